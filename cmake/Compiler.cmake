@@ -1,0 +1,59 @@
+# Compiler settings. Those of every file are set here; those of our own code alone are the
+# interface target gv2_options.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_CXX_SCAN_FOR_MODULES OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
+
+# Paths relative to the checkout let every checkout share one cache.
+find_program(GV2_CCACHE ccache)
+if(GV2_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+    env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 ${GV2_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# Line tables are enough for stack traces; dbghelp reads them only as DWARF 4.
+add_compile_options($<IF:$<BOOL:${GV2_SANITIZE}>,-O1,-O2> -gdwarf-4 -g1)
+
+if(GV2_ISA STREQUAL avx2)
+  add_compile_options(-mavx2)
+elseif(GV2_ISA STREQUAL sse4)
+  add_compile_options(-msse4.1)
+else()
+  message(FATAL_ERROR "GV2_ISA is avx2 or sse4, not '${GV2_ISA}'")
+endif()
+
+if(WIN32)
+  # GCC does not align the Windows stack to 32 bytes, yet spills AVX registers as if it did.
+  add_compile_options(-Wa,-muse-unaligned-vector-move)
+endif()
+
+add_library(gv2_options INTERFACE)
+target_include_directories(gv2_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(gv2_options INTERFACE
+  -Wall -Wextra -Wimplicit-fallthrough -Wnon-virtual-dtor -Werror
+  -Wno-missing-field-initializers # Designated initialisers leave fields out on purpose.
+  -ffp-contract=off)              # The console rounds after every operation.
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+  # GCC 12 raises these inside correct standard library code; clang and ASan cover the ground.
+  target_compile_options(gv2_options INTERFACE
+    -Wno-array-bounds -Wno-maybe-uninitialized -Wno-restrict -Wno-stringop-overflow
+    -Wno-stringop-overread)
+endif()
+
+if(WIN32)
+  target_compile_definitions(gv2_options INTERFACE
+    UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00 __USE_MINGW_ANSI_STDIO=1)
+endif()
+
+if(GV2_SANITIZE)
+  target_compile_options(gv2_options INTERFACE
+    -fsanitize=${GV2_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_definitions(gv2_options INTERFACE _GLIBCXX_ASSERTIONS)
+  add_link_options(-fsanitize=${GV2_SANITIZE})
+endif()

@@ -1,0 +1,63 @@
+# Files built into the executable. For NAME FooBar, the target's sources include
+# "embedded/FooBar.h" and call embedded::FooBar(), which returns a span of the contents.
+
+find_program(GV2_GLSLC glslc REQUIRED)
+
+# gv2_embed(<target> NAME <name> FILE <path> [TYPE <element type>])
+function(gv2_embed target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;FILE;TYPE" "")
+  cmake_path(ABSOLUTE_PATH arg_FILE)
+  if(NOT arg_TYPE)
+    set(arg_TYPE std::uint8_t)
+  endif()
+  if(WIN32)
+    set(section ".rdata,\\\"dr\\\"")
+  else()
+    set(section .rodata)
+  endif()
+
+  set(stem ${CMAKE_CURRENT_BINARY_DIR}/embedded/${arg_NAME})
+  file(CONFIGURE OUTPUT ${stem}.h @ONLY CONTENT [[
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace embedded {
+
+extern "C" const @arg_TYPE@ gv2_@arg_NAME@_begin[], gv2_@arg_NAME@_end[];
+inline std::span<const @arg_TYPE@> @arg_NAME@() { return {gv2_@arg_NAME@_begin, gv2_@arg_NAME@_end}; }
+
+}  // namespace embedded
+]])
+  file(CONFIGURE OUTPUT ${stem}.cpp @ONLY CONTENT [[
+asm(".section @section@\n"
+    ".balign 16\n"
+    ".globl gv2_@arg_NAME@_begin, gv2_@arg_NAME@_end\n"
+    "gv2_@arg_NAME@_begin: .incbin \"@arg_FILE@\"\n"
+    "gv2_@arg_NAME@_end:\n"
+    ".text\n");
+]])
+  set_source_files_properties(${stem}.cpp PROPERTIES OBJECT_DEPENDS ${arg_FILE})
+  target_sources(${target} PRIVATE ${stem}.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# gv2_shader(<target> NAME <name> FILE <GLSL file> [DEFINES <macro>[=<value>]...])
+#
+# Embeds the SPIR-V as 32-bit words. A shader includes files beside itself, or by their path in src/.
+function(gv2_shader target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;FILE" "DEFINES")
+  cmake_path(ABSOLUTE_PATH arg_FILE)
+  list(TRANSFORM arg_DEFINES PREPEND -D)
+  set(spirv ${CMAKE_CURRENT_BINARY_DIR}/embedded/${arg_NAME}.spv)
+  add_custom_command(
+    OUTPUT ${spirv}
+    COMMAND ${GV2_GLSLC} --target-env=vulkan1.1 -O -Werror -I ${PROJECT_SOURCE_DIR}/src
+      ${arg_DEFINES} -MD -MF ${spirv}.d -o ${spirv} ${arg_FILE}
+    DEPENDS ${arg_FILE}
+    DEPFILE ${spirv}.d
+    COMMENT "Compiling shader ${arg_NAME}"
+    VERBATIM)
+  gv2_embed(${target} NAME ${arg_NAME} FILE ${spirv} TYPE std::uint32_t)
+endfunction()

@@ -1,0 +1,110 @@
+# Test and benchmark executables.
+
+include(GoogleTest)
+
+set(GV2_CHDMAN ${GV2_CACHE}/tools/chdman/chdman)
+set(GV2_HLSL_COMPILER_DIR ${GV2_CACHE}/tools/hlsl)
+
+block()
+  set(src /usr/src/googletest)
+  gv2_third_party(gtest
+    SOURCES ${src}/googletest/src/gtest-all.cc ${src}/googlemock/src/gmock-all.cc
+      ${src}/googlemock/src/gmock_main.cc
+    INCLUDE ${src}/googletest/include ${src}/googlemock/include)
+  target_include_directories(third_party_gtest PRIVATE ${src}/googletest ${src}/googlemock)
+  target_link_libraries(third_party_gtest PUBLIC Threads::Threads)
+  if(GV2_SANITIZE)
+    target_compile_options(third_party_gtest PRIVATE -fsanitize=${GV2_SANITIZE})
+  endif()
+endblock()
+
+add_library(gv2_test_options INTERFACE)
+target_include_directories(gv2_test_options INTERFACE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
+
+# gv2_tests(<name> [LABEL <label>] [USES <target>...] [EXCLUDE <file>...] [WINE all | <file>...]
+#           [THREADED] [USES_SCREEN] [UNSANITIZED])
+#
+# The current directory as the GoogleTest executable <name>_tests, whose tests each run in a process
+# of their own under the ctest label <label> (by default <name>).
+#
+#   WINE         the files that are also built for Windows, beside those under win32/
+#   THREADED     also runs under TSan
+#   USES_SCREEN  looks at the shared screen or types on it, so runs beside no other such test
+#   UNSANITIZED  cannot run under a sanitizer
+#
+# The executable does not exist in a build that does not run it: guard additions with if(TARGET).
+function(gv2_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED;USES_SCREEN;UNSANITIZED" LABEL
+    "USES;EXCLUDE;WINE")
+  gv2_own_sources(sources)
+  list(REMOVE_ITEM sources ${arg_EXCLUDE})
+  if(WIN32 AND NOT arg_WINE STREQUAL all)
+    list(FILTER sources INCLUDE REGEX "(^|/)win32/")
+    list(APPEND sources ${arg_WINE})
+  endif()
+  if(NOT sources OR (GV2_SANITIZE AND arg_UNSANITIZED)
+     OR (GV2_SANITIZE STREQUAL thread AND NOT arg_THREADED))
+    return()
+  endif()
+
+  set(target ${name}_tests)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE gv2_test_options ${arg_USES})
+
+  set(properties TIMEOUT 300)
+  if(arg_USES_SCREEN)
+    list(APPEND properties RESOURCE_LOCK screen)
+  endif()
+  gtest_discover_tests(${target} TEST_PREFIX ${name}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+
+  set(labels ${name})
+  if(arg_LABEL)
+    set(labels ${arg_LABEL})
+  endif()
+  if(WIN32)
+    list(APPEND labels windows)
+  endif()
+  gv2_label_tests(${target} "${labels}")
+endfunction()
+
+# Gives the executable's tests their labels, and has the target <label>_label build it.
+function(gv2_label_tests target labels)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(CONFIGURE OUTPUT ${script} @ONLY CONTENT [[
+if(@target@_TESTS)
+  set_tests_properties(${@target@_TESTS} PROPERTIES LABELS "@labels@")
+endif()
+]])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  foreach(label IN LISTS labels)
+    if(NOT TARGET ${label}_label)
+      add_custom_target(${label}_label)
+      set_property(GLOBAL APPEND PROPERTY GV2_TEST_LABELS ${label})
+    endif()
+    add_dependencies(${label}_label ${target})
+  endforeach()
+endfunction()
+
+# Tells ./dev which labels this build has.
+function(gv2_write_test_labels)
+  get_property(labels GLOBAL PROPERTY GV2_TEST_LABELS)
+  list(JOIN labels "\n" lines)
+  file(WRITE ${PROJECT_BINARY_DIR}/test-labels.txt "${lines}\n")
+endfunction()
+
+add_custom_target(benchmarks)
+
+# gv2_bench(<name> [USES <target>...])
+#
+# The current directory as the executable bench/bin/<name>, whose figures are called <name>.*.
+function(gv2_bench name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" USES)
+  gv2_own_sources(sources)
+  add_executable(${name}_bench ${sources})
+  set_target_properties(${name}_bench PROPERTIES
+    OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench/bin)
+  target_link_libraries(${name}_bench PRIVATE gv2::bench_harness ${arg_USES})
+  add_dependencies(benchmarks ${name}_bench)
+endfunction()

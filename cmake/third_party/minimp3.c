@@ -1,0 +1,2 @@
+#define MINIMP3_IMPLEMENTATION
+#include <minimp3_ex.h>

@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Checks the two rules of docs/architecture.md that a compiler cannot.
+
+A file includes only from its own layer and those below it, and only files in platform/ or in a
+win32/ or posix/ directory know which operating system they are built for.
+"""
+import pathlib
+import re
+import sys
+
+LAYERS = [  # Lowest first.
+    ["platform"],
+    ["base"],
+    ["runtime/core"],
+    ["runtime/kernel"],
+    ["runtime/iop", "runtime/vu", "runtime/gs", "gpu"],
+    ["runtime/gpu_frontend", "runtime/services", "audio", "video"],
+    ["ui"],
+    ["lifted"],
+    ["launcher", "updater", "game"],
+    ["port"],
+]
+SOURCES = pathlib.Path(__file__).resolve().parents[1] / "src"
+INCLUDE = re.compile(r'#\s*include "([^"]+)"')
+SYSTEM_SPECIFIC = re.compile(r"#\s*(include <(windows|unistd)\.h>|(el)?if.*\b(_WIN32|__linux__)\b)")
+
+
+def layer_of(path):
+    for level, directories in enumerate(LAYERS):
+        if any(path.startswith(directory + "/") for directory in directories):
+            return level
+    return None
+
+
+def breaches(file):
+    path = file.relative_to(SOURCES).as_posix()
+    layer = layer_of(path)
+    if layer is None:
+        yield f"src/{path}: is in no layer"
+        return
+    portable = not re.search(r"(^|/)(platform|win32|posix)/", path)
+    for number, line in enumerate(file.read_text().splitlines(), 1):
+        included = INCLUDE.match(line)
+        if included and (layer_of(included[1]) or 0) > layer:
+            yield f"src/{path}:{number}: includes {included[1]} from a higher layer"
+        if portable and SYSTEM_SPECIFIC.match(line):
+            yield f"src/{path}:{number}: belongs in platform/ or in a win32/ or posix/ directory"
+
+
+files = sorted(file for file in SOURCES.rglob("*") if file.suffix in (".cpp", ".h", ".def"))
+sys.exit("\n".join(breach for file in files for breach in breaches(file)) or None)

@@ -1,0 +1,54 @@
+// Open files, with UTF-8 paths and 64-bit offsets. Directories are std::filesystem's business (see
+// base/files.h). Any thread; several may read one file at once.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform {
+
+enum class OpenMode {
+  kRead,
+  kUpdate,     // Read and write a file that exists.
+  kOverwrite,  // Create the file or empty it.
+  kCreateNew,  // Fail if it exists.
+};
+
+class File {
+ public:
+  // Returns null, and the system's reason in `error`, on failure. A directory does not open.
+  static std::unique_ptr<File> Open(const std::string& path, OpenMode mode, std::string& error);
+  ~File();
+
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  std::optional<std::uint64_t> Size() const;
+
+  // Returns the number of bytes read, which is short only at the end of the file.
+  std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const;
+  [[nodiscard]] bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+  // Returns once what was written is on the medium.
+  [[nodiscard]] bool Sync();
+
+ private:
+  explicit File(std::intptr_t handle) : handle_(handle) {}
+
+  std::intptr_t handle_;
+};
+
+// Renames `from` to `to` in one step, replacing a file of that name, and makes the change durable.
+[[nodiscard]] bool RenameOver(const std::string& from, const std::string& to);
+
+// std::fopen for a UTF-8 path.
+std::FILE* OpenStream(const std::string& path, const char* mode);
+
+// Why the calling thread's latest call above failed.
+std::string LastFileError();
+
+}  // namespace platform

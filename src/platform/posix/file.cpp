@@ -1,0 +1,91 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/posix/posix.h"
+
+namespace platform {
+namespace {
+
+int OpenFlags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kRead: return O_RDONLY;
+    case OpenMode::kUpdate: return O_RDWR;
+    case OpenMode::kOverwrite: return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::kCreateNew: return O_RDWR | O_CREAT | O_EXCL;
+  }
+  return O_RDONLY;
+}
+
+void SyncDirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const UniqueDescriptor directory(open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory) fsync(directory.get());
+}
+
+}  // namespace
+
+std::unique_ptr<File> File::Open(const std::string& path, OpenMode mode, std::string& error) {
+  const int descriptor =
+      Uninterrupted([&] { return open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666); });
+  if (descriptor < 0) {
+    error = ErrorText();
+    return nullptr;
+  }
+  std::unique_ptr<File> file(new File(descriptor));
+  struct stat status;
+  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    error = ErrorText(EISDIR);
+    return nullptr;
+  }
+  return file;
+}
+
+File::~File() { close(handle_); }
+
+std::optional<std::uint64_t> File::Size() const {
+  struct stat status;
+  if (fstat(handle_, &status) != 0) return std::nullopt;
+  return status.st_size;
+}
+
+std::optional<std::size_t> File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = Uninterrupted(
+        [&] { return pread(handle_, &bytes[done], bytes.size() - done, offset + done); });
+    if (count < 0) return std::nullopt;
+    if (count == 0) break;
+    done += count;
+  }
+  return done;
+}
+
+bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count =
+        Uninterrupted([&] { return pwrite(handle_, bytes.data(), bytes.size(), offset); });
+    if (count <= 0) return false;
+    bytes = bytes.subspan(count);
+    offset += count;
+  }
+  return true;
+}
+
+bool File::Sync() { return fsync(handle_) == 0; }
+
+bool RenameOver(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+  SyncDirectoryOf(to);
+  return true;
+}
+
+std::FILE* OpenStream(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+
+std::string LastFileError() { return ErrorText(); }
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+
+#include "platform/posix/posix.h"
+
+namespace platform {
+namespace {
+
+constexpr std::int64_t kNsPerMs = 1'000'000;
+
+class SpawnActions {
+ public:
+  SpawnActions() { posix_spawn_file_actions_init(&actions_); }
+  ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
+
+  void SendOutputTo(int descriptor) {
+    posix_spawn_file_actions_adddup2(&actions_, descriptor, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions_, descriptor, STDERR_FILENO);
+  }
+  void Enter(const std::string& directory) {
+    posix_spawn_file_actions_addchdir_np(&actions_, directory.c_str());
+  }
+  const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+}  // namespace
+
+std::string ExecutablePath() {
+  // Remembered, because the link follows the file when an update renames it.
+  static const std::string path = [] {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+    return std::string(buffer, std::max<ssize_t>(length, 0));
+  }();
+  return path;
+}
+
+std::uint32_t ProcessId() { return getpid(); }
+
+void ExitNow(int code) { _exit(code); }
+
+struct Process::State {
+  pid_t id = 0;
+  UniqueDescriptor output;
+  std::optional<int> exit_code;
+};
+
+Process::Process(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Process::~Process() { Wait(0); }
+
+std::unique_ptr<Process> Process::Start(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const ProcessOptions& options, std::string& error) {
+  auto state = std::make_unique<State>();
+  UniqueDescriptor childs_output;
+  if (options.output == ChildOutput::kDiscard) {
+    childs_output = UniqueDescriptor(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  } else if (int ends[2]; options.output == ChildOutput::kCapture && pipe2(ends, O_CLOEXEC) == 0) {
+    state->output = UniqueDescriptor(ends[0]);
+    childs_output = UniqueDescriptor(ends[1]);
+  }
+  if (options.output != ChildOutput::kInherit && !childs_output) {
+    error = ErrorText();
+    return nullptr;
+  }
+
+  SpawnActions actions;
+  if (childs_output) actions.SendOutputTo(childs_output.get());
+  if (!options.directory.empty()) actions.Enter(options.directory);
+
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  if (const int code =
+          posix_spawnp(&state->id, argv[0], actions.get(), nullptr, argv.data(), environ)) {
+    error = ErrorText(code);
+    return nullptr;
+  }
+  return std::unique_ptr<Process>(new Process(std::move(state)));
+}
+
+std::uint32_t Process::id() const { return state_->id; }
+
+std::optional<int> Process::Wait(std::int64_t timeout_ns) {
+  const std::int64_t start = MonotonicNs();
+  while (!state_->exit_code) {
+    int status = 0;
+    const pid_t ended = Uninterrupted(
+        [&] { return waitpid(state_->id, &status, timeout_ns == kForever ? 0 : WNOHANG); });
+    if (ended < 0) {
+      state_->exit_code = -1;
+    } else if (ended > 0) {
+      state_->exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    } else if (MonotonicNs() - start >= timeout_ns) {
+      break;
+    } else {
+      SleepNs(kNsPerMs);
+    }
+  }
+  return state_->exit_code;
+}
+
+void Process::Kill() {
+  if (!state_->exit_code) kill(state_->id, SIGKILL);
+}
+
+std::optional<std::string> Process::Read(std::int64_t timeout_ns) {
+  if (!state_->output) return std::nullopt;
+  pollfd request{.fd = state_->output.get(), .events = POLLIN};
+  const int timeout_ms =
+      timeout_ns == kForever ? -1 : std::clamp<std::int64_t>(timeout_ns / kNsPerMs, 0, INT_MAX);
+  if (Uninterrupted([&] { return poll(&request, 1, timeout_ms); }) == 0) return "";
+
+  char buffer[16384];
+  const ssize_t count = Uninterrupted([&] { return read(request.fd, buffer, sizeof buffer); });
+  if (count <= 0) return std::nullopt;
+  return std::string(buffer, count);
+}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "platform/thread.h"
+
+#include <pthread.h>
+
+namespace platform {
+
+void NameThisThread(const std::string& name) {
+  constexpr std::size_t kLongestName = 15;
+  pthread_setname_np(pthread_self(), name.substr(0, kLongestName).c_str());
+}
+
+}  // namespace platform

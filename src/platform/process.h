@@ -1,0 +1,61 @@
+// This process and its children. Arguments are passed as a list and never meet a shell.
+// One thread at a time may use a Process.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/wait.h"
+
+namespace platform {
+
+std::string ExecutablePath();
+std::uint32_t ProcessId();
+
+// Ends the process at once: no destructor runs and no stream is flushed.
+[[noreturn]] void ExitNow(int code);
+
+enum class ChildOutput {
+  kInherit,
+  kDiscard,
+  kCapture,  // Standard output and standard error, merged, for Process::Read.
+};
+
+struct ProcessOptions {
+  ChildOutput output = ChildOutput::kInherit;
+  std::string directory;  // Empty: this process's.
+};
+
+class Process {
+ public:
+  // A `program` without a directory is looked for on the PATH. Returns null, and the system's
+  // reason in `error`, when it cannot be started.
+  static std::unique_ptr<Process> Start(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const ProcessOptions& options, std::string& error);
+
+  // Leaves the child running.
+  ~Process();
+
+  std::uint32_t id() const;
+
+  // The exit code (128 + the signal's number for a child that a signal ended), or nothing if the
+  // child still runs after the time-out.
+  std::optional<int> Wait(std::int64_t timeout_ns = kForever);
+
+  void Kill();
+
+  // The next captured output: empty after the time-out, nothing once the child has closed its end.
+  std::optional<std::string> Read(std::int64_t timeout_ns = kForever);
+
+ private:
+  struct State;
+  explicit Process(std::unique_ptr<State> state);
+
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

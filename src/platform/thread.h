@@ -1,0 +1,16 @@
+// Properties of the calling thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The name that debuggers and profilers show.
+void NameThisThread(const std::string& name);
+
+// Runs `action` when the calling thread ends, the latest first. Use this in place of a thread_local
+// object with a destructor, which MinGW runs after freeing the object's storage.
+void AtThreadExit(std::function<void()> action);
+
+}  // namespace platform

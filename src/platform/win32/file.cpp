@@ -1,0 +1,107 @@
+#include "platform/file.h"
+
+#include <algorithm>
+
+#include "platform/win32/win32.h"
+
+namespace platform {
+namespace {
+
+HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+DWORD Disposition(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kOverwrite: return CREATE_ALWAYS;
+    case OpenMode::kCreateNew: return CREATE_NEW;
+    default: return OPEN_EXISTING;
+  }
+}
+
+OVERLAPPED Position(std::uint64_t offset) {
+  OVERLAPPED position{};
+  position.Offset = static_cast<DWORD>(offset);
+  position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return position;
+}
+
+DWORD ChunkSize(std::size_t remaining) { return std::min<std::size_t>(remaining, 1 << 30); }
+
+}  // namespace
+
+std::unique_ptr<File> File::Open(const std::string& path, OpenMode mode, std::string& error) {
+  const DWORD access = mode == OpenMode::kRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  const HANDLE handle = CreateFileW(Widen(path).c_str(), access,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    Disposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = ErrorText();
+    return nullptr;
+  }
+  return std::unique_ptr<File>(new File(reinterpret_cast<std::intptr_t>(handle)));
+}
+
+File::~File() { CloseHandle(Native(handle_)); }
+
+std::optional<std::uint64_t> File::Size() const {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(Native(handle_), &size)) return std::nullopt;
+  return size.QuadPart;
+}
+
+std::optional<std::size_t> File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    OVERLAPPED position = Position(offset + done);
+    DWORD count = 0;
+    if (!ReadFile(Native(handle_), &bytes[done], ChunkSize(bytes.size() - done), &count,
+                  &position) &&
+        GetLastError() != ERROR_HANDLE_EOF) {
+      return std::nullopt;
+    }
+    if (count == 0) break;
+    done += count;
+  }
+  return done;
+}
+
+bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    OVERLAPPED position = Position(offset);
+    DWORD count = 0;
+    if (!WriteFile(Native(handle_), bytes.data(), ChunkSize(bytes.size()), &count, &position) ||
+        count == 0) {
+      return false;
+    }
+    bytes = bytes.subspan(count);
+    offset += count;
+  }
+  return true;
+}
+
+bool File::Sync() { return FlushFileBuffers(Native(handle_)); }
+
+bool RenameOver(const std::string& from, const std::string& to) {
+  // A virus scanner or the search indexer may hold either file for a moment.
+  constexpr int kAttempts = 10;
+  constexpr DWORD kPauseMs = 20;
+  const std::wstring source = Widen(from);
+  const std::wstring target = Widen(to);
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD code = GetLastError();
+    const bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
+    if (!held || attempt == kAttempts) return false;
+    Sleep(kPauseMs);
+  }
+}
+
+std::FILE* OpenStream(const std::string& path, const char* mode) {
+  return _wfopen(Widen(path).c_str(), Widen(mode).c_str());
+}
+
+std::string LastFileError() { return ErrorText(); }
+
+}  // namespace platform

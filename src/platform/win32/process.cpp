@@ -1,0 +1,132 @@
+#include "platform/process.h"
+
+#include "platform/win32/timeout.h"
+#include "platform/win32/win32.h"
+
+namespace platform {
+namespace {
+
+constexpr UINT kKilledExitCode = 137;  // What a SIGKILL gives on Linux.
+
+// Quotes an argument so that the child's C runtime splits it back out unchanged: backslashes are
+// literal unless they come before a quote.
+std::string Quote(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
+    return argument;
+  }
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (const char character : argument) {
+    if (character == '"') quoted.append(backslashes + 1, '\\');
+    backslashes = character == '\\' ? backslashes + 1 : 0;
+    quoted += character;
+  }
+  return quoted.append(backslashes, '\\') + '"';
+}
+
+// Opens the inheritable handle that the child writes to, and for a capture our end of it.
+UniqueHandle OpenChildOutput(ChildOutput output, UniqueHandle& our_end) {
+  SECURITY_ATTRIBUTES inheritable{.nLength = sizeof inheritable, .bInheritHandle = TRUE};
+  if (output == ChildOutput::kDiscard) {
+    return UniqueHandle(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inheritable, OPEN_EXISTING, 0, nullptr));
+  }
+  HANDLE read_end, write_end;
+  if (!CreatePipe(&read_end, &write_end, &inheritable, 1 << 16)) return nullptr;
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  our_end.reset(read_end);
+  return UniqueHandle(write_end);
+}
+
+}  // namespace
+
+std::string ExecutablePath() {
+  constexpr DWORD kLongestPath = 32768;
+  std::wstring path(kLongestPath, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), kLongestPath));
+  return Narrow(path);
+}
+
+std::uint32_t ProcessId() { return GetCurrentProcessId(); }
+
+void ExitNow(int code) {
+  for (;;) TerminateProcess(GetCurrentProcess(), code);
+}
+
+struct Process::State {
+  UniqueHandle process;
+  UniqueHandle output;
+};
+
+Process::Process(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Process::~Process() = default;
+
+std::unique_ptr<Process> Process::Start(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const ProcessOptions& options, std::string& error) {
+  auto state = std::make_unique<State>();
+  STARTUPINFOW startup{.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES};
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+
+  UniqueHandle childs_output;
+  if (options.output != ChildOutput::kInherit) {
+    childs_output = OpenChildOutput(options.output, state->output);
+    if (!childs_output) {
+      error = ErrorText();
+      return nullptr;
+    }
+    startup.hStdOutput = startup.hStdError = childs_output.get();
+  }
+
+  std::string line = Quote(program);
+  for (const std::string& argument : arguments) line += ' ' + Quote(argument);
+  std::wstring command_line = Widen(line);
+  const std::wstring directory = Widen(options.directory);
+
+  PROCESS_INFORMATION child;
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                      childs_output ? CREATE_NO_WINDOW : 0, nullptr,
+                      directory.empty() ? nullptr : directory.c_str(), &startup, &child)) {
+    error = ErrorText();
+    return nullptr;
+  }
+  CloseHandle(child.hThread);
+  state->process.reset(child.hProcess);
+  return std::unique_ptr<Process>(new Process(std::move(state)));
+}
+
+std::uint32_t Process::id() const { return GetProcessId(state_->process.get()); }
+
+std::optional<int> Process::Wait(std::int64_t timeout_ns) {
+  if (WaitForSingleObject(state_->process.get(), TimeoutMs(timeout_ns)) == WAIT_TIMEOUT) {
+    return std::nullopt;
+  }
+  DWORD code;
+  return GetExitCodeProcess(state_->process.get(), &code) ? static_cast<int>(code) : -1;
+}
+
+void Process::Kill() { TerminateProcess(state_->process.get(), kKilledExitCode); }
+
+std::optional<std::string> Process::Read(std::int64_t timeout_ns) {
+  const HANDLE pipe = state_->output.get();
+  if (!pipe) return std::nullopt;
+
+  // An anonymous pipe cannot be waited on with a time-out.
+  const std::int64_t start = MonotonicNs();
+  DWORD count = 0;
+  for (;;) {
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &count, nullptr)) return std::nullopt;
+    if (count > 0) break;
+    if (MonotonicNs() - start >= timeout_ns) return "";
+    Sleep(1);
+  }
+  std::string text(count, '\0');
+  if (!ReadFile(pipe, text.data(), count, &count, nullptr)) return std::nullopt;
+  text.resize(count);
+  return text;
+}
+
+}  // namespace platform

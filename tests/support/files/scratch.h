@@ -1,0 +1,49 @@
+// Files and programs for tests. What goes wrong here throws, which fails the test with the reason.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/types.h"
+
+namespace test {
+
+// An empty directory that is removed, with all in it, at the end of the test.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(std::string_view name) const;
+
+  // Writes a file, making its directories, and returns its path.
+  std::string Write(std::string_view name, std::span<const u8> contents) const;
+  std::string Write(std::string_view name, std::string_view contents) const;
+
+ private:
+  std::string path_;
+};
+
+std::vector<u8> ReadBytes(const std::string& path);
+std::string ReadText(const std::string& path);
+
+// The names in a directory, sorted.
+std::vector<std::string> ListDirectory(const std::string& path);
+
+struct RunResult {
+  int exit_code;
+  std::string output;  // Standard output and standard error.
+};
+
+RunResult Run(const std::string& program, const std::vector<std::string>& arguments);
+
+// Runs a tool that must succeed, and returns its output.
+std::string RunTool(const std::string& program, const std::vector<std::string>& arguments);
+
+}  // namespace test
