@@ -16,8 +16,14 @@ if(GV2_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
+if(GV2_SANITIZE)
+  add_compile_options(-O1)
+else()
+  add_compile_options(-O2)
+endif()
+
 # Line tables are enough for stack traces; dbghelp reads them only as DWARF 4.
-add_compile_options($<IF:$<BOOL:${GV2_SANITIZE}>,-O1,-O2> -gdwarf-4 -g1)
+add_compile_options(-gdwarf-4 -g1)
 
 if(GV2_ISA STREQUAL avx2)
   add_compile_options(-mavx2)

@@ -1,5 +1,7 @@
 #include "platform/fiber.h"
 
+#include <xmmintrin.h>
+
 #include <exception>
 #include <new>
 
@@ -41,7 +43,9 @@ Fiber::~Fiber() {
 
 void Fiber::SwitchTo(Fiber& next) {
   const ScopedExceptionState exceptions;
+  const unsigned float_mode = _mm_getcsr();  // Wine ignores FIBER_FLAG_FLOAT_SWITCH.
   SwitchToFiber(next.state_->handle);
+  _mm_setcsr(float_mode);
 }
 
 }  // namespace platform
