@@ -1,0 +1,210 @@
+#include "runtime/core/bus.h"
+
+#include <array>
+#include <cinttypes>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "base/log.h"
+#include "base/text.h"
+#include "runtime/core/call_stack.h"
+#include "runtime/core/exceptions.h"
+
+namespace ps2host {
+
+constinit thread_local bool OnVif1Worker = false;
+
+namespace {
+
+constexpr MemoryRegion kGifStat = {0x10003020, 4};
+constexpr MemoryRegion kVif1Registers = {0x10003C00, 0x400};
+constexpr MemoryRegion kVif1Fifo = {0x10005000, 0x1000};
+constexpr MemoryRegion kGifFifo = {0x10006000, 0x1000};
+constexpr MemoryRegion kVu0MicroWindow = {0x11000000, 0x4000};
+constexpr MemoryRegion kVu1Micro = {0x11008000, 0x4000};
+constexpr MemoryRegion kVu1Data = {0x1100C000, 0x4000};
+
+constexpr u32 kFirstGsSlot = kDeviceRegisters.size / 4;
+constexpr int kLoggedCallers = 10;
+
+bool WorkerOwns(u32 address) {
+  return kGifStat.Contains(address) || kGifFifo.Contains(address) || kVu1Micro.Contains(address) ||
+         kVu1Data.Contains(address);
+}
+
+bool ReadWaitsForWorker(u32 address) { return WorkerOwns(address) || kVif1Fifo.Contains(address); }
+
+// A write to the VIF1 FIFO does not wait: its handler queues work for the worker.
+bool WriteWaitsForWorker(u32 address) {
+  return WorkerOwns(address) || kVif1Registers.Contains(address);
+}
+
+bool IsPlainMemory(u32 address) {
+  return kRdram.Contains(address) || kScratchpad.Contains(address) || kIopRam.Contains(address);
+}
+
+u32 SlotAddress(u32 slot) {
+  return slot < kFirstGsSlot ? kDeviceRegisters.base + 4 * slot
+                             : kGsPrivilegedRegisters.base + 4 * (slot - kFirstGsSlot);
+}
+
+// "0x00100200 < 00100100 < 00100000": the running guest function and its callers.
+std::string DescribeCallChain() {
+  std::array<u32, 1 + kLoggedCallers> chain = {};
+  const int count = CurrentGuestCallStack().CopyInnermostFirst(chain.data(), chain.size());
+  std::string text = Format("0x%08X", chain[0]);
+  for (int i = 1; i < count; ++i) text += Format(" < %08X", chain[i]);
+  return text;
+}
+
+}  // namespace
+
+Bus::Store::Store(MemoryRegion region)
+    : region_(region), bytes_(static_cast<u8*>(std::calloc(region.size, 1))) {
+  if (!bytes_) throw std::bad_alloc();
+}
+
+Bus::Bus()
+    : read_handlers_(kHandlerSlots),
+      write_handlers_(kHandlerSlots),
+      read_counts_(kHandlerSlots),
+      write_counts_(kHandlerSlots) {}
+
+u8* Bus::Translate(u32 address, u32 size) const {
+  const u32 physical = UnmirrorRdram(FoldGuestAddress(address));
+  switch (physical >> 24) {
+    case kDeviceRegisters.base >> 24: return io_.Find(physical, size);
+    case kVuMemories.base >> 24: return vu_.Find(physical, size);
+    case kGsPrivilegedRegisters.base >> 24: return gs_privileged_.Find(physical, size);
+    case kIopRam.base >> 24: return iop_ram_.Find(physical, size);
+    case kBootRom.base >> 24: return boot_rom_.Find(physical, size);
+    case kScratchpad.base >> 24: return scratchpad_.Find(physical, size);
+    default: return rdram_.Find(physical, size);
+  }
+}
+
+u64 Bus::Read(u32 address, u32 size) {
+  address = FoldGuestAddress(address);
+  const bool polls_gif_stat = address == kGifStat.base && size == 4 && !OnVif1Worker;
+  u64 value = 0;
+  if (ReadWaitsForWorker(address) && WorkerHasJobs()) {
+    u64 guess = 0;
+    if (polls_gif_stat && gif_stat_hooks.guess && gif_stat_hooks.guess(address, guess))
+      return guess;
+    JoinWorker("read", address);
+  }
+  FlushUnpacksBefore(address);
+
+  const u8* bytes = Translate(address, size);
+  if (!bytes) throw MemoryFault{address, false};
+  std::memcpy(&value, bytes, size);
+  value = RunReadHandler(address, value);
+  if (polls_gif_stat && gif_stat_hooks.after_read) gif_stat_hooks.after_read(address, value);
+  return value;
+}
+
+void Bus::Write(u32 address, u64 value, u32 size) {
+  address = FoldGuestAddress(address);
+  if (WriteWaitsForWorker(address) && WorkerHasJobs()) JoinWorker("write", address);
+  FlushUnpacksBefore(address);
+  AnnounceMicroMemoryWrite(address);
+  LogWatchedWrite(address, value, size);
+
+  u8* bytes = Translate(address, size);
+  if (!bytes) throw MemoryFault{address, true};
+  if (kBootRom.Contains(address)) return;
+  std::memcpy(bytes, &value, size);
+  RunWriteHandlers(address, value, size);
+}
+
+void Bus::WriteBlock(u32 address, const u8* data, u64 length) {
+  if (length == 0) return;
+  if (IsPlainMemory(FoldGuestAddress(address)) && write_watches.empty() &&
+      length <= std::numeric_limits<u32>::max()) {
+    if (u8* bytes = Translate(address, static_cast<u32>(length))) {
+      std::memmove(bytes, data, length);  // DMA hands in pointers into guest memory
+      return;
+    }
+  }
+  for (u64 i = 0; i < length; ++i) Write(address + static_cast<u32>(i), data[i], 1);
+}
+
+std::optional<u32> Bus::HandlerIndex(u32 word_address) {
+  if (kDeviceRegisters.Contains(word_address)) return (word_address - kDeviceRegisters.base) / 4;
+  if (kGsPrivilegedRegisters.Contains(word_address)) {
+    return kFirstGsSlot + (word_address - kGsPrivilegedRegisters.base) / 4;
+  }
+  return std::nullopt;
+}
+
+void Bus::SetReadHandler(u32 word_address, ReadHandler handler) {
+  read_handlers_[HandlerIndex(word_address).value()] = std::move(handler);
+}
+
+void Bus::SetWriteHandler(u32 word_address, WriteHandler handler) {
+  write_handlers_[HandlerIndex(word_address).value()] = std::move(handler);
+}
+
+std::map<u32, u64> Bus::AccessCounts(bool writes) const {
+  const std::vector<u64>& counts = writes ? write_counts_ : read_counts_;
+  std::map<u32, u64> by_address;
+  for (u32 slot = 0; slot < kHandlerSlots; ++slot) {
+    if (counts[slot] != 0) by_address[SlotAddress(slot)] = counts[slot];
+  }
+  return by_address;
+}
+
+bool Bus::WorkerHasJobs() const { return vu_hooks.worker_has_jobs && vu_hooks.worker_has_jobs(); }
+
+void Bus::JoinWorker(const char* reason, u32 address) const {
+  if (vu_hooks.join_worker) vu_hooks.join_worker(reason, address);
+}
+
+void Bus::FlushUnpacksBefore(u32 address) const {
+  if (kVu1Data.Contains(address) && !OnVif1Worker && vu_hooks.flush_unpacks) {
+    vu_hooks.flush_unpacks();
+  }
+}
+
+void Bus::AnnounceMicroMemoryWrite(u32 address) const {
+  const bool in_vu1 = kVu1Micro.Contains(address);
+  if ((in_vu1 || kVu0MicroWindow.Contains(address)) && vu_hooks.micro_memory_written) {
+    vu_hooks.micro_memory_written(in_vu1 ? 1 : 0);
+  }
+}
+
+void Bus::LogWatchedWrite(u32 address, u64 value, u32 size) const {
+  for (const u32 watched : write_watches) {
+    if (!MemoryRegion{address, size}.Contains(watched)) continue;
+    Log("[write] 0x%08X <- 0x%" PRIX64 " (%u bytes) in %s", address, value, size,
+        DescribeCallChain().c_str());
+  }
+}
+
+// Only the EE counts, so that the worker never races it on a counter.
+u64 Bus::RunReadHandler(u32 address, u64 stored) {
+  const std::optional<u32> slot = HandlerIndex(address);
+  if (!slot) return stored;
+  if (!OnVif1Worker) ++read_counts_[*slot];
+  const ReadHandler& handler = read_handlers_[*slot];
+  return handler ? handler(address, stored) : stored;
+}
+
+void Bus::RunWriteHandlers(u32 address, u64 value, u32 size) {
+  for (u32 offset = 0; offset < size; offset += 4) {
+    const u32 word_address = (address & ~3u) + offset;
+    const std::optional<u32> slot = HandlerIndex(word_address);
+    if (!slot) return;
+    if (!OnVif1Worker) ++write_counts_[*slot];
+    const WriteHandler& handler = write_handlers_[*slot];
+    if (handler) handler(word_address, value >> (8 * offset));
+  }
+}
+
+Bus& GetBus() {
+  static auto& bus = *new Bus;
+  return bus;
+}
+
+}  // namespace ps2host

@@ -1,0 +1,112 @@
+// The guest memory bus: it owns every guest memory, decodes guest addresses, and routes accesses of
+// device registers to their handlers. The game's code reaches RDRAM and the scratchpad without it
+// (guest_memory.h).
+//
+// The bus has no lock. It serves the EE thread and the VIF1 worker, and keeps them apart by making
+// the EE wait for the worker before it touches what the worker owns. Any thread may call Translate.
+#pragma once
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runtime/core/memory_map.h"
+
+namespace ps2host {
+
+// Takes the folded address and the stored value; returns what the reader receives.
+using ReadHandler = std::function<u64(u32 address, u64 stored)>;
+// Runs after the store, once for each word that the store touches.
+using WriteHandler = std::function<void(u32 word_address, u64 value)>;
+
+// True on the VIF1 worker thread, which sets it when it starts.
+extern constinit thread_local bool OnVif1Worker;
+
+class Bus {
+ public:
+  // What the bus needs of the vector units. Any hook may be empty.
+  struct VuHooks {
+    std::function<bool()> worker_has_jobs;
+    std::function<void(const char* reason, u32 address)> join_worker;
+    std::function<void()> flush_unpacks;                 // brings VU1 data memory up to date
+    std::function<void(u32 unit)> micro_memory_written;  // 0 for VU0, 1 for VU1
+  };
+
+  // The game polls GIF_STAT often; a guessed answer spares the wait for the worker.
+  struct GifStatHooks {
+    std::function<bool(u32 address, u64& value)> guess;      // true when it has answered
+    std::function<void(u32 address, u64 value)> after_read;  // after each real read
+  };
+
+  static constexpr u32 kHandlerSlots = (kDeviceRegisters.size + kGsPrivilegedRegisters.size) / 4;
+
+  Bus();
+
+  // The host address of `size` guest bytes, or null unless they all lie in one memory. No handler
+  // runs and nothing is counted or waited for. The pointer is valid as long as the bus.
+  u8* Translate(u32 address, u32 size) const;
+
+  // Accesses of 1, 2, 4 or 8 bytes. Both throw MemoryFault.
+  u64 Read(u32 address, u32 size);
+  void Write(u32 address, u64 value, u32 size);
+  // One copy into plain memory; anywhere else, or while stores are watched, a Write for each byte.
+  void WriteBlock(u32 address, const u8* data, u64 length);
+
+  // The slot of a device register or GS privileged register.
+  static std::optional<u32> HandlerIndex(u32 word_address);
+  // A later handler replaces the earlier one. `word_address` must have a slot.
+  void SetReadHandler(u32 word_address, ReadHandler handler);
+  void SetWriteHandler(u32 word_address, WriteHandler handler);
+
+  // How often the EE wrote, or read, each register that it touched.
+  std::map<u32, u64> AccessCounts(bool writes) const;
+
+  // Stores that cover one of these addresses are logged. See also WatchGuestWrites.
+  std::vector<u32> write_watches;
+  VuHooks vu_hooks;
+  GifStatHooks gif_stat_hooks;
+
+ private:
+  // Zero-filled memory whose pages the system supplies when they are first touched.
+  class Store {
+   public:
+    explicit Store(MemoryRegion region);
+    u8* Find(u32 address, u32 size) const {
+      return region_.Holds(address, size) ? bytes_.get() + (address - region_.base) : nullptr;
+    }
+
+   private:
+    struct Free {
+      void operator()(u8* bytes) const { std::free(bytes); }
+    };
+    MemoryRegion region_;
+    std::unique_ptr<u8, Free> bytes_;
+  };
+
+  bool WorkerHasJobs() const;
+  void JoinWorker(const char* reason, u32 address) const;
+  void FlushUnpacksBefore(u32 address) const;
+  void AnnounceMicroMemoryWrite(u32 address) const;
+  void LogWatchedWrite(u32 address, u64 value, u32 size) const;
+  u64 RunReadHandler(u32 address, u64 stored);
+  void RunWriteHandlers(u32 address, u64 value, u32 size);
+
+  Store rdram_{kRdram};
+  Store scratchpad_{kScratchpad};
+  Store io_{kDeviceRegisters};
+  Store vu_{kVuMemories};
+  Store gs_privileged_{kGsPrivilegedRegisters};
+  Store iop_ram_{kIopRam};
+  Store boot_rom_{kBootRom};
+  std::vector<ReadHandler> read_handlers_;
+  std::vector<WriteHandler> write_handlers_;
+  std::vector<u64> read_counts_;
+  std::vector<u64> write_counts_;
+};
+
+Bus& GetBus();
+
+}  // namespace ps2host

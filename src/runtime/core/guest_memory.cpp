@@ -1,0 +1,49 @@
+#include "runtime/core/guest_memory.h"
+
+#include <cstring>
+
+#include "runtime/core/bus.h"
+
+namespace ps2host {
+
+constinit u8* RdramBase = nullptr;
+constinit u8* ScratchpadBase = nullptr;
+constinit bool MemoryWatchMode = false;
+
+// After the processor check (priority 101) and before every ordinary static initialiser, which
+// spares each load and store a test for null.
+[[gnu::constructor(200)]] static void PublishGuestMemoryBases() {
+  RdramBase = GetBus().Translate(kRdram.base, kRdram.size);
+  ScratchpadBase = GetBus().Translate(kScratchpad.base, kScratchpad.size);
+}
+
+void WatchGuestWrites(u32 address) {
+  // The bus compares folded addresses, so an unfolded watch would never fire.
+  GetBus().write_watches.push_back(FoldGuestAddress(address));
+  MemoryWatchMode = true;
+}
+
+u8* TranslateGuestAddress(u32 address, u32 size) {
+  const u32 physical = UnmirrorRdram(FoldGuestAddress(address));
+  if (kRdram.Holds(physical, size)) return RdramBase + physical;
+  if (kScratchpad.Holds(physical, size)) return ScratchpadBase + (physical - kScratchpad.base);
+  return nullptr;
+}
+
+u64 GuestLoadSlow(u32 address, u32 size) {
+  const u8* bytes = TranslateGuestAddress(address, size);
+  if (!bytes) return GetBus().Read(address, size);
+  u64 value = 0;
+  std::memcpy(&value, bytes, size);
+  return value;
+}
+
+void GuestStoreSlow(u32 address, u64 value, u32 size) {
+  if (u8* bytes = MemoryWatchMode ? nullptr : TranslateGuestAddress(address, size)) {
+    std::memcpy(bytes, &value, size);
+  } else {
+    GetBus().Write(address, value, size);
+  }
+}
+
+}  // namespace ps2host

@@ -1,0 +1,115 @@
+#include <cstring>
+
+#include "core_test_support.h"
+#include "runtime/core/copied_code.h"
+#include "runtime/core/dispatch.h"
+#include "runtime/core/elf_loader.h"
+#include "runtime/core/exceptions.h"
+#include "runtime/core/function_table.h"
+#include "runtime/core/guest_memory.h"
+#include "runtime/core/sdk_routines.h"
+#include "support/guest/elf_builder.h"
+
+namespace ps2host {
+namespace {
+
+using namespace lifted::reg;
+using test::BuildElf;
+
+std::vector<u8> Code(std::initializer_list<u32> words) {
+  std::vector<u8> bytes(4 * words.size());
+  std::memcpy(bytes.data(), words.begin(), bytes.size());
+  return bytes;
+}
+
+TEST(ElfLoader, CopiesSegmentsAndTakesTheFirstWithBytesAsTheCode) {
+  std::memset(RdramBase, 0xEE, 0x4000);
+  const auto file = BuildElf(0x777, {{0x100, {9}, 1, 4},  // not loadable
+                                     {0x1000, {}, 8},
+                                     {0x2000, {1, 2, 3}, 6},
+                                     {0x70003FFF, {4}, 1}});
+  EXPECT_EQ(LoadElfIntoGuest("BOOT", file), 0x777u);
+  EXPECT_EQ(GuestLoadU8(0x100), 0xEEu);
+  EXPECT_EQ(GuestLoad64(0x1000), 0u);
+  EXPECT_EQ(GuestLoad64(0x2000), 0xEEEE000000030201u);
+  EXPECT_EQ(GuestLoadU8(0x70003FFF), 4u);
+  EXPECT_EQ(std::pair(ProgramCodeRange.lo, ProgramCodeRange.hi), std::pair(0x2000u, 0x2003u));
+}
+
+TEST(ElfLoader, RefusesDamagedFiles) {
+  const auto good = BuildElf(0, {{0x1000, {1, 2, 3, 4}, 4}});
+  const auto cut = [&](size_t size) { return std::vector(good.begin(), good.begin() + size); };
+  const auto with = [&](size_t offset, u32 value) {
+    auto file = good;
+    std::memcpy(&file[offset], &value, 4);
+    return file;
+  };
+  const char* outside = "a segment of BOOT lies outside guest memory";
+  const char* truncated = "the program headers of BOOT lie outside the file";
+  const std::pair<std::vector<u8>, const char*> cases[] = {
+      {cut(51), "BOOT is not an ELF file"},
+      {with(0, 0), "BOOT is not an ELF file"},
+      {cut(52 + 23), truncated},
+      {with(28, 0xFFFFFFFE), truncated},
+      {cut(good.size() - 1), outside},
+      {with(52 + 4, 0xFFFFFFFE), outside},
+      {with(52 + 8, 0x70003FFE), outside},
+      {with(52 + 20, 0x10000001), outside},
+      {with(52 + 20, 3), "a segment of BOOT is larger in the file than in memory"},
+  };
+  for (const auto& [file, text] : cases) {
+    EXPECT_EQ(Thrown<Unimplemented>([&] { LoadElfIntoGuest("BOOT", file); }).text, text);
+  }
+}
+
+TEST(SdkRoutines, APatternIgnoresRelocationsAndMustOccurOnce) {
+  // lui v0; lw v1, (v0); jal. The hash was computed apart from this program.
+  static constexpr SdkRoutinePattern kPattern = {"the probe", 3, 0x3C020000, 0x87E7350EDB304BC8,
+                                                 SdkKernelStore};
+  RegisterSdkRoutinePatterns({&kPattern, 1});
+  const auto code = Code({0x3C020041, 0x8C441234, 0x0C040000,    // another register
+                          0x3C020042, 0x8C435678, 0x0C050000,    //
+                          0x3C020043, 0x8C439ABC, 0x0C060000});  //
+  LoadElfIntoGuest("BOOT", BuildElf(0, {{0x1000, code, 36}}));
+  EXPECT_FALSE(HasOverride(0x100C) || HasOverride(0x1018));
+
+  RegisterOverride(0x1018, SdkGsSyncPath, "earlier");
+  FindSdkRoutines(0x1018, 0x1024);
+  EXPECT_EQ(DescribeGuestPc(0x1018), "0x00001018 earlier");
+
+  EXPECT_EQ(LogOf([] { FindSdkRoutines(0x1000, 0x1018); }),
+            "[host] SDK routine the probe at 0x0000100C runs on the host\n");
+  lifted::Context ctx;
+  ctx.SetWord(a0, 0x80002000);
+  ctx.SetWord(a1, 55);
+  CallGuestFunction(ctx, 0x100C);
+  EXPECT_EQ(GuestLoadU32(0x2000), 55u);
+}
+
+TEST(SdkRoutines, NamedRowsAreReplacedAndTheTableIsHandedOn) {
+  static size_t rows_bound = 0;
+  const FunctionEntry rows[] = {{0x10}, {0x20, nullptr, "sceGsSyncPath"}, {0x30, nullptr, "sceGs"}};
+  SetSdkLibraryBinder([](std::span<const FunctionEntry> table) { rows_bound = table.size(); });
+  InstallSdkOverrides(rows);
+  EXPECT_TRUE(HasOverride(0x20));
+  EXPECT_FALSE(HasOverride(0x30));
+  EXPECT_EQ(rows_bound, 3u);
+}
+
+TEST(SdkRoutines, TtyWritesAreTrimmedAndBounded) {
+  const auto write = [](const std::string& text) {
+    std::memcpy(RdramBase + 0x1000, text.data(), text.size());
+    lifted::Context ctx;
+    ctx.gpr[a0] = 0x1000;
+    ctx.gpr[a1] = text.size();
+    const std::string log = LogOf([&] { SdkTtyWrite(ctx); });
+    EXPECT_EQ(ctx.gpr[v0], text.size());
+    return log;
+  };
+  EXPECT_EQ(write("hello\r\n"), "[tty] hello\n");
+  EXPECT_EQ(write("\r\n"), "");
+  EXPECT_EQ(write(std::string(5000, 'x')), "[tty] " + std::string(4096, 'x') + "\n");
+}
+
+}  // namespace
+}  // namespace ps2host

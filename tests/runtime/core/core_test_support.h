@@ -1,0 +1,31 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ps2host {
+
+// What `action` logs.
+template <class Action>
+std::string LogOf(Action action) {
+  testing::internal::CaptureStderr();
+  action();
+  std::string log = testing::internal::GetCapturedStderr();
+  std::erase(log, '\r');
+  return log;
+}
+
+// What `action` throws; the test fails when it throws nothing.
+template <class Exception, class Action>
+Exception Thrown(Action action) {
+  try {
+    action();
+  } catch (const Exception& exception) {
+    return exception;
+  }
+  ADD_FAILURE() << "nothing was thrown";
+  return {};
+}
+
+}  // namespace ps2host
