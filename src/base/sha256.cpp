@@ -19,9 +19,7 @@ constexpr std::array<u32, 64> kRoundConstants = {
     0x19A4C116, 0x1E376C08, 0x2748774C, 0x34B0BCB5, 0x391C0CB3, 0x4ED8AA4A, 0x5B9CCA4F, 0x682E6FF3,
     0x748F82EE, 0x78A5636F, 0x84C87814, 0x8CC70208, 0x90BEFFFA, 0xA4506CEB, 0xBEF9A3F7, 0xC67178F2};
 
-}  // namespace
-
-void Sha256::Compress(const u8* block) {
+void Sha256Compress(std::array<u32, 8>& state, const u8* block) {
   using std::rotr;
   std::array<u32, 64> w;
   for (int i = 0; i < 16; ++i) w[i] = __builtin_bswap32(LoadUnaligned<u32>(block + 4 * i));
@@ -31,7 +29,7 @@ void Sha256::Compress(const u8* block) {
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
 
-  auto [a, b, c, d, e, f, g, h] = state_;
+  auto [a, b, c, d, e, f, g, h] = state;
 #pragma GCC unroll 64
   for (int i = 0; i < 64; ++i) {
     const u32 choice = (e & f) ^ (~e & g);
@@ -43,18 +41,20 @@ void Sha256::Compress(const u8* block) {
     d = c, c = b, b = a, a = t1 + t2;
   }
   const std::array result = {a, b, c, d, e, f, g, h};
-  for (int i = 0; i < 8; ++i) state_[i] += result[i];
+  for (int i = 0; i < 8; ++i) state[i] += result[i];
 }
+
+}  // namespace
 
 void Sha256::Update(std::span<const u8> bytes) {
   while (!bytes.empty()) {
     const std::size_t filled = length_ % kBlockBytes;
     const std::size_t count = std::min(kBlockBytes - filled, bytes.size());
     if (count == kBlockBytes) {
-      Compress(bytes.data());
+      Sha256Compress(state_, bytes.data());
     } else {
       std::copy_n(bytes.data(), count, &partial_block_[filled]);
-      if (filled + count == kBlockBytes) Compress(partial_block_.data());
+      if (filled + count == kBlockBytes) Sha256Compress(state_, partial_block_.data());
     }
     length_ += count;
     bytes = bytes.subspan(count);
@@ -70,7 +70,7 @@ Sha256::Digest Sha256::Finish() {
   return std::bit_cast<Digest>(state_);
 }
 
-std::string Sha256Hex(std::span<const u8> bytes) {
+std::string Sha256HexDigest(std::span<const u8> bytes) {
   Sha256 hash;
   hash.Update(bytes);
   return ToHex(hash.Finish());

@@ -21,8 +21,6 @@ class Sha256 {
  private:
   static constexpr std::size_t kBlockBytes = 64;
 
-  void Compress(const u8* block);
-
   std::array<u32, 8> state_ = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
                                0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
   std::array<u8, kBlockBytes> partial_block_{};
@@ -30,6 +28,6 @@ class Sha256 {
 };
 
 // The digest as 64 lower-case hexadecimal digits.
-std::string Sha256Hex(std::span<const u8> bytes);
+std::string Sha256HexDigest(std::span<const u8> bytes);
 
 }  // namespace ps2host

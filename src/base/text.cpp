@@ -63,6 +63,16 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
+std::vector<std::string_view> SplitAtAny(std::string_view text, std::string_view separators) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t start; (start = text.find_first_not_of(separators)) != text.npos;) {
+    text.remove_prefix(start);
+    pieces.push_back(text.substr(0, text.find_first_of(separators)));
+    text.remove_prefix(pieces.back().size());
+  }
+  return pieces;
+}
+
 std::string ToHex(std::span<const u8> bytes) {
   constexpr std::string_view kDigits = "0123456789abcdef";
   std::string text;

@@ -28,6 +28,9 @@ std::string_view Trim(std::string_view text);
 // The pieces between separators, empty ones included.
 std::vector<std::string_view> Split(std::string_view text, char separator);
 
+// The pieces between any of the separators, empty ones left out.
+std::vector<std::string_view> SplitAtAny(std::string_view text, std::string_view separators);
+
 // Two lower-case digits for each byte.
 std::string ToHex(std::span<const u8> bytes);
 

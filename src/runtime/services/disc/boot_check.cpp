@@ -1,0 +1,64 @@
+#include "runtime/services/disc/boot_check.h"
+
+#include <algorithm>
+
+#include "base/sha256.h"
+#include "base/text.h"
+#include "runtime/services/disc/iso9660.h"
+
+namespace ps2host {
+namespace {
+
+constexpr size_t kDigestDigitsShown = 12;
+
+// What is wrong with the disc; empty when nothing is.
+std::string FindBootProblem(const DiscImage& disc, const std::string& expected_name,
+                            const std::string& expected_digest) {
+  const std::string boot_path = ParseSystemCnf(disc);
+  if (boot_path.empty()) return "not a PlayStation 2 disc (no SYSTEM.CNF BOOT2 entry)";
+
+  const std::string name = BootFileName(boot_path);
+  if (!EqualsIgnoringCase(name, expected_name)) {
+    return "boots " + name + " instead of " + expected_name;
+  }
+  if (expected_digest.empty()) return {};
+
+  std::vector<u8> executable;
+  if (!ReadDiscFile(disc, boot_path, executable)) {
+    return "missing boot executable " + name + " on disc";
+  }
+  const std::string digest = Sha256HexDigest(executable);
+  if (EqualsIgnoringCase(digest, expected_digest)) return {};
+  return name + " checksum mismatch (bad dump or unsupported revision; got " +
+         digest.substr(0, kDigestDigitsShown) + "...)";
+}
+
+}  // namespace
+
+std::string ParseSystemCnf(const DiscImage& disc) {
+  std::vector<u8> bytes;
+  if (!ReadDiscFile(disc, "SYSTEM.CNF", bytes)) return {};
+  for (const std::string_view line : SplitAtAny(AsText(bytes), "\r\n")) {
+    const size_t equals = line.find('=');
+    std::string_view key = line.substr(0, equals);
+    key = key.substr(0, key.find_last_not_of(" \t") + 1);  // an indented key does not count
+    if (equals != line.npos && EqualsIgnoringCase(key, "BOOT2")) {
+      return std::string(WithoutDevice(Trim(line.substr(equals + 1))));
+    }
+  }
+  return {};
+}
+
+std::string BootFileName(std::string_view boot_path) {
+  const std::string_view name = boot_path.substr(0, boot_path.find(';'));
+  return std::string(name.substr(std::min(name.find_first_not_of("\\/"), name.size())));
+}
+
+bool CheckBootDisc(const DiscImage& disc, const std::string& expected_name,
+                   const std::string& expected_digest, std::string* error) {
+  const std::string problem = FindBootProblem(disc, expected_name, expected_digest);
+  if (error && !problem.empty()) *error = problem;
+  return problem.empty();
+}
+
+}  // namespace ps2host

@@ -1,0 +1,147 @@
+#include "runtime/services/disc/disc_image.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "base/files.h"
+#include "base/text.h"
+#include "runtime/services/disc/cue_sheet.h"
+#include "runtime/services/disc/image_source.h"
+
+namespace ps2host {
+namespace {
+
+constexpr u32 kMostCdSectors = 360'000;  // 80 minutes
+constexpr u64 kLargestCueSheet = 1 << 20;
+constexpr std::array<u8, 12> kSyncPattern = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+
+using RawSector = std::array<u8, kRawSectorSize>;
+
+std::unique_ptr<ImageSource> OpenCueSheet(const std::string& path, std::string& error) {
+  const auto sheet = ReadWholeFile(path, kLargestCueSheet, error);
+  if (!sheet) return nullptr;
+  const auto image_path = ImagePathOfCueSheet(path, AsText(*sheet));
+  if (!image_path) {
+    error = "the CUE sheet names no FILE";
+    return nullptr;
+  }
+  return OpenImageFile(*image_path, error);
+}
+
+// A cooked image has lost its sector headers, so the sector gets that of a Mode 2 data sector.
+void MakeUpHeader(u32 lba, RawSector& sector) {
+  constexpr u32 kFramesPerSecond = 75;
+  constexpr u32 kLeadInFrames = 2 * kFramesPerSecond;
+  constexpr u8 kDataSubmode = 8;
+
+  const u32 frames = lba + kLeadInFrames;
+  const u32 seconds = frames / kFramesPerSecond;
+  sector[raw_sector::kHeader] = ToBcd(seconds / 60);
+  sector[raw_sector::kHeader + 1] = ToBcd(seconds % 60);
+  sector[raw_sector::kHeader + 2] = ToBcd(frames % kFramesPerSecond);
+  sector[raw_sector::kMode] = 2;
+  sector[raw_sector::kSubmode] = sector[raw_sector::kSubmodeCopy] = kDataSubmode;
+}
+
+bool ReadRawSector(const DiscImage& disc, u32 lba, RawSector& sector) {
+  if (disc.IsRaw()) {
+    return disc.ReadBytes(u64{lba} * kRawSectorSize, kRawSectorSize, sector.data());
+  }
+  MakeUpHeader(lba, sector);
+  return ReadDiscSectors(disc, lba, 1, &sector[raw_sector::kMode2Data]);
+}
+
+}  // namespace
+
+DiscImage::DiscImage() = default;
+DiscImage::~DiscImage() = default;
+
+bool DiscImage::Open(const std::string& path, std::string* error) {
+  Close();
+  std::string reason;
+  auto source = IsCueSheetPath(path) ? OpenCueSheet(path, reason) : OpenImageFile(path, reason);
+  if (!source) {
+    if (error) *error = reason;
+    return false;
+  }
+  Adopt(std::move(source));
+  return true;
+}
+
+void DiscImage::OpenMemory(std::vector<u8> bytes) {
+  Close();
+  if (!bytes.empty()) Adopt(MakeMemorySource(std::move(bytes)));
+}
+
+void DiscImage::Close() {
+  source_.reset();
+  user_data_offset_ = 0;
+  sector_count_ = 0;
+}
+
+DiscType DiscImage::Type() const {
+  if (!IsOpen()) return DiscType::kNone;
+  return IsRaw() || sector_count_ <= kMostCdSectors ? DiscType::kCd : DiscType::kDvd;
+}
+
+bool DiscImage::ReadBytes(u64 offset, u64 length, u8* out) const {
+  if (!source_ || offset > source_->Size() || length > source_->Size() - offset) return false;
+  return length == 0 || source_->Read(offset, {out, length});
+}
+
+void DiscImage::Adopt(std::unique_ptr<ImageSource> source) {
+  source_ = std::move(source);
+  user_data_offset_ = DetectUserDataOffset();
+  const u64 sectors = source_->Size() / (IsRaw() ? kRawSectorSize : kSectorSize);
+  sector_count_ = static_cast<u32>(std::min<u64>(sectors, std::numeric_limits<u32>::max()));
+}
+
+// In a raw image the volume descriptor's sector, like every other, opens with the sync pattern.
+u32 DiscImage::DetectUserDataOffset() const {
+  RawSector sector;
+  if (!ReadBytes(kVolumeDescriptorSector * kRawSectorSize, sector.size(), sector.data()) ||
+      !std::equal(kSyncPattern.begin(), kSyncPattern.end(), sector.begin())) {
+    return 0;
+  }
+  switch (sector[raw_sector::kMode]) {
+    case 1: return raw_sector::kMode1Data;
+    case 2: return raw_sector::kMode2Data;
+    default: return 0;
+  }
+}
+
+bool ReadDiscSectors(const DiscImage& disc, u32 lba, u32 count, u8* out) {
+  if (!disc.HoldsSectors(lba, count)) return false;
+  if (!disc.IsRaw()) return disc.ReadBytes(u64{lba} * kSectorSize, u64{count} * kSectorSize, out);
+
+  const u64 length = u64{count} * kRawSectorSize;
+  const auto raw = std::make_unique_for_overwrite<u8[]>(length);
+  if (!disc.ReadBytes(u64{lba} * kRawSectorSize, length, raw.get())) return false;
+  for (u64 i = 0; i < count; ++i) {
+    std::copy_n(&raw[i * kRawSectorSize + disc.UserDataOffset()], kSectorSize,
+                out + i * kSectorSize);
+  }
+  return true;
+}
+
+bool ReadDiscSectorsPattern(const DiscImage& disc, u32 lba, u32 count, u8 pattern, u8* out) {
+  const u32 size = PatternSectorSize(pattern);
+  if (size == kSectorSize) return ReadDiscSectors(disc, lba, count, out);
+  if (!disc.HoldsSectors(lba, count)) return false;
+
+  for (u32 i = 0; i < count; ++i) {
+    RawSector sector{};
+    if (!ReadRawSector(disc, lba + i, sector)) return false;
+    out = std::copy(sector.end() - size, sector.end(), out);  // both patterns end with it
+  }
+  return true;
+}
+
+DiscImage& GetDiscImage() {
+  static DiscImage disc;
+  return disc;
+}
+
+}  // namespace ps2host

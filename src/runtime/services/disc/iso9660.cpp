@@ -1,0 +1,101 @@
+#include "runtime/services/disc/iso9660.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+
+#include "base/byte_reader.h"
+#include "base/text.h"
+
+namespace ps2host {
+namespace {
+
+using Sector = std::array<u8, kSectorSize>;
+
+constexpr std::string_view kPrimaryDescriptorStart = "\1CD001";
+constexpr size_t kRootRecordOffset = 156;
+
+// Offsets in a directory record.
+constexpr size_t kExtentOffset = 2;
+constexpr size_t kDataLengthOffset = 10;
+constexpr size_t kNameLengthOffset = 32;  // the name follows
+
+IsoFile FileOfRecord(std::span<const u8> record) {
+  ByteReader reader(record);
+  return {reader.Seek(kExtentOffset).U32(), reader.Seek(kDataLengthOffset).U32()};
+}
+
+// Empty for the directory itself, for its parent, and for a name that runs out of its record.
+std::string_view NameOfRecord(std::span<const u8> record) {
+  ByteReader reader(record);
+  const u8 length = reader.Seek(kNameLengthOffset).U8();
+  const std::span<const u8> name = reader.Bytes(length);
+  return name.size() == 1 && name[0] <= 1 ? "" : AsText(name);
+}
+
+std::optional<IsoFile> RootDirectory(const DiscImage& disc) {
+  Sector descriptor;
+  if (!ReadDiscSectors(disc, kVolumeDescriptorSector, 1, descriptor.data()) ||
+      !AsText(descriptor).starts_with(kPrimaryDescriptorStart)) {
+    return std::nullopt;
+  }
+  return FileOfRecord(std::span(descriptor).subspan(kRootRecordOffset));
+}
+
+// A record never crosses a sector boundary; a length of 0 ends the sector's records.
+std::optional<IsoFile> FindInRecords(std::span<const u8> records, const std::string& wanted) {
+  while (!records.empty() && records[0] != 0 && records[0] <= records.size()) {
+    const auto record = records.first(records[0]);
+    const std::string_view name = NameOfRecord(record);
+    if (!name.empty() && NormalizeIsoName(name) == wanted) return FileOfRecord(record);
+    records = records.subspan(record.size());
+  }
+  return std::nullopt;
+}
+
+// Goes a sector at a time, so that no length on the disc sizes a buffer.
+std::optional<IsoFile> FindInDirectory(const DiscImage& disc, IsoFile directory,
+                                       std::string_view name) {
+  if (!disc.HoldsSectors(directory.lba, SectorsFor(directory.size))) return std::nullopt;
+  const std::string wanted = NormalizeIsoName(name);
+  for (u32 lba = directory.lba, left = directory.size; left > 0; ++lba) {
+    Sector sector;
+    if (!ReadDiscSectors(disc, lba, 1, sector.data())) break;
+    const u32 used = std::min(left, kSectorSize);
+    if (const auto file = FindInRecords(std::span(sector).first(used), wanted)) return file;
+    left -= used;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string NormalizeIsoName(std::string_view name) {
+  name = name.substr(0, name.find(';'));
+  if (name.ends_with('.')) name.remove_suffix(1);
+  return ToUpper(name);
+}
+
+bool FindIsoFile(const DiscImage& disc, std::string_view path, IsoFile& file) {
+  std::optional<IsoFile> found = RootDirectory(disc);
+  for (const std::string_view name : SplitAtAny(path, "/\\")) {
+    if (found) found = FindInDirectory(disc, *found, name);
+  }
+  if (found) file = *found;
+  return found.has_value();
+}
+
+bool ReadDiscFile(const DiscImage& disc, std::string_view path, std::vector<u8>& bytes) {
+  IsoFile file;
+  if (!FindIsoFile(disc, path, file)) return false;
+  const u32 sectors = static_cast<u32>(SectorsFor(file.size));
+  if (!disc.HoldsSectors(file.lba, sectors)) return false;
+
+  bytes.resize(u64{sectors} * kSectorSize);
+  if (!ReadDiscSectors(disc, file.lba, sectors, bytes.data())) return false;
+  bytes.resize(file.size);
+  return true;
+}
+
+}  // namespace ps2host

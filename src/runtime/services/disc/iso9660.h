@@ -1,0 +1,33 @@
+// Files by name in a disc's ISO 9660 file system. Any thread may call these. A path may use '/' or
+// '\', any letter case, and a version suffix such as ";1".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/types.h"
+#include "runtime/services/disc/disc_image.h"
+
+namespace ps2host {
+
+// Where a file lies, as its directory claims: a damaged image may not hold all of it.
+struct IsoFile {
+  u32 lba = 0;
+  u32 size = 0;  // in bytes
+};
+
+// The form in which names are compared: no version, no final dot, upper case.
+std::string NormalizeIsoName(std::string_view name);
+
+bool FindIsoFile(const DiscImage& disc, std::string_view path, IsoFile& file);
+
+// Leaves `bytes` exactly as long as the file.
+bool ReadDiscFile(const DiscImage& disc, std::string_view path, std::vector<u8>& bytes);
+
+// "cdrom0:\A.BIN;1" without its device: "\A.BIN;1". A path that names no device stays whole.
+constexpr std::string_view WithoutDevice(std::string_view path) {
+  return path.substr(path.find(':') + 1);
+}
+
+}  // namespace ps2host

@@ -1,0 +1,107 @@
+#include "runtime/services/disc/iso9660.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "base/text.h"
+#include "runtime/services/disc/boot_check.h"
+#include "support/disc/iso_builder.h"
+
+namespace ps2host {
+namespace {
+
+constexpr char kDigestOfAbc[] = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+
+std::optional<std::string> Contents(const DiscImage& disc, std::string_view path) {
+  std::vector<u8> bytes;
+  if (!ReadDiscFile(disc, path, bytes)) return std::nullopt;
+  return std::string(AsText(bytes));
+}
+
+u8* RecordOf(std::vector<u8>& image, std::string_view name) {
+  return &image[AsText(image).rfind(name) - 33];
+}
+
+TEST(Iso9660, FindsFilesHoweverThePathIsSpelt) {
+  test::IsoBuilder builder;
+  builder.AddText("A/B/C.BIN", "deep").AddText("PLAIN.", "dot").AddText("EMPTY.BIN", "");
+  for (int i = 0; i < 200; ++i) builder.AddText(Format("MANY/F%03d.BIN", i), std::to_string(i));
+  DiscImage disc;
+  disc.OpenMemory(builder.Build());
+
+  for (const char* path : {"A/B/C.BIN", "\\a/b\\c.bin;1", "//A//B/C.BIN"}) {
+    EXPECT_EQ(Contents(disc, path), "deep") << path;
+  }
+  EXPECT_EQ(Contents(disc, "plain"), "dot");
+  EXPECT_EQ(Contents(disc, "EMPTY.BIN"), "");
+  EXPECT_EQ(Contents(disc, "MANY/F199.BIN"), "199");
+  for (const char* path : {"C.BIN", "A/B/C.BIN/D", "A/\1", "A/;1"}) {
+    EXPECT_EQ(Contents(disc, path), std::nullopt) << path;
+  }
+}
+
+TEST(Iso9660, DoesNotTrustLengthsOnTheDisc) {
+  const auto sound = test::IsoBuilder().AddText("DIR/FILE.BIN", "data").Build();
+  const std::pair<const char*, int> lengths[] = {{"FILE.BIN", 13}, {"DIR", 13}, {"FILE.BIN", 32}};
+  for (const auto& [name, offset] : lengths) {
+    std::vector<u8> image = sound;
+    RecordOf(image, name)[offset] = 0xFF;
+    DiscImage disc;
+    disc.OpenMemory(image);
+    std::vector<u8> bytes;
+    EXPECT_FALSE(ReadDiscFile(disc, "DIR/FILE.BIN", bytes));
+    EXPECT_EQ(bytes.capacity(), 0u);
+  }
+
+  std::mt19937 random(1);
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<u8> image = sound;
+    for (int i = 0; i < 12; ++i)
+      image[(16 + random() % 5) * kSectorSize + random() % 192] = random();
+    DiscImage disc;
+    disc.OpenMemory(image);
+    EXPECT_LE(Contents(disc, "DIR/FILE.BIN").value_or("").size(), image.size());
+  }
+}
+
+TEST(BootCheck, ReadsTheFirstBootLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"VER = 1\rboot2\t= cdrom0:\\A.ELF;1 \nBOOT2=cdrom0:\\B.ELF", "\\A.ELF;1"},
+      {"BOOT2=A.ELF", "A.ELF"},
+      {" BOOT2=A.ELF\nBOOT2\nBOOT=cdrom:A.EXE", ""}};
+  for (const auto& [text, path] : cases) {
+    DiscImage disc;
+    disc.OpenMemory(test::IsoBuilder().AddText("SYSTEM.CNF", text).Build());
+    EXPECT_EQ(ParseSystemCnf(disc), path);
+  }
+}
+
+TEST(BootCheck, SaysWhatIsWrongWithADisc) {
+  const auto problem = [](std::vector<u8> image, const char* digest = kDigestOfAbc) {
+    DiscImage disc;
+    disc.OpenMemory(std::move(image));
+    std::string error;
+    const bool accepted = CheckBootDisc(disc, "SLUS_299.06", digest, &error);
+    EXPECT_EQ(accepted, error.empty());
+    return error;
+  };
+  const auto disc = [](const char* name, const char* executable) {
+    return test::IsoBuilder().Boot(name, AsBytes(executable)).Build();
+  };
+  const auto bare = test::IsoBuilder().AddText("SYSTEM.CNF", "BOOT2=cdrom0:SLUS_299.06").Build();
+
+  EXPECT_EQ(problem(disc("slus_299.06", "abc")), "");
+  EXPECT_EQ(problem(bare, ""), "");
+  EXPECT_EQ(problem(bare), "missing boot executable SLUS_299.06 on disc");
+  EXPECT_EQ(problem(std::vector<u8>(100'000)),
+            "not a PlayStation 2 disc (no SYSTEM.CNF BOOT2 entry)");
+  EXPECT_EQ(problem(disc("SLES_000.01", "abc")), "boots SLES_000.01 instead of SLUS_299.06");
+  EXPECT_EQ(
+      problem(disc("SLUS_299.06", "")),
+      "SLUS_299.06 checksum mismatch (bad dump or unsupported revision; got e3b0c44298fc...)");
+}
+
+}  // namespace
+}  // namespace ps2host
