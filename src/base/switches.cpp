@@ -12,6 +12,12 @@ bool SwitchOn(const char* name) {
 
 bool SwitchPresent(const char* name) { return SwitchText(name).has_value(); }
 
+std::optional<bool> SwitchForced(const char* name) {
+  const std::optional<std::string> text = SwitchText(name);
+  if (!text) return std::nullopt;
+  return text->starts_with('1');
+}
+
 std::optional<std::string> SwitchText(const char* name) { return platform::GetEnv(name); }
 
 std::optional<i64> SwitchNumber(const char* name) {

@@ -15,6 +15,9 @@ bool SwitchOn(const char* name);
 // Present, whatever its value.
 bool SwitchPresent(const char* name);
 
+// For a switch that overrules the program's own choice: whether it begins with '1', if present.
+std::optional<bool> SwitchForced(const char* name);
+
 std::optional<std::string> SwitchText(const char* name);
 
 // A decimal number, or a hexadecimal one after "0x"; nothing if it is absent or malformed.

@@ -1,10 +1,14 @@
 // Properties of the calling thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace platform {
+
+// The number by which the system knows the calling thread; never 0.
+std::uint32_t ThisThreadId();
 
 // The name that debuggers and profilers show.
 void NameThisThread(const std::string& name);

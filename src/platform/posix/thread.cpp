@@ -1,8 +1,11 @@
 #include "platform/thread.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 namespace platform {
+
+std::uint32_t ThisThreadId() { return static_cast<std::uint32_t>(gettid()); }
 
 void NameThisThread(const std::string& name) {
   constexpr std::size_t kLongestName = 15;

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+std::uint32_t ThisThreadId() { return GetCurrentThreadId(); }
+
 void NameThisThread(const std::string& name) {
   // Looked up because it is missing before Windows 10 1607.
   static const auto set_description = std::bit_cast<HRESULT(WINAPI*)(HANDLE, PCWSTR)>(

@@ -1,0 +1,133 @@
+#include "base/settings.h"
+
+#include "base/files.h"
+#include "base/log.h"
+#include "base/text.h"
+
+namespace ps2host {
+namespace {
+
+constexpr u64 kLargestFileBytes = 16 << 20;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kHeading = "# The PC port's settings (PC SETTINGS in the main menu).";
+constexpr std::string_view kLineEnd = "\r\n";
+
+void ParseLines(std::string_view text, auto& entries) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  for (const std::string_view line : Split(text, '\n')) {
+    const size_t equals = line.find('=');
+    if (line.starts_with('#') || equals == std::string_view::npos) continue;
+    const std::string key = TrimWhitespace(line.substr(0, equals));
+    if (!key.empty()) entries[key] = TrimWhitespace(line.substr(equals + 1));
+  }
+}
+
+// The format has no escapes: anything else would be read back as other keys.
+bool FitsOneLine(std::string_view key, std::string_view value) {
+  return key.find_first_of("=\r\n") == std::string_view::npos &&
+         value.find_first_of("\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string TrimWhitespace(std::string_view text) {
+  constexpr std::string_view kWhitespace = " \t\r\n";
+  const size_t first = text.find_first_not_of(kWhitespace);
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(kWhitespace) - first + 1));
+}
+
+void SettingsStore::Load(std::string_view path) {
+  const std::lock_guard lock(lock_);
+  path_ = path;
+  saved_.clear();
+  std::string ignored;  // There is no file before the first change of a setting.
+  if (const auto bytes = ReadWholeFile(path_, kLargestFileBytes, ignored)) {
+    ParseLines(AsText(*bytes), saved_);
+  }
+  values_ = saved_;
+}
+
+std::string SettingsStore::FilePath() const {
+  const std::lock_guard lock(lock_);
+  return path_;
+}
+
+std::string SettingsStore::Get(std::string_view key, std::string_view fallback) const {
+  const std::lock_guard lock(lock_);
+  for (const Map* layer : {&overrides_, &values_}) {
+    if (const auto found = layer->find(key); found != layer->end()) return found->second;
+  }
+  return std::string(fallback);
+}
+
+bool SettingsStore::GetBool(std::string_view key, bool fallback) const {
+  const std::string value = Get(key, fallback ? "on" : "off");
+  return value == "1" || value == "on" || value == "yes" || value == "true";
+}
+
+bool SettingsStore::Has(std::string_view key) const {
+  const std::lock_guard lock(lock_);
+  return overrides_.contains(key) || values_.contains(key);
+}
+
+void SettingsStore::Set(std::string_view key, std::string_view value) {
+  const std::lock_guard lock(lock_);
+  const std::string name(key);
+  values_[name] = value;
+  if (!FitsOneLine(key, value)) {
+    Log("[settings] %s is not saved: it does not fit on one line",
+        name.substr(0, name.find_first_of("\r\n")).c_str());
+    return;
+  }
+  if (const auto found = saved_.find(key); found != saved_.end() && found->second == value) return;
+  saved_[name] = value;
+  Save();
+}
+
+void SettingsStore::Erase(std::string_view key) {
+  const std::lock_guard lock(lock_);
+  const std::string name(key);
+  values_.erase(name);
+  if (saved_.erase(name) != 0) Save();
+}
+
+void SettingsStore::SetUnsaved(std::string_view key, std::string_view value) {
+  const std::lock_guard lock(lock_);
+  values_[std::string(key)] = value;
+}
+
+void SettingsStore::Override(std::string_view key, std::string_view value) {
+  const std::lock_guard lock(lock_);
+  overrides_[std::string(key)] = value;
+}
+
+void SettingsStore::ScheduleAt(std::string_view key, std::string_view value, u64 frame) {
+  const std::lock_guard lock(lock_);
+  scheduled_.push_back({std::string(key), std::string(value), frame});
+}
+
+void SettingsStore::ApplyScheduled(u64 frame) {
+  const std::lock_guard lock(lock_);
+  for (const ScheduledValue& scheduled : scheduled_) {
+    if (scheduled.frame == frame) values_[scheduled.key] = scheduled.value;
+  }
+}
+
+void SettingsStore::Save() const {
+  if (path_.empty()) return;
+  std::string text = std::string(kHeading).append(kLineEnd);
+  for (const auto& [key, value] : saved_)
+    text.append(key).append("=").append(value).append(kLineEnd);
+  std::string error;
+  if (!ReplaceFileAtomically(path_, AsBytes(text), error)) {
+    Log("[settings] cannot write %s", path_.c_str());
+  }
+}
+
+SettingsStore& Settings::Store() {
+  static auto& store = *new SettingsStore;  // Other threads read it until the process ends.
+  return store;
+}
+
+}  // namespace ps2host
