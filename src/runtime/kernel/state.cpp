@@ -1,0 +1,39 @@
+#include "runtime/kernel/state.h"
+
+#include <algorithm>
+
+#include "base/clock.h"
+#include "base/switches.h"
+#include "runtime/core/preemption.h"
+#include "runtime/kernel/hooks.h"
+
+namespace ps2host {
+
+EeKernelState::EeKernelState() : report_hitches(SwitchPresent("PS2HOST_HITCH")) {}
+
+u64 EeKernelState::TimeToNextEvent() const {
+  const u64 now = ClockNs();
+  return std::min(timers.TimeToNextInterrupt(now), alarms.TimeToNextAlarm(now));
+}
+
+void EeKernelState::PreemptRunningThread() {
+  if (lifted::Context* context = running_context.load()) ForcePreemption(*context);
+}
+
+void EeKernelState::SelectCallStack() const {
+  SelectGuestCallStack(current ? &current->call_stack : nullptr, in_interrupt);
+}
+
+i64 EeKernelState::FullBudget() const { return mode == TimeMode::kVirtual ? kVirtualSlice : slice; }
+
+EeKernelState& GetEeKernelState() {
+  static auto& kernel = *new EeKernelState;
+  return kernel;
+}
+
+KernelHooks& GetKernelHooks() {
+  static auto& hooks = *new KernelHooks;
+  return hooks;
+}
+
+}  // namespace ps2host

@@ -1,0 +1,35 @@
+// Guest threads: their creation, the ready queue, and the switches between their fibers and the
+// scheduler's. For the EE thread.
+#pragma once
+
+#include "runtime/kernel/guest_thread.h"
+
+namespace ps2host {
+
+// A dormant thread with the next id.
+GuestThread& CreateGuestThread();
+GuestThread* FindGuestThread(u32 id);
+
+// Makes a dormant thread ready to run from its entry, with these registers and a new fiber.
+void StartGuestThread(GuestThread& thread, const lifted::Context& registers);
+
+// Queues the thread behind the ready threads of its priority.
+void MakeThreadReady(GuestThread& thread);
+
+// The most urgent thread that can run; among equals, the one that has been ready longest.
+GuestThread* BestReadyThread();
+// The same among the threads that wait on a semaphore, suspended or not.
+GuestThread* BestWaitingThread(u32 semaphore);
+
+// From the scheduler's fiber: runs the thread until it gives the processor back.
+void SwitchToGuestThread(GuestThread& thread);
+
+// These three return when the current thread is next selected. They do nothing in an interrupt
+// handler or without a current thread.
+void YieldToScheduler();
+void PreemptIfBetter(const GuestThread& thread);
+void PreemptIfBetterReady();
+
+const char* ThreadStateName(ThreadState state);
+
+}  // namespace ps2host
