@@ -1,0 +1,56 @@
+// The SIF, the channel between the EE and the IOP: the EE's DMA lists one way, and a queue of
+// packets that the EE scheduler delivers the other way. EE thread.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "base/types.h"
+
+namespace ps2host {
+
+struct Sif0Transfer {
+  std::vector<u8> packet;
+  u64 due_ns = 0;  // of ClockNs; 0: at once
+};
+
+// The EE's end of the channel, which the port connects to the kernel.
+struct SifHooks {
+  // A packet has been queued, so the scheduler should run soon.
+  std::function<void()> arm_preemption = [] {};
+  // A packet lies at the receive address.
+  std::function<void()> deliver_interrupt = [] {};
+  // Deliver the queue's only packet now, unless the EE is in an interrupt handler.
+  std::function<void()> deliver_lone_transfer = [] {};
+};
+
+SifHooks& GetSifHooks();
+
+// An IOP reset leaves all of this as it is.
+struct SifState {
+  u32 ee_receive_address = 0;  // nothing is delivered until the EE has set it
+  std::map<u32, u32> software_registers;
+  std::map<u32, u32> host_server_addresses;  // by server id
+  std::deque<Sif0Transfer> pending;
+  u64 next_reply_delay_ns = 0;
+};
+
+SifState& GetSifState();
+
+// Performs the `count` transfers of the list at a guest address.
+void SifDmaToIop(u32 list_address, u32 count);
+
+// For a host RPC handler: the EE learns of the end of this call only after the delay.
+void SetNextReplyDelay(u64 nanoseconds);
+
+void PushSif0Transfer(Sif0Transfer transfer);
+// Queues a packet that is due at once and asks the EE scheduler to run soon.
+void QueueSif0Packet(std::vector<u8> packet);
+size_t Sif0QueuedCount();
+bool IsSif0TransferDue();
+// Hands the oldest packet, if it is due, to the guest's SIF0 interrupt handler.
+bool DeliverSif0Transfer();
+
+}  // namespace ps2host
