@@ -40,6 +40,12 @@ UniqueHandle OpenChildOutput(ChildOutput output, UniqueHandle& our_end) {
 
 }  // namespace
 
+std::wstring CommandLineOf(const std::string& program, const std::vector<std::string>& arguments) {
+  std::string line = Quote(program);
+  for (const std::string& argument : arguments) line += ' ' + Quote(argument);
+  return Widen(line);
+}
+
 std::string ExecutablePath() {
   constexpr DWORD kLongestPath = 32768;
   std::wstring path(kLongestPath, L'\0');
@@ -81,9 +87,7 @@ std::unique_ptr<Process> Process::Start(const std::string& program,
     startup.hStdOutput = startup.hStdError = childs_output.get();
   }
 
-  std::string line = Quote(program);
-  for (const std::string& argument : arguments) line += ' ' + Quote(argument);
-  std::wstring command_line = Widen(line);
+  std::wstring command_line = CommandLineOf(program, arguments);
   const std::wstring directory = Widen(options.directory);
 
   PROCESS_INFORMATION child;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +15,9 @@ std::string Narrow(std::wstring_view utf16);
 
 // The system's description of an error code, on one line.
 std::string ErrorText(DWORD code = GetLastError());
+
+// The command line from which a child's C runtime gets these arguments back.
+std::wstring CommandLineOf(const std::string& program, const std::vector<std::string>& arguments);
 
 struct HandleCloser {
   void operator()(HANDLE handle) const {

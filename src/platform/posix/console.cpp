@@ -1,0 +1,27 @@
+#include "platform/console.h"
+
+#include <fcntl.h>
+
+#include <cstdio>
+
+#include "platform/posix/posix.h"
+
+namespace platform {
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void AttachParentConsole() {}  // Every process inherits its terminal.
+
+void RedirectOutput(const std::string& path) {
+  int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (file < 0) file = open("/dev/null", O_WRONLY);
+  for (std::FILE* stream : {stdout, stderr}) {
+    std::fflush(stream);
+    dup2(file, fileno(stream));
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+  }
+  // It is one of the two itself when the process was started with them closed.
+  if (file > STDERR_FILENO) close(file);
+}
+
+}  // namespace platform
