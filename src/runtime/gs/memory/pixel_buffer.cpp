@@ -1,0 +1,112 @@
+#include "runtime/gs/memory/pixel_buffer.h"
+
+#include <cstring>
+
+namespace ps2host::gs {
+namespace {
+
+constexpr u8 FieldShift(Psm psm) {
+  if (psm == Psm::kT8H || psm == Psm::kT4HL) return 24;
+  return psm == Psm::kT4HH ? 28 : 0;
+}
+
+// One row of a 32-bit or 16-bit block fills four pairs of words, four words apart. That is what
+// lets a whole block row be stored without looking up each pixel.
+constexpr u32 kWordsPerBlockRow = 8;
+constexpr u32 WordOfBlockRow(u32 index) { return index / 2 * 4 + index % 2; }
+
+constexpr bool RowsAreRegular(Layout layout) {
+  const PageGeometry size = GeometryOf(layout);
+  for (u32 y = 0; y < size.block_height; ++y) {
+    for (u32 x = 0; x < size.block_width; ++x) {
+      const u32 expected = WordOfBlockRow(x % kWordsPerBlockRow) * 32 + x / kWordsPerBlockRow * 16;
+      if (BitInPage(layout, x, y) != BitInPage(layout, 0, y) + expected) return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsAreRegular(Layout::kCt32) && RowsAreRegular(Layout::kZ32) &&
+              RowsAreRegular(Layout::kCt16) && RowsAreRegular(Layout::kCt16S) &&
+              RowsAreRegular(Layout::kZ16) && RowsAreRegular(Layout::kZ16S));
+
+// Stores 8 pixels of 32 bits, or 16 of 16 bits, as one row of a block.
+template <u32 kPixels>
+void StoreBlockRow(u32* first_word, const u32* values) {
+  u32 row[kWordsPerBlockRow];
+  for (u32 i = 0; i < kWordsPerBlockRow; ++i) {
+    if constexpr (kPixels == kWordsPerBlockRow) {
+      row[i] = values[i];
+    } else {
+      row[i] = (values[i] & 0xFFFF) | values[i + kWordsPerBlockRow] << 16;
+    }
+  }
+  for (u32 i = 0; i < kWordsPerBlockRow; i += 2) {
+    std::memcpy(first_word + WordOfBlockRow(i), &row[i], 2 * sizeof(u32));
+  }
+}
+
+}  // namespace
+
+PixelBuffer::PixelBuffer(u32 base, u32 width, Psm psm)
+    : table_(FindPageTable(psm)),
+      base_(base),
+      pages_per_row_(table_ != nullptr ? table_->size.PagesPerRow(width) : 1),
+      value_mask_(static_cast<u32>((u64{1} << ValueBits(psm)) - 1)),
+      field_shift_(FieldShift(psm)),
+      psm_(psm) {}
+
+BlockRange PixelBuffer::Blocks(u32 x0, u32 y0, u32 x1, u32 y1) const {
+  if (!HasPixels()) return {};
+  return {PageBlock(x0, y0), PageBlock(x1, y1) + kBlocksPerPage};
+}
+
+void PixelBuffer::WriteRow(LocalMemory& memory, u32 x, u32 y, std::span<const u32> values) const {
+  switch (ValueBits(psm_)) {
+    case 0: return;
+    case 32: return WriteGroups<8>(memory.words(), x, y, values);
+    case 16: return WriteGroups<16>(memory.words(), x, y, values);
+    default: return WritePixels(memory.words(), x, y, values);
+  }
+}
+
+void PixelBuffer::WritePixels(u32* words, u32 x, u32 y, std::span<const u32> values) const {
+  const PixelBuffer buffer = *this;  // A copy that the stores cannot alias stays in registers.
+  const u32 page_width = table_->size.page_width;
+  const u16* row = table_->Row(y);
+  while (!values.empty()) {
+    const u32 page = PageBit(x, y);
+    const u32 column = x & (page_width - 1);
+    const u32 count = static_cast<u32>(std::min<size_t>(page_width - column, values.size()));
+    for (u32 i = 0; i < count; ++i) {
+      buffer.StoreField(words, (page + row[column + i]) % kMemoryBits, values[i]);
+    }
+    values = values.subspan(count);
+    x += count;
+  }
+}
+
+template <u32 kGroupPixels>
+void PixelBuffer::WriteGroups(u32* words, u32 x, u32 y, std::span<const u32> values) const {
+  const u32 count = static_cast<u32>(values.size());
+  u32 done = std::min((kGroupPixels - x % kGroupPixels) % kGroupPixels, count);
+  if (done != 0) WritePixels(words, x, y, values.first(done));
+  for (; count - done >= kGroupPixels; done += kGroupPixels) {
+    StoreBlockRow<kGroupPixels>(words + BitAddress(x + done, y) / 32, &values[done]);
+  }
+  if (done != count) WritePixels(words, x + done, y, values.subspan(done));
+}
+
+u32 ReadPixel(const LocalMemory& memory, u32 base, u32 width, u32 x, u32 y, Psm psm) {
+  return PixelBuffer(base, width, psm).Read(memory, x, y);
+}
+
+void WritePixel(LocalMemory& memory, u32 base, u32 width, u32 x, u32 y, Psm psm, u32 value) {
+  PixelBuffer(base, width, psm).Write(memory, x, y, value);
+}
+
+void WriteRow(LocalMemory& memory, u32 base, u32 width, u32 x, u32 y, Psm psm,
+              std::span<const u32> values) {
+  PixelBuffer(base, width, psm).WriteRow(memory, x, y, values);
+}
+
+}  // namespace ps2host::gs

@@ -1,0 +1,88 @@
+// Reading and writing pixels in local memory. A write changes the 32-bit word that holds the pixel,
+// so threads may share the memory only as long as they keep to different words.
+#pragma once
+
+#include <span>
+
+#include "runtime/gs/memory/local_memory.h"
+#include "runtime/gs/memory/page_table.h"
+
+namespace ps2host::gs {
+
+// The place and format of a frame buffer, depth buffer, texture or CLUT, worked out once for many
+// pixels. In every format a pixel is a bit field of one word. A buffer of an unknown format reads
+// as zero and ignores writes.
+class PixelBuffer {
+ public:
+  PixelBuffer() = default;
+  // `base` counts blocks, `width` 64 pixels.
+  PixelBuffer(u32 base, u32 width, Psm psm);
+
+  Psm psm() const { return psm_; }
+  bool HasPixels() const { return table_ != nullptr; }
+
+  // The pixel's value, zero-extended.
+  u32 Read(const LocalMemory& memory, u32 x, u32 y) const {
+    if (!HasPixels()) return 0;
+    const u32 bit = BitAddress(x, y) + field_shift_;
+    return (memory.words()[bit / 32] >> (bit % 32)) & value_mask_;
+  }
+
+  // Stores the low bits of `value` and leaves the rest of the word alone.
+  void Write(LocalMemory& memory, u32 x, u32 y, u32 value) const {
+    if (HasPixels()) StoreField(memory.words(), BitAddress(x, y), value);
+  }
+
+  // Writes `values` to the pixels from (x, y) to the right.
+  void WriteRow(LocalMemory& memory, u32 x, u32 y, std::span<const u32> values) const;
+
+  // `PixelAddress` in bits. Only for a buffer that has pixels.
+  u32 BitAddress(u32 x, u32 y) const {
+    return (PageBit(x, y) + table_->Row(y)[x & (table_->size.page_width - 1)]) % kMemoryBits;
+  }
+
+  // The blocks of the pages from that of (x0, y0) to that of (x1, y1).
+  BlockRange Blocks(u32 x0, u32 y0, u32 x1, u32 y1) const;
+
+  // Whether column `x` lies beyond the buffer's width, in memory that belongs to later rows.
+  bool Overruns(u32 x) const { return HasPixels() && (x >> table_->width_log2) >= pages_per_row_; }
+
+  // Whether equal coordinates mean the same word in both buffers.
+  bool SharesAddresses(const PixelBuffer& other) const {
+    return table_ == other.table_ && base_ == other.base_ && pages_per_row_ == other.pages_per_row_;
+  }
+
+ private:
+  static constexpr u32 kMemoryBits = kMemoryBytes * 8;
+
+  u32 PageBlock(u32 x, u32 y) const {
+    const u32 page = (x >> table_->width_log2) + (y >> table_->height_log2) * pages_per_row_;
+    return base_ + page * kBlocksPerPage;
+  }
+  u32 PageBit(u32 x, u32 y) const { return PageBlock(x, y) * kBlockBytes * 8; }
+
+  void StoreField(u32* words, u32 pixel_bit, u32 value) const {
+    const u32 bit = pixel_bit + field_shift_;
+    u32& word = words[bit / 32];
+    word = (word & ~(value_mask_ << (bit % 32))) | (value & value_mask_) << (bit % 32);
+  }
+
+  void WritePixels(u32* words, u32 x, u32 y, std::span<const u32> values) const;
+  template <u32 kGroupPixels>
+  void WriteGroups(u32* words, u32 x, u32 y, std::span<const u32> values) const;
+
+  const PageTable* table_ = nullptr;
+  u32 base_ = 0;
+  u32 pages_per_row_ = 1;
+  u32 value_mask_ = 0;
+  u8 field_shift_ = 0;  // Where the value lies within a 32-bit pixel.
+  Psm psm_ = Psm::kCt32;
+};
+
+// The same operations for a caller that touches a buffer only once.
+u32 ReadPixel(const LocalMemory& memory, u32 base, u32 width, u32 x, u32 y, Psm psm);
+void WritePixel(LocalMemory& memory, u32 base, u32 width, u32 x, u32 y, Psm psm, u32 value);
+void WriteRow(LocalMemory& memory, u32 base, u32 width, u32 x, u32 y, Psm psm,
+              std::span<const u32> values);
+
+}  // namespace ps2host::gs
