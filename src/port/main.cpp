@@ -1,6 +1,11 @@
-#include "base/log.h"
+#include <cstdio>
 
-int main() {
-  ps2host::Log("[port] this build has no runtime");
-  return 2;
+#include "platform/console.h"
+#include "platform/process.h"
+#include "port/host_command_line.h"
+
+int main(int argc, char** argv) {
+  const int code = ps2host::ParseHostCommandLine(platform::CommandLineArguments(argc, argv));
+  std::fflush(nullptr);
+  platform::ExitNow(code);
 }

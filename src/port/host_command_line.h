@@ -1,0 +1,18 @@
+// The host's command line: starts a run of the game, or one of the offline tools. Main thread.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "base/types.h"
+
+namespace ps2host {
+
+// The first argument is the program's name. Returns the process's exit code.
+int ParseHostCommandLine(std::span<const std::string> arguments);
+
+// The processors that a value of PS2HOST_CORES stands for: a mask after "0x", else a count from 1
+// to 63. 0 for anything else.
+u64 CoreMaskOf(const std::string& text);
+
+}  // namespace ps2host

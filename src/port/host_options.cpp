@@ -1,0 +1,248 @@
+#include "port/host_options.h"
+
+#include <algorithm>
+#include <string_view>
+#include <type_traits>
+
+#include "base/game_identity.h"
+#include "base/log.h"
+#include "base/text.h"
+
+namespace ps2host {
+namespace {
+
+using Values = std::span<const std::string>;
+using H = HostOptions;
+
+struct MalformedNumber {
+  std::string text;
+};
+
+template <class T>
+T ToNumber(std::string_view text, int base = 10) {
+  const bool has_prefix = base == 16 && ToLower(text).starts_with("0x");
+  const std::optional<T> number = ParseNumber<T>(text.substr(has_prefix ? 2 : 0), base);
+  if (!number) throw MalformedNumber{std::string(text)};
+  return *number;
+}
+
+// The text before the first `separator`, and what follows it if there is one.
+struct Halves {
+  std::string_view before;
+  std::optional<std::string_view> after;
+};
+
+Halves CutAt(std::string_view text, char separator) {
+  const size_t at = text.find(separator);
+  if (at == text.npos) return {text, std::nullopt};
+  return {text.substr(0, at), text.substr(at + 1)};
+}
+
+// FROM[-TO]
+std::pair<u64, u64> ToFrameRange(std::string_view text) {
+  constexpr u64 kDefaultHold = 5;
+  const auto [from, to] = CutAt(text, '-');
+  const u64 first = ToNumber<u64>(from);
+  return {first, to ? ToNumber<u64>(*to) : first + kDefaultHold};
+}
+
+// BUTTON@FROM[-TO][:PRESSURE]
+void AddPress(H& options, Values values) {
+  const auto [button, timing] = CutAt(values[0], '@');
+  if (!timing) return;
+  const auto [range, pressure] = CutAt(*timing, ':');
+  const auto [from, to] = ToFrameRange(range);
+  const i64 strength = pressure ? std::clamp<i64>(ToNumber<i64>(*pressure), 1, 255) : 255;
+  options.presses.push_back({std::string(button), from, to, static_cast<u8>(strength)});
+}
+
+void AddKey(H& options, Values values) {
+  const auto [key, range] = CutAt(values[0], '@');
+  if (!range) return Log("--key %s: KEY@FROM[-TO]", values[0].c_str());
+  const auto [from, to] = ToFrameRange(*range);
+  options.keys.push_back({std::string(key), from, to, values[0]});
+}
+
+void AddScheduledSetting(H& options, Values values) {
+  const auto [key, rest] = CutAt(values[0], '=');
+  const size_t at = rest ? rest->rfind('@') : std::string_view::npos;
+  if (at == std::string_view::npos) {
+    return Log("--setting-at %s: KEY=VALUE@FRAME", values[0].c_str());
+  }
+  options.scheduled_settings.push_back(
+      {std::string(key), std::string(rest->substr(0, at)), ToNumber<u64>(rest->substr(at + 1))});
+}
+
+// N[:M]
+void SetFastForward(H& options, Values values) {
+  constexpr u32 kDefaultMultiplier = 8;
+  const auto [frame, multiplier] = CutAt(values[0], ':');
+  options.fast_until = ToNumber<u64>(frame);
+  options.fast_multiplier =
+      multiplier ? std::max(ToNumber<u32>(*multiplier), 1u) : kDefaultMultiplier;
+}
+
+void SetVuSnapshot(H& options, Values values) {
+  options.vu_snapshot = values[0];
+  options.vu_snapshot_frame = ToNumber<i64>(values[1]);
+  options.vu_snapshot_run = ToNumber<u32>(values[2]);
+}
+
+void SetSampleFrom(H& options, Values values) {
+  options.sample = true;
+  options.sample_from = ToNumber<i64>(values[0]);
+}
+
+void SetGsReplay(H& options, Values values) { options.gs_replay = {values[0], values[1]}; }
+
+void ForgetMemcard(H& options, Values) { options.memcard.clear(); }
+
+struct Action {
+  size_t value_count;
+  void (*apply)(H&, Values);
+};
+
+template <auto... kFields>
+constexpr Action kFlag = {0, [](H& options, Values) { ((options.*kFields = true), ...); }};
+
+template <auto kField>
+constexpr Action kText = {1, [](H& options, Values values) { options.*kField = values[0]; }};
+
+template <auto kField>
+constexpr Action kTextList = {
+    1, [](H& options, Values values) { (options.*kField).push_back(values[0]); }};
+
+template <auto kField>
+constexpr Action kNumber = {1, [](H& options, Values values) {
+                              auto& field = options.*kField;
+                              field = ToNumber<std::remove_reference_t<decltype(field)>>(values[0]);
+                            }};
+
+template <auto kField>
+constexpr Action kAddressList = {1, [](H& options, Values values) {
+                                   (options.*kField).push_back(ToNumber<u32>(values[0], 16));
+                                 }};
+
+struct Option {
+  std::string_view name;
+  Action action;
+  bool takes_equals_sign = false;  // "--name=value" as well as "--name value"
+};
+
+constexpr Option kOptions[] = {
+    {"--disc", kText<&H::disc>, true},
+    {"--game", kText<&H::disc>, true},
+    {"--data", kText<&H::data>, true},
+    {"--memcard", kText<&H::memcard>},
+    {"--no-memcard", {0, ForgetMemcard}},
+    {"--setting", kTextList<&H::settings>},
+    {"--setting-at", {1, AddScheduledSetting}},
+    {"--fast-disc", kFlag<&H::fast_disc>},
+
+    {"--window", kFlag<&H::window>},
+    {"--launcher", kFlag<&H::launcher>},
+    {"--no-launcher", kFlag<&H::no_launcher>},
+    {"--gpu", kFlag<&H::gpu>},
+    {"--gpu-shadow", kFlag<&H::gpu_shadow>},
+    {"--gpu-shadow-rtt", kFlag<&H::gpu_shadow, &H::gpu_shadow_rtt>},
+    {"--gpu-show", kFlag<&H::gpu_shadow, &H::gpu_shadow_rtt, &H::gpu_show>},
+    {"--audio", kFlag<&H::audio>},
+    {"--audio-wav", kText<&H::audio_wav>},
+
+    {"--budget", kNumber<&H::budget>},
+    {"--timeout", kNumber<&H::timeout>},
+    {"--virtual-time", kFlag<&H::virtual_time>},
+    {"--paced", kFlag<&H::paced>},
+    {"--real-time-from", kNumber<&H::real_time_from>},
+    {"--until-frame", kNumber<&H::until_frame>},
+    {"--fast-until", {1, SetFastForward}},
+    {"--frame-times", kNumber<&H::frame_times>},
+
+    {"--press", {1, AddPress}},
+    {"--key", {1, AddKey}},
+    {"--mouse", kTextList<&H::mouse_events>},
+    {"--record-input", kText<&H::record_input>},
+    {"--replay-input", kText<&H::replay_input>},
+
+    {"--trace", kFlag<&H::trace>},
+    {"--notes", kFlag<&H::notes>},
+    {"--iop-trace", kFlag<&H::iop_trace>},
+    {"--limit", kNumber<&H::limit>},
+    {"--discover", kText<&H::discover>},
+    {"--watch", kAddressList<&H::watch>},
+    {"--watch-write", kAddressList<&H::watch_write>},
+    {"--peek", kAddressList<&H::peek>},
+    {"--dump-ram", kText<&H::dump_ram>},
+
+    {"--gs-inline", kFlag<&H::gs_inline>},
+    {"--gs-trace", kFlag<&H::gs_trace>},
+    {"--gs-trace-frame", kNumber<&H::gs_trace_frame>},
+    {"--gs-dump-frame", kNumber<&H::gs_dump_frame>},
+    {"--frames", kText<&H::frames>},
+    {"--frames-every", kNumber<&H::frames_every>},
+    {"--frames-from", kNumber<&H::frames_from>},
+    {"--frames-limit", kNumber<&H::frames_limit>},
+
+    {"--vif1-sync", kFlag<&H::vif1_sync>},
+    {"--check-guesses", kFlag<&H::check_guesses>},
+    {"--vu-interpret", kFlag<&H::vu_interpret>},
+    {"--vu-exact", kFlag<&H::vu_exact>},
+    {"--vu-fast", kFlag<&H::vu_fast>},
+    {"--vu-record", kText<&H::vu_record>},
+    {"--vu-snapshot", {3, SetVuSnapshot}},
+
+    {"--sample", kFlag<&H::sample>},
+    {"--sample-from", {1, SetSampleFrom}},
+    {"--sample-gs", kFlag<&H::sample, &H::sample_gs>},
+    {"--sample-vif1", kFlag<&H::sample, &H::sample_vif1>},
+    {"--sample-renderer", kFlag<&H::sample, &H::sample_renderer>},
+
+    {"--gs-replay", {2, SetGsReplay}},
+    {"--vu-bench", kText<&H::vu_bench>},
+};
+
+// Applies the argument at the front of `rest`. Returns how many it used, 0 for an unknown option.
+size_t TakeArgument(Values rest, H& options) {
+  if (!rest[0].starts_with("--")) {
+    options.executable = rest[0];
+    return 1;
+  }
+  const auto [name, attached] = CutAt(rest[0], '=');
+  const Option* option = std::ranges::find(kOptions, name, &Option::name);
+  if (option == std::end(kOptions)) return 0;
+
+  const auto [value_count, apply] = option->action;
+  if (attached) {
+    if (!option->takes_equals_sign) return 0;
+    const std::string value(*attached);
+    apply(options, {&value, 1});
+    return 1;
+  }
+  if (rest.size() <= value_count) return 0;
+  apply(options, rest.subspan(1, value_count));
+  return 1 + value_count;
+}
+
+}  // namespace
+
+bool HostOptions::WantsLauncher() const { return launcher && !no_launcher && LauncherHook; }
+
+std::optional<HostOptions> ParseHostOptions(std::span<const std::string> arguments) {
+  HostOptions options;
+  try {
+    while (!arguments.empty() && !options.gs_replay) {
+      const size_t used = TakeArgument(arguments, options);
+      if (used == 0) {
+        Log("unknown option %s", arguments[0].c_str());
+        return std::nullopt;
+      }
+      arguments = arguments.subspan(used);
+    }
+  } catch (const MalformedNumber& number) {
+    Log("%s: \"%s\" is not a number that it can take", arguments[0].c_str(), number.text.c_str());
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace ps2host

@@ -1,0 +1,75 @@
+#include "port/host_run.h"
+
+#include "base/game_identity.h"
+#include "base/profile.h"
+#include "base/threads.h"
+#include "port/boot.h"
+#include "port/host_files.h"
+#include "port/host_report.h"
+#include "port/run_outcome.h"
+#include "port/stuck_watchdog.h"
+#include "port/wiring/core.h"
+
+namespace ps2host {
+namespace {
+
+// Returns the disc image that the player chose, or nothing when the player quit.
+std::optional<std::string> AskLauncherForDisc(const HostOptions& options) {
+  GameIdentity identity = IdentityForLauncher(options);
+  // TODO(display): read the setting "renderer" (default "auto") before the launcher runs.
+  if (!LauncherHook(identity)) return std::nullopt;
+  // TODO(display): nothing if QuitRequested; ResetDisplayAfterLauncher(renderer changed); test
+  // again.
+  return identity.disc;
+}
+
+// A service that cannot start says so in the log, and the run goes on without it.
+void StartServices(const HostOptions& options) {
+  StartSampling(options);
+
+  // TODO(iop): iop_trace, the SIF, syscall and kernel hooks, the drive.
+
+  // TODO(vu): bus hooks, vif1_sync, vu_snapshot, vu_record, vu_interpret, VU1's fast mode.
+
+  // TODO(gs): gs_trace.
+
+  // TODO(gpu_frontend): gpu, gpu_shadow, gpu_shadow_rtt, gpu_show; the hook of sample_renderer.
+
+  // TODO(audio): audio, audio_wav.
+
+  // TODO(kernel): InstallDevices, check_guesses, until_frame, frame_times, frames*, gs_*_frame.
+
+  // TODO(services): fast_disc, presses, keys, mouse_events, record_input, replay_input, RPC
+  // servers.
+
+  // TODO(gs): StartGsThreads unless gs_inline.
+}
+
+}  // namespace
+
+int RunHost(const HostOptions& options) {
+  StartCore(options);
+  LoadHostSettings(options);
+  ChooseMemcardFolder(options);
+
+  // TODO(display): with options.window, OpenWindow("PS2 port", 1280, options.launcher ? 720 : 896).
+
+  const bool asks_launcher = options.window && options.WantsLauncher();
+  const std::optional<std::string> disc =
+      asks_launcher ? AskLauncherForDisc(options) : options.disc;
+  if (!disc) return kExitSuccess;
+
+  StartServices(options);
+  RegisterThread("EE");
+  const StuckWatchdog watchdog(std::chrono::seconds(options.timeout));
+  RunOutcome outcome(options, watchdog);
+  outcome.Watch([&] { BootGame(options, *disc); });
+
+  // TODO(gs): outcome.Watch(StopGsThreads); a failure found there fails the run.
+
+  WriteProfile();
+  PrintHostReport(outcome.reason(), options);
+  return outcome.exit_code();
+}
+
+}  // namespace ps2host

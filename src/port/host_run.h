@@ -1,0 +1,13 @@
+// A run of the game: brings the services up, loads the boot executable and hands the calling
+// thread, which becomes the EE thread, to the guest's scheduler. There is no host main loop; the
+// run ends when one of the exceptions of runtime/core/exceptions.h leaves the scheduler.
+#pragma once
+
+#include "port/host_options.h"
+
+namespace ps2host {
+
+// Once for each process. Prints the host report and returns the exit code.
+int RunHost(const HostOptions& options);
+
+}  // namespace ps2host

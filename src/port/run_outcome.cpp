@@ -1,0 +1,52 @@
+#include "port/run_outcome.h"
+
+#include <cinttypes>
+
+#include "base/text.h"
+#include "base/timing.h"
+#include "runtime/core/exceptions.h"
+
+namespace ps2host {
+
+void RunOutcome::Watch(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const GuestExit& exit) {
+    Note(Format("the guest exited with code %d", exit.code));
+  } catch (const Unimplemented& missing) {
+    Fail(missing.text);
+  } catch (const MemoryFault& fault) {
+    Fail(Format("a %s at 0x%08X, outside guest memory", fault.write ? "write" : "read",
+                fault.address));
+  } catch (const lifted::Abort& abort) {
+    NoteAbort(abort);
+  }
+}
+
+// A worker's stored failure may be thrown twice: during the run, and again when the worker stops.
+void RunOutcome::Note(const std::string& reason) {
+  if (reason == reason_) return;
+  reason_ += (reason_.empty() ? "" : "\n") + reason;
+}
+
+void RunOutcome::Fail(const std::string& why) {
+  Note("stopped: " + why);
+  exit_code_ = kExitStopped;
+}
+
+// Both limits stop the guest by taking its budget away.
+void RunOutcome::NoteAbort(const lifted::Abort& abort) {
+  const bool out_of_budget = abort.reason == lifted::Abort::kBudgetExhausted;
+  const u64 last_frame = options_.until_frame;
+  if (out_of_budget && last_frame != 0 && VblankCount() >= last_frame) {
+    Note(Format("stopped: frame %" PRIu64 " reached (--until-frame)", last_frame));
+  } else if (!out_of_budget || !watchdog_.TimedOut()) {
+    Fail(Format("%s at 0x%08X", abort.ReasonText(), abort.pc));
+  } else if (abort.pc == 0) {
+    Fail("the time limit, between threads (no thread was in a loop)");
+  } else {
+    Fail(Format("the time limit, in the loop at 0x%08X", abort.pc));
+  }
+}
+
+}  // namespace ps2host
