@@ -76,8 +76,9 @@ extern bool Cop2RoundNearest;
 // operands from memory and writes its results there.
 class VuFloatMode {
  public:
-  VuFloatMode() {
-    if (Cop2RoundNearest) return;
+  // A microprogram runs in the mode whatever the switch says.
+  explicit VuFloatMode(bool always = false) {
+    if (Cop2RoundNearest && !always) return;
     asm volatile("stmxcsr %0" : "=m"(saved_));
     changed_ = (saved_ & kModeBits) != kModeBits;
     if (changed_) SetMxcsr(saved_ | kModeBits);

@@ -31,7 +31,7 @@ enum class Operand : u8 {
   kTarget,
   kOffsetViS,  // -2(vi3)
   kOffsetViT,
-  kAtViS,  // (vi3)
+  kAtViS,         // (vi3)
   kViSIncrement,  // (vi3++)
   kViTIncrement,
   kViSDecrement,  // (--vi3)

@@ -88,7 +88,9 @@ struct LowerWord : InstructionWord {
   constexpr u32 TLane() const { return field::kTLane.Get(bits); }
   constexpr i32 Imm5() const { return field::kD.GetSigned(bits); }
   constexpr i32 Imm11() const { return field::kImm11.GetSigned(bits); }
-  constexpr u32 Imm12() const { return field::kImm12High.Get(bits) << 11 | field::kImm11.Get(bits); }
+  constexpr u32 Imm12() const {
+    return field::kImm12High.Get(bits) << 11 | field::kImm11.Get(bits);
+  }
   constexpr u32 Imm15() const { return Dest() << 11 | field::kImm11.Get(bits); }
   constexpr u32 Imm24() const { return field::kImm24.Get(bits); }
 

@@ -17,13 +17,17 @@ UpperKind KindOf(UpperOp op) {
   if (InGroupOfFour(op, kItof)) return UpperKind::kItof;
   if (InGroupOfFour(op, kFtoi)) return UpperKind::kFtoi;
   switch (op) {
-    case kMaxI: case kMiniI: case kMax: case kMini: return UpperKind::kMinMax;
+    case kMaxI:
+    case kMiniI:
+    case kMax:
+    case kMini: return UpperKind::kMinMax;
     case kOpmsub: return UpperKind::kOpmsub;
     case kOpmula: return UpperKind::kOpmula;
     case kAbs: return UpperKind::kAbs;
     case kClip: return UpperKind::kClip;
     case kNop: return UpperKind::kNothing;
-    case kSuba: case kMsuba: return UpperKind::kArithmetic;
+    case kSuba:
+    case kMsuba: return UpperKind::kArithmetic;
     default: break;
   }
   if (op < kAddaBc) return op <= kMini ? UpperKind::kArithmetic : UpperKind::kNothing;
@@ -39,9 +43,12 @@ SourceLanes UpperSources(UpperWord word, UpperKind kind) {
   const LaneMask dest = word.Dest();
   switch (kind) {
     case UpperKind::kNothing: return {};
-    case UpperKind::kOpmula: case UpperKind::kOpmsub: return {kXyz, kXyz};
+    case UpperKind::kOpmula:
+    case UpperKind::kOpmsub: return {kXyz, kXyz};
     case UpperKind::kClip: return {kXyz, kW};
-    case UpperKind::kItof: case UpperKind::kFtoi: case UpperKind::kAbs: return {dest, 0};
+    case UpperKind::kItof:
+    case UpperKind::kFtoi:
+    case UpperKind::kAbs: return {dest, 0};
     default: break;
   }
   // Both tables list the broadcast forms first, then those with Q or I, then the vector forms.
@@ -54,14 +61,27 @@ SourceLanes LowerSources(LowerWord word, LowerOp op) {
   using enum LowerOp;
   const LaneMask dest = word.Dest();
   switch (op) {
-    case kSq: case kSqi: case kSqd: case kMove: return {dest, 0};
+    case kSq:
+    case kSqi:
+    case kSqd:
+    case kMove: return {dest, 0};
     case kMr32: return {(dest & kW) << 3 | dest >> 1, 0};
-    case kDiv: case kRsqrt: return {LaneBit(word.SLane()), LaneBit(word.TLane())};
+    case kDiv:
+    case kRsqrt: return {LaneBit(word.SLane()), LaneBit(word.TLane())};
     case kSqrt: return {0, LaneBit(word.TLane())};
-    case kMtir: case kRinit: case kRxor: case kEsqrt: case kErsqrt: case kErcpr: case kEsin:
-    case kEatan: case kEexp:
-      return {LaneBit(word.SLane()), 0};
-    case kEsadd: case kErsadd: case kEleng: case kErleng: return {kXyz, 0};
+    case kMtir:
+    case kRinit:
+    case kRxor:
+    case kEsqrt:
+    case kErsqrt:
+    case kErcpr:
+    case kEsin:
+    case kEatan:
+    case kEexp: return {LaneBit(word.SLane()), 0};
+    case kEsadd:
+    case kErsadd:
+    case kEleng:
+    case kErleng: return {kXyz, 0};
     case kEatanxy: return {kX | kY, 0};
     case kEatanxz: return {kX | kZ, 0};
     case kEsum: return {kXyzw, 0};
@@ -71,11 +91,12 @@ SourceLanes LowerSources(LowerWord word, LowerOp op) {
 
 VfLanes UpperWrite(UpperWord word, UpperKind kind) {
   switch (kind) {
-    case UpperKind::kArithmetic: case UpperKind::kMinMax:
-      return word.IsExtended() ? VfLanes{} : Register(word.D(), word.Dest());
+    case UpperKind::kArithmetic:
+    case UpperKind::kMinMax: return word.IsExtended() ? VfLanes{} : Register(word.D(), word.Dest());
     case UpperKind::kOpmsub: return Register(word.D(), word.Dest() & kXyz);
-    case UpperKind::kItof: case UpperKind::kFtoi: case UpperKind::kAbs:
-      return Register(word.T(), word.Dest());
+    case UpperKind::kItof:
+    case UpperKind::kFtoi:
+    case UpperKind::kAbs: return Register(word.T(), word.Dest());
     default: return {};
   }
 }
@@ -91,15 +112,22 @@ VfLanes LowerWrite(LowerWord word, LowerKind kind) {
 u32 ResultLatency(LowerOp op) {
   using enum LowerOp;
   switch (op) {
-    case kDiv: case kSqrt: return 7;
+    case kDiv:
+    case kSqrt: return 7;
     case kRsqrt: return 13;
     case kEsadd: return 11;
-    case kEsum: case kEsqrt: case kErcpr: return 12;
-    case kErsadd: case kEleng: case kErsqrt: return 18;
+    case kEsum:
+    case kEsqrt:
+    case kErcpr: return 12;
+    case kErsadd:
+    case kEleng:
+    case kErsqrt: return 18;
     case kErleng: return 24;
     case kEsin: return 29;
     case kEexp: return 44;
-    case kEatanxy: case kEatanxz: case kEatan: return 54;
+    case kEatanxy:
+    case kEatanxz:
+    case kEatan: return 54;
     default: return 0;
   }
 }
@@ -107,19 +135,56 @@ u32 ResultLatency(LowerOp op) {
 LowerKind KindOf(LowerOp op) {
   using enum LowerOp;
   switch (op) {
-    case kLq: case kLqi: case kLqd: case kMfp: return LowerKind::kLoad;
-    case kSq: case kSqi: case kSqd: case kIsw: case kIswr: return LowerKind::kStore;
-    case kMove: case kMr32: case kMfir: return LowerKind::kMove;
-    case kIlw: case kIlwr: case kIaddiu: case kIsubiu: case kIadd: case kIsub: case kIaddi:
-    case kIand: case kIor: case kMtir: case kXtop: case kXitop:
-      return LowerKind::kInteger;
-    case kFmeq: case kFmand: case kFmor: return LowerKind::kMacFlags;
-    case kFseq: case kFsset: case kFsand: case kFsor: return LowerKind::kStatusFlags;
-    case kFceq: case kFcset: case kFcand: case kFcor: case kFcget: return LowerKind::kClipFlags;
-    case kB: case kBal: case kJr: case kJalr: case kIbeq: case kIbne: case kIbltz: case kIbgtz:
-    case kIblez: case kIbgez:
-      return LowerKind::kBranch;
-    case kDiv: case kSqrt: case kRsqrt: case kWaitq: return LowerKind::kQUnit;
+    case kLq:
+    case kLqi:
+    case kLqd:
+    case kMfp: return LowerKind::kLoad;
+    case kSq:
+    case kSqi:
+    case kSqd:
+    case kIsw:
+    case kIswr: return LowerKind::kStore;
+    case kMove:
+    case kMr32:
+    case kMfir: return LowerKind::kMove;
+    case kIlw:
+    case kIlwr:
+    case kIaddiu:
+    case kIsubiu:
+    case kIadd:
+    case kIsub:
+    case kIaddi:
+    case kIand:
+    case kIor:
+    case kMtir:
+    case kXtop:
+    case kXitop: return LowerKind::kInteger;
+    case kFmeq:
+    case kFmand:
+    case kFmor: return LowerKind::kMacFlags;
+    case kFseq:
+    case kFsset:
+    case kFsand:
+    case kFsor: return LowerKind::kStatusFlags;
+    case kFceq:
+    case kFcset:
+    case kFcand:
+    case kFcor:
+    case kFcget: return LowerKind::kClipFlags;
+    case kB:
+    case kBal:
+    case kJr:
+    case kJalr:
+    case kIbeq:
+    case kIbne:
+    case kIbltz:
+    case kIbgtz:
+    case kIblez:
+    case kIbgez: return LowerKind::kBranch;
+    case kDiv:
+    case kSqrt:
+    case kRsqrt:
+    case kWaitq: return LowerKind::kQUnit;
     case kXgkick: return LowerKind::kKick;
     default: break;
   }
