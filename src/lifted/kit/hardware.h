@@ -10,11 +10,11 @@ namespace lifted::hw {
 // ---- DMA
 
 enum ChannelControl : u32 {
-  kFromMemory = 0x001,    // DIR
-  kChainMode = 0x004,     // MOD
-  kTransferTags = 0x040,  // TTE
+  kFromMemory = 0x001,     // DIR
+  kChainMode = 0x004,      // MOD
+  kTransferTags = 0x040,   // TTE
   kTagInterrupts = 0x080,  // TIE
-  kStart = 0x100,         // STR: set while the channel runs
+  kStart = 0x100,          // STR: set while the channel runs
 };
 
 struct DmaChannel : Record {

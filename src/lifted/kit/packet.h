@@ -2,8 +2,8 @@
 //
 //   PacketWriter packet(buffer);
 //   packet.Registers({{gs::Reg::kAlpha_1, kAdditive}, {gs::Reg::kTex0_1, texture}});
-//   packet.Gif(PackedTag(2, {gs::GifReg::kRgbaq, gs::GifReg::kXyzf2}, {.type = gs::PrimType::kLine}));
-//   packet.Copy(colour);
+//   packet.Gif(PackedTag(2, {gs::GifReg::kRgbaq, gs::GifReg::kXyzf2}, {.type =
+//   gs::PrimType::kLine})); packet.Copy(colour);
 //   ...
 //   KickGifPacket(buffer, packet.Quadwords());
 //
@@ -108,7 +108,8 @@ struct GsWrite {
 
 // ---- The writer
 
-// A cursor that stores what it is given and moves on. It knows no end: the game's buffers have none.
+// A cursor that stores what it is given and moves on. It knows no end: the game's buffers have
+// none.
 class PacketWriter {
  public:
   explicit PacketWriter(Ptr<void> start) : start_(start), cursor_(start) {}
@@ -147,7 +148,9 @@ class PacketWriter {
   void Stq(F32 s, F32 t, F32 q = 1.0f) { Floats(s, t, q, 0.0f); }
   void Uv(u32 u, u32 v) { Words(u, v, 0, 0); }
   void Rgba(u32 r, u32 g, u32 b, u32 a) { Words(r, g, b, a); }
-  void Position(u32 x, u32 y, u32 depth_word, u32 fog_word = 0) { Words(x, y, depth_word, fog_word); }
+  void Position(u32 x, u32 y, u32 depth_word, u32 fog_word = 0) {
+    Words(x, y, depth_word, fog_word);
+  }
 
  private:
   Ptr<void> start_;

@@ -27,7 +27,6 @@
 namespace lifted {
 namespace detail {
 
-
 [[gnu::always_inline]] inline u32 Resolve(Location where, const void* view) {
   return where.absolute ? where.offset : AddressOfView(view) + where.offset;
 }

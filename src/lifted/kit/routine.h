@@ -3,8 +3,8 @@
 // A module lists its routines in a routines.def, one line each, sorted by entry:
 //
 //   ROUTINE(entry, guest bytes, result, Name, parameters...)  written, as Name::Body
-//   PENDING(entry, guest bytes, result, Name, parameters...)  not written yet; stops the run by name
-//   SAME_AS(entry, guest bytes, Name, Other)                  a second copy of Other's code
+//   PENDING(entry, guest bytes, result, Name, parameters...)  not written yet; stops the run by
+//   name SAME_AS(entry, guest bytes, Name, Other)                  a second copy of Other's code
 //
 // A size of 0 means unknown. The function table is made from these lists (table.h).
 #pragma once
@@ -15,13 +15,13 @@
 // A constant and a struct share the name. `Name(...)` finds the constant and calls through the
 // dispatcher; `Name::Body` finds the struct. `Name::Entry` is the plain form that overrides wrap.
 // Inside its own body the name is the struct's, so a routine calls itself `Self`.
-#define ROUTINE(entry, bytes, Result, Name, ...) \
-  struct Name { \
-    Name() = delete; \
-    static Result Body(__VA_ARGS__); \
-    static void Entry(::lifted::Context&); \
+#define ROUTINE(entry, bytes, Result, Name, ...)                                \
+  struct Name {                                                                 \
+    Name() = delete;                                                            \
+    static Result Body(__VA_ARGS__);                                            \
+    static void Entry(::lifted::Context&);                                      \
     static constexpr ::lifted::Routine<Result(__VA_ARGS__)> Self{entry, bytes}; \
-  }; \
+  };                                                                            \
   inline constexpr auto Name = Name::Self;
 
 #define PENDING(entry, bytes, Result, Name, ...) \

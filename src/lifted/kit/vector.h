@@ -16,7 +16,9 @@ struct Vec4 : Record {
   FIELD(0x0, lanes, F32[4]);
 
   void Set(F32 new_x, F32 new_y, F32 new_z) const { x = new_x, y = new_y, z = new_z; }
-  void Set(F32 new_x, F32 new_y, F32 new_z, F32 new_w) const { Set(new_x, new_y, new_z), w = new_w; }
+  void Set(F32 new_x, F32 new_y, F32 new_z, F32 new_w) const {
+    Set(new_x, new_y, new_z), w = new_w;
+  }
 };
 
 // Screen points in 12.4 fixed point, colours, and whatever else VU0 converts to integers.

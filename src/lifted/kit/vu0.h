@@ -181,7 +181,7 @@ struct Vi {
 
   operator u16() const;
   void operator=(u16) const;
-  void operator=(Lane) const;                                                  // MTIR
+  void operator=(Lane) const;                                                        // MTIR
   constexpr Conversion Extended() const { return {Conversion::kFromInteger, reg}; }  // MFIR
 };
 

@@ -20,7 +20,8 @@ struct DecodedWrite {
 
 inline DecodedWrite Writes(gs::Reg reg, GsValue value) { return {reg, value.word}; }
 
-// Image data appears as writes of HWREG. Throws if the last tag's data does not end with the packet.
+// Image data appears as writes of HWREG. Throws if the last tag's data does not end with the
+// packet.
 std::vector<DecodedWrite> DecodeGif(Ptr<void> packet, u32 quadwords);
 
 // The values that one register gets, in order.

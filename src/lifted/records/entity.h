@@ -1,0 +1,115 @@
+// Mission entities: the controllers of a mission's enemies, turrets and vehicles. Entity i drives
+// object i of pool 2.
+#pragma once
+
+#include "lifted/records/object.h"
+
+namespace lifted {
+
+using EntityRoutine = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>)>;
+
+struct EntityEffectSlot : Record {
+  SIZE(0x50);
+  FIELD(0x40, defined, u32);
+};
+
+struct EntityRecord : Record {
+  SIZE(0x200);
+  FIELD(0x000, object, Ptr<ObjectRecord>);
+  FIELD(0x004, type, u16);
+  FIELD(0x006, index, u8);
+  FIELD(0x007, active, u8);
+  FIELD(0x008, life_flags, u8);
+  FIELD(0x009, held_sound, u8);
+  FIELD(0x00A, second_sound, u8);
+  FIELD(0x00C, hit_points, u16);
+  FIELD(0x00E, control_flags, u8);
+  FIELD(0x00F, more_control_flags, u8);
+  FIELD(0x010, heading_source, Ptr<void>);
+  FIELD(0x014, linked_parts, Ptr<EntityRecord>[2]);
+  FIELD(0x01C, feedback_flags, u8);
+  FIELD(0x01D, action_mode, i8);
+  FIELD(0x01E, move_direction, i8);  // Eighths of a turn from ahead; 8 for none.
+  FIELD(0x020, destruction_countdown, u16);
+  FIELD(0x024, stun_timer, u16);
+  FIELD(0x026, state_timer, i16);
+  FIELD(0x028, requests, u16);
+  FIELD(0x02A, previous_requests, u16);
+  FIELD(0x02C, previous_locked_target, Ptr<ObjectRecord>);
+  FIELD(0x034, action_row, Ptr<void>);
+  FIELD(0x038, action_duration, u16);
+  FIELD(0x03A, action_elapsed, u16);
+
+  FIELD(0x040, state_handler, Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, i32 entering)>);
+  FIELD(0x044, motion_routine, Fn<void(Ptr<ObjectRecord>)>);
+  FIELD(0x048, animation_routine, Fn<void(Ptr<ObjectRecord>)>);
+  FIELD(0x04C, frame_callback, Fn<void(Ptr<ObjectRecord>)>);
+  FIELD(0x050, finaliser, Fn<void(Ptr<EntityRecord>)>);
+  FIELD(0x054, attack_routine, EntityRoutine);
+  FIELD(0x058, drive_routine, EntityRoutine);
+
+  FIELD(0x064, burst_countdown, u16);
+  FIELD(0x066, weapon_flags, u8);
+  FIELD(0x067, locked_frames, u8);
+  FIELD(0x068, effects, i16[4]);
+  FIELD(0x070, kind_bytes, u8[2]);  // Each kind has its own use for these.
+  FIELD(0x080, blocked_shots, u8);
+  FIELD(0x081, flinch, u8);
+  FIELD(0x082, spawn_variant, u8);
+  FIELD(0x084, assigned_target, Ptr<ObjectRecord>);
+  FIELD(0x088, assigned_target_percent, u8);
+  FIELD(0x089, volleys_in_burst, u8);
+  FIELD(0x08A, reserve, i16);
+  FIELD(0x08D, script_byte, u8);
+  FIELD(0x090, last_target_centre, Vec4);
+  FIELD(0x0A0, unkA0, Vec4);  // Survives a reset.
+  FIELD(0x0B0, target_displacement, Vec4);
+  FIELD(0x0D0, reference_point, Vec4);
+  FIELD(0x0E0, previous_position, Vec4);
+  FIELD(0x0F0, velocity, Vec4);
+  FIELD(0x100, area_max_x, F32);
+  FIELD(0x104, area_max_z, F32);
+  FIELD(0x108, area_min_x, F32);
+  FIELD(0x10C, area_min_z, F32);
+  FIELD(0x110, aim_pitch, F32);
+  FIELD(0x114, yaw, F32);
+  FIELD(0x120, aim_direction, Vec4);
+  FIELD(0x131, action_countdown, u8);
+  FIELD(0x132, weapon_cooldown, u16);
+  FIELD(0x134, vertical_pull, F32);
+  FIELD(0x138, unk138, F32);
+  FIELD(0x13C, yaw_rate, F32);
+  FIELD(0x140, collision_correction, F32[2]);
+  FIELD(0x148, pitch_rate, F32);
+  FIELD(0x14C, unk14C, u32);
+  FIELD(0x158, largest_damage, i16);
+  FIELD(0x15A, largest_damage_source, u16);
+  FIELD(0x15C, target_hold_countdown, u16);
+  FIELD(0x15E, armour_mode, u8);
+  FIELD(0x160, chosen_target, Ptr<ObjectRecord>);
+  FIELD(0x168, locked_target, Ptr<ObjectRecord>);
+  FIELD(0x16C, previous_weapon, i8);
+  FIELD(0x16E, weapon_choice_cooldown, u8);
+  FIELD(0x16F, weapon, i8);
+  FIELD(0x174, more_effects, i16[2]);
+
+  enum LifeFlags : u8 { kDying = 0x40, kDead = 0x80 };
+  enum ControlFlags : u8 {
+    kWasReset = 0x01,
+    kHasTarget = 0x02,
+    kMayAttack = 0x08,
+    kStunProof = 0x10,
+    kFlinchProof = 0x20,
+    kHitProof = 0x80,
+  };
+};
+
+// The entity code and the mission code each keep a pointer to the same table.
+GLOBAL(0x4D95F8, EntityTable, Ptr<EntityRecord>);
+GLOBAL(0x4D95FC, LastEntity, Ptr<EntityRecord>);
+GLOBAL(0x4D9600, EntityObjects, Ptr<ObjectRecord>);
+GLOBAL(0x4D960C, EntityCount, i32);
+GLOBAL(0x4D9380, MissionEntities, Ptr<EntityRecord>);
+GLOBAL(0x4D9640, EntityEffectSlots, Ptr<EntityEffectSlot[24]>);
+
+}  // namespace lifted

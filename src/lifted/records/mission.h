@@ -1,0 +1,47 @@
+// The loaded mission or arena, and the pool from which its records are carved.
+#pragma once
+
+#include "lifted/records/object.h"
+
+namespace lifted {
+
+struct FogRecord;
+
+// The areas that can be seen from one area.
+struct AreaVisibility : Record {
+  SIZE(0x40);
+  FIELD(0x00, areas, u8[63]);  // A shorter list ends with 0xFF.
+  FIELD(0x3F, count, u8);
+};
+
+// The mission data's side of a scenery object.
+struct ObjectDrawRecord : Record {
+  SIZE(0x40);
+  FIELD(0x10, position, Vec4);
+  FIELD(0x2C, fog, Ptr<FogRecord>);
+  FIELD(0x30, matrices, Ptr<Matrix4>);
+  FIELD(0x34, radius, F32);
+  FIELD(0x38, second_matrices, Ptr<Matrix4>);
+  FIELD(0x3C, unk3C, Ptr<void>);
+};
+
+struct MissionHeader : Record {
+  FIELD(0x00000, object_counts, u16[3]);  // Of pools 0, 1 and 2.
+  FIELD(0x00004, entity_count, u16);
+  FIELD(0x0000A, area_count, u16);
+  FIELD(0x00190, bounds_max, Vec4);
+  FIELD(0x001A0, bounds_min, Vec4);
+  FIELD(0x48280, visibility, AreaVisibility[256]);
+  FIELD(0x4C280, draw_records, ObjectDrawRecord[2][1024]);  // Of pools 0 and 1.
+};
+GLOBAL(0x4D9398, CurrentMission, Ptr<MissionHeader>);  // Null between matches.
+
+struct WorkPoolRecord : Record {
+  FIELD(0x00, mission, Ptr<MissionHeader>);
+  FIELD(0x08, cursor, Ptr<void>);  // Only ever moves up, and has no limit.
+  FIELD(0x2C, object_pools, Ptr<ObjectRecord>[3]);
+  FIELD(0x3C, aux_pools, Ptr<ModelRecord>[3]);
+};
+GLOBAL(0x4D9214, WorkPool, Ptr<WorkPoolRecord>);
+
+}  // namespace lifted

@@ -1,0 +1,77 @@
+// Models: a record and an array of parts, over shape and animation data loaded from the disc.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+struct AnimationState;
+struct DmaTagRecord;
+struct IndexedBlockSet;
+struct NodeReference;
+struct PartDataRecord;
+struct PartListRecord;
+struct ShapeEntry;
+
+// One node of a model.
+struct ModelPart : Record {
+  SIZE(0x100);
+  FIELD(0x00, draw_matrix, Matrix4);  // What the scene's chains fetch by reference.
+  FIELD(0x40, node_matrix, Matrix4);
+  FIELD(0x80, translation, Vec4);
+  FIELD(0x90, angles, Vec4);
+  FIELD(0xA0, first_child, Ptr<ModelPart>);
+  FIELD(0xA4, next_sibling, Ptr<ModelPart>);
+  FIELD(0xA8, left_out, u8);
+  FIELD(0xAA, node_value, u16);
+  FIELD(0xAC, key_index, i32);  // Where the next search for a key starts.
+
+  // The part's own animation channel.
+  FIELD(0xB8, animation_locked, u8);
+  FIELD(0xB9, channel_animation, u8);  // kNoAnimation for none
+  FIELD(0xBA, channel_mask, u8);       // Bit n: the part belongs to channel n.
+  FIELD(0xBB, channel_loop, u8);
+  FIELD(0xBC, channel_frame, u16);
+  FIELD(0xBE, channel_length, u16);
+  FIELD(0xC0, blend_step, i32);
+  FIELD(0xC4, blend_length, i32);
+  FIELD(0xC8, blend_weight, F32);
+  FIELD(0xCC, channel_step, u8);
+  FIELD(0xCD, blend_curve, i8);
+
+  static constexpr u8 kNoAnimation = 0xFF;
+};
+
+// Every ObjectRecord is also one of these.
+struct ModelRecord : Record {
+  SIZE(0x180);
+  FIELD(0x004, part_count, u16);
+  FIELD(0x006, shape_count, u16);  // The data's part count, which animations leave alone.
+  FIELD(0x008, part_data, Ptr<PartDataRecord>);
+  FIELD(0x010, position, Vec4);
+  FIELD(0x020, angles, Vec4);
+  FIELD(0x030, scale, Vec4);
+  FIELD(0x040, matrix, Matrix4);  // Model to world.
+  FIELD(0x0A0, parts, Ptr<ModelPart>);
+  FIELD(0x0A4, animation, Ptr<AnimationState>);
+  FIELD(0x0A8, model_flags, u16);
+  FIELD(0x0AC, packet_base, Ptr<void>);
+  FIELD(0x0B0, shapes, Ptr<ShapeEntry>);
+  FIELD(0x0B4, node_references, Ptr<NodeReference>);
+  FIELD(0x0B8, indexed_blocks, Ptr<IndexedBlockSet>);
+  FIELD(0x0C8, part_lists, Ptr<PartListRecord>);
+  FIELD(0x0FC, second_shapes, Ptr<ShapeEntry>);
+  FIELD(0x108, channel_animations, u8[8]);
+  FIELD(0x114, second_packet_base, Ptr<void>);
+  FIELD(0x11C, chain_start, Ptr<DmaTagRecord>);  // The static model chain...
+  FIELD(0x120, chain_tail, Ptr<DmaTagRecord>);   // ...and the tag that links it to the next.
+  FIELD(0x124, data_length, u32);
+
+  enum ModelFlags : u16 {
+    kAnimated = 0x0001,  // The parts form a tree, and take their shapes from the current tracks.
+    kHasNodeReferences = 0x4000,
+    kHasDataBlock = 0x8000,
+  };
+};
+
+}  // namespace lifted

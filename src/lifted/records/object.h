@@ -1,0 +1,72 @@
+// The objects of the world: player machines, mission objects, scenery.
+#pragma once
+
+#include "lifted/records/model.h"
+
+namespace lifted {
+
+struct EntityRecord;
+struct ObjectDrawRecord;
+struct ObjectInfoRecord;
+struct ObjectLinkRecord;
+struct ReceiverNode;
+struct SpawnParameters;
+
+struct ObjectRecord : ModelRecord {
+  FIELD(0x002, flags, u16);
+  FIELD(0x00C, link, Ptr<ObjectLinkRecord>);  // Of an object that rides on another.
+  FIELD(0x00C, entity, Ptr<EntityRecord>);    // Of an object that a mission entity drives.
+  FIELD(0x088, area, u8);
+  FIELD(0x08A, kind, i8);
+  FIELD(0x0AA, placement_flags, u16);
+  FIELD(0x0BC, info, Ptr<ObjectInfoRecord>);
+  FIELD(0x0C0, draw_record, Ptr<ObjectDrawRecord>);  // Its position follows the object's.
+  FIELD(0x0D4, radius, F32);
+  FIELD(0x0D8, height, F32);
+  FIELD(0x0DC, spawn_parameters, Ptr<SpawnParameters>);
+  FIELD(0x0F8, aux, Ptr<ModelRecord>);
+  FIELD(0x100, shadow_plane_y, F32);
+  FIELD(0x104, last_visible_area, u16);  // Of the viewer, at the last visibility update.
+  FIELD(0x118, player, u16);
+  FIELD(0x128, area_effect_count, u32);
+  FIELD(0x12C, area_effects, u8[4]);
+  FIELD(0x134, hit_points, i32);
+  FIELD(0x140, phase, F32);  // This and the next two go to the VU1 microprogram.
+  FIELD(0x144, unk144, F32);
+  FIELD(0x15C, unk15C, F32);
+  FIELD(0x148, lowest_y, F32);
+  FIELD(0x14C, highest_y, F32);
+  FIELD(0x150, ground, Ptr<ObjectRecord>);  // What it stands on; of a carrier, its owner.
+  FIELD(0x154, receivers, Ptr<ReceiverNode>);
+  FIELD(0x160, local_point, Vec4);
+
+  enum Flags : u16 {
+    kNotDrawn = 0x0001,
+    kSwitchedOff = 0x0002,  // Set and cleared together with kNotDrawn.
+    kFinished = 0x0004,
+    kHiddenByArea = 0x0020,
+    kStepsWhileHidden = 0x0200,
+    kLeftOutOfScene = 0x0400,
+    kMarkedForStep = 0x0800,
+    kUsesSecondShapes = 0x1000,
+  };
+  enum PlacementFlags : u16 {
+    kReceivesNoShadow = 0x0002,
+    kFacesCamera = 0x0004,
+    kBlended = 0x0040,
+  };
+};
+
+// Pools 0 and 1 are scenery and pool 2 the entities' objects. The mission header has their lengths.
+GLOBAL(0x4D92C4, ObjectPools, Ptr<ObjectRecord>[4]);
+
+GLOBAL(0x31B380, MachineObjects, ObjectRecord[4]);
+
+// An object in 16 bits: an index, and above it a field that is 0 for pool 0 and otherwise means 1.
+struct ObjectReference {
+  static constexpr u16 kNone = 0xFFFF;
+  static constexpr u16 kIndexMask = 0x3FFF;
+  static constexpr u32 kPoolShift = 14;
+};
+
+}  // namespace lifted

@@ -1,0 +1,41 @@
+// What belongs to a player from one match to the next, and goes into the save.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+struct PlayerOptions : Record {
+  FIELD(0x00, volume, u8);
+  FIELD(0x01, music_volume, u8);
+  FIELD(0x02, unk2, u8);
+  FIELD(0x03, unk3, u8);
+  FIELD(0x04, unk4, u8);
+  FIELD(0x12, button_actions, u16[16]);  // The action on each button position.
+};
+
+struct PlayerProfileRecord : Record {
+  SIZE(0x320);
+  FIELD(0x000, credits, i32);
+  FIELD(0x006, level, u8);
+  FIELD(0x040, unk40, u32);
+  FIELD(0x049, uses_profile_factor, i8);
+  FIELD(0x290, options, PlayerOptions);
+};
+GLOBAL(0x31A700, PlayerProfiles, PlayerProfileRecord[4]);
+
+// The parts that a player's machine is put together from.
+struct AssemblyRecord : Record {
+  static constexpr i32 kSlotCount = 14;
+  SIZE(0x1290);
+  FIELD(0x00, part_ids, i16[kSlotCount]);  // 0 for an empty slot
+  FIELD(0x1C, option_flags, u32);
+  FIELD(0x20, type_code, u8);
+
+  // Where each slot's part data lies.
+  static constexpr u32 kSlotOffsets[kSlotCount] = {0x080, 0x120, 0x1D0, 0x290, 0x360, 0x3F0, 0x4C0,
+                                                   0x550, 0x5E0, 0x670, 0x710, 0x7B0, 0x850, 0x8E0};
+};
+GLOBAL(0x302500, Assemblies, AssemblyRecord[4]);
+
+}  // namespace lifted

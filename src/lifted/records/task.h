@@ -1,0 +1,115 @@
+// Tasks: the world's short-lived objects, such as shots and effects, each with its own routines.
+#pragma once
+
+#include "lifted/records/model.h"
+
+namespace lifted {
+
+struct TaskDescriptor;
+
+struct TaskRecord : Record {
+  SIZE(0x180);
+  FIELD(0x000, slotNumber, i16);  // 1 + its index; 0 while the slot is free.
+  FIELD(0x002, flags, u8);
+  FIELD(0x003, spawnFlags, u8);
+  FIELD(0x004, model, Ptr<ModelRecord>);
+  FIELD(0x008, lifetime, u16);  // Frames left; 0 for no limit.
+  FIELD(0x00A, freeCooldown, u16);
+  FIELD(0x00C, attachMode, u8);
+  FIELD(0x00D, type, u8);
+  FIELD(0x00E, drawMode, u8);
+  FIELD(0x00F, kindFlags, u8);
+  FIELD(0x010, kindParam, u32);
+  FIELD(0x014, speed, F32);
+  FIELD(0x018, acceleration, F32);
+  FIELD(0x01C, soundSlot, u8);
+  FIELD(0x01E, spawnFrame, u16);
+  FIELD(0x020, attachTarget, Ptr<Matrix4>);
+
+  // Hits.
+  FIELD(0x024, damageRecord, Ptr<void>);
+  FIELD(0x028, collisionMode, u8);
+  FIELD(0x029, contactMode, u8);
+  FIELD(0x02A, contactKind, u8);
+  FIELD(0x02B, collisionActive, u8);
+  FIELD(0x02C, side, i8);
+  FIELD(0x02D, owner, u8);
+  FIELD(0x02E, targetKind, u8);
+  FIELD(0x02F, targetIndex, u8);
+  FIELD(0x03C, segmentHit, u8);
+  FIELD(0x03D, segmentHitKind, u8);
+  FIELD(0x03E, hitObjectRef, u16);
+
+  // Behaviour.
+  FIELD(0x030, updateRoutine, Fn<void(Ptr<TaskRecord>)>);
+  FIELD(0x034, hitRoutine, Fn<void(Ptr<TaskRecord>, i32 contact_kind)>);
+  FIELD(0x038, secondPassRoutine, Fn<void(Ptr<TaskRecord>)>);
+  FIELD(0x100, contactRoutine, Fn<void(Ptr<TaskRecord>, i32 contact_kind, u32 other)>);
+  FIELD(0x104, drawRoutine, Fn<void(Ptr<ModelRecord>, Ptr<TaskRecord>)>);
+  FIELD(0x108, killRoutine, Fn<void(Ptr<TaskRecord>, i32 reason)>);
+
+  FIELD(0x040, sequenceTick, u16);
+  FIELD(0x042, animMode, u16);
+  FIELD(0x044, descriptor, Ptr<TaskDescriptor>);
+  FIELD(0x048, spawnParams, Ptr<void>);
+  FIELD(0x04C, spawnTarget, Ptr<void>);
+  FIELD(0x050, impactPosition, Vec4);
+  FIELD(0x060, direction, Vec4);
+  FIELD(0x070, velocity, Vec4);  // Of an emitted child: the change of its colour.
+  FIELD(0x080, position, Vec4);
+  FIELD(0x090, rotation, Vec4);
+  FIELD(0x0A0, scale, Vec4);
+  FIELD(0x0B0, colour, Vec4);
+
+  // An emitted child keeps its matrix here; other types use parts of it.
+  FIELD(0x0C0, ownMatrix, Matrix4);
+  FIELD(0x0D0, linkedTask, Ptr<TaskRecord>);
+  FIELD(0x0DC, impactEffect, u32);
+  FIELD(0x0E0, length, F32);
+  FIELD(0x0F0, spinRate, F32[3]);
+
+  // The frame animation.
+  FIELD(0x110, animFirstFrame, i16);
+  FIELD(0x112, animFrame, i16);
+  FIELD(0x114, animLoopFrame, u16);
+  FIELD(0x116, animEndFrame, i16);
+  FIELD(0x118, animStep, i16);
+  FIELD(0x11A, animTick, u8);
+  FIELD(0x11B, animTicksPerStep, u8);
+  FIELD(0x11C, animSubStart, u16);
+  FIELD(0x11E, animSubCounter, u16);
+
+  FIELD(0x120, areaEffectParams, F32[3]);
+  FIELD(0x12C, areaEffectStrength, F32);
+  FIELD(0x130, areaEffectDuration, i16);
+  FIELD(0x144, scaleFactor, F32);
+  FIELD(0x148, emitInterval, u8);
+  FIELD(0x149, emitFadeFrames, u8);
+  FIELD(0x14C, emitColourScale, F32);
+
+  enum Flags : u8 {
+    kKillRequested = 0x01,
+    kDying = 0x02,
+    kColourGiven = 0x04,
+    kFrozen = 0x08,
+    kTargetable = 0x40,
+  };
+  enum SpawnFlags : u8 {
+    kFirstFrame = 0x01,
+    kPlainSpawn = 0x02,
+    kFullSpawn = 0x04,
+    kSpecSpawn = 0x08,
+  };
+  enum AttachMode : u8 { kRelativeToTarget = 0x40, kAttached = 0x80 };
+  enum KindFlags : u8 { kHasDrawRoutine = 0x10 };
+};
+
+GLOBAL(0x342900, TaskPool, TaskRecord[512]);
+GLOBAL(0x4D9650, taskAllocCursor, i32);
+GLOBAL(0x372900, modelTable, ModelRecord[]);
+
+// The tasks that ran in this frame, in pool order.
+GLOBAL(0x43D500, activeTaskList, Ptr<TaskRecord>[512]);
+GLOBAL(0x4D941C, activeTaskCount, i32);
+
+}  // namespace lifted
