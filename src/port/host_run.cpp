@@ -9,6 +9,7 @@
 #include "port/run_outcome.h"
 #include "port/stuck_watchdog.h"
 #include "port/wiring/core.h"
+#include "port/wiring/iop.h"
 
 namespace ps2host {
 namespace {
@@ -27,7 +28,7 @@ std::optional<std::string> AskLauncherForDisc(const HostOptions& options) {
 void StartServices(const HostOptions& options) {
   StartSampling(options);
 
-  // TODO(iop): iop_trace, the SIF, syscall and kernel hooks, the drive.
+  StartIop(options);
 
   // TODO(vu): bus hooks, vif1_sync, vu_snapshot, vu_record, vu_interpret, VU1's fast mode.
 

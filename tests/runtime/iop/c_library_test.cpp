@@ -10,7 +10,8 @@
 namespace ps2host::iop {
 namespace {
 
-constexpr const char* kStrings[] = {"", "a", "ab", "abc", "abd", "a/b/c", "bc", "\xE9t\xE9", "abcabc"};
+constexpr const char* kStrings[] = {"",      "a",  "ab",        "abc",   "abd",
+                                    "a/b/c", "bc", "\xE9t\xE9", "abcabc"};
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
@@ -32,7 +33,9 @@ class IopCLibrary : public IopTest {
 TEST_F(IopCLibrary, StringFunctionsAgreeWithTheHost) {
   for (const char* x : kStrings) {
     const u32 a = PlaceText(x);
-    const auto at = [&](const char* found) { return found ? static_cast<i32>(a + (found - x)) : 0; };
+    const auto at = [&](const char* found) {
+      return found ? static_cast<i32>(a + (found - x)) : 0;
+    };
     EXPECT_EQ(Call("sysclib", 27, {a | 0x80000000}), static_cast<i32>(std::strlen(x)));
     for (const char c : {'a', 'c', '/', '\xE9'}) {
       EXPECT_EQ(Call("sysclib", 21, {a, 0x100u + static_cast<u8>(c)}), at(std::strchr(x, c)));
@@ -82,9 +85,10 @@ TEST_F(IopCLibrary, CharacterClassesAgreeWithTheHost) {
   for (int c = 0; c < 256; ++c) {
     // Hosts differ above ASCII, where the IOP has no classes.
     const int expected = c > 127 ? 0
-                                 : !!std::isupper(c) | !!std::islower(c) << 1 | !!std::isdigit(c) << 2 |
-                                       !!std::isspace(c) << 3 | !!std::ispunct(c) << 4 |
-                                       !!std::iscntrl(c) << 5 | !!std::isxdigit(c) << 6 | (c == ' ') << 7;
+                                 : !!std::isupper(c) | !!std::islower(c) << 1 |
+                                       !!std::isdigit(c) << 2 | !!std::isspace(c) << 3 |
+                                       !!std::ispunct(c) << 4 | !!std::iscntrl(c) << 5 |
+                                       !!std::isxdigit(c) << 6 | (c == ' ') << 7;
     EXPECT_EQ(vm.Read<u8>(table + c), expected) << c;
     EXPECT_EQ(Call("sysclib", 6, {0x100u + c}), c > 127 ? c : std::toupper(c));
     EXPECT_EQ(Call("sysclib", 7, {0x100u + c}), c > 127 ? c : std::tolower(c));
@@ -100,7 +104,8 @@ TEST_F(IopCLibrary, NumbersParseAsOnTheHostIn32Bits) {
       SCOPED_TRACE(Format("'%s' in base %u", text, base));
       char* end = nullptr;
       const i64 value = std::strtoll(text, &end, static_cast<int>(base));
-      EXPECT_EQ(Call("sysclib", 36, {placed, buffer, base}), std::clamp<i64>(value, INT32_MIN, INT32_MAX));
+      EXPECT_EQ(Call("sysclib", 36, {placed, buffer, base}),
+                std::clamp<i64>(value, INT32_MIN, INT32_MAX));
       EXPECT_EQ(vm.Read<u32>(buffer), placed + (end - text));
       const bool fits = value >= -i64{UINT32_MAX} && value <= UINT32_MAX;
       EXPECT_EQ(Call("sysclib", 38, {placed, 0, base}), fits ? static_cast<i32>(value) : -1);
@@ -137,7 +142,9 @@ TEST_F(IopCLibrary, FormatsThatAreTheIopsOwn) {
     Words arguments;
     std::string text;
   } kCases[] = {
-      {"%lld %llx %hd %3c %-9p %5%", {~0u, 255, 0x10000, 0x141, 0xABCD}, "-1 ff 65536   A 0x0000ABCD %"},
+      {"%lld %llx %hd %3c %-9p %5%",
+       {~0u, 255, 0x10000, 0x141, 0xABCD},
+       "-1 ff 65536   A 0x0000ABCD %"},
       {"%f %n %d", {4}, "%f %n 4"},
       {"%5-d", {}, "%-d"},
       {"a%", {}, "a"},

@@ -33,7 +33,7 @@ TEST_F(IopDisc, FilesAreReadAcrossSectorsAndSeekFromTheEndCountsBack) {
   EXPECT_EQ(Call("ioman", 6, {file, buffer, 1}), 0);
   EXPECT_TRUE(BufferHolds(0, 1000, 4000));
 
-  const std::array<i32, 3> kSeeks[] = {{-100, 2, 5000}, {100, 2, 4900}, {-1, 0, -22},
+  const std::array<i32, 3> kSeeks[] = {{-100, 2, 5000}, {100, 2, 4900},  {-1, 0, -22},
                                        {0, 3, -22},     {-900, 1, 4000}, {INT32_MAX, 1, 5000}};
   for (const auto& [offset, origin, result] : kSeeks) {
     EXPECT_EQ(Call("ioman", 8, {file, static_cast<u32>(offset), static_cast<u32>(origin)}), result);
@@ -50,7 +50,8 @@ TEST_F(IopDisc, OpensFailForOtherDevicesMissingFilesAndTheFifteenth) {
             "[host] IOP ioman: open host0:foo (no such device: fails)\n"
             "[host] IOP ioman: open cdrom:B.BIN (not found)\n");
 
-  for (i32 descriptor = 2; descriptor <= 15; ++descriptor) EXPECT_EQ(Call("ioman", 4, {path, 1}), descriptor);
+  for (i32 descriptor = 2; descriptor <= 15; ++descriptor)
+    EXPECT_EQ(Call("ioman", 4, {path, 1}), descriptor);
   EXPECT_EQ(Call("ioman", 4, {path, 1}), -24);
   for (const i32 result : {0, -9}) EXPECT_EQ(Call("ioman", 5, {5}), result);
   EXPECT_EQ(Call("ioman", 4, {path, 1}), 5);

@@ -13,10 +13,14 @@
 
 namespace ps2host::iop {
 
+using test::BytesOf;
+using test::ReadGuestWords;
+using test::SifClient;
 using test::Words;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::SizeIs;
 
 // The text with which `action` ends the run; empty when it does not.
 std::string StopText(const std::function<void()>& action);

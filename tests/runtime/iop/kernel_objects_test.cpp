@@ -19,9 +19,10 @@ class IopKernel : public IopTest {
 
 TEST(IopExports, TheTableHoldsEveryLibraryAndPrefersItsOwn) {
   const std::pair<const char*, int> kServed[] = {
-      {"sysmem", 6},  {"stdio", 2},    {"sysclib", 23}, {"intrman", 9},  {"ioman", 5},  {"thbase", 28},
-      {"thsemap", 8}, {"thevent", 10}, {"sifman", 5},   {"sifcmd", 15},  {"cdvdman", 6}, {"loadcore", 2},
-      {"thmsgbx", 6}, {"timrman", 10}, {"vblank", 2},   {"libsd", 31},   {"Sysmem", 0}, {"inet", 0}};
+      {"sysmem", 6},  {"stdio", 2},    {"sysclib", 23}, {"intrman", 9},  {"ioman", 5},
+      {"thbase", 28}, {"thsemap", 8},  {"thevent", 10}, {"sifman", 5},   {"sifcmd", 15},
+      {"cdvdman", 6}, {"loadcore", 2}, {"thmsgbx", 6},  {"timrman", 10}, {"vblank", 2},
+      {"libsd", 31},  {"Sysmem", 0},   {"inet", 0}};
   for (const auto& [library, expected] : kServed) {
     int served = 0;
     for (i32 index = 0; index < 200; ++index) served += FindExport(library, index) != nullptr;
@@ -162,12 +163,18 @@ TEST_F(IopKernel, InterruptLinesAndCriticalSections) {
     Words arguments;
     i32 result, written;
   } kSteps[] = {
-      {4, {47, 0, 0x100, 0}, -101, 0}, {4, {39, 0, 0x100, 0}, 0, 0},
-      {6, {39}, -101, 0},              {7, {39, out}, -101, -103},
-      {7, {9, out}, 0, 9},             {4, {9, 0, 0x100, 0}, 0, 9},
-      {4, {9, 0, 0x200, 0}, -104, 9},  {7, {9, out}, -103, -103},
-      {6, {0x109}, 0, -103},           {7, {9, out}, 0, 9},
-      {5, {9}, 0, 9},                  {5, {9}, -105, 9},
+      {4, {47, 0, 0x100, 0}, -101, 0},
+      {4, {39, 0, 0x100, 0}, 0, 0},
+      {6, {39}, -101, 0},
+      {7, {39, out}, -101, -103},
+      {7, {9, out}, 0, 9},
+      {4, {9, 0, 0x100, 0}, 0, 9},
+      {4, {9, 0, 0x200, 0}, -104, 9},
+      {7, {9, out}, -103, -103},
+      {6, {0x109}, 0, -103},
+      {7, {9, out}, 0, 9},
+      {5, {9}, 0, 9},
+      {5, {9}, -105, 9},
   };
   for (const auto& step : kSteps) {
     EXPECT_EQ(Call("intrman", step.index, step.arguments), step.result) << &step - kSteps;

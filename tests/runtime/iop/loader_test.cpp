@@ -13,8 +13,6 @@
 namespace ps2host::iop {
 namespace {
 
-using test::BytesOf;
-
 // The words of SmallModule's file that tests change.
 // clang-format off
 enum Field {
@@ -110,7 +108,8 @@ TEST_F(IopLoader, AStartRoutineThatNeverEndsIsGivenUpInVirtualTime) {
 TEST_F(IopLoader, AFileInIopMemoryIsMeasuredAndNamed) {
   const auto load = [](u32 address) { return HandleLoadfileRpc(6, BytesOf({address, 0})); };
   EXPECT_EQ(load(Place(With(kInformationType, 1)) | 0x80000000), BytesOf({1, 0}));
-  EXPECT_THAT(log.Take(), HasSubstr("IOP: module unnamed-236 from IOP memory at 0x00010000 loaded as 1"));
+  EXPECT_THAT(log.Take(),
+              HasSubstr("IOP: module unnamed-236 from IOP memory at 0x00010000 loaded as 1"));
   EXPECT_EQ(load(Place(With(kRelocationsSize, 0xFFFFFFF8))), BytesOf({~0u, 0}));
 
   AddModuleToRun("TINY");

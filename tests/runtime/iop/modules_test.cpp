@@ -17,11 +17,6 @@
 namespace ps2host::iop {
 namespace {
 
-using test::BytesOf;
-using test::ReadGuestWords;
-using test::SifClient;
-using testing::SizeIs;
-
 class IopModules : public IopTest {
  protected:
   IopModules() {
@@ -43,7 +38,8 @@ class IopModules : public IopTest {
   // The module id and the result.
   Words Loadfile(u32 procedure, const Words& head, std::string text, std::string_view tail = {}) {
     text.resize(252);
-    ee.Call(loadfile, procedure, AsBytes(std::string(AsText(BytesOf(head))) + text + std::string(tail)), 8);
+    ee.Call(loadfile, procedure,
+            AsBytes(std::string(AsText(BytesOf(head))) + text + std::string(tail)), 8);
     EXPECT_THAT(ee.Receive(), SizeIs(1));
     return ReadGuestWords(SifClient::kReplyAddress, 2);
   }
@@ -116,7 +112,8 @@ TEST_F(IopModules, AServerOfThreadsSemaphoresAndATimerAnswersTheEe) {
   for (u32 millisecond = 1; millisecond <= 9; ++millisecond) {
     ElapseAndAdvance(1000);
     for (const Words& end : ee.Receive()) {
-      EXPECT_THAT(std::span(end).subspan(4, 6), ElementsAre(1, 2, 3, 4, 0x8000000A, server.address));
+      EXPECT_THAT(std::span(end).subspan(4, 6),
+                  ElementsAre(1, 2, 3, 4, 0x8000000A, server.address));
       answers.push_back(ReadGuestWords(SifClient::kReplyAddress, 2));
       answers.back().push_back(millisecond);
     }
@@ -151,12 +148,13 @@ TEST_F(IopModules, ModulesOffTheRunListAreOnlyRecorded) {
   EXPECT_THAT(Loadfile(9, {0, 0}, "Server"), ElementsAre(2, 0));
   EXPECT_THAT(Loadfile(9, {0, 0}, "Other"), ElementsAre(kUnknown, 0));
   EXPECT_EQ(vm.instructions, 0u);
-  EXPECT_EQ(log.Take(),
-            "[host] IOP: module rom0:SIO2MAN loaded as 1 (its services are the host's)\n"
-            "[host] IOP: loadfile procedure 0 is not implemented (failed)\n"
-            "[host] IOP: no module at IOP address 0x00001000 to load (failed)\n"
-            "[host] IOP: module cdrom0:\\IOP\\SERVER.IRX;1 loaded as 2 (its services are the host's)\n"
-            "[host] IOP: no module named other is loaded\n");
+  EXPECT_EQ(
+      log.Take(),
+      "[host] IOP: module rom0:SIO2MAN loaded as 1 (its services are the host's)\n"
+      "[host] IOP: loadfile procedure 0 is not implemented (failed)\n"
+      "[host] IOP: no module at IOP address 0x00001000 to load (failed)\n"
+      "[host] IOP: module cdrom0:\\IOP\\SERVER.IRX;1 loaded as 2 (its services are the host's)\n"
+      "[host] IOP: no module named other is loaded\n");
 }
 
 TEST_F(IopModules, AModuleThatMustRunAndCannotEndsTheRun) {

@@ -48,7 +48,8 @@ TEST_F(IopScheduler, AlarmsRepeatByTheirResultAndMayCancelEachOther) {
       [&](Vm&, Context& context) { return Return(context, Call("thbase", 38, {victim})); });
   victim = PlaceRecorder();
   const u32 repeater = PlaceRecorder(370);
-  for (const u32 handler : {canceller, victim, repeater}) Call("thbase", 35, {interval, handler, 5});
+  for (const u32 handler : {canceller, victim, repeater})
+    Call("thbase", 35, {interval, handler, 5});
 
   for (const auto& [step, count] : {std::pair{999, 0u}, {1, 1u}, {9, 1u}, {1, 2u}}) {
     ElapseAndAdvance(step);
@@ -135,11 +136,11 @@ TEST(IopHardTimer, ModeAndCompareSetTheNextEvent) {
     u32 index, mode, compare;
     u64 period;
   } kCases[] = {
-      {0, 0x108, 13'500, 1000},   // pixels
-      {1, 0x108, 1000, 63'555},   // scan lines
-      {2, 0x308, 4608, 1000},     // divided by 8, and no other source
-      {4, 0x6008, 144, 1000},     // divided by 256
-      {3, 0x008, 0, 116'508'444}, // the whole range
+      {0, 0x108, 13'500, 1000},    // pixels
+      {1, 0x108, 1000, 63'555},    // scan lines
+      {2, 0x308, 4608, 1000},      // divided by 8, and no other source
+      {4, 0x6008, 144, 1000},      // divided by 256
+      {3, 0x008, 0, 116'508'444},  // the whole range
   };
   for (const auto& c : kCases) {
     HardTimer timer{.index = c.index, .compare = c.compare};

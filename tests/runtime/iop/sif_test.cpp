@@ -11,11 +11,6 @@
 namespace ps2host::iop {
 namespace {
 
-using test::BytesOf;
-using test::ReadGuestWords;
-using test::SifClient;
-using testing::SizeIs;
-
 constexpr u32 kReply = SifClient::kReplyAddress;
 
 class Sif : public IopTest {
@@ -39,7 +34,8 @@ TEST_F(Sif, BindsAreAnsweredInOrderOnceTheEeCanReceive) {
 
   ee.Connect();
   const auto end = [](u32 at) {
-    return Words{64, 0, 0x80000008, 0, 5, 6, 7, 8, 0x80000009, at, at + 0x100, at + 0x200, 0, 0, 0, 0};
+    return Words{64,         0,  0x80000008, 0,          5, 6, 7, 8,
+                 0x80000009, at, at + 0x100, at + 0x200, 0, 0, 0, 0};
   };
   EXPECT_THAT(ee.Receive(), ElementsAre(end(0x180400), end(0x180800), end(0x180400)));
   EXPECT_EQ(log.Take(),
@@ -89,10 +85,11 @@ TEST_F(Sif, WhatNobodyServesIsNotedAndCallsGetZeros) {
   EXPECT_THAT(ReadGuestWords(kReply, 2), ElementsAre(0, 0));
   EXPECT_THAT(ee.Receive(), SizeIs(2));
   EXPECT_EQ(GetSifState().software_registers.at(31), 0u);
-  EXPECT_EQ(log.Take(),
-            "[host] SIF: call to IOP server 0x00000000, procedure 3, 4 bytes sent (no host "
-            "implementation: answered with zeros); from 0x00000002 0x00000003 0x00000004 0x00000005\n"
-            "[host] SIF: command 0x80000002 (not handled)\n");
+  EXPECT_EQ(
+      log.Take(),
+      "[host] SIF: call to IOP server 0x00000000, procedure 3, 4 bytes sent (no host "
+      "implementation: answered with zeros); from 0x00000002 0x00000003 0x00000004 0x00000005\n"
+      "[host] SIF: command 0x80000002 (not handled)\n");
 }
 
 TEST_F(Sif, OnlyAPacketOfItsStatedSizeWithAKnownIdIsACommand) {
@@ -152,7 +149,8 @@ TEST_F(Sif, ACallWaitsUntilAThreadServesItsQueue) {
   vm.trace = true;
   ee.Call(server, 6, AsBytes("ab\ncd"), 4);
   vm.trace = false;
-  EXPECT_THAT(log.Take(), HasSubstr("[iop] RPC 0x00000077 procedure 6: 630A6261 00000064  \"ab.cd\"\n"));
+  EXPECT_THAT(log.Take(),
+              HasSubstr("[iop] RPC 0x00000077 procedure 6: 630A6261 00000064  \"ab.cd\"\n"));
   EXPECT_THAT(ee.Receive(), IsEmpty());
 
   StartThread(9, PlaceHandler([&](Vm&, Context&) {

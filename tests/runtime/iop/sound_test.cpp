@@ -41,8 +41,12 @@ struct FakeProcessor : SoundProcessor {
   void SdInit() override { writes.push_back("init"); }
   void SdSetParam(u16 e, u16 v) override { writes.push_back(Format("param %X %X", e, v)); }
   void SdSetSwitch(u16 e, u32 v) override { writes.push_back(Format("switch %X %X", e, v)); }
-  void SdSetAddr(u16 e, u32 v, u32 by) override { writes.push_back(Format("addr %X %X by %X", e, v, by)); }
-  void SdSetCoreAttr(u16 e, u16 v, u32 by) override { writes.push_back(Format("attr %X %X by %X", e, v, by)); }
+  void SdSetAddr(u16 e, u32 v, u32 by) override {
+    writes.push_back(Format("addr %X %X by %X", e, v, by));
+  }
+  void SdSetCoreAttr(u16 e, u16 v, u32 by) override {
+    writes.push_back(Format("attr %X %X by %X", e, v, by));
+  }
   i32 SdSetEffectAttr(u32, const EffectAttributes& e) override {
     effect = e;
     return -1;
@@ -54,7 +58,9 @@ struct FakeProcessor : SoundProcessor {
   u32 SdGetSwitch(u16 entry) override { return 0x20000 + entry; }
   u32 SdBlockTransStatus(u32 channel) override { return channel; }
   u32 CoreAddress(u32 core, u32 index) const override { return 100 + core * 10 + index; }
-  u32 VoiceAddress(u32 core, u32 voice, u32 index) const override { return core * 1000 + voice * 10 + index; }
+  u32 VoiceAddress(u32 core, u32 voice, u32 index) const override {
+    return core * 1000 + voice * 10 + index;
+  }
   u32 AttributeBits(u32 core) const override { return core == 1 ? 1 << 2 : 1 << 4; }
   bool IsIrqArmed(u32 core) const override { return core == 1; }
   EffectAttributes Effect(u32) const override { return effect; }
@@ -140,7 +146,8 @@ TEST_F(IopSound, AHandlerThatRanInTheModelPutsOffTheTick) {
 
 TEST_F(IopSound, TransfersReachTheFirstListenerThatIsSet) {
   const u32 recorder = PlaceRecorder();
-  for (const u32 previous : {0u, recorder}) EXPECT_EQ(Call("libsd", 21, {2, recorder}), static_cast<i32>(previous));
+  for (const u32 previous : {0u, recorder})
+    EXPECT_EQ(Call("libsd", 21, {2, recorder}), static_cast<i32>(previous));
   Call("libsd", 26, {1, recorder, 77});
   EXPECT_EQ(Call("libsd", 28, {1}), 77);
   EXPECT_EQ(Call("libsd", 17, {1, 0, 0, 0, 128}), 128);
@@ -149,7 +156,8 @@ TEST_F(IopSound, TransfersReachTheFirstListenerThatIsSet) {
   ServiceSoundEvents(vm, 0);
   EXPECT_THAT(std::exchange(calls, {}), ElementsAre(Words{1, 77}, Words{0, 0}));
 
-  SoundState::AutoDma& transfer = state.cores[1].auto_dma = {.active = true, .period = 100, .next = 100};
+  SoundState::AutoDma& transfer =
+      state.cores[1].auto_dma = {.active = true, .period = 100, .next = 100};
   Words halves;
   SetHostTransferCallback(1, [&](u32) { halves.push_back(transfer.half); });
   for (const u64 now : {99, 150, 199, 200, 1000, 1099}) ServiceSoundEvents(vm, now);
@@ -175,10 +183,13 @@ TEST_F(IopSound, BatchesRunForEachVoiceAndDecodeTheirEntries) {
                        0x1701'0012, 0,        0x1F01'0013, 0,      0x2233'0013, 0, 0x2300'0013, 0};
   EXPECT_EQ(Call("libsd", 15, {Place(commands), results, 8}), 8);
   EXPECT_THAT(WordsAt(results, 8), ElementsAre(0, 0, 0, 0x10501, 0x21701, 113, 1012, 0));
-  EXPECT_THAT(processor.writes, ElementsAre("param 201 2345", "param 205 2345", "switch 1500 ABCDEF",
-                                            "addr 1F01 5000 by CA11", "attr 4 1 by CA11"));
-  for (const u32 entry : {2, 3, 4, 5}) EXPECT_EQ(Call("libsd", 12, {entry}), static_cast<i32>(entry & 1));
-  EXPECT_EQ(StopText([&] { Call("libsd", 15, {Place({5, 0}), 0, 1}); }), "IOP: sceSdProcBatch function 5");
+  EXPECT_THAT(processor.writes,
+              ElementsAre("param 201 2345", "param 205 2345", "switch 1500 ABCDEF",
+                          "addr 1F01 5000 by CA11", "attr 4 1 by CA11"));
+  for (const u32 entry : {2, 3, 4, 5})
+    EXPECT_EQ(Call("libsd", 12, {entry}), static_cast<i32>(entry & 1));
+  EXPECT_EQ(StopText([&] { Call("libsd", 15, {Place({5, 0}), 0, 1}); }),
+            "IOP: sceSdProcBatch function 5");
 }
 
 TEST_F(IopSound, PitchesNotesAndEffectBlocks) {

@@ -38,7 +38,9 @@ TEST_F(IopReport, ListsThreadsTheirSemaphoresAndFrequentCalls) {
 }
 
 TEST_F(IopReport, AnotherThreadNeverReadsARunningIop) {
-  const auto from_watchdog = [&] { return std::async(std::launch::async, IopStatusReport, std::cref(vm)); };
+  const auto from_watchdog = [&] {
+    return std::async(std::launch::async, IopStatusReport, std::cref(vm));
+  };
   std::string while_stuck;
   StartThread(20, PlaceHandler([&](Vm&, Context& context) {
                 while_stuck = from_watchdog().get();

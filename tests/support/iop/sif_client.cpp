@@ -10,7 +10,6 @@ namespace {
 
 using ps2host::GetBus;
 
-constexpr u32 kReceiveAddress = 0x100000;
 constexpr u32 kListAddress = 0x101000;
 constexpr u32 kDataAddress = 0x102000;
 
@@ -27,11 +26,12 @@ std::vector<u8> BytesOf(const Words& words) {
 
 Words ReadGuestWords(u32 address, u32 count) {
   Words words;
-  for (u32 i = 0; i < count; ++i) words.push_back(static_cast<u32>(GetBus().Read(address + 4 * i, 4)));
+  for (u32 i = 0; i < count; ++i)
+    words.push_back(static_cast<u32>(GetBus().Read(address + 4 * i, 4)));
   return words;
 }
 
-SifClient::SifClient() {
+SifClient::SifClient() : start_dma(ps2host::SifDmaToIop) {
   ps2host::GetSifHooks().deliver_interrupt = [this] {
     received_.push_back(ReadGuestWords(kReceiveAddress, 16));
   };
@@ -51,7 +51,7 @@ void SifClient::Send(const std::vector<Transfer>& list) {
     source += size;
   }
   WriteGuest(kListAddress, BytesOf(records));
-  ps2host::SifDmaToIop(kListAddress, static_cast<u32>(list.size()));
+  start_dma(kListAddress, static_cast<u32>(list.size()));
 }
 
 SifClient::Transfer SifClient::Command(u32 id, const Words& words) {

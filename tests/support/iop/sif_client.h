@@ -2,6 +2,7 @@
 // libraries do, and collects the packets that come back. It takes over the SIF's interrupt hook.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,7 @@ Words ReadGuestWords(u32 address, u32 count);
 
 class SifClient {
  public:
+  static constexpr u32 kReceiveAddress = 0x100000;
   static constexpr u32 kReplyAddress = 0x120000;
 
   struct Transfer {
@@ -42,6 +44,9 @@ class SifClient {
   Server Bind(u32 server_id);
   // The reply goes to kReplyAddress.
   void Call(Server server, u32 procedure, std::span<const u8> request, u32 reply_size);
+
+  // How a list reaches the SIF: directly, unless a test makes it a system call.
+  std::function<void(u32 list, u32 count)> start_dma;
 
  private:
   std::vector<Words> received_;

@@ -25,9 +25,11 @@ constexpr u32 kArgumentsOffset = kTextOffset + kTextSize;
 constexpr i32 kFailed = -1;
 constexpr i32 kUnknownModule = -200;
 
+// Names in lower case. A module's id is its position, counted from 1.
+using LoadedModuleList = std::vector<std::string>;
+
 struct LoadfileState {
-  // In lower case. A module's id is its position, counted from 1.
-  std::vector<std::string> loaded_modules;
+  LoadedModuleList loaded_modules;
   std::array<u8, 4> version{'2', '8', '0', '0'};
 };
 
@@ -106,7 +108,7 @@ Bytes LoadFromMemory(std::span<const u8> request) {
 
 Bytes SearchByName(std::span<const u8> request) {
   const std::string name = ToLower(TextOf(request));
-  const std::vector<std::string>& modules = State().loaded_modules;
+  const LoadedModuleList& modules = State().loaded_modules;
   if (const auto found = std::ranges::find(modules, name); found != modules.end()) {
     return Reply(static_cast<i32>(found - modules.begin()) + 1);
   }

@@ -7,14 +7,14 @@ typedef Word (*Operation)(Word a, Word b);
 
 // For instructions that the compiler never chooses: the IOP runs `code`, the host `meaning`.
 #ifdef __mips__
-#define BY_HAND(name, code, meaning)                                               \
-  static Word name(Word a, Word b) {                                               \
-    Word result;                                                                   \
-    asm(".set noreorder\n" code "\n.set reorder"                                   \
-        : "=&r"(result)                                                            \
-        : "r"(a), "r"(b)                                                           \
-        : "hi", "lo", "$31");                                                      \
-    return result;                                                                 \
+#define BY_HAND(name, code, meaning)             \
+  static Word name(Word a, Word b) {             \
+    Word result;                                 \
+    asm(".set noreorder\n" code "\n.set reorder" \
+        : "=&r"(result)                          \
+        : "r"(a), "r"(b)                         \
+        : "hi", "lo", "$31");                    \
+    return result;                               \
   }
 #else
 #define BY_HAND(name, code, meaning) \
@@ -32,14 +32,19 @@ BY_HAND(SignBranches,
 
 static Word Fold(unsigned long long value) { return (Word)(value >> 32) * 31 + (Word)value; }
 
-static Word Logic(Word a, Word b) { return (a & b) + 3 * (a | b) + 5 * (a ^ b) + 7 * ~(a | b >> 1); }
-static Word Immediates(Word a, Word b) { return (a & 0x8421) + (b | 0xF00F) - (a ^ 0x9999) + 0x12348765; }
+static Word Logic(Word a, Word b) {
+  return (a & b) + 3 * (a | b) + 5 * (a ^ b) + 7 * ~(a | b >> 1);
+}
+static Word Immediates(Word a, Word b) {
+  return (a & 0x8421) + (b | 0xF00F) - (a ^ 0x9999) + 0x12348765;
+}
 static Word Shifts(Word a, Word b) {
   return (a << 7) + (a >> 9) + (Word)((int)a >> 13) + (a << (b & 31)) + 3 * (a >> (b & 31)) +
          (Word)((int)a >> (b & 31));
 }
 static Word Comparisons(Word a, Word b) {
-  return (a < b) + 2 * ((int)a < (int)b) + 4 * ((int)a < -5) + 8 * (b < 0xFFFFFFF0u) + 16 * (a == b);
+  return (a < b) + 2 * ((int)a < (int)b) + 4 * ((int)a < -5) + 8 * (b < 0xFFFFFFF0u) +
+         16 * (a == b);
 }
 static Word SignedProduct(Word a, Word b) { return Fold((long long)(int)a * (int)b); }
 static Word UnsignedProduct(Word a, Word b) { return Fold((unsigned long long)a * b); }
@@ -91,10 +96,10 @@ static Word Sort(Word a, Word b) {
 }
 
 static const Operation kOperations[] = {
-    TrappingSums,   MoveToHiLo,      LinkIfNegative,   LinkIfNotNegative,
-    SignBranches,   Logic,           Immediates,       Shifts,
-    Comparisons,    SignedProduct,   UnsignedProduct,  UnsignedQuotient,
-    SignedQuotient, NarrowAccesses,  UnalignedAccesses, Sort,
+    TrappingSums,   MoveToHiLo,     LinkIfNegative,    LinkIfNotNegative,
+    SignBranches,   Logic,          Immediates,        Shifts,
+    Comparisons,    SignedProduct,  UnsignedProduct,   UnsignedQuotient,
+    SignedQuotient, NarrowAccesses, UnalignedAccesses, Sort,
 };
 enum { kOperationCount = sizeof kOperations / sizeof kOperations[0] };
 
