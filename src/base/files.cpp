@@ -16,12 +16,6 @@ using platform::OpenMode;
 
 constexpr std::string_view kTemporarySuffix = ".gv2-tmp";
 
-// Unique among running processes and their threads, so that writers never share a file.
-std::string TemporaryPathFor(const std::string& path) {
-  static std::atomic<u32> count;
-  return path + Format(".%u-%u", platform::ProcessId(), count++) + std::string(kTemporarySuffix);
-}
-
 bool Write(const std::string& path, std::span<const u8> contents, bool sync, std::string& reason) {
   const auto file = File::Open(path, OpenMode::kOverwrite, reason);
   if (!file) return false;
@@ -68,6 +62,27 @@ bool IsDirectory(std::string_view path) {
   return fs::is_directory(ToPath(path), ignored);
 }
 
+std::optional<u64> FileSize(std::string_view path) {
+  std::error_code error;
+  const u64 size = fs::file_size(ToPath(path), error);
+  return error ? std::nullopt : std::optional(size);
+}
+
+std::vector<std::string> DirectoryNames(std::string_view path) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(ToPath(path), error), end; !error && entry != end;
+       entry.increment(error)) {
+    names.push_back(FromPath(entry->path().filename()));
+  }
+  return names;
+}
+
+bool RemoveEntry(std::string_view path) {
+  std::error_code ignored;
+  return fs::remove(ToPath(path), ignored);
+}
+
 bool MakeDirectories(std::string_view path) {
   std::error_code ignored;
   fs::create_directories(ToPath(path), ignored);
@@ -97,10 +112,14 @@ bool ReplaceFileAtomically(const std::string& path, std::span<const u8> contents
     if (platform::RenameOver(temporary, path)) return true;
     reason = platform::LastFileError();
   }
-  std::error_code ignored;
-  fs::remove(ToPath(temporary), ignored);
+  RemoveEntry(temporary);
   error = "cannot write " + path + ": " + reason;
   return false;
+}
+
+std::string TemporaryPathFor(const std::string& path) {
+  static std::atomic<u32> count;
+  return path + Format(".%u-%u", platform::ProcessId(), count++) + std::string(kTemporarySuffix);
 }
 
 bool IsTemporaryName(std::string_view name) { return name.ends_with(kTemporarySuffix); }

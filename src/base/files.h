@@ -20,6 +20,15 @@ std::string FileName(std::string_view path);
 bool IsFile(std::string_view path);
 bool IsDirectory(std::string_view path);
 
+// Nothing for what is not a file.
+std::optional<u64> FileSize(std::string_view path);
+
+// The names in a directory, in the system's order; as many as could be read.
+std::vector<std::string> DirectoryNames(std::string_view path);
+
+// Removes a file or an empty directory. False if it was not there or is there still.
+bool RemoveEntry(std::string_view path);
+
 // With any missing parents. True if the directory exists afterwards.
 bool MakeDirectories(std::string_view path);
 
@@ -35,6 +44,9 @@ std::optional<std::vector<u8>> ReadWholeFile(const std::string& path, u64 size_l
 // new. A crash may leave a temporary file beside it, whose name IsTemporaryName knows.
 [[nodiscard]] bool ReplaceFileAtomically(const std::string& path, std::span<const u8> contents,
                                          std::string& error);
+
+// A fresh name beside `path`, unique among running processes and their threads.
+std::string TemporaryPathFor(const std::string& path);
 bool IsTemporaryName(std::string_view name);
 
 }  // namespace ps2host

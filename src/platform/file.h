@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +45,12 @@ class File {
 
 // Renames `from` to `to` in one step, replacing a file of that name, and makes the change durable.
 [[nodiscard]] bool RenameOver(const std::string& from, const std::string& to);
+
+// Nothing when the file or directory is not there or the system will not say.
+std::optional<std::time_t> LastWriteTime(const std::string& path);
+
+// True for a directory, but not for a symbolic link or junction that leads to one.
+bool IsUnlinkedDirectory(const std::string& path);
 
 // std::fopen for a UTF-8 path.
 std::FILE* OpenStream(const std::string& path, const char* mode);

@@ -16,7 +16,9 @@ std::string ProcessorName();
 std::uint64_t PhysicalMemoryBytes();
 std::string HomeDirectory();
 
-std::tm LocalTimeNow();
+std::tm LocalTime(std::time_t time);
+std::tm UtcTime(std::time_t time);
+inline std::tm LocalTimeNow() { return LocalTime(std::time(nullptr)); }
 
 // Keeps the process on the processors whose bits are set. Call it before other threads start.
 bool SetProcessAffinity(std::uint64_t mask);

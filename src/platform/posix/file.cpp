@@ -82,6 +82,17 @@ bool RenameOver(const std::string& from, const std::string& to) {
   return true;
 }
 
+std::optional<std::time_t> LastWriteTime(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return status.st_mtime;
+}
+
+bool IsUnlinkedDirectory(const std::string& path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 std::FILE* OpenStream(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 }

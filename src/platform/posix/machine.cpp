@@ -22,11 +22,16 @@ std::uint64_t PhysicalMemoryBytes() {
 
 std::string HomeDirectory() { return GetEnv("HOME").value_or(""); }
 
-std::tm LocalTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
+std::tm LocalTime(std::time_t time) {
+  std::tm parts{};
+  localtime_r(&time, &parts);
+  return parts;
+}
+
+std::tm UtcTime(std::time_t time) {
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  return parts;
 }
 
 bool SetProcessAffinity(std::uint64_t mask) {

@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/win32/win32.h"
 
@@ -96,6 +97,31 @@ bool RenameOver(const std::string& from, const std::string& to) {
     if (!held || attempt == kAttempts) return false;
     Sleep(kPauseMs);
   }
+}
+
+std::optional<std::time_t> LastWriteTime(const std::string& path) {
+  constexpr std::int64_t kTicksPerSecond = 10'000'000;
+  constexpr std::int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (std::bit_cast<std::int64_t>(data.ftLastWriteTime) - kTicksFrom1601To1970) /
+         kTicksPerSecond;
+}
+
+bool IsUnlinkedDirectory(const std::string& path) {
+  const std::wstring wide = Widen(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+
+  // A folder that a cloud drive keeps is a reparse point too, and is no link.
+  WIN32_FIND_DATAW data;
+  const HANDLE search = FindFirstFileW(wide.c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  const DWORD tag = data.dwReserved0;
+  return tag != IO_REPARSE_TAG_MOUNT_POINT && tag != IO_REPARSE_TAG_SYMLINK;
 }
 
 std::FILE* OpenStream(const std::string& path, const char* mode) {

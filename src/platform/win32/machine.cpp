@@ -24,11 +24,16 @@ std::uint64_t PhysicalMemoryBytes() {
 
 std::string HomeDirectory() { return GetEnv("USERPROFILE").value_or(""); }
 
-std::tm LocalTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_s(&local, &now);
-  return local;
+std::tm LocalTime(std::time_t time) {
+  std::tm parts{};
+  localtime_s(&parts, &time);
+  return parts;
+}
+
+std::tm UtcTime(std::time_t time) {
+  std::tm parts{};
+  gmtime_s(&parts, &time);
+  return parts;
 }
 
 bool SetProcessAffinity(std::uint64_t mask) {

@@ -5,20 +5,21 @@
 
 namespace ps2host {
 
-constexpr u32 kSectorSize = 2048;     // the user data of a sector
-constexpr u32 kRawSectorSize = 2352;  // a CD sector with its sync, header and error correction
+inline constexpr u32 kSectorSize = 2048;  // the user data of a sector
+inline constexpr u32 kRawSectorSize =
+    2352;  // a CD sector with its sync, header and error correction
 
 // Offsets in a raw sector.
 namespace raw_sector {
-constexpr u32 kHeader = 12;  // minute, second, frame, mode
-constexpr u32 kMode = 15;
-constexpr u32 kMode1Data = 16;
-constexpr u32 kSubmode = 18;
-constexpr u32 kSubmodeCopy = 22;
-constexpr u32 kMode2Data = 24;
+inline constexpr u32 kHeader = 12;  // minute, second, frame, mode
+inline constexpr u32 kMode = 15;
+inline constexpr u32 kMode1Data = 16;
+inline constexpr u32 kSubmode = 18;
+inline constexpr u32 kSubmodeCopy = 22;
+inline constexpr u32 kMode2Data = 24;
 }  // namespace raw_sector
 
-constexpr u32 kVolumeDescriptorSector = 16;
+inline constexpr u32 kVolumeDescriptorSector = 16;
 
 // The bytes that a sector yields in one of the CD library's data patterns.
 constexpr u32 PatternSectorSize(u8 pattern) {

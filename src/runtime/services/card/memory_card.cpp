@@ -1,0 +1,163 @@
+#include "runtime/services/card/memory_card.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/files.h"
+#include "base/notes.h"
+#include "base/text.h"
+#include "runtime/services/card/card_path.h"
+#include "runtime/services/card/dir_entry.h"
+#include "runtime/services/guest_records.h"
+
+namespace ps2host {
+namespace {
+
+// The library refuses to work with modules older than these.
+constexpr u32 kServerVersion = 0x20A;
+constexpr u32 kDriverVersion = 0x20E;
+
+struct CardInfo {
+  static constexpr u32 kPs2Card = 2;
+
+  u32 type = 0;
+  u32 free_kilobytes = 0;
+  bool formatted = false;
+
+  void WriteTo(u32 address) const {
+    if (address == 0) return;
+    GetBus().Write(address, type, 4);
+    GetBus().Write(address + 4, free_kilobytes, 4);
+    GetBus().Write(address + 144, formatted, 4);
+  }
+};
+
+}  // namespace
+
+RpcBytes MemoryCard::Call(u32 procedure, const RpcBytes& request) {
+  if (procedure == mc::kInitialise) return ReplyWords({mc::kDone, kServerVersion, kDriverVersion});
+  return ReplyWord(Serve(procedure, RpcFields(request)));
+}
+
+i32 MemoryCard::Serve(u32 procedure, RpcFields request) {
+  switch (procedure) {
+    case mc::kGetInfo: return GetInfo(mc::FileRequest(request));
+
+    case mc::kOpen:
+    case mc::kChangeDirectory:
+    case mc::kGetDirectory:
+    case mc::kDelete: return ServeByName(procedure, mc::NameRequest(request));
+
+    case mc::kClose:
+    case mc::kFlush:
+    case mc::kSeek:
+    case mc::kRead:
+    case mc::kWrite: return ServeByDescriptor(procedure, mc::FileRequest(request));
+
+    case mc::kSetFileInfo:
+    case mc::kFormat:  // the folder may hold other games' saves
+    case mc::kChangeThreadPriority: return mc::kDone;
+
+    case mc::kGetSlotCount: return 1;
+
+    default:
+      NoteOnce(Format("mcserv %u", procedure),
+               Format("MC: mcserv procedure 0x%X is not implemented (failed)", procedure));
+      return mc::kFailed;
+  }
+}
+
+i32 MemoryCard::ServeByName(u32 procedure, const mc::NameRequest& request) {
+  if (!IsInserted(request.port, request.slot)) return mc::kNoCard;
+  switch (procedure) {
+    case mc::kOpen: return Open(request);
+    case mc::kChangeDirectory: return ChangeDirectory(request);
+    case mc::kGetDirectory: return GetDirectory(request);
+    default: return Delete(request.name);
+  }
+}
+
+i32 MemoryCard::ServeByDescriptor(u32 procedure, const mc::FileRequest& request) {
+  if (procedure == mc::kClose) return Close(request.descriptor);
+  const auto open = open_files_.find(request.descriptor);
+  if (open == open_files_.end()) return procedure == mc::kFlush ? mc::kDone : mc::kNoEntry;
+  switch (procedure) {
+    case mc::kFlush: return Flush(open->second);
+    case mc::kSeek: return Seek(open->second, request);
+    case mc::kRead: return Read(open->second, request);
+    default: return Write(open->second, request);
+  }
+}
+
+bool MemoryCard::IsInserted(u32 port, u32 slot) const {
+  return !folder_.empty() && port == 0 && slot == 0;
+}
+
+std::optional<std::string> MemoryCard::Resolve(std::string_view card_path) const {
+  return ResolveCardPath(folder_, current_directory_, card_path);
+}
+
+i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
+  if (!IsInserted(request.port, request.slot)) {
+    CardInfo().WriteTo(request.result_area);
+    return mc::kNoCard;
+  }
+  MakeDirectories(folder_);
+  const u32 used = std::min<u64>(files_.CardUsedKilobytes(folder_), kCardKilobytes);
+  CardInfo{CardInfo::kPs2Card, kCardKilobytes - used, true}.WriteTo(request.result_area);
+  return std::exchange(card_seen_, true) ? mc::kDone : mc::kNewCard;
+}
+
+i32 MemoryCard::MakeDirectory(const std::string& path, const std::string& name) {
+  if (files_.HasFile(path) || IsDirectory(path)) return mc::kNoEntry;
+  if (!MakeDirectories(path)) {
+    NoteOnce("mc no mkdir " + name, "MC: cannot make the directory " + path);
+    return mc::kFailed;
+  }
+  NoteOnce("mc mkdir " + name, "MC: made the directory " + name);
+  return mc::kDone;
+}
+
+i32 MemoryCard::ChangeDirectory(const mc::NameRequest& request) {
+  if (request.address != 0) WriteGuestBytes(request.address, AsBytes(current_directory_ + '\0'));
+  const auto path = Resolve(request.name);
+  if (!path || !IsDirectory(*path)) return mc::kNoEntry;
+  current_directory_ =
+      request.name.starts_with('/') ? request.name : current_directory_ + '/' + request.name;
+  return mc::kDone;
+}
+
+i32 MemoryCard::GetDirectory(const mc::NameRequest& request) {
+  if (request.flags == 0 && !StartListing(request.name)) return mc::kNoEntry;
+  i32 count = 0;
+  for (; count < request.most_entries && listing_cursor_ < listing_.size(); ++count) {
+    const ListedEntry& entry = listing_[listing_cursor_++];
+    WriteCardDirEntry(request.address + count * sizeof(McDirEntry), files_.ContentsPath(entry.path),
+                      entry.name);
+  }
+  return count;
+}
+
+bool MemoryCard::StartListing(const std::string& name) {
+  listing_.clear();
+  listing_cursor_ = 0;
+  const std::string directory = name.substr(0, name.rfind('/') + 1);
+  const std::string pattern = name.substr(directory.size());
+  const auto path = Resolve(directory);
+  if (!path || !IsDirectory(*path)) return false;
+
+  if (!directory.empty() && directory != "/") listing_ = {{".", *path}, {"..", *path}};
+  for (const std::string& entry : files_.List(*path)) {
+    listing_.push_back({entry, JoinPath(*path, entry)});
+  }
+  std::erase_if(listing_, [&](const auto& entry) { return !WildcardMatch(pattern, entry.name); });
+  return true;
+}
+
+i32 MemoryCard::Delete(const std::string& name) {
+  const auto path = Resolve(name);
+  if (!path || !(files_.HasFile(*path) || IsDirectory(*path))) return mc::kNoEntry;
+  return *path != folder_ && files_.Remove(*path) ? mc::kDone : mc::kFailed;
+}
+
+}  // namespace ps2host

@@ -1,0 +1,70 @@
+// The memory card in port 0, slot 0: a host folder whose files and directories are the card's.
+// There is no card image. EE thread.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/services/card/card_files.h"
+#include "runtime/services/card/card_protocol.h"
+
+namespace ps2host {
+
+class MemoryCard {
+ public:
+  // With an empty folder no card is inserted.
+  explicit MemoryCard(std::string folder) : folder_(std::move(folder)) {}
+
+  RpcBytes Call(u32 procedure, const RpcBytes& request);
+
+ private:
+  struct McOpenFile {
+    std::string path;
+    u32 position = 0;
+    bool changed = false;  // through this descriptor, so its close commits the draft
+  };
+
+  struct ListedEntry {
+    std::string name;
+    std::string path;
+  };
+
+  i32 Serve(u32 procedure, RpcFields request);
+  i32 ServeByName(u32 procedure, const mc::NameRequest& request);
+  i32 ServeByDescriptor(u32 procedure, const mc::FileRequest& request);
+  bool IsInserted(u32 port, u32 slot) const;
+  std::optional<std::string> Resolve(std::string_view card_path) const;
+
+  // The card and its directories (memory_card.cpp).
+  i32 GetInfo(const mc::FileRequest& request);
+  i32 MakeDirectory(const std::string& path, const std::string& name);
+  i32 ChangeDirectory(const mc::NameRequest& request);
+  i32 GetDirectory(const mc::NameRequest& request);
+  bool StartListing(const std::string& name);
+  i32 Delete(const std::string& name);
+
+  // Open files (open_files.cpp).
+  i32 Open(const mc::NameRequest& request);
+  i32 Close(i32 descriptor);
+  i32 Flush(McOpenFile& file);
+  i32 Seek(McOpenFile& file, const mc::FileRequest& request);
+  i32 Read(McOpenFile& file, const mc::FileRequest& request);
+  i32 Write(McOpenFile& file, const mc::FileRequest& request);
+
+  std::string folder_;
+  CardFiles files_;
+  bool card_seen_ = false;
+  std::string current_directory_ = "/";
+
+  std::map<i32, McOpenFile> open_files_;
+  // The game repeats a close that fails, and must not then be told that its save is safe.
+  std::set<i32> failed_closes_;
+
+  std::vector<ListedEntry> listing_;
+  size_t listing_cursor_ = 0;
+};
+
+}  // namespace ps2host

@@ -1,0 +1,134 @@
+#include "runtime/services/pad/input_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+#include "runtime/services/pad/key_names.h"
+
+namespace ps2host {
+namespace {
+
+constexpr u32 kMostVirtualPads = 65535;
+constexpr u32 kLastKeyCode = 254;
+
+// In the order of their codes.
+constexpr std::array<std::string_view, 8> kStickNames = {"rs_right", "rs_left", "rs_down", "rs_up",
+                                                         "ls_right", "ls_left", "ls_down", "ls_up"};
+
+constexpr NamedKey kScriptKeyNames[] = {
+    {0x09, "tab"},    {0x0D, "enter"}, {0x1B, "escape"}, {0x20, "space"}, {0x08, "backspace"},
+    {0x25, "left"},   {0x26, "up"},    {0x27, "right"},  {0x28, "down"},  {0xA0, "lshift"},
+    {0xA1, "rshift"}, {0xA2, "lctrl"}, {0xA3, "rctrl"}};
+
+// The number that the text begins with; 0 when there is none, or it is too large.
+u32 LeadingNumber(std::string_view text, int base) {
+  u32 number = 0;
+  std::from_chars(text.data(), text.data() + text.size(), number, base);
+  return number;
+}
+
+std::optional<i32> PressCode(std::string_view name) {
+  for (i32 i = 0; i < kPadButtonCount; ++i) {
+    if (ButtonSettingNames[i] == name) return i;
+  }
+  for (i32 i = 0; i < std::ssize(kStickNames); ++i) {
+    if (kStickNames[i] == name) return kPadButtonCount + i;
+  }
+  return std::nullopt;
+}
+
+// 0 for a name that is not known.
+u32 KeyCode(std::string_view name) {
+  if (name.size() == 1 && std::isalnum(static_cast<u8>(name[0]))) return std::toupper(name[0]);
+  if (name.starts_with("0x") || name.starts_with("0X")) return LeadingNumber(name.substr(2), 16);
+  const auto* key = std::ranges::find(kScriptKeyNames, name, &NamedKey::name);
+  return key == std::end(kScriptKeyNames) ? 0 : key->code;
+}
+
+void ApplyAction(char action, ScriptedMouse& mouse) {
+  mouse.event = true;
+  switch (action) {
+    case 'L': mouse.buttons |= ScriptedMouse::kLeftButton; break;
+    case 'R': mouse.buttons |= ScriptedMouse::kRightButton; break;
+    case 'U': mouse.wheel += 1; break;
+    case 'D': mouse.wheel -= 1; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+bool InputScript::AddPress(std::string_view name, FrameRange frames, u8 pressure) {
+  u32 pad = 0;
+  if (const size_t colon = name.find(':'); name.starts_with("pad") && colon != name.npos) {
+    pad = LeadingNumber(name.substr(3), 10);
+    if (pad < 1 || pad > kMostVirtualPads) return false;
+    name.remove_prefix(colon + 1);
+  }
+  const std::optional<i32> code = PressCode(name);
+  if (!code) return false;
+  const ScriptedPress press{*code, frames, pressure, pad};
+  if (press.IsStick() && pad != 0) return false;
+  presses_.push_back(press);
+  return true;
+}
+
+bool InputScript::AddKey(std::string_view name, FrameRange frames) {
+  const u32 code = KeyCode(name);
+  if (code < 1 || code > kLastKeyCode) return false;
+  keys_.push_back({static_cast<i32>(code), frames});
+  return true;
+}
+
+bool InputScript::AddMouse(const std::string& text) {
+  unsigned long long frame = 0;
+  float x = 0, y = 0;
+  char action[2] = "";
+  if (std::sscanf(text.c_str(), "%llu:%f,%f,%1[LRUD]", &frame, &x, &y, action) < 3) return false;
+  const auto later = std::ranges::upper_bound(mouse_events_, frame, {}, &ScriptedMouseEvent::frame);
+  mouse_events_.insert(later, {frame, x, y, action[0]});
+  return true;
+}
+
+bool InputScript::IsKeyDown(i32 code, u64 frame) const {
+  return std::ranges::any_of(
+      keys_, [&](const ScriptedKey& key) { return key.code == code && key.frames.Holds(frame); });
+}
+
+std::optional<ScriptedMouse> InputScript::MouseAt(u64 frame) const {
+  if (mouse_events_.empty()) return std::nullopt;
+  ScriptedMouse mouse;
+  for (const ScriptedMouseEvent& event : mouse_events_) {
+    if (event.frame > frame) break;
+    mouse.valid = true;
+    mouse.x = event.x;
+    mouse.y = event.y;
+    if (event.frame == frame) ApplyAction(event.action, mouse);
+  }
+  return mouse;
+}
+
+InputScript& GetInputScript() {
+  static InputScript script;
+  return script;
+}
+
+bool AddScriptedPress(const std::string& name, u64 first, u64 last, u8 pressure) {
+  return GetInputScript().AddPress(name, {first, last}, pressure);
+}
+
+bool AddScriptedKey(const std::string& name, u64 first, u64 last) {
+  return GetInputScript().AddKey(name, {first, last});
+}
+
+bool AddScriptedMouse(const std::string& text) { return GetInputScript().AddMouse(text); }
+
+bool TakeScriptedMouse(ScriptedMouse& mouse) {
+  const std::optional<ScriptedMouse> scripted = GetInputScript().MouseAt(PadFrameCounter);
+  if (scripted) mouse = *scripted;
+  return scripted.has_value();
+}
+
+}  // namespace ps2host

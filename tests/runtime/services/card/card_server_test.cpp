@@ -1,0 +1,208 @@
+#include <filesystem>
+
+#include "base/files.h"
+#include "base/path.h"
+#include "platform/environment.h"
+#include "runtime/services/card/card_fixture.h"
+#include "runtime/services/card/dir_entry.h"
+
+namespace ps2host {
+namespace {
+
+using test::GuestText;
+using test::GuestWord;
+using test::Request;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+using namespace std::string_literals;
+
+constexpr u32 kBuffer = test::CardClient::kBuffer;
+constexpr u32 kResultArea = test::CardClient::kResultArea;
+
+TEST_F(Card, IsNewOnceAndCountsWholeKilobytes) {
+  EXPECT_EQ(card_.GetInfo(), -1);
+  EXPECT_TRUE(IsDirectory(Host("")));
+  EXPECT_EQ(card_.GetInfo(), 0);
+  EXPECT_EQ(GuestWord(kResultArea), 2);
+  EXPECT_EQ(GuestWord(kResultArea + 144), 1);
+  PutOnHost("a", "1");
+  PutOnHost("SAVE/b", std::string(1025, 'b'));
+  EXPECT_EQ(card_.FreeKilobytes(), 7997);
+  PutOnHost("huge", std::string(8 << 20, 'h'));
+  EXPECT_EQ(card_.FreeKilobytes(), 0);
+
+  EXPECT_EQ(card_.GetInfo(1), -12);
+  EXPECT_EQ(GuestWord(kResultArea) | GuestWord(kResultArea + 144), 0);
+  EXPECT_EQ(card_.Call(2, Request({0, 1, 0, 0, 0}, "a")), -12);
+}
+
+TEST_F(Card, IsAbsentWithoutAFolder) {
+  SetMemcardFolder("");
+  for (const u32 procedure : {1, 2, 12, 13, 15}) EXPECT_EQ(card_.Call(procedure, {}), -12);
+}
+
+TEST_F(Card, AnswersTheOtherProceduresAndLogsOnRequest) {
+  PutOnHost("a", "kept");
+  EXPECT_EQ(MemoryCardServer(254, {}), ReplyWords({0, 0x20A, 0x20E}));
+  for (const u32 procedure : {3, 10, 14, 16, 20}) EXPECT_EQ(card_.Call(procedure, {}), 0);
+  for (const u32 procedure : {4, 5, 6}) EXPECT_EQ(card_.Call(procedure, {}), -4);
+  EXPECT_EQ(OnHost("a"), "kept");
+
+  platform::SetEnv("PS2HOST_MC_LOG", "0");
+  EXPECT_EQ(card_.Call(11, Request({1, 2, 3, 4, 5}, "name")), -5);
+  EXPECT_EQ(log_.Take(),
+            "[host] MC: mcserv procedure 0xB is not implemented (failed)\n"
+            "[mc] procedure 0xB: 00000001 00000002 00000003 00000004 \"name\" -> -5\n");
+}
+
+TEST_F(Card, ShowsTheGameItsWritesBeforeTheHostFileChanges) {
+  PutOnHost("SAVE/data", "0123456789");
+  const i32 writer = card_.Open("/SAVE/data"), reader = card_.Open("SAVE/data");
+  EXPECT_EQ(card_.Seek(writer, -4, 2), 6);
+  EXPECT_EQ(card_.Write(writer, "abcdef"), 6);
+  EXPECT_EQ(card_.Seek(writer, 1, 1), 13);
+  EXPECT_EQ(card_.Write(writer, "z"), 1);
+
+  test::PutGuestText(kResultArea, std::string(17, 'x'));
+  EXPECT_EQ(card_.Read(reader, 0xFFFFFFFF), "012345abcdef\0z"s);
+  EXPECT_EQ(card_.Read(reader, 1), "");
+  EXPECT_EQ(GuestText(kResultArea, 17), std::string(16, '\0') + 'x');
+  EXPECT_THAT(card_.List("/SAVE/d*"), ElementsAre("data 14"));
+  EXPECT_EQ(card_.Close(reader), 0);
+  EXPECT_EQ(OnHost("SAVE/data"), "0123456789");
+
+  EXPECT_EQ(card_.Flush(writer), 0);
+  EXPECT_EQ(OnHost("SAVE/data"), "012345abcdef\0z"s);
+  EXPECT_EQ(card_.Seek(writer, -100, 1), 0);
+  EXPECT_EQ(card_.Write(writer, "!"), 1);
+  EXPECT_EQ(card_.Close(writer), 0);
+  EXPECT_EQ(OnHost("SAVE/data"), "!12345abcdef\0z"s);
+  EXPECT_THAT(test::ListDirectory(Host("SAVE")), ElementsAre("data"));
+}
+
+TEST_F(Card, CreatesAndEmptiesFilesAtTheirClose) {
+  PutOnHost("old", "precious");
+  EXPECT_EQ(card_.Open("/SAVE/new"), -4);
+  EXPECT_EQ(card_.Open("/SAVE/new", kCreate), 0);
+  EXPECT_EQ(card_.Open("/SAVE/new"), 1);
+  EXPECT_EQ(card_.Open("old", kTruncate), 2);
+  EXPECT_EQ(card_.Write(0, std::string(2000, 'n')), 2000);
+  EXPECT_THAT(card_.List("/SAVE/*"), ElementsAre(". 0", ".. 0", "new 2000"));
+  EXPECT_THAT(card_.List("*"), UnorderedElementsAre("SAVE 0", "old 0"));
+  EXPECT_EQ(card_.FreeKilobytes(), 7998);
+  EXPECT_FALSE(IsFile(Host("SAVE/new")));
+  EXPECT_EQ(OnHost("old"), "precious");
+
+  EXPECT_EQ(card_.Close(0) | card_.Close(2), 0);
+  EXPECT_EQ(OnHost("SAVE/new").size(), 2000u);
+  EXPECT_EQ(OnHost("old"), "");
+}
+
+TEST_F(Card, DoesNotTruncateWithoutAFreeDescriptor) {
+  PutOnHost("data", "precious");
+  for (i32 i = 0; i < 32; ++i) ASSERT_EQ(card_.Open("data", kCreate), i);
+  EXPECT_EQ(card_.Open("data", kTruncate), -7);
+  EXPECT_EQ(card_.Close(5), 0);
+  EXPECT_EQ(card_.Open("data"), 5);
+  EXPECT_EQ(card_.Read(5, 100), "precious");
+}
+
+TEST_F(Card, KeepsTheOldSaveWhenAWriteIsOutOfBounds) {
+  PutOnHost("data", "precious");
+  const u32 file = card_.Open("data", kTruncate);
+  EXPECT_EQ(card_.Seek(file, 0x7FFFFFFF), -5);
+  EXPECT_EQ(card_.Seek(file, 0, 1), 0);
+  EXPECT_EQ(card_.Call(6, Request({file, 0, 0, 0xFFFFFFFF, 0, 0, kBuffer, 0})), -5);
+  EXPECT_EQ(card_.Close(file), -5);
+  EXPECT_EQ(OnHost("data"), "precious");
+}
+
+TEST_F(Card, GoesOnReportingAFailedSave) {
+  PutOnHost("data", "precious");
+  const i32 file = card_.Open("data");
+  EXPECT_EQ(card_.Write(file, "new"), 3);
+  for (const std::string& name : test::ListDirectory(Host(""))) {
+    if (name != "data") RemoveEntry(Host(name));
+  }
+  EXPECT_EQ(card_.Write(file, "er"), -5);
+  EXPECT_THAT(log_.Take(), HasSubstr("MC: cannot save "));
+  EXPECT_EQ(card_.Flush(file), -5);
+  for (int attempt = 0; attempt < 3; ++attempt) EXPECT_EQ(card_.Close(file), -5);
+
+  EXPECT_EQ(card_.Open("data"), file);
+  EXPECT_EQ(card_.Read(file, 100), "precious");
+  EXPECT_EQ(card_.Close(file), 0);
+}
+
+TEST_F(Card, ReportsWhatItCannotCreateOrRead) {
+  PutOnHost("file", "x");
+  EXPECT_EQ(card_.Open("SAVE", kMakeDirectory), 0);
+  EXPECT_EQ(card_.Open("SAVE", kMakeDirectory), -4);
+  EXPECT_EQ(card_.Open("file/SAVE", kMakeDirectory), -5);
+  for (const char* name : {"file/data", "SAVE", "/", "../outside", "NUL"}) {
+    EXPECT_EQ(card_.Open(name, kCreate), -5) << name;
+  }
+  EXPECT_THAT(test::ListDirectory(Host("")), ElementsAre("SAVE", "file"));
+
+  const i32 file = card_.Open("file");
+  RemoveEntry(Host("file"));
+  EXPECT_EQ(card_.Read(file, 1), "error -5");
+  EXPECT_EQ(card_.Write(file, "y"), -5);
+}
+
+TEST_F(Card, DeletesFilesAndEmptyDirectoriesButNeverItself) {
+  PutOnHost("SAVE/old", "x");
+  const i32 old = card_.Open("SAVE/old"), fresh = card_.Open("SAVE/new", kCreate);
+  EXPECT_EQ(card_.Write(old, "y"), 1);
+  EXPECT_EQ(card_.Delete("SAVE/old"), 0);
+  EXPECT_EQ(card_.Delete("SAVE"), -5);
+  EXPECT_EQ(card_.Delete("SAVE/new"), 0);
+  EXPECT_EQ(card_.Close(old) | card_.Close(fresh), 0);
+  EXPECT_EQ(card_.Delete("SAVE/new"), -4);
+
+  PutOnHost(TemporaryPathFor("SAVE/old"), "left by a crash");
+  EXPECT_EQ(card_.Delete("SAVE"), 0);
+  for (const char* root : {"/", "", ".", "SAVE/.."}) EXPECT_EQ(card_.Delete(root), -5) << root;
+  EXPECT_THAT(test::ListDirectory(Host("")), IsEmpty());
+}
+
+TEST_F(Card, ListsInInstalmentsFromTheCurrentDirectory) {
+  PutOnHost("SAVE/" + std::string(40, 'n'), "123");
+  EXPECT_THAT(card_.List("/*"), ElementsAre("SAVE 0"));
+  EXPECT_EQ(GuestWord(kBuffer + 20), 0x8427);
+  EXPECT_THAT(card_.List("/SAVE/*", 2), ElementsAre(". 0", ".. 0"));
+  EXPECT_THAT(card_.List("", 2, true), ElementsAre(std::string(31, 'n') + " 3"));
+  EXPECT_EQ(GuestWord(kBuffer + 20), 0x8417);
+  EXPECT_EQ(card_.GetDirectory("", 2, true), 0);
+  EXPECT_EQ(card_.GetDirectory("/NONE/*"), -4);
+
+  EXPECT_EQ(card_.ChangeDirectory("SAVE"), 0);
+  EXPECT_EQ(card_.GetDirectory("*"), 1);
+  EXPECT_EQ(card_.ChangeDirectory("../.."), -4);
+  EXPECT_EQ(GuestText(kResultArea, 7), "//SAVE\0"s);
+}
+
+TEST_F(Card, StampsEntriesWithTheLocalTimeOfTheLastWrite) {
+  PutOnHost("data", "x");
+  std::tm local{.tm_sec = 9,
+                .tm_min = 7,
+                .tm_hour = 14,
+                .tm_mday = 5,
+                .tm_mon = 2,
+                .tm_year = 126,
+                .tm_isdst = -1};
+  const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
+  std::filesystem::last_write_time(ToPath(Host("data")), std::chrono::file_clock::from_sys(when));
+  ASSERT_EQ(card_.GetDirectory("data"), 1);
+  EXPECT_EQ(ToHex(AsBytes(GuestText(kBuffer, 16))),
+            "0009070e0503ea07"
+            "0009070e0503ea07");
+
+  WriteCardDirEntry(kBuffer, Host("absent"), "absent");
+  EXPECT_EQ(GuestWord(kBuffer + 16), -1);
+}
+
+}  // namespace
+}  // namespace ps2host

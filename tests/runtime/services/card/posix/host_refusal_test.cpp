@@ -1,0 +1,94 @@
+// The host refuses to write, for real: through a file size limit and through permissions.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "runtime/services/card/card_fixture.h"
+
+namespace ps2host {
+namespace {
+
+using testing::ElementsAre;
+
+// While one lives, no file can grow beyond the limit.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t limit) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &before_);
+    const rlimit lower{limit, before_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &before_); }
+
+ private:
+  rlimit before_;
+};
+
+// Permissions do not hold for the superuser.
+class OrdinaryUser {
+ public:
+  OrdinaryUser() { EXPECT_TRUE(user_ != 0 || seteuid(kNobody) == 0); }
+  ~OrdinaryUser() { EXPECT_EQ(seteuid(user_), 0); }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  const uid_t user_ = geteuid();
+};
+
+const std::string kBlock(4000, 'n');
+
+TEST_F(Card, KeepsTheOldSaveOnAFullDisk) {
+  PutOnHost("data", "precious");
+  const i32 file = card_.Open("data", kTruncate);
+  {
+    const FullDisk full(6000);
+    EXPECT_EQ(card_.Write(file, kBlock), 4000);
+    EXPECT_EQ(card_.Write(file, kBlock), -5);
+  }
+  EXPECT_EQ(card_.Write(file, "the block after the lost one"), -5);
+  EXPECT_EQ(card_.Close(file), -5);
+  EXPECT_EQ(OnHost("data"), "precious");
+  EXPECT_THAT(test::ListDirectory(Host("")), ElementsAre("data"));
+}
+
+TEST_F(Card, SavesWhenTheGamesRetrySucceeds) {
+  PutOnHost("data", std::string(8000, 'o'));
+  const i32 file = card_.Open("data");
+  {
+    const FullDisk full(6000);
+    EXPECT_EQ(card_.Write(file, kBlock), -5);
+    EXPECT_EQ(card_.FreeKilobytes(), 7992);
+  }
+  EXPECT_EQ(card_.Write(file, kBlock), 4000);
+  EXPECT_EQ(card_.Close(file), 0);
+  EXPECT_EQ(OnHost("data"), kBlock + std::string(4000, 'o'));
+}
+
+TEST_F(Card, ReportsAnUnwritableFolderOrFile) {
+  PutOnHost("LOCKED/data", "precious");
+  PutOnHost("OPEN/locked", "precious");
+  const std::pair<std::string, mode_t> modes[] = {
+      {scratch_.path(), 0755}, {Host("LOCKED"), 0555},      {Host("LOCKED/data"), 0666},
+      {Host("OPEN"), 0777},    {Host("OPEN/locked"), 0444}, {Host(""), 0755}};
+  for (const auto& [path, mode] : modes) ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  {
+    const OrdinaryUser user;
+    EXPECT_EQ(card_.Open("LOCKED/new", kCreate), -5);
+    EXPECT_EQ(card_.Open("LOCKED/NEW", kMakeDirectory), -5);
+    EXPECT_EQ(card_.Delete("LOCKED/data"), -5);
+    for (const char* name : {"LOCKED/data", "OPEN/locked"}) {
+      EXPECT_EQ(card_.Open(name, kTruncate), -5);
+      EXPECT_EQ(card_.Open(name), 0);
+      EXPECT_EQ(card_.Write(0, "new"), -5);
+      EXPECT_EQ(card_.Close(0), -5);
+      EXPECT_EQ(OnHost(name), "precious");
+    }
+  }
+  chmod(Host("LOCKED").c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace ps2host
