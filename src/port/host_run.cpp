@@ -10,6 +10,7 @@
 #include "port/stuck_watchdog.h"
 #include "port/wiring/core.h"
 #include "port/wiring/iop.h"
+#include "port/wiring/services.h"
 
 namespace ps2host {
 namespace {
@@ -40,8 +41,7 @@ void StartServices(const HostOptions& options) {
 
   // TODO(kernel): InstallDevices, check_guesses, until_frame, frame_times, frames*, gs_*_frame.
 
-  // TODO(services): fast_disc, presses, keys, mouse_events, record_input, replay_input, RPC
-  // servers.
+  StartIopServices(options);
 
   // TODO(gs): StartGsThreads unless gs_inline.
 }
