@@ -1,0 +1,52 @@
+// The registers of the GS, the GIF and VIF1 that do more than store what is written. For the EE
+// thread, except GsFinishSignal.
+#pragma once
+
+#include <array>
+#include <atomic>
+
+#include "base/types.h"
+
+namespace ps2host {
+
+class GifStatGuess;
+class GraphicsLink;
+class Path3;
+
+class GraphicsRegisters {
+ public:
+  GraphicsRegisters(GraphicsLink& graphics, Path3& path3, GifStatGuess& guess)
+      : graphics_(graphics), path3_(path3), guess_(guess) {}
+
+  void Install();
+
+  // The GS has executed a write of FINISH. For whichever thread runs the GS.
+  void GsFinishSignal() { finish_signalled_ = true; }
+
+ private:
+  void GsPrivilegedWrite(u32 address);
+  void GsCsrWrite(u64 value);
+  u64 GsCsrRead(u64 stored);
+  void GsBusDirWrite(u64 value);
+  void GifCtrlWrite(u64 value);
+  void Vif1StatWrite(u64 value);
+  u64 Vif1StatRead(u64 stored);
+  void Vif1FifoWrite(u64 value);
+  u64 Vif1FifoRead(u32 word, u64 stored);
+
+  bool Downloading() const { return fifo_reversed_ && bus_reversed_; }
+
+  GraphicsLink& graphics_;
+  Path3& path3_;
+  GifStatGuess& guess_;
+
+  bool finish_awaited_ = false;
+  std::atomic<bool> finish_signalled_{false};
+
+  // To read an image back, the game turns both VIF1's FIFO (FDR) and the GS's bus (BUSDIR) around.
+  bool fifo_reversed_ = false;
+  bool bus_reversed_ = false;
+  std::array<u8, 16> fifo_latch_{};  // Reading the FIFO's first word fetches a whole quadword.
+};
+
+}  // namespace ps2host
