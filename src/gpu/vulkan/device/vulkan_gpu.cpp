@@ -1,8 +1,8 @@
 #include "gpu/vulkan/device/vulkan_gpu.h"
 
+#include "base/clock.h"
 #include "base/log.h"
 #include "gpu/vulkan/device/device_choice.h"
-#include "platform/wait.h"
 
 namespace ps2gpu {
 namespace {
@@ -104,7 +104,7 @@ void VulkanGpu::DestroyDevice() {
 VkResult VulkanGpu::WaitIdle(VkDevice device, VkFence fence, const char* reason) {
   if (IsDeviceLost()) return VK_ERROR_DEVICE_LOST;
   const VkResult result =
-      vkWaitForFences(device, 1, &fence, VK_TRUE, kFenceTimeoutSeconds * 1'000'000'000ull);
+      vkWaitForFences(device, 1, &fence, VK_TRUE, kFenceTimeoutSeconds * ps2host::kNsPerSecond);
   if (result != VK_TIMEOUT) return NoteDeviceLoss(result);
   if (!DeviceLost.exchange(true)) {
     ps2host::Log("[ps2gpu] the GPU answered nothing for %d s (%s): its device counted as lost",
@@ -160,9 +160,9 @@ bool VulkanGpu::Submit(Slot& slot) {
 bool VulkanGpu::WaitSlot(u32 index, const char* reason) {
   Slot& slot = slots_[index];
   if (!slot.submitted) return true;
-  const u64 begin_ns = platform::MonotonicNs();
+  const u64 begin_ns = ps2host::MonotonicNanoseconds();
   const bool finished = WaitIdle(device(), slot.fence, reason) == VK_SUCCESS;
-  RecordGpuWait(reason, begin_ns, platform::MonotonicNs());
+  RecordGpuWait(reason, begin_ns, ps2host::MonotonicNanoseconds());
   slot.submitted = false;
   if (finished) timer_.Collect(index);
   RunAndClear(slot.retire);
