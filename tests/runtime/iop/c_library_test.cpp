@@ -84,11 +84,10 @@ TEST_F(IopCLibrary, CharacterClassesAgreeWithTheHost) {
   EXPECT_EQ(Call("sysclib", 8), static_cast<i32>(table));
   for (int c = 0; c < 256; ++c) {
     // Hosts differ above ASCII, where the IOP has no classes.
-    const int expected = c > 127 ? 0
-                                 : !!std::isupper(c) | !!std::islower(c) << 1 |
-                                       !!std::isdigit(c) << 2 | !!std::isspace(c) << 3 |
-                                       !!std::ispunct(c) << 4 | !!std::iscntrl(c) << 5 |
-                                       !!std::isxdigit(c) << 6 | (c == ' ') << 7;
+    const int by_bit[] = {std::isupper(c), std::islower(c), std::isdigit(c),  std::isspace(c),
+                          std::ispunct(c), std::iscntrl(c), std::isxdigit(c), c == ' '};
+    int expected = 0;
+    for (int bit = 0; bit < 8 && c < 128; ++bit) expected |= by_bit[bit] ? 1 << bit : 0;
     EXPECT_EQ(vm.Read<u8>(table + c), expected) << c;
     EXPECT_EQ(Call("sysclib", 6, {0x100u + c}), c > 127 ? c : std::toupper(c));
     EXPECT_EQ(Call("sysclib", 7, {0x100u + c}), c > 127 ? c : std::tolower(c));
@@ -124,6 +123,9 @@ TEST_F(IopCLibrary, ConversionsAgreeWithTheHost) {
   for (const std::string size : {"", "1", "12", ".0", ".3", "12.5", "3.12"}) {
     for (const char* flags : {"", "-", "0", "+", " ", "#", "-0", "+ 0", "#0", "#-"}) {
       for (const char conversion : std::string_view("diuoxX")) {
+        // Hosts disagree on the sign of an unsigned number and on an empty octal one.
+        if (std::strpbrk(flags, "+ ") && conversion != 'd' && conversion != 'i') continue;
+        if (std::strchr(flags, '#') && size == ".0" && conversion == 'o') continue;
         const std::string format = "<%" + (flags + size) + conversion + ">";
         for (const u32 value : {0u, 8u, 0xBEEFu, 0x80000000, 0xFFFFFFFB}) {
           EXPECT_EQ(Sprintf(format, {value}), host(format, value)) << format;
@@ -146,6 +148,7 @@ TEST_F(IopCLibrary, FormatsThatAreTheIopsOwn) {
        {~0u, 255, 0x10000, 0x141, 0xABCD},
        "-1 ff 65536   A 0x0000ABCD %"},
       {"%f %n %d", {4}, "%f %n 4"},
+      {"%+u %#.0o", {1, 0}, "1 0"},
       {"%5-d", {}, "%-d"},
       {"a%", {}, "a"},
       {"a%-5l", {}, "a"},
