@@ -9,6 +9,7 @@
 #include "port/exit_codes.h"
 #include "port/host_options.h"
 #include "port/host_run.h"
+#include "runtime/gs/replay/replay_tool.h"
 
 namespace ps2host {
 namespace {
@@ -33,7 +34,8 @@ int ParseHostCommandLine(std::span<const std::string> arguments) {
   const std::optional<HostOptions> options = ParseHostOptions(arguments.subspan(1));
   if (!options) return kExitUsage;
 
-  // TODO(gs): with options->gs_replay, return the replay tool's result.
+  if (const auto& replay = options->gs_replay)
+    return ReplayGsStream(replay->file, replay->directory);
 
   // TODO(vu): with options->vu_bench, return the benchmark's result (sampled with options->sample).
 

@@ -9,6 +9,7 @@
 #include "base/profile.h"
 #include "base/text.h"
 #include "platform/file.h"
+#include "port/wiring/gs.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/diagnostics/sampler.h"
 #include "runtime/core/function_table.h"
@@ -62,7 +63,7 @@ void PrintMemory(const HostOptions& options) {
 void PrintGraphicsAndTimes() {
   // TODO(vu): "VIF1 commands:%s\n".
 
-  // TODO(gs): FinishJobs; "GS: %llu primitives, %llu pixels written\n"; its statistics line.
+  PrintToReport("%s", GsReport().c_str());
 
   PrintToReport("%s\n", ProfileZoneReport().c_str());
 

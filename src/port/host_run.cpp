@@ -9,8 +9,10 @@
 #include "port/run_outcome.h"
 #include "port/stuck_watchdog.h"
 #include "port/wiring/core.h"
+#include "port/wiring/gs.h"
 #include "port/wiring/iop.h"
 #include "port/wiring/services.h"
+#include "runtime/gs/ring/producers.h"
 
 namespace ps2host {
 namespace {
@@ -33,7 +35,7 @@ void StartServices(const HostOptions& options) {
 
   // TODO(vu): bus hooks, vif1_sync, vu_snapshot, vu_record, vu_interpret, VU1's fast mode.
 
-  // TODO(gs): gs_trace.
+  ConfigureGs(options);
 
   // TODO(gpu_frontend): gpu, gpu_shadow, gpu_shadow_rtt, gpu_show; the hook of sample_renderer.
 
@@ -43,7 +45,7 @@ void StartServices(const HostOptions& options) {
 
   StartIopServices(options);
 
-  // TODO(gs): StartGsThreads unless gs_inline.
+  if (!options.gs_inline) StartGsThreads();
 }
 
 }  // namespace
@@ -66,7 +68,7 @@ int RunHost(const HostOptions& options) {
   RunOutcome outcome(options, watchdog);
   outcome.Watch([&] { BootGame(options, *disc); });
 
-  // TODO(gs): outcome.Watch(StopGsThreads); a failure found there fails the run.
+  outcome.Watch(StopGsThreads);
 
   WriteProfile();
   PrintHostReport(outcome.reason(), options);

@@ -1,6 +1,7 @@
 // The GIF tag, which opens every GIF packet and says what its data is. Pure; any thread.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 
 #include "runtime/gs/registers/fields.h"
@@ -26,8 +27,8 @@ struct Quadword {
   constexpr u32 Word(u32 index) const {
     return static_cast<u32>((index < 2 ? lo : hi) >> (index % 2 * 32));
   }
-  constexpr void Store(u32* words) const {
-    for (u32 i = 0; i < kWordsPerQuadword; ++i) words[i] = Word(i);
+  constexpr std::array<u32, kWordsPerQuadword> Words() const {
+    return {Word(0), Word(1), Word(2), Word(3)};
   }
   constexpr bool operator==(const Quadword&) const = default;
 };
@@ -111,6 +112,14 @@ struct GifTag {
     return static_cast<GifReg>((regs >> (4 * index)) & 0xF);
   }
   constexpr bool IsImage() const { return flg == GifFormat::kImage || flg == GifFormat::kDisabled; }
+
+  // How many positions one loop of PACKED data holds; 0 for the other formats.
+  constexpr u32 VerticesPerLoop() const {
+    if (flg != GifFormat::kPacked) return 0;
+    u32 count = 0;
+    for (u32 i = 0; i < RegisterCount(); ++i) count += IsVertex(Descriptor(i)) ? 1 : 0;
+    return count;
+  }
 
   // How many quadwords follow the tag.
   constexpr u32 DataQuadwords() const {

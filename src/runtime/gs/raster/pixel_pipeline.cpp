@@ -1,0 +1,144 @@
+#include "runtime/gs/raster/pixel_pipeline.h"
+
+namespace ps2host::gs {
+namespace {
+
+constexpr u32 kTopBit = 0x80000000;
+constexpr u32 kAllBits = 0xFFFFFFFF;
+
+i32 Saturate(i32 channel) { return std::min(channel, 255); }
+
+// 0x80 stands for 1.
+i32 Modulate(i32 a, i32 b) { return a * b >> 7; }
+
+Colour ApplyTextureFunction(const Tex0& tex0, const Colour& texel, const Colour& vertex) {
+  const auto alpha = [&](i32 with_texture) { return tex0.tcc ? Saturate(with_texture) : vertex.a; };
+  const auto modulate = [](i32 t, i32 v) { return Saturate(Modulate(t, v)); };
+  const auto highlight = [&](i32 t, i32 v) { return Saturate(Modulate(t, v) + vertex.a); };
+  switch (tex0.tfx) {
+    case TextureFunction::kModulate:
+      return EachRgb(alpha(Modulate(texel.a, vertex.a)), modulate, texel, vertex);
+    case TextureFunction::kDecal: return {texel.r, texel.g, texel.b, alpha(texel.a)};
+    case TextureFunction::kHighlight:
+      return EachRgb(alpha(texel.a + vertex.a), highlight, texel, vertex);
+    default: return EachRgb(alpha(texel.a), highlight, texel, vertex);
+  }
+}
+
+Colour SourceColour(const LocalMemory& memory, const RasterState& state, const Fragment& fragment) {
+  Colour colour = fragment.colour;
+  if (state.prim.tme) {
+    const Colour texel = SampleTexture(memory, state.texture, fragment.u, fragment.v, fragment.q);
+    colour = ApplyTextureFunction(state.texture.tex0, texel, colour);
+  }
+  if (state.prim.fge) {
+    const auto fog = [f = fragment.fog](i32 own, i32 far) {
+      return (own * f + far * (255 - f)) >> 8;
+    };
+    colour = EachRgb(colour.a, fog, colour, state.fog_colour);
+  }
+  return colour;
+}
+
+bool PassesAlphaTest(const Test& test, u32 alpha) {
+  switch (test.atst) {
+    case AlphaTest::kNever: return false;
+    case AlphaTest::kLess: return alpha < test.aref;
+    case AlphaTest::kLessEqual: return alpha <= test.aref;
+    case AlphaTest::kEqual: return alpha == test.aref;
+    case AlphaTest::kGreaterEqual: return alpha >= test.aref;
+    case AlphaTest::kGreater: return alpha > test.aref;
+    case AlphaTest::kNotEqual: return alpha != test.aref;
+    default: return true;
+  }
+}
+
+// What a pixel may write.
+struct Permission {
+  u32 kept_bits;  // The frame's bits that stay as they are.
+  bool depth;
+};
+
+Permission ApplyAlphaTest(const RasterState& state, i32 alpha) {
+  const bool depth = state.test.zte && !state.zmsk;
+  if (!state.test.ate || PassesAlphaTest(state.test, alpha)) return {state.fbmsk, depth};
+  switch (state.test.afail) {
+    case AlphaFail::kFrameOnly: return {state.fbmsk, false};
+    case AlphaFail::kDepthOnly: return {kAllBits, depth};
+    case AlphaFail::kRgbOnly: return {state.fbmsk | kAlphaMask, false};
+    default: return {kAllBits, false};
+  }
+}
+
+bool PassesDestinationAlphaTest(const LocalMemory& memory, const RasterState& state,
+                                const Fragment& at) {
+  const Psm psm = state.frame.psm();
+  if (!state.test.date || psm == Psm::kCt24) return true;
+  const u32 top_bit = Is16BitColour(psm) ? kAlphaBit16 : kTopBit;
+  return ((state.frame.Read(memory, at.x, at.y) & top_bit) != 0) == state.test.datm;
+}
+
+bool PassesDepthTest(const LocalMemory& memory, const RasterState& state, const Fragment& at) {
+  if (!state.test.zte) return true;
+  switch (state.test.ztst) {
+    case DepthTest::kNever: return false;
+    case DepthTest::kGreaterEqual: return at.z >= state.depth.Read(memory, at.x, at.y);
+    case DepthTest::kGreater: return at.z > state.depth.Read(memory, at.x, at.y);
+    default: return true;
+  }
+}
+
+// The frame's pixel as 32 bits.
+u32 ReadDestination(const LocalMemory& memory, const PixelBuffer& frame, const Fragment& at) {
+  const u32 pixel = frame.Read(memory, at.x, at.y);
+  if (Is16BitColour(frame.psm()))
+    return WidenRgb16(pixel) | ((pixel & kAlphaBit16) != 0 ? kTopBit : 0);
+  return frame.psm() == Psm::kCt24 ? pixel | kTopBit : pixel;
+}
+
+Colour Blend(const RasterState& state, const Colour& source, const Colour& destination) {
+  const Alpha& alpha = state.alpha;
+  const auto choose = [&](BlendColour which) {
+    if (which == BlendColour::kSource) return source;
+    return which == BlendColour::kDestination ? destination : Colour{};
+  };
+  i32 factor = static_cast<i32>(alpha.fix);
+  if (alpha.c == BlendFactor::kSourceAlpha) factor = source.a;
+  if (alpha.c == BlendFactor::kDestinationAlpha) factor = destination.a;
+
+  // Without COLCLAMP a channel wraps, when it is packed.
+  const auto blend = [&](i32 a, i32 b, i32 d) {
+    const i32 channel = Modulate(a - b, factor) + d;
+    return state.colclamp ? std::clamp(channel, 0, 255) : channel;
+  };
+  return EachRgb(source.a, blend, choose(alpha.a), choose(alpha.b), choose(alpha.d));
+}
+
+void WriteFrame(LocalMemory& memory, const RasterState& state, const Fragment& at, Colour colour,
+                u32 kept_bits) {
+  const bool blends = state.prim.abe && !(state.pabe && colour.a < kFullAlpha);
+  const u32 destination = blends || kept_bits != 0 ? ReadDestination(memory, state.frame, at) : 0;
+  if (blends) colour = Blend(state, colour, Colour::Unpack(destination));
+
+  const u32 source = colour.Pack() | (state.fba ? kTopBit : 0);
+  const u32 pixel = (source & ~kept_bits) | (destination & kept_bits);
+  state.frame.Write(memory, at.x, at.y,
+                    Is16BitColour(state.frame.psm()) ? NarrowTo16(pixel) : pixel);
+}
+
+}  // namespace
+
+bool ShadePixel(LocalMemory& memory, const RasterState& state, const Fragment& fragment) {
+  // These two do not depend on the colour, so a hidden pixel is spared its texturing.
+  if (!PassesDestinationAlphaTest(memory, state, fragment)) return false;
+  if (!PassesDepthTest(memory, state, fragment)) return false;
+
+  const Colour colour = SourceColour(memory, state, fragment);
+  const Permission permission = ApplyAlphaTest(state, colour.a);
+  const bool writes_frame = permission.kept_bits != kAllBits;
+  if (writes_frame) WriteFrame(memory, state, fragment, colour, permission.kept_bits);
+  if (permission.depth) state.depth.Write(memory, fragment.x, fragment.y, fragment.z);
+  return writes_frame;
+}
+
+}  // namespace ps2host::gs

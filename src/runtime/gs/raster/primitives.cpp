@@ -1,0 +1,227 @@
+#include "runtime/gs/raster/primitives.h"
+
+#include <cmath>
+
+#include "runtime/gs/raster/pixel_pipeline.h"
+
+namespace ps2host::gs {
+namespace {
+
+struct TexelPosition {
+  float u;
+  float v;
+};
+
+TexelPosition Project(const Texture& texture, float s, float t, float q) {
+  return {s / q * static_cast<float>(texture.width), t / q * static_cast<float>(texture.height)};
+}
+
+float NonZero(float q) { return q == 0 ? 1 : q; }
+
+TexelPosition TexelOf(const RasterState& state, const Vertex& vertex) {
+  if (state.prim.fst) return {static_cast<float>(vertex.u) / 16, static_cast<float>(vertex.v) / 16};
+  return Project(state.texture, vertex.s, vertex.t, NonZero(vertex.q));
+}
+
+i32 ToByte(float value) { return std::clamp(static_cast<i32>(value), 0, 255); }
+u32 ToDepth(double value) { return static_cast<u32>(std::clamp(value, 0.0, 4294967295.0)); }
+
+class Line {
+ public:
+  Line(const RasterState& state, const Vertex& from, const Vertex& to)
+      : state_(state),
+        from_(from),
+        to_(to),
+        first_(TexelOf(state, from)),
+        last_(TexelOf(state, to)) {}
+
+  i32 Steps() const {
+    return std::max(
+        static_cast<i32>(std::max(std::abs(to_.x - from_.x), std::abs(to_.y - from_.y))), 1);
+  }
+
+  // The pixel that lies `t` of the way along.
+  std::pair<i32, i32> PixelAt(float t) const {
+    return {std::lround(Lerp(from_.x, to_.x, t)), std::lround(Lerp(from_.y, to_.y, t))};
+  }
+
+  Fragment FragmentAt(u32 x, u32 y, float t) const {
+    const auto channel = [t](i32 a, i32 b) {
+      return ToByte(Lerp(static_cast<float>(a), static_cast<float>(b), t));
+    };
+    const Colour end = Colour::Unpack(to_.rgba);
+    return {.x = x,
+            .y = y,
+            .z = ToDepth(from_.z + (static_cast<double>(to_.z) - from_.z) * t),
+            .colour = state_.prim.iip ? EachChannel(channel, Colour::Unpack(from_.rgba), end) : end,
+            .fog = channel(from_.fog, to_.fog),
+            .u = Lerp(first_.u, last_.u, t),
+            .v = Lerp(first_.v, last_.v, t)};
+  }
+
+ private:
+  static float Lerp(float a, float b, float t) { return a + t * (b - a); }
+
+  const RasterState& state_;
+  const Vertex& from_;
+  const Vertex& to_;
+  TexelPosition first_;
+  TexelPosition last_;
+};
+
+// The side of a triangle from `a` to `b`. Coordinates are multiples of 1/16 below 4096, so its
+// arithmetic is exact and two triangles always agree about the side that they share.
+class Edge {
+ public:
+  // `winding` is 1 or -1, whichever makes the inside positive.
+  Edge(const Vertex& a, const Vertex& b, double winding)
+      : x_(a.x),
+        y_(a.y),
+        dx_(winding * (b.x - x_)),
+        dy_(winding * (b.y - y_)),
+        owns_its_points_(dy_ < 0 || (dy_ == 0 && dx_ > 0)) {}
+
+  // Twice the area of the triangle between the edge and a point.
+  double At(double x, double y) const { return dx_ * (y - y_) - dy_ * (x - x_); }
+  // Of the points on the edge itself, a triangle has only those of its top and left sides.
+  bool Admits(double value) const { return value > 0 || (value == 0 && owns_its_points_); }
+
+ private:
+  double x_;
+  double y_;
+  double dx_;
+  double dy_;
+  bool owns_its_points_;
+};
+
+// How much of each of a triangle's vertices is in a pixel.
+struct Weights {
+  float b0;
+  float b1;
+  float b2;
+
+  float Mix(float a0, float a1, float a2) const { return b0 * a0 + b1 * a1 + b2 * a2; }
+
+  // Rounded weights can add up to just under 1. Truncating would then speckle a channel that does
+  // not vary at all, and punch holes into a surface whose alpha is the alpha test's reference.
+  i32 MixBytes(i32 a0, i32 a1, i32 a2) const {
+    if (a0 == a1 && a1 == a2) return a0;
+    return ToByte(Mix(static_cast<float>(a0), static_cast<float>(a1), static_cast<float>(a2)));
+  }
+};
+
+class TriangleAttributes {
+ public:
+  explicit TriangleAttributes(const DrawJob& job) : state_(job.state), v_(job.vertices) {
+    for (size_t i = 0; i < v_.size(); ++i) {
+      colours_[i] = Colour::Unpack(state_.prim.iip ? v_[i].rgba : v_.back().rgba);
+      if (state_.prim.fst) texels_[i] = TexelOf(state_, v_[i]);
+    }
+  }
+
+  Fragment At(u32 x, u32 y, const Weights& weights) const {
+    const double z0 = v_[0].z;
+    const auto channel = [&](i32 a0, i32 a1, i32 a2) { return weights.MixBytes(a0, a1, a2); };
+    Fragment fragment{.x = x,
+                      .y = y,
+                      .z = ToDepth(z0 + weights.b1 * (v_[1].z - z0) + weights.b2 * (v_[2].z - z0)),
+                      .colour = EachChannel(channel, colours_[0], colours_[1], colours_[2]),
+                      .fog = channel(v_[0].fog, v_[1].fog, v_[2].fog)};
+    if (state_.prim.tme) AddTextureCoordinates(weights, fragment);
+    return fragment;
+  }
+
+ private:
+  void AddTextureCoordinates(const Weights& weights, Fragment& fragment) const {
+    if (state_.prim.fst) {
+      fragment.u = weights.Mix(texels_[0].u, texels_[1].u, texels_[2].u);
+      fragment.v = weights.Mix(texels_[0].v, texels_[1].v, texels_[2].v);
+      return;
+    }
+    fragment.q = NonZero(weights.Mix(v_[0].q, v_[1].q, v_[2].q));
+    const TexelPosition texel = Project(state_.texture, weights.Mix(v_[0].s, v_[1].s, v_[2].s),
+                                        weights.Mix(v_[0].t, v_[1].t, v_[2].t), fragment.q);
+    fragment.u = texel.u;
+    fragment.v = texel.v;
+  }
+
+  const RasterState& state_;
+  const std::array<Vertex, 3>& v_;
+  std::array<Colour, 3> colours_;
+  std::array<TexelPosition, 3> texels_{};
+};
+
+}  // namespace
+
+u64 DrawPointsLines(LocalMemory& memory, const DrawJob& job, Band band) {
+  const Line line(job.state, job.vertices[0], job.vertices[job.vertex_count - 1]);
+  const i32 steps = line.Steps();
+  // Both ends of a point, or of a very short line, are one pixel, which must be blended only once.
+  const i32 first_step = line.PixelAt(0) == line.PixelAt(1) ? steps : 0;
+  u64 written = 0;
+  for (i32 step = first_step; step <= steps; ++step) {
+    const float t = static_cast<float>(step) / static_cast<float>(steps);
+    const auto [x, y] = line.PixelAt(t);
+    if (job.bounds.Contains(x, y) && band.Owns(y)) {
+      written += ShadePixel(memory, job.state, line.FragmentAt(x, y, t));
+    }
+  }
+  return written;
+}
+
+u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band) {
+  const auto& [v0, v1, v2] = job.vertices;
+  const float area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
+  if (area == 0) return 0;
+  const double winding = area > 0 ? 1 : -1;
+  const Edge facing[] = {{v1, v2, winding}, {v2, v0, winding}, {v0, v1, winding}};
+  const TriangleAttributes attributes(job);
+
+  u64 written = 0;
+  for (i32 y = job.bounds.y0; y <= job.bounds.y1; ++y) {
+    if (!band.Owns(y)) continue;
+    for (i32 x = job.bounds.x0; x <= job.bounds.x1; ++x) {
+      const double w0 = facing[0].At(x, y);
+      const double w1 = facing[1].At(x, y);
+      const double w2 = facing[2].At(x, y);
+      if (!facing[0].Admits(w0) || !facing[1].Admits(w1) || !facing[2].Admits(w2)) continue;
+      const auto b0 = static_cast<float>(w0 / std::abs(area));
+      const auto b1 = static_cast<float>(w1 / std::abs(area));
+      written += ShadePixel(memory, job.state, attributes.At(x, y, {b0, b1, 1 - b0 - b1}));
+    }
+  }
+  return written;
+}
+
+u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band) {
+  if (job.bounds.empty()) return 0;  // Which also rules out a width or height of zero.
+  const Vertex& first = job.vertices[0];
+  const Vertex& second = job.vertices[1];
+  const TexelPosition start = TexelOf(job.state, first);
+  const TexelPosition end = TexelOf(job.state, second);
+  const float du = (end.u - start.u) / (second.x - first.x);
+  const float dv = (end.v - start.v) / (second.y - first.y);
+
+  Fragment fragment{.z = second.z, .colour = Colour::Unpack(second.rgba), .fog = second.fog};
+  u64 written = 0;
+  for (i32 y = job.bounds.y0; y <= job.bounds.y1; ++y) {
+    if (!band.Owns(y)) continue;
+    fragment.y = y;
+    fragment.v = start.v + dv * (static_cast<float>(y) - first.y);
+    for (i32 x = job.bounds.x0; x <= job.bounds.x1; ++x) {
+      fragment.x = x;
+      fragment.u = start.u + du * (static_cast<float>(x) - first.x);
+      written += ShadePixel(memory, job.state, fragment);
+    }
+  }
+  return written;
+}
+
+u64 DrawPrimitive(LocalMemory& memory, const DrawJob& job, Band band) {
+  const PrimType type = job.state.prim.type;
+  if (IsTriangle(type)) return DrawTriangle(memory, job, band);
+  return type == PrimType::kSprite ? DrawSprite(memory, job, band)
+                                   : DrawPointsLines(memory, job, band);
+}
+
+}  // namespace ps2host::gs

@@ -1,0 +1,156 @@
+#include "runtime/gs/raster/texture.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ps2host::gs {
+namespace {
+
+// One direction of one level, with its wrap mode.
+struct Axis {
+  WrapMode mode;
+  i32 last;  // The level's last texel.
+  i32 min;
+  i32 max;
+  bool confined;  // Beyond level 0, even a region stays within the level's size.
+
+  Axis(WrapMode wrap, u32 size, u32 region_min, u32 region_max, u32 level)
+      : mode(wrap),
+        last(static_cast<i32>(std::max(size >> level, 1u)) - 1),
+        min(static_cast<i32>(region_min >> level)),
+        max(static_cast<i32>(region_max >> level)),
+        confined(level != 0) {}
+
+  u32 Wrap(i32 texel) const {
+    switch (mode) {
+      case WrapMode::kRepeat: return texel & last;
+      case WrapMode::kClamp: return std::clamp(texel, 0, last);
+      case WrapMode::kRegionClamp: return Confine(std::min(std::max(texel, min), max));
+      default: return Confine((texel & min) | max);
+    }
+  }
+
+  // The highest texel that `Wrap` can give.
+  u32 Reach() const { return Wrap(std::numeric_limits<i32>::max()); }
+
+  u32 Confine(i32 texel) const { return confined ? std::min(texel, last) : texel; }
+};
+
+Axis Across(const Texture& texture, u32 level) {
+  return {texture.clamp.wms, texture.width, texture.clamp.minu, texture.clamp.maxu, level};
+}
+
+Axis Down(const Texture& texture, u32 level) {
+  return {texture.clamp.wmt, texture.height, texture.clamp.minv, texture.clamp.maxv, level};
+}
+
+// The texel at coordinates that have been wrapped.
+inline u32 Fetch(const LocalMemory& memory, const Texture& texture, u32 x, u32 y, u32 level) {
+  const u32 pixel = texture.levels[level].Read(memory, x, y);
+  switch (ValueBits(texture.tex0.psm)) {
+    case 24: return Expand24(pixel, texture.texa);
+    case 16: return Expand16(pixel, texture.texa);
+    case 8: return (*texture.clut)[pixel];
+    case 4: return (*texture.clut)[ClutOffset(texture.tex0.csa) + pixel];
+    default: return pixel;
+  }
+}
+
+// S / Q can be anything. What does not fit, NaN included, becomes the lowest integer.
+i32 FloorToInt(float value) {
+  constexpr float kLimit = 0x1p31f;
+  return std::abs(value) < kLimit ? static_cast<i32>(std::floor(value))
+                                  : std::numeric_limits<i32>::min();
+}
+
+Colour MixSixteenths(const Colour& from, const Colour& to, i32 fraction) {
+  return EachChannel([fraction](i32 a, i32 b) { return a + ((b - a) * fraction >> 4); }, from, to);
+}
+
+float LevelOfDetail(const MipKey& mip, float q) {
+  const float bias = static_cast<float>(mip.k) / 16;
+  return mip.lcm ? bias : bias - std::log2(std::abs(q)) * static_cast<float>(1 << mip.l);
+}
+
+}  // namespace
+
+Texture::Texture(const ContextRegisters& context, u64 texa_word, std::shared_ptr<const Clut> table)
+    : tex0(Tex0::Decode(context.tex0)),
+      texa(Texa::Decode(texa_word)),
+      clamp(Clamp::Decode(context.clamp)),
+      width(tex0.Width()),
+      height(tex0.Height()),
+      bilinear(IsBaseLevelBilinear(Tex1::Decode(context.tex1))),
+      mip(MipKey::Decode(MipmapKey(context))),
+      clut(std::move(table)) {
+  const MipChain chain = MipLevels(context);
+  for (u32 i = 0; i < chain.count; ++i) levels[i] = {chain.base[i], chain.width[i], tex0.psm};
+}
+
+BlockRange Texture::Blocks(u32 level) const {
+  return levels[level].Blocks(0, 0, Across(*this, level).Reach(), Down(*this, level).Reach());
+}
+
+u32 SampleTexel(const LocalMemory& memory, const Texture& texture, i32 u, i32 v, u32 level) {
+  return Fetch(memory, texture, Across(texture, level).Wrap(u), Down(texture, level).Wrap(v),
+               level);
+}
+
+Colour SampleLevel(const LocalMemory& memory, const Texture& texture, float u, float v, u32 level,
+                   bool bilinear) {
+  if (level != 0) {
+    u /= static_cast<float>(1 << level);
+    v /= static_cast<float>(1 << level);
+  }
+  if (!bilinear) {
+    return Colour::Unpack(SampleTexel(memory, texture, FloorToInt(u), FloorToInt(v), level));
+  }
+
+  // In sixteenths of a texel, counted from texel centres.
+  const i32 fine_u = FloorToInt((u - 0.5f) * 16);
+  const i32 fine_v = FloorToInt((v - 0.5f) * 16);
+  const Axis across = Across(texture, level);
+  const Axis down = Down(texture, level);
+  const u32 left = across.Wrap(fine_u >> 4);
+  const u32 right = across.Wrap((fine_u >> 4) + 1);
+  const auto row = [&](i32 texel_v) {
+    const u32 y = down.Wrap(texel_v);
+    return MixSixteenths(Colour::Unpack(Fetch(memory, texture, left, y, level)),
+                         Colour::Unpack(Fetch(memory, texture, right, y, level)), fine_u & 15);
+  };
+  return MixSixteenths(row(fine_v >> 4), row((fine_v >> 4) + 1), fine_v & 15);
+}
+
+Colour SampleTexture(const LocalMemory& memory, const Texture& texture, float u, float v, float q) {
+  const MipKey& mip = texture.mip;
+  if (!mip.enabled) return SampleLevel(memory, texture, u, v, 0, texture.bilinear);
+  const float lod = LevelOfDetail(mip, q);
+  if (!(lod > 0)) return SampleLevel(memory, texture, u, v, 0, mip.mmag);
+
+  const auto sample = [&](u32 level) {
+    return SampleLevel(memory, texture, u, v, level, IsBilinear(mip.mmin));
+  };
+  const float limited = std::min(lod, static_cast<float>(mip.mxl));
+  if (mip.mmin == MinFilter::kNearestMipmapNearest || mip.mmin == MinFilter::kLinearMipmapNearest) {
+    return sample(static_cast<u32>(limited + 0.5f));
+  }
+  const u32 level = static_cast<u32>(limited);
+  const float fraction = limited - static_cast<float>(level);
+  if (fraction == 0) return sample(level);
+  const auto mix = [fraction](i32 finer, i32 coarser) {
+    return static_cast<i32>(static_cast<float>(finer) +
+                            static_cast<float>(coarser - finer) * fraction + 0.5f);
+  };
+  return EachChannel(mix, sample(level), sample(level + 1));
+}
+
+void DecodeTexture(const LocalMemory& memory, const Texture& texture, std::vector<u32>& pixels) {
+  pixels.resize(size_t{texture.width} * texture.height);
+  auto out = pixels.begin();
+  for (i32 v = 0; v < static_cast<i32>(texture.height); ++v) {
+    for (i32 u = 0; u < static_cast<i32>(texture.width); ++u)
+      *out++ = SampleTexel(memory, texture, u, v, 0);
+  }
+}
+
+}  // namespace ps2host::gs
