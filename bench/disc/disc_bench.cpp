@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "base/sha256.h"
+#include "base/text.h"
 #include "harness/figure.h"
+#include "platform/file.h"
 #include "runtime/services/disc/disc_image.h"
 #include "support/files/scratch.h"
 
@@ -30,6 +32,17 @@ void ReadWholeImage(const std::string& path) {
   }
 }
 
+std::string DigestOfFile(const std::string& path) {
+  std::string error;
+  const auto file = platform::File::Open(path, platform::OpenMode::kRead, error);
+  std::vector<u8> piece(1 << 16);
+  Sha256 hash;
+  for (u64 offset = 0; const size_t size = file->ReadAt(offset, piece).value(); offset += size) {
+    hash.Update(std::span(piece).first(size));
+  }
+  return ToHex(hash.Finish());
+}
+
 const bench::Figure kChdVsChdman("disc.chd_vs_chdman", bench::AtMost(1.2), [] {
   const test::ScratchDirectory directory;
   const std::string chd = directory / "disc.chd",
@@ -44,7 +57,7 @@ const bench::Figure kSha256VsSha256sum("disc.sha256_vs_sha256sum", bench::AtMost
   const test::ScratchDirectory directory;
   const std::string path = directory.Write("data", MakeData(64 << 20));
   std::string ours, theirs;
-  const double ratio = bench::TimeRatio([&] { ours = Sha256HexDigest(test::ReadBytes(path)); },
+  const double ratio = bench::TimeRatio([&] { ours = DigestOfFile(path); },
                                         [&] { theirs = test::RunTool("sha256sum", {path}); });
   if (!theirs.starts_with(ours)) throw std::runtime_error("the digests differ");
   return ratio;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/sha256_compress.h"
 #include "base/text.h"
 
 namespace ps2host {
@@ -18,6 +19,17 @@ TEST(Sha256, GivesThePublishedDigests) {
   for (int i = 0; i < 1000; ++i) in_pieces.Update(AsBytes(std::string(1000, 'a')));
   EXPECT_EQ(ToHex(in_pieces.Finish()),
             "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+TEST(Sha256, EveryProcessorCompressesAlike) {
+  Sha256State chosen = {1, 2, 3, 4, 5, 6, 7, 8}, portable = chosen;
+  std::array<u8, 64> block{};
+  for (u32 round = 0; round < 500; ++round) {
+    block[round % block.size()] = static_cast<u8>(portable[0]);
+    Sha256Compress(chosen, block.data());
+    Sha256CompressPortably(portable, block.data());
+    ASSERT_EQ(chosen, portable);
+  }
 }
 
 }  // namespace
