@@ -53,8 +53,17 @@ block()
 
   set(zlib adler32.c crc32.c inffast.c inflate.c inftrees.c zutil.c)
   list(TRANSFORM zlib PREPEND ${src}/zlib/)
+  # libchdr accepts a Huffman tree with more codes than fit, and then writes past its table. A damaged
+  # image must not do that, so this one file is built from a copy that has the missing check.
+  set(huffman ${PROJECT_BINARY_DIR}/third_party/libchdr_huffman.c)
+  file(READ ${src}/libchdr/src/libchdr_huffman.c text)
+  string(REPLACE "if (codelen != 1 && nextstart * 2 !="
+    "if (codelen == 1 ? curstart + bithisto[1] > 2 : nextstart * 2 !=" text "${text}")
+  file(CONFIGURE OUTPUT ${huffman} CONTENT "@text@" @ONLY)
+  file(GLOB chdr ${src}/libchdr/src/*.c)
+  list(FILTER chdr EXCLUDE REGEX huffman)
   gv2_third_party(chdr
-    SOURCES ${src}/libchdr/src/*.c ${src}/libchdr/deps/lzma-24.05/src/*.c ${zlib}
+    SOURCES ${chdr} ${huffman} ${src}/libchdr/deps/lzma-24.05/src/*.c ${zlib}
       ${src}/libzstd/lib/common/*.c ${src}/libzstd/lib/decompress/*.c
     INCLUDE ${src}/libchdr/include)
   target_include_directories(third_party_chdr PRIVATE

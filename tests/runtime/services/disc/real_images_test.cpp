@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "base/byte_reader.h"
 #include "base/sha256.h"
 #include "base/text.h"
 #include "runtime/services/disc/boot_check.h"
@@ -119,6 +120,13 @@ TEST_F(RealImage, ExplainsATruncatedDamagedOrForeignImage) {
 
   const std::string music = Cue("TRACK 01 AUDIO\nINDEX 01 00:00:00\n", test::ToRawSectors(iso_, 1));
   EXPECT_EQ(Problem(Chd("createcd", music, "cdzl")), "the CHD's first track is not a data track");
+}
+
+TEST_F(RealImage, RefusesAChdMapWithAnImpossibleCode) {
+  std::vector<u8> chd = test::ReadBytes(Chd("createdvd", iso_path_, "zlib"));
+  const u64 map_offset = ByteReader(chd).Seek(40).ReadBigEndian<u64>();
+  std::fill_n(&chd[map_offset + 16], 16, 0x11);  // sixteen Huffman codes of one bit each
+  EXPECT_THAT(Problem(directory_.Write("damaged.chd", chd)), HasSubstr("the CHD cannot be read"));
 }
 
 TEST_F(RealImage, SurvivesAnyDamagedByteOfAChdHeader) {
