@@ -1,11 +1,8 @@
-#include <cstdio>
-
 #include "platform/console.h"
-#include "platform/process.h"
-#include "port/host_command_line.h"
+#include "port/startup/port_main.h"
 
 int main(int argc, char** argv) {
-  const int code = ps2host::ParseHostCommandLine(platform::CommandLineArguments(argc, argv));
-  std::fflush(nullptr);
-  platform::ExitNow(code);
+  // TODO(lifted): the table of translated functions.
+  // TODO(game): InstallGamePort.
+  ps2host::PortMain(platform::CommandLineArguments(argc, argv), {});
 }

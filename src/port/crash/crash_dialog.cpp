@@ -1,0 +1,81 @@
+#include "port/crash/crash_dialog.h"
+
+#include "base/files.h"
+#include "base/switches.h"
+#include "base/text.h"
+
+namespace ps2host {
+namespace {
+
+using platform::DialogButton;
+using platform::MessageDialog;
+
+std::string TitleOf(const AppInfo& app) { return app.title.empty() ? "PS2 port" : app.title; }
+
+std::string WhereTheArchiveIs(const std::string& archive) {
+  return " was saved in the \"crash reports\" folder beside the game:\n" + FileName(archive) +
+         "\n\nPlease attach it to a report of the problem, with what you were doing when it "
+         "happened.";
+}
+
+std::string WhereTheLogIs(const AppInfo& app) { return app.executable + ".log, beside the game."; }
+
+std::vector<DialogButton> ArchiveButtons(const AppInfo& app) {
+  std::vector<DialogButton> buttons = {{kOpenFolder, "Open the folder"}};
+  if (!app.repository.empty()) buttons.push_back({kReportIssue, "Report on GitHub"});
+  return buttons;
+}
+
+// Carries out the archive's buttons, and returns the answer.
+int Ask(const MessageDialog& dialog, const std::string& archive, const AppInfo& app) {
+  platform::BringWindowToFront(dialog.title);
+  const int answer = platform::ShowMessageDialog(dialog).value_or(kDismiss);
+  if (answer == kOpenFolder) platform::ShowInFolder(archive);
+  if (answer == kReportIssue) {
+    platform::OpenWebPage("https://github.com/" + app.repository + "/issues/new");
+  }
+  return answer;
+}
+
+}  // namespace
+
+MessageDialog CrashDialog(const std::string& archive, const AppInfo& app, bool crashed) {
+  MessageDialog dialog = {MessageDialog::kError, TitleOf(app), TitleOf(app)};
+  dialog.text += crashed ? " crashed." : " stopped because of an error.";
+  if (archive.empty()) {
+    dialog.text += "\n\nNo crash report could be saved. What happened is in " + WhereTheLogIs(app);
+    dialog.buttons = {{kDismiss, "OK", true, true}};
+  } else {
+    dialog.text += "\n\nA crash report" + WhereTheArchiveIs(archive);
+    dialog.buttons = ArchiveButtons(app);
+    dialog.buttons.front().on_return = true;
+    dialog.buttons.push_back({.id = kDismiss, .text = "Close", .on_escape = true});
+  }
+  return dialog;
+}
+
+MessageDialog FreezeDialog(const std::string& archive, const AppInfo& app, double seconds) {
+  MessageDialog dialog = {MessageDialog::kWarning, TitleOf(app), TitleOf(app), {}};
+  dialog.text += Format(" has not responded for %.0f seconds.", seconds);
+  if (archive.empty()) {
+    dialog.text += "\n\nNo report could be saved; what happened is in " + WhereTheLogIs(app);
+  } else {
+    dialog.text += "\n\nA report" + WhereTheArchiveIs(archive);
+    dialog.buttons = ArchiveButtons(app);
+  }
+  dialog.text += "\n\nYou can wait to see whether it comes back, or close it.";
+  dialog.buttons.push_back({kDismiss, "Keep waiting", true, true});
+  dialog.buttons.push_back({kCloseGame, "Close the game"});
+  return dialog;
+}
+
+void ShowCrashDialog(const std::string& archive, const AppInfo& app, bool crashed) {
+  if (!SwitchPresent("PS2HOST_TEST_CRASH")) Ask(CrashDialog(archive, app, crashed), archive, app);
+}
+
+bool ShowFreezeDialog(const std::string& archive, const AppInfo& app, double seconds) {
+  if (SwitchPresent("PS2HOST_TEST_HANG")) return false;
+  return Ask(FreezeDialog(archive, app, seconds), archive, app) == kCloseGame;
+}
+
+}  // namespace ps2host

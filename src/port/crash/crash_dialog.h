@@ -1,0 +1,24 @@
+// What the player is told after a crash, a run that stopped, or a freeze. Any thread; a dialog
+// blocks its caller. `archive` is the crash report's path, or empty when none could be written.
+#pragma once
+
+#include <string>
+
+#include "platform/dialogs/dialogs.h"
+#include "port/app_info.h"
+
+namespace ps2host {
+
+enum CrashDialogButton : int { kOpenFolder, kReportIssue, kDismiss, kCloseGame };
+
+platform::MessageDialog CrashDialog(const std::string& archive, const AppInfo& app, bool crashed);
+platform::MessageDialog FreezeDialog(const std::string& archive, const AppInfo& app,
+                                     double seconds);
+
+// Shows nothing under PS2HOST_TEST_CRASH.
+void ShowCrashDialog(const std::string& archive, const AppInfo& app, bool crashed);
+
+// True when the player chose to close the game. Shows nothing under PS2HOST_TEST_HANG.
+bool ShowFreezeDialog(const std::string& archive, const AppInfo& app, double seconds);
+
+}  // namespace ps2host

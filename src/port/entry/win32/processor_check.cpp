@@ -1,0 +1,65 @@
+// The process's entry point. The C runtime has not started yet, so only the system is called.
+#include "port/entry/processor_check.h"
+
+#include <windows.h>
+
+extern "C" int WinMainCRTStartup();
+
+namespace ps2host {
+namespace {
+
+bool TestSwitchIsSet() {
+  wchar_t value[8];
+  return GetEnvironmentVariableW(L"PS2HOST_TEST_NO_AVX2", value, ARRAYSIZE(value)) != 0;
+}
+
+bool FindSse4Sibling(wchar_t (&path)[MAX_PATH]) {
+  constexpr wchar_t kSuffix[] = L"-sse4.exe";
+  constexpr DWORD kExtensionLength = 4;
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length < kExtensionLength || length >= MAX_PATH) return false;
+  if (path[length - kExtensionLength] == L'.') length -= kExtensionLength;
+  if (length + ARRAYSIZE(kSuffix) > MAX_PATH) return false;
+  lstrcpyW(path + length, kSuffix);
+  return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+DWORD RelaunchSibling(const wchar_t* path) {
+  // CreateProcessW may write into the command line.
+  const SIZE_T bytes = (lstrlenW(GetCommandLineW()) + 1) * sizeof(wchar_t);
+  auto* command_line = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, bytes));
+  if (!command_line) return kExitSiblingFailed;
+  lstrcpyW(command_line, GetCommandLineW());
+
+  STARTUPINFOW startup = {
+      .cb = sizeof startup,
+      .dwFlags = STARTF_USESTDHANDLES,
+      .hStdInput = GetStdHandle(STD_INPUT_HANDLE),
+      .hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE),
+      .hStdError = GetStdHandle(STD_ERROR_HANDLE),
+  };
+  PROCESS_INFORMATION sibling;
+  if (!CreateProcessW(path, command_line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &sibling)) {
+    return kExitSiblingFailed;
+  }
+  WaitForSingleObject(sibling.hProcess, INFINITE);
+  DWORD exit_code = kExitSiblingFailed;
+  GetExitCodeProcess(sibling.hProcess, &exit_code);
+  CloseHandle(sibling.hThread);
+  CloseHandle(sibling.hProcess);
+  return exit_code;
+}
+
+}  // namespace
+
+extern "C" int CheckProcessorAndStart() {
+  if (ProcessorHasAvx2() && !TestSwitchIsSet()) return WinMainCRTStartup();
+  wchar_t sibling[MAX_PATH];
+  if (FindSse4Sibling(sibling)) ExitProcess(RelaunchSibling(sibling));
+  MessageBoxW(nullptr, L"" GV2_UNSUPPORTED_PROCESSOR_TEXT, L"Processor not supported",
+              MB_ICONERROR);
+  ExitProcess(kExitUnsupportedProcessor);
+}
+
+}  // namespace ps2host

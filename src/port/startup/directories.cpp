@@ -1,0 +1,34 @@
+#include "port/startup/directories.h"
+
+#include "base/files.h"
+#include "base/path.h"
+#include "base/switches.h"
+#include "platform/console.h"
+#include "platform/file.h"
+#include "platform/process.h"
+
+namespace ps2host {
+
+std::string Directories::LogName() const { return FromPath(ToPath(executable).stem()) + ".log"; }
+
+Directories ResolveDataDirectory(const std::string& data_option) {
+  const std::string executable = platform::ExecutablePath();
+  const std::string exe_dir = ParentDirectory(executable);
+  const std::string chosen =
+      data_option.empty() ? SwitchText("PELORIN_DATA").value_or("") : data_option;
+  if (chosen.empty()) return {executable, exe_dir, exe_dir};
+  MakeDirectories(chosen);  // after a failure, each write into it reports itself
+  return {executable, exe_dir, chosen};
+}
+
+void OpenLogFile(const std::string& path) {
+  // Fails when there is no earlier log, or when another program holds it; it is then overwritten.
+  static_cast<void>(platform::RenameOver(path, PreviousLogPath(path)));
+  platform::RedirectOutput(path);
+}
+
+std::string PreviousLogPath(const std::string& log_path) {
+  return FromPath(ToPath(log_path).replace_extension(".prev.log"));
+}
+
+}  // namespace ps2host

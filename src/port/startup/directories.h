@@ -1,0 +1,26 @@
+// The data directory, which holds everything that the port writes, and the log file in it.
+// Main thread, during start-up. Paths are UTF-8.
+#pragma once
+
+#include <string>
+
+namespace ps2host {
+
+struct Directories {
+  std::string executable;
+  std::string exe_dir;
+  std::string data_dir;
+
+  // "gv2bh.log": named after the executable.
+  std::string LogName() const;
+};
+
+// The data directory is `data_option`, else PELORIN_DATA, else the executable's directory. It is
+// created when it is missing.
+Directories ResolveDataDirectory(const std::string& data_option);
+
+// Keeps the last run's log under PreviousLogPath, and sends all output into a new one.
+void OpenLogFile(const std::string& path);
+std::string PreviousLogPath(const std::string& log_path);
+
+}  // namespace ps2host

@@ -1,0 +1,77 @@
+#include "port/startup/port_main.h"
+
+#include <cstdio>
+
+#include "base/game_identity.h"
+#include "base/log.h"
+#include "base/window_title.h"
+#include "platform/console.h"
+#include "platform/process.h"
+#include "port/crash/crash_handler.h"
+#include "port/host_command_line.h"
+#include "port/startup/port_options.h"
+#include "port/startup/start_paths.h"
+#include "runtime/core/function_table.h"
+#include "runtime/core/sdk_routines.h"
+
+namespace ps2host {
+namespace {
+
+void RegisterGame(const GameCode& game) {
+  SetWindowTitle(ThisApp().title);
+  RegisterGameIdentity("", "");
+  RegisterFunctionTable(game.functions);
+  // TODO(video): SetSdkLibraryBinder with the MPEG library's binder.
+  InstallSdkOverrides(game.functions);
+  if (game.install) game.install();
+}
+
+int RunHostWith(std::span<const std::string> arguments) {
+  const AppInfo app = ThisApp();
+  Log("[port] %s, version %s", app.title.c_str(), app.version.c_str());
+  const int exit_code = ParseHostCommandLine(arguments);
+
+  // TODO(audio): StopAudioOutput.
+
+  // TODO(display): stop the pads' rumble, if there is a display.
+
+  return exit_code;
+}
+
+int RunForPlayer(const std::string& program, const PortOptions& options) {
+  const Directories directories = ResolveDataDirectory(options.data);
+  const Start start = options.TakesLauncherPath()
+                          ? StartWithLauncher(directories, options.game)
+                          : StartDirect(directories, options.game, SystemDiscPrompts());
+  if (start.host_options.empty()) return start.exit_code;
+
+  std::vector<std::string> arguments = {program};
+  arguments.insert(arguments.end(), start.host_options.begin(), start.host_options.end());
+  arguments.insert(arguments.end(), options.pass_through.begin(), options.pass_through.end());
+
+  if (!StartedByOutsideLauncher()) {
+    InstallCrashHandler(directories.data_dir, directories.LogName(), ThisApp());
+    // TODO(updater): return kExitSuccess when CheckForUpdate has started a newer release.
+  }
+  const int exit_code = RunHostWith(arguments);
+  if (exit_code != kExitSuccess) ReportStoppedRun(exit_code);
+  return exit_code;
+}
+
+int Run(std::span<const std::string> arguments, const GameCode& game) {
+  platform::AttachParentConsole();
+  if (IsCrashReportChild(arguments)) return RunCrashReportChild(arguments, ThisApp());
+  RegisterGame(game);
+  const PortOptions options = ParsePortOptions(arguments.subspan(1));
+  return options.IsDeveloperMode() ? RunHostWith(arguments) : RunForPlayer(arguments[0], options);
+}
+
+}  // namespace
+
+void PortMain(std::span<const std::string> arguments, const GameCode& game) {
+  const int exit_code = Run(arguments, game);
+  std::fflush(nullptr);
+  platform::ExitNow(exit_code);
+}
+
+}  // namespace ps2host

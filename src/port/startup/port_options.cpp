@@ -1,0 +1,40 @@
+#include "port/startup/port_options.h"
+
+#include "base/game_identity.h"
+#include "base/switches.h"
+
+namespace ps2host {
+
+bool PortOptions::TakesLauncherPath() const {
+  if (launcher) return true;
+  return game.empty() && !no_launcher && !SwitchOn("PS2HOST_NO_LAUNCHER") && LauncherHook;
+}
+
+PortOptions ParsePortOptions(std::span<const std::string> arguments) {
+  PortOptions options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    // "--name=value" or "--name value"
+    const auto take_value = [&](const std::string& name, std::string& value) {
+      if (argument.starts_with(name + '=')) {
+        value = argument.substr(name.size() + 1);
+      } else if (argument == name && i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        return false;
+      }
+      return true;
+    };
+    if (argument == "--launcher") {
+      options.launcher = true;
+    } else if (argument == "--no-launcher") {
+      options.no_launcher = true;
+    } else if (!take_value("--game", options.game) && !take_value("--data", options.data)) {
+      options.pass_through.push_back(argument);
+    }
+  }
+  options.any_seen = options.pass_through.size() < arguments.size();
+  return options;
+}
+
+}  // namespace ps2host

@@ -1,0 +1,26 @@
+// The few options that a player, or an outside launcher, starts the game with.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace ps2host {
+
+struct PortOptions {
+  std::string game;  // a disc image
+  std::string data;  // the data directory
+  bool launcher = false;
+  bool no_launcher = false;
+  bool any_seen = false;
+  std::vector<std::string> pass_through;  // every other argument, for the host
+
+  // The command line is the host's alone: no log file, crash report or update check.
+  bool IsDeveloperMode() const { return !any_seen && !pass_through.empty(); }
+  bool TakesLauncherPath() const;
+};
+
+// Takes the arguments after the program's name.
+PortOptions ParsePortOptions(std::span<const std::string> arguments);
+
+}  // namespace ps2host

@@ -1,0 +1,90 @@
+#include "port/startup/start_paths.h"
+
+#include "base/files.h"
+#include "base/game_identity.h"
+#include "base/log.h"
+#include "base/path.h"
+#include "base/settings.h"
+#include "port/app_info.h"
+#include "port/host_files.h"
+
+namespace ps2host {
+namespace {
+
+constexpr char kDiscSetting[] = "disc";
+constexpr char kOneYearInSeconds[] = "31536000";
+
+void LoadSettings(const Directories& directories) {
+  Settings::Load(JoinPath(directories.data_dir, kSettingsFileName));
+  RegisterGameIdentity(directories.data_dir, directories.exe_dir);
+}
+
+// A relative path counts from the executable, so that the game's folder can be moved as a whole.
+std::string NamedDisc(const Directories& directories, const std::string& game) {
+  const std::string named = game.empty() ? Settings::Get(kDiscSetting, "") : game;
+  if (named.empty() || ToPath(named).is_absolute()) return named;
+  return FromPath((ToPath(directories.exe_dir) / ToPath(named)).lexically_normal());
+}
+
+void OpenLog(const Directories& directories) {
+  OpenLogFile(JoinPath(directories.data_dir, directories.LogName()));
+  if (const GameIdentity& identity = GetGameIdentity(); identity.expected_sha256.empty()) {
+    Log("[port] this build has no checksum of %s: a disc image is checked by that name alone",
+        identity.boot_executable.c_str());
+  }
+}
+
+void AppendPlayOptions(const Directories& directories, std::vector<std::string>& options) {
+  options.insert(options.end(), {"--memcard", JoinPath(directories.data_dir, kMemcardFolderName),
+                                 "--window", "--gpu", "--audio", "--timeout", kOneYearInSeconds});
+}
+
+Start Accept(const Directories& directories, const std::string& disc) {
+  OpenLog(directories);  // first, so that a settings file that cannot be written is logged
+  if (Settings::Get(kDiscSetting, "") != disc) Settings::Set(kDiscSetting, disc);
+  Log("[port] disc %s", disc.c_str());
+  Start start = {{"--disc", disc}};
+  AppendPlayOptions(directories, start.host_options);
+  return start;
+}
+
+Start Refuse(const Directories& directories, const std::string& disc, std::string reason) {
+  OpenLog(directories);
+  const bool exists = PathExists(disc);
+  if (reason.empty()) reason = exists ? "invalid disc image" : "file not found";
+  Log("[port] %s cannot be used for %s (%s): %s", disc.c_str(), kGameDisplayName,
+      GetGameIdentity().boot_executable.c_str(), reason.c_str());
+  return {.exit_code = exists ? kExitWrongDisc : kExitNoSuchDisc};
+}
+
+}  // namespace
+
+Start StartWithLauncher(const Directories& directories, const std::string& game) {
+  LoadSettings(directories);
+  std::string disc = NamedDisc(directories, game);
+  if (disc.empty()) disc = FindDiscImage(directories.data_dir, directories.exe_dir);
+  OpenLog(directories);
+
+  Start start = {{"--launcher"}};
+  AppendPlayOptions(directories, start.host_options);
+  if (!disc.empty()) {
+    Log("[port] disc candidate %s", disc.c_str());
+    start.host_options.insert(start.host_options.end(), {"--disc", disc});
+  }
+  return start;
+}
+
+Start StartDirect(const Directories& directories, const std::string& game,
+                  const DiscPrompts& prompts) {
+  LoadSettings(directories);
+  const std::string named = NamedDisc(directories, game);
+  std::string reason;
+  if (ValidateDiscImage(named, &reason)) return Accept(directories, named);
+  if (!game.empty()) return Refuse(directories, named, reason);
+
+  const std::string found = FindDiscImage(directories.data_dir, directories.exe_dir);
+  const std::optional<std::string> disc = found.empty() ? AskUntilValid(named, prompts) : found;
+  return disc ? Accept(directories, *disc) : Start{};
+}
+
+}  // namespace ps2host

@@ -1,0 +1,94 @@
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "port/crash/crash_dialog.h"
+#include "port/crash/freeze_watchdog.h"
+#include "port/crash/report_archive.h"
+#include "support/files/scratch.h"
+#include "support/log/log_capture.h"
+
+namespace ps2host {
+namespace {
+
+using testing::HasSubstr;
+
+class CrashReport : public testing::Test {
+ protected:
+  std::string Write() { return WriteCrashReport(data.path(), data / "a.log", ThisApp(), "a test"); }
+
+  const test::ScratchDirectory data;
+};
+
+TEST_F(CrashReport, NeverReplacesAnEarlierOne) {
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(IsFile(Write()));
+  EXPECT_EQ(test::ListDirectory(data / "crash reports").size(), 5u);
+}
+
+TEST_F(CrashReport, SaysWhenItCannotBeWritten) {
+  data.Write("crash reports", "a file in the folder's place");
+  test::LogCapture log;
+  EXPECT_EQ(Write(), "");
+  EXPECT_THAT(log.Take(), testing::StartsWith("[report] could not write "));
+}
+
+TEST_F(CrashReport, LeavesOutTheMiddleOfAVeryLongFile) {
+  constexpr size_t kMiB = 1 << 20;
+  const std::string start(8 * kMiB, 'a'), end(40 * kMiB, 'z');
+  std::string read;
+  ASSERT_TRUE(ReadFileForReport(data.Write("a.log", start + "!" + end), read));
+  EXPECT_TRUE(read == start + "\n\n[report] ... (the middle of the file left out) ...\n\n" + end);
+  EXPECT_FALSE(ReadFileForReport(data / "absent", read));
+}
+
+TEST(HideUserProfile, FindsItInAnyCaseAndWithEitherSlash) {
+  EXPECT_EQ(HideUserProfile(R"(C:\Users\Ann\x c:/users/ann/y)", R"(C:\Users\Ann)"),
+            R"(%USERPROFILE%\x %USERPROFILE%/y)");
+  EXPECT_EQ(HideUserProfile("/home/ann/x", "/home/ann"), "%USERPROFILE%/x");
+  EXPECT_EQ(HideUserProfile(R"(C:\x)", R"(C:\)"), R"(C:\x)");
+}
+
+TEST(CrashDialog, OffersOnlyWhatThereIs) {
+  const auto buttons = [](const platform::MessageDialog& dialog) {
+    std::string text;
+    for (const auto& button : dialog.buttons) {
+      text += std::string("[") + button.text + (button.on_return ? " R" : "") +
+              (button.on_escape ? " E]" : "]");
+    }
+    return text;
+  };
+  const AppInfo bare = {.executable = "port"};
+  EXPECT_EQ(buttons(CrashDialog("a/b.zip", ThisApp(), true)),
+            "[Open the folder R][Report on GitHub][Close E]");
+  EXPECT_EQ(buttons(FreezeDialog("a/b.zip", bare, 10.2)),
+            "[Open the folder][Keep waiting R E][Close the game]");
+  EXPECT_EQ(buttons(FreezeDialog("", ThisApp(), 10.2)), "[Keep waiting R E][Close the game]");
+  EXPECT_THAT(FreezeDialog("a/b.zip", bare, 10.2).text, HasSubstr("beside the game:\nb.zip\n\n"));
+  EXPECT_EQ(CrashDialog("", bare, false).text,
+            "PS2 port stopped because of an error.\n\nNo crash report could be saved. What "
+            "happened is in port.log, beside the game.");
+}
+
+TEST(FreezeDetector, ReportsEachSilenceOnceAndNotTheMachinesSleep) {
+  constexpr u64 kSecond = 1'000'000'000;
+  FreezeDetector detector(0);
+  // Polls each second from `from` to `to`, and lists the changes.
+  const auto poll = [&](u64 from, u64 to, u64 answered) {
+    std::string changes;
+    for (u64 now = from; now <= to; ++now) {
+      const auto [kind, seconds] = detector.Poll(now * kSecond, answered * kSecond);
+      if (kind == FreezeDetector::Change::kNone) continue;
+      changes += (kind == FreezeDetector::Change::kFroze ? "froze " : "answers ") +
+                 std::to_string(static_cast<int>(seconds));
+    }
+    return changes;
+  };
+  EXPECT_EQ(poll(1, 30, 0), "");  // no window yet
+  EXPECT_EQ(poll(31, 39, 30), "");
+  EXPECT_EQ(poll(40, 59, 30), "froze 10");
+  EXPECT_EQ(poll(60, 61, 60), "answers 30");
+  EXPECT_EQ(poll(500, 509, 60), "");
+  EXPECT_EQ(poll(510, 510, 60), "froze 10");
+}
+
+}  // namespace
+}  // namespace ps2host

@@ -1,0 +1,220 @@
+"""executable_test.py PRODUCT SIBLING SMALL_GAME [TEST]...
+
+A test that opens a window or a dialog has that word in its name, which reserves the screen for it.
+"""
+import os
+import pathlib
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+PRODUCT, SIBLING, SMALL_GAME = map(pathlib.Path, sys.argv[1:4])
+WINDOWS = PRODUCT.suffix == ".exe"
+TITLE = "Gorvath 2: Brineholt"
+
+# Entry points of tests/support/small_guest.
+EXITS, TRAPS, WAITS_FOR_BLANKS = 0x100000, 0x100300, 0x100700
+
+
+def native(argument):
+    """An argument as the program would get it from its own system."""
+    if WINDOWS and isinstance(argument, pathlib.Path):
+        return "Z:" + str(argument).replace("/", "\\")
+    return str(argument)
+
+
+def tool(*command):
+    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+
+
+def wait_for(condition):
+    deadline = time.monotonic() + 120
+    while not (result := condition()):
+        assert time.monotonic() < deadline, "it never happened"
+        time.sleep(0.1)
+    return result
+
+
+def press_until_exit(process, title, key):
+    """Answers the dialog with this title, as often as it takes."""
+    def answered():
+        active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True)
+        if active.stdout.decode().strip() == title:
+            tool("xdotool", "key", key)
+        return process.poll() is not None
+    wait_for(answered)
+
+
+def functions_with_avx(executable):
+    listing = subprocess.Popen(["llvm-objdump-19", "-dC", "--no-show-raw-insn", "--no-leading-addr",
+                                executable], stdout=subprocess.PIPE, text=True)
+    found = set()
+    with listing:
+        for line in listing.stdout:
+            if line.startswith("<"):
+                function = line.strip()
+            elif line.lstrip().startswith("v"):
+                found.add(function)
+    return found
+
+
+class Executable(unittest.TestCase):
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory(prefix="gv2bh-test.")
+        self.addCleanup(scratch.cleanup)
+        self.root = pathlib.Path(scratch.name)
+        self.home = self.root / "home of ann"
+        self.folder = self.home / "game folder"
+        self.data = self.home / "セーブ data"
+        self.folder.mkdir(parents=True)
+        self.install(PRODUCT)
+
+    def install(self, executable, name="gv2bh"):
+        shutil.copy(executable, self.folder / (name + PRODUCT.suffix))
+
+    def elf(self, entry, path=None):
+        path = path or self.root / "boot.elf"
+        path.write_bytes(struct.pack("<4s20xI24x", b"\x7fELF", entry))
+        return path
+
+    def disc(self, path, entry=0x7000, boots="SLUS_299.06"):
+        files = pathlib.Path(tempfile.mkdtemp(dir=self.root))
+        (files / "SYSTEM.CNF").write_text(f"BOOT2 = cdrom0:\\{boots};1\r\n")
+        self.elf(entry, files / boots)
+        tool("xorriso", "-as", "mkisofs", "-o", path, files)
+        return path
+
+    def start(self, *arguments, **switches):
+        environment = {**os.environ, **{name: native(value) for name, value in switches.items()}}
+        if not WINDOWS:
+            environment["HOME"] = str(self.home)
+        command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, arguments)]
+        with open(self.root / "output", "w") as output:
+            process = subprocess.Popen(command, env=environment, cwd=self.root, stdout=output,
+                                       stderr=subprocess.STDOUT)
+        self.addCleanup(process.wait)
+        self.addCleanup(process.kill)
+        return process
+
+    def exit_code(self, *arguments, **switches):
+        return self.start(*arguments, **switches).wait()
+
+    def output(self):
+        return (self.root / "output").read_text()
+
+    def log(self):
+        return (self.data / "gv2bh.log").read_text()
+
+    def archive(self):
+        """The only crash report, once unzip accepts it, as texts by name."""
+        def accepted():
+            return [path for path in self.data.glob("crash reports/*.zip")
+                    if subprocess.run(["unzip", "-t", path], capture_output=True).returncode == 0]
+        (path,) = wait_for(accepted)
+        self.assertRegex(path.name, r"^gv2bh-[\d.]+-\d{8}-\d{6}\.zip$")
+        with zipfile.ZipFile(path) as archive:
+            return {name: archive.read(name).decode() for name in archive.namelist()}
+
+    def test_a_developer_gets_the_console_and_no_files(self):
+        self.assertEqual(self.exit_code("--limit", "many"), 64)
+        self.assertEqual(self.exit_code(self.elf(0x7000)), 2)
+        self.assertIn("stopped: a call to 0x00007000, which has no translated", self.output())
+        self.install(SMALL_GAME)
+        self.assertEqual(self.exit_code(self.elf(EXITS), PS2HOST_CORES="1"), 0)
+        self.assertIn("[host] held to cores 0x1 (PS2HOST_CORES)", self.output())
+        self.assertEqual(os.listdir(self.folder), [PRODUCT.name])
+
+    def test_a_named_disc_is_refused_in_the_log(self):
+        self.assertEqual(self.exit_code("--game", "absent.iso", PELORIN_DATA=self.data), 66)
+        self.assertIn(native(self.folder / "absent.iso") + " cannot be used for", self.log())
+        other = self.disc(self.home / "other.iso", boots="SLUS_000.00")
+        self.assertEqual(self.exit_code("--game", other, "--data", self.data), 65)
+        self.assertIn("(SLUS_299.06): boots SLUS_000.00 instead of SLUS_299.06\n", self.log())
+        self.assertIn("is checked by that name alone", self.log())
+        self.assertIn("absent.iso", (self.data / "gv2bh.prev.log").read_text())
+        self.assertEqual((self.data / "gv2bh.log").read_bytes().endswith(b"\r\n"), WINDOWS)
+
+    def test_a_disc_is_found_and_remembered_for_the_window(self):
+        self.install(SMALL_GAME)
+        self.assertEqual(self.exit_code("--data", self.data), 0)  # the launcher is closed
+        self.assertIn("[launcher] data in " + native(self.data), self.log())
+        self.assertNotIn("host report", self.log())
+
+        disc = self.disc(self.folder / "ゲーム.ISO", EXITS)
+        self.assertEqual(self.exit_code("--data", self.data, "--no-launcher"), 0)
+        self.assertIn(f"disc={native(disc)}\n", (self.data / "pc_settings.ini").read_text())
+        self.assertEqual(self.exit_code("--data", self.data, "--peek", "100"), 0)
+        for expected in "disc candidate " + native(disc), "exited with code 5", "memory at 0x00000100":
+            self.assertIn(expected, self.log())
+
+    def test_a_stopped_run_leaves_a_report_and_a_dialog(self):
+        for name, age in ("old", 7200), ("new", 60), ("less new", 120):
+            capture = self.data / "captures" / name
+            capture.mkdir(parents=True)
+            for file, size in ("画面.bmp", 4), ("trace.txt", 4), ("large.bin", (16 << 20) + 1):
+                (capture / file).write_bytes(bytes(size))
+            os.utime(capture, (time.time() - age,) * 2)
+        arguments = "--game", self.disc(self.home / "game.iso"), "--data", self.data
+        self.assertEqual(self.exit_code(*arguments, PELORIN="1"), 2)
+        self.assertFalse((self.data / "crash reports").exists())
+
+        process = self.start(*arguments)
+        files = self.archive()
+        press_until_exit(process, TITLE, "Escape")
+        self.assertEqual(process.returncode, 2)
+        self.assertEqual(list(files), ["report.txt", "gv2bh.log", "gv2bh.prev.log",
+                                       "pc_settings.ini", "capture/new/画面.bmp"])
+        self.assertIn("\r\nWhat happened: it stopped with an error (code 2)\r\n", files["report.txt"])
+        self.assertIn("=== host report ===", files["gv2bh.log"])
+        if not WINDOWS:  # Wine sets USERPROFILE itself.
+            self.assertIn("disc=%USERPROFILE%/game.iso", files["pc_settings.ini"])
+
+    def test_a_crash_beside_the_window_leaves_a_report_with_its_stack(self):
+        self.install(SMALL_GAME)
+        disc = self.disc(self.home / "game.iso", WAITS_FOR_BLANKS)
+        self.assertNotEqual(self.exit_code("--game", disc, "--data", self.data, PS2HOST_TEST_CRASH=2), 0)
+        files = self.archive()
+        self.assertIn("What happened: it crashed", files["report.txt"])
+        self.assertRegex(files["gv2bh.log"], r"\[crash\] exception 0x\w{8} at \w{16} on thread \d+ "
+                         r"\(write 0x0\)\s+\[crash\]   gv2bh(.exe)?\+0x\w+ ps2host::.*CrashTestThread"
+                         r"  .*crash_handler.cpp:\d+")
+
+    def test_a_report_child_does_not_wait_for_a_parent_that_is_gone(self):
+        self.assertEqual(self.exit_code("--crash-report", 4194300, self.data / "gv2bh.log",
+                                        PS2HOST_TEST_CRASH=""), 0)
+        self.assertEqual(list(self.archive()), ["report.txt"])
+
+    def test_without_avx2_the_sibling_runs_in_its_place(self):
+        self.install(SIBLING, "gv2bh-sse4")
+        self.assertEqual(self.exit_code("--game=absent", "--data", self.data,
+                                        PS2HOST_TEST_NO_AVX2="0"), 66)
+        self.assertEqual(os.listdir(self.data), ["gv2bh-sse4.log"])
+        self.assertEqual(self.exit_code("--nonsense", PS2HOST_TEST_NO_AVX2="1"), 64)
+        self.assertIn("unknown option --nonsense", self.output())
+
+        (self.folder / SIBLING.name).write_bytes(b"")
+        self.assertEqual(self.exit_code(PS2HOST_TEST_NO_AVX2="1"), 71)
+        self.assertEqual(self.exit_code("--nonsense", PS2HOST_TEST_NO_AVX2=""), 64)
+
+    def test_without_avx2_or_a_sibling_a_dialog_says_so(self):
+        process = self.start(PS2HOST_TEST_NO_AVX2="1")
+        press_until_exit(process, "Processor not supported", "Return")
+        self.assertEqual(process.returncode, 70)
+
+    def test_avx_is_only_where_it_has_been_checked_for(self):
+        ours = re.compile(r"\b(ps2host|ps2gpu|lifted|platform|gv2|std)::|<main>")
+        guarded = re.compile("avx", re.IGNORECASE)
+        self.assertEqual([name for name in functions_with_avx(SIBLING)
+                          if ours.search(name) and not guarded.search(name)], [])
+        in_product = functions_with_avx(PRODUCT)
+        self.assertTrue(any(map(ours.search, in_product)))
+        self.assertEqual([name for name in in_product if re.search("Processor.*Start|Sibling", name)], [])
+
+
+unittest.main(argv=sys.argv[:1] + sys.argv[4:])

@@ -1,0 +1,91 @@
+#include <gmock/gmock.h>
+
+#include "base/game_identity.h"
+#include "base/text.h"
+#include "platform/environment.h"
+#include "port/startup/disc_choice.h"
+#include "port/startup/port_options.h"
+#include "support/disc/iso_builder.h"
+#include "support/files/scratch.h"
+
+namespace ps2host {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using Arguments = std::vector<std::string>;
+
+TEST(PortOptions, DecideHowTheProcessStarts) {
+  LauncherHook = [](GameIdentity&) { return true; };
+  const auto path_of = [](const Arguments& arguments) {
+    const PortOptions options = ParsePortOptions(arguments);
+    return options.IsDeveloperMode()     ? "developer"
+           : options.TakesLauncherPath() ? "launcher"
+                                         : "direct";
+  };
+  const std::pair<Arguments, const char*> cases[] = {
+      {{}, "launcher"},
+      {{"--game="}, "launcher"},
+      {{"--game", "x.iso"}, "direct"},
+      {{"--no-launcher"}, "direct"},
+      {{"--no-launcher", "--game=x.iso", "--launcher"}, "launcher"},
+      {{"--disc", "x.iso"}, "developer"},
+      {{"--game"}, "developer"},
+  };
+  for (const auto& [arguments, path] : cases) EXPECT_STREQ(path_of(arguments), path);
+  platform::SetEnv("PS2HOST_NO_LAUNCHER", "1");
+  EXPECT_STREQ(path_of({}), "direct");
+
+  const PortOptions options =
+      ParsePortOptions(Arguments{"--limit", "--data=a", "3", "--data", "--launcher", "--database"});
+  EXPECT_EQ(options.data, "--launcher");
+  EXPECT_THAT(options.pass_through, ElementsAre("--limit", "3", "--database"));
+}
+
+class DiscChoice : public testing::Test {
+ protected:
+  DiscChoice() {
+    constexpr char kDigestOfAbc[] =
+        "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    SetGameIdentity("Game", "1", "SLUS_299.06", kDigestOfAbc, "", "");
+  }
+
+  std::string Disc(const char* name, const char* boots, std::string_view code = "abc") {
+    return directory.Write(name, test::IsoBuilder().Boot(boots, AsBytes(code)).Build());
+  }
+
+  const test::ScratchDirectory directory;
+};
+
+TEST_F(DiscChoice, TheSearchTakesOnlyValidImagesAndPrefersTheDataDirectory) {
+  Disc("data/other.iso", "SLUS_000.00");
+  Disc("data/damaged.iso", "SLUS_299.06", "abd");
+  Disc("data/game.img", "SLUS_299.06");
+  Disc("exe/GAME.ISO", "SLUS_299.06");
+  EXPECT_EQ(FindDiscImage(directory / "data", directory / "absent"), "");
+  EXPECT_THAT(FindDiscImage(directory / "data", directory / "exe"), EndsWith("GAME.ISO"));
+  Disc("data/ゲーム.bin", "SLUS_299.06");
+  EXPECT_THAT(FindDiscImage(directory / "data", directory / "exe"), EndsWith("ゲーム.bin"));
+}
+
+TEST_F(DiscChoice, ThePlayerIsAskedUntilAnImageIsValid) {
+  const std::string wrong = Disc("wrong.iso", "SLUS_000.00");
+  const std::string right = Disc("right.iso", "SLUS_299.06");
+  std::vector<std::optional<std::string>> answers = {std::nullopt, right, wrong};
+  std::vector<std::string> warnings;
+  const DiscPrompts prompts = {[&](const std::string& text) { warnings.push_back(text); },
+                               [&] {
+                                 const auto answer = answers.back();
+                                 answers.pop_back();
+                                 return answer;
+                               }};
+  EXPECT_EQ(AskUntilValid(directory / "absent.iso", prompts), right);
+  EXPECT_EQ(AskUntilValid("", prompts), std::nullopt);
+  EXPECT_THAT(warnings, ElementsAre("This disc image cannot be used for Gorvath 2: Brineholt "
+                                    "(SLUS-29906) (SLUS_299.06):\nboots SLUS_000.00 instead of "
+                                    "SLUS_299.06\n\n" +
+                                    wrong));
+}
+
+}  // namespace
+}  // namespace ps2host
