@@ -11,6 +11,7 @@
 #include "port/wiring/core.h"
 #include "port/wiring/gs.h"
 #include "port/wiring/iop.h"
+#include "port/wiring/kernel.h"
 #include "port/wiring/services.h"
 #include "runtime/gs/ring/producers.h"
 
@@ -41,7 +42,7 @@ void StartServices(const HostOptions& options) {
 
   // TODO(audio): audio, audio_wav.
 
-  // TODO(kernel): InstallDevices, check_guesses, until_frame, frame_times, frames*, gs_*_frame.
+  StartKernel(options);
 
   StartIopServices(options);
 

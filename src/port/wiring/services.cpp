@@ -3,10 +3,12 @@
 #include "base/game_identity.h"
 #include "base/log.h"
 #include "base/settings.h"
+#include "port/frame/hooks.h"
 #include "runtime/services/cd/drive_time.h"
 #include "runtime/services/host_servers.h"
 #include "runtime/services/pad/input_script.h"
 #include "runtime/services/pad/input_tape.h"
+#include "runtime/services/pad/pad_servers.h"
 
 namespace ps2host {
 namespace {
@@ -51,6 +53,7 @@ void StartIopServices(const HostOptions& options) {
   ScheduleInput(options);
   OpenInputTape(options);
   RegisterHostRpcServers();
+  GetFrameHooks().update_pad_area = UpdatePadAreas;
 }
 
 }  // namespace ps2host

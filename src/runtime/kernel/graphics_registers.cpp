@@ -76,23 +76,23 @@ void GraphicsRegisters::GsPrivilegedWrite(u32 address) {
 
 void GraphicsRegisters::GsCsrWrite(u64 value) {
   if ((value & (kCsrFinish | kCsrReset)) == 0) return;
-  finish_signalled_ = false;
-  finish_awaited_ = (value & kCsrReset) == 0;
+  finish_.signalled = false;
+  finish_.awaited = (value & kCsrReset) == 0;
 }
 
 u64 GraphicsRegisters::GsCsrRead(u64 stored) {
-  if (finish_awaited_ && !finish_signalled_) graphics_.Sync();
+  if (finish_.awaited && !finish_.signalled) graphics_.Sync();
   u64 value = (stored & ~(kCsrFinish | kCsrField)) | kCsrVsyncInterrupt;
-  if (finish_signalled_) {
-    finish_awaited_ = false;
+  if (finish_.signalled) {
+    finish_.awaited = false;
     value |= kCsrFinish;
   }
   return VblankCount() % 2 != 0 ? value | kCsrField : value;
 }
 
 void GraphicsRegisters::GsBusDirWrite(u64 value) {
-  bus_reversed_ = (value & kBusDirToEe) != 0;
-  if (bus_reversed_) return;
+  download_.bus_reversed = (value & kBusDirToEe) != 0;
+  if (download_.bus_reversed) return;
   graphics_.Sync();
   graphics_.DropDownload();
 }
@@ -103,12 +103,14 @@ void GraphicsRegisters::GifCtrlWrite(u64 value) {
   Vif1Enqueue([this] { path3_.GifReset(); });
 }
 
-void GraphicsRegisters::Vif1StatWrite(u64 value) { fifo_reversed_ = (value & kVif1StatFdr) != 0; }
+void GraphicsRegisters::Vif1StatWrite(u64 value) {
+  download_.fifo_reversed = (value & kVif1StatFdr) != 0;
+}
 
 u64 GraphicsRegisters::Vif1StatRead(u64 stored) {
   u64 value = stored & ~(kVif1StatFdr | kVif1StatFqc);
-  if (fifo_reversed_) value |= kVif1StatFdr;
-  if (Downloading()) {
+  if (download_.fifo_reversed) value |= kVif1StatFdr;
+  if (download_.Open()) {
     graphics_.Sync();
     value |= std::min(graphics_.DownloadQuadwords(), kVif1FifoQuadwords) << kVif1StatFqcShift;
   }
@@ -119,19 +121,22 @@ u64 GraphicsRegisters::Vif1StatRead(u64 stored) {
 void GraphicsRegisters::Vif1FifoWrite(u64) {
   const auto words = LoadUnaligned<std::array<u32, kQuadwordWords>>(&StoredRegister(kVif1Fifo));
   guess_.AtFifoWrite(words);
-  Vif1Enqueue([this, words] {
-    for (const u32 word : words) graphics_.FeedVif1Word(word);
-  });
+  Vif1Enqueue([this, words] { Vif1FeedFifoQword(words); });
+}
+
+// On the VIF1 worker.
+void GraphicsRegisters::Vif1FeedFifoQword(const std::array<u32, 4>& words) {
+  for (const u32 word : words) graphics_.FeedVif1Word(word);
 }
 
 u64 GraphicsRegisters::Vif1FifoRead(u32 word, u64 stored) {
-  if (!Downloading()) return stored;
+  if (!download_.Open()) return stored;
   if (word == 0) {
     graphics_.Sync();
-    graphics_.ReadDownload(fifo_latch_);
+    graphics_.ReadDownload(download_.latch);
   }
   // An even word may be the first half of an 8-byte read, for which the bus calls only once.
-  const u8* bytes = fifo_latch_.data() + word * sizeof(u32);
+  const u8* bytes = download_.latch.data() + word * sizeof(u32);
   return word % 2 == 0 ? LoadUnaligned<u64>(bytes) : LoadUnaligned<u32>(bytes);
 }
 

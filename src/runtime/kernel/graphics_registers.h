@@ -21,9 +21,23 @@ class GraphicsRegisters {
   void Install();
 
   // The GS has executed a write of FINISH. For whichever thread runs the GS.
-  void GsFinishSignal() { finish_signalled_ = true; }
+  void GsFinishSignal() { finish_.signalled = true; }
 
  private:
+  struct GsFinishState {
+    bool awaited = false;
+    std::atomic<bool> signalled{false};
+  };
+
+  // To read an image back, the game turns both VIF1's FIFO (FDR) and the GS's bus (BUSDIR) around.
+  struct GsDownloadState {
+    bool fifo_reversed = false;
+    bool bus_reversed = false;
+    std::array<u8, 16> latch{};  // Reading the FIFO's first word fetches a whole quadword.
+
+    bool Open() const { return fifo_reversed && bus_reversed; }
+  };
+
   void GsPrivilegedWrite(u32 address);
   void GsCsrWrite(u64 value);
   u64 GsCsrRead(u64 stored);
@@ -32,21 +46,15 @@ class GraphicsRegisters {
   void Vif1StatWrite(u64 value);
   u64 Vif1StatRead(u64 stored);
   void Vif1FifoWrite(u64 value);
+  void Vif1FeedFifoQword(const std::array<u32, 4>& words);
   u64 Vif1FifoRead(u32 word, u64 stored);
-
-  bool Downloading() const { return fifo_reversed_ && bus_reversed_; }
 
   GraphicsLink& graphics_;
   Path3& path3_;
   GifStatGuess& guess_;
 
-  bool finish_awaited_ = false;
-  std::atomic<bool> finish_signalled_{false};
-
-  // To read an image back, the game turns both VIF1's FIFO (FDR) and the GS's bus (BUSDIR) around.
-  bool fifo_reversed_ = false;
-  bool bus_reversed_ = false;
-  std::array<u8, 16> fifo_latch_{};  // Reading the FIFO's first word fetches a whole quadword.
+  GsFinishState finish_;
+  GsDownloadState download_;
 };
 
 }  // namespace ps2host

@@ -13,7 +13,7 @@ EeKernelState::EeKernelState() : report_hitches(SwitchPresent("PS2HOST_HITCH")) 
 
 u64 EeKernelState::TimeToNextEvent() const {
   const u64 now = ClockNs();
-  return std::min(timers.TimeToNextInterrupt(now), alarms.TimeToNextAlarm(now));
+  return std::min(timers.TimersTimeToNextInterrupt(now), alarms.TimeToNextAlarm(now));
 }
 
 void EeKernelState::PreemptRunningThread() {

@@ -111,7 +111,7 @@ void EeTimers::TimerCompWrite(u32 timer, u32 value, u64 now_ns) {
   written.comp = static_cast<u16>(value);
 }
 
-u64 EeTimers::TimeToNextInterrupt(u64 now_ns) const {
+u64 EeTimers::TimersTimeToNextInterrupt(u64 now_ns) const {
   const std::lock_guard lock(mutex_);
   u64 nearest_ns = kNever;
   for (const Timer& timer : timers_)

@@ -1,6 +1,7 @@
 // The EE's four 16-bit timers. Nothing ticks: a timer remembers its count at one moment of the
 // emulation clock, from which every later count follows, and its interrupts are found after the
-// fact by CatchUp. The EE thread uses them; the vertical blank timer asks TimeToNextInterrupt.
+// fact by CatchUp. The EE thread uses them; the vertical blank timer asks
+// TimersTimeToNextInterrupt.
 #pragma once
 
 #include <array>
@@ -33,7 +34,7 @@ class EeTimers {
   void TimerCompWrite(u32 timer, u32 value, u64 now_ns);
 
   // kNever when no timer can interrupt.
-  u64 TimeToNextInterrupt(u64 now_ns) const;
+  u64 TimersTimeToNextInterrupt(u64 now_ns) const;
 
   // Sets the flags for what has happened since the previous call, and returns the timers that
   // interrupt: once each, however often they have come round.

@@ -2,13 +2,14 @@
 
 #include <random>
 
-#include "recording_link.h"
 #include "runtime/core/exceptions.h"
 #include "runtime/kernel/dma/chain.h"
+#include "support/kernel/dma_packets.h"
 
 namespace ps2host {
 namespace {
 
+using namespace test;
 using enum DmaTagId;
 using testing::ElementsAre;
 

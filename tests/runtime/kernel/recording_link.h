@@ -4,14 +4,13 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/core/guest_memory.h"
-#include "runtime/kernel/dma/registers.h"
 #include "runtime/kernel/graphics_link.h"
 #include "runtime/kernel/vif1/worker.h"
+#include "support/kernel/dma_packets.h"
 
 namespace ps2host {
 
-using Words = std::vector<u32>;
+using test::Kick, test::Peek, test::Poke, test::Tag, test::Words;
 
 // Stands for the VIF streams and the GS, and keeps what they are sent.
 struct RecordingLink : GraphicsLink {
@@ -50,27 +49,5 @@ struct RecordingLink : GraphicsLink {
   std::function<void(u32)> on_vif1_word;
   std::function<void()> on_sync;
 };
-
-inline void Poke(u32 address, const Words& words) {
-  for (size_t i = 0; i < words.size(); ++i) GuestStore(address + 4 * static_cast<u32>(i), words[i]);
-}
-
-inline Words Peek(u32 address, u32 count) {
-  Words words;
-  for (u32 i = 0; i < count; ++i) words.push_back(GuestLoad<u32>(address + 4 * i));
-  return words;
-}
-
-inline Words Tag(DmaTagId id, u32 quadwords, u32 address = 0, u32 word2 = 0, u32 word3 = 0) {
-  return {static_cast<u32>(id) << 28 | quadwords, address, word2, word3};
-}
-
-inline void Kick(DmaChannelIndex index, u32 chcr, u32 madr, u32 qwc, u32 tadr = 0) {
-  const Channel& channel = DmaChannelTable[index];
-  GuestStore(channel.madr(), madr);
-  GuestStore(channel.qwc(), qwc);
-  GuestStore(channel.tadr(), tadr);
-  GuestStore(channel.chcr, chcr);
-}
 
 }  // namespace ps2host

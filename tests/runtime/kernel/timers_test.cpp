@@ -23,7 +23,7 @@ TEST(EeTimers, CountsAtEachRateAndKeepsItsCountWhenTheRateChanges) {
     expected = (expected + ticks_in_4_ms) % 0x10000;
     EXPECT_EQ(timers.TimerCountRead(3, now), expected);
   }
-  EXPECT_EQ(timers.TimeToNextInterrupt(now), kNever);
+  EXPECT_EQ(timers.TimersTimeToNextInterrupt(now), kNever);
 }
 
 TEST(EeTimers, EveryPromisedInterruptComesThenAndNoSooner) {
@@ -35,7 +35,7 @@ TEST(EeTimers, EveryPromisedInterruptComesThenAndNoSooner) {
     timers.TimerCompWrite(1, 1000, now);
     timers.TimerModeWrite(1, kTimerCounts | k576Khz | interrupts, now);
     for (int round = 0; round < 50; ++round) {
-      now += timers.TimeToNextInterrupt(now);
+      now += timers.TimersTimeToNextInterrupt(now);
       EXPECT_EQ(timers.CatchUp(now - 2 * kNsPerUs), 0b0000) << interrupts;
       EXPECT_EQ(timers.CatchUp(now), 0b0010) << interrupts;
       EXPECT_EQ(timers.CatchUp(now), 0b0000) << interrupts;

@@ -50,31 +50,31 @@ void Path3::Deliver(const std::shared_ptr<const ChainCopy>& copy, u64 quadwords)
 }
 
 void Path3::Vif1MaskPath3(bool masked) {
-  if (graphics_.Trace()) Log("[vif1] MSKPATH3 %d, %zu PATH3 words held", masked, held_words_);
+  if (graphics_.Trace()) Log("[vif1] MSKPATH3 %d, %zu PATH3 words held", masked, held_.words);
   SetMask(masked);
   if (!masked) ReleaseHeldPath3(WordsUpToEndOfPacket());
 }
 
 void Path3::Vif1Path3Event(const char* name) {
   if (std::FILE* trace = graphics_.Trace()) {
-    std::fprintf(trace, "[vif1] %s, %zu PATH3 words held\n", name, held_words_);
+    std::fprintf(trace, "[vif1] %s, %zu PATH3 words held\n", name, held_.words);
   }
-  if (!masked_) ReleaseHeldPath3(held_words_);
+  if (!masked_) ReleaseHeldPath3(held_.words);
 }
 
 void Path3::ReleaseHeldPath3AtFrame() {
-  if (!masked_) ReleaseHeldPath3(held_words_);
+  if (!masked_) ReleaseHeldPath3(held_.words);
 }
 
 void Path3::GifReset() {
   SetMask(false);
-  ReleaseHeldPath3(held_words_);
+  ReleaseHeldPath3(held_.words);
 }
 
 void Path3::Hold(std::span<const u32> words, std::shared_ptr<const void> owner) {
   if (words.empty()) return;
-  held_.push_back({words, std::move(owner)});
-  held_words_ += words.size();
+  held_.segments.push_back({words, std::move(owner)});
+  held_.words += words.size();
 }
 
 void Path3::SetMask(bool masked) {
@@ -84,7 +84,7 @@ void Path3::SetMask(bool masked) {
 
 // Stops short of a tag that is not all there, but takes what there is of a packet's data.
 size_t Path3::WordsUpToEndOfPacket() const {
-  auto segment = held_.begin();
+  auto segment = held_.segments.begin();
   size_t segment_start = 0;
   const auto word_at = [&](size_t position) -> u64 {  // Positions only grow.
     while (position - segment_start >= segment->words.size())
@@ -93,24 +93,24 @@ size_t Path3::WordsUpToEndOfPacket() const {
   };
 
   size_t position = 0;
-  while (position + kQuadwordWords <= held_words_) {
+  while (position + kQuadwordWords <= held_.words) {
     const u64 low = word_at(position);
     const PacketExtent packet{low | word_at(position + 1) << 32};
     position += (1 + packet.DataQuadwords()) * kQuadwordWords;
     if (packet.EndsPacket()) break;
   }
-  return std::min(position, held_words_);
+  return std::min(position, held_.words);
 }
 
 void Path3::ReleaseHeldPath3(size_t count) {
   while (count != 0) {
-    std::span<const u32>& words = held_.front().words;
+    std::span<const u32>& words = held_.segments.front().words;
     const size_t piece = std::min(count, words.size());
     graphics_.SendPath3(words.first(piece), kNoSource);
     words = words.subspan(piece);
-    held_words_ -= piece;
+    held_.words -= piece;
     count -= piece;
-    if (words.empty()) held_.pop_front();
+    if (words.empty()) held_.segments.pop_front();
   }
 }
 

@@ -40,7 +40,12 @@ class Path3 {
     std::shared_ptr<const void> owner;
   };
 
-  bool MustHold() const { return masked_ || held_words_ != 0; }
+  struct HeldPath3 {
+    std::deque<HeldPath3Segment> segments;
+    size_t words = 0;  // In all of them.
+  };
+
+  bool MustHold() const { return masked_ || held_.words != 0; }
   void Hold(std::span<const u32> words, std::shared_ptr<const void> owner);
   void SetMask(bool masked);
   size_t WordsUpToEndOfPacket() const;
@@ -48,8 +53,7 @@ class Path3 {
 
   GraphicsLink& graphics_;
   bool masked_ = false;
-  std::deque<HeldPath3Segment> held_;
-  size_t held_words_ = 0;
+  HeldPath3 held_;
 };
 
 }  // namespace ps2host
