@@ -11,6 +11,7 @@
 #include "port/wiring/kernel.h"
 #include "runtime/core/exceptions.h"
 #include "runtime/gs/gs.h"
+#include "runtime/gs/ring/frame_timing.h"
 #include "runtime/kernel/hooks.h"
 #include "support/files/scratch.h"
 #include "support/kernel/guest_program.h"
@@ -85,6 +86,24 @@ TEST_F(FrameEndTest, TheFrameLimitStopsTheGuestAfterThatFramesWork) {
 TEST_F(FrameEndTest, AClosedWindowEndsTheRun) {
   hooks.show_frame_picture = [] { return false; };
   EXPECT_THROW(RunFrames(1), GuestExit);
+}
+
+TEST_F(FrameEndTest, FramesAreHandedOnUnlessTheirFinalStateIsNeeded) {
+  options.gs_dump_frame = 2;
+  options.frames = directory.path();
+  std::string steps;
+  GsFrameHook = [&](u64) { steps += "gs "; };
+  hooks.window_frame_work = [&] {
+    steps += "window ";
+    return frame < 3;
+  };
+  hooks.show_frame_picture = [&] {
+    steps += "show ";
+    return true;
+  };
+  hooks.update_pad_area = [&] { steps += "pads "; };
+  EXPECT_THROW(RunFrames(4), GuestExit);
+  EXPECT_EQ(steps, "gs window pads pads show gs window ");
 }
 
 TEST_F(FrameEndTest, DumpsCountOnlyWhenTheirPictureWasWritten) {
