@@ -7,15 +7,21 @@
 namespace ps2host {
 namespace {
 
-constexpr u64 kFrames = 120;
+constexpr int kRounds = 12;
+constexpr int kFramesPerRound = 30;
 
-// The whole process's share of one processor while `wait_for_blank` is all that the guest does.
+// The whole process's share of one processor while `wait_for_blank` is all that the guest does. It
+// is the best of several rounds, since other load only makes each wake-up dearer.
 double CpuPercent(const std::function<void()>& wait_for_blank) {
-  const u64 start_ns = MonotonicNanoseconds();
-  const u64 start_cpu_ns = platform::ProcessCpuNs();
-  for (u64 frame = 0; frame < kFrames; ++frame) wait_for_blank();
-  return 100.0 * static_cast<double>(platform::ProcessCpuNs() - start_cpu_ns) /
-         static_cast<double>(MonotonicNanoseconds() - start_ns);
+  double best = 100;
+  for (int round = 0; round < kRounds; ++round) {
+    const u64 start_ns = MonotonicNanoseconds();
+    const u64 start_cpu_ns = platform::ProcessCpuNs();
+    for (int frame = 0; frame < kFramesPerRound; ++frame) wait_for_blank();
+    const auto cpu_ns = static_cast<double>(platform::ProcessCpuNs() - start_cpu_ns);
+    best = std::min(best, 100 * cpu_ns / static_cast<double>(MonotonicNanoseconds() - start_ns));
+  }
+  return best;
 }
 
 // The dearer of the two ways to wait: asleep in the kernel, or in an idle loop as the game does.
