@@ -53,8 +53,9 @@ function(gv2_shader target)
   set(spirv ${CMAKE_CURRENT_BINARY_DIR}/embedded/${arg_NAME}.spv)
   add_custom_command(
     OUTPUT ${spirv}
-    COMMAND ${GV2_GLSLC} --target-env=vulkan1.1 -O -Werror -I ${PROJECT_SOURCE_DIR}/src
-      ${arg_DEFINES} -MD -MF ${spirv}.d -o ${spirv} ${arg_FILE}
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/compile-shader.sh ${GV2_CACHE}/shaders ${spirv}
+      ${GV2_GLSLC} --target-env=vulkan1.1 -O -Werror -I ${PROJECT_SOURCE_DIR}/src
+      ${arg_DEFINES} ${arg_FILE}
     DEPENDS ${arg_FILE}
     DEPFILE ${spirv}.d
     COMMENT "Compiling shader ${arg_NAME}"
