@@ -1,0 +1,122 @@
+#include <random>
+
+#include "harness/figure.h"
+#include "runtime/core/float_bits.h"
+#include "runtime/vu/assembler/assembler.h"
+#include "runtime/vu/vif/stream.h"
+#include "runtime/vu/vu.h"
+
+namespace ps2host {
+namespace {
+
+// For each of 160 vertices (position, normal, texture coordinates): transform, clip test, three
+// directional lights with ambient, perspective division, and a GIF vertex with its ADC bit.
+constexpr char kTransformLightAndClip[] = R"(
+    .set in, vi2
+    .set out, vi3
+    .set left, vi4
+    .set adc, vi5
+    .set position, vf20
+    .set normal, vf21
+    .set st, vf22
+    .set projected, vf23
+    .set intensity, vf24
+    .set colour, vf25
+    .set screen, vf26
+
+    IADDIU in, vi0, 16
+    IADDIU out, vi0, 512
+    IADDIU left, vi0, 160
+    LQI position, (in++)
+    LQI normal, (in++)
+    FCSET 0
+    LOI 255.0
+  vertex:
+    MULAx ACC, vf1, position                | LQI st, (in++)
+    MADDAy ACC, vf2, position               | IADDI left, left, -1
+    MADDAz ACC, vf3, position
+    MADDw projected, vf4, vf0               | LQI position, (in++)
+    MULAx.xyz ACC, vf5, normal
+    MADDAy.xyz ACC, vf6, normal
+    MADDz.xyz intensity, vf7, normal        | LQI normal, (in++)
+    CLIPw projected, projected              | DIV Q, vf0.w, projected.w
+    NOP
+    NOP
+    MAXx.xyz intensity, intensity, vf0
+    NOP                                     | FCAND vi1, 0x3FFFF
+    NOP                                     | IADDIU adc, vi1, 0x7FFF
+    MULAw ACC, vf11, vf0
+    MULq.xyz screen, projected, Q
+    MADDAx ACC, vf8, intensity
+    MADDAy ACC, vf9, intensity
+    MADDz colour, vf10, intensity
+    MULq.xyz st, st, Q
+    MULA.xyz ACC, screen, vf12
+    MADDw.xyz screen, vf13, vf0
+    MINIi colour, colour, I
+    NOP                                     | SQ st, 0(out)
+    NOP                                     | ISW.w adc, 2(out)
+    FTOI4.xyz screen, screen
+    FTOI0 colour, colour
+    NOP                                     | IADDIU out, out, 3
+    NOP
+    NOP                                     | SQ.xyz screen, -1(out)
+    NOP                                     | IBNE left, vi0, vertex
+    NOP                                     | SQ colour, -2(out)
+    NOP[E]
+    NOP)";
+
+struct VertexLoop {
+  explicit VertexLoop(bool jit) {
+    unit.jit_allowed = jit;
+    vu::Assemble(kTransformLightAndClip).CopyTo(unit.micro);
+    std::mt19937 random(1);
+    const auto fill = [&](std::span<VuVector> vectors) {
+      for (VuVector& v : vectors) {
+        for (u32& lane : v.lanes) lane = BitsOfFloat(std::uniform_real_distribution(-2.f, 2.f)(random));
+      }
+    };
+    fill(std::span(unit.regs.vf).subspan(1));
+    fill(unit.Data());
+  }
+
+  Vu unit{true};
+};
+
+// With exact flags, which is the JIT's slower mode.
+const bench::Figure kJitVsInterpreter("vu.jit_vs_interpreter", bench::AtLeast(8), [] {
+  VertexLoop interpreted(false), compiled(true);
+  return bench::TimeRatio([&] { interpreted.unit.Run(0); }, [&] { compiled.unit.Run(0); });
+});
+
+// Batches of 64 interleaved vertices: positions, normals, texture coordinates and colours.
+std::vector<u32> VertexPacket() {
+  using enum UnpackFormat;
+  constexpr u32 kVertices = 64, kStride = 4;
+  std::vector<u32> words = {VifCode::Stcycl(kStride, 1), VifCode::Stmask(), 0x40404040};
+  std::mt19937 random(2);
+  for (int batch = 0; batch < 16; ++batch) {
+    for (const VifCode code : {VifCode::Unpack(kV3_32, 0, kVertices, {.masked = true}),
+                               VifCode::Unpack(kV3_16, 1, kVertices), VifCode::Unpack(kV2_16, 2, kVertices),
+                               VifCode::Unpack(kV4_8, 3, kVertices, {.zero_extend = true})}) {
+      words.push_back(code);
+      for (u32 i = 0; i < code.DataWords(kStride, 1); ++i) words.push_back(static_cast<u32>(random()));
+    }
+  }
+  return words;
+}
+
+const bench::Figure kUnpackSimdVsScalar("vu.unpack_simd_vs_scalar", bench::AtLeast(3), [] {
+  const std::vector<u32> packet = VertexPacket();
+  Vu unit(true);
+  VifStream stream;
+  stream.vu = &unit;
+  const auto feed = [&](bool scalar) {
+    stream.unpack.scalar_only = scalar;
+    stream.FeedSegment(packet.data(), static_cast<u32>(packet.size()), 0);
+  };
+  return bench::TimeRatio([&] { feed(true); }, [&] { feed(false); });
+});
+
+}  // namespace
+}  // namespace ps2host

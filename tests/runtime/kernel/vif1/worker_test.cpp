@@ -1,0 +1,131 @@
+#include "runtime/kernel/vif1/worker.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/environment.h"
+#include "runtime/kernel/vif1/join_log.h"
+#include "support/log/log_capture.h"
+
+namespace ps2host {
+namespace {
+
+// Holds the worker inside a job.
+class Gate {
+ public:
+  Vif1Job Job() {
+    return [this] { open_.wait(false); };
+  }
+  void Open() {
+    open_ = true;
+    open_.notify_all();
+  }
+
+ private:
+  std::atomic<bool> open_{false};
+};
+
+TEST(Vif1Worker, JobsRunAtOnceWithoutAWorkerAndOnTheWorker) {
+  std::string order;
+  Vif1Enqueue([&] { order += 'a'; });
+  Vif1RunFrame([&] { order += 'b'; });
+  EXPECT_EQ(order, "ab");
+
+  std::thread::id started_on, ran_on;
+  GetVif1WorkerHooks().on_thread_start = [&] { started_on = std::this_thread::get_id(); };
+  StartVif1Worker();
+  Vif1Enqueue([&] {
+    ran_on = std::this_thread::get_id();
+    Vif1Enqueue([&] { order += 'c'; });
+    Vif1RunFrame([&] { order += 'd'; });
+    Vif1Join();
+    order += 'e';
+  });
+  Vif1Enqueue([&] { order += 'f'; });
+  StopVif1Worker();
+  EXPECT_EQ(order, "abcdef");
+  EXPECT_EQ(ran_on, started_on);
+  EXPECT_NE(ran_on, std::this_thread::get_id());
+}
+
+TEST(Vif1Worker, AFullQueueHoldsTheProducerUntilHalfOfItHasRun) {
+  Gate gate;
+  std::atomic<i64> done{0}, posted{0};
+  Vif1Worker worker;
+  std::thread producer([&] {
+    worker.Enqueue(gate.Job());
+    for (; posted < Vif1Worker::kMaxPendingJobs; ++posted) worker.Enqueue([&] { ++done; });
+    worker.Enqueue([] {});
+    EXPECT_GE(done, Vif1Worker::kMaxPendingJobs - Vif1Worker::kResumePendingJobs);
+  });
+  while (posted < Vif1Worker::kMaxPendingJobs) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  gate.Open();
+  producer.join();
+}
+
+TEST(Vif1Worker, AThirdFrameWaitsAndKeepsTheWindowAndTheIopGoing) {
+  Gate first, second;
+  int window_calls = 0;
+  u32 iop_budget = 0;
+  Vif1Worker worker({.keep_window_responsive = [&] { ++window_calls; },
+                     .advance_iop =
+                         [&](u32 budget) {
+                           iop_budget += budget;
+                           if (iop_budget == 150'000) first.Open();
+                         }});
+  worker.RunFrame(first.Job());
+  worker.RunFrame(second.Job());
+  EXPECT_EQ(window_calls, 0);
+  worker.RunFrame([] {});
+  EXPECT_GE(window_calls, 3);
+  EXPECT_GE(g_vif1FrameWaitMicros, 3000);
+  EXPECT_TRUE(worker.HasJobs());
+  second.Open();
+  worker.Join();
+  EXPECT_FALSE(worker.HasJobs());
+}
+
+TEST(Vif1Worker, AFailureDropsLaterJobsAndLeavesTheNextJoin) {
+  int ran = 0;
+  Vif1Worker worker;
+  worker.RunFrame([] { throw 42; });
+  // More frames than may be in flight: dropped ones must still count as finished.
+  for (int frame = 0; frame < 5; ++frame) worker.RunFrame([&] { ++ran; });
+  EXPECT_THROW(worker.Join(), int);
+  EXPECT_EQ(ran, 0);
+  worker.RunFrame([&] { ++ran; });
+  worker.Join();
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(Vif1Worker, TheJoinLogCountsOnlyJoinsThatWaited) {
+  platform::SetEnv("PS2HOST_JOIN_LOG", "0");
+  Vif1Worker worker;
+  test::LogCapture log;
+  worker.Join("idle");
+  ReportJoinLog();
+  EXPECT_EQ(log.Take(), "");
+
+  // On a busy machine the job may be over before the join begins.
+  std::string report;
+  while (report.empty()) {
+    worker.Enqueue([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    worker.Join("read", 0x10003C00);
+    ReportJoinLog();
+    report = log.Take();
+  }
+  EXPECT_THAT(report, testing::StartsWith("[join] read 10003C00: 1 joins, "));
+
+  GetJoinLog()->Add("read", 0x10, 1);
+  GetJoinLog()->Add("read", 0x08, 2);
+  GetJoinLog()->Add(nullptr, 0, 3);
+  GetJoinLog()->Add("read", 0x08, 4);
+  ReportJoinLog();
+  EXPECT_EQ(log.Take(),
+            "[join] ? 00000000: 1 joins, 3 us\n"
+            "[join] read 00000008: 2 joins, 6 us\n"
+            "[join] read 00000010: 1 joins, 1 us\n");
+}
+
+}  // namespace
+}  // namespace ps2host

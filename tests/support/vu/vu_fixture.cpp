@@ -1,0 +1,53 @@
+#include "support/vu/vu_fixture.h"
+
+#include <ostream>
+
+#include "base/text.h"
+#include "runtime/core/float_bits.h"
+#include "runtime/vu/assembler/assembler.h"
+
+void lifted::PrintTo(const VuVector& v, std::ostream* out) {
+  for (const u32 lane : v.lanes) *out << ps2host::Format(" %08X (%g)", lane, ps2host::FloatFromBits(lane));
+}
+
+namespace test {
+
+using namespace ps2host;
+
+VuVector Floats(float x, float y, float z, float w) {
+  return {BitsOfFloat(x), BitsOfFloat(y), BitsOfFloat(z), BitsOfFloat(w)};
+}
+
+void LoadProgram(Vu& unit, std::string_view source) {
+  vu::Assemble(source).CopyTo(unit.micro);
+  ++unit.micro_generation;
+}
+
+VuVector KickTag(u32 quadwords, bool end_of_packet) {
+  return {quadwords | u32{end_of_packet} << 15, 1u << 28, 0, 0};
+}
+
+VifPacket& VifPacket::Add(std::initializer_list<u32> more) {
+  words.insert(words.end(), more);
+  return *this;
+}
+
+VifPacket& VifPacket::Upload(std::string_view source) {
+  for (const vu::Program::Segment& segment : vu::Assemble(source).segments) {
+    Add({VifCode::Mpg(segment.address, static_cast<u32>(segment.pairs.size()))});
+    for (const u32 word : segment.Words()) Add({word});
+  }
+  return *this;
+}
+
+VifPacket& VifPacket::Unpack(u32 address, const std::vector<VuVector>& quadwords, UnpackOptions options) {
+  Add({VifCode::Unpack(UnpackFormat::kV4_32, address, static_cast<u32>(quadwords.size()), options)});
+  for (const VuVector& v : quadwords) Add({v[0], v[1], v[2], v[3]});
+  return *this;
+}
+
+void VifPacket::FeedTo(VifStream& stream, u32 guest_address) const {
+  stream.FeedSegment(words.data(), static_cast<u32>(words.size()), guest_address);
+}
+
+}  // namespace test
