@@ -73,7 +73,8 @@ struct VertexLoop {
     std::mt19937 random(1);
     const auto fill = [&](std::span<VuVector> vectors) {
       for (VuVector& v : vectors) {
-        for (u32& lane : v.lanes) lane = BitsOfFloat(std::uniform_real_distribution(-2.f, 2.f)(random));
+        for (u32& lane : v.lanes)
+          lane = BitsOfFloat(std::uniform_real_distribution(-2.f, 2.f)(random));
       }
     };
     fill(std::span(unit.regs.vf).subspan(1));
@@ -96,11 +97,13 @@ std::vector<u32> VertexPacket() {
   std::vector<u32> words = {VifCode::Stcycl(kStride, 1), VifCode::Stmask(), 0x40404040};
   std::mt19937 random(2);
   for (int batch = 0; batch < 16; ++batch) {
-    for (const VifCode code : {VifCode::Unpack(kV3_32, 0, kVertices, {.masked = true}),
-                               VifCode::Unpack(kV3_16, 1, kVertices), VifCode::Unpack(kV2_16, 2, kVertices),
-                               VifCode::Unpack(kV4_8, 3, kVertices, {.zero_extend = true})}) {
+    for (const VifCode code :
+         {VifCode::Unpack(kV3_32, 0, kVertices, {.masked = true}),
+          VifCode::Unpack(kV3_16, 1, kVertices), VifCode::Unpack(kV2_16, 2, kVertices),
+          VifCode::Unpack(kV4_8, 3, kVertices, {.zero_extend = true})}) {
       words.push_back(code);
-      for (u32 i = 0; i < code.DataWords(kStride, 1); ++i) words.push_back(static_cast<u32>(random()));
+      for (u32 i = 0; i < code.DataWords(kStride, 1); ++i)
+        words.push_back(static_cast<u32>(random()));
     }
   }
   return words;

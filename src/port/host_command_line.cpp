@@ -9,6 +9,7 @@
 #include "port/exit_codes.h"
 #include "port/host_options.h"
 #include "port/host_run.h"
+#include "port/wiring/vu.h"
 #include "runtime/gs/replay/replay_tool.h"
 
 namespace ps2host {
@@ -37,7 +38,7 @@ int ParseHostCommandLine(std::span<const std::string> arguments) {
   if (const auto& replay = options->gs_replay)
     return ReplayGsStream(replay->file, replay->directory);
 
-  // TODO(vu): with options->vu_bench, return the benchmark's result (sampled with options->sample).
+  if (!options->vu_bench.empty()) return RunVuBench(*options);
 
   if (!options->disc.empty() || !options->executable.empty() || options->WantsLauncher()) {
     return RunHost(*options);

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "platform/file.h"
 #include "port/wiring/gs.h"
+#include "port/wiring/vu.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/diagnostics/sampler.h"
 #include "runtime/core/function_table.h"
@@ -61,13 +62,13 @@ void PrintMemory(const HostOptions& options) {
 }
 
 void PrintGraphicsAndTimes() {
-  // TODO(vu): "VIF1 commands:%s\n".
+  PrintToReport("%s", Vif1Report().c_str());
 
   PrintToReport("%s", GsReport().c_str());
 
   PrintToReport("%s\n", ProfileZoneReport().c_str());
 
-  // TODO(vu): the VU profile, the native microprograms' and native VIF segments' statistics.
+  ReportVectorUnitProfiles();
 
   PrintToReport("%s", SampleReport(SampleTopFromEnvironment()).c_str());
 

@@ -13,6 +13,7 @@
 #include "port/wiring/iop.h"
 #include "port/wiring/kernel.h"
 #include "port/wiring/services.h"
+#include "port/wiring/vu.h"
 #include "runtime/gs/ring/producers.h"
 
 namespace ps2host {
@@ -34,7 +35,7 @@ void StartServices(const HostOptions& options) {
 
   StartIop(options);
 
-  // TODO(vu): bus hooks, vif1_sync, vu_snapshot, vu_record, vu_interpret, VU1's fast mode.
+  StartVectorUnits(options);
 
   ConfigureGs(options);
 
@@ -69,6 +70,7 @@ int RunHost(const HostOptions& options) {
   RunOutcome outcome(options, watchdog);
   outcome.Watch([&] { BootGame(options, *disc); });
 
+  outcome.Watch(FinishVectorUnits);
   outcome.Watch(StopGsThreads);
 
   WriteProfile();

@@ -94,7 +94,6 @@ u64 Bus::Read(u32 address, u32 size) {
       return guess;
     JoinWorker("read", address);
   }
-  FlushUnpacksBefore(address);
 
   const u8* bytes = Translate(address, size);
   if (!bytes) throw MemoryFault{address, false};
@@ -107,7 +106,6 @@ u64 Bus::Read(u32 address, u32 size) {
 void Bus::Write(u32 address, u64 value, u32 size) {
   address = FoldGuestAddress(address);
   if (WriteWaitsForWorker(address) && WorkerHasJobs()) JoinWorker("write", address);
-  FlushUnpacksBefore(address);
   AnnounceMicroMemoryWrite(address);
   LogWatchedWrite(address, value, size);
 
@@ -159,12 +157,6 @@ bool Bus::WorkerHasJobs() const { return vu_hooks.worker_has_jobs && vu_hooks.wo
 
 void Bus::JoinWorker(const char* reason, u32 address) const {
   if (vu_hooks.join_worker) vu_hooks.join_worker(reason, address);
-}
-
-void Bus::FlushUnpacksBefore(u32 address) const {
-  if (kVu1Data.Contains(address) && !OnVif1Worker && vu_hooks.flush_unpacks) {
-    vu_hooks.flush_unpacks();
-  }
 }
 
 void Bus::AnnounceMicroMemoryWrite(u32 address) const {

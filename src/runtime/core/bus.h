@@ -31,7 +31,6 @@ class Bus {
   struct VuHooks {
     std::function<bool()> worker_has_jobs;
     std::function<void(const char* reason, u32 address)> join_worker;
-    std::function<void()> flush_unpacks;                 // brings VU1 data memory up to date
     std::function<void(u32 unit)> micro_memory_written;  // 0 for VU0, 1 for VU1
   };
 
@@ -88,7 +87,6 @@ class Bus {
 
   bool WorkerHasJobs() const;
   void JoinWorker(const char* reason, u32 address) const;
-  void FlushUnpacksBefore(u32 address) const;
   void AnnounceMicroMemoryWrite(u32 address) const;
   void LogWatchedWrite(u32 address, u64 value, u32 size) const;
   u64 RunReadHandler(u32 address, u64 stored);

@@ -92,16 +92,15 @@ TEST(Bus, TheEeWaitsForTheWorkerBeforeTouchingItsState) {
   std::string events;
   bool busy = true;
   bus.vu_hooks = {[&] { return busy; }, [&](const char* reason, u32) { events += reason; },
-                  [&] { events += "+flush"; }, [&](u32 unit) { events += Format("+vu%u", unit); }};
+                  [&](u32 unit) { events += Format("+vu%u", unit); }};
   const struct {
     u32 address;
     const char* on_read;
     const char* on_write;
   } cases[] = {
-      {0x10003020, "read", "write"},     {0x10003C00, "", "write"},
-      {0x10005000, "read", ""},          {0x10006FF0, "read", "write"},
-      {0x11000000, "", "+vu0"},          {0x11004000, "", ""},
-      {0x11008000, "read", "write+vu1"}, {0x1100C000, "read+flush", "write+flush"},
+      {0x10003020, "read", "write"},     {0x10003C00, "", "write"},     {0x10005000, "read", ""},
+      {0x10006FF0, "read", "write"},     {0x11000000, "", "+vu0"},      {0x11004000, "", ""},
+      {0x11008000, "read", "write+vu1"}, {0x1100C000, "read", "write"},
   };
   for (const auto& [address, on_read, on_write] : cases) {
     bus.Read(address, 4);
@@ -111,7 +110,7 @@ TEST(Bus, TheEeWaitsForTheWorkerBeforeTouchingItsState) {
   }
   busy = false;
   bus.Read(0x1100C000, 4);
-  EXPECT_EQ(events, "+flush");
+  EXPECT_EQ(events, "");
 }
 
 TEST(Bus, AGuessAnswersGifStatWithoutAJoin) {

@@ -62,14 +62,25 @@ Check Vi(u32 n, u32 v) {
   return Scalar(Format("vi%u", n), [n](Vu& unit) { return unit.regs.vi[n]; }, v);
 }
 Check Q(u32 bits) { return Vi(lifted::kVuQ, bits); }
-Check P(u32 bits) { return Scalar("P", [](Vu& unit) { return unit.p; }, bits); }
-Check Mac(u32 v) { return Scalar("MAC", [](Vu& unit) { return unit.flags.mac; }, v); }
-Check Status(u32 v) { return Scalar("status", [](Vu& unit) { return unit.flags.status; }, v); }
-Check Clip(u32 v) { return Scalar("clip", [](Vu& unit) { return unit.flags.clip; }, v); }
-Check End(u32 v) { return Scalar("end address", [](Vu& unit) { return unit.end_address; }, v); }
+Check P(u32 bits) {
+  return Scalar("P", [](Vu& unit) { return unit.p; }, bits);
+}
+Check Mac(u32 v) {
+  return Scalar("MAC", [](Vu& unit) { return unit.flags.mac; }, v);
+}
+Check Status(u32 v) {
+  return Scalar("status", [](Vu& unit) { return unit.flags.status; }, v);
+}
+Check Clip(u32 v) {
+  return Scalar("clip", [](Vu& unit) { return unit.flags.clip; }, v);
+}
+Check End(u32 v) {
+  return Scalar("end address", [](Vu& unit) { return unit.end_address; }, v);
+}
 // The cycles beyond one for each pair and the 64 at the end of a run.
 Check Stalls(u32 v) {
-  return Scalar("stalls", [](Vu& unit) { return unit.pipeline.cycle - unit.counters.pairs - 64; }, v);
+  return Scalar(
+      "stalls", [](Vu& unit) { return unit.pipeline.cycle - unit.counters.pairs - 64; }, v);
 }
 constexpr u32 F(float value) { return BitsOfFloat(value); }
 
@@ -98,7 +109,8 @@ class Instructions : public testing::TestWithParam<Engine> {
       EXPECT_EQ(unit->counters.jit_pairs, unit->jit_allowed ? pairs : 0);
       EXPECT_EQ(unit->regs.vf[0], lifted::kVf00);
       EXPECT_EQ(unit->regs.vi[0], 0u);
-      for (const Check& check : c.checks) EXPECT_EQ(check.read(*unit), check.expected) << check.what;
+      for (const Check& check : c.checks)
+        EXPECT_EQ(check.read(*unit), check.expected) << check.what;
     }
   }
 };
@@ -120,20 +132,27 @@ TEST_P(Instructions, Arithmetic) {
       {"MULz vf10, vf1, vf2", {Vf10(30, 60, 90, 120)}},
       {"MADDw vf10, vf1, vf2", {Vf10(140, 280, 420, 560)}},
       {"MSUBx vf10, vf1, vf2", {Vf10(90, 180, 270, 360)}},
-      {"ADDq vf10, vf1, Q \n SUBi vf11, vf1, I", {Vf10(1.5, 2.5, 3.5, 4.5), Vf(11, Floats(-1.5, -.5, .5, 1.5))}},
-      {"SUBq vf10, vf1, Q \n ADDi vf11, vf1, I", {Vf10(.5, 1.5, 2.5, 3.5), Vf(11, Floats(3.5, 4.5, 5.5, 6.5))}},
+      {"ADDq vf10, vf1, Q \n SUBi vf11, vf1, I",
+       {Vf10(1.5, 2.5, 3.5, 4.5), Vf(11, Floats(-1.5, -.5, .5, 1.5))}},
+      {"SUBq vf10, vf1, Q \n ADDi vf11, vf1, I",
+       {Vf10(.5, 1.5, 2.5, 3.5), Vf(11, Floats(3.5, 4.5, 5.5, 6.5))}},
       {"MULq.xy vf10, vf2, Q \n MULi.zw vf10, vf2, I", {Vf10(5, 10, 75, 100)}},
-      {"MADDq.x vf10, vf2, Q \n MADDi.y vf10, vf2, I \n MSUBq.z vf10, vf2, Q \n MSUBi.w vf10, vf2, I",
+      {"MADDq.x vf10, vf2, Q \n MADDi.y vf10, vf2, I \n MSUBq.z vf10, vf2, Q \n MSUBi.w vf10, vf2, "
+       "I",
        {Vf10(105, 250, 285, 300)}},
-      {"ADDA.x ACC, vf1, vf2 \n SUBA.y ACC, vf1, vf2 \n MULA.z ACC, vf1, vf2", {Acc(11, -18, 90, 400)}},
+      {"ADDA.x ACC, vf1, vf2 \n SUBA.y ACC, vf1, vf2 \n MULA.z ACC, vf1, vf2",
+       {Acc(11, -18, 90, 400)}},
       {"MADDA.xy ACC, vf1, vf2 \n MSUBA.yz ACC, vf1, vf1", {Acc(110, 236, 291, 400)}},
-      {"ADDAy.x ACC, vf1, vf2 \n SUBAx.y ACC, vf1, vf2 \n MADDAw.z ACC, vf1, vf2 \n MSUBAz.w ACC, vf1, vf2",
+      {"ADDAy.x ACC, vf1, vf2 \n SUBAx.y ACC, vf1, vf2 \n MADDAw.z ACC, vf1, vf2 \n MSUBAz.w ACC, "
+       "vf1, vf2",
        {Acc(21, -8, 420, 280)}},
       {"ADDAq.x ACC, vf1, Q \n SUBAq.y ACC, vf1, Q \n MULAq.z ACC, vf1, Q \n MULAi.w ACC, vf1, I",
        {Acc(1.5, 1.5, 1.5, 10)}},
-      {"MADDAq.x ACC, vf2, Q \n MADDAi.y ACC, vf2, I \n MSUBAq.z ACC, vf2, Q \n MSUBAi.w ACC, vf2, I",
+      {"MADDAq.x ACC, vf2, Q \n MADDAi.y ACC, vf2, I \n MSUBAq.z ACC, vf2, Q \n MSUBAi.w ACC, vf2, "
+       "I",
        {Acc(105, 250, 285, 300)}},
-      {"ADDAi.x ACC, vf1, I \n SUBAi.y ACC, vf1, I \n MULAw.z ACC, vf1, vf2", {Acc(3.5, -.5, 120, 400)}},
+      {"ADDAi.x ACC, vf1, I \n SUBAi.y ACC, vf1, I \n MULAw.z ACC, vf1, vf2",
+       {Acc(3.5, -.5, 120, 400)}},
       {"MAX.xy vf10, vf1, vf3 \n MINI.zw vf10, vf1, vf3", {Vf10(1, 2, 2.5, -2)}},
       {"MAXi.xw vf10, vf1, I \n MINIi.yz vf10, vf1, I", {Vf10(2.5, 2, 2.5, 4)}},
       {"MAXw.xy vf10, vf3, vf3 \n MINIx.zw vf10, vf3, vf3", {Vf10(-1, 0, -1, -2)}},
@@ -146,16 +165,20 @@ TEST_P(Instructions, Arithmetic) {
 TEST_P(Instructions, FloatsHaveNoInfinitiesOrDenormalsAndRoundTowardZero) {
   Run({
       {"MULw vf10, vf4, vf0", {Vf(10, {kMax, kMin, 0, kMinusZero})}},
-      {"ADD vf10, vf4, vf4 \n SUB vf11, vf10, vf10", {Vf(10, {kMax, kMin, 0, kMinusZero}), Vf(11, {})}},
+      {"ADD vf10, vf4, vf4 \n SUB vf11, vf10, vf10",
+       {Vf(10, {kMax, kMin, 0, kMinusZero}), Vf(11, {})}},
       // The product is clamped before it is subtracted.
       {"MULAw ACC, vf4, vf0 \n MSUBy.xy vf10, vf4, vf1", {Vf10(0, 0, 9, 9)}},
-      {"LOI 0x33FFFFFF \n ADDi.w vf10, vf0, I \n SUBi.x vf10, vf1, I", {Vf(10, {0x3F7FFFFE, F(9), F(9), F(1)})}},
-      {"LOI 0x00800000 \n ADDi vf11, vf0, I \n MULq.x vf10, vf11, Q", {Vf10(0, 9, 9, 9), Mac(0x08)}},
+      {"LOI 0x33FFFFFF \n ADDi.w vf10, vf0, I \n SUBi.x vf10, vf1, I",
+       {Vf(10, {0x3F7FFFFE, F(9), F(9), F(1)})}},
+      {"LOI 0x00800000 \n ADDi vf11, vf0, I \n MULq.x vf10, vf11, Q",
+       {Vf10(0, 9, 9, 9), Mac(0x08)}},
       // MAX and MINI copy patterns, and keep the first operand on a tie.
       {"MAXx vf10, vf4, vf0", {Vf(10, {kInfinity, 0, kDenormal, kMinusZero})}},
       {"MINIx vf10, vf4, vf0", {Vf(10, {0, kMinusNan, 0, kMinusZero})}},
       {"MAX vf11, vf4, vf4 \n MULw vf10, vf11, vf0", {Vf(10, {kMax, kMin, 0, kMinusZero})}},
-      {"ABS vf10, vf4 \n ABS vf11, vf3", {Vf(10, {kMax, kMax, 0, 0}), Vf(11, Floats(1, 0, 2.5, 2))}},
+      {"ABS vf10, vf4 \n ABS vf11, vf3",
+       {Vf(10, {kMax, kMax, 0, 0}), Vf(11, Floats(1, 0, 2.5, 2))}},
       {"ITOF0 vf10, vf5", {Vf10(4096, -24, 16777216, 2147483520.0f)}},
       {"ITOF4.y vf10, vf5 \n ITOF12.x vf10, vf5 \n ITOF15.z vf10, vf5", {Vf10(1, -1.5, 512, 9)}},
       {"FTOI0 vf10, vf6", {Vf(10, {0x7FFFFFFF, 0x80000000, 1, 0xFFFFFFFF})}},
@@ -174,19 +197,25 @@ TEST_P(Instructions, LoadsStoresAndIntegers) {
       {"LQD.x vf10, (--vi0)", {Vf(10, {0xAB0000, F(9), F(9), F(9)})}},
       {"SQ.yz vf1, 2(vi2)", {Memory(7, {0xAB0070, F(2), F(3), 0xAB0073})}},
       {"SQI vf1, (vi4++) \n SQD vf2, (--vi2) \n SQI.0 vf1, (vi3++)",
-       {Memory(1023, Floats(1, 2, 3, 4)), Memory(4, Floats(10, 20, 30, 40)), Vi(4, 0), Vi(2, 4), Vi(3, 0x8001)}},
-      {"ILW.yw vi1, 1(vi2) \n ILWR.z vi5, (vi2) \n ILW.0 vi3, 0(vi2)", {Vi(1, 0x61), Vi(5, 0x52), Vi(3, 0x8000)}},
+       {Memory(1023, Floats(1, 2, 3, 4)), Memory(4, Floats(10, 20, 30, 40)), Vi(4, 0), Vi(2, 4),
+        Vi(3, 0x8001)}},
+      {"ILW.yw vi1, 1(vi2) \n ILWR.z vi5, (vi2) \n ILW.0 vi3, 0(vi2)",
+       {Vi(1, 0x61), Vi(5, 0x52), Vi(3, 0x8000)}},
       {"ISW.xw vi3, 1(vi2) \n ISWR.y vi4, (vi2)",
-       {Memory(6, {0x8000, 0xAB0061, 0xAB0062, 0x8000}), Memory(5, {0xAB0050, 0xFFFF, 0xAB0052, 0xAB0053})}},
-      {"IADD vi1, vi2, vi4 \n ISUB vi5, vi0, vi2 \n IAND vi6, vi2, vi4 \n IOR vi7, vi2, vi3 \n IADD vi0, vi2, vi2",
+       {Memory(6, {0x8000, 0xAB0061, 0xAB0062, 0x8000}),
+        Memory(5, {0xAB0050, 0xFFFF, 0xAB0052, 0xAB0053})}},
+      {"IADD vi1, vi2, vi4 \n ISUB vi5, vi0, vi2 \n IAND vi6, vi2, vi4 \n IOR vi7, vi2, vi3 \n "
+       "IADD vi0, vi2, vi2",
        {Vi(1, 4), Vi(5, 0xFFFB), Vi(6, 5), Vi(7, 0x8005)}},
       {"IADDI vi1, vi2, -16 \n IADDIU vi5, vi2, 0x7FFF \n ISUBIU vi6, vi2, 0x806",
        {Vi(1, 0xFFF5), Vi(5, 0x8004), Vi(6, 0xF7FF)}},
       {"MOVE.xw vf10, vf1 \n MR32 vf11, vf1", {Vf10(1, 9, 9, 4), Vf(11, Floats(2, 3, 4, 1))}},
-      {"MFIR.xy vf10, vi3 \n MTIR vi1, vf5.y", {Vf(10, {0xFFFF8000, 0xFFFF8000, F(9), F(9)}), Vi(1, 0xFFE8)}},
+      {"MFIR.xy vf10, vi3 \n MTIR vi1, vf5.y",
+       {Vf(10, {0xFFFF8000, 0xFFFF8000, F(9), F(9)}), Vi(1, 0xFFE8)}},
       {"XTOP vi1 \n XITOP vi5", {Vi(1, 0x123), Vi(5, 0x45)}},
       // 2.5 has the mantissa 0x200000.
-      {"RINIT R, vf3.z \n RGET.x vf10, R \n RNEXT.y vf10, R \n RNEXT.z vf10, R \n RXOR R, vf5.x \n RGET.w vf10, R",
+      {"RINIT R, vf3.z \n RGET.x vf10, R \n RNEXT.y vf10, R \n RNEXT.z vf10, R \n RXOR R, vf5.x \n "
+       "RGET.w vf10, R",
        {Vf(10, {0x3FA00000, 0x3FC00000, 0x3F800001, 0x3F801001})}},
   });
   Run({{"LQ.x vf10, 0(vi4)", {Vf(10, {0xAB0FF0, F(9), F(9), F(9)})}}}, /*vu1=*/false);
@@ -197,9 +226,11 @@ TEST_P(Instructions, HalvesOfAPairReadBeforeEitherWrites) {
       {"ADD vf10, vf1, vf1 | MOVE vf1, vf2", {Vf10(2, 4, 6, 8), Vf(1, Floats(10, 20, 30, 40))}},
       {"ADD vf1, vf1, vf1 | SQ vf1, 0(vi0)", {Memory(0, Floats(1, 2, 3, 4))}},
       {"ADD.xy vf10, vf1, vf1 | LQ.yw vf10, 0(vi0)", {Vf(10, {F(2), F(4), F(9), 0xAB0003})}},
-      {"OPMSUB.xyzw vf10, vf0, vf0 | LQ vf10, 0(vi0)", {Vf(10, {F(100), F(200), F(300), 0xAB0003})}},
+      {"OPMSUB.xyzw vf10, vf0, vf0 | LQ vf10, 0(vi0)",
+       {Vf(10, {F(100), F(200), F(300), 0xAB0003})}},
       {"ADD.x vf10, vf1, vf1 | RGET.xy vf10, R", {Vf10(2, 0, 9, 9)}},
-      {"ADDi.x vf10, vf1, I | LOI 7.0 \n ADDi.y vf10, vf1, I", {Vf10(3.5, 9, 9, 9), Vi(lifted::kVuI, F(7))}},
+      {"ADDi.x vf10, vf1, I | LOI 7.0 \n ADDi.y vf10, vf1, I",
+       {Vf10(3.5, 9, 9, 9), Vi(lifted::kVuI, F(7))}},
   });
 }
 
@@ -212,7 +243,8 @@ TEST_P(Instructions, ReadersWaitForTheLanesThatTheyRead) {
       {"ADD.x vf10, vf1, vf2 \n MULy.x vf11, vf1, vf10 \n ADD.yzw vf12, vf10, vf10", {Stalls(0)}},
       {"ADD.w vf10, vf1, vf2 \n MR32.xyw vf11, vf10 \n MR32.z vf11, vf10", {Stalls(2)}},
       {"ADD.w vf10, vf1, vf2 \n CLIPw vf10, vf1 \n CLIPw vf1, vf10", {Stalls(2)}},
-      {"MULA ACC, vf1, vf2 \n MADD vf10, vf1, vf2 \n ADD vf0, vf1, vf2 \n ADD vf11, vf0, vf0", {Stalls(0)}},
+      {"MULA ACC, vf1, vf2 \n MADD vf10, vf1, vf2 \n ADD vf0, vf1, vf2 \n ADD vf11, vf0, vf0",
+       {Stalls(0)}},
       {"MOVE vf10, vf1 \n MTIR vi1, vf10.z", {Stalls(3)}},
       {"MOVE vf10, vf10 \n MTIR vi1, vf10.z", {Stalls(0)}},  // changes nothing, so is no write
       {"B over \n ADD vf10, vf1, vf2 \n NOP \n over: NOP \n ITOF0 vf11, vf10", {Stalls(2)}},
@@ -222,7 +254,8 @@ TEST_P(Instructions, ReadersWaitForTheLanesThatTheyRead) {
 TEST_P(Instructions, QArrivesAfterItsLatency) {
   const std::string five = "NOP \n NOP \n NOP \n NOP \n NOP \n";
   Run({
-      {"DIV Q, vf2.z, vf1.w \n" + five + "MULq.x vf10, vf1, Q \n MULq.y vf10, vf1, Q", {Vf10(.5, 15, 9, 9), Stalls(0)}},
+      {"DIV Q, vf2.z, vf1.w \n" + five + "MULq.x vf10, vf1, Q \n MULq.y vf10, vf1, Q",
+       {Vf10(.5, 15, 9, 9), Stalls(0)}},
       {"DIV Q, vf2.z, vf1.w \n MULq.x vf10, vf1, Q | WAITQ", {Vf10(7.5, 9, 9, 9), Stalls(6)}},
       {"SQRT Q, vf7.w \n MULq.x vf10, vf1, Q | RSQRT Q, vf2.x, vf7.y \n WAITQ",
        {Vf10(4, 9, 9, 9), Q(F(5)), Stalls(6 + 12)}},
@@ -267,7 +300,8 @@ TEST_P(Instructions, FlagsAreSeenFourCyclesLater) {
   const std::string wait = "NOP \n NOP \n NOP \n";
   const std::string positive = "ADD vf11, vf1, vf1 \n";
   Run({
-      {set + "NOP \n NOP \n FMAND vi1, vi4 \n FMAND vi5, vi4", {Vi(1, 0), Vi(5, 0x94), Status(0xC3)}},
+      {set + "NOP \n NOP \n FMAND vi1, vi4 \n FMAND vi5, vi4",
+       {Vi(1, 0), Vi(5, 0x94), Status(0xC3)}},
       {set + "ABS vf11, vf10 \n FMAND vi1, vi4", {Vi(1, 0x94)}},  // the stall counts
       {"MULw.w vf0, vf4, vf0", {Mac(0x11), Status(0xC3)}},        // -0 is zero and negative
       {"MULAw.xz ACC, vf3, vf0", {Mac(0x80), Status(0x82)}},
@@ -275,10 +309,12 @@ TEST_P(Instructions, FlagsAreSeenFourCyclesLater) {
       {set + "ADD.0 vf10, vf3, vf3", {Mac(0), Status(0xC0)}},
       {set + "MAX vf11, vf1, vf1 \n FTOI0 vf11, vf1 \n CLIPw vf1, vf1", {Mac(0x94)}},
       // Flags that nothing can see still stick.
-      {wait + set + positive + positive + wait + "FSAND vi1, 0xFFF \n" + wait, {Vi(1, 0xC0), Mac(0)}},
+      {wait + set + positive + positive + wait + "FSAND vi1, 0xFFF \n" + wait,
+       {Vi(1, 0xC0), Mac(0)}},
       {set + wait + "FSEQ vi1, 0xC3 \n FSEQ vi2, 0xC2 \n FSOR vi5, 0xF3C \n FSOR vi3, 0xF38",
        {Vi(1, 1), Vi(2, 0), Vi(5, 1), Vi(3, 0)}},
-      {set + "IADDIU vi6, vi0, 0x94 \n NOP \n NOP \n FMEQ vi1, vi6 \n FMEQ vi4, vi2 \n FMOR vi5, vi3",
+      {set +
+           "IADDIU vi6, vi0, 0x94 \n NOP \n NOP \n FMEQ vi1, vi6 \n FMEQ vi4, vi2 \n FMOR vi5, vi3",
        {Vi(1, 1), Vi(4, 0), Vi(5, 0x8094)}},
       {set + wait + "FSSET 0x93F \n FSAND vi1, 0xFFF \n" + positive, {Vi(1, 0x903), Status(0x900)}},
   });
@@ -294,9 +330,12 @@ TEST_P(Instructions, ClipKeepsTheLastFourJudgements) {
        {Clip(0x09 << 18 | 0x12 << 6 | 0x15)}},
       {judge + judge + judge + "FCGET vi5 \n FCGET vi6 \n FCGET vi7 \n FCGET vi8",
        {Vi(5, 0), Vi(6, 0x09), Vi(7, 0x249), Vi(8, 0x249)}},
-      {judge + wait + "FCAND vi1, 0x06 \n IADD vi5, vi1, vi2 \n FCAND vi1, 0x08", {Vi(5, 5), Vi(1, 1)}},
-      {judge + wait + "FCEQ vi1, 0x49 \n IADD vi5, vi1, vi2 \n FCEQ vi1, 0x09", {Vi(5, 5), Vi(1, 1)}},
-      {judge + wait + "FCOR vi1, 0xFFFFF4 \n IADD vi5, vi1, vi2 \n FCOR vi1, 0xFFFFF6", {Vi(5, 5), Vi(1, 1)}},
+      {judge + wait + "FCAND vi1, 0x06 \n IADD vi5, vi1, vi2 \n FCAND vi1, 0x08",
+       {Vi(5, 5), Vi(1, 1)}},
+      {judge + wait + "FCEQ vi1, 0x49 \n IADD vi5, vi1, vi2 \n FCEQ vi1, 0x09",
+       {Vi(5, 5), Vi(1, 1)}},
+      {judge + wait + "FCOR vi1, 0xFFFFF4 \n IADD vi5, vi1, vi2 \n FCOR vi1, 0xFFFFF6",
+       {Vi(5, 5), Vi(1, 1)}},
       {"FCSET 0xFC0123 \n FCGET vi5 \n" + judge, {Vi(5, 0x123), Clip(0x48C9)}},
       {judge + "FCSET 0x100", {Clip(0x09)}},  // the update under way still arrives
   });
@@ -305,18 +344,26 @@ TEST_P(Instructions, ClipKeepsTheLastFourJudgements) {
 TEST_P(Instructions, BranchesActAfterTheirDelaySlot) {
   // vi5 is 1 when the branch was taken, and 3 when it was not.
   const auto branch = [](const char* instruction, bool taken) {
-    return Case{Format("%s over \n IADDI vi5, vi5, 1 \n IADDI vi5, vi5, 2 \n over: NOP", instruction),
-                {Vi(5, taken ? 1 : 3)}};
+    return Case{
+        Format("%s over \n IADDI vi5, vi5, 1 \n IADDI vi5, vi5, 2 \n over: NOP", instruction),
+        {Vi(5, taken ? 1 : 3)}};
   };
   Run({
       branch("B", true),
-      branch("IBEQ vi4, vi4,", true),  branch("IBEQ vi2, vi4,", false),
-      branch("IBNE vi2, vi4,", true),  branch("IBNE vi4, vi4,", false),
-      branch("IBLTZ vi3,", true),      branch("IBLTZ vi0,", false),
-      branch("IBGTZ vi2,", true),      branch("IBGTZ vi0,", false),
-      branch("IBLEZ vi0,", true),      branch("IBLEZ vi2,", false),
-      branch("IBGEZ vi0,", true),      branch("IBGEZ vi4,", false),
-      {"loop: IADDI vi2, vi2, -1 \n IBNE vi2, vi0, loop \n IADDI vi5, vi5, 3", {Vi(5, 15), End(0x28)}},
+      branch("IBEQ vi4, vi4,", true),
+      branch("IBEQ vi2, vi4,", false),
+      branch("IBNE vi2, vi4,", true),
+      branch("IBNE vi4, vi4,", false),
+      branch("IBLTZ vi3,", true),
+      branch("IBLTZ vi0,", false),
+      branch("IBGTZ vi2,", true),
+      branch("IBGTZ vi0,", false),
+      branch("IBLEZ vi0,", true),
+      branch("IBLEZ vi2,", false),
+      branch("IBGEZ vi0,", true),
+      branch("IBGEZ vi4,", false),
+      {"loop: IADDI vi2, vi2, -1 \n IBNE vi2, vi0, loop \n IADDI vi5, vi5, 3",
+       {Vi(5, 15), End(0x28)}},
       {R"(       BAL vi15, routine
                  NOP
                  NOP[E]
@@ -333,10 +380,12 @@ TEST_P(Instructions, BranchesActAfterTheirDelaySlot) {
         second:  IADDI vi5, vi5, 8)",
        {Vi(5, 10)}},
       {"NOP[E] | B away \n IADDI vi5, vi0, 1 \n away: IADDI vi5, vi0, 2", {Vi(5, 1), End(0x10)}},
-      {"B away \n NOP[E] \n NOP \n away: IADDI vi5, vi0, 1 \n IADDI vi5, vi0, 2", {Vi(5, 1), End(0x20)}},
+      {"B away \n NOP[E] \n NOP \n away: IADDI vi5, vi0, 1 \n IADDI vi5, vi0, 2",
+       {Vi(5, 1), End(0x20)}},
       {"NOP[MDT] | LOI 0x40000005 \n IADDI vi5, vi0, 1", {Vi(5, 1), End(0x20)}},  // no branch
       // Back from 0 to the last pair, whose delay slot is the first again.
-      {"IBEQ vi5, vi0, -8 \n IADDI vi5, vi5, 1 \n NOP[E] \n NOP \n .org 0x3FF8 \n IADDI vi6, vi0, 1 \n .org 0x100",
+      {"IBEQ vi5, vi0, -8 \n IADDI vi5, vi5, 1 \n NOP[E] \n NOP \n .org 0x3FF8 \n IADDI vi6, vi0, "
+       "1 \n .org 0x100",
        {Vi(5, 2), Vi(6, 1)}},
   });
   Run({{"IADDIU vi1, vi0, 0x900 \n JR vi1 \n NOP \n .org 0x800", {End(0x810)}}}, /*vu1=*/false);
@@ -363,7 +412,8 @@ TEST_P(Instructions, AnUnknownOperationEndsTheRunAndLeavesTheUnitUsable) {
 }
 
 TEST_P(Instructions, AKickComesBeforeItsPairsUpperAndMayThrow) {
-  const auto unit = Prepare("NOP \n ADD vf10, vf1, vf2 | XGKICK vi2 \n XGKICK vi2 \n IADDI vi5, vi0, 1");
+  const auto unit =
+      Prepare("NOP \n ADD vf10, vf1, vf2 | XGKICK vi2 \n XGKICK vi2 \n IADDI vi5, vi0, 1");
   unit->data[5] = test::KickTag(0, true);
   int kicks = 0;
   unit->kick_sink = [&](const u32* words, u32) {

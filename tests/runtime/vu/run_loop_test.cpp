@@ -45,7 +45,8 @@ TEST(VuRun, LogsOnlyTheFirstTwentyLongRuns) {
   test::LogCapture log;
   unit.Run(0x10, 0x1FFFFF);
   unit.Run(0x10, 0x200001);
-  EXPECT_EQ(log.Take(), "[vu] VU1 run from 0x10: 2097153 pairs (1 interpreted), ended at 0x18 - its limit\n");
+  EXPECT_EQ(log.Take(),
+            "[vu] VU1 run from 0x10: 2097153 pairs (1 interpreted), ended at 0x18 - its limit\n");
   for (int run = 0; run < 25; ++run) unit.Run(0x10, 0x200000);
   EXPECT_EQ(std::ranges::count(log.Take(), '\n'), 19);
 }
@@ -87,7 +88,9 @@ TEST(XgKick, HandsOnEachSectionUpToTheEndOfThePacket) {
   EXPECT_THAT(halves, ElementsAre(Pair(0x7800000000008002, 0x2200000011), Pair(0, 0), Pair(0, 0)));
 
   std::vector<std::pair<u32, u32>> spans;  // in quadwords
-  unit.kick_sink = [&](const u32* words, u32 count) { spans.emplace_back((words - &unit.data[0][0]) / 4, count / 4); };
+  unit.kick_sink = [&](const u32* words, u32 count) {
+    spans.emplace_back((words - &unit.data[0][0]) / 4, count / 4);
+  };
   unit.XgKick(1024 + 1022);
   EXPECT_THAT(spans, ElementsAre(Pair(1022, 2), Pair(0, 2), Pair(2, 6), Pair(8, 17), Pair(25, 3)));
   EXPECT_EQ(halves.size(), 3u);
@@ -148,7 +151,8 @@ TEST(VuProfile, GroupsVu1RunsByCodeAndInputSizeFromItsFirstFrame) {
     g_unpackWordsAtZero = words;
     vu1.Run(0x40);
   }
-  ActiveVuProfile()->Add({.nanoseconds = 100'000'000'000, .start = 0x40,
+  ActiveVuProfile()->Add({.nanoseconds = 100'000'000'000,
+                          .start = 0x40,
                           .code_hash = DescribeVuRun(vu1.Code(), 0x40).code_hash});
   ReportVuProfile();
   const std::string report = log.Take();
@@ -156,7 +160,8 @@ TEST(VuProfile, GroupsVu1RunsByCodeAndInputSizeFromItsFirstFrame) {
   ASSERT_EQ(lines.size(), 1u + 40 + 1);
   EXPECT_THAT(lines[0], HasSubstr(" ms in 46 runs, 45 microprograms (by their code at the start)"));
   EXPECT_THAT(lines[1], HasSubstr(" at 0x0040, things of   0 words: "));
-  EXPECT_THAT(lines[1], HasSubstr(" ms,        2 runs,           6 pairs (3 a run), 50% interpreted"));
+  EXPECT_THAT(lines[1],
+              HasSubstr(" ms,        2 runs,           6 pairs (3 a run), 50% interpreted"));
 }
 
 }  // namespace

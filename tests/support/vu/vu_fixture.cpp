@@ -7,7 +7,8 @@
 #include "runtime/vu/assembler/assembler.h"
 
 void lifted::PrintTo(const VuVector& v, std::ostream* out) {
-  for (const u32 lane : v.lanes) *out << ps2host::Format(" %08X (%g)", lane, ps2host::FloatFromBits(lane));
+  for (const u32 lane : v.lanes)
+    *out << ps2host::Format(" %08X (%g)", lane, ps2host::FloatFromBits(lane));
 }
 
 namespace test {
@@ -40,8 +41,10 @@ VifPacket& VifPacket::Upload(std::string_view source) {
   return *this;
 }
 
-VifPacket& VifPacket::Unpack(u32 address, const std::vector<VuVector>& quadwords, UnpackOptions options) {
-  Add({VifCode::Unpack(UnpackFormat::kV4_32, address, static_cast<u32>(quadwords.size()), options)});
+VifPacket& VifPacket::Unpack(u32 address, const std::vector<VuVector>& quadwords,
+                             UnpackOptions options) {
+  Add({VifCode::Unpack(UnpackFormat::kV4_32, address, static_cast<u32>(quadwords.size()),
+                       options)});
   for (const VuVector& v : quadwords) Add({v[0], v[1], v[2], v[3]});
   return *this;
 }

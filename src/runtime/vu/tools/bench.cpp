@@ -83,7 +83,8 @@ void PrintPrograms(const Pass& pass) {
     so_far += nanoseconds;
     PrintReport("  program %s: %.2f ms (%.1f%%, %.1f%% so far), %" PRIu64 " runs, %" PRIu64
                 " pairs, %.2f ns a pair\n",
-                key.Text().c_str(), nanoseconds / 1e6, 100 * Ratio(nanoseconds, pass.totals.nanoseconds),
+                key.Text().c_str(), nanoseconds / 1e6,
+                100 * Ratio(nanoseconds, pass.totals.nanoseconds),
                 100 * Ratio(so_far, pass.totals.nanoseconds), totals.runs, totals.pairs,
                 Ratio(nanoseconds, totals.pairs));
   }
@@ -121,8 +122,9 @@ void PrintBlocks(const VuBlockProfile& profile, int passes) {
                 100 * Ratio(so_far, total.nanoseconds), stats.entries,
                 Ratio(stats.pairs, stats.entries), Ratio(stats.nanoseconds, stats.pairs));
   }
-  PrintReport("  %zu blocks, %" PRIu64 " entries a pass, %.1f pairs an entry\n", profile.blocks.size(),
-              total.entries / static_cast<u64>(passes), Ratio(total.pairs, total.entries));
+  PrintReport("  %zu blocks, %" PRIu64 " entries a pass, %.1f pairs an entry\n",
+              profile.blocks.size(), total.entries / static_cast<u64>(passes),
+              Ratio(total.pairs, total.entries));
 }
 
 }  // namespace
@@ -145,10 +147,12 @@ int TimeVuRuns(VuReplayer& replayer, VuRuns runs, int repeats) {
   if (SwitchPresent("PS2HOST_VU_BY_PROGRAM")) PrintPrograms(best);
   if (pc_counts_path) WritePcCounts(*pc_counts_path, pc_counts);
   if (by_block) PrintBlocks(blocks, passes);
-  PrintReport("vu-bench: %zu runs, %" PRIu64 " pairs, best pass %.1f ms, %.2f ns a pair; state hash %016" PRIX64
+  PrintReport("vu-bench: %zu runs, %" PRIu64
+              " pairs, best pass %.1f ms, %.2f ns a pair; state hash %016" PRIX64
               " (but MAC and STATUS: %016" PRIX64 ")\n",
               runs.size(), last.totals.pairs, best.totals.nanoseconds / 1e6,
-              Ratio(best.totals.nanoseconds, last.totals.pairs), last.hashes.all, last.hashes.but_flags);
+              Ratio(best.totals.nanoseconds, last.totals.pairs), last.hashes.all,
+              last.hashes.but_flags);
   return kVuToolDone;
 }
 

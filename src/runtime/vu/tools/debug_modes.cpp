@@ -26,8 +26,8 @@ void PrintRegisters(const Vu& unit, const char* title) {
   PrintReport("  %s (pc %04X):\n", title, unit.end_address);
   for (u32 reg = 0; reg < vu::kVfCount; ++reg) {
     const VuVector& v = unit.regs.vf[reg];
-    PrintReport("    vf%02u%s   [%08X %08X %08X %08X]\n", reg, FloatsText(v, 12).c_str(), v[0], v[1],
-                v[2], v[3]);
+    PrintReport("    vf%02u%s   [%08X %08X %08X %08X]\n", reg, FloatsText(v, 12).c_str(), v[0],
+                v[1], v[2], v[3]);
   }
   PrintReport("    vi:");
   for (u32 reg = 0; reg < vu::kViCount; ++reg) PrintReport(" %X", unit.Vi(reg));
@@ -68,7 +68,8 @@ struct Pattern {
 
   bool Matches(const VuVector& quadword) const {
     if (values[1] == kAnyLane) return std::ranges::count(quadword.lanes, values[0]) != 0;
-    return std::ranges::equal(quadword.lanes, values.lanes, {}, [](u32 lane) { return lane & 0xFF; });
+    return std::ranges::equal(quadword.lanes, values.lanes, {},
+                              [](u32 lane) { return lane & 0xFF; });
   }
   std::optional<u32> FindIn(const Vu& unit) const {
     for (u32 quadword = 0; quadword < unit.Data().size(); ++quadword) {
@@ -165,8 +166,10 @@ int StepVuRun(VuReplayer& replayer, VuRuns runs, const std::string& settings) {
   for (u64 pairs = from; pairs <= to && index < runs.size(); ++pairs) {
     replayer.Load(runs[index]);
     replayer.Run(pairs);
-    PrintReport("%" PRIu64 " pc %04X ACC%s", pairs, unit.end_address, FloatsText(unit.regs.acc).c_str());
-    for (const u32 reg : kShown) PrintReport(" | vf%u%s", reg, FloatsText(unit.regs.vf[reg]).c_str());
+    PrintReport("%" PRIu64 " pc %04X ACC%s", pairs, unit.end_address,
+                FloatsText(unit.regs.acc).c_str());
+    for (const u32 reg : kShown)
+      PrintReport(" | vf%u%s", reg, FloatsText(unit.regs.vf[reg]).c_str());
     PrintReport("\n");
   }
   return kVuToolDone;

@@ -34,7 +34,8 @@ void PrintEstimate(const Graph& graph, Edges edges) {
   u64 pairs = 0, free_runs = 0, free_pairs = 0;
   for (const Graph::Run& run : graph.runs) {
     pairs += run.pairs;
-    if (std::ranges::any_of(run.edges, [&](const auto& edge) { return Binds(edge, edges); })) continue;
+    if (std::ranges::any_of(run.edges, [&](const auto& edge) { return Binds(edge, edges); }))
+      continue;
     ++free_runs;
     free_pairs += run.pairs;
   }
@@ -45,7 +46,8 @@ void PrintEstimate(const Graph& graph, Edges edges) {
   PrintReport("vu-deps: the longest chain %" PRIu64 " pairs: at most %.2fx side by side\n", chain,
               Ratio(pairs, chain));
   for (const size_t workers : {2, 3, 4, 6, 8}) {
-    PrintReport("vu-deps: %zu workers: %.2fx\n", workers, Ratio(pairs, FinishTime(graph, edges, workers)));
+    PrintReport("vu-deps: %zu workers: %.2fx\n", workers,
+                Ratio(pairs, FinishTime(graph, edges, workers)));
   }
 }
 
@@ -56,7 +58,8 @@ void WriteRunList(const std::string& path, const Graph& graph) {
     const Graph::Run& run = graph.runs[index];
     std::fprintf(file.get(), "%zu %X %" PRIu64, index, run.start, run.pairs);
     for (const Graph::Edge& edge : run.edges) {
-      std::fprintf(file.get(), " %s%zu:%s", edge.predicted ? "" : "!", edge.writer, edge.reasons.c_str());
+      std::fprintf(file.get(), " %s%zu:%s", edge.predicted ? "" : "!", edge.writer,
+                   edge.reasons.c_str());
     }
     std::fputc('\n', file.get());
   }
@@ -71,7 +74,8 @@ void PrintGraph(const Graph& graph) {
   }
   PrintReport("\nvu-deps: edges predicted (the program's previous start, or its step):");
   for (const auto& [reason, count] : graph.predicted_by_reason) {
-    PrintReport(" %s %" PRIu64 "/%" PRIu64, reason.c_str(), count, graph.edges_by_reason.at(reason));
+    PrintReport(" %s %" PRIu64 "/%" PRIu64, reason.c_str(), count,
+                graph.edges_by_reason.at(reason));
   }
   PrintReport("\n");
 
@@ -79,8 +83,9 @@ void PrintGraph(const Graph& graph) {
   PrintReport("vu-deps: --- with the predicted edges gone ---\n");
   PrintEstimate(graph, Edges::kUnpredicted);
 
-  PrintReport("vu-deps: edges to the run just before: %" PRIu64 "; registers changed between runs: %" PRIu64
-              "; replays at their limit: %" PRIu64 "\n",
+  PrintReport("vu-deps: edges to the run just before: %" PRIu64
+              "; registers changed between runs: %" PRIu64 "; replays at their limit: %" PRIu64
+              "\n",
               graph.edges_to_previous, changed_registers, graph.replays_at_limit);
   PrintReport("vu-deps: edges by what was read:");
   for (const auto& [reason, count] : MostFrequent(graph.edges_by_reason)) {

@@ -16,7 +16,19 @@ constexpr size_t kRunsPerProgressLine = 2000;
 constexpr char kMemoryReason[] = "memory";
 
 // The registers, numbered. VF00 and VI00 are constants, and take no part.
-enum Location : u32 { kVf0 = 0, kVi0 = 32, kAcc = 48, kR, kI, kQ, kMac, kStatus, kClip, kP, kLocations };
+enum Location : u32 {
+  kVf0 = 0,
+  kVi0 = 32,
+  kAcc = 48,
+  kR,
+  kI,
+  kQ,
+  kMac,
+  kStatus,
+  kClip,
+  kP,
+  kLocations
+};
 
 auto VariableLocations() {
   return std::views::iota(u32{1}, u32{kLocations}) |
@@ -87,7 +99,8 @@ class VuProgramHistory {
   }
 
   bool PredictsLane(const VuRunRecord& run, u32 lane) const {
-    return std::ranges::any_of(latest_, [&](auto* old) { return old->data[lane] == run.data[lane]; });
+    return std::ranges::any_of(latest_,
+                               [&](auto* old) { return old->data[lane] == run.data[lane]; });
   }
 
   bool PredictsLocation(const VuRunRecord& run, u32 location) const {
@@ -165,13 +178,14 @@ class Analyser {
     return registers;
   }
 
-  bool Differs(const VuRunOutcome& outcome, const VuRunOutcome& expected, const VuRunHeader& initial,
-               u32 disturbed) const {
+  bool Differs(const VuRunOutcome& outcome, const VuRunOutcome& expected,
+               const VuRunHeader& initial, u32 disturbed) const {
     if (outcome.kick_hash != expected.kick_hash || outcome.data != expected.data) return true;
     return std::ranges::any_of(VariableLocations(), [&](u32 location) {
       // A location that the run leaves alone keeps the random value.
       if (location == disturbed && SameAt(initial, expected.registers, location)) return false;
-      if ((location == kMac || location == kStatus) && !options_.compare_mac_and_status) return false;
+      if ((location == kMac || location == kStatus) && !options_.compare_mac_and_status)
+        return false;
       return !SameAt(outcome.registers, expected.registers, location);
     });
   }
@@ -192,7 +206,8 @@ class Analyser {
     return edges;
   }
 
-  void NoteWrites(const VuRunRecord& run, const VuRunOutcome& outcome, const VuAccessTracker& tracker) {
+  void NoteWrites(const VuRunRecord& run, const VuRunOutcome& outcome,
+                  const VuAccessTracker& tracker) {
     const size_t index = graph_.runs.size();
     for (const u32 lane : tracker.writes) lane_writers_[lane] = index;
     for (const u32 location : VariableLocations()) {
@@ -223,13 +238,15 @@ class Analyser {
 
 }  // namespace
 
-VuDependencyGraph FindVuDependencies(std::span<const VuRunRecord> runs, VuDependencyOptions options) {
+VuDependencyGraph FindVuDependencies(std::span<const VuRunRecord> runs,
+                                     VuDependencyOptions options) {
   const u64 began = MonotonicNanoseconds();
   Analyser analyser(options);
   for (size_t done = 1; done <= runs.size(); ++done) {
     analyser.AddRun(runs[done - 1], done < runs.size() ? &runs[done] : nullptr);
     if (done % kRunsPerProgressLine != 0) continue;
-    Log("vu-deps: %zu of %zu runs (%.0f s)", done, runs.size(), (MonotonicNanoseconds() - began) / 1e9);
+    Log("vu-deps: %zu of %zu runs (%.0f s)", done, runs.size(),
+        (MonotonicNanoseconds() - began) / 1e9);
   }
   return analyser.TakeGraph();
 }

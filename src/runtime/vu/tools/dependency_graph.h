@@ -33,6 +33,7 @@ struct VuDependencyOptions {
   bool compare_mac_and_status = false;
 };
 
-VuDependencyGraph FindVuDependencies(std::span<const VuRunRecord> runs, VuDependencyOptions options);
+VuDependencyGraph FindVuDependencies(std::span<const VuRunRecord> runs,
+                                     VuDependencyOptions options);
 
 }  // namespace ps2host

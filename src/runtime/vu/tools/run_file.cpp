@@ -87,7 +87,8 @@ void VuReplayer::HashKickedWords(std::span<const u32> words) {
 }
 
 // Consecutive runs of one program keep their compiled code.
-void VuReplayer::Load(const VuRunHeader& header, std::span<const u8> micro, const VuDataImage& data) {
+void VuReplayer::Load(const VuRunHeader& header, std::span<const u8> micro,
+                      const VuDataImage& data) {
   if (!std::ranges::equal(micro, unit.micro)) {
     std::ranges::copy(micro, unit.micro.begin());
     ++unit.micro_generation;

@@ -73,7 +73,9 @@ class VuReplayer {
   void Load(const VuRunHeader& header, std::span<const u8> micro, const VuDataImage& data);
   // Also forgets what earlier runs left in the pipeline and in `kick_hash`.
   void LoadAfresh(const VuRunHeader& header, std::span<const u8> micro, const VuDataImage& data);
-  void LoadAfresh(const VuRunRecord& record) { LoadAfresh(record.header, record.micro, record.data); }
+  void LoadAfresh(const VuRunRecord& record) {
+    LoadAfresh(record.header, record.micro, record.data);
+  }
 
   // From the start address of the run that was loaded last.
   u64 Run(u64 max_pairs = kVuRunLimit) { return unit.Run(start_, max_pairs); }

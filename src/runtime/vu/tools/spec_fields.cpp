@@ -53,7 +53,8 @@ bool AddField(std::vector<u32>& fields, const std::string& word) {
     fields.push_back(kFieldVi0 + *reg);
   } else if (word.starts_with("ACC")) {
     fields.push_back(kFieldAcc + LaneOfLastLetter(word));
-  } else if (const auto* name = std::ranges::find(kScalarNames, word); name != std::end(kScalarNames)) {
+  } else if (const auto* name = std::ranges::find(kScalarNames, word);
+             name != std::end(kScalarNames)) {
     fields.push_back(kFieldQ + static_cast<u32>(name - kScalarNames));
   }
   return true;

@@ -9,7 +9,8 @@ namespace {
 std::vector<u32> GroupedByQuadword(std::vector<u32> lanes) {
   std::unordered_map<u32, size_t> order;
   for (const u32 lane : lanes) order.try_emplace(lane / vu::kLaneCount, order.size());
-  std::ranges::sort(lanes, {}, [&](u32 lane) { return std::pair(order[lane / vu::kLaneCount], lane); });
+  std::ranges::sort(lanes, {},
+                    [&](u32 lane) { return std::pair(order[lane / vu::kLaneCount], lane); });
   return lanes;
 }
 
@@ -47,7 +48,8 @@ void VuSpecModel::Replay() {
 
 // `registers` and `data` are what the run before has left. A file that was recorded in fast mode
 // has MAC and status flags that a replay does not give, so those never count.
-void VuSpecModel::NoteOutsideWrites(size_t run, const VuRunHeader& registers, const VuDataImage& data) {
+void VuSpecModel::NoteOutsideWrites(size_t run, const VuRunHeader& registers,
+                                    const VuDataImage& data) {
   VuSpecRunInfo& info = infos_[run];
   std::array<u64, kVu1DataLanes / 64> lane_bits{};
   for (u32 cell = 0; cell < kVuCellCount; ++cell) {
@@ -74,7 +76,8 @@ const VuSpecRunInfo* VuSpecModel::FindTwin(size_t run, size_t before) const {
   for (size_t back = 1; back <= std::min(before, kVuSpecLookBack); ++back) {
     const size_t earlier = before - back;
     if (runs_[earlier].program != runs_[run].program) continue;
-    if (options_.twins_share_signature && infos_[earlier].vif_signature != infos_[run].vif_signature) {
+    if (options_.twins_share_signature &&
+        infos_[earlier].vif_signature != infos_[run].vif_signature) {
       continue;
     }
     return &infos_[earlier];
@@ -96,7 +99,8 @@ u32 VuSpecModel::Predict(const VuSegment& segment, u32 cell) {
     if (infos_[run].set_from_outside[cell]) return Recorded(run, cell);
     const VuSpecRunInfo* twin = twins_[run - 1 - segment.source];
     if (twin == nullptr) continue;
-    if (const auto result = twin->results.find(cell); result != twin->results.end()) return result->second;
+    if (const auto result = twin->results.find(cell); result != twin->results.end())
+      return result->second;
   }
   return Recorded(segment.source, cell);
 }

@@ -54,7 +54,9 @@ class VuSpecModel {
   size_t RunCount() const { return runs_.size(); }
   const VuRunRecord& Record(size_t run) const { return runs_[run]; }
   const VuSpecRunInfo& Info(size_t run) const { return infos_[run]; }
-  u32 Recorded(size_t run, u32 cell) const { return ReadVuCell(runs_[run].header, runs_[run].data, cell); }
+  u32 Recorded(size_t run, u32 cell) const {
+    return ReadVuCell(runs_[run].header, runs_[run].data, cell);
+  }
   u64 Pairs(size_t first, size_t end) const;
 
   // The cell's value at the segment's start, as a worker would guess it.

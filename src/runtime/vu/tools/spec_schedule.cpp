@@ -12,7 +12,8 @@ constexpr size_t kLongestVifSegment = 32;
 bool BeginsSegment(VuSpecModel& model, int segmentation, size_t run, size_t since_last) {
   if (segmentation == VuSpecSetup::kWherePredictable) {
     const size_t source = run - std::min(run, kPredictableSourceDistance);
-    return since_last >= kLongestPredictableSegment || model.VuSpecCheckSegment({source, run, run + 1});
+    return since_last >= kLongestPredictableSegment ||
+           model.VuSpecCheckSegment({source, run, run + 1});
   }
   if (segmentation > 0) return run % static_cast<size_t>(segmentation) == 0;
   return since_last >= kLongestVifSegment || model.Info(run).vif_lanes >= -i64{segmentation};
@@ -54,7 +55,8 @@ struct Outcome {
 Outcome Schedule(VuSpecModel& model, const VuSpecSetup& setup, std::span<const size_t> starts,
                  VuSpecFindings* findings) {
   const size_t segments = starts.size() - 1;
-  const size_t window = std::max<size_t>(segments * static_cast<size_t>(setup.window) / model.RunCount(), 1);
+  const size_t window =
+      std::max<size_t>(segments * static_cast<size_t>(setup.window) / model.RunCount(), 1);
   std::vector<u64> free_at(std::min(static_cast<size_t>(setup.workers), segments));
   std::vector<u64> finish;  // segments finish in order
   size_t finished_segments = 0;
@@ -68,8 +70,8 @@ Outcome Schedule(VuSpecModel& model, const VuSpecSetup& setup, std::span<const s
 
     const size_t first = starts[index], end = starts[index + 1];
     const std::optional<size_t> source = SourceRun(model, setup, first, starts[finished_segments]);
-    const bool right =
-        source && model.VuSpecCheckSegment({*source, first, end}, findings ? &findings->failures : nullptr);
+    const bool right = source && model.VuSpecCheckSegment({*source, first, end},
+                                                          findings ? &findings->failures : nullptr);
     outcome.unpredicted += !source;
     outcome.right += right;
     if (right && findings != nullptr) findings->right_segments.push_back({*source, first, end});
@@ -88,12 +90,14 @@ void VuSpecSimulate(VuSpecModel& model, const VuSpecSetup& setup, VuSpecFindings
   const std::vector<size_t> starts = CutIntoSegments(model, setup.segmentation);
   const Outcome outcome = Schedule(model, setup, starts, findings);
   const size_t segments = starts.size() - 1;
-  PrintReport("vu-spec: %d workers, %3d-run window, segments %s %3d (%.1f runs): %5.1f%% right "
-              "(%4.1f%% unpredicted), %.2fx\n",
-              setup.workers, setup.window, setup.segmentation > 0 ? "of" : "at VIF >=",
-              std::abs(setup.segmentation), Ratio(model.RunCount(), segments),
-              100 * Ratio(outcome.right, segments), 100 * Ratio(outcome.unpredicted, segments),
-              Ratio(model.Pairs(0, model.RunCount()), outcome.finish));
+  PrintReport(
+      "vu-spec: %d workers, %3d-run window, segments %s %3d (%.1f runs): %5.1f%% right "
+      "(%4.1f%% unpredicted), %.2fx\n",
+      setup.workers, setup.window,
+      setup.segmentation > 0 ? "of" : "at VIF >=", std::abs(setup.segmentation),
+      Ratio(model.RunCount(), segments), 100 * Ratio(outcome.right, segments),
+      100 * Ratio(outcome.unpredicted, segments),
+      Ratio(model.Pairs(0, model.RunCount()), outcome.finish));
 }
 
 }  // namespace ps2host

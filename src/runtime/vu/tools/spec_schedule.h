@@ -28,6 +28,7 @@ struct VuSpecFindings {
 };
 
 // Prints one line.
-void VuSpecSimulate(VuSpecModel& model, const VuSpecSetup& setup, VuSpecFindings* findings = nullptr);
+void VuSpecSimulate(VuSpecModel& model, const VuSpecSetup& setup,
+                    VuSpecFindings* findings = nullptr);
 
 }  // namespace ps2host

@@ -1,5 +1,6 @@
 // PS2HOST_VU_SPEC: could VU1 runs be executed ahead of time from a predicted state? Simulates
-// several schedules, and then really runs the segments that were judged right from their prediction.
+// several schedules, and then really runs the segments that were judged right from their
+// prediction.
 #include <cinttypes>
 #include <cstdio>
 
@@ -62,16 +63,20 @@ VuSpecFindings SimulateAll(VuSpecModel& model, const VuSpecSetup& chosen) {
 void PrintHeading(const VuSpecModel& model, const VuSpecSetup& setup) {
   u64 vif_lanes = 0;
   for (size_t run = 0; run < model.RunCount(); ++run) vif_lanes += model.Info(run).vif_lanes;
-  PrintReport("vu-spec: %zu runs, %" PRIu64 " pairs; the VIF wrote %.1f quadwords between runs on average; "
+  PrintReport("vu-spec: %zu runs, %" PRIu64
+              " pairs; the VIF wrote %.1f quadwords between runs on average; "
               "%d pairs a unit's cost%s\n",
-              model.RunCount(), model.Pairs(0, model.RunCount()), Ratio(vif_lanes, model.RunCount()),
-              setup.unit_cost, setup.oracle_distance != 0 ? " (oracle predictor)" : "");
+              model.RunCount(), model.Pairs(0, model.RunCount()),
+              Ratio(vif_lanes, model.RunCount()), setup.unit_cost,
+              setup.oracle_distance != 0 ? " (oracle predictor)" : "");
 }
 
 void PrintFailures(const VuSpecFailures& failures, int segmentation) {
-  PrintReport("vu-spec: wrong predictions (4 workers, segments of %d), by the first thing that differed:",
-              segmentation);
-  for (const auto& [reason, count] : failures.by_reason) PrintReport(" %s %" PRIu64, reason.c_str(), count);
+  PrintReport(
+      "vu-spec: wrong predictions (4 workers, segments of %d), by the first thing that differed:",
+      segmentation);
+  for (const auto& [reason, count] : failures.by_reason)
+    PrintReport(" %s %" PRIu64, reason.c_str(), count);
   PrintReport("\nvu-spec: first wrong memory read, by program and field:");
   for (const auto& [where, count] : MostFrequent(failures.by_program_and_lane)) {
     const auto& [program, lane] = where;
@@ -86,7 +91,8 @@ template <class ValueOf>
 void VuSpecLoadRun(VuReplayer& replayer, const VuRunRecord& record, ValueOf value_of) {
   VuRunHeader registers = record.header;
   VuDataImage data(kVu1DataLanes);
-  for (u32 cell = 0; cell < kVuCellCount; ++cell) WriteVuCell(registers, data, cell, value_of(cell));
+  for (u32 cell = 0; cell < kVuCellCount; ++cell)
+    WriteVuCell(registers, data, cell, value_of(cell));
   replayer.LoadAfresh(registers, record.micro, data);
 }
 
@@ -120,10 +126,11 @@ std::optional<Mismatch> RunFromPrediction(VuSpecModel& model, VuReplayer& replay
 }
 
 void PrintMismatch(VuSpecModel& model, const VuSegment& segment, Mismatch mismatch) {
-  PrintReport("vu-spec: segment %zu-%zu (from %zu) differs at run %zu (%s), %s; "
-              "predicted registers other than the true start:",
-              segment.first, segment.end - 1, segment.source, mismatch.run,
-              model.Record(mismatch.run).program.Text().c_str(), mismatch.reason);
+  PrintReport(
+      "vu-spec: segment %zu-%zu (from %zu) differs at run %zu (%s), %s; "
+      "predicted registers other than the true start:",
+      segment.first, segment.end - 1, segment.source, mismatch.run,
+      model.Record(mismatch.run).program.Text().c_str(), mismatch.reason);
   u32 wrong_lanes = 0;
   for (u32 cell = 0; cell < kVuCellCount; ++cell) {
     if (model.Predict(segment, cell) == model.Recorded(segment.first, cell)) continue;

@@ -65,7 +65,8 @@ TEST(Assembler, ResolvesNamesAndPlacesSegments) {
   )");
   ASSERT_EQ(program.segments.size(), 2u);
   EXPECT_EQ(program.segments[0].address, 0x20u);
-  EXPECT_THAT(program.segments[0].Words(), ElementsAre(0x4000001B, kUpperNop, 0x01E11805, kUpperNop));
+  EXPECT_THAT(program.segments[0].Words(),
+              ElementsAre(0x4000001B, kUpperNop, 0x01E11805, kUpperNop));
   EXPECT_EQ(program.segments[1].address, 0x100u);
   EXPECT_EQ(program.labels.at("second"), 0x100u);
 
@@ -89,7 +90,8 @@ TEST(Assembler, NamesTheLineAndTheFault) {
       {".org 4", "line 1: not the address of a pair"},
   };
   for (const auto& [source, message] : cases) {
-    EXPECT_THAT([&] { Assemble(source); }, testing::ThrowsMessage<AssemblyError>(testing::StrEq(message)));
+    EXPECT_THAT([&] { Assemble(source); },
+                testing::ThrowsMessage<AssemblyError>(testing::StrEq(message)));
   }
 }
 

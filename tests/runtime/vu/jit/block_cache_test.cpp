@@ -87,7 +87,14 @@ TEST(CodeBuffer, EncodesTheIrregularAddresses) {
   code.Op(Alu::kAdd, ecx, 128);
   code.Sse(kBlendps, xmm5, Indexed(16, rbp, rcx), 3);
   EXPECT_EQ(ToHex(code.Bytes()),
-            "8b03" "8b4500" "4d89742480" "418b8d80070000" "420a0c22" "83c17f" "81c180000000" "660f3a0c6c0d0003");
+            "8b03"
+            "8b4500"
+            "4d89742480"
+            "418b8d80070000"
+            "420a0c22"
+            "83c17f"
+            "81c180000000"
+            "660f3a0c6c0d0003");
 }
 
 TEST(CodeArena, EveryRegionReachesThePoolOfItsChunk) {
@@ -100,7 +107,8 @@ TEST(CodeArena, EveryRegionReachesThePoolOfItsChunk) {
   };
   // The third does not fit behind the second, and the fourth needs a larger chunk.
   constexpr size_t kChunk = JitCodeArena::kChunkBytes;
-  const std::array regions = {compile(0), compile(kChunk / 2), compile(kChunk / 2), compile(kChunk), compile(0)};
+  const std::array regions = {compile(0), compile(kChunk / 2), compile(kChunk / 2), compile(kChunk),
+                              compile(0)};
   for (const auto region : regions) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(region) % 16, 0u);
     EXPECT_EQ(region(), kFloatMax);

@@ -53,7 +53,8 @@ class Generator {
     for (u32 index = 0; index < pairs.size(); ++index) {
       InstructionPair& pair = pairs[index];
       pair.upper.bits = Upper();
-      const bool branch = Percent(style_.branch_percent) && (style_.hidden_targets || !in_delay_slot);
+      const bool branch =
+          Percent(style_.branch_percent) && (style_.hidden_targets || !in_delay_slot);
       pair.lower.bits = branch ? Branch(index, static_cast<u32>(pairs.size())) : Lower();
       if (!branch && Percent(5)) {
         pair.upper.bits |= field::kIBit.Place(1);
@@ -98,10 +99,12 @@ class Generator {
     if (Percent(style_.odd_percent)) {
       // Upper operations in the lower word, which run, and now and then a word that is rejected.
       const u32 function = Percent(95) ? Below(0x30) : 0x33;
-      return field::kOpcode.Place(kLowerSpecialOpcode) | operands | field::kD.Place(Register()) | function;
+      return field::kOpcode.Place(kLowerSpecialOpcode) | operands | field::kD.Place(Register()) |
+             function;
     }
     if (Percent(style_.flag_percent)) {
-      const u32 op = OneOf({kFceq, kFcset, kFcand, kFcor, kFcget, kFseq, kFsset, kFsand, kFsor, kFmeq, kFmand, kFmor});
+      const u32 op = OneOf({kFceq, kFcset, kFcand, kFcor, kFcget, kFseq, kFsset, kFsand, kFsor,
+                            kFmeq, kFmand, kFmor});
       return op | operands | Below(0x800);
     }
     switch (Below(10)) {
@@ -118,10 +121,12 @@ class Generator {
       }
       case 5: return operands | OneOf({kMove, kMr32, kMfir, kMtir, kMfp});
       case 6: return operands | OneOf({kDiv, kDiv, kSqrt, kRsqrt, kWaitq});
-      case 7: return operands | OneOf({kRnext, kRget, kRinit, kRxor, kXtop, kXitop, kXgkick, kMfp, kWaitp});
+      case 7:
+        return operands |
+               OneOf({kRnext, kRget, kRinit, kRxor, kXtop, kXitop, kXgkick, kMfp, kWaitp});
       case 8:
-        return operands | OneOf({kEsadd, kErsadd, kEleng, kErleng, kEatanxy, kEatanxz, kEsum, kEsqrt,
-                                 kErsqrt, kErcpr, kEsin, kEatan, kEexp, kMfp, kMfp, kMfp});
+        return operands | OneOf({kEsadd, kErsadd, kEleng, kErleng, kEatanxy, kEatanxz, kEsum,
+                                 kEsqrt, kErsqrt, kErcpr, kEsin, kEatan, kEexp, kMfp, kMfp, kMfp});
       default: return operands | OneOf({kMove, kLqi});
     }
   }
@@ -164,7 +169,8 @@ struct Machine {
     for (u32& reg : std::span(unit.regs.vi, kViCount)) {
       reg = values.Percent(60) ? start / kPairBytes + values.Below(24) : values.Value();
     }
-    for (u32* word : {&unit.regs.vi[lifted::kVuI], &unit.regs.vi[lifted::kVuQ], &unit.p, &unit.top}) {
+    for (u32* word :
+         {&unit.regs.vi[lifted::kVuI], &unit.regs.vi[lifted::kVuQ], &unit.p, &unit.top}) {
       *word = values.Value();
     }
     unit.regs.acc = values.Vector();
@@ -218,12 +224,14 @@ void CompareEngines(u32 first_seed, Style style, bool vu1 = true, bool fast = fa
     Generator generator(seed, style);
     const std::vector<InstructionPair> program = generator.Program();
     // Some programs wrap at the end of micro memory.
-    const u32 start = reference.unit.Code().Wrap(generator.Percent(10) ? -0x40u : generator.Below(0x100));
+    const u32 start =
+        reference.unit.Code().Wrap(generator.Percent(10) ? -0x40u : generator.Below(0x100));
     SCOPED_TRACE(Format("seed %u\n", seed) + Listing(program, start));
     reference.Load(seed, program, start);
     compiled.Load(seed, program, start);
 
-    // The limit falls anywhere. A second run goes on from there; fast mode does not keep flags for it.
+    // The limit falls anywhere. A second run goes on from there; fast mode does not keep flags for
+    // it.
     for (u32 run = 0, address = start; run < (fast ? 1u : 2u); ++run) {
       const u64 limit = 1 + generator.Below(400);
       const std::string outcome = reference.Run(address, limit);
@@ -238,9 +246,15 @@ void CompareEngines(u32 first_seed, Style style, bool vu1 = true, bool fast = fa
   EXPECT_GT(compiled.unit.counters.kicks, 100u);
 }
 
-TEST(RandomPrograms, StraightCode) { CompareEngines(10'000, {.branch_percent = 1, .flag_percent = 4}); }
-TEST(RandomPrograms, FlagReaders) { CompareEngines(20'000, {.branch_percent = 6, .flag_percent = 30}); }
-TEST(RandomPrograms, DenseBranches) { CompareEngines(30'000, {.branch_percent = 25, .flag_percent = 8}); }
+TEST(RandomPrograms, StraightCode) {
+  CompareEngines(10'000, {.branch_percent = 1, .flag_percent = 4});
+}
+TEST(RandomPrograms, FlagReaders) {
+  CompareEngines(20'000, {.branch_percent = 6, .flag_percent = 30});
+}
+TEST(RandomPrograms, DenseBranches) {
+  CompareEngines(30'000, {.branch_percent = 25, .flag_percent = 8});
+}
 TEST(RandomPrograms, OnVu0) {
   CompareEngines(40'000, {.branch_percent = 8, .flag_percent = 8}, /*vu1=*/false);
 }
@@ -248,7 +262,8 @@ TEST(RandomPrograms, OddEncodings) {
   CompareEngines(50'000, {.branch_percent = 6, .flag_percent = 8, .odd_percent = 8});
 }
 TEST(RandomPrograms, FastMode) {
-  CompareEngines(60'000, {.branch_percent = 8, .flag_percent = 4, .hidden_targets = false}, true, /*fast=*/true);
+  CompareEngines(60'000, {.branch_percent = 8, .flag_percent = 4, .hidden_targets = false}, true,
+                 /*fast=*/true);
 }
 
 }  // namespace

@@ -26,14 +26,17 @@ std::string Scaling(u32 factor) {
       IBNE vi2, vi3, loop
       NOP
       NOP[E] | XGKICK vi1
-      NOP)", factor);
+      NOP)",
+                factor);
 }
 
 struct Pipeline {
   explicit Pipeline(bool vu1) : unit(vu1) {
     stream.vu = &unit;
     stream.isVif1 = vu1;
-    unit.kick_sink = [this](const u32* words, u32 count) { output.insert(output.end(), words, words + count); };
+    unit.kick_sink = [this](const u32* words, u32 count) {
+      output.insert(output.end(), words, words + count);
+    };
     stream.onPath2Data = [this](const u32* words, u32 count, u32) { unit.kick_sink(words, count); };
   }
 
@@ -54,12 +57,14 @@ test::VifPacket Batch(u32 factor, float value) {
 std::vector<u32> PlayFrames() {
   Pipeline vif1(true);
   std::mt19937 random(7);
-  Vif1Enqueue([&] { test::VifPacket().Add({VifCode::Base(16), VifCode::Offset(32)}).FeedTo(vif1.stream); });
+  Vif1Enqueue(
+      [&] { test::VifPacket().Add({VifCode::Base(16), VifCode::Offset(32)}).FeedTo(vif1.stream); });
   for (u32 frame = 0; frame < 40; ++frame) {
     for (u32 batch = 0; batch < 20; ++batch) {
       const std::vector<u32> words = Batch(2 + batch % 5, static_cast<float>(frame)).words;
       const auto cut = words.begin() + static_cast<int>(random() % words.size());
-      for (const test::VifPacket& piece : {test::VifPacket{{words.begin(), cut}}, {{cut, words.end()}}}) {
+      for (const test::VifPacket& piece :
+           {test::VifPacket{{words.begin(), cut}}, {{cut, words.end()}}}) {
         Vif1Enqueue([&, piece] { piece.FeedTo(vif1.stream); });
       }
       if (random() % 50 != 0) continue;
@@ -102,7 +107,8 @@ TEST(VuThreads, BothUnitsCompileRunAndRecordAtOnce) {
   const std::string text = test::ReadText(directory / "programs.txt");
   const auto lines = Split(Trim(text), '\n');
   EXPECT_EQ(lines.size(), 2 * kPrograms);
-  for (const std::string_view line : lines) EXPECT_TRUE(Trim(line).ends_with(",400002FF,8000033C,2FF")) << line;
+  for (const std::string_view line : lines)
+    EXPECT_TRUE(Trim(line).ends_with(",400002FF,8000033C,2FF")) << line;
 }
 
 }  // namespace

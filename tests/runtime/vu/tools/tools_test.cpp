@@ -107,16 +107,19 @@ TEST_F(VuTools, AFileWithoutAWholeRecordHasNoRuns) {
   EXPECT_EQ(Bench(1), "");
   EXPECT_EQ(log.Take(), "vu: cannot read " + path + "\n");
   directory.Write("runs.bin", std::string(33451, 'x'));
-  EXPECT_EQ(Bench(),
-            "vu-bench: 0 runs, 0 pairs, best pass 0.0 ms, 0.00 ns a pair; state hash 14650FB0739D0383 "
-            "(but MAC and STATUS: 14650FB0739D0383)\n");
+  EXPECT_EQ(
+      Bench(),
+      "vu-bench: 0 runs, 0 pairs, best pass 0.0 ms, 0.00 ns a pair; state hash 14650FB0739D0383 "
+      "(but MAC and STATUS: 14650FB0739D0383)\n");
   SetEnv("PS2HOST_VU_DEPS", "1");
   EXPECT_EQ(Bench(1), "");
 }
 
 TEST_F(VuTools, TimingHashesTheSameStateOnEveryEngine) {
   Record({kScale, kCount, kLoop, kCount});
-  const auto from = [](const std::string& output, const char* word) { return output.substr(output.find(word)); };
+  const auto from = [](const std::string& output, const char* word) {
+    return output.substr(output.find(word));
+  };
   const std::string compiled = Bench();
   EXPECT_THAT(compiled, StartsWith("vu-bench: 4 runs, 52 pairs, best pass "));
   const std::string fast = Bench(0, /*fast=*/true);
@@ -128,11 +131,13 @@ TEST_F(VuTools, TimingHashesTheSameStateOnEveryEngine) {
   SetEnv("PS2HOST_VU_BY_BLOCK", "0");
   const std::string interpreted = Bench();
   EXPECT_EQ(from(interpreted, "state hash"), from(compiled, "state hash"));
-  EXPECT_THAT(from(interpreted, (hash + ":0080: ").c_str()), HasSubstr("so far), 2 runs, 4 pairs, "));
-  EXPECT_THAT(interpreted, HasSubstr("\n  0 blocks, 0 entries a pass, 0.0 pairs an entry\nvu-bench:"));
+  EXPECT_THAT(from(interpreted, (hash + ":0080: ").c_str()),
+              HasSubstr("so far), 2 runs, 4 pairs, "));
+  EXPECT_THAT(interpreted,
+              HasSubstr("\n  0 blocks, 0 entries a pass, 0.0 pairs an entry\nvu-bench:"));
   EXPECT_THAT(WithoutReturns(test::ReadText(directory / "counts.txt")),
-              HasSubstr(hash + " 0080 0088 2\n" + hash + " 00C0 00C0 1\n" + hash + " 00C0 00C8 1\n" + hash +
-                        " 00C0 00D0 10\n"));
+              HasSubstr(hash + " 0080 0088 2\n" + hash + " 00C0 00C0 1\n" + hash +
+                        " 00C0 00C8 1\n" + hash + " 00C0 00D0 10\n"));
 }
 
 TEST_F(VuTools, PerturbationShowsWhatALaneReaches) {
@@ -145,7 +150,8 @@ TEST_F(VuTools, PerturbationShowsWhatALaneReaches) {
             "9 quadwords differ\n");
   SetEnv("PS2HOST_VU_PERTURB", "C0,D0,3,1,0,1");
   EXPECT_EQ(Bench(1), "no run from 00C0 reaches 00D0 11 times\n");
-  for (const char* bad : {"C0,D0,2,1,1", "C0,D0,2,32,0,1", "C0,D0,2,1,4,1", "C0,D0,2,1,0,16", "C0,D0,2,-1,0,1"}) {
+  for (const char* bad :
+       {"C0,D0,2,1,1", "C0,D0,2,32,0,1", "C0,D0,2,1,4,1", "C0,D0,2,1,0,16", "C0,D0,2,-1,0,1"}) {
     SetEnv("PS2HOST_VU_PERTURB", bad);
     EXPECT_EQ(Bench(64), "") << bad;
   }
@@ -160,7 +166,9 @@ TEST_F(VuTools, FindNamesTheStoringPairAndStepsShowTheRegisters) {
                                 "  before the storing pair (pc 00D8):\n"));
   EXPECT_THAT(found, HasSubstr("    vf20            6            0            0            0   "
                                "[40C00000 00000000 00000000 00000000]\n"));
-  EXPECT_THAT(found, EndsWith("    vi: 0 13 1A 0 0 1 0 0 0 0 0 0 0 0 0 0\n    Q 0  I 00000000  ACC 0 0 0 0\n"));
+  EXPECT_THAT(
+      found,
+      EndsWith("    vi: 0 13 1A 0 0 1 0 0 0 0 0 0 0 0 0 0\n    Q 0  I 00000000  ACC 0 0 0 0\n"));
   SetEnv("PS2HOST_VU_FIND", "1,0,0,0");
   EXPECT_THAT(Bench(), StartsWith("run 1 (pc 0080, 2 pairs) stores it at quadword 3\n"));
   SetEnv("PS2HOST_VU_FIND", "101,0,0,0");
@@ -171,7 +179,8 @@ TEST_F(VuTools, FindNamesTheStoringPairAndStepsShowTheRegisters) {
   SetEnv("PS2HOST_VU_STEPS", "2,2,3");
   const std::string steps = Bench();
   EXPECT_THAT(steps, StartsWith("2 pc 00D0 ACC 0 0 0 0 | vf18 0 0 0 0 | vf20 0 0 0 0 | vf21 "));
-  EXPECT_THAT(steps, HasSubstr(" | vf31 0 0 0 0\n3 pc 00D8 ACC 0 0 0 0 | vf18 0 0 0 0 | vf20 2 0 0 0 |"));
+  EXPECT_THAT(steps,
+              HasSubstr(" | vf31 0 0 0 0\n3 pc 00D8 ACC 0 0 0 0 | vf18 0 0 0 0 | vf20 2 0 0 0 |"));
 }
 
 TEST_F(VuTools, DependenciesFollowMemoryAndRegisters) {
@@ -188,15 +197,19 @@ TEST_F(VuTools, DependenciesFollowMemoryAndRegisters) {
             "5 80 2 4:VI05\n"  // by its step
             "6 40 4 !3:VF01+memory\n"
             "7 40 4 3:VF01+memory\n");  // as at the start before
-  EXPECT_THAT(report, StartsWith("vu-deps: registers changed between runs, by register:\n"
-                                 "vu-deps: edges predicted (the program's previous start, or its step):"
-                                 " VF01 1/3 VI05 1/2 memory 1/3\n"
-                                 "vu-deps: 8 runs, 26 pairs; 3 runs (38.5% of the pairs) depend on no earlier run\n"
-                                 "vu-deps: the longest chain 8 pairs: at most 3.25x side by side\n"
-                                 "vu-deps: 2 workers: 1.62x\n"));
-  EXPECT_THAT(report, HasSubstr("gone ---\nvu-deps: 8 runs, 26 pairs; 5 runs (61.5% of the pairs)"));
-  EXPECT_THAT(report, EndsWith("before: 2; registers changed between runs: 0; replays at their limit: 0\n"
-                               "vu-deps: edges by what was read: VF01 3 memory 3 VI05 2\n"));
+  EXPECT_THAT(
+      report,
+      StartsWith("vu-deps: registers changed between runs, by register:\n"
+                 "vu-deps: edges predicted (the program's previous start, or its step):"
+                 " VF01 1/3 VI05 1/2 memory 1/3\n"
+                 "vu-deps: 8 runs, 26 pairs; 3 runs (38.5% of the pairs) depend on no earlier run\n"
+                 "vu-deps: the longest chain 8 pairs: at most 3.25x side by side\n"
+                 "vu-deps: 2 workers: 1.62x\n"));
+  EXPECT_THAT(report,
+              HasSubstr("gone ---\nvu-deps: 8 runs, 26 pairs; 5 runs (61.5% of the pairs)"));
+  EXPECT_THAT(report,
+              EndsWith("before: 2; registers changed between runs: 0; replays at their limit: 0\n"
+                       "vu-deps: edges by what was read: VF01 3 memory 3 VI05 2\n"));
   EXPECT_EQ(log.Take(), "");
 }
 
@@ -213,21 +226,31 @@ TEST_F(VuSpeculation, IndependentSegmentsRunSideBySide) {
   for (int i = 0; i < 8; ++i) starts.insert(starts.end(), {kScale, kUse});
   Record(starts);
   SetEnv("PS2HOST_VU_SPEC_SEG", "2");
-  const std::string report = Speculate("# programs\n" + hash + " 0\n" + hash + " 40 vf1x vf1w other\n", ",2,16,0", 0);
-  EXPECT_THAT(report, StartsWith("vu-spec: 16 runs, 64 pairs; the VIF wrote 0.4 quadwords between runs on average; "
-                                 "0 pairs a unit's cost\n"
-                                 "vu-spec: 4 workers,  64-run window, segments of   2 (2.0 runs): 100.0% right "
-                                 "( 0.0% unpredicted), 4.00x\n"));
-  EXPECT_THAT(report, HasSubstr("8 workers, 128-run window, segments at VIF >=  64 (16.0 runs): 100.0% right"));
-  EXPECT_THAT(report, HasSubstr("2 workers,  16-run window, segments of   2 (2.0 runs): 100.0% right "
-                                "( 0.0% unpredicted), 2.00x\n"));
-  EXPECT_THAT(report, EndsWith("8 segments judged right run from their predictions: 0 gave a different result\n"));
+  const std::string report =
+      Speculate("# programs\n" + hash + " 0\n" + hash + " 40 vf1x vf1w other\n", ",2,16,0", 0);
+  EXPECT_THAT(
+      report,
+      StartsWith("vu-spec: 16 runs, 64 pairs; the VIF wrote 0.4 quadwords between runs on average; "
+                 "0 pairs a unit's cost\n"
+                 "vu-spec: 4 workers,  64-run window, segments of   2 (2.0 runs): 100.0% right "
+                 "( 0.0% unpredicted), 4.00x\n"));
+  EXPECT_THAT(
+      report,
+      HasSubstr("8 workers, 128-run window, segments at VIF >=  64 (16.0 runs): 100.0% right"));
+  EXPECT_THAT(report,
+              HasSubstr("2 workers,  16-run window, segments of   2 (2.0 runs): 100.0% right "
+                        "( 0.0% unpredicted), 2.00x\n"));
+  EXPECT_THAT(
+      report,
+      EndsWith("8 segments judged right run from their predictions: 0 gave a different result\n"));
 
   // One run in a segment: each kUse needs what the unfinished kScale before it writes.
   SetEnv("PS2HOST_VU_SPEC_SEG", "1");
-  EXPECT_THAT(Speculate(hash + " 0\n" + hash + " 40\n", "", 0),
-              HasSubstr("that differed: memory 8\nvu-spec: first wrong memory read, by program and field: " + hash +
-                        ":0040@001.x 8\n"));
+  EXPECT_THAT(
+      Speculate(hash + " 0\n" + hash + " 40\n", "", 0),
+      HasSubstr(
+          "that differed: memory 8\nvu-spec: first wrong memory read, by program and field: " +
+          hash + ":0040@001.x 8\n"));
   SetEnv("PS2HOST_VU_SPEC_BACK", "2");
   EXPECT_THAT(Speculate("", "", 0), testing::AllOf(HasSubstr(" (oracle predictor)\n"),
                                                    HasSubstr("  0.0% right (25.0% unpredicted)"),
@@ -240,14 +263,16 @@ TEST_F(VuSpeculation, VerificationCatchesAMissingLiveIn) {
   EXPECT_THAT(Speculate(hash + " 80 vi5", "", 0), HasSubstr("that differed: vi5 1\n"));
   EXPECT_THAT(Speculate(hash + " 80", "", 2),
               HasSubstr("vu-spec: segment 1-1 (from 0) differs at run 1 (" + hash +
-                        ":0080), data written; predicted registers other than the true start: vi5; 1 data fields\n"));
+                        ":0080), data written; predicted registers other than the true start: vi5; "
+                        "1 data fields\n"));
 }
 
 TEST_F(VuSpeculation, RefusesRegistersThatDoNotExistAndAPoolWithoutWorkers) {
   Record({kCount});
   for (const char* name : {"vf32x", "vi16", "vf-1y", "vi99999999999"}) {
     EXPECT_EQ(Speculate(hash + " 80 Q " + name, "", 1), "");
-    EXPECT_THAT(log.Take(), EndsWith(Format("live.txt names a register that does not exist: %s\n", name)));
+    EXPECT_THAT(log.Take(),
+                EndsWith(Format("live.txt names a register that does not exist: %s\n", name)));
   }
   EXPECT_EQ(Speculate("", ",0", 64), "");
 }

@@ -61,9 +61,10 @@ TEST_F(Vif, StartsSwapTheDoubleBuffer) {
   EXPECT_EQ(unit.data[0x102][0], 1u);
   EXPECT_EQ(unit.data[0x182][0], 2u);
   EXPECT_EQ(unit.Vi(4), 2u);
-  EXPECT_EQ(stream.Statistics(),
-            " OFFSET 2 BASE 1 ITOP 2 MSCAL 1 MSCALF 1 MSCNT 2 MPG 1 UNPACK 2; VU: 28 instruction pairs "
-            "(0 AOT, 28 JIT: 0 entered, 0 stale, 0 MB checked), 0 XGKICKs; started at 0x100 x2 0x130 x2");
+  EXPECT_EQ(
+      stream.Statistics(),
+      " OFFSET 2 BASE 1 ITOP 2 MSCAL 1 MSCALF 1 MSCNT 2 MPG 1 UNPACK 2; VU: 28 instruction pairs "
+      "(0 AOT, 28 JIT: 0 entered, 0 stale, 0 MB checked), 0 XGKICKs; started at 0x100 x2 0x130 x2");
 
   Vu vu0(false);
   VifStream vif0;
@@ -91,9 +92,12 @@ TEST_F(Vif, Path2AndPath3GoToTheCallbacksInOrder) {
   std::string events;
   stream.onMaskPath3 = [&](bool masked) { events += masked ? "mask " : "unmask "; };
   stream.onEvent = [&](const char* name) { events += Format("%s ", name); };
-  stream.onPath2Word = [&](u32 word) { events += Format("%u@%X ", word, g_vifSourceAddress.load()); };
-  const VifPacket packet = VifPacket().Add({VifCode::Mskpath3(true), VifCode::Directhl(1), 1, 2, 3, 4,
-                                            VifCode::Flush(), VifCode::Flusha(), VifCode::Mskpath3(false)});
+  stream.onPath2Word = [&](u32 word) {
+    events += Format("%u@%X ", word, g_vifSourceAddress.load());
+  };
+  const VifPacket packet =
+      VifPacket().Add({VifCode::Mskpath3(true), VifCode::Directhl(1), 1, 2, 3, 4, VifCode::Flush(),
+                       VifCode::Flusha(), VifCode::Mskpath3(false)});
   packet.FeedTo(stream, 0x100);
   EXPECT_EQ(std::exchange(events, ""), "mask 1@108 2@10C 3@110 4@114 FLUSHA unmask ");
 
@@ -107,15 +111,18 @@ TEST_F(Vif, Path2AndPath3GoToTheCallbacksInOrder) {
 
 TEST(VifWithoutAUnit, KeepsItsPlaceAndItsRegistersWhereverThePacketIsCut) {
   VifPacket packet;
-  packet.Add({0, VifCode::Nop().WithInterrupt(), VifCode::Strow(), 1, 2, 3, 4, VifCode::Stcol(), 5, 6, 7, 8});
-  packet.Add({VifCode::Stmask(), 0, 0x08000000, 0, VifCode::Mpg(0, 1), 0, 0, VifCode::Direct(1), 0, 0, 0, 0});
+  packet.Add({0, VifCode::Nop().WithInterrupt(), VifCode::Strow(), 1, 2, 3, 4, VifCode::Stcol(), 5,
+              6, 7, 8});
+  packet.Add({VifCode::Stmask(), 0, 0x08000000, 0, VifCode::Mpg(0, 1), 0, 0, VifCode::Direct(1), 0,
+              0, 0, 0});
   packet.Unpack(0, {{}}).Add({VifCode::Unpack(UnpackFormat::kS_8, 0, 1), 0, VifCode::Mscal(0)});
   const auto size = static_cast<u32>(packet.words.size());
   for (u32 cut = 0; cut <= size; ++cut) {
     VifStream stream;
     stream.FeedSegment(packet.words.data(), cut, 0);
     stream.FeedSegment(packet.words.data() + cut, size - cut, 0);
-    EXPECT_EQ(stream.Statistics(), " NOP 3 MSCAL 1 STMASK 1 STROW 1 STCOL 1 MPG 1 DIRECT 1 UNPACK 2");
+    EXPECT_EQ(stream.Statistics(),
+              " NOP 3 MSCAL 1 STMASK 1 STROW 1 STCOL 1 MPG 1 DIRECT 1 UNPACK 2");
     EXPECT_EQ(stream.regs.row, (VuVector{1, 2, 3, 4}));
     EXPECT_EQ(stream.regs.col, (VuVector{5, 6, 7, 8}));
   }
@@ -125,7 +132,8 @@ TEST_F(Vif, TheProfileCountsFormatsAndSegments) {
   platform::SetEnv("PS2HOST_VIF_PROFILE", "on");
   VifPacket packet;
   packet.Upload("NOP[E] \n NOP \n NOP[E] \n NOP").Unpack(0, std::vector<VuVector>(256));
-  packet.Add({VifCode::Unpack(UnpackFormat::kV2_8, 1, 3), 0, 0, VifCode::Mscal(0), VifCode::Mscnt()});
+  packet.Add(
+      {VifCode::Unpack(UnpackFormat::kV2_8, 1, 3), 0, 0, VifCode::Mscal(0), VifCode::Mscnt()});
   for (int i = 0; i < 64; ++i) packet.FeedTo(stream);
   EXPECT_EQ(g_unpackWordsAtZero, 1024u);
 

@@ -57,29 +57,43 @@ TEST(Unpack, GivesTheValuesWorkedOutByHand) {
       {"V2-16 unsigned", {Unpack(kV2_16, 1, kUnsigned), 0xFFFE0001}, {{1, 0xFFFE, 1, 0xFFFE}}},
       {"V2-8", {Unpack(kV2_8, 1), 0x5555FF02}, {{2, Minus(1), 2, Minus(1)}}},
       {"V3-32", {Unpack(kV3_32, 1), 1, 2, 3}, {{1, 2, 3, U}}},
-      {"V3-16", {Unpack(kV3_16, 2), 0x00020001, 0x0004FFFD, 0x00060005}, {{1, 2, Minus(3), U}, {4, 5, 6, U}}},
-      {"V3-8 with padding", {Unpack(kV3_8, 3), 0x04030201, 0x08070605, 0x777777F7},
+      {"V3-16",
+       {Unpack(kV3_16, 2), 0x00020001, 0x0004FFFD, 0x00060005},
+       {{1, 2, Minus(3), U}, {4, 5, 6, U}}},
+      {"V3-8 with padding",
+       {Unpack(kV3_8, 3), 0x04030201, 0x08070605, 0x777777F7},
        {{1, 2, 3, U}, {4, 5, 6, U}, {7, 8, Minus(9), U}}},
       {"V4-32", {Unpack(kV4_32, 1), 1, 2, 3, 4}, {{1, 2, 3, 4}}},
       {"V4-16", {Unpack(kV4_16, 1), 0x00020001, 0x80000003}, {{1, 2, 3, 0xFFFF8000}}},
       {"V4-8", {Unpack(kV4_8, 1, kUnsigned), 0xFF030201}, {{1, 2, 3, 0xFF}}},
       {"V4-5", {Unpack(kV4_5, 2), 0x0C41FFFF}, {{0xF8, 0xF8, 0xF8, 0x80}, {0x08, 0x10, 0x18, 0}}},
       {"no such format", {Unpack(UnpackFormat{0xB}, 3), 1, 2, Unpack(kS_32, 1), 7}, {{7, 7, 7, 7}}},
-      {"skipping", {VifCode::Stcycl(3, 2), Unpack(kS_8, 3), 0x030201},
+      {"skipping",
+       {VifCode::Stcycl(3, 2), Unpack(kS_8, 3), 0x030201},
        {{1, 1, 1, 1}, {2, 2, 2, 2}, kUntouched, {3, 3, 3, 3}}},
-      {"no write length", {VifCode::Stcycl(2, 0), Unpack(kS_8, 2), 0x0201}, {{1, 1, 1, 1}, kUntouched, {2, 2, 2, 2}}},
-      {"filling", {VifCode::Stcycl(1, 3), Unpack(kV3_8, 5), 0x04030201, 0x0605},
+      {"no write length",
+       {VifCode::Stcycl(2, 0), Unpack(kS_8, 2), 0x0201},
+       {{1, 1, 1, 1}, kUntouched, {2, 2, 2, 2}}},
+      {"filling",
+       {VifCode::Stcycl(1, 3), Unpack(kV3_8, 5), 0x04030201, 0x0605},
        {{1, 2, 3, U}, kRow, kRow, {4, 5, 6, U}, kRow}},
       {"only filling", {VifCode::Stcycl(0, 1), Unpack(kV4_32, 2)}, {kRow, kRow}},
       {"offset", {offset, Unpack(kV3_8, 1), 0xFF0201}, {{0x101, 0x202, 0x2FF, U}}},
-      {"difference", {difference, Unpack(kS_8, 2), 0x0201, VifCode::Stcycl(0, 1), VifCode::Unpack(kS_8, 2, 1)},
+      {"difference",
+       {difference, Unpack(kS_8, 2), 0x0201, VifCode::Stcycl(0, 1), VifCode::Unpack(kS_8, 2, 1)},
        {{0x101, 0x201, 0x301, 0x401}, {0x103, 0x203, 0x303, 0x403}, {0x103, 0x203, 0x303, 0x403}}},
-      {"W from ROW", {VifCode::Stmask(), 0x40404040, offset, Unpack(kV3_8, 1, kMasked), 0x030201},
+      {"W from ROW",
+       {VifCode::Stmask(), 0x40404040, offset, Unpack(kV3_8, 1, kMasked), 0x030201},
        {{0x101, 0x202, 0x303, 0x400}}},
       {"a mask for each position",
-       {VifCode::Stmask(), 0xAA'FF'1B'E4, VifCode::Stcycl(5, 5), Unpack(kS_8, 6, kMasked), 0x04030201, 0x0605},
-       {{1, 0x200, 0xC0, U}, {U, 0xC1, 0x300, 2}, kUntouched, {0xC3, 0xC3, 0xC3, 0xC3},
-        {0xC3, 0xC3, 0xC3, 0xC3}, {6, 0x200, 0xC0, U}}},
+       {VifCode::Stmask(), 0xAA'FF'1B'E4, VifCode::Stcycl(5, 5), Unpack(kS_8, 6, kMasked),
+        0x04030201, 0x0605},
+       {{1, 0x200, 0xC0, U},
+        {U, 0xC1, 0x300, 2},
+        kUntouched,
+        {0xC3, 0xC3, 0xC3, 0xC3},
+        {0xC3, 0xC3, 0xC3, 0xC3},
+        {6, 0x200, 0xC0, U}}},
       {"the mask needs its flag", {VifCode::Stmask(), ~0u, Unpack(kS_8, 1), 1}, {{1, 1, 1, 1}}},
   };
   for (const bool scalar : {true, false}) {
@@ -89,7 +103,8 @@ TEST(Unpack, GivesTheValuesWorkedOutByHand) {
       rig.Feed(c.packet);
       std::vector<VuVector> expected = c.memory;
       expected.resize(8, kUntouched);
-      EXPECT_EQ(std::vector(rig.unit.data, rig.unit.data + 8), expected) << c.name << (scalar ? ", scalar" : "");
+      EXPECT_EQ(std::vector(rig.unit.data, rig.unit.data + 8), expected)
+          << c.name << (scalar ? ", scalar" : "");
     }
   }
 }
@@ -120,7 +135,8 @@ void ExpectAgreementAtEveryCut(Rig& scalar, Rig& simd, std::span<const u32> pack
 }
 
 TEST(Unpack, SimdAgreesWithScalarWhereverTheStreamIsCut) {
-  constexpr std::pair<u32, u32> kCycles[] = {{1, 1}, {4, 4}, {3, 1}, {4, 2}, {7, 6}, {2, 5}, {0, 2}, {2, 0}, {0, 0}};
+  constexpr std::pair<u32, u32> kCycles[] = {{1, 1}, {4, 4}, {3, 1}, {4, 2}, {7, 6},
+                                             {2, 5}, {0, 2}, {2, 0}, {0, 0}};
   Rig scalar(true), simd(false);
   std::mt19937 engine(1);
   const auto random = [&] { return static_cast<u32>(engine()); };
@@ -131,14 +147,16 @@ TEST(Unpack, SimdAgreesWithScalarWhereverTheStreamIsCut) {
       for (const u32 mask : {0u, 0x40404040u, (random() & ~0xFFu) | 0x40, random(), random()}) {
         // Near the end of memory, so that many wrap.
         const u32 address = 240 + random() % 16;
-        const VifCode code = VifCode::Unpack(static_cast<UnpackFormat>(variant % 16), address, 1 + random() % 14,
-                                             {.masked = mask != 0, .zero_extend = (variant & 16) != 0});
-        std::vector<u32> packet = {VifCode::Stcycl(cl, wl), VifCode::Stmod(static_cast<UnpackMode>(variant / 32)),
+        const VifCode code =
+            VifCode::Unpack(static_cast<UnpackFormat>(variant % 16), address, 1 + random() % 14,
+                            {.masked = mask != 0, .zero_extend = (variant & 16) != 0});
+        std::vector<u32> packet = {VifCode::Stcycl(cl, wl),
+                                   VifCode::Stmod(static_cast<UnpackMode>(variant / 32)),
                                    VifCode::Stmask(), mask, code};
         for (u32 i = 0; i < code.DataWords(cl, wl); ++i) packet.push_back(random());
         packet.push_back(VifCode::Itop(0x55));
-        ASSERT_NO_FATAL_FAILURE(ExpectAgreementAtEveryCut(scalar, simd, packet))
-            << Format("code %08X, mode %u, mask %08X, cl %u, wl %u", code.word, variant / 32, mask, cl, wl);
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreementAtEveryCut(scalar, simd, packet)) << Format(
+            "code %08X, mode %u, mask %08X, cl %u, wl %u", code.word, variant / 32, mask, cl, wl);
       }
     }
   }
