@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/threads.h"
+#include "gpu/display/window/window.h"
 #include "platform/process.h"
 #include "port/crash/crash_dialog.h"
 #include "port/crash/report_archive.h"
@@ -23,15 +24,16 @@ constexpr u64 kLongestPollGapNs = 5 * kNsPerSecond;
 
 constinit std::atomic<bool> retired = false;
 
-// TODO(display): take both from the window's state.
-u32 WindowThreadId() { return 0; }
-u64 WindowAnsweredNs() { return 0; }
+// When the window's thread last handled its events; 0 while there is nothing to watch.
+u64 WindowAnsweredNs() {
+  return retired || platform::DebuggerAttached() ? 0 : GetWindowState().lastAnswerNs.load();
+}
 
 double Seconds(u64 ns) { return static_cast<double>(ns) / kNsPerSecond; }
 
 void ReportFreeze(const CrashHandlerState& state, double seconds) {
   Log("[freeze] the game has not answered for %.1f s", seconds);
-  const std::string window = DescribeThreadStack(WindowThreadId());
+  const std::string window = DescribeThreadStack(GetWindowState().windowThreadId);
   Log("[freeze]   the window's thread: %s", window.empty() ? "?" : window.c_str());
   if (const std::string renderer = DescribeThreadStack(RendererThreadId); !renderer.empty()) {
     Log("[freeze]   the renderer's thread: %s", renderer.c_str());
@@ -53,7 +55,7 @@ void FreezeWatchdog(const CrashHandlerState& state) {
   FreezeDetector detector(MonotonicNanoseconds());
   for (;;) {
     PreciseSleepMs(kPollMs);
-    const u64 answered_ns = retired || platform::DebuggerAttached() ? 0 : WindowAnsweredNs();
+    const u64 answered_ns = WindowAnsweredNs();
     const auto [change, seconds] = detector.Poll(MonotonicNanoseconds(), answered_ns);
     if (change == FreezeDetector::Change::kFroze) {
       ReportFreeze(state, seconds);

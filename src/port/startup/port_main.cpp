@@ -5,6 +5,7 @@
 #include "base/game_identity.h"
 #include "base/log.h"
 #include "base/window_title.h"
+#include "gpu/display/window/window.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "port/crash/crash_handler.h"
@@ -33,8 +34,7 @@ int RunHostWith(std::span<const std::string> arguments) {
 
   // TODO(audio): StopAudioOutput.
 
-  // TODO(display): stop the pads' rumble, if there is a display.
-
+  if (ps2gpu::Display* display = CurrentDisplay()) display->StopRumble();
   return exit_code;
 }
 

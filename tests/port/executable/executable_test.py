@@ -2,6 +2,7 @@
 
 A test that opens a window or a dialog has that word in its name, which reserves the screen for it.
 """
+import json
 import os
 import pathlib
 import re
@@ -19,7 +20,7 @@ WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
 
 # Entry points of tests/support/small_guest.
-EXITS, TRAPS, WAITS_FOR_BLANKS = 0x100000, 0x100300, 0x100700
+EXITS, WAITS_FOR_BLANKS, SAVES_SETTINGS = 0x100000, 0x100700, 0x100900
 
 
 def native(argument):
@@ -184,6 +185,30 @@ class Executable(unittest.TestCase):
         self.assertRegex(files["gv2bh.log"], r"\[crash\] exception 0x\w{8} at \w{16} on thread \d+ "
                          r"\(write 0x0\)\s+\[crash\]   gv2bh(.exe)?\+0x\w+ ps2host::.*CrashTestThread"
                          r"  .*crash_handler.cpp:\d+")
+
+    def test_a_profiled_run_writes_a_trace_and_a_sample_report(self):
+        self.install(SMALL_GAME)
+        trace = self.root / "トレース.json"
+        self.assertEqual(self.exit_code(self.elf(WAITS_FOR_BLANKS), "--until-frame", 30, "--sample",
+                                        "--timeout", 200, PS2HOST_PROFILE=trace), 0)
+        self.assertIn("stopped: frame 30 reached (--until-frame)", self.output())
+        self.assertIn("100.0%  0x00100700", self.output())
+        events = json.loads(trace.read_text())["traceEvents"]
+        self.assertEqual([event["args"]["value"] for event in events if event["name"] == "frame"],
+                         list(range(1, 31)))
+
+    def test_a_process_killed_while_it_saves_leaves_whole_settings(self):
+        self.install(SMALL_GAME)
+        self.data.mkdir()
+        settings = self.data / "pc_settings.ini"
+        for attempt in range(8):
+            settings.write_text("kept=yes\n")
+            process = self.start(self.elf(SAVES_SETTINGS), "--memcard", self.data / "memcard")
+            wait_for(lambda: "long=" in settings.read_text())
+            time.sleep(attempt / 300)
+            process.kill()
+            process.wait()
+            self.assertRegex(settings.read_text(), r"\A#.*\nkept=yes\nlong=(\w)\1{99999}\n\Z")
 
     def test_a_report_child_does_not_wait_for_a_parent_that_is_gone(self):
         self.assertEqual(self.exit_code("--crash-report", 4194300, self.data / "gv2bh.log",

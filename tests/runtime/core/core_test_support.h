@@ -4,16 +4,16 @@
 
 #include <string>
 
+#include "support/log/log_capture.h"
+
 namespace ps2host {
 
 // What `action` logs.
 template <class Action>
 std::string LogOf(Action action) {
-  testing::internal::CaptureStderr();
+  test::LogCapture log;
   action();
-  std::string log = testing::internal::GetCapturedStderr();
-  std::erase(log, '\r');
-  return log;
+  return log.Take();
 }
 
 // What `action` throws; the test fails when it throws nothing.

@@ -1,5 +1,6 @@
 #include "support/small_guest/small_guest.h"
 
+#include "base/settings.h"
 #include "runtime/core/cop2.h"
 #include "runtime/core/dispatch.h"
 #include "runtime/core/guest_memory.h"
@@ -29,6 +30,10 @@ void WaitForBlanks(Context& ctx) {
   for (;;) CheckPreemption(ctx, kWaitsForBlanks);
 }
 
+void SaveSettingsForEver(Context&) {
+  for (u32 i = 0;; ++i) Settings::Set("long", std::string(100'000, static_cast<char>('a' + i % 26)));
+}
+
 template <u32 kPc>
 void Call(Context& ctx) {
   CallGuestFunction(ctx, kPc);
@@ -45,6 +50,7 @@ constexpr FunctionEntry kFunctions[] = {
     {kWaitsForBlanks, WaitForBlanks},
     {kTrapsThreeCallsDeep, Call<kTrapsThreeCallsDeep + 0x10>},
     {kTrapsThreeCallsDeep + 0x10, Call<kTraps>},
+    {kSavesSettingsForEver, SaveSettingsForEver},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@ enum SmallGuestEntry : u32 {
   kLoops = 0x100600,
   kWaitsForBlanks = 0x100700,
   kTrapsThreeCallsDeep = 0x100800,
+  kSavesSettingsForEver = 0x100900,  // "long" is 100,000 times one letter, and another each time
 };
 
 std::span<const ps2host::FunctionEntry> SmallGuest();
