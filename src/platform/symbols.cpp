@@ -41,6 +41,15 @@ std::string Undecorate(const std::string& name) {
   return plain;
 }
 
+Symbol LookUp(std::uint64_t address, bool may_take_long) {
+  const auto lock = LockService();
+  if (!lock || !StartOnce()) return {};
+  Symbol symbol = symbol_service::LookUp(address, may_take_long);
+  symbol.name = Undecorate(symbol.name);
+  symbol.module.erase(0, symbol.module.find_last_of("/\\") + 1);
+  return symbol;
+}
+
 }  // namespace
 
 bool InitSymbols() {
@@ -48,13 +57,8 @@ bool InitSymbols() {
   return lock && StartOnce();
 }
 
-Symbol LookUpSymbol(std::uint64_t address) {
-  const auto lock = LockService();
-  if (!lock || !StartOnce()) return {};
-  Symbol symbol = symbol_service::LookUp(address);
-  symbol.name = Undecorate(symbol.name);
-  symbol.module.erase(0, symbol.module.find_last_of("/\\") + 1);
-  return symbol;
-}
+Symbol LookUpSymbol(std::uint64_t address) { return LookUp(address, false); }
+
+Symbol LookUpSymbolAndLine(std::uint64_t address) { return LookUp(address, true); }
 
 }  // namespace platform

@@ -19,7 +19,10 @@ struct Symbol {
 // Sets the service up, once; false when there is none. LookUpSymbol does this by itself.
 bool InitSymbols();
 
+// Quick enough for a crashed process, and so without the line where that would take long to find.
 Symbol LookUpSymbol(std::uint64_t address);
+// May take many seconds the first time.
+Symbol LookUpSymbolAndLine(std::uint64_t address);
 
 // Nothing for an address outside the executable's own image.
 std::optional<std::uint64_t> OffsetInExecutable(std::uint64_t address);

@@ -36,7 +36,7 @@ bool symbol_service::Start() {
   return debug_info;
 }
 
-Symbol symbol_service::LookUp(std::uint64_t address) {
+Symbol symbol_service::LookUp(std::uint64_t address, bool) {
   Symbol symbol;
   backtrace_syminfo(debug_info, address, TakeName, IgnoreError, &symbol);
   backtrace_pcinfo(debug_info, address, TakeLine, IgnoreError, &symbol);

@@ -73,7 +73,7 @@ class OwnFunctions {
 std::string NameOf(std::uint64_t address) {
   if (const auto offset = OffsetInExecutable(address)) {
     static const auto& own_functions = *new OwnFunctions;
-    if (std::string name = own_functions.NameAt(*offset); !name.empty()) return name;
+    return own_functions.NameAt(*offset);
   }
   SYMBOL_INFO_PACKAGE found{
       .si = {.SizeOfStruct = sizeof(SYMBOL_INFO), .MaxNameLen = MAX_SYM_NAME}};
@@ -102,9 +102,11 @@ bool symbol_service::Start() {
   return SymInitializeW(GetCurrentProcess(), Widen(path.substr(0, path.rfind('\\'))).c_str(), TRUE);
 }
 
-Symbol symbol_service::LookUp(std::uint64_t address) {
+Symbol symbol_service::LookUp(std::uint64_t address, bool may_take_long) {
   Symbol symbol{.name = NameOf(address)};
   FindModule(address, symbol);
+  // Wine's dbghelp does read our debug information, all of it at once.
+  if (OffsetInExecutable(address) && !may_take_long) return symbol;
   IMAGEHLP_LINE64 line{.SizeOfStruct = sizeof line};
   DWORD displacement = 0;
   if (SymGetLineFromAddr64(GetCurrentProcess(), address, &displacement, &line)) {

@@ -21,6 +21,7 @@ TITLE = "Gorvath 2: Brineholt"
 
 # Entry points of tests/support/small_guest.
 EXITS, WAITS_FOR_BLANKS, SAVES_SETTINGS = 0x100000, 0x100700, 0x100900
+UNMAPPED = 0x50000000
 
 
 def native(argument):
@@ -84,7 +85,7 @@ class Executable(unittest.TestCase):
         path.write_bytes(struct.pack("<4s20xI24x", b"\x7fELF", entry))
         return path
 
-    def disc(self, path, entry=0x7000, boots="SLUS_299.06"):
+    def disc(self, path, entry=UNMAPPED, boots="SLUS_299.06"):
         files = pathlib.Path(tempfile.mkdtemp(dir=self.root))
         (files / "SYSTEM.CNF").write_text(f"BOOT2 = cdrom0:\\{boots};1\r\n")
         self.elf(entry, files / boots)
@@ -124,8 +125,8 @@ class Executable(unittest.TestCase):
 
     def test_a_developer_gets_the_console_and_no_files(self):
         self.assertEqual(self.exit_code("--limit", "many"), 64)
-        self.assertEqual(self.exit_code(self.elf(0x7000)), 2)
-        self.assertIn("stopped: a call to 0x00007000, which has no translated", self.output())
+        self.assertEqual(self.exit_code(self.elf(UNMAPPED)), 2)
+        self.assertIn("stopped: a call to 0x50000000, which has no translated", self.output())
         self.install(SMALL_GAME)
         self.assertEqual(self.exit_code(self.elf(EXITS), PS2HOST_CORES="1"), 0)
         self.assertIn("[host] held to cores 0x1 (PS2HOST_CORES)", self.output())
@@ -184,7 +185,7 @@ class Executable(unittest.TestCase):
         self.assertIn("What happened: it crashed", files["report.txt"])
         self.assertRegex(files["gv2bh.log"], r"\[crash\] exception 0x\w{8} at \w{16} on thread \d+ "
                          r"\(write 0x0\)\s+\[crash\]   gv2bh(.exe)?\+0x\w+ ps2host::.*CrashTestThread"
-                         r"  .*crash_handler.cpp:\d+")
+                         + (":0" if WINDOWS else r"  .*crash_handler.cpp:\d+"))
 
     def test_a_profiled_run_writes_a_trace_and_a_sample_report(self):
         self.install(SMALL_GAME)

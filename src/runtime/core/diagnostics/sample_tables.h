@@ -31,7 +31,7 @@ struct SampleTableOptions {
   size_t taken;  // the host tables' percentages are of all samples taken, kept or not
   size_t top;
   std::optional<std::string> stacks_of;  // list whole stacks of functions whose names contain this
-  platform::Symbol (*look_up)(u64 address) = platform::LookUpSymbol;
+  platform::Symbol (*look_up)(u64 address) = platform::LookUpSymbolAndLine;
 };
 
 std::string TabulateSamples(const std::deque<Sample>& samples, const SampleTableOptions& options);
