@@ -4,6 +4,7 @@
 #include "base/notes.h"
 #include "base/switches.h"
 #include "base/timing.h"
+#include "gpu/gpu.h"
 #include "runtime/core/diagnostics/sampler.h"
 #include "runtime/core/diagnostics/thread_stack.h"
 #include "runtime/core/dispatch.h"
@@ -44,6 +45,7 @@ void StartSampling(const HostOptions& options) {
     SampleVif1Worker = true;
   } else if (options.sample_renderer) {
     SampleRendererThread = true;
+    ps2gpu::SetGpuThreadHook(SampledRendererThreadHook);
   } else {
     StartSampler();
   }

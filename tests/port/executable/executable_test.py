@@ -22,6 +22,7 @@ TITLE = "Gorvath 2: Brineholt"
 # Entry points of tests/support/small_guest.
 EXITS, WAITS_FOR_BLANKS, SAVES_SETTINGS = 0x100000, 0x100700, 0x100900
 UNMAPPED = 0x50000000
+FLOAT_ABSOLUTE_VALUE = 0x2D3810  # A routine of the real game that needs no data.
 
 
 def native(argument):
@@ -127,8 +128,7 @@ class Executable(unittest.TestCase):
         self.assertEqual(self.exit_code("--limit", "many"), 64)
         self.assertEqual(self.exit_code(self.elf(UNMAPPED)), 2)
         self.assertIn("stopped: a call to 0x50000000, which has no translated", self.output())
-        self.install(SMALL_GAME)
-        self.assertEqual(self.exit_code(self.elf(EXITS), PS2HOST_CORES="1"), 0)
+        self.assertEqual(self.exit_code(self.elf(FLOAT_ABSOLUTE_VALUE), PS2HOST_CORES="1"), 0)
         self.assertIn("[host] held to cores 0x1 (PS2HOST_CORES)", self.output())
         self.assertEqual(os.listdir(self.folder), [PRODUCT.name])
 

@@ -31,7 +31,8 @@ void WaitForBlanks(Context& ctx) {
 }
 
 void SaveSettingsForEver(Context&) {
-  for (u32 i = 0;; ++i) Settings::Set("long", std::string(100'000, static_cast<char>('a' + i % 26)));
+  for (u32 i = 0;; ++i)
+    Settings::Set("long", std::string(100'000, static_cast<char>('a' + i % 26)));
 }
 
 template <u32 kPc>
