@@ -11,6 +11,7 @@
 #include "runtime/core/diagnostics/stall_watch.h"
 #include "runtime/core/diagnostics/thread_stack.h"
 #include "support/files/scratch.h"
+#include "support/log/log_capture.h"
 
 namespace ps2host {
 
@@ -138,6 +139,20 @@ sample: 5 samples (1 ms apart)
         <- F2 (hot.cpp:0)
         <- F1 (hot.cpp:0)
 )");
+}
+
+TEST(StallWatch, LogsWhereALongBatchIs) {
+  platform::SetEnv("PS2HOST_STALL_WATCH", "20");
+  test::LogCapture log;
+  StartStallWatch();
+  std::string lines;
+  for (int batch = 0; batch < 300 && lines.find(" ms: GS: ") == lines.npos; ++batch) {
+    const GsBatchScope scope;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    lines = log.Take();
+  }
+  EXPECT_THAT(lines, HasSubstr("StallWatch_LogsWhereALongBatchIs_Test::TestBody <- "));
+  EXPECT_THAT(lines, testing::Not(HasSubstr("renderer")));
 }
 
 TEST(StallWatch, EachLongBatchIsReportedSixTimes) {
