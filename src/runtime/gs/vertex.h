@@ -18,7 +18,7 @@ struct Vertex {
   float q = 1;
   u32 u = 0;  // In sixteenths of a texel.
   u32 v = 0;
-  u8 fog = 0;
+  u32 fog = 0;  // Eight bits.
 
   bool operator==(const Vertex&) const = default;
 };
@@ -28,18 +28,20 @@ constexpr u32 VerticesPerPrimitive(PrimType type) {
   return IsTriangle(type) ? 3 : 2;
 }
 
-// The last three vertices, oldest first.
-class VertexQueue {
+// The last three vertices, oldest first, or whatever stands for them.
+template <typename Entry>
+class KickQueue {
  public:
-  static constexpr u32 kCapacity = 3;
-
-  std::span<const Vertex> vertices() const { return {vertices_.data(), count_}; }
+  std::span<const Entry> vertices() const { return Newest(count_); }
+  std::span<const Entry> Newest(u32 count) const { return std::span(entries_).last(count); }
 
   void Clear() { count_ = 0; }
 
-  void Push(const Vertex& vertex) {
-    if (count_ == kCapacity) DropOldest();
-    vertices_[count_++] = vertex;
+  void Push(const Entry& entry) {
+    entries_[0] = entries_[1];
+    entries_[1] = entries_[2];
+    entries_[2] = entry;
+    if (count_ < entries_.size()) ++count_;
   }
 
   bool Completes(PrimType type) const { return count_ >= VerticesPerPrimitive(type); }
@@ -47,28 +49,21 @@ class VertexQueue {
   // After a complete primitive, keeps the vertices that the next one shares with it.
   void Advance(PrimType type) {
     switch (type) {
-      case PrimType::kLineStrip:
-        vertices_[0] = vertices_[count_ - 1];
-        count_ = 1;
-        break;
-      case PrimType::kTriangleStrip: DropOldest(); break;
+      case PrimType::kLineStrip: count_ = 1; break;
+      case PrimType::kTriangleStrip: count_ = 2; break;
       case PrimType::kTriangleFan:
-        vertices_[1] = vertices_[2];
+        entries_[1] = entries_[0];
         count_ = 2;
         break;
-      default: Clear();
+      default: count_ = 0;
     }
   }
 
  private:
-  void DropOldest() {
-    vertices_[0] = vertices_[1];
-    vertices_[1] = vertices_[2];
-    count_ = 2;
-  }
-
-  std::array<Vertex, kCapacity> vertices_;
+  std::array<Entry, 3> entries_{};  // The last `count_` of them are the queue.
   u32 count_ = 0;
 };
+
+using VertexQueue = KickQueue<Vertex>;
 
 }  // namespace ps2host::gs

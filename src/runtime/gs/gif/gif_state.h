@@ -63,7 +63,7 @@ struct VertexRegisters {
       return static_cast<float>(static_cast<i32>(position - offset)) * 0.0625f;
     };
     return {pixels(x, origin.ofx),      pixels(y, origin.ofy), z, rgba, st.s, st.t, q, uv.u, uv.v,
-            static_cast<u8>(vertex_fog)};
+            vertex_fog};
   }
 };
 

@@ -1,4 +1,4 @@
-// Batched vertex runs: a long PACKED stream of triangles or sprites, converted in one pass into an
+// Batched vertex runs: a long PACKED stream of triangles or sprites, converted at one go into an
 // array of primitives. It leaves every register, counter and the vertex queue exactly as
 // `GifDecoder` would have, quadword by quadword. Model's thread.
 #pragma once
@@ -21,7 +21,19 @@ class VertexRun {
                                   GifState& state, VertexQueue& queue);
 
  private:
-  std::vector<Vertex> output_;  // Only grows.
+  struct KickedVertex {
+    Vertex vertex;
+    bool draws;
+  };
+
+  std::span<const KickedVertex> DecodeVertices(const GifTag& tag, std::span<const u32> words,
+                                               XyOffset origin, GifState& state);
+  template <PrimType kType>
+  std::span<const Vertex> Assemble(std::span<const KickedVertex> kicks, VertexQueue& queue);
+
+  // These only grow.
+  std::vector<KickedVertex> kicks_;
+  std::vector<Vertex> output_;
 };
 
 }  // namespace ps2host::gs
