@@ -46,12 +46,15 @@ double BandsVsSerial() {
   model.WriteRegister(Reg::kZbuf_1, Zbuf{.zbp = 140}.Encode());
   model.WriteRegister(Reg::kScissor_1, Scissor{0, kWidth - 1, 0, kHeight - 1}.Encode());
   model.WriteRegister(Reg::kTest_1, Test{.zte = true, .ztst = DepthTest::kAlways}.Encode());
-  model.WriteRegister(Reg::kAlpha_1, Alpha{.b = BlendColour::kDestination, .d = BlendColour::kDestination}.Encode());
+  model.WriteRegister(
+      Reg::kAlpha_1,
+      Alpha{.b = BlendColour::kDestination, .d = BlendColour::kDestination}.Encode());
   model.WriteRegister(Reg::kTex0_1, Tex0{.tbp0 = 9000, .tbw = 4, .tw = 8, .th = 8}.Encode());
   model.WriteRegister(Reg::kTex1_1, Tex1{.mmag = true}.Encode());
 
   std::vector<std::vector<u32>> strips;
-  for (u32 y = 0; y < kHeight; y += kStep) strips.push_back(Strip(2 * (kWidth / kStep + 1), 0, y, kStep));
+  for (u32 y = 0; y < kHeight; y += kStep)
+    strips.push_back(Strip(2 * (kWidth / kStep + 1), 0, y, kStep));
   const auto draw_with = [&](JobPool& pool) {
     model.rasteriser().UsePool(pool);
     for (const std::vector<u32>& strip : strips) model.GifData(1, strip);
@@ -69,7 +72,8 @@ double UploadRowsVsPixels() {
   constexpr u32 kBufferWidth = kWidth / kBufferWidthUnit;
   const auto by_pixel = [&] {
     for (u32 y = 0; y < kHeight; ++y) {
-      for (u32 x = 0; x < kWidth; ++x) WritePixel(memory, 0, kBufferWidth, x, y, Psm::kCt32, row[x]);
+      for (u32 x = 0; x < kWidth; ++x)
+        WritePixel(memory, 0, kBufferWidth, x, y, Psm::kCt32, row[x]);
     }
   };
   const auto by_row = [&] {
@@ -78,7 +82,8 @@ double UploadRowsVsPixels() {
   return bench::TimeRatio(by_pixel, by_row);
 }
 
-// 100,000 vertices a frame, in packets of the size that VU1 makes, as a multiple of 60 frames a second.
+// 100,000 vertices a frame, in packets of the size that VU1 makes, as a multiple of 60 frames a
+// second.
 double SubmitRealtime() {
   constexpr u32 kStripVertices = 50;
   constexpr u32 kStrips = 100'000 / kStripVertices;
@@ -98,7 +103,8 @@ double SubmitRealtime() {
 }
 
 const bench::Figure kBandsVsSerial("gs.bands_vs_serial", bench::AtLeast(2.5), BandsVsSerial);
-const bench::Figure kUploadRowsVsPixels("gs.upload_rows_vs_pixels", bench::AtLeast(4), UploadRowsVsPixels);
+const bench::Figure kUploadRowsVsPixels("gs.upload_rows_vs_pixels", bench::AtLeast(4),
+                                        UploadRowsVsPixels);
 const bench::Figure kSubmitRealtime("gs.submit_realtime", bench::AtLeast(8), SubmitRealtime);
 
 }  // namespace

@@ -102,7 +102,7 @@ void Gs::TraceDraw(const DrawCall& draw) {
 }
 
 const RasterState& Gs::PrepareRasterState() {
-  if (raster_generation_ != generation_) {
+  if (raster_generation_ != generation_ || raster_state_.texture.clut != clut()) {
     raster_state_ = RasterState(registers(), clut());
     raster_generation_ = generation_;
   }

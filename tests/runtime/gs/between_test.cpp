@@ -63,7 +63,7 @@ TEST(Packets, Align) {
   EXPECT_EQ(Aligned("abcd", "abXcd"), "ab.cd");
   EXPECT_EQ(Aligned("XaaMbbNY", "PaMbbbNQ"), ".aMbb.N.");
   EXPECT_EQ(Aligned("abcde", "deabc"), "..abc");
-  EXPECT_EQ(Aligned("aaaaU", "Uaaaa"), "U....");  // An anchor outweighs a longer common run.
+  EXPECT_EQ(Aligned("aaaaU", "Uaaaa"), "U....");         // An anchor outweighs a longer common run.
   EXPECT_EQ(Aligned("XaabbY", "PbabaabQ"), "..ab..b.");  // On a tie, the table advances in A.
 
   const auto pairs_in_a_middle_of = [](size_t length) {
@@ -75,14 +75,18 @@ TEST(Packets, Align) {
 }
 
 TEST(Recordings, ReplayUpToTheFirstDrawIntoAnotherFrame) {
-  const auto frame = [](Reg reg, u32 fbp) { return GifBuilder().Write(reg, Frame{fbp, 10}).words(); };
+  const auto frame = [](Reg reg, u32 fbp) {
+    return GifBuilder().Write(reg, Frame{fbp, 10}).words();
+  };
   GifRecording recording;
   recording.Append(1, frame(Reg::kFrame_1, 70));
-  recording.Append(3, Joined({GifBuilder().Write(Reg::kTexa, 5).words(), frame(Reg::kFrame_2, 140)}));
+  recording.Append(3,
+                   Joined({GifBuilder().Write(Reg::kTexa, 5).words(), frame(Reg::kFrame_2, 140)}));
   recording.Append(1, frame(Reg::kFrame_1, 0));
   const RecordingPosition position = FindForeignFrameWrite(recording, 70);
   EXPECT_EQ(position, (RecordingPosition{1, 8}));
-  EXPECT_EQ(FindForeignFrameWrite(Recording({frame(Reg::kFrame_1, 70)}), 70), (RecordingPosition{1, 0}));
+  EXPECT_EQ(FindForeignFrameWrite(Recording({frame(Reg::kFrame_1, 70)}), 70),
+            (RecordingPosition{1, 0}));
 
   Gs model;
   ReplayRecording(model, recording, {}, position);
@@ -97,22 +101,32 @@ TEST(Recordings, ReplayUpToTheFirstDrawIntoAnotherFrame) {
 
 TEST(Recordings, OnlyUploadsThatChangeTheirDestinationAreKept) {
   const auto set_up = [](u32 base) {
-    return GifBuilder().Transfer(TransferDirection::kHostToLocal, {}, {base, 1, Psm::kCt32, 0, 0, 4, 1}).words();
+    return GifBuilder()
+        .Transfer(TransferDirection::kHostToLocal, {}, {base, 1, Psm::kCt32, 0, 0, 4, 1})
+        .words();
   };
   const auto image = [](u8 value) { return GifBuilder().Image({&value, 1}).words(); };
   const Words other = GifBuilder().Write(Reg::kTexFlush, 0).words();
-  GifRecording recording = Recording({Joined({other, set_up(1)}), Joined({image(1), set_up(2), image(1)}),
-                                      Joined({set_up(1), image(1)}), Joined({set_up(2), image(2)}),
-                                      Joined({set_up(3), other, image(1)})});
+  GifRecording recording =
+      Recording({Joined({other, set_up(1)}), Joined({image(1), set_up(2), image(1)}),
+                 Joined({set_up(1), image(1)}), Joined({set_up(2), image(2)}),
+                 Joined({set_up(3), other, image(1)})});
   EXPECT_EQ(DropRepeatedUploads(recording), 2 * 20u + 3 * 8);
-  EXPECT_EQ(recording, Recording({other, Joined({set_up(2), image(1)}), {}, Joined({set_up(2), image(2)}),
+  EXPECT_EQ(recording, Recording({other,
+                                  Joined({set_up(2), image(1)}),
+                                  {},
+                                  Joined({set_up(2), image(2)}),
                                   Joined({set_up(3), other})}));
 }
 
 // A packet of positions in pixels. Packets of different `shape` never pair up.
 Words Mesh(u32 shape, std::initializer_list<std::array<u32, 2>> positions, bool eop = false) {
   GifBuilder gif;
-  gif.Tag({.nloop = static_cast<u32>(positions.size()), .eop = eop, .pre = true, .prim = shape, .nreg = 1,
+  gif.Tag({.nloop = static_cast<u32>(positions.size()),
+           .eop = eop,
+           .pre = true,
+           .prim = shape,
+           .nreg = 1,
            .regs = GifRegs({GifReg::kXyz2})});
   for (const auto [x, y] : positions) gif.Add(PackedAt(x, y));
   return gif.words();
@@ -126,7 +140,8 @@ class Blend : public testing::Test {
  protected:
   GifRecording Between(std::initializer_list<Words> a, std::initializer_list<Words> b) {
     GifRecording out;
-    statistics_ = BlendRecordings(Recording(a), Recording(b), 0.25f, out, BlendWindow::Around({}), options_);
+    statistics_ =
+        BlendRecordings(Recording(a), Recording(b), 0.25f, out, BlendWindow::Around({}), options_);
     return out;
   }
 
@@ -137,11 +152,15 @@ class Blend : public testing::Test {
 
 TEST_F(Blend, MovesWhatCanBeFollowedAndLeavesTheRest) {
   const Words scattered = Mesh(5, {{500, 100}, {560, 100}, {500, 140}, {520, 140}});
-  EXPECT_EQ(Between({Square(1, 0), Square(2, 100), Square(3, 0), Square(4, 2000), state_change_, Square(5, 500)},
-                    {Square(1, 0), Square(2, 120, 80), Square(3, 300), Square(4, 2300), state_change_, scattered}),
-            Recording({Square(1, 0), Square(2, 105, 50), Square(3, 300), Square(4, 2075), state_change_, scattered}));
-  EXPECT_THAT((std::array{statistics_.packets, statistics_.matched_packets, statistics_.vertices, statistics_.still_vertices,
-                          statistics_.blended_vertices, statistics_.jumped_vertices, statistics_.loose_packets}),
+  EXPECT_EQ(Between({Square(1, 0), Square(2, 100), Square(3, 0), Square(4, 2000), state_change_,
+                     Square(5, 500)},
+                    {Square(1, 0), Square(2, 120, 80), Square(3, 300), Square(4, 2300),
+                     state_change_, scattered}),
+            Recording({Square(1, 0), Square(2, 105, 50), Square(3, 300), Square(4, 2075),
+                       state_change_, scattered}));
+  EXPECT_THAT((std::array{statistics_.packets, statistics_.matched_packets, statistics_.vertices,
+                          statistics_.still_vertices, statistics_.blended_vertices,
+                          statistics_.jumped_vertices, statistics_.loose_packets}),
               ElementsAre(6, 6, 20, 4, 8, 4, 1));
 
   const auto with_state = [](u64 texa, u32 x) {
@@ -170,13 +189,16 @@ TEST_F(Blend, ANeighbourCarriesANewPacketUnlessTheRunSnaps) {
 }
 
 TEST_F(Blend, AddsVanishedPacketsAndHidesMarkedOnes) {
-  const std::initializer_list<Words> a = {state_change_, Square(2, 110, 8), Square(1, 100), Square(3, 120, 8, true), Square(4, 130, 8)};
+  const std::initializer_list<Words> a = {state_change_, Square(2, 110, 8), Square(1, 100),
+                                          Square(3, 120, 8, true), Square(4, 130, 8)};
   const std::initializer_list<Words> b = {state_change_, Square(1, 120, 40, true), state_change_};
   Words before_eop_moved = state_change_;
   before_eop_moved[0] &= 0x7FFF;
   options_.add = true;
-  EXPECT_EQ(Between(a, b), Recording({Joined({before_eop_moved, Square(2, 115, 8, true)}),
-                                      Joined({Square(1, 105), Square(3, 125, 8), Square(4, 135, 8, true)}), state_change_}));
+  EXPECT_EQ(Between(a, b),
+            Recording({Joined({before_eop_moved, Square(2, 115, 8, true)}),
+                       Joined({Square(1, 105), Square(3, 125, 8), Square(4, 135, 8, true)}),
+                       state_change_}));
   EXPECT_EQ(statistics_.added_packets, 3u);
 
   options_.hidden_marks = 4 + 32;
@@ -186,8 +208,11 @@ TEST_F(Blend, AddsVanishedPacketsAndHidesMarkedOnes) {
 TEST(VertexBlend, FieldsMoveLinearlyOrInPerspective) {
   const BlendWindow window{.x0 = 1000, .y0 = 1000, .x1 = 3000, .y1 = 3000};
   const auto vertex = [](PackedStq stq, u32 shade, PackedXyzf position) {
-    const Quadword data[] = {stq.Encode(), PackedRgba{shade, 255 - shade, 0, 0x80}.Encode(), PackedUv{shade, 7}.Encode(), position.Encode()};
-    return GifBuilder().Packed({}, {GifReg::kSt, GifReg::kRgbaq, GifReg::kUv, GifReg::kXyzf2}, data).words();
+    const Quadword data[] = {stq.Encode(), PackedRgba{shade, 255 - shade, 0, 0x80}.Encode(),
+                             PackedUv{shade, 7}.Encode(), position.Encode()};
+    return GifBuilder()
+        .Packed({}, {GifReg::kSt, GifReg::kRgbaq, GifReg::kUv, GifReg::kXyzf2}, data)
+        .words();
   };
   const auto halfway = [&](const Words& a, Words b) {
     BlendPacket(GifTag::Decode(Quadword::Load(a.data())), a, Words(b), 0.5f, window, b);
@@ -195,13 +220,17 @@ TEST(VertexBlend, FieldsMoveLinearlyOrInPerspective) {
   };
 
   // No usable Q. Bits outside the fields, such as ADC, are the later frame's.
-  EXPECT_EQ(halfway(vertex({0, 1, 0}, 10, {100, 4000, 0, 20}), vertex({1, 3, 0}, 20, {4001, 3999, 0xFFFFFF, 40, true})),
+  EXPECT_EQ(halfway(vertex({0, 1, 0}, 10, {100, 4000, 0, 20}),
+                    vertex({1, 3, 0}, 20, {4001, 3999, 0xFFFFFF, 40, true})),
             vertex({0.5, 2, 0}, 15, {2051, 4000, 0x800000, 30, true}));
-  // From distance 1 to 3, straight away from the viewer: at distance 2 it is half as far off centre.
-  EXPECT_EQ(halfway(vertex({9, 9, 1.5}, 0, {2600, 1400, 3000}), vertex({0.25, 0.5, 0.5}, 0, {2200, 1800, 1000})),
+  // From distance 1 to 3, straight away from the viewer: at distance 2 it is half as far off
+  // centre.
+  EXPECT_EQ(halfway(vertex({9, 9, 1.5}, 0, {2600, 1400, 3000}),
+                    vertex({0.25, 0.5, 0.5}, 0, {2200, 1800, 1000})),
             vertex({0.375, 0.75, 0.75}, 0, {2300, 1700, 1500}));
   // From one side of the window to the other.
-  EXPECT_EQ(halfway(vertex({0, 0, 1}, 10, {999, 0, 0}), vertex({0, 0, 1}, 20, {3001, 50, 60})), vertex({0, 0, 1}, 15, {3001, 50, 60}));
+  EXPECT_EQ(halfway(vertex({0, 0, 1}, 10, {999, 0, 0}), vertex({0, 0, 1}, 20, {3001, 50, 60})),
+            vertex({0, 0, 1}, 15, {3001, 50, 60}));
 }
 
 }  // namespace

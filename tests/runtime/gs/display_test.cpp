@@ -28,7 +28,9 @@ TEST(Display, ChoosesACircuitAndItsSize) {
   };
   for (const auto& c : cases) {
     const PictureSize size = ShownPictureSize(c.registers);
-    EXPECT_EQ((std::array{ShownFrameBuffer(c.registers).value_or(DispFb{}).fbp, size.width, size.rows}), c.fbp_width_rows)
+    EXPECT_EQ(
+        (std::array{ShownFrameBuffer(c.registers).value_or(DispFb{}).fbp, size.width, size.rows}),
+        c.fbp_width_rows)
         << &c - cases;
   }
 }
@@ -49,11 +51,13 @@ TEST(Display, SavesAFieldAsABmpAndReportsAFailedWrite) {
   ASSERT_EQ(file.size(), 70u);
   EXPECT_EQ(LoadUnaligned<u16>(file.data()), 'B' | 'M' << 8);
   EXPECT_THAT((LoadUnaligned<std::array<i32, 17>>(&file[2])),
-              testing::ElementsAre(70, 0, 54, 40, 1, -4, 0x200001, 0, 16, 0, 0, 0, 0, 0xF80000, 0xF80000, 0xF8, 0xF8));
+              testing::ElementsAre(70, 0, 54, 40, 1, -4, 0x200001, 0, 16, 0, 0, 0, 0, 0xF80000,
+                                   0xF80000, 0xF8, 0xF8));
   EXPECT_EQ(log.Take(), "");
 
   EXPECT_FALSE(model.SaveDisplayBmp(directory / "missing/field.bmp"));
-  EXPECT_THAT(log.Take(), testing::AllOf(testing::StartsWith("[gs] "), testing::HasSubstr("field.bmp")));
+  EXPECT_THAT(log.Take(),
+              testing::AllOf(testing::StartsWith("[gs] "), testing::HasSubstr("field.bmp")));
 }
 
 }  // namespace

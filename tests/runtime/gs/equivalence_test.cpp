@@ -38,7 +38,9 @@ class RandomDrawing {
  private:
   u32 Below(u32 limit) { return random_() % limit; }
   u64 Word() { return std::uniform_int_distribution<u64>()(random_); }
-  Psm AnyOf(std::span<const Psm> formats) { return formats[Below(static_cast<u32>(formats.size()))]; }
+  Psm AnyOf(std::span<const Psm> formats) {
+    return formats[Below(static_cast<u32>(formats.size()))];
+  }
 
   void AddState() {
     constexpr Psm kFrames[] = {Psm::kCt32, Psm::kCt32, Psm::kCt24, Psm::kCt16, Psm::kZ32};
@@ -54,26 +56,39 @@ class RandomDrawing {
     gs::Test test = gs::Test::Decode(Word());
     test.ate = Below(4) == 0;
     test.date = Below(4) == 0;
-    const auto in_context = [&](Reg reg, u64 value) { return AddressData{InContext(reg, context), value}; };
-    gif_.Write({in_context(Reg::kFrame_1, Frame{Below(8) * 8, 1 + Below(3), AnyOf(kFrames)}.Encode()),
-                in_context(Reg::kZbuf_1, Zbuf{Below(12) * 8, AnyOf(kDepths), Below(4) == 0}.Encode()),
-                in_context(Reg::kScissor_1, Scissor{Below(9), 127, Below(9), 127}.Encode()),
-                in_context(Reg::kXyOffset_1, XyOffset{Below(64), Below(64)}.Encode()),
-                in_context(Reg::kTex0_1, tex0.Encode()), in_context(Reg::kTex1_1, Word()),
-                in_context(Reg::kMipTbp1_1, Word()), in_context(Reg::kClamp_1, Below(2) != 0 ? Word() : 0),
-                in_context(Reg::kAlpha_1, Word()), in_context(Reg::kTest_1, test.Encode()),
-                {Reg::kTexa, Word()}, {Reg::kPrMode, Word() & 0x7F8}, {Reg::kPrModeCont, Below(8) != 0}});
+    const auto in_context = [&](Reg reg, u64 value) {
+      return AddressData{InContext(reg, context), value};
+    };
+    gif_.Write(
+        {in_context(Reg::kFrame_1, Frame{Below(8) * 8, 1 + Below(3), AnyOf(kFrames)}.Encode()),
+         in_context(Reg::kZbuf_1, Zbuf{Below(12) * 8, AnyOf(kDepths), Below(4) == 0}.Encode()),
+         in_context(Reg::kScissor_1, Scissor{Below(9), 127, Below(9), 127}.Encode()),
+         in_context(Reg::kXyOffset_1, XyOffset{Below(64), Below(64)}.Encode()),
+         in_context(Reg::kTex0_1, tex0.Encode()),
+         in_context(Reg::kTex1_1, Word()),
+         in_context(Reg::kMipTbp1_1, Word()),
+         in_context(Reg::kClamp_1, Below(2) != 0 ? Word() : 0),
+         in_context(Reg::kAlpha_1, Word()),
+         in_context(Reg::kTest_1, test.Encode()),
+         {Reg::kTexa, Word()},
+         {Reg::kPrMode, Word() & 0x7F8},
+         {Reg::kPrModeCont, Below(8) != 0}});
   }
 
   // Each loop has two positions, and now and then a packet goes on with the primitive before.
   void AddPrimitives() {
     const u32 loops = 1 + Below(4);
-    gif_.Tag({.nloop = loops, .pre = Below(5) != 0, .prim = Below(0x800), .nreg = 8,
-              .regs = GifRegs({GifReg::kSt, GifReg::kRgbaq, GifReg::kUv, GifReg::kXyzf2, GifReg::kFog, GifReg::kNop,
-                               GifReg::kRgbaq, Below(8) == 0 ? GifReg::kXyz3 : GifReg::kXyz2})});
+    gif_.Tag({.nloop = loops,
+              .pre = Below(5) != 0,
+              .prim = Below(0x800),
+              .nreg = 8,
+              .regs = GifRegs({GifReg::kSt, GifReg::kRgbaq, GifReg::kUv, GifReg::kXyzf2,
+                               GifReg::kFog, GifReg::kNop, GifReg::kRgbaq,
+                               Below(8) == 0 ? GifReg::kXyz3 : GifReg::kXyz2})});
     for (u32 i = 0; i < loops * 8; ++i) {
       const bool adc = Below(8) == 0;
-      gif_.Add(i % 4 == 3 ? Quadword::FromWords(Below(2200), Below(2200), random_(), Below(0x1000) | u32{adc} << 15)
+      gif_.Add(i % 4 == 3 ? Quadword::FromWords(Below(2200), Below(2200), random_(),
+                                                Below(0x1000) | u32{adc} << 15)
                           : Quadword{Word(), Word()});
     }
   }
@@ -85,7 +100,8 @@ class RandomDrawing {
 const std::vector<u32>& Workload() {
   static const std::vector<u32> workload = [] {
     std::vector<u32> words;
-    for (const test::GsScene& scene : test::GsScenes()) words.insert(words.end(), scene.gif.begin(), scene.gif.end());
+    for (const test::GsScene& scene : test::GsScenes())
+      words.insert(words.end(), scene.gif.begin(), scene.gif.end());
     GifBuilder gif;
     RandomDrawing(gif).Add(500);
     words.insert(words.end(), gif.words().begin(), gif.words().end());
@@ -197,7 +213,8 @@ TEST_F(Equivalence, CapturedAndReplayed) {
     EXPECT_TRUE(capture == first_capture);
   }
   ASSERT_EQ(ReplayGsStream(directory / "replay.bin", directory / "out"), kReplayDone);
-  EXPECT_TRUE(std::ranges::equal(test::ReadBytes(directory / "out/gsmem.bin"), reference_.memory().bytes()));
+  EXPECT_TRUE(std::ranges::equal(test::ReadBytes(directory / "out/gsmem.bin"),
+                                 reference_.memory().bytes()));
 }
 
 TEST(Modes, TraceAlike) {
@@ -234,7 +251,8 @@ TEST(Modes, ANativeDrawShadowsTheNextPath1Data) {
     model.hooks.on_shadow_draw = [&](const DrawCall&) { events += "shadow "; };
     model.hooks.on_shadow_end = [&] { events += "end "; };
     model.hooks.on_native = [&](const NativeCall& call) {
-      events += Format("native(%X,%zu,%X) ", static_cast<u32>(call.prim), call.words.size(), call.ofy);
+      events +=
+          Format("native(%X,%zu,%X) ", static_cast<u32>(call.prim), call.words.size(), call.ofy);
       return call.words[1] != 0;
     };
     GsThreads threads(model);

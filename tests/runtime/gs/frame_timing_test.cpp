@@ -10,13 +10,15 @@ namespace {
 constexpr u64 Ms(double ms) { return static_cast<u64>(ms * 1e6 + 0.5); }
 
 TEST(HitchReport, SpeaksOfLateFramesAndLateBlanks) {
-  const CompletedFrame previous{.blank_ns = Ms(100), .gs_busy_total_us = 1000, .road = {Ms(103), 0, Ms(50), 9000}};
+  const CompletedFrame previous{
+      .blank_ns = Ms(100), .gs_busy_total_us = 1000, .road = {Ms(103), 0, Ms(50), 9000}};
   CompletedFrame frame{Ms(120), Ms(130), Ms(142), 8500, {Ms(124), 0, Ms(52), 8000}};
   EXPECT_FALSE(DescribeHitch(7, frame, previous));
 
   frame.gs_done_ns = Ms(142.1);
   EXPECT_EQ(DescribeHitch(7, frame, previous),
-            "[hitch] frame 7: blank +20.0 ms after the last; EE 4.0, VIF1 -1.0, GS took 10.0 done 22.1 ms "
+            "[hitch] frame 7: blank +20.0 ms after the last; EE 4.0, VIF1 -1.0, GS took 10.0 done "
+            "22.1 ms "
             "after it; GS busy 7.5 ms; EE frame 21.0 ms, idle 2.0, VIF1 worker busy -1.0");
 
   frame.gs_done_ns = Ms(131);

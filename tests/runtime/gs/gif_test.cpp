@@ -27,7 +27,8 @@ TEST(Gif, KicksByPrimitiveType) {
     for (const bool quiet : {false, true}) {
       gs.draws.clear();
       gs.model.WriteRegister(Reg::kPrim, Prim{c.type}.Encode());
-      for (u32 i = 0; i < 5; ++i) gs.model.WriteRegister(quiet && i == 2 ? Reg::kXyz3 : Reg::kXyz2, At(i));
+      for (u32 i = 0; i < 5; ++i)
+        gs.model.WriteRegister(quiet && i == 2 ? Reg::kXyz3 : Reg::kXyz2, At(i));
       std::string drawn;
       for (const auto& draw : gs.draws) {
         for (const Vertex& vertex : draw) drawn += std::to_string(static_cast<int>(vertex.x));
@@ -42,24 +43,34 @@ TEST(Gif, PackedQWaitsForTheColourAndATagResetsIt) {
   WatchedGs gs;
   const Quadword colour = Quadword::FromWords(0x101, 2, 3, 4);
   const Quadword position = PackedXyzf{24, 40, 0xABCDEF, 0x55}.Encode();
-  const Quadword first[] = {PackedStq{0.25f, 0.5f, 4}.Encode(), Quadword::FromWords(0x4001, 2, 0, 0), position, colour, position};
+  const Quadword first[] = {PackedStq{0.25f, 0.5f, 4}.Encode(),
+                            Quadword::FromWords(0x4001, 2, 0, 0), position, colour, position};
   const Quadword second[] = {colour, PackedFog{9}.Encode(), PackedAt(1)};
-  gs.model.GifData(1, GifBuilder()
-                          .Packed({}, {GifReg::kSt, GifReg::kUv, GifReg::kXyzf2, GifReg::kRgbaq, GifReg::kXyzf2}, first)
-                          .Packed({}, {GifReg::kRgbaq, GifReg::kFog, GifReg::kXyz2}, second)
-                          .words());
-  EXPECT_THAT(gs.draws, ElementsAre(ElementsAre(Vertex{1.5, 2.5, 0xABCDEF, 0, 0.25, 0.5, 0, 1, 2, 0x55}),
-                                    ElementsAre(Vertex{1.5, 2.5, 0xABCDEF, 0x04030201, 0.25, 0.5, 4, 1, 2, 0x55}),
-                                    ElementsAre(Vertex{1, 0, 0, 0x04030201, 0.25, 0.5, 1, 1, 2, 9})));
+  gs.model.GifData(
+      1, GifBuilder()
+             .Packed({}, {GifReg::kSt, GifReg::kUv, GifReg::kXyzf2, GifReg::kRgbaq, GifReg::kXyzf2},
+                     first)
+             .Packed({}, {GifReg::kRgbaq, GifReg::kFog, GifReg::kXyz2}, second)
+             .words());
+  EXPECT_THAT(
+      gs.draws,
+      ElementsAre(ElementsAre(Vertex{1.5, 2.5, 0xABCDEF, 0, 0.25, 0.5, 0, 1, 2, 0x55}),
+                  ElementsAre(Vertex{1.5, 2.5, 0xABCDEF, 0x04030201, 0.25, 0.5, 4, 1, 2, 0x55}),
+                  ElementsAre(Vertex{1, 0, 0, 0x04030201, 0.25, 0.5, 1, 1, 2, 9})));
   EXPECT_EQ(gs.model.Statistics(),
-            "GIF tags: PATH1 2, PATH2 0, PATH3 0; image 0 quadwords; register writes: 00:2 04:2 05:1 0A:1");
+            "GIF tags: PATH1 2, PATH2 0, PATH3 0; image 0 quadwords; register writes: 00:2 04:2 "
+            "05:1 0A:1");
 }
 
 TEST(Gif, RegListsSkipDescriptorsIgnorePreAndEndInHalfAQuadword) {
   WatchedGs gs;
   GifBuilder gif;
   gif.Tag({});  // No loops, so the next quadword is a tag too.
-  gif.Tag({.nloop = 1, .pre = true, .prim = 6, .flg = GifFormat::kRegList, .nreg = 3,
+  gif.Tag({.nloop = 1,
+           .pre = true,
+           .prim = 6,
+           .flg = GifFormat::kRegList,
+           .nreg = 3,
            .regs = GifRegs({GifReg::kAddressData, GifReg::kXyz2, GifReg::kXyz2})});
   gif.Add({At(7), At(1)}).Add({At(2), At(8)});
   gif.Tag({.nloop = 1, .flg = GifFormat::kRegList, .nreg = 0, .regs = 0x5FFFFFFFFFFFFFFF});
@@ -105,9 +116,15 @@ TEST(Gif, FieldModeDropsTheOffsetsFractionOfALine) {
 TEST(Gif, DrawsCarryTheirStateAndItsGeneration) {
   WatchedGs gs;
   gs.model.GifData(1, GifBuilder()
-                          .Write({{Reg::kPrMode, Prim{.tme = true, .ctxt = 1}.Encode()}, {Reg::kPrModeCont, 0},
-                                  {Reg::kPrim, Prim{.abe = true}.Encode()}, {Reg::kPabe, 1}, {Reg::kXyz2, 0},
-                                  {Reg::kRgbaq, 5}, {Reg::kXyz2, 0}, {Reg::kTexFlush, 0}, {Reg::kXyz2, 0}})
+                          .Write({{Reg::kPrMode, Prim{.tme = true, .ctxt = 1}.Encode()},
+                                  {Reg::kPrModeCont, 0},
+                                  {Reg::kPrim, Prim{.abe = true}.Encode()},
+                                  {Reg::kPabe, 1},
+                                  {Reg::kXyz2, 0},
+                                  {Reg::kRgbaq, 5},
+                                  {Reg::kXyz2, 0},
+                                  {Reg::kTexFlush, 0},
+                                  {Reg::kXyz2, 0}})
                           .words());
   ASSERT_EQ(gs.states.size(), 3u);
   EXPECT_EQ(gs.states[0].prim, (Prim{.tme = true, .ctxt = 1}.Encode()));
@@ -120,11 +137,17 @@ TEST(Gif, DrawsCarryTheirStateAndItsGeneration) {
 TEST(Gif, EffectsGetTheirParametersAndFinishComesAfterTheDrawing) {
   Gs model;
   std::vector<u64> seen;
-  model.hooks.on_effect = [&](u64 value, const EffectParameters& p) { seen = {value, p.front(), p.back()}; };
+  model.hooks.on_effect = [&](u64 value, const EffectParameters& p) {
+    seen = {value, p.front(), p.back()};
+  };
   model.hooks.on_finish = [&] { seen.push_back(model.memory().words()[0]); };
   model.GifData(3, GifBuilder()
-                       .Write({{EffectParameter(0), 1}, {EffectParameter(13), 2}, {Reg::kRunEffect, 3},
-                               {Reg::kRgbaq, 4}, {Reg::kXyz2, 0}, {Reg::kFinish, 0}})
+                       .Write({{EffectParameter(0), 1},
+                               {EffectParameter(13), 2},
+                               {Reg::kRunEffect, 3},
+                               {Reg::kRgbaq, 4},
+                               {Reg::kXyz2, 0},
+                               {Reg::kFinish, 0}})
                        .words());
   EXPECT_THAT(seen, ElementsAre(3, 1, 2, 4));
 }
@@ -132,10 +155,11 @@ TEST(Gif, EffectsGetTheirParametersAndFinishComesAfterTheDrawing) {
 TEST(Gif, RestoreBringsBackRegistersClutAndAHalfMadePrimitive) {
   WatchedGs gs;
   const auto load_clut = [&](u32 colour) {
-    gs.model.GifData(3, GifBuilder()
-                            .Upload({100, 1, Psm::kCt32, 0, 0, 8, 2}, [=](int, int) { return colour; })
-                            .Write(Reg::kTex0_1, Tex0{.psm = Psm::kT4, .cbp = 100, .cld = ClutLoad::kAlways})
-                            .words());
+    gs.model.GifData(
+        3, GifBuilder()
+               .Upload({100, 1, Psm::kCt32, 0, 0, 8, 2}, [=](int, int) { return colour; })
+               .Write(Reg::kTex0_1, Tex0{.psm = Psm::kT4, .cbp = 100, .cld = ClutLoad::kAlways})
+               .words());
   };
   load_clut(1);
   gs.model.WriteRegister(Reg::kPrim, Prim{PrimType::kLine}.Encode());
@@ -166,16 +190,17 @@ TEST(Gif, TraceNamesWhereEachThingCameFrom) {
   gif.Write(Reg::kXyOffset_2, XyOffset{32, 48}).Packed({}, {GifReg::kRgbaq, GifReg::kXyz2}, data);
   gs.model.GifData(3, gif.words(), 0x1000);
   gs.model.WriteRegister(Reg::kTrxDir, 3);
-  EXPECT_EQ(log.Take(),
-            "[gs] tag path 3 nloop 1 eop 1 pre 0 prim 0 flg 0 nreg 1 regs 000000000000000E\n"
-            "[gs] xyoffset_2 (2, 3)\n"
-            "[gs] tag path 3 nloop 1 eop 1 pre 1 prim 0 flg 0 nreg 2 regs 0000000000000051\n"
-            "[gs] prim 0 tex0 tbp 0 tbw 0 psm 00 1x1 cbp 0 cpsm 0 csm 0 csa 0 cld 0 | "
-            "(3.0,4.0)-(3.0,4.0) uv (0,0)-(0,0) st (0.000,0.000)-(0.000,0.000) q 1.000-1.000 "
-            "rgba 01020304 z 0-0 from 0000103C xyz 0000104C\n"
-            "[gs]   tex1 0 clamp 0 texa 0 tfx 0 tcc 0\n"
-            "[gs]   frame fbp 0 fbw 0 psm 00 fbmsk 00000000; zbuf zbp 0 psm 00 zmsk 0; test 0 alpha 0\n"
-            "[gs] transfer dir 3: src 0/0 psm 00 (0,0) -> dst 0/0 psm 00 (0,0), 0x0\n");
+  EXPECT_EQ(
+      log.Take(),
+      "[gs] tag path 3 nloop 1 eop 1 pre 0 prim 0 flg 0 nreg 1 regs 000000000000000E\n"
+      "[gs] xyoffset_2 (2, 3)\n"
+      "[gs] tag path 3 nloop 1 eop 1 pre 1 prim 0 flg 0 nreg 2 regs 0000000000000051\n"
+      "[gs] prim 0 tex0 tbp 0 tbw 0 psm 00 1x1 cbp 0 cpsm 0 csm 0 csa 0 cld 0 | "
+      "(3.0,4.0)-(3.0,4.0) uv (0,0)-(0,0) st (0.000,0.000)-(0.000,0.000) q 1.000-1.000 "
+      "rgba 01020304 z 0-0 from 0000103C xyz 0000104C\n"
+      "[gs]   tex1 0 clamp 0 texa 0 tfx 0 tcc 0\n"
+      "[gs]   frame fbp 0 fbw 0 psm 00 fbmsk 00000000; zbuf zbp 0 psm 00 zmsk 0; test 0 alpha 0\n"
+      "[gs] transfer dir 3: src 0/0 psm 00 (0,0) -> dst 0/0 psm 00 (0,0), 0x0\n");
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ inline bool SameMemory(const Gs& a, const Gs& b) {
 // A position in whole pixels, for a model whose XYOFFSET is 0.
 inline u64 At(u32 x, u32 y = 0) { return Xyz{x * 16, y * 16}.Encode(); }
 
-inline Quadword PackedAt(u32 x, u32 y = 0, bool adc = false) { return PackedXyz{x * 16, y * 16, 0, adc}.Encode(); }
+inline Quadword PackedAt(u32 x, u32 y = 0, bool adc = false) {
+  return PackedXyz{x * 16, y * 16, 0, adc}.Encode();
+}
 
 // A model whose draws are collected instead of drawn.
 struct WatchedGs {

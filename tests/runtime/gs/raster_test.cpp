@@ -11,14 +11,13 @@ namespace {
 using testing::ElementsAre;
 
 struct Canvas {
-  Canvas() {
-    model.WriteRegister(Reg::kScissor_1, Scissor{0, 2047, 0, 2047}.Encode());
-  }
+  Canvas() { model.WriteRegister(Reg::kScissor_1, Scissor{0, 2047, 0, 2047}.Encode()); }
 
   void Sprite(const Frame& frame, std::optional<Tex0> texture = {}, u32 width = 64) {
     model.WriteRegister(Reg::kFrame_1, frame.Encode());
     if (texture) model.WriteRegister(Reg::kTex0_1, texture->Encode());
-    model.WriteRegister(Reg::kPrim, Prim{.type = PrimType::kSprite, .tme = texture.has_value()}.Encode());
+    model.WriteRegister(Reg::kPrim,
+                        Prim{.type = PrimType::kSprite, .tme = texture.has_value()}.Encode());
     model.WriteRegister(Reg::kXyz2, At(0, 0));
     model.WriteRegister(Reg::kXyz2, At(width, 64));
   }
@@ -43,7 +42,8 @@ TEST(Rasteriser, ABatchEndsWhereBandsCouldSeeEachOther) {
       {"a frame of its own", [&](Canvas& gs) { gs.Sprite(c, from_b); }, 2},
       {"reads what was drawn", [&](Canvas& gs) { gs.Sprite(c, Tex0{.tbp0 = 63}); }, 1},
       {"draws over what was read", [&](Canvas& gs) { gs.Sprite(b); }, 1},
-      {"the frame in another format", [&](Canvas& gs) { gs.Sprite({.fbw = 1, .psm = Psm::kCt16}); }, 1},
+      {"the frame in another format", [&](Canvas& gs) { gs.Sprite({.fbw = 1, .psm = Psm::kCt16}); },
+       1},
       {"reads its own frame", [&](Canvas& gs) { gs.Sprite(b, from_b); }, 0},
       {"wider than its frame", [&](Canvas& gs) { gs.Sprite(c, {}, 65); }, 0},
   };
@@ -73,9 +73,15 @@ TEST(Rasteriser, TheQueueIsBoundedAndOnlyFrameWritesAreCounted) {
 TEST(Mipmaps, LevelsAndKeys) {
   ContextRegisters context{.tex0 = Tex0{.tbw = 4, .tw = 8, .th = 8}.Encode(),
                            .miptbp2 = MipTbp{40, 1, 50, 2, 60, 3}.Encode()};
-  Tex1 tex1{.mxl = 7, .mmag = true, .mmin = MinFilter::kLinearMipmapNearest, .mtba = true, .l = 2, .k = -1};
+  Tex1 tex1{.mxl = 7,
+            .mmag = true,
+            .mmin = MinFilter::kLinearMipmapNearest,
+            .mtba = true,
+            .l = 2,
+            .k = -1};
   context.tex1 = tex1.Encode();
-  EXPECT_EQ(MipLevels(context), (MipChain{7, {0, 1024, 1280, 1344, 40, 50, 60}, {4, 2, 1, 1, 1, 2, 3}}));
+  EXPECT_EQ(MipLevels(context),
+            (MipChain{7, {0, 1024, 1280, 1344, 40, 50, 60}, {4, 2, 1, 1, 1, 2, 3}}));
   EXPECT_EQ(MipmapKey(context), 2u | 6 << 2 | 4 << 5 | 1 << 8 | 2 << 10 | 0xFFF << 16);
 
   tex1.lcm = true;
@@ -92,11 +98,12 @@ TEST(Texture, DecodesTheCurrentTextureWithoutADraw) {
   u32 width = 0;
   u32 height = 0;
   model.DecodeTexture(pixels, width, height);
-  model.GifData(3, GifBuilder()
-                       .Upload({64, 1, Psm::kCt24, 0, 0, 2, 2}, [](int x, int y) { return 1 + x + 2 * y; })
-                       .Write(Reg::kTexa, Texa{.ta0 = 9})
-                       .Write(Reg::kTex0_1, Tex0{.tbp0 = 64, .tbw = 1, .psm = Psm::kCt24, .tw = 1})
-                       .words());
+  model.GifData(
+      3, GifBuilder()
+             .Upload({64, 1, Psm::kCt24, 0, 0, 2, 2}, [](int x, int y) { return 1 + x + 2 * y; })
+             .Write(Reg::kTexa, Texa{.ta0 = 9})
+             .Write(Reg::kTex0_1, Tex0{.tbp0 = 64, .tbw = 1, .psm = Psm::kCt24, .tw = 1})
+             .words());
   model.DecodeTexture(pixels, width, height);
   EXPECT_THAT(pixels, ElementsAre(0x09000001, 0x09000002));
   EXPECT_EQ(width, 2u);

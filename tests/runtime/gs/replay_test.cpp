@@ -36,18 +36,25 @@ class Replay : public testing::Test {
   void Capture() {
     model_.WritePrivileged(privileged::kDispFb1, DispFb{0, 1}.Encode());
     model_.WritePrivileged(privileged::kDisplay1, Display{.dw = 63, .dh = 0}.Encode());
-    model_.GifData(3, GifBuilder()
-                          .Upload({100, 1, Psm::kCt32, 0, 0, 8, 2}, [](int, int) { return Rgba(0x80, 0, 0, 0); })
-                          .Write({{Reg::kTex0_2, Tex0{.tbp0 = 200, .psm = Psm::kT4, .cbp = 100, .cld = ClutLoad::kIfNotCbp0}.Encode()},
-                                  {Reg::kScissor_2, Scissor{0, 63, 0, 0}.Encode()},
-                                  {Reg::kRgbaq, 0x7F},
-                                  {Reg::kPrim, Prim{.tme = true, .ctxt = 1}.Encode()},
-                                  {Reg::kXyz2, At(1)}})
-                          .words());
+    model_.GifData(
+        3,
+        GifBuilder()
+            .Upload({100, 1, Psm::kCt32, 0, 0, 8, 2}, [](int, int) { return Rgba(0x80, 0, 0, 0); })
+            .Write({{Reg::kTex0_2,
+                     Tex0{.tbp0 = 200, .psm = Psm::kT4, .cbp = 100, .cld = ClutLoad::kIfNotCbp0}
+                         .Encode()},
+                    {Reg::kScissor_2, Scissor{0, 63, 0, 0}.Encode()},
+                    {Reg::kRgbaq, 0x7F},
+                    {Reg::kPrim, Prim{.tme = true, .ctxt = 1}.Encode()},
+                    {Reg::kXyz2, At(1)}})
+            .words());
     std::FILE* file = platform::OpenStream(file_, "wb");
     model_.StartCapture(file);
     for (const u32 x : {10, 20, 30}) {
-      model_.GifData(1, GifBuilder().Tag({.nloop = 1, .nreg = 1, .regs = GifRegs({GifReg::kXyz2})}).Add(PackedAt(x)).words());
+      model_.GifData(1, GifBuilder()
+                            .Tag({.nloop = 1, .nreg = 1, .regs = GifRegs({GifReg::kXyz2})})
+                            .Add(PackedAt(x))
+                            .words());
       model_.capture().PictureEnd();
     }
     std::fclose(file);
@@ -70,7 +77,10 @@ class Replay : public testing::Test {
     return columns;
   }
 
-  bool MemoryMatches() { return std::ranges::equal(test::ReadBytes(JoinPath(out_, "gsmem.bin")), model_.memory().bytes()); }
+  bool MemoryMatches() {
+    return std::ranges::equal(test::ReadBytes(JoinPath(out_, "gsmem.bin")),
+                              model_.memory().bytes());
+  }
 
   test::ScratchDirectory directory_;
   const std::string file_ = directory_ / "replay.bin";
@@ -86,14 +96,17 @@ TEST_F(Replay, WritesEachPictureOnceAndTimesFurtherPasses) {
   for (const char* split : {"0", "1"}) {
     Switch("PS2HOST_GS_SPLIT", split);
     ASSERT_EQ(Run(), kReplayDone);
-    EXPECT_THAT(test::ListDirectory(out_), ElementsAre("gsmem.bin", "replay_0.bmp", "replay_1.bmp", "replay_2.bmp", "trace.txt"));
+    EXPECT_THAT(test::ListDirectory(out_), ElementsAre("gsmem.bin", "replay_0.bmp", "replay_1.bmp",
+                                                       "replay_2.bmp", "trace.txt"));
     EXPECT_THAT(Lit(0), ElementsAre(1, 10));
     EXPECT_THAT(Lit(2), ElementsAre(1, 10, 20, 30));
     EXPECT_TRUE(MemoryMatches());
-    EXPECT_THAT(test::ReadText(JoinPath(out_, "trace.txt")), HasSubstr("[gs] ---- vertical blank 2"));
-    EXPECT_THAT(log_.Take(), testing::AllOf(HasSubstr("gs-replay: 2 passes, "), HasSubstr("(3 pictures each)"),
-                                            testing::Not(HasSubstr("[gs]")),
-                                            testing::EndsWith("gs-replay: 3 pictures to " + out_ + "\n")));
+    EXPECT_THAT(test::ReadText(JoinPath(out_, "trace.txt")),
+                HasSubstr("[gs] ---- vertical blank 2"));
+    EXPECT_THAT(log_.Take(),
+                testing::AllOf(HasSubstr("gs-replay: 2 passes, "), HasSubstr("(3 pictures each)"),
+                               testing::Not(HasSubstr("[gs]")),
+                               testing::EndsWith("gs-replay: 3 pictures to " + out_ + "\n")));
   }
 }
 
@@ -104,7 +117,10 @@ TEST_F(Replay, BlendModePutsAPictureBetweenEveryTwo) {
   ASSERT_EQ(Run(), kReplayDone);
   EXPECT_THAT(Lit(1), ElementsAre(1, 10, 13));
   EXPECT_THAT(Lit(4), ElementsAre(1, 10, 13, 20, 23, 30));
-  EXPECT_THAT(log_.Take(), HasSubstr("picture 2 made between: 1 packets, 1 matched (0 jumped), 1 of 1 vertices blended"));
+  EXPECT_THAT(
+      log_.Take(),
+      HasSubstr(
+          "picture 2 made between: 1 packets, 1 matched (0 jumped), 1 of 1 vertices blended"));
   EXPECT_TRUE(test::ReadBytes(file_) == before);
 }
 
@@ -125,20 +141,33 @@ TEST_F(Replay, DrivesTheGpuFrontEnd) {
   EXPECT_THAT(log_.Take(), testing::StartsWith("gs-replay: no GPU ("));
 
   std::string calls;
-  GetReplayGpuHooks() = {
-      .start = [&](std::string&) {
-        GetGs().hooks.on_memory_access = [&](u32, u32 end, bool write) { calls += Format("%s(%u) ", write ? "write" : "read", end); };
-        GetGs().hooks.on_clut_load = [](u64, u64) { return true; };
-        GetGs().hooks.on_native = [&](const NativeCall&) { return (calls += "native ").empty(); };
-        return true;
-      },
-      .set_scale = [&](int scale) { calls += Format("scale(%d) ", scale); },
-      .upload_mesh = [&](u64 key, std::span<const u32> words) { calls += Format("mesh(%d,%zu) ", static_cast<int>(key), words.size()); },
-      .finish_picture = [&](int, const std::string* directory) { calls += directory ? FileName(*directory) + " " : "finish "; }};
+  GetReplayGpuHooks() = {.start =
+                             [&](std::string&) {
+                               GetGs().hooks.on_memory_access = [&](u32, u32 end, bool write) {
+                                 calls += Format("%s(%u) ", write ? "write" : "read", end);
+                               };
+                               GetGs().hooks.on_clut_load = [](u64, u64) { return true; };
+                               GetGs().hooks.on_native = [&](const NativeCall&) {
+                                 return (calls += "native ").empty();
+                               };
+                               return true;
+                             },
+                         .set_scale = [&](int scale) { calls += Format("scale(%d) ", scale); },
+                         .upload_mesh =
+                             [&](u64 key, std::span<const u32> words) {
+                               calls +=
+                                   Format("mesh(%d,%zu) ", static_cast<int>(key), words.size());
+                             },
+                         .finish_picture =
+                             [&](int, const std::string* directory) {
+                               calls += directory ? FileName(*directory) + " " : "finish ";
+                             }};
   Switch("PS2HOST_REPLAY_SCALE", "0");
   Switch("PS2HOST_REPLAY_REPEAT", "1");
   EXPECT_EQ(Run(), kReplayDone);
-  EXPECT_EQ(calls, "scale(1) write(16384) gpu_0 gpu_1 gpu_2 mesh(9,1) native finish finish finish native read(1) read(16384) ");
+  EXPECT_EQ(calls,
+            "scale(1) write(16384) gpu_0 gpu_1 gpu_2 mesh(9,1) native finish finish finish native "
+            "read(1) read(16384) ");
 }
 
 TEST_F(Replay, RefusesWhatIsNotAWholeStream) {

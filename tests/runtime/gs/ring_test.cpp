@@ -26,9 +26,12 @@ TEST(GsRing, KeepsOrderThroughAFullRingAndItsEnd) {
   g_gsWaitCallback = +[] { producer_waited = true; };
   ring.StartThread([&] {
     while (!producer_waited) std::this_thread::yield();
-    ring.Consume([&](GsCommandReader& command) {
-      for (const u32 word : command.TakeWords(command.header().count)) in_order &= word == expected++;
-    }, false);
+    ring.Consume(
+        [&](GsCommandReader& command) {
+          for (const u32 word : command.TakeWords(command.header().count))
+            in_order &= word == expected++;
+        },
+        false);
   });
 
   u32 next = 0;
@@ -53,10 +56,12 @@ TEST(GsRing, AFailureDropsWhatWasPublishedAndIsRethrownOnce) {
   GsRing ring;
   std::vector<u32> executed;
   ring.StartThread([&] {
-    ring.Consume([&](GsCommandReader& command) {
-      if (command.header().count == 2) throw std::runtime_error("two");
-      executed.push_back(command.header().count);
-    }, false);
+    ring.Consume(
+        [&](GsCommandReader& command) {
+          if (command.header().count == 2) throw std::runtime_error("two");
+          executed.push_back(command.header().count);
+        },
+        false);
   });
   for (const u32 number : {1, 2, 3}) ring.Write({GsCommandType::FrameEnd, 0, number});
   ring.Publish(true);
@@ -99,15 +104,17 @@ TEST(GsInput, CutsLongDataAndReportsANativeCallThatCannotFit) {
 
   std::vector<u32> seen;
   ring.StartThread([&] {
-    ring.Consume([&](GsCommandReader& command) {
-      seen.push_back(command.header().Encode());
-      if (command.header().type == GsCommandType::PathData) seen.push_back(command.Take<u32>());
-      command.TakeWords(command.header().count);
-    }, false);
+    ring.Consume(
+        [&](GsCommandReader& command) {
+          seen.push_back(command.header().Encode());
+          if (command.header().type == GsCommandType::PathData) seen.push_back(command.Take<u32>());
+          command.TakeWords(command.header().count);
+        },
+        false);
   });
   ring.Drain();
-  EXPECT_THAT(seen, ElementsAre(0x33080000, 0x100000, 0x33000001, 0x300000, 0x33080000, kNoSourceAddress, 0x33000001,
-                                kNoSourceAddress, 0xC107FFFF));
+  EXPECT_THAT(seen, ElementsAre(0x33080000, 0x100000, 0x33000001, 0x300000, 0x33080000,
+                                kNoSourceAddress, 0x33000001, kNoSourceAddress, 0xC107FFFF));
 }
 
 // The front end's frame hook swaps recordings, so the next frame must not be decoded before it ran.
@@ -142,12 +149,15 @@ TEST(Producers, KeepTheirOrderAcrossTheWorkerAndCountFrames) {
   u32 frames_right = 0;
   GsFrameHook = [&](u64 frame) {
     const Gs& model = GetGs();
-    frames_right += model.registers().texa == frame && model.registers().fogcol == frame && model.display().bgcolor == frame;
+    frames_right += model.registers().texa == frame && model.registers().fogcol == frame &&
+                    model.display().bgcolor == frame;
   };
   StartVif1Worker();
   StartGsThreads();
   for (u64 frame = 1; frame <= 300; ++frame) {
-    Vif1Enqueue([frame] { SendGifData(1, GifBuilder().Write({{Reg::kTexa, 0}, {Reg::kFogCol, frame}}).words()); });
+    Vif1Enqueue([frame] {
+      SendGifData(1, GifBuilder().Write({{Reg::kTexa, 0}, {Reg::kFogCol, frame}}).words());
+    });
     SendGifData(3, GifBuilder().Write(Reg::kTexa, frame).words());
     GsPrivileged(privileged::kBgColor, frame);
     EXPECT_TRUE(GsFrame(frame));

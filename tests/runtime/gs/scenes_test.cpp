@@ -13,8 +13,10 @@ namespace {
 void SaveForViewing(Gs& model, const test::GsScene& scene) {
   const std::optional<std::string> directory = SwitchText("GV2_SCENE_PICTURES");
   if (!directory) return;
-  model.WritePrivileged(privileged::kDispFb1, DispFb{test::kSceneFramePage, 1, scene.frame_psm}.Encode());
-  model.WritePrivileged(privileged::kDisplay1, Display{.dw = test::kSceneSize - 1, .dh = test::kSceneSize - 1}.Encode());
+  model.WritePrivileged(privileged::kDispFb1,
+                        DispFb{test::kSceneFramePage, 1, scene.frame_psm}.Encode());
+  model.WritePrivileged(privileged::kDisplay1,
+                        Display{.dw = test::kSceneSize - 1, .dh = test::kSceneSize - 1}.Encode());
   EXPECT_TRUE(model.SaveDisplayBmp(JoinPath(*directory, scene.name + ".bmp")));
 }
 

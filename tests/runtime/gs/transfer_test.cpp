@@ -31,7 +31,8 @@ TEST(Transfer, EveryFormatComesBackAsItWasSentHoweverTheDataIsCut) {
       GifBuilder gif;
       gif.Transfer(kHostToLocal, {}, region).Image(sent).Transfer(kLocalToHost, region, region);
       for (size_t at = 0; at < gif.words().size(); at += piece) {
-        model.GifData(3, std::span(gif.words()).subspan(at, std::min(piece, gif.words().size() - at)));
+        model.GifData(3,
+                      std::span(gif.words()).subspan(at, std::min(piece, gif.words().size() - at)));
       }
 
       const size_t quadwords = (sent.size() + 15) / 16;
@@ -68,7 +69,8 @@ TEST(Transfer, WrapsAt2048AndDropsWhatHasNoPlace) {
   model.GifData(3, gif.words());
   EXPECT_TRUE(SameMemory(model, Gs()));
 
-  model.GifData(3, GifBuilder().Transfer(kHostToLocal, {}, region).Image(CountingBytes(16)).words());
+  model.GifData(3,
+                GifBuilder().Transfer(kHostToLocal, {}, region).Image(CountingBytes(16)).words());
   model.WriteRegister(Reg::kHwReg, 0x55);
   model.WriteRegister(Reg::kHwReg, 0x66);
   EXPECT_EQ(Pixel(model, region, 2047, 2047), 8u);
@@ -128,7 +130,8 @@ TEST(Transfer, TheFrontEndMayTakeOverCopiesAndClutLoads) {
   GifBuilder copy;
   copy.Transfer(kLocalToLocal, {0, 1}, to);
   const auto load = [](ClutStorage csm) {
-    return GifBuilder().Write(Reg::kTex0_1, Tex0{.psm = Psm::kT4, .csm = csm, .cld = ClutLoad::kAlways});
+    return GifBuilder().Write(Reg::kTex0_1,
+                              Tex0{.psm = Psm::kT4, .csm = csm, .cld = ClutLoad::kAlways});
   };
 
   bool handles = true;

@@ -10,7 +10,10 @@ GifBuilder& GifBuilder::Add(Quadword quadword) {
 }
 
 GifBuilder& GifBuilder::Write(std::initializer_list<AddressData> writes) {
-  Tag({.nloop = static_cast<u32>(writes.size()), .eop = true, .nreg = 1, .regs = GifRegs({GifReg::kAddressData})});
+  Tag({.nloop = static_cast<u32>(writes.size()),
+       .eop = true,
+       .nreg = 1,
+       .regs = GifRegs({GifReg::kAddressData})});
   for (const AddressData& write : writes) Add(write.Encode());
   return *this;
 }
@@ -36,7 +39,8 @@ GifBuilder& GifBuilder::Image(std::span<const u8> bytes) {
   return *this;
 }
 
-GifBuilder& GifBuilder::Transfer(TransferDirection direction, const Region& from, const Region& to) {
+GifBuilder& GifBuilder::Transfer(TransferDirection direction, const Region& from,
+                                 const Region& to) {
   const BitBltBuf buffers{from.base, from.buffer_width, from.psm, to.base, to.buffer_width, to.psm};
   return Write({{Reg::kBitBltBuf, buffers.Encode()},
                 {Reg::kTrxPos, TrxPos{from.x, from.y, to.x, to.y}.Encode()},
@@ -51,7 +55,8 @@ GifBuilder& GifBuilder::Upload(const Region& to, const PixelRule& pixel) {
   for (u32 y = 0; y < to.height; ++y) {
     for (u32 x = 0; x < to.width; ++x) {
       const u32 value = pixel(x, y);
-      for (u32 bit = 0; bit < bits; bit += 4, at += 4) bytes[at / 8] |= (value >> bit & 0xF) << at % 8;
+      for (u32 bit = 0; bit < bits; bit += 4, at += 4)
+        bytes[at / 8] |= (value >> bit & 0xF) << at % 8;
     }
   }
   return Transfer(TransferDirection::kHostToLocal, {}, to).Image(bytes);

@@ -15,7 +15,9 @@ using namespace ps2host::gs;
 // A value for each pixel, with (0, 0) at the corner of the area in question.
 using PixelRule = std::function<u32(int x, int y)>;
 
-constexpr u32 Rgba(int r, int g, int b, int a) { return r | g << 8 | b << 16 | static_cast<u32>(a) << 24; }
+constexpr u32 Rgba(int r, int g, int b, int a) {
+  return r | g << 8 | b << 16 | static_cast<u32>(a) << 24;
+}
 
 class GifBuilder {
  public:

@@ -17,14 +17,17 @@ GsScene Blends(bool clamp) {
   scene.Write(Reg::kColClamp, clamp);
   for (int i = 0; i < 81; ++i) {
     const int a = i % 3, b = i / 3 % 3, c = i / 9 % 3, d = i / 27;
-    scene.Write(Reg::kAlpha_1, Alpha{static_cast<BlendColour>(a), static_cast<BlendColour>(b),
-                                     static_cast<BlendFactor>(c), static_cast<BlendColour>(d), kFix});
+    scene.Write(Reg::kAlpha_1,
+                Alpha{static_cast<BlendColour>(a), static_cast<BlendColour>(b),
+                      static_cast<BlendFactor>(c), static_cast<BlendColour>(d), kFix});
     scene.Sprite(Cell(i, 7), {.abe = true}, {.rgba = kSource});
     scene.ExpectOver(Cell(i, 7), [&](u32 backdrop) {
       const int factors[] = {Channel(kSource, 3), Channel(backdrop, 3), kFix};
       const auto channel = [&](int index) {
         const int colours[] = {Channel(kSource, index), Channel(backdrop, index), 0};
-        const int value = static_cast<int>(std::floor((colours[a] - colours[b]) * factors[c] / 128.0)) + colours[d];
+        const int value =
+            static_cast<int>(std::floor((colours[a] - colours[b]) * factors[c] / 128.0)) +
+            colours[d];
         return clamp ? std::clamp(value, 0, 255) : value & 0xFF;
       };
       return Rgba(channel(0), channel(1), channel(2), Channel(kSource, 3));
@@ -40,15 +43,20 @@ GsScene AlphaTests() {
   SceneBuilder scene("alpha_tests");
   for (int atst = 0; atst < 8; ++atst) {
     for (int afail = 0; afail < 4; ++afail) {
-      scene.Write(Reg::kTest_1, Test{.ate = true, .atst = static_cast<AlphaTest>(atst), .aref = 0x51,
-                                     .afail = static_cast<AlphaFail>(afail), .zte = true, .ztst = DepthTest::kAlways});
+      scene.Write(Reg::kTest_1, Test{.ate = true,
+                                     .atst = static_cast<AlphaTest>(atst),
+                                     .aref = 0x51,
+                                     .afail = static_cast<AlphaFail>(afail),
+                                     .zte = true,
+                                     .ztst = DepthTest::kAlways});
       for (int step = 0; step < 3; ++step) {
         const Area area{16 * afail + 5 * step, 8 * atst, 4, 7};
         const u32 colour = kSource + Rgba(0, 0, 0, step);
         const bool passes = kPasses[atst][step] == '+';
         const u32 written = passes ? 0xFFFFFFFF : kWrittenOnFailure[afail];
         scene.Sprite(area, {}, {.rgba = colour, .z = 5});
-        scene.ExpectOver(area, [&](u32 backdrop) { return (colour & written) | (backdrop & ~written); });
+        scene.ExpectOver(area,
+                         [&](u32 backdrop) { return (colour & written) | (backdrop & ~written); });
         if (passes || afail == 2) scene.ExpectDepth(area, [](int, int) { return 5; });
       }
     }
@@ -66,8 +74,9 @@ void DrawDepthTests(SceneBuilder& scene) {
     for (int i = 0; i < 12; ++i) {
       const Area area{16 * (i / 3) + 5 * (i % 3), 8 * row, 4, 7};
       const u32 z = kDepth - 1 + i % 3;
-      scene.Write({{Reg::kZbuf_1, zbuf.Encode()},
-                   {Reg::kTest_1, Test{.zte = tested, .ztst = static_cast<DepthTest>(i / 3)}.Encode()}});
+      scene.Write(
+          {{Reg::kZbuf_1, zbuf.Encode()},
+           {Reg::kTest_1, Test{.zte = tested, .ztst = static_cast<DepthTest>(i / 3)}.Encode()}});
       scene.Sprite(area, {}, {.rgba = kSource, .z = z});
       if (tested && kPasses[i / 3][i % 3] == '-') continue;
       scene.Expect(area, kSource);
@@ -96,7 +105,8 @@ void DrawMasksAndBlends(SceneBuilder& scene, Psm psm) {
   };
 
   // The source times the destination's alpha.
-  scene.Write(Reg::kAlpha_1, Alpha{BlendColour::kSource, BlendColour::kZero, BlendFactor::kDestinationAlpha, BlendColour::kZero});
+  scene.Write(Reg::kAlpha_1, Alpha{BlendColour::kSource, BlendColour::kZero,
+                                   BlendFactor::kDestinationAlpha, BlendColour::kZero});
   scene.Sprite(Cell(10), {.abe = true}, {.rgba = Rgba(128, 64, 0, 0)});
   scene.ExpectOver(Cell(10), [&](u32 backdrop) {
     const int alpha = Channel(read(backdrop), 3);
@@ -108,7 +118,8 @@ void DrawMasksAndBlends(SceneBuilder& scene, Psm psm) {
   scene.Sprite(Cell(11), {.abe = true}, {.rgba = Rgba(0, 96, 0, 0x7F)});
   scene.Expect(Cell(11), Rgba(0, 96, 0, 0x7F));
   scene.Sprite(Cell(12), {.abe = true}, {.rgba = Rgba(0, 96, 0, 0x80)});
-  scene.ExpectOver(Cell(12), [&](u32 backdrop) { return (read(backdrop) & 0xFFFFFF) + Rgba(0, 96, 0, 0x80); });
+  scene.ExpectOver(
+      Cell(12), [&](u32 backdrop) { return (read(backdrop) & 0xFFFFFF) + Rgba(0, 96, 0, 0x80); });
 
   scene.Write(Reg::kFba_1, 1);
   scene.Fill(Cell(13), kSource);
@@ -121,7 +132,8 @@ void DrawMasksAndBlends(SceneBuilder& scene, Psm psm) {
     frame.fbmsk = mask;
     scene.Write(Reg::kFrame_1, frame);
     scene.Fill(Cell(cell), kSource);
-    scene.ExpectOver(Cell(cell++), [&](u32 backdrop) { return (backdrop & mask) | (kSource & ~mask); });
+    scene.ExpectOver(Cell(cell++),
+                     [&](u32 backdrop) { return (backdrop & mask) | (kSource & ~mask); });
   }
 }
 
@@ -136,11 +148,11 @@ GsScene Buffers(const char* name, Psm frame_psm, Psm depth_psm) {
 }  // namespace
 
 void AddPixelScenes(std::vector<GsScene>& scenes) {
-  scenes.insert(scenes.end(), {Blends(true), Blends(false), AlphaTests(),
-                               Buffers("buffers_32", Psm::kCt32, Psm::kZ32),
-                               Buffers("buffers_24", Psm::kCt24, Psm::kZ24),
-                               Buffers("buffers_16", Psm::kCt16, Psm::kZ16),
-                               Buffers("buffers_16s", Psm::kCt16S, Psm::kZ16S)});
+  scenes.insert(
+      scenes.end(),
+      {Blends(true), Blends(false), AlphaTests(), Buffers("buffers_32", Psm::kCt32, Psm::kZ32),
+       Buffers("buffers_24", Psm::kCt24, Psm::kZ24), Buffers("buffers_16", Psm::kCt16, Psm::kZ16),
+       Buffers("buffers_16s", Psm::kCt16S, Psm::kZ16S)});
 }
 
 }  // namespace test

@@ -8,7 +8,8 @@ constexpr Area kWholeScene{0, 0, kSceneSize, kSceneSize};
 void Paint(std::vector<u32>& pixels, Area area, const PixelRule& rule) {
   pixels.resize(kSceneSize * kSceneSize);
   for (int y = 0; y < area.height; ++y) {
-    for (int x = 0; x < area.width; ++x) pixels.at((area.y + y) * kSceneSize + area.x + x) = rule(x, y);
+    for (int x = 0; x < area.width; ++x)
+      pixels.at((area.y + y) * kSceneSize + area.x + x) = rule(x, y);
   }
 }
 
@@ -33,7 +34,8 @@ void SceneBuilder::ResetRegisters() {
     Write({{InContext(Reg::kFrame_1, context), FrameRegister().Encode()},
            {InContext(Reg::kZbuf_1, context), ZbufRegister().Encode()},
            {InContext(Reg::kXyOffset_1, context), XyOffset{kOrigin, kOrigin}.Encode()},
-           {InContext(Reg::kScissor_1, context), Scissor{0, kSceneSize - 1, 0, kSceneSize - 1}.Encode()},
+           {InContext(Reg::kScissor_1, context),
+            Scissor{0, kSceneSize - 1, 0, kSceneSize - 1}.Encode()},
            {InContext(Reg::kAlpha_1, context), kAdditive.Encode()},
            {InContext(Reg::kTest_1, context), 0},
            {InContext(Reg::kFba_1, context), 0},
@@ -45,17 +47,20 @@ void SceneBuilder::ResetRegisters() {
 u32 SceneBuilder::Stored(u32 rgba) const {
   if (scene_.frame_psm == Psm::kCt32) return rgba;
   if (scene_.frame_psm == Psm::kCt24) return rgba & 0xFFFFFF;
-  return Channel(rgba, 0) / 8 | Channel(rgba, 1) / 8 << 5 | Channel(rgba, 2) / 8 << 10 | Channel(rgba, 3) / 128 << 15;
+  return Channel(rgba, 0) / 8 | Channel(rgba, 1) / 8 << 5 | Channel(rgba, 2) / 8 << 10 |
+         Channel(rgba, 3) / 128 << 15;
 }
 
 void SceneBuilder::Draw(const Prim& prim, std::initializer_list<Corner> corners) {
   std::vector<Quadword> data;
   for (const Corner& c : corners) {
-    data.insert(data.end(),
-                {c.stq.Encode(), PackedUv{Sixteenths(c.u), Sixteenths(c.v)}.Encode(),
-                 Quadword::FromWords(Channel(c.rgba, 0), Channel(c.rgba, 1), Channel(c.rgba, 2), Channel(c.rgba, 3)),
-                 PackedFog{c.fog}.Encode(),
-                 PackedXyz{kOrigin + Sixteenths(c.x), kOrigin + Sixteenths(c.y), c.z, c.adc}.Encode()});
+    data.insert(
+        data.end(),
+        {c.stq.Encode(), PackedUv{Sixteenths(c.u), Sixteenths(c.v)}.Encode(),
+         Quadword::FromWords(Channel(c.rgba, 0), Channel(c.rgba, 1), Channel(c.rgba, 2),
+                             Channel(c.rgba, 3)),
+         PackedFog{c.fog}.Encode(),
+         PackedXyz{kOrigin + Sixteenths(c.x), kOrigin + Sixteenths(c.y), c.z, c.adc}.Encode()});
   }
   Packed(prim, {GifReg::kSt, GifReg::kUv, GifReg::kRgbaq, GifReg::kFog, GifReg::kXyz2}, data);
 }
@@ -68,7 +73,8 @@ void SceneBuilder::Sprite(Area area, Prim prim, Corner attributes) {
   attributes.u = static_cast<float>(area.width);
   attributes.v = static_cast<float>(area.height);
   // The first corner's colour, depth and fog must not show.
-  Draw(prim, {{static_cast<float>(area.x), static_cast<float>(area.y), 0x12345678, 77}, attributes});
+  Draw(prim,
+       {{static_cast<float>(area.x), static_cast<float>(area.y), 0x12345678, 77}, attributes});
 }
 
 void SceneBuilder::Expect(Area area, const PixelRule& colour) {

@@ -52,7 +52,9 @@ class SceneBuilder : public GifBuilder {
   // What a 32-bit colour becomes in this scene's frame buffer.
   u32 Stored(u32 rgba) const;
 
-  Frame FrameRegister() const { return {.fbp = kSceneFramePage, .fbw = 1, .psm = scene_.frame_psm}; }
+  Frame FrameRegister() const {
+    return {.fbp = kSceneFramePage, .fbw = 1, .psm = scene_.frame_psm};
+  }
   Zbuf ZbufRegister() const { return {.zbp = kSceneDepthPage, .psm = scene_.depth_psm}; }
 
   void Draw(const Prim& prim, std::initializer_list<Corner> corners);

@@ -15,7 +15,8 @@ std::string GsScene::Differences(const LocalMemory& memory) const {
       const int y = i / kSceneSize;
       const u32 actual = ReadPixel(memory, page * kBlocksPerPage, 1, x, y, psm);
       if (actual == expected[i] || ++lines > kMostLines) continue;
-      text += ps2host::Format("%s: %s (%d, %d) is %08X, not %08X\n", name.c_str(), what, x, y, actual, expected[i]);
+      text += ps2host::Format("%s: %s (%d, %d) is %08X, not %08X\n", name.c_str(), what, x, y,
+                              actual, expected[i]);
     }
   };
   compare("frame", kSceneFramePage, frame_psm, frame);

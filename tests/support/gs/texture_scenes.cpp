@@ -13,7 +13,13 @@ constexpr Prim kTextured{.tme = true};
 
 // A texture of 16 x 16 that is shown as it is.
 Tex0 Decal(Psm psm, u32 base = kTexture) {
-  return {.tbp0 = base, .tbw = 2, .psm = psm, .tw = 4, .th = 4, .tcc = true, .tfx = TextureFunction::kDecal};
+  return {.tbp0 = base,
+          .tbw = 2,
+          .psm = psm,
+          .tw = 4,
+          .th = 4,
+          .tcc = true,
+          .tfx = TextureFunction::kDecal};
 }
 
 void UploadTexture(SceneBuilder& scene, const Tex0& tex0, const PixelRule& texel) {
@@ -28,7 +34,8 @@ u32 Palette(int index) { return Pattern(index % 16, index / 16); }
 // How a colour is stored in a direct format, and what it then reads as under `kTexa`.
 u32 Narrowed(u32 rgba, Psm psm) {
   if (ValueBits(psm) != 16) return rgba;
-  return Channel(rgba, 0) >> 3 | Channel(rgba, 1) >> 3 << 5 | Channel(rgba, 2) >> 3 << 10 | rgba >> 31 << 15;
+  return Channel(rgba, 0) >> 3 | Channel(rgba, 1) >> 3 << 5 | Channel(rgba, 2) >> 3 << 10 |
+         rgba >> 31 << 15;
 }
 
 u32 AsRead(u32 rgba, Psm psm) {
@@ -60,14 +67,19 @@ GsScene TextureFormats() {
     tex0.cbp = kClut;
     tex0.cld = ClutLoad::kAlways;
     const auto index = ValueBits(psm) == 8 ? Index8 : Index4;
-    UploadTexture(scene, tex0, [&](int x, int y) { return IsIndexed(psm) ? index(x, y) : Narrowed(Pattern(x, y), psm); });
+    UploadTexture(scene, tex0, [&](int x, int y) {
+      return IsIndexed(psm) ? index(x, y) : Narrowed(Pattern(x, y), psm);
+    });
     scene.Write(Reg::kTex0_1, tex0);
     scene.Sprite(Cell(cell), kTextured);
-    scene.Expect(Cell(cell++), [&](int x, int y) { return IsIndexed(psm) ? Palette(index(x, y)) : AsRead(Pattern(x, y), psm); });
+    scene.Expect(Cell(cell++), [&](int x, int y) {
+      return IsIndexed(psm) ? Palette(index(x, y)) : AsRead(Pattern(x, y), psm);
+    });
   }
 
   // Without AEM, black has an alpha like any other colour.
-  scene.Write({{Reg::kTexa, Texa{.ta0 = 0x55}.Encode()}, {Reg::kTex0_1, Decal(Psm::kCt24).Encode()}});
+  scene.Write(
+      {{Reg::kTexa, Texa{.ta0 = 0x55}.Encode()}, {Reg::kTex0_1, Decal(Psm::kCt24).Encode()}});
   scene.Sprite(Cell(cell), kTextured);
   scene.Expect(Cell(cell), [](int x, int y) { return (Pattern(x, y) & 0xFFFFFF) | 0x55000000; });
   return scene.Finish();
@@ -86,7 +98,9 @@ GsScene ClutModes() {
     scene.Sprite(Cell(cell), kTextured);
     scene.Expect(Cell(cell++), [&](int x, int y) { return AsRead(Palette(entry(x, y)), cpsm); });
   };
-  const auto from = [](int first) { return [first](int x, int y) { return first + Index4(x, y); }; };
+  const auto from = [](int first) {
+    return [first](int x, int y) { return first + Index4(x, y); };
+  };
 
   t8.cld = t4.cld = ClutLoad::kAlways;
   t8.cbp = kClut;
@@ -96,7 +110,8 @@ GsScene ClutModes() {
     t8.cpsm = t4.cpsm = cpsm;
     UploadClut256(scene, t8.cbp, cpsm);
     show(Reg::kTex0_1, t8, cpsm, Index8);
-    scene.Upload({t4.cbp, 1, cpsm, 0, 0, 8, 2}, [&](int x, int y) { return Narrowed(Palette(200 + 8 * y + x), cpsm); });
+    scene.Upload({t4.cbp, 1, cpsm, 0, 0, 8, 2},
+                 [&](int x, int y) { return Narrowed(Palette(200 + 8 * y + x), cpsm); });
     show(Reg::kTex0_1, t4, cpsm, from(200));
   }
 
@@ -106,15 +121,21 @@ GsScene ClutModes() {
   show(Reg::kTex0_1, t4, t4.cpsm, from(7 * 16));
 
   // A row that TEXCLUT places, loaded through TEX2, which leaves the texture where it is.
-  scene.Upload({kClut + 128, 5, Psm::kCt16, 32, 9, 256, 1}, [](int x, int) { return Narrowed(Palette(255 - x), Psm::kCt16); });
+  scene.Upload({kClut + 128, 5, Psm::kCt16, 32, 9, 256, 1},
+               [](int x, int) { return Narrowed(Palette(255 - x), Psm::kCt16); });
   scene.Write(Reg::kTexClut, TexClut{.cbw = 5, .cou = 2, .cov = 9});
-  const Tex0 row{.psm = Psm::kT4, .cbp = kClut + 128, .cpsm = Psm::kCt16, .csm = ClutStorage::kCsm2, .cld = ClutLoad::kAlways};
+  const Tex0 row{.psm = Psm::kT4,
+                 .cbp = kClut + 128,
+                 .cpsm = Psm::kCt16,
+                 .csm = ClutStorage::kCsm2,
+                 .cld = ClutLoad::kAlways};
   show(Reg::kTex2_1, row, Psm::kCt16, [](int x, int y) { return 255 - Index4(x, y); });
 
   // A conditional load happens only when its base is not the remembered one.
   t4.cpsm = Psm::kCt32;
   const auto load = [&](ClutLoad cld, u32 cbp, int in_memory, int shown) {
-    scene.Upload({cbp, 1, Psm::kCt32, 0, 0, 8, 2}, [&](int x, int y) { return Palette(in_memory + 8 * y + x); });
+    scene.Upload({cbp, 1, Psm::kCt32, 0, 0, 8, 2},
+                 [&](int x, int y) { return Palette(in_memory + 8 * y + x); });
     t4.cld = cld;
     t4.cbp = cbp;
     show(Reg::kTex0_1, t4, Psm::kCt32, from(shown));
@@ -142,10 +163,13 @@ GsScene WrapModes() {
   for (int i = 0; i < 16; ++i) {
     const auto x = static_cast<float>(Cell(i).x);
     const auto y = static_cast<float>(Cell(i).y);
-    scene.Write(Reg::kClamp_1, Clamp{static_cast<WrapMode>(i % 4), static_cast<WrapMode>(i / 4), 3, 8, 3, 8});
-    scene.Draw({.type = PrimType::kSprite, .tme = true},
-               {{.x = x, .y = y, .stq = {-1, -1, 2}}, {.x = x + 16, .y = y + 16, .stq = {3, 3, 2}}});
-    scene.Expect(Cell(i), [&](int u, int v) { return Pattern(kTexels[i % 4][u], kTexels[i / 4][v]); });
+    scene.Write(Reg::kClamp_1,
+                Clamp{static_cast<WrapMode>(i % 4), static_cast<WrapMode>(i / 4), 3, 8, 3, 8});
+    scene.Draw(
+        {.type = PrimType::kSprite, .tme = true},
+        {{.x = x, .y = y, .stq = {-1, -1, 2}}, {.x = x + 16, .y = y + 16, .stq = {3, 3, 2}}});
+    scene.Expect(Cell(i),
+                 [&](int u, int v) { return Pattern(kTexels[i % 4][u], kTexels[i / 4][v]); });
   }
   return scene.Finish();
 }
@@ -173,11 +197,14 @@ GsScene TextureFunctionsAndFog() {
   scene.Sprite(Cell(8), {.fge = true}, {.rgba = kTexel, .fog = 255});
   scene.Expect(Cell(8), Rgba(199, 99, 9, 0xA0));
   scene.Draw({.type = PrimType::kTriangleStrip, .fge = true},
-             {{0, 48, kTexel}, {.x = 64, .y = 48, .rgba = kTexel, .fog = 192},
-              {0, 64, kTexel}, {.x = 64, .y = 64, .rgba = kTexel, .fog = 192}});
+             {{0, 48, kTexel},
+              {.x = 64, .y = 48, .rgba = kTexel, .fog = 192},
+              {0, 64, kTexel},
+              {.x = 64, .y = 64, .rgba = kTexel, .fog = 192}});
   scene.Expect({0, 48, 64, 16}, [](int x, int) {
     const int f = 3 * x;
-    return Rgba(200 * f / 256, (100 * f + 64 * (255 - f)) / 256, (10 * f + 255 * (255 - f)) / 256, 0xA0);
+    return Rgba(200 * f / 256, (100 * f + 64 * (255 - f)) / 256, (10 * f + 255 * (255 - f)) / 256,
+                0xA0);
   });
   return scene.Finish();
 }
@@ -189,7 +216,8 @@ void Quad(SceneBuilder& scene, Area area, PackedStq left, PackedStq right) {
                   .y = static_cast<float>(area.y + down * area.height),
                   .stq = across == 0 ? left : right};
   };
-  scene.Draw({.type = PrimType::kTriangleStrip, .tme = true}, {corner(0, 0), corner(1, 0), corner(0, 1), corner(1, 1)});
+  scene.Draw({.type = PrimType::kTriangleStrip, .tme = true},
+             {corner(0, 0), corner(1, 0), corner(0, 1), corner(1, 1)});
 }
 
 GsScene Filters() {
@@ -200,12 +228,18 @@ GsScene Filters() {
   scene.Write(Reg::kClamp_1, Clamp{WrapMode::kClamp, WrapMode::kClamp});
 
   // Four times enlarged. A texel's own colour lies at its centre, two pixels in.
-  scene.Draw({.type = PrimType::kSprite, .tme = true, .fst = true}, {{0, 0}, {.x = 32, .y = 32, .u = 8, .v = 8}});
+  scene.Draw({.type = PrimType::kSprite, .tme = true, .fst = true},
+             {{0, 0}, {.x = 32, .y = 32, .u = 8, .v = 8}});
   scene.Expect({0, 0, 32, 32}, [&](int x, int y) { return ramp(x / 4, y / 4); });
   scene.Write(Reg::kTex1_1, Tex1{.mmag = true});
   scene.Draw({.type = PrimType::kTriangleStrip, .tme = true, .fst = true},
-             {{32, 0}, {.x = 64, .y = 0, .u = 8}, {.x = 32, .y = 32, .v = 8}, {.x = 64, .y = 32, .u = 8, .v = 8}});
-  scene.Expect({32, 0, 32, 32}, [](int x, int y) { return Rgba(4 * std::max(x - 2, 0), 4 * std::max(y - 2, 0), 0, 0x80); });
+             {{32, 0},
+              {.x = 64, .y = 0, .u = 8},
+              {.x = 32, .y = 32, .v = 8},
+              {.x = 64, .y = 32, .u = 8, .v = 8}});
+  scene.Expect({32, 0, 32, 32}, [](int x, int y) {
+    return Rgba(4 * std::max(x - 2, 0), 4 * std::max(y - 2, 0), 0, 0x80);
+  });
 
   // In perspective: the right edge is half as far away as the left.
   scene.Write(Reg::kTex1_1, 0);
@@ -222,10 +256,11 @@ GsScene Mipmaps() {
     scene.Upload({kTexture + 32 * level, 2, Psm::kCt32, 0, 0, 16u >> level, 16u >> level},
                  [&](int x, int) { return texel(level, x); });
   }
-  scene.Write({{Reg::kTex0_1, Decal(Psm::kCt32).Encode()},
-               {Reg::kClamp_1, Clamp{WrapMode::kClamp, WrapMode::kClamp}.Encode()},
-               {Reg::kMipTbp1_1, MipTbp{kTexture + 32, 2, kTexture + 64, 2, kTexture + 96, 2}.Encode()},
-               {Reg::kMipTbp2_1, MipTbp{kTexture + 128, 2}.Encode()}});
+  scene.Write(
+      {{Reg::kTex0_1, Decal(Psm::kCt32).Encode()},
+       {Reg::kClamp_1, Clamp{WrapMode::kClamp, WrapMode::kClamp}.Encode()},
+       {Reg::kMipTbp1_1, MipTbp{kTexture + 32, 2, kTexture + 64, 2, kTexture + 96, 2}.Encode()},
+       {Reg::kMipTbp2_1, MipTbp{kTexture + 128, 2}.Encode()}});
   int cell = 0;
   const auto show = [&](const Tex1& tex1, float q, const std::function<u32(int x)>& colour) {
     scene.Write(Reg::kTex1_1, tex1);
@@ -260,7 +295,9 @@ GsScene Mipmaps() {
 // The frame as its own texture, and as the source of a local copy.
 GsScene Feedback() {
   SceneBuilder scene("feedback");
-  const PixelRule drawn = [](int x, int y) { return x < 8 ? Rgba(255, 200, 0, 0x80) : SceneBuilder::Backdrop(x, y); };
+  const PixelRule drawn = [](int x, int y) {
+    return x < 8 ? Rgba(255, 200, 0, 0x80) : SceneBuilder::Backdrop(x, y);
+  };
   scene.Fill({0, 0, 8, 16}, drawn(0, 0));
   Tex0 frame = Decal(Psm::kCt32, kSceneFramePage * kBlocksPerPage);
   frame.tbw = 1;
@@ -268,7 +305,8 @@ GsScene Feedback() {
   scene.Sprite(Cell(10), kTextured);
   scene.Expect(Cell(10), drawn);
 
-  scene.Transfer(TransferDirection::kLocalToLocal, {frame.tbp0, 1}, {frame.tbp0, 1, Psm::kCt32, 5, 3, 16, 16});
+  scene.Transfer(TransferDirection::kLocalToLocal, {frame.tbp0, 1},
+                 {frame.tbp0, 1, Psm::kCt32, 5, 3, 16, 16});
   scene.Expect(Cell(0), drawn);
   scene.Expect({5, 3, 16, 16}, drawn);
   return scene.Finish();
@@ -277,7 +315,8 @@ GsScene Feedback() {
 }  // namespace
 
 void AddTextureScenes(std::vector<GsScene>& scenes) {
-  scenes.insert(scenes.end(), {TextureFormats(), ClutModes(), WrapModes(), TextureFunctionsAndFog(), Filters(), Mipmaps(), Feedback()});
+  scenes.insert(scenes.end(), {TextureFormats(), ClutModes(), WrapModes(), TextureFunctionsAndFog(),
+                               Filters(), Mipmaps(), Feedback()});
 }
 
 }  // namespace test

@@ -62,7 +62,15 @@ struct VertexRegisters {
     const auto pixels = [](u32 position, u32 offset) {
       return static_cast<float>(static_cast<i32>(position - offset)) * 0.0625f;
     };
-    return {pixels(x, origin.ofx),      pixels(y, origin.ofy), z, rgba, st.s, st.t, q, uv.u, uv.v,
+    return {pixels(x, origin.ofx),
+            pixels(y, origin.ofy),
+            z,
+            rgba,
+            st.s,
+            st.t,
+            q,
+            uv.u,
+            uv.v,
             vertex_fog};
   }
 };

@@ -31,8 +31,10 @@ u32 VertexRun::CountLoops(const GifPath& path, PrimType type, size_t word_count)
   return loops >= kMinLoops ? static_cast<u32>(loops) : 0;
 }
 
-std::span<const VertexRun::KickedVertex> VertexRun::DecodeVertices(const GifTag& tag, std::span<const u32> words,
-                                                                   XyOffset origin, GifState& state) {
+std::span<const VertexRun::KickedVertex> VertexRun::DecodeVertices(const GifTag& tag,
+                                                                   std::span<const u32> words,
+                                                                   XyOffset origin,
+                                                                   GifState& state) {
   const u32 loop_length = tag.RegisterCount();
   const size_t loops = words.size() / (loop_length * kWordsPerQuadword);
   KickedVertex* next = RoomFor(kicks_, loops * tag.VerticesPerLoop());
@@ -73,7 +75,8 @@ std::span<const VertexRun::KickedVertex> VertexRun::DecodeVertices(const GifTag&
 }
 
 template <PrimType kType>
-std::span<const Vertex> VertexRun::Assemble(std::span<const KickedVertex> kicks, VertexQueue& queue) {
+std::span<const Vertex> VertexRun::Assemble(std::span<const KickedVertex> kicks,
+                                            VertexQueue& queue) {
   constexpr u32 kStride = VerticesPerPrimitive(kType);
   const VertexQueue before = queue;
   KickQueue<const Vertex*> waiting;

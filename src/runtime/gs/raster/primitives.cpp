@@ -202,7 +202,8 @@ u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band) {
   const float du = (end.u - start.u) / (second.x - first.x);
   const float dv = (end.v - start.v) / (second.y - first.y);
 
-  Fragment fragment{.z = second.z, .colour = Colour::Unpack(second.rgba), .fog = static_cast<i32>(second.fog)};
+  Fragment fragment{
+      .z = second.z, .colour = Colour::Unpack(second.rgba), .fog = static_cast<i32>(second.fog)};
   u64 written = 0;
   for (i32 y = job.bounds.y0; y <= job.bounds.y1; ++y) {
     if (!band.Owns(y)) continue;
