@@ -69,6 +69,13 @@ function(gv2_tests name)
   gv2_label_tests(${target} "${labels}")
 endfunction()
 
+# Puts a newer HLSL compiler than Wine's own beside a Windows test executable, where it is found first.
+function(gv2_use_hlsl_compiler target)
+  if(WIN32 AND TARGET ${target})
+    file(COPY ${GV2_HLSL_COMPILER_DIR}/ DESTINATION ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+endfunction()
+
 # Gives the executable's tests their labels, and has the target <label>_label build it.
 function(gv2_label_tests target labels)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
