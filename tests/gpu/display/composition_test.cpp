@@ -164,9 +164,8 @@ TEST_F(CompositionTest, FxaaAndSmaaBringStairsCloserToTheTrueLine) {
     const double fxaa = slope.Error(Compose(jagged, Slope::kSize)) / slope.Error(jagged);
     antialiasing_ = Antialiasing::kSmaa;
     const double smaa = slope.Error(Compose(jagged, Slope::kSize)) / slope.Error(jagged);
-    printf("%g: %.2f %.2f\n", degrees, fxaa, smaa);
-    EXPECT_LT(fxaa, 0.9) << degrees;
-    EXPECT_LT(smaa, 0.6) << degrees;
+    EXPECT_LT(fxaa, 0.7) << degrees;
+    EXPECT_LT(smaa, 0.3) << degrees;
   }
 }
 
