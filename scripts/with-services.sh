@@ -89,6 +89,9 @@ start_wine() {
   # Wine's own services start now, or they would hold the first test's output open.
   wineserver -p &>"$state/wine.log"
   logged "$state/wine.log" wine wineboot || die "Wine did not start"
+  # So would its desktop process, which lives for as long as any program uses it.
+  start_daemon wine start /min /wait notepad
+  await wine xdotool search --name Notepad
 }
 
 export XDG_RUNTIME_DIR=$state

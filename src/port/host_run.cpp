@@ -9,6 +9,7 @@
 #include "port/run_outcome.h"
 #include "port/stuck_watchdog.h"
 #include "port/wiring/core.h"
+#include "port/wiring/display.h"
 #include "port/wiring/gs.h"
 #include "port/wiring/iop.h"
 #include "port/wiring/kernel.h"
@@ -22,10 +23,7 @@ namespace {
 // Returns the disc image that the player chose, or nothing when the player quit.
 std::optional<std::string> AskLauncherForDisc(const HostOptions& options) {
   GameIdentity identity = IdentityForLauncher(options);
-  // TODO(display): read the setting "renderer" (default "auto") before the launcher runs.
-  if (!LauncherHook(identity)) return std::nullopt;
-  // TODO(display): nothing if QuitRequested; ResetDisplayAfterLauncher(renderer changed); test
-  // again.
+  if (!RunLauncherInWindow(identity)) return std::nullopt;
   return identity.disc;
 }
 
@@ -57,12 +55,12 @@ int RunHost(const HostOptions& options) {
   LoadHostSettings(options);
   ChooseMemcardFolder(options);
 
-  // TODO(display): with options.window, OpenWindow("PS2 port", 1280, options.launcher ? 720 : 896).
+  if (!StartWindow(options)) return ExitCodeBeforeTheGame();
 
   const bool asks_launcher = options.window && options.WantsLauncher();
   const std::optional<std::string> disc =
       asks_launcher ? AskLauncherForDisc(options) : options.disc;
-  if (!disc) return kExitSuccess;
+  if (!disc) return ExitCodeBeforeTheGame();
 
   StartServices(options);
   RegisterThread("EE");

@@ -36,15 +36,15 @@ class WindowDrag {
   bool Handle(const MSG& message) {
     if (message.hwnd != window_) return false;
     if (drag_ && GetCapture() != window_) drag_.reset();
-    if (!drag_) return message.message == WM_NCLBUTTONDOWN && Begin(message.wParam, message.pt);
+    if (!drag_) return message.message == WM_NCLBUTTONDOWN && Begin(message.wParam, Cursor());
 
     switch (message.message) {
       case WM_MOUSEMOVE:
-      case WM_NCMOUSEMOVE: Follow(message.pt); return true;
+      case WM_NCMOUSEMOVE: Follow(Cursor()); return true;
       case WM_LBUTTONUP:
       case WM_NCLBUTTONUP:
-        Follow(message.pt);
-        if (drag_->part == HTCAPTION) Snap(message.pt);
+        Follow(Cursor());
+        if (drag_->part == HTCAPTION) Snap(Cursor());
         End();
         return true;
       case WM_KEYDOWN:
@@ -63,6 +63,12 @@ class WindowDrag {
     POINT start_cursor;
     RECT start_rect;
   };
+
+  static POINT Cursor() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    return cursor;
+  }
 
   RECT CurrentRect() const {
     RECT rect{};
