@@ -95,6 +95,9 @@ void ConnectWindow() {
   WindowHooks& window = GetWindowHooks();
   window.read_gs_display = ReadGsPicture;
   window.request_capture = RequestCapture;
+  if (!window.settings_menu_open) {
+    window.settings_menu_open = [] { return PcMenuOpen || PcMenuKeysHeld; };
+  }
   window.on_latency = OnPictureFinished;
   if (RefreshLogWanted()) window.on_refresh = OnPictureShown;
 
@@ -138,10 +141,6 @@ int ExitCodeBeforeTheGame() {
   if (!failure) return kExitSuccess;
   Log("[host] stopped: %s", failure->c_str());
   return kExitStopped;
-}
-
-void StopControllerRumble() {
-  if (ps2gpu::Display* display = CurrentDisplay()) display->StopRumble();
 }
 
 }  // namespace ps2host

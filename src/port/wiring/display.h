@@ -17,7 +17,4 @@ bool RunLauncherInWindow(GameIdentity& identity);
 // failure, which is logged.
 int ExitCodeBeforeTheGame();
 
-// A controller would go on rumbling after the process has ended.
-void StopControllerRumble();
-
 }  // namespace ps2host

@@ -141,7 +141,8 @@ class Slope {
     for (i32 y = 16; y < 80; ++y) {
       for (i32 x = 16; x < 80; ++x) {
         int covered = 0;
-        for (int i = 0; i < 64; ++i) covered += Inside(x + (i % 8 + 0.5) / 8, y + (i / 8 + 0.5) / 8);
+        for (int i = 0; i < 64; ++i)
+          covered += Inside(x + (i % 8 + 0.5) / 8, y + (i / 8 + 0.5) / 8);
         error += std::abs((picture.At(x, y) & 0xFF) / 255.0 - covered / 64.0);
       }
     }

@@ -13,8 +13,8 @@ namespace {
 
 TEST(DisplaySettings, ReadsOddTextsAsTheirDefaults) {
   const std::pair<const char*, float> aspects[] = {
-      {"16:9", 16.0f / 9}, {"32:9", 32.0f / 9}, {"2.35:1", 2.35f}, {"auto", 0},
-      {"1:3", 4.0f / 3},   {"0:1", 4.0f / 3},   {"2", 4.0f / 3},   {"-4:-2", 4.0f / 3},
+      {"16:9", 16.0f / 9}, {"32:9", 32.0f / 9},  {"2.35:1", 2.35f}, {"auto", 0},
+      {"1:3", 4.0f / 3},   {"0:1", 4.0f / 3},    {"2", 4.0f / 3},   {"-4:-2", 4.0f / 3},
       {"wide", 4.0f / 3},  {"inf:inf", 4.0f / 3}};
   for (const auto& [text, aspect] : aspects) {
     SetAspectSetting(text);

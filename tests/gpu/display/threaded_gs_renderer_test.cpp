@@ -29,7 +29,8 @@ class RandomCaller {
   }
 
   void CallOne() {
-    const auto [a, b, c, d, e, f, g, h, i] = std::array{N(), N(), N(), N(), N(), N(), N(), N(), N()};
+    const auto [a, b, c, d, e, f, g, h, i] =
+        std::array{N(), N(), N(), N(), N(), N(), N(), N(), N()};
     const u64 key = u64{a} << 40 | b;
     const u32* words = &words_[c];
     const DrawVertex* vertices = &vertices_[c];

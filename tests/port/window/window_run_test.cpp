@@ -18,7 +18,6 @@
 #include "support/log/log_capture.h"
 #include "support/small_guest/small_guest.h"
 
-
 namespace ps2host {
 namespace {
 

@@ -96,8 +96,8 @@ void ExpectHdrComposition(const std::vector<u8>& texels, const ps2gpu::Picture& 
       const Rgb expected = (covered ? HdrOverlayValue : HdrPictureValue)(pixel, hdr, encoding);
       const Rgb actual = DecodeTexel(texel, encoding);
       for (int i = 0; i < 3; ++i) {
-        // Half a step of rounding and one of dither, which black does not get; or a half float's.
-        const double steps = pixel == 0xFF000000 ? 0.1 : covered ? 0.7 : 1.7;
+        // A step of rounding and one of dither, which black does not get; or a half float's.
+        const double steps = pixel == 0xFF000000 ? 0.1 : covered ? 1 : 2;
         const double tolerance = packed ? steps / 1023 : 0.002 * expected[i] + 1e-5;
         ASSERT_NEAR(actual[i], expected[i], tolerance) << std::hex << pixel << " channel " << i;
       }

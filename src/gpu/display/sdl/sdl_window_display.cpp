@@ -28,8 +28,11 @@ bool SdlWindowDisplay::CreateWindow(const char* title, Size size, SDL_WindowFlag
     error = std::string("SDL_CreateWindow: ") + SDL_GetError();
     return false;
   }
-  if (void* handle = native_handle()) AttachNativeWindow(handle, vblank_watch_);
   return true;
+}
+
+void SdlWindowDisplay::FinishOpening() {
+  if (void* handle = native_handle()) AttachNativeWindow(handle, vblank_watch_);
 }
 
 SdlWindowDisplay::~SdlWindowDisplay() {

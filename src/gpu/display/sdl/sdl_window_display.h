@@ -25,6 +25,9 @@ class SdlWindowDisplay : public Display {
  public:
   ~SdlWindowDisplay() override;
 
+  // The factory's last step. It cannot come earlier: SDL's renderer may replace the native window.
+  void FinishOpening();
+
   bool PresentVideo(const u8* y, u32 y_pitch, const u8* cb, const u8* cr, u32 chroma_pitch,
                     u32 width, u32 height, bool nearest) final;
   bool PresentImage(VkImage_T*, u32, u32, u32) override { return false; }
@@ -167,9 +170,12 @@ template <typename D>
 std::unique_ptr<Display> OpenDisplay(const char* title, u32 width, u32 height, std::string* error) {
   auto display = std::make_unique<D>();
   std::string reason;
-  if (display->Open(title, Size::Of(width, height), reason)) return display;
-  if (error) *error = reason;
-  return nullptr;
+  if (!display->Open(title, Size::Of(width, height), reason)) {
+    if (error) *error = reason;
+    return nullptr;
+  }
+  display->FinishOpening();
+  return display;
 }
 
 }  // namespace ps2gpu

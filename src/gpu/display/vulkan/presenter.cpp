@@ -27,7 +27,7 @@ class Presenter::WaitLog {
   explicit WaitLog(Waits waits) : bounded_(waits == Waits::kBounded) {}
 
   void LogPresentWait(const char* what) {
-    static const bool wanted = ps2host::SwitchPresent("PS2HOST_PRESENT_WAIT_LOG");
+    static const bool wanted = ps2host::SwitchOn("PS2HOST_PRESENT_WAIT_LOG");
     if (!wanted) return;
     const u64 now_ns = MonotonicNanoseconds();
     const double ms = static_cast<double>(now_ns - std::exchange(start_ns_, now_ns)) / kNsPerMs;

@@ -77,7 +77,8 @@ testing::AssertionResult Shows(const std::string& name, const std::function<void
     return difference.empty();
   });
   SaveScreenshot(name, actual);
-  return shown ? testing::AssertionSuccess() : testing::AssertionFailure() << name << ": " << difference;
+  return shown ? testing::AssertionSuccess()
+               : testing::AssertionFailure() << name << ": " << difference;
 }
 
 Picture TestCard() {
@@ -107,7 +108,8 @@ void SaveScreenshot(const std::string& name, const Picture& picture) {
   const auto directory = ps2host::SwitchText("GV2_SCREENSHOTS");
   if (!directory) return;
   std::vector<u8> rgb;
-  for (const u32 pixel : picture.pixels) rgb.insert(rgb.end(), {u8(pixel >> 16), u8(pixel >> 8), u8(pixel)});
+  for (const u32 pixel : picture.pixels)
+    rgb.insert(rgb.end(), {u8(pixel >> 16), u8(pixel >> 8), u8(pixel)});
   std::string png;
   stbi_write_png_to_func(
       [](void* out, void* data, int size) {

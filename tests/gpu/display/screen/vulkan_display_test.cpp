@@ -145,7 +145,8 @@ TEST_F(VulkanDisplayTest, DropsTheOldestWaitingPictureAndHoldsNoneForLong) {
     }
     first = false;
   });
-  ASSERT_TRUE(Eventually([&] { return display_->PollEvents() && PresentCard() && display_->GetShownFps() > 0; }));
+  ASSERT_TRUE(Eventually(
+      [&] { return display_->PollEvents() && PresentCard() && display_->GetShownFps() > 0; }));
 
   std::vector<std::pair<u64, bool>> outcomes;
   for (const Report& report : AwaitReports(6)) {
@@ -165,7 +166,8 @@ TEST_F(VulkanDisplayTest, MakesItsDeviceAgainAndKeepsItsCallbacks) {
     {
       const RendererImage image(*display_, card_);
       display_->SetPacingTarget(marker);
-      EXPECT_TRUE(ShowsCard([&] { return display_->PresentImagePaced(image, kLayout, 320, 240, 1); }));
+      EXPECT_TRUE(
+          ShowsCard([&] { return display_->PresentImagePaced(image, kLayout, 320, 240, 1); }));
       EXPECT_TRUE(Eventually([&] { return finished == marker; }));
     }
     EXPECT_TRUE(display_->RecreateDevice());
@@ -197,7 +199,8 @@ TEST_F(VulkanDisplayTest, PresentsThatAreGivenUpLeaveNoSlotOrImageBusy) {
       EXPECT_FALSE(PresentCard());
     }
     const Replaced no_shader(vkCreateShaderModule, kAnswers<VK_ERROR_OUT_OF_HOST_MEMORY>);
-    EXPECT_FALSE(display_->PresentVideo(plane.data(), 64, plane.data(), plane.data(), 32, 64, 64, 0));
+    EXPECT_FALSE(
+        display_->PresentVideo(plane.data(), 64, plane.data(), plane.data(), 32, 64, 64, 0));
   }
   EXPECT_TRUE(ShowsCard([&] { return PresentCard(); }));
   EXPECT_FALSE(IsDeviceLost());

@@ -146,7 +146,8 @@ TEST_F(WindowTest, AltReturnIsRememberedForTheNextStart) {
   PressKey(SDLK_RETURN);
   EXPECT_FALSE(Settings::Has("fullscreen"));
   PressKey(SDLK_RETURN, SDL_KMOD_LALT);
-  EXPECT_TRUE(Eventually([] { return WindowFrameWork() && Settings::GetBool("fullscreen", false); }));
+  EXPECT_TRUE(
+      Eventually([] { return WindowFrameWork() && Settings::GetBool("fullscreen", false); }));
 
   Settings::Set("renderer", "vulkan");
   ApplyDisplaySettings(true);

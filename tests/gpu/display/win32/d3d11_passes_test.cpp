@@ -52,7 +52,8 @@ TEST_F(D3D11Test, HdrMatchesItsFormulas) {
   layers.ExchangePlacement(&OverlayPlacement::at_edge, true);
   D3D11Compositor compositor(gpu_);
   D3D11Texture source;
-  ASSERT_TRUE(compositor.Create() && source.Prepare(gpu_, DXGI_FORMAT_B8G8R8A8_UNORM, picture.size));
+  ASSERT_TRUE(compositor.Create() &&
+              source.Prepare(gpu_, DXGI_FORMAT_B8G8R8A8_UNORM, picture.size));
   source.Upload(gpu_, picture.pixels.data(), 4 * picture.size.width);
 
   for (const auto& [format, encoding] :

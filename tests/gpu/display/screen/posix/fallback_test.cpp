@@ -41,7 +41,7 @@ TEST(Keyboard, KeysAreKnownByTheirWindowsCodesUnlessAScriptReplacesThem) {
   ASSERT_TRUE(OpenWindow("PS2 port", 320, 240));
   ASSERT_TRUE(test::Eventually([] { return WindowFrameWork() && GameWindowFocused(); }));
   const std::pair<const char*, u32> keys[] = {
-      {"z", 0x5A}, {"0", 0x30},    {"9", 0x39},         {"F11", 0x7A},
+      {"z", 0x5A},  {"0", 0x30},    {"9", 0x39},         {"F11", 0x7A},
       {"Up", 0x26}, {"Next", 0x22}, {"Control_L", 0xA2}, {"bracketright", 0xDD}};
   for (const auto& [name, code] : keys) {
     test::RunTool("xdotool", {"keydown", name});

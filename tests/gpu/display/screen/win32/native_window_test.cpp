@@ -13,7 +13,9 @@
 namespace ps2host {
 namespace {
 
-std::array<LONG, 4> Edges(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+std::array<LONG, 4> Edges(const RECT& rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
 
 std::array<LONG, 4> EdgesOf(HWND window) {
   RECT rect;
@@ -32,8 +34,9 @@ TEST(GdiWindow, TakesOverWhenSdlCannotStart) {
   };
   test::LogCapture log;
   ASSERT_TRUE(OpenWindow("Caf\xC3\xA9", 640, 400));
-  EXPECT_EQ(log.Take(),
-            "[host] window: no GPU display (SDL_Init: none such not available); drawing with GDI\n");
+  EXPECT_EQ(
+      log.Take(),
+      "[host] window: no GPU display (SDL_Init: none such not available); drawing with GDI\n");
 
   const HWND window = FindWindowW(L"ps2host", L"Caf\u00E9");
   ASSERT_TRUE(window);
@@ -44,7 +47,8 @@ TEST(GdiWindow, TakesOverWhenSdlCannotStart) {
     ClientToScreen(window, &corner);
     return ps2gpu::Rect{corner.x, corner.y, client.right, client.bottom};
   };
-  EXPECT_TRUE(test::Shows("gdi", PresentFrame, {640, 400}, test::TestCardAt({0, 0, 640, 400}), area));
+  EXPECT_TRUE(
+      test::Shows("gdi", PresentFrame, {640, 400}, test::TestCardAt({0, 0, 640, 400}), area));
 
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_FALSE(WindowFrameWork());
@@ -54,7 +58,8 @@ TEST(GdiWindow, TakesOverWhenSdlCannotStart) {
 TEST(WindowDrag, KeepsTheLeastSize) {
   using testing::ElementsAre;
   const RECT start{100, 100, 900, 700};
-  EXPECT_THAT(Edges(ps2gpu::DraggedRect(start, HTLEFT, {700, 50})), ElementsAre(580, 100, 900, 700));
+  EXPECT_THAT(Edges(ps2gpu::DraggedRect(start, HTLEFT, {700, 50})),
+              ElementsAre(580, 100, 900, 700));
   EXPECT_THAT(Edges(ps2gpu::DraggedRect(start, HTTOPRIGHT, {10, 500})),
               ElementsAre(100, 460, 910, 700));
   EXPECT_THAT(Edges(ps2gpu::DraggedRect(start, HTBOTTOMRIGHT, {-900, -900})),
