@@ -1,0 +1,122 @@
+#include "gpu/vulkan/pipelines/pipeline_cache.h"
+
+#include "base/bits.h"
+#include "base/clock.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "base/text.h"
+
+namespace ps2gpu::vulkan {
+namespace {
+
+constexpr char kBlobName[] = "gpu_pipeline_cache.bin";
+constexpr u64 kLargestFile = u64{1} << 30;
+
+const char* ListName(bool baked) { return baked ? "gpu_pipelines_baked.txt" : "gpu_pipelines.txt"; }
+
+void ReportDamaged(const std::string& path, const char* reason) {
+  ps2host::Log("[gpu] %s is damaged and ignored: %s", path.c_str(), reason);
+}
+
+// The driver checks whose data it is; not every driver checks that it is a cache at all.
+bool HasCacheHeader(std::span<const u8> blob) {
+  using Header = VkPipelineCacheHeaderVersionOne;
+  if (blob.size() < sizeof(Header)) return false;
+  const auto size = ps2host::LoadUnaligned<u32>(&blob[offsetof(Header, headerSize)]);
+  const auto version = ps2host::LoadUnaligned<u32>(&blob[offsetof(Header, headerVersion)]);
+  return version == VK_PIPELINE_CACHE_HEADER_VERSION_ONE && size >= sizeof(Header) &&
+         size <= blob.size();
+}
+
+}  // namespace
+
+PipelineCache::PipelineCache(const VulkanGpu& gpu, std::string directory, u64 save_interval_ns)
+    : device_(gpu.device()),
+      directory_(std::move(directory)),
+      baked_(StatesInPipelines),
+      save_interval_ns_(save_interval_ns),
+      last_cache_save_(ps2host::MonotonicNanoseconds()) {
+  CreateCache();
+}
+
+std::optional<std::vector<u8>> PipelineCache::ReadFile(const char* name) const {
+  if (!has_files() || !ps2host::IsFile(CachePath(name))) return std::nullopt;
+  std::string error;
+  auto contents = ps2host::ReadWholeFile(CachePath(name), kLargestFile, error);
+  if (!contents) ps2host::Log("[gpu] %s", error.c_str());
+  return contents;
+}
+
+void PipelineCache::CreateCache() {
+  const auto create = [&](std::span<const u8> data) {
+    const VkPipelineCacheCreateInfo info{.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO,
+                                         .initialDataSize = data.size(),
+                                         .pInitialData = data.data()};
+    return cache_.Create(device_, vkCreatePipelineCache, info) == VK_SUCCESS;
+  };
+  if (const auto blob = ReadFile(kBlobName)) {
+    if (HasCacheHeader(*blob) && create(*blob)) return;
+    ReportDamaged(CachePath(kBlobName), "the driver cannot use it");
+  }
+  if (!create({})) ps2host::Log("[ps2gpu] going on without a pipeline cache");
+}
+
+std::vector<BakedPipelineKey> PipelineCache::ReadList() const {
+  const auto contents = ReadFile(ListName(baked_));
+  if (!contents) return {};
+  std::vector<BakedPipelineKey> keys;
+  for (std::string_view line : ps2host::SplitAtAny(ps2host::AsText(*contents), " \t\r\n")) {
+    if (line.starts_with("0x")) line.remove_prefix(2);
+    const auto key = ps2host::ParseNumber<u64>(line, 16);
+    const auto states = StatesOf(key.value_or(0));
+    if (!key || states.has_value() != baked_ || (states && states->unused != 0)) {
+      ReportDamaged(CachePath(ListName(baked_)), "a line is no pipeline key");
+      return {};
+    }
+    keys.push_back(*key);
+  }
+  return keys;
+}
+
+void PipelineCache::SaveIfDue() {
+  if (!pipelines_dirty_ || !cache_ || !has_files() || cache_writer_running_) return;
+  const u64 now = ps2host::MonotonicNanoseconds();
+  if (now - last_cache_save_ < save_interval_ns_) return;
+
+  last_cache_save_ = now;
+  pipelines_dirty_ = false;
+  cache_writer_running_ = true;
+  writer_ = std::jthread([this, list = ListText()] {
+    SavePipelineCache(list);
+    cache_writer_running_ = false;
+  });
+}
+
+std::string PipelineCache::ListText() const {
+  std::string text;
+  for (const BakedPipelineKey key : saved_pipeline_keys_) {
+    text += baked_ ? ps2host::Format("%016llX\n", static_cast<unsigned long long>(key))
+                   : ps2host::Format("%08X\n", KeyOf(key).Word());
+  }
+  return text;
+}
+
+void PipelineCache::SavePipelineCache(const std::string& list) const {
+  size_t size = 0;
+  if (vkGetPipelineCacheData(device_, cache_, &size, nullptr) == VK_SUCCESS && size != 0) {
+    std::vector<u8> blob(size);
+    // Should the cache have grown meanwhile, the part that fits is a valid cache too.
+    const VkResult result = vkGetPipelineCacheData(device_, cache_, &size, blob.data());
+    if (result >= VK_SUCCESS && size != 0) WriteFileReplacing(kBlobName, {blob.data(), size});
+  }
+  WriteFileReplacing(ListName(baked_), ps2host::AsBytes(list));
+}
+
+void PipelineCache::WriteFileReplacing(const char* name, std::span<const u8> contents) const {
+  std::string error;
+  if (!ps2host::ReplaceFileAtomically(CachePath(name), contents, error)) {
+    ps2host::Log("[gpu] the pipelines were not saved: %s", error.c_str());
+  }
+}
+
+}  // namespace ps2gpu::vulkan

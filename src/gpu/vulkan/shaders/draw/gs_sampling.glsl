@@ -1,0 +1,150 @@
+// Texture sampling with the GS's own arithmetic. Texels are integers from 0 to 255, coordinates are
+// in texels, and a texture's mip levels lie one below the other in a single image.
+
+const uint kClass24 = 1u;
+const uint kClass16 = 2u;
+const uint kClassHighIndex = 4u;
+
+// What TEXA or the CLUT makes of a target's pixel. Cached textures were expanded when decoded.
+ivec4 Expand(ivec4 t) {
+  if (!Has(kExpansion)) return t;
+  uint texel_class = TexelClass();
+  if (texel_class == kClassHighIndex) return Bytes(clut[t.a]);
+  if (texel_class != kClass24 && texel_class != kClass16) return t;
+  if (texel_class == kClass16) {
+    t.rgb &= ~7;
+    if (t.a >= 128) return ivec4(t.rgb, Bits(params.texa, 8, 8));
+  }
+  bool transparent = Bit(params.texa, 16) && t.rgb == ivec3(0);
+  return ivec4(t.rgb, transparent ? 0u : Bits(params.texa, 0, 8));
+}
+
+ivec4 Fetch(ivec2 at) { return Expand(Bytes(texelFetch(texture_image, at, 0))); }
+ivec4 Unpack(uint word) { return Expand(Bytes(word)); }
+
+// An upscaled target is addressed in its own texels, unless a bit mask needs whole GS texels.
+bool Fine() {
+  return SourceScale() > 1 && params.wms != kRegionRepeat && params.wmt != kRegionRepeat;
+}
+
+ivec2 LevelSize(int n) { return max(TextureSize() >> n, 1); }
+
+int LevelRow(int n) {
+  int row = 0;
+  for (int i = 0; i < n; ++i) row += LevelSize(i).y;
+  return row;
+}
+
+ivec2 WrapBoth(ivec2 at, ivec2 size, int n, int k) {
+  return ivec2(Wrap(at.x, size.x, params.wms, int(params.minu) >> n, int(params.maxu) >> n, k),
+               Wrap(at.y, size.y, params.wmt, int(params.minv) >> n, int(params.maxv) >> n, k));
+}
+
+// Where in the image texel `at` of level n lies.
+ivec2 TexelAddress(ivec2 at, int n) {
+  if (n > 0) {
+    ivec2 size = LevelSize(n);
+    return clamp(WrapBoth(at, size, n, 1), ivec2(0), size - 1) + ivec2(0, LevelRow(n));
+  }
+  int k = Fine() ? SourceScale() : 1;
+  at = WrapBoth(at, TextureSize() * k, 0, k);
+  if (k == 1) at = (at & 2047) * SourceScale() + SourceScale() / 2;
+  return min(at, ImageSize() - 1);
+}
+
+ivec4 Texel(ivec2 at, int n) { return Fetch(TexelAddress(at, n)); }
+
+// The addresses of a texel (xy) and of the next one on both axes (zw).
+ivec4 Neighbours(ivec2 at, int n) { return ivec4(TexelAddress(at, n), TexelAddress(at + 1, n)); }
+
+// A position in sixteenths of a texel. The small bias absorbs the rasteriser's rounding.
+ivec2 Sixteenths(vec2 uv) { return ivec2(floor((uv - 0.5) * 16.0 + 1.0 / 1024.0)); }
+
+ivec4 Sample(vec2 uv, int n, bool linear) {
+  if (Fine()) uv *= float(SourceScale());
+  uv /= float(1 << n);
+  if (!linear) return Texel(ivec2(floor(uv + 1.0 / 16384.0)), n);
+
+  ivec2 xy = Sixteenths(uv);
+  ivec2 f = xy & 15;
+  ivec4 at = Neighbours(xy >> 4, n);
+  ivec4 c00, c10, c01, c11;
+  if (at.zw == at.xy + 1) {
+    uvec4 words = textureGather(texture_words, vec2(at.zw) / vec2(ImageSize()));
+    c00 = Unpack(words.w), c10 = Unpack(words.z), c01 = Unpack(words.x), c11 = Unpack(words.y);
+  } else {
+    c00 = Fetch(at.xy), c10 = Fetch(at.zy), c01 = Fetch(at.xw), c11 = Fetch(at.zw);
+  }
+  ivec4 top = c00 + ((c10 - c00) * f.x >> 4);
+  ivec4 bottom = c01 + ((c11 - c01) * f.x >> 4);
+  return top + ((bottom - top) * f.y >> 4);
+}
+
+// The GS chooses its mip level from Q, not from screen derivatives.
+ivec4 Sample(vec2 uv) {
+  if (!Has(kMipmapping) || !Mipmapped()) return Sample(uv, 0, Has(kLinear) && AsksLinear());
+
+  float lod = LodK();
+  if (!Lcm()) lod -= log2(abs(Divisor())) * float(1u << LodL());
+  bool linear = lod <= 0.0 ? Mmag() : Mmin() == 4u || Mmin() == 5u;
+  if (Mmin() == 2u || Mmin() == 4u) lod = floor(lod + 0.5);
+  lod = clamp(lod, 0.0, float(Mxl()));
+
+  ivec4 texel = Sample(uv, int(lod), linear);
+  if (fract(lod) == 0.0) return texel;
+  return Nearest(mix(vec4(texel), vec4(Sample(uv, int(lod) + 1, linear)), fract(lod)));
+}
+
+// One axis of a hardware sample: its position, and the position and weight of a second sample
+// where the filter reaches across the texture's edge. The sampler cannot wrap within a level.
+vec3 SeamedPosition(float q, float size, uint mode) {
+  if (mode == kClamp) return vec3(vec2(clamp(q, 0.5, size - 0.5)), 0.0);
+  float x = q - floor(q / size) * size;
+  if (x >= 0.5 && x <= size - 0.5) return vec3(x, x, 0.0);
+  float beyond = x < 0.5 ? x + 0.5 : x - (size - 0.5);
+  return vec3(size - 0.5, 0.5, floor(beyond * 16.0) / 16.0);
+}
+
+vec4 HardwareRow(vec3 x, float y) {
+  vec2 size = vec2(ImageSize());
+  vec4 c = textureLod(texture_image, vec2(x.x, y) / size, 0.0);
+  return x.z > 0.0 ? mix(c, textureLod(texture_image, vec2(x.y, y) / size, 0.0), x.z) : c;
+}
+
+vec4 Bilinear(vec2 uv, int n) {
+  bool plain = params.tex_format == 0u && SourceScale() == 1 && ImageSize().x >= TextureSize().x;
+  if (!plain || !SamplerCanWrap()) return vec4(Sample(uv, n, true));
+
+  vec2 size = vec2(LevelSize(n));
+  vec2 q = vec2(Sixteenths(uv / float(1 << n))) / 16.0 + 0.5009765625;
+  vec3 x = SeamedPosition(q.x, size.x, params.wms);
+  vec3 y = SeamedPosition(q.y, size.y, params.wmt);
+  float row = float(LevelRow(n));
+  vec4 c = HardwareRow(x, y.x + row);
+  if (y.z > 0.0) c = mix(c, HardwareRow(x, y.y + row), y.z);
+  return floor(c * 255.0 + 1.0 / 64.0);
+}
+
+// Trilinear and anisotropic filtering over the GS's mip levels.
+ivec4 SampleModern(vec2 uv, vec2 dx, vec2 dy, int mxl, float most) {
+  Footprint footprint = MeasureFootprint(dx, dy, most, mxl, 1e-4);
+  int level = int(footprint.lod);
+  float fraction = fract(footprint.lod);
+  vec4 sum = vec4(0.0);
+  for (int i = 0; i < footprint.taps; ++i) {
+    vec2 at = uv + footprint.axis * TapOffset(i, footprint.taps);
+    vec4 c = Bilinear(at, level);
+    sum += fraction > 0.0 ? mix(c, Bilinear(at, level + 1), fraction) : c;
+  }
+  return Nearest(sum / float(footprint.taps));
+}
+
+// Four samples over a pixel keep a shrunken reflection map from sparkling.
+ivec4 SampleFourTimes(vec2 uv, vec2 dx, vec2 dy) {
+  ivec4 sum = ivec4(0);
+  for (int i = 0; i < 4; ++i) {
+    vec2 diagonal = (i < 2 ? dx + dy : dx - dy) / 4.0;
+    sum += Sample((i & 1) == 0 ? uv + diagonal : uv - diagonal);
+  }
+  return (sum + 2) >> 2;
+}
