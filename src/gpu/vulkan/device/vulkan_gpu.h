@@ -89,8 +89,11 @@ class VulkanGpu final : public Gpu {
   void Retire(std::function<void()> action) { pending_retire_.push_back(std::move(action)); }
 
   // With PS2HOST_GPU_PROFILE, charges the work recorded since the previous mark to `zone`.
-  void ProfileMark(GpuZone zone, DrawKey key = {}) {
-    if (timer_.profiling() && RecordingForSubmission()) timer_.Mark(recording_, slot_, zone, key);
+  // The mark goes into `secondary` when that is where the work went.
+  void ProfileMark(GpuZone zone, DrawKey key = {}, VkCommandBuffer secondary = VK_NULL_HANDLE) {
+    if (timer_.profiling() && RecordingForSubmission()) {
+      timer_.Mark(secondary ? secondary : recording_, slot_, zone, key);
+    }
   }
 
   // The three below answer whether the GPU took, or finished, the work. A reason is a literal that

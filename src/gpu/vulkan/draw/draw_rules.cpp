@@ -49,6 +49,7 @@ bool ShaderMustBlend(const DrawState& state, DrawSupport support) {
   if (HasTarget16(state)) return SplitBlendOf(state, support) == SplitBlend::kNone;
   const BlendEquation e = BlendOf(state);
   if (e.a == e.b) return false;
+  if (e.a == e.d && e.a != kZero) return true;  // The blender has no factor 1 + C.
   // The blender reads a stored alpha of 128 as a half, which only large triangle scenes put up with.
   if (e.c == BlendFactor::kDestinationAlpha) return state.fbw < 3 || state.sprite;
   return !support.dual_source || (e.c == BlendFactor::kFixed && e.fix > kOne);

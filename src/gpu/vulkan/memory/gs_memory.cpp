@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <vector>
+#include <map>
 
 #include "embedded/LocalCopyComp.h"
 #include "embedded/MemoryPatchComp.h"
@@ -43,16 +43,13 @@ u64 BytesWithinMemory(u32 first_block, u32 end_block) {
 }
 
 // One patch for each word, so that the shader's invocations cannot undo one another.
-std::vector<MemoryPatch> MergeByWord(std::span<const MemoryPatch> patches) {
-  std::vector<MemoryPatch> sorted(patches.begin(), patches.end());
-  std::ranges::stable_sort(sorted, {}, &MemoryPatch::address);
-  std::vector<MemoryPatch> merged;
-  for (const MemoryPatch& patch : sorted) {
-    if (patch.address >= kMemoryBytes / 4) break;
-    if (merged.empty() || merged.back().address != patch.address) merged.push_back({patch.address});
-    MemoryPatch& word = merged.back();
-    word.value = (word.value & ~patch.mask) | (patch.value & patch.mask);
-    word.mask |= patch.mask;
+std::map<u32, MemoryPatch> MergeByWord(std::span<const MemoryPatch> patches) {
+  std::map<u32, MemoryPatch> merged;
+  for (const MemoryPatch& patch : patches) {
+    if (patch.address >= kMemoryBytes / 4) continue;
+    MemoryPatch& word = merged[patch.address];
+    word = {patch.address, (word.value & ~patch.mask) | (patch.value & patch.mask),
+            word.mask | patch.mask};
   }
   return merged;
 }
@@ -132,14 +129,14 @@ bool GsMemory::MemoryRead(u32 first_block, u32 end_block, void* out) {
 }
 
 void GsMemory::PatchMemory(std::span<const MemoryPatch> patches) {
-  const std::vector<MemoryPatch> words = MergeByWord(patches);
+  const std::map<u32, MemoryPatch> words = MergeByWord(patches);
   if (words.empty()) return;
   const VkCommandBuffer commands = BeginWork();
   for (auto next = words.begin(); next != words.end();) {
     if (next != words.begin()) ComputeBarrier(commands);
     PatchGroup group{};
     for (size_t i = 0; i < group.size() && next != words.end(); ++i, ++next) {
-      group[i] = {next->address, next->value, next->mask};
+      group[i] = {next->second.address, next->second.value, next->second.mask};
     }
     patch_.Dispatch(commands, {set()}, group, 1, 1);
   }
