@@ -19,7 +19,9 @@ struct Rect {
   static constexpr i32 kFar = 1 << 20;
 
   static Rect Of(i64 x0, i64 y0, i64 x1, i64 y1) {
-    const auto cut = [](i64 value) { return static_cast<i32>(std::clamp<i64>(value, -kFar, kFar)); };
+    const auto cut = [](i64 value) {
+      return static_cast<i32>(std::clamp<i64>(value, -kFar, kFar));
+    };
     return {cut(x0), cut(y0), cut(x1), cut(y1)};
   }
   static Rect OfSize(u32 width, u32 height) { return Of(0, 0, width, height); }

@@ -17,15 +17,24 @@ constexpr u32 kRed = 0x800000FF, kGreen = 0x8000FF00, kBlue = 0x80FF0000;
 DrawState SamplingTarget(DrawState state, const DrawState& source) {
   state.textured = state.from_target = true;
   state.tfx = TextureFunction::kDecal;
-  std::tie(state.src_fbp, state.src_fbw, state.src_psm) = std::tie(source.fbp, source.fbw, source.psm);
+  std::tie(state.src_fbp, state.src_fbw, state.src_psm) =
+      std::tie(source.fbp, source.fbw, source.psm);
   std::tie(state.tex_width, state.tex_height) = std::tie(source.width, source.height);
   return state;
 }
 
 // A sprite that copies `size` texels of a 64 x 64 texture from (u, v) to (x, y).
 Sprite Copying(float u, float v, float x, float y, float size) {
-  return {x, y, x + size, y + size, kRed, 0, (u + 0.5f) / 64, (v + 0.5f) / 64,
-          (u + size + 0.5f) / 64, (v + size + 0.5f) / 64};
+  return {x,
+          y,
+          x + size,
+          y + size,
+          kRed,
+          0,
+          (u + 0.5f) / 64,
+          (v + 0.5f) / 64,
+          (u + size + 0.5f) / 64,
+          (v + size + 0.5f) / 64};
 }
 
 TEST(Batching, AThousandDrawsOfOneStateAreOneDrawCall) {
@@ -67,16 +76,22 @@ TEST(Batching, APassEndsOnlyForAReason) {
   renderer.Texture(textured, 1, Filled(2, 2, kGreen));
   DrawState with_depth = first, with_date = first;
   with_depth.zte = with_date.date = true;
-  const std::array order = {first, textured, with_depth, second, SamplingTarget(first, second),
-                            SamplingTarget(first, first), with_date};
+  const std::array order = {first,
+                            textured,
+                            with_depth,
+                            second,
+                            SamplingTarget(first, second),
+                            SamplingTarget(first, first),
+                            with_date};
   for (int round = 0; round < 2; ++round) {  // The first round makes the images.
     GpuWorkReport();
     for (const DrawState& state : order) renderer.Draw(state, {0, 0, 64, 64});
     renderer.Read(first);
   }
-  EXPECT_THAT(GpuWorkReport(),
-              HasSubstr("7 draws, 6 passes, 1 feedback copies (0 for blending alone); passes ended "
-                        "by: alpha test 1, own copy 1, a source 1, target 1, depth 1, other work 1"));
+  EXPECT_THAT(
+      GpuWorkReport(),
+      HasSubstr("7 draws, 6 passes, 1 feedback copies (0 for blending alone); passes ended "
+                "by: alpha test 1, own copy 1, a source 1, target 1, depth 1, other work 1"));
   EXPECT_THAT(GpuTimeReport(), HasSubstr("draws into 0/00, from target A0"));
   EXPECT_THAT(GpuSubmissionReport(), HasSubstr("a target read-back 2"));
 }
@@ -110,7 +125,8 @@ TEST(Batching, ExpandsATargetsPixelsByTexaOrTheClut) {
   TestRenderer renderer;
   const DrawState source = StateFor(0, 64, 64);
   Picture texels = Filled(64, 64, 0);
-  std::ranges::copy(std::array{0x05000000u, 0x05070707u, 0x7F1F2F3Fu, 0x80000000u}, texels.pixels.begin());
+  std::ranges::copy(std::array{0x05000000u, 0x05070707u, 0x7F1F2F3Fu, 0x80000000u},
+                    texels.pixels.begin());
   renderer.Write(source, texels);
   const Picture clut = Noise(256, 1, 4);
   renderer->UploadClut(clut.pixels.data(), 0xFFFF);
@@ -122,7 +138,8 @@ TEST(Batching, ExpandsATargetsPixelsByTexaOrTheClut) {
        {clut.At(5, 0), clut.At(5, 0), clut.At(0x7F, 0), clut.At(0x80, 0)}}};
   for (const auto& [texel_class, expected] : cases) {
     DrawState state = SamplingTarget(StateFor(8, 64, 64), source);
-    std::tie(state.tex_format, state.ta0, state.ta1, state.aem) = std::tuple(texel_class, 0x11, 0x22, true);
+    std::tie(state.tex_format, state.ta0, state.ta1, state.aem) =
+        std::tuple(texel_class, 0x11, 0x22, true);
     renderer.Draw(state, Copying(0, 0, 0, 0, 4));
     const Picture picture = renderer.Read(state);
     for (i32 x = 0; x < 4; ++x) EXPECT_TRUE(Alike(picture.At(x, 0), expected[x], 0)) << x;
@@ -161,8 +178,9 @@ TEST(Upscaling, FollowsTheScaleRuleAndDropsTargetsWhenItChanges) {
   EXPECT_EQ(renderer->GetScale(), 8u);
   renderer->SetScale(2);
   renderer->SetUpscaledRegion(0x100, 0x200, 10);
-  const std::array<u32, 3> cases[] = {{0, 320, 1},     {0, 321, 2},     {0, 1023, 2},    {0, 1024, 1},
-                                      {0x100, 320, 2}, {0x200, 320, 1}, {0x100, 1024, 1}};
+  const std::array<u32, 3> cases[] = {{0, 320, 1},     {0, 321, 2},     {0, 1023, 2},
+                                      {0, 1024, 1},    {0x100, 320, 2}, {0x200, 320, 1},
+                                      {0x100, 1024, 1}};
   for (const auto [base, width, scale] : cases) EXPECT_EQ(renderer->ScaleFor(base, width), scale);
 
   const DrawState state = StateFor(0, 384, 16);
@@ -188,7 +206,8 @@ TEST(Multisampling, SmoothsEdgesAndStaysInStepWithOtherWork) {
   renderer->EndFrame();
   DrawState state = StateFor(0, 256, 192);
   std::tie(state.zte, state.ztst, state.zbp) = std::tuple(true, DepthTest::kGreater, 100);
-  const std::array<DrawVertex, 3> triangle = {{{0, 0, 50, kRed}, {64, 0, 50, kRed}, {0, 64, 50, kRed}}};
+  const std::array<DrawVertex, 3> triangle = {
+      {{0, 0, 50, kRed}, {64, 0, 50, kRed}, {0, 64, 50, kRed}}};
   const auto draw = [&] {
     renderer->Draw(state, triangle.data(), 3);
     return renderer.Read(state);

@@ -101,8 +101,8 @@ TEST(Failures, WithoutMemoryWorkIsDroppedAloudAndTheOldStays) {
   renderer.Texture(state, 7, Filled(2, 2, 0));
   const Picture red = Filled(4, 4, kRed), huge = Filled(2048, 2048, 0);
   const auto replace = [&](const Picture& picture) {
-    return renderer->UploadReplacement(9, ReplacementFormat::kRgba8, picture.width, picture.height, 1,
-                                       picture.pixels.data(), picture.pixels.size() * 4);
+    return renderer->UploadReplacement(9, ReplacementFormat::kRgba8, picture.width, picture.height,
+                                       1, picture.pixels.data(), picture.pixels.size() * 4);
   };
   replace(red);
   renderer->UseReplacement(7, 9);
@@ -131,7 +131,7 @@ TEST(Failures, SetUpSaysWhatWentWrong) {
   ValidatedGpu gpu;
   LogCapture log;
   std::set<std::string> outcomes;
-  const auto attempt = [&]<auto& Entry>(int failing_call) {
+  const auto attempt = [&] < auto & Entry > (int failing_call) {
     std::string error;
     std::unique_ptr<GsRenderer> renderer;
     {
@@ -159,21 +159,23 @@ TEST(Failures, SetUpSaysWhatWentWrong) {
   EXPECT_THAT(outcomes,
               testing::UnorderedElementsAre(
                   "the memory patch shader did not load", "the texture decode shader did not load",
-                  "the swizzle shader (images) did not load", "the depth buffer shaders did not load",
-                  "the GS shaders did not load", "vkCreateGraphicsPipelines failed",
-                  "vkCreateSampler failed (VkResult -2)", "no GPU memory for GS local memory",
-                  "no descriptor set for the CLUT", "no image for the blank texture",
-                  without + "local copies on the GPU", without + "some specialised swizzles",
-                  without + "decoding into images", without + "generated mip levels",
-                  without + "the texture upscaler", without + "channel shuffles",
-                  without + "post effects"));
+                  "the swizzle shader (images) did not load",
+                  "the depth buffer shaders did not load", "the GS shaders did not load",
+                  "vkCreateGraphicsPipelines failed", "vkCreateSampler failed (VkResult -2)",
+                  "no GPU memory for GS local memory", "no descriptor set for the CLUT",
+                  "no image for the blank texture", without + "local copies on the GPU",
+                  without + "some specialised swizzles", without + "decoding into images",
+                  without + "generated mip levels", without + "the texture upscaler",
+                  without + "channel shuffles", without + "post effects"));
 }
 
 TEST(ImageMemory, SharesBlocksAndKeepsTheLastOfASize) {
   ValidatedGpu gpu;
   vulkan::ImageMemory memory(gpu->device(), false);
   const i32 type = gpu->FindMemoryType(~0u, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-  const auto allocate = [&](u64 size) { return memory.AllocateImageMemory({size, 256}, type, false); };
+  const auto allocate = [&](u64 size) {
+    return memory.AllocateImageMemory({size, 256}, type, false);
+  };
   constexpr u64 kLargest = 16 << 20;
 
   std::vector<vulkan::ImageMemory::Allocation> large;

@@ -12,7 +12,9 @@ using GsMemoryOnGpu = MirroredMemory;
 
 constexpr i32 kWidth = 128, kHeight = 80;
 
-u32 To16(u32 c) { return (c >> 3 & 31) | (c >> 11 & 31) << 5 | (c >> 19 & 31) << 10 | (c >> 31) << 15; }
+u32 To16(u32 c) {
+  return (c >> 3 & 31) | (c >> 11 & 31) << 5 | (c >> 19 & 31) << 10 | (c >> 31) << 15;
+}
 
 // Columns 16 to 99 of rows 8 to 69.
 void WritePart(ps2host::gs::LocalMemory& memory, const PixelBuffer& buffer,
@@ -53,7 +55,8 @@ TEST_F(GsMemoryOnGpu, CopiesOntoItselfInEveryFormat) {
     for (u32 i = 0; i < op.w * op.h; ++i) {
       pixels.push_back(from.Read(memory, (op.sx + i % op.w) % 2048, op.sy + i / op.w));
     }
-    for (u32 i = 0; i < pixels.size(); ++i) to.Write(memory, op.dx + i % op.w, op.dy + i / op.w, pixels[i]);
+    for (u32 i = 0; i < pixels.size(); ++i)
+      to.Write(memory, op.dx + i % op.w, op.dy + i / op.w, pixels[i]);
     renderer->LocalCopy(op);
     ASSERT_TRUE(CopiesAgree()) << "PSM " << Code(psm);
   }
@@ -78,7 +81,8 @@ TEST_F(GsMemoryOnGpu, ReloadsAndWritesBackTargets) {
       Picture drawn = Noise(kWidth, kHeight, scale);
       renderer.Write(target, drawn);
       EXPECT_TRUE(renderer->TargetToMemory(30, 2, Code(psm), 100, 70, 8, 16));
-      WritePart(memory, buffer, [&](i32 x, i32 y) { return halves ? To16(drawn.At(x, y)) : drawn.At(x, y); });
+      WritePart(memory, buffer,
+                [&](i32 x, i32 y) { return halves ? To16(drawn.At(x, y)) : drawn.At(x, y); });
       ASSERT_TRUE(CopiesAgree());
 
       renderer->ReloadTargetRows(30, 2, Code(psm), kWidth, kHeight, 75, 1000, 3, 5);
@@ -107,7 +111,8 @@ TEST_F(GsMemoryOnGpu, ReloadsAndWritesBackDepth) {
       SCOPED_TRACE(testing::Message() << "PSM " << Code(psm) << " at scale " << scale);
       const PixelBuffer buffer(40 * 32, 2, psm);
       renderer->ReloadDepth(40, kWidth, kHeight, 2, Code(psm));
-      ASSERT_TRUE(Alike(renderer.ReadDepth(state), Pixels(buffer, kWidth, kHeight, std::identity{})));
+      ASSERT_TRUE(
+          Alike(renderer.ReadDepth(state), Pixels(buffer, kWidth, kHeight, std::identity{})));
 
       Picture z = Noise(kWidth, kHeight, scale);
       for (u32& value : z.pixels) value = ExactZ(value);
@@ -131,7 +136,8 @@ TEST_F(GsMemoryOnGpu, ReloadsAndWritesBackDepth) {
 TEST_F(GsMemoryOnGpu, AReloadKeepsDetailWhereMemoryStillAgrees) {
   renderer->SetScale(3);
   const DrawState target = StateFor(0, 384, 32);
-  const std::array<DrawVertex, 3> triangle = {{{0, 0, 0, 0xFF}, {30, 0, 0, 0xFF00}, {0, 30, 0, 0xFF0000}}};
+  const std::array<DrawVertex, 3> triangle = {
+      {{0, 0, 0, 0xFF}, {30, 0, 0, 0xFF00}, {0, 30, 0, 0xFF0000}}};
   renderer->Draw(target, triangle.data(), 3);
   Picture expected = renderer.ReadFull(target);
   renderer->TargetToMemory(0, 6, 0, 384, 32, 0, 0);
@@ -155,7 +161,8 @@ TEST_F(GsMemoryOnGpu, ShufflesHalvesOfDepthIntoATarget) {
   for (u32& word : std::span(memory.words(), 1 << 20)) word = ExactZ(word);
   renderer->SetUpscaledRegion(0, 512, 2);
   const DrawState target = StateFor(10, kWidth, 96);
-  const std::tuple<u32, Psm, Psm> cases[] = {{1, Psm::kCt16, Psm::kZ16}, {2, Psm::kCt16S, Psm::kZ16S}};
+  const std::tuple<u32, Psm, Psm> cases[] = {{1, Psm::kCt16, Psm::kZ16},
+                                             {2, Psm::kCt16S, Psm::kZ16S}};
   for (const auto& [scale, view_psm, source_psm] : cases) {
     Upload();
     renderer->SetScale(scale);
@@ -173,7 +180,8 @@ TEST_F(GsMemoryOnGpu, ShufflesHalvesOfDepthIntoATarget) {
         view.Write(memory, x, y, (view.Read(memory, x, y) & ~0xC3FF) | (texel & 0xC3FF));
       }
     }
-    EXPECT_TRUE(Alike(renderer.Read(target), Pixels({10 * 32, 2, Psm::kCt32}, kWidth, 96, std::identity{})));
+    EXPECT_TRUE(Alike(renderer.Read(target),
+                      Pixels({10 * 32, 2, Psm::kCt32}, kWidth, 96, std::identity{})));
     EXPECT_EQ(GetGpuWorkCounters().dispatches.Get() - dispatches, 2u);
   }
 }

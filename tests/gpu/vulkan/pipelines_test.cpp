@@ -45,12 +45,14 @@ TEST_F(Pipelines, AWarmCacheBuildsNoneWithinAFrame) {
   const std::tuple<bool, const char*, const char*> devices[] = {
       {false, "gpu_pipelines.txt", "00000000\n00000089\n0FFF0000\n0FFF0089\n"},
       {true, "gpu_pipelines_baked.txt",
-       "0000000100000000\n0000000500000000\n000000050FFF0000\n0000000800000089\n000000080FFF0089\n"}};
+       "0000000100000000\n0000000500000000\n000000050FFF0000\n0000000800000089\n000000080FFF0089"
+       "\n"}};
   for (const auto& [baked, name, list] : devices) {
     {
       TestRenderer cold(Path(baked));
       // It draws with the general pipelines until the workers have made the special ones.
-      while (!ps2host::IsFile(directory / name) || ReadText(directory / name).size() < strlen(list)) {
+      while (!ps2host::IsFile(directory / name) ||
+             ReadText(directory / name).size() < strlen(list)) {
         DrawFrame(cold);
       }
       EXPECT_EQ(BuiltInFrames(), baked ? 2u : 1u);
@@ -78,7 +80,8 @@ TEST_F(Pipelines, DamagedFilesAreReportedAndReplaced) {
                                            HasSubstr("gpu_pipelines.txt is damaged")));
     DrawFrame(renderer);
   }
-  EXPECT_THAT(ReadText(directory / "gpu_pipelines.txt"), testing::StartsWith("00000000\n00000089\n"));
+  EXPECT_THAT(ReadText(directory / "gpu_pipelines.txt"),
+              testing::StartsWith("00000000\n00000089\n"));
   TestRenderer again(Path(false));
   EXPECT_EQ(log.Take(), "");
 }

@@ -16,13 +16,17 @@ class PixelModel {
 
   void Draw(const ps2gpu::DrawState& state, const Sprite& sprite) {
     s_ = state;
-    const auto first = [](float edge, u32 scissor) { return std::max<i32>(std::ceil(edge), scissor); };
+    const auto first = [](float edge, u32 scissor) {
+      return std::max<i32>(std::ceil(edge), scissor);
+    };
     for (i32 y = first(sprite.y0, s_.scissor_y0); y < sprite.y1 && y <= i32(s_.scissor_y1); ++y) {
       for (i32 x = first(sprite.x0, s_.scissor_x0); x < sprite.x1 && x <= i32(s_.scissor_x1); ++x) {
         Colour c = Split(sprite.rgba);
         if (s_.textured) {
-          const double s = std::lerp(sprite.s0, sprite.s1, (x - sprite.x0) / (sprite.x1 - sprite.x0));
-          const double t = std::lerp(sprite.t0, sprite.t1, (y - sprite.y0) / (sprite.y1 - sprite.y0));
+          const double s =
+              std::lerp(sprite.s0, sprite.s1, (x - sprite.x0) / (sprite.x1 - sprite.x0));
+          const double t =
+              std::lerp(sprite.t0, sprite.t1, (y - sprite.y0) / (sprite.y1 - sprite.y0));
           c = Combine(Sample(s * s_.tex_width, t * s_.tex_height), c);
         }
         for (int i = 0; i < 3 && s_.fge; ++i) {
@@ -36,7 +40,9 @@ class PixelModel {
  private:
   using Colour = std::array<i32, 4>;
 
-  static Colour Split(u32 p) { return {Channel(p, 0), Channel(p, 1), Channel(p, 2), Channel(p, 3)}; }
+  static Colour Split(u32 p) {
+    return {Channel(p, 0), Channel(p, 1), Channel(p, 2), Channel(p, 3)};
+  }
 
   static i32 Wrap(i32 i, ps2gpu::WrapMode mode, i32 size, i32 min, i32 max) {
     const std::array by_mode = {i & (size - 1), std::clamp(i, 0, size - 1),
@@ -83,7 +89,8 @@ class PixelModel {
       write_z &= s_.afail == ps2gpu::AlphaFail::kDepthOnly;
     }
     if (s_.date && pixel >> 31 != s_.datm) return;
-    if (s_.zte && !std::array{false, true, z >= stored_z, z > stored_z}[static_cast<u32>(s_.ztst)]) {
+    if (s_.zte &&
+        !std::array{false, true, z >= stored_z, z > stored_z}[static_cast<u32>(s_.ztst)]) {
       return;
     }
 
@@ -92,7 +99,9 @@ class PixelModel {
                                           i32(s_.fix)}[static_cast<u32>(s_.blend_c)];
     u32 value = u32(c[3]) << 24;
     for (int i = 0; i < 3; ++i) {
-      const auto pick = [&](ps2gpu::BlendColour which) { return std::array{c[i], d[i], 0}[u32(which)]; };
+      const auto pick = [&](ps2gpu::BlendColour which) {
+        return std::array{c[i], d[i], 0}[u32(which)];
+      };
       const i32 blended = ((pick(s_.blend_a) - pick(s_.blend_b)) * factor >> 7) + pick(s_.blend_d);
       value |= (s_.abe && (!s_.pabe || c[3] >= 128) ? std::clamp(blended, 0, 255) : c[i]) << 8 * i;
     }

@@ -17,8 +17,10 @@ constexpr i32 kWidth = 64, kHeight = 32;
 // texture on both sides, and never fall on the border between two sixteenths of a texel.
 constexpr float kNudge = 1.0f / 512;
 constexpr std::array kSprites = {
-    Sprite{2, 1, 34, 17, 0x70C08040, 0x800000, kNudge - 0.5f, kNudge, kNudge + 1.5f, kNudge + 1, 200},
-    Sprite{20.5, 8, 52.5, 24, 0x2040F0A0, 0x400000, kNudge, kNudge - 1, kNudge + 0.75f, kNudge + 1, 90},
+    Sprite{2, 1, 34, 17, 0x70C08040, 0x800000, kNudge - 0.5f, kNudge, kNudge + 1.5f, kNudge + 1,
+           200},
+    Sprite{20.5, 8, 52.5, 24, 0x2040F0A0, 0x400000, kNudge, kNudge - 1, kNudge + 0.75f, kNudge + 1,
+           90},
     Sprite{10, 12, 42, 28, 0x80FF1080, 0xC00000, kNudge + 1, kNudge, kNudge, kNudge + 0.5f, 0}};
 
 struct Case {
@@ -27,7 +29,8 @@ struct Case {
   i32 tolerance = 0;  // The blender rounds where the GS truncates, once for each sprite.
 };
 
-void Blend(DrawState& s, BlendColour a, BlendColour b, BlendFactor c, BlendColour d, u32 fix = 128) {
+void Blend(DrawState& s, BlendColour a, BlendColour b, BlendFactor c, BlendColour d,
+           u32 fix = 128) {
   s.abe = true;
   std::tie(s.blend_a, s.blend_b, s.blend_c, s.blend_d, s.fix) = std::tuple(a, b, c, d, fix);
 }
@@ -93,9 +96,14 @@ std::vector<Case> StateCases() {
       {"DATE clear", [](DrawState& s) { s.date = true, s.datm = 0, s.fbmsk = 0xFF000000; }},
       {"partial mask", [](DrawState& s) { s.fbmsk = 0x8000FF0F, Depth(s, DepthTest::kGreater); }},
       {"alpha blend", [](DrawState& s) { s.abe = true; }, 2},
-      {"PABE", [](DrawState& s) { s.abe = s.pabe = true, Blend(s, kSource, kZero, kFixed, kDestination, 64); }, 2},
+      {"PABE",
+       [](DrawState& s) {
+         s.abe = s.pabe = true, Blend(s, kSource, kZero, kFixed, kDestination, 64);
+       },
+       2},
       {"PABE, masked", [](DrawState& s) { s.abe = s.pabe = true, s.fbmsk = 0x0F0F0F0F; }},
-      {"factor above 1", [](DrawState& s) { Blend(s, kSource, kDestination, kFixed, kDestination, 200); }},
+      {"factor above 1",
+       [](DrawState& s) { Blend(s, kSource, kDestination, kFixed, kDestination, 200); }},
       {"16-bit", [](DrawState& s) { s.psm = 2; }},
       {"16-bit, subtracted",
        [](DrawState& s) { s.psm = 2, Blend(s, kZero, kSource, kSourceAlpha, kDestination); }},
@@ -114,9 +122,8 @@ TEST_P(OnEachPath, DrawsWhatTheGsWould) {
 TEST(PixelPipeline, SamplesAndTestsAsTheGsDoes) {
   TestRenderer renderer;
   for (u32 i = 0; i < 8; ++i) {
-    Check(renderer, {ps2host::Format("wrap %u, linear %u", i / 2, i % 2), [&](DrawState& s) {
-                       Wrap(s, WrapMode{i / 2}, WrapMode{3 - i / 2}, i % 2);
-                     }});
+    Check(renderer, {ps2host::Format("wrap %u, linear %u", i / 2, i % 2),
+                     [&](DrawState& s) { Wrap(s, WrapMode{i / 2}, WrapMode{3 - i / 2}, i % 2); }});
     Check(renderer, {ps2host::Format("function %u, TCC %u", i / 2, i % 2), [&](DrawState& s) {
                        s.textured = true, s.tfx = TextureFunction{i / 2}, s.tcc = i % 2;
                      }});

@@ -22,13 +22,21 @@ TEST_F(Decoding, ExpandsEveryFormat) {
   Upload();
   const Picture clut = Noise(256, 1, 1);
   for (const Psm psm : ps2host::gs::kAllPsms) {
-    renderer->DecodeTexture(1, {.tbp = 70, .tbw = 4, .psm = Code(psm), .tw = 256, .th = 256,
-                                .texa_lo = 0x8011, .ta1 = 0x22, .csa = 3,
+    renderer->DecodeTexture(1, {.tbp = 70,
+                                .tbw = 4,
+                                .psm = Code(psm),
+                                .tw = 256,
+                                .th = 256,
+                                .texa_lo = 0x8011,
+                                .ta1 = 0x22,
+                                .csa = 3,
                                 .palette = clut.pixels.data()});
     const auto colour = [&](u32 raw) {
-      return IsIndexed(psm) ? clut.pixels[raw + (ValueBits(psm) == 4 ? 48 : 0)] : Expanded(psm, raw);
+      return IsIndexed(psm) ? clut.pixels[raw + (ValueBits(psm) == 4 ? 48 : 0)]
+                            : Expanded(psm, raw);
     };
-    EXPECT_TRUE(Alike(renderer.ReadTexture(1), Pixels({70, 4, psm}, 256, 256, colour))) << Code(psm);
+    EXPECT_TRUE(Alike(renderer.ReadTexture(1), Pixels({70, 4, psm}, 256, 256, colour)))
+        << Code(psm);
   }
 }
 
@@ -55,9 +63,19 @@ TEST_F(Decoding, LoadsAndUploadsPartsOfTheClut) {
 }
 
 TEST_F(Decoding, StacksStoredLevelsAndWrapsEach) {
-  renderer->DecodeTexture(1, {.tbp = 0, .tbw = 1, .tw = 64, .th = 32, .wms = WrapMode::kRegionClamp,
-                              .wmt = WrapMode::kRegionRepeat, .minu = 8, .maxu = 47, .minv = 7,
-                              .maxv = 16, .levels = 3, .mip_tbp = {100, 200}, .mip_tbw = {2, 0}});
+  renderer->DecodeTexture(1, {.tbp = 0,
+                              .tbw = 1,
+                              .tw = 64,
+                              .th = 32,
+                              .wms = WrapMode::kRegionClamp,
+                              .wmt = WrapMode::kRegionRepeat,
+                              .minu = 8,
+                              .maxu = 47,
+                              .minv = 7,
+                              .maxv = 16,
+                              .levels = 3,
+                              .mip_tbp = {100, 200},
+                              .mip_tbw = {2, 0}});
   const Picture texture = renderer.ReadTexture(1);
   ASSERT_EQ(std::pair(texture.width, texture.height), std::pair(64, 56));
   for (i32 n = 0, row = 0; n < 3; row += 32 >> n++) {
@@ -86,15 +104,22 @@ TEST_F(Decoding, GeneratesLevelsInWhichTheInvisibleDoesNotCount) {
 
 TEST_F(Decoding, UpscalesWithinLimitsAndAlongEdges) {
   const PixelBuffer buffer(0, 1, Psm::kCt32);
-  for (u32 i = 0; i < 16 * 16; ++i) buffer.Write(memory, i % 16, i / 16, i % 16 > i / 16 ? kRed : kBlue);
+  for (u32 i = 0; i < 16 * 16; ++i)
+    buffer.Write(memory, i % 16, i / 16, i % 16 > i / 16 ? kRed : kBlue);
   Upload();
   const auto decode = [&](u32 width, u32 height, u32 upscale) {
-    renderer->DecodeTexture(1, {.tbw = 1, .tw = width, .th = height, .wms = WrapMode::kClamp,
-                                .wmt = WrapMode::kClamp, .upscale = upscale});
+    renderer->DecodeTexture(1, {.tbw = 1,
+                                .tw = width,
+                                .th = height,
+                                .wms = WrapMode::kClamp,
+                                .wmt = WrapMode::kClamp,
+                                .upscale = upscale});
     return renderer.ReadTexture(1);
   };
-  const std::array<u32, 4> sizes[] = {{4, 4, 4, 4}, {8, 8, 3, 16}, {600, 8, 4, 1200}, {1100, 8, 4, 1100}};
-  for (const auto [w, h, upscale, result] : sizes) EXPECT_EQ(decode(w, h, upscale).width, i32(result));
+  const std::array<u32, 4> sizes[] = {
+      {4, 4, 4, 4}, {8, 8, 3, 16}, {600, 8, 4, 1200}, {1100, 8, 4, 1100}};
+  for (const auto [w, h, upscale, result] : sizes)
+    EXPECT_EQ(decode(w, h, upscale).width, i32(result));
 
   const Picture large = decode(16, 16, 4);
   ASSERT_EQ(large.width, 64);
@@ -106,18 +131,21 @@ TEST_F(Decoding, UpscalesWithinLimitsAndAlongEdges) {
 
   // Shrunk to one pixel, it shows the mean from its smallest mip level.
   DrawState state = StateFor(0, 64, 4);
-  std::tie(state.textured, state.texture_key, state.tex_width, state.tex_height) = std::tuple(true, 1, 16, 16);
+  std::tie(state.textured, state.texture_key, state.tex_width, state.tex_height) =
+      std::tuple(true, 1, 16, 16);
   state.flags = 1 << draw_flags::kFilteringShift;
   renderer.Draw(state, {0, 0, 1, 1});
   EXPECT_TRUE(Alike(renderer.Read(state).At(0, 0), 0x80870078, 4));
 }
 
 TEST_F(Decoding, DrawsChooseTheLevelByQOrByFootprint) {
-  for (u32 n = 0; n < 3; ++n) std::fill_n(memory.words() + n * 2048, 2048, std::array{kRed, kGreen, kBlue}[n]);
+  for (u32 n = 0; n < 3; ++n)
+    std::fill_n(memory.words() + n * 2048, 2048, std::array{kRed, kGreen, kBlue}[n]);
   Upload();
   renderer->DecodeTexture(1, {.tbw = 1, .tw = 32, .th = 32, .levels = 3, .mip_tbp = {32, 64}});
   DrawState state = StateFor(0, 64, 32);
-  std::tie(state.textured, state.texture_key, state.tex_width, state.tex_height) = std::tuple(true, 1, 32, 32);
+  std::tie(state.textured, state.texture_key, state.tex_width, state.tex_height) =
+      std::tuple(true, 1, 32, 32);
 
   constexpr u32 kTwoLevels = 2 | 2 << 2, kNearest = 2 << 5, kLinear = 5 << 5, kByK = 1 << 9;
   const struct {
@@ -144,12 +172,12 @@ TEST_F(Decoding, DrawsChooseTheLevelByQOrByFootprint) {
 }
 
 bool Upload(TestRenderer& renderer, u64 key, const Picture& picture) {
-  return renderer->UploadReplacement(key, ReplacementFormat::kRgba8, picture.width, picture.height, 1,
-                                     picture.pixels.data(), picture.pixels.size() * 4);
+  return renderer->UploadReplacement(key, ReplacementFormat::kRgba8, picture.width, picture.height,
+                                     1, picture.pixels.data(), picture.pixels.size() * 4);
 }
 
 TEST(Replacements, StandInForATextureUntilItChanges) {
-  TestRenderer renderer;
+  TestRenderer renderer(DrawingPath{.anisotropy = false});
   DrawState state = StateFor(0, 64, 16);
   renderer.Texture(state, 1, Filled(4, 4, kRed));
   const Picture detailed = Noise(16, 16, 1);

@@ -90,9 +90,9 @@ TestRenderer::TestRenderer(const DrawingPath& path) {
   platform::SetEnv("PS2HOST_VK_LEGACY", path.legacy);
   platform::SetEnv("PS2HOST_VK_BAKED", path.baked ? "1" : "0");
   gpu_ = std::make_unique<ValidatedGpu>();
-  if (!path.dual_source) {
-    const_cast<ps2gpu::VulkanCapabilities&>((*gpu_)->capabilities()).dual_source_blend = false;
-  }
+  auto& capabilities = const_cast<ps2gpu::VulkanCapabilities&>((*gpu_)->capabilities());
+  if (!path.dual_source) capabilities.dual_source_blend = false;
+  if (!path.anisotropy) capabilities.max_anisotropy = 1;
   std::string error;
   renderer_ = ps2gpu::CreateVulkanGsRenderer(**gpu_, &error, path.options);
   if (!renderer_) throw std::runtime_error(error);

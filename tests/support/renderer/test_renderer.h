@@ -1,4 +1,5 @@
-// The Vulkan GS renderer on a validated device, and what tests need to drive it and look at its work.
+// The Vulkan GS renderer on a validated device, and what tests need to drive it and look at its
+// work.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct DrawingPath {
   const char* legacy = "0";  // PS2HOST_VK_LEGACY
   bool baked = false;
   bool dual_source = true;
+  bool anisotropy = true;  // The software device's blurs even what is drawn texel for pixel.
   ps2gpu::RendererOptions options;
 };
 inline void PrintTo(const DrawingPath& path, std::ostream* out) { *out << path.name; }

@@ -59,7 +59,8 @@ void BatchRecorder::Record(const Batch& batch) {
   if (state.flags & draw_flags::kStencilMarker) stencil_marker_ = true;
   GpuImage* target = helpers_.targets.FindOrMakeTarget({state.fbp, state.fbw, state.psm},
                                                        state.width, state.height);
-  GpuImage* depth = target ? helpers_.targets.FindOrMakeDepth(DepthKeyFor(state, *target)) : nullptr;
+  GpuImage* depth =
+      target ? helpers_.targets.FindOrMakeDepth(DepthKeyFor(state, *target)) : nullptr;
   if (!depth) return;
   const Rect area = target->Texels().Intersection(depth->Texels());
   const Rect scissor = ScissorOf(state).Scaled(target->scale).Intersection(area);
@@ -68,17 +69,22 @@ void BatchRecorder::Record(const Batch& batch) {
   const std::optional<BatchTextures> textures = helpers_.textures.Resolve(batch, *target);
   if (!textures) return ReportDropped("a batch", "descriptor set");
   Job job{batch, *target, *depth, *textures, area, scissor};
-  job.multisampled = !state.date && !textures->copy && helpers_.multisampling.MsaaReady(*target, *depth);
+  job.multisampled =
+      !state.date && !textures->copy && helpers_.multisampling.MsaaReady(*target, *depth);
   if (!batch.mesh && !UploadVertices(job)) return;
   DrawPass* pass = PassFor(job);
   if (!pass) return;
 
   const bool from_target = state.textured && state.from_target;
   const DebugLabel label(
-      pass->commands, "batch: FBP %X PSM %X into %p; texture %s %X; DATE %d, shader blend %d, copy %d",
-      state.fbp, state.psm, static_cast<void*>(VkImage{target->image}),
-      from_target ? "a target" : state.textured ? "memory" : "none", from_target ? state.src_fbp : 0,
-      state.date, batch.plan.shader_blend(), textures->copy != nullptr);
+      pass->commands,
+      "batch: FBP %X PSM %X into %p; texture %s %X; DATE %d, shader blend %d, copy %d", state.fbp,
+      state.psm, static_cast<void*>(VkImage{target->image}),
+      from_target      ? "a target"
+      : state.textured ? "memory"
+                       : "none",
+      from_target ? state.src_fbp : 0, state.date, batch.plan.shader_blend(),
+      textures->copy != nullptr);
   const PipelineStates states = StatesOf(job);
   NoteUse(*pass, scissor, textures->texture.image, states);
   Bind(job);
@@ -109,8 +115,10 @@ DrawPass* BatchRecorder::PassFor(const Job& job) {
     recorder.EndPass(*reason);
   }
   PrepareImages(job);
-  DrawPass* pass = recorder.OpenPass(
-      {.colour = &job.target, .depth = &job.depth, .area = job.area, .multisampled = job.multisampled});
+  DrawPass* pass = recorder.OpenPass({.colour = &job.target,
+                                      .depth = &job.depth,
+                                      .area = job.area,
+                                      .multisampled = job.multisampled});
   if (pass) {
     bound_ = {pass->commands, helpers_.pipelines.layout()};
     SetViewport(pass->commands, job.target);
@@ -182,7 +190,8 @@ void BatchRecorder::Bind(const Job& job) {
 
 void BatchRecorder::DrawSteps(const Job& job, DrawPass& pass, PipelineStates states) {
   const Batch& batch = job.batch;
-  FragmentParams params = DescribeBatch(batch.state, context_.support, job.textures, job.target.scale);
+  FragmentParams params =
+      DescribeBatch(batch.state, context_.support, job.textures, job.target.scale);
   for (const DrawStep& step : batch.plan) {
     DescribeStep(step, params);
     PipelineKey key = step.key;

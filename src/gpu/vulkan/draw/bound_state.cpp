@@ -48,7 +48,8 @@ void BoundState::SetScissorRect(const Rect& scissor) {
 
 void BoundState::SetDepthAndStencil(PipelineStates states) {
   if (StatesInPipelines) return;
-  if (Changes(depth_test_, states.depth_test)) vkCmdSetDepthTestEnable(commands_, states.depth_test);
+  if (Changes(depth_test_, states.depth_test))
+    vkCmdSetDepthTestEnable(commands_, states.depth_test);
   if (Changes(depth_write_, states.depth_write)) {
     vkCmdSetDepthWriteEnable(commands_, states.depth_write);
   }

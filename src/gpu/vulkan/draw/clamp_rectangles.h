@@ -26,7 +26,8 @@ class ClampRectangles {
   void AddSprite(const DrawState& state, std::span<const DrawVertex> vertices, size_t first,
                  const std::optional<TexelGrid>& grid);
   // A triangle at one depth, which may complete a quad with the one before it.
-  void AddFlatTriangle(std::span<const DrawVertex, 3> vertices, size_t first, const TexelGrid& grid);
+  void AddFlatTriangle(std::span<const DrawVertex, 3> vertices, size_t first,
+                       const TexelGrid& grid);
   void ForgetPendingTriangle() { pending_.reset(); }
 
   // One for each of the batch's vertices, or none when nothing is restricted.

@@ -14,13 +14,13 @@ DateSetup::DateSetup(Context& context)
     : context_(context),
       layout_(context.maker.Layout({context.bindings.texture.layout()},
                                    {{VK_SHADER_STAGE_FRAGMENT_BIT, 0, sizeof(u32)}})),
-      pipeline_(context.maker.FullScreen(
-          {.layout = layout_,
-           .stencil = VkStencilOpState{.passOp = VK_STENCIL_OP_REPLACE,
-                                       .compareOp = VK_COMPARE_OP_ALWAYS,
-                                       .writeMask = kStencilAlphaBit},
-           .more_dynamic_states = {VK_DYNAMIC_STATE_STENCIL_REFERENCE}},
-          embedded::DateFrag())) {}
+      pipeline_(
+          context.maker.FullScreen({.layout = layout_,
+                                    .stencil = VkStencilOpState{.passOp = VK_STENCIL_OP_REPLACE,
+                                                                .compareOp = VK_COMPARE_OP_ALWAYS,
+                                                                .writeMask = kStencilAlphaBit},
+                                    .more_dynamic_states = {VK_DYNAMIC_STATE_STENCIL_REFERENCE}},
+                                   embedded::DateFrag())) {}
 
 void DateSetup::MarkPassingPixels(GpuImage& target, VkDescriptorSet target_set, GpuImage& depth,
                                   Rect area, u32 datm) {

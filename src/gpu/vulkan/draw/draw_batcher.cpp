@@ -23,7 +23,9 @@ Rect BoundingBox(std::span<const DrawVertex> vertices, float margin, PointOf poi
     x1 = std::max(x1, x);
     y1 = std::max(y1, y);
   }
-  const auto down = [&](float v) { return static_cast<i32>(std::floor(std::max(v - margin, -kFar))); };
+  const auto down = [&](float v) {
+    return static_cast<i32>(std::floor(std::max(v - margin, -kFar)));
+  };
   const auto up = [&](float v) { return static_cast<i32>(std::ceil(std::min(v + margin, kFar))); };
   return {down(x0), down(y0), up(x1), up(y1)};
 }
@@ -65,7 +67,9 @@ std::optional<Rect> TexelsRead(const DrawState& state, std::span<const DrawVerte
 }
 
 bool IsFlat(std::span<const DrawVertex> triangle) {
-  const auto alike = [&](const DrawVertex& v) { return v.z == triangle[0].z && v.q == triangle[0].q; };
+  const auto alike = [&](const DrawVertex& v) {
+    return v.z == triangle[0].z && v.q == triangle[0].q;
+  };
   return alike(triangle[1]) && alike(triangle[2]);
 }
 

@@ -50,7 +50,8 @@ bool ShaderMustBlend(const DrawState& state, DrawSupport support) {
   const BlendEquation e = BlendOf(state);
   if (e.a == e.b) return false;
   if (e.a == e.d && e.a != kZero) return true;  // The blender has no factor 1 + C.
-  // The blender reads a stored alpha of 128 as a half, which only large triangle scenes put up with.
+  // The blender reads a stored alpha of 128 as a half, which only large triangle scenes put up
+  // with.
   if (e.c == BlendFactor::kDestinationAlpha) return state.fbw < 3 || state.sprite;
   return !support.dual_source || (e.c == BlendFactor::kFixed && e.fix > kOne);
 }
@@ -115,7 +116,8 @@ bool NeedsShaderBlend(const DrawState& state, DrawSupport support) {
 }
 
 bool NeedsTwoAlphaPasses(const DrawState& state) {
-  if (!state.ate || state.atst == AlphaTest::kAlways || state.afail == AlphaFail::kKeep) return false;
+  if (!state.ate || state.atst == AlphaTest::kAlways || state.afail == AlphaFail::kKeep)
+    return false;
   return state.afail == AlphaFail::kRgbOnly || (state.zte && state.zwrite);
 }
 

@@ -103,8 +103,8 @@ void DrawTextures::CopyTarget(GpuImage& target, GpuImage& copy, const std::optio
     TransitionImage(commands, target, use::kCopySource);
     TransitionImage(commands, copy, use::kCopyDestination);
     const VkOffset3D corner{texels.x0, texels.y0, 0};
-    const VkImageCopy part{target.Level(0), corner, copy.Level(0), corner,
-                           {texels.Width(), texels.Height(), 1}};
+    const VkImageCopy part{
+        target.Level(0), corner, copy.Level(0), corner, {texels.Width(), texels.Height(), 1}};
     vkCmdCopyImage(commands, target.image, use::kCopySource.layout, copy.image,
                    use::kCopyDestination.layout, 1, &part);
   }

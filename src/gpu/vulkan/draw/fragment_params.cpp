@@ -27,7 +27,8 @@ void DescribeTexture(const DrawState& state, const SampledImage& texture, Fragme
 u32 TextureFeaturesUsed(const FragmentParams& params) {
   u32 used = feature::kTexturing;
   if (params.tex_format.replaced) used |= feature::kReplacement;
-  if (params.bilinear & FragmentParams::kMipmappedBit) used |= feature::kMipmapping | feature::kLinear;
+  if (params.bilinear & FragmentParams::kMipmappedBit)
+    used |= feature::kMipmapping | feature::kLinear;
   if (params.bilinear & FragmentParams::kLinearBit) used |= feature::kLinear;
   if (params.tex_format.texel_class != 0) used |= feature::kExpansion;
   if (params.scale > 1) used |= feature::kSourceScale;

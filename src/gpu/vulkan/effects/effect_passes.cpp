@@ -43,13 +43,14 @@ enum class EffectPasses::Pass {
 namespace {
 
 // In the order of Pass.
-constexpr std::array kShaders = {
-    embedded::EffectTintComp,        embedded::EffectAoComp,      embedded::EffectAoBlurXComp,
-    embedded::EffectAoBlurYComp,     embedded::EffectAoApplyComp, embedded::EffectMotionBlurComp,
-    embedded::EffectCopyComp,        embedded::EffectBloomDownComp, embedded::EffectBloomUpComp,
-    embedded::EffectBloomFinishComp, embedded::EffectFinishComp,  embedded::EffectSceneDepthComp,
-    embedded::EffectDofComp,         embedded::EffectReflectComp, embedded::EffectReflectApplyComp,
-    embedded::EffectAoDepthComp};
+constexpr std::array kShaders = {embedded::EffectTintComp,         embedded::EffectAoComp,
+                                 embedded::EffectAoBlurXComp,      embedded::EffectAoBlurYComp,
+                                 embedded::EffectAoApplyComp,      embedded::EffectMotionBlurComp,
+                                 embedded::EffectCopyComp,         embedded::EffectBloomDownComp,
+                                 embedded::EffectBloomUpComp,      embedded::EffectBloomFinishComp,
+                                 embedded::EffectFinishComp,       embedded::EffectSceneDepthComp,
+                                 embedded::EffectDofComp,          embedded::EffectReflectComp,
+                                 embedded::EffectReflectApplyComp, embedded::EffectAoDepthComp};
 
 constexpr u32 kMaxSets = 1000;
 
@@ -100,8 +101,8 @@ void EffectPasses::RunEffect(const EffectRequest& request) {
   GpuImage* depth = request.has_depth
                         ? targets_.FindDepth({request.zbp, request.z_width, request.z_height})
                         : nullptr;
-  const Rect rect = Rect{request.x0, request.y0, request.x1, request.y1}
-                        .Intersection(target->Pixels());
+  const Rect rect =
+      Rect{request.x0, request.y0, request.x1, request.y1}.Intersection(target->Pixels());
   const Needs needs = NeedsOf(request.kind);
   if (needs == Needs::kUnknownKind || (needs == Needs::kDepth && !depth) || rect.Empty()) return;
   if (!MakeDummies()) return ReportDropped("an effect", "image");

@@ -16,8 +16,11 @@ u32 Reduced(u32 size, u32 divisor) { return (size + divisor - 1) / divisor; }
 ScratchImage MakeScratchImage(Context& context, u32 width, u32 height, VkFormat format) {
   VkImageUsageFlags usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
   if (format == VK_FORMAT_R16G16B16A16_SFLOAT) usage |= VK_IMAGE_USAGE_STORAGE_BIT;
-  ScratchImage image = context.images.CreateImage(
-      {.width = width, .height = height, .format = format, .usage = usage, .unshared_memory = true});
+  ScratchImage image = context.images.CreateImage({.width = width,
+                                                   .height = height,
+                                                   .format = format,
+                                                   .usage = usage,
+                                                   .unshared_memory = true});
   if (image) {
     const VkCommandBuffer commands = context.recorder.Commands();
     ClearImage(commands, *image);

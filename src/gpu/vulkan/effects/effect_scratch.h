@@ -11,7 +11,8 @@ namespace ps2gpu::vulkan {
 
 using ScratchImage = std::unique_ptr<GpuImage>;
 
-// Cleared, and in the layout in which compute shaders both sample and write it. Null without memory.
+// Cleared, and in the layout in which compute shaders both sample and write it. Null without
+// memory.
 ScratchImage MakeScratchImage(Context& context, u32 width, u32 height,
                               VkFormat format = VK_FORMAT_R16G16B16A16_SFLOAT);
 

@@ -24,12 +24,13 @@ std::optional<GpuBuffer> ReadBack(Context& context, u64 bytes, const char* reaso
 bool ReadImage(Context& context, GpuImage& image, u32 step, const char* reason,
                std::vector<u32>& texels) {
   const VkExtent2D size = image.Extent();
-  const auto read = ReadBack(context, image.Texels().Area() * 4, reason, [&](auto commands, auto to) {
-    TransitionImage(commands, image, use::kCopySource);
-    const VkBufferImageCopy copy{.imageSubresource = image.Level(0),
-                                 .imageExtent = {size.width, size.height, 1}};
-    vkCmdCopyImageToBuffer(commands, image.image, use::kCopySource.layout, to, 1, &copy);
-  });
+  const auto read =
+      ReadBack(context, image.Texels().Area() * 4, reason, [&](auto commands, auto to) {
+        TransitionImage(commands, image, use::kCopySource);
+        const VkBufferImageCopy copy{.imageSubresource = image.Level(0),
+                                     .imageExtent = {size.width, size.height, 1}};
+        vkCmdCopyImageToBuffer(commands, image.image, use::kCopySource.layout, to, 1, &copy);
+      });
   if (!read) return false;
 
   texels.resize(image.Texels().Area() / step / step);

@@ -19,7 +19,8 @@ Shuffler::Shuffler(Context& context, const Targets& targets)
     : context_(context),
       targets_(targets),
       program_(context.maker, embedded::ShuffleComp(),
-               {context.bindings.storage_image.layout(), context.bindings.depth_sampler.layout()}) {}
+               {context.bindings.storage_image.layout(), context.bindings.depth_sampler.layout()}) {
+}
 
 bool Shuffler::Extend(const ShuffleOp& op) {
   if (!pending_) return false;

@@ -83,7 +83,8 @@ void Swizzler::RunSwizzle(GpuImage& image, const Params& params) {
   const VkCommandBuffer commands = context_.recorder.Commands();
   const Rect companion_current = image.companion_current;
   FullBarrier(commands);
-  TransitionImage(commands, image, image.format == kDepthFormat ? use::kSampledDepth : use::kStorage);
+  TransitionImage(commands, image,
+                  image.format == kDepthFormat ? use::kSampledDepth : use::kStorage);
   if (params.to_memory) image.companion_current = companion_current;  // It is only read.
   ProgramFor(image, params)
       .Dispatch(commands, {memory_.set(), set}, params, params.cols - params.col0, params.rows);

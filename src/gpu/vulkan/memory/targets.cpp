@@ -50,13 +50,13 @@ GpuImage* Targets::FindOrMakeDepth(const DepthKey& key) {
 
 std::unique_ptr<GpuImage> Targets::MakeCleared(u32 base, u32 width, u32 height, VkFormat format,
                                                VkImageUsageFlags usage) {
-  auto image = context_.images.CreateImage(
-      {.width = width,
-       .height = height,
-       .scale = rule_.ScaleFor(base, width),
-       .format = format,
-       .usage = usage | VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT |
-                VK_IMAGE_USAGE_SAMPLED_BIT});
+  auto image = context_.images.CreateImage({.width = width,
+                                            .height = height,
+                                            .scale = rule_.ScaleFor(base, width),
+                                            .format = format,
+                                            .usage = usage | VK_IMAGE_USAGE_TRANSFER_SRC_BIT |
+                                                     VK_IMAGE_USAGE_TRANSFER_DST_BIT |
+                                                     VK_IMAGE_USAGE_SAMPLED_BIT});
   if (image) {
     ClearImage(context_.recorder.Commands(), *image);
     context_.recorder.MarkGpuZone(GpuZone::kClears);

@@ -17,8 +17,9 @@ constexpr size_t kRoomEnhancementWord = 153;
 constexpr size_t kCharactersEnhancementWord = 129;
 
 size_t BlockFloats(const MeshParams& params) {
-  const bool large = params.kind == MeshKind::kCharacters ||
-                     (params.kind == MeshKind::kWorld && params.float_count > kSmallMeshBlockFloats);
+  const bool large =
+      params.kind == MeshKind::kCharacters ||
+      (params.kind == MeshKind::kWorld && params.float_count > kSmallMeshBlockFloats);
   return large ? kLargeMeshBlockFloats : kSmallMeshBlockFloats;
 }
 
@@ -114,7 +115,8 @@ std::optional<MeshDraw> MeshStore::PrepareDraw(u64 key, const MeshParams& params
 
 VkDescriptorSet MeshStore::SetFor(Mesh& mesh, VkBuffer ring_buffer, u64 block_bytes) {
   for (const MeshSet& known : mesh.sets) {
-    if (known.ring_buffer == ring_buffer && known.block_bytes == block_bytes) return known.set.get();
+    if (known.ring_buffer == ring_buffer && known.block_bytes == block_bytes)
+      return known.set.get();
   }
   DescriptorSet set = context_.bindings.mesh.Allocate(
       {Descriptor::Buffer(mesh.buffer->buffer, mesh.vertex_offset, mesh.vertex_bytes),

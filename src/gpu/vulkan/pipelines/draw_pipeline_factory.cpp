@@ -37,7 +37,8 @@ BlendTerm TermOf(BlendColour colour, PipelineKey key, bool dual_source) {
 }
 
 VkPipelineColorBlendAttachmentState ColourState(PipelineKey key, bool dual_source) {
-  VkPipelineColorBlendAttachmentState state{.colorWriteMask = ~u32{key.channels_off} & kAllChannels};
+  VkPipelineColorBlendAttachmentState state{.colorWriteMask =
+                                                ~u32{key.channels_off} & kAllChannels};
   if (!key.blend || key.logic != 0 || key.feedback) return state;
 
   const BlendTerm source = TermOf(BlendColour::kSource, key, dual_source);

@@ -40,7 +40,9 @@ class PipelineWorkers {
  private:
   void PipelineWorker();
   OwnedPipeline BuildInBackground(BakedPipelineKey key) const;
-  bool IsBusy(BakedPipelineKey key) const { return busy_groups_.contains(KeyOf(key).ShaderGroup()); }
+  bool IsBusy(BakedPipelineKey key) const {
+    return busy_groups_.contains(KeyOf(key).ShaderGroup());
+  }
 
   const DrawPipelineFactory& factory_;
   const RendererOptions& options_;

@@ -40,7 +40,8 @@ std::vector<u64> LevelOffsets(const Encoding& encoding, u32 width, u32 height, u
   std::vector<u64> offsets = {0};
   for (u32 level = 0; level < std::min({std::max(levels, 1u), kMaxLevels, possible}); ++level) {
     const Rect size = LevelRect(width, height, level);
-    const u64 end = offsets.back() + blocks(size.Width()) * blocks(size.Height()) * encoding.block_bytes;
+    const u64 end =
+        offsets.back() + blocks(size.Width()) * blocks(size.Height()) * encoding.block_bytes;
     if (end > bytes) break;
     offsets.push_back(end);
   }

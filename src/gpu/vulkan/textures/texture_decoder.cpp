@@ -70,7 +70,8 @@ bool TextureDecoder::DecodeUpscaled(u64 key, const TextureDecode& decode) {
 
 void TextureDecoder::DecodePlain(u64 key, const TextureDecode& decode) {
   const u32 stored = std::clamp(decode.levels, 1u, kMaxLevels);
-  const u32 generated = stored == 1 && mip_level_ ? std::min(decode.generated_levels, kMaxLevels) : 1;
+  const u32 generated =
+      stored == 1 && mip_level_ ? std::min(decode.generated_levels, kMaxLevels) : 1;
   const std::vector<DecodeParams> levels = DescribeLevels(decode, std::max(stored, generated));
   const Destination texture = Prepare(key, levels[0].tw, levels.back().row0 + levels.back().th, 1);
   if (!texture.image) return;

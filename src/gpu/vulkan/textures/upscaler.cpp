@@ -50,7 +50,8 @@ GpuImage* Upscaler::Prepare(const UpscaledSize& size) {
   const Rect present = scratch_ ? scratch_->images[0]->Pixels() : Rect{};
   const Rect needed = Rect::OfSize(size.width, size.height);
   if (!present.Contains(needed)) {
-    const Rect grown = present.Union(needed).Union(Rect::OfSize(kSmallestScratch, kSmallestScratch));
+    const Rect grown =
+        present.Union(needed).Union(Rect::OfSize(kSmallestScratch, kSmallestScratch));
     std::optional<Scratch> scratch = MakeScratch(grown.Width(), grown.Height());
     if (!scratch) return nullptr;
     if (scratch_) context_.recorder.SubmitAndWait("upscale scratch resized");
@@ -62,11 +63,11 @@ GpuImage* Upscaler::Prepare(const UpscaledSize& size) {
 std::optional<Upscaler::Scratch> Upscaler::MakeScratch(u32 width, u32 height) {
   Scratch scratch;
   for (std::unique_ptr<GpuImage>& image : scratch.images) {
-    image = context_.images.CreateImage(
-        {.width = width,
-         .height = height,
-         .usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_SAMPLED_BIT |
-                  VK_IMAGE_USAGE_STORAGE_BIT});
+    image = context_.images.CreateImage({.width = width,
+                                         .height = height,
+                                         .usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT |
+                                                  VK_IMAGE_USAGE_SAMPLED_BIT |
+                                                  VK_IMAGE_USAGE_STORAGE_BIT});
     if (!image) return std::nullopt;
   }
   const VkSampler sampler = context_.bindings.Sampler(kNearestClamped);
@@ -98,7 +99,8 @@ void Upscaler::Upscale(VkCommandBuffer commands, const TextureDecode& decode, Gp
   }
   TransitionImage(commands, texture, use::kCopyDestination);
   for (u32 level = 0; level < texture.levels; ++level) {
-    if (level != 0) resize(halve_, {width, height, std::max(width / 2, 1u), std::max(height / 2, 1u)});
+    if (level != 0)
+      resize(halve_, {width, height, std::max(width / 2, 1u), std::max(height / 2, 1u)});
     CopyToLevel(commands, *scratch_->images[current], texture, level, width, height);
   }
 }

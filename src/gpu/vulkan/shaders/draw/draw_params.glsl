@@ -1,4 +1,4 @@
-// The inputs of the draw fragment shaders. fragment_params.h is the CPU's side of this file.
+// The inputs of the draw fragment shaders. shader_inputs.h is the CPU's side of this file.
 
 #include "../common/wrap.glsl"
 
@@ -87,6 +87,10 @@ ivec4 Bytes(uint word) { return ivec4((uvec4(word) >> uvec4(0, 8, 16, 24)) & 255
 
 // Where tap i of `taps` lies along a pixel's footprint, from -0.5 to 0.5.
 float TapOffset(int i, int taps) { return (float(i) + 0.5) / float(taps) - 0.5; }
+
+// A level of detail lies on one mip level or between two.
+int LevelsAt(float lod) { return fract(lod) > 0.0 ? 2 : 1; }
+float LevelWeight(float lod, int i) { return i == 0 ? 1.0 - fract(lod) : fract(lod); }
 
 // How to cover a pixel's footprint in a texture with at most `most` taps.
 struct Footprint {

@@ -1,7 +1,7 @@
 #version 450
 // The GS's pixel pipeline up to blending, in integers from 0 to 255. It is built in three forms,
 // each also with MESH_LIGHTING in front:
-//   DUAL_SOURCE  a second output carries the blend factor, so that the GS's alpha is stored as it is
+//   DUAL_SOURCE  a second output carries the blend factor, so the GS's alpha is stored as it is
 //   FEEDBACK     blends and masks here, from a copy of the target
 //   neither      one output, for devices without dual-source blending
 
@@ -40,8 +40,7 @@ ivec4 ReplacedTexture(vec2 uv) {
   vec2 dx = dFdx(r), dy = dFdy(r);
   bool crisp = ClampsToRectangle() && Filtering() == kFilterAsAsked &&
                max(length(dx), length(dy)) <= 4.5;
-  return Nearest(crisp ? ReplacedCrisp(r, dx, dy, ClampBounds(vec2(ImageSize()), 0.5))
-                       : ReplacedSample(r, dx, dy));
+  return Nearest(ReplacedSample(r, dx, dy, crisp, ClampBounds(vec2(ImageSize()), 0.5)));
 }
 
 ivec4 Texture() {
@@ -57,8 +56,7 @@ ivec4 Texture() {
   if (Has(kMipmapping) && ModernSampling() && Mipmapped()) {
     return SampleModern(uv, dx, dy, Mxl(), Anisotropy());
   }
-  if (Shines() && max(length(dx), length(dy)) > 1.5) return SampleFourTimes(uv, dx, dy);
-  return Sample(uv);
+  return SampleAsGs(uv, dx, dy);
 }
 
 ivec4 TextureFunction(ivec4 t, ivec4 v) {

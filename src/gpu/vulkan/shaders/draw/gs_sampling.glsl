@@ -1,5 +1,7 @@
 // Texture sampling with the GS's own arithmetic. Texels are integers from 0 to 255, coordinates are
 // in texels, and a texture's mip levels lie one below the other in a single image.
+//
+// Drivers inline every call, so the large functions are called from loops, not from several places.
 
 const uint kClass24 = 1u;
 const uint kClass16 = 2u;
@@ -19,8 +21,7 @@ ivec4 Expand(ivec4 t) {
   return ivec4(t.rgb, transparent ? 0u : Bits(params.texa, 0, 8));
 }
 
-ivec4 Fetch(ivec2 at) { return Expand(Bytes(texelFetch(texture_image, at, 0))); }
-ivec4 Unpack(uint word) { return Expand(Bytes(word)); }
+ivec4 Fetch(ivec2 at) { return Bytes(texelFetch(texture_image, at, 0)); }
 
 // An upscaled target is addressed in its own texels, unless a bit mask needs whole GS texels.
 bool Fine() {
@@ -52,29 +53,28 @@ ivec2 TexelAddress(ivec2 at, int n) {
   return min(at, ImageSize() - 1);
 }
 
-ivec4 Texel(ivec2 at, int n) { return Fetch(TexelAddress(at, n)); }
-
-// The addresses of a texel (xy) and of the next one on both axes (zw).
-ivec4 Neighbours(ivec2 at, int n) { return ivec4(TexelAddress(at, n), TexelAddress(at + 1, n)); }
-
 // A position in sixteenths of a texel. The small bias absorbs the rasteriser's rounding.
 ivec2 Sixteenths(vec2 uv) { return ivec2(floor((uv - 0.5) * 16.0 + 1.0 / 1024.0)); }
 
 ivec4 Sample(vec2 uv, int n, bool linear) {
   if (Fine()) uv *= float(SourceScale());
   uv /= float(1 << n);
-  if (!linear) return Texel(ivec2(floor(uv + 1.0 / 16384.0)), n);
-
   ivec2 xy = Sixteenths(uv);
-  ivec2 f = xy & 15;
-  ivec4 at = Neighbours(xy >> 4, n);
+  ivec2 texel = linear ? xy >> 4 : ivec2(floor(uv + 1.0 / 16384.0));
+  ivec2 first = TexelAddress(texel, n);
+  if (!linear) return Expand(Fetch(first));
+
+  ivec2 next = TexelAddress(texel + 1, n);
   ivec4 c00, c10, c01, c11;
-  if (at.zw == at.xy + 1) {
-    uvec4 words = textureGather(texture_words, vec2(at.zw) / vec2(ImageSize()));
-    c00 = Unpack(words.w), c10 = Unpack(words.z), c01 = Unpack(words.x), c11 = Unpack(words.y);
+  if (next == first + 1) {
+    uvec4 words = textureGather(texture_words, vec2(next) / vec2(ImageSize()));
+    c00 = Bytes(words.w), c10 = Bytes(words.z), c01 = Bytes(words.x), c11 = Bytes(words.y);
   } else {
-    c00 = Fetch(at.xy), c10 = Fetch(at.zy), c01 = Fetch(at.xw), c11 = Fetch(at.zw);
+    c00 = Fetch(first), c10 = Fetch(ivec2(next.x, first.y));
+    c01 = Fetch(ivec2(first.x, next.y)), c11 = Fetch(next);
   }
+  c00 = Expand(c00), c10 = Expand(c10), c01 = Expand(c01), c11 = Expand(c11);
+  ivec2 f = xy & 15;
   ivec4 top = c00 + ((c10 - c00) * f.x >> 4);
   ivec4 bottom = c01 + ((c11 - c01) * f.x >> 4);
   return top + ((bottom - top) * f.y >> 4);
@@ -82,17 +82,19 @@ ivec4 Sample(vec2 uv, int n, bool linear) {
 
 // The GS chooses its mip level from Q, not from screen derivatives.
 ivec4 Sample(vec2 uv) {
-  if (!Has(kMipmapping) || !Mipmapped()) return Sample(uv, 0, Has(kLinear) && AsksLinear());
-
-  float lod = LodK();
-  if (!Lcm()) lod -= log2(abs(Divisor())) * float(1u << LodL());
-  bool linear = lod <= 0.0 ? Mmag() : Mmin() == 4u || Mmin() == 5u;
-  if (Mmin() == 2u || Mmin() == 4u) lod = floor(lod + 0.5);
-  lod = clamp(lod, 0.0, float(Mxl()));
-
-  ivec4 texel = Sample(uv, int(lod), linear);
-  if (fract(lod) == 0.0) return texel;
-  return Nearest(mix(vec4(texel), vec4(Sample(uv, int(lod) + 1, linear)), fract(lod)));
+  float lod = 0.0;
+  bool linear = Has(kLinear) && AsksLinear();
+  if (Has(kMipmapping) && Mipmapped()) {
+    lod = LodK() - (Lcm() ? 0.0 : log2(abs(Divisor())) * float(1u << LodL()));
+    linear = lod <= 0.0 ? Mmag() : Mmin() == 4u || Mmin() == 5u;
+    if (Mmin() == 2u || Mmin() == 4u) lod = floor(lod + 0.5);
+    lod = clamp(lod, 0.0, float(Mxl()));
+  }
+  vec4 sum = vec4(0.0);
+  for (int i = 0; i < LevelsAt(lod); ++i) {
+    sum += vec4(Sample(uv, int(lod) + i, linear)) * LevelWeight(lod, i);
+  }
+  return Nearest(sum);
 }
 
 // One axis of a hardware sample: its position, and the position and weight of a second sample
@@ -128,23 +130,23 @@ vec4 Bilinear(vec2 uv, int n) {
 // Trilinear and anisotropic filtering over the GS's mip levels.
 ivec4 SampleModern(vec2 uv, vec2 dx, vec2 dy, int mxl, float most) {
   Footprint footprint = MeasureFootprint(dx, dy, most, mxl, 1e-4);
-  int level = int(footprint.lod);
-  float fraction = fract(footprint.lod);
   vec4 sum = vec4(0.0);
-  for (int i = 0; i < footprint.taps; ++i) {
-    vec2 at = uv + footprint.axis * TapOffset(i, footprint.taps);
-    vec4 c = Bilinear(at, level);
-    sum += fraction > 0.0 ? mix(c, Bilinear(at, level + 1), fraction) : c;
+  for (int tap = 0; tap < footprint.taps; ++tap) {
+    vec2 at = uv + footprint.axis * TapOffset(tap, footprint.taps);
+    for (int i = 0; i < LevelsAt(footprint.lod); ++i) {
+      sum += Bilinear(at, int(footprint.lod) + i) * LevelWeight(footprint.lod, i);
+    }
   }
   return Nearest(sum / float(footprint.taps));
 }
 
-// Four samples over a pixel keep a shrunken reflection map from sparkling.
-ivec4 SampleFourTimes(vec2 uv, vec2 dx, vec2 dy) {
+// One sample, or four over the pixel where a shrunken reflection map would sparkle.
+ivec4 SampleAsGs(vec2 uv, vec2 dx, vec2 dy) {
+  int taps = Shines() && max(length(dx), length(dy)) > 1.5 ? 4 : 1;
   ivec4 sum = ivec4(0);
-  for (int i = 0; i < 4; ++i) {
-    vec2 diagonal = (i < 2 ? dx + dy : dx - dy) / 4.0;
+  for (int i = 0; i < taps; ++i) {
+    vec2 diagonal = taps == 1 ? vec2(0.0) : (i < 2 ? dx + dy : dx - dy) / 4.0;
     sum += Sample((i & 1) == 0 ? uv + diagonal : uv - diagonal);
   }
-  return (sum + 2) >> 2;
+  return taps == 1 ? sum : (sum + 2) >> 2;
 }

@@ -28,7 +28,7 @@ const float kUnchanged = -1.0;  // as the alpha of a result: the copy pass leave
 ivec2 Cell() { return ivec2(gl_GlobalInvocationID.xy); }
 bool OutsidePass() { return any(greaterThanEqual(Cell(), size)); }
 ivec2 Pixel() { return rect.xy + Cell(); }
-vec2 CellCentre(ivec2 cell, int pixels) { return vec2(rect.xy) + (vec2(cell) + 0.5) * float(pixels); }
+vec2 CellCentre(ivec2 cell, int pixels) { return vec2(rect.xy) + (vec2(cell) + 0.5) * pixels; }
 
 vec2 RectSize() { return vec2(rect.zw - rect.xy); }
 ivec2 IntoRect(ivec2 pixel) { return clamp(pixel, rect.xy, rect.zw - 1); }

@@ -36,7 +36,8 @@ float March(vec3 origin, vec3 ray) {
     vec3 x = origin + ray * t;
     if (x.z < 0.2 || !InRect(ToPixel(x))) break;
     float behind = Behind(x);
-    if (behind > 0.0 && behind < max(0.3, 0.06 * x.z + t - last)) return Bisect(origin, ray, last, t);
+    float thickness = max(0.3, 0.06 * x.z + t - last);
+    if (behind > 0.0 && behind < thickness) return Bisect(origin, ray, last, t);
     last = t;
   }
   return -1.0;

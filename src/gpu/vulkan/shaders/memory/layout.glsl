@@ -26,7 +26,9 @@ uint Block16(uvec2 b) {
 uint Block16S(uvec2 b) {
   return (b.y & 1u) | (b.x & 1u) << 1 | (b.y & 4u) | (b.y & 2u) << 2 | (b.x & 2u) << 3;
 }
-uint WordInBlock(uvec2 p) { return (p.x & 1u) | (p.y & 1u) << 1 | (p.x & 6u) << 1 | (p.y & 6u) << 3; }
+uint WordInBlock(uvec2 p) {
+  return (p.x & 1u) | (p.y & 1u) << 1 | (p.x & 6u) << 1 | (p.y & 6u) << 3;
+}
 
 uint BlockWord(uint base, uint pages_per_row, uvec2 page, uint block) {
   return (base + (page.y * max(pages_per_row, 1u) + page.x) * 32u + block) * 64u;

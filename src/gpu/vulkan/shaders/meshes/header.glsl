@@ -3,7 +3,7 @@
 layout(set = 3, binding = 1) readonly buffer Header { uvec4 header[]; };
 
 vec4 H(uint quadword) { return uintBitsToFloat(header[quadword]); }
-mat4 HeaderMatrix(uint first) { return mat4(H(first), H(first + 1u), H(first + 2u), H(first + 3u)); }
+mat4 HeaderMatrix(uint at) { return mat4(H(at), H(at + 1u), H(at + 2u), H(at + 3u)); }
 
 // Three lights' positions are stored side by side, one in each lane of three quadwords.
 vec3 HeaderColumn(uint first, int lane) {

@@ -7,16 +7,15 @@ const float kLargest = 3.402823466e38;
 float TowardZero(float x) { return uintBitsToFloat(floatBitsToUint(x) - 1u); }
 float AwayFromZero(float x) { return uintBitsToFloat(floatBitsToUint(x) + 1u); }
 
-float Fix(float r, float e) {
-  return e == 0.0 || r == 0.0 || (e < 0.0) == (r < 0.0) ? r : TowardZero(r);
-}
+// The rounded result r, given its error e. Without branches, as it is inlined hundreds of times.
+float Fix(float r, float e) { return mix(r, TowardZero(r), sign(e) * sign(r) < 0.0); }
 
 #ifdef NO_FMA
 vec2 Split(float a) {
   precise float c = 4097.0 * a;
   precise float high = c - (c - a);
   precise float low = a - high;
-  return isinf(c) ? vec2(a, 0.0) : vec2(high, low);
+  return mix(vec2(high, low), vec2(a, 0.0), bvec2(isinf(c)));
 }
 
 float ProductError(float a, float b, float r) {
@@ -73,14 +72,14 @@ vec4 Transform(mat4 m, vec4 v) { return Add(Rotate(m, v), m[3]); }
 
 // The largest float whose product with |x| does not exceed 1, with the sign of x.
 float Recip(float x) {
-  float sign = floatBitsToInt(x) < 0 ? -1.0 : 1.0;
+  float unit = floatBitsToInt(x) < 0 ? -1.0 : 1.0;
   float a = abs(x);
-  if (a == 0.0) return sign * kLargest;
+  if (a == 0.0) return unit * kLargest;
   precise float q = 1.0 / a;
-  if (isinf(q) || q == 0.0) return sign * q;
+  if (isinf(q) || q == 0.0) return unit * q;
   q -= q * Excess(a, q, 1.0);
   for (int i = 0; i < 2; ++i) q = Excess(q, a, 1.0) > 0.0 ? TowardZero(q) : q;
-  return sign * (Excess(AwayFromZero(q), a, 1.0) > 0.0 ? q : AwayFromZero(q));
+  return unit * (Excess(AwayFromZero(q), a, 1.0) > 0.0 ? q : AwayFromZero(q));
 }
 
 // y * y * x > 1

@@ -15,6 +15,6 @@ void main() {
   ivec2 at = ivec2(gl_GlobalInvocationID.xy);
   if (at.x >= w || at.y >= h) return;
   ivec2 s = at * 2;
-  vec4 texel = BoxFilter(Source(s), Source(s + ivec2(1, 0)), Source(s + ivec2(0, 1)), Source(s + 1));
-  imageStore(image, at + ivec2(0, dst_row), texel);
+  imageStore(image, at + ivec2(0, dst_row),
+             BoxFilter(Source(s), Source(s + ivec2(1, 0)), Source(s + ivec2(0, 1)), Source(s + 1)));
 }
