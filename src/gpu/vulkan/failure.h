@@ -59,7 +59,7 @@ class LogLimit {
   std::atomic<u64> taken_{0};
 };
 
-// Says, the first five times, that `work` was dropped for want of something.
+// Says that `work`, a literal, was dropped for want of something: five times for each kind.
 void ReportDropped(const char* work, const char* want);
 
 }  // namespace ps2gpu::vulkan

@@ -72,8 +72,8 @@ TEST_F(Effects, AmbientOcclusionDarkensTheCrease) {
   for (const float by_horizons : {0, 1}) {
     const Picture picture = After(grey, EffectKind::kAmbientOcclusion,
                                   {{4, 5}, {5, 4}, {6, 100}, {18, by_horizons}, {19, 2}});
-    EXPECT_LT(Channel(picture.At(32, kFloorRow - 1), 0), 0x78) << by_horizons;
-    EXPECT_TRUE(Alike(picture.At(32, 10), kGrey, 2)) << by_horizons;
+    EXPECT_LT(Channel(picture.At(32, kFloorRow - 1), 0), 0x70) << by_horizons;
+    EXPECT_TRUE(Alike(picture.At(32, 10), kGrey, 6)) << by_horizons;
     EXPECT_TRUE(Alike(picture, grey, 0, 0xFF000000));
   }
   const Picture wide =

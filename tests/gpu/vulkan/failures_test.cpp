@@ -77,6 +77,20 @@ TEST(Failures, NoReadBackSucceedsAfterAFailedSubmission) {
   EXPECT_TRUE(Works(*TestRenderer()));
 }
 
+TEST(Failures, ADeviceTakenAsLostFinishesWhatItHasBeforeThatGoes) {
+  TestRenderer renderer;
+  DrawState state = StateFor(0, 640, 448);
+  renderer.Texture(state, 1, Filled(2, 2, kRed));
+  for (int frame = 0; frame < 2; ++frame) {
+    renderer.Draw(state, {0, 0, 640, 448});
+    renderer->EndFrame();
+  }
+  MarkDeviceLost();
+  renderer.Texture(state, 1, Filled(4, 4, kGreen));
+  renderer.Draw(state, {0, 0, 640, 448});
+  EXPECT_ANY_THROW(renderer.Read(state));
+}
+
 TEST(Failures, ShortMemoryTakesTheSpareTexturesAndNothingElse) {
   LogCapture log;
   TestRenderer renderer(RendererOptions{.memory_short_period = 1});

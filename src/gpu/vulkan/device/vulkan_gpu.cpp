@@ -8,6 +8,7 @@ namespace ps2gpu {
 namespace {
 
 constexpr int kFenceTimeoutSeconds = 15;
+constexpr u64 kLostGraceNs = 5 * ps2host::kNsPerSecond;
 constexpr int kFailedSubmissionsReported = 3;
 
 // An action may retire another; that one waits for the next round.
@@ -128,6 +129,7 @@ bool VulkanGpu::SubmitFrame() {
   if (wanted) timer_.End(recording_, slot_);
   vkEndCommandBuffer(std::exchange(recording_, VK_NULL_HANDLE));
   if (!wanted) {
+    for (u32 slot = 0; slot < kRingSlots; ++slot) WaitSlot(slot, "other");
     RunAndClear(pending_retire_);
     return false;
   }
@@ -161,6 +163,8 @@ bool VulkanGpu::WaitSlot(u32 index, const char* reason) {
   Slot& slot = slots_[index];
   if (!slot.submitted) return true;
   const u64 begin_ns = ps2host::MonotonicNanoseconds();
+  // A device that is only taken as lost goes on running, with what is about to be destroyed.
+  if (IsDeviceLost()) vkWaitForFences(device(), 1, slot.fence.address(), VK_TRUE, kLostGraceNs);
   const bool finished = WaitIdle(device(), slot.fence, reason) == VK_SUCCESS;
   RecordGpuWait(reason, begin_ns, ps2host::MonotonicNanoseconds());
   slot.submitted = false;
