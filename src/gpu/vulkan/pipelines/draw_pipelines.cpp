@@ -17,7 +17,7 @@ DrawPipelines::DrawPipelines(Context& context)
 }
 
 BakedPipelineKey DrawPipelines::KeyOnThisDevice(PipelineKey key, PipelineStates states) {
-  return StatesInPipelines ? Bake(key, states) : key.Word();
+  return Canonical(StatesInPipelines ? Bake(key, states) : key.Word());
 }
 
 void DrawPipelines::QueueStartList() {
@@ -30,7 +30,8 @@ void DrawPipelines::QueueStartList() {
 
   // The general pipeline is made at once, multisampled ones when their sample count is known.
   std::vector<BakedPipelineKey> start_list;
-  for (const BakedPipelineKey key : known) {
+  for (const BakedPipelineKey listed : known) {
+    const BakedPipelineKey key = Canonical(listed);
     if (key == KeyOnThisDevice({}, {}) || KeyOf(key).multisampled) continue;
     if (pending_pipelines_.insert(key).second) start_list.push_back(key);
   }

@@ -91,6 +91,12 @@ inline std::optional<PipelineStates> StatesOf(BakedPipelineKey baked) {
   return std::bit_cast<PipelineStates>(static_cast<u32>(baked >> 32) - 1);
 }
 
+// Where the shader blends, the equation is no part of the pipeline, and all share one.
+inline BakedPipelineKey Canonical(BakedPipelineKey baked) {
+  const PipelineKey equation{.blend = 1, .blend_a = 3, .blend_b = 3, .blend_c = 3, .blend_d = 3};
+  return KeyOf(baked).feedback ? baked & ~u64{equation.Word()} : baked;
+}
+
 // The same pipeline with every feature compiled in.
 inline BakedPipelineKey GeneralForm(BakedPipelineKey baked) {
   return baked & ~u64{PipelineKey{.features_off = feature::kAll}.Word()};
