@@ -1,0 +1,16 @@
+// The game's one random sequence. A replay and a linked console stay in step only if every draw is
+// made, in the same order.
+#include "lifted/library/format/routines.h"
+#include "lifted/library/state.h"
+
+namespace lifted {
+
+void RandomSeed::Body(u32 seed) { CurrentReentrancyRecord->randomSeed = seed; }
+
+i32 RandomNext::Body() {
+  const u32 seed = CurrentReentrancyRecord->randomSeed * 1103515245u + 12345u;
+  CurrentReentrancyRecord->randomSeed = seed;
+  return seed & INT32_MAX;
+}
+
+}  // namespace lifted
