@@ -46,7 +46,8 @@ struct StreamRecord : Record {
   FIELD(40, seekRoutine, Fn<i32(Ptr<StreamRecord> cookie, i32 offset, i32 whence)>);
   FIELD(44, closeRoutine, Fn<i32(Ptr<StreamRecord> cookie)>);
 
-  // While there is a push-back buffer, `position` and `readCount` are in it and the real ones saved.
+  // While there is a push-back buffer, `position` and `readCount` are in it and the real ones
+  // saved.
   FIELD(48, pushBackBase, Ptr<char>);
   FIELD(52, pushBackSize, i32);
   FIELD(56, savedPosition, Ptr<char>);

@@ -13,7 +13,9 @@ namespace {
 
 using CharacterSet = std::bitset<256>;
 
-bool IsSpace(char character) { return numbers::CharacterClassTable[character] & numbers::kWhiteSpace; }
+bool IsSpace(char character) {
+  return numbers::CharacterClassTable[character] & numbers::kWhiteSpace;
+}
 
 void SkipSpace(Ptr<char>& text) {
   for (; IsSpace(*text); ++text) LoopHead();
@@ -56,10 +58,14 @@ i32 ScanNumber(Ptr<char> text, i32 width, const Conversion& conversion, Ptr<void
   if (std::string_view("eEfgG").find(letter) != std::string_view::npos) {
     const F64 value = TextToDoubleCurrent(field, end);
     if (to && *end != field) {
-      StoreInteger(to, Max(conversion.bytes, 4), conversion.bytes == 8 ? value.bits : DoubleToFloat(value).bits);
+      StoreInteger(to, Max(conversion.bytes, 4),
+                   conversion.bytes == 8 ? value.bits : DoubleToFloat(value).bits);
     }
   } else {
-    const i32 base = letter == 'i' ? 0 : letter == 'o' ? 8 : letter == 'd' || letter == 'u' ? 10 : 16;
+    const i32 base = letter == 'i'                    ? 0
+                     : letter == 'o'                  ? 8
+                     : letter == 'd' || letter == 'u' ? 10
+                                                      : 16;
     const u64 value = letter == 'd' || letter == 'i' ? TextToInt64Current(field, end, base)
                                                      : TextToUInt64Current(field, end, base);
     if (to && *end != field) StoreInteger(to, conversion.bytes, value);
@@ -72,7 +78,8 @@ i32 ScanField(Ptr<char> text, Ptr<char>& format, const Conversion& conversion, P
   switch (conversion.letter) {
     case 'c': return ScanRun(text, Max(conversion.width, 1), to, false, [](char) { return true; });
     case 's': return ScanRun(text, width, to, true, [](char c) { return !IsSpace(c); });
-    case '[': return ScanRun(text, width, to, true, [set = TakeSet(format)](u8 c) { return set[c]; });
+    case '[':
+      return ScanRun(text, width, to, true, [set = TakeSet(format)](u8 c) { return set[c]; });
     default: return ScanNumber(text, width, conversion, to);
   }
 }

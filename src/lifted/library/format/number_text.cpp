@@ -66,7 +66,8 @@ std::string FormatInteger(const Conversion& conversion, u64 argument) {
   const u64 magnitude = negative ? -signed_value : ps2host::Bits(argument, 0, 8 * conversion.bytes);
   const i32 base = letter == 'o' ? 8 : is_signed || letter == 'u' ? 10 : 16;
 
-  std::string digits = magnitude == 0 && conversion.precision == 0 ? "" : Digits(22, magnitude, base);
+  std::string digits =
+      magnitude == 0 && conversion.precision == 0 ? "" : Digits(22, magnitude, base);
   digits.insert(0, Max(conversion.precision - static_cast<i32>(digits.size()), 0), '0');
   if (conversion.alternate && base == 8 && !digits.starts_with('0')) digits.insert(0, 1, '0');
 

@@ -50,11 +50,14 @@ std::string TextArgument(Ptr<char> text, u32 limit) {
 }
 
 std::string Convert(const Conversion& conversion, VarArgs& values, u32 written) {
-  const auto is_one_of = [&](std::string_view letters) { return letters.find(conversion.letter) != letters.npos; };
+  const auto is_one_of = [&](std::string_view letters) {
+    return letters.find(conversion.letter) != letters.npos;
+  };
   if (is_one_of("diouxXp")) return FormatInteger(conversion, values.Next<u64>());
   if (is_one_of("eEfgG")) return FormatDouble(conversion, values.Next<F64>());
   switch (conversion.letter) {
-    case 's': return Padded(conversion, TextArgument(values.Next<Ptr<char>>(), conversion.precision));
+    case 's':
+      return Padded(conversion, TextArgument(values.Next<Ptr<char>>(), conversion.precision));
     case 'c': return Padded(conversion, {values.Next<char>()});
     case 'n': StoreInteger(values.Next<Ptr<void>>(), conversion.bytes, written); return "";
     case '\0': return "";

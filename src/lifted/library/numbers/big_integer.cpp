@@ -41,7 +41,8 @@ u32 WordOrZero(Big number, i32 index) {
 
 Big numbers::CopyBig(Owner owner, Big number, i32 size_class) {
   const Big copy = Allocate(owner, size_class);
-  MemoryCopy(&copy->sign, &number->sign, BytesBetween(&number->sign, number->words + number->usedWords));
+  MemoryCopy(&copy->sign, &number->sign,
+             BytesBetween(&number->sign, number->words + number->usedWords));
   return copy;
 }
 
@@ -80,7 +81,8 @@ Big BigFromInt::Body(Owner owner, u32 value) {
 }
 
 // One character among the digits, after `before_point` of them, is the decimal point.
-Big BigFromDecimal::Body(Owner owner, Ptr<char> digits, i32 before_point, i32 count, u32 first_nine) {
+Big BigFromDecimal::Body(Owner owner, Ptr<char> digits, i32 before_point, i32 count,
+                         u32 first_nine) {
   Big number = Allocate(owner, ClassFor((count + 8) / 9));
   number->words[0] = first_nine;
   number->usedWords = 1;
@@ -148,7 +150,8 @@ Big BigShiftLeft::Body(Owner owner, Big number, i32 bits) {
   const i32 top = whole_words + number->usedWords;
   const Big shifted = Allocate(owner, ClassFor(top + 1, number->sizeClass));
   for (i32 i = 0; i <= top; ++i) {
-    const u64 pair = u64{WordOrZero(number, i - whole_words)} << 32 | WordOrZero(number, i - whole_words - 1);
+    const u64 pair =
+        u64{WordOrZero(number, i - whole_words)} << 32 | WordOrZero(number, i - whole_words - 1);
     shifted->words[i] = static_cast<u32>(pair << bits % 32 >> 32);
   }
   shifted->usedWords = top + (shifted->words[top] != 0);

@@ -24,7 +24,12 @@ struct LocaleConventionsRecord : Record {
 
 namespace numbers {
 
-enum CharacterClass : u8 { kUpperCase = 0x01, kLowerCase = 0x02, kDigit = 0x04, kWhiteSpace = 0x08 };
+enum CharacterClass : u8 {
+  kUpperCase = 0x01,
+  kLowerCase = 0x02,
+  kDigit = 0x04,
+  kWhiteSpace = 0x08
+};
 GLOBAL(0x4D6651, CharacterClassTable, u8[]);  // Indexed by a signed character.
 
 GLOBAL(0x4D67B8, TheLocaleConventions, LocaleConventionsRecord);

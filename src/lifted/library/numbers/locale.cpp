@@ -9,7 +9,8 @@ using namespace numbers;
 // A null name only asks.
 Ptr<char> LocaleSet::Body(Ptr<ReentrancyRecord> owner, i32 category, Ptr<char> name) {
   if (!name) return CanonicalLocaleName;
-  if (StringCompare(name, CanonicalLocaleName) && StringCompare(name, AliasLocaleName)) return nullptr;
+  if (StringCompare(name, CanonicalLocaleName) && StringCompare(name, AliasLocaleName))
+    return nullptr;
   owner->localeName = name;
   owner->localeCategory = category;
   return CanonicalLocaleName;

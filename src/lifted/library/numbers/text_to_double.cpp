@@ -116,7 +116,8 @@ Range ScaleDown(i32 power, F64& value) {
 bool ScaleExactly(const Decimal& decimal, F64& value) {
   const i32 spare_digits = kExactDigits - decimal.count;
   i32 power = decimal.exponent;
-  if (spare_digits < 0 || power < -kLargestExactPower || power > kLargestExactPower + spare_digits) {
+  if (spare_digits < 0 || power < -kLargestExactPower ||
+      power > kLargestExactPower + spare_digits) {
     return false;
   }
   if (power > kLargestExactPower) {

@@ -1,5 +1,5 @@
-// Streams that sit on the kernel library's descriptors, and the bindings that carry its error number
-// over to the caller's.
+// Streams that sit on the kernel library's descriptors, and the bindings that carry its error
+// number over to the caller's.
 #include "lifted/library/streams/common.h"
 #include "lifted/sdk/kernel/routines.h"
 
@@ -18,15 +18,18 @@ auto Checked(Ptr<ReentrancyRecord> owner, const auto& routine, auto... arguments
 
 }  // namespace
 
-i32 DescriptorWriteChecked::Body(Ptr<ReentrancyRecord> owner, i32 descriptor, Ptr<char> from, i32 bytes) {
+i32 DescriptorWriteChecked::Body(Ptr<ReentrancyRecord> owner, i32 descriptor, Ptr<char> from,
+                                 i32 bytes) {
   return Checked(owner, DescriptorWrite, descriptor, from, bytes);
 }
 
-i32 DescriptorReadChecked::Body(Ptr<ReentrancyRecord> owner, i32 descriptor, Ptr<char> to, i32 bytes) {
+i32 DescriptorReadChecked::Body(Ptr<ReentrancyRecord> owner, i32 descriptor, Ptr<char> to,
+                                i32 bytes) {
   return Checked(owner, DescriptorRead, descriptor, to, bytes);
 }
 
-i32 DescriptorSeekChecked::Body(Ptr<ReentrancyRecord> owner, i32 descriptor, i32 offset, i32 whence) {
+i32 DescriptorSeekChecked::Body(Ptr<ReentrancyRecord> owner, i32 descriptor, i32 offset,
+                                i32 whence) {
   return Checked(owner, DescriptorSeek, descriptor, offset, whence);
 }
 
@@ -34,7 +37,8 @@ i32 DescriptorCloseChecked::Body(Ptr<ReentrancyRecord> owner, i32 descriptor) {
   return Checked(owner, DescriptorClose, descriptor);
 }
 
-i32 DescriptorStatusChecked::Body(Ptr<ReentrancyRecord> owner, i32 descriptor, Ptr<StatusRecord> status) {
+i32 DescriptorStatusChecked::Body(Ptr<ReentrancyRecord> owner, i32 descriptor,
+                                  Ptr<StatusRecord> status) {
   return Checked(owner, DescriptorStatus, descriptor, status);
 }
 
@@ -54,7 +58,8 @@ i32 StreamDeviceRead::Body(Ptr<StreamRecord> stream, Ptr<char> to, i32 bytes) {
 
 i32 StreamDeviceWrite::Body(Ptr<StreamRecord> stream, Ptr<char> from, i32 bytes) {
   constexpr i32 kFromEnd = 2;
-  if (stream->flags & FlagAppend) DescriptorSeekChecked(stream->state, stream->descriptor, 0, kFromEnd);
+  if (stream->flags & FlagAppend)
+    DescriptorSeekChecked(stream->state, stream->descriptor, 0, kFromEnd);
   stream->flags &= ~FlagOffsetKnown;
   return DescriptorWriteChecked(stream->state, stream->descriptor, from, bytes);
 }

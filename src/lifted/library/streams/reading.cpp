@@ -45,7 +45,8 @@ i32 StreamRefill::Body(Ptr<StreamRecord> stream) {
 
   if (!stream->bufferBase) StreamMakeBuffer(stream);
   // A prompt must be out before its answer is waited for.
-  if (stream->flags & (FlagLineBuffered | FlagUnbuffered)) StreamWalk(stream->state, StreamFlushCallback);
+  if (stream->flags & (FlagLineBuffered | FlagUnbuffered))
+    StreamWalk(stream->state, StreamFlushCallback);
 
   stream->position = stream->bufferBase;
   const i32 count = stream->readRoutine(stream->cookie, stream->bufferBase, stream->bufferSize);

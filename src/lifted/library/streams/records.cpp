@@ -38,7 +38,8 @@ FileType TypeOf(Ptr<StreamRecord> stream) {
 }  // namespace
 
 void StreamSystemInit::Body(Ptr<ReentrancyRecord> owner) {
-  constexpr u16 kFlags[] = {FlagReading, FlagWriting | FlagLineBuffered, FlagWriting | FlagUnbuffered};
+  constexpr u16 kFlags[] = {FlagReading, FlagWriting | FlagLineBuffered,
+                            FlagWriting | FlagUnbuffered};
   owner->cleanupRoutine = StreamCleanup;
   owner->initialised = 1;
   for (i16 i = 0; i < 3; ++i) StreamInitStandard(owner->standardStreams[i], kFlags[i], i, owner);
@@ -125,7 +126,8 @@ void StreamMakeBuffer::Body(Ptr<StreamRecord> stream) {
   UseBuffer(stream, buffer, StreamBufferSize);
   stream->state->cleanupRoutine = StreamCleanup;
   stream->flags |= FlagBufferAllocated;
-  if (type == kCharacterDevice && TerminalTest(stream->descriptor)) stream->flags |= FlagLineBuffered;
+  if (type == kCharacterDevice && TerminalTest(stream->descriptor))
+    stream->flags |= FlagLineBuffered;
 }
 
 }  // namespace lifted

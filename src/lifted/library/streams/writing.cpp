@@ -50,7 +50,8 @@ i32 WriteLine(Ptr<StreamRecord> stream, Ptr<char> data, u32 bytes) {
 
 i32 WriteStep(Ptr<StreamRecord> stream, Ptr<char> data, u32 bytes) {
   const u16 flags = stream->flags;
-  if (flags & FlagUnbuffered) return WriteToDevice(stream, data, Smaller(bytes, UnbufferedChunkLimit));
+  if (flags & FlagUnbuffered)
+    return WriteToDevice(stream, data, Smaller(bytes, UnbufferedChunkLimit));
   if (flags & FlagLineBuffered) return WriteLine(stream, data, bytes);
   if (!(flags & FlagString)) return WriteThroughBuffer(stream, data, bytes, stream->writeCount);
   Append(stream, data, Smaller(bytes, stream->writeCount));  // The rest is dropped.

@@ -6,7 +6,7 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/library/support/routines.h"
 #include "support/game/game_test.h"
-#include "support/math_data/math_data.h"
+#include "support/library_data/library_data.h"
 
 namespace lifted {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/math_data/math_data.h"
+#include "support/library_data/library_data.h"
 
 #include <cmath>
 #include <numbers>
