@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/text.h"
 #include "runtime/vu/assembler/operand_parser.h"
 
 namespace ps2host::vu {
@@ -70,7 +71,7 @@ class Assembler {
   }
 
   void RunDirective(OperandParser& parser) {
-    const std::string directive = LowerCase(parser.Word());
+    const std::string directive = ToLower(parser.Word());
     if (directive == "org") {
       address_ = static_cast<u32>(parser.Number(0, kLargestMicroMemory - kPairBytes));
       if (address_ % kPairBytes != 0) throw AssemblyError("not the address of a pair");
@@ -116,7 +117,7 @@ class Assembler {
   }
 
   std::string MnemonicOf(std::string_view text) const {
-    return LowerCase(OperandParser(text, symbols_).Word());
+    return ToLower(OperandParser(text, symbols_).Word());
   }
 
   enum class Pipeline { kUpper, kLower };
@@ -124,7 +125,7 @@ class Assembler {
   u32 EncodeInstruction(std::string_view text, Pipeline pipeline) const {
     const bool upper = pipeline == Pipeline::kUpper;
     OperandParser parser(text, symbols_);
-    const std::string name = LowerCase(parser.Word());
+    const std::string name = ToLower(parser.Word());
     const Mnemonic* mnemonic = upper ? FindUpperMnemonic(name) : FindLowerMnemonic(name);
     if (mnemonic == nullptr) {
       throw AssemblyError("'" + name + "' is no " + (upper ? "upper" : "lower") + " instruction");
@@ -135,7 +136,7 @@ class Assembler {
       word |= field::kDest.Place(parser.Accept(".") ? parser.LaneSuffix() : *mnemonic->lanes);
     }
     if (upper && parser.Accept("[")) {
-      for (const char letter : LowerCase(parser.Word())) word |= UpperBit(letter);
+      for (const char letter : ToLower(parser.Word())) word |= UpperBit(letter);
       parser.Expect("]");
     }
     std::string_view separator;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "base/text.h"
 #include "runtime/vu/assembler/assembler.h"
 
 namespace ps2host::vu {
@@ -16,33 +17,19 @@ constexpr i64 kWordMax = 0xFFFFFFFF;
   throw AssemblyError(std::string(reason) + " '" + std::string(subject) + "'");
 }
 
-std::optional<u32> ParseDigits(std::string_view digits, int base) {
-  u32 value = 0;
-  const char* end = digits.data() + digits.size();
-  const auto result = std::from_chars(digits.data(), end, value, base);
-  if (result.ec != std::errc{} || result.ptr != end) return std::nullopt;
-  return value;
-}
-
 std::optional<Symbol> BuiltInSymbol(std::string_view word) {
-  const std::string name = LowerCase(word);
+  const std::string name = ToLower(word);
   const std::string_view tail = std::string_view(name).substr(std::min<size_t>(2, name.size()));
   const auto as = [](Symbol::Kind kind, std::optional<u32> value, i64 count) {
     return value && *value < count ? std::optional<Symbol>({kind, *value}) : std::nullopt;
   };
-  if (name.starts_with("vf")) return as(Symbol::Kind::kVf, ParseDigits(tail, 10), kVfCount);
-  if (name.starts_with("vi")) return as(Symbol::Kind::kVi, ParseDigits(tail, 10), kViCount);
+  if (name.starts_with("vf")) return as(Symbol::Kind::kVf, ParseNumber<u32>(tail, 10), kVfCount);
+  if (name.starts_with("vi")) return as(Symbol::Kind::kVi, ParseNumber<u32>(tail, 10), kViCount);
   return as(Symbol::Kind::kNumber,
-            name.starts_with("0x") ? ParseDigits(tail, 16) : ParseDigits(name, 10), kWordMax + 1);
+            name.starts_with("0x") ? ParseNumber<u32>(tail, 16) : ParseNumber<u32>(name, 10), kWordMax + 1);
 }
 
 }  // namespace
-
-std::string LowerCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return result;
-}
 
 u32 OperandParser::Encode(Operand operand, u32 pc) {
   using enum Operand;
@@ -92,7 +79,7 @@ std::string_view OperandParser::Word() {
 }
 
 LaneMask OperandParser::LaneSuffix() {
-  const std::string suffix = LowerCase(Word());
+  const std::string suffix = ToLower(Word());
   if (suffix == "0") return 0;
   std::string_view letters = suffix;
   LaneMask lanes = 0;
@@ -195,7 +182,7 @@ u32 OperandParser::OffsetAddress(WordField reg) {
 }
 
 u32 OperandParser::Implied(std::string_view name) {
-  if (LowerCase(Word()) != name) Fail("expected", name);
+  if (ToLower(Word()) != name) Fail("expected", name);
   return 0;
 }
 

@@ -16,8 +16,6 @@ struct Symbol {
 };
 using SymbolTable = std::map<std::string, Symbol, std::less<>>;
 
-std::string LowerCase(std::string_view text);
-
 class OperandParser {
  public:
   OperandParser(std::string_view text, const SymbolTable& symbols)

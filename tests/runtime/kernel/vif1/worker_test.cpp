@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+
 #include "platform/environment.h"
 #include "runtime/kernel/vif1/join_log.h"
 #include "support/log/log_capture.h"
@@ -13,15 +15,12 @@ namespace {
 class Gate {
  public:
   Vif1Job Job() {
-    return [this] { open_.wait(false); };
+    return [opened = open_.get_future().share()] { opened.wait(); };
   }
-  void Open() {
-    open_ = true;
-    open_.notify_all();
-  }
+  void Open() { open_.set_value(); }
 
  private:
-  std::atomic<bool> open_{false};
+  std::promise<void> open_;
 };
 
 TEST(Vif1Worker, JobsRunAtOnceWithoutAWorkerAndOnTheWorker) {
@@ -45,6 +44,16 @@ TEST(Vif1Worker, JobsRunAtOnceWithoutAWorkerAndOnTheWorker) {
   EXPECT_EQ(order, "abcdef");
   EXPECT_EQ(ran_on, started_on);
   EXPECT_NE(ran_on, std::this_thread::get_id());
+}
+
+TEST(Vif1Worker, NoWakeUpIsLostInEitherDirection) {
+  int ran = 0;
+  Vif1Worker worker;
+  for (int round = 1; round <= 5000; ++round) {
+    worker.Enqueue([&] { ++ran; });
+    worker.Join();
+    ASSERT_EQ(ran, round);
+  }
 }
 
 TEST(Vif1Worker, AFullQueueHoldsTheProducerUntilHalfOfItHasRun) {
