@@ -3,7 +3,6 @@
 #include "base/game_identity.h"
 #include "base/log.h"
 #include "base/settings.h"
-#include "gpu/display/window/frame_work.h"
 #include "port/host_report.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/diagnostics/sampler.h"
@@ -33,7 +32,6 @@ void InstallHooks() {
   worker.on_thread_start = [] {
     if (SampleVif1Worker) StartSampler();
   };
-  worker.keep_window_responsive = KeepWindowResponsive;
   worker.advance_iop = iop::AdvanceIop;
 }
 

@@ -26,7 +26,8 @@ std::optional<Symbol> BuiltInSymbol(std::string_view word) {
   if (name.starts_with("vf")) return as(Symbol::Kind::kVf, ParseNumber<u32>(tail, 10), kVfCount);
   if (name.starts_with("vi")) return as(Symbol::Kind::kVi, ParseNumber<u32>(tail, 10), kViCount);
   return as(Symbol::Kind::kNumber,
-            name.starts_with("0x") ? ParseNumber<u32>(tail, 16) : ParseNumber<u32>(name, 10), kWordMax + 1);
+            name.starts_with("0x") ? ParseNumber<u32>(tail, 16) : ParseNumber<u32>(name, 10),
+            kWordMax + 1);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ inline constexpr Operand rax = Register(0, 8), rcx = Register(1, 8), rdx = Regis
                          rbx = Register(3, 8), rsp = Register(4, 8), rbp = Register(5, 8),
                          r12 = Register(12, 8), r13 = Register(13, 8), r14 = Register(14, 8),
                          r15 = Register(15, 8);
-inline constexpr Operand eax = rax.As(4), ecx = rcx.As(4), edx = rdx.As(4);
+inline constexpr Operand eax = rax.As(4), ecx = rcx.As(4);
 inline constexpr Operand ax = rax.As(2), al = rax.As(1);
 inline constexpr Operand xmm0 = Register(0, 16), xmm1 = Register(1, 16), xmm2 = Register(2, 16),
                          xmm3 = Register(3, 16), xmm4 = Register(4, 16), xmm5 = Register(5, 16);
@@ -70,7 +70,7 @@ struct Opcode {
 
 // SSE, up to 4.1: destination register first, then a register or an aligned place in memory.
 inline constexpr Opcode kMovaps{0x0F28}, kMovups{0x0F10}, kMovd{0x0F6E, 0x66};
-inline constexpr Opcode kAddps{0x0F58}, kSubps{0x0F5C}, kMulps{0x0F59}, kDivss{0x0F5E, 0xF3};
+inline constexpr Opcode kAddps{0x0F58}, kSubps{0x0F5C}, kMulps{0x0F59};
 inline constexpr Opcode kCvtdq2ps{0x0F5B}, kCvttps2dq{0x0F5B, 0xF3};
 inline constexpr Opcode kPand{0x0FDB, 0x66}, kPandn{0x0FDF, 0x66}, kPxor{0x0FEF, 0x66};
 inline constexpr Opcode kPcmpeqd{0x0F76, 0x66}, kPcmpgtd{0x0F66, 0x66};
