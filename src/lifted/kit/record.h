@@ -15,7 +15,7 @@
 #include "runtime/core/guest_memory.h"
 
 // A record whose size is unknown leaves this out, and then cannot be indexed or made a Local.
-#define SIZE(bytes) static constexpr u32 kSize = (bytes)
+#define SIZE(bytes) [[maybe_unused]] static constexpr u32 kSize = (bytes)
 
 // Fields may overlap, but two may not share both offset and type: that is one field with two names.
 #define FIELD(offset, name, ...) \

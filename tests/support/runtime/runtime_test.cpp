@@ -1,0 +1,117 @@
+#include "support/runtime/runtime_test.h"
+
+#include <stb_image_write.h>
+
+#include <fstream>
+#include <utility>
+
+#include "base/clock.h"
+#include "base/game_identity.h"
+#include "base/timing.h"
+#include "lifted/sdk/gs/routines.h"
+#include "port/wiring/gs.h"
+#include "port/wiring/iop.h"
+#include "port/wiring/kernel.h"
+#include "port/wiring/services.h"
+#include "port/wiring/vu.h"
+#include "runtime/core/exceptions.h"
+#include "runtime/core/sdk_routines.h"
+#include "runtime/gs/display.h"
+#include "runtime/gs/gs.h"
+#include "runtime/gs/ring/producers.h"
+#include "runtime/kernel/scheduler.h"
+#include "runtime/services/disc/disc_image.h"
+
+namespace lifted {
+namespace {
+
+constexpr u64 kMostFrames = 3600;
+
+void StartConsole(const ps2host::HostOptions& options) {
+  ps2host::GetEmulationClock().Start(options.virtual_time);
+  ps2host::SetMemcardFolder(options.memcard);
+  ps2host::StartIop(options);
+  ps2host::StartVectorUnits(options);
+  ps2host::ConfigureGs(options);
+  ps2host::StartKernel(options);
+  ps2host::StartIopServices(options);
+  ps2host::AddIdlePc(kBlankPollPc);
+}
+
+gs::Gs& FinishedGs() {
+  ps2host::SyncGs("test");
+  gs::GetGs().FinishJobs();
+  return gs::GetGs();
+}
+
+Picture WithoutAlpha(Picture picture) {
+  for (u32& pixel : picture.pixels) pixel &= 0xFFFFFF;
+  return picture;
+}
+
+}  // namespace
+
+void Picture::SavePng(const std::string& path) const {
+  std::vector<u8> rgb;
+  for (const u32 pixel : pixels) {
+    for (const u32 shift : {16, 8, 0}) rgb.push_back(static_cast<u8>(pixel >> shift));
+  }
+  std::ofstream file(path, std::ios::binary);
+  const auto write = [](void* stream, void* bytes, int size) {
+    static_cast<std::ofstream*>(stream)->write(static_cast<const char*>(bytes), size);
+  };
+  EXPECT_TRUE(stbi_write_png_to_func(write, &file, width, height, 3, rgb.data(), 0) && file)
+      << path;
+}
+
+RuntimeTest::RuntimeTest() {
+  options.virtual_time = true;
+  options.until_frame = kMostFrames;
+  options.memcard = card.path();
+  ps2host::InstallSdkOverrides(GameFunctionTable());
+}
+
+void RuntimeTest::Run(const std::function<void()>& main) {
+  const std::string stop = RunUntilStopped(main);
+  if (!stop.empty()) ADD_FAILURE() << "stopped in frame " << Frame() << ": " << stop;
+}
+
+std::string RuntimeTest::RunUntilStopped(const std::function<void()>& main) {
+  static bool has_run = false;
+  if (std::exchange(has_run, true)) return "a second run in one process (see --gtest_filter)";
+  StartConsole(options);
+
+  const auto entry = NewRoutine<void()>([&] {
+    ForgetStubCalls();
+    main();
+    throw ps2host::GuestExit{};
+  });
+  const RunOn afterwards(context);
+  try {
+    return StopTextOf([&] { ps2host::ScheduleGuestThreads(context, entry.pc, options.budget); });
+  } catch (const ps2host::GuestExit&) {
+    return "";
+  }
+}
+
+void RuntimeTest::InsertDisc(const test::IsoBuilder& disc) {
+  ps2host::GetDiscImage().OpenMemory(disc.Build());
+}
+
+u64 RuntimeTest::Frame() { return ps2host::VblankCount(); }
+
+Picture RuntimeTest::Screen() {
+  Picture picture;
+  if (!FinishedGs().ReadDisplay(picture.pixels, picture.width, picture.height)) return {};
+  return WithoutAlpha(std::move(picture));
+}
+
+Picture RuntimeTest::GsPixels(u32 block, u32 width, u32 height) {
+  Picture picture{width, height};
+  const gs::Region region{
+      .base = block, .buffer_width = (width + 63) / 64, .width = width, .height = height};
+  gs::ReadPicture(FinishedGs().memory(), region, height, picture.pixels);
+  return WithoutAlpha(std::move(picture));
+}
+
+}  // namespace lifted
