@@ -53,6 +53,7 @@ TEST_F(Clients, TheDriveFindsAFileAndReadsItInTheBackground) {
 }
 
 TEST_F(Clients, FilesAreReadByDescriptor) {
+  options.virtual_time = false;
   InsertDisc(test::IsoBuilder().AddText("A.TXT", "0123456789"));
   const Ptr<char> path = NewString("cdrom0:\\A.TXT;1"), text = New<char>(16);
   Run([&] {

@@ -27,7 +27,12 @@ class Graphics : public RuntimeTest {
   const Ptr<ImageReadbackPacket> readback = New<ImageReadbackPacket>();
 };
 
-TEST_F(Graphics, AnUploadedImageComesBackAndNothingBehindItChanges) {
+// True for a run as the player's: in real time, with the VIF1 worker and the GS on their threads.
+class Images : public Graphics, public testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Threaded, Images, testing::Bool());
+
+TEST_P(Images, AnUploadComesBackAndNothingBehindItChanges) {
+  options.virtual_time = options.gs_inline = !GetParam();
   const struct {
     gs::Psm format;
     i32 width, height;
@@ -78,6 +83,8 @@ TEST_F(Graphics, TheDoubleBufferShowsWhatWasClearedOneSwapEarlier) {
   EXPECT_EQ(screen.width, 640u);
   EXPECT_EQ(screen.height, 448u);
   EXPECT_THAT(screen.pixels, Each(0xFF0000u));
+  screen.SavePng(card / "screen.png");
+  EXPECT_THAT(test::ReadText(card / "screen.png"), testing::StartsWith("\x89PNG"));
   EXPECT_THAT(GsPixels(0x8C0, 640, 224).pixels, Each(0xFF0000u));
   EXPECT_THAT(GsPixels(0, 640, 224).pixels, Each(0x0000FFu));
 

@@ -35,6 +35,7 @@ void StartConsole(const ps2host::HostOptions& options) {
   ps2host::ConfigureGs(options);
   ps2host::StartKernel(options);
   ps2host::StartIopServices(options);
+  if (!options.gs_inline) ps2host::StartGsThreads();
   ps2host::AddIdlePc(kBlankPollPc);
 }
 
@@ -66,6 +67,7 @@ void Picture::SavePng(const std::string& path) const {
 
 RuntimeTest::RuntimeTest() {
   options.virtual_time = true;
+  options.gs_inline = true;
   options.until_frame = kMostFrames;
   options.memcard = card.path();
   ps2host::InstallSdkOverrides(GameFunctionTable());
@@ -87,11 +89,15 @@ std::string RuntimeTest::RunUntilStopped(const std::function<void()>& main) {
     throw ps2host::GuestExit{};
   });
   const RunOn afterwards(context);
-  try {
-    return StopTextOf([&] { ps2host::ScheduleGuestThreads(context, entry.pc, options.budget); });
-  } catch (const ps2host::GuestExit&) {
-    return "";
-  }
+  const std::string stop = StopTextOf([&] {
+    try {
+      ps2host::ScheduleGuestThreads(context, entry.pc, options.budget);
+    } catch (const ps2host::GuestExit&) {
+    }
+  });
+  ps2host::FinishVectorUnits();
+  ps2host::StopGsThreads();
+  return stop;
 }
 
 void RuntimeTest::InsertDisc(const test::IsoBuilder& disc) {
