@@ -184,7 +184,8 @@ class Executable(unittest.TestCase):
         files = self.archive()
         self.assertIn("What happened: it crashed", files["report.txt"])
         self.assertRegex(files["gv2bh.log"], r"\[crash\] exception 0x\w{8} at \w{16} on thread \d+ "
-                         r"\(write 0x0\)\s+\[crash\]   gv2bh(.exe)?\+0x\w+ ps2host::.*CrashTestThread"
+                         r"\(write 0x0\)\s+((?!\[crash\]).*\n)*"  # Other threads go on writing.
+                         r"\[crash\]   gv2bh(.exe)?\+0x\w+ ps2host::.*CrashTestThread"
                          + (":0" if WINDOWS else r"  .*crash_handler.cpp:\d+"))
 
     def test_a_profiled_run_writes_a_trace_and_a_sample_report(self):

@@ -1,5 +1,6 @@
 #include "gpu/display/vulkan/display_device.h"
 
+#include "base/clock.h"
 #include "base/log.h"
 
 namespace ps2gpu {
@@ -23,6 +24,18 @@ void DisplayDevice::SetError(std::string text) {
 std::string DisplayDevice::error() const {
   std::lock_guard lock(mutex_);
   return error_;
+}
+
+// A device that is only taken as lost goes on running, and one that hangs would never be idle.
+void DisplayDevice::Drain() const {
+  constexpr u64 kPatienceNs = 5 * ps2host::kNsPerSecond;
+  if (!IsDeviceLost()) return WaitDeviceIdle(*this);
+  OwnedFence fence;
+  std::lock_guard lock(QueueMutex);
+  if (CreateFence(*this, false, fence) == VK_SUCCESS &&
+      vkQueueSubmit(handles_.queue, 0, nullptr, fence) == VK_SUCCESS) {
+    vkWaitForFences(*this, 1, fence.address(), VK_TRUE, kPatienceNs);
+  }
 }
 
 bool CommandSlot::Create(DisplayDevice& device, VkCommandPool pool, const char* buffer_name,

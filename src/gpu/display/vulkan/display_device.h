@@ -23,6 +23,9 @@ class DisplayDevice {
   void SetError(std::string text);
   std::string error() const;
 
+  // Before the device's objects are destroyed.
+  void Drain() const;
+
  private:
   const VulkanDeviceHandles handles_;
   mutable std::mutex mutex_;

@@ -39,7 +39,7 @@ struct DeviceObjects {
 
   ~DeviceObjects() {
     paced.Stop();
-    WaitDeviceIdle(device);
+    device.Drain();
   }
 
   std::unique_ptr<VkDevice_T, DeviceDeleter> owner;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "gpu/display/displays.h"
-#include "gpu/display/screen/screen.h"
+#include "support/display/screen.h"
 #include "support/display/virtual_pad.h"
 
 namespace ps2gpu {

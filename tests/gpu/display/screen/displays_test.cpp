@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gpu/display/screen/screen.h"
+#include "support/display/screen.h"
 #include "support/vulkan/validated_gpu.h"
 
 namespace ps2gpu {

@@ -7,7 +7,7 @@
 
 #include "base/clock.h"
 #include "gpu/display/displays.h"
-#include "gpu/display/screen/screen.h"
+#include "support/display/screen.h"
 #include "gpu/display/vulkan/uploads.h"
 #include "support/display/gpu_pictures.h"
 #include "support/log/log_capture.h"
@@ -173,6 +173,7 @@ TEST_F(VulkanDisplayTest, MakesItsDeviceAgainAndKeepsItsCallbacks) {
     EXPECT_TRUE(display_->RecreateDevice());
   }
 
+  PresentCard();  // Still on its way when the device is taken as lost.
   MarkDeviceLost();
   EXPECT_TRUE(PresentCard()) << "skipped, not failed";
   {

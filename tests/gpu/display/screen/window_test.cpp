@@ -10,7 +10,7 @@
 
 #include "base/clock.h"
 #include "base/settings.h"
-#include "gpu/display/screen/screen.h"
+#include "support/display/screen.h"
 #include "gpu/display/window/display_settings.h"
 #include "gpu/display/window/frame_work.h"
 #include "gpu/display/window/input.h"

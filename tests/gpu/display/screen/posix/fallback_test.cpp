@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/settings.h"
-#include "gpu/display/screen/screen.h"
+#include "support/display/screen.h"
 #include "gpu/display/window/frame_work.h"
 #include "gpu/display/window/input.h"
 #include "gpu/display/window/window.h"

@@ -1,4 +1,4 @@
-#include "gpu/display/screen/screen.h"
+#include "support/display/screen.h"
 
 // After GoogleTest, whose names its macros would take.
 #include <X11/Xlib.h>

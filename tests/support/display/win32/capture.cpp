@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "gpu/display/screen/screen.h"
+#include "support/display/screen.h"
 
 namespace test {
 

@@ -1,4 +1,4 @@
-#include "gpu/display/screen/screen.h"
+#include "support/display/screen.h"
 
 #include <stb_image_write.h>
 
