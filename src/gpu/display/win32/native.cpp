@@ -35,13 +35,12 @@ ComPtr<IDXGIOutput> FindOutput(HMONITOR monitor) {
 }
 
 // Detached, because a wait for a blank cannot be cancelled.
-void WatchBlanks(HWND window, std::shared_ptr<VblankWatch> watch) {
+void WatchBlanks(HWND window, HMONITOR monitor, ComPtr<IDXGIOutput> output,
+                 std::shared_ptr<VblankWatch> watch) {
   platform::SetThisThreadPriority(platform::ThreadPriority::kHighest);
-  ComPtr<IDXGIOutput> output;
-  HMONITOR monitor = nullptr;
   u64 previous_ns = 0;
   int quick_returns = 0;
-  for (u32 round = 0; !watch->stopped(); ++round) {
+  for (u32 round = 1; !watch->stopped(); ++round) {
     if (!output || round % kRoundsPerMonitorCheck == 0) {
       const HMONITOR current = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
       if (std::exchange(monitor, current) != current || !output) {
@@ -73,7 +72,10 @@ void WatchBlanks(HWND window, std::shared_ptr<VblankWatch> watch) {
 
 void AttachNativeWindow(void* handle, std::shared_ptr<VblankWatch> watch) {
   const auto window = static_cast<HWND>(handle);
-  std::thread(WatchBlanks, window, std::move(watch)).detach();
+  // The first output is found before anything presents: under Wine, DXGI's start-up can deadlock
+  // with a present on another thread.
+  const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  std::thread(WatchBlanks, window, monitor, FindOutput(monitor), std::move(watch)).detach();
   TakeOverDragging(window);
 }
 

@@ -32,8 +32,10 @@ std::vector<u32> DrawScene(GsRenderer& renderer) {
     for (int i = 0; i < 400; ++i) {
       const float x = random() % kWidth;
       const float y = random() % kHeight;
-      const auto vertices = test::Sprite{x, y, x + 20, y + 12, u32(random()), u32(random() % 999)}.Vertices();
-      (renderer.*(i == 0 ? &GsRenderer::Draw : &GsRenderer::DrawSameState))(state, vertices.data(), 6);
+      const auto vertices =
+          test::Sprite{x, y, x + 20, y + 12, u32(random()), u32(random() % 999)}.Vertices();
+      (renderer.*(i == 0 ? &GsRenderer::Draw : &GsRenderer::DrawSameState))(state, vertices.data(),
+                                                                            6);
     }
     EXPECT_TRUE(renderer.TargetToMemory(0, state.fbw, 0, kWidth, kHeight, 0, 0));
     EXPECT_TRUE(renderer.DepthToMemory(0x100, kWidth, kHeight, state.fbw, 0x30, 0, 0, 0, 0));
@@ -67,7 +69,8 @@ TEST(RendererOnScreen, ThreadedAndDirectDrawingGiveTheSamePicture) {
     VkImage image = nullptr;
     u32 layout, width, height;
     ASSERT_TRUE(threaded->DisplayTarget(0, kWidth / 64, 0, image, layout, width, height));
-    EXPECT_TRUE(display->PollEvents() && display->PresentImagePaced(image, layout, width, height, 1));
+    EXPECT_TRUE(display->PollEvents() &&
+                display->PresentImagePaced(image, layout, width, height, 1));
   };
   EXPECT_TRUE(test::Shows("scene", frame, Size::Of(kWidth, kHeight), pixels));
 }

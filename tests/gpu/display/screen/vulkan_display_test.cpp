@@ -7,9 +7,9 @@
 
 #include "base/clock.h"
 #include "gpu/display/displays.h"
-#include "support/display/screen.h"
 #include "gpu/display/vulkan/uploads.h"
 #include "support/display/gpu_pictures.h"
+#include "support/display/screen.h"
 #include "support/log/log_capture.h"
 #include "support/vulkan/validated_gpu.h"
 

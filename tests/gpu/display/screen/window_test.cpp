@@ -10,7 +10,6 @@
 
 #include "base/clock.h"
 #include "base/settings.h"
-#include "support/display/screen.h"
 #include "gpu/display/window/display_settings.h"
 #include "gpu/display/window/frame_work.h"
 #include "gpu/display/window/input.h"
@@ -19,6 +18,7 @@
 #include "gpu/gpu.h"
 #include "gpu/texture_switches.h"
 #include "platform/environment.h"
+#include "support/display/screen.h"
 #include "support/log/log_capture.h"
 
 namespace ps2host {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "base/settings.h"
-#include "support/display/screen.h"
 #include "gpu/display/window/frame_work.h"
 #include "gpu/display/window/input.h"
 #include "gpu/display/window/window.h"
 #include "platform/environment.h"
+#include "support/display/screen.h"
 #include "support/files/scratch.h"
 #include "support/log/log_capture.h"
 

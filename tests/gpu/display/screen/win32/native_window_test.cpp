@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "base/settings.h"
-#include "support/display/screen.h"
 #include "gpu/display/win32/window_drag.h"
 #include "gpu/display/window/frame_work.h"
 #include "gpu/display/window/window.h"
+#include "support/display/screen.h"
 #include "support/log/log_capture.h"
 
 namespace ps2host {
