@@ -1,0 +1,17 @@
+// Paints the settings overlay, as the launcher's SYSTEM page or as the side panel over the game.
+// For the thread that draws text.
+#pragma once
+
+#include "ui/canvas/canvas.h"
+#include "ui/settings/overlay/state.h"
+
+namespace gv2::ui {
+
+struct SettingsOverlayLayout;
+
+// Draws over the caller's background, scaled to the canvas. First brings the state's tab, row and
+// scroll into range, with the selected row in view.
+void DrawSettingsOverlay(UiCanvas& canvas, SettingsOverlayState& state, bool launcher,
+                         SettingsOverlayLayout* layout_out = nullptr);
+
+}  // namespace gv2::ui
