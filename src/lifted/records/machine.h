@@ -35,6 +35,17 @@ struct VibrationChannel : Record {
   FIELD(0xA, duration, u16);
 };
 
+struct WeaponItemRecord : Record {
+  SIZE(0x80);
+  FIELD(0x06, kind, u8);
+  FIELD(0x18, ammunition, u16);
+  FIELD(0x1A, full_load, u16);
+  FIELD(0x1C, unit_price, u16);
+  FIELD(0x2C, flags, u16);
+
+  enum Flags : u16 { kPaysForAmmunition = 0x0010 };
+};
+
 // What the machine's parts add up to. It is built from the assembly and the profile before play and
 // only read afterwards. The offsets are written as the machine record's, which is how the game's
 // code nearly always reaches them.
@@ -108,7 +119,7 @@ struct MachineSpecification : Record {
   FIELD(0x890 - kAt, slot_attack_damage, u16[4]);
   FIELD(0x898 - kAt, homing_attack_damage, u16[4]);
   FIELD(0x8A0 - kAt, attack_effect_parameters, u8[0x10]);
-  FIELD(0x8B0 - kAt, weapon_items, u8[5][0x80]);  // The last is the action part's.
+  FIELD(0x8B0 - kAt, weapon_items, WeaponItemRecord[5]);  // The last is the action part's.
   FIELD(0xB30 - kAt, weapon_slot_count, u8);
   FIELD(0xB32 - kAt, special_action_kind, u8);
   FIELD(0xB33 - kAt, marker5_number, u8);
@@ -268,6 +279,7 @@ struct MachineRecord : Record {
   FIELD(0x1820, points_on_part_21, Vec4[4]);
 
   FIELD(0x1860, part_action, u8[0x180]);
+  FIELD(0x1861, part_action_kind, u8);
   FIELD(0x19D0, turn_boost_angle, F32);
   FIELD(0x19D4, turn_boost_frames, i16);  // While it runs, the turn rate is not the player's.
   FIELD(0x19E0, weapon_slots, u8[4][0x200]);

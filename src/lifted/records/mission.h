@@ -35,6 +35,7 @@ struct MissionHeader : Record {
   FIELD(0x4C280, draw_records, ObjectDrawRecord[2][1024]);  // Of pools 0 and 1.
 };
 GLOBAL(0x4D9398, CurrentMission, Ptr<MissionHeader>);  // Null between matches.
+GLOBAL(0x4D91D4, MissionNumber, i32);
 
 struct WorkPoolRecord : Record {
   FIELD(0x00, mission, Ptr<MissionHeader>);

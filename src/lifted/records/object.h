@@ -7,10 +7,14 @@ namespace lifted {
 
 struct EntityRecord;
 struct ObjectDrawRecord;
-struct ObjectInfoRecord;
 struct ObjectLinkRecord;
 struct ReceiverNode;
 struct SpawnParameters;
+
+// What the objects of one kind share.
+struct ObjectInfoRecord : Record {
+  FIELD(0x30, id, i32);
+};
 
 struct ObjectRecord : ModelRecord {
   FIELD(0x002, flags, u16);

@@ -31,6 +31,7 @@ struct AssemblyRecord : Record {
   FIELD(0x00, part_ids, i16[kSlotCount]);  // 0 for an empty slot
   FIELD(0x1C, option_flags, u32);
   FIELD(0x20, type_code, u8);
+  FIELD(0x64, price, i32);  // On which repairs are charged.
 
   // Where each slot's part data lies.
   static constexpr u32 kSlotOffsets[kSlotCount] = {0x080, 0x120, 0x1D0, 0x290, 0x360, 0x3F0, 0x4C0,

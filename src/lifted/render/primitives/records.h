@@ -1,0 +1,71 @@
+// The arguments of the 2D drawers. They are laid out as the GIF's PACKED mode sends them, and are
+// 16-byte aligned.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "runtime/gs/registers/gif_tag.h"
+#include "runtime/gs/registers/vertex.h"
+
+namespace lifted {
+
+namespace gs = ps2host::gs;
+
+// As a colour it leaves a texel as it is, and as an alpha it is opaque.
+inline constexpr i32 kFullStrength = 128;
+
+struct Rgb {
+  i32 r, g, b;
+};
+inline constexpr Rgb kUntinted{kFullStrength, kFullStrength, kFullStrength};
+
+struct FlatColourWords : Record {
+  SIZE(16);
+  FIELD(0x0, r, i32);
+  FIELD(0x4, g, i32);
+  FIELD(0x8, b, i32);
+  FIELD(0xC, a, i32);
+
+  void Set(Rgb colour, i32 alpha = kFullStrength) const {
+    r = colour.r, g = colour.g, b = colour.b, a = alpha;
+  }
+};
+
+// Two corners or ends, in the GS's 12.4 words.
+struct GsBox {
+  i32 x0, y0, x1, y1;
+};
+
+// In each vertex z is the depth word and w the fog word: their values shifted left by four.
+struct FlatVertexPair : Record {
+  static constexpr i32 kFrontDepth = 0xFFFFF0;
+  static constexpr i32 kUsualFog = 16;
+  SIZE(32);
+  FIELD(0x00, first, IntVec4);
+  FIELD(0x10, second, IntVec4);
+
+  void Set(GsBox box, i32 depth_word = kFrontDepth) const {
+    first->Set(box.x0, box.y0, depth_word, kUsualFog);
+    second->Set(box.x1, box.y1, depth_word, kUsualFog);
+  }
+};
+
+struct TexCoordPair : Record {
+  SIZE(16);
+  FIELD(0x0, s0, F32);
+  FIELD(0x4, t0, F32);
+  FIELD(0x8, s1, F32);
+  FIELD(0xC, t1, F32);
+};
+
+// The drawers take the upper word of their GIF tag: how many registers make a vertex, and PRIM.
+constexpr u32 TagWord(u32 registers, gs::Prim prim) {
+  const gs::GifTag tag{.pre = true, .prim = static_cast<u32>(prim.Encode()), .nreg = registers};
+  return static_cast<u32>(tag.Encode() >> 32);
+}
+
+inline constexpr u32 kBlendedLine = TagWord(2, {.type = gs::PrimType::kLine, .abe = true});
+inline constexpr u32 kBlendedRect = TagWord(2, {.type = gs::PrimType::kSprite, .abe = true});
+inline constexpr u32 kBlendedSprite =
+    TagWord(3, {.type = gs::PrimType::kSprite, .tme = true, .abe = true});
+
+}  // namespace lifted
