@@ -7,10 +7,12 @@
 #include <utility>
 
 #include "platform/environment.h"
+#include "support/vulkan/keep_loaded.h"
 
 namespace test {
 
 VulkanValidation::VulkanValidation(Hazards hazards) : errors_seen_(ps2gpu::VulkanErrorsReported()) {
+  KeepVulkanLibrariesLoaded();
   platform::SetEnv("PS2HOST_VK_LABELS", "1");  // For the debug messenger.
   platform::SetEnv("VK_INSTANCE_LAYERS", "VK_LAYER_KHRONOS_validation");
   platform::UnsetEnv("VK_LAYER_ENABLES");
