@@ -8,6 +8,7 @@
 #include "port/host_report.h"
 #include "port/run_outcome.h"
 #include "port/stuck_watchdog.h"
+#include "port/wiring/audio.h"
 #include "port/wiring/core.h"
 #include "port/wiring/display.h"
 #include "port/wiring/gs.h"
@@ -39,7 +40,7 @@ void StartServices(const HostOptions& options) {
 
   // TODO(gpu_frontend): gpu, gpu_shadow, gpu_shadow_rtt, gpu_show; the hook of sample_renderer.
 
-  // TODO(audio): audio, audio_wav.
+  StartAudio(options);
 
   StartKernel(options);
 

@@ -87,8 +87,9 @@ void DriverVoice::StartVoice(bool mono) {
   mixer::SetVoiceStartAddress(core, number, patch_.sample_base + sample.offset);
   mixer::SetVoiceAdsr(core, number, ScaledEnvelope(tone, note.key));
   mixer::SwitchNoiseOff(core);
-  mixer::SetVoiceMix(core, number,
-                     {Bit(tone.flags, 0), Bit(tone.flags, 1), Bit(tone.flags, 2), Bit(tone.flags, 3)});
+  mixer::SetVoiceMix(
+      core, number,
+      {Bit(tone.flags, 0), Bit(tone.flags, 1), Bit(tone.flags, 2), Bit(tone.flags, 3)});
   mixer::KeyOnVoice(core, number);
   grace_ticks_ = kGraceTicks;
 }

@@ -83,13 +83,15 @@ void Synthesizer::PlayMessage(MidiPort& port, ChannelMessage message) {
   MidiChannel& channel = port.channels[message.channel()];
   switch (message.kind()) {
     case MessageKind::kNoteOn:
-      if (message.second != 0) return voices_.NoteOn(port, channel, {message.first, message.second});
+      if (message.second != 0)
+        return voices_.NoteOn(port, channel, {message.first, message.second});
       [[fallthrough]];
     case MessageKind::kNoteOff: return voices_.NoteOff(channel, message.first, Note::kAnyId);
     case MessageKind::kControlChange:
       return ControlChange(channel, static_cast<Controller>(message.first), message.second);
     case MessageKind::kProgramChange: return ChangeProgram(port, channel, message.first);
-    case MessageKind::kPitchBend: return SetPitchBend(channel, BendOf(message.second, message.first));
+    case MessageKind::kPitchBend:
+      return SetPitchBend(channel, BendOf(message.second, message.first));
     case MessageKind::kKeyPressure:
     case MessageKind::kChannelPressure: return;
   }

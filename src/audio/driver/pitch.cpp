@@ -34,7 +34,8 @@ u32 RatioOf(i32 fine) {
   if (shift <= 0) return 0x3FFF;
   if (shift > 16) return 0;
   const u32 two_octaves_up =
-      tables.semitone[in_octave / kFinePerSemitone] * tables.fine[in_octave % kFinePerSemitone] >> 16;
+      tables.semitone[in_octave / kFinePerSemitone] * tables.fine[in_octave % kFinePerSemitone] >>
+      16;
   return (two_octaves_up + (1u << (shift - 1))) >> shift;
 }
 

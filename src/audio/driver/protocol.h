@@ -12,13 +12,13 @@ inline constexpr u32 kRemoteServerId = 0x80000701;
 inline constexpr u32 kClipServerId = 0x1234;
 
 enum class DriverProcedure : u32 {
-  kInit = 0x10,               // -> the message block's address
-  kQuit = 0x20,               // no tick until the next kInit
-  kSetMasterVolume = 0x30,    // volume
+  kInit = 0x10,             // -> the message block's address
+  kQuit = 0x20,             // no tick until the next kInit
+  kSetMasterVolume = 0x30,  // volume
   kResume = 0x40,
   kPause = 0x50,
   kIsTransferDone = 0x80,
-  kTransfer = 0x90,           // channel, mode, IOP address, sound address, size
+  kTransfer = 0x90,  // channel, mode, IOP address, sound address, size
   kGetTransferBlock = 0xA0,
   kCopyTransferBlock = 0xB0,  // IOP address, size
   kSetStereoMode = 0xC0,      // mode

@@ -17,7 +17,8 @@ constexpr u8 kLoopEnd = 1;
 
 // In the order in which they are sent again. The program stands where there is no controller.
 constexpr std::optional<Controller> kSnapshotSlots[] = {
-    kBank, std::nullopt, kModulation, kBreath, kGlideTime, kVolume, kPan, kExpression, kSustain, kGlide};
+    kBank,   std::nullopt, kModulation, kBreath,  kGlideTime,
+    kVolume, kPan,         kExpression, kSustain, kGlide};
 
 }  // namespace
 
@@ -170,8 +171,9 @@ void SequencePlayer::SendSnapshot(u32 channel, bool with_volume) {
     const std::optional<Controller> controller = kSnapshotSlots[slot];
     const std::optional<u8> value = snapshot.values[slot];
     if (!value || (controller == kVolume && !with_volume)) continue;
-    SendPlayerMessage(controller ? ChannelMessage::Of(*controller, channel, *value)
-                                 : ChannelMessage::Of(MessageKind::kProgramChange, channel, *value));
+    SendPlayerMessage(controller
+                          ? ChannelMessage::Of(*controller, channel, *value)
+                          : ChannelMessage::Of(MessageKind::kProgramChange, channel, *value));
   }
   // A bend that had no delta time after it is not sent again.
   if (snapshot.bend && !IsStatus(snapshot.bend->first | snapshot.bend->second)) {

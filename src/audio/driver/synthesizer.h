@@ -22,7 +22,8 @@ class Synthesizer {
   void SetStereoMode(u16 mode);
   bool CentresPans() const { return stereo_mode_ == 0; }
 
-  // An address or a sample base of 0 detaches. False, with the place left empty, for what is no bank.
+  // An address or a sample base of 0 detaches. False, with the place left empty, for what is no
+  // bank.
   bool AttachBank(u32 port, u32 sample_base, u32 address, u32 index);
 
   void ResetPortChannels(MidiPort& port);

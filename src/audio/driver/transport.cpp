@@ -43,7 +43,8 @@ void Transport::SetSpeed(u16 speed) {
   const u32 tempo = player_.tempo();
   const u32 beats = tempo == 0 ? kSlowest : std::min(kMicrosPerMinute / tempo, 255u);
   const auto speed_for = [&](u32 wanted) { return wanted * SequencePlayer::kNormalSpeed / beats; };
-  player_.speed = static_cast<u16>(std::clamp<u32>(speed, speed_for(kSlowest), speed_for(kFastest)));
+  player_.speed =
+      static_cast<u16>(std::clamp<u32>(speed, speed_for(kSlowest), speed_for(kFastest)));
 }
 
 void Transport::SetPlayerRunning(bool run) {

@@ -76,7 +76,8 @@ void ShapeDelayLine(ReverbRegisters& r, u32 delay, u32 feedback) {
   r.same[kRight] = static_cast<u16>(length - r.all_pass_distance[1]);
   r.comb1[kLeft] = static_cast<u16>(r.comb1[kRight] + length);
   r.same_source[kLeft] = static_cast<u16>(r.same_source[kRight] + length);
-  for (const Side side : kSides) r.all_pass[0][side] = static_cast<u16>(r.all_pass[1][side] + length);
+  for (const Side side : kSides)
+    r.all_pass[0][side] = static_cast<u16>(r.all_pass[1][side] + length);
 }
 
 }  // namespace

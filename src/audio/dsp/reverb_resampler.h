@@ -22,9 +22,9 @@ class ReverbResampler {
 
   // The newest sample is at the end; the place before the oldest is padding.
   static constexpr std::array<i16, kLength> kTaps = {
-      0,     -1, 0,     2, 0,    -10, 0,    35, 0,   -103, 0,    266, 0,  -616,
-      0,     1332, 0, -2960, 0, 10246, 16384, 10246, 0, -2960, 0, 1332, 0, -616,
-      0,     266, 0,  -103, 0, 35, 0, -10, 0, 2, 0, -1};
+      0, -1,   0, 2,     0, -10,   0,     35,    0, -103,  0, 266,  0, -616,
+      0, 1332, 0, -2960, 0, 10246, 16384, 10246, 0, -2960, 0, 1332, 0, -616,
+      0, 266,  0, -103,  0, 35,    0,     -10,   0, 2,     0, -1};
 
   // Each sample is stored twice, so that the latest ones always lie in one piece.
   using History = Stereo<std::array<i16, 2 * kLength>>;

@@ -25,7 +25,9 @@ class SoundMemory {
   static constexpr u32 kSize = 0x200000;
 
   static constexpr u32 Wrap(u32 address) { return address & (kSize - 1); }
-  static constexpr u32 BlockAddress(u32 address) { return Wrap(address) & ~(AdpcmBlock::kSize - 1); }
+  static constexpr u32 BlockAddress(u32 address) {
+    return Wrap(address) & ~(AdpcmBlock::kSize - 1);
+  }
 
   AdpcmBlock Block(u32 address) const {
     return LoadUnaligned<AdpcmBlock>(&bytes_[BlockAddress(address)]);

@@ -73,7 +73,9 @@ void HostAudioMixer::SdSetSwitch(u16 entry, u32 value) {
   Core(entry).WriteSwitch(RegisterCode{entry}.name(), value, samples_);
 }
 
-u32 HostAudioMixer::SdGetSwitch(u16 entry) { return Core(entry).Switch(RegisterCode{entry}.name()); }
+u32 HostAudioMixer::SdGetSwitch(u16 entry) {
+  return Core(entry).Switch(RegisterCode{entry}.name());
+}
 
 void HostAudioMixer::SdSetAddr(u16 entry, u32 address, u32 /*caller*/) {
   const RegisterCode code{entry};

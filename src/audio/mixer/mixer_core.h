@@ -19,7 +19,7 @@ using TransferCallback = std::function<void(u32 core)>;
 struct CoreBlock {
   u32 frames;
   std::array<Stereo<Lane>, 2> sums{};  // by Sum
-  Stereo<Lane> reverb{};               // the reverb's return, where it is kept apart from the dry sum
+  Stereo<Lane> reverb{};  // the reverb's return, where it is kept apart from the dry sum
 };
 
 // The host's own gain on a PCM input, which moves in 5 ms so that it does not click.

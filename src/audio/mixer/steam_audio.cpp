@@ -109,7 +109,8 @@ bool SteamAudioState::PreparePanning(AudioMode layout) {
     Release(api_->iplPanningEffectRelease, panning_);
     const Settings settings{layout == AudioMode::kSurround51 ? Settings::kLayout51
                                                              : Settings::kLayout71};
-    for (Handle& effect : panning_) effect = Create(api_->iplPanningEffectCreate, context_, settings);
+    for (Handle& effect : panning_)
+      effect = Create(api_->iplPanningEffectCreate, context_, settings);
   }
   return panning_[0] != nullptr;
 }

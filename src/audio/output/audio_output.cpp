@@ -78,7 +78,8 @@ void AudioOutput::PushAudioFloat(const float* frames, u32 count, u32 channels) {
   if (music_.IsMusicPlaying()) {
     pcm_.assign(2 * size_t{count}, 0);
     music_.MixMusic(pcm_);
-    for (size_t i = 0; i < pcm_.size(); ++i) floats_[i / 2 * channels + i % 2] += FromPcm16(pcm_[i]);
+    for (size_t i = 0; i < pcm_.size(); ++i)
+      floats_[i / 2 * channels + i % 2] += FromPcm16(pcm_[i]);
   }
   if (capture_) {
     pcm_.resize(floats_.size());

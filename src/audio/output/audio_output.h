@@ -1,7 +1,8 @@
 // Where all sound leaves the program. What an engine pushes gets the test music mixed in, goes to
 // the WAV capture as it is, and is queued for the device.
 //
-// The EE thread starts, stops and pushes. The channels, the volume and the resync are for any thread.
+// The EE thread starts, stops and pushes. The channels, the volume and the resync are for any
+// thread.
 #pragma once
 
 #include <string>

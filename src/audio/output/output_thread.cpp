@@ -76,7 +76,8 @@ AudioOutputThread::Device AudioOutputThread::ConnectPreferred() {
 
   if (SwitchPresent("PS2HOST_AUDIO_RESET_VOLUME")) device->ResetSystemVolume();
   if (const std::optional<float> volume = device->SystemVolume()) {
-    Log("[audio] playing (%s %uch, %.0f ms buffer, %u ms target); this program's volume in the system's mixer %.0f%%",
+    Log("[audio] playing (%s %uch, %.0f ms buffer, %u ms target); this program's volume in the "
+        "system's mixer %.0f%%",
         device->name(), device->channels(),
         static_cast<double>(device->buffer_frames()) / kFramesPerMs,
         reader_.target_fill() / kFramesPerMs, *volume * 100.0);

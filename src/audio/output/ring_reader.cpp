@@ -10,7 +10,8 @@ constexpr u32 kCrossfade = Ms(5);
 constexpr u32 kWindow = Ms(300);
 constexpr u32 kSkipMargin = Ms(40);
 
-constexpr u32 kShortDryOut = Ms(250);  // a longer one is a loading pause, which no target would cover
+constexpr u32 kShortDryOut =
+    Ms(250);  // a longer one is a loading pause, which no target would cover
 constexpr u32 kRaise = Ms(10);
 constexpr u32 kMostRaise = Ms(60);
 constexpr u32 kDecrease = Ms(1);

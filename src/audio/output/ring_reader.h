@@ -1,6 +1,6 @@
-// Plays the ring at the device's pace. The game and the device run on different clocks, and the game
-// may stall or rush, so the reader keeps the ring near a target fill: it resamples by up to 0.5%,
-// skips a lasting backlog, and raises the target when the ring runs dry. Every seam is faded.
+// Plays the ring at the device's pace. The game and the device run on different clocks, and the
+// game may stall or rush, so the reader keeps the ring near a target fill: it resamples by up to
+// 0.5%, skips a lasting backlog, and raises the target when the ring runs dry. Every seam is faded.
 //
 // Reading belongs to the output thread and neither waits nor allocates; the rest is for any thread.
 #pragma once

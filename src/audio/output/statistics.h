@@ -1,5 +1,5 @@
-// What the two sides of the ring have to say. Only the producer prints, since the reader may neither
-// wait nor allocate. Times are on the monotonic clock.
+// What the two sides of the ring have to say. Only the producer prints, since the reader may
+// neither wait nor allocate. Times are on the monotonic clock.
 #pragma once
 
 #include <atomic>

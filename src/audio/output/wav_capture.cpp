@@ -64,8 +64,10 @@ void WavCapture::Write(std::span<const i16> samples, u32 channels) {
 void WavCapture::Flush() {
   if (failed_) return;
   const std::span<const u8> bytes = BytesOf(std::span(pending_));
-  if (bytes.size() > kMostDataBytes - data_bytes_) return Fail("a WAV file holds no more than 4 GiB");
-  if (!file_->WriteAt(sizeof(WavHeader) + data_bytes_, bytes)) return Fail(platform::LastFileError());
+  if (bytes.size() > kMostDataBytes - data_bytes_)
+    return Fail("a WAV file holds no more than 4 GiB");
+  if (!file_->WriteAt(sizeof(WavHeader) + data_bytes_, bytes))
+    return Fail(platform::LastFileError());
   data_bytes_ += static_cast<u32>(bytes.size());
   pending_.clear();
 }

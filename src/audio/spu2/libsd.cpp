@@ -42,7 +42,7 @@ Libsd::Libsd()
 void Libsd::SdInit() {
   LogCall("Init");
   for (const u32 core : {0, 1}) {
-    for (const Register name : kRoutingSwitches) spu2_.core(core).StoreSwitch(name, kAllVoices);
+    for (const auto name : kRoutingSwitches) spu2_.core(core).StoreSwitch(name, kAllVoices);
   }
 }
 

@@ -15,7 +15,8 @@ class Spu2Voice : public audio::VoiceRegisters {
 
   // The frame's sample before the volume, of a voice that is sounding. Moves the envelope on.
   i32 NextSample() {
-    const i32 sample = audio::Scale(audio::Interpolate(samples_.data(), counter_), envelope.level());
+    const i32 sample =
+        audio::Scale(audio::Interpolate(samples_.data(), counter_), envelope.level());
     envelope.AdvanceEnvelope();
     return sample;
   }

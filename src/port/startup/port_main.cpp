@@ -12,6 +12,7 @@
 #include "port/host_command_line.h"
 #include "port/startup/port_options.h"
 #include "port/startup/start_paths.h"
+#include "port/wiring/audio.h"
 #include "runtime/core/function_table.h"
 #include "runtime/core/sdk_routines.h"
 
@@ -32,7 +33,7 @@ int RunHostWith(std::span<const std::string> arguments) {
   Log("[port] %s, version %s", app.title.c_str(), app.version.c_str());
   const int exit_code = ParseHostCommandLine(arguments);
 
-  // TODO(audio): StopAudioOutput.
+  StopAudio();
 
   if (ps2gpu::Display* display = CurrentDisplay()) display->StopRumble();
   return exit_code;

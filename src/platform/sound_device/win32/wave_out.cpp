@@ -28,10 +28,11 @@ class WaveOutDevice final : public SoundDevice {
 
   bool Open() {
     constexpr WORD kFrameSize = kChannels * sizeof(std::int16_t);
-    const WAVEFORMATEX format{WAVE_FORMAT_PCM, kChannels, kRate, kRate * kFrameSize, kFrameSize, 16};
-    return done_ && waveOutOpen(&device_, WAVE_MAPPER, &format,
-                                reinterpret_cast<DWORD_PTR>(done_.get()), 0,
-                                CALLBACK_EVENT) == MMSYSERR_NOERROR;
+    const WAVEFORMATEX format{WAVE_FORMAT_PCM,    kChannels,  kRate,
+                              kRate * kFrameSize, kFrameSize, 16};
+    return done_ &&
+           waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done_.get()), 0,
+                       CALLBACK_EVENT) == MMSYSERR_NOERROR;
   }
 
   const char* name() const override { return "waveOut"; }
