@@ -75,21 +75,44 @@ class RandomDrawing {
          {Reg::kPrModeCont, Below(8) != 0}});
   }
 
-  // Each loop has two positions, and now and then a packet goes on with the primitive before.
+  // Now and then a packet goes on with the primitive before. Besides a long register list there
+  // are the short ones of the game's microprograms, which batched runs decode by their own path.
   void AddPrimitives() {
-    const u32 loops = 1 + Below(4);
+    using enum GifReg;
+    const GifReg last = Below(8) == 0 ? kXyz3 : kXyz2;
+    const GifReg last_with_fog = Below(8) == 0 ? kXyzf3 : kXyzf2;
+    const std::vector<GifReg> lists[] = {
+        {kSt, kRgbaq, kUv, kXyzf2, kFog, kNop, kRgbaq, last},
+        {kSt, kRgbaq, last_with_fog},
+        {kSt, kRgbaq, last},
+        {kUv, kRgbaq, last_with_fog},
+        {kUv, kRgbaq, last},
+        {kRgbaq, last_with_fog},
+        {kRgbaq, last},
+        {kSt, kRgbaq, kFog, last},
+    };
+    const std::vector<GifReg>& list = lists[Below(2) == 0 ? 0 : Below(std::size(lists))];
+    const u32 loops = 1 + Below(list.size() < 8 ? 12 : 4);
+    u64 regs = 0;
+    for (size_t i = 0; i < list.size(); ++i) regs |= static_cast<u64>(list[i]) << (4 * i);
     gif_.Tag({.nloop = loops,
               .pre = Below(5) != 0,
               .prim = Below(0x800),
-              .nreg = 8,
-              .regs = GifRegs({GifReg::kSt, GifReg::kRgbaq, GifReg::kUv, GifReg::kXyzf2,
-                               GifReg::kFog, GifReg::kNop, GifReg::kRgbaq,
-                               Below(8) == 0 ? GifReg::kXyz3 : GifReg::kXyz2})});
-    for (u32 i = 0; i < loops * 8; ++i) {
+              .nreg = static_cast<u32>(list.size()),
+              .regs = regs});
+    for (u32 i = 0; i < loops * list.size(); ++i) {
+      const GifReg descriptor = list[i % list.size()];
       const bool adc = Below(8) == 0;
-      gif_.Add(i % 4 == 3 ? Quadword::FromWords(Below(2200), Below(2200), random_(),
-                                                Below(0x1000) | u32{adc} << 15)
-                          : Quadword{Word(), Word()});
+      if (IsVertex(descriptor)) {
+        gif_.Add(Quadword::FromWords(Below(2200), Below(2200), random_(),
+                                     Below(0x1000) | u32{adc} << 15));
+      } else if (descriptor == kSt && Below(2) == 0) {
+        // Coordinates that reach more than one texel; most random bits do not.
+        const auto fraction = [this] { return static_cast<float>(Below(4096)) / 1024; };
+        gif_.Add(PackedStq{fraction(), fraction(), 0.5f + fraction()}.Encode());
+      } else {
+        gif_.Add(Quadword{Word(), Word()});
+      }
     }
   }
 
@@ -299,9 +322,9 @@ TEST(Modes, ACapturesPictureEndsStayBetweenTheirFrames) {
     model.GifData(3, test::GsScenes()[1].gif);
     std::fclose(file);
 
-    std::string error;
+    StreamError error;
     const auto stream = ReplayStream::Parse(test::ReadBytes(directory / "replay.bin"), error);
-    ASSERT_TRUE(stream) << error;
+    ASSERT_TRUE(stream) << "bad record at " << error.record_offset;
     std::string tags;
     for (const StreamRecord& record : stream->records()) tags += static_cast<char>(record.tag);
     EXPECT_EQ(tags, sent);

@@ -38,18 +38,18 @@ bool ReadRecord(ByteReader& reader, ReplayStream& stream) {
 
 }  // namespace
 
-std::optional<ReplayStream> ReplayStream::Parse(std::span<const u8> file, std::string& error) {
+std::optional<ReplayStream> ReplayStream::Parse(std::span<const u8> file, StreamError& error) {
   ByteReader reader(file);
   const std::string_view magic = AsText(reader.Bytes(kStreamMagic.size()));
   ReplayStream stream(reader.Bytes(kMemoryBytes));
   if (!reader.ok() || magic != kStreamMagic) {
-    error = "not a replay stream";
+    error = {.not_a_stream = true};
     return std::nullopt;
   }
   while (!reader.AtEnd()) {
     const size_t offset = reader.position();
     if (ReadRecord(reader, stream) && reader.ok()) continue;
-    error = Format("bad record at %zu", offset) + (reader.ok() ? "" : " (the file ends inside it)");
+    error = {.record_offset = offset, .cut_short = !reader.ok()};
     return std::nullopt;
   }
   return stream;

@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "runtime/gs/replay/stream_format.h"
@@ -18,10 +17,17 @@ struct StreamRecord {
   size_t word_count = 0;
 };
 
+// Why a file is not a stream that can be replayed.
+struct StreamError {
+  bool not_a_stream = false;  // The magic or the memory is missing.
+  size_t record_offset = 0;   // Otherwise the first record that is not whole and well formed,
+  bool cut_short = false;     // perhaps because the file ends inside it.
+};
+
 class ReplayStream {
  public:
   // Nothing, and the reason in `error`, unless every record is whole and well formed.
-  static std::optional<ReplayStream> Parse(std::span<const u8> file, std::string& error);
+  static std::optional<ReplayStream> Parse(std::span<const u8> file, StreamError& error);
 
   explicit ReplayStream(std::span<const u8> memory) : memory_(memory.begin(), memory.end()) {}
 

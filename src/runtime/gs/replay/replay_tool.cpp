@@ -93,7 +93,7 @@ class Replay {
     Settle();
 
     SyncGpuMemory(gs::kMemoryBlocks, false);
-    all_written_ &= model_.SaveMemory(JoinPath(out_dir_, "gsmem.bin"));
+    all_written_ &= model_.SaveMemory(out_dir_ + "/gsmem.bin");
     if (!all_written_) return kReplayCannotWrite;
     Log("gs-replay: %d pictures to %s", pictures_, out_dir_.c_str());
     return kReplayDone;
@@ -229,15 +229,20 @@ ReplayGpuHooks& GetReplayGpuHooks() {
 
 int ReplayGsStream(const std::string& file, const std::string& out_dir) {
   std::string error;
-  std::optional<gs::ReplayStream> stream;
-  if (const auto bytes = ReadWholeFile(file, kMaxStreamBytes, error)) {
-    stream = gs::ReplayStream::Parse(*bytes, error);
-  } else {
+  const auto bytes = ReadWholeFile(file, kMaxStreamBytes, error);
+  if (!bytes) {
     Log("gs-replay: cannot open %s", file.c_str());
     return kReplayCannotOpen;
   }
+  gs::StreamError refusal;
+  std::optional<gs::ReplayStream> stream = gs::ReplayStream::Parse(*bytes, refusal);
   if (!stream) {
-    Log("gs-replay: %s", error.c_str());
+    if (refusal.not_a_stream) {
+      Log("gs-replay: not a replay stream");
+    } else {
+      Log("gs-replay: bad record at %zu%s", refusal.record_offset,
+          refusal.cut_short ? " (the file ends inside it)" : "");
+    }
     return kReplayBadStream;
   }
   if (!MakeOutputDirectory(out_dir)) return kReplayCannotWrite;
