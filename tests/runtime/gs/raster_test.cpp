@@ -57,6 +57,23 @@ TEST(Rasteriser, ABatchEndsWhereBandsCouldSeeEachOther) {
   }
 }
 
+// A band passes over a primitive only when none of its rows are the band's.
+TEST(Rasteriser, ABandMeetsAPrimitiveThatHasOneOfItsRows) {
+  for (u32 count = 1; count <= 9; ++count) {
+    for (u32 index = 0; index < count; ++index) {
+      const Band band{index, count};
+      for (i32 y0 = 0; y0 < 90; y0 += 3) {
+        for (i32 y1 = y0; y1 < y0 + 90; y1 += 5) {
+          bool owns_one = false;
+          for (i32 y = y0; y <= y1; ++y) owns_one |= band.Owns(y);
+          ASSERT_EQ(band.Meets(y0, y1), owns_one)
+              << index << "/" << count << " " << y0 << "-" << y1;
+        }
+      }
+    }
+  }
+}
+
 TEST(Rasteriser, TheQueueIsBoundedAndOnlyFrameWritesAreCounted) {
   Canvas gs;
   for (size_t i = 1; i < Rasteriser::kMaxQueuedJobs; ++i) gs.Sprite({.fbw = 1}, {}, 1);

@@ -31,6 +31,59 @@ u32 VertexRun::CountLoops(const GifPath& path, PrimType type, size_t word_count)
   return loops >= kMinLoops ? static_cast<u32>(loops) : 0;
 }
 
+namespace {
+
+// Decodes one quadword of a loop. With `descriptor` known at compile time it is one straight path.
+template <typename Kick>
+[[gnu::always_inline]] inline void DecodeQuadword(GifReg descriptor, const u32* at,
+                                                  VertexRegisters& registers, GifState& state,
+                                                  Kick& kick) {
+  const Quadword quadword = Quadword::Load(at);
+  switch (descriptor) {
+    case GifReg::kRgbaq: registers.Set(PackedRgba::Decode(quadword)); break;
+    case GifReg::kSt: registers.Set(PackedStq::Decode(quadword)); break;
+    case GifReg::kUv: registers.Set(PackedUv::Decode(quadword)); break;
+    case GifReg::kFog:
+      registers.fog = PackedFog::Decode(quadword).f;
+      state.statistics.CountWrite(Reg::kFog);
+      break;
+    case GifReg::kXyzf2:
+    case GifReg::kXyzf3: {
+      const PackedXyzf position = PackedXyzf::Decode(quadword);
+      kick(descriptor, position, position.f);
+      break;
+    }
+    case GifReg::kXyz2:
+    case GifReg::kXyz3: kick(descriptor, PackedXyz::Decode(quadword), registers.fog); break;
+    default: break;
+  }
+}
+
+// The register lists that the game's microprograms send, each decoded without a look at the tag.
+template <GifReg... kList>
+struct FixedLoop {
+  static bool Matches(const GifTag& tag) {
+    u32 i = 0;
+    return tag.RegisterCount() == sizeof...(kList) && ((tag.Descriptor(i++) == kList) && ...);
+  }
+
+  template <typename Kick>
+  static void Decode(size_t loops, const u32* at, VertexRegisters& registers, GifState& state,
+                     Kick& kick) {
+    for (size_t loop = 0; loop < loops; ++loop) {
+      ((DecodeQuadword(kList, at, registers, state, kick), at += kWordsPerQuadword), ...);
+    }
+  }
+};
+
+template <typename... Loops, typename Kick>
+bool DecodeFixed(const GifTag& tag, size_t loops, const u32* at, VertexRegisters& registers,
+                 GifState& state, Kick& kick) {
+  return ((Loops::Matches(tag) && (Loops::Decode(loops, at, registers, state, kick), true)) || ...);
+}
+
+}  // namespace
+
 std::span<const VertexRun::KickedVertex> VertexRun::DecodeVertices(const GifTag& tag,
                                                                    std::span<const u32> words,
                                                                    XyOffset origin,
@@ -46,28 +99,17 @@ std::span<const VertexRun::KickedVertex> VertexRun::DecodeVertices(const GifTag&
                reg == Reg::kXyz2 || reg == Reg::kXyzf2};
   };
 
-  const u32* at = words.data();
-  for (size_t loop = 0; loop < loops; ++loop) {
-    for (u32 i = 0; i < loop_length; ++i, at += kWordsPerQuadword) {
-      const Quadword quadword = Quadword::Load(at);
-      switch (const GifReg descriptor = tag.Descriptor(i)) {
-        case GifReg::kRgbaq: registers.Set(PackedRgba::Decode(quadword)); break;
-        case GifReg::kSt: registers.Set(PackedStq::Decode(quadword)); break;
-        case GifReg::kUv: registers.Set(PackedUv::Decode(quadword)); break;
-        case GifReg::kFog:
-          registers.fog = PackedFog::Decode(quadword).f;
-          state.statistics.CountWrite(Reg::kFog);
-          break;
-        case GifReg::kXyzf2:
-        case GifReg::kXyzf3: {
-          const PackedXyzf position = PackedXyzf::Decode(quadword);
-          kick(descriptor, position, position.f);
-          break;
-        }
-        case GifReg::kXyz2:
-        case GifReg::kXyz3: kick(descriptor, PackedXyz::Decode(quadword), registers.fog); break;
-        default: break;
-      }
+  using enum GifReg;
+  const bool fixed = DecodeFixed<FixedLoop<kSt, kRgbaq, kXyzf2>, FixedLoop<kSt, kRgbaq, kXyz2>,
+                                 FixedLoop<kUv, kRgbaq, kXyzf2>, FixedLoop<kUv, kRgbaq, kXyz2>,
+                                 FixedLoop<kRgbaq, kXyzf2>, FixedLoop<kRgbaq, kXyz2>,
+                                 FixedLoop<kSt, kRgbaq, kFog, kXyz2>>(tag, loops, words.data(),
+                                                                      registers, state, kick);
+  if (!fixed) {
+    const u32* at = words.data();
+    for (size_t loop = 0; loop < loops; ++loop) {
+      for (u32 i = 0; i < loop_length; ++i, at += kWordsPerQuadword)
+        DecodeQuadword(tag.Descriptor(i), at, registers, state, kick);
     }
   }
   state.vertex = registers;

@@ -16,6 +16,16 @@ struct Band {
   u32 count = 1;
 
   bool Owns(i32 y) const { return static_cast<u32>(y) / kRows % count == index; }
+
+  // Whether any of the rows from y0 to y1 is the band's.
+  bool Meets(i32 y0, i32 y1) const {
+    const u32 first = static_cast<u32>(y0) / kRows;
+    const u32 last = static_cast<u32>(y1) / kRows;
+    if (last - first + 1 >= count) return true;
+    const u32 from = first % count;
+    const u32 to = last % count;
+    return from <= to ? from <= index && index <= to : index >= from || index <= to;
+  }
 };
 
 u64 DrawPointsLines(LocalMemory& memory, const DrawJob& job, Band band);

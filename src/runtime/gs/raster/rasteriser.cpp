@@ -27,7 +27,7 @@ void Rasteriser::DrawBatch() {
     RasteriseBand(Band{});
   } else {
     JobPool& pool = pool_ != nullptr ? *pool_ : GetJobPool();
-    const u32 bands = pool.Participants();
+    const u32 bands = pool.Participants() * kBandsPerThread;
     pool.Run(bands, [this, bands](u32 index) { RasteriseBand({index, bands}); });
   }
   jobs_.clear();
@@ -37,7 +37,9 @@ void Rasteriser::DrawBatch() {
 
 void Rasteriser::RasteriseBand(Band band) {
   u64 written = 0;
-  for (const DrawJob& job : jobs_) written += DrawPrimitive(memory_, job, band);
+  for (const DrawJob& job : jobs_) {
+    if (band.Meets(job.bounds.y0, job.bounds.y1)) written += DrawPrimitive(memory_, job, band);
+  }
   pixels_drawn_ += written;
 }
 

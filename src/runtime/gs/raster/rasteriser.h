@@ -17,6 +17,8 @@ class Rasteriser {
   static constexpr size_t kMaxQueuedJobs = 1024;
   // A batch of fewer estimated pixels is not worth waking the pool for.
   static constexpr u64 kMinBandedPixels = 8192;
+  // Threads take bands as they come free, so that one that the system holds up delays little.
+  static constexpr u32 kBandsPerThread = 4;
 
   explicit Rasteriser(LocalMemory& memory) : memory_(memory) {}
 
