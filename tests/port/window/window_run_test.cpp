@@ -13,6 +13,7 @@
 #include "runtime/core/function_table.h"
 #include "runtime/services/pad/input_devices.h"
 #include "support/display/virtual_pad.h"
+#include "support/display/window_process.h"
 #include "support/files/scratch.h"
 #include "support/guest/elf_builder.h"
 #include "support/log/log_capture.h"
@@ -27,6 +28,7 @@ using testing::HasSubstr;
 class WindowRun : public testing::Test {
  protected:
   WindowRun() {
+    test::PrepareForWindows();
     RegisterFunctionTable(test::SmallGuest());
     options_.window = true;
     options_.virtual_time = true;

@@ -8,6 +8,7 @@
 #include "gpu/display/displays.h"
 #include "support/display/screen.h"
 #include "support/display/virtual_pad.h"
+#include "support/display/window_process.h"
 
 namespace ps2gpu {
 namespace {
@@ -18,7 +19,10 @@ using testing::Pair;
 
 class ControllersTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(display_); }
+  void SetUp() override {
+    test::PrepareForWindows();
+    ASSERT_TRUE(display_);
+  }
 
   // As the game does it: events, a picture, the pad.
   std::optional<PadState> Frame() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/display/screen.h"
+#include "support/display/window_process.h"
 #include "support/vulkan/validated_gpu.h"
 
 namespace ps2gpu {
@@ -29,6 +30,7 @@ const Kind kKinds[] = {
 class DisplayTest : public testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
+    test::PrepareForWindows();
     UseRealControllers(false);
     std::string error;
     display_ = GetParam().create("test", 800, 450, &error);

@@ -7,6 +7,7 @@
 #include "gpu/display/displays.h"
 #include "gpu/display/threaded_gs_renderer.h"
 #include "support/display/screen.h"
+#include "support/display/window_process.h"
 #include "support/renderer/test_renderer.h"
 
 namespace ps2gpu {
@@ -48,6 +49,7 @@ std::vector<u32> DrawScene(GsRenderer& renderer) {
 }
 
 TEST(RendererOnScreen, ThreadedAndDirectDrawingGiveTheSamePicture) {
+  test::PrepareForWindows();
   const test::VulkanValidation validation;
   UseRealControllers(false);
   const auto display = CreateVulkanDisplay("test", kWidth, kHeight, nullptr);

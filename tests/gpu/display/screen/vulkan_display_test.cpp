@@ -10,6 +10,7 @@
 #include "gpu/display/vulkan/uploads.h"
 #include "support/display/gpu_pictures.h"
 #include "support/display/screen.h"
+#include "support/display/window_process.h"
 #include "support/log/log_capture.h"
 #include "support/vulkan/validated_gpu.h"
 
@@ -69,6 +70,7 @@ class VulkanDisplayTest : public testing::Test {
   };
 
   void SetUp() override {
+    test::PrepareForWindows();
     UseRealControllers(false);
     std::string error;
     display_ = CreateVulkanDisplay("test", 400, 300, &error);

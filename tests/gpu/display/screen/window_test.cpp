@@ -19,6 +19,7 @@
 #include "gpu/texture_switches.h"
 #include "platform/environment.h"
 #include "support/display/screen.h"
+#include "support/display/window_process.h"
 #include "support/log/log_capture.h"
 
 namespace ps2host {
@@ -39,6 +40,7 @@ PictureSource SourceOf(ps2gpu::Picture picture) {
 class WindowTest : public testing::Test {
  protected:
   WindowTest() {
+    test::PrepareForWindows();
     GetEmulationClock().Start(true);  // A scripted run does not wait for controllers.
     GetWindowHooks().read_gs_display = SourceOf(test::TestCard());
   }

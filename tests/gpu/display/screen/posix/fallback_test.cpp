@@ -9,6 +9,7 @@
 #include "gpu/display/window/window.h"
 #include "platform/environment.h"
 #include "support/display/screen.h"
+#include "support/display/window_process.h"
 #include "support/files/scratch.h"
 #include "support/log/log_capture.h"
 
@@ -16,6 +17,7 @@ namespace ps2host {
 namespace {
 
 TEST(Fallback, WithoutAVulkanDriverSdlTakesOverAndTheLogSaysWhy) {
+  test::PrepareForWindows();
   platform::SetEnv("VK_ICD_FILENAMES", "/no/such/driver.json");
   platform::SetEnv("PS2HOST_RENDERER", "");
   Settings::Set("renderer", "vulkan");
@@ -37,6 +39,7 @@ TEST(Fallback, WithoutAScreenTheWindowFailsWithItsReason) {
 }
 
 TEST(Keyboard, KeysAreKnownByTheirWindowsCodesUnlessAScriptReplacesThem) {
+  test::PrepareForWindows();
   Settings::Set("renderer", "sdl");
   ASSERT_TRUE(OpenWindow("PS2 port", 320, 240));
   ASSERT_TRUE(test::Eventually([] { return WindowFrameWork() && GameWindowFocused(); }));

@@ -1,0 +1,7 @@
+#include "support/display/window_process.h"
+
+namespace test {
+
+void PrepareForWindows() {}  // Neither sanitizers nor X here.
+
+}  // namespace test
