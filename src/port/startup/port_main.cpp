@@ -15,6 +15,8 @@
 #include "port/wiring/audio.h"
 #include "runtime/core/function_table.h"
 #include "runtime/core/sdk_routines.h"
+#include "updater/leftovers.h"
+#include "updater/startup.h"
 
 namespace ps2host {
 namespace {
@@ -26,6 +28,14 @@ void RegisterGame(const GameCode& game) {
   // TODO(video): SetSdkLibraryBinder with the MPEG library's binder.
   InstallSdkOverrides(game.functions);
   if (game.install) game.install();
+}
+
+// The update is installed beside the executable, wherever the data directory lies.
+bool CheckForUpdateBeforeStart(const Directories& directories) {
+  const AppInfo app = ThisApp();
+  const gv2::updater::UpdateGame game{app.title, app.version, app.executable,
+                                      gv2::updater::DefaultRepository(), "GV2BH-PC"};
+  return gv2::updater::CheckForUpdate(gv2::updater::PathFromUtf8(directories.exe_dir), game);
 }
 
 int RunHostWith(std::span<const std::string> arguments) {
@@ -52,7 +62,7 @@ int RunForPlayer(const std::string& program, const PortOptions& options) {
 
   if (!StartedByOutsideLauncher()) {
     InstallCrashHandler(directories.data_dir, directories.LogName(), ThisApp());
-    // TODO(updater): return kExitSuccess when CheckForUpdate has started a newer release.
+    if (CheckForUpdateBeforeStart(directories)) return kExitSuccess;
   }
   const int exit_code = RunHostWith(arguments);
   if (exit_code != kExitSuccess) ReportStoppedRun(exit_code);

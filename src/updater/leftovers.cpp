@@ -1,0 +1,113 @@
+#include "updater/leftovers.h"
+
+#include <fstream>
+#include <set>
+
+#include "updater/text.h"
+
+namespace gv2::updater {
+
+namespace fs = std::filesystem;
+
+fs::path PathFromUtf8(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8FromPath(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+bool MakeStagingFolder(const fs::path& install_folder, std::string& error) {
+  const fs::path staging = install_folder / kStagingFolder;
+  std::error_code failure;
+  // Whatever stands at the name goes: an interrupted update of ours, or a stray file.
+  fs::remove_all(staging, failure);
+  if (!fs::create_directories(staging, failure)) {
+    error = failure ? failure.message() : "the folder is still there";
+    return false;
+  }
+  std::ofstream mark(staging / kStagingMark);
+  if (!mark) {
+    error = "the folder cannot be written";
+    return false;
+  }
+  return true;
+}
+
+void RemoveStagingFolder(const fs::path& install_folder) {
+  const fs::path staging = install_folder / kStagingFolder;
+  std::error_code failure;
+  if (fs::is_directory(fs::symlink_status(staging, failure)) &&
+      fs::exists(staging / kStagingMark, failure)) {
+    fs::remove_all(staging, failure);
+  }
+}
+
+namespace {
+
+std::vector<std::string> ReadRecord(const fs::path& install_folder) {
+  std::vector<std::string> lines;
+  std::ifstream record(install_folder / kLeftoversRecord);
+  std::string line;
+  while (std::getline(record, line)) {
+    if (!TrimBlanks(line).empty()) lines.emplace_back(TrimBlanks(line));
+  }
+  return lines;
+}
+
+bool WriteRecord(const fs::path& install_folder, const std::vector<std::string>& lines) {
+  const fs::path path = install_folder / kLeftoversRecord;
+  std::error_code failure;
+  if (lines.empty()) {
+    fs::remove(path, failure);
+    return !failure;
+  }
+  std::ofstream record(path, std::ios::trunc);
+  for (const std::string& line : lines) record << line << '\n';
+  return static_cast<bool>(record.flush());
+}
+
+// A recorded name stays inside the install folder and is one of our aside files.
+bool IsRecordable(const fs::path& relative) {
+  if (relative.empty() || relative.is_absolute() || relative.has_root_name()) return false;
+  for (const fs::path& part : relative) {
+    if (part == "..") return false;
+  }
+  return Utf8FromPath(relative).ends_with(".old");
+}
+
+}  // namespace
+
+bool RecordLeftovers(const fs::path& install_folder, const std::vector<fs::path>& relative_paths) {
+  std::vector<std::string> lines = ReadRecord(install_folder);
+  std::set<std::string> known(lines.begin(), lines.end());
+  for (const fs::path& relative : relative_paths) {
+    const std::string line = Utf8FromPath(relative.generic_u8string());
+    if (IsRecordable(relative) && known.insert(line).second) lines.push_back(line);
+  }
+  return WriteRecord(install_folder, lines);
+}
+
+void RemoveRecordedLeftovers(const fs::path& install_folder,
+                             const std::function<void(const std::string&)>& removed) {
+  std::vector<std::string> kept;
+  for (const std::string& line : ReadRecord(install_folder)) {
+    const fs::path relative = PathFromUtf8(line);
+    if (!IsRecordable(relative)) continue;
+    const fs::path path = install_folder / relative;
+    std::error_code failure;
+    const fs::file_status status = fs::symlink_status(path, failure);
+    if (!fs::exists(status)) continue;
+    if (!fs::is_regular_file(status)) continue;  // not ours any more
+    if (fs::remove(path, failure)) {
+      if (removed) removed(Utf8FromPath(path.filename()));
+    } else {
+      kept.push_back(line);  // in use, perhaps: next time
+    }
+  }
+  WriteRecord(install_folder, kept);
+  RemoveStagingFolder(install_folder);
+}
+
+}  // namespace gv2::updater

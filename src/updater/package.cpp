@@ -1,0 +1,192 @@
+#include "updater/package.h"
+
+#include <chrono>
+
+#include "base/text.h"
+#include "platform/process.h"
+#include "updater/leftovers.h"
+#include "updater/releases.h"
+#include "updater/text.h"
+
+namespace gv2::updater {
+
+namespace fs = std::filesystem;
+using ps2host::Format;
+
+std::optional<std::string> FindListedDigest(std::string_view list, std::string_view asset_name) {
+  while (!list.empty()) {
+    const std::size_t end = list.find('\n');
+    std::string_view line = TrimBlanks(list.substr(0, end));
+    list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    if (line.size() < 66) continue;
+    const std::string digest = AsciiLower(line.substr(0, 64));
+    if (!IsLowerHexDigest(digest) || (line[64] != ' ' && line[64] != '\t')) continue;
+    std::string_view name = TrimBlanks(line.substr(65));
+    if (name.starts_with("*")) name.remove_prefix(1);
+    if (name.size() > 1 && name.starts_with("./")) name.remove_prefix(2);
+    if (name == asset_name) return digest;
+  }
+  return std::nullopt;
+}
+
+ExpectedDigest FetchExpectedSha256(const HttpsCall& base, const DigestSource& source) {
+  ExpectedDigest expected;
+  if (!source.sha256.empty()) {
+    expected.outcome = ExpectedDigest::kFound;
+    expected.sha256 = AsciiLower(source.sha256);
+    return expected;
+  }
+  if (source.sums_download_url.empty()) return expected;
+  HttpsCall call = base;
+  call.url = !call.token.empty() && !source.sums_api_url.empty() ? source.sums_api_url
+                                                                 : source.sums_download_url;
+  call.api = false;
+  call.on_size = nullptr;
+  std::string body, error;
+  call.on_chunk = [&](const u8* data, u64 size) {
+    return CollectBody(body, data, size, kChecksumListLimit);
+  };
+  if (!HttpsRequest(call, error)) {
+    expected.outcome = base.cancel && base.cancel->load() ? ExpectedDigest::kCancelled
+                                                          : ExpectedDigest::kListUnreadable;
+    return expected;
+  }
+  if (const auto digest = FindListedDigest(body, source.asset_name)) {
+    expected.outcome = ExpectedDigest::kFound;
+    expected.sha256 = *digest;
+  }
+  return expected;
+}
+
+bool IsSafeArchivePath(std::string_view line) {
+  const std::string_view name = TrimBlanks(line);
+  if (name.empty()) return true;
+  if (name.front() == '/' || name.front() == '\\') return false;
+  if (name.size() >= 2 && name[1] == ':') return false;
+  for (std::string_view part : ps2host::SplitAtAny(name, "/\\")) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+int RunProcessCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                       u32 timeout_ms, std::string* output, u64 output_limit) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  const auto left = [&] {
+    return std::max<std::int64_t>(
+        0, std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count());
+  };
+  std::string error;
+  platform::ProcessOptions options;
+  options.output = output ? platform::ChildOutput::kCapture : platform::ChildOutput::kDiscard;
+  auto child = platform::Process::Start(program, arguments, options, error);
+  if (!child) return -1;
+  bool over = false;
+  if (output) {
+    // The time limit covers the reading too: a child that keeps its output open is ended.
+    while (true) {
+      const auto piece = child->Read(left());
+      if (!piece) break;
+      output->append(*piece);
+      if (output->size() > output_limit || (piece->empty() && left() == 0)) {
+        over = true;
+        break;
+      }
+    }
+  }
+  const auto code = over ? std::nullopt : child->Wait(left());
+  if (!code) {
+    child->Kill();
+    child->Wait();
+    return -1;
+  }
+  return *code;
+}
+
+namespace {
+
+bool PathExists(const fs::path& path) {
+  std::error_code failure;
+  return fs::exists(fs::symlink_status(path, failure));
+}
+
+// Only folders and plain files, each with a single name, may come out of an archive.
+bool HoldsOnlyPlainFiles(const fs::path& folder) {
+  std::error_code failure;
+  fs::recursive_directory_iterator walk(folder, failure), end;
+  if (failure) return false;
+  for (; walk != end; walk.increment(failure)) {
+    if (failure) return false;
+    const fs::file_status status = walk->symlink_status(failure);
+    if (failure) return false;
+    if (fs::is_directory(status)) continue;
+    if (!fs::is_regular_file(status) || walk->hard_link_count(failure) != 1 || failure) {
+      return false;
+    }
+  }
+  return !failure;
+}
+
+}  // namespace
+
+UnpackResult UnpackPackage(const fs::path& staging, const fs::path& archive,
+                           const std::string& executable, const std::string& tar_program,
+                           Voice voice) {
+  const bool launcher = voice == Voice::kLauncher;
+  UnpackResult result;
+  const fs::path unpack = staging / "new";
+  std::error_code failure;
+  fs::create_directories(unpack, failure);
+
+  const bool named_by_path = tar_program.find_first_of("/\\") != std::string::npos;
+  if (tar_program.empty() || (named_by_path && !PathExists(PathFromUtf8(tar_program)))) {
+    result.error = launcher ? "Windows tar.exe is missing (requires Windows 10 1803 or newer)."
+                            : "Windows' tar.exe is missing (Windows 10 1803 or later has it)";
+    return result;
+  }
+  const std::string archive_text = Utf8FromPath(archive);
+  std::string listing;
+  const int listed = RunProcessCaptured(tar_program, {"-tf", archive_text}, 60000, &listing);
+  if (listed != 0) {
+    result.error = launcher ? "Could not inspect downloaded zip archive."
+                            : Format("could not list the download (tar: %d)", listed);
+    return result;
+  }
+  for (std::string_view line : ps2host::Split(listing, '\n')) {
+    if (!IsSafeArchivePath(line)) {
+      result.error =
+          launcher ? "Archive contains an unsafe path." : "the download holds an unsafe path";
+      return result;
+    }
+  }
+  const int unpacked = RunProcessCaptured(
+      tar_program, {"-xf", archive_text, "-C", Utf8FromPath(unpack)}, 120000, nullptr);
+  if (unpacked != 0) {
+    result.error = launcher ? Format("Could not unpack zip archive (tar exit %d).", unpacked)
+                            : Format("could not unpack the download (tar: %d)", unpacked);
+    return result;
+  }
+  if (!HoldsOnlyPlainFiles(unpack)) {
+    result.error =
+        launcher ? "Archive contains an unsafe path." : "the download holds an unsafe path";
+    return result;
+  }
+
+  result.root = unpack;
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator it(unpack, failure), end; !failure && it != end;
+       it.increment(failure)) {
+    entries.push_back(*it);
+  }
+  if (entries.size() == 1 && entries[0].is_directory(failure)) result.root = entries[0].path();
+  if (!PathExists(result.root / PathFromUtf8(executable))) {
+    result.error = launcher ? "Downloaded archive does not contain " + executable + "."
+                            : "the download has no " + executable;
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace gv2::updater

@@ -1,0 +1,66 @@
+// The package's checks: its published digest, the member names of the archive, unpacking with the
+// system's tar, and the staged install with its way back. Each blocks the calling thread.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/types.h"
+#include "updater/https.h"
+#include "updater/records.h"
+
+namespace gv2::updater {
+
+inline constexpr u64 kChecksumListLimit = 1024 * 1024;
+
+struct DigestSource {
+  std::string asset_name;
+  std::string sha256;  // the asset's own, as the release list gave it
+  std::string sums_download_url;
+  std::string sums_api_url;
+};
+
+struct ExpectedDigest {
+  enum Outcome { kFound, kNonePublished, kListUnreadable, kCancelled };
+  Outcome outcome = kNonePublished;
+  std::string sha256;  // lower case
+};
+
+// The asset's own digest first, else the line for the asset in the release's checksum list.
+ExpectedDigest FetchExpectedSha256(const HttpsCall& base, const DigestSource& source);
+
+// The digest of the checksum list's line for `asset_name`, if it has one.
+std::optional<std::string> FindListedDigest(std::string_view list, std::string_view asset_name);
+
+// One line of tar's listing: false for an absolute name, a drive and a ".." component.
+bool IsSafeArchivePath(std::string_view line);
+
+// Runs a program with arguments (never through a shell) and waits at most `timeout_ms`. The exit
+// code, or -1 when it did not start, ran over its time, or wrote more than `output_limit` bytes.
+int RunProcessCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                       u32 timeout_ms, std::string* output, u64 output_limit = 4 << 20);
+
+// Unpacks `archive` into staging/new after checking its member names, refuses links and any file
+// outside the folder, and finds the package root that holds the executable.
+struct UnpackResult {
+  bool ok = false;
+  std::filesystem::path root;
+  std::string error;
+};
+UnpackResult UnpackPackage(const std::filesystem::path& staging,
+                           const std::filesystem::path& archive, const std::string& executable,
+                           const std::string& tar_program, Voice voice);
+
+// Copies every file of the staged tree into the install folder. A file that is replaced is first
+// renamed aside under ".old"; after any failure every step is undone. `fail_step`, for tests, is
+// asked before each change and makes it fail when it answers true.
+bool InstallStagedFiles(const std::filesystem::path& staging_root,
+                        const std::filesystem::path& install_folder, std::string& error,
+                        Voice voice = Voice::kLauncher,
+                        const std::function<bool()>& fail_step = nullptr);
+
+}  // namespace gv2::updater

@@ -1,0 +1,14 @@
+#include "updater/records.h"
+
+#ifndef GV2_UPDATE_API_HOST
+#define GV2_UPDATE_API_HOST "api.github.com"
+#endif
+
+namespace gv2::updater {
+
+// The libarchive tar reads zip archives; GNU tar does not.
+Service DefaultService() { return {GV2_UPDATE_API_HOST, "", "bsdtar"}; }
+
+std::string ExecutableFileName(std::string_view base_name) { return std::string(base_name); }
+
+}  // namespace gv2::updater
