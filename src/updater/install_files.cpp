@@ -15,7 +15,7 @@ using ps2host::Format;
 namespace {
 
 struct Change {
-  enum Kind { kCreatedFolder, kCreatedFile, kMovedAside } kind;
+  enum Kind { kCreatedFolder, kCreatedFile, kMovedAside, kDisplaced } kind;
   fs::path target;
   fs::path aside;
 };
@@ -78,6 +78,12 @@ class Installer {
                      : Format("could not %s %s (%d)", what, name.c_str(), code);
   }
 
+  std::string MoveText(const fs::path& path, int code) const {
+    const std::string name = Utf8FromPath(path.filename());
+    return launcher_ ? Format("Could not move %s aside (%d).", name.c_str(), code)
+                     : Format("could not move %s aside (%d)", name.c_str(), code);
+  }
+
   bool Injected(std::error_code& failure) const {
     if (fail_step_ && fail_step_()) {
       failure = std::make_error_code(std::errc::io_error);
@@ -112,12 +118,19 @@ class Installer {
     if (fs::exists(status)) {
       fs::path aside = target;
       aside += ".old";
-      fs::remove(aside, failure);
+      // An aside file of an earlier update makes way, and comes back if this install fails.
+      if (fs::exists(fs::symlink_status(aside, failure))) {
+        fs::path displaced = aside;
+        displaced += ".displaced";
+        fs::remove(displaced, failure);
+        if (Injected(failure) || (fs::rename(aside, displaced, failure), failure)) {
+          error = MoveText(aside, failure.value());
+          return false;
+        }
+        changes_.push_back({Change::kDisplaced, aside, displaced});
+      }
       if (Injected(failure) || (fs::rename(target, aside, failure), failure)) {
-        error = launcher_ ? Format("Could not move %s aside (%d).",
-                                   Utf8FromPath(target.filename()).c_str(), failure.value())
-                          : Format("could not move %s aside (%d)",
-                                   Utf8FromPath(target.filename()).c_str(), failure.value());
+        error = MoveText(target, failure.value());
         return false;
       }
       changes_.push_back({Change::kMovedAside, target, aside});
@@ -140,7 +153,8 @@ class Installer {
       switch (change->kind) {
         case Change::kCreatedFolder: fs::remove(change->target, failure); break;
         case Change::kCreatedFile: fs::remove(change->target, failure); break;
-        case Change::kMovedAside: fs::rename(change->aside, change->target, failure); break;
+        case Change::kMovedAside:
+        case Change::kDisplaced: fs::rename(change->aside, change->target, failure); break;
       }
       if (failure) unrestored.push_back(Utf8FromPath(change->target.filename()));
     }
@@ -154,8 +168,9 @@ class Installer {
   void Finish() {
     std::vector<fs::path> recorded;
     for (const Change& change : changes_) {
-      if (change.kind != Change::kMovedAside) continue;
       std::error_code failure;
+      if (change.kind == Change::kDisplaced) fs::remove(change.aside, failure);
+      if (change.kind != Change::kMovedAside) continue;
       if (!KeepsAsideFile(change.target) && fs::remove(change.aside, failure)) continue;
       recorded.push_back(change.aside.lexically_relative(install_));
     }

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/files/scratch.h"
+#include "updater/leftovers.h"
+#include "updater/package.h"
+
+namespace gv2::updater {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> Tree(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().lexically_relative(folder).generic_string();
+    files[name] = entry.is_directory() ? "/" : test::ReadText(entry.path().string());
+  }
+  return files;
+}
+
+class StagedInstall : public testing::Test {
+ protected:
+  void SetUp() override {
+    scratch.Write("staged/gv2bh.exe", "new exe");
+    scratch.Write("staged/Core.Dll", "new core");
+    scratch.Write("staged/readme.txt", "new readme");
+    scratch.Write("staged/tools/new.dll", "new tool");
+    scratch.Write("staged/data/deep/pack.bin", "new data");
+    fs::create_directories(scratch / "staged/empty");
+  }
+
+  void MakeInstallation() {
+    fs::remove_all(install);
+    scratch.Write("install/gv2bh.exe", "old exe");
+    scratch.Write("install/gv2bh.exe.old", "older exe");
+    scratch.Write("install/Core.Dll", "old core");
+    scratch.Write("install/readme.txt", "old readme");
+    scratch.Write("install/pc_settings.ini", "aspect=16:9");
+    scratch.Write("install/cards/card0.ps2", "card");
+  }
+
+  test::ScratchDirectory scratch;
+  const std::string staged = scratch / "staged", install = scratch / "install";
+};
+
+TEST_F(StagedInstall, ReplacesFilesAndKeepsTheRest) {
+  MakeInstallation();
+  std::string error = "untouched";
+  ASSERT_TRUE(InstallStagedFiles(staged, install, error));
+  EXPECT_EQ(error, "untouched");
+  const auto after = Tree(install);
+  EXPECT_EQ(after.at("gv2bh.exe"), "new exe");
+  EXPECT_EQ(after.at("gv2bh.exe.old"), "old exe");
+  EXPECT_EQ(after.at("Core.Dll.old"), "old core");
+  EXPECT_EQ(after.at("readme.txt"), "new readme");
+  EXPECT_EQ(after.count("readme.txt.old"), 0u);  // nothing holds it: gone at once
+  EXPECT_EQ(after.at("tools/new.dll"), "new tool");
+  EXPECT_EQ(after.at("data/deep/pack.bin"), "new data");
+  EXPECT_EQ(after.at("pc_settings.ini"), "aspect=16:9");
+  EXPECT_EQ(after.at("cards/card0.ps2"), "card");
+  EXPECT_EQ(after.count("empty"), 0u);
+
+  // The clean-up removes the aside files it recorded, and nothing else of such a name.
+  scratch.Write("install/notes.old", "mine");
+  fs::create_directories(scratch / "install/backup.old");
+  fs::create_directories(scratch / "install/update");
+  RemoveRecordedLeftovers(install, nullptr);
+  const auto cleaned = Tree(install);
+  EXPECT_EQ(cleaned.count("gv2bh.exe.old"), 0u);
+  EXPECT_EQ(cleaned.count("Core.Dll.old"), 0u);
+  EXPECT_EQ(cleaned.at("notes.old"), "mine");
+  EXPECT_EQ(cleaned.count("backup.old"), 1u);
+  EXPECT_EQ(cleaned.count("update"), 1u);  // not made by the updater
+  EXPECT_EQ(cleaned.count(kLeftoversRecord), 0u);
+}
+
+TEST_F(StagedInstall, AFailureAtAnyStepLeavesTheInstallationAsItWas) {
+  MakeInstallation();
+  int steps = 0;
+  std::string error;
+  const std::function<bool()> count = [&] { return ++steps, false; };
+  ASSERT_TRUE(InstallStagedFiles(staged, install, error, Voice::kLauncher, count));
+  ASSERT_GT(steps, 8);
+
+  for (int failing = 0; failing < steps; ++failing) {
+    SCOPED_TRACE("failing step " + std::to_string(failing));
+    MakeInstallation();
+    const auto before = Tree(install);
+    int step = 0;
+    const std::function<bool()> fail = [&] { return step++ == failing; };
+    error.clear();
+    EXPECT_FALSE(InstallStagedFiles(staged, install, error, Voice::kLauncher, fail));
+    EXPECT_TRUE(error.starts_with("Could not ")) << error;
+    EXPECT_EQ(Tree(install), before);
+  }
+}
+
+TEST_F(StagedInstall, ReportsInEachVoice) {
+  MakeInstallation();
+  std::string error;
+  const std::function<bool()> fail_first = [] { return true; };
+  EXPECT_FALSE(InstallStagedFiles(staged, install, error, Voice::kStartUp, fail_first));
+  EXPECT_TRUE(error.starts_with("could not ")) << error;
+  EXPECT_FALSE(error.ends_with("."));
+  EXPECT_FALSE(InstallStagedFiles(scratch / "missing", install, error));
+  EXPECT_TRUE(error.starts_with("Could not read unpacked update (")) << error;
+}
+
+}  // namespace
+}  // namespace gv2::updater
