@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A release service for the updater's tests, on loopback only.
 
-  release_server.py serve CERT KEY ROUTES LOG   prints "port N", then answers until killed
+  release_server.py serve CERT KEY ROUTES LOG PORTFILE   writes its port, then answers until killed
   release_server.py zip OUT NAME=FILE... [link:NAME=TARGET]...
 
 ROUTES is a JSON object read at every request: path (without the query) to
@@ -10,6 +10,7 @@ ROUTES is a JSON object read at every request: path (without the query) to
 authorization header.
 """
 import http.server
+import os
 import json
 import ssl
 import stat
@@ -18,7 +19,7 @@ import time
 import zipfile
 
 
-def serve(cert, key, routes_path, log_path):
+def serve(cert, key, routes_path, log_path, port_path):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
 
@@ -69,7 +70,9 @@ def serve(cert, key, routes_path, log_path):
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
     server.socket = context.wrap_socket(server.socket, server_side=True)
-    print("port", server.server_address[1], flush=True)
+    with open(port_path + ".new", "w") as port_file:
+        port_file.write(str(server.server_address[1]))
+    os.replace(port_path + ".new", port_path)
     server.serve_forever()
 
 
@@ -92,6 +95,6 @@ def make_zip(out, entries):
 
 if __name__ == "__main__":
     if sys.argv[1] == "serve":
-        serve(*sys.argv[2:6])
+        serve(*sys.argv[2:7])
     else:
         make_zip(sys.argv[2], sys.argv[3:])

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "platform/environment.h"
-#include "release_service.h"
 #include "support/log/log_capture.h"
 #include "updater/download.h"
 #include "updater/install.h"
 #include "updater/leftovers.h"
+#include "updater/release_service.h"
 #include "updater/releases.h"
 #include "updater/startup.h"
 

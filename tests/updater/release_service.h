@@ -49,6 +49,14 @@ void MakeZip(const std::string& out, const std::vector<std::string>& entries);
 std::string JsonText(const std::string& text);  // quoted and escaped
 std::string Sha256OfFile(const std::string& path);
 
+// The tools run natively: under Wine they are the host's programs, and a path handed to them must
+// be the host's name of the file.
+std::string ToolProgram(const std::string& name);
+std::string ToolPath(const std::string& path);
+// Makes the client trust the authority: returns the file to hand it, or empty where the client
+// trusts only the system's store and the authority has been added there.
+std::string TrustAuthority(const std::string& authority);
+
 // Every file below a folder with its contents, for comparing an installation before and after.
 std::map<std::string, std::string> Snapshot(const std::string& folder);
 

@@ -1,10 +1,12 @@
-#include "release_service.h"
+#include "updater/release_service.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "base/sha256.h"
 #include "base/text.h"
@@ -20,25 +22,28 @@ Certificates::Certificates(const ScratchDirectory& scratch) {
   key = scratch / "server.key";
   stranger = scratch / "stranger.pem";
   stranger_key = scratch / "stranger.key";
-  const std::vector<std::string> ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                                       "-nodes"};
-  auto with = [&](std::vector<std::string> head, const std::vector<std::string>& tail) {
-    head.insert(head.begin() + 1, ec.begin(), ec.end());
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
+  const std::string request = scratch / "server.csr";
+  const std::string extensions =
+      scratch.Write("server.ext", "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
+  const std::string openssl = ToolProgram("openssl");
+  const std::vector<std::string> new_key = {"-newkey", "ec", "-pkeyopt",
+                                            "ec_paramgen_curve:prime256v1", "-nodes"};
+  const auto request_with = [&](std::vector<std::string> tail) {
+    std::vector<std::string> arguments = {"req"};
+    arguments.insert(arguments.end(), new_key.begin(), new_key.end());
+    arguments.insert(arguments.end(), tail.begin(), tail.end());
+    RunTool(openssl, arguments);
   };
-  RunTool("openssl", with({"req", "-x509"}, {"-keyout", authority_key, "-out", authority, "-days",
-                                             "2", "-subj", "/CN=Updater test authority", "-addext",
-                                             "basicConstraints=critical,CA:TRUE", "-addext",
-                                             "keyUsage=critical,keyCertSign"}));
-  const std::string request = scratch / "server.csr", extensions = scratch / "server.ext";
-  scratch.Write("server.ext", "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
-  RunTool("openssl", with({"req"}, {"-keyout", key, "-out", request, "-subj", "/CN=127.0.0.1"}));
-  RunTool("openssl", {"x509", "-req", "-in", request, "-CA", authority, "-CAkey", authority_key,
-                      "-CAcreateserial", "-out", cert, "-days", "2", "-extfile", extensions});
-  RunTool("openssl", with({"req", "-x509"}, {"-keyout", stranger_key, "-out", stranger, "-days",
-                                             "2", "-subj", "/CN=127.0.0.1", "-addext",
-                                             "subjectAltName=IP:127.0.0.1,DNS:localhost"}));
+  request_with({"-x509", "-keyout", ToolPath(authority_key), "-out", ToolPath(authority), "-days",
+                "2", "-subj", "/CN=Updater test authority", "-addext",
+                "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign"});
+  request_with({"-keyout", ToolPath(key), "-out", ToolPath(request), "-subj", "/CN=127.0.0.1"});
+  RunTool(openssl, {"x509", "-req", "-in", ToolPath(request), "-CA", ToolPath(authority), "-CAkey",
+                    ToolPath(authority_key), "-CAcreateserial", "-out", ToolPath(cert), "-days",
+                    "2", "-extfile", ToolPath(extensions)});
+  request_with({"-x509", "-keyout", ToolPath(stranger_key), "-out", ToolPath(stranger), "-days",
+                "2", "-subj", "/CN=127.0.0.1", "-addext",
+                "subjectAltName=IP:127.0.0.1,DNS:localhost"});
 }
 
 ReleaseServer::ReleaseServer(const ScratchDirectory& scratch, const std::string& name,
@@ -46,18 +51,18 @@ ReleaseServer::ReleaseServer(const ScratchDirectory& scratch, const std::string&
     : routes_(scratch / (name + "-routes.json")), log_(scratch / (name + "-requests.log")) {
   SetRoutes({});
   scratch.Write(name + "-requests.log", "");
+  const std::string port_file = scratch / (name + "-port");
   std::string error;
-  process_ =
-      platform::Process::Start("python3", {GV2_RELEASE_SERVER, "serve", cert, key, routes_, log_},
-                               {platform::ChildOutput::kCapture, ""}, error);
+  process_ = platform::Process::Start(ToolProgram("python3"),
+                                      {GV2_RELEASE_SERVER, "serve", ToolPath(cert), ToolPath(key),
+                                       ToolPath(routes_), ToolPath(log_), ToolPath(port_file)},
+                                      {platform::ChildOutput::kDiscard, ""}, error);
   if (!process_) throw std::runtime_error("the release server did not start: " + error);
-  std::string output;
-  while (output.find('\n') == std::string::npos) {
-    const auto piece = process_->Read(10'000'000'000);
-    if (!piece || piece->empty()) throw std::runtime_error("no port from the server: " + output);
-    output += *piece;
+  for (int i = 0; i < 200 && port_ == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream(port_file) >> port_;
   }
-  port_ = std::stoi(output.substr(output.find("port ") + 5));
+  if (port_ == 0) throw std::runtime_error("the release server gave no port");
 }
 
 ReleaseServer::~ReleaseServer() {
@@ -98,9 +103,9 @@ std::vector<Request> ReleaseServer::Requests() const {
 }
 
 void MakeZip(const std::string& out, const std::vector<std::string>& entries) {
-  std::vector<std::string> arguments = {GV2_RELEASE_SERVER, "zip", out};
+  std::vector<std::string> arguments = {GV2_RELEASE_SERVER, "zip", ToolPath(out)};
   arguments.insert(arguments.end(), entries.begin(), entries.end());
-  RunTool("python3", arguments);
+  RunTool(ToolProgram("python3"), arguments);
 }
 
 std::string JsonText(const std::string& text) {
