@@ -1,4 +1,5 @@
 // The HTTPS client against a release service on loopback: libcurl natively, WinHTTP under Wine.
+// The hosts are named: the Windows client matches a certificate by name, not by address.
 #include <gtest/gtest.h>
 
 #include "platform/environment.h"
@@ -21,7 +22,7 @@ class Client : public testing::Test {
   void SetUp() override { platform::UnsetEnv("PS2HOST_GITHUB_TOKEN"); }
 
   Service TheService(const test::ReleaseServer& server) const {
-    return {"127.0.0.1:" + std::to_string(server.port()), authority, ""};
+    return {"localhost:" + std::to_string(server.port()), authority, ""};
   }
 
   HttpsCall Call(const std::string& url) const {
@@ -65,7 +66,7 @@ TEST_F(Client, SendsTheTokenToTheServiceAlone) {
   Download download;
   std::string error;
   ASSERT_TRUE(DownloadPackage(
-      Call(api.Address() + "/asset"), PathFromUtf8(scratch / "copy.zip"), body.size(),
+      Call(api.Address("localhost") + "/asset"), PathFromUtf8(scratch / "copy.zip"), body.size(),
       [](const Download&) { return true; }, download, error))
       << error;
   EXPECT_EQ(download.written, body.size());
@@ -86,16 +87,16 @@ TEST_F(Client, RefusesWhatItCannotTrust) {
   };
   test::ReleaseServer stranger(scratch, "stranger", certificates.stranger,
                                certificates.stranger_key);
-  EXPECT_FALSE(fetch(stranger.Address() + "/x"));
-  EXPECT_TRUE(error.starts_with("Could not reach 127.0.0.1 (")) << error;
+  EXPECT_FALSE(fetch(stranger.Address("localhost") + "/x"));
+  EXPECT_TRUE(error.starts_with("Could not reach localhost (")) << error;
   EXPECT_TRUE(stranger.Requests().empty());
 
   api.SetRoutes({{"/plain", Route("\"status\": 302, \"location\": \"http://127.0.0.1:9/\"")},
                  {"/gone", Route("\"status\": 404")}});
-  EXPECT_FALSE(fetch(api.Address() + "/plain"));
+  EXPECT_FALSE(fetch(api.Address("localhost") + "/plain"));
   EXPECT_EQ(error, "Refused non-HTTPS URL.");
-  EXPECT_FALSE(fetch(api.Address() + "/gone"));
-  EXPECT_EQ(error, "127.0.0.1 returned HTTP 404.");
+  EXPECT_FALSE(fetch(api.Address("localhost") + "/gone"));
+  EXPECT_EQ(error, "localhost returned HTTP 404.");
   for (const char* url : {"", "https://", "HTTPS://127.0.0.1/", "https://a/\nb"}) {
     EXPECT_FALSE(fetch(url));
     EXPECT_EQ(error, "Refused non-HTTPS URL.") << url;

@@ -12,9 +12,11 @@ authorization header.
 import http.server
 import os
 import json
+import socket
 import ssl
 import stat
 import sys
+import threading
 import time
 import zipfile
 
@@ -65,15 +67,41 @@ def serve(cert, key, routes_path, log_path, port_path):
             self.end_headers()
             self.wfile.write(body)
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
+    context.maximum_version = ssl.TLSVersion.TLSv1_2  # what every client here speaks
+
+    class Server6(http.server.ThreadingHTTPServer):
+        address_family = socket.AF_INET6
+
+    # "localhost" may mean either loopback address: one port on both.
+    for _ in range(50):
+        servers = [Server6(("::1", 0), Handler)]
+        try:
+            servers.append(http.server.ThreadingHTTPServer(
+                ("127.0.0.1", servers[0].server_address[1]), Handler))
+            break
+        except OSError:
+            servers[0].server_close()
+    for server in servers:
+        server.daemon_threads = True
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     with open(port_path + ".new", "w") as port_file:
-        port_file.write(str(server.server_address[1]))
+        port_file.write(str(servers[0].server_address[1]))
     os.replace(port_path + ".new", port_path)
-    server.serve_forever()
+
+    # A server that its test can no longer stop ends when the test's folder goes, or at the latest
+    # after five minutes.
+    def watch():
+        started = time.monotonic()
+        folder = os.path.dirname(os.path.abspath(routes_path))
+        while os.path.isdir(folder) and time.monotonic() - started < 300:
+            time.sleep(0.25)
+        os._exit(0)
+
+    threading.Thread(target=watch, daemon=True).start()
+    threading.Thread(target=servers[1].serve_forever, daemon=True).start()
+    servers[0].serve_forever()
 
 
 def make_zip(out, entries):

@@ -8,12 +8,33 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/files.h"
 #include "base/sha256.h"
 #include "base/text.h"
 
 namespace test {
 
+using ps2host::FileName;
 namespace fs = std::filesystem;
+
+namespace {
+
+// A host program started under Wine is not waited for and its exit code does not come back, so the
+// file it writes is what tells that it is done.
+void RunUntilWritten(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& file, const std::string& last_text) {
+  Run(program, arguments);
+  for (int i = 0; i < 400; ++i) {
+    std::ifstream written(file);
+    const std::string text((std::istreambuf_iterator<char>(written)),
+                           std::istreambuf_iterator<char>());
+    if (text.find(last_text) != std::string::npos) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  throw std::runtime_error(program + " did not write " + file);
+}
+
+}  // namespace
 
 Certificates::Certificates(const ScratchDirectory& scratch) {
   authority = scratch / "authority.pem";
@@ -26,24 +47,28 @@ Certificates::Certificates(const ScratchDirectory& scratch) {
   const std::string extensions =
       scratch.Write("server.ext", "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
   const std::string openssl = ToolProgram("openssl");
-  const std::vector<std::string> new_key = {"-newkey", "ec", "-pkeyopt",
-                                            "ec_paramgen_curve:prime256v1", "-nodes"};
-  const auto request_with = [&](std::vector<std::string> tail) {
+  const std::vector<std::string> new_key = {"-newkey", "rsa:2048", "-nodes"};
+  const auto request_with = [&](std::vector<std::string> tail, const std::string& out) {
     std::vector<std::string> arguments = {"req"};
     arguments.insert(arguments.end(), new_key.begin(), new_key.end());
     arguments.insert(arguments.end(), tail.begin(), tail.end());
-    RunTool(openssl, arguments);
+    RunUntilWritten(openssl, arguments, out, "-----END");
   };
   request_with({"-x509", "-keyout", ToolPath(authority_key), "-out", ToolPath(authority), "-days",
-                "2", "-subj", "/CN=Updater test authority", "-addext",
-                "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign"});
-  request_with({"-keyout", ToolPath(key), "-out", ToolPath(request), "-subj", "/CN=127.0.0.1"});
-  RunTool(openssl, {"x509", "-req", "-in", ToolPath(request), "-CA", ToolPath(authority), "-CAkey",
-                    ToolPath(authority_key), "-CAcreateserial", "-out", ToolPath(cert), "-days",
-                    "2", "-extfile", ToolPath(extensions)});
-  request_with({"-x509", "-keyout", ToolPath(stranger_key), "-out", ToolPath(stranger), "-days",
-                "2", "-subj", "/CN=127.0.0.1", "-addext",
-                "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+                "2", "-subj", "/CN=Updater test authority " + FileName(scratch.path()), "-addext",
+                "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign"},
+               authority);
+  request_with({"-keyout", ToolPath(key), "-out", ToolPath(request), "-subj", "/CN=localhost"},
+               request);
+  RunUntilWritten(openssl,
+                  {"x509", "-req", "-in", ToolPath(request), "-CA", ToolPath(authority), "-CAkey",
+                   ToolPath(authority_key), "-CAcreateserial", "-out", ToolPath(cert), "-days", "2",
+                   "-extfile", ToolPath(extensions)},
+                  cert, "-----END");
+  request_with(
+      {"-x509", "-keyout", ToolPath(stranger_key), "-out", ToolPath(stranger), "-days", "2",
+       "-subj", "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"},
+      stranger);
 }
 
 ReleaseServer::ReleaseServer(const ScratchDirectory& scratch, const std::string& name,

@@ -1,6 +1,7 @@
 // Under Wine the tools are the host's programs, started by their host path.
-#include <wincrypt.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <wincrypt.h>
 
 #include <stdexcept>
 
