@@ -18,11 +18,27 @@ std::string Utf8FromPath(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+namespace {
+
+bool IsOurStagingFolder(const fs::path& staging) {
+  std::error_code failure;
+  return fs::is_directory(fs::symlink_status(staging, failure)) &&
+         fs::is_regular_file(fs::symlink_status(staging / kStagingMark, failure));
+}
+
+}  // namespace
+
 bool MakeStagingFolder(const fs::path& install_folder, std::string& error) {
   const fs::path staging = install_folder / kStagingFolder;
   std::error_code failure;
-  // Whatever stands at the name goes: an interrupted update of ours, or a stray file.
-  fs::remove_all(staging, failure);
+  // An interrupted update of ours goes; anything else of that name is the player's and stays.
+  if (fs::exists(fs::symlink_status(staging, failure))) {
+    if (!IsOurStagingFolder(staging)) {
+      error = "\"update\" is in the way and was not made by the updater";
+      return false;
+    }
+    fs::remove_all(staging, failure);
+  }
   if (!fs::create_directories(staging, failure)) {
     error = failure ? failure.message() : "the folder is still there";
     return false;
@@ -38,10 +54,7 @@ bool MakeStagingFolder(const fs::path& install_folder, std::string& error) {
 void RemoveStagingFolder(const fs::path& install_folder) {
   const fs::path staging = install_folder / kStagingFolder;
   std::error_code failure;
-  if (fs::is_directory(fs::symlink_status(staging, failure)) &&
-      fs::exists(staging / kStagingMark, failure)) {
-    fs::remove_all(staging, failure);
-  }
+  if (IsOurStagingFolder(staging)) fs::remove_all(staging, failure);
 }
 
 namespace {

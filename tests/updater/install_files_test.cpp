@@ -97,6 +97,21 @@ TEST_F(StagedInstall, AFailureAtAnyStepLeavesTheInstallationAsItWas) {
   }
 }
 
+TEST_F(StagedInstall, StagesOnlyInAFolderOfItsOwn) {
+  std::string error;
+  scratch.Write("install/update/mine.txt", "the player's");
+  EXPECT_FALSE(MakeStagingFolder(install, error));
+  EXPECT_EQ(test::ReadText(scratch / "install/update/mine.txt"), "the player's");
+  fs::remove_all(scratch / "install/update");
+
+  ASSERT_TRUE(MakeStagingFolder(install, error)) << error;
+  scratch.Write("install/update/partial.zip", "left by an interrupted update");
+  ASSERT_TRUE(MakeStagingFolder(install, error)) << error;
+  EXPECT_FALSE(fs::exists(scratch / "install/update/partial.zip"));
+  RemoveStagingFolder(install);
+  EXPECT_FALSE(fs::exists(scratch / "install/update"));
+}
+
 TEST_F(StagedInstall, ReportsInEachVoice) {
   MakeInstallation();
   std::string error;
