@@ -345,6 +345,14 @@ TEST_F(Updates, CancelStopsTheDownload) {
   ExpectUntouched();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 long PeakResidentKib() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -373,7 +381,8 @@ TEST_F(Updates, MemoryDoesNotGrowWithThePackage) {
   ASSERT_TRUE(DownloadPackage(
       call, scratch / "copy.bin", 0, [](const Download&) { return true; }, download, error))
       << error;
-  EXPECT_LT(PeakResidentKib() - peak_before, 16 * 1024);
+  // The address sanitizer keeps freed memory in quarantine, so there the peak says nothing.
+  if (!kAddressSanitizer) EXPECT_LT(PeakResidentKib() - peak_before, 16 * 1024);
   EXPECT_EQ(download.written, 96u << 20);
   EXPECT_EQ(download.sha256, test::Sha256OfFile(big));
 }
