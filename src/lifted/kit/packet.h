@@ -2,8 +2,9 @@
 //
 //   PacketWriter packet(buffer);
 //   packet.Registers({{gs::Reg::kAlpha_1, kAdditive}, {gs::Reg::kTex0_1, texture}});
-//   packet.Gif(PackedTag(2, {gs::GifReg::kRgbaq, gs::GifReg::kXyzf2}, {.type =
-//   gs::PrimType::kLine})); packet.Copy(colour);
+//   const gs::Prim line{.type = gs::PrimType::kLine};
+//   packet.Gif(PackedTag(2, {gs::GifReg::kRgbaq, gs::GifReg::kXyzf2}, line));
+//   packet.Copy(colour);
 //   ...
 //   KickGifPacket(buffer, packet.Quadwords());
 //

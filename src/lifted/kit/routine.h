@@ -2,9 +2,9 @@
 //
 // A module lists its routines in a routines.def, one line each, sorted by entry:
 //
-//   ROUTINE(entry, guest bytes, result, Name, parameters...)  written, as Name::Body
-//   PENDING(entry, guest bytes, result, Name, parameters...)  not written yet; stops the run by
-//   name SAME_AS(entry, guest bytes, Name, Other)                  a second copy of Other's code
+//   ROUTINE(entry, guest bytes, result, Name, parameters...)   written, as Name::Body
+//   PENDING(entry, guest bytes, result, Name, parameters...)   not written: stops the run by name
+//   SAME_AS(entry, guest bytes, Name, Other)                   a second copy of Other's code
 //
 // A size of 0 means unknown. The function table is made from these lists (table.h).
 #pragma once

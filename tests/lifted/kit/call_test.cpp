@@ -129,6 +129,17 @@ TEST_F(Call, AJumpTableWordIsACaseATailCallOrTheEndOfTheRun) {
               HasSubstr("0x00001100 Vanish, a routine of the game that is not written yet"));
 }
 
+TEST_F(Call, APendingRoutineStopsTheRunByNameUntilItIsStubbed) {
+  Actors[0]->on_push = Vanish;
+  EXPECT_EQ(StopTextOf([&] { Push(Actors[0], 1, 1.0f); }),
+            "a call to 0x00001100 Vanish, a routine of the game that is not written yet");
+  EXPECT_EQ(Actors[0]->speed, F32(0.0f));
+
+  StubPending();
+  EXPECT_EQ(Push(Actors[0], 1, 1.0f), F32(1.0f));
+  EXPECT_EQ(StubCallNames(), std::vector<std::string>{"Vanish"});
+}
+
 TEST_F(Call, AKernelCallPassesItsNumberAndArguments) {
   ps2host::GetSyscallHooks().kernel_service = [](Context& caller, i32 number, i32& result) {
     result = number * caller.SignedWord(reg::a1);
