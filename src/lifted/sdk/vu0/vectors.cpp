@@ -38,7 +38,8 @@ void Vu0VectorDivide::Body(Ptr<Vec4> result, Ptr<Vec4> vector, F32 divisor) {
   Store(result, vf4);
 }
 
-// In 12.4 fixed point, with w not divided. `whole_depth` leaves z and w without a fraction.
+// In 12.4 fixed point, with w not divided. The game always passes a `whole_depth` of 0; that any
+// other value leaves z and w without a fraction is our own reading.
 void ProjectPointByMatrix::Body(Ptr<IntVec4> screen, Ptr<Matrix4> matrix, Ptr<Vec4> point,
                                 i32 whole_depth) {
   LoadRows(vf4, matrix);
