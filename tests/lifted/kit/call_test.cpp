@@ -55,6 +55,16 @@ TEST_F(Call, WhatTheRegistersCannotHoldGoesToStackSlots) {
   EXPECT_THAT(calls, ElementsAre(FieldsAre(1, F32(1.0f), 2, 3, 4, 5, 6, 7, 8, -9, F32(2.0f),
                                            u64{10} << 32)));
   EXPECT_EQ(StackPointer().address, kStackTop);
+
+  // A single past f19 takes the slot's low word.
+  constexpr Fn<F32(F32, F32, F32, F32, F32, F32, F32, F32, i32, F32)> singles(kSpare + 4);
+  Stub(singles, [&](F32, F32, F32, F32, F32, F32, F32, F32 eighth, i32, F32 ninth) {
+    EXPECT_EQ(context.fpr[19], eighth.bits);
+    EXPECT_EQ(GuestLoad<u32>(kStackTop - 16), 0x40400000u);
+    return ninth;
+  });
+  EXPECT_EQ(singles(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 8.0f, 1, 3.0f), F32(3.0f));
+  EXPECT_EQ(StackPointer().address, kStackTop);
 }
 
 TEST_F(Call, VariadicArgumentsRunOnFromRegistersIntoSlots) {
