@@ -1,0 +1,83 @@
+// Reads one span of a video stream, most significant bit first. Reads past the end yield zero bits
+// and set the overrun flag.
+#pragma once
+
+#include <cstring>
+
+#include "base/types.h"
+#include "video/mpeg2/vlc_tables.h"
+
+namespace ps2host {
+
+class MpegBitReader {
+ public:
+  MpegBitReader(const u8* data, u64 size) : data_(data), size_(size), bits_(size * 8) {}
+
+  // The next `count` bits (at most 32) without moving.
+  u32 Peek(u32 count) const {
+    if (count == 0) return 0;
+    return static_cast<u32>(Window() >> (64 - count));
+  }
+
+  u32 Read(u32 count) {
+    const u32 value = Peek(count);
+    Skip(count);
+    return value;
+  }
+
+  bool ReadBit() { return Read(1) != 0; }
+
+  void Skip(u64 count) {
+    if (count > bits_ - position_) {
+      position_ = bits_;
+      overrun_ = true;
+    } else {
+      position_ += count;
+    }
+  }
+
+  // Looks the next 16 bits up; the length is 0 for no code, and then nothing moves.
+  struct Code {
+    u8 length;
+    i32 value;
+  };
+  Code Lookup(const VlcTable& table) {
+    const u32 pattern = Peek(16);
+    const u8 length = table.Length(pattern);
+    if (length) Skip(length);
+    return {length, table.Value(pattern)};
+  }
+
+  void AlignToByte() { Skip((8 - position_ % 8) % 8); }
+
+  u64 BitsLeft() const { return bits_ - position_; }
+  u64 position() const { return position_; }
+  u64 BytePosition() const { return position_ / 8; }
+  void SeekByte(u64 byte) { position_ = byte * 8 > bits_ ? bits_ : byte * 8; }
+  bool overrun() const { return overrun_; }
+  const u8* data() const { return data_; }
+  u64 size() const { return size_; }
+
+ private:
+  // The 64 bits from the current position, zeros past the end.
+  u64 Window() const {
+    const u64 byte = position_ >> 3;
+    u64 word;
+    if (byte + 8 <= size_) {
+      std::memcpy(&word, data_ + byte, 8);
+      word = __builtin_bswap64(word);
+    } else {
+      word = 0;
+      for (u64 i = 0; i < 8 && byte + i < size_; ++i) word |= u64{data_[byte + i]} << (56 - 8 * i);
+    }
+    return word << (position_ & 7);
+  }
+
+  const u8* data_;
+  u64 size_;
+  u64 bits_;
+  u64 position_ = 0;
+  bool overrun_ = false;
+};
+
+}  // namespace ps2host

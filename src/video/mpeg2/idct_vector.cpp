@@ -1,0 +1,84 @@
+#include <cstring>
+
+#include "video/mpeg2/idct.h"
+#include "video/mpeg2/idct_rows.h"
+
+namespace ps2host {
+namespace {
+
+using namespace idct;
+
+// Eight 32-bit lanes, one per column.
+typedef i32 Lanes __attribute__((vector_size(32)));
+
+Lanes Load(const i32* row) {
+  Lanes lanes;
+  std::memcpy(&lanes, row, sizeof lanes);
+  return lanes;
+}
+
+void Store(i32* row, Lanes lanes) { std::memcpy(row, &lanes, sizeof lanes); }
+
+Lanes Clip(Lanes value) {
+  const Lanes low = Lanes{} - 256, high = Lanes{} + 255;
+  value = value < low ? low : value;
+  return value > high ? high : value;
+}
+
+}  // namespace
+
+void IdctVector(i32 block[64]) {
+  bool dc_only = true;
+  for (int i = 1; i < 64 && dc_only; ++i) dc_only = block[i] == 0;
+  if (dc_only) {
+    const i32 value = idct::Clip((block[0] + 4) >> 3);
+    for (int i = 0; i < 64; ++i) block[i] = value;
+    return;
+  }
+  for (int row = 0; row < 8; ++row) Row(block + 8 * row);
+
+  const Lanes c0 = Load(block), c1 = Load(block + 8), c2 = Load(block + 16), c3 = Load(block + 24),
+              c4 = Load(block + 32), c5 = Load(block + 40), c6 = Load(block + 48),
+              c7 = Load(block + 56);
+  // Columns whose only non-zero value is the first take the short form, lane by lane.
+  const Lanes rest = c1 | c2 | c3 | c4 | c5 | c6 | c7;
+  const Lanes short_form = Clip((c0 + 32) >> 6);
+
+  Lanes x0 = (c0 << 8) + 8192, x1 = c4 << 8, x2 = c6, x3 = c2, x4 = c1, x5 = c7, x6 = c5, x7 = c3;
+  Lanes x8 = kW7 * (x4 + x5) + 4;
+  x4 = (x8 + (kW1 - kW7) * x4) >> 3;
+  x5 = (x8 - (kW1 + kW7) * x5) >> 3;
+  x8 = kW3 * (x6 + x7) + 4;
+  x6 = (x8 - (kW3 - kW5) * x6) >> 3;
+  x7 = (x8 - (kW3 + kW5) * x7) >> 3;
+
+  x8 = x0 + x1;
+  x0 -= x1;
+  x1 = kW6 * (x3 + x2) + 4;
+  x2 = (x1 - (kW2 + kW6) * x2) >> 3;
+  x3 = (x1 + (kW2 - kW6) * x3) >> 3;
+  x1 = x4 + x6;
+  x4 -= x6;
+  x6 = x5 + x7;
+  x5 -= x7;
+
+  x7 = x8 + x3;
+  x8 -= x3;
+  x3 = x0 + x2;
+  x0 -= x2;
+  x2 = (181 * (x4 + x5) + 128) >> 8;
+  x4 = (181 * (x4 - x5) + 128) >> 8;
+
+  const Lanes only_dc = rest == 0;
+  const auto pick = [&](Lanes full) { return only_dc ? short_form : Clip(full >> 14); };
+  Store(block, pick(x7 + x1));
+  Store(block + 8, pick(x3 + x2));
+  Store(block + 16, pick(x0 + x4));
+  Store(block + 24, pick(x8 + x6));
+  Store(block + 32, pick(x8 - x6));
+  Store(block + 40, pick(x0 - x4));
+  Store(block + 48, pick(x3 - x2));
+  Store(block + 56, pick(x7 - x1));
+}
+
+}  // namespace ps2host

@@ -1,0 +1,81 @@
+// The variable-length code tables of MPEG-1 and MPEG-2 video, each a direct lookup on the next 16
+// bits of the stream, and the transform basis of the IPU. Built once on first use; any thread.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+
+#include "base/types.h"
+
+namespace ps2host {
+
+// One code of a source list: its bits right-aligned, so that its first bit is bit length - 1.
+struct VlcEntry {
+  u16 code;
+  u8 length;
+  i32 value;
+};
+
+class VlcTable {
+ public:
+  static constexpr u32 kPatterns = 1u << 16;
+
+  explicit VlcTable(std::initializer_list<VlcEntry> entries);
+
+  // 0 when no code of this table begins with `pattern`.
+  u8 Length(u32 pattern) const { return lengths_[pattern]; }
+  i32 Value(u32 pattern) const { return values_[pattern]; }
+
+ private:
+  std::array<u8, kPatterns> lengths_{};
+  std::unique_ptr<i32[]> values_;
+};
+
+// Flag bits of a macroblock type.
+enum MacroblockFlag : u32 {
+  kMbIntra = 1,
+  kMbPattern = 2,
+  kMbBackward = 4,
+  kMbForward = 8,
+  kMbQuant = 16,
+};
+
+// Values of the coefficient tables besides run << 8 | level.
+constexpr i32 kDctEscape = -1;
+constexpr i32 kDctEndOfBlock = -2;
+
+// Values of the address increment table besides 1 to 33.
+constexpr i32 kMbStuffing = 34;
+constexpr i32 kMbEscape = 35;
+
+const VlcTable& MacroblockAddressIncrementTable();
+// 2 P pictures, 3 B pictures, 4 D pictures, any other type I pictures.
+const VlcTable& MacroblockTypeTable(i32 picture_coding_type);
+const VlcTable& CodedBlockPatternTable();
+// The magnitude of a motion code; its sign bit follows a non-zero one.
+const VlcTable& MotionCodeTable();
+const VlcTable& DcSizeLuminanceTable();
+const VlcTable& DcSizeChrominanceTable();
+const VlcTable& DctTableZero();
+const VlcTable& DctTableOne();
+
+// Scan orders: the raster index of each position of the scan.
+extern const std::array<u8, 64> kZigzagScan;
+extern const std::array<u8, 64> kAlternateScan;
+// In raster order.
+extern const std::array<u8, 64> kDefaultIntraMatrix;
+// The quantiser scale of each code under the non-linear rule.
+extern const std::array<u8, 32> kNonLinearQuantiserScale;
+
+// The orthonormal 8-point basis, by sample and frequency and by frequency and sample.
+struct IdctBasis {
+  double by_sample[8][8];     // [x][u]
+  double by_frequency[8][8];  // [u][x]
+};
+
+void BuildIdctBasis(IdctBasis& basis);
+// Built on first use.
+const IdctBasis& SharedIdctBasis();
+
+}  // namespace ps2host
