@@ -14,20 +14,20 @@ class MpegBitReader {
   MpegBitReader(const u8* data, u64 size) : data_(data), size_(size), bits_(size * 8) {}
 
   // The next `count` bits (at most 32) without moving.
-  u32 Peek(u32 count) const {
+  __attribute__((always_inline)) u32 Peek(u32 count) const {
     if (count == 0) return 0;
     return static_cast<u32>(Window() >> (64 - count));
   }
 
-  u32 Read(u32 count) {
+  __attribute__((always_inline)) u32 Read(u32 count) {
     const u32 value = Peek(count);
     Skip(count);
     return value;
   }
 
-  bool ReadBit() { return Read(1) != 0; }
+  __attribute__((always_inline)) bool ReadBit() { return Read(1) != 0; }
 
-  void Skip(u64 count) {
+  __attribute__((always_inline)) void Skip(u64 count) {
     if (count > bits_ - position_) {
       position_ = bits_;
       overrun_ = true;
@@ -41,11 +41,11 @@ class MpegBitReader {
     u8 length;
     i32 value;
   };
-  Code Lookup(const VlcTable& table) {
-    const u32 pattern = Peek(16);
-    const u8 length = table.Length(pattern);
+  __attribute__((always_inline)) Code Lookup(const VlcTable& table) {
+    const u32 packed = table.Packed(Peek(16));
+    const u8 length = static_cast<u8>(packed);
     if (length) Skip(length);
-    return {length, table.Value(pattern)};
+    return {length, static_cast<i32>(packed) >> 8};
   }
 
   void AlignToByte() { Skip((8 - position_ % 8) % 8); }
@@ -60,7 +60,7 @@ class MpegBitReader {
 
  private:
   // The 64 bits from the current position, zeros past the end.
-  u64 Window() const {
+  __attribute__((always_inline)) u64 Window() const {
     const u64 byte = position_ >> 3;
     u64 word;
     if (byte + 8 <= size_) {

@@ -21,31 +21,40 @@ struct Source {
   }
 };
 
+// Inside the source, a whole row at a time; `width` is a constant, so the rows become vector code.
+template <u32 kWidth, bool kAverage, int kHalfX, int kHalfY>
+void PredictInside(const Source& source, u8* const* destination_rows, i32 sx0, i32 sy0, u32 rows) {
+  for (u32 y = 0; y < rows; ++y) {
+    u8* __restrict out = destination_rows[y];
+    if (!out) continue;
+    const u8* __restrict a = source.Row(sy0 + static_cast<i32>(y)) + sx0;
+    const u8* __restrict b = kHalfY ? source.Row(sy0 + static_cast<i32>(y) + 1) + sx0 : a;
+    u8 row[kWidth];
+    for (u32 x = 0; x < kWidth; ++x) {
+      u32 p;
+      if constexpr (kHalfX && kHalfY) {
+        p = (a[x] + a[x + 1] + b[x] + b[x + 1] + 2u) >> 2;
+      } else if constexpr (kHalfX) {
+        p = (a[x] + a[x + 1] + 1u) >> 1;
+      } else if constexpr (kHalfY) {
+        p = (a[x] + b[x] + 1u) >> 1;
+      } else {
+        p = a[x];
+      }
+      row[x] = static_cast<u8>(kAverage ? (p + out[x] + 1u) >> 1 : p);
+    }
+    for (u32 x = 0; x < kWidth; ++x) out[x] = row[x];
+  }
+}
+
+// Near the edges, every neighbour clamped on its own.
 template <bool kAverage, int kHalfX, int kHalfY>
-void Predict(const Source& source, u8* const* destination_rows, i32 sx0, i32 sy0, u32 width,
-             u32 rows, bool inside) {
+void PredictClamped(const Source& source, u8* const* destination_rows, i32 sx0, i32 sy0, u32 width,
+                    u32 rows) {
   for (u32 y = 0; y < rows; ++y) {
     u8* out = destination_rows[y];
     if (!out) continue;
     const i32 sy = sy0 + static_cast<i32>(y);
-    if (inside) {
-      const u8* a = source.Row(sy) + sx0;
-      const u8* b = kHalfY ? source.Row(sy + 1) + sx0 : a;
-      for (u32 x = 0; x < width; ++x) {
-        u32 p;
-        if constexpr (kHalfX && kHalfY) {
-          p = (a[x] + a[x + 1] + b[x] + b[x + 1] + 2) >> 2;
-        } else if constexpr (kHalfX) {
-          p = (a[x] + a[x + 1] + 1) >> 1;
-        } else if constexpr (kHalfY) {
-          p = (a[x] + b[x] + 1) >> 1;
-        } else {
-          p = a[x];
-        }
-        out[x] = static_cast<u8>(kAverage ? (p + out[x] + 1) >> 1 : p);
-      }
-      continue;
-    }
     for (u32 x = 0; x < width; ++x) {
       const i32 sx = sx0 + static_cast<i32>(x);
       u32 p = source.At(sx, sy);
@@ -59,6 +68,18 @@ void Predict(const Source& source, u8* const* destination_rows, i32 sx0, i32 sy0
       }
       out[x] = static_cast<u8>(kAverage ? (p + out[x] + 1) >> 1 : p);
     }
+  }
+}
+
+template <bool kAverage, int kHalfX, int kHalfY>
+void Predict(const Source& source, u8* const* out, i32 sx0, i32 sy0, u32 width, u32 rows,
+             bool inside) {
+  if (inside && width == 16) {
+    PredictInside<16, kAverage, kHalfX, kHalfY>(source, out, sx0, sy0, rows);
+  } else if (inside && width == 8) {
+    PredictInside<8, kAverage, kHalfX, kHalfY>(source, out, sx0, sy0, rows);
+  } else {
+    PredictClamped<kAverage, kHalfX, kHalfY>(source, out, sx0, sy0, width, rows);
   }
 }
 

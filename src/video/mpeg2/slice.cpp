@@ -188,8 +188,8 @@ void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macrobloc
   for (u32 r = 0; r < 8; ++r) {
     const u32 row = first_row + r * row_step;
     if (row >= plane_height) break;
-    u8* out = plane + size_t{pitch} * row + column;
-    const i32* in = samples + 8 * r;
+    u8* __restrict out = plane + size_t{pitch} * row + column;
+    const i32* __restrict in = samples + 8 * r;
     if (intra) {
       for (int x = 0; x < 8; ++x) out[x] = static_cast<u8>(std::clamp(in[x], 0, 255));
     } else {

@@ -61,13 +61,14 @@ constexpr i32 RL(i32 run, i32 level) { return run << 8 | level; }
 }  // namespace
 
 VlcTable::VlcTable(std::initializer_list<VlcEntry> entries)
-    : values_(new(std::align_val_t{32}) i32[kPatterns]()) {
+    : values_(new(std::align_val_t{32}) i32[kPatterns]()), packed_(new u32[kPatterns]()) {
   for (const VlcEntry& entry : entries) {
     const u32 shift = 16 - entry.length;
     const u32 first = u32{entry.code} << shift, end = (u32{entry.code} + 1) << shift;
     for (u32 pattern = first; pattern < end; ++pattern) {
       lengths_[pattern] = entry.length;
       values_[pattern] = entry.value;
+      packed_[pattern] = static_cast<u32>(entry.value) << 8 | entry.length;
     }
   }
 }

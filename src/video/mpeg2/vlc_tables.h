@@ -26,10 +26,13 @@ class VlcTable {
   // 0 when no code of this table begins with `pattern`.
   u8 Length(u32 pattern) const { return lengths_[pattern]; }
   i32 Value(u32 pattern) const { return values_[pattern]; }
+  // Both at once: the value above the length's eight bits. One load for the decoders' hot paths.
+  u32 Packed(u32 pattern) const { return packed_[pattern]; }
 
  private:
   std::array<u8, kPatterns> lengths_{};
   std::unique_ptr<i32[]> values_;
+  std::unique_ptr<u32[]> packed_;
 };
 
 // Flag bits of a macroblock type.

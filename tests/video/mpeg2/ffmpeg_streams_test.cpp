@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/log/log_capture.h"
-#include "video/mpeg2/streams.h"
+#include "support/video/streams.h"
 
 namespace test {
 namespace {

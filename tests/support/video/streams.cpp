@@ -1,4 +1,4 @@
-#include "video/mpeg2/streams.h"
+#include "support/video/streams.h"
 
 #include <cmath>
 #include <stdexcept>
