@@ -41,8 +41,9 @@ void DecodeBlock(IpuState& ipu, IpuBitReader& bits, const BlockContext& c, int b
       differential = d >> (s - 1) ? d : d - ((1 << s) - 1);
     }
     i32& predictor = ipu.dc_predictor[b < 4 ? 0 : b - 3];
-    predictor += differential;
-    f[0] = predictor * (1 << (3 - idp));
+    // A guest can add differentials without end: the predictor wraps as the hardware's would.
+    predictor = static_cast<i32>(static_cast<u32>(predictor) + static_cast<u32>(differential));
+    f[0] = static_cast<i32>(static_cast<u32>(predictor) << (3 - idp));
     index = 1;
   }
   for (;;) {

@@ -7,6 +7,9 @@ namespace ps2host::idct {
 
 constexpr i32 kW1 = 2841, kW2 = 2676, kW3 = 2408, kW5 = 1609, kW6 = 1108, kW7 = 565;
 
+// (181 x + 128) >> 8, in 64 bits: with every coefficient saturated the product passes 2^31.
+inline i32 Rotate(i32 x) { return static_cast<i32>((181 * i64{x} + 128) >> 8); }
+
 inline void Row(i32* b) {
   if (!(b[1] | b[2] | b[3] | b[4] | b[5] | b[6] | b[7])) {
     const i32 dc = b[0] * 8;
@@ -36,8 +39,8 @@ inline void Row(i32* b) {
   x8 -= x3;
   x3 = x0 + x2;
   x0 -= x2;
-  x2 = (181 * (x4 + x5) + 128) >> 8;
-  x4 = (181 * (x4 - x5) + 128) >> 8;
+  x2 = Rotate(x4 + x5);
+  x4 = Rotate(x4 - x5);
 
   b[0] = (x7 + x1) >> 8;
   b[1] = (x3 + x2) >> 8;

@@ -35,8 +35,8 @@ void Column(i32* c) {
   x8 -= x3;
   x3 = x0 + x2;
   x0 -= x2;
-  x2 = (181 * (x4 + x5) + 128) >> 8;
-  x4 = (181 * (x4 - x5) + 128) >> 8;
+  x2 = Rotate(x4 + x5);
+  x4 = Rotate(x4 - x5);
 
   c[0] = Clip((x7 + x1) >> 14);
   c[8] = Clip((x3 + x2) >> 14);

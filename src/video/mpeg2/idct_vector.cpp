@@ -19,6 +19,13 @@ Lanes Load(const i32* row) {
 
 void Store(i32* row, Lanes lanes) { std::memcpy(row, &lanes, sizeof lanes); }
 
+typedef i64 WideLanes __attribute__((vector_size(64)));
+
+Lanes Rotate(Lanes x) {
+  const WideLanes wide = __builtin_convertvector(x, WideLanes);
+  return __builtin_convertvector((181 * wide + 128) >> 8, Lanes);
+}
+
 Lanes Clip(Lanes value) {
   const Lanes low = Lanes{} - 256, high = Lanes{} + 255;
   value = value < low ? low : value;
@@ -66,8 +73,8 @@ void IdctVector(i32 block[64]) {
   x8 -= x3;
   x3 = x0 + x2;
   x0 -= x2;
-  x2 = (181 * (x4 + x5) + 128) >> 8;
-  x4 = (181 * (x4 - x5) + 128) >> 8;
+  x2 = Rotate(x4 + x5);
+  x4 = Rotate(x4 - x5);
 
   const Lanes only_dc = rest == 0;
   const auto pick = [&](Lanes full) { return only_dc ? short_form : Clip(full >> 14); };

@@ -31,7 +31,10 @@ class VlcTable {
 
  private:
   std::array<u8, kPatterns> lengths_{};
-  std::unique_ptr<i32[]> values_;
+  struct AlignedDelete {
+    void operator()(i32* values) const { ::operator delete[](values, std::align_val_t{32}); }
+  };
+  std::unique_ptr<i32[], AlignedDelete> values_;
   std::unique_ptr<u32[]> packed_;
 };
 
