@@ -17,6 +17,7 @@
 #include "runtime/core/sdk_routines.h"
 #include "updater/leftovers.h"
 #include "updater/startup.h"
+#include "video/mpeg/mpeg_library.h"
 
 namespace ps2host {
 namespace {
@@ -25,7 +26,7 @@ void RegisterGame(const GameCode& game) {
   SetWindowTitle(ThisApp().title);
   RegisterGameIdentity("", "");
   RegisterFunctionTable(game.functions);
-  // TODO(video): SetSdkLibraryBinder with the MPEG library's binder.
+  SetSdkLibraryBinder(BindMpegRoutinesFromTable);
   InstallSdkOverrides(game.functions);
   if (game.install) game.install();
 }

@@ -17,6 +17,7 @@
 #include "runtime/kernel/vif1/worker.h"
 #include "runtime/services/pad/input_devices.h"
 #include "runtime/services/pad/input_script.h"
+#include "video/mpeg/picture_path.h"
 
 namespace ps2host {
 namespace {
@@ -93,6 +94,9 @@ bool GameGoesOn() {
 
 void ConnectWindow() {
   WindowHooks& window = GetWindowHooks();
+  window.present_native_video = [](ps2gpu::Display& display) {
+    return PresentNativeVideo(display);
+  };
   window.read_gs_display = ReadGsPicture;
   window.request_capture = RequestCapture;
   if (!window.settings_menu_open) {
@@ -123,6 +127,9 @@ bool StartWindow(const HostOptions& options) {
   GetWindowHooks().scripted_key = ScriptedKeyDown;
   GetWindowHooks().scripted_mouse = ReadScriptedMouse;
   GetFrameHooks().message_picture = ReadMessagePicture;
+  GetFrameHooks().video_picture = [](std::vector<u32>& pixels, u32& width, u32& height) {
+    return NativeVideoSize(&pixels, &width, &height);
+  };
   if (!options.window) return true;
   ConnectWindow();
   return OpenWindow("PS2 port", 1280, options.launcher ? 720 : 896);

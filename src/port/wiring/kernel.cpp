@@ -11,6 +11,7 @@
 #include "runtime/kernel/vif1/worker.h"
 #include "runtime/vu/vif/stream.h"
 #include "runtime/vu/vu.h"
+#include "video/ipu/ipu.h"
 
 namespace ps2host {
 namespace {
@@ -79,7 +80,7 @@ Devices& InstallDevices(bool check_guesses) {
   static auto& devices = *new Devices(graphics, check_guesses);
   ConnectVectorUnits(devices.path3());
   gs::GetGs().hooks.on_finish = [] { devices.registers().GsFinishSignal(); };
-  // TODO(video): InstallIpu.
+  InstallIpu();  // last: it alone serves the IPU's two channels
   return devices;
 }
 
