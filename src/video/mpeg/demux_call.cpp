@@ -24,8 +24,10 @@ void CopyFromGuest(u32 address, u8* out, u32 size) {
   if (const u8* bytes = GetBus().Translate(address, size)) std::copy(bytes, bytes + size, out);
 }
 
-void StreamSink(lifted::Context& ctx, MpegInstance& instance, u8 sub_stream, const u8* data,
-                u64 size, u64 time_stamp, bool has_time_stamp) {
+}  // namespace
+
+void DemuxStreamSink(lifted::Context& ctx, MpegInstance& instance, u8 sub_stream, const u8* data,
+                     u64 size, u64 time_stamp, bool has_time_stamp) {
   const u32 channel = sub_stream & 0x0F;
   auto entry = instance.stream_callbacks.find({2, channel});
   if (entry == instance.stream_callbacks.end())
@@ -58,8 +60,6 @@ void StreamSink(lifted::Context& ctx, MpegInstance& instance, u8 sub_stream, con
   }
 }
 
-}  // namespace
-
 void DemuxImpl(lifted::Context& ctx, bool ring) {
   const u32 record = ctx.Word(a0), data = ctx.Word(a1), count = ctx.Word(a2);
   const u32 ring_start = ring ? ctx.Word(a3) : data;
@@ -81,7 +81,7 @@ void DemuxImpl(lifted::Context& ctx, bool ring) {
   PssDemuxer& demuxer = *instance->demuxer;
   demuxer.stream_sink = [&ctx, instance](u8 sub_stream, const u8* payload, u64 size, u64 stamp,
                                          bool has) {
-    StreamSink(ctx, *instance, sub_stream, payload, size, stamp, has);
+    DemuxStreamSink(ctx, *instance, sub_stream, payload, size, stamp, has);
   };
   demuxer.Append(bytes.data(), bytes.size());
   demuxer.Run();

@@ -73,14 +73,19 @@ void MakeInstance(u32 record, u32 work_area, u32 work_area_size) {
   instance->work_area_size = work_area_size;
   instance->decoder = std::make_unique<MpegVideoDecoder>();
   instance->demuxer = std::make_unique<PssDemuxer>();
-  MpegVideoDecoder* decoder = instance->decoder.get();
-  instance->demuxer->video_sink = [decoder](const u8* data, u64 size, u64 time_stamp, bool has) {
-    decoder->Feed(data, size, time_stamp, has);
+  MpegInstance* bound = instance.get();
+  instance->demuxer->video_sink = [bound](const u8* data, u64 size, u64 time_stamp, bool has) {
+    MpegVideoSink(*bound, data, size, time_stamp, has);
   };
   GetMpegHleState().instances[record] = std::move(instance);
 }
 
 }  // namespace
+
+void MpegVideoSink(MpegInstance& instance, const u8* data, u64 size, u64 time_stamp,
+                   bool has_time_stamp) {
+  instance.decoder->Feed(data, size, time_stamp, has_time_stamp);
+}
 
 MpegHleState& GetMpegHleState() {
   static MpegHleState state;

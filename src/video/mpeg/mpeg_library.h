@@ -84,6 +84,11 @@ void HleSceMpegDemuxPssRing(lifted::Context& ctx);
 void HleSceMpegGetPicture(lifted::Context& ctx);
 
 void DemuxImpl(lifted::Context& ctx, bool ring);
+// Where the demultiplexer sends an instance's video, and its private-stream payloads.
+void MpegVideoSink(MpegInstance& instance, const u8* data, u64 size, u64 time_stamp,
+                   bool has_time_stamp);
+void DemuxStreamSink(lifted::Context& ctx, MpegInstance& instance, u8 sub_stream, const u8* data,
+                     u64 size, u64 time_stamp, bool has_time_stamp);
 void RunBackgroundCallback(lifted::Context& ctx, MpegInstance& instance);
 
 }  // namespace ps2host

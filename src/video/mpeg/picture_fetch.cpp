@@ -37,17 +37,22 @@ bool StreamEnded(const MpegInstance& instance) {
   return instance.demuxer->end || instance.decoder->end_of_sequence();
 }
 
-void Deliver(lifted::Context& ctx, MpegInstance& instance, DecodedPicture& picture, u32 buffer,
+void Deliver(lifted::Context& ctx, u32 record, DecodedPicture& picture, u32 buffer,
              u32 macroblocks) {
-  if (const MpegCallback* stamp = Callback(instance, kTimeStamp); stamp && stamp->function) {
+  ctx.gpr[v0] = 0;
+  MpegInstance* found = FindMpegInstance(record);
+  if (const MpegCallback* stamp = Callback(*found, kTimeStamp); stamp && stamp->function) {
     const MpegCallbackResult result =
-        CallMpegCallback(ctx, kTimeStamp, stamp->function, stamp->data, instance.record);
+        CallMpegCallback(ctx, kTimeStamp, stamp->function, stamp->data, record);
     const u64 t = result.block == 0 ? ~u64{0} : GetBus().Read(result.block + 8, 8);
     if (static_cast<i64>(t) >= 0 && !picture.has_time_stamp) {
       picture.time_stamp = static_cast<i64>(t);
       picture.has_time_stamp = 1;
     }
+    // The callback may have deleted the instance.
+    if (!(found = FindMpegInstance(record))) return;
   }
+  MpegInstance& instance = *found;
   ++instance.picture_count;
   if (const u32 record = instance.record) {
     Bus& bus = GetBus();
@@ -65,7 +70,6 @@ void Deliver(lifted::Context& ctx, MpegInstance& instance, DecodedPicture& pictu
       FillGuestPictureBuffer(picture, host, macroblocks, NativeVideoNearest());
     }
   }
-  ctx.gpr[v0] = 0;
 }
 
 }  // namespace
@@ -86,6 +90,11 @@ void HleSceMpegGetPicture(lifted::Context& ctx) {
     return;
   }
   RunBackgroundCallback(ctx, *instance);
+  // Each callback may delete or replace the instance.
+  if (!(instance = FindMpegInstance(record))) {
+    ctx.gpr[v0] = 0;
+    return;
+  }
   DecodedPicture picture;
   bool got = instance->decoder->NextPicture(picture, false);
   if (!got && TakeInput(*instance)) got = instance->decoder->NextPicture(picture, false);
@@ -97,7 +106,6 @@ void HleSceMpegGetPicture(lifted::Context& ctx) {
     if (!needs_data || needs_data->function == 0) break;
     const i32 answer = static_cast<i32>(
         CallMpegCallback(ctx, kNeedsData, needs_data->function, needs_data->data, record).v0);
-    // The callback may have deleted or replaced the instance.
     instance = FindMpegInstance(record);
     if (!instance) {
       ctx.gpr[v0] = 0;
@@ -106,7 +114,13 @@ void HleSceMpegGetPicture(lifted::Context& ctx) {
     if (TakeInput(*instance) && (got = instance->decoder->NextPicture(picture, false))) break;
     got = instance->decoder->NextPicture(picture, false);
     if (got || answer <= 0 || StreamEnded(*instance)) break;
-    if (attempt % 16 == 15) RunBackgroundCallback(ctx, *instance);
+    if (attempt % 16 == 15) {
+      RunBackgroundCallback(ctx, *instance);
+      if (!(instance = FindMpegInstance(record))) {
+        ctx.gpr[v0] = 0;
+        return;
+      }
+    }
     needs_data = Callback(*instance, kNeedsData);
   }
   if (!got) {
@@ -119,7 +133,7 @@ void HleSceMpegGetPicture(lifted::Context& ctx) {
       return;
     }
   }
-  Deliver(ctx, *instance, picture, buffer, macroblocks);
+  Deliver(ctx, record, picture, buffer, macroblocks);
 }
 
 }  // namespace ps2host

@@ -61,6 +61,7 @@ struct Player {
   size_t sent = 0;
   size_t piece = 4096;
   bool endless = false;  // answers 1 and sends nothing
+  bool deletes = false;  // deletes the movie, as a player that gives up would
   u32 needs_data_calls = 0, background_calls = 0;
   i64 time_stamp = -1;
   std::vector<u8> sound;
@@ -71,6 +72,11 @@ Player player;
 void NeedsData(lifted::Context& ctx) {
   ++player.needs_data_calls;
   EXPECT_EQ(GetBus().Read(ctx.Word(a1), 4), 1u);
+  if (player.deletes) {
+    HleSceMpegDelete(ctx);
+    ctx.gpr[v0] = 1;
+    return;
+  }
   if (player.endless) {
     ctx.gpr[v0] = 1;
     return;
@@ -262,6 +268,15 @@ TEST_F(MpegLibraryTest, ACallbackThatNeverSendsDataEndsTheWaitAfter4096Attempts)
   EXPECT_EQ(player.background_calls, 257u);
   EXPECT_EQ(GetBus().Read(kRecord + 8, 4), 0u);
   Call("sceMpegDelete", {kRecord});
+}
+
+TEST_F(MpegLibraryTest, ACallbackMayDeleteTheMovieItIsCalledFor) {
+  CreateWithCallbacks();
+  player.deletes = true;
+  EXPECT_EQ(Call("sceMpegGetPicture", {kRecord, 0, 0}), 0u);
+  EXPECT_EQ(player.needs_data_calls, 1u);
+  EXPECT_EQ(FindMpegInstance(kRecord), nullptr);
+  EXPECT_FALSE(NativeVideoActive);
 }
 
 TEST_F(MpegLibraryTest, DemultiplexesAProgramStreamWithItsSound) {
