@@ -249,11 +249,14 @@ void MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 c
   }
 
   while (!bits.overrun()) {
-    const MpegBitReader::Code code = bits.Lookup(*table);
-    if (code.length == 0 || code.value == kDctEndOfBlock) break;
+    const u32 entry = table->Coefficient(bits.Peek(16));
+    const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
+    if (length == 0) break;
+    bits.Skip(length);
     u32 run;
     i32 level;
-    if (code.value == kDctEscape) {
+    if (level_field == 0) {
+      if (run_field == 0) break;  // end of block
       run = bits.Read(6);
       if (mpeg2_) {
         level = static_cast<i32>(bits.Read(12) << 20) >> 20;
@@ -266,8 +269,8 @@ void MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 c
         }
       }
     } else {
-      run = static_cast<u32>(code.value) >> 8;
-      level = code.value & 255;
+      run = run_field;
+      level = static_cast<i32>(level_field);
       if (bits.ReadBit()) level = -level;
     }
     const u32 position = index + run;

@@ -21,13 +21,17 @@ class VlcTable {
  public:
   static constexpr u32 kPatterns = 1u << 16;
 
-  explicit VlcTable(std::initializer_list<VlcEntry> entries);
+  // `coefficients` also builds the 16-bit form of a coefficient table (below).
+  explicit VlcTable(std::initializer_list<VlcEntry> entries, bool coefficients = false);
 
   // 0 when no code of this table begins with `pattern`.
   u8 Length(u32 pattern) const { return lengths_[pattern]; }
   i32 Value(u32 pattern) const { return values_[pattern]; }
   // Both at once: the value above the length's eight bits. One load for the decoders' hot paths.
   u32 Packed(u32 pattern) const { return packed_[pattern]; }
+  // A coefficient table in half the space: the length in bits 0-4, the level in 5-10 and the run
+  // in 11-15; a level of 0 is the end of block (run 0) or the escape (run 1).
+  u16 Coefficient(u32 pattern) const { return coefficients_[pattern]; }
 
  private:
   std::array<u8, kPatterns> lengths_{};
@@ -36,6 +40,7 @@ class VlcTable {
   };
   std::unique_ptr<i32[], AlignedDelete> values_;
   std::unique_ptr<u32[]> packed_;
+  std::unique_ptr<u16[]> coefficients_;
 };
 
 // Flag bits of a macroblock type.

@@ -192,6 +192,22 @@ TEST(VlcTableTest, LooksCodesUpByTheirFirstSixteenBits) {
   EXPECT_EQ(MacroblockTypeTable(4).Length(0x8000), 1);
 }
 
+TEST(VlcTableTest, TheShortFormOfTheCoefficientTablesSaysWhatTheLongFormSays) {
+  for (const VlcTable* table : {&DctTableZero(), &DctTableOne()}) {
+    for (u32 pattern = 0; pattern < VlcTable::kPatterns; ++pattern) {
+      const u32 entry = table->Coefficient(pattern);
+      ASSERT_EQ(entry & 31, table->Length(pattern));
+      if (table->Length(pattern) == 0) continue;
+      const i32 value = table->Value(pattern);
+      const u32 level = entry >> 5 & 63, run = entry >> 11;
+      const i32 decoded = level ? static_cast<i32>(run << 8 | level)
+                          : run ? kDctEscape
+                                : kDctEndOfBlock;
+      ASSERT_EQ(decoded, value) << std::hex << pattern;
+    }
+  }
+}
+
 TEST(VlcTableTest, TheTransformBasisHasItsExactBits) {
   const IdctBasis& basis = SharedIdctBasis();
   EXPECT_EQ(std::bit_cast<u64>(basis.by_sample[3][0]), 0x3FD6A09E667F3BCCu);
