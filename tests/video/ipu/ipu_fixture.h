@@ -1,4 +1,4 @@
-// The IPU on the bus, with helpers that act as the game's library would.
+// The IPU on the bus, with calls that act as the game's library would.
 #pragma once
 
 #include <gtest/gtest.h>
