@@ -3,6 +3,10 @@
 #include "video/mpeg2/idct.h"
 #include "video/mpeg2/idct_rows.h"
 
+// The helpers below pass vectors by value. Without AVX (the -sse4 build) that changes their calling
+// convention, which the compiler warns of; they are internal to this file, so nothing else sees it.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace ps2host {
 namespace {
 
