@@ -18,9 +18,12 @@ u64 GlyphKey(UiFont font, i32 size, u16 code_point) {
 
 }  // namespace
 
-UiTextState::UiTextState(const FontFiles& files) {
+void UiTextState::EnsureFontsLoaded(const FontFiles& files) {
+  if (fonts_[0].loaded()) return;
   for (size_t i = 0; i < kUiFontCount; ++i) {
-    if (!fonts_[i].Load(files[i])) ps2host::Log("[ui] cannot load the font %s", kFontNames[i]);
+    if (fonts_[i].loaded() || fonts_[i].Load(files[i]) || failure_reported_[i]) continue;
+    ps2host::Log("[ui] cannot load the font %s", kFontNames[i]);
+    failure_reported_[i] = true;
   }
 }
 
@@ -31,10 +34,21 @@ std::shared_ptr<const CachedGlyph> UiTextState::GlyphCacheLookup(UiFont font, i3
                        [&] { return FontOf(font).Rasterise(size, code_point); });
 }
 
-UiTextState& GetUiTextState() {
-  static UiTextState state({embedded::OrbitronBold(), embedded::OrbitronBlack(),
-                            embedded::RajdhaniSemiBold(), embedded::RajdhaniBold()});
+UiTextState& InitGlyphCache() {
+  static UiTextState state;
   return state;
+}
+
+UiTextState::FontFiles BuiltInFontFiles() {
+  return {embedded::OrbitronBold(), embedded::OrbitronBlack(), embedded::RajdhaniSemiBold(),
+          embedded::RajdhaniBold()};
+}
+
+void EnsureFontsLoaded() { InitGlyphCache().EnsureFontsLoaded(BuiltInFontFiles()); }
+
+UiTextState& GetUiTextState() {
+  EnsureFontsLoaded();
+  return InitGlyphCache();
 }
 
 }  // namespace gv2::ui

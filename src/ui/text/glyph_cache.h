@@ -50,8 +50,12 @@ class UiTextState {
   static constexpr size_t kMaxGlyphs = 4096;
   static constexpr size_t kMaxTitleHalos = 1024;
 
-  // Logs each font that does not load.
-  explicit UiTextState(const FontFiles& files);
+  // With no font loaded yet.
+  UiTextState() = default;
+
+  // Loads every font, once the first one has loaded skipping this; logs each one that fails.
+  void EnsureFontsLoaded(const FontFiles& files);
+  bool loaded(UiFont font) const { return fonts_[static_cast<size_t>(font)].loaded(); }
 
   Font& FontOf(UiFont font) { return fonts_[static_cast<size_t>(font)]; }
   std::shared_ptr<const CachedGlyph> GlyphCacheLookup(UiFont font, i32 size, u16 code_point);
@@ -61,9 +65,19 @@ class UiTextState {
 
  private:
   std::array<Font, kUiFontCount> fonts_;
+  std::array<bool, kUiFontCount> failure_reported_{};
 };
 
-// Made on first use, from the fonts that are built into the program.
+// The four fonts that are built into the program, by `UiFont`.
+UiTextState::FontFiles BuiltInFontFiles();
+
+// The state of the process, made on the first call from any thread; no font is loaded by it.
+UiTextState& InitGlyphCache();
+
+// Loads the fonts that are built into the program, unless the first of them already has.
+void EnsureFontsLoaded();
+
+// What every text operation starts with: the state, with its fonts loaded.
 UiTextState& GetUiTextState();
 
 }  // namespace gv2::ui
