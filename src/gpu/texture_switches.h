@@ -13,6 +13,7 @@ struct TextureSwitches {
   std::atomic<bool> hdUpscalerAvailable{false};
   std::atomic<bool> hdTexturesOn{false};
   std::atomic<bool> texturePackOn{false};
+  std::atomic<u32> hdUpscaleFactor{4};  // 2 or 4.
   // Textures made under an earlier generation are stale.
   std::atomic<u64> textureGeneration{0};
 

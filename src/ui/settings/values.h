@@ -5,12 +5,24 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/services/pad/bindings.h"
 #include "ui/settings/catalogue.h"
 
 namespace gv2::ui {
 
 // True for "1", "on", "yes" and "true" in any case.
 bool ParseBoolText(std::string_view text);
+
+// The number that the text begins with, after any blanks and a sign; 0 when there is none.
+i32 LeadingWholeNumber(std::string_view text);
+
+// Splits "bind.keyboard.<profile>.<button>". The profile is given out even when the button then
+// turns out not to be one.
+bool ParseKeyBindingKey(std::string_view key, std::string& profile, int& button);
+
+// The keys that stand when the settings bind nothing: those of missions for "play", the menus'
+// for any other profile.
+const ps2host::BindingTable& BuiltInKeyBindings(std::string_view profile);
 
 // From the running system where that keeps a state of its own, else from the store.
 std::string SettingValueText(const SettingItem& row, bool launcher);
@@ -21,7 +33,11 @@ std::string FormatSettingValue(const SettingItem& row, std::string_view value);
 // Saves the value and puts it into effect. On the launcher only the window and the sound follow.
 void ApplySetting(const SettingItem& row, std::string_view value, bool launcher);
 
-// Puts the default into effect and takes the key out of the file.
+// Puts the default into effect and takes the key out of the file. A key binding is only taken out,
+// and its profile loaded again.
 void ResetSetting(const SettingItem& row, bool launcher);
+
+// Passes the sample count of "msaa" to the GPU renderer; PS2HOST_MSAA overrides it.
+void ApplyMsaaSetting();
 
 }  // namespace gv2::ui
