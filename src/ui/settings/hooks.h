@@ -2,6 +2,7 @@
 // itself. An empty hook is skipped. For the main thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 namespace gv2::ui {
@@ -15,5 +16,10 @@ struct SettingsHooks {
 };
 
 SettingsHooks& GetSettingsHooks();
+
+// Kept by the game port: a mission is running, and it holds the mission while a settings menu is
+// open. Read once a frame by the overlay's header.
+inline std::atomic<bool> MissionLoopActive{false};
+inline std::atomic<bool> MissionPausedForMenu{false};
 
 }  // namespace gv2::ui
