@@ -17,6 +17,7 @@
 #include "runtime/kernel/vif1/worker.h"
 #include "runtime/services/pad/input_devices.h"
 #include "runtime/services/pad/input_script.h"
+#include "ui/settings/pc_menu/hooks.h"
 #include "video/mpeg/picture_path.h"
 
 namespace ps2host {
@@ -99,9 +100,9 @@ void ConnectWindow() {
   };
   window.read_gs_display = ReadGsPicture;
   window.request_capture = RequestCapture;
-  if (!window.settings_menu_open) {
-    window.settings_menu_open = [] { return PcMenuOpen || PcMenuKeysHeld; };
-  }
+  if (!window.settings_menu_frame) window.settings_menu_frame = gv2::ui::PcMenuTick;
+  if (!window.settings_menu_open) window.settings_menu_open = gv2::ui::SettingsMenuOpen;
+  if (!InputBlockedHook) InputBlockedHook = gv2::ui::SettingsMenuOpen;
   window.on_latency = OnPictureFinished;
   if (RefreshLogWanted()) window.on_refresh = OnPictureShown;
 
