@@ -1,7 +1,11 @@
 #include "game/install/install.h"
 
 #include "base/settings.h"
+#include "game/high_fps/driver.h"
 #include "gpu/texture_switches.h"
+#include "runtime/core/bus.h"
+#include "runtime/gs/ring/gs_threads.h"
+#include "runtime/kernel/vif1/worker.h"
 #include "ui/settings/hooks.h"
 #include "ui/settings/overlay/tick.h"
 #include "ui/settings/pc_menu/hooks.h"
@@ -12,8 +16,32 @@ namespace gv2 {
 bool HdFontsSettingOn() { return ps2host::Settings::GetBool("hd_fonts", true); }
 void SetHdFontsSetting(bool on) { ps2host::Settings::SetBool("hd_fonts", on); }
 
+namespace {
+
+// The pacing of the port's high frame rates: steps by the clock, and no ramp.
+HighFpsConfig HighFpsPortConfig() {
+  HighFpsConfig config;
+  config.defaultRate = "60";
+  config.maxMove = 50.0f;
+  config.stallLimit = 8;
+  config.downSwitchPictures = 16;
+  config.stopBlanks = 30;
+  config.adaptive = false;
+  config.timePacing = true;
+  return config;
+}
+
+void DrainPendingWork() {
+  if (ps2host::GetVif1Worker() != nullptr && !ps2host::OnVif1Worker) ps2host::Vif1Join("drain", 0);
+  ps2host::GetGsThreads().Drain();
+}
+
+}  // namespace
+
 void InstallGamePort() {
   ps2gpu::GetTextureSwitches().hdUpscalerAvailable = true;
+  ConfigureHighFps(HighFpsPortConfig());
+  GetHighFpsHooks().drain = DrainPendingWork;
 
   // The game's settings overlay takes the place of the PC menu.
   ui::OverlayTickHook = ui::SettingsOverlayTick;

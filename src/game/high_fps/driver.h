@@ -1,0 +1,63 @@
+// Draws more pictures a second than the game steps its world: chooses the rate from the setting
+// "frame_rate", tells the vertical blank timer how fast to tick, decides at each frame flip whether
+// the next picture follows a game step, and gives each picture its place between two steps. Driven
+// by the mission loop's overrides on the EE thread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/types.h"
+
+namespace gv2 {
+
+struct HighFpsConfig {
+  double scale = 1.0;  // Game steps per television field.
+  std::string defaultRate = "60";
+  float maxMove = 50.0f;
+  i32 stallLimit = 8;           // Passes without a new picture before the rate falls back.
+  i32 downSwitchPictures = 30;  // Pictures that must want the base rate before the mode goes off.
+  i32 stopBlanks = 30;          // Blank waits a picture may take before the mode stops.
+  bool adaptive = true;         // Ramp up to a new rate and back off from late pictures.
+  bool timePacing = false;      // Steps by the clock rather than by counted blanks.
+};
+
+// What the port's install fills; an empty hook is skipped.
+struct HighFpsHooks {
+  // Finishes the VIF1 and GS work queued so far.
+  std::function<void()> drain;
+  // Pictures that the window presented late, so far.
+  std::function<u64()> late_presents;
+};
+
+HighFpsHooks& GetHighFpsHooks();
+
+// What the overrides read.
+struct HighFpsOutputs {
+  double rate = 0;  // 0 while the mode is off or unlocked.
+  bool unlocked = false;
+  float t = 1;  // 1 draws the current game step itself.
+  bool configured = false;
+};
+
+const HighFpsOutputs& HighFpsPublished();
+
+void ConfigureHighFps(const HighFpsConfig& config);
+
+// At the start of every picture of the mission loop, with the steps taken so far.
+void HighFpsBeginPicture(u32 step_number, u32 blanks);
+// On every picture, before the scene is drawn.
+void HighFpsDrivePicture();
+// After the game's flip: the steps to run before the next picture, 0 for a picture between two
+// steps; kHighFpsOff while the mode is off.
+inline constexpr u32 kHighFpsOff = 0xFFFFFFFF;
+u32 HighFpsStepsDue(u32 blanks, i32 max_steps);
+// Each time the game waits for a blank.
+void HighFpsBlankWatchdog();
+void StopHighFps(std::string_view reason);
+
+// Forgets everything, as at the start of the program; for tests.
+void ResetHighFpsForTest();
+
+}  // namespace gv2
