@@ -316,8 +316,8 @@ void DrawInGameInfo(const Frame& f) {
   }
 }
 
-void DrawValueRow(const Frame& f, float y, std::string_view label, std::string_view value,
-                  Colour colour) {
+void DrawSettingValueRow(const Frame& f, float y, std::string_view label, std::string_view value,
+                         Colour colour) {
   const float s = f.s;
   const float px = f.layout.info.x + 18 * s, pw = f.layout.info.w - 36 * s;
   if (Int(pw) > 0) f.canvas.FillRect(Int(px), Int(y), Int(pw), f.lw, 0x2AFFB43F);
@@ -443,11 +443,11 @@ void DrawLauncherInfo(const Frame& f) {
     DrawWrappedText(f.canvas, kLabelFont, help_size, 21 * s, item->description,
                     {px, y0, pw, std::max(42 * s, yb - y0 - 12 * s)}, kDescription);
     if (f.Capturing()) {
-      DrawValueRow(f, yb, "NOW", "PRESS A KEY", kAmber);
+      DrawSettingValueRow(f, yb, "NOW", "PRESS A KEY", kAmber);
     } else {
-      DrawValueRow(f, yb, "NOW", now, kWhite);
+      DrawSettingValueRow(f, yb, "NOW", now, kWhite);
     }
-    DrawValueRow(f, yb + 32 * s, "DEFAULT", def, kValue);
+    DrawSettingValueRow(f, yb + 32 * s, "DEFAULT", def, kValue);
     if (f.lw > 0 && Int(pw) > 0) {
       f.canvas.FillRect(Int(px), Int(yb + 64 * s), Int(pw), f.lw, 0x2AFFB43F);
     }

@@ -1,11 +1,16 @@
 #include "ui/settings/overlay/tick.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "base/clock.h"
 #include "base/log.h"
+#include "base/switches.h"
 #include "base/text.h"
 #include "gpu/display/window/input.h"
 #include "gpu/display/window/overlay.h"
@@ -21,6 +26,7 @@ namespace gv2::ui {
 namespace {
 
 constexpr i32 kNoDisplayWidth = 1280, kNoDisplayHeight = 720;
+constexpr i32 kNarrowestPanel = 240;
 
 struct GameOverlay {
   bool open = false;
@@ -42,18 +48,101 @@ void Close() {
   ps2host::ShowOverlayPanel({}, 0, 0, ps2host::PanelPlacement::kLeftEdge);
 }
 
-// What the panel would show; a frame that would look the same is not drawn again.
-std::string PanelSummary(const SettingsOverlayState& state, PanelSize size) {
-  std::string key =
-      ps2host::Format("%dx%d t%d r%d s%d c%d n%d %s|%d%d|%d", size.width, size.height, state.tab,
-                      state.row, state.scroll, state.capture_row, state.NoticeShown() ? 1 : 0,
-                      state.notice.c_str(), MissionLoopActive.load() ? 1 : 0,
-                      MissionPausedForMenu.load() ? 1 : 0, static_cast<int>(CurrentPromptFamily()));
-  for (const SettingsTabRows& tab : BuildSettingsTabRows(false)) {
-    key += '|';
-    for (const SettingItem* row : tab.rows) key.append(SettingValueText(*row, false)).append(",");
+// What the panel would show; a frame that would look the same is not drawn again. Every row's
+// value counts, so a change made by a hotkey or a capture still shows.
+std::string PanelKey(const SettingsOverlayState& state, std::span<const SettingsTabRows> tabs,
+                     i32 window_width, i32 window_height) {
+  const i32 hold = MissionLoopActive && MissionPausedForMenu ? 1 : 0;
+  const std::string notice = state.NoticeShown() ? state.notice : "";
+  std::string key = ps2host::Format(
+      "%d/%d/%d/%d/%d/%d/%dx%d/%s", state.tab, state.row, state.scroll, state.capture_row,
+      static_cast<int>(CurrentPromptFamily()), hold, window_width, window_height, notice.c_str());
+  for (const SettingItem* row : tabs[static_cast<size_t>(state.tab)].rows) {
+    key.append("|").append(SettingValueText(*row, false));
   }
   return key;
+}
+
+struct Background {
+  i32 width = 0;
+  i32 height = 0;
+  std::vector<Pixel> pixels;
+};
+
+// Dark amber, lighter toward the upper right, with the scan lines of a 720-line raster, four faint
+// rays and a lit right edge. Made again only for another size.
+void PaintBackground(Background& background, i32 q, i32 p) {
+  background.pixels.assign(static_cast<size_t>(q) * p, 0);
+  const auto fq = static_cast<float>(q), fp = static_cast<float>(p);
+  for (i32 y = 0; y < p; ++y) {
+    const float fy = static_cast<float>(y);
+    const float dy = (fy - 0.36f * fp) / std::max(0.72f * fp, 1.0f);
+    const bool dark_line = static_cast<i64>(std::floor(fy * (720 / fp) + 0.0001f)) % 3 == 0;
+    for (i32 x = 0; x < q; ++x) {
+      const float fx = static_cast<float>(x);
+      const float dx = (fx - 0.85f * fq) / std::max(1.15f * fq, 1.0f);
+      const float d = std::min(std::sqrt(dx * dx + dy * dy), 1.0f);
+      float r = 0, g = 0, b = 0;
+      if (d < 0.55f) {
+        const float u = d / 0.55f;
+        r = 66 - 38 * u, g = 33 - 20 * u, b = 11 - 6 * u;
+      } else {
+        const float u = (d - 0.55f) / 0.45f;
+        r = 28 - 13 * u, g = 13 - 6 * u, b = 5 - 2 * u;
+      }
+      const float fade = (dark_line ? 0.88f : 1.0f) *
+                         (1 - 0.16f * std::max(1 - fx / std::max(0.25f * fq, 1.0f), 0.0f));
+      const auto channel = [&](float v) {
+        return static_cast<u32>(std::clamp(v * fade, 0.0f, 255.0f));
+      };
+      background.pixels[static_cast<size_t>(y) * q + x] =
+          ToPixel(Rgba(channel(r), channel(g), channel(b)));
+    }
+  }
+  UiCanvas canvas{q, p, background.pixels};
+  const float k = std::min(fp / 720, fq / 540);
+  for (const UiPoint end : {UiPoint{-0.40f * fq, 1.15f * fp}, UiPoint{-0.50f * fq, 0.55f * fp},
+                            UiPoint{-0.50f * fq, -0.05f * fp}, UiPoint{0.25f * fq, -0.35f * fp}}) {
+    canvas.DrawLine(1.12f * fq, 0.34f * fp, end.x, end.y, 0x28D86F1D, std::max(k, 1.0f));
+  }
+  const i32 a = std::max(Nearest(6 * k), 4), b = std::max(Nearest(2 * k), 2);
+  if (q - a - b > 0) canvas.FillGradientRect(q - a - b, 0, a, p, 0x00FFB43F, 0x40FFB43F);
+  for (i32 y = 0; y < p; ++y) {
+    Pixel* row = &background.pixels[static_cast<size_t>(y) * q];
+    for (i32 x = std::max(q - b, 0); x < q; ++x) row[x] = ToPixel(0xFFC49F2C);
+    const Pixel edge = row[q - 1];
+    const auto blend = [](u32 c, u32 target) { return (c * 35 + target * 220 + 127) / 255; };
+    row[q - 1] = ToPixel(
+        Rgba(blend(edge >> 16 & 0xFF, 255), blend(edge >> 8 & 0xFF, 224), blend(edge & 0xFF, 95)));
+  }
+  background.width = q;
+  background.height = p;
+}
+
+// A top-down 32-bit BMP of the pixels as they are, for looking at the panel.
+void DumpPanel(const std::vector<Pixel>& pixels, i32 width, i32 height) {
+  static const std::optional<std::string> folder = ps2host::SwitchText("PS2HOST_PANEL_DUMP");
+  static i32 counter = 0;
+  if (!folder || folder->empty()) return;
+  const std::string name = ps2host::Format("%s/panel_%03d.bmp", folder->c_str(), counter++);
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (file == nullptr) return;
+  const u32 image = static_cast<u32>(width) * static_cast<u32>(height) * 4;
+  u8 header[54] = {'B', 'M'};
+  const auto put = [&](size_t at, u32 value) {
+    for (size_t i = 0; i < 4; ++i) header[at + i] = static_cast<u8>(value >> (8 * i));
+  };
+  put(2, image + 54);
+  put(10, 54);
+  put(14, 40);
+  put(18, static_cast<u32>(width));
+  put(22, static_cast<u32>(-height));
+  header[26] = 1;
+  header[28] = 32;
+  put(34, image);
+  std::fwrite(header, 1, sizeof header, file);
+  std::fwrite(pixels.data(), 4, pixels.size(), file);
+  std::fclose(file);
 }
 
 }  // namespace
@@ -73,17 +162,27 @@ PanelSize SettingsPanelSize(i32 window_width, i32 window_height) {
 
 void RenderSettingsPanel(bool force) {
   const ps2gpu::Display* display = ps2host::CurrentDisplay();
-  const PanelSize size = display
-                             ? SettingsPanelSize(display->WindowWidth(), display->WindowHeight())
-                             : SettingsPanelSize(kNoDisplayWidth, kNoDisplayHeight);
+  const i32 window_width = display ? display->WindowWidth() : kNoDisplayWidth;
+  const i32 window_height = display ? display->WindowHeight() : kNoDisplayHeight;
+  const std::vector<SettingsTabRows> tabs = BuildSettingsTabRows(false);
+  if (tabs.empty()) return;
   SettingsOverlayState& state = Overlay().state;
-  std::string summary = PanelSummary(state, size);
-  if (!force && summary == state.render_key) return;
-  state.render_key = std::move(summary);
+  state.tab = std::clamp(state.tab, 0, static_cast<i32>(tabs.size()) - 1);
+  std::string key = PanelKey(state, tabs, window_width, window_height);
+  if (!force && key == state.render_key) return;
+  state.render_key = std::move(key);
 
-  std::vector<Pixel> pixels(static_cast<size_t>(size.width) * size.height, 0xF0140C06);
+  const PanelSize size = SettingsPanelSize(window_width, window_height);
+  if (size.width < kNarrowestPanel) return;
+  static Background background;
+  if (background.width != size.width || background.height != size.height ||
+      background.pixels.size() != static_cast<size_t>(size.width) * size.height) {
+    PaintBackground(background, size.width, size.height);
+  }
+  std::vector<Pixel> pixels = background.pixels;
   UiCanvas canvas{size.width, size.height, pixels};
   DrawSettingsOverlay(canvas, state, false);
+  DumpPanel(pixels, size.width, size.height);
   ps2host::ShowOverlayPanel(std::move(pixels), static_cast<u32>(size.width),
                             static_cast<u32>(size.height), ps2host::PanelPlacement::kLeftEdge);
 }
