@@ -4,6 +4,7 @@
 
 #include "gpu/display/window/input.h"
 #include "gpu/display/window/window.h"
+#include "runtime/services/pad/input_script.h"
 #include "ui/prompts/selection.h"
 
 namespace gv2::ui {
@@ -24,7 +25,8 @@ constexpr u16 kPadTriangle = Bit(12), kPadCircle = Bit(13), kPadCross = Bit(14);
 
 constexpr u8 kStickLow = 64, kStickHigh = 192;
 
-bool Scripted() { return static_cast<bool>(ps2host::GetWindowHooks().scripted_key); }
+// A script of keys stands in for the player, and for the window's focus.
+bool Scripted() { return ps2host::GetInputScript().HasKeys(); }
 
 SettingsOverlayButtons previous_keyboard;
 

@@ -6,6 +6,7 @@
 
 #include "base/settings.h"
 #include "gpu/display/window/window.h"
+#include "runtime/services/pad/input_script.h"
 #include "support/files/scratch.h"
 #include "support/log/log_capture.h"
 #include "ui/settings/overlay/layout.h"
@@ -20,19 +21,25 @@ using ps2host::Settings;
 
 constexpr i32 kDisplayTab = 0, kAudioTab = 2, kKeyboardTab = 4;
 
-// Keys held by the test, which also stands in for a focused window.
+// Keys held by the test. A script of keys, here one that never presses, stands in for a focused
+// window.
 std::set<u32>& HeldKeys() {
   static std::set<u32> keys;
   return keys;
+}
+
+void HoldKeysForTheTest() {
+  ASSERT_TRUE(ps2host::AddScriptedKey("0x77", 1000000, 1000000));
+  ps2host::GetWindowHooks().scripted_key = [](u32 key) -> std::optional<bool> {
+    return HeldKeys().contains(key);
+  };
 }
 
 class OverlayInput : public testing::Test {
  protected:
   void SetUp() override {
     Settings::Load(directory_ / "pc_settings.ini");
-    ps2host::GetWindowHooks().scripted_key = [](u32 key) -> std::optional<bool> {
-      return HeldKeys().contains(key);
-    };
+    HoldKeysForTheTest();
   }
   void TearDown() override { HeldKeys().clear(); }
 
@@ -245,9 +252,7 @@ TEST(SettingsOverlayTick, HeldButtonsRepeatAfterAPause) {
 TEST(SettingsOverlayTick, F9OpensOnceAndTheClosingKeysNeverReachTheGame) {
   const test::ScratchDirectory directory;
   Settings::Load(directory / "pc_settings.ini");
-  ps2host::GetWindowHooks().scripted_key = [](u32 key) -> std::optional<bool> {
-    return HeldKeys().contains(key);
-  };
+  HoldKeysForTheTest();
   test::LogCapture log;
   HeldKeys() = {0x78};
   for (int i = 0; i < 120; ++i) SettingsOverlayTick();

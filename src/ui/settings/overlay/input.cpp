@@ -7,7 +7,6 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "gpu/display/window/input.h"
-#include "gpu/display/window/window.h"
 #include "runtime/services/pad/key_names.h"
 #include "ui/prompts/selection.h"
 #include "ui/settings/hooks.h"
@@ -45,9 +44,7 @@ struct Pass {
   }
 };
 
-bool Focused() {
-  return ps2host::GameWindowFocused() || ps2host::GetWindowHooks().scripted_key != nullptr;
-}
+bool Focused() { return MenuInputWanted(); }
 
 void StartCapture(const Pass& p, i32 row) {
   p.state.capture_row = row;
