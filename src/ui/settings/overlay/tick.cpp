@@ -63,7 +63,7 @@ std::string PanelKey(const SettingsOverlayState& state, std::span<const Settings
   return key;
 }
 
-struct Background {
+struct OverlayBackground {
   i32 width = 0;
   i32 height = 0;
   std::vector<Pixel> pixels;
@@ -71,7 +71,7 @@ struct Background {
 
 // Dark amber, lighter toward the upper right, with the scan lines of a 720-line raster, four faint
 // rays and a lit right edge. Made again only for another size.
-void PaintBackground(Background& background, i32 q, i32 p) {
+void PaintBackground(OverlayBackground& background, i32 q, i32 p) {
   background.pixels.assign(static_cast<size_t>(q) * p, 0);
   const auto fq = static_cast<float>(q), fp = static_cast<float>(p);
   for (i32 y = 0; y < p; ++y) {
@@ -174,7 +174,7 @@ void RenderSettingsPanel(bool force) {
 
   const PanelSize size = SettingsPanelSize(window_width, window_height);
   if (size.width < kNarrowestPanel) return;
-  static Background background;
+  static OverlayBackground background;
   if (background.width != size.width || background.height != size.height ||
       background.pixels.size() != static_cast<size_t>(size.width) * size.height) {
     PaintBackground(background, size.width, size.height);
