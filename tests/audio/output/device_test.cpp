@@ -1,0 +1,104 @@
+// The system's sound devices, heard through the test sound server's recorded null sink.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <thread>
+
+#include "platform/process.h"
+#include "platform/sound_device/sound_device.h"
+#include "platform/wait.h"
+#include "support/sound/samples.h"
+
+namespace test {
+namespace {
+
+using platform::SoundDevice;
+
+constexpr double kHertz = 1000;
+constexpr std::int64_t kRecordNs = 3'000'000'000;
+
+// Raw stereo frames from the sink's monitor, for as long as asked.
+class SinkRecorder {
+ public:
+  SinkRecorder() {
+    std::string error;
+    // Under Wine the Linux program starts from its path on the root drive.
+    recorder_ = platform::Process::Start("/usr/bin/parec",
+                                         {"-d", "gv2.monitor", "--raw", "--format=s16le",
+                                          "--rate=48000", "--channels=2", "--latency-msec=20"},
+                                         {.output = platform::ChildOutput::kCapture}, error);
+    if (!recorder_) throw std::runtime_error("cannot record: " + error);
+  }
+  ~SinkRecorder() {
+    recorder_->Kill();
+    recorder_->Wait();
+  }
+
+  Pcm Record(std::int64_t duration_ns) {
+    std::string raw;
+    for (const std::int64_t end = platform::MonotonicNs() + duration_ns;
+         platform::MonotonicNs() < end;) {
+      const auto piece = recorder_->Read(end - platform::MonotonicNs());
+      if (!piece) break;
+      raw += *piece;
+    }
+    Pcm left(raw.size() / 4);
+    for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], &raw[4 * i], 2);
+    return left;
+  }
+
+ private:
+  std::unique_ptr<platform::Process> recorder_;
+};
+
+// Plays a tone on the left until told to stop, and nothing on the right.
+void PlayTone(SoundDevice& device, const std::atomic<bool>& stop, bool& healthy) {
+  u64 frame = 0;
+  const SoundDevice::Source tone = [&](std::span<float> out) {
+    for (size_t i = 0; i < out.size(); i += device.channels(), ++frame) {
+      out[i] = 0.5f * static_cast<float>(
+                          std::sin(2 * std::numbers::pi * kHertz * frame / SoundDevice::kRate));
+      for (size_t c = 1; c < device.channels(); ++c) out[i + c] = 0;
+    }
+  };
+  while (!stop && healthy) healthy = device.Refill(tone);
+}
+
+void ExpectToneHeard(std::unique_ptr<SoundDevice> device) {
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->channels(), 2u);
+  SinkRecorder recorder;
+  std::atomic<bool> stop{false};
+  bool healthy = true;
+  std::thread player([&] { PlayTone(*device, stop, healthy); });
+  const Pcm heard = recorder.Record(kRecordNs);
+  stop = true;
+  player.join();
+
+  EXPECT_TRUE(healthy);
+  ASSERT_GT(heard.size(), 48000u);
+  // The last second, when the device has surely started.
+  const Pcm last(heard.end() - 48000, heard.end());
+  EXPECT_GT(Peak(last), 10000);
+  EXPECT_NEAR(Frequency(last), kHertz, 5);
+}
+
+TEST(SoundDevice, PlaysAToneThroughTheSystemsOutput) {
+  ExpectToneHeard(platform::OpenSoundDevice(2));
+}
+
+TEST(SoundDevice, PlaysAToneThroughTheOlderInterface) {
+  std::unique_ptr<SoundDevice> device = platform::OpenFallbackSoundDevice();
+#ifndef _WIN32
+  ASSERT_EQ(device, nullptr);
+  GTEST_SKIP() << "only Windows has another interface";
+#endif
+  ExpectToneHeard(std::move(device));
+}
+
+}  // namespace
+}  // namespace test
