@@ -8,6 +8,8 @@
 #include <numbers>
 #include <thread>
 
+#include "base/files.h"
+#include "base/text.h"
 #include "platform/process.h"
 #include "platform/sound_device/sound_device.h"
 #include "platform/wait.h"
@@ -25,33 +27,39 @@ constexpr std::int64_t kRecordNs = 3'000'000'000;
 class SinkRecorder {
  public:
   SinkRecorder() {
+    // Under Wine the recorder is a Linux program: it is found, and finds its file, through the
+    // drive that holds the Linux root.
+    const std::string unix_path = ps2host::Format("/tmp/gv2-sink-%u.raw", platform::ProcessId());
+#ifdef _WIN32
+    path_ = "Z:" + unix_path;
+#else
+    path_ = unix_path;
+#endif
     std::string error;
-    // Under Wine the Linux program starts from its path on the root drive.
-    recorder_ = platform::Process::Start("/usr/bin/parec",
-                                         {"-d", "gv2.monitor", "--raw", "--format=s16le",
-                                          "--rate=48000", "--channels=2", "--latency-msec=20"},
-                                         {.output = platform::ChildOutput::kCapture}, error);
+    recorder_ =
+        platform::Process::Start("/usr/bin/parec",
+                                 {"-d", "gv2.monitor", "--raw", "--format=s16le", "--rate=48000",
+                                  "--channels=2", "--latency-msec=20", unix_path},
+                                 {.output = platform::ChildOutput::kDiscard}, error);
     if (!recorder_) throw std::runtime_error("cannot record: " + error);
   }
-  ~SinkRecorder() {
+  ~SinkRecorder() { ps2host::RemoveEntry(path_); }
+
+  // The left channel.
+  Pcm Record(std::int64_t duration_ns) {
+    platform::SleepNs(duration_ns);
     recorder_->Kill();
     recorder_->Wait();
-  }
-
-  Pcm Record(std::int64_t duration_ns) {
-    std::string raw;
-    for (const std::int64_t end = platform::MonotonicNs() + duration_ns;
-         platform::MonotonicNs() < end;) {
-      const auto piece = recorder_->Read(end - platform::MonotonicNs());
-      if (!piece) break;
-      raw += *piece;
-    }
+    std::string error;
+    const std::vector<u8> raw =
+        ps2host::ReadWholeFile(path_, 1 << 26, error).value_or(std::vector<u8>{});
     Pcm left(raw.size() / 4);
     for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], &raw[4 * i], 2);
     return left;
   }
 
  private:
+  std::string path_;
   std::unique_ptr<platform::Process> recorder_;
 };
 

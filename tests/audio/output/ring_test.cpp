@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <thread>
 
@@ -16,6 +17,11 @@ std::atomic<int> allocations{0};
 
 }  // namespace
 
+// Counts what the reader's thread allocates. GCC takes the free of what this new returned for a
+// mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   if (counting_allocations) ++allocations;
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;

@@ -79,8 +79,8 @@ i32 MemoryCard::ServeByName(u32 procedure, const mc::NameRequest& request) {
 
 i32 MemoryCard::ServeByDescriptor(u32 procedure, const mc::FileRequest& request) {
   if (procedure == mc::kClose) return Close(request.descriptor);
-  const auto open = open_files_.find(request.descriptor);
-  if (open == open_files_.end()) return procedure == mc::kFlush ? mc::kDone : mc::kNoEntry;
+  const auto open = state_.open_files.find(request.descriptor);
+  if (open == state_.open_files.end()) return procedure == mc::kFlush ? mc::kDone : mc::kNoEntry;
   switch (procedure) {
     case mc::kFlush: return Flush(open->second);
     case mc::kSeek: return Seek(open->second, request);
@@ -94,7 +94,7 @@ bool MemoryCard::IsInserted(u32 port, u32 slot) const {
 }
 
 std::optional<std::string> MemoryCard::Resolve(std::string_view card_path) const {
-  return ResolveCardPath(folder_, current_directory_, card_path);
+  return ResolveCardPath(folder_, state_.current_directory, card_path);
 }
 
 i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
@@ -105,7 +105,7 @@ i32 MemoryCard::GetInfo(const mc::FileRequest& request) {
   MakeDirectories(folder_);
   const u32 used = std::min<u64>(files_.CardUsedKilobytes(folder_), kCardKilobytes);
   CardInfo{CardInfo::kPs2Card, kCardKilobytes - used, true}.WriteTo(request.result_area);
-  return std::exchange(card_seen_, true) ? mc::kDone : mc::kNewCard;
+  return std::exchange(state_.card_seen, true) ? mc::kDone : mc::kNewCard;
 }
 
 i32 MemoryCard::MakeDirectory(const std::string& path, const std::string& name) {
@@ -119,19 +119,20 @@ i32 MemoryCard::MakeDirectory(const std::string& path, const std::string& name) 
 }
 
 i32 MemoryCard::ChangeDirectory(const mc::NameRequest& request) {
-  if (request.address != 0) WriteGuestBytes(request.address, AsBytes(current_directory_ + '\0'));
+  if (request.address != 0)
+    WriteGuestBytes(request.address, AsBytes(state_.current_directory + '\0'));
   const auto path = Resolve(request.name);
   if (!path || !IsDirectory(*path)) return mc::kNoEntry;
-  current_directory_ =
-      request.name.starts_with('/') ? request.name : current_directory_ + '/' + request.name;
+  state_.current_directory =
+      request.name.starts_with('/') ? request.name : state_.current_directory + '/' + request.name;
   return mc::kDone;
 }
 
 i32 MemoryCard::GetDirectory(const mc::NameRequest& request) {
   if (request.flags == 0 && !StartListing(request.name)) return mc::kNoEntry;
   i32 count = 0;
-  for (; count < request.most_entries && listing_cursor_ < listing_.size(); ++count) {
-    const ListedEntry& entry = listing_[listing_cursor_++];
+  for (; count < request.most_entries && state_.cursor < state_.listing.size(); ++count) {
+    const ListedEntry& entry = state_.listing[state_.cursor++];
     WriteCardDirEntry(request.address + count * sizeof(McDirEntry), files_.ContentsPath(entry.path),
                       entry.name);
   }
@@ -139,18 +140,19 @@ i32 MemoryCard::GetDirectory(const mc::NameRequest& request) {
 }
 
 bool MemoryCard::StartListing(const std::string& name) {
-  listing_.clear();
-  listing_cursor_ = 0;
+  state_.listing.clear();
+  state_.cursor = 0;
   const std::string directory = name.substr(0, name.rfind('/') + 1);
   const std::string pattern = name.substr(directory.size());
   const auto path = Resolve(directory);
   if (!path || !IsDirectory(*path)) return false;
 
-  if (!directory.empty() && directory != "/") listing_ = {{".", *path}, {"..", *path}};
+  if (!directory.empty() && directory != "/") state_.listing = {{".", *path}, {"..", *path}};
   for (const std::string& entry : files_.List(*path)) {
-    listing_.push_back({entry, JoinPath(*path, entry)});
+    state_.listing.push_back({entry, JoinPath(*path, entry)});
   }
-  std::erase_if(listing_, [&](const auto& entry) { return !WildcardMatch(pattern, entry.name); });
+  std::erase_if(state_.listing,
+                [&](const auto& entry) { return !WildcardMatch(pattern, entry.name); });
   return true;
 }
 

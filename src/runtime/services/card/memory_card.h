@@ -54,17 +54,20 @@ class MemoryCard {
   i32 Read(McOpenFile& file, const mc::FileRequest& request);
   i32 Write(McOpenFile& file, const mc::FileRequest& request);
 
+  // What the game has done with the card since the start of the run.
+  struct McState {
+    std::map<i32, McOpenFile> open_files;
+    std::string current_directory = "/";
+    bool card_seen = false;
+    std::vector<ListedEntry> listing;
+    size_t cursor = 0;
+    // The game repeats a close that fails, and must not then be told that its save is safe.
+    std::set<i32> failed_closes;
+  };
+
   std::string folder_;
   CardFiles files_;
-  bool card_seen_ = false;
-  std::string current_directory_ = "/";
-
-  std::map<i32, McOpenFile> open_files_;
-  // The game repeats a close that fails, and must not then be told that its save is safe.
-  std::set<i32> failed_closes_;
-
-  std::vector<ListedEntry> listing_;
-  size_t listing_cursor_ = 0;
+  McState state_;
 };
 
 }  // namespace ps2host

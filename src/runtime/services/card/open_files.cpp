@@ -27,28 +27,28 @@ i32 MemoryCard::Open(const mc::NameRequest& request) {
   const bool exists = files_.HasFile(*path);
   if (!exists && !(request.flags & mc::kCreate)) return mc::kNoEntry;
   i32 descriptor = 0;
-  while (open_files_.contains(descriptor)) ++descriptor;
+  while (state_.open_files.contains(descriptor)) ++descriptor;
   if (descriptor >= kMostOpenFiles) return mc::kTooManyFiles;
 
   const bool starts_empty = !exists || (request.flags & mc::kTruncate);
   if (starts_empty && (*path == folder_ || !files_.Create(*path))) return mc::kFailed;
-  open_files_[descriptor] = {.path = *path, .changed = starts_empty};
-  failed_closes_.erase(descriptor);
+  state_.open_files[descriptor] = {.path = *path, .changed = starts_empty};
+  state_.failed_closes.erase(descriptor);
   NoteOnce("mc open " + request.name, "MC: opened " + request.name);
   return descriptor;
 }
 
 i32 MemoryCard::Close(i32 descriptor) {
-  auto closed = open_files_.extract(descriptor);
+  auto closed = state_.open_files.extract(descriptor);
   if (closed && Flush(closed.mapped()) != mc::kDone) {
-    failed_closes_.insert(descriptor);
+    state_.failed_closes.insert(descriptor);
     const std::string& path = closed.mapped().path;
     const auto also_writes = [&path](const auto& open) {
       return open.second.changed && open.second.path == path;
     };
-    if (std::ranges::none_of(open_files_, also_writes)) files_.DropDraft(path);
+    if (std::ranges::none_of(state_.open_files, also_writes)) files_.DropDraft(path);
   }
-  return failed_closes_.contains(descriptor) ? mc::kFailed : mc::kDone;
+  return state_.failed_closes.contains(descriptor) ? mc::kFailed : mc::kDone;
 }
 
 i32 MemoryCard::Flush(McOpenFile& file) {

@@ -22,10 +22,10 @@ constexpr size_t kLongestPath = 1024;
 // Versions of the library lay their requests out in three ways. The first open shows which one
 // the game uses, by where its path begins.
 enum class FileIoLayout {
-  kUnset,    // served like kHeader
-  kHeader,   // a semaphore, a result address and a size come before the arguments
-  kPathAt4,  // arguments alone; an open has one word before its path
-  kPathAt8,  // arguments alone; an open has two words before its path, and a read an end area
+  Unset,    // served like Header
+  Header,   // a semaphore, a result address and a size come before the arguments
+  PathAt4,  // arguments alone; an open has one word before its path
+  PathAt8,  // arguments alone; an open has two words before its path, and a read an end area
 };
 
 constexpr size_t kHeaderSize = 12;
@@ -34,10 +34,10 @@ FileIoLayout LayoutOfOpen(RpcFields request) {
   const auto has_device_at = [request](size_t offset) {
     return request.Text(offset, 16).find(':') != std::string::npos;
   };
-  if (request.size() <= 8) return FileIoLayout::kUnset;
-  if (has_device_at(4)) return FileIoLayout::kPathAt4;
-  if (has_device_at(8)) return FileIoLayout::kPathAt8;
-  return FileIoLayout::kHeader;
+  if (request.size() <= 8) return FileIoLayout::Unset;
+  if (has_device_at(4)) return FileIoLayout::PathAt4;
+  if (has_device_at(8)) return FileIoLayout::PathAt8;
+  return FileIoLayout::Header;
 }
 
 struct OpenDiscFile {
@@ -49,8 +49,8 @@ class FileIo {
  public:
   RpcBytes Call(u32 procedure, RpcFields request) {
     if (procedure == kVersion) return ReplyWords({std::bit_cast<u32>(LoadfileVersion()), 0});
-    if (layout_ == FileIoLayout::kUnset && procedure == kOpen) layout_ = LayoutOfOpen(request);
-    const bool has_header = layout_ == FileIoLayout::kUnset || layout_ == FileIoLayout::kHeader;
+    if (layout_ == FileIoLayout::Unset && procedure == kOpen) layout_ = LayoutOfOpen(request);
+    const bool has_header = layout_ == FileIoLayout::Unset || layout_ == FileIoLayout::Header;
     return has_header ? CallWithHeader(procedure, request) : CallWithoutHeader(procedure, request);
   }
 
@@ -65,7 +65,7 @@ class FileIo {
   RpcBytes CallWithoutHeader(u32 procedure, RpcFields arguments) {
     const i32 result = Serve(procedure, arguments);
     const u32 end_area = arguments.Word(12);
-    if (layout_ == FileIoLayout::kPathAt8 && procedure == kRead && end_area != 0) {
+    if (layout_ == FileIoLayout::PathAt8 && procedure == kRead && end_area != 0) {
       WriteGuestRecord(end_area, std::array<u32, 2>{});  // no unaligned ends to copy
     }
     return ReplyWord(result);
@@ -90,7 +90,7 @@ class FileIo {
   }
 
   i32 FileIoOpen(RpcFields arguments) {
-    const size_t path_offset = layout_ == FileIoLayout::kPathAt4 ? 4 : 8;
+    const size_t path_offset = layout_ == FileIoLayout::PathAt4 ? 4 : 8;
     if (arguments.size() < path_offset) return kNoSuchFile;
     const std::string path = arguments.Text(path_offset, kLongestPath);
 
@@ -125,7 +125,7 @@ class FileIo {
     return file.position;
   }
 
-  FileIoLayout layout_ = FileIoLayout::kUnset;
+  FileIoLayout layout_ = FileIoLayout::Unset;
   std::map<i32, OpenDiscFile> open_files_;
   i32 next_descriptor_ = 3;  // after the three standard streams; never reused
 };

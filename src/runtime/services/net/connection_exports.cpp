@@ -16,7 +16,7 @@ InetInfoRecord InfoOf(const InetConnection& connection) {
           .local_port = local.port,
           .remote = {.address = connection.remote.address},
           .remote_port = connection.remote.port,
-          .phase = connection.failed ? InetPhase::kIdle : connection.phase};
+          .phase = connection.failed ? InetPhase::Idle : connection.phase};
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ Outcome InetOpenConnection(Vm& vm, Context& context, i32 id, i32 timeout) {
   InetPollConnection(*connection);
   if (connection->failed) return InetFinish(vm, context, kInetFailed);
   if (connection->aborted) return InetFinish(vm, context, kInetAborted);
-  if (connection->phase == InetPhase::kEstablished) return InetFinish(vm, context, 0);
+  if (connection->phase == InetPhase::Established) return InetFinish(vm, context, 0);
   return InetWait(vm, context, timeout);
 }
 

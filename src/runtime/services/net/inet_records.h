@@ -25,10 +25,10 @@ struct InetParamRecord {
 };
 
 enum class InetPhase : u32 {
-  kIdle = 0,          // not started, or failed
-  kPending = 3,       // connecting, or waiting for a peer
-  kEstablished = 7,   // ready for data
-  kPeerFinished = 8,  // the peer will send no more
+  Idle = 0,          // not started, or failed
+  Pending = 3,       // connecting, or waiting for a peer
+  Established = 7,   // ready for data
+  PeerFinished = 8,  // the peer will send no more
 };
 
 struct InetInfoRecord {

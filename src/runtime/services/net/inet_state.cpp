@@ -19,13 +19,13 @@ u32 InetBindAddress() {
 
 bool Fail(InetConnection& connection) {
   connection.failed = true;
-  connection.phase = InetPhase::kIdle;
+  connection.phase = InetPhase::Idle;
   return false;
 }
 
 bool StartRaw(InetConnection& connection) {
   InetLog("a raw connection: sends are dropped, nothing is received");
-  connection.phase = InetPhase::kEstablished;
+  connection.phase = InetPhase::Established;
   return true;
 }
 
@@ -38,7 +38,7 @@ bool StartUdp(InetConnection& connection, i32 id) {
     InetLog(Format("udp bind to port %u failed", connection.local_port));
     return Fail(connection);
   }
-  connection.phase = InetPhase::kEstablished;
+  connection.phase = InetPhase::Established;
   const platform::Endpoint local = socket.LocalEndpoint().value_or(platform::Endpoint());
   InetLog(Format("udp cid %d on port %u", id, local.port));
   return true;
@@ -53,8 +53,8 @@ bool StartConnect(InetConnection& connection) {
   }
   InetLog("connecting to " + FormatInetAddress(connection.remote));
   switch (socket.Connect(connection.remote)) {
-    case SocketStatus::kDone: connection.phase = InetPhase::kEstablished; return true;
-    case SocketStatus::kWouldBlock: connection.phase = InetPhase::kPending; return true;
+    case SocketStatus::kDone: connection.phase = InetPhase::Established; return true;
+    case SocketStatus::kWouldBlock: connection.phase = InetPhase::Pending; return true;
     default: return Fail(connection);
   }
 }
@@ -77,14 +77,14 @@ InetListener ListenerOnPort(u16 port) {
 bool StartListen(InetConnection& connection) {
   connection.listener = ListenerOnPort(connection.local_port);
   if (!connection.listener) return Fail(connection);
-  connection.phase = InetPhase::kPending;
+  connection.phase = InetPhase::Pending;
   return true;
 }
 
 void PollListen(InetConnection& connection) {
   connection.socket = connection.listener->Accept(connection.remote);
   if (!connection.socket) return;
-  connection.phase = InetPhase::kEstablished;
+  connection.phase = InetPhase::Established;
   connection.listener.reset();
   InetLog("accepted " + FormatInetAddress(connection.remote) +
           Format(" on port %u", connection.local_port));
@@ -93,7 +93,7 @@ void PollListen(InetConnection& connection) {
 void PollConnect(InetConnection& connection) {
   const SocketStatus status = connection.socket.PollConnect();
   if (status == SocketStatus::kDone) {
-    connection.phase = InetPhase::kEstablished;
+    connection.phase = InetPhase::Established;
     InetLog("connected to " + FormatInetAddress(connection.remote));
   } else if (status != SocketStatus::kWouldBlock) {
     Fail(connection);
@@ -122,7 +122,7 @@ bool InetStartConnection(InetConnection& connection, i32 id) {
 }
 
 void InetPollConnection(InetConnection& connection) {
-  if (connection.phase != InetPhase::kPending) return;
+  if (connection.phase != InetPhase::Pending) return;
   if (connection.type == InetType::kTcpListen) PollListen(connection);
   if (connection.type == InetType::kTcpConnect) PollConnect(connection);
 }

@@ -20,7 +20,7 @@ struct InetConnection {
   platform::Endpoint remote;
   platform::Socket socket;
   InetListener listener;  // while it waits for a peer
-  InetPhase phase = InetPhase::kIdle;
+  InetPhase phase = InetPhase::Idle;
   bool started = false;
   bool failed = false;  // for good
   bool aborted = false;

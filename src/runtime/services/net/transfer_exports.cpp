@@ -67,10 +67,10 @@ Outcome InetReceive(Vm& vm, Context& context, i32 id, u32 buffer, u32 count, u32
   return RunTransfer(vm, context, id, timeout, [&](InetConnection& connection) -> Attempt {
     InetPollConnection(connection);
     if (connection.failed) return kInetFailed;
-    const bool peer_finished = connection.phase == InetPhase::kPeerFinished;
+    const bool peer_finished = connection.phase == InetPhase::PeerFinished;
     SetIfWanted(vm, flags, peer_finished ? kFinished : 0);
     if (peer_finished) return 0;
-    if (connection.phase != InetPhase::kEstablished || !connection.socket) return kNotYet;
+    if (connection.phase != InetPhase::Established || !connection.socket) return kNotYet;
     if (count == 0) return 0;  // the socket's answer would look like the end of the stream
 
     const std::span<u8> block = vm.BlockToWrite(buffer, count);
@@ -79,7 +79,7 @@ Outcome InetReceive(Vm& vm, Context& context, i32 id, u32 buffer, u32 count, u32
       return AfterStreamError(connection, received.status);
     InetLogTransfer(received.bytes > 0 ? "recv" : "recv end", id, block, received.bytes);
     if (received.bytes == 0) {
-      connection.phase = InetPhase::kPeerFinished;
+      connection.phase = InetPhase::PeerFinished;
       SetIfWanted(vm, flags, kFinished);
     }
     return received.bytes;
@@ -92,7 +92,7 @@ Outcome InetSend(Vm& vm, Context& context, i32 id, u32 data, u32 count, u32 flag
     if (connection.failed) return kInetFailed;
     if (connection.type == InetType::kRaw) return count;
     const bool is_last = flags != 0 && (vm.Read<u8>(flags) & kFinished);
-    if (connection.phase < InetPhase::kEstablished) return kNotYet;
+    if (connection.phase < InetPhase::Established) return kNotYet;
 
     Transfer sent{SocketStatus::kDone};
     if (count != 0) {
