@@ -49,6 +49,7 @@ void InstallSoundDriver() {
   Serve(rv::kDriverServerId, &SoundDriver::HandleRvIopSndRpc);
   Serve(rv::kRemoteServerId, &SoundDriver::HandleSdrRpc);
   Serve(rv::kClipServerId, &SoundDriver::HandleClipRpc);
+  GetSoundDriver().clip().ResetPcmClip();
   mixer::SetMixCallback(std::bind_front(&rv::PcmClip::MixPcmClip, &GetSoundDriver().clip()));
   iop::GetSoundState().host_driver_mode = true;
   mixer::ApplyAudioMode();

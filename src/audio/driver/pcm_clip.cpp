@@ -56,6 +56,16 @@ VagClip LoadVagClip(u32 sector) {
   return clip;
 }
 
+void PcmClip::ResetPcmClip() {
+  const std::scoped_lock lock(lock_);
+  state_ = State::kIdle;
+  volume_ = kFullVolume;
+  loop_ = false;
+  samples_.clear();
+  position_ = 0;
+  step_ = (u64{VagClip().rate} << 16) / audio::kSampleRate;
+}
+
 void PcmClip::Load(VagClip clip) {
   const std::scoped_lock lock(lock_);
   samples_.swap(clip.samples);

@@ -29,6 +29,8 @@ class PcmClip {
     kFinished = 0x8000,
   };
 
+  // As at the start: nothing loaded, at full volume, at the default rate.
+  void ResetPcmClip();
   void Load(VagClip clip);
   void Unload();
   void Play(bool loop);
