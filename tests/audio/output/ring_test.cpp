@@ -10,13 +10,26 @@
 
 #include "audio/output/ring_reader.h"
 
+// The sanitizers have their own operator new, so under them the allocations go uncounted.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define GV2_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 thread_local bool counting_allocations = false;
 std::atomic<int> allocations{0};
+#ifdef GV2_SANITIZED
+constexpr bool kCountsAllocations = false;
+#else
+constexpr bool kCountsAllocations = true;
+#endif
 
 }  // namespace
 
+#ifndef GV2_SANITIZED
 // Counts what the reader's thread allocates. GCC takes the free of what this new returned for a
 // mismatch.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -29,6 +42,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#endif
 
 namespace ps2host::audio {
 namespace {
@@ -105,7 +119,7 @@ TEST(Ring, TheReaderNeverAllocates) {
   }
   done = true;
   device.join();
-  EXPECT_EQ(allocations, 0);
+  if (kCountsAllocations) EXPECT_EQ(allocations, 0);
   EXPECT_TRUE(finite);
   EXPECT_GT(loudest, 0.2f);
 }
