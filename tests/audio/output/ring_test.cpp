@@ -119,7 +119,9 @@ TEST(Ring, TheReaderNeverAllocates) {
   }
   done = true;
   device.join();
-  if (kCountsAllocations) EXPECT_EQ(allocations, 0);
+  if (kCountsAllocations) {
+    EXPECT_EQ(allocations, 0);
+  }
   EXPECT_TRUE(finite);
   EXPECT_GT(loudest, 0.2f);
 }
