@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <thread>
+#include <vector>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -21,7 +23,7 @@ namespace {
 using platform::SoundDevice;
 
 constexpr double kHertz = 1000;
-constexpr std::int64_t kRecordNs = 3'000'000'000;
+constexpr int kRecordSeconds = 3;
 
 // Raw stereo frames from the sink's monitor, for as long as asked.
 class SinkRecorder {
@@ -35,21 +37,21 @@ class SinkRecorder {
 #else
     path_ = unix_path;
 #endif
+    // Wine cannot end a Linux program, so the recorder ends itself, as a stopped one would.
     std::string error;
-    recorder_ =
-        platform::Process::Start("/usr/bin/parec",
-                                 {"-d", "gv2.monitor", "--raw", "--format=s16le", "--rate=48000",
-                                  "--channels=2", "--latency-msec=20", unix_path},
-                                 {.output = platform::ChildOutput::kDiscard}, error);
+    recorder_ = platform::Process::Start(
+        "/usr/bin/timeout",
+        {"-s", "INT", std::to_string(kRecordSeconds), "/usr/bin/parec", "-d", "gv2.monitor",
+         "--raw", "--format=s16le", "--rate=48000", "--channels=2", "--latency-msec=20", unix_path},
+        {.output = platform::ChildOutput::kDiscard}, error);
     if (!recorder_) throw std::runtime_error("cannot record: " + error);
   }
   ~SinkRecorder() { ps2host::RemoveEntry(path_); }
 
-  // The left channel.
-  Pcm Record(std::int64_t duration_ns) {
-    platform::SleepNs(duration_ns);
-    recorder_->Kill();
-    recorder_->Wait();
+  // The left channel, once the recorder has stopped.
+  Pcm Record() {
+    platform::SleepNs(kRecordSeconds * 1'000'000'000LL + 500'000'000);
+    if (!recorder_->Wait(0)) recorder_->Kill();
     std::string error;
     const std::vector<u8> raw =
         ps2host::ReadWholeFile(path_, 1 << 26, error).value_or(std::vector<u8>{});
@@ -76,6 +78,29 @@ void PlayTone(SoundDevice& device, const std::atomic<bool>& stop, bool& healthy)
   while (!stop && healthy) healthy = device.Refill(tone);
 }
 
+// From the rising zero crossings.
+double MedianWaveHertz(const Pcm& pcm) {
+  std::vector<double> crossings, waves;
+  for (size_t i = 1; i < pcm.size(); ++i) {
+    if (pcm[i - 1] < 0 && pcm[i] >= 0)
+      crossings.push_back(i - 1.0 * pcm[i] / (pcm[i] - pcm[i - 1]));
+  }
+  for (size_t i = 1; i < crossings.size(); ++i) waves.push_back(crossings[i] - crossings[i - 1]);
+  if (waves.empty()) return 0;
+  std::ranges::nth_element(waves, waves.begin() + waves.size() / 2);
+  return SoundDevice::kRate / waves[waves.size() / 2];
+}
+
+// Of the stretches of 10 ms.
+double LoudShare(const Pcm& pcm) {
+  constexpr size_t kStretch = 480;
+  size_t loud = 0, stretches = 0;
+  for (size_t at = 0; at + kStretch <= pcm.size(); at += kStretch, ++stretches) {
+    loud += Peak(Pcm(pcm.begin() + at, pcm.begin() + at + kStretch)) > 5000;
+  }
+  return stretches == 0 ? 0 : 1.0 * loud / stretches;
+}
+
 void ExpectToneHeard(std::unique_ptr<SoundDevice> device) {
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->channels(), 2u);
@@ -83,16 +108,18 @@ void ExpectToneHeard(std::unique_ptr<SoundDevice> device) {
   std::atomic<bool> stop{false};
   bool healthy = true;
   std::thread player([&] { PlayTone(*device, stop, healthy); });
-  const Pcm heard = recorder.Record(kRecordNs);
+  const Pcm heard = recorder.Record();
   stop = true;
   player.join();
 
   EXPECT_TRUE(healthy);
   ASSERT_GT(heard.size(), 48000u);
-  // The last second, when the device has surely started.
+  // The last second, when the device has surely started. Wine's older interface may let the sink
+  // run dry for a few milliseconds at a time, so the tone's pitch is that of its waves.
   const Pcm last(heard.end() - 48000, heard.end());
   EXPECT_GT(Peak(last), 10000);
-  EXPECT_NEAR(Frequency(last), kHertz, 5);
+  EXPECT_NEAR(MedianWaveHertz(last), kHertz, 2);
+  EXPECT_GT(LoudShare(last), 0.9);
 }
 
 TEST(SoundDevice, PlaysAToneThroughTheSystemsOutput) {
