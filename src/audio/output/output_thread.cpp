@@ -48,9 +48,10 @@ void AudioOutputThread::Run(std::promise<bool> started) {
     const bool healthy = device && Play(*device);
     device.reset();
     if (!healthy) WaitBeforeRetry();
-    if (stop_) return;
+    if (stop_) break;
     device = Connect();
   }
+  platform::EndSoundThread();
 }
 
 AudioOutputThread::Device AudioOutputThread::Connect() {

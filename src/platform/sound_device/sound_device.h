@@ -36,4 +36,8 @@ std::unique_ptr<SoundDevice> OpenSoundDevice(unsigned channels);
 // In stereo, through the system's older interface. Null also where there is none.
 std::unique_ptr<SoundDevice> OpenFallbackSoundDevice();
 
+// Frees what the system's interface keeps for the calling thread. A thread that has opened
+// devices calls it, when it has none left, before it ends.
+void EndSoundThread();
+
 }  // namespace platform

@@ -78,4 +78,7 @@ std::unique_ptr<SoundDevice> OpenSoundDevice(unsigned channels) {
 
 std::unique_ptr<SoundDevice> OpenFallbackSoundDevice() { return nullptr; }
 
+// SDL frees it by itself only for its own threads.
+void EndSoundThread() { SDL_CleanupTLS(); }
+
 }  // namespace platform

@@ -83,4 +83,7 @@ std::unique_ptr<SoundDevice> OpenFallbackSoundDevice() {
   return device->Open() ? std::move(device) : nullptr;
 }
 
+// Each device releases what it took of the thread.
+void EndSoundThread() {}
+
 }  // namespace platform
