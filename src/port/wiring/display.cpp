@@ -95,9 +95,11 @@ bool GameGoesOn() {
 
 void ConnectWindow() {
   WindowHooks& window = GetWindowHooks();
-  window.present_native_video = [](ps2gpu::Display& display) {
-    return PresentNativeVideo(display);
-  };
+  if (!window.present_native_video) {
+    window.present_native_video = [](ps2gpu::Display& display) {
+      return PresentNativeVideo(display);
+    };
+  }
   window.read_gs_display = ReadGsPicture;
   window.request_capture = RequestCapture;
   if (!window.settings_menu_frame) window.settings_menu_frame = gv2::ui::PcMenuTick;
