@@ -1,0 +1,175 @@
+#include "runtime/gpu_frontend/draws/draw_runs.h"
+
+#include <cmath>
+#include <vector>
+
+#include "runtime/gpu_frontend/draws/draw_translation.h"
+#include "runtime/gpu_frontend/draws/vertex_expansion.h"
+#include "runtime/gpu_frontend/targets/target_operations.h"
+#include "runtime/gs/registers/pixel.h"
+#include "runtime/gs/registers/texture.h"
+
+namespace ps2host {
+namespace {
+
+using namespace gpu_frontend;
+
+bool IsFrameFormat(u32 psm) {
+  switch (psm) {
+    case 0x00:
+    case 0x01:
+    case 0x02:
+    case 0x0A:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0x3A: return true;
+    default: return false;
+  }
+}
+
+gs::DrawCall DrawOf(const gs::DrawRunCall& run, u32 index) {
+  gs::DrawCall draw;
+  static_cast<gs::DrawState&>(draw) = run;
+  draw.vertices = run.Primitive(index);
+  return draw;
+}
+
+void OneByOne(GpuFrontEndState& fe, const gs::DrawRunCall& run, u32 first) {
+  for (u32 i = first; i < run.primitive_count; ++i) TranslateDraw(fe, DrawOf(run, i), 0);
+}
+
+struct RunBox {
+  u32 x0, x1, y0, y1;
+};
+
+// The vertices of the kept draws, which the run sends at once; they are reused between calls.
+struct RunScratch {
+  std::vector<ps2gpu::DrawVertex> vertices;
+  std::vector<u32> kept;  // draw indices
+};
+
+RunScratch& Scratch() {
+  thread_local RunScratch scratch;
+  return scratch;
+}
+
+void SendRunAsOne(GpuFrontEndState& fe, const gs::DrawRunCall& run, const RunBox& box, u32 per_draw,
+                  bool gouraud, size_t first_kept) {
+  RunScratch& scratch = Scratch();
+  LastDrawCache& cache = fe.last_draw;
+  const size_t kept = scratch.kept.size();
+  ps2gpu::DrawVertex* vertices = scratch.vertices.data() + first_kept * per_draw;
+  const size_t count = (kept - first_kept) * per_draw;
+  const float rows_down = static_cast<float>(cache.rows_down);
+  const u32 texture_rows_down = cache.texture_rows_down;
+  for (size_t i = 0; i < count; ++i) {
+    ps2gpu::DrawVertex& v = vertices[i];
+    v.y += rows_down;
+    if (texture_rows_down != 0)
+      v.t += (v.q == 0 ? 1.0f : v.q) * static_cast<float>(texture_rows_down) /
+             static_cast<float>(cache.texture_height);
+  }
+  cache.register_writes = run.generation;
+  cache.state.gouraud = gouraud;
+  ++fe.counters.draws_issued;
+  fe.gpu().DrawRun(cache.state, vertices, per_draw, kept - first_kept);
+  cache.draws_issued = fe.counters.draws_issued;
+  const u32 y0 = box.y0 + cache.rows_down;
+  const u32 y1 = box.y1 + cache.rows_down;
+  if (cache.colour_written && cache.frame)
+    MarkTargetDrawn(fe, *cache.frame, box.x0, box.x1, y0, y1);
+  if (cache.depth) MarkTargetDrawn(fe, *cache.depth, box.x0, box.x1, y0, y1);
+}
+
+}  // namespace
+
+bool CanReuseRunState(GpuFrontEndState& fe, const gs::DrawRunCall& run, u32 rows,
+                      const RegisterKey& key, bool same_writes) {
+  const LastDrawCache& cache = fe.last_draw;
+  return cache.valid && cache.memory_generation == fe.counters.memory_generation &&
+         cache.context == run.context && rows <= cache.rows_needed &&
+         (same_writes || key == cache.key) && !(cache.frame && cache.frame->needs_reload);
+}
+
+void TranslateDrawRun(GpuFrontEndState& fe, const gs::DrawRunCall& run) {
+  const gs::Prim prim = gs::Prim::Decode(run.prim);
+  if (run.primitive_count == 0 || prim.type == gs::PrimType::kReserved) return;
+  const gs::ContextRegisters& c = *run.context;
+  const gs::Frame frame = gs::Frame::Decode(c.frame);
+  const u32 psm = static_cast<u32>(frame.psm);
+  const bool sprite = prim.type == gs::PrimType::kSprite;
+  if (!fe.gpu_instead || (sprite && prim.tme && Is16BitFormat(psm))) return OneByOne(fe, run, 0);
+  if (!IsFrameFormat(psm)) return TranslateDraw(fe, DrawOf(run, 0), 0);
+  const gs::Test test = gs::Test::Decode(c.test);
+  if (test.zte && test.ztst == gs::DepthTest::kNever) return;
+
+  const u32 width = std::min<u32>(std::max<u32>(frame.fbw, 1) * 64, 2048);
+  const u32 height = Is16BitFormat(psm) ? 1024 : 512;
+  const u32 z_max = DepthMaximum(static_cast<u32>(gs::Zbuf::Decode(c.zbuf).psm));
+  const gs::Scissor s = gs::Scissor::Decode(c.scissor);
+  const gs::Tex0 tex0 = gs::Tex0::Decode(c.tex0);
+  const TexelScale scale = TexelScale::For(prim.fst, tex0.tw, tex0.th);
+  const u32 per_draw = sprite ? 6 : 3;
+  const bool gouraud = sprite || prim.iip;
+
+  RunScratch& scratch = Scratch();
+  scratch.vertices.resize(size_t{run.primitive_count} * per_draw);
+  scratch.kept.clear();
+  float min_x = static_cast<float>(width), min_y = static_cast<float>(height);
+  float max_x = 0, max_y = 0;
+  ps2gpu::DrawVertex* out = scratch.vertices.data();
+  for (u32 i = 0; i < run.primitive_count; ++i) {
+    const std::span<const gs::Vertex> v = run.Primitive(i);
+    const size_t corners = sprite ? 2 : 3;
+    float lx = INFINITY, hx = -INFINITY, ly = INFINITY, hy = -INFINITY;
+    for (size_t k = 0; k < corners; ++k) {
+      lx = std::min(lx, v[k].x), hx = std::max(hx, v[k].x);
+      ly = std::min(ly, v[k].y), hy = std::max(hy, v[k].y);
+    }
+    if (std::ceil(lx) > std::min<double>(width - 1, s.scax1) ||
+        std::ceil(ly) > std::min<double>(height - 1, s.scay1) || std::floor(hx) < s.scax0 ||
+        std::floor(hy) < s.scay0)
+      continue;
+    scratch.kept.push_back(i);
+    min_x = std::min(min_x, lx), max_x = std::max(max_x, hx);
+    min_y = std::min(min_y, ly), max_y = std::max(max_y, hy);
+    if (sprite) {
+      SpriteVertices(ToDrawVertex(v[0], scale), ToDrawVertex(v[1], scale), out);
+    } else {
+      for (size_t k = 0; k < 3; ++k) out[k] = ToDrawVertex(v[k], scale);
+    }
+    for (u32 k = 0; k < per_draw; ++k) out[k].z = std::min(out[k].z, z_max);
+    out += per_draw;
+  }
+  if (scratch.kept.empty()) return;
+
+  const auto clamp = [](float value, u32 limit) {
+    return static_cast<u32>(std::clamp<double>(value, 0, limit));
+  };
+  const RunBox box{std::max(s.scax0, clamp(std::floor(min_x), width)),
+                   std::min(s.scax1 + 1, clamp(std::ceil(max_x), width)),
+                   std::max(s.scay0, clamp(std::floor(min_y), height)),
+                   std::min(s.scay1 + 1, clamp(std::ceil(max_y), height))};
+  const u32 rows = std::max(box.y1, 1u);
+  const RegisterKey key = MakeRegisterKey(run);
+  const LastDrawCache& cache = fe.last_draw;
+  if (CanReuseRunState(fe, run, rows, key, cache.valid && cache.register_writes == run.generation))
+    return SendRunAsOne(fe, run, box, per_draw, gouraud, 0);
+
+  TranslateDraw(fe, DrawOf(run, scratch.kept[0]), rows);
+  if (scratch.kept.size() < 2) return;
+  if (CanReuseRunState(fe, run, rows, key, cache.valid && cache.register_writes == run.generation))
+    return SendRunAsOne(fe, run, box, per_draw, gouraud, 1);
+  OneByOne(fe, run, scratch.kept[0] + 1);
+}
+
+void DrawCallHook(const gs::DrawCall& draw) {
+  if (GpuFrontEndState* fe = FrontEnd()) TranslateDraw(*fe, draw, 0);
+}
+
+void TranslateDrawRun(const gs::DrawRunCall& run) {
+  if (GpuFrontEndState* fe = FrontEnd()) TranslateDrawRun(*fe, run);
+}
+
+}  // namespace ps2host

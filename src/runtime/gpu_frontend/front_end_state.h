@@ -1,0 +1,81 @@
+// The GPU front end's one state record: the renderer it drives, the targets and textures it keeps
+// there, and which copy of GS memory is current. The hooks run on the GS consumer thread (the GS
+// thread, or the thread that executes the GS model inline), so none of this takes a lock.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include "gpu/gpu.h"
+#include "gpu/gs_renderer.h"
+#include "runtime/gpu_frontend/draws/last_draw_cache.h"
+#include "runtime/gpu_frontend/memory/block_states.h"
+#include "runtime/gpu_frontend/targets/target_registry.h"
+#include "runtime/gpu_frontend/textures/texture_cache.h"
+#include "runtime/gs/gs.h"
+
+namespace ps2host {
+
+// Where the GPU draws.
+enum class GpuMode : u8 {
+  kBeside = 0,             // beside the software GS, whose picture is shown
+  kBesideWithTargets = 1,  // as kBeside, and the GPU's targets serve as textures
+  kInstead = 2,            // instead of the software GS
+};
+
+struct GpuFrontEndCounters {
+  u64 draws_issued = 0;
+  u64 memory_generation = 1;
+  u64 generation = 1;  // moves whenever every GPU image must be treated as new
+  u64 draw_stamp = 0;
+  u64 reloads = 0;
+  u64 blocks_sent = 0;
+  u64 blocks_read = 0;
+  u64 bytes_read[3] = {};  // by sync reason
+  u64 write_backs = 0;
+  u64 patched_words = 0;
+  u64 patch_batches = 0;
+  u64 textures_decoded = 0;
+  u64 clut_loads = 0;
+  u64 local_copies = 0;
+  u64 dropped_draws = 0;  // into a format that no target has
+};
+
+struct GpuFrontEndState {
+  std::unique_ptr<ps2gpu::Gpu> device;  // only when the front end made it itself
+  std::unique_ptr<ps2gpu::GsRenderer> renderer;
+  gs::Gs* gs = nullptr;  // the model whose hooks lead here
+  bool gpu_instead = false;
+  bool render_target_textures = false;
+
+  gpu_frontend::TargetRegistry targets;
+  gpu_frontend::TextureCache textures;
+  gpu_frontend::LastDrawCache last_draw;
+  gpu_frontend::BlockStates blocks;
+  GpuFrontEndCounters counters;
+
+  // Modes 0 and 1: the Z bases written to the renderer, and the texture uploaded last.
+  std::set<u32> written_depth;
+  u64 cpu_texture_key = 0;
+  std::tuple<u64, u64, u64, u64> cpu_texture_registers{~0ull, 0, 0, 0};
+
+  // The frame being drawn, and whether the frame before it is waiting to be shown.
+  u64 frame_being_drawn = 0;
+  bool frame_pending = false;
+
+  GpuMode mode() const {
+    if (gpu_instead) return GpuMode::kInstead;
+    return render_target_textures ? GpuMode::kBesideWithTargets : GpuMode::kBeside;
+  }
+  ps2gpu::GsRenderer& gpu() { return *renderer; }
+  gs::Gs& model() { return *gs; }
+  void NewMemoryGeneration() { ++counters.memory_generation; }
+};
+
+// Null until a renderer exists; the hooks read it first.
+GpuFrontEndState* FrontEnd();
+// Tests install a state of their own; null ends that.
+void SetFrontEnd(GpuFrontEndState* state);
+
+}  // namespace ps2host

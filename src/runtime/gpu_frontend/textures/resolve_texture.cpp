@@ -1,0 +1,191 @@
+#include "runtime/gpu_frontend/textures/resolve_texture.h"
+
+#include <xxhash.h>
+
+#include <cstdio>
+
+#include "base/profile.h"
+#include "runtime/gpu_frontend/memory/coherence.h"
+#include "runtime/gpu_frontend/targets/target_operations.h"
+#include "runtime/gs/mipmaps.h"
+
+namespace ps2host {
+namespace {
+
+using namespace gpu_frontend;
+
+u32 TexelBits(u32 psm) {
+  if (Is16BitFormat(psm)) return 16;
+  if (psm == 0x13) return 8;
+  if (psm == 0x14) return 4;
+  return 32;
+}
+
+bool IsPalettised(u32 psm) {
+  return psm == 0x13 || psm == 0x14 || psm == 0x1B || psm == 0x24 || psm == 0x2C;
+}
+
+// The blocks of all levels.
+std::pair<u32, u32> TextureBlocks(const gs::ContextRegisters& context, const gs::MipChain& chain,
+                                  u32 height) {
+  const gs::Tex0 tex0 = gs::Tex0::Decode(context.tex0);
+  const u32 bits = TexelBits(static_cast<u32>(tex0.psm));
+  u32 first = tex0.tbp0;
+  u64 end = 0;
+  for (u32 n = 0; n < chain.count; ++n) {
+    const u32 base = n == 0 ? tex0.tbp0 : chain.base[n];
+    const u32 width = std::max<u32>(n == 0 ? tex0.tbw : chain.width[n], 1);
+    first = std::min(first, base);
+    const u64 rows = std::max<u32>(1, height >> n);
+    end = std::max<u64>(end, base + rows * width * bits / 32 + 32);
+  }
+  return {first, static_cast<u32>(std::min<u64>(end, kBlocks))};
+}
+
+}  // namespace
+
+u64 TextureKey(GpuFrontEndState& fe, const gs::ContextRegisters& context, u64 texa, u32 levels) {
+  u64 key = context.tex0 & ((u64{1} << 34) - 1);
+  const gs::Clamp clamp = gs::Clamp::Decode(context.clamp);
+  const auto region = [](gs::WrapMode mode) { return (static_cast<u32>(mode) & 2) != 0; };
+  if (region(clamp.wms) || region(clamp.wmt)) key ^= context.clamp * 0xC2B2AE3D27D4EB4Full;
+  key = (texa * 0x165667B19E3779F9ull) ^ key;
+  const gs::Tex0 tex0 = gs::Tex0::Decode(context.tex0);
+  if (IsPalettised(static_cast<u32>(tex0.psm))) {
+    // The palette as the GS model holds it, and which parts the GPU loaded itself.
+    const u64 palette = fe.model().clut_generation() * 0x3D4D51C2D82B14B1ull ^
+                        (u64{fe.blocks.clut_on_gpu} << 32 | tex0.csa);
+    key ^= (palette ^ 0x9E3779B97F4A7C15ull) * 0x27D4EB2F165667C5ull;
+  }
+  const gs::MipChain chain = gs::MipmapKey(context) != 0 ? gs::MipLevels(context) : gs::MipChain{};
+  for (u32 n = 1; n < chain.count; ++n)
+    key ^= ((u64{chain.base[n]} << 6) | chain.width[n]) * (n + 0x9E3779B97F4A7C15ull);
+  if (levels >= 2) key ^= levels * 0xD6E8FEB86659FD93ull;
+  return key;
+}
+
+void DecodeTextureOnGpu(GpuFrontEndState& fe, u64 identifier, const gs::ContextRegisters& context,
+                        u64 texa_word, u32 generated_levels) {
+  const gs::Tex0 tex0 = gs::Tex0::Decode(context.tex0);
+  const gs::Clamp clamp = gs::Clamp::Decode(context.clamp);
+  const gs::Texa texa = gs::Texa::Decode(texa_word);
+  const gs::MipChain chain = gs::MipmapKey(context) != 0 ? gs::MipLevels(context) : gs::MipChain{};
+  ps2gpu::TextureDecode decode{
+      .tbp = tex0.tbp0,
+      .tbw = tex0.tbw,
+      .psm = static_cast<u32>(tex0.psm),
+      .tw = tex0.Width(),
+      .th = tex0.Height(),
+      .wms = static_cast<ps2gpu::WrapMode>(clamp.wms),
+      .wmt = static_cast<ps2gpu::WrapMode>(clamp.wmt),
+      .minu = clamp.minu,
+      .maxu = clamp.maxu,
+      .minv = clamp.minv,
+      .maxv = clamp.maxv,
+      .texa_lo = texa.ta0 | (texa.aem ? 1u << 15 : 0),
+      .ta1 = texa.ta1,
+      .csa = tex0.csa,
+      .levels = chain.count,
+      .generated_levels = std::max<u32>(generated_levels, 1),
+  };
+  for (u32 n = 1; n < chain.count; ++n) {
+    decode.mip_tbp[n - 1] = chain.base[n];
+    decode.mip_tbw[n - 1] = chain.width[n];
+  }
+  // The CLUT parts that only the GS model holds go along with the decode.
+  if (IsPalettised(decode.psm) && fe.blocks.clut_on_gpu == 0 && fe.model().clut())
+    fe.gpu().UploadClut(fe.model().clut()->data(), 0xFFFF);
+  fe.gpu().DecodeTexture(identifier, decode);
+  ++fe.counters.textures_decoded;
+}
+
+u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u64 texa, u32 width,
+                   u32 height, u32 generated_levels) {
+  TextureCache& cache = fe.textures;
+  const u64 key = TextureKey(fe, context, texa, generated_levels);
+  auto [entry, fresh] = cache.Use(key);
+  const gs::Tex0 tex0 = gs::Tex0::Decode(context.tex0);
+  const u32 psm = static_cast<u32>(tex0.psm);
+  if (fresh) {
+    const gs::MipChain chain =
+        gs::MipmapKey(context) != 0 ? gs::MipLevels(context) : gs::MipChain{};
+    entry->identifier = cache.next_identifier++;
+    for (u32 n = 0; n < std::max(generated_levels, chain.count); ++n)
+      entry->size += u64{4} * width * std::max<u32>(1, height >> n);
+    cache.live_bytes += entry->size;
+    std::tie(entry->first_block, entry->end_block) = TextureBlocks(context, chain, height);
+    fe.NewMemoryGeneration();
+    cache.IndexPages(key, *entry);
+  }
+
+  // Drawing newer than the texture, over its blocks.
+  if (entry->targets_seen != fe.targets.all().size()) {
+    entry->overlapping_targets.clear();
+    for (auto& [target_key, target] : fe.targets.all())
+      if (Overlaps(target.first_block, target.allocated_end_block, entry->first_block,
+                   entry->end_block))
+        entry->overlapping_targets.push_back(&target);
+    entry->targets_seen = fe.targets.all().size();
+  }
+  for (const GpuTarget* target : entry->overlapping_targets) {
+    if (target->last_draw_stamp <= entry->stamp) continue;
+    if (!Overlaps(target->first_block, target->drawn_rows_end_block, entry->first_block,
+                  entry->end_block))
+      continue;
+    if (ReadsTopByte(psm) && Is24BitFormat(target->format)) continue;
+    entry->valid = false;
+  }
+
+  if (!entry->valid) {
+    const ProfileZone zone(Zone::kGpuMemoryInStep);
+    const bool palette_on_gpu = IsPalettised(psm) && fe.blocks.clut_on_gpu != 0;
+    if (IsMemoryDrawnOnGpu(fe, entry->first_block, entry->end_block, psm) || palette_on_gpu) {
+      // The GPU's copy is the current one: write the targets back there and decode it.
+      for (auto& [target_key, target] : fe.targets.all())
+        if (target.dirty &&
+            Overlaps(target.dirty_start, target.dirty_end, entry->first_block, entry->end_block))
+          WriteBackTarget(fe, target);
+      SyncBlocks(fe, entry->first_block, entry->end_block, true);
+      DecodeTextureOnGpu(fe, entry->identifier, context, texa, generated_levels);
+      entry->content_hash_valid = false;
+    } else {
+      fe.blocks.reason = gpu_frontend::SyncReason::kTexture;
+      MemoryForCpu(fe, entry->first_block, entry->end_block, false, psm);
+      const auto bytes = fe.model().memory().bytes();
+      const u64 content = XXH3_64bits(bytes.data() + size_t{entry->first_block} * kBlockBytes,
+                                      size_t{entry->end_block - entry->first_block} * kBlockBytes);
+      if (entry->content_hash_valid && entry->content_hash == content) {
+        ++cache.content_hits;
+      } else {
+        SyncBlocks(fe, entry->first_block, entry->end_block, true);
+        DecodeTextureOnGpu(fe, entry->identifier, context, texa, generated_levels);
+        ++cache.rebuilds;
+        entry->content_hash = content;
+        entry->content_hash_valid = true;
+      }
+    }
+    entry->stamp = fe.counters.draw_stamp;
+    entry->valid = true;
+    cache.IndexPages(key, *entry);
+  }
+
+  // Budget and eviction of the least recently used.
+  if (cache.budget == 0) {
+    cache.budget = std::max<u64>(fe.gpu().TextureBudget(), u64{1} << 20);
+    std::fprintf(stderr, "[gpu] textures kept on the GPU: up to %llu MB\n",
+                 static_cast<unsigned long long>(cache.budget >> 20));
+  }
+  while (cache.size() > 1 && (cache.size() > 4096 || cache.live_bytes > cache.budget)) {
+    const std::optional<u64> oldest = cache.Oldest();
+    if (!oldest || *oldest == key) break;
+    if (TextureEntry* old = cache.Find(*oldest)) {
+      fe.NewMemoryGeneration();
+      fe.gpu().DropTexture(old->identifier);
+      cache.live_bytes -= old->size;
+    }
+    cache.Erase(*oldest);
+  }
+  return cache.Find(key)->identifier;
+}
+
+}  // namespace ps2host

@@ -1,0 +1,25 @@
+// One texture of the texture cache: a texture description from GS memory and the renderer's
+// texture made from it. GS thread.
+#pragma once
+
+#include <vector>
+
+#include "runtime/gpu_frontend/targets/gpu_target.h"
+
+namespace ps2host::gpu_frontend {
+
+struct TextureEntry {
+  u64 identifier = 0;  // the renderer's texture; 0 for none yet
+  u32 first_block = 0;
+  u32 end_block = 0;
+  bool valid = false;    // the GPU texture matches GS memory
+  bool indexed = false;  // the entry is in the page index
+  u64 stamp = 0;         // the draw stamp when the entry was last made valid
+  u64 content_hash = 0;  // of its memory on the CPU side, at the last check
+  bool content_hash_valid = false;
+  std::vector<GpuTarget*> overlapping_targets;
+  size_t targets_seen = kNoBlock;  // the registry's size when that list was made
+  u64 size = 0;                    // GPU bytes
+};
+
+}  // namespace ps2host::gpu_frontend
