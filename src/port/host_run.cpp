@@ -1,5 +1,8 @@
 #include "port/host_run.h"
 
+#include <cstdio>
+#include <string>
+
 #include "base/game_identity.h"
 #include "base/profile.h"
 #include "base/threads.h"
@@ -16,6 +19,7 @@
 #include "port/wiring/kernel.h"
 #include "port/wiring/services.h"
 #include "port/wiring/vu.h"
+#include "runtime/gpu_frontend/start_up.h"
 #include "runtime/gs/ring/producers.h"
 
 namespace ps2host {
@@ -28,6 +32,18 @@ std::optional<std::string> AskLauncherForDisc(const HostOptions& options) {
   return identity.disc;
 }
 
+// The GPU draws with --gpu, and beside the software GS with --gpu-shadow and its variants. A
+// renderer that cannot be made leaves the drawing to the software GS.
+void StartGpuFrontEnd(const HostOptions& options) {
+  if (!options.gpu && !options.gpu_shadow) return;
+  const GpuMode mode = options.gpu              ? GpuMode::kInstead
+                       : options.gpu_shadow_rtt ? GpuMode::kBesideWithTargets
+                                                : GpuMode::kBeside;
+  std::string error;
+  if (!StartGpuRenderer(error, mode, options.gpu_show))
+    std::printf("%s: %s\n", options.gpu ? "--gpu" : "--gpu-shadow", error.c_str());
+}
+
 // A service that cannot start says so in the log, and the run goes on without it.
 void StartServices(const HostOptions& options) {
   StartSampling(options);
@@ -38,7 +54,7 @@ void StartServices(const HostOptions& options) {
 
   ConfigureGs(options);
 
-  // TODO(gpu_frontend): gpu, gpu_shadow, gpu_shadow_rtt, gpu_show; the hook of sample_renderer.
+  StartGpuFrontEnd(options);
 
   StartAudio(options);
 

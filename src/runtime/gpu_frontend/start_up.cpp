@@ -1,0 +1,154 @@
+#include "runtime/gpu_frontend/start_up.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "base/threads.h"
+#include "gpu/display/threaded_gs_renderer.h"
+#include "gpu/display/window/frame_work.h"
+#include "gpu/display/window/window.h"
+#include "gpu/vulkan/device/vulkan_gpu.h"
+#include "gpu/vulkan/vulkan_gs_renderer.h"
+#include "runtime/gpu_frontend/draws/draw_runs.h"
+#include "runtime/gpu_frontend/memory/coherence.h"
+#include "runtime/gs/display.h"
+#include "runtime/gs/ring/frame_timing.h"
+
+namespace ps2host {
+namespace {
+
+// The pipeline cache goes to the data folder's "cache" when one is named.
+void ChoosePipelineCacheFolder() {
+  const char* data = std::getenv("PELORIN_DATA");
+  const char* root = std::getenv("PELORIN");
+  std::filesystem::path folder;
+  if (data && *data) {
+    folder = std::filesystem::path(data) / "cache";
+  } else if (root && *root && std::string_view(root) != "0") {
+    folder = std::filesystem::path(root) / "cache";
+  } else {
+    return;
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  ps2gpu::SetGpuCacheDir(folder.string());
+}
+
+// The renderer is made on a thread of its own, so that the window can show the pipelines' progress.
+std::unique_ptr<ps2gpu::GsRenderer> MakeRenderer(ps2gpu::Gpu& gpu, std::string& error) {
+  std::unique_ptr<ps2gpu::GsRenderer> renderer;
+  std::atomic<bool> creating{true};
+  std::thread maker([&] {
+    RegisterThread("GPU renderer set-up");
+    renderer = ps2gpu::CreateVulkanGsRenderer(gpu, &error);
+    creating = false;
+  });
+  FirstStartWait(&creating);
+  maker.join();
+  return renderer;
+}
+
+// The buffer that the GS shows, if any.
+std::optional<gs::DispFb> ShownBuffer(GpuFrontEndState& fe) {
+  return gs::ShownFrameBuffer(fe.model().display());
+}
+
+}  // namespace
+
+void InstallGpuHooks(GpuFrontEndState& fe) {
+  gs::Hooks& hooks = fe.model().hooks;
+  hooks.on_draw = DrawCallHook;
+  if (!fe.gpu_instead) return;
+  hooks.on_draw_run = [](const gs::DrawRunCall& run) { TranslateDrawRun(run); };
+  fe.model().software_raster = false;
+  hooks.on_memory_access = SyncMemoryForCpu;
+  hooks.on_memory_written = [](u32 first, u32 end, std::span<const gs::Coverage> kinds) {
+    OnGsMemoryWritten(first, end, kinds);
+  };
+  hooks.on_clut_load = [](u64 tex0, u64 texclut) { return SyncClutLoad(tex0, texclut); };
+  hooks.on_local_copy = [](u64 bitbltbuf, u64 trxpos, u64 trxreg) {
+    return SyncLocalCopy(bitbltbuf, trxpos, trxreg);
+  };
+}
+
+bool StartGpuRenderer(std::string& error, GpuMode mode, bool show) {
+  static GpuFrontEndState state;
+  GpuFrontEndState& fe = state;
+
+  ps2gpu::Gpu* gpu = nullptr;
+  if (ps2gpu::Display* display = CurrentDisplay()) {
+    gpu = display->GetGpu();
+    if (!gpu) {
+      error = "the window has no GPU display: the software GS draws";
+      return false;
+    }
+  } else {
+    std::string_view kind = std::getenv("PS2HOST_RENDERER") ? std::getenv("PS2HOST_RENDERER") : "";
+    fe.renderer.reset();
+    fe.device = kind == "d3d11" ? ps2gpu::CreateD3D11Gpu(&error)
+                                : std::unique_ptr<ps2gpu::Gpu>(ps2gpu::CreateVulkanGpu(&error));
+    if (!fe.device) return false;
+    gpu = fe.device.get();
+  }
+
+  ChoosePipelineCacheFolder();
+  std::unique_ptr<ps2gpu::GsRenderer> renderer = MakeRenderer(*gpu, error);
+  if (!renderer) return false;
+  if (ps2gpu::GpuThreadWanted()) renderer = ps2gpu::CreateThreadedGsRenderer(std::move(renderer));
+  fe.renderer = std::move(renderer);
+  fe.gs = &gs::GetGs();
+  fe.gpu_instead = mode == GpuMode::kInstead;
+  fe.render_target_textures = mode == GpuMode::kBesideWithTargets;
+  SetFrontEnd(&fe);
+
+  InstallGpuHooks(fe);
+  if (fe.gpu_instead || show) GetWindowHooks().gpuFrameHook = ReadShownPicture;
+  if (fe.gpu_instead) GsFrameHook = [](u64 frame) { GpuFrameDone(frame); };
+  std::printf("gpu: drawing on %s %s\n", gpu->Name().c_str(),
+              fe.gpu_instead ? "instead of the software GS" : "beside the software GS");
+  return true;
+}
+
+void GpuFrameDone(GpuFrontEndState& fe, u64 frame) {
+  fe.frame_being_drawn = frame + 1;
+  fe.last_draw.Clear();
+  const std::optional<gs::DispFb> shown = ShownBuffer(fe);
+  ps2gpu::Display* display = CurrentDisplay();
+  if (!shown || !display) {
+    fe.gpu().EndFrame();
+    return;
+  }
+  VkImage_T* image = nullptr;
+  u32 layout = 0;
+  u32 width = 0;
+  u32 height = 0;
+  if (!fe.gpu().DisplayTarget(shown->fbp, shown->fbw, static_cast<u32>(shown->psm), image, layout,
+                              width, height)) {
+    fe.gpu().EndFrame();
+    return;
+  }
+  display->PresentImagePaced(image, layout, width, height, FrameDueTime(frame));
+}
+
+void GpuFrameDone(u64 frame) {
+  if (GpuFrontEndState* fe = FrontEnd()) GpuFrameDone(*fe, frame);
+}
+
+bool ReadShownPicture(std::vector<u32>& pixels, u32& width, u32& height) {
+  GpuFrontEndState* fe = FrontEnd();
+  if (!fe) return false;
+  const std::optional<gs::DispFb> shown = ShownBuffer(*fe);
+  if (!shown) return false;
+  i32 w = 0;
+  i32 h = 0;
+  if (!fe->gpu().ReadTarget(shown->fbp, shown->fbw, static_cast<u32>(shown->psm), pixels, w, h))
+    return false;
+  width = static_cast<u32>(w);
+  height = static_cast<u32>(h);
+  return true;
+}
+
+}  // namespace ps2host

@@ -1,0 +1,25 @@
+// Turns the GPU renderer on for a run: finds or makes the device, builds the renderer on a thread
+// of its own while the window keeps answering, wraps it for the GPU command thread and installs
+// the front end's hooks on the GS model. Main thread, before the GS thread and the game start.
+#pragma once
+
+#include <string>
+
+#include "runtime/gpu_frontend/front_end_state.h"
+
+namespace ps2host {
+
+// False, with the reason in `error`, when no renderer could be made; the software GS then draws.
+bool StartGpuRenderer(std::string& error, GpuMode mode, bool show);
+
+// Installs the hooks of `fe` on its GS model. In mode 2 the model stops rasterising.
+void InstallGpuHooks(GpuFrontEndState& fe);
+
+// The frame end: the finished frame's shown buffer goes to the window. GS consumer thread.
+void GpuFrameDone(u64 frame);
+void GpuFrameDone(GpuFrontEndState& fe, u64 frame);
+
+// The shown picture at GS resolution, as 0xAARRGGBB pixels. Any thread, through the renderer.
+bool ReadShownPicture(std::vector<u32>& pixels, u32& width, u32& height);
+
+}  // namespace ps2host
