@@ -46,7 +46,8 @@ struct RunBox {
 // The vertices of the kept draws, which the run sends at once; they are reused between calls.
 struct RunScratch {
   std::vector<ps2gpu::DrawVertex> vertices;
-  std::vector<u32> kept;  // draw indices
+  u32 kept = 0;        // draws that are not culled
+  u32 first_kept = 0;  // the index of the first of them
 };
 
 RunScratch& Scratch() {
@@ -58,12 +59,12 @@ void SendRunAsOne(GpuFrontEndState& fe, const gs::DrawRunCall& run, const RunBox
                   bool gouraud, size_t first_kept) {
   RunScratch& scratch = Scratch();
   LastDrawCache& cache = fe.last_draw;
-  const size_t kept = scratch.kept.size();
+  const size_t kept = scratch.kept;
   ps2gpu::DrawVertex* vertices = scratch.vertices.data() + first_kept * per_draw;
   const size_t count = (kept - first_kept) * per_draw;
   const float rows_down = static_cast<float>(cache.rows_down);
   const u32 texture_rows_down = cache.texture_rows_down;
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < count && (rows_down != 0 || texture_rows_down != 0); ++i) {
     ps2gpu::DrawVertex& v = vertices[i];
     v.y += rows_down;
     if (texture_rows_down != 0)
@@ -115,34 +116,43 @@ void TranslateDrawRun(GpuFrontEndState& fe, const gs::DrawRunCall& run) {
 
   RunScratch& scratch = Scratch();
   scratch.vertices.resize(size_t{run.primitive_count} * per_draw);
-  scratch.kept.clear();
+  scratch.kept = 0;
   float min_x = static_cast<float>(width), min_y = static_cast<float>(height);
   float max_x = 0, max_y = 0;
   ps2gpu::DrawVertex* out = scratch.vertices.data();
-  for (u32 i = 0; i < run.primitive_count; ++i) {
-    const std::span<const gs::Vertex> v = run.Primitive(i);
+  // ceil(x) > limit and floor(x) < start, for whole limits.
+  const float last_x = static_cast<float>(std::min(width - 1, s.scax1));
+  const float last_y = static_cast<float>(std::min(height - 1, s.scay1));
+  const float first_x = static_cast<float>(s.scax0);
+  const float first_y = static_cast<float>(s.scay0);
+  const gs::Vertex* in = run.vertices.data();
+  const size_t stride = run.vertices_per_primitive;
+  for (u32 i = 0; i < run.primitive_count; ++i, in += stride) {
     const size_t corners = sprite ? 2 : 3;
-    float lx = INFINITY, hx = -INFINITY, ly = INFINITY, hy = -INFINITY;
-    for (size_t k = 0; k < corners; ++k) {
-      lx = std::min(lx, v[k].x), hx = std::max(hx, v[k].x);
-      ly = std::min(ly, v[k].y), hy = std::max(hy, v[k].y);
+    float lx = in[0].x, hx = in[0].x, ly = in[0].y, hy = in[0].y;
+    for (size_t k = 1; k < corners; ++k) {
+      lx = std::min(lx, in[k].x), hx = std::max(hx, in[k].x);
+      ly = std::min(ly, in[k].y), hy = std::max(hy, in[k].y);
     }
-    if (std::ceil(lx) > std::min<double>(width - 1, s.scax1) ||
-        std::ceil(ly) > std::min<double>(height - 1, s.scay1) || std::floor(hx) < s.scax0 ||
-        std::floor(hy) < s.scay0)
-      continue;
-    scratch.kept.push_back(i);
+    if (lx > last_x || ly > last_y || hx < first_x || hy < first_y) continue;
+    if (scratch.kept == 0) scratch.first_kept = i;
+    ++scratch.kept;
     min_x = std::min(min_x, lx), max_x = std::max(max_x, hx);
     min_y = std::min(min_y, ly), max_y = std::max(max_y, hy);
     if (sprite) {
-      SpriteVertices(ToDrawVertex(v[0], scale), ToDrawVertex(v[1], scale), out);
+      ps2gpu::DrawVertex b = ToDrawVertex(in[1], scale);
+      b.z = std::min(b.z, z_max);
+      ps2gpu::DrawVertex a = ToDrawVertex(in[0], scale);
+      SpriteVertices(a, b, out);
     } else {
-      for (size_t k = 0; k < 3; ++k) out[k] = ToDrawVertex(v[k], scale);
+      for (size_t k = 0; k < 3; ++k) {
+        out[k] = ToDrawVertex(in[k], scale);
+        out[k].z = std::min(out[k].z, z_max);
+      }
     }
-    for (u32 k = 0; k < per_draw; ++k) out[k].z = std::min(out[k].z, z_max);
     out += per_draw;
   }
-  if (scratch.kept.empty()) return;
+  if (scratch.kept == 0) return;
 
   const auto clamp = [](float value, u32 limit) {
     return static_cast<u32>(std::clamp<double>(value, 0, limit));
@@ -157,11 +167,11 @@ void TranslateDrawRun(GpuFrontEndState& fe, const gs::DrawRunCall& run) {
   if (CanReuseRunState(fe, run, rows, key, cache.valid && cache.register_writes == run.generation))
     return SendRunAsOne(fe, run, box, per_draw, gouraud, 0);
 
-  TranslateDraw(fe, DrawOf(run, scratch.kept[0]), rows);
-  if (scratch.kept.size() < 2) return;
+  TranslateDraw(fe, DrawOf(run, scratch.first_kept), rows);
+  if (scratch.kept < 2) return;
   if (CanReuseRunState(fe, run, rows, key, cache.valid && cache.register_writes == run.generation))
     return SendRunAsOne(fe, run, box, per_draw, gouraud, 1);
-  OneByOne(fe, run, scratch.kept[0] + 1);
+  OneByOne(fe, run, scratch.first_kept + 1);
 }
 
 void DrawCallHook(const gs::DrawCall& draw) {
