@@ -119,6 +119,8 @@ void WriteBackTarget(GpuFrontEndState& fe, GpuTarget& target) {
     }
   }
   target.drawn_pages.reset();
+  // The next draw must mark the target dirty again, even inside the same pages.
+  target.last_rect_valid = false;
 
   const u32 shift = Is16BitFormat(target.format) ? 6 : 5;
   const u32 row_blocks = fbw * kBlocksPerPage;
