@@ -40,6 +40,7 @@ struct GpuFrontEndCounters {
   u64 clut_loads = 0;
   u64 local_copies = 0;
   u64 dropped_draws = 0;  // into a format that no target has
+  u64 replacements_applied = 0;
 };
 
 struct GpuFrontEndState {

@@ -7,6 +7,8 @@
 #include "base/profile.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
 #include "runtime/gpu_frontend/targets/target_operations.h"
+#include "runtime/gpu_frontend/texture_pack/pack.h"
+#include "runtime/gpu_frontend/textures/pack_replacement.h"
 #include "runtime/gs/mipmaps.h"
 
 namespace ps2host {
@@ -136,6 +138,25 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
     entry->valid = false;
   }
 
+  // A pack or a registered image may stand in for the texture.
+  const bool replacement_wanted =
+      (texture_pack::texture_count > 0 && texture_pack::pack_on) ||
+      texture_pack::ShapeRegistered(static_cast<u32>(context.tex0 >> 20) & 0x3FFF);
+  const bool dumping = !TextureDumpFolder().empty();
+  if (entry->settings_generation != texture_pack::settings_generation) {
+    entry->settings_generation = texture_pack::settings_generation;
+    if (replacement_wanted || entry->uses_replacement) {
+      entry->valid = false;
+      entry->content_hash_valid = false;
+    }
+  }
+  if (entry->valid && replacement_wanted && entry->replacement_pending)
+    ApplyPackReplacement(fe, *entry);
+  if (entry->uses_replacement && !fe.gpu().HasReplacement(entry->replacement_tag)) {
+    entry->valid = false;
+    entry->content_hash_valid = false;
+  }
+
   if (!entry->valid) {
     const ProfileZone zone(Zone::kGpuMemoryInStep);
     const bool palette_on_gpu = IsPalettised(psm) && fe.blocks.clut_on_gpu != 0;
@@ -147,6 +168,8 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
           WriteBackTarget(fe, target);
       SyncBlocks(fe, entry->first_block, entry->end_block, true);
       DecodeTextureOnGpu(fe, entry->identifier, context, texa, generated_levels);
+      entry->uses_replacement = false;
+      entry->replacement_pending = false;
       entry->content_hash_valid = false;
     } else {
       fe.blocks.reason = gpu_frontend::SyncReason::kTexture;
@@ -157,8 +180,20 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
       if (entry->content_hash_valid && entry->content_hash == content) {
         ++cache.content_hits;
       } else {
-        SyncBlocks(fe, entry->first_block, entry->end_block, true);
-        DecodeTextureOnGpu(fe, entry->identifier, context, texa, generated_levels);
+        entry->uses_replacement = false;
+        entry->replacement_pending = false;
+        if (replacement_wanted || dumping) {
+          const gs::Clut* clut = fe.model().clut().get();
+          static const gs::Clut kNoClut{};
+          entry->pack_key =
+              texture_pack::ComputeKey(fe.model().memory(), context.tex0, context.clamp, texa,
+                                       (clut ? clut : &kNoClut)->data());
+        }
+        if (!(replacement_wanted && ApplyPackReplacement(fe, *entry))) {
+          SyncBlocks(fe, entry->first_block, entry->end_block, true);
+          DecodeTextureOnGpu(fe, entry->identifier, context, texa, generated_levels);
+          if (dumping) DumpTexture(fe, *entry);
+        }
         ++cache.rebuilds;
         entry->content_hash = content;
         entry->content_hash_valid = true;

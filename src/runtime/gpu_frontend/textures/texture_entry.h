@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/gpu_frontend/targets/gpu_target.h"
+#include "runtime/gpu_frontend/texture_pack/key.h"
 
 namespace ps2host::gpu_frontend {
 
@@ -18,8 +19,13 @@ struct TextureEntry {
   u64 content_hash = 0;  // of its memory on the CPU side, at the last check
   bool content_hash_valid = false;
   std::vector<GpuTarget*> overlapping_targets;
-  size_t targets_seen = kNoBlock;  // the registry's size when that list was made
-  u64 size = 0;                    // GPU bytes
+  size_t targets_seen = kNoBlock;    // the registry's size when that list was made
+  u64 size = 0;                      // GPU bytes
+  bool uses_replacement = false;     // draws with a pack or registered image
+  bool replacement_pending = false;  // one is being loaded
+  u64 replacement_tag = 0;
+  texture_pack::Key pack_key;
+  u64 settings_generation = 0;  // the texture settings seen last
 };
 
 }  // namespace ps2host::gpu_frontend
