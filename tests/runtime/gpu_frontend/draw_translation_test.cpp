@@ -121,9 +121,10 @@ TEST_F(FrontEndTest, DrawingOverPagesThatAnotherTargetUsedReloadsOnlyThoseRowsAn
   EXPECT_THAT(gpu().Calls("ReloadTarget"), IsEmpty());
   ++generation;
   TranslateDraw(fe, Sprite(0, 32, 8, 40), 0);
-  // A's drawing goes to memory first, then B takes page row 1 of page column 2 back.
+  // A's drawing goes to memory first, then B's own, and B takes page row 1 of page column 2 back.
   EXPECT_THAT(gpu().Calls("TargetToMemory"),
-              ElementsAre("TargetToMemory C/1/0 rows 0-32 cols 0-64"));
+              ElementsAre("TargetToMemory C/1/0 rows 0-32 cols 0-64",
+                          "TargetToMemory 0/10/0 rows 0-32 cols 0-64"));
   EXPECT_THAT(gpu().Calls("ReloadTarget"),
               ElementsAre("ReloadTargetRows 0/10/0 rows 32+32 cols 128-192"));
 }
