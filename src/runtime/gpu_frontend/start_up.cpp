@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/settings.h"
 #include "base/threads.h"
 #include "gpu/display/threaded_gs_renderer.h"
 #include "gpu/display/window/frame_work.h"
@@ -14,6 +15,7 @@
 #include "gpu/vulkan/vulkan_gs_renderer.h"
 #include "runtime/gpu_frontend/draws/draw_runs.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
+#include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "runtime/gs/display.h"
 #include "runtime/gs/ring/frame_timing.h"
 
@@ -54,6 +56,28 @@ std::unique_ptr<ps2gpu::GsRenderer> MakeRenderer(ps2gpu::Gpu& gpu, std::string& 
 // The buffer that the GS shows, if any.
 std::optional<gs::DispFb> ShownBuffer(GpuFrontEndState& fe) {
   return gs::ShownFrameBuffer(fe.model().display());
+}
+
+// The pack's folder: PS2HOST_TEXTURE_PACK, else the setting, else "texture pack" beside the
+// settings file. Empty for none.
+std::string TexturePackFolder() {
+  if (const char* folder = std::getenv("PS2HOST_TEXTURE_PACK"); folder && *folder) return folder;
+  const std::string settings = Settings::FilePath();
+  if (settings.empty()) return {};
+  const std::string chosen = Settings::Get("texture_pack_dir", "");
+  if (!chosen.empty()) return chosen;
+  return (std::filesystem::path(settings).parent_path() / "texture pack").string();
+}
+
+void StartTexturePack(ps2gpu::GsRenderer& renderer) {
+  const std::string folder = TexturePackFolder();
+  if (folder.empty()) return;
+  const bool on = Settings::FilePath().empty() || Settings::GetBool("texture_pack", true);
+  if (texture_pack::pack_on.exchange(on) != on) ++texture_pack::settings_generation;
+  texture_pack::block_compression = renderer.BlockCompression();
+  if (const u64 count = texture_pack::Scan(folder); count > 0)
+    std::fprintf(stderr, "[texture pack] %llu textures in %s (%s; Tab turns it on and off)\n",
+                 static_cast<unsigned long long>(count), folder.c_str(), on ? "on" : "off");
 }
 
 }  // namespace
@@ -103,6 +127,7 @@ bool StartGpuRenderer(std::string& error, GpuMode mode, bool show) {
   fe.gpu_instead = mode == GpuMode::kInstead;
   fe.render_target_textures = mode == GpuMode::kBesideWithTargets;
   SetFrontEnd(&fe);
+  StartTexturePack(*fe.renderer);
 
   InstallGpuHooks(fe);
   if (fe.gpu_instead || show) GetWindowHooks().gpuFrameHook = ReadShownPicture;

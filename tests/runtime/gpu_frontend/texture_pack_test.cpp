@@ -98,7 +98,9 @@ TEST(ParseStem, AcceptsEveryArrangementOfPartsAndNothingElse) {
   for (const Case& c : cases) {
     const std::optional<Key> key = ParseStem(c.text);
     EXPECT_EQ(key.has_value(), c.valid) << c.text;
-    if (key && c.valid) EXPECT_EQ(*key, c.key) << c.text;
+    if (key && c.valid) {
+      EXPECT_EQ(*key, c.key) << c.text;
+    }
   }
 }
 
