@@ -99,8 +99,11 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
   }
   void LoadClut(const ps2gpu::ClutLoad& load) override { Note("LoadClut " + Hex(load.cbp)); }
   void UploadClut(const void*, u32) override { Note("UploadClut"); }
-  bool HasShuffle() const override { return false; }
-  void Shuffle(const ps2gpu::ShuffleOp&) override {}
+  bool HasShuffle() const override { return true; }
+  void Shuffle(const ps2gpu::ShuffleOp& op) override {
+    Note("Shuffle " + Hex(op.view_fbp) + " into " + Hex(op.dst_fbp) + " from " + Hex(op.zbp) +
+         " mask " + Hex(op.write_mask));
+  }
   bool HasLocalCopy() const override { return true; }
   void LocalCopy(const ps2gpu::LocalCopyOp& op) override {
     Note("LocalCopy " + Hex(op.sbp) + " to " + Hex(op.dbp));

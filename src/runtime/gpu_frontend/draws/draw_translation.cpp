@@ -6,6 +6,7 @@
 
 #include "base/profile.h"
 #include "runtime/gpu_frontend/draws/register_key.h"
+#include "runtime/gpu_frontend/draws/shuffle.h"
 #include "runtime/gpu_frontend/draws/vertex_expansion.h"
 #include "runtime/gpu_frontend/targets/target_operations.h"
 #include "runtime/gpu_frontend/textures/resolve_texture.h"
@@ -335,6 +336,10 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
   if (instead && (!rect || (test.zte && test.ztst == gs::DepthTest::kNever))) return;
   if (!rect) rect = Rect{0, 0, 0, 0};
 
+  if (instead && prim.type == gs::PrimType::kSprite && prim.tme && Is16BitFormat(psm)) {
+    if (TryShuffle(fe, draw)) return;
+  }
+
   u32 rows = std::max({1u, rect->y1, std::min(h, rows_hint)});
   if (instead && TryFastPath(fe, draw, primitive, *rect, rows)) return;
   fe.last_draw.Clear();
@@ -441,13 +446,6 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
   }
   const u32 z_max = DepthMaximum(zpsm);
 
-  if (z_as_colour) {
-    // Z drawn into the frame's own memory needs the pass that draws Z values as colour, which this
-    // renderer path lacks: the draw is left out rather than drawn wrongly.
-    ++fe.counters.dropped_draws;
-    return;
-  }
-
   ClampDepth(vertices, z_max);
   Issue(fe, state, vertices, false);
   const bool colour_written = (frame.fbmsk | IgnoredBits(psm)) != 0xFFFFFFFF;
@@ -455,6 +453,21 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
   if (colour_written) MarkTargetDrawn(fe, *frame_target, rect->x0, rect->x1, rect->y0, rect->y1);
   if (depth_target && state.zwrite)
     MarkTargetDrawn(fe, *depth_target, rect->x0, rect->x1, rect->y0, rect->y1);
+
+  if (z_as_colour) {
+    // The draw's Z goes into its own frame's memory: drawn as colour where that memory lies.
+    const bool z_shifted = zbp != zbuf.zbp;
+    bool drawn = false;
+    if (!z_shifted) {
+      if (frame_target->needs_reload)
+        ReloadImage(fe, state.fbp, frame.fbw, psm, TargetKind::kColour, w, h, rows, false);
+      drawn = DrawZAsColourViews(fe, *frame_target, state, zpsm, vertices, 0, rows_down);
+    }
+    if (!drawn)
+      DrawZAsColourPass(fe, state, zpsm, vertices, 0, {rect->x0, rect->x1, rect->y0, rect->y1},
+                        rows);
+    return;
+  }
 
   // Remember it for the fast path, unless the texture may change under the draw itself.
   if (source.target == frame_target && source.target) return;
