@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/clock.h"
 #include "base/settings.h"
 #include "base/threads.h"
 #include "gpu/display/threaded_gs_renderer.h"
@@ -13,6 +14,7 @@
 #include "gpu/display/window/window.h"
 #include "gpu/vulkan/device/vulkan_gpu.h"
 #include "gpu/vulkan/vulkan_gs_renderer.h"
+#include "runtime/gpu_frontend/device_loss.h"
 #include "runtime/gpu_frontend/draws/draw_runs.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
@@ -138,6 +140,8 @@ bool StartGpuRenderer(std::string& error, GpuMode mode, bool show) {
 }
 
 void GpuFrameDone(GpuFrontEndState& fe, u64 frame) {
+  static DeviceLossRecovery recovery;
+  recovery.Check(fe, frame, MonotonicNanoseconds());
   fe.frame_being_drawn = frame + 1;
   fe.last_draw.Clear();
   const std::optional<gs::DispFb> shown = ShownBuffer(fe);

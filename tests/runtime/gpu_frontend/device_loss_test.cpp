@@ -1,0 +1,83 @@
+#include "runtime/gpu_frontend/device_loss.h"
+
+#include "runtime/gpu_frontend/draws/draw_translation.h"
+#include "runtime/gpu_frontend/front_end_fixture.h"
+
+namespace ps2host::gpu_frontend {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr u64 kSecond = 1'000'000'000;
+
+class DeviceLossTest : public FrontEndTest {
+ protected:
+  ~DeviceLossTest() override { ps2gpu::ClearDeviceLost(); }
+
+  DeviceLossRecovery Recovery(int failures = 0) {
+    return DeviceLossRecovery(
+        [this, failures](GpuFrontEndState&,
+                         std::string& reason) mutable -> std::unique_ptr<ps2gpu::GsRenderer> {
+          ++made;
+          if (failures-- > 0) {
+            reason = "no device today";
+            return nullptr;
+          }
+          ps2gpu::ClearDeviceLost();
+          return std::make_unique<test::RecordingRenderer>();
+        },
+        [this](u32 ms) { slept.push_back(ms); });
+  }
+
+  int made = 0;
+  std::vector<u32> slept;
+};
+
+TEST_F(DeviceLossTest, ANewRendererIsFilledFromMemoryAgainAtItsScale) {
+  setenv("PS2HOST_GPU_THREAD", "0", 1);
+  gpu().scale = 3;
+  TranslateDraw(fe, Sprite(0, 0, 64, 32), 0);
+  DeviceLossRecovery recovery = Recovery(2);
+  recovery.Check(fe, 7, 0);  // not lost: nothing happens
+  EXPECT_EQ(made, 0);
+
+  ps2gpu::MarkDeviceLost();
+  recovery.Check(fe, 8, 0);
+  EXPECT_EQ(made, 3);
+  EXPECT_THAT(slept, ElementsAre(1000, 2000));
+  EXPECT_EQ(gpu().scale, 3u);
+  EXPECT_EQ(fe.blocks.state[0], BlockState::kCpuNewer);
+
+  // The same draw again finds a target that must be filled, and memory that must be sent first.
+  ++generation;
+  TranslateDraw(fe, Sprite(0, 0, 64, 32), 0);
+  EXPECT_THAT(gpu().Calls("Reload"), ElementsAre("ReloadTarget 0/10/0"));
+  ASSERT_FALSE(gpu().Calls("MemoryWrite").empty());
+  EXPECT_EQ(gpu().Calls("MemoryWrite")[0], "MemoryWrite 0-1400");  // all of the target
+  EXPECT_EQ(gpu().draws.size(), 1u);
+}
+
+TEST_F(DeviceLossTest, TheFifthLossWithinAMinuteEndsTheRun) {
+  setenv("PS2HOST_GPU_THREAD", "0", 1);
+  DeviceLossRecovery recovery = Recovery();
+  const u64 start = 100 * kSecond;
+  for (const u64 at : {start - 2 * kSecond, start + 20 * kSecond, start + 40 * kSecond,
+                       start + 55 * kSecond, start + 59 * kSecond}) {
+    ps2gpu::MarkDeviceLost();
+    recovery.Check(fe, 1, at);  // the first has left the minute when the fifth comes
+  }
+  ps2gpu::MarkDeviceLost();
+  EXPECT_THROW(recovery.Check(fe, 2, start + 60 * kSecond), std::runtime_error);
+  EXPECT_FALSE(fe.renderer);
+}
+
+TEST_F(DeviceLossTest, ThreeFailedAttemptsEndTheRun) {
+  setenv("PS2HOST_GPU_THREAD", "0", 1);
+  DeviceLossRecovery recovery = Recovery(3);
+  ps2gpu::MarkDeviceLost();
+  EXPECT_THROW(recovery.Check(fe, 1, 0), std::runtime_error);
+  EXPECT_EQ(made, 3);
+}
+
+}  // namespace
+}  // namespace ps2host::gpu_frontend
