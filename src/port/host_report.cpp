@@ -16,6 +16,7 @@
 #include "runtime/core/function_table.h"
 #include "runtime/core/run_statistics.h"
 #include "runtime/core/syscall.h"
+#include "runtime/gpu_frontend/statistics.h"
 #include "runtime/iop/status_report.h"
 #include "runtime/iop/vm.h"
 #include "runtime/kernel/scheduler.h"
@@ -72,7 +73,7 @@ void PrintGraphicsAndTimes() {
 
   PrintToReport("%s", SampleReport(SampleTopFromEnvironment()).c_str());
 
-  // TODO(gpu_frontend): GpuRunReport as one line, when it is not empty.
+  if (const std::string gpu = GpuRunSummary(); !gpu.empty()) PrintToReport("%s", gpu.c_str());
 }
 
 void PrintKernelServices() {

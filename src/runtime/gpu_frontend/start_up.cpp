@@ -17,6 +17,7 @@
 #include "runtime/gpu_frontend/device_loss.h"
 #include "runtime/gpu_frontend/draws/draw_runs.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
+#include "runtime/gpu_frontend/statistics.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "runtime/gs/display.h"
 #include "runtime/gs/ring/frame_timing.h"
@@ -144,6 +145,7 @@ void GpuFrameDone(GpuFrontEndState& fe, u64 frame) {
   recovery.Check(fe, frame, MonotonicNanoseconds());
   fe.frame_being_drawn = frame + 1;
   fe.last_draw.Clear();
+  GpuFrameReport(fe, frame);
   const std::optional<gs::DispFb> shown = ShownBuffer(fe);
   ps2gpu::Display* display = CurrentDisplay();
   if (!shown || !display) {

@@ -1,0 +1,68 @@
+#include "runtime/gpu_frontend/statistics.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/text.h"
+#include "runtime/gpu_frontend/texture_pack/pack.h"
+
+namespace ps2host {
+
+void GpuFrameReport(GpuFrontEndState& fe, u64 frame) {
+  const GpuFrontEndCounters& c = fe.counters;
+  if (frame % 100 == 0) {
+    std::fprintf(
+        stderr,
+        "[gpu] frame %llu: %llu draws, %llu write-backs, %llu reloads, %llu decodes, %zu "
+        "images, %zu textures\n",
+        static_cast<unsigned long long>(frame), static_cast<unsigned long long>(c.draws_issued),
+        static_cast<unsigned long long>(c.write_backs), static_cast<unsigned long long>(c.reloads),
+        static_cast<unsigned long long>(c.textures_decoded), fe.targets.all().size(),
+        fe.textures.size());
+  }
+  static const bool log = std::getenv("PS2HOST_GPU_LOG") != nullptr;
+  if (!log) return;
+  std::fprintf(stderr,
+               "[gpu]   KB to the CPU: %llu for textures, %llu for reads, %llu for writes;\n",
+               static_cast<unsigned long long>(c.bytes_read[0] / 1024),
+               static_cast<unsigned long long>(c.bytes_read[1] / 1024),
+               static_cast<unsigned long long>(c.bytes_read[2] / 1024));
+  for (const auto& [key, t] : fe.targets.all()) {
+    std::fprintf(stderr,
+                 "[gpu]   %s %X/%u/%02X blocks %X-%X drawn to %X, %ux%u; reloads new %llu memory "
+                 "%llu draw %llu write-back %llu\n",
+                 t.IsDepth() ? "Z" : "C", t.base, t.width, t.format, t.first_block,
+                 t.drawn_part_end_block, t.drawn_rows_end_block, t.drawn_width, t.drawn_height,
+                 static_cast<unsigned long long>(t.reloads[0]),
+                 static_cast<unsigned long long>(t.reloads[1]),
+                 static_cast<unsigned long long>(t.reloads[2]),
+                 static_cast<unsigned long long>(t.reloads[3]));
+  }
+}
+
+std::string GpuRunSummary(const GpuFrontEndState& fe) {
+  const GpuFrontEndCounters& c = fe.counters;
+  if (!fe.gpu_instead) return {};
+  std::string text = Format(
+      "gpu: %llu images into GPU local memory, %llu out of it; %llu KB to the CPU, %llu KB from "
+      "it; %llu textures decoded (%llu more found unchanged), %zu on the GPU; %llu CLUTs loaded "
+      "on the GPU\n",
+      static_cast<unsigned long long>(c.write_backs), static_cast<unsigned long long>(c.reloads),
+      static_cast<unsigned long long>(c.blocks_read / 4),
+      static_cast<unsigned long long>(c.blocks_sent / 4),
+      static_cast<unsigned long long>(c.textures_decoded),
+      static_cast<unsigned long long>(fe.textures.content_hits), fe.textures.size(),
+      static_cast<unsigned long long>(c.clut_loads));
+  if (const u64 files = texture_pack::texture_count; files > 0)
+    text += Format("gpu: texture pack of %llu files, %llu textures replaced\n",
+                   static_cast<unsigned long long>(files),
+                   static_cast<unsigned long long>(c.replacements_applied));
+  return text;
+}
+
+std::string GpuRunSummary() {
+  const GpuFrontEndState* fe = FrontEnd();
+  return fe ? GpuRunSummary(*fe) : std::string();
+}
+
+}  // namespace ps2host
