@@ -46,10 +46,12 @@ std::unique_ptr<ps2gpu::GsRenderer> MakeAgain(GpuFrontEndState& fe, std::string&
 
 DeviceLossRecovery::DeviceLossRecovery()
     : DeviceLossRecovery(
-          MakeAgain, [](u32 ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }) {}
+          MakeAgain, [](u32 ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
+          ps2gpu::GpuThreadWanted()) {}
 
-DeviceLossRecovery::DeviceLossRecovery(Maker maker, std::function<void(u32 ms)> sleep)
-    : maker_(std::move(maker)), sleep_(std::move(sleep)) {}
+DeviceLossRecovery::DeviceLossRecovery(Maker maker, std::function<void(u32 ms)> sleep,
+                                       bool threaded)
+    : maker_(std::move(maker)), sleep_(std::move(sleep)), threaded_(threaded) {}
 
 void ForgetGpuImages(GpuFrontEndState& fe) {
   for (auto& [key, target] : fe.targets.all()) {
@@ -106,7 +108,7 @@ void DeviceLossRecovery::Check(GpuFrontEndState& fe, u64 frame, u64 now_ns) {
     std::fflush(stderr);
     throw std::runtime_error("the GPU's device was lost and could not be made again");
   }
-  if (ps2gpu::GpuThreadWanted()) renderer = ps2gpu::CreateThreadedGsRenderer(std::move(renderer));
+  if (threaded_) renderer = ps2gpu::CreateThreadedGsRenderer(std::move(renderer));
   fe.renderer = std::move(renderer);
   fe.gpu().SetScale(scale);
   ForgetGpuImages(fe);

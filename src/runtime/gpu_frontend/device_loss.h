@@ -19,7 +19,8 @@ class DeviceLossRecovery {
   using Maker = std::function<std::unique_ptr<ps2gpu::GsRenderer>(GpuFrontEndState&, std::string&)>;
 
   DeviceLossRecovery();
-  DeviceLossRecovery(Maker maker, std::function<void(u32 ms)> sleep);
+  // `threaded` wraps the new renderer for the GPU command thread.
+  DeviceLossRecovery(Maker maker, std::function<void(u32 ms)> sleep, bool threaded);
 
   // Does nothing while the device is not lost. Throws std::runtime_error when it gives up.
   void Check(GpuFrontEndState& fe, u64 frame, u64 now_ns);
@@ -27,6 +28,7 @@ class DeviceLossRecovery {
  private:
   Maker maker_;
   std::function<void(u32 ms)> sleep_;
+  bool threaded_;
   std::deque<u64> losses_;
 };
 

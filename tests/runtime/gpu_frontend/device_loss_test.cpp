@@ -26,7 +26,7 @@ class DeviceLossTest : public FrontEndTest {
           ps2gpu::ClearDeviceLost();
           return std::make_unique<test::RecordingRenderer>();
         },
-        [this](u32 ms) { slept.push_back(ms); });
+        [this](u32 ms) { slept.push_back(ms); }, false);
   }
 
   int made = 0;
@@ -34,7 +34,6 @@ class DeviceLossTest : public FrontEndTest {
 };
 
 TEST_F(DeviceLossTest, ANewRendererIsFilledFromMemoryAgainAtItsScale) {
-  setenv("PS2HOST_GPU_THREAD", "0", 1);
   gpu().scale = 3;
   TranslateDraw(fe, Sprite(0, 0, 64, 32), 0);
   DeviceLossRecovery recovery = Recovery(2);
@@ -58,7 +57,6 @@ TEST_F(DeviceLossTest, ANewRendererIsFilledFromMemoryAgainAtItsScale) {
 }
 
 TEST_F(DeviceLossTest, TheFifthLossWithinAMinuteEndsTheRun) {
-  setenv("PS2HOST_GPU_THREAD", "0", 1);
   DeviceLossRecovery recovery = Recovery();
   const u64 start = 100 * kSecond;
   for (const u64 at : {start - 2 * kSecond, start + 20 * kSecond, start + 40 * kSecond,
@@ -72,7 +70,6 @@ TEST_F(DeviceLossTest, TheFifthLossWithinAMinuteEndsTheRun) {
 }
 
 TEST_F(DeviceLossTest, ThreeFailedAttemptsEndTheRun) {
-  setenv("PS2HOST_GPU_THREAD", "0", 1);
   DeviceLossRecovery recovery = Recovery(3);
   ps2gpu::MarkDeviceLost();
   EXPECT_THROW(recovery.Check(fe, 1, 0), std::runtime_error);

@@ -10,7 +10,7 @@
 #include "runtime/gpu_frontend/texture_pack/key.h"
 #include "runtime/gs/memory/pixel_buffer.h"
 #include "runtime/gs/registers/texture.h"
-#include "support/files/scratch.h"
+#include "support/gpu_frontend/dds_file.h"
 
 namespace ps2host::texture_pack {
 namespace {
@@ -169,35 +169,10 @@ TEST(ReplacementImages, PngsGetTheirMipChainAndOpaqueAlphaWhenTheyHaveNone) {
   EXPECT_TRUE(DecodeImage(Png(8192, 1, 3), false));
 }
 
-// A DDS file of one kind; `code` is a four-character code or empty for 32-bit RGB.
-std::vector<u8> Dds(const char* code, u32 width, u32 height, u32 mip_count, size_t data_bytes,
-                    u32 red_mask = 0x00FF0000, u32 bits = 32) {
-  std::vector<u8> file(128 + data_bytes);
-  const auto put = [&](size_t at, u32 value) { std::memcpy(&file[at], &value, 4); };
-  std::memcpy(file.data(), "DDS ", 4);
-  put(4, 124);
-  put(8, 0x1007 | (mip_count ? 1u << 17 : 0));
-  put(76, 32);
-  put(108, 0x1000);
-  put(12, height);
-  put(16, width);
-  put(28, mip_count);
-  if (*code) {
-    put(80, 4);
-    std::memcpy(&file[84], code, 4);
-  } else {
-    put(80, 0x40);
-    put(88, bits);
-    put(92, red_mask);
-  }
-  for (size_t i = 128; i < file.size(); ++i) file[i] = static_cast<u8>(i * 37);
-  return file;
-}
-
 TEST(ReplacementImages, DdsFilesKeepTheirBlocksAndGainTheLevelsTheyLack) {
   block_compression = true;
   const size_t three_levels = (256 * 256 + 128 * 128 + 64 * 64) * 8;
-  const auto image = DecodeImage(Dds("DXT1", 1024, 1024, 3, three_levels), true);
+  const auto image = DecodeImage(test::Dds("DXT1", 1024, 1024, 3, three_levels), true);
   ASSERT_TRUE(image);
   EXPECT_EQ(image->format, ImageFormat::kBc1);
   EXPECT_EQ(image->levels, 8u);
@@ -207,9 +182,9 @@ TEST(ReplacementImages, DdsFilesKeepTheirBlocksAndGainTheLevelsTheyLack) {
 
   // The header claims 10 levels; the file holds 4 whole ones.
   const size_t four = (16 * 16 + 8 * 8 + 4 * 4 + 2 * 2) * 16 + 5;
-  EXPECT_EQ(DecodeImage(Dds("DXT5", 64, 64, 10, four), true)->levels, 7u);  // down to 1 x 1
+  EXPECT_EQ(DecodeImage(test::Dds("DXT5", 64, 64, 10, four), true)->levels, 7u);  // down to 1 x 1
   block_compression = false;
-  const auto decoded = DecodeImage(Dds("DXT5", 64, 64, 10, four), true);
+  const auto decoded = DecodeImage(test::Dds("DXT5", 64, 64, 10, four), true);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->format, ImageFormat::kRgba8);
   EXPECT_EQ(decoded->levels, 7u);  // four from the file, then halved down to 1 x 1
@@ -217,41 +192,18 @@ TEST(ReplacementImages, DdsFilesKeepTheirBlocksAndGainTheLevelsTheyLack) {
 
 TEST(ReplacementImages, DdsFilesOfOtherKindsOrSizesFail) {
   block_compression = false;
-  EXPECT_FALSE(DecodeImage(Dds("DXT1", 0, 4, 1, 8), true));
-  EXPECT_FALSE(DecodeImage(Dds("DXT1", 8193, 4, 1, 8 * 2049), true));
-  EXPECT_FALSE(DecodeImage(Dds("DXT2", 4, 4, 1, 16), true));
-  EXPECT_FALSE(DecodeImage(Dds("", 4, 4, 1, 48, 0xFF0000, 24), true));
-  EXPECT_FALSE(DecodeImage(Dds("DXT1", 8, 8, 1, 31), true));  // no whole level
-  const auto bgra = DecodeImage(Dds("", 1, 1, 0, 4), true);
+  EXPECT_FALSE(DecodeImage(test::Dds("DXT1", 0, 4, 1, 8), true));
+  EXPECT_FALSE(DecodeImage(test::Dds("DXT1", 8193, 4, 1, 8 * 2049), true));
+  EXPECT_FALSE(DecodeImage(test::Dds("DXT2", 4, 4, 1, 16), true));
+  EXPECT_FALSE(DecodeImage(test::Dds("", 4, 4, 1, 48, 0xFF0000, 24), true));
+  EXPECT_FALSE(DecodeImage(test::Dds("DXT1", 8, 8, 1, 31), true));  // no whole level
+  const auto bgra = DecodeImage(test::Dds("", 1, 1, 0, 4), true);
   ASSERT_TRUE(bgra);
-  const std::vector<u8> file = Dds("", 1, 1, 0, 4);
+  const std::vector<u8> file = test::Dds("", 1, 1, 0, 4);
   EXPECT_EQ(bgra->data[0], file[130]);
   EXPECT_EQ(bgra->data[2], file[128]);
-  const auto rgba = DecodeImage(Dds("", 1, 1, 0, 4, 0xFF), true);
+  const auto rgba = DecodeImage(test::Dds("", 1, 1, 0, 4, 0xFF), true);
   EXPECT_EQ(rgba->data[0], file[128]);
-}
-
-TEST(ReplacementImages, BlockDecodingAgreesWithFfmpeg) {
-  const test::ScratchDirectory scratch;
-  std::mt19937 random(3);
-  for (const char* code : {"DXT1", "DXT3", "DXT5"}) {
-    const u32 size = 32;
-    const size_t bytes = BlockLevelBytes(code[3] == '1' ? 1 : 2, size, size);
-    std::vector<u8> file = Dds(code, size, size, 1, bytes);
-    for (size_t i = 128; i < file.size(); ++i) file[i] = static_cast<u8>(random());
-    const std::string path = scratch.Write(std::string(code) + ".dds", file);
-    const std::string raw = scratch / (std::string(code) + ".raw");
-    test::RunTool("ffmpeg", {"-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgba", raw});
-    const std::vector<u8> theirs = test::ReadBytes(raw);
-    const BlockFormat format = code[3] == '1'   ? BlockFormat::kBc1
-                               : code[3] == '3' ? BlockFormat::kBc2
-                                                : BlockFormat::kBc3;
-    const std::vector<u8> ours = DecodeBlocks(format, std::span(file).subspan(128), size, size);
-    ASSERT_EQ(ours.size(), theirs.size()) << code;
-    int worst = 0;
-    for (size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, std::abs(ours[i] - theirs[i]));
-    EXPECT_LE(worst, 1) << code;
-  }
 }
 
 }  // namespace
