@@ -10,8 +10,8 @@ u32 WordOf(u32 base, u32 width, u32 x, u32 y, u32 psm) {
   return gs::PixelAddress(base, width, x, y, static_cast<gs::Psm>(psm)) / 4;
 }
 
-const AddressMap& AddressMap::Build(u32 first_block, u32 width, u32 psm, u32 pixel_width,
-                                    u32 rows) {
+const AddressMap& AddressMap::BuildAddressMap(u32 first_block, u32 width, u32 psm, u32 pixel_width,
+                                              u32 rows) {
   const auto parameters = std::tuple{first_block, width, psm, pixel_width, rows};
   if (parameters == built_) return *this;
   built_ = parameters;

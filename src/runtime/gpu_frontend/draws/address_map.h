@@ -12,7 +12,7 @@ namespace ps2host::gpu_frontend {
 class AddressMap {
  public:
   // Rebuilt only when the parameters change.
-  const AddressMap& Build(u32 first_block, u32 width, u32 psm, u32 pixel_width, u32 rows);
+  const AddressMap& BuildAddressMap(u32 first_block, u32 width, u32 psm, u32 pixel_width, u32 rows);
 
   // (row << 16 | column) + 1 of the pixel in the word, or 0.
   u32 At(u32 word) const { return entries_[word & (kWords - 1)]; }

@@ -57,10 +57,11 @@ bool PixelsLandInBothTargets(const GpuTarget& destination, const GpuTarget& sour
     return found->second;
   if (check.results.size() > kMostCached) check.results.clear();
 
-  const AddressMap& to = check.destination.Build(destination.first_block, destination.width, 0x00,
-                                                 destination.pixel_width, destination.height);
-  const AddressMap& from = check.source.Build(source.first_block, source.width, source.format,
-                                              source.pixel_width, source.height);
+  const AddressMap& to =
+      check.destination.BuildAddressMap(destination.first_block, destination.width, 0x00,
+                                        destination.pixel_width, destination.height);
+  const AddressMap& from = check.source.BuildAddressMap(
+      source.first_block, source.width, source.format, source.pixel_width, source.height);
   bool fits = true;
   for (u32 y = rect.y0; fits && y < rect.y1; ++y) {
     for (u32 x = rect.x0; fits && x < rect.x1; ++x) {
@@ -212,7 +213,7 @@ bool DrawZAsColourViews(GpuFrontEndState& fe, GpuTarget& frame, const ps2gpu::Dr
     i32 dx, dy;
   };
   static AddressMap map;
-  map.Build(frame.first_block, frame.width, 0x00, frame.pixel_width, frame.height);
+  map.BuildAddressMap(frame.first_block, frame.width, 0x00, frame.pixel_width, frame.height);
   std::vector<View> views;
   const u32 zbase = state.zbp * kBlocksPerPage;
   const auto displacement = [&](u32 x, u32 y, i32& dx, i32& dy) {

@@ -3,6 +3,9 @@
 #include <xxhash.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "base/profile.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
@@ -66,8 +69,39 @@ u64 TextureKey(GpuFrontEndState& fe, const gs::ContextRegisters& context, u64 te
   return key;
 }
 
+// With PS2HOST_GPU_TEXDUMP naming a base in hexadecimal, the first 64 textures decoded at that
+// base are written to the current folder as raw RGBA. Only a file that was written is announced.
+namespace {
+
+void DumpDecodedTexture(GpuFrontEndState& fe, u64 identifier, const gs::Tex0& tex0,
+                        bool from_gpu_memory) {
+  static const std::optional<u32> base = []() -> std::optional<u32> {
+    const char* value = std::getenv("PS2HOST_GPU_TEXDUMP");
+    if (!value) return std::nullopt;
+    return static_cast<u32>(std::strtoul(value, nullptr, 16));
+  }();
+  static u32 dumps = 0;
+  if (!base || *base != tex0.tbp0 || dumps > 63) return;
+  const u32 number = dumps++;
+  std::vector<u32> pixels;
+  i32 width = 0;
+  i32 height = 0;
+  if (!fe.gpu().ReadTexture(identifier, pixels, width, height)) return;
+  const std::string name = "gpu_tex_" + std::to_string(number) + "_" +
+                           std::to_string(fe.model().counters().draws) + ".rgba";
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (!file) return;
+  const bool written = std::fwrite(pixels.data(), 4, pixels.size(), file) == pixels.size();
+  if (std::fclose(file) != 0 || !written) return;
+  std::fprintf(stderr, "[texdump] %s: %ux%u psm %02X, %s\n", name.c_str(), width, height,
+               static_cast<u32>(tex0.psm),
+               from_gpu_memory ? "from the GPU's memory" : "from the CPU's");
+}
+
+}  // namespace
+
 void DecodeTextureOnGpu(GpuFrontEndState& fe, u64 identifier, const gs::ContextRegisters& context,
-                        u64 texa_word, u32 generated_levels) {
+                        u64 texa_word, u32 generated_levels, bool from_gpu_memory) {
   const gs::Tex0 tex0 = gs::Tex0::Decode(context.tex0);
   const gs::Clamp clamp = gs::Clamp::Decode(context.clamp);
   const gs::Texa texa = gs::Texa::Decode(texa_word);
@@ -99,6 +133,7 @@ void DecodeTextureOnGpu(GpuFrontEndState& fe, u64 identifier, const gs::ContextR
     fe.gpu().UploadClut(fe.model().clut()->data(), 0xFFFF);
   fe.gpu().DecodeTexture(identifier, decode);
   ++fe.counters.textures_decoded;
+  DumpDecodedTexture(fe, identifier, tex0, from_gpu_memory);
 }
 
 u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u64 texa, u32 width,
@@ -117,7 +152,7 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
     cache.live_bytes += entry->size;
     std::tie(entry->first_block, entry->end_block) = TextureBlocks(context, chain, height);
     fe.NewMemoryGeneration();
-    cache.IndexPages(key, *entry);
+    cache.IndexTexturePages(key, *entry);
   }
 
   // Drawing newer than the texture, over its blocks.
@@ -167,7 +202,7 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
             Overlaps(target.dirty_start, target.dirty_end, entry->first_block, entry->end_block))
           WriteBackTarget(fe, target);
       SyncBlocks(fe, entry->first_block, entry->end_block, true);
-      DecodeTextureOnGpu(fe, entry->identifier, context, texa, generated_levels);
+      DecodeTextureOnGpu(fe, entry->identifier, context, texa, generated_levels, true);
       entry->uses_replacement = false;
       entry->replacement_pending = false;
       entry->content_hash_valid = false;
@@ -191,7 +226,7 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
         }
         if (!(replacement_wanted && ApplyPackReplacement(fe, *entry))) {
           SyncBlocks(fe, entry->first_block, entry->end_block, true);
-          DecodeTextureOnGpu(fe, entry->identifier, context, texa, generated_levels);
+          DecodeTextureOnGpu(fe, entry->identifier, context, texa, generated_levels, false);
           if (dumping) DumpTexture(fe, *entry);
         }
         ++cache.rebuilds;
@@ -201,7 +236,7 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
     }
     entry->stamp = fe.counters.draw_stamp;
     entry->valid = true;
-    cache.IndexPages(key, *entry);
+    cache.IndexTexturePages(key, *entry);
   }
 
   // Budget and eviction of the least recently used.

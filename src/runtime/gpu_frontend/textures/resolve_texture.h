@@ -14,7 +14,8 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
                    u32 height, u32 generated_levels);
 
 // Asks the renderer to decode the texture from its copy of GS memory into `identifier`.
+// `from_gpu_memory` says that the texture's data came from what the GPU drew.
 void DecodeTextureOnGpu(GpuFrontEndState& fe, u64 identifier, const gs::ContextRegisters& context,
-                        u64 texa, u32 generated_levels);
+                        u64 texa, u32 generated_levels, bool from_gpu_memory);
 
 }  // namespace ps2host

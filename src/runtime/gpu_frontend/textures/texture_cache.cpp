@@ -24,7 +24,7 @@ TextureEntry* TextureCache::Find(u64 key) {
 void TextureCache::Erase(u64 key) {
   const auto found = slots_.find(key);
   if (found == slots_.end()) return;
-  UnindexPages(key, found->second.entry);
+  UnindexTexturePages(key, found->second.entry);
   recency_.erase(found->second.recency);
   slots_.erase(found);
 }
@@ -44,7 +44,7 @@ std::pair<u32, u32> PageSpan(u32 first, u32 end) {
 
 }  // namespace
 
-void TextureCache::IndexPages(u64 key, TextureEntry& entry) {
+void TextureCache::IndexTexturePages(u64 key, TextureEntry& entry) {
   if (entry.indexed) return;
   entry.indexed = true;
   if (entry.first_block >= kBlocks) return;
@@ -53,7 +53,7 @@ void TextureCache::IndexPages(u64 key, TextureEntry& entry) {
     pages_[page].push_back({entry.first_block, entry.end_block, key});
 }
 
-void TextureCache::UnindexPages(u64 key, TextureEntry& entry) {
+void TextureCache::UnindexTexturePages(u64 key, TextureEntry& entry) {
   if (!entry.indexed) return;
   entry.indexed = false;
   if (entry.first_block >= kBlocks) return;
@@ -76,7 +76,7 @@ size_t TextureCache::DropOverBlocks(u32 first, u32 end) {
     }
   }
   for (const u64 key : dropped)
-    if (TextureEntry* entry = Find(key)) UnindexPages(key, *entry);
+    if (TextureEntry* entry = Find(key)) UnindexTexturePages(key, *entry);
   return dropped.size();
 }
 

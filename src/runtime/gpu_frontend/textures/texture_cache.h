@@ -33,8 +33,8 @@ class TextureCache {
   size_t size() const { return slots_.size(); }
 
   // Adds the entry to the lists of the pages that its blocks span, once.
-  void IndexPages(u64 key, TextureEntry& entry);
-  void UnindexPages(u64 key, TextureEntry& entry);
+  void IndexTexturePages(u64 key, TextureEntry& entry);
+  void UnindexTexturePages(u64 key, TextureEntry& entry);
   // Every indexed entry whose blocks overlap [first, end) loses its valid flag and its place in
   // the index. Returns how many did.
   size_t DropOverBlocks(u32 first, u32 end);
