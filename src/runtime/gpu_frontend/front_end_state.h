@@ -3,6 +3,7 @@
 // thread, or the thread that executes the GS model inline), so none of this takes a lock.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -60,6 +61,8 @@ struct GpuFrontEndState {
   std::set<u32> written_depth;
   u64 cpu_texture_key = 0;
   std::tuple<u64, u64, u64, u64> cpu_texture_registers{~0ull, 0, 0, 0};
+  // Frame areas drawn since that upload: blocks from the first block on, the largest count.
+  std::map<u32, u32> drawn_frames;
 
   // The frame being drawn, and whether the frame before it is waiting to be shown.
   u64 frame_being_drawn = 0;

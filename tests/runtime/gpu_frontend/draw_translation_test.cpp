@@ -193,5 +193,31 @@ TEST_F(FrontEndTest, AStaticSceneDecodesItsTextureOnce) {
   EXPECT_EQ(gpu().Calls("DecodeTexture").size(), 2u);
 }
 
+TEST_F(FrontEndTest, BesideTheSoftwareGsATextureIsUploadedAgainOnlyAfterAFrameIsDrawnOverIt) {
+  fe.gpu_instead = false;
+  const auto textured = [&] {
+    context.frame = gs::Frame{.fbp = 0, .fbw = 10}.Encode();
+    context.tex0 = gs::Tex0{.tbp0 = 0x2000, .tbw = 1, .tw = 4, .th = 4}.Encode();
+    ++generation;
+    TranslateDraw(fe, Call({.type = gs::PrimType::kSprite, .tme = true}, {At(0, 0), At(8, 8)}), 0);
+  };
+  textured();
+  textured();
+  EXPECT_EQ(gpu().Calls("UploadTexture").size(), 1u);
+  EXPECT_THAT(gpu().Calls("Reload"), IsEmpty());  // the software GS keeps the memory
+
+  // A frame drawn elsewhere changes nothing; one over the texture's blocks does.
+  context.frame = gs::Frame{.fbp = 0x40, .fbw = 1}.Encode();
+  ++generation;
+  TranslateDraw(fe, Sprite(0, 0, 8, 8), 0);
+  textured();
+  EXPECT_EQ(gpu().Calls("UploadTexture").size(), 1u);
+  context.frame = gs::Frame{.fbp = 0x2000 / 32, .fbw = 1}.Encode();
+  ++generation;
+  TranslateDraw(fe, Sprite(0, 0, 8, 8), 0);
+  textured();
+  EXPECT_EQ(gpu().Calls("UploadTexture").size(), 2u);
+}
+
 }  // namespace
 }  // namespace ps2host::gpu_frontend

@@ -237,11 +237,32 @@ std::optional<TextureSource> FindTextureTarget(GpuFrontEndState& fe, const gs::T
   return std::nullopt;
 }
 
-// Modes 0 and 1: the texture decoded by the GS model, uploaded when it changed.
+u32 TexelBits(gs::Psm psm) {
+  if (Is16BitFormat(static_cast<u32>(psm))) return 16;
+  if (psm == gs::Psm::kT8) return 8;
+  return psm == gs::Psm::kT4 ? 4 : 32;
+}
+
+}  // namespace
+
+bool OverlapsDrawnFrame(const GpuFrontEndState& fe, u32 first_block, u32 blocks) {
+  for (const auto& [first, count] : fe.drawn_frames)
+    if (Overlaps(first, first + count, first_block, first_block + blocks)) return true;
+  return false;
+}
+
+namespace {
+
+// Modes 0 and 1: the texture decoded by the GS model, uploaded when it changed or when a frame
+// was drawn over its memory since.
 u64 CpuTexture(GpuFrontEndState& fe, const gs::DrawCall& draw) {
   const auto registers =
       std::tuple{draw.context->tex0, draw.context->tex1, draw.texa, fe.model().clut_generation()};
-  if (registers != fe.cpu_texture_registers) {
+  const gs::Tex0 tex0 = gs::Tex0::Decode(draw.context->tex0);
+  const u32 blocks = std::max<u32>(
+      1, TexelBits(tex0.psm) * std::max<u32>(tex0.tbw, 1) * 64 * tex0.Height() / 2048);
+  if (registers != fe.cpu_texture_registers || OverlapsDrawnFrame(fe, tex0.tbp0, blocks)) {
+    fe.drawn_frames.clear();
     fe.cpu_texture_registers = registers;
     std::vector<u32> pixels;
     u32 width = 0;
@@ -394,6 +415,12 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
       found = FindTextureTarget(fe, tex0, texel_class, c.clamp, vertices, state);
     if (found) {
       source = *found;
+      // An 8-bit index in the top byte of a target's pixels needs the palette on the GPU.
+      const u32 missing = fe.blocks.clut_on_cpu & ~fe.blocks.clut_on_gpu;
+      if (texel_class == ps2gpu::TexelClass::kIndexInHighByte && missing && fe.model().clut()) {
+        fe.gpu().UploadClut(fe.model().clut()->data(), missing);
+        fe.blocks.clut_on_gpu |= missing;
+      }
     } else if (instead) {
       state.mip = gs::MipmapKey(c);
       state.texture_key = ResolveTexture(fe, c, draw.texa, tex0.Width(), tex0.Height(), 1);
@@ -449,7 +476,13 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
   ClampDepth(vertices, z_max);
   Issue(fe, state, vertices, false);
   const bool colour_written = (frame.fbmsk | IgnoredBits(psm)) != 0xFFFFFFFF;
-  if (!instead) return;
+  if (!instead) {
+    // Drawing that the texture above may read next time.
+    u32& blocks = fe.drawn_frames[frame.fbp * kBlocksPerPage];
+    blocks =
+        std::max(blocks, std::max<u32>(fbw * rect->y1 * 64 * TexelBits(frame.psm), 4095) / 2048);
+    return;
+  }
   if (colour_written) MarkTargetDrawn(fe, *frame_target, rect->x0, rect->x1, rect->y0, rect->y1);
   if (depth_target && state.zwrite)
     MarkTargetDrawn(fe, *depth_target, rect->x0, rect->x1, rect->y0, rect->y1);

@@ -10,6 +10,9 @@ namespace ps2host {
 // fetched once for all of the run.
 void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint);
 
+// Modes 0 and 1: whether a frame drawn since the last texture upload lies over these blocks.
+bool OverlapsDrawnFrame(const GpuFrontEndState& fe, u32 first_block, u32 blocks);
+
 // The Z values that the depth format keeps: all ones for 32-bit Z.
 u32 DepthMaximum(u32 zpsm);
 
