@@ -30,6 +30,14 @@ bool IsPalettised(u32 psm) {
   return psm == 0x13 || psm == 0x14 || psm == 0x1B || psm == 0x24 || psm == 0x2C;
 }
 
+// The parts of the 1 KB CLUT, 64 bytes each, that the texture reads.
+u32 ClutParts(const gs::Tex0& tex0) {
+  const u32 psm = static_cast<u32>(tex0.psm);
+  if (psm == 0x13 || psm == 0x1B) return 0xFFFF;
+  if (psm == 0x14 || psm == 0x24 || psm == 0x2C) return 1u << (tex0.csa & 15);
+  return 0;
+}
+
 // The blocks of all levels.
 std::pair<u32, u32> TextureBlocks(const gs::ContextRegisters& context, const gs::MipChain& chain,
                                   u32 height) {
@@ -129,8 +137,11 @@ void DecodeTextureOnGpu(GpuFrontEndState& fe, u64 identifier, const gs::ContextR
     decode.mip_tbw[n - 1] = chain.width[n];
   }
   // The CLUT parts that only the GS model holds go along with the decode.
-  if (IsPalettised(decode.psm) && fe.blocks.clut_on_gpu == 0 && fe.model().clut())
-    fe.gpu().UploadClut(fe.model().clut()->data(), 0xFFFF);
+  if (const u32 parts = ClutParts(tex0); parts != 0) {
+    const u32 missing = fe.blocks.clut_on_cpu & ~fe.blocks.clut_on_gpu;
+    if (missing != 0 && fe.model().clut()) fe.gpu().UploadClut(fe.model().clut()->data(), missing);
+    fe.blocks.clut_on_gpu |= fe.blocks.clut_on_cpu;
+  }
   fe.gpu().DecodeTexture(identifier, decode);
   ++fe.counters.textures_decoded;
   DumpDecodedTexture(fe, identifier, tex0, from_gpu_memory);
@@ -194,7 +205,8 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
 
   if (!entry->valid) {
     const ProfileZone zone(Zone::kGpuMemoryInStep);
-    const bool palette_on_gpu = IsPalettised(psm) && fe.blocks.clut_on_gpu != 0;
+    // A palette part that only the GPU loaded must be read there.
+    const bool palette_on_gpu = (ClutParts(tex0) & ~fe.blocks.clut_on_cpu) != 0;
     if (IsMemoryDrawnOnGpu(fe, entry->first_block, entry->end_block, psm) || palette_on_gpu) {
       // The GPU's copy is the current one: write the targets back there and decode it.
       for (auto& [target_key, target] : fe.targets.all())
