@@ -21,9 +21,13 @@ using gs::Reg;
 test::GifBuilder Prepared() {
   test::GifBuilder gif;
   gif.Upload({.base = 0, .buffer_width = 1, .psm = Psm::kCt32, .width = 64, .height = 64},
-             [](int x, int y) { return static_cast<u32>(x * 0x01020304 + y * 0x40302010); });
+             [](int x, int y) {
+               return static_cast<u32>(x) * 0x01020304u + static_cast<u32>(y) * 0x40302010u;
+             });
   gif.Upload({.base = 4 * 32, .buffer_width = 1, .psm = Psm::kZ32, .width = 64, .height = 64},
-             [](int x, int y) { return static_cast<u32>(0x10000 + x * 0x0301 + y * 0x050007); });
+             [](int x, int y) {
+               return 0x10000u + static_cast<u32>(x) * 0x0301u + static_cast<u32>(y) * 0x050007u;
+             });
   gif.Write({{Reg::kFrame_1, gs::Frame{.fbw = 1}.Encode()},
              {Reg::kScissor_1, gs::Scissor{0, 63, 0, 63}.Encode()},
              {Reg::kZbuf_1, gs::Zbuf{.zbp = 4}.Encode()},
