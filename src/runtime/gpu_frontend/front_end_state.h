@@ -67,6 +67,7 @@ struct GpuFrontEndState {
   // The frame being drawn, and whether the frame before it is waiting to be shown.
   u64 frame_being_drawn = 0;
   bool frame_pending = false;
+  u64 pending_frame = 0;
 
   GpuMode mode() const {
     if (gpu_instead) return GpuMode::kInstead;

@@ -16,6 +16,7 @@
 #include "gpu/vulkan/vulkan_gs_renderer.h"
 #include "runtime/gpu_frontend/device_loss.h"
 #include "runtime/gpu_frontend/draws/draw_runs.h"
+#include "runtime/gpu_frontend/frame_end.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
 #include "runtime/gpu_frontend/statistics.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
@@ -54,11 +55,6 @@ std::unique_ptr<ps2gpu::GsRenderer> MakeRenderer(ps2gpu::Gpu& gpu, std::string& 
   FirstStartWait(&creating);
   maker.join();
   return renderer;
-}
-
-// The buffer that the GS shows, if any.
-std::optional<gs::DispFb> ShownBuffer(GpuFrontEndState& fe) {
-  return gs::ShownFrameBuffer(fe.model().display());
 }
 
 // The pack's folder: PS2HOST_TEXTURE_PACK, else the setting, else "texture pack" beside the
@@ -137,48 +133,6 @@ bool StartGpuRenderer(std::string& error, GpuMode mode, bool show) {
   if (fe.gpu_instead) GsFrameHook = [](u64 frame) { GpuFrameDone(frame); };
   std::printf("gpu: drawing on %s %s\n", gpu->Name().c_str(),
               fe.gpu_instead ? "instead of the software GS" : "beside the software GS");
-  return true;
-}
-
-void GpuFrameDone(GpuFrontEndState& fe, u64 frame) {
-  static DeviceLossRecovery recovery;
-  recovery.Check(fe, frame, MonotonicNanoseconds());
-  fe.frame_being_drawn = frame + 1;
-  fe.last_draw.Clear();
-  GpuFrameReport(fe, frame);
-  const std::optional<gs::DispFb> shown = ShownBuffer(fe);
-  ps2gpu::Display* display = CurrentDisplay();
-  if (!shown || !display) {
-    fe.gpu().EndFrame();
-    return;
-  }
-  VkImage_T* image = nullptr;
-  u32 layout = 0;
-  u32 width = 0;
-  u32 height = 0;
-  if (!fe.gpu().DisplayTarget(shown->fbp, shown->fbw, static_cast<u32>(shown->psm), image, layout,
-                              width, height)) {
-    fe.gpu().EndFrame();
-    return;
-  }
-  display->PresentImagePaced(image, layout, width, height, FrameDueTime(frame));
-}
-
-void GpuFrameDone(u64 frame) {
-  if (GpuFrontEndState* fe = FrontEnd()) GpuFrameDone(*fe, frame);
-}
-
-bool ReadShownPicture(std::vector<u32>& pixels, u32& width, u32& height) {
-  GpuFrontEndState* fe = FrontEnd();
-  if (!fe) return false;
-  const std::optional<gs::DispFb> shown = ShownBuffer(*fe);
-  if (!shown) return false;
-  i32 w = 0;
-  i32 h = 0;
-  if (!fe->gpu().ReadTarget(shown->fbp, shown->fbw, static_cast<u32>(shown->psm), pixels, w, h))
-    return false;
-  width = static_cast<u32>(w);
-  height = static_cast<u32>(h);
   return true;
 }
 

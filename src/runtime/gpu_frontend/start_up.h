@@ -15,11 +15,4 @@ bool StartGpuRenderer(std::string& error, GpuMode mode, bool show);
 // Installs the hooks of `fe` on its GS model. In mode 2 the model stops rasterising.
 void InstallGpuHooks(GpuFrontEndState& fe);
 
-// The frame end: the finished frame's shown buffer goes to the window. GS consumer thread.
-void GpuFrameDone(u64 frame);
-void GpuFrameDone(GpuFrontEndState& fe, u64 frame);
-
-// The shown picture at GS resolution, as 0xAARRGGBB pixels. Any thread, through the renderer.
-bool ReadShownPicture(std::vector<u32>& pixels, u32& width, u32& height);
-
 }  // namespace ps2host

@@ -101,6 +101,7 @@ void TranslateDrawRun(GpuFrontEndState& fe, const gs::DrawRunCall& run) {
   const u32 psm = static_cast<u32>(frame.psm);
   const bool sprite = prim.type == gs::PrimType::kSprite;
   if (!fe.gpu_instead || (sprite && prim.tme && Is16BitFormat(psm))) return OneByOne(fe, run, 0);
+  ShowFrameBeforeOtherDrawing(fe, frame.fbp);
   if (!IsFrameFormat(psm)) return TranslateDraw(fe, DrawOf(run, 0), 0);
   const gs::Test test = gs::Test::Decode(c.test);
   if (test.zte && test.ztst == gs::DepthTest::kNever) return;

@@ -8,6 +8,7 @@
 #include "runtime/gpu_frontend/draws/register_key.h"
 #include "runtime/gpu_frontend/draws/shuffle.h"
 #include "runtime/gpu_frontend/draws/vertex_expansion.h"
+#include "runtime/gpu_frontend/frame_end.h"
 #include "runtime/gpu_frontend/targets/target_operations.h"
 #include "runtime/gpu_frontend/textures/resolve_texture.h"
 #include "runtime/gs/memory/pixel_buffer.h"
@@ -319,6 +320,12 @@ void ReportDroppedFormat(GpuFrontEndState& fe, const gs::Frame& frame) {
 
 }  // namespace
 
+void ShowFrameBeforeOtherDrawing(GpuFrontEndState& fe, u32 fbp) {
+  if (!fe.frame_pending) return;
+  const std::optional<gs::DispFb> shown = gs::ShownFrameBuffer(fe.model());
+  if (!shown || shown->fbp != fbp) ShowPendingFrame(fe);
+}
+
 u32 DepthMaximum(u32 zpsm) {
   switch (zpsm & 0xF) {
     case 0: return 0xFFFFFFFF;
@@ -338,6 +345,7 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
   const gs::ContextRegisters& c = *draw.context;
   const gs::Frame frame = gs::Frame::Decode(c.frame);
   const u32 psm = static_cast<u32>(frame.psm);
+  ShowFrameBeforeOtherDrawing(fe, frame.fbp);
   if (instead && !IsFrameFormat(psm)) {
     ReportDroppedFormat(fe, frame);
     return;

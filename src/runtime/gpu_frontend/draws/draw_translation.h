@@ -10,6 +10,10 @@ namespace ps2host {
 // fetched once for all of the run.
 void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint);
 
+// A finished frame waits to be shown while the game draws into the buffer it displays; a draw into
+// another buffer shows it first.
+void ShowFrameBeforeOtherDrawing(GpuFrontEndState& fe, u32 fbp);
+
 // Modes 0 and 1: whether a frame drawn since the last texture upload lies over these blocks.
 bool OverlapsDrawnFrame(const GpuFrontEndState& fe, u32 first_block, u32 blocks);
 

@@ -1,0 +1,28 @@
+// The frame end in mode 2: the renderer submits the frame, the internal resolution follows the
+// settings, and the frame buffer that the game displays is shown on the window, paced to the
+// frame's time. A finished frame waits to be shown until the game draws into another buffer.
+// GS consumer thread, except ReadShownPicture (any thread, through the renderer).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "runtime/gpu_frontend/front_end_state.h"
+
+namespace ps2host {
+
+void GpuFrameDone(u64 frame);
+void GpuFrameDone(GpuFrontEndState& fe, u64 frame);
+
+// Shows the waiting frame, if there is one.
+void ShowPendingFrame(GpuFrontEndState& fe);
+
+// Changes the renderer's scale; every target is filled again from memory at its next use.
+void SetInternalResolution(GpuFrontEndState& fe, u32 factor);
+
+// The factor that the settings ask for.
+u32 WantedInternalResolution();
+
+bool ReadShownPicture(std::vector<u32>& pixels, u32& width, u32& height);
+
+}  // namespace ps2host
