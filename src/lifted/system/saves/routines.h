@@ -38,6 +38,12 @@ enum McRequestCode : i32 {
 
 // What a request or a check ended with, in the request's message word.
 enum McMessage : i32 {
+  // Of the file workers.
+  kMcMessageWriteFailed = 61,
+  kMcMessageWritten = 62,
+  kMcMessageReadFailed = 71,
+  kMcMessageRead = 72,
+
   kMcMessageDone = 0,
   kMcMessageUnusable = 1,
   kMcMessageNewCard = 2,
@@ -78,6 +84,14 @@ GLOBAL(0x1D4E138, McRequest, McRequestRecord);
 GLOBAL(0x1D4E174, McFileHandle, i32);
 GLOBAL(0x1D4E178, McTransferBuffer, u8[1056]);
 GLOBAL(0x1D4E5C0, McFindEntry, McDirectoryEntry);
+// The progress of the checked file writer and reader.
+GLOBAL(0x1D4E080, McWriteAFileSize, i32);  // padded to 32 bytes
+GLOBAL(0x1D4E084, McWriteADone, u32);      // data bytes placed, and 1 for the end marker
+GLOBAL(0x1D4E088, McWriteABlockLength, i32);
+GLOBAL(0x1D4E08C, McReadADone, i32);
+GLOBAL(0x1D4E090, McReadALength, i32);
+GLOBAL(0x1D4E094, McReadAMarkerOffset, i32);  // in the file's last 32 bytes
+GLOBAL(0x1D4E098, McReadAFileSize, i32);
 // The card query's six steps, as addresses inside StepCardInfoQuery.
 GLOBAL(0x4D33D0, CardQuerySteps, u32[6]);
 

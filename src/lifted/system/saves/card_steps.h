@@ -1,0 +1,59 @@
+// What the file workers share: the card query at their first step, and the two patterns of a
+// library call, which is started at most three times, refusals and failed results counted together.
+#pragma once
+
+#include "lifted/sdk/card/routines.h"
+#include "lifted/system/saves/routines.h"
+
+namespace lifted::cards {
+
+inline constexpr i32 kLastTry = 2;
+
+inline i32 CardIndex() { return McRequest->port * kCardSlots + McRequest->slot; }
+
+// One step of the query; it leaves the next sub-step, or the outcome, in the work word.
+inline i32 QueryCard() {
+  const i32 card = CardIndex();
+  const i32 next = StepCardInfoQuery(McRequest->port, McRequest->slot, &McCardTables->types[card],
+                                     &McCardTables->free_kilobytes[card],
+                                     &McCardTables->formatted[card], McRequest->work);
+  McRequest->work = next;
+  return next;
+}
+
+// For a start step's call: false once it has been refused for the third time. A call that was made
+// moves the request to its wait step.
+inline bool Started(i32 refusal) {
+  if (refusal == 0) {
+    ++McRequest->step;
+    return true;
+  }
+  if (McRequest->retries == kLastTry) return false;
+  ++McRequest->retries;
+  return true;
+}
+
+enum class Wait { kRunning, kSucceeded, kRetrying, kGivenUp };
+
+// For a wait step. A failure with tries left goes back to the start step.
+inline Wait WaitForCall(i32& result, bool give_up_at_once_on = false, i32 fatal = 0) {
+  Local<i32> word;
+  if (McSync(kMcPoll, nullptr, word) == kMcRunning) return Wait::kRunning;
+  result = *word;
+  if (result >= 0) return Wait::kSucceeded;
+  if (McRequest->retries == kLastTry || (give_up_at_once_on && result == fatal)) {
+    return Wait::kGivenUp;
+  }
+  ++McRequest->retries;
+  --McRequest->step;
+  return Wait::kRetrying;
+}
+
+// The sum of (255 - b) over a block's data bytes, modulo 256.
+inline u8 BlockChecksum(Ptr<u8> data, i32 count) {
+  u32 sum = 0;
+  for (i32 i = 0; i < count; ++i) sum = (sum + ~u32(data[i].Load())) & 0xFF;
+  return u8(sum);
+}
+
+}  // namespace lifted::cards

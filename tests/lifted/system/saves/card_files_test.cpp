@@ -1,0 +1,181 @@
+// The card layer against the host's memory-card server: a save in the checked format is written to
+// the card's folder, found, listed and read back, and the card's faults reach their codes.
+#include <filesystem>
+
+#include "lifted/system/saves/routines.h"
+#include "support/runtime/runtime_test.h"
+
+namespace lifted {
+namespace {
+
+using testing::ElementsAre;
+
+// The file as the format describes it, built here from the description alone.
+std::vector<u8> CheckedFile(const std::vector<u8>& data) {
+  std::vector<u8> file(4);
+  const u32 length = u32(data.size());
+  for (u32 i = 0; i < 4; ++i) file[i] = u8(length >> (8 * i));
+  size_t at = 0;
+  for (size_t capacity = 1019;; capacity = 1023) {
+    const size_t count = std::min(capacity, data.size() - at);
+    u8 sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+      file.push_back(data[at + i]);
+      sum = u8(sum + 255 - data[at + i]);
+    }
+    if (count != 0) file.push_back(sum);
+    at += count;
+    if (count < capacity) break;
+  }
+  file.push_back(1);
+  file.resize((file.size() + 31) / 32 * 32);
+  return file;
+}
+
+class CardFiles : public RuntimeTest {
+ protected:
+  CardFiles() {
+    // Three queries, the first two with a wait each, then the outcome's record.
+    const u32 steps[] = {0x2B02A0, 0x2B02C8, 0x2B02A4, 0x2B02C8, 0x2B02A4, 0x2B02F0};
+    for (u32 i = 0; i < 6; ++i) CardQuerySteps[i] = steps[i];
+    for (u32 i = 0; i < save.size(); ++i) save[i] = u8(i * 13 + i / 251);
+    Plant(data, save);
+  }
+
+  // Serves the request that `accepted` started until it ends.
+  static i32 Serve(i32 accepted) {
+    EXPECT_EQ(accepted, 0);
+    i32 result = 0;
+    for (i32 ticks = 0; (result = McRequestService()) > 0; ++ticks) {
+      if (ticks == 20000) return 999;
+    }
+    return result;
+  }
+
+  std::vector<u8> save = std::vector<u8>(5000);
+  const Ptr<u8> data = New<u8>(5000);
+  const Ptr<u8> copy = New<u8>(6000);
+  const Ptr<char> directory = NewString("/BASAVE"), path = NewString("/BASAVE/S00");
+};
+
+TEST_F(CardFiles, ASaveIsWrittenInTheCheckedFormatFoundListedAndReadBackUnchanged) {
+  const Ptr<McDirectoryEntry> entries = New<McDirectoryEntry>(4);
+  i32 entries_found = 0;
+  Run([&] {
+    ASSERT_EQ(McLayerInit(), 0);
+    EXPECT_EQ(Serve(StartCardCheck(0, 0)), 0);
+    EXPECT_EQ(GetRequestMessage(), kMcMessageDone);
+    EXPECT_EQ(GetCardType(0, 0), 2);
+    EXPECT_GT(GetCardFreeSpace(0, 0), 7000);
+
+    EXPECT_EQ(Serve(StartFindEntry(0, 0, directory)), 0);
+    EXPECT_EQ(GetRequestMessage(), kMcMessageNoMatch);
+    EXPECT_EQ(Serve(StartMakeDirectory(0, 0, directory)), 0);
+    EXPECT_EQ(Serve(StartFileWriteA(0, 0, path, data, 5000)), 0);
+    EXPECT_EQ(GetRequestMessage(), kMcMessageWritten);
+    EXPECT_EQ(Serve(StartFindEntry(0, 0, directory)), 0);
+    EXPECT_EQ(GetRequestMessage(), kMcMessageMatch);
+
+    EXPECT_EQ(Serve(StartDirectoryList(0, 0, NewString("/BASAVE/*"), 0, 4, entries)), 0);
+    entries_found = GetRequestEntryCount();
+
+    EXPECT_EQ(Serve(StartFileReadA(0, 0, path, copy, 6000)), 0);
+    EXPECT_EQ(GetRequestMessage(), kMcMessageRead);
+    EXPECT_EQ(McReadAMarkerOffset, 17);
+
+    // A shorter save over it keeps the file's length, and reads back as itself.
+    Plant(data, std::vector<u8>(100, 0x5A));
+    EXPECT_EQ(Serve(StartFileWriteA(0, 0, path, data, 100)), 0);
+    FillBlock(copy, 0, 6000);
+    EXPECT_EQ(Serve(StartFileReadA(0, 0, path, copy, 6000)), 0);
+  });
+  EXPECT_EQ(HostBytes(copy, 101), [] {
+    std::vector<u8> bytes(100, 0x5A);
+    bytes.push_back(0);
+    return bytes;
+  }());
+  const std::vector<u8> file = test::ReadBytes(card / "BASAVE/S00");
+  ASSERT_EQ(file.size(), 5024u);
+  std::vector<u8> first = CheckedFile(std::vector<u8>(100, 0x5A));
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), file.begin()));
+  EXPECT_GE(entries_found, 1);
+}
+
+TEST_F(CardFiles, TheFileOnTheCardIsTheCheckedFormatAndAShortBufferTakesOnlyItsShare) {
+  Run([&] {
+    ASSERT_EQ(McLayerInit(), 0);
+    // As the game does, a card check first: a card seen for the first time is refused.
+    EXPECT_EQ(Serve(StartFileWriteA(0, 0, path, data, 5000)), -100);
+    EXPECT_EQ(GetRequestMessage(), 2);
+    EXPECT_EQ(Serve(StartCardCheck(0, 0)), 0);
+    EXPECT_EQ(Serve(StartMakeDirectory(0, 0, directory)), 0);
+    EXPECT_EQ(Serve(StartFileWriteA(0, 0, path, data, 5000)), 0);
+    EXPECT_EQ(Serve(StartFileReadA(0, 0, path, copy, 500)), 0);
+  });
+  EXPECT_EQ(test::ReadBytes(card / "BASAVE/S00"), CheckedFile(save));
+  std::vector<u8> expected(save.begin(), save.begin() + 500);
+  expected.resize(600, 0);
+  EXPECT_EQ(HostBytes(copy, 600), expected);
+}
+
+TEST_F(CardFiles, ADamagedSaveIsRefusedAndClosed) {
+  card.Write("BASAVE/S00", CheckedFile(save));
+  std::vector<u8> damaged = CheckedFile(save);
+  damaged[3000] ^= 0x10;
+  card.Write("BASAVE/S01", damaged);
+  std::vector<u8> unmarked = CheckedFile(save);
+  unmarked[5024 - 32 + 17] = 0;
+  card.Write("BASAVE/S02", unmarked);
+  std::vector<i32> outcomes;
+  Run([&] {
+    ASSERT_EQ(McLayerInit(), 0);
+    EXPECT_EQ(Serve(StartCardCheck(0, 0)), 0);
+    for (const char* name : {"/BASAVE/S00", "/BASAVE/S01", "/BASAVE/S02", "/BASAVE/S09"}) {
+      outcomes.push_back(Serve(StartFileReadA(0, 0, NewString(name), copy, 6000)));
+      outcomes.push_back(GetRequestMessage());
+      outcomes.push_back(McRequest->work);
+    }
+    // Every file was closed: the next request still finds the library free.
+    EXPECT_EQ(Serve(StartCardCheck(0, 0)), 0);
+  });
+  EXPECT_THAT(outcomes, ElementsAre(0, kMcMessageRead, 0,                    // sound
+                                    -100, kMcMessageReadFailed, -399,        // a block's checksum
+                                    -100, kMcMessageReadFailed, 0,           // no end marker
+                                    -100, testing::Ne(kMcMessageRead), 0));  // no file
+}
+
+TEST_F(CardFiles, AFullCardTakesNoNewSave) {
+  card.Write("FILLER", std::vector<u8>(7998 * 1024));
+  Run([&] {
+    ASSERT_EQ(McLayerInit(), 0);
+    EXPECT_EQ(Serve(StartCardCheck(0, 0)), 0);
+    EXPECT_EQ(GetCardFreeSpace(0, 0), 0);
+    EXPECT_EQ(CheckCardSpace(0, 0, 5), -1);
+    EXPECT_EQ(GetRequestMessage(), kMcMessageNoSpace);
+    EXPECT_EQ(Serve(StartMakeDirectory(0, 0, directory)), 0);
+    EXPECT_EQ(Serve(StartFileWriteA(0, 0, path, data, 5000)), -100);
+    EXPECT_EQ(GetRequestMessage(), kMcMessageTooLittleSpace);
+  });
+  EXPECT_FALSE(std::filesystem::exists(card / "BASAVE/S00"));
+}
+
+TEST_F(CardFiles, WithoutACardEveryRequestEndsUnusable) {
+  options.memcard = "";
+  std::vector<i32> outcomes;
+  Run([&] {
+    ASSERT_EQ(McLayerInit(), 0);
+    outcomes.push_back(Serve(StartCardCheck(0, 0)));
+    outcomes.push_back(GetRequestMessage());
+    outcomes.push_back(CheckCardSlotState(0, 0));
+    outcomes.push_back(Serve(StartFileWriteA(0, 0, path, data, 5000)));
+    outcomes.push_back(GetRequestMessage());
+    outcomes.push_back(Serve(StartFileReadA(0, 0, path, copy, 6000)));
+    outcomes.push_back(GetRequestMessage());
+  });
+  for (const size_t failure : {0u, 3u, 5u}) EXPECT_LT(outcomes[failure], 0) << failure;
+  for (const size_t message : {1u, 4u, 6u}) EXPECT_NE(outcomes[message], 0) << message;
+  EXPECT_LT(outcomes[2], 0);
+}
+
+}  // namespace
+}  // namespace lifted
