@@ -126,11 +126,17 @@ TEST_F(CardFiles, ADamagedSaveIsRefusedAndClosed) {
   std::vector<u8> unmarked = CheckedFile(save);
   unmarked[5024 - 32 + 17] = 0;
   card.Write("BASAVE/S02", unmarked);
+  // A length of -1 whose "marker" is where a file of that length would have it.
+  std::vector<u8> negative(64, 0xEE);
+  negative[0] = negative[1] = negative[2] = negative[3] = 0xFF;
+  negative[4] = 1;
+  card.Write("BASAVE/S03", negative);
   std::vector<i32> outcomes;
   Run([&] {
     ASSERT_EQ(McLayerInit(), 0);
     EXPECT_EQ(Serve(StartCardCheck(0, 0)), 0);
-    for (const char* name : {"/BASAVE/S00", "/BASAVE/S01", "/BASAVE/S02", "/BASAVE/S09"}) {
+    for (const char* name :
+         {"/BASAVE/S00", "/BASAVE/S01", "/BASAVE/S02", "/BASAVE/S03", "/BASAVE/S09"}) {
       outcomes.push_back(Serve(StartFileReadA(0, 0, NewString(name), copy, 6000)));
       outcomes.push_back(GetRequestMessage());
       outcomes.push_back(McRequest->work);
@@ -141,7 +147,29 @@ TEST_F(CardFiles, ADamagedSaveIsRefusedAndClosed) {
   EXPECT_THAT(outcomes, ElementsAre(0, kMcMessageRead, 0,                    // sound
                                     -100, kMcMessageReadFailed, -399,        // a block's checksum
                                     -100, kMcMessageReadFailed, 0,           // no end marker
+                                    -100, kMcMessageReadFailed, 0,           // a negative length
                                     -100, testing::Ne(kMcMessageRead), 0));  // no file
+}
+
+TEST_F(CardFiles, SavesThatEndAtABlocksEdgeOrAreEmptyKeepTheirLayout) {
+  std::vector<i32> outcomes;
+  Run([&] {
+    ASSERT_EQ(McLayerInit(), 0);
+    EXPECT_EQ(Serve(StartCardCheck(0, 0)), 0);
+    EXPECT_EQ(Serve(StartMakeDirectory(0, 0, directory)), 0);
+    EXPECT_EQ(Serve(StartFileWriteA(0, 0, path, data, 1019)), 0);
+    outcomes.push_back(Serve(StartFileReadA(0, 0, path, copy, 6000)));
+    // The game's writer puts an empty save's marker at offset 4, its reader looks at 5.
+    EXPECT_EQ(Serve(StartFileWriteA(0, 0, NewString("/BASAVE/S01"), data, 0)), 0);
+    outcomes.push_back(Serve(StartFileReadA(0, 0, NewString("/BASAVE/S01"), copy, 6000)));
+    outcomes.push_back(GetRequestMessage());
+  });
+  EXPECT_THAT(outcomes, ElementsAre(0, -100, kMcMessageReadFailed));
+  const std::vector<u8> edge(save.begin(), save.begin() + 1019);
+  EXPECT_EQ(test::ReadBytes(card / "BASAVE/S00"), CheckedFile(edge));
+  EXPECT_EQ(test::ReadBytes(card / "BASAVE/S00").size(), 1056u);
+  EXPECT_EQ(HostBytes(copy, 1019), edge);
+  EXPECT_EQ(test::ReadBytes(card / "BASAVE/S01"), CheckedFile({}));
 }
 
 TEST_F(CardFiles, AFullCardTakesNoNewSave) {
