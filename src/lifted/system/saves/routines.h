@@ -92,6 +92,10 @@ GLOBAL(0x1D4E08C, McReadADone, i32);
 GLOBAL(0x1D4E090, McReadALength, i32);
 GLOBAL(0x1D4E094, McReadAMarkerOffset, i32);  // in the file's last 32 bytes
 GLOBAL(0x1D4E098, McReadAFileSize, i32);
+// The progress of the plain file writer and reader.
+GLOBAL(0x1D4E09C, McWriteDone, u32);
+GLOBAL(0x1D4E0A0, McWriteChunk, i32);
+GLOBAL(0x1D4E0B4, McReadBDone, u32);
 // The card query's six steps, as addresses inside StepCardInfoQuery.
 GLOBAL(0x4D33D0, CardQuerySteps, u32[6]);
 

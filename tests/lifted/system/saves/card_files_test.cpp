@@ -172,6 +172,38 @@ TEST_F(CardFiles, SavesThatEndAtABlocksEdgeOrAreEmptyKeepTheirLayout) {
   EXPECT_EQ(test::ReadBytes(card / "BASAVE/S01"), CheckedFile({}));
 }
 
+TEST_F(CardFiles, PlainFilesAreWrittenAsTheyStandAndReadAPieceAtATime) {
+  std::vector<i32> outcomes;
+  const Ptr<char> icon = NewString("/BASAVE/icon.sys"), empty = NewString("/BASAVE/E");
+  Run([&] {
+    ASSERT_EQ(McLayerInit(), 0);
+    EXPECT_EQ(Serve(StartCardCheck(0, 0)), 0);
+    EXPECT_EQ(Serve(StartMakeDirectory(0, 0, directory)), 0);
+    outcomes.push_back(Serve(StartFileWriteB(0, 0, icon, data, 2500)));
+    outcomes.push_back(GetRequestMessage());
+    outcomes.push_back(Serve(StartFileWriteB(0, 0, empty, data, 0)));
+    // Only the first piece comes back, however much room there is.
+    outcomes.push_back(Serve(StartFileReadB(0, 0, icon, copy, 6000)));
+    outcomes.push_back(GetRequestMessage());
+    outcomes.push_back(McReadBDone);
+    // With less room than a piece, each piece is laid at the start until the file runs out.
+    outcomes.push_back(Serve(StartFileReadB(0, 0, icon, copy + 3000, 100)));
+    outcomes.push_back(McReadBDone);
+    outcomes.push_back(Serve(StartFileReadB(0, 0, NewString("/BASAVE/NONE"), copy, 100)));
+  });
+  EXPECT_THAT(outcomes, ElementsAre(0, kMcMessageWritten, 0, 0, kMcMessageRead, 1024, 0, 0, -100));
+  EXPECT_EQ(test::ReadBytes(card / "BASAVE/icon.sys"),
+            std::vector<u8>(save.begin(), save.begin() + 2500));
+  EXPECT_TRUE(test::ReadBytes(card / "BASAVE/E").empty());
+  EXPECT_EQ(HostBytes(copy, 1025), [&] {
+    std::vector<u8> bytes(save.begin(), save.begin() + 1024);
+    bytes.push_back(0);
+    return bytes;
+  }());
+  // The third piece, of 452 bytes, was the last laid at the start.
+  EXPECT_EQ(HostBytes(copy + 3000, 100), std::vector<u8>(save.begin() + 2048, save.begin() + 2148));
+}
+
 TEST_F(CardFiles, AFullCardTakesNoNewSave) {
   card.Write("FILLER", std::vector<u8>(7998 * 1024));
   Run([&] {
@@ -182,6 +214,8 @@ TEST_F(CardFiles, AFullCardTakesNoNewSave) {
     EXPECT_EQ(GetRequestMessage(), kMcMessageNoSpace);
     EXPECT_EQ(Serve(StartMakeDirectory(0, 0, directory)), 0);
     EXPECT_EQ(Serve(StartFileWriteA(0, 0, path, data, 5000)), -100);
+    EXPECT_EQ(GetRequestMessage(), kMcMessageTooLittleSpace);
+    EXPECT_EQ(Serve(StartFileWriteB(0, 0, path, data, 964)), -100);
     EXPECT_EQ(GetRequestMessage(), kMcMessageTooLittleSpace);
   });
   EXPECT_FALSE(std::filesystem::exists(card / "BASAVE/S00"));
