@@ -49,6 +49,28 @@ inline Wait WaitForCall(i32& result, bool give_up_at_once_on = false, i32 fatal 
   return Wait::kRetrying;
 }
 
+inline i32 GoToStep(i32 step) {
+  McRequest->step = step;
+  return 0;
+}
+
+// Ends the request with a message, before the service would.
+inline i32 EndRequest(i32 message, i32 result) {
+  McRequest->code = kMcNoRequest;
+  McRequest->message = message;
+  return result;
+}
+
+// The look-up of the file to write has failed three times. One that found no such file each time
+// lets the write go on, to create it.
+inline i32 LookUpGivenUp(i32 result, i32 space_check) {
+  switch (result) {
+    case -2: McRequest->message = kMcMessageCheckFailed; return -2;
+    case -4: McFindEntry->size = 0; return GoToStep(space_check);
+    default: McRequest->message = kMcMessageFailed; return result;
+  }
+}
+
 // The sum of (255 - b) over a block's data bytes, modulo 256.
 inline u8 BlockChecksum(Ptr<u8> data, i32 count) {
   u32 sum = 0;

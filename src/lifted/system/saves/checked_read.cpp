@@ -40,21 +40,10 @@ enum Step : i32 {
   kSteps = 103,
 };
 
-i32 Next(i32 step) {
-  McRequest->step = step;
-  return 0;
-}
-
-i32 End(i32 message, i32 result) {
-  McRequest->message = message;
-  McRequest->code = kMcNoRequest;
-  return result;
-}
-
 // The error path closes the file before the request ends.
 i32 Fail(i32 message = kMcMessageReadFailed) {
   McRequest->message = message;
-  return Next(kErrorPath);
+  return GoToStep(kErrorPath);
 }
 
 i32 Measure() {
@@ -69,7 +58,7 @@ i32 Measure() {
   McReadAMarkerOffset = padded & (kUnit - 1);
   McReadAFileSize = padded & -kUnit;
   McRequest->retries = 0;
-  return Next(kSeekTail);
+  return GoToStep(kSeekTail);
 }
 
 i32 CheckBlock() {
@@ -77,7 +66,7 @@ i32 CheckBlock() {
   const i32 capacity = done == 0 ? kFirstBlockData : kBlockData;
   const i32 length = McReadALength;
   const i32 data_bytes = Min(length - done, capacity);
-  if (data_bytes == 0) return Next(kCloseFirst);
+  if (data_bytes == 0) return GoToStep(kCloseFirst);
   const Ptr<u8> block = McTransferBuffer;
   if (BlockChecksum(block, data_bytes) != block[data_bytes]) {
     McRequest->work = kChecksumMismatch;
@@ -86,10 +75,10 @@ i32 CheckBlock() {
   const u32 room = u32(McRequest->mode_or_bytes);
   const i32 copied = Min(room < u32(length) ? i32(room) - done : length - done, capacity);
   MemoryCopy(McRequest->read_to.Load().As<u8>() + done, block, u32(copied));
-  if (copied < capacity) return Next(kCloseFirst);
+  if (copied < capacity) return GoToStep(kCloseFirst);
   McReadADone = done + copied;
   McRequest->retries = 0;
-  return Next(kReadBlock);
+  return GoToStep(kReadBlock);
 }
 
 i32 BlockReadFailed(i32 result) {
@@ -117,20 +106,20 @@ i32 RunFileReadA::Body() {
       if (outcome > 0) return 0;
       const i32 state = ClassifyCardState(outcome);
       McRequest->message = state;
-      if (state != 0) return End(state, -10);
-      if (McCardTables->types[CardIndex()] != 2) return End(kMcMessageUnusable, -10);
+      if (state != 0) return EndRequest(state, -10);
+      if (McCardTables->types[CardIndex()] != 2) return EndRequest(kMcMessageUnusable, -10);
       McRequest->retries = 0;
-      return Next(kOpen);
+      return GoToStep(kOpen);
     }
     case kOpen:
       if (Started(McOpen(port, slot, McRequest->name, kOpenRead))) return 0;
-      return End(kMcMessageReadFailed, -10);
+      return EndRequest(kMcMessageReadFailed, -10);
     case kOpenWait:
       switch (WaitForCall(result)) {
         case Wait::kSucceeded:
           McFileHandle = result;
           McRequest->retries = 0;
-          return Next(kReadLength);
+          return GoToStep(kReadLength);
         case Wait::kGivenUp:
           SetMcErrorCode(result);
           if (McRequest->message == kMcMessageFailed) McRequest->message = kMcMessageReadFailed;
@@ -141,7 +130,7 @@ i32 RunFileReadA::Body() {
     case kReadLength: return Started(McRead(McFileHandle, &McReadALength, 4)) ? 0 : Fail();
     case kReadLengthWait:
       switch (WaitForCall(result)) {
-        case Wait::kSucceeded: return Next(kMeasure);
+        case Wait::kSucceeded: return GoToStep(kMeasure);
         case Wait::kGivenUp: return Fail();
         default: return 0;
       }
@@ -150,7 +139,7 @@ i32 RunFileReadA::Body() {
       return Started(McSeek(McFileHandle, McReadAFileSize - kUnit, kSeekFromStart)) ? 0 : Fail();
     case kSeekTailWait:
       switch (WaitForCall(result)) {
-        case Wait::kSucceeded: McRequest->retries = 0; return Next(kReadTail);
+        case Wait::kSucceeded: McRequest->retries = 0; return GoToStep(kReadTail);
         case Wait::kGivenUp: return Fail();
         default: return 0;
       }
@@ -161,7 +150,7 @@ i32 RunFileReadA::Body() {
           const Ptr<u8> tail = McTransferBuffer;
           if (tail[McReadAMarkerOffset] != kEndMarker) return Fail();
           McRequest->retries = 0;
-          return Next(kSeekData);
+          return GoToStep(kSeekData);
         }
         case Wait::kGivenUp: return Fail();
         default: return 0;
@@ -187,14 +176,14 @@ i32 RunFileReadA::Body() {
         case Wait::kGivenUp: return BlockReadFailed(result);
         default: return 0;
       }
-    case kCloseFirst: McRequest->retries = 0; return Next(kClose);
+    case kCloseFirst: McRequest->retries = 0; return GoToStep(kClose);
     case kClose:
       if (Started(McClose(McFileHandle))) return 0;
-      return End(kMcMessageReadFailed, -100);
+      return EndRequest(kMcMessageReadFailed, -100);
     case kCloseWait:
       switch (WaitForCall(result)) {
-        case Wait::kSucceeded: return End(kMcMessageRead, 1);
-        case Wait::kGivenUp: return End(kMcMessageReadFailed, result);
+        case Wait::kSucceeded: return EndRequest(kMcMessageRead, 1);
+        case Wait::kGivenUp: return EndRequest(kMcMessageReadFailed, result);
         default: return 0;
       }
     case kErrorPath:
@@ -203,7 +192,7 @@ i32 RunFileReadA::Body() {
         return -100;
       }
       McRequest->retries = 0;
-      return Next(kErrorClose);
+      return GoToStep(kErrorClose);
     case kErrorClose:
       if (Started(McClose(McFileHandle))) return 0;
       McRequest->message = kMcMessageReadFailed;

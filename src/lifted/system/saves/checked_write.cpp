@@ -45,21 +45,10 @@ enum Step : i32 {
   kSteps = 103,
 };
 
-i32 End(i32 message, i32 result) {
-  McRequest->message = message;
-  McRequest->code = kMcNoRequest;
-  return result;
-}
-
 // The file is closed by the error path before the request ends.
 i32 Abandon() {
   McRequest->step = kErrorPath;
   McRequest->message = kMcMessageWriteFailed;
-  return 0;
-}
-
-i32 Next(i32 step) {
-  McRequest->step = step;
   return 0;
 }
 
@@ -69,7 +58,7 @@ i32 CheckSpace() {
   const u32 existing = McFindEntry->size;
   const i32 free_kilobytes = McCardTables->free_kilobytes[CardIndex()];
   const i32 available = free_kilobytes + i32((existing + 1023) >> 10);
-  if (existing == 0 && available < 3) return End(kMcMessageTooLittleSpace, -6);
+  if (existing == 0 && available < 3) return EndRequest(kMcMessageTooLittleSpace, -6);
   const i32 length = McRequest->mode_or_bytes;
   i32 size = length + 6;
   if (length - kFirstBlockData > 0) size += Div(length + 3, kBlockData);
@@ -77,15 +66,15 @@ i32 CheckSpace() {
   McWriteAFileSize = padded;
   const i32 needed = i32(u32(padded + 1023) >> 10);
   if ((existing == 0 ? available - 2 : available) < needed) {
-    return End(kMcMessageTooLittleSpace, -6);
+    return EndRequest(kMcMessageTooLittleSpace, -6);
   }
-  return Next(kOpenFirst);
+  return GoToStep(kOpenFirst);
 }
 
 i32 BuildBlock() {
   const u32 length = u32(McRequest->mode_or_bytes);
   const u32 done = McWriteADone;
-  if (length < done) return Next(kClose);
+  if (length < done) return GoToStep(kClose);
   const Ptr<u8> block = McTransferBuffer;
   MemoryFill(block, 0, kClearedBytes);
   const i32 remaining = i32(length - done);
@@ -109,20 +98,12 @@ i32 BuildBlock() {
   McWriteADone = placed + u32(data_bytes);
   McWriteABlockLength = (position + kUnit - 1) & -kUnit;
   McRequest->retries = 0;
-  return Next(kWriteBlock);
-}
-
-i32 LookUpFailed(i32 result) {
-  switch (result) {
-    case -2: McRequest->message = kMcMessageCheckFailed; return -2;
-    case -4: McFindEntry->size = 0; return Next(kCheckSpace);  // taken for no such file
-    default: McRequest->message = kMcMessageFailed; return result;
-  }
+  return GoToStep(kWriteBlock);
 }
 
 i32 ErrorPathEnd() {
   const i32 work = McRequest->work;
-  return End(kMcMessageWriteFailed, work < 0 ? work : -999);
+  return EndRequest(kMcMessageWriteFailed, work < 0 ? work : -999);
 }
 
 }  // namespace
@@ -138,29 +119,29 @@ i32 RunFileWriteA::Body() {
       McWriteADone = 0;
       McWriteABlockLength = 0;
       McRequest->retries = 0;
-      return Next(kQueryCard);
+      return GoToStep(kQueryCard);
     case kQueryCard: {
       const i32 outcome = QueryCard();
       if (outcome > 0) return 0;
       const i32 state = ClassifyCardState(outcome);
       McRequest->message = state;
-      if (state == 0) return Next(kCheckType);
+      if (state == 0) return GoToStep(kCheckType);
       McRequest->code = kMcNoRequest;
       return -1;
     }
     case kCheckType:
-      if (McCardTables->types[CardIndex()] != 2) return End(kMcMessageUnusable, -4);
+      if (McCardTables->types[CardIndex()] != 2) return EndRequest(kMcMessageUnusable, -4);
       McRequest->retries = 0;
-      return Next(kLookUp);
+      return GoToStep(kLookUp);
     case kLookUp:
       if (Started(McGetDir(port, slot, McRequest->name, 0, 1, &McFindEntry))) return 0;
-      return End(kMcMessageFailed, -1);
+      return EndRequest(kMcMessageFailed, -1);
     case kLookUpWait:
       switch (WaitForCall(result)) {
         case Wait::kSucceeded:
           if (result == 0) McFindEntry->size = 0;
-          return Next(kCheckSpace);
-        case Wait::kGivenUp: return LookUpFailed(result);
+          return GoToStep(kCheckSpace);
+        case Wait::kGivenUp: return LookUpGivenUp(result, kCheckSpace);
         default: return 0;
       }
     case kCheckSpace: return CheckSpace();
@@ -171,14 +152,14 @@ i32 RunFileWriteA::Body() {
     case kOpen: {
       const i32 mode = McFindEntry->size != 0 ? kOpenExisting : kOpenNew;
       if (Started(McOpen(port, slot, McRequest->name, mode))) return 0;
-      return End(kMcMessageWriteFailed, -10);
+      return EndRequest(kMcMessageWriteFailed, -10);
     }
     case kOpenWait:
       switch (WaitForCall(result)) {
         case Wait::kSucceeded:
           McFileHandle = result;
           McRequest->retries = 0;
-          return Next(kSeekEnd);
+          return GoToStep(kSeekEnd);
         case Wait::kGivenUp:
           SetMcErrorCode(result);
           if (McRequest->message == kMcMessageFailed) McRequest->message = kMcMessageWriteFailed;
@@ -193,7 +174,7 @@ i32 RunFileWriteA::Body() {
     case kSeekEndWait:
     case kSeekStartWait:
       switch (WaitForCall(result)) {
-        case Wait::kSucceeded: return Next(step == kSeekEndWait ? kClearTail : kBuildBlock);
+        case Wait::kSucceeded: return GoToStep(step == kSeekEndWait ? kClearTail : kBuildBlock);
         case Wait::kGivenUp: return Abandon();
         default: return 0;
       }
@@ -208,7 +189,7 @@ i32 RunFileWriteA::Body() {
       switch (WaitForCall(result, true, -8)) {
         case Wait::kSucceeded:
           McRequest->retries = 0;
-          return Next(step == kWriteTailWait ? kSeekStart : kBuildBlock);
+          return GoToStep(step == kWriteTailWait ? kSeekStart : kBuildBlock);
         case Wait::kGivenUp: return Abandon();
         default: return 0;
       }
@@ -220,8 +201,8 @@ i32 RunFileWriteA::Body() {
     case kClose: return Started(McClose(McFileHandle)) ? 0 : Abandon();
     case kCloseWait:
       switch (WaitForCall(result)) {
-        case Wait::kSucceeded: return End(kMcMessageWritten, 1);
-        case Wait::kGivenUp: return End(kMcMessageWriteFailed, -8);
+        case Wait::kSucceeded: return EndRequest(kMcMessageWritten, 1);
+        case Wait::kGivenUp: return EndRequest(kMcMessageWriteFailed, -8);
         default: return 0;
       }
     case kErrorPath: {
@@ -230,11 +211,11 @@ i32 RunFileWriteA::Body() {
       if (McSync(kMcPoll, nullptr, word) == kMcRunning) return 0;
       if (McFileHandle < 0) return ErrorPathEnd();
       McRequest->retries = 0;
-      return Next(kErrorClose);
+      return GoToStep(kErrorClose);
     }
     case kErrorClose:
       if (Started(McClose(McFileHandle))) return 0;
-      return End(kMcMessageWriteFailed, -999);
+      return EndRequest(kMcMessageWriteFailed, -999);
     case kErrorCloseWait: {
       Local<i32> word;
       if (McSync(kMcPoll, nullptr, word) == kMcRunning) return 0;

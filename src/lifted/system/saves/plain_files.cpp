@@ -13,17 +13,6 @@ constexpr i32 kPiece = 1024;
 constexpr i32 kOpenExisting = 3, kOpenNew = 0x203;  // read and write, and create
 constexpr i32 kSteps = 103;
 
-i32 Next(i32 step) {
-  McRequest->step = step;
-  return 0;
-}
-
-i32 End(i32 message, i32 result) {
-  McRequest->code = kMcNoRequest;
-  McRequest->message = message;
-  return result;
-}
-
 namespace write {
 
 enum Step : i32 {
@@ -56,12 +45,12 @@ i32 Abandon() {
 i32 CheckSpace() {
   const u32 existing = McFindEntry->size;
   const i32 available = McCardTables->free_kilobytes[CardIndex()] + i32((existing + 1023) >> 10);
-  if (existing == 0 && available < 3) return End(kMcMessageTooLittleSpace, -6);
+  if (existing == 0 && available < 3) return EndRequest(kMcMessageTooLittleSpace, -6);
   const u32 needed = (u32(McRequest->mode_or_bytes) + 1023) >> 10;
   const i32 overhead = existing == 0 ? 2 : 0;
-  if (u32(available - overhead) < needed) return End(kMcMessageWriteFailed, -101);
+  if (u32(available - overhead) < needed) return EndRequest(kMcMessageWriteFailed, -101);
   McRequest->retries = 0;
-  return Next(kOpen);
+  return GoToStep(kOpen);
 }
 
 }  // namespace write
@@ -93,7 +82,7 @@ i32 Deliver(i32 count) {
   const Ptr<u8> destination = McRequest->read_to.Load().As<u8>() + done;
   if (done + u32(count) > wanted) {
     MemoryCopy(destination, McTransferBuffer, wanted - done);
-    return Next(kReadPiece);
+    return GoToStep(kReadPiece);
   }
   MemoryCopy(destination, McTransferBuffer, u32(count));
   McRequest->step = kCloseFirst;
@@ -115,49 +104,39 @@ i32 RunFileWriteB::Body() {
     case kBegin:
       McFileHandle = -1;
       McWriteDone = 0;
-      return Next(kQueryCard);
+      return GoToStep(kQueryCard);
     case kQueryCard: {
       const i32 outcome = QueryCard();
       if (outcome > 0) return 0;
       const i32 state = ClassifyCardState(outcome);
       McRequest->message = state;
-      if (state == 0) return Next(kCheckType);
-      return End(state == kMcMessageFailed ? kMcMessageWriteFailed : state, -10);
+      if (state == 0) return GoToStep(kCheckType);
+      return EndRequest(state == kMcMessageFailed ? kMcMessageWriteFailed : state, -10);
     }
     case kCheckType:
-      if (McCardTables->types[CardIndex()] != 2) return End(kMcMessageWriteFailed, -4);
+      if (McCardTables->types[CardIndex()] != 2) return EndRequest(kMcMessageWriteFailed, -4);
       McRequest->retries = 0;
-      return Next(kLookUp);
+      return GoToStep(kLookUp);
     case kLookUp:
       if (Started(McGetDir(port, slot, McRequest->name, 0, 1, &McFindEntry))) return 0;
-      return End(kMcMessageFailed, -1);
+      return EndRequest(kMcMessageFailed, -1);
     case kLookUpWait:
       switch (WaitForCall(result)) {
         case Wait::kSucceeded:
           if (result == 0) McFindEntry->size = 0;
-          return Next(kCheckSpace);
-        case Wait::kGivenUp:
-          if (result == -2) {
-            McRequest->message = kMcMessageCheckFailed;
-            return -2;
-          }
-          if (result == -4) {  // no such file, after the third try
-            McFindEntry->size = 0;
-            return Next(kCheckSpace);
-          }
-          McRequest->message = kMcMessageFailed;
-          return result;
+          return GoToStep(kCheckSpace);
+        case Wait::kGivenUp: return LookUpGivenUp(result, kCheckSpace);
         default: return 0;
       }
     case kCheckSpace: return CheckSpace();
     case kOpen: {
       const i32 mode = McFindEntry->size != 0 ? kOpenExisting : kOpenNew;
       if (Started(McOpen(port, slot, McRequest->name, mode))) return 0;
-      return End(kMcMessageWriteFailed, -11);
+      return EndRequest(kMcMessageWriteFailed, -11);
     }
     case kOpenWait:
       switch (WaitForCall(result)) {
-        case Wait::kSucceeded: McFileHandle = result; return Next(kMeasurePiece);
+        case Wait::kSucceeded: McFileHandle = result; return GoToStep(kMeasurePiece);
         case Wait::kGivenUp:
           SetMcErrorCode(result);
           if (McRequest->message == kMcMessageFailed) McRequest->message = kMcMessageWriteFailed;
@@ -168,7 +147,7 @@ i32 RunFileWriteB::Body() {
       const i32 left = McRequest->mode_or_bytes - i32(McWriteDone);
       McWriteChunk = Min(left, kPiece);
       McRequest->retries = 0;
-      return Next(kWritePiece);
+      return GoToStep(kWritePiece);
     }
     case kWritePiece: {
       const Ptr<u8> piece = McRequest->write_from.Load().As<u8>() + McWriteDone;
@@ -179,28 +158,28 @@ i32 RunFileWriteB::Body() {
         case Wait::kSucceeded:
           McWriteDone = McWriteDone + u32(result);
           McRequest->retries = 0;
-          return Next(McWriteDone < u32(McRequest->mode_or_bytes) ? kMeasurePiece : kClose);
+          return GoToStep(McWriteDone < u32(McRequest->mode_or_bytes) ? kMeasurePiece : kClose);
         case Wait::kGivenUp: return Abandon();
         default: return 0;
       }
     case kClose: return Started(McClose(McFileHandle)) ? 0 : Abandon();
     case kCloseWait:
       switch (WaitForCall(result)) {
-        case Wait::kSucceeded: return End(kMcMessageWritten, 1);
-        case Wait::kGivenUp: return End(kMcMessageWriteFailed, result);
+        case Wait::kSucceeded: return EndRequest(kMcMessageWritten, 1);
+        case Wait::kGivenUp: return EndRequest(kMcMessageWriteFailed, result);
         default: return 0;
       }
     case kErrorPath:
-      if (McFileHandle < 0) return End(kMcMessageWriteFailed, -999);
+      if (McFileHandle < 0) return EndRequest(kMcMessageWriteFailed, -999);
       McRequest->retries = 0;
-      return Next(kErrorClose);
+      return GoToStep(kErrorClose);
     case kErrorClose:
       if (Started(McClose(McFileHandle))) return 0;
-      return End(kMcMessageWriteFailed, -999);
+      return EndRequest(kMcMessageWriteFailed, -999);
     case kErrorCloseWait: {
       Local<i32> word;
       if (McSync(kMcPoll, nullptr, word) == kMcRunning) return 0;
-      return End(kMcMessageWriteFailed, -999);
+      return EndRequest(kMcMessageWriteFailed, -999);
     }
     default: return 0;
   }
@@ -229,13 +208,13 @@ i32 RunFileReadB::Body() {
         McRequest->code = kMcNoRequest;
         return -10;
       }
-      return Next(McCardTables->types[CardIndex()] == 2 ? kOpen : kErrorPath);
+      return GoToStep(McCardTables->types[CardIndex()] == 2 ? kOpen : kErrorPath);
     }
     case kOpen:
-      return Started(McOpen(port, slot, McRequest->name, kOpenRead)) ? 0 : Next(kErrorPath);
+      return Started(McOpen(port, slot, McRequest->name, kOpenRead)) ? 0 : GoToStep(kErrorPath);
     case kOpenWait:
       switch (WaitForCall(result)) {
-        case Wait::kSucceeded: McFileHandle = result; return Next(kClearBuffer);
+        case Wait::kSucceeded: McFileHandle = result; return GoToStep(kClearBuffer);
         case Wait::kGivenUp:
           SetMcErrorCode(result);
           if (McRequest->message == kMcMessageFailed) McRequest->message = kMcMessageReadFailed;
@@ -248,33 +227,33 @@ i32 RunFileReadB::Body() {
     case kClearBuffer:
       MemoryFill(McTransferBuffer, 0, kPiece);
       McRequest->retries = 0;
-      return Next(kReadPiece);
+      return GoToStep(kReadPiece);
     case kReadPiece:
-      return Started(McRead(McFileHandle, McTransferBuffer, kPiece)) ? 0 : Next(kErrorPath);
+      return Started(McRead(McFileHandle, McTransferBuffer, kPiece)) ? 0 : GoToStep(kErrorPath);
     case kReadPieceWait:
       switch (WaitForCall(result)) {
         case Wait::kSucceeded: return Deliver(result);
-        case Wait::kGivenUp: McRequest->work = result; return Next(kErrorPath);
+        case Wait::kGivenUp: McRequest->work = result; return GoToStep(kErrorPath);
         default: return 0;
       }
-    case kCloseFirst: McRequest->retries = 0; return Next(kClose);
+    case kCloseFirst: McRequest->retries = 0; return GoToStep(kClose);
     case kClose:
       if (Started(McClose(McFileHandle))) return 0;
-      return End(kMcMessageReadFailed, -1);
+      return EndRequest(kMcMessageReadFailed, -1);
     case kCloseWait:
       switch (WaitForCall(result)) {
-        case Wait::kSucceeded: return End(kMcMessageRead, 1);
-        case Wait::kGivenUp: return End(kMcMessageReadFailed, result);
+        case Wait::kSucceeded: return EndRequest(kMcMessageRead, 1);
+        case Wait::kGivenUp: return EndRequest(kMcMessageReadFailed, result);
         default: return 0;
       }
-    case kErrorPath: McRequest->retries = 0; return Next(kErrorClose);
+    case kErrorPath: McRequest->retries = 0; return GoToStep(kErrorClose);
     case kErrorClose:
       if (Started(McClose(McFileHandle))) return 0;
-      return End(kMcMessageReadFailed, -100);
+      return EndRequest(kMcMessageReadFailed, -100);
     case kErrorCloseWait: {
       Local<i32> word;
       if (McSync(kMcPoll, nullptr, word) == kMcRunning) return 0;
-      return End(kMcMessageReadFailed, -100);
+      return EndRequest(kMcMessageReadFailed, -100);
     }
     default: return 0;
   }

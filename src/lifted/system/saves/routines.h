@@ -41,6 +41,7 @@ enum McMessage : i32 {
   // Of the file workers.
   kMcMessageWriteFailed = 61,
   kMcMessageWritten = 62,
+  kMcMessageCopied = 62,
   kMcMessageReadFailed = 71,
   kMcMessageRead = 72,
 
@@ -95,6 +96,10 @@ GLOBAL(0x1D4E098, McReadAFileSize, i32);
 // The progress of the plain file writer and reader.
 GLOBAL(0x1D4E09C, McWriteDone, u32);
 GLOBAL(0x1D4E0A0, McWriteChunk, i32);
+GLOBAL(0x1D4E0A4, McCopySource, i32);  // a descriptor of the file I/O client
+GLOBAL(0x1D4E0A8, McCopyChunk, i32);
+GLOBAL(0x1D4E0AC, McCopySize, i32);
+GLOBAL(0x1D4E0B0, McCopyDone, i32);
 GLOBAL(0x1D4E0B4, McReadBDone, u32);
 // The card query's six steps, as addresses inside StepCardInfoQuery.
 GLOBAL(0x4D33D0, CardQuerySteps, u32[6]);

@@ -204,6 +204,30 @@ TEST_F(CardFiles, PlainFilesAreWrittenAsTheyStandAndReadAPieceAtATime) {
   EXPECT_EQ(HostBytes(copy + 3000, 100), std::vector<u8>(save.begin() + 2048, save.begin() + 2148));
 }
 
+TEST_F(CardFiles, AFileOfTheDiscIsCopiedOntoTheCard) {
+  InsertDisc(test::IsoBuilder().Add("DATA/ICON.ICO", save));
+  std::vector<i32> outcomes;
+  Run([&] {
+    ASSERT_EQ(McLayerInit(), 0);
+    EXPECT_EQ(Serve(StartCardCheck(0, 0)), 0);
+    EXPECT_EQ(Serve(StartMakeDirectory(0, 0, directory)), 0);
+    const Ptr<char> source = NewString("cdrom0:\\DATA\\ICON.ICO;1");
+    outcomes.push_back(Serve(StartFileCopy(0, 0, NewString("/BASAVE/W.ICO"), source, 0)));
+    outcomes.push_back(GetRequestMessage());
+    // A count that is no multiple of 1024 still copies whole passes.
+    outcomes.push_back(Serve(StartFileCopy(0, 0, NewString("/BASAVE/P.ICO"), source, 1500)));
+    outcomes.push_back(
+        Serve(StartFileCopy(0, 0, NewString("/BASAVE/X"), NewString("cdrom0:\\NONE;1"), 0)));
+    outcomes.push_back(Serve(StartFileCopy(0, 0, NewString("/BASAVE/X"),
+                                           NewString("cdrom0:\\" + std::string(60, 'A')), 0)));
+    outcomes.push_back(GetRequestMessage());
+  });
+  EXPECT_THAT(outcomes, ElementsAre(0, kMcMessageCopied, 0, -100, -100, kMcMessageWriteFailed));
+  EXPECT_EQ(test::ReadBytes(card / "BASAVE/W.ICO"), save);
+  EXPECT_EQ(test::ReadBytes(card / "BASAVE/P.ICO"),
+            std::vector<u8>(save.begin(), save.begin() + 2048));
+}
+
 TEST_F(CardFiles, AFullCardTakesNoNewSave) {
   card.Write("FILLER", std::vector<u8>(7998 * 1024));
   Run([&] {
