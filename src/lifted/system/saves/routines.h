@@ -8,6 +8,8 @@
 
 namespace lifted {
 
+struct CardSlotRecord;
+
 inline constexpr i32 kCardPorts = 2, kCardSlots = 4;
 
 // Of each port and slot, the last card information the library reported.
@@ -103,6 +105,78 @@ GLOBAL(0x1D4E0B0, McCopyDone, i32);
 GLOBAL(0x1D4E0B4, McReadBDone, u32);
 // The card query's six steps, as addresses inside StepCardInfoQuery.
 GLOBAL(0x4D33D0, CardQuerySteps, u32[6]);
+
+// The save module's operations, one at a time, advanced a little each frame.
+enum SaveOperation : i16 {
+  kNoSaveOperation = 0,
+  kSaveCardCheck = 1,
+  kSaveFormat = 2,
+  kSaveList = 3,
+  kSaveWrite = 4,
+  kSaveLoad = 5,
+  kSaveCardStatus = 6,
+  kSaveFailure = 99,
+};
+
+struct SaveTaskHalf : Record {
+  SIZE(0x20);
+  FIELD(0x00, port, i32);
+  FIELD(0x04, save_number, i32);
+  FIELD(0x08, unk08, u8[8]);
+  FIELD(0x10, operation, i16);  // SaveOperation
+  FIELD(0x12, requested, i16);  // the last that a request started; kept while 99 runs
+  FIELD(0x14, step, i8);
+  FIELD(0x15, refusals, u8);  // of request starts in the step; the operations give up at 5
+  FIELD(0x16, failure_step, u8);
+  FIELD(0x17, failure_count, u8);
+  FIELD(0x18, new_save, i8);
+  FIELD(0x19, unk19, u8[7]);
+};
+
+// The watch half is a copy of the operation half at start-up, with fields of its own.
+struct SaveWatchHalf : Record {
+  SIZE(0x20);
+  FIELD(0x10, data_ready, i16);     // 1 while the save data blocks are laid out
+  FIELD(0x14, check_position, i8);  // port x 5 + step of the card check; 10 or more: complete
+  FIELD(0x15, check_refusals, u8);
+  FIELD(0x18, watching, i8);  // while set, a completed card check starts again
+};
+
+struct SaveTaskRecord : Record {
+  SIZE(0x40);
+  FIELD(0x00, task, SaveTaskHalf);
+  FIELD(0x20, watch, SaveWatchHalf);
+};
+
+enum CardSlotState : u8 { kSlotIdle = 0, kSlotBusy = 1, kSlotFailed = 2 };
+
+// One for each card port, in memory of the caller of ResetSaveData.
+struct CardSlotRecord : Record {
+  SIZE(0x20);
+  FIELD(0x00, data, Ptr<void>);  // the save image, or the emblem image
+  FIELD(0x04, icon_model, Ptr<void>);
+  FIELD(0x08, unk08, u32);
+  FIELD(0x0C, unk0C, u32);
+  FIELD(0x10, free_clusters, i32);
+  FIELD(0x14, card_type, u8);
+  FIELD(0x15, state, u8);  // CardSlotState
+  FIELD(0x16, save_count, i8);
+  FIELD(0x17, kind, i8);  // 0 game saves, 1 emblem saves
+  FIELD(0x18, lowest_free_save, i8);
+  FIELD(0x19, card_present, i8);
+  FIELD(0x1A, card_formatted, i8);
+  FIELD(0x1B, room_for_new_save, u8);
+  FIELD(0x1C, error, u16);
+};
+
+GLOBAL(0x1CC03A0, SaveTask, SaveTaskRecord);
+GLOBAL(0x4DA010, CardSlotRecords, Ptr<CardSlotRecord>[2]);
+GLOBAL(0x4DA018, EmblemImages, Ptr<void>);
+GLOBAL(0x4DA01C, SaveDirectoryTable, Ptr<McDirectoryEntry>);
+GLOBAL(0x4DA020, SaveEntryTable, Ptr<void>);
+GLOBAL(0x4DA024, SaveIconHeader, Ptr<void>);
+GLOBAL(0x4DA028, SaveHeaderBuffer, Ptr<void>);
+GLOBAL(0x4D9898, SaveNameSet, i32);  // 0 or 1; picks names and the header buffer's size
 
 #include "lifted/system/saves/routines.def"
 
