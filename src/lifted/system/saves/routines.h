@@ -176,7 +176,13 @@ GLOBAL(0x4DA01C, SaveDirectoryTable, Ptr<McDirectoryEntry>);
 GLOBAL(0x4DA020, SaveEntryTable, Ptr<void>);
 GLOBAL(0x4DA024, SaveIconHeader, Ptr<void>);
 GLOBAL(0x4DA028, SaveHeaderBuffer, Ptr<void>);
-GLOBAL(0x4D9898, SaveNameSet, i32);  // 0 or 1; picks names and the header buffer's size
+GLOBAL(0x4D9898, SaveNameSet, i32);
+// The file of one save: a kind letter, E or S, and the slot's two digits.
+GLOBAL(0x4D9760, SaveFileName, char[4]);
+GLOBAL(0x45E060, SaveLoadPath, char[]);
+GLOBAL(0x4CB8F8, SavePathFormat, char[]);  // of a directory and a file name
+GLOBAL(0x45DF60, SaveDirectoryNames,
+       char[2][32]);  // by SaveNameSet  // 0 or 1; picks names and the header buffer's size
 
 #include "lifted/system/saves/routines.def"
 

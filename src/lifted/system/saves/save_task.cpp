@@ -131,15 +131,14 @@ i32 SaveOperationWorker::Body() {
   const i16 operation = SaveTask->task->operation;
   i32 result = 1;
   switch (operation) {
-    case kSaveFormat: result = FormatCard(operation); break;
+    case kSaveFormat: result = FormatCard(); break;
     case kSaveList:
-      result = CardSlotRecords[0].Load()->kind != 0 ? LoadEmblemSaveList(operation)
-                                                    : LoadGameSaveList(operation);
+      result = CardSlotRecords[0].Load()->kind != 0 ? LoadEmblemSaveList() : LoadGameSaveList();
       break;
-    case kSaveWrite: result = SaveToCard(operation); break;
-    case kSaveLoad: result = LoadSlotFileWorker(operation); break;
-    case kSaveCardStatus: result = CardStatusWorker(operation); break;
-    case kSaveFailure: result = HandleSaveFailure(operation); break;
+    case kSaveWrite: result = SaveToCard(); break;
+    case kSaveLoad: result = LoadSlotFileWorker(); break;
+    case kSaveCardStatus: result = CardStatusWorker(); break;
+    case kSaveFailure: result = HandleSaveFailure(); break;
     default: break;
   }
   if (result != 1) return result;

@@ -228,6 +228,45 @@ TEST_F(CardFiles, AFileOfTheDiscIsCopiedOntoTheCard) {
             std::vector<u8>(save.begin(), save.begin() + 2048));
 }
 
+TEST_F(CardFiles, TheSaveModuleLoadsASlotsFileIntoItsCardsBuffer) {
+  PlantString(SaveDirectoryNames[0], "/BASAVE");
+  PlantString(SavePathFormat, "%s/%s");
+  std::vector<u8> game_save(0x8D40);
+  for (size_t i = 0; i < game_save.size(); ++i) game_save[i] = u8(i * 7 + i / 509);
+  card.Write("BASAVE/S03", CheckedFile(game_save));
+  std::vector<u8> damaged = CheckedFile(game_save);
+  damaged[20000] ^= 1;
+  card.Write("BASAVE/S04", damaged);
+  const Ptr<CardSlotRecord> slots = New<CardSlotRecord>(2);
+  slots[0]->data = NewBytes(0x9000);
+  CardSlotRecords[0] = slots, CardSlotRecords[1] = slots + 1;
+  const auto& failures = Stub(HandleSaveFailure, [] {
+    SaveTask->task->operation = kSaveFailure;
+    return -1;
+  });
+  std::vector<i32> outcomes;
+  std::vector<u8> loaded;
+  Run([&] {
+    ASSERT_EQ(McLayerInit(), 0);
+    EXPECT_EQ(Serve(StartCardCheck(0, 0)), 0);
+    EXPECT_EQ(RequestSaveLoad(1, 8), -1);
+    EXPECT_EQ(RequestSaveLoad(2, 3), -1);  // no buffer
+    ASSERT_EQ(RequestSaveLoad(1, 3), 0);
+    EXPECT_EQ(RequestCardStatus(), -1);
+    outcomes.push_back(SaveTaskStep(0));
+    outcomes.push_back(SaveTask->task->operation);
+    loaded = HostBytes(slots[0]->data, 0x8D40);
+    ASSERT_EQ(RequestSaveLoad(1, 4), 0);
+    outcomes.push_back(SaveTaskStep(0));
+    outcomes.push_back(SaveTask->task->operation);
+  });
+  EXPECT_THAT(outcomes, ElementsAre(1, kNoSaveOperation, -1, kSaveFailure));
+  EXPECT_EQ(failures.size(), 1u);
+  EXPECT_EQ(HostString(SaveLoadPath), "/BASAVE/S04");
+  EXPECT_EQ(McRequest->work, -399);
+  EXPECT_EQ(loaded, game_save);
+}
+
 TEST_F(CardFiles, AFullCardTakesNoNewSave) {
   card.Write("FILLER", std::vector<u8>(7998 * 1024));
   Run([&] {

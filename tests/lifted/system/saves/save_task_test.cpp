@@ -85,10 +85,7 @@ TEST_F(SaveTaskTest, StartingUpCopiesTheTaskIntoTheWatchHalfUnlessTheLayerFails)
 TEST_F(SaveTaskTest, WithoutSaveDataTheWorkerRunsEveryStepOrUntilItEnds) {
   EXPECT_EQ(SaveTaskStep(1), 1);  // no operation
   i32 calls = 0;
-  Stub(FormatCard, [&](i32 operation) {
-    EXPECT_EQ(operation, kSaveFormat);
-    return ++calls == 4 ? 1 : 0;
-  });
+  Stub(FormatCard, [&] { return ++calls == 4 ? 1 : 0; });
   EXPECT_EQ(RequestCardFormat(2), 0);
   EXPECT_EQ(SaveTask->task->port, 1);
   EXPECT_EQ(RequestCardFormat(1), -1);
@@ -99,7 +96,7 @@ TEST_F(SaveTaskTest, WithoutSaveDataTheWorkerRunsEveryStepOrUntilItEnds) {
 
   // Other results pass through and keep the operation.
   SaveTask->task->operation = kSaveFailure;
-  Stub(HandleSaveFailure, [](i32) { return -1; });
+  Stub(HandleSaveFailure, [] { return -1; });
   EXPECT_EQ(SaveTaskStep(0), -1);
   EXPECT_EQ(SaveTask->task->operation, kSaveFailure);
   SaveTask->task->operation = 42;
@@ -116,7 +113,7 @@ TEST_F(SaveTaskTest, WithSaveDataTheCardCheckComesFirst) {
   EXPECT_EQ(SaveTask->task->operation, kNoSaveOperation);
 
   // An operation waits for a complete check.
-  const auto& lists = Stub(LoadEmblemSaveList, [](i32) { return 0; });
+  const auto& lists = Stub(LoadEmblemSaveList, [] { return 0; });
   slots[0]->kind = 1;
   EXPECT_EQ(RequestSaveList(1, Ptr<void>(0x800000)).address, 0x822100u);
   EXPECT_EQ(EmblemImages.Load().address, 0x800000u);
@@ -131,7 +128,7 @@ TEST_F(SaveTaskTest, WithSaveDataTheCardCheckComesFirst) {
   // A failed port stops the check; a card check request makes it checkable again.
   SaveTask->task->operation = kSaveFailure;
   slots[1]->state = kSlotFailed;
-  Stub(HandleSaveFailure, [](i32) { return 1; });
+  Stub(HandleSaveFailure, [] { return 1; });
   const size_t checks = stub_calls().size();
   EXPECT_EQ(SaveTaskStep(1), 1);
   EXPECT_EQ(StubCallNames().back(), "HandleSaveFailure");
