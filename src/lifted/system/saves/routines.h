@@ -148,6 +148,13 @@ struct SaveTaskRecord : Record {
   FIELD(0x20, watch, SaveWatchHalf);
 };
 
+// One save found on the card.
+struct SlotEntry : Record {
+  static constexpr u32 kFirstErrorMark = 1u << 2;
+  SIZE(36);
+  FIELD(0x00, flags, u32);
+};
+
 enum CardSlotState : u8 { kSlotIdle = 0, kSlotBusy = 1, kSlotFailed = 2 };
 
 // One for each card port, in memory of the caller of ResetSaveData.
@@ -173,7 +180,7 @@ GLOBAL(0x1CC03A0, SaveTask, SaveTaskRecord);
 GLOBAL(0x4DA010, CardSlotRecords, Ptr<CardSlotRecord>[2]);
 GLOBAL(0x4DA018, EmblemImages, Ptr<void>);
 GLOBAL(0x4DA01C, SaveDirectoryTable, Ptr<McDirectoryEntry>);
-GLOBAL(0x4DA020, SaveEntryTable, Ptr<void>);
+GLOBAL(0x4DA020, SaveEntryTable, Ptr<SlotEntry>);  // eight entries
 GLOBAL(0x4DA024, SaveIconHeader, Ptr<void>);
 GLOBAL(0x4DA028, SaveHeaderBuffer, Ptr<void>);
 GLOBAL(0x4D9898, SaveNameSet, i32);

@@ -45,7 +45,7 @@ Ptr<void> ResetSaveData::Body(Ptr<CardSlotRecord> port0, Ptr<CardSlotRecord> por
   if (!buffer) return nullptr;
   const i32 name_set = SaveNameSet;
   const Ptr<u8> base = GameAlign(buffer.As<u8>());
-  SaveEntryTable = base;
+  SaveEntryTable = base.As<SlotEntry>();
   SaveTask->watch->data_ready = 1;
   SaveDirectoryTable = (base + 288).As<McDirectoryEntry>();
   SaveTask->watch->watching = 1;

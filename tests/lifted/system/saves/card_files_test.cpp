@@ -240,10 +240,6 @@ TEST_F(CardFiles, TheSaveModuleLoadsASlotsFileIntoItsCardsBuffer) {
   const Ptr<CardSlotRecord> slots = New<CardSlotRecord>(2);
   slots[0]->data = NewBytes(0x9000);
   CardSlotRecords[0] = slots, CardSlotRecords[1] = slots + 1;
-  const auto& failures = Stub(HandleSaveFailure, [] {
-    SaveTask->task->operation = kSaveFailure;
-    return -1;
-  });
   std::vector<i32> outcomes;
   std::vector<u8> loaded;
   Run([&] {
@@ -260,10 +256,13 @@ TEST_F(CardFiles, TheSaveModuleLoadsASlotsFileIntoItsCardsBuffer) {
     outcomes.push_back(SaveTaskStep(0));
     outcomes.push_back(SaveTask->task->operation);
   });
+  // The damaged save hands the operation to the failure handler, which checks the card, finds it
+  // usable, and marks the card as one whose access failed.
   EXPECT_THAT(outcomes, ElementsAre(1, kNoSaveOperation, -1, kSaveFailure));
-  EXPECT_EQ(failures.size(), 1u);
+  EXPECT_EQ(slots[0]->state, kSlotFailed);
+  EXPECT_EQ(slots[0]->error, 1);
   EXPECT_EQ(HostString(SaveLoadPath), "/BASAVE/S04");
-  EXPECT_EQ(McRequest->work, -399);
+  EXPECT_EQ(McRequest->message, kMcMessageDone);  // of the handler's card check
   EXPECT_EQ(loaded, game_save);
 }
 
