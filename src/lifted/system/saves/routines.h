@@ -9,6 +9,8 @@
 namespace lifted {
 
 struct CardSlotRecord;
+struct SlotEntry;
+struct SlotListItem;
 
 inline constexpr i32 kCardPorts = 2, kCardSlots = 4;
 
@@ -148,11 +150,27 @@ struct SaveTaskRecord : Record {
   FIELD(0x20, watch, SaveWatchHalf);
 };
 
-// One save found on the card.
+// One save found on the card. The flags word's bits 4 to 7 are the save's slot id.
 struct SlotEntry : Record {
-  static constexpr u32 kFirstErrorMark = 1u << 2;
+  static constexpr u32 kPresent = 1u << 0, kKindBit = 1u << 1, kDataFileFailed = 1u << 2,
+                       kIconHeaderFailed = 1u << 3,
+                       kErrorMarks = kDataFileFailed | kIconHeaderFailed;
+  static constexpr u32 kFirstErrorMark = kDataFileFailed;
   SIZE(36);
   FIELD(0x00, flags, u32);
+  FIELD(0x02, name, char[26]);
+  FIELD(0x1C, number, i16);  // shown in the save's title
+  FIELD(0x20, value, u32);   // the first word of the card's data buffer when it was saved
+};
+
+// A line of the memory-card screens' list of saves.
+struct SlotListItem : Record {
+  SIZE(48);
+  FIELD(0x00, name, char[32]);
+  FIELD(0x20, area, Ptr<void>);  // of an emblem save, in the slot data areas
+  FIELD(0x24, slot_id, u32);
+  FIELD(0x28, number, i32);
+  FIELD(0x2C, value, u32);
 };
 
 enum CardSlotState : u8 { kSlotIdle = 0, kSlotBusy = 1, kSlotFailed = 2 };
@@ -165,6 +183,7 @@ struct CardSlotRecord : Record {
   FIELD(0x08, unk08, u32);
   FIELD(0x0C, unk0C, u32);
   FIELD(0x10, free_clusters, i32);
+  FIELD(0x14, type_and_state, u16);  // as the save operations read the next two
   FIELD(0x14, card_type, u8);
   FIELD(0x15, state, u8);  // CardSlotState
   FIELD(0x16, save_count, i8);
@@ -178,7 +197,8 @@ struct CardSlotRecord : Record {
 
 GLOBAL(0x1CC03A0, SaveTask, SaveTaskRecord);
 GLOBAL(0x4DA010, CardSlotRecords, Ptr<CardSlotRecord>[2]);
-GLOBAL(0x4DA018, EmblemImages, Ptr<void>);
+GLOBAL(0x4DA000, CurrentSlotEntry, Ptr<SlotEntry>);
+GLOBAL(0x4DA018, EmblemImages, Ptr<void>);  // the slot data areas, of 0x4420 bytes each
 GLOBAL(0x4DA01C, SaveDirectoryTable, Ptr<McDirectoryEntry>);
 GLOBAL(0x4DA020, SaveEntryTable, Ptr<SlotEntry>);  // eight entries
 GLOBAL(0x4DA024, SaveIconHeader, Ptr<void>);
@@ -187,6 +207,15 @@ GLOBAL(0x4D9898, SaveNameSet, i32);
 // The file of one save: a kind letter, E or S, and the slot's two digits.
 GLOBAL(0x4D9760, SaveFileName, char[4]);
 GLOBAL(0x45E060, SaveLoadPath, char[]);
+// What a save writes: its tag, a kind letter and two digits, and the paths of its files.
+GLOBAL(0x4D9738, SaveTag, char[3]);
+GLOBAL(0x45E020, SaveWritePath, char[]);
+GLOBAL(0x4D9740, SaveDirectoryFormat, char[]);
+GLOBAL(0x4D9748, SaveIconModelPathFormat, char[]);
+GLOBAL(0x4CB908, SaveIconHeaderPathFormat, char[]);
+GLOBAL(0x4CB998, SaveDirectoryPrefix, char[]);
+GLOBAL(0x4CB9A8, GameSaveIconName, char[]);
+GLOBAL(0x4CB9B8, EmblemSaveIconName, char[]);
 GLOBAL(0x4CB8F8, SavePathFormat, char[]);  // of a directory and a file name
 GLOBAL(0x45DF60, SaveDirectoryNames,
        char[2][32]);  // by SaveNameSet  // 0 or 1; picks names and the header buffer's size

@@ -266,6 +266,66 @@ TEST_F(CardFiles, TheSaveModuleLoadsASlotsFileIntoItsCardsBuffer) {
   EXPECT_EQ(loaded, game_save);
 }
 
+// The game's own formats and names come with its data; these stand in for them.
+void PlantSaveNames() {
+  const auto PlantString = GuestTest::PlantString;
+  PlantString(SaveDirectoryPrefix, "");
+  PlantString(SaveDirectoryFormat, "/%s%s");
+  PlantString(SavePathFormat, "/%s%s/%s%s");
+  PlantString(SaveIconModelPathFormat, "/%s%s/%s");
+  PlantString(SaveIconHeaderPathFormat, "/%s%s/icon.sys");
+  PlantString(GameSaveIconName, "view.ico");
+}
+
+TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
+  PlantSaveNames();
+  std::vector<u8> game_save(0x8D40), icon(0xB058), header(0x3C4);
+  for (size_t i = 0; i < game_save.size(); ++i) game_save[i] = u8(i * 5 + i / 331);
+  for (size_t i = 0; i < icon.size(); ++i) icon[i] = u8(i * 3);
+  for (size_t i = 0; i < header.size(); ++i) header[i] = u8(i + 1);
+  const Ptr<CardSlotRecord> slots = New<CardSlotRecord>(2);
+  const Ptr<void> image = NewBytes(0x9000), icon_model = NewBytes(0xB100);
+  Plant(image, game_save);
+  Plant(icon_model, icon);
+  const Ptr<McDirectoryEntry> entries = New<McDirectoryEntry>(8);
+  std::vector<i32> outcomes;
+  std::vector<std::string> names;
+  std::vector<u8> loaded;
+  Run([&] {
+    ASSERT_EQ(SaveSystemInit(), 0);
+    ASSERT_NE(ResetSaveData(slots, slots + 1, 0, NewBytes(0x1000)), nullptr);
+    // What the game, the card slot machine and the save request would have left.
+    slots[0]->data = image, slots[0]->icon_model = icon_model;
+    SaveTask->watch->data_ready = 0;
+    slots[0]->card_type = 2, slots[0]->state = kSlotIdle;
+    slots[0]->card_present = 1, slots[0]->card_formatted = 1, slots[0]->room_for_new_save = 1;
+    Stub(BuildIconHeader, [&](i32, i32) { Plant(SaveIconHeader, header); });
+    SaveTask->task->port = 0, SaveTask->task->save_number = 3;
+    SaveTask->task->operation = kSaveWrite;
+    outcomes.push_back(SaveTaskStep(0));
+    outcomes.push_back(slots[0]->save_count);
+    outcomes.push_back(slots[0]->lowest_free_save);
+    outcomes.push_back(SaveEntryTable.Load()->flags);
+
+    EXPECT_EQ(Serve(StartDirectoryList(0, 0, NewString("/S03/*"), 0, 8, entries)), 0);
+    for (i32 i = 0; i < GetRequestEntryCount(); ++i) names.push_back(HostString(entries[i]->name));
+
+    // Loading goes through the slot load operation, into the buffer the game gives it.
+    PlantString(SaveDirectoryNames[0], "/S03");
+    PlantString(SavePathFormat, "%s/%s");
+    FillBlock(slots[0]->data, 0, 0x9000);
+    ASSERT_EQ(RequestSaveLoad(1, 3), 0);
+    outcomes.push_back(SaveTaskStep(0));
+    loaded = HostBytes(slots[0]->data, 0x8D40);
+  });
+  EXPECT_THAT(outcomes, ElementsAre(1, 1, 0, SlotEntry::kPresent | 3 << 4, 1));
+  EXPECT_THAT(names, testing::IsSupersetOf({"S03", "view.ico", "icon.sys"}));
+  EXPECT_EQ(test::ReadBytes(card / "S03/S03"), CheckedFile(game_save));
+  EXPECT_EQ(test::ReadBytes(card / "S03/view.ico"), icon);
+  EXPECT_EQ(test::ReadBytes(card / "S03/icon.sys"), header);
+  EXPECT_EQ(loaded, game_save);
+}
+
 TEST_F(CardFiles, AFullCardTakesNoNewSave) {
   card.Write("FILLER", std::vector<u8>(7998 * 1024));
   Run([&] {
