@@ -207,6 +207,9 @@ GLOBAL(0x4D9898, SaveNameSet, i32);
 // The file of one save: a kind letter, E or S, and the slot's two digits.
 GLOBAL(0x4D9760, SaveFileName, char[4]);
 GLOBAL(0x45E060, SaveLoadPath, char[]);
+// The card check's listing patterns, by SaveNameSet.
+GLOBAL(0x45DEE0, GameSavePatterns, char[2][32]);
+GLOBAL(0x45DF20, EmblemSavePatterns, char[2][32]);
 // What a save writes: its tag, a kind letter and two digits, and the paths of its files.
 GLOBAL(0x4D9738, SaveTag, char[3]);
 GLOBAL(0x45E020, SaveWritePath, char[]);

@@ -1,0 +1,86 @@
+#include "lifted/system/saves/routines.h"
+#include "support/game/game_test.h"
+
+namespace lifted {
+namespace {
+
+class CardSlotsTest : public GameTest {
+ protected:
+  CardSlotsTest() {
+    CardSlotRecords[0] = slots, CardSlotRecords[1] = slots + 1;
+    SaveEntryTable = New<SlotEntry>(8);
+    Stub(StartCardCheck, [this](i32, i32) { return refusal; });
+    Stub(StartDirectoryList,
+         [this](i32, i32, Ptr<char>, i32, i32, Ptr<McDirectoryEntry>) { return refusal; });
+    Stub(McRequestService);
+    Stub(GetRequestMessage, [this] { return message; });
+    Stub(GetCardType, [](i32, i32) { return 2; });
+    Stub(GetCardFreeSpace, [this](i32, i32) { return free; });
+    Stub(GetRequestEntryCount, [this] { return saves; });
+  }
+
+  // The calls until the check is complete, and the position after each.
+  std::vector<i32> Run(i32 most = 20) {
+    std::vector<i32> positions;
+    for (i32 i = 0; i < most; ++i) {
+      const i32 result = RefreshCardSlots();
+      positions.push_back(SaveTask->watch->check_position);
+      if (result == 1) break;
+    }
+    return positions;
+  }
+
+  const Ptr<CardSlotRecord> slots = New<CardSlotRecord>(2);
+  i32 refusal = 0, message = 0, free = 100, saves = 3;
+};
+
+TEST_F(CardSlotsTest, BothPortsAreCheckedAStepAtATime) {
+  EXPECT_EQ(Run(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  for (i32 port = 0; port < 2; ++port) {
+    const Ptr<CardSlotRecord> r = slots + port;
+    EXPECT_EQ(std::vector<i32>({r->card_present, r->card_formatted, r->room_for_new_save,
+                                r->save_count, r->state, r->free_clusters}),
+              std::vector<i32>({1, 1, 1, 3, 0, 100}));
+  }
+  EXPECT_EQ(RefreshCardSlots(), 1);  // complete until restarted
+}
+
+TEST_F(CardSlotsTest, RoomDependsOnTheKindOfSave) {
+  free = 89;
+  Run();
+  EXPECT_EQ(slots[0]->room_for_new_save, 0);
+  slots[1]->kind = 1, free = 60, SaveTask->watch->check_position = 5;
+  Run();
+  EXPECT_EQ(slots[1]->room_for_new_save, 1);
+  saves = 8, SaveTask->watch->check_position = 5;
+  Run();
+  EXPECT_EQ(slots[1]->room_for_new_save, 0);
+}
+
+TEST_F(CardSlotsTest, MissingUnformattedAndFailingCardsEndTheirPortEarly) {
+  slots[0]->save_count = 4, slots[0]->card_type = 2;
+  message = 1;  // no usable card
+  EXPECT_EQ(Run(2), (std::vector<i32>{1, 5}));
+  EXPECT_EQ(std::vector<i32>({slots[0]->error, slots[0]->card_type, slots[0]->save_count}),
+            std::vector<i32>({2, 0, 0}));
+
+  SaveTask->watch->check_position = 0;
+  message = 3;
+  EXPECT_EQ(Run(7), (std::vector<i32>{1, 1, 1, 1, 1, 2, 5}));
+  EXPECT_EQ(std::vector<i32>({slots[0]->error, slots[0]->card_present, slots[0]->card_formatted}),
+            std::vector<i32>({3, 1, 0}));
+
+  SaveTask->watch->check_position = 5;
+  message = 100;
+  EXPECT_EQ(Run(), (std::vector<i32>{6, 6}));
+  EXPECT_EQ(slots[1]->state, kSlotFailed);
+  EXPECT_EQ(slots[1]->error, 1);
+
+  SaveTask->watch->check_position = 0, SaveTask->watch->check_refusals = 0;
+  refusal = 1;
+  EXPECT_EQ(Run(), (std::vector<i32>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(slots[0]->state, kSlotFailed);
+}
+
+}  // namespace
+}  // namespace lifted
