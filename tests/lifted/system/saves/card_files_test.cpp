@@ -275,6 +275,7 @@ void PlantSaveNames() {
   PlantString(SaveIconModelPathFormat, "/%s%s/%s");
   PlantString(SaveIconHeaderPathFormat, "/%s%s/icon.sys");
   PlantString(GameSaveIconName, "view.ico");
+  PlantString(GameSavePatterns[0], "/S*");
 }
 
 TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
@@ -294,15 +295,27 @@ TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
   Run([&] {
     ASSERT_EQ(SaveSystemInit(), 0);
     ASSERT_NE(ResetSaveData(slots, slots + 1, 0, NewBytes(0x1000)), nullptr);
-    // What the game, the card slot machine and the save request would have left.
+    // The menus step the save task once a frame; the card check runs first.
     slots[0]->data = image, slots[0]->icon_model = icon_model;
-    SaveTask->watch->data_ready = 0;
-    slots[0]->card_type = 2, slots[0]->state = kSlotIdle;
-    slots[0]->card_present = 1, slots[0]->card_formatted = 1, slots[0]->room_for_new_save = 1;
+    const auto step_until_done = [] {
+      for (i32 frame = 0; frame < 5000; ++frame) {
+        const i32 result = SaveTaskStep(1);
+        if (result != 0 && SaveTask->task->operation != kSaveWrite &&
+            SaveTask->task->operation != kSaveLoad) {
+          return result;
+        }
+      }
+      return 999;
+    };
+    EXPECT_EQ(RequestCardCheck(), 0);
+    outcomes.push_back(step_until_done());
+    outcomes.push_back(slots[0]->error);  // port 1 has no card
+    outcomes.push_back(slots[1]->error);
     Stub(BuildIconHeader, [&](i32, i32) { Plant(SaveIconHeader, header); });
+    // What the save request would have left.
     SaveTask->task->port = 0, SaveTask->task->save_number = 3;
     SaveTask->task->operation = kSaveWrite;
-    outcomes.push_back(SaveTaskStep(0));
+    outcomes.push_back(step_until_done());
     outcomes.push_back(slots[0]->save_count);
     outcomes.push_back(slots[0]->lowest_free_save);
     outcomes.push_back(SaveEntryTable.Load()->flags);
@@ -315,10 +328,10 @@ TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
     PlantString(SavePathFormat, "%s/%s");
     FillBlock(slots[0]->data, 0, 0x9000);
     ASSERT_EQ(RequestSaveLoad(1, 3), 0);
-    outcomes.push_back(SaveTaskStep(0));
+    outcomes.push_back(step_until_done());
     loaded = HostBytes(slots[0]->data, 0x8D40);
   });
-  EXPECT_THAT(outcomes, ElementsAre(1, 1, 0, SlotEntry::kPresent | 3 << 4, 1));
+  EXPECT_THAT(outcomes, ElementsAre(1, 0, 2, 1, 1, 0, SlotEntry::kPresent | 3 << 4, 1));
   EXPECT_THAT(names, testing::IsSupersetOf({"S03", "view.ico", "icon.sys"}));
   EXPECT_EQ(test::ReadBytes(card / "S03/S03"), CheckedFile(game_save));
   EXPECT_EQ(test::ReadBytes(card / "S03/view.ico"), icon);
@@ -339,6 +352,16 @@ TEST_F(CardFiles, AFullCardTakesNoNewSave) {
     EXPECT_EQ(GetRequestMessage(), kMcMessageTooLittleSpace);
     EXPECT_EQ(Serve(StartFileWriteB(0, 0, path, data, 964)), -100);
     EXPECT_EQ(GetRequestMessage(), kMcMessageTooLittleSpace);
+    // The save module's own check finds no room, and the screens are told so.
+    const Ptr<CardSlotRecord> slots = New<CardSlotRecord>(2);
+    ASSERT_EQ(SaveSystemInit(), 0);
+    ASSERT_NE(ResetSaveData(slots, slots + 1, 0, NewBytes(0x1000)), nullptr);
+    EXPECT_EQ(RequestCardCheck(), 0);
+    i32 frames = 0;
+    while (SaveTaskStep(1) == 0 && ++frames < 5000) continue;
+    EXPECT_EQ(slots[0]->room_for_new_save, 0);
+    EXPECT_EQ(CheckCardForSave(1), 8);
+    EXPECT_EQ(CheckCardForSave(2), 2);  // no card in port 1
   });
   EXPECT_FALSE(std::filesystem::exists(card / "BASAVE/S00"));
 }
