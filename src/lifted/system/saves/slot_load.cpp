@@ -1,5 +1,6 @@
 // Loading one save slot's file into its card's data buffer, and the start of the card status scan.
 #include "lifted/library/format/routines.h"
+#include "lifted/library/support/routines.h"
 #include "lifted/system/saves/routines.h"
 
 namespace lifted {
@@ -87,6 +88,47 @@ i32 LoadSlotFileWorker::Body() {
     }
     default: return 0;
   }
+}
+
+}  // namespace lifted
+
+namespace lifted {
+
+// Save number -1 takes the card's lowest free one. A card without room for it is marked as one
+// that a new save does not fit.
+i32 RequestCardSave::Body(i32 card, i32 save_number) {
+  constexpr u16 kNewSaveDoesNotFit = 8;
+  constexpr i32 kLowestFree = -1;
+  const i32 port = card - 1;
+  const Ptr<CardSlotRecord> record = CardSlotRecords[port];
+  i32 number = save_number;
+  if (number == kLowestFree) {
+    if (record->room_for_new_save == 0) {
+      const i32 room = record->kind != 0 ? 60 : 90;
+      if (record->save_count <= 7 && record->free_clusters < room) {
+        record->error = kNewSaveDoesNotFit;
+      }
+      return -1;
+    }
+    number = record->lowest_free_save;
+  }
+  if (SaveTask->task->operation != kNoSaveOperation || number < 0) return -1;
+  const i8 kind = record->kind;
+  if (kind == 0 && number > kLastSlotId) return -1;
+  if (kind == 1) {
+    if (number > kLastSlotId || !EmblemImages) return -1;
+    MemoryCopy(EmblemImages.Load().As<u8>() + u32(kEmblemSaveBytes) * u32(number), record->data,
+               kEmblemSaveBytes);
+  }
+  SaveTask->task->port = port;
+  SaveTask->task->operation = kSaveWrite;
+  SaveTask->task->save_number = number;
+  SaveTask->task->refusals = 0;
+  SaveTask->task->requested = kSaveWrite;
+  SaveTask->task->failure_step = 0;
+  SaveTask->task->step = 0;
+  SaveTask->task->failure_count = 0;
+  return 0;
 }
 
 }  // namespace lifted

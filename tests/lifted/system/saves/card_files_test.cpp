@@ -312,9 +312,8 @@ TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
     outcomes.push_back(slots[0]->error);  // port 1 has no card
     outcomes.push_back(slots[1]->error);
     Stub(BuildIconHeader, [&](i32, i32) { Plant(SaveIconHeader, header); });
-    // What the save request would have left.
-    SaveTask->task->port = 0, SaveTask->task->save_number = 3;
-    SaveTask->task->operation = kSaveWrite;
+    EXPECT_EQ(RequestCardSave(1, 3), 0);
+    EXPECT_EQ(RequestCardSave(1, 4), -1);  // one operation at a time
     outcomes.push_back(step_until_done());
     outcomes.push_back(slots[0]->save_count);
     outcomes.push_back(slots[0]->lowest_free_save);
