@@ -112,5 +112,30 @@ TEST_F(SlotTest, AnEmblemBecomesTheIconsTextureThroughItsPalette) {
   EXPECT_EQ(StubCallNames().back(), "FlushCache");
 }
 
+TEST_F(SlotTest, ASaveRequestTakesTheLowestFreeNumberAndCopiesAnEmblemToItsSlot) {
+  // No room: a card that is not full of saves is marked as one a new save does not fit.
+  slots[1]->kind = 1, slots[1]->save_count = 5, slots[1]->free_clusters = 59;
+  EXPECT_EQ(RequestCardSave(2, -1), -1);
+  EXPECT_EQ(slots[1]->error, 8);
+  slots[1]->error = 0, slots[1]->free_clusters = 60;
+  EXPECT_EQ(RequestCardSave(2, -1), -1);
+  EXPECT_EQ(slots[1]->error, 0);
+
+  const Ptr<u8> emblem = New<u8>(0x4420);
+  for (u32 i = 0; i < 0x4420; ++i) emblem[i] = u8(i * 11);
+  slots[0]->kind = 1, slots[0]->room_for_new_save = 1, slots[0]->lowest_free_save = 3;
+  slots[0]->data = emblem;
+  EXPECT_EQ(RequestCardSave(1, -1), -1);  // no emblem image buffer
+  EmblemImages = NewBytes(8 * 0x4420);
+  EXPECT_EQ(RequestCardSave(1, 8), -1);
+  EXPECT_EQ(RequestCardSave(1, -1), 0);
+  EXPECT_EQ(HostBytes(EmblemImages.Load().As<u8>() + 3 * 0x4420, 0x4420),
+            HostBytes(emblem, 0x4420));
+  EXPECT_EQ(std::vector<i32>({SaveTask->task->port, SaveTask->task->save_number,
+                              SaveTask->task->operation, SaveTask->task->requested}),
+            std::vector<i32>({0, 3, kSaveWrite, kSaveWrite}));
+  EXPECT_EQ(RequestCardSave(1, 2), -1);
+}
+
 }  // namespace
 }  // namespace lifted
