@@ -84,3 +84,34 @@ TEST_F(CardSlotsTest, MissingUnformattedAndFailingCardsEndTheirPortEarly) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(CardSlotsTest, OnlyACardReportedUnformattedIsFormatted) {
+  Stub(StartCardFormat, [this](i32, i32) { return refusal; });
+  Stub(ResetSlotDirectory);
+  const auto& failures = Stub(HandleSaveFailure, [] { return -1; });
+  EXPECT_EQ(RequestCardFormat(2), 0);
+  message = 3;
+  std::vector<i32> results;
+  for (i32 call = 0; call < 7; ++call) results.push_back(SaveTaskStep(1));
+  EXPECT_EQ(results, (std::vector<i32>{0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(slots[1]->error, 3);
+  EXPECT_EQ(SaveTask->task->step, 3);
+  message = kMcMessageFormatted;
+  EXPECT_EQ(SaveTaskStep(1), 1);
+  EXPECT_EQ(std::vector<i32>({slots[1]->error, slots[1]->state, SaveTask->task->operation}),
+            std::vector<i32>({0, 0, 0}));
+  EXPECT_TRUE(failures.empty());
+
+  // A formatted card is left alone.
+  EXPECT_EQ(RequestCardFormat(1), 0);
+  message = 0;
+  EXPECT_EQ(SaveTaskStep(1), 0);
+  EXPECT_EQ(SaveTaskStep(1), -1);
+  EXPECT_EQ(failures.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lifted
