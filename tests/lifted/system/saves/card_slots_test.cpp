@@ -115,3 +115,66 @@ TEST_F(CardSlotsTest, OnlyACardReportedUnformattedIsFormatted) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+class CardStatusTest : public CardSlotsTest {
+ protected:
+  CardStatusTest() {
+    Stub(GetRequestMessage, [this] { return messages[Port()]; });
+    Stub(GetCardFreeSpace, [this](i32 port, i32) { return frees[port]; });
+    EXPECT_EQ(RequestCardStatus(), 0);
+  }
+
+  static i32 Port() { return SaveTask->task->step >= 5 ? 1 : 0; }
+
+  std::vector<i32> Scan() {
+    std::vector<i32> steps;
+    for (i32 call = 0; call < 30 && SaveTask->task->operation != 0; ++call) {
+      SaveTaskStep(1);
+      steps.push_back(SaveTask->task->step);
+    }
+    return steps;
+  }
+
+  i32 messages[2] = {0, 1};
+  i32 frees[2] = {90, 90};
+};
+
+TEST_F(CardStatusTest, ACardWithRoomEndsTheScan) {
+  EXPECT_EQ(Scan(), (std::vector<i32>{1, 2, 0}));
+  EXPECT_EQ(std::vector<i32>({slots[0]->free_clusters, slots[0]->state}),
+            std::vector<i32>({90, 0}));
+  EXPECT_EQ(slots[1]->error, 0);  // not looked at
+}
+
+TEST_F(CardStatusTest, AFullCardWithoutTheSaveLeadsToTheOtherPort) {
+  frees[0] = 89, saves = 0;
+  EXPECT_EQ(Scan(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 0}));
+  EXPECT_EQ(slots[0]->save_count, 0);
+  EXPECT_EQ(std::vector<i32>({slots[1]->error, slots[1]->state, slots[1]->card_type}),
+            std::vector<i32>({2, 0, 0}));
+}
+
+TEST_F(CardStatusTest, AnUnformattedCardIsConfirmedFiveTimes) {
+  messages[0] = 3;
+  EXPECT_EQ(Scan(), (std::vector<i32>{1, 1, 1, 1, 1, 2, 0}));
+  EXPECT_EQ(std::vector<i32>({slots[0]->error, slots[0]->card_present, slots[0]->card_formatted}),
+            std::vector<i32>({3, 1, 0}));
+}
+
+TEST_F(CardStatusTest, ACardThatHoldsTheSaveEndsTheScanAndAFailedCheckIsMarked) {
+  frees[0] = 10, saves = 2;
+  EXPECT_EQ(Scan(), (std::vector<i32>{1, 2, 3, 4, 0}));
+  EXPECT_EQ(slots[0]->save_count, 2);
+
+  EXPECT_EQ(RequestCardStatus(), 0);
+  messages[0] = 100, messages[1] = 100;
+  EXPECT_EQ(Scan(), (std::vector<i32>{1, 5, 6, 0}));
+  EXPECT_EQ(std::vector<i32>({slots[0]->state, slots[0]->error, slots[1]->state}),
+            std::vector<i32>({2, 1, 2}));
+}
+
+}  // namespace
+}  // namespace lifted
