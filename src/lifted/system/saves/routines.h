@@ -219,6 +219,25 @@ GLOBAL(0x4CB908, SaveIconHeaderPathFormat, char[]);
 GLOBAL(0x4CB998, SaveDirectoryPrefix, char[]);
 GLOBAL(0x4CB9A8, GameSaveIconName, char[]);
 GLOBAL(0x4CB9B8, EmblemSaveIconName, char[]);
+// What the icon header of a save is built from.
+GLOBAL(0x4D9758, IconHeaderMagic, char[5]);
+GLOBAL(0x4CBA00, IconHeaderLighting, u8[176]);
+GLOBAL(0x4CBAB0, GameSaveTitle, u8[59]);    // digits are added to its bytes 17, 35, 37 and 39
+GLOBAL(0x4CBAF0, EmblemSaveTitle, u8[37]);  // and the slot's digit to byte 39 after it
+
+// The console's description of a save's icon, as the card keeps it.
+struct IconHeaderRecord : Record {
+  SIZE(0x3C4);
+  FIELD(0x000, magic, char[4]);
+  FIELD(0x004, reserved, u16);
+  FIELD(0x006, second_line, u16);  // where the title's second line begins
+  FIELD(0x00C, background_transparency, u32);
+  FIELD(0x010, lighting, u8[176]);
+  FIELD(0x0C0, title, u8[68]);
+  FIELD(0x104, list_icon, char[64]);
+  FIELD(0x144, copy_icon, char[64]);
+  FIELD(0x184, delete_icon, char[64]);
+};
 GLOBAL(0x4CB8F8, SavePathFormat, char[]);  // of a directory and a file name
 GLOBAL(0x45DF60, SaveDirectoryNames,
        char[2][32]);  // by SaveNameSet  // 0 or 1; picks names and the header buffer's size

@@ -276,14 +276,14 @@ void PlantSaveNames() {
   PlantString(SaveIconHeaderPathFormat, "/%s%s/icon.sys");
   PlantString(GameSaveIconName, "view.ico");
   PlantString(GameSavePatterns[0], "/S*");
+  PlantString(IconHeaderMagic, "PS2D");
 }
 
 TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
   PlantSaveNames();
-  std::vector<u8> game_save(0x8D40), icon(0xB058), header(0x3C4);
+  std::vector<u8> game_save(0x8D40), icon(0xB058);
   for (size_t i = 0; i < game_save.size(); ++i) game_save[i] = u8(i * 5 + i / 331);
   for (size_t i = 0; i < icon.size(); ++i) icon[i] = u8(i * 3);
-  for (size_t i = 0; i < header.size(); ++i) header[i] = u8(i + 1);
   const Ptr<CardSlotRecord> slots = New<CardSlotRecord>(2);
   const Ptr<void> image = NewBytes(0x9000), icon_model = NewBytes(0xB100);
   Plant(image, game_save);
@@ -311,13 +311,12 @@ TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
     outcomes.push_back(step_until_done());
     outcomes.push_back(slots[0]->error);  // port 1 has no card
     outcomes.push_back(slots[1]->error);
-    Stub(BuildIconHeader, [&](i32, i32) { Plant(SaveIconHeader, header); });
     EXPECT_EQ(RequestCardSave(1, 3), 0);
     EXPECT_EQ(RequestCardSave(1, 4), -1);  // one operation at a time
     outcomes.push_back(step_until_done());
     outcomes.push_back(slots[0]->save_count);
     outcomes.push_back(slots[0]->lowest_free_save);
-    outcomes.push_back(SaveEntryTable.Load()->flags);
+    outcomes.push_back(SaveEntryTable.Load()->flags & 0xFF);  // its name begins in the word
 
     EXPECT_EQ(Serve(StartDirectoryList(0, 0, NewString("/S03/*"), 0, 8, entries)), 0);
     for (i32 i = 0; i < GetRequestEntryCount(); ++i) names.push_back(HostString(entries[i]->name));
@@ -334,7 +333,9 @@ TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
   EXPECT_THAT(names, testing::IsSupersetOf({"S03", "view.ico", "icon.sys"}));
   EXPECT_EQ(test::ReadBytes(card / "S03/S03"), CheckedFile(game_save));
   EXPECT_EQ(test::ReadBytes(card / "S03/view.ico"), icon);
-  EXPECT_EQ(test::ReadBytes(card / "S03/icon.sys"), header);
+  const std::vector<u8> icon_header = test::ReadBytes(card / "S03/icon.sys");
+  ASSERT_EQ(icon_header.size(), 0x3C4u);
+  EXPECT_EQ(std::string(icon_header.begin(), icon_header.begin() + 4), "PS2D");
   EXPECT_EQ(loaded, game_save);
 }
 

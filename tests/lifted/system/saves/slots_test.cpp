@@ -21,8 +21,8 @@ class SlotTest : public GameTest {
 
 TEST_F(SlotTest, AnEntryIsFoundByItsIdOrClaimedAfterThoseInUse) {
   EXPECT_EQ(FindSlotEntry(1, 3, 0), nullptr);
-  EXPECT_EQ(FindSlotEntry(1, 3, 1), entries);  // none in use: the first
-  EXPECT_EQ(entries[0]->flags, 3u << 4);
+  EXPECT_EQ(FindSlotEntry(1, 3, 1), entries);    // none in use: the first
+  EXPECT_EQ(entries[0]->flags & 0xFF, 3u << 4);  // the name begins in the word's third byte
 
   slots[1]->save_count = 3;
   Present(0, 0), Present(1, 5), entries[2]->flags = 7u << 4;  // 7 is not present
@@ -135,6 +135,81 @@ TEST_F(SlotTest, ASaveRequestTakesTheLowestFreeNumberAndCopiesAnEmblemToItsSlot)
                               SaveTask->task->operation, SaveTask->task->requested}),
             std::vector<i32>({0, 3, kSaveWrite, kSaveWrite}));
   EXPECT_EQ(RequestCardSave(1, 2), -1);
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+class IconHeaderTest : public SlotTest {
+ protected:
+  IconHeaderTest() {
+    SaveIconHeader = header;
+    for (u32 i = 0; i < 59; ++i) GameSaveTitle[i] = u8(0x40 + i);
+    for (u32 i = 0; i < 37; ++i) EmblemSaveTitle[i] = u8(0x80 + i);
+    for (u32 i = 0; i < 176; ++i) IconHeaderLighting[i] = u8(i);
+    PlantString(GameSaveIconName, "game.icon.x");
+    PlantString(EmblemSaveIconName, "mark.icon.x");
+    PlantString(IconHeaderMagic, "PS2DZ");
+    slots[0]->data = save;
+  }
+
+  const Ptr<IconHeaderRecord> header = New<IconHeaderRecord>();
+  const Ptr<u8> save = New<u8>(0x100);
+};
+
+TEST_F(IconHeaderTest, AGameSavesTitleShowsItsSlotAndItsNumberCutTo999) {
+  FillBlock(header, 0xEE, 0x3C4);
+  *(save + 0x0A).As<i16>() = 1234;
+  *save.As<u32>() = 0xCAFE;
+  PlantString((save + 0x10).As<char>(), "NORTH RIDGE");
+  BuildIconHeader(0, 3);
+  const std::vector<u8> bytes = HostBytes(header, 0x3C4);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), std::string("PS2DZ"));
+  EXPECT_EQ(bytes[5], 0);
+  EXPECT_EQ(header->second_line, 20);
+  EXPECT_EQ(header->background_transparency, 64u);
+  EXPECT_EQ(HostBytes(header->lighting, 176), HostBytes(IconHeaderLighting, 176));
+  EXPECT_EQ(
+      std::vector<u8>({bytes[0xC0 + 17], bytes[0xC0 + 35], bytes[0xC0 + 37], bytes[0xC0 + 39]}),
+      std::vector<u8>({0x40 + 17 + 3, 0x40 + 35 + 9, 0x40 + 37 + 9, 0x40 + 39 + 9}));
+  EXPECT_EQ(bytes[0xC0 + 59], 0);
+  EXPECT_EQ(HostString(header->delete_icon), "game.icon.x");
+  EXPECT_EQ(std::vector<u8>(bytes.begin() + 0x1C4, bytes.end()), std::vector<u8>(512, 0));
+  EXPECT_EQ(HostString(entries[0]->name), "NORTH RIDGE");
+  EXPECT_EQ(entries[0]->number, 1234);
+  EXPECT_EQ(entries[0]->value, 0xCAFEu);
+  EXPECT_EQ(entries[0]->flags & 0xFF, 3u << 4);  // the name begins in the word's third byte
+
+  // A negative number is added as it is; the second name set keeps its fields elsewhere.
+  SaveNameSet = 1;
+  *(save + 0x0C).As<i16>() = -5;
+  PlantString((save + 0x30).As<char>(), std::string(40, 'N'));
+  BuildIconHeader(0, 3);
+  EXPECT_EQ(header->title[39], u8(0x40 + 39 - 5));
+  EXPECT_EQ(header->title[37], 0x40 + 37);
+  EXPECT_EQ(HostString(entries[0]->name), std::string(25, 'N'));  // cut to the entry's field
+  EXPECT_EQ(entries[0]->number, -5);
+}
+
+TEST_F(IconHeaderTest, AnEmblemSavesTitleShowsItsSlotAndLeavesTheEntryAlone) {
+  slots[0]->kind = 1;
+  entries[0]->value = 77;
+  BuildIconHeader(0, 13);
+  EXPECT_EQ(header->title[39], 3);
+  EXPECT_EQ(header->title[36], 0x80 + 36);
+  EXPECT_EQ(header->title[37], 0);
+  EXPECT_EQ(header->second_line, 32);
+  EXPECT_EQ(HostString(header->list_icon), "mark.icon.x");
+  EXPECT_EQ(entries[0]->value, 77u);
+
+  // With eight other saves there is no entry, and the header is built all the same.
+  slots[0]->kind = 0, slots[0]->save_count = 8;
+  for (i32 i = 0; i < 8; ++i) Present(i, 9);
+  BuildIconHeader(0, 2);
+  EXPECT_EQ(header->second_line, 20);
 }
 
 }  // namespace
