@@ -318,6 +318,14 @@ TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
     outcomes.push_back(slots[0]->lowest_free_save);
     outcomes.push_back(SaveEntryTable.Load()->flags & 0xFF);  // its name begins in the word
 
+    // The save module's own check lists the card's saves again and finds it.
+    slots[0]->save_count = 0;
+    EXPECT_EQ(SaveTaskStep(1), 1);  // a complete check with nothing to do starts again
+    EXPECT_EQ(RequestCardCheck(), 0);
+    outcomes.push_back(step_until_done());
+    outcomes.push_back(slots[0]->save_count);
+    outcomes.push_back(HostString(SaveDirectoryTable.Load()->name) == "S03");
+
     EXPECT_EQ(Serve(StartDirectoryList(0, 0, NewString("/S03/*"), 0, 8, entries)), 0);
     for (i32 i = 0; i < GetRequestEntryCount(); ++i) names.push_back(HostString(entries[i]->name));
 
@@ -329,7 +337,7 @@ TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
     outcomes.push_back(step_until_done());
     loaded = HostBytes(slots[0]->data, 0x8D40);
   });
-  EXPECT_THAT(outcomes, ElementsAre(1, 0, 2, 1, 1, 0, SlotEntry::kPresent | 3 << 4, 1));
+  EXPECT_THAT(outcomes, ElementsAre(1, 0, 2, 1, 1, 0, SlotEntry::kPresent | 3 << 4, 1, 1, 1, 1));
   EXPECT_THAT(names, testing::IsSupersetOf({"S03", "view.ico", "icon.sys"}));
   EXPECT_EQ(test::ReadBytes(card / "S03/S03"), CheckedFile(game_save));
   EXPECT_EQ(test::ReadBytes(card / "S03/view.ico"), icon);
