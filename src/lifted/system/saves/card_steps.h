@@ -2,6 +2,7 @@
 // library call, which is started at most three times, refusals and failed results counted together.
 #pragma once
 
+#include "lifted/library/strings/routines.h"
 #include "lifted/sdk/card/routines.h"
 #include "lifted/system/saves/routines.h"
 
@@ -69,6 +70,20 @@ inline i32 LookUpGivenUp(i32 result, i32 space_check) {
     case -4: McFindEntry->size = 0; return GoToStep(space_check);
     default: McRequest->message = kMcMessageFailed; return result;
   }
+}
+
+// A slot entry's name holds 25 characters and its NUL. The game copies names without a bound; one
+// too long, from a save's data or a damaged card, is cut to fit.
+inline void CopySlotName(Ptr<char> to, Ptr<char> name) {
+  constexpr u32 kLongestName = 25;
+  u32 length = 0;
+  while (length <= kLongestName && name[length] != 0) ++length;
+  if (length <= kLongestName) {
+    StringCopy(to, name);
+    return;
+  }
+  StringCopyN(to, name, kLongestName);
+  to[kLongestName] = 0;
 }
 
 // The sum of (255 - b) over a block's data bytes, modulo 256.

@@ -1,7 +1,7 @@
 // The icon header of a save, and for a game save the name, number and value of its slot entry.
 #include "lifted/library/strings/routines.h"
 #include "lifted/library/support/routines.h"
-#include "lifted/system/saves/routines.h"
+#include "lifted/system/saves/card_steps.h"
 
 namespace lifted {
 namespace {
@@ -11,7 +11,6 @@ constexpr u32 kIconNameBytes = 11;
 constexpr u16 kEmblemSecondLine = 32, kGameSecondLine = 20;
 constexpr u32 kTransparency = 64;
 constexpr i32 kLargestShownNumber = 999;
-constexpr u32 kLongestName = 25;  // the entry's name field holds this and its NUL
 
 // Where a game save's data keeps its name and number, by SaveNameSet.
 struct GameSaveHead : Record {
@@ -27,18 +26,6 @@ void CopyIconNames(Ptr<IconHeaderRecord> header, Ptr<char> name) {
   MemoryCopy(header->list_icon, name, kIconNameBytes);
   MemoryCopy(header->copy_icon, name, kIconNameBytes);
   MemoryCopy(header->delete_icon, name, kIconNameBytes);
-}
-
-// The game copies the name without a bound; one too long for the entry is cut to fit.
-void CopyName(Ptr<SlotEntry> entry, Ptr<char> name) {
-  u32 length = 0;
-  while (length <= kLongestName && name[length] != 0) ++length;
-  if (length <= kLongestName) {
-    StringCopy(entry->name, name);
-    return;
-  }
-  StringCopyN(entry->name, name, kLongestName);
-  entry->name[kLongestName] = 0;
 }
 
 }  // namespace
@@ -74,7 +61,8 @@ void BuildIconHeader::Body(i32 port, i32 slot_id) {
     header->second_line = kGameSecondLine;
     // Eight saves and none of this slot leave no entry to fill.
     if (entry) {
-      CopyName(entry, name_set != 0 ? Ptr<char>(save->name_set1) : Ptr<char>(save->name_set0));
+      cards::CopySlotName(entry->name,
+                          name_set != 0 ? Ptr<char>(save->name_set1) : Ptr<char>(save->name_set0));
       entry->value = save->value;
       entry->number = number;
     }

@@ -219,6 +219,12 @@ GLOBAL(0x4CB908, SaveIconHeaderPathFormat, char[]);
 GLOBAL(0x4CB998, SaveDirectoryPrefix, char[]);
 GLOBAL(0x4CB9A8, GameSaveIconName, char[]);
 GLOBAL(0x4CB9B8, EmblemSaveIconName, char[]);
+// The game save list's.
+GLOBAL(0x4D9730, SaveTagSeed, char[]);  // its first byte begins the tag, before the kind letter
+GLOBAL(0x4D9FF0, SaveListIndex, i32);
+GLOBAL(0x45DFA0, SaveListPath, char[]);
+GLOBAL(0x4CB918, DamagedSaveTitle, u8[27]);
+
 // What the icon header of a save is built from.
 GLOBAL(0x4D9758, IconHeaderMagic, char[5]);
 GLOBAL(0x4CBA00, IconHeaderLighting, u8[176]);

@@ -269,13 +269,14 @@ TEST_F(CardFiles, TheSaveModuleLoadsASlotsFileIntoItsCardsBuffer) {
 // The game's own formats and names come with its data; these stand in for them.
 void PlantSaveNames() {
   const auto PlantString = GuestTest::PlantString;
-  PlantString(SaveDirectoryPrefix, "");
+  PlantString(SaveDirectoryPrefix, "BAGVORATH2XX");
+  PlantString(SaveDirectoryNames[0], "BAGVORATH2XX");
   PlantString(SaveDirectoryFormat, "/%s%s");
   PlantString(SavePathFormat, "/%s%s/%s%s");
   PlantString(SaveIconModelPathFormat, "/%s%s/%s");
   PlantString(SaveIconHeaderPathFormat, "/%s%s/icon.sys");
   PlantString(GameSaveIconName, "view.ico");
-  PlantString(GameSavePatterns[0], "/S*");
+  PlantString(GameSavePatterns[0], "/BAGVORATH2XX*");
   PlantString(IconHeaderMagic, "PS2D");
 }
 
@@ -283,6 +284,9 @@ TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
   PlantSaveNames();
   std::vector<u8> game_save(0x8D40), icon(0xB058);
   for (size_t i = 0; i < game_save.size(); ++i) game_save[i] = u8(i * 5 + i / 331);
+  const std::string title = "LAST STAND";
+  std::copy(title.begin(), title.end() + 1, game_save.begin() + 0x10);
+  game_save[0x0A] = 42, game_save[0x0B] = 0;
   for (size_t i = 0; i < icon.size(); ++i) icon[i] = u8(i * 3);
   const Ptr<CardSlotRecord> slots = New<CardSlotRecord>(2);
   const Ptr<void> image = NewBytes(0x9000), icon_model = NewBytes(0xB100);
@@ -290,7 +294,7 @@ TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
   Plant(icon_model, icon);
   const Ptr<McDirectoryEntry> entries = New<McDirectoryEntry>(8);
   std::vector<i32> outcomes;
-  std::vector<std::string> names;
+  std::vector<std::string> names, listed;
   std::vector<u8> loaded;
   Run([&] {
     ASSERT_EQ(SaveSystemInit(), 0);
@@ -324,24 +328,33 @@ TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
     EXPECT_EQ(RequestCardCheck(), 0);
     outcomes.push_back(step_until_done());
     outcomes.push_back(slots[0]->save_count);
-    outcomes.push_back(HostString(SaveDirectoryTable.Load()->name) == "S03");
+    outcomes.push_back(HostString(SaveDirectoryTable.Load()->name) == "BAGVORATH2XXS03");
 
-    EXPECT_EQ(Serve(StartDirectoryList(0, 0, NewString("/S03/*"), 0, 8, entries)), 0);
+    // And the game's save list reads its title and number back from the card.
+    const Ptr<SlotEntry> entry = SaveEntryTable;
+    FillBlock(entry, 0, 36);
+    EXPECT_NE(RequestSaveList(1, NewBytes(16)), nullptr);
+    outcomes.push_back(step_until_done());
+    listed = {HostString(entry->name), std::to_string(entry->number),
+              std::to_string(entry->flags & 0xFF), std::to_string(slots[0]->lowest_free_save)};
+
+    EXPECT_EQ(Serve(StartDirectoryList(0, 0, NewString("/BAGVORATH2XXS03/*"), 0, 8, entries)), 0);
     for (i32 i = 0; i < GetRequestEntryCount(); ++i) names.push_back(HostString(entries[i]->name));
 
     // Loading goes through the slot load operation, into the buffer the game gives it.
-    PlantString(SaveDirectoryNames[0], "/S03");
-    PlantString(SavePathFormat, "%s/%s");
+    PlantString(SaveDirectoryNames[0], "/BAGVORATH2XXS03");
+    PlantString(SavePathFormat, "%s/BAGVORATH2XX%s");
     FillBlock(slots[0]->data, 0, 0x9000);
     ASSERT_EQ(RequestSaveLoad(1, 3), 0);
     outcomes.push_back(step_until_done());
     loaded = HostBytes(slots[0]->data, 0x8D40);
   });
-  EXPECT_THAT(outcomes, ElementsAre(1, 0, 2, 1, 1, 0, SlotEntry::kPresent | 3 << 4, 1, 1, 1, 1));
-  EXPECT_THAT(names, testing::IsSupersetOf({"S03", "view.ico", "icon.sys"}));
-  EXPECT_EQ(test::ReadBytes(card / "S03/S03"), CheckedFile(game_save));
-  EXPECT_EQ(test::ReadBytes(card / "S03/view.ico"), icon);
-  const std::vector<u8> icon_header = test::ReadBytes(card / "S03/icon.sys");
+  EXPECT_THAT(outcomes, ElementsAre(1, 0, 2, 1, 1, 0, SlotEntry::kPresent | 3 << 4, 1, 1, 1, 1, 1));
+  EXPECT_EQ(listed, (std::vector<std::string>{"LAST STAND", "42", "49", "0"}));
+  EXPECT_THAT(names, testing::IsSupersetOf({"BAGVORATH2XXS03", "view.ico", "icon.sys"}));
+  EXPECT_EQ(test::ReadBytes(card / "BAGVORATH2XXS03/BAGVORATH2XXS03"), CheckedFile(game_save));
+  EXPECT_EQ(test::ReadBytes(card / "BAGVORATH2XXS03/view.ico"), icon);
+  const std::vector<u8> icon_header = test::ReadBytes(card / "BAGVORATH2XXS03/icon.sys");
   ASSERT_EQ(icon_header.size(), 0x3C4u);
   EXPECT_EQ(std::string(icon_header.begin(), icon_header.begin() + 4), "PS2D");
   EXPECT_EQ(loaded, game_save);
