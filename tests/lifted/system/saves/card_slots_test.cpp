@@ -1,3 +1,4 @@
+#include "lifted/library/format/routines.h"
 #include "lifted/system/saves/routines.h"
 #include "support/game/game_test.h"
 
@@ -174,6 +175,78 @@ TEST_F(CardStatusTest, ACardThatHoldsTheSaveEndsTheScanAndAFailedCheckIsMarked) 
   EXPECT_EQ(Scan(), (std::vector<i32>{1, 5, 6, 0}));
   EXPECT_EQ(std::vector<i32>({slots[0]->state, slots[0]->error, slots[1]->state}),
             std::vector<i32>({2, 1, 2}));
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+class SaveListTest : public CardSlotsTest {
+ protected:
+  SaveListTest() {
+    SaveDirectoryTable = New<McDirectoryEntry>(8);
+    slots[0]->card_type = 2, slots[0]->card_present = 1, slots[0]->card_formatted = 1;
+    Stub(ResetSlotDirectory);
+    Stub(GetCardCheckResult, [](i32, i32) { return 0; });
+    Stub(FormatString, [](Ptr<char>, Ptr<char>, VarArgs) { return 0; });
+    Stub(StartFileReadA);
+    Stub(StartFindEntry);
+    Stub(HandleSaveFailure, [] { return -1; });
+  }
+
+  void Directories(std::vector<std::string> numbers) {
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      PlantString(SaveDirectoryTable.Load()[i]->name, "BAGVORATH2XXS" + numbers[i]);
+    }
+    saves = i32(numbers.size());
+  }
+
+  // Runs the list until it has numbered the saves.
+  i32 Number() {
+    EXPECT_NE(RequestSaveList(1, NewBytes(16)), nullptr);
+    i32 result = 0;
+    for (i32 call = 0; call < 4; ++call) result = SaveTaskStep(1);
+    return result;
+  }
+
+  std::vector<u32> Numbers(i32 count) const {
+    std::vector<u32> numbers;
+    for (i32 i = 0; i < count; ++i) numbers.push_back(SaveEntryTable.Load()[i]->flags & 0xFF);
+    return numbers;
+  }
+};
+
+TEST_F(SaveListTest, SavesAreNumberedInOrderWhateverTheListingsOrder) {
+  Directories({"05", "00", "03"});
+  EXPECT_EQ(Number(), 0);
+  EXPECT_EQ(Numbers(3), (std::vector<u32>{0x01, 0x31, 0x51}));
+  EXPECT_EQ(slots[0]->lowest_free_save, 1);
+  EXPECT_EQ(slots[0]->room_for_new_save, 1);
+  EXPECT_EQ(SaveTask->task->step, 4);
+}
+
+TEST_F(SaveListTest, ANumberPastSevenWrapsToTheLowestAndAnEmptyCardEndsTheList) {
+  Directories({"00", "03", "12"});
+  Number();
+  EXPECT_EQ(Numbers(3), (std::vector<u32>{0x01, 0x31, 0x01}));
+  EXPECT_EQ(slots[0]->lowest_free_save, 1);
+
+  // A card the list has worked on stays busy until the card check has seen it again.
+  SaveTask->task->operation = 0;
+  saves = 0;
+  EXPECT_EQ(Number(), -1);
+  SaveTask->task->operation = 0, slots[0]->state = kSlotIdle;
+  EXPECT_EQ(Number(), 1);
+  EXPECT_EQ(slots[0]->save_count, 0);
+  EXPECT_EQ(SaveTask->task->operation, 0);
+}
+
+TEST_F(SaveListTest, DirectoriesWithoutANumberGiveTheListUpInsteadOfSearchingForEver) {
+  Directories({"AB", "CD"});
+  EXPECT_EQ(Number(), -1);
+  EXPECT_EQ(StubCallNames().back(), "HandleSaveFailure");
 }
 
 }  // namespace
