@@ -223,6 +223,8 @@ GLOBAL(0x4CB9B8, EmblemSaveIconName, char[]);
 GLOBAL(0x4D9730, SaveTagSeed, char[]);  // its first byte begins the tag, before the kind letter
 GLOBAL(0x4D9FF0, SaveListIndex, i32);
 GLOBAL(0x45DFA0, SaveListPath, char[]);
+GLOBAL(0x4D9FF8, EmblemListIndex, i32);
+GLOBAL(0x45DFE0, EmblemListPath, char[]);
 GLOBAL(0x4CB918, DamagedSaveTitle, u8[27]);
 
 // What the icon header of a save is built from.

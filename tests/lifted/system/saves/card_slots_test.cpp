@@ -251,3 +251,40 @@ TEST_F(SaveListTest, DirectoriesWithoutANumberGiveTheListUpInsteadOfSearchingFor
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(SaveListTest, EmblemSavesAreReadIntoTheirSlotsAndBrokenOnesGetTheDefaultTitle) {
+  for (u32 i = 0; i < 27; ++i) DamagedSaveTitle[i] = u8('a' + i % 26);
+  DamagedSaveTitle[26] = 0;
+  slots[0]->kind = 1;
+  Directories({"06", "02"});
+  const Ptr<void> images = NewBytes(8 * 0x4420);
+  const auto& reads = Stub(StartFileReadA);
+  // Save 2's image reads; save 6's does not. Save 2's icon header answers oddly.
+  std::vector<i32> answers = {kMcMessageRead, 99, kMcMessageReadFailed};
+  Stub(GetRequestMessage, [&] {
+    if (SaveTask->task->step != 6 && SaveTask->task->step != 8) return 0;
+    const i32 answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  });
+  const auto& failures = Stub(HandleSaveFailure, [] { return 0; });
+  Stub(CheckCardSlotState, [](i32, i32) { return 0; });
+  EXPECT_EQ(RequestSaveList(1, images).address, images.address + 0x22100);
+  i32 result = 0;
+  for (i32 call = 0; call < 20 && result == 0; ++call) result = SaveTaskStep(1);
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(reads.size(), 2u);
+  EXPECT_EQ(std::get<3>(reads[0]).address, images.address + 2 * 0x4420);
+  EXPECT_EQ(std::get<3>(reads[1]).address, images.address + 6 * 0x4420);
+  EXPECT_EQ(std::get<4>(reads[0]), 0x4420);
+  EXPECT_EQ(failures.size(), 1u);
+  EXPECT_EQ(Numbers(2), (std::vector<u32>{0x21, 0x65}));
+  EXPECT_EQ(HostString(SaveEntryTable.Load()[1]->name), "abcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(slots[0]->lowest_free_save, 0);
+}
+
+}  // namespace
+}  // namespace lifted

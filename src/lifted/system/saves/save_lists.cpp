@@ -1,5 +1,6 @@
-// Operation 3 for game saves: the saves on the card are listed into the slot directory with their
-// titles and values, broken ones marked, and the lowest free save number found.
+// Operation 3: the saves on the card are listed into the slot directory, broken ones marked, and
+// the lowest free save number found. Game saves bring their titles and values from the head of
+// their data files; emblem saves have their whole images read into the emblem image buffer.
 #include "lifted/library/format/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/system/saves/card_steps.h"
@@ -14,6 +15,7 @@ constexpr u8 kMostRefusals = 5;
 constexpr i32 kMostSaves = 8, kNumberedSaves = 8;
 constexpr u32 kHeaderBytesNameSet0 = 800, kHeaderBytesNameSet1 = 656;
 constexpr u32 kDamagedTitleBytes = 27;
+constexpr u32 kEmblemImageBytes = 0x4420;
 constexpr i32 kDigitsInName = 0x2D;  // of a directory entry: the two digits of the save number
 
 enum Step : i8 {
@@ -61,10 +63,10 @@ i32 Refused() {
   return 0;
 }
 
-i32 NextEntry(i8 more, i8 done, i32 result = 0) {
-  ++SaveListIndex;
+i32 NextEntry(Ptr<i32> index, i8 more, i8 done, i32 result = 0) {
+  ++*index;
   const i8 count = CardSlotRecords[SaveTask->task->port].Load()->save_count;
-  SaveTask->task->step = SaveListIndex < count ? more : done;
+  SaveTask->task->step = *index < count ? more : done;
   return result;
 }
 
@@ -89,14 +91,16 @@ u32 NumbersOnTheCard(i32 count) {
   return mask;
 }
 
-i32 NumberTheSaves(const ListCall& call) {
-  const Ptr<CardSlotRecord> record = call.record;
+// Step 3 of both lists: the entries in use get the card's numbers in ascending order, and the card
+// its lowest free number and whether a new save has room. 1 when the card holds none and is the
+// one seen before.
+i32 NumberTheSaves(i32 port, Ptr<CardSlotRecord> record, Ptr<i32> list_index) {
   i32 result = 0;
   record->lowest_free_save = 0;
   const i32 count = GetRequestEntryCount();
   record->save_count = i8(count);
   if (i8(count) == 0) {
-    if (GetCardCheckResult(call.port, 0) != 0) return HandleSaveFailure();
+    if (GetCardCheckResult(port, 0) != 0) return HandleSaveFailure();
     result = 1;
     record->room_for_new_save = 1;
   } else {
@@ -111,7 +115,7 @@ i32 NumberTheSaves(const ListCall& call) {
       ++number;
       LoopHead();
     } while (((mask >> (number & 31)) & 1) == 0);
-    const Ptr<SlotEntry> entry = ListEntry(k);
+    const Ptr<SlotEntry> entry = SaveEntryTable.Load() + k;
     entry->flags = (entry->flags & 0xFFFFFF0F) | (u32(number & 15) << 4) | SlotEntry::kPresent;
   }
   if (record->save_count < kMostSaves) {
@@ -120,16 +124,17 @@ i32 NumberTheSaves(const ListCall& call) {
     while (((mask >> (free & 31)) & 1) != 0);
     record->lowest_free_save = i8(free);
   }
-  SaveListIndex = 0;
+  *list_index = 0;
   ++SaveTask->task->step;
   return result;
 }
 
 // The shared end of step 6: the icon header's path, of the entry as the index now stands.
-i32 NameTheIconHeader(const ListCall& call, i32 result) {
+i32 NameTheIconHeader(const ListCall& call, i32 result, Ptr<i32> index = &SaveListIndex,
+                      Ptr<char> path = SaveListPath) {
   call.tag[0] = call.emblems ? 'E' : 'S';
-  WriteTagDigits(call.tag, SaveListIndex);
-  FormatString(SaveListPath, SaveIconHeaderPathFormat, {Prefix(), call.tag});
+  WriteTagDigits(call.tag, *index);
+  FormatString(path, SaveIconHeaderPathFormat, {Prefix(), call.tag});
   ++SaveTask->task->step;
   return result;
 }
@@ -150,13 +155,13 @@ i32 DataFileAnswered(const ListCall& call) {
     }
     if (message == kMcMessageReadFailed) {
       entry->flags = entry->flags | SlotEntry::kDataFileFailed;
-      return NextEntry(kNameTheDataFile, kFinish);
+      return NextEntry(&SaveListIndex, kNameTheDataFile, kFinish);
     }
     return HandleSaveFailure();
   }
   if (message == kMcMessageNoMatch) {
     entry->flags = entry->flags | SlotEntry::kDataFileFailed;
-    NextEntry(kNumberTheSaves, kIconAnswered);
+    NextEntry(&SaveListIndex, kNumberTheSaves, kIconAnswered);
     return NameTheIconHeader(call, 0);
   }
   if (message == kMcMessageMatch) return NameTheIconHeader(call, 0);
@@ -164,10 +169,10 @@ i32 DataFileAnswered(const ListCall& call) {
   return NameTheIconHeader(call, result);
 }
 
-i32 Finish(const ListCall& call) {
+i32 Finish(const ListCall& call, Ptr<i32> index = &SaveListIndex) {
   SaveTask->task->step = kFinish;
-  for (SaveListIndex = 0; SaveListIndex < call.record->save_count; ++SaveListIndex) {
-    const Ptr<SlotEntry> entry = ListEntry(SaveListIndex);
+  for (*index = 0; *index < call.record->save_count; ++*index) {
+    const Ptr<SlotEntry> entry = ListEntry(*index);
     if (entry->flags & SlotEntry::kDataFileFailed) {
       MemoryCopy(entry->name, DamagedSaveTitle, kDamagedTitleBytes);
     }
@@ -216,7 +221,7 @@ i32 LoadGameSaveList::Body() {
       if (GetRequestMessage() != 0) return HandleSaveFailure();
       ++SaveTask->task->step;
       return 0;
-    case kNumberTheSaves: return NumberTheSaves(call);
+    case kNumberTheSaves: return NumberTheSaves(port, record, &SaveListIndex);
     case kNameTheDataFile:
       WriteTagDigits(tag, SaveListIndex);
       FormatString(SaveListPath, SavePathFormat, {Prefix(), tag, Prefix(), tag});
@@ -241,7 +246,7 @@ i32 LoadGameSaveList::Body() {
       if (message == kMcMessageNoMatch) {
         const Ptr<SlotEntry> entry = ListEntry(SaveListIndex);
         entry->flags = entry->flags | SlotEntry::kIconHeaderFailed;
-        return NextEntry(kNameTheDataFile, kFinish);
+        return NextEntry(&SaveListIndex, kNameTheDataFile, kFinish);
       }
       if (message != kMcMessageMatch) return HandleSaveFailure();
       ++SaveListIndex;
@@ -252,6 +257,88 @@ i32 LoadGameSaveList::Body() {
       return Finish(call);
     }
     case kFinish: return Finish(call);
+    default: return 0;
+  }
+}
+
+// The emblem twin keeps its own index and path, reads each whole image, and goes on to the next
+// entry even after an unexpected answer about an icon header.
+i32 LoadEmblemSaveList::Body() {
+  Local<char[4]> tag;
+  tag[0] = SaveTagSeed[0];
+  MemoryFill(tag + 1, 0, 3);
+  const i32 port = SaveTask->task->port;
+  const Ptr<CardSlotRecord> record = CardSlotRecords[port];
+  const ListCall call{port, record, true, tag};
+  const Ptr<i32> index = &EmblemListIndex;
+  const i8 step = SaveTask->task->step;
+  if (u32(u8(step)) >= u32(kSteps)) return 0;
+  switch (step) {
+    case kCheckTheCard:
+      if (McRequestService() > 0) return 0;
+      ResetSlotDirectory(record->kind);
+      if (record->type_and_state != 2 || record->card_present == 0 || record->card_formatted == 0) {
+        return HandleSaveFailure();
+      }
+      record->state = kSlotBusy;
+      ++SaveTask->task->step;
+      return 0;
+    case kStartTheListing:
+      if (StartDirectoryList(port, 0, EmblemSavePatterns[SaveNameSet], 0, kMostSaves,
+                             SaveDirectoryTable) != 0) {
+        return Refused();
+      }
+      record->room_for_new_save = 0;
+      record->save_count = 0;
+      return Advance();
+    case kListed:
+      if (McRequestService() > 0) return 0;
+      if (GetRequestMessage() != 0) return HandleSaveFailure();
+      ++SaveTask->task->step;
+      return 0;
+    case kNumberTheSaves: return NumberTheSaves(port, record, index);
+    case kNameTheDataFile:
+      tag[0] = 'E';
+      WriteTagDigits(tag, *index);
+      FormatString(EmblemListPath, SavePathFormat, {Prefix(), tag, Prefix(), tag});
+      ++SaveTask->task->step;
+      [[fallthrough]];
+    case kStartTheDataFile: {
+      const u32 number = u32(ListEntry(*index).As<u8>()[0]) >> 4;
+      const Ptr<u8> image = EmblemImages.Load().As<u8>() + kEmblemImageBytes * number;
+      const i32 refusal = StartFileReadA(port, 0, EmblemListPath, image, kEmblemImageBytes);
+      return refusal == 0 ? Advance() : Refused();
+    }
+    case kDataFileAnswered: {
+      if (McRequestService() > 0) return 0;
+      const i32 message = GetRequestMessage();
+      if (message == kMcMessageReadFailed) {
+        const Ptr<SlotEntry> entry = ListEntry(*index);
+        entry->flags = entry->flags | SlotEntry::kDataFileFailed;
+        return NextEntry(index, kNameTheDataFile, kFinish);
+      }
+      if (message != kMcMessageRead) return HandleSaveFailure();
+      return NameTheIconHeader(call, 0, index, EmblemListPath);
+    }
+    case kStartTheIconCheck:
+      return StartFindEntry(port, 0, EmblemListPath) == 0 ? Advance() : Refused();
+    case kIconAnswered: {
+      if (McRequestService() > 0) return 0;
+      const i32 message = GetRequestMessage();
+      if (message == kMcMessageNoMatch) {
+        const Ptr<SlotEntry> entry = ListEntry(*index);
+        entry->flags = entry->flags | SlotEntry::kIconHeaderFailed;
+        return NextEntry(index, kNameTheDataFile, kFinish);
+      }
+      const i32 result = message == kMcMessageMatch ? 0 : HandleSaveFailure();
+      ++*index;
+      if (*index < record->save_count) {
+        SaveTask->task->step = kNameTheDataFile;
+        return result;
+      }
+      return Finish(call, index);
+    }
+    case kFinish: return Finish(call, index);
     default: return 0;
   }
 }
