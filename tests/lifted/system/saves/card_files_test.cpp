@@ -174,7 +174,7 @@ TEST_F(CardFiles, SavesThatEndAtABlocksEdgeOrAreEmptyKeepTheirLayout) {
 
 TEST_F(CardFiles, PlainFilesAreWrittenAsTheyStandAndReadAPieceAtATime) {
   std::vector<i32> outcomes;
-  const Ptr<char> icon = NewString("/BASAVE/icon.sys"), empty = NewString("/BASAVE/E");
+  const Ptr<char> icon = NewString("/BASAVE/icon.hdr"), empty = NewString("/BASAVE/E");
   Run([&] {
     ASSERT_EQ(McLayerInit(), 0);
     EXPECT_EQ(Serve(StartCardCheck(0, 0)), 0);
@@ -192,7 +192,7 @@ TEST_F(CardFiles, PlainFilesAreWrittenAsTheyStandAndReadAPieceAtATime) {
     outcomes.push_back(Serve(StartFileReadB(0, 0, NewString("/BASAVE/NONE"), copy, 100)));
   });
   EXPECT_THAT(outcomes, ElementsAre(0, kMcMessageWritten, 0, 0, kMcMessageRead, 1024, 0, 0, -100));
-  EXPECT_EQ(test::ReadBytes(card / "BASAVE/icon.sys"),
+  EXPECT_EQ(test::ReadBytes(card / "BASAVE/icon.hdr"),
             std::vector<u8>(save.begin(), save.begin() + 2500));
   EXPECT_TRUE(test::ReadBytes(card / "BASAVE/E").empty());
   EXPECT_EQ(HostBytes(copy, 1025), [&] {
@@ -274,10 +274,10 @@ void PlantSaveNames() {
   PlantString(SaveDirectoryFormat, "/%s%s");
   PlantString(SavePathFormat, "/%s%s/%s%s");
   PlantString(SaveIconModelPathFormat, "/%s%s/%s");
-  PlantString(SaveIconHeaderPathFormat, "/%s%s/icon.sys");
+  PlantString(SaveIconHeaderPathFormat, "/%s%s/icon.hdr");
   PlantString(GameSaveIconName, "view.ico");
   PlantString(GameSavePatterns[0], "/BAGVORATH2XX*");
-  PlantString(IconHeaderMagic, "PS2D");
+  PlantString(IconHeaderMagic, "MARK");
 }
 
 TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
@@ -351,12 +351,12 @@ TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {
   });
   EXPECT_THAT(outcomes, ElementsAre(1, 0, 2, 1, 1, 0, SlotEntry::kPresent | 3 << 4, 1, 1, 1, 1, 1));
   EXPECT_EQ(listed, (std::vector<std::string>{"LAST STAND", "42", "49", "0"}));
-  EXPECT_THAT(names, testing::IsSupersetOf({"BAGVORATH2XXS03", "view.ico", "icon.sys"}));
+  EXPECT_THAT(names, testing::IsSupersetOf({"BAGVORATH2XXS03", "view.ico", "icon.hdr"}));
   EXPECT_EQ(test::ReadBytes(card / "BAGVORATH2XXS03/BAGVORATH2XXS03"), CheckedFile(game_save));
   EXPECT_EQ(test::ReadBytes(card / "BAGVORATH2XXS03/view.ico"), icon);
-  const std::vector<u8> icon_header = test::ReadBytes(card / "BAGVORATH2XXS03/icon.sys");
+  const std::vector<u8> icon_header = test::ReadBytes(card / "BAGVORATH2XXS03/icon.hdr");
   ASSERT_EQ(icon_header.size(), 0x3C4u);
-  EXPECT_EQ(std::string(icon_header.begin(), icon_header.begin() + 4), "PS2D");
+  EXPECT_EQ(std::string(icon_header.begin(), icon_header.begin() + 4), "MARK");
   EXPECT_EQ(loaded, game_save);
 }
 

@@ -152,7 +152,7 @@ class IconHeaderTest : public SlotTest {
     for (u32 i = 0; i < 176; ++i) IconHeaderLighting[i] = u8(i);
     PlantString(GameSaveIconName, "game.icon.x");
     PlantString(EmblemSaveIconName, "mark.icon.x");
-    PlantString(IconHeaderMagic, "PS2DZ");
+    PlantString(IconHeaderMagic, "MARKZ");
     slots[0]->data = save;
   }
 
@@ -167,7 +167,7 @@ TEST_F(IconHeaderTest, AGameSavesTitleShowsItsSlotAndItsNumberCutTo999) {
   PlantString((save + 0x10).As<char>(), "NORTH RIDGE");
   BuildIconHeader(0, 3);
   const std::vector<u8> bytes = HostBytes(header, 0x3C4);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), std::string("PS2DZ"));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), std::string("MARKZ"));
   EXPECT_EQ(bytes[5], 0);
   EXPECT_EQ(header->second_line, 20);
   EXPECT_EQ(header->background_transparency, 64u);
