@@ -55,6 +55,19 @@ bool DeviceImage::Create(DisplayDevice& device, const ResourceNames& names, VkFo
   return true;
 }
 
+void DeviceImage::Release() {
+  size_ = {};
+  view_.Reset();
+  image_.Reset();
+  memory_.Reset();
+}
+
+void StagingBuffer::Release() {
+  bytes_ = {};
+  buffer_.Reset();
+  memory_.Reset();
+}
+
 bool StagingBuffer::Create(DisplayDevice& device, const ResourceNames& names, size_t size) {
   bytes_ = {};
   const VkBufferCreateInfo info{.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO,

@@ -25,6 +25,8 @@ class DeviceImage {
   // It has a view if shaders may use it. The GPU must be done with the image that it replaces.
   bool Create(DisplayDevice& device, const ResourceNames& names, VkFormat format, Size size,
               VkImageUsageFlags usage);
+  // The GPU must be done with it.
+  void Release();
 
   operator VkImage() const { return image_; }
   VkImageView view() const { return view_; }
@@ -42,6 +44,8 @@ class DeviceImage {
 class StagingBuffer {
  public:
   bool Create(DisplayDevice& device, const ResourceNames& names, size_t size);
+  // The GPU must be done with it.
+  void Release();
 
   operator VkBuffer() const { return buffer_; }
   // Empty unless Create succeeded.

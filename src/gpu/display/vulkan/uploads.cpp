@@ -64,30 +64,43 @@ bool VideoUpload::Prepare(const VideoFrame& frame) {
 }
 
 bool VideoUpload::Build(const VideoFrame& frame) {
-  const PassDescription description = VideoDescription();
-  if (!pass_.Create(device_, description)) return false;
+  if (!pass_.Create(device_, VideoDescription())) return false;
   WaitDeviceIdle(device_);
+  ReleaseVideoResources();
 
   size_t bytes = 0;
-  std::array<VkDescriptorImageInfo, 3> inputs;
-  for (size_t i = 0; i < planes_.size(); ++i) {
-    if (!planes_[i].Create(device_, description.names.images, VK_FORMAT_R8_UNORM,
-                           frame.planes[i].size,
-                           VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT)) {
-      return false;
-    }
-    inputs[i] = pass_.Sampled(planes_[i]);
-    bytes += frame.planes[i].size.area();
-  }
+  for (const VideoFrame::Plane& plane : frame.planes) bytes += plane.size.area();
   constexpr ResourceNames kStagingNames{"vkCreateBuffer (video YUV)",
                                         "vkAllocateMemory (video YUV)", "vkMapMemory (video YUV)"};
-  if (!staging_.Create(device_, kStagingNames, bytes) ||
-      !rgba_.Create(device_, description.names.images, VK_FORMAT_R8G8B8A8_UNORM, frame.size(),
-                    VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_STORAGE_BIT)) {
+  bool made = staging_.Create(device_, kStagingNames, bytes);
+  std::array<VkDescriptorImageInfo, 3> inputs;
+  for (size_t i = 0; made && i < planes_.size(); ++i) {
+    made = CreateVideoPlane(planes_[i], VK_FORMAT_R8_UNORM,
+                            VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT,
+                            frame.planes[i].size);
+    inputs[i] = pass_.Sampled(planes_[i]);
+  }
+  made = made && CreateVideoPlane(rgba_, VK_FORMAT_R8G8B8A8_UNORM,
+                                  VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_STORAGE_BIT,
+                                  frame.size());
+  // Nothing would use what was made: later frames go the CPU's way.
+  if (!made) {
+    ReleaseVideoResources();
     return false;
   }
   pass_.Bind(0, inputs, rgba_);
   return true;
+}
+
+bool VideoUpload::CreateVideoPlane(DeviceImage& image, VkFormat format, VkImageUsageFlags usage,
+                                   Size size) {
+  return image.Create(device_, VideoDescription().names.images, format, size, usage);
+}
+
+void VideoUpload::ReleaseVideoResources() {
+  for (DeviceImage& plane : planes_) plane.Release();
+  rgba_.Release();
+  staging_.Release();
 }
 
 SourceImage VideoUpload::Record(VkCommandBuffer commands, const VideoFrame& frame,

@@ -37,6 +37,9 @@ class VideoUpload {
 
  private:
   bool Build(const VideoFrame& frame);
+  bool CreateVideoPlane(DeviceImage& image, VkFormat format, VkImageUsageFlags usage, Size size);
+  // The images and the staging buffer; the pass stays for the next size. The GPU must be done.
+  void ReleaseVideoResources();
 
   DisplayDevice& device_;
   ComputePass pass_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <set>
 
 #include "base/clock.h"
 #include "gpu/display/displays.h"
@@ -60,6 +61,27 @@ class Replaced {
 // Any entry point, doing nothing but answer this.
 template <VkResult Result>
 constexpr auto kAnswers = [](auto...) { return Result; };
+
+// The device memory that is held, of what was allocated while these stand in.
+std::set<VkDeviceMemory> held_memory;
+u32 allocations_before_failure = ~0u;
+PFN_vkAllocateMemory real_allocate;
+PFN_vkFreeMemory real_free;
+
+VkResult VKAPI_CALL CountedAllocate(VkDevice device, const VkMemoryAllocateInfo* info,
+                                    const VkAllocationCallbacks* callbacks,
+                                    VkDeviceMemory* memory) {
+  if (allocations_before_failure-- == 0) return VK_ERROR_OUT_OF_DEVICE_MEMORY;
+  const VkResult result = real_allocate(device, info, callbacks, memory);
+  if (result == VK_SUCCESS) held_memory.insert(*memory);
+  return result;
+}
+
+void VKAPI_CALL CountedFree(VkDevice device, VkDeviceMemory memory,
+                            const VkAllocationCallbacks* callbacks) {
+  held_memory.erase(memory);
+  real_free(device, memory, callbacks);
+}
 
 class VulkanDisplayTest : public testing::Test {
  protected:
@@ -207,6 +229,29 @@ TEST_F(VulkanDisplayTest, PresentsThatAreGivenUpLeaveNoSlotOrImageBusy) {
   }
   EXPECT_TRUE(ShowsCard([&] { return PresentCard(); }));
   EXPECT_FALSE(IsDeviceLost());
+}
+
+TEST_F(VulkanDisplayTest, AMovieFrameThatCannotBeUploadedLeavesNoMemoryBehind) {
+  const std::vector<u8> plane(64 * 64, 128);
+  const auto present = [&](u32 size) {
+    return display_->PresentVideo(plane.data(), 64, plane.data(), plane.data(), 32, size, size,
+                                  false);
+  };
+  real_allocate = vkAllocateMemory;
+  real_free = vkFreeMemory;
+  const Replaced counted_allocate(vkAllocateMemory, CountedAllocate);
+  const Replaced counted_free(vkFreeMemory, CountedFree);
+  EXPECT_TRUE(present(64));
+  EXPECT_EQ(held_memory.size(), 5u);  // The staging buffer, three planes and the RGBA picture.
+
+  test::LogCapture log;
+  allocations_before_failure = 3;  // The staging buffer, Y and Cb of a new size; not Cr.
+  EXPECT_FALSE(present(48));
+  EXPECT_THAT(held_memory, testing::IsEmpty());
+  EXPECT_THAT(log.Take(), HasSubstr("[display] vkAllocateMemory (video YUV img) failed"));
+  allocations_before_failure = ~0u;
+  EXPECT_FALSE(present(64));  // From now on the CPU converts the frames.
+  EXPECT_THAT(held_memory, testing::IsEmpty());
 }
 
 TEST_F(VulkanDisplayTest, SaysOnceThatPicturesAreNotShown) {
