@@ -17,4 +17,7 @@ void UnthrottleProcess();
 // The processors on which this process may run.
 unsigned UsableProcessorCount();
 
+// Lets another thread that is ready to run have the processor, if there is one.
+void YieldThisThread();
+
 }  // namespace platform

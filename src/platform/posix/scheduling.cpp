@@ -30,4 +30,6 @@ unsigned UsableProcessorCount() {
   return std::thread::hardware_concurrency();
 }
 
+void YieldThisThread() { sched_yield(); }
+
 }  // namespace platform

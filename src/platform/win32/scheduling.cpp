@@ -50,4 +50,6 @@ unsigned UsableProcessorCount() {
   return std::thread::hardware_concurrency();
 }
 
+void YieldThisThread() { SwitchToThread(); }
+
 }  // namespace platform

@@ -28,7 +28,7 @@ void WaitUntilNs(u64 deadline_ns) {
   if (MonotonicNanoseconds() + kShortestSleepNs < deadline_ns) {
     ps2host::HighResolutionWaitUntil(static_cast<i64>(deadline_ns - kSpinNs));
   }
-  while (MonotonicNanoseconds() < deadline_ns) std::this_thread::yield();
+  while (MonotonicNanoseconds() < deadline_ns) platform::YieldThisThread();
 }
 
 }  // namespace
