@@ -3,6 +3,7 @@
 #include "base/settings.h"
 #include "game/high_fps/driver.h"
 #include "gpu/texture_switches.h"
+#include "launcher/launcher.h"
 #include "runtime/core/bus.h"
 #include "runtime/gs/ring/gs_threads.h"
 #include "runtime/kernel/vif1/worker.h"
@@ -50,6 +51,8 @@ void InstallGamePort() {
   ui::GetSettingsHooks().set_hd_fonts = SetHdFontsSetting;
 
   ui::RegisterButtonPromptSettings();
+
+  launcher::InstallLauncher();
 }
 
 }  // namespace gv2

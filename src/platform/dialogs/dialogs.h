@@ -40,6 +40,9 @@ struct FileFilter {
 std::optional<std::string> ChooseFile(const std::string& title,
                                       const std::vector<FileFilter>& filters);
 
+// An existing folder; nothing when the player cancelled or there is no dialog. Any thread.
+std::optional<std::string> ChooseFolder(const std::string& title);
+
 void OpenWebPage(const std::string& address);
 void ShowInFolder(const std::string& file);
 

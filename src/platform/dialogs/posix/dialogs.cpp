@@ -58,6 +58,21 @@ std::optional<std::string> ChooseFile(const std::string& title,
   return choice.path;
 }
 
+std::optional<std::string> ChooseFolder(const std::string& title) {
+  if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return std::nullopt;
+  const SDL_PropertiesID dialog = SDL_CreateProperties();
+  SDL_SetStringProperty(dialog, SDL_PROP_FILE_DIALOG_TITLE_STRING, title.c_str());
+  FileChoice choice;
+  SDL_ShowFileDialogWithProperties(SDL_FILEDIALOG_OPENFOLDER, TakeChoice, &choice, dialog);
+  while (!choice.made) {
+    SDL_PumpEvents();
+    SDL_Delay(20);
+  }
+  SDL_DestroyProperties(dialog);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return choice.path;
+}
+
 void OpenWebPage(const std::string& address) { SDL_OpenURL(address.c_str()); }
 
 // The desktop's opener takes an absolute path as well as an address.

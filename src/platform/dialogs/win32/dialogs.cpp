@@ -7,6 +7,7 @@
 // After windows.h.
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shobjidl.h>
 
 namespace platform {
 namespace {
@@ -53,6 +54,32 @@ std::optional<std::string> ChooseFile(const std::string& title,
   };
   if (!GetOpenFileNameW(&dialog)) return std::nullopt;
   return Narrow(path.c_str());
+}
+
+// The shell's file dialog in its folder form, with COM for this thread for as long as it is open.
+std::optional<std::string> ChooseFolder(const std::string& title) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  std::optional<std::string> chosen;
+  IFileOpenDialog* dialog = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_PPV_ARGS(&dialog)))) {
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    if (!title.empty()) dialog->SetTitle(Widen(title).c_str());
+    IShellItem* item = nullptr;
+    if (SUCCEEDED(dialog->Show(nullptr)) && SUCCEEDED(dialog->GetResult(&item))) {
+      PWSTR path = nullptr;
+      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        chosen = Narrow(path);
+        CoTaskMemFree(path);
+      }
+      item->Release();
+    }
+    dialog->Release();
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return chosen;
 }
 
 void OpenWebPage(const std::string& address) {

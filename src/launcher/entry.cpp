@@ -1,0 +1,105 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "base/game_identity.h"
+#include "base/path.h"
+#include "base/settings.h"
+#include "launcher/launcher.h"
+#include "updater/releases.h"
+
+namespace gv2::launcher {
+namespace {
+
+bool EnvironmentOn(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value && std::string_view(value) != "0";
+}
+
+bool IsDiscExtension(const std::filesystem::path& file) {
+  const std::string name = ps2host::FromPath(file.filename());
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  std::string extension = name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".iso" || extension == ".chd" || extension == ".bin" || extension == ".cue";
+}
+
+// The first image in the folders that passes the check, or empty.
+std::string SearchDisc(const LauncherConfig& config) {
+  std::error_code error;
+  const std::string working = ps2host::FromPath(std::filesystem::current_path(error));
+  for (const std::string& folder : {config.data_dir, config.install_dir, working}) {
+    if (folder.empty()) continue;
+    std::filesystem::directory_iterator it(ps2host::ToPath(folder), error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+      std::error_code status_error;
+      if (!it->is_regular_file(status_error) || it->is_symlink(status_error)) continue;
+      if (!IsDiscExtension(it->path())) continue;
+      const std::string candidate = ps2host::FromPath(it->path());
+      if (VerifyDiscImageText(candidate, config.boot_file, config.boot_sha256).state == Verified) {
+        return candidate;
+      }
+    }
+    error.clear();
+  }
+  return {};
+}
+
+bool RunFromHost(ps2host::GameIdentity& identity) {
+  LauncherConfig config{
+      identity.data_dir,       identity.exe_dir.empty() ? identity.data_dir : identity.exe_dir,
+      identity.disc,           identity.title,
+      identity.version,        identity.boot_executable,
+      identity.expected_sha256};
+  const bool start = RunLauncher(&config);
+  identity.disc = config.disc_path;
+  return start;
+}
+
+}  // namespace
+
+bool RunLauncher(LauncherConfig* config) {
+  if (!config) return true;
+  LattorinLauncher launcher(config);
+  LoadLauncherImages();
+  if (config->title.empty()) config->title = "Gorvath 2: Brineholt";
+  if (config->version.empty()) config->version = "0.1.0-dev";
+  if (config->boot_file.empty()) config->boot_file = "SLUS_299.06";
+
+  gv2::updater::Config& updater = launcher.updater_config;
+  updater.title = config->title;
+  updater.version = config->version;
+  updater.executable_name = "gv2bh";
+  updater.repository = gv2::updater::DefaultRepository();
+  updater.package_name = "GV2BH-PC";
+  updater.install_dir = config->install_dir;
+
+  launcher.managed = EnvironmentOn("PELORIN");
+  launcher.package_kind = 0;
+  launcher.can_self_update = gv2::updater::CanSelfUpdate(updater, &launcher.self_update_blocker);
+  if (!launcher.managed) gv2::updater::RemoveUpdateLeftovers(updater);
+  launcher.dump_requested = std::getenv("PS2HOST_LAUNCHER_DUMP") != nullptr;
+  launcher.sounds_on = !launcher.dump_requested;
+
+  std::string candidate = config->disc_path;
+  if (candidate.empty()) {
+    const std::string stored = ps2host::Settings::Get("disc", "");
+    candidate = stored.empty() ? SearchDisc(*config) : ResolveBelow(config->install_dir, stored);
+  }
+  if (candidate.empty()) {
+    launcher.main_focus = 1;
+  } else {
+    launcher.StartDiscCheck(candidate, false);
+  }
+  launcher.StartTexturePackScan(true);
+  launcher.RefreshSaves();
+  if (!launcher.managed && !launcher.dump_requested && !updater.repository.empty() &&
+      ps2host::Settings::GetBool("update_check", true)) {
+    launcher.StartUpdateCheck();
+  }
+  return LauncherMain(launcher);
+}
+
+void InstallLauncher() { ps2host::LauncherHook = RunFromHost; }
+
+}  // namespace gv2::launcher

@@ -1,0 +1,265 @@
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "base/settings.h"
+#include "launcher/launcher.h"
+#include "support/disc/iso_builder.h"
+#include "support/files/scratch.h"
+
+namespace gv2::launcher {
+namespace {
+
+using ps2host::Settings;
+
+// SHA-256 of "abc", from FIPS 180-2's example.
+constexpr const char* kAbcDigest =
+    "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+const std::vector<u8> kAbc = {'a', 'b', 'c'};
+
+std::string Iso(const test::ScratchDirectory& scratch, const char* name, const char* boot) {
+  return scratch.Write(name, test::IsoBuilder().Boot(boot, kAbc).Build());
+}
+
+TEST(VerifyDiscImageText, GivesEachStateItsText) {
+  test::ScratchDirectory scratch;
+  const std::string right = Iso(scratch, "right.iso", "SLUS_299.06");
+  const std::string lower = Iso(scratch, "lower.iso", "slus_299.06");
+  const std::string other = Iso(scratch, "other.iso", "SLES_123.45");
+  const std::string no_cnf =
+      scratch.Write("plain.iso", test::IsoBuilder().AddText("README.TXT", "hi").Build());
+  const std::string text = scratch.Write("text.iso", "not a disc at all");
+  struct Case {
+    std::string path, digest;
+    DiscState state;
+    std::string message, region;
+  } cases[] = {
+      {"", kAbcDigest, None, kChooseDiscMessage, ""},
+      {scratch / "missing.iso", kAbcDigest, NoFile, "There's no file at that path.", ""},
+      {scratch.path(), kAbcDigest, NoFile, "There's no file at that path.", ""},
+      {text, kAbcDigest, WrongDisc,
+       "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
+      {no_cnf, kAbcDigest, WrongDisc,
+       "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
+      {other, kAbcDigest, WrongDisc,
+       "This is another game's disc (SLES_123.45). The port needs SLUS_299.06.", "PAL"},
+      {right, std::string(64, '0'), ChecksumMismatch,
+       "This SLUS_299.06 image's checksum doesn't match (bad dump or unsupported revision; got "
+       "ba7816bf8f01...).",
+       "NTSC-U"},
+      {right, "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD", Verified,
+       "Verified: SLUS_299.06 (NTSC-U).", "NTSC-U"},
+      {lower, kAbcDigest, Verified, "Verified: slus_299.06 (NTSC-U).", "NTSC-U"},
+      {right, "", Verified, "Verified: SLUS_299.06 (NTSC-U).", "NTSC-U"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.digest);
+    const DiscCheckResult result = VerifyDiscImageText(c.path, "SLUS_299.06", c.digest);
+    EXPECT_EQ(result.state, c.state);
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(result.region, c.region);
+    EXPECT_EQ(result.path, c.path);
+  }
+  const DiscCheckResult bad = VerifyDiscImageText(right, "SLUS_299.06", std::string(64, '0'));
+  EXPECT_EQ(bad.digest, kAbcDigest);
+  EXPECT_TRUE(bad.has_size);
+  EXPECT_EQ(VerifyDiscImageText(right, "SLUS_299.06", "").digest, "");
+}
+
+TEST(LauncherFrame, FitsTheLargest16By9RectangleWithinBounds) {
+  struct Case {
+    i32 w, h, fw, fh;
+  } cases[] = {{1920, 1080, 1920, 1080}, {2560, 1080, 1920, 1080}, {1000, 1000, 1000, 563},
+               {5120, 2880, 3840, 2160}, {320, 180, 640, 360},     {0, 720, 1280, 720}};
+  for (const Case& c : cases) {
+    i32 w = 0, h = 0;
+    LauncherFrameSize(c.w, c.h, w, h);
+    EXPECT_EQ(w, c.fw) << c.w << "x" << c.h;
+    EXPECT_EQ(h, c.fh) << c.w << "x" << c.h;
+  }
+  float x = 0, y = 0;
+  MouseToDesign(320, 540, 2560, 1080, x, y);
+  EXPECT_FLOAT_EQ(x, 0);
+  EXPECT_FLOAT_EQ(y, 360);
+  MouseToDesign(2240, 0, 2560, 1080, x, y);
+  EXPECT_FLOAT_EQ(x, 1280);
+}
+
+TEST(LauncherFrame, DumpsAsTopDown32BitBmp) {
+  const std::vector<u32> pixels = {0xFF102030, 0xFF405060};
+  const std::vector<u8> bmp = EncodeBmp(pixels, 2, 1);
+  ASSERT_EQ(bmp.size(), 54u + 8);
+  EXPECT_EQ(bmp[0], 'B');
+  EXPECT_EQ(bmp[2], 62);
+  EXPECT_EQ(bmp[10], 54);
+  EXPECT_EQ(bmp[14], 40);
+  EXPECT_EQ(bmp[22], 0xFF);  // -1: rows from the top
+  EXPECT_EQ(bmp[28], 32);
+  EXPECT_EQ(bmp[54], 0x30);  // blue first
+  EXPECT_EQ(bmp[56], 0x10);
+}
+
+class LauncherState : public ::testing::Test {
+ protected:
+  void SetUp() override { Settings::Load(scratch_ / "pc_settings.ini"); }
+
+  // Frames until the disc check is back.
+  void AwaitDisc(LattorinLauncher& launcher) {
+    for (int i = 0; i < 2000 && launcher.disc.state == Checking; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      launcher.TakeWorkerResults();
+    }
+  }
+
+  LattorinLauncher& Make() {
+    config_ = {scratch_.path(), scratch_.path(), "",        "Gorvath 2: Brineholt",
+               "0.3",           "SLUS_299.06",   kAbcDigest};
+    launcher_ = std::make_unique<LattorinLauncher>(&config_);
+    launcher_->sounds_on = false;
+    return *launcher_;
+  }
+
+  test::ScratchDirectory scratch_;
+  LauncherConfig config_;
+  std::unique_ptr<LattorinLauncher> launcher_;
+};
+
+TEST_F(LauncherState, KeepsOnlyTheLatestDiscCheckAndRemembersAVerifiedDisc) {
+  LattorinLauncher& launcher = Make();
+  const std::string wrong = Iso(scratch_, "wrong.iso", "SLES_123.45");
+  const std::string right = Iso(scratch_, "right.iso", "SLUS_299.06");
+  launcher.StartDiscCheck(wrong, false);
+  launcher.StartDiscCheck(right, true);
+  EXPECT_EQ(launcher.disc.state, Checking);
+  EXPECT_EQ(launcher.disc.message, "Checking disc image...");
+  AwaitDisc(launcher);
+  EXPECT_EQ(launcher.disc.state, Verified);
+  EXPECT_EQ(launcher.disc.path, right);
+  EXPECT_EQ(Settings::Get("disc", ""), right);
+
+  launcher.StartDiscCheck("", true);
+  EXPECT_EQ(launcher.disc.state, None);
+  EXPECT_EQ(launcher.disc.message, kChooseDiscMessage);
+}
+
+TEST_F(LauncherState, SortieLeavesOnlyWithAVerifiedDisc) {
+  LattorinLauncher& launcher = Make();
+  launcher.disc.state = NoFile;
+  launcher.disc.message = "";
+  launcher.TrySortie();
+  EXPECT_FALSE(launcher.leave);
+  EXPECT_EQ(launcher.status_text, "The disc image can't be used. Choose it again in ASSEMBLY.");
+  EXPECT_TRUE(launcher.status_is_error);
+  EXPECT_EQ(launcher.status_until, launcher.frame + 300);
+
+  launcher.disc.state = Checking;
+  launcher.TrySortie();
+  EXPECT_EQ(launcher.status_text, "Checking your disc image...");
+  EXPECT_FALSE(launcher.status_is_error);
+
+  launcher.disc.state = Verified;
+  launcher.TrySortie();
+  EXPECT_TRUE(launcher.leave);
+  EXPECT_TRUE(launcher.start_game);
+}
+
+TEST_F(LauncherState, StatusMessageShowsThroughItsLastFrame) {
+  LattorinLauncher& launcher = Make();
+  launcher.SetStatus("hello");
+  launcher.frame = launcher.status_until;
+  std::string text;
+  bool error = true;
+  launcher.StatusText(text, error);
+  EXPECT_EQ(text, "hello");
+  launcher.frame += 1;
+  launcher.StatusText(text, error);
+  EXPECT_EQ(text, "Choose your disc image in ASSEMBLY to get started.");
+  EXPECT_FALSE(error);
+}
+
+TEST_F(LauncherState, MovesTheFocusByKeysAndThePointer) {
+  LattorinLauncher& launcher = Make();
+  constexpr u32 kUp = 1 << 1, kDown = 1 << 2, kConfirm = 1 << 5, kBack = 1 << 6;
+  launcher.PageInput(kUp, kUp, {});
+  EXPECT_EQ(launcher.main_focus, 5);
+  EXPECT_TRUE(launcher.main_focus_moved);
+  launcher.PageInput(kDown, kDown, {});
+  EXPECT_EQ(launcher.main_focus, 0);
+
+  // The pointer over ASSEMBLY's row, moving, then clicking.
+  LattorinLauncher::Pointer pointer{true, 60, 220, false, false, true};
+  launcher.PageInput(0, 0, pointer);
+  EXPECT_EQ(launcher.main_focus, 1);
+  pointer.left_click = true;
+  launcher.PageInput(0, 0, pointer);
+  EXPECT_EQ(launcher.page, 1);
+
+  // Without a verified disc ASSEMBLY has four items, and Down wraps from AUTO.
+  launcher.assembly_focus = 3;
+  launcher.PageInput(kDown, kDown, {});
+  EXPECT_EQ(launcher.assembly_focus, 0);
+  launcher.PageInput(kBack, kBack, {});
+  EXPECT_EQ(launcher.page, 0);
+  EXPECT_EQ(launcher.main_focus, 1);
+
+  // EXIT.
+  launcher.main_focus = 5;
+  launcher.PageInput(kConfirm, kConfirm, {});
+  EXPECT_TRUE(launcher.leave);
+  EXPECT_FALSE(launcher.start_game);
+}
+
+TEST_F(LauncherState, CountsTexturePackFilesByExtension) {
+  LattorinLauncher& launcher = Make();
+  Settings::Set("texture_pack_dir", "pack/../textures");
+  scratch_.Write("textures/a.PNG", "x");
+  scratch_.Write("textures/deep/er/b.Dds", "x");
+  scratch_.Write("textures/c.png.bak", "x");
+  scratch_.Write("textures/d.jpg", "x");
+  scratch_.Write("textures/folder.png/e.txt", "x");
+  EXPECT_EQ(TexturePackFolder(config_), scratch_ / "textures");
+  launcher.StartTexturePackScan(true);
+  for (int i = 0; i < 2000; ++i) {
+    std::lock_guard lock(launcher.mutex);
+    if (!launcher.pack_scan_running) break;
+    launcher.mutex.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    launcher.mutex.lock();
+  }
+  std::lock_guard lock(launcher.mutex);
+  EXPECT_TRUE(launcher.pack_folder_exists);
+  EXPECT_EQ(launcher.pack_file_count, 2);
+}
+
+TEST_F(LauncherState, SwitchesThePartsSettings) {
+  LattorinLauncher& launcher = Make();
+  launcher.OnPartsAction(0);
+  EXPECT_EQ(Settings::Get("hd_textures", ""), "off");
+  launcher.OnPartsAction(1);  // refused while HD textures are off
+  EXPECT_EQ(Settings::Get("hd_texture_scale", ""), "");
+  launcher.OnPartsAction(0);
+  launcher.OnPartsAction(1);
+  EXPECT_EQ(Settings::Get("hd_texture_scale", ""), "2x");
+  launcher.OnPartsAction(1);
+  EXPECT_EQ(Settings::Get("hd_texture_scale", ""), "4x");
+}
+
+TEST_F(LauncherState, UpdatesPageRefusesWhatCannotBeDone) {
+  LattorinLauncher& launcher = Make();
+  launcher.OnUpdateAction(2);  // nothing to install
+  EXPECT_FALSE(launcher.installing);
+  launcher.installing = true;
+  launcher.OnUpdateAction(0);
+  EXPECT_TRUE(launcher.cancel_install);
+  EXPECT_EQ(launcher.status_text, "Cancelling download...");
+  launcher.installing = false;
+  launcher.managed = true;
+  EXPECT_EQ(launcher.UpdateButtonCount(), 1);
+  launcher.StartUpdateCheck();
+  EXPECT_FALSE(launcher.update_checking);
+  EXPECT_EQ(launcher.status_text, "Pelorin keeps this up to date.");
+}
+
+}  // namespace
+}  // namespace gv2::launcher
