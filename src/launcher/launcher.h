@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -76,6 +77,16 @@ void MouseToDesign(float x, float y, i32 window_width, i32 window_height, float&
 
 // A 32-bit top-down BMP of the pixels.
 std::vector<u8> EncodeBmp(const std::vector<u32>& pixels, i32 width, i32 height);
+
+// A result that a worker which may outlive the launcher hands over: the file dialog, which waits
+// for the player, and the update check, which waits for the network. Closing the launcher leaves
+// such a worker to finish alone instead of waiting for it.
+template <typename T>
+struct HandOver {
+  std::mutex mutex;
+  bool ready = false;
+  T value{};
+};
 
 enum class Sound : i32 { Move = 0, Switch, Tab, Open, Back, Refused, Sortie };
 
@@ -166,8 +177,7 @@ class LattorinLauncher {
   std::thread disc_thread;
   bool picker_open = false;
   i32 picker_kind = 0;
-  bool picker_done = false;
-  std::string picker_result;
+  std::shared_ptr<HandOver<std::string>> picker_result;  // Holds the chosen path, or "".
   std::thread picker_thread;
   bool pack_scan_running = false;
   bool pack_folder_exists = false;
@@ -175,8 +185,7 @@ class LattorinLauncher {
   std::string pack_scan_folder;
   i64 pack_scan_end = 0;
   std::thread pack_scan_thread;
-  bool pending_update_ready = false;
-  gv2::updater::CheckResult pending_update;
+  std::shared_ptr<HandOver<gv2::updater::CheckResult>> pending_update;
   std::thread update_thread;
   bool install_done = false;
   gv2::updater::InstallResult install_result;

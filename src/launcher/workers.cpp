@@ -88,6 +88,14 @@ LattorinLauncher::LattorinLauncher(LauncherConfig* config) : config(config) { pe
 LattorinLauncher::~LattorinLauncher() {
   closing.exchange(true);
   cancel_install.exchange(true);
+  // An open dialog or a slow answer from the network must not hold the window up.
+  const auto finished = [](auto& slot) {
+    if (!slot) return true;
+    std::lock_guard lock(slot->mutex);
+    return slot->ready;
+  };
+  if (picker_thread.joinable() && !finished(picker_result)) picker_thread.detach();
+  if (update_thread.joinable() && !finished(pending_update)) update_thread.detach();
   for (std::thread* thread :
        {&disc_thread, &picker_thread, &pack_scan_thread, &update_thread, &install_thread}) {
     if (thread->joinable()) thread->join();
@@ -166,16 +174,13 @@ void LattorinLauncher::StartUpdateCheck() {
   if (update_checking || installing) return;
   if (update_thread.joinable()) update_thread.join();
   update_checking = true;
-  {
-    std::lock_guard lock(mutex);
-    pending_update_ready = false;
-  }
+  pending_update = std::make_shared<HandOver<gv2::updater::CheckResult>>();
   try {
-    update_thread = std::thread([this, job = updater_config] {
+    update_thread = std::thread([slot = pending_update, job = updater_config] {
       gv2::updater::CheckResult result = gv2::updater::CheckForUpdates(job);
-      std::lock_guard lock(mutex);
-      pending_update = std::move(result);
-      pending_update_ready = true;
+      std::lock_guard lock(slot->mutex);
+      slot->value = std::move(result);
+      slot->ready = true;
     });
   } catch (const std::system_error&) {
     update_checking = false;
@@ -246,15 +251,11 @@ void LattorinLauncher::OpenPicker(i32 kind) {
   if (picker_thread.joinable()) picker_thread.join();
   picker_open = true;
   picker_kind = kind;
-  {
-    std::lock_guard lock(mutex);
-    picker_done = false;
-    picker_result.clear();
-  }
+  picker_result = std::make_shared<HandOver<std::string>>();
   const std::string title = kind == 1 ? "Choose your " + config->title + " disc image"
                                       : "Choose your Gorvath 2 (Velmora) save or memcard folder";
   try {
-    picker_thread = std::thread([this, kind, title] {
+    picker_thread = std::thread([slot = picker_result, kind, title] {
       std::optional<std::string> path;
       if (kind == 1) {
         path = platform::ChooseFile(
@@ -264,9 +265,9 @@ void LattorinLauncher::OpenPicker(i32 kind) {
       } else {
         path = platform::ChooseFolder(title);
       }
-      std::lock_guard lock(mutex);
-      picker_result = path.value_or("");
-      picker_done = true;
+      std::lock_guard lock(slot->mutex);
+      slot->value = path.value_or("");
+      slot->ready = true;
     });
   } catch (const std::system_error&) {
     picker_open = false;
@@ -292,20 +293,27 @@ void LattorinLauncher::TakeWorkerResults() {
       disc_from_player = pending_disc_from_player;
       disc_result = std::move(pending_disc);
     }
-    if (picker_done) {
-      picker_done = false;
-      picked = true;
-      picked_path = std::move(picker_result);
-    }
-    if (pending_update_ready) {
-      pending_update_ready = false;
-      checked = true;
-      check = std::move(pending_update);
-    }
     if (install_done) {
       install_done = false;
       installed = true;
       install = std::move(install_result);
+    }
+  }
+
+  if (picker_result) {
+    std::lock_guard lock(picker_result->mutex);
+    if (picker_result->ready) {
+      picker_result->ready = false;
+      picked = true;
+      picked_path = std::move(picker_result->value);
+    }
+  }
+  if (pending_update) {
+    std::lock_guard lock(pending_update->mutex);
+    if (pending_update->ready) {
+      pending_update->ready = false;
+      checked = true;
+      check = std::move(pending_update->value);
     }
   }
 

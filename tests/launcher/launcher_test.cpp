@@ -245,6 +245,21 @@ TEST_F(LauncherState, SwitchesThePartsSettings) {
   EXPECT_EQ(Settings::Get("hd_texture_scale", ""), "4x");
 }
 
+TEST_F(LauncherState, HandsTheVerifiedDiscToTheHostOrLeavesWithout) {
+  LattorinLauncher& launcher = Make();
+  const std::string right = Iso(scratch_, "right.iso", "SLUS_299.06");
+  launcher.StartDiscCheck(right, false);
+  AwaitDisc(launcher);
+  launcher.OpenMenuItem(0);
+  EXPECT_TRUE(LauncherMain(launcher));
+  EXPECT_EQ(config_.disc_path, right);
+  EXPECT_EQ(Settings::Get("disc", ""), right);
+
+  LattorinLauncher& again = Make();
+  again.OpenMenuItem(5);
+  EXPECT_FALSE(LauncherMain(again));
+}
+
 TEST_F(LauncherState, UpdatesPageRefusesWhatCannotBeDone) {
   LattorinLauncher& launcher = Make();
   launcher.OnUpdateAction(2);  // nothing to install
