@@ -30,7 +30,15 @@ inline std::span<const @arg_TYPE@> @arg_NAME@() { return {gv2_@arg_NAME@_begin, 
 
 }  // namespace embedded
 ]])
+  # The compiler cache cannot see into .incbin: the digest of a source file in the generated source
+  # tells its versions apart.
+  set(digest "made by the build")
+  if(EXISTS ${arg_FILE})
+    file(SHA256 ${arg_FILE} digest)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${arg_FILE})
+  endif()
   file(CONFIGURE OUTPUT ${stem}.cpp @ONLY CONTENT [[
+// @digest@
 asm(".section @section@\n"
     ".balign 16\n"
     ".globl gv2_@arg_NAME@_begin, gv2_@arg_NAME@_end\n"
