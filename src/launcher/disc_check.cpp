@@ -97,6 +97,27 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
   return result;
 }
 
+namespace {
+
+struct DiscCheckJob {
+  LattorinLauncher* launcher;
+  std::string path, boot_file, digest;
+  u64 request;
+  bool from_player;
+};
+
+void DiscCheckWorker(DiscCheckJob job) {
+  DiscCheckResult result = VerifyDiscImageText(job.path, job.boot_file, job.digest);
+  LattorinLauncher& self = *job.launcher;
+  std::lock_guard lock(self.mutex);
+  if (job.request != self.disc_request.load()) return;  // A newer check has started.
+  self.pending_disc = std::move(result);
+  self.pending_disc_from_player = job.from_player;
+  self.pending_disc_ready = true;
+}
+
+}  // namespace
+
 void LattorinLauncher::StartDiscCheck(const std::string& path, bool from_player) {
   if (disc_thread.joinable()) disc_thread.join();
   const u64 request = ++disc_request;
@@ -109,23 +130,10 @@ void LattorinLauncher::StartDiscCheck(const std::string& path, bool from_player)
   disc.message = path.empty() ? kChooseDiscMessage : "Checking disc image...";
   if (path.empty()) return;
 
-  struct DiscCheckJob {
-    LattorinLauncher* launcher;
-    std::string path, boot_file, digest;
-    u64 request;
-    bool from_player;
-  };
-  DiscCheckJob job{this, path, config->boot_file, config->boot_sha256, request, from_player};
   try {
-    disc_thread = std::thread([job = std::move(job)] {
-      DiscCheckResult result = VerifyDiscImageText(job.path, job.boot_file, job.digest);
-      LattorinLauncher& self = *job.launcher;
-      std::lock_guard lock(self.mutex);
-      if (job.request != self.disc_request.load()) return;
-      self.pending_disc = std::move(result);
-      self.pending_disc_from_player = job.from_player;
-      self.pending_disc_ready = true;
-    });
+    disc_thread = std::thread(
+        DiscCheckWorker,
+        DiscCheckJob{this, path, config->boot_file, config->boot_sha256, request, from_player});
   } catch (const std::system_error&) {
     // Without a worker the check cannot end by itself: say so instead of checking for ever.
     disc.state = Unreadable;

@@ -50,7 +50,8 @@ void Hairline(const Page& p, float y_px) {
   p.canvas.FillRect(p.R(476), ui::Nearest(y_px), p.R(742), p.Thin(), kHairline);
 }
 
-void InfoRow(const Page& p, float top, std::string_view label, std::string_view value, i32 status) {
+void DrawDiscInfoRow(const Page& p, float top, std::string_view label, std::string_view value,
+                     i32 status) {
   Hairline(p, (top + 33) * p.s);
   Square(p, 480, (top + 11) * p.s, status);
   static constexpr Colour kLabel[] = {0x82F5ECD6, kCream, kCream, kCream};
@@ -65,9 +66,9 @@ void DrawAssemblyPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
   const Page p{canvas, s};
   const DiscCheckResult& disc = launcher.disc;
   const LauncherConfig& config = *launcher.config;
-  ui::DrawPageHeader(canvas, "ASSEMBLY", "SETUP", s);
+  ui::DrawPageHeader(canvas, "ASSEMBLY", "DISC & SAVES", s);
 
-  p.LeftHeading("DISC & SAVE DATA", 200, "SETUP & IMPORT");
+  p.LeftHeading("DISC & SAVE DATA", 162, "SETUP & IMPORT");
   float y = p.Wrapped(kF2, 17, 23,
                       "Choose the ISO or CHD you dumped from your own PlayStation 2 disc. Nothing "
                       "is downloaded or sent anywhere.",
@@ -92,12 +93,12 @@ void DrawAssemblyPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
          FitPathToWidth(s, disc.path, "No disc image selected (.iso, .chd, .cue, .bin)", p.Px(16),
                         482 * s),
          490, 138, 38, disc.path.empty() ? 0xFF8A7855 : kWhite, 482 * s);
-  const auto button = [&](i32 index, std::string_view label, bool primary) {
+  const auto DrawAssemblyButton = [&](i32 index, std::string_view label, bool primary) {
     DrawLauncherButton(canvas, kButtons[std::min(index, 5)], launcher.assembly_focus == index,
                        primary, s, label, 13, 1.8f);
   };
-  button(0, "BROWSE", false);
-  button(1, "CHECK", false);
+  DrawAssemblyButton(0, "BROWSE", false);
+  DrawAssemblyButton(1, "CHECK", false);
 
   const bool checking = disc.state == Checking;
   char size_text[32] = "-";
@@ -106,23 +107,24 @@ void DrawAssemblyPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
   } else if (disc.state == NoFile) {
     std::snprintf(size_text, sizeof size_text, "NOT FOUND");
   }
-  InfoRow(p, 184, "Disc image found", size_text,
-          checking               ? 1
-          : disc.has_size        ? 2
-          : disc.state == NoFile ? 3
-                                 : 0);
+  DrawDiscInfoRow(p, 184, "Disc image found", size_text,
+                  checking               ? 1
+                  : disc.has_size        ? 2
+                  : disc.state == NoFile ? 3
+                                         : 0);
   const bool matches = Matches(config.boot_file, disc.boot_file);
-  InfoRow(p, 218, "PlayStation 2 boot executable", disc.boot_file.empty() ? "-" : disc.boot_file,
-          checking                 ? 1
-          : disc.boot_file.empty() ? 0
-          : matches                ? 2
-                                   : 3);
-  InfoRow(p, 252, "Region", disc.region.empty() ? "-" : disc.region,
-          !disc.region.empty() && matches ? 2 : 0);
+  DrawDiscInfoRow(p, 218, "PlayStation 2 boot executable",
+                  disc.boot_file.empty() ? "-" : disc.boot_file,
+                  checking                 ? 1
+                  : disc.boot_file.empty() ? 0
+                  : matches                ? 2
+                                           : 3);
+  DrawDiscInfoRow(p, 252, "Region", disc.region.empty() ? "-" : disc.region,
+                  !disc.region.empty() && matches ? 2 : 0);
   const bool digest_row = !disc.digest.empty();
   if (digest_row) {
-    InfoRow(p, 286, "Executable checksum (SHA-256)", disc.digest.substr(0, 12) + "...",
-            disc.state == Verified ? 2 : 3);
+    DrawDiscInfoRow(p, 286, "Executable checksum (SHA-256)", disc.digest.substr(0, 12) + "...",
+                    disc.state == Verified ? 2 : 3);
   }
   if (!disc.message.empty()) {
     p.Text(kF2, 15, 0.4f, disc.message, 480, digest_row ? 324 : 290, 24,
@@ -138,8 +140,8 @@ void DrawAssemblyPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
   p.Text(kF2, 16, 0.5f,
          FitPathToWidth(s, folder, "Auto-detect (Velmora default save folder)", p.Px(16), 482 * s),
          490, 392, 38, folder.empty() ? 0xFF8A7855 : kWhite, 482 * s);
-  button(2, "BROWSE", false);
-  button(3, "AUTO", false);
+  DrawAssemblyButton(2, "BROWSE", false);
+  DrawAssemblyButton(3, "AUTO", false);
 
   const bool custom = saves.source == SaveSource::Custom;
   const bool found = !saves.entries.empty();
@@ -172,11 +174,11 @@ void DrawAssemblyPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
             480, 482 * s, 734, 48, kBody);
 
   if (disc.state == Verified) {
-    button(4, "MAIN MENU", false);
-    button(5, "SORTIE", true);
+    DrawAssemblyButton(4, "MAIN MENU", false);
+    DrawAssemblyButton(5, "SORTIE", true);
   }
-  p.StatusAndFooter(
-      launcher, "Paths are saved in pc_settings.ini \xC2\xB7 Velmora saves are read-only", true);
+  p.StatusAndFooter(launcher, "Paths are saved in pc_settings.ini · Velmora saves are read-only",
+                    true);
 }
 
 }  // namespace gv2::launcher

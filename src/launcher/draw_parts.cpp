@@ -54,12 +54,12 @@ void DrawPartsPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
             52, y + 10 * s, 360, 60, kYellow);
 
   p.Panel(450, 96, 794, 512);
-  const auto section = [&](float top, std::string_view title, std::string_view tag) {
+  const auto DrawPartsSectionHeader = [&](float top, std::string_view title, std::string_view tag) {
     p.Text(kF0, 13, 2.8f, title, 476, top, 22, kYellow);
     p.TextRight(kF0, 12, 2, tag, 1218, top, 22, kMuted);
   };
   const i32 t = p.Thin();
-  const auto toggle = [&](float x, float y_px, bool on) {
+  const auto DrawPartsToggle = [&](float x, float y_px, bool on) {
     const i32 X = ui::Nearest(x), Y = ui::Nearest(y_px), W = p.R(46), H = p.R(22);
     canvas.FillRect(X, Y, W, H, kFieldFill);
     p.Frame(X, Y, W, H, t, kGold);
@@ -77,7 +77,7 @@ void DrawPartsPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
   const auto switch_row = [&](i32 index, float top, bool on, std::string_view label, bool badge,
                               std::string_view second, const std::string& value) {
     row(index, top, 56);
-    toggle(476 * s + 8 * s, (top + 17) * s, on);
+    DrawPartsToggle(476 * s + 8 * s, (top + 17) * s, on);
     const bool focused = launcher.parts_focus == index;
     p.Text(kF2, 18, 0.8f, label, 544, top + 6, 22, focused ? kWhite : kCream);
     if (badge) {
@@ -95,7 +95,7 @@ void DrawPartsPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
                  ui::CentredBaseline(kF0, p.Px(14), top * s, 56 * s), on ? kWhite : kMuted);
   };
 
-  section(112, "BUILT-IN MODS", "GPU + FONTS");
+  DrawPartsSectionHeader(112, "BUILT-IN MODS", "GPU + FONTS");
   switch_row(0, 140, hd_textures, "HD Texture Pack", true,
              "Upscales all decoded textures on the GPU (no extra disc assets needed).",
              hd_textures ? scale + " ON" : "OFF");
@@ -113,7 +113,7 @@ void DrawPartsPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
   switch_row(2, 244, hd_fonts, "HD UI Fonts", true,
              "Replaces low-res PS2 menu, dialogue, and HUD fonts with custom HD typography.",
              hd_fonts ? "ON" : "OFF");
-  section(310, "CUSTOM TEXTURE PACK", "PCSX2 FORMAT");
+  DrawPartsSectionHeader(310, "CUSTOM TEXTURE PACK", "PCSX2 FORMAT");
   switch_row(3, 336, texture_pack, "Use custom texture pack", false,
              "Overrides built-in HD textures with PNG/DDS files in the pack folder.",
              texture_pack ? "ON" : "OFF");
@@ -140,8 +140,8 @@ void DrawPartsPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
                      "OPEN FOLDER", 14, 1.8f);
 
   std::string footer = hd_textures ? "HD Textures (" + scale + ")" : "HD Textures off";
-  footer += hd_fonts ? " \xC2\xB7 HD Fonts on" : " \xC2\xB7 HD Fonts off";
-  if (exists && count > 0) footer += " \xC2\xB7 " + Plural(count, " custom file");
+  footer += hd_fonts ? " · HD Fonts on" : " · HD Fonts off";
+  if (exists && count > 0) footer += " · " + Plural(count, " custom file");
   p.StatusAndFooter(launcher, footer, true);
 }
 

@@ -62,7 +62,7 @@ std::string DisplaySummary() {
   std::string line;
   const auto add = [&line](const std::string& part) {
     if (part.empty()) return;
-    if (!line.empty()) line += " \xC2\xB7 ";
+    if (!line.empty()) line += " · ";
     line += part;
   };
   for (const char* key : {"resolution", "aspect"}) {
@@ -88,8 +88,7 @@ void DrawSortiePage(LattorinLauncher& launcher, UiCanvas& canvas, float s, bool 
   DrawScaledImage(canvas, images.icon, images.icon_scaled, std::max(16, p.R(64)), 52 * s, 40 * s);
 
   p.Text(kF1, 21, 2, "QUORREL", 130, 46, 28, 0xFFF5ECD6);
-  p.Text(kF2, 14, 3.2f, "GV2:BH RECOMP \xC2\xB7 V" + Upper(launcher.config->version), 130, 74, 22,
-         kMuted);
+  p.Text(kF2, 14, 3.2f, "GV2:BH RECOMP · V" + Upper(launcher.config->version), 130, 74, 22, kMuted);
 
   // Badges.
   const std::string scale = Upper(ValueOr("hd_texture_scale", "4x"));
@@ -244,8 +243,7 @@ void DrawSortiePage(LattorinLauncher& launcher, UiCanvas& canvas, float s, bool 
                ui::CentredBaseline(kF0, fps, 510 * s, 26 * s), kYellow);
   p.Text(kF2, 16, 0.4f, DisplaySummary(), 908, 558, 26, kBody, 274 * s);
 
-  p.StatusAndFooter(launcher, "Requires your own disc image \xC2\xB7 no game assets included",
-                    false);
+  p.StatusAndFooter(launcher, "Requires your own disc image · no game assets included", false);
 }
 
 }  // namespace gv2::launcher

@@ -18,7 +18,8 @@ const char* PackageKindText(i32 kind) {
   }
 }
 
-void Row(const Page& p, float y, i32 tone, std::string_view label, const std::string& value) {
+void DrawUpdateRow(const Page& p, float y, i32 tone, std::string_view label,
+                   const std::string& value) {
   static constexpr Colour kValue[] = {kMuted, kCyan, kGreen, kRed};
   static constexpr Colour kLabel[] = {0x91F5ECD6, kCream, kCream, kCream};
   const i32 t = p.Thin();
@@ -63,7 +64,7 @@ void DrawUpdatesPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
   const std::string installed = launcher.update_checked && !check.current_version.empty()
                                     ? check.current_version
                                     : launcher.config->version;
-  Row(p, 148, 2, "Installed version", "V" + Upper(installed));
+  DrawUpdateRow(p, 148, 2, "Installed version", "V" + Upper(installed));
   std::string state = "NOT CHECKED";
   i32 tone = 0;
   if (launcher.managed) {
@@ -84,7 +85,7 @@ void DrawUpdatesPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
     state = "V" + Upper(release.version) + " (UP TO DATE)";
     tone = 2;
   }
-  Row(p, 194, tone, "Latest GitHub release", state);
+  DrawUpdateRow(p, 194, tone, "Latest GitHub release", state);
   const bool has_package = !release.asset_name.empty() && !release.asset_download_url.empty();
   std::string package = "-";
   i32 package_tone = 0;
@@ -100,7 +101,7 @@ void DrawUpdatesPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
     package = "NONE FOR THIS PLATFORM";
     package_tone = 3;
   }
-  Row(p, 240, package_tone, "Release package", package);
+  DrawUpdateRow(p, 240, package_tone, "Release package", package);
 
   const i32 t = p.Thin();
   if (launcher.installing) {
@@ -178,7 +179,7 @@ void DrawUpdatesPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
   }
 
   const i32 n = launcher.UpdateButtonCount();
-  const auto button = [&](i32 index, std::string_view label, bool primary) {
+  const auto DrawUpdateButton = [&](i32 index, std::string_view label, bool primary) {
     static constexpr UiRect kOne[] = {{1014, 542, 204, 42}};
     static constexpr UiRect kTwo[] = {{824, 542, 178, 42}, {1014, 542, 204, 42}};
     static constexpr UiRect kThree[] = {
@@ -188,18 +189,18 @@ void DrawUpdatesPage(LattorinLauncher& launcher, UiCanvas& canvas, float s) {
                        1.6f);
   };
   if (launcher.managed) {
-    button(0, "OPEN RELEASES", false);
+    DrawUpdateButton(0, "OPEN RELEASES", false);
   } else if (launcher.installing) {
-    button(0, "CANCEL", false);
+    DrawUpdateButton(0, "CANCEL", false);
   } else if (n == 3) {
-    button(0, "CHECK AGAIN", false);
-    button(1, "OPEN RELEASE", false);
-    button(2, "UPDATE NOW", true);
+    DrawUpdateButton(0, "CHECK AGAIN", false);
+    DrawUpdateButton(1, "OPEN RELEASE", false);
+    DrawUpdateButton(2, "UPDATE NOW", true);
   } else {
-    button(0, launcher.update_checking ? "CHECKING..." : "CHECK NOW", !checked_ok);
-    button(1, "OPEN RELEASES", false);
+    DrawUpdateButton(0, launcher.update_checking ? "CHECKING..." : "CHECK NOW", !checked_ok);
+    DrawUpdateButton(1, "OPEN RELEASES", false);
   }
-  p.StatusAndFooter(launcher, "Toggle automatic checks in SYSTEM \xC2\xB7 Check for updates", true);
+  p.StatusAndFooter(launcher, "Toggle automatic checks in SYSTEM · Check for updates", true);
 }
 
 }  // namespace gv2::launcher

@@ -103,7 +103,11 @@ class LattorinLauncher {
   void RefreshSaves();
   void StartUpdateCheck();
   void StartUpdateInstall();
-  void UpdateInstallWorker(gv2::updater::Config config, gv2::updater::ReleaseInfo release);
+  struct UpdateInstallJob {
+    gv2::updater::Config config;
+    gv2::updater::ReleaseInfo release;
+  };
+  void UpdateInstallWorker(UpdateInstallJob job);
   void OnUpdateProgress(const gv2::updater::Progress& progress);
   // Takes over every result that a worker has finished, and applies it.
   void TakeWorkerResults();
@@ -227,8 +231,9 @@ void DrawLauncherButton(ui::UiCanvas& canvas, const ui::UiRect& design, bool foc
 ui::UiRect FooterBackHintRect();
 
 // Decodes the icon and the emblem once per process.
+using LauncherImage = ui::RgbaImage;
 struct LauncherImageStore {
-  ui::RgbaImage icon, emblem, icon_scaled, emblem_scaled;
+  LauncherImage icon, emblem, icon_scaled, emblem_scaled;
   bool images_loaded = false;
 };
 LauncherImageStore& LauncherImages();

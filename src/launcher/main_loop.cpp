@@ -89,7 +89,7 @@ bool LauncherMain(LattorinLauncher& launcher) {
   ps2host::WindowState& window = ps2host::GetWindowState();
   window.launcherActive = true;
   if (ps2gpu::Display* display = ps2host::CurrentDisplay()) {
-    display->SetTitle("Quorrel \xC2\xB7 Lattorin Launcher");
+    display->SetTitle("Quorrel · Lattorin Launcher");
     display->SetOverlayImage({}, 0, 0);
     display->SetOverlayCentered(true);
     display->SetAspect(kAspect);

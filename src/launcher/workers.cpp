@@ -31,6 +31,74 @@ i64 NowNs() { return static_cast<i64>(ps2host::MonotonicNanoseconds()); }
 
 constexpr const char* kThreadFailed = "The launcher could not start a worker. Try again.";
 
+struct TexturePackScanJob {
+  LattorinLauncher* launcher;
+  std::string folder;
+};
+
+void TexturePackScanWorker(TexturePackScanJob job) {
+  LattorinLauncher& self = *job.launcher;
+  std::error_code error;
+  const std::filesystem::path root = ps2host::ToPath(job.folder);
+  const bool exists = std::filesystem::is_directory(root, error) && !error;
+  i32 count = 0;
+  if (exists) {
+    std::filesystem::recursive_directory_iterator it(
+        root, std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (self.closing.load() || count >= 100000) break;
+      std::error_code status_error;
+      if (!it->is_regular_file(status_error) || status_error) continue;
+      std::string extension = ps2host::FromPath(it->path().extension());
+      for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (extension == ".png" || extension == ".dds") ++count;
+    }
+  }
+  std::lock_guard done(self.mutex);
+  self.pack_folder_exists = exists;
+  self.pack_file_count = count;
+  self.pack_scan_end = NowNs();
+  self.pack_scan_running = false;
+}
+
+struct UpdateCheckJob {
+  std::shared_ptr<HandOver<gv2::updater::CheckResult>> slot;
+  gv2::updater::Config config;
+};
+
+void UpdateCheckWorker(UpdateCheckJob job) {
+  gv2::updater::CheckResult result = gv2::updater::CheckForUpdates(job.config);
+  std::lock_guard lock(job.slot->mutex);
+  job.slot->value = std::move(result);
+  job.slot->ready = true;
+}
+
+struct PickerJob {
+  std::shared_ptr<HandOver<std::string>> slot;
+  std::string title;
+};
+
+// The system's open-file dialog, in its wide form so that any path comes back whole as UTF-8.
+std::string ShowDiscImageDialog(const std::string& title) {
+  return platform::ChooseFile(
+             title.empty() ? "Choose your disc image" : title,
+             {{"Disc images (*.iso; *.chd; *.cue; *.bin)", {"iso", "chd", "cue", "bin"}},
+              {"All files (*.*)", {"*"}}})
+      .value_or("");
+}
+
+void HandOverPath(const PickerJob& job, std::string path) {
+  std::lock_guard lock(job.slot->mutex);
+  job.slot->value = std::move(path);
+  job.slot->ready = true;
+}
+
+void DiscPickerWorker(PickerJob job) { HandOverPath(job, ShowDiscImageDialog(job.title)); }
+
+void SaveFolderPickerWorker(PickerJob job) {
+  HandOverPath(job, platform::ChooseFolder(job.title).value_or(""));
+}
+
 }  // namespace
 
 std::string ResolveBelow(const std::string& folder, const std::string& value) {
@@ -130,31 +198,7 @@ void LattorinLauncher::StartTexturePackScan(bool force) {
   pack_scan_folder = folder;
   if (pack_scan_thread.joinable()) pack_scan_thread.join();
   try {
-    pack_scan_thread = std::thread([this, folder] {
-      std::error_code error;
-      const std::filesystem::path root = ps2host::ToPath(folder);
-      const bool exists = std::filesystem::is_directory(root, error) && !error;
-      i32 count = 0;
-      if (exists) {
-        std::filesystem::recursive_directory_iterator it(
-            root, std::filesystem::directory_options::skip_permission_denied, error);
-        for (; !error && it != std::filesystem::recursive_directory_iterator();
-             it.increment(error)) {
-          if (closing.load() || count >= 100000) break;
-          std::error_code status_error;
-          if (!it->is_regular_file(status_error) || status_error) continue;
-          std::string extension = ps2host::FromPath(it->path().extension());
-          for (char& c : extension)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-          if (extension == ".png" || extension == ".dds") ++count;
-        }
-      }
-      std::lock_guard done(mutex);
-      pack_folder_exists = exists;
-      pack_file_count = count;
-      pack_scan_end = NowNs();
-      pack_scan_running = false;
-    });
+    pack_scan_thread = std::thread(TexturePackScanWorker, TexturePackScanJob{this, folder});
   } catch (const std::system_error&) {
     pack_scan_running = false;  // The next frame may try again.
   }
@@ -176,12 +220,7 @@ void LattorinLauncher::StartUpdateCheck() {
   update_checking = true;
   pending_update = std::make_shared<HandOver<gv2::updater::CheckResult>>();
   try {
-    update_thread = std::thread([slot = pending_update, job = updater_config] {
-      gv2::updater::CheckResult result = gv2::updater::CheckForUpdates(job);
-      std::lock_guard lock(slot->mutex);
-      slot->value = std::move(result);
-      slot->ready = true;
-    });
+    update_thread = std::thread(UpdateCheckWorker, UpdateCheckJob{pending_update, updater_config});
   } catch (const std::system_error&) {
     update_checking = false;
     SetError(kThreadFailed);
@@ -211,18 +250,17 @@ void LattorinLauncher::StartUpdateInstall() {
     progress = {1, 0, update_result.release.size, "Starting download..."};
   }
   try {
-    install_thread = std::thread(&LattorinLauncher::UpdateInstallWorker, this, updater_config,
-                                 update_result.release);
+    install_thread = std::thread(&LattorinLauncher::UpdateInstallWorker, this,
+                                 UpdateInstallJob{updater_config, update_result.release});
   } catch (const std::system_error&) {
     installing = false;
     SetError(kThreadFailed);
   }
 }
 
-void LattorinLauncher::UpdateInstallWorker(gv2::updater::Config config_copy,
-                                           gv2::updater::ReleaseInfo release) {
+void LattorinLauncher::UpdateInstallWorker(UpdateInstallJob job) {
   gv2::updater::InstallResult result = gv2::updater::DownloadAndInstall(
-      config_copy, release, cancel_install,
+      job.config, job.release, cancel_install,
       [this](const gv2::updater::Progress& report) { OnUpdateProgress(report); });
   std::lock_guard lock(mutex);
   install_result = std::move(result);
@@ -255,20 +293,8 @@ void LattorinLauncher::OpenPicker(i32 kind) {
   const std::string title = kind == 1 ? "Choose your " + config->title + " disc image"
                                       : "Choose your Gorvath 2 (Velmora) save or memcard folder";
   try {
-    picker_thread = std::thread([slot = picker_result, kind, title] {
-      std::optional<std::string> path;
-      if (kind == 1) {
-        path = platform::ChooseFile(
-            title.empty() ? "Choose your disc image" : title,
-            {{"Disc images (*.iso; *.chd; *.cue; *.bin)", {"iso", "chd", "cue", "bin"}},
-             {"All files (*.*)", {"*"}}});
-      } else {
-        path = platform::ChooseFolder(title);
-      }
-      std::lock_guard lock(slot->mutex);
-      slot->value = path.value_or("");
-      slot->ready = true;
-    });
+    picker_thread = std::thread(kind == 1 ? DiscPickerWorker : SaveFolderPickerWorker,
+                                PickerJob{picker_result, title});
   } catch (const std::system_error&) {
     picker_open = false;
     picker_kind = 0;
