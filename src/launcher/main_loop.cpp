@@ -163,9 +163,9 @@ bool LauncherMain(LattorinLauncher& launcher) {
         in_frame.valid = pointer.present;
         in_frame.x = pointer.x * static_cast<float>(width) / 1280;
         in_frame.y = pointer.y * static_cast<float>(height) / 720;
-        if (ui::HandleSettingsOverlayInput(launcher.settings_overlay, launcher.sounds_on,
-                                           events.went_down, events.fired, in_frame, width,
-                                           height)) {
+        // The launcher's form of the overlay; its sounds are off whenever the launcher's are.
+        if (ui::HandleSettingsOverlayInput(launcher.settings_overlay, true, events.went_down,
+                                           events.fired, in_frame, width, height)) {
           launcher.ReturnToMainPage();
         }
       } else {
