@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -102,7 +103,10 @@ TEST(LauncherFrame, DumpsAsTopDown32BitBmp) {
 
 class LauncherState : public ::testing::Test {
  protected:
-  void SetUp() override { Settings::Load(scratch_ / "pc_settings.ini"); }
+  void SetUp() override {
+    Settings::Load(scratch_ / "pc_settings.ini");
+    setenv("PS2HOST_AUDIO_MUTE", "1", 1);  // The main loop opens no sound device.
+  }
 
   // Frames until the disc check is back.
   void AwaitDisc(LattorinLauncher& launcher) {
@@ -258,6 +262,40 @@ TEST_F(LauncherState, HandsTheVerifiedDiscToTheHostOrLeavesWithout) {
   LattorinLauncher& again = Make();
   again.OpenMenuItem(5);
   EXPECT_FALSE(LauncherMain(again));
+}
+
+// Nothing listens on the discard port of loopback, so the check fails at once.
+void PointAtNothing(LattorinLauncher& launcher) {
+  launcher.updater_config.repository = "owner/name";
+  launcher.updater_config.package_name = "GV2BH-PC";
+  launcher.updater_config.version = "0.3";
+  launcher.updater_config.service.api_host = "127.0.0.1:9";
+}
+
+TEST_F(LauncherState, SaysWhenTheUpdateCheckFailsAndClosesDuringOne) {
+  LattorinLauncher& launcher = Make();
+  PointAtNothing(launcher);
+  launcher.StartUpdateCheck();
+  EXPECT_TRUE(launcher.update_checking);
+  for (int i = 0; i < 5000 && launcher.update_checking; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    launcher.TakeWorkerResults();
+  }
+  EXPECT_TRUE(launcher.update_checked);
+  EXPECT_FALSE(launcher.update_result.ok);
+  EXPECT_FALSE(launcher.update_result.message.empty());
+  launcher.page = 4;
+  std::string text;
+  bool error = false;
+  launcher.StatusText(text, error);
+  EXPECT_EQ(text, launcher.update_result.message);
+  EXPECT_TRUE(error);
+
+  // Closing while a check is still out.
+  LattorinLauncher& closing = Make();
+  PointAtNothing(closing);
+  closing.StartUpdateCheck();
+  launcher_.reset();
 }
 
 TEST_F(LauncherState, UpdatesPageRefusesWhatCannotBeDone) {
