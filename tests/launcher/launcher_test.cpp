@@ -6,6 +6,7 @@
 
 #include "base/settings.h"
 #include "launcher/launcher.h"
+#include "platform/environment.h"
 #include "support/disc/iso_builder.h"
 #include "support/files/scratch.h"
 
@@ -105,7 +106,7 @@ class LauncherState : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings::Load(scratch_ / "pc_settings.ini");
-    setenv("PS2HOST_AUDIO_MUTE", "1", 1);  // The main loop opens no sound device.
+    platform::SetEnv("PS2HOST_AUDIO_MUTE", "1");  // The main loop opens no sound device.
   }
 
   // Frames until the disc check is back.
