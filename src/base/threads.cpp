@@ -80,7 +80,7 @@ std::string CpuUsageText() {
   return text;
 }
 
-void RegisterRendererThread() {
+void GpuThreadStartHook() {
   RendererThreadHandle = &Register("GPU renderer").clock;
   RendererThreadId = platform::ThisThreadId();
 }

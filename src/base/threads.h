@@ -16,8 +16,9 @@ void RegisterThread(const std::string& name);
 // PS2HOST_CPU_KERNEL adds the system's part of it.
 std::string CpuUsageText();
 
-// RegisterThread for the GPU renderer's thread, which the diagnostics below watch on its own.
-void RegisterRendererThread();
+// The first call of the GPU renderer's thread: RegisterThread, and what the diagnostics below and
+// the freeze watchdog need to watch that thread on its own.
+void GpuThreadStartHook();
 
 // Its platform::ThisThreadId, processor time and cycles; all 0 until it has registered.
 inline std::atomic<u32> RendererThreadId{0};

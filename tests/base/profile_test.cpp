@@ -44,7 +44,7 @@ TEST(ProfileZones, SurviveNestingBeyondTheirStack) {
 TEST(ThreadRegistry, ReportsEachThreadsShareSinceThePreviousText) {
   platform::SetEnv("PS2HOST_CPU_KERNEL", "0");
   std::thread([] {
-    RegisterRendererThread();
+    GpuThreadStartHook();
     while (RendererThreadCpuMs() < 30) {
     }
     EXPECT_GT(ShareAfter(CpuUsageText(), "GPU renderer"), 0);

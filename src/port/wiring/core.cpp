@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/notes.h"
 #include "base/switches.h"
+#include "base/threads.h"
 #include "base/timing.h"
 #include "gpu/gpu.h"
 #include "runtime/core/diagnostics/sampler.h"
@@ -26,6 +27,7 @@ void ConfigureTime(const HostOptions& options) {
 
 void StartCore(const HostOptions& options) {
   platform::SetCrashHandler(CrashExceptionFilter);
+  ps2gpu::SetGpuThreadHook(GpuThreadStartHook);  // StartSampling may take its place
   ConfigureTime(options);
   SetCallTracing(options.trace);
   SetRepeatNotes(options.notes);

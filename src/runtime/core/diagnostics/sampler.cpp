@@ -94,7 +94,7 @@ void StartSampler() {
 }
 
 void SampledRendererThreadHook() {
-  RegisterRendererThread();
+  GpuThreadStartHook();
   StartSampler();
 }
 
