@@ -12,8 +12,9 @@ using platform::MessageDialog;
 
 std::string TitleOf(const AppInfo& app) { return app.title.empty() ? "PS2 port" : app.title; }
 
-std::string WhereTheArchiveIs(const std::string& archive) {
-  return " was saved in the \"crash reports\" folder beside the game:\n" + FileName(archive) +
+// `saved` names the folder; then come the archive's name and what to do with it.
+std::string WhereTheArchiveIs(const char* saved, const std::string& archive) {
+  return saved + FileName(archive) +
          "\n\nPlease attach it to a report of the problem, with what you were doing when it "
          "happened.";
 }
@@ -46,7 +47,8 @@ MessageDialog CrashDialog(const std::string& archive, const AppInfo& app, bool c
     dialog.text += "\n\nNo crash report could be saved. What happened is in " + WhereTheLogIs(app);
     dialog.buttons = {{kDismiss, "OK", true, true}};
   } else {
-    dialog.text += "\n\nA crash report" + WhereTheArchiveIs(archive);
+    dialog.text += WhereTheArchiveIs(
+        "\n\nA crash report was saved in the \"crash reports\" folder beside the game:\n", archive);
     dialog.buttons = ArchiveButtons(app);
     dialog.buttons.front().on_return = true;
     dialog.buttons.push_back({.id = kDismiss, .text = "Close", .on_escape = true});
@@ -60,7 +62,8 @@ MessageDialog FreezeDialog(const std::string& archive, const AppInfo& app, doubl
   if (archive.empty()) {
     dialog.text += "\n\nNo report could be saved; what happened is in " + WhereTheLogIs(app);
   } else {
-    dialog.text += "\n\nA report" + WhereTheArchiveIs(archive);
+    dialog.text += WhereTheArchiveIs(
+        "\n\nA report was saved in the \"crash reports\" folder beside the game:\n", archive);
     dialog.buttons = ArchiveButtons(app);
   }
   dialog.text += "\n\nYou can wait to see whether it comes back, or close it.";
