@@ -188,6 +188,22 @@ class Executable(unittest.TestCase):
                          r"\[crash\]   gv2bh(.exe)?\+0x\w+ ps2host::.*CrashTestThread"
                          + (":0" if WINDOWS else r"  .*crash_handler.cpp:\d+"))
 
+    def test_a_window_that_stops_answering_reaches_the_freeze_watchdog(self):
+        self.install(SMALL_GAME)
+        disc = self.disc(self.home / "game.iso", WAITS_FOR_BLANKS)
+        process = self.start("--game", disc, "--data", self.data, PS2HOST_TEST_HANG="1:13")
+        log = self.data / "gv2bh.log"
+        wait_for(lambda: log.exists() and "[freeze] the game answers" in log.read_text())
+        process.kill()
+        files = self.archive()
+        self.assertIn("\r\nWhat happened: it stopped responding (no answer for 10 s",
+                      files["report.txt"])
+        log = self.log()
+        self.assertRegex(log, r"\[freeze\] the game has not answered for 1\d\.\d s\n"
+                         r"\[freeze\]   the window's thread: .*ps2host::PresentFrame <- ")
+        self.assertRegex(log, r"\[freeze\] the game answers again, after \d+\.\d s\n")
+        self.assertIn("[freeze] the game has not answered", files["gv2bh.log"])
+
     def test_a_profiled_run_writes_a_trace_and_a_sample_report(self):
         self.install(SMALL_GAME)
         trace = self.root / "トレース.json"

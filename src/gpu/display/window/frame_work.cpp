@@ -64,6 +64,12 @@ class HangTest {
   double for_seconds_ = 0;
 };
 
+// Both ways of ending a frame, with the GS thread or without it, may be where the window stops.
+void RunHangTest() {
+  static HangTest hang_test;
+  hang_test.Run();
+}
+
 // When the text overlay is next due to change.
 struct OverlaySchedule {
   u64 lastOverlayRefreshNs = 0;
@@ -243,8 +249,7 @@ bool WindowFrameWork() {
     GdiPresent();
     return !GetWindowState().windowClosed;
   }
-  static HangTest hang_test;
-  hang_test.Run();
+  RunHangTest();
 
   const WindowHooks& hooks = GetWindowHooks();
   HandleEvents(*display);
@@ -263,6 +268,7 @@ bool WindowFrameWork() {
 void PresentFrame() {
   Display* display = CurrentDisplay();
   if (!display) return GdiPresent();
+  RunHangTest();
   if (!HandleEvents(*display)) return;
   SyncFullscreenSetting();
 
