@@ -191,7 +191,7 @@ class Executable(unittest.TestCase):
     def test_a_window_that_stops_answering_reaches_the_freeze_watchdog(self):
         self.install(SMALL_GAME)
         disc = self.disc(self.home / "game.iso", WAITS_FOR_BLANKS)
-        process = self.start("--game", disc, "--data", self.data, PS2HOST_TEST_HANG="1:13")
+        process = self.start("--game", disc, "--data", self.data, PS2HOST_TEST_HANG="1:15")
         log = self.data / "gv2bh.log"
         wait_for(lambda: log.exists() and "[freeze] the game answers" in log.read_text())
         process.kill()
@@ -199,8 +199,9 @@ class Executable(unittest.TestCase):
         self.assertIn("\r\nWhat happened: it stopped responding (no answer for 10 s",
                       files["report.txt"])
         log = self.log()
-        self.assertRegex(log, r"\[freeze\] the game has not answered for 1\d\.\d s\n"
-                         r"\[freeze\]   the window's thread: .*ps2host::PresentFrame <- ")
+        self.assertRegex(log, r"\[freeze\] the game has not answered for 1\d\.\d s\n")
+        # Other threads may write in between, while the stack's names are looked up.
+        self.assertRegex(log, r"\[freeze\]   the window's thread: .*ps2host::PresentFrame <- ")
         self.assertRegex(log, r"\[freeze\] the game answers again, after \d+\.\d s\n")
         self.assertIn("[freeze] the game has not answered", files["gv2bh.log"])
 
