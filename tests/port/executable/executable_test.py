@@ -201,7 +201,8 @@ class Executable(unittest.TestCase):
         log = self.log()
         self.assertRegex(log, r"\[freeze\] the game has not answered for 1\d\.\d s\n")
         # Other threads may write in between, while the stack's names are looked up.
-        self.assertRegex(log, r"\[freeze\]   the window's thread: .*ps2host::PresentFrame <- ")
+        self.assertRegex(log, r"\[freeze\]   the window's thread: .*RunHangTest <- ps2host::\w+ <- ")
+        self.assertRegex(log, r"\[freeze\]   the renderer's thread: .*ps2gpu::\w+")
         self.assertRegex(log, r"\[freeze\] the game answers again, after \d+\.\d s\n")
         self.assertIn("[freeze] the game has not answered", files["gv2bh.log"])
 
