@@ -95,6 +95,9 @@ class Executable(unittest.TestCase):
 
     def start(self, *arguments, **switches):
         environment = {**os.environ, **{name: native(value) for name, value in switches.items()}}
+        # A player's start asks the release service for an update. Here it goes by way of a proxy
+        # at a closed port of this machine, so that no test reaches or looks up an outside host.
+        environment.update(https_proxy="http://127.0.0.1:9", http_proxy="http://127.0.0.1:9")
         if not WINDOWS:
             environment["HOME"] = str(self.home)
         command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, arguments)]
