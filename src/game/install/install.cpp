@@ -2,9 +2,12 @@
 
 #include "base/settings.h"
 #include "game/high_fps/driver.h"
+#include "game/save_import/overlay.h"
+#include "game/widescreen/geometry.h"
 #include "gpu/texture_switches.h"
 #include "launcher/launcher.h"
 #include "runtime/core/bus.h"
+#include "runtime/core/function_table.h"
 #include "runtime/gs/ring/gs_threads.h"
 #include "runtime/kernel/vif1/worker.h"
 #include "ui/settings/hooks.h"
@@ -50,6 +53,13 @@ void InstallGamePort() {
   ui::OverlayOpenHook = ui::OpenSettingsOverlay;
   ui::GetSettingsHooks().set_hd_fonts = SetHdFontsSetting;
 
+  // The sister port's saves appear on the first card once the game starts its card library.
+  ResetSaveImportWrap();
+  ps2host::RegisterOverride(
+      kSceMcInitPc, SceMcInitOverride,
+      "GV2:BH save import: read-through /BASLUS-27731* from Velmora/GV2 memcard on Slot 1");
+
+  RegisterWidescreenSettings();
   ui::RegisterButtonPromptSettings();
 
   launcher::InstallLauncher();

@@ -1,0 +1,81 @@
+// The picture's shape: the game draws for 4:3, and the port shows any aspect ratio. Every
+// widescreen change works from the quantities here, computed afresh at each use, so a change of
+// the setting or of the window shows at once. The layout settings' menu entries live here too.
+// Main thread, except IsWidescreenActive, which any thread may ask.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "base/types.h"
+
+namespace gv2 {
+
+struct AspectScale {
+  float x_scale = 1.0f;  // Below 1 for a picture wider than 4:3.
+  float y_scale = 1.0f;  // Below 1 for a narrower one.
+  bool active = false;
+};
+
+inline constexpr std::array<std::string_view, 6> kAspectChoiceValues = {"4:3",  "16:10", "16:9",
+                                                                        "21:9", "32:9",  "auto"};
+inline constexpr std::array<std::string_view, 6> kAspectChoiceLabels = {
+    "4:3", "16:10", "16:9", "21:9", "32:9", "AUTO (FILL)"};
+
+// The setting "aspect", or the window's shape for "auto", or 4:3.
+float EffectiveAspect();
+// How far the picture's shape is from 4:3: above 1 wider, below 1 narrower.
+float WidescreenFactor();
+AspectScale CurrentAspectScale();
+bool IsWidescreenActive();
+
+// The current "aspect" among the choices; anything else counts as the last, "auto".
+i32 AspectChoiceIndex();
+void SetAspectByIndex(i32 index);
+
+// Only the exact word "centered" chooses the centred layouts.
+bool HudLayoutCorners();
+bool MenuLayoutExtended();
+i32 HudLayoutIndex();
+void SetHudLayoutByIndex(i32 index);
+i32 MenuLayoutIndex();
+void SetMenuLayoutByIndex(i32 index);
+
+// What the game asked for when it last built its main projection and its menu projection, and
+// the factors applied to them since.
+struct ProjectionCapture {
+  bool captured = false;
+  float base_x = 0.0f;
+  float base_y = 0.0f;
+  float applied_x = 1.0f;
+  float applied_y = 1.0f;
+};
+
+struct MenuProjectionCapture {
+  bool captured = false;
+  float base_x = 0.0f;
+  float base_y = 0.0f;
+  float centre_x = 2048.0f;  // GS coordinates; 2048 is the screen's centre.
+  float centre_y = 2048.0f;
+  bool edge_anchor = false;  // The build may be anchored to the screen's edges.
+  float applied_x = 1.0f;
+  float applied_y = 1.0f;
+  bool applied_extended = true;
+};
+
+ProjectionCapture& GetProjectionCapture();
+MenuProjectionCapture& GetMenuProjectionCapture();
+
+// Rewrites the game's projection matrices in guest memory for these factors, once per change.
+void ReapplyProjectionScales(float x_scale, float y_scale);
+
+// Once a picture: keeps the HUD layout and the game's matrices in step with the settings.
+void WidescreenFrameSync();
+// The HUD layout last brought into effect: true for corners.
+bool AppliedHudLayoutCorners();
+void RefreshHudLayout(bool corners);
+
+// Puts ASPECT RATIO, HUD LAYOUT and MENU LAYOUT on the tab DISPLAY.
+void RegisterWidescreenSettings();
+
+}  // namespace gv2
