@@ -2,6 +2,7 @@
 
 #include "base/settings.h"
 #include "game/high_fps/driver.h"
+#include "game/input/input_settings.h"
 #include "game/save_import/overlay.h"
 #include "game/widescreen/geometry.h"
 #include "gpu/texture_switches.h"
@@ -51,7 +52,11 @@ void InstallGamePort() {
   ui::OverlayTickHook = ui::SettingsOverlayTick;
   ui::OverlayOpenQuery = ui::IsSettingsOverlayOpen;
   ui::OverlayOpenHook = ui::OpenSettingsOverlay;
-  ui::GetSettingsHooks().set_hd_fonts = SetHdFontsSetting;
+  ui::SettingsHooks& hooks = ui::GetSettingsHooks();
+  hooks.set_hd_fonts = SetHdFontsSetting;
+  hooks.hud_layout_changed = [] { RefreshHudLayout(HudLayoutCorners()); };
+  hooks.reload_play_key_bindings = ReloadPlayKeys;
+  hooks.reload_menu_key_bindings = ReloadGameKeys;
 
   // The sister port's saves appear on the first card once the game starts its card library.
   ResetSaveImportWrap();
@@ -59,6 +64,8 @@ void InstallGamePort() {
       kSceMcInitPc, SceMcInitOverride,
       "GV2:BH save import: read-through /BASLUS-27731* from Velmora/GV2 memcard on Slot 1");
 
+  // The order of these fixes the order of their settings within a tab.
+  RegisterInputOverrides();
   RegisterWidescreenSettings();
   ui::RegisterButtonPromptSettings();
 
