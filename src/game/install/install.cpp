@@ -1,6 +1,10 @@
 #include "game/install/install.h"
 
+#include "audio/driver/install.h"
+#include "base/game_identity.h"
+#include "base/log.h"
 #include "base/settings.h"
+#include "base/switches.h"
 #include "game/high_fps/driver.h"
 #include "game/input/input_settings.h"
 #include "game/save_import/overlay.h"
@@ -10,11 +14,15 @@
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "runtime/gs/ring/gs_threads.h"
+#include "runtime/iop/modules/loader.h"
+#include "runtime/kernel/dma/status.h"
 #include "runtime/kernel/vif1/worker.h"
 #include "ui/settings/hooks.h"
 #include "ui/settings/overlay/tick.h"
 #include "ui/settings/pc_menu/hooks.h"
 #include "ui/settings/pc_menu/registry.h"
+#include "video/mpeg/mpeg_library.h"
+#include "video/mpeg/picture_path.h"
 
 namespace gv2 {
 
@@ -22,6 +30,32 @@ bool HdFontsSettingOn() { return ps2host::Settings::GetBool("hd_fonts", true); }
 void SetHdFontsSetting(bool on) { ps2host::Settings::SetBool("hd_fonts", on); }
 
 namespace {
+
+// The routine that starts the DMA of a movie picture's packet, and the one call of it whose
+// fields are fixed.
+constexpr u32 kMoviePacketPc = 0x002A5868;
+constexpr u32 kMoviePacketCaller = 0x002A5998;
+constexpr u32 kFieldWords[] = {0x1A4A0, 0x1A4C0};
+constexpr u32 kFieldFrom[] = {0x0018, 0x1C18};
+constexpr u32 kFieldTo[] = {0x0008, 0x1C08};
+constexpr u32 kGifChannel = 2;
+
+struct MpegRoutine {
+  const char* name;
+  u32 pc;
+};
+constexpr MpegRoutine kMpegRoutines[] = {
+    {"sceMpegInit", 0x002C8E08},           {"sceMpegCreate", 0x002C8EB0},
+    {"sceMpegDelete", 0x002C90F0},         {"sceMpegGetPicture", 0x002C9130},
+    {"sceMpegGetPictureRAW8", 0x002C9178}, {"sceMpegSetDecodeMode", 0x002C9210},
+    {"sceMpegIsEnd", 0x002C9248},          {"sceMpegIsRefIErr", 0x002C9258},
+    {"sceMpegReset", 0x002C9268},          {"sceMpegAddCallback", 0x002C9310},
+};
+
+// The game's own sound modules, which serve the sound calls in the IOP in place of the host's
+// driver when asked.
+constexpr const char* kSoundModules[] = {"MODMIDI.IRX", "MODHSYN.IRX", "SDRDRV.IRX", "RVIOPSND.IRX",
+                                         "RVIOPAPM.IRX"};
 
 // The pacing of the port's high frame rates: steps by the clock, and no ramp.
 HighFpsConfig HighFpsPortConfig() {
@@ -41,12 +75,66 @@ void DrainPendingWork() {
   ps2host::GetGsThreads().Drain();
 }
 
+void InstallSound() {
+  if (ps2host::SwitchPresent("GV2BH_SOUND_VM") || ps2host::SwitchPresent("GV2_SOUND_VM")) {
+    for (const char* module : kSoundModules) ps2host::iop::AddModuleToRun(module);
+    return;
+  }
+  sound::InstallSoundDriver();
+}
+
 }  // namespace
 
+void FmvFieldFixOverride(lifted::Context& ctx) {
+  if (ps2host::NativeVideoEnabled() && ps2host::NativeVideoActive &&
+      ps2host::NativePictureShown()) {
+    // The host shows the movie itself; the packet's DMA ends as if it had been sent.
+    ps2host::CompleteDmaChannel(kGifChannel);
+    return;
+  }
+  if (ctx.Word(lifted::reg::ra) == kMoviePacketCaller) {
+    // Both fields of the picture from the same lines, so that the movie does not shake.
+    ps2host::Bus& bus = ps2host::GetBus();
+    const u32 base = ctx.Word(lifted::reg::a0);
+    u32 words[2];
+    for (int i = 0; i < 2; ++i) words[i] = static_cast<u32>(bus.Read(base + kFieldWords[i], 4));
+    if (words[0] >> 16 == kFieldFrom[0] && words[1] >> 16 == kFieldFrom[1]) {
+      for (int i = 0; i < 2; ++i) {
+        bus.Write(base + kFieldWords[i], (kFieldTo[i] << 16) | (words[i] & 0xFFFF), 4);
+      }
+    }
+  }
+  ps2host::CallTranslatedFunction(ctx, kMoviePacketPc);
+}
+
 void InstallGamePort() {
+  ps2host::RegisterOverride(kMoviePacketPc, FmvFieldFixOverride,
+                            "GV2:BH FMV: both fields from the same lines (no shake)");
+  ps2host::Settings::Override("native_video", "on");
+  for (const MpegRoutine& routine : kMpegRoutines)
+    ps2host::BindMpegRoutine(routine.name, routine.pc);
+  InstallSound();
+
+  // What the port needs of the host run, whatever pc_settings.ini says.
+  ps2host::Settings::Override("renderer", "vulkan");
+  ps2host::FastLoadingDefault = true;
+  ps2host::Settings::Override("fast_loading", "on");
+  ps2host::VuFastFromSettings = true;
+  ps2host::Settings::Override("vu_fast", "on");
   ps2gpu::GetTextureSwitches().hdUpscalerAvailable = true;
+
+  // The sister port's saves appear on the first card once the game starts its card library.
+  ResetSaveImportWrap();
+  ps2host::RegisterOverride(
+      kSceMcInitPc, SceMcInitOverride,
+      "GV2:BH save import: read-through /BASLUS-27731* from Velmora/GV2 memcard on Slot 1");
+
+  // The order of these fixes the order of their settings within a tab.
+  RegisterInputOverrides();
   ConfigureHighFps(HighFpsPortConfig());
   GetHighFpsHooks().drain = DrainPendingWork;
+  RegisterWidescreenSettings();
+  ui::RegisterButtonPromptSettings();
 
   // The game's settings overlay takes the place of the PC menu.
   ui::OverlayTickHook = ui::SettingsOverlayTick;
@@ -57,17 +145,6 @@ void InstallGamePort() {
   hooks.hud_layout_changed = [] { RefreshHudLayout(HudLayoutCorners()); };
   hooks.reload_play_key_bindings = ReloadPlayKeys;
   hooks.reload_menu_key_bindings = ReloadGameKeys;
-
-  // The sister port's saves appear on the first card once the game starts its card library.
-  ResetSaveImportWrap();
-  ps2host::RegisterOverride(
-      kSceMcInitPc, SceMcInitOverride,
-      "GV2:BH save import: read-through /BASLUS-27731* from Velmora/GV2 memcard on Slot 1");
-
-  // The order of these fixes the order of their settings within a tab.
-  RegisterInputOverrides();
-  RegisterWidescreenSettings();
-  ui::RegisterButtonPromptSettings();
 
   launcher::InstallLauncher();
 }

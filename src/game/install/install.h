@@ -1,9 +1,14 @@
 // The game-specific layer of the port, put in place once, before the port reads its command line.
 #pragma once
 
+#include "runtime/core/context.h"
+
 namespace gv2 {
 
 void InstallGamePort();
+
+// Starts the DMA of a movie picture's packet, unless the host shows the movie itself.
+void FmvFieldFixOverride(lifted::Context& ctx);
 
 // The setting "hd_fonts", on unless stored off.
 bool HdFontsSettingOn();

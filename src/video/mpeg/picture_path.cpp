@@ -87,6 +87,8 @@ void ClearNativeVideoPicture() {
   slot.picture = DecodedPicture{};
 }
 
+bool NativePictureShown() { return slot.published.load(std::memory_order_acquire); }
+
 bool PresentNativeVideo(ps2gpu::Display& display) {
   DecodedPicture copy;
   if (!CopyPublished(copy)) return false;

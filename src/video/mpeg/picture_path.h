@@ -15,6 +15,8 @@ namespace ps2host {
 
 void PublishNativeVideoPicture(const DecodedPicture& picture);
 void ClearNativeVideoPicture();
+// A picture has been published and not cleared since: the host shows the movie itself.
+bool NativePictureShown();
 
 // Shows the published picture; false when there is none, and the caller shows the game's frame.
 bool PresentNativeVideo(ps2gpu::Display& display);

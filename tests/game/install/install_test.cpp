@@ -1,0 +1,98 @@
+#include "game/install/install.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "base/game_identity.h"
+#include "base/settings.h"
+#include "game/save_import/overlay.h"
+#include "runtime/core/bus.h"
+#include "runtime/core/function_table.h"
+#include "runtime/iop/modules/loader.h"
+#include "support/files/scratch.h"
+#include "ui/settings/pc_menu/registry.h"
+
+namespace gv2 {
+namespace {
+
+using ps2host::Settings;
+
+constexpr u32 kPacketPc = 0x002A5868;
+constexpr u32 kRecord = 0x00100000;
+int g_packets_sent = 0;
+
+const ps2host::FunctionEntry kTable[] = {
+    {kPacketPc, [](lifted::Context&) { ++g_packets_sent; }, "F_002A5868", 64},
+    {kSceMcInitPc, [](lifted::Context&) {}, "F_002D05B0", 64},
+};
+
+class Install : public testing::Test {
+ protected:
+  Install() {
+    // The game's own sound modules, so that no sound device is needed.
+    setenv("GV2_SOUND_VM", "", 1);
+    ps2host::RegisterFunctionTable(kTable);
+    Settings::Load(directory_ / "pc_settings.ini");
+    directory_.Write("pc_settings.ini", "renderer = software\nfast_loading = off\n");
+    Settings::Load(directory_ / "pc_settings.ini");
+    InstallGamePort();
+  }
+  ~Install() override { unsetenv("GV2_SOUND_VM"); }
+
+  u32 Word(u32 address) { return static_cast<u32>(ps2host::GetBus().Read(address, 4)); }
+  void Put(u32 address, u32 word) { ps2host::GetBus().Write(address, word, 4); }
+
+  const test::ScratchDirectory directory_;
+  lifted::Context ctx_;
+};
+
+TEST_F(Install, PutsThePortsOverridesSettingsAndModulesInPlace) {
+  EXPECT_TRUE(ps2host::HasOverride(kPacketPc));
+  EXPECT_TRUE(ps2host::HasOverride(kSceMcInitPc));
+  EXPECT_EQ(Settings::Get("renderer", ""), "vulkan");
+  EXPECT_EQ(Settings::Get("fast_loading", ""), "on");
+  EXPECT_EQ(Settings::Get("vu_fast", ""), "on");
+  EXPECT_EQ(Settings::Get("native_video", ""), "on");
+  EXPECT_TRUE(ps2host::FastLoadingDefault);
+  EXPECT_TRUE(ps2host::VuFastFromSettings);
+  // Forced, never saved.
+  EXPECT_THAT(test::ReadText(directory_ / "pc_settings.ini"), testing::HasSubstr("software"));
+  EXPECT_TRUE(ps2host::iop::IsModuleToRun("cdrom0:\\SDRDRV.IRX;1"));
+  EXPECT_TRUE(ps2host::iop::IsModuleToRun("RVIOPAPM.IRX"));
+
+  std::vector<std::string> order;
+  for (const ui::MenuItem& item : ui::MenuItemList()) order.push_back(item.label);
+  ASSERT_GE(order.size(), 8u);
+  EXPECT_EQ(order[0], "CONTROLLER LAYOUT");
+  EXPECT_EQ(order[5], "ASPECT RATIO");
+}
+
+TEST_F(Install, FixesTheMovieFieldsOnlyForItsOneCaller) {
+  struct Case {
+    u32 caller;
+    u32 first;
+    u32 second;
+    u32 first_after;
+    u32 second_after;
+  };
+  const Case cases[] = {
+      {0x002A5998, 0x00181234, 0x1C185678, 0x00081234, 0x1C085678},
+      {0x002A5998, 0x00181234, 0x1C175678, 0x00181234, 0x1C175678},  // another pair stays
+      {0x002A5000, 0x00181234, 0x1C185678, 0x00181234, 0x1C185678},  // another caller
+  };
+  for (const Case& c : cases) {
+    Put(kRecord + 0x1A4A0, c.first);
+    Put(kRecord + 0x1A4C0, c.second);
+    ctx_.SetWord(lifted::reg::ra, c.caller);
+    ctx_.SetWord(lifted::reg::a0, kRecord);
+    const int sent = g_packets_sent;
+    FmvFieldFixOverride(ctx_);
+    EXPECT_EQ(g_packets_sent, sent + 1);
+    EXPECT_EQ(Word(kRecord + 0x1A4A0), c.first_after);
+    EXPECT_EQ(Word(kRecord + 0x1A4C0), c.second_after);
+  }
+}
+
+}  // namespace
+}  // namespace gv2
