@@ -268,6 +268,8 @@ HighFpsHooks& GetHighFpsHooks() {
 
 const HighFpsOutputs& HighFpsPublished() { return S().out; }
 
+double HighFpsBaseRate() { return S().out.configured ? Base() : 0; }
+
 void ConfigureHighFps(const HighFpsConfig& config) {
   S().config = config;
   S().out.configured = true;

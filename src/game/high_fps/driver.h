@@ -44,6 +44,8 @@ struct HighFpsOutputs {
 const HighFpsOutputs& HighFpsPublished();
 
 void ConfigureHighFps(const HighFpsConfig& config);
+// Pictures a second at which the game shows its own steps; 0 before a configuration is installed.
+double HighFpsBaseRate();
 
 // At the start of every picture of the mission loop, with the steps taken so far.
 void HighFpsBeginPicture(u32 step_number, u32 blanks);
