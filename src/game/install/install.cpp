@@ -147,6 +147,10 @@ void InstallGamePort() {
   hooks.reload_menu_key_bindings = ReloadGameKeys;
 
   launcher::InstallLauncher();
+  launcher::SaveImportHooks& saves = launcher::GetSaveImportHooks();
+  saves.discover = BuildSaveSearchContext;
+  saves.resolve_folder = ResolveSaveFolder;
+  saves.summary = SaveImportSummaryText;
 }
 
 }  // namespace gv2

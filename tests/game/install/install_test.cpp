@@ -7,6 +7,7 @@
 #include "base/game_identity.h"
 #include "base/settings.h"
 #include "game/save_import/overlay.h"
+#include "launcher/launcher.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "runtime/iop/modules/loader.h"
@@ -60,6 +61,8 @@ TEST_F(Install, PutsThePortsOverridesSettingsAndModulesInPlace) {
   EXPECT_THAT(test::ReadText(directory_ / "pc_settings.ini"), testing::HasSubstr("software"));
   EXPECT_TRUE(ps2host::iop::IsModuleToRun("cdrom0:\\SDRDRV.IRX;1"));
   EXPECT_TRUE(ps2host::iop::IsModuleToRun("RVIOPAPM.IRX"));
+
+  EXPECT_EQ(launcher::GetSaveImportHooks().summary, SaveImportSummaryText);
 
   std::vector<std::string> order;
   for (const ui::MenuItem& item : ui::MenuItemList()) order.push_back(item.label);
