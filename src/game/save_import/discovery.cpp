@@ -49,20 +49,20 @@ bool IsSameFolder(const std::string& a, const std::string& b) {
 
 class Candidates {
  public:
-  void Add(const fs::path& path) {
+  void AddSearchCandidate(const fs::path& path) {
     if (path.empty()) return;
     if (!keys_.insert(WeaklyCanonical(path).native()).second) return;
     paths_.push_back(ps2host::FromPath(path));
   }
 
   // The sister port's folders beside `directory`, and every sibling that has a memory card.
-  void AddBeside(const std::string& directory) {
+  void AddCandidatesBeside(const std::string& directory) {
     if (directory.empty()) return;
     const fs::path given = ps2host::ToPath(directory);
     const fs::path parent = WeaklyCanonical(given).parent_path();
     if (parent.empty() || parent == given || parent == WeaklyCanonical(given)) return;
     for (const std::string_view name : kSisterFolderNames) {
-      Add(parent / ps2host::ToPath(name) / ps2host::ToPath(kMemcard));
+      AddSearchCandidate(parent / ps2host::ToPath(name) / ps2host::ToPath(kMemcard));
     }
 
     std::error_code error;
@@ -75,7 +75,7 @@ class Candidates {
         continue;
       }
       const fs::path card = it->path() / ps2host::ToPath(kMemcard);
-      if (fs::is_directory(card, status_error)) Add(card);
+      if (fs::is_directory(card, status_error)) AddSearchCandidate(card);
     }
   }
 
@@ -140,20 +140,21 @@ Gv2SaveDiscovery DiscoverSaves(const SaveSearchContext& context) {
 
   Candidates candidates;
   if (!context.xdg_data_home.empty()) {
-    candidates.Add(ps2host::ToPath(context.xdg_data_home) / "gv2" / "memcard");
+    candidates.AddSearchCandidate(ps2host::ToPath(context.xdg_data_home) / "gv2" / "memcard");
   }
   if (!context.home.empty()) {
-    candidates.Add(ps2host::ToPath(context.home) / ".local" / "share" / "gv2" / "memcard");
+    candidates.AddSearchCandidate(ps2host::ToPath(context.home) / ".local" / "share" / "gv2" /
+                                  "memcard");
   }
-  candidates.AddBeside(context.base_dir);
-  candidates.AddBeside(context.exe_dir);
+  candidates.AddCandidatesBeside(context.base_dir);
+  candidates.AddCandidatesBeside(context.exe_dir);
   if (!context.appimage.empty()) {
     const fs::path beside = ps2host::ToPath(context.appimage).parent_path();
     if (!beside.empty()) {
-      candidates.Add(beside / "gv2" / "memcard");
-      candidates.Add(beside / "Velmora" / "memcard");
-      candidates.Add(beside / "GV2-PC" / "memcard");
-      candidates.AddBeside(ps2host::FromPath(beside));
+      candidates.AddSearchCandidate(beside / "gv2" / "memcard");
+      candidates.AddSearchCandidate(beside / "Velmora" / "memcard");
+      candidates.AddSearchCandidate(beside / "GV2-PC" / "memcard");
+      candidates.AddCandidatesBeside(ps2host::FromPath(beside));
     }
   }
   for (const std::string& candidate : candidates.paths()) {

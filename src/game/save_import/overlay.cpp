@@ -79,10 +79,10 @@ std::string JoinNames(std::string path, const std::vector<std::string>& names, s
   return path;
 }
 
-class Overlay {
+class OverlayMcservHandler {
  public:
-  Overlay(ps2host::RpcHandler wrapped, std::function<std::string()> folder,
-          std::function<Gv2SaveDiscovery()> discovery)
+  OverlayMcservHandler(ps2host::RpcHandler wrapped, std::function<std::string()> folder,
+                       std::function<Gv2SaveDiscovery()> discovery)
       : wrapped_(std::move(wrapped)),
         folder_(std::move(folder)),
         discovery_(std::move(discovery)),
@@ -286,7 +286,7 @@ class Overlay {
 ps2host::RpcHandler MakeGv2OverlayMcserv(ps2host::RpcHandler wrapped,
                                          std::function<std::string()> folder,
                                          std::function<Gv2SaveDiscovery()> discovery) {
-  return Overlay(std::move(wrapped), std::move(folder), std::move(discovery));
+  return OverlayMcservHandler(std::move(wrapped), std::move(folder), std::move(discovery));
 }
 
 void ResetSaveImportWrap() { g_wrapped = false; }

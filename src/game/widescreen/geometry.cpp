@@ -146,15 +146,15 @@ bool IsWidescreenActive() { return CurrentAspectScale().active; }
 
 i32 AspectChoiceIndex() {
   const std::string aspect = ps2host::Settings::Get("aspect", "4:3");
-  for (size_t i = 0; i < kAspectChoiceValues.size(); ++i) {
-    if (aspect == kAspectChoiceValues[i]) return static_cast<i32>(i);
+  for (size_t i = 0; i < AspectChoiceValues.size(); ++i) {
+    if (aspect == AspectChoiceValues[i]) return static_cast<i32>(i);
   }
-  return static_cast<i32>(kAspectChoiceValues.size()) - 1;
+  return static_cast<i32>(AspectChoiceValues.size()) - 1;
 }
 
 void SetAspectByIndex(i32 index) {
-  if (index < 0 || index >= static_cast<i32>(kAspectChoiceValues.size())) return;
-  ps2host::SetAspectSetting(kAspectChoiceValues[index]);
+  if (index < 0 || index >= static_cast<i32>(AspectChoiceValues.size())) return;
+  ps2host::SetAspectSetting(AspectChoiceValues[index]);
 }
 
 bool HudLayoutCorners() { return ps2host::Settings::Get("hud_layout", "corners") != "centered"; }
@@ -206,7 +206,7 @@ void RegisterWidescreenSettings() {
        "ASPECT RATIO",
        "Screen ratio scaling: 4:3, 16:10, 16:9, 21:9, 32:9, or AUTO (fill any window aspect "
        "ratio). Any custom W:H also works in pc_settings.ini.",
-       {kAspectChoiceLabels.begin(), kAspectChoiceLabels.end()},
+       {AspectChoiceLabels.begin(), AspectChoiceLabels.end()},
        AspectChoiceIndex,
        SetAspectByIndex},
       {"DISPLAY",

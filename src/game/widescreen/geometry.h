@@ -17,9 +17,9 @@ struct AspectScale {
   bool active = false;
 };
 
-inline constexpr std::array<std::string_view, 6> kAspectChoiceValues = {"4:3",  "16:10", "16:9",
-                                                                        "21:9", "32:9",  "auto"};
-inline constexpr std::array<std::string_view, 6> kAspectChoiceLabels = {
+inline constexpr std::array<std::string_view, 6> AspectChoiceValues = {"4:3",  "16:10", "16:9",
+                                                                       "21:9", "32:9",  "auto"};
+inline constexpr std::array<std::string_view, 6> AspectChoiceLabels = {
     "4:3", "16:10", "16:9", "21:9", "32:9", "AUTO (FILL)"};
 
 // The setting "aspect", or the window's shape for "auto", or 4:3.

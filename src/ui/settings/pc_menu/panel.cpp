@@ -85,6 +85,11 @@ void EndCapture(const RowRef& row, const std::string& value) {
   GetPcMenuState().capture_row = -1;
 }
 
+void LeaveAsItWas(const RowRef& row) {
+  ps2host::Log("[pc menu] %s: left as it was", RowLabel(row).c_str());
+  GetPcMenuState().capture_row = -1;
+}
+
 void Bind(const RowRef& row, i32 code) {
   const BindingPage* page = CurrentPage();
   if (page == nullptr) return;
@@ -103,7 +108,7 @@ void PcMenuCaptureTick(bool cancel) {
     return;
   }
   const RowRef row = rows[static_cast<size_t>(state.capture_row)];
-  if (cancel || state.frame > state.capture_deadline) return EndCapture(row, "left as it was");
+  if (cancel || state.frame > state.capture_deadline) return LeaveAsItWas(row);
 
   const BindingPage* page = row.kind == RowKind::Binding ? CurrentPage() : nullptr;
   const bool keyboard = row.kind == RowKind::PadKey ||
@@ -114,7 +119,7 @@ void PcMenuCaptureTick(bool cancel) {
       state.capture_armed = !AnyCapturableKeyDown();
       return;
     }
-    if (ps2host::KeyDown(kEscape)) return EndCapture(row, "left as it was");
+    if (ps2host::KeyDown(kEscape)) return LeaveAsItWas(row);
     const std::span<const i32> keys = CapturableKeys();
     const auto key = std::ranges::find_if(
         keys, [](i32 code) { return ps2host::KeyDown(static_cast<u32>(code)); });

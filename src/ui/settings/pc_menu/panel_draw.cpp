@@ -65,13 +65,14 @@ void Paint(PanelPainter& p, const PcMenuMetrics& m, const std::vector<RowRef>& r
   const i32 cl = m.tab_column + m.margin, cr = w - m.margin, vl = cr - t(300);
   const i32 n = static_cast<i32>(rows.size());
 
-  p.Fill(0, 0, w, h, kBackground, 0);
-  p.Fill(0, 0, w, m.header, kHeader, 0);
-  p.Fill(0, m.header - t(3), w, t(3), kAccent, 0);
-  p.Text(PanelFont::Title, kBright, "PC SETTINGS", t(24), 0, w / 2, m.header, kPanelSingleLine);
-  p.Text(PanelFont::Hint, kHint, "F9 or Esc closes", w / 2, 0, w / 2 - t(24), m.header,
-         kPanelRight);
-  p.Fill(0, m.header, m.tab_column, h - m.header, kTabColumn, 0);
+  p.FillPanelRect(0, 0, w, h, kBackground, 0);
+  p.FillPanelRect(0, 0, w, m.header, kHeader, 0);
+  p.FillPanelRect(0, m.header - t(3), w, t(3), kAccent, 0);
+  p.DrawPanelText(PanelFont::Title, kBright, "PC SETTINGS", t(24), 0, w / 2, m.header,
+                  kPanelSingleLine);
+  p.DrawPanelText(PanelFont::Hint, kHint, "F9 or Esc closes", w / 2, 0, w / 2 - t(24), m.header,
+                  kPanelRight);
+  p.FillPanelRect(0, m.header, m.tab_column, h - m.header, kTabColumn, 0);
 
   const std::vector<TabRef> tabs = ListPcMenuTabs();
   for (size_t i = 0; i < tabs.size(); ++i) {
@@ -79,14 +80,14 @@ void Paint(PanelPainter& p, const PcMenuMetrics& m, const std::vector<RowRef>& r
     if (y + t(44) > h - t(40)) break;
     const bool current = static_cast<i32>(i) == state.tab;
     if (current) {
-      p.Fill(t(10), y, m.tab_column - t(20), t(38), kTabBox, t(10));
-      p.Fill(t(10), y + t(8), t(4), t(22), kAccent, 0);
+      p.FillPanelRect(t(10), y, m.tab_column - t(20), t(38), kTabBox, t(10));
+      p.FillPanelRect(t(10), y + t(8), t(4), t(22), kAccent, 0);
     }
-    p.Text(PanelFont::Tab, current ? kBright : kDim, tabs[i].name, t(26), y, m.tab_column - t(36),
-           t(38), kPanelSingleLine | kPanelEllipsis);
+    p.DrawPanelText(PanelFont::Tab, current ? kBright : kDim, tabs[i].name, t(26), y,
+                    m.tab_column - t(36), t(38), kPanelSingleLine | kPanelEllipsis);
   }
-  p.Text(PanelFont::Hint, kHint, "PgUp / PgDn: tabs", t(18), h - t(36), m.tab_column - t(24), t(28),
-         kPanelSingleLine);
+  p.DrawPanelText(PanelFont::Hint, kHint, "PgUp / PgDn: tabs", t(18), h - t(36),
+                  m.tab_column - t(24), t(28), kPanelSingleLine);
 
   std::string description;
   for (i32 i = state.top; i < std::min(n, state.top + m.visible_rows); ++i) {
@@ -96,53 +97,56 @@ void Paint(PanelPainter& p, const PcMenuMetrics& m, const std::vector<RowRef>& r
     const bool selected = i == state.selected;
     const bool waiting = i == state.capture_row;
     if (selected) {
-      p.Fill(cl - t(10), y + t(3), cr - cl + t(20), m.row_height - t(6), kRowBox, t(12));
-      p.Fill(cl - t(10), y + t(12), t(4), m.row_height - t(24), kAccent, 0);
+      p.FillPanelRect(cl - t(10), y + t(3), cr - cl + t(20), m.row_height - t(6), kRowBox, t(12));
+      p.FillPanelRect(cl - t(10), y + t(12), t(4), m.row_height - t(24), kAccent, 0);
       description = view.description;
     }
-    p.Text(PanelFont::Label, selected ? kBright : kLabel, view.label, cl + t(8), y,
-           cr - t(300) - t(24) - cl, m.row_height, kPanelSingleLine | kPanelEllipsis);
-    p.Fill(vl, y + t(8), t(300), m.row_height - t(16),
-           waiting    ? kWaitingBox
-           : selected ? kSelectedValueBox
-                      : kValueBox,
-           t(16));
+    p.DrawPanelText(PanelFont::Label, selected ? kBright : kLabel, view.label, cl + t(8), y,
+                    cr - t(300) - t(24) - cl, m.row_height, kPanelSingleLine | kPanelEllipsis);
+    p.FillPanelRect(vl, y + t(8), t(300), m.row_height - t(16),
+                    waiting    ? kWaitingBox
+                    : selected ? kSelectedValueBox
+                               : kValueBox,
+                    t(16));
     if (view.arrows == 1) {
       const PanelRgb arrow = selected ? kAccent : kHint;
-      p.Text(PanelFont::Value, arrow, "<", vl + t(8), y + t(8), t(28), m.row_height - t(16),
-             kPanelCentred);
-      p.Text(PanelFont::Value, arrow, ">", cr - t(36), y + t(8), t(28), m.row_height - t(16),
-             kPanelCentred);
+      p.DrawPanelText(PanelFont::Value, arrow, "<", vl + t(8), y + t(8), t(28),
+                      m.row_height - t(16), kPanelCentred);
+      p.DrawPanelText(PanelFont::Value, arrow, ">", cr - t(36), y + t(8), t(28),
+                      m.row_height - t(16), kPanelCentred);
     }
     if (view.bar < 0) {
-      p.Text(PanelFont::Value, waiting ? kWaitingText : kBright, view.value, vl + t(36), y + t(8),
-             t(300) - t(72), m.row_height - t(16), kPanelCentred | kPanelEllipsis);
+      p.DrawPanelText(PanelFont::Value, waiting ? kWaitingText : kBright, view.value, vl + t(36),
+                      y + t(8), t(300) - t(72), m.row_height - t(16),
+                      kPanelCentred | kPanelEllipsis);
     } else {
       const i32 bar = t(300) - t(100) - t(44), x = vl + t(44), inner = m.row_height - t(16);
-      p.Fill(x, y + t(8) + (inner - t(6)) / 2, bar, t(6), kBackground, t(6));
-      p.Fill(x, y + t(8) + (inner - t(6)) / 2, view.bar * bar / 100, t(6),
-             selected ? kAccent : kDim, t(6));
-      p.Fill(x - t(16) / 2 + view.bar * bar / 100, y + t(8) + (inner - t(16)) / 2, t(16), t(16),
-             selected ? kBright : kDim, t(16));
-      p.Text(PanelFont::Value, kBright, view.value, cr - t(100) + t(8), y + t(8),
-             t(100) - t(36) - t(8), inner, kPanelCentred);
+      p.FillPanelRect(x, y + t(8) + (inner - t(6)) / 2, bar, t(6), kBackground, t(6));
+      p.FillPanelRect(x, y + t(8) + (inner - t(6)) / 2, view.bar * bar / 100, t(6),
+                      selected ? kAccent : kDim, t(6));
+      p.FillPanelRect(x - t(16) / 2 + view.bar * bar / 100, y + t(8) + (inner - t(16)) / 2, t(16),
+                      t(16), selected ? kBright : kDim, t(16));
+      p.DrawPanelText(PanelFont::Value, kBright, view.value, cr - t(100) + t(8), y + t(8),
+                      t(100) - t(36) - t(8), inner, kPanelCentred);
     }
   }
 
   if (n > m.visible_rows) {
     const i32 track = m.visible_rows * m.row_height;
     const i32 thumb = std::max(t(24), m.visible_rows * track / n);
-    p.Fill(w - t(10), m.list_top, t(4), track, kValueBox, t(4));
-    p.Fill(w - t(10), m.list_top + (track - thumb) * state.top / (n - m.visible_rows), t(4), thumb,
-           kDim, t(4));
+    p.FillPanelRect(w - t(10), m.list_top, t(4), track, kValueBox, t(4));
+    p.FillPanelRect(w - t(10), m.list_top + (track - thumb) * state.top / (n - m.visible_rows),
+                    t(4), thumb, kDim, t(4));
   }
-  p.Fill(m.tab_column, h - m.footer, w - m.tab_column, static_cast<i32>(m.s), kValueBox, 0);
-  p.Text(PanelFont::Label, kDim, description, cl + t(8), h - m.footer + t(10), cr - cl - t(8),
-         t(46), kPanelWrapped);
-  p.Text(PanelFont::Hint, kHint,
-         "Up/Down choose    Left/Right change    Enter select    Esc close    the mouse: point, "
-         "click, scroll",
-         cl + t(8), h - t(34), cr - cl, t(28), kPanelSingleLine | kPanelEllipsis);
+  p.FillPanelRect(m.tab_column, h - m.footer, w - m.tab_column, static_cast<i32>(m.s), kValueBox,
+                  0);
+  p.DrawPanelText(PanelFont::Label, kDim, description, cl + t(8), h - m.footer + t(10),
+                  cr - cl - t(8), t(46), kPanelWrapped);
+  p.DrawPanelText(
+      PanelFont::Hint, kHint,
+      "Up/Down choose    Left/Right change    Enter select    Esc close    the mouse: point, "
+      "click, scroll",
+      cl + t(8), h - t(34), cr - cl, t(28), kPanelSingleLine | kPanelEllipsis);
 }
 
 }  // namespace

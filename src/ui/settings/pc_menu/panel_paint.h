@@ -29,9 +29,9 @@ class PanelPainter {
  public:
   virtual ~PanelPainter() = default;
   // Right and bottom exclusive; a radius of 1 or more rounds the corners.
-  virtual void Fill(i32 x, i32 y, i32 w, i32 h, PanelRgb colour, i32 radius) = 0;
-  virtual void Text(PanelFont font, PanelRgb colour, std::string_view text, i32 x, i32 y, i32 w,
-                    i32 h, u32 format) = 0;
+  virtual void FillPanelRect(i32 x, i32 y, i32 w, i32 h, PanelRgb colour, i32 radius) = 0;
+  virtual void DrawPanelText(PanelFont font, PanelRgb colour, std::string_view text, i32 x, i32 y,
+                             i32 w, i32 h, u32 format) = 0;
   // The finished picture, every pixel opaque.
   virtual std::vector<u32> Finish() = 0;
 };

@@ -15,7 +15,7 @@ class CanvasPainter final : public PanelPainter {
         canvas_{width, height, pixels_},
         s_(s) {}
 
-  void Fill(i32 x, i32 y, i32 w, i32 h, PanelRgb c, i32 radius) override {
+  void FillPanelRect(i32 x, i32 y, i32 w, i32 h, PanelRgb c, i32 radius) override {
     const Colour colour = Rgba(c.r, c.g, c.b);
     if (w <= 0 || h <= 0) return;
     // The corners are quarter circles of half the radius, as a rounded rectangle's are.
@@ -31,8 +31,8 @@ class CanvasPainter final : public PanelPainter {
     }
   }
 
-  void Text(PanelFont font, PanelRgb c, std::string_view text, i32 x, i32 y, i32 w, i32 h,
-            u32 format) override {
+  void DrawPanelText(PanelFont font, PanelRgb c, std::string_view text, i32 x, i32 y, i32 w, i32 h,
+                     u32 format) override {
     if (text.empty() || w <= 0 || h <= 0) return;
     const Colour colour = Rgba(c.r, c.g, c.b);
     const UiFont face =

@@ -51,7 +51,7 @@ class GdiPainter final : public PanelPainter {
 
   bool Ready() const { return dc_ != nullptr && bitmap_ != nullptr && bits_ != nullptr; }
 
-  void Fill(i32 x, i32 y, i32 w, i32 h, PanelRgb colour, i32 radius) override {
+  void FillPanelRect(i32 x, i32 y, i32 w, i32 h, PanelRgb colour, i32 radius) override {
     HBRUSH brush = CreateSolidBrush(Gdi(colour));
     if (radius < 1) {
       const RECT rect{x, y, x + w, y + h};
@@ -66,8 +66,8 @@ class GdiPainter final : public PanelPainter {
     DeleteObject(brush);
   }
 
-  void Text(PanelFont font, PanelRgb colour, std::string_view text, i32 x, i32 y, i32 w, i32 h,
-            u32 format) override {
+  void DrawPanelText(PanelFont font, PanelRgb colour, std::string_view text, i32 x, i32 y, i32 w,
+                     i32 h, u32 format) override {
     UINT flags = DT_NOPREFIX;
     if (format & kPanelSingleLine) flags |= DT_SINGLELINE | DT_VCENTER;
     if (format & kPanelEllipsis) flags |= DT_END_ELLIPSIS;
