@@ -1,0 +1,10 @@
+// Fire control, targets and the lock-on reticles.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/camera/fire_control/routines.def"
+
+}  // namespace lifted

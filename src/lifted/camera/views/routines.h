@@ -1,0 +1,10 @@
+// The mission's cameras.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/camera/views/routines.def"
+
+}  // namespace lifted

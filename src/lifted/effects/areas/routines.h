@@ -1,0 +1,10 @@
+// Effects that belong to an area of the mission's map.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/effects/areas/routines.def"
+
+}  // namespace lifted

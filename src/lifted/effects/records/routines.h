@@ -1,0 +1,10 @@
+// The effect records and their update.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/effects/records/routines.def"
+
+}  // namespace lifted

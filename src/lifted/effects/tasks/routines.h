@@ -1,0 +1,10 @@
+// The task pool and the runner of each frame.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/effects/tasks/routines.def"
+
+}  // namespace lifted

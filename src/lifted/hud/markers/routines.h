@@ -1,0 +1,10 @@
+// The radar, the replay HUD and the world markers.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/hud/markers/routines.def"
+
+}  // namespace lifted

@@ -1,0 +1,10 @@
+// What the pad's buttons make a machine do.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/machine/input/routines.def"
+
+}  // namespace lifted

@@ -1,0 +1,12 @@
+// The computer's pilots.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+GLOBAL(0x432140, PilotNumbers, i32[4]);  // Of each machine.
+
+#include "lifted/pilot/steps/routines.def"
+
+}  // namespace lifted

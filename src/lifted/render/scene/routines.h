@@ -1,0 +1,12 @@
+// Drawing the mission's scene: its passes, its packets, the order of its objects and the fades.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+struct ObjectRecord;
+
+#include "lifted/render/scene/routines.def"
+
+}  // namespace lifted
