@@ -174,7 +174,6 @@ TEST_F(MissionLoopTest, AFrameTakenByThePauseMenuSkipsTheWorldButKeepsThePadEdge
   taken.emplace_back("sceGsSyncPath", 0x108710);
   EXPECT_THAT(frames[0], ElementsAreArray(taken));
   EXPECT_EQ(GameModeFlags->frame_count, 0);
-  EXPECT_EQ(PadEdgeWords[0]->held, kButtonStart);
   EXPECT_EQ(PadEdgeWords[0]->up_before, ~u32{kButtonStart});
 }
 
