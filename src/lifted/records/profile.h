@@ -18,11 +18,39 @@ struct PlayerProfileRecord : Record {
   SIZE(0x320);
   FIELD(0x000, credits, i32);
   FIELD(0x006, level, u8);
+  FIELD(0x008, menu_word, i16);  // The menus keep it in PlayerMenuWords.
   FIELD(0x040, unk40, u32);
   FIELD(0x049, uses_profile_factor, i8);
   FIELD(0x290, options, PlayerOptions);
 };
 GLOBAL(0x31A700, PlayerProfiles, PlayerProfileRecord[4]);
+
+// The menus' copies of each profile's menu word; player 0's is also at MenuWordOfPlayer0.
+GLOBAL(0x4D93C8, PlayerMenuWords, i32[2]);
+GLOBAL(0x4D9AF0, MenuWordOfPlayer0, i32);
+
+// What else a player keeps from match to match. The save holds the parts named here as they
+// lie; what they mean is the menus' business.
+struct PlayerDataRecord : Record {
+  static constexpr i32 kEntries = 3;
+  SIZE(0xA4B0);
+  FIELD(0x0000, head, u8[0x4420]);
+  FIELD(0x8000, parts, u8[3][0x3C]);
+  FIELD(0x8DF0, entries, u8[3][0x300]);
+  FIELD(0x96F0, blocks, u8[3][0x400]);
+  FIELD(0xA388, halfwords, u16[3]);
+  FIELD(0xA3DA, tails, u8[3][0x30]);
+  FIELD(0xA46A, flag, u8);
+};
+GLOBAL(0x47A580, PlayerData, PlayerDataRecord[2]);
+
+// A block of 3200 words of each player; the first is player 0's.
+struct PlayerAuxBlock : Record {
+  static constexpr u32 kWords = 3200;
+  SIZE(0x3200);
+};
+GLOBAL(0x2FD4F0, Player1AuxBlock, PlayerAuxBlock);
+GLOBAL(0x42EEA0, Player2AuxBlock, PlayerAuxBlock);
 
 // The parts that a player's machine is put together from.
 struct AssemblyRecord : Record {
