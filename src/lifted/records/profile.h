@@ -17,13 +17,24 @@ struct PlayerOptions : Record {
 struct PlayerProfileRecord : Record {
   SIZE(0x320);
   FIELD(0x000, credits, i32);
+  FIELD(0x004, unk004, i16);  // 0 until the game's end was first reached.
   FIELD(0x006, level, u8);
   FIELD(0x008, menu_word, i16);  // The menus keep it in PlayerMenuWords.
+  FIELD(0x00A, missions_started, u16);
+  FIELD(0x00C, missions_accomplished, u16);
   FIELD(0x040, unk40, u32);
   FIELD(0x049, uses_profile_factor, i8);
+  FIELD(0x04A, versus_matches, u16);
+  FIELD(0x04C, versus_wins, u16);
+  FIELD(0x1F2, mission_marks, u8[64]);  // Of each mission entry.
   FIELD(0x290, options, PlayerOptions);
 };
 GLOBAL(0x31A700, PlayerProfiles, PlayerProfileRecord[4]);
+
+enum MissionMark : u8 {
+  kMissionAccomplished = 0x02,
+  kMissionFailed = 0x04,
+};
 
 // The menus' copies of each profile's menu word; player 0's is also at MenuWordOfPlayer0.
 GLOBAL(0x4D93C8, PlayerMenuWords, i32[2]);
@@ -59,6 +70,7 @@ struct AssemblyRecord : Record {
   FIELD(0x00, part_ids, i16[kSlotCount]);  // 0 for an empty slot
   FIELD(0x1C, option_flags, u32);
   FIELD(0x20, type_code, u8);
+  FIELD(0x22, unk22, i16);  // The menus' choice of mission.
   FIELD(0x64, price, i32);  // On which repairs are charged.
 
   // Where each slot's part data lies.

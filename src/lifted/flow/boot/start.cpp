@@ -7,7 +7,8 @@ namespace lifted {
 namespace {
 
 // What the executable's layout fixes.
-GLOBAL(0x4D9F00, UninitialisedData, Quadword[]);
+// The uninitialised data begins where the match's words do.
+constexpr Ptr<Quadword> kUninitialisedData{0x4D9F00};
 GLOBAL(0x1D58530, HeapStart, u8[]);
 GLOBAL(0x4DEA70, ProgramGlobalPointer, u8[]);
 GLOBAL(0x1F00000, MainThreadStack, u8[]);
@@ -33,7 +34,7 @@ enum KernelService : i32 {
 
 void Crt0::Body() {
   // The test is made on the quadword just cleared, so one beyond the end is cleared too.
-  for (Ptr<Quadword> at = UninitialisedData;; ++at) {
+  for (Ptr<Quadword> at = kUninitialisedData;; ++at) {
     LoopHead(0x100018);
     StoreQuad(at, Quad{});
     if (!(at < HeapStart.As<Quadword>())) break;

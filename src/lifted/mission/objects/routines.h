@@ -1,0 +1,10 @@
+// What the objects of a mission share.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/mission/objects/routines.def"
+
+}  // namespace lifted
