@@ -3,6 +3,7 @@
 #include "lifted/effects/mini/routines.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/effects/tasks/routines.h"
+#include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/boot/routines.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
@@ -32,28 +33,6 @@
 
 namespace lifted {
 namespace {
-
-// ---- What the main function reads and writes
-
-GLOBAL(0x4D924C, WorkBuffer, Ptr<u8>);
-GLOBAL(0x4D9248, MissionResultsFile, Ptr<void>);
-GLOBAL(0x4D925C, ResultsFile, Ptr<void>);
-GLOBAL(0x4D9290, HudTexturesA, Ptr<void>);
-GLOBAL(0x4D9294, HudTexturesB, Ptr<void>);
-GLOBAL(0x4D9298, HudTexturesC, Ptr<void>);
-GLOBAL(0x498ED0, Unk498ED0, i32[4]);  // 1 on each pass of the loop head.
-GLOBAL(0x4D9208, Unk4D9208, i32);
-GLOBAL(0x4D9AF4, MissionEntry, i32);  // The match's entry among the profile's mission marks.
-
-struct MatchRecord : Record {
-  FIELD(0x20, mission, i32);
-  FIELD(0x24, kind, u8);  // 2 for a network match, else 1.
-};
-GLOBAL(0x301FF0, Match, MatchRecord);
-
-GLOBAL(0x4C8E90, SetupFailedMessage, char[]);
-GLOBAL(0x4C8EC0, StartModeTable, u32[6]);
-GLOBAL(0x4C8EE0, VersusEndTable, u32[5]);
 
 // The menus keep the saved GS image here while they run.
 constexpr u32 kSavedImageOffset = 0x40000;
@@ -99,23 +78,6 @@ enum MatchResult : u8 {
   kMissionLost = 4,
   kGameCompleted = 7,
   kLeaveToStart = 8,
-};
-
-// The cases of the two jump tables.
-enum StartModeCase : u32 {
-  kStartCase0 = 0x100290,
-  kStartCase1 = 0x10029C,
-  kStartCase2 = 0x1002A8,
-  kStartCase3 = 0x1002C4,
-  kStartCase4 = 0x1002D0,
-  kStartCase5 = 0x1002DC,
-};
-enum VersusEndCase : u32 {
-  kVersusEnd0 = 0x100BDC,
-  kVersusEnd1 = 0x100BE8,
-  kVersusEnd2 = 0x100C68,
-  kVersusEnd3 = 0x100CEC,
-  kVersusEnd4 = 0x100D74,
 };
 
 enum class Step { kLoopHead, kMenu, kMatchSetup, kMatchStart, kAfterMatch, kNotice, kJump };
