@@ -11,6 +11,11 @@ struct ObjectLinkRecord;
 struct ReceiverNode;
 struct SpawnParameters;
 
+// The shape of an object for the collision queries.
+struct ObjectShapeRecord : Record {
+  FIELD(0x0C, kind, u32);  // Those from 4 on take part in collisions.
+};
+
 // What the objects of one kind share.
 struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
@@ -23,6 +28,7 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x088, area, u8);
   FIELD(0x08A, kind, i8);
   FIELD(0x0AA, placement_flags, u16);
+  FIELD(0x0B8, shape, Ptr<ObjectShapeRecord>);
   FIELD(0x0BC, info, Ptr<ObjectInfoRecord>);
   FIELD(0x0C0, draw_record, Ptr<ObjectDrawRecord>);  // Its position follows the object's.
   FIELD(0x0D4, radius, F32);

@@ -8,6 +8,7 @@
 #include "lifted/network/comm/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
+#include "lifted/records/mission.h"
 #include "lifted/records/object.h"
 #include "lifted/records/pad.h"
 #include "support/game/game_test.h"
@@ -158,6 +159,37 @@ TEST_F(LinkStepTest, TheEndOfTheMissionLeavesAndAFailedConnectionIsClosed) {
   GameModeFlags->result_code = 1;
   EXPECT_EQ(Step(), 1);
   EXPECT_THAT(closes, ElementsAre(FieldsAre(1)));
+}
+
+// ---- The object lists
+
+TEST_F(GameTest, TheListsHoldThePoolsObjectsThatTakePartInCollisions) {
+  CurrentMission = New<u8>(0x40).As<MissionHeader>();
+  CurrentMission->object_counts[0] = 3;
+  CurrentMission->object_counts[1] = 0;
+  ObjectPools[0] = New<ObjectRecord>(3);
+  const Ptr<ObjectRecord> objects = ObjectPools[0];
+  const u32 kinds[] = {4, 3, 9};
+  for (i32 i = 0; i < 3; ++i) {
+    objects[i]->shape = New<u8>(0x10).As<ObjectShapeRecord>();
+    objects[i]->shape.Load()->kind = kinds[i];
+  }
+  objects[2]->flags = 0x0002;
+  const Ptr<Ptr<ObjectRecord>> first = New<Ptr<ObjectRecord>>(3);
+  const Ptr<Ptr<ObjectRecord>> second = New<Ptr<ObjectRecord>>(3);
+  const Ptr<u32> lists = Ptr<u32>(0x4D92F4);
+  lists[0] = first.address;
+  lists[1] = 7;
+  lists[2] = second.address;
+  lists[3] = 7;
+  second[0] = objects;
+
+  CollectObjectLists();
+  EXPECT_EQ(lists[1], 1u);
+  EXPECT_EQ(first[0], objects);
+  // An empty pool clears its count and leaves its array.
+  EXPECT_EQ(lists[3], 0u);
+  EXPECT_EQ(second[0], objects);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+// The lists of the objects that take part in collisions, rebuilt from the first two pools.
+#include "lifted/flow/match/routines.h"
+#include "lifted/records/mission.h"
+#include "lifted/records/object.h"
+
+namespace lifted {
+namespace {
+
+struct ObjectList : Record {
+  SIZE(8);
+  FIELD(0, entries, Ptr<Ptr<ObjectRecord>>);
+  FIELD(4, count, i32);
+};
+GLOBAL(0x4D92F4, CollisionLists, ObjectList[2]);
+
+constexpr u16 kLeftOut = 0x0002;
+constexpr u32 kFirstListedShape = 4;
+
+// The pool's records that are not left out and have a shape of a listed kind.
+void CollectPool(i32 pool, u16 count, u32 loop_block) {
+  const Ptr<ObjectList> list = CollisionLists[pool];
+  list->count = 0;
+  Ptr<ObjectRecord> object = ObjectPools[pool];
+  if (count == 0) return;
+  const Ptr<Ptr<ObjectRecord>> entries = list->entries;
+  i32 listed = 0;
+  for (u16 i = 0; i < count; ++i, ++object) {
+    LoopHead(loop_block);
+    if (object->flags & kLeftOut) continue;
+    const Ptr<ObjectShapeRecord> shape = object->shape;
+    if (shape->kind < kFirstListedShape) continue;
+    entries[listed++] = object;
+  }
+  list->count = listed;
+}
+
+}  // namespace
+
+void CollectObjectLists::Body() {
+  const Ptr<MissionHeader> mission = CurrentMission;
+  CollectPool(0, mission->object_counts[0], 0x10A060);
+  CollectPool(1, mission->object_counts[1], 0x10A0C0);
+}
+
+}  // namespace lifted

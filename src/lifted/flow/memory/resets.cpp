@@ -1,0 +1,64 @@
+// What each pass of the main loop clears: the game's state areas and the player profiles.
+#include "lifted/flow/memory/routines.h"
+#include "lifted/menu/parts/routines.h"
+#include "lifted/records/profile.h"
+#include "lifted/system/sound/routines.h"
+
+namespace lifted {
+namespace {
+
+struct ClearedArea {
+  u32 address;
+  u32 words;
+};
+
+// The first player's camera, the game state block, the first player's block of 3200 words, a
+// further state block, the task pool, two blocks of the mission runtime, the effects' work area.
+constexpr ClearedArea kStateAreas[] = {
+    {0x2FC800, 0x40},   {0x2FD2F0, 0x80}, {0x2FD4F0, 0xC80}, {0x3006F0, 0x640},
+    {0x342900, 0xC000}, {0x3A2900, 8},    {0x3A2920, 8},     {0x3A5180, 0x8000},
+};
+constexpr u32 kStateAreaReturns[] = {0x1030B0, 0x1030C0, 0x1030D0, 0x1030E0,
+                                     0x1030F0, 0x103100, 0x103110};
+
+GLOBAL(0x4D98B8, Unk4D98B8, u8);
+
+constexpr i32 kStartingCredits = 100000;
+constexpr u8 kFullVolumeLevel = 0x7F;
+constexpr u8 kMusicVolume = 0x50;
+constexpr i32 kSetVolumeCommand = 0x30;
+constexpr i32 kFullVolume = 0x3FFF;
+constexpr u32 kProfileWords = 0x640;  // Eight profiles.
+
+}  // namespace
+
+void ResetGameStateAreas::Body() {
+  for (u32 i = 0; i < 7; ++i) {
+    ClearWords.From(kStateAreaReturns[i], Ptr<void>(kStateAreas[i].address), kStateAreas[i].words);
+  }
+  ClearWords(Ptr<void>(kStateAreas[7].address), kStateAreas[7].words);
+}
+
+void ResetPlayerProfiles::Body() {
+  const Ptr<PlayerProfileRecord> first = PlayerProfiles[0];
+  const Ptr<PlayerProfileRecord> second = PlayerProfiles[1];
+  ClearWords.From(0x10314C, first, kProfileWords);
+  ResetAssignmentTable.From(0x103154, first->options);
+  ResetAssignmentTable.From(0x10315C, second->options);
+  second->options->volume = kFullVolumeLevel;
+  first->credits = kStartingCredits;
+  second->options->unk3 = 1;
+  second->options->music_volume = kMusicVolume;
+  second->options->unk4 = 0;
+  first->options->volume = kFullVolumeLevel;
+  first->options->music_volume = kMusicVolume;
+  first->options->unk2 = 1;
+  first->options->unk3 = 1;
+  first->options->unk4 = 0;
+  first->unk40 = 0;
+  second->options->unk2 = 1;
+  Unk4D98B8 = 0;
+  SoundDriverCall(1, kSetVolumeCommand, kFullVolume);
+}
+
+}  // namespace lifted

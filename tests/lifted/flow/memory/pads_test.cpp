@@ -1,0 +1,76 @@
+#include <vector>
+
+#include "lifted/flow/memory/routines.h"
+#include "lifted/menu/parts/routines.h"
+#include "lifted/records/game_mode.h"
+#include "lifted/records/pad.h"
+#include "lifted/records/profile.h"
+#include "lifted/system/pads/routines.h"
+#include "lifted/system/sound/routines.h"
+#include "support/game/game_test.h"
+
+namespace lifted {
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::IsEmpty;
+
+class PadsTest : public GameTest {
+ protected:
+  PadsTest() {
+    StubAllBut(UpdatePads, ClearWords, CopyWords, ResetPlayerProfiles);
+    for (i32 port = 0; port < 2; ++port) {
+      records[port] = NewBytes(72);
+      std::vector<u8> bytes(72);
+      for (u32 i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<u8>(0x10 * (port + 1) + i);
+      Plant(records[port], bytes);
+    }
+    Stub(PadGetReadBuffer, [this](i32 port, i32) { return records[port]; });
+    Stub(PadGetSetupState, [this](i32 port, i32) { return states[port]; });
+  }
+
+  Ptr<void> records[2];
+  i32 states[2] = {1, 1};
+};
+
+TEST_F(PadsTest, BothEntriesComeFromPortZeroUnlessTwoPlayersPlay) {
+  UpdatePads();
+  EXPECT_EQ(HostBytes(PadBuffers, 72), HostBytes(records[0], 72));
+
+  GameModeFlags->two_players = 1;
+  UpdatePads();
+  EXPECT_EQ(HostBytes(PadBuffers[1], 36), HostBytes(records[1], 36));
+}
+
+TEST_F(PadsTest, AFreshPadIsAskedForAnalogModeAndAMissingOneIsBlanked) {
+  const auto& requests = Stub(PadRequestAnalog);
+  states[0] = 0;
+  UpdatePads();
+  EXPECT_THAT(requests, ElementsAre(FieldsAre(0, 0, 3)));
+  EXPECT_EQ(PadBuffers[0]->left_x, 0x80);
+  EXPECT_EQ(PadBuffers[0]->left_y, 0x80);
+  EXPECT_EQ(PadBuffers[0]->buttons, 0x1312);
+
+  states[0] = 0xFF;
+  UpdatePads();
+  EXPECT_EQ(PadBuffers[0]->buttons, 0);
+  EXPECT_EQ(PadBuffers[0]->left_y, 0x80);
+  EXPECT_THAT(HostBytes(PadBuffers[1], 36), Each(0));
+}
+
+TEST_F(PadsTest, TheProfilesGoBackToTheirDefaults) {
+  Plant(PlayerProfiles, std::vector<u8>(0x640, 0x55));
+  const auto& volumes = Stub(SoundDriverCall);
+  ResetPlayerProfiles();
+  EXPECT_EQ(PlayerProfiles[0]->credits, 100000);
+  EXPECT_EQ(PlayerProfiles[1]->credits, 0);
+  EXPECT_THAT(HostBytes(PlayerProfiles[0]->options, 5), ElementsAre(0x7F, 0x50, 1, 1, 0));
+  EXPECT_THAT(HostBytes(PlayerProfiles[1]->options, 5), ElementsAre(0x7F, 0x50, 1, 1, 0));
+  EXPECT_THAT(HostBytes(PlayerProfiles[2], 0x320), Each(0));
+  EXPECT_THAT(volumes, ElementsAre(FieldsAre(1, 0x30, 0x3FFF)));
+}
+
+}  // namespace
+}  // namespace lifted
