@@ -110,7 +110,7 @@ class GameMainTest : public GameTest, public testing::WithParamInterface<PathCas
     Stub(MovieScreenA, [&](i32 skip) { Note("movie A " + std::to_string(skip)); });
     Stub(MovieScreenB, [&](i32 skip) { Note("movie B " + std::to_string(skip)); });
     Stub(NoticeBoxOpen, [&](i32 text) { Note("notice " + std::to_string(text)); });
-    Stub(FlipFramePaced, [&] { ++flips; });
+    Stub(FlipFramePaced, [&] { return ++flips; });
     Stub(PrintFormat, [&](Ptr<char>, VarArgs) {
       ++prints;
       return 0;

@@ -1,0 +1,78 @@
+// The ends of the frames: the paced flip of the mode loops and the plain flip of the menus. Both
+// put the half-line offset of the coming field on the draw environments and show what was drawn.
+#include "lifted/flow/match/routines.h"
+#include "lifted/menu/frame/routines.h"
+#include "lifted/records/screen.h"
+#include "lifted/sdk/gs/routines.h"
+#include "lifted/sdk/kernel/routines.h"
+
+namespace lifted {
+namespace {
+
+GLOBAL(0x4D929C, ShownBuffer, i32[2]);  // Of each double buffer: the one the next flip shows.
+GLOBAL(0x4D9400, OddField, i32);        // 1 gives the draw environments a half-line offset.
+GLOBAL(0x4D9F14, FlipStartTick, i32);
+GLOBAL(0x4D9F18, FlipEndTick, i32);
+
+constexpr i32 kDrawCentre = 0x800;
+
+// In ticks since the last flip: earlier waits for the vertical blank, in between has just missed
+// it and is shown at once, later waits again.
+constexpr i32 kJustMissedFrom = 153100;
+constexpr i32 kJustMissedTo = 183750;
+
+Ptr<DrawEnvBlock> DrawEnvironment(i32 buffers, i32 index) {
+  return DisplayBuffers[buffers]->packets[index != 0 ? 1 : 0]->draw;
+}
+
+void SetFieldOffset(i32 buffers, u32 return_address) {
+  const i32 index = ShownBuffer[buffers];
+  GsSetDrawOffset.From(return_address, DrawEnvironment(buffers, index), kDrawCentre, kDrawCentre,
+                       *(&OddField).As<i16>());
+}
+
+i32 Other(i32 index) { return index == 0 ? 1 : 0; }
+
+}  // namespace
+
+i32 FlipFramePaced::Body() {
+  const i32 now = ReadTickCounter.From(0x10AE18);
+  const i32 last = FlipEndTick;
+  FlipStartTick = now;
+  const i32 since = static_cast<i32>(static_cast<u32>(now) - static_cast<u32>(last));
+  i32 field;
+  if (since < kJustMissedFrom) {
+    field = GsWaitVerticalBlank.From(0x10AE3C, 0);
+  } else if (since <= kJustMissedTo) {
+    // No wait: the coming field is the other one.
+    field = OddField;
+  } else {
+    field = GsWaitVerticalBlank.From(0x10AE60, 0);
+  }
+  OddField = field == 0 ? 1 : 0;
+
+  SetFieldOffset(0, 0x10AE9C);
+  FlushCache.From(0x10AEA4, 0);
+  SetFieldOffset(1, 0x10AED0);
+  FlushCache.From(0x10AED8, 0);
+  GsSwapDoubleBuffer.From(0x10AEE8, DisplayBuffers[0], ShownBuffer[0]);
+  const i32 second = ShownBuffer[1];
+  ShownBuffer[0] = Other(ShownBuffer[0]);
+  GsSwapDoubleBuffer.From(0x10AF04, DisplayBuffers[1], second);
+  ShownBuffer[1] = Other(ShownBuffer[1]);
+  ResetTickCounter.From(0x10AF14);
+  const i32 end = ReadTickCounter.From(0x10AF1C);
+  FlipEndTick = end;
+  return end;
+}
+
+void FlipFrame::Body() {
+  const i32 field = GsWaitVerticalBlank.From(0x10ADA0, 0);
+  OddField = field == 0 ? 1 : 0;
+  SetFieldOffset(0, 0x10ADD4);
+  FlushCache.From(0x10ADDC, 0);
+  GsSwapDoubleBuffer.From(0x10ADEC, DisplayBuffers[0], ShownBuffer[0]);
+  ShownBuffer[0] = Other(ShownBuffer[0]);
+}
+
+}  // namespace lifted
