@@ -1,6 +1,8 @@
 // The ends of the frames: the paced flip of the mode loops and the plain flip of the menus. Both
 // put the half-line offset of the coming field on the draw environments and show what was drawn.
+#include "lifted/flow/match/input_log.h"
 #include "lifted/flow/match/routines.h"
+#include "lifted/kit/hardware.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/records/screen.h"
 #include "lifted/sdk/gs/routines.h"
@@ -13,6 +15,9 @@ GLOBAL(0x4D929C, ShownBuffer, i32[2]);  // Of each double buffer: the one the ne
 GLOBAL(0x4D9400, OddField, i32);        // 1 gives the draw environments a half-line offset.
 GLOBAL(0x4D9F14, FlipStartTick, i32);
 GLOBAL(0x4D9F18, FlipEndTick, i32);
+GLOBAL(0x4D9F04, BothBuffersFlipped, u32);
+
+constexpr u64 kCsrField = u64{1} << 13;
 
 constexpr i32 kDrawCentre = 0x800;
 
@@ -73,6 +78,30 @@ void FlipFrame::Body() {
   FlushCache.From(0x10ADDC, 0);
   GsSwapDoubleBuffer.From(0x10ADEC, DisplayBuffers[0], ShownBuffer[0]);
   ShownBuffer[0] = Other(ShownBuffer[0]);
+}
+
+// Shows both double buffers without waiting, on the field that the GS is in. The first buffers are
+// swapped only once a frame of the match has been completed.
+i32 FlipBothDisplayBuffers::Body() {
+  const u64 csr = hw::Gs->csr;
+  const i32 first = ShownBuffer[0];
+  OddField = (csr & kCsrField) ? 1 : 0;
+  GsSetDrawOffset.From(0x10749C, DrawEnvironment(0, first), kDrawCentre, kDrawCentre,
+                       *(&OddField).As<i16>());
+  FlushCache.From(0x1074A4, 0);
+  SetFieldOffset(1, 0x1074D0);
+  FlushCache.From(0x1074D8, 0);
+  GsSwapDoubleBuffer.From(0x1074E8, DisplayBuffers[0], ShownBuffer[0]);
+  const u32 shown = MatchFrameShown;
+  const i32 index = ShownBuffer[0];
+  if (shown != 0) ShownBuffer[0] = Other(index);
+  GsSwapDoubleBuffer.From(0x10750C, DisplayBuffers[1], ShownBuffer[1]);
+  const i32 second = ShownBuffer[1];
+  const u32 shown_now = MatchFrameShown;
+  BothBuffersFlipped = 1;
+  ShownBuffer[1] = Other(second);
+  if (shown_now != 0) MatchFrameShown = 0;
+  return 0;
 }
 
 }  // namespace lifted

@@ -1,0 +1,76 @@
+#include <vector>
+
+#include "lifted/flow/boot/routines.h"
+#include "lifted/flow/match/input_log.h"
+#include "lifted/flow/match/routines.h"
+#include "lifted/flow/memory/routines.h"
+#include "lifted/hud/message_box/routines.h"
+#include "lifted/records/game_mode.h"
+#include "lifted/records/pad.h"
+#include "lifted/records/screen.h"
+#include "lifted/sdk/gs/routines.h"
+#include "lifted/system/files/routines.h"
+#include "support/game/game_test.h"
+
+namespace lifted {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::SizeIs;
+
+class ScreensTest : public GameTest {
+ protected:
+  ScreensTest() {
+    StubAllBut(LoadingScreenLoop, LoadingScreenTwoFrames, BlackScreenButtonWait,
+               FlipBothDisplayBuffers, ClearWords);
+    Stub(FlipFramePaced, [this] { return ++flips; });
+  }
+
+  i32 flips = 0;
+};
+
+TEST_F(ScreensTest, ALoadingScreenRunsUntilTheDiscLoaderIsDone) {
+  GameModeFlags->loading_screen_design = 1;
+  Stub(PollDiscLoad, [this] {
+    if (flips == 3) *Ptr<u32>(0x2EBA2C) = 1;
+  });
+  const auto& designs = Stub(DrawMissionInfoLoadingScreen);
+  EXPECT_EQ(LoadingScreenLoop(), 1);
+  EXPECT_EQ(flips, 3);
+  EXPECT_THAT(designs, ElementsAre(FieldsAre(2), FieldsAre(2), FieldsAre(2)));
+
+  GameModeFlags->loading_screen_design = 2;  // Draws nothing.
+  EXPECT_EQ(LoadingScreenTwoFrames(), 1);
+  EXPECT_EQ(flips, 5);
+  EXPECT_THAT(designs, SizeIs(3));
+}
+
+TEST_F(ScreensTest, TheBlackScreenWaitsForANewStartOnTheFirstPad) {
+  // START is held at entry, so it must be let go and pressed again.
+  PadEdgeWords[0]->up_before = 0;
+  const std::vector<u16> frames = {kButtonStart, 0, kButtonStart};
+  Stub(UpdatePads, [&, this] { PadBuffers[0]->buttons = frames[flips - 1]; });
+  EXPECT_EQ(BlackScreenButtonWait(), 0);
+  EXPECT_EQ(flips, 3);
+  EXPECT_EQ(PadBuffers[0]->buttons, 0);
+  EXPECT_EQ(PadEdgeWords[0]->held, 0u);
+}
+
+TEST_F(ScreensTest, BothBuffersAreShownButTheFirstSwapsOnlyAfterAMatchFrame) {
+  const auto& swaps = Stub(GsSwapDoubleBuffer);
+  FlipBothDisplayBuffers();
+  EXPECT_THAT(swaps,
+              ElementsAre(FieldsAre(&DisplayBuffers[0], 0), FieldsAre(&DisplayBuffers[1], 0)));
+  MatchFrameShown = 1;
+  FlipBothDisplayBuffers();
+  FlipBothDisplayBuffers();
+  EXPECT_THAT(swaps,
+              ElementsAre(FieldsAre(&DisplayBuffers[0], 0), FieldsAre(&DisplayBuffers[1], 0),
+                          FieldsAre(&DisplayBuffers[0], 0), FieldsAre(&DisplayBuffers[1], 1),
+                          FieldsAre(&DisplayBuffers[0], 1), FieldsAre(&DisplayBuffers[1], 0)));
+  EXPECT_EQ(MatchFrameShown, 0u);
+}
+
+}  // namespace
+}  // namespace lifted
