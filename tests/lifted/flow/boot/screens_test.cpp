@@ -34,6 +34,7 @@ TEST_F(ScreensTest, ALoadingScreenRunsUntilTheDiscLoaderIsDone) {
   GameModeFlags->loading_screen_design = 1;
   Stub(PollDiscLoad, [this] {
     if (flips == 3) *Ptr<u32>(0x2EBA2C) = 1;
+    return 0;
   });
   const auto& designs = Stub(DrawMissionInfoLoadingScreen);
   EXPECT_EQ(LoadingScreenLoop(), 1);
