@@ -447,14 +447,14 @@ Step MissionEnded(MainState& state) {
     return Step::kMenu;
   }
   if (mode == GameMode::kSplitWithResults) {
-    ComputeVersusPayout.From(0x100B60, ResultsFile);
+    ComputeVersusPayout.From(0x100B60, LoadBuffer);
     VersusResultsScreen.From(0x100B68);
     state.menu_mode = 10;
     return Step::kMenu;
   }
   state.menu_mode = 0;
   if (GameModeFlags->mission_outcome != kOutcomeAccomplished) return Step::kMenu;
-  ComputeMissionPayout.From(0x100E00, ResultsFile);
+  ComputeMissionPayout.From(0x100E00, LoadBuffer);
   TitleScreen.From(0x100E08);
   return Step::kMenu;
 }
@@ -505,13 +505,13 @@ Step MissionLost(MainState& state) {
   if (endings == 0) {
     state.boot_argument = 0;
     EmptyFunctionAt1064D8.From(0x100DCC);
-    MovieScreenA.From(0x100DD4, 0);
+    MovieScreenA.From(0x100DD4);
     return Step::kLoopHead;
   }
   MarkMission(kMissionFailed);
   state.menu_mode = 0;
   if (entry == 0) return Step::kMenu;
-  ComputeMissionPayout.From(0x100E00, MissionResultsFile);
+  ComputeMissionPayout.From(0x100E00, LargeLoadBuffer);
   TitleScreen.From(0x100E08);
   return Step::kMenu;
 }
@@ -535,7 +535,7 @@ Step GameCompleted(MainState& state) {
   }
   state.menu_mode = 0;
   Profile(0)->unk004 += 1;
-  ComputeMissionPayout.From(0x100EEC, ResultsFile);
+  ComputeMissionPayout.From(0x100EEC, LoadBuffer);
   TitleScreen.From(0x100EF4);
   return Step::kMenu;
 }

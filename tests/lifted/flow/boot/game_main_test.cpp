@@ -107,8 +107,14 @@ class GameMainTest : public GameTest, public testing::WithParamInterface<PathCas
     Stub(ComputeVersusPayout, [&](Ptr<void>) { Note("versus payout"); });
     Stub(TitleScreen, [&] { Note("title screen"); });
     Stub(VersusResultsScreen, [&] { Note("versus results"); });
-    Stub(MovieScreenA, [&](i32 skip) { Note("movie A " + std::to_string(skip)); });
-    Stub(MovieScreenB, [&](i32 skip) { Note("movie B " + std::to_string(skip)); });
+    Stub(MovieScreenA, [&] {
+      Note("movie A");
+      return 0;
+    });
+    Stub(MovieScreenB, [&](i32 skip) {
+      Note("movie B " + std::to_string(skip));
+      return 0;
+    });
     Stub(NoticeBoxOpen, [&](i32 text) { Note("notice " + std::to_string(text)); });
     Stub(FlipFramePaced, [&] { return ++flips; });
     Stub(PrintFormat, [&](Ptr<char>, VarArgs) {
@@ -212,7 +218,7 @@ const PathCase kPaths[] = {
      .start_modes = {0},
      .menu_results = {0},
      .match_results = {4},
-     .landmarks = {"menu 8", "boot 0", "menu 4", "mission 0 mode 0", "movie A 0", "boot 0"}},
+     .landmarks = {"menu 8", "boot 0", "menu 4", "mission 0 mode 0", "movie A", "boot 0"}},
     {.name = "LosingLaterIsPaid",
      .start_modes = {0},
      .menu_results = {0},

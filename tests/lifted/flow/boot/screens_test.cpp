@@ -1,15 +1,19 @@
+#include <string>
 #include <vector>
 
+#include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/boot/routines.h"
 #include "lifted/flow/match/input_log.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/records/game_mode.h"
+#include "lifted/records/mission.h"
 #include "lifted/records/pad.h"
 #include "lifted/records/screen.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/files/routines.h"
+#include "lifted/system/movie/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
@@ -23,7 +27,7 @@ class ScreensTest : public GameTest {
  protected:
   ScreensTest() {
     StubAllBut(LoadingScreenLoop, LoadingScreenTwoFrames, BlackScreenButtonWait,
-               FlipBothDisplayBuffers, ClearWords);
+               FlipBothDisplayBuffers, ClearWords, MovieScreenA, MovieScreenB);
     Stub(FlipFramePaced, [this] { return ++flips; });
   }
 
@@ -71,6 +75,28 @@ TEST_F(ScreensTest, BothBuffersAreShownButTheFirstSwapsOnlyAfterAMatchFrame) {
                           FieldsAre(&DisplayBuffers[0], 0), FieldsAre(&DisplayBuffers[1], 1),
                           FieldsAre(&DisplayBuffers[0], 1), FieldsAre(&DisplayBuffers[1], 0)));
   EXPECT_EQ(MatchFrameShown, 0u);
+}
+
+TEST_F(ScreensTest, AMovieScreenKeepsTheGsMemoryAroundItsMovie) {
+  WorkBuffer = New<u8>(16);
+  LargeLoadBuffer = New<u8>(16);
+  WorkPool = New<u8>(0x40).As<WorkPoolRecord>();
+  const auto& movies = Stub(MoviePlay);
+  MovieScreenA();
+  std::vector<std::string> screen = {"SaveGsImage256", "CopyWords", "SaveGsTextureMemory"};
+  screen.insert(screen.end(), {"MoviePlay", "SetupSoundMixer", "RestoreGsImage256", "CopyWords",
+                               "FlushCache", "RestoreGsTextureMemory"});
+  EXPECT_EQ(StubCallNames(), screen);
+  EXPECT_THAT(movies,
+              ElementsAre(FieldsAre(testing::_, LargeLoadBuffer.Load() + 0x400000, 0xA00000u, 1)));
+  EXPECT_EQ(*Ptr<u32>(0x4D9D98), 0x2008u);
+
+  // The second screen with its argument set plays nothing, but keeps the GS memory all the same.
+  ForgetStubCalls();
+  MovieScreenB(1);
+  EXPECT_EQ(StubCallNames(),
+            (std::vector<std::string>{"SaveGsImage256", "CopyWords", "SaveGsTextureMemory",
+                                      "RestoreGsImage256", "CopyWords", "RestoreGsTextureMemory"}));
 }
 
 }  // namespace
