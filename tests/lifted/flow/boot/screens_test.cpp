@@ -12,6 +12,7 @@
 #include "lifted/records/pad.h"
 #include "lifted/records/screen.h"
 #include "lifted/sdk/gs/routines.h"
+#include "lifted/sdk/iop/routines.h"
 #include "lifted/system/files/routines.h"
 #include "lifted/system/movie/routines.h"
 #include "support/game/game_test.h"
@@ -97,6 +98,32 @@ TEST_F(ScreensTest, AMovieScreenKeepsTheGsMemoryAroundItsMovie) {
   EXPECT_EQ(StubCallNames(),
             (std::vector<std::string>{"SaveGsImage256", "CopyWords", "SaveGsTextureMemory",
                                       "RestoreGsImage256", "CopyWords", "RestoreGsTextureMemory"}));
+}
+
+// ---- Start-up of the hardware
+
+class HardwareTest : public GameTest {};
+
+TEST_F(HardwareTest, TheIopIsRebootedUntilItAnswersAndTheRestFollowsInOrder) {
+  StubAllBut(InitHardwareAndIop, StartIopAndLoadModules, StartIop, RebootIop);
+  i32 requests = 0;
+  Stub(IopRequestReboot, [&](Ptr<char>) { return ++requests == 3 ? 1 : 0; });
+  Stub(IopBootFinished, [] { return 1; });
+  InitHardwareAndIop();
+  EXPECT_EQ(requests, 3);
+  const std::vector<std::string> expected = {"SifRpcInit",        "InitDiscDrive",
+                                             "IopRequestReboot",  "IopRequestReboot",
+                                             "IopRequestReboot",  "IopBootFinished",
+                                             "SifRpcInit",        "IopHeapInit",
+                                             "InitDiscDrive",     "FileIoReset",
+                                             "LoadIopModules",    "FindDataArchive",
+                                             "ReadArchiveToc",    "DmaReset",
+                                             "Vif0Reset",         "Vu0Reset",
+                                             "Vif1Reset",         "Vu1Reset",
+                                             "IopHeapInit",       "GsResetPaths",
+                                             "GsInitDisplayMode", "InitDisplayAndProjection",
+                                             "SoundRemoteInit"};
+  EXPECT_EQ(StubCallNames(), expected);
 }
 
 }  // namespace
