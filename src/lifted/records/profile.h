@@ -19,6 +19,7 @@ struct PlayerProfileRecord : Record {
   FIELD(0x000, credits, i32);
   FIELD(0x004, unk004, i16);  // 0 until the game's end was first reached.
   FIELD(0x006, level, u8);
+  FIELD(0x006, unk006, i16);     // Some resets take it whole.
   FIELD(0x008, menu_word, i16);  // The menus keep it in PlayerMenuWords.
   FIELD(0x00A, missions_started, u16);
   FIELD(0x00C, missions_accomplished, u16);
@@ -28,6 +29,8 @@ struct PlayerProfileRecord : Record {
   FIELD(0x04C, versus_wins, u16);
   FIELD(0x1F2, mission_marks, u8[64]);  // Of each mission entry.
   FIELD(0x290, options, PlayerOptions);
+  FIELD(0x290, settings, u8[0x80]);  // The options and what follows them.
+  FIELD(0x310, unk310, i16);
 };
 GLOBAL(0x31A700, PlayerProfiles, PlayerProfileRecord[4]);
 

@@ -1,5 +1,7 @@
 // What each pass of the main loop clears: the game's state areas and the player profiles.
 #include "lifted/flow/memory/routines.h"
+#include "lifted/library/format/routines.h"
+#include "lifted/library/soft_float/routines.h"
 #include "lifted/menu/parts/routines.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/sound/routines.h"
@@ -29,6 +31,9 @@ constexpr u8 kMusicVolume = 0x50;
 constexpr i32 kSetVolumeCommand = 0x30;
 constexpr i32 kFullVolume = 0x3FFF;
 constexpr u32 kProfileWords = 0x640;  // Eight profiles.
+constexpr u32 kFourProfileWords = 0x320;
+
+GLOBAL(0x4C95D8, VectorFormat, char[]);
 
 }  // namespace
 
@@ -59,6 +64,39 @@ void ResetPlayerProfiles::Body() {
   second->options->unk2 = 1;
   Unk4D98B8 = 0;
   SoundDriverCall(1, kSetVolumeCommand, kFullVolume);
+}
+
+// As the profiles after a reset, but the first keeps its settings and the counter at +6 goes on.
+void ResetProfilesKeepOptions::Body() {
+  const Ptr<PlayerProfileRecord> first = PlayerProfiles[0];
+  Local<u64[17]> kept;
+  const Ptr<u64> settings = first->settings.As<u64>();
+  for (i32 pass = 0; pass < 4; ++pass) {
+    LoopHead(0x103200);
+    for (i32 word = 4 * pass; word < 4 * pass + 4; ++word) kept[word] = settings[word];
+  }
+  const i16 counter = first->unk006;
+  const i8 factor = first->uses_profile_factor;
+  const Ptr<i16> kept_halfword = (kept + 16).As<i16>();
+  *kept_halfword = first->unk310;
+  ClearWords(first, kFourProfileWords);
+  for (i32 pass = 0; pass < 4; ++pass) {
+    LoopHead(0x10325C);
+    for (i32 word = 4 * pass; word < 4 * pass + 4; ++word) settings[word] = kept[word];
+  }
+  first->unk310 = *kept_halfword;
+  first->credits = kStartingCredits;
+  first->uses_profile_factor = factor;
+  first->unk006 = static_cast<i16>(counter + 1);
+  first->unk40 = 0;
+}
+
+i32 PrintVector4::Body(Ptr<Vec4> vector) {
+  const F64 x = FloatToDouble(vector->x);
+  const F64 y = FloatToDouble(vector->y);
+  const F64 z = FloatToDouble(vector->z);
+  const F64 w = FloatToDouble(vector->w);
+  return PrintFormat(VectorFormat, {x, y, z, w});
 }
 
 }  // namespace lifted

@@ -20,7 +20,7 @@ using testing::IsEmpty;
 class PadsTest : public GameTest {
  protected:
   PadsTest() {
-    StubAllBut(UpdatePads, ClearWords, CopyWords, ResetPlayerProfiles);
+    StubAllBut(UpdatePads, ClearWords, CopyWords, ResetPlayerProfiles, ResetProfilesKeepOptions);
     for (i32 port = 0; port < 2; ++port) {
       records[port] = NewBytes(72);
       std::vector<u8> bytes(72);
@@ -70,6 +70,21 @@ TEST_F(PadsTest, TheProfilesGoBackToTheirDefaults) {
   EXPECT_THAT(HostBytes(PlayerProfiles[1]->options, 5), ElementsAre(0x7F, 0x50, 1, 1, 0));
   EXPECT_THAT(HostBytes(PlayerProfiles[2], 0x320), Each(0));
   EXPECT_THAT(volumes, ElementsAre(FieldsAre(1, 0x30, 0x3FFF)));
+}
+
+TEST_F(PadsTest, TheFirstProfileCanBeResetKeepingItsSettings) {
+  Plant(PlayerProfiles, std::vector<u8>(0xC80, 0x55));
+  PlayerProfiles[0]->unk006 = 0x7FFF;
+  const std::vector<u8> settings = HostBytes(PlayerProfiles[0]->settings, 0x82);
+  ResetProfilesKeepOptions();
+  EXPECT_EQ(HostBytes(PlayerProfiles[0]->settings, 0x82), settings);
+  EXPECT_EQ(PlayerProfiles[0]->unk006, -32768);
+  EXPECT_EQ(PlayerProfiles[0]->credits, 100000);
+  EXPECT_EQ(PlayerProfiles[0]->uses_profile_factor, 0x55);
+  const Ptr<u8> first = Ptr<PlayerProfileRecord>(PlayerProfiles[0]).As<u8>();
+  EXPECT_THAT(HostBytes(first + 8, 0x40), Each(0));
+  EXPECT_THAT(HostBytes(first + 0x4A, 0x246), Each(0));
+  EXPECT_THAT(HostBytes(PlayerProfiles[1], 0x960), Each(0));
 }
 
 }  // namespace
