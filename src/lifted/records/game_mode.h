@@ -19,6 +19,10 @@ enum class GameMode : i8 {
 struct GameStateBlock : Record {
   static constexpr u32 kAt = 0x2FD2F0;
   SIZE(0x200);
+  FIELD(0x2FD408 - kAt, unk408, u8);
+  FIELD(0x2FD409 - kAt, unk409, u8);
+  FIELD(0x2FD40A - kAt, unk40A, u8);
+  FIELD(0x2FD40B - kAt, unk40B, u8);
   FIELD(0x2FD40C - kAt, input_locked, i8);
   FIELD(0x2FD40D - kAt, match_state, i8);  // 0 while it runs; 3, 4 and 5 end it.
   FIELD(0x2FD40E - kAt, fade_timer, i16);

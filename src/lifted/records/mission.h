@@ -39,7 +39,10 @@ GLOBAL(0x4D91D4, MissionNumber, i32);
 
 struct WorkPoolRecord : Record {
   FIELD(0x00, mission, Ptr<MissionHeader>);
-  FIELD(0x08, cursor, Ptr<void>);    // Only ever moves up, and has no limit.
+  FIELD(0x04, region_start, Ptr<u8>);  // The mission's resources load from here.
+  FIELD(0x08, cursor, Ptr<void>);      // Only ever moves up, and has no limit.
+  FIELD(0x0C, unk0C, Ptr<u8>);
+  FIELD(0x10, pool_start, Ptr<u8>);
   FIELD(0x20, gs_image, Ptr<void>);  // The saved GS image, 512 KB.
   FIELD(0x2C, object_pools, Ptr<ObjectRecord>[3]);
   FIELD(0x3C, aux_pools, Ptr<ModelRecord>[3]);

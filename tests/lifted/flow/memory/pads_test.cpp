@@ -1,8 +1,10 @@
 #include <vector>
 
+#include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/menu/parts/routines.h"
 #include "lifted/records/game_mode.h"
+#include "lifted/records/mission.h"
 #include "lifted/records/pad.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/pads/routines.h"
@@ -85,6 +87,24 @@ TEST_F(PadsTest, TheFirstProfileCanBeResetKeepingItsSettings) {
   EXPECT_THAT(HostBytes(first + 8, 0x40), Each(0));
   EXPECT_THAT(HostBytes(first + 0x4A, 0x246), Each(0));
   EXPECT_THAT(HostBytes(PlayerProfiles[1], 0x960), Each(0));
+}
+
+TEST_F(GameTest, TheWorkAreaIsLaidOutInItsRegions) {
+  StubAllBut(InitWorkMemory, LayoutWorkAreas);
+  const auto& clears = Stub(ClearWords);
+  InitWorkMemory();
+  EXPECT_EQ(WorkPool.Load().address, 0x2EB8C0u);
+  EXPECT_EQ(WorkPool->region_start.Load().address, 0x9DA500u);
+  EXPECT_EQ(WorkPool->gs_image.Load().address, 0x16DA500u);
+  EXPECT_EQ(WorkPool->cursor.Load().address, 0x175A500u);
+  EXPECT_EQ(WorkPool->pool_start.Load().address, 0x175A500u);
+  EXPECT_EQ(LargeLoadBuffer.Load().address, 0x9DA500u);
+  EXPECT_EQ(WorkBuffer.Load().address, 0x5DA500u);
+  EXPECT_EQ(LoadBuffer.Load().address, 0x19DA500u);
+  // The whole area, the region that the layout clears, and the task pool.
+  EXPECT_THAT(clears, ElementsAre(FieldsAre(Ptr<void>(0x4DA500), 0x540000u),
+                                  FieldsAre(Ptr<void>(0x18DA500), 0x40000u),
+                                  FieldsAre(Ptr<void>(0x342900), 0xC000u)));
 }
 
 }  // namespace
