@@ -7,6 +7,7 @@
 #include "lifted/records/mission.h"
 #include "lifted/records/pad.h"
 #include "lifted/records/profile.h"
+#include "lifted/sdk/gs/routines.h"
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
@@ -105,6 +106,23 @@ TEST_F(GameTest, TheWorkAreaIsLaidOutInItsRegions) {
   EXPECT_THAT(clears, ElementsAre(FieldsAre(Ptr<void>(0x4DA500), 0x540000u),
                                   FieldsAre(Ptr<void>(0x18DA500), 0x40000u),
                                   FieldsAre(Ptr<void>(0x342900), 0xC000u)));
+}
+
+TEST_F(GameTest, TheGsSavesTakeTheirRectanglesToTheirBuffers) {
+  StubAllBut(SaveGsTextureMemory, RestoreGsHighByteImage);
+  const auto& reads = Stub(BuildImageReadbackPacket);
+  const auto& buffers = Stub(RunImageReadback);
+  const auto& loads = Stub(SendImageUpload);
+  SaveGsTextureMemory(Ptr<void>(0x1000000));
+  using testing::_;
+  EXPECT_THAT(reads, ElementsAre(FieldsAre(_, 0x1A40, 8, gs::Psm::kCt32, 0, 0, 512, 128),
+                                 FieldsAre(_, 0x1E40, 8, gs::Psm::kCt32, 0, 0, 512, 128),
+                                 FieldsAre(_, 0x1180, 10, gs::Psm::kT8H, 0, 0, 640, 224)));
+  EXPECT_THAT(buffers,
+              ElementsAre(FieldsAre(_, Ptr<void>(0x1000000)), FieldsAre(_, Ptr<void>(0x1040000)),
+                          FieldsAre(_, Ptr<void>(0x1080000))));
+  RestoreGsHighByteImage(1);
+  EXPECT_THAT(loads, ElementsAre(FieldsAre(_, Ptr<void>(0x1BFE500))));
 }
 
 }  // namespace
