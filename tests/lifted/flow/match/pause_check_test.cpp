@@ -192,5 +192,17 @@ TEST_F(GameTest, TheListsHoldThePoolsObjectsThatTakePartInCollisions) {
   EXPECT_EQ(second[0], objects);
 }
 
+TEST_F(GameTest, TheVersusWorldStandsStillWhileHeld) {
+  StubAllBut(VersusWorldStep);
+  WorldHoldCount = 1;
+  VersusWorldStep();
+  EXPECT_THAT(StubCallNames(), IsEmpty());
+  WorldHoldCount = 0;
+  VersusWorldStep();
+  EXPECT_EQ(StubCallNames(),
+            (std::vector<std::string>{"UpdateAreaEffects", "MissionFrameUpdate",
+                                      "StepMissionEntities", "RunEntityCallbacks"}));
+}
+
 }  // namespace
 }  // namespace lifted
