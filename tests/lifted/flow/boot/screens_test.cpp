@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/library/format/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/mission.h"
 #include "lifted/records/pad.h"
@@ -124,6 +126,26 @@ TEST_F(HardwareTest, TheIopIsRebootedUntilItAnswersAndTheRestFollowsInOrder) {
                                              "GsInitDisplayMode", "InitDisplayAndProjection",
                                              "SoundRemoteInit"};
   EXPECT_EQ(StubCallNames(), expected);
+}
+
+TEST_F(HardwareTest, AFailedModuleIsReportedAndOnlyOneNetworkModuleIsTriedAgain) {
+  StubAllBut(LoadNetworkIopModules, LoadIopModules);
+  i32 second_tries = 0;
+  Stub(IopLoadModule, [&](Ptr<char> path, i32, Ptr<void>) {
+    if (path.address == 0x4C93C0) return ++second_tries < 3 ? -1 : 0;
+    return path.address == 0x4C9490 ? -1 : 0;
+  });
+  const auto& prints = Stub(PrintFormat);
+  LoadNetworkIopModules();
+  EXPECT_EQ(second_tries, 3);
+  // Two texts for each failure: two of the retried module's loads and the fifth module's.
+  EXPECT_EQ(prints.size(), 6u);
+
+  ForgetStubCalls();
+  LoadIopModules();
+  const std::vector<std::string> calls = StubCallNames();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "IopLoadModule"), 13);
+  EXPECT_EQ(calls.back(), "BindLinkRpcClients");
 }
 
 }  // namespace
