@@ -46,6 +46,7 @@ struct WorkPoolRecord : Record {
   FIELD(0x20, gs_image, Ptr<void>);  // The saved GS image, 512 KB.
   FIELD(0x2C, object_pools, Ptr<ObjectRecord>[3]);
   FIELD(0x3C, aux_pools, Ptr<ModelRecord>[3]);
+  FIELD(0x48, unk48, Ptr<u8>);
   FIELD(0x4C, input_log, Ptr<u16>);  // The mission's set-up places it.
 };
 GLOBAL(0x4D9214, WorkPool, Ptr<WorkPoolRecord>);

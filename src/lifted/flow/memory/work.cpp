@@ -3,9 +3,11 @@
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/memory/routines.h"
+#include "lifted/flow/memory/work_areas.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/records/game_mode.h"
+#include "lifted/records/machine.h"
 #include "lifted/records/mission.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
@@ -19,18 +21,6 @@ namespace {
 GLOBAL(0x4DA500, GameWorkArea, u8[0x1500000]);
 constexpr u32 kGameWorkWords = 0x540000;
 
-// The sizes of the regions.
-GLOBAL(0x4D9218, SecondRegionBytes, u32);
-GLOBAL(0x4D921C, GsImageRegionBytes, u32);
-GLOBAL(0x4D9220, WorkPoolRegionBytes, u32);
-GLOBAL(0x4D9224, ClearedRegionBytes, u32);
-GLOBAL(0x4D922C, FirstRegionBytes, u32);
-GLOBAL(0x4D9230, HalfBufferBytes, u32);
-
-GLOBAL(0x2EB8C0, WorkPoolStorage, WorkPoolRecord);
-GLOBAL(0x2EB908, ClearedRegion, Ptr<u8>);
-GLOBAL(0x2EB960, TaskDataBase, Ptr<u8>);
-GLOBAL(0x2EB964, SecondHalfBuffer, Ptr<u8>);
 GLOBAL(0x4D923C, TaskDataEnd, Ptr<u8>);
 GLOBAL(0x4D9240, TaskDataStart, Ptr<u8>);
 GLOBAL(0x4D9244, CommonDataPackAt, Ptr<u8>);
@@ -99,8 +89,8 @@ void LayoutWorkAreas::Body() {
   WorkPoolStorage->gs_image = image_start;
   WorkPoolStorage->cursor = pool_start;
   WorkPoolStorage->pool_start = pool_start;
-  TaskDataBase = base;
-  SecondHalfBuffer = base + half;
+  PlayerAreas[0] = base;
+  PlayerAreas[1] = base + half;
   TaskDataEnd = base + 2 * half;
   ClearedRegion = cleared_start;
   WorkPool = WorkPoolStorage;
@@ -124,6 +114,51 @@ void InitGameSystems::Body() {
   GameModeFlags->unk408 = 0;
   GameModeFlags->unk409 = 0;
   GameModeFlags->unk40A = 0;
+}
+
+// A mission's layout: an area of 2 MB for each player machine, then region 2 cut to what is left
+// of it. The computer duel also keeps 1 MB after region 2 for its input log.
+void LayoutMissionWorkAreas::Body(i32 mode) {
+  constexpr u32 kPlayerAreaBytes = 0x200000;
+  constexpr u32 kSecondRegionMax = 0xF00000;
+  constexpr u32 kInputLogBytes = 0x100000;
+  constexpr i32 kComputerDuel = 2;
+  const i32 machines = MachineCount;
+  const Ptr<u8> first_area = Ptr<u8>(kWorkBufferAt);
+  PlayerAreas[0] = first_area;
+  SecondRegionBytes = kSecondRegionMax;
+  WorkPool = WorkPoolStorage;
+  GsImageRegionBytes = 0x80000;
+  WorkPoolRegionBytes = 0x180000;
+  ClearedRegionBytes = 0x100000;
+  HalfBufferBytes = kPlayerAreaBytes;
+  Ptr<u8> base = first_area + static_cast<i32>(kPlayerAreaBytes);
+  if (machines >= 2) {
+    for (i32 i = 1; i < machines; ++i) {
+      LoopHead(0x1024C0);
+      PlayerAreas[i] = first_area + static_cast<i32>(static_cast<u32>(i) * kPlayerAreaBytes);
+    }
+    base = first_area + static_cast<i32>(static_cast<u32>(machines) * kPlayerAreaBytes);
+    SecondRegionBytes = kSecondRegionMax - static_cast<u32>(machines - 1) * kPlayerAreaBytes;
+  }
+  if (mode == kComputerDuel) SecondRegionBytes = SecondRegionBytes - kInputLogBytes;
+  const u32 second = SecondRegionBytes;
+  WorkPool->unk0C = base;
+  WorkPool->region_start = base;
+  ClearWords(base, second >> 2);
+  Ptr<u8> image = base + static_cast<i32>(SecondRegionBytes.Load());
+  if (mode == kComputerDuel) {
+    WorkPool->input_log = image.As<u16>();
+    image = image + static_cast<i32>(kInputLogBytes);
+  }
+  WorkPool->gs_image = image;
+  const Ptr<u8> pool = image + static_cast<i32>(GsImageRegionBytes.Load());
+  WorkPool->pool_start = pool;
+  WorkPool->cursor = pool;
+  ClearWords(pool, WorkPoolRegionBytes >> 2);
+  const Ptr<u8> cleared = pool + static_cast<i32>(WorkPoolRegionBytes.Load());
+  WorkPool->unk48 = cleared;
+  ClearWords(cleared, ClearedRegionBytes >> 2);
 }
 
 }  // namespace lifted

@@ -4,6 +4,7 @@
 #include "lifted/flow/memory/routines.h"
 #include "lifted/menu/parts/routines.h"
 #include "lifted/records/game_mode.h"
+#include "lifted/records/machine.h"
 #include "lifted/records/mission.h"
 #include "lifted/records/pad.h"
 #include "lifted/records/profile.h"
@@ -123,6 +124,27 @@ TEST_F(GameTest, TheGsSavesTakeTheirRectanglesToTheirBuffers) {
                           FieldsAre(_, Ptr<void>(0x1080000))));
   RestoreGsHighByteImage(1);
   EXPECT_THAT(loads, ElementsAre(FieldsAre(_, Ptr<void>(0x1BFE500))));
+}
+
+TEST_F(GameTest, AMissionGivesEachPlayerMachineAnAreaAndCutsRegionTwo) {
+  StubAllBut(LayoutMissionWorkAreas);
+  const auto& clears = Stub(ClearWords);
+  MachineCount = 3;
+  LayoutMissionWorkAreas(0);
+  EXPECT_THAT(HostBytes(Ptr<void>(0x2EB960), 12),
+              ElementsAre(0x00, 0xA5, 0x5D, 0, 0x00, 0xA5, 0x7D, 0, 0x00, 0xA5, 0x9D, 0));
+  EXPECT_EQ(WorkPool->region_start.Load().address, 0xBDA500u);
+  EXPECT_EQ(WorkPool->gs_image.Load().address, 0x16DA500u);
+  EXPECT_THAT(clears, ElementsAre(FieldsAre(Ptr<void>(0xBDA500), 0xB00000u / 4),
+                                  FieldsAre(Ptr<void>(0x175A500), 0x60000u),
+                                  FieldsAre(Ptr<void>(0x18DA500), 0x40000u)));
+
+  // The computer duel keeps 1 MB after region 2 for its log; no machine count means one.
+  MachineCount = 0;
+  LayoutMissionWorkAreas(2);
+  EXPECT_EQ(WorkPool->region_start.Load().address, 0x7DA500u);
+  EXPECT_EQ(WorkPool->input_log.Load().address, 0x15DA500u);
+  EXPECT_EQ(WorkPool->gs_image.Load().address, 0x16DA500u);
 }
 
 }  // namespace
