@@ -145,6 +145,7 @@ void InstallGamePort() {
   hooks.hud_layout_changed = [] { RefreshHudLayout(HudLayoutCorners()); };
   hooks.reload_play_key_bindings = ReloadPlayKeys;
   hooks.reload_menu_key_bindings = ReloadGameKeys;
+  hooks.high_fps_base_rate = HighFpsBaseRate;
 
   launcher::InstallLauncher();
   launcher::SaveImportHooks& saves = launcher::GetSaveImportHooks();

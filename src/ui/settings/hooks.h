@@ -13,6 +13,8 @@ struct SettingsHooks {
   std::function<void()> release_mouse_camera;  // Gives the pointer back.
   std::function<void()> reload_play_key_bindings;
   std::function<void()> reload_menu_key_bindings;
+  // The game's own step rate that the high frame rate driver serves, or 0 when it is not set up.
+  std::function<double()> high_fps_base_rate;
 };
 
 SettingsHooks& GetSettingsHooks();

@@ -4,13 +4,13 @@
 
 #include "audio/output/audio_output.h"
 #include "base/settings.h"
-#include "game/high_fps/driver.h"
 #include "gpu/display/window/display_settings.h"
 #include "gpu/texture_switches.h"
 #include "runtime/services/pad/bindings.h"
 #include "runtime/services/pad/input_hooks.h"
 #include "runtime/services/pad/key_names.h"
 #include "ui/settings/catalogue.h"
+#include "ui/settings/hooks.h"
 #include "ui/settings/pc_menu/panel.h"
 #include "ui/settings/pc_menu/registry.h"
 #include "ui/settings/values.h"
@@ -169,7 +169,8 @@ void BuildDisplayTab() { Items(); }
 const std::vector<DisplayItem>& DisplayItemList() { return Items(); }
 
 bool DisplayItemShown(size_t index) {
-  const double base = HighFpsBaseRate();
+  const auto& base_rate = GetSettingsHooks().high_fps_base_rate;
+  const double base = base_rate ? base_rate() : 0;
   switch (index) {
     case 6: return base == 30;
     case 7: return base == 60;
