@@ -1,9 +1,159 @@
-// The movie player.
+// The movie player. The main thread reads the file into a ring and hands it to the stream
+// demultiplexer, which feeds the video input ring and the audio ring; a decode thread turns the
+// video into pictures in a queue of five, which the vertical-blank handler shows field by field;
+// a yield thread keeps the three, all at priority 0, taking turns.
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/sdk/mpeg/routines.h"
 
 namespace lifted {
+
+// The video bitstream ring in front of the IPU, with its DMA chain and its time stamps.
+struct VideoInputRing : Record {
+  SIZE(0x60);
+};
+
+// One entry of the ring's time-stamp array.
+struct VideoTimeStamp : Record {
+  SIZE(0x18);
+  FIELD(0x00, pts, i64);
+  FIELD(0x08, dts, i64);
+  FIELD(0x10, offset, i32);
+  FIELD(0x14, length, i32);
+};
+
+// What TakeVideoTimestamp hands the decoder's picture.
+struct PictureTimes : Record {
+  SIZE(0x10);
+  FIELD(0x00, pts, i64);
+  FIELD(0x08, dts, i64);
+};
+
+enum MoviePlayerState : i32 {
+  kMovieRunning = 0,
+  kMovieStopRequested = 1,
+  kMovieEndWritten = 2,
+  kMovieFinished = 3,
+};
+
+struct MovieDecoder : MpegRecord {
+  SIZE(0xB8);
+  FIELD(0x48, input, VideoInputRing);
+  FIELD(0xA8, state, i32);
+  FIELD(0xB0, dma_handler, i32);
+  FIELD(0xB4, vblank_handler, i32);
+};
+
+struct MovieAudio : Record {
+  SIZE(0x54);
+  FIELD(0x00, state, i32);
+  FIELD(0x2C, header_bytes, i32);
+  FIELD(0x30, ring, Ptr<u8>);
+  FIELD(0x34, ring_write, i32);
+  FIELD(0x38, ring_fill, i32);
+  FIELD(0x3C, ring_size, i32);
+  FIELD(0x40, ring_total, i32);
+  FIELD(0x44, iop_buffer, i32);
+  FIELD(0x48, iop_size, i32);
+  FIELD(0x4C, iop_write, i32);
+  FIELD(0x50, iop_total, i32);
+};
+
+// The display words and the layout of the two field buffers.
+struct MovieDisplay : Record {
+  SIZE(0x48);
+};
+
+inline constexpr i32 kPictureSlots = 5;
+inline constexpr u32 kPictureBytes = 0x118000;  // 640 x 448 at 32 bits
+inline constexpr u32 kPacketSlotBytes = 0x85740;
+inline constexpr i32 kPictureMacroblocks = 1120;
+
+enum PictureSlotState : u32 { kSlotFree = 0, kSlotFirstFieldSent = 1, kSlotDecoded = 2 };
+
+struct PictureQueue : Record {
+  SIZE(0x14);
+  FIELD(0x00, pictures, Ptr<u8>);  // through the uncached view
+  FIELD(0x04, packets, Ptr<u8>);   // each slot begins with its state word
+  FIELD(0x08, write_index, i32);
+  FIELD(0x0C, queued, i32);
+  FIELD(0x10, slot_count, i32);
+};
+
+inline constexpr i32 kFileRingBytes = 0x50000;
+
+struct MovieFileRing : Record {
+  SIZE(0x5000C);
+  FIELD(0x00000, data, u8[kFileRingBytes]);
+  FIELD(0x50000, write_offset, i32);
+  FIELD(0x50004, held, i32);
+  FIELD(0x50008, capacity, i32);
+};
+
+struct MovieArenaRecord : Record {
+  SIZE(12);
+  FIELD(0, base, u32);
+  FIELD(4, next, u32);
+  FIELD(8, last, u32);  // the arena's last byte
+};
+
+inline constexpr i32 kMovieBufferCount = 11;
+
+// The work buffers, in the order they are taken from the arena.
+struct MovieBufferTable : Record {
+  SIZE(0x2C);
+  FIELD(0x00, yield_stack, Ptr<u8>);
+  FIELD(0x04, decode_stack, Ptr<u8>);
+  FIELD(0x08, decoder_work, Ptr<u8>);
+  FIELD(0x0C, audio_ring, Ptr<u8>);
+  FIELD(0x10, video_data, Ptr<u8>);
+  FIELD(0x14, video_tags, Ptr<u8>);
+  FIELD(0x18, pictures, Ptr<u8>);
+  FIELD(0x1C, packets, Ptr<u8>);
+  FIELD(0x20, stamps, Ptr<u8>);
+  FIELD(0x24, unused, Ptr<u8>);
+  FIELD(0x28, file_ring, Ptr<MovieFileRing>);
+  FIELD(0x00, all, Ptr<void>[kMovieBufferCount]);
+};
+
+GLOBAL(0x4990B0, Pictures, PictureQueue);
+GLOBAL(0x4990C8, MovieScreen, MovieDisplay);
+GLOBAL(0x499110, MovieVideo, MovieDecoder);
+GLOBAL(0x499158, MovieVideoInput, VideoInputRing);
+GLOBAL(0x4991C8, MovieSound, MovieAudio);
+GLOBAL(0x499220, MovieArena, MovieArenaRecord);
+GLOBAL(0x499230, MovieBuffers, MovieBufferTable);
+
+GLOBAL(0x4D9D78, MovieDecodeThreadId, i32);
+GLOBAL(0x4D9D7C, MovieYieldThreadId, i32);
+GLOBAL(0x4D9D80, MovieCallerThreadId, i32);
+GLOBAL(0x4D9D84, MovieFile, i32);  // negative when the open failed
+GLOBAL(0x4D9D88, MovieFileSize, i32);
+GLOBAL(0x4D9D8C, MovieEmptyVblanks, i32);
+GLOBAL(0x4D9D90, MovieResult, i32);
+GLOBAL(0x4D9D94, MovieSkipRequest, i32);
+GLOBAL(0x4D9D98, MovieSkipButtons, u32);  // set by the callers
+GLOBAL(0x4D9D9C, MovieDisplayRunning, i32);
+GLOBAL(0x4D9DA0, MovieDisplayVblanks, i32);
+GLOBAL(0x4D9DA4, MoviePictureInFlight, i32);
+GLOBAL(0x4D9DA8, MovieField, i32);
+GLOBAL(0x4D9DAC, MovieSyncResult, i32);
+GLOBAL(0x4D9DB0, MovieModuleArguments, char[]);
+GLOBAL(0x4D9DB8, MovieEndCode, u8[4]);
+
+GLOBAL(0x4D1688, MovieArenaFullMessage, char[]);
+GLOBAL(0x4D1698, MoviePathFormat, char[]);
+GLOBAL(0x4D16D0, MovieMessageFormat, char[]);
+GLOBAL(0x4D16E0, MovieIopBufferFailedMessage, char[]);
+GLOBAL(0x4D1700, MovieIopBufferMessage, char[]);
+GLOBAL(0x4D1738, MovieModuleFailedMessage, char[]);
+GLOBAL(0x4D1750, MovieModuleLoadedMessage, char[]);
+GLOBAL(0x4D1760, MovieOpenFailedMessage, char[]);
+GLOBAL(0x4D1778, MovieSizeFailedMessage, char[]);
+GLOBAL(0x4D1798, MovieRewindFailedMessage, char[]);
+GLOBAL(0x4D17F8, MoviePictureFailedMessage, char[]);
+GLOBAL(0x4D9DC0, MovieDecoderCodeMessage, char[]);
 
 #include "lifted/system/movie/routines.def"
 
