@@ -169,6 +169,8 @@ void MovieFileRingInit::Body(Ptr<MovieFileRing> ring) {
 
 void ReleaseMovieFileRing::Body(Ptr<MovieFileRing>) {}
 
+void ReleaseMovieDisplay::Body(Ptr<MovieDisplay>) {}
+
 i32 MovieFileRingWriteSpace::Body(Ptr<MovieFileRing> ring, Ptr<u32> address) {
   const i32 free = ring->capacity - ring->held;
   if (free != 0) *address = (&ring->data[ring->write_offset]).address;
