@@ -9,18 +9,46 @@
 
 namespace lifted {
 
-// The video bitstream ring in front of the IPU, with its DMA chain and its time stamps.
-struct VideoInputRing : Record {
-  SIZE(0x60);
-};
-
-// One entry of the ring's time-stamp array.
+// One entry of the ring's time-stamp array: the stamps of the data at `offset` in the ring. An
+// empty entry holds -1, -1, 0, 0.
 struct VideoTimeStamp : Record {
   SIZE(0x18);
   FIELD(0x00, pts, i64);
   FIELD(0x08, dts, i64);
   FIELD(0x10, offset, i32);
   FIELD(0x14, length, i32);
+};
+
+inline constexpr u32 kVideoUnitBytes = 2048;
+
+// The video bitstream in front of the IPU: units of 2048 bytes that the IPU input channel reads
+// through a chain of one REF tag per unit, closed by a NEXT tag back to the first. The DMA region
+// is the units handed to the channel; the pending bytes follow it.
+struct VideoInputRing : Record {
+  SIZE(0x60);
+  FIELD(0x00, data, Ptr<u8>);
+  FIELD(0x04, tags, Ptr<u8>);  // through the uncached view
+  FIELD(0x08, units, i32);
+  FIELD(0x0C, dma_start, i32);
+  FIELD(0x10, dma_units, i32);
+  FIELD(0x14, pending, i32);
+  FIELD(0x18, size, i32);
+  FIELD(0x1C, saved_to_madr, u32);
+  FIELD(0x20, saved_to_tadr, u32);
+  FIELD(0x24, saved_to_qwc, u32);
+  FIELD(0x28, saved_to_chcr, u32);
+  FIELD(0x2C, saved_from_madr, u32);
+  FIELD(0x30, saved_from_qwc, u32);
+  FIELD(0x34, saved_from_chcr, u32);
+  FIELD(0x38, saved_bit_position, u32);
+  FIELD(0x3C, saved_ipu_control, u32);
+  FIELD(0x40, semaphore, i32);
+  FIELD(0x44, active, i32);
+  FIELD(0x48, total, i64);
+  FIELD(0x50, stamps, Ptr<VideoTimeStamp>);
+  FIELD(0x54, stamp_capacity, i32);
+  FIELD(0x58, stamp_count, i32);
+  FIELD(0x5C, stamp_write, i32);
 };
 
 // What TakeVideoTimestamp hands the decoder's picture.
@@ -152,6 +180,7 @@ GLOBAL(0x4D1750, MovieModuleLoadedMessage, char[]);
 GLOBAL(0x4D1760, MovieOpenFailedMessage, char[]);
 GLOBAL(0x4D1778, MovieSizeFailedMessage, char[]);
 GLOBAL(0x4D1798, MovieRewindFailedMessage, char[]);
+GLOBAL(0x4D17B0, MovieRingStoppedMessage, char[]);
 GLOBAL(0x4D17F8, MoviePictureFailedMessage, char[]);
 GLOBAL(0x4D9DC0, MovieDecoderCodeMessage, char[]);
 
