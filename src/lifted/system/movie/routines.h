@@ -181,6 +181,8 @@ GLOBAL(0x4D1760, MovieOpenFailedMessage, char[]);
 GLOBAL(0x4D1778, MovieSizeFailedMessage, char[]);
 GLOBAL(0x4D1798, MovieRewindFailedMessage, char[]);
 GLOBAL(0x4D17B0, MovieRingStoppedMessage, char[]);
+GLOBAL(0x4D17C8, MovieStampRetiredMessage, char[]);
+GLOBAL(0x4D17E0, MovieStampOverwrittenMessage, char[]);
 GLOBAL(0x4D17F8, MoviePictureFailedMessage, char[]);
 GLOBAL(0x4D9DC0, MovieDecoderCodeMessage, char[]);
 

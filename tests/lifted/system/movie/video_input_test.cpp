@@ -152,5 +152,42 @@ TEST_F(VideoInput, APictureTakesTheStampsOfTheDataTheIpuReadsNow) {
   EXPECT_EQ(ring->stamp_count, 1);
 }
 
+TEST_F(VideoInput, NewDataRetiresAndCutsTheStampsItOverwrites) {
+  const auto& messages = Stub(MoviePrintMessage);
+  const Ptr<VideoTimeStamp> stamp = New<VideoTimeStamp>();
+  const auto add = [&](i64 pts, i32 offset, i32 length) {
+    stamp->pts = pts;
+    stamp->dts = pts - 10;
+    stamp->offset = offset;
+    stamp->length = length;
+    return VideoTimeStampAdd(ring, stamp);
+  };
+  EXPECT_EQ(add(100, 0, 1000), 1);
+  EXPECT_EQ(add(200, 1000, 1000), 1);
+  EXPECT_EQ(add(300, 2000, 1000), 1);
+  EXPECT_EQ(VideoTimeStampCovers(ring, 2999), 1);
+  EXPECT_EQ(VideoTimeStampCovers(ring, 3000), 0);
+
+  // The start of the new range inside the oldest stamp retires it; the next is cut.
+  EXPECT_EQ(add(400, 500, 1000), 1);
+  EXPECT_EQ(stamps[0]->pts, -1);
+  EXPECT_EQ(stamps[0]->length, 0);
+  EXPECT_THAT(messages, ElementsAre(FieldsAre(&MovieStampRetiredMessage)));
+  EXPECT_EQ(stamps[1]->offset, 1500);
+  EXPECT_EQ(stamps[1]->length, 500);
+  EXPECT_EQ(stamps[2]->offset, 2000);
+  EXPECT_EQ(stamps[3]->pts, 400);
+  EXPECT_EQ(ring->stamp_count, 3);
+  EXPECT_EQ(ring->stamp_write, 0);
+
+  // Over the ring's end the cut offset is not brought back into the ring, and the length goes
+  // negative: the stamp then covers nothing.
+  EXPECT_EQ(add(500, 0x40000 - 600, 2200), 1);
+  EXPECT_EQ(stamps[1]->offset, 0x40000 + 1600);
+  EXPECT_LT(stamps[1]->length, 0);
+  ring->stamp_count = 4;
+  EXPECT_EQ(add(600, 9000, 10), 0);  // full
+}
+
 }  // namespace
 }  // namespace lifted
