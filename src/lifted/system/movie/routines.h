@@ -73,9 +73,14 @@ struct MovieDecoder : MpegRecord {
   FIELD(0xB4, vblank_handler, i32);
 };
 
+inline constexpr u32 kMovieAudioHeaderBytes = 40;
+
+enum MovieAudioState : i32 { kAudioHeader = 0, kAudioReceiving = 1, kAudioPlaying = 2 };
+
 struct MovieAudio : Record {
   SIZE(0x54);
   FIELD(0x00, state, i32);
+  FIELD(0x04, header, u8[kMovieAudioHeaderBytes]);  // the stream's header, as it came
   FIELD(0x2C, header_bytes, i32);
   FIELD(0x30, ring, Ptr<u8>);
   FIELD(0x34, ring_write, i32);
@@ -175,6 +180,7 @@ GLOBAL(0x4D1698, MoviePathFormat, char[]);
 GLOBAL(0x4D16D0, MovieMessageFormat, char[]);
 GLOBAL(0x4D16E0, MovieIopBufferFailedMessage, char[]);
 GLOBAL(0x4D1700, MovieIopBufferMessage, char[]);
+GLOBAL(0x4D1720, MovieStampsFullMessage, char[]);
 GLOBAL(0x4D1738, MovieModuleFailedMessage, char[]);
 GLOBAL(0x4D1750, MovieModuleLoadedMessage, char[]);
 GLOBAL(0x4D1760, MovieOpenFailedMessage, char[]);
