@@ -249,6 +249,7 @@ TEST_F(Movie, ASkipButtonHeldAtOnePollSkipsFromTheSixteenthPicture) {
     return 0;
   });
   Stub(sceMpegIsRefIErr, [](Ptr<MpegRecord>) { return 0; });
+  Stub(MovieAudioIsPrimed, [](Ptr<MovieAudio>) { return 0; });  // the display does not start
   MovieVideo->state = kMovieRunning;
   EXPECT_EQ(MoviePlayLoop(&MovieVideo, ring, 3, 0x100000, 1), 1);
   // Cross is first read at pass 4 and seen at the poll after; the stop waits for picture 16.
