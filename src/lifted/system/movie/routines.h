@@ -177,6 +177,8 @@ GLOBAL(0x4D9DB8, MovieEndCode, u8[4]);
 
 GLOBAL(0x4D1688, MovieArenaFullMessage, char[]);
 GLOBAL(0x4D1698, MoviePathFormat, char[]);
+GLOBAL(0x4D16A8, MovieNoFileMessage, char[]);
+GLOBAL(0x4D16C0, MovieNoFileFormat, char[]);
 GLOBAL(0x4D16D0, MovieMessageFormat, char[]);
 GLOBAL(0x4D16E0, MovieIopBufferFailedMessage, char[]);
 GLOBAL(0x4D1700, MovieIopBufferMessage, char[]);
