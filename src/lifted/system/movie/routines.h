@@ -5,6 +5,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/sdk/gs/records.h"
 #include "lifted/sdk/mpeg/routines.h"
 
 namespace lifted {
@@ -93,9 +94,27 @@ struct MovieAudio : Record {
   FIELD(0x50, iop_total, i32);
 };
 
-// The display words and the layout of the two field buffers.
-struct MovieDisplay : Record {
+// The display words, and the layout of the two field buffers in GS memory: field 0 from page 0,
+// field 1 behind it, the picture texture behind both.
+struct MovieDisplay : DisplayEnv {
   SIZE(0x48);
+  FIELD(0x10, dispfb_low, u32);
+  FIELD(0x28, field_pages, u32[2]);
+  FIELD(0x30, picture_x, i32);
+  FIELD(0x34, picture_y, i32);
+  FIELD(0x38, frame_width, i32);
+  FIELD(0x3C, frame_height, i32);  // both fields
+  FIELD(0x40, picture_width, i32);
+  FIELD(0x44, picture_height, i32);
+};
+
+// Four words {x, y, w, h}, in 12.4 fixed point.
+struct FixedRectangle : Record {
+  SIZE(16);
+  FIELD(0x0, x, i32);
+  FIELD(0x4, y, i32);
+  FIELD(0x8, w, i32);
+  FIELD(0xC, h, i32);
 };
 
 inline constexpr i32 kPictureSlots = 5;
@@ -150,6 +169,8 @@ struct MovieBufferTable : Record {
   FIELD(0x00, all, Ptr<void>[kMovieBufferCount]);
 };
 
+GLOBAL(0x1D0B540, MovieSetupPacket, Quadword[6]);
+GLOBAL(0x1D0B680, MovieClearPacket, Quadword[7]);
 GLOBAL(0x4990B0, Pictures, PictureQueue);
 GLOBAL(0x4990C8, MovieScreen, MovieDisplay);
 GLOBAL(0x499110, MovieVideo, MovieDecoder);
