@@ -24,8 +24,6 @@ void PictureQueueInit::Body(Ptr<PictureQueue> queue, Ptr<u8> pictures, Ptr<u8> p
   for (i32 i = 0; i < slots; ++i) *(packets + i * kPacketSlotBytes).As<u32>() = kSlotFree;
 }
 
-void ReleasePictureQueue::Body(Ptr<PictureQueue>) {}
-
 void PictureQueueReset::Body(Ptr<PictureQueue> queue) {
   queue->queued = 0;
   queue->write_index = 0;

@@ -1,6 +1,7 @@
 // The player's entry, its work arena, the play loop with the file ring, and the teardown.
 #include <algorithm>
 
+#include "lifted/flow/boot/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/pad.h"
@@ -167,10 +168,6 @@ void MovieFileRingInit::Body(Ptr<MovieFileRing> ring) {
   ring->write_offset = 0;
 }
 
-void ReleaseMovieFileRing::Body(Ptr<MovieFileRing>) {}
-
-void ReleaseMovieDisplay::Body(Ptr<MovieDisplay>) {}
-
 i32 MovieFileRingWriteSpace::Body(Ptr<MovieFileRing> ring, Ptr<u32> address) {
   const i32 free = ring->capacity - ring->held;
   if (free != 0) *address = (&ring->data[ring->write_offset]).address;
@@ -250,9 +247,11 @@ void MovieStopDisplay::Body() {
 }
 
 i32 MovieTeardown::Body() {
-  ReleaseMovieDisplay(&MovieScreen);
-  ReleaseMovieFileRing(MovieBuffers->file_ring);
-  ReleasePictureQueue(&Pictures);
+  // The display, the file ring and the picture queue are each handed to a release that is one
+  // of the game's empty functions.
+  EmptyFunctionAt2A4BC0();
+  EmptyFunctionAt2A5D90();
+  EmptyFunctionAt2A70B0();
   TerminateThread(MovieDecodeThreadId);
   DeleteThread(MovieDecodeThreadId);
   TerminateThread(MovieYieldThreadId);

@@ -31,8 +31,8 @@ class PadsTest : public GameTest {
       for (u32 i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<u8>(0x10 * (port + 1) + i);
       Plant(records[port], bytes);
     }
-    Stub(PadGetReadBuffer, [this](i32 port, i32) { return records[port]; });
-    Stub(PadGetSetupState, [this](i32 port, i32) { return states[port]; });
+    Stub(PadGetReadBuffer, [this](i32 port, i32) { return Ptr<u8>(records[port].address); });
+    Stub(PadGetSetupState, [this](i32 port, i32) { return u32(states[port]); });
   }
 
   Ptr<void> records[2];
