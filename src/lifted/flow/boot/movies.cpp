@@ -14,8 +14,6 @@ namespace {
 GLOBAL(0x4C9638, OpeningMovieName, char[]);
 GLOBAL(0x4C9648, EndingMovieName, char[]);
 GLOBAL(0x4C9660, ThirdMovieName, char[]);
-GLOBAL(0x4D9D94, MovieSkipped, i32);
-GLOBAL(0x4D9D98, MovieSkipButtons, u32);
 
 constexpr u32 kSkipWithStartOrCircle = 0x2008;
 constexpr u32 kSavedImageOffset = 0x40000;
@@ -48,7 +46,7 @@ void PutBackGsMemory(const MovieScreenCalls& at) {
 void Play(const MovieScreenCalls& at, Ptr<char> name, u32 skip_buttons) {
   const Ptr<u8> work = LargeLoadBuffer;
   MovieSkipButtons = skip_buttons;
-  MovieSkipped = 0;
+  MovieSkipRequest = 0;
   MoviePlay.From(at.play, name, work + kMovieWorkOffset, kMovieWorkBytes, kPlayFromDisc);
   SetupSoundMixer.From(at.mixer);
 }
