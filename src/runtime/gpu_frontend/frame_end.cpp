@@ -111,6 +111,7 @@ void GpuFrameDone(GpuFrontEndState& fe, u64 frame) {
   ShowPendingFrame(fe);
 
   fe.frame_being_drawn = frame + 1;
+  fe.frame_effect = false;
   {
     const ProfileZone zone(Zone::kGpuDrawing);
     fe.gpu().EndFrame();

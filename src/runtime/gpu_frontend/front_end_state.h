@@ -67,6 +67,8 @@ struct GpuFrontEndState {
   // The frame being drawn, and whether the frame before it is waiting to be shown.
   u64 frame_being_drawn = 0;
   bool frame_pending = false;
+  // Set by the effects that finish a frame's picture, cleared by the others and at each frame end.
+  bool frame_effect = false;
   u64 pending_frame = 0;
 
   GpuMode mode() const {

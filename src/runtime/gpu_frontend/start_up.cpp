@@ -16,6 +16,7 @@
 #include "gpu/vulkan/vulkan_gs_renderer.h"
 #include "runtime/gpu_frontend/device_loss.h"
 #include "runtime/gpu_frontend/draws/draw_runs.h"
+#include "runtime/gpu_frontend/effects/post_effects.h"
 #include "runtime/gpu_frontend/frame_end.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
 #include "runtime/gpu_frontend/statistics.h"
@@ -84,6 +85,7 @@ void StartTexturePack(ps2gpu::GsRenderer& renderer) {
 void InstallGpuHooks(GpuFrontEndState& fe) {
   gs::Hooks& hooks = fe.model().hooks;
   hooks.on_draw = DrawCallHook;
+  hooks.on_effect = GpuEffectHook;
   if (!fe.gpu_instead) return;
   hooks.on_draw_run = [](const gs::DrawRunCall& run) { TranslateDrawRun(run); };
   fe.model().software_raster = false;

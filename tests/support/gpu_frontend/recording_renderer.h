@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gpu/effect_request.h"
 #include "gpu/gs_renderer.h"
 
 namespace test {
@@ -23,6 +24,8 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
   std::vector<std::string> calls;  // everything but draws, in order, as short texts
   u32 scale = 1;
   bool memory_read_works = true;
+  bool has_effects = true;
+  std::vector<ps2gpu::EffectRequest> effects;
 
   u32 GetScale() const override { return scale; }
   void SetScale(u32 factor) override { scale = factor; }
@@ -108,8 +111,8 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
   void LocalCopy(const ps2gpu::LocalCopyOp& op) override {
     Note("LocalCopy " + Hex(op.sbp) + " to " + Hex(op.dbp));
   }
-  bool HasEffects() const override { return false; }
-  void RunEffect(const ps2gpu::EffectRequest&) override {}
+  bool HasEffects() const override { return has_effects; }
+  void RunEffect(const ps2gpu::EffectRequest& request) override { effects.push_back(request); }
   bool ReadDepth(u32, u32, u32, std::vector<u32>&) override { return false; }
   bool ReadTexture(u64, std::vector<u32>&, i32&, i32&) override { return false; }
   void SetReloadMode(bool) override {}
