@@ -7,6 +7,7 @@
 #include "base/profile.h"
 #include "base/threads.h"
 #include "port/boot.h"
+#include "port/frame/hooks.h"
 #include "port/host_files.h"
 #include "port/host_report.h"
 #include "port/run_outcome.h"
@@ -20,6 +21,7 @@
 #include "port/wiring/services.h"
 #include "port/wiring/vu.h"
 #include "runtime/gpu_frontend/start_up.h"
+#include "runtime/gpu_frontend/statistics.h"
 #include "runtime/gs/ring/producers.h"
 
 namespace ps2host {
@@ -40,8 +42,15 @@ void StartGpuFrontEnd(const HostOptions& options) {
                        : options.gpu_shadow_rtt ? GpuMode::kBesideWithTargets
                                                 : GpuMode::kBeside;
   std::string error;
-  if (!StartGpuRenderer(error, mode, options.gpu_show))
+  if (!StartGpuRenderer(error, mode, options.gpu_show)) {
     std::printf("%s: %s\n", options.gpu ? "--gpu" : "--gpu-shadow", error.c_str());
+    return;
+  }
+  // Beside the software GS, the host's own frame end compares the GPU's frames with its pixels.
+  if (mode != GpuMode::kInstead)
+    GetFrameHooks().gpu_frame_report = [](u64 frame, const std::string& folder) {
+      GpuFrameReport(frame, folder);
+    };
 }
 
 // A service that cannot start says so in the log, and the run goes on without it.

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "gpu/gpu.h"
@@ -44,6 +45,15 @@ struct GpuFrontEndCounters {
   u64 replacements_applied = 0;
 };
 
+// Modes 0 and 1: the frame buffers drawn this frame, by (PSM, FBW, FBP), with the width and height
+// drawn; and how well the frames compared so far agreed with the software GS.
+struct ShadowComparison {
+  std::map<std::tuple<u32, u32, u32>, std::pair<u32, u32>> drawn;
+  std::string folder;  // where this frame's pictures go; empty for none
+  u64 frames_compared = 0;
+  double agreement_sum = 0;  // of each frame's share of agreeing pixels
+};
+
 struct GpuFrontEndState {
   std::unique_ptr<ps2gpu::Gpu> device;  // only when the front end made it itself
   std::unique_ptr<ps2gpu::GsRenderer> renderer;
@@ -63,6 +73,7 @@ struct GpuFrontEndState {
   std::tuple<u64, u64, u64, u64> cpu_texture_registers{~0ull, 0, 0, 0};
   // Frame areas drawn since that upload: blocks from the first block on, the largest count.
   std::map<u32, u32> drawn_frames;
+  ShadowComparison shadow;
 
   // The frame being drawn, and whether the frame before it is waiting to be shown.
   u64 frame_being_drawn = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/text.h"
+#include "runtime/gpu_frontend/shadow_comparison.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
 
 namespace ps2host {
@@ -40,9 +41,27 @@ void GpuFrameReport(GpuFrontEndState& fe, u64 frame) {
   }
 }
 
+void GpuFrameReport(GpuFrontEndState& fe, u64 frame, const std::string& folder) {
+  if (fe.gpu_instead) {
+    GpuFrameReport(fe, frame);
+  } else {
+    CompareShadowFrame(fe, frame, folder);
+  }
+}
+
+void GpuFrameReport(u64 frame, const std::string& folder) {
+  if (GpuFrontEndState* fe = FrontEnd()) GpuFrameReport(*fe, frame, folder);
+}
+
 std::string GpuRunSummary(const GpuFrontEndState& fe) {
   const GpuFrontEndCounters& c = fe.counters;
-  if (!fe.gpu_instead) return {};
+  if (!fe.gpu_instead) {
+    const ShadowComparison& shadow = fe.shadow;
+    if (shadow.frames_compared == 0) return {};
+    return Format("gpu-shadow: %llu frames compared, %.1f%% of pixels agree on average\n",
+                  static_cast<unsigned long long>(shadow.frames_compared),
+                  100.0 * shadow.agreement_sum / static_cast<double>(shadow.frames_compared));
+  }
   std::string text = Format(
       "gpu: %llu images into GPU local memory, %llu out of it; %llu KB to the CPU, %llu KB from "
       "it; %llu textures decoded (%llu more found unchanged), %zu on the GPU; %llu CLUTs loaded "

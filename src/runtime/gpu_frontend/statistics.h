@@ -9,6 +9,11 @@
 namespace ps2host {
 
 void GpuFrameReport(GpuFrontEndState& fe, u64 frame);
+// Beside the software GS this compares the frame's frame buffers with its pixels, writing their
+// pictures to `folder` when it is not empty.
+void GpuFrameReport(GpuFrontEndState& fe, u64 frame, const std::string& folder);
+// The host's frame end: nothing without a front end.
+void GpuFrameReport(u64 frame, const std::string& folder);
 
 // Empty when no renderer was made.
 std::string GpuRunSummary();

@@ -25,6 +25,11 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
   u32 scale = 1;
   bool memory_read_works = true;
   bool has_effects = true;
+  // What ReadTarget hands back for any target, when it works.
+  bool target_read_works = false;
+  std::vector<u32> target_picture;
+  i32 target_width = 0;
+  i32 target_height = 0;
   std::vector<ps2gpu::EffectRequest> effects;
 
   u32 GetScale() const override { return scale; }
@@ -124,7 +129,16 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
   }
   void ReloadDepthRows(u32, u32, u32, u32, u32, u32, u32) override {}
   bool DisplayTarget(u32, u32, u32, VkImage_T*&, u32&, u32&, u32&) override { return false; }
-  bool ReadTarget(u32, u32, u32, std::vector<u32>&, i32&, i32&) override { return false; }
+  bool ReadTarget(u32 fbp, u32 fbw, u32 psm, std::vector<u32>& rgba, i32& width,
+                  i32& height) override {
+    Note("ReadTarget " + std::to_string(fbp) + " " + std::to_string(fbw) + " " +
+         std::to_string(psm));
+    if (!target_read_works) return false;
+    rgba = target_picture;
+    width = target_width;
+    height = target_height;
+    return true;
+  }
   bool ReadTargetFull(u32, u32, u32, std::vector<u32>&, i32&, i32&) override { return false; }
 
   // The calls that begin with `prefix`.

@@ -9,6 +9,7 @@
 #include "runtime/gpu_frontend/draws/shuffle.h"
 #include "runtime/gpu_frontend/draws/vertex_expansion.h"
 #include "runtime/gpu_frontend/frame_end.h"
+#include "runtime/gpu_frontend/shadow_comparison.h"
 #include "runtime/gpu_frontend/targets/target_operations.h"
 #include "runtime/gpu_frontend/textures/resolve_texture.h"
 #include "runtime/gs/memory/pixel_buffer.h"
@@ -489,6 +490,8 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
     u32& blocks = fe.drawn_frames[frame.fbp * kBlocksPerPage];
     blocks =
         std::max(blocks, std::max<u32>(fbw * rect->y1 * 64 * TexelBits(frame.psm), 4095) / 2048);
+    if (colour_written && rect->x1 > rect->x0)
+      NoteShadowFrameDrawn(fe, frame.fbp, frame.fbw, psm, rect->x1, rect->y1);
     return;
   }
   if (colour_written) MarkTargetDrawn(fe, *frame_target, rect->x0, rect->x1, rect->y0, rect->y1);
