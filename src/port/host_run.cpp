@@ -20,6 +20,7 @@
 #include "port/wiring/kernel.h"
 #include "port/wiring/services.h"
 #include "port/wiring/vu.h"
+#include "runtime/gpu_frontend/captures.h"
 #include "runtime/gpu_frontend/start_up.h"
 #include "runtime/gpu_frontend/statistics.h"
 #include "runtime/gs/ring/producers.h"
@@ -46,11 +47,22 @@ void StartGpuFrontEnd(const HostOptions& options) {
     std::printf("%s: %s\n", options.gpu ? "--gpu" : "--gpu-shadow", error.c_str());
     return;
   }
-  // Beside the software GS, the host's own frame end compares the GPU's frames with its pixels.
-  if (mode != GpuMode::kInstead)
-    GetFrameHooks().gpu_frame_report = [](u64 frame, const std::string& folder) {
+  FrameHooks& hooks = GetFrameHooks();
+  if (mode != GpuMode::kInstead) {
+    // Beside the software GS, the host's own frame end compares the GPU's frames with its pixels.
+    hooks.gpu_frame_report = [](u64 frame, const std::string& folder) {
       GpuFrameReport(frame, folder);
     };
+    return;
+  }
+  // A capture takes the GPU's passes and its shown picture.
+  hooks.save_passes = [](const std::string& folder, u64 first, u64 last) {
+    if (GpuFrontEndState* fe = FrontEnd())
+      SetPassDumps(*fe, folder, static_cast<i64>(first), static_cast<i64>(last));
+  };
+  hooks.save_shown_frame = [](const std::string& folder) {
+    return ChooseShownFrame(FrontEnd(), folder, GetFrameHooks().video_picture);
+  };
 }
 
 // A service that cannot start says so in the log, and the run goes on without it.

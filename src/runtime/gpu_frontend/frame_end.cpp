@@ -7,6 +7,7 @@
 #include "base/settings.h"
 #include "gpu/display/window/display_settings.h"
 #include "gpu/display/window/window.h"
+#include "runtime/gpu_frontend/captures.h"
 #include "runtime/gpu_frontend/device_loss.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
 #include "runtime/gpu_frontend/statistics.h"
@@ -110,6 +111,7 @@ void GpuFrameDone(GpuFrontEndState& fe, u64 frame) {
   recovery.Check(fe, frame, MonotonicNanoseconds());
   ShowPendingFrame(fe);
 
+  DumpFramePasses(fe);
   fe.frame_being_drawn = frame + 1;
   fe.frame_effect = false;
   {

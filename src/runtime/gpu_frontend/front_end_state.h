@@ -54,6 +54,19 @@ struct ShadowComparison {
   double agreement_sum = 0;  // of each frame's share of agreeing pixels
 };
 
+// Pictures of render passes for debugging: the frames from `frame` to the greater of `end` and
+// `frame` (-1: none) write their passes into `folder`.
+struct PassDumps {
+  i64 frame = -1;
+  i64 end = -1;
+  std::string folder = ".";
+  bool has_last = false;  // the last pass's target follows
+  u32 fbp = 0;
+  u32 fbw = 0;
+  u32 psm = 0;
+  u32 counter = 0;
+};
+
 struct GpuFrontEndState {
   std::unique_ptr<ps2gpu::Gpu> device;  // only when the front end made it itself
   std::unique_ptr<ps2gpu::GsRenderer> renderer;
@@ -74,6 +87,7 @@ struct GpuFrontEndState {
   // Frame areas drawn since that upload: blocks from the first block on, the largest count.
   std::map<u32, u32> drawn_frames;
   ShadowComparison shadow;
+  PassDumps passes;
 
   // The frame being drawn, and whether the frame before it is waiting to be shown.
   u64 frame_being_drawn = 0;

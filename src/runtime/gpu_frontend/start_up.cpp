@@ -14,6 +14,7 @@
 #include "gpu/display/window/window.h"
 #include "gpu/vulkan/device/vulkan_gpu.h"
 #include "gpu/vulkan/vulkan_gs_renderer.h"
+#include "runtime/gpu_frontend/captures.h"
 #include "runtime/gpu_frontend/device_loss.h"
 #include "runtime/gpu_frontend/draws/draw_runs.h"
 #include "runtime/gpu_frontend/effects/post_effects.h"
@@ -128,6 +129,7 @@ bool StartGpuRenderer(std::string& error, GpuMode mode, bool show) {
   fe.gpu_instead = mode == GpuMode::kInstead;
   fe.render_target_textures = mode == GpuMode::kBesideWithTargets;
   SetFrontEnd(&fe);
+  SetPassDumpsFromEnvironment(fe);
   StartTexturePack(*fe.renderer);
 
   InstallGpuHooks(fe);

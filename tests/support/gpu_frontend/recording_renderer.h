@@ -25,7 +25,7 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
   u32 scale = 1;
   bool memory_read_works = true;
   bool has_effects = true;
-  // What ReadTarget hands back for any target, when it works.
+  // What ReadTarget and ReadTargetFull hand back for any target, when they work.
   bool target_read_works = false;
   std::vector<u32> target_picture;
   i32 target_width = 0;
@@ -139,7 +139,13 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
     height = target_height;
     return true;
   }
-  bool ReadTargetFull(u32, u32, u32, std::vector<u32>&, i32&, i32&) override { return false; }
+  bool ReadTargetFull(u32, u32, u32, std::vector<u32>& rgba, i32& width, i32& height) override {
+    if (!target_read_works) return false;
+    rgba = target_picture;
+    width = target_width;
+    height = target_height;
+    return true;
+  }
 
   // The calls that begin with `prefix`.
   std::vector<std::string> Calls(const std::string& prefix) const {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/profile.h"
+#include "runtime/gpu_frontend/captures.h"
 #include "runtime/gpu_frontend/draws/register_key.h"
 #include "runtime/gpu_frontend/draws/shuffle.h"
 #include "runtime/gpu_frontend/draws/vertex_expansion.h"
@@ -411,6 +412,7 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
     }
     frame_target =
         &ReloadImage(fe, state.fbp, frame.fbw, psm, TargetKind::kColour, w, h, rows, true);
+    NotePassTarget(fe, frame_target->base, frame_target->width, psm);
   }
 
   // The texture: a GPU target, or one from GS memory.
