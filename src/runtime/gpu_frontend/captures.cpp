@@ -67,6 +67,23 @@ void DumpFramePasses(GpuFrontEndState& fe) {
   fe.passes.has_last = false;
 }
 
+void WriteGpuCapture(GpuFrontEndState& fe, std::FILE* file) {
+  if (file) fe.meshes.WriteCaptureRecords(file);
+}
+
+void WriteGpuCapture(std::FILE* file) {
+  if (GpuFrontEndState* fe = FrontEnd()) WriteGpuCapture(*fe, file);
+}
+
+void UploadMeshOnce(GpuFrontEndState& fe, u64 key, const u32* words, size_t count) {
+  if (fe.mode() != GpuMode::kInstead || !fe.renderer) return;
+  fe.meshes.UploadOnce(fe.gpu(), key, std::span(words, count));
+}
+
+void UploadMeshOnce(u64 key, const u32* words, size_t count) {
+  if (GpuFrontEndState* fe = FrontEnd()) UploadMeshOnce(*fe, key, words, count);
+}
+
 std::string ChooseShownFrame(GpuFrontEndState* fe, const std::string& folder,
                              const VideoPictureSource& video) {
   if (!fe) return "no GPU";

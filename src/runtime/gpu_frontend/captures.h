@@ -3,6 +3,7 @@
 // frame end with the GS idle.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,15 @@ bool InPassDumpWindow(const GpuFrontEndState& fe);
 void NotePassTarget(GpuFrontEndState& fe, u32 fbp, u32 fbw, u32 psm);
 // The frame end: the frame's last pass, inside the window.
 void DumpFramePasses(GpuFrontEndState& fe);
+
+// The capture hook: a record for every native mesh the renderer holds.
+void WriteGpuCapture(GpuFrontEndState& fe, std::FILE* file);
+void WriteGpuCapture(std::FILE* file);
+
+// A mesh record of a capture, sent to the renderer unless its key is already there; only while
+// the GPU draws instead of the software GS.
+void UploadMeshOnce(GpuFrontEndState& fe, u64 key, const u32* words, size_t count);
+void UploadMeshOnce(u64 key, const u32* words, size_t count);
 
 // Writes "screen.bmp" and "screen_1x.bmp" into `folder` and describes what they show.
 std::string ChooseShownFrame(GpuFrontEndState* fe, const std::string& folder,

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -47,7 +48,10 @@ std::unique_ptr<ps2gpu::GsRenderer> MakeAgain(GpuFrontEndState& fe, std::string&
 DeviceLossRecovery::DeviceLossRecovery()
     : DeviceLossRecovery(
           MakeAgain, [](u32 ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
-          ps2gpu::GpuThreadWanted()) {}
+          ps2gpu::GpuThreadWanted()) {
+  if (const char* frame = std::getenv("PS2HOST_GPU_LOSE_AT_FRAME"); frame && *frame)
+    lose_at_frame_ = std::strtoll(frame, nullptr, 10);
+}
 
 DeviceLossRecovery::DeviceLossRecovery(Maker maker, std::function<void(u32 ms)> sleep,
                                        bool threaded)
@@ -73,12 +77,20 @@ void ForgetGpuImages(GpuFrontEndState& fe) {
   fe.textures.Clear();
   fe.last_draw.Clear();
   fe.written_depth.clear();
+  fe.shadow.drawn.clear();
+  fe.drawn_frames.clear();
   fe.cpu_texture_registers = {~0ull, 0, 0, 0};
   ++fe.counters.generation;
   fe.NewMemoryGeneration();
 }
 
 void DeviceLossRecovery::Check(GpuFrontEndState& fe, u64 frame, u64 now_ns) {
+  // A test's loss, once enough meshes exist for it to show that they come back.
+  if (lose_at_frame_ > 0 && static_cast<i64>(frame) >= lose_at_frame_ && !lost_on_purpose_ &&
+      fe.meshes.uploaded() >= kMeshesBeforeLoss) {
+    lost_on_purpose_ = true;
+    ps2gpu::MarkDeviceLost();
+  }
   if (!ps2gpu::IsDeviceLost()) return;
   const u64 started = MonotonicNanoseconds();
   const u32 scale = fe.renderer ? fe.gpu().GetScale() : 1;
@@ -112,9 +124,10 @@ void DeviceLossRecovery::Check(GpuFrontEndState& fe, u64 frame, u64 now_ns) {
   fe.renderer = std::move(renderer);
   fe.gpu().SetScale(scale);
   ForgetGpuImages(fe);
+  const size_t sent = fe.meshes.SendAllAgain(fe.gpu());
   fe.frame_pending = false;
-  std::fprintf(stderr, "[gpu] the renderer made again in %.0f ms (0 meshes sent again)\n",
-               static_cast<double>(MonotonicNanoseconds() - started) / 1e6);
+  std::fprintf(stderr, "[gpu] the renderer made again in %.0f ms (%zu meshes sent again)\n",
+               static_cast<double>(MonotonicNanoseconds() - started) / 1e6, sent);
 }
 
 }  // namespace ps2host

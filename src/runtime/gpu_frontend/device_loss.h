@@ -25,11 +25,18 @@ class DeviceLossRecovery {
   // Does nothing while the device is not lost. Throws std::runtime_error when it gives up.
   void Check(GpuFrontEndState& fe, u64 frame, u64 now_ns);
 
+  // From this frame on the device is taken as lost once, when 200 meshes have been uploaded;
+  // 0 for never. The default is PS2HOST_GPU_LOSE_AT_FRAME.
+  void LoseAtFrame(i64 frame) { lose_at_frame_ = frame; }
+  static constexpr size_t kMeshesBeforeLoss = 200;
+
  private:
   Maker maker_;
   std::function<void(u32 ms)> sleep_;
   bool threaded_;
   std::deque<u64> losses_;
+  i64 lose_at_frame_ = 0;
+  bool lost_on_purpose_ = false;
 };
 
 // Every target is filled again from memory at its next use, the GPU's copy of memory is taken as

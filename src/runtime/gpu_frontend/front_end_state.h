@@ -13,6 +13,7 @@
 #include "gpu/gs_renderer.h"
 #include "runtime/gpu_frontend/draws/last_draw_cache.h"
 #include "runtime/gpu_frontend/memory/block_states.h"
+#include "runtime/gpu_frontend/meshes/mesh_store.h"
 #include "runtime/gpu_frontend/targets/target_registry.h"
 #include "runtime/gpu_frontend/textures/texture_cache.h"
 #include "runtime/gs/gs.h"
@@ -78,6 +79,7 @@ struct GpuFrontEndState {
   gpu_frontend::TextureCache textures;
   gpu_frontend::LastDrawCache last_draw;
   gpu_frontend::BlockStates blocks;
+  gpu_frontend::MeshStore meshes;
   GpuFrontEndCounters counters;
 
   // Modes 0 and 1: the Z bases written to the renderer, and the texture uploaded last.

@@ -89,6 +89,7 @@ void InstallGpuHooks(GpuFrontEndState& fe) {
   hooks.on_effect = GpuEffectHook;
   if (!fe.gpu_instead) return;
   hooks.on_draw_run = [](const gs::DrawRunCall& run) { TranslateDrawRun(run); };
+  hooks.on_capture = [](std::FILE* file) { WriteGpuCapture(file); };
   fe.model().software_raster = false;
   hooks.on_memory_access = SyncMemoryForCpu;
   hooks.on_memory_written = [](u32 first, u32 end, std::span<const gs::Coverage> kinds) {

@@ -71,7 +71,11 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
   u64 TextureBudget() const override { return u64{64} << 20; }
   bool HasMeshPipelines() const override { return false; }
   bool CanDrawMesh(const ps2gpu::DrawState&) const override { return false; }
-  void UploadMesh(u64, const ps2gpu::MeshVertex*, size_t, const u32*, size_t) override {}
+  void UploadMesh(u64 key, const ps2gpu::MeshVertex*, size_t vertices, const u32*,
+                  size_t indices) override {
+    Note("UploadMesh " + std::to_string(key) + " " + std::to_string(vertices) + "+" +
+         std::to_string(indices));
+  }
   void DropMesh(u64) override {}
   void DrawMesh(const ps2gpu::DrawState&, u64, const float*) override {}
   void DrawMeshParams(const ps2gpu::DrawState&, u64, const ps2gpu::MeshParams&) override {}
