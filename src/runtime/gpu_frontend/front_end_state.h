@@ -35,7 +35,8 @@ struct GpuFrontEndCounters {
   u64 reloads = 0;
   u64 blocks_sent = 0;
   u64 blocks_read = 0;
-  u64 bytes_read[3] = {};  // by sync reason
+  u64 bytes_read[3] = {};                 // by sync reason
+  std::map<u32, u64> texture_bytes_read;  // for textures, by PSM x 65536 + TBW
   u64 write_backs = 0;
   u64 patched_words = 0;
   u64 patch_batches = 0;

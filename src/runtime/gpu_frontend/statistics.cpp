@@ -23,11 +23,14 @@ void GpuFrameReport(GpuFrontEndState& fe, u64 frame) {
   }
   static const bool log = std::getenv("PS2HOST_GPU_LOG") != nullptr;
   if (!log) return;
-  std::fprintf(stderr,
-               "[gpu]   KB to the CPU: %llu for textures, %llu for reads, %llu for writes;\n",
+  std::fprintf(stderr, "[gpu]   KB to the CPU: %llu for textures, %llu for reads, %llu for writes;",
                static_cast<unsigned long long>(c.bytes_read[0] / 1024),
                static_cast<unsigned long long>(c.bytes_read[1] / 1024),
                static_cast<unsigned long long>(c.bytes_read[2] / 1024));
+  for (const auto& [key, bytes] : c.texture_bytes_read)
+    std::fprintf(stderr, " psm %02X tbw %u: %llu KB", key / 65536, key % 65536,
+                 static_cast<unsigned long long>(bytes / 1024));
+  std::fputc('\n', stderr);
   for (const auto& [key, t] : fe.targets.all()) {
     std::fprintf(stderr,
                  "[gpu]   %s %X/%u/%02X blocks %X-%X drawn to %X, %ux%u; reloads new %llu memory "

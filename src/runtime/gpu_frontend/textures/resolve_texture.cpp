@@ -220,7 +220,10 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
       entry->content_hash_valid = false;
     } else {
       fe.blocks.reason = gpu_frontend::SyncReason::kTexture;
+      const u64 read_before = fe.counters.bytes_read[0];
       MemoryForCpu(fe, entry->first_block, entry->end_block, false, psm);
+      if (const u64 read = fe.counters.bytes_read[0] - read_before; read != 0)
+        fe.counters.texture_bytes_read[psm * 65536 + tex0.tbw] += read;
       const auto bytes = fe.model().memory().bytes();
       const u64 content = XXH3_64bits(bytes.data() + size_t{entry->first_block} * kBlockBytes,
                                       size_t{entry->end_block - entry->first_block} * kBlockBytes);
