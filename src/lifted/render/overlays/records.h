@@ -1,0 +1,53 @@
+// The records of the message and notice boxes and of the deferred disc load.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/render/primitives/records.h"
+
+namespace lifted {
+
+struct ObjectRecord;
+
+// One framed box of text in the lower half of the picture. It opens, reveals its text, shows it and
+// closes, and can bring a sound with it.
+struct MessageBoxState : Record {
+  static constexpr i32 kTextBytes = 248;
+  enum Mode : i16 { kClosed, kOpening, kShowing, kClosing };
+  enum SoundState : i8 { kNoSoundDue, kSoundDue, kSoundStarted };
+  SIZE(0x110);
+  FIELD(0x000, text, char[kTextBytes]);
+  FIELD(0x0F8, mode, i16);
+  FIELD(0x0FA, sound_state, i8);
+  FIELD(0x0FB, open_sound_result, i8);  // 0 while not requested in this opening.
+  FIELD(0x0FC, counter, i32);           // Frames in the current mode.
+  FIELD(0x100, sound_id, i32);          // -1: none.
+  FIELD(0x104, show_time, i32);         // Frames in mode 2; 0 keeps it there.
+  FIELD(0x108, from_message_set, i32);
+  FIELD(0x10C, sound_slot, i32);  // The slot + 1 of the message's sound; 0 while none plays.
+};
+GLOBAL(0x459E00, MessageBox, MessageBoxState);
+GLOBAL(0x459F20, NoticeBox, MessageBoxState);
+
+// A mission's messages: twenty text words to a set, numbered from 1 (word 0 is not a message).
+struct MessageSet : Record {
+  SIZE(80);
+  FIELD(0, texts, Ptr<char>[20]);
+};
+GLOBAL(0x459D0C, MessageSetTable, MessageSet[16]);
+inline constexpr i32 kMessageSetByte = 0x8C;
+
+// The text of the fade's own message, 25 bytes with its terminator.
+inline constexpr i32 kBuiltInMessageBytes = 25;
+GLOBAL(0x4CAF80, BuiltInMessage, char[kBuiltInMessageBytes]);
+
+// A disc load that waits while the loader is busy with another.
+struct DeferredLoadRecord : Record {
+  enum State : i32 { kIdle, kWaiting, kStarted };
+  SIZE(12);
+  FIELD(0, state, i32);
+  FIELD(4, entry, i32);
+  FIELD(8, destination, Ptr<void>);
+};
+GLOBAL(0x1CB5B00, DeferredLoad, DeferredLoadRecord);
+
+}  // namespace lifted
