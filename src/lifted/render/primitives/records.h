@@ -68,4 +68,8 @@ inline constexpr u32 kBlendedRect = TagWord(2, {.type = gs::PrimType::kSprite, .
 inline constexpr u32 kBlendedSprite =
     TagWord(3, {.type = gs::PrimType::kSprite, .tme = true, .abe = true});
 
+// The 2D drawers fill one buffer while the other may still be on its way to the GS, and flip.
+GLOBAL(0x4D92A4, Packet2dBufferIndex, i32);
+GLOBAL(0x4D93E8, Packet2dBuffers, Ptr<void>[2]);
+
 }  // namespace lifted
