@@ -19,6 +19,8 @@ enum class GameMode : i8 {
 struct GameStateBlock : Record {
   static constexpr u32 kAt = 0x2FD2F0;
   SIZE(0x200);
+  FIELD(0x2FD2F0 - kAt, reload_count, i16);
+  FIELD(0x2FD2F2 - kAt, reload_value, i16);
   FIELD(0x2FD408 - kAt, unk408, u8);
   FIELD(0x2FD409 - kAt, unk409, u8);
   FIELD(0x2FD40A - kAt, unk40A, u8);

@@ -50,4 +50,20 @@ struct DeferredLoadRecord : Record {
 };
 GLOBAL(0x1CB5B00, DeferredLoad, DeferredLoadRecord);
 
+// A screen point that moves from start to end over a number of steps, slowing towards the end.
+struct EaseMove : Record {
+  SIZE(0x20);
+  FIELD(0x00, start_x, i32);
+  FIELD(0x04, start_y, i32);
+  FIELD(0x08, end_x, i32);
+  FIELD(0x0C, end_y, i32);
+  FIELD(0x10, x, i32);
+  FIELD(0x14, y, i32);
+  FIELD(0x18, step, i32);  // The caller advances it.
+  FIELD(0x1C, steps, i32);
+};
+GLOBAL(0x4D8514, EasePhaseSpan, F32);
+
+GLOBAL(0x4D96D8, ReloadShownFrames, i32);
+
 }  // namespace lifted
