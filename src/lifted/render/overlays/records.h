@@ -66,4 +66,34 @@ GLOBAL(0x4D8514, EasePhaseSpan, F32);
 
 GLOBAL(0x4D96D8, ReloadShownFrames, i32);
 
+// ---- The font. Its glyphs are 8-bit palette indices, row after row.
+
+struct FontCodeTable : Record {
+  static constexpr i32 kCodes = 0x4000;
+  static constexpr i32 kListed = 1259;
+  FIELD(0x0000, places, u8[kCodes][2]);   // By a two-byte character's 14 bits: column and row.
+  FIELD(0x8000, listed, u8[kListed][2]);  // Second byte, then first.
+};
+
+struct FontDataBlock : Record {
+  static constexpr i32 kPaletteBytes = 0x400;
+  static constexpr i32 kGlyphBytes = 24 * 24;
+  static constexpr i32 kAlphanumericBytes = 16 * 24;
+  static constexpr i32 kSmallGlyphBytes = 16 * 16;
+  FIELD(0x000000, palette_a, u8[kPaletteBytes]);
+  FIELD(0x000400, palette_b, u8[kPaletteBytes]);
+  FIELD(0x000800, glyphs, u8[1][kGlyphBytes]);
+  FIELD(0x0B1B00, alphanumerics, u8[62][kAlphanumericBytes]);
+  FIELD(0x0BA000, small_glyphs, u8[1][kSmallGlyphBytes]);
+  FIELD(0x108C00, codes, FontCodeTable);
+};
+inline constexpr u32 kFontCodeTableAt = 0x108C00;
+
+GLOBAL(0x4D9FC0, FontCodes, Ptr<FontCodeTable>);
+GLOBAL(0x4D9FD0, FontData, Ptr<FontDataBlock>);
+GLOBAL(0x4D9FD4, FontState4, i32);
+GLOBAL(0x4D9FD8, FontState8, i32);
+GLOBAL(0x4D96DC, FontWord9999, i32);
+GLOBAL(0x4D925C, TextureLoadBuffer, Ptr<void>);
+
 }  // namespace lifted
