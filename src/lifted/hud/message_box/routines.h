@@ -1,6 +1,8 @@
-// The message box at the foot of the screen.
+// The message and notice boxes, the loading screens, the map overlay, the glyph font and the text
+// window.
 #pragma once
 
+#include "lifted/hud/message_box/records.h"
 #include "lifted/kit/kit.h"
 
 namespace lifted {

@@ -1,6 +1,6 @@
+#include "lifted/hud/message_box/routines.h"
 #include "lifted/library/strings/routines.h"
 #include "lifted/records/machine.h"
-#include "lifted/render/overlays/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
 

@@ -1,7 +1,7 @@
+#include "lifted/hud/message_box/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/records/game_mode.h"
-#include "lifted/render/overlays/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {

@@ -1,7 +1,8 @@
 // The font's data, and the glyph and palette slots in the GS's memory. There is one of each: a
 // glyph is uploaded, drawn, and only then replaced by the next.
+#include "lifted/flow/boot/main_data.h"
+#include "lifted/hud/message_box/routines.h"
 #include "lifted/kit/hardware.h"
-#include "lifted/render/overlays/routines.h"
 #include "lifted/render/textures/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
@@ -52,7 +53,7 @@ i32 ResetFontGlobals::Body() {
 }
 
 i32 InitFontData::Body(Ptr<FontDataBlock> font_data) {
-  LoadTextureArchive(kFontFile, TextureLoadBuffer, 1);
+  LoadTextureArchive(kFontFile, LoadBuffer, 1);
   WaitDiscLoad();
   FontData = font_data;
   FontState8 = 0;

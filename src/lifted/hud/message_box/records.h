@@ -94,6 +94,5 @@ GLOBAL(0x4D9FD0, FontData, Ptr<FontDataBlock>);
 GLOBAL(0x4D9FD4, FontState4, i32);
 GLOBAL(0x4D9FD8, FontState8, i32);
 GLOBAL(0x4D96DC, FontWord9999, i32);
-GLOBAL(0x4D925C, TextureLoadBuffer, Ptr<void>);
 
 }  // namespace lifted

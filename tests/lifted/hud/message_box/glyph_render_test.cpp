@@ -1,8 +1,8 @@
 // A glyph and its palette go into the GS's memory by the font's uploads, and the sprite that draws
 // them reaches the software GS through GIF DMA.
+#include "lifted/hud/message_box/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
-#include "lifted/render/overlays/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/sdk/dma/routines.h"
 #include "lifted/sdk/gs/routines.h"

@@ -1,9 +1,9 @@
 // Small helpers of the screens: an eased move, a digit's place on its sheet, a countdown and a
 // random value between two bounds.
+#include "lifted/hud/message_box/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/records/game_mode.h"
-#include "lifted/render/overlays/routines.h"
 
 namespace lifted {
 namespace {

@@ -1,8 +1,8 @@
 // The textured sprite of the message box, the glyphs and the text window, which can bring its
 // texture's state and palette with it.
+#include "lifted/hud/message_box/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
-#include "lifted/render/overlays/routines.h"
 #include "lifted/render/primitives/routines.h"
 
 namespace lifted {

@@ -1,4 +1,4 @@
-#include "lifted/render/overlays/routines.h"
+#include "lifted/hud/message_box/routines.h"
 #include "lifted/system/files/routines.h"
 #include "support/game/game_test.h"
 

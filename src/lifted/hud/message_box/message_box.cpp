@@ -1,7 +1,7 @@
 // Opening and closing the message box. `MessageBoxUpdate` plays what these leave in the record.
+#include "lifted/hud/message_box/routines.h"
 #include "lifted/library/strings/routines.h"
 #include "lifted/records/machine.h"
-#include "lifted/render/overlays/routines.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {

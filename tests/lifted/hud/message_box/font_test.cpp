@@ -1,4 +1,5 @@
-#include "lifted/render/overlays/routines.h"
+#include "lifted/flow/boot/main_data.h"
+#include "lifted/hud/message_box/routines.h"
 #include "lifted/render/textures/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
@@ -25,7 +26,7 @@ TEST_F(FontTest, TheResetAndTheSetUpFillTheFontsWords) {
   EXPECT_EQ(std::vector<i32>({FontState4, FontWord9999, FontState8}),
             std::vector<i32>({0, 9999, 0}));
 
-  TextureLoadBuffer = Ptr<void>(0x1230000);
+  LoadBuffer = Ptr<void>(0x1230000);
   const auto& loads = Stub(LoadTextureArchive);
   Stub(WaitDiscLoad);
   FontState8 = 3;

@@ -1,5 +1,5 @@
 // A disc load that is put off while the loader is busy, and started by a later poll.
-#include "lifted/render/overlays/routines.h"
+#include "lifted/hud/message_box/routines.h"
 #include "lifted/system/files/routines.h"
 
 namespace lifted {
