@@ -89,6 +89,22 @@ struct FontDataBlock : Record {
 };
 inline constexpr u32 kFontCodeTableAt = 0x108C00;
 
+// ---- The text window: a panel that opens and reveals a text of element words.
+
+struct TextWindowState : Record {
+  FIELD(0x00, state, i32);  // 1 while showing
+  FIELD(0x04, element_count, i32);
+  FIELD(0x08, mode, u16);
+  FIELD(0x0C, shown_index, i16);
+  FIELD(0x0E, hold_timer, i16);
+  FIELD(0x10, wait_frames, i16);
+  FIELD(0x12, panel_height, i16);
+  FIELD(0x18, text_fade_level, i16);
+  FIELD(0x1A, text_fade_state, i16);
+  FIELD(0x40, elements, u32[]);
+};
+GLOBAL(0x45D1E0, TextWindow, TextWindowState);
+
 GLOBAL(0x4D9FC0, FontCodes, Ptr<FontCodeTable>);
 GLOBAL(0x4D9FD0, FontData, Ptr<FontDataBlock>);
 GLOBAL(0x4D9FD4, FontState4, i32);
