@@ -66,6 +66,8 @@ GLOBAL(0x4D8514, EasePhaseSpan, F32);
 
 GLOBAL(0x4D96D8, ReloadShownFrames, i32);
 
+GLOBAL(0x4D9FB4, CursorRepeatCounter, i32);  // Frames that a cursor button has been held.
+
 // ---- The font. Its glyphs are 8-bit palette indices, row after row.
 
 struct FontCodeTable : Record {
