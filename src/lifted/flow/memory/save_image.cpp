@@ -90,13 +90,14 @@ i32 UnpackPlayerSaveImage::Body(Ptr<PlayerSaveImage> image, i32 player) {
   if (!sound) return SizeOf<PlayerProfileRecord>();
   SoundDriverCall.From(0x103784, kWaitForReply, kSetVolumeCommand,
                        profile->options->volume * kVolumeScale);
-  const i32 stream = sound->current_stream;
+  const i32 stream = sound->current_track;
   if (stream == kNoStream) {
     LoopHead(0x1037D4);
     return -1;
   }
   // The music's volume is always the first player's.
-  return SetSoundSequenceVolume(sound->streams[stream], PlayerProfiles[0]->options->music_volume);
+  return SetSoundSequenceVolume(sound->track_stream[stream],
+                                PlayerProfiles[0]->options->music_volume);
 }
 
 i32 ResetPlayerMenuWords::Body() {

@@ -1,15 +1,97 @@
-// Sound effects and music.
+// Sound effects, music, and the clients of the sound driver and the BGM stream server.
+//
+// Every effect the game starts lives in one of 63 slots of the sound state block. A request routine
+// fills the request record behind the slots and calls a request core at once; the core takes a free
+// slot and starts its voice through the driver client, and the sound tick ages and retires the
+// slots each frame. Main guest thread only.
 #pragma once
 
 #include "lifted/kit/kit.h"
 
 namespace lifted {
 
-// What the sound front end keeps.
-struct SoundState : Record {
-  FIELD(0x20, streams, u32[16]);
-  FIELD(0x60, current_stream, i32);  // -1 when none plays.
+inline constexpr i32 kSoundSlots = 63;
+inline constexpr i32 kOrdinarySoundSlots = 56;  // the slots a request of channel class 0 may take
+inline constexpr i32 kMostSoundRequestsPerTick = 11;
+
+// What a request core returns in place of a slot index.
+enum SoundRefusal : i32 {
+  kSoundNoFreeSlot = 81,
+  kSoundRefused = 82,    // the frame's limit is reached, or the driver client refused the voice
+  kSoundInaudible = 84,  // a placed effect that would not be heard
 };
+
+enum SoundSlotMode : i8 {
+  kSoundPlain = 0,
+  kSoundPlacedOnce = 1,
+  kSoundTracked = 2,
+  kSoundFadingOut = 100,
+};
+
+enum SoundLifetime : i8 {
+  kSoundLifetimeOrdinary = 0,
+  kSoundLifetimeHeld = 1,
+  kSoundLifetimeLong = 2,
+  kSoundLifetimeLonger = 3,
+};
+
+inline constexpr i16 kDefaultSoundPriority = 60;
+inline constexpr i32 kCentrePan = 63;
+
+// An effect's slot; the request record has the same layout.
+struct SoundSlot : Record {
+  SIZE(0x80);
+  FIELD(0x00, active, i8);
+  FIELD(0x01, mode, i8);  // SoundSlotMode
+  FIELD(0x02, reserved02, u8);
+  FIELD(0x03, lifetime, i8);  // SoundLifetime
+  FIELD(0x04, source, Ptr<Vec4>);
+  FIELD(0x08, range, F32);
+  FIELD(0x0C, base_volume, i16);
+  FIELD(0x0E, volume, i16);  // last sent to the voice
+  FIELD(0x10, position, Vec4);
+  FIELD(0x20, reserved20, i16[4]);
+  FIELD(0x28, age, i32);
+  FIELD(0x2C, sound_id, i32);  // of a request
+  FIELD(0x30, voice_state, i16);
+  FIELD(0x32, bank_handle, i16);
+  FIELD(0x34, sound_number, i16);
+  FIELD(0x36, voice, i16);
+  FIELD(0x38, priority, i16);
+  FIELD(0x3A, pan, i16);
+  FIELD(0x3C, pitch_shift, i16);
+  FIELD(0x3E, pitch_offset, i16);
+  FIELD(0x40, distance_milli, i32);
+  FIELD(0x44, channel_class, u8);
+};
+
+struct SoundState : Record {
+  SIZE(0x2010);
+  FIELD(0x00, track_started, i32[4]);
+  FIELD(0x10, music_bank, i32[4]);
+  FIELD(0x20, track_stream, i32[4]);
+  FIELD(0x30, game_bank, i32);
+  FIELD(0x34, mode_bank, i32);
+  FIELD(0x38, menu_effect_request, i32);
+  FIELD(0x3C, game_effect_request, i32);
+  FIELD(0x60, current_track, i32);
+  FIELD(0x64, fade_rate, i32);
+  FIELD(0x68, bgm_volume, i32);
+  FIELD(0x6C, tick_count, i32);
+  FIELD(0x70, track_selection, i32);
+  FIELD(0x78, message_bank, i32);
+  FIELD(0x7C, mission_bank, i32);
+  FIELD(0x80, mission_bank_number, i32);
+  FIELD(0x90, slots, SoundSlot[kSoundSlots]);
+};
+
+GLOBAL(0x457C80, SoundStateBlock, SoundState);
+GLOBAL(0x459C90, SoundRequestRecord, SoundSlot);
+GLOBAL(0x4D9FA4, SoundStatePointer, Ptr<SoundState>);
+GLOBAL(0x4D9FA8, SoundRequestPointer, Ptr<SoundSlot>);
+GLOBAL(0x4D9F98, MusicStatePointer, Ptr<SoundState>);
+GLOBAL(0x4D9674, SoundRequestCount, i32);
+GLOBAL(0x2FD396, SoundSlotIndexFault, u8);  // a diagnostic flag
 
 #include "lifted/system/sound/routines.def"
 

@@ -113,11 +113,11 @@ TEST_F(SaveImageTest, APackedImageIsZeroBetweenItsParts) {
 
 TEST_F(SaveImageTest, UnpackingSignExtendsTheMenuWordAndAppliesTheVolumes) {
   const auto sound = New<u8>(0x80).As<SoundState>();
-  sound->streams[2] = 0xC0DE;
-  sound->current_stream = 2;
+  sound->track_stream[2] = 0xC0DE;
+  sound->current_track = 2;
   Stub(GetSoundState, [&] { return sound; });
   const auto& commands = Stub(SoundDriverCall);
-  const auto& streams = Stub(SetSoundSequenceVolume, [](u32, u8) { return 77; });
+  const auto& streams = Stub(SetSoundSequenceVolume, [](i32, i32) { return 77; });
   image->profile->menu_word = -1;
   image->profile->options->volume = 127;
   image->profile->options->music_volume = 9;
@@ -136,7 +136,7 @@ TEST_F(SaveImageTest, UnpackingSignExtendsTheMenuWordAndAppliesTheVolumes) {
   EXPECT_EQ(PlayerMenuWords[0], -1);
   EXPECT_EQ(MenuWordOfPlayer0, -1);
 
-  sound->current_stream = -1;
+  sound->current_track = -1;
   EXPECT_EQ(UnpackPlayerSaveImage(image, 0), -1);
   EXPECT_EQ(streams.size(), 2u);
   EXPECT_EQ(commands.size(), 3u);

@@ -82,7 +82,10 @@ class ScreensTest : public GameTest {
       if (frames.size() > 1000) throw std::runtime_error("the screen does not end");
       PadBuffers[port]->buttons = buttons[frames.size()];
     });
-    Stub(SoundTick, [&] { frames.push_back(std::exchange(shapes, {})); });
+    Stub(SoundTick, [&] {
+      frames.push_back(std::exchange(shapes, {}));
+      return 0;
+    });
     StubAllBut(screen, DrawUiSprite);
     screen();
     return frames;
