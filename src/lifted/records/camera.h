@@ -8,6 +8,7 @@ namespace lifted {
 struct CameraRecord : Record {
   SIZE(0x100);
   FIELD(0x00, mode, u8);
+  FIELD(0x10, position, Vec4);  // also where the sound is heard from
 };
 GLOBAL(0x2FC800, CameraRecords, CameraRecord[5]);
 inline constexpr i32 kReplayCamera = 4;
