@@ -93,6 +93,13 @@ GLOBAL(0x4D9F98, MusicStatePointer, Ptr<SoundState>);
 GLOBAL(0x4D9674, SoundRequestCount, i32);
 GLOBAL(0x2FD396, SoundSlotIndexFault, u8);  // a diagnostic flag
 
+// The sound codes of the effect ids, loaded with the game's sound data: a code is the entry less
+// one.
+GLOBAL(0x44FC80, GameSoundCodes, i16[]);  // ids -999 to 999, centred on id 0
+GLOBAL(0x453C80, ModeSoundCodes, i16[]);  // ids 1000 to 1999, by id
+// Every other id is looked up, unchanged, in the loaded mission's data at this offset, by id.
+inline constexpr i32 kMissionSoundCodes = 0x6C280;
+
 #include "lifted/system/sound/routines.def"
 
 }  // namespace lifted
