@@ -23,6 +23,7 @@ class SoundTickTest : public GameTest {
 TEST_F(SoundTickTest, ATickRunsTheMusicTheStatusTheSlotsAndTheFlushThenReopensTheBudget) {
   const auto& status = Stub(SoundDriverCall);
   Stub(AgeSoundSlots);
+  Stub(UpdateSoundSlots);
   SoundRequestCount = 9;
   SoundStateBlock->tick_count = 41;
   EXPECT_EQ(SoundTick(), 42);
