@@ -24,6 +24,7 @@ TEST_F(SoundTickTest, ATickRunsTheMusicTheStatusTheSlotsAndTheFlushThenReopensTh
   const auto& status = Stub(SoundDriverCall);
   Stub(AgeSoundSlots);
   Stub(UpdateSoundSlots);
+  Stub(KeepBgmTrackPlaying);
   SoundRequestCount = 9;
   SoundStateBlock->tick_count = 41;
   EXPECT_EQ(SoundTick(), 42);
