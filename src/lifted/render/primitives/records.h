@@ -2,7 +2,9 @@
 // 16-byte aligned.
 #pragma once
 
+#include "lifted/kit/hardware.h"
 #include "lifted/kit/kit.h"
+#include "lifted/kit/packet.h"
 #include "runtime/gs/registers/gif_tag.h"
 #include "runtime/gs/registers/vertex.h"
 
@@ -65,11 +67,30 @@ constexpr u32 TagWord(u32 registers, gs::Prim prim) {
 
 inline constexpr u32 kBlendedLine = TagWord(2, {.type = gs::PrimType::kLine, .abe = true});
 inline constexpr u32 kBlendedRect = TagWord(2, {.type = gs::PrimType::kSprite, .abe = true});
+inline constexpr u32 kFlatLine = TagWord(2, {.type = gs::PrimType::kLine});
 inline constexpr u32 kBlendedSprite =
     TagWord(3, {.type = gs::PrimType::kSprite, .tme = true, .abe = true});
 
-// The 2D drawers fill one buffer while the other may still be on its way to the GS, and flip.
+// ---- The 2D packet double buffer
+
+// Each 2D packet is built at the start of the current buffer, sent, and the other buffer made
+// current, while the first may still be on its way to the GS. Both lie in the scratchpad.
 GLOBAL(0x4D92A4, Packet2dBufferIndex, i32);
 GLOBAL(0x4D93E8, Packet2dBuffers, Ptr<void>[2]);
+
+// Words of the scratchpad where the 2D drawers stage their GIF tags and keep their write pointer.
+// The model drawers stage vertices over them, so each drawer writes what it reads.
+struct Staging2dWords : Record {
+  FIELD(0x90, vertex_tag, u32[4]);
+  FIELD(0xA0, texture_tag, u32[4]);
+  FIELD(0xE0, flat_cursor, Ptr<void>);
+};
+inline Ptr<Staging2dWords> Staging2d() { return hw::Scratchpad.As<Staging2dWords>(); }
+
+// The tag of a flat primitive: two loops of RGBAQ and XYZF2, under the caller's upper word.
+inline Quad FlatTag(u32 tag_word) {
+  const gs::GifTag tag = PackedTag(2, {gs::GifReg::kRgbaq, gs::GifReg::kXyzf2});
+  return {(tag.Encode() & 0xFFFFFFFF) | u64{tag_word} << 32, tag.regs};
+}
 
 }  // namespace lifted
