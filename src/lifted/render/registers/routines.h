@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/render/registers/records.h"
 #include "runtime/gs/registers/pixel.h"
 
 namespace lifted {
