@@ -27,6 +27,7 @@ class GsFixture : public RuntimeTest {
   // (source - destination) x source alpha + destination, and neither keeps depth.
   void Boot() {
     DmaReset(1);
+    Vif1Reset(), Vu1Reset();
     GsResetPaths();
     GsInitDisplayMode(kGsFullReset, kGsInterlaced, kGsNtsc, kGsFrameMode);
     using enum gs::BlendColour;
