@@ -12,6 +12,30 @@ namespace lifted {
 GLOBAL(0x2FC380, ViewScreenMatrix, Matrix4);
 GLOBAL(0x2FC500, FrameViewScreenMatrix, Matrix4);
 
+// What the matrix builders do to an angle before they turn by it, each with a pair of its own. It
+// is the remainder after p, shifted by h; nothing corrects it further.
+struct AngleWrap : Record {
+  SIZE(8);
+  FIELD(0x0, h, F32);
+  FIELD(0x4, p, F32);
+
+  F32 Apply(F32 angle) const {
+    const F32 shift = h, period = p;
+    const F32 shifted = angle + shift;
+    const F32 turns = ToFloat(Trunc(shifted / period));
+    return shifted - period * turns - shift;
+  }
+};
+GLOBAL(0x4D6AB0, UnbilledAngleWrap, AngleWrap);
+GLOBAL(0x4D6AB8, FacingAngleWrap, AngleWrap);
+GLOBAL(0x4D6AC0, ObjectAngleWrap, AngleWrap);
+
+// The start of a scale and rotation matrix: scale goes on the diagonal, the rest passes through.
+GLOBAL(0x2E9C00, ScaleStartMatrix, Matrix4);
+GLOBAL(0x2E9B80, IdentityMatrix, Matrix4);
+// The camera's rotation, inverted: what turns a camera-facing object to the viewer.
+GLOBAL(0x2FC200, InverseCameraRotation, Matrix4);
+
 // The depth past which a sphere is not drawn.
 GLOBAL(0x4D6A94, FarDepthLimit, F32);
 
