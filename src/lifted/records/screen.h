@@ -20,4 +20,7 @@ constexpr i32 ScreenY(i32 line) { return 16 * (kScreenTop + line); }
 
 GLOBAL(0x302030, DisplayBuffers, DoubleBuffer[2]);
 
+// 1 while the odd field is drawn: the draw environments and offsets move down half a line.
+GLOBAL(0x4D9400, OddField, i32);
+
 }  // namespace lifted

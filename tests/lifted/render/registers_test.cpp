@@ -1,5 +1,6 @@
 // The register setters' packets, and their effect on what the GS draws.
 
+#include "lifted/records/screen.h"
 #include "lifted/render/fills/routines.h"
 #include "lifted/render/registers/routines.h"
 #include "render_fixture.h"
@@ -80,7 +81,7 @@ TEST_F(Setters, TheWholeScreenStatesTakeTheBlendParamsAndTheFieldFlag) {
     EXPECT_THAT(Words(AdditiveStatePacket, 7),
                 ElementsAreArray<u64>({Tag(7), 0xE, 0, 0x49, 0x48, 0x42, 0, 0x49, 0x48, 0x43,
                                        0x70FF5, 0x47, 0x71FF1, 0x48, 0, 0x3D}));
-    DisplayFieldFlag = 0x100;
+    OddField = 0x100;
     SetSplitScreenGsState(0);
     const std::vector<u64> left = Words(SplitScreenStatePacket, 11);
     EXPECT_EQ(left[0], Tag(11));
@@ -88,7 +89,7 @@ TEST_F(Setters, TheWholeScreenStatesTakeTheBlendParamsAndTheFieldFlag) {
                 ElementsAreArray<u64>({0x44, 0x43, 0x7000F, 0x47, 0x70FF5, 0x48, 0, 0x08,
                                        0x00DF0000013F0000, 0x40, 0x00DF0000013F0000, 0x41,
                                        0x0000790800007600, 0x18, 0x0000790800007600, 0x19}));
-    DisplayFieldFlag = 0;
+    OddField = 0;
     SetFullScreenViewport();
     EXPECT_THAT(Words(FullScreenViewportPacket, 4),
                 ElementsAreArray<u64>({Tag(4), 0xE, 0x00DF0000027F0000, 0x40, 0x00DF0000027F0000,

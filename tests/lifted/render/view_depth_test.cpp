@@ -10,7 +10,7 @@ class ViewDepth : public GameTest {
  protected:
   ViewDepth() {
     // The view depth is the point's z.
-    PlantFloats(ViewScreenMatrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0});
+    PlantFloats(CameraMatrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0});
     model->packet_base = Ptr<void>(0x1000);
     model->second_packet_base = Ptr<void>(0x2000);
     object->draw_record = New<ObjectDrawRecord>();

@@ -2,15 +2,12 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/records/camera.h"
 #include "lifted/records/mission.h"
 #include "lifted/records/model.h"
 #include "lifted/records/object.h"
 
 namespace lifted {
-
-// View space to the screen. The mission loop copies it each frame for the projections to read.
-GLOBAL(0x2FC380, ViewScreenMatrix, Matrix4);
-GLOBAL(0x2FC500, FrameViewScreenMatrix, Matrix4);
 
 // What the matrix builders do to an angle before they turn by it, each with a pair of its own. It
 // is the remainder after p, shifted by h; nothing corrects it further.

@@ -15,7 +15,7 @@ constexpr F32 kNearDepth = 1024.0f;
 // The model's origin, the last row of its matrix, taken to the screen's view: its w is the depth.
 bool IsNear(Ptr<ModelRecord> model) {
   Load(vf25, model->matrix->translation);
-  LoadRows(vf1, ViewScreenMatrix);
+  LoadRows(vf1, CameraMatrix);
   ApplyRows(vf25, vf1, vf25);
   return Read(vf25.w) < kNearDepth;
 }

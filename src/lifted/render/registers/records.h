@@ -34,7 +34,4 @@ struct BlendParams : Record {
 };
 GLOBAL(0x4D940C, FullScreenBlendParams, BlendParams);
 
-// Non-zero while the odd field is drawn: the offsets then move down half a line.
-GLOBAL(0x4D9400, DisplayFieldFlag, i32);
-
 }  // namespace lifted

@@ -2,6 +2,7 @@
 // setters shift their arguments into place unmasked, as the game does: a value too wide for its
 // field runs into the fields above it, and a negative one sets every bit from its field up.
 #include "lifted/kit/packet.h"
+#include "lifted/records/screen.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
 
@@ -43,7 +44,7 @@ constexpr u32 kPictureLines = 224;
 constexpr u32 kHalfLine = 8;
 
 gs::XyOffset OffsetFor(u32 ofx) {
-  return {.ofx = ofx, .ofy = 1936 * 16 + (DisplayFieldFlag != 0 ? kHalfLine : 0)};
+  return {.ofx = ofx, .ofy = 1936 * 16 + (OddField != 0 ? kHalfLine : 0)};
 }
 
 constexpr gs::Scissor Columns(u32 first, u32 last) {
