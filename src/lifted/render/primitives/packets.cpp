@@ -14,9 +14,9 @@ namespace {
 constexpr u32 kIdleChain = 0x435490;
 
 // The controller sends the whole packet within the control write, which must come last.
-void Kick(u32 control, u32 address, u32 quadwords) {
+void Kick(u32 control, u32 address, i32 quadwords) {
   hw::GifChannel->WaitUntilIdle();
-  hw::GifChannel->qwc = quadwords;
+  hw::GifChannel->qwc = static_cast<u32>(quadwords);
   hw::GifChannel->madr = address;
   hw::GifChannel->chcr = control;
 }
@@ -30,7 +30,7 @@ Ptr<void> CurrentBuffer2d() { return Packet2dBuffers[Packet2dBufferIndex]; }
 // current.
 void Send2d(Ptr<void> end) {
   const Ptr<void> start = CurrentBuffer2d();
-  const u32 quadwords = static_cast<u32>(BytesBetween(start, end) >> 4);
+  const i32 quadwords = BytesBetween(start, end) >> 4;
   if (quadwords == 0) return;
   KickGifScratchpadPacket(start, quadwords);
   Packet2dBufferIndex = Packet2dBufferIndex == 0 ? 1 : 0;
@@ -38,18 +38,18 @@ void Send2d(Ptr<void> end) {
 
 }  // namespace
 
-void KickGifScratchpadPacket::Body(Ptr<void> packet, u32 quadwords) {
+void KickGifScratchpadPacket::Body(Ptr<void> packet, i32 quadwords) {
   Kick(kChained, packet.address | hw::kInScratchpad, quadwords);
 }
 
-void KickGifScratchpadPacketNormal::Body(Ptr<void> packet, u32 quadwords) {
+void KickGifScratchpadPacketNormal::Body(Ptr<void> packet, i32 quadwords) {
   Kick(kNormal, packet.address | hw::kInScratchpad, quadwords);
 }
 
-void SendGifPacket::Body(Ptr<void> packet, u32 quadwords) {
+void SendGifPacket::Body(Ptr<void> packet, i32 quadwords) {
   FlushCache(0);
   hw::GifChannel->WaitUntilIdle();
-  hw::GifChannel->qwc = quadwords;
+  hw::GifChannel->qwc = static_cast<u32>(quadwords);
   hw::GifChannel->madr = packet.address & ~hw::kInScratchpad;
   hw::GifChannel->tadr = kIdleChain;
   hw::GifChannel->chcr = kChained;
