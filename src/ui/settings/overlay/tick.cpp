@@ -20,6 +20,7 @@
 #include "ui/settings/hooks.h"
 #include "ui/settings/overlay/draw.h"
 #include "ui/settings/overlay/input.h"
+#include "ui/settings/panel_dump.h"
 #include "ui/settings/values.h"
 
 namespace gv2::ui {
@@ -119,32 +120,6 @@ void PaintBackground(OverlayBackground& background, i32 q, i32 p) {
   background.height = p;
 }
 
-// A top-down 32-bit BMP of the pixels as they are, for looking at the panel.
-void DumpPanel(const std::vector<Pixel>& pixels, i32 width, i32 height) {
-  static const std::optional<std::string> folder = ps2host::SwitchText("PS2HOST_PANEL_DUMP");
-  static i32 counter = 0;
-  if (!folder || folder->empty()) return;
-  const std::string name = ps2host::Format("%s/panel_%03d.bmp", folder->c_str(), counter++);
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (file == nullptr) return;
-  const u32 image = static_cast<u32>(width) * static_cast<u32>(height) * 4;
-  u8 header[54] = {'B', 'M'};
-  const auto put = [&](size_t at, u32 value) {
-    for (size_t i = 0; i < 4; ++i) header[at + i] = static_cast<u8>(value >> (8 * i));
-  };
-  put(2, image + 54);
-  put(10, 54);
-  put(14, 40);
-  put(18, static_cast<u32>(width));
-  put(22, static_cast<u32>(-height));
-  header[26] = 1;
-  header[28] = 32;
-  put(34, image);
-  std::fwrite(header, 1, sizeof header, file);
-  std::fwrite(pixels.data(), 4, pixels.size(), file);
-  std::fclose(file);
-}
-
 }  // namespace
 
 SettingsOverlayState& GameOverlayState() { return Overlay().state; }
@@ -182,7 +157,7 @@ void RenderSettingsPanel(bool force) {
   std::vector<Pixel> pixels = background.pixels;
   UiCanvas canvas{size.width, size.height, pixels};
   DrawSettingsOverlay(canvas, state, false);
-  DumpPanel(pixels, size.width, size.height);
+  DumpPanelPicture(pixels, size.width, size.height);
   ps2host::ShowOverlayPanel(std::move(pixels), static_cast<u32>(size.width),
                             static_cast<u32>(size.height), ps2host::PanelPlacement::kLeftEdge);
 }
