@@ -14,20 +14,6 @@ namespace {
 
 using namespace gpu_frontend;
 
-bool IsFrameFormat(u32 psm) {
-  switch (psm) {
-    case 0x00:
-    case 0x01:
-    case 0x02:
-    case 0x0A:
-    case 0x30:
-    case 0x31:
-    case 0x32:
-    case 0x3A: return true;
-    default: return false;
-  }
-}
-
 gs::DrawCall DrawOf(const gs::DrawRunCall& run, u32 index) {
   gs::DrawCall draw;
   static_cast<gs::DrawState&>(draw) = run;

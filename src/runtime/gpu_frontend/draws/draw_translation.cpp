@@ -23,20 +23,6 @@ namespace {
 
 using namespace gpu_frontend;
 
-bool IsFrameFormat(u32 psm) {
-  switch (psm) {
-    case 0x00:
-    case 0x01:
-    case 0x02:
-    case 0x0A:
-    case 0x30:
-    case 0x31:
-    case 0x32:
-    case 0x3A: return true;
-    default: return false;
-  }
-}
-
 ps2gpu::TexelClass ClassOf(u32 psm, bool gpu_instead) {
   switch (psm) {
     case 0x00: return ps2gpu::TexelClass::kColour32;
@@ -247,6 +233,20 @@ u32 TexelBits(gs::Psm psm) {
 }
 
 }  // namespace
+
+bool IsFrameFormat(u32 psm) {
+  switch (psm) {
+    case 0x00:
+    case 0x01:
+    case 0x02:
+    case 0x0A:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0x3A: return true;
+    default: return false;
+  }
+}
 
 bool OverlapsDrawnFrame(const GpuFrontEndState& fe, u32 first_block, u32 blocks) {
   for (const auto& [first, count] : fe.drawn_frames)

@@ -14,6 +14,9 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
 // another buffer shows it first.
 void ShowFrameBeforeOtherDrawing(GpuFrontEndState& fe, u32 fbp);
 
+// Whether a buffer of this format is drawn as a frame: the colour formats and the Z formats.
+bool IsFrameFormat(u32 psm);
+
 // Modes 0 and 1: whether a frame drawn since the last texture upload lies over these blocks.
 bool OverlapsDrawnFrame(const GpuFrontEndState& fe, u32 first_block, u32 blocks);
 
