@@ -203,7 +203,7 @@ bool PrepareStartMode(MainState& state) {
 Step RunLoopHead(MainState& state) {
   BlankDisplay.From(0x1001BC);
   BlankDisplay.From(0x1001C4);
-  SoundDriverCall.From(0x1001D4, 1, kSetVolumeCommand, kFullVolume);
+  SoundDriverCall.From(0x1001D4, 1, kSetVolumeCommand, {kFullVolume});
   Profile(0)->options->volume = kFullVolumeLevel;
   // The boot sequence draws over the saved GS image, so it waits in the work buffer.
   CopyWords.From(0x1001F4, WorkBuffer.Load().As<u32>(), WorkPool->gs_image.Load().As<u32>(),

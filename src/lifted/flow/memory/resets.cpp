@@ -63,7 +63,7 @@ void ResetPlayerProfiles::Body() {
   first->unk40 = 0;
   second->options->unk2 = 1;
   Unk4D98B8 = 0;
-  SoundDriverCall(1, kSetVolumeCommand, kFullVolume);
+  SoundDriverCall(1, kSetVolumeCommand, {kFullVolume});
 }
 
 // As the profiles after a reset, but the first keeps its settings and the counter at +6 goes on.

@@ -89,7 +89,7 @@ i32 UnpackPlayerSaveImage::Body(Ptr<PlayerSaveImage> image, i32 player) {
   const Ptr<SoundState> sound = GetSoundState.From(0x103750);
   if (!sound) return SizeOf<PlayerProfileRecord>();
   SoundDriverCall.From(0x103784, kWaitForReply, kSetVolumeCommand,
-                       profile->options->volume * kVolumeScale);
+                       {profile->options->volume * kVolumeScale});
   const i32 stream = sound->current_track;
   if (stream == kNoStream) {
     LoopHead(0x1037D4);

@@ -69,7 +69,7 @@ void SilenceSounds::Body() {
   FlushVoiceCommands();
   GsWaitVerticalBlank(0);
   GsWaitVerticalBlank(0);
-  for (const i32 slot : {0, 4, 5}) SoundDriverCall(kSoundDriverWait, kStopSlotTracks, slot);
+  for (const i32 slot : {0, 4, 5}) SoundDriverCall(kSoundDriverWait, kStopSlotTracks, {slot});
   FlushVoiceCommands();
   ClearSoundSlots();
   GsWaitVerticalBlank(0);

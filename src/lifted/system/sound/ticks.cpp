@@ -21,8 +21,7 @@ constexpr i32 kFadeStep = 4;
 // this frame; the start budget opens again after it.
 i32 SoundTick::Body() {
   KeepBgmTrackPlaying();
-  SoundDriverCall(kSoundDriverWait, i32(kSoundDriverStatusCall),
-                  i32((&SoundDriverStatus[0]).address));
+  SoundDriverCall(kSoundDriverWait, kSoundDriverStatusCall, {&SoundDriverStatus[0]});
   UpdateSoundSlots();
   FlushVoiceCommands();
   SoundRequestCount = 0;
@@ -31,8 +30,7 @@ i32 SoundTick::Body() {
 
 // No music step: a fade waits for the next full tick.
 i32 ReducedSoundTick::Body() {
-  SoundDriverCall(kSoundDriverWait, i32(kSoundDriverStatusCall),
-                  i32((&SoundDriverStatus[0]).address));
+  SoundDriverCall(kSoundDriverWait, kSoundDriverStatusCall, {&SoundDriverStatus[0]});
   AgeSoundSlots();
   FlushVoiceCommands();
   SoundRequestCount = 0;

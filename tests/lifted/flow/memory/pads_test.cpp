@@ -66,7 +66,11 @@ TEST_F(PadsTest, AFreshPadIsAskedForAnalogModeAndAMissingOneIsBlanked) {
 
 TEST_F(PadsTest, TheProfilesGoBackToTheirDefaults) {
   Plant(PlayerProfiles, std::vector<u8>(0x640, 0x55));
-  const auto& volumes = Stub(SoundDriverCall);
+  Calls<i64, i32, u32> volumes;
+  Stub(SoundDriverCall, [&](i64 wait, i32 command, VarArgs words) {
+    volumes.emplace_back(wait, command, words.Next<u32>());
+    return 0;
+  });
   ResetPlayerProfiles();
   EXPECT_EQ(PlayerProfiles[0]->credits, 100000);
   EXPECT_EQ(PlayerProfiles[1]->credits, 0);

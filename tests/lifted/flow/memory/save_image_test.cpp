@@ -116,7 +116,11 @@ TEST_F(SaveImageTest, UnpackingSignExtendsTheMenuWordAndAppliesTheVolumes) {
   sound->track_stream[2] = 0xC0DE;
   sound->current_track = 2;
   Stub(GetSoundState, [&] { return sound; });
-  const auto& commands = Stub(SoundDriverCall);
+  Calls<i64, i32, u32> commands;
+  Stub(SoundDriverCall, [&](i64 wait, i32 command, VarArgs words) {
+    commands.emplace_back(wait, command, words.Next<u32>());
+    return 0;
+  });
   const auto& streams = Stub(SetSoundSequenceVolume, [](i32, i32) { return 77; });
   image->profile->menu_word = -1;
   image->profile->options->volume = 127;
@@ -143,7 +147,11 @@ TEST_F(SaveImageTest, UnpackingSignExtendsTheMenuWordAndAppliesTheVolumes) {
 }
 
 TEST_F(SaveImageTest, WithoutSoundStateTheUnpackSendsNothing) {
-  const auto& commands = Stub(SoundDriverCall);
+  Calls<i64, i32, u32> commands;
+  Stub(SoundDriverCall, [&](i64 wait, i32 command, VarArgs words) {
+    commands.emplace_back(wait, command, words.Next<u32>());
+    return 0;
+  });
   UnpackPlayerSaveImage(image, 0);
   EXPECT_THAT(commands, IsEmpty());
 }

@@ -74,7 +74,8 @@ TEST_F(MusicTest, ASwitchStepsRoundTheTracksOrTogglesTheFirstTwo) {
 
 TEST_F(MusicTest, SilencingStopsTheEffectsAndTheThreeBankSlotsTracks) {
   const auto& calls = Stub(SoundDriverCall);
-  Stub(StopAllSoundSlots), Stub(ClearSoundSlots), Stub(GsWaitVerticalBlank);
+  Stub(StopAllSoundSlots), Stub(ClearSoundSlots), Stub(GsWaitVerticalBlank),
+      Stub(FlushVoiceCommands);
   SilenceSounds();
   EXPECT_THAT(StubCallNames(),
               ElementsAre("StopAllSoundSlots", "FlushVoiceCommands", "GsWaitVerticalBlank",

@@ -25,6 +25,7 @@ TEST_F(SoundTickTest, ATickRunsTheMusicTheStatusTheSlotsAndTheFlushThenReopensTh
   Stub(AgeSoundSlots);
   Stub(UpdateSoundSlots);
   Stub(KeepBgmTrackPlaying);
+  Stub(FlushVoiceCommands);
   SoundRequestCount = 9;
   SoundStateBlock->tick_count = 41;
   EXPECT_EQ(SoundTick(), 42);
