@@ -31,6 +31,11 @@ struct MissionHeader : Record {
   FIELD(0x0000A, area_count, u16);
   FIELD(0x00190, bounds_max, Vec4);
   FIELD(0x001A0, bounds_min, Vec4);
+  // The mission's own sound bank, by address: its two parts and their sizes.
+  FIELD(0x00120, sound_bank_header, Ptr<u8>);
+  FIELD(0x00124, sound_bank_body, Ptr<u8>);
+  FIELD(0x00148, sound_bank_header_bytes, u32);
+  FIELD(0x0014C, sound_bank_body_bytes, u32);  // 0: the mission has no bank of its own
   FIELD(0x48280, visibility, AreaVisibility[256]);
   FIELD(0x4C280, draw_records, ObjectDrawRecord[2][1024]);  // Of pools 0 and 1.
 };
@@ -46,8 +51,8 @@ struct WorkPoolRecord : Record {
   FIELD(0x20, gs_image, Ptr<void>);  // The saved GS image, 512 KB.
   FIELD(0x2C, object_pools, Ptr<ObjectRecord>[3]);
   FIELD(0x3C, aux_pools, Ptr<ModelRecord>[3]);
-  FIELD(0x48, unk48, Ptr<u8>);
-  FIELD(0x4C, input_log, Ptr<u16>);  // The mission's set-up places it.
+  FIELD(0x48, sound_archive, Ptr<u8>);  // where the mission's bank archive loads
+  FIELD(0x4C, input_log, Ptr<u16>);     // The mission's set-up places it.
 };
 GLOBAL(0x4D9214, WorkPool, Ptr<WorkPoolRecord>);
 

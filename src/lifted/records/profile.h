@@ -8,7 +8,7 @@ namespace lifted {
 struct PlayerOptions : Record {
   FIELD(0x00, volume, u8);
   FIELD(0x01, music_volume, u8);
-  FIELD(0x02, unk2, u8);
+  FIELD(0x02, sound_variant, i8);  // in the first profile: not 0 picks the second set of sounds
   FIELD(0x03, unk3, u8);
   FIELD(0x04, unk4, u8);
   FIELD(0x12, button_actions, u16[16]);  // The action on each button position.

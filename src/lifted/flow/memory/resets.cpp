@@ -57,11 +57,11 @@ void ResetPlayerProfiles::Body() {
   second->options->unk4 = 0;
   first->options->volume = kFullVolumeLevel;
   first->options->music_volume = kMusicVolume;
-  first->options->unk2 = 1;
+  first->options->sound_variant = 1;
   first->options->unk3 = 1;
   first->options->unk4 = 0;
   first->unk40 = 0;
-  second->options->unk2 = 1;
+  second->options->sound_variant = 1;
   Unk4D98B8 = 0;
   SoundDriverCall(1, kSetVolumeCommand, {kFullVolume});
 }

@@ -157,7 +157,7 @@ void LayoutMissionWorkAreas::Body(i32 mode) {
   WorkPool->cursor = pool;
   ClearWords(pool, WorkPoolRegionBytes >> 2);
   const Ptr<u8> cleared = pool + static_cast<i32>(WorkPoolRegionBytes.Load());
-  WorkPool->unk48 = cleared;
+  WorkPool->sound_archive = cleared;
   ClearWords(cleared, ClearedRegionBytes >> 2);
 }
 

@@ -100,6 +100,15 @@ GLOBAL(0x453C80, ModeSoundCodes, i16[]);  // ids 1000 to 1999, by id
 // Every other id is looked up, unchanged, in the loaded mission's data at this offset, by id.
 inline constexpr i32 kMissionSoundCodes = 0x6C280;
 
+// What the BGM stream server reports of its clip.
+enum BgmStreamStatus : i32 {
+  kBgmStreamIdle = 0x1000,  // nothing loaded
+  kBgmStreamLoaded = 0x3000,
+  kBgmStreamPlaying = 0x4002,
+  kBgmStreamPaused = 0x7000,
+  kBgmStreamEnded = 0x8000,  // or stopped
+};
+
 #include "lifted/system/sound/routines.def"
 
 }  // namespace lifted

@@ -47,7 +47,11 @@ void UpdateBgmFade::Body() {
   if (music->fade_rate != 0) music->bgm_volume = music->bgm_volume - kFadeStep * music->fade_rate;
   if (music->bgm_volume < 1) music->bgm_volume = 1;
   const i32 scaled = PlayerProfiles[0]->options->music_volume * music->bgm_volume / kFullVolume;
-  SetSoundSequenceVolume(music->track_stream[track], i16(scaled));
+  // Without music loaded there is no entry, and the client would send the volume to whatever
+  // player lies before its table.
+  const i32 stream = music->track_stream[track];
+  if (stream < 0) return;
+  SetSoundSequenceVolume(stream, i16(scaled));
 }
 
 // Always track 0: the track switch starts the others.
