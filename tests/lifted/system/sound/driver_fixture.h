@@ -80,6 +80,7 @@ class DriverTest : public GameTest {
     state()->output_mode = kStereoOutput;
     state()->running = 1;
     for (i32 e = 0; e < kSoundSequenceEntries; ++e) state()->sequences[e]->bank = -1;
+    for (i32 i = 0; i < kSoundBankSlots; ++i) state()->banks[i]->stereo = 1;  // as after the start
   }
 
   static Ptr<SoundDriverState> state() { return &SoundDriverStateBlock; }
