@@ -72,6 +72,12 @@ TEST_F(SoundTickTest, AFadeLowersTheMusicFasterEachTickButNeverBelowOne) {
   SoundStateBlock->fade_rate = 0;
   UpdateBgmFade();
   EXPECT_EQ(std::get<1>(volumes.back()), 64 * 100 / 127);
+
+  // Without music loaded there is no entry to send the volume to.
+  SoundStateBlock->track_stream[0] = -1;
+  const size_t sent = volumes.size();
+  UpdateBgmFade();
+  EXPECT_EQ(volumes.size(), sent);
 }
 
 TEST_F(SoundTickTest, TheReducedAgeingRetiresPlainEffectsByTheirShorterLifetimes) {
