@@ -4,6 +4,7 @@
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/sdk/sound/routines.h"
 #include "lifted/system/files/routines.h"
+#include "lifted/system/sound/driver_state.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {
@@ -14,8 +15,6 @@ GLOBAL(0x2FD367, MusicReleaseFailed, u8);  // an error flag that nothing reads
 namespace {
 
 constexpr i32 kMusicTracks = 4;
-constexpr i32 kStopSlotTracks = 0x1030;
-constexpr i32 kSoundDriverWait = 1;
 constexpr i32 kMusicFiles = 2600;
 constexpr i32 kMusicBankSlot = 0;
 constexpr i32 kMusicPlayer = 0;
@@ -116,7 +115,7 @@ void SilenceSounds::Body() {
   FlushVoiceCommands();
   GsWaitVerticalBlank(0);
   GsWaitVerticalBlank(0);
-  for (const i32 slot : {0, 4, 5}) SoundDriverCall(kSoundDriverWait, kStopSlotTracks, {slot});
+  for (const i32 slot : {0, 4, 5}) SoundDriverCall(kDriverWait, kDriverStopSlot, {slot});
   FlushVoiceCommands();
   ClearSoundSlots();
   GsWaitVerticalBlank(0);

@@ -4,6 +4,7 @@
 #include "lifted/records/game_mode.h"
 #include "lifted/records/profile.h"
 #include "lifted/sdk/gs/routines.h"
+#include "lifted/system/sound/driver_state.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {
@@ -13,10 +14,6 @@ GLOBAL(0x2FD366, MissionBankReleaseFailed, u8);  // an error flag that nothing r
 
 namespace {
 
-constexpr i32 kDriverWait = 1;
-constexpr i32 kCoreSettings = 0x100;
-constexpr i32 kMasterVolume = 0x30;
-constexpr i32 kStopSlot = 0x1030;
 constexpr i32 kFirstCoreSetting = 10, kFirstCoreValue = 0x800;
 constexpr i32 kLoudest = 0x3FFF;
 constexpr i32 kVolumeScale = 129;  // 127 becomes 0x3FFF
@@ -32,8 +29,8 @@ void Wait(i32 frames) {
 }
 
 void StopSlots(i32 first, i32 second) {
-  SoundDriverCall(kDriverWait, kStopSlot, {first});
-  SoundDriverCall(kDriverWait, kStopSlot, {second});
+  SoundDriverCall(kDriverWait, kDriverStopSlot, {first});
+  SoundDriverCall(kDriverWait, kDriverStopSlot, {second});
 }
 
 void StopEffects() {
@@ -48,14 +45,14 @@ void StopEffects() {
 // the current player's.
 void StartSoundSystem::Body() {
   SoundDriverInit();
-  SoundDriverCall(kDriverWait, kCoreSettings, {kFirstCoreSetting, kFirstCoreValue});
+  SoundDriverCall(kDriverWait, kDriverCoreSettings, {kFirstCoreSetting, kFirstCoreValue});
   InitSoundStatePointers();
   ClearSoundSlots();
   if (SoundVolumesSet != 0) {
     const u8 volume = PlayerProfiles[GameModeFlags->local_player]->options->volume;
-    SoundDriverCall(kDriverWait, kMasterVolume, {volume * kVolumeScale, volume});
+    SoundDriverCall(kDriverWait, kDriverMasterVolume, {volume * kVolumeScale, volume});
   } else {
-    SoundDriverCall(kDriverWait, kMasterVolume, {kLoudest});
+    SoundDriverCall(kDriverWait, kDriverMasterVolume, {kLoudest});
     PlayerProfiles[1]->options->volume = kDefaultVolume;
     SoundVolumesSet = 1;
     PlayerProfiles[0]->options->volume = kDefaultVolume;

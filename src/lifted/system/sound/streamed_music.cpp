@@ -6,6 +6,7 @@
 #include "lifted/records/profile.h"
 #include "lifted/sdk/cd/routines.h"
 #include "lifted/sdk/kernel/routines.h"
+#include "lifted/system/sound/driver_state.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {
@@ -32,9 +33,6 @@ GLOBAL(0x4D91FC, SecondVariantClipOffsets, Ptr<ClipOffsetRow>);
 namespace {
 
 constexpr i32 kMusicTracks = 32;
-constexpr i32 kDriverWait = 1;
-constexpr i32 kStreamPlay = 0x3020, kStreamClose = 0x3030, kStreamPause = 0x3050,
-              kStreamLevels = 0x3070, kStreamIdle = 0x30B0;
 constexpr i32 kMusicChannel = 1;
 constexpr i32 kRingBytes = 0x10000;
 constexpr i32 kFullLevel = 20480;
@@ -55,7 +53,7 @@ i32 MusicLevel() {
 }
 
 void SetLevels(i32 level) {
-  SoundDriverCall(kDriverWait, kStreamLevels, {kMusicChannel, level, level});
+  SoundDriverCall(kDriverWait, kDriverStreamLevels, {kMusicChannel, level, level});
 }
 
 // The game searches for ever; the disc does not change.
@@ -105,10 +103,11 @@ i32 StartBgmStream::Body(i32 track, i32 once) {
 i32 BgmPoll::Body() {
   const i8 state = BgmStreamState;
   if (state != kStartLooped && state != kStartOnce) return 0;
-  if (SoundDriverCall(kDriverWait, kStreamIdle, {}) == 0) return 0;
+  if (SoundDriverCall(kDriverWait, kDriverStreamIdle, {}) == 0) return 0;
   const i32 level = MusicLevel();
-  SoundDriverCall(kDriverWait, kStreamPlay, {kMusicChannel, state == kStartLooped ? 1 : 0});
-  const i32 result = SoundDriverCall(kDriverWait, kStreamLevels, {kMusicChannel, level, level});
+  SoundDriverCall(kDriverWait, kDriverStreamPlay, {kMusicChannel, state == kStartLooped ? 1 : 0});
+  const i32 result =
+      SoundDriverCall(kDriverWait, kDriverStreamLevels, {kMusicChannel, level, level});
   BgmStreamState = kNoStartPending;
   return result;
 }
@@ -116,8 +115,8 @@ i32 BgmPoll::Body() {
 i32 StopBgmStream::Body() {
   ClipBusy = 0;
   BgmStreamState = kNoStartPending;
-  SoundDriverCall(kDriverWait, kStreamPause, {kMusicChannel});
-  return SoundDriverCall(kDriverWait, kStreamClose, {kMusicChannel});
+  SoundDriverCall(kDriverWait, kDriverStreamPause, {kMusicChannel});
+  return SoundDriverCall(kDriverWait, kDriverStreamClose, {kMusicChannel});
 }
 
 // No caller in the game. Clips play at the full level, whatever the settings.
@@ -135,10 +134,10 @@ i32 StartDriverStreamClip::Body(i32 group, i32 index) {
 // No caller in the game.
 i32 PollDriverStreamClip::Body() {
   if (ClipBusy == 0) return 0;
-  if (SoundDriverCall(kDriverWait, kStreamIdle, {}) == 0) return 0;
-  SoundDriverCall(kDriverWait, kStreamPlay, {kMusicChannel, 0});
+  if (SoundDriverCall(kDriverWait, kDriverStreamIdle, {}) == 0) return 0;
+  SoundDriverCall(kDriverWait, kDriverStreamPlay, {kMusicChannel, 0});
   const i32 result =
-      SoundDriverCall(kDriverWait, kStreamLevels, {kMusicChannel, kFullLevel, kFullLevel});
+      SoundDriverCall(kDriverWait, kDriverStreamLevels, {kMusicChannel, kFullLevel, kFullLevel});
   ClipBusy = 0;
   return result;
 }

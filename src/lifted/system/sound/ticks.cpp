@@ -1,5 +1,6 @@
 // The per-frame sound ticks, the music's fade and volume, and the slot routines of whole frames.
 #include "lifted/records/profile.h"
+#include "lifted/system/sound/driver_state.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {
@@ -9,8 +10,6 @@ GLOBAL(0x49F7C0, SoundDriverStatus, u8[160]);  // the driver's last status, rewr
 namespace {
 
 // The driver's status, with its 160-byte reply copied to the status block.
-constexpr i32 kSoundDriverStatusCall = 0x81020;
-constexpr i32 kSoundDriverWait = 1;
 
 constexpr i32 kFullVolume = 127;
 constexpr i32 kFadeStep = 4;
@@ -21,7 +20,7 @@ constexpr i32 kFadeStep = 4;
 // this frame; the start budget opens again after it.
 i32 SoundTick::Body() {
   KeepBgmTrackPlaying();
-  SoundDriverCall(kSoundDriverWait, kSoundDriverStatusCall, {&SoundDriverStatus[0]});
+  SoundDriverCall(kDriverWait, kDriverStatus, {&SoundDriverStatus[0]});
   UpdateSoundSlots();
   FlushVoiceCommands();
   SoundRequestCount = 0;
@@ -30,7 +29,7 @@ i32 SoundTick::Body() {
 
 // No music step: a fade waits for the next full tick.
 i32 ReducedSoundTick::Body() {
-  SoundDriverCall(kSoundDriverWait, kSoundDriverStatusCall, {&SoundDriverStatus[0]});
+  SoundDriverCall(kDriverWait, kDriverStatus, {&SoundDriverStatus[0]});
   AgeSoundSlots();
   FlushVoiceCommands();
   SoundRequestCount = 0;
