@@ -81,7 +81,7 @@ void LoadGameSoundData::Body(Ptr<void> work) {
 }
 
 void LoadMenuSoundData::Body(Ptr<void> work) {
-  MusicStatePointer->mode_bank = LoadBankFile(work, kMenuBankFile, kMenuSlot);
+  SoundStatePointer->mode_bank = LoadBankFile(work, kMenuBankFile, kMenuSlot);
   WaitForUpload();
   while (GetSoundTransferStatus(0) == 0) LoopHead();
 }
@@ -105,11 +105,11 @@ void UploadMissionSoundBank::Body() {
     PrintFormat(&MisalignedMissionBankText[0], {});
   }
   const Ptr<MissionHeader> mission = WorkPool->mission;
-  MusicStatePointer->mode_bank =
+  SoundStatePointer->mode_bank =
       UploadSoundBank(kMissionSlot, mission->sound_bank_header, mission->sound_bank_header_bytes,
                       mission->sound_bank_body, mission->sound_bank_body_bytes, 0);
   WaitForUpload();
-  if (MusicStatePointer->mode_bank < 0) SoundUploadFailed = 1;
+  if (SoundStatePointer->mode_bank < 0) SoundUploadFailed = 1;
 }
 
 // -1 loads the mission's archive and uploads its first bank; a number swaps in that bank of the
@@ -123,8 +123,8 @@ void LoadSoundBank::Body(i32 bank_number) {
     LoadDiscFile(MissionNumber + base, WorkPool->sound_archive, 0, kWaitForTheLoad);
     FlushCache(kWriteBackData);
   } else {
-    if (bank_number == MusicStatePointer->mission_bank_number) return;
-    if (ReleaseSoundBank(MusicStatePointer->mission_bank) != 0) {
+    if (bank_number == SoundStatePointer->mission_bank_number) return;
+    if (ReleaseSoundBank(SoundStatePointer->mission_bank) != 0) {
       ShowTextAndWaitButton(&BankReleaseFailedText[0]);
     }
     number = bank_number;
@@ -132,10 +132,10 @@ void LoadSoundBank::Body(i32 bank_number) {
   const Ptr<u8> archive = WorkPool->sound_archive;
   const i32 entry = number - 1;  // unchecked: only 1 to 4 name entries
   if (archive.As<BankFileHead>()->sizes[entry]->body == 0) return;
-  MusicStatePointer->mission_bank = UploadBankEntry(kMissionArchiveSlot, archive, entry);
+  SoundStatePointer->mission_bank = UploadBankEntry(kMissionArchiveSlot, archive, entry);
   WaitForUpload();
-  if (MusicStatePointer->mission_bank < 0) SoundUploadFailed = 1;
-  MusicStatePointer->mission_bank_number = number;
+  if (SoundStatePointer->mission_bank < 0) SoundUploadFailed = 1;
+  SoundStatePointer->mission_bank_number = number;
 }
 
 }  // namespace lifted
