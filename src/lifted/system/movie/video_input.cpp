@@ -18,6 +18,8 @@ constexpr u32 kHoldAllChannels = 0x10000;
 // From memory, in chain mode, not started.
 constexpr u32 kChainFromMemory = hw::kFromMemory | hw::kChainMode;
 constexpr u32 kTagIdBits = 0x0FFFFFFF, kTagIdRef = 0x30000000;
+// In IPU_CTRL.
+constexpr u32 kOutputFifoCount = 0xF0, kIpuBusy = 0x80000000;
 
 u32 Physical(u32 address) { return address & 0x0FFFFFFF; }
 
@@ -209,6 +211,130 @@ i32 VideoInputRingFeedDma::Body(Ptr<VideoInputRing> ring) {
     SetIpuToDmaControl(whole > 0 ? ((control & kTagIdBits) + kTagIdRef) | hw::kStart
                                  : control | hw::kStart);
   }
+  SignalSema(ring->semaphore);
+  return 1;
+}
+
+// The MPEG library's own IPU commands come between a stop and the restart.
+i32 VideoInputRingStopDma::Body(Ptr<VideoInputRing> ring) {
+  WaitSema(ring->semaphore);
+  ring->active = 0;
+  SetIpuToDmaControl(kChainFromMemory);
+  ring->saved_to_madr = hw::ToIpuChannel->madr;
+  ring->saved_to_tadr = hw::ToIpuChannel->tadr;
+  ring->saved_to_qwc = hw::ToIpuChannel->qwc;
+  ring->saved_to_chcr = hw::ToIpuChannel->chcr;
+  // Until the output FIFO is empty.
+  while ((hw::IpuControl & kOutputFifoCount) != 0) LoopHead(0x2A66B0);
+  SetIpuFromDmaControl(0);
+  ring->saved_from_madr = hw::FromIpuChannel->madr;
+  ring->saved_from_qwc = hw::FromIpuChannel->qwc;
+  ring->saved_from_chcr = hw::FromIpuChannel->chcr;
+  ring->saved_bit_position = hw::IpuBitPosition;
+  ring->saved_ipu_control = hw::IpuControl;
+  SignalSema(ring->semaphore);
+  return 1;
+}
+
+namespace {
+
+struct ChannelWords {
+  u32 madr, qwc, tadr, chcr;
+};
+
+// The step back crosses the start of the data, into the last unit.
+ChannelWords RestartAcrossTheStart(Ptr<VideoInputRing> ring, u32 m, u32 data) {
+  const i32 units = ring->units;
+  const u32 m0 = ring->saved_to_madr;
+  const u32 size = static_cast<u32>(units) << 11;
+  const u32 id = (m0 == data || m0 == data + size) ? 0 : kTagIdRef;
+  const i32 start = ring->dma_start;
+  const u32 control = ring->saved_to_chcr;
+  if (units == 0) Trap(0x2A6808);
+  const ChannelWords words{m + size, (data - m) >> 4, Physical(ring->tags.Load().address),
+                           (control & kTagIdBits) | id};
+  const i32 q = Rem(units - start, units);
+  if (q < 0 || q >= ring->dma_units) {
+    ring->dma_start = units - 1;
+    ring->dma_units = ring->dma_units + 1;
+  }
+  return words;
+}
+
+// The step back crosses into unit `earlier` from unit `unit`: the rest of the earlier unit is
+// sent, then the whole of `unit` again.
+ChannelWords RestartAcrossAUnit(Ptr<VideoInputRing> ring, u32 m, i32 unit, i32 earlier) {
+  const i32 units = ring->units;
+  const u32 data = ring->data.Load().address;
+  const u32 m0 = ring->saved_to_madr;
+  const u32 size = static_cast<u32>(units) << 11;
+  if (size == 0) Trap(0x2A6894);
+  const i32 start = ring->dma_start;
+  const u32 offset = (m0 - data) % size;
+  const i32 dma_units = ring->dma_units;
+  const u32 control = ring->saved_to_chcr;
+  const u32 tags = ring->tags.Load().address;
+  const u32 qwc = (data + unit * kVideoUnitBytes - m) >> 4;
+  const i32 d = Rem(units + earlier - start, units);
+  const i32 e = Rem(start + dma_units, units);
+  // REFE when the channel had stopped exactly at the end of the DMA region.
+  const u32 id = offset == static_cast<u32>(e) * kVideoUnitBytes ? 0 : kTagIdRef;
+  const ChannelWords words{m, qwc, Physical(tags + unit * kTagBytes), (control & kTagIdBits) | id};
+  if (d < 0 || d >= dma_units) {
+    ring->dma_start = earlier;
+    ring->dma_units = dma_units + 1;
+  }
+  return words;
+}
+
+void WaitWhileIpuBusy(u32 loop) {
+  while ((hw::IpuControl & kIpuBusy) != 0) LoopHead(loop);
+}
+
+}  // namespace
+
+// The library's commands threw away what the IPU held of the bit stream: the input channel goes
+// back by as many quadwords and sends them again.
+i32 VideoInputRingRestartDma::Body(Ptr<VideoInputRing> ring) {
+  const u32 bit_position = ring->saved_bit_position;
+  const u32 saved_madr = ring->saved_to_madr;
+  const u32 saved_tadr = ring->saved_to_tadr;
+  const u32 saved_qwc = ring->saved_to_qwc;
+  const u32 saved_chcr = ring->saved_to_chcr;
+  const u32 held = ((bit_position >> 8) & 0xF) + ((bit_position >> 16) & 3);
+  const u32 m = saved_madr - held * 16;
+  WaitSema(ring->semaphore);
+  const u32 data = ring->data.Load().address;
+  ChannelWords words;
+  if (m < data) {
+    words = RestartAcrossTheStart(ring, m, data);
+  } else {
+    const i32 unit = RingDmaUnitIndex(ring, ring->saved_to_madr);
+    const i32 earlier = RingDmaUnitIndex(ring, m);
+    if (unit == earlier) {
+      words = {m, saved_qwc + held, saved_tadr, saved_chcr};
+    } else {
+      words = RestartAcrossAUnit(ring, m, unit, earlier);
+    }
+  }
+  const u32 from_madr = ring->saved_from_madr;
+  if (from_madr != 0 && ring->saved_from_qwc != 0) {
+    hw::FromIpuChannel->madr = ring->saved_from_madr;
+    hw::FromIpuChannel->qwc = ring->saved_from_qwc;
+    SetIpuFromDmaControl(ring->saved_from_chcr | hw::kStart);
+  }
+  if (ring->dma_units != 0) {
+    WaitWhileIpuBusy(0x2A6988);
+    // Command 0 empties the input FIFO and sets the bit position.
+    hw::IpuCommand = bit_position & 0x7F;
+    WaitWhileIpuBusy(0x2A69B8);
+  }
+  hw::ToIpuChannel->madr = words.madr;
+  hw::ToIpuChannel->tadr = words.tadr;
+  hw::ToIpuChannel->qwc = words.qwc;
+  if (ring->dma_units != 0) SetIpuToDmaControl(words.chcr | hw::kStart);
+  hw::IpuControl = ring->saved_ipu_control;
+  ring->active = 1;
   SignalSema(ring->semaphore);
   return 1;
 }

@@ -189,5 +189,102 @@ TEST_F(VideoInput, NewDataRetiresAndCutsTheStampsItOverwrites) {
   EXPECT_EQ(add(600, 9000, 10), 0);  // full
 }
 
+TEST_F(VideoInput, AStopKeepsBothChannelsAndTheIpuWordsAndTheRestartPutsThemBack) {
+  hw::ToIpuChannel->madr = data.address + 5 * 2048 + 0x100;
+  hw::ToIpuChannel->tadr = tags.address + 6 * 16;
+  hw::ToIpuChannel->qwc = 0x28;
+  hw::FromIpuChannel->madr = 0x00200000;
+  hw::FromIpuChannel->qwc = 0x40;
+  hw::FromIpuChannel->chcr = 0x100;
+  hw::IpuBitPosition = 0x25;
+  ring->dma_start = 5;
+  ring->dma_units = 2;
+  EXPECT_EQ(VideoInputRingStopDma(ring), 1);
+  EXPECT_EQ(ring->active, 0);
+  EXPECT_EQ(hw::ToIpuChannel->chcr, 5u);
+  EXPECT_EQ(hw::FromIpuChannel->chcr, 0u);
+  EXPECT_EQ(ring->saved_to_madr, data.address + 5 * 2048 + 0x100);
+  EXPECT_EQ(ring->saved_to_tadr, tags.address + 6 * 16);
+  EXPECT_EQ(ring->saved_to_qwc, 0x28u);
+  EXPECT_EQ(ring->saved_to_chcr, 5u);
+  EXPECT_EQ(ring->saved_from_madr, 0x00200000u);
+  EXPECT_EQ(ring->saved_from_qwc, 0x40u);
+  EXPECT_EQ(ring->saved_bit_position, 0x25u);
+
+  // The library's own commands, then the restart with nothing held in the IPU.
+  hw::ToIpuChannel->madr = 0;
+  hw::FromIpuChannel->madr = 0;
+  hw::IpuControl = 0x1234;
+  EXPECT_EQ(VideoInputRingRestartDma(ring), 1);
+  EXPECT_EQ(ring->active, 1);
+  EXPECT_EQ(hw::ToIpuChannel->madr, data.address + 5 * 2048 + 0x100);
+  EXPECT_EQ(hw::ToIpuChannel->tadr, tags.address + 6 * 16);
+  EXPECT_EQ(hw::ToIpuChannel->qwc, 0x28u);
+  EXPECT_EQ(hw::ToIpuChannel->chcr, 0x105u);
+  EXPECT_EQ(hw::FromIpuChannel->madr, 0x00200000u);
+  EXPECT_EQ(hw::FromIpuChannel->qwc, 0x40u);
+  EXPECT_EQ(hw::FromIpuChannel->chcr, 0x100u);
+  EXPECT_EQ(hw::IpuCommand, 0x25u);
+  EXPECT_EQ(hw::IpuControl, 0u);  // as it was at the stop
+  EXPECT_EQ(ring->dma_start, 5);
+  EXPECT_EQ(ring->dma_units, 2);
+}
+
+TEST_F(VideoInput, TheRestartSendsAgainWhatTheIpuHeld) {
+  const u32 size = kUnits * 2048;
+  const u32 ref = 0x30000000, chcr = 0x10000105;
+  const struct {
+    u32 bit_position, madr;
+    i32 start, units;
+    u32 new_madr, new_qwc, new_tadr, new_id;
+    i32 new_start, new_units;
+  } cases[] = {
+      // Inside one unit: back by three quadwords, which are counted again.
+      {0x300, 5 * 2048 + 0x100, 5, 2, 5 * 2048 + 0xD0, 0x2B, 0xFFFFFFFF, chcr & 0xF0000000, 5, 2},
+      // Into the unit before: the rest of it, then the whole of unit 5 again.
+      {0x10100, 5 * 2048 + 0x10, 5, 2, 4 * 2048 + 0x7F0, 1, 5 * 16, ref, 4, 3},
+      // Back across the start of the data, into the last unit.
+      {0x200, 0x10, 0, 2, size - 0x10, 1, 0, ref, 0, 2},
+      {0x200, 0x10, 64, 2, size - 0x10, 1, 0, ref, 127, 3},
+      // From the very start, the last unit ends the chain.
+      {0x200, 0, 0, 2, size - 0x20, 2, 0, 0, 0, 2},
+  };
+  for (const auto& c : cases) {
+    ring->saved_bit_position = c.bit_position;
+    ring->saved_to_madr = data.address + c.madr;
+    ring->saved_to_tadr = 0xFFFFFFFF;
+    ring->saved_to_qwc = 0x28;
+    ring->saved_to_chcr = chcr;
+    ring->dma_start = c.start;
+    ring->dma_units = c.units;
+    EXPECT_EQ(VideoInputRingRestartDma(ring), 1);
+    const u32 tadr = c.new_tadr == 0xFFFFFFFF ? c.new_tadr : tags.address + c.new_tadr;
+    EXPECT_EQ(hw::ToIpuChannel->madr, data.address + c.new_madr) << c.madr;
+    EXPECT_EQ(hw::ToIpuChannel->qwc, c.new_qwc) << c.madr;
+    EXPECT_EQ(hw::ToIpuChannel->tadr, tadr) << c.madr;
+    EXPECT_EQ(hw::ToIpuChannel->chcr, (chcr & 0x0FFFFFFF) | c.new_id | 0x100) << c.madr;
+    EXPECT_EQ(ring->dma_start, c.new_start) << c.madr;
+    EXPECT_EQ(ring->dma_units, c.new_units) << c.madr;
+    EXPECT_EQ(hw::IpuCommand, 0u);
+  }
+}
+
+TEST_F(VideoInput, WithNoUnitsTheRestartSetsTheChannelButNeitherCommandsTheIpuNorStartsIt) {
+  hw::IpuCommand = 0xDEAD;
+  hw::ToIpuChannel->chcr = 5;
+  hw::FromIpuChannel->chcr = 0;
+  ring->saved_bit_position = 0x21;
+  ring->saved_to_madr = data.address + 0x800;
+  ring->saved_to_qwc = 0x10;
+  ring->saved_from_madr = 0x00200000;  // with no count the output channel stays stopped
+  EXPECT_EQ(VideoInputRingRestartDma(ring), 1);
+  EXPECT_EQ(hw::IpuCommand, 0xDEADu);
+  EXPECT_EQ(hw::ToIpuChannel->madr, data.address + 0x800);
+  EXPECT_EQ(hw::ToIpuChannel->qwc, 0x10u);
+  EXPECT_EQ(hw::ToIpuChannel->chcr, 5u);
+  EXPECT_EQ(hw::FromIpuChannel->chcr, 0u);
+  EXPECT_EQ(ring->active, 1);
+}
+
 }  // namespace
 }  // namespace lifted
