@@ -73,13 +73,33 @@ struct AssemblyRecord : Record {
   FIELD(0x00, part_ids, i16[kSlotCount]);  // 0 for an empty slot
   FIELD(0x1C, option_flags, u32);
   FIELD(0x20, type_code, u8);
-  FIELD(0x22, unk22, i16);  // The menus' choice of mission.
-  FIELD(0x64, price, i32);  // On which repairs are charged.
+  FIELD(0x22, unk22, i16);          // The menus' choice of mission.
+  FIELD(0x20, animation_set, i16);  // of the body model, chosen from three part ids
+  FIELD(0x64, price, i32);          // On which repairs are charged.
+  // Fields of the part data that the assembly checks and the machine loaders use.
+  FIELD(0x148, hidden_group, i8);
+  FIELD(0x1A8, slot1_capacity, u16);
+  FIELD(0x258, slot2_type, u8);
+  FIELD(0x28A, shown_groups, i8);  // four bits, for the part groups from 13 and from 17
+  FIELD(0x318, slot3_type, u8);
+  FIELD(0x31A, slot3_capacity, u16);
+  FIELD(0x354, shown_parts, u16);  // for the parts from 22 on
+  FIELD(0x540, slot6_capacity, u16);
+  FIELD(0x710, slot10_block, u8[0xA0]);
+  FIELD(0x790, slot10_paired, u8);  // not 0: the part takes slots 10 and 11
+  FIELD(0x7B0, slot11_block, u8[0xA0]);
+  FIELD(0x830, slot11_paired, u8);
 
   // Where each slot's part data lies.
   static constexpr u32 kSlotOffsets[kSlotCount] = {0x080, 0x120, 0x1D0, 0x290, 0x360, 0x3F0, 0x4C0,
                                                    0x550, 0x5E0, 0x670, 0x710, 0x7B0, 0x850, 0x8E0};
 };
 GLOBAL(0x302500, Assemblies, AssemblyRecord[4]);
+
+// The two loads of a part's data block that the capacity checks add up.
+struct PartLoads : Record {
+  FIELD(0x72, second, u16);  // counted against slots 1 and 3
+  FIELD(0x74, first, u16);   // counted against slot 6
+};
 
 }  // namespace lifted
