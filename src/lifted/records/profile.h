@@ -24,6 +24,7 @@ struct PlayerProfileRecord : Record {
   FIELD(0x00A, missions_started, u16);
   FIELD(0x00C, missions_accomplished, u16);
   FIELD(0x040, unk40, u32);
+  FIELD(0x044, unlocked_flags, u32);  // bits are only ever added
   FIELD(0x049, uses_profile_factor, i8);
   FIELD(0x04A, versus_matches, u16);
   FIELD(0x04C, versus_wins, u16);
