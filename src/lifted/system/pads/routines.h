@@ -79,6 +79,45 @@ GLOBAL(0x1D4C7C0, PadRecords, PadRecord[kPadPortCount * kPadSlotCount]);
 // Bit s: slot s of the port was opened.
 GLOBAL(0x1D4D5C0, PadSlotMask, u8[kPadPortCount]);
 
+// ---- Screen text: text appended during a frame and drawn once a frame, one sprite a character
+// from a 4-bit font, 40 columns of 16 pixels on lines 8 pixels apart.
+
+inline constexpr i32 kScreenTextBytes = 2048;
+
+struct ScreenTextRecord : Record {
+  SIZE(0x850);
+  FIELD(0x00, write, Ptr<u8>);  // of the glyph packet
+  FIELD(0x10, origin_x, i32);
+  FIELD(0x14, origin_y, i32);
+  FIELD(0x18, line_width, i32);  // at least 16
+  FIELD(0x1C, height, i32);
+  FIELD(0x20, depth, u32);
+  FIELD(0x30, colour, u32[3]);
+  FIELD(0x40, font_block, u32);
+  FIELD(0x44, palette_block, u32);
+  FIELD(0x48, font_width, u32);  // in 64 texels
+  FIELD(0x4C, length, i32);
+  FIELD(0x50, text, i8[kScreenTextBytes]);  // not terminated
+};
+GLOBAL(0x1D0BF40, ScreenText, ScreenTextRecord);
+
+// A glyph: two corners of a sprite, each its texel, colour and position.
+struct GlyphCorners : Record {
+  SIZE(0x60);
+  FIELD(0x00, uv, u32[2]);
+  FIELD(0x10, rgba, u32[4]);
+  FIELD(0x20, xyz, u32[3]);
+  FIELD(0x30, far_uv, u32[2]);
+  FIELD(0x40, far_rgba, u32[4]);
+  FIELD(0x50, far_xyz, u32[3]);
+};
+
+GLOBAL(0x1D0BEC0, ScreenTextFontPacket, Quadword[2]);
+GLOBAL(0x1D0BEE0, ScreenTextStatePacket, Quadword[6]);
+GLOBAL(0x1D0C790, ScreenTextGlyphPacket, Quadword[]);  // a tag, then six quadwords a glyph
+GLOBAL(0x49B760, ScreenTextPalette, u32[16]);
+GLOBAL(0x49B7A0, ScreenTextFont, u8[256 * 128 / 2]);
+
 #include "lifted/system/pads/routines.def"
 
 }  // namespace lifted
