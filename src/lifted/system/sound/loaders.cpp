@@ -125,7 +125,7 @@ void LoadSoundBank::Body(i32 bank_number) {
   } else {
     if (bank_number == SoundStatePointer->mission_bank_number) return;
     if (ReleaseSoundBank(SoundStatePointer->mission_bank) != 0) {
-      ShowTextAndWaitButton(&BankReleaseFailedText[0]);
+      WaitForPromptButton(&BankReleaseFailedText[0], {});
     }
     number = bank_number;
   }

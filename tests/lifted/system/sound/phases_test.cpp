@@ -150,7 +150,7 @@ TEST_F(PhasesTest, AMissionsBanksComeFromItsDataAndItsArchive) {
       Stub(UploadSoundBank, [&](i32, Ptr<void>, i32, Ptr<void>, i32, i32) { return handle; });
   const auto& releases = Stub(ReleaseSoundBank, [](i32) { return -1; });
   const auto& prints = Stub(PrintFormat);
-  const auto& shown = Stub(ShowTextAndWaitButton);
+  const auto& shown = Stub(WaitForPromptButton);
   Stub(SoundUploadPoll, [] { return 1; });
   StubAllBut(UploadMissionSoundBank, LoadSoundBank);
   SoundStatePointer = &SoundStateBlock;
