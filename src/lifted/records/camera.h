@@ -9,6 +9,11 @@ struct CameraRecord : Record {
   SIZE(0x100);
   FIELD(0x00, mode, u8);
   FIELD(0x10, position, Vec4);  // also where the sound is heard from
+  FIELD(0x58, unk58, F32);
+  FIELD(0x5C, unk5C, F32);
+  FIELD(0x70, blend_vectors, Vec4[4]);  // x, y and z of each
+  FIELD(0xB0, blend_count, u16);
+  FIELD(0xB2, blend_length, u16);
 };
 GLOBAL(0x2FC800, CameraRecords, CameraRecord[5]);
 inline constexpr i32 kReplayCamera = 4;

@@ -20,6 +20,7 @@ struct EntityRecord : Record {
   FIELD(0x006, index, u8);
   FIELD(0x007, active, u8);
   FIELD(0x008, life_flags, u8);
+  FIELD(0x008, flag_bits, u64);
   FIELD(0x009, held_sound, u8);
   FIELD(0x00A, second_sound, u8);
   FIELD(0x00C, hit_points, u16);

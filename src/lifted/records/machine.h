@@ -42,6 +42,9 @@ struct WeaponItemRecord : Record {
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
   FIELD(0x2C, flags, u16);
+  FIELD(0x66, definition, u8);  // 0: no parameter record
+  FIELD(0x68, unk68, i16);
+  FIELD(0x6A, unk6A, i16);
 
   enum Flags : u16 { kPaysForAmmunition = 0x0010 };
 };
@@ -91,6 +94,7 @@ struct MachineSpecification : Record {
   FIELD(0x7C0 - kAt, animation_parameters, Ptr<i16>);
   FIELD(0x7C4 - kAt, attack_timing, Ptr<AttackTimingRecord>);
   FIELD(0x7C4 - kAt, sound_ids, Ptr<i16>);
+  FIELD(0x7C4 - kAt, param_groups, Ptr<u8>);  // three groups of 14 bytes
   FIELD(0x7C8 - kAt, base_height, F32);
 
   // Armour and heat.

@@ -25,6 +25,29 @@ struct ObjectDrawRecord : Record {
   FIELD(0x3C, unk3C, Ptr<void>);
 };
 
+// The fog of one setting: 255 - fog = offset + scale / depth.
+struct FogEntry : Record {
+  SIZE(32);
+  FIELD(0x00, components, IntVec4);
+  FIELD(0x18, offset, F32);
+  FIELD(0x1C, scale, F32);
+};
+
+// Four lights' directions side by side, by component, and their colours.
+struct LightSetEntry : Record {
+  SIZE(128);
+  FIELD(0x00, directions, F32[4][4]);  // x of lights 0 to 3, then y, z and the fourth
+  FIELD(0x40, colours, Vec4[4]);       // 0.0 to 1.0
+};
+
+struct FogRange : Record {
+  SIZE(16);
+  FIELD(0x0, near_depth, F32);
+  FIELD(0x4, far_depth, F32);
+  FIELD(0x8, near_amount, F32);
+  FIELD(0xC, far_amount, F32);
+};
+
 struct MissionHeader : Record {
   FIELD(0x00000, object_counts, u16[3]);  // Of pools 0, 1 and 2.
   FIELD(0x00004, entity_count, u16);
@@ -38,6 +61,9 @@ struct MissionHeader : Record {
   FIELD(0x0014C, sound_bank_body_bytes, u32);  // 0: the mission has no bank of its own
   FIELD(0x48280, visibility, AreaVisibility[256]);
   FIELD(0x4C280, draw_records, ObjectDrawRecord[2][1024]);  // Of pools 0 and 1.
+  FIELD(0x70280, fog_table, FogEntry[32]);
+  FIELD(0x70680, light_sets, LightSetEntry[32]);
+  FIELD(0x71680, fog_ranges, FogRange[32]);
 };
 GLOBAL(0x4D9398, CurrentMission, Ptr<MissionHeader>);  // Null between matches.
 GLOBAL(0x4D91D4, MissionNumber, i32);

@@ -9,7 +9,11 @@ struct EntityRecord;
 struct ObjectDrawRecord;
 struct ObjectLinkRecord;
 struct ReceiverNode;
-struct SpawnParameters;
+// How an object was placed in the mission.
+struct SpawnParameters : Record {
+  FIELD(0x08, radius_factor, F32);
+  FIELD(0x0C, height_factor, F32);
+};
 
 // The shape of an object for the collision queries.
 struct ObjectShapeRecord : Record {

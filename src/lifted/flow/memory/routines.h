@@ -8,6 +8,9 @@ namespace lifted {
 
 struct PlayerSaveImage;
 
+// Where the common data pack lies.
+GLOBAL(0x4D9244, CommonDataPackAt, Ptr<u8>);
+
 #include "lifted/flow/memory/routines.def"
 
 }  // namespace lifted

@@ -23,7 +23,6 @@ constexpr u32 kGameWorkWords = 0x540000;
 
 GLOBAL(0x4D923C, TaskDataEnd, Ptr<u8>);
 GLOBAL(0x4D9240, TaskDataStart, Ptr<u8>);
-GLOBAL(0x4D9244, CommonDataPackAt, Ptr<u8>);
 GLOBAL(0x4D9260, Unk4D9260, Ptr<u8>);
 GLOBAL(0x4D9264, Unk4D9264, Ptr<u8>);
 

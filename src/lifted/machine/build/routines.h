@@ -1,0 +1,12 @@
+// The machine specification, built from the assembly and the profile.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/records/machine.h"
+#include "lifted/records/profile.h"
+
+namespace lifted {
+
+#include "lifted/machine/build/routines.def"
+
+}  // namespace lifted

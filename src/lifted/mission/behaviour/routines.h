@@ -1,0 +1,10 @@
+// Helpers of the mission entities' behaviour.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/mission/behaviour/routines.def"
+
+}  // namespace lifted
