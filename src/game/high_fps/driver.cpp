@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "base/switches.h"
 #include "base/timing.h"
+#include "game/high_fps/interpolation.h"
 #include "gpu/display/window/window.h"
 
 namespace gv2 {
@@ -24,6 +25,7 @@ struct Switches {
   std::optional<std::string> frame_rate;
   u64 from = 0;
   double ramp_ms = -1;
+  bool blend = true;
 };
 
 struct State {
@@ -62,20 +64,31 @@ State& S() {
   return state;
 }
 
+// The leading unsigned decimal number of a text; 0 when there is none.
+u64 LeadingCount(const std::string& text) {
+  u64 value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + static_cast<u64>(c - '0');
+  }
+  return value;
+}
+
+// These switches count whenever the variable exists, whatever it holds, and are read once.
 const Switches& GetSwitches() {
   State& s = S();
   if (!s.switches) {
     Switches sw;
     sw.frame_rate = ps2host::SwitchText("PS2HOST_FRAME_RATE");
-    if (const std::optional<i64> from = ps2host::SwitchNumber("PS2HOST_HIGH_FPS_FROM")) {
-      sw.from = static_cast<u64>(std::max<i64>(*from, 0));
+    if (const std::optional<std::string> from = ps2host::SwitchText("PS2HOST_HIGH_FPS_FROM")) {
+      sw.from = LeadingCount(*from);
     } else {
-      sw.from = static_cast<u64>(
-          std::max<i64>(std::atoll(ps2host::Settings::Get("high_fps_from", "0").c_str()), 0));
+      sw.from = LeadingCount(ps2host::Settings::Get("high_fps_from", ""));
     }
     if (const std::optional<std::string> ramp = ps2host::SwitchText("PS2HOST_HIGH_FPS_RAMP")) {
       sw.ramp_ms = std::max(std::atof(ramp->c_str()), 0.0);
     }
+    sw.blend = !ps2host::SwitchPresent("PS2HOST_HIGH_FPS_NO_BLEND");
     s.switches = sw;
   }
   return *s.switches;
@@ -171,6 +184,8 @@ double WantedRate() {
 void SwitchTo(double wanted) {
   State& s = S();
   s.diff_count = 0;
+  HighFpsRestoreWrites();
+  ForgetHighFpsMatrices();
   ForgetPacing();
   s.late_window_pictures = 0;
   s.late_windows = 0;
@@ -273,6 +288,15 @@ double HighFpsBaseRate() { return S().out.configured ? Base() : 0; }
 void ConfigureHighFps(const HighFpsConfig& config) {
   S().config = config;
   S().out.configured = true;
+  ConfigureHighFpsEngine(config);
+}
+
+double HighFpsRampSwitch() { return GetSwitches().ramp_ms; }
+
+u64 HighFpsFromSwitch() { return GetSwitches().from; }
+
+void HighFpsCaptureStep() {
+  if (On()) CaptureHighFpsStep(S().picture_count);
 }
 
 void HighFpsBeginPicture(u32 step_number, u32 blanks) {
@@ -321,6 +345,12 @@ void HighFpsDrivePicture() {
       s.out.t = static_cast<float>(
           std::clamp(static_cast<double>(now - s.step_start) / StepNs(), 0.0, 1.0));
     }
+  }
+
+  if (On() && GetSwitches().blend) {
+    HighFpsInterpolatePass(s.out.t);
+    HighFpsPoke();
+    HighFpsTraceRow({s.picture_count, s.out.rate, s.ticks, s.out.t, s.blanks});
   }
 }
 
@@ -398,9 +428,11 @@ void StopHighFps(std::string_view reason) {
                reason.data());
   s.late_cap = 0;
   s.ramp_target = 0;
+  DropHighFpsWrites();
   s.out.unlocked = false;
   s.out.rate = 0;
   s.steps_per_blank = 1.0;
+  ForgetHighFpsMatrices();
   ForgetPacing();
   SetUnlockedPacing(false);
   Controls().period_override_ns = 0;
@@ -408,6 +440,7 @@ void StopHighFps(std::string_view reason) {
 }
 
 void ResetHighFpsForTest() {
+  ResetHighFpsEngineForTest();
   State& s = S();
   s.~State();
   new (&s) State();

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "base/clock.h"
 #include "base/settings.h"
 #include "base/timing.h"
+#include "platform/environment.h"
+#include "runtime/core/guest_memory.h"
+#include "support/files/scratch.h"
 #include "support/log/log_capture.h"
 
 namespace gv2 {
@@ -134,6 +142,115 @@ TEST(HighFpsDriver, GoingDownWaitsForSixteenPicturesAndTheWatchdogStopsTheMode) 
   EXPECT_EQ(log.Take(), "");
   picture();  // Back on with the next picture.
   EXPECT_EQ(HighFpsPublished().rate, 120);
+}
+
+// Pictures of the mission loop at 120 a second with blank-counted pacing, over a matrix that the
+// driver tracks at kMatrix.
+constexpr u32 kMatrix = 0x00200000;
+
+struct MissionLoop {
+  u32 step = 0;
+  void Picture(bool stepped, float x = 0) {
+    if (stepped) {
+      ++step;
+      const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, 0, 1};
+      std::memcpy(ps2host::RdramBase + kMatrix, m, sizeof m);
+    }
+    HighFpsBeginPicture(step, 1);
+    if (stepped) HighFpsCaptureStep();
+    HighFpsDrivePicture();
+  }
+  static float X() {
+    float x;
+    std::memcpy(&x, ps2host::RdramBase + kMatrix + 48, 4);
+    return x;
+  }
+};
+
+void StartAt120(bool track) {
+  ResetHighFpsForTest();
+  HighFpsConfig config;
+  config.adaptive = false;
+  if (track) config.scanRanges = {{kMatrix, kMatrix + 64}};
+  ConfigureHighFps(config);
+  ps2host::Settings::SetUnsaved("frame_rate", "120");
+}
+
+TEST(HighFpsDriver, PicturesBetweenStepsAreBlendedInGuestMemoryUnlessBlendingIsSwitchedOff) {
+  for (const bool blending : {true, false}) {
+    if (!blending) platform::SetEnv("PS2HOST_HIGH_FPS_NO_BLEND", "0");  // Present counts.
+    StartAt120(true);
+    test::LogCapture log;
+    MissionLoop loop;
+    loop.Picture(true, 0);  // Switches on.
+    loop.Picture(true, 0);
+    loop.Picture(false);
+    loop.Picture(true, 2);
+    EXPECT_EQ(HighFpsPublished().t, 0.5f);
+    EXPECT_EQ(MissionLoop::X(), blending ? 1 : 2);
+    loop.Picture(false);
+    EXPECT_EQ(MissionLoop::X(), 2);
+    platform::UnsetEnv("PS2HOST_HIGH_FPS_NO_BLEND");
+  }
+}
+
+TEST(HighFpsDriver, ThePokeClimbsByHalfAPictureWhileTheModeIsOn) {
+  constexpr u32 kPoked = 0x1000;
+  for (const char* address : {"1000", "0x1000"}) {
+    for (const char* rate : {"120", "60"}) {
+      platform::SetEnv("PS2HOST_HIGH_FPS_POKE", address);
+      StartAt120(false);
+      ps2host::Settings::SetUnsaved("frame_rate", rate);
+      const float start = 3;
+      std::memcpy(ps2host::RdramBase + kPoked, &start, 4);
+      test::LogCapture log;
+      MissionLoop loop;
+      for (int i = 0; i < 3; ++i) loop.Picture(i != 1);
+      float value;
+      std::memcpy(&value, ps2host::RdramBase + kPoked, 4);
+      EXPECT_EQ(value, rate == std::string("120") ? 4.5f : 3) << address << " at " << rate;
+    }
+  }
+  platform::UnsetEnv("PS2HOST_HIGH_FPS_POKE");
+}
+
+TEST(HighFpsDriver, AnEmptyFrameRateSwitchKeepsTheModeOff) {
+  platform::SetEnv("PS2HOST_FRAME_RATE", "");
+  StartAt120(false);
+  MissionLoop loop;
+  loop.Picture(true);
+  EXPECT_EQ(HighFpsPublished().rate, 0);
+  EXPECT_EQ(HighFpsStepsDue(1, 1), kHighFpsOff);
+  platform::UnsetEnv("PS2HOST_FRAME_RATE");
+}
+
+TEST(HighFpsDriver, TheTraceHasOneRowAPictureOfEightColumnsWithThePortsConfiguration) {
+  test::ScratchDirectory scratch;
+  platform::SetEnv("PS2HOST_HIGH_FPS_TRACE", scratch / "trace.csv");
+  ResetHighFpsForTest();
+  ConfigureHighFps(PortConfig());
+  ps2host::Settings::SetUnsaved("frame_rate", "120");
+  test::LogCapture log;
+  MissionLoop loop;
+  for (int i = 0; i < 4; ++i) {
+    loop.Picture(true);
+    HighFpsDrivePicture();  // A second pass for the same picture writes no row.
+  }
+  ResetHighFpsForTest();  // Closes the trace.
+  platform::UnsetEnv("PS2HOST_HIGH_FPS_TRACE");
+
+  const std::string trace = test::ReadText(scratch / "trace.csv");
+  std::vector<std::string> lines;
+  for (size_t from = 0, end; (end = trace.find('\n', from)) != std::string::npos; from = end + 1) {
+    lines.push_back(trace.substr(from, end - from));
+  }
+  ASSERT_EQ(lines.size(), 5u) << trace;
+  EXPECT_EQ(lines[0], "frame,ms,rate,ticks,t,placed,blanks,known");
+  for (size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 7) << lines[i];
+    EXPECT_TRUE(lines[i].starts_with(std::to_string(i) + ",")) << lines[i];
+    EXPECT_TRUE(lines[i].ends_with(",0,1,0")) << lines[i];
+  }
 }
 
 }  // namespace
