@@ -4,7 +4,6 @@
 
 #include "audio/driver/self_check.h"
 #include "audio/driver/sound_driver.h"
-#include "audio/mixer/audio_mode.h"
 #include "audio/mixer/commands.h"
 #include "base/log.h"
 #include "base/switches.h"
@@ -51,8 +50,8 @@ void InstallSoundDriver() {
   Serve(rv::kClipServerId, &SoundDriver::HandleClipRpc);
   GetSoundDriver().clip().ResetPcmClip();
   mixer::SetMixCallback(std::bind_front(&rv::PcmClip::MixPcmClip, &GetSoundDriver().clip()));
+  // The mode of the settings is applied when the sound device starts, after they are read.
   iop::GetSoundState().host_driver_mode = true;
-  mixer::ApplyAudioMode();
 }
 
 }  // namespace gv2::sound

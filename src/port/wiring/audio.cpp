@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "audio/mixer/audio_mode.h"
 #include "audio/output/audio_output.h"
 #include "audio/spu2/libsd.h"
 #include "base/log.h"
@@ -17,6 +18,9 @@ void StartAudio(const HostOptions& options) {
   GetKernelHooks().resync_audio = [&output] { output.RequestResync(); };
   GetFrameHooks().music_frame_step = [&output] { output.AdvanceMusicClock(); };
 
+  // The settings are read by now, unlike when the driver was installed: the device opens with the
+  // channels of the mode that they name.
+  if (iop::GetSoundState().host_driver_mode) gv2::sound::mixer::ApplyAudioMode();
   const bool playing = options.audio && output.StartAudioOutput();
   if (options.audio && !playing) Log("no sound device: running silent");
   const bool recording = !options.audio_wav.empty() && output.OpenAudioWav(options.audio_wav);
