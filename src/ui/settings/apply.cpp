@@ -9,6 +9,7 @@
 #include "gpu/display/window/window.h"
 #include "gpu/gpu.h"
 #include "gpu/texture_switches.h"
+#include "runtime/services/pad/bindings.h"
 #include "ui/settings/hooks.h"
 #include "ui/settings/values.h"
 
@@ -128,13 +129,32 @@ void ApplySetting(const SettingItem& row, std::string_view value, bool launcher)
   ps2host::Log("[settings] %s = %s", row.key, text.c_str());
 }
 
+void BindKeyboardKey(const std::string& profile, int button, i32 key) {
+  using ps2host::BindingKind;
+  const ps2host::BindingTable& defaults = BuiltInKeyBindings(profile);
+  ps2host::BindingTable table =
+      ps2host::LoadBindingTable(BindingKind::kKeyboard, profile, defaults, false);
+  ps2host::SwapBinding(table, button, key);
+  for (int b = 0; b < ps2host::kPadButtonCount; ++b) {
+    const std::string name = ps2host::BindingSettingKey(BindingKind::kKeyboard, profile, b);
+    const auto i = static_cast<size_t>(b);
+    if (table[i] == defaults[i]) {
+      Settings::Erase(name);
+    } else {
+      Settings::Set(name, ps2host::BindingValueName(BindingKind::kKeyboard, table[i]));
+    }
+  }
+  SettingsHooks& hooks = GetSettingsHooks();
+  Call(profile == "play" ? hooks.reload_play_key_bindings : hooks.reload_menu_key_bindings);
+}
+
 void ResetSetting(const SettingItem& row, bool launcher) {
   std::string profile;
   int button = 0;
   if (row.kind == SettingKind::KeyBinding && ParseKeyBindingKey(row.key, profile, button)) {
-    Settings::Erase(row.key);
-    SettingsHooks& hooks = GetSettingsHooks();
-    Call(profile == "play" ? hooks.reload_play_key_bindings : hooks.reload_menu_key_bindings);
+    // Erasing the key alone would leave its built-in key on two buttons when another button had
+    // been given it.
+    BindKeyboardKey(profile, button, BuiltInKeyBindings(profile)[static_cast<size_t>(button)]);
     return;
   }
   ApplySetting(row, row.default_value, launcher);

@@ -33,9 +33,14 @@ std::string FormatSettingValue(const SettingItem& row, std::string_view value);
 // Saves the value and puts it into effect. On the launcher only the window and the sound follow.
 void ApplySetting(const SettingItem& row, std::string_view value, bool launcher);
 
-// Puts the default into effect and takes the key out of the file. A key binding is only taken out,
-// and its profile loaded again.
+// Puts the default into effect and takes the key out of the file. A key binding gets its built-in
+// key back: a button of the same profile that had that key takes this one's key in exchange, so
+// that no key is bound twice, and the profile is loaded again.
 void ResetSetting(const SettingItem& row, bool launcher);
+
+// Gives the button of the keyboard profile the key; a button that had it gets the button's old key.
+// Stores the profile (a binding that is its built-in one leaves the file) and loads it again.
+void BindKeyboardKey(const std::string& profile, int button, i32 key);
 
 // Passes the sample count of "msaa" to the GPU renderer; PS2HOST_MSAA overrides it.
 void ApplyMsaaSetting();

@@ -157,6 +157,18 @@ TEST_F(OverlayInput, ARebindSwapsAKeyThatAnotherButtonHeld) {
   EXPECT_EQ(test::ReadText(directory_ / "pc_settings.ini").find("bind."), std::string::npos);
 }
 
+TEST_F(OverlayInput, ResettingASwappedKeyGivesTheOtherButtonItsKeyBack) {
+  Settings::Set("bind.keyboard.play.up", "D");  // As after the rebind above.
+  Settings::Set("bind.keyboard.play.right", "W");
+  Select(kKeyboardTab, 0);
+  Press({Reset});
+  EXPECT_EQ(state.notice, "Move forward reset to default.");
+  // Move forward has W again and strafe right D: W is not left on two buttons.
+  EXPECT_FALSE(Settings::Has("bind.keyboard.play.up"));
+  EXPECT_FALSE(Settings::Has("bind.keyboard.play.right"));
+  EXPECT_EQ(SettingValueText(*SettingLabel("bind.keyboard.play.right"), false), "D");
+}
+
 TEST_F(OverlayInput, ACaptureEndsByEscapeARightClickOrTimeOut) {
   Select(kKeyboardTab, 3);
   Press({Confirm});

@@ -153,24 +153,7 @@ void Rebind(const Pass& p, i32 key) {
   int button = 0;
   if (!ParseKeyBindingKey(row.key, profile, button)) return;
 
-  using ps2host::BindingKind;
-  const ps2host::BindingTable& defaults = BuiltInKeyBindings(profile);
-  ps2host::BindingTable table =
-      ps2host::LoadBindingTable(BindingKind::kKeyboard, profile, defaults, false);
-  ps2host::SwapBinding(table, button, key);
-  for (int b = 0; b < ps2host::kPadButtonCount; ++b) {
-    const std::string name = ps2host::BindingSettingKey(BindingKind::kKeyboard, profile, b);
-    const auto i = static_cast<size_t>(b);
-    if (table[i] == defaults[i]) {
-      ps2host::Settings::Erase(name);
-    } else {
-      ps2host::Settings::Set(name, ps2host::BindingValueName(BindingKind::kKeyboard, table[i]));
-    }
-  }
-  const SettingsHooks& hooks = GetSettingsHooks();
-  const auto& reload =
-      profile == "play" ? hooks.reload_play_key_bindings : hooks.reload_menu_key_bindings;
-  if (reload) reload();
+  BindKeyboardKey(profile, button, key);
 
   const std::optional<std::string_view> name = ps2host::KeyNameOfCode(key);
   p.Notice(std::string(row.label) + " bound to " + std::string(name.value_or("KEY")) + ".");
