@@ -1,0 +1,145 @@
+// The launcher in a real window, worked by a controller: SDL's virtual gamepad.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/settings.h"
+#include "gpu/display/window/window.h"
+#include "launcher/launcher.h"
+#include "support/display/virtual_pad.h"
+#include "support/display/window_process.h"
+#include "support/files/scratch.h"
+
+namespace gv2::launcher {
+namespace {
+
+// One press of a button, or a push of the left stick, and what must hold once it was taken.
+struct Step {
+  std::optional<SDL_GamepadButton> button;
+  i16 stick_y = 0;
+  std::function<bool(const LattorinLauncher&)> then;
+  const char* what;
+};
+
+class LauncherPad : public testing::Test {
+ protected:
+  LauncherPad() {
+    test::PrepareForWindows();
+    ps2host::Settings::Load(directory_ / "pc_settings.ini");
+    ps2host::Settings::SetUnsaved("update_check", "off");
+    config_.data_dir = directory_.path();
+    config_.install_dir = directory_.path();
+    config_.boot_file = "SLUS_299.06";
+  }
+  ~LauncherPad() override {
+    ps2host::GetWindowHooks().scripted_mouse = nullptr;
+    ps2host::GetWindowState().currentDisplay.reset();
+  }
+
+  // Runs the launcher until the steps are done, one step every few frames: the button goes down
+  // after one frame's input, up after the next, and the step's check follows the frame after.
+  void Play(std::vector<Step> steps) {
+    ASSERT_TRUE(ps2host::OpenWindow("launcher", 1280, 720));
+    LattorinLauncher launcher(&config_);
+    launcher.sounds_on = false;
+    launcher.main_focus = 1;
+    test::VirtualPad pad("Pad");
+    size_t next = 0;
+    int phase = 0;
+    u64 seen_frame = 0;
+    // The launcher reads the mouse once a frame, after the buttons and before it acts on them.
+    ps2host::GetWindowHooks().scripted_mouse = [&](ps2gpu::MouseLook&) {
+      if (launcher.frame == seen_frame) return false;
+      seen_frame = launcher.frame;
+      pages_.insert(launcher.page);
+      if (launcher.page == 3) tabs_.insert(launcher.settings_overlay.tab);
+      if (launcher.frame < 30) return false;  // The window settles first.
+      if (next == steps.size()) {
+        SDL_Event close{.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED};
+        SDL_PushEvent(&close);
+        return false;
+      }
+      const Step& step = steps[next];
+      if (phase == 0) {
+        if (step.button) pad.Press(*step.button);
+        if (step.stick_y != 0) pad.Move(SDL_GAMEPAD_AXIS_LEFTY, step.stick_y);
+      } else if (phase == 1) {
+        if (step.button) pad.Press(*step.button, false);
+        pad.Move(SDL_GAMEPAD_AXIS_LEFTY, 0);
+      } else {
+        EXPECT_TRUE(step.then(launcher)) << "after step " << next << ": " << step.what;
+        ++next;
+        phase = -1;
+      }
+      ++phase;
+      return false;
+    };
+    EXPECT_FALSE(LauncherMain(launcher));
+    EXPECT_EQ(next, steps.size()) << "the window closed before the steps were done";
+  }
+
+  const test::ScratchDirectory directory_;
+  LauncherConfig config_;
+  std::set<i32> pages_, tabs_;
+};
+
+Step Press(SDL_GamepadButton button, const char* what,
+           std::function<bool(const LattorinLauncher&)> then) {
+  return {button, 0, std::move(then), what};
+}
+
+TEST_F(LauncherPad, ReachesEveryPageAndEveryTabAndChangesAndResetsASetting) {
+  using L = const LattorinLauncher&;
+  const auto focus = [](i32 item) {
+    return [item](L l) { return l.page == 0 && l.main_focus == item; };
+  };
+  const auto page = [](i32 shown) { return [shown](L l) { return l.page == shown; }; };
+  const auto tab = [](i32 shown) {
+    return [shown](L l) { return l.settings_overlay.tab == shown; };
+  };
+  std::vector<Step> steps = {
+      Press(SDL_GAMEPAD_BUTTON_DPAD_DOWN, "down to PARTS", focus(2)),
+      {std::nullopt, 32767, focus(3), "the stick down to SYSTEM"},
+      Press(SDL_GAMEPAD_BUTTON_SOUTH, "SYSTEM opens", page(3)),
+  };
+  for (i32 t = 1; t < 6; ++t) {
+    steps.push_back(Press(SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER, "next tab", tab(t)));
+  }
+  steps.insert(steps.end(),
+               {
+                   // The last tab is SYSTEM; its first row is the pictures-a-second counter.
+                   Press(SDL_GAMEPAD_BUTTON_DPAD_RIGHT, "the counter on",
+                         [](L) { return ps2host::Settings::Get("fps_counter", "") == "on"; }),
+                   Press(SDL_GAMEPAD_BUTTON_NORTH, "the counter reset",
+                         [](L) { return !ps2host::Settings::Has("fps_counter"); }),
+                   Press(SDL_GAMEPAD_BUTTON_DPAD_RIGHT, "the counter on again",
+                         [](L) { return ps2host::Settings::Get("fps_counter", "") == "on"; }),
+                   Press(SDL_GAMEPAD_BUTTON_LEFT_SHOULDER, "previous tab", tab(4)),
+                   Press(SDL_GAMEPAD_BUTTON_EAST, "back to the main page", focus(3)),
+                   Press(SDL_GAMEPAD_BUTTON_DPAD_UP, "up to PARTS", focus(2)),
+                   Press(SDL_GAMEPAD_BUTTON_SOUTH, "PARTS opens", page(2)),
+                   Press(SDL_GAMEPAD_BUTTON_EAST, "back", focus(2)),
+                   Press(SDL_GAMEPAD_BUTTON_DPAD_UP, "up to ASSEMBLY", focus(1)),
+                   Press(SDL_GAMEPAD_BUTTON_SOUTH, "ASSEMBLY opens", page(1)),
+                   Press(SDL_GAMEPAD_BUTTON_EAST, "back", focus(1)),
+                   Press(SDL_GAMEPAD_BUTTON_DPAD_UP, "up to SORTIE", focus(0)),
+                   Press(SDL_GAMEPAD_BUTTON_SOUTH, "SORTIE refuses without a disc", page(0)),
+                   Press(SDL_GAMEPAD_BUTTON_DPAD_UP, "round to EXIT", focus(5)),
+                   Press(SDL_GAMEPAD_BUTTON_DPAD_UP, "up to UPDATES", focus(4)),
+                   Press(SDL_GAMEPAD_BUTTON_SOUTH, "UPDATES opens", page(4)),
+                   Press(SDL_GAMEPAD_BUTTON_EAST, "back", focus(4)),
+               });
+  Play(steps);
+  EXPECT_EQ(pages_, (std::set<i32>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(tabs_, (std::set<i32>{0, 1, 2, 3, 4, 5}));
+  const std::string file = test::ReadText(directory_ / "pc_settings.ini");
+  EXPECT_NE(file.find("fps_counter=on"), std::string::npos) << file;
+}
+
+}  // namespace
+}  // namespace gv2::launcher
