@@ -1,5 +1,9 @@
 #include "game/install/install.h"
 
+#include <memory>
+#include <string_view>
+#include <vector>
+
 #include "audio/driver/install.h"
 #include "base/game_identity.h"
 #include "base/log.h"
@@ -13,10 +17,12 @@
 #include "launcher/launcher.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
+#include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "runtime/gs/ring/gs_threads.h"
 #include "runtime/iop/modules/loader.h"
 #include "runtime/kernel/dma/status.h"
 #include "runtime/kernel/vif1/worker.h"
+#include "ui/prompts/game_prompts.h"
 #include "ui/settings/hooks.h"
 #include "ui/settings/overlay/tick.h"
 #include "ui/settings/pc_menu/hooks.h"
@@ -135,6 +141,19 @@ void InstallGamePort() {
   GetHighFpsHooks().drain = DrainPendingWork;
   RegisterWidescreenSettings();
   ui::RegisterButtonPromptSettings();
+  // The button icons of another family are drawn by the port and given to the GPU as the
+  // replacement of the game's icon sheet.
+  ui::SetPromptTextureRegistry({
+      .create_replacement_texture = [](std::vector<u32> pixels, u32 width,
+                                       u32 height) -> ui::PromptTextureRegistry::Texture {
+        return ps2host::texture_pack::MakeImage(std::move(pixels), width, height);
+      },
+      .set_texture_replacement =
+          [](std::string_view key, ui::PromptTextureRegistry::Texture texture) {
+            return ps2host::texture_pack::RegisterImage(
+                key, std::static_pointer_cast<const ps2host::texture_pack::Image>(texture));
+          },
+  });
 
   // The game's settings overlay takes the place of the PC menu.
   ui::OverlayTickHook = ui::SettingsOverlayTick;

@@ -10,8 +10,10 @@
 #include "launcher/launcher.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
+#include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "runtime/iop/modules/loader.h"
 #include "support/files/scratch.h"
+#include "ui/prompts/game_prompts.h"
 #include "ui/settings/pc_menu/registry.h"
 
 namespace gv2 {
@@ -69,6 +71,13 @@ TEST_F(Install, PutsThePortsOverridesSettingsAndModulesInPlace) {
   ASSERT_GE(order.size(), 8u);
   EXPECT_EQ(order[0], "CONTROLLER LAYOUT");
   EXPECT_EQ(order[5], "ASPECT RATIO");
+}
+
+TEST_F(Install, GivesTheGpuTheButtonIconsOfAnotherFamily) {
+  ui::ApplyButtonPrompts(ui::PromptFamily::Xbox, {});
+  EXPECT_TRUE(ps2host::texture_pack::AnyRegistered());
+  ui::ApplyButtonPrompts(ui::PromptFamily::PlayStation, {});  // The game's own icons.
+  EXPECT_FALSE(ps2host::texture_pack::AnyRegistered());
 }
 
 TEST_F(Install, FixesTheMovieFieldsOnlyForItsOneCaller) {
