@@ -210,6 +210,8 @@ struct SaveImportHooks {
                                const std::string& chosen) = nullptr;
   bool (*resolve_folder)(std::string_view chosen, std::string* folder, bool* single) = nullptr;
   std::string (*summary)(const Gv2SaveDiscovery& discovery) = nullptr;
+  // The folder dialog of the save import; the system's own folder dialog while it is unset.
+  std::string (*pick_folder)(const std::string& title) = nullptr;
 };
 SaveImportHooks& GetSaveImportHooks();
 

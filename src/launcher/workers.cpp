@@ -96,7 +96,8 @@ void HandOverPath(const PickerJob& job, std::string path) {
 void DiscPickerWorker(PickerJob job) { HandOverPath(job, ShowDiscImageDialog(job.title)); }
 
 void SaveFolderPickerWorker(PickerJob job) {
-  HandOverPath(job, platform::ChooseFolder(job.title).value_or(""));
+  const auto pick = GetSaveImportHooks().pick_folder;
+  HandOverPath(job, pick ? pick(job.title) : platform::ChooseFolder(job.title).value_or(""));
 }
 
 }  // namespace

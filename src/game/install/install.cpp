@@ -171,6 +171,7 @@ void InstallGamePort() {
   saves.discover = BuildSaveSearchContext;
   saves.resolve_folder = ResolveSaveFolder;
   saves.summary = SaveImportSummaryText;
+  saves.pick_folder = PickFolder;
 }
 
 }  // namespace gv2

@@ -65,6 +65,7 @@ TEST_F(Install, PutsThePortsOverridesSettingsAndModulesInPlace) {
   EXPECT_TRUE(ps2host::iop::IsModuleToRun("RVIOPAPM.IRX"));
 
   EXPECT_EQ(launcher::GetSaveImportHooks().summary, SaveImportSummaryText);
+  EXPECT_EQ(launcher::GetSaveImportHooks().pick_folder, PickFolder);
 
   std::vector<std::string> order;
   for (const ui::MenuItem& item : ui::MenuItemList()) order.push_back(item.label);
