@@ -164,6 +164,10 @@ double WantedRate() {
   if (ps2host::VblankCount() < GetSwitches().from) return base;
   const ps2gpu::Display* display = ps2host::CurrentDisplay();
   if (display != nullptr && display->IsMinimized()) return base;
+  if (display == nullptr) {
+    const auto& window = ps2host::GetWindowState().gdiWindow;
+    if (window != nullptr && window->IsMinimized()) return base;
+  }
 
   const std::string text =
       GetSwitches().frame_rate.value_or(ps2host::Settings::Get("frame_rate", s.config.defaultRate));

@@ -36,6 +36,7 @@ class GdiWindow {
   // Stretched over the whole window.
   virtual void Draw(const Picture& picture) = 0;
   virtual bool InForeground() const = 0;
+  virtual bool IsMinimized() const = 0;
 };
 
 // The overlay's text, in a bold fixed-pitch font whose characters are `font_height` pixels high.

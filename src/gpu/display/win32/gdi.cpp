@@ -65,6 +65,7 @@ class Win32GdiWindow final : public GdiWindow {
   }
 
   bool InForeground() const override { return window_ && GetForegroundWindow() == window_; }
+  bool IsMinimized() const override { return window_ && IsIconic(window_); }
 
  private:
   // The default answer to WM_CLOSE destroys the window.
