@@ -28,7 +28,8 @@ struct Switches {
   bool blend = true;
 };
 
-struct State {
+// The driver's one record.
+struct HighFpsState {
   HighFpsConfig config;
   HighFpsOutputs out;
   u64 picture_count = 0;
@@ -59,8 +60,8 @@ struct State {
   std::optional<Switches> switches;
 };
 
-State& S() {
-  static State state;
+HighFpsState& S() {
+  static HighFpsState state;
   return state;
 }
 
@@ -76,7 +77,7 @@ u64 LeadingCount(const std::string& text) {
 
 // These switches count whenever the variable exists, whatever it holds, and are read once.
 const Switches& GetSwitches() {
-  State& s = S();
+  HighFpsState& s = S();
   if (!s.switches) {
     Switches sw;
     sw.frame_rate = ps2host::SwitchText("PS2HOST_FRAME_RATE");
@@ -122,7 +123,7 @@ void SetUnlockedPacing(bool on) {
 }
 
 void ForgetPacing() {
-  State& s = S();
+  HighFpsState& s = S();
   s.step_accumulator = 1.0;
   s.last_pace_time = 0;
   s.step_start = 0;
@@ -131,7 +132,7 @@ void ForgetPacing() {
 }
 
 void SetPictureRate(double rate) {
-  State& s = S();
+  HighFpsState& s = S();
   const u32 k = std::max<u32>(static_cast<u32>(rate / 60 + 0.5), 1);
   if (static_cast<double>(k) > std::abs(rate - 60.0 * k)) {
     Controls().period_override_ns = 0;
@@ -153,7 +154,7 @@ double RampMs() {
 
 // The rate that the setting asks for; kUnlockedWanted for no limit.
 double WantedRate() {
-  State& s = S();
+  HighFpsState& s = S();
   s.stall_count = s.picture_count == s.last_seen_picture ? s.stall_count + 1 : 0;
   s.last_seen_picture = s.picture_count;
   const double base = Base();
@@ -186,7 +187,7 @@ double WantedRate() {
 }
 
 void SwitchTo(double wanted) {
-  State& s = S();
+  HighFpsState& s = S();
   s.diff_count = 0;
   HighFpsRestoreWrites();
   ForgetHighFpsMatrices();
@@ -229,7 +230,7 @@ void SwitchTo(double wanted) {
 }
 
 void Ramp() {
-  State& s = S();
+  HighFpsState& s = S();
   if (!s.config.adaptive || s.out.unlocked || s.ramp_target <= 0 || s.out.rate <= 0) return;
   const double length_ms = RampMs();
   const i64 now = MonotonicNow();
@@ -261,7 +262,7 @@ void Ramp() {
 }
 
 void CheckLatePictures() {
-  State& s = S();
+  HighFpsState& s = S();
   if (!s.config.adaptive || s.out.rate <= 0 || s.out.unlocked) return;
   const i32 window = static_cast<i32>(2 * s.out.rate);
   if (++s.late_window_pictures < window) return;
@@ -304,7 +305,7 @@ void HighFpsCaptureStep() {
 }
 
 void HighFpsBeginPicture(u32 step_number, u32 blanks) {
-  State& s = S();
+  HighFpsState& s = S();
   s.blanks_since_picture.exchange(0);
   s.last_picture_time = MonotonicNow();
   ++s.picture_count;
@@ -328,7 +329,7 @@ void HighFpsBeginPicture(u32 step_number, u32 blanks) {
 }
 
 void HighFpsDrivePicture() {
-  State& s = S();
+  HighFpsState& s = S();
   const double wanted = WantedRate();
   const double in_force = s.out.unlocked      ? kUnlockedWanted
                           : s.ramp_target > 0 ? s.ramp_target
@@ -359,7 +360,7 @@ void HighFpsDrivePicture() {
 }
 
 u32 HighFpsStepsDue(u32 blanks, i32 max_steps) {
-  State& s = S();
+  HighFpsState& s = S();
   if (!On()) return kHighFpsOff;
   const u32 most = static_cast<u32>(std::max(max_steps, 0));
   if (!Virtual() && (s.out.unlocked || s.config.timePacing)) {
@@ -409,7 +410,7 @@ u32 HighFpsStepsDue(u32 blanks, i32 max_steps) {
 }
 
 void HighFpsBlankWatchdog() {
-  State& s = S();
+  HighFpsState& s = S();
   if (!On()) return;
   if (s.out.unlocked && !Virtual()) {
     if (s.last_picture_time == 0) return;
@@ -426,7 +427,7 @@ void HighFpsBlankWatchdog() {
 }
 
 void StopHighFps(std::string_view reason) {
-  State& s = S();
+  HighFpsState& s = S();
   if (!On()) return;
   ps2host::Log("[high fps] %.0f pictures a second (%.*s)", Base(), static_cast<int>(reason.size()),
                reason.data());
@@ -445,9 +446,9 @@ void StopHighFps(std::string_view reason) {
 
 void ResetHighFpsForTest() {
   ResetHighFpsEngineForTest();
-  State& s = S();
-  s.~State();
-  new (&s) State();
+  HighFpsState& s = S();
+  s.~HighFpsState();
+  new (&s) HighFpsState();
   SetUnlockedPacing(false);
   Controls().period_override_ns = 0;
   Controls().multiplier = 1;
