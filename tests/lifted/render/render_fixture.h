@@ -52,6 +52,27 @@ class GsFixture : public RuntimeTest {
     SendGifPacket(Ptr<void>(environment.address | 0x80000000), packet.Quadwords());
   }
 
+  // A 16 x 16 texture at `kTexture`: its left half `left` and its right half `right`, both as
+  // 0xAABBGGRR words. Sent from main memory and waited for.
+  void UploadTexture(u32 left, u32 right) {
+    PacketWriter packet(NewBytes(16 * (6 + 64)));
+    packet.Registers({{gs::Reg::kBitBltBuf, gs::BitBltBuf{.dbp = kTexture, .dbw = 1}},
+                      {gs::Reg::kTrxPos, gs::TrxPos{}},
+                      {gs::Reg::kTrxReg, gs::TrxReg{.rrw = 16, .rrh = 16}},
+                      {gs::Reg::kTrxDir, gs::TrxDir{}}});
+    packet.Gif(ImageTag(64));
+    for (u32 y = 0; y < 16; ++y) {
+      for (u32 x = 0; x < 16; ++x) packet.Word(x < 8 ? left : right);
+    }
+    SendGifPacket(packet.start(), packet.Quadwords());
+    sceGsSyncPath(kGsWait, 0);
+  }
+
+  // That texture, its alpha used, its colour scaled by the vertex colour (128 leaves it).
+  static constexpr u64 kTextureTex0 =
+      gs::Tex0{.tbp0 = 0x2000, .tbw = 1, .tw = 4, .th = 4, .tcc = true}.Encode();
+  static constexpr u32 kTexture = 0x2000;
+
   static Picture Frame1() { return GsPixels(kFrame1, kWidth, kHeight); }
   static Picture Frame2() { return GsPixels(kFrame2, kWidth, kHeight); }
 

@@ -8,38 +8,19 @@
 namespace lifted {
 namespace {
 
-// The drawers' staging of their GIF tags, and the write pointer of the 2D packet, in the
-// scratchpad.
-struct Packet2dStaging : Record {
-  static constexpr u32 kAt = 0x90;
-  SIZE(0x58);
-  FIELD(0x90 - kAt, drawing_tag, Quadword);
-  FIELD(0xA0 - kAt, texture_tag, Quadword);
-  FIELD(0xB0 - kAt, palette_tag, Quadword);
-  FIELD(0xE4 - kAt, cursor, Ptr<void>);
-};
-
-Ptr<Packet2dStaging> Staging() { return hw::Scratchpad.As<Packet2dStaging>(Packet2dStaging::kAt); }
-
 // The palette lies in a CLUT buffer four blocks of 64 pixels wide.
 constexpr gs::TexClut kClutLayout{.cbw = 4};
 
 void Stage(Ptr<Quadword> at, const gs::GifTag& tag) { StoreQuad(at, {tag.Encode(), tag.regs}); }
-
-gs::GifTag SetUpTag(u32 writes) {
-  gs::GifTag tag = AddressDataTag(writes);
-  tag.pre = true;  // PRIM 0
-  return tag;
-}
 
 }  // namespace
 
 void DrawTexturedSpriteClut::Body(Ptr<FlatColourWords> colour, Ptr<FlatVertexPair> vertices,
                                   u64 tex0, Ptr<TexCoordPair> coordinates, u32 tag_word,
                                   u64 set_up) {
-  const Ptr<Packet2dStaging> staging = Staging();
-  staging->cursor = Packet2dBuffers[Packet2dBufferIndex];
-  PacketWriter packet(staging->cursor);
+  const Ptr<Staging2dWords> staging = Staging2d();
+  staging->texture_cursor = CurrentBuffer2d();
+  PacketWriter packet(staging->texture_cursor);
   if (set_up == 1) {
     Stage(staging->texture_tag, SetUpTag(4));
     Stage(staging->palette_tag, SetUpTag(2));
@@ -53,11 +34,8 @@ void DrawTexturedSpriteClut::Body(Ptr<FlatColourWords> colour, Ptr<FlatVertexPai
     packet.Register(gs::Reg::kTex2_1, tex0);
   }
   // The caller's word gives PRE, PRIM, the format and the register count; the list is fixed.
-  const gs::GifTag drawing =
-      gs::GifTag::Decode(u64{tag_word} << 32 | PackedTag(2, {}).Encode(),
-                         gs::GifRegs({gs::GifReg::kSt, gs::GifReg::kRgbaq, gs::GifReg::kXyzf2}));
-  Stage(staging->drawing_tag, drawing);
-  packet.Copy(staging->drawing_tag);
+  StoreQuad(staging->vertex_tag, TexturedTag(2, tag_word));
+  packet.Copy(staging->vertex_tag);
   const Ptr<F32> st = &coordinates->s0;
   for (i32 i = 0; i < 2; ++i) {
     LoopHead();
@@ -65,13 +43,8 @@ void DrawTexturedSpriteClut::Body(Ptr<FlatColourWords> colour, Ptr<FlatVertexPai
     packet.Copy(colour);
     packet.Copy(i == 0 ? Ptr<void>(vertices->first) : Ptr<void>(vertices->second));
   }
-  staging->cursor = packet.cursor();
-
-  const Ptr<void> start = Packet2dBuffers[Packet2dBufferIndex];
-  const i32 quadwords = ShiftRightSigned(static_cast<i32>(BytesBetween(start, staging->cursor)), 4);
-  if (quadwords == 0) return;
-  KickGifScratchpadPacket(start, quadwords);
-  Packet2dBufferIndex = Packet2dBufferIndex == 0 ? 1 : 0;
+  staging->texture_cursor = packet.cursor();
+  Send2d(staging->texture_cursor);
 }
 
 }  // namespace lifted

@@ -24,19 +24,16 @@ void Kick(u32 control, u32 address, i32 quadwords) {
 constexpr u32 kChained = hw::kFromMemory | hw::kChainMode | hw::kStart;
 constexpr u32 kNormal = hw::kFromMemory | hw::kStart;
 
-Ptr<void> CurrentBuffer2d() { return Packet2dBuffers[Packet2dBufferIndex]; }
+}  // namespace
 
-// Sends what was built from the current buffer's start to `end`, and makes the other buffer
-// current.
-void Send2d(Ptr<void> end) {
+i32 Send2d(Ptr<void> end) {
   const Ptr<void> start = CurrentBuffer2d();
-  const i32 quadwords = BytesBetween(start, end) >> 4;
-  if (quadwords == 0) return;
+  const i32 quadwords = ShiftRightSigned(static_cast<i32>(BytesBetween(start, end)), 4);
+  if (quadwords == 0) return Packet2dBufferIndex;
   KickGifScratchpadPacket(start, quadwords);
   Packet2dBufferIndex = Packet2dBufferIndex == 0 ? 1 : 0;
+  return Packet2dBufferIndex;
 }
-
-}  // namespace
 
 void KickGifScratchpadPacket::Body(Ptr<void> packet, i32 quadwords) {
   Kick(kChained, packet.address | hw::kInScratchpad, quadwords);
@@ -60,14 +57,14 @@ void SendGifPacket::Body(Ptr<void> packet, i32 quadwords) {
 void DrawFlatRect::Body(Ptr<FlatColourWords> colour, Ptr<FlatVertexPair> vertices, u32 tag_word) {
   const Ptr<Staging2dWords> staging = Staging2d();
   const Quad tag = FlatTag(tag_word);
-  staging->vertex_tag[0] = static_cast<u32>(tag.low);
+  staging->vertex_tag->words[0] = tag.Word(0);
   staging->flat_cursor = CurrentBuffer2d();
-  staging->vertex_tag[1] = tag_word;
-  staging->vertex_tag[2] = static_cast<u32>(tag.high);
-  staging->vertex_tag[3] = 0;
+  staging->vertex_tag->words[1] = tag_word;
+  staging->vertex_tag->words[2] = tag.Word(2);
+  staging->vertex_tag->words[3] = 0;
 
   PacketWriter packet(staging->flat_cursor);
-  packet.Copy(staging->vertex_tag.As<void>());
+  packet.Copy(staging->vertex_tag);
   staging->flat_cursor = packet.cursor();
   Ptr<IntVec4> vertex = vertices->first;
   for (i32 pass = 0; pass < 2; ++pass, ++vertex) {

@@ -78,19 +78,38 @@ inline constexpr u32 kBlendedSprite =
 GLOBAL(0x4D92A4, Packet2dBufferIndex, i32);
 GLOBAL(0x4D93E8, Packet2dBuffers, Ptr<void>[2]);
 
-// Words of the scratchpad where the 2D drawers stage their GIF tags and keep their write pointer.
+// Words of the scratchpad where the 2D drawers stage their GIF tags and keep their write pointers.
 // The model drawers stage vertices over them, so each drawer writes what it reads.
 struct Staging2dWords : Record {
-  FIELD(0x90, vertex_tag, u32[4]);
-  FIELD(0xA0, texture_tag, u32[4]);
+  FIELD(0x90, vertex_tag, Quadword);
+  FIELD(0xA0, texture_tag, Quadword);  // the A+D tag of a texture's state
+  FIELD(0xB0, palette_tag, Quadword);  // the A+D tag of a palette's
   FIELD(0xE0, flat_cursor, Ptr<void>);
+  FIELD(0xE4, texture_cursor, Ptr<void>);
 };
 inline Ptr<Staging2dWords> Staging2d() { return hw::Scratchpad.As<Staging2dWords>(); }
 
-// The tag of a flat primitive: two loops of RGBAQ and XYZF2, under the caller's upper word.
-inline Quad FlatTag(u32 tag_word) {
-  const gs::GifTag tag = PackedTag(2, {gs::GifReg::kRgbaq, gs::GifReg::kXyzf2});
+// A vertex tag: `loops` vertices of the registers listed, under the caller's upper word.
+inline Quad VertexTag(u32 loops, GifDescriptors descriptors, u32 tag_word) {
+  const gs::GifTag tag = PackedTag(loops, descriptors);
   return {(tag.Encode() & 0xFFFFFFFF) | u64{tag_word} << 32, tag.regs};
+}
+
+// The tag of a flat primitive: two loops of RGBAQ and XYZF2.
+inline Quad FlatTag(u32 tag_word) {
+  return VertexTag(2, {gs::GifReg::kRgbaq, gs::GifReg::kXyzf2}, tag_word);
+}
+
+// The tag of a textured one: ST, RGBAQ and XYZF2 for each vertex.
+inline Quad TexturedTag(u32 loops, u32 tag_word) {
+  return VertexTag(loops, {gs::GifReg::kSt, gs::GifReg::kRgbaq, gs::GifReg::kXyzf2}, tag_word);
+}
+
+// The tag of an A+D block that also clears PRIM as it is read.
+constexpr gs::GifTag SetUpTag(u32 writes) {
+  gs::GifTag tag = AddressDataTag(writes);
+  tag.pre = true;
+  return tag;
 }
 
 }  // namespace lifted

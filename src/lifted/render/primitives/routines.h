@@ -8,4 +8,10 @@ namespace lifted {
 
 #include "lifted/render/primitives/routines.def"
 
+inline Ptr<void> CurrentBuffer2d() { return Packet2dBuffers[Packet2dBufferIndex]; }
+
+// Sends what was built from the current buffer's start to `end` and makes the other buffer
+// current. Nothing is sent, and the buffer stays, when nothing was built. Gives the index.
+i32 Send2d(Ptr<void> end);
+
 }  // namespace lifted
