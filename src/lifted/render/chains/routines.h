@@ -4,6 +4,8 @@
 
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/kit.h"
+#include "lifted/records/model.h"
+#include "lifted/render/chains/records.h"
 
 namespace lifted {
 

@@ -1,0 +1,34 @@
+// The records that a model's draw chain is compiled from: each part's strips, and their vertices.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+struct ModelStripVertex : Record {
+  SIZE(32);
+  FIELD(0x00, index, u16);  // into the part's vertex array
+  FIELD(0x08, s, u32);      // texture coordinates, as float bits
+  FIELD(0x0C, t, u32);
+};
+
+// A strip's header; its vertices follow it, and the next strip follows them, each of the three
+// as long as the header.
+struct ModelStrip : Record {
+  SIZE(32);
+  FIELD(0x00, vertex_count, u16);
+  FIELD(0x06, prim_bits, u16);  // PRIM of the strip's GIF tags, in the low eleven bits
+  FIELD(0x08, tex0, u64);
+  FIELD(0x18, tex1, u64);
+  FIELD(0x20, vertices, ModelStripVertex[]);
+};
+
+// What the chain builder reads of each part of the model's data.
+struct ModelPartGeometry : Record {
+  SIZE(0x50);
+  FIELD(0x30, strip_count, u16);
+  FIELD(0x34, strips, Ptr<ModelStrip>);
+  FIELD(0x3C, positions, Ptr<Vec4>);
+};
+
+}  // namespace lifted
