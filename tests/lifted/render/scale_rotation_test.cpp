@@ -1,11 +1,8 @@
 // Scale and rotation matrices, checked against rotations worked out on the host.
 
-#include <array>
-#include <cmath>
-#include <numbers>
-
 #include "lifted/kit/hardware.h"
 #include "lifted/render/objects/routines.h"
+#include "matrix_math.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
@@ -13,41 +10,6 @@ namespace {
 
 using testing::FloatNear;
 using testing::Pointwise;
-
-using Rows = std::array<std::array<double, 4>, 4>;
-constexpr double kPi = std::numbers::pi;
-
-Rows Product(const Rows& m, const Rows& p) {
-  Rows out{};
-  for (u32 i = 0; i < 4; ++i) {
-    for (u32 j = 0; j < 4; ++j) {
-      for (u32 k = 0; k < 4; ++k) out[i][j] += m[i][k] * p[k][j];
-    }
-  }
-  return out;
-}
-
-// Rows are vectors: a point turned about Z by a quarter takes x to y.
-Rows Turn(u32 axis, double angle) {
-  Rows r{};
-  r[axis][axis] = r[3][3] = 1;
-  const u32 a = (axis + 1) % 3, b = (axis + 2) % 3;
-  r[a][a] = r[b][b] = std::cos(angle);
-  r[a][b] = std::sin(angle), r[b][a] = -std::sin(angle);
-  return r;
-}
-
-std::vector<double> Flat(const Rows& rows) {
-  std::vector<double> flat;
-  for (const auto& row : rows) flat.insert(flat.end(), row.begin(), row.end());
-  return flat;
-}
-
-auto Is(const Rows& rows) { return Pointwise(FloatNear(2e-4f), Flat(rows)); }
-
-Rows Scaled(double x, double y, double z, double extra = 0) {
-  return {{{x, extra, 0, 0}, {0, y, 0, 0}, {0, 0, z, 0}, {0, 0, 0, 1}}};
-}
 
 class ScaleRotation : public GameTest {
  protected:
@@ -60,11 +22,6 @@ class ScaleRotation : public GameTest {
     PlantFloats(position, {10, 20, 30, 1});
     PlantFloats(scale, {2, 3, 4, 1});
     PlantFloats(object->position, {-1, -2, -3, 1});
-  }
-
-  static Rows Placed(Rows m, std::array<double, 3> at) {
-    for (u32 i = 0; i < 3; ++i) m[3][i] += at[i];
-    return m;
   }
 
   const Ptr<ObjectRecord> object = New<ObjectRecord>();

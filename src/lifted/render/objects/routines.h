@@ -23,9 +23,16 @@ struct AngleWrap : Record {
     return shifted - period * turns - shift;
   }
 };
+GLOBAL(0x4D6A98, NodeAngleWrap, AngleWrap);
+GLOBAL(0x4D6AA0, FacingLocalAngleWrap, AngleWrap);
+GLOBAL(0x4D6AA8, ObjectLocalAngleWrap, AngleWrap);
 GLOBAL(0x4D6AB0, UnbilledAngleWrap, AngleWrap);
 GLOBAL(0x4D6AB8, FacingAngleWrap, AngleWrap);
 GLOBAL(0x4D6AC0, ObjectAngleWrap, AngleWrap);
+GLOBAL(0x4D6AC8, TaskZxyAngleWrap, AngleWrap);
+GLOBAL(0x4D6AD0, TaskZyxAngleWrap, AngleWrap);
+GLOBAL(0x4D6AD8, TaskBillboardAngleWrap, AngleWrap);
+GLOBAL(0x4D6AE0, AttachedTaskAngleWrap, AngleWrap);
 
 // The start of a scale and rotation matrix: scale goes on the diagonal, the rest passes through.
 GLOBAL(0x2E9C00, ScaleStartMatrix, Matrix4);
