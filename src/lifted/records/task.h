@@ -20,6 +20,7 @@ struct TaskRecord : Record {
   FIELD(0x00E, drawMode, u8);
   FIELD(0x00F, kindFlags, u8);
   FIELD(0x010, kindParam, u32);
+  FIELD(0x010, depthOffset, F32);  // Added to the depth of the screen matrix.
   FIELD(0x014, speed, F32);
   FIELD(0x018, acceleration, F32);
   FIELD(0x01C, soundSlot, u8);
@@ -45,7 +46,7 @@ struct TaskRecord : Record {
   FIELD(0x034, hitRoutine, Fn<void(Ptr<TaskRecord>, i32 contact_kind)>);
   FIELD(0x038, secondPassRoutine, Fn<void(Ptr<TaskRecord>)>);
   FIELD(0x100, contactRoutine, Fn<void(Ptr<TaskRecord>, i32 contact_kind, u32 other)>);
-  FIELD(0x104, drawRoutine, Fn<void(Ptr<ModelRecord>, Ptr<TaskRecord>)>);
+  FIELD(0x104, drawRoutine, Fn<void(Ptr<ModelRecord>, Ptr<TaskRecord>, Ptr<Matrix4> screen)>);
   FIELD(0x108, killRoutine, Fn<void(Ptr<TaskRecord>, i32 reason)>);
 
   FIELD(0x040, sequenceTick, u16);
@@ -100,7 +101,16 @@ struct TaskRecord : Record {
     kFullSpawn = 0x04,
     kSpecSpawn = 0x08,
   };
-  enum AttachMode : u8 { kRelativeToTarget = 0x40, kAttached = 0x80 };
+  // The orientation of the screen matrix. kFacesCamera counts only with kRelativeToTarget and
+  // kZyxOrder only with kOriented; with none of the four main bits the task faces the camera.
+  enum AttachMode : u8 {
+    kOriented = 0x01,
+    kFacesCamera = 0x02,
+    kZyxOrder = 0x10,
+    kAxisMode = 0x20,
+    kRelativeToTarget = 0x40,
+    kAttached = 0x80,
+  };
   enum KindFlags : u8 { kHasDrawRoutine = 0x10 };
 };
 

@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct TaskRecord;
+
 #include "lifted/effects/records/routines.def"
 
 }  // namespace lifted
