@@ -19,6 +19,7 @@ constexpr i32 ScreenX(i32 x) { return 16 * (kScreenLeft + x); }
 constexpr i32 ScreenY(i32 line) { return 16 * (kScreenTop + line); }
 
 GLOBAL(0x302030, DisplayBuffers, DoubleBuffer[2]);
+GLOBAL(0x4D929C, ShownBuffer, i32[2]);  // Of each double buffer: the one the next flip shows.
 
 // 1 while the odd field is drawn: the draw environments and offsets move down half a line.
 GLOBAL(0x4D9400, OddField, i32);

@@ -11,7 +11,6 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x4D929C, ShownBuffer, i32[2]);  // Of each double buffer: the one the next flip shows.
 GLOBAL(0x4D9F14, FlipStartTick, i32);
 GLOBAL(0x4D9F18, FlipEndTick, i32);
 GLOBAL(0x4D9F04, BothBuffersFlipped, u32);
