@@ -52,11 +52,11 @@ class GsFixture : public RuntimeTest {
     SendGifPacket(Ptr<void>(environment.address | 0x80000000), packet.Quadwords());
   }
 
-  // A 16 x 16 texture at `kTexture`: its left half `left` and its right half `right`, both as
+  // A 16 x 16 texture at `block`: its left half `left` and its right half `right`, both as
   // 0xAABBGGRR words. Sent from main memory and waited for.
-  void UploadTexture(u32 left, u32 right) {
+  void UploadTexture(u32 left, u32 right, u32 block = kTexture) {
     PacketWriter packet(NewBytes(16 * (6 + 64)));
-    packet.Registers({{gs::Reg::kBitBltBuf, gs::BitBltBuf{.dbp = kTexture, .dbw = 1}},
+    packet.Registers({{gs::Reg::kBitBltBuf, gs::BitBltBuf{.dbp = block, .dbw = 1}},
                       {gs::Reg::kTrxPos, gs::TrxPos{}},
                       {gs::Reg::kTrxReg, gs::TrxReg{.rrw = 16, .rrh = 16}},
                       {gs::Reg::kTrxDir, gs::TrxDir{}}});

@@ -23,11 +23,13 @@ struct ModelStrip : Record {
   FIELD(0x20, vertices, ModelStripVertex[]);
 };
 
-// What the chain builder reads of each part of the model's data.
+// What the drawers read of each part of the model's data: its strips, and the positions that
+// their vertices name.
 struct ModelPartGeometry : Record {
   SIZE(0x50);
   FIELD(0x30, strip_count, u16);
   FIELD(0x34, strips, Ptr<ModelStrip>);
+  FIELD(0x38, position_count, u16);
   FIELD(0x3C, positions, Ptr<Vec4>);
 };
 
