@@ -1,6 +1,7 @@
 // The matrices of parts and objects, and an object's matrix pair, checked against values worked out
 // on the host.
 
+#include "lifted/kit/vu0.h"
 #include "lifted/records/mission.h"
 #include "lifted/render/objects/routines.h"
 #include "matrix_math.h"
@@ -96,6 +97,9 @@ TEST_F(ObjectMatrices, TheObjectsMatricesComeFromItsGroundOrBlendTowardIt) {
     EXPECT_THAT(HostFloats(first, 16), Is(Unscaled(Numbered(step), {2, 4, 8}), 1e-4f)) << +step;
     EXPECT_THAT(HostFloats(second, 16), Is(Numbered(step - 12), 1e-4f)) << +step;
   }
+  // The blend leaves the second matrix's rows 2 and 3 in vf12 and vf13, where the fog pair was.
+  EXPECT_EQ(vu0::Read(vu0::vf12.w).bits, second->rows[2]->w.Load().bits);
+  EXPECT_EQ(vu0::Read(vu0::vf13.w).bits, second->translation->w.Load().bits);
 }
 
 }  // namespace

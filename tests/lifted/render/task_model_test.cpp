@@ -120,7 +120,7 @@ TEST_F(TaskModel, APartThatCannotShowSendsNothing) {
     Boot();
     LoadVectorPairVu0(fog, fog + 1);
     DrawTaskModel(model, task, screen);
-    for (u32 v = 0; v < 4; ++v) faded_alpha.push_back(TaskDrawVertexColours[v]->w);
+    for (u32 v = 0; v < 4; ++v) faded_alpha.push_back(TaskDrawVertexColours()[v]->w);
     EXPECT_EQ(Packet2dBufferIndex, 0);
     // Two vertices behind the eye: the clip count starts at 2 and reaches 4.
     PlantFloats(fog, {0, 0, 0, 255, 0, 0, 0, 0});

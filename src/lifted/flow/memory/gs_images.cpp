@@ -3,6 +3,7 @@
 // rectangles.
 #include "lifted/flow/memory/routines.h"
 #include "lifted/kit/hardware.h"
+#include "lifted/records/work_buffers.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 
@@ -26,8 +27,6 @@ constexpr Rectangle kTextureMemory[] = {{0x1A40, 8, gs::Psm::kCt32, 512, 128},
                                         {0x1180, 10, gs::Psm::kT8H, 640, 224}};
 constexpr u32 kTextureMemoryOffsets[] = {0, 0x40000, 0x80000};
 
-GLOBAL(0x3CA200, FixedRegionSave0, u8[0x20000]);
-GLOBAL(0x3EA200, FixedRegionSave1, u8[0x10000]);
 GLOBAL(0x1BFA500, HighByteImageSlots, u8[2][0x4000]);
 
 constexpr u32 kGifPathActive = 0xC00;
@@ -79,13 +78,13 @@ Ptr<void> HighByteSlot(i32 slot) {
 }  // namespace
 
 void SaveGsFixedRegions::Body() {
-  Save(kFixedRegions[0], FixedRegionSave0, {.wait_after = 0x1046D0});
-  Save(kFixedRegions[1], FixedRegionSave1, {.wait_after = 0x104748});
+  Save(kFixedRegions[0], ScreenVertexBuffer, {.wait_after = 0x1046D0});
+  Save(kFixedRegions[1], LitColourBuffer, {.wait_after = 0x104748});
 }
 
 void RestoreGsFixedRegions::Body() {
-  Restore(kFixedRegions[0], FixedRegionSave0, {.wait_after = 0x1047D8});
-  Restore(kFixedRegions[1], FixedRegionSave1, {.wait_after = 0x104850});
+  Restore(kFixedRegions[0], ScreenVertexBuffer, {.wait_after = 0x1047D8});
+  Restore(kFixedRegions[1], LitColourBuffer, {.wait_after = 0x104850});
 }
 
 void SaveGsImage256::Body(Ptr<void> buffer) { Save(kImage256, buffer, {0x1048A8, 0x104918, true}); }

@@ -24,17 +24,18 @@ Ptr<Matrix4> GroundPair(Ptr<ObjectRecord> object) {
 
 constexpr F32 kBlendSteps = 12.0f;
 
-// `to`'s four rows: `current` weighted by t and `previous` by 1 - t, all rows loaded first.
+// `to`'s four rows: `current` weighted by t and `previous` by 1 - t, all rows loaded first. The
+// rows of the result stay in vf10 to vf13, where a drawer finds the second matrix's.
 void BlendRows(Ptr<Matrix4> to, Ptr<Matrix4> current, Ptr<Matrix4> previous, F32 t, F32 u) {
   using namespace vu0;
-  LoadRows(vf1, current);
-  LoadRows(vf5, previous);
+  LoadRows(vf10, current);
+  LoadRows(vf14, previous);
   I = t;
-  for (u32 row = 0; row < 4; ++row) Vf(1 + row) = Vf(1 + row) * I;
+  for (u32 row = 0; row < 4; ++row) Vf(10 + row) = Vf(10 + row) * I;
   I = u;
-  for (u32 row = 0; row < 4; ++row) Vf(5 + row) = Vf(5 + row) * I;
-  for (u32 row = 0; row < 4; ++row) Vf(1 + row) = Vf(1 + row) + Vf(5 + row);
-  StoreRows(to, vf1);
+  for (u32 row = 0; row < 4; ++row) Vf(14 + row) = Vf(14 + row) * I;
+  for (u32 row = 0; row < 4; ++row) Vf(10 + row) = Vf(10 + row) + Vf(14 + row);
+  StoreRows(to, vf10);
 }
 
 }  // namespace

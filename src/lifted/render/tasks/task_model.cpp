@@ -113,11 +113,11 @@ void SendStrips(Ptr<TaskFrame> frame, Ptr<TaskRecord> task, Ptr<ModelPartGeometr
       const Ptr<ModelStripVertex> vertex = strip->vertices + k;
       const u16 index = vertex->index;
       const Ptr<Quadword> st = packet.Skip();
-      MoveQuad(packet.Skip(), TaskDrawVertexColours + index);
+      MoveQuad(packet.Skip(), TaskDrawVertexColours() + index);
       const Ptr<IntVec4> position = packet.Skip<IntVec4>();
-      MoveQuad(position, TaskDrawScreenVerts + index);
+      MoveQuad(position, TaskDrawScreenVerts() + index);
       st->low = vertex.As<u64>(0x08)[0];
-      history = ((history << 1) & 6) | ((TaskDrawScreenVerts[index]->w >> 15) & 1);
+      history = ((history << 1) & 6) | ((TaskDrawScreenVerts()[index]->w >> 15) & 1);
       if (history != 0) position->w = position->w | static_cast<i32>(kNoDrawingKick);
       st->words[2] = 0x3F800000;
       TaskPacketCursor = packet.cursor();
@@ -160,8 +160,8 @@ void DrawTaskModel::Body(Ptr<ModelRecord> model, Ptr<TaskRecord> task, Ptr<Matri
     PartCounts counts;
     for (i32 k = 0; k < count; ++k, ++vertex) {
       LoopHead();
-      Project(vertex, TaskDrawScreenVerts + k, TaskDrawVertexColours + k);
-      Test(TaskDrawScreenVerts + k, TaskDrawVertexColours + k, counts);
+      Project(vertex, TaskDrawScreenVerts() + k, TaskDrawVertexColours() + k);
+      Test(TaskDrawScreenVerts() + k, TaskDrawVertexColours() + k, counts);
     }
     if (counts.clipped >= count || counts.negative_fog >= count || counts.faded >= count) continue;
     SendStrips(frame, task, part, blend);

@@ -1,0 +1,14 @@
+// Main-memory work buffers that several drawers and the GS image saves use in turn. Nothing in
+// them lasts from one user to the next.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+// A model's projected vertices, 16 bytes each, as GIF XYZF2 data: 128 KB.
+GLOBAL(0x3CA200, ScreenVertexBuffer, IntVec4[0x2000]);
+// Their lit colours, as GIF RGBAQ data: 64 KB.
+GLOBAL(0x3EA200, LitColourBuffer, IntVec4[0x1000]);
+
+}  // namespace lifted
