@@ -24,4 +24,7 @@ GLOBAL(0x2FC500, CameraMatrixOfFrame, Matrix4);
 GLOBAL(0x2FC180, SceneMatrix, Matrix4);
 GLOBAL(0x2FC100, SceneMatrixOfPass, Matrix4);
 
+// The fog of the view: a vertex's fog value is z + w / its depth.
+GLOBAL(0x2FC7F0, FogParameters, Vec4);
+
 }  // namespace lifted

@@ -7,8 +7,9 @@ namespace lifted {
 
 struct ModelStripVertex : Record {
   SIZE(32);
-  FIELD(0x00, index, u16);  // into the part's vertex array
-  FIELD(0x08, s, u32);      // texture coordinates, as float bits
+  FIELD(0x00, index, u16);         // into the part's vertex array
+  FIELD(0x02, colour_index, u16);  // the normal whose lit colour it takes
+  FIELD(0x08, s, u32);             // texture coordinates, as float bits
   FIELD(0x0C, t, u32);
 };
 
@@ -31,6 +32,27 @@ struct ModelPartGeometry : Record {
   FIELD(0x34, strips, Ptr<ModelStrip>);
   FIELD(0x38, position_count, u16);
   FIELD(0x3C, positions, Ptr<Vec4>);
+  FIELD(0x40, normal_count, u16);
+  FIELD(0x44, normals, Ptr<Vec4>);
+};
+
+// How many of a part's leading positions and normals another part's matrix moves.
+struct ModelSkinEntry : Record {
+  SIZE(16);
+  FIELD(0x00, position_count, i32);
+  FIELD(0x04, normal_count, i32);
+  FIELD(0x08, part, i32);
+};
+
+// What the drawers read of a model's animation: the current animation's track table, whose entry
+// for each part names the part data that the part shows.
+struct AnimationTrackChoice : Record {
+  SIZE(48);
+  FIELD(0x02, part_data, u8);
+};
+struct AnimationChoice : Record {
+  FIELD(0x178, track_tables, Ptr<AnimationTrackChoice>[]);
+  FIELD(0x2F1, current_animation, u8);
 };
 
 }  // namespace lifted
