@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct MachineRecord;
+
 #include "lifted/machine/input/routines.def"
 
 }  // namespace lifted

@@ -1,0 +1,12 @@
+// How a machine moves, and the matrices that follow it.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+struct ModelRecord;
+
+#include "lifted/machine/movement/routines.def"
+
+}  // namespace lifted
