@@ -10,5 +10,7 @@ namespace lifted {
 GLOBAL(0x3CA200, ScreenVertexBuffer, IntVec4[0x2000]);
 // Their lit colours, as GIF RGBAQ data: 64 KB.
 GLOBAL(0x3EA200, LitColourBuffer, IntVec4[0x1000]);
+// A decal's texture coordinates for the same vertices, as GIF ST data with Q.
+GLOBAL(0x40A200, DecalStqBuffer, Vec4[0x4000]);
 
 }  // namespace lifted

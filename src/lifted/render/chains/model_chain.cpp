@@ -31,7 +31,10 @@ constexpr u32 kOne = 0x3F800000;  // 1.0
 u32 StripTagWord(u16 prim_bits, bool second) {
   gs::Prim prim = gs::Prim::Decode(prim_bits & 0x7FF);
   prim.abe = second;
-  if (second) prim.fge = prim.ctxt = true;
+  if (second) {
+    prim.fge = true;
+    prim.ctxt = true;
+  }
   return TagWord(3, prim);
 }
 
