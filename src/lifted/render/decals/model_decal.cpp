@@ -6,7 +6,7 @@
 #include "lifted/kit/vu0.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/work_buffers.h"
-#include "lifted/render/decals/routines.h"
+#include "lifted/render/decals/common.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/sdk/vu0/routines.h"
@@ -16,28 +16,11 @@ namespace lifted {
 
 namespace {
 
-using namespace vu0;
-
-// The decal texture: 256 x 256 of 16-bit colour at block 0x3B40, bilinear and clamped.
-constexpr gs::Tex0 kDecalTexture{.tbp0 = 0x3B40,
-                                 .tbw = 4,
-                                 .psm = gs::Psm::kCt16,
-                                 .tw = 8,
-                                 .th = 8,
-                                 .tcc = true,
-                                 .cbp = 0x3FA0,
-                                 .cld = gs::ClutLoad::kIfNotCbp0};
-constexpr gs::Tex1 kBilinear{.mmag = true, .mmin = gs::MinFilter::kLinear};
-constexpr gs::Clamp kClamped{.wms = gs::WrapMode::kClamp, .wmt = gs::WrapMode::kClamp};
-
-// Textured, blended strips in the first context, with perspective-correct coordinates.
-constexpr gs::Prim kDecalStrip{.type = gs::PrimType::kTriangleStrip, .tme = true, .abe = true};
+using namespace decals;
 
 constexpr i32 kMostOnScratchpad = 512;  // vertices of a part
 constexpr F32 kNearSquared = 400.0f;    // a part is drawn with a vertex within 20 of the point
-constexpr u32 kDepthLimit = 0x1000000;
 constexpr i32 kFullFog = 0xFF0;
-constexpr u32 kPacketRoom = 0xFF0;
 
 struct DecalFrame : Record {
   SIZE(0xC0);
@@ -49,46 +32,12 @@ struct DecalFrame : Record {
   FIELD(0xB0, set_up_tag, Quadword);
 };
 
-// The texture's size in the world: u = x / (100 x size) + 0.5, as (x + half) x scale.
-struct TextureScale {
-  F32 half;
-  F32 scale;
-};
-
 // The decal texture's registers, in their own packet.
 void SendSetUp(Ptr<DecalFrame> frame) {
-  StoreQuad(frame->strip_tag, TexturedTag(0, TagWord(3, kDecalStrip)));
-  StoreQuad(frame->set_up_tag, {SetUpTag(3).Encode(), SetUpTag(3).regs});
+  WriteStripTemplate(frame->strip_tag);
   PacketWriter packet(CurrentBuffer2d());
-  packet.Copy(frame->set_up_tag);
-  packet.Register(gs::Reg::kTex1_1, kBilinear);
-  packet.Register(gs::Reg::kTex0_1, kDecalTexture);
-  packet.Register(gs::Reg::kClamp_1, kClamped);
+  PutSetUp(packet, frame->set_up_tag);
   Send2d(packet.cursor());
-}
-
-void MarkNoDrawing(Ptr<IntVec4> screen) {
-  screen->w = screen->w | static_cast<i32>(kNoDrawingKick);
-}
-
-bool Marked(Ptr<IntVec4> screen) { return (screen->w & static_cast<i32>(kNoDrawingKick)) != 0; }
-
-// The position through the transform in vf1 to vf4 to 12.4 screen coordinates; its texture record
-// takes 1 / w in w, and in x, y and z whatever vf31 holds.
-void ProjectVertex(Ptr<Vec4> vertex, Ptr<IntVec4> screen, Ptr<Vec4> stq) {
-  Load(vf16, vertex);
-  ApplyRows(vf16, vf1, vf16);
-  Q = vf0.w / vf16.w;
-  vf16 = vf16 * Q;
-  vf31.w = vf0 * Q;
-  vf16 = ToFixed(vf16, 4);
-  Store(screen, vf16);
-  Store(stq, vf31);
-}
-
-bool OutsideGsRange(Ptr<IntVec4> screen) {
-  return static_cast<u32>(screen->z.Load()) >= kDepthLimit ||
-         (static_cast<u32>(screen->x.Load()) | static_cast<u32>(screen->y.Load())) > 0xFFFF;
 }
 
 // Small parts: what the GS cannot draw gets ADC, and that and what lies outside a window a
@@ -116,34 +65,6 @@ void TestRange(Ptr<IntVec4> screen) {
   } else if (fog > kFullFog) {
     screen->w = kFullFog;
   }
-}
-
-// The part's matrix, then the decal matrix, into vf1 to vf4.
-void LoadDecalTransform(Ptr<DecalFrame> frame, Ptr<Matrix4> part) {
-  LoadRows(vf16, frame->decal_matrix);
-  LoadRows(vf22, part);
-  for (u32 row = 0; row < 4; ++row) ApplyRows(Vf(1 + row), vf16, Vf(22 + row));
-}
-
-// The texture record of a vertex in decal space. The test is made on S and T on the small-part
-// path, on u and v on the large-part path; a vertex out of range gets ADC.
-enum class RangeOf { kStq, kUv };
-
-bool PlaceTexture(Ptr<Vec4> vertex, Ptr<Vec4> stq, const TextureScale& texture, RangeOf range) {
-  const F32 q = stq->w;
-  Load(vf16, vertex);
-  ApplyRows(vf16, vf1, vf16);
-  Store(stq, vf16);
-  const F32 u = (stq->x + texture.half) * texture.scale;
-  const F32 v = (stq->z + texture.half) * texture.scale;
-  const F32 s = q * u, t = q * v;
-  const F32 a = range == RangeOf::kStq ? s : u, b = range == RangeOf::kStq ? t : v;
-  const F32 low = -1.0f, high = 2.0f;
-  if (a < low || high < a || b < low || high < b) return false;
-  stq->x = s;
-  stq->y = t;
-  stq->z = q;
-  return true;
 }
 
 // Each strip under the decal's tag, its vertices with their texture record, the decal's colour
@@ -221,7 +142,7 @@ void DrawSmallPart(Ptr<DecalFrame> frame, Ptr<ModelPartGeometry> part, Ptr<Matri
     TestAgainstWindow(screens + k, rejected);
   }
   if (rejected >= count) return;
-  LoadDecalTransform(frame, world);
+  LoadDecalTransform(frame->decal_matrix, world);
   for (i32 k = 0; k < count; ++k) {
     LoopHead();
     if (Marked(screens + k)) continue;
@@ -245,7 +166,7 @@ void DrawLargePart(Ptr<DecalFrame> frame, Ptr<ModelPartGeometry> part, Ptr<Matri
     ProjectVertex(vertices + k, screens + k, stqs + k);
     TestRange(screens + k);
   }
-  LoadDecalTransform(frame, world);
+  LoadDecalTransform(frame->decal_matrix, world);
   i32 culled = 0;
   for (i32 k = 0; k < count; ++k) {
     LoopHead();
