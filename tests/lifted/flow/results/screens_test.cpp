@@ -50,6 +50,7 @@ class ScreensTest : public GameTest {
                                               u64 sheet, Ptr<TexCoordPair> texture, u32 tag) {
       flat(colour, v, tag);
       shapes.back().sheet = sheet, shapes.back().texture = HostFloats(texture);
+      return 0;  // the buffer index, which the screens do not read
     });
   }
 
