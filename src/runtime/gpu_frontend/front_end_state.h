@@ -14,6 +14,7 @@
 #include "runtime/gpu_frontend/draws/last_draw_cache.h"
 #include "runtime/gpu_frontend/memory/block_states.h"
 #include "runtime/gpu_frontend/meshes/mesh_store.h"
+#include "runtime/gpu_frontend/meshes/native_state.h"
 #include "runtime/gpu_frontend/targets/target_registry.h"
 #include "runtime/gpu_frontend/textures/texture_cache.h"
 #include "runtime/gs/gs.h"
@@ -81,6 +82,7 @@ struct GpuFrontEndState {
   gpu_frontend::LastDrawCache last_draw;
   gpu_frontend::BlockStates blocks;
   gpu_frontend::MeshStore meshes;
+  gpu_frontend::NativeDraws native;
   GpuFrontEndCounters counters;
 
   // Modes 0 and 1: the Z bases written to the renderer, and the texture uploaded last.

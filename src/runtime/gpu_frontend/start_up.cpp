@@ -20,6 +20,8 @@
 #include "runtime/gpu_frontend/effects/post_effects.h"
 #include "runtime/gpu_frontend/frame_end.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
+#include "runtime/gpu_frontend/meshes/native_draws.h"
+#include "runtime/gpu_frontend/meshes/native_verification.h"
 #include "runtime/gpu_frontend/statistics.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "runtime/gs/display.h"
@@ -89,7 +91,14 @@ void InstallGpuHooks(GpuFrontEndState& fe) {
   hooks.on_effect = GpuEffectHook;
   if (!fe.gpu_instead) return;
   hooks.on_draw_run = [](const gs::DrawRunCall& run) { TranslateDrawRun(run); };
+  hooks.on_native = [](const gs::NativeCall& call) { return DrawNativeCall(call); };
   hooks.on_capture = [](std::FILE* file) { WriteGpuCapture(file); };
+  if (NativeVerifyOn()) {
+    hooks.on_shadow_draw = [](const gs::DrawCall& draw) { CollectPacketVertices(draw); };
+    hooks.on_shadow_end = [] { CompareNativeBatch(); };
+  }
+  fe.native.has_native_meshes = fe.gpu().HasNativeMeshes();
+  ApplyNativeDrawSetting(fe);
   fe.model().software_raster = false;
   hooks.on_memory_access = SyncMemoryForCpu;
   hooks.on_memory_written = [](u32 first, u32 end, std::span<const gs::Coverage> kinds) {

@@ -8,8 +8,18 @@
 
 #include "gpu/effect_request.h"
 #include "gpu/gs_renderer.h"
+#include "gpu/mesh_records.h"
 
 namespace test {
+
+struct RecordedMeshDraw {
+  u64 key;
+  ps2gpu::MeshKind kind;
+  ps2gpu::DrawState state;
+  std::vector<float> parameters;
+  std::vector<u32> indices;
+  bool own_indices;
+};
 
 struct RecordedDraw {
   enum Kind { kDraw, kSameState, kRun } kind;
@@ -21,6 +31,9 @@ struct RecordedDraw {
 class RecordingRenderer : public ps2gpu::GsRenderer {
  public:
   std::vector<RecordedDraw> draws;
+  std::vector<RecordedMeshDraw> mesh_draws;
+  bool native_meshes = false;
+  bool can_draw_mesh = true;
   std::vector<std::string> calls;  // everything but draws, in order, as short texts
   u32 scale = 1;
   bool memory_read_works = true;
@@ -65,20 +78,36 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
                size_t count) override {
     draws.push_back({RecordedDraw::kRun, state, {v, v + per_draw * count}, count});
   }
-  bool HasNativeMeshes() const override { return false; }
+  bool HasNativeMeshes() const override { return native_meshes; }
   bool HasGpuMipmaps() const override { return false; }
   bool HasGpuUpscaler() const override { return false; }
   u64 TextureBudget() const override { return u64{64} << 20; }
   bool HasMeshPipelines() const override { return false; }
-  bool CanDrawMesh(const ps2gpu::DrawState&) const override { return false; }
+  bool CanDrawMesh(const ps2gpu::DrawState&) const override { return can_draw_mesh; }
   void UploadMesh(u64 key, const ps2gpu::MeshVertex*, size_t vertices, const u32*,
                   size_t indices) override {
     Note("UploadMesh " + std::to_string(key) + " " + std::to_string(vertices) + "+" +
          std::to_string(indices));
   }
-  void DropMesh(u64) override {}
-  void DrawMesh(const ps2gpu::DrawState&, u64, const float*) override {}
-  void DrawMeshParams(const ps2gpu::DrawState&, u64, const ps2gpu::MeshParams&) override {}
+  void DropMesh(u64 key) override { Note("DropMesh " + std::to_string(key)); }
+  void DrawMesh(const ps2gpu::DrawState& state, u64 key, const float* parameters) override {
+    mesh_draws.push_back({key,
+                          ps2gpu::MeshKind::kRoom,
+                          state,
+                          {parameters, parameters + ps2gpu::kSmallMeshBlockFloats},
+                          {},
+                          true});
+  }
+  void DrawMeshParams(const ps2gpu::DrawState& state, u64 key,
+                      const ps2gpu::MeshParams& p) override {
+    mesh_draws.push_back(
+        {key,
+         p.kind,
+         state,
+         {p.floats, p.floats + p.float_count},
+         p.indices ? std::vector<u32>(p.indices, p.indices + p.index_count) : std::vector<u32>{},
+         p.indices == nullptr});
+  }
   void Flush() override {}
   void EndFrame() override { Note("EndFrame"); }
   void MemoryWrite(u32 first, u32 end, const void*) override {

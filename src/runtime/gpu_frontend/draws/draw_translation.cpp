@@ -10,6 +10,7 @@
 #include "runtime/gpu_frontend/draws/shuffle.h"
 #include "runtime/gpu_frontend/draws/vertex_expansion.h"
 #include "runtime/gpu_frontend/frame_end.h"
+#include "runtime/gpu_frontend/meshes/native_draws.h"
 #include "runtime/gpu_frontend/shadow_comparison.h"
 #include "runtime/gpu_frontend/targets/target_operations.h"
 #include "runtime/gpu_frontend/textures/resolve_texture.h"
@@ -208,6 +209,8 @@ std::optional<TextureSource> FindTextureTarget(GpuFrontEndState& fe, const gs::T
     if (!target || target->height < used + rows_down) continue;
 
     ShiftTexture(vertices, rows_down, h);
+    if (fe.native.candidate && rows_down != 0)
+      fe.native.candidate->texture_inside_other_target = true;
     const u32 n = std::min(std::max(used + rows_down, 1u), target->height);
     if (target->past_drawn_part &&
         target->drawn_part_end_block < AreaEndBlock(page, tbw, n, format)) {
@@ -304,7 +307,23 @@ bool TryFastPath(GpuFrontEndState& fe, const gs::DrawCall& draw, ExpandedPrimiti
   ClampDepth(vertices, cache.z_max);
   Offset(vertices, 0, static_cast<float>(cache.rows_down));
   ShiftTexture(vertices, cache.texture_rows_down, cache.texture_height);
-  Issue(fe, cache.state, vertices, fe.counters.draws_issued == cache.draws_issued);
+  if (NativeCandidate* candidate = fe.native.candidate) {
+    // The mesh stands in for the covering triangle, or nothing is drawn.
+    if (NativeDrawsDeclined()) return true;
+    if (cache.texture_rows_down != 0) {
+      ReportNativeDecline(fe, "its texture moved within another target (fast)", cache.state,
+                          candidate->words);
+      return true;
+    }
+    if (cache.z_max < 0xFFFFFF) {
+      ReportNativeDecline(fe, "its Z clamped below 24 bits (fast)", cache.state, candidate->words);
+      return true;
+    }
+    if (!DrawHeldMesh(fe, cache.state, 0, cache.rows_down)) return true;
+    candidate->drawn = true;
+  } else {
+    Issue(fe, cache.state, vertices, fe.counters.draws_issued == cache.draws_issued);
+  }
   cache.draws_issued = fe.counters.draws_issued;
   rect.y0 += cache.rows_down;
   rect.y1 += cache.rows_down;
@@ -485,7 +504,19 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
   const u32 z_max = DepthMaximum(zpsm);
 
   ClampDepth(vertices, z_max);
-  Issue(fe, state, vertices, false);
+  if (NativeCandidate* candidate = fe.native.candidate) {
+    if (!instead || NativeDrawsDeclined()) return;
+    const char* reason = source.rows_down != 0 ? "its texture moved within another target"
+                         : z_as_colour         ? "its Z drawn as colour"
+                         : state.width > 1024  ? "its target wider than a picture"
+                         : z_max < 0xFFFFFF    ? "its Z clamped below 24 bits"
+                                               : nullptr;
+    if (reason) return ReportNativeDecline(fe, reason, state, candidate->words);
+    if (!DrawHeldMesh(fe, state, 0, rows_down)) return;
+    candidate->drawn = true;
+  } else {
+    Issue(fe, state, vertices, false);
+  }
   const bool colour_written = (frame.fbmsk | IgnoredBits(psm)) != 0xFFFFFFFF;
   if (!instead) {
     // Drawing that the texture above may read next time.

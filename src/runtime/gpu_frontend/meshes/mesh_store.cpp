@@ -30,6 +30,33 @@ bool MeshStore::UploadOnce(ps2gpu::GsRenderer& renderer, u64 key, std::span<cons
   return true;
 }
 
+void MeshStore::Keep(u64 key, std::span<const u32> words) {
+  meshes_[key].assign(words.begin(), words.end());
+}
+
+void MeshStore::DropClass(ps2gpu::GsRenderer& renderer, bool vertex_only) {
+  for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+    if (((*it & kVertexOnlyMesh) != 0) == vertex_only) {
+      renderer.DropMesh(*it);
+      it = uploaded_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ForgetClass(vertex_only);
+}
+
+void MeshStore::ForgetClass(bool vertex_only) {
+  std::erase_if(meshes_, [&](const auto& entry) {
+    return ((entry.first & kVertexOnlyMesh) != 0) == vertex_only;
+  });
+}
+
+const std::vector<u32>* MeshStore::Find(u64 key) const {
+  const auto found = meshes_.find(key);
+  return found == meshes_.end() ? nullptr : &found->second;
+}
+
 size_t MeshStore::SendAllAgain(ps2gpu::GsRenderer& renderer) {
   uploaded_.clear();
   for (const auto& [key, words] : meshes_)

@@ -25,6 +25,16 @@ class MeshStore {
   // Keeps a mesh not seen before and sends it; false when the key is known or the words are too
   // few for their own counts.
   bool UploadOnce(ps2gpu::GsRenderer& renderer, u64 key, std::span<const u32> words);
+  // Replaces the CPU's copy of a mesh without sending it.
+  void Keep(u64 key, std::span<const u32> words);
+  // Drops every mesh of one class (the key's top bit), from the renderer and from here.
+  void DropClass(ps2gpu::GsRenderer& renderer, bool vertex_only);
+  // Drops the CPU's copies of one class only.
+  void ForgetClass(bool vertex_only);
+  // The CPU's copy, or null.
+  const std::vector<u32>* Find(u64 key) const;
+  bool IsUploaded(u64 key) const { return uploaded_.contains(key); }
+
   // Sends every kept mesh to a new renderer; returns how many went.
   size_t SendAllAgain(ps2gpu::GsRenderer& renderer);
   // The mesh records of a capture: 'M', the key, the word count and the words, by key.
