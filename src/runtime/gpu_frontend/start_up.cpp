@@ -12,6 +12,7 @@
 #include "gpu/display/threaded_gs_renderer.h"
 #include "gpu/display/window/frame_work.h"
 #include "gpu/display/window/window.h"
+#include "gpu/texture_switches.h"
 #include "gpu/vulkan/device/vulkan_gpu.h"
 #include "gpu/vulkan/vulkan_gs_renderer.h"
 #include "runtime/gpu_frontend/captures.h"
@@ -85,6 +86,29 @@ void StartTexturePack(ps2gpu::GsRenderer& renderer) {
 
 }  // namespace
 
+void ApplyHdTextureSetting(ps2gpu::GsRenderer& renderer) {
+  ps2gpu::TextureSwitches& switches = ps2gpu::GetTextureSwitches();
+  bool on = false;
+  u32 scale = switches.hdUpscaleFactor;
+  if (const char* value = std::getenv("PS2HOST_HD_TEXTURES")) {
+    const std::string_view text(value);
+    if (text == "0" || text == "1" || text == "1x" || text == "off") {
+      on = false;
+    } else {
+      on = true;
+      scale = text == "2" || text == "2x" ? 2 : 4;
+    }
+  } else if (!Settings::FilePath().empty() && switches.hdUpscalerAvailable) {
+    scale = Settings::Get("hd_texture_scale", "4x") == "2x" ? 2 : 4;
+    on = Settings::GetBool("hd_textures", true);
+  }
+  if (switches.hdUpscaleFactor.exchange(scale) != scale && switches.hdTexturesOn)
+    ++switches.textureGeneration;
+  switches.Set(switches.hdTexturesOn, on);
+  if (on && scale > 1 && renderer.HasGpuUpscaler())
+    std::fprintf(stderr, "[hd textures] built-in %ux GPU upscaler active (Tab toggles)\n", scale);
+}
+
 void InstallGpuHooks(GpuFrontEndState& fe) {
   gs::Hooks& hooks = fe.model().hooks;
   hooks.on_draw = DrawCallHook;
@@ -141,6 +165,7 @@ bool StartGpuRenderer(std::string& error, GpuMode mode, bool show) {
   SetFrontEnd(&fe);
   SetPassDumpsFromEnvironment(fe);
   StartTexturePack(*fe.renderer);
+  ApplyHdTextureSetting(*fe.renderer);
 
   InstallGpuHooks(fe);
   if (fe.gpu_instead || show) GetWindowHooks().gpuFrameHook = ReadShownPicture;

@@ -12,6 +12,10 @@ namespace ps2host {
 // False, with the reason in `error`, when no renderer could be made; the software GS then draws.
 bool StartGpuRenderer(std::string& error, GpuMode mode, bool show);
 
+// HD textures from PS2HOST_HD_TEXTURES, else from the settings when they are offered: their scale
+// first, then whether they are on.
+void ApplyHdTextureSetting(ps2gpu::GsRenderer& renderer);
+
 // Installs the hooks of `fe` on its GS model. In mode 2 the model stops rasterising.
 void InstallGpuHooks(GpuFrontEndState& fe);
 

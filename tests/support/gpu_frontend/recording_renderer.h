@@ -34,6 +34,8 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
   std::vector<RecordedMeshDraw> mesh_draws;
   bool native_meshes = false;
   bool can_draw_mesh = true;
+  bool has_upscaler = false;
+  std::vector<ps2gpu::TextureDecode> decodes;
   std::vector<std::string> calls;  // everything but draws, in order, as short texts
   u32 scale = 1;
   bool memory_read_works = true;
@@ -80,7 +82,7 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
   }
   bool HasNativeMeshes() const override { return native_meshes; }
   bool HasGpuMipmaps() const override { return false; }
-  bool HasGpuUpscaler() const override { return false; }
+  bool HasGpuUpscaler() const override { return has_upscaler; }
   u64 TextureBudget() const override { return u64{64} << 20; }
   bool HasMeshPipelines() const override { return false; }
   bool CanDrawMesh(const ps2gpu::DrawState&) const override { return can_draw_mesh; }
@@ -136,6 +138,7 @@ class RecordingRenderer : public ps2gpu::GsRenderer {
     Note("ReloadDepth " + Hex(zbp) + "/" + Hex(zpsm));
   }
   void DecodeTexture(u64 key, const ps2gpu::TextureDecode& decode) override {
+    decodes.push_back(decode);
     Note("DecodeTexture " + std::to_string(key) + " at " + Hex(decode.tbp));
   }
   void LoadClut(const ps2gpu::ClutLoad& load) override { Note("LoadClut " + Hex(load.cbp)); }

@@ -6,6 +6,7 @@
 #include "runtime/gpu_frontend/draws/draw_translation.h"
 #include "runtime/gpu_frontend/draws/vertex_expansion.h"
 #include "runtime/gpu_frontend/targets/target_operations.h"
+#include "runtime/gpu_frontend/textures/resolve_texture.h"
 #include "runtime/gs/registers/pixel.h"
 #include "runtime/gs/registers/texture.h"
 
@@ -75,6 +76,7 @@ bool CanReuseRunState(GpuFrontEndState& fe, const gs::DrawRunCall& run, u32 rows
                       const RegisterKey& key, bool same_writes) {
   const LastDrawCache& cache = fe.last_draw;
   return cache.valid && cache.memory_generation == fe.counters.memory_generation &&
+         (!cache.state.textured || cache.texture_settings == TextureSettingsGeneration()) &&
          cache.context == run.context && rows <= cache.rows_needed &&
          (same_writes || key == cache.key) && !(cache.frame && cache.frame->needs_reload);
 }

@@ -295,6 +295,7 @@ bool TryFastPath(GpuFrontEndState& fe, const gs::DrawCall& draw, ExpandedPrimiti
                  Rect rect, u32 rows) {
   LastDrawCache& cache = fe.last_draw;
   if (!cache.valid || cache.memory_generation != fe.counters.memory_generation ||
+      (cache.state.textured && cache.texture_settings != TextureSettingsGeneration()) ||
       cache.context != draw.context || cache.rows_needed < rows)
     return false;
   if (cache.register_writes != draw.generation && !(MakeRegisterKey(draw) == cache.key))
@@ -567,6 +568,7 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
   cache.valid = true;
   cache.register_writes = draw.generation;
   cache.memory_generation = fe.counters.memory_generation;
+  cache.texture_settings = TextureSettingsGeneration();
   cache.context = draw.context;
   cache.key = MakeRegisterKey(draw);
   cache.rows_needed = rows;

@@ -12,6 +12,7 @@ struct LastDrawCache {
   bool valid = false;
   u64 register_writes = 0;  // the GS model's register generation
   u64 memory_generation = 0;
+  u64 texture_settings = 0;  // the texture settings' generations, summed
   const gs::ContextRegisters* context = nullptr;
   RegisterKey key;
   u32 rows_needed = 0;

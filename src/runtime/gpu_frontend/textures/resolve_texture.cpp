@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/profile.h"
+#include "gpu/texture_switches.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
 #include "runtime/gpu_frontend/targets/target_operations.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
@@ -108,8 +109,26 @@ void DumpDecodedTexture(GpuFrontEndState& fe, u64 identifier, const gs::Tex0& te
 
 }  // namespace
 
-void DecodeTextureOnGpu(GpuFrontEndState& fe, u64 identifier, const gs::ContextRegisters& context,
-                        u64 texa_word, u32 generated_levels, bool from_gpu_memory) {
+u64 TextureSettingsGeneration() {
+  // Either generation only grows, so their sum moves whenever one of them does.
+  return texture_pack::settings_generation + ps2gpu::GetTextureSwitches().textureGeneration;
+}
+
+u32 HdUpscaleSetting() {
+  const ps2gpu::TextureSwitches& switches = ps2gpu::GetTextureSwitches();
+  return switches.hdTexturesOn ? switches.hdUpscaleFactor.load() : 1;
+}
+
+u32 UpscaleFactor(u32 requested, bool has_upscaler, u32 width, u32 height) {
+  if (requested <= 1 || !has_upscaler || width < 8 || height < 8) return 1;
+  if (width <= 512 && height <= 512 && requested >= 4) return 4;
+  return width <= 1024 && height <= 1024 ? 2 : 1;
+}
+
+void DecodeTextureOnGpu(GpuFrontEndState& fe, TextureEntry& entry,
+                        const gs::ContextRegisters& context, u64 texa_word, u32 generated_levels,
+                        bool from_gpu_memory, u32 upscale) {
+  const u64 identifier = entry.identifier;
   const gs::Tex0 tex0 = gs::Tex0::Decode(context.tex0);
   const gs::Clamp clamp = gs::Clamp::Decode(context.clamp);
   const gs::Texa texa = gs::Texa::Decode(texa_word);
@@ -135,6 +154,21 @@ void DecodeTextureOnGpu(GpuFrontEndState& fe, u64 identifier, const gs::ContextR
   for (u32 n = 1; n < chain.count; ++n) {
     decode.mip_tbp[n - 1] = chain.base[n];
     decode.mip_tbw[n - 1] = chain.width[n];
+  }
+  const u32 w = tex0.Width(), h = tex0.Height();
+  decode.upscale = UpscaleFactor(upscale, fe.gpu().HasGpuUpscaler(), w, h);
+  entry.upscale = decode.upscale;
+  u64 size = 0;
+  if (decode.upscale > 1) {
+    size = u64{16} * decode.upscale * decode.upscale * w * h / 3;
+  } else {
+    for (u32 n = 0; n < std::max(decode.generated_levels, std::max(chain.count, 1u)); ++n)
+      size += u64{4} * w * std::max<u32>(1, h >> n);
+  }
+  if (size != entry.size) {
+    TextureCache& cache = fe.textures;
+    cache.live_bytes = cache.live_bytes < entry.size ? size : cache.live_bytes - entry.size + size;
+    entry.size = size;
   }
   // The CLUT parts that only the GS model holds go along with the decode.
   if (const u32 parts = ClutParts(tex0); parts != 0) {
@@ -189,9 +223,11 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
       (texture_pack::texture_count > 0 && texture_pack::pack_on) ||
       texture_pack::ShapeRegistered(static_cast<u32>(context.tex0 >> 20) & 0x3FFF);
   const bool dumping = !TextureDumpFolder().empty();
-  if (entry->settings_generation != texture_pack::settings_generation) {
-    entry->settings_generation = texture_pack::settings_generation;
-    if (replacement_wanted || entry->uses_replacement) {
+  const u64 settings = TextureSettingsGeneration();
+  const u32 upscale = HdUpscaleSetting();
+  if (entry->settings_generation != settings) {
+    entry->settings_generation = settings;
+    if (replacement_wanted || entry->uses_replacement || upscale > 1 || entry->upscale > 1) {
       entry->valid = false;
       entry->content_hash_valid = false;
     }
@@ -214,7 +250,7 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
             Overlaps(target.dirty_start, target.dirty_end, entry->first_block, entry->end_block))
           WriteBackTarget(fe, target);
       SyncBlocks(fe, entry->first_block, entry->end_block, true);
-      DecodeTextureOnGpu(fe, entry->identifier, context, texa, generated_levels, true);
+      DecodeTextureOnGpu(fe, *entry, context, texa, generated_levels, true, upscale);
       entry->uses_replacement = false;
       entry->replacement_pending = false;
       entry->content_hash_valid = false;
@@ -241,7 +277,7 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
         }
         if (!(replacement_wanted && ApplyPackReplacement(fe, *entry))) {
           SyncBlocks(fe, entry->first_block, entry->end_block, true);
-          DecodeTextureOnGpu(fe, entry->identifier, context, texa, generated_levels, false);
+          DecodeTextureOnGpu(fe, *entry, context, texa, generated_levels, false, upscale);
           if (dumping) DumpTexture(fe, *entry);
         }
         ++cache.rebuilds;

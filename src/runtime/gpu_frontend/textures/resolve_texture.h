@@ -15,7 +15,18 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
 
 // Asks the renderer to decode the texture from its copy of GS memory into `identifier`.
 // `from_gpu_memory` says that the texture's data came from what the GPU drew.
-void DecodeTextureOnGpu(GpuFrontEndState& fe, u64 identifier, const gs::ContextRegisters& context,
-                        u64 texa, u32 generated_levels, bool from_gpu_memory);
+// Decodes into the entry's texture, upscaled by the built-in upscaler when `upscale` asks for it
+// and the texture suits; the entry takes the factor and its size.
+void DecodeTextureOnGpu(GpuFrontEndState& fe, gpu_frontend::TextureEntry& entry,
+                        const gs::ContextRegisters& context, u64 texa, u32 generated_levels,
+                        bool from_gpu_memory, u32 upscale);
+
+// Moves whenever a texture setting, a pack scan or the registered images change.
+u64 TextureSettingsGeneration();
+
+// The factor that HD textures ask of the upscaler: their scale while they are on, else 1.
+u32 HdUpscaleSetting();
+// 1, 2 or 4 for a texture of this size: 4 up to 512 texels a side, 2 up to 1024, none below 8.
+u32 UpscaleFactor(u32 requested, bool has_upscaler, u32 width, u32 height);
 
 }  // namespace ps2host

@@ -21,6 +21,7 @@ struct TextureEntry {
   std::vector<GpuTarget*> overlapping_targets;
   size_t targets_seen = kNoBlock;    // the registry's size when that list was made
   u64 size = 0;                      // GPU bytes
+  u32 upscale = 1;                   // the built-in upscaler's factor: 1, 2 or 4
   bool uses_replacement = false;     // draws with a pack or registered image
   bool replacement_pending = false;  // one is being loaded
   u64 replacement_tag = 0;

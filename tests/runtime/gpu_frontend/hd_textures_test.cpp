@@ -1,0 +1,82 @@
+// HD textures: the switch at the start, the factor asked of the built-in upscaler by texture size,
+// and textures made again when the switch changes.
+#include "gpu/texture_switches.h"
+#include "platform/environment.h"
+#include "runtime/gpu_frontend/draws/draw_translation.h"
+#include "runtime/gpu_frontend/front_end_fixture.h"
+#include "runtime/gpu_frontend/start_up.h"
+#include "runtime/gpu_frontend/textures/resolve_texture.h"
+
+namespace ps2host::gpu_frontend {
+namespace {
+
+using testing::HasSubstr;
+
+TEST(HdTexturesTest, TheFactorFollowsTheTexturesSize) {
+  struct Case {
+    u32 requested, width, height, factor;
+  };
+  for (const Case c : {Case{4, 512, 512, 4}, Case{4, 1024, 8, 2}, Case{2, 64, 64, 2},
+                       Case{4, 2048, 64, 1}, Case{4, 4, 64, 1}, Case{1, 64, 64, 1}}) {
+    EXPECT_EQ(UpscaleFactor(c.requested, true, c.width, c.height), c.factor)
+        << c.requested << " " << c.width << "x" << c.height;
+  }
+  EXPECT_EQ(UpscaleFactor(4, false, 64, 64), 1u) << "no upscaler";
+}
+
+TEST(HdTexturesTest, TheSwitchReadsItsValues) {
+  struct Case {
+    const char* value;
+    bool on;
+    u32 scale;
+  };
+  ps2gpu::TextureSwitches& switches = ps2gpu::GetTextureSwitches();
+  test::RecordingRenderer renderer;
+  renderer.has_upscaler = true;
+  for (const Case c : {Case{"2x", true, 2}, Case{"1", false, 2}, Case{"3", true, 4},
+                       Case{"off", false, 4}, Case{"2", true, 2}, Case{"4x", true, 4}}) {
+    platform::SetEnv("PS2HOST_HD_TEXTURES", c.value);
+    const u64 generation = switches.textureGeneration;
+    const bool was_on = switches.hdTexturesOn;
+    testing::internal::CaptureStderr();
+    ApplyHdTextureSetting(renderer);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(switches.hdTexturesOn, c.on) << c.value;
+    EXPECT_EQ(switches.hdUpscaleFactor, c.scale) << c.value;
+    EXPECT_EQ(switches.textureGeneration != generation, was_on != c.on || was_on) << c.value;
+    if (c.on) {
+      EXPECT_THAT(log, HasSubstr("[hd textures] built-in " + std::to_string(c.scale) +
+                                 "x GPU upscaler active (Tab toggles)"));
+    } else {
+      EXPECT_EQ(log, "");
+    }
+  }
+}
+
+TEST_F(FrontEndTest, HdTexturesAreDecodedUpscaledAndMadeAgainWhenTheyChange) {
+  gpu().has_upscaler = true;
+  ps2gpu::TextureSwitches& switches = ps2gpu::GetTextureSwitches();
+  switches.hdUpscaleFactor = 4;
+  switches.Set(switches.hdTexturesOn, true);
+  context.tex0 = gs::Tex0{.tbp0 = 0x2000, .tbw = 1, .tw = 6, .th = 6}.Encode();
+  const auto draw = [&] {
+    ++generation;
+    TranslateDraw(
+        fe, Call({.type = gs::PrimType::kSprite, .tme = true, .fst = true}, {At(0, 0), At(64, 64)}),
+        0);
+  };
+  draw();
+  draw();
+  ASSERT_EQ(gpu().decodes.size(), 1u);
+  EXPECT_EQ(gpu().decodes[0].upscale, 4u);
+  EXPECT_EQ(fe.textures.live_bytes, 16u * 4 * 4 * 64 * 64 / 3);
+
+  switches.Set(switches.hdTexturesOn, false);
+  draw();
+  ASSERT_EQ(gpu().decodes.size(), 2u);
+  EXPECT_EQ(gpu().decodes[1].upscale, 1u);
+  EXPECT_EQ(fe.textures.live_bytes, 4u * 64 * 64);
+}
+
+}  // namespace
+}  // namespace ps2host::gpu_frontend
