@@ -50,7 +50,7 @@ struct GpuSettings {
 
 const GpuSettings& GetGpuSettings();
 void SetGpuThreadHook(std::function<void()> hook);
-void SetGpuCacheDir(std::string path);
+void SetPipelineCacheFolder(std::string path);
 void SetExtraPipelineKeys(std::span<const u32> keys);
 void SetMsaaSamples(u32 samples);
 

@@ -31,21 +31,24 @@
 namespace ps2host {
 namespace {
 
-// The pipeline cache goes to the data folder's "cache" when one is named.
+// The pipeline cache goes beside the settings file, or to the "cache" folder of the data folder
+// that an outside launcher names. Runs in virtual time keep none of their own.
 void ChoosePipelineCacheFolder() {
   const char* data = std::getenv("PELORIN_DATA");
   const char* root = std::getenv("PELORIN");
   std::filesystem::path folder;
+  if (const std::string settings = Settings::FilePath(); !settings.empty() && !VirtualClockActive())
+    folder = std::filesystem::path(settings).parent_path();
   if (data && *data) {
     folder = std::filesystem::path(data) / "cache";
   } else if (root && *root && std::string_view(root) != "0") {
     folder = std::filesystem::path(root) / "cache";
-  } else {
+  } else if (folder.empty()) {
     return;
   }
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  ps2gpu::SetGpuCacheDir(folder.string());
+  ps2gpu::SetPipelineCacheFolder(folder.string());
 }
 
 // The renderer is made on a thread of its own, so that the window can show the pipelines' progress.
