@@ -8,6 +8,7 @@
 
 #include "base/clock.h"
 #include "base/settings.h"
+#include "base/switches.h"
 #include "base/threads.h"
 #include "gpu/display/threaded_gs_renderer.h"
 #include "gpu/display/window/frame_work.h"
@@ -93,8 +94,8 @@ void ApplyHdTextureSetting(ps2gpu::GsRenderer& renderer) {
   ps2gpu::TextureSwitches& switches = ps2gpu::GetTextureSwitches();
   bool on = false;
   u32 scale = switches.hdUpscaleFactor;
-  if (const char* value = std::getenv("PS2HOST_HD_TEXTURES")) {
-    const std::string_view text(value);
+  if (const std::optional<std::string> value = SwitchText("PS2HOST_HD_TEXTURES")) {
+    const std::string_view text(*value);
     if (text == "0" || text == "1" || text == "1x" || text == "off") {
       on = false;
     } else {

@@ -190,6 +190,34 @@ TEST(ReplacementImages, DdsFilesKeepTheirBlocksAndGainTheLevelsTheyLack) {
   EXPECT_EQ(decoded->levels, 7u);  // four from the file, then halved down to 1 x 1
 }
 
+TEST(ReplacementImages, Bc7FilesKeepTheirLevelsOrAreDecoded) {
+  // A DX10 header: the DXGI format at 128, the blocks from 148.
+  std::vector<u8> file = test::Dds("DX10", 256, 256, 1, 20 + 64 * 64 * 16);
+  const u32 bc7 = 98;
+  std::memcpy(&file[128], &bc7, 4);
+  // Every block in mode 6 with both endpoints (10, 20, 30, 40) and their p-bits clear.
+  for (size_t at = 148; at < file.size(); at += 16) {
+    std::fill(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at) + 16, 0);
+    u64 low = 1u << 6;
+    const u64 values[4] = {10 >> 1, 20 >> 1, 30 >> 1, 40 >> 1};
+    for (u32 channel = 0; channel < 4; ++channel)
+      low |= (values[channel] | values[channel] << 7) << (7 + 14 * channel);
+    std::memcpy(&file[at], &low, 8);
+  }
+  block_compression = true;
+  const auto kept = DecodeImage(file, true);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->format, ImageFormat::kBc7);
+  EXPECT_EQ(kept->levels, 1u);
+  block_compression = false;
+  const auto decoded = DecodeImage(file, true);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->format, ImageFormat::kRgba8);
+  EXPECT_EQ(decoded->levels, 8u);
+  EXPECT_THAT(std::vector<u8>(decoded->data.begin(), decoded->data.begin() + 8),
+              testing::ElementsAre(10, 20, 30, 40, 10, 20, 30, 40));
+}
+
 TEST(ReplacementImages, DdsFilesOfOtherKindsOrSizesFail) {
   block_compression = false;
   EXPECT_FALSE(DecodeImage(test::Dds("DXT1", 0, 4, 1, 8), true));

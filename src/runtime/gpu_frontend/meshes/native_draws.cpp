@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/settings.h"
+#include "base/switches.h"
 #include "gpu/mesh_records.h"
 #include "runtime/gpu_frontend/draws/draw_runs.h"
 #include "runtime/gpu_frontend/draws/draw_translation.h"
@@ -35,7 +36,7 @@ constexpr u64 kCharactersMinimumVectors = 26;
 
 std::atomic<bool> native_draws_allowed{false};
 
-bool Set(const char* name) { return std::getenv(name) != nullptr; }
+bool Set(const char* name) { return SwitchPresent(name); }
 
 enum class Kind : u8 { kRoom, kCharacters, kRw, kGeneric };
 
@@ -374,11 +375,9 @@ bool DrawNativeCall(const gs::NativeCall& call) {
 
 void ApplyNativeDrawSetting(const GpuFrontEndState& fe) {
   bool allowed = fe.native.has_native_meshes;
-  if (const char* value = std::getenv("PS2HOST_NATIVE_DRAW"); value && std::strcmp(value, "0") == 0)
-    allowed = false;
+  if (SwitchText("PS2HOST_NATIVE_DRAW") == "0") allowed = false;
   if (!Settings::GetBool("native_renderer", true)) allowed = false;
-  if (const char* split = std::getenv("PS2HOST_GS_SPLIT"); split && split[0] == '1')
-    allowed = false;
+  if (SwitchForced("PS2HOST_GS_SPLIT").value_or(false)) allowed = false;
   native_draws_allowed = allowed;
 }
 

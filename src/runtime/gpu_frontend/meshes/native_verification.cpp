@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/switches.h"
 namespace ps2host {
 namespace {
 
@@ -25,15 +26,12 @@ void PrintVertex(const char* label, const gs::Vertex& v) {
 }  // namespace
 
 bool NativeVerifyOn() {
-  static const bool on = std::getenv("PS2HOST_NATIVE_VERIFY") != nullptr;
+  static const bool on = SwitchPresent("PS2HOST_NATIVE_VERIFY");
   return on;
 }
 
 bool NativeVerifyWantsShader() {
-  static const bool shader = [] {
-    const char* value = std::getenv("PS2HOST_NATIVE_VERIFY");
-    return value && std::strcmp(value, "shader") == 0;
-  }();
+  static const bool shader = SwitchText("PS2HOST_NATIVE_VERIFY") == "shader";
   return shader;
 }
 

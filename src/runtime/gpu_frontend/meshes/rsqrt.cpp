@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/switches.h"
 namespace ps2host::gpu_frontend {
 namespace {
 
@@ -48,7 +49,7 @@ float VuRsqrt(float x) {
   const float a = std::fabs(x);
   const float vu = a == 0 ? std::bit_cast<float>(kLargestFloatBits)
                           : static_cast<float>(1.0 / std::sqrt(static_cast<double>(a)));
-  static const bool check = std::getenv("PS2HOST_NATIVE_RSQRT_CHECK") != nullptr;
+  static const bool check = SwitchPresent("PS2HOST_NATIVE_RSQRT_CHECK");
   if (check && x > 0) CheckAgainstShader(x, vu);
   return vu;
 }

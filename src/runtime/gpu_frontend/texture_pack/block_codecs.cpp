@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "runtime/gpu_frontend/texture_pack/bc7.h"
+
 namespace ps2host::texture_pack {
 namespace {
 
@@ -86,7 +88,9 @@ std::vector<u8> DecodeBlocks(BlockFormat format, std::span<const u8> blocks, u32
       if (at + block_bytes > blocks.size()) return out;
       const u8* block = blocks.data() + at;
       u8 texels[64];
-      if (format == BlockFormat::kBc1) {
+      if (format == BlockFormat::kBc7) {
+        DecodeBc7Block(block, texels);
+      } else if (format == BlockFormat::kBc1) {
         DecodeBc1Colors(block, false, texels);
       } else {
         DecodeBc1Colors(block + 8, true, texels);

@@ -1,5 +1,5 @@
-// The BC1, BC2 and BC3 block formats of replacement images: decoding to 8-bit RGBA, and encoding
-// the mip levels that a file lacks. Pure; any thread.
+// The block formats of replacement images: decoding BC1, BC2, BC3 and BC7 to 8-bit RGBA, and
+// encoding the mip levels that a BC1, BC2 or BC3 file lacks. Pure; any thread.
 #pragma once
 
 #include <span>
@@ -9,7 +9,7 @@
 
 namespace ps2host::texture_pack {
 
-enum class BlockFormat : u32 { kBc1 = 1, kBc2 = 2, kBc3 = 3 };
+enum class BlockFormat : u32 { kBc1 = 1, kBc2 = 2, kBc3 = 3, kBc7 = 4 };
 
 // The bytes that a level of w x h texels takes in the format (BC7 takes those of BC2).
 size_t BlockLevelBytes(u32 format, u32 width, u32 height);
@@ -25,7 +25,8 @@ std::vector<u8> DecodeBlocks(BlockFormat format, std::span<const u8> blocks, u32
 // texels with alpha below 128 become transparent black.
 void EncodeBc1Colors(const u8* rgba, bool transparent, bool four_colours, u8* block);
 
-// Appends one level of RGBA bytes as blocks in rows; texels past the edges repeat the last ones.
+// Appends one level of RGBA bytes as blocks of BC1, BC2 or BC3 in rows; texels past the edges
+// repeat the last ones.
 void EncodeBlocks(BlockFormat format, std::span<const u8> rgba, u32 width, u32 height,
                   std::vector<u8>& out);
 

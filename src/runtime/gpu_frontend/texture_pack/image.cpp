@@ -145,9 +145,6 @@ std::shared_ptr<Image> DecodeDds(std::span<const u8> bytes) {
     }
     return image;
   }
-  // BC7 blocks are passed on to a renderer that samples them; this build does not decode them.
-  if (*kind == DdsKind::kBc7) return nullptr;
-
   std::vector<Level> levels;
   for (const FileLevel& file_level : table) {
     const std::span<const u8> data = bytes.subspan(file_level.offset, file_level.size);
