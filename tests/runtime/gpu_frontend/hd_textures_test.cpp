@@ -4,7 +4,9 @@
 #include "platform/environment.h"
 #include "runtime/gpu_frontend/draws/draw_translation.h"
 #include "runtime/gpu_frontend/front_end_fixture.h"
+#include "runtime/gpu_frontend/memory/coherence.h"
 #include "runtime/gpu_frontend/start_up.h"
+#include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "runtime/gpu_frontend/textures/resolve_texture.h"
 
 namespace ps2host::gpu_frontend {
@@ -76,6 +78,35 @@ TEST_F(FrontEndTest, HdTexturesAreDecodedUpscaledAndMadeAgainWhenTheyChange) {
   ASSERT_EQ(gpu().decodes.size(), 2u);
   EXPECT_EQ(gpu().decodes[1].upscale, 1u);
   EXPECT_EQ(fe.textures.live_bytes, 4u * 64 * 64);
+}
+
+TEST_F(FrontEndTest, AContentThatComesBackTakesTheTextureItHadBefore) {
+  context.tex0 = gs::Tex0{.tbp0 = 0x2000, .tbw = 1, .tw = 6, .th = 6}.Encode();
+  const gs::Coverage whole[1] = {gs::Coverage::kWhole};
+  const auto draw_with = [&](u8 first_byte) {
+    model.memory().bytes()[0x2000 * 256] = first_byte;
+    OnGsMemoryWritten(fe, 0x2000, 0x2001, std::span(whole, 1));
+    ++generation;
+    TranslateDraw(
+        fe, Call({.type = gs::PrimType::kSprite, .tme = true, .fst = true}, {At(0, 0), At(64, 64)}),
+        0);
+    return gpu().draws.back().state.texture_key;
+  };
+  const u64 first = draw_with(1);
+  const u64 second = draw_with(2);
+  EXPECT_NE(first, second) << "the first content's texture is kept";
+  EXPECT_EQ(draw_with(1), first);
+  EXPECT_EQ(draw_with(2), second);
+  EXPECT_EQ(gpu().decodes.size(), 2u);
+  EXPECT_EQ(fe.textures.kept(), 1u);
+  EXPECT_EQ(fe.textures.live_bytes + fe.textures.kept_bytes, 2u * 4 * 64 * 64);
+
+  // A change of the texture settings drops the kept versions.
+  ++texture_pack::settings_generation;
+  draw_with(1);
+  EXPECT_EQ(gpu().decodes.size(), 3u);
+  EXPECT_THAT(gpu().Calls("DropTexture"),
+              testing::Contains("DropTexture " + std::to_string(first)));
 }
 
 }  // namespace

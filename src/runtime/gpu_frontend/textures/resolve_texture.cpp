@@ -125,6 +125,77 @@ u32 UpscaleFactor(u32 requested, bool has_upscaler, u32 width, u32 height) {
   return width <= 1024 && height <= 1024 ? 2 : 1;
 }
 
+namespace {
+
+// A changed texture: counts the changes of its frame and says what it may ask of the upscaler.
+// Four changes in a frame keep it at its own size for the next 60 frames.
+u32 UpscaleRequest(GpuFrontEndState& fe, TextureEntry& entry, bool dumping, u32 upscale) {
+  const u64 frame = fe.frame_being_drawn;
+  if (dumping) return 1;
+  if (entry.no_upscale_until != 0 && frame <= entry.no_upscale_until) return 1;
+  return upscale;
+}
+
+void CountChange(GpuFrontEndState& fe, TextureEntry& entry) {
+  const u64 frame = fe.frame_being_drawn;
+  if (entry.change_frame != frame) {
+    entry.change_frame = frame;
+    entry.changes = 0;
+  }
+  if (entry.content_hash_valid && ++entry.changes == 4) entry.no_upscale_until = frame + 60;
+}
+
+// The entry's content changed: its texture is kept under the old content, and one kept under the
+// new content takes its place when it still suits. True when one did.
+bool ReuseKeptVersion(GpuFrontEndState& fe, u64 key, TextureEntry& entry, u64 content,
+                      bool replacement_wanted, bool dumping, u32 upscale, u32 width, u32 height) {
+  TextureCache& cache = fe.textures;
+  CountChange(fe, entry);
+  if (dumping) return false;
+  const u32 factor = UpscaleFactor(UpscaleRequest(fe, entry, dumping, upscale),
+                                   fe.gpu().HasGpuUpscaler(), width, height);
+  if (entry.content_hash_valid && entry.identifier != 0) {
+    if (const std::optional<KeptTexture> older = cache.TakeKept(key, entry.content_hash))
+      fe.gpu().DropTexture(older->identifier);
+    cache.Keep(key, entry.content_hash,
+               {entry.identifier, entry.size, entry.upscale, entry.uses_replacement,
+                entry.replacement_pending, entry.replacement_tag, entry.pack_key});
+    cache.live_bytes -= std::min(cache.live_bytes, entry.size);
+    entry.identifier = 0;
+    entry.size = 0;
+    entry.upscale = 1;
+    entry.uses_replacement = entry.replacement_pending = false;
+    entry.replacement_tag = 0;
+  }
+  const std::optional<KeptTexture> kept = cache.TakeKept(key, content);
+  if (!kept) return false;
+  const bool suits = kept->uses_replacement ? fe.gpu().HasReplacement(kept->replacement_tag)
+                                            : kept->upscale == factor;
+  if (!suits) {
+    fe.gpu().DropTexture(kept->identifier);
+    return false;
+  }
+  if (entry.identifier != 0) {
+    fe.gpu().DropTexture(entry.identifier);
+    cache.live_bytes -= std::min(cache.live_bytes, entry.size);
+  }
+  entry.identifier = kept->identifier;
+  entry.size = kept->size;
+  entry.upscale = kept->upscale;
+  entry.uses_replacement = kept->uses_replacement;
+  entry.replacement_pending = kept->replacement_pending;
+  entry.replacement_tag = kept->replacement_tag;
+  entry.pack_key = kept->pack_key;
+  cache.live_bytes += entry.size;
+  if (replacement_wanted && entry.replacement_pending) ApplyPackReplacement(fe, entry);
+  entry.content_hash = content;
+  entry.content_hash_valid = true;
+  ++cache.content_hits;
+  return true;
+}
+
+}  // namespace
+
 void DecodeTextureOnGpu(GpuFrontEndState& fe, TextureEntry& entry,
                         const gs::ContextRegisters& context, u64 texa_word, u32 generated_levels,
                         bool from_gpu_memory, u32 upscale) {
@@ -225,6 +296,10 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
   const bool dumping = !TextureDumpFolder().empty();
   const u64 settings = TextureSettingsGeneration();
   const u32 upscale = HdUpscaleSetting();
+  if (cache.kept_generation != settings) {
+    for (const KeptTexture& kept : cache.TakeAllKept()) fe.gpu().DropTexture(kept.identifier);
+    cache.kept_generation = settings;
+  }
   if (entry->settings_generation != settings) {
     entry->settings_generation = settings;
     if (replacement_wanted || entry->uses_replacement || upscale > 1 || entry->upscale > 1) {
@@ -250,7 +325,7 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
             Overlaps(target.dirty_start, target.dirty_end, entry->first_block, entry->end_block))
           WriteBackTarget(fe, target);
       SyncBlocks(fe, entry->first_block, entry->end_block, true);
-      DecodeTextureOnGpu(fe, *entry, context, texa, generated_levels, true, upscale);
+      DecodeTextureOnGpu(fe, *entry, context, texa, generated_levels, true, 1);
       entry->uses_replacement = false;
       entry->replacement_pending = false;
       entry->content_hash_valid = false;
@@ -265,7 +340,9 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
                                       size_t{entry->end_block - entry->first_block} * kBlockBytes);
       if (entry->content_hash_valid && entry->content_hash == content) {
         ++cache.content_hits;
-      } else {
+      } else if (!ReuseKeptVersion(fe, key, *entry, content, replacement_wanted, dumping, upscale,
+                                   tex0.Width(), tex0.Height())) {
+        if (entry->identifier == 0) entry->identifier = cache.next_identifier++;
         entry->uses_replacement = false;
         entry->replacement_pending = false;
         if (replacement_wanted || dumping) {
@@ -277,7 +354,8 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
         }
         if (!(replacement_wanted && ApplyPackReplacement(fe, *entry))) {
           SyncBlocks(fe, entry->first_block, entry->end_block, true);
-          DecodeTextureOnGpu(fe, *entry, context, texa, generated_levels, false, upscale);
+          DecodeTextureOnGpu(fe, *entry, context, texa, generated_levels, false,
+                             UpscaleRequest(fe, *entry, dumping, upscale));
           if (dumping) DumpTexture(fe, *entry);
         }
         ++cache.rebuilds;
@@ -296,7 +374,14 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
     std::fprintf(stderr, "[gpu] textures kept on the GPU: up to %llu MB\n",
                  static_cast<unsigned long long>(cache.budget >> 20));
   }
-  while (cache.size() > 1 && (cache.size() > 4096 || cache.live_bytes > cache.budget)) {
+  while (cache.kept() > 0 &&
+         (cache.kept() > 512 || cache.kept_bytes > std::max(cache.budget / 2, u64{1} << 20) ||
+          cache.kept_bytes + cache.live_bytes > cache.budget)) {
+    fe.NewMemoryGeneration();
+    fe.gpu().DropTexture(cache.TakeOldestKept()->identifier);
+  }
+  while (cache.size() > 1 &&
+         (cache.size() > 4096 || cache.kept_bytes + cache.live_bytes > cache.budget)) {
     const std::optional<u64> oldest = cache.Oldest();
     if (!oldest || *oldest == key) break;
     if (TextureEntry* old = cache.Find(*oldest)) {

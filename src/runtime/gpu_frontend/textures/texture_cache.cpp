@@ -1,5 +1,6 @@
 #include "runtime/gpu_frontend/textures/texture_cache.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace ps2host::gpu_frontend {
@@ -80,11 +81,42 @@ size_t TextureCache::DropOverBlocks(u32 first, u32 end) {
   return dropped.size();
 }
 
+void TextureCache::Keep(u64 key, u64 content, const KeptTexture& texture) {
+  kept_recency_.push_front({key, content});
+  kept_[{key, content}] = {texture, kept_recency_.begin()};
+  kept_bytes += texture.size;
+}
+
+std::optional<KeptTexture> TextureCache::TakeKept(u64 key, u64 content) {
+  const auto found = kept_.find({key, content});
+  if (found == kept_.end()) return std::nullopt;
+  const KeptTexture texture = found->second.texture;
+  kept_recency_.erase(found->second.recency);
+  kept_.erase(found);
+  kept_bytes -= std::min(kept_bytes, texture.size);
+  return texture;
+}
+
+std::optional<KeptTexture> TextureCache::TakeOldestKept() {
+  if (kept_recency_.empty()) return std::nullopt;
+  const KeptKey oldest = kept_recency_.back();
+  return TakeKept(oldest.first, oldest.second);
+}
+
+std::vector<KeptTexture> TextureCache::TakeAllKept() {
+  std::vector<KeptTexture> all;
+  while (std::optional<KeptTexture> texture = TakeOldestKept()) all.push_back(*texture);
+  return all;
+}
+
 void TextureCache::Clear() {
   slots_.clear();
   recency_.clear();
   for (std::vector<IndexedTexture>& page : pages_) page.clear();
+  kept_.clear();
+  kept_recency_.clear();
   live_bytes = 0;
+  kept_bytes = 0;
   budget = 0;
 }
 

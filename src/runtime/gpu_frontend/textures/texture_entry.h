@@ -27,6 +27,21 @@ struct TextureEntry {
   u64 replacement_tag = 0;
   texture_pack::Key pack_key;
   u64 settings_generation = 0;  // the texture settings seen last
+  // Textures that change often are not upscaled for a while.
+  u64 change_frame = ~u64{0};
+  u32 changes = 0;  // in that frame
+  u64 no_upscale_until = 0;
+};
+
+// The renderer's texture of an earlier content of an entry, kept in case the content comes back.
+struct KeptTexture {
+  u64 identifier = 0;
+  u64 size = 0;
+  u32 upscale = 1;
+  bool uses_replacement = false;
+  bool replacement_pending = false;
+  u64 replacement_tag = 0;
+  texture_pack::Key pack_key;
 };
 
 }  // namespace ps2host::gpu_frontend
