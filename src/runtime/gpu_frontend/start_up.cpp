@@ -7,12 +7,14 @@
 #include <thread>
 
 #include "base/clock.h"
+#include "base/profile.h"
 #include "base/settings.h"
 #include "base/switches.h"
 #include "base/threads.h"
 #include "gpu/display/threaded_gs_renderer.h"
 #include "gpu/display/window/frame_work.h"
 #include "gpu/display/window/window.h"
+#include "gpu/gpu_times.h"
 #include "gpu/texture_switches.h"
 #include "gpu/vulkan/device/vulkan_gpu.h"
 #include "gpu/vulkan/vulkan_gs_renderer.h"
@@ -172,6 +174,12 @@ bool StartGpuRenderer(std::string& error, GpuMode mode, bool show) {
   ApplyHdTextureSetting(*fe.renderer);
 
   InstallGpuHooks(fe);
+  if (fe.gpu_instead) {
+    // The renderer's waits for the GPU go on the waiting thread's timeline.
+    ps2gpu::SetGpuZoneCallback([](const char* label, u64 begin_ns, u64 end_ns) {
+      if (ProfilingActive && begin_ns < end_ns) AppendTraceSpan(label, begin_ns, end_ns);
+    });
+  }
   if (fe.gpu_instead || show) GetWindowHooks().gpuFrameHook = ReadShownPicture;
   if (fe.gpu_instead) GsFrameHook = [](u64 frame) { GpuFrameDone(frame); };
   std::printf("gpu: drawing on %s %s\n", gpu->Name().c_str(),

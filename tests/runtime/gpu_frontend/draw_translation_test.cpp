@@ -1,5 +1,7 @@
 #include "runtime/gpu_frontend/draws/draw_translation.h"
 
+#include "base/profile.h"
+#include "base/profile/trace.h"
 #include "runtime/gpu_frontend/draws/vertex_expansion.h"
 #include "runtime/gpu_frontend/front_end_fixture.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
@@ -163,6 +165,19 @@ TEST_F(FrontEndTest, AFailedReadBackLeavesTheBlocksToTheGpu) {
   gpu().memory_read_works = true;
   MemoryForCpu(fe, 0, 32, false, ~0u);
   EXPECT_EQ(fe.blocks.state[0], BlockState::kEqual);
+}
+
+TEST_F(FrontEndTest, WorkToKeepMemoryInStepIsOnTheTimeline) {
+  TranslateDraw(fe, Sprite(0, 0, 64, 32), 0);
+  ProfilingActive = true;
+  fe.blocks.reason = SyncReason::kWrite;
+  MemoryForCpu(fe, 0, 32, false, ~0u);
+  ProfilingActive = false;
+  std::vector<std::string> names;
+  for (const TraceEvent& event : ThreadTrace::Current().Snapshot().events)
+    names.push_back(event.name);
+  EXPECT_THAT(names, testing::IsSupersetOf({"sync: memory for the CPU", "sync: a write-back",
+                                            "GPU to CPU: a write"}));
 }
 
 TEST_F(FrontEndTest, AStaticSceneDecodesItsTextureOnce) {

@@ -94,6 +94,7 @@ bool IsCopyFormat(u32 psm) {
 
 void WriteBackTarget(GpuFrontEndState& fe, GpuTarget& target) {
   const ProfileZone zone(Zone::kGpuMemoryInStep);
+  const TraceSpan span("sync: a write-back");
   fe.NewMemoryGeneration();
   target.dirty = false;
 
@@ -163,6 +164,9 @@ void SyncBlocks(GpuFrontEndState& fe, u32 first_block, u32 end_block, bool to_gp
   }
   ForEachRun(fe, first_block, end_block, BlockState::kGpuNewer, [&](u32 first, u32 end) {
     // A read that fails leaves the blocks to the GPU: old bytes must not pass for new ones.
+    static constexpr const char* kReadBackSpans[] = {"GPU to CPU: a texture", "GPU to CPU: a read",
+                                                     "GPU to CPU: a write"};
+    const TraceSpan span(kReadBackSpans[static_cast<u32>(fe.blocks.reason) % 3]);
     if (!fe.gpu().MemoryRead(first, end, BlockBytes(fe, first))) {
       std::fprintf(stderr, "[gpu] blocks %X-%X could not be read back from the GPU\n", first, end);
       return;
@@ -179,6 +183,7 @@ void SyncBlocks(GpuFrontEndState& fe, u32 first_block, u32 end_block, bool to_gp
 void MemoryForCpu(GpuFrontEndState& fe, u32 first_block, u32 end_block, bool for_write,
                   u32 texture_format) {
   const ProfileZone zone(Zone::kGpuMemoryInStep);
+  const TraceSpan span("sync: memory for the CPU");
   fe.NewMemoryGeneration();
   WriteBackOverlapping(fe, first_block, end_block, for_write ? ~0u : texture_format);
   SyncBlocks(fe, first_block, end_block, false);
@@ -267,6 +272,7 @@ bool SyncClutLoad(GpuFrontEndState& fe, u64 tex0_word, u64 texclut) {
   }
 
   const ProfileZone zone(Zone::kGpuMemoryInStep);
+  const TraceSpan span("sync: a CLUT load");
   WriteBackOverlapping(fe, first, end, ~0u);
   SyncBlocks(fe, first, end, true);
   const gs::Texa texa = gs::Texa::Decode(fe.model().registers().texa);
@@ -319,6 +325,7 @@ bool SyncLocalCopy(GpuFrontEndState& fe, u64 bitbltbuf_word, u64 trxpos_word, u6
     return false;
 
   const ProfileZone zone(Zone::kGpuMemoryInStep);
+  const TraceSpan span("sync: GPU local copy");
   fe.NewMemoryGeneration();
   WriteBackOverlapping(fe, dest->first, dest->end, ~0u);
   WriteBackOverlapping(fe, source->first, source->end, spsm);

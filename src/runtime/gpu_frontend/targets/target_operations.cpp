@@ -76,6 +76,7 @@ std::pair<u32, u32> StaleColumns(const GpuTarget& target) {
 void Reload(GpuFrontEndState& fe, GpuTarget& target) {
   if (target.dirty) WriteBackTarget(fe, target);
   const ProfileZone zone(Zone::kGpuMemoryInStep);
+  const TraceSpan span("sync: an image reloaded");
   ++fe.counters.reloads;
   SyncBlocks(fe, target.first_block, std::min(target.allocated_end_block, kBlocks), true);
 

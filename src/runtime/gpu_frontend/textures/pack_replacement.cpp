@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/files.h"
+#include "base/profile.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
 #include "runtime/gs/display.h"
 
@@ -21,8 +22,9 @@ bool ApplyPackReplacement(GpuFrontEndState& fe, TextureEntry& entry) {
   if (!image) return false;
   ps2gpu::GsRenderer& gpu = fe.gpu();
   const auto upload = [&](const texture_pack::Image& which) {
-    return gpu.HasReplacement(which.tag) ||
-           gpu.UploadReplacement(which.tag, static_cast<ps2gpu::ReplacementFormat>(which.format),
+    if (gpu.HasReplacement(which.tag)) return true;
+    const TraceSpan span("pack: a replacement uploaded");
+    return gpu.UploadReplacement(which.tag, static_cast<ps2gpu::ReplacementFormat>(which.format),
                                  which.width, which.height, which.levels, which.data.data(),
                                  which.data.size());
   };

@@ -320,6 +320,7 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
     const bool palette_on_gpu = (ClutParts(tex0) & ~fe.blocks.clut_on_cpu) != 0;
     if (IsMemoryDrawnOnGpu(fe, entry->first_block, entry->end_block, psm) || palette_on_gpu) {
       // The GPU's copy is the current one: write the targets back there and decode it.
+      const TraceSpan span("sync: a texture decoded on the GPU");
       for (auto& [target_key, target] : fe.targets.all())
         if (target.dirty &&
             Overlaps(target.dirty_start, target.dirty_end, entry->first_block, entry->end_block))
@@ -330,6 +331,7 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
       entry->replacement_pending = false;
       entry->content_hash_valid = false;
     } else {
+      const TraceSpan span("sync: a texture from the CPU");
       fe.blocks.reason = gpu_frontend::SyncReason::kTexture;
       const u64 read_before = fe.counters.bytes_read[0];
       MemoryForCpu(fe, entry->first_block, entry->end_block, false, psm);
