@@ -46,6 +46,8 @@ struct GpuFrontEndCounters {
   u64 local_copies = 0;
   u64 dropped_draws = 0;  // into a format that no target has
   u64 replacements_applied = 0;
+  // PS2HOST_GPU_COUNT: decodes on the GPU by what they decoded, since the last report.
+  std::map<std::string, u64> decodes_by_kind;
 };
 
 // Modes 0 and 1: the frame buffers drawn this frame, by (PSM, FBW, FBP), with the width and height

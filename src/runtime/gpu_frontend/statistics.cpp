@@ -1,9 +1,14 @@
 #include "runtime/gpu_frontend/statistics.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "base/switches.h"
 #include "base/text.h"
+#include "gpu/gpu_times.h"
+#include "gpu/work_counters.h"
 #include "runtime/gpu_frontend/shadow_comparison.h"
 #include "runtime/gpu_frontend/texture_pack/pack.h"
 
@@ -20,6 +25,25 @@ void GpuFrameReport(GpuFrontEndState& fe, u64 frame) {
         static_cast<unsigned long long>(c.write_backs), static_cast<unsigned long long>(c.reloads),
         static_cast<unsigned long long>(c.textures_decoded), fe.targets.all().size(),
         fe.textures.size());
+  }
+  static const bool profile = SwitchPresent("PS2HOST_GPU_PROFILE");
+  if (profile && frame % 300 == 0) {
+    if (const std::string text = ps2gpu::GpuTimeReport(); !text.empty())
+      std::fprintf(stderr, "[gpu] frame %llu: %s\n", static_cast<unsigned long long>(frame),
+                   text.c_str());
+  }
+  static const bool count = SwitchPresent("PS2HOST_GPU_COUNT");
+  if (count && frame % 100 == 0) {
+    std::fprintf(stderr, "[gpu]   last 100 frames: %s\n", ps2gpu::GpuWorkReport().c_str());
+    std::vector<std::pair<u64, std::string>> largest;
+    for (const auto& [text, n] : fe.counters.decodes_by_kind) largest.emplace_back(n, text);
+    std::sort(largest.begin(), largest.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    for (size_t i = 0; i < std::min<size_t>(largest.size(), 12); ++i)
+      std::fprintf(stderr, "[gpu]     GPU decodes %llu: %s\n",
+                   static_cast<unsigned long long>(largest[i].first), largest[i].second.c_str());
+    fe.counters.decodes_by_kind.clear();
   }
   static const bool log = std::getenv("PS2HOST_GPU_LOG") != nullptr;
   if (!log) return;
@@ -75,6 +99,7 @@ std::string GpuRunSummary(const GpuFrontEndState& fe) {
       static_cast<unsigned long long>(c.textures_decoded),
       static_cast<unsigned long long>(fe.textures.content_hits), fe.textures.size(),
       static_cast<unsigned long long>(c.clut_loads));
+  text += "gpu: " + ps2gpu::GpuSubmissionReport() + "\n";
   if (const u64 files = texture_pack::texture_count; files > 0)
     text += Format("gpu: texture pack of %llu files, %llu textures replaced\n",
                    static_cast<unsigned long long>(files),

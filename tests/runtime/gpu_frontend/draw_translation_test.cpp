@@ -2,9 +2,11 @@
 
 #include "base/profile.h"
 #include "base/profile/trace.h"
+#include "platform/environment.h"
 #include "runtime/gpu_frontend/draws/vertex_expansion.h"
 #include "runtime/gpu_frontend/front_end_fixture.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
+#include "runtime/gpu_frontend/statistics.h"
 
 namespace ps2host::gpu_frontend {
 namespace {
@@ -178,6 +180,23 @@ TEST_F(FrontEndTest, WorkToKeepMemoryInStepIsOnTheTimeline) {
     names.push_back(event.name);
   EXPECT_THAT(names, testing::IsSupersetOf({"sync: memory for the CPU", "sync: a write-back",
                                             "GPU to CPU: a write"}));
+}
+
+TEST_F(FrontEndTest, TheCountsOfTheLastHundredFramesNameTheDecodes) {
+  platform::SetEnv("PS2HOST_GPU_COUNT", "1");
+  context.tex0 = gs::Tex0{.tbp0 = 0x2000, .tbw = 1, .tw = 6, .th = 5}.Encode();
+  TranslateDraw(
+      fe, Call({.type = gs::PrimType::kSprite, .tme = true, .fst = true}, {At(0, 0), At(64, 32)}),
+      0);
+  testing::internal::CaptureStderr();
+  GpuFrameReport(fe, 100);
+  GpuFrameReport(fe, 200);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, testing::HasSubstr("[gpu]   last 100 frames: "));
+  EXPECT_THAT(
+      log, testing::HasSubstr("[gpu]     GPU decodes 1: psm 00 tbp 2000 tbw 1 64x32 clutrows 0\n"));
+  EXPECT_EQ(log.find("GPU decodes"), log.rfind("GPU decodes")) << "the counts start again";
+  EXPECT_THAT(GpuRunSummary(fe), testing::HasSubstr("\ngpu: 0 submissions"));
 }
 
 TEST_F(FrontEndTest, AStaticSceneDecodesItsTextureOnce) {
