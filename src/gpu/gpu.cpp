@@ -46,6 +46,8 @@ void SetExtraPipelineKeys(std::span<const u32> keys) {
 
 void SetMsaaSamples(u32 samples) { MutableSettings().msaa_samples = std::max(samples, 1u); }
 
+void SetEnhancements(u32 flags) { MutableSettings().enhancements = flags; }
+
 PipelineCounts& GetPipelineCounts() {
   static PipelineCounts counts;
   return counts;

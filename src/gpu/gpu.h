@@ -46,6 +46,8 @@ struct GpuSettings {
   std::string cache_dir;                 // Of the pipeline cache files; empty for no files.
   std::vector<u32> extra_pipeline_keys;  // Prepared at the start, with those of earlier runs.
   std::atomic<u32> msaa_samples{1};
+  // Which enhancements a mesh draw may ask for: bit value 1 per-pixel lighting, 2 no snapping.
+  std::atomic<u32> enhancements{3};
 };
 
 const GpuSettings& GetGpuSettings();
@@ -53,6 +55,7 @@ void SetGpuThreadHook(std::function<void()> hook);
 void SetPipelineCacheFolder(std::string path);
 void SetExtraPipelineKeys(std::span<const u32> keys);
 void SetMsaaSamples(u32 samples);
+void SetEnhancements(u32 flags);
 
 // The pipelines that a renderer prepares at its start. It sets `wanted`, its workers raise `made`.
 struct PipelineCounts {

@@ -92,6 +92,20 @@ void StartTexturePack(ps2gpu::GsRenderer& renderer) {
 
 }  // namespace
 
+u32 EnhancementFlags() {
+  const std::optional<std::string> value = SwitchText("PS2HOST_ENHANCE");
+  if (!value) return 3;
+  // Hexadecimal after "0x", octal after a leading 0, else decimal.
+  return static_cast<u32>(std::strtoul(value->c_str(), nullptr, 0));
+}
+
+u32 MsaaSamples() {
+  if (const std::optional<i64> forced = SwitchNumber("PS2HOST_MSAA"))
+    return *forced < 2 ? 1 : static_cast<u32>(*forced);
+  const std::string chosen = Settings::Get("msaa", "off");
+  return chosen == "2x" ? 2 : chosen == "4x" ? 4 : chosen == "8x" ? 8 : 1;
+}
+
 void ApplyHdTextureSetting(ps2gpu::GsRenderer& renderer) {
   ps2gpu::TextureSwitches& switches = ps2gpu::GetTextureSwitches();
   bool on = false;
@@ -175,6 +189,8 @@ bool StartGpuRenderer(std::string& error, GpuMode mode, bool show) {
 
   InstallGpuHooks(fe);
   if (fe.gpu_instead) {
+    ps2gpu::SetEnhancements(EnhancementFlags());
+    ps2gpu::SetMsaaSamples(MsaaSamples());
     // The renderer's waits for the GPU go on the waiting thread's timeline.
     ps2gpu::SetGpuZoneCallback([](const char* label, u64 begin_ns, u64 end_ns) {
       if (ProfilingActive && begin_ns < end_ns) AppendTraceSpan(label, begin_ns, end_ns);

@@ -12,6 +12,11 @@ namespace ps2host {
 // False, with the reason in `error`, when no renderer could be made; the software GS then draws.
 bool StartGpuRenderer(std::string& error, GpuMode mode, bool show);
 
+// PS2HOST_ENHANCE as a number (3 without it): the enhancements that mesh draws may ask for.
+u32 EnhancementFlags();
+// The setting "msaa" ("2x", "4x", "8x"; else 1), unless PS2HOST_MSAA gives a number.
+u32 MsaaSamples();
+
 // HD textures from PS2HOST_HD_TEXTURES, else from the settings when they are offered: their scale
 // first, then whether they are on.
 void ApplyHdTextureSetting(ps2gpu::GsRenderer& renderer);

@@ -123,6 +123,12 @@ TEST_F(Meshes, EnhancedRoomIsLitAtEachPixelAndByItsDetailMap) {
     block[38] = Words(0, enhancement);
     EXPECT_NEAR(green(), 36, 1);
   }
+  SetEnhancements(2);  // no lighting at each pixel, whatever the block asks
+  for (const u32 enhancement : {1, 3}) {
+    block[38] = Words(0, enhancement);
+    EXPECT_LT(green(), 24) << enhancement;
+  }
+  SetEnhancements(3);
 
   // A white replacement, and a detail map that tilts the normal by 60 degrees.
   renderer.Texture(state, 1, ramp);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/bits.h"
+#include "gpu/gpu.h"
 #include "gpu/vulkan/failure.h"
 
 namespace ps2gpu::vulkan {
@@ -65,16 +66,25 @@ void MeshStore::DropMesh(u64 key) {
   if (auto dropped = meshes_.extract(key)) context_.Retire(std::move(dropped.mapped()));
 }
 
+namespace {
+
+// The block's enhancement word, limited to the enhancements that are switched on; 0 for none.
+u32 EnhancementWord(const MeshParams& params) {
+  const size_t word = params.kind == MeshKind::kRoom         ? kRoomEnhancementWord
+                      : params.kind == MeshKind::kCharacters ? kCharactersEnhancementWord
+                                                             : ~size_t{0};
+  if (word == ~size_t{0} || params.float_count <= word) return 0;
+  return ps2host::LoadUnaligned<u32>(params.floats + word) & GetGpuSettings().enhancements;
+}
+
+}  // namespace
+
 std::optional<VertexKind> MeshStore::VertexKindFor(const MeshParams& params) const {
-  const auto enhanced = [&](size_t word) {
-    return shaders_.HasEnhancedMeshes() && params.float_count > word &&
-           ps2host::LoadUnaligned<u32>(params.floats + word) != 0;
-  };
+  const bool enhanced = shaders_.HasEnhancedMeshes() && EnhancementWord(params) != 0;
   using enum VertexKind;
   switch (params.kind) {
-    case MeshKind::kRoom: return enhanced(kRoomEnhancementWord) ? kEnhancedRoom : kRoom;
-    case MeshKind::kCharacters:
-      return enhanced(kCharactersEnhancementWord) ? kEnhancedCharacters : kCharacters;
+    case MeshKind::kRoom: return enhanced ? kEnhancedRoom : kRoom;
+    case MeshKind::kCharacters: return enhanced ? kEnhancedCharacters : kCharacters;
     case MeshKind::kWorld: return kWorld;
     case MeshKind::kGeneric: return kGeneric;
   }
@@ -95,6 +105,12 @@ std::optional<MeshDraw> MeshStore::PrepareDraw(u64 key, const MeshParams& params
   const u64 given = std::min(params.float_count, BlockFloats(params)) * sizeof(float);
   std::memcpy(block.data, params.floats, given);
   std::memset(block.data + given, 0, block_bytes - given);
+  if (*kind == VertexKind::kEnhancedRoom || *kind == VertexKind::kEnhancedCharacters) {
+    const u32 word = EnhancementWord(params);
+    const size_t at =
+        params.kind == MeshKind::kRoom ? kRoomEnhancementWord : kCharactersEnhancementWord;
+    std::memcpy(block.data + at * sizeof(float), &word, sizeof word);
+  }
 
   MeshDraw draw{.kind = *kind,
                 .set = SetFor(mesh, block.buffer, block_bytes),
