@@ -53,9 +53,11 @@ ps2gpu::DrawVertex At(ps2gpu::DrawVertex v, float x, float y) {
   return v;
 }
 
+// A point goes to the nearest pixel, a half to the one to the right or below.
 void Point(const ps2gpu::DrawVertex& p, bool upscaled, ExpandedPrimitive& out) {
-  const float x0 = upscaled ? p.x : p.x - 0.5f;
-  const float y0 = upscaled ? p.y : p.y - 0.5f;
+  const float x = std::floor(p.x + 0.5f), y = std::floor(p.y + 0.5f);
+  const float x0 = upscaled ? x : x - 0.5f;
+  const float y0 = upscaled ? y : y - 0.5f;
   const ps2gpu::DrawVertex a = At(p, x0, y0);
   const ps2gpu::DrawVertex b = At(p, x0 + 1, y0 + 1);
   SpriteVertices(a, b, out.vertices.data());
@@ -64,6 +66,7 @@ void Point(const ps2gpu::DrawVertex& p, bool upscaled, ExpandedPrimitive& out) {
   out.gouraud = false;
 }
 
+// A line is a quad one pixel wide around it.
 void Line(const ps2gpu::DrawVertex& v0, const ps2gpu::DrawVertex& v1, bool upscaled,
           ExpandedPrimitive& out) {
   const bool x_major = std::fabs(v1.x - v0.x) >= std::fabs(v1.y - v0.y);
@@ -80,11 +83,16 @@ void Line(const ps2gpu::DrawVertex& v0, const ps2gpu::DrawVertex& v1, bool upsca
       k3 = At(v0, v0.x + 1, v0.y), k4 = At(v1, v1.x + 1, y1);
     }
   } else if (x_major) {
-    k1 = At(v0, v0.x - e, v0.y - 0.5f), k2 = At(v1, v1.x + e, v1.y - 0.5f);
-    k3 = At(v0, v0.x - e, v0.y + 0.5f), k4 = At(v1, v1.x + e, v1.y + 0.5f);
+    // Half a pixel past each end, along the line, so that both ends are drawn.
+    const float slope = v1.x == v0.x ? 0.0f : (v1.y - v0.y) / (v1.x - v0.x);
+    const float d = e * slope;
+    k1 = At(v0, v0.x - e, v0.y - d - 0.5f), k2 = At(v1, v1.x + e, v1.y + d - 0.5f);
+    k3 = At(v0, v0.x - e, v0.y - d + 0.5f), k4 = At(v1, v1.x + e, v1.y + d + 0.5f);
   } else {
-    k1 = At(v0, v0.x - 0.5f, v0.y - e), k2 = At(v1, v1.x - 0.5f, v1.y + e);
-    k3 = At(v0, v0.x + 0.5f, v0.y - e), k4 = At(v1, v1.x + 0.5f, v1.y + e);
+    const float slope = v1.y == v0.y ? 0.0f : (v1.x - v0.x) / (v1.y - v0.y);
+    const float d = e * slope;
+    k1 = At(v0, v0.x - d - 0.5f, v0.y - e), k2 = At(v1, v1.x + d - 0.5f, v1.y + e);
+    k3 = At(v0, v0.x - d + 0.5f, v0.y - e), k4 = At(v1, v1.x + d + 0.5f, v1.y + e);
   }
   out.vertices = {k1, k2, k3, k2, k4, k3};
   out.count = 6;
@@ -112,6 +120,9 @@ ExpandedPrimitive ExpandPrimitive(gs::Prim prim, std::span<const gs::Vertex> que
     case gs::PrimType::kLineStrip:
       if (queue.size() < 2) return out;
       Line(vertex(queue.size() - 2), vertex(queue.size() - 1), upscaled, out);
+      // Flat lines take the colour of their second vertex.
+      if (!prim.iip)
+        for (ps2gpu::DrawVertex& v : out.vertices) v.rgba = vertex(queue.size() - 1).rgba;
       return out;
     case gs::PrimType::kTriangle:
     case gs::PrimType::kTriangleStrip:

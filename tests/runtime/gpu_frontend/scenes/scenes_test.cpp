@@ -40,12 +40,20 @@ int CountDifferent(const gs::LocalMemory& memory, u32 page, gs::Psm psm,
 // Scenes in which the renderer differs from the GS by design, or where the difference is known and
 // open. Each of them must still differ, so that a mended one is taken off the list.
 const std::set<std::string> kKnownDifferences = {
-    "points_and_lines",  // a point exactly between two pixels goes to the left one
-    "triangles",         // depth between 2^24 and 2^32 - 2^23 is kept as a float
-    "blends_wrapping",   // no colour wrap
-    "buffers_32",        // FBA is not part of the draw state
-    "buffers_16",       "buffers_16s",
-    "wrap_modes",  // a region-repeat texel differs; open
+    // The draw record carries no colour clamp: blended colours are always clamped to 0-255, never
+    // wrapped.
+    "blends_wrapping",
+    // The draw record carries no alpha correction (FBA): the renderer never forces alpha bits, so
+    // the cell drawn with FBA keeps the source's alpha bit.
+    "buffers_32",
+    "buffers_16",
+    "buffers_16s",
+    // Depth is kept as a float exact for the lowest 2^24 and the highest 2^23 values; the depth
+    // from 0xF0000000 on here lies between and loses its low bits.
+    "triangles",
+    // Region repeat reaches texels 8 to 11 of a texture 8 texels wide, which the decoded image
+    // does not hold; open.
+    "wrap_modes",
 };
 
 class FrontEndScenes : public testing::TestWithParam<test::DrawingPath> {};
