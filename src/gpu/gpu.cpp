@@ -38,7 +38,7 @@ void SetGpuThreadHook(std::function<void()> hook) {
   MutableSettings().thread_hook = std::move(hook);
 }
 
-void SetPipelineCacheFolder(std::string path) { MutableSettings().cache_dir = std::move(path); }
+void SetGpuCacheDir(std::string path) { MutableSettings().cache_dir = std::move(path); }
 
 void SetExtraPipelineKeys(std::span<const u32> keys) {
   MutableSettings().extra_pipeline_keys.assign(keys.begin(), keys.end());

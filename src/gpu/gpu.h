@@ -52,7 +52,7 @@ struct GpuSettings {
 
 const GpuSettings& GetGpuSettings();
 void SetGpuThreadHook(std::function<void()> hook);
-void SetPipelineCacheFolder(std::string path);
+void SetGpuCacheDir(std::string path);
 void SetExtraPipelineKeys(std::span<const u32> keys);
 void SetMsaaSamples(u32 samples);
 void SetEnhancements(u32 flags);

@@ -51,7 +51,7 @@ void ChoosePipelineCacheFolder() {
   }
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  ps2gpu::SetPipelineCacheFolder(folder.string());
+  ps2gpu::SetGpuCacheDir(folder.string());
 }
 
 // The renderer is made on a thread of its own, so that the window can show the pipelines' progress.

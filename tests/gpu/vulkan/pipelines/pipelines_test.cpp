@@ -16,7 +16,7 @@ using testing::HasSubstr;
 
 class Pipelines : public testing::Test {
  protected:
-  Pipelines() { SetPipelineCacheFolder(directory.path()); }
+  Pipelines() { SetGpuCacheDir(directory.path()); }
 
   static DrawingPath Path(bool baked) {
     return {.baked = baked, .options = {.pipeline_workers = 3, .cache_save_interval_ns = 0}};
