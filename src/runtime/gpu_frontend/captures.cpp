@@ -52,10 +52,24 @@ bool InPassDumpWindow(const GpuFrontEndState& fe) {
   return drawing >= d.frame && drawing <= std::max(d.end, d.frame);
 }
 
-void NotePassTarget(GpuFrontEndState& fe, u32 fbp, u32 fbw, u32 psm) {
+void NotePassTarget(GpuFrontEndState& fe, u32 fbp, u32 fbw, u32 psm, u64 prim,
+                    const gs::ContextRegisters* context) {
   PassDumps& d = fe.passes;
-  if (d.has_last && (d.fbp != fbp || d.fbw != fbw || d.psm != psm) && InPassDumpWindow(fe))
-    DumpLastPass(fe);
+  const bool other = !d.has_last || d.fbp != fbp || d.fbw != fbw || d.psm != psm;
+  if (other && InPassDumpWindow(fe)) {
+    if (d.has_last) DumpLastPass(fe);
+    const gs::ContextRegisters registers = context ? *context : gs::ContextRegisters{};
+    std::fprintf(stderr,
+                 "[gpu-pass] %03u: frame %X/%u/%02X fbmsk %08X; prim %llX tex0 %llX clamp %llX; "
+                 "alpha %llX test %llX zbuf %llX\n",
+                 d.logged++, fbp, fbw, psm, static_cast<u32>(registers.frame >> 32),
+                 static_cast<unsigned long long>(prim),
+                 static_cast<unsigned long long>(registers.tex0),
+                 static_cast<unsigned long long>(registers.clamp),
+                 static_cast<unsigned long long>(registers.alpha),
+                 static_cast<unsigned long long>(registers.test),
+                 static_cast<unsigned long long>(registers.zbuf));
+  }
   d.has_last = true;
   d.fbp = fbp;
   d.fbw = fbw;

@@ -21,8 +21,10 @@ void SetPassDumps(GpuFrontEndState& fe, const std::string& folder, i64 first, i6
 void SetPassDumpsFromEnvironment(GpuFrontEndState& fe);
 bool InPassDumpWindow(const GpuFrontEndState& fe);
 
-// A draw into this target: inside the window, the pass before it is dumped when the target changes.
-void NotePassTarget(GpuFrontEndState& fe, u32 fbp, u32 fbw, u32 psm);
+// A draw into this target: inside the window, the pass before it is dumped when the target changes,
+// and the new pass is logged with the draw's registers.
+void NotePassTarget(GpuFrontEndState& fe, u32 fbp, u32 fbw, u32 psm, u64 prim = 0,
+                    const gs::ContextRegisters* context = nullptr);
 // The frame end: the frame's last pass, inside the window.
 void DumpFramePasses(GpuFrontEndState& fe);
 

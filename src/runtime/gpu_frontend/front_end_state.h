@@ -70,6 +70,7 @@ struct PassDumps {
   u32 fbw = 0;
   u32 psm = 0;
   u32 counter = 0;
+  u32 logged = 0;
 };
 
 struct GpuFrontEndState {

@@ -34,10 +34,16 @@ TEST_F(CaptureTest, PassesAreDumpedWhenTheTargetChangesAndAtFrameEndInsideTheWin
   EXPECT_THAT(Files(), IsEmpty());
 
   fe.frame_being_drawn = 3;
+  context.frame = gs::Frame{.fbp = 0x80, .fbw = 4, .fbmsk = 0xFF000000}.Encode();
+  testing::internal::CaptureStderr();
   NotePassTarget(fe, 0, 10, 0x00);
   NotePassTarget(fe, 0, 10, 0x00);
-  NotePassTarget(fe, 0x80, 4, 0x02);
+  NotePassTarget(fe, 0x80, 4, 0x02, 6, &context);
   DumpFramePasses(fe);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, testing::HasSubstr("[gpu-pass] 000: frame 0/10/00 fbmsk 00000000"));
+  EXPECT_THAT(log, testing::HasSubstr("[gpu-pass] 001: frame 80/4/02 fbmsk FF000000; prim 6 "));
+  EXPECT_EQ(log.find("[gpu-pass] 002"), std::string::npos) << "one line a pass";
   fe.frame_being_drawn = 5;  // past the window
   NotePassTarget(fe, 0, 10, 0x00);
   NotePassTarget(fe, 0x80, 10, 0x00);

@@ -182,6 +182,17 @@ TEST_F(FrontEndTest, WorkToKeepMemoryInStepIsOnTheTimeline) {
                                             "GPU to CPU: a write"}));
 }
 
+TEST_F(FrontEndTest, AReadBackForAWriteIsLoggedWithTheImagesOverIt) {
+  platform::SetEnv("PS2HOST_GPU_WRITE_LOG", "1");
+  TranslateDraw(fe, Sprite(0, 0, 64, 32), 0);
+  fe.blocks.reason = SyncReason::kWrite;
+  testing::internal::CaptureStderr();
+  MemoryForCpu(fe, 0, 32, true, ~0u);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, testing::HasSubstr("[gpu] blocks 0-20 back to the CPU for a write: bp 0 bw 0"));
+  EXPECT_THAT(log, testing::HasSubstr("[gpu]   over image C 0/10/00 640x512 blocks 0-"));
+}
+
 TEST_F(FrontEndTest, TheCountsOfTheLastHundredFramesNameTheDecodes) {
   platform::SetEnv("PS2HOST_GPU_COUNT", "1");
   context.tex0 = gs::Tex0{.tbp0 = 0x2000, .tbw = 1, .tw = 6, .th = 5}.Encode();

@@ -432,7 +432,7 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
     }
     frame_target =
         &ReloadImage(fe, state.fbp, frame.fbw, psm, TargetKind::kColour, w, h, rows, true);
-    NotePassTarget(fe, frame_target->base, frame_target->width, psm);
+    NotePassTarget(fe, frame_target->base, frame_target->width, psm, draw.prim, draw.context);
   }
 
   // The texture: a GPU target, or one from GS memory.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/profile.h"
+#include "base/switches.h"
 #include "runtime/gpu_frontend/targets/target_operations.h"
 #include "runtime/gs/registers/transfer.h"
 
@@ -87,6 +88,23 @@ bool IsCopyFormat(u32 psm) {
     case 0x32:
     case 0x3A: return true;
     default: return false;
+  }
+}
+
+// PS2HOST_GPU_WRITE_LOG: a read-back that a CPU write needs, and the images over its blocks.
+void LogReadBackForWrite(GpuFrontEndState& fe, u32 first, u32 end) {
+  const TransferCopy& t = fe.blocks.transfer;
+  std::fprintf(
+      stderr,
+      "[gpu] blocks %X-%X back to the CPU for a write: bp %X bw %u psm %02X at %u,%u %ux%u\n",
+      first, end, t.dbp, t.dbw, t.dpsm, t.dsax, t.dsay, t.rrw, t.rrh);
+  for (const auto& [key, target] : fe.targets.all()) {
+    if (first < target.first_block || first >= target.allocated_end_block) continue;
+    std::fprintf(stderr,
+                 "[gpu]   over image %s %X/%u/%02X %ux%u blocks %X-%X (to %X), dirty %X-%X\n",
+                 target.IsDepth() ? "Z" : "C", target.base, target.width, target.format,
+                 target.pixel_width, target.height, target.first_block, target.drawn_part_end_block,
+                 target.allocated_end_block, target.dirty_start, target.dirty_end);
   }
 }
 
@@ -175,6 +193,8 @@ void SyncBlocks(GpuFrontEndState& fe, u32 first_block, u32 end_block, bool to_gp
       fe.blocks.state[block] = BlockState::kEqual;
       fe.blocks.upper_written[block] = false;
     }
+    static const bool write_log = SwitchPresent("PS2HOST_GPU_WRITE_LOG");
+    if (write_log && fe.blocks.reason == SyncReason::kWrite) LogReadBackForWrite(fe, first, end);
     fe.counters.blocks_read += end - first;
     fe.counters.bytes_read[static_cast<u32>(fe.blocks.reason)] += u64{end - first} * kBlockBytes;
   });
