@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "gpu/display/window/display_settings.h"
 #include "gpu/texture_switches.h"
+#include "runtime/gpu_frontend/meshes/native_draws.h"
 #include "runtime/services/pad/bindings.h"
 #include "runtime/services/pad/input_hooks.h"
 #include "runtime/services/pad/key_names.h"
@@ -128,7 +129,10 @@ std::vector<DisplayItem> MakeDisplayItems() {
        "The GPU's clocks kept up: no hitch at a new scene. Off saves battery."},
       {"Native renderer", kOnFirst, kOnFirstTexts,
        [] { return OnOff(Settings::GetBool("native_renderer", true)); },
-       [](const std::string& v) { Settings::SetBool("native_renderer", v == "on"); },
+       [](const std::string& v) {
+         Settings::SetBool("native_renderer", v == "on");
+         ps2host::ApplyNativeDrawSetting();
+       },
        "The GPU draws rooms and characters itself: lit per pixel, less CPU."},
       {"HDR", kOnOff, kOnOffTexts, [] { return OnOff(ps2host::HdrSettingOn()); },
        [](const std::string& v) { ps2host::SetHdrSetting(v == "on"); },
