@@ -7,7 +7,6 @@ namespace lifted {
 namespace {
 
 GLOBAL(0x4D9250, BootImagesEnd, Ptr<void>);
-GLOBAL(0x4D9254, BootImages, Ptr<void>);
 
 constexpr u32 kBootImagesOffset = 0x100000;
 constexpr i32 kBootImagesFile = 0;
