@@ -49,5 +49,7 @@ struct ButtonHistory : Record {
   void EndFrame() const { up_before = ~held; }
 };
 GLOBAL(0x4D91D8, PadEdgeWords, ButtonHistory[2]);  // Each loop keeps them up to date itself.
+// The buttons of both players together, as the pause menu leaves them for the match.
+GLOBAL(0x4D91E8, MenuButtonWords, ButtonHistory);
 
 }  // namespace lifted

@@ -21,9 +21,6 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x4D9ED0, SentPadWord, u16);
-GLOBAL(0x4D9ED8, ReceivedPadWords, u16[2]);
-
 constexpr i32 kContinue = 0;
 constexpr i32 kLeaveMission = 1;
 constexpr i32 kFrameTaken = 2;
