@@ -62,5 +62,6 @@ GLOBAL(0x2FD2F0, GameModeFlags, GameStateBlock);
 
 GLOBAL(0x4D91C0, BattleFrameCounter, u32);  // Counts the frames in which the world steps.
 GLOBAL(0x4D920C, WorldHoldCount, i32);      // Frames for which the world stands still.
+GLOBAL(0x4D946C, BattleTimer, i32);         // The versus battle's time; -1 for none.
 
 }  // namespace lifted

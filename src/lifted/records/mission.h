@@ -48,6 +48,14 @@ struct FogRange : Record {
   FIELD(0xC, far_amount, F32);
 };
 
+// Where a computer's machine of the mission starts, and the file it is built from.
+struct MissionMachineEntry : Record {
+  SIZE(0x40);
+  FIELD(0x00, position, Vec4);
+  FIELD(0x10, rotation, Vec4);
+  FIELD(0x20, file, u8);
+};
+
 struct MissionHeader : Record {
   FIELD(0x00000, object_counts, u16[3]);  // Of pools 0, 1 and 2.
   FIELD(0x00004, entity_count, u16);
@@ -65,6 +73,7 @@ struct MissionHeader : Record {
   FIELD(0x70280, fog_table, FogEntry[32]);
   FIELD(0x70680, light_sets, LightSetEntry[32]);
   FIELD(0x71680, fog_ranges, FogRange[32]);
+  FIELD(0x74510, computer_machines, MissionMachineEntry[]);
 };
 GLOBAL(0x4D9398, CurrentMission, Ptr<MissionHeader>);  // Null between matches.
 GLOBAL(0x4D91D4, MissionNumber, i32);
