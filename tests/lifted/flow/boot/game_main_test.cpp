@@ -101,7 +101,10 @@ class GameMainTest : public GameTest, public testing::WithParamInterface<PathCas
       };
     };
     Stub(MissionLoop, match("mission"));
-    Stub(VersusLoop, match("versus"));
+    Stub(VersusLoop, [mission_like = match("versus")](i32 replay) {
+      mission_like(replay);
+      return 0;
+    });
     Stub(MissionSetup, [&](i32) { return path.setup_answer; });
     Stub(ComputeMissionPayout, [&](Ptr<void>) { Note("mission payout"); });
     Stub(ComputeVersusPayout, [&](Ptr<void>) { Note("versus payout"); });
