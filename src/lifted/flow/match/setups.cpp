@@ -31,7 +31,6 @@ namespace {
 
 GLOBAL(0x3CA1C0, Unk3CA1C0, u32[4]);
 GLOBAL(0x4D93A0, Unk4D93A0, i32);
-GLOBAL(0x43F478, MissionFileEntries, i32[]);  // less kMissionFileBase
 GLOBAL(0x2FCD00, CameraList, Ptr<CameraRecord>[5]);
 
 // The machine files, read whole, and where the game takes them apart.
