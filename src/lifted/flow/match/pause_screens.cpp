@@ -215,7 +215,7 @@ bool TakeInput(PauseState& state, GameMode mode) {
 }
 
 void OpenPauseMenu(SavedVoices& saved, FrameBases& bases) {
-  SoundDriverCall.From(0x103F3C, 1, kMenuSoundCommand, kSoundDriverReply);
+  SoundDriverCall.From(0x103F3C, 1, kMenuSoundCommand, {kSoundDriverReply});
   SilenceVoices(saved, {0x103F50, 0x103F80, 0x103F98});
   bases = ReadFrameBases();
   StopVibration(0x103FB4, 0x103FCC);
@@ -428,7 +428,7 @@ void DrawPausePanel::Body() {
 i32 MapOverlay::Body(i32 /*unused*/) {
   const FrameBases bases = ReadFrameBases();
   MapOverlaySetup.From(0x10388C);
-  SoundDriverCall.From(0x1038A4, 1, kMenuSoundCommand, kSoundDriverReply);
+  SoundDriverCall.From(0x1038A4, 1, kMenuSoundCommand, {kSoundDriverReply});
   SavedVoices saved{};
   SilenceVoices(saved, {0x1038B0, 0x1038E0, 0x1038F8});
   StopVibration(0x10390C, 0x10391C);

@@ -182,7 +182,7 @@ void ClearStartFlags() {
 void LoadMissionMessages() {
   if (GameModeFlags->mode != GameMode::kMission) return;
   const Ptr<u8> entry = PlayerRecords[0]->spec->mission_entry;
-  const i8 profile_set = static_cast<i8>(PlayerProfiles[0]->options->unk2.Load());
+  const i8 profile_set = static_cast<i8>(PlayerProfiles[0]->options->sound_variant.Load());
   const u32 bits = entry.As<u32>(0x8C)[0];
   const u8 low = entry[0x8C];
   FreeWorkMemory = RoundUpTo128(FreeWorkMemory);

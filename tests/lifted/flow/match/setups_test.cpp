@@ -191,7 +191,7 @@ TEST_F(SetupTest, TheMissionsMessagesFollowThePlayersMachineAndProfile) {
   const Ptr<u8> entry = New<u8>(0x100);
   entry[0x8C] = 0x13;
   PlayerRecords[0]->spec->mission_entry = entry;
-  PlayerProfiles[0]->options->unk2 = 2;
+  PlayerProfiles[0]->options->sound_variant = 2;
   FreeWorkMemory = Ptr<u8>(0x01234567);
   const auto& banks = Stub(LoadMessageSoundBank);
   MissionSetup(0);
