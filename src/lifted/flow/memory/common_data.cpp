@@ -65,8 +65,8 @@ void LoadCommonDataPack::Body(Ptr<void> destination) {
   HudTexturesA = data(5);
   HudTexturesB = data(6);
   HudTexturesC = data(7);
-  SoundTableA = data(8);
-  SoundTableB = data(9);
+  ClipOffsets = data(8).As<ClipOffsetRow>();
+  SecondVariantClipOffsets = data(9).As<ClipOffsetRow>();
   EmitterDefinitions = data(10);
   LightFlareImage = data(11);
   UploadTextureArchive.From(0x102FE0, data(11), kUpload);

@@ -2,6 +2,7 @@
 // file go through the driver's stream channel 1, and the clips also through the BGM stream server.
 // A track or clip is loaded first, and started by a poll once the driver has it.
 #include "lifted/library/format/routines.h"
+#include "lifted/records/common_data.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/profile.h"
 #include "lifted/sdk/cd/routines.h"
@@ -21,14 +22,6 @@ GLOBAL(0x1C4DA60, BgmStreamState, i8);  // BgmStreamStart
 GLOBAL(0x1C4DA62, BgmStreamTrack, i8);
 GLOBAL(0x4CAF30, ClipFileName, char[]);
 GLOBAL(0x4CAF48, MusicTrackFileNameFormat, char[]);  // of the track number
-
-// A clip's start in sectors from the start of the clip file, by group and index.
-struct ClipOffsetRow : Record {
-  SIZE(64);
-  FIELD(0, sectors, i32[16]);
-};
-GLOBAL(0x4D91F8, ClipOffsets, Ptr<ClipOffsetRow>);
-GLOBAL(0x4D91FC, SecondVariantClipOffsets, Ptr<ClipOffsetRow>);
 
 namespace {
 

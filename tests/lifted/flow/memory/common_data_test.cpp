@@ -47,9 +47,15 @@ TEST_F(CommonDataTest, EachEntrysAddressGoesToItsPointerWord) {
   EXPECT_EQ(PartStatistics, at(2));
   EXPECT_EQ(TaskDescriptors, at(3));
   EXPECT_THAT(tables, ElementsAre(FieldsAre(at(4))));
-  const std::vector<Ptr<void>> words = {HudTexturesA,    HudTexturesB,        HudTexturesC,
-                                        SoundTableA,     SoundTableB,         EmitterDefinitions,
-                                        LightFlareImage, LoadingScreenTables, TexturePacketTable};
+  const std::vector<Ptr<void>> words = {HudTexturesA,
+                                        HudTexturesB,
+                                        HudTexturesC,
+                                        ClipOffsets.Load().As<void>(),
+                                        SecondVariantClipOffsets.Load().As<void>(),
+                                        EmitterDefinitions,
+                                        LightFlareImage,
+                                        LoadingScreenTables,
+                                        TexturePacketTable};
   EXPECT_THAT(words,
               ElementsAre(at(5), at(6), at(7), at(8), at(9), at(10), at(11), at(12), at(13)));
   // The flare's archive is sent to the GS, and its picture read back over it.
