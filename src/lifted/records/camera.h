@@ -22,8 +22,8 @@ inline constexpr i32 kReplayCamera = 4;
 GLOBAL(0x2FC380, CameraMatrix, Matrix4);
 GLOBAL(0x2FC500, CameraMatrixOfFrame, Matrix4);
 GLOBAL(0x2FC180, SceneMatrix, Matrix4);
-// From the camera's space to the screen's: the main one, and one with the picture upside down.
-GLOBAL(0x2FBF80, ViewScreenMatrix, Matrix4);
+// From the camera's space to the screen's with the picture upside down; the main one is
+// ProjectionMatrix.
 GLOBAL(0x2FC000, FlippedViewScreenMatrix, Matrix4);
 GLOBAL(0x2FC100, SceneMatrixOfPass, Matrix4);
 

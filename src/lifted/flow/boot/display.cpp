@@ -8,6 +8,7 @@
 #include "lifted/render/primitives/records.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/vu0/routines.h"
+#include "lifted/system/debug/routines.h"
 
 namespace lifted {
 namespace {
@@ -57,7 +58,7 @@ void InitDisplayAndProjection::Body() {
   MakeDoubleBuffer(DisplayBuffers[0], 0x101EDC);
   const F32 largest_depth = LargestDepth;
   // The second matrix differs only in its y scale.
-  BuildViewScreenMatrix.From(0x101F38, ViewScreenMatrix, 640.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 0.0f,
+  BuildViewScreenMatrix.From(0x101F38, ProjectionMatrix, 640.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 0.0f,
                              largest_depth, 1.0f, 65536.0f);
   BuildViewScreenMatrix.From(0x101F6C, FlippedViewScreenMatrix, 640.0f, 1.0f, -1.0f, 2048.0f,
                              2048.0f, 0.0f, largest_depth, 1.0f, 65536.0f);

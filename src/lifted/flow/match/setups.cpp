@@ -22,6 +22,7 @@
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/files/routines.h"
+#include "lifted/system/machine_assets/routines.h"
 #include "lifted/system/saves/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -185,8 +186,8 @@ void LoadMissionMessages() {
   const i8 profile_set = static_cast<i8>(PlayerProfiles[0]->options->sound_variant.Load());
   const u32 bits = entry.As<u32>(0x8C)[0];
   const u8 low = entry[0x8C];
-  FreeWorkMemory = RoundUpTo128(FreeWorkMemory);
-  LoadMessageSoundBank.From(0x107D68, FreeWorkMemory,
+  DrawPacketCursor = RoundUpTo128(DrawPacketCursor);
+  LoadMessageSoundBank.From(0x107D68, DrawPacketCursor,
                             6 * profile_set + static_cast<i32>(bits >> 4 & 1) + 2 * (low & 0xF));
 }
 
@@ -253,9 +254,9 @@ struct MachineFile : Record {
 
 // Three rectangles of GS memory that the computers' textures will overwrite.
 void SaveGsMemory(Ptr<MachineDataFrame> frame) {
-  FreeWorkMemory = RoundUpTo128(FreeWorkMemory);
-  const Ptr<u8> copy = FreeWorkMemory;
-  FreeWorkMemory = copy + kSavedGsBytes;
+  DrawPacketCursor = RoundUpTo128(DrawPacketCursor);
+  const Ptr<u8> copy = DrawPacketCursor;
+  DrawPacketCursor = copy + kSavedGsBytes;
   SavedGsMemory = copy;
   for (i32 r = 0; r < 3; ++r) {
     const SavedRectangle& rectangle = kSavedRectangles[r];
@@ -278,9 +279,8 @@ void FillAssembly(i32 machine, i32 file) {
   const Ptr<AssemblyRecord> assembly = Assemblies[machine];
   for (const i32 slot : kPartIdOrder) assembly->part_ids[slot] = staged->part_ids[slot];
   assembly->option_flags = staged->option_flags;
-  const i32 animations = SelectAnimationSet.From(0x107870, assembly->part_ids[1],
-                                                 assembly->part_ids[2], assembly->part_ids[3]);
-  assembly.As<i16>(0x20)[0] = static_cast<i16>(animations);
+  assembly->animation_set = SelectAnimationSet.From(0x107870, assembly->part_ids[1],
+                                                    assembly->part_ids[2], assembly->part_ids[3]);
   // In 32-byte steps, as four pairs of doublewords.
   const Ptr<u64> from = staged->parts.As<u64>();
   const Ptr<u64> to = assembly.As<u64>(0x80);
@@ -335,8 +335,8 @@ i32 MissionSetup::Body(i32 replay) {
 void LoadMissionData::Body(i32 machine, i32 computer, i32 file) {
   Local<MachineDataFrame> frame;
   if (machine == PadPlayerCount) SaveGsMemory(frame);
-  FreeWorkMemory = BuildTextureUploadChain.From(0x107784, FreeWorkMemory,
-                                                &TextureRestoreChains[machine], SavedGsMemory);
+  DrawPacketCursor = BuildTextureUploadChain.From(0x107784, DrawPacketCursor,
+                                                  &TextureRestoreChains[machine], SavedGsMemory);
   FormatString.From(0x10779C, frame->text, MachineFileFormat, {file});
   LoadDiscFile.From(0x1077B4, kMachineFileBase + file, frame->file, 0, 0);
   LoadingScreenLoop.From(0x1077BC);

@@ -20,6 +20,5 @@ GLOBAL(0x2EB960, PlayerAreas, Ptr<u8>[4]);
 // Of each computer's machine: the chain that sends the saved GS memory back.
 GLOBAL(0x2EB990, TextureRestoreChains, Ptr<u8>[4]);
 GLOBAL(0x4D9234, SavedGsMemory, Ptr<u8>);
-GLOBAL(0x4D9268, FreeWorkMemory, Ptr<u8>);  // The next free address for the mission's data.
 
 }  // namespace lifted

@@ -5,6 +5,7 @@
 #include "lifted/render/primitives/records.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/vu0/routines.h"
+#include "lifted/system/debug/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
@@ -71,7 +72,7 @@ TEST_F(DisplayTest, BothViewsShareTheDepthRangeAndDifferInTheirYScale) {
                      GuestFloat(2048), GuestFloat(0), GuestFloat(16777000.0), GuestFloat(1),
                      GuestFloat(65536));
   };
-  EXPECT_THAT(views, ElementsAre(view(ViewScreenMatrix, 0.5), view(FlippedViewScreenMatrix, -1)));
+  EXPECT_THAT(views, ElementsAre(view(ProjectionMatrix, 0.5), view(FlippedViewScreenMatrix, -1)));
   const Ptr<Matrix4> identity = IdentityMatrix, scene = SceneMatrix,
                      inverse = InverseCameraRotation;
   EXPECT_THAT(copies, ElementsAre(FieldsAre(scene, identity), FieldsAre(inverse, identity)));

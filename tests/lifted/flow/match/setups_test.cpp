@@ -17,6 +17,7 @@
 #include "lifted/render/scene/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/files/routines.h"
+#include "lifted/system/machine_assets/routines.h"
 #include "lifted/system/saves/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -192,13 +193,13 @@ TEST_F(SetupTest, TheMissionsMessagesFollowThePlayersMachineAndProfile) {
   entry[0x8C] = 0x13;
   PlayerRecords[0]->spec->mission_entry = entry;
   PlayerProfiles[0]->options->sound_variant = 2;
-  FreeWorkMemory = Ptr<u8>(0x01234567);
+  DrawPacketCursor = Ptr<u8>(0x01234567);
   const auto& banks = Stub(LoadMessageSoundBank);
   MissionSetup(0);
   // Six for each profile set, one for bit 4, two for each of the low bits' value.
   EXPECT_THAT(banks, ElementsAre(FieldsAre(Ptr<void>(0x01234580), 12 + 1 + 6)));
 
-  FreeWorkMemory = Ptr<u8>(0x01234500);
+  DrawPacketCursor = Ptr<u8>(0x01234500);
   MissionSetup(0);
   EXPECT_EQ(std::get<0>(banks[1]), Ptr<void>(0x01234500));
 }
@@ -238,7 +239,7 @@ class MachineDataTest : public SetupTest {
  protected:
   MachineDataTest() {
     PadPlayerCount = 1;
-    FreeWorkMemory = Ptr<u8>(0x01000010);
+    DrawPacketCursor = Ptr<u8>(0x01000010);
     Stub(BuildTextureUploadChain, [](Ptr<u8> at, Ptr<Ptr<u8>> slot, Ptr<u8>) {
       *slot = at;
       return at + 448;
@@ -276,7 +277,7 @@ TEST_F(MachineDataTest, TheFirstComputerSavesTheGsMemoryThatAllChainsSendBack) {
                           FieldsAre(_, Ptr<void>(0x01060080))));
   EXPECT_EQ(SavedGsMemory, Ptr<u8>(0x01000080));
   EXPECT_EQ(TextureRestoreChains[1], Ptr<u8>(0x01064080));
-  EXPECT_EQ(FreeWorkMemory, Ptr<u8>(0x01064080 + 448));
+  EXPECT_EQ(DrawPacketCursor, Ptr<u8>(0x01064080 + 448));
 
   // The next one builds its chain behind, from the same copy.
   LoadMissionData(2, 1, 41);
@@ -286,7 +287,7 @@ TEST_F(MachineDataTest, TheFirstComputerSavesTheGsMemoryThatAllChainsSendBack) {
 }
 
 TEST_F(MachineDataTest, TheMachinesFileFillsItsAssemblyProfileAndPilot) {
-  const auto& animations = Stub(SelectAnimationSet, [](i32, i32, i32) { return 0x77; });
+  const auto& animations = Stub(SelectAnimationSet, [](i32, i32, i32) { return i16{0x77}; });
   const auto& builds = Stub(LoadPlayerMachineWithTextures);
   const auto& copies = Stub(VectorCopy);
   PlayerAreas[2] = Ptr<u8>(0x00280000);
@@ -298,7 +299,7 @@ TEST_F(MachineDataTest, TheMachinesFileFillsItsAssemblyProfileAndPilot) {
   EXPECT_THAT(ids, ElementsAre(0x100, 0x101, 0x8123, 0x103, 0x104, 0x105, 0x106, 0x107, 0x108,
                                0x109, 0x10A, 0x10B, 0x10C, 0x10D));
   EXPECT_THAT(animations, ElementsAre(FieldsAre(0x101, static_cast<i16>(0x8123), 0x103)));
-  EXPECT_EQ(assembly.As<i16>(0x20)[0], 0x77);
+  EXPECT_EQ(assembly->animation_set, 0x77);
   EXPECT_EQ(assembly->option_flags, 0xF00Du);
   EXPECT_EQ(assembly.As<u8>(0x80)[0], 0xB1);
   EXPECT_EQ(assembly.As<u8>(0x127F)[0], 0xB2);
