@@ -17,6 +17,7 @@
 #include "lifted/records/screen.h"
 #include "lifted/render/chains/routines.h"
 #include "lifted/render/fills/routines.h"
+#include "lifted/render/frames/routines.h"
 #include "lifted/render/primitives/records.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
