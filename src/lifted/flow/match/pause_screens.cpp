@@ -21,6 +21,7 @@
 #include "lifted/render/primitives/records.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
+#include "lifted/render/textures/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/files/routines.h"
 #include "lifted/system/pads/routines.h"
@@ -29,7 +30,6 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x43E720, PausePanelTexture, u64);  // one of the HUD's texture words
 GLOBAL(0x4D6A84, FrozenPictureStart, F32);
 GLOBAL(0x4D6A88, FrozenPictureRight, F32);
 GLOBAL(0x4D6A8C, FrozenPictureBottom, F32);
@@ -417,7 +417,7 @@ void DrawPausePanel::Body() {
   SetAlphaBlend.From(0x103C94, gs::BlendColour::kSource, gs::BlendColour::kZero,
                      gs::BlendFactor::kSourceAlpha, gs::BlendColour::kDestination, 0, 1);
   frame->colour->Set({0xD0, 0x8F, 0x18}, kFullStrength);
-  const u64 tex0 = PausePanelTexture;
+  const u64 tex0 = HudTextureWords[3];  // the second atlas's upper half
   DrawPanelSprites(kPanelFrame, tex0, frame->colour);
   if (GameModeFlags->mode == GameMode::kMission) {
     DrawPanelSprites(kMissionLine, tex0, frame->colour);
