@@ -1,0 +1,162 @@
+// The made-up boot disc, read back by the disc reader, and its CHD checked by the format's own tool.
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "base/sha256.h"
+#include "base/text.h"
+#include "runtime/services/disc/boot_check.h"
+#include "runtime/services/disc/disc_image.h"
+#include "runtime/services/disc/iso9660.h"
+#include "support/boot_disc/boot_disc.h"
+#include "support/boot_disc/chd_writer.h"
+#include "support/boot_disc/sha1.h"
+#include "support/files/scratch.h"
+
+namespace ps2host {
+namespace {
+
+using testing::HasSubstr;
+
+std::vector<u8> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::string Hex(std::span<const u8> digest) {
+  std::string text;
+  for (const u8 byte : digest) text += Format("%02x", byte);
+  return text;
+}
+
+TEST(Sha1, MatchesTheStandardsExamples) {
+  EXPECT_EQ(Hex(test::Sha1({})), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+  EXPECT_EQ(Hex(test::Sha1(Bytes("abc"))), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  // Two blocks of padding.
+  EXPECT_EQ(Hex(test::Sha1(Bytes("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"))),
+            "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
+}
+
+class BootDisc : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    iso_ = new std::vector<u8>(test::MakeBootDisc());
+  }
+  static void TearDownTestSuite() { delete iso_; }
+
+  // Opens the disc from a file of the given name and reads every sector.
+  std::vector<u8> ReadBack(const std::string& name, std::span<const u8> contents) {
+    DiscImage disc;
+    std::string error;
+    EXPECT_TRUE(disc.Open(directory_.Write(name, contents), &error)) << error;
+    EXPECT_TRUE(CheckBootDisc(disc, test::kBootExecutableName, "", &error)) << error;
+    std::vector<u8> sectors(u64{disc.SectorCount()} * kSectorSize);
+    EXPECT_TRUE(ReadDiscSectors(disc, 0, disc.SectorCount(), sectors.data()));
+    return sectors;
+  }
+
+  static std::vector<u8>* iso_;
+  const test::ScratchDirectory directory_;
+};
+std::vector<u8>* BootDisc::iso_ = nullptr;
+
+TEST_F(BootDisc, BootsItsExecutableAndHoldsTheArchive) {
+  DiscImage disc;
+  ASSERT_TRUE(disc.Open(directory_.Write("boot.iso", *iso_)));
+  EXPECT_EQ(BootFileName(ParseSystemCnf(disc)), test::kBootExecutableName);
+
+  std::vector<u8> file;
+  ASSERT_TRUE(ReadDiscFile(disc, "\\DATA.BIN;1", file));
+  EXPECT_TRUE(file == test::MakeDataArchive());
+  ASSERT_TRUE(ReadDiscFile(disc, ParseSystemCnf(disc), file));
+  EXPECT_EQ(Sha256HexDigest(file), Sha256HexDigest(test::MakeBootExecutable()));
+  ASSERT_TRUE(ReadDiscFile(disc, "\\M\\CORE00.IRX;1", file));
+}
+
+TEST_F(BootDisc, ItsChdReadsAsTheSameSectors) {
+  const std::vector<u8> chd = test::ToChd(*iso_);
+  EXPECT_TRUE(ReadBack("boot.chd", chd) == *iso_);
+
+  // The format's own tool takes it too: it reads the track back through the metadata and the
+  // hunks, and the checksums that it works out for a compressed copy are the ones we wrote.
+  test::RunTool(GV2_CHDMAN, {"extractcd", "-f", "-i", directory_ / "boot.chd", "-o",
+                             directory_ / "out.cue", "-ob", directory_ / "out.bin"});
+  EXPECT_TRUE(test::ReadBytes(directory_ / "out.bin") == *iso_);
+  test::RunTool(GV2_CHDMAN, {"copy", "-f", "-i", directory_ / "boot.chd", "-o",
+                             directory_ / "copy.chd", "-c", "cdzl"});
+  const auto checksums = [&](const char* name) {
+    std::string lines;
+    const std::string info = test::RunTool(GV2_CHDMAN, {"info", "-i", directory_ / name});
+    for (const std::string_view line : Split(info, '\n')) {
+      if (line.find("SHA1:") != line.npos) lines += std::string(line) + "\n";
+    }
+    return lines;
+  };
+  EXPECT_THAT(checksums("boot.chd"), HasSubstr("Data SHA1:"));
+  EXPECT_EQ(checksums("boot.chd"), checksums("copy.chd"));
+}
+
+TEST_F(BootDisc, ADiscOfAnOddNumberOfSectorsFillsItsLastHunk) {
+  // Not a multiple of the four frames that a track is rounded to, nor of a hunk's eight.
+  std::vector<u8> image(*iso_);
+  image.resize(image.size() + 3 * kSectorSize, 0x5A);
+  EXPECT_TRUE(ReadBack("odd.chd", test::ToChd(image)) == image);
+}
+
+// What the start-up reads of the executable, at the guest addresses of its segments.
+u32 WordAt(std::span<const u8> elf, u32 address) {
+  u32 segments = 0, offset = 0, word = 0;
+  std::memcpy(&segments, &elf[28], 4);
+  for (u32 i = 0; i < elf[44]; ++i) {
+    u32 header[6];
+    std::memcpy(header, &elf[segments + 32 * i], sizeof header);
+    if (address >= header[2] && address < header[2] + header[4]) offset = header[1] + address - header[2];
+  }
+  std::memcpy(&word, &elf[offset], 4);
+  return word;
+}
+
+std::string TextAt(std::span<const u8> elf, u32 address) {
+  std::string text;
+  for (u32 at = address;; ++at) {
+    const char character = static_cast<char>(WordAt(elf, at) & 0xFF);
+    if (character == 0) return text;
+    text += character;
+  }
+}
+
+TEST_F(BootDisc, TheExecutableHoldsWhatTheStartUpReads) {
+  const std::vector<u8> elf = test::MakeBootExecutable();
+  EXPECT_EQ(TextAt(elf, 0x4C8F38), "\\DATA.BIN;1");
+  EXPECT_EQ(TextAt(elf, 0x4C8F20), "cdrom0:\\IOPRP00.IMG;1");
+  EXPECT_EQ(TextAt(elf, 0x4C9228), "cdrom0:\\M\\CORE10.IRX;1");
+  EXPECT_EQ(TextAt(elf, 0x4C9248), "CORE10 did not load\n");
+  EXPECT_EQ(WordAt(elf, 0x4C8EC0 + 4 * 5), 0x1002DCu);
+  EXPECT_EQ(WordAt(elf, 0x4C9620 + 4 * 2), 0x10644Cu);
+  EXPECT_EQ(WordAt(elf, 0x4D6A90), 0x43200000u);  // 160.0
+}
+
+// Image 7's directory entry and the fixed places of images 0 to 6, as the boot sequence reads them.
+TEST_F(BootDisc, TheSplashesLieWhereTheBootSequenceLooks) {
+  const std::vector<u8> archive = test::MakeDataArchive();
+  u32 first_sector = 0, boot_images = 0, image7 = 0;
+  std::memcpy(&first_sector, &archive[0], 4);
+  boot_images = (first_sector + 32) * 2048;
+  std::memcpy(&image7, &archive[boot_images + 0x80], 4);
+  EXPECT_EQ(image7, 0x2804D0u + 5 * 0x4420);  // behind the start menu's five rows
+
+  const std::vector<u32> first = test::SplashPicture(1), second = test::SplashPicture(2);
+  const auto shown = [&](u32 pixels, u32 clut, u32 x, u32 y) {
+    const u8 index = archive[boot_images + pixels + y * 1024 + x];
+    const u32 stored = (index & ~0x18u) | (index & 0x08) << 1 | (index & 0x10) >> 1;
+    u32 colour = 0;
+    std::memcpy(&colour, &archive[boot_images + clut + 4 * stored], 4);
+    return colour;
+  };
+  for (const auto [x, y] : {std::pair{0u, 0u}, {639u, 511u}, {333u, 257u}, {40u, 31u}}) {
+    EXPECT_EQ(shown(image7 + 0x20, image7 + 0x20 + 0x80000, x, y), first[y * 640 + x]);
+    EXPECT_EQ(shown(0xB0, 0x800B0, x, y), second[y * 640 + x]);
+  }
+  EXPECT_NE(first[0], first[40]);
+  EXPECT_NE(second[0], second[8]);
+}
+
+}  // namespace
+}  // namespace ps2host
