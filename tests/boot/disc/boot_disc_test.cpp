@@ -1,4 +1,5 @@
-// The made-up boot disc, read back by the disc reader, and its CHD checked by the format's own tool.
+// The made-up boot disc, read back by the disc reader, and its CHD checked by the format's own
+// tool.
 #include <gmock/gmock.h>
 
 #include <cstring>
@@ -36,9 +37,7 @@ TEST(Sha1, MatchesTheStandardsExamples) {
 
 class BootDisc : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    iso_ = new std::vector<u8>(test::MakeBootDisc());
-  }
+  static void SetUpTestSuite() { iso_ = new std::vector<u8>(test::MakeBootDisc()); }
   static void TearDownTestSuite() { delete iso_; }
 
   // Opens the disc from a file of the given name and reads every sector.
@@ -107,7 +106,8 @@ u32 WordAt(std::span<const u8> elf, u32 address) {
   for (u32 i = 0; i < elf[44]; ++i) {
     u32 header[6];
     std::memcpy(header, &elf[segments + 32 * i], sizeof header);
-    if (address >= header[2] && address < header[2] + header[4]) offset = header[1] + address - header[2];
+    if (address >= header[2] && address < header[2] + header[4])
+      offset = header[1] + address - header[2];
   }
   std::memcpy(&word, &elf[offset], 4);
   return word;

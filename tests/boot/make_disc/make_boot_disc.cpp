@@ -11,7 +11,8 @@ namespace {
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<u8>& bytes) {
   std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (file) return true;
   std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   const std::vector<u8> iso = test::MakeBootDisc();
-  return WriteFile(directory / "boot.iso", iso) && WriteFile(directory / "boot.chd", test::ToChd(iso))
+  return WriteFile(directory / "boot.iso", iso) &&
+                 WriteFile(directory / "boot.chd", test::ToChd(iso))
              ? 0
              : 1;
 }

@@ -116,7 +116,8 @@ class DataImage {
     u32 end = kDataStart;
     for (const auto& [address, bytes] : items_) {
       if (address < end) {
-        throw std::logic_error(ps2host::Format("the item at 0x%08X overlaps the one before", address));
+        throw std::logic_error(
+            ps2host::Format("the item at 0x%08X overlaps the one before", address));
       }
       std::ranges::copy(bytes, data.begin() + (address - kDataStart));
       end = address + static_cast<u32>(bytes.size());
@@ -177,10 +178,12 @@ std::vector<u8> ElfOf(std::span<const u8> data) {
   const u32 data_offset = kCodeOffset + code_bytes;
 
   std::vector<u8> file(data_offset);
-  std::ranges::copy(std::string_view("\x7F" "ELF\x01\x01\x01"), file.begin());
-  file[16] = 2;    // an executable
-  file[18] = 8;    // MIPS
-  file[20] = 1;    // version
+  std::ranges::copy(std::string_view("\x7F"
+                                     "ELF\x01\x01\x01"),
+                    file.begin());
+  file[16] = 2;                 // an executable
+  file[18] = 8;                 // MIPS
+  file[20] = 1;                 // version
   PutWord(file, 24, 0x100008);  // the entry: the start-up code
   PutWord(file, 28, kHeaderBytes);
   file[40] = kHeaderBytes;
@@ -206,7 +209,8 @@ std::vector<u8> ElfOf(std::span<const u8> data) {
   return file;
 }
 
-// The splash pictures: 8-bit indices into a palette of 256 colours, 640 of their 1024 columns shown.
+// The splash pictures: 8-bit indices into a palette of 256 colours, 640 of their 1024 columns
+// shown.
 constexpr u32 kImageWidth = 1024, kImageHeight = 512;
 
 u8 SplashIndex(int splash, u32 x, u32 y) {
@@ -245,7 +249,8 @@ Image SplashImage(int splash) {
   Image image{kImageWidth, kImageHeight, kIndexed8, kImageWidth * kImageHeight, {}};
   image.pixels.resize(image.pixel_bytes);
   for (u32 y = 0; y < kImageHeight; ++y) {
-    for (u32 x = 0; x < kImageWidth; ++x) image.pixels[y * kImageWidth + x] = SplashIndex(splash, x, y);
+    for (u32 x = 0; x < kImageWidth; ++x)
+      image.pixels[y * kImageWidth + x] = SplashIndex(splash, x, y);
   }
   const std::vector<u8> clut = ClutOf(splash);
   image.pixels.insert(image.pixels.end(), clut.begin(), clut.end());

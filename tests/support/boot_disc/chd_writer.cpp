@@ -23,7 +23,8 @@ class BigEndian {
  public:
   explicit BigEndian(std::vector<u8>& bytes) : bytes_(bytes) {}
   void Put(size_t at, u64 value, int width) {
-    for (int i = 0; i < width; ++i) bytes_[at + i] = static_cast<u8>(value >> (8 * (width - 1 - i)));
+    for (int i = 0; i < width; ++i)
+      bytes_[at + i] = static_cast<u8>(value >> (8 * (width - 1 - i)));
   }
 
  private:
@@ -69,8 +70,8 @@ std::vector<u8> ToChd(std::span<const u8> image) {
   const Sha1Digest raw = Sha1(std::span(data).first(logical_bytes));
   std::vector<u8> overall(raw.begin(), raw.end());
   for (int i = 0; i < 4; ++i) overall.push_back(static_cast<u8>(kTrackTag >> (24 - 8 * i)));
-  const Sha1Digest metadata_digest = Sha1(std::span(
-      reinterpret_cast<const u8*>(metadata.data()), metadata.size()));
+  const Sha1Digest metadata_digest =
+      Sha1(std::span(reinterpret_cast<const u8*>(metadata.data()), metadata.size()));
   overall.insert(overall.end(), metadata_digest.begin(), metadata_digest.end());
   std::ranges::copy(raw, file.begin() + 64);
   std::ranges::copy(Sha1(overall), file.begin() + 84);
