@@ -1,7 +1,8 @@
-"""product_test.py PRODUCT MAKE_BOOT_DISC [TEST]...
+"""product_test.py PRODUCT MAKE_BOOT_DISC REHEARSAL [TEST]...
 
-The program itself on the made-up boot disc: the game's start-up runs until it reaches a routine
-that is not written yet, and the player is left a report of it.
+The program on the made-up boot disc. The product itself runs the game's start-up until it reaches
+a routine that is not written yet, and the player is left a report of it; the rehearsal, which
+passes those routines on the boot path, goes on to the boot sequence.
 """
 import os
 import pathlib
@@ -12,7 +13,7 @@ import time
 import unittest
 import zipfile
 
-PRODUCT, MAKE_BOOT_DISC = map(pathlib.Path, sys.argv[1:3])
+PRODUCT, MAKE_BOOT_DISC, REHEARSAL = map(pathlib.Path, sys.argv[1:4])
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
 # The first routine of the start-up that is not written yet.
@@ -40,17 +41,18 @@ class Product(unittest.TestCase):
         self.root = pathlib.Path(scratch.name)
         self.folder = self.root / "game"
         self.folder.mkdir()
-        (self.folder / PRODUCT.name).write_bytes(PRODUCT.read_bytes())
-        (self.folder / PRODUCT.name).chmod(0o755)
+        for program in PRODUCT, REHEARSAL:
+            (self.folder / program.name).write_bytes(program.read_bytes())
+            (self.folder / program.name).chmod(0o755)
         subprocess.run(["wine"] * WINDOWS + [MAKE_BOOT_DISC, native(self.root)], check=True,
                        capture_output=True)
 
-    def start(self, *arguments):
+    def start(self, *arguments, program=PRODUCT):
         # The update check goes by way of a closed port of this machine, so no outside host is asked.
         environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9"}
         if not WINDOWS:
             environment["HOME"] = str(self.root)
-        command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, arguments)]
+        command = ["wine"] * WINDOWS + [self.folder / program.name, *map(native, arguments)]
         with open(self.root / "output", "w") as output:
             process = subprocess.Popen(command, env={**os.environ, **environment}, cwd=self.root,
                                        stdout=output, stderr=subprocess.STDOUT)
@@ -76,7 +78,7 @@ class Product(unittest.TestCase):
             return process.poll() is not None
         wait_for(answered)
 
-    def test_the_start_up_stops_at_the_first_routine_not_written_yet(self):
+    def test_the_start_up_stops_at_the_first_routine_not_written_yet_with_a_report(self):
         for image in "boot.iso", "boot.chd":
             with self.subTest(image):
                 data = self.root / ("data of " + image)
@@ -98,5 +100,26 @@ class Product(unittest.TestCase):
                 self.assertIn("What happened: it stopped with an error (code 2)",
                               files["report.txt"])
 
+    def test_the_rehearsal_reads_the_archive_and_reaches_the_boot_sequence(self):
+        # The archive of the boot's pictures, where the boot sequence finds it: image 7's offset,
+        # then the header of image 0, the second splash, and its first pixels.
+        boot_images = 0x9DA500 + 0x100000
+        for image in "boot.iso", "boot.chd":
+            with self.subTest(image):
+                process = self.start("--disc", self.root / image, "--peek", hex(boot_images + 0x80),
+                                     program=REHEARSAL)
+                self.assertEqual(process.wait(), 2)
+                output = (self.root / "output").read_text()
+                self.assertIn("[boot rehearsal] LoadTextureArchive is not written yet: passed",
+                              output)
+                self.assertRegex(output, r"memory at 0x00ADA580:\s+"
+                                 r"\+00  00295970  00000000  00000000  00000000\s+"
+                                 r"\+10  00000400  00000200  00000013  00080000\s+"
+                                 r"\+20  00000000  00000000  00000000  00000000\s+"
+                                 r"\+30  00000000  00000000  01010101  01010101")
+                self.assertRegex(output, r"guest call stack where it stopped \(innermost last\):\s+"
+                                 r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
+                                 r"0x00105108 BootSequence\n")
 
-unittest.main(argv=sys.argv[:1] + sys.argv[3:])
+
+unittest.main(argv=sys.argv[:1] + sys.argv[4:])
