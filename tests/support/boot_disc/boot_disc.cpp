@@ -85,7 +85,10 @@ const std::map<u32, std::string_view> kTexts = {
     {0x4C8FF8, " failed (%d)\n"},
     {0x4C95F0, "cdrom0:\\MOV\\A.PSS;1"},
     {0x4C9608, "cdrom0:\\MOV\\B.PSS;1"},
+    {0x4CAF30, "\\S\\CLIP.STR;1"},
+    {0x4CAF48, "\\S\\BGM%02d.STR;1"},
 };
+constexpr int kMusicTracks = 32;
 
 // The executable's data, in which each item must end before the next begins.
 class DataImage {
@@ -348,6 +351,11 @@ std::vector<u8> MakeBootDisc() {
   for (const ModuleRow& row : kModules) {
     disc.AddText(ps2host::Format("%s/%s.IRX", kModuleDirectory, row.name),
                  ps2host::Format("a stand-in for %s", row.name));
+  }
+  // The sound's stream files, which the start-up looks for; nothing streams before the movies.
+  disc.AddText("S/CLIP.STR", "clips");
+  for (int track = 0; track < kMusicTracks; ++track) {
+    disc.AddText(ps2host::Format("S/BGM%02d.STR", track), "music");
   }
   return disc.Build();
 }
