@@ -69,14 +69,32 @@ class Product(unittest.TestCase):
         with zipfile.ZipFile(path) as archive:
             return {name: archive.read(name).decode() for name in archive.namelist()}
 
-    def answer_the_dialog(self, process):
-        def answered():
-            active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"],
-                                    capture_output=True)
-            if active.stdout.decode().strip() == TITLE:
-                subprocess.run(["xdotool", "key", "Escape"])
-            return process.poll() is not None
-        wait_for(answered)
+    @staticmethod
+    def press_once(process, key, title=TITLE):
+        """Presses the key if a window of that title is in front; true once the process ends."""
+        active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True)
+        if title in active.stdout.decode():
+            # Held for a moment, so that a window that reads the keyboard once a frame sees it.
+            subprocess.run(["xdotool", "keydown", key])
+            time.sleep(0.1)
+            subprocess.run(["xdotool", "keyup", key])
+        return process.poll() is not None
+
+    def press_until_exit(self, process, key):
+        wait_for(lambda: self.press_once(process, key))
+
+    def assert_stopped_at_the_first_routine_not_written_yet(self, files):
+        log = files["gv2bh.log"]
+        # Through the IOP's reboot and its modules, which the host stands in for.
+        self.assertIn("IOP: rebooted with cdrom0:\\IOPRP00.IMG;1: loadfile 2050", log)
+        self.assertIn("IOP: module cdrom0:\\M\\CORE12.IRX;1 loaded as 13", log)
+        self.assertIn("=== host report ===", log)
+        self.assertIn(f"stopped: a call to {FIRST_NOT_WRITTEN}, a routine of the game that"
+                      " is not written yet", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
+                         r"0x001010F0 InitHardwareAndIop")
+        self.assertIn("What happened: it stopped with an error (code 2)", files["report.txt"])
 
     def test_the_start_up_stops_at_the_first_routine_not_written_yet_with_a_report(self):
         for image in "boot.iso", "boot.chd":
@@ -84,21 +102,27 @@ class Product(unittest.TestCase):
                 data = self.root / ("data of " + image)
                 process = self.start("--game", self.root / image, "--data", data)
                 files = self.archive(data)
-                self.answer_the_dialog(process)
+                self.press_until_exit(process, "Escape")
                 self.assertEqual(process.returncode, 2)
+                self.assert_stopped_at_the_first_routine_not_written_yet(files)
 
-                log = files["gv2bh.log"]
-                # Through the IOP's reboot and its modules, which the host stands in for.
-                self.assertIn("IOP: rebooted with cdrom0:\\IOPRP00.IMG;1: loadfile 2050", log)
-                self.assertIn("IOP: module cdrom0:\\M\\CORE12.IRX;1 loaded as 13", log)
-                self.assertIn("=== host report ===", log)
-                self.assertIn(f"stopped: a call to {FIRST_NOT_WRITTEN}, a routine of the game that"
-                              " is not written yet", log)
-                self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
-                                 r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
-                                 r"0x001010F0 InitHardwareAndIop")
-                self.assertIn("What happened: it stopped with an error (code 2)",
-                              files["report.txt"])
+    def test_the_launchers_sortie_starts_the_disc_it_finds_to_the_same_report(self):
+        data = self.root / "data"
+        data.mkdir()
+        (data / "boot.chd").write_bytes((self.root / "boot.chd").read_bytes())
+        process = self.start("--data", data)
+        def started():
+            # Enter on the launcher's first page is SORTIE.
+            self.press_once(process, "Return", "Launcher")
+            return any(data.glob("crash reports/*.zip"))
+        wait_for(started)
+        files = self.archive(data)
+        self.press_until_exit(process, "Escape")
+        self.assertEqual(process.returncode, 2)
+        self.assertRegex(files["gv2bh.log"], r"\[port\] disc candidate .*[/\\]data[/\\]boot\.chd\r?\n")
+        # In the game's window, which draws with Vulkan.
+        self.assertIn("instead of the software GS", files["gv2bh.log"])
+        self.assert_stopped_at_the_first_routine_not_written_yet(files)
 
     def test_the_rehearsal_reads_the_archive_and_reaches_the_boot_sequence(self):
         # The archive of the boot's pictures, where the boot sequence finds it: image 7's offset,
