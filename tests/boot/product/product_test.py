@@ -124,15 +124,16 @@ class Product(unittest.TestCase):
         self.assertIn("instead of the software GS", files["gv2bh.log"])
         self.assert_stopped_at_the_first_routine_not_written_yet(files)
 
-    def test_the_rehearsal_reads_the_archive_and_reaches_the_boot_sequence(self):
+    def test_the_rehearsal_reads_the_archive_and_runs_the_boot_sequence(self):
         # The archive of the boot's pictures, where the boot sequence finds it: image 7's offset,
         # then the header of image 0, the second splash, and its first pixels.
         boot_images = 0x9DA500 + 0x100000
         for image in "boot.iso", "boot.chd":
             with self.subTest(image):
-                process = self.start("--disc", self.root / image, "--peek", hex(boot_images + 0x80),
+                process = self.start("--disc", self.root / image, "--virtual-time", "--fast-disc",
+                                     "--until-frame", "120", "--peek", hex(boot_images + 0x80),
                                      program=REHEARSAL)
-                self.assertEqual(process.wait(), 2)
+                self.assertEqual(process.wait(), 0)
                 output = (self.root / "output").read_text()
                 self.assertIn("[boot rehearsal] LoadTextureArchive is not written yet: passed",
                               output)
@@ -141,9 +142,10 @@ class Product(unittest.TestCase):
                                  r"\+10  00000400  00000200  00000013  00080000\s+"
                                  r"\+20  00000000  00000000  00000000  00000000\s+"
                                  r"\+30  00000000  00000000  01010101  01010101")
+                # At frame 120 the first splash is showing.
+                self.assertIn("stopped: frame 120 reached (--until-frame)", output)
                 self.assertRegex(output, r"guest call stack where it stopped \(innermost last\):\s+"
                                  r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
                                  r"0x00105108 BootSequence\n")
-
 
 unittest.main(argv=sys.argv[:1] + sys.argv[4:])

@@ -56,6 +56,8 @@ constexpr Stub kStubs[] = {
     {"UpdateSoundHeights", ReturnZero},
     {"MenuModeLoop", ReturnZero},
     {"MenuModeExitLoop", ReturnZero},
+    {"BindListTable", ReturnZero},
+    {"UploadTextureArchive", ReturnZero},
     {"LoadTextureArchive", LoadArchiveWhole},
 };
 
