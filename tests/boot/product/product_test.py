@@ -148,4 +148,20 @@ class Product(unittest.TestCase):
                                  r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
                                  r"0x00105108 BootSequence\n")
 
+    def test_two_rehearsals_in_virtual_time_give_the_same_frames(self):
+        frames = []
+        for run in "first", "second":
+            directory = self.root / run
+            directory.mkdir()
+            process = self.start("--disc", self.root / "boot.iso", "--virtual-time", "--fast-disc",
+                                 "--until-frame", "100", "--frames", directory, "--frames-from",
+                                 "60", "--frames-every", "4", program=REHEARSAL)
+            self.assertEqual(process.wait(), 0)
+            frames.append({path.name: path.read_bytes() for path in directory.glob("*.bmp")})
+        self.assertEqual(len(frames[0]), 11)
+        self.assertEqual(frames[0].keys(), frames[1].keys())
+        for name in frames[0]:
+            self.assertTrue(frames[0][name] == frames[1][name], name)
+
+
 unittest.main(argv=sys.argv[:1] + sys.argv[4:])
