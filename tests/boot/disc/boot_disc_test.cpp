@@ -95,7 +95,8 @@ TEST_F(BootDisc, ItsChdReadsAsTheSameSectors) {
 TEST_F(BootDisc, ADiscOfAnOddNumberOfSectorsFillsItsLastHunk) {
   // Not a multiple of the four frames that a track is rounded to, nor of a hunk's eight.
   std::vector<u8> image(*iso_);
-  image.resize(image.size() + 3 * kSectorSize, 0x5A);
+  const u64 sectors = (image.size() / kSectorSize + 8) / 8 * 8 + 5;
+  image.resize(sectors * kSectorSize, 0x5A);
   EXPECT_TRUE(ReadBack("odd.chd", test::ToChd(image)) == image);
 }
 
