@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct AreaEffect;
+
 #include "lifted/effects/areas/routines.def"
 
 }  // namespace lifted

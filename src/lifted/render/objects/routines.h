@@ -6,6 +6,7 @@
 #include "lifted/records/mission.h"
 #include "lifted/records/model.h"
 #include "lifted/records/object.h"
+#include "lifted/records/task.h"
 
 namespace lifted {
 
@@ -39,6 +40,9 @@ GLOBAL(0x2E9C00, ScaleStartMatrix, Matrix4);
 GLOBAL(0x2E9B80, IdentityMatrix, Matrix4);
 // The camera's rotation, inverted: what turns a camera-facing object to the viewer.
 GLOBAL(0x2FC200, InverseCameraRotation, Matrix4);
+
+// The corners of a sprite: two vertices whose x and y are GS window words.
+struct SpriteCorners;
 
 // The depth past which a sphere is not drawn.
 GLOBAL(0x4D6A94, FarDepthLimit, F32);
