@@ -6,8 +6,70 @@
 namespace lifted {
 
 struct ModelBatchGroup;
-struct ModelDataBlock;
-struct PartListBlock;
-struct PartMeshBlock;
+
+// What a model's data block gives each part: its pose, and where its lists lie. The lists follow
+// the part records back to back, and the set-up writes their addresses in.
+struct PartDataRecord : Record {
+  SIZE(0x50);
+  FIELD(0x00, translation, Vec4);
+  FIELD(0x10, angles, Vec4);
+  FIELD(0x30, mesh_block_count, u16);
+  FIELD(0x34, mesh_blocks, Ptr<u8>);
+  FIELD(0x38, second_count, u16);
+  FIELD(0x3C, second_list, Ptr<u8>);
+  FIELD(0x40, third_count, u16);
+  FIELD(0x44, third_list, Ptr<u8>);
+};
+
+// A model as one block: its entry table, then its part records, then the rest of its data.
+struct ModelDataBlock : Record {
+  FIELD(0x00, part_count, u16);
+  FIELD(0x04, length, u32);  // The next block follows at this distance.
+
+  FIELD(0x10, entries, Quadword[]);  // One for each part; the part records follow them.
+};
+
+// Part records, each with three lists of its own after them; a mesh block of k entries takes
+// 32 + 32k bytes, the entries of the other two lists 16 bytes each.
+struct PartMeshBlock : Record {
+  FIELD(0x08, part_count, u16);
+  FIELD(0x10, parts, PartDataRecord[]);
+};
+
+// The same with two lists, each mesh block of k entries taking 16 + 16k bytes.
+struct PartListRecord : Record {
+  SIZE(0x40);
+  FIELD(0x30, mesh_block_count, u16);
+  FIELD(0x32, second_count, u16);
+  FIELD(0x34, mesh_blocks, Ptr<u8>);
+  FIELD(0x38, second_list, Ptr<u8>);
+};
+
+struct PartListBlock : Record {
+  FIELD(0x08, part_count, u16);
+  FIELD(0x10, parts, PartListRecord[]);
+};
+
+// Blocks of 16-byte entries whose first words are indices into a table in the scratchpad, and
+// two runs of plain entries after them.
+struct IndexedBlockSet : Record {
+  FIELD(0x00, block_count, i32);
+  FIELD(0x04, first_block, Ptr<u8>);
+  FIELD(0x08, blocks_end, Ptr<u8>);
+  FIELD(0x0C, entry_count, u32);
+  FIELD(0x10, entries_end, Ptr<u8>);
+  FIELD(0x14, extra_count, u16);
+  FIELD(0x20, blocks, u8[]);  // Each a 32-byte head, whose first halfword counts its entries.
+};
+
+// The table that the indices of an indexed block set come to point into.
+inline constexpr u32 kIndexedSlotTable = 0x100;  // bytes into the scratchpad
+
+// The switch and the messages of the guarded loaders.
+GLOBAL(0x4D93E0, GuardedLoaderFormat, char[]);
+GLOBAL(0x4C9850, GuardedPartMeshesText, char[]);
+GLOBAL(0x4C9868, GuardedModelDataText, char[]);
+GLOBAL(0x4C9880, GuardedLinkText, char[]);
+GLOBAL(0x4C9898, GuardedIndexedBlocksText, char[]);
 
 }  // namespace lifted
