@@ -1,0 +1,390 @@
+// Animation sets attached to a small made-up model, their playback along the keys' curves, and
+// the node tree's matrices, all checked against values worked out on the host.
+
+#include "host_matrices.h"
+#include "lifted/effects/records/routines.h"
+#include "lifted/flow/boot/routines.h"
+#include "lifted/library/format/routines.h"
+#include "lifted/records/mission.h"
+#include "lifted/render/animation/routines.h"
+#include "lifted/render/objects/routines.h"
+#include "support/game/game_test.h"
+
+namespace lifted {
+namespace {
+
+using host::Is;
+using host::kPi;
+using host::Rows;
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::FloatNear;
+using testing::Pointwise;
+
+struct KeySpec {
+  u16 frame, span;
+  std::vector<double> position, rotation;
+  std::vector<double> position_out = {0, 0, 0, 0}, position_in = {0, 0, 0, 0};
+};
+
+struct TrackSpec {
+  u8 node_id = 0, node_value = 0;
+  i32 child = -1, sibling = -1;
+  std::vector<KeySpec> keys;
+};
+
+// Writes one animation as the disc has it, keys by their offsets; returns what follows it.
+Ptr<u8> PlantAnimation(Ptr<u8> at, u32 length, const std::vector<TrackSpec>& tracks) {
+  const Ptr<AnimationHeader> header = at.As<AnimationHeader>();
+  header->track_count = static_cast<u16>(tracks.size());
+  header->length = length;
+  u32 offset = 0x10 + 0x30 * static_cast<u32>(tracks.size());
+  for (u32 i = 0; i < tracks.size(); ++i) {
+    const Ptr<AnimationTrack> track = header->tracks + static_cast<i32>(i);
+    const TrackSpec& spec = tracks[i];
+    track->key_count = static_cast<u16>(spec.keys.size());
+    track->node_id = spec.node_id;
+    track->node_value = spec.node_value;
+    track->keys = spec.keys.empty() ? nullptr : Ptr<AnimationKey>(offset);
+    track->child_link = spec.child < 0 ? 0 : 0x10 + 0x30 * spec.child;
+    track->sibling_link = spec.sibling < 0 ? 0 : 0x10 + 0x30 * spec.sibling;
+    for (const KeySpec& key_spec : spec.keys) {
+      const Ptr<AnimationKey> key = at.As<AnimationKey>(static_cast<i32>(offset));
+      key->frame = key_spec.frame;
+      key->span = key_spec.span;
+      GuestTest::PlantFloats(key->position, key_spec.position);
+      GuestTest::PlantFloats(key->rotation, key_spec.rotation);
+      GuestTest::PlantFloats(key->position_out, key_spec.position_out);
+      GuestTest::PlantFloats(key->position_in, key_spec.position_in);
+      offset += 0x80;
+    }
+  }
+  return at + static_cast<i32>(offset);
+}
+
+class Animation : public GameTest {
+ protected:
+  Animation() {
+    WorkPool = pool;
+    pool->cursor = Ptr<void>(0x01A00004);
+    FillBlock(Ptr<void>(0x01A00010), 0xEE, 0x300);  // a state block must come out zeroed
+  }
+
+  // Part 0 has part 1 as its first child, and part 1 has part 2 as its next sibling.
+  std::vector<TrackSpec> Tracks(double base) {
+    return {{.node_id = 4,
+             .node_value = 40,
+             .child = 1,
+             .keys = {{0, 10, {base, 0, 0, 1}, {0, 0, 0, 0}}}},
+            {.node_id = 5,
+             .node_value = 50,
+             .sibling = 2,
+             .keys = {{0, 10, {0, base, 0, 1}, {0.5, 0, 0, 0}}}},
+            {.node_id = 5, .node_value = 55, .keys = {{0, 10, {0, 0, base, 1}, {0, 0.5, 0, 0}}}}};
+  }
+
+  Ptr<AnimationSet> TwoAnimationSet() {
+    const Ptr<AnimationSet> set = NewBytes(0x1000).As<AnimationSet>();
+    set->animation_count = 2;
+    const Ptr<u8> second = PlantAnimation(set.As<u8>(0x30), 30, Tracks(1));
+    set_end = PlantAnimation(second, 40, Tracks(2));
+    first = set.As<AnimationHeader>(0x30);
+    this->second = second.As<AnimationHeader>();
+    return set;
+  }
+
+  const Ptr<WorkPoolRecord> pool = NewBytes(0x50).As<WorkPoolRecord>();
+  const Ptr<ModelRecord> model = New<ModelRecord>();
+  Ptr<AnimationHeader> first, second;
+  Ptr<u8> set_end;
+};
+
+TEST_F(Animation, ASetGetsAZeroedStateBlockAndPartsFromThePoolAndEndsPosedInItsLastAnimation) {
+  const Ptr<AnimationSet> set = TwoAnimationSet();
+  EXPECT_EQ(AttachAnimationSet(set, model, 1), set_end);
+
+  const Ptr<AnimationState> state(0x01A00010);
+  EXPECT_EQ(model->animation, state);
+  EXPECT_EQ(model->parts, Ptr<ModelPart>(0x01A00310));
+  EXPECT_EQ(pool->cursor, Ptr<void>(0x01A00310 + 3 * 0x100));
+  EXPECT_EQ(state->animation_count, 2);
+  EXPECT_EQ(state->current_animation, 1);
+  EXPECT_EQ(state->frame_counter, 0);
+  EXPECT_EQ(state->header_table[1], second);
+  EXPECT_EQ(state->track_table[0], first->tracks);
+  EXPECT_EQ(state->header_table[2], nullptr);  // zeroed, not 0xEE
+  EXPECT_EQ(model->part_count, 3);
+  EXPECT_EQ(model->model_flags, ModelRecord::kAnimated);
+
+  const Ptr<ModelPart> parts = model->parts;
+  EXPECT_EQ(first->tracks[0]->keys, first.As<AnimationKey>(0xA0));  // relocated
+  EXPECT_EQ(parts[0]->first_child, parts + 1);
+  EXPECT_EQ(parts[0]->next_sibling, nullptr);
+  EXPECT_EQ(parts[1]->next_sibling, parts + 2);
+  EXPECT_EQ(parts[2]->node_value, 55);
+  EXPECT_THAT(HostFloats(parts[2]->translation), ElementsAre(0, 0, 2, 1));
+  EXPECT_THAT(HostFloats(parts[1]->angles), ElementsAre(0.5, 0, 0, 0));
+}
+
+TEST_F(Animation, AnEmptySetStillTakesItsStateBlock) {
+  const Ptr<AnimationSet> set = NewBytes(0x40).As<AnimationSet>();
+  EXPECT_EQ(AttachAnimationSet(set, model, 1), set.As<u8>(0x10));
+  EXPECT_EQ(model->animation, Ptr<AnimationState>(0x01A00010));
+  EXPECT_EQ(pool->cursor, Ptr<void>(0x01A00310));
+  EXPECT_EQ(model->animation->animation_count, 0);
+  EXPECT_FALSE(model->parts);
+}
+
+TEST_F(Animation, NodeReferencesTakeTheFirstMatchingTracksValueOnceAndOnlyWhenAsked) {
+  const Ptr<AnimationSet> set = TwoAnimationSet();
+  const Ptr<NodeReference> references = New<NodeReference>(3);
+  model->node_references = references;
+  model->shape_count = 3;
+  references[0]->node_ref = 5;
+  references[1]->node_ref = 4, references[1]->resolved = 1;
+  references[2]->node_ref = 256 + 4;
+  AttachAnimationSet(set, model, 1);
+  EXPECT_EQ(references[0]->node_ref, 5);  // the flag asks for nothing
+  EXPECT_EQ(references[0]->resolved, 0u);
+
+  model->model_flags = ModelRecord::kHasNodeReferences;
+  RegisterAnimation(first, model, 0);  // already relocated
+  EXPECT_EQ(references[0]->node_ref, 50);
+  EXPECT_EQ(references[0]->resolved, 1u);
+  EXPECT_EQ(references[1]->node_ref, 4);
+  EXPECT_EQ(references[2]->node_ref, 256 + 4);
+  EXPECT_EQ(references[2]->resolved, 0u);
+  EXPECT_EQ(model->animation->animation_count, 3);
+  EXPECT_EQ(first->tracks[0]->keys, first.As<AnimationKey>(0xA0));
+}
+
+TEST_F(Animation, ASingleAnimationBringsItsOwnBlockAndPartsAndAlwaysResolves) {
+  const Ptr<AnimationSet> set = TwoAnimationSet();
+  const Ptr<Ptr<void>> cursor = New<Ptr<void>>();
+  *cursor = Ptr<void>(0x01B00008);
+  model->parts = Ptr<ModelPart>(0x1234000);
+  const Ptr<NodeReference> references = New<NodeReference>(1);
+  model->node_references = references;
+  model->shape_count = 1;
+  references->node_ref = 4;
+  EXPECT_EQ(AttachSingleAnimation(second, model, cursor), set_end);
+  EXPECT_EQ(model->animation, Ptr<AnimationState>(0x01B00010));
+  EXPECT_EQ(model->parts, Ptr<ModelPart>(0x01B00310));
+  EXPECT_EQ(*cursor, Ptr<void>(0x01B00310 + 0x300));
+  EXPECT_EQ(model->animation->current_animation, 0);
+  EXPECT_EQ(references->node_ref, 40);
+  EXPECT_EQ(second->tracks[0]->keys, second.As<AnimationKey>(0xA0));
+  EXPECT_EQ(pool->cursor, Ptr<void>(0x01A00004));
+  (void)set;
+}
+
+TEST_F(Animation, TheGuardsPrintAndReturnTheirSecondArgument) {
+  const auto& prints = Stub(PrintFormat);
+  const Ptr<AnimationSet> set = TwoAnimationSet();
+  EXPECT_EQ(AttachAnimationSetChecked(0, set, model, 1), set);
+  EXPECT_EQ(RegisterAnimationChecked(0, first, model, 1), first);
+  EXPECT_THAT(prints, ElementsAre(FieldsAre(Ptr<char>(0x4C9AC8), testing::_),
+                                  FieldsAre(Ptr<char>(0x4C9AB0), testing::_)));
+  EXPECT_FALSE(model->animation);
+  Stub(ReturnOne);
+  EXPECT_EQ(AttachAnimationSetChecked(0, set, model, 1), set_end);
+}
+
+TEST_F(Animation, HermiteWeightsFollowTheCubicCurve) {
+  const Ptr<Vec4> out = New<Vec4>();
+  const Ptr<Vec4> p0 = NewVector(1, 0, 0, 0), p1 = NewVector(0, 1, 0, 0);
+  const Ptr<Vec4> m0 = NewVector(0, 0, 1, 0), m1 = NewVector(2, 2, 2, 0);
+  HermiteBlend(out, p0, p1, m0, m1, GuestFloat(0.5));
+  EXPECT_THAT(HostFloats(out), ElementsAre(0.5 - 0.25, 0.5 - 0.25, 0.125 - 0.25, -0.125));
+  for (const double t : {0.0, 0.3, 1.0}) {
+    HermiteBlend(out, p0, p1, m0, m1, GuestFloat(t));
+    EXPECT_THAT(
+        HostFloats(out),
+        Pointwise(FloatNear(1e-6f),
+                  std::vector<double>{host::Hermite(1, 0, 0, 2, t), host::Hermite(0, 1, 0, 2, t),
+                                      host::Hermite(0, 0, 1, 2, t), t * t * t - t * t}))
+        << t;
+  }
+}
+
+// One part along three keys at frames 0, 10 and 20, with tangents on the position.
+class Playback : public Animation {
+ protected:
+  Playback() {
+    const Ptr<u8> at = NewBytes(0x400).As<u8>();
+    PlantAnimation(at, 24,
+                   {{.keys = {{0, 10, {0, 0, 0, 1}, {0, 0, 0, 0}, {5, 0, 0, 0}},
+                              {10, 10, {10, 20, 0, 1}, {1, 2, 0, 0}, {0, 5, 0, 0}},
+                              {20, 4, {30, 20, 0, 1}, {2, 2, 0, 0}}}}});
+    model->model_flags = 0;
+    const Ptr<AnimationSet> set = NewBytes(0x20).As<AnimationSet>();
+    set->animation_count = 0;
+    AttachAnimationSet(set, model, 0);
+    RegisterAnimation(at.As<AnimationHeader>(), model, 1);
+    part = model->parts;
+  }
+
+  void AdvanceTo(u32 frames) {
+    for (u32 i = 0; i < frames; ++i) AdvanceAnimation(model);
+  }
+
+  Ptr<ModelPart> part;
+};
+
+TEST_F(Playback, EachFrameEvaluatesTheSegmentThatHoldsItAlongItsCurves) {
+  AdvanceTo(16);  // frames 0 to 15; frame 15 lies in the segment from key 1
+  const double t = 0.5;
+  EXPECT_THAT(HostFloats(part->translation),
+              Pointwise(FloatNear(1e-4f),
+                        std::vector<double>{host::Hermite(10, 30, 0, 0, t),
+                                            host::Hermite(20, 20, 5, 0, t), 0, t * t * t - t * t}));
+  EXPECT_THAT(HostFloats(part->angles),
+              Pointwise(FloatNear(1e-5f), std::vector<double>{host::Hermite(1, 2, 0, 0, t), 2, 0,
+                                                              t * t * t - t * t}));
+  EXPECT_EQ(part->key_index, 1);
+  EXPECT_EQ(model->animation->frame_counter, 16);
+
+  AdvanceTo(1);  // frame 16 lies at t = 0.6 of the same segment
+  EXPECT_NEAR(HostFloats(part->translation)[0], host::Hermite(10, 30, 0, 0, 0.6), 1e-4);
+}
+
+TEST_F(Playback, PastTheLastKeyThePoseHoldsAndTheCounterWrapsAfterTheLength) {
+  AdvanceTo(20);
+  const std::vector<float> held = HostFloats(part->translation);
+  EXPECT_EQ(IsAnimationDone(model), 0);
+  AdvanceTo(4);  // frames 20 to 23 pass the last key
+  EXPECT_EQ(HostFloats(part->translation), held);
+  EXPECT_EQ(part->key_index, 0);
+  EXPECT_EQ(model->animation->frame_counter, 24);
+  EXPECT_EQ(IsAnimationDone(model), 1);
+  AdvanceTo(1);
+  EXPECT_EQ(model->animation->frame_counter, 0);
+  EXPECT_EQ(IsAnimationDone(model), 0);
+}
+
+TEST_F(Playback, LockedPartsKeepTheirPoseAndAChosenAnimationStartsAtFrameZero) {
+  PlantFloats(part->translation, {9, 9, 9, 9});
+  part->animation_locked = 1;
+  AdvanceTo(5);
+  EXPECT_THAT(HostFloats(part->translation), ElementsAre(9, 9, 9, 9));
+  part->animation_locked = 0;
+  part->key_index = 1;
+  SetAnimation(model, 0x100);  // the low byte: animation 0
+  EXPECT_EQ(model->animation->current_animation, 0);
+  EXPECT_EQ(model->animation->frame_counter, 0);
+  EXPECT_EQ(part->key_index, 0);
+  AdvanceTo(1);  // frame 0 is key 0's own: the segment from it, at t = 0
+  EXPECT_EQ(part->key_index, 0);
+  EXPECT_THAT(HostFloats(part->translation), ElementsAre(0, 0, 0, 0));
+}
+
+TEST_F(Playback, PosingBuildsEachPartUnderItsParentAndTheModel) {
+  const Ptr<AnimationSet> set = TwoAnimationSet();
+  const Ptr<ModelRecord> tree = New<ModelRecord>();
+  AttachAnimationSet(set, tree, 1);
+  PlantFloats(tree->matrix, host::Flat(host::Moved(100, 0, 0)));
+  // Local matrices as plain moves to the part's translation, worked out by the stub.
+  Stub(BuildNodeLocalMatrix, [](Ptr<ModelRecord>, Ptr<ModelPart> p, Ptr<Matrix4> m) {
+    const std::vector<float> at = HostFloats(p->translation);
+    PlantFloats(m, host::Flat(host::Moved(at[0], at[1], at[2])));
+  });
+  AdvanceAnimationAndPose(tree);
+  const Ptr<ModelPart> parts = tree->parts;
+  // Part 0 at (2, 0, 0); parts 1 and 2 are its children.
+  EXPECT_THAT(HostFloats(parts[0]->node_matrix, 16), Is(host::Moved(102, 0, 0)));
+  EXPECT_THAT(HostFloats(parts[1]->node_matrix, 16), Is(host::Moved(102, 2, 0)));
+  EXPECT_THAT(HostFloats(parts[2]->node_matrix, 16), Is(host::Moved(102, 0, 2)));
+  EXPECT_EQ(tree->animation->frame_counter, 1);
+}
+
+TEST_F(Playback, EffectKeysStartTheirEffectAtThePartsPlaceInTheWorld) {
+  const Ptr<u8> at = NewBytes(0x800).As<u8>();
+  std::vector<TrackSpec> tracks(4);
+  for (TrackSpec& track : tracks) track.keys = {{0, 4, {0, 0, 0, 1}, {0, 0, 0, 0}}};
+  tracks[2].keys.push_back({4, 4, {0, 0, 0, 1}, {0, 0, 0, 0}});
+  tracks[1].node_id = tracks[2].node_id = tracks[3].node_id = AnimationTrack::kEffectTrack;
+  PlantAnimation(at, 10, tracks);
+  const Ptr<ModelRecord> effects = New<ModelRecord>();
+  const Ptr<AnimationSet> set = NewBytes(0x20).As<AnimationSet>();
+  AttachAnimationSet(set, effects, 0);
+  RegisterAnimation(at.As<AnimationHeader>(), effects, 1);
+  const Ptr<AnimationTrack> planted = at.As<AnimationHeader>()->tracks;
+  planted[1]->keys->effect_value = 3.0f;  // part 1 never spawns
+  planted[2]->keys[0]->effect_value = 3.0f;
+  planted[2]->keys[1]->effect_value = 3.0f;  // the last key: never
+  planted[3]->keys->effect_value = 1.0f;     // not above 1
+  KeyEffectScale = 2.5f;
+  Stub(BuildNodeLocalMatrix);
+  const auto& spawns = Stub(SpawnEffect);
+  effects->parts[2]->node_matrix->translation->x = 7.0f;
+  for (i32 frame = 0; frame <= 10; ++frame) AdvanceAnimationWithEffects(effects);
+  ASSERT_EQ(spawns.size(), 1u);
+  const auto& [id, side, owner, damage, position, rotation, scale, extra, word] = spawns[0];
+  EXPECT_EQ(id, 5);  // 2.5 x (3 - 1)
+  EXPECT_EQ(position, &effects->parts[2]->node_matrix->translation);
+  EXPECT_THAT(HostFloats(rotation), ElementsAre(0, 0, 0, 1));
+  EXPECT_EQ(side, 0);
+  EXPECT_EQ(word, 0);
+}
+
+TEST_F(Animation, ARangeOfPartsGetsTheMasksLowByte) {
+  model->parts = New<ModelPart>(4);
+  SetPartRangeAnimationMask(model, 1, 2, 0x1F4);
+  EXPECT_EQ(model->parts[0]->channel_mask, 0);
+  EXPECT_EQ(model->parts[1]->channel_mask, 0xF4);
+  EXPECT_EQ(model->parts[2]->channel_mask, 0xF4);
+  SetPartRangeAnimationMask(model, 3, 2, 1);
+  EXPECT_EQ(model->parts[3]->channel_mask, 0);
+}
+
+class NodeTree : public GameTest {
+ protected:
+  NodeTree() {
+    PlantFloats(Ptr<void>(0x4D6DC8), {kPi, 2 * kPi});
+    PlantFloats(IdentityMatrix, host::Flat(host::Identity()));
+    PlantFloats(parent, host::Flat(host::Product(host::Turn(1, 0.25), host::Moved(5, 6, 7))));
+  }
+
+  static Rows Local(double x, double y, double z, std::array<double, 3> at) {
+    return host::Product(
+        host::Product(host::Product(host::Turn(0, x), host::Turn(2, z)), host::Turn(1, y)),
+        host::Moved(at[0], at[1], at[2]));
+  }
+
+  const Ptr<ModelPart> nodes = New<ModelPart>(4);
+  const Ptr<Matrix4> parent = New<Matrix4>();
+};
+
+TEST_F(NodeTree, ANodeTurnsAboutXThenZThenYMovesAndGoesUnderItsParent) {
+  PlantFloats(nodes->angles, {0.3, 0.7 + 2 * kPi, -0.4, 0});  // y is a whole turn on
+  PlantFloats(nodes->translation, {1, 2, 3, 9});
+  UpdateNodeMatrix(nodes, parent);
+  const Rows expected = host::Product(Local(0.3, 0.7, -0.4, {1, 2, 3}),
+                                      host::Product(host::Turn(1, 0.25), host::Moved(5, 6, 7)));
+  EXPECT_THAT(HostFloats(nodes->node_matrix, 16), Is(expected));
+}
+
+TEST_F(NodeTree, ChildrenGoUnderTheirParentsFinalMatrixAndSiblingsUnderTheSameParent) {
+  // 0 has child 1; 1 has sibling 2 and child 3.
+  nodes[0]->first_child = nodes + 1;
+  nodes[1]->next_sibling = nodes + 2;
+  nodes[1]->first_child = nodes + 3;
+  const double angles[4][3] = {{0.1, 0.2, 0.3}, {0.5, 0, 0}, {0, 0, 1.0}, {0, -0.6, 0}};
+  for (i32 i = 0; i < 4; ++i) {
+    PlantFloats(nodes[i]->angles, {angles[i][0], angles[i][1], angles[i][2], 0});
+    PlantFloats(nodes[i]->translation, {1.0 * i, 0, 0, 1});
+  }
+  UpdateNodeTree(nodes, parent);
+  const Rows top = host::Product(host::Turn(1, 0.25), host::Moved(5, 6, 7));
+  const Rows root = host::Product(Local(0.1, 0.2, 0.3, {0, 0, 0}), top);
+  const Rows child = host::Product(Local(0.5, 0, 0, {1, 0, 0}), root);
+  EXPECT_THAT(HostFloats(nodes[0]->node_matrix, 16), Is(root));
+  EXPECT_THAT(HostFloats(nodes[1]->node_matrix, 16), Is(child));
+  EXPECT_THAT(HostFloats(nodes[2]->node_matrix, 16),
+              Is(host::Product(Local(0, 0, 1.0, {2, 0, 0}), root)));
+  EXPECT_THAT(HostFloats(nodes[3]->node_matrix, 16),
+              Is(host::Product(Local(0, -0.6, 0, {3, 0, 0}), child)));
+}
+
+}  // namespace
+}  // namespace lifted
