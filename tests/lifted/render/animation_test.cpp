@@ -388,3 +388,225 @@ TEST_F(NodeTree, ChildrenGoUnderTheirParentsFinalMatrixAndSiblingsUnderTheSamePa
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+// A model of two parts with three animations: 0 and 1 of one key each (lengths 10 and 100),
+// and 2 whose part 0 moves along x from 0 to 40 over frames 0 to 4 (length 60).
+class Channels : public Animation {
+ protected:
+  Channels() {
+    const Ptr<AnimationSet> set = NewBytes(0x1000).As<AnimationSet>();
+    set->animation_count = 3;
+    Ptr<u8> at = set.As<u8>(0x40);
+    at = PlantAnimation(at, 10,
+                        {{.keys = {{0, 1, {8, 0, 0, 1}, {0.5, 0, 0, 0}}}},
+                         {.keys = {{0, 1, {0, 8, 0, 1}, {3.5 * kPi, 0, 0, 0}}}}});
+    at = PlantAnimation(at, 100, {{.keys = {{0, 1, {1, 1, 1, 1}, {0, 0, 0, 0}}}}, {}});
+    PlantAnimation(at, 60,
+                   {{.keys = {{0, 4, {0, 0, 0, 1}, {0, 0, 0, 0}, {40, 0, 0, 0}, {0, 0, 0, 0}},
+                              {4, 4, {40, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {40, 0, 0, 0}}}},
+                    {}});
+    AttachAnimationSet(set, model, 1);
+    parts = model->parts;
+    for (i32 i = 0; i < 2; ++i) {
+      parts[i]->channel_mask = 1;
+      parts[i]->channel_animation = ModelPart::kNoAnimation;
+    }
+    for (i32 c = 0; c < 3; ++c) {
+      PlantFloats(&ChannelAngleRanges[c], {kPi, 2 * kPi, -kPi, 2 * kPi});
+    }
+    PlantFloats(parts[0]->translation, {0, 0, 0, 0});
+    PlantFloats(parts[0]->angles, {0, 0, 0, 0});
+  }
+
+  std::vector<u16> Frames(i32 evaluations) {
+    std::vector<u16> frames;
+    for (i32 i = 0; i < evaluations; ++i) {
+      frames.push_back(parts[0]->channel_frame);
+      EvaluateAnimationAllParts(model);
+    }
+    return frames;
+  }
+
+  Ptr<ModelPart> parts;
+};
+
+TEST_F(Channels, ALinearBlendCoversTheDistanceInEqualSteps) {
+  EXPECT_EQ(PlayAnimation(model, 0, 4, 1), 0);
+  parts[0]->blend_curve = 1;
+  std::vector<float> xs, weights;
+  for (i32 i = 0; i < 5; ++i) {
+    EvaluateAnimationAllParts(model);
+    xs.push_back(HostFloats(parts[0]->translation)[0]);
+    weights.push_back(HostFloat(parts[0]->blend_weight));
+  }
+  EXPECT_THAT(xs, Pointwise(FloatNear(1e-5f), std::vector<float>{2, 4, 6, 8, 8}));
+  EXPECT_THAT(weights,
+              Pointwise(FloatNear(1e-6f), std::vector<float>{0.25f, 1 / 3.0f, 0.5f, 1, 1}));
+  EXPECT_EQ(parts[0]->blend_step, 4);
+  EXPECT_EQ(HostFloats(parts[0]->translation)[3], 0);  // the fourth words stay
+}
+
+TEST_F(Channels, TheBlendCurvesGiveTheirWeights) {
+  struct Case {
+    i8 curve;
+    i32 length;
+    std::vector<float> weights;
+  };
+  for (const Case& c : {Case{2, 4, {10 / 64.0f, 22 / 54.0f}}, Case{2, 2, {0.5f, 1}},
+                        Case{0, 4, {0.25f, 0.5f, 0.75f, 1, 1}}, Case{1, 0, {1, 1}}}) {
+    SetAnimationAllParts(model, 1, 1);
+    PlayAnimation(model, 0, c.length, 1);
+    parts[0]->blend_curve = c.curve;
+    std::vector<float> weights;
+    for (size_t i = 0; i < c.weights.size(); ++i) {
+      EvaluateAnimationAllParts(model);
+      weights.push_back(HostFloat(parts[0]->blend_weight));
+    }
+    EXPECT_THAT(weights, Pointwise(FloatNear(1e-6f), c.weights)) << int{c.curve} << " " << c.length;
+  }
+}
+
+TEST_F(Channels, FramesStopAtTheLengthOrLoopToZero) {
+  PlayAnimation(model, 0, 0, 0);
+  EXPECT_THAT(Frames(13), ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10));
+  SetAnimationAllParts(model, 1, 1);
+  StartPartAnimation(model, 1, 0, 0, 3, 0, 1);
+  EXPECT_THAT(Frames(6), ElementsAre(0, 3, 6, 9, 0, 3));
+  EXPECT_EQ(IsFirstChannelFinished(model), 0);
+}
+
+TEST_F(Channels, AnglesComeBackIntoTheirRangeAWholePeriodAtATime) {
+  PlayAnimation(model, 0, 0, 1);
+  EvaluateAnimationAllParts(model);
+  EXPECT_NEAR(HostFloats(parts[1]->angles)[0], -0.5 * kPi, 1e-5);
+  EXPECT_NEAR(HostFloats(parts[0]->angles)[0], 0.5, 1e-6);
+}
+
+TEST_F(Channels, PartsOutsideTheChannelsOrWithoutKeysAreLeftAlone) {
+  const auto& prints = Stub(PrintFormat);
+  PlayAnimation(model, 1, 0, 1);  // part 1's track has no keys at all
+  parts[0]->channel_mask = 2;
+  EvaluateAnimationParts(model, 1);
+  EXPECT_THAT(HostFloats(parts[0]->translation), ElementsAre(0, 0, 0, 0));
+  EXPECT_EQ(parts[1]->channel_frame, 0);
+  EXPECT_THAT(prints, ElementsAre(FieldsAre(Ptr<char>(0x4C9AE0), testing::_)));
+  parts[1]->channel_mask = 0;
+  EvaluateAnimationAllParts(model);  // a mask of 0 is never evaluated
+  EXPECT_EQ(prints.size(), 1u);
+}
+
+TEST_F(Channels, ATrackWithoutKeyCountTakesItsRestVectors) {
+  const Ptr<AnimationTrack> track = model->animation->track_table[0];
+  track->key_count = 0;
+  PlantFloats(track->rest_position, {3, 4, 5, 6});
+  PlayAnimation(model, 0, 0, 1);
+  EvaluateAnimationAllParts(model);
+  EXPECT_THAT(HostFloats(parts[0]->translation), ElementsAre(3, 4, 5, 0));
+  EXPECT_EQ(parts[0]->channel_frame, 1);
+}
+
+TEST_F(Channels, AStartSetsFrameLengthAndBlendUnlessThePartPlaysItAlready) {
+  parts[1]->channel_mask = 2;
+  // 250 on a length of 100: 50 with a loop, 100 without.
+  EXPECT_EQ(PlayAnimationFrom(model, 1, 250, 0, 1), 1);
+  EXPECT_EQ(parts[0]->channel_frame, 50);
+  EXPECT_EQ(model->channel_animations[0], 1);
+  SetAnimationAllParts(model, 0, 0);
+  PlayAnimationFrom(model, 1, 250, 0, 0);
+  EXPECT_EQ(parts[0]->channel_frame, 100);
+
+  // Frame 30 of 60 goes to 50 of 100 in phase.
+  SetAnimationAllParts(model, 2, 0);
+  parts[0]->channel_frame = 30;
+  EXPECT_EQ(PlayAnimationInPhase(model, 1, 5, 0), 0);
+  EXPECT_EQ(parts[0]->channel_frame, 50);
+  EXPECT_EQ(parts[0]->blend_length, 5);
+
+  // Asked again, the running animation goes on; only its blend length, loop and step change.
+  parts[0]->blend_step = 3;
+  EXPECT_EQ(PlayAnimationKeep(model, 1, 2, 1), 1);
+  EXPECT_EQ(parts[0]->channel_frame, 50);
+  EXPECT_EQ(parts[0]->blend_step, 3);
+  EXPECT_EQ(parts[0]->channel_step, 0);
+  EXPECT_EQ(parts[0]->channel_loop, 1);
+  EXPECT_EQ(PlayAnimationMasked(model, 1, 1, -1, 0), 0);  // 3 of 100 blended
+  EXPECT_EQ(parts[0]->blend_length, 100);                 // the channel's length
+  EXPECT_EQ(parts[0]->blend_step, 3);
+
+  parts[1]->animation_locked = 1;
+  parts[1]->channel_frame = 7;
+  PlayAnimationMaskedFrom(model, 0x103, 0, 4, 0, 0);
+  EXPECT_EQ(parts[1]->channel_frame, 7);
+  EXPECT_EQ(parts[0]->channel_frame, 4);
+  EXPECT_EQ(model->channel_animations[0], 0);
+}
+
+TEST_F(Channels, InvalidStartsAreAnsweredNotReported) {
+  EXPECT_EQ(StartPartAnimation(nullptr, 1, 0, 0, 1, 0, 0), 0);
+  EXPECT_EQ(StartPartAnimation(model, 1, -1, 0, 1, 0, 0), 1);
+  EXPECT_EQ(StartPartAnimation(model, 1, 3, 0, 1, 0, 0), 1);
+  EXPECT_EQ(SetAnimationAllParts(model, 3, 0), 0);
+  EXPECT_EQ(HoldAnimationEndPose(model, -1, 0), 0);
+  EXPECT_EQ(IsPartAnimationFinished(model, 0, 3), 1);
+  EXPECT_EQ(parts[0]->channel_animation, ModelPart::kNoAnimation);
+}
+
+TEST_F(Channels, AnAnimationIsFinishedOnceItsFramesAndBlendAreDone) {
+  HoldAnimationEndPose(model, 0, 2);
+  EXPECT_EQ(parts[0]->channel_frame, 10);
+  EXPECT_EQ(IsFirstChannelAnimationFinished(model, 0), 0);  // blending
+  EvaluateAnimationAllParts(model);
+  EvaluateAnimationAllParts(model);
+  EXPECT_EQ(IsFirstChannelAnimationFinished(model, 0), 1);
+  EXPECT_EQ(IsFirstChannelFinished(model), 1);
+  EXPECT_EQ(IsChannelAnimationFinished(model, 8), 1);
+  PlayAnimation(model, 1, 0, 0);
+  EXPECT_EQ(IsFirstChannelFinished(model), 0);
+  EXPECT_EQ(IsPartAnimationFinished(model, 8, 1), 1);  // no part has bit 8
+}
+
+TEST_F(Channels, TheStepDeltaIsHowFarPartZerosTrackMovesOnTheNextFrame) {
+  const Ptr<Vec4> delta = NewVector(9, 9, 9, 9);
+  AnimationStepDelta(model, delta);
+  EXPECT_THAT(HostFloats(delta), ElementsAre(9, 9, 9, 9));  // no channel animation
+  PlayAnimation(model, 2, 0, 0);
+  parts[0]->channel_frame = 1;
+  AnimationStepDelta(model, delta);
+  const double dx = host::Hermite(0, 40, 40, 40, 0.5) - host::Hermite(0, 40, 40, 40, 0.25);
+  EXPECT_NEAR(HostFloats(delta)[0], dx, 1e-4);
+  EXPECT_NEAR(HostFloats(delta)[3], 0.125 - 0.25, 1e-6);  // h11 of the later sample
+  parts[0]->channel_frame = 5;
+  AnimationStepDelta(model, delta);
+  EXPECT_THAT(HostFloats(delta), ElementsAre(0, 0, 0, 0));
+}
+
+TEST_F(Channels, BlendingIntoAnAnimationMovesAShareOfWhatIsLeftUntilItSettles) {
+  PlantFloats(BlendSettleAngle, {-0.01, 0.01});
+  PlantFloats(LimitedBlendSettleAngle, {-0.01, 0.01});
+  PlantFloats(parts[1]->angles, {0, 0, 0, 5});
+  PlantFloats(parts[1]->translation, {0, 0, 0, 5});
+  const Ptr<AnimationTrack> tracks = model->animation->track_table[0];
+  PlantFloats(tracks[1]->keys->rotation, {0.5, 0, 0, 7});
+  model->animation->frame_counter = 3;
+
+  EXPECT_EQ(BlendIntoAnimation(model, 0x100, GuestFloat(0.25)), 0);
+  EXPECT_THAT(HostFloats(parts[1]->angles), ElementsAre(0.125, 0, 0, 7));
+  EXPECT_THAT(HostFloats(parts[1]->translation), ElementsAre(0, 2, 0, 1));
+  EXPECT_EQ(model->animation->frame_counter, 3);
+
+  PlantFloats(parts[1]->angles, {0, 0, 0, 5});
+  EXPECT_EQ(BlendIntoAnimationLimited(model, 0, GuestFloat(0.25), GuestFloat(-0.0625),
+                                      GuestFloat(0.0625)),
+            0);
+  EXPECT_THAT(HostFloats(parts[1]->angles), ElementsAre(0.0625, 0, 0, 7));
+
+  EXPECT_EQ(BlendIntoAnimation(model, 0, GuestFloat(1)), 1);
+  EXPECT_EQ(model->animation->current_animation, 0);
+  EXPECT_EQ(model->animation->frame_counter, 0);
+}
+
+}  // namespace
+}  // namespace lifted
