@@ -55,8 +55,6 @@ TEST_F(Geometry, ASquashedSpriteKeepsItsCentre) {
   const Ptr<IntVec4> sprite = New<IntVec4>(2);
   sprite[0]->Set(1000, 2000, 5, 5);
   sprite[1]->Set(3000, 4000, 5, 5);
-  SquashSpriteAboutCenter(sprite.As<SpriteCorners>(), 100, 50, GuestFloat(1));
-  EXPECT_THAT(HostBytes(sprite, 32), testing::ContainerEq(HostBytes(sprite, 32)));
   const std::vector<u8> before = HostBytes(sprite, 32);
   SquashSpriteAboutCenter(sprite.As<SpriteCorners>(), 100, 50, GuestFloat(1));
   EXPECT_EQ(HostBytes(sprite, 32), before);
