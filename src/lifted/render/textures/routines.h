@@ -3,6 +3,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/records/model.h"
+#include "lifted/render/textures/records.h"
 
 namespace lifted {
 
@@ -10,7 +11,6 @@ namespace lifted {
 // 0x1180 and 0x1580, and two 8-bit images.
 GLOBAL(0x43E708, HudTextureWords, u64[6]);
 struct TextureImage;
-
 #include "lifted/render/textures/routines.def"
 
 }  // namespace lifted

@@ -1,0 +1,137 @@
+// Texture archives walked and sent to the GS: the rectangles each image makes, and, through the
+// real DMA and GIF, the pixels and colour tables that land in the software GS's memory.
+
+#include "lifted/kit/hardware.h"
+#include "lifted/render/textures/routines.h"
+#include "lifted/sdk/gs/routines.h"
+#include "render_fixture.h"
+
+namespace lifted {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::IsEmpty;
+
+u64 Tex0Of(u32 base, u32 buffer_width, gs::Psm format, u32 tw, u32 th, u32 clut_base = 0) {
+  return gs::Tex0{
+      .tbp0 = base, .tbw = buffer_width, .psm = format, .tw = tw, .th = th, .cbp = clut_base}
+      .Encode();
+}
+
+// An archive of the given images, each with `pixel_bytes` of pixels and a 1 KB table after them.
+struct ArchiveBuilder {
+  Ptr<u8> start;
+  u32 count = 0;
+  u32 next = 0x100;
+
+  Ptr<TextureImage> Add(u64 tex0, u32 pixel_bytes) {
+    const Ptr<TextureImage> image = start.As<TextureImage>(static_cast<i32>(next));
+    image->size = 0x20 + pixel_bytes + 0x400;
+    image->clut_offset = pixel_bytes;
+    image->tex0 = tex0;
+    start.As<TextureArchive>()->directory[static_cast<i32>(count)]->words[0] = next;
+    start.As<TextureArchive>()->image_count = ++count;
+    next += image->size;
+    return image;
+  }
+  Ptr<void> End() const { return start.As<void>(static_cast<i32>(next)); }
+};
+
+class TextureCalls : public GameTest {
+ protected:
+  TextureCalls() {
+    Stub(SendImageUpload, [this](Ptr<ImageUploadPacket>, Ptr<void> data) {
+      sent.push_back(data);
+      return 0;
+    });
+  }
+
+  const Calls<Ptr<ImageUploadPacket>, i32, i32, gs::Psm, i32, i32, i32, i32>& rectangles =
+      Stub(BuildImageUploadPacket);
+  std::vector<Ptr<void>> sent;
+  ArchiveBuilder archive{NewBytes(0x100000).As<u8>()};
+};
+
+TEST_F(TextureCalls, LargeImagesGoInTwoHalvesAndIndexedOnesBringTheirTables) {
+  const Ptr<TextureImage> small =
+      archive.Add(Tex0Of(0x100, 4, gs::Psm::kT8, 8, 8, 0x3000), 0x10000);
+  const Ptr<TextureImage> large =
+      archive.Add(Tex0Of(0x200, 8, gs::Psm::kT8, 9, 9, 0x3100), 0x40000);
+  archive.Add(Tex0Of(0x400, 4, gs::Psm::kCt32, 8, 8), 0x40000);
+  archive.Add(Tex0Of(0x500, 1, gs::Psm::kT4, 4, 4, 0x3200), 0x80);
+  EXPECT_EQ(UploadTextureArchive(archive.start, 1), archive.End());
+  using enum gs::Psm;
+  EXPECT_THAT(rectangles, ElementsAre(FieldsAre(testing::_, 0x100, 4, kT8, 0, 0, 256, 256),
+                                      FieldsAre(testing::_, 0x3000, 1, kCt32, 0, 0, 16, 16),
+                                      FieldsAre(testing::_, 0x200, 8, kT8, 0, 0, 512, 256),
+                                      FieldsAre(testing::_, 0x200, 8, kT8, 0, 256, 512, 256),
+                                      FieldsAre(testing::_, 0x3100, 1, kCt32, 0, 0, 16, 16),
+                                      FieldsAre(testing::_, 0x400, 4, kCt32, 0, 0, 256, 128),
+                                      FieldsAre(testing::_, 0x400, 4, kCt32, 0, 128, 256, 128),
+                                      FieldsAre(testing::_, 0x500, 1, kT4, 0, 0, 16, 16),
+                                      FieldsAre(testing::_, 0x3200, 1, kCt32, 0, 0, 8, 2)));
+  EXPECT_EQ(sent[0], small->pixels);
+  EXPECT_EQ(sent[1], small->pixels + 0x10000);
+  EXPECT_EQ(sent[3], large->pixels + 0x20000);
+  EXPECT_EQ(sent.size(), 9u);
+}
+
+TEST_F(TextureCalls, MovedImagesNeverSplitAndTheirBasesWrapAtSixteenBits) {
+  archive.Add(Tex0Of(0x3F00, 8, gs::Psm::kT8, 9, 9, 0x10), 0x40000);
+  EXPECT_EQ(UploadTextureArchiveAtAlt(0, archive.start, 1, 0xC200, 0xFFF8), archive.End());
+  EXPECT_THAT(rectangles,
+              ElementsAre(FieldsAre(testing::_, 0x0100, 8, gs::Psm::kT8, 0, 0, 512, 512),
+                          FieldsAre(testing::_, 0x0008, 1, gs::Psm::kCt32, 0, 0, 16, 16)));
+}
+
+TEST_F(TextureCalls, WithoutTheFlagOrWithoutImagesNothingIsSent) {
+  archive.Add(Tex0Of(0x100, 1, gs::Psm::kCt32, 6, 2), 0x400);
+  EXPECT_EQ(UploadTextureArchive(archive.start, 0), archive.End());
+  EXPECT_THAT(rectangles, IsEmpty());
+  const Ptr<void> empty = NewBytes(0x20);
+  EXPECT_EQ(UploadTextureArchive(empty, 1), empty.As<void>(0x10));
+  EXPECT_EQ(UploadTextureArchiveAll(empty), nullptr);
+  EXPECT_EQ(UploadTextureImageAlt(0, archive.start.As<TextureImage>(0x100), 0), archive.End());
+}
+
+using Textures = GsFixture;
+
+TEST_F(Textures, AnImageAndAColourTableLandInTheGsMemory) {
+  ArchiveBuilder archive{NewBytes(0x8000).As<u8>()};
+  const Ptr<TextureImage> direct = archive.Add(Tex0Of(0x400, 1, gs::Psm::kCt32, 6, 2), 64 * 4 * 4);
+  const Ptr<TextureImage> indexed =
+      archive.Add(Tex0Of(0x500, 1, gs::Psm::kT8, 4, 4, 0x600), 16 * 16);
+  for (u32 i = 0; i < 64 * 4; ++i) direct->pixels.As<u32>()[static_cast<i32>(i)] = 0x010101 * i;
+  for (u32 i = 0; i < 256; ++i) {
+    (indexed->pixels + 256).As<u32>()[static_cast<i32>(i)] = 0x800000 | i << 8;
+  }
+  Run([&] {
+    Boot();
+    EXPECT_EQ(UploadTextureArchive(archive.start, 1), archive.End());
+    EXPECT_EQ(GsTexFlushSync(), 0);
+  });
+  const Picture image = GsPixels(0x400, 64, 4);
+  EXPECT_EQ(image.At(0, 0), 0u);
+  EXPECT_EQ(image.At(5, 2), 0x010101u * (2 * 64 + 5));
+  const Picture clut = GsPixels(0x600, 64, 16);
+  // Colour i was planted as blue 0x80 and green i.
+  EXPECT_EQ(clut.At(0, 0), 0x80u);
+  EXPECT_EQ(clut.At(15, 15), 255u << 8 | 0x80);
+  EXPECT_EQ(clut.At(3, 1), 19u << 8 | 0x80);
+  // The flush chain: an END tag of two quadwords, a PACKED A+D tag, TEXFLUSH.
+  EXPECT_THAT(HostBytes(Ptr<void>(0x1C1B130), 48),
+              testing::ContainerEq(HostBytes(
+                  [&] {
+                    const Ptr<u32> words = NewBytes(48).As<u32>();
+                    const u32 expected[12] = {0x70000002, 0, 0,          0, 0x00008001, 0x10004000,
+                                              0xE,        0, 0xFFFFFFFF, 0, 0x3F,       0};
+                    for (i32 i = 0; i < 12; ++i) words[i] = expected[i];
+                    return words.As<void>();
+                  }(),
+                  48)));
+  EXPECT_FALSE(hw::GifChannel->Busy());
+}
+
+}  // namespace
+}  // namespace lifted
