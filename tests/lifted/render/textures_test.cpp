@@ -2,6 +2,7 @@
 // real DMA and GIF, the pixels and colour tables that land in the software GS's memory.
 
 #include "lifted/kit/hardware.h"
+#include "lifted/records/mission.h"
 #include "lifted/render/textures/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "render_fixture.h"
@@ -131,6 +132,54 @@ TEST_F(Textures, AnImageAndAColourTableLandInTheGsMemory) {
                   }(),
                   48)));
   EXPECT_FALSE(hw::GifChannel->Busy());
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+class ImageSets : public GsFixture {
+ protected:
+  ImageSets() {
+    WorkPool = pool;
+    pool->gs_image = set_a;
+    pool->mission_gs_image = set_b;
+  }
+
+  const Ptr<WorkPoolRecord> pool = NewBytes(0x50).As<WorkPoolRecord>();
+  const Ptr<u32> set_a = NewBytes(0x80000).As<u32>(), set_b = NewBytes(0x80000).As<u32>();
+};
+
+TEST_F(ImageSets, AHalfLoadedFromOneSetIsSavedBackIntoTheOther) {
+  for (i32 i = 0; i < 0x10000; ++i) set_a[i] = 0x00010203u * static_cast<u32>(i % 77);
+  set_b[0x10000] = 0x12345678;
+  Run([&] {
+    Boot();
+    EXPECT_EQ(LoadGsImageSetHalf(0), 0);
+    EXPECT_EQ(SaveGsImageSet(1), 0);
+    EXPECT_NE(hw::GifMode & 4u, 0u);
+  });
+  EXPECT_EQ(HostBytes(set_b, 0x40000), HostBytes(set_a, 0x40000));
+  EXPECT_EQ(GsPixels(0x2640, 64, 1024).At(13, 200), 0x030201u * ((200 * 64 + 13) % 77));
+  EXPECT_EQ(set_b[0x10000], 0u);  // the second half came from blocks 0x2A40 on, never written
+}
+
+using ImageSetCalls = TextureCalls;
+
+TEST_F(ImageSetCalls, EachHalfHasItsBlockAndItsPlaceInASet) {
+  WorkPool = NewBytes(0x50).As<WorkPoolRecord>();
+  WorkPool->gs_image = Ptr<void>(0x01000000);
+  WorkPool->mission_gs_image = Ptr<void>(0x01100000);
+  EXPECT_EQ(LoadGsImageSetHalf(3), 0);
+  EXPECT_EQ(LoadGsImageSetHalf(1), 0);
+  EXPECT_EQ(LoadGsImageSetHalf(4), 3);
+  EXPECT_THAT(rectangles,
+              ElementsAre(FieldsAre(Ptr<ImageUploadPacket>(0x1C1B1D0), 0x2A40, 1, gs::Psm::kCt32, 0,
+                                    0, 64, 1024),
+                          FieldsAre(testing::_, 0x2A40, 1, gs::Psm::kCt32, 0, 0, 64, 1024)));
+  EXPECT_THAT(sent, ElementsAre(Ptr<void>(0x01140000), Ptr<void>(0x01040000)));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "lifted/flow/boot/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
+#include "lifted/render/textures/gif_wait.h"
 #include "lifted/render/textures/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
@@ -12,18 +13,12 @@ namespace lifted {
 
 namespace {
 
+using textures::WaitForGif;
+
 // The chain that flushes the texture cache.
 GLOBAL(0x1C1B130, TextureFlushChain, Quadword[3]);
 
 constexpr u32 kWholeSendLimit = 0x7FFFF;  // in nibbles; larger images go in two halves
-
-// Waits until channel 2 has finished and no GIF path transfers any more.
-void WaitForGif() {
-  constexpr u32 kActivePath = 0xC00;  // APATH
-  do {
-    hw::GifChannel->WaitUntilIdle();
-  } while ((hw::GifStatus & kActivePath) != 0);
-}
 
 void SendRectangle(i32 base, i32 buffer_width, gs::Psm format, i32 x, i32 y, i32 width, i32 height,
                    Ptr<void> data) {
