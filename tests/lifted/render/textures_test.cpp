@@ -184,3 +184,94 @@ TEST_F(ImageSetCalls, EachHalfHasItsBlockAndItsPlaceInASet) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+// A 128 x 8 image of 32-bit pixels, each holding its own (x, y).
+class Rotations : public GsFixture {
+ protected:
+  static constexpr u32 kBase = 0x1000, kImageWidth = 128, kImageHeight = 8;
+
+  void PlantImage() {
+    const Ptr<u32> pixels = NewBytes(kImageWidth * kImageHeight * 4).As<u32>();
+    for (u32 y = 0; y < kImageHeight; ++y) {
+      for (u32 x = 0; x < kImageWidth; ++x)
+        pixels[static_cast<i32>(y * kImageWidth + x)] = x << 8 | y;
+    }
+    Local<ImageUploadPacket> packet;
+    BuildImageUploadPacket(packet, kBase, 2, gs::Psm::kCt32, 0, 0, kImageWidth, kImageHeight);
+    SendImageUpload(packet, pixels);
+    textures_wait();
+  }
+  static void textures_wait() { hw::GifChannel->WaitUntilIdle(); }
+
+  // In the picture's 0xRRGGBB, the word x << 8 | y reads as y << 16 | x << 8.
+  static u32 Holding(u32 x, u32 y) { return y << 16 | x << 8; }
+};
+
+TEST_F(Rotations, RowsTurnDownOrUpAndColumnsLeftWithWrapAround) {
+  Run([&] {
+    Boot();
+    PlantImage();
+    TransferGsRect(kBase, kImageWidth, kImageHeight, 0, 3);
+  });
+  const Picture down = GsPixels(kBase, kImageWidth, kImageHeight);
+  for (const auto& [x, y] : std::vector<std::pair<u32, u32>>{{0, 0}, {5, 2}, {127, 3}, {9, 7}}) {
+    EXPECT_EQ(down.At(x, (y + 3) % kImageHeight), Holding(x, y)) << x << " " << y;
+  }
+}
+
+TEST_F(Rotations, RowsTurnUp) {
+  Run([&] {
+    Boot();
+    PlantImage();
+    RotateGsRectUp(kBase, kImageWidth, kImageHeight, 0, 2);
+  });
+  const Picture up = GsPixels(kBase, kImageWidth, kImageHeight);
+  EXPECT_EQ(up.At(4, 0), Holding(4, 2));
+  EXPECT_EQ(up.At(4, 6), Holding(4, 0));
+  EXPECT_EQ(up.At(100, 7), Holding(100, 1));
+}
+
+TEST_F(Rotations, ColumnsTurnLeft) {
+  Run([&] {
+    Boot();
+    PlantImage();
+    RotateGsRectLeft(kBase, kImageWidth, kImageHeight, 0, 5);
+  });
+  const Picture left = GsPixels(kBase, kImageWidth, kImageHeight);
+  EXPECT_EQ(left.At(0, 1), Holding(5, 1));
+  EXPECT_EQ(left.At(122, 4), Holding(127, 4));
+  EXPECT_EQ(left.At(123, 4), Holding(0, 4));
+  EXPECT_EQ(left.At(127, 7), Holding(4, 7));
+}
+
+using RotationCalls = GameTest;
+
+TEST_F(RotationCalls, ANarrowImageIsWidenedToItsPagesStartAndCopiedLowerRightFirst) {
+  const auto& stores = Stub(BuildImageReadbackPacket);
+  const auto& loads = Stub(BuildImageUploadPacket);
+  Stub(RunImageReadback);
+  Stub(SendImageUpload);
+  const auto& copies = Stub(SendGifPacket);
+  TransferGsRect(0x2E60 + 8, 64, 64, 0x13, 1);
+  // 8 blocks into the page: the transfers start 24 blocks before it, 96 pixels to its left.
+  EXPECT_THAT(stores,
+              ElementsAre(FieldsAre(testing::_, 0x2E60 - 16, 2, gs::Psm::kT8, 96, 63, 160, 1)));
+  EXPECT_THAT(loads,
+              ElementsAre(FieldsAre(testing::_, 0x2E60 - 16, 2, gs::Psm::kT8, 96, 0, 160, 1)));
+  ASSERT_EQ(copies.size(), 1u);
+  const Ptr<u64> packet = std::get<0>(copies[0]).As<u64>();
+  EXPECT_EQ(packet[0], 0x1000400000008004u);
+  const u64 base = 0x2E60 - 16;
+  EXPECT_EQ(packet[2],
+            base | 2u << 16 | u64{0x13} << 24 | base << 32 | u64{2} << 48 | u64{0x13} << 56);
+  EXPECT_EQ(packet[4], 96u | u64{96} << 32 | u64{1} << 48 | u64{3} << 59);
+  EXPECT_EQ(packet[6], 64u | u64{63} << 32);
+  EXPECT_EQ(packet[8], 2u);
+  EXPECT_EQ(packet[9], 0x53u);
+}
+
+}  // namespace
+}  // namespace lifted
