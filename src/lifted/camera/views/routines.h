@@ -1,6 +1,7 @@
 // The mission's cameras.
 #pragma once
 
+#include "lifted/camera/views/records.h"
 #include "lifted/kit/kit.h"
 #include "lifted/records/camera.h"
 
