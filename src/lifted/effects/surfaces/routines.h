@@ -1,13 +1,12 @@
 // Surface effects: the glows that sit on marked items of the collision meshes.
 #pragma once
 
+#include "lifted/effects/surfaces/records.h"
 #include "lifted/kit/kit.h"
 #include "lifted/records/object.h"
+#include "lifted/render/primitives/records.h"
 
 namespace lifted {
-
-struct MeshItem;
-struct SurfaceEffect;
 
 #include "lifted/effects/surfaces/routines.def"
 

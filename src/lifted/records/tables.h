@@ -1,0 +1,11 @@
+// Tables of the game's data that code of many areas reads.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+// Entry i is the sine of i / 4096 of a turn; entry (i + 1024) mod 4096 is its cosine.
+GLOBAL(0x2E4780, SineTable, F32[4096]);
+
+}  // namespace lifted
