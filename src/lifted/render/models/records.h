@@ -7,6 +7,32 @@ namespace lifted {
 
 struct ModelBatchGroup;
 
+// One entry of a model's mesh table, for each of its meshes.
+struct ShapeEntry : Record {
+  SIZE(0x10);
+  FIELD(0x0A, block_count, u16);  // mesh packet blocks
+};
+
+// A vertex of a mesh packet block.
+struct MeshVertex : Record {
+  SIZE(0x40);
+  FIELD(0x00, position, Vec4);
+  FIELD(0x10, second, Vec4);
+  FIELD(0x30, tag, Vec4);
+};
+
+// A block of a mesh's packets: a head of 160 bytes, the vertices, and a 16-byte tail.
+struct MeshPacketBlock : Record {
+  FIELD(0x00, length_word, u32);  // its low 28 bits
+  FIELD(0x40, tex0, u64);
+  FIELD(0x40, texture_word, u32);  // TBP0 in its low bits
+  FIELD(0x44, clut_word, u32);     // CBP from bit 5
+  FIELD(0x84, head, u32);
+  FIELD(0xA0, vertices, MeshVertex[]);
+
+  static constexpr u32 kCollapsed = 0x01000000;  // in the head word
+};
+
 // What a model's data block gives each part: its pose, and where its lists lie. The lists follow
 // the part records back to back, and the set-up writes their addresses in.
 struct PartDataRecord : Record {
