@@ -18,6 +18,7 @@ struct AreaVisibility : Record {
 struct ObjectDrawRecord : Record {
   SIZE(0x40);
   FIELD(0x10, position, Vec4);
+  FIELD(0x24, zone_base, i32);  // which of the mission's base zone levels holds where it lies
   FIELD(0x2C, fog, Ptr<FogRecord>);
   FIELD(0x30, matrices, Ptr<Matrix4>);
   FIELD(0x34, radius, F32);
@@ -74,6 +75,7 @@ struct MissionHeader : Record {
   FIELD(0x70680, light_sets, LightSetEntry[32]);
   FIELD(0x71680, fog_ranges, FogRange[32]);
   FIELD(0x74510, computer_machines, MissionMachineEntry[]);
+  FIELD(0x74480, zone_base_levels, F32[]);
 };
 GLOBAL(0x4D9398, CurrentMission, Ptr<MissionHeader>);  // Null between matches.
 GLOBAL(0x4D91D4, MissionNumber, i32);

@@ -201,3 +201,39 @@ TEST_F(Geometry, PointsGoToTheScreenThroughTheFramesMatrix) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(Geometry, TheZoneLevelAddsEachZonesShareAndFiltersWithThePrevious) {
+  PlantFloats(Ptr<void>(0x4D6D70), {0.5, 0.25});  // keep, take
+  const Ptr<MissionHeader> mission = NewBytes(0x80000).As<MissionHeader>();
+  CurrentMission = mission;
+  mission->zone_base_levels[3] = 2.0f;
+  const Ptr<ObjectRecord> object = New<ObjectRecord>(), ground = New<ObjectRecord>();
+  object->ground = ground;
+  ground->draw_record = New<ObjectDrawRecord>();
+  ground->draw_record->zone_base = 3;
+  PlantFloats(object->position, {3, 0, 4, 1});
+  object->zone_filter = 8.0f;
+  // Zone 1 holds the object at distance 5 of radius 10: a share of 0.75. Zone 2 is too far, zone 3
+  // off, and entry 0 is never read.
+  const Ptr<u8> zones(0x3C9180);
+  const auto zone = [&](i32 i, std::vector<double> centre, u8 active, double radius,
+                        double strength) {
+    PlantFloats(zones.As<void>(0x40 * i), centre);
+    zones[0x40 * i + 0x10] = active;
+    PlantFloats(zones.As<void>(0x40 * i + 0x14), {radius, strength});
+  };
+  zone(0, {3, 0, 4, 1}, 1, 10, 100);
+  zone(1, {0, 0, 0, 1}, 1, 10, 4);
+  zone(2, {100, 0, 0, 1}, 1, 10, 100);
+  zone(3, {3, 0, 4, 1}, 0, 10, 100);
+  UpdateObjectZoneLevel(object);
+  const float expected = 8 * 0.5f + (2 + 0.75f * 4) * 0.25f;
+  EXPECT_EQ(HostFloat(object->zone_level), expected);
+  EXPECT_EQ(HostFloat(object->zone_filter), expected);
+}
+
+}  // namespace
+}  // namespace lifted
