@@ -60,6 +60,7 @@ struct ModelRecord : Record {
   FIELD(0x0B4, node_references, Ptr<NodeReference>);
   FIELD(0x0B8, indexed_blocks, Ptr<IndexedBlockSet>);
   FIELD(0x0C8, part_lists, Ptr<PartListRecord>);
+  FIELD(0x0F4, rest_packets, Ptr<void>);  // a copy of the packet area, as loaded
   FIELD(0x0FC, second_shapes, Ptr<ShapeEntry>);
   FIELD(0x108, channel_animations, u8[8]);
   FIELD(0x114, second_packet_base, Ptr<void>);

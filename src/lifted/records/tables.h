@@ -5,7 +5,8 @@
 
 namespace lifted {
 
-// Entry i is the sine of i / 4096 of a turn; entry (i + 1024) mod 4096 is its cosine.
-GLOBAL(0x2E4780, SineTable, F32[4096]);
+// Entry i is the sine of i / 4096 of a turn; entry (i + 1024) mod 4096 is its cosine. A quarter
+// turn more follows the whole turn.
+GLOBAL(0x2E4780, SineTable, F32[5120]);
 
 }  // namespace lifted

@@ -22,6 +22,25 @@ struct MeshVertex : Record {
 };
 
 // A block of a mesh's packets: a head of 160 bytes, the vertices, and a 16-byte tail.
+// A vertex of a model's packet block: four quadwords that the editors change field by field.
+struct PacketVertex : Record {
+  SIZE(0x40);
+  FIELD(0x00, position, Vec4);
+  FIELD(0x10, second, Vec4);
+  FIELD(0x20, third, Vec4);
+  FIELD(0x30, fourth, Vec4);
+};
+
+// A block of a model's packet area: its DMA tag, a head, the vertices and a closing quadword.
+struct ModelPacketBlock : Record {
+  FIELD(0x00, tag_word, u32);  // its low 28 bits count the quadwords after the tag
+  FIELD(0x30, register_value, u64);
+  FIELD(0x38, register_address, u32);
+  FIELD(0x40, header_word, u32);
+  FIELD(0x84, gif_tag_high, u32);  // PRIM in bits 15-25
+  FIELD(0xA0, vertices, PacketVertex[]);
+};
+
 struct MeshPacketBlock : Record {
   FIELD(0x00, length_word, u32);  // its low 28 bits
   FIELD(0x40, tex0, u64);
