@@ -118,5 +118,26 @@ TEST_F(PacketEditors, WavesRebuildTheirFieldFromTheRestCopy) {
               2 * 3 * std::sin((512 + 1024) * 2 * 3.141592653589793 / 4096), 1e-5);
 }
 
+TEST_F(PacketEditors, AVectorNearAPointFallsOffWithTheSquareOfTheDistance) {
+  model->parts = New<ModelPart>(2);
+  for (i32 i = 0; i < 2; ++i) {
+    PlantFloats(model->parts[i]->node_matrix,
+                {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10.0 * i, 0, 0, 1});
+  }
+  CopyModelPacketArea(NewBytes(kLength + 16), model, entries);
+  PlantFloats(model->rest_packets.Load().As<ModelPacketBlock>()->vertices->fourth, {1, 1, 1, 1});
+  PlantFloats(Block(2)->vertices[1]->position, {1, 2, 7, 1});  // 4 from the point in part 1's space
+  PlantFloats(Block(2)->vertices[1]->fourth, {5, 5, 5, 5});    // its rest copy says 0
+  const Ptr<Vec4> point = NewVector(11, 2, 3, 4);              // radius 4
+  EXPECT_EQ(AddVertexVectorNearPoint(model, area, point, NewVector(8, 16, 0, 9), entries), 0);
+  EXPECT_EQ(HostFloat(point->w), 1);
+  // Part 0's vertex is 10 away in its space: its rest value comes back.
+  EXPECT_THAT(HostFloats(Block(0)->vertices[0]->fourth), ElementsAre(1, 1, 1, 1));
+  // Part 1's first vertex sits at the point: the whole vector is added.
+  EXPECT_THAT(HostFloats(Block(2)->vertices[0]->fourth), ElementsAre(8, 16, 0, 0));
+  // The second lies exactly at the radius: a weight of 1 - 16 / 16.
+  EXPECT_THAT(HostFloats(Block(2)->vertices[1]->fourth), ElementsAre(0, 0, 0, 0));
+}
+
 }  // namespace
 }  // namespace lifted

@@ -5,6 +5,7 @@
 #include "lifted/records/game_mode.h"
 #include "lifted/records/tables.h"
 #include "lifted/render/models/routines.h"
+#include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -188,6 +189,54 @@ Ptr<void> CopyModelPacketArea::Body(Ptr<void> destination, Ptr<ModelRecord> mode
   CopyWords(model->rest_packets.Load().As<u32>(), source.As<u32>(),
             static_cast<u32>((length + 16) / 4));
   return copy.As<void>(length + 16);
+}
+
+}  // namespace lifted
+
+namespace lifted {
+
+// Adds the vector, falling off with the square of the distance, to the fourth quadword of every
+// vertex within the radius of the point; every other vertex gets its rest value back. The
+// point's w, the radius, becomes 1.
+i32 AddVertexVectorNearPoint::Body(Ptr<ModelRecord> model, Ptr<void> area, Ptr<Vec4> point,
+                                   Ptr<Vec4> vector, Ptr<ShapeEntry> entries) {
+  const F32 radius = point->w;
+  const F32 reach = radius * radius;
+  point->w = 1.0f;
+  const F32 inverse = 1.0f / reach;
+  if (model->shape_count == 0) return 0;
+  Local<Matrix4> inverted;
+  Local<Vec4[3]> work;
+  const Ptr<Vec4> local = work, difference = work + 1, scaled = work + 2;
+  Ptr<ModelPacketBlock> live = area.As<ModelPacketBlock>();
+  Ptr<ModelPacketBlock> rest = model->rest_packets.Load().As<ModelPacketBlock>();
+  for (i32 i = 0; i < model->shape_count; ++i) {
+    LoopHead();
+    Vu0MatrixRigidInverse(inverted, model->parts[i]->node_matrix);
+    MatrixApply(local, inverted, point);
+    const u16 blocks = entries[i]->block_count;
+    for (u32 b = 0; b < blocks; ++b) {
+      LoopHead();
+      const u32 count = VertexCount(live);
+      for (u32 j = 0; j < count; ++j) {
+        LoopHead();
+        const Ptr<PacketVertex> vertex = live->vertices + static_cast<i32>(j);
+        const Ptr<PacketVertex> resting = rest->vertices + static_cast<i32>(j);
+        VectorSubtract(difference, vertex->position, local);
+        const F32 dx = difference->x, dy = difference->y, dz = difference->z;
+        const F32 distance = (dx * dx + dy * dy) + dz * dz;
+        if (distance > reach) {
+          VectorCopy(vertex->fourth, resting->fourth);
+        } else {
+          VectorScale(scaled, vector, 1.0f - distance * inverse);
+          VectorAdd(vertex->fourth, resting->fourth, scaled);
+        }
+      }
+      rest = (rest->vertices + static_cast<i32>(count)).As<ModelPacketBlock>(16);
+      live = (live->vertices + static_cast<i32>(count)).As<ModelPacketBlock>(16);
+    }
+  }
+  return 0;
 }
 
 }  // namespace lifted
