@@ -5,7 +5,11 @@
 
 namespace lifted {
 
-struct ModelBatchGroup;
+// A group of a model's batch stream: how many batches follow for it.
+struct ModelBatchGroup : Record {
+  SIZE(0x10);
+  FIELD(0x0A, batch_count, u16);
+};
 
 // One entry of a model's mesh table, for each of its meshes.
 struct ShapeEntry : Record {
