@@ -141,3 +141,28 @@ TEST_F(PacketEditors, AVectorNearAPointFallsOffWithTheSquareOfTheDistance) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(PacketEditors, TheShadowPassesRecolourEveryVertexAndStartEachPartsProgram) {
+  PlantFloats(Ptr<void>(0x4C9B10), {10, 20, 30, 40});
+  PlantFloats(Block(2)->vertices[1]->fourth, {1, 1, 1, 255});
+  RecolourModelPacketSolid(model, area, entries);
+  EXPECT_THAT(HostFloats(Block(0)->vertices[0]->fourth), ElementsAre(10, 20, 30, 40));
+  EXPECT_THAT(HostFloats(Block(2)->vertices[1]->fourth), ElementsAre(0, 0, 0, 0));
+  EXPECT_EQ(Block(0)->gif_tag_high, 0x30024000u);
+  // Part 0's block and part 1's first start the program; part 1's second goes on with it.
+  EXPECT_EQ(Block(0)->vertices.As<u32>(64)[3], 0x14000600u);
+  EXPECT_EQ(Block(1)->vertices.As<u32>()[3], 0x14000600u);
+  EXPECT_EQ(Block(2)->vertices.As<u32>(128)[3], 0x17000000u);
+
+  RecolourModelPacketTranslucent(model, area, entries);
+  for (const Ptr<PacketVertex> vertex : Vertices()) {
+    EXPECT_THAT(HostFloats(vertex->fourth), ElementsAre(0, 0, 0, 64));
+  }
+  EXPECT_EQ(Block(2)->gif_tag_high, 0x30224000u);
+}
+
+}  // namespace
+}  // namespace lifted
