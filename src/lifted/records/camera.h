@@ -9,6 +9,9 @@ struct CameraRecord : Record {
   SIZE(0x100);
   FIELD(0x00, mode, u8);
   FIELD(0x10, position, Vec4);  // also where the sound is heard from
+  FIELD(0x20, pitch, F32);
+  FIELD(0x24, yaw, F32);
+  FIELD(0x30, target, Vec4);
   FIELD(0x58, unk58, F32);
   FIELD(0x5C, unk5C, F32);
   FIELD(0x70, blend_vectors, Vec4[4]);  // x, y and z of each

@@ -9,4 +9,7 @@ namespace lifted {
 // turn more follows the whole turn.
 GLOBAL(0x2E4780, SineTable, F32[5120]);
 
+// 256 values from 0 to 1, for choices that look random.
+GLOBAL(0x2E9780, RandomFloatTable, F32[256]);
+
 }  // namespace lifted

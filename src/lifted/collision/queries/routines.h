@@ -1,0 +1,10 @@
+// Queries of one shape against the world's geometry.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/collision/queries/routines.def"
+
+}  // namespace lifted
