@@ -101,7 +101,7 @@ class Animation : public GameTest {
 
 TEST_F(Animation, ASetGetsAZeroedStateBlockAndPartsFromThePoolAndEndsPosedInItsLastAnimation) {
   const Ptr<AnimationSet> set = TwoAnimationSet();
-  EXPECT_EQ(AttachAnimationSet(set, model, 1), set_end);
+  EXPECT_EQ(AttachAnimationSet(set.As<u8>(), model, 1), set_end);
 
   const Ptr<AnimationState> state(0x01A00010);
   EXPECT_EQ(model->animation, state);
@@ -128,7 +128,7 @@ TEST_F(Animation, ASetGetsAZeroedStateBlockAndPartsFromThePoolAndEndsPosedInItsL
 
 TEST_F(Animation, AnEmptySetStillTakesItsStateBlock) {
   const Ptr<AnimationSet> set = NewBytes(0x40).As<AnimationSet>();
-  EXPECT_EQ(AttachAnimationSet(set, model, 1), set.As<u8>(0x10));
+  EXPECT_EQ(AttachAnimationSet(set.As<u8>(), model, 1), set.As<u8>(0x10));
   EXPECT_EQ(model->animation, Ptr<AnimationState>(0x01A00010));
   EXPECT_EQ(pool->cursor, Ptr<void>(0x01A00310));
   EXPECT_EQ(model->animation->animation_count, 0);
@@ -143,7 +143,7 @@ TEST_F(Animation, NodeReferencesTakeTheFirstMatchingTracksValueOnceAndOnlyWhenAs
   references[0]->node_ref = 5;
   references[1]->node_ref = 4, references[1]->resolved = 1;
   references[2]->node_ref = 256 + 4;
-  AttachAnimationSet(set, model, 1);
+  AttachAnimationSet(set.As<u8>(), model, 1);
   EXPECT_EQ(references[0]->node_ref, 5);  // the flag asks for nothing
   EXPECT_EQ(references[0]->resolved, 0u);
 
@@ -219,7 +219,7 @@ class Playback : public Animation {
     model->model_flags = 0;
     const Ptr<AnimationSet> set = NewBytes(0x20).As<AnimationSet>();
     set->animation_count = 0;
-    AttachAnimationSet(set, model, 0);
+    AttachAnimationSet(set.As<u8>(), model, 0);
     RegisterAnimation(at.As<AnimationHeader>(), model, 1);
     part = model->parts;
   }
@@ -281,7 +281,7 @@ TEST_F(Playback, LockedPartsKeepTheirPoseAndAChosenAnimationStartsAtFrameZero) {
 TEST_F(Playback, PosingBuildsEachPartUnderItsParentAndTheModel) {
   const Ptr<AnimationSet> set = TwoAnimationSet();
   const Ptr<ModelRecord> tree = New<ModelRecord>();
-  AttachAnimationSet(set, tree, 1);
+  AttachAnimationSet(set.As<u8>(), tree, 1);
   PlantFloats(tree->matrix, host::Flat(host::Moved(100, 0, 0)));
   // Local matrices as plain moves to the part's translation, worked out by the stub.
   Stub(BuildNodeLocalMatrix, [](Ptr<ModelRecord>, Ptr<ModelPart> p, Ptr<Matrix4> m) {
@@ -306,7 +306,7 @@ TEST_F(Playback, EffectKeysStartTheirEffectAtThePartsPlaceInTheWorld) {
   PlantAnimation(at, 10, tracks);
   const Ptr<ModelRecord> effects = New<ModelRecord>();
   const Ptr<AnimationSet> set = NewBytes(0x20).As<AnimationSet>();
-  AttachAnimationSet(set, effects, 0);
+  AttachAnimationSet(set.As<u8>(), effects, 0);
   RegisterAnimation(at.As<AnimationHeader>(), effects, 1);
   const Ptr<AnimationTrack> planted = at.As<AnimationHeader>()->tracks;
   planted[1]->keys->effect_value = 3.0f;  // part 1 never spawns
@@ -408,7 +408,7 @@ class Channels : public Animation {
                    {{.keys = {{0, 4, {0, 0, 0, 1}, {0, 0, 0, 0}, {40, 0, 0, 0}, {0, 0, 0, 0}},
                               {4, 4, {40, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {40, 0, 0, 0}}}},
                     {}});
-    AttachAnimationSet(set, model, 1);
+    AttachAnimationSet(set.As<u8>(), model, 1);
     parts = model->parts;
     for (i32 i = 0; i < 2; ++i) {
       parts[i]->channel_mask = 1;

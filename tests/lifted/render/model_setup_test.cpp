@@ -50,7 +50,7 @@ TEST_F(ModelSetup, ThePoolGivesAnAlignedArrayOfAPartPerBlockOf256Bytes) {
 TEST_F(ModelSetup, ADataBlockFillsTheRecordAndSeedsThePartsFromThePool) {
   const Ptr<ModelDataBlock> block = TwoPartBlock();
   model->model_flags = 0x0101;
-  EXPECT_EQ(InitModelFromData(block, model, 0), block.As<void>(0x110));
+  EXPECT_EQ(InitModelFromData(block.As<u8>(), model, 0), block.As<u8>(0x110));
 
   EXPECT_EQ(model->part_count, 2);
   EXPECT_EQ(model->shape_count, 2);
@@ -69,7 +69,7 @@ TEST_F(ModelSetup, ADataBlockFillsTheRecordAndSeedsThePartsFromThePool) {
 TEST_F(ModelSetup, KeepingThePartsLeavesTheArrayAndThePoolAlone) {
   const Ptr<ModelPart> parts = New<ModelPart>(2);
   model->parts = parts;
-  InitModelFromData(TwoPartBlock(), model, 1);
+  InitModelFromData(TwoPartBlock().As<u8>(), model, 1);
   EXPECT_EQ(model->parts, parts);
   EXPECT_EQ(pool->cursor, Ptr<void>(0x01A000C4));
   EXPECT_THAT(HostFloats(parts[0]->translation), ElementsAre(0, 0, 0, 0));

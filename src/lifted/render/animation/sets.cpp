@@ -102,7 +102,9 @@ Ptr<void> RegisterAnimation::Body(Ptr<AnimationHeader> header, Ptr<ModelRecord> 
   return Register(header, model, relocate != 0, Attach::kToSet, nullptr);
 }
 
-Ptr<void> AttachAnimationSet::Body(Ptr<AnimationSet> set, Ptr<ModelRecord> model, i32 relocate) {
+// The set comes as bytes, as the loaders step through their files.
+Ptr<u8> AttachAnimationSet::Body(Ptr<u8> data, Ptr<ModelRecord> model, i32 relocate) {
+  const Ptr<AnimationSet> set = data.As<AnimationSet>();
   const Ptr<WorkPoolRecord> pool = WorkPool;
   const u32 count = set->animation_count;
   const Ptr<AnimationState> state = NewState(&pool->cursor);
@@ -115,7 +117,7 @@ Ptr<void> AttachAnimationSet::Body(Ptr<AnimationSet> set, Ptr<ModelRecord> model
     LoopHead();
     next = RegisterAnimation(next.As<AnimationHeader>(), model, relocate);
   }
-  return next;
+  return next.As<u8>();
 }
 
 // Number 0 of a state block of its own, with the block and the parts from the caller's cursor.
@@ -144,7 +146,7 @@ Ptr<void> AttachAnimationSetChecked::Body(i32, Ptr<AnimationSet> set, Ptr<ModelR
     PrintFormat(AttachAnimationSetGuardFormat, {set, model, relocate});
     return set;
   }
-  return AttachAnimationSet(set, model, relocate);
+  return AttachAnimationSet(set.As<u8>(), model, relocate);
 }
 
 }  // namespace lifted

@@ -84,7 +84,8 @@ i32 GetPartBoundsPoint::Body(F32 x, F32 y, F32 z, Ptr<Vec4> point, Ptr<Vec4> vec
 
 // Once after loading: every block of the parts' current meshes moves its bases, unmasked.
 i32 RelocateModelTextureBases::Body(Ptr<ModelRecord> model, i32 texture_step, i32 clut_step,
-                                    Ptr<ShapeEntry> entries) {
+                                    Ptr<void> entry_table) {
+  const Ptr<ShapeEntry> entries = entry_table.As<ShapeEntry>();
   Ptr<MeshPacketBlock> block = model->packet_base.Load().As<MeshPacketBlock>();
   if (model->part_count == 0) return -1;
   const Ptr<AnimationState> state = model->animation;

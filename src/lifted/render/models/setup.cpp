@@ -60,8 +60,9 @@ Ptr<void> PoolAllocPartsForCount::Body(Ptr<void> cursor, Ptr<ModelRecord> model,
   return parts + count;
 }
 
-Ptr<void> InitModelFromData::Body(Ptr<ModelDataBlock> block, Ptr<ModelRecord> model,
-                                  i32 keep_parts) {
+// The data come as bytes, since the block's length says where the next one starts.
+Ptr<u8> InitModelFromData::Body(Ptr<u8> data, Ptr<ModelRecord> model, i32 keep_parts) {
+  const Ptr<ModelDataBlock> block = data.As<ModelDataBlock>();
   const u16 count = block->part_count;
   model->shape_count = count;
   model->part_count = count;
@@ -80,7 +81,7 @@ Ptr<void> InitModelFromData::Body(Ptr<ModelDataBlock> block, Ptr<ModelRecord> mo
     }
   }
   model->data_length = length;
-  return block.As<void>(static_cast<i32>(length));
+  return data + static_cast<i32>(length);
 }
 
 // The part records are those that the record already points to, and each part gets its matrix.
@@ -265,7 +266,7 @@ Ptr<void> GuardedInitModelPartMeshes::Body(i32 label, Ptr<PartMeshBlock> block,
 Ptr<void> GuardedInitModelFromData::Body(i32 label, Ptr<ModelDataBlock> block,
                                          Ptr<ModelRecord> model, i32 keep_parts) {
   if (SkipLoader(label, GuardedModelDataText)) return block;
-  return InitModelFromData(block, model, keep_parts);
+  return InitModelFromData(block.As<u8>(), model, keep_parts);
 }
 
 Ptr<void> GuardedAttachModelData::Body(i32 label, Ptr<ModelDataBlock> block,

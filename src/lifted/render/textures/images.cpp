@@ -146,7 +146,7 @@ Ptr<void> LoadTextureArchive::Body(i32 file, Ptr<void> destination, i32 upload) 
 }
 
 // The read goes on behind the loading screen.
-Ptr<void> LoadTextureArchiveAt::Body(i32 file, Ptr<void> destination, i32 upload, i32 texture_base,
+Ptr<void> LoadTextureArchiveAt::Body(i32 file, Ptr<u8> destination, i32 upload, i32 texture_base,
                                      i32 clut_base) {
   LoadDiscFile(file, destination, 0, 0);
   LoadingScreenLoop();
