@@ -259,8 +259,8 @@ TEST_F(ModelSetup, EveryReturnZeroStubAnswersZero) {
   for (const Fn<i32()> stub :
        {ReturnZero, ReturnZeroCopy148F68, ReturnZeroCopy148F70, ReturnZeroCopy148F78,
         ReturnZeroCopy148F80, ReturnZeroCopy1549A0, ReturnZeroCopy15D5D0, ReturnZeroCopy161D18,
-        ReturnZeroCopy1BF3B8, ReturnZeroCopy2A90A0, ReturnZeroCopy2BF2B0, ReturnZeroCopy2C2150,
-        ReturnZeroCopy2D1D30, ReturnZeroCopy2DAFE0}) {
+        ReturnZeroCopy1BF3B8, ReturnZeroCopy2BF2B0, ReturnZeroCopy2C2150, ReturnZeroCopy2D1D30,
+        ReturnZeroCopy2DAFE0}) {
     context.gpr[reg::v0] = 0x5555;
     EXPECT_EQ(stub(), 0) << std::hex << stub.pc;
   }

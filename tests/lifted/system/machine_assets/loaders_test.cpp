@@ -3,6 +3,8 @@
 #include "lifted/kit/hardware.h"
 #include "lifted/pilot/steps/routines.h"
 #include "lifted/records/game_mode.h"
+#include "lifted/render/animation/routines.h"
+#include "lifted/render/models/routines.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/scene/routines.h"
 #include "lifted/render/textures/routines.h"
