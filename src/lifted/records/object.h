@@ -34,8 +34,8 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x08D, pair_step, i8);  // Of the blend from the previous matrix pair: 0 to 12.
   FIELD(0x090, matrix_pair, Ptr<Matrix4>);
   FIELD(0x094, previous_matrix_pair, Ptr<Matrix4>);  // null when there is nothing to blend from
-  FIELD(0x098, zone_level, F32);   // of the influence zones around it
-  FIELD(0x09C, zone_filter, F32);  // the same, carried from frame to frame
+  FIELD(0x098, zone_level, F32);                     // of the influence zones around it
+  FIELD(0x09C, zone_filter, F32);                    // the same, carried from frame to frame
   FIELD(0x0AA, placement_flags, u16);
   FIELD(0x0B8, shape, Ptr<ObjectShapeRecord>);
   FIELD(0x0BC, info, Ptr<ObjectInfoRecord>);

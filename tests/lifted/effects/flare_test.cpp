@@ -44,7 +44,7 @@ class Flare : public GameTest {
          [this](Ptr<Vec4>, Ptr<IntVec4> out) { out->Set(screen[0], screen[1], screen[2], 16); });
     Stub(DrawCenteredSprite, [this](Ptr<IntVec4> at, Ptr<FlatColourWords> colour, Ptr<TexCoordPair>,
                                     u64 tex0, i32 width, i32, i32 depth, u32, i32, i32) {
-      drawn.push_back({at->x, at->y, colour->a, tex0, width, depth});
+      drawn.push_back({at->x, at->y, colour->a, tex0, width, static_cast<i32>(depth)});
       return 0;
     });
   }

@@ -35,7 +35,7 @@ class Lines : public GameTest {
 TEST_F(Lines, ALineIsOneFlatPacketOfTwoVerticesWithTheDepthOffset) {
   red->Set(255, 0, 0, 128);
   blue->Set(0, 0, 255, 64);
-  DrawProjectedLine(NewVector(100, 200, 8, 1), NewVector(-4, 6, 2, 1), red, blue, -1);
+  DrawProjectedLineWithDepth(NewVector(100, 200, 8, 1), NewVector(-4, 6, 2, 1), red, blue, -1);
   EXPECT_THAT(kicks, ElementsAre(FieldsAre(Ptr<void>(0x70002000), 5)));
   EXPECT_EQ(Packet2dBufferIndex, 0);
   const u32 offset = 400000;
@@ -59,7 +59,7 @@ TEST_F(Lines, ALineIsOneFlatPacketOfTwoVerticesWithTheDepthOffset) {
                                                                        3 * 16,
                                                                        1 * 16 + offset,
                                                                        16}));
-  DrawProjectedLine(NewVector(0, 0, 0, 1), NewVector(0, 0, 0, 1), red, blue, 7);
+  DrawProjectedLineWithDepth(NewVector(0, 0, 0, 1), NewVector(0, 0, 0, 1), red, blue, 7);
   EXPECT_EQ(Words(Ptr<void>(0x70001000), 12)[10], 7u);
   EXPECT_EQ(Packet2dBufferIndex, 1);
 }

@@ -176,7 +176,7 @@ class DepthTest : public GameTest {
   const Ptr<Vec4> point = NewVector(0, 0, 0);
   const Ptr<TexCoordPair> coordinates = New<TexCoordPair>();
   const Ptr<FlatColourWords> colour = New<FlatColourWords>();
-  const Calls<Ptr<IntVec4>, Ptr<FlatColourWords>, Ptr<TexCoordPair>, u64, i32, i32, i32, u32, i32,
+  const Calls<Ptr<IntVec4>, Ptr<FlatColourWords>, Ptr<TexCoordPair>, u64, i32, i32, i64, u32, i32,
               i32>& sprites = Stub(DrawCenteredSpriteAdditive);
 };
 

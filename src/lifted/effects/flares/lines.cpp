@@ -30,8 +30,8 @@ void PutVertex(Ptr<Staging2dWords> staging, Ptr<IntVec4> projected, Ptr<IntVec4>
 
 // Flat, in the GS's current context-1 settings, each end in its own colour. A depth offset of
 // -1 stands for the usual one.
-void DrawProjectedLine::Body(Ptr<Vec4> a, Ptr<Vec4> b, Ptr<IntVec4> colour_a, Ptr<IntVec4> colour_b,
-                             i32 depth_offset) {
+void DrawProjectedLineWithDepth::Body(Ptr<Vec4> a, Ptr<Vec4> b, Ptr<IntVec4> colour_a,
+                                      Ptr<IntVec4> colour_b, i32 depth_offset) {
   Local<IntVec4[2]> projected;
   const Ptr<Staging2dWords> staging = Staging2d();
   staging->flat_cursor = Packet2dBuffers[Packet2dBufferIndex];
@@ -39,11 +39,11 @@ void DrawProjectedLine::Body(Ptr<Vec4> a, Ptr<Vec4> b, Ptr<IntVec4> colour_a, Pt
   TransformPerspective(projected, a);
   TransformPerspective(projected + 1, b);
   const Quad tag = FlatTag(kFlatLine);
-  staging->vertex_tag[1] = kFlatLine;
-  staging->vertex_tag[2] = static_cast<u32>(tag.high);
-  staging->vertex_tag[0] = static_cast<u32>(tag.low);
-  staging->vertex_tag[3] = 0;
-  MoveBlock(staging->flat_cursor, staging->vertex_tag.As<void>(), 16);
+  staging->vertex_tag->words[1] = kFlatLine;
+  staging->vertex_tag->words[2] = static_cast<u32>(tag.high);
+  staging->vertex_tag->words[0] = static_cast<u32>(tag.low);
+  staging->vertex_tag->words[3] = 0;
+  MoveBlock(staging->flat_cursor, staging->vertex_tag, 16);
   staging->flat_cursor = staging->flat_cursor.Load().As<void>(16);
   const i32 offset = depth_offset == -1 ? kDefaultDepthOffset : depth_offset;
   const Ptr<IntVec4> colours[2] = {colour_a, colour_b};
