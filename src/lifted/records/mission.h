@@ -74,8 +74,8 @@ struct MissionHeader : Record {
   FIELD(0x70280, fog_table, FogEntry[32]);
   FIELD(0x70680, light_sets, LightSetEntry[32]);
   FIELD(0x71680, fog_ranges, FogRange[32]);
-  FIELD(0x74510, computer_machines, MissionMachineEntry[]);
   FIELD(0x74480, zone_base_levels, F32[]);
+  FIELD(0x74510, computer_machines, MissionMachineEntry[]);
 };
 GLOBAL(0x4D9398, CurrentMission, Ptr<MissionHeader>);  // Null between matches.
 GLOBAL(0x4D91D4, MissionNumber, i32);

@@ -12,6 +12,7 @@
 #include "lifted/records/mission.h"
 #include "lifted/records/tables.h"
 #include "lifted/render/objects/routines.h"
+#include "lifted/system/debug/routines.h"
 #include "lifted/system/vectors/routines.h"
 #include "support/game/game_test.h"
 
@@ -28,7 +29,7 @@ class Camera : public GameTest {
  protected:
   Camera() {
     PlantFloats(IdentityMatrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-    PlantFloats(ViewScreenMatrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    PlantFloats(ProjectionMatrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
     Stub(FloatArcTangent2,
          [](F32 y, F32 x) { return GuestFloat(std::atan2(HostFloat(y), HostFloat(x))); });
     Stub(FloatArcSine, [](F32 x) { return GuestFloat(std::asin(HostFloat(x))); });

@@ -3,6 +3,7 @@
 #include "lifted/camera/views/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/object.h"
+#include "lifted/system/debug/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
@@ -21,7 +22,7 @@ TEST_F(Views, TheProjectionsPutDepthZnAtOneAndZeroFarAway) {
     const double d = wide ? 480 : 640, zn = wide ? 0x1000 : 0x7FFFFF;
     const std::vector<double> a = {zn * 65536 / 65535, -zn / 65535};
     for (const auto& [matrix, sy] :
-         {std::pair{&ViewScreenMatrix, 0.5}, {&FlippedViewScreenMatrix, -1.0}}) {
+         {std::pair{&ProjectionMatrix, 0.5}, {&FlippedViewScreenMatrix, -1.0}}) {
       EXPECT_THAT(HostFloats(*matrix, 16),
                   Pointwise(FloatNear(1.0f), std::vector<double>{d, 0, 0, 0, 0, d * sy, 0, 0, 2048,
                                                                  2048, a[1], 1, 0, 0, a[0], 0}))

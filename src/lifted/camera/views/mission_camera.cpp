@@ -12,6 +12,7 @@
 #include "lifted/records/tables.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/sdk/vu0/routines.h"
+#include "lifted/system/debug/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -173,7 +174,7 @@ void BuildCameraView::Body(Ptr<CameraRecord> camera, Ptr<Vec4> eye, Ptr<Vec4> ta
   Vu0MatrixRigidInverse(InverseCameraRotation, SceneMatrix);
   MatrixApply(moved, SceneMatrix, moved);
   Vu0MatrixTranslate(SceneMatrix, SceneMatrix, moved);
-  Vu0MatrixMultiply(view, ViewScreenMatrix, SceneMatrix);
+  Vu0MatrixMultiply(view, ProjectionMatrix, SceneMatrix);
 }
 
 void UpdateMissionCamera::Body(Ptr<Matrix4> view) {

@@ -4,6 +4,7 @@
 #include "lifted/records/game_mode.h"
 #include "lifted/records/object.h"
 #include "lifted/sdk/vu0/routines.h"
+#include "lifted/system/debug/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -15,7 +16,7 @@ GLOBAL(0x4D6DA8, WideNearDepth, F32);
 
 // Depth runs from the near constant at distance 1 to 0 at 65536; the second matrix turns y over.
 void SetProjection(F32 screen_distance, F32 near_depth) {
-  BuildViewScreenMatrix(ViewScreenMatrix, screen_distance, 1.0f, 0.5f, 2048.0f, 2048.0f, 0.0f,
+  BuildViewScreenMatrix(ProjectionMatrix, screen_distance, 1.0f, 0.5f, 2048.0f, 2048.0f, 0.0f,
                         near_depth, 1.0f, 65536.0f);
   BuildViewScreenMatrix(FlippedViewScreenMatrix, screen_distance, 1.0f, -1.0f, 2048.0f, 2048.0f,
                         0.0f, near_depth, 1.0f, 65536.0f);

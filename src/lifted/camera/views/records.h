@@ -19,8 +19,4 @@ struct MissionCameraState : Record {
 GLOBAL(0x1C1AF80, MissionCamera, MissionCameraState);
 GLOBAL(0x4D9F34, CameraResetFlag, i32);  // the next update places the camera afresh
 
-// The projections of the scene: the main one, and the same with y turned over.
-GLOBAL(0x2FBF80, ViewScreenMatrix, Matrix4);
-GLOBAL(0x2FC000, FlippedViewScreenMatrix, Matrix4);
-
 }  // namespace lifted
