@@ -5,13 +5,11 @@
 
 namespace lifted {
 
-struct AnimationState;
 struct DmaTagRecord;
 struct IndexedBlockSet;
 struct NodeReference;
 struct PartDataRecord;
 struct PartListRecord;
-struct ShapeEntry;
 
 // One node of a model.
 struct ModelPart : Record {
@@ -40,6 +38,26 @@ struct ModelPart : Record {
   FIELD(0xCD, blend_curve, i8);
 
   static constexpr u8 kNoAnimation = 0xFF;
+};
+
+// One shape of a model: where its packets lie and how many there are.
+struct ShapeEntry : Record {
+  SIZE(0x10);
+  FIELD(0x04, packet_word, u32);  // An offset into the model's data, or an address
+  FIELD(0x0A, packet_count, u16);
+};
+
+// One part's record in an animation's track table.
+struct TrackEntry : Record {
+  SIZE(0x30);
+  FIELD(0x02, shape, u8);  // kNoShape: the part is not drawn
+
+  static constexpr u8 kNoShape = 0xFF;
+};
+
+struct AnimationState : Record {
+  FIELD(0x178, tracks, Ptr<TrackEntry>[]);  // By animation
+  FIELD(0x2F1, current, u8);
 };
 
 // Every ObjectRecord is also one of these.

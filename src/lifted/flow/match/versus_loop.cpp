@@ -132,14 +132,14 @@ void DrawHalf(i32 player, const HalfCalls& at) {
   Vu0MatrixCopy.From(at.copy_view, CameraMatrixOfFrame, CameraMatrix);
   SetSplitScreenGsState.From(at.gs_state, player);
   Vu0MatrixCopy.From(at.copy_scene, SceneMatrixOfPass, SceneMatrix);
-  KickVif1Chain.From(at.kick, SceneChain);
+  KickVif1Chain.From(at.kick, CameraUploadChain);
   SortDynamicObjects.From(at.sort);
   BuildScene3dPackets.From(at.build, 0, player);
   sceGsSyncPath.From(at.sync, 0, 0);
 }
 
 void KickSecondChain(u32 return_address) {
-  const Ptr<void> second = SecondSceneChain;
+  const Ptr<void> second = ObjectChainLinkA;
   if (second) KickVif1Chain.From(return_address, second);
 }
 
