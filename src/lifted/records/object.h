@@ -40,9 +40,11 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x0C0, draw_record, Ptr<ObjectDrawRecord>);  // Its position follows the object's.
   FIELD(0x0D4, radius, F32);
   FIELD(0x0D8, height, F32);
+  FIELD(0x0D0, unkD0, u32);  // The placement scale's fourth word.
   FIELD(0x0DC, spawn_parameters, Ptr<SpawnParameters>);
   FIELD(0x0F8, aux, Ptr<ModelRecord>);
   FIELD(0x100, shadow_plane_y, F32);
+  FIELD(0x110, unk110, u16);
   FIELD(0x104, last_visible_area, u16);  // Of the viewer, at the last visibility update.
   FIELD(0x118, player, u16);
   FIELD(0x128, area_effect_count, u32);

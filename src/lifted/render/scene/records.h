@@ -55,8 +55,16 @@ struct FogRecord : Record {
 // The object's placement in the mission data: the alpha row of a blended object and the depth
 // offset of the sort.
 struct PlacementRecord : Record {
+  FIELD(0x00, position, Vec4);
+  FIELD(0x10, angles, Vec4);
+  FIELD(0x20, scale, Vec4);
+  FIELD(0x38, flags, u16);  // The object's placement flags
+  FIELD(0x3C, area, u8);
   FIELD(0x3E, alpha_row, u8);
+  FIELD(0x68, hit_points, i32);
   FIELD(0x74, depth_offset, F32);
+
+  static constexpr u16 kSwitchedOff = 0x0010;  // The object starts neither drawn nor on.
 };
 
 struct AreaEffectEntry : Record {
