@@ -104,7 +104,7 @@ GLOBAL(0x4D9268, ModelChainCursor, Ptr<u8>);
 GLOBAL(0x4D9278, CameraUploadChain, Ptr<void>);
 GLOBAL(0x4D9280, ObjectChainLinkA, Ptr<void>);
 GLOBAL(0x4D927C, ProjectionChain, Ptr<DmaTagRecord>);
-GLOBAL(0x4D9284, ObjectChainLinkB, Ptr<DmaTagRecord>);
+GLOBAL(0x4D9284, ObjectChainLinkB, Ptr<void>);
 GLOBAL(0x4D9288, ObjectChainLinkC, Ptr<DmaTagRecord>);
 GLOBAL(0x4D928C, ObjectChainLinkD, Ptr<DmaTagRecord>);
 GLOBAL(0x4D9474, SceneEntryChain, Ptr<DmaTagRecord>);

@@ -40,8 +40,8 @@ constexpr gs::Tex0 MarkerTexture(u32 base) {
 }
 constexpr u32 kSecondPicture = 0x8C0;  // 640 x 224 x 4 bytes on, in blocks
 constexpr gs::Prim kMarkerSprite{.type = gs::PrimType::kSprite, .tme = true, .abe = true};
-constexpr u32 kMarkerProgram = 0x5C0;
-constexpr u32 kMarkerPacketAt = 0x100;  // in VU1, from TOPS
+constexpr u32 kMarkerProgram = 0x5C0 * 8;  // in bytes of VU1 micro memory
+constexpr u32 kMarkerPacketAt = 0x100;     // in VU1, from TOPS
 
 constexpr F32 kTexelsPerPixel = F32::FromBits(0x3A800000);  // 1/1024
 constexpr F32 kMarkerWidth = F32::FromBits(0x44200000);     // 640.0
@@ -143,7 +143,9 @@ Ptr<DmaTagRecord> BuildDepthMarkerPacket::Body(Ptr<DmaTagRecord> slot, i32 marke
   packet.Register(gs::Reg::kTest_1, kMarkerTest);
   packet.Register(gs::Reg::kTex1_1, kMarkerFilter);
   packet.Register(gs::Reg::kTex0_1, texture);
-  packet.Gif(PackedTag(2, {gs::GifReg::kSt, gs::GifReg::kRgbaq, gs::GifReg::kXyz2}, kMarkerSprite));
+  // The game names XYZF2 for the corners; their fog words are 16.
+  packet.Gif(
+      PackedTag(2, {gs::GifReg::kSt, gs::GifReg::kRgbaq, gs::GifReg::kXyzf2}, kMarkerSprite));
   const Ptr<DepthMarker> record = &DepthMarkerTable[marker];
   const u32 top = odd ? ScreenY(0) : ScreenY(0) - kHalfLine;
   const u32 bottom = odd ? ScreenY(kFieldLines) : ScreenY(kFieldLines) - kHalfLine;
