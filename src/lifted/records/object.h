@@ -81,6 +81,14 @@ GLOBAL(0x4D92C4, ObjectPools, Ptr<ObjectRecord>[4]);
 
 GLOBAL(0x31B380, MachineObjects, ObjectRecord[4]);
 
+// The objects of pools 0 and 1 that take part in collisions.
+struct ObjectList : Record {
+  SIZE(8);
+  FIELD(0, entries, Ptr<Ptr<ObjectRecord>>);
+  FIELD(4, count, i32);
+};
+GLOBAL(0x4D92F4, CollisionLists, ObjectList[2]);
+
 // An object in 16 bits: an index, and above it a field that is 0 for pool 0 and otherwise means 1.
 struct ObjectReference {
   static constexpr u16 kNone = 0xFFFF;

@@ -12,8 +12,6 @@ namespace {
 
 constexpr u32 kMachinePacketBits = 0x180000;
 
-GLOBAL(0x4D92DC, EntityAuxRecords, Ptr<ModelRecord>);
-
 // An entry that sends `matrix` to VU1 4-7 and calls `shape`.
 void WriteEntry(Ptr<ModelChainEntry> entry, Ptr<void> matrix, Ptr<void> shape) {
   entry->unpack_tag->head = kOneQuadword;

@@ -10,9 +10,6 @@ namespace lifted {
 
 namespace {
 
-GLOBAL(0x4D92F4, SceneryCollisionList, Ptr<Ptr<ObjectRecord>>);
-GLOBAL(0x4D92FC, SecondCollisionList, Ptr<Ptr<ObjectRecord>>);
-
 constexpr u32 kRecordWords = SizeOf<ObjectRecord>() / 4;
 constexpr u32 kEffectTableBytes = 0x780;
 constexpr u32 kSortSpares = 4;  // for the machines
@@ -51,8 +48,8 @@ Ptr<void> AllocMissionObjectTables::Body(Ptr<void> cursor) {
   work->aux_pools[0] = Ptr<ModelRecord>(at += e * SizeOf<EntityRecord>());
   work->aux_pools[1] = Ptr<ModelRecord>(at += a * SizeOf<ObjectRecord>());
   work->aux_pools[2] = Ptr<ModelRecord>(at += b * SizeOf<ObjectRecord>());
-  SceneryCollisionList = Ptr<Ptr<ObjectRecord>>(at += e * SizeOf<ObjectRecord>());
-  SecondCollisionList = Ptr<Ptr<ObjectRecord>>(at += a * 4);
+  CollisionLists[0]->entries = Ptr<Ptr<ObjectRecord>>(at += e * SizeOf<ObjectRecord>());
+  CollisionLists[1]->entries = Ptr<Ptr<ObjectRecord>>(at += a * 4);
   DepthSortObjects = Ptr<Ptr<ObjectRecord>>(at += b * 4);
   DepthSortEntries = Ptr<DepthSortEntry>(at = AlignTo128(at + sorted * 4));
   EntityEffectSlots = Ptr<EntityEffectSlot[24]>(at = AlignTo128(at + sorted * 16));

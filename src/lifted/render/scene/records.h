@@ -99,6 +99,9 @@ struct DepthMarker : Record {
 GLOBAL(0x43F7D8, DepthMarkerTable, DepthMarker[8]);
 GLOBAL(0x4D9480, DepthMarkerCount, i32);
 
+// The auxiliary records of the entities' objects, by index.
+GLOBAL(0x4D92DC, EntityAuxRecords, Ptr<ModelRecord>);
+
 // The chains of the scene. The set-up builds them at the cursor, which only moves forward.
 GLOBAL(0x4D9268, ModelChainCursor, Ptr<u8>);
 GLOBAL(0x4D9278, CameraUploadChain, Ptr<void>);
@@ -115,5 +118,11 @@ GLOBAL(0x2EB990, SlotRestoreChains, Ptr<u8>[4]);
 GLOBAL(0x4D9234, CommonTextureSet, Ptr<u8>);
 
 GLOBAL(0x2E9D00, SubstitutePartMatrix, Matrix4);
+
+// The fixed projection of the off-screen view, which its pass turns to the camera each frame.
+GLOBAL(0x1C1B4B0, OffScreenProjection, Matrix4);
+
+// Each machine's silhouette chain, 0 for none.
+GLOBAL(0x2EB9A0, MachineShadowChains, Ptr<DmaTagRecord>[4]);
 
 }  // namespace lifted

@@ -11,7 +11,6 @@ using namespace scene;
 
 namespace {
 
-GLOBAL(0x1C1B4B0, OffScreenProjection, Matrix4);
 GLOBAL(0x33E7C0, OffScreenModelMatrix, Matrix4);
 GLOBAL(0x33E82C, OffScreenSubChain, Ptr<void>);
 GLOBAL(0x4D6E3C, OffScreenFarthestDepth, F32);
