@@ -28,6 +28,7 @@ struct GameStateBlock : Record {
   FIELD(0x2FD40C - kAt, input_locked, i8);
   FIELD(0x2FD40D - kAt, match_state, i8);  // 0 while it runs; 3, 4 and 5 end it.
   FIELD(0x2FD40E - kAt, fade_timer, i16);
+  FIELD(0x2FD411 - kAt, unk411, u8);
   FIELD(0x2FD412 - kAt, result_code, u8);  // Not 0: the match is over.
   FIELD(0x2FD416 - kAt, mission_outcome, i8);
   FIELD(0x2FD418 - kAt, unk418, u8);

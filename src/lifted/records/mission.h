@@ -84,7 +84,8 @@ struct WorkPoolRecord : Record {
   FIELD(0x08, cursor, Ptr<void>);      // Only ever moves up, and has no limit.
   FIELD(0x0C, unk0C, Ptr<u8>);
   FIELD(0x10, pool_start, Ptr<u8>);
-  FIELD(0x20, gs_image, Ptr<void>);  // The saved GS image, 512 KB.
+  FIELD(0x20, gs_image, Ptr<void>);    // The saved GS image, 512 KB.
+  FIELD(0x24, gs_image_1, Ptr<void>);  // A second one.
   FIELD(0x2C, object_pools, Ptr<ObjectRecord>[3]);
   FIELD(0x3C, aux_pools, Ptr<ModelRecord>[3]);
   FIELD(0x48, sound_archive, Ptr<u8>);  // where the mission's bank archive loads

@@ -110,8 +110,8 @@ GLOBAL(0x4D927C, ProjectionChain, Ptr<DmaTagRecord>);
 GLOBAL(0x4D9284, ObjectChainLinkB, Ptr<void>);
 GLOBAL(0x4D9288, ObjectChainLinkC, Ptr<DmaTagRecord>);
 GLOBAL(0x4D928C, ObjectChainLinkD, Ptr<DmaTagRecord>);
-GLOBAL(0x4D9474, SceneEntryChain, Ptr<DmaTagRecord>);
-GLOBAL(0x4D9478, SceneChainTail, Ptr<DmaTagRecord>);
+GLOBAL(0x4D9474, GsImageSetChain1, Ptr<DmaTagRecord>);  // Uploads saved GS image 1.
+GLOBAL(0x4D9478, SceneChainTail, Ptr<DmaTagRecord>);    // Uploads saved GS image 0.
 
 // The texture sets of the machines, by slot, and the chains that upload them.
 GLOBAL(0x2EB990, SlotRestoreChains, Ptr<u8>[4]);

@@ -52,7 +52,7 @@ void RenderVersusSceneEntries::Body() {
   UpdateSceneEntryMatrices();
   SortSceneEntriesByDepth();
   DrawSceneEntries();
-  KickVif1Chain(SceneEntryChain);
+  KickVif1Chain(GsImageSetChain1);
 }
 
 // Player 1's matrices are current: they are saved, player 0's put in their place for the entries,
