@@ -2,11 +2,15 @@
 // the links in storage order, the area visibility and the versus halves' matrices.
 
 #include "lifted/camera/fire_control/routines.h"
+#include "lifted/flow/memory/work_areas.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/object.h"
 #include "lifted/records/screen.h"
+#include "lifted/render/decals/routines.h"
+#include "lifted/render/entries/routines.h"
+#include "lifted/render/environments/routines.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/scene/routines.h"
 #include "lifted/sdk/gs/routines.h"
@@ -216,15 +220,15 @@ TEST_F(SceneFrame, AComputersMachineIsWrappedInItsTextureUploads) {
   PlantFloats((machine->parts.Load() + 1)->node_matrix, {9, 8, 7});
   PlayerTextureChains[1] = NewBytes(0x200).As<u8>();
   PlayerTextureFiles[1] = Ptr<u8>(0x600000);
-  SlotRestoreChains[1] = NewBytes(0x200).As<u8>();
-  CommonTextureSet = Ptr<u8>(0x610000);
+  TextureRestoreChains[1] = NewBytes(0x200).As<u8>();
+  SavedGsMemory = Ptr<u8>(0x610000);
 
   for (const i32 viewer : {1, 0}) {
     BuildScene3dPackets(0, viewer);
     EXPECT_EQ(ObjectChainLinkA.Load(), Ptr<void>(PlayerTextureChains[1]));
     EXPECT_EQ(Words(PlayerTextureChains[1] + 0x100), NextTo(machine->chain_start));
-    EXPECT_EQ(Words(machine->chain_tail), NextTo(SlotRestoreChains[1]));
-    EXPECT_THAT(Words(SlotRestoreChains[1] + 0x100), ElementsAre(0x70000000, 0, 0, 0));
+    EXPECT_EQ(Words(machine->chain_tail), NextTo(TextureRestoreChains[1]));
+    EXPECT_THAT(Words(TextureRestoreChains[1] + 0x100), ElementsAre(0x70000000, 0, 0, 0));
     const Ptr<ModelChainEntry> entries = machine->chain_start.As<ModelChainEntry>(0x1C0);
     EXPECT_THAT(Words(entries[0]->shape_tag), ElementsAre(0x50000000, 0x700200, 0, 0));
     // The viewer's own machine leaves out its marked parts.

@@ -5,6 +5,7 @@
 #include "lifted/records/entity.h"
 #include "lifted/records/object.h"
 #include "lifted/render/objects/routines.h"
+#include "lifted/render/part_refs/routines.h"
 #include "lifted/render/scene/routines.h"
 #include "support/game/game_test.h"
 
@@ -132,7 +133,7 @@ TEST_F(SceneSetup, AMachinesChainHoldsItsBodyAndItsAttachedModelsUnderOneEnd) {
   // The body's shape words are used as they are; its third part sends the substitute matrix.
   EXPECT_EQ(entries[0]->shape_tag->address, Ptr<void>(0x1000));
   EXPECT_EQ(entries[1]->shape_tag->address, Ptr<void>(0x1100));
-  EXPECT_EQ(entries[1]->matrix_tag->address, Ptr<void>(SubstitutePartMatrix));
+  EXPECT_EQ(entries[1]->matrix_tag->address, Ptr<void>(LeftOutPartBlock));
   EXPECT_EQ(entries[0]->matrix_tag->address, Ptr<void>(body->parts));
   // An attached model's packets lie at its data's start plus the word.
   EXPECT_EQ(entries[2]->shape_tag->address, Ptr<void>(0x800000 + 0x1200));
@@ -165,7 +166,7 @@ TEST_F(SceneSetup, TheAuxiliaryChainsFollowTheObjectsPartsWithAnEmptyHead) {
   EXPECT_EQ(c.As<u32>(16)[0], 0x5555u);
   const Ptr<ModelChainEntry> entries = c.As<ModelChainEntry>(64);
   EXPECT_EQ(entries[0]->matrix_tag->address, Ptr<void>(aux->parts));
-  EXPECT_EQ(entries[1]->matrix_tag->address, Ptr<void>(SubstitutePartMatrix));
+  EXPECT_EQ(entries[1]->matrix_tag->address, Ptr<void>(LeftOutPartBlock));
   EXPECT_EQ(entries[2]->shape_tag->address, Ptr<void>(0x900000 + 0x1200 - 96 * 4 - 16));
   EXPECT_EQ(aux->chain_tail.Load(), c.As<DmaTagRecord>(256));
   EXPECT_EQ(ModelChainCursor.Load(), c + 272);

@@ -7,6 +7,9 @@
 #include "lifted/records/machine.h"
 #include "lifted/records/object.h"
 #include "lifted/render/chains/routines.h"
+#include "lifted/render/decals/routines.h"
+#include "lifted/render/entries/routines.h"
+#include "lifted/render/environments/routines.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
@@ -202,7 +205,7 @@ TEST_F(SceneShadows, TheOffScreenViewUsesTheSelectedCameraAndPutsTheSceneDepthBa
   EXPECT_EQ(std::get<4>(targets[0]), 1);
   EXPECT_THAT(Words(Ptr<void>(0x1C1B430), 12),
               ElementsAre(0x8002, 0x10004000, 14, 0, 0x51000, 0, 0x47, 0, 0, 0, 0x08, 0));
-  EXPECT_EQ(StubCallNames().back(), "RestoreDrawEnvAgain");
+  EXPECT_EQ(StubCallNames().back(), "RestoreDrawEnv");
 }
 
 }  // namespace

@@ -36,11 +36,6 @@ namespace {
 
 GLOBAL(0x432150, VersusPilotNumbers, i32[4]);  // of each machine, in a battle
 
-// Player 0's matrices while the right half is drawn.
-GLOBAL(0x2FC580, KeptMatrixOfFrame, Matrix4);
-GLOBAL(0x2FC400, KeptCameraMatrix, Matrix4);
-GLOBAL(0x2FC280, KeptInverseRotation, Matrix4);
-
 // The versus loop's frame; its callees get pointers into it.
 struct VersusLoopFrame : Record {
   SIZE(0x50);

@@ -6,9 +6,6 @@
 
 namespace lifted {
 
-struct ModelRecord;
-struct ObjectRecord;
-
 #include "lifted/render/primitives/routines.def"
 
 inline Ptr<void> CurrentBuffer2d() { return Packet2dBuffers[Packet2dBufferIndex]; }

@@ -2,6 +2,7 @@
 // have been loaded.
 #include "lifted/records/object.h"
 #include "lifted/render/objects/routines.h"
+#include "lifted/render/part_refs/routines.h"
 #include "lifted/render/scene/chain_words.h"
 
 namespace lifted {
@@ -34,7 +35,7 @@ void WriteEntry(Ptr<ModelChainEntry> entry, Ptr<void> matrix, Ptr<void> shape) {
 
 // A part marked in its substitute byte sends the game's substitute matrix instead of its own.
 Ptr<void> MatrixOf(Ptr<ModelPart> marked, Ptr<ModelPart> own) {
-  if (marked->left_out != 0) return SubstitutePartMatrix;
+  if (marked->left_out != 0) return LeftOutPartBlock;
   return own;
 }
 

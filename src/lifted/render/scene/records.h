@@ -113,12 +113,6 @@ GLOBAL(0x4D928C, ObjectChainLinkD, Ptr<DmaTagRecord>);
 GLOBAL(0x4D9474, GsImageSetChain1, Ptr<DmaTagRecord>);  // Uploads saved GS image 1.
 GLOBAL(0x4D9478, SceneChainTail, Ptr<DmaTagRecord>);    // Uploads saved GS image 0.
 
-// The texture sets of the machines, by slot, and the chains that upload them.
-GLOBAL(0x2EB990, SlotRestoreChains, Ptr<u8>[4]);
-GLOBAL(0x4D9234, CommonTextureSet, Ptr<u8>);
-
-GLOBAL(0x2E9D00, SubstitutePartMatrix, Matrix4);
-
 // The fixed projection of the off-screen view, which its pass turns to the camera each frame.
 GLOBAL(0x1C1B4B0, OffScreenProjection, Matrix4);
 

@@ -1,6 +1,7 @@
 // The frame's chain of the dynamic objects: each object's static chain refreshed and linked behind
 // the one before it, farthest first, with the depth markers and the machines' texture uploads in
 // between.
+#include "lifted/flow/memory/work_areas.h"
 #include "lifted/kit/floats.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
@@ -120,8 +121,8 @@ Ptr<DmaTagRecord> AppendMachine(const Machine& machine, Ptr<DmaTagRecord> slot) 
   if (object->player < PadPlayerCount) return object->chain_tail;
   if (!machine.restore_allowed && PadPlayerCount <= 1) return object->chain_tail;
   const Ptr<DmaTagRecord> tail = object->chain_tail;
-  LinkSlot(tail, SlotRestoreChains[object->player]);
-  return RebuildTextureUploadChain(SlotRestoreChains[object->player], CommonTextureSet);
+  LinkSlot(tail, TextureRestoreChains[object->player]);
+  return RebuildTextureUploadChain(TextureRestoreChains[object->player], SavedGsMemory);
 }
 
 }  // namespace

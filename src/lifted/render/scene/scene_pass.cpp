@@ -5,6 +5,7 @@
 #include "lifted/records/game_mode.h"
 #include "lifted/records/object.h"
 #include "lifted/render/chains/routines.h"
+#include "lifted/render/entries/routines.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/scene/routines.h"
 #include "lifted/sdk/gs/routines.h"

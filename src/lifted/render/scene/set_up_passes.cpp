@@ -8,7 +8,9 @@
 #include "lifted/records/machine.h"
 #include "lifted/records/object.h"
 #include "lifted/render/chains/routines.h"
+#include "lifted/render/environments/routines.h"
 #include "lifted/render/objects/routines.h"
+#include "lifted/render/part_refs/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
 #include "lifted/render/scene/chain_words.h"
@@ -24,7 +26,6 @@ using namespace scene;
 
 namespace {
 
-GLOBAL(0x2FC000, SceneProjection, Matrix4);
 GLOBAL(0x2FC080, ShadowProjectionMatrix, Matrix4);
 GLOBAL(0x4D6E68, ShadowTilt, F32);  // radians about x
 GLOBAL(0x4C9C20, ShadowSlotCases, u32[6]);
@@ -67,7 +68,7 @@ Ptr<ModelChainEntry> AppendSilhouette(Ptr<ModelRecord> source, Ptr<ModelRecord> 
     packet.Dma({DmaTagId::kCnt, 1});
     packet.Words(0, 0, 0, kPartMatrixUnpack);
     const Ptr<ModelPart> marked = source->parts.Load() + i;
-    const Ptr<void> matrix = marked->left_out != 0 ? Ptr<void>(SubstitutePartMatrix)
+    const Ptr<void> matrix = marked->left_out != 0 ? Ptr<void>(LeftOutPartBlock)
                                                    : Ptr<void>(silhouette->parts.Load() + i);
     packet.Dma({DmaTagId::kRef, 4, matrix});
     const u32 word = silhouette->shapes.Load()[shape]->packet_word;
@@ -136,7 +137,7 @@ void BuildMachineShadowChains::Body() {
   ModelChainCursor = ModelChainCursor.Load() + 16;
   Local<Matrix4> tilt;
   Vu0MatrixRotateX(tilt, IdentityMatrix, ShadowTilt);
-  MatrixMultiply(ShadowProjectionMatrix, SceneProjection, tilt);
+  MatrixMultiply(ShadowProjectionMatrix, FlippedViewScreenMatrix, tilt);
   if (MachineCount <= 0) return;
   for (i32 p = 0; p < MachineCount; ++p) {
     LoopHead();
@@ -163,8 +164,9 @@ void RenderPass::Body() {
   MatrixMultiply(view, view, turn_x);
   MatrixMultiply(view, view, turn_y);
   MatrixMultiply(OffScreenProjection, OffScreenProjection, view);
-  SetDrawTarget(kViewSize, kViewSize, kDepthFormat, kViewDepthBase, 1, clear_colour);
-  SetDrawTarget(kViewSize, kViewSize, 0, kViewColourBase, 0, clear_colour);
+  SetDrawTarget(kViewSize, kViewSize, kDepthFormat, kViewDepthBase, 1,
+                clear_colour.As<FlatColourWords>());
+  SetDrawTarget(kViewSize, kViewSize, 0, kViewColourBase, 0, clear_colour.As<FlatColourWords>());
   SetZBuffer(kViewDepthPage, kDepthFormat, 0, 1);
 
   PacketWriter packet(OffScreenPacket);
@@ -183,7 +185,7 @@ void RenderPass::Body() {
   sceGsSyncPath(0, 0);
   SendWithTags(Vif1ChainA);
   SetZBuffer(kSceneDepthPage, kDepthFormat, 0, 1);
-  RestoreDrawEnvAgain();
+  RestoreDrawEnv();
 }
 
 }  // namespace lifted

@@ -6,6 +6,8 @@
 #include "lifted/records/machine.h"
 #include "lifted/records/object.h"
 #include "lifted/render/chains/routines.h"
+#include "lifted/render/decals/routines.h"
+#include "lifted/render/environments/routines.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
@@ -101,7 +103,7 @@ void DrawMachineShadow(i32 i, Ptr<Vec4> point, Ptr<IntVec4> screen,
   WaitForChannel(hw::Vif1Channel);
   WaitForChannel(hw::GifChannel);
   sceGsSyncPath(0, 0);
-  RestoreDrawEnv();
+  RestoreDrawEnvAfterDecal();
   sceGsSyncPath(0, 0);
   SetPixelTest(1, gs::AlphaTest::kNever, 0, gs::AlphaFail::kFrameOnly, 0, 0, 1,
                gs::DepthTest::kGreaterEqual, 1);
@@ -110,7 +112,8 @@ void DrawMachineShadow(i32 i, Ptr<Vec4> point, Ptr<IntVec4> screen,
   if (count <= 0) return;
   const F32 depth = ToFloat(i) * kDecalDepthStep + kDecalDepthStep;
   for (i32 k = 0; k < count; ++k) {
-    DrawMachineDecal(receivers[k], receivers[k]->aux, machine, kDecalStrength, depth);
+    DrawMachineDecal(receivers[k], receivers[k]->aux.As<ModelMeshSet>(), machine, kDecalStrength,
+                     depth);
   }
 }
 

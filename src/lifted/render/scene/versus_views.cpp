@@ -5,6 +5,7 @@
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/render/chains/routines.h"
+#include "lifted/render/entries/routines.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/registers/routines.h"
 #include "lifted/render/scene/routines.h"
@@ -15,10 +16,7 @@ namespace lifted {
 
 namespace {
 
-// Player 0's copies of the three camera matrices, and the save slots of player 1's.
-GLOBAL(0x2FC280, FirstPlayerCameraRotation, Matrix4);
-GLOBAL(0x2FC400, FirstPlayerCameraMatrix, Matrix4);
-GLOBAL(0x2FC580, FirstPlayerMatrixOfFrame, Matrix4);
+// The save slots of player 1's three camera matrices.
 GLOBAL(0x2FC300, SavedCameraRotation, Matrix4);
 GLOBAL(0x2FC480, SavedCameraMatrix, Matrix4);
 GLOBAL(0x2FC600, SavedMatrixOfFrame, Matrix4);
@@ -61,9 +59,9 @@ void UpdateVersusSceneEntryMatrices::Body() {
   Vu0MatrixCopy(SavedCameraMatrix, CameraMatrix);
   Vu0MatrixCopy(SavedMatrixOfFrame, CameraMatrixOfFrame);
   Vu0MatrixCopy(SavedCameraRotation, InverseCameraRotation);
-  Vu0MatrixCopy(CameraMatrixOfFrame, FirstPlayerMatrixOfFrame);
-  Vu0MatrixCopy(CameraMatrix, FirstPlayerCameraMatrix);
-  Vu0MatrixCopy(InverseCameraRotation, FirstPlayerCameraRotation);
+  Vu0MatrixCopy(CameraMatrixOfFrame, KeptMatrixOfFrame);
+  Vu0MatrixCopy(CameraMatrix, KeptCameraMatrix);
+  Vu0MatrixCopy(InverseCameraRotation, KeptInverseRotation);
   UpdateSceneEntryMatrices();
   Vu0MatrixCopy(CameraMatrix, SavedCameraMatrix);
   Vu0MatrixCopy(CameraMatrixOfFrame, SavedMatrixOfFrame);
