@@ -126,7 +126,7 @@ TEST_F(SceneSetup, AMachinesChainHoldsItsBodyAndItsAttachedModelsUnderOneEnd) {
   attached[0] = NewModel({2}, 3);
   attached[1] = NewModel({255, 1}, 3);
   const Ptr<u8> h = ModelChainCursor;
-  BuildMachineModelChain(body, 2, attached);
+  const Ptr<DmaTagRecord> result = BuildMachineModelChain(body, 2, attached);
   ASSERT_EQ(flagged.size(), 3u);
   EXPECT_EQ(std::get<2>(flagged[0]), 0x180000u);
   const Ptr<ModelChainEntry> entries = h.As<ModelChainEntry>(448);
@@ -142,6 +142,7 @@ TEST_F(SceneSetup, AMachinesChainHoldsItsBodyAndItsAttachedModelsUnderOneEnd) {
   const Ptr<DmaTagRecord> end = (entries + 4).As<DmaTagRecord>();
   EXPECT_THAT(Words(end, 4), ElementsAre(0x70000000, 0, 0, 0));
   EXPECT_EQ(body->chain_tail.Load(), end);
+  EXPECT_EQ(result, end);
   EXPECT_EQ(ModelChainCursor.Load(), end.As<u8>());
   EXPECT_EQ(body->chain_start.Load(), h.As<DmaTagRecord>());
   EXPECT_THAT(Words(h, 4), ElementsAre(0x10000009, 0, 0, 0));

@@ -60,7 +60,8 @@ Ptr<ModelChainEntry> AppendTrackedParts(Ptr<ModelRecord> model, Ptr<ModelChainEn
 
 // The machine's main model keeps absolute addresses in its shape words; its attached models keep
 // offsets into their data. One END tag closes all, and the cursor is left on it.
-void BuildMachineModelChain::Body(Ptr<ModelRecord> body, i32 count, Ptr<Ptr<ModelRecord>> models) {
+Ptr<DmaTagRecord> BuildMachineModelChain::Body(Ptr<ModelRecord> body, i32 count,
+                                               Ptr<Ptr<ModelRecord>> models) {
   const Ptr<ModelChainHeader> start = ModelChainCursor.As<ModelChainHeader>();
   WriteLeadingNext(start.As<DmaTagRecord>());
   body->chain_start = start.As<DmaTagRecord>();
@@ -86,6 +87,7 @@ void BuildMachineModelChain::Body(Ptr<ModelRecord> body, i32 count, Ptr<Ptr<Mode
     ModelChainCursor = entry.As<u8>();
   }
   body->chain_tail = ModelChainCursor.As<DmaTagRecord>();
+  return entry.As<DmaTagRecord>();
 }
 
 // Every object of pool 2, each part with the shape of the current animation.

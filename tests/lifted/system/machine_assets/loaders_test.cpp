@@ -40,6 +40,7 @@ struct MachineLoader : GameTest {
     chains = &Stub(BuildMachineModelChain,
                    [this](Ptr<ModelRecord>, i32 count, Ptr<Ptr<ModelRecord>> models) {
                      for (i32 i = 0; i < count; ++i) listed.push_back(models[i]);
+                     return Ptr<DmaTagRecord>(nullptr);
                    });
     Stub(CollectCheckFailures);
     ModelChainCursor = Ptr<u8>(0x1E00000);
