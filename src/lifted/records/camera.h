@@ -30,6 +30,11 @@ GLOBAL(0x2FC180, SceneMatrix, Matrix4);
 GLOBAL(0x2FC000, FlippedViewScreenMatrix, Matrix4);
 GLOBAL(0x2FC100, SceneMatrixOfPass, Matrix4);
 
+// Player 0's matrices, kept while a versus battle draws player 1's half.
+GLOBAL(0x2FC580, KeptMatrixOfFrame, Matrix4);
+GLOBAL(0x2FC400, KeptCameraMatrix, Matrix4);
+GLOBAL(0x2FC280, KeptInverseRotation, Matrix4);
+
 // The fog of the view: a vertex's fog value is z + w / its depth.
 GLOBAL(0x2FC7F0, FogParameters, Vec4);
 

@@ -28,10 +28,16 @@ struct GameStateBlock : Record {
   FIELD(0x2FD40C - kAt, input_locked, i8);
   FIELD(0x2FD40D - kAt, match_state, i8);  // 0 while it runs; 3, 4 and 5 end it.
   FIELD(0x2FD40E - kAt, fade_timer, i16);
+  FIELD(0x2FD410 - kAt, fade_step, i8);
+  FIELD(0x2FD411 - kAt, unk411, u8);
   FIELD(0x2FD412 - kAt, result_code, u8);  // Not 0: the match is over.
+  FIELD(0x2FD413 - kAt, letterbox, i8);
+  FIELD(0x2FD414 - kAt, letterbox_top, u8);  // lines
+  FIELD(0x2FD415 - kAt, letterbox_bottom, u8);
   FIELD(0x2FD416 - kAt, mission_outcome, i8);
   FIELD(0x2FD418 - kAt, unk418, u8);
   FIELD(0x2FD41C - kAt, frame_count, i32);
+  FIELD(0x2FD420 - kAt, result_side, u8);  // a player, or 2
   FIELD(0x2FD421 - kAt, hud_hidden, i8);
   FIELD(0x2FD422 - kAt, mode, GameMode);
   FIELD(0x2FD423 - kAt, quit_code, u8);

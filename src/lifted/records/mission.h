@@ -86,6 +86,7 @@ struct WorkPoolRecord : Record {
   FIELD(0x08, cursor, Ptr<void>);      // Only ever moves up, and has no limit.
   FIELD(0x0C, unk0C, Ptr<u8>);
   FIELD(0x10, pool_start, Ptr<u8>);
+  FIELD(0x14, model_data_end, Ptr<u8>);
   FIELD(0x20, gs_image, Ptr<void>);          // The saved GS image, 512 KB.
   FIELD(0x24, mission_gs_image, Ptr<void>);  // The same after the mission's textures.
   FIELD(0x2C, object_pools, Ptr<ObjectRecord>[3]);

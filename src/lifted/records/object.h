@@ -42,9 +42,11 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x0C0, draw_record, Ptr<ObjectDrawRecord>);  // Its position follows the object's.
   FIELD(0x0D4, radius, F32);
   FIELD(0x0D8, height, F32);
+  FIELD(0x0D0, unkD0, u32);  // The placement scale's fourth word.
   FIELD(0x0DC, spawn_parameters, Ptr<SpawnParameters>);
   FIELD(0x0F8, aux, Ptr<ModelRecord>);
   FIELD(0x100, shadow_plane_y, F32);
+  FIELD(0x110, unk110, u16);
   FIELD(0x104, last_visible_area, u16);  // Of the viewer, at the last visibility update.
   FIELD(0x118, player, u16);
   FIELD(0x128, area_effect_count, u32);
@@ -80,6 +82,14 @@ struct ObjectRecord : ModelRecord {
 GLOBAL(0x4D92C4, ObjectPools, Ptr<ObjectRecord>[4]);
 
 GLOBAL(0x31B380, MachineObjects, ObjectRecord[4]);
+
+// The objects of pools 0 and 1 that take part in collisions.
+struct ObjectList : Record {
+  SIZE(8);
+  FIELD(0, entries, Ptr<Ptr<ObjectRecord>>);
+  FIELD(4, count, i32);
+};
+GLOBAL(0x4D92F4, CollisionLists, ObjectList[2]);
 
 // An object in 16 bits: an index, and above it a field that is 0 for pool 0 and otherwise means 1.
 struct ObjectReference {

@@ -19,7 +19,7 @@ using testing::FieldsAre;
 class Surfaces : public GameTest {
  protected:
   Surfaces() {
-    SurfaceEffectKinds = kinds;
+    TexturePacketTable = kinds;
     kinds[2]->kind = 1;
     kinds[2]->width = 1024;
     kinds[2]->height = 3;

@@ -26,7 +26,7 @@ class MeshBlocks : public GameTest {
     model->animation->track_table[2] = tracks;
     for (i32 i = 0; i < 3; ++i) {
       tracks[i]->node_id = static_cast<u8>(i);
-      entries[i]->block_count = 1;
+      entries[i]->packet_count = 1;
       Block(i)->length_word = 0x30000000 | 22;  // the top bits are not the length
     }
     model->packet_base = blocks;

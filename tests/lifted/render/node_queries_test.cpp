@@ -28,8 +28,8 @@ class NodeQueries : public GameTest {
     PlantFloats(model->parts[1]->node_matrix, host::Flat(host::Moved(100, 0, 0)));
     model->packet_base = area;
     model->model_flags = ModelRecord::kHasDataBlock;
-    entries[0]->block_count = 1;
-    entries[1]->block_count = 2;
+    entries[0]->packet_count = 1;
+    entries[1]->packet_count = 2;
     const u32 counts[3] = {18, 14, 18};
     for (i32 b = 0; b < 3; ++b) Block(b)->tag_word = counts[b];
     // Markers have +0x30 above 0.5 and +0x34 below it.

@@ -19,8 +19,8 @@ class PacketEditors : public GameTest {
   PacketEditors() {
     model->shape_count = 2;
     model->packet_base = area;
-    entries[0]->block_count = 1;
-    entries[1]->block_count = 2;
+    entries[0]->packet_count = 1;
+    entries[1]->packet_count = 2;
     const u32 counts[3] = {14, 10, 18};
     for (i32 b = 0; b < 3; ++b) {
       Block(b)->tag_word = 0x30000000 | counts[b];

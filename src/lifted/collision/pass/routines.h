@@ -5,6 +5,9 @@
 
 namespace lifted {
 
+struct ObjectRecord;
+struct Vec4;
+
 #include "lifted/collision/pass/routines.def"
 
 }  // namespace lifted

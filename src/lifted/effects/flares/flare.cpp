@@ -2,6 +2,7 @@
 // on the light, and a glare while it is near the centre. The depth buffer says whether it shows.
 #include "lifted/effects/flares/routines.h"
 #include "lifted/kit/hardware.h"
+#include "lifted/records/common_data.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
@@ -13,7 +14,6 @@ namespace lifted {
 namespace {
 
 // The flare's three textures as the GS holds them, 192 x 64 pixels of 32 bits from block 0x3B40.
-GLOBAL(0x4D9258, FlareImageBuffer, Ptr<void>);
 constexpr i32 kFlareTextures = 0x3B40, kFlareTexturesWidth = 3;
 constexpr u64 kGhostTexture = 0x8007CD85DD30BB40;
 constexpr u64 kGlowTexture = 0x8007CE05DD30BB80;
@@ -98,7 +98,7 @@ void DrawLightFlare::Body(Ptr<Vec4> light) {
   bool on_screen = true, visible = true;
   BuildImageUploadPacket(load, kFlareTextures, kFlareTexturesWidth, gs::Psm::kCt32, 0, 0, 192, 64);
   FlushCache(0);
-  SendImageUpload(load, FlareImageBuffer);
+  SendImageUpload(load, LightFlareImage);
   do {
     LoopHead();
   } while (hw::GifChannel->Busy() || (hw::GifStatus & 0xC00) != 0);

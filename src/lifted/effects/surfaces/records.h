@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/records/common_data.h"
 #include "lifted/records/object.h"
 
 namespace lifted {
@@ -52,7 +53,10 @@ struct SurfaceMeshRecord : Record {
 
 GLOBAL(0x42A200, SurfaceEffectPool, SurfaceEffect[256]);
 GLOBAL(0x4D93A4, SurfaceEffectCount, i32);
-GLOBAL(0x4D93A8, SurfaceEffectKinds, Ptr<SurfaceEffectKind>);
+// The kinds are the common data pack's entry 13, which the pack loader publishes.
+inline Ptr<SurfaceEffectKind> SurfaceEffectKinds() {
+  return TexturePacketTable.Load().As<SurfaceEffectKind>();
+}
 
 using SurfaceEffectStart = Fn<void(Ptr<SurfaceEffect>, Ptr<ObjectRecord>, Ptr<SurfaceMeshRecord>,
                                    Ptr<SurfaceEffectSource>)>;

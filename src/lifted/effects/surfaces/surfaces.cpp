@@ -115,7 +115,7 @@ void StartSurfaceEffect::Body(Ptr<ObjectRecord> owner, Ptr<SurfaceEffect> effect
   effect->owner = owner;
   PrintFormat(SurfaceEffectStartFormat,
               {item->words[0], item->words[1], item->words[2], item->words[3]});
-  const Ptr<SurfaceEffectKind> kind = SurfaceEffectKinds.Load() + item->words[3];
+  const Ptr<SurfaceEffectKind> kind = SurfaceEffectKinds() + item->words[3];
   effect->descriptor = kind;
   effect->kind_number = kind->kind;
   const u32 offset = (item->point.Load().address - kMeshCopy) & ~15u;

@@ -26,10 +26,4 @@ struct MissionLoopFrame : Record {
 GLOBAL(0x4D9ED0, SentPadWord, u16);
 GLOBAL(0x4D9ED8, ReceivedPadWords, u16[2]);
 
-// The scene's VIF1 chains, which the mission's set-up builds.
-GLOBAL(0x4D9278, SceneChain, Ptr<void>);
-GLOBAL(0x4D9280, SecondSceneChain, Ptr<void>);
-// The chain that sets VIF1 up for the match, sent again when a full-screen menu closes.
-GLOBAL(0x4D9474, MatchVif1Chain, Ptr<void>);
-
 }  // namespace lifted

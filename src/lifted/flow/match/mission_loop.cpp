@@ -60,10 +60,10 @@ void BuildScene() {
   SetFullScreenGsState.From(0x1084B4);
   sceGsSyncPath.From(0x1084C0, 0, 0);
   Vu0MatrixCopy.From(0x1084D4, SceneMatrixOfPass, SceneMatrix);
-  KickVif1Chain.From(0x1084DC, SceneChain);
+  KickVif1Chain.From(0x1084DC, CameraUploadChain);
   BuildScene3dPackets.From(0x1084E8, 1, GameModeFlags->local_player);
   // The high-frame-rate layer clears the second chain in the call above, so it is read after it.
-  const Ptr<void> second = SecondSceneChain;
+  const Ptr<void> second = ObjectChainLinkA;
   if (second) KickVif1Chain.From(0x1084FC, second);
   SortDynamicObjects.From(0x108504);
 }

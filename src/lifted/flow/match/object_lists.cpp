@@ -6,13 +6,6 @@
 namespace lifted {
 namespace {
 
-struct ObjectList : Record {
-  SIZE(8);
-  FIELD(0, entries, Ptr<Ptr<ObjectRecord>>);
-  FIELD(4, count, i32);
-};
-GLOBAL(0x4D92F4, CollisionLists, ObjectList[2]);
-
 constexpr u16 kLeftOut = 0x0002;
 constexpr u32 kFirstListedShape = 4;
 

@@ -21,6 +21,7 @@
 #include "lifted/render/primitives/records.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
+#include "lifted/render/scene/routines.h"
 #include "lifted/render/textures/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/files/routines.h"
@@ -102,7 +103,7 @@ void WaitForChannel(Ptr<hw::DmaChannel> channel, u32 loop_head) {
 
 // VIF1 as the match had it, once both paths are idle.
 void RestartMatchChain(u32 kick, u32 vif_wait, u32 gif_wait, u32 sync) {
-  KickVif1Chain.From(kick, MatchVif1Chain);
+  KickVif1Chain.From(kick, GsImageSetChain1);
   WaitForChannel(hw::Vif1Channel, vif_wait);
   WaitForChannel(hw::GifChannel, gif_wait);
   sceGsSyncPath.From(sync, 0, 0);
@@ -470,7 +471,7 @@ i32 MapOverlay::Body(i32 /*unused*/) {
   PutFrameBase(DisplayBuffers[0]->displays[0], bases.display0);
   PutFrameBase(DisplayBuffers[1]->displays[0], bases.display0);
   sceGsSyncPath.From(0x103B28, 0, 0);
-  KickVif1Chain.From(0x103B30, MatchVif1Chain);
+  KickVif1Chain.From(0x103B30, GsImageSetChain1);
   WaitForChannel(hw::Vif1Channel, 0x103B38);
   WaitForChannel(hw::GifChannel, 0x103B60);
   sceGsSyncPath.From(0x103B88, 0, 0);

@@ -186,8 +186,8 @@ void LoadMissionMessages() {
   const i8 profile_set = static_cast<i8>(PlayerProfiles[0]->options->sound_variant.Load());
   const u32 bits = entry.As<u32>(0x8C)[0];
   const u8 low = entry[0x8C];
-  DrawPacketCursor = RoundUpTo128(DrawPacketCursor);
-  LoadMessageSoundBank.From(0x107D68, DrawPacketCursor,
+  ModelChainCursor = RoundUpTo128(ModelChainCursor);
+  LoadMessageSoundBank.From(0x107D68, ModelChainCursor,
                             6 * profile_set + static_cast<i32>(bits >> 4 & 1) + 2 * (low & 0xF));
 }
 
@@ -254,9 +254,9 @@ struct MachineFile : Record {
 
 // Three rectangles of GS memory that the computers' textures will overwrite.
 void SaveGsMemory(Ptr<MachineDataFrame> frame) {
-  DrawPacketCursor = RoundUpTo128(DrawPacketCursor);
-  const Ptr<u8> copy = DrawPacketCursor;
-  DrawPacketCursor = copy + kSavedGsBytes;
+  ModelChainCursor = RoundUpTo128(ModelChainCursor);
+  const Ptr<u8> copy = ModelChainCursor;
+  ModelChainCursor = copy + kSavedGsBytes;
   SavedGsMemory = copy;
   for (i32 r = 0; r < 3; ++r) {
     const SavedRectangle& rectangle = kSavedRectangles[r];
@@ -335,7 +335,7 @@ i32 MissionSetup::Body(i32 replay) {
 void LoadMissionData::Body(i32 machine, i32 computer, i32 file) {
   Local<MachineDataFrame> frame;
   if (machine == PadPlayerCount) SaveGsMemory(frame);
-  DrawPacketCursor = BuildTextureUploadChain.From(0x107784, DrawPacketCursor,
+  ModelChainCursor = BuildTextureUploadChain.From(0x107784, ModelChainCursor,
                                                   &TextureRestoreChains[machine], SavedGsMemory);
   FormatString.From(0x10779C, frame->text, MachineFileFormat, {file});
   LoadDiscFile.From(0x1077B4, kMachineFileBase + file, frame->file, 0, 0);

@@ -36,11 +36,6 @@ namespace {
 
 GLOBAL(0x432150, VersusPilotNumbers, i32[4]);  // of each machine, in a battle
 
-// Player 0's matrices while the right half is drawn.
-GLOBAL(0x2FC580, KeptMatrixOfFrame, Matrix4);
-GLOBAL(0x2FC400, KeptCameraMatrix, Matrix4);
-GLOBAL(0x2FC280, KeptInverseRotation, Matrix4);
-
 // The versus loop's frame; its callees get pointers into it.
 struct VersusLoopFrame : Record {
   SIZE(0x50);
@@ -132,14 +127,14 @@ void DrawHalf(i32 player, const HalfCalls& at) {
   Vu0MatrixCopy.From(at.copy_view, CameraMatrixOfFrame, CameraMatrix);
   SetSplitScreenGsState.From(at.gs_state, player);
   Vu0MatrixCopy.From(at.copy_scene, SceneMatrixOfPass, SceneMatrix);
-  KickVif1Chain.From(at.kick, SceneChain);
+  KickVif1Chain.From(at.kick, CameraUploadChain);
   SortDynamicObjects.From(at.sort);
   BuildScene3dPackets.From(at.build, 0, player);
   sceGsSyncPath.From(at.sync, 0, 0);
 }
 
 void KickSecondChain(u32 return_address) {
-  const Ptr<void> second = SecondSceneChain;
+  const Ptr<void> second = ObjectChainLinkA;
   if (second) KickVif1Chain.From(return_address, second);
 }
 

@@ -7,6 +7,8 @@ namespace lifted {
 
 struct ModelRecord;
 
+struct MachineRecord;
+
 #include "lifted/machine/movement/routines.def"
 
 }  // namespace lifted

@@ -52,7 +52,7 @@ i32 GetPartBoundsPoint::Body(F32 x, F32 y, F32 z, Ptr<Vec4> point, Ptr<Vec4> vec
     LoopHead();
     const u8 mesh = MeshOfPart(model, i);
     if (mesh == kNoMesh) continue;
-    const u16 blocks = entries[mesh]->block_count;
+    const u16 blocks = entries[mesh]->packet_count;
     if (model->parts[i]->left_out != 0) {
       for (u32 b = 0; b < blocks; ++b) {
         LoopHead();
@@ -94,7 +94,7 @@ i32 RelocateModelTextureBases::Body(Ptr<ModelRecord> model, i32 texture_step, i3
     LoopHead();
     const u8 mesh = state->track_table[current][i]->node_id;
     if (mesh == kNoMesh) continue;
-    const u16 blocks = entries[mesh]->block_count;
+    const u16 blocks = entries[mesh]->packet_count;
     for (u32 b = 0; b < blocks; ++b) {
       LoopHead();
       block->texture_word += static_cast<u32>(texture_step);
@@ -115,7 +115,7 @@ void CollapseTaggedTriangles::Body(Ptr<ModelRecord> model, Ptr<void> packets,
   Ptr<MeshPacketBlock> block = packets.As<MeshPacketBlock>();
   for (i32 i = 0; i < model->shape_count; ++i) {
     LoopHead();
-    const u16 blocks = entries[i]->block_count;
+    const u16 blocks = entries[i]->packet_count;
     for (u32 b = 0; b < blocks; ++b) {
       LoopHead();
       const u32 length = block->length_word;

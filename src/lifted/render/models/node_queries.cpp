@@ -95,7 +95,7 @@ void WalkPackets(Ptr<ModelRecord> model, Ptr<ShapeEntry> entries, i32 queried, b
   for (i32 i = 0; i < model->part_count; ++i) {
     LoopHead();
     const i32 index = Animated(model) ? i32{CurrentTracks(model)[i]->node_id} : i;
-    const u16 blocks = entries[index]->block_count;
+    const u16 blocks = entries[index]->packet_count;
     for (u32 b = 0; b < blocks; ++b) {
       LoopHead();
       const u32 count = VertexCount(block);

@@ -32,7 +32,7 @@ void WalkBlocks(Ptr<ModelRecord> model, Ptr<void> area, Ptr<ShapeEntry> entries,
   Ptr<ModelPacketBlock> block = area.As<ModelPacketBlock>();
   for (i32 i = 0; i < model->shape_count; ++i) {
     LoopHead();
-    const u16 blocks = entries[i]->block_count;
+    const u16 blocks = entries[i]->packet_count;
     for (u32 b = 0; b < blocks; ++b) {
       LoopHead();
       block = visit(block, i);
@@ -178,7 +178,7 @@ Ptr<void> CopyModelPacketArea::Body(Ptr<void> destination, Ptr<ModelRecord> mode
   Ptr<ModelPacketBlock> block = source.As<ModelPacketBlock>();
   for (i32 i = 0; i < parts; ++i) {
     LoopHead();
-    const u16 blocks = entries[i]->block_count;
+    const u16 blocks = entries[i]->packet_count;
     for (u32 b = 0; b < blocks; ++b) {
       LoopHead();
       const u32 length = block->tag_word;
@@ -214,7 +214,7 @@ i32 AddVertexVectorNearPoint::Body(Ptr<ModelRecord> model, Ptr<void> area, Ptr<V
     LoopHead();
     Vu0MatrixRigidInverse(inverted, model->parts[i]->node_matrix);
     MatrixApply(local, inverted, point);
-    const u16 blocks = entries[i]->block_count;
+    const u16 blocks = entries[i]->packet_count;
     for (u32 b = 0; b < blocks; ++b) {
       LoopHead();
       const u32 count = VertexCount(live);

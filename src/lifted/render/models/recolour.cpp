@@ -25,7 +25,7 @@ void Recolour(Ptr<ModelRecord> owner, Ptr<void> packet, Ptr<ShapeEntry> entries,
   Ptr<ModelPacketBlock> block = packet.As<ModelPacketBlock>();
   for (i32 i = 0; i < owner->shape_count; ++i) {
     LoopHead();
-    const u16 blocks = entries[i]->block_count;
+    const u16 blocks = entries[i]->packet_count;
     for (u32 b = 0; b < blocks; ++b) {
       LoopHead();
       const u32 tag = block->tag_word;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/records/model.h"
 
 namespace lifted {
 
@@ -9,12 +10,6 @@ namespace lifted {
 struct ModelBatchGroup : Record {
   SIZE(0x10);
   FIELD(0x0A, batch_count, u16);
-};
-
-// One entry of a model's mesh table, for each of its meshes.
-struct ShapeEntry : Record {
-  SIZE(0x10);
-  FIELD(0x0A, block_count, u16);  // mesh packet blocks
 };
 
 // A vertex of a mesh packet block.

@@ -1,4 +1,5 @@
 // The level of the influence zones around an object, filtered from frame to frame.
+#include "lifted/render/objects/zones.h"
 #include "lifted/records/mission.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -6,15 +7,6 @@
 namespace lifted {
 
 namespace {
-
-struct InfluenceZone : Record {
-  SIZE(0x40);
-  FIELD(0x00, centre, Vec4);
-  FIELD(0x10, active, u8);
-  FIELD(0x14, radius, F32);
-  FIELD(0x18, strength, F32);
-};
-GLOBAL(0x3C9180, InfluenceZones, InfluenceZone[64]);  // entry 0 is never read
 
 GLOBAL(0x4D6D70, ZoneLevelKeep, F32);  // the weight of the previous level
 GLOBAL(0x4D6D74, ZoneLevelTake, F32);  // and of the new sum

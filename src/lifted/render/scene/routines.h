@@ -1,8 +1,10 @@
-// Drawing the mission's scene: its passes, its packets, the order of its objects and the fades.
+// Drawing the mission's scene: its set-up, its static model chains and their per-frame refresh, the
+// order of its objects, its shadows and the fades.
 #pragma once
 
 #include "lifted/kit/kit.h"
 #include "lifted/records/model.h"
+#include "lifted/render/scene/records.h"
 
 namespace lifted {
 

@@ -142,7 +142,7 @@ void LoadFirstSet(MachineLoad& load, Ptr<u8> buffer, i32 player, Ptr<AssemblyRec
 }
 
 // Leaves one quadword free before what is built next.
-void SkipPacketQuadword() { DrawPacketCursor = DrawPacketCursor.Load() + 16; }
+void SkipPacketQuadword() { ModelChainCursor = ModelChainCursor.Load() + 16; }
 
 }  // namespace
 
@@ -219,7 +219,7 @@ Ptr<u8> LoadMachineAssetsWithTextures::Body(Ptr<u8> buffer, i32 player,
                        player != 0 ? kClutOffset : 0);
   UploadTextureRectangles(player);
   SkipPacketQuadword();
-  DrawPacketCursor = BuildTextureUploadChain(DrawPacketCursor, &PlayerTextureChains[player],
+  ModelChainCursor = BuildTextureUploadChain(ModelChainCursor, &PlayerTextureChains[player],
                                              PlayerTextureFiles[player]);
   return textures;
 }

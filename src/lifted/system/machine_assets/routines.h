@@ -40,7 +40,6 @@ GLOBAL(0x1CC1670, ModelDataCursor, Ptr<u8>[4]);
 GLOBAL(0x1CC1680, PartWorkArea, ModelPart[4][kModelTableParts]);
 GLOBAL(0x4DA02C, PartWorkSlots, i32);  // one count for all players
 
-GLOBAL(0x4D9268, DrawPacketCursor, Ptr<u8>);
 GLOBAL(0x2EB970, PlayerTextureFiles, Ptr<u8>[4]);
 GLOBAL(0x2EB980, PlayerTextureChains, Ptr<u8>[4]);
 

@@ -74,7 +74,7 @@ class MissionLoopTest : public GameTest {
     WorkPool = New<u8>(0x80).As<WorkPoolRecord>();
     WorkPool->input_log = log;
     CurrentMission = New<u8>(0x40).As<MissionHeader>();
-    SceneChain = NewBytes(16);
+    CameraUploadChain = NewBytes(16);
     MachineCount = 2;
     PadPlayerCount = 2;
     InputLogStep = 4;

@@ -18,6 +18,7 @@
 #include "lifted/render/primitives/records.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
+#include "lifted/render/scene/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
@@ -63,7 +64,7 @@ class MenuScreenTest : public GameTest {
       DisplayBuffers[pair]->displays[0]->dispfb = 0xABCD000000000000 | 0x8C0 / 32;
       DisplayBuffers[pair]->displays[1]->dispfb = 0xABCD000000000000 | 0;
     }
-    MatchVif1Chain = Ptr<void>(0x00345670);
+    GsImageSetChain1 = Ptr<DmaTagRecord>(0x00345670);
   }
 
   i32 flips = 0;

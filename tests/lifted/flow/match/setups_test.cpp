@@ -193,13 +193,13 @@ TEST_F(SetupTest, TheMissionsMessagesFollowThePlayersMachineAndProfile) {
   entry[0x8C] = 0x13;
   PlayerRecords[0]->spec->mission_entry = entry;
   PlayerProfiles[0]->options->sound_variant = 2;
-  DrawPacketCursor = Ptr<u8>(0x01234567);
+  ModelChainCursor = Ptr<u8>(0x01234567);
   const auto& banks = Stub(LoadMessageSoundBank);
   MissionSetup(0);
   // Six for each profile set, one for bit 4, two for each of the low bits' value.
   EXPECT_THAT(banks, ElementsAre(FieldsAre(Ptr<void>(0x01234580), 12 + 1 + 6)));
 
-  DrawPacketCursor = Ptr<u8>(0x01234500);
+  ModelChainCursor = Ptr<u8>(0x01234500);
   MissionSetup(0);
   EXPECT_EQ(std::get<0>(banks[1]), Ptr<void>(0x01234500));
 }
@@ -239,7 +239,7 @@ class MachineDataTest : public SetupTest {
  protected:
   MachineDataTest() {
     PadPlayerCount = 1;
-    DrawPacketCursor = Ptr<u8>(0x01000010);
+    ModelChainCursor = Ptr<u8>(0x01000010);
     Stub(BuildTextureUploadChain, [](Ptr<u8> at, Ptr<Ptr<u8>> slot, Ptr<u8>) {
       *slot = at;
       return at + 448;
@@ -277,7 +277,7 @@ TEST_F(MachineDataTest, TheFirstComputerSavesTheGsMemoryThatAllChainsSendBack) {
                           FieldsAre(_, Ptr<void>(0x01060080))));
   EXPECT_EQ(SavedGsMemory, Ptr<u8>(0x01000080));
   EXPECT_EQ(TextureRestoreChains[1], Ptr<u8>(0x01064080));
-  EXPECT_EQ(DrawPacketCursor, Ptr<u8>(0x01064080 + 448));
+  EXPECT_EQ(ModelChainCursor, Ptr<u8>(0x01064080 + 448));
 
   // The next one builds its chain behind, from the same copy.
   LoadMissionData(2, 1, 41);

@@ -42,9 +42,10 @@ struct MachineLoader : GameTest {
     chains = &Stub(BuildMachineModelChain,
                    [this](Ptr<ModelRecord>, i32 count, Ptr<Ptr<ModelRecord>> models) {
                      for (i32 i = 0; i < count; ++i) listed.push_back(models[i]);
+                     return Ptr<DmaTagRecord>(nullptr);
                    });
     Stub(CollectCheckFailures);
-    DrawPacketCursor = Ptr<u8>(0x1E00000);
+    ModelChainCursor = Ptr<u8>(0x1E00000);
     for (i32 player = 0; player < 4; ++player) {
       MachineObjects[player]->parts = New<ModelPart>(64);
     }
@@ -86,7 +87,7 @@ TEST_F(MachineLoader, TheFilesComeFromTheEntriesOfTheAssemblysParts) {
   EXPECT_THAT(listed, ElementsAre(&MachineSubModels[0][0], &MachineSubModels[1][0],
                                   &MachineSubModels[2][0], &MachineSubModels[3][0],
                                   &MachineSubModels[4][0], &MachineSubModels[5][0]));
-  EXPECT_EQ(DrawPacketCursor.Load(), Ptr<u8>(0x1E00000));
+  EXPECT_EQ(ModelChainCursor.Load(), Ptr<u8>(0x1E00000));
   const Ptr<ObjectRecord> body = &MachineObjects[0];
   EXPECT_EQ(body->kind, 4);
   EXPECT_EQ(body->scale->y, F32(1.0f));
@@ -113,7 +114,7 @@ TEST_F(MachineLoader, TwoPlayersTakeTheirOwnEntriesAndTheOtherPlayersAreRebased)
                   FieldsAre(Ptr<ModelRecord>(&MachineSubModels[1][1]), 1536, 64, testing::_),
                   FieldsAre(Ptr<ModelRecord>(&MachineSubModels[2][1]), 1536, 64, testing::_),
                   FieldsAre(Ptr<ModelRecord>(&MachineSubModels[3][1]), 1536, 64, testing::_)));
-  EXPECT_EQ(DrawPacketCursor.Load(), Ptr<u8>(0x1E00010));
+  EXPECT_EQ(ModelChainCursor.Load(), Ptr<u8>(0x1E00010));
   EXPECT_EQ(listed.size(), 3u);
 }
 
@@ -142,7 +143,7 @@ TEST_F(MachineLoader, TheTextureLoaderKeepsItsFileAndUploadsThreeRectangles) {
                                  FieldsAre(testing::_, Ptr<void>(textures + 0x60000))));
   // A quadword left free before each chain, for player 0 too.
   EXPECT_EQ(PlayerTextureChains[0].Load(), Ptr<u8>(0x1E00020));
-  EXPECT_EQ(DrawPacketCursor.Load(), Ptr<u8>(0x1E00020 + 448));
+  EXPECT_EQ(ModelChainCursor.Load(), Ptr<u8>(0x1E00020 + 448));
 }
 
 TEST_F(MachineLoader, PartSwitchesHideByTheAssemblysTypeAndShowBits) {

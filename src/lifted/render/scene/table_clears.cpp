@@ -1,0 +1,29 @@
+// The fixed tables that the game clears each time its mode loop starts over.
+#include "lifted/effects/areas/records.h"
+#include "lifted/effects/surfaces/records.h"
+#include "lifted/flow/memory/routines.h"
+#include "lifted/render/objects/zones.h"
+#include "lifted/render/scene/routines.h"
+
+namespace lifted {
+
+namespace {
+
+GLOBAL(0x44C600, EmitterPoolWords, u32[2048]);
+
+}  // namespace
+
+void ClearAreaEffectTable::Body() { ClearWords(AreaEffectSlots, SizeOf(AreaEffectSlots) / 4); }
+
+// The script interpreter's slots share their words with the influence zones.
+void ClearScriptSlotTable::Body() { ClearWords(InfluenceZones, SizeOf(InfluenceZones) / 4); }
+
+void ClearEmitterPool::Body() { ClearWords(EmitterPoolWords, EmitterPoolWords.kCount); }
+
+void ClearCollisionOutputList::Body() {
+  // The collision pass's marked triangles, which become the surface effects.
+  ClearWords(SurfaceEffectPool, SizeOf(SurfaceEffectPool) / 4);
+  SurfaceEffectCount = 0;
+}
+
+}  // namespace lifted
