@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "base/switches.h"
 #include "game/high_fps/driver.h"
+#include "game/high_fps/pacing.h"
 #include "game/input/input_settings.h"
 #include "game/save_import/overlay.h"
 #include "game/widescreen/geometry.h"
@@ -62,19 +63,6 @@ constexpr MpegRoutine kMpegRoutines[] = {
 // driver when asked.
 constexpr const char* kSoundModules[] = {"MODMIDI.IRX", "MODHSYN.IRX", "SDRDRV.IRX", "RVIOPSND.IRX",
                                          "RVIOPAPM.IRX"};
-
-// The pacing of the port's high frame rates: steps by the clock, and no ramp.
-HighFpsConfig HighFpsPortConfig() {
-  HighFpsConfig config;
-  config.defaultRate = "60";
-  config.maxMove = 50.0f;
-  config.stallLimit = 8;
-  config.downSwitchPictures = 16;
-  config.stopBlanks = 30;
-  config.adaptive = false;
-  config.timePacing = true;
-  return config;
-}
 
 void DrainPendingWork() {
   if (ps2host::GetVif1Worker() != nullptr && !ps2host::OnVif1Worker) ps2host::Vif1Join("drain", 0);
@@ -137,7 +125,7 @@ void InstallGamePort() {
 
   // The order of these fixes the order of their settings within a tab.
   RegisterInputOverrides();
-  ConfigureHighFps(HighFpsPortConfig());
+  RegisterHighFpsOverrides();
   GetHighFpsHooks().drain = DrainPendingWork;
   RegisterWidescreenSettings();
   ui::RegisterButtonPromptSettings();
