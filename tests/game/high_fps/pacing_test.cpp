@@ -183,9 +183,19 @@ TEST_F(PacingTest, AtAHighRateTheLoopsSortCameraKickAndBuildWaitForTheSceneRende
   EXPECT_TRUE(RanGame([] { lifted::SortDynamicObjects.From(kElsewhere); }));
 
   // The scene render replays them, in the game's order, before it draws.
+  Stub(lifted::SortDynamicObjects);
+  Stub(lifted::KickVif1Chain);
+  Stub(lifted::BuildScene3dPackets);
   ForgetStubCalls();
-  const std::string stop = StopTextOf([] { lifted::SceneRender.From(0x00108820, 0); });
-  EXPECT_THAT(stop, testing::HasSubstr("0x00133E30"));
+  EXPECT_EQ(StopTextOf([] { lifted::SceneRender.From(0x00108820, 0); }), "");
+  std::vector<std::string> replayed;
+  for (const auto& call : stub_calls()) {
+    if (call.pc == 0x00133E30 || call.pc == 0x0010EEC0 || call.pc == 0x00134170) {
+      replayed.push_back(call.name);
+    }
+  }
+  // No camera chain is waiting here, so the one kick is the build's chain's.
+  EXPECT_THAT(replayed, ElementsAre("SortDynamicObjects", "BuildScene3dPackets", "KickVif1Chain"));
   EXPECT_FALSE(GetHighFpsLoopState().sort_deferred);
   EXPECT_FALSE(GetHighFpsLoopState().build_deferred);
 }
