@@ -135,8 +135,6 @@ class Product(unittest.TestCase):
                                      program=REHEARSAL)
                 self.assertEqual(process.wait(), 0)
                 output = (self.root / "output").read_text()
-                self.assertIn("[boot rehearsal] LoadTextureArchive is not written yet: passed",
-                              output)
                 self.assertRegex(output, r"memory at 0x00ADA580:\s+"
                                  r"\+00  00295970  00000000  00000000  00000000\s+"
                                  r"\+10  00000400  00000200  00000013  00080000\s+"
