@@ -31,6 +31,31 @@ void Gs::Restore(const Saved& saved) {
   ++generation_;
 }
 
+std::unique_ptr<Gs::State> Gs::SaveState() {
+  FinishJobs();
+  auto state = std::make_unique<State>();
+  state->drawing = state_;
+  state->memory.assign(memory_.words(), memory_.words() + kMemoryBytes / 4);
+  state->display = display_;
+  state->effect_parameters = effect_parameters_;
+  state->download = download_;
+  state->native_handled = native_handled_;
+  state->shadow_mode = shadow_mode_;
+  return state;
+}
+
+void Gs::RestoreState(const State& state) {
+  FinishJobs();
+  Restore(state.drawing);
+  std::copy(state.memory.begin(), state.memory.end(), memory_.words());
+  display_ = state.display;
+  effect_parameters_ = state.effect_parameters;
+  download_ = state.download;
+  native_handled_ = state.native_handled;
+  shadow_mode_ = state.shadow_mode;
+  raster_generation_.reset();
+}
+
 std::optional<DispFb> ShownFrameBuffer(const Gs& model) {
   return ShownFrameBuffer(model.display());
 }

@@ -116,6 +116,22 @@ class Gs final : public GifSink {
   std::shared_ptr<const Saved> Save() const { return std::make_shared<Saved>(state_); }
   void Restore(const Saved& saved);
 
+  // All of the model that input can change: the drawing state, local memory, the privileged
+  // registers, the pending read-back and the native-draw flags. The counters and generations are
+  // not part of it: they keep counting, so that whoever caches by them sees the change.
+  struct State {
+    Saved drawing;
+    std::vector<u32> memory;
+    DisplayRegisters display;
+    EffectParameters effect_parameters{};
+    Download download;
+    bool native_handled = false;
+    bool shadow_mode = false;
+  };
+  // Finishes the queued drawing first.
+  std::unique_ptr<State> SaveState();
+  void RestoreState(const State& state);
+
   // GIF data is appended to the recording until this is called with null.
   void SetRecorder(GifRecording* recording) { observers_.recorder = recording; }
   GifRecording* recorder() const { return observers_.recorder; }

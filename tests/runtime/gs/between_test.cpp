@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <numeric>
+
 #include "gs_test_support.h"
 #include "runtime/gs/between/align.h"
 #include "runtime/gs/between/blend.h"
@@ -231,6 +233,130 @@ TEST(VertexBlend, FieldsMoveLinearlyOrInPerspective) {
   // From one side of the window to the other.
   EXPECT_EQ(halfway(vertex({0, 0, 1}, 10, {999, 0, 0}), vertex({0, 0, 1}, 20, {3001, 50, 60})),
             vertex({0, 0, 1}, 15, {3001, 50, 60}));
+}
+
+}  // namespace
+}  // namespace ps2host::gs
+
+namespace ps2host::gs {
+namespace {
+
+const Frame kScreen{.fbp = 0, .fbw = 1};
+
+// One frame's input: a screen cleared to black, and a red sprite 16 pixels wide at `x`.
+Words SpriteFrame(u32 x) {
+  const Quadword clear[] = {PackedRgba{0, 0, 0, 0}.Encode(), PackedAt(0), PackedAt(64, 16)};
+  const Quadword sprite[] = {PackedRgba{255, 0, 0, 128}.Encode(), PackedAt(x), PackedAt(x + 16, 8)};
+  GifBuilder gif;
+  gif.Write({{Reg::kFrame_1, kScreen.Encode()}, {Reg::kScissor_1, Scissor{0, 63, 0, 15}.Encode()}})
+      .Packed({.type = PrimType::kSprite}, {GifReg::kRgbaq, GifReg::kXyz2, GifReg::kXyz2}, clear)
+      .Packed({.type = PrimType::kSprite}, {GifReg::kRgbaq, GifReg::kXyz2, GifReg::kXyz2}, sprite);
+  return gif.words();
+}
+
+// The columns of row 4 that are red.
+std::vector<u32> RedColumns(Gs& model) {
+  model.FinishJobs();
+  std::vector<u32> columns;
+  for (u32 x = 0; x < 64; ++x) {
+    if (ReadPixel(model.memory(), 0, 1, x, 4, Psm::kCt32) == Rgba(255, 0, 0, 128))
+      columns.push_back(x);
+  }
+  return columns;
+}
+
+std::vector<u32> Columns(u32 first, u32 count) {
+  std::vector<u32> columns(count);
+  std::iota(columns.begin(), columns.end(), first);
+  return columns;
+}
+
+TEST(BetweenPictures, RestoringAStateUndoesAllThatCameAfterIt) {
+  const auto set_up = [](Gs& model) {
+    model.GifData(1, SpriteFrame(8));
+    model.WritePrivileged(0x12000000, 2);     // PMODE
+    model.WritePrivileged(0x12000090, 0x45);  // DISPFB2
+    model.WriteRegister(Reg::kTexa, 7);
+  };
+  Gs model, untouched;
+  set_up(model);
+  set_up(untouched);
+  const std::unique_ptr<Gs::State> state = model.SaveState();
+  const u64 generation = model.generation();
+
+  model.GifData(1, SpriteFrame(40));
+  model.WritePrivileged(0x12000000, 1);
+  model.WriteRegister(Reg::kTexa, 9);
+  model.WriteRegister(Reg::kPrim, Prim{.type = PrimType::kTriangle}.Encode());
+  model.WriteRegister(Reg::kXyz2, At(1, 1));  // A vertex left in the queue.
+  model.RestoreState(*state);
+
+  model.FinishJobs();
+  untouched.FinishJobs();
+  EXPECT_TRUE(SameMemory(model, untouched));
+  EXPECT_EQ(model.display(), untouched.display());
+  EXPECT_EQ(model.registers().texa, 7u);
+  EXPECT_EQ(model.registers().contexts, untouched.registers().contexts);
+  EXPECT_GT(model.generation(), generation);  // Whoever caches by it sees the change.
+
+  // Drawing goes on from the restored state: no vertex of the undone triangle is left over.
+  WatchedGs watched;
+  watched.model.RestoreState(*state);
+  watched.model.WriteRegister(Reg::kPrim, Prim{.type = PrimType::kSprite}.Encode());
+  watched.model.WriteRegister(Reg::kXyz2, At(0, 0));
+  watched.model.WriteRegister(Reg::kXyz2, At(2, 2));
+  ASSERT_EQ(watched.draws.size(), 1u);
+  EXPECT_EQ(watched.draws[0][0].x, 0.0f);
+}
+
+TEST(BetweenPictures, ARecordedFrameReplaysToTheSameMemory) {
+  Gs recorded, replayed;
+  GifRecording recording;
+  recorded.SetRecorder(&recording);
+  recorded.GifData(1, SpriteFrame(8));
+  recorded.GifData(3, GifBuilder()
+                          .Upload({.base = 64, .buffer_width = 1, .width = 8, .height = 8},
+                                  [](int x, int y) { return static_cast<u32>(x * 16 + y); })
+                          .words());
+  recorded.SetRecorder(nullptr);
+  recorded.GifData(1, SpriteFrame(30));  // Not recorded.
+
+  ReplayRecordedInput(replayed, recording);
+  EXPECT_EQ(RedColumns(replayed), Columns(8, 16));
+  EXPECT_EQ(ReadPixel(replayed.memory(), 64, 1, 3, 2, Psm::kCt32), 3u * 16 + 2);
+  Gs reference;
+  reference.GifData(1, SpriteFrame(8));
+  reference.GifData(3, recording.Words(3));
+  reference.FinishJobs();
+  EXPECT_TRUE(SameMemory(replayed, reference));
+}
+
+TEST(BetweenPictures, TheBlendOfTwoFramesDrawsAMovingSpriteHalfWay) {
+  const GifRecording previous = Recording({SpriteFrame(8)});
+  const GifRecording current = Recording({SpriteFrame(40)});
+  GifRecording between;
+  const BlendStatistics statistics =
+      BlendPass(previous, current, 0.5f, between, BlendWindow::Around({}));
+  EXPECT_EQ(statistics.matched_packets, 3u);
+
+  Gs model;
+  ReplayRecordedInput(model, between);
+  EXPECT_EQ(RedColumns(model), Columns(24, 16));
+
+  // A sprite that only the current frame has, drawn with a state of its own, stays where that frame
+  // has it.
+  const Quadword extra[] = {PackedRgba{255, 0, 0, 128}.Encode(), PackedAt(0, 10), PackedAt(4, 12)};
+  const Words with_extra =
+      Joined({SpriteFrame(40), GifBuilder()
+                                   .Write(Reg::kTexFlush, 0)
+                                   .Packed({.type = PrimType::kSprite},
+                                           {GifReg::kRgbaq, GifReg::kXyz2, GifReg::kXyz2}, extra)
+                                   .words()});
+  BlendPass(previous, Recording({with_extra}), 0.5f, between, BlendWindow::Around({}));
+  Gs other;
+  ReplayRecordedInput(other, between);
+  EXPECT_EQ(RedColumns(other), Columns(24, 16));
+  EXPECT_EQ(ReadPixel(other.memory(), 0, 1, 2, 11, Psm::kCt32), Rgba(255, 0, 0, 128));
 }
 
 }  // namespace

@@ -252,4 +252,9 @@ BlendStatistics BlendRecordings(const GifRecording& a, const GifRecording& b, fl
   return statistics;
 }
 
+BlendStatistics BlendPass(const GifRecording& previous, const GifRecording& current, float fraction,
+                          GifRecording& output, const BlendWindow& window) {
+  return BlendRecordings(previous, current, fraction, output, window);
+}
+
 }  // namespace ps2host::gs

@@ -62,4 +62,12 @@ BlendStatistics BlendRecordings(const GifRecording& a, const GifRecording& b, fl
                                 GifRecording& out, const BlendWindow& window,
                                 const BlendOptions& options = BlendOptions::FromEnvironment());
 
+// The picture between two recorded frames that the GPU front end shows: `BlendRecordings` with
+// the options of the environment. Each packet of `current` that can be followed back into
+// `previous` has its positions, colours, texture coordinates and fog moved `fraction` of the way
+// from `previous`; whatever cannot be followed is drawn as `current` has it. `window` is the part
+// of the screen that matters (see `BlendWindow::Around`).
+BlendStatistics BlendPass(const GifRecording& previous, const GifRecording& current, float fraction,
+                          GifRecording& output, const BlendWindow& window = {});
+
 }  // namespace ps2host::gs

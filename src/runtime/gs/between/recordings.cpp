@@ -150,6 +150,10 @@ void ReplayRecording(Gs& model, const GifRecording& recording, RecordingPosition
   }
 }
 
+void ReplayRecordedInput(Gs& model, const GifRecording& recording) {
+  ReplayRecording(model, recording, {}, RecordingPosition::EndOf(recording));
+}
+
 size_t DropRepeatedUploads(GifRecording& recording) {
   size_t removed = 0;
   for (const u32 path : kGifPaths) {

@@ -28,6 +28,9 @@ RecordingPosition FindForeignFrameWrite(const GifRecording& recording, u32 fbp);
 void ReplayRecording(Gs& model, const GifRecording& recording, RecordingPosition from,
                      RecordingPosition to);
 
+// The whole recording, as `ReplayRecording` feeds it; the model calls its hooks as usual.
+void ReplayRecordedInput(Gs& model, const GifRecording& recording);
+
 // Removes the uploads whose destination gets the same data every time: once the frame has run, that
 // data is in place. Returns the number of words removed.
 size_t DropRepeatedUploads(GifRecording& recording);
