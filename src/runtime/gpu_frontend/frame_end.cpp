@@ -5,12 +5,16 @@
 #include "base/clock.h"
 #include "base/profile.h"
 #include "base/settings.h"
+#include "base/timing.h"
 #include "gpu/display/window/display_settings.h"
+#include "gpu/display/window/screens.h"
 #include "gpu/display/window/window.h"
 #include "runtime/gpu_frontend/captures.h"
 #include "runtime/gpu_frontend/device_loss.h"
 #include "runtime/gpu_frontend/memory/coherence.h"
 #include "runtime/gpu_frontend/statistics.h"
+#include "runtime/gs/between/blend.h"
+#include "runtime/gs/between/recordings.h"
 #include "runtime/gs/display.h"
 #include "runtime/gs/ring/frame_timing.h"
 
@@ -30,24 +34,38 @@ GpuTarget* ShownTarget(GpuFrontEndState& fe, const gs::DispFb& shown) {
   return target;
 }
 
+// The GPU image of the shown buffer, cut to the picture's size at the renderer's scale.
+struct ShownImage {
+  VkImage_T* image = nullptr;
+  u32 layout = 0;
+  u32 width = 0;
+  u32 height = 0;
+};
+
+std::optional<ShownImage> FindShownImage(GpuFrontEndState& fe) {
+  const std::optional<gs::DispFb> shown = gs::ShownFrameBuffer(fe.model());
+  if (!shown || !ShownTarget(fe, *shown)) return std::nullopt;
+  ShownImage found;
+  if (!fe.gpu().DisplayTarget(shown->fbp, shown->fbw, static_cast<u32>(shown->psm), found.image,
+                              found.layout, found.width, found.height)) {
+    return std::nullopt;
+  }
+  const u32 scale = fe.gpu().GetScale();
+  const u32 rows = std::min<u32>(gs::DisplayHeight(fe.model()), 448);
+  found.width = std::min(scale * 640, found.width);
+  found.height = std::min(scale * rows, found.height);
+  return found;
+}
+
 void ShowGpuFrame(GpuFrontEndState& fe, ps2gpu::Display& display, u64 target_ns) {
-  if (const std::optional<gs::DispFb> shown = gs::ShownFrameBuffer(fe.model());
-      shown && ShownTarget(fe, *shown)) {
-    VkImage_T* image = nullptr;
-    u32 layout = 0, width = 0, height = 0;
-    if (fe.gpu().DisplayTarget(shown->fbp, shown->fbw, static_cast<u32>(shown->psm), image, layout,
-                               width, height)) {
-      const u32 scale = fe.gpu().GetScale();
-      const u32 rows = std::min<u32>(gs::DisplayHeight(fe.model()), 448);
-      width = std::min(scale * 640, width);
-      height = std::min(scale * rows, height);
-      if (target_ns != 0) {
-        display.PresentImagePaced(image, layout, width, height, target_ns);
-      } else {
-        display.PresentImage(image, layout, width, height);
-      }
-      return;
+  if (const std::optional<ShownImage> shown = FindShownImage(fe)) {
+    if (target_ns != 0) {
+      display.PresentImagePaced(shown->image, shown->layout, shown->width, shown->height,
+                                target_ns);
+    } else {
+      display.PresentImage(shown->image, shown->layout, shown->width, shown->height);
     }
+    return;
   }
   // Nothing of the GPU's to show: the software GS's picture of memory, written back first.
   MemoryForCpu(fe, 0, gpu_frontend::kBlocks, false, ~0u);
@@ -55,6 +73,60 @@ void ShowGpuFrame(GpuFrontEndState& fe, ps2gpu::Display& display, u64 target_ns)
   u32 width = 0, height = 0;
   if (fe.model().ReadDisplay(pixels, width, height))
     display.PresentPicture(pixels.data(), width, height);
+}
+
+bool MessageShown() {
+  MessageScreen& screen = GetMessageScreen();
+  const std::lock_guard lock(screen.messageScreenMutex);
+  return !screen.messageScreenPicture.empty() || !screen.messageScreenLines.empty();
+}
+
+// The time from one game frame to the next.
+u64 FramePeriodNs() {
+  const TimingControls& timing = GetTimingControls();
+  if (const u32 multiplier = timing.frame_rate.multiplier.load(); multiplier >= 2)
+    return kVblankPeriodNs / multiplier;
+  if (timing.refresh_lock.locked.load()) {
+    if (const double period = timing.refresh_lock.period_ns.load(); period > 0)
+      return static_cast<u64>(period);
+  }
+  return kVblankPeriodNs;
+}
+
+// Runs the frame's input again from the state it left, queues its picture with the display, and
+// shows a picture blended half way from the frame before, half a frame after the last one shown.
+// The model is left as it was; the GPU's targets hold the frame as the game drew it.
+void ShowPictureBetween(GpuFrontEndState& fe, ps2gpu::Display& display) {
+  const std::optional<gs::DispFb> shown = gs::ShownFrameBuffer(fe.model());
+  if (!shown || shown->fbw == 0) return;
+  gs::Gs& model = fe.model();
+  const gs::GifRecording& current = fe.between.recordings[fe.between.current];
+  const gs::GifRecording& previous = fe.between.recordings[fe.between.current ^ 1];
+  model.SetRecorder(nullptr);
+  const std::unique_ptr<gs::Gs::State> saved = model.SaveState();
+  gs::ReplayRecordedInput(model, current);
+
+  if (const std::optional<ShownImage> image = FindShownImage(fe)) {
+    const i32 slot =
+        display.TryPresentImage(image->image, image->layout, image->width, image->height);
+    if (slot >= 0) fe.queued_presentation = slot;
+  }
+
+  gs::GifRecording blended;
+  const gs::BlendWindow window =
+      gs::BlendWindow::Around(gs::XyOffset::Decode(model.registers().contexts[0].xyoffset));
+  gs::BlendPass(previous, current, 0.5f, blended, window);
+  gs::ReplayRecordedInput(model, blended);
+  ShowGpuFrame(fe, display, fe.last_target_ns != 0 ? fe.last_target_ns + FramePeriodNs() / 2 : 0);
+  gs::ReplayRecordedInput(model, current);
+  model.RestoreState(*saved);
+}
+
+void NextRecording(GpuFrontEndState& fe) {
+  fe.between.current ^= 1;
+  gs::GifRecording& next = fe.between.recordings[fe.between.current];
+  next.Clear();
+  fe.model().SetRecorder(&next);
 }
 
 }  // namespace
@@ -102,14 +174,45 @@ void ShowPendingFrame(GpuFrontEndState& fe) {
   fe.frame_pending = false;
   ps2gpu::Display* display = CurrentDisplay();
   if (!display) return;
-  const bool pacing = Settings::GetBool("frame_pacing", true);
-  ShowGpuFrame(fe, *display, pacing ? FrameDueTime(fe.pending_frame) : 0);
+  u64 target = 0;
+  const bool unpaced = VirtualClockActive() || GetTimingControls().frame_rate.unlocked.load();
+  if (!unpaced && (fe.between.on || Settings::GetBool("frame_pacing", true))) {
+    target = FrameDueTime(fe.pending_frame);
+  } else {
+    display->SetPacingTarget(0);
+  }
+  if (fe.queued_presentation < 0 || MessageShown()) {
+    ShowGpuFrame(fe, *display, target);
+  } else {
+    display->PresentQueued(static_cast<u32>(fe.queued_presentation), target);
+  }
+  fe.queued_presentation = -1;
+  fe.last_target_ns = target;
+}
+
+void StartPicturesBetween(GpuFrontEndState& fe) {
+  fe.between.on = true;
+  fe.between.current = 0;
+  fe.between.recordings[0].Clear();
+  fe.between.recordings[1].Clear();
+  fe.model().SetRecorder(&fe.between.recordings[0]);
 }
 
 void GpuFrameDone(GpuFrontEndState& fe, u64 frame) {
   static DeviceLossRecovery recovery;
   recovery.Check(fe, frame, MonotonicNanoseconds());
   ShowPendingFrame(fe);
+  if (fe.between.on) {
+    ps2gpu::Display* display = CurrentDisplay();
+    const auto holds_input = [](const gs::GifRecording& recording) {
+      return !recording.records.empty();
+    };
+    if (display && fe.gpu_instead && !VirtualClockActive() &&
+        std::ranges::all_of(fe.between.recordings, holds_input)) {
+      ShowPictureBetween(fe, *display);
+    }
+    NextRecording(fe);
+  }
 
   DumpFramePasses(fe);
   fe.frame_being_drawn = frame + 1;

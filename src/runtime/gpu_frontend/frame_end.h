@@ -17,6 +17,9 @@ void GpuFrameDone(GpuFrontEndState& fe, u64 frame);
 // Shows the waiting frame, if there is one.
 void ShowPendingFrame(GpuFrontEndState& fe);
 
+// Records the GS input of each frame from now on, and shows a picture between each two frames.
+void StartPicturesBetween(GpuFrontEndState& fe);
+
 // Changes the renderer's scale; every target is filled again from memory at its next use.
 void SetInternalResolution(GpuFrontEndState& fe, u32 factor);
 

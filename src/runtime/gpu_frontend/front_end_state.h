@@ -3,6 +3,7 @@
 // thread, or the thread that executes the GS model inline), so none of this takes a lock.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,7 @@
 #include "runtime/gpu_frontend/meshes/native_state.h"
 #include "runtime/gpu_frontend/targets/target_registry.h"
 #include "runtime/gpu_frontend/textures/texture_cache.h"
+#include "runtime/gs/gif/gif_recording.h"
 #include "runtime/gs/gs.h"
 
 namespace ps2host {
@@ -73,6 +75,14 @@ struct PassDumps {
   u32 logged = 0;
 };
 
+// Pictures between each two of the game's (PS2HOST_GS_BETWEEN, mode 2), made from the GS input of
+// the last two frames.
+struct BetweenPictures {
+  bool on = false;
+  std::array<gs::GifRecording, 2> recordings;
+  u32 current = 0;  // The recording being filled.
+};
+
 struct GpuFrontEndState {
   std::unique_ptr<ps2gpu::Gpu> device;  // only when the front end made it itself
   std::unique_ptr<ps2gpu::GsRenderer> renderer;
@@ -103,6 +113,9 @@ struct GpuFrontEndState {
   // Set by the effects that finish a frame's picture, cleared by the others and at each frame end.
   bool frame_effect = false;
   u64 pending_frame = 0;
+  u64 last_target_ns = 0;        // The target time of the last shown frame; 0 for none.
+  i32 queued_presentation = -1;  // The game frame's picture, handed to the display unshown.
+  BetweenPictures between;
 
   GpuMode mode() const {
     if (gpu_instead) return GpuMode::kInstead;

@@ -197,7 +197,15 @@ bool StartGpuRenderer(std::string& error, GpuMode mode, bool show) {
     });
   }
   if (fe.gpu_instead || show) GetWindowHooks().gpuFrameHook = ReadShownPicture;
-  if (fe.gpu_instead) GsFrameHook = [](u64 frame) { GpuFrameDone(frame); };
+  if (fe.gpu_instead) {
+    GsFrameHook = [](u64 frame) { GpuFrameDone(frame); };
+    if (const char* between = std::getenv("PS2HOST_GS_BETWEEN"); between && between[0] == '1') {
+      StartPicturesBetween(fe);
+      std::printf(
+          "gpu: a picture between each two of the game's, from their GS input "
+          "(PS2HOST_GS_BETWEEN)\n");
+    }
+  }
   std::printf("gpu: drawing on %s %s\n", gpu->Name().c_str(),
               fe.gpu_instead ? "instead of the software GS" : "beside the software GS");
   return true;

@@ -3,6 +3,7 @@
 #include "runtime/gpu_frontend/draws/draw_translation.h"
 #include "runtime/gpu_frontend/front_end_fixture.h"
 #include "runtime/gs/registers.h"
+#include "support/gs/gif_builder.h"
 
 namespace ps2host::gpu_frontend {
 namespace {
@@ -38,6 +39,25 @@ TEST_F(FrontEndTest, TheFrameEndSubmitsTheFrameAndLeavesItWaiting) {
   EXPECT_THAT(gpu().Calls("EndFrame"), ElementsAre("EndFrame"));
   EXPECT_EQ(fe.frame_being_drawn, 6u);
   EXPECT_FALSE(fe.frame_pending);  // without a window it is shown to nobody at once
+}
+
+TEST_F(FrontEndTest, EachFrameEndRecordsTheNextFrameIntoTheOtherBuffer) {
+  StartPicturesBetween(fe);
+  const auto frame = [&](u64 texa) {
+    const gs::Quadword write[] = {gs::AddressData{gs::Reg::kTexa, texa}.Encode()};
+    model.GifData(1, test::GifBuilder().Packed({}, {gs::GifReg::kAddressData}, write).words());
+  };
+  frame(1);
+  GpuFrameDone(fe, 1);
+  EXPECT_EQ(model.recorder(), &fe.between.recordings[1]);
+  frame(2);
+  frame(3);
+  GpuFrameDone(fe, 2);  // Without a window no picture is made between them.
+  EXPECT_EQ(model.recorder(), &fe.between.recordings[0]);
+  EXPECT_TRUE(fe.between.recordings[0].records.empty());
+  EXPECT_EQ(fe.between.recordings[1].records.size(), 2u);
+  EXPECT_EQ(model.registers().texa, 3u);
+  model.SetRecorder(nullptr);
 }
 
 }  // namespace
