@@ -152,6 +152,7 @@ void InstallGpuHooks(GpuFrontEndState& fe) {
   hooks.on_local_copy = [](u64 bitbltbuf, u64 trxpos, u64 trxreg) {
     return SyncLocalCopy(bitbltbuf, trxpos, trxreg);
   };
+  hooks.on_transfer_done = FlushGpuRenderer;
 }
 
 bool StartGpuRenderer(std::string& error, GpuMode mode, bool show) {

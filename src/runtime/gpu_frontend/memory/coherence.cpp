@@ -1,12 +1,16 @@
 #include "runtime/gpu_frontend/memory/coherence.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 
 #include "base/profile.h"
 #include "base/switches.h"
 #include "runtime/gpu_frontend/targets/target_operations.h"
+#include "runtime/gs/memory/page_table.h"
 #include "runtime/gs/registers/transfer.h"
 
 namespace ps2host {
@@ -69,6 +73,52 @@ void MarkGpuNewer(GpuFrontEndState& fe, u32 first, u32 end, bool upper) {
     fe.blocks.state[block] = BlockState::kGpuNewer;
     fe.blocks.channels[block] = 0;
     if (upper) fe.blocks.upper_written[block] = true;
+  }
+}
+
+// The bits of a pixel of a format that a transfer can patch, at the pixel's lowest address.
+std::optional<u32> PatchMask(u32 psm) {
+  switch (psm) {
+    case 0x00:
+    case 0x30: return 0xFFFFFFFF;
+    case 0x01:
+    case 0x31: return 0xFFFFFF;
+    case 0x02:
+    case 0x0A:
+    case 0x32:
+    case 0x3A: return 0xFFFF;
+    case 0x13: return 0xFF;
+    case 0x14: return 0xF;
+    default: return std::nullopt;
+  }
+}
+
+// Step through the cells of a transfer into blocks that the GPU keeps: each whole cell of 8 rows
+// and 8 (16-bit: 16) columns that it covers marks its block's channels as overwritten.
+void MarkOverwrittenChannels(GpuFrontEndState& fe) {
+  const TransferCopy& t = fe.blocks.transfer;
+  u8 bits = 0;
+  u32 step = 8;
+  switch (t.dpsm) {
+    case 0x00: bits = channel_bits::kAll; break;
+    case 0x01: bits = channel_bits::kColour24; break;
+    case 0x02:
+    case 0x0A:
+      bits = channel_bits::kColour16;
+      step = 16;
+      break;
+    default: return;
+  }
+  if (t.dbw == 0 || t.rrw < 8 || t.rrh < 2) return;
+  const auto psm = static_cast<gs::Psm>(t.dpsm);
+  for (u32 row = t.dsay / 8 * 8; row + 2 <= t.dsay + t.rrh; row += 8) {
+    if (row < t.dsay) continue;
+    for (u32 column = t.dsax / step * step; column + 8 <= t.dsax + t.rrw; column += step) {
+      if (column < t.dsax) continue;
+      const u32 block =
+          gs::PixelAddressFast(t.dbp, t.dbw, column % 2048, row % 2048, psm) / gs::kBlockBytes;
+      if (fe.blocks.state[block] == BlockState::kGpuNewer) fe.blocks.channels[block] |= bits;
+    }
   }
 }
 
@@ -205,6 +255,7 @@ void MemoryForCpu(GpuFrontEndState& fe, u32 first_block, u32 end_block, bool for
   const ProfileZone zone(Zone::kGpuMemoryInStep);
   const TraceSpan span("sync: memory for the CPU");
   fe.NewMemoryGeneration();
+  FlushMemoryPatches(fe);
   WriteBackOverlapping(fe, first_block, end_block, for_write ? ~0u : texture_format);
   SyncBlocks(fe, first_block, end_block, false);
   if (!for_write) return;
@@ -216,10 +267,47 @@ void DropTexturesOverBlocks(GpuFrontEndState& fe, u32 first_block, u32 end_block
   if (fe.textures.DropOverBlocks(first_block, end_block) > 0) fe.NewMemoryGeneration();
 }
 
+void FlushMemoryPatches(GpuFrontEndState& fe) {
+  if (fe.blocks.pending.empty()) return;
+  std::vector<u32> blocks = std::move(fe.blocks.pending);
+  fe.blocks.pending.clear();
+  std::ranges::sort(blocks);
+  blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+  const TransferCopy& t = fe.blocks.transfer;
+  const std::optional<u32> pixel_mask = PatchMask(t.dpsm);
+  if (!pixel_mask) return;
+
+  const auto psm = static_cast<gs::Psm>(t.dpsm);
+  std::map<u32, u32> masks;  // by word
+  for (u32 y = t.dsay; y < t.dsay + t.rrh; ++y) {
+    for (u32 x = t.dsax; x < t.dsax + t.rrw; ++x) {
+      bool high_nibble = false;
+      const u32 address = gs::PixelAddressFast(t.dbp, t.dbw, x % 2048, y % 2048, psm, &high_nibble);
+      if (!std::ranges::binary_search(blocks, address / gs::kBlockBytes)) continue;
+      const u32 shift = address % 4 * 8 + (high_nibble ? 4 : 0);
+      masks[address / 4] |= *pixel_mask << shift;
+    }
+  }
+  if (masks.empty()) return;
+  std::vector<ps2gpu::MemoryPatch> patches;
+  patches.reserve(masks.size());
+  const u32* memory = fe.model().memory().words();
+  for (const auto& [word, mask] : masks)
+    patches.push_back({.address = word, .value = memory[word], .mask = mask});
+  fe.gpu().PatchMemory(patches.data(), patches.size());
+  fe.counters.patched_words += patches.size();
+  ++fe.counters.patch_batches;
+}
+
+void FlushGpuRenderer() {
+  if (GpuFrontEndState* fe = FrontEnd()) FlushMemoryPatches(*fe);
+}
+
 void OnGsMemoryWritten(GpuFrontEndState& fe, u32 first_block, u32 end_block,
                        std::span<const gs::Coverage> kinds) {
   fe.blocks.reason = SyncReason::kWrite;
   fe.NewMemoryGeneration();
+  FlushMemoryPatches(fe);
   end_block = std::min<u32>(end_block, first_block + static_cast<u32>(kinds.size()));
   u32 first = end_block;
   u32 end = first_block;
@@ -243,19 +331,19 @@ void OnGsMemoryWritten(GpuFrontEndState& fe, u32 first_block, u32 end_block,
                         trxreg.rrh,
                         1};
 
-  // A block that the GPU owns and that the transfer writes in part is read back first, so that
-  // the transfer lands on its current contents; then the CPU's copy is the newer one.
-  for (u32 block = first; block < end; ++block) {
-    const gs::Coverage kind = kinds[block - first_block];
-    if (kind == gs::Coverage::kPart && block < kBlocks &&
-        fe.blocks.state[block] == BlockState::kGpuNewer)
-      SyncBlocks(fe, block, block + 1, false);
-  }
-  for (u32 block = first; block < std::min(end, kBlocks); ++block) {
-    if (kinds[block - first_block] == gs::Coverage::kUntouched) continue;
-    if (fe.blocks.state[block] == BlockState::kGpuNewer &&
-        kinds[block - first_block] == gs::Coverage::kPart)
-      continue;  // the read-back above failed: the GPU's copy stays the one to trust
+  // A block that the GPU owns and that the transfer writes in part stays the GPU's: once the
+  // transfer is in, the pixels it wrote are patched into the GPU's copy. Every other block that
+  // it writes is the CPU's.
+  const auto partly_on_gpu = [&](u32 block) {
+    return kinds[block - first_block] == gs::Coverage::kPart &&
+           fe.blocks.state[block] == BlockState::kGpuNewer;
+  };
+  const u32 capped_end = std::min(end, kBlocks);
+  for (u32 block = first; block < capped_end; ++block)
+    if (partly_on_gpu(block)) fe.blocks.pending.push_back(block);
+  if (!fe.blocks.pending.empty()) MarkOverwrittenChannels(fe);
+  for (u32 block = first; block < capped_end; ++block) {
+    if (kinds[block - first_block] == gs::Coverage::kUntouched || partly_on_gpu(block)) continue;
     fe.blocks.state[block] = BlockState::kCpuNewer;
     fe.blocks.upper_written[block] = false;
   }
@@ -347,6 +435,7 @@ bool SyncLocalCopy(GpuFrontEndState& fe, u64 bitbltbuf_word, u64 trxpos_word, u6
   const ProfileZone zone(Zone::kGpuMemoryInStep);
   const TraceSpan span("sync: GPU local copy");
   fe.NewMemoryGeneration();
+  FlushMemoryPatches(fe);
   WriteBackOverlapping(fe, dest->first, dest->end, ~0u);
   WriteBackOverlapping(fe, source->first, source->end, spsm);
   SyncBlocks(fe, source->first, source->end, true);

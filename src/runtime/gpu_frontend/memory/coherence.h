@@ -23,11 +23,16 @@ void MemoryForCpu(GpuFrontEndState& fe, u32 first_block, u32 end_block, bool for
 
 void DropTexturesOverBlocks(GpuFrontEndState& fe, u32 first_block, u32 end_block);
 
+// Writes the pixels that the last transfer put into blocks that the GPU keeps into the GPU's copy.
+void FlushMemoryPatches(GpuFrontEndState& fe);
+
 // The hooks of the GS model.
 void SyncMemoryForCpu(u32 first_block, u32 end_block, bool for_write);
 void OnGsMemoryWritten(u32 first_block, u32 end_block, std::span<const gs::Coverage> kinds);
 bool SyncClutLoad(u64 tex0, u64 texclut);
 bool SyncLocalCopy(u64 bitbltbuf, u64 trxpos, u64 trxreg);
+// A transfer is complete.
+void FlushGpuRenderer();
 
 // The same, on a given state.
 void OnGsMemoryWritten(GpuFrontEndState& fe, u32 first_block, u32 end_block,
