@@ -42,15 +42,45 @@ u32 ClutParts(const gs::Tex0& tex0) {
 }
 
 // The blocks of all levels.
+struct TexelSpan {
+  u32 width;
+  u32 height;
+};
+
+// The texels of level 0 that sampling can reach. Region clamp and region repeat can reach past
+// the texture's own size into the texels beside it in memory, up to texel 1023; the decoded image
+// then holds those too, while the draw keeps addressing the texture by its own size. A texture
+// with more levels keeps its own size, since the levels' layout follows it; so does one that is
+// dumped, since a dump shows the texture that its pack key names.
+TexelSpan DecodedSpan(const gs::ContextRegisters& context, u32 generated_levels) {
+  const gs::Tex0 tex0 = gs::Tex0::Decode(context.tex0);
+  const TexelSpan own{tex0.Width(), tex0.Height()};
+  const gs::MipChain chain = gs::MipmapKey(context) != 0 ? gs::MipLevels(context) : gs::MipChain{};
+  if (chain.count > 1 || generated_levels > 1 || !TextureDumpFolder().empty()) return own;
+  const gs::Clamp clamp = gs::Clamp::Decode(context.clamp);
+  const auto reach = [](gs::WrapMode mode, u32 min, u32 max, u32 size) {
+    u32 end = size;
+    if (mode == gs::WrapMode::kRegionClamp) end = max + 1;
+    if (mode == gs::WrapMode::kRegionRepeat) end = (min | max) + 1;
+    return std::max(size, std::min<u32>(end, 1024));
+  };
+  return {reach(clamp.wms, clamp.minu, clamp.maxu, own.width),
+          reach(clamp.wmt, clamp.minv, clamp.maxv, own.height)};
+}
+
 std::pair<u32, u32> TextureBlocks(const gs::ContextRegisters& context, const gs::MipChain& chain,
                                   u32 height) {
   const gs::Tex0 tex0 = gs::Tex0::Decode(context.tex0);
   const u32 bits = TexelBits(static_cast<u32>(tex0.psm));
+  const TexelSpan span = DecodedSpan(context, 1);
+  height = std::max(height, span.height);
   u32 first = tex0.tbp0;
   u64 end = 0;
   for (u32 n = 0; n < chain.count; ++n) {
     const u32 base = n == 0 ? tex0.tbp0 : chain.base[n];
-    const u32 width = std::max<u32>(n == 0 ? tex0.tbw : chain.width[n], 1);
+    // Texels past the buffer's width lie in the pages after it.
+    const u32 width =
+        std::max<u32>(n == 0 ? std::max(tex0.tbw, (span.width + 63) / 64) : chain.width[n], 1);
     first = std::min(first, base);
     const u64 rows = std::max<u32>(1, height >> n);
     end = std::max<u64>(end, base + rows * width * bits / 32 + 32);
@@ -206,12 +236,13 @@ void DecodeTextureOnGpu(GpuFrontEndState& fe, TextureEntry& entry,
   const gs::Clamp clamp = gs::Clamp::Decode(context.clamp);
   const gs::Texa texa = gs::Texa::Decode(texa_word);
   const gs::MipChain chain = gs::MipmapKey(context) != 0 ? gs::MipLevels(context) : gs::MipChain{};
+  const TexelSpan span = DecodedSpan(context, generated_levels);
   ps2gpu::TextureDecode decode{
       .tbp = tex0.tbp0,
       .tbw = tex0.tbw,
       .psm = static_cast<u32>(tex0.psm),
-      .tw = tex0.Width(),
-      .th = tex0.Height(),
+      .tw = span.width,
+      .th = span.height,
       .wms = static_cast<ps2gpu::WrapMode>(clamp.wms),
       .wmt = static_cast<ps2gpu::WrapMode>(clamp.wmt),
       .minu = clamp.minu,
@@ -228,7 +259,7 @@ void DecodeTextureOnGpu(GpuFrontEndState& fe, TextureEntry& entry,
     decode.mip_tbp[n - 1] = chain.base[n];
     decode.mip_tbw[n - 1] = chain.width[n];
   }
-  const u32 w = tex0.Width(), h = tex0.Height();
+  const u32 w = span.width, h = span.height;
   decode.upscale = UpscaleFactor(upscale, fe.gpu().HasGpuUpscaler(), w, h);
   entry.upscale = decode.upscale;
   u64 size = 0;
@@ -352,7 +383,8 @@ u64 ResolveTexture(GpuFrontEndState& fe, const gs::ContextRegisters& context, u6
       if (entry->content_hash_valid && entry->content_hash == content) {
         ++cache.content_hits;
       } else if (!ReuseKeptVersion(fe, key, *entry, content, replacement_wanted, dumping, upscale,
-                                   tex0.Width(), tex0.Height())) {
+                                   DecodedSpan(context, generated_levels).width,
+                                   DecodedSpan(context, generated_levels).height)) {
         if (entry->identifier == 0) entry->identifier = cache.next_identifier++;
         entry->uses_replacement = false;
         entry->replacement_pending = false;

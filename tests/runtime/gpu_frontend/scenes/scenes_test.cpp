@@ -51,9 +51,6 @@ const std::set<std::string> kKnownDifferences = {
     // Depth is kept as a float exact for the lowest 2^24 and the highest 2^23 values; the depth
     // from 0xF0000000 on here lies between and loses its low bits.
     "triangles",
-    // Region repeat reaches texels 8 to 11 of a texture 8 texels wide, which the decoded image
-    // does not hold; open.
-    "wrap_modes",
 };
 
 class FrontEndScenes : public testing::TestWithParam<test::DrawingPath> {};
