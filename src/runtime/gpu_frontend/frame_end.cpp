@@ -58,6 +58,15 @@ std::optional<ShownImage> FindShownImage(GpuFrontEndState& fe) {
 }
 
 void ShowGpuFrame(GpuFrontEndState& fe, ps2gpu::Display& display, u64 target_ns) {
+  // A message, then a movie that the host decodes, stand in for the game's picture.
+  static ps2gpu::Picture message;  // Kept for its capacity.
+  if (DrawMessageOverlay(message)) {
+    display.PresentPicture(message.pixels.data(), static_cast<u32>(message.size.width),
+                           static_cast<u32>(message.size.height));
+    return;
+  }
+  if (const auto& video = GetWindowHooks().present_native_video; video && video(display)) return;
+
   if (const std::optional<ShownImage> shown = FindShownImage(fe)) {
     if (target_ns != 0) {
       display.PresentImagePaced(shown->image, shown->layout, shown->width, shown->height,

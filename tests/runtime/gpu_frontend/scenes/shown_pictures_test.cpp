@@ -1,11 +1,12 @@
-// Pictures between two frames, drawn by the Vulkan renderer and handed to a display that notes what
-// it was given.
+// The pictures that frame ends show, drawn by the Vulkan renderer and handed to a display that
+// notes what it was given.
 #include <gmock/gmock.h>
 
 #include <numeric>
 
 #include "base/timing.h"
 #include "gpu/display/sdl/sdl_window_display.h"
+#include "gpu/display/window/screens.h"
 #include "gpu/display/window/window.h"
 #include "runtime/gpu_frontend/frame_end.h"
 #include "runtime/gpu_frontend/start_up.h"
@@ -91,22 +92,54 @@ std::vector<u32> Columns(u32 first) {
   return columns;
 }
 
-TEST(BetweenPictures, ASpriteMovingBetweenTwoFramesIsShownHalfWayBeforeTheSecond) {
+class ShownPictures : public testing::Test {
+ protected:
+  ShownPictures() {
+    fe.renderer.reset(&*renderer);
+    fe.gs = &model;
+    fe.gpu_instead = true;
+    SetFrontEnd(&fe);
+    InstallGpuHooks(fe);
+    GetWindowState().currentDisplay = std::make_unique<NotingDisplay>(fe);
+    model.WritePrivileged(gs::privileged::kPmode, gs::Pmode{.en1 = true}.Encode());
+    model.WritePrivileged(gs::privileged::kDispFb1, gs::DispFb{.fbp = 0, .fbw = 1}.Encode());
+  }
+  ~ShownPictures() override {
+    model.SetRecorder(nullptr);
+    GetWindowState().currentDisplay.reset();
+    SetFrontEnd(nullptr);
+    (void)fe.renderer.release();
+  }
+
+  NotingDisplay& display() { return static_cast<NotingDisplay&>(*GetWindowState().currentDisplay); }
+
   test::TestRenderer renderer;
   gs::Gs model;
   GpuFrontEndState fe;
-  fe.renderer.reset(&*renderer);
-  fe.gs = &model;
-  fe.gpu_instead = true;
-  SetFrontEnd(&fe);
-  InstallGpuHooks(fe);
-  StartPicturesBetween(fe);
-  auto owned = std::make_unique<NotingDisplay>(fe);
-  NotingDisplay& display = *owned;
-  GetWindowState().currentDisplay = std::move(owned);
-  model.WritePrivileged(gs::privileged::kPmode, gs::Pmode{.en1 = true}.Encode());
-  model.WritePrivileged(gs::privileged::kDispFb1, gs::DispFb{.fbp = 0, .fbw = 1}.Encode());
+};
 
+TEST_F(ShownPictures, AMessageStandsInForTheGamesPicture) {
+  model.GifData(1, SpriteFrame(8));
+  {
+    MessageScreen& screen = GetMessageScreen();
+    const std::lock_guard lock(screen.messageScreenMutex);
+    screen.messageScreenLines = {"Heading", "A line"};
+  }
+  GpuFrameDone(fe, 1);
+  {
+    MessageScreen& screen = GetMessageScreen();
+    const std::lock_guard lock(screen.messageScreenMutex);
+    screen.messageScreenLines.clear();
+  }
+  GpuFrameDone(fe, 2);
+  ASSERT_EQ(display().shown.size(), 2u);
+  EXPECT_EQ(display().shown[0].how, "picture");
+  EXPECT_EQ(display().shown[1].how, "paced");
+}
+
+TEST_F(ShownPictures, ASpriteMovingBetweenTwoFramesIsShownHalfWayBeforeTheSecond) {
+  StartPicturesBetween(fe);
+  NotingDisplay& display = this->display();
   model.GifData(1, SpriteFrame(8));
   GpuFrameDone(fe, 1);
   ASSERT_EQ(display.shown.size(), 1u);
@@ -134,11 +167,6 @@ TEST(BetweenPictures, ASpriteMovingBetweenTwoFramesIsShownHalfWayBeforeTheSecond
   EXPECT_EQ(pixels[size_t{4} * static_cast<u32>(width) + 24], 0u);
   EXPECT_EQ(model.recorder(), &fe.between.recordings[0]);
   EXPECT_TRUE(fe.between.recordings[0].records.empty());
-
-  model.SetRecorder(nullptr);
-  GetWindowState().currentDisplay.reset();
-  SetFrontEnd(nullptr);
-  (void)fe.renderer.release();
 }
 
 }  // namespace
