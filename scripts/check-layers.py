@@ -21,8 +21,18 @@ LAYERS = [  # Lowest first.
     ["port"],
 ]
 SOURCES = pathlib.Path(__file__).resolve().parents[1] / "src"
-INCLUDE = re.compile(r'#\s*include "([^"]+)"')
-SYSTEM_SPECIFIC = re.compile(r"#\s*(include <(windows|unistd)\.h>|(el)?if.*\b(_WIN32|__linux__)\b)")
+INCLUDE = re.compile(r'\s*#\s*include "([^"]+)"')
+# The headers of one operating system, and the macros that tell which one a build is for.
+SYSTEM_HEADERS = (
+    r"windows|win[a-z0-9_]*|ws2tcpip|shellapi|shobjidl|shlobj|commdlg|dbghelp|mmsystem|mmreg|mmdeviceapi|audioclient"
+    r"|d3d[a-z0-9_]*|dxgi[a-z0-9_]*|timeapi|io|share|wrl/[a-z]+"
+    r"|unistd|fcntl|pthread|sched|spawn|poll|dlfcn|ucontext|netdb|arpa/[a-z]+|sys/[a-z]+"
+    r"|linux/[a-z]+|SDL3/SDL_system"
+)
+SYSTEM_MACROS = r"_WIN32|_WIN64|__linux__|__unix__|__APPLE__|__MINGW32__|__MINGW64__|_MSC_VER"
+SYSTEM_SPECIFIC = re.compile(
+    rf"\s*#\s*(include <({SYSTEM_HEADERS})\.h>|(el)?if.*\b({SYSTEM_MACROS})\b)"
+)
 
 
 def layer_of(path):
