@@ -20,6 +20,27 @@ void TakeChoice(void* data, const char* const* paths, int) {
   choice.made = true;
 }
 
+// A dialog's properties, with its title. `Ask` destroys them.
+SDL_PropertiesID NewDialog(const std::string& title) {
+  const SDL_PropertiesID dialog = SDL_CreateProperties();
+  SDL_SetStringProperty(dialog, SDL_PROP_FILE_DIALOG_TITLE_STRING, title.c_str());
+  return dialog;
+}
+
+// Shows the dialog and waits for the player's answer; SDL's video subsystem must be on, and is
+// turned off again.
+std::optional<std::string> Ask(SDL_FileDialogType type, SDL_PropertiesID dialog) {
+  FileChoice choice;
+  SDL_ShowFileDialogWithProperties(type, TakeChoice, &choice, dialog);
+  while (!choice.made) {
+    SDL_PumpEvents();
+    SDL_Delay(20);
+  }
+  SDL_DestroyProperties(dialog);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return choice.path;
+}
+
 std::string PatternOf(const FileFilter& filter) {
   std::string pattern;
   for (const std::string& extension : filter.extensions) {
@@ -43,34 +64,15 @@ std::optional<std::string> ChooseFile(const std::string& title,
         {filter.description.c_str(), patterns.emplace_back(PatternOf(filter)).c_str()});
   }
 
-  const SDL_PropertiesID dialog = SDL_CreateProperties();
-  SDL_SetStringProperty(dialog, SDL_PROP_FILE_DIALOG_TITLE_STRING, title.c_str());
+  const SDL_PropertiesID dialog = NewDialog(title);
   SDL_SetPointerProperty(dialog, SDL_PROP_FILE_DIALOG_FILTERS_POINTER, sdl_filters.data());
   SDL_SetNumberProperty(dialog, SDL_PROP_FILE_DIALOG_NFILTERS_NUMBER, std::ssize(sdl_filters));
-  FileChoice choice;
-  SDL_ShowFileDialogWithProperties(SDL_FILEDIALOG_OPENFILE, TakeChoice, &choice, dialog);
-  while (!choice.made) {
-    SDL_PumpEvents();
-    SDL_Delay(20);
-  }
-  SDL_DestroyProperties(dialog);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return choice.path;
+  return Ask(SDL_FILEDIALOG_OPENFILE, dialog);
 }
 
 std::optional<std::string> ChooseFolder(const std::string& title) {
   if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return std::nullopt;
-  const SDL_PropertiesID dialog = SDL_CreateProperties();
-  SDL_SetStringProperty(dialog, SDL_PROP_FILE_DIALOG_TITLE_STRING, title.c_str());
-  FileChoice choice;
-  SDL_ShowFileDialogWithProperties(SDL_FILEDIALOG_OPENFOLDER, TakeChoice, &choice, dialog);
-  while (!choice.made) {
-    SDL_PumpEvents();
-    SDL_Delay(20);
-  }
-  SDL_DestroyProperties(dialog);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return choice.path;
+  return Ask(SDL_FILEDIALOG_OPENFOLDER, NewDialog(title));
 }
 
 void OpenWebPage(const std::string& address) { SDL_OpenURL(address.c_str()); }
