@@ -10,9 +10,6 @@
 namespace gv2::updater {
 namespace {
 
-constexpr int kPackageTimeoutMs = 20000;
-constexpr int kChecksumListTimeoutMs = 10000;
-
 void ReportProgress(const ProgressCallback& progress, i32 stage, u64 done, u64 total,
                     const std::string& text) {
   if (progress) progress(Progress{stage, done, total, text});
@@ -83,51 +80,50 @@ InstallResult DownloadAndInstall(const Config& config, const ReleaseInfo& releas
 
   ReportProgress(progress, 1, 0, release.size, "Downloading v" + version + "...");
   const fs::path file = staging / PathFromUtf8(release.asset_name);
-  Download download;
-  const auto after_chunk = [&](const Download& so_far) {
-    ReportProgress(progress, 1, so_far.written, so_far.expected_total,
-                   DownloadText(version, so_far.written, so_far.expected_total));
-    return !cancel.load();
-  };
-  const bool fetched = DownloadPackage(call, file, release.size, after_chunk, download, error);
-  if (!download.opened) return fail("Could not write download file.");
-  if (cancel.load()) {
-    result.cancelled = true;
-    return fail("Update download cancelled.");
-  }
-  if (download.write_failed) return fail("Disk write failed while downloading.");
-  if (download.too_large) {
-    return fail(
-        Format("The download is larger than the release's %llu bytes.",
-               static_cast<unsigned long long>(release.size ? release.size : kPackageLimit)));
-  }
-  if (!fetched) return fail(error.empty() ? "Download failed." : error);
-  if (release.size != 0 && download.written != release.size) {
-    return fail(Format("Downloaded size mismatch (%llu of %llu bytes).",
-                       static_cast<unsigned long long>(download.written),
-                       static_cast<unsigned long long>(release.size)));
-  }
-
-  ReportProgress(progress, 2, download.written, download.expected_total,
-                 "Verifying SHA-256 checksum...");
-  HttpsCall list_call = call;
-  list_call.timeout_ms = kChecksumListTimeoutMs;
-  const ExpectedDigest expected = FetchExpectedSha256(
-      list_call,
-      {release.asset_name, release.sha256, release.sums_download_url, release.sums_api_url});
-  if (cancel.load() || expected.outcome == ExpectedDigest::kCancelled) {
-    result.cancelled = true;
-    return fail("Update cancelled.");
-  }
-  // A package is installed only against a digest that the release vouches for.
-  if (expected.outcome == ExpectedDigest::kListUnreadable) {
-    return fail("Could not fetch the release's SHA-256 checksums.");
-  }
-  if (expected.outcome == ExpectedDigest::kNonePublished) {
-    return fail("This release publishes no SHA-256 checksum for its package.");
-  }
-  if (expected.sha256 != download.sha256) {
-    return fail("SHA-256 checksum mismatch. The download may be corrupted.");
+  const CheckedPackage checked = FetchCheckedPackage({
+      .call = call,
+      .file = file,
+      .release_size = release.size,
+      .digest = {release.asset_name, release.sha256, release.sums_download_url,
+                 release.sums_api_url},
+      .after_chunk =
+          [&](const Download& so_far) {
+            ReportProgress(progress, 1, so_far.written, so_far.expected_total,
+                           DownloadText(version, so_far.written, so_far.expected_total));
+            return !cancel.load();
+          },
+      .before_list =
+          [&](const Download& whole) {
+            ReportProgress(progress, 2, whole.written, whole.expected_total,
+                           "Verifying SHA-256 checksum...");
+          },
+      .stopped = [&] { return cancel.load(); },
+  });
+  const Download& download = checked.download;
+  switch (checked.fault) {
+    case CheckedPackage::kNone: break;
+    case CheckedPackage::kNotWritten: return fail("Could not write download file.");
+    case CheckedPackage::kStopped:
+      result.cancelled = true;
+      return fail("Update download cancelled.");
+    case CheckedPackage::kWriteFailed: return fail("Disk write failed while downloading.");
+    case CheckedPackage::kTooLarge:
+      return fail(
+          Format("The download is larger than the release's %llu bytes.",
+                 static_cast<unsigned long long>(release.size ? release.size : kPackageLimit)));
+    case CheckedPackage::kNotFetched:
+      return fail(checked.error.empty() ? "Download failed." : checked.error);
+    case CheckedPackage::kWrongSize:
+      return fail(Format("Downloaded size mismatch (%llu of %llu bytes).",
+                         static_cast<unsigned long long>(download.written),
+                         static_cast<unsigned long long>(release.size)));
+    case CheckedPackage::kListStopped: result.cancelled = true; return fail("Update cancelled.");
+    case CheckedPackage::kListUnreadable:
+      return fail("Could not fetch the release's SHA-256 checksums.");
+    case CheckedPackage::kNonePublished:
+      return fail("This release publishes no SHA-256 checksum for its package.");
+    case CheckedPackage::kWrongDigest:
+      return fail("SHA-256 checksum mismatch. The download may be corrupted.");
   }
   ps2host::Log("[update] verified %s (%llu bytes, sha256=%s, matched)", release.asset_name.c_str(),
                static_cast<unsigned long long>(download.written), download.sha256.c_str());

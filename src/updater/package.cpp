@@ -13,6 +13,8 @@ namespace gv2::updater {
 namespace fs = std::filesystem;
 using ps2host::Format;
 
+constexpr int kChecksumListTimeoutMs = 10000;
+
 std::optional<std::string> FindListedDigest(std::string_view list, std::string_view asset_name) {
   while (!list.empty()) {
     const std::size_t end = list.find('\n');
@@ -56,6 +58,42 @@ ExpectedDigest FetchExpectedSha256(const HttpsCall& base, const DigestSource& so
     expected.sha256 = *digest;
   }
   return expected;
+}
+
+CheckedPackage FetchCheckedPackage(const PackageFetch& fetch) {
+  CheckedPackage result;
+  const auto fault = [&result](CheckedPackage::Fault fault) {
+    result.fault = fault;
+    return result;
+  };
+  const Download& download = result.download;
+  const bool fetched = DownloadPackage(fetch.call, fetch.file, fetch.release_size,
+                                       fetch.after_chunk, result.download, result.error);
+  if (!download.opened) return fault(CheckedPackage::kNotWritten);
+  if (fetch.stopped()) return fault(CheckedPackage::kStopped);
+  if (download.write_failed) return fault(CheckedPackage::kWriteFailed);
+  if (download.too_large) return fault(CheckedPackage::kTooLarge);
+  if (!fetched) return fault(CheckedPackage::kNotFetched);
+  if (fetch.release_size != 0 && download.written != fetch.release_size) {
+    return fault(CheckedPackage::kWrongSize);
+  }
+
+  if (fetch.before_list) fetch.before_list(download);
+  HttpsCall list_call = fetch.call;
+  list_call.timeout_ms = kChecksumListTimeoutMs;
+  const ExpectedDigest expected = FetchExpectedSha256(list_call, fetch.digest);
+  if (fetch.stopped() || expected.outcome == ExpectedDigest::kCancelled) {
+    return fault(CheckedPackage::kListStopped);
+  }
+  // A package is installed only against a digest that the release vouches for.
+  if (expected.outcome == ExpectedDigest::kListUnreadable) {
+    return fault(CheckedPackage::kListUnreadable);
+  }
+  if (expected.outcome == ExpectedDigest::kNonePublished) {
+    return fault(CheckedPackage::kNonePublished);
+  }
+  if (expected.sha256 != download.sha256) return fault(CheckedPackage::kWrongDigest);
+  return result;
 }
 
 bool IsSafeArchivePath(std::string_view line) {

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "base/types.h"
+#include "updater/download.h"
 #include "updater/https.h"
 #include "updater/records.h"
 
 namespace gv2::updater {
 
 inline constexpr u64 kChecksumListLimit = 1024 * 1024;
+inline constexpr int kPackageTimeoutMs = 20000;
 
 struct DigestSource {
   std::string asset_name;
@@ -32,6 +34,38 @@ struct ExpectedDigest {
 
 // The asset's own digest first, else the line for the asset in the release's checksum list.
 ExpectedDigest FetchExpectedSha256(const HttpsCall& base, const DigestSource& source);
+
+// What both updaters ask of a package before they unpack it: that it downloads whole, at the
+// release's size, and has the digest that the release vouches for.
+struct PackageFetch {
+  HttpsCall call;  // the package's; the checksum list is fetched with it too
+  std::filesystem::path file;
+  u64 release_size = 0;  // 0: not given
+  DigestSource digest;
+  std::function<bool(const Download&)> after_chunk;
+  std::function<void(const Download&)> before_list;  // may be empty
+  std::function<bool()> stopped;                     // asked after the download and after the list
+};
+
+struct CheckedPackage {
+  enum Fault {
+    kNone,
+    kNotWritten,  // the file could not be made
+    kStopped,     // during the download
+    kWriteFailed,
+    kTooLarge,
+    kNotFetched,  // `error` says why
+    kWrongSize,
+    kListStopped,  // while the checksum list was fetched
+    kListUnreadable,
+    kNonePublished,
+    kWrongDigest,
+  };
+  Fault fault = kNone;
+  Download download;
+  std::string error;
+};
+CheckedPackage FetchCheckedPackage(const PackageFetch& fetch);
 
 // The digest of the checksum list's line for `asset_name`, if it has one.
 std::optional<std::string> FindListedDigest(std::string_view list, std::string_view asset_name);

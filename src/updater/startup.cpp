@@ -29,8 +29,6 @@ using ps2host::Log;
 namespace {
 
 constexpr long long kWaitSeconds = 4;
-constexpr int kPackageTimeoutMs = 20000;
-constexpr int kChecksumListTimeoutMs = 10000;
 
 struct Check {
   std::mutex lock;
@@ -151,64 +149,50 @@ bool Update(const fs::path& install_folder, const UpdateGame& game, const Releas
   using Clock = std::chrono::steady_clock;
   Clock::time_point last_refresh;
   bool refreshed = false;
-  const auto after_chunk = [&](const Download& so_far) {
-    const Clock::time_point now = Clock::now();
-    if (!refreshed || now - last_refresh > std::chrono::milliseconds(100)) {
-      refreshed = true;
-      last_refresh = now;
-      window->SetText(ProgressText(version, so_far.written, so_far.expected_total));
-    }
-    return !ProgressWindow::StopRequested();
-  };
-  Download download;
-  std::string client_error;
-  const bool fetched =
-      DownloadPackage(call, file, release.size, after_chunk, download, client_error);
-  if (!download.opened) {
-    error = "could not write the download";
-    return false;
-  }
-  if (ProgressWindow::StopRequested()) {
-    error = "the download was stopped";
-    return false;
-  }
-  if (download.write_failed) {
-    error = "could not write the download";
-    return false;
-  }
-  if (download.too_large) {
-    error = Format("the download is larger than %llu bytes",
-                   static_cast<unsigned long long>(release.size ? release.size : kPackageLimit));
-    return false;
-  }
-  if (!fetched) {
-    error = client_error;
-    return false;
-  }
-  if (release.size != 0 && download.written != release.size) {
-    error = Format("the download is %llu bytes, not %llu",
-                   static_cast<unsigned long long>(download.written),
-                   static_cast<unsigned long long>(release.size));
-    return false;
-  }
-
-  HttpsCall list_call = call;
-  list_call.timeout_ms = kChecksumListTimeoutMs;
-  const ExpectedDigest expected =
-      FetchExpectedSha256(list_call, {PackageAssetName(game.package_name, version), release.sha256,
-                                      release.sums_download_url, release.sums_api_url});
-  if (expected.outcome == ExpectedDigest::kListUnreadable ||
-      expected.outcome == ExpectedDigest::kCancelled) {
-    error = "could not fetch the release's SHA-256 list";
-    return false;
-  }
-  if (expected.outcome == ExpectedDigest::kNonePublished) {
-    error = "GitHub gave no SHA-256 to check the download against";
-    return false;
-  }
-  if (expected.sha256 != download.sha256) {
-    error = "the download's SHA-256 is not the release's";
-    return false;
+  const CheckedPackage checked = FetchCheckedPackage({
+      .call = call,
+      .file = file,
+      .release_size = release.size,
+      .digest = {PackageAssetName(game.package_name, version), release.sha256,
+                 release.sums_download_url, release.sums_api_url},
+      .after_chunk =
+          [&](const Download& so_far) {
+            const Clock::time_point now = Clock::now();
+            if (!refreshed || now - last_refresh > std::chrono::milliseconds(100)) {
+              refreshed = true;
+              last_refresh = now;
+              window->SetText(ProgressText(version, so_far.written, so_far.expected_total));
+            }
+            return !ProgressWindow::StopRequested();
+          },
+      .stopped = [] { return ProgressWindow::StopRequested(); },
+  });
+  const Download& download = checked.download;
+  switch (checked.fault) {
+    case CheckedPackage::kNone: break;
+    case CheckedPackage::kNotWritten:
+    case CheckedPackage::kWriteFailed: error = "could not write the download"; return false;
+    case CheckedPackage::kStopped:
+    case CheckedPackage::kListStopped: error = "the download was stopped"; return false;
+    case CheckedPackage::kTooLarge:
+      error = Format("the download is larger than %llu bytes",
+                     static_cast<unsigned long long>(release.size ? release.size : kPackageLimit));
+      return false;
+    case CheckedPackage::kNotFetched: error = checked.error; return false;
+    case CheckedPackage::kWrongSize:
+      error = Format("the download is %llu bytes, not %llu",
+                     static_cast<unsigned long long>(download.written),
+                     static_cast<unsigned long long>(release.size));
+      return false;
+    case CheckedPackage::kListUnreadable:
+      error = "could not fetch the release's SHA-256 list";
+      return false;
+    case CheckedPackage::kNonePublished:
+      error = "GitHub gave no SHA-256 to check the download against";
+      return false;
+    case CheckedPackage::kWrongDigest:
+      error = "the download's SHA-256 is not the release's";
+      return false;
   }
   Log("[update] downloaded %llu bytes, SHA-256 %s (as GitHub's)",
       static_cast<unsigned long long>(download.written), download.sha256.c_str());
