@@ -26,8 +26,8 @@ constexpr u64 kFramesWithPasses = 2;
 
 constexpr char kGuideToFiles[] =
     "files: screen.bmp (as drawn, at the internal resolution), screen_1x.bmp (the PS2's 640x448), "
-    "passes/ (each target as a pass left it, at 1x), gsmem.bin (GS local memory after the frame: "
-    "engine/tools/gsmem.py), trace.txt (the frame's GS packets and primitives), replay.bin (the "
+    "passes/ (each target as a pass left it, at 1x), gsmem.bin (GS local memory after the frame), "
+    "trace.txt (the frame's GS packets and primitives), replay.bin (the "
     "frames' GS stream: --gs-replay, PS2HOST_REPLAY_GPU, PS2HOST_REPLAY_SCALE, "
     "PS2HOST_REPLAY_STOP_PRIM)\n";
 
