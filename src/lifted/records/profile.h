@@ -9,7 +9,7 @@ struct PlayerOptions : Record {
   FIELD(0x00, volume, u8);
   FIELD(0x01, music_volume, u8);
   FIELD(0x02, sound_variant, i8);  // in the first profile: not 0 picks the second set of sounds
-  FIELD(0x03, unk3, u8);
+  FIELD(0x03, show_messages, u8);  // 0: the message box is not drawn.
   FIELD(0x04, unk4, u8);
   FIELD(0x12, button_actions, u16[16]);  // The action on each button position.
 };
@@ -25,6 +25,7 @@ struct PlayerProfileRecord : Record {
   FIELD(0x00C, missions_accomplished, u16);
   FIELD(0x040, unk40, u32);
   FIELD(0x044, unlocked_flags, u32);  // bits are only ever added
+  FIELD(0x048, hud_colour, i8);       // Of HudColourTable.
   FIELD(0x049, uses_profile_factor, i8);
   FIELD(0x04A, versus_matches, u16);
   FIELD(0x04C, versus_wins, u16);

@@ -52,13 +52,13 @@ void ResetPlayerProfiles::Body() {
   ResetAssignmentTable.From(0x10315C, second->options);
   second->options->volume = kFullVolumeLevel;
   first->credits = kStartingCredits;
-  second->options->unk3 = 1;
+  second->options->show_messages = 1;
   second->options->music_volume = kMusicVolume;
   second->options->unk4 = 0;
   first->options->volume = kFullVolumeLevel;
   first->options->music_volume = kMusicVolume;
   first->options->sound_variant = 1;
-  first->options->unk3 = 1;
+  first->options->show_messages = 1;
   first->options->unk4 = 0;
   first->unk40 = 0;
   second->options->sound_variant = 1;

@@ -1,15 +1,16 @@
 // The font's data, and the glyph and palette slots in the GS's memory. There is one of each: a
 // glyph is uploaded, drawn, and only then replaced by the next.
 #include "lifted/flow/boot/main_data.h"
+#include "lifted/hud/message_box/drawing.h"
 #include "lifted/hud/message_box/routines.h"
-#include "lifted/kit/hardware.h"
 #include "lifted/render/textures/routines.h"
-#include "lifted/sdk/gs/routines.h"
-#include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/files/routines.h"
 
 namespace lifted {
 namespace {
+
+using message_box::UploadPicture;
+using message_box::WaitForGif;
 
 constexpr i32 kFontFile = 6;
 constexpr i32 kFontWord = 9999;
@@ -23,24 +24,8 @@ constexpr i32 kSmallGlyphSide = 16;
 
 enum GlyphFlags : u32 { kWithPalette = 0x01, kWide = 0x10 };
 
-constexpr u32 kPathsActive = 3u << 10;  // GIF_STAT APATH
-
-// Until the glyph's transfer has left, so that the slot can be written again.
-void WaitForGif() {
-  do {
-    LoopHead();
-  } while (hw::GifChannel->Busy() || (hw::GifStatus & kPathsActive) != 0);
-}
-
-void Upload(Ptr<ImageUploadPacket> transfer, i32 slot, i32 buffer_width, gs::Psm format, i32 width,
-            i32 height, Ptr<void> pixels) {
-  BuildImageUploadPacket(transfer, slot, buffer_width, format, 0, 0, width, height);
-  FlushCache(0);
-  SendImageUpload(transfer, pixels);
-}
-
 void UploadPalette(Ptr<ImageUploadPacket> transfer, Ptr<void> palette) {
-  Upload(transfer, kPaletteSlot, 1, gs::Psm::kCt32, kPaletteSide, kPaletteSide, palette);
+  UploadPicture(transfer, kPaletteSlot, 1, gs::Psm::kCt32, kPaletteSide, kPaletteSide, palette);
 }
 
 }  // namespace
@@ -65,7 +50,7 @@ i32 InitFontData::Body(Ptr<FontDataBlock> font_data) {
 void UploadGlyphImage::Body(Ptr<u8> image, Ptr<u8> palette, u32 flags) {
   Local<ImageUploadPacket> transfer;
   const i32 width = kNarrowGlyph + static_cast<i32>(flags & kWide) / 2;
-  Upload(transfer, kGlyphSlot, 0, gs::Psm::kT8, width, kGlyphHeight, image);
+  UploadPicture(transfer, kGlyphSlot, 0, gs::Psm::kT8, width, kGlyphHeight, image);
   if ((flags & kWithPalette) == 0) return;
   WaitForGif();
   UploadPalette(transfer, palette);
@@ -75,7 +60,7 @@ void UploadGlyphImage::Body(Ptr<u8> image, Ptr<u8> palette, u32 flags) {
 void UploadSmallGlyph::Body(i32 glyph, i32 palette_request) {
   Local<ImageUploadPacket> transfer;
   const Ptr<void> image = FontData->small_glyphs + glyph;
-  Upload(transfer, kGlyphSlot, 0, gs::Psm::kT8, kSmallGlyphSide, kSmallGlyphSide, image);
+  UploadPicture(transfer, kGlyphSlot, 0, gs::Psm::kT8, kSmallGlyphSide, kSmallGlyphSide, image);
   WaitForGif();
   if (palette_request == 0) return;
   UploadPalette(transfer, FontData->palette_a);

@@ -26,7 +26,6 @@ struct MessageBoxState : Record {
   FIELD(0x10C, sound_slot, i32);  // The slot + 1 of the message's sound; 0 while none plays.
 };
 GLOBAL(0x459E00, MessageBox, MessageBoxState);
-GLOBAL(0x459F20, NoticeBox, MessageBoxState);
 
 // A mission's messages: twenty text words to a set, numbered from 1 (word 0 is not a message).
 struct MessageSet : Record {
@@ -35,10 +34,42 @@ struct MessageSet : Record {
 };
 GLOBAL(0x459D0C, MessageSetTable, MessageSet[16]);
 inline constexpr i32 kMessageSetByte = 0x8C;
+inline constexpr i32 kHudLayoutByte = 0x28;  // Signed; 0 gives the box its short title bar.
 
-// The text of the fade's own message, 25 bytes with its terminator.
+// The colour of the box's glyphs and of its frame.
+GLOBAL(0x1CA5A80, MessageColour, FlatColourWords);
+
+// Where the pieces of the box's title bar lie in the HUD texture: four for the full bar, left to
+// right, and one for the left part of the short bar.
+GLOBAL(0x4D8464, FullTitleBar, TexCoordPair[4]);
+GLOBAL(0x4D84A4, ShortTitleBar, TexCoordPair);
+
+// The box's font: a 16-colour palette and 4-bit pictures of 32 x 20, each with two glyphs side by
+// side, ten texels wide: the odd character 33 + 2k on the left and the even one on the right.
+struct MessageGlyphFileRecord : Record {
+  static constexpr i32 kPictureBytes = 32 * 20 / 2;
+  FIELD(0x00, palette, u32[16]);
+  FIELD(0x40, pictures, u8[][kPictureBytes]);
+};
+GLOBAL(0x1C6DA80, MessageGlyphFile, MessageGlyphFileRecord);
+GLOBAL(0x1C4DA80, MessageSideFile, u8[0x20000]);  // Loaded with the font; not read here.
+GLOBAL(0x4D9678, GlyphFileLoaded, i32);
+
+// The notice box adds one word to the message box's layout.
+struct NoticeBoxRecord : MessageBoxState {
+  SIZE(0x114);
+  FIELD(0x110, hide_hud_element, i32);  // 1: no HUD element under the box after 160 frames.
+};
+
+// The text of the fade's own message, 25 bytes with its terminator, and the notice box's other
+// two texts.
 inline constexpr i32 kBuiltInMessageBytes = 25;
 GLOBAL(0x4CAF80, BuiltInMessage, char[kBuiltInMessageBytes]);
+inline constexpr i32 kNoticeTextBytes = 26;
+GLOBAL(0x4CAFA0, NoticeText, char[kNoticeTextBytes]);
+inline constexpr i32 kLongNoticeTextBytes = 30;
+GLOBAL(0x4CAF60, LongNoticeText, char[kLongNoticeTextBytes]);
+GLOBAL(0x459F20, NoticeBox, NoticeBoxRecord);
 
 // A disc load that waits while the loader is busy with another.
 struct DeferredLoadRecord : Record {
