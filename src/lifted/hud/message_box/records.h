@@ -138,6 +138,15 @@ struct TextWindowState : Record {
 };
 GLOBAL(0x45D1E0, TextWindow, TextWindowState);
 
+// The colour of the large font's glyphs, and the text that the formatting drawers write.
+GLOBAL(0x1CB5DA0, TextColourBlock, FlatColourWords);
+GLOBAL(0x1CB5DB0, FormatTextBuffer, char[]);
+GLOBAL(0x4D96E0, ValueFormat1, char[]);
+GLOBAL(0x4D96E8, ValueFormat2, char[]);
+GLOBAL(0x4CB5F0, PairFormat1, char[]);
+GLOBAL(0x4CB600, PairFormat2, char[]);
+GLOBAL(0x4D851C, SmallGlyphEdge, F32);  // The small glyph's texture edge, in s and in t.
+
 GLOBAL(0x4D9FC0, FontCodes, Ptr<FontCodeTable>);
 GLOBAL(0x4D9FD0, FontData, Ptr<FontDataBlock>);
 GLOBAL(0x4D9FD4, FontState4, i32);
