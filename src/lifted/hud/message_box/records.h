@@ -99,6 +99,52 @@ GLOBAL(0x4D96D8, ReloadShownFrames, i32);
 
 GLOBAL(0x4D9FB4, CursorRepeatCounter, i32);  // Frames that a cursor button has been held.
 
+// ---- The loading screens. Their pictures come in one file; each is uploaded into the one texture
+// area, drawn, and replaced by the next within the frame.
+
+struct LoadingScreenFile : Record {
+  FIELD(0x0060, band_image, u8[256 * 128]);  // 8-bit
+  FIELD(0x8060, band_palette, u32[256]);
+  FIELD(0x8480, strip_image, u8[256 * 64]);  // 8-bit
+  FIELD(0xC480, strip_palette, u32[256]);
+  FIELD(0xC8A0, text_image, u8[256 * 64 / 2]);  // 4-bit
+  FIELD(0xE8A0, text_palette, u32[16]);
+  // Read as two 512 x 64 4-bit pictures, each with its palette.
+  FIELD(0x0000, first_wide_image, u8[512 * 64 / 2]);
+  FIELD(0x4000, first_wide_palette, u32[16]);
+  FIELD(0x4040, second_wide_image, u8[512 * 64 / 2]);
+  FIELD(0x8040, second_wide_palette, u32[16]);
+};
+GLOBAL(0x1CA5B00, LoadingScreenImages, LoadingScreenFile);
+GLOBAL(0x4D967C, LoadingScreenFileLoaded, i32);
+GLOBAL(0x4D9FAC, LoadingScreenCounter, i32);  // The frames shown, by 2 a frame in most designs.
+// Which of two pieces the band shows on its left: the 2D buffer index when the screen was set up.
+GLOBAL(0x4D9FB0, LoadingScreenVariant, i32);
+GLOBAL(0x4D84B4, PulseTextureExtent, F32);
+
+// A mission's card on the second loading design: texts, each ending where the next begins.
+struct MissionInfoRecord : Record {
+  SIZE(0xA4);
+  FIELD(0x00, header, char[16]);
+  FIELD(0x10, row1, char[32]);
+  FIELD(0x30, row2, char[32]);
+  FIELD(0x50, row3, char[20]);
+  FIELD(0x64, row4, char[32]);
+  FIELD(0x84, row5, char[16]);
+  FIELD(0x94, row6, char[8]);
+  FIELD(0x9C, row7, char[8]);
+};
+GLOBAL(0x4D9200, MissionInfoTable, Ptr<MissionInfoRecord>);  // By the mission number.
+GLOBAL(0x4D9680, MissionHeaderLabel, char[]);
+GLOBAL(0x4D9688, MissionRowSeparator, char[]);
+GLOBAL(0x4CAFC0, MissionRowLabel1, char[]);
+GLOBAL(0x4D9690, MissionRowLabel2, char[]);
+GLOBAL(0x4CAFD0, MissionRowLabel3, char[]);
+GLOBAL(0x4D9698, MissionRowLabel4, char[]);
+GLOBAL(0x4D96A0, MissionRowLabel5, char[]);
+GLOBAL(0x4CAFE0, MissionRowLabel6, char[]);
+GLOBAL(0x4CAFF8, MissionRowLabel7, char[]);
+
 // ---- The font. Its glyphs are 8-bit palette indices, row after row.
 
 struct FontCodeTable : Record {
