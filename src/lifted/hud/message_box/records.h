@@ -168,21 +168,38 @@ struct FontDataBlock : Record {
 };
 inline constexpr u32 kFontCodeTableAt = 0x108C00;
 
-// ---- The text window: a panel that opens and reveals a text of element words.
+// ---- The text window: a panel that opens and reveals a text of element words, each an opcode
+// in its upper half and an operand in its lower.
 
 struct TextWindowState : Record {
-  FIELD(0x00, state, i32);  // 1 while showing
+  enum State : i32 { kIdle, kShowing, kClosing, kOpenAndEmpty };
+  FIELD(0x00, state, i32);
   FIELD(0x04, element_count, i32);
-  FIELD(0x08, mode, u16);
+  FIELD(0x08, mode, u16);  // How the text ends; its high byte goes to the panel.
+  FIELD(0x0A, hold_frames, i16);
   FIELD(0x0C, shown_index, i16);
   FIELD(0x0E, hold_timer, i16);
-  FIELD(0x10, wait_frames, i16);
+  FIELD(0x10, wait_frames, u16);
   FIELD(0x12, panel_height, i16);
+  FIELD(0x14, reveal_delay, i16);
+  FIELD(0x16, reveal_reload, u16);
   FIELD(0x18, text_fade_level, i16);
-  FIELD(0x1A, text_fade_state, i16);
+  FIELD(0x1A, text_fade_state, i16);  // 1 fades in, 2 fades out
   FIELD(0x40, elements, u32[]);
 };
 GLOBAL(0x45D1E0, TextWindow, TextWindowState);
+GLOBAL(0x4CB610, TextShadowColour, FlatColourWords);
+GLOBAL(0x4CB620, TextWordDrawTable, u32[7]);      // By opcode: where the drawing of each begins.
+GLOBAL(0x4CB640, TextWordDispatchTable, u32[7]);  // By opcode: where its reveal step begins.
+GLOBAL(0x4D8538, ContinueMarkerExtent, F32);
+// The panel's texture coordinates: t per 64 lines of height, t at the top, and s at the edges of
+// its left, middle and right pieces.
+GLOBAL(0x4D8520, PanelTPerHeight, F32);
+GLOBAL(0x4D8524, PanelTTop, F32);
+GLOBAL(0x4D8528, PanelLeftS0, F32);
+GLOBAL(0x4D852C, PanelLeftS1, F32);
+GLOBAL(0x4D8530, PanelMiddleS1, F32);
+GLOBAL(0x4D8534, PanelRightS1, F32);
 
 // The colour of the large font's glyphs, and the text that the formatting drawers write.
 GLOBAL(0x1CB5DA0, TextColourBlock, FlatColourWords);
