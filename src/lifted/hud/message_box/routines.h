@@ -46,6 +46,8 @@ struct ExtraEntryRecord : Record {
   FIELD(0x8A, entry, u16);
 };
 
+GLOBAL(0x4D8518, HeadingToDegrees, F32);
+
 #include "lifted/hud/message_box/routines.def"
 
 }  // namespace lifted
