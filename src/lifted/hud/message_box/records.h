@@ -71,6 +71,37 @@ inline constexpr i32 kLongNoticeTextBytes = 30;
 GLOBAL(0x4CAF60, LongNoticeText, char[kLongNoticeTextBytes]);
 GLOBAL(0x459F20, NoticeBox, NoticeBoxRecord);
 
+// ---- The map overlay: a 3D view of the mission area that the pad pans, zooms and turns.
+
+struct MapOverlayState : Record {
+  SIZE(0x100);
+  FIELD(0x00, screen_matrix, Matrix4);  // the view under the projection
+  FIELD(0x40, tilt_matrix, Matrix4);
+  FIELD(0x80, view_matrix, Matrix4);
+  FIELD(0xC0, pivot, Vec4);   // What the view turns about, negated.
+  FIELD(0xD0, offset, Vec4);  // x and y pan; z is the viewing distance.
+  FIELD(0xE0, angles, Vec4);  // x and y; the rest is not written
+  FIELD(0xE0, angle_x, F32);
+  FIELD(0xE4, angle_y, F32);
+  FIELD(0xF0, frame_count, i32);
+  FIELD(0xF4, held_sound, i32);  // The movement sound's slot; -1 while none plays.
+  FIELD(0xF8, sound_request, i32);
+};
+GLOBAL(0x1CB5CA0, MapOverlayRecord, MapOverlayState);
+GLOBAL(0x4D9FBC, MapOverlayStatePtr, Ptr<MapOverlayState>);
+GLOBAL(0x4D9FB8, MapOverlayClearWord, i32);
+GLOBAL(0x4D84B8, MapTiltAngle, F32);
+GLOBAL(0x4D84BC, MapHeadingBase, F32);
+// Added for right, taken for left, added for down, taken for up.
+GLOBAL(0x4D84C0, MapAngleSteps, F32[4]);
+// The upper limit and what x loses past it, the lower limit and what x gains below it, and what
+// y loses and gains.
+GLOBAL(0x4D84D0, MapAngleLimits, F32[6]);
+GLOBAL(0x1CB5B10, MapGsPacket, u8[0x90]);
+// The VIF1 set-up before the overlay, and the one that puts the scene's back after it.
+GLOBAL(0x4C7840, MapVif1SetupChain, u8[]);
+GLOBAL(0x4C68F0, SceneVif1SetupChain, u8[]);
+
 // A disc load that waits while the loader is busy with another.
 struct DeferredLoadRecord : Record {
   enum State : i32 { kIdle, kWaiting, kStarted };
