@@ -3,6 +3,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/render/primitives/records.h"
+#include "lifted/sdk/gs/records.h"
 
 namespace lifted {
 
@@ -101,6 +102,41 @@ GLOBAL(0x1CB5B10, MapGsPacket, u8[0x90]);
 // The VIF1 set-up before the overlay, and the one that puts the scene's back after it.
 GLOBAL(0x4C7840, MapVif1SetupChain, u8[]);
 GLOBAL(0x4C68F0, SceneVif1SetupChain, u8[]);
+
+// An object's map packet begins with this header; its part call tags follow it.
+struct MapObjectHeader : Record {
+  SIZE(0x1C0);
+  FIELD(0x020, matrix_a, Matrix4);
+  FIELD(0x060, matrix_b, Matrix4);
+  FIELD(0x0C0, colour_vector, u8[16]);
+  FIELD(0x0E0, fog_colour, GsRegisterPair);
+  FIELD(0x0F0, alpha, GsRegisterPair);
+  FIELD(0x100, test, GsRegisterPair);
+  FIELD(0x130, parameters, IntVec4);
+  FIELD(0x140, effects_a, Quadword[4]);
+  FIELD(0x180, effects_b, Quadword[4]);
+};
+
+// The colour block that an object's draw record names: the fog's colour, and a vector.
+struct MapColourBlock : Record {
+  FIELD(0x00, r, i32);
+  FIELD(0x04, g, i32);
+  FIELD(0x08, b, i32);
+  FIELD(0x10, vector, u8[16]);
+};
+
+// The area effects' slots, each two vectors and what follows them. An object names one by its
+// number + 1.
+struct AreaEffectSlot : Record {
+  SIZE(0x80);
+  FIELD(0x00, first, Quadword);
+  FIELD(0x10, second, Quadword);
+};
+GLOBAL(0x3C5200, AreaEffectSlots, AreaEffectSlot[]);
+
+// Which objects of pools 0 and 1 the map shows in its usual mode, a bit for each.
+GLOBAL(0x45AAC0, MapObjectBits0, u8[128]);
+GLOBAL(0x45AB40, MapObjectBits1, u8[128]);
 
 // A disc load that waits while the loader is busy with another.
 struct DeferredLoadRecord : Record {
