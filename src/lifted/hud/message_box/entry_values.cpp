@@ -1,6 +1,7 @@
 // The total of a set of entries' values, each raised by the percentages that modifier records
 // bring.
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/records/common_data.h"
 
 namespace lifted {
 namespace {
@@ -14,7 +15,7 @@ i32 Raised(i32 value, i32 percentage) { return value + (percentage * value + 99)
 
 i32 GetModifiedEntryValue::Body(u32 entry, i32 first_percentage, i32 second_percentage) {
   if (entry == 0) return 0;
-  const Ptr<ValueEntry> values = ValueEntryTable + static_cast<i32>(entry);
+  const Ptr<ValueEntry> values = PartStatistics.Load().As<ValueEntry>() + static_cast<i32>(entry);
   i32 value = values->base_value;
   const u16 flags = values->flags;
   if ((flags & kFirstApplies) != 0) value = Raised(value, first_percentage);

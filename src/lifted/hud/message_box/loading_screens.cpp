@@ -3,6 +3,7 @@
 #include "lifted/flow/results/routines.h"
 #include "lifted/hud/message_box/drawing.h"
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/records/common_data.h"
 #include "lifted/records/mission.h"
 #include "lifted/records/screen.h"
 #include "lifted/render/fills/routines.h"
@@ -332,7 +333,9 @@ i32 DrawMissionInfoLoadingScreen::Body(i32) {
   Upload(transfer, LoadingScreenImages->text_palette, kPaletteArea, 1, gs::Psm::kCt32, 8, 2);
   GsTexFlushSync();
 
-  const Ptr<MissionInfoRecord> card = MissionInfoTable + MissionNumber;
+  // The loading screens' tables are the missions' cards.
+  const Ptr<MissionInfoRecord> card =
+      LoadingScreenTables.Load().As<MissionInfoRecord>() + MissionNumber;
   SetRowAlpha(colour, 4 * LoadingScreenCounter - 256);
   DrawLoadingText(28, 64, colour, MissionHeaderLabel);
   DrawLoadingText(122, 64, colour, card->header);

@@ -194,8 +194,7 @@ void DrawMapTexturedQuad::Body(Ptr<FlatColourWords> colour, Ptr<IntVec4> vertice
 void SwitchMapVif1Setup::Body(i32 chain) {
   const Ptr<hw::DmaChannel> channel = DmaChannelAddress(1);
   channel->chcr = channel->chcr | hw::kTransferTags;
-  DmaStartChain(channel,
-                chain != 0 ? Ptr<void>(SceneVif1SetupChain) : Ptr<void>(MapVif1SetupChain));
+  DmaStartChain(channel, chain != 0 ? Ptr<void>(&Vif1ChainA) : Ptr<void>(&MapVif1SetupChain));
   WaitForVif1();
   if (chain != 0) return;
   sceGsSyncPath(0, 0);

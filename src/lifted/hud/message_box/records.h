@@ -99,9 +99,8 @@ GLOBAL(0x4D84C0, MapAngleSteps, F32[4]);
 // y loses and gains.
 GLOBAL(0x4D84D0, MapAngleLimits, F32[6]);
 GLOBAL(0x1CB5B10, MapGsPacket, u8[0x90]);
-// The VIF1 set-up before the overlay, and the one that puts the scene's back after it.
-GLOBAL(0x4C7840, MapVif1SetupChain, u8[]);
-GLOBAL(0x4C68F0, SceneVif1SetupChain, u8[]);
+// The VIF1 set-up before the overlay; the scene's own is put back after it.
+GLOBAL(0x4C7840, MapVif1SetupChain, Quadword);
 
 // An object's map packet begins with this header; its part call tags follow it.
 struct MapObjectHeader : Record {
@@ -201,7 +200,6 @@ struct MissionInfoRecord : Record {
   FIELD(0x94, row6, char[8]);
   FIELD(0x9C, row7, char[8]);
 };
-GLOBAL(0x4D9200, MissionInfoTable, Ptr<MissionInfoRecord>);  // By the mission number.
 GLOBAL(0x4D9680, MissionHeaderLabel, char[]);
 GLOBAL(0x4D9688, MissionRowSeparator, char[]);
 GLOBAL(0x4CAFC0, MissionRowLabel1, char[]);

@@ -23,7 +23,7 @@ struct ValueEntry : Record {
   FIELD(0x04, base_value, u16);
   FIELD(0x18, flags, u16);  // 0x10: the first percentage applies; 0x20: the second.
 };
-GLOBAL(0x4D9308, ValueEntryTable, Ptr<ValueEntry>);  // Entry 0 stands for none.
+// The value table is the common data's part statistics; entry 0 stands for none.
 
 struct BaseEntryRecord : Record {
   static constexpr u8 kNamesEntry = 1;

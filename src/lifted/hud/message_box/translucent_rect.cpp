@@ -21,13 +21,9 @@ i32 DrawTranslucentRect::Body(i32 x, i32 y, i32 width, i32 height, u32 colour, i
   corners->first->Set(ScreenX(x), ScreenY(y), 0, 0);
   corners->second->Set(ScreenX(x + width), ScreenY(y + height), 0, 0);
 
-  const Quad tag = FlatTag(kBlendedRect);
-  staging->vertex_tag[0] = static_cast<u32>(tag.low);
-  staging->vertex_tag[1] = static_cast<u32>(tag.low >> 32);
-  staging->vertex_tag[2] = static_cast<u32>(tag.high);
-  staging->vertex_tag[3] = static_cast<u32>(tag.high >> 32);
+  StoreQuad(staging->vertex_tag, FlatTag(kBlendedRect));
   PacketWriter packet(staging->flat_cursor);
-  packet.Copy(staging->vertex_tag.As<void>());
+  packet.Copy(staging->vertex_tag);
   staging->flat_cursor = packet.cursor();
   Ptr<IntVec4> corner = corners->first;
   for (i32 i = 0; i < 2; ++i, ++corner) {

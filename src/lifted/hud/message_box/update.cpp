@@ -129,14 +129,14 @@ void NoticeBoxOpen::Body(i32 kind) {
   }
 }
 
-Ptr<NoticeBoxRecord> NoticeBoxReset::Body() {
+Ptr<MessageBoxState> NoticeBoxReset::Body() {
   NoticeBox->hide_hud_element = 0;
   NoticeBox->mode = MessageBoxState::kClosed;
   NoticeBox->counter = 0;
   NoticeBox->sound_id = 0;
   NoticeBox->from_message_set = 0;
   NoticeBox->sound_slot = 0;
-  return &NoticeBox;
+  return Ptr<MessageBoxState>(&NoticeBox);
 }
 
 // No sound, no pause and no display option; the notice stays until its caller resets it.

@@ -1,4 +1,5 @@
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/records/common_data.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
@@ -6,7 +7,7 @@ namespace {
 
 class EntryValuesTest : public GameTest {
  protected:
-  EntryValuesTest() { ValueEntryTable = entries; }
+  EntryValuesTest() { PartStatistics = entries.As<void>(); }
 
   void SetEntry(i32 id, u16 value, u16 flags) {
     entries[id]->base_value = value;
@@ -33,7 +34,7 @@ TEST_F(EntryValuesTest, EachFlaggedPercentageRaisesTheValueRoundingAGainUp) {
     SetEntry(3, c.value, c.flags);
     EXPECT_EQ(GetModifiedEntryValue(3, c.first, c.second), c.expected) << c.value;
   }
-  ValueEntryTable = nullptr;  // entry 0 reads nothing
+  PartStatistics = nullptr;  // entry 0 reads nothing
   EXPECT_EQ(GetModifiedEntryValue(0, 10, 10), 0);
 }
 

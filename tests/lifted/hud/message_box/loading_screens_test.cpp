@@ -2,6 +2,7 @@
 
 #include "lifted/flow/results/routines.h"
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/records/common_data.h"
 #include "lifted/records/mission.h"
 #include "lifted/render/fills/routines.h"
 #include "lifted/render/primitives/routines.h"
@@ -187,7 +188,7 @@ TEST_F(LoadingScreenTest, TheSmallFontDrawsItsGlyphsAndSkipsWhatItLacks) {
 
 TEST_F(LoadingScreenTest, TheMissionCardFadesInRowByRow) {
   const Ptr<MissionInfoRecord> cards = New<MissionInfoRecord>(3);
-  MissionInfoTable = cards;
+  LoadingScreenTables = cards.As<void>();
   MissionNumber = 2;
   std::vector<std::tuple<i32, i32, Ptr<char>, i32>> texts;
   Stub(DrawLoadingText, [&](i32 x, i32 y, Ptr<FlatColourWords> c, Ptr<char> text) {

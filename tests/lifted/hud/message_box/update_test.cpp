@@ -157,7 +157,7 @@ TEST_F(NoticeBoxTest, ANoticeShowsUntilResetWithItsHudElementFromTheHundredAndSi
   PlantString(NoticeText, "STANDBY");
   NoticeBoxOpen(1);
   NoticeBox->show_time = 12;
-  EXPECT_EQ(NoticeBoxReset(), &NoticeBox);
+  EXPECT_EQ(NoticeBoxReset().address, 0x459F20u);
   EXPECT_EQ(std::vector<i32>({NoticeBox->mode, NoticeBox->hide_hud_element, NoticeBox->sound_id,
                               NoticeBox->show_time}),
             std::vector<i32>({0, 0, 0, 12}));
