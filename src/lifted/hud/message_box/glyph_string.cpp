@@ -33,7 +33,8 @@ constexpr i32 kPaletteA = 16;
 constexpr i32 kPaletteB = 32;
 constexpr F32 kStartCoordinate = 0.75f;
 
-enum UploadFlags : u32 { kWithPalette = 0x01, kWide = 0x10, kAlphanumeric = 0x20 };
+// Flags of the glyph upload.
+constexpr u32 kWithPalette = 0x01, kWide = 0x10, kAlphanumeric = 0x20;
 
 constexpr gs::Tex0 GlyphTexture(u32 log_width, u32 log_height) {
   return {.tbp0 = 0x3B20,

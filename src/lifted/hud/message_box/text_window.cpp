@@ -46,7 +46,8 @@ constexpr F32 kGlyphExtent = 0.75f;
 constexpr u32 kWholeText = 0x100;  // drawn at once, faded and shadowed
 constexpr u32 kNoMarker = 0x10;
 
-enum GlyphClass : u32 { kNoClass = 0xFF, kLargeClass = 0x10, kSmallClass = 0x20 };
+// The class of the last glyph, which also gives the flags of the next upload.
+constexpr u32 kNoClass = 0xFF, kLargeClass = 0x10, kSmallClass = 0x20;
 constexpr u32 kWithPalette = 0x01;
 
 constexpr gs::Tex0 GlyphTexture(u32 log_width) {
