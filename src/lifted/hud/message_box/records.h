@@ -99,6 +99,27 @@ GLOBAL(0x4D84C0, MapAngleSteps, F32[4]);
 // y loses and gains.
 GLOBAL(0x4D84D0, MapAngleLimits, F32[6]);
 GLOBAL(0x1CB5B10, MapGsPacket, u8[0x90]);
+GLOBAL(0x4D84E8, MapLabelV0, F32);
+GLOBAL(0x4D84EC, MapLabelV1, F32);
+GLOBAL(0x4D84F0, MapGaugeT0, F32);
+GLOBAL(0x4D84F4, MapLargeReadoutBias, F32);
+GLOBAL(0x4D84F8, MapReadoutScale, F32);
+GLOBAL(0x4D84FC, MapQuadS1, F32);
+GLOBAL(0x4D8500, MapQuadS0, F32);
+GLOBAL(0x4CB5B0, MapQuadCorners, Vec4[4]);
+
+// The markers that the mission's script puts on the map.
+struct MapMarker : Record {
+  SIZE(0x20);
+  FIELD(0x00, kind, i8);
+  FIELD(0x01, shown, i8);
+  FIELD(0x02, always_shown, i8);  // 0: only while the labels' second bit is set
+  FIELD(0x10, position, Vec4);
+};
+GLOBAL(0x45A2C0, MapMarkerTable, MapMarker[]);
+GLOBAL(0x4D96C0, MapMarkerCount, i32);
+GLOBAL(0x45A040, MapMarkerLabels, Ptr<char>[32]);  // by kind
+GLOBAL(0x45A0C0, MapMarkerColours, FlatColourWords[]);
 // The VIF1 set-up before the overlay; the scene's own is put back after it.
 GLOBAL(0x4C7840, MapVif1SetupChain, Quadword);
 
