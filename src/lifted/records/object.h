@@ -30,7 +30,6 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x00C, link, Ptr<ObjectLinkRecord>);  // Of an object that rides on another.
   FIELD(0x00C, entity, Ptr<EntityRecord>);    // Of an object that a mission entity drives.
   FIELD(0x088, area, u8);
-  FIELD(0x098, unk098, F32);  // Shown, biased, as the map's large readout.
   FIELD(0x08A, kind, i8);
   FIELD(0x08D, pair_step, i8);  // Of the blend from the previous matrix pair: 0 to 12.
   FIELD(0x090, matrix_pair, Ptr<Matrix4>);

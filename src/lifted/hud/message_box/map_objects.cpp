@@ -1,5 +1,6 @@
 // The chain that draws the mission's objects into the map: a packet for each object shown, a
 // header and its part calls, linked one to the next.
+#include "lifted/effects/areas/records.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/records/machine.h"
@@ -62,12 +63,12 @@ void WriteSettings(Ptr<ObjectRecord> object, Ptr<MapObjectHeader> header,
   header->test->value = kMapTest.Encode();
   header->parameters->z = static_cast<i32>(object->unk15C.Load().bits);
   header->parameters->w = static_cast<i32>(object->area_effect_count);
-  // A slot byte of 0 reads the 128 bytes before the first slot, as the game does.
+  // Slot 0, which is never given out, reads as zero.
   for (i32 k = 0; k < 4; ++k) {
-    MoveQuad(header->effects_a[k], AreaEffectSlots[object->area_effects[k] - 1]->first);
+    MoveQuad(header->effects_a[k], AreaEffectSlots[object->area_effects[k]]->position);
   }
   for (i32 k = 0; k < 4; ++k) {
-    MoveQuad(header->effects_b[k], AreaEffectSlots[object->area_effects[k] - 1]->second);
+    MoveQuad(header->effects_b[k], AreaEffectSlots[object->area_effects[k]]->colour);
   }
 }
 

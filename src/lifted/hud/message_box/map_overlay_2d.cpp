@@ -246,7 +246,7 @@ void DrawReadouts(const Frame& frame) {
   Local<Matrix4> transposed;
   Local<Vec4> vector;
   Local<IntVec4> values;
-  i32 large = Trunc(MachineObjects[0]->unk098 + MapLargeReadoutBias);
+  i32 large = Trunc(MachineObjects[0]->zone_level + MapLargeReadoutBias);
   if (large >= 1000) large = 999;
   if (large < -99) large = -99;
 

@@ -145,15 +145,6 @@ struct MapColourBlock : Record {
   FIELD(0x10, vector, u8[16]);
 };
 
-// The area effects' slots, each two vectors and what follows them. An object names one by its
-// number + 1.
-struct AreaEffectSlot : Record {
-  SIZE(0x80);
-  FIELD(0x00, first, Quadword);
-  FIELD(0x10, second, Quadword);
-};
-GLOBAL(0x3C5200, AreaEffectSlots, AreaEffectSlot[]);
-
 // Which objects of pools 0 and 1 the map shows in its usual mode, a bit for each.
 GLOBAL(0x45AAC0, MapObjectBits0, u8[128]);
 GLOBAL(0x45AB40, MapObjectBits1, u8[128]);

@@ -17,24 +17,12 @@ namespace {
 
 class BoxRender : public GsFixture {
  protected:
-  BoxRender() {
-    // The texture cache flush, by a packet of its own.
-    Stub(GsTexFlushSync, [this] {
-      PacketWriter packet(flush);
-      packet.Registers({{gs::Reg::kTexFlush, u64{0}}});
-      SendGifPacket(flush, static_cast<i32>(packet.Quadwords()));
-      hw::GifChannel->WaitUntilIdle();
-    });
-  }
-
   // Sets the 4-bit texel (x, y) of a picture 32 texels wide, two to a byte, the first low.
   static void SetTexel(Ptr<u8> picture, i32 x, i32 y, u8 index) {
     const Ptr<u8> byte = picture + (y * 32 + x) / 2;
     *byte = x % 2 == 0 ? static_cast<u8>((*byte & 0xF0) | index)
                        : static_cast<u8>((*byte & 0x0F) | index << 4);
   }
-
-  const Ptr<void> flush = NewBytes(64);
 };
 
 constexpr u32 kGrey = 0x808080;

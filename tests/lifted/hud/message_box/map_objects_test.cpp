@@ -1,5 +1,6 @@
 #include <bit>
 
+#include "lifted/effects/areas/records.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/mission.h"
@@ -45,8 +46,9 @@ TEST_F(MapObjectsTest, AnObjectsHeaderHoldsItsUnscaledMatricesItsFogAndItsAreaEf
   PlantFloats(&object->unk15C, {0.5});
   object->area_effect_count = 9;
   object->area_effects[0] = 1, object->area_effects[1] = 3;
-  AreaEffectSlots[0]->first->words[0] = 0x111, AreaEffectSlots[0]->second->words[0] = 0x222;
-  AreaEffectSlots[2]->first->words[3] = 0x333;
+  AreaEffectSlots[1]->position.As<u32>()[0] = 0x111;
+  AreaEffectSlots[1]->colour.As<u32>()[0] = 0x222;
+  AreaEffectSlots[3]->position.As<u32>()[3] = 0x333;
 
   const Ptr<void> packet = object->chain_start.Load().As<void>();
   EXPECT_EQ(WriteMapObjectHeader(object, packet), packet.PlusBytes(0x1C0));

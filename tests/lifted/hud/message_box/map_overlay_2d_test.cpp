@@ -102,7 +102,7 @@ TEST_F(MapOverlay2dTest, TheReadoutsShowTheLowDigitsOfTheirMagnitudesAfterAMinus
   PlantFloats(MachineObjects[0]->position, {42, 7, -3, 1});
   PlantFloats(MapOverlayRecord->angles, {0.5, 1.25, 3, 0});
   PlantFloats(&MapReadoutScale, {100});
-  PlantFloats(&MachineObjects[0]->unk098, {-7.9});
+  PlantFloats(&MachineObjects[0]->zone_level, {-7.9});
   DrawMapOverlay2D();
 
   // Each row's digits as a number, read off their u.
@@ -147,7 +147,7 @@ TEST_F(MapOverlay2dTest, TheLargeReadoutIsHeldToMinusNinetyNineAndNineHundredNin
   for (const Case& c : {Case{1234.7, {108, 108, 108}}, Case{-150, {108, 108}},
                         Case{-0.5, {0, 0, 0}}, Case{5, {0, 0, 60}}}) {
     digits.clear();
-    PlantFloats(&MachineObjects[0]->unk098, {c.value});
+    PlantFloats(&MachineObjects[0]->zone_level, {c.value});
     DrawMapOverlay2D();
     std::vector<float> us;
     for (const Sprite& s : digits) {
