@@ -63,3 +63,11 @@ if(GV2_SANITIZE)
   target_compile_definitions(gv2_options INTERFACE _GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=${GV2_SANITIZE})
 endif()
+
+# The fuzzers follow the coverage of every file, the dependencies' too.
+if(GV2_FUZZ)
+  if(NOT GV2_TESTS OR NOT GV2_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL Clang)
+    message(FATAL_ERROR "GV2_FUZZ needs GV2_TESTS, GV2_SANITIZE and clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

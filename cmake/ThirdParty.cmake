@@ -80,4 +80,10 @@ block()
     INCLUDE ${src}/libsfml/extlibs/headers/minimp3
     DEFINES MINIMP3_NO_STDIO)
   gv2_third_party(smaa INCLUDE ${src}/vkbasalt/src) # AreaTex.h and SearchTex.h
+
+  # The decoders of outside files are fuzzed with ASan watching them as well.
+  if(GV2_FUZZ)
+    target_compile_options(third_party_chdr PRIVATE -fsanitize=address)
+    target_compile_options(third_party_stb PRIVATE -fsanitize=address)
+  endif()
 endblock()

@@ -1,0 +1,28 @@
+// CUE sheets: the name of the image that the first FILE line gives.
+#include "fuzz/target.h"
+#include "runtime/services/disc/cue_sheet.h"
+
+namespace gv2::fuzz {
+namespace {
+
+void Run(std::span<const u8> input) {
+  const std::string_view sheet(reinterpret_cast<const char*>(input.data()), input.size());
+  for (const std::string_view path : {"/games/disc.cue", "disc.cue", "C:\\games\\disc.cue"}) {
+    ps2host::ImagePathOfCueSheet(path, sheet);
+  }
+  ps2host::IsCueSheetPath(sheet);
+}
+
+std::vector<Bytes> Seeds() {
+  return {BytesOf("FILE \"Disc (USA).bin\" BINARY\r\n  TRACK 01 MODE2/2352\r\n"
+                  "    INDEX 01 00:00:00\r\n"),
+          BytesOf("REM a comment\nFILE disc.bin BINARY\nTRACK 01 MODE1/2048\n"),
+          BytesOf("FILE \"/elsewhere/disc.iso\" BINARY\n"),
+          BytesOf("\xEF\xBB\xBF"
+                  "file 'sub dir/d.bin' binary\n")};
+}
+
+}  // namespace
+}  // namespace gv2::fuzz
+
+GV2_FUZZ_TARGET(cue, gv2::fuzz::Run, gv2::fuzz::Seeds);
