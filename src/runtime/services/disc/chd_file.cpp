@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <set>
 
 #include "base/byte_reader.h"
 
@@ -50,16 +51,38 @@ class ChdStream {
   u64 position_ = 0;
 };
 
+// libchdr follows the chain of metadata entries until a link of 0, so a chain that comes back to an
+// entry would hold it forever. A real image has a few entries: one for each track, and some more.
+bool MetadataChainEnds(const platform::File& file, u64 offset) {
+  constexpr u64 kEntryHeaderSize = 16, kNextOffset = 8, kMostEntries = 1024;
+  std::set<u64> visited;
+  while (offset != 0) {
+    std::array<u8, kEntryHeaderSize> entry{};
+    // libchdr stops where an entry cannot be read whole.
+    if (file.ReadAt(offset, entry).value_or(0) != entry.size()) return true;
+    if (!visited.insert(offset).second || visited.size() > kMostEntries) return false;
+    offset = ByteReader(entry).Seek(kNextOffset).ReadBigEndian<u64>();
+  }
+  return true;
+}
+
 // libchdr validates the headers of older versions, but sizes its hunk map by a version 5 header
 // as it stands, and does not notice when the map has been cut off.
 bool HasSoundHeader(const platform::File& file) {
   constexpr u64 kVersionOffset = 12, kLogicalSizeOffset = 32, kHunkSizeOffset = 56;
+  constexpr u64 kOldMetadataOffset = 36, kMetadataOffset = 48;
   constexpr u64 kPlainMapEntrySize = 4, kCompressedMapHeaderSize = 16;
 
   std::array<u8, CHD_V5_HEADER_SIZE> bytes{};
   file.ReadAt(0, bytes);
   ByteReader header(bytes);
-  if (header.Seek(kVersionOffset).ReadBigEndian<u32>() != 5) return true;
+  const u32 version = header.Seek(kVersionOffset).ReadBigEndian<u32>();
+  if (version == 3 || version == 4) {
+    return MetadataChainEnds(file, header.Seek(kOldMetadataOffset).ReadBigEndian<u64>());
+  }
+  if (version != 5) return true;
+  if (!MetadataChainEnds(file, header.Seek(kMetadataOffset).ReadBigEndian<u64>())) return false;
+  header.Seek(kVersionOffset + 4);
   const bool compressed = header.ReadBigEndian<u32>() != CHD_CODEC_NONE;
   const u64 logical_size = header.Seek(kLogicalSizeOffset).ReadBigEndian<u64>();
   const u64 map_offset = header.ReadBigEndian<u64>();

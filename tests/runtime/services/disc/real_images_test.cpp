@@ -129,6 +129,23 @@ TEST_F(RealImage, RefusesAChdMapWithAnImpossibleCode) {
   EXPECT_THAT(Problem(directory_.Write("damaged.chd", chd)), HasSubstr("the CHD cannot be read"));
 }
 
+// The search for a CD's track, which a DVD lacks, went round such a chain for ever.
+TEST_F(RealImage, RefusesAChdWhoseMetadataChainComesBack) {
+  const std::vector<u8> sound = test::ReadBytes(Chd("createdvd", iso_path_, "zlib"));
+  const u64 first = ByteReader(sound).Seek(48).ReadBigEndian<u64>();
+  ASSERT_NE(first, 0u);
+  // The first entry links to itself, then the same through an entry placed after the file's end.
+  for (const u64 next : {first, u64{sound.size()}}) {
+    std::vector<u8> chd = sound;
+    for (int i = 0; i < 8; ++i) chd[first + 8 + i] = static_cast<u8>(next >> (56 - 8 * i));
+    if (next != first) {
+      chd.resize(chd.size() + 16);
+      for (int i = 0; i < 8; ++i) chd[next + 8 + i] = static_cast<u8>(first >> (56 - 8 * i));
+    }
+    EXPECT_EQ(Problem(directory_.Write("looped.chd", chd)), "the CHD is damaged or incomplete");
+  }
+}
+
 TEST_F(RealImage, SurvivesAnyDamagedByteOfAChdHeader) {
   for (const char* codec : {"cdzl", "none"}) {
     const std::vector<u8> sound = test::ReadBytes(Chd("createcd", Cue(), codec));
