@@ -34,6 +34,7 @@ struct Segment {
 
 constexpr u32 kElfMagic = 0x464C457F;
 constexpr u32 kLoadable = 1;
+constexpr u16 kProgramHeaderSize = 32;
 
 void LoadSegment(const std::string& name, const Segment& segment, ByteReader file) {
   u8* memory = GetBus().Translate(segment.address, segment.memory_size);
@@ -58,6 +59,9 @@ u32 LoadElfIntoGuest(const std::string& name, std::span<const u8> file) {
   ByteReader reader(file);
   const auto header = reader.Read<ElfHeader>();
   if (header.magic != kElfMagic) throw Unimplemented{name + " is not an ELF file"};
+  if (header.program_header_count != 0 && header.program_header_size < kProgramHeaderSize) {
+    throw Unimplemented{"the program headers of " + name + " are smaller than 32 bytes"};
+  }
 
   for (u64 i = 0; i < header.program_header_count; ++i) {
     reader.Seek(header.program_headers + i * header.program_header_size);

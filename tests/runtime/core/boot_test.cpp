@@ -51,6 +51,9 @@ TEST(ElfLoader, RefusesDamagedFiles) {
       {with(0, 0), "BOOT is not an ELF file"},
       {cut(52 + 23), truncated},
       {with(28, 0xFFFFFFFE), truncated},
+      // One header of 0 or 16 bytes: a count of them would read the same bytes again and again.
+      {with(42, 0x00010000), "the program headers of BOOT are smaller than 32 bytes"},
+      {with(42, 0x00010010), "the program headers of BOOT are smaller than 32 bytes"},
       {cut(good.size() - 1), outside},
       {with(52 + 4, 0xFFFFFFFE), outside},
       {with(52 + 8, 0x70003FFE), outside},
