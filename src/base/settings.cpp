@@ -117,8 +117,11 @@ void SettingsStore::ApplyScheduled(u64 frame) {
 void SettingsStore::Save() const {
   if (path_.empty()) return;
   std::string text = std::string(kHeading).append(kLineEnd);
-  for (const auto& [key, value] : saved_)
+  for (const auto& [key, value] : saved_) {
+    // A key read from an indented line may begin with the comment mark; the indent keeps it a key.
+    if (key.starts_with('#')) text.append(" ");
     text.append(key).append("=").append(value).append(kLineEnd);
+  }
   std::string error;
   if (!ReplaceFileAtomically(path_, AsBytes(text), error)) {
     Log("[settings] cannot write %s", path_.c_str());

@@ -30,8 +30,15 @@ TEST_F(SettingsTest, ReadsLooseLinesAndWritesThemBackTidy) {
   EXPECT_FALSE(store.Has("#comment"));
   EXPECT_EQ(store.Get("empty", "default"), "");
   store.SetBool("new", true);
-  EXPECT_EQ(File(),
-            kHeading + "#odd=1\r\nb=c=#d\r\nempty=\r\nfeed=\f\r\nkey=a value\r\nnew=on\r\nz=2\r\n");
+  EXPECT_EQ(
+      File(),
+      kHeading + " #odd=1\r\nb=c=#d\r\nempty=\r\nfeed=\f\r\nkey=a value\r\nnew=on\r\nz=2\r\n");
+  // What was written reads back the same, the key that begins with the comment mark too.
+  SettingsStore again;
+  again.Load(path);
+  for (const char* key : {"#odd", "b", "empty", "feed", "key", "new", "z"}) {
+    EXPECT_EQ(again.Get(key, "absent"), store.Get(key, "absent")) << key;
+  }
 }
 
 TEST_F(SettingsTest, OnlyFourWordsAreTrue) {
