@@ -40,6 +40,16 @@ inline void Touch(const u8* data, size_t size) {
   for (size_t i = 0; i < size; ++i) sum = sum + data[i];
 }
 
+// The input's whole words, in the console's byte order.
+inline std::vector<u32> WordsOf(std::span<const u8> input) {
+  std::vector<u32> words(input.size() / 4);
+  for (size_t i = 0; i < words.size(); ++i) {
+    words[i] = u32{input[4 * i]} | u32{input[4 * i + 1]} << 8 | u32{input[4 * i + 2]} << 16 |
+               u32{input[4 * i + 3]} << 24;
+  }
+  return words;
+}
+
 inline Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 }  // namespace gv2::fuzz

@@ -1,7 +1,5 @@
 // GIF packets on the three paths into the GS model with its software rasteriser: tags in every
 // format, register writes, transfers both ways, and what is shown at the end.
-#include <cstring>
-
 #include "fuzz/target.h"
 #include "runtime/gs/gs.h"
 #include "support/gs/scenes.h"
@@ -15,8 +13,7 @@ void Run(std::span<const u8> input) {
   const u8 paths = input[0];
   const size_t piece = 1 + input[1] % 64 * 4;
   input = input.subspan(2);
-  std::vector<u32> words(input.size() / 4);
-  std::memcpy(words.data(), input.data(), words.size() * 4);
+  const std::vector<u32> words = WordsOf(input);
 
   ps2host::gs::Gs gs(ps2host::gs::GsOptions{});
   for (size_t at = 0, turn = 0; at < words.size(); at += piece, ++turn) {

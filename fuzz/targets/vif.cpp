@@ -1,7 +1,5 @@
 // VIF1 packets into VU1: codes, unpacks in every format and mode, microprogram uploads and runs,
 // and the kicks and PATH2 data that leave it.
-#include <cstring>
-
 #include "fuzz/target.h"
 #include "runtime/core/exceptions.h"
 #include "runtime/vu/vif/stream.h"
@@ -18,8 +16,7 @@ void Run(std::span<const u8> input) {
   // The first byte picks how many words each call hands over.
   const size_t piece = 1 + input[0] % 16;
   input = input.subspan(1);
-  std::vector<u32> words(input.size() / 4);
-  std::memcpy(words.data(), input.data(), words.size() * 4);
+  const std::vector<u32> words = WordsOf(input);
 
   ps2host::Vu unit(true);
   ps2host::VifStream stream;
