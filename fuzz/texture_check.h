@@ -7,11 +7,12 @@
 
 namespace gv2::fuzz {
 
-// Its data holds exactly its levels, each half the one before.
+// Its data holds exactly its levels, each half the one before. A file's blocks may bring more
+// levels than the renderer keeps; it uploads the first eight.
 inline void CheckImage(const ps2host::texture_pack::Image& image) {
   namespace pack = ps2host::texture_pack;
   Require(image.width >= 1 && image.height >= 1 && image.levels >= 1 &&
-          image.levels <= pack::kMaxLevels);
+          image.levels <= pack::kMaxFileLevels);
   size_t bytes = 0;
   for (u32 level = 0; level < image.levels; ++level) {
     const u32 width = std::max(image.width >> level, 1u),
