@@ -26,7 +26,9 @@ void Run(std::span<const u8> input) {
   std::vector<std::string> values;
   for (const std::string& key : keys) values.push_back(first.Get(key, kAbsent));
   first.Set("fuzz_change", "on");  // rewrites the file
-  values[0] = "on";
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == "fuzz_change") values[i] = "on";
+  }
 
   ps2host::SettingsStore second;
   second.Load(path);
