@@ -132,6 +132,16 @@ TEST_F(BootDisc, TheExecutableHoldsWhatTheStartUpReads) {
   EXPECT_EQ(WordAt(elf, 0x4C8EC0 + 4 * 5), 0x1002DCu);
   EXPECT_EQ(WordAt(elf, 0x4C9620 + 4 * 2), 0x10644Cu);
   EXPECT_EQ(WordAt(elf, 0x4D6A90), 0x43200000u);  // 160.0
+  // The 2D packet buffers: two 4096-byte halves in the scratchpad, clear of the staging words at
+  // its start and of each other. Left zero, the drawers write their packets to the bottom of main
+  // memory and the GIF reads the scratchpad's staging words as packets.
+  const u32 half0 = WordAt(elf, 0x4D93E8), half1 = WordAt(elf, 0x4D93EC);
+  for (const u32 half : {half0, half1}) {
+    EXPECT_EQ(half & 0xF, 0u) << std::hex << half;
+    EXPECT_GE(half, 0x70000100u) << std::hex << half;
+    EXPECT_LE(half + 0x1000, 0x70004000u) << std::hex << half;
+  }
+  EXPECT_GE(half0 > half1 ? half0 - half1 : half1 - half0, 0x1000u);
 }
 
 // Image 7's directory entry and the fixed places of images 0 to 6, as the boot sequence reads them.

@@ -66,6 +66,11 @@ constexpr ModuleRow kModules[] = {
 constexpr u32 kFirstSplashExtent = 0x4D6A90;
 constexpr float kShownWidthIn256ths = 160.0f;
 
+// The two halves of the 2D packet double buffer, which the game's data places in the scratchpad:
+// each 4096 bytes, above the drawers' staging words and their vertex staging.
+constexpr u32 kPacketBufferTable = 0x4D93E8;
+constexpr u32 kPacketBuffers[] = {0x70002000, 0x70003000};
+
 // The cases of the main function's two jump tables and of the start menu's, which the code of
 // those functions holds; the tables themselves are data.
 constexpr u32 kStartModeTable = 0x4C8EC0;
@@ -165,6 +170,7 @@ std::vector<u8> ExecutableData() {
   data.PutWords(kStartMenuTable, kStartMenuCases);
   const u32 extent = std::bit_cast<u32>(kShownWidthIn256ths);
   data.PutWords(kFirstSplashExtent, std::span(&extent, 1));
+  data.PutWords(kPacketBufferTable, kPacketBuffers);
   return data.Build();
 }
 
