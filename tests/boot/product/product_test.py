@@ -6,6 +6,7 @@ passes those routines on the boot path, goes on to the boot sequence.
 """
 import os
 import pathlib
+import struct
 import subprocess
 import sys
 import tempfile
@@ -32,6 +33,46 @@ def wait_for(condition):
         assert time.monotonic() < deadline, "it never happened"
         time.sleep(0.1)
     return result
+
+
+def frame_pixels(path):
+    """A frame dump's pixels as (red, green, blue) by (x, y)."""
+    data = path.read_bytes()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    def pixel(x, y):
+        row = y if height < 0 else abs(height) - 1 - y
+        blue, green, red = data[offset + 4 * (row * width + x):][:3]
+        return red, green, blue
+    return pixel
+
+
+# The splashes as the disc maker draws them, at full strength. The sprites take texel / 255 as
+# their texture coordinates, so the picture drifts by up to three texels to the right and two
+# lines down across the screen: the points lie where that drift stays inside a tile or a band.
+def first_splash(x, y):
+    index = x // 40 | (y // 32) << 4
+    return (index & 15) * 16 + 8, (index >> 4) * 16 + 8, 0x40
+
+
+def second_splash(x, y):
+    index = (x + 2 * y) // 8 & 0xFF
+    return index, 255 - index, index * 7 & 0xFF
+
+
+TILE_CENTRES = [(40 * column + 20, 32 * row + 16) for column in range(0, 16, 3)
+                for row in range(0, 14, 3)]
+BAND_STARTS = [(x, y) for x in (0, 96, 320, 600) for y in (0, 100, 301, 440) if (x + 2 * y) % 8 == 0]
+
+
+def strength(pixel, picture, points):
+    """The alpha (0 to 128) at which the GS added the picture to black at every point, or None.
+    The software GS truncates the blend and the GPU rounds it, so each channel may be 1 off."""
+    def error(alpha):
+        return max(abs(shown - value * alpha / 128) for x, y in points
+                   for shown, value in zip(pixel(x, y), picture(x, y)))
+    alpha = min(range(129), key=error)
+    return alpha if error(alpha) <= 1 else None
 
 
 class Product(unittest.TestCase):
@@ -145,6 +186,29 @@ class Product(unittest.TestCase):
                 self.assertRegex(output, r"guest call stack where it stopped \(innermost last\):\s+"
                                  r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
                                  r"0x00105108 BootSequence\n")
+
+    def test_the_splashes_fade_in_hold_and_fade_out_in_the_frames(self):
+        for image, renderer in ("boot.iso", []), ("boot.chd", []), ("boot.iso", ["--gpu"]):
+            with self.subTest(image=image, renderer=renderer):
+                directory = self.root / ("frames of " + image + "".join(renderer))
+                directory.mkdir()
+                process = self.start("--disc", self.root / image, *renderer, "--virtual-time",
+                                     "--fast-disc", "--until-frame", "580", "--frames", directory,
+                                     "--frames-from", "30", "--frames-every", "30",
+                                     program=REHEARSAL)
+                self.assertEqual(process.wait(), 0)
+                frame = lambda n: frame_pixels(directory / f"frame_{n:06d}.bmp")
+                first = {n: strength(frame(n), first_splash, TILE_CENTRES)
+                         for n in range(60, 301, 30)}
+                second = {n: strength(frame(n), second_splash, BAND_STARTS)
+                          for n in range(330, 571, 30)}
+                # Each fades in over its first 60 frames, holds, and fades out over its last 60.
+                self.assertTrue(0 < first[60] < first[90] < 128, first)
+                self.assertEqual([first[n] for n in range(120, 241, 30)], [128] * 5, first)
+                self.assertTrue(128 > first[270] > first[300], first)
+                self.assertTrue(0 < second[330] < 128, second)
+                self.assertEqual([second[n] for n in range(390, 511, 30)], [128] * 5, second)
+                self.assertTrue(128 > second[540] > second[570], second)
 
     def test_two_rehearsals_in_virtual_time_give_the_same_frames(self):
         frames = []
