@@ -1,14 +1,19 @@
 // The boot rehearsal on the made-up disc, in virtual time with the software GS and with the disc
-// reads that the port makes (no drive time): how fast the frames of the splashes come, and how much
-// memory the run takes at its peak. A run that is not in the boot sequence at its last frame has
-// no splash frames to count.
+// reads that the port makes (no drive time): how fast the frames of the first splash come, and how
+// much memory the run takes at its peak. The splash's frames are timed as the difference between a
+// run to the first counted frame and a run 60 frames further, whose last frame must show the first
+// splash at full strength; otherwise there are no splash frames to count.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 
 #include "harness/figure.h"
 #include "support/boot_disc/boot_disc.h"
@@ -17,60 +22,115 @@
 namespace {
 
 constexpr int kFrames = 60;
+// The first splash has faded in by this frame and holds until past the last counted one.
+constexpr int kFirstCounted = 120, kLastCounted = kFirstCounted + kFrames;
 
 struct BootRun {
-  bool reached_the_frames = false;
+  bool in_the_boot_sequence = false;
   double seconds = 0;
   double peak_megabytes = 0;
 };
 
-// One run serves both figures.
-const BootRun& Run() {
-  static const BootRun run = [] {
-    const test::ScratchDirectory directory;
-    const std::string disc = directory.Write("boot.iso", test::MakeBootDisc());
-    const std::string until = std::to_string(kFrames);
-    const std::string log = directory / "output";
-
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-      const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(output, STDOUT_FILENO);
-      dup2(output, STDERR_FILENO);
+// A run to `frame`, dumping that frame into `frames` where one is named.
+BootRun RunTo(const test::ScratchDirectory& directory, const std::string& disc, int frame,
+              const std::optional<std::string>& frames) {
+  const std::string until = std::to_string(frame);
+  const std::string log = directory / ("output to " + until);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(output, STDOUT_FILENO);
+    dup2(output, STDERR_FILENO);
+    if (frames) {
+      execl(GV2_BOOT_REHEARSAL, GV2_BOOT_REHEARSAL, "--disc", disc.c_str(), "--virtual-time",
+            "--fast-disc", "--until-frame", until.c_str(), "--frames", frames->c_str(),
+            "--frames-from", until.c_str(), static_cast<char*>(nullptr));
+    } else {
       execl(GV2_BOOT_REHEARSAL, GV2_BOOT_REHEARSAL, "--disc", disc.c_str(), "--virtual-time",
             "--fast-disc", "--until-frame", until.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
     }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    BootRun result;
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.peak_megabytes = static_cast<double>(usage.ru_maxrss) / 1024;  // given in kilobytes
-    const std::string text = test::ReadText(log);
-    const size_t stack = text.find("guest call stack where it stopped");
-    const size_t in_boot = text.find("0x00105108 BootSequence", stack);
-    result.reached_the_frames = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  BootRun result;
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.peak_megabytes = static_cast<double>(usage.ru_maxrss) / 1024;  // given in kilobytes
+  const std::string text = test::ReadText(log);
+  const size_t stack = text.find("guest call stack where it stopped");
+  const size_t in_boot = text.find("0x00105108 BootSequence", stack);
+  result.in_the_boot_sequence = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
                                 stack != text.npos && in_boot < text.find("threads:", stack);
-    if (!result.reached_the_frames) {
-      const size_t stopped = text.find("stopped: ");
-      std::fprintf(stderr, "the boot sequence did not run to frame %d: %s\n", kFrames,
-                   stopped == text.npos
-                       ? "no host report"
-                       : text.substr(stopped, text.find('\n', stopped) - stopped).c_str());
+  if (!result.in_the_boot_sequence) {
+    const size_t stopped = text.find("stopped: ");
+    std::fprintf(stderr, "the boot sequence did not run to frame %d: %s\n", frame,
+                 stopped == text.npos
+                     ? "no host report"
+                     : text.substr(stopped, text.find('\n', stopped) - stopped).c_str());
+  }
+  return result;
+}
+
+// The first splash at full strength, at the centre of each of its tiles that the frame shows.
+bool ShowsTheFirstSplash(const std::string& path) {
+  const std::vector<u8> bmp = test::ReadBytes(path);
+  if (bmp.size() < 54) return false;
+  u32 offset = 0;
+  int32_t width = 0, height = 0;
+  std::memcpy(&offset, &bmp[10], 4);
+  std::memcpy(&width, &bmp[18], 4);
+  std::memcpy(&height, &bmp[22], 4);
+  const int rows = std::abs(height);
+  if (width != test::kSplashWidth || bmp.size() < offset + size_t{4} * width * rows) return false;
+  const std::vector<u32> picture = test::SplashPicture(1);
+  for (int y = 16; y < std::min(rows, test::kSplashHeight); y += 32) {
+    for (int x = 20; x < test::kSplashWidth; x += 40) {
+      const int row = height < 0 ? y : rows - 1 - y;
+      const u8* pixel = &bmp[offset + 4 * (size_t{static_cast<u32>(row)} * width + x)];
+      const u32 shown = u32{pixel[2]} | u32{pixel[1]} << 8 | u32{pixel[0]} << 16;
+      if (shown != (picture[y * test::kSplashWidth + x] & 0xFFFFFF)) {
+        std::fprintf(stderr, "frame %d does not show the first splash at (%d, %d)\n", kLastCounted,
+                     x, y);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+struct SplashFrames {
+  double per_second = 0;
+  double peak_megabytes = 0;
+};
+
+// The runs serve both figures.
+const SplashFrames& Measure() {
+  static const SplashFrames measured = [] {
+    const test::ScratchDirectory directory;
+    const std::string disc = directory.Write("boot.iso", test::MakeBootDisc());
+    const std::string frames = directory / "frames";
+    std::filesystem::create_directories(frames);
+    const BootRun before = RunTo(directory, disc, kFirstCounted, std::nullopt);
+    const BootRun after = RunTo(directory, disc, kLastCounted, frames);
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%06d.bmp", kLastCounted);
+    SplashFrames result;
+    result.peak_megabytes = std::max(before.peak_megabytes, after.peak_megabytes);
+    if (before.in_the_boot_sequence && after.in_the_boot_sequence &&
+        after.seconds > before.seconds && ShowsTheFirstSplash(frames + name)) {
+      result.per_second = kFrames / (after.seconds - before.seconds);
     }
     return result;
   }();
-  return run;
+  return measured;
 }
 
-const bench::Figure kRealtime("boot.realtime", bench::AtLeast(3), [] {
-  return Run().reached_the_frames ? kFrames / Run().seconds : 0.0;
-});
+const bench::Figure kRealtime("boot.realtime", bench::AtLeast(3),
+                              [] { return Measure().per_second; });
 
 const bench::Figure kPeakMemory("boot.peak_rss_mb", bench::AtMost(400),
-                                [] { return Run().peak_megabytes; });
+                                [] { return Measure().peak_megabytes; });
 
 }  // namespace
