@@ -210,6 +210,20 @@ class Product(unittest.TestCase):
                 self.assertEqual([second[n] for n in range(390, 511, 30)], [128] * 5, second)
                 self.assertTrue(128 > second[540] > second[570], second)
 
+    def test_the_settings_overlay_opens_over_the_running_game(self):
+        # F9, by its virtual key, while the first splash shows in the game's window.
+        for renderer in [], ["--gpu"]:
+            with self.subTest(renderer=renderer):
+                process = self.start("--disc", self.root / "boot.iso", "--window", *renderer,
+                                     "--virtual-time", "--fast-disc", "--key", "0x78@150-160",
+                                     "--until-frame", "220", program=REHEARSAL)
+                self.assertEqual(process.wait(), 0)
+                output = (self.root / "output").read_text()
+                self.assertIn("[settings] open", output)
+                self.assertRegex(output, r"guest call stack where it stopped \(innermost last\):\s+"
+                                 r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
+                                 r"0x00105108 BootSequence\n")
+
     def test_two_rehearsals_in_virtual_time_give_the_same_frames(self):
         frames = []
         for run in "first", "second":

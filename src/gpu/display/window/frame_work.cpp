@@ -272,7 +272,9 @@ void PresentFrame() {
   if (!HandleEvents(*display)) return;
   SyncFullscreenSetting();
 
+  // The settings overlay opens over the software GS's pictures as over the GPU's.
   const WindowHooks& hooks = GetWindowHooks();
+  if (hooks.settings_menu_frame) hooks.settings_menu_frame();
   static Picture picture;  // Kept for its capacity.
   if (!DrawMessageOverlay(picture)) {
     if (hooks.present_native_video && hooks.present_native_video(*display)) return;
