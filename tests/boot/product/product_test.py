@@ -224,6 +224,15 @@ class Product(unittest.TestCase):
                                  r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
                                  r"0x00105108 BootSequence\n")
 
+    def test_closing_the_window_ends_the_run_with_exit_code_0(self):
+        process = self.start("--disc", self.root / "boot.iso", "--window", "--fast-disc",
+                             "--timeout", "120", program=REHEARSAL)
+        self.press_until_exit(process, "alt+F4")  # the window manager closes the active window
+        self.assertEqual(process.returncode, 0)
+        output = (self.root / "output").read_text()
+        self.assertIn("[window] closed", output)
+        self.assertNotIn("time limit", output)
+
     def test_two_rehearsals_in_virtual_time_give_the_same_frames(self):
         frames = []
         for run in "first", "second":
