@@ -176,6 +176,7 @@ class Product(unittest.TestCase):
                                      program=REHEARSAL)
                 self.assertEqual(process.wait(), 0)
                 output = (self.root / "output").read_text()
+                self.assertIn("CD: read 1580 sectors at 50 to 0x00ADA500", output)
                 self.assertRegex(output, r"memory at 0x00ADA580:\s+"
                                  r"\+00  00295970  00000000  00000000  00000000\s+"
                                  r"\+10  00000400  00000200  00000013  00080000\s+"
