@@ -93,6 +93,9 @@ class Product(unittest.TestCase):
         environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9"}
         if not WINDOWS:
             environment["HOME"] = str(self.root)
+        if program == REHEARSAL and "--timeout" not in arguments:
+            # The rehearsal's runs are long for the sanitizers' builds.
+            arguments = (*arguments, "--timeout", "240")
         command = ["wine"] * WINDOWS + [self.folder / program.name, *map(native, arguments)]
         with open(self.root / "output", "w") as output:
             process = subprocess.Popen(command, env={**os.environ, **environment}, cwd=self.root,
