@@ -87,6 +87,7 @@ struct WorkPoolRecord : Record {
   FIELD(0x0C, unk0C, Ptr<u8>);
   FIELD(0x10, pool_start, Ptr<u8>);
   FIELD(0x14, model_data_end, Ptr<u8>);
+  FIELD(0x18, texture_block, Ptr<u8>);       // The loaded mission's textures, 512 KB.
   FIELD(0x20, gs_image, Ptr<void>);          // The saved GS image, 512 KB.
   FIELD(0x24, mission_gs_image, Ptr<void>);  // The same after the mission's textures.
   FIELD(0x2C, object_pools, Ptr<ObjectRecord>[3]);

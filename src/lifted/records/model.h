@@ -108,6 +108,7 @@ struct AnimationState : Record {
 // Every ObjectRecord is also one of these.
 struct ModelRecord : Record {
   SIZE(0x180);
+  FIELD(0x000, model_id, u16);  // The low half of the placement's model; 0 until set up.
   FIELD(0x004, part_count, u16);
   FIELD(0x006, shape_count, u16);  // The data's part count, which animations leave alone.
   FIELD(0x008, part_data, Ptr<PartDataRecord>);

@@ -56,17 +56,41 @@ struct FogRecord : Record {
 // The object's placement in the mission data: the alpha row of a blended object and the depth
 // offset of the sort.
 struct PlacementRecord : Record {
+  SIZE(0x80);
   FIELD(0x00, position, Vec4);
   FIELD(0x10, angles, Vec4);
   FIELD(0x20, scale, Vec4);
-  FIELD(0x38, flags, u16);  // The object's placement flags
+  FIELD(0x30, model_id, u32);  // 0: an empty slot. Objects of equal ids share the model's data.
+  FIELD(0x38, flags, u16);     // The object's placement flags
   FIELD(0x3C, area, u8);
   FIELD(0x3E, alpha_row, u8);
+  FIELD(0x40, radius_factor, F32);  // These four: only the entities' objects.
+  FIELD(0x44, height_factor, F32);
+  FIELD(0x48, spawn_entry, i32);
+  FIELD(0x4C, unk4C, u16);
   FIELD(0x68, hit_points, i32);
   FIELD(0x74, depth_offset, F32);
 
   static constexpr u16 kSwitchedOff = 0x0010;  // The object starts neither drawn nor on.
 };
+
+// The mission's file as it loads: its texture block, the header, the table of its data blocks, the
+// placements of the three kinds of object and the data of their models.
+struct MissionFile : Record {
+  FIELD(0x00004, tail_bytes, u32);                       // Kept behind the model data.
+  FIELD(0x00008, texture_offset, u32);                   // Of the 512 KB texture block.
+  FIELD(0x00130, block_offsets, u32[10]);                // Made addresses by the load.
+  FIELD(0x00158, block_sizes, u32[10]);                  // 0: an empty block.
+  FIELD(0x00290, placements, PlacementRecord[3][1024]);  // Kind 3 has room for 384.
+  FIELD(0x80290, model_data, u8[]);
+
+  static constexpr u32 kHeader = 0x10;
+};
+
+// The model that every mission shares, and where its data loads.
+GLOBAL(0x33E780, SharedModelRecord, ModelRecord);
+GLOBAL(0x33E900, SharedModelData, u8[]);
+GLOBAL(0x4D9228, MissionTailBytes, u32);
 
 struct AreaEffectEntry : Record {
   SIZE(0x80);
@@ -108,6 +132,7 @@ GLOBAL(0x4D92DC, EntityAuxRecords, Ptr<ModelRecord>);
 
 // The chains of the scene. The set-up builds them at the cursor, which only moves forward.
 GLOBAL(0x4D9268, ModelChainCursor, Ptr<u8>);
+GLOBAL(0x4D926C, WorkAreaStart, Ptr<u8>);  // Where the cursor started at the load.
 GLOBAL(0x4D9278, CameraUploadChain, Ptr<void>);
 GLOBAL(0x4D9280, ObjectChainLinkA, Ptr<void>);
 GLOBAL(0x4D927C, ProjectionChain, Ptr<DmaTagRecord>);
