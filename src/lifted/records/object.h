@@ -31,8 +31,8 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x00C, entity, Ptr<EntityRecord>);    // Of an object that a mission entity drives.
   FIELD(0x088, area, u8);
   FIELD(0x08A, kind, i8);
-  FIELD(0x08D, pair_step, i8);
-  FIELD(0x08E, unk8E, u16);  // Of the blend from the previous matrix pair: 0 to 12.
+  FIELD(0x08D, pair_step, i8);  // Of the blend from the previous matrix pair: 0 to 12.
+  FIELD(0x08E, unk8E, u16);
   FIELD(0x090, matrix_pair, Ptr<Matrix4>);
   FIELD(0x094, previous_matrix_pair, Ptr<Matrix4>);  // null when there is nothing to blend from
   FIELD(0x098, zone_level, F32);                     // of the influence zones around it
