@@ -5,6 +5,7 @@
 
 #include "base/settings.h"
 #include "base/text.h"
+#include "game/input/play_input.h"
 #include "ui/settings/hooks.h"
 #include "ui/settings/pc_menu/registry.h"
 
@@ -106,6 +107,7 @@ void ReloadGameKeys() {
 }
 
 void RegisterInputOverrides() {
+  RegisterPlayInputOverrides();
   const ui::MenuItem items[] = {
       {"CONTROLS",
        "CONTROLLER LAYOUT",

@@ -12,6 +12,7 @@
 #include "game/high_fps/driver.h"
 #include "game/high_fps/pacing.h"
 #include "game/input/input_settings.h"
+#include "game/input/play_input.h"
 #include "game/save_import/overlay.h"
 #include "game/widescreen/geometry.h"
 #include "gpu/texture_switches.h"
@@ -150,6 +151,7 @@ void InstallGamePort() {
   ui::SettingsHooks& hooks = ui::GetSettingsHooks();
   hooks.set_hd_fonts = SetHdFontsSetting;
   hooks.hud_layout_changed = [] { RefreshHudLayout(HudLayoutCorners()); };
+  hooks.release_mouse_camera = ReleaseMouseCapture;
   hooks.reload_play_key_bindings = ReloadPlayKeys;
   hooks.reload_menu_key_bindings = ReloadGameKeys;
   hooks.high_fps_base_rate = HighFpsBaseRate;
