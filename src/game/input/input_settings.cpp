@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "base/text.h"
 #include "game/input/play_input.h"
+#include "ui/prompts/game_prompts.h"
 #include "ui/settings/hooks.h"
 #include "ui/settings/pc_menu/registry.h"
 
@@ -104,6 +105,17 @@ void ReloadPlayKeys() {
 void ReloadGameKeys() {
   Tables().game =
       ps2host::LoadBindingTable(BindingKind::kKeyboard, "game", kGameKeyDefaults, false);
+  // Key caps drawn for the old keys are drawn again.
+  ui::ButtonPromptKeysReloaded(PromptKeys());
+}
+
+void EnsureKeyTables() { Tables(); }
+
+ui::PromptKeyTable PromptKeys() {
+  ui::PromptKeyTable keys{};
+  const BindingTable& game = GameKeys();
+  for (size_t bit = 0; bit < keys.size(); ++bit) keys[bit] = static_cast<u32>(game[bit]);
+  return keys;
 }
 
 void RegisterInputOverrides() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/services/pad/bindings.h"
+#include "ui/prompts/atlas.h"
 
 namespace gv2 {
 
@@ -21,6 +22,10 @@ const ps2host::BindingTable& GameKeyDefaults();
 // Both tables, read from the settings on first use.
 const ps2host::BindingTable& PlayKeys();
 const ps2host::BindingTable& GameKeys();
+// Builds both tables when they have not been built yet.
+void EnsureKeyTables();
+// The "game" table as the button prompts take it.
+ui::PromptKeyTable PromptKeys();
 // Read a table again after its bindings were saved.
 void ReloadPlayKeys();
 void ReloadGameKeys();

@@ -12,6 +12,7 @@
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "runtime/services/pad/input_script.h"
+#include "ui/prompts/game_prompts.h"
 #include "ui/prompts/selection.h"
 #include "ui/settings/pc_menu/hooks.h"
 
@@ -183,6 +184,9 @@ void UpdateMouseCapture() {
 }
 
 u16 KeyboardPadHookImpl() {
+  EnsureKeyTables();
+  // Key caps follow the family in use and the keys bound now.
+  ui::RefreshButtonPrompts(PromptKeys());
   const ps2host::BindingTable& game = GameKeys();
   const ps2host::BindingTable& play = PlayKeys();
   const u64 frame = Frame();
@@ -383,6 +387,7 @@ u16 ApplyModernLayout(u16 word, u32 player, u64 frame, const ControlMasks& masks
 }
 
 void MapPlayerInputOverride(Context& ctx) {
+  EnsureKeyTables();
   const u32 player = ctx.Word(reg::a0);
   const u32 from = ctx.Word(reg::ra);
   if (player > 1 || (from != kFromMissionPlayer && from != kFromVersusPlayer)) {

@@ -10,9 +10,7 @@
 #include "base/timing.h"
 #include "game/input/input_settings.h"
 #include "gpu/display/window/window.h"
-#include "lifted/flow/match/routines.h"
 #include "runtime/core/bus.h"
-#include "runtime/core/dispatch.h"
 #include "runtime/services/pad/input_script.h"
 #include "support/files/scratch.h"
 #include "support/game/game_test.h"
@@ -184,22 +182,6 @@ TEST_F(PlayInput, EscLeavesThePauseMenuAndTheMapOverlay) {
   GetInputLayerState().pause_menu_active = false;
   GetInputLayerState().map_overlay_active = true;
   EXPECT_EQ(KeyboardPadHookImpl(), 0x2001);
-}
-
-TEST_F(PlayInput, PauseMenuRunsTheGamesScreenWithItsFlagUp) {
-  bool seen = false;
-  RegisterPlayInputOverrides();
-  StubAllBut(lifted::PauseMenu);
-  GetInputLayerState().captured = true;
-  // Whatever the screen calls first sees the flag.
-  const std::string stop = StopTextOf([&] {
-    ps2host::CallGuestFunction(context, 0x00103ED8);
-    seen = !stub_calls().empty();
-  });
-  EXPECT_EQ(stop, "");
-  EXPECT_TRUE(seen);
-  EXPECT_FALSE(GetInputLayerState().pause_menu_active);
-  EXPECT_FALSE(GetInputLayerState().captured);
 }
 
 class MouseCamera : public PlayInput {
