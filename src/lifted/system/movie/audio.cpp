@@ -5,6 +5,7 @@
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/sdk/sound/routines.h"
 #include "lifted/system/movie/routines.h"
+#include "lifted/system/movie/two_segments.h"
 
 namespace lifted {
 
@@ -117,20 +118,9 @@ i32 SifCopyToTwoSegments::Body(u32 first, i32 first_length, u32 second, i32 seco
       source2_length = 0;
     }
   }
-  if (first_length <= source_length) {
-    SifCopyToIop(first, source, first_length);
-    SifCopyToIop(second, source + first_length, source_length - first_length);
-    SifCopyToIop(second + (source_length - first_length), source2, source2_length);
-  } else if (source2_length >= first_length - source_length) {
-    const i32 room = first_length - source_length;
-    SifCopyToIop(first, source, source_length);
-    SifCopyToIop(first + source_length, source2, room);
-    SifCopyToIop(second, source2 + room, source2_length - room);
-  } else {
-    SifCopyToIop(first, source, source_length);
-    SifCopyToIop(first + source_length, source2, source2_length);
-  }
-  return source_length + source2_length;
+  return SplitAcrossTwoSegments(
+      first, first_length, second, source, source_length, source2, source2_length,
+      [](u32 to, Ptr<u8> from, i32 length) { SifCopyToIop(to, from, length); });
 }
 
 i32 SifCopyToIop::Body(u32 destination, Ptr<void> source, i32 size) {

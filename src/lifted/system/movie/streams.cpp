@@ -4,6 +4,7 @@
 
 #include "lifted/library/support/routines.h"
 #include "lifted/system/movie/routines.h"
+#include "lifted/system/movie/two_segments.h"
 
 namespace lifted {
 
@@ -107,20 +108,9 @@ i32 StreamCopyToTwoSegments::Body(Ptr<u8> first, i32 first_length, Ptr<u8> secon
                                   i32 second_length, Ptr<u8> source, i32 source_length,
                                   Ptr<u8> source2, i32 source2_length) {
   if (first_length + second_length < source_length + source2_length) return 0;
-  if (first_length <= source_length) {
-    MemoryCopy(first, source, first_length);
-    MemoryCopy(second, source + first_length, source_length - first_length);
-    MemoryCopy(second + (source_length - first_length), source2, source2_length);
-  } else if (source2_length >= first_length - source_length) {
-    const i32 room = first_length - source_length;
-    MemoryCopy(first, source, source_length);
-    MemoryCopy(first + source_length, source2, room);
-    MemoryCopy(second, source2 + room, source2_length - room);
-  } else {
-    MemoryCopy(first, source, source_length);
-    MemoryCopy(first + source_length, source2, source2_length);
-  }
-  return source_length + source2_length;
+  return SplitAcrossTwoSegments(
+      first, first_length, second, source, source_length, source2, source2_length,
+      [](Ptr<u8> to, Ptr<u8> from, i32 length) { MemoryCopy(to, from, length); });
 }
 
 i32 MovieVideoAddTimeStamp::Body(Ptr<MovieDecoder> decoder, i64 pts, i64 dts, Ptr<u8> data,
