@@ -100,12 +100,7 @@ bool Virtual() { return ps2host::VirtualClockActive(); }
 double Base() { return 60 * S().config.scale; }
 double StepNs() { return 1e9 / (S().config.scale * kFieldsPerSecond); }
 bool On() { return S().out.rate > 0 || S().out.unlocked; }
-u64 LatePresents() {
-  const auto& hook = GetHighFpsHooks().late_presents;
-  return hook ? hook() : 0;
-}
-
-ps2host::FrameRateControls& Controls() { return ps2host::GetTimingControls().frame_rate; }
+u64 LatePresents() { return ps2host::LatePresentCount(); }
 
 void Drain() {
   if (Virtual()) return;
@@ -113,12 +108,12 @@ void Drain() {
 }
 
 void SetMultiplier(u32 multiplier) {
-  if (Controls().multiplier.exchange(multiplier) >= 2 && multiplier < 2) Drain();
+  if (ps2host::VblankMultiplier().exchange(multiplier) >= 2 && multiplier < 2) Drain();
 }
 
 void SetUnlockedPacing(bool on) {
-  const bool was = Controls().unlocked.exchange(on);
-  if (was != on) ps2host::GetTimingControls().wake.Signal();
+  const bool was = ps2host::UnlockedPacing().exchange(on);
+  if (was != on) ps2host::PacingWakeWord().Signal();
   if (was && !on) Drain();
 }
 
@@ -135,12 +130,12 @@ void SetPictureRate(double rate) {
   HighFpsState& s = S();
   const u32 k = std::max<u32>(static_cast<u32>(rate / 60 + 0.5), 1);
   if (static_cast<double>(k) > std::abs(rate - 60.0 * k)) {
-    Controls().period_override_ns = 0;
+    ps2host::VblankPeriodOverride() = 0;
     SetMultiplier(k);
     s.steps_per_blank = s.config.scale / k;
   } else {
     SetMultiplier(1);
-    Controls().period_override_ns = rate > 1 ? static_cast<i64>(1e9 / rate + 0.5) : 0;
+    ps2host::VblankPeriodOverride() = rate > 1 ? static_cast<i64>(1e9 / rate + 0.5) : 0;
     s.steps_per_blank = s.config.scale * kFieldsPerSecond / rate;
   }
 }
@@ -203,7 +198,7 @@ void SwitchTo(double wanted) {
     s.steps_per_blank = s.config.scale * 0.25;
     s.last_picture_time = MonotonicNow();
     SetMultiplier(1);
-    Controls().period_override_ns = 0;
+    ps2host::VblankPeriodOverride() = 0;
     SetUnlockedPacing(true);
     return;
   }
@@ -225,7 +220,7 @@ void SwitchTo(double wanted) {
   s.out.rate = 0;
   s.steps_per_blank = 1.0;
   SetUnlockedPacing(false);
-  Controls().period_override_ns = 0;
+  ps2host::VblankPeriodOverride() = 0;
   SetMultiplier(1);
 }
 
@@ -365,7 +360,7 @@ u32 HighFpsStepsDue(u32 blanks, i32 max_steps) {
   const u32 most = static_cast<u32>(std::max(max_steps, 0));
   if (!Virtual() && (s.out.unlocked || s.config.timePacing)) {
     u64 now = ps2host::ClockNs();
-    const u64 taken = ps2host::GetTimingControls().taken_blank_ns;
+    const u64 taken = ps2host::LatestBlankTime();
     if (!s.out.unlocked && taken != 0) now = taken;
     const double step_ns = StepNs();
     double f = 0;
@@ -440,7 +435,7 @@ void StopHighFps(std::string_view reason) {
   ForgetHighFpsMatrices();
   ForgetPacing();
   SetUnlockedPacing(false);
-  Controls().period_override_ns = 0;
+  ps2host::VblankPeriodOverride() = 0;
   SetMultiplier(1);
 }
 
@@ -450,8 +445,8 @@ void ResetHighFpsForTest() {
   s.~HighFpsState();
   new (&s) HighFpsState();
   SetUnlockedPacing(false);
-  Controls().period_override_ns = 0;
-  Controls().multiplier = 1;
+  ps2host::VblankPeriodOverride() = 0;
+  ps2host::VblankMultiplier() = 1;
 }
 
 }  // namespace gv2
