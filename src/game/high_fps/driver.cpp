@@ -75,6 +75,24 @@ u64 LeadingCount(const std::string& text) {
   return value;
 }
 
+// The leading decimal number of a text, with an optional sign and fraction; 0 when there is none.
+// Exponents, hexadecimal and words such as "inf" are no decimal numbers.
+double LeadingDecimal(const std::string& text) {
+  size_t i = 0;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  double value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = value * 10 + (text[i] - '0');
+  if (i < text.size() && text[i] == '.') {
+    double unit = 0.1;
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, unit /= 10) {
+      value += (text[i] - '0') * unit;
+    }
+  }
+  return negative ? -value : value;
+}
+
 // These switches count whenever the variable exists, whatever it holds, and are read once.
 const Switches& GetSwitches() {
   HighFpsState& s = S();
@@ -87,7 +105,7 @@ const Switches& GetSwitches() {
       sw.from = LeadingCount(ps2host::Settings::Get("high_fps_from", ""));
     }
     if (const std::optional<std::string> ramp = ps2host::SwitchText("PS2HOST_HIGH_FPS_RAMP")) {
-      sw.ramp_ms = std::max(std::atof(ramp->c_str()), 0.0);
+      sw.ramp_ms = std::max(LeadingDecimal(*ramp), 0.0);
     }
     sw.blend = !ps2host::SwitchPresent("PS2HOST_HIGH_FPS_NO_BLEND");
     s.switches = sw;
@@ -174,7 +192,7 @@ double WantedRate() {
     if (ps2host::Settings::GetBool("vrr", false)) refresh = std::floor(refresh * 0.97);
     if (refresh >= 1.5 * base) wanted = std::min(refresh, 240.0);
   } else {
-    const double value = std::atof(text.c_str());
+    const double value = LeadingDecimal(text);
     if (value >= 1.5 * base) wanted = std::min(value, 1000.0);
   }
   if (s.late_cap > 0 && s.late_cap < wanted) wanted = s.late_cap;

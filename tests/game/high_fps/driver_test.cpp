@@ -90,6 +90,8 @@ TEST(HighFpsDriver, RatesNearAMultipleOfSixtyUseTheBlankMultiplier) {
       {"Unlocked", 0, 1, 0}, {"90", 90, 1, 11'111'111},
       {"120", 120, 2, 0},    {"144", 144, 1, 6'944'444},
       {"240", 240, 4, 0},    {"5000", 1000, 1, 1'000'000},
+      {"inf", 0, 1, 0},      {"1e3", 0, 1, 0},
+      {"0x90", 0, 1, 0},     {"143.6", 143.6, 1, 6'963'788},
   };
   for (const Case& c : cases) {
     ResetHighFpsForTest();
