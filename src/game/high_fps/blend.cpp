@@ -193,7 +193,9 @@ void BlendScaledMatrices(const SceneSnapshots& s) {
     if (previous == s.previous.scaled.end()) continue;
     const GuestMatrix& p = previous->second.m;
     const GuestMatrix& l = latest.m;
-    if (Distance3(&p[12], &l[12]) > kLargestMove || p == l) continue;
+    if (Distance3(&p[12], &l[12]) > kLargestMove || std::memcmp(p.data(), l.data(), 64) == 0) {
+      continue;
+    }
     float sp[3], sl[3], st[3];
     for (int r = 0; r < 3; ++r) {
       sp[r] = std::sqrt(Dot3(&p[4 * r], &p[4 * r]));

@@ -149,14 +149,11 @@ bool EaseLockOnReticles(lifted::Context& ctx, lifted::HostFunction routine) {
   // The routines draw without gliding while the hold word is set.
   WriteWord(hold, 1);
   state.reticle_pass = true;
-  struct Finish {
-    u32 hold, value;
-    ~Finish() {
-      state.reticle_pass = false;
-      WriteWord(hold, value);
-    }
-  } finish{hold, hold_in_memory};
+  struct EndPass {
+    ~EndPass() { state.reticle_pass = false; }
+  } end_pass;
   routine(ctx);
+  WriteWord(hold, hold_in_memory);
   return true;
 }
 

@@ -154,7 +154,7 @@ void TakeSceneEntry(u32 entry) {
   if ((flags & 0xC0) != 0) {
     const u32 matrix = ReadWord(entry + 0x20);
     GuestMatrix m;
-    if (matrix >= kLowestRecord && matrix + 0x40 <= kRecordsEnd && ReadMatrix(matrix, m) &&
+    if (matrix >= kLowestRecord && u64{matrix} + 0x40 <= kRecordsEnd && ReadMatrix(matrix, m) &&
         IsScaledMatrix(m)) {
       snapshots.latest.scaled.try_emplace(matrix, ScaledMatrixSnapshot{matrix, m});
     }
