@@ -196,8 +196,8 @@ void ReplayDeferredWork(Context& ctx) {
     }
   }
   if (build) {
-    ctx.SetWord(reg::a0, loop_state.build_a0);
-    ctx.SetWord(reg::a1, loop_state.build_a1);
+    ctx.gpr[reg::a0] = loop_state.build_a0;
+    ctx.gpr[reg::a1] = loop_state.build_a1;
     ps2host::CallGuestFunction(ctx, kBuildScene3dPackets);
     if (const u32 chain = ReadWord(gp - kBuildChainBelowGp); chain != 0) {
       ctx.SetWord(reg::a0, chain);
@@ -313,8 +313,8 @@ void SortDynamicObjectsOverride(Context& ctx) {
 
 void BuildScene3dPacketsOverride(Context& ctx) {
   if (ReturnAddress(ctx) == kFromBuild && ActiveAndHigh()) {
-    loop_state.build_a0 = ctx.Word(reg::a0);
-    loop_state.build_a1 = ctx.Word(reg::a1);
+    loop_state.build_a0 = ctx.gpr[reg::a0];
+    loop_state.build_a1 = ctx.gpr[reg::a1];
     loop_state.build_deferred = true;
     // The loop kicks this chain next; with no chain it skips the kick, which the replay makes.
     WriteWord(ctx.Word(reg::gp) - kBuildChainBelowGp, 0);
