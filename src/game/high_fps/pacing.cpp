@@ -291,7 +291,15 @@ void LeaveMissionLoopPacing(std::string_view reason) {
 
 void UpdatePadsOverride(Context& ctx) { StepOnly(ctx, kUpdatePads, kFromUpdatePads); }
 void PadPollOverride(Context& ctx) { StepOnly(ctx, kPadPoll, kFromPadPoll); }
-void PauseCheckOverride(Context& ctx) { StepOnly(ctx, kPauseCheck, kFromPauseCheck); }
+// The loop acts on the check's answer, so a check that did not run answers that nothing happened:
+// whatever an earlier call left in v0 could otherwise leave the mission or take a frame.
+void PauseCheckOverride(Context& ctx) {
+  if (ReturnAddress(ctx) == kFromPauseCheck && loop_state.non_step) {
+    ctx.SetWord(reg::v0, 0);
+    return;
+  }
+  RunGame(ctx, kPauseCheck);
+}
 void SoundTickOverride(Context& ctx) { StepOnly(ctx, kSoundTick, kFromSoundTick); }
 void BgmPollOverride(Context& ctx) { StepOnly(ctx, kBgmPoll, kFromBgmPoll); }
 

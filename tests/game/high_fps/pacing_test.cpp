@@ -113,6 +113,15 @@ TEST_F(PacingTest, ThePassesThatOnlyDrawSkipTheLoopsPadSoundAndPauseCallsAndNoOn
   }
 }
 
+TEST_F(PacingTest, APauseCheckThatDidNotRunAnswersThatNothingHappened) {
+  const Ptr<u32> pads = New<u32>(4);
+  GetHighFpsLoopState().non_step = true;
+  for (const i32 left_over : {1, 2, 3}) {  // Leave the mission, frames taken, mission over.
+    lifted::RunningContext().SetWord(lifted::reg::v0, static_cast<u32>(left_over));
+    EXPECT_EQ(lifted::PauseCheck.From(0x00108638, pads, pads + 2), 0) << left_over;
+  }
+}
+
 TEST_F(PacingTest, AtTheBaseRateWithNoMenuEveryPassStepsAndTheCountersAreLeftAlone) {
   SetWord(kHoldWord, 0);
   SetWord(kLoopCounter, 41);
