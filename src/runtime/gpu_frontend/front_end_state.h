@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "base/switches.h"
 #include "gpu/gpu.h"
 #include "gpu/gs_renderer.h"
 #include "runtime/gpu_frontend/draws/last_draw_cache.h"
@@ -83,7 +84,20 @@ struct BetweenPictures {
   u32 current = 0;  // The recording being filled.
 };
 
+// The diagnostic switches that change what the front end does or prints. They are read when the
+// state is made, which in a run is once.
+struct FrontEndSwitches {
+  bool write_log = SwitchPresent("PS2HOST_GPU_WRITE_LOG");
+  bool profile = SwitchPresent("PS2HOST_GPU_PROFILE");
+  bool count = SwitchPresent("PS2HOST_GPU_COUNT");
+  bool log = SwitchPresent("PS2HOST_GPU_LOG");
+  bool native_decline = SwitchPresent("PS2HOST_NATIVE_DECLINE");
+  bool native_fallback = SwitchPresent("PS2HOST_NATIVE_FALLBACK");
+  bool native_draw_log = SwitchPresent("PS2HOST_NATIVE_DRAW_LOG");
+};
+
 struct GpuFrontEndState {
+  FrontEndSwitches switches;
   std::unique_ptr<ps2gpu::Gpu> device;  // only when the front end made it itself
   std::unique_ptr<ps2gpu::GsRenderer> renderer;
   gs::Gs* gs = nullptr;  // the model whose hooks lead here

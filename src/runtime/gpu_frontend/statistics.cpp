@@ -26,14 +26,12 @@ void GpuFrameReport(GpuFrontEndState& fe, u64 frame) {
         static_cast<unsigned long long>(c.textures_decoded), fe.targets.all().size(),
         fe.textures.size());
   }
-  static const bool profile = SwitchPresent("PS2HOST_GPU_PROFILE");
-  if (profile && frame % 300 == 0) {
+  if (fe.switches.profile && frame % 300 == 0) {
     if (const std::string text = ps2gpu::GpuTimeReport(); !text.empty())
       std::fprintf(stderr, "[gpu] frame %llu: %s\n", static_cast<unsigned long long>(frame),
                    text.c_str());
   }
-  static const bool count = SwitchPresent("PS2HOST_GPU_COUNT");
-  if (count && frame % 100 == 0) {
+  if (fe.switches.count && frame % 100 == 0) {
     std::fprintf(stderr, "[gpu]   last 100 frames: %s\n", ps2gpu::GpuWorkReport().c_str());
     std::vector<std::pair<u64, std::string>> largest;
     for (const auto& [text, n] : fe.counters.decodes_by_kind) largest.emplace_back(n, text);
@@ -45,8 +43,7 @@ void GpuFrameReport(GpuFrontEndState& fe, u64 frame) {
                    static_cast<unsigned long long>(largest[i].first), largest[i].second.c_str());
     fe.counters.decodes_by_kind.clear();
   }
-  static const bool log = std::getenv("PS2HOST_GPU_LOG") != nullptr;
-  if (!log) return;
+  if (!fe.switches.log) return;
   std::fprintf(stderr, "[gpu]   KB to the CPU: %llu for textures, %llu for reads, %llu for writes;",
                static_cast<unsigned long long>(c.bytes_read[0] / 1024),
                static_cast<unsigned long long>(c.bytes_read[1] / 1024),

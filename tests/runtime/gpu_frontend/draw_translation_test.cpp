@@ -183,7 +183,7 @@ TEST_F(FrontEndTest, WorkToKeepMemoryInStepIsOnTheTimeline) {
 }
 
 TEST_F(FrontEndTest, AReadBackForAWriteIsLoggedWithTheImagesOverIt) {
-  platform::SetEnv("PS2HOST_GPU_WRITE_LOG", "1");
+  fe.switches.write_log = true;
   TranslateDraw(fe, Sprite(0, 0, 64, 32), 0);
   fe.blocks.reason = SyncReason::kWrite;
   testing::internal::CaptureStderr();
@@ -194,7 +194,7 @@ TEST_F(FrontEndTest, AReadBackForAWriteIsLoggedWithTheImagesOverIt) {
 }
 
 TEST_F(FrontEndTest, TheCountsOfTheLastHundredFramesNameTheDecodes) {
-  platform::SetEnv("PS2HOST_GPU_COUNT", "1");
+  fe.switches.count = true;
   context.tex0 = gs::Tex0{.tbp0 = 0x2000, .tbw = 1, .tw = 6, .th = 5}.Encode();
   TranslateDraw(
       fe, Call({.type = gs::PrimType::kSprite, .tme = true, .fst = true}, {At(0, 0), At(64, 32)}),

@@ -53,6 +53,7 @@ TEST(HdTexturesTest, TheSwitchReadsItsValues) {
       EXPECT_EQ(log, "");
     }
   }
+  platform::UnsetEnv("PS2HOST_HD_TEXTURES");
 }
 
 TEST_F(FrontEndTest, HdTexturesAreDecodedUpscaledAndMadeAgainWhenTheyChange) {

@@ -216,7 +216,7 @@ TEST_F(NativeDrawsTest, OnlyTheFirstTwentyFourDeclinesArePrinted) {
 }
 
 TEST_F(NativeDrawsTest, UnderTheDeclineSwitchEveryRecordIsLeftToItsPacketSilently) {
-  platform::SetEnv("PS2HOST_NATIVE_DECLINE", "1");
+  fe.switches.native_decline = true;
   HoldRoomMesh(3);
   const auto [drawn, log] = NativeLogged(RoomRecord(0, 3));
   EXPECT_FALSE(drawn);
@@ -276,7 +276,7 @@ TEST_F(NativeDrawsTest, ARunRecordDrawsItsReadyVertices) {
 }
 
 TEST_F(NativeDrawsTest, AStandaloneRecordUnderTheFallbackIsDrawnFromTheCpusCopy) {
-  platform::SetEnv("PS2HOST_NATIVE_FALLBACK", "1");
+  fe.switches.native_fallback = true;
   std::vector<u32> words = RoomRecord(kUpload | kStandalone, 4);
   std::vector<u32> mesh = RoomMesh(3, {0, 1, 2});
   words.insert(words.end(), mesh.begin(), mesh.end());
@@ -312,6 +312,8 @@ TEST_F(NativeDrawsTest, NativeDrawsAreAllowedOnlyWithMeshesAndTheSettingOn) {
   platform::SetEnv("PS2HOST_GS_SPLIT", "1");
   ApplyNativeDrawSetting(fe);
   EXPECT_FALSE(NativeDrawsAllowed());
+  platform::UnsetEnv("PS2HOST_NATIVE_DRAW");
+  platform::UnsetEnv("PS2HOST_GS_SPLIT");
 }
 
 }  // namespace

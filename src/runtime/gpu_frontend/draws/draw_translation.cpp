@@ -310,7 +310,7 @@ bool TryFastPath(GpuFrontEndState& fe, const gs::DrawCall& draw, ExpandedPrimiti
   ShiftTexture(vertices, cache.texture_rows_down, cache.texture_height);
   if (NativeCandidate* candidate = fe.native.candidate) {
     // The mesh stands in for the covering triangle, or nothing is drawn.
-    if (NativeDrawsDeclined()) return true;
+    if (fe.switches.native_decline) return true;
     if (cache.texture_rows_down != 0) {
       ReportNativeDecline(fe, "its texture moved within another target (fast)", cache.state,
                           candidate->words);
@@ -506,7 +506,7 @@ void TranslateDraw(GpuFrontEndState& fe, const gs::DrawCall& draw, u32 rows_hint
 
   ClampDepth(vertices, z_max);
   if (NativeCandidate* candidate = fe.native.candidate) {
-    if (!instead || NativeDrawsDeclined()) return;
+    if (!instead || fe.switches.native_decline) return;
     const char* reason = source.rows_down != 0 ? "its texture moved within another target"
                          : z_as_colour         ? "its Z drawn as colour"
                          : state.width > 1024  ? "its target wider than a picture"

@@ -243,8 +243,8 @@ void SyncBlocks(GpuFrontEndState& fe, u32 first_block, u32 end_block, bool to_gp
       fe.blocks.state[block] = BlockState::kEqual;
       fe.blocks.upper_written[block] = false;
     }
-    static const bool write_log = SwitchPresent("PS2HOST_GPU_WRITE_LOG");
-    if (write_log && fe.blocks.reason == SyncReason::kWrite) LogReadBackForWrite(fe, first, end);
+    if (fe.switches.write_log && fe.blocks.reason == SyncReason::kWrite)
+      LogReadBackForWrite(fe, first, end);
     fe.counters.blocks_read += end - first;
     fe.counters.bytes_read[static_cast<u32>(fe.blocks.reason)] += u64{end - first} * kBlockBytes;
   });

@@ -36,8 +36,6 @@ constexpr u64 kCharactersMinimumVectors = 26;
 
 std::atomic<bool> native_draws_allowed{false};
 
-bool Set(const char* name) { return SwitchPresent(name); }
-
 enum class Kind : u8 { kRoom, kCharacters, kRw, kGeneric };
 
 Kind KindOf(u32 flags) {
@@ -235,11 +233,6 @@ bool ClassRecordFits(GpuFrontEndState& fe, const ps2gpu::DrawState& state,
 
 }  // namespace
 
-bool NativeDrawsDeclined() {
-  static const bool set = Set("PS2HOST_NATIVE_DECLINE");
-  return set;
-}
-
 void ReportNativeDecline(GpuFrontEndState& fe, std::string_view reason,
                          const ps2gpu::DrawState& state, std::span<const u32> words) {
   if (fe.native.declines_reported >= 24) return;
@@ -344,9 +337,8 @@ bool DrawNativeCall(GpuFrontEndState& fe, const gs::NativeCall& call) {
   }
 
   const bool standalone = (flags & kStandaloneFlag) != 0;
-  static const bool fallback = Set("PS2HOST_NATIVE_FALLBACK");
   bool drawn = false;
-  if (!(standalone && fallback)) {
+  if (!(standalone && fe.switches.native_fallback)) {
     NativeCandidate candidate{words, call.ofx, call.ofy};
     fe.native.candidate = &candidate;
     TranslateDraw(fe, DrawOf(fe, call, covering), 0);
@@ -358,9 +350,8 @@ bool DrawNativeCall(GpuFrontEndState& fe, const gs::NativeCall& call) {
     drawn = true;
   }
 
-  static const bool log = Set("PS2HOST_NATIVE_DRAW_LOG");
   ++(drawn ? fe.native.drawn : fe.native.left_to_packets);
-  if (log && (fe.native.drawn + fe.native.left_to_packets) % 50000 == 0)
+  if (fe.switches.native_draw_log && (fe.native.drawn + fe.native.left_to_packets) % 50000 == 0)
     std::fprintf(stderr,
                  "[gpu] native draws: %llu drawn, %llu left to their packets; %zu meshes held\n",
                  static_cast<unsigned long long>(fe.native.drawn),

@@ -25,9 +25,6 @@ bool DrawHeldMesh(GpuFrontEndState& fe, const ps2gpu::DrawState& state, u32 colu
 void ReportNativeDecline(GpuFrontEndState& fe, std::string_view reason,
                          const ps2gpu::DrawState& state, std::span<const u32> words);
 
-// PS2HOST_NATIVE_DECLINE: every native draw declines, unreported.
-bool NativeDrawsDeclined();
-
 // Decides whether the producers of native records may send them: the renderer has native meshes,
 // PS2HOST_NATIVE_DRAW is not "0", the setting "native_renderer" is on and the GS is not split.
 void ApplyNativeDrawSetting();

@@ -283,8 +283,7 @@ void DecodeTextureOnGpu(GpuFrontEndState& fe, TextureEntry& entry,
   fe.gpu().DecodeTexture(identifier, decode);
   ++fe.counters.textures_decoded;
   DumpDecodedTexture(fe, identifier, tex0, from_gpu_memory);
-  static const bool count = SwitchPresent("PS2HOST_GPU_COUNT");
-  if (count) {
+  if (fe.switches.count) {
     const bool clut_rows = (ClutParts(tex0) & ~fe.blocks.clut_on_cpu) != 0;
     ++fe.counters.decodes_by_kind[Format("psm %02X tbp %04X tbw %u %ux%u clutrows %d",
                                          static_cast<u32>(tex0.psm), tex0.tbp0, tex0.tbw, w, h,
