@@ -89,6 +89,7 @@ TEST(Failures, ADeviceTakenAsLostFinishesWhatItHasBeforeThatGoes) {
   renderer.Texture(state, 1, Filled(4, 4, kGreen));
   renderer.Draw(state, {0, 0, 640, 448});
   EXPECT_ANY_THROW(renderer.Read(state));
+  ClearDeviceLost();
 }
 
 TEST(Failures, ShortMemoryTakesTheSpareTexturesAndNothingElse) {
@@ -137,6 +138,43 @@ TEST(Failures, WithoutMemoryWorkIsDroppedAloudAndTheOldStays) {
                           HasSubstr("a memory write was dropped: no upload memory")));
   renderer.Draw(state, {0, 0, 64, 8});
   EXPECT_EQ(renderer.Read(state).At(0, 0), kRed);
+  EXPECT_TRUE(Works(*renderer));
+}
+
+// Without a texture set or a pipeline a batch is lost, and the two say so five times in all.
+TEST(Failures, LostBatchesAreNamedFiveTimesInAll) {
+  TestRenderer renderer;
+  DrawState state = StateFor(0, 64, 8);
+  for (u64 key = 1; key <= 3; ++key) renderer.Texture(state, key, Filled(2, 2, kGreen));
+  LogCapture log;
+  {
+    const Failing<vkAllocateDescriptorSets> failing;
+    for (u64 key = 1; key <= 3; ++key) {
+      state.texture_key = key;
+      renderer.Draw(state, {0, 0, 64, 8});
+      renderer->Flush();
+    }
+  }
+  {
+    const Failing<vkCreateGraphicsPipelines> failing;
+    DrawState fogged = StateFor(0, 64, 8);
+    fogged.fge = true;
+    for (u32 colour : {1u, 2u, 3u}) {
+      fogged.fogcol = colour;
+      renderer.Draw(fogged, {0, 0, 64, 8});
+      renderer->Flush();
+    }
+  }
+  const std::string text = log.Take();
+  const auto lines = [&](const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_EQ(lines("[ps2gpu] a batch was dropped: no descriptor set\n"), 3u) << text;
+  EXPECT_EQ(lines("[ps2gpu] a batch was dropped: no pipeline\n"), 2u) << text;
+  EXPECT_EQ(renderer.Read(state).At(0, 0), 0u) << "nothing was drawn";
   EXPECT_TRUE(Works(*renderer));
 }
 

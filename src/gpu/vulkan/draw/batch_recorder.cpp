@@ -33,6 +33,12 @@ DrawKey ProfileKey(const Batch& batch) {
           .fbp = state.fbp};
 }
 
+// A batch is lost for want of one of two things; both share one limit of lines.
+void ReportBatchDropped(const char* line) {
+  static LogLimit limit(5);
+  if (limit.Take()) ps2host::Log("%s", line);
+}
+
 void NoteUse(DrawPass& pass, const Rect& scissor, const GpuImage* texture, PipelineStates states) {
   const StencilMode stencil{states.stencil};
   pass.touched = pass.touched.Union(scissor);
@@ -67,7 +73,7 @@ void BatchRecorder::Record(const Batch& batch) {
   if (scissor.Empty()) return;
 
   const std::optional<BatchTextures> textures = helpers_.textures.Resolve(batch, *target);
-  if (!textures) return ReportDropped("a batch", "descriptor set");
+  if (!textures) return ReportBatchDropped("[ps2gpu] a batch was dropped: no descriptor set");
   Job job{batch, *target, *depth, *textures, area, scissor};
   job.multisampled =
       !state.date && !textures->copy && helpers_.multisampling.MsaaReady(*target, *depth);
@@ -199,9 +205,10 @@ void BatchRecorder::DrawSteps(const Job& job, DrawPass& pass, PipelineStates sta
     key.vertex_kind = static_cast<u32>(batch.mesh ? batch.mesh->kind : VertexKind::kGs);
     key.multisampled = job.multisampled;
     states.depth_write = step.depth_write;
-    const VkPipeline pipeline = helpers_.pipelines.GetPipeline(key, states);
+    const VkPipeline pipeline = StatesInPipelines ? helpers_.pipelines.GetBakedPipeline(key, states)
+                                                  : helpers_.pipelines.GetPipeline(key);
     if (!pipeline) {
-      ReportDropped("a batch", "pipeline");
+      ReportBatchDropped("[ps2gpu] a batch was dropped: no pipeline");
       continue;
     }
 
