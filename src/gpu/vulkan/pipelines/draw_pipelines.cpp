@@ -65,8 +65,13 @@ void DrawPipelines::TestMeshPipeline() const {
   Log("[gpu] a mesh draw's pipeline: %s", outcome);
 }
 
-VkPipeline DrawPipelines::GetPipeline(PipelineKey key, PipelineStates states) {
-  const BakedPipelineKey wanted = KeyOnThisDevice(key, states);
+VkPipeline DrawPipelines::GetPipeline(PipelineKey key) { return Lookup(Canonical(key.Word())); }
+
+VkPipeline DrawPipelines::GetBakedPipeline(PipelineKey key, PipelineStates states) {
+  return Lookup(Canonical(Bake(key, states)));
+}
+
+VkPipeline DrawPipelines::Lookup(BakedPipelineKey wanted) {
   if (last_pipeline_ && wanted == last_key_) return last_pipeline_;
   if (workers_.HasResults()) AdoptWorkerPipelines();
   return Find(wanted);
@@ -91,7 +96,7 @@ VkPipeline DrawPipelines::MakeNow(BakedPipelineKey key) {
   const Stopwatch stopwatch;
   OwnedPipeline made = workers_.MakePipelineNow(key);
   if (!made) return VK_NULL_HANDLE;
-  const VkPipeline pipeline = StorePipeline(key, std::move(made));
+  const VkPipeline pipeline = Store(key, std::move(made));
   if (!context_.options.pipeline_log) return pipeline;
 
   if (const auto states = StatesOf(key)) {
@@ -104,7 +109,17 @@ VkPipeline DrawPipelines::MakeNow(BakedPipelineKey key) {
   return pipeline;
 }
 
-VkPipeline DrawPipelines::StorePipeline(BakedPipelineKey key, OwnedPipeline pipeline) {
+VkPipeline DrawPipelines::Store(BakedPipelineKey key, OwnedPipeline pipeline) {
+  return StatesOf(key) ? StoreBakedPipeline(key, std::move(pipeline))
+                       : StorePipeline(KeyOf(key), std::move(pipeline));
+}
+
+VkPipeline DrawPipelines::StorePipeline(PipelineKey key, OwnedPipeline pipeline) {
+  context_.cache.KeepBuilt(key.Word());
+  return pipelines_.emplace(key.Word(), std::move(pipeline)).first->second;
+}
+
+VkPipeline DrawPipelines::StoreBakedPipeline(BakedPipelineKey key, OwnedPipeline pipeline) {
   context_.cache.KeepBuilt(key);
   return pipelines_.emplace(key, std::move(pipeline)).first->second;
 }
@@ -118,7 +133,7 @@ void DrawPipelines::AdoptWorkerPipelines() {
           start_time_.Milliseconds());
     }
     if (!pipeline || pipelines_.contains(key)) continue;
-    StorePipeline(key, std::move(pipeline));
+    Store(key, std::move(pipeline));
     if (context_.options.pipeline_log && !StatesInPipelines) {
       Log("[gpu] pipeline %08X made by the worker (%zu)", KeyOf(key).Word(), pipelines_.size());
     }

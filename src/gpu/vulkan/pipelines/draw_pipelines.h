@@ -20,8 +20,10 @@ class DrawPipelines {
   const DrawShaders& shaders() const { return factory_.shaders(); }
   VkPipelineLayout layout() const { return factory_.layout(); }
 
-  // Null when it cannot be made. The states count only on devices that bake them.
-  VkPipeline GetPipeline(PipelineKey key, PipelineStates states);
+  // Null when it cannot be made. The first is for devices that set depth and stencil state in the
+  // command buffer, the second for those that bake it into pipelines.
+  VkPipeline GetPipeline(PipelineKey key);
+  VkPipeline GetBakedPipeline(PipelineKey key, PipelineStates states);
 
   // With the GPU idle: replaces the multisampled pipelines with those for this count.
   void SetSamples(u32 samples);
@@ -29,12 +31,17 @@ class DrawPipelines {
  private:
   static BakedPipelineKey KeyOnThisDevice(PipelineKey key, PipelineStates states);
 
+  // Both forms share one map: a dynamic pipeline's key is its 32-bit key, with a high word of 0.
+  VkPipeline Lookup(BakedPipelineKey wanted);
+
   void QueueStartList();
   void QueueByGroups(const std::vector<BakedPipelineKey>& keys);
   void TestMeshPipeline() const;
   VkPipeline Find(BakedPipelineKey key);
   VkPipeline MakeNow(BakedPipelineKey key);
-  VkPipeline StorePipeline(BakedPipelineKey key, OwnedPipeline pipeline);
+  VkPipeline StorePipeline(PipelineKey key, OwnedPipeline pipeline);
+  VkPipeline StoreBakedPipeline(BakedPipelineKey key, OwnedPipeline pipeline);
+  VkPipeline Store(BakedPipelineKey key, OwnedPipeline pipeline);
   void AdoptWorkerPipelines();
 
   Context& context_;

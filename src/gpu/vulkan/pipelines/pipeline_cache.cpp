@@ -28,6 +28,13 @@ bool HasCacheHeader(std::span<const u8> blob) {
          size <= blob.size();
 }
 
+void WriteFileReplacing(const std::string& path, std::span<const u8> contents) {
+  std::string error;
+  if (!ps2host::ReplaceFileAtomically(path, contents, error)) {
+    ps2host::Log("[gpu] the pipelines were not saved: %s", error.c_str());
+  }
+}
+
 }  // namespace
 
 PipelineCache::PipelineCache(const VulkanGpu& gpu, std::string directory, u64 save_interval_ns)
@@ -86,10 +93,13 @@ void PipelineCache::SaveIfDue() {
   last_cache_save_ = now;
   pipelines_dirty_ = false;
   cache_writer_running_ = true;
-  writer_ = std::jthread([this, list = ListText()] {
-    SavePipelineCache(list);
-    cache_writer_running_ = false;
-  });
+  writer_ =
+      std::jthread(SavePipelineCache, PipelineCacheSaveJob{.device = device_,
+                                                           .cache = cache_,
+                                                           .directory = directory_,
+                                                           .list_name = ListName(baked_),
+                                                           .list = ListText(),
+                                                           .running = &cache_writer_running_});
 }
 
 std::string PipelineCache::ListText() const {
@@ -101,22 +111,20 @@ std::string PipelineCache::ListText() const {
   return text;
 }
 
-void PipelineCache::SavePipelineCache(const std::string& list) const {
+void PipelineCache::SavePipelineCache(const PipelineCacheSaveJob& job) {
   size_t size = 0;
-  if (vkGetPipelineCacheData(device_, cache_, &size, nullptr) == VK_SUCCESS && size != 0) {
+  if (vkGetPipelineCacheData(job.device, job.cache, &size, nullptr) == VK_SUCCESS && size != 0) {
     std::vector<u8> blob(size);
     // Should the cache have grown meanwhile, the part that fits is a valid cache too.
-    const VkResult result = vkGetPipelineCacheData(device_, cache_, &size, blob.data());
-    if (result >= VK_SUCCESS && size != 0) WriteFileReplacing(kBlobName, {blob.data(), size});
+    const VkResult result = vkGetPipelineCacheData(job.device, job.cache, &size, blob.data());
+    if (result >= VK_SUCCESS && size != 0) {
+      WriteFileReplacing(job.directory + '/' + kBlobName, {blob.data(), size});
+    }
   }
-  WriteFileReplacing(ListName(baked_), ps2host::AsBytes(list));
-}
-
-void PipelineCache::WriteFileReplacing(const char* name, std::span<const u8> contents) const {
-  std::string error;
-  if (!ps2host::ReplaceFileAtomically(CachePath(name), contents, error)) {
-    ps2host::Log("[gpu] the pipelines were not saved: %s", error.c_str());
+  if (!job.list.empty()) {
+    WriteFileReplacing(job.directory + '/' + job.list_name, ps2host::AsBytes(job.list));
   }
+  *job.running = false;
 }
 
 }  // namespace ps2gpu::vulkan

@@ -14,6 +14,17 @@
 
 namespace ps2gpu::vulkan {
 
+// What the writer thread is given: copies of everything it writes, and the flag it clears when
+// done.
+struct PipelineCacheSaveJob {
+  VkDevice device;
+  VkPipelineCache cache;
+  std::string directory;
+  const char* list_name;
+  std::string list;
+  std::atomic<bool>* running;
+};
+
 class PipelineCache {
  public:
   PipelineCache(const VulkanGpu& gpu, std::string directory, u64 save_interval_ns);
@@ -41,8 +52,7 @@ class PipelineCache {
   std::optional<std::vector<u8>> ReadFile(const char* name) const;
   void CreateCache();
   std::string ListText() const;
-  void SavePipelineCache(const std::string& list) const;
-  void WriteFileReplacing(const char* name, std::span<const u8> contents) const;
+  static void SavePipelineCache(const PipelineCacheSaveJob& job);
 
   const VkDevice device_;
   const std::string directory_;
