@@ -34,7 +34,7 @@ std::string DescribeTexture(DrawKey key) {
   return key.texture == 0 ? "untextured" : "textured";
 }
 
-std::string ListCostliestDraws(const std::unordered_map<u32, u64>& draw_ns, u64 total_ns) {
+std::string ListCostliestDraws(const DrawTargetGpuTime& draw_ns, u64 total_ns) {
   std::vector<std::pair<u64, u32>> draws;
   for (const auto& [key, ns] : draw_ns) draws.emplace_back(ns, key);
   std::ranges::sort(draws, std::greater{});

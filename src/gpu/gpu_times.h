@@ -42,6 +42,10 @@ struct DrawKey {
 };
 static_assert(sizeof(DrawKey) == sizeof(u32));
 
+// Nanoseconds by kind of work, and those of the draws by what they draw into.
+using GpuTimeCategories = std::array<u64, kGpuZoneCount>;
+using DrawTargetGpuTime = std::unordered_map<u32, u64>;
+
 class GpuTimes {
  public:
   static constexpr size_t kMaxWaitReasons = 16;
@@ -64,14 +68,15 @@ class GpuTimes {
     u64 count;
     double seconds;
   };
+  using GpuWaitReasons = std::vector<WaitReason>;
 
   std::atomic<u64> submissions_{0};
   std::atomic<u64> busy_ns_{0};
 
   mutable std::mutex mutex_;
-  std::array<u64, kGpuZoneCount> zone_ns_{};
-  std::unordered_map<u32, u64> draw_ns_;
-  std::vector<WaitReason> wait_reasons_;
+  GpuTimeCategories zone_ns_{};
+  DrawTargetGpuTime draw_ns_;
+  GpuWaitReasons wait_reasons_;
   double wait_seconds_ = 0;
 };
 

@@ -63,7 +63,7 @@ bool MeshStore::MakeRoom(u64 bytes) {
 }
 
 void MeshStore::DropMesh(u64 key) {
-  if (auto dropped = meshes_.extract(key)) context_.Retire(std::move(dropped.mapped()));
+  if (auto dropped = meshes_.extract(key)) RetireMesh(std::move(dropped.mapped()));
 }
 
 namespace {

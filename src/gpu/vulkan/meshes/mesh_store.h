@@ -44,6 +44,9 @@ class MeshStore {
     std::vector<MeshSet> sets;
   };
 
+  // Once the GPU has finished what was recorded so far, the mesh's sets go back to their pool and
+  // its buffer goes when no other mesh is in it.
+  void RetireMesh(Mesh mesh) { context_.Retire(std::move(mesh)); }
   bool MakeRoom(u64 bytes);
   std::optional<VertexKind> VertexKindFor(const MeshParams& params) const;
   VkDescriptorSet SetFor(Mesh& mesh, VkBuffer ring_buffer, u64 block_bytes);

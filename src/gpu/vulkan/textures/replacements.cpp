@@ -89,7 +89,7 @@ void Replacements::Replace(u64 key, Entry entry) {
   const std::lock_guard lock(mutex_);
   if (auto old = entries_.extract(key)) {
     total_bytes_ -= old.mapped().bytes;
-    context_.Retire(std::move(old.mapped().image));
+    DestroyTexture(context_, std::move(old.mapped().image));
   }
   total_bytes_ += entry.bytes;
   if (entry.image) entries_.emplace(key, std::move(entry));

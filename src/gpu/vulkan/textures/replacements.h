@@ -11,6 +11,11 @@
 
 namespace ps2gpu::vulkan {
 
+// Destroys a texture image and its sets once the GPU has finished what was recorded so far.
+inline void DestroyTexture(Context& context, std::unique_ptr<GpuImage> image) {
+  context.Retire(std::move(image));
+}
+
 class Replacements {
  public:
   explicit Replacements(Context& context) : context_(context) {}

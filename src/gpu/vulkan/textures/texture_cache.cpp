@@ -94,7 +94,7 @@ void TextureCache::DropTexture(u64 key) {
 }
 
 void TextureCache::RetireTexture(std::unique_ptr<GpuImage> image) {
-  if (pooled_ == kMaxPooled) return context_.Retire(std::move(image));
+  if (pooled_ == kMaxPooled) return DestroyTexture(context_, std::move(image));
   ++pooled_;
   const auto held = std::make_shared<std::unique_ptr<GpuImage>>(std::move(image));
   context_.gpu.Retire([this, held] { pool_[SizeOf(**held)].push_back(std::move(*held)); });

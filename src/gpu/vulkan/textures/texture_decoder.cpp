@@ -47,7 +47,7 @@ TextureDecoder::TextureDecoder(Context& context, GsMemory& memory, TextureCache&
   if (!to_image_) return;
   mip_level_ = Optional<ComputeProgram<MipParams>>("generated mip levels", context.maker,
                                                    embedded::MipLevelComp(), sets);
-  upscaler_ = Optional<Upscaler>("the texture upscaler", context);
+  upscaler_ = CreateUpscalerPipelines(context);
 }
 
 void TextureDecoder::DecodeTexture(u64 key, const TextureDecode& decode) {

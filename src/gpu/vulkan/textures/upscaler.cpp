@@ -5,6 +5,7 @@
 
 #include "embedded/UpscaleEdgeComp.h"
 #include "embedded/UpscalePlainComp.h"
+#include "gpu/vulkan/failure.h"
 #include "gpu/vulkan/recording/barriers.h"
 
 namespace ps2gpu::vulkan {
@@ -103,6 +104,10 @@ void Upscaler::Upscale(VkCommandBuffer commands, const TextureDecode& decode, Gp
       resize(halve_, {width, height, std::max(width / 2, 1u), std::max(height / 2, 1u)});
     CopyToLevel(commands, *scratch_->images[current], texture, level, width, height);
   }
+}
+
+std::unique_ptr<Upscaler> CreateUpscalerPipelines(Context& context) {
+  return Optional<Upscaler>("the texture upscaler", context);
 }
 
 }  // namespace ps2gpu::vulkan

@@ -21,6 +21,7 @@ std::optional<UpscaledSize> UpscaledSizeOf(const TextureDecode& decode);
 
 class Upscaler {
  public:
+  // Throws SetupError.
   explicit Upscaler(Context& context);
 
   // The image that takes the texture at its own size. Null when there is no memory for it.
@@ -47,5 +48,8 @@ class Upscaler {
   ComputeProgram<Params> halve_;
   std::optional<Scratch> scratch_;
 };
+
+// Its pipelines, pool and sets; null, after a line in the log, when one of them cannot be made.
+std::unique_ptr<Upscaler> CreateUpscalerPipelines(Context& context);
 
 }  // namespace ps2gpu::vulkan
