@@ -307,11 +307,18 @@ class VulkanGsRenderer final : public GsRenderer, private RendererParts {
   void DropAllTargets(const ScaleRule& new_rule) {
     Flush();
     context.recorder.WaitUntilIdle();
-    context.passes.ForgetFramebuffers();
-    multisampling.ForgetImages();
+    for (std::unique_ptr<GpuImage>& image : targets.DropAll(new_rule)) {
+      DestroyImage(std::move(image));
+    }
     draw_textures->DropCopies();
     if (effects) effects->ReleaseAll();
-    targets.DropAll(new_rule);
+  }
+
+  // At once, so the GPU must be done with it: first what names the image, then the image itself.
+  void DestroyImage(std::unique_ptr<GpuImage> image) {
+    context.passes.ForgetFramebuffers(*image);
+    multisampling.ForgetImage(*image);
+    if (effects) effects->ForgetView(*image);
   }
 
   void ChangeSamples(u32 samples) {

@@ -58,8 +58,11 @@ void Multisampling::SetSamples(u32 count) {
   ps2host::Log("[ps2gpu] MSAA: %ux", samples());
 }
 
-void Multisampling::ForgetImages() {
-  if (loader_) loader_->sets.clear();
+void Multisampling::ForgetImage(const GpuImage& image) {
+  if (!loader_) return;
+  std::erase_if(loader_->sets, [&](const auto& entry) {
+    return entry.first.first == &image || entry.first.second == &image;
+  });
 }
 
 bool Multisampling::MsaaReady(GpuImage& target, GpuImage& depth) {

@@ -20,8 +20,8 @@ class Multisampling {
   std::optional<u32> TakeRequestedSamples();
   // With the GPU idle and all companions destroyed. A failure turns multisampling off.
   void SetSamples(u32 samples);
-  // With the GPU idle, before images are destroyed.
-  void ForgetImages();
+  // Before the image is destroyed, with the GPU done with it: the sets that load from it go.
+  void ForgetImage(const GpuImage& image);
 
   // Whether the two can be drawn multisampled; makes their companions.
   bool MsaaReady(GpuImage& target, GpuImage& depth);

@@ -182,7 +182,7 @@ void EffectPasses::CaptureSceneDepth(const Job& job) {
     const auto [width, height] = job.target.Extent();
     ScratchImage image = MakeScratchImage(context_, width, height);
     if (!image) return ReportDropped("an effect", "image");
-    ForgetSets();
+    if (scene_depth_) ForgetView(*scene_depth_);
     context_.Retire(std::exchange(scene_depth_, std::move(image)));
   }
   const VkCommandBuffer commands = context_.recorder.Commands();
@@ -247,6 +247,19 @@ VkDescriptorSet EffectPasses::SetFor(const Job& job, const Images& images) {
        colour(&job.target), aspect(&GpuImage::depth_view, *dummy_), colour(images.src_a),
        colour(images.src_b), aspect(&GpuImage::stencil_view, *dummy_stencil_)});
   return set ? (sets_[key] = std::move(set)).get() : VK_NULL_HANDLE;
+}
+
+void EffectPasses::ForgetView(const GpuImage& image) {
+  std::vector<DescriptorSet> forgotten;
+  for (auto entry = sets_.begin(); entry != sets_.end();) {
+    if (std::ranges::find(entry->first, &image) == entry->first.end()) {
+      ++entry;
+      continue;
+    }
+    forgotten.push_back(std::move(entry->second));
+    entry = sets_.erase(entry);
+  }
+  if (!forgotten.empty()) context_.Retire(std::move(forgotten));
 }
 
 void EffectPasses::ReleaseAll() {

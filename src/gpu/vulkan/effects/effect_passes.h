@@ -22,6 +22,8 @@ class EffectPasses {
   // What EffectKind::kSceneDepth captured last, ready to be sampled; null before that.
   GpuImage* scene_depth() const { return scene_depth_.get(); }
 
+  // Before the image is destroyed: the sets that name it go once the GPU is done with them.
+  void ForgetView(const GpuImage& image);
   // With the GPU idle, before targets are destroyed.
   void ReleaseAll();
 

@@ -93,10 +93,14 @@ void Targets::WriteDepth(const DepthKey& key, const u32* z) {
   if (GpuImage* depth = FindOrMakeDepth(key)) Write(*depth, z, key.width, key.height, DepthOfZ);
 }
 
-void Targets::DropAll(const ScaleRule& new_rule) {
+std::vector<std::unique_ptr<GpuImage>> Targets::DropAll(const ScaleRule& new_rule) {
+  std::vector<std::unique_ptr<GpuImage>> dropped;
+  for (auto& [key, image] : targets_) dropped.push_back(std::move(image));
+  for (auto& [key, image] : depths_) dropped.push_back(std::move(image));
   targets_.clear();
   depths_.clear();
   rule_ = new_rule;
+  return dropped;
 }
 
 void Targets::DropCompanions() {

@@ -5,6 +5,7 @@
 #include <compare>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "gpu/scale_rule.h"
 #include "gpu/vulkan/context.h"
@@ -41,8 +42,8 @@ class Targets {
   void WriteTarget(const TargetKey& key, const u32* rgba, u32 width, u32 height);
   void WriteDepth(const DepthKey& key, const u32* z);
 
-  // Both with the GPU idle.
-  void DropAll(const ScaleRule& new_rule);
+  // Both with the GPU idle. The first hands back every target and depth buffer, to be destroyed.
+  std::vector<std::unique_ptr<GpuImage>> DropAll(const ScaleRule& new_rule);
   void DropCompanions();
 
  private:

@@ -139,6 +139,12 @@ VkRenderPass RenderPasses::GetRenderPass(bool has_colour, const AttachmentOps& o
   return pass;
 }
 
+void RenderPasses::ForgetFramebuffers(const GpuImage& image) {
+  std::erase_if(framebuffers_, [&](const auto& entry) {
+    return entry.first.first == &image || entry.first.second == &image;
+  });
+}
+
 VkFramebuffer RenderPasses::GetFramebuffer(const PassDescription& pass) {
   OwnedFramebuffer& framebuffer = framebuffers_[{pass.colour, pass.depth}];
   if (framebuffer) return framebuffer;

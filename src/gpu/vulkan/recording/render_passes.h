@@ -43,8 +43,8 @@ class RenderPasses {
   std::optional<Rect> BeginPass(VkCommandBuffer commands, const PassDescription& pass);
   void FinishPass(VkCommandBuffer commands) const;
 
-  // Call it, with the GPU idle, before attachments are destroyed.
-  void ForgetFramebuffers() { framebuffers_.clear(); }
+  // Destroys the framebuffers that have the image as an attachment. The GPU must be done with them.
+  void ForgetFramebuffers(const GpuImage& image);
 
  private:
   using OwnedRenderPass = Owned<VkRenderPass, &vkDestroyRenderPass>;
