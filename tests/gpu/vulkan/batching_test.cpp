@@ -200,6 +200,44 @@ TEST(Upscaling, FollowsTheScaleRuleAndDropsTargetsWhenItChanges) {
   EXPECT_FALSE(renderer->HasTarget(0, 6, 0));
 }
 
+// Counts the framebuffers destroyed while it lives.
+class FramebufferDestructions {
+ public:
+  FramebufferDestructions() {
+    count_ = 0;
+    real_ = vkDestroyFramebuffer;
+    vkDestroyFramebuffer = [](VkDevice device, VkFramebuffer framebuffer,
+                              const VkAllocationCallbacks* callbacks) {
+      ++count_;
+      real_(device, framebuffer, callbacks);
+    };
+  }
+  ~FramebufferDestructions() { vkDestroyFramebuffer = real_; }
+  int count() const { return count_; }
+
+ private:
+  static inline int count_ = 0;
+  static inline PFN_vkDestroyFramebuffer real_ = nullptr;
+};
+
+// With render pass objects, the framebuffers of the targets that a new scale drops go with them.
+TEST(Upscaling, DroppedTargetsTakeTheirFramebuffersWithThem) {
+  TestRenderer renderer(AllDrawingPaths()[2]);
+  const DrawState first = StateFor(0, 384, 16), second = StateFor(8, 384, 16);
+  renderer.Draw(first, {0, 0, 384, 16, kRed});
+  renderer.Draw(second, {0, 0, 384, 16, kGreen});
+  renderer->Flush();
+  {
+    const FramebufferDestructions destructions;
+    renderer->SetScale(2);
+    EXPECT_EQ(destructions.count(), 2);
+  }
+  renderer.Draw(second, {0, 0, 384, 16, kBlue});
+  renderer.Draw(first, {0, 0, 384, 16, kGreen});
+  EXPECT_TRUE(Alike(renderer.ReadFull(first), Filled(768, 32, kGreen)));
+  EXPECT_TRUE(Alike(renderer.ReadFull(second), Filled(768, 32, kBlue)));
+}
+
 TEST(Multisampling, SmoothsEdgesAndStaysInStepWithOtherWork) {
   TestRenderer renderer;
   SetMsaaSamples(64);
