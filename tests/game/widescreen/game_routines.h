@@ -13,7 +13,7 @@
 #include "lifted/game_table.h"
 #include "runtime/core/function_table.h"
 
-namespace gv2::test {
+namespace gv2 {
 
 class GameRoutines {
  public:
@@ -31,7 +31,7 @@ class GameRoutines {
     const auto row =
         std::find_if(rows_.begin(), rows_.end(), [pc](auto& r) { return r.guest_pc == pc; });
     ASSERT_NE(row, rows_.end()) << "no routine is declared at " << pc;
-    row->host_fn = kTrampolines[slot];
+    row->host_fn = Trampolines()[slot];
     ps2host::RegisterFunctionTable(rows_);
   }
 
@@ -54,10 +54,12 @@ class GameRoutines {
       std::index_sequence<kIndex...>) {
     return {Trampoline<kIndex>...};
   }
-  static constexpr std::array<lifted::HostFunction, kSlots> kTrampolines =
-      MakeTrampolines(std::make_index_sequence<kSlots>());
+  static const std::array<lifted::HostFunction, kSlots>& Trampolines() {
+    static constexpr auto kTrampolines = MakeTrampolines(std::make_index_sequence<kSlots>());
+    return kTrampolines;
+  }
 
   std::vector<ps2host::FunctionEntry> rows_;
 };
 
-}  // namespace gv2::test
+}  // namespace gv2
