@@ -42,7 +42,8 @@ def frame_pixels(path):
     width, height = struct.unpack_from("<ii", data, 18)
     def pixel(x, y):
         row = y if height < 0 else abs(height) - 1 - y
-        blue, green, red = data[offset + 4 * (row * width + x):][:3]
+        start = offset + 4 * (row * width + x)
+        blue, green, red = data[start:start + 3]
         return red, green, blue
     return pixel
 
@@ -68,9 +69,9 @@ BAND_EDGES = [(x, y) for y in (1, 301) for x in range(640) if (x + 2 * (y & ~1))
 def strength(pixel, picture, points):
     """The alpha (0 to 128) at which the GS added the picture to black at every point, or None.
     The software GS truncates the blend and the GPU rounds it, so each channel may be 1 off."""
+    pairs = [pair for x, y in points for pair in zip(pixel(x, y), picture(x, y))]
     def error(alpha):
-        return max(abs(shown - value * alpha / 128) for x, y in points
-                   for shown, value in zip(pixel(x, y), picture(x, y)))
+        return max(abs(shown - value * alpha / 128) for shown, value in pairs)
     alpha = min(range(129), key=error)
     return alpha if error(alpha) <= 1 else None
 
