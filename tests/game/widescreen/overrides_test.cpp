@@ -122,6 +122,51 @@ TEST_F(Overrides, TheKickTurnsRepeatIntoClampWhileAFixAsks) {
   EXPECT_EQ(Word(kScratchpad + 16), 0u);
 }
 
+TEST_F(Overrides, MenuPacketsAreFoundInTheCurrentHalfAndFixedThere) {
+  constexpr u32 kMenuPacketIndex = 0x004DA2D8, kMenuPacketBase = 0x004D9AC0;
+  constexpr u32 kHalf = kScratchpad + 0x800;
+  Bus().Write(kMenuPacketBase, kScratchpad, 4);
+  Bus().Write(kMenuPacketIndex, 0x200, 4);  // words: the second half starts 0x800 bytes in
+  // Header text: a sprite whose right edge overhangs its left by two texels.
+  PacketWriter packet{Ptr<void>(kHalf)};
+  packet.Gif(PackedTag(2, {gs::GifReg::kUv, gs::GifReg::kRgbaq, gs::GifReg::kXyz2}));
+  for (const u32 u : {0x100u, 0x100u + 32}) {
+    packet.Uv(u, 0);
+    packet.Rgba(0, 0, 0, 0);
+    packet.Position(0x6C00 + 16 * 600, 0x7900 + 16 * 20, 0);
+  }
+  context.SetWord(reg::a0, packet.Quadwords());
+  u32 u = 0, x = 0;
+  routines_.Replace(0x00272730, [&](lifted::Context&) {
+    u = Word(kHalf + 64);
+    x = Word(kHalf + 96) & 0xFFFF;
+  });
+  routines_.Replace(0x00272C38, [](lifted::Context& ctx) { MenuGifPath3Override(ctx); });
+
+  MenuHeaderTextOverride(context);
+  EXPECT_EQ(u, 0x100u + 16) << "the header's overhang is trimmed";
+  EXPECT_EQ(x, 0x6C00u + 16 * 600) << "not moved at 4:3";
+  EXPECT_EQ(Word(kHalf + 64), 0x100u + 32) << "and the game's packet is as it wrote it";
+
+  // At 16:9 a menu packet is drawn three quarters as wide about the centre.
+  Aspect("16:9");
+  MenuGifPath3Override(context);
+  EXPECT_EQ(u, 0x100u + 32);
+  EXPECT_EQ(x, 0x6C00u + 16 * 530);
+}
+
+TEST_F(Overrides, TheSubmenuKicksOpenAMenuScopeOnlyWhenNothingElseHolds) {
+  DrawScope seen = ScopeSeenAt(0x00289638, Submenu2DGifPath3Override);
+  EXPECT_EQ(seen.mode, DrawScope::kAnchored);
+  EXPECT_EQ(seen.element.owner, 0x00272730u);
+  {
+    const DepthGuard view(SubmenuViewDepth);
+    EXPECT_EQ(ScopeSeenAt(0x00289638, Submenu2DGifPath3Override).mode, DrawScope::kNone);
+  }
+  const ScopedDrawScope pause(MakeDrawScope(DrawScope::kAnchored, 0x00103ED8, 0x001045B8, "MC"));
+  EXPECT_EQ(ScopeSeenAt(0x00289638, Submenu2DGifPath3Override).element.owner, 0x00103ED8u);
+}
+
 TEST_F(Overrides, HudSlotsNameTheirElementByDriverAndWidget) {
   const std::span<const lifted::HostFunction> slots = HudSlotOverrides();
   ASSERT_EQ(slots.size(), HudWidgetTable.size());
