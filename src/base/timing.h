@@ -92,4 +92,13 @@ TimingControls& GetTimingControls();
 
 inline u64 VblankCount() { return GetTimingControls().vblank_count.load(); }
 
+// The frame-rate driver's levers, by the names it knows them by.
+inline std::atomic<u32>& VblankMultiplier() { return GetTimingControls().frame_rate.multiplier; }
+inline std::atomic<i64>& VblankPeriodOverride() {
+  return GetTimingControls().frame_rate.period_override_ns;
+}
+inline std::atomic<bool>& UnlockedPacing() { return GetTimingControls().frame_rate.unlocked; }
+inline WakeCounter& PacingWakeWord() { return GetTimingControls().wake; }
+inline u64 LatestBlankTime() { return GetTimingControls().taken_blank_ns.load(); }
+
 }  // namespace ps2host

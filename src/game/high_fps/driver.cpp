@@ -75,6 +75,24 @@ u64 LeadingCount(const std::string& text) {
   return value;
 }
 
+// The leading decimal number of a text, with an optional sign and fraction; 0 when there is none.
+// Exponents, hexadecimal and words such as "inf" are no decimal numbers.
+double LeadingDecimal(const std::string& text) {
+  size_t i = 0;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  double value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = value * 10 + (text[i] - '0');
+  if (i < text.size() && text[i] == '.') {
+    double unit = 0.1;
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, unit /= 10) {
+      value += (text[i] - '0') * unit;
+    }
+  }
+  return negative ? -value : value;
+}
+
 // These switches count whenever the variable exists, whatever it holds, and are read once.
 const Switches& GetSwitches() {
   HighFpsState& s = S();
@@ -87,7 +105,7 @@ const Switches& GetSwitches() {
       sw.from = LeadingCount(ps2host::Settings::Get("high_fps_from", ""));
     }
     if (const std::optional<std::string> ramp = ps2host::SwitchText("PS2HOST_HIGH_FPS_RAMP")) {
-      sw.ramp_ms = std::max(std::atof(ramp->c_str()), 0.0);
+      sw.ramp_ms = std::max(LeadingDecimal(*ramp), 0.0);
     }
     sw.blend = !ps2host::SwitchPresent("PS2HOST_HIGH_FPS_NO_BLEND");
     s.switches = sw;
@@ -100,12 +118,7 @@ bool Virtual() { return ps2host::VirtualClockActive(); }
 double Base() { return 60 * S().config.scale; }
 double StepNs() { return 1e9 / (S().config.scale * kFieldsPerSecond); }
 bool On() { return S().out.rate > 0 || S().out.unlocked; }
-u64 LatePresents() {
-  const auto& hook = GetHighFpsHooks().late_presents;
-  return hook ? hook() : 0;
-}
-
-ps2host::FrameRateControls& Controls() { return ps2host::GetTimingControls().frame_rate; }
+u64 LatePresents() { return ps2host::LatePresentCount(); }
 
 void Drain() {
   if (Virtual()) return;
@@ -113,12 +126,12 @@ void Drain() {
 }
 
 void SetMultiplier(u32 multiplier) {
-  if (Controls().multiplier.exchange(multiplier) >= 2 && multiplier < 2) Drain();
+  if (ps2host::VblankMultiplier().exchange(multiplier) >= 2 && multiplier < 2) Drain();
 }
 
 void SetUnlockedPacing(bool on) {
-  const bool was = Controls().unlocked.exchange(on);
-  if (was != on) ps2host::GetTimingControls().wake.Signal();
+  const bool was = ps2host::UnlockedPacing().exchange(on);
+  if (was != on) ps2host::PacingWakeWord().Signal();
   if (was && !on) Drain();
 }
 
@@ -135,12 +148,12 @@ void SetPictureRate(double rate) {
   HighFpsState& s = S();
   const u32 k = std::max<u32>(static_cast<u32>(rate / 60 + 0.5), 1);
   if (static_cast<double>(k) > std::abs(rate - 60.0 * k)) {
-    Controls().period_override_ns = 0;
+    ps2host::VblankPeriodOverride() = 0;
     SetMultiplier(k);
     s.steps_per_blank = s.config.scale / k;
   } else {
     SetMultiplier(1);
-    Controls().period_override_ns = rate > 1 ? static_cast<i64>(1e9 / rate + 0.5) : 0;
+    ps2host::VblankPeriodOverride() = rate > 1 ? static_cast<i64>(1e9 / rate + 0.5) : 0;
     s.steps_per_blank = s.config.scale * kFieldsPerSecond / rate;
   }
 }
@@ -179,7 +192,7 @@ double WantedRate() {
     if (ps2host::Settings::GetBool("vrr", false)) refresh = std::floor(refresh * 0.97);
     if (refresh >= 1.5 * base) wanted = std::min(refresh, 240.0);
   } else {
-    const double value = std::atof(text.c_str());
+    const double value = LeadingDecimal(text);
     if (value >= 1.5 * base) wanted = std::min(value, 1000.0);
   }
   if (s.late_cap > 0 && s.late_cap < wanted) wanted = s.late_cap;
@@ -203,7 +216,7 @@ void SwitchTo(double wanted) {
     s.steps_per_blank = s.config.scale * 0.25;
     s.last_picture_time = MonotonicNow();
     SetMultiplier(1);
-    Controls().period_override_ns = 0;
+    ps2host::VblankPeriodOverride() = 0;
     SetUnlockedPacing(true);
     return;
   }
@@ -225,7 +238,7 @@ void SwitchTo(double wanted) {
   s.out.rate = 0;
   s.steps_per_blank = 1.0;
   SetUnlockedPacing(false);
-  Controls().period_override_ns = 0;
+  ps2host::VblankPeriodOverride() = 0;
   SetMultiplier(1);
 }
 
@@ -365,7 +378,7 @@ u32 HighFpsStepsDue(u32 blanks, i32 max_steps) {
   const u32 most = static_cast<u32>(std::max(max_steps, 0));
   if (!Virtual() && (s.out.unlocked || s.config.timePacing)) {
     u64 now = ps2host::ClockNs();
-    const u64 taken = ps2host::GetTimingControls().taken_blank_ns;
+    const u64 taken = ps2host::LatestBlankTime();
     if (!s.out.unlocked && taken != 0) now = taken;
     const double step_ns = StepNs();
     double f = 0;
@@ -440,7 +453,7 @@ void StopHighFps(std::string_view reason) {
   ForgetHighFpsMatrices();
   ForgetPacing();
   SetUnlockedPacing(false);
-  Controls().period_override_ns = 0;
+  ps2host::VblankPeriodOverride() = 0;
   SetMultiplier(1);
 }
 
@@ -450,8 +463,8 @@ void ResetHighFpsForTest() {
   s.~HighFpsState();
   new (&s) HighFpsState();
   SetUnlockedPacing(false);
-  Controls().period_override_ns = 0;
-  Controls().multiplier = 1;
+  ps2host::VblankPeriodOverride() = 0;
+  ps2host::VblankMultiplier() = 1;
 }
 
 }  // namespace gv2

@@ -46,8 +46,6 @@ struct HighFpsConfig {
 struct HighFpsHooks {
   // Finishes the VIF1 and GS work queued so far.
   std::function<void()> drain;
-  // Pictures that the window presented late, so far.
-  std::function<u64()> late_presents;
 };
 
 HighFpsHooks& GetHighFpsHooks();

@@ -37,7 +37,9 @@ Vec3 Cross(Vec3 a, Vec3 b) {
 }
 Vec3 Normalised(Vec3 a) {
   const float squared = Dot(a, a);
-  return squared > 0 ? (1 / std::sqrt(squared)) * a : a;
+  if (!(squared > 0)) return a;
+  const float length = std::sqrt(squared);
+  return {a.x / length, a.y / length, a.z / length};
 }
 
 Vec3 Row(const Matrix& m, int row) { return {m[4 * row], m[4 * row + 1], m[4 * row + 2]}; }

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "base/timing.h"
+#include "game/high_fps/blend.h"
 #include "game/high_fps/driver.h"
+#include "game/high_fps/reticles.h"
+#include "game/high_fps/snapshots.h"
 #include "game/widescreen/geometry.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/dispatch.h"
@@ -50,6 +53,7 @@ constexpr u32 kFromPauseCheck = 0x00108638;
 constexpr u32 kFromSoundTick = 0x001087E4;
 constexpr u32 kFromBgmPoll = 0x001087EC;
 constexpr u32 kFromSceneRender = 0x00108820;
+constexpr u32 kFromMarkers = 0x00108864;
 constexpr u32 kFromMissionDispatch = 0x00108850;
 constexpr u32 kFromFade = 0x0010886C;
 constexpr u32 kFromReticles = 0x0010889C;
@@ -192,8 +196,8 @@ void ReplayDeferredWork(Context& ctx) {
     }
   }
   if (build) {
-    ctx.SetWord(reg::a0, loop_state.build_a0);
-    ctx.SetWord(reg::a1, loop_state.build_a1);
+    ctx.gpr[reg::a0] = loop_state.build_a0;
+    ctx.gpr[reg::a1] = loop_state.build_a1;
     ps2host::CallGuestFunction(ctx, kBuildScene3dPackets);
     if (const u32 chain = ReadWord(gp - kBuildChainBelowGp); chain != 0) {
       ctx.SetWord(reg::a0, chain);
@@ -262,16 +266,26 @@ HighFpsConfig HighFpsPortConfig() {
 
 HighFpsLoopState& GetHighFpsLoopState() { return loop_state; }
 
-void ResetHighFpsLoopStateForTest() { loop_state = {}; }
+void ResetHighFpsLoopStateForTest() {
+  loop_state = {};
+  ResetBlendForTest();
+  ResetSnapshots();
+  ClearReticleTable();
+  ClearReticleBlocks();
+}
 
 void LeaveMissionLoopPacing(std::string_view reason) {
+  RestoreBlendedGuestMemory();
   RestoreLoopWords();
   loop_state.loop_active = false;
   loop_state.non_step = false;
   loop_state.held = false;
   ClearDeferrals();
+  ResetSnapshots();
+  ClearReticleTable();
   loop_state.step_picture = false;
   loop_state.t = 1.0f;
+  ClearReticleBlocks();
   StopHighFps(reason);
 }
 
@@ -299,8 +313,8 @@ void SortDynamicObjectsOverride(Context& ctx) {
 
 void BuildScene3dPacketsOverride(Context& ctx) {
   if (ReturnAddress(ctx) == kFromBuild && ActiveAndHigh()) {
-    loop_state.build_a0 = ctx.Word(reg::a0);
-    loop_state.build_a1 = ctx.Word(reg::a1);
+    loop_state.build_a0 = ctx.gpr[reg::a0];
+    loop_state.build_a1 = ctx.gpr[reg::a1];
     loop_state.build_deferred = true;
     // The loop kicks this chain next; with no chain it skips the kick, which the replay makes.
     WriteWord(ctx.Word(reg::gp) - kBuildChainBelowGp, 0);
@@ -309,7 +323,18 @@ void BuildScene3dPacketsOverride(Context& ctx) {
   RunGame(ctx, kBuildScene3dPackets);
 }
 
-void DrawWorldMarkersOverride(Context& ctx) { RunGame(ctx, kDrawWorldMarkers); }
+// Runs the game's routine with the scene placed at this picture's t.
+void RunBlended(Context& ctx, u32 pc) {
+  BlendFrameSnapshots(loop_state.t);
+  RunGame(ctx, pc);
+  RestoreBlendedGuestMemory();
+}
+
+void DrawWorldMarkersOverride(Context& ctx) {
+  if (ReturnAddress(ctx) == kFromMarkers && ActiveAndHigh())
+    return RunBlended(ctx, kDrawWorldMarkers);
+  RunGame(ctx, kDrawWorldMarkers);
+}
 
 void UpdateScreenFadeOverride(Context& ctx) {
   if (ReturnAddress(ctx) != kFromFade || !loop_state.non_step)
@@ -323,8 +348,13 @@ void UpdateScreenFadeOverride(Context& ctx) {
 }
 
 void DrawFcsReticlesOverride(Context& ctx) {
-  RunGame(ctx, kDrawFcsReticles);
-  if (ReturnAddress(ctx) == kFromReticles) loop_state.step_picture = false;
+  const bool from_loop = ReturnAddress(ctx) == kFromReticles;
+  if (from_loop && ActiveAndHigh()) {
+    RunBlended(ctx, kDrawFcsReticles);
+  } else {
+    RunGame(ctx, kDrawFcsReticles);
+  }
+  if (from_loop) loop_state.step_picture = false;
 }
 
 void VblankWaitOverride(Context& ctx) {
@@ -338,6 +368,7 @@ void VblankWaitOverride(Context& ctx) {
 
 void FlipFramePacedOverride(Context& ctx) {
   const u32 from = ReturnAddress(ctx);
+  RestoreBlendedGuestMemory();
   loop_state.step_picture = false;
   loop_state.gp = ctx.Word(reg::gp);
   if (from == kFromFlip) {
@@ -384,17 +415,20 @@ void SceneRenderInterpolateOverride(Context& ctx) {
   const bool stepped = !loop_state.non_step;
   if (stepped) ++loop_state.step_count;
   HighFpsBeginPicture(loop_state.step_count, 1);
-  if (stepped) HighFpsCaptureStep();
+  if (stepped) CaptureSceneSnapshot(ctx);
   HighFpsDrivePicture();
   loop_state.step_picture = stepped;
+  ClearReticleBlocks();
 
   // While a menu holds the game the picture stands still at the last picture's place.
   if (!HighRate()) {
     loop_state.t = 1.0f;
-  } else if (!loop_state.held) {
-    loop_state.t = std::clamp(HighFpsPublished().t, 0.0f, 1.0f);
+  } else {
+    if (!loop_state.held) loop_state.t = std::clamp(HighFpsPublished().t, 0.0f, 1.0f);
+    BlendFrameSnapshots(loop_state.t);
   }
 
+  // The camera upload chain points at the camera matrices, so kicked now it takes the blended ones.
   ReplayDeferredWork(ctx);
 
   // On such pictures the loop passes 0, its logic flag; the scene is still to move its parts.
@@ -405,10 +439,11 @@ void SceneRenderInterpolateOverride(Context& ctx) {
     ctx.SetWord(reg::a0, 1);
     RunGame(ctx, kSceneRender);
     ctx.gpr[reg::a0] = logic;
-    RedrawMissionRoutine(ctx);
   } else {
     RunGame(ctx, kSceneRender);
   }
+  RestoreBlendedGuestMemory();
+  if (redraw) RedrawMissionRoutine(ctx);
 }
 
 void HudDrawMissionOverride(Context& ctx) {

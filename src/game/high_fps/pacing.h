@@ -19,8 +19,8 @@ struct HighFpsLoopState {
   bool camera_upload_deferred = false;
   bool sort_deferred = false;
   bool build_deferred = false;
-  u32 build_a0 = 0;
-  u32 build_a1 = 0;
+  u64 build_a0 = 0;  // The held-back build's arguments, whole registers.
+  u64 build_a1 = 0;
   bool hold_word_saved = false;
   u32 saved_hold_word = 0;
   bool loop_counter_saved = false;

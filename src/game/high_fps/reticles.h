@@ -31,5 +31,7 @@ void InterpolateReticleProjection(u32 return_address, u32 a0, u32 a1);
 
 // Forgets every reticle's glide.
 void ClearReticleTable();
+// Forgets which blocks of target entries this picture has eased; at the start of every picture.
+void ClearReticleBlocks();
 
 }  // namespace gv2

@@ -84,7 +84,7 @@ SettingsOverlayButtons PollSettingsOverlayButtons() {
     return {};
   }
   const SettingsOverlayButtons keyboard = MenuButtonsOfKeyboard();
-  if (keyboard.Without(previous_keyboard).Any() && !Scripted()) NoteKeyboardActivity();
+  if (keyboard.Without(previous_keyboard).Any() && !Scripted()) NoteKeyboardMouseActivity();
   previous_keyboard = keyboard;
 
   SettingsOverlayButtons buttons = keyboard;

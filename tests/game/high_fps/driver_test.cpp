@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "base/settings.h"
 #include "base/timing.h"
+#include "gpu/display/window/window.h"
 #include "platform/environment.h"
 #include "runtime/core/guest_memory.h"
 #include "support/files/scratch.h"
@@ -89,6 +90,8 @@ TEST(HighFpsDriver, RatesNearAMultipleOfSixtyUseTheBlankMultiplier) {
       {"Unlocked", 0, 1, 0}, {"90", 90, 1, 11'111'111},
       {"120", 120, 2, 0},    {"144", 144, 1, 6'944'444},
       {"240", 240, 4, 0},    {"5000", 1000, 1, 1'000'000},
+      {"inf", 0, 1, 0},      {"1e3", 0, 1, 0},
+      {"0x90", 0, 1, 0},     {"143.6", 143.6, 1, 6'963'788},
   };
   for (const Case& c : cases) {
     ResetHighFpsForTest();
@@ -142,6 +145,38 @@ TEST(HighFpsDriver, GoingDownWaitsForSixteenPicturesAndTheWatchdogStopsTheMode) 
   EXPECT_EQ(log.Take(), "");
   picture();  // Back on with the next picture.
   EXPECT_EQ(HighFpsPublished().rate, 120);
+}
+
+TEST(HighFpsDriver, PicturesThatTheWindowShowsLateBringTheRateDownAStep) {
+  ps2host::GetEmulationClock().Start(true);  // No ramp.
+  ResetHighFpsForTest();
+  HighFpsConfig config = PortConfig();
+  config.adaptive = true;
+  ConfigureHighFps(config);
+  ps2host::Settings::SetUnsaved("frame_rate", "144");
+  test::LogCapture log;
+  std::atomic<u64>& late = ps2host::GetWindowState().latePictures;
+  u32 step = 0;
+  const auto two_seconds = [&](u64 late_pictures) {
+    late += late_pictures;
+    for (int i = 0; i < 288; ++i) {
+      HighFpsBeginPicture(++step, 1);
+      HighFpsDrivePicture();
+    }
+  };
+  HighFpsBeginPicture(++step, 1);
+  HighFpsDrivePicture();  // On from here.
+  EXPECT_EQ(log.Take(), "[high fps] 144 pictures a second\n");
+  two_seconds(0);   // The first window after the switch only sets the mark.
+  two_seconds(15);  // 15 of 288 is more than one in twenty.
+  EXPECT_EQ(log.Take(),
+            "[high fps] 15 of 288 pictures late at 144 a second: 120 until the game's frames next "
+            "stop\n[high fps] 120 pictures a second\n");
+  two_seconds(14);  // One in twenty or fewer: the cap stays, and nothing more is said.
+  EXPECT_EQ(HighFpsPublished().rate, 120);
+  EXPECT_EQ(Controls().multiplier, 2u);
+  EXPECT_EQ(log.Take(), "");
+  ps2host::GetEmulationClock().Start(false);
 }
 
 // Pictures of the mission loop at 120 a second with blank-counted pacing, over a matrix that the

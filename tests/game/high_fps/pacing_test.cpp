@@ -8,17 +8,21 @@
 
 #include "base/settings.h"
 #include "base/timing.h"
+#include "game/high_fps/blend.h"
 #include "game/high_fps/driver.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/hud/widgets/routines.h"
+#include "lifted/records/camera.h"
 #include "lifted/render/chains/routines.h"
+#include "lifted/render/entries/routines.h"
 #include "lifted/render/scene/routines.h"
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
+#include "runtime/core/guest_memory.h"
 #include "support/game/game_test.h"
 #include "ui/settings/pc_menu/hooks.h"
 
@@ -198,6 +202,48 @@ TEST_F(PacingTest, AtAHighRateTheLoopsSortCameraKickAndBuildWaitForTheSceneRende
   EXPECT_THAT(replayed, ElementsAre("SortDynamicObjects", "BuildScene3dPackets", "KickVif1Chain"));
   EXPECT_FALSE(GetHighFpsLoopState().sort_deferred);
   EXPECT_FALSE(GetHighFpsLoopState().build_deferred);
+}
+
+TEST_F(PacingTest, TheSceneRenderDrawsTheCameraBetweenTheStepsAndTheGameGetsItsOwnBack) {
+  const auto camera_at = [](float x) {
+    return std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, 0, 0, 1};
+  };
+  const auto put_camera = [](const std::vector<float>& view) {
+    std::memcpy(ps2host::RdramBase + (&lifted::SceneMatrix).address, view.data(), 64);
+  };
+  const auto camera_x = [] { return -lifted::HostFloats(lifted::SceneMatrix, 16)[12]; };
+  std::vector<float> drawn_from;
+  Stub(lifted::UpdateSceneEntryMatrices, [&] { drawn_from.push_back(camera_x()); });
+  Stub(lifted::KickVif1Chain);  // No VIF1 to run the chain.
+  RaiseRate();
+  HighFpsLoopState& loop = GetHighFpsLoopState();
+  LoopFlip();
+
+  // Two step pictures, the camera moving from 0 to 8 between them.
+  for (const float x : {0.0f, 8.0f}) {
+    put_camera(camera_at(x));
+    loop.non_step = false;
+    lifted::SceneRender.From(0x00108820, 0);
+  }
+  // A menu holds the game: the picture stands at the place of the last one.
+  loop.non_step = true;
+  loop.held = true;
+  loop.t = 0.25f;
+  lifted::SceneRender.From(0x00108820, 0);
+  ASSERT_EQ(drawn_from.size(), 3u);
+  EXPECT_FLOAT_EQ(drawn_from[2], 2.0f);
+  EXPECT_EQ(lifted::HostFloats(lifted::SceneMatrix, 16), camera_at(8));
+
+  // Called from elsewhere it draws the game's camera.
+  drawn_from.clear();
+  lifted::SceneRender.From(kElsewhere, 0);
+  EXPECT_THAT(drawn_from, ElementsAre(8.0f));
+
+  // Whatever a blend left in guest memory is back before the next flip runs.
+  BlendFrameSnapshots(0.5f);
+  ASSERT_FLOAT_EQ(camera_x(), 4.0f);
+  LoopFlip();
+  EXPECT_EQ(lifted::HostFloats(lifted::SceneMatrix, 16), camera_at(8));
 }
 
 TEST_F(PacingTest, TheMessageBoxOnAPictureThatOnlyDrawsShowsWhatTheLastStepShowed) {

@@ -75,9 +75,9 @@ TEST_F(Install, PutsThePortsOverridesSettingsAndModulesInPlace) {
 }
 
 TEST_F(Install, GivesTheGpuTheButtonIconsOfAnotherFamily) {
-  ui::ApplyButtonPrompts(ui::PromptFamily::Xbox, {});
+  ui::RefreshPromptAtlas(ui::PromptFamily::Xbox, {});
   EXPECT_TRUE(ps2host::texture_pack::AnyRegistered());
-  ui::ApplyButtonPrompts(ui::PromptFamily::PlayStation, {});  // The game's own icons.
+  ui::RefreshPromptAtlas(ui::PromptFamily::PlayStation, {});  // The game's own icons.
   EXPECT_FALSE(ps2host::texture_pack::AnyRegistered());
 }
 

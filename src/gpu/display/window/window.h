@@ -41,6 +41,9 @@ struct WindowState {
 
 WindowState& GetWindowState();
 
+// Late or dropped paced pictures so far.
+inline u64 LatePresentCount() { return GetWindowState().latePictures.load(); }
+
 // Null when there is none. Any thread.
 inline ps2gpu::Display* CurrentDisplay() { return GetWindowState().currentDisplay.get(); }
 
