@@ -1,6 +1,7 @@
 // The HUD drivers, reticles and full screens around the HUD widgets: each opens the scope under
 // which the packets of the game's routine are placed.
 #include "base/clock.h"
+#include "game/high_fps/reticles.h"
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/overrides.h"
 #include "runtime/core/bus.h"
@@ -62,9 +63,10 @@ void RunGame(lifted::Context& ctx) {
   ps2host::CallTranslatedFunction(ctx, kPc);
 }
 
+// At high frame rates the reticle glide may run the routine itself, for the picture's place.
 void LockOnReticles(lifted::Context& ctx, lifted::HostFunction routine) {
   const ScopedDrawScope open(ReticleScope());
-  routine(ctx);
+  if (!EaseLockOnReticles(ctx, routine)) routine(ctx);
 }
 
 }  // namespace
@@ -91,7 +93,7 @@ void ReticlePivotOverride(lifted::Context& ctx) {
   const u32 a0 = ctx.Word(lifted::reg::a0);
   const u32 a1 = ctx.Word(lifted::reg::a1);
   ps2host::CallTranslatedFunction(ctx, kProjectToScreen);
-  (void)ra, (void)a0;
+  InterpolateReticleProjection(ra, a0, a1);
   DrawScope& scope = CurrentDrawScope();
   if (scope.mode != DrawScope::kReticle || a1 == 0) return;
   ps2host::Bus& bus = ps2host::GetBus();
