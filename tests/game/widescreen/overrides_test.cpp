@@ -57,6 +57,7 @@ class Overrides : public lifted::GameTest {
     RefreshHudLayout(true);
     CurrentDrawScope() = {};
     GetHudEditorState() = {};
+    VifMenuFrameCapture() = {};
   }
 
   static void Aspect(const char* aspect) { ps2host::Settings::SetUnsaved("aspect", aspect); }
@@ -460,6 +461,14 @@ TEST_F(Overrides, TheRegistrarPutsEveryOverrideInPlace) {
   EXPECT_FALSE(ps2host::Vif1DirectRewriteFilter());
   Aspect("16:9");
   EXPECT_TRUE(ps2host::Vif1DirectRewriteFilter());
+  // The hook is the menu DIRECT rewrite: a sprite from 600 to 630 in the top bar goes right.
+  std::vector<u32> sprite = {2 | 0x8000,        1u << 28,    0x5, 0,  // 2 loops of XYZ2, EOP
+                             0x6C00 + 16 * 600, 0x7900,      0,   0,
+                             0x6C00 + 16 * 630, 0x7900 + 16, 0,   0};
+  ASSERT_TRUE(ps2host::Vif1DirectRewriteHook);
+  ps2host::Vif1DirectRewriteHook(sprite, 0x00100000);
+  EXPECT_EQ(sprite[4], 0x6C00u + 16 * 610);
+  EXPECT_EQ(sprite[8], 0x6C00u + 16 * 632 + 8);
   ps2host::Vif1DirectRewriteHook = nullptr;
   ps2host::Vif1DirectRewriteFilter = nullptr;
 }
