@@ -120,10 +120,15 @@ TEST_F(GifRewrite, AnchorsAnElementByItsLayout) {
 TEST_F(GifRewrite, TakesAnUnknownPlaceFromWhereTheGroupIsDrawn) {
   // Only the top right element of this owner is anchored right.
   ps2host::Settings::SetUnsaved("hud.000100.000200.TR", "right");
+  GetHudEditorState() = {.open = 1};
   const Sprite sprite = AddSprite(590, 10, 610, 30);  // centred on (600, 20)
   Rewrite(MakeDrawScope(DrawScope::kAnchored, 0x100, 0x200, "??"));
   EXPECT_EQ(XAt(sprite.first), 602.5);
   EXPECT_EQ(XAt(sprite.second), 617.5);
+  // The HUD editor lists the element by the place it was found at.
+  ASSERT_EQ(GetHudEditorState().last_seen.size(), 1u);
+  EXPECT_EQ(HudAnchorKey(GetHudEditorState().last_seen.begin()->first), "hud.000100.000200.TR");
+  GetHudEditorState() = {};
 }
 
 TEST_F(GifRewrite, LeavesFullScreenLayersAndOtherTargetsAlone) {
