@@ -82,12 +82,12 @@ TEST_P(GraphicsPaths, Paths1And2OvertakeAMaskedPath3) {
 
 TEST_P(GraphicsPaths, TheGameLayerRewritesDirectDataButNotGuestMemory) {
   const Words packet = Codes({}, VifCode::Direct(2)) + Write(Reg::kFogCol, 2);
-  Path2DataHook = [](std::span<u32> words, u32 source) { words[4] = source; };
+  Vif1DirectRewriteHook = [](std::span<u32> words, u32 source) { words[4] = source; };
   Send(kDmaVif1, packet);
   EXPECT_EQ(Stored(Reg::kFogCol), kBuffer + 16);
   EXPECT_EQ(Peek(kBuffer, 12), packet);
 
-  Path2DataHookActive = [] { return false; };
+  Vif1DirectRewriteFilter = [] { return false; };
   Send(kDmaVif1, packet);
   EXPECT_EQ(Stored(Reg::kFogCol), 2u);
 }

@@ -8,17 +8,18 @@
 namespace ps2host {
 
 std::span<const u32> ApplyPath2DataHook(std::span<const u32> words, u32 source) {
-  if (source == kNoSource || !Path2DataHook || (Path2DataHookActive && !Path2DataHookActive())) {
+  if (source == kNoSource || !Vif1DirectRewriteHook ||
+      (Vif1DirectRewriteFilter && !Vif1DirectRewriteFilter())) {
     return words;
   }
   if (OnVif1Worker) {
     // The worker's words are a private copy of the chain already.
-    Path2DataHook({const_cast<u32*>(words.data()), words.size()}, source);
+    Vif1DirectRewriteHook({const_cast<u32*>(words.data()), words.size()}, source);
     return words;
   }
   static std::vector<u32> copy;  // Off the worker, only the EE thread runs the stream.
   copy.assign(words.begin(), words.end());
-  Path2DataHook(copy, source);
+  Vif1DirectRewriteHook(copy, source);
   return copy;
 }
 
