@@ -15,6 +15,7 @@
 #include "game/input/play_input.h"
 #include "game/save_import/overlay.h"
 #include "game/widescreen/geometry.h"
+#include "game/widescreen/registrar.h"
 #include "gpu/texture_switches.h"
 #include "launcher/launcher.h"
 #include "runtime/core/bus.h"
@@ -128,7 +129,7 @@ void InstallGamePort() {
   RegisterInputOverrides();
   RegisterHighFpsOverrides();
   GetHighFpsHooks().drain = DrainPendingWork;
-  RegisterWidescreenSettings();
+  RegisterWidescreenOverrides();
   ui::RegisterButtonPromptSettings();
   // The button icons of another family are drawn by the port and given to the GPU as the
   // replacement of the game's icon sheet.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/settings.h"
+#include "game/widescreen/draw_scope.h"
 #include "gpu/display/window/display_settings.h"
 #include "gpu/display/window/window.h"
 #include "runtime/core/bus.h"
@@ -190,7 +191,10 @@ void ReapplyProjectionScales(float x_scale, float y_scale) {
 }
 
 bool AppliedHudLayoutCorners() { return g_applied_corners; }
-void RefreshHudLayout(bool corners) { g_applied_corners = corners; }
+void RefreshHudLayout(bool corners) {
+  g_applied_corners = corners;
+  ClearHudAnchorCache();
+}
 
 void WidescreenFrameSync() {
   if (const bool corners = HudLayoutCorners(); corners != g_applied_corners) {

@@ -32,8 +32,6 @@ constexpr u32 kWindowBottom = 180;
 // The left edge of the 640-pixel picture centred at 2048, in GS 12.4 coordinates.
 constexpr i32 kPictureLeft = 0x6C00;
 
-constexpr float kNoBottomBar = 999.0f;
-
 u32 ReadWord(u32 address) { return static_cast<u32>(ps2host::GetBus().Read(address, 4)); }
 float ReadFloat(u32 address) { return std::bit_cast<float>(ReadWord(address)); }
 
@@ -81,25 +79,6 @@ PacketRange ClassifyWindow(MenuFrameCapture& capture, float left, float top, flo
 }
 
 }  // namespace
-
-void MenuFrameCapture::Reset(bool extended) {
-  menu_3d_view = 0;
-  full_width_window = 0;
-  window_top = kNoBottomBar;
-  extended_layout = extended ? 1 : 0;
-  ranges.clear();
-  rects.clear();
-}
-
-MenuFrameCapture& EeMenuFrameCapture() {
-  static MenuFrameCapture capture;
-  return capture;
-}
-
-MenuFrameCapture& VifMenuFrameCapture() {
-  static MenuFrameCapture capture;
-  return capture;
-}
 
 void CopyMenuCaptureState(const MenuFrameCapture& from, MenuFrameCapture& to) {
   to.menu_3d_view = from.menu_3d_view;
@@ -158,25 +137,6 @@ void SnapshotMenuWindow(lifted::Context& ctx, u32 routine_pc) {
   range.split_left = GsX(a);
   range.split_right = GsX(b);
   capture.ranges.push_back(range);
-}
-
-i32 ChooseMenuAnchor(float x_min, float x_max, float y_min, float y_max) {
-  const MenuFrameCapture& capture = VifMenuFrameCapture();
-  const float cx = (x_min + x_max) / 2;
-  const float cy = (y_min + y_max) / 2;
-  if (y_max <= 24) return cx < 280 ? kAnchorLeft : kAnchorRight;  // along the top
-  if (capture.full_width_window && y_min >= capture.window_top) return kAnchorLeft;
-  for (const MenuRect& panel : capture.rects) {
-    if (panel.x0 - 4 <= cx && cx <= panel.x1 + 4 && panel.y0 - 4 <= cy && cy <= panel.y1 + 4) {
-      return kAnchorCentre;
-    }
-  }
-  // The columns beside the machine's 3D view, down to the bottom bar.
-  const float limit = capture.full_width_window ? capture.window_top : 204.0f;
-  if (y_min >= 22 && capture.menu_3d_view && y_max <= limit) {
-    return x_max <= 312 ? kAnchorLeft : x_min >= 300 ? kAnchorRight : kAnchorCentre;
-  }
-  return kAnchorCentre;
 }
 
 }  // namespace gv2

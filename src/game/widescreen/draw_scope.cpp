@@ -1,0 +1,205 @@
+#include "game/widescreen/draw_scope.h"
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "base/clock.h"
+#include "base/settings.h"
+#include "game/widescreen/registrar.h"
+
+namespace gv2 {
+namespace {
+
+constexpr i64 kBlinkNanoseconds = 250'000'000;
+
+// Screens that are elements of their own, by the routine that drives them.
+struct ScreenName {
+  u32 owner;
+  const char* name;
+};
+constexpr ScreenName kScreenNames[] = {
+    {0x00103ED8, "PAUSE"}, {0x001A16D0, "MESSAGE"}, {0x001A73D0, "SPLASH"},
+    {0x001A9AE8, "TITLE"}, {0x00272730, "MENU"},    {0x00272731, "MENU"},
+};
+
+struct AnchorCache {
+  std::mutex lock;  // the menu rewrite asks from the VIF1 worker
+  std::map<std::string, HudAnchorChoice, std::less<>> answers;
+};
+
+AnchorCache& GetAnchorCache() {
+  static AnchorCache cache;
+  return cache;
+}
+
+i32 ClampEdge(double value) { return static_cast<i32>(std::clamp(value, 0.0, 2047.0)); }
+
+// The two edges of one axis, about the pivot, for a scale factor.
+void RemapEdges(u32& lo, u32& hi, double pivot, double factor) {
+  const i32 new_lo = ClampEdge(std::floor(pivot + (static_cast<double>(lo) - pivot) * factor));
+  i32 new_hi = static_cast<i32>(std::ceil(pivot + (hi + 1.0 - pivot) * factor)) - 1;
+  new_hi = std::min(std::max(new_hi, new_lo), 2047);
+  lo = static_cast<u32>(new_lo);
+  hi = static_cast<u32>(new_hi);
+}
+
+}  // namespace
+
+HudElementKey MakeHudElementKey(u32 owner, u32 site, const char* anchor) {
+  HudElementKey key{.owner = owner, .site = site};
+  key.anchor[0] = anchor[0];
+  key.anchor[1] = anchor[0] != '\0' ? anchor[1] : '\0';
+  return key;
+}
+
+void MenuFrameCapture::Reset(bool extended) {
+  menu_3d_view = 0;
+  full_width_window = 0;
+  window_top = 999.0f;
+  extended_layout = extended ? 1 : 0;
+  ranges.clear();
+  rects.clear();
+}
+
+MenuFrameCapture& EeMenuFrameCapture() {
+  static MenuFrameCapture capture;
+  return capture;
+}
+
+MenuFrameCapture& VifMenuFrameCapture() {
+  static MenuFrameCapture capture;
+  return capture;
+}
+
+DrawScope& CurrentDrawScope() {
+  static DrawScope scope;
+  return scope;
+}
+
+DrawScope MakeDrawScope(i32 mode, u32 owner, u32 site, const char* anchor, i32 half_width) {
+  DrawScope scope;
+  scope.mode = mode;
+  scope.element = MakeHudElementKey(owner, site, anchor);
+  scope.half_width = half_width;
+  return scope;
+}
+
+u64 RemapScissor(u64 value, const AspectScale& scale, i32 anchor) {
+  if (anchor == kAnchorStretch || !scale.active) return value;
+  u32 x0 = value & 0x7FF;
+  u32 x1 = (value >> 16) & 0x7FF;
+  u32 y0 = (value >> 32) & 0x7FF;
+  u32 y1 = (value >> 48) & 0x7FF;
+  if (scale.x_scale != 1.0f && !(x0 <= 1 && x1 >= 639)) {
+    const double pivot = anchor == kAnchorLeft ? 0.0 : anchor == kAnchorRight ? 640.0 : 320.0;
+    RemapEdges(x0, x1, pivot, scale.x_scale);
+  }
+  if (scale.y_scale != 1.0f && !(y0 <= 1 && y1 >= 223)) RemapEdges(y0, y1, 112.0, scale.y_scale);
+  return u64{x0} | u64{x1} << 16 | u64{y0} << 32 | u64{y1} << 48;
+}
+
+i32 ChooseMenuAnchor(float x_min, float x_max, float y_min, float y_max) {
+  const MenuFrameCapture& capture = VifMenuFrameCapture();
+  const float cx = (x_min + x_max) / 2;
+  const float cy = (y_min + y_max) / 2;
+  if (y_max <= 24) return cx < 280 ? kAnchorLeft : kAnchorRight;
+  if (capture.full_width_window == 1 && y_min >= capture.window_top) return kAnchorLeft;
+  for (const MenuRect& rect : capture.rects) {
+    if (cx >= rect.x0 - 4 && cx <= rect.x1 + 4 && cy >= rect.y0 - 4 && cy <= rect.y1 + 4) {
+      return kAnchorCentre;
+    }
+  }
+  const float bottom = capture.full_width_window == 1 ? capture.window_top : 204.0f;
+  if (y_min >= 22 && capture.menu_3d_view != 0 && y_max <= bottom) {
+    if (x_max <= 312) return kAnchorLeft;
+    if (x_min >= 300) return kAnchorRight;
+  }
+  return kAnchorCentre;
+}
+
+std::string HudAnchorKey(const HudElementKey& key) {
+  char text[40];
+  std::snprintf(text, sizeof text, "hud.%06X.%06X.%s", key.owner, key.site, key.anchor);
+  return text;
+}
+
+HudAnchorChoice HudAnchorFor(const HudElementKey& key) {
+  if (key.site == 0) return {};
+  const std::string name = HudAnchorKey(key);
+  AnchorCache& cache = GetAnchorCache();
+  {
+    const std::lock_guard hold(cache.lock);
+    if (const auto found = cache.answers.find(name); found != cache.answers.end()) {
+      return found->second;
+    }
+  }
+  HudAnchorChoice choice;
+  if (AppliedHudLayoutCorners()) {
+    for (const HudCornerRow& row : HudCornerTable) {
+      if (name == row.key_prefix ||
+          (row.key_prefix.ends_with('.') && name.starts_with(row.key_prefix))) {
+        choice = {static_cast<i32>(row.side), 1};
+      }
+    }
+  }
+  const std::string setting = ps2host::Settings::Get(name, "");
+  constexpr std::pair<const char*, i32> kWords[] = {{"left", kAnchorLeft},
+                                                    {"right", kAnchorRight},
+                                                    {"centre", kAnchorCentre},
+                                                    {"stretch", kAnchorStretch}};
+  for (const auto& [word, anchor] : kWords) {
+    if (setting == word) choice = {anchor, 1};
+  }
+  const std::lock_guard hold(cache.lock);
+  cache.answers.emplace(name, choice);
+  return choice;
+}
+
+void SetHudAnchorCache(const std::string& key, HudAnchorChoice choice) {
+  AnchorCache& cache = GetAnchorCache();
+  const std::lock_guard hold(cache.lock);
+  cache.answers[key] = choice;
+}
+
+void ClearHudAnchorCache() {
+  AnchorCache& cache = GetAnchorCache();
+  const std::lock_guard hold(cache.lock);
+  cache.answers.clear();
+}
+
+bool HudElementKeyLess::operator()(const HudElementKey& a, const HudElementKey& b) const {
+  if (a.owner != b.owner) return a.owner < b.owner;
+  if (a.site != b.site) return a.site < b.site;
+  if (a.anchor[0] != b.anchor[0]) return a.anchor[0] < b.anchor[0];
+  return a.anchor[1] < b.anchor[1];
+}
+
+HudEditorState& GetHudEditorState() {
+  static HudEditorState state;
+  return state;
+}
+
+void HudEditorMarkDrawn(const HudElementKey& key) {
+  HudEditorState& editor = GetHudEditorState();
+  if (editor.open == 0 || key.site == 0) return;
+  editor.last_seen[key] = static_cast<i64>(ps2host::MonotonicNanoseconds());
+}
+
+bool HudEditorHides(const HudElementKey& key) {
+  const HudEditorState& editor = GetHudEditorState();
+  if (editor.open == 0 || !(editor.selected == key)) return false;
+  return (static_cast<i64>(ps2host::MonotonicNanoseconds()) / kBlinkNanoseconds) % 2 == 1;
+}
+
+std::string ScreenContextName(const HudElementKey& key) {
+  for (const ScreenName& screen : kScreenNames) {
+    if (screen.owner == key.owner) return screen.name;
+  }
+  for (const HudWidgetRow& row : HudWidgetTable) {
+    if (row.pc == key.site) return std::string(row.label);
+  }
+  return "";
+}
+
+}  // namespace gv2

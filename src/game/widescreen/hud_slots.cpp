@@ -1,0 +1,51 @@
+// One override per HUD widget: it names the element that is about to draw, so that the packet
+// rewrite places the widget's packets by that element's anchor.
+#include <array>
+#include <utility>
+
+#include "game/widescreen/draw_scope.h"
+#include "game/widescreen/overrides.h"
+#include "game/widescreen/registrar.h"
+#include "runtime/core/function_table.h"
+
+namespace gv2 {
+namespace {
+
+constexpr u32 kMissionHud = 0x00116628;
+constexpr u32 kSplitScreenHud = 0x001167F8;
+constexpr i32 kHalfWidth = 0x1400;
+constexpr i32 kSplitHalfWidth = 0xA00;
+
+void DrawWidget(lifted::Context& ctx, size_t row) {
+  const HudWidgetRow& widget = HudWidgetTable[row];
+  const bool split = VsSplitDepth > 0;
+  const u32 owner = row >= kFirstVersusWidget || split ? kSplitScreenHud : kMissionHud;
+  const DrawScope scope = MakeDrawScope(DrawScope::kAnchored, owner, widget.pc, widget.anchor,
+                                        split ? kSplitHalfWidth : kHalfWidth);
+  if (IsWidescreenActive() && GetHudEditorState().open != 0) {
+    HudEditorMarkDrawn(scope.element);
+    if (HudEditorHides(scope.element)) return;
+  }
+  const ScopedDrawScope open(scope);
+  ps2host::CallTranslatedFunction(ctx, widget.pc);
+}
+
+template <size_t kRow>
+void HudSlotOverride(lifted::Context& ctx) {
+  DrawWidget(ctx, kRow);
+}
+
+template <size_t... kRows>
+constexpr std::array<lifted::HostFunction, sizeof...(kRows)> SlotOverrides(
+    std::index_sequence<kRows...>) {
+  return {HudSlotOverride<kRows>...};
+}
+
+constexpr auto kSlotOverrides = SlotOverrides(std::make_index_sequence<47>());
+static_assert(kSlotOverrides.size() == std::tuple_size_v<decltype(HudWidgetTable)>);
+
+}  // namespace
+
+std::span<const lifted::HostFunction> HudSlotOverrides() { return kSlotOverrides; }
+
+}  // namespace gv2

@@ -1,0 +1,163 @@
+// The HUD drivers, reticles and full screens around the HUD widgets: each opens the scope under
+// which the packets of the game's routine are placed.
+#include "base/clock.h"
+#include "game/widescreen/draw_scope.h"
+#include "game/widescreen/overrides.h"
+#include "runtime/core/bus.h"
+#include "runtime/core/function_table.h"
+
+namespace gv2 {
+namespace {
+
+constexpr u32 kRadarBlips = 0x001202B0;
+constexpr u32 kVsSplitHud = 0x001167F8;
+constexpr u32 kVsSharedHud = 0x00116998;
+constexpr u32 kReplayHud = 0x00116A08;
+constexpr u32 kProjectToScreen = 0x00125D60;
+constexpr u32 kLockOnReticles[] = {0x00163618, 0x00164098, 0x00163298};
+constexpr u32 kSecondaryLockReticles = 0x00164AC8;
+constexpr u32 kLockOnSprites = 0x00165128;
+constexpr u32 kMessageBoxText = 0x001A08C0;
+constexpr u32 kMessageBoxFrame = 0x001A0BF0;
+constexpr u32 kMessageBoxUpdate = 0x001A16D0;
+constexpr u32 kPauseMenu = 0x00103ED8;
+constexpr u32 kDrawPauseMenu = 0x001045B8;
+constexpr u32 kTitleScreen = 0x001A9AE8;
+constexpr u32 kTitleMenu = 0x001A9090;
+constexpr u32 kDrawSplashSprite = 0x001A73D0;
+constexpr u32 kMissionHud = 0x00116628;
+constexpr u32 kRadarWidget = 0x001173F8;
+constexpr u32 kVsRadarWidget = 0x001211B8;
+
+DrawScope RadarScope() {
+  if (VsSplitDepth > 0) {
+    return MakeDrawScope(DrawScope::kAnchored, kVsSplitHud, kVsRadarWidget, "TR", 0xA00);
+  }
+  return MakeDrawScope(DrawScope::kAnchored, kMissionHud, kRadarWidget, "TR");
+}
+
+DrawScope ReticleScope() { return MakeDrawScope(DrawScope::kReticle, 0, 0, "??"); }
+DrawScope MessageScope() {
+  return MakeDrawScope(DrawScope::kAnchored, kMessageBoxUpdate, kMessageBoxFrame, "BC");
+}
+DrawScope PauseScope() {
+  return MakeDrawScope(DrawScope::kAnchored, kPauseMenu, kDrawPauseMenu, "MC");
+}
+
+void RunIn(lifted::Context& ctx, const DrawScope& scope, u32 pc) {
+  const ScopedDrawScope open(scope);
+  ps2host::CallTranslatedFunction(ctx, pc);
+}
+
+// While the HUD editor is open in a wide picture, the element counts as drawn; true while the
+// editor's blink hides it, when the game's routine is not run.
+bool EditorHides(const HudElementKey& element, bool mark) {
+  if (!IsWidescreenActive() || GetHudEditorState().open == 0) return false;
+  if (mark) HudEditorMarkDrawn(element);
+  return HudEditorHides(element);
+}
+
+template <u32 kPc>
+void RunGame(lifted::Context& ctx) {
+  ps2host::CallTranslatedFunction(ctx, kPc);
+}
+
+void LockOnReticles(lifted::Context& ctx, lifted::HostFunction routine) {
+  const ScopedDrawScope open(ReticleScope());
+  routine(ctx);
+}
+
+}  // namespace
+
+void RadarBlipsOverride(lifted::Context& ctx) {
+  const DrawScope scope = RadarScope();
+  if (EditorHides(scope.element, false)) return;
+  RunIn(ctx, scope, kRadarBlips);
+}
+
+void VsSplitHudOverride(lifted::Context& ctx) {
+  const DepthGuard split(VsSplitDepth);
+  ps2host::CallTranslatedFunction(ctx, kVsSplitHud);
+}
+
+void VsSharedHudOverride(lifted::Context& ctx) {
+  ps2host::CallTranslatedFunction(ctx, kVsSharedHud);
+}
+
+void ReplayHudOverride(lifted::Context& ctx) { ps2host::CallTranslatedFunction(ctx, kReplayHud); }
+
+void ReticlePivotOverride(lifted::Context& ctx) {
+  const u32 ra = ctx.Word(lifted::reg::ra);
+  const u32 a0 = ctx.Word(lifted::reg::a0);
+  const u32 a1 = ctx.Word(lifted::reg::a1);
+  ps2host::CallTranslatedFunction(ctx, kProjectToScreen);
+  (void)ra, (void)a0;
+  DrawScope& scope = CurrentDrawScope();
+  if (scope.mode != DrawScope::kReticle || a1 == 0) return;
+  ps2host::Bus& bus = ps2host::GetBus();
+  const u32 x = static_cast<u32>(bus.Read(a1, 4));
+  const u32 y = static_cast<u32>(bus.Read(a1 + 4, 4));
+  if (x > 0xFFFF || y > 0xFFFF) return;
+  scope.pivot_valid = 1;
+  scope.pivot_x = static_cast<i32>(x & ~0xFu);
+  scope.pivot_y = static_cast<i32>(y & ~0xFu);
+}
+
+void LockOnReticles0Override(lifted::Context& ctx) {
+  LockOnReticles(ctx, RunGame<kLockOnReticles[0]>);
+}
+void LockOnReticles1Override(lifted::Context& ctx) {
+  LockOnReticles(ctx, RunGame<kLockOnReticles[1]>);
+}
+void LockOnReticles2Override(lifted::Context& ctx) {
+  LockOnReticles(ctx, RunGame<kLockOnReticles[2]>);
+}
+
+void SecondaryLockReticlesOverride(lifted::Context& ctx) {
+  RunIn(ctx, ReticleScope(), kSecondaryLockReticles);
+}
+
+void LockOnSpritesOverride(lifted::Context& ctx) {
+  if (CurrentDrawScope().mode == DrawScope::kReticle) {
+    ps2host::CallTranslatedFunction(ctx, kLockOnSprites);
+    return;
+  }
+  RunIn(ctx, ReticleScope(), kLockOnSprites);
+}
+
+void MessageBoxTextOverride(lifted::Context& ctx) {
+  const DrawScope scope = MessageScope();
+  if (EditorHides(scope.element, true)) return;
+  RunIn(ctx, scope, kMessageBoxText);
+}
+
+void MessageBoxFrameOverride(lifted::Context& ctx) {
+  const DrawScope scope = MessageScope();
+  if (EditorHides(scope.element, true)) return;
+  const ScopedDrawScope open(scope);
+  const DepthGuard frame(MessageFrameDepth);
+  ps2host::CallTranslatedFunction(ctx, kMessageBoxFrame);
+}
+
+void PauseMenuOverride(lifted::Context& ctx) {
+  const DrawScope scope = PauseScope();
+  if (EditorHides(scope.element, true)) return;
+  RunIn(ctx, scope, kDrawPauseMenu);
+}
+
+void TitleScreenOverride(lifted::Context& ctx) {
+  RunIn(ctx, MakeDrawScope(DrawScope::kAnchored, kTitleScreen, kTitleScreen, "MC"), kTitleScreen);
+}
+
+void TitleMenuOverride(lifted::Context& ctx) {
+  RunIn(ctx, MakeDrawScope(DrawScope::kAnchored, kTitleScreen, kTitleMenu, "BC"), kTitleMenu);
+}
+
+void SplashScreenOverride(lifted::Context& ctx) {
+  const ScopedDrawScope open(
+      MakeDrawScope(DrawScope::kAnchored, kDrawSplashSprite, kDrawSplashSprite, "MC"));
+  const DepthGuard splash(SplashSpriteDepth);
+  ps2host::CallTranslatedFunction(ctx, kDrawSplashSprite);
+}
+
+}  // namespace gv2

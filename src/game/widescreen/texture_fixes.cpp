@@ -1,0 +1,196 @@
+// Movies shown at 4:3, and the texture coordinates of the game's 2D art: the game divides sprite
+// coordinates by 255 where the sheets are 256 texels wide, and leaves CLAMP_1 at REPEAT, so its
+// sprites drift by up to a texel and bleed from the sheet's far edge. These overrides give the
+// exact coordinates and CLAMP for the routines concerned, and put back whatever of the game's own
+// data they changed for the call.
+#include <bit>
+#include <cmath>
+#include <string>
+
+#include "base/settings.h"
+#include "game/widescreen/draw_scope.h"
+#include "game/widescreen/overrides.h"
+#include "gpu/display/window/display_settings.h"
+#include "runtime/core/bus.h"
+#include "runtime/core/function_table.h"
+#include "video/mpeg/mpeg_library.h"
+#include "video/mpeg/picture_path.h"
+
+namespace gv2 {
+namespace {
+
+constexpr u32 kMoviePlay = 0x002A3A40;
+constexpr u32 kDrawTexturedSpriteNearest = 0x0010DB00;
+constexpr u32 kDrawUiSprite = 0x001A72D0;
+constexpr u32 kDrawTexturedSpriteClut = 0x001B0488;
+constexpr u32 kDrawHudSprite = 0x00115A00;
+constexpr u32 kHudSetTexture = 0x00115C38;
+constexpr u32 kHudDrawGlyph = 0x00115D60;
+constexpr u32 kHudDrawScaledSprite = 0x00115FF8;
+constexpr u32 kMenuHeaderText = 0x00272C38;
+constexpr u32 kMenuTextToGlyphCodes = 0x001D4658;
+constexpr u32 kGlyphCodesToNul = 0x001D46D8;
+constexpr u32 kFromMenuTextDecode = 0x001D1638;
+constexpr u32 kHudPacketPointer = 0x004D9F30;  // gp - 0x4B40
+
+constexpr float kSheetFactor = 255.0f / 256.0f;
+constexpr u32 kSheet256 = 0x88;  // TW = TH = 8 in bits 26-33 of TEX0
+
+ps2host::Bus& Bus() { return ps2host::GetBus(); }
+u32 ReadWord(u32 address) { return static_cast<u32>(Bus().Read(address, 4)); }
+float ReadFloat(u32 address) { return std::bit_cast<float>(ReadWord(address)); }
+void WriteFloat(u32 address, float value) { Bus().Write(address, std::bit_cast<u32>(value), 4); }
+
+bool Normalised(float value) { return value >= 0.0f && value <= 1.01f; }  // false for a NaN
+
+u32 TextureWidthLog(u64 tex0) { return (tex0 >> 26) & 0xF; }
+u32 TextureHeightLog(u64 tex0) { return (tex0 >> 30) & 0xF; }
+u32 SheetSizeBits(u64 tex0) { return (tex0 >> 26) & 0xFF; }
+bool HudSheetSize(u32 log) { return log >= 4 && log <= 10; }
+
+u64 Register(const lifted::Context& ctx, lifted::reg::Gpr r) { return ctx.gpr[r]; }
+
+// The rectangle's four words as the game wrote them, to be put back after its routine.
+class SavedRect {
+ public:
+  explicit SavedRect(u32 p) : p_(p) {
+    if (p_ != 0) {
+      for (u32 i = 0; i < 4; ++i) words_[i] = ReadWord(p_ + 4 * i);
+    }
+  }
+  void Restore() const {
+    for (u32 i = 0; i < 4; ++i) Bus().Write(p_ + 4 * i, words_[i], 4);
+  }
+
+ private:
+  u32 p_;
+  u32 words_[4] = {};
+};
+
+// Runs the routine with CLAMP wrap, and with the rectangle at p scaled when `scaled` says it was;
+// the rectangle's own values come back afterwards, on an exception too.
+void RunWithClamp(lifted::Context& ctx, u32 pc, const SavedRect* scaled) {
+  struct Undo {
+    const SavedRect* rect;
+    ~Undo() {
+      if (rect != nullptr) rect->Restore();
+    }
+  } undo{scaled};
+  const DepthGuard clamp(ClampWrapDepth);
+  ps2host::CallTranslatedFunction(ctx, pc);
+}
+
+void RunRectFix(lifted::Context& ctx, u32 pc, bool condition) {
+  const u32 p = ctx.Word(lifted::reg::a3);
+  const SavedRect saved(p);
+  if (condition && ScaleTexRect(p, kSheetFactor, kSheetFactor)) {
+    RunWithClamp(ctx, pc, &saved);
+    return;
+  }
+  ps2host::CallTranslatedFunction(ctx, pc);
+}
+
+// For the glyph and scaled sprites that the HUD appends at its packet pointer.
+void RunGlyphFix(lifted::Context& ctx, u32 pc) {
+  const u32 p = ReadWord(kHudPacketPointer);
+  const u64 tex0 = Register(ctx, lifted::reg::t0);
+  ps2host::CallTranslatedFunction(ctx, pc);
+  if (SheetSizeBits(tex0) == kSheet256) FixGlyphSpriteSt(p);
+}
+
+}  // namespace
+
+bool ScaleTexRect(u32 p, float s_factor, float t_factor) {
+  if (p == 0) return false;
+  float values[4];
+  for (u32 i = 0; i < 4; ++i) {
+    values[i] = ReadFloat(p + 4 * i);
+    if (!Normalised(values[i])) return false;
+  }
+  const float factors[4] = {s_factor, t_factor, s_factor, t_factor};
+  for (u32 i = 0; i < 4; ++i) WriteFloat(p + 4 * i, factors[i] * values[i]);
+  return true;
+}
+
+void FixGlyphSpriteSt(u32 p) {
+  for (const u32 offset : {16u, 20u, 64u, 68u}) {
+    const float value = ReadFloat(p + offset);
+    if (Normalised(value)) WriteFloat(p + offset, value * kSheetFactor);
+  }
+}
+
+void MoviePillarboxOverride(lifted::Context& ctx) {
+  const std::string aspect = ps2host::Settings::Get("aspect", "4:3");
+  const bool changed = aspect != "4:3";
+  if (changed) ps2host::SetAspectSettingUnsaved("4:3");
+  struct After {
+    bool changed;
+    const std::string& aspect;
+    ~After() {
+      ps2host::NativeVideoActive = false;
+      ps2host::ClearNativeVideoPicture();
+      // A choice the player made during the movie stays.
+      if (changed && ps2host::Settings::Get("aspect", "4:3") == "4:3") {
+        ps2host::SetAspectSettingUnsaved(aspect);
+      }
+    }
+  } after{changed, aspect};
+  ps2host::CallTranslatedFunction(ctx, kMoviePlay);
+}
+
+void SpriteNearestStOverride(lifted::Context& ctx) {
+  RunRectFix(ctx, kDrawTexturedSpriteNearest, SplashSpriteDepth > 0);
+}
+
+void UiQuadStOverride(lifted::Context& ctx) {
+  const DepthGuard splash(SplashSpriteDepth);
+  ps2host::CallTranslatedFunction(ctx, kDrawUiSprite);
+}
+
+void MessageSpriteStOverride(lifted::Context& ctx) {
+  const bool condition = MessageFrameDepth > 0 && (ctx.Word(lifted::reg::t0) & 0x80000) != 0 &&
+                         SheetSizeBits(Register(ctx, lifted::reg::a2)) == kSheet256;
+  RunRectFix(ctx, kDrawTexturedSpriteClut, condition);
+}
+
+void HudSpriteStOverride(lifted::Context& ctx) {
+  const u64 tex0 = Register(ctx, lifted::reg::a2);
+  const u32 p = ctx.Word(lifted::reg::a3);
+  const u32 tw = TextureWidthLog(tex0);
+  const u32 th = TextureHeightLog(tex0);
+  if (!HudSheetSize(tw) || !HudSheetSize(th) || p == 0) {
+    ps2host::CallTranslatedFunction(ctx, kDrawHudSprite);
+    return;
+  }
+  const float width = std::ldexp(1.0f, static_cast<int>(tw));
+  const float height = std::ldexp(1.0f, static_cast<int>(th));
+  const SavedRect saved(p);
+  const bool scaled = ScaleTexRect(p, (width - 1) / width, (height - 1) / height);
+  RunWithClamp(ctx, kDrawHudSprite, scaled ? &saved : nullptr);
+}
+
+void HudSetTextureOverride(lifted::Context& ctx) {
+  const u32 p = ReadWord(kHudPacketPointer);
+  const u64 tex0 = Register(ctx, lifted::reg::a0);
+  ps2host::CallTranslatedFunction(ctx, kHudSetTexture);
+  if (!HudSheetSize(TextureWidthLog(tex0)) || !HudSheetSize(TextureHeightLog(tex0))) return;
+  if (Bus().Read(p + 56, 8) == 0x08 && Bus().Read(p + 48, 8) == 0) {
+    Bus().Write(p + 48, 5, 8);  // WMS = WMT = CLAMP
+  }
+}
+
+void HudGlyphStOverride(lifted::Context& ctx) { RunGlyphFix(ctx, kHudDrawGlyph); }
+
+void HudScaledSpriteStOverride(lifted::Context& ctx) { RunGlyphFix(ctx, kHudDrawScaledSprite); }
+
+void MenuHeaderTextOverride(lifted::Context& ctx) {
+  const DepthGuard header(HeaderTextDepth);
+  ps2host::CallTranslatedFunction(ctx, kMenuHeaderText);
+}
+
+void MenuGlyphDecodeOverride(lifted::Context& ctx) {
+  const bool from_decode = ctx.Word(lifted::reg::ra) == kFromMenuTextDecode;
+  ps2host::CallTranslatedFunction(ctx, from_decode ? kGlyphCodesToNul : kMenuTextToGlyphCodes);
+}
+
+}  // namespace gv2
