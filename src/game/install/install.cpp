@@ -151,7 +151,7 @@ void InstallGamePort() {
   ui::OverlayOpenHook = ui::OpenSettingsOverlay;
   ui::SettingsHooks& hooks = ui::GetSettingsHooks();
   hooks.set_hd_fonts = SetHdFontsSetting;
-  hooks.hud_layout_changed = [] { RefreshHudLayout(HudLayoutCorners()); };
+  hooks.hud_layout_changed = [] { RefreshHudLayoutProvider(HudLayoutCorners()); };
   hooks.release_mouse_camera = ReleaseMouseCapture;
   hooks.reload_play_key_bindings = ReloadPlayKeys;
   hooks.reload_menu_key_bindings = ReloadGameKeys;
