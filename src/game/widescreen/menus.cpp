@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/geometry.h"
