@@ -25,13 +25,13 @@ constexpr ScreenName kScreenNames[] = {
     {0x001A9AE8, "TITLE"}, {0x00272730, "MENU"},    {0x00272731, "MENU"},
 };
 
-struct AnchorCache {
+struct HudAnchorCache {
   std::mutex lock;  // the menu rewrite asks from the VIF1 worker
   std::map<std::string, HudAnchorChoice, std::less<>> answers;
 };
 
-AnchorCache& GetAnchorCache() {
-  static AnchorCache cache;
+HudAnchorCache& GetHudAnchorCache() {
+  static HudAnchorCache cache;
   return cache;
 }
 
@@ -129,7 +129,7 @@ std::string HudAnchorKey(const HudElementKey& key) {
 HudAnchorChoice HudAnchorFor(const HudElementKey& key) {
   if (key.site == 0) return {};
   const std::string name = HudAnchorKey(key);
-  AnchorCache& cache = GetAnchorCache();
+  HudAnchorCache& cache = GetHudAnchorCache();
   {
     const std::lock_guard hold(cache.lock);
     if (const auto found = cache.answers.find(name); found != cache.answers.end()) {
@@ -159,13 +159,13 @@ HudAnchorChoice HudAnchorFor(const HudElementKey& key) {
 }
 
 void SetHudAnchorCache(const std::string& key, HudAnchorChoice choice) {
-  AnchorCache& cache = GetAnchorCache();
+  HudAnchorCache& cache = GetHudAnchorCache();
   const std::lock_guard hold(cache.lock);
   cache.answers[key] = choice;
 }
 
 void ClearHudAnchorCache() {
-  AnchorCache& cache = GetAnchorCache();
+  HudAnchorCache& cache = GetHudAnchorCache();
   const std::lock_guard hold(cache.lock);
   cache.answers.clear();
 }

@@ -108,7 +108,7 @@ class Walk {
 
   u64 Scissor(u64 value) const { return RemapScissor(value, scale_, ScissorAnchor(value)); }
 
-  void AnchorGroup() {
+  void AnchorVertexGroup() {
     if (scaling_ && !t_vertices.empty() && !(ofx_ == kTextureOffset && ofy_ == kTextureOffset) &&
         (scope_.range == nullptr || scope_.range->kind != PacketRange::kUnchanged)) {
       if (scope_.mode == DrawScope::kReticle) {
@@ -291,7 +291,7 @@ void RewriteGifPacket(u32* words, u32 count, const AspectScale& scale, const Dra
     const u32 flg = (low >> 58) & 3;
     const u32 nreg = ((low >> 60) & 0xF) != 0 ? u32((low >> 60) & 0xF) : 16;
     if (scaling && pre) {
-      walk.AnchorGroup();
+      walk.AnchorVertexGroup();
       walk.SetTextured((prim >> 4) & 1);
     }
     ++at;
@@ -299,7 +299,7 @@ void RewriteGifPacket(u32* words, u32 count, const AspectScale& scale, const Dra
 
     if (flg & 2) {  // IMAGE
       at += nloop;
-      walk.AnchorGroup();
+      walk.AnchorVertexGroup();
       continue;
     }
     if (flg == 1) {  // REGLIST
@@ -310,9 +310,9 @@ void RewriteGifPacket(u32* words, u32 count, const AspectScale& scale, const Dra
         for (u32 i = 0; i < values; ++i) {
           const u32 d = Descriptor(regs, i % nreg);
           if (IsPositionRegister(d)) walk.CollectPacked(words + 4 * at + 2 * i);
-          if (d == kPrim) walk.AnchorGroup();
+          if (d == kPrim) walk.AnchorVertexGroup();
         }
-        walk.AnchorGroup();
+        walk.AnchorVertexGroup();
       }
       at += quadwords;
       continue;
@@ -347,25 +347,25 @@ void RewriteGifPacket(u32* words, u32 count, const AspectScale& scale, const Dra
           if (IsPositionRegister(address)) {
             walk.CollectPacked(q);
           } else if (address == kXyOffset1 || address == kXyOffset2) {
-            walk.AnchorGroup();
+            walk.AnchorVertexGroup();
             walk.SetOffset(i32(value & 0xFFFF), i32((value >> 32) & 0xFFFF));
           } else if (address == kScissor1 || address == kScissor2) {
-            walk.AnchorGroup();
+            walk.AnchorVertexGroup();
             const u64 remapped = walk.Scissor(value);
             q[0] = u32(remapped), q[1] = u32(remapped >> 32);
           } else if (address == kTex0_2) {
-            walk.AnchorGroup();
+            walk.AnchorVertexGroup();
           } else if (address == kPrim) {
-            walk.AnchorGroup();
+            walk.AnchorVertexGroup();
             walk.SetTextured((value >> 4) & 1);
           }
         }
       }
-      walk.AnchorGroup();
+      walk.AnchorVertexGroup();
     }
     at += quadwords;
   }
-  walk.AnchorGroup();
+  walk.AnchorVertexGroup();
 }
 
 void MenuDirectDataRewrite(u32* words, u32 count, u32 source) {

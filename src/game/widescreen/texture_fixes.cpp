@@ -43,6 +43,18 @@ void WriteFloat(u32 address, float value) { Bus().Write(address, std::bit_cast<u
 
 bool Normalised(float value) { return value >= 0.0f && value <= 1.01f; }  // false for a NaN
 
+// A coordinate of the game's, pixel / (n - 1) in the guest's rounding, times (n - 1) / n: pixel / n
+// exactly. The plain product lands a little below it about every other time, and a sprite drawn
+// texel for pixel then shows each pixel the texel before its own.
+float ExactCoordinate(float value, float factor) {
+  const double product = static_cast<double>(value) * factor;
+  const double size = 1.0 / (1.0 - static_cast<double>(factor));
+  const double texels = product * size;
+  const double nearest = std::round(texels);
+  if (std::fabs(texels - nearest) < 1e-3) return static_cast<float>(nearest / size);
+  return static_cast<float>(product);
+}
+
 u32 TextureWidthLog(u64 tex0) { return (tex0 >> 26) & 0xF; }
 u32 TextureHeightLog(u64 tex0) { return (tex0 >> 30) & 0xF; }
 u32 SheetSizeBits(u64 tex0) { return (tex0 >> 26) & 0xFF; }
@@ -108,14 +120,14 @@ bool ScaleTexRect(u32 p, float s_factor, float t_factor) {
     if (!Normalised(values[i])) return false;
   }
   const float factors[4] = {s_factor, t_factor, s_factor, t_factor};
-  for (u32 i = 0; i < 4; ++i) WriteFloat(p + 4 * i, factors[i] * values[i]);
+  for (u32 i = 0; i < 4; ++i) WriteFloat(p + 4 * i, ExactCoordinate(values[i], factors[i]));
   return true;
 }
 
 void FixGlyphSpriteSt(u32 p) {
   for (const u32 offset : {16u, 20u, 64u, 68u}) {
     const float value = ReadFloat(p + offset);
-    if (Normalised(value)) WriteFloat(p + offset, value * kSheetFactor);
+    if (Normalised(value)) WriteFloat(p + offset, ExactCoordinate(value, kSheetFactor));
   }
 }
 

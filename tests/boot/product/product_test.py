@@ -42,35 +42,36 @@ def frame_pixels(path):
     width, height = struct.unpack_from("<ii", data, 18)
     def pixel(x, y):
         row = y if height < 0 else abs(height) - 1 - y
-        blue, green, red = data[offset + 4 * (row * width + x):][:3]
+        start = offset + 4 * (row * width + x)
+        blue, green, red = data[start:start + 3]
         return red, green, blue
     return pixel
 
 
-# The splashes as the disc maker draws them, at full strength. The sprites take texel / 255 as
-# their texture coordinates, so the picture drifts by up to three texels to the right and two
-# lines down across the screen: the points lie where that drift stays inside a tile or a band.
+# The splashes as the disc maker draws them, at full strength. Each field line shows on two rows
+# of the frame, and each texel lands on its own pixel: the points lie on the first and last pixels
+# of tiles and bands, where a picture one texel off would show.
 def first_splash(x, y):
     index = x // 40 | (y // 32) << 4
     return (index & 15) * 16 + 8, (index >> 4) * 16 + 8, 0x40
 
 
 def second_splash(x, y):
-    index = (x + 2 * y) // 8 & 0xFF
+    index = (x + 2 * (y & ~1)) // 8 & 0xFF
     return index, 255 - index, index * 7 & 0xFF
 
 
-TILE_CENTRES = [(40 * column + 20, 32 * row + 16) for column in range(0, 16, 3)
-                for row in range(0, 14, 3)]
-BAND_STARTS = [(x, y) for x in (0, 96, 320, 600) for y in (0, 100, 301, 440) if (x + 2 * y) % 8 == 0]
+TILE_EDGES = [(40 * column + dx, 32 * row + dy) for column in range(0, 16, 2) for row in range(14)
+              for dx, dy in ((0, 0), (39, 31))]
+BAND_EDGES = [(x, y) for y in (1, 301) for x in range(640) if (x + 2 * (y & ~1)) % 24 in (0, 7)]
 
 
 def strength(pixel, picture, points):
     """The alpha (0 to 128) at which the GS added the picture to black at every point, or None.
     The software GS truncates the blend and the GPU rounds it, so each channel may be 1 off."""
+    pairs = [pair for x, y in points for pair in zip(pixel(x, y), picture(x, y))]
     def error(alpha):
-        return max(abs(shown - value * alpha / 128) for x, y in points
-                   for shown, value in zip(pixel(x, y), picture(x, y)))
+        return max(abs(shown - value * alpha / 128) for shown, value in pairs)
     alpha = min(range(129), key=error)
     return alpha if error(alpha) <= 1 else None
 
@@ -202,9 +203,9 @@ class Product(unittest.TestCase):
                                      program=REHEARSAL)
                 self.assertEqual(process.wait(), 0)
                 frame = lambda n: frame_pixels(directory / f"frame_{n:06d}.bmp")
-                first = {n: strength(frame(n), first_splash, TILE_CENTRES)
+                first = {n: strength(frame(n), first_splash, TILE_EDGES)
                          for n in range(60, 301, 30)}
-                second = {n: strength(frame(n), second_splash, BAND_STARTS)
+                second = {n: strength(frame(n), second_splash, BAND_EDGES)
                           for n in range(330, 571, 30)}
                 # Each fades in over its first 60 frames, holds, and fades out over its last 60.
                 self.assertTrue(0 < first[60] < first[90] < 128, first)

@@ -1,0 +1,192 @@
+// The 2D overrides in a run of the console, with the game's own sprite and kick routines: what the
+// software GS draws of a HUD widget at 16:9 and of a splash sprite's texture.
+#include <gmock/gmock.h>
+
+#include "base/settings.h"
+#include "game/widescreen/game_routines.h"
+#include "game/widescreen/registrar.h"
+#include "lifted/flow/results/routines.h"
+#include "lifted/hud/widgets/routines.h"
+#include "lifted/kit/hardware.h"
+#include "lifted/kit/packet.h"
+#include "lifted/render/primitives/routines.h"
+#include "lifted/sdk/dma/routines.h"
+#include "lifted/sdk/gs/routines.h"
+#include "runtime/core/bus.h"
+#include "support/files/scratch.h"
+#include "support/runtime/runtime_test.h"
+
+namespace gv2 {
+namespace {
+
+using lifted::PackedTag;
+using lifted::PacketWriter;
+using lifted::Ptr;
+namespace gs = ps2host::gs;
+namespace hw = lifted::hw;
+using gs::GifReg;
+using gs::Reg;
+
+constexpr u32 kBackground = 0x202020, kRed = 0xFF0000;
+constexpr u32 kFramePacket = 0x70000000;  // the game's 2D packets lie on the scratchpad
+constexpr u32 kWidgetPacket = 0x70001000;
+constexpr u32 kRadar = 0x001173F8;
+
+constexpr u32 X(u32 pixel) { return 0x6C00 + 16 * pixel; }
+constexpr u32 Y(u32 line) { return 0x7900 + 16 * line; }
+
+class GsPicture : public lifted::RuntimeTest {
+ protected:
+  GsPicture() {
+    ps2host::Settings::Load(directory_ / "pc_settings.ini");
+    lifted::Packet2dBuffers[0] = Ptr<void>(0x70002000);
+    lifted::Packet2dBuffers[1] = Ptr<void>(0x70003000);
+    RegisterWidescreenOverrides();
+  }
+
+  static void Boot() {
+    lifted::DmaReset(1);
+    lifted::GsResetPaths();
+    lifted::GsInitDisplayMode(lifted::kGsFullReset, lifted::kGsInterlaced, lifted::kGsNtsc,
+                              lifted::kGsFrameMode);
+  }
+
+  // A 640-pixel frame at page 0, cleared, with the offset of the game's 2D screens.
+  static void PrepareFrame() {
+    PacketWriter packet{Ptr<void>(kFramePacket)};
+    packet.Registers({{Reg::kFrame_1, gs::Frame{.fbw = 10}},
+                      {Reg::kZbuf_1, gs::Zbuf{.zbp = 0x100, .zmsk = true}},
+                      {Reg::kScissor_1, gs::Scissor{.scax1 = 639, .scay1 = 223}},
+                      {Reg::kXyOffset_1, gs::XyOffset{.ofx = 0x6C00, .ofy = 0x7900}},
+                      {Reg::kTest_1, gs::Test{.zte = true, .ztst = gs::DepthTest::kAlways}}});
+    packet.Gif(
+        PackedTag(2, {GifReg::kRgbaq, GifReg::kXyzf2}, gs::Prim{.type = gs::PrimType::kSprite}));
+    packet.Rgba(0x20, 0x20, 0x20, 0x80);
+    packet.Position(X(0), Y(0), 0);
+    packet.Rgba(0x20, 0x20, 0x20, 0x80);
+    packet.Position(X(640), Y(224), 0);
+    lifted::KickGifScratchpadPacket(Ptr<void>(kFramePacket), static_cast<i32>(packet.Quadwords()));
+    hw::GifChannel->WaitUntilIdle();
+  }
+
+  // Pixels of 32 bits into the GS's memory, by an image transfer on path 3.
+  void Upload(Ptr<u32> pixels, u32 block, u32 buffer_width, u32 width, u32 height) {
+    const u32 quadwords = width * height / 4;
+    const Ptr<void> buffer = NewBytes(16 * (quadwords + 8));
+    PacketWriter packet{buffer};
+    packet.Registers({{Reg::kBitBltBuf, gs::BitBltBuf{.dbp = block, .dbw = buffer_width}},
+                      {Reg::kTrxPos, gs::TrxPos{}},
+                      {Reg::kTrxReg, gs::TrxReg{.rrw = width, .rrh = height}},
+                      {Reg::kTrxDir, gs::TrxDir{}}});
+    packet.Gif({.nloop = quadwords, .eop = true, .flg = gs::GifFormat::kImage});
+    packet.Copy(pixels, quadwords);
+    hw::GifChannel->WaitUntilIdle();
+    hw::GifChannel->madr = buffer.address;
+    hw::GifChannel->qwc = packet.Quadwords();
+    hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
+    hw::GifChannel->WaitUntilIdle();
+  }
+
+  static void Finish() {
+    hw::GifChannel->WaitUntilIdle();
+    lifted::sceGsSyncPath(0, 0);
+  }
+
+  // The run of the radar widget that draws a red sprite from x 600 to 630 on lines 10 to 30.
+  void DrawRadar() {
+    routines_.Replace(kRadar, [](lifted::Context&) {
+      PacketWriter packet{Ptr<void>(kWidgetPacket)};
+      packet.Gif(
+          PackedTag(2, {GifReg::kRgbaq, GifReg::kXyzf2}, gs::Prim{.type = gs::PrimType::kSprite}));
+      packet.Rgba(0xFF, 0, 0, 0x80);
+      packet.Position(X(600), Y(10), 0);
+      packet.Rgba(0xFF, 0, 0, 0x80);
+      packet.Position(X(630), Y(30), 0);
+      lifted::KickGifScratchpadPacket(Ptr<void>(kWidgetPacket),
+                                      static_cast<i32>(packet.Quadwords()));
+    });
+    Run([] {
+      Boot();
+      PrepareFrame();
+      lifted::F_001173F8(Ptr<lifted::HudElementRecord>(0u));
+      Finish();
+    });
+  }
+
+  const test::ScratchDirectory directory_;
+  GameRoutines routines_;
+};
+
+// The first and last red pixels of line 20.
+std::pair<u32, u32> RedSpan(const lifted::Picture& frame) {
+  u32 first = 0, last = 0;
+  for (u32 x = 0; x < 640; ++x) {
+    if (frame.At(x, 20) != kRed) continue;
+    if (first == 0) first = x;
+    last = x;
+  }
+  return {first, last};
+}
+
+TEST_F(GsPicture, TheRadarKeepsItsSizeAtTheRightEdgeOfAWidePicture) {
+  ps2host::Settings::SetUnsaved("aspect", "16:9");
+  DrawRadar();
+  const lifted::Picture frame = GsPixels(0, 640, 224);
+  frame.SavePng(testing::TempDir() + "radar_16_9.png");
+  // 600..630 three quarters as wide about the right edge: 610..632.5.
+  EXPECT_EQ(RedSpan(frame), std::make_pair(610u, 632u));
+  EXPECT_EQ(frame.At(633, 20), kBackground);
+  EXPECT_EQ(frame.At(20, 20), kBackground);
+  EXPECT_EQ(ps2host::GetBus().Read(kWidgetPacket + 64, 4) & 0xFFFF, X(630))
+      << "the scratchpad holds the game's packet again";
+}
+
+TEST_F(GsPicture, TheRadarIsWhereTheGameDrewItAtFourThree) {
+  DrawRadar();
+  EXPECT_EQ(RedSpan(GsPixels(0, 640, 224)), std::make_pair(600u, 629u));
+}
+
+// A splash sprite drawn texel for pixel from a 512 x 128 sheet whose every texel tells where it
+// lies: red and blue its column, green its row. The game's coordinates are texel / 255 of a
+// 256-texel unit, so left alone they run two texels ahead by the sprite's right end.
+TEST_F(GsPicture, ASplashSpriteShowsEachTexelAtItsPixel) {
+  constexpr u32 kWidth = 512, kHeight = 128, kLeft = 64;
+  const Ptr<u32> sheet = NewBytes(kWidth * kHeight * 4).As<u32>();
+  for (u32 v = 0; v < kHeight; ++v) {
+    for (u32 u = 0; u < kWidth; ++u)
+      sheet[v * kWidth + u] = 0x80000000u | (u >> 8) << 16 | v << 8 | (u & 0xFF);
+  }
+  const u64 texture = gs::Tex0{.tbp0 = 0x2000,
+                               .tbw = kWidth / 64,
+                               .psm = gs::Psm::kCt32,
+                               .tw = 9,
+                               .th = 7,
+                               .tcc = true,
+                               .tfx = gs::TextureFunction::kDecal}
+                          .Encode();
+  const Ptr<lifted::FlatColourWords> colour = New<lifted::FlatColourWords>();
+  colour->Set(lifted::kUntinted);
+  Run([&] {
+    Boot();
+    PrepareFrame();
+    Upload(sheet, 0x2000, kWidth / 64, kWidth, kHeight);
+    // 256 lines of the frame: the field's 128.
+    lifted::DrawSplashSprite(kLeft, 0, kWidth, 256, texture, colour, lifted::GuestFloat(0),
+                             lifted::GuestFloat(0), lifted::GuestFloat(256),
+                             lifted::GuestFloat(256));
+    Finish();
+  });
+  const lifted::Picture frame = GsPixels(0, 640, 224);
+  frame.SavePng(testing::TempDir() + "splash_texels.png");
+  const auto column = [&](u32 x, u32 y) {
+    const u32 pixel = frame.At(kLeft + x, y);
+    return (pixel & 0xFF) << 8 | pixel >> 16;
+  };
+  for (u32 x = 0; x < kWidth; ++x) ASSERT_EQ(column(x, 50), x) << "column " << x;
+  for (u32 y = 0; y < kHeight; ++y)
+    ASSERT_EQ(frame.At(kLeft + 7, y) >> 8 & 0xFF, y) << "line " << y;
+  EXPECT_EQ(frame.At(kLeft + kWidth, 50), kBackground);
+}
+
+}  // namespace
+}  // namespace gv2
