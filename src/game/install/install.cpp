@@ -15,6 +15,7 @@
 #include "game/input/play_input.h"
 #include "game/save_import/overlay.h"
 #include "game/widescreen/geometry.h"
+#include "game/widescreen/menu_view.h"
 #include "game/widescreen/registrar.h"
 #include "gpu/texture_switches.h"
 #include "launcher/launcher.h"
@@ -129,6 +130,7 @@ void InstallGamePort() {
   RegisterInputOverrides();
   RegisterHighFpsOverrides();
   GetHighFpsHooks().drain = DrainPendingWork;
+  ProvideMenuOverrides();
   RegisterWidescreenOverrides();
   ui::RegisterButtonPromptSettings();
   // The button icons of another family are drawn by the port and given to the GPU as the
@@ -151,7 +153,7 @@ void InstallGamePort() {
   ui::OverlayOpenHook = ui::OpenSettingsOverlay;
   ui::SettingsHooks& hooks = ui::GetSettingsHooks();
   hooks.set_hd_fonts = SetHdFontsSetting;
-  hooks.hud_layout_changed = [] { RefreshHudLayout(HudLayoutCorners()); };
+  hooks.hud_layout_changed = [] { RefreshHudLayoutProvider(HudLayoutCorners()); };
   hooks.release_mouse_camera = ReleaseMouseCapture;
   hooks.reload_play_key_bindings = ReloadPlayKeys;
   hooks.reload_menu_key_bindings = ReloadGameKeys;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
+#include <tuple>
 
 #include "base/clock.h"
 #include "base/settings.h"
@@ -135,12 +137,12 @@ HudAnchorChoice HudAnchorFor(const HudElementKey& key) {
     }
   }
   HudAnchorChoice choice;
-  if (AppliedHudLayoutCorners()) {
-    for (const HudCornerRow& row : HudCornerTable) {
-      if (name == row.key_prefix ||
-          (row.key_prefix.ends_with('.') && name.starts_with(row.key_prefix))) {
-        choice = {static_cast<i32>(row.side), 1};
-      }
+  const HudLayoutProvider layout = GetHudLayoutProvider();
+  for (i32 i = 0; i < layout.anchor_count; ++i) {
+    const HudCornerRow& row = layout.anchor_table[i];
+    if (name == row.key_prefix ||
+        (row.key_prefix.ends_with('.') && name.starts_with(row.key_prefix))) {
+      choice = {static_cast<i32>(row.side), 1};
     }
   }
   const std::string setting = ps2host::Settings::Get(name, "");
@@ -168,11 +170,14 @@ void ClearHudAnchorCache() {
   cache.answers.clear();
 }
 
+// As the screen reads: top to bottom, then left to right; then by widget and by driver.
 bool HudElementKeyLess::operator()(const HudElementKey& a, const HudElementKey& b) const {
-  if (a.owner != b.owner) return a.owner < b.owner;
-  if (a.site != b.site) return a.site < b.site;
-  if (a.anchor[0] != b.anchor[0]) return a.anchor[0] < b.anchor[0];
-  return a.anchor[1] < b.anchor[1];
+  const auto place = [](const HudElementKey& key) {
+    // A letter outside the bands comes after all three.
+    return std::tuple(std::string_view("TMB").find(key.anchor[0]),
+                      std::string_view("LCR").find(key.anchor[1]), key.site, key.owner);
+  };
+  return place(a) < place(b);
 }
 
 HudEditorState& GetHudEditorState() {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "base/settings.h"
 #include "game/widescreen/draw_scope.h"
+#include "game/widescreen/hud_editor.h"
+#include "game/widescreen/registrar.h"
 #include "gpu/display/window/display_settings.h"
 #include "gpu/display/window/window.h"
 #include "runtime/core/bus.h"
@@ -32,7 +35,10 @@ constexpr float kLeftEdge = 1728.0f;  // of the 4:3 area, in GS coordinates
 constexpr float kRightEdge = 2368.0f;
 constexpr float kScreenWidth = 640.0f;
 
+// The worker's menu rewrite looks anchors up too.
+std::mutex g_hud_layout_lock;
 bool g_applied_corners = true;
+HudLayoutProvider g_hud_layout;
 
 using Matrix = std::array<float, 16>;
 
@@ -167,7 +173,7 @@ i32 MenuLayoutIndex() { return IndexOfWord("menu_layout", "extended", "centered"
 
 void SetHudLayoutByIndex(i32 index) {
   ps2host::Settings::Set("hud_layout", index == 1 ? "centered" : "corners");
-  RefreshHudLayout(HudLayoutCorners());
+  RefreshHudLayoutProvider(HudLayoutCorners());
 }
 
 void SetMenuLayoutByIndex(i32 index) {
@@ -190,16 +196,32 @@ void ReapplyProjectionScales(float x_scale, float y_scale) {
   ReapplyMenuMatrix(x_scale, y_scale);
 }
 
-bool AppliedHudLayoutCorners() { return g_applied_corners; }
-void RefreshHudLayout(bool corners) {
-  g_applied_corners = corners;
+bool AppliedHudLayoutCorners() {
+  const std::lock_guard hold(g_hud_layout_lock);
+  return g_applied_corners;
+}
+
+HudLayoutProvider GetHudLayoutProvider() {
+  const std::lock_guard hold(g_hud_layout_lock);
+  return g_hud_layout;
+}
+
+void RefreshHudLayoutProvider(bool corners) {
+  {
+    const std::lock_guard hold(g_hud_layout_lock);
+    g_applied_corners = corners;
+    g_hud_layout = {.anchor_table = corners ? HudCornerTable.data() : nullptr,
+                    .anchor_count = corners ? static_cast<i32>(HudCornerTable.size()) : 0,
+                    .element_name = ScreenContextName};
+  }
   ClearHudAnchorCache();
 }
 
 void WidescreenFrameSync() {
-  if (const bool corners = HudLayoutCorners(); corners != g_applied_corners) {
-    RefreshHudLayout(corners);
+  if (const bool corners = HudLayoutCorners(); corners != AppliedHudLayoutCorners()) {
+    RefreshHudLayoutProvider(corners);
   }
+  HudEditorUpdate();
   const AspectScale scale = CurrentAspectScale();
   ReapplyProjectionScales(scale.x_scale, scale.y_scale);
 }
@@ -230,7 +252,7 @@ void RegisterWidescreenSettings() {
        SetMenuLayoutByIndex},
   };
   ui::RegisterMenuItems(items);
-  RefreshHudLayout(HudLayoutCorners());
+  RefreshHudLayoutProvider(HudLayoutCorners());
 }
 
 }  // namespace gv2

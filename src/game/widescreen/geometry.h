@@ -1,15 +1,19 @@
 // The picture's shape: the game draws for 4:3, and the port shows any aspect ratio. Every
 // widescreen change works from the quantities here, computed afresh at each use, so a change of
 // the setting or of the window shows at once. The layout settings' menu entries live here too.
-// Main thread, except IsWidescreenActive, which any thread may ask.
+// Main thread, except where a function says otherwise.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "base/types.h"
 
 namespace gv2 {
+
+struct HudCornerRow;
+struct HudElementKey;
 
 struct AspectScale {
   float x_scale = 1.0f;  // Below 1 for a picture wider than 4:3.
@@ -27,6 +31,7 @@ float EffectiveAspect();
 // How far the picture's shape is from 4:3: above 1 wider, below 1 narrower.
 float WidescreenFactor();
 AspectScale CurrentAspectScale();
+// Any thread.
 bool IsWidescreenActive();
 
 // The current "aspect" among the choices; anything else counts as the last, "auto".
@@ -69,11 +74,28 @@ MenuProjectionCapture& GetMenuProjectionCapture();
 // Rewrites the game's projection matrices in guest memory for these factors, once per change.
 void ReapplyProjectionScales(float x_scale, float y_scale);
 
-// Once a picture: keeps the HUD layout and the game's matrices in step with the settings.
+// Once a picture: keeps the HUD layout, the HUD editor and the game's matrices in step with the
+// settings.
 void WidescreenFrameSync();
-// The HUD layout last brought into effect: true for corners.
+
+// Where the HUD layout's lookup and the HUD editor take the layout from.
+struct HudLayoutProvider {
+  const HudCornerRow* anchor_table = nullptr;  // the corners' default sides, or none
+  i32 anchor_count = 0;
+  float screen_width = 640.0f;  // the HUD's picture
+  float screen_height = 224.0f;
+  std::string (*element_name)(const HudElementKey&) = nullptr;
+  u8 can_pause = 0;  // the HUD editor's pause key does nothing
+  const char* host_label = "the game";
+};
+// A copy; any thread.
+HudLayoutProvider GetHudLayoutProvider();
+
+// The HUD layout last brought into effect: true for corners. Any thread.
 bool AppliedHudLayoutCorners();
-void RefreshHudLayout(bool corners);
+// Brings a HUD layout into effect: the provider offers the corner table only for corners, and the
+// anchors looked up so far are forgotten.
+void RefreshHudLayoutProvider(bool corners);
 
 // Puts ASPECT RATIO, HUD LAYOUT and MENU LAYOUT on the tab DISPLAY.
 void RegisterWidescreenSettings();

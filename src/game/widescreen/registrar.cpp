@@ -148,7 +148,7 @@ bool ProvideWidescreenOverride(u32 pc, lifted::HostFunction body) {
 }
 
 void RegisterWidescreenOverrides() {
-  RefreshHudLayout(HudLayoutCorners());
+  RefreshHudLayoutProvider(HudLayoutCorners());
   for (size_t i = 0; i < kBeforeHudSlots; ++i) Register(g_entries[i]);
   const std::span<const lifted::HostFunction> slots = HudSlotOverrides();
   for (size_t row = 0; row < HudWidgetTable.size(); ++row) {

@@ -35,7 +35,7 @@ class GifRewrite : public lifted::GameTest {
  protected:
   GifRewrite() {
     ps2host::Settings::Load(directory_ / "pc_settings.ini");
-    RefreshHudLayout(true);
+    RefreshHudLayoutProvider(true);
     VifMenuFrameCapture() = {};
   }
 
@@ -327,7 +327,7 @@ TEST_F(GifRewrite, LooksUpAnchorsFromSettingsAndTheCornerLayout) {
     EXPECT_EQ(HudAnchorFor(radar).anchor, c.anchor) << '"' << c.value << '"';
   }
 
-  RefreshHudLayout(false);  // "centered": only settings move elements
+  RefreshHudLayoutProvider(false);  // "centered": only settings move elements
   ps2host::Settings::SetUnsaved(HudAnchorKey(radar), "");
   EXPECT_EQ(HudAnchorFor(radar).anchor, kAnchorCentre);
   EXPECT_EQ(HudAnchorFor(MakeHudElementKey(kMissionHud, 0, "TR")).chosen, 0);

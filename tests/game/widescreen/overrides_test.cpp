@@ -54,7 +54,7 @@ class Overrides : public lifted::GameTest {
  protected:
   Overrides() {
     ps2host::Settings::Load(directory_ / "pc_settings.ini");
-    RefreshHudLayout(true);
+    RefreshHudLayoutProvider(true);
     CurrentDrawScope() = {};
     GetHudEditorState() = {};
     VifMenuFrameCapture() = {};

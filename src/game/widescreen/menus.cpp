@@ -1,0 +1,122 @@
+#include "game/widescreen/menus.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#include "game/widescreen/draw_scope.h"
+#include "game/widescreen/geometry.h"
+#include "game/widescreen/menu_capture.h"
+#include "game/widescreen/projection.h"
+#include "runtime/core/bus.h"
+#include "runtime/core/function_table.h"
+
+namespace gv2 {
+namespace {
+
+using lifted::Context;
+namespace reg = lifted::reg;
+
+constexpr u32 kMenuFrameStartPc = 0x00207200;
+constexpr u32 kMenuVif1Kick1Pc = 0x0020A3F8;
+constexpr u32 kMenuVif1Kick2Pc = 0x0020A2C0;
+constexpr u32 kMenu3SliceWindowPc = 0x001C9048;
+constexpr u32 kMenuBorderedWindowPc = 0x001CA100;
+constexpr u32 kMenuAltWindowPc = 0x001CAA98;
+constexpr u32 kMenuStringSpanGroupingPc = 0x001CEE68;
+constexpr u32 kMenuBackdropVignettePc = 0x0021A8D0;
+constexpr u32 kMenuClippedBackdropVignettePc = 0x0021AA98;
+constexpr u32 kGarageMachineViewPc = 0x001E75E8;
+constexpr u32 kAltMenuMachineViewPc = 0x001F87F0;
+constexpr u32 kVsMenuMachineViewPc = 0x001FBD00;
+
+// The menu packet's write pointer, and where a laid-out string's other end is left.
+constexpr u32 kMenuPacketWritePointer = 0x00468600;
+constexpr u32 kSpanOtherEnd = 0x01CD19E0;
+
+void RunGame(Context& ctx, u32 pc) { ps2host::CallTranslatedFunction(ctx, pc); }
+
+u32 ReadWord(u32 address) { return static_cast<u32>(ps2host::GetBus().Read(address, 4)); }
+float ReadFloat(u32 address) { return std::bit_cast<float>(ReadWord(address)); }
+
+// Runs the game's routine and answers the packet bytes [begin, end) that it wrote.
+std::pair<u32, u32> RunAndMeasure(Context& ctx, u32 pc) {
+  const u32 begin = ReadWord(kMenuPacketWritePointer);
+  RunGame(ctx, pc);
+  return {begin, ReadWord(kMenuPacketWritePointer)};
+}
+
+// A backdrop stays exactly as drawn.
+void KeepAsDrawn(Context& ctx, u32 pc) {
+  const auto [begin, end] = RunAndMeasure(ctx, pc);
+  if (end > begin) {
+    EeMenuFrameCapture().ranges.push_back({.begin = begin, .end = end});
+  }
+}
+
+void NoteMachineView(Context& ctx, u32 pc) {
+  EeMenuFrameCapture().menu_3d_view = 1;
+  RunGame(ctx, pc);
+}
+
+}  // namespace
+
+void MenuFrameStartOverride(Context& ctx) {
+  ResetMenuFrameCaptures();
+  WidescreenFrameSync();
+  RunGame(ctx, kMenuFrameStartPc);
+}
+
+void MenuVif1Kick1Override(Context& ctx) {
+  PublishMenuFrameToVif();
+  RunGame(ctx, kMenuVif1Kick1Pc);
+}
+
+void MenuVif1Kick2Override(Context& ctx) {
+  PublishMenuFrameToVif();
+  RunGame(ctx, kMenuVif1Kick2Pc);
+}
+
+void Menu3SliceWindowOverride(Context& ctx) { SnapshotMenuWindow(ctx, kMenu3SliceWindowPc); }
+void MenuBorderedWindowOverride(Context& ctx) { SnapshotMenuWindow(ctx, kMenuBorderedWindowPc); }
+void MenuAltWindowOverride(Context& ctx) { SnapshotMenuWindow(ctx, kMenuAltWindowPc); }
+
+void MenuStringSpanOverride(Context& ctx) {
+  const u32 span = ctx.Word(reg::a0);
+  const float x_a = span != 0 ? ReadFloat(span) : 0.0f;
+  const auto [begin, end] = RunAndMeasure(ctx, kMenuStringSpanGroupingPc);
+  if (end <= begin || span == 0) return;
+  const float x_b = ReadFloat(kSpanOtherEnd);
+  EeMenuFrameCapture().ranges.push_back({.begin = begin,
+                                         .end = end,
+                                         .kind = PacketRange::kByPosition,
+                                         .x_min = std::min(x_a, x_b),
+                                         .x_max = std::max(x_a, x_b)});
+}
+
+void MenuBackdropVignetteOverride(Context& ctx) { KeepAsDrawn(ctx, kMenuBackdropVignettePc); }
+void MenuClippedVignetteOverride(Context& ctx) { KeepAsDrawn(ctx, kMenuClippedBackdropVignettePc); }
+
+void Garage3DGvDetectOverride(Context& ctx) { NoteMachineView(ctx, kGarageMachineViewPc); }
+void AltMenu3DGvDetectOverride(Context& ctx) { NoteMachineView(ctx, kAltMenuMachineViewPc); }
+void VsMenu3DGvDetectOverride(Context& ctx) { NoteMachineView(ctx, kVsMenuMachineViewPc); }
+
+std::span<const OverrideAt> MenuOverrides() {
+  static constexpr OverrideAt kOverrides[] = {
+      {kMenuFrameStartPc, MenuFrameStartOverride},
+      {kMenuVif1Kick1Pc, MenuVif1Kick1Override},
+      {kMenuVif1Kick2Pc, MenuVif1Kick2Override},
+      {kMenu3SliceWindowPc, Menu3SliceWindowOverride},
+      {kMenuBorderedWindowPc, MenuBorderedWindowOverride},
+      {kMenuAltWindowPc, MenuAltWindowOverride},
+      {kMenuStringSpanGroupingPc, MenuStringSpanOverride},
+      {kMenuBackdropVignettePc, MenuBackdropVignetteOverride},
+      {kMenuClippedBackdropVignettePc, MenuClippedVignetteOverride},
+      {kGarageMachineViewPc, Garage3DGvDetectOverride},
+      {kAltMenuMachineViewPc, AltMenu3DGvDetectOverride},
+      {kVsMenuMachineViewPc, VsMenu3DGvDetectOverride},
+  };
+  return kOverrides;
+}
+
+}  // namespace gv2
