@@ -15,6 +15,9 @@ import unittest
 import zipfile
 
 PRODUCT, MAKE_BOOT_DISC, REHEARSAL = map(pathlib.Path, sys.argv[1:4])
+# With BOOT_SPLASHES=first the splash test follows the first splash alone, from the ISO with the
+# software GS: the sanitizers' builds take too long over both splashes in all three ways.
+FIRST_SPLASH_ONLY = os.environ.get("BOOT_SPLASHES") == "first"
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
 # The first routine of the start-up that is not written yet.
@@ -193,24 +196,28 @@ class Product(unittest.TestCase):
                                  r"0x00105108 BootSequence\n")
 
     def test_the_splashes_fade_in_hold_and_fade_out_in_the_frames(self):
-        for image, renderer in ("boot.iso", []), ("boot.chd", []), ("boot.iso", ["--gpu"]):
+        runs = ("boot.iso", []), ("boot.chd", []), ("boot.iso", ["--gpu"])
+        for image, renderer in runs[:1] if FIRST_SPLASH_ONLY else runs:
             with self.subTest(image=image, renderer=renderer):
                 directory = self.root / ("frames of " + image + "".join(renderer))
                 directory.mkdir()
+                until = "300" if FIRST_SPLASH_ONLY else "580"
                 process = self.start("--disc", self.root / image, *renderer, "--virtual-time",
-                                     "--fast-disc", "--until-frame", "580", "--frames", directory,
+                                     "--fast-disc", "--until-frame", until, "--frames", directory,
                                      "--frames-from", "30", "--frames-every", "30",
                                      program=REHEARSAL)
                 self.assertEqual(process.wait(), 0)
                 frame = lambda n: frame_pixels(directory / f"frame_{n:06d}.bmp")
                 first = {n: strength(frame(n), first_splash, TILE_EDGES)
                          for n in range(60, 301, 30)}
-                second = {n: strength(frame(n), second_splash, BAND_EDGES)
-                          for n in range(330, 571, 30)}
                 # Each fades in over its first 60 frames, holds, and fades out over its last 60.
                 self.assertTrue(0 < first[60] < first[90] < 128, first)
                 self.assertEqual([first[n] for n in range(120, 241, 30)], [128] * 5, first)
                 self.assertTrue(128 > first[270] > first[300], first)
+                if FIRST_SPLASH_ONLY:
+                    continue
+                second = {n: strength(frame(n), second_splash, BAND_EDGES)
+                          for n in range(330, 571, 30)}
                 self.assertTrue(0 < second[330] < 128, second)
                 self.assertEqual([second[n] for n in range(390, 511, 30)], [128] * 5, second)
                 self.assertTrue(128 > second[540] > second[570], second)

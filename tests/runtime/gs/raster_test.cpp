@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "gs_test_support.h"
+#include "runtime/gs/raster/footprint.h"
 #include "runtime/gs/raster/job_pool.h"
+#include "runtime/gs/raster/primitives.h"
 
 namespace ps2host::gs {
 namespace {
@@ -84,6 +88,168 @@ TEST(Rasteriser, TheQueueIsBoundedAndOnlyFrameWritesAreCounted) {
 
   for (const auto [threads, workers] : {std::array{0u, 1u}, {2, 1}, {4, 3}, {16, 7}}) {
     EXPECT_EQ(JobPool::WorkersFor(threads), workers);
+  }
+}
+
+// The state of a sprite, as far as it decides how its pixels can be worked out.
+struct SpriteCase {
+  const char* what;
+  Prim prim;
+  gs::Test test;
+  Frame frame{.fbp = 8, .fbw = 4};
+  Zbuf zbuf{.zbp = 24, .psm = Psm::kZ24};
+  Tex0 tex0{.tbp0 = 64 * 32, .tbw = 2, .psm = Psm::kT8, .tw = 7, .th = 6, .tcc = true};
+  Tex1 tex1;
+  Clamp clamp;
+  Alpha alpha{.b = BlendColour::kDestination, .d = BlendColour::kDestination};
+  bool fba = false;
+  u32 fog = 0;
+  float q = 1;
+};
+
+RasterState StateOf(const SpriteCase& sprite, const std::shared_ptr<const Clut>& clut) {
+  ContextRegisters context;
+  context.tex0 = sprite.tex0.Encode();
+  context.tex1 = sprite.tex1.Encode();
+  context.clamp = sprite.clamp.Encode();
+  RasterState state;
+  state.prim = sprite.prim;
+  state.scissor = {.scax0 = 0, .scax1 = 2047, .scay0 = 0, .scay1 = 2047};
+  state.texture = Texture(context, Texa{.ta0 = 0x40, .aem = true}.Encode(), clut);
+  state.fog_colour = {0x10, 0x90, 0xF0, 0};
+  state.test = sprite.test;
+  state.alpha = sprite.alpha;
+  state.fba = sprite.fba;
+  state.fbmsk = sprite.frame.fbmsk;
+  state.zmsk = sprite.zbuf.zmsk;
+  state.frame = {sprite.frame.fbp * kBlocksPerPage, sprite.frame.fbw, sprite.frame.psm};
+  state.depth = {sprite.zbuf.zbp * kBlocksPerPage, sprite.frame.fbw, sprite.zbuf.psm};
+  return state;
+}
+
+// A sprite drawn a row at a time, in bands or at once, stores what pixel after pixel does, and
+// writes as many frame pixels. Memory starts out as noise, so the tests and blends see both
+// outcomes.
+TEST(Rasteriser, SpritesByRowsStoreWhatPixelByPixelDoes) {
+  constexpr gs::Test kClears{.zte = true, .ztst = DepthTest::kAlways};
+  constexpr gs::Test kDepthTested{.zte = true, .ztst = DepthTest::kGreaterEqual};
+  constexpr Prim kFlat{.type = PrimType::kSprite};
+  constexpr Prim kTextured{.type = PrimType::kSprite, .tme = true, .fst = true};
+  constexpr Prim kBlendedTexture{.type = PrimType::kSprite, .tme = true, .abe = true, .fst = true};
+  const SpriteCase cases[] = {
+      {.what = "a clear of frame and depth", .prim = kFlat, .test = kClears},
+      {.what = "a 16-bit frame with FBA and no depth test",
+       .prim = kFlat,
+       .frame = {.fbp = 8, .fbw = 4, .psm = Psm::kCt16},
+       .fba = true},
+      {.what = "a 24-bit frame over a 16-bit depth",
+       .prim = kFlat,
+       .test = kClears,
+       .frame = {.fbp = 8, .fbw = 4, .psm = Psm::kCt24},
+       .zbuf = {.zbp = 24, .psm = Psm::kZ16S}},
+      {.what = "fogged",
+       .prim = {.type = PrimType::kSprite, .fge = true},
+       .test = kClears,
+       .fog = 0x60},
+      {.what = "a depth test that never passes",
+       .prim = kFlat,
+       .test = {.zte = true, .ztst = DepthTest::kNever}},
+      {.what = "an alpha test that keeps depth alone",
+       .prim = kFlat,
+       .test =
+           {.ate = true, .afail = AlphaFail::kDepthOnly, .zte = true, .ztst = DepthTest::kAlways}},
+      {.what = "an alpha test that keeps the alpha",
+       .prim = kFlat,
+       .test =
+           {.ate = true, .afail = AlphaFail::kRgbOnly, .zte = true, .ztst = DepthTest::kAlways}},
+      {.what = "a frame mask",
+       .prim = kFlat,
+       .test = kClears,
+       .frame = {.fbp = 8, .fbw = 4, .fbmsk = 0x00FF00FF}},
+      {.what = "depth in the frame's words",
+       .prim = kFlat,
+       .test = kClears,
+       .zbuf = {.zbp = 8, .psm = Psm::kZ16}},
+      {.what = "a frame narrower than the sprite",
+       .prim = kFlat,
+       .test = kClears,
+       .frame = {.fbp = 8, .fbw = 1}},
+      {.what = "the destination alpha test", .prim = kFlat, .test = {.date = true, .datm = true}},
+      {.what = "blended", .prim = {.type = PrimType::kSprite, .abe = true}, .test = kClears},
+      {.what = "depth tested", .prim = kFlat, .test = kDepthTested},
+      {.what = "an indexed texture, blended and depth tested",
+       .prim = kBlendedTexture,
+       .test = kDepthTested},
+      {.what = "a 32-bit texture repeated beyond its size",
+       .prim = kTextured,
+       .tex0 = {.tbp0 = 64 * 32, .tbw = 1, .tw = 5, .th = 4, .tfx = TextureFunction::kDecal}},
+      {.what = "a 4-bit texture in a repeated region",
+       .prim = kTextured,
+       .test = kClears,
+       .tex0 = {.tbp0 = 64 * 32, .tbw = 2, .psm = Psm::kT4, .tw = 7, .th = 7, .csa = 3},
+       .clamp = {.wms = WrapMode::kRegionRepeat,
+                 .wmt = WrapMode::kRegionClamp,
+                 .minu = 0x3C,
+                 .maxu = 0x02,
+                 .minv = 5,
+                 .maxv = 40}},
+      {.what = "a 24-bit texture from ST and Q, clamped",
+       .prim = {.type = PrimType::kSprite, .tme = true},
+       .test = kDepthTested,
+       .tex0 = {.tbp0 = 64 * 32, .tbw = 2, .psm = Psm::kCt24, .tw = 7, .th = 6},
+       .clamp = {.wms = WrapMode::kClamp, .wmt = WrapMode::kClamp},
+       .q = 0.75f},
+      {.what = "a texture that is its own frame, read at a pixel that it draws",
+       .prim = kBlendedTexture,
+       .frame = {.fbp = 64, .fbw = 2},
+       .tex0 = {.tbp0 = 64 * 32, .tbw = 2, .tw = 7, .th = 6},
+       .clamp = {.wms = WrapMode::kRegionClamp,
+                 .wmt = WrapMode::kRegionClamp,
+                 .minu = 10,
+                 .maxu = 10,
+                 .minv = 20,
+                 .maxv = 20}},
+      {.what = "a bilinear texture",
+       .prim = kTextured,
+       .tex1 = {.mmag = true, .mmin = MinFilter::kLinear}},
+      {.what = "a mipmapped texture",
+       .prim = {.type = PrimType::kSprite, .tme = true},
+       .tex1 = {.mxl = 2, .mmin = MinFilter::kNearestMipmapNearest, .k = 20}},
+  };
+  std::mt19937 random(5);
+  auto clut = std::make_shared<Clut>();
+  for (u32& entry : *clut) entry = random();
+  const LocalMemory noise = [&] {
+    LocalMemory memory;
+    for (u32& word : std::span(memory.words(), kMemoryBytes / 4)) word = random();
+    return memory;
+  }();
+
+  for (const SpriteCase& sprite : cases) {
+    Vertex first{.x = 3.25f, .y = 2, .fog = sprite.fog};
+    Vertex second{.x = 205, .y = 71.5f, .z = 0x00C0FFEE, .rgba = 0x70C0A0FF, .fog = sprite.fog};
+    first.u = 16 * 5 + 3;
+    first.v = 16 * 2;
+    second.u = 16 * 300;
+    second.v = 16 * 150 + 9;
+    first.s = 0.1f, first.t = 0.05f;
+    second.s = 1.7f, second.t = 1.3f;
+    first.q = second.q = sprite.q;
+    const DrawJob job(StateOf(sprite, clut), std::array{first, second});
+
+    LocalMemory by_pixel;
+    std::memcpy(by_pixel.words(), noise.words(), kMemoryBytes);
+    const u64 pixels = DrawSpriteByPixel(by_pixel, job, Band{});
+    // The rasteriser shares out only a sprite whose rows keep to words of their own.
+    for (const u32 bands : {1u, Footprint::ConflictsWithItself(job) ? 1u : 3u}) {
+      LocalMemory by_rows;
+      std::memcpy(by_rows.words(), noise.words(), kMemoryBytes);
+      u64 written = 0;
+      for (u32 band = 0; band < bands; ++band) written += DrawSprite(by_rows, job, {band, bands});
+      EXPECT_EQ(written, pixels) << sprite.what;
+      EXPECT_EQ(std::memcmp(by_rows.words(), by_pixel.words(), kMemoryBytes), 0)
+          << sprite.what << ", in " << bands << " bands";
+    }
   }
 }
 

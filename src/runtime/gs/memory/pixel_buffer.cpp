@@ -45,6 +45,15 @@ void StoreBlockRow(u32* first_word, const u32* values) {
   }
 }
 
+// Stores the field `mask << shift` of 8 pixels of 32 bits, as one row of a block.
+void MergeBlockRow(u32* first_word, const u32* values, u32 mask, u32 shift) {
+  const u32 kept = ~(mask << shift);
+  for (u32 i = 0; i < kWordsPerBlockRow; ++i) {
+    u32& word = first_word[WordOfBlockRow(i)];
+    word = (word & kept) | (values[i] & mask) << shift;
+  }
+}
+
 }  // namespace
 
 PixelBuffer::PixelBuffer(u32 base, u32 width, Psm psm)
@@ -61,9 +70,11 @@ BlockRange PixelBuffer::Blocks(u32 x0, u32 y0, u32 x1, u32 y1) const {
 }
 
 void PixelBuffer::WriteRow(LocalMemory& memory, u32 x, u32 y, std::span<const u32> values) const {
-  switch (ValueBits(psm_)) {
-    case 0: return;
-    case 32: return WriteGroups<8>(memory.words(), x, y, values);
+  if (!HasPixels()) return;
+  switch (BitsPerPixel(psm_)) {
+    case 32:
+      if (value_mask_ == 0xFFFFFFFF) return WriteGroups<8>(memory.words(), x, y, values);
+      return WriteGroups<8, true>(memory.words(), x, y, values);
     case 16: return WriteGroups<16>(memory.words(), x, y, values);
     default: return WritePixels(memory.words(), x, y, values);
   }
@@ -85,13 +96,18 @@ void PixelBuffer::WritePixels(u32* words, u32 x, u32 y, std::span<const u32> val
   }
 }
 
-template <u32 kGroupPixels>
+template <u32 kGroupPixels, bool kMerged>
 void PixelBuffer::WriteGroups(u32* words, u32 x, u32 y, std::span<const u32> values) const {
   const u32 count = static_cast<u32>(values.size());
   u32 done = std::min((kGroupPixels - x % kGroupPixels) % kGroupPixels, count);
   if (done != 0) WritePixels(words, x, y, values.first(done));
   for (; count - done >= kGroupPixels; done += kGroupPixels) {
-    StoreBlockRow<kGroupPixels>(words + BitAddress(x + done, y) / 32, &values[done]);
+    u32* first_word = words + BitAddress(x + done, y) / 32;
+    if constexpr (kMerged) {
+      MergeBlockRow(first_word, &values[done], value_mask_, field_shift_);
+    } else {
+      StoreBlockRow<kGroupPixels>(first_word, &values[done]);
+    }
   }
   if (done != count) WritePixels(words, x + done, y, values.subspan(done));
 }

@@ -68,7 +68,8 @@ class PixelBuffer {
   }
 
   void WritePixels(u32* words, u32 x, u32 y, std::span<const u32> values) const;
-  template <u32 kGroupPixels>
+  // Whole block rows at once; `kMerged` keeps the bits of each word outside the pixel's field.
+  template <u32 kGroupPixels, bool kMerged = false>
   void WriteGroups(u32* words, u32 x, u32 y, std::span<const u32> values) const;
 
   const PageTable* table_ = nullptr;

@@ -25,12 +25,13 @@ Colour ApplyTextureFunction(const Tex0& tex0, const Colour& texel, const Colour&
   }
 }
 
-Colour SourceColour(const LocalMemory& memory, const RasterState& state, const Fragment& fragment) {
+// The colour of the fragment's texel comes from `sample`. Kept inline, as is `ApplyAlphaTest`:
+// they are much of the work of every pixel.
+template <typename Sample>
+[[gnu::always_inline]] inline Colour SourceColour(const RasterState& state,
+                                                  const Fragment& fragment, const Sample& sample) {
   Colour colour = fragment.colour;
-  if (state.prim.tme) {
-    const Colour texel = SampleTexture(memory, state.texture, fragment.u, fragment.v, fragment.q);
-    colour = ApplyTextureFunction(state.texture.tex0, texel, colour);
-  }
+  if (state.prim.tme) colour = ApplyTextureFunction(state.texture.tex0, sample(), colour);
   if (state.prim.fge) {
     const auto fog = [f = fragment.fog](i32 own, i32 far) {
       return (own * f + far * (255 - f)) >> 8;
@@ -59,7 +60,7 @@ struct Permission {
   bool depth;
 };
 
-Permission ApplyAlphaTest(const RasterState& state, i32 alpha) {
+[[gnu::always_inline]] inline Permission ApplyAlphaTest(const RasterState& state, i32 alpha) {
   const bool depth = state.test.zte && !state.zmsk;
   if (!state.test.ate || PassesAlphaTest(state.test, alpha)) return {state.fbmsk, depth};
   switch (state.test.afail) {
@@ -114,31 +115,77 @@ Colour Blend(const RasterState& state, const Colour& source, const Colour& desti
   return EachRgb(source.a, blend, choose(alpha.a), choose(alpha.b), choose(alpha.d));
 }
 
+bool Blends(const RasterState& state, const Colour& colour) {
+  return state.prim.abe && !(state.pabe && colour.a < kFullAlpha);
+}
+
+// The word stored for `pixel`, which holds all 32 bits.
+u32 FrameWord(const RasterState& state, u32 pixel) {
+  return Is16BitColour(state.frame.psm()) ? NarrowTo16(pixel) : pixel;
+}
+
 void WriteFrame(LocalMemory& memory, const RasterState& state, const Fragment& at, Colour colour,
                 u32 kept_bits) {
-  const bool blends = state.prim.abe && !(state.pabe && colour.a < kFullAlpha);
+  const bool blends = Blends(state, colour);
   const u32 destination = blends || kept_bits != 0 ? ReadDestination(memory, state.frame, at) : 0;
   if (blends) colour = Blend(state, colour, Colour::Unpack(destination));
 
   const u32 source = colour.Pack() | (state.fba ? kTopBit : 0);
   const u32 pixel = (source & ~kept_bits) | (destination & kept_bits);
-  state.frame.Write(memory, at.x, at.y,
-                    Is16BitColour(state.frame.psm()) ? NarrowTo16(pixel) : pixel);
+  state.frame.Write(memory, at.x, at.y, FrameWord(state, pixel));
 }
 
-}  // namespace
+// Whether the tests that read memory pass or fail whatever it holds: nullopt where they do not.
+std::optional<bool> MemoryTestsPass(const RasterState& state) {
+  if (state.test.date && state.frame.psm() != Psm::kCt24) return std::nullopt;
+  if (!state.test.zte || state.test.ztst == DepthTest::kAlways) return true;
+  if (state.test.ztst == DepthTest::kNever) return false;
+  return std::nullopt;
+}
 
-bool ShadePixel(LocalMemory& memory, const RasterState& state, const Fragment& fragment) {
+template <typename Sample>
+[[gnu::always_inline]] inline bool Shade(LocalMemory& memory, const RasterState& state,
+                                         const Fragment& fragment, const Sample& sample) {
   // These two do not depend on the colour, so a hidden pixel is spared its texturing.
   if (!PassesDestinationAlphaTest(memory, state, fragment)) return false;
   if (!PassesDepthTest(memory, state, fragment)) return false;
 
-  const Colour colour = SourceColour(memory, state, fragment);
+  const Colour colour = SourceColour(state, fragment, sample);
   const Permission permission = ApplyAlphaTest(state, colour.a);
   const bool writes_frame = permission.kept_bits != kAllBits;
   if (writes_frame) WriteFrame(memory, state, fragment, colour, permission.kept_bits);
   if (permission.depth) state.depth.Write(memory, fragment.x, fragment.y, fragment.z);
   return writes_frame;
+}
+
+}  // namespace
+
+std::optional<ConstantPixel> ConstantPixelOf(const RasterState& state, const Fragment& fragment) {
+  if (state.prim.tme) return std::nullopt;
+  const std::optional<bool> passes = MemoryTestsPass(state);
+  if (!passes) return std::nullopt;
+  if (!*passes) return ConstantPixel{};
+
+  const Colour colour = SourceColour(state, fragment, [] { return Colour{}; });
+  const Permission permission = ApplyAlphaTest(state, colour.a);
+  ConstantPixel pixel;
+  if (permission.kept_bits != kAllBits) {
+    if (permission.kept_bits != 0 || Blends(state, colour)) return std::nullopt;
+    pixel.frame = FrameWord(state, colour.Pack() | (state.fba ? kTopBit : 0));
+  }
+  if (permission.depth) pixel.depth = fragment.z;
+  return pixel;
+}
+
+bool ShadePixel(LocalMemory& memory, const RasterState& state, const Fragment& fragment) {
+  return Shade(memory, state, fragment, [&] {
+    return SampleTexture(memory, state.texture, fragment.u, fragment.v, fragment.q);
+  });
+}
+
+bool ShadeSampledPixel(LocalMemory& memory, const RasterState& state, const Fragment& fragment,
+                       u32 texel) {
+  return Shade(memory, state, fragment, [texel] { return Colour::Unpack(texel); });
 }
 
 }  // namespace ps2host::gs

@@ -2,6 +2,8 @@
 // writes. Threads may shade at once as long as they keep to different words of memory.
 #pragma once
 
+#include <optional>
+
 #include "runtime/gs/raster/draw_job.h"
 
 namespace ps2host::gs {
@@ -20,5 +22,20 @@ struct Fragment {
 
 // The fragment must lie within the scissor. Returns whether the frame buffer was written.
 bool ShadePixel(LocalMemory& memory, const RasterState& state, const Fragment& fragment);
+
+// The same with the texel that `SampleTexture` gives for the fragment, as a packed colour.
+bool ShadeSampledPixel(LocalMemory& memory, const RasterState& state, const Fragment& fragment,
+                       u32 texel);
+
+// What `ShadePixel` stores for a fragment whose result depends neither on memory nor on its place:
+// the word for the frame buffer and the depth, each only where it is written.
+struct ConstantPixel {
+  std::optional<u32> frame;
+  std::optional<u32> depth;
+};
+
+// The stores for an untextured fragment that no test or blend makes read memory; none where
+// they could depend on what memory holds.
+std::optional<ConstantPixel> ConstantPixelOf(const RasterState& state, const Fragment& fragment);
 
 }  // namespace ps2host::gs

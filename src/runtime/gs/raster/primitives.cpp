@@ -1,7 +1,9 @@
 #include "runtime/gs/raster/primitives.h"
 
 #include <cmath>
+#include <optional>
 
+#include "runtime/gs/raster/footprint.h"
 #include "runtime/gs/raster/pixel_pipeline.h"
 
 namespace ps2host::gs {
@@ -193,29 +195,115 @@ u64 DrawTriangle(LocalMemory& memory, const DrawJob& job, Band band) {
   return written;
 }
 
-u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band) {
-  if (job.bounds.empty()) return 0;  // Which also rules out a width or height of zero.
-  const Vertex& first = job.vertices[0];
-  const Vertex& second = job.vertices[1];
-  const TexelPosition start = TexelOf(job.state, first);
-  const TexelPosition end = TexelOf(job.state, second);
-  const float du = (end.u - start.u) / (second.x - first.x);
-  const float dv = (end.v - start.v) / (second.y - first.y);
+namespace {
 
-  Fragment fragment{
-      .z = second.z, .colour = Colour::Unpack(second.rgba), .fog = static_cast<i32>(second.fog)};
+// The scissor's fields have 11 bits.
+constexpr size_t kMaxRowPixels = 2048;
+
+// A sprite's attributes at its first pixel, and their steps.
+struct SpriteSetUp {
+  explicit SpriteSetUp(const DrawJob& job)
+      : first(job.vertices[0]),
+        second(job.vertices[1]),
+        start(TexelOf(job.state, first)),
+        end(TexelOf(job.state, second)),
+        du((end.u - start.u) / (second.x - first.x)),
+        dv((end.v - start.v) / (second.y - first.y)),
+        fragment{.z = second.z,
+                 .colour = Colour::Unpack(second.rgba),
+                 .fog = static_cast<i32>(second.fog)} {}
+
+  float V(i32 y) const { return start.v + dv * (static_cast<float>(y) - first.y); }
+  float U(i32 x) const { return start.u + du * (static_cast<float>(x) - first.x); }
+
+  const Vertex& first;
+  const Vertex& second;
+  TexelPosition start;
+  TexelPosition end;
+  float du;
+  float dv;
+  Fragment fragment;
+};
+
+// Each row of the band at once, with the same words in every pixel. With both buffers written,
+// only where they keep to words of their own, since the rows store all frame pixels first.
+std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band,
+                              const ConstantPixel& pixel) {
+  if (pixel.frame && pixel.depth && Footprint::ConflictsWithItself(job)) return std::nullopt;
+  const PixelRect& rect = job.bounds;
+  const auto width = static_cast<size_t>(rect.x1 - rect.x0 + 1);
+  std::array<u32, kMaxRowPixels> frame_row;
+  std::array<u32, kMaxRowPixels> depth_row;
+  if (pixel.frame) std::fill_n(frame_row.begin(), width, *pixel.frame);
+  if (pixel.depth) std::fill_n(depth_row.begin(), width, *pixel.depth);
+  const auto x = static_cast<u32>(rect.x0);
+  u64 written = 0;
+  for (i32 y = rect.y0; y <= rect.y1; ++y) {
+    if (!band.Owns(y)) continue;
+    const auto row = static_cast<u32>(y);
+    if (pixel.frame) job.state.frame.WriteRow(memory, x, row, std::span(frame_row).first(width));
+    if (pixel.depth) job.state.depth.WriteRow(memory, x, row, std::span(depth_row).first(width));
+    if (pixel.frame) written += width;
+  }
+  return written;
+}
+
+// Row by row, each row's texels sampled first with the texture's wraps worked out once.
+u64 DrawNearestTexturedSprite(LocalMemory& memory, const DrawJob& job, Band band,
+                              const SpriteSetUp& sprite) {
+  const PixelRect& rect = job.bounds;
+  const auto width = static_cast<size_t>(rect.x1 - rect.x0 + 1);
+  std::array<float, kMaxRowPixels> us;
+  std::array<u32, kMaxRowPixels> texels;
+  for (size_t i = 0; i < width; ++i) us[i] = sprite.U(rect.x0 + static_cast<i32>(i));
+  Fragment fragment = sprite.fragment;
+  u64 written = 0;
+  for (i32 y = rect.y0; y <= rect.y1; ++y) {
+    if (!band.Owns(y)) continue;
+    fragment.y = y;
+    fragment.v = sprite.V(y);
+    SampleNearestRow(memory, job.state.texture, std::span(us).first(width), fragment.v, texels);
+    for (size_t i = 0; i < width; ++i) {
+      fragment.x = rect.x0 + static_cast<u32>(i);
+      fragment.u = us[i];
+      written += ShadeSampledPixel(memory, job.state, fragment, texels[i]);
+    }
+  }
+  return written;
+}
+
+}  // namespace
+
+u64 DrawSpriteByPixel(LocalMemory& memory, const DrawJob& job, Band band) {
+  if (job.bounds.empty()) return 0;  // Which also rules out a width or height of zero.
+  const SpriteSetUp sprite(job);
+  Fragment fragment = sprite.fragment;
   u64 written = 0;
   for (i32 y = job.bounds.y0; y <= job.bounds.y1; ++y) {
     if (!band.Owns(y)) continue;
     fragment.y = y;
-    fragment.v = start.v + dv * (static_cast<float>(y) - first.y);
+    fragment.v = sprite.V(y);
     for (i32 x = job.bounds.x0; x <= job.bounds.x1; ++x) {
       fragment.x = x;
-      fragment.u = start.u + du * (static_cast<float>(x) - first.x);
+      fragment.u = sprite.U(x);
       written += ShadePixel(memory, job.state, fragment);
     }
   }
   return written;
+}
+
+u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band) {
+  if (job.bounds.empty()) return 0;
+  const SpriteSetUp sprite(job);
+  if (const std::optional<ConstantPixel> pixel = ConstantPixelOf(job.state, sprite.fragment)) {
+    if (const std::optional<u64> written = FillSprite(memory, job, band, *pixel)) return *written;
+  }
+  // Sampling ahead of the row's writes gives the same texels only where none are written.
+  if (job.state.prim.tme && SamplesNearestBase(job.state.texture) &&
+      !Footprint::ConflictsWithItself(job)) {
+    return DrawNearestTexturedSprite(memory, job, band, sprite);
+  }
+  return DrawSpriteByPixel(memory, job, band);
 }
 
 u64 DrawPrimitive(LocalMemory& memory, const DrawJob& job, Band band) {

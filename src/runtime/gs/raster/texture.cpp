@@ -144,6 +144,19 @@ Colour SampleTexture(const LocalMemory& memory, const Texture& texture, float u,
   return EachChannel(mix, sample(level), sample(level + 1));
 }
 
+bool SamplesNearestBase(const Texture& texture) {
+  return !texture.mip.enabled && !texture.bilinear;
+}
+
+void SampleNearestRow(const LocalMemory& memory, const Texture& texture, std::span<const float> us,
+                      float v, std::span<u32> texels) {
+  const Axis across = Across(texture, 0);
+  const u32 y = Down(texture, 0).Wrap(FloorToInt(v));
+  for (size_t i = 0; i < us.size(); ++i) {
+    texels[i] = Fetch(memory, texture, across.Wrap(FloorToInt(us[i])), y, 0);
+  }
+}
+
 void DecodeTexture(const LocalMemory& memory, const Texture& texture, std::vector<u32>& pixels) {
   pixels.resize(size_t{texture.width} * texture.height);
   auto out = pixels.begin();

@@ -42,6 +42,14 @@ Colour SampleLevel(const LocalMemory& memory, const Texture& texture, float u, f
 // A sample of the level, or the two levels, that `q` calls for.
 Colour SampleTexture(const LocalMemory& memory, const Texture& texture, float u, float v, float q);
 
+// Whether `SampleTexture` takes the unfiltered texel of level 0, whatever `q`.
+bool SamplesNearestBase(const Texture& texture);
+
+// For such a texture, what `SampleTexture` gives at the points (us[i], v), as packed colours, with
+// the wraps worked out once for the row.
+void SampleNearestRow(const LocalMemory& memory, const Texture& texture, std::span<const float> us,
+                      float v, std::span<u32> texels);
+
 // Level 0, row by row.
 void DecodeTexture(const LocalMemory& memory, const Texture& texture, std::vector<u32>& pixels);
 
