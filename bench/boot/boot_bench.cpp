@@ -1,8 +1,9 @@
 // The boot rehearsal on the made-up disc, in virtual time with the software GS and with the disc
-// reads that the port makes (no drive time): how fast the frames of the first splash come, and how
-// much memory the run takes at its peak. The splash's frames are timed as the difference between a
-// run to the first counted frame and a run 60 frames further, whose last frame must show the first
-// splash at full strength; otherwise there are no splash frames to count.
+// reads that the port makes (no drive time): how fast the frames of the first splash come, over the
+// console's 60 a second, and how much memory the run takes at its peak. The splash's frames are
+// timed as the difference between a run to the first counted frame and a run 60 frames further,
+// whose last frame must show the first splash at full strength; otherwise there are no splash
+// frames to count.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int kFrames = 60;
+constexpr double kConsoleFramesPerSecond = 60;
 // The first splash has faded in by this frame and holds until past the last counted one.
 constexpr int kFirstCounted = 120, kLastCounted = kFirstCounted + kFrames;
 
@@ -101,7 +103,7 @@ bool ShowsTheFirstSplash(const std::string& path) {
 }
 
 struct SplashFrames {
-  double per_second = 0;
+  double realtime = 0;
   double peak_megabytes = 0;
 };
 
@@ -120,7 +122,7 @@ const SplashFrames& Measure() {
     result.peak_megabytes = std::max(before.peak_megabytes, after.peak_megabytes);
     if (before.in_the_boot_sequence && after.in_the_boot_sequence &&
         after.seconds > before.seconds && ShowsTheFirstSplash(frames + name)) {
-      result.per_second = kFrames / (after.seconds - before.seconds);
+      result.realtime = kFrames / (after.seconds - before.seconds) / kConsoleFramesPerSecond;
     }
     return result;
   }();
@@ -128,7 +130,7 @@ const SplashFrames& Measure() {
 }
 
 const bench::Figure kRealtime("boot.realtime", bench::AtLeast(3),
-                              [] { return Measure().per_second; });
+                              [] { return Measure().realtime; });
 
 const bench::Figure kPeakMemory("boot.peak_rss_mb", bench::AtMost(400),
                                 [] { return Measure().peak_megabytes; });

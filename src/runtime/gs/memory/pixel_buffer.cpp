@@ -1,5 +1,6 @@
 #include "runtime/gs/memory/pixel_buffer.h"
 
+#include <bit>
 #include <cstring>
 
 namespace ps2host::gs {
@@ -76,7 +77,38 @@ void PixelBuffer::WriteRow(LocalMemory& memory, u32 x, u32 y, std::span<const u3
       if (value_mask_ == 0xFFFFFFFF) return WriteGroups<8>(memory.words(), x, y, values);
       return WriteGroups<8, true>(memory.words(), x, y, values);
     case 16: return WriteGroups<16>(memory.words(), x, y, values);
+    case 8: return WriteBytes(memory.bytes().data(), x, y, values);
     default: return WritePixels(memory.words(), x, y, values);
+  }
+}
+
+// An 8-bit pixel is a whole byte of its word, and the words are little-endian.
+void PixelBuffer::WriteBytes(u8* bytes, u32 x, u32 y, std::span<const u32> values) const {
+  static_assert(std::endian::native == std::endian::little);
+  const u32 page_width = table_->size.page_width;
+  const u16* row = table_->Row(y);
+  while (!values.empty()) {
+    const u32 page = PageBit(x, y);
+    const u32 column = x & (page_width - 1);
+    const u32 count = static_cast<u32>(std::min<size_t>(page_width - column, values.size()));
+    for (u32 i = 0; i < count; ++i) {
+      bytes[(page + row[column + i]) % kMemoryBits / 8] = static_cast<u8>(values[i]);
+    }
+    values = values.subspan(count);
+    x += count;
+  }
+}
+
+void PixelBuffer::RowBitAddresses(u32 x, u32 y, std::span<u32> bits) const {
+  const u32 page_width = table_->size.page_width;
+  const u16* row = table_->Row(y);
+  while (!bits.empty()) {
+    const u32 page = PageBit(x, y);
+    const u32 column = x & (page_width - 1);
+    const u32 count = static_cast<u32>(std::min<size_t>(page_width - column, bits.size()));
+    for (u32 i = 0; i < count; ++i) bits[i] = (page + row[column + i]) % kMemoryBits;
+    bits = bits.subspan(count);
+    x += count;
   }
 }
 

@@ -23,14 +23,22 @@ class PixelBuffer {
 
   // The pixel's value, zero-extended.
   u32 Read(const LocalMemory& memory, u32 x, u32 y) const {
-    if (!HasPixels()) return 0;
-    const u32 bit = BitAddress(x, y) + field_shift_;
-    return (memory.words()[bit / 32] >> (bit % 32)) & value_mask_;
+    return HasPixels() ? ReadAt(memory, BitAddress(x, y)) : 0;
   }
 
   // Stores the low bits of `value` and leaves the rest of the word alone.
   void Write(LocalMemory& memory, u32 x, u32 y, u32 value) const {
-    if (HasPixels()) StoreField(memory.words(), BitAddress(x, y), value);
+    if (HasPixels()) WriteAt(memory, BitAddress(x, y), value);
+  }
+
+  // The same for the pixel at `BitAddress`, for a caller that finds it once for several uses.
+  u32 ReadAt(const LocalMemory& memory, u32 pixel_bit) const {
+    if (!HasPixels()) return 0;
+    const u32 bit = pixel_bit + field_shift_;
+    return (memory.words()[bit / 32] >> (bit % 32)) & value_mask_;
+  }
+  void WriteAt(LocalMemory& memory, u32 pixel_bit, u32 value) const {
+    if (HasPixels()) StoreField(memory.words(), pixel_bit, value);
   }
 
   // Writes `values` to the pixels from (x, y) to the right.
@@ -40,6 +48,10 @@ class PixelBuffer {
   u32 BitAddress(u32 x, u32 y) const {
     return (PageBit(x, y) + table_->Row(y)[x & (table_->size.page_width - 1)]) % kMemoryBits;
   }
+
+  // `BitAddress` of the pixels from (x, y) to the right, one for each of `bits`. Only for a buffer
+  // that has pixels.
+  void RowBitAddresses(u32 x, u32 y, std::span<u32> bits) const;
 
   // The blocks of the pages from that of (x0, y0) to that of (x1, y1).
   BlockRange Blocks(u32 x0, u32 y0, u32 x1, u32 y1) const;
@@ -68,6 +80,7 @@ class PixelBuffer {
   }
 
   void WritePixels(u32* words, u32 x, u32 y, std::span<const u32> values) const;
+  void WriteBytes(u8* bytes, u32 x, u32 y, std::span<const u32> values) const;
   // Whole block rows at once; `kMerged` keeps the bits of each word outside the pixel's field.
   template <u32 kGroupPixels, bool kMerged = false>
   void WriteGroups(u32* words, u32 x, u32 y, std::span<const u32> values) const;

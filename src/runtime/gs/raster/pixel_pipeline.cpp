@@ -11,7 +11,8 @@ i32 Saturate(i32 channel) { return std::min(channel, 255); }
 // 0x80 stands for 1.
 i32 Modulate(i32 a, i32 b) { return a * b >> 7; }
 
-Colour ApplyTextureFunction(const Tex0& tex0, const Colour& texel, const Colour& vertex) {
+[[gnu::always_inline]] inline Colour ApplyTextureFunction(const Tex0& tex0, const Colour& texel,
+                                                          const Colour& vertex) {
   const auto alpha = [&](i32 with_texture) { return tex0.tcc ? Saturate(with_texture) : vertex.a; };
   const auto modulate = [](i32 t, i32 v) { return Saturate(Modulate(t, v)); };
   const auto highlight = [&](i32 t, i32 v) { return Saturate(Modulate(t, v) + vertex.a); };
@@ -25,8 +26,8 @@ Colour ApplyTextureFunction(const Tex0& tex0, const Colour& texel, const Colour&
   }
 }
 
-// The colour of the fragment's texel comes from `sample`. Kept inline, as is `ApplyAlphaTest`:
-// they are much of the work of every pixel.
+// The colour of the fragment's texel comes from `sample`. This and the other steps of `Shade` are
+// kept inline, which lets a row keep the state in registers.
 template <typename Sample>
 [[gnu::always_inline]] inline Colour SourceColour(const RasterState& state,
                                                   const Fragment& fragment, const Sample& sample) {
@@ -71,33 +72,51 @@ struct Permission {
   }
 }
 
-bool PassesDestinationAlphaTest(const LocalMemory& memory, const RasterState& state,
-                                const Fragment& at) {
+// Where a fragment lies in the frame and the depth buffer, as `PixelBuffer::BitAddress`. The
+// depth's place is needed, and found, only while the depth test is on.
+struct Place {
+  u32 frame_bit;
+  u32 depth_bit;
+
+  static Place Of(const RasterState& state, const Fragment& at) {
+    const auto bit = [&at](const PixelBuffer& buffer) {
+      return buffer.HasPixels() ? buffer.BitAddress(at.x, at.y) : 0;
+    };
+    return {bit(state.frame), state.test.zte ? bit(state.depth) : 0};
+  }
+};
+
+[[gnu::always_inline]] inline bool PassesDestinationAlphaTest(const LocalMemory& memory,
+                                                              const RasterState& state,
+                                                              const Place& at) {
   const Psm psm = state.frame.psm();
   if (!state.test.date || psm == Psm::kCt24) return true;
   const u32 top_bit = Is16BitColour(psm) ? kAlphaBit16 : kTopBit;
-  return ((state.frame.Read(memory, at.x, at.y) & top_bit) != 0) == state.test.datm;
+  return ((state.frame.ReadAt(memory, at.frame_bit) & top_bit) != 0) == state.test.datm;
 }
 
-bool PassesDepthTest(const LocalMemory& memory, const RasterState& state, const Fragment& at) {
+[[gnu::always_inline]] inline bool PassesDepthTest(const LocalMemory& memory,
+                                                   const RasterState& state, u32 z,
+                                                   const Place& at) {
   if (!state.test.zte) return true;
   switch (state.test.ztst) {
     case DepthTest::kNever: return false;
-    case DepthTest::kGreaterEqual: return at.z >= state.depth.Read(memory, at.x, at.y);
-    case DepthTest::kGreater: return at.z > state.depth.Read(memory, at.x, at.y);
+    case DepthTest::kGreaterEqual: return z >= state.depth.ReadAt(memory, at.depth_bit);
+    case DepthTest::kGreater: return z > state.depth.ReadAt(memory, at.depth_bit);
     default: return true;
   }
 }
 
 // The frame's pixel as 32 bits.
-u32 ReadDestination(const LocalMemory& memory, const PixelBuffer& frame, const Fragment& at) {
-  const u32 pixel = frame.Read(memory, at.x, at.y);
+u32 ReadDestination(const LocalMemory& memory, const PixelBuffer& frame, const Place& at) {
+  const u32 pixel = frame.ReadAt(memory, at.frame_bit);
   if (Is16BitColour(frame.psm()))
     return WidenRgb16(pixel) | ((pixel & kAlphaBit16) != 0 ? kTopBit : 0);
   return frame.psm() == Psm::kCt24 ? pixel | kTopBit : pixel;
 }
 
-Colour Blend(const RasterState& state, const Colour& source, const Colour& destination) {
+[[gnu::always_inline]] inline Colour Blend(const RasterState& state, const Colour& source,
+                                           const Colour& destination) {
   const Alpha& alpha = state.alpha;
   const auto choose = [&](BlendColour which) {
     if (which == BlendColour::kSource) return source;
@@ -124,15 +143,15 @@ u32 FrameWord(const RasterState& state, u32 pixel) {
   return Is16BitColour(state.frame.psm()) ? NarrowTo16(pixel) : pixel;
 }
 
-void WriteFrame(LocalMemory& memory, const RasterState& state, const Fragment& at, Colour colour,
-                u32 kept_bits) {
+[[gnu::always_inline]] inline void WriteFrame(LocalMemory& memory, const RasterState& state,
+                                              const Place& at, Colour colour, u32 kept_bits) {
   const bool blends = Blends(state, colour);
   const u32 destination = blends || kept_bits != 0 ? ReadDestination(memory, state.frame, at) : 0;
   if (blends) colour = Blend(state, colour, Colour::Unpack(destination));
 
   const u32 source = colour.Pack() | (state.fba ? kTopBit : 0);
   const u32 pixel = (source & ~kept_bits) | (destination & kept_bits);
-  state.frame.Write(memory, at.x, at.y, FrameWord(state, pixel));
+  state.frame.WriteAt(memory, at.frame_bit, FrameWord(state, pixel));
 }
 
 // Whether the tests that read memory pass or fail whatever it holds: nullopt where they do not.
@@ -145,16 +164,17 @@ std::optional<bool> MemoryTestsPass(const RasterState& state) {
 
 template <typename Sample>
 [[gnu::always_inline]] inline bool Shade(LocalMemory& memory, const RasterState& state,
-                                         const Fragment& fragment, const Sample& sample) {
+                                         const Fragment& fragment, const Place& place,
+                                         const Sample& sample) {
   // These two do not depend on the colour, so a hidden pixel is spared its texturing.
-  if (!PassesDestinationAlphaTest(memory, state, fragment)) return false;
-  if (!PassesDepthTest(memory, state, fragment)) return false;
+  if (!PassesDestinationAlphaTest(memory, state, place)) return false;
+  if (!PassesDepthTest(memory, state, fragment.z, place)) return false;
 
   const Colour colour = SourceColour(state, fragment, sample);
   const Permission permission = ApplyAlphaTest(state, colour.a);
   const bool writes_frame = permission.kept_bits != kAllBits;
-  if (writes_frame) WriteFrame(memory, state, fragment, colour, permission.kept_bits);
-  if (permission.depth) state.depth.Write(memory, fragment.x, fragment.y, fragment.z);
+  if (writes_frame) WriteFrame(memory, state, place, colour, permission.kept_bits);
+  if (permission.depth) state.depth.WriteAt(memory, place.depth_bit, fragment.z);
   return writes_frame;
 }
 
@@ -178,14 +198,24 @@ std::optional<ConstantPixel> ConstantPixelOf(const RasterState& state, const Fra
 }
 
 bool ShadePixel(LocalMemory& memory, const RasterState& state, const Fragment& fragment) {
-  return Shade(memory, state, fragment, [&] {
+  return Shade(memory, state, fragment, Place::Of(state, fragment), [&] {
     return SampleTexture(memory, state.texture, fragment.u, fragment.v, fragment.q);
   });
 }
 
-bool ShadeSampledPixel(LocalMemory& memory, const RasterState& state, const Fragment& fragment,
-                       u32 texel) {
-  return Shade(memory, state, fragment, [texel] { return Colour::Unpack(texel); });
+u64 ShadeSampledRow(LocalMemory& memory, const RasterState& state, Fragment fragment,
+                    const SampledRow& row) {
+  // A copy that the stores to memory cannot alias stays in registers.
+  const RasterState row_state = state;
+  u64 written = 0;
+  for (size_t i = 0; i < row.us.size(); ++i) {
+    fragment.u = row.us[i];
+    const Place place{row.frame_bits[i], row_state.test.zte ? row.depth_bits[i] : 0};
+    written += Shade(memory, row_state, fragment, place,
+                     [texel = row.texels[i]] { return Colour::Unpack(texel); });
+    ++fragment.x;
+  }
+  return written;
 }
 
 }  // namespace ps2host::gs

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "runtime/gs/raster/draw_job.h"
 
@@ -23,9 +24,20 @@ struct Fragment {
 // The fragment must lie within the scissor. Returns whether the frame buffer was written.
 bool ShadePixel(LocalMemory& memory, const RasterState& state, const Fragment& fragment);
 
-// The same with the texel that `SampleTexture` gives for the fragment, as a packed colour.
-bool ShadeSampledPixel(LocalMemory& memory, const RasterState& state, const Fragment& fragment,
-                       u32 texel);
+// A row of fragments from left to right: the u of each, the texel that `SampleTexture` gives
+// there as a packed colour, and `PixelBuffer::BitAddress` of each in the frame and, while the
+// depth test is on, in the depth buffer; those buffers must have pixels.
+struct SampledRow {
+  std::span<const float> us;
+  std::span<const u32> texels;
+  std::span<const u32> frame_bits;
+  std::span<const u32> depth_bits;
+};
+
+// `ShadePixel` for each fragment of the row that begins with `fragment`. Returns how many frame
+// pixels were written.
+u64 ShadeSampledRow(LocalMemory& memory, const RasterState& state, Fragment fragment,
+                    const SampledRow& row);
 
 // What `ShadePixel` stores for a fragment whose result depends neither on memory nor on its place:
 // the word for the frame buffer and the depth, each only where it is written.

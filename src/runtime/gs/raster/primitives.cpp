@@ -248,26 +248,35 @@ std::optional<u64> FillSprite(LocalMemory& memory, const DrawJob& job, Band band
   return written;
 }
 
-// Row by row, each row's texels sampled first with the texture's wraps worked out once.
+// Row by row: first each row's texels, with the texture's wraps worked out once, and each pixel's
+// place in the frame and depth buffers, then its pixels.
 u64 DrawNearestTexturedSprite(LocalMemory& memory, const DrawJob& job, Band band,
                               const SpriteSetUp& sprite) {
+  const RasterState& state = job.state;
   const PixelRect& rect = job.bounds;
   const auto width = static_cast<size_t>(rect.x1 - rect.x0 + 1);
   std::array<float, kMaxRowPixels> us;
   std::array<u32, kMaxRowPixels> texels;
+  std::array<u32, kMaxRowPixels> frame_bits;
+  std::array<u32, kMaxRowPixels> depth_bits;
   for (size_t i = 0; i < width; ++i) us[i] = sprite.U(rect.x0 + static_cast<i32>(i));
+  const SampledRow row{.us = std::span(us).first(width),
+                       .texels = std::span(texels).first(width),
+                       .frame_bits = std::span(frame_bits).first(width),
+                       .depth_bits = std::span(depth_bits).first(width)};
   Fragment fragment = sprite.fragment;
+  fragment.x = static_cast<u32>(rect.x0);
   u64 written = 0;
   for (i32 y = rect.y0; y <= rect.y1; ++y) {
     if (!band.Owns(y)) continue;
     fragment.y = y;
     fragment.v = sprite.V(y);
-    SampleNearestRow(memory, job.state.texture, std::span(us).first(width), fragment.v, texels);
-    for (size_t i = 0; i < width; ++i) {
-      fragment.x = rect.x0 + static_cast<u32>(i);
-      fragment.u = us[i];
-      written += ShadeSampledPixel(memory, job.state, fragment, texels[i]);
+    SampleNearestRow(memory, state.texture, row.us, fragment.v, texels);
+    state.frame.RowBitAddresses(fragment.x, fragment.y, std::span(frame_bits).first(width));
+    if (state.test.zte) {
+      state.depth.RowBitAddresses(fragment.x, fragment.y, std::span(depth_bits).first(width));
     }
+    written += ShadeSampledRow(memory, state, fragment, row);
   }
   return written;
 }
@@ -299,8 +308,9 @@ u64 DrawSprite(LocalMemory& memory, const DrawJob& job, Band band) {
     if (const std::optional<u64> written = FillSprite(memory, job, band, *pixel)) return *written;
   }
   // Sampling ahead of the row's writes gives the same texels only where none are written.
-  if (job.state.prim.tme && SamplesNearestBase(job.state.texture) &&
-      !Footprint::ConflictsWithItself(job)) {
+  const RasterState& state = job.state;
+  if (state.prim.tme && SamplesNearestBase(state.texture) && state.frame.HasPixels() &&
+      (state.depth.HasPixels() || !state.test.zte) && !Footprint::ConflictsWithItself(job)) {
     return DrawNearestTexturedSprite(memory, job, band, sprite);
   }
   return DrawSpriteByPixel(memory, job, band);

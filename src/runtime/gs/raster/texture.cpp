@@ -152,8 +152,24 @@ void SampleNearestRow(const LocalMemory& memory, const Texture& texture, std::sp
                       float v, std::span<u32> texels) {
   const Axis across = Across(texture, 0);
   const u32 y = Down(texture, 0).Wrap(FloorToInt(v));
-  for (size_t i = 0; i < us.size(); ++i) {
-    texels[i] = Fetch(memory, texture, across.Wrap(FloorToInt(us[i])), y, 0);
+  const PixelBuffer& level = texture.levels[0];
+  // As `Fetch`, with the format's expansion chosen once for the row.
+  const auto each = [&](const auto& expand) {
+    for (size_t i = 0; i < us.size(); ++i) {
+      texels[i] = expand(level.Read(memory, across.Wrap(FloorToInt(us[i])), y));
+    }
+  };
+  const Clut* clut = texture.clut.get();
+  const Texa& texa = texture.texa;
+  switch (ValueBits(texture.tex0.psm)) {
+    case 24: return each([&texa](u32 pixel) { return Expand24(pixel, texa); });
+    case 16: return each([&texa](u32 pixel) { return Expand16(pixel, texa); });
+    case 8: return each([clut](u32 pixel) { return (*clut)[pixel]; });
+    case 4: {
+      const u32 offset = ClutOffset(texture.tex0.csa);
+      return each([clut, offset](u32 pixel) { return (*clut)[offset + pixel]; });
+    }
+    default: return each([](u32 pixel) { return pixel; });
   }
 }
 
