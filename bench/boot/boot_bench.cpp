@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kFrames = 60;
 constexpr double kConsoleFramesPerSecond = 60;
+constexpr int kRounds = 5;
 // The first splash has faded in by this frame and holds until past the last counted one.
 constexpr int kFirstCounted = 120, kLastCounted = kFirstCounted + kFrames;
 
@@ -114,8 +115,18 @@ const SplashFrames& Measure() {
     const std::string disc = directory.Write("boot.iso", test::MakeBootDisc());
     const std::string frames = directory / "frames";
     std::filesystem::create_directories(frames);
-    const BootRun before = RunTo(directory, disc, kFirstCounted, std::nullopt);
-    const BootRun after = RunTo(directory, disc, kLastCounted, frames);
+    // The shortest of several runs of each length, taken in turn: other load only adds time.
+    BootRun before = RunTo(directory, disc, kFirstCounted, std::nullopt);
+    BootRun after = RunTo(directory, disc, kLastCounted, frames);
+    for (int round = 1; round < kRounds; ++round) {
+      const auto keep_shortest = [](BootRun& best, const BootRun& run) {
+        best.in_the_boot_sequence &= run.in_the_boot_sequence;
+        best.seconds = std::min(best.seconds, run.seconds);
+        best.peak_megabytes = std::max(best.peak_megabytes, run.peak_megabytes);
+      };
+      keep_shortest(before, RunTo(directory, disc, kFirstCounted, std::nullopt));
+      keep_shortest(after, RunTo(directory, disc, kLastCounted, frames));
+    }
     char name[32];
     std::snprintf(name, sizeof name, "/frame_%06d.bmp", kLastCounted);
     SplashFrames result;
