@@ -205,13 +205,11 @@ bool ShadePixel(LocalMemory& memory, const RasterState& state, const Fragment& f
 
 u64 ShadeSampledRow(LocalMemory& memory, const RasterState& state, Fragment fragment,
                     const SampledRow& row) {
-  // A copy that the stores to memory cannot alias stays in registers.
-  const RasterState row_state = state;
   u64 written = 0;
   for (size_t i = 0; i < row.us.size(); ++i) {
     fragment.u = row.us[i];
-    const Place place{row.frame_bits[i], row_state.test.zte ? row.depth_bits[i] : 0};
-    written += Shade(memory, row_state, fragment, place,
+    const Place place{row.frame_bits[i], state.test.zte ? row.depth_bits[i] : 0};
+    written += Shade(memory, state, fragment, place,
                      [texel = row.texels[i]] { return Colour::Unpack(texel); });
     ++fragment.x;
   }
