@@ -101,15 +101,17 @@ void EffectPasses::RunEffect(const EffectRequest& request) {
   GpuImage* depth = request.has_depth
                         ? targets_.FindDepth({request.zbp, request.z_width, request.z_height})
                         : nullptr;
+  // The target is made ready for the effects even when the request then asks for nothing.
+  const VkCommandBuffer commands = context_.recorder.Commands();
+  if (depth) TransitionImage(commands, *depth, use::kSampledDepth);
+  TransitionImage(commands, *target, use::kStorage);
+
   const Rect rect =
       Rect{request.x0, request.y0, request.x1, request.y1}.Intersection(target->Pixels());
   const Needs needs = NeedsOf(request.kind);
   if (needs == Needs::kUnknownKind || (needs == Needs::kDepth && !depth) || rect.Empty()) return;
   if (!MakeDummies()) return ReportDropped("an effect", "image");
 
-  const VkCommandBuffer commands = context_.recorder.Commands();
-  if (depth) TransitionImage(commands, *depth, use::kSampledDepth);
-  TransitionImage(commands, *target, use::kStorage);
   Job job{*target, depth, {.rect = rect.Scaled(target->scale), .frame = frame_, .p = request.p}};
   Run(request.kind, job);
   context_.recorder.MarkGpuZone(GpuZone::kEffects);
