@@ -14,7 +14,9 @@ GLOBAL(0x4D9294, HudTexturesB, Ptr<void>);
 GLOBAL(0x4D9298, HudTexturesC, Ptr<void>);
 GLOBAL(0x498ED0, Unk498ED0, i32[4]);  // 1 on each pass of the loop head.
 GLOBAL(0x4D9208, Unk4D9208, i32);
-GLOBAL(0x43F478, MissionFileEntries, i32[]);  // Each mission's archive entry, less 4000.
+// Each mission's archive entry, less kMissionFileBase.
+GLOBAL(0x43F478, MissionFileEntries, i32[]);
+constexpr i32 kMissionFileBase = 4000;
 GLOBAL(0x4D9AF4, MissionEntry, i32);  // The match's entry among the profile's mission marks.
 
 struct MatchRecord : Record {

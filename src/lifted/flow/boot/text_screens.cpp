@@ -33,7 +33,6 @@ GLOBAL(0x4C97D8, ChoiceText3, char[]);
 GLOBAL(0x4C97F0, ChoiceText4, char[]);
 GLOBAL(0x4C9810, ChoiceText5, char[]);
 
-constexpr i32 kMissionFileBase = 4000;
 constexpr u32 kMissions = 200;
 constexpr u32 kSelectorMask = 7;  // eight selectors
 constexpr i32 kChoices = 6;

@@ -42,7 +42,6 @@ struct PilotParameterBlock : Record {
 GLOBAL(0x43F900, PilotParameters, PilotParameterBlock[4]);  // of each computer's machine
 GLOBAL(0x4C9828, MachineFileFormat, char[]);
 
-constexpr i32 kMissionFileBase = 4000;
 constexpr i32 kMachineFileBase = 4500;
 constexpr i32 kWaitForLoad = 1;
 constexpr u32 kOneSector = 1;

@@ -20,7 +20,6 @@ namespace lifted {
 
 namespace {
 
-constexpr i32 kMissionFileBase = 4000;  // Archive entry of mission 0's file, less its table word.
 constexpr i32 kSharedModelEntry = 6;
 constexpr u32 kTextureBlockBytes = 0x80000;
 constexpr u32 kResultGap = 0x80000;  // Left free behind the last data block.
