@@ -32,6 +32,11 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
   const std::string no_cnf =
       scratch.Write("plain.iso", test::IsoBuilder().AddText("README.TXT", "hi").Build());
   const std::string text = scratch.Write("text.iso", "not a disc at all");
+  // Without the compressed header's mark a .chd is read as a plain image, as any other file is;
+  // only what no reader can open is unreadable.
+  const std::string plain_chd = scratch.Write("noise.chd", std::string(40000, '\x5A'));
+  const std::string broken_chd = scratch.Write("broken.chd", "MComprHD" + std::string(200, '\x01'));
+  const std::string lost_bin = scratch.Write("lost.cue", "FILE \"gone.bin\" BINARY\n");
   struct Case {
     std::string path, digest;
     DiscState state;
@@ -42,6 +47,11 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
       {scratch.path(), kAbcDigest, NoFile, "There's no file at that path.", ""},
       {text, kAbcDigest, WrongDisc,
        "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
+      {plain_chd, kAbcDigest, WrongDisc,
+       "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
+      {broken_chd, kAbcDigest, Unreadable, "This file isn't a disc image the launcher can read.",
+       ""},
+      {lost_bin, kAbcDigest, Unreadable, "This file isn't a disc image the launcher can read.", ""},
       {no_cnf, kAbcDigest, WrongDisc,
        "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).", ""},
       {other, kAbcDigest, WrongDisc,

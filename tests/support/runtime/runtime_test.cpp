@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "runtime/gs/ring/producers.h"
 #include "runtime/kernel/scheduler.h"
 #include "runtime/services/disc/disc_image.h"
+#include "runtime/vu/vu.h"
 
 namespace lifted {
 namespace {
@@ -37,6 +39,20 @@ void StartConsole(const ps2host::HostOptions& options) {
   ps2host::StartIopServices(options);
   if (!options.gs_inline) ps2host::StartGsThreads();
   ps2host::AddIdlePc(kBlankPollPc);
+}
+
+// The GS model and the vector units outlive a run, and their memories would carry one test's
+// pictures and microprograms into the next test of the same process (GuestTest clears only main
+// memory and the scratchpad): each run starts from the GS as it was made and from zeroed VU
+// memories.
+void ForgetEarlierRuns() {
+  static const std::unique_ptr<gs::Gs::State> made = gs::GetGs().SaveState();
+  gs::GetGs().RestoreState(*made);
+  for (ps2host::Vu* unit : {&ps2host::Vu0(), &ps2host::Vu1()}) {
+    std::ranges::fill(unit->Data(), ps2host::VuVector{});
+    std::ranges::fill(unit->micro, u8{0});
+    ++unit->micro_generation;
+  }
 }
 
 gs::Gs& FinishedGs() {
@@ -79,8 +95,7 @@ void RuntimeTest::Run(const std::function<void()>& main) {
 }
 
 std::string RuntimeTest::RunUntilStopped(const std::function<void()>& main) {
-  static bool has_run = false;
-  if (std::exchange(has_run, true)) return "a second run in one process (see --gtest_filter)";
+  ForgetEarlierRuns();
   StartConsole(options);
 
   const auto entry = NewRoutine<void()>([&] {

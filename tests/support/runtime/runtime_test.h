@@ -8,7 +8,9 @@
 //     EXPECT_EQ(GsPixels(0, 640, 224).At(10, 10), 0xFF0000u);
 //   }
 //
-// The console is the process's, so a process has one Run; ctest gives each test a process.
+// Each Run starts from a GS as it was made and zeroed VU memories, so tests of drawing also pass
+// one after another in one process. The card server and the IOP's modules keep what the first run
+// made of them, which is why ctest gives each test a process.
 #pragma once
 
 #include "port/host_options.h"
