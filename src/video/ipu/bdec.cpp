@@ -62,16 +62,7 @@ void DecodeBlock(IpuState& ipu, IpuBitReader& bits, const BlockContext& c, int b
       if (code.value == kDctEndOfBlock) break;
       if (code.value == kDctEscape) {
         run = bits.Read(6);
-        if (c.mpeg1) {
-          level = static_cast<i8>(bits.Read(8));
-          if (level == 0) {
-            level = static_cast<i32>(bits.Read(8));
-          } else if (level == -128) {
-            level = static_cast<i32>(bits.Read(8)) - 256;
-          }
-        } else {
-          level = static_cast<i32>(bits.Read(12) << 20) >> 20;
-        }
+        level = ReadEscapeLevel(bits, c.mpeg1);
       } else {
         run = static_cast<u32>(code.value) >> 8;
         level = code.value & 0xFF;

@@ -50,6 +50,23 @@ class MpegBitReader {
 
   void AlignToByte() { Skip((8 - position_ % 8) % 8); }
 
+  // Moves past the next start code from the current byte on and gives its value; at the end of
+  // the span, -1.
+  i32 NextStartCode() {
+    for (u64 at = BytePosition(); at + 3 < size_; ++at) {
+      if (data_[at + 2] > 1) {  // No start code begins at `at`, `at + 1` or `at + 2`.
+        at += 2;
+        continue;
+      }
+      if (data_[at] == 0 && data_[at + 1] == 0 && data_[at + 2] == 1) {
+        SeekByte(at + 4);
+        return data_[at + 3];
+      }
+    }
+    SeekByte(size_);
+    return -1;
+  }
+
   u64 BitsLeft() const { return bits_ - position_; }
   u64 position() const { return position_; }
   u64 BytePosition() const { return position_ / 8; }

@@ -42,6 +42,16 @@ void MpegVideoDecoder::Reset() {
   chroma_format_ = 1;
   intra_matrix_ = kDefaultIntraMatrix;
   non_intra_matrix_.fill(16);
+  ResetPictureCoding();
+  older_.valid = newer_.valid = non_reference_.valid = 0;
+  older_valid_ = newer_pending_ = 0;
+  output_index_ = 0;
+  second_field_pending_ = 0;
+}
+
+// What a picture is coded with until a picture coding extension says otherwise, and always in
+// MPEG-1: whole progressive frames.
+void MpegVideoDecoder::ResetPictureCoding() {
   f_code_[0][0] = f_code_[0][1] = f_code_[1][0] = f_code_[1][1] = 1;
   intra_dc_precision_ = 0;
   picture_structure_ = 3;
@@ -49,10 +59,6 @@ void MpegVideoDecoder::Reset() {
   frame_pred_frame_dct_ = 1;
   concealment_motion_vectors_ = q_scale_type_ = intra_vlc_format_ = alternate_scan_ = 0;
   progressive_frame_ = 1;
-  older_.valid = newer_.valid = non_reference_.valid = 0;
-  older_valid_ = newer_pending_ = 0;
-  output_index_ = 0;
-  second_field_pending_ = 0;
 }
 
 void MpegVideoDecoder::Feed(const u8* data, u64 size, u64 time_stamp, bool has_time_stamp) {
@@ -217,13 +223,7 @@ void MpegVideoDecoder::ParseSequenceHeader(MpegBitReader& bits) {
 
   mpeg2_ = 0;
   progressive_sequence_ = 1;
-  f_code_[0][0] = f_code_[0][1] = f_code_[1][0] = f_code_[1][1] = 1;
-  intra_dc_precision_ = 0;
-  picture_structure_ = 3;
-  top_field_first_ = 1;
-  frame_pred_frame_dct_ = 1;
-  concealment_motion_vectors_ = q_scale_type_ = intra_vlc_format_ = alternate_scan_ = 0;
-  progressive_frame_ = 1;
+  ResetPictureCoding();
 }
 
 // Refuses what the decoder cannot show safely: other chroma formats and oversized pictures.

@@ -16,6 +16,9 @@ namespace ps2host {
 constexpr u32 kMaxVideoWidth = 1920;
 constexpr u32 kMaxVideoHeight = 1152;
 
+// Whether a start code's value is that of a slice.
+inline bool IsSlice(u32 code) { return code >= 0x01 && code <= 0xAF; }
+
 class MpegVideoDecoder {
  public:
   MpegVideoDecoder();
@@ -66,6 +69,7 @@ class MpegVideoDecoder {
   void ParseSequenceHeader(MpegBitReader& bits);
   void ParseExtension(MpegBitReader& bits);
   void CheckSequence();
+  void ResetPictureCoding();
 
   // Picture layer.
   bool DecodePicture(const u8* data, u64 size, u64 offset, DecodedPicture& out);

@@ -6,22 +6,6 @@ namespace {
 
 constexpr u32 kExtensionCode = 0xB5, kUserDataCode = 0xB2;
 
-bool IsSlice(u32 code) { return code >= 0x01 && code <= 0xAF; }
-
-// The next start code in `bits` from its current byte on; its value, or -1.
-i32 NextStartCode(MpegBitReader& bits) {
-  const u8* data = bits.data();
-  const u64 size = bits.size();
-  for (u64 at = bits.BytePosition(); at + 3 < size; ++at) {
-    if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1) {
-      bits.SeekByte(at + 4);
-      return data[at + 3];
-    }
-  }
-  bits.SeekByte(size);
-  return -1;
-}
-
 }  // namespace
 
 void MpegVideoDecoder::TakeTimeStamp(u64 offset, MpegPictureBuffer& buffer) {
@@ -71,7 +55,7 @@ bool MpegVideoDecoder::DecodePicture(const u8* data, u64 size, u64 offset, Decod
   bits.AlignToByte();
   i32 code;
   for (;;) {
-    code = NextStartCode(bits);
+    code = bits.NextStartCode();
     if (code == static_cast<i32>(kUserDataCode)) continue;
     if (code == static_cast<i32>(kExtensionCode)) {
       // The extension runs to the next start code; the reader stops wherever it stopped.

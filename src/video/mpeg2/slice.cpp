@@ -7,25 +7,10 @@
 namespace ps2host {
 namespace {
 
-bool IsSlice(u32 code) { return code >= 0x01 && code <= 0xAF; }
-
 // Moves to the next byte and past the next start code in the span; its value, or -1.
 i32 SkipToStartCode(MpegBitReader& bits) {
   bits.AlignToByte();
-  const u8* data = bits.data();
-  const u64 size = bits.size();
-  for (u64 at = bits.BytePosition(); at + 3 < size; ++at) {
-    if (data[at + 2] > 1) {
-      at += 2;
-      continue;
-    }
-    if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1) {
-      bits.SeekByte(at + 4);
-      return data[at + 3];
-    }
-  }
-  bits.SeekByte(size);
-  return -1;
+  return bits.NextStartCode();
 }
 
 }  // namespace
@@ -258,16 +243,7 @@ void MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 c
     if (level_field == 0) {
       if (run_field == 0) break;  // end of block
       run = bits.Read(6);
-      if (mpeg2_) {
-        level = static_cast<i32>(bits.Read(12) << 20) >> 20;
-      } else {
-        level = static_cast<i8>(bits.Read(8));
-        if (level == 0) {
-          level = static_cast<i32>(bits.Read(8));
-        } else if (level == -128) {
-          level = static_cast<i32>(bits.Read(8)) - 256;
-        }
-      }
+      level = ReadEscapeLevel(bits, !mpeg2_);
     } else {
       run = run_field;
       level = static_cast<i32>(level_field);

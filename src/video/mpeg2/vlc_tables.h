@@ -89,4 +89,15 @@ void BuildIdctBasis(IdctBasis& basis);
 // Built on first use.
 const IdctBasis& SharedIdctBasis();
 
+// The level of an escaped coefficient, after its run: 12 signed bits in MPEG-2; in MPEG-1, 8 signed
+// bits, where 0 and -128 announce 8 more bits of a level beyond them.
+template <class Bits>
+i32 ReadEscapeLevel(Bits& bits, bool mpeg1) {
+  if (!mpeg1) return static_cast<i32>(bits.Read(12) << 20) >> 20;
+  const i32 level = static_cast<i8>(bits.Read(8));
+  if (level == 0) return static_cast<i32>(bits.Read(8));
+  if (level == -128) return static_cast<i32>(bits.Read(8)) - 256;
+  return level;
+}
+
 }  // namespace ps2host
