@@ -51,6 +51,24 @@ inline auto Is(const Rows& rows, float tolerance = 2e-4f) {
   return testing::Pointwise(testing::FloatNear(tolerance), Flat(rows));
 }
 
+inline Rows Scaled(double x, double y, double z, double extra = 0) {
+  return {{{x, extra, 0, 0}, {0, y, 0, 0}, {0, 0, z, 0}, {0, 0, 0, 1}}};
+}
+
+// A matrix with no two elements alike.
+inline Rows Numbered(double base) {
+  Rows m{};
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) m[i][j] = base + 4 * i + j;
+  }
+  return m;
+}
+
+inline Rows Placed(Rows m, std::array<double, 3> at) {
+  for (int i = 0; i < 3; ++i) m[3][i] += at[i];
+  return m;
+}
+
 // The cubic Hermite curve from p0 to p1 with tangents m0 and m1.
 inline double Hermite(double p0, double p1, double m0, double m1, double t) {
   const double s = t * t, c = s * t;

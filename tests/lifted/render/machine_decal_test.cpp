@@ -1,15 +1,18 @@
 // The machine decal's box, its kept vertices and its strip packets for a small made-up model.
 
+#include "host_matrices.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/object.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/render/decals/routines.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
-#include "matrix_math.h"
+#include "support/game/game_test.h"
 
 namespace lifted {
 namespace {
+
+using namespace host;
 
 using testing::ElementsAre;
 

@@ -1,15 +1,18 @@
 // The model decal's packets and records for a small made-up model around a point.
 
+#include "host_matrices.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/render/decals/routines.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
-#include "matrix_math.h"
+#include "support/game/game_test.h"
 
 namespace lifted {
 namespace {
+
+using namespace host;
 
 using testing::ElementsAre;
 

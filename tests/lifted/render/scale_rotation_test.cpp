@@ -1,12 +1,14 @@
 // Scale and rotation matrices, checked against rotations worked out on the host.
 
+#include "host_matrices.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/render/objects/routines.h"
-#include "matrix_math.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
 namespace {
+
+using namespace host;
 
 using testing::FloatNear;
 using testing::Pointwise;
