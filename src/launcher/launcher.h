@@ -88,6 +88,9 @@ struct HandOver {
   T value{};
 };
 
+// The status line's text when a worker thread cannot be started.
+inline constexpr const char* kThreadFailed = "The launcher could not start a worker. Try again.";
+
 enum class Sound : i32 { Move = 0, Switch, Tab, Open, Back, Refused, Sortie };
 
 class LattorinLauncher {
