@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Checks the two rules of docs/architecture.md that a compiler cannot.
+"""Checks the rules of docs/architecture.md that a compiler cannot.
 
-A file includes only from its own layer and those below it, and only files in platform/ or in a
-win32/ or posix/ directory know which operating system they are built for.
+A file includes only from its own layer and those below it, and so does a library: the libraries
+that a directory's CMakeLists.txt uses are of its own layer or lower ones. Only files in platform/
+or in a win32/ or posix/ directory know which operating system they are built for.
 """
 import pathlib
 import re
@@ -22,6 +23,10 @@ LAYERS = [  # Lowest first.
 ]
 SOURCES = pathlib.Path(__file__).resolve().parents[1] / "src"
 INCLUDE = re.compile(r'\s*#\s*include "([^"]+)"')
+# gv2_library(NAME ... USES gv2::OTHER ...) and target_link_libraries(gv2_NAME ... gv2::OTHER ...).
+LIBRARY = re.compile(r"\bgv2_library\(\s*(\w+)([^)]*)\)")
+LINKS = re.compile(r"\btarget_link_libraries\(\s*gv2_(\w+)([^)]*)\)")
+USED = re.compile(r"\bgv2(?:::|_)(\w+)")
 # The headers of one operating system, and the macros that tell which one a build is for.
 SYSTEM_HEADERS = (
     r"windows|win[a-z0-9_]*|ws2tcpip|shellapi|shobjidl|shlobj|commdlg|dbghelp|mmsystem|mmreg|mmdeviceapi|audioclient"
@@ -57,5 +62,26 @@ def breaches(file):
             yield f"src/{path}:{number}: belongs in platform/ or in a win32/ or posix/ directory"
 
 
+def library_breaches():
+    places, uses = {}, {}
+    for listing in sorted(SOURCES.rglob("CMakeLists.txt")):
+        place = listing.parent.relative_to(SOURCES).as_posix() + "/"
+        text = re.sub(r"#.*", "", listing.read_text())
+        for name, arguments in LIBRARY.findall(text):
+            places[name] = place
+            uses.setdefault(name, []).extend(USED.findall(arguments))
+        for name, arguments in LINKS.findall(text):
+            uses.setdefault(name, []).extend(USED.findall(arguments))
+    level = {name: layer_of(place) or 0 for name, place in places.items()}
+    for name, used in sorted(uses.items()):
+        if name not in places:
+            continue  # an executable's or an object library's own target
+        for other in used:
+            if other in places and level[other] > level[name]:
+                listing = f"src/{places[name]}CMakeLists.txt"
+                yield f"{listing}: gv2::{name} uses gv2::{other} from a higher layer"
+
+
 files = sorted(file for file in SOURCES.rglob("*") if file.suffix in (".cpp", ".h", ".def"))
-sys.exit("\n".join(breach for file in files for breach in breaches(file)) or None)
+found = [breach for file in files for breach in breaches(file)] + list(library_breaches())
+sys.exit("\n".join(found) or None)
