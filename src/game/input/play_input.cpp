@@ -1,22 +1,22 @@
+// Keyboard and mouse play: the overrides and the keyboard's pad hook, which turn keys and mouse
+// buttons into the game's pad words and actions.
 #include "game/input/play_input.h"
 
-#include <bit>
+#include <algorithm>
 #include <cmath>
 
-#include "base/settings.h"
-#include "base/timing.h"
 #include "game/high_fps/driver.h"
 #include "game/input/input_settings.h"
-#include "gpu/display/window/input.h"
-#include "gpu/display/window/window.h"
-#include "runtime/core/bus.h"
+#include "game/input/play_parts.h"
 #include "runtime/core/function_table.h"
 #include "runtime/services/pad/input_script.h"
 #include "ui/prompts/game_prompts.h"
 #include "ui/prompts/selection.h"
-#include "ui/settings/pc_menu/hooks.h"
 
 namespace gv2 {
+
+using namespace play;
+
 namespace {
 
 using lifted::Context;
@@ -31,57 +31,8 @@ constexpr u32 kUpdateAimPitch = 0x001448E8;
 constexpr u32 kFromMissionPlayer = 0x00109E08;
 constexpr u32 kFromVersusPlayer = 0x00109F90;
 
-constexpr u32 kModeFlagOff = 0x002FD40C;
-constexpr u32 kModeFlagScene = 0x002FD40D;
-constexpr u32 kGameMode = 0x002FD422;
-constexpr u32 kMachineRecords = 0x00306F40;
-constexpr u32 kMachineStride = 0x3CA0;
-constexpr u32 kCameraRecords = 0x002FC800;
-constexpr u32 kCameraStride = 0x100;
-constexpr u32 kPadBuffers = 0x002EB780;
-constexpr u32 kPadBufferStride = 36;
-
-constexpr u16 kSelect = 0x0001, kStart = 0x0008, kUp = 0x0010, kRight = 0x0020, kDown = 0x0040,
-              kLeft = 0x0080, kCross = 0x4000, kCircle = 0x2000;
 constexpr i32 kEsc = 27;
-enum PadBit : int {
-  kBitSelect,
-  kBitL3,
-  kBitR3,
-  kBitStart,
-  kBitUp,
-  kBitRight,
-  kBitDown,
-  kBitLeft,
-  kBitL2,
-  kBitR2,
-  kBitL1,
-  kBitR1,
-  kBitTriangle,
-  kBitCircle,
-  kBitCross,
-  kBitSquare
-};
-
 InputLayerState state;
-
-struct ControllerSnapshot {
-  ps2host::ControllerState state;
-  u64 frame = 0;
-  bool valid = false;
-};
-ControllerSnapshot snapshots[2];
-
-ps2host::Bus& Guest() { return ps2host::GetBus(); }
-u8 Byte(u32 address) { return static_cast<u8>(Guest().Read(address, 1)); }
-u32 Word(u32 address) { return static_cast<u32>(Guest().Read(address, 4)); }
-float Float(u32 address) { return std::bit_cast<float>(Word(address)); }
-void SetWord(u32 address, u32 value) { Guest().Write(address, value, 4); }
-void SetFloat(u32 address, float value) { SetWord(address, std::bit_cast<u32>(value)); }
-
-u64 Frame() { return ps2host::VblankCount(); }
-
-bool HudEditorOpen() { return false; }
 
 // How many frame-counter ticks count as recent for a base of `base` game steps.
 u64 Window(u64 base) {
@@ -94,8 +45,6 @@ u64 Window(u64 base) {
 bool Recent(u64 stamp, u64 frame, u64 base) {
   return frame >= stamp && frame - stamp <= Window(base);
 }
-
-bool WindowHasFocus() { return ps2host::GameWindowFocused(); }
 
 bool FocusedKeyDown(i32 code) {
   if (code == 0) return false;
@@ -115,32 +64,6 @@ bool TableKeyDown(const ps2host::BindingTable& table, int bit) {
   return FocusedKeyDown(static_cast<i32>(table[bit]));
 }
 
-void ResetMouseState() {
-  state.skip_samples = 0;
-  state.held_at_capture = 0;
-  state.look_dx = state.look_dy = 0;
-  state.wheel_residue = 0;
-  state.wheel_pulses = 0;
-  state.pulse_phase = false;
-}
-
-void SetDisplayCapture(bool on) {
-  if (ps2gpu::Display* display = ps2host::CurrentDisplay()) display->SetMouseCapture(on);
-}
-
-void DropPendingMouse() {
-  ps2gpu::MouseLook look;
-  ps2host::ReadMouseLook(look);
-}
-
-void CaptureStart() {
-  state.skip_samples = 2;
-  ps2gpu::MouseLook look;
-  if (ps2host::ReadMouseLook(look)) state.held_at_capture = look.held;
-}
-
-bool SettingsHoldGame() { return ui::SettingsMenuOpen() || HudEditorOpen(); }
-
 void RunGame(Context& ctx, u32 pc) { ps2host::CallTranslatedFunction(ctx, pc); }
 
 }  // namespace
@@ -149,38 +72,7 @@ InputLayerState& GetInputLayerState() { return state; }
 
 void ResetInputLayerForTest() {
   state = {};
-  snapshots[0] = snapshots[1] = {};
-}
-
-void ReleaseMouseCapture() {
-  const bool focus = WindowHasFocus();
-  if (state.captured) {
-    state.captured = false;
-    SetDisplayCapture(false);
-    ResetMouseState();
-  }
-  DropPendingMouse();
-  state.last_focus = focus;
-}
-
-void UpdateMouseCapture() {
-  const bool focus = WindowHasFocus();
-  const bool want = MouseLookOn() && focus && !SettingsHoldGame() && !state.pause_menu_active &&
-                    !state.map_overlay_active;
-  if (want != state.captured) {
-    state.captured = want;
-    SetDisplayCapture(want);
-    if (want) {
-      CaptureStart();
-    } else {
-      ResetMouseState();
-    }
-  } else if (want && focus && !state.last_focus) {
-    // The window has just got the focus back.
-    CaptureStart();
-  }
-  if (!state.captured) DropPendingMouse();
-  state.last_focus = focus;
+  ForgetControllerSnapshots();
 }
 
 u16 KeyboardPadHookImpl() {
@@ -316,76 +208,6 @@ u16 MouseButtonsToActions(u32 buttons, float wheel, const ControlMasks& m) {
   return result;
 }
 
-void ControllerSnapshotHook(ps2host::ControllerState* pad) {
-  if (pad == nullptr || pad->port > 1) return;
-  const u64 frame = Frame();
-  ControllerSnapshot& snap = snapshots[pad->port];
-  if (ui::SettingsMenuOpen()) {
-    snap = {};
-    return;
-  }
-  ui::NotePadActivity(*pad);
-  if (snap.valid && snap.frame == frame) {
-    // A second controller on the same port in the same pad update.
-    snap.state.buttons |= pad->buttons;
-    snap.state.l2 = std::max(snap.state.l2, pad->l2);
-    snap.state.r2 = std::max(snap.state.r2, pad->r2);
-    bool centred = true;
-    for (const u8 axis : snap.state.sticks) centred = centred && axis >= 0x70 && axis <= 0x90;
-    if (centred) snap.state.sticks = pad->sticks;
-    return;
-  }
-  snap.state = *pad;
-  snap.frame = frame;
-  snap.valid = true;
-}
-
-u16 ModernLayoutRemap(const ps2host::ControllerState& s, const ControlMasks& m, bool invert) {
-  const u8 rx = s.sticks[0], ry = s.sticks[1], lx = s.sticks[2], ly = s.sticks[3];
-  u16 result = 0;
-  if (ly < 100) result |= m[A::kForward];
-  if (ly >= 157) result |= m[A::kBack];
-  if (lx < 100) result |= m[A::kStrafeLeft];
-  if (lx >= 157) result |= m[A::kStrafeRight];
-  if (rx < 100) result |= m[A::kTurnLeft];
-  if (rx >= 157) result |= m[A::kTurnRight];
-  if (ry < 100) result |= invert ? m[A::kLookDown] : m[A::kLookUp];
-  if (ry >= 157) result |= invert ? m[A::kLookUp] : m[A::kLookDown];
-  const bool r2 = (s.buttons & (1u << kBitR2)) != 0 || s.r2 > 64;
-  const bool l2 = (s.buttons & (1u << kBitL2)) != 0 || s.l2 > 64;
-  if (r2) result |= m[A::kFire];
-  if (l2) result |= m[A::kBlade];
-  const auto held = [&](int bit) { return (s.buttons & (1u << bit)) != 0; };
-  if (held(kBitTriangle)) result |= m[A::kBlade];
-  if (held(kBitR1)) result |= m[A::kChangeWeapon];
-  if (held(kBitL1)) result |= m[A::kExtension];
-  if (held(kBitCircle) || held(kBitCross)) result |= m[A::kBoost];
-  if (held(kBitL3)) result |= m[A::kOverBoost];
-  if (held(kBitR3)) result |= m[A::kLookUp] | m[A::kLookDown];
-  result |= s.buttons & (kSelect | kStart);
-  return result;
-}
-
-u16 ApplyModernLayout(u16 word, u32 player, u64 frame, const ControlMasks& masks) {
-  const ControllerSnapshot& snap = snapshots[player & 1];
-  if (!snap.valid || frame < snap.frame || frame - snap.frame >= 3) return word;
-  ps2host::ControllerState s = snap.state;
-  const u32 buffer = kPadBuffers + (player & 1) * kPadBufferStride;
-  if (Byte(buffer) == 0 && (Byte(buffer + 1) >> 4) == 7) {
-    for (u32 axis = 0; axis < 4; ++axis) {
-      if (s.sticks[axis] == 0x80) s.sticks[axis] = Byte(buffer + 4 + axis);
-    }
-  }
-  const u8 lx = s.sticks[2], ly = s.sticks[3];
-  u16 dirs = 0;
-  if (ly < 64) dirs |= kUp;
-  if (ly >= 193) dirs |= kDown;
-  if (lx < 64) dirs |= kLeft;
-  if (lx >= 193) dirs |= kRight;
-  return static_cast<u16>((word & ~(s.buttons | dirs)) |
-                          ModernLayoutRemap(s, masks, InvertLookY()));
-}
-
 void MapPlayerInputOverride(Context& ctx) {
   EnsureKeyTables();
   const u32 player = ctx.Word(reg::a0);
@@ -462,85 +284,6 @@ void UpdateAimPitchOverride(Context& ctx) {
   const u32 machine = ctx.Word(reg::a0);
   RunGame(ctx, kUpdateAimPitch);
   ApplyMouseCamera(machine);
-}
-
-void ApplyMouseCamera(u32 machine) {
-  constexpr float kPi = 3.1415927f;
-  constexpr float kTwoPi = 6.2831855f;
-  constexpr float kDefaultLimit = 1.1781f;
-  constexpr float kRadiansPerUnit = 0.0025f;
-  constexpr float kLeastDistance = 0.001f;
-  constexpr u32 kPlayerMachine = 0x00306F40;
-  constexpr u32 kPitchLimits = 0x0049A1C8;
-  if (!state.camera_armed || machine != kPlayerMachine ||
-      (state.look_dx == 0 && state.look_dy == 0)) {
-    return;
-  }
-  float lo = Float(kPitchLimits), hi = Float(kPitchLimits + 4);
-  if (!(lo < 0 && 0 < hi && lo >= -kPi && hi <= kPi)) {
-    lo = -kDefaultLimit;
-    hi = kDefaultLimit;
-  }
-  const float k = static_cast<float>(MouseSensitivity()) / 100.0f * kRadiansPerUnit;
-
-  const float yaw = Float(machine + 0x64);
-  const float dyaw = k * state.look_dx;
-  float y = yaw + dyaw;
-  if (std::isfinite(y)) {
-    while (y > kPi) y -= kTwoPi;
-    while (y <= -kPi) y += kTwoPi;
-  } else {
-    y = 0;
-  }
-  const float pitch = Float(machine + 0x30);
-  const float v = InvertMouseY() ? state.look_dy : -state.look_dy;
-  float p = pitch + k * v;
-  p = p > hi ? hi : std::max(p, lo);
-  const float dpitch = p - pitch;
-  if (dyaw == 0 && dpitch == 0) return;
-
-  if (dyaw != 0) {
-    SetFloat(machine + 0x64, y);
-    SetFloat(machine + 0xA8, 0);
-  }
-  if (dpitch != 0) {
-    SetFloat(machine + 0x30, p);
-    SetWord(machine + 0x40, 0);
-    SetWord(machine + 0x24, 0);
-  }
-  if (Guest().Read(machine + 0x0C, 2) == 0) SetWord(machine + 0xCE4, 0);
-
-  // The camera orbits its look-at point by the same angles.
-  if (Byte(kCameraRecords) != 0 || Word(kCameraRecords + 0x08) == 0) return;
-  const float ex = Float(kCameraRecords + 0x10), ey = Float(kCameraRecords + 0x14),
-              ez = Float(kCameraRecords + 0x18);
-  const float tx = Float(kCameraRecords + 0x30), ty = Float(kCameraRecords + 0x34),
-              tz = Float(kCameraRecords + 0x38);
-  const float lift = Float(kCameraRecords + 0x54);
-  float hx = ex - tx, hz = ez - tz;
-  const float d = std::sqrt(hx * hx + hz * hz);
-  if (d < kLeastDistance) return;
-  const float pivot = ty - lift;
-  float h = ey - pivot;
-  if (dyaw != 0) {
-    const float c = std::cos(dyaw), s = std::sin(dyaw);
-    const float rx = hx * c + hz * s;
-    const float rz = hz * c - hx * s;
-    hx = rx;
-    hz = rz;
-  }
-  if (dpitch != 0) {
-    const float c = std::cos(dpitch), s = std::sin(dpitch);
-    const float d2 = d * c - h * s;
-    if (d2 > kLeastDistance) {
-      h = h * c + d * s;
-      hx *= d2 / d;
-      hz *= d2 / d;
-    }
-  }
-  SetFloat(kCameraRecords + 0x10, tx + hx);
-  SetFloat(kCameraRecords + 0x14, pivot + h);
-  SetFloat(kCameraRecords + 0x18, tz + hz);
 }
 
 void RegisterPlayInputOverrides() {
