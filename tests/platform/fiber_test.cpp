@@ -103,6 +103,11 @@ TEST(Fiber, KeepsItsLocalsAcrossManySwitchesInARing) {
 // A crash report walks the stack of a thread that may be inside a fiber: the walk must end at the
 // fiber's start, not run on into whatever lies above its stack.
 TEST(Fiber, StackWalksEndAtTheFibersStart) {
+#if __has_feature(thread_sanitizer)
+  // That sanitizer delays the inspection signal to a point of its own, where a walk of any thread
+  // finds only the address that was interrupted.
+  GTEST_SKIP();
+#endif
   std::atomic<std::uint32_t> fiber_thread_id = 0;
   std::atomic<bool> captured = false;
   std::array<std::uint64_t, 64> frames{};
