@@ -13,11 +13,15 @@
 #include "gpu/display/window/display_settings.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
+#include "runtime/gs/registers/numbers.h"
+#include "runtime/gs/registers/texture.h"
 #include "video/mpeg/mpeg_library.h"
 #include "video/mpeg/picture_path.h"
 
 namespace gv2 {
 namespace {
+
+namespace gs = ps2host::gs;
 
 constexpr u32 kMoviePlay = 0x002A3A40;
 constexpr u32 kDrawTexturedSpriteNearest = 0x0010DB00;
@@ -34,7 +38,8 @@ constexpr u32 kFromMenuTextDecode = 0x001D1638;
 constexpr u32 kHudPacketPointer = 0x004D9F30;  // gp - 0x4B40
 
 constexpr float kSheetFactor = 255.0f / 256.0f;
-constexpr u32 kSheet256 = 0x88;  // TW = TH = 8 in bits 26-33 of TEX0
+constexpr u64 kClampBothWays =
+    gs::Clamp{.wms = gs::WrapMode::kClamp, .wmt = gs::WrapMode::kClamp}.Encode();
 
 ps2host::Bus& Bus() { return ps2host::GetBus(); }
 u32 ReadWord(u32 address) { return static_cast<u32>(Bus().Read(address, 4)); }
@@ -55,12 +60,15 @@ float ExactCoordinate(float value, float factor) {
   return static_cast<float>(product);
 }
 
-u32 TextureWidthLog(u64 tex0) { return (tex0 >> 26) & 0xF; }
-u32 TextureHeightLog(u64 tex0) { return (tex0 >> 30) & 0xF; }
-u32 SheetSizeBits(u64 tex0) { return (tex0 >> 26) & 0xFF; }
-bool HudSheetSize(u32 log) { return log >= 4 && log <= 10; }
-
-u64 Register(const lifted::Context& ctx, lifted::reg::Gpr r) { return ctx.gpr[r]; }
+gs::Tex0 TextureIn(const lifted::Context& ctx, lifted::reg::Gpr r) {
+  return gs::Tex0::Decode(ctx.gpr[r]);
+}
+bool IsSheet256(const gs::Tex0& tex0) { return tex0.tw == 8 && tex0.th == 8; }
+// The HUD's sheets are 16 to 1024 texels on each side.
+bool IsHudSheet(const gs::Tex0& tex0) {
+  const auto fits = [](u32 log) { return log >= 4 && log <= 10; };
+  return fits(tex0.tw) && fits(tex0.th);
+}
 
 // The rectangle's four words as the game wrote them, to be put back after its routine.
 class SavedRect {
@@ -92,10 +100,15 @@ void RunWithClamp(lifted::Context& ctx, u32 pc, const SavedRect* scaled) {
   ps2host::CallTranslatedFunction(ctx, pc);
 }
 
+// The rectangle at a3 is read only when the condition holds.
 void RunRectFix(lifted::Context& ctx, u32 pc, bool condition) {
+  if (!condition) {
+    ps2host::CallTranslatedFunction(ctx, pc);
+    return;
+  }
   const u32 p = ctx.Word(lifted::reg::a3);
   const SavedRect saved(p);
-  if (condition && ScaleTexRect(p, kSheetFactor, kSheetFactor)) {
+  if (ScaleTexRect(p, kSheetFactor, kSheetFactor)) {
     RunWithClamp(ctx, pc, &saved);
     return;
   }
@@ -105,9 +118,9 @@ void RunRectFix(lifted::Context& ctx, u32 pc, bool condition) {
 // For the glyph and scaled sprites that the HUD appends at its packet pointer.
 void RunGlyphFix(lifted::Context& ctx, u32 pc) {
   const u32 p = ReadWord(kHudPacketPointer);
-  const u64 tex0 = Register(ctx, lifted::reg::t0);
+  const bool sheet_256 = IsSheet256(TextureIn(ctx, lifted::reg::t0));
   ps2host::CallTranslatedFunction(ctx, pc);
-  if (SheetSizeBits(tex0) == kSheet256) FixGlyphSpriteSt(p);
+  if (sheet_256) FixGlyphSpriteSt(p);
 }
 
 }  // namespace
@@ -161,21 +174,19 @@ void UiQuadStOverride(lifted::Context& ctx) {
 
 void MessageSpriteStOverride(lifted::Context& ctx) {
   const bool condition = MessageFrameDepth > 0 && (ctx.Word(lifted::reg::t0) & 0x80000) != 0 &&
-                         SheetSizeBits(Register(ctx, lifted::reg::a2)) == kSheet256;
+                         IsSheet256(TextureIn(ctx, lifted::reg::a2));
   RunRectFix(ctx, kDrawTexturedSpriteClut, condition);
 }
 
 void HudSpriteStOverride(lifted::Context& ctx) {
-  const u64 tex0 = Register(ctx, lifted::reg::a2);
+  const gs::Tex0 tex0 = TextureIn(ctx, lifted::reg::a2);
   const u32 p = ctx.Word(lifted::reg::a3);
-  const u32 tw = TextureWidthLog(tex0);
-  const u32 th = TextureHeightLog(tex0);
-  if (!HudSheetSize(tw) || !HudSheetSize(th) || p == 0) {
+  if (!IsHudSheet(tex0) || p == 0) {
     ps2host::CallTranslatedFunction(ctx, kDrawHudSprite);
     return;
   }
-  const float width = std::ldexp(1.0f, static_cast<int>(tw));
-  const float height = std::ldexp(1.0f, static_cast<int>(th));
+  const float width = std::ldexp(1.0f, static_cast<int>(tex0.tw));
+  const float height = std::ldexp(1.0f, static_cast<int>(tex0.th));
   const SavedRect saved(p);
   const bool scaled = ScaleTexRect(p, (width - 1) / width, (height - 1) / height);
   RunWithClamp(ctx, kDrawHudSprite, scaled ? &saved : nullptr);
@@ -183,11 +194,15 @@ void HudSpriteStOverride(lifted::Context& ctx) {
 
 void HudSetTextureOverride(lifted::Context& ctx) {
   const u32 p = ReadWord(kHudPacketPointer);
-  const u64 tex0 = Register(ctx, lifted::reg::a0);
+  const bool hud_sheet = IsHudSheet(TextureIn(ctx, lifted::reg::a0));
   ps2host::CallTranslatedFunction(ctx, kHudSetTexture);
-  if (!HudSheetSize(TextureWidthLog(tex0)) || !HudSheetSize(TextureHeightLog(tex0))) return;
-  if (Bus().Read(p + 56, 8) == 0x08 && Bus().Read(p + 48, 8) == 0) {
-    Bus().Write(p + 48, 5, 8);  // WMS = WMT = CLAMP
+  if (!hud_sheet) return;
+  // The block's last A+D quadword: CLAMP_1's value, then its register.
+  constexpr u32 kClampValue = 48;
+  constexpr u32 kClampRegister = 56;
+  if (Bus().Read(p + kClampRegister, 8) == static_cast<u64>(gs::Reg::kClamp_1) &&
+      Bus().Read(p + kClampValue, 8) == 0) {
+    Bus().Write(p + kClampValue, kClampBothWays, 8);
   }
 }
 

@@ -329,6 +329,15 @@ TEST_F(Overrides, SplashSpritesTakeExactCoordinatesAndGiveTheGamesBack) {
   EXPECT_THAT(seen, testing::ElementsAre(0, 0, 1, 1)) << "only for the splash's sprites";
   EXPECT_EQ(clamp, 0);
 
+  // Outside a splash a3 need not hold a rectangle: the game's routine runs all the same.
+  constexpr u32 kNowhere = 0x0C000000;
+  ASSERT_EQ(Bus().Translate(kNowhere, 16), nullptr);
+  context.SetWord(reg::a3, kNowhere);
+  clamp = -1;
+  EXPECT_NO_THROW(SpriteNearestStOverride(context));
+  EXPECT_EQ(clamp, 0);
+  context.SetWord(reg::a3, rect.address);
+
   UiQuadStOverride(context);
   EXPECT_THAT(seen, testing::ElementsAre(0, 0, 0.99609375f, 0.99609375f));
   EXPECT_EQ(clamp, 1);
