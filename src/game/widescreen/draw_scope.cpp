@@ -9,9 +9,12 @@
 #include "base/clock.h"
 #include "base/settings.h"
 #include "game/widescreen/registrar.h"
+#include "runtime/gs/registers/pixel.h"
 
 namespace gv2 {
 namespace {
+
+namespace gs = ps2host::gs;
 
 constexpr i64 kBlinkNanoseconds = 250'000'000;
 
@@ -89,16 +92,15 @@ DrawScope MakeDrawScope(i32 mode, u32 owner, u32 site, const char* anchor, i32 h
 
 u64 RemapScissor(u64 value, const AspectScale& scale, i32 anchor) {
   if (anchor == kAnchorStretch || !scale.active) return value;
-  u32 x0 = value & 0x7FF;
-  u32 x1 = (value >> 16) & 0x7FF;
-  u32 y0 = (value >> 32) & 0x7FF;
-  u32 y1 = (value >> 48) & 0x7FF;
-  if (scale.x_scale != 1.0f && !(x0 <= 1 && x1 >= 639)) {
+  gs::Scissor scissor = gs::Scissor::Decode(value);
+  if (scale.x_scale != 1.0f && !(scissor.scax0 <= 1 && scissor.scax1 >= 639)) {
     const double pivot = anchor == kAnchorLeft ? 0.0 : anchor == kAnchorRight ? 640.0 : 320.0;
-    RemapEdges(x0, x1, pivot, scale.x_scale);
+    RemapEdges(scissor.scax0, scissor.scax1, pivot, scale.x_scale);
   }
-  if (scale.y_scale != 1.0f && !(y0 <= 1 && y1 >= 223)) RemapEdges(y0, y1, 112.0, scale.y_scale);
-  return u64{x0} | u64{x1} << 16 | u64{y0} << 32 | u64{y1} << 48;
+  if (scale.y_scale != 1.0f && !(scissor.scay0 <= 1 && scissor.scay1 >= 223)) {
+    RemapEdges(scissor.scay0, scissor.scay1, 112.0, scale.y_scale);
+  }
+  return scissor.Encode();
 }
 
 i32 ChooseMenuAnchor(float x_min, float x_max, float y_min, float y_max) {

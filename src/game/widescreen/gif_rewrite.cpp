@@ -11,9 +11,19 @@
 #include "game/widescreen/overrides.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
+#include "runtime/gs/registers/gif_tag.h"
+#include "runtime/gs/registers/numbers.h"
+#include "runtime/gs/registers/packed.h"
+#include "runtime/gs/registers/pixel.h"
+#include "runtime/gs/registers/texture.h"
+#include "runtime/gs/registers/vertex.h"
 
 namespace gv2 {
 namespace {
+
+namespace gs = ps2host::gs;
+using gs::GifReg;
+using gs::Reg;
 
 constexpr u32 kKickGifScratchpadPacket = 0x0010AF30;
 constexpr u32 kMenuGifPath3 = 0x00272730;
@@ -35,12 +45,20 @@ constexpr i32 kPictureBottom = 0x8700;
 constexpr i32 kTextureOffset = 0x7800;  // the offset of a 256 x 256 target, not the screen
 constexpr i32 kBelowTheScreen = 0xF00;  // 240 rows
 
-// GIF registers of the PACKED and REGLIST descriptors and of A+D writes.
-constexpr u32 kPrim = 0x0, kRgbaq = 0x1, kUv = 0x3, kAd = 0xE;
-constexpr u32 kClamp1 = 0x08, kTex0_1 = 0x06, kTex0_2 = 0x07;
-constexpr u32 kXyOffset1 = 0x18, kXyOffset2 = 0x19, kScissor1 = 0x40, kScissor2 = 0x41;
+// CLAMP_1 for a sheet that the game leaves at REPEAT.
+constexpr u64 kClampBothWays =
+    gs::Clamp{.wms = gs::WrapMode::kClamp, .wmt = gs::WrapMode::kClamp}.Encode();
 
-bool IsPositionRegister(u32 r) { return r == 0x4 || r == 0x5 || r == 0xC || r == 0xD; }
+// A+D writes to the position registers carry a vertex as their REGLIST value would.
+bool IsPositionRegister(Reg reg) {
+  return reg == Reg::kXyzf2 || reg == Reg::kXyz2 || reg == Reg::kXyzf3 || reg == Reg::kXyz3;
+}
+
+// The value of an A+D quadword; its register stays.
+void StoreValue(u32* quadword, u64 value) {
+  quadword[0] = static_cast<u32>(value);
+  quadword[1] = static_cast<u32>(value >> 32);
+}
 
 struct VertexRef {
   u32* x_word;  // X in its low 16 bits
@@ -96,10 +114,9 @@ class Walk {
     if (scope_.menu_direct != 0) {
       const MenuFrameCapture& capture = VifMenuFrameCapture();
       if (capture.extended_layout == 1 && capture.menu_3d_view != 0 && scale_.x_scale < 1.0f) {
-        const u32 left = value & 0x7FF;
-        const u32 right = (value >> 16) & 0x7FF;
-        if (right < 313) return kAnchorLeft;
-        if (left >= 312) return kAnchorRight;
+        const gs::Scissor scissor = gs::Scissor::Decode(value);
+        if (scissor.scax1 < 313) return kAnchorLeft;
+        if (scissor.scax0 >= 312) return kAnchorRight;
       }
       return kAnchorCentre;
     }
@@ -182,11 +199,13 @@ class Walk {
     } else {
       HudElementKey element = scope_.element;
       if (element.anchor[0] == '?') {
+        const HudLayoutProvider layout = GetHudLayoutProvider();
+        const float width = layout.screen_width;
+        const float height = layout.screen_height;
         const float cx = (x0 + x1) / 2;
         const float cy = (y0 + y1) / 2;
-        constexpr float kWidth = 640.0f, kHeight = 224.0f;
-        element.anchor[0] = cy < kHeight / 3 ? 'T' : cy < 2 * kHeight / 3 ? 'M' : 'B';
-        element.anchor[1] = cx < kWidth / 3 ? 'L' : cx < 2 * kWidth / 3 ? 'C' : 'R';
+        element.anchor[0] = cy < height / 3 ? 'T' : cy < 2 * height / 3 ? 'M' : 'B';
+        element.anchor[1] = cx < width / 3 ? 'L' : cx < 2 * width / 3 ? 'C' : 'R';
       }
       HudEditorMarkDrawn(element);
       h = HudAnchorFor(element).anchor;
@@ -233,15 +252,22 @@ class Walk {
   bool textured_ = false;
 };
 
-u32 Descriptor(u64 regs, u32 index) { return (regs >> (4 * index)) & 0xF; }
+// Sprites of UV, RGBAQ and XYZ2, two loops each: the header text's layout.
+bool IsUvSpriteRun(const gs::GifTag& tag) {
+  return tag.RegisterCount() == 3 && tag.Descriptor(0) == GifReg::kUv &&
+         tag.Descriptor(1) == GifReg::kRgbaq && tag.Descriptor(2) == GifReg::kXyz2 &&
+         tag.nloop % 2 == 0;
+}
 
 // A sprite's second U one texel past its first loses that texel (the header text's overhang).
 void TrimSpriteOverhang(u32* data, u32 nloop) {
+  constexpr u32 kTexel = 16;  // U is in sixteenths of a texel
+  constexpr u32 kUMask = 0x3FFF;
   for (u32 loop = 0; loop + 1 < nloop; loop += 2) {
-    const u32 first = data[4 * (3 * loop)] & 0x3FFF;
-    u32& second_word = data[4 * (3 * (loop + 1))];
-    const u32 second = second_word & 0x3FFF;
-    if (second > first + 16) second_word = (second_word & ~0x3FFFu) | (second - 16);
+    const u32 first = gs::PackedUv::Decode(gs::Quadword::Load(data + 4 * (3 * loop))).u;
+    u32* second_uv = data + 4 * (3 * (loop + 1));
+    const u32 second = gs::PackedUv::Decode(gs::Quadword::Load(second_uv)).u;
+    if (second > first + kTexel) second_uv[0] = (second_uv[0] & ~kUMask) | (second - kTexel);
   }
 }
 
@@ -279,100 +305,91 @@ void RewriteGifPacket(u32* words, u32 count, const AspectScale& scale, const Dra
   const bool scaling = scale_vertices && scale.active;
   if (!clamp_fix && !uv_fix && !scaling) return;
   Walk walk(scale, scope, scaling);
-  const u32 total = count / 4;
+  const u32 total = count / gs::kWordsPerQuadword;
   u32 at = 0;
   while (at < total) {
-    const u32* tag = words + 4 * at;
-    const u64 low = tag[0] | u64{tag[1]} << 32;
-    const u64 regs = tag[2] | u64{tag[3]} << 32;
-    const u32 nloop = low & 0x7FFF;
-    const bool pre = (low >> 46) & 1;
-    const u32 prim = (low >> 47) & 0x7FF;
-    const u32 flg = (low >> 58) & 3;
-    const u32 nreg = ((low >> 60) & 0xF) != 0 ? u32((low >> 60) & 0xF) : 16;
-    if (scaling && pre) {
+    const gs::GifTag tag = gs::GifTag::Decode(gs::Quadword::Load(words + 4 * at));
+    if (scaling && tag.pre) {
       walk.AnchorVertexGroup();
-      walk.SetTextured((prim >> 4) & 1);
+      walk.SetTextured(gs::Prim::Decode(tag.prim).tme);
     }
     ++at;
-    if (nloop == 0) continue;
+    if (tag.nloop == 0) continue;
 
-    if (flg & 2) {  // IMAGE
-      at += nloop;
+    const u32 quadwords = tag.DataQuadwords();
+    if (tag.IsImage()) {
+      at += quadwords;
       walk.AnchorVertexGroup();
       continue;
     }
-    if (flg == 1) {  // REGLIST
-      const u32 values = nloop * nreg;
-      const u32 quadwords = (values + 1) / 2;
-      if (at + quadwords > total) break;
-      if (scaling) {
-        for (u32 i = 0; i < values; ++i) {
-          const u32 d = Descriptor(regs, i % nreg);
-          if (IsPositionRegister(d)) walk.CollectPacked(words + 4 * at + 2 * i);
-          if (d == kPrim) walk.AnchorVertexGroup();
-        }
-        walk.AnchorVertexGroup();
-      }
-      at += quadwords;
-      continue;
-    }
-
-    // PACKED
-    const u32 quadwords = nloop * nreg;
     if (at + quadwords > total) break;
     u32* data = words + 4 * at;
-    if (uv_fix && nreg == 3 && Descriptor(regs, 0) == kUv && Descriptor(regs, 1) == kRgbaq &&
-        Descriptor(regs, 2) == 0x5 && nloop % 2 == 0) {
-      TrimSpriteOverhang(data, nloop);
-    }
-    if (scaling || clamp_fix) {
-      for (u32 loop = 0; loop < nloop; ++loop) {
-        for (u32 r = 0; r < nreg; ++r) {
-          u32* q = data + 4 * (loop * nreg + r);
-          const u32 d = Descriptor(regs, r);
-          if (IsPositionRegister(d)) {
-            if (scaling) walk.CollectQuadword(q);
-            continue;
-          }
-          if (d != kAd) continue;
-          const u32 address = q[2] & 0xFF;
-          const u64 value = q[0] | u64{q[1]} << 32;
-          if (address == kTex0_1) continue;
-          if (clamp_fix && address == kClamp1 && value == 0) {
-            q[0] = 5;  // WMS = WMT = CLAMP
-            continue;
-          }
-          if (!scaling) continue;
-          if (IsPositionRegister(address)) {
-            walk.CollectPacked(q);
-          } else if (address == kXyOffset1 || address == kXyOffset2) {
-            walk.AnchorVertexGroup();
-            walk.SetOffset(i32(value & 0xFFFF), i32((value >> 32) & 0xFFFF));
-          } else if (address == kScissor1 || address == kScissor2) {
-            walk.AnchorVertexGroup();
-            const u64 remapped = walk.Scissor(value);
-            q[0] = u32(remapped), q[1] = u32(remapped >> 32);
-          } else if (address == kTex0_2) {
-            walk.AnchorVertexGroup();
-          } else if (address == kPrim) {
-            walk.AnchorVertexGroup();
-            walk.SetTextured((value >> 4) & 1);
-          }
-        }
+    at += quadwords;
+    const u32 nreg = tag.RegisterCount();
+
+    if (tag.flg == gs::GifFormat::kRegList) {
+      if (!scaling) continue;
+      // 64-bit values: X in the low half of a value's first word, Y in its high half.
+      for (u32 i = 0; i < tag.nloop * nreg; ++i) {
+        const GifReg d = tag.Descriptor(i % nreg);
+        if (gs::IsVertex(d)) walk.CollectPacked(data + 2 * i);
+        if (d == GifReg::kPrim) walk.AnchorVertexGroup();
       }
       walk.AnchorVertexGroup();
+      continue;
     }
-    at += quadwords;
+
+    if (uv_fix && IsUvSpriteRun(tag)) TrimSpriteOverhang(data, tag.nloop);
+    if (!scaling && !clamp_fix) continue;
+    for (u32 loop = 0; loop < tag.nloop; ++loop) {
+      for (u32 r = 0; r < nreg; ++r) {
+        u32* q = data + 4 * (loop * nreg + r);
+        const GifReg d = tag.Descriptor(r);
+        if (gs::IsVertex(d)) {
+          if (scaling) walk.CollectQuadword(q);
+          continue;
+        }
+        if (d != GifReg::kAddressData) continue;
+        const gs::AddressData write = gs::AddressData::Decode(gs::Quadword::Load(q));
+        if (write.reg == Reg::kTex0_1) continue;
+        if (clamp_fix && write.reg == Reg::kClamp_1 && write.value == 0) {
+          StoreValue(q, kClampBothWays);
+          continue;
+        }
+        if (!scaling) continue;
+        switch (write.reg) {
+          case Reg::kXyOffset_1:
+          case Reg::kXyOffset_2: {
+            walk.AnchorVertexGroup();
+            const gs::XyOffset offset = gs::XyOffset::Decode(write.value);
+            walk.SetOffset(static_cast<i32>(offset.ofx), static_cast<i32>(offset.ofy));
+            break;
+          }
+          case Reg::kScissor_1:
+          case Reg::kScissor_2:
+            walk.AnchorVertexGroup();
+            StoreValue(q, walk.Scissor(write.value));
+            break;
+          case Reg::kTex0_2: walk.AnchorVertexGroup(); break;
+          case Reg::kPrim:
+            walk.AnchorVertexGroup();
+            walk.SetTextured(gs::Prim::Decode(write.value).tme);
+            break;
+          default:
+            if (IsPositionRegister(write.reg)) walk.CollectPacked(q);
+            break;
+        }
+      }
+    }
+    walk.AnchorVertexGroup();
   }
   walk.AnchorVertexGroup();
 }
 
 void MenuDirectDataRewrite(u32* words, u32 count, u32 source) {
-  if (count < 4) return;
-  const u64 tag = words[0] | u64{words[1]} << 32;
-  const u32 nloop = tag & 0x7FFF;
-  if (((tag >> 59) & 1) != 0 && 4 * nloop + 4 >= count) return;  // one image transfer
+  if (count < gs::kWordsPerQuadword) return;
+  const gs::GifTag tag = gs::GifTag::Decode(gs::Quadword::Load(words));
+  if (tag.IsImage() && 4 * tag.nloop + 4 >= count) return;  // one image transfer
   const AspectScale scale = CurrentAspectScale();
   if (!scale.active) return;
   DrawScope scope = MakeDrawScope(DrawScope::kAnchored, kMenuDirectOwner, kMenuDirectOwner, "??");
