@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/game_routines.h"
+#include "game/widescreen/menu_view.h"
 #include "game/widescreen/registrar.h"
 #include "lifted/kit/packet.h"
 #include "runtime/core/bus.h"
@@ -471,13 +472,53 @@ TEST_F(Overrides, TheRegistrarPutsEveryOverrideInPlace) {
   Aspect("16:9");
   EXPECT_TRUE(ps2host::Vif1DirectRewriteFilter());
   // The hook is the menu DIRECT rewrite: a sprite from 600 to 630 in the top bar goes right.
-  std::vector<u32> sprite = {2 | 0x8000,        1u << 28,    0x5, 0,  // 2 loops of XYZ2, EOP
-                             0x6C00 + 16 * 600, 0x7900,      0,   0,
-                             0x6C00 + 16 * 630, 0x7900 + 16, 0,   0};
+  std::vector<u32> sprite;
+  for (const gs::Quadword q : {lifted::PackedTag(2, {gs::GifReg::kXyz2}).ToQuadword(),
+                               gs::PackedXyz{.x = 0x6C00 + 16 * 600, .y = 0x7900}.Encode(),
+                               gs::PackedXyz{.x = 0x6C00 + 16 * 630, .y = 0x7900 + 16}.Encode()}) {
+    for (const u32 word : q.Words()) sprite.push_back(word);
+  }
   ASSERT_TRUE(ps2host::Vif1DirectRewriteHook);
   ps2host::Vif1DirectRewriteHook(sprite, 0x00100000);
   EXPECT_EQ(sprite[4], 0x6C00u + 16 * 610);
   EXPECT_EQ(sprite[8], 0x6C00u + 16 * 632 + 8);
+  ps2host::Vif1DirectRewriteHook = nullptr;
+  ps2host::Vif1DirectRewriteFilter = nullptr;
+}
+
+TEST_F(Overrides, TheProjectionAndMenuFilesGiveEveryBodyTheRegistrarWaitsFor) {
+  ProvideMenuOverrides();
+  RegisterWidescreenOverrides();
+  struct Case {
+    u32 pc;
+    const char* description;
+  };
+  const Case kProvided[] = {
+      {0x002C4D80, "GV2:BH arbitrary aspect 3D projection"},
+      {0x001C73C0, "GV2:BH arbitrary aspect menu 3D projection"},
+      {0x001BE1B8, "GV2:BH arbitrary aspect cutscene FOV"},
+      {0x0010AD90, "GV2:BH widescreen per-frame sync (alt VSync)"},
+      {0x002724E8, "GV2:BH widescreen menu scissor rewrite"},
+      {0x00283138, "GV2:BH widescreen submenu 3D GV projection"},
+      {0x00283A60, "GV2:BH widescreen submenu 3D GV submit"},
+      {0x00207200, "GV2:BH widescreen menu frame start"},
+      {0x0020A3F8, "GV2:BH widescreen menu VIF1 kick 1 snapshot"},
+      {0x0020A2C0, "GV2:BH widescreen menu VIF1 kick 2 snapshot"},
+      {0x001C9048, "GV2:BH widescreen menu 3-slice window"},
+      {0x001CA100, "GV2:BH widescreen menu bordered window"},
+      {0x001CAA98, "GV2:BH widescreen menu alt window"},
+      {0x001CEE68, "GV2:BH widescreen menu string span grouping"},
+      {0x0021A8D0, "GV2:BH widescreen menu backdrop vignette"},
+      {0x0021AA98, "GV2:BH widescreen menu clipped backdrop vignette"},
+      {0x001E75E8, "GV2:BH widescreen garage 3D GV detection"},
+      {0x001F87F0, "GV2:BH widescreen alt menu 3D GV detection"},
+      {0x001FBD00, "GV2:BH widescreen VS menu 3D GV detection"},
+  };
+  for (const Case& c : kProvided) {
+    const ps2host::FunctionEntry* entry = ps2host::FindGuestFunction(c.pc);
+    ASSERT_NE(entry, nullptr) << std::hex << c.pc;
+    EXPECT_STREQ(entry->name, c.description) << std::hex << c.pc;
+  }
   ps2host::Vif1DirectRewriteHook = nullptr;
   ps2host::Vif1DirectRewriteFilter = nullptr;
 }
