@@ -24,8 +24,8 @@ struct ScreenName {
   const char* name;
 };
 constexpr ScreenName kScreenNames[] = {
-    {0x00103ED8, "PAUSE"}, {0x001A16D0, "MESSAGE"}, {0x001A73D0, "SPLASH"},
-    {0x001A9AE8, "TITLE"}, {0x00272730, "MENU"},    {0x00272731, "MENU"},
+    {kPauseMenuOwner, "PAUSE"},   {kMessageBoxOwner, "MESSAGE"}, {kSplashOwner, "SPLASH"},
+    {kTitleScreenOwner, "TITLE"}, {kMenuPath3Owner, "MENU"},     {kMenuDirectOwner, "MENU"},
 };
 
 struct HudAnchorCache {

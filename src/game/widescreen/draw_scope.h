@@ -36,6 +36,16 @@ struct HudElementKey {
 
 HudElementKey MakeHudElementKey(u32 owner, u32 site, const char* anchor);
 
+// The routines that own elements: a scope's owner, a HUD element's driver.
+inline constexpr u32 kMissionHudOwner = 0x00116628;
+inline constexpr u32 kVsSplitHudOwner = 0x001167F8;
+inline constexpr u32 kPauseMenuOwner = 0x00103ED8;
+inline constexpr u32 kMessageBoxOwner = 0x001A16D0;
+inline constexpr u32 kSplashOwner = 0x001A73D0;
+inline constexpr u32 kTitleScreenOwner = 0x001A9AE8;
+inline constexpr u32 kMenuPath3Owner = 0x00272730;
+inline constexpr u32 kMenuDirectOwner = 0x00272731;  // the menus' DIRECT data
+
 // Anchor choices: how an element's X follows a picture wider than 4:3.
 enum HudAnchor : i32 { kAnchorCentre = 0, kAnchorLeft = 1, kAnchorRight = 2, kAnchorStretch = 3 };
 
@@ -89,11 +99,13 @@ MenuFrameCapture& VifMenuFrameCapture();
 // The 2D drawing in progress.
 struct DrawScope {
   enum Mode : i32 { kNone = 0, kAnchored = 1, kReticle = 2 };
+  static constexpr i32 kWholeHalfWidth = 0x1400;  // 320 pixels
+  static constexpr i32 kSplitHalfWidth = 0xA00;   // 160 pixels: one half of the versus split
 
   i32 mode = kNone;
   HudElementKey element;
-  i32 half_width = 0x1400;  // half the drawing area in GS 12.4 units: 320 pixels, 160 for a split
-  u8 pivot_valid = 0;       // a reticle's target point was captured in this scope
+  i32 half_width = kWholeHalfWidth;  // half the drawing area in GS 12.4 units
+  u8 pivot_valid = 0;                // a reticle's target point was captured in this scope
   i32 pivot_x = 0x8000;
   i32 pivot_y = 0x8000;
   u8 reserved = 0;
@@ -105,7 +117,8 @@ struct DrawScope {
 DrawScope& CurrentDrawScope();
 
 // A scope with the given mode and element, every other field as at program start.
-DrawScope MakeDrawScope(i32 mode, u32 owner, u32 site, const char* anchor, i32 half_width = 0x1400);
+DrawScope MakeDrawScope(i32 mode, u32 owner, u32 site, const char* anchor,
+                        i32 half_width = DrawScope::kWholeHalfWidth);
 
 // Opens a scope for as long as it lives: the previous scope comes back when it ends, on an
 // exception too. Overrides run the game's routine while one is alive.

@@ -27,12 +27,7 @@ using gs::Reg;
 
 constexpr u32 kKickGifScratchpadPacket = 0x0010AF30;
 constexpr u32 kMenuGifPath3 = 0x00272730;
-constexpr u32 kMenuDirectOwner = 0x00272731;
 constexpr u32 kSubmenu2DGifPath3 = 0x00289638;
-constexpr u32 kPauseMenuOwner = 0x00103ED8;
-constexpr u32 kTitleScreenOwner = 0x001A9AE8;
-constexpr u32 kSplashOwner = 0x001A73D0;
-constexpr u32 kMissionHudOwner = 0x00116628;
 constexpr u32 kMenuPacketIndex = 0x004DA2D8;  // gp - 0x4798
 constexpr u32 kMenuPacketBase = 0x004D9AC0;   // gp - 0x4FB0
 constexpr u32 kScratchpad = 0x70000000;
@@ -294,8 +289,7 @@ bool SendRewritten(lifted::Context& ctx, u32 pc, u32 address, i32 quadwords,
 bool PacketLengthFits(i32 quadwords) { return quadwords >= 1 && quadwords <= kLongestPacket; }
 
 DrawScope MenuScope(u32 site) {
-  DrawScope scope = MakeDrawScope(DrawScope::kAnchored, kMenuGifPath3, site, "??");
-  return scope;
+  return MakeDrawScope(DrawScope::kAnchored, kMenuPath3Owner, site, "??");
 }
 
 }  // namespace

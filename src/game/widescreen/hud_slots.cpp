@@ -11,17 +11,13 @@
 namespace gv2 {
 namespace {
 
-constexpr u32 kMissionHud = 0x00116628;
-constexpr u32 kSplitScreenHud = 0x001167F8;
-constexpr i32 kHalfWidth = 0x1400;
-constexpr i32 kSplitHalfWidth = 0xA00;
-
 void DrawWidget(lifted::Context& ctx, size_t row) {
   const HudWidgetRow& widget = HudWidgetTable[row];
   const bool split = VsSplitDepth > 0;
-  const u32 owner = row >= kFirstVersusWidget || split ? kSplitScreenHud : kMissionHud;
-  const DrawScope scope = MakeDrawScope(DrawScope::kAnchored, owner, widget.pc, widget.anchor,
-                                        split ? kSplitHalfWidth : kHalfWidth);
+  const u32 owner = row >= kFirstVersusWidget || split ? kVsSplitHudOwner : kMissionHudOwner;
+  const DrawScope scope =
+      MakeDrawScope(DrawScope::kAnchored, owner, widget.pc, widget.anchor,
+                    split ? DrawScope::kSplitHalfWidth : DrawScope::kWholeHalfWidth);
   if (IsWidescreenActive() && GetHudEditorState().open != 0) {
     HudEditorMarkDrawn(scope.element);
     if (HudEditorHides(scope.element)) return;

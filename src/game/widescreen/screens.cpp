@@ -20,29 +20,27 @@ constexpr u32 kSecondaryLockReticles = 0x00164AC8;
 constexpr u32 kLockOnSprites = 0x00165128;
 constexpr u32 kMessageBoxText = 0x001A08C0;
 constexpr u32 kMessageBoxFrame = 0x001A0BF0;
-constexpr u32 kMessageBoxUpdate = 0x001A16D0;
-constexpr u32 kPauseMenu = 0x00103ED8;
 constexpr u32 kDrawPauseMenu = 0x001045B8;
 constexpr u32 kTitleScreen = 0x001A9AE8;
 constexpr u32 kTitleMenu = 0x001A9090;
 constexpr u32 kDrawSplashSprite = 0x001A73D0;
-constexpr u32 kMissionHud = 0x00116628;
 constexpr u32 kRadarWidget = 0x001173F8;
 constexpr u32 kVsRadarWidget = 0x001211B8;
 
 DrawScope RadarScope() {
   if (VsSplitDepth > 0) {
-    return MakeDrawScope(DrawScope::kAnchored, kVsSplitHud, kVsRadarWidget, "TR", 0xA00);
+    return MakeDrawScope(DrawScope::kAnchored, kVsSplitHudOwner, kVsRadarWidget, "TR",
+                         DrawScope::kSplitHalfWidth);
   }
-  return MakeDrawScope(DrawScope::kAnchored, kMissionHud, kRadarWidget, "TR");
+  return MakeDrawScope(DrawScope::kAnchored, kMissionHudOwner, kRadarWidget, "TR");
 }
 
 DrawScope ReticleScope() { return MakeDrawScope(DrawScope::kReticle, 0, 0, "??"); }
 DrawScope MessageScope() {
-  return MakeDrawScope(DrawScope::kAnchored, kMessageBoxUpdate, kMessageBoxFrame, "BC");
+  return MakeDrawScope(DrawScope::kAnchored, kMessageBoxOwner, kMessageBoxFrame, "BC");
 }
 DrawScope PauseScope() {
-  return MakeDrawScope(DrawScope::kAnchored, kPauseMenu, kDrawPauseMenu, "MC");
+  return MakeDrawScope(DrawScope::kAnchored, kPauseMenuOwner, kDrawPauseMenu, "MC");
 }
 
 void RunIn(lifted::Context& ctx, const DrawScope& scope, u32 pc) {
