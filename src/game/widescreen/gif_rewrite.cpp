@@ -11,6 +11,7 @@
 #include "game/widescreen/overrides.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
+#include "runtime/core/guest_memory.h"
 #include "runtime/gs/registers/gif_tag.h"
 #include "runtime/gs/registers/numbers.h"
 #include "runtime/gs/registers/packed.h"
@@ -419,9 +420,8 @@ void MenuGifPath3Override(lifted::Context& ctx) {
   const i32 depth = HeaderTextDepth;
   const AspectScale scale = CurrentAspectScale();
   if (depth > 0 || scale.active) {
-    ps2host::Bus& bus = ps2host::GetBus();
-    const u32 index = static_cast<u32>(bus.Read(kMenuPacketIndex, 4));
-    const u32 address = static_cast<u32>(bus.Read(kMenuPacketBase, 4)) + 4 * index;
+    const u32 index = ps2host::GuestLoad<u32>(kMenuPacketIndex);
+    const u32 address = ps2host::GuestLoad<u32>(kMenuPacketBase) + 4 * index;
     const DrawScope scope = MenuScope(ctx.Word(lifted::reg::ra));
     const i32 quadwords = static_cast<i32>(ctx.Word(lifted::reg::a0));
     if (PacketLengthFits(quadwords) && SendRewritten(ctx, kMenuGifPath3, address, quadwords, scale,

@@ -4,8 +4,8 @@
 #include "game/high_fps/reticles.h"
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/overrides.h"
-#include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
+#include "runtime/core/guest_memory.h"
 
 namespace gv2 {
 namespace {
@@ -94,9 +94,8 @@ void ReticlePivotOverride(lifted::Context& ctx) {
   InterpolateReticleProjection(ra, a0, a1);
   DrawScope& scope = CurrentDrawScope();
   if (scope.mode != DrawScope::kReticle || a1 == 0) return;
-  ps2host::Bus& bus = ps2host::GetBus();
-  const u32 x = static_cast<u32>(bus.Read(a1, 4));
-  const u32 y = static_cast<u32>(bus.Read(a1 + 4, 4));
+  const u32 x = ps2host::GuestLoad<u32>(a1);
+  const u32 y = ps2host::GuestLoad<u32>(a1 + 4);
   if (x > 0xFFFF || y > 0xFFFF) return;
   scope.pivot_valid = 1;
   scope.pivot_x = static_cast<i32>(x & ~0xFu);

@@ -3,7 +3,6 @@
 // sprites drift by up to a texel and bleed from the sheet's far edge. These overrides give the
 // exact coordinates and CLAMP for the routines concerned, and put back whatever of the game's own
 // data they changed for the call.
-#include <bit>
 #include <cmath>
 #include <string>
 
@@ -11,8 +10,8 @@
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/overrides.h"
 #include "gpu/display/window/display_settings.h"
-#include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
+#include "runtime/core/guest_memory.h"
 #include "runtime/gs/registers/numbers.h"
 #include "runtime/gs/registers/texture.h"
 #include "video/mpeg/mpeg_library.h"
@@ -41,10 +40,8 @@ constexpr float kSheetFactor = 255.0f / 256.0f;
 constexpr u64 kClampBothWays =
     gs::Clamp{.wms = gs::WrapMode::kClamp, .wmt = gs::WrapMode::kClamp}.Encode();
 
-ps2host::Bus& Bus() { return ps2host::GetBus(); }
-u32 ReadWord(u32 address) { return static_cast<u32>(Bus().Read(address, 4)); }
-float ReadFloat(u32 address) { return std::bit_cast<float>(ReadWord(address)); }
-void WriteFloat(u32 address, float value) { Bus().Write(address, std::bit_cast<u32>(value), 4); }
+using ps2host::GuestLoad;
+using ps2host::GuestStore;
 
 bool Normalised(float value) { return value >= 0.0f && value <= 1.01f; }  // false for a NaN
 
@@ -75,11 +72,11 @@ class SavedRect {
  public:
   explicit SavedRect(u32 p) : p_(p) {
     if (p_ != 0) {
-      for (u32 i = 0; i < 4; ++i) words_[i] = ReadWord(p_ + 4 * i);
+      for (u32 i = 0; i < 4; ++i) words_[i] = GuestLoad<u32>(p_ + 4 * i);
     }
   }
   void Restore() const {
-    for (u32 i = 0; i < 4; ++i) Bus().Write(p_ + 4 * i, words_[i], 4);
+    for (u32 i = 0; i < 4; ++i) GuestStore(p_ + 4 * i, words_[i]);
   }
 
  private:
@@ -117,7 +114,7 @@ void RunRectFix(lifted::Context& ctx, u32 pc, bool condition) {
 
 // For the glyph and scaled sprites that the HUD appends at its packet pointer.
 void RunGlyphFix(lifted::Context& ctx, u32 pc) {
-  const u32 p = ReadWord(kHudPacketPointer);
+  const u32 p = GuestLoad<u32>(kHudPacketPointer);
   const bool sheet_256 = IsSheet256(TextureIn(ctx, lifted::reg::t0));
   ps2host::CallTranslatedFunction(ctx, pc);
   if (sheet_256) FixGlyphSpriteSt(p);
@@ -129,18 +126,18 @@ bool ScaleTexRect(u32 p, float s_factor, float t_factor) {
   if (p == 0) return false;
   float values[4];
   for (u32 i = 0; i < 4; ++i) {
-    values[i] = ReadFloat(p + 4 * i);
+    values[i] = GuestLoad<float>(p + 4 * i);
     if (!Normalised(values[i])) return false;
   }
   const float factors[4] = {s_factor, t_factor, s_factor, t_factor};
-  for (u32 i = 0; i < 4; ++i) WriteFloat(p + 4 * i, ExactCoordinate(values[i], factors[i]));
+  for (u32 i = 0; i < 4; ++i) GuestStore(p + 4 * i, ExactCoordinate(values[i], factors[i]));
   return true;
 }
 
 void FixGlyphSpriteSt(u32 p) {
   for (const u32 offset : {16u, 20u, 64u, 68u}) {
-    const float value = ReadFloat(p + offset);
-    if (Normalised(value)) WriteFloat(p + offset, ExactCoordinate(value, kSheetFactor));
+    const float value = GuestLoad<float>(p + offset);
+    if (Normalised(value)) GuestStore(p + offset, ExactCoordinate(value, kSheetFactor));
   }
 }
 
@@ -193,16 +190,16 @@ void HudSpriteStOverride(lifted::Context& ctx) {
 }
 
 void HudSetTextureOverride(lifted::Context& ctx) {
-  const u32 p = ReadWord(kHudPacketPointer);
+  const u32 p = GuestLoad<u32>(kHudPacketPointer);
   const bool hud_sheet = IsHudSheet(TextureIn(ctx, lifted::reg::a0));
   ps2host::CallTranslatedFunction(ctx, kHudSetTexture);
   if (!hud_sheet) return;
   // The block's last A+D quadword: CLAMP_1's value, then its register.
   constexpr u32 kClampValue = 48;
   constexpr u32 kClampRegister = 56;
-  if (Bus().Read(p + kClampRegister, 8) == static_cast<u64>(gs::Reg::kClamp_1) &&
-      Bus().Read(p + kClampValue, 8) == 0) {
-    Bus().Write(p + kClampValue, kClampBothWays, 8);
+  if (GuestLoad<u64>(p + kClampRegister) == static_cast<u64>(gs::Reg::kClamp_1) &&
+      GuestLoad<u64>(p + kClampValue) == 0) {
+    GuestStore(p + kClampValue, kClampBothWays);
   }
 }
 
