@@ -199,6 +199,12 @@ bool HudEditorHides(const HudElementKey& key) {
   return (static_cast<i64>(ps2host::MonotonicNanoseconds()) / kBlinkNanoseconds) % 2 == 1;
 }
 
+bool HudEditorSkipsDraw(const HudElementKey& key, bool mark) {
+  if (!IsWidescreenActive() || GetHudEditorState().open == 0) return false;
+  if (mark) HudEditorMarkDrawn(key);
+  return HudEditorHides(key);
+}
+
 std::string ScreenContextName(const HudElementKey& key) {
   for (const ScreenName& screen : kScreenNames) {
     if (screen.owner == key.owner) return screen.name;

@@ -201,6 +201,9 @@ HudEditorState& GetHudEditorState();
 void HudEditorMarkDrawn(const HudElementKey& key);
 // The editor's selection is hidden 250 ms out of every 500 ms: true while it is.
 bool HudEditorHides(const HudElementKey& key);
+// For an override about to draw the element: while the editor is open over a wide picture, marks
+// it as drawn (when `mark` says so) and answers whether the blink hides it now.
+bool HudEditorSkipsDraw(const HudElementKey& key, bool mark);
 
 // The name the HUD editor shows for an element: a screen's name or the HUD widget's label.
 std::string ScreenContextName(const HudElementKey& key);

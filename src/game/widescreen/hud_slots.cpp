@@ -18,10 +18,7 @@ void DrawWidget(lifted::Context& ctx, size_t row) {
   const DrawScope scope =
       MakeDrawScope(DrawScope::kAnchored, owner, widget.pc, widget.anchor,
                     split ? DrawScope::kSplitHalfWidth : DrawScope::kWholeHalfWidth);
-  if (IsWidescreenActive() && GetHudEditorState().open != 0) {
-    HudEditorMarkDrawn(scope.element);
-    if (HudEditorHides(scope.element)) return;
-  }
+  if (HudEditorSkipsDraw(scope.element, true)) return;
   const ScopedDrawScope open(scope);
   ps2host::CallTranslatedFunction(ctx, widget.pc);
 }

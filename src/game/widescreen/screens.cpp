@@ -48,14 +48,6 @@ void RunIn(lifted::Context& ctx, const DrawScope& scope, u32 pc) {
   ps2host::CallTranslatedFunction(ctx, pc);
 }
 
-// While the HUD editor is open in a wide picture, the element counts as drawn; true while the
-// editor's blink hides it, when the game's routine is not run.
-bool EditorHides(const HudElementKey& element, bool mark) {
-  if (!IsWidescreenActive() || GetHudEditorState().open == 0) return false;
-  if (mark) HudEditorMarkDrawn(element);
-  return HudEditorHides(element);
-}
-
 template <u32 kPc>
 void RunGame(lifted::Context& ctx) {
   ps2host::CallTranslatedFunction(ctx, kPc);
@@ -71,7 +63,7 @@ void LockOnReticles(lifted::Context& ctx, lifted::HostFunction routine) {
 
 void RadarBlipsOverride(lifted::Context& ctx) {
   const DrawScope scope = RadarScope();
-  if (EditorHides(scope.element, false)) return;
+  if (HudEditorSkipsDraw(scope.element, false)) return;  // the blink only
   RunIn(ctx, scope, kRadarBlips);
 }
 
@@ -126,13 +118,13 @@ void LockOnSpritesOverride(lifted::Context& ctx) {
 
 void MessageBoxTextOverride(lifted::Context& ctx) {
   const DrawScope scope = MessageScope();
-  if (EditorHides(scope.element, true)) return;
+  if (HudEditorSkipsDraw(scope.element, true)) return;
   RunIn(ctx, scope, kMessageBoxText);
 }
 
 void MessageBoxFrameOverride(lifted::Context& ctx) {
   const DrawScope scope = MessageScope();
-  if (EditorHides(scope.element, true)) return;
+  if (HudEditorSkipsDraw(scope.element, true)) return;
   const ScopedDrawScope open(scope);
   const DepthGuard frame(MessageFrameDepth);
   ps2host::CallTranslatedFunction(ctx, kMessageBoxFrame);
@@ -140,7 +132,7 @@ void MessageBoxFrameOverride(lifted::Context& ctx) {
 
 void PauseMenuOverride(lifted::Context& ctx) {
   const DrawScope scope = PauseScope();
-  if (EditorHides(scope.element, true)) return;
+  if (HudEditorSkipsDraw(scope.element, true)) return;
   RunIn(ctx, scope, kDrawPauseMenu);
 }
 
