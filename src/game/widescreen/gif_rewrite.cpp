@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "base/settings.h"
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/overrides.h"
 #include "runtime/core/bus.h"

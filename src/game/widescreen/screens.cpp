@@ -1,6 +1,5 @@
 // The HUD drivers, reticles and full screens around the HUD widgets: each opens the scope under
 // which the packets of the game's routine are placed.
-#include "base/clock.h"
 #include "game/high_fps/reticles.h"
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/overrides.h"
