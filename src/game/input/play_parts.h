@@ -6,6 +6,7 @@
 
 #include "base/timing.h"
 #include "game/input/play_input.h"
+#include "game/widescreen/draw_scope.h"
 #include "gpu/display/window/input.h"
 #include "runtime/core/bus.h"
 #include "ui/settings/pc_menu/hooks.h"
@@ -54,7 +55,7 @@ inline u64 Frame() { return ps2host::VblankCount(); }
 
 inline bool WindowHasFocus() { return ps2host::GameWindowFocused(); }
 
-inline bool HudEditorOpen() { return false; }
+inline bool HudEditorOpen() { return GetHudEditorState().open != 0; }
 // While the settings menu is open the game gets no input and the mouse is free.
 inline bool SettingsHoldGame() { return ui::SettingsMenuOpen() || HudEditorOpen(); }
 

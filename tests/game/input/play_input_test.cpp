@@ -9,6 +9,7 @@
 #include "base/settings.h"
 #include "base/timing.h"
 #include "game/input/input_settings.h"
+#include "game/widescreen/draw_scope.h"
 #include "gpu/display/window/window.h"
 #include "runtime/core/bus.h"
 #include "runtime/services/pad/input_script.h"
@@ -172,6 +173,14 @@ TEST_F(PlayInput, ScriptedKeysPlayTheMission) {
                 Bit(A::kLookUp) | Bit(A::kLookDown) | Bit(A::kOverBoost));
   // In a menu, W falls back to Up, the arrow is the game's Left and X its Cross.
   EXPECT_EQ(KeyboardPadHookImpl(), 0x0010 | 0x0080 | 0x4000);
+}
+
+TEST_F(PlayInput, TheOpenHudEditorTakesTheKeyboardFromTheGame) {
+  held_keys = {87, 27};  // W and Esc
+  ASSERT_NE(KeyboardPadHookImpl(), 0);
+  GetHudEditorState().open = 1;
+  EXPECT_EQ(KeyboardPadHookImpl(), 0);
+  GetHudEditorState().open = 0;
 }
 
 TEST_F(PlayInput, EscLeavesThePauseMenuAndTheMapOverlay) {
