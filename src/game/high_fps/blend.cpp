@@ -26,7 +26,6 @@ constexpr std::array<u32, 5> kCameraMatrices = {kView, kViewCopy, kInverseRotati
 
 constexpr float kNoBlendFrom = 0.9999f;
 constexpr float kLargestMove = 50.0f;
-constexpr float kLargestSceneEntryMove = 40.0f;
 constexpr float kLargestScaleChange = 100.0f;
 constexpr float kLargestTurn = 1.5707963f;
 constexpr float kPi = 3.1415927f;
@@ -108,10 +107,19 @@ std::array<float, 3> Lerp3(const float* previous, const float* latest, float t) 
           previous[2] + t * (latest[2] - previous[2])};
 }
 
-// A position that moved by more than a millionth and at most `limit`.
-void BlendPosition(u32 address, const float* previous, const float* latest, float limit) {
+// How far a position must move, above `least` and at most `most`, to be drawn between the steps.
+struct MoveLimits {
+  float least;
+  float most;
+};
+constexpr MoveLimits kObjectMove = {0.000001f, kLargestMove};
+constexpr MoveLimits kSceneEntryMove = {0.00001f, 40.0f};
+
+void BlendPosition(u32 address, const float* previous, const float* latest, MoveLimits limits) {
   const float d = Distance3(previous, latest);
-  if (d > 0.000001f && d <= limit) PlaceVector(address, Lerp3(previous, latest, blend.t));
+  if (d > limits.least && d <= limits.most) {
+    PlaceVector(address, Lerp3(previous, latest, blend.t));
+  }
 }
 
 GuestMatrix Multiply(const GuestMatrix& a, const GuestMatrix& b) {
@@ -245,7 +253,7 @@ void BlendPositions(const SceneSnapshots& s) {
   for (const auto& [address, latest] : s.latest.positions) {
     const auto previous = s.previous.positions.find(address);
     if (previous == s.previous.positions.end()) continue;
-    BlendPosition(address, previous->second.xyz.data(), latest.xyz.data(), kLargestMove);
+    BlendPosition(address, previous->second.xyz.data(), latest.xyz.data(), kObjectMove);
   }
 }
 
@@ -264,7 +272,7 @@ void BlendLockTargets(const SceneSnapshots& s) {
     const LockTargetSnapshot& previous = found->second;
     if (previous.reference != latest.reference) continue;
     if (previous.vec_valid && latest.vec_valid) {
-      BlendPosition(address + 0x30, previous.vec.data(), latest.vec.data(), kLargestMove);
+      BlendPosition(address + 0x30, previous.vec.data(), latest.vec.data(), kObjectMove);
     }
     if (previous.angle_valid && latest.angle_valid) {
       BlendScalar(address + 0x40, previous.angle, latest.angle, true);
@@ -283,12 +291,10 @@ void BlendSceneEntries(const SceneSnapshots& s) {
     const SceneEntrySnapshot& previous = found->second;
     if (previous.serial != latest.serial) continue;
     if (previous.pos_80_valid && latest.pos_80_valid) {
-      BlendPosition(address + 0x80, previous.pos_80.data(), latest.pos_80.data(),
-                    kLargestSceneEntryMove);
+      BlendPosition(address + 0x80, previous.pos_80.data(), latest.pos_80.data(), kSceneEntryMove);
     }
     if (previous.pos_60_valid && latest.pos_60_valid) {
-      BlendPosition(address + 0x60, previous.pos_60.data(), latest.pos_60.data(),
-                    kLargestSceneEntryMove);
+      BlendPosition(address + 0x60, previous.pos_60.data(), latest.pos_60.data(), kSceneEntryMove);
     }
     if (previous.angles_valid && latest.angles_valid) {
       std::array<float, 3> difference;

@@ -46,6 +46,8 @@ struct HighFpsConfig {
 struct HighFpsHooks {
   // Finishes the VIF1 and GS work queued so far.
   std::function<void()> drain;
+  // The widescreen layer's per-frame sync, run at every flip of the paced frame.
+  std::function<void()> frame_sync;
 };
 
 HighFpsHooks& GetHighFpsHooks();

@@ -10,7 +10,6 @@
 #include "game/high_fps/driver.h"
 #include "game/high_fps/reticles.h"
 #include "game/high_fps/snapshots.h"
-#include "game/widescreen/geometry.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/dispatch.h"
 #include "runtime/core/function_table.h"
@@ -392,7 +391,7 @@ void FlipFramePacedOverride(Context& ctx) {
     LeaveMissionLoopPacing("left mission loop");
   }
 
-  WidescreenFrameSync();
+  if (const auto& frame_sync = GetHighFpsHooks().frame_sync) frame_sync();
   RunGame(ctx, kFlipFramePaced);
 
   if (from != kFromFlip || !loop_state.loop_active) {

@@ -130,6 +130,7 @@ void InstallGamePort() {
   RegisterInputOverrides();
   RegisterHighFpsOverrides();
   GetHighFpsHooks().drain = DrainPendingWork;
+  GetHighFpsHooks().frame_sync = WidescreenFrameSync;
   ProvideMenuOverrides();
   RegisterWidescreenOverrides();
   ui::RegisterButtonPromptSettings();

@@ -65,17 +65,12 @@ const char* AnchorText(i32 anchor) {
   }
 }
 
-bool SameElement(const HudElementKey& a, const HudElementKey& b) {
-  return a.owner == b.owner && a.site == b.site && a.anchor[0] == b.anchor[0] &&
-         a.anchor[1] == b.anchor[1];
-}
-
 // The selection's position in the list, from 1; 0 when it is not listed.
 size_t SelectedPosition() {
   const HudEditorState& state = GetHudEditorState();
   size_t position = 1;
   for (const auto& [key, seen] : state.last_seen) {
-    if (SameElement(key, state.selected)) return position;
+    if (key == state.selected) return position;
     ++position;
   }
   return 0;
@@ -162,7 +157,7 @@ std::vector<std::string> HudEditorLines() {
       "",
   };
   for (const auto& [key, seen] : state.last_seen) {
-    lines.push_back(ElementLine(key, SameElement(key, state.selected)));
+    lines.push_back(ElementLine(key, key == state.selected));
   }
   if (state.last_seen.empty()) lines.push_back("  (no HUD drawn)");
   return lines;

@@ -230,6 +230,34 @@ TEST_F(BlendTest, AnglesTakeTheShortWayAndJumpsAreShownAtTheLatestStep) {
   for (const Case& c : cases) EXPECT_EQ(GetFloat(c.address), c.latest) << c.name;
 }
 
+TEST_F(BlendTest, SceneEntriesMoveBetweenTheStepsOnlyForMovesAboveATenThousandthUpTo40) {
+  struct Case {
+    const char* name;
+    float latest, drawn;  // From 0, at t = 0.25.
+  };
+  const std::vector<Case> cases = {
+      {"a move of five millionths", 0.000005f, 0.000005f},
+      {"a move of 40", 40, 10},
+      {"a move beyond 40", 40.5f, 40.5f},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    lifted::activeTaskList[i] = lifted::TaskPool[i];
+    PlantFloats(lifted::TaskPool[i]->position, {0, 0, 0});
+  }
+  lifted::activeTaskCount = static_cast<i32>(cases.size());
+  Capture();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    PlantFloats(lifted::TaskPool[i]->position, {cases[i].latest, 0, 0});
+  }
+  Capture();
+
+  BlendFrameSnapshots(0.25f);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(lifted::HostFloats(lifted::TaskPool[i]->position, 1)[0], cases[i].drawn)
+        << cases[i].name;
+  }
+}
+
 TEST_F(BlendTest, WhatTheGameWritesBetweenTheBlendAndTheRestoreStays) {
   lifted::MachineCount = 1;
   const Ptr<lifted::ObjectRecord> object = lifted::MachineObjects[0];

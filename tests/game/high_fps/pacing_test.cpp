@@ -122,6 +122,17 @@ TEST_F(PacingTest, APauseCheckThatDidNotRunAnswersThatNothingHappened) {
   }
 }
 
+TEST_F(PacingTest, EveryFlipRunsTheFrameSyncBeforeTheGamesOwnFlip) {
+  std::vector<bool> game_ran_first;
+  GetHighFpsHooks().frame_sync = [&] { game_ran_first.push_back(!stub_calls().empty()); };
+  for (const u32 from : {kFromLoopFlip, kElsewhere}) {
+    ForgetStubCalls();
+    lifted::FlipFramePaced.From(from);
+  }
+  GetHighFpsHooks().frame_sync = nullptr;
+  EXPECT_THAT(game_ran_first, ElementsAre(false, false));
+}
+
 TEST_F(PacingTest, AtTheBaseRateWithNoMenuEveryPassStepsAndTheCountersAreLeftAlone) {
   SetWord(kHoldWord, 0);
   SetWord(kLoopCounter, 41);
