@@ -20,6 +20,8 @@ namespace gv2 {
 
 namespace {
 
+using ps2host::ReadGuestWord;
+
 using lifted::Context;
 namespace reg = lifted::reg;
 
@@ -111,7 +113,6 @@ constexpr u32 kMissionRoutineWords[] = {0x0044BC80, 0x0044BC84};
 HighFpsLoopState loop_state;
 
 ps2host::Bus& Guest() { return ps2host::GetBus(); }
-u32 ReadWord(u32 address) { return static_cast<u32>(Guest().Read(address, 4)); }
 void WriteWord(u32 address, u32 value) { Guest().Write(address, value, 4); }
 u32 ReturnAddress(const Context& ctx) { return ctx.Word(reg::ra); }
 void RunGame(Context& ctx, u32 pc) { ps2host::CallTranslatedFunction(ctx, pc); }
@@ -189,7 +190,7 @@ void ReplayDeferredWork(Context& ctx) {
   if (sort) ps2host::CallGuestFunction(ctx, kSortDynamicObjects);
   const u32 gp = ctx.Word(reg::gp);
   if (camera || build) {
-    if (const u32 chain = ReadWord(gp - kCameraChainBelowGp); chain != 0) {
+    if (const u32 chain = ReadGuestWord(gp - kCameraChainBelowGp); chain != 0) {
       ctx.SetWord(reg::a0, chain);
       ps2host::CallGuestFunction(ctx, kKickVif1Chain);
     }
@@ -198,7 +199,7 @@ void ReplayDeferredWork(Context& ctx) {
     ctx.gpr[reg::a0] = loop_state.build_a0;
     ctx.gpr[reg::a1] = loop_state.build_a1;
     ps2host::CallGuestFunction(ctx, kBuildScene3dPackets);
-    if (const u32 chain = ReadWord(gp - kBuildChainBelowGp); chain != 0) {
+    if (const u32 chain = ReadGuestWord(gp - kBuildChainBelowGp); chain != 0) {
       ctx.SetWord(reg::a0, chain);
       ps2host::CallGuestFunction(ctx, kKickVif1Chain);
     }
@@ -208,12 +209,12 @@ void ReplayDeferredWork(Context& ctx) {
 // On a picture that only draws, the mission loop skips its routine dispatch; two of the
 // missions' routines draw as well, so they run here.
 void RedrawMissionRoutine(Context& ctx) {
-  const u32 mission = ReadWord(ctx.Word(reg::gp) - kMissionNumberBelowGp);
+  const u32 mission = ReadGuestWord(ctx.Word(reg::gp) - kMissionNumberBelowGp);
   if (mission > kLastMissionNumber) return;
-  const u32 routine = ReadWord(kMissionRoutines + 4 * mission);
+  const u32 routine = ReadGuestWord(kMissionRoutines + 4 * mission);
   if (std::ranges::count(kRedrawnMissionRoutines, routine) == 0) return;
   u32 words[2];
-  for (int i = 0; i < 2; ++i) words[i] = ReadWord(kMissionRoutineWords[i]);
+  for (int i = 0; i < 2; ++i) words[i] = ReadGuestWord(kMissionRoutineWords[i]);
   {
     SavedRegisters saved(ctx);
     CallGame(ctx, routine, kFromMissionDispatch);
@@ -226,7 +227,7 @@ void DrawMessageBoxStill(Context& ctx) {
     return;
   }
   const u32 mode = static_cast<u32>(Guest().Read(kMessageBoxMode, 2));
-  const u32 counter = ReadWord(kMessageBoxCounter);
+  const u32 counter = ReadGuestWord(kMessageBoxCounter);
   SavedRegisters saved(ctx);
   switch (mode) {
     case 1:
@@ -408,10 +409,10 @@ void FlipFramePacedOverride(Context& ctx) {
   // down at the head of the next pass, and the next flip restores the game's own value.
   loop_state.non_step = true;
   const u32 hold = loop_state.gp - kHoldWordBelowGp;
-  loop_state.saved_hold_word = ReadWord(hold);
+  loop_state.saved_hold_word = ReadGuestWord(hold);
   loop_state.hold_word_saved = true;
   WriteWord(hold, 1);
-  loop_state.saved_loop_counter = ReadWord(kLoopCounter);
+  loop_state.saved_loop_counter = ReadGuestWord(kLoopCounter);
   loop_state.loop_counter_saved = true;
 }
 
@@ -458,7 +459,8 @@ void HudDrawMissionOverride(Context& ctx) {
   std::vector<u8> table(kHudElementTableBytes, 0);
   u8* guest_table = Guest().Translate(kHudElementTable, kHudElementTableBytes);
   if (guest_table != nullptr) std::memcpy(table.data(), guest_table, table.size());
-  const u32 player = std::min(ReadWord(ctx.Word(reg::gp) - kPlayerIndexBelowGp), kLastPlayerIndex);
+  const u32 player =
+      std::min(ReadGuestWord(ctx.Word(reg::gp) - kPlayerIndexBelowGp), kLastPlayerIndex);
   const u32 flags_address = kPlayerStatusFlags + player * kPlayerRecordStride;
   const u64 flags = Guest().Read(flags_address, 2);
 

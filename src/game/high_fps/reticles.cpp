@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -16,6 +15,9 @@
 namespace gv2 {
 
 namespace {
+
+using ps2host::ReadGuestFloat;
+using ps2host::ReadGuestWord;
 
 namespace reg = lifted::reg;
 
@@ -43,9 +45,7 @@ struct ReticleState {
 ReticleState state;
 
 ps2host::Bus& Guest() { return ps2host::GetBus(); }
-u32 ReadWord(u32 address) { return static_cast<u32>(Guest().Read(address, 4)); }
 void WriteWord(u32 address, u32 value) { Guest().Write(address, value, 4); }
-float ReadFloat(u32 address) { return std::bit_cast<float>(ReadWord(address)); }
 
 bool HighRate() {
   const HighFpsOutputs& driver = HighFpsPublished();
@@ -89,7 +89,7 @@ void EaseBlock(u32 block, u32 count) {
   const auto& targets = GetSceneSnapshots().latest.lock_targets;
   for (u32 i = 0; i < count; ++i) {
     const u32 entry = block + i * kEntryBytes;
-    const u32 reference = ReadWord(entry);
+    const u32 reference = ReadGuestWord(entry);
     const u16 counter = static_cast<u16>(Guest().Read(entry + 0x0E, 2));
     if (reference == 0 || (counter & kEasedCounterBits) == 0) {
       state.table.erase(entry);
@@ -101,15 +101,15 @@ void EaseBlock(u32 block, u32 count) {
         snapshot->second.vec_valid) {
       v = snapshot->second.vec;
     } else {
-      for (u32 k = 0; k < 4; ++k) v[k] = ReadFloat(entry + 0x30 + 4 * k);
+      for (u32 k = 0; k < 4; ++k) v[k] = ReadGuestFloat(entry + 0x30 + 4 * k);
     }
     const std::optional<std::array<i32, 2>> screen = Project(v, m);
     if (!screen) {
       state.table.erase(entry);
       continue;
     }
-    const i32 old_x = static_cast<i32>(ReadWord(entry + 0x70));
-    const i32 old_y = static_cast<i32>(ReadWord(entry + 0x74));
+    const i32 old_x = static_cast<i32>(ReadGuestWord(entry + 0x70));
+    const i32 old_y = static_cast<i32>(ReadGuestWord(entry + 0x74));
     const i32 new_x = Glide((*screen)[0], old_x);
     const i32 new_y = Glide((*screen)[1], old_y);
     WriteWord(entry + 0x70, static_cast<u32>(new_x));
@@ -135,7 +135,7 @@ bool EaseLockOnReticles(lifted::Context& ctx, lifted::HostFunction routine) {
   const u32 count = std::min(ctx.Word(reg::a1), kMostEntries);
   const u32 block = ctx.Word(reg::a0);
   const u32 hold = ctx.Word(reg::gp) - kHoldWordBelowGp;
-  const u32 hold_in_memory = ReadWord(hold);
+  const u32 hold_in_memory = ReadGuestWord(hold);
   const u32 game_hold = loop.non_step ? loop.saved_hold_word : hold_in_memory;
   if (game_hold != 0) {
     ClearReticleTable();
@@ -162,14 +162,14 @@ void InterpolateReticleProjection(u32 return_address, u32 a0, u32 a1) {
       a0 < kLowestPoint || a1 == 0) {
     return;
   }
-  const u32 x = ReadWord(a1);
-  const u32 y = ReadWord(a1 + 4);
-  const i32 depth = static_cast<i32>(ReadWord(a1 + 8));
+  const u32 x = ReadGuestWord(a1);
+  const u32 y = ReadGuestWord(a1 + 4);
+  const i32 depth = static_cast<i32>(ReadGuestWord(a1 + 8));
   if (x > kLargestScreen || y > kLargestScreen || depth < 0) return;
   const u32 entry = a0 - 0x30;
   const auto found = state.table.find(entry);
   if (found == state.table.end() || !found->second.valid ||
-      found->second.reference != ReadWord(entry)) {
+      found->second.reference != ReadGuestWord(entry)) {
     return;
   }
   const ReticleEaseEntry& e = found->second;

@@ -12,6 +12,8 @@ namespace gv2 {
 
 namespace {
 
+using ps2host::ReadGuestWord;
+
 namespace reg = lifted::reg;
 
 constexpr u32 kViewMatrix = 0x002FC180;
@@ -58,7 +60,6 @@ constexpr struct {
 SceneSnapshots snapshots;
 
 ps2host::Bus& Guest() { return ps2host::GetBus(); }
-u32 ReadWord(u32 address) { return static_cast<u32>(Guest().Read(address, 4)); }
 u16 ReadHalf(u32 address) { return static_cast<u16>(Guest().Read(address, 2)); }
 
 bool Finite(float value) { return std::isfinite(value); }
@@ -126,7 +127,7 @@ void TakeScalar(u32 address, bool angle) {
 }
 
 void TakeLockTarget(u32 entry) {
-  const u32 reference = ReadWord(entry);
+  const u32 reference = ReadGuestWord(entry);
   if (reference == 0) return;
   LockTargetSnapshot target{};
   target.address = entry;
@@ -152,7 +153,7 @@ void TakeMachine(u32 machine) {
 void TakeSceneEntry(u32 entry) {
   const u8 flags = static_cast<u8>(Guest().Read(entry + 0x0C, 1));
   if ((flags & 0xC0) != 0) {
-    const u32 matrix = ReadWord(entry + 0x20);
+    const u32 matrix = ReadGuestWord(entry + 0x20);
     GuestMatrix m;
     if (matrix >= kLowestRecord && u64{matrix} + 0x40 <= kRecordsEnd && ReadMatrix(matrix, m) &&
         IsScaledMatrix(m)) {
@@ -257,7 +258,7 @@ void CaptureObjectArray(u32 base, u32 count) {
     if (rigid)
       snapshots.latest.rigid.try_emplace(record + 0x40, RigidMatrixSnapshot{record + 0x40, m});
     const u32 parts = ReadHalf(record + 0x04);
-    const u32 part_list = ReadWord(record + 0xA0);
+    const u32 part_list = ReadGuestWord(record + 0xA0);
     const bool parts_valid = part_list > 0x000FFFFF && parts >= 1 && parts <= kPartLimit &&
                              u64{part_list} + u64{parts} * kPartBytes <= kRecordsEnd;
     if (rigid || parts_valid) TakePosition(record + 0x10);
@@ -284,7 +285,7 @@ void CaptureSceneSnapshot(lifted::Context& ctx) {
   latest.scalars.clear();
   latest.lock_targets.clear();
 
-  const i32 players = static_cast<i32>(ReadWord(gp - kPlayerCountBelowGp));
+  const i32 players = static_cast<i32>(ReadGuestWord(gp - kPlayerCountBelowGp));
   if (players > 0) {
     const u32 count = static_cast<u32>(players);
     CaptureObjectArray(kPlayerObjects, std::min(count, kPlayerObjectLimit));
@@ -294,20 +295,20 @@ void CaptureSceneSnapshot(lifted::Context& ctx) {
     }
   }
 
-  const u32 header = ReadWord(gp - kMissionHeaderBelowGp);
+  const u32 header = ReadGuestWord(gp - kMissionHeaderBelowGp);
   if (header >= kLowestRecord && u64{header} + 8 <= kRecordsEnd) {
     for (u32 k = 0; k < 3; ++k) {
-      CaptureObjectArray(ReadWord(gp - kPoolBasesBelowGp[k]), ReadHalf(header + 2 * k));
+      CaptureObjectArray(ReadGuestWord(gp - kPoolBasesBelowGp[k]), ReadHalf(header + 2 * k));
     }
   }
 
   previous.scene_entries = std::move(latest.scene_entries);
   latest.scene_entries.clear();
-  const i32 entries = static_cast<i32>(ReadWord(gp - kSceneEntryCountBelowGp));
+  const i32 entries = static_cast<i32>(ReadGuestWord(gp - kSceneEntryCountBelowGp));
   if (entries > 0) {
     const u32 count = std::min(static_cast<u32>(entries), kSceneEntryLimit);
     for (u32 i = 0; i < count; ++i) {
-      const u32 entry = ReadWord(kSceneEntryList + 4 * i);
+      const u32 entry = ReadGuestWord(kSceneEntryList + 4 * i);
       if (entry >= kTaskPoolBegin && entry < kTaskFieldsEnd) TakeSceneEntry(entry);
     }
   }

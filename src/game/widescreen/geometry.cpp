@@ -18,6 +18,8 @@
 namespace gv2 {
 namespace {
 
+using ps2host::ReadGuestWord;
+
 constexpr float kTelevisionAspect = 4.0f / 3.0f;
 constexpr float kWidestFactor = 3.75f;
 
@@ -42,7 +44,6 @@ HudLayoutProvider g_hud_layout;
 
 using Matrix = std::array<float, 16>;
 
-u32 ReadWord(u32 address) { return static_cast<u32>(ps2host::GetBus().Read(address, 4)); }
 void WriteFloat(u32 address, float value) {
   ps2host::GetBus().Write(address, std::bit_cast<u32>(value), 4);
 }
@@ -50,7 +51,7 @@ void WriteFloat(u32 address, float value) {
 // False if any element is an infinity or a NaN.
 bool ReadMatrix(u32 address, Matrix& matrix) {
   for (u32 i = 0; i < 16; ++i) {
-    const u32 word = ReadWord(address + 4 * i);
+    const u32 word = ReadGuestWord(address + 4 * i);
     if ((word << 1) >= 0xFF000000u) return false;
     matrix[i] = std::bit_cast<float>(word);
   }
@@ -94,16 +95,6 @@ void ReapplyGameMatrix(float x, float y) {
   }
 }
 
-float MenuCentreX(const MenuProjectionCapture& capture, float x, bool extended) {
-  const float c = capture.centre_x;
-  if (std::fabs(c - kCentre) <= 0.5f) return c;
-  if (capture.edge_anchor && x < 1.0f && extended) {
-    if (c < 2040.0f) return kLeftEdge + x * (c - kLeftEdge);
-    if (c > 2056.0f) return kRightEdge - x * (kScreenWidth - (c - kLeftEdge));
-  }
-  return kCentre + (c - kCentre) * x;
-}
-
 void ReapplyMenuMatrix(float x, float y) {
   MenuProjectionCapture& capture = GetMenuProjectionCapture();
   if (!capture.captured) return;
@@ -113,7 +104,7 @@ void ReapplyMenuMatrix(float x, float y) {
   }
   WriteFloat(kMenuMatrix, x * capture.base_x);
   WriteFloat(kMenuScaleY, y * capture.base_y);
-  WriteFloat(kMenuCentreX, MenuCentreX(capture, x, extended));
+  WriteFloat(kMenuCentreX, MenuCentreX(capture.centre_x, x, capture.edge_anchor, extended));
   WriteFloat(kMenuCentreY, kCentre + y * (capture.centre_y - kCentre));
   capture.applied_x = x;
   capture.applied_y = y;
@@ -150,6 +141,16 @@ AspectScale CurrentAspectScale() {
 }
 
 bool IsWidescreenActive() { return CurrentAspectScale().active; }
+
+float MenuCentreX(float centre_x, float x_scale, bool edge_anchor, bool extended) {
+  const float c = centre_x;
+  if (std::fabs(c - kCentre) <= 0.5f) return c;
+  if (edge_anchor && x_scale < 1.0f && extended) {
+    if (c < 2040.0f) return kLeftEdge + x_scale * (c - kLeftEdge);
+    if (c > 2056.0f) return kRightEdge - x_scale * (kScreenWidth - (c - kLeftEdge));
+  }
+  return kCentre + (c - kCentre) * x_scale;
+}
 
 i32 AspectChoiceIndex() {
   const std::string aspect = ps2host::Settings::Get("aspect", "4:3");

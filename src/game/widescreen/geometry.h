@@ -34,6 +34,12 @@ AspectScale CurrentAspectScale();
 // Any thread.
 bool IsWidescreenActive();
 
+// Where a menu 3D view centred at `centre_x` (GS coordinates) goes: a centre within half a pixel
+// of the screen's stays; in a wider picture under the extended layout, a view that may be anchored
+// keeps its distance, scaled, from the nearer edge of the 4:3 area; any other moves towards the
+// centre by the scale.
+float MenuCentreX(float centre_x, float x_scale, bool edge_anchor, bool extended);
+
 // The current "aspect" among the choices; anything else counts as the last, "auto".
 i32 AspectChoiceIndex();
 void SetAspectByIndex(i32 index);

@@ -1,7 +1,6 @@
 #include "game/widescreen/menu_capture.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -12,6 +11,9 @@
 
 namespace gv2 {
 namespace {
+
+using ps2host::ReadGuestFloat;
+using ps2host::ReadGuestWord;
 
 // The menu packet's write pointer.
 constexpr u32 kMenuPacketWritePointer = 0x00468600;
@@ -32,16 +34,13 @@ constexpr u32 kWindowBottom = 180;
 // The left edge of the 640-pixel picture centred at 2048, in GS 12.4 coordinates.
 constexpr i32 kPictureLeft = 0x6C00;
 
-u32 ReadWord(u32 address) { return static_cast<u32>(ps2host::GetBus().Read(address, 4)); }
-float ReadFloat(u32 address) { return std::bit_cast<float>(ReadWord(address)); }
-
 // The record in the pool that is active and names `window`, or 0.
 u32 FindWindowRecord(u32 window) {
   ps2host::Bus& bus = ps2host::GetBus();
   for (u32 slot = kWindowPool; slot < kWindowPoolEnd; slot += 4) {
-    const u32 record = ReadWord(slot);
+    const u32 record = ReadGuestWord(slot);
     if (record == 0) continue;
-    if (bus.Read(record + kWindowActive, 1) != 0 && ReadWord(record) == window) return record;
+    if (bus.Read(record + kWindowActive, 1) != 0 && ReadGuestWord(record) == window) return record;
   }
   return 0;
 }
@@ -116,19 +115,23 @@ void InstallVifMenuCapture(MenuFrameCapture&& capture) {
   vif.rects = std::move(capture.rects);
 }
 
+std::pair<u32, u32> RunAndMeasureMenuPacket(lifted::Context& ctx, u32 routine_pc) {
+  const u32 begin = ReadGuestWord(kMenuPacketWritePointer);
+  ps2host::CallTranslatedFunction(ctx, routine_pc);
+  return {begin, ReadGuestWord(kMenuPacketWritePointer)};
+}
+
 void SnapshotMenuWindow(lifted::Context& ctx, u32 routine_pc) {
   const u32 record = FindWindowRecord(ctx.Word(lifted::reg::a0));
-  const u32 start = ReadWord(kMenuPacketWritePointer);
-  ps2host::CallTranslatedFunction(ctx, routine_pc);
-  const u32 end = ReadWord(kMenuPacketWritePointer);
+  const auto [start, end] = RunAndMeasureMenuPacket(ctx, routine_pc);
   if (record == 0 || end <= start) return;
 
-  const float a = ReadFloat(record + kWindowLeft);
-  const float b = ReadFloat(record + kWindowRight);
-  const float top = 0.5f * ReadFloat(record + kWindowTop);
-  const float bottom = 0.5f * ReadFloat(record + kWindowBottom);
-  const float left = a - ReadFloat(record + kWindowLeftMargin);
-  const float right = b + ReadFloat(record + kWindowRightMargin);
+  const float a = ReadGuestFloat(record + kWindowLeft);
+  const float b = ReadGuestFloat(record + kWindowRight);
+  const float top = 0.5f * ReadGuestFloat(record + kWindowTop);
+  const float bottom = 0.5f * ReadGuestFloat(record + kWindowBottom);
+  const float left = a - ReadGuestFloat(record + kWindowLeftMargin);
+  const float right = b + ReadGuestFloat(record + kWindowRightMargin);
 
   MenuFrameCapture& capture = EeMenuFrameCapture();
   PacketRange range = ClassifyWindow(capture, left, top, right, bottom);

@@ -7,6 +7,8 @@
 // (and the DIRECT rewrite that runs beside them); a hand-off is always a copy moved into a job.
 #pragma once
 
+#include <utility>
+
 #include "game/widescreen/draw_scope.h"
 #include "runtime/core/context.h"
 
@@ -25,6 +27,10 @@ void ResetVifMenuCapture(bool extended_layout);
 void PublishMenuFrameToVif();
 // The publish's job, on the worker.
 void InstallVifMenuCapture(MenuFrameCapture&& capture);
+
+// Runs the game's routine at `routine_pc` and answers the menu packet bytes [begin, end) that it
+// wrote, from the packet's write pointer before and after.
+std::pair<u32, u32> RunAndMeasureMenuPacket(lifted::Context& ctx, u32 routine_pc);
 
 // Runs the game's window routine at `routine_pc` (a0 names the window) and records the packet
 // bytes that it wrote, placed by where the window lies.

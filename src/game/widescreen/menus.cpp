@@ -1,7 +1,6 @@
 #include "game/widescreen/menus.h"
 
 #include <algorithm>
-#include <bit>
 #include <utility>
 
 #include "game/widescreen/draw_scope.h"
@@ -13,6 +12,9 @@
 
 namespace gv2 {
 namespace {
+
+using ps2host::ReadGuestFloat;
+using ps2host::ReadGuestWord;
 
 using lifted::Context;
 namespace reg = lifted::reg;
@@ -30,25 +32,14 @@ constexpr u32 kGarageMachineViewPc = 0x001E75E8;
 constexpr u32 kAltMenuMachineViewPc = 0x001F87F0;
 constexpr u32 kVsMenuMachineViewPc = 0x001FBD00;
 
-// The menu packet's write pointer, and where a laid-out string's other end is left.
-constexpr u32 kMenuPacketWritePointer = 0x00468600;
+// Where a laid-out string's other end is left.
 constexpr u32 kSpanOtherEnd = 0x01CD19E0;
 
 void RunGame(Context& ctx, u32 pc) { ps2host::CallTranslatedFunction(ctx, pc); }
 
-u32 ReadWord(u32 address) { return static_cast<u32>(ps2host::GetBus().Read(address, 4)); }
-float ReadFloat(u32 address) { return std::bit_cast<float>(ReadWord(address)); }
-
-// Runs the game's routine and answers the packet bytes [begin, end) that it wrote.
-std::pair<u32, u32> RunAndMeasure(Context& ctx, u32 pc) {
-  const u32 begin = ReadWord(kMenuPacketWritePointer);
-  RunGame(ctx, pc);
-  return {begin, ReadWord(kMenuPacketWritePointer)};
-}
-
 // A backdrop stays exactly as drawn.
 void KeepAsDrawn(Context& ctx, u32 pc) {
-  const auto [begin, end] = RunAndMeasure(ctx, pc);
+  const auto [begin, end] = RunAndMeasureMenuPacket(ctx, pc);
   if (end > begin) {
     EeMenuFrameCapture().ranges.push_back({.begin = begin, .end = end});
   }
@@ -83,10 +74,10 @@ void MenuAltWindowOverride(Context& ctx) { SnapshotMenuWindow(ctx, kMenuAltWindo
 
 void MenuStringSpanOverride(Context& ctx) {
   const u32 span = ctx.Word(reg::a0);
-  const float x_a = span != 0 ? ReadFloat(span) : 0.0f;
-  const auto [begin, end] = RunAndMeasure(ctx, kMenuStringSpanGroupingPc);
+  const float x_a = span != 0 ? ReadGuestFloat(span) : 0.0f;
+  const auto [begin, end] = RunAndMeasureMenuPacket(ctx, kMenuStringSpanGroupingPc);
   if (end <= begin || span == 0) return;
-  const float x_b = ReadFloat(kSpanOtherEnd);
+  const float x_b = ReadGuestFloat(kSpanOtherEnd);
   EeMenuFrameCapture().ranges.push_back({.begin = begin,
                                          .end = end,
                                          .kind = PacketRange::kByPosition,

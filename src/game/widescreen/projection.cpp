@@ -31,10 +31,6 @@ constexpr float kCentre = 2048.0f;
 // The submenu's machine view is centred here.
 constexpr float kSubmenuCentreX = 1856.0f;
 constexpr float kSubmenuCentreY = 2096.0f;
-// The edges of the 4:3 area, in GS coordinates.
-constexpr float kLeftEdge = 1728.0f;
-constexpr float kRightEdge = 2368.0f;
-constexpr float kScreenWidth = 640.0f;
 
 struct GuestRange {
   u32 start;
@@ -110,18 +106,7 @@ void Menu3DProjectionOverride(Context& ctx) {
     const float sx = scale.x_scale;
     SetFloat(ctx, kAx, ax * sx);
     SetFloat(ctx, kAy, ay * scale.y_scale);
-    if (OffCentre(cx)) {
-      float centre = Recentred(cx, sx);
-      // Panels beside the machine view keep their distance from the 4:3 area's edge.
-      if (!near && sx < 1.0f && extended) {
-        if (cx < 2040.0f) {
-          centre = kLeftEdge + sx * (cx - kLeftEdge);
-        } else if (cx > 2056.0f) {
-          centre = kRightEdge - sx * (kScreenWidth - (cx - kLeftEdge));
-        }
-      }
-      SetFloat(ctx, kCx, centre);
-    }
+    if (OffCentre(cx)) SetFloat(ctx, kCx, MenuCentreX(cx, sx, !near, extended));
     if (OffCentre(cy)) SetFloat(ctx, kCy, Recentred(cy, scale.y_scale));
   }
   ps2host::CallTranslatedFunction(ctx, kMenu3DProjectionPc);

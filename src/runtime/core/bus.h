@@ -6,6 +6,7 @@
 // the EE wait for the worker before it touches what the worker owns. Any thread may call Translate.
 #pragma once
 
+#include <bit>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -106,5 +107,9 @@ class Bus {
 };
 
 Bus& GetBus();
+
+// A 32-bit guest word, and the float it holds, read through the bus.
+inline u32 ReadGuestWord(u32 address) { return static_cast<u32>(GetBus().Read(address, 4)); }
+inline float ReadGuestFloat(u32 address) { return std::bit_cast<float>(ReadGuestWord(address)); }
 
 }  // namespace ps2host

@@ -230,7 +230,7 @@ TEST_F(BlendTest, AnglesTakeTheShortWayAndJumpsAreShownAtTheLatestStep) {
   for (const Case& c : cases) EXPECT_EQ(GetFloat(c.address), c.latest) << c.name;
 }
 
-TEST_F(BlendTest, SceneEntriesMoveBetweenTheStepsOnlyForMovesAboveATenThousandthUpTo40) {
+TEST_F(BlendTest, SceneEntriesMoveBetweenTheStepsOnlyForMovesAboveAHundredThousandthUpTo40) {
   struct Case {
     const char* name;
     float latest, drawn;  // From 0, at t = 0.25.
