@@ -309,10 +309,6 @@ void ConfigureHighFps(const HighFpsConfig& config) {
   ConfigureHighFpsEngine(config);
 }
 
-double HighFpsRampSwitch() { return GetSwitches().ramp_ms; }
-
-u64 HighFpsFromSwitch() { return GetSwitches().from; }
-
 void HighFpsCaptureStep() {
   if (On()) CaptureHighFpsStep(S().picture_count);
 }

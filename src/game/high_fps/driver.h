@@ -82,10 +82,7 @@ u32 HighFpsStepsDue(u32 blanks, i32 max_steps);
 void HighFpsBlankWatchdog();
 void StopHighFps(std::string_view reason);
 
-// The switches, each read once: the ramp length in milliseconds (-1 when not given), the blank
-// count from which the mode may start, and the guest address that each blended picture nudges.
-double HighFpsRampSwitch();
-u64 HighFpsFromSwitch();
+// The guest address that each blended picture nudges, read once from its switch; 0 for none.
 u32 HighFpsPokeSwitch();
 
 // Forgets everything, as at the start of the program; for tests.

@@ -1,5 +1,6 @@
 #include "game/widescreen/hud_editor.h"
 
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -36,6 +37,15 @@ constexpr KeyCodes kKeyCodes[kKeyCount] = {
 // An element drawn longer ago than this leaves the list.
 constexpr i64 kListedNanoseconds = 500'000'000;
 constexpr size_t kLineLength = 160;
+
+// What the editor keeps beside the shared state of draw_scope.h (open flag, selection, list).
+struct HudEditor {
+  // 1 while the key (or either key of its pair) was down at the previous update: F10, PgDn, PgUp,
+  // left, centre, right, stretch.
+  std::array<u8, kKeyCount> key_was_down = {};
+  i64 shown_count = -1;  // elements in the lines last shown; -1 after F10
+  char position_text[24] = {};
+};
 
 HudEditor editor;
 
@@ -132,8 +142,6 @@ std::string ElementLine(const HudElementKey& key, bool selected) {
 }
 
 }  // namespace
-
-HudEditor& GetHudEditor() { return editor; }
 
 const char* HudEditorPositionText(const char anchor[3]) {
   const auto word = [](char letter, const char* first, const char* second, const char* third,

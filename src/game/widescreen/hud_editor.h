@@ -7,7 +7,6 @@
 // EE thread: the update runs from the per-frame widescreen sync, the marking inside HUD drawing.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,6 @@
 #include "game/widescreen/draw_scope.h"
 
 namespace gv2 {
-
-// What the editor keeps beside the shared state of draw_scope.h (open flag, selection, list).
-struct HudEditor {
-  // 1 while the key (or either key of its pair) was down at the previous update: F10, PgDn, PgUp,
-  // left, centre, right, stretch.
-  std::array<u8, 7> key_was_down = {};
-  i64 shown_count = -1;  // elements in the lines last shown; -1 after F10
-  char position_text[24] = {};
-};
-
-HudEditor& GetHudEditor();
 
 // Once a game frame.
 void HudEditorUpdate();
