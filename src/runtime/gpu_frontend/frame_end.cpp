@@ -7,6 +7,7 @@
 #include "base/settings.h"
 #include "base/timing.h"
 #include "gpu/display/window/display_settings.h"
+#include "gpu/display/window/frame_work.h"
 #include "gpu/display/window/screens.h"
 #include "gpu/display/window/window.h"
 #include "runtime/gpu_frontend/captures.h"
@@ -80,8 +81,11 @@ void ShowGpuFrame(GpuFrontEndState& fe, ps2gpu::Display& display, u64 target_ns)
   MemoryForCpu(fe, 0, gpu_frontend::kBlocks, false, ~0u);
   std::vector<u32> pixels;
   u32 width = 0, height = 0;
-  if (fe.model().ReadDisplay(pixels, width, height))
+  if (fe.model().ReadDisplay(pixels, width, height)) {
     display.PresentPicture(pixels.data(), width, height);
+  } else {
+    PresentBlankPicture(display);
+  }
 }
 
 bool MessageShown() {

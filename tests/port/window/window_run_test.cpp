@@ -3,15 +3,20 @@
 #include <gmock/gmock.h>
 #include <volk.h>
 
+#include <algorithm>
 #include <optional>
 
+#include "base/clock.h"
+#include "base/settings.h"
 #include "gpu/display/window/input.h"
 #include "gpu/display/window/screens.h"
 #include "gpu/display/window/window.h"
 #include "platform/environment.h"
 #include "port/host_run.h"
 #include "runtime/core/function_table.h"
+#include "runtime/gpu_frontend/front_end_state.h"
 #include "runtime/services/pad/input_devices.h"
+#include "support/display/screen.h"
 #include "support/display/virtual_pad.h"
 #include "support/display/window_process.h"
 #include "support/files/scratch.h"
@@ -37,7 +42,11 @@ class WindowRun : public testing::Test {
     options_.executable = directory_.Write(
         "boot.elf", test::BuildElf(test::kWaitsForBlanks, {{0x200000, std::vector<u8>(64), 64}}));
   }
-  ~WindowRun() override { GetWindowState().currentDisplay.reset(); }
+  ~WindowRun() override {
+    // The renderer works on the window's device, so it goes first.
+    if (GpuFrontEndState* fe = FrontEnd()) fe->renderer.reset();
+    GetWindowState().currentDisplay.reset();
+  }
 
   // `step` runs at each frame's end, after the window's events, with a count from 0.
   int Run(std::function<void(int)> step) {
@@ -106,6 +115,34 @@ TEST_F(WindowRun, APictureThatCannotBeShownStopsTheRunAsAnError) {
   EXPECT_EQ(exit_code, 2);
   EXPECT_THAT(report_, HasSubstr("stopped: a picture could not be shown"));
 }
+
+// The guest never shows a picture, so all that the window can show is black with the overlay on it.
+// F1 switches the FPS counter on, whose text lies on the overlay's dark blue ground. Whichever way
+// the frames reach the screen, the key must be served and the overlay must show.
+class FrameKinds : public WindowRun, public testing::WithParamInterface<bool> {};
+
+TEST_P(FrameKinds, F1ShowsTheFpsCounterBeforeTheGamesFirstPicture) {
+  constexpr u32 kTextGround = 0xFF101420;
+  options_.gpu = GetParam();
+  const u64 deadline = MonotonicNanoseconds() + 60 * kNsPerSecond;
+  bool seen = false;
+  const int exit_code = Run([&](int frame) {
+    if (frame == 0) {
+      SDL_Event f1{.key = {.type = SDL_EVENT_KEY_DOWN, .key = SDLK_F1}};
+      SDL_PushEvent(&f1);
+    }
+    if (seen || MonotonicNanoseconds() > deadline) return Close();
+    const ps2gpu::Picture screen = test::CaptureScreen(test::ClientArea());
+    seen = std::ranges::count(screen.pixels, kTextGround) != 0 &&
+           std::ranges::count(screen.pixels, test::kBlack) != 0;
+  });
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_TRUE(Settings::GetBool("fps_counter", false));
+  EXPECT_TRUE(seen) << "the overlay never showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(SoftwareGsAndGpu, FrameKinds, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Gpu" : "SoftwareGs"; });
 
 #ifndef _WIN32  // Windows always has GDI.
 TEST_F(WindowRun, WithoutAScreenTheRunEndsAndSaysWhy) {

@@ -141,7 +141,9 @@ void SdlWindowDisplay::HandleEvent(const SDL_Event& event) {
 
 void SdlWindowDisplay::HandleKey(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
-  if (key.key == SDLK_RETURN && (key.mod & SDL_KMOD_ALT) != 0) ApplyFullscreen(!IsFullscreen());
+  // The fullscreen setting's text promises F11 as well.
+  const bool alt_enter = key.key == SDLK_RETURN && (key.mod & SDL_KMOD_ALT) != 0;
+  if (alt_enter || key.key == SDLK_F11) ApplyFullscreen(!IsFullscreen());
   capture_requested_ |= key.key == SDLK_F12;
   tab_pressed_ |= key.key == SDLK_TAB;
   fps_toggled_ |= key.key == SDLK_F1;

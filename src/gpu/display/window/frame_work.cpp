@@ -241,6 +241,21 @@ class LoadingScreen {
   size_t wanted_ = 0;
 };
 
+// The window's own keys, the settings menus and the text overlay, once a frame whichever way the
+// frame reaches the screen.
+void WindowKeysAndOverlay(Display& display) {
+  SyncFullscreenSetting();
+  const WindowHooks& hooks = GetWindowHooks();
+  if (display.TakeCaptureRequest() && hooks.request_capture) hooks.request_capture();
+  if (hooks.settings_menu_frame) hooks.settings_menu_frame();
+
+  const u64 now_ns = MonotonicNanoseconds();
+  UpdateFpsCounter(display.TakeFpsToggle(), now_ns);
+  if (display.TakeTabPress()) ToggleTextures(now_ns);
+  ExpireMessage(now_ns);
+  ShowPipelineProgress(now_ns);
+}
+
 }  // namespace
 
 bool WindowFrameWork() {
@@ -250,18 +265,8 @@ bool WindowFrameWork() {
     return !GetWindowState().windowClosed;
   }
   RunHangTest();
-
-  const WindowHooks& hooks = GetWindowHooks();
   HandleEvents(*display);
-  SyncFullscreenSetting();
-  if (display->TakeCaptureRequest() && hooks.request_capture) hooks.request_capture();
-  if (hooks.settings_menu_frame) hooks.settings_menu_frame();
-
-  const u64 now_ns = MonotonicNanoseconds();
-  UpdateFpsCounter(display->TakeFpsToggle(), now_ns);
-  if (display->TakeTabPress()) ToggleTextures(now_ns);
-  ExpireMessage(now_ns);
-  ShowPipelineProgress(now_ns);
+  WindowKeysAndOverlay(*display);
   return !GetWindowState().windowClosed;
 }
 
@@ -270,19 +275,24 @@ void PresentFrame() {
   if (!display) return GdiPresent();
   RunHangTest();
   if (!HandleEvents(*display)) return;
-  SyncFullscreenSetting();
+  // Every frame of the software GS ends here, so its keys, menus and overlay are served here too.
+  WindowKeysAndOverlay(*display);
 
-  // The settings overlay opens over the software GS's pictures as over the GPU's.
   const WindowHooks& hooks = GetWindowHooks();
-  if (hooks.settings_menu_frame) hooks.settings_menu_frame();
   static Picture picture;  // Kept for its capacity.
   if (!DrawMessageOverlay(picture)) {
     if (hooks.present_native_video && hooks.present_native_video(*display)) return;
     if (!ReadPicture(hooks.gpuFrameHook, picture) && !ReadPicture(hooks.read_gs_display, picture)) {
+      if (!PresentBlankPicture(*display)) ReportFailedPresent();
       return;
     }
   }
   if (!Show(*display, picture)) ReportFailedPresent();
+}
+
+bool PresentBlankPicture(Display& display) {
+  static const Picture black = Picture::Filled(kScreenSize, 0xFF000000);
+  return Show(display, black);
 }
 
 void FirstStartWait(const std::atomic<bool>* creating) {

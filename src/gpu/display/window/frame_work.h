@@ -4,14 +4,21 @@
 
 #include <atomic>
 
+#include "gpu/display/display.h"
+
 namespace ps2host {
 
 // For a frame that the GPU front end presents: events, the window's keys and the text overlay.
 // False when the window is closed.
 bool WindowFrameWork();
 
-// For a frame that the main thread presents itself: events, and the picture.
+// For a frame that the main thread presents itself: events, the window's keys and the text overlay,
+// and the picture.
 void PresentFrame();
+
+// Black, for a frame that has no picture of the game's yet, so that the overlay and the settings
+// panels show. False when the display could not present it.
+bool PresentBlankPicture(ps2gpu::Display& display);
 
 // Shows the loading picture while the GPU's pipelines are made and while `creating` (which may be
 // null) says that another thread is still making the renderer.

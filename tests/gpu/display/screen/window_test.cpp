@@ -157,6 +157,38 @@ TEST_F(WindowTest, AltReturnIsRememberedForTheNextStart) {
       test::Shows("reopened", PresentFrame, {1920, 1080}, test::TestCardAt({240, 0, 1440, 1080})));
 }
 
+TEST_F(WindowTest, F11SwitchesFullscreenOnAndOff) {
+  Open();
+  for (const bool fullscreen : {true, false}) {
+    PressKey(SDLK_F11);
+    EXPECT_TRUE(Eventually([&] {
+      return WindowFrameWork() && Settings::GetBool("fullscreen", !fullscreen) == fullscreen;
+    }));
+  }
+}
+
+// The software GS's frames come only this way; its keys and the settings menus must still be
+// served.
+TEST_F(WindowTest, AFrameThatIsPresentedHereServesTheWindowsKeysToo) {
+  Open();
+  int menu_frames = 0;
+  GetWindowHooks().settings_menu_frame = [&] { ++menu_frames; };
+  Push({.key = {.type = SDL_EVENT_KEY_DOWN, .key = SDLK_F1}});
+  PresentFrame();
+  GetWindowHooks().settings_menu_frame = nullptr;
+  EXPECT_TRUE(Settings::GetBool("fps_counter", false));
+  EXPECT_EQ(menu_frames, 1);
+}
+
+TEST_F(WindowTest, BeforeTheGamesFirstPictureAPanelShowsOverBlack) {
+  constexpr u32 kPanel = 0xFF778899;
+  GetWindowHooks().read_gs_display = [](std::vector<u32>&, u32&, u32&) { return false; };
+  Open();
+  ShowOverlayPanel(std::vector<u32>(100 * 100, kPanel), 100, 100, PanelPlacement::kCentre);
+  EXPECT_TRUE(Eventually([] { return Sees(kPanel) && Sees(test::kBlack); }));
+  ShowOverlayPanel({}, 0, 0, {});
+}
+
 TEST_F(WindowTest, ThePointerIsMappedOntoThePictureUnlessAScriptMovesIt) {
   Settings::Set("aspect", "1:1");
   Open();
