@@ -36,8 +36,8 @@
 
 namespace gv2 {
 
-bool HdFontsSettingOn() { return ps2host::Settings::GetBool("hd_fonts", true); }
-void SetHdFontsSetting(bool on) { ps2host::Settings::SetBool("hd_fonts", on); }
+bool HdFontsEnabled() { return ps2host::Settings::GetBool("hd_fonts", true); }
+void SetHdFontsEnabled(bool on) { ps2host::Settings::SetBool("hd_fonts", on); }
 
 namespace {
 
@@ -118,7 +118,7 @@ void InstallGamePort() {
   ps2host::Settings::Override("fast_loading", "on");
   ps2host::VuFastFromSettings = true;
   ps2host::Settings::Override("vu_fast", "on");
-  ps2gpu::GetTextureSwitches().hdUpscalerAvailable = true;
+  ps2gpu::GetTextureSwitches().hdUpscalerAvailable.exchange(true);
 
   // The sister port's saves appear on the first card once the game starts its card library.
   ResetSaveImportWrap();
@@ -126,7 +126,8 @@ void InstallGamePort() {
       kSceMcInitPc, SceMcInitOverride,
       "GV2:BH save import: read-through /BASLUS-27731* from Velmora/GV2 memcard on Slot 1");
 
-  // The order of these fixes the order of their settings within a tab.
+  // The registrars of the port's overrides. Their order fixes the order of their settings within
+  // a tab: input, high frame rate, widescreen, button prompts.
   RegisterInputOverrides();
   RegisterHighFpsOverrides();
   GetHighFpsHooks().drain = DrainPendingWork;
@@ -153,7 +154,7 @@ void InstallGamePort() {
   ui::OverlayOpenQuery = ui::IsSettingsOverlayOpen;
   ui::OverlayOpenHook = ui::OpenSettingsOverlay;
   ui::SettingsHooks& hooks = ui::GetSettingsHooks();
-  hooks.set_hd_fonts = SetHdFontsSetting;
+  hooks.set_hd_fonts = SetHdFontsEnabled;
   hooks.hud_layout_changed = [] { RefreshHudLayoutProvider(HudLayoutCorners()); };
   hooks.release_mouse_camera = ReleaseMouseCapture;
   hooks.reload_play_key_bindings = ReloadPlayKeys;

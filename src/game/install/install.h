@@ -11,7 +11,7 @@ void InstallGamePort();
 void FmvFieldFixOverride(lifted::Context& ctx);
 
 // The setting "hd_fonts", on unless stored off.
-bool HdFontsSettingOn();
-void SetHdFontsSetting(bool on);
+bool HdFontsEnabled();
+void SetHdFontsEnabled(bool on);
 
 }  // namespace gv2

@@ -7,6 +7,7 @@
 #include "base/game_identity.h"
 #include "base/settings.h"
 #include "game/save_import/overlay.h"
+#include "gpu/texture_switches.h"
 #include "launcher/launcher.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
@@ -14,6 +15,7 @@
 #include "runtime/iop/modules/loader.h"
 #include "support/files/scratch.h"
 #include "ui/prompts/game_prompts.h"
+#include "ui/settings/hooks.h"
 #include "ui/settings/pc_menu/registry.h"
 
 namespace gv2 {
@@ -72,6 +74,14 @@ TEST_F(Install, PutsThePortsOverridesSettingsAndModulesInPlace) {
   ASSERT_GE(order.size(), 8u);
   EXPECT_EQ(order[0], "CONTROLLER LAYOUT");
   EXPECT_EQ(order[5], "ASPECT RATIO");
+}
+
+TEST_F(Install, OffersTheUpscalerAndStoresTheHdFontsChoice) {
+  EXPECT_TRUE(ps2gpu::GetTextureSwitches().hdUpscalerAvailable);
+  EXPECT_TRUE(HdFontsEnabled());
+  ui::GetSettingsHooks().set_hd_fonts(false);
+  EXPECT_FALSE(HdFontsEnabled());
+  EXPECT_THAT(test::ReadText(directory_ / "pc_settings.ini"), testing::HasSubstr("hd_fonts"));
 }
 
 TEST_F(Install, GivesTheGpuTheButtonIconsOfAnotherFamily) {

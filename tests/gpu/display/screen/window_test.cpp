@@ -159,11 +159,12 @@ TEST_F(WindowTest, AltReturnIsRememberedForTheNextStart) {
 
 TEST_F(WindowTest, F11SwitchesFullscreenOnAndOff) {
   Open();
+  WindowFrameWork();  // The first frame takes the window's state as it is, and stores nothing.
   for (const bool fullscreen : {true, false}) {
     PressKey(SDLK_F11);
     EXPECT_TRUE(Eventually([&] {
       return WindowFrameWork() && Settings::GetBool("fullscreen", !fullscreen) == fullscreen;
-    }));
+    })) << (fullscreen ? "on" : "off");
   }
 }
 
