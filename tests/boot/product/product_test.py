@@ -245,6 +245,24 @@ class Product(unittest.TestCase):
         self.assertIn("[window] closed", output)
         self.assertNotIn("time limit", output)
 
+    def test_f11_switches_the_games_window_to_fullscreen_and_back(self):
+        # Beside the executable, where a run without a data folder keeps its settings.
+        settings = self.folder / "pc_settings.ini"
+        process = self.start("--disc", self.root / "boot.iso", "--window", "--fast-disc",
+                             "--timeout", "120", program=REHEARSAL)
+        for wanted in "on", "off":
+            def switched():
+                self.assertFalse(self.press_once(process, "F11"), "the run ended")
+                deadline = time.monotonic() + 5
+                while time.monotonic() < deadline:
+                    if settings.exists() and f"fullscreen={wanted}" in settings.read_text():
+                        return True
+                    time.sleep(0.1)
+                return False
+            wait_for(switched)
+        self.press_until_exit(process, "alt+F4")
+        self.assertEqual(process.returncode, 0)
+
     def test_two_rehearsals_in_virtual_time_give_the_same_frames(self):
         frames = []
         for run in "first", "second":
