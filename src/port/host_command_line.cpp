@@ -9,6 +9,7 @@
 #include "port/exit_codes.h"
 #include "port/host_options.h"
 #include "port/host_run.h"
+#include "port/wiring/gs.h"
 #include "port/wiring/vu.h"
 #include "runtime/gs/replay/replay_tool.h"
 
@@ -35,8 +36,10 @@ int ParseHostCommandLine(std::span<const std::string> arguments) {
   const std::optional<HostOptions> options = ParseHostOptions(arguments.subspan(1));
   if (!options) return kExitUsage;
 
-  if (const auto& replay = options->gs_replay)
+  if (const auto& replay = options->gs_replay) {
+    ConnectReplayToGpu();
     return ReplayGsStream(replay->file, replay->directory);
+  }
 
   if (!options->vu_bench.empty()) return RunVuBench(*options);
 

@@ -1,5 +1,5 @@
-// The host options of the GS model, and its lines in the host report. EE thread, while no GS thread
-// runs.
+// The host options of the GS model, its lines in the host report, and the replay tool's way to the
+// GPU. Main thread, while no GS thread runs.
 #pragma once
 
 #include <string>
@@ -9,6 +9,9 @@
 namespace ps2host {
 
 void ConfigureGs(const HostOptions& options);
+
+// Lets the --gs-replay tool draw through the GPU front end (PS2HOST_REPLAY_GPU).
+void ConnectReplayToGpu();
 
 std::string GsReport();
 

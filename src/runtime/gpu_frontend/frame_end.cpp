@@ -211,6 +211,14 @@ void StartPicturesBetween(GpuFrontEndState& fe) {
   fe.model().SetRecorder(&fe.between.recordings[0]);
 }
 
+void EndRendererFrame(GpuFrontEndState& fe, u64 frame) {
+  DumpFramePasses(fe);
+  fe.frame_being_drawn = frame + 1;
+  fe.frame_effect = false;
+  const ProfileZone zone(Zone::kGpuDrawing);
+  fe.gpu().EndFrame();
+}
+
 void GpuFrameDone(GpuFrontEndState& fe, u64 frame) {
   static DeviceLossRecovery recovery;
   recovery.Check(fe, frame, MonotonicNanoseconds());
@@ -227,13 +235,7 @@ void GpuFrameDone(GpuFrontEndState& fe, u64 frame) {
     NextRecording(fe);
   }
 
-  DumpFramePasses(fe);
-  fe.frame_being_drawn = frame + 1;
-  fe.frame_effect = false;
-  {
-    const ProfileZone zone(Zone::kGpuDrawing);
-    fe.gpu().EndFrame();
-  }
+  EndRendererFrame(fe, frame);
   if (const u32 wanted = WantedInternalResolution(); wanted != fe.gpu().GetScale())
     SetInternalResolution(fe, wanted);
   GpuFrameReport(fe, frame);

@@ -14,6 +14,10 @@ namespace ps2host {
 void GpuFrameDone(u64 frame);
 void GpuFrameDone(GpuFrontEndState& fe, u64 frame);
 
+// The renderer's part of a frame end, without showing the frame or following the settings: what a
+// replay of captured GS input needs.
+void EndRendererFrame(GpuFrontEndState& fe, u64 frame);
+
 // Shows the waiting frame, if there is one.
 void ShowPendingFrame(GpuFrontEndState& fe);
 
