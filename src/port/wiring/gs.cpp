@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "base/text.h"
+#include "base/threads.h"
 #include "gpu/gpu.h"
 #include "runtime/core/diagnostics/sampler.h"
 #include "runtime/gpu_frontend/captures.h"
@@ -19,7 +20,7 @@ void ConfigureGs(const HostOptions& options) { gs::GetGs().trace().enabled = opt
 void ConnectReplayToGpu() {
   ReplayGpuHooks& hooks = GetReplayGpuHooks();
   hooks.start = [](std::string& error) {
-    if (SampleRendererThread) ps2gpu::SetGpuThreadHook(SampledRendererThreadHook);
+    ps2gpu::SetGpuThreadHook(SampleRendererThread ? SampledRendererThreadHook : GpuThreadStartHook);
     return StartGpuRenderer(error, GpuMode::kInstead, false);
   };
   hooks.set_scale = [](int scale) {
