@@ -15,6 +15,7 @@
 #include "support/files/scratch.h"
 #include "support/gs/gif_builder.h"
 #include "support/log/log_capture.h"
+#include "support/vulkan/keep_loaded.h"
 
 namespace ps2host {
 namespace {
@@ -33,6 +34,7 @@ u32 TopLeft(const std::vector<u8>& bmp) {
 
 // One picture: a red line along the top of a 64-pixel-wide frame buffer that is displayed.
 TEST(GsReplay, DrawsThroughTheGpuFrontEndWhenAsked) {
+  test::KeepVulkanLibrariesLoaded();
   const test::ScratchDirectory directory;
   const std::string stream = JoinPath(directory.path(), "replay.bin");
   gs::Gs& model = gs::GetGs();
@@ -48,7 +50,7 @@ TEST(GsReplay, DrawsThroughTheGpuFrontEndWhenAsked) {
                                {Reg::kXyz2, gs::Xyz{0, 0}.Encode()},
                                {Reg::kXyz2, gs::Xyz{64 * 16, 16}.Encode()}})
                        .words());
-  model.capture().PictureEnd();
+  ASSERT_TRUE(model.FinishCapture());
   std::fclose(file);
   model.FinishJobs();
 
