@@ -144,6 +144,14 @@ class Product(unittest.TestCase):
                          r"0x001010F0 InitHardwareAndIop")
         self.assertIn("What happened: it stopped with an error (code 2)", files["report.txt"])
 
+    def assert_first_splash_fades_in_holds_and_fades_out(self, directory):
+        """Over the frames 60 to 300 that the run dumped into the directory, every 30th."""
+        first = {n: strength(frame_pixels(directory / f"frame_{n:06d}.bmp"), first_splash,
+                             TILE_EDGES) for n in range(60, 301, 30)}
+        self.assertTrue(0 < first[60] < first[90] < 128, first)
+        self.assertEqual([first[n] for n in range(120, 241, 30)], [128] * 5, first)
+        self.assertTrue(128 > first[270] > first[300], first)
+
     def test_the_start_up_stops_at_the_first_routine_not_written_yet_with_a_report(self):
         for image in "boot.iso", "boot.chd":
             with self.subTest(image):
@@ -171,6 +179,28 @@ class Product(unittest.TestCase):
         # In the game's window, which draws with Vulkan.
         self.assertIn("instead of the software GS", files["gv2bh.log"])
         self.assert_stopped_at_the_first_routine_not_written_yet(files)
+
+    def test_the_launchers_sortie_runs_the_boot_to_the_first_splash_in_the_frames(self):
+        # The launcher finds the disc in the data folder, and the options after it reach the run
+        # that SORTIE starts. The built-in HD textures would smooth the splash's tile edges.
+        data = self.root / "data"
+        data.mkdir()
+        (data / "boot.iso").write_bytes((self.root / "boot.iso").read_bytes())
+        directory = self.root / "frames"
+        directory.mkdir()
+        process = self.start("--data", data, "--setting", "hd_textures=off", "--virtual-time",
+                             "--fast-disc", "--until-frame", "300", "--frames", directory,
+                             "--frames-from", "60", "--frames-every", "30", program=REHEARSAL)
+        # Enter on the launcher's first page is SORTIE.
+        wait_for(lambda: self.press_once(process, "Return", "Launcher")
+                 or any(directory.glob("*.bmp")))
+        self.assertEqual(process.wait(), 0)
+        log = (data / (REHEARSAL.stem + ".log")).read_text()
+        self.assertRegex(log, r"\[port\] disc candidate .*[/\\]data[/\\]boot\.iso\r?\n")
+        self.assertIn("stopped: frame 300 reached (--until-frame)", log)
+        # In the game's window, which draws with Vulkan.
+        self.assertIn("instead of the software GS", log)
+        self.assert_first_splash_fades_in_holds_and_fades_out(directory)
 
     def test_the_rehearsal_reads_the_archive_and_runs_the_boot_sequence(self):
         # The archive of the boot's pictures, where the boot sequence finds it: image 7's offset,
@@ -208,12 +238,8 @@ class Product(unittest.TestCase):
                                      program=REHEARSAL)
                 self.assertEqual(process.wait(), 0)
                 frame = lambda n: frame_pixels(directory / f"frame_{n:06d}.bmp")
-                first = {n: strength(frame(n), first_splash, TILE_EDGES)
-                         for n in range(60, 301, 30)}
                 # Each fades in over its first 60 frames, holds, and fades out over its last 60.
-                self.assertTrue(0 < first[60] < first[90] < 128, first)
-                self.assertEqual([first[n] for n in range(120, 241, 30)], [128] * 5, first)
-                self.assertTrue(128 > first[270] > first[300], first)
+                self.assert_first_splash_fades_in_holds_and_fades_out(directory)
                 if FIRST_SPLASH_ONLY:
                     continue
                 second = {n: strength(frame(n), second_splash, BAND_EDGES)
