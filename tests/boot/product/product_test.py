@@ -168,7 +168,11 @@ class Product(unittest.TestCase):
         (data / "boot.chd").write_bytes((self.root / "boot.chd").read_bytes())
         process = self.start("--data", data)
         def started():
-            # Enter on the launcher's first page is SORTIE.
+            # Another test's window may have taken the focus since the launcher opened: the
+            # window manager gives the keyboard back to the launcher before Enter, which on its
+            # first page is SORTIE.
+            subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Launcher",
+                            "windowactivate"], capture_output=True)
             self.press_once(process, "Return", "Launcher")
             return any(data.glob("crash reports/*.zip"))
         wait_for(started)
