@@ -1,4 +1,5 @@
 #include "game/high_fps/blend.h"
+#include "game/guest_addresses.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,10 +14,10 @@ namespace gv2 {
 
 namespace {
 
-constexpr u32 kProjection = 0x002FBF80;
+constexpr u32 kProjection = guest::kProjectionMatrix;
 // The camera's matrices in the order they are written and put back: the view, its second copy,
 // the inverse of its rotation, and world to screen with its second copy.
-constexpr u32 kView = 0x002FC180;
+constexpr u32 kView = guest::kViewMatrix;
 constexpr u32 kViewCopy = 0x002FC100;
 constexpr u32 kInverseRotation = 0x002FC200;
 constexpr u32 kWorldToScreen = 0x002FC380;

@@ -1,4 +1,5 @@
 #include "game/high_fps/pacing.h"
+#include "game/guest_addresses.h"
 
 #include <algorithm>
 #include <array>
@@ -40,8 +41,8 @@ constexpr u32 kPauseCheck = 0x001089F8;
 constexpr u32 kSoundTick = 0x0019EAA0;
 constexpr u32 kBgmPoll = 0x0019F2A0;
 constexpr u32 kSceneRender = 0x00130BD8;
-constexpr u32 kHudDrawMission = 0x00116628;
-constexpr u32 kMessageBoxUpdate = 0x001A16D0;
+constexpr u32 kHudDrawMission = guest::kHudDrawMission;
+constexpr u32 kMessageBoxUpdate = guest::kMessageBoxUpdate;
 
 // Where the mission loop calls each of them: the return addresses of its calls.
 constexpr u32 kFromFlip = 0x00108480;
@@ -65,14 +66,15 @@ constexpr u32 kFromMessageBox = 0x00108920;
 constexpr u32 kBlankPollLoops[] = {0x002BC6F0, 0x002BC748};
 
 // The game's words that the pacing reads or keeps.
-constexpr u32 kHoldWordBelowGp = 0x5864;     // Non-zero: the mission loop skips its logic.
+constexpr u32 kHoldWordBelowGp =
+    guest::kHoldWordBelowGp;                 // Non-zero: the mission loop skips its logic.
 constexpr u32 kBuildChainBelowGp = 0x57F0;   // The 3D packet chain that the loop kicks next.
 constexpr u32 kCameraChainBelowGp = 0x57F8;  // The VU1 camera upload chain.
 constexpr u32 kPlayerIndexBelowGp = 0x57BC;  // The current player.
 constexpr u32 kMissionNumberBelowGp = 0x589C;
-constexpr u32 kLowestGp = 0x00100000;
+constexpr u32 kLowestGp = guest::kUserMemoryStart;
 constexpr u32 kLoopCounter = 0x002FD41C;
-constexpr u32 kGameMode = 0x002FD422;
+constexpr u32 kGameMode = guest::kGameMode;
 constexpr u8 kLinkModes[] = {1, 5};
 
 // The fade state machine's bytes.
@@ -85,7 +87,7 @@ constexpr std::array<u32, 9> kFadeBytes = {0x002FD40D, 0x002FD40E, 0x002FD40F,
 constexpr u32 kHudElementTable = 0x0043E820;
 constexpr u32 kHudElementTableBytes = 34 * 64;
 constexpr u32 kPlayerStatusFlags = 0x00306F50;
-constexpr u32 kPlayerRecordStride = 0x3CA0;
+constexpr u32 kPlayerRecordStride = guest::kMachineStride;
 constexpr u32 kLastPlayerIndex = 3;
 
 // The message box.
@@ -94,8 +96,8 @@ constexpr u32 kMessageBoxVisible = 0x0031A993;
 constexpr u32 kMessageBoxMode = 0x00459EF8;
 constexpr u32 kMessageBoxCounter = 0x00459EFC;
 constexpr u32 kMessageBoxText = 0x00459E00;
-constexpr u32 kMessageBoxFrame = 0x001A0BF0;
-constexpr u32 kMessageBoxTextRoutine = 0x001A08C0;
+constexpr u32 kMessageBoxFrame = guest::kMessageBoxFrame;
+constexpr u32 kMessageBoxTextRoutine = guest::kMessageBoxText;
 constexpr u32 kFrameFromOpening = 0x001A1794;
 constexpr u32 kFrameFromOpen = 0x001A1874;
 constexpr u32 kTextFromOpen = 0x001A1888;

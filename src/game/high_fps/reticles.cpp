@@ -1,4 +1,5 @@
 #include "game/high_fps/reticles.h"
+#include "game/guest_addresses.h"
 
 #include <algorithm>
 #include <array>
@@ -21,11 +22,11 @@ using ps2host::ReadGuestWord;
 
 namespace reg = lifted::reg;
 
-constexpr u32 kHoldWordBelowGp = 0x5864;
+constexpr u32 kHoldWordBelowGp = guest::kHoldWordBelowGp;
 constexpr u32 kMostEntries = 16;
 constexpr u32 kEntryBytes = 128;
-constexpr u32 kLowestBlock = 0x00100000;
-constexpr u32 kBlocksEnd = 0x01F80000;
+constexpr u32 kLowestBlock = guest::kUserMemoryStart;
+constexpr u32 kBlocksEnd = guest::kUserMemoryEnd;
 constexpr size_t kRememberedBlocks = 4;
 constexpr u16 kEasedCounterBits = 0xE;
 constexpr i64 kLargestScreen = 0xFFF0;

@@ -1,4 +1,5 @@
 #include "game/high_fps/snapshots.h"
+#include "game/guest_addresses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +17,13 @@ using ps2host::ReadGuestWord;
 
 namespace reg = lifted::reg;
 
-constexpr u32 kViewMatrix = 0x002FC180;
+constexpr u32 kViewMatrix = guest::kViewMatrix;
 constexpr u32 kPlayerObjects = 0x0031B380;
 constexpr u32 kPlayerObjectLimit = 8;
 constexpr u32 kSubObjects = 0x00332580;
 constexpr u32 kSubObjectCount = 24;
-constexpr u32 kMachineRecords = 0x00306F40;
-constexpr u32 kMachineStride = 0x3CA0;
+constexpr u32 kMachineRecords = guest::kMachineRecords;
+constexpr u32 kMachineStride = guest::kMachineStride;
 constexpr u32 kMachineLimit = 4;
 constexpr u32 kLockTargets = 0x130;
 constexpr u32 kLockTargetCount = 12;
@@ -37,8 +38,8 @@ constexpr u32 kMissionHeaderBelowGp = 0x56D8;
 constexpr u32 kPoolBasesBelowGp[] = {0x57AC, 0x57A8, 0x57A4};
 constexpr u32 kSceneEntryCountBelowGp = 0x5654;
 
-constexpr u32 kLowestRecord = 0x00100000;
-constexpr u32 kRecordsEnd = 0x01F80000;
+constexpr u32 kLowestRecord = guest::kUserMemoryStart;
+constexpr u32 kRecordsEnd = guest::kUserMemoryEnd;
 constexpr u32 kObjectBytes = 384;
 constexpr u32 kObjectLimit = 512;
 constexpr u32 kLastObject = 0x01F7FE80;

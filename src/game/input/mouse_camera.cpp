@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/guest_addresses.h"
 #include "game/input/input_settings.h"
 #include "game/input/play_parts.h"
 
@@ -16,7 +17,7 @@ void ApplyMouseCamera(u32 machine) {
   constexpr float kDefaultLimit = 1.1781f;
   constexpr float kRadiansPerUnit = 0.0025f;
   constexpr float kLeastDistance = 0.001f;
-  constexpr u32 kPlayerMachine = 0x00306F40;
+  constexpr u32 kPlayerMachine = guest::kMachineRecords;
   constexpr u32 kPitchLimits = 0x0049A1C8;
   if (!state.camera_armed || machine != kPlayerMachine ||
       (state.look_dx == 0 && state.look_dy == 0)) {

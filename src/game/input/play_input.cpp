@@ -1,6 +1,7 @@
 // Keyboard and mouse play: the overrides and the keyboard's pad hook, which turn keys and mouse
 // buttons into the game's pad words and actions.
 #include "game/input/play_input.h"
+#include "game/guest_addresses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ using lifted::Context;
 namespace reg = lifted::reg;
 using A = ControlMasks;
 
-constexpr u32 kPauseMenu = 0x00103ED8;
+constexpr u32 kPauseMenu = guest::kPauseMenu;
 constexpr u32 kMapOverlay = 0x00103830;
 constexpr u32 kMapPlayerInput = 0x0013E6D8;
 constexpr u32 kUpdateAimPitch = 0x001448E8;

@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "base/timing.h"
+#include "game/guest_addresses.h"
 #include "game/input/play_input.h"
 #include "game/widescreen/draw_scope.h"
 #include "gpu/display/window/input.h"
@@ -15,9 +16,9 @@ namespace gv2::play {
 
 inline constexpr u32 kModeFlagOff = 0x002FD40C;
 inline constexpr u32 kModeFlagScene = 0x002FD40D;
-inline constexpr u32 kGameMode = 0x002FD422;
-inline constexpr u32 kMachineRecords = 0x00306F40;
-inline constexpr u32 kMachineStride = 0x3CA0;
+inline constexpr u32 kGameMode = guest::kGameMode;
+inline constexpr u32 kMachineRecords = guest::kMachineRecords;
+inline constexpr u32 kMachineStride = guest::kMachineStride;
 inline constexpr u32 kCameraRecords = 0x002FC800;
 inline constexpr u32 kCameraStride = 0x100;
 inline constexpr u32 kPadBuffers = 0x002EB780;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/types.h"
+#include "game/guest_addresses.h"
 #include "game/widescreen/geometry.h"
 
 namespace gv2 {
@@ -37,13 +38,13 @@ struct HudElementKey {
 HudElementKey MakeHudElementKey(u32 owner, u32 site, const char* anchor);
 
 // The routines that own elements: a scope's owner, a HUD element's driver.
-inline constexpr u32 kMissionHudOwner = 0x00116628;
-inline constexpr u32 kVsSplitHudOwner = 0x001167F8;
-inline constexpr u32 kPauseMenuOwner = 0x00103ED8;
-inline constexpr u32 kMessageBoxOwner = 0x001A16D0;
-inline constexpr u32 kSplashOwner = 0x001A73D0;
-inline constexpr u32 kTitleScreenOwner = 0x001A9AE8;
-inline constexpr u32 kMenuPath3Owner = 0x00272730;
+inline constexpr u32 kMissionHudOwner = guest::kHudDrawMission;
+inline constexpr u32 kVsSplitHudOwner = guest::kHudDrawVsSplit;
+inline constexpr u32 kPauseMenuOwner = guest::kPauseMenu;
+inline constexpr u32 kMessageBoxOwner = guest::kMessageBoxUpdate;
+inline constexpr u32 kSplashOwner = guest::kDrawSplashSprite;
+inline constexpr u32 kTitleScreenOwner = guest::kTitleScreen;
+inline constexpr u32 kMenuPath3Owner = guest::kMenuGifPath3;
 inline constexpr u32 kMenuDirectOwner = 0x00272731;  // the menus' DIRECT data
 
 // Anchor choices: how an element's X follows a picture wider than 4:3.

@@ -1,4 +1,5 @@
 #include "game/widescreen/geometry.h"
+#include "game/guest_addresses.h"
 
 #include <algorithm>
 #include <bit>
@@ -24,10 +25,11 @@ constexpr float kTelevisionAspect = 4.0f / 3.0f;
 constexpr float kWidestFactor = 3.75f;
 
 // The game's matrices in guest memory, 4 x 4 floats row by row.
-constexpr u32 kViewScreenMatrix = 0x002FBF80;  // P: [0][0] the X scale, [1][1] the Y scale
-constexpr u32 kViewMatrix = 0x002FC180;        // V: world to camera
+constexpr u32 kViewScreenMatrix =
+    guest::kProjectionMatrix;                    // P: [0][0] the X scale, [1][1] the Y scale
+constexpr u32 kViewMatrix = guest::kViewMatrix;  // V: world to camera
 constexpr u32 kWorldScreenMatrices[] = {0x002FC380, 0x002FC500};  // V x P, twice
-constexpr u32 kMenuMatrix = 0x0045FFB0;
+constexpr u32 kMenuMatrix = guest::kMenuMatrix;
 constexpr u32 kMenuScaleY = 0x0045FFC4;
 constexpr u32 kMenuCentreX = 0x0045FFD0;
 constexpr u32 kMenuCentreY = 0x0045FFD4;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/guest_addresses.h"
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/overrides.h"
 #include "runtime/core/bus.h"
@@ -26,7 +27,7 @@ using gs::GifReg;
 using gs::Reg;
 
 constexpr u32 kKickGifScratchpadPacket = 0x0010AF30;
-constexpr u32 kMenuGifPath3 = 0x00272730;
+constexpr u32 kMenuGifPath3 = guest::kMenuGifPath3;
 constexpr u32 kSubmenu2DGifPath3 = 0x00289638;
 constexpr u32 kMenuPacketIndex = 0x004DA2D8;  // gp - 0x4798
 constexpr u32 kMenuPacketBase = 0x004D9AC0;   // gp - 0x4FB0

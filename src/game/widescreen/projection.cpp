@@ -1,4 +1,5 @@
 #include "game/widescreen/projection.h"
+#include "game/guest_addresses.h"
 
 #include <bit>
 #include <cmath>
@@ -20,9 +21,9 @@ constexpr u32 kSetCutsceneFovPc = 0x001BE1B8;
 constexpr u32 kFlipFramePc = 0x0010AD90;
 
 // Where the view-screen routine builds: the game's main matrix, and two that are never changed.
-constexpr u32 kMainMatrix = 0x002FBF80;
+constexpr u32 kMainMatrix = guest::kProjectionMatrix;
 constexpr u32 kUntouchedMatrices[] = {0x002FC000, 0x01C1B4B0};
-constexpr u32 kMenuMatrix = 0x0045FFB0;
+constexpr u32 kMenuMatrix = guest::kMenuMatrix;
 
 // The float argument registers: screen distance, X and Y scale, centre X and Y.
 constexpr int kScrz = 12, kAx = 13, kAy = 14, kCx = 15, kCy = 16;

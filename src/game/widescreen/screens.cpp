@@ -1,5 +1,6 @@
 // The HUD drivers, reticles and full screens around the HUD widgets: each opens the scope under
 // which the packets of the game's routine are placed.
+#include "game/guest_addresses.h"
 #include "game/high_fps/reticles.h"
 #include "game/widescreen/draw_scope.h"
 #include "game/widescreen/overrides.h"
@@ -10,19 +11,19 @@ namespace gv2 {
 namespace {
 
 constexpr u32 kRadarBlips = 0x001202B0;
-constexpr u32 kVsSplitHud = 0x001167F8;
+constexpr u32 kVsSplitHud = guest::kHudDrawVsSplit;
 constexpr u32 kVsSharedHud = 0x00116998;
 constexpr u32 kReplayHud = 0x00116A08;
 constexpr u32 kProjectToScreen = 0x00125D60;
 constexpr u32 kLockOnReticles[] = {0x00163618, 0x00164098, 0x00163298};
 constexpr u32 kSecondaryLockReticles = 0x00164AC8;
 constexpr u32 kLockOnSprites = 0x00165128;
-constexpr u32 kMessageBoxText = 0x001A08C0;
-constexpr u32 kMessageBoxFrame = 0x001A0BF0;
+constexpr u32 kMessageBoxText = guest::kMessageBoxText;
+constexpr u32 kMessageBoxFrame = guest::kMessageBoxFrame;
 constexpr u32 kDrawPauseMenu = 0x001045B8;
-constexpr u32 kTitleScreen = 0x001A9AE8;
+constexpr u32 kTitleScreen = guest::kTitleScreen;
 constexpr u32 kTitleMenu = 0x001A9090;
-constexpr u32 kDrawSplashSprite = 0x001A73D0;
+constexpr u32 kDrawSplashSprite = guest::kDrawSplashSprite;
 constexpr u32 kRadarWidget = 0x001173F8;
 constexpr u32 kVsRadarWidget = 0x001211B8;
 
