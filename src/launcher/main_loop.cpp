@@ -170,7 +170,7 @@ bool LauncherMain(LattorinLauncher& launcher) {
         }
       } else {
         if (pointer.present && (mouse.pressed != 0 || mouse.wheel != 0)) {
-          ui::NoteKeyboardMouseActivity();
+          ui::NoteKeyboardActivity();
         }
         launcher.PageInput(pressed, fired, pointer);
       }

@@ -67,7 +67,7 @@ TEST(GamePrompts, PadFamiliesRenameTheButtonsAndPlayStationPutsThemBack) {
   // Something of the game's own beyond a terminator is overwritten with zeros.
   for (u32 j = 0; j < 8; ++j) ps2host::GetBus().Write(kFirstSlot - 8 * 8 + j, 'q', 1);
 
-  RefreshPromptAtlas(PromptFamily::Xbox, {});
+  ApplyButtonPrompts(PromptFamily::Xbox, {});
   EXPECT_EQ(SlotBytes(8), std::string("B\0\0\0\0\0\0\0", 8));
   EXPECT_EQ(Slot(4), "LB");
   EXPECT_EQ(Slot(7), "RT");
@@ -77,11 +77,11 @@ TEST(GamePrompts, PadFamiliesRenameTheButtonsAndPlayStationPutsThemBack) {
   ASSERT_NE(registry.Current(), nullptr);
   EXPECT_EQ(*registry.Current(), DrawButtonPromptAtlas(PromptFamily::Xbox, {}));
 
-  RefreshPromptAtlas(PromptFamily::Nintendo, {});
+  ApplyButtonPrompts(PromptFamily::Nintendo, {});
   EXPECT_EQ(Slot(8), "A");
   EXPECT_EQ(Slot(6), "ZL");
 
-  RefreshPromptAtlas(PromptFamily::PlayStation, {});
+  ApplyButtonPrompts(PromptFamily::PlayStation, {});
   EXPECT_EQ(registry.Current(), nullptr);
   const char* own[] = {"a", "b", "c", "d", "L1", "R1", "L2", "R2", "e", "f", "g", "h", "L3", "R3"};
   for (i32 i = 0; i < 14; ++i) EXPECT_EQ(Slot(i), own[i]) << i;
@@ -91,21 +91,21 @@ TEST(GamePrompts, PadFamiliesRenameTheButtonsAndPlayStationPutsThemBack) {
 TEST(GamePrompts, EachPictureIsDrawnOnlyWhenItIsNew) {
   FakeRegistry registry;
   registry.Install();
-  RefreshPromptAtlas(PromptFamily::Xbox, {});
-  RefreshPromptAtlas(PromptFamily::Xbox, {});
-  RefreshPromptAtlas(PromptFamily::PlayStation, {});
-  RefreshPromptAtlas(PromptFamily::Xbox, {});
+  ApplyButtonPrompts(PromptFamily::Xbox, {});
+  ApplyButtonPrompts(PromptFamily::Xbox, {});
+  ApplyButtonPrompts(PromptFamily::PlayStation, {});
+  ApplyButtonPrompts(PromptFamily::Xbox, {});
   EXPECT_EQ(registry.created, 1);
   EXPECT_NE(registry.Current(), nullptr);
 
   PromptKeyTable keys{};
   keys[14] = 'X';
-  RefreshPromptAtlas(PromptFamily::Keyboard, keys);
-  RefreshPromptAtlas(PromptFamily::Keyboard, keys);
+  ApplyButtonPrompts(PromptFamily::Keyboard, keys);
+  ApplyButtonPrompts(PromptFamily::Keyboard, keys);
   EXPECT_EQ(registry.created, 2);
   EXPECT_EQ(*registry.Current(), DrawButtonPromptAtlas(PromptFamily::Keyboard, keys));
   keys[14] = 'Z';
-  RefreshPromptAtlas(PromptFamily::Keyboard, keys);
+  ApplyButtonPrompts(PromptFamily::Keyboard, keys);
   EXPECT_EQ(registry.created, 3);
 }
 
@@ -118,7 +118,7 @@ TEST(GamePrompts, KeyboardTextsNameTheBoundKeys) {
   keys[11] = 160;  // R1 on left Shift
   keys[4] = 38;    // Up on the up arrow: the game's own symbol
   keys[10] = 220;  // L1 on a backslash
-  RefreshPromptAtlas(PromptFamily::Keyboard, keys);
+  ApplyButtonPrompts(PromptFamily::Keyboard, keys);
   EXPECT_EQ(Slot(9), "X");
   EXPECT_EQ(Slot(8), "ESC");  // Circle unbound
   EXPECT_EQ(Slot(10), "F10");
@@ -139,7 +139,7 @@ TEST(GamePrompts, KeyboardTextsNameTheBoundKeys) {
 }
 
 TEST(GamePrompts, NothingIsWrittenBeforeTheGamesDataIsThereButTheCallIsRecorded) {
-  RefreshPromptAtlas(PromptFamily::Xbox, {});
+  ApplyButtonPrompts(PromptFamily::Xbox, {});
   for (u32 address = kFirstSlot - 8 * 13; address < kFirstSlot + 8; ++address) {
     ASSERT_EQ(ps2host::GetBus().Read(address, 1), 0u);
   }

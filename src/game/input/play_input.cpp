@@ -118,7 +118,7 @@ u16 KeyboardPadHookImpl() {
     if (screen && TableKeyDown(play, kBitSelect)) result |= kSelect;
   }
 
-  if ((result & ~state.last_key_bits) != 0) ui::NoteKeyboardMouseActivity();
+  if ((result & ~state.last_key_bits) != 0) ui::NoteKeyboardActivity();
   state.last_key_bits = result;
   state.last_key_frame = frame;
   return result;
@@ -253,7 +253,7 @@ void MapPlayerInputOverride(Context& ctx) {
       word &= static_cast<u16>(~state.last_key_bits);
     }
     const u16 keys = PlayKeysToActions(masks);
-    if (keys != 0) ui::NoteKeyboardMouseActivity();
+    if (keys != 0) ui::NoteKeyboardActivity();
     word |= keys;
     state.look_dx = state.look_dy = 0;
     armed = mouse_ok && state.captured;
@@ -268,7 +268,7 @@ void MapPlayerInputOverride(Context& ctx) {
         state.look_dy = look.dy;
         if (buttons != 0 || look.wheel != 0 || std::fabs(look.dx) > 1.0f ||
             std::fabs(look.dy) > 1.0f) {
-          ui::NoteKeyboardMouseActivity();
+          ui::NoteKeyboardActivity();
         }
         word |= MouseButtonsToActions(buttons, look.wheel, masks);
       }

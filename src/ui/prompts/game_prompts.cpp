@@ -194,7 +194,7 @@ std::string GameKeyText(const PromptKeyTable& keys, i32 pad_bit) {
   return key == 0 ? "-" : KeyText(key);
 }
 
-void RefreshPromptAtlas(PromptFamily family, const PromptKeyTable& keys) {
+void ApplyButtonPrompts(PromptFamily family, const PromptKeyTable& keys) {
   ReplaceTexture(family, keys);
   WriteTexts(family, keys);
   AppliedPromptState& applied = Applied();
@@ -208,13 +208,13 @@ void RefreshButtonPrompts(const PromptKeyTable& keys) {
       family == PromptFamily::Keyboard && (!applied.keys_valid || applied.keys != keys);
   if (applied.applied && !prompts_changed && applied.family == family && !keys_changed) return;
   prompts_changed = false;
-  RefreshPromptAtlas(family, keys);
+  ApplyButtonPrompts(family, keys);
 }
 
 void ButtonPromptKeysReloaded(const PromptKeyTable& keys) {
   prompts_changed = true;
   if (Applied().applied && Applied().family == PromptFamily::Keyboard) {
-    RefreshPromptAtlas(PromptFamily::Keyboard, keys);
+    ApplyButtonPrompts(PromptFamily::Keyboard, keys);
     prompts_changed = false;
   }
 }

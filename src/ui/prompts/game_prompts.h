@@ -45,7 +45,7 @@ std::string GameKeyText(const PromptKeyTable& keys, i32 pad_bit);
 
 // Each pad picture is drawn once per process, the keyboard one again whenever the keys change. The
 // texts are written only while the game's data is in place; the call is recorded either way.
-void RefreshPromptAtlas(PromptFamily family, const PromptKeyTable& keys);
+void ApplyButtonPrompts(PromptFamily family, const PromptKeyTable& keys);
 
 // The game port's per-frame check: applies the current family when nothing has been applied yet,
 // `prompts_changed` is set, the family changed, or the keyboard's keys did.

@@ -113,7 +113,7 @@ void NotePadActivity(const ps2host::ControllerState& sample) {
                                    sample.r2, static_cast<ControllerKind>(sample.kind)});
 }
 
-void NoteKeyboardMouseActivity() { GetPromptSelectionState().NoteKeyboard(ps2host::VblankCount()); }
+void NoteKeyboardActivity() { GetPromptSelectionState().NoteKeyboard(ps2host::VblankCount()); }
 
 PromptFamily CurrentPromptFamily() {
   if (const i32 forced = ButtonPromptSetting()) return static_cast<PromptFamily>(forced - 1);

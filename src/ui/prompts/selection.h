@@ -40,7 +40,7 @@ class PromptSelectionState {
 // A sample at rest notes nothing.
 void NotePadActivity(const ps2gpu::PadState& sample);
 void NotePadActivity(const ps2host::ControllerState& sample);
-void NoteKeyboardMouseActivity();
+void NoteKeyboardActivity();
 
 PromptFamily CurrentPromptFamily();
 

@@ -84,7 +84,7 @@ SettingsOverlayButtons PollSettingsOverlayButtons() {
     return {};
   }
   const SettingsOverlayButtons keyboard = MenuButtonsOfKeyboard();
-  if (keyboard.Without(previous_keyboard).Any() && !Scripted()) NoteKeyboardMouseActivity();
+  if (keyboard.Without(previous_keyboard).Any() && !Scripted()) NoteKeyboardActivity();
   previous_keyboard = keyboard;
 
   SettingsOverlayButtons buttons = keyboard;

@@ -85,9 +85,9 @@ TEST_F(Install, OffersTheUpscalerAndStoresTheHdFontsChoice) {
 }
 
 TEST_F(Install, GivesTheGpuTheButtonIconsOfAnotherFamily) {
-  ui::RefreshPromptAtlas(ui::PromptFamily::Xbox, {});
+  ui::ApplyButtonPrompts(ui::PromptFamily::Xbox, {});
   EXPECT_TRUE(ps2host::texture_pack::AnyRegistered());
-  ui::RefreshPromptAtlas(ui::PromptFamily::PlayStation, {});  // The game's own icons.
+  ui::ApplyButtonPrompts(ui::PromptFamily::PlayStation, {});  // The game's own icons.
   EXPECT_FALSE(ps2host::texture_pack::AnyRegistered());
 }
 

@@ -187,7 +187,7 @@ bool PointerStep(const Pass& p, std::span<const SettingsTabRows> tabs,
                  const ps2gpu::MouseInput& pointer, i32 width, i32 height) {
   SettingsOverlayState& state = p.state;
   const i32 n = p.Count();
-  if (pointer.pressed != 0 || pointer.wheel != 0) NoteKeyboardMouseActivity();
+  if (pointer.pressed != 0 || pointer.wheel != 0) NoteKeyboardActivity();
   if ((pointer.pressed & ps2gpu::mouse_button::kRight) != 0) {
     p.Play(UiSound::Back);
     return true;
