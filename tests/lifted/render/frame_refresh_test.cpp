@@ -42,12 +42,11 @@ class PartRefresh : public GameTest {
 // Part 255 is a part like any other where the shape is the part's index; only a shape of 255 read
 // from the track leaves a part without an entry.
 TEST_F(PartRefresh, PartTwoHundredAndFiftyFiveKeepsItsEntryUnlessTheTrackSkipsIt) {
-  const auto refreshes = {+[](Ptr<ObjectRecord> o, Ptr<ModelChainEntry> e) {
-                            return RefreshStaticPartEntries(o, e);
-                          },
-                          +[](Ptr<ObjectRecord> o, Ptr<ModelChainEntry> e) {
-                            return RefreshAnimatedPartEntries(o, e);
-                          }};
+  const auto refreshes = {
+      +[](Ptr<ObjectRecord> o, Ptr<ModelChainEntry> e) { return RefreshStaticPartEntries(o, e); },
+      +[](Ptr<ObjectRecord> o, Ptr<ModelChainEntry> e) {
+        return RefreshAnimatedPartEntries(o, e);
+      }};
   for (const auto refresh : refreshes) {
     EXPECT_EQ(refresh(object, entries), entries + kParts);
     for (const i32 i : {0, 254, 255, 256}) {
