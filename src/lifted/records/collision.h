@@ -14,9 +14,10 @@ struct ObjectRecord;
 struct StripRecord : Record {
   SIZE(16);
   FIELD(0x00, corner, Ptr<Vec4>);
-  FIELD(0x08, marker_a, i16);  // Read on a strip's first entry only.
-  FIELD(0x0A, marker_b, i16);  // Read on a strip's first entry only.
-  FIELD(0x0C, surface, u16);   // Of the triangle that begins here; its low byte is the ground type.
+  FIELD(0x08, marker_a, i16);    // Read on a strip's first entry only.
+  FIELD(0x0A, marker_b, i16);    // Read on a strip's first entry only.
+  FIELD(0x0C, surface, u16);     // Of the triangle that begins here.
+  FIELD(0x0C, ground_type, u8);  // The surface's low byte.
 };
 
 // A triangle strip: entries k, k + 1 and k + 2 form triangle k, always in that corner order.

@@ -25,6 +25,7 @@ struct ObjectRecord;
 
 // A node of the list of the objects that a ground object carries.
 struct ReceiverNode : Record {
+  SIZE(8);
   FIELD(0x0, next, Ptr<ReceiverNode>);
   FIELD(0x4, object, Ptr<ObjectRecord>);
 };
