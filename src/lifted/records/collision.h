@@ -32,6 +32,7 @@ struct CollisionMesh : Record {
   FIELD(0x08, vertices, Ptr<Vec4>);      // In the object's own space.
   FIELD(0x0C, vertex_count, u32);
   FIELD(0x16, ground_enable, u16);  // Of the ground contact query.
+  FIELD(0x18, reach, F32);          // In x and z about the model's position.
   FIELD(0x1C, move_enable, i16);    // Of the cylinder moves.
   FIELD(0x1E, probe_enable, i16);   // Of the area and pool probes.
 };

@@ -334,3 +334,40 @@ Ptr<ObjectRecord> ProbeCeilingOnAreaObjects::Body(Ptr<ObjectRecord> object, Ptr<
 }
 
 }  // namespace lifted
+
+namespace lifted {
+
+// The nearest surface that the vertical line through the point meets, among the first pool's
+// meshes; its surface halfword plus one, or 0 for none.
+i32 ProbeGroundUnderPoint::Body(Ptr<Vec4> point, Ptr<F32> ground_y) {
+  constexpr F32 kNothingMet = 65536.0f;
+  constexpr collision::MeshLoops loops{0x155198, 0x155228, 0x155288, 0x1552A8};
+  i32 best_surface = -1;
+  F32 best_y = kNothingMet;
+  collision::ForEachInPool(0, 0x155128, [&](Ptr<ObjectRecord> record) {
+    if (record->flags & collision::kLeftOut) return;
+    const Ptr<CollisionMesh> mesh = record->mesh;
+    if (mesh->vertex_count < collision::kFewestVertices) return;
+    if (OutsideRadiusXZ.From(0x155160, record, point, mesh->reach) != 0) return;
+    LoadMatrixVu0.From(0x155170, &record->matrix);
+    if (!collision::TransformMeshByThrees(mesh, loops)) return;
+    collision::WalkStrips(
+        mesh, loops,
+        [](Ptr<StripRecord> first) {
+          return first->marker_b == collision::kTakenMarker && first->surface != 1;
+        },
+        [&](collision::Triangle triangle) {
+          TestVerticalLineTriangle.From(0x1552BC, triangle.Corner(0), triangle.Corner(1),
+                                        triangle.Corner(2), point);
+          if (QueryWork()->hit == 0) return;
+          const F32 y = QueryWork()->contact->y;
+          if (!(best_y > y)) return;
+          best_y = y;
+          best_surface = static_cast<i16>(triangle.first->surface);
+        });
+  });
+  *ground_y = best_y;
+  return best_surface + 1;
+}
+
+}  // namespace lifted

@@ -9,21 +9,20 @@ using namespace vu0;
 
 void TransformVertex(const Vf& vertex) { ApplyRows(vertex, vf1, vertex); }
 
-}  // namespace
-
-bool TransformMesh(Ptr<CollisionMesh> mesh, const MeshLoops& loops) {
+// Groups of `size` vertices from vf16 on, then the rest one at a time.
+bool TransformInGroups(Ptr<CollisionMesh> mesh, const MeshLoops& loops, u32 size) {
   if (mesh->vertex_count > kMeshVertexCapacity) return false;
   Ptr<Vec4> from = mesh->vertices;
   Ptr<Vec4> to = QueryWork()->vertices;
-  for (u32 groups = mesh->vertex_count >> 2; groups != 0; --groups) {
+  for (u32 groups = mesh->vertex_count / size; groups != 0; --groups) {
     LoopHead(loops.groups);
-    LoadRows(vf16, from);
-    for (const Vf& vertex : {vf16, vf17, vf18, vf19}) TransformVertex(vertex);
-    StoreRows(to, vf16);
-    from += 4;
-    to += 4;
+    LoadRows(vf16, from, size);
+    for (u32 i = 0; i < size; ++i) TransformVertex(Vf(16 + i));
+    StoreRows(to, vf16, size);
+    from += static_cast<i32>(size);
+    to += static_cast<i32>(size);
   }
-  for (u32 singles = mesh->vertex_count & 3; singles != 0; --singles) {
+  for (u32 singles = mesh->vertex_count % size; singles != 0; --singles) {
     LoopHead(loops.singles);
     Load(vf16, from);
     TransformVertex(vf16);
@@ -32,6 +31,16 @@ bool TransformMesh(Ptr<CollisionMesh> mesh, const MeshLoops& loops) {
     ++to;
   }
   return true;
+}
+
+}  // namespace
+
+bool TransformMesh(Ptr<CollisionMesh> mesh, const MeshLoops& loops) {
+  return TransformInGroups(mesh, loops, 4);
+}
+
+bool TransformMeshByThrees(Ptr<CollisionMesh> mesh, const MeshLoops& loops) {
+  return TransformInGroups(mesh, loops, 3);
 }
 
 }  // namespace lifted::collision

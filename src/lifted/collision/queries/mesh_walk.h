@@ -17,6 +17,9 @@ struct MeshLoops {
 // vertices than the work area holds is refused: the game's loop would write past the scratchpad.
 bool TransformMesh(Ptr<CollisionMesh> mesh, const MeshLoops& loops);
 
+// The same, three at a time through vf16 to vf18.
+bool TransformMeshByThrees(Ptr<CollisionMesh> mesh, const MeshLoops& loops);
+
 // Triangle k of a strip begins at entry k; each triangle has its three corners' entries.
 struct Triangle {
   Ptr<StripRecord> first;
