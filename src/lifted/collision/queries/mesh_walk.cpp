@@ -35,6 +35,17 @@ bool TransformInGroups(Ptr<CollisionMesh> mesh, const MeshLoops& loops, u32 size
 
 }  // namespace
 
+Lanes3 Lanes3::Of(const Vf& source) { return {{Read(source.x), Read(source.y), Read(source.z)}}; }
+
+PlaneAxes DropLargestAxis(const Lanes3& squares) {
+  if (squares.lane[0] > squares.lane[1]) {
+    if (squares.lane[0] > squares.lane[2]) return {2, 1};
+    return {0, 1};
+  }
+  if (squares.lane[1] > squares.lane[2]) return {0, 2};
+  return {0, 1};
+}
+
 bool TransformMesh(Ptr<CollisionMesh> mesh, const MeshLoops& loops) {
   return TransformInGroups(mesh, loops, 4);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/records/collision.h"
 
 namespace lifted::collision {
@@ -19,6 +20,20 @@ bool TransformMesh(Ptr<CollisionMesh> mesh, const MeshLoops& loops);
 
 // The same, three at a time through vf16 to vf18.
 bool TransformMeshByThrees(Ptr<CollisionMesh> mesh, const MeshLoops& loops);
+
+// Three lanes of a VU0 register, as the game reads them back after storing it.
+struct Lanes3 {
+  F32 lane[3];
+
+  static Lanes3 Of(const vu0::Vf& source);
+};
+
+// The two axes of the plane that drops the largest of a normal's squared components, ties
+// dropping the later axis: lanes u and v.
+struct PlaneAxes {
+  i32 u, v;
+};
+PlaneAxes DropLargestAxis(const Lanes3& squares);
 
 // Triangle k of a strip begins at entry k; each triangle has its three corners' entries.
 struct Triangle {

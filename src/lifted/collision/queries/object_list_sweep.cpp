@@ -25,6 +25,7 @@ GLOBAL(0x4D94F8, CastLowerBound,
 namespace {
 
 using namespace vu0;
+using collision::Lanes3;
 using collision::MeshLoops;
 using collision::Triangle;
 
@@ -48,12 +49,6 @@ struct CastPass {
 constexpr CastPass kCastPasses[2] = {
     {{0x1554B0, 0x155548, 0x1555A8, 0x1555E8}, 0x155428, 0x15568C, 0x155464, 0x155488, 0x15549C},
     {{0x155950, 0x1559E8, 0x155A48, 0x155A88}, 0x1558C8, 0x155B2C, 0x155904, 0x155928, 0x15593C}};
-
-struct Lanes3 {
-  F32 lane[3];
-
-  static Lanes3 Of(const Vf& source) { return {{Read(source.x), Read(source.y), Read(source.z)}}; }
-};
 
 // The ray: every triangle met within the reach is taken, and sets the reach 6 beyond itself.
 class ObjectListCast {
@@ -131,18 +126,7 @@ class ObjectListCast {
     vf16.xyz = vf16 * vf16;  // vf16 still holds the normal.
     vf19.xyz = vf17 - vf18;
     const Lanes3 squares = Lanes3::Of(vf16), offset = Lanes3::Of(vf19);
-    i32 i, j;
-    if (squares.lane[0] > squares.lane[1]) {
-      if (squares.lane[0] > squares.lane[2]) {
-        i = 2, j = 1;
-      } else {
-        i = 0, j = 1;
-      }
-    } else if (squares.lane[1] > squares.lane[2]) {
-      i = 0, j = 2;
-    } else {
-      i = 0, j = 1;
-    }
+    const auto [i, j] = collision::DropLargestAxis(squares);
     const F32 denominator = edge2.lane[i] * edge1.lane[j] - edge1.lane[i] * edge2.lane[j];
     const F32 inverse = kOne / denominator;
     const F32 u = inverse * (offset.lane[i] * edge1.lane[j] - edge1.lane[i] * offset.lane[j]);

@@ -25,6 +25,7 @@ GLOBAL(0x4D94FC, SweepLowerBounds, F32[2]);
 namespace {
 
 using namespace vu0;
+using collision::Lanes3;
 using collision::MeshLoops;
 using collision::Triangle;
 
@@ -94,13 +95,6 @@ constexpr SweepPoints kSecondSweep{1,
                                      0x15758C,
                                      0x157A70,
                                      0x157A80}}};
-
-// Three lanes of a VU0 register, as the game reads them back from memory.
-struct Lanes3 {
-  F32 lane[3];
-
-  static Lanes3 Of(const Vf& source) { return {{Read(source.x), Read(source.y), Read(source.z)}}; }
-};
 
 class SegmentSweep {
  public:
@@ -251,18 +245,7 @@ class SegmentSweep {
     vf16.xyz = vf16 * vf16;  // vf16 still holds the normal.
     vf19.xyz = vf17 - vf18;
     const Lanes3 squares = Lanes3::Of(vf16), offset = Lanes3::Of(vf19);
-    i32 u, v;
-    if (squares.lane[0] > squares.lane[1]) {
-      if (squares.lane[0] > squares.lane[2]) {
-        u = 2, v = 1;
-      } else {
-        u = 0, v = 1;
-      }
-    } else if (squares.lane[1] > squares.lane[2]) {
-      u = 0, v = 2;
-    } else {
-      u = 0, v = 1;
-    }
+    const auto [u, v] = collision::DropLargestAxis(squares);
     const F32 determinant = edge2.lane[u] * edge1.lane[v] - edge2.lane[v] * edge1.lane[u];
     const F32 alpha_part = edge2.lane[u] * offset.lane[v] - edge2.lane[v] * offset.lane[u];
     const F32 beta_part = offset.lane[u] * edge1.lane[v] - offset.lane[v] * edge1.lane[u];
