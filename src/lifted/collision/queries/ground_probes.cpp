@@ -249,7 +249,8 @@ Ptr<ObjectRecord> ResolveGroundContact::Body(Ptr<ObjectRecord> object, Ptr<Vec4>
   return first;
 }
 
-// The ground among all records of the first pool, for another class of surfaces.
+// The ground among all records of the first pool, for another class of surfaces. The limit and
+// r * r that the triangle tests read are those an earlier query left in the work area.
 i32 FindGroundInPoolObjects::Body(Ptr<ObjectRecord> object, Ptr<Vec4> point, Ptr<Vec4> output,
                                   F32 height, F32 radius) {
   const Ptr<CollisionWork> work = QueryWork();

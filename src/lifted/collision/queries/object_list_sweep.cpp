@@ -113,6 +113,7 @@ class ObjectListCast {
     work_->distance = t;
     work_->candidate->z = d->z * t + s->z;
     if (!Inside(edge1, edge2, corner1)) return;
+    // Not only a nearer triangle: one up to 6 beyond the last taken replaces it too.
     work_->length = work_->distance;
     reach_ = t + kReachMargin;
     hit_ = 1;
