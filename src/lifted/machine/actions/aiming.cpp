@@ -99,8 +99,8 @@ void BuildAimFrame::Body(Ptr<Matrix4> frame, Ptr<Matrix4> matrix, Ptr<Vec4> up, 
   VectorCross(frame->rows[0], upward, forward);
 }
 
-void AimNodeAtPoint::Body(Ptr<ModelPart> node, Ptr<Matrix4> matrix, Ptr<Vec4> up,
-                          Ptr<Vec4> target, Ptr<F32> limits, F32 divisor, F32 tilt) {
+void AimNodeAtPoint::Body(Ptr<ModelPart> node, Ptr<Matrix4> matrix, Ptr<Vec4> up, Ptr<Vec4> target,
+                          Ptr<F32> limits, F32 divisor, F32 tilt) {
   Local<Matrix4> frame;
   Local<F32[4]> radians;
   LimitsToRadians(radians, limits, AimLimitDegreeFactor);

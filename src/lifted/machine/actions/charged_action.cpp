@@ -47,9 +47,7 @@ Ptr<ChargedActionPart> ActionPart(Ptr<MachineRecord> machine) {
 }
 
 // The charge's ratio after `counter` frames.
-F32 ChargeRatio(Ptr<ActionStateRecord> record) {
-  return ToFloat(record->counter + 1) / 90.0f;
-}
+F32 ChargeRatio(Ptr<ActionStateRecord> record) { return ToFloat(record->counter + 1) / 90.0f; }
 
 }  // namespace
 
@@ -162,16 +160,18 @@ void ActionChargeStep::Body(Ptr<MachineRecord> machine, Ptr<ActionStateRecord> r
   StartMachineVibration(machine, Trunc(ModeVibrationLevel) & 0xFF,
                         static_cast<i16>(Trunc(ModeVibrationLength)));
   const u8 mode_effect = ActionPart(machine)->mode_effect;
-  record->mode_effects[0] = SpawnEffectSimple(mode_effect, kPlayerSide, static_cast<i8>(machine->player), nullptr,
-                                              &machine->pose_elements[kElementA], nullptr, nullptr)
-                                .As<PlacedEffect>();
-  record->mode_effects[1] =
-      SpawnEffectSimple(ActionPart(machine)->mode_effect, kPlayerSide, static_cast<i8>(machine->player),
-                        nullptr, &machine->pose_elements[kElementB], nullptr, nullptr)
+  record->mode_effects[0] =
+      SpawnEffectSimple(mode_effect, kPlayerSide, static_cast<i8>(machine->player), nullptr,
+                        &machine->pose_elements[kElementA], nullptr, nullptr)
           .As<PlacedEffect>();
+  record->mode_effects[1] = SpawnEffectSimple(ActionPart(machine)->mode_effect, kPlayerSide,
+                                              static_cast<i8>(machine->player), nullptr,
+                                              &machine->pose_elements[kElementB], nullptr, nullptr)
+                                .As<PlacedEffect>();
 }
 
-Ptr<PlacedEffect> SpawnPoseElementEffect::Body(Ptr<MachineRecord> machine, i32 effect, i32 element) {
+Ptr<PlacedEffect> SpawnPoseElementEffect::Body(Ptr<MachineRecord> machine, i32 effect,
+                                               i32 element) {
   return SpawnEffectSimple(static_cast<i16>(effect), kPlayerSide, static_cast<i8>(machine->player),
                            nullptr, &machine->pose_elements[element], nullptr, nullptr)
       .As<PlacedEffect>();

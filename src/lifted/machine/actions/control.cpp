@@ -19,7 +19,9 @@ constexpr u8 kGuardPartMask = 0x40;  // of part 13, while the guard is not up to
 constexpr i32 kGuardPart = 13;
 constexpr i32 kAirborneState = 8;
 
-bool Holds(Ptr<MachineRecord> machine, u16 binding) { return (machine->held_buttons & binding) != 0; }
+bool Holds(Ptr<MachineRecord> machine, u16 binding) {
+  return (machine->held_buttons & binding) != 0;
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ MachineRoutine SelectSpecialActionRoutine::Body(Ptr<MachineRecord> machine) {
     return descriptor->special_action_routine;
   }
   if (kind == kSpecialActionGuard) {
-    if (descriptor->guard_allowed != 0 && machine->parts[kGuardPart]->channel_mask != kGuardPartMask) {
+    if (descriptor->guard_allowed != 0 &&
+        machine->parts[kGuardPart]->channel_mask != kGuardPartMask) {
       TogglePartGroupMotion(machine, machine, descriptor);
     }
   }

@@ -30,7 +30,8 @@ void DrawVerticalLine::Body(i32 x, i32 y, i32 length, Ptr<FlatColourWords> colou
   vertices[0]->z = kFarthest;
   vertices[0]->w = kNoFog;
   vertices[1]->x = fixed_x;
-  vertices[1]->y = static_cast<i32>((static_cast<u32>(y) - static_cast<u32>(length)) * 16u + 0x8000u);
+  vertices[1]->y =
+      static_cast<i32>((static_cast<u32>(y) - static_cast<u32>(length)) * 16u + 0x8000u);
   vertices[1]->z = kFarthest;
   vertices[1]->w = kNoFog;
   DrawFlatLineVec(vertices, vertices + 1, colour);

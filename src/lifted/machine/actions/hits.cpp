@@ -149,8 +149,7 @@ i32 TestGuardZone::Body(Ptr<MachineRecord> machine, Ptr<Vec4> point) {
   VectorSubtract(offset, point, machine->position);
   offset->y = offset->y + machine->height * 0.5f;
   DirectionToPitchYaw(angles, offset);
-  const F32 relative =
-      WrapAngle(angles[1], GuardZoneYawOffset + -machine->rotation->y.Load());
+  const F32 relative = WrapAngle(angles[1], GuardZoneYawOffset + -machine->rotation->y.Load());
   F64 pitch = FloatToDouble(angles[0]);
   if (DoubleCompare(pitch, 0.0) < 0) pitch = DoubleSubtract(0.0, pitch);
   if (DoubleCompare(pitch, FloatToDouble(machine->spec->guard_pitch_limit)) > 0) return 0;
@@ -183,8 +182,7 @@ void DamageMachine::Body(Ptr<MachineRecord> machine, Ptr<HitRecord> hit, Ptr<Vec
     VectorCopy(WreckPlacement->position, machine->object->position);
     VectorCopy(WreckPlacement->rotation, machine->object->angles);
     SpawnEffectId9At(WreckPlacement->position, machine->object, kWreckLength);
-    if (GameModeFlags->mode != GameMode::kSplitWithResults &&
-        machine->player < PadPlayerCount) {
+    if (GameModeFlags->mode != GameMode::kSplitWithResults && machine->player < PadPlayerCount) {
       SpawnEffectId17At(WreckPlacement->position, machine->object, kWreckForever, 1.0f);
     } else {
       SpawnEffectId17At(WreckPlacement->position, machine->object, kWreckLength, 1.0f);
@@ -208,8 +206,7 @@ void StartHitReaction::Body(Ptr<MachineRecord> machine, Ptr<HitRecord> hit, Ptr<
   const i32 frames = ComputeHitReactionFrames(hit->strength, machine->defence->hit_resistance);
   if (frames == 0) return;
   Local<Vec4> push;
-  const F32 angle =
-      ComputeKnockbackVector(push, machine, hit, direction, source, KnockbackScale);
+  const F32 angle = ComputeKnockbackVector(push, machine, hit, direction, source, KnockbackScale);
   if (machine->state == kReactionFree) {
     machine->velocity->x = push->x;
     machine->velocity->z = push->z;

@@ -287,11 +287,11 @@ void StepTurnBoost(Ptr<MachineRecord> machine, Ptr<PartActionRecord> record, F32
     // The machine shows the turn input of its spin to what reads the buttons later.
     const Ptr<MachineSpecification> spec = machine->spec;
     if (machine->turn_rate > 0.0f) {
-      machine->held_buttons = static_cast<u16>((machine->held_buttons & ~spec->turn_negative_binding) |
-                                               spec->turn_positive_binding);
+      machine->held_buttons = static_cast<u16>(
+          (machine->held_buttons & ~spec->turn_negative_binding) | spec->turn_positive_binding);
     } else {
-      machine->held_buttons = static_cast<u16>((machine->held_buttons & ~spec->turn_positive_binding) |
-                                               spec->turn_negative_binding);
+      machine->held_buttons = static_cast<u16>(
+          (machine->held_buttons & ~spec->turn_positive_binding) | spec->turn_negative_binding);
     }
   }
   DecayTurnRateByDirection(machine, 0.0f, limit);
@@ -318,7 +318,8 @@ void BoostActionStep::Body(Ptr<MachineRecord> machine, Ptr<PartActionRecord> rec
     if (record->type == kTurnBoost) {
       speed = machine->spec->boost_speed * 0.0625f;
       const bool second_side = record->turn_side != 0;
-      const F32 rate = second_side ? TurnBoostRateNegativeSide.Load() : TurnBoostRatePositiveSide.Load();
+      const F32 rate =
+          second_side ? TurnBoostRateNegativeSide.Load() : TurnBoostRatePositiveSide.Load();
       machine->turn_rate = rate;
       record->turn_angle = rate;
       record->turn_side = second_side ? 1 : 0;

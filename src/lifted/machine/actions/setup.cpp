@@ -15,8 +15,8 @@
 #include "lifted/records/profile.h"
 #include "lifted/render/animation/routines.h"
 #include "lifted/render/objects/routines.h"
-#include "lifted/system/machine_assets/routines.h"
 #include "lifted/sdk/vu0/routines.h"
+#include "lifted/system/machine_assets/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -144,8 +144,9 @@ i32 SetUpPlayerMachine::Body(i32 player) {
   } else {
     const Ptr<MissionHeader> mission = WorkPool->mission;
     const i32 first = mission->entity_count;
-    object->unk8E |= (mission.As<MissionEntityEntry>(kMissionEntityEntries) +
-                      (first + player - pad_players))->object_flags;
+    object->unk8E |=
+        (mission.As<MissionEntityEntry>(kMissionEntityEntries) + (first + player - pad_players))
+            ->object_flags;
   }
   const u64 flags = machine->spec->flags;
   if (flags & 0x1000000) object->unk8E |= 0x800;

@@ -50,8 +50,10 @@ u32 PlayMachineSoundSlot::Body(Ptr<MachineRecord> machine, i32 slot, i32 sound, 
   const Ptr<u8> slots = machine->sound_slots;
   if (slots[slot] >= kFirstEmptySlot) {
     const i32 v = MachineVolume(UnclampedVolume(machine, volume));
-    const i32 request = static_cast<i32>(static_cast<u32>(pitch_priority) << 16 | static_cast<u32>(v));
-    slots[slot] = static_cast<u8>(PlaySoundEffectAtHeld(sound, request, SoundPosition(machine), range));
+    const i32 request =
+        static_cast<i32>(static_cast<u32>(pitch_priority) << 16 | static_cast<u32>(v));
+    slots[slot] =
+        static_cast<u8>(PlaySoundEffectAtHeld(sound, request, SoundPosition(machine), range));
   } else {
     SetMachineSoundVolume(machine, slot, volume, range);
     SetMachineSoundPitch(machine, slot, pitch_priority);
