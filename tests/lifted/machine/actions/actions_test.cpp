@@ -177,6 +177,7 @@ TEST_F(ChargedAction, TooLittleEnergyAbortsTheChargeAfterItsFirstSpawns) {
 TEST_F(ChargedAction, AnEffectThatDidNotSpawnIsNotPlaced) {
   StubPending();
   PlacePoseElementEffect(machine, 18, nullptr, 0.5f);  // writes nothing through 0
+  EXPECT_THAT(HostFloats(Ptr<void>(0x80), 9), testing::Each(0.0f));
   const Ptr<PlacedEffect> effect = New<u8>(0x100).As<PlacedEffect>();
   machine->pose_elements[18]->node_matrix = New<Matrix4>();
   PlacePoseElementEffect(machine, 18, effect, 0.5f);
