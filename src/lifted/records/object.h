@@ -24,7 +24,7 @@ struct ObjectShapeRecord : Record {
 // What the objects of one kind share.
 struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
-  FIELD(0x36, emitter, u8);               // 0 for none
+  FIELD(0x36, emitter, u8);              // 0 for none
   FIELD(0x64, interaction_script, i16);  // label, 0 for none
   FIELD(0x6E, landing_script, i16);      // of a ground
 };

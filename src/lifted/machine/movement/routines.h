@@ -6,7 +6,6 @@
 
 namespace lifted {
 
-
 #include "lifted/machine/movement/routines.def"
 
 }  // namespace lifted
