@@ -108,7 +108,7 @@ class GsPicture : public lifted::RuntimeTest {
     Run([] {
       Boot();
       PrepareFrame();
-      lifted::F_001173F8(Ptr<lifted::HudElementRecord>(0u));
+      lifted::HudRadar(Ptr<lifted::HudElementRecord>(0u));
       Finish();
     });
   }

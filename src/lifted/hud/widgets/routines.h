@@ -2,12 +2,18 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/render/primitives/records.h"
 
 namespace lifted {
 
+struct HudElementRecord;
+using HudElementDraw = Fn<void(Ptr<HudElementRecord>)>;
+
 struct HudElementRecord : Record {
   SIZE(0x40);
-  FIELD(0x00, enabled, u8);
+  FIELD(0x00, enabled, u8);  // The mission HUD draws the element when this is not 0.
+  FIELD(0x01, state, u8);
+  FIELD(0x08, draw, HudElementDraw);
   FIELD(0x10, x, i32);          // 0 to 639
   FIELD(0x14, y, i32);          // 0 to 447
   FIELD(0x20, values, i32[4]);  // each 0 to 255
@@ -15,6 +21,25 @@ struct HudElementRecord : Record {
 GLOBAL(0x43E820, HudElementTable, HudElementRecord[34]);
 inline constexpr i32 kStartBannerElement = 27;
 inline constexpr i32 kNoticeElement = 25;  // Under the notice box.
+inline constexpr i32 kHudElementCount = 34;
+inline constexpr i32 kRadarElement = 0;
+
+// What the drivers leave for the widgets: the sheet that the player's HUD uses, and where the
+// radar is centred.
+GLOBAL(0x4D9F20, HudSheetSelector, i32);
+GLOBAL(0x4D9F24, HudRadarX, i32);
+GLOBAL(0x4D9F28, HudRadarY, i32);
+
+// The HUD packet: its first byte, and where the next item goes.
+GLOBAL(0x4D9F2C, HudPacketStart, Ptr<void>);
+GLOBAL(0x4D9F30, HudPacketCursor, Ptr<void>);
+
+// Each player's radar, filled from a template before its blips are drawn.
+struct HudRadarSlot : Record {
+  SIZE(0x20);
+  FIELD(0x00, value, F32);
+};
+GLOBAL(0x1C14EB0, HudRadarSlots, HudRadarSlot[2]);
 
 // The players' HUD colours, chosen by their profiles' colour bytes.
 struct HudColourEntry : Record {
