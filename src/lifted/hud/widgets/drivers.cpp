@@ -122,7 +122,7 @@ void HudSetElementEnable::Body(i32 element, i32 value) {
 }
 
 void HudSetElementState::Body(i32 element, i32 value) {
-  HudElementTable[element]->state = static_cast<u8>(value);
+  HudElementTable[element]->flag = static_cast<u8>(value);
 }
 
 }  // namespace lifted

@@ -12,8 +12,9 @@ using HudElementDraw = Fn<void(Ptr<HudElementRecord>)>;
 struct HudElementRecord : Record {
   SIZE(0x40);
   FIELD(0x00, enabled, u8);  // The mission HUD draws the element when this is not 0.
-  FIELD(0x01, state, u8);
+  FIELD(0x01, flag, u8);     // The element's own switch.
   FIELD(0x08, draw, HudElementDraw);
+  FIELD(0x0C, param, i32);
   FIELD(0x10, x, i32);          // 0 to 639
   FIELD(0x14, y, i32);          // 0 to 447
   FIELD(0x20, values, i32[4]);  // each 0 to 255
@@ -40,6 +41,25 @@ struct HudRadarSlot : Record {
   FIELD(0x00, value, F32);
 };
 GLOBAL(0x1C14EB0, HudRadarSlots, HudRadarSlot[2]);
+
+// ---- The HUD's work area: what the HUD keeps between frames beside the element table.
+
+// Frames counted while a player's alert 0 holds.
+GLOBAL(0x1C14D80, AlertCounters, i32[2]);
+
+// A player's frame timers, of which the HUD uses the first eight (indicators) or six (alerts).
+inline constexpr i32 kTimerSlots = 12;
+struct HudPlayerTimers : Record {
+  SIZE(24);
+  FIELD(0, slots, i16[kTimerSlots]);
+};
+GLOBAL(0x1C14DE0, IndicatorTimers, HudPlayerTimers[4]);
+GLOBAL(0x1C14E40, AlertTimers, HudPlayerTimers[4]);
+inline constexpr i32 kIndicators = 8, kAlerts = 6;
+
+// Where the timer update continues for each bit: in the executable's data.
+GLOBAL(0x4C9960, IndicatorHandlers, u32[kIndicators]);
+GLOBAL(0x4C9980, AlertHandlers, u32[kAlerts]);
 
 // The players' HUD colours, chosen by their profiles' colour bytes.
 struct HudColourEntry : Record {

@@ -31,6 +31,9 @@ class HudDrivers : public GameTest {
     HudElementTable[33]->draw = HudElementDraw(HudPitch.pc);
     // The template of the radar slot.
     for (i32 i = 0; i < 8; ++i) (&TuningFirst).As<u32>()[i] = 0x100 + i;
+    Stub(HudUpdateElementFlags);
+    Stub(HudUpdateAlertTimers);
+    Stub(HudUpdateIndicatorTimers);
     StubPending();
   }
 
@@ -198,7 +201,7 @@ TEST_F(HudDrivers, TheSwitchesSetTheLowByteOfAnElementsEnableOrState) {
   HudSetElementState(3, 0x1FF);
   EXPECT_EQ(HudElementTable[3]->enabled, 1);
   EXPECT_EQ(HudElementTable[5]->enabled, 2);
-  EXPECT_EQ(HudElementTable[3]->state, 0xFF);
+  EXPECT_EQ(HudElementTable[3]->flag, 0xFF);
   EXPECT_EQ(HudElementTable[4]->enabled, 0);
 }
 
