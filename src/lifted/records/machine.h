@@ -157,6 +157,7 @@ struct MachineSpecification : Record {
 
   // Energy.
   FIELD(0xB40 - kAt, starting_energy, i32);
+  FIELD(0xB44 - kAt, energy_warning_level, i32);
   FIELD(0xB58 - kAt, charged_action_cost, i32);
   FIELD(0xB60 - kAt, boost_burst_cost, i32);
   FIELD(0xB64 - kAt, special_action_cost, i32);

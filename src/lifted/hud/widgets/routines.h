@@ -42,10 +42,20 @@ struct HudRadarSlot : Record {
 };
 GLOBAL(0x1C14EB0, HudRadarSlots, HudRadarSlot[2]);
 
+// The edges of the gauge's texture piece, and the T of the radar frame's lower edge.
+GLOBAL(0x4D6B58, GaugeTextureS0, F32);
+GLOBAL(0x4D6B5C, GaugeTextureT0, F32);
+GLOBAL(0x4D6B60, GaugeTextureT1, F32);
+GLOBAL(0x4D6B64, RadarFrameT1, F32);
+
+GLOBAL(0x43E6C0, HudWarningColour, FlatColourWords);
+
 // ---- The HUD's work area: what the HUD keeps between frames beside the element table.
 
 // Frames counted while a player's alert 0 holds.
 GLOBAL(0x1C14D80, AlertCounters, i32[2]);
+// The energy from which each player's low-energy alarm measures its drop.
+GLOBAL(0x1C14DD0, EnergyAlarmLevels, i32[2]);
 
 // A player's frame timers, of which the HUD uses the first eight (indicators) or six (alerts).
 inline constexpr i32 kTimerSlots = 12;

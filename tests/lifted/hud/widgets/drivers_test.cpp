@@ -31,6 +31,7 @@ class HudDrivers : public GameTest {
     HudElementTable[33]->draw = HudElementDraw(HudPitch.pc);
     // The template of the radar slot.
     for (i32 i = 0; i < 8; ++i) (&TuningFirst).As<u32>()[i] = 0x100 + i;
+    Stub(HudEnergy);
     Stub(HudUpdateElementFlags);
     Stub(HudUpdateAlertTimers);
     Stub(HudUpdateIndicatorTimers);
