@@ -217,6 +217,7 @@ struct MachineRecord : Record {
   FIELD(0x00C0, more_pad_words, u16[8]);
 
   FIELD(0x00D0, charged_action, u8[0x1C]);
+  FIELD(0x00E0, action_effects, Ptr<void>[2]);  // Of the special action; 0 for none.
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
   FIELD(0x00F0, lock_on, u8[0x640]);
@@ -304,6 +305,22 @@ struct MachineRecord : Record {
     kInvulnerable = 0x4000,
     kOverheated = 0x8000,
   };
+};
+
+// One state of a machine's state table. The routines come with the game's data.
+struct MachineStateDescriptor : Record {
+  SIZE(40);
+  using StateHandler = Fn<i32(Ptr<MachineRecord>)>;
+  FIELD(0x00, flags, u16);  // Copied to the machine's `state_flags`.
+  FIELD(0x04, frame_routine, Fn<void(Ptr<MachineRecord>, i32 direction)>);
+  FIELD(0x08, leave_routine, Fn<void(Ptr<MachineRecord>, i32 next_state)>);
+  FIELD(0x0C, direction_handler, StateHandler);
+  FIELD(0x10, turn_handler, StateHandler);
+  FIELD(0x14, thrust_handler, StateHandler);
+  FIELD(0x18, blocked_thrust_handler, StateHandler);
+  FIELD(0x1C, special_action_handler, StateHandler);
+  FIELD(0x20, special_action_word, u32);
+  FIELD(0x24, idle_handler, StateHandler);
 };
 
 GLOBAL(0x306F40, PlayerRecords, MachineRecord[4]);

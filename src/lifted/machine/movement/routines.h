@@ -5,9 +5,9 @@
 
 namespace lifted {
 
-struct ModelRecord;
-
 struct MachineRecord;
+struct MachineStateDescriptor;
+struct ModelRecord;
 
 #include "lifted/machine/movement/routines.def"
 

@@ -1,0 +1,37 @@
+// The game's tuning of a machine's movement, kept in its small-data area.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+// Landing, and the end of a special action.
+GLOBAL(0x4D70A8, LightLandingTolerance, F32);
+GLOBAL(0x4D70AC, LightLandingDamping, F32);
+GLOBAL(0x4D70B0, HardLandingTolerance, F32);
+GLOBAL(0x4D70B4, HardLandingDamping, F32);
+GLOBAL(0x4D70BC, ActionCancelHeight, F32);  // Above the ground, where a cancelled dash falls.
+GLOBAL(0x49A10C, LightLandingVolumeScale, i32);
+GLOBAL(0x49A110, HardLandingVolume, i32);
+GLOBAL(0x49A13C, LightLandingSoundDistance, i32);
+GLOBAL(0x49A140, HardLandingSoundDistance, i32);
+
+// The motion step.
+GLOBAL(0x4D70CC, MoveQueryLift, F32);  // The horizontal move's cylinder starts this far up.
+GLOBAL(0x4D70D0, LostDistanceBraking, F32);
+GLOBAL(0x4D70D4, FitAllowance, F32);
+GLOBAL(0x4D70D8, NoFitStandingDrop, F32);
+GLOBAL(0x4D70DC, NoFitGroundDrop, F32);
+GLOBAL(0x4D70E0, DropQueryLift, F32);
+
+// The probes.
+GLOBAL(0x4D70E4, GroundQueryHeight, F32);
+GLOBAL(0x4D70E8, NoGroundDrop, F32);  // Below the point, where no ground answers.
+GLOBAL(0x4D70EC, StandingRadiusMargin, F32);
+GLOBAL(0x4D70F0, StandingQueryHeight, F32);  // Also the drop where nothing is stood on.
+GLOBAL(0x4D70F4, MachineTopMargin, F32);
+GLOBAL(0x4D70F8, MoveRadiusMargin, F32);
+GLOBAL(0x4D70FC, MoveQueryHeight, F32);
+GLOBAL(0x4D7100, MoveMachineQueryHeight, F32);  // Also the rise where nothing is met.
+
+}  // namespace lifted
