@@ -16,6 +16,19 @@ GLOBAL(0x49A110, HardLandingVolume, i32);
 GLOBAL(0x49A13C, LightLandingSoundDistance, i32);
 GLOBAL(0x49A140, HardLandingSoundDistance, i32);
 
+// Heat.
+GLOBAL(0x499B18, MissionHeatFactor, F32);
+GLOBAL(0x499B1C, VersusHeatFactor, F32);
+GLOBAL(0x499B20, OverheatedHeatFactor, F32);
+
+// The aim pitch.
+GLOBAL(0x49A1B8, AimHoldOffFrames, F32);  // After a recentre.
+GLOBAL(0x49A1BC, AimRateStep, F32);
+GLOBAL(0x49A1C0, AimRateDecay, F32);
+GLOBAL(0x49A1C4, AimRateLimit, F32);
+GLOBAL(0x49A1C8, LowestAimPitch, F32);
+GLOBAL(0x49A1CC, HighestAimPitch, F32);
+
 // The motion step.
 GLOBAL(0x4D70CC, MoveQueryLift, F32);  // The horizontal move's cylinder starts this far up.
 GLOBAL(0x4D70D0, LostDistanceBraking, F32);
