@@ -172,6 +172,13 @@ struct MachineSpecification : Record {
   FIELD(0xBDC - kAt, charged_action_heat, i16);
 };
 
+// A record registered with a machine through its object's message 1, once each.
+struct RegistrationSlot : Record {
+  SIZE(8);
+  FIELD(0, record, Ptr<void>);  // 0 for a free slot
+  FIELD(4, id, u16);
+};
+
 // A block given as bytes has a layout of its own, which belongs to the module that works on it.
 struct MachineRecord : Record {
   SIZE(0x3CA0);
@@ -222,6 +229,7 @@ struct MachineRecord : Record {
   FIELD(0x00EA, energy_lock_timer, i16);
   FIELD(0x00F0, lock_on, u8[0x640]);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
+  FIELD(0x03BC, registrations, RegistrationSlot[16]);  // Within the lock-on block.
   FIELD(0x0730, spec, MachineSpecification);
 
   FIELD(0x0C30, height, F32);

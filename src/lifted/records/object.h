@@ -6,6 +6,7 @@
 namespace lifted {
 
 struct EntityRecord;
+struct MachineRecord;
 struct ObjectDrawRecord;
 struct ObjectLinkRecord;
 struct ReceiverNode;
@@ -27,8 +28,9 @@ struct ObjectInfoRecord : Record {
 
 struct ObjectRecord : ModelRecord {
   FIELD(0x002, flags, u16);
-  FIELD(0x00C, link, Ptr<ObjectLinkRecord>);  // Of an object that rides on another.
-  FIELD(0x00C, entity, Ptr<EntityRecord>);    // Of an object that a mission entity drives.
+  FIELD(0x00C, link, Ptr<ObjectLinkRecord>);        // Of an object that rides on another.
+  FIELD(0x00C, entity, Ptr<EntityRecord>);          // Of an object that a mission entity drives.
+  FIELD(0x084, owner_machine, Ptr<MachineRecord>);  // Of a machine's object.
   FIELD(0x088, area, u8);
   FIELD(0x08A, kind, i8);
   FIELD(0x08D, pair_step, i8);  // Of the blend from the previous matrix pair: 0 to 12.

@@ -8,6 +8,7 @@ namespace lifted {
 struct MachineRecord;
 struct MachineStateDescriptor;
 struct ModelRecord;
+struct ObjectRecord;
 
 #include "lifted/machine/movement/routines.def"
 

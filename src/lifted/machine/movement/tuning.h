@@ -5,6 +5,24 @@
 
 namespace lifted {
 
+// Attacks.
+GLOBAL(0x4D7078, AttackArmingThreshold, F32);
+GLOBAL(0x4D707C, LockOnHeadingOffset, F32);
+GLOBAL(0x4D7080, AttackEffectHeadingOffset, F32);
+GLOBAL(0x499884, AttackHitFeedback, F32);
+
+// State entries.
+GLOBAL(0x4D70B8, KnockbackDamping, F32);
+GLOBAL(0x4D70C0, TakeOffHeightLimit, F32);  // Above the ground; higher up the machine thrusts.
+GLOBAL(0x49A178, PartGroupSoundVolume, i32);
+GLOBAL(0x49A17C, PartGroupSoundDistance, i32);
+
+// Standing.
+GLOBAL(0x49A124, IdleSoundVolume, i32);
+GLOBAL(0x49A128, StepSoundVolume, i32);
+GLOBAL(0x49A154, IdleSoundDistance, i32);
+GLOBAL(0x49A158, StepSoundDistance, i32);
+
 // Landing, and the end of a special action.
 GLOBAL(0x4D70A8, LightLandingTolerance, F32);
 GLOBAL(0x4D70AC, LightLandingDamping, F32);

@@ -1,0 +1,23 @@
+// The records of a machine's attacks.
+#pragma once
+
+#include "lifted/records/machine.h"
+#include "lifted/records/task.h"
+
+namespace lifted {
+
+// One of a machine's two attack slots, whose hit task travels along the attack.
+struct AttackSlotRecord : Record {
+  SIZE(0x80);
+  FIELD(0x18, hit_task, Ptr<TaskRecord>);
+  FIELD(0x60, direction_source, Vec4);  // The task travels against it.
+  FIELD(0x70, start, Vec4);
+};
+
+// The machine's two attack slots lie where the build keeps its mounted units.
+inline Ptr<AttackSlotRecord> AttackSlots(Ptr<MachineRecord> machine) {
+  const Ptr<u8[0x80]> units = machine->mounted_units;
+  return units.As<AttackSlotRecord>();
+}
+
+}  // namespace lifted
