@@ -5,6 +5,13 @@
 
 namespace lifted {
 
+// The animation-timed states.
+GLOBAL(0x49988C, Animation51FeedbackStrength, F32);
+GLOBAL(0x499890, Animation51FeedbackLength, F32);
+
+// Braking.
+GLOBAL(0x4D7074, StoppedSpeed, F32);
+
 // Attacks.
 GLOBAL(0x4D7078, AttackArmingThreshold, F32);
 GLOBAL(0x4D707C, LockOnHeadingOffset, F32);
