@@ -30,6 +30,10 @@ GLOBAL(0x49A128, StepSoundVolume, i32);
 GLOBAL(0x49A154, IdleSoundDistance, i32);
 GLOBAL(0x49A158, StepSoundDistance, i32);
 
+// The proximity gauge.
+GLOBAL(0x4D70C4, NearProximityScale, F32);
+GLOBAL(0x4D70C8, ProximityEasing, F32);
+
 // Landing, and the end of a special action.
 GLOBAL(0x4D70A8, LightLandingTolerance, F32);
 GLOBAL(0x4D70AC, LightLandingDamping, F32);
