@@ -9,6 +9,7 @@ struct MachineRecord;
 struct MachineStateDescriptor;
 struct ModelRecord;
 struct ObjectRecord;
+struct PoseElement;
 
 #include "lifted/machine/movement/routines.def"
 
