@@ -229,6 +229,8 @@ struct MachineRecord : Record {
   FIELD(0x00EA, energy_lock_timer, i16);
   FIELD(0x00F0, lock_on, u8[0x640]);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
+  FIELD(0x013E, lock_on_flags, u16);     // Of the locked target; bit 1: the attacks home on it.
+  FIELD(0x0160, last_target_aim, Vec4);  // Where the homing attack last aimed.
   FIELD(0x03BC, registrations, RegistrationSlot[16]);  // Within the lock-on block.
   FIELD(0x0730, spec, MachineSpecification);
 

@@ -14,6 +14,14 @@ struct AttackSlotRecord : Record {
   FIELD(0x70, start, Vec4);
 };
 
+// When an attack's hit window opens and closes, in frames of the attack's animation.
+struct AttackTimingRecord : Record {
+  FIELD(0x2A, window_start, i16);
+  FIELD(0x2C, window_end, i16);
+  FIELD(0x2E, homing_window_start, i16);
+  FIELD(0x30, homing_window_end, i16);
+};
+
 // The machine's two attack slots lie where the build keeps its mounted units.
 inline Ptr<AttackSlotRecord> AttackSlots(Ptr<MachineRecord> machine) {
   const Ptr<u8[0x80]> units = machine->mounted_units;

@@ -17,6 +17,10 @@ GLOBAL(0x4D7078, AttackArmingThreshold, F32);
 GLOBAL(0x4D707C, LockOnHeadingOffset, F32);
 GLOBAL(0x4D7080, AttackEffectHeadingOffset, F32);
 GLOBAL(0x499884, AttackHitFeedback, F32);
+GLOBAL(0x49989C, HomingAimDrop, F32);  // Below the target's middle.
+GLOBAL(0x4D709C, HomingBearingHigh, F32);
+GLOBAL(0x4D70A0, HomingBearingTurn, F32);
+GLOBAL(0x4D70A4, HomingStopFactor, F32);  // Of the two bodies' radii.
 
 // State entries.
 GLOBAL(0x4D70B8, KnockbackDamping, F32);
@@ -33,6 +37,16 @@ GLOBAL(0x49A158, StepSoundDistance, i32);
 // The proximity gauge.
 GLOBAL(0x4D70C4, NearProximityScale, F32);
 GLOBAL(0x4D70C8, ProximityEasing, F32);
+
+// Turning toward the lock target during an attack.
+GLOBAL(0x4D7084, AttackAimOffset, F32);  // Added to the bearing; also its upper bound.
+GLOBAL(0x4D7088, AttackAimTurn, F32);
+GLOBAL(0x4D708C, AttackHeadingHigh, F32);
+GLOBAL(0x4D7090, AttackHeadingTurnDown, F32);
+GLOBAL(0x4D7094, AttackHeadingLow, F32);
+GLOBAL(0x4D7098, AttackHeadingTurnUp, F32);
+GLOBAL(0x49A108, SwingSoundVolume, i32);
+GLOBAL(0x49A138, SwingSoundDistance, i32);
 
 // Landing, and the end of a special action.
 GLOBAL(0x4D70A8, LightLandingTolerance, F32);
