@@ -3,6 +3,7 @@
 
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/build/routines.h"
+#include "lifted/machine/movement/records.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
 #include "lifted/records/machine.h"
@@ -35,10 +36,6 @@ constexpr u32 kFirstBrakeReturn = 0x141C20;
 constexpr u32 kLastBrakeReturn = 0x141C60;
 constexpr u32 kLastBrakeValue = 0x141C64;  // Runs on into the next routine.
 constexpr u32 kAfterBrakeMap = 0x141C68;
-
-bool PaymentsBlocked(Ptr<MachineRecord> machine) {
-  return (machine->status & MachineRecord::kEnergyLocked) || machine->energy_lock_timer > 0;
-}
 
 }  // namespace
 

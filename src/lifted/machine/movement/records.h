@@ -28,4 +28,9 @@ inline Ptr<AttackSlotRecord> AttackSlots(Ptr<MachineRecord> machine) {
   return units.As<AttackSlotRecord>();
 }
 
+// Energy payments fail while the machine is locked or its blocking count runs.
+inline bool PaymentsBlocked(Ptr<MachineRecord> machine) {
+  return (machine->status & MachineRecord::kEnergyLocked) || machine->energy_lock_timer > 0;
+}
+
 }  // namespace lifted

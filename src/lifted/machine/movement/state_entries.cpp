@@ -4,6 +4,7 @@
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/build/routines.h"
 #include "lifted/machine/input/routines.h"
+#include "lifted/machine/movement/records.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
 #include "lifted/records/machine.h"
@@ -47,10 +48,6 @@ enum Part22Return : u32 {
 struct RegisteredRecord : Record {
   FIELD(0x1E, id, u16);
 };
-
-bool PaymentsBlocked(Ptr<MachineRecord> machine) {
-  return (machine->status & MachineRecord::kEnergyLocked) || machine->energy_lock_timer > 0;
-}
 
 }  // namespace
 
