@@ -1,6 +1,7 @@
 // Small routines that end in a fixed state, in a landing, or in the end of a special action.
 
 #include "lifted/effects/records/routines.h"
+#include "lifted/machine/actions/records.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/build/routines.h"
 #include "lifted/machine/input/routines.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr u16 kDashState = 16;
 constexpr i32 kActionSoundSlot = 2;
-constexpr i32 kActionEnded = 4;
 constexpr i32 kLightLandingSound = 5;
 constexpr i32 kHardLandingSound = 4;
 constexpr u16 kKindEvent = 0x0004;
@@ -80,11 +80,12 @@ void CancelMachineAction::Body(Ptr<MachineRecord> machine) {
     SetMachineState(machine, machine->support_y < level ? 6 : 8);
   }
   StopMachineSoundSlot(machine, kActionSoundSlot, 1);
-  SetActionState(machine->charged_action, kActionEnded);
-  InitEffectStateOnce(machine->action_effects[0]);
-  machine->action_effects[0] = nullptr;
-  InitEffectStateOnce(machine->action_effects[1]);
-  machine->action_effects[1] = nullptr;
+  const Ptr<ActionStateRecord> action = machine->charged_action.As<ActionStateRecord>();
+  SetActionState(action, kActionEnd);
+  InitEffectStateOnce(action->mode_effects[0]);
+  action->mode_effects[0] = nullptr;
+  InitEffectStateOnce(action->mode_effects[1]);
+  action->mode_effects[1] = nullptr;
 }
 
 Ptr<MachineStateDescriptor> EnterMachineState12::Body(Ptr<MachineRecord> machine) {

@@ -126,7 +126,7 @@ void LimitAxis(Ptr<F32> step, F32 value) {
 // bodies' sizes; without one it thrusts or falls and slows.
 void Home(Ptr<MachineRecord> machine, Ptr<HomingFrame> frame) {
   const Ptr<ObjectRecord> target = machine->locked_target;
-  if (!target || !(machine->lock_on_flags & kLockedTargetHomes)) {
+  if (!target || !(machine->target_flags & kLockedTargetHomes)) {
     if ((machine->status & MachineRecord::kEnergyLocked) || machine->energy_lock_timer > 0 ||
         !(machine->held_buttons & machine->spec->thrust_binding)) {
       AddVerticalVelocityLimited(machine, CurrentMachine->spec->fall_acceleration,

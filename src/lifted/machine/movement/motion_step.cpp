@@ -99,17 +99,17 @@ void MotionStep::MoveAcross() {
   SetVector(step, frame_->velocity->x, 0.0f, frame_->velocity->z);
   // The area query writes nothing for an object in no area; the move then goes unhindered.
   SetVector(candidate, query->x + step->x, query->y, query->z + step->z);
-  const i32 met_area =
+  const Ptr<ObjectRecord> met_area =
       MoveCylinderAgainstAreaObjects(machine_->object, query, step, candidate, radius, height);
   VectorSubtract(step, candidate, query);
   blocker_ =
       FindHitObjectPushOutForPlayer(machine_->player, query, step, candidate, radius, height);
-  bool hindered = met_area != 0;
+  bool hindered = static_cast<bool>(met_area);
   if (blocker_) {
     hindered = true;
     // Pushed out of the other machine into the world: the machine stays where it was.
     if (MoveCylinderAgainstAreaObjects(machine_->object, candidate, &frame_->zero_step, candidate,
-                                       radius, height) != 0) {
+                                       radius, height)) {
       VectorCopy(candidate, &frame_->start);
       may_fall_back_ = false;
     }
@@ -179,7 +179,7 @@ void MotionStep::BumpAndStandOnBlocker(Ptr<Vec4> probe) {
   if (!(frame_->velocity->y < 0.0f) && !(candidate->y < bottom - span) &&
       !(candidate->y > bottom)) {
     machine_->support_y = frame_->start->y;
-    machine_->object->contact_kind = kStandsOnMachine;
+    machine_->object->ground_type = kStandsOnMachine;
     machine_->velocity->y = 0.0f;
     frame_->velocity->y = 0.0f;
   }
@@ -204,7 +204,7 @@ void MotionStep::MoveUpOrDown() {
     SetVector(&frame_->drop_start, candidate->x, machine_->position->y - lift, candidate->z);
     SetVector(&frame_->step, 0.0f, vertical, 0.0f);
     if (MoveCylinderAgainstAreaObjects(machine_->object, &frame_->drop_start, &frame_->step,
-                                       &frame_->drop_result, machine_->radius, height) != 0) {
+                                       &frame_->drop_result, machine_->radius, height)) {
       SetVector(candidate, frame_->drop_result->x, machine_->position->y - lift,
                 frame_->drop_result->z);
     }

@@ -34,9 +34,9 @@ F32 ProbeGroundHeight::Body(Ptr<MachineRecord> machine, Ptr<Vec4> point, F32 lif
   const Local<GroundFrame> frame;
   VectorCopy(&frame->probe, point);
   frame->probe->y = frame->probe->y + lift;
-  const i32 contact = ResolveGroundContact(machine->object, &frame->probe, &frame->result,
+  const Ptr<ObjectRecord> contact = ResolveGroundContact(machine->object, &frame->probe, &frame->result,
                                            GroundQueryHeight, machine->radius);
-  if (contact == 0) frame->result->y = point->y + NoGroundDrop;
+  if (!contact) frame->result->y = point->y + NoGroundDrop;
   return frame->result->y;
 }
 
@@ -50,7 +50,7 @@ F32 ProbeStandingSurface::Body(Ptr<MachineRecord> machine, Ptr<Vec4> point, F32 
   frame->probe->y = frame->probe->y + lift;
   // The area query leaves its result alone when the object is in no area.
   MoveQuad(&frame->area_result, &frame->probe);
-  const i32 area_hit =
+  const Ptr<ObjectRecord> area_hit =
       CollideWithAreaObjects(machine->object, &frame->probe, &frame->area_result, height, radius);
   const Ptr<ObjectRecord> other = FindHitObjectAtForPlayer(machine->player, &frame->probe,
                                                            &frame->machine_result, height, radius);
@@ -58,14 +58,14 @@ F32 ProbeStandingSurface::Body(Ptr<MachineRecord> machine, Ptr<Vec4> point, F32 
   if (other) {
     frame->machine_result->y = frame->machine_result->y - MachineTopMargin;
     if (frame->area_result->y > frame->machine_result->y) {
-      machine->object->contact_kind = kStandsOnMachine;
+      machine->object->ground_type = kStandsOnMachine;
       frame->area_result->y = frame->machine_result->y;
       on_machine = true;
     }
   }
   Ptr<ObjectRecord> area = nullptr;
   if (!on_machine) {
-    if (area_hit != 0) {
+    if (area_hit) {
       area = machine->object->ground;
     } else if (!other) {
       frame->area_result->x = frame->probe->x;

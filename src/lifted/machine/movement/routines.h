@@ -2,14 +2,9 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/records/machine.h"
 
 namespace lifted {
-
-struct MachineRecord;
-struct MachineStateDescriptor;
-struct ModelRecord;
-struct ObjectRecord;
-struct PoseElement;
 
 #include "lifted/machine/movement/routines.def"
 

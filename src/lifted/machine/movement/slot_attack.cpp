@@ -148,7 +148,7 @@ void SwingSteps(Ptr<MachineRecord> machine, u16 frame) {
 void TurnAttackTowardLockTarget(Ptr<MachineRecord> machine) {
   const Ptr<ObjectRecord> target = machine->locked_target;
   if (!target) return;
-  if (!(machine->lock_on_flags & kLockedTargetHomes)) return;
+  if (!(machine->target_flags & kLockedTargetHomes)) return;
   const F32 dx = target->position->x - machine->position->x;
   const F32 dz = target->position->z - machine->position->z;
   F32 bearing = FloatArcTangent2(dx, dz) + AttackAimOffset;

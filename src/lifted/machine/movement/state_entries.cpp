@@ -182,14 +182,15 @@ Ptr<MachineStateDescriptor> StartDamageReaction::Body(Ptr<MachineRecord> machine
   return descriptor;
 }
 
-i32 HandleMachineObjectMessage::Body(Ptr<ObjectRecord> object, i32 message, VarArgs rest) {
+// Of the message's arguments only the first is read.
+i32 HandleMachineObjectMessage::Body(Ptr<ObjectRecord> object, i32 message, Ptr<void> argument) {
   const Ptr<MachineRecord> machine = object->owner_machine;
   if (message == 2) {
     const u16 status = machine->status | kWasMessaged;
     machine->status = status;
     return status;
   }
-  if (message == 1) return RegisterInSlotTable(machine, rest.Next<Ptr<void>>());
+  if (message == 1) return RegisterInSlotTable(machine, argument);
   return 2;
 }
 

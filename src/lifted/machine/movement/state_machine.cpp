@@ -10,7 +10,7 @@ namespace lifted {
 // not checked against the table's length, and leaving a state for itself runs its leave routine
 // too.
 Ptr<MachineStateDescriptor> SetMachineState::Body(Ptr<MachineRecord> machine, i32 state) {
-  const Fn<void(Ptr<MachineRecord>, i32)> leave = machine->state_descriptor->leave_routine;
+  const Fn<void(Ptr<MachineRecord>, i32)> leave = machine->state_descriptor->exit_routine;
   if (leave) leave(machine, state);
   const Ptr<MachineStateDescriptor> table = machine->state_table;
   machine->state = static_cast<u16>(state);
@@ -19,13 +19,14 @@ Ptr<MachineStateDescriptor> SetMachineState::Body(Ptr<MachineRecord> machine, i3
   machine->state_frames = 0;
   const Ptr<MachineStateDescriptor> descriptor = table + state;
   machine->state_descriptor = descriptor;
-  machine->frame_routine = descriptor->frame_routine;
+  machine->frame_routine = descriptor->routine.Load().As<void(Ptr<MachineRecord>, i32)>();
   machine->state_flags = descriptor->flags;
   return descriptor;
 }
 
-// A frame counts only when the frame routine changed neither the phase nor the routine.
-void StepMachineState::Body(Ptr<MachineRecord> machine) {
+// A frame counts only when the frame routine changed neither the phase nor the routine. The
+// handlers' result is what is left for the caller.
+i32 StepMachineState::Body(Ptr<MachineRecord> machine) {
   const Fn<void(Ptr<MachineRecord>, i32)> routine = machine->frame_routine;
   const u16 phase = machine->phase;
   machine->control_enabled = 1;
@@ -33,20 +34,22 @@ void StepMachineState::Body(Ptr<MachineRecord> machine) {
     const i32 direction = ReadMoveDirection(machine);
     machine->frame_routine(machine, direction);
   }
-  RunStateHandlers(machine);
+  const i32 handled = RunStateHandlers(machine);
   if (machine->phase == phase && machine->frame_routine == routine) ++machine->state_frames;
+  return handled;
 }
 
 // The action binding is served even in a frame whose routine turned the handlers off.
 i32 RunStateHandlers::Body(Ptr<MachineRecord> machine) {
-  MachineStateDescriptor::StateHandler handler = nullptr;
+  MachineRoutine handler = nullptr;
   if (machine->spec->special_action_binding & machine->pressed_buttons) {
     if (TriggerObjectInFront(machine) == 0 && machine->control_enabled != 0) {
       handler = SelectSpecialActionRoutine(machine);
     }
   }
   if (machine->control_enabled != 0 && !handler) handler = SelectControlRoutine(machine);
-  if (handler) return handler(machine);
+  // An input handler's result is the routine's.
+  if (handler) return handler.As<i32(Ptr<MachineRecord>)>()(machine);
   return 0;
 }
 

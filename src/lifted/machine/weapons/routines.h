@@ -1,11 +1,10 @@
-// The machine's weapon slots.
+// The machine's weapon slots and the effects mounted on its parts.
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/records/machine.h"
 
 namespace lifted {
-
-struct MachineRecord;
 
 #include "lifted/machine/weapons/routines.def"
 

@@ -128,7 +128,7 @@ TEST_F(AttackStates, TheSlotAttackTurnsTowardAHomingTargetWithinOneTurn) {
   machine->state_frames = 0;
   RunSlotAttackState(machine, 8);
   EXPECT_TRUE(turns.empty());  // not marked for homing
-  machine->lock_on_flags = 2;
+  machine->target_flags = 2;
   RunSlotAttackState(machine, 8);
   // 3 + 1 brought to at most 1 by steps of 2 is 0; then within (-0.5, 0.5].
   EXPECT_THAT(turns, ElementsAre(FieldsAre(GuestFloat(0), GuestFloat(0), GuestFloat(0.125))));
@@ -162,7 +162,7 @@ TEST_F(AttackStates, TheHomingAttackClosesOnThePredictedPointShortOfTheTarget) {
   target->radius = GuestFloat(1);
   PlantFloats(target->position, {30, 40, 6, 1});
   machine->locked_target = target;
-  machine->lock_on_flags = 2;
+  machine->target_flags = 2;
 
   Frame(RunHomingAttackState, 8);  // set-up: the frame number does not count
   EXPECT_EQ(machine->phase, 1);
@@ -185,7 +185,7 @@ TEST_F(AttackStates, TheHomingAttackClosesOnThePredictedPointShortOfTheTarget) {
   EXPECT_THAT(HostFloats(machine->velocity), ElementsAre(1, 0, 0, 0));
 
   // No target: falling, and slowed by a quarter of the air acceleration.
-  machine->lock_on_flags = 0;
+  machine->target_flags = 0;
   machine->spec->air_acceleration = GuestFloat(4);
   for (const u16 f : {10, 13, 19}) Frame(RunHomingAttackState, f);
   EXPECT_EQ(machine->phase, 4);

@@ -1,6 +1,7 @@
 // The fixed state entries, the landings and the end of a special action.
 
 #include "lifted/effects/records/routines.h"
+#include "lifted/machine/actions/records.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/build/routines.h"
 #include "lifted/machine/input/routines.h"
@@ -110,6 +111,7 @@ TEST_F(Entries, CancellingAnActionEndsItsSoundModeAndEffectsAndADashFallsOrStand
   ActionCancelHeight = GuestFloat(-2);  // two above the machine's feet
   PlantFloats(machine->position, {0, 50, 0, 1});
   const Ptr<void> first = NewBytes(0x40), second = NewBytes(0x40);
+  const Ptr<ActionStateRecord> action = machine->charged_action.As<ActionStateRecord>();
   struct Case {
     u16 state;
     double ground;
@@ -119,18 +121,18 @@ TEST_F(Entries, CancellingAnActionEndsItsSoundModeAndEffectsAndADashFallsOrStand
        {Case{7, 60, {}}, Case{16, 47.5, {6}}, Case{16, 48, {8}}, Case{16, 60, {8}}}) {
     machine->state = c.state;
     machine->support_y = GuestFloat(c.ground);
-    machine->action_effects[0] = first;
-    machine->action_effects[1] = second;
+    action->mode_effects[0] = first.As<PlacedEffect>();
+    action->mode_effects[1] = second.As<PlacedEffect>();
     const size_t before = states.size();
     CancelMachineAction(machine);
     std::vector<i32> entered;
     for (size_t i = before; i < states.size(); ++i) entered.push_back(std::get<1>(states[i]));
     EXPECT_EQ(entered, c.states) << c.state << " " << c.ground;
-    EXPECT_EQ(machine->action_effects[0], nullptr);
-    EXPECT_EQ(machine->action_effects[1], nullptr);
+    EXPECT_EQ(action->mode_effects[0], nullptr);
+    EXPECT_EQ(action->mode_effects[1], nullptr);
   }
   EXPECT_THAT(sound_stops.back(), FieldsAre(machine, 2, 1));
-  EXPECT_THAT(modes.back(), FieldsAre(Ptr<void>(machine->charged_action), 4));
+  EXPECT_THAT(modes.back(), FieldsAre(action, 4));
   EXPECT_EQ(effects.size(), 8u);
   EXPECT_THAT(std::vector(effects.end() - 2, effects.end()),
               ElementsAre(FieldsAre(first), FieldsAre(second)));

@@ -53,7 +53,7 @@ class MotionStep : public GameTest {
       area_moves.push_back({o.address, HostFloats(start), HostFloats(step), result.address,
                             HostFloat(r), HostFloat(h)});
       result->Set(start->x + step->x, start->y, start->z + step->z, 1.0f);
-      return area_answer(area_moves.size(), result);
+      return area_answer(area_moves.size(), result) ? object : Ptr<ObjectRecord>(nullptr);
     });
     Stub(FindHitObjectPushOutForPlayer,
          [this](i32 player, Ptr<Vec4> start, Ptr<Vec4> step, Ptr<Vec4> result, F32 r, F32 h) {
@@ -167,7 +167,7 @@ TEST_F(MotionStep, PushedOutOfAMachineIntoAWallItStaysAndStandsOnTheMachine) {
   // The machine's top touches the blocker's bottom: the ceiling comes down to it.
   EXPECT_EQ(HostFloat(machine->carried_y_offset), 8.0f);
   EXPECT_EQ(HostFloat(machine->support_y), 100.0f);
-  EXPECT_EQ(machine->object->contact_kind, 11);
+  EXPECT_EQ(machine->object->ground_type, 11);
   EXPECT_EQ(HostFloat(machine->ground_y), 200.0f);
   EXPECT_THAT(HostFloats(machine->position), ElementsAre(10, 100, 20, 1));
   EXPECT_THAT(CallsAfterTheProbes(), ElementsAre("StartLandingScript"));

@@ -60,7 +60,7 @@ class Probes : public GameTest {
 };
 
 TEST_F(Probes, TheGroundIsWhatTheGroundQueryMeetsElseFarBelowThePoint) {
-  i32 contact = 1;
+  Ptr<ObjectRecord> contact = object;
   Stub(ResolveGroundContact,
        [&](Ptr<ObjectRecord> o, Ptr<Vec4> probe, Ptr<Vec4> result, F32 h, F32 r) {
          area.push_back({o.address, HostFloats(probe), HostFloat(h), HostFloat(r)});
@@ -69,12 +69,12 @@ TEST_F(Probes, TheGroundIsWhatTheGroundQueryMeetsElseFarBelowThePoint) {
        });
   EXPECT_EQ(HostFloat(ProbeGroundHeight(machine, point, GuestFloat(-8))), 75.0f);
   EXPECT_THAT(area, ElementsAre(FieldsAre(object.address, V{4, 52, 8, 1}, 6.0f, 3.0f)));
-  contact = 0;
+  contact = nullptr;
   EXPECT_EQ(HostFloat(ProbeGroundHeight(machine, point, GuestFloat(-8))), 100.0f);
 }
 
 TEST_F(Probes, StandingOnNothingLeavesTheMachineUncarried) {
-  Stub(CollideWithAreaObjects, Answer(area, 0, 33));
+  Stub(CollideWithAreaObjects, Answer(area, Ptr<ObjectRecord>(nullptr), 33));
   Stub(FindHitObjectAtForPlayer, Answer(others, Ptr<ObjectRecord>(nullptr), 44));
   machine->carrier = New<ObjectRecord>();
   EXPECT_EQ(HostFloat(ProbeStandingSurface(machine, point, GuestFloat(1))), 71.0f);
@@ -95,7 +95,7 @@ TEST_F(Probes, AnAreaObjectCarriesTheMachineUnlessAnotherMachineIsHigher) {
   for (i32 i = 0; i < 16; ++i) ground->matrix->rows[i / 4]->lanes[i % 4] = GuestFloat(i + 1);
   const Ptr<ObjectRecord> other = New<ObjectRecord>();
   double machine_y = 70;
-  Stub(CollideWithAreaObjects, Answer(area, 1, 66));
+  Stub(CollideWithAreaObjects, Answer(area, object, 66));
   Stub(FindHitObjectAtForPlayer, [&](i32, Ptr<Vec4>, Ptr<Vec4> result, F32, F32) {
     result->y = GuestFloat(machine_y);
     return other;
@@ -107,12 +107,12 @@ TEST_F(Probes, AnAreaObjectCarriesTheMachineUnlessAnotherMachineIsHigher) {
   EXPECT_THAT(HostFloats(machine->carrier_position), ElementsAre(7, 8, 9, 1));
   EXPECT_THAT(HostFloats(machine->carrier_rotation), ElementsAre(0.25, 0, 0, 0));
   EXPECT_EQ(HostFloats(machine->carrier_matrix, 16), HostFloats(ground->matrix, 16));
-  EXPECT_EQ(object->contact_kind, 0);
+  EXPECT_EQ(object->ground_type, 0);
 
   // Now it is higher: the machine stands on it, carried by nothing.
   machine_y = 65;
   EXPECT_EQ(HostFloat(ProbeStandingSurface(machine, point, GuestFloat(0))), 64.75f);
-  EXPECT_EQ(object->contact_kind, 11);
+  EXPECT_EQ(object->ground_type, 11);
   EXPECT_EQ(machine->carrier, nullptr);
   EXPECT_THAT(HostFloats(machine->carrier_position), ElementsAre(1, 50, 2, 1));
 

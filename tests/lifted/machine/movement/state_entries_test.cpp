@@ -32,9 +32,9 @@ class StateEntries : public GameTest {
 TEST_F(StateEntries, TheObjectsMessagesMarkTheMachineAndRegisterEachRecordOnce) {
   object->owner_machine = machine;
   machine->status = 0x0004;
-  EXPECT_EQ(HandleMachineObjectMessage(object, 2, {}), 0x0024);
+  EXPECT_EQ(HandleMachineObjectMessage(object, 2, nullptr), 0x0024);
   EXPECT_EQ(machine->status, 0x0024);
-  EXPECT_EQ(HandleMachineObjectMessage(object, 3, {}), 2);
+  EXPECT_EQ(HandleMachineObjectMessage(object, 3, nullptr), 2);
   EXPECT_EQ(machine->status, 0x0024);
 
   const Ptr<void> record = NewBytes(0x20);
@@ -48,7 +48,7 @@ TEST_F(StateEntries, TheObjectsMessagesMarkTheMachineAndRegisterEachRecordOnce) 
     return out;
   };
   using S = std::pair<u32, u16>;
-  EXPECT_EQ(HandleMachineObjectMessage(object, 1, {record.address}), 0);
+  EXPECT_EQ(HandleMachineObjectMessage(object, 1, record), 0);
   EXPECT_EQ(slots()[0], (S{record.address, 7}));
   EXPECT_EQ(slots()[1], (S{0, 0}));
   RegisterInSlotTable(machine, record);

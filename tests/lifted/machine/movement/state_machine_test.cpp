@@ -41,11 +41,11 @@ TEST_F(StateMachine, ASwitchLeavesTheOldStateThenTakesTheNewDescriptor) {
   machine->next_state = 9;
   machine->state_frames = 40;
   std::vector<std::pair<u16, u32>> seen;
-  table[3]->leave_routine = FrameRoutineAt(EnterMachineState4, [&](Ptr<MachineRecord> m, i32) {
+  table[3]->exit_routine = FrameRoutineAt(EnterMachineState4, [&](Ptr<MachineRecord> m, i32) {
     seen.emplace_back(m->state, m->state_descriptor.Load().address);
   });
   table[7]->flags = 0x8001;
-  table[7]->frame_routine = FrameRoutine(0x123450);
+  table[7]->routine = MachineRoutine(0x123450);
 
   EXPECT_EQ(SetMachineState(machine, 7), &table[7]);
   EXPECT_THAT(*frame_calls[0], ElementsAre(FieldsAre(machine, 7)));
@@ -61,7 +61,7 @@ TEST_F(StateMachine, ASwitchLeavesTheOldStateThenTakesTheNewDescriptor) {
   // Into the same state: it is left and entered again.
   machine->phase = 1;
   machine->state_frames = 5;
-  table[7]->leave_routine = table[3]->leave_routine;
+  table[7]->exit_routine = table[3]->exit_routine;
   SetMachineState(machine, 7);
   EXPECT_THAT(*frame_calls[0], ElementsAre(FieldsAre(machine, 7), FieldsAre(machine, 7)));
   EXPECT_EQ(machine->phase, 0);
@@ -90,7 +90,7 @@ TEST_F(StateMachine, TheStateStepCountsOnlyFramesThatKeepStateAndPhase) {
   EXPECT_EQ(machine->state_frames, 7);
 
   // A routine that switches to a state of another routine: the new state's count stays 0.
-  table[4]->frame_routine = FrameRoutine(0x123450);
+  table[4]->routine = MachineRoutine(0x123450);
   machine->frame_routine = EnterMachineState4.As<void(Ptr<MachineRecord>, i32)>();
   StepMachineState(machine);
   EXPECT_EQ(machine->state, 4);
@@ -99,10 +99,11 @@ TEST_F(StateMachine, TheStateStepCountsOnlyFramesThatKeepStateAndPhase) {
   // A switch made at phase 0 to a state of the same routine: the new state ends the frame at 1.
   machine->state_frames = 9;
   machine->phase = 0;
-  table[2]->frame_routine = FrameRoutineAt(SuspendSlotEnterState2, [&](Ptr<MachineRecord> m, i32) {
-    if (m->state != 2) SetMachineState(m, 2);
-  });
-  machine->frame_routine = table[2]->frame_routine;
+  machine->frame_routine =
+      FrameRoutineAt(SuspendSlotEnterState2, [&](Ptr<MachineRecord> m, i32) {
+        if (m->state != 2) SetMachineState(m, 2);
+      });
+  table[2]->routine = machine->frame_routine.Load().As<void(Ptr<MachineRecord>)>();
   StepMachineState(machine);
   EXPECT_EQ(machine->state, 2);
   EXPECT_EQ(machine->state_frames, 1);
@@ -115,10 +116,12 @@ TEST_F(StateMachine, TheActionBindingIsServedEvenWhenTheFrameRoutineTurnedTheHan
   const auto& trigger = Stub(TriggerObjectInFront, [&](Ptr<MachineRecord>) { return triggered; });
   const Handler special(EnterMachineState3.pc), control(EnterMachineState4.pc);
   const auto& specials =
-      Stub(SelectSpecialActionRoutine, [&](Ptr<MachineRecord>) { return special; });
+      Stub(SelectSpecialActionRoutine,
+           [&](Ptr<MachineRecord>) { return special.As<void(Ptr<MachineRecord>)>(); });
   Handler chosen_control = control;
   const auto& controls =
-      Stub(SelectControlRoutine, [&](Ptr<MachineRecord>) { return chosen_control; });
+      Stub(SelectControlRoutine,
+           [&](Ptr<MachineRecord>) { return chosen_control.As<void(Ptr<MachineRecord>)>(); });
   const auto& special_runs = Stub(special, [](Ptr<MachineRecord>) { return 0x31; });
   const auto& control_runs = Stub(control, [](Ptr<MachineRecord>) { return 0x42; });
 
