@@ -34,8 +34,8 @@ F32 ProbeGroundHeight::Body(Ptr<MachineRecord> machine, Ptr<Vec4> point, F32 lif
   const Local<GroundFrame> frame;
   VectorCopy(&frame->probe, point);
   frame->probe->y = frame->probe->y + lift;
-  const Ptr<ObjectRecord> contact = ResolveGroundContact(machine->object, &frame->probe, &frame->result,
-                                           GroundQueryHeight, machine->radius);
+  const Ptr<ObjectRecord> contact = ResolveGroundContact(
+      machine->object, &frame->probe, &frame->result, GroundQueryHeight, machine->radius);
   if (!contact) frame->result->y = point->y + NoGroundDrop;
   return frame->result->y;
 }

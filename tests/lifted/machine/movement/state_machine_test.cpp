@@ -99,10 +99,9 @@ TEST_F(StateMachine, TheStateStepCountsOnlyFramesThatKeepStateAndPhase) {
   // A switch made at phase 0 to a state of the same routine: the new state ends the frame at 1.
   machine->state_frames = 9;
   machine->phase = 0;
-  machine->frame_routine =
-      FrameRoutineAt(SuspendSlotEnterState2, [&](Ptr<MachineRecord> m, i32) {
-        if (m->state != 2) SetMachineState(m, 2);
-      });
+  machine->frame_routine = FrameRoutineAt(SuspendSlotEnterState2, [&](Ptr<MachineRecord> m, i32) {
+    if (m->state != 2) SetMachineState(m, 2);
+  });
   table[2]->routine = machine->frame_routine.Load().As<void(Ptr<MachineRecord>)>();
   StepMachineState(machine);
   EXPECT_EQ(machine->state, 2);
@@ -115,13 +114,13 @@ TEST_F(StateMachine, TheActionBindingIsServedEvenWhenTheFrameRoutineTurnedTheHan
   i32 triggered = 0;
   const auto& trigger = Stub(TriggerObjectInFront, [&](Ptr<MachineRecord>) { return triggered; });
   const Handler special(EnterMachineState3.pc), control(EnterMachineState4.pc);
-  const auto& specials =
-      Stub(SelectSpecialActionRoutine,
-           [&](Ptr<MachineRecord>) { return special.As<void(Ptr<MachineRecord>)>(); });
+  const auto& specials = Stub(SelectSpecialActionRoutine, [&](Ptr<MachineRecord>) {
+    return special.As<void(Ptr<MachineRecord>)>();
+  });
   Handler chosen_control = control;
-  const auto& controls =
-      Stub(SelectControlRoutine,
-           [&](Ptr<MachineRecord>) { return chosen_control.As<void(Ptr<MachineRecord>)>(); });
+  const auto& controls = Stub(SelectControlRoutine, [&](Ptr<MachineRecord>) {
+    return chosen_control.As<void(Ptr<MachineRecord>)>();
+  });
   const auto& special_runs = Stub(special, [](Ptr<MachineRecord>) { return 0x31; });
   const auto& control_runs = Stub(control, [](Ptr<MachineRecord>) { return 0x42; });
 
