@@ -8,16 +8,31 @@ namespace lifted {
 struct EntityRecord;
 struct ObjectDrawRecord;
 struct ObjectLinkRecord;
-struct ReceiverNode;
+struct CollisionStrip;
+struct ObjectRecord;
 // How an object was placed in the mission.
 struct SpawnParameters : Record {
   FIELD(0x08, radius_factor, F32);
   FIELD(0x0C, height_factor, F32);
 };
 
-// The shape of an object for the collision queries.
+// The collision mesh of an object: triangle strips over vertices in the object's own space.
 struct ObjectShapeRecord : Record {
-  FIELD(0x0C, kind, u32);  // Those from 4 on take part in collisions.
+  FIELD(0x00, strip_count, i32);
+  FIELD(0x04, strips, Ptr<CollisionStrip>);  // The others follow the first directly.
+  FIELD(0x08, vertices, Ptr<Vec4>);
+  FIELD(0x0C, kind, u32);           // The vertex count. Those from 4 on take part in collisions.
+  FIELD(0x16, geometry_mark, u16);  // Looked at only when `geometry` is 0.
+  FIELD(0x1C, geometry, u32);       // Non-zero: the object has collision geometry.
+
+  bool HasGeometry() const { return geometry != 0 || geometry_mark != 0; }
+};
+
+// One node of an object's neighbour list.
+struct NeighbourNode : Record {
+  SIZE(0x10);
+  FIELD(0x0, next, Ptr<NeighbourNode>);
+  FIELD(0x4, object, Ptr<ObjectRecord>);
 };
 
 // What the objects of one kind share.
@@ -58,9 +73,10 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x15C, unk15C, F32);
   FIELD(0x148, lowest_y, F32);
   FIELD(0x14C, highest_y, F32);
-  FIELD(0x150, ground, Ptr<ObjectRecord>);  // What it stands on; of a carrier, its owner.
-  FIELD(0x154, receivers, Ptr<ReceiverNode>);
-  FIELD(0x160, local_point, Vec4);
+  FIELD(0x150, ground, Ptr<ObjectRecord>);       // What it stands on; of a carrier, its owner.
+  FIELD(0x154, neighbours, Ptr<NeighbourNode>);  // The first node names the object itself.
+  FIELD(0x158, last_neighbour, Ptr<NeighbourNode>);
+  FIELD(0x160, local_point, Vec4);  // The centre of the collision mesh's box, in its own space.
 
   enum Flags : u16 {
     kNotDrawn = 0x0001,
@@ -73,6 +89,7 @@ struct ObjectRecord : ModelRecord {
     kUsesSecondShapes = 0x1000,
   };
   enum PlacementFlags : u16 {
+    kAlwaysNeighbour = 0x0001,  // A neighbour of every object, however far.
     kReceivesNoShadow = 0x0002,
     kFacesCamera = 0x0004,
     kBlended = 0x0040,

@@ -1,0 +1,202 @@
+// A segment against one triangle, a sphere against a segment, and the broad-phase test of a
+// segment against an object's bounding sphere.
+#include "lifted/collision/pass/routines.h"
+#include "lifted/kit/vu0.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+namespace {
+
+using namespace vu0;
+
+GLOBAL(0x4D7318, SegmentParallelLow, F32);
+GLOBAL(0x4D731C, SegmentParallelHigh, F32);
+GLOBAL(0x4D9514, SegmentLowerBound, F32);  // of the parameter and of both triangle coordinates
+
+constexpr F32 kOne = F32::FromBits(0x3F800000);
+
+// The guest frame of the triangle test, one quadword each.
+enum TriangleSlot : i32 { kHit, kEdge1, kEdge2, kFromCorner1, kNormal, kSlots };
+
+F32 Component(Ptr<Vec4> vector, i32 axis) { return vector.As<F32>()[axis]; }
+
+// (V.x V.x + V.y V.y) + V.z V.z
+F32 SquaredLength(Ptr<Vec4> v) {
+  const F32 x = v->x, y = v->y, z = v->z;
+  return (x * x + y * y) + z * z;
+}
+
+// The two axes of the plane onto which the triangle is projected, from the squared normal.
+struct Axes {
+  i32 a, b;
+};
+Axes ProjectionAxes(Ptr<Vec4> squares) {
+  const F32 xx = squares->x, yy = squares->y, zz = squares->z;
+  if (xx > yy && xx > zz) return {2, 1};
+  if (xx <= yy && yy > zz) return {0, 2};
+  return {0, 1};
+}
+
+// The edges from corner 1 and their cross product, the normal, into the frame.
+void StoreEdgesAndNormal(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> frame) {
+  Load(vf16, corner0);
+  Load(vf17, corner1);
+  Load(vf18, corner2);
+  vf19.xyz = vf16 - vf17;
+  vf20.xyz = vf18 - vf17;
+  ACC.xyz = Outer(vf19, vf20);
+  vf16.xyz = ACC - Outer(vf20, vf19);
+  Store(frame + kEdge1, vf19);
+  Store(frame + kEdge2, vf20);
+  Store(frame + kNormal, vf16);
+}
+
+// Where the segment's line meets the triangle's plane, in units of the direction.
+F32 PlaneParameter(Ptr<Vec4> normal, Ptr<Vec4> corner0, Ptr<Vec4> start, F32 dn) {
+  const F32 nx = normal->x, ny = normal->y, nz = normal->z;
+  const F32 sx = start->x, sy = start->y, sz = start->z;
+  const F32 vz = corner0->z, vy = corner0->y, vx = corner0->x;
+  const F32 a = ((-nx) * sx - ny * sy) - nz * sz;
+  const F32 b = nz * vz + (ny * vy + nx * vx);
+  return (a + b) / dn;
+}
+
+// Whether the hit point in the frame lies inside the triangle: the edges and the point are seen
+// in the plane of the two axes on which the normal is shortest.
+bool InsideTriangle(Ptr<Vec4> corner1, Ptr<Vec4> frame) {
+  Load(vf16, frame + kNormal);
+  Load(vf17, frame + kHit);
+  Load(vf18, corner1);
+  vf16.xyz = vf16 * vf16;
+  vf19.xyz = vf17 - vf18;
+  Store(frame + kNormal, vf16);
+  Store(frame + kFromCorner1, vf19);
+  const auto [a, b] = ProjectionAxes(frame + kNormal);
+  const F32 e1a = Component(frame + kEdge1, a), e1b = Component(frame + kEdge1, b);
+  const F32 e2a = Component(frame + kEdge2, a), e2b = Component(frame + kEdge2, b);
+  const F32 qa = Component(frame + kFromCorner1, a), qb = Component(frame + kFromCorner1, b);
+  const F32 det = e2a * e1b - e2b * e1a;
+  const F32 nu = qa * e1b - qb * e1a;
+  const F32 nw = e2a * qb - e2b * qa;
+  const F32 r = kOne / det;
+  const F32 u = nu * r;  // along the edge towards corner 2
+  const F32 w = nw * r;  // along the edge towards corner 0
+  const F32 lower = SegmentLowerBound;
+  if (lower > u || lower > w) return false;
+  return !(u + w > kOne);
+}
+
+}  // namespace
+
+// Either side of the triangle counts. On a hit the contact point's fourth word is the frame's,
+// which nothing writes.
+void TestSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
+                                      Ptr<Vec4> start, Ptr<Vec4> direction, F32 length) {
+  const Ptr<CollisionWorkArea> work = CollisionWork();
+  work->result = 0;
+  Local<Vec4[kSlots]> frame;
+  StoreEdgesAndNormal(corner0, corner1, corner2, frame);
+  const Ptr<Vec4> normal = frame + kNormal;
+  const F32 nx = normal->x, ny = normal->y, nz = normal->z;
+  const F32 dx = direction->x, dy = direction->y, dz = direction->z;
+  const F32 dn = nz * dz + (ny * dy + nx * dx);
+  if (dn > SegmentParallelLow) {
+    if (dn < SegmentParallelHigh) return;  // The normal is not unit: the band scales with it.
+    LoopHead(0x15B88C);
+  }
+  const F32 t = PlaneParameter(normal, corner0, start, dn);
+  if (SegmentLowerBound > t || t > length) return;
+  const Ptr<Vec4> hit = frame + kHit;
+  const F32 sx = start->x, sy = start->y, sz = start->z;
+  hit->x = sx + dx * t;
+  hit->y = sy + dy * t;
+  hit->z = sz + dz * t;
+  work->parameter = t;
+  if (!InsideTriangle(corner1, frame)) return;
+  work->result = 1;
+  VectorCopy(work->contact, hit);
+}
+
+// The start point, the end point and then the line; the line's nearest point counts even when it
+// lies before the start or beyond the end. Every return gives 1.
+i32 TestSphereAgainstSegment::Body(Ptr<Vec4> centre, Ptr<Vec4> start, Ptr<Vec4> direction,
+                                   F32 squared_radius, F32 length) {
+  const Ptr<CollisionWorkArea> work = CollisionWork();
+  work->result = 0;
+  const F32 dx = direction->x, dy = direction->y, dz = direction->z;
+  const F32 ax = start->x, ay = start->y, az = start->z;
+  const F32 px = centre->x, py = centre->y, pz = centre->z;
+  const F32 t = ((-dx * ax - dy * ay) - dz * az) + ((dy * py + dx * px) + dz * pz);
+  Local<Vec4[3]> frame;
+  if (t < F32()) {
+    VectorSubtract(frame + 1, centre, start);
+    if (SquaredLength(frame + 1) < squared_radius) {
+      VectorCopy(work->contact, start);
+      work->result = 1;
+      return 1;
+    }
+    LoopHead(0x15A91C);
+  }
+  if (t > length) {
+    VectorScale(frame + 0, direction, length);
+    VectorAdd(frame + 0, start, frame + 0);
+    VectorSubtract(frame + 1, centre, frame + 0);
+    if (SquaredLength(frame + 1) < squared_radius) {
+      VectorCopy(work->contact, frame + 0);
+      work->result = 1;
+      return 1;
+    }
+    LoopHead(0x15A9A8);
+  }
+  VectorScale(frame + 2, direction, t);
+  VectorAdd(frame + 2, start, frame + 2);
+  VectorSubtract(frame + 0, centre, frame + 2);
+  if (SquaredLength(frame + 0) < squared_radius) {
+    work->result = 1;
+    VectorCopy(work->contact, frame + 2);
+  }
+  return 1;
+}
+
+// 1 when the line along the unit direction passes the centre at the radius or farther; an end of
+// the segment within the radius answers 0 at once and is left as the contact point.
+i32 OutsideSegmentRadius::Body(Ptr<Vec4> centre, Ptr<Vec4> start, Ptr<Vec4> direction, F32 radius,
+                               F32 length) {
+  const F32 t1 = direction->y * centre->y;
+  const F32 t2 = -direction->x;
+  const F32 t3 = start->x * t2;
+  const F32 t4 = direction->y * start->y;
+  const F32 t5 = direction->x * centre->x;
+  const F32 t6 = t1 + t5;
+  const F32 t7 = direction->z * centre->z;
+  const F32 t8 = direction->z * start->z;
+  const F32 t9 = t3 - t4;
+  const F32 t10 = t9 - t8;
+  const F32 t11 = t6 + t7;
+  const F32 along = t10 + t11;
+  const F32 rr = radius * radius;
+  const Ptr<CollisionWorkArea> work = CollisionWork();
+  Local<Vec4[2]> frame;
+  if (along < F32()) {
+    VectorSubtract(frame + 1, centre, start);
+    if (rr > SquaredLength(frame + 1)) {
+      VectorCopy(work->contact, start);
+      return 0;
+    }
+    LoopHead(0x15A7C4);
+  } else if (along > length) {
+    VectorScale(frame + 0, direction, length);
+    VectorAdd(frame + 0, start, frame + 0);
+    VectorSubtract(frame + 1, centre, frame + 0);
+    if (rr > SquaredLength(frame + 1)) {
+      VectorCopy(work->contact, frame + 0);
+      return 0;
+    }
+    LoopHead(0x15A7C4);
+  }
+  VectorSubtract(frame + 0, centre, start);
+  const F32 off_line = SquaredLength(frame + 0) - along * along;
+  return rr > off_line ? 0 : 1;
+}
+
+}  // namespace lifted
