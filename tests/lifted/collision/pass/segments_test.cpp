@@ -1,0 +1,181 @@
+// A segment against a triangle, a sphere against a segment, the segment's broad-phase test and
+// the upright cylinder tests, each answering through the work area in the scratchpad.
+
+#include "lifted/collision/pass/routines.h"
+#include "support/game/game_test.h"
+
+namespace lifted {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+struct Segments : GameTest {
+  Segments() {
+    PlantFloats(Ptr<void>(0x4D7318), {-0.001, 0.001});  // the parallel band
+    PlantFloats(Ptr<void>(0x4D9514), {0});              // the lower bound
+    PlantFloats(work->contact, {-1, -1, -1, -1});
+  }
+
+  void Place(Ptr<Vec4> at, std::vector<double> values) { PlantFloats(at, values); }
+
+  const Ptr<CollisionWorkArea> work = CollisionWork();
+  // Flat at y = 0: corner 1 at the origin, the others 2 along z and along x.
+  const Ptr<Vec4> corner0 = NewVector(0, 0, 2), corner1 = NewVector(0, 0, 0),
+                  corner2 = NewVector(2, 0, 0);
+  const Ptr<Vec4> start = NewVector(0, 0, 0, 7), direction = NewVector(0, 0, 0, 0);
+};
+
+TEST_F(Segments, ASegmentHitsTheTriangleFromEitherSideWithinItsLengthAndEdges) {
+  struct Case {
+    std::vector<double> start, direction;
+    double length;
+    bool hit;
+    double parameter;  // -1: left as it was
+  } cases[] = {
+      {{0.5, 5, 0.5}, {0, -1, 0}, 10, true, 5},     // from above
+      {{0.5, -5, 0.5}, {0, 1, 0}, 10, true, 5},     // from below: no side is tested
+      {{0.5, 5, 0.5}, {0, -1, 0}, 5, true, 5},      // the plane at the segment's very end
+      {{0.5, 5, 0.5}, {0, -1, 0}, 4.9, false, -1},  // short of the plane
+      {{0.5, -1, 0.5}, {0, -1, 0}, 10, false, -1},  // the plane behind the start
+      {{0.5, 0, 0.5}, {0, -1, 0}, 10, true, 0},     // t on the lower bound
+      {{1, 5, 1}, {0, -1, 0}, 10, true, 5},         // on the edge from corner 0 to corner 2
+      {{1.5, 5, 1.5}, {0, -1, 0}, 10, false, 5},    // beyond it: the crossing is kept
+      {{-0.5, 5, 0.5}, {0, -1, 0}, 10, false, 5},   // on the far side of corner 1's edge
+      {{0.5, 5, 0.5}, {1, 0, 0}, 10, false, -1},    // parallel to the plane
+  };
+  for (const Case& c : cases) {
+    Place(start, c.start);
+    Place(direction, c.direction);
+    work->parameter = GuestFloat(-1);
+    work->result = 5;
+    TestSegmentAgainstTriangle(corner0, corner1, corner2, start, direction, GuestFloat(c.length));
+    const std::string at = testing::PrintToString(c.start) + testing::PrintToString(c.direction);
+    EXPECT_EQ(work->result, c.hit ? 1 : 0) << at;
+    EXPECT_EQ(HostFloat(work->parameter), c.parameter) << at;
+    if (c.hit) {
+      const float t = static_cast<float>(c.parameter);
+      EXPECT_THAT(HostFloats(work->contact, 3),
+                  ElementsAre(c.start[0] + c.direction[0] * t, c.start[1] + c.direction[1] * t,
+                              c.start[2] + c.direction[2] * t))
+          << at;
+    }
+  }
+}
+
+TEST_F(Segments, TheParallelBandIsOpenAndScalesWithTheTrianglesArea) {
+  // The unnormalised normal is (0, 4, 0): a direction of y 0.00025 gives 0.001, the band's edge.
+  Place(start, {0.5, -0.001, 0.5});
+  Place(direction, {0, 0.00025, 0});
+  TestSegmentAgainstTriangle(corner0, corner1, corner2, start, direction, GuestFloat(10));
+  EXPECT_EQ(work->result, 1);
+  EXPECT_EQ(HostFloat(work->parameter), 4);
+  Place(direction, {0, 0.0002, 0});
+  TestSegmentAgainstTriangle(corner0, corner1, corner2, start, direction, GuestFloat(10));
+  EXPECT_EQ(work->result, 0);
+  EXPECT_EQ(HostFloat(work->parameter), 4);
+}
+
+TEST_F(Segments, ASphereMeetsASegmentAtItsStartItsEndOrAlongItsLine) {
+  Place(start, {0, 0, 0, 7});
+  Place(direction, {1, 0, 0, 0});
+  struct Case {
+    std::vector<double> centre, contact;  // empty: no contact
+  } cases[] = {
+      {{-0.5, 0, 0}, {0, 0, 0, 7}},   // behind the start, within reach of it
+      {{10.5, 0, 0}, {10, 0, 0, 7}},  // beyond the end: the end keeps the start's w
+      {{5, 0.5, 0}, {5, 0, 0, 7}},    // beside the line
+      {{5, 1, 0}, {}},                // exactly at the radius
+      {{-2, 0.5, 0}, {-2, 0, 0, 7}},  // the line's point before the start counts
+      {{12, 0.5, 0}, {12, 0, 0, 7}},  // and the one beyond the end
+      {{5, 3, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    PlantFloats(work->contact, {-1, -1, -1, -1});
+    const Ptr<Vec4> centre = NewVector(c.centre[0], c.centre[1], c.centre[2]);
+    EXPECT_EQ(TestSphereAgainstSegment(centre, start, direction, GuestFloat(1), GuestFloat(10)), 1);
+    EXPECT_EQ(work->result, c.contact.empty() ? 0 : 1) << testing::PrintToString(c.centre);
+    const std::vector<double> expected =
+        c.contact.empty() ? std::vector<double>{-1, -1, -1, -1} : c.contact;
+    EXPECT_THAT(HostFloats(work->contact), ElementsAreArray(expected))
+        << testing::PrintToString(c.centre);
+  }
+}
+
+TEST_F(Segments, TheBroadPhaseAnswersNearForTheLineAndRecordsOnlyAnEndWithinReach) {
+  Place(start, {0, 0, 0, 7});
+  Place(direction, {1, 0, 0, 0});
+  struct Case {
+    std::vector<double> centre;
+    i32 outside;
+    std::vector<double> contact;  // empty: left as it was
+  } cases[] = {
+      {{-0.5, 0, 0}, 0, {0, 0, 0, 7}},
+      {{10.5, 0, 0}, 0, {10, 0, 0, 7}},
+      {{5, 0.5, 0}, 0, {}},
+      {{5, 1, 0}, 1, {}},     // at the radius from the line
+      {{-2, 0.5, 0}, 0, {}},  // the line behind the start still counts
+      {{-1, 0, 0}, 0, {}},    // exactly the radius behind the start: the line decides
+      {{12, 0.5, 0}, 0, {}},
+      {{5, 3, 0}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    PlantFloats(work->contact, {-1, -1, -1, -1});
+    const Ptr<Vec4> centre = NewVector(c.centre[0], c.centre[1], c.centre[2]);
+    EXPECT_EQ(OutsideSegmentRadius(centre, start, direction, GuestFloat(1), GuestFloat(10)),
+              c.outside)
+        << testing::PrintToString(c.centre);
+    const std::vector<double> expected =
+        c.contact.empty() ? std::vector<double>{-1, -1, -1, -1} : c.contact;
+    EXPECT_THAT(HostFloats(work->contact), ElementsAreArray(expected))
+        << testing::PrintToString(c.centre);
+  }
+}
+
+TEST_F(Segments, UprightCylindersTouchWhereTheirSpansAndCirclesOverlap) {
+  const Ptr<Vec4> first = NewVector(0, 10, 0);  // radius 1, from y 5 to 10
+  struct Case {
+    std::vector<double> second;  // radius 1, height 4
+    i32 result;
+    std::vector<double> contact;  // x, y, z; empty: not written
+  } cases[] = {
+      {{1, 8, 0}, 1, {0, 10, 0}},    // the second's wall, at the first one's top
+      {{1, 4, 0}, 0, {0, 5, 0}},     // below: the first one's bottom
+      {{1, 5, 0}, 1, {0, 10, 0}},    // the spans touch
+      {{0, 18, -1}, 0, {0, 14, 0}},  // above: the second one's bottom
+      {{-1, 14, 0}, 1, {0, 10, 0}},  // the other span touches
+      {{0, 8, 0}, 1, {0, 10, 0}},    // on one axis
+      {{2, 8, 0}, 0, {}},            // the circles only touch
+  };
+  for (const Case& c : cases) {
+    PlantFloats(work->contact, {-1, -1, -1, -1});
+    work->result = 1;
+    const Ptr<Vec4> second = NewVector(c.second[0], c.second[1], c.second[2]);
+    TestCylinderOverlap(first, second, GuestFloat(1), GuestFloat(5), GuestFloat(1), GuestFloat(4));
+    EXPECT_EQ(work->result, c.result) << testing::PrintToString(c.second);
+    const std::vector<double> expected =
+        c.contact.empty() ? std::vector<double>{-1, -1, -1} : c.contact;
+    EXPECT_THAT(HostFloats(work->contact, 3), ElementsAreArray(expected))
+        << testing::PrintToString(c.second);
+  }
+}
+
+TEST_F(Segments, APointInsideACylinderSetsTheResultAndAMissLeavesIt) {
+  const Ptr<Vec4> reference = NewVector(0, 10, 0);
+  struct Case {
+    std::vector<double> point;
+    i32 before, after;
+  } cases[] = {
+      {{0.5, 8, 0.5}, 0, 1},  {{0.5, 10, 0}, 0, 1},  {{0.5, 5, 0}, 0, 1},
+      {{0.5, 10.5, 0}, 1, 1}, {{0.5, 4.5, 0}, 0, 0}, {{1, 8, 0}, 0, 0},  // 1 is the squared radius
+  };
+  for (const Case& c : cases) {
+    work->result = c.before;
+    const Ptr<Vec4> point = NewVector(c.point[0], c.point[1], c.point[2]);
+    TestPointInCylinder(point, reference, GuestFloat(1), GuestFloat(5));
+    EXPECT_EQ(work->result, c.after) << testing::PrintToString(c.point);
+  }
+}
+
+}  // namespace
+}  // namespace lifted
