@@ -38,6 +38,7 @@ struct NeighbourNode : Record {
 // What the objects of one kind share.
 struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
+  FIELD(0x72, mount, u16);  // 0, or the carrier in pool 2 (bits 0-9) and its part (bits 10-15)
 };
 
 struct ObjectRecord : ModelRecord {

@@ -1,5 +1,6 @@
 // The bounds of an object's collision mesh, from its copy in world space in the work area.
 #include "lifted/collision/pass/routines.h"
+#include "lifted/collision/pass/transform.h"
 #include "lifted/effects/surfaces/routines.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/library/math/routines.h"
@@ -40,20 +41,6 @@ struct Box {
   }
 };
 
-// vf16 through the matrix in vf1 to vf4, all four lanes.
-void TransformVf16() {
-  ACC = vf1 * vf16.x;
-  ACC = ACC + vf2 * vf16.y;
-  ACC = ACC + vf3 * vf16.z;
-  vf16 = ACC + vf4 * vf16.w;
-}
-
-// The copy holds as many vertices as fit before the end of the scratchpad; the game copies on
-// past it, into memory that is not there.
-u32 CopiedVertices(u32 count) {
-  return count < CollisionWorkArea::kMeshCopyRoom ? count : CollisionWorkArea::kMeshCopyRoom;
-}
-
 // Copies each vertex through the matrix into the work area, with the boxes of both copies.
 void CopyToWorld(Ptr<Vec4> vertices, u32 count, Box& local, Box& world) {
   const Ptr<Vec4> copy = CollisionWork()->vertices;
@@ -61,7 +48,7 @@ void CopyToWorld(Ptr<Vec4> vertices, u32 count, Box& local, Box& world) {
     LoopHead(0x159218);
     local.Take(vertices + i);
     Load(vf16, vertices + i);
-    TransformVf16();
+    TransformByMatrix(vf16);
     Store(copy + i, vf16);
     world.Take(copy + i);
   }
@@ -109,7 +96,7 @@ void RegisterMarkedTriangles(Ptr<ObjectRecord> object, Ptr<ObjectShapeRecord> me
       SurfaceEffectCount = SurfaceEffectCount + 1;
     }
     if (k > 1) {
-      strip = strip.As<CollisionStrip>(0x20 + 16 * elements);
+      strip = NextStrip(strip, elements);
       elements = strip->count;
     }
   }
@@ -155,7 +142,7 @@ i32 ComputeObjectBounds::Body(Ptr<ObjectRecord> object) {
   object->local_point->w = kOne;
   LoadMatrixVu0(object->matrix);
   Load(vf16, object->local_point);
-  TransformVf16();
+  TransformByMatrix(vf16);
   Store(centre, vf16);
 
   const Ptr<ObjectDrawRecord> model = object->draw_record;
