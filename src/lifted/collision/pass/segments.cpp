@@ -12,6 +12,12 @@ using namespace vu0;
 GLOBAL(0x4D7318, SegmentParallelLow, F32);
 GLOBAL(0x4D731C, SegmentParallelHigh, F32);
 GLOBAL(0x4D9514, SegmentLowerBound, F32);  // of the parameter and of both triangle coordinates
+GLOBAL(0x4D7320, UpwardParallelLow, F32);
+GLOBAL(0x4D7324, UpwardParallelHigh, F32);
+GLOBAL(0x4D9518, UpwardLowerBound, F32);
+GLOBAL(0x4D7328, DownwardParallelLow, F32);
+GLOBAL(0x4D732C, DownwardParallelHigh, F32);
+GLOBAL(0x4D951C, DownwardLowerBound, F32);
 
 constexpr F32 kOne = F32::FromBits(0x3F800000);
 
@@ -61,9 +67,8 @@ F32 PlaneParameter(Ptr<Vec4> normal, Ptr<Vec4> corner0, Ptr<Vec4> start, F32 dn)
   return (a + b) / dn;
 }
 
-// Whether the hit point in the frame lies inside the triangle: the edges and the point are seen
-// in the plane of the two axes on which the normal is shortest.
-bool InsideTriangle(Ptr<Vec4> corner1, Ptr<Vec4> frame) {
+// The normal's squares over the normal, and the hit point from corner 1.
+void SquareNormalAndOffsetHit(Ptr<Vec4> corner1, Ptr<Vec4> frame) {
   Load(vf16, frame + kNormal);
   Load(vf17, frame + kHit);
   Load(vf18, corner1);
@@ -71,6 +76,19 @@ bool InsideTriangle(Ptr<Vec4> corner1, Ptr<Vec4> frame) {
   vf19.xyz = vf17 - vf18;
   Store(frame + kNormal, vf16);
   Store(frame + kFromCorner1, vf19);
+}
+
+// Whether the point is inside (or on an edge): its coordinates along the edges towards corners
+// 2 and 0 are at least `lower` and add up to at most 1.
+bool InsideByCoordinates(F32 u, F32 w, F32 lower) {
+  if (lower > u || lower > w) return false;
+  return !(u + w > kOne);
+}
+
+// Whether the hit point in the frame lies inside the triangle: the edges and the point are seen
+// in the plane of the two axes on which the normal is shortest.
+bool InsideTriangle(Ptr<Vec4> corner1, Ptr<Vec4> frame) {
+  SquareNormalAndOffsetHit(corner1, frame);
   const auto [a, b] = ProjectionAxes(frame + kNormal);
   const F32 e1a = Component(frame + kEdge1, a), e1b = Component(frame + kEdge1, b);
   const F32 e2a = Component(frame + kEdge2, a), e2b = Component(frame + kEdge2, b);
@@ -81,12 +99,96 @@ bool InsideTriangle(Ptr<Vec4> corner1, Ptr<Vec4> frame) {
   const F32 r = kOne / det;
   const F32 u = nu * r;  // along the edge towards corner 2
   const F32 w = nw * r;  // along the edge towards corner 0
-  const F32 lower = SegmentLowerBound;
-  if (lower > u || lower > w) return false;
-  return !(u + w > kOne);
+  return InsideByCoordinates(u, w, SegmentLowerBound);
 }
 
 }  // namespace
+
+// The segment straight up from `start` for the length in the work area's height word. A hit
+// leaves only its height, in the contact point's y.
+void TestUpwardSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
+                                            Ptr<Vec4> start) {
+  const Ptr<CollisionWorkArea> work = CollisionWork();
+  work->result = 0;
+  Local<Vec4[kSlots]> frame;
+  StoreEdgesAndNormal(corner0, corner1, corner2, frame);
+  const Ptr<Vec4> normal = frame + kNormal;
+  const F32 ny = normal->y;
+  if (ny > UpwardParallelLow) {
+    if (ny < UpwardParallelHigh) return;
+    LoopHead(0x15BB14);
+  }
+  const F32 nx = normal->x, nz = normal->z;
+  const F32 lower = UpwardLowerBound;
+  const F32 a = ny * corner0->y;
+  const F32 b = ny * start->y;
+  const F32 c = nz * corner0->z;
+  const F32 d = nz * start->z;
+  const F32 e = -nx;
+  const F32 f = start->x * e;
+  const F32 g = f - b;
+  const F32 h = g - d;
+  const F32 i = nx * corner0->x;
+  const F32 j = a + i;
+  const F32 k = c + j;
+  const F32 t = (h + k) / ny;
+  if (lower > t) return;
+  if (t > work->height) return;
+  const Ptr<Vec4> hit = frame + kHit;
+  hit->x = start->x.Load();
+  hit->z = start->z.Load();
+  work->parameter = t;
+  VectorSubtract(frame + kFromCorner1, hit, corner1);
+  const Ptr<Vec4> e1 = frame + kEdge1, e2 = frame + kEdge2, q = frame + kFromCorner1;
+  const F32 e2x = e2->x, e1z = e1->z, e2z = e2->z, e1x = e1->x, qx = q->x, qz = q->z;
+  const F32 p1 = e2z * e1x;
+  const F32 p2 = qz * e1x;
+  const F32 p3 = e2x * e1z;
+  const F32 det = p3 - p1;
+  const F32 p4 = qx * e1z;
+  const F32 u = (p4 - p2) / det;
+  const F32 p5 = qx * e2z;
+  const F32 p6 = qz * e2x;
+  const F32 w = (p6 - p5) / det;
+  if (!InsideByCoordinates(u, w, lower)) return;
+  const F32 sy = start->y;
+  const F32 along = work->parameter;
+  work->result = 1;
+  work->contact->y = sy + along;
+}
+
+// The segment straight down from `start` for the length in the work area's height word.
+void TestDownwardSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1,
+                                              Ptr<Vec4> corner2, Ptr<Vec4> start) {
+  const Ptr<CollisionWorkArea> work = CollisionWork();
+  work->result = 0;
+  Local<Vec4[kSlots]> frame;
+  StoreEdgesAndNormal(corner0, corner1, corner2, frame);
+  const Ptr<Vec4> normal = frame + kNormal;
+  const F32 dn = -normal->y;
+  if (dn > DownwardParallelLow) {
+    if (dn < DownwardParallelHigh) return;  // steep: the normal is nearly level
+    LoopHead(0x15BD10);
+  }
+  const F32 t = PlaneParameter(normal, corner0, start, dn);
+  if (DownwardLowerBound > t || t > work->height) return;
+  const Ptr<Vec4> hit = frame + kHit;
+  const F32 sx = start->x, sy = start->y, sz = start->z;
+  hit->x = sx;
+  hit->z = sz;
+  hit->y = sy - t;
+  work->parameter = t;
+  SquareNormalAndOffsetHit(corner1, frame);
+  const Ptr<Vec4> e1 = frame + kEdge1, e2 = frame + kEdge2, q = frame + kFromCorner1;
+  const F32 e2x = e2->x, e1z = e1->z, e2z = e2->z, e1x = e1->x, qx = q->x, qz = q->z;
+  const F32 det = e2x * e1z - e2z * e1x;
+  const F32 nu = qx * e1z - qz * e1x;
+  const F32 nw = e2x * qz - e2z * qx;
+  const F32 u = nu / det, w = nw / det;
+  if (!InsideByCoordinates(u, w, DownwardLowerBound)) return;
+  work->result = 1;
+  VectorCopy(work->contact, hit);
+}
 
 // Either side of the triangle counts. On a hit the contact point's fourth word is the frame's,
 // which nothing writes.

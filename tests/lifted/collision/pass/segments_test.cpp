@@ -76,6 +76,46 @@ TEST_F(Segments, TheParallelBandIsOpenAndScalesWithTheTrianglesArea) {
   EXPECT_EQ(HostFloat(work->parameter), 4);
 }
 
+TEST_F(Segments, VerticalSegmentsHitTheTriangleInTheHorizontalPlaneFromEitherWinding) {
+  PlantFloats(Ptr<void>(0x4D7320), {-0.001, 0.001, -0.001, 0.001});  // both parallel bands
+  PlantFloats(Ptr<void>(0x4D9518), {0, 0});                          // both lower bounds
+  struct Case {
+    bool upward, reversed;
+    std::vector<double> start;
+    double length;
+    bool hit;
+    double parameter;  // -1: left as it was
+  } cases[] = {
+      {true, false, {0.5, -5, 0.5}, 10, true, 5},   {true, true, {0.5, -5, 0.5}, 5, true, 5},
+      {true, false, {0.5, -5, 0.5}, 4, false, -1},  {true, false, {0.5, 5, 0.5}, 10, false, -1},
+      {true, false, {1, -5, 1}, 10, true, 5},       {true, false, {1.5, -5, 1.5}, 10, false, 5},
+      {false, false, {0.5, 5, 0.5}, 10, true, 5},   {false, true, {0.5, 5, 0.5}, 10, true, 5},
+      {false, false, {0.5, 0, 0.5}, 10, true, 0},   {false, false, {0.5, -1, 0.5}, 10, false, -1},
+      {false, false, {0.5, 5, -0.1}, 10, false, 5},
+  };
+  for (const Case& c : cases) {
+    Place(start, c.start);
+    PlantFloats(work->contact, {-1, -1, -1, -1});
+    work->parameter = GuestFloat(-1);
+    work->height = GuestFloat(c.length);
+    const Ptr<Vec4> first = c.reversed ? corner2 : corner0, last = c.reversed ? corner0 : corner2;
+    if (c.upward) {
+      TestUpwardSegmentAgainstTriangle(first, corner1, last, start);
+    } else {
+      TestDownwardSegmentAgainstTriangle(first, corner1, last, start);
+    }
+    const std::string at = testing::PrintToString(c.start) + (c.upward ? " up" : " down");
+    EXPECT_EQ(work->result, c.hit ? 1 : 0) << at;
+    EXPECT_EQ(HostFloat(work->parameter), c.parameter) << at;
+    // Up, only the height of the hit is left; down, the whole point.
+    const std::vector<double> expected = !c.hit ? std::vector<double>{-1, -1, -1}
+                                         : c.upward
+                                             ? std::vector<double>{-1, 0, -1}
+                                             : std::vector<double>{c.start[0], 0, c.start[2]};
+    EXPECT_THAT(HostFloats(work->contact, 3), ElementsAreArray(expected)) << at;
+  }
+}
+
 TEST_F(Segments, ASphereMeetsASegmentAtItsStartItsEndOrAlongItsLine) {
   Place(start, {0, 0, 0, 7});
   Place(direction, {1, 0, 0, 0});
