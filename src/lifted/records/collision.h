@@ -21,6 +21,7 @@ struct CollisionWorkArea : Record {
   FIELD(0x58, length, F32);           // Of a segment query, or a cylinder's radius.
   FIELD(0x5C, height, F32);           // Of a cylinder, or of a vertical segment.
   FIELD(0x60, half_length, F32);      // Of the pass's segment.
+  FIELD(0x6C, column_end, F32);       // The top of a column query, from the query position up.
   FIELD(0x100, vertices, Vec4[kMeshCopyRoom]);  // The mesh of the object last treated.
 };
 

@@ -219,3 +219,38 @@ TEST_F(Segments, APointInsideACylinderSetsTheResultAndAMissLeavesIt) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(Segments, AColumnOutsideATrianglesWidenedBoxPassesItBy) {
+  // The box of these corners is (0, 0, 0) to (4, 4, 4); the radius 1 widens it in x and z.
+  const Ptr<Vec4> a = NewVector(0, 0, 0), b = NewVector(4, 2, 0), c = NewVector(0, 4, 4);
+  work->length = GuestFloat(1);
+  struct Case {
+    bool by_height;
+    std::vector<double> query;
+    double top_or_height;  // the column's end above, or its height below
+    i32 outside;
+  } cases[] = {
+      {false, {2, 1, 2}, 3, 0},   {false, {-1, 1, 2}, 3, 0},    {false, {-1.5, 1, 2}, 3, 1},
+      {false, {2, 1, 5.5}, 3, 1}, {false, {5.5, 1, 2}, 3, 1},   {false, {2, 1, -1.5}, 3, 1},
+      {false, {2, 5, 2}, 6, 1},   {false, {2, -3, 2}, -0.5, 1}, {false, {2, -3, 2}, 0, 0},
+      {true, {2, 1, 2}, 2, 0},    {true, {2, -0.5, 2}, 2, 1},   {true, {2, 6, 2}, 2, 0},
+      {true, {2, 6, 2}, 1.5, 1},  {true, {5, 1, 2}, 2, 0},      {true, {5.5, 1, 2}, 2, 1},
+      {true, {-1.5, 1, 2}, 2, 1}, {true, {2, 1, -1.5}, 2, 1},   {true, {2, 1, 5.5}, 2, 1},
+  };
+  for (const Case& k : cases) {
+    Place(work->query_position, k.query);
+    work->column_end = GuestFloat(k.top_or_height);
+    work->height = GuestFloat(k.top_or_height);
+    const i32 outside =
+        k.by_height ? OutsideTriangleBoxByHeight(a, b, c) : OutsideTriangleBox(a, b, c);
+    EXPECT_EQ(outside, k.outside) << testing::PrintToString(k.query) << k.by_height;
+    EXPECT_THAT(HostFloats(work->box_min, 3), ElementsAre(-1, 0, -1));
+    EXPECT_THAT(HostFloats(work->box_max, 3), ElementsAre(5, 4, 5));
+  }
+}
+
+}  // namespace
+}  // namespace lifted
