@@ -218,35 +218,11 @@ i32 ChooseCandidates(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, const PoolP
   return chosen;
 }
 
-// The mesh into the work area, four vertices at a time and then the rest, each through the
-// object's matrix.
 void TransformMesh(Ptr<ObjectRecord> object, const PoolPass& pass) {
   const Ptr<ObjectShapeRecord> mesh = object->shape;
-  Ptr<Vec4> from = mesh->vertices;
+  const Ptr<Vec4> from = mesh->vertices;
   LoadMatrixVu0(object->matrix);
-  const u32 count = CopiedVertices(mesh->kind);
-  Ptr<Vec4> to = CollisionWork()->vertices;
-  for (u32 i = count / 4; i > 0; --i, from += 4, to += 4) {
-    LoopHead(pass.fours_loop);
-    Load(vf16, from + 0);
-    Load(vf17, from + 1);
-    Load(vf18, from + 2);
-    Load(vf19, from + 3);
-    TransformByMatrix(vf16);
-    TransformByMatrix(vf17);
-    TransformByMatrix(vf18);
-    TransformByMatrix(vf19);
-    Store(to + 0, vf16);
-    Store(to + 1, vf17);
-    Store(to + 2, vf18);
-    Store(to + 3, vf19);
-  }
-  for (u32 i = count & 3; i > 0; --i, ++from, ++to) {
-    LoopHead(pass.rest_loop);
-    Load(vf16, from);
-    TransformByMatrix(vf16);
-    Store(to, vf16);
-  }
+  TransformVertices(from, mesh->kind, pass.fours_loop, pass.rest_loop);
 }
 
 // The candidate's segment in the work area and the frame, afresh: the choice left there the
@@ -366,6 +342,32 @@ void SelectMeshTasks(Ptr<PassFrame> frame) {
 }
 
 }  // namespace
+
+void TransformVertices(Ptr<Vec4> from, u32 count, u32 fours_loop, u32 rest_loop) {
+  const u32 copied = CopiedVertices(count);
+  Ptr<Vec4> to = CollisionWork()->vertices;
+  for (u32 i = copied / 4; i > 0; --i, from += 4, to += 4) {
+    LoopHead(fours_loop);
+    Load(vf16, from + 0);
+    Load(vf17, from + 1);
+    Load(vf18, from + 2);
+    Load(vf19, from + 3);
+    TransformByMatrix(vf16);
+    TransformByMatrix(vf17);
+    TransformByMatrix(vf18);
+    TransformByMatrix(vf19);
+    Store(to + 0, vf16);
+    Store(to + 1, vf17);
+    Store(to + 2, vf18);
+    Store(to + 3, vf19);
+  }
+  for (u32 i = copied & 3; i > 0; --i, ++from, ++to) {
+    LoopHead(rest_loop);
+    Load(vf16, from);
+    TransformByMatrix(vf16);
+    Store(to, vf16);
+  }
+}
 
 // With both collision lists empty the mesh passes find nothing to walk and no task changes.
 void RunCollisionPass::Body() {

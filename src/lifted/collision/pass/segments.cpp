@@ -1,6 +1,7 @@
 // A segment against one triangle, a sphere against a segment, and the broad-phase test of a
 // segment against an object's bounding sphere.
 #include "lifted/collision/pass/routines.h"
+#include "lifted/collision/pass/triangle.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -19,87 +20,12 @@ GLOBAL(0x4D7328, DownwardParallelLow, F32);
 GLOBAL(0x4D732C, DownwardParallelHigh, F32);
 GLOBAL(0x4D951C, DownwardLowerBound, F32);
 
-constexpr F32 kOne = F32::FromBits(0x3F800000);
-
-// The guest frame of the triangle test, one quadword each.
-enum TriangleSlot : i32 { kHit, kEdge1, kEdge2, kFromCorner1, kNormal, kSlots };
-
-F32 Component(Ptr<Vec4> vector, i32 axis) { return vector.As<F32>()[axis]; }
+using namespace triangle;
 
 // (V.x V.x + V.y V.y) + V.z V.z
 F32 SquaredLength(Ptr<Vec4> v) {
   const F32 x = v->x, y = v->y, z = v->z;
   return (x * x + y * y) + z * z;
-}
-
-// The two axes of the plane onto which the triangle is projected, from the squared normal.
-struct Axes {
-  i32 a, b;
-};
-Axes ProjectionAxes(Ptr<Vec4> squares) {
-  const F32 xx = squares->x, yy = squares->y, zz = squares->z;
-  if (xx > yy && xx > zz) return {2, 1};
-  if (xx <= yy && yy > zz) return {0, 2};
-  return {0, 1};
-}
-
-// The edges from corner 1 and their cross product, the normal, into the frame.
-void StoreEdgesAndNormal(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> frame) {
-  Load(vf16, corner0);
-  Load(vf17, corner1);
-  Load(vf18, corner2);
-  vf19.xyz = vf16 - vf17;
-  vf20.xyz = vf18 - vf17;
-  ACC.xyz = Outer(vf19, vf20);
-  vf16.xyz = ACC - Outer(vf20, vf19);
-  Store(frame + kEdge1, vf19);
-  Store(frame + kEdge2, vf20);
-  Store(frame + kNormal, vf16);
-}
-
-// Where the segment's line meets the triangle's plane, in units of the direction.
-F32 PlaneParameter(Ptr<Vec4> normal, Ptr<Vec4> corner0, Ptr<Vec4> start, F32 dn) {
-  const F32 nx = normal->x, ny = normal->y, nz = normal->z;
-  const F32 sx = start->x, sy = start->y, sz = start->z;
-  const F32 vz = corner0->z, vy = corner0->y, vx = corner0->x;
-  const F32 a = ((-nx) * sx - ny * sy) - nz * sz;
-  const F32 b = nz * vz + (ny * vy + nx * vx);
-  return (a + b) / dn;
-}
-
-// The normal's squares over the normal, and the hit point from corner 1.
-void SquareNormalAndOffsetHit(Ptr<Vec4> corner1, Ptr<Vec4> frame) {
-  Load(vf16, frame + kNormal);
-  Load(vf17, frame + kHit);
-  Load(vf18, corner1);
-  vf16.xyz = vf16 * vf16;
-  vf19.xyz = vf17 - vf18;
-  Store(frame + kNormal, vf16);
-  Store(frame + kFromCorner1, vf19);
-}
-
-// Whether the point is inside (or on an edge): its coordinates along the edges towards corners
-// 2 and 0 are at least `lower` and add up to at most 1.
-bool InsideByCoordinates(F32 u, F32 w, F32 lower) {
-  if (lower > u || lower > w) return false;
-  return !(u + w > kOne);
-}
-
-// Whether the hit point in the frame lies inside the triangle: the edges and the point are seen
-// in the plane of the two axes on which the normal is shortest.
-bool InsideTriangle(Ptr<Vec4> corner1, Ptr<Vec4> frame) {
-  SquareNormalAndOffsetHit(corner1, frame);
-  const auto [a, b] = ProjectionAxes(frame + kNormal);
-  const F32 e1a = Component(frame + kEdge1, a), e1b = Component(frame + kEdge1, b);
-  const F32 e2a = Component(frame + kEdge2, a), e2b = Component(frame + kEdge2, b);
-  const F32 qa = Component(frame + kFromCorner1, a), qb = Component(frame + kFromCorner1, b);
-  const F32 det = e2a * e1b - e2b * e1a;
-  const F32 nu = qa * e1b - qb * e1a;
-  const F32 nw = e2a * qb - e2b * qa;
-  const F32 r = kOne / det;
-  const F32 u = nu * r;  // along the edge towards corner 2
-  const F32 w = nw * r;  // along the edge towards corner 0
-  return InsideByCoordinates(u, w, SegmentLowerBound);
 }
 
 }  // namespace
@@ -178,7 +104,7 @@ void TestDownwardSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corne
   hit->z = sz;
   hit->y = sy - t;
   work->parameter = t;
-  SquareNormalAndOffsetHit(corner1, frame);
+  SquareNormalAndOffsetHit(corner1, frame + kHit, frame);
   const Ptr<Vec4> e1 = frame + kEdge1, e2 = frame + kEdge2, q = frame + kFromCorner1;
   const F32 e2x = e2->x, e1z = e1->z, e2z = e2->z, e1x = e1->x, qx = q->x, qz = q->z;
   const F32 det = e2x * e1z - e2z * e1x;
@@ -214,7 +140,7 @@ void TestSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<
   hit->y = sy + dy * t;
   hit->z = sz + dz * t;
   work->parameter = t;
-  if (!InsideTriangle(corner1, frame)) return;
+  if (!InsideTriangle(corner1, hit, frame, SegmentLowerBound)) return;
   work->result = 1;
   VectorCopy(work->contact, hit);
 }
@@ -301,4 +227,77 @@ i32 OutsideSegmentRadius::Body(Ptr<Vec4> centre, Ptr<Vec4> start, Ptr<Vec4> dire
   return rr > off_line ? 0 : 1;
 }
 
+namespace triangle {
+
+using namespace vu0;
+
+F32 Component(Ptr<Vec4> vector, i32 axis) { return vector.As<F32>()[axis]; }
+
+Axes ProjectionAxes(Ptr<Vec4> squares) {
+  const F32 xx = squares->x, yy = squares->y, zz = squares->z;
+  if (xx > yy && xx > zz) return {2, 1};
+  if (xx <= yy && yy > zz) return {0, 2};
+  return {0, 1};
+}
+
+// The edges from corner 1 and their cross product, the normal, into the frame.
+void StoreEdgesAndNormal(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> frame) {
+  Load(vf16, corner0);
+  Load(vf17, corner1);
+  Load(vf18, corner2);
+  vf19.xyz = vf16 - vf17;
+  vf20.xyz = vf18 - vf17;
+  ACC.xyz = Outer(vf19, vf20);
+  vf16.xyz = ACC - Outer(vf20, vf19);
+  Store(frame + kEdge1, vf19);
+  Store(frame + kEdge2, vf20);
+  Store(frame + kNormal, vf16);
+}
+
+// Where the segment's line meets the triangle's plane, in units of the direction.
+F32 PlaneParameter(Ptr<Vec4> normal, Ptr<Vec4> corner0, Ptr<Vec4> start, F32 dn) {
+  const F32 nx = normal->x, ny = normal->y, nz = normal->z;
+  const F32 sx = start->x, sy = start->y, sz = start->z;
+  const F32 vz = corner0->z, vy = corner0->y, vx = corner0->x;
+  const F32 a = ((-nx) * sx - ny * sy) - nz * sz;
+  const F32 b = nz * vz + (ny * vy + nx * vx);
+  return (a + b) / dn;
+}
+
+// The normal's squares over the normal, and the hit point from corner 1.
+void SquareNormalAndOffsetHit(Ptr<Vec4> corner1, Ptr<Vec4> hit, Ptr<Vec4> frame) {
+  Load(vf16, frame + kNormal);
+  Load(vf17, hit);
+  Load(vf18, corner1);
+  vf16.xyz = vf16 * vf16;
+  vf19.xyz = vf17 - vf18;
+  Store(frame + kNormal, vf16);
+  Store(frame + kFromCorner1, vf19);
+}
+
+// Whether the point is inside (or on an edge): its coordinates along the edges towards corners
+// 2 and 0 are at least `lower` and add up to at most 1.
+bool InsideByCoordinates(F32 u, F32 w, F32 lower) {
+  if (lower > u || lower > w) return false;
+  return !(u + w > kOne);
+}
+
+// Whether the hit point in the frame lies inside the triangle: the edges and the point are seen
+// in the plane of the two axes on which the normal is shortest.
+bool InsideTriangle(Ptr<Vec4> corner1, Ptr<Vec4> hit, Ptr<Vec4> frame, F32 lower) {
+  SquareNormalAndOffsetHit(corner1, hit, frame);
+  const auto [a, b] = ProjectionAxes(frame + kNormal);
+  const F32 e1a = Component(frame + kEdge1, a), e1b = Component(frame + kEdge1, b);
+  const F32 e2a = Component(frame + kEdge2, a), e2b = Component(frame + kEdge2, b);
+  const F32 qa = Component(frame + kFromCorner1, a), qb = Component(frame + kFromCorner1, b);
+  const F32 det = e2a * e1b - e2b * e1a;
+  const F32 nu = qa * e1b - qb * e1a;
+  const F32 nw = e2a * qb - e2b * qa;
+  const F32 r = kOne / det;
+  const F32 u = nu * r;  // along the edge towards corner 2
+  const F32 w = nw * r;  // along the edge towards corner 0
+  return InsideByCoordinates(u, w, lower);
+}
+
+}  // namespace triangle
 }  // namespace lifted

@@ -1,6 +1,7 @@
 // A point through the matrix that the vector library loaded into vf1 to vf4.
 #pragma once
 
+#include "lifted/kit/kit.h"
 #include "lifted/kit/vu0.h"
 
 namespace lifted {
@@ -13,5 +14,9 @@ inline void TransformByMatrix(const vu0::Vf& point) {
   ACC = ACC + vf3 * point.z;
   point = ACC + vf4 * point.w;
 }
+
+// A mesh's vertices into the work area through that matrix, four at a time and then the rest, as
+// many as the work area holds.
+void TransformVertices(Ptr<Vec4> from, u32 count, u32 fours_loop, u32 rest_loop);
 
 }  // namespace lifted

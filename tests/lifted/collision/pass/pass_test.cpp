@@ -6,6 +6,7 @@
 #include "lifted/records/mission.h"
 #include "lifted/records/task.h"
 #include "support/game/game_test.h"
+#include "walls.h"
 
 namespace lifted {
 namespace {
@@ -57,32 +58,12 @@ struct Pass : GameTest {
     object->height = GuestFloat(10);
   }
 
-  // A wall in the plane of the given x, from y 0 to 10 and z -5 to 5: one strip of two
-  // triangles, bounded as the set-up bounds it.
   Ptr<ObjectRecord> Wall(i32 list, double x, u8 surface, u16 code, u16 mount = 0) {
     const Ptr<ObjectRecord> wall = New<ObjectRecord>();
     const i32 index = CollisionLists[list]->count;
     CollisionLists[list]->entries.Load()[index] = wall;
     CollisionLists[list]->count = index + 1;
-    const Ptr<ObjectShapeRecord> mesh = NewBytes(0x20).As<ObjectShapeRecord>();
-    wall->shape = mesh;
-    wall->draw_record = New<ObjectDrawRecord>();
-    wall->info = NewBytes(0x80).As<ObjectInfoRecord>();
-    wall->info.Load()->mount = mount;
-    wall->player = code;
-    mesh->kind = 4;
-    mesh->vertices = New<Vec4>(4);
-    for (i32 i = 0; i < 4; ++i) {
-      PlantFloats(mesh->vertices.Load() + i, {0, i & 1 ? 10.0 : 0.0, i & 2 ? 5.0 : -5.0, 1});
-    }
-    PlantFloats(wall->matrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, 0, 1});
-    const Ptr<CollisionStrip> strip = NewBytes(0x20 + 4 * 16).As<CollisionStrip>();
-    strip->count = 4;
-    for (i32 i = 0; i < 4; ++i) (strip->elements + i)->vertex = &CollisionWork()->vertices[i];
-    strip->elements->surface = surface;
-    mesh->strips = strip;
-    mesh->strip_count = 1;
-    ComputeObjectBounds(wall);
+    BuildWall(*this, wall, x, surface, code, mount);
     return wall;
   }
 
