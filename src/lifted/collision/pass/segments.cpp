@@ -3,6 +3,7 @@
 #include "lifted/collision/pass/routines.h"
 #include "lifted/collision/pass/triangle.h"
 #include "lifted/kit/vu0.h"
+#include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -19,6 +20,7 @@ GLOBAL(0x4D9518, UpwardLowerBound, F32);
 GLOBAL(0x4D7328, DownwardParallelLow, F32);
 GLOBAL(0x4D732C, DownwardParallelHigh, F32);
 GLOBAL(0x4D951C, DownwardLowerBound, F32);
+GLOBAL(0x4D950C, SphereInsideBound, F32);  // the least weight of a corner that counts as inside
 
 using namespace triangle;
 
@@ -28,7 +30,80 @@ F32 SquaredLength(Ptr<Vec4> v) {
   return (x * x + y * y) + z * z;
 }
 
+// The unit normal by the quick reciprocal root, into the frame and the work area.
+void StoreQuickNormal(Ptr<Vec4> frame) {
+  vf17.xyz = vf16 * vf16;
+  vf17.z = vf17 + vf17.x;
+  vf17.z = vf17 + vf17.y;
+  Q = vf0.w / Sqrt(vf17.z);
+  vf16.xyz = vf16 * Q;
+  Store(frame + kNormal, vf16);
+  Store(CollisionWork()->face_normal, vf16);
+}
+
+// Whether the sphere touches the edge from `from` along the frame's `edge`, which becomes its
+// unit vector.
+bool TouchesEdge(Ptr<Vec4> centre, Ptr<Vec4> from, Ptr<Vec4> edge, F32 squared_radius) {
+  const F32 length = Sqrt(SquaredLength(edge));
+  Vu0VectorDivide(edge, edge, length);
+  TestSphereAgainstSegment(centre, from, edge, squared_radius, length);
+  return CollisionWork()->result != 0;
+}
+
 }  // namespace
+
+// Near enough to the plane, the sphere touches where its centre projects inside the triangle.
+// A projection beyond the edge from corner 0 to corner 2 tries the three edges, and one beyond
+// either other edge touches nothing.
+void TestSphereAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
+                                     Ptr<Vec4> centre, F32 radius) {
+  const F32 r = Cleaned(radius);
+  const Ptr<CollisionWorkArea> work = CollisionWork();
+  work->result = 0;
+  Local<Vec4[kSlots]> frame;
+  StoreEdgesAndNormal(corner0, corner1, corner2, frame);
+  StoreQuickNormal(frame);
+  const Ptr<Vec4> normal = frame + kNormal;
+  Vu0VectorNormalize(normal, normal);
+  const F32 nx = normal->x, ny = normal->y, nz = normal->z;
+  const F32 sx = centre->x, sy = centre->y, sz = centre->z;
+  const F32 bx = corner1->x, by = corner1->y, bz = corner1->z;
+  const F32 distance = (((-nx) * sx - ny * sy) - nz * sz) + (nz * bz + (ny * by + nx * bx));
+  const F32 rr = r * r;
+  if (distance * distance > rr) return;
+  const Ptr<Vec4> projected = frame + kHit, from_corner1 = frame + kFromCorner1;
+  VectorScale(projected, normal, distance);
+  VectorAdd(projected, centre, projected);
+  VectorSubtract(from_corner1, projected, corner1);
+  work->parameter = distance;
+  Load(vf16, normal);
+  vf16.xyz = vf16 * vf16;
+  Store(normal, vf16);
+  const auto [f, s] = ProjectionAxes(normal);
+  const F32 e1f = Component(frame + kEdge1, f), e1s = Component(frame + kEdge1, s);
+  const F32 e2f = Component(frame + kEdge2, f), e2s = Component(frame + kEdge2, s);
+  const F32 hf = Component(from_corner1, f), hs = Component(from_corner1, s);
+  const F32 k1 = e2f * e1s;
+  const F32 k2 = e2s * e1f;
+  const F32 k3 = e2s * hf;
+  const F32 k4 = hf * e1s;
+  const F32 den = k1 - k2;
+  const F32 toward_corner0 = hs * e2f - k3;
+  const F32 toward_corner2 = k4 - hs * e1f;
+  const F32 w2 = toward_corner2 / den;
+  const F32 w0 = toward_corner0 / den;
+  const F32 least = SphereInsideBound;
+  if (least > w2 || least > w0) return;
+  if (w0 + w2 <= kOne) {
+    work->result = 1;
+    VectorCopy(work->contact, projected);
+    return;
+  }
+  if (TouchesEdge(centre, corner1, frame + kEdge1, rr)) return;
+  if (TouchesEdge(centre, corner1, frame + kEdge2, rr)) return;
+  VectorSubtract(frame + kEdge1, corner2, corner0);
+  TouchesEdge(centre, corner0, frame + kEdge1, rr);
+}
 
 // The segment straight up from `start` for the length in the work area's height word. A hit
 // leaves only its height, in the contact point's y.

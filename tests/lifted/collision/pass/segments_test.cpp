@@ -254,3 +254,40 @@ TEST_F(Segments, AColumnOutsideATrianglesWidenedBoxPassesItBy) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(Segments, ASphereTouchesATriangleInsideOrThroughTheEdgesBeyondTheFarOne) {
+  PlantFloats(Ptr<void>(0x4D950C), {0});  // the least weight inside
+  struct Case {
+    std::vector<double> centre;
+    std::vector<double> contact;  // empty: none
+  } cases[] = {
+      {{0.5, 0.5, 0.5, 3}, {0.5, 0, 0.5, 3}},  // over the inside: the centre dropped on the plane
+      {{0.5, -1, 0.5, 3}, {0.5, 0, 0.5, 3}},   // exactly the radius from the plane
+      {{0.5, 1.5, 0.5, 3}, {}},                // too far from the plane
+      {{1.5, 0.5, 1.5, 3}, {1, 0, 1, 1}},      // beyond the far edge and near it: w of its start
+      {{2.5, 0.5, 2.5, 3}, {}},                // beyond it, and far
+      {{-0.5, 0.5, 0.5, 3}, {}},               // beyond another edge, though within reach of it
+  };
+  for (const Case& c : cases) {
+    PlantFloats(work->contact, {-1, -1, -1, -1});
+    PlantFloats(work->face_normal, {-1, -1, -1, -1});
+    work->parameter = GuestFloat(-7);
+    const Ptr<Vec4> centre = NewVector(c.centre[0], c.centre[1], c.centre[2], c.centre[3]);
+    TestSphereAgainstTriangle(corner0, corner1, corner2, centre, GuestFloat(1));
+    const std::string at = testing::PrintToString(c.centre);
+    EXPECT_EQ(work->result, c.contact.empty() ? 0 : 1) << at;
+    EXPECT_THAT(HostFloats(work->face_normal, 3), ElementsAre(0, 1, 0)) << at;
+    if (c.contact.empty()) {
+      if (c.centre[1] == 1.5) EXPECT_EQ(HostFloat(work->parameter), -7);
+      continue;
+    }
+    const std::vector<float> contact = HostFloats(work->contact);
+    for (u32 i = 0; i < 4; ++i) EXPECT_NEAR(contact[i], c.contact[i], 1e-5) << at << i;
+  }
+}
+
+}  // namespace
+}  // namespace lifted
