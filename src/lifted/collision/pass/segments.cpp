@@ -30,17 +30,6 @@ F32 SquaredLength(Ptr<Vec4> v) {
   return (x * x + y * y) + z * z;
 }
 
-// The unit normal by the quick reciprocal root, into the frame and the work area.
-void StoreQuickNormal(Ptr<Vec4> frame) {
-  vf17.xyz = vf16 * vf16;
-  vf17.z = vf17 + vf17.x;
-  vf17.z = vf17 + vf17.y;
-  Q = vf0.w / Sqrt(vf17.z);
-  vf16.xyz = vf16 * Q;
-  Store(frame + kNormal, vf16);
-  Store(CollisionWork()->face_normal, vf16);
-}
-
 // Whether the sphere touches the edge from `from` along the frame's `edge`, which becomes its
 // unit vector.
 bool TouchesEdge(Ptr<Vec4> centre, Ptr<Vec4> from, Ptr<Vec4> edge, F32 squared_radius) {
@@ -372,6 +361,16 @@ bool InsideTriangle(Ptr<Vec4> corner1, Ptr<Vec4> hit, Ptr<Vec4> frame, F32 lower
   const F32 u = nu * r;  // along the edge towards corner 2
   const F32 w = nw * r;  // along the edge towards corner 0
   return InsideByCoordinates(u, w, lower);
+}
+
+void StoreQuickNormal(Ptr<Vec4> frame) {
+  vf17.xyz = vf16 * vf16;
+  vf17.z = vf17 + vf17.x;
+  vf17.z = vf17 + vf17.y;
+  Q = vf0.w / Sqrt(vf17.z);
+  vf16.xyz = vf16 * Q;
+  Store(frame + kNormal, vf16);
+  Store(CollisionWork()->face_normal, vf16);
 }
 
 }  // namespace triangle

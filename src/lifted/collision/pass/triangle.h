@@ -38,4 +38,8 @@ bool InsideByCoordinates(F32 u, F32 w, F32 lower);
 // reciprocal of the determinant.
 bool InsideTriangle(Ptr<Vec4> corner1, Ptr<Vec4> hit, Ptr<Vec4> frame, F32 lower);
 
+// The cross product in vf16 to unit length by the quick reciprocal root, into the frame and the
+// work area's face normal.
+void StoreQuickNormal(Ptr<Vec4> frame);
+
 }  // namespace lifted::triangle

@@ -291,3 +291,44 @@ TEST_F(Segments, ASphereTouchesATriangleInsideOrThroughTheEdgesBeyondTheFarOne) 
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(Segments, ACylindersSideMeetsATriangleByALevelRayOrByTheNearestEdge) {
+  PlantFloats(Ptr<void>(0x4D7308), {-0.1, 0.1, -0.01, 0.01});  // steep faces, upright edges
+  PlantFloats(Ptr<void>(0x4D9510), {0});
+  const Ptr<Vec4> wall[] = {NewVector(2, -10, -10), NewVector(2, 10, -10), NewVector(2, -10, 10)};
+  const Ptr<Vec4> floor[] = {NewVector(-10, 0, -10), NewVector(10, 0, -10), NewVector(-10, 0, 10)};
+  // Upright at x 2, from z 1 to 3 and y 0 to 10, with an upright edge at z 1.
+  const Ptr<Vec4> post[] = {NewVector(2, 0, 1), NewVector(2, 10, 1), NewVector(2, 0, 3)};
+  struct Case {
+    const Ptr<Vec4>* triangle;
+    std::vector<double> top;
+    double radius, height;
+    std::vector<double> contact;  // empty: none
+  } cases[] = {
+      {wall, {1, -2, -3}, 1.5, 4, {2, -2, -3}},  // the ray from the top reaches the wall
+      {wall, {0, -2, -3}, 1.5, 4, {}},           // the wall lies beyond the radius
+      {floor, {0, 10, -3}, 1.5, 4, {}},          // all of it below the bottom
+      {post, {1, 8, 0}, 1.5, 6, {2, 8, 1}},      // the rays pass by; the edge at the top's height
+      {post, {1, 8, 0}, 1.2, 6, {}},
+  };
+  for (const Case& c : cases) {
+    PlantFloats(work->contact, {-1, -1, -1, -1});
+    work->result = 5;
+    const Ptr<Vec4> top = NewVector(c.top[0], c.top[1], c.top[2]);
+    TestCylinderAgainstTriangle(c.triangle[0], c.triangle[1], c.triangle[2], top,
+                                GuestFloat(c.radius), GuestFloat(c.height));
+    const std::string at = testing::PrintToString(c.top) + testing::PrintToString(c.radius);
+    EXPECT_EQ(work->result, c.contact.empty() ? 0 : 1) << at;
+    EXPECT_THAT(HostFloats(work->contact, 3),
+                ElementsAreArray(c.contact.empty() ? std::vector<double>{-1, -1, -1} : c.contact))
+        << at;
+  }
+  // The quick reciprocal root leaves the normal a little short.
+  EXPECT_THAT(HostFloats(work->face_normal, 3), ElementsAre(testing::FloatNear(-1, 1e-6), 0, 0));
+}
+
+}  // namespace
+}  // namespace lifted
