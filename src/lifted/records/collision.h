@@ -22,6 +22,7 @@ struct CollisionWorkArea : Record {
   FIELD(0x5C, height, F32);           // Of a cylinder, or of a vertical segment.
   FIELD(0x60, half_length, F32);      // Of the pass's segment.
   FIELD(0x6C, column_end, F32);       // The top of a column query, from the query position up.
+  FIELD(0x70, squared_radius, F32);   // Of a column query.
   FIELD(0x100, vertices, Vec4[kMeshCopyRoom]);  // The mesh of the object last treated.
 };
 

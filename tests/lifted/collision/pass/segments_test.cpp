@@ -332,3 +332,47 @@ TEST_F(Segments, ACylindersSideMeetsATriangleByALevelRayOrByTheNearestEdge) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(Segments, AColumnStandsOnATriangleOverItsInsideItsEdgeOrASlope) {
+  PlantFloats(Ptr<void>(0x4D7330), {0.0001, -10, 10, 0.1, 0.9});  // normal y, slopes
+  PlantFloats(Ptr<void>(0x4D7344), {0.01, -0.01, 0.01, -0.01, 10, 100, 0.01, -0.01});
+  PlantFloats(Ptr<void>(0x4D9520), {0});
+  work->length = GuestFloat(1);
+  work->squared_radius = GuestFloat(1);
+  work->height = GuestFloat(4);
+  // Level at y 2 over x + z <= 0 within the square of 5; and a ramp of y = x over the same.
+  const Ptr<Vec4> level[] = {NewVector(-5, 2, -5), NewVector(5, 2, -5), NewVector(-5, 2, 5)};
+  const Ptr<Vec4> ramp[] = {NewVector(-5, -5, -5), NewVector(5, 5, -5), NewVector(-5, -5, 5)};
+  const Ptr<Vec4> upright[] = {NewVector(0, 0, 0), NewVector(0, 5, 0), NewVector(0, 0, 5)};
+  struct Case {
+    const Ptr<Vec4>* triangle;
+    std::vector<double> position;
+    i32 result;
+    double height;     // the contact's y; NAN: left as it was
+    double parameter;  // the plane's height over the position; NAN: left as it was
+  } cases[] = {
+      {level, {-1, 0, -1}, 1, 2, 2},      // over the inside
+      {level, {0.5, 0, 0.5}, 1, 2, 2},    // beyond the long edge, within the radius of it
+      {level, {2, 0, 2}, 0, NAN, 2},      // beyond it, and far
+      {level, {-5.5, 0, -5.5}, 1, 2, 2},  // near a corner only
+      {level, {-1, 3, -1}, 0, NAN, -1},   // over the plane
+      {upright, {0, 0, 0}, 0, NAN, NAN},  // an upright triangle is never stood on
+      {ramp, {-2, -3, -1}, 1, -3, 1},     // the cast toward the slope
+  };
+  for (const Case& c : cases) {
+    PlantFloats(work->contact, {-7, -7, -7, -7});
+    work->parameter = GuestFloat(-7);
+    Place(work->query_position, c.position);
+    TestColumnAgainstTriangle(c.triangle[0], c.triangle[1], c.triangle[2], work->query_position);
+    const std::string at = testing::PrintToString(c.position);
+    EXPECT_EQ(work->result, c.result) << at;
+    EXPECT_NEAR(HostFloat(work->contact->y), std::isnan(c.height) ? -7 : c.height, 1e-5) << at;
+    EXPECT_NEAR(HostFloat(work->parameter), std::isnan(c.parameter) ? -7 : c.parameter, 1e-5) << at;
+  }
+}
+
+}  // namespace
+}  // namespace lifted
