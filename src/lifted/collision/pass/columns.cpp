@@ -12,20 +12,33 @@ namespace {
 using namespace vu0;
 using triangle::kOne;
 
-GLOBAL(0x4D7330, LeastSquaredNormalY, F32);
-GLOBAL(0x4D9520, ColumnLowerBound, F32);      // of the plane's height, and of end products
-GLOBAL(0x4D7334, AboveTopHighestSlope, F32);  // with the plane above the top: the unit
-GLOBAL(0x4D7338, AboveTopLowestSlope, F32);   // normal's y must lie within these
-GLOBAL(0x4D733C, SlopeLow, F32);              // a unit normal's y strictly between these takes
-GLOBAL(0x4D7340, SlopeHigh, F32);             // the slope pass
-GLOBAL(0x4D7354, SlopeCastLength, F32);
-GLOBAL(0x4D7358, SlopeEdgeStart, F32);  // the first lowest height of the edges
-GLOBAL(0x4D735C, SlopeAlongHigh, F32);  // an edge's level direction strictly between these runs
-GLOBAL(0x4D7360, SlopeAlongLow, F32);   // along the other axis
-GLOBAL(0x4D7344, FlatAlongZHigh, F32);
-GLOBAL(0x4D7348, FlatAlongZLow, F32);
-GLOBAL(0x4D734C, FlatAlongXHigh, F32);
-GLOBAL(0x4D7350, FlatAlongXLow, F32);
+// The game's tolerances for each of the two tests, read where they are used.
+struct ColumnRules {
+  Ptr<F32> least_normal_y;           // of the normal's y, squared
+  Ptr<F32> lower;                    // of the plane's height, and of the flat pass's end products
+  Ptr<F32> far_highest, far_lowest;  // with the plane beyond the column's far end: the unit
+                                     // normal's y must lie within these
+  Ptr<F32> slope_low, slope_high;    // a unit normal's y strictly between these takes the slope
+  Ptr<F32> cast_length;
+  Ptr<F32> edge_start;               // the first extreme height of the edges
+  Ptr<F32> along_high, along_low;    // an edge's level direction strictly between these runs
+                                     // along the other axis, in the slope pass
+  Ptr<F32> flat_z_high, flat_z_low;  // the same for the flat pass's edge test, in x
+  Ptr<F32> flat_x_high, flat_x_low;  // and in z
+};
+
+constexpr ColumnRules kStanding{Ptr<F32>(0x4D7330), Ptr<F32>(0x4D9520), Ptr<F32>(0x4D7334),
+                                Ptr<F32>(0x4D7338), Ptr<F32>(0x4D733C), Ptr<F32>(0x4D7340),
+                                Ptr<F32>(0x4D7354), Ptr<F32>(0x4D7358), Ptr<F32>(0x4D735C),
+                                Ptr<F32>(0x4D7360), Ptr<F32>(0x4D7344), Ptr<F32>(0x4D7348),
+                                Ptr<F32>(0x4D734C), Ptr<F32>(0x4D7350)};
+constexpr ColumnRules kHanging{Ptr<F32>(0x4D7364), Ptr<F32>(0x4D9524), Ptr<F32>(0x4D7368),
+                               Ptr<F32>(0x4D736C), Ptr<F32>(0x4D7370), Ptr<F32>(0x4D7374),
+                               Ptr<F32>(0x4D7388), Ptr<F32>(0x4D738C), Ptr<F32>(0x4D7390),
+                               Ptr<F32>(0x4D7394), Ptr<F32>(0x4D7378), Ptr<F32>(0x4D737C),
+                               Ptr<F32>(0x4D7380), Ptr<F32>(0x4D7384)};
+
+F32 Read(Ptr<F32> constant) { return *constant; }
 
 // The frame, one quadword each.
 enum ColumnSlot : i32 {
@@ -37,6 +50,7 @@ enum ColumnSlot : i32 {
   kEdge,       // the edge under test, to unit length; the cast's start; the position from corner 1
   kNormal,     // the normal, to unit length
   kCast,       // the cast's level direction
+  kBottom,     // a hanging column's bottom centre
   kColumnSlots,
 };
 
@@ -67,10 +81,10 @@ struct Crossings {
   i32 axis;
   F32 first, second;
 };
-bool Cross(Ptr<Vec4> frame, Crossings& out) {
+bool Cross(Ptr<Vec4> frame, const ColumnRules& rules, bool ordered, Crossings& out) {
   const Ptr<CollisionWorkArea> work = CollisionWork();
   const Ptr<Vec4> a = frame + kFromStart, b = frame + kFromEnd, e = frame + kEdge;
-  const F32 high = SlopeAlongHigh, low = SlopeAlongLow;
+  const F32 high = Read(rules.along_high), low = Read(rules.along_low);
   const F32 squared = work->squared_radius;
   // Along one axis the crossings are plus and minus the half chord, at the edge's offset.
   auto along = [&](i32 axis, i32 other) {
@@ -96,7 +110,9 @@ bool Cross(Ptr<Vec4> frame, Crossings& out) {
   const F32 root = Sqrt((u * u) - ((n - radius) * ((n + radius) * q)));
   const F32 c1 = (u - root) / q, c2 = (u + root) / q;
   out = {0, c1, c2};
-  const F32 upper = c1 < c2 ? c2 : c1, lower = c1 < c2 ? c1 : c2;  // rounding may swap them
+  // Rounding may swap the two; the standing test orders them, the hanging one does not.
+  const bool swapped = ordered && !(c1 < c2);
+  const F32 upper = swapped ? c1 : c2, lower = swapped ? c2 : c1;
   const F32 ax = a->x, bx = b->x;
   if (ax > upper && upper < bx) return false;
   if (lower > ax && lower > bx) return false;
@@ -105,12 +121,12 @@ bool Cross(Ptr<Vec4> frame, Crossings& out) {
 
 // The lowest height at which the edges cross the column's wall, or the start value.
 F32 LowestEdgeCrossing(Ptr<Vec4> position, const Edge (&edges)[3], Ptr<Vec4> frame) {
-  F32 lowest = SlopeEdgeStart;
+  F32 lowest = Read(kStanding.edge_start);
   for (const Edge& edge : edges) {
     LoopHead(0x15C578);
     StoreEdge(position, edge, frame);
     Crossings c;
-    if (!Cross(frame, c)) continue;
+    if (!Cross(frame, kStanding, true, c)) continue;
     const Ptr<Vec4> a = frame + kFromStart, b = frame + kFromEnd;
     const F32 r1 = c.first - At(frame, kFromEnd, c.axis);
     const F32 r2 = c.second - At(frame, kFromEnd, c.axis);
@@ -129,9 +145,38 @@ F32 LowestEdgeCrossing(Ptr<Vec4> position, const Edge (&edges)[3], Ptr<Vec4> fra
   return lowest;
 }
 
-// A level cast toward the face from the axis, at the height where the wall meets the plane.
+// The highest height at which the edges reach into the circle round the hanging column's bottom
+// centre, no edge above its higher end, or the start value.
+F32 HighestEdgeCrossing(Ptr<Vec4> position, const Edge (&edges)[3], Ptr<Vec4> frame) {
+  F32 highest = Read(kHanging.edge_start);
+  const Ptr<Vec4> bottom = frame + kBottom;
+  VectorCopy(bottom, position);
+  bottom->y = bottom->y - CollisionWork()->height;
+  for (const Edge& edge : edges) {
+    LoopHead(0x15D118);
+    StoreEdge(bottom, edge, frame);
+    Crossings c;
+    if (!Cross(frame, kHanging, false, c)) continue;
+    const Ptr<Vec4> a = frame + kFromStart, b = frame + kFromEnd;
+    const F32 rise = At(frame, kEdge, 1) / At(frame, kEdge, c.axis);
+    CollisionWork()->result = 1;
+    const F32 by = b->y, bc = At(frame, kFromEnd, c.axis);
+    const F32 y1 = by + ((c.second - bc) * rise);
+    const F32 y2 = ((c.first - bc) * rise) + by;
+    F32 high = y2 > y1 ? y2 : y1;
+    const F32 ay = a->y;
+    const F32 end = by < ay ? ay : by;
+    if (high > end) high = end;
+    const F32 height = high + bottom->y;
+    if (height > highest) highest = height;
+  }
+  return highest;
+}
+
+// A level cast toward the face from the axis, at the height where the wall meets the plane:
+// its lowest for a standing column, its highest for a hanging one.
 bool CastTowardFace(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> position,
-                    F32 offset, Ptr<Vec4> frame) {
+                    F32 offset, const ColumnRules& rules, bool hanging, Ptr<Vec4> frame) {
   const Ptr<CollisionWorkArea> work = CollisionWork();
   const Ptr<Vec4> unit = frame + kNormal;
   const F32 ux = unit->x, uy = unit->y, uz = unit->z;
@@ -139,7 +184,11 @@ bool CastTowardFace(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr
   const F32 down = uy > F32() ? -uy : uy;
   const Ptr<Vec4> start = frame + kEdge;
   start->x = position->x.Load();
-  start->y = (position->y + work->parameter) + ((work->length * level) / down);
+  if (hanging) {
+    start->y = (position->y - work->parameter) - ((work->length * level) / down);
+  } else {
+    start->y = (position->y + work->parameter) + ((work->length * level) / down);
+  }
   start->z = position->z.Load();
   const Ptr<Vec4> direction = frame + kCast;
   const bool toward = offset >= F32();
@@ -148,24 +197,25 @@ bool CastTowardFace(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr
   direction->z = toward ? uz : -uz;
   direction->w = kOne;
   Vu0VectorNormalize(direction, direction);
-  TestSegmentAgainstTriangle(corner0, corner1, corner2, start, direction, SlopeCastLength);
+  TestSegmentAgainstTriangle(corner0, corner1, corner2, start, direction, Read(rules.cast_length));
   return work->result != 0;
 }
 
 // Whether the column's circle reaches the edge, seen from above.
-bool ReachesEdge(Ptr<Vec4> frame) {
+bool ReachesEdge(Ptr<Vec4> frame, const ColumnRules& rules) {
+  const F32 limit = Read(rules.lower);
   const Ptr<CollisionWorkArea> work = CollisionWork();
   const Ptr<Vec4> a = frame + kFromStart, b = frame + kFromEnd, e = frame + kEdge;
   const F32 radius = work->length;
   const F32 ex = e->x;
-  if (ex < FlatAlongZHigh && FlatAlongZLow < ex) {
-    return a->z * b->z < ColumnLowerBound && radius > a->x && a->x > -radius;
+  if (ex < Read(rules.flat_z_high) && Read(rules.flat_z_low) < ex) {
+    return a->z * b->z < limit && radius > a->x && a->x > -radius;
   }
   const F32 ez = e->z;
-  if (ez < FlatAlongXHigh && FlatAlongXLow < ez) {
-    return a->x * b->x < ColumnLowerBound && radius > a->z && a->z > -radius;
+  if (ez < Read(rules.flat_x_high) && Read(rules.flat_x_low) < ez) {
+    return a->x * b->x < limit && radius > a->z && a->z > -radius;
   }
-  if (!(ColumnLowerBound > a->x * b->x && a->z * b->z < ColumnLowerBound)) return false;
+  if (!(limit > a->x * b->x && a->z * b->z < limit)) return false;
   const F32 slope = ez / ex;
   const F32 p = ((-a->z) / slope) + a->x;
   const F32 q = ((-slope) * a->x) + a->z;
@@ -197,7 +247,7 @@ bool HoldsCorner(Ptr<Vec4> position, Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<V
 // The flat pass: the position over the triangle, or the circle reaching the edge that it lies
 // beyond first, or a corner.
 bool FlatContact(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> position,
-                 Ptr<Vec4> frame) {
+                 const ColumnRules& rules, Ptr<Vec4> frame) {
   VectorSubtract(frame + kEdge, position, corner1);
   const F32 e1x = frame[kEdge1]->x, e1z = frame[kEdge1]->z;
   const F32 e2x = frame[kEdge2]->x, e2z = frame[kEdge2]->z;
@@ -211,19 +261,14 @@ bool FlatContact(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Ve
                     : !(toward0 >= zero) ? Edge{kEdge2, corner2, corner1}
                                          : Edge{kEdge3, corner2, corner0};
   StoreEdge(position, edge, frame);
-  if (ReachesEdge(frame)) return true;
+  if (ReachesEdge(frame, rules)) return true;
   return HoldsCorner(position, corner0, corner1, corner2, frame);
 }
 
-}  // namespace
-
-// A touch by the flat pass reports the height of the plane at the position; one by the slope
-// pass, the cast's contact or the lowest height at which the edges cross the wall.
-void TestColumnAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
-                                     Ptr<Vec4> position) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 0;
-  Local<Vec4[kColumnSlots]> frame;
+// The edges and the normal into the frame, and the plane's offset from the position along the
+// normal; false for a triangle too steep to be tested.
+bool PlaneOffset(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> position,
+                 const ColumnRules& rules, Ptr<Vec4> frame, F32& offset) {
   Load(vf16, corner0);
   Load(vf17, corner1);
   Load(vf18, corner2);
@@ -238,26 +283,79 @@ void TestColumnAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<V
   Store(frame + kNormal, vf16);
   const Ptr<Vec4> normal = frame + kNormal;
   const F32 nx = normal->x, ny = normal->y, nz = normal->z;
-  if (LeastSquaredNormalY > ny * ny) return;
+  if (Read(rules.least_normal_y) > ny * ny) return false;
   const F32 sx = position->x, sy = position->y, sz = position->z;
   const F32 m = ((sx * (-nx)) - (ny * sy)) - (nz * sz);
-  const F32 offset = m + ((nz * corner0->z) + ((ny * corner0->y) + (nx * corner0->x)));
-  const F32 t = offset / ny;  // the plane's height over the position
-  work->parameter = t;
-  if (ColumnLowerBound > t) return;
+  offset = m + ((nz * corner0->z) + ((ny * corner0->y) + (nx * corner0->x)));
+  return true;
+}
+
+// With the plane beyond the column's far end, only slopes within the rules' window count.
+bool FarSideRejects(Ptr<Vec4> unit_normal, const ColumnRules& rules) {
+  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const F32 beyond = work->parameter;
+  if (!(work->height < beyond)) return false;
+  if (unit_normal->y > Read(rules.far_highest)) return true;
+  return Read(rules.far_lowest) > unit_normal->y;
+}
+
+}  // namespace
+
+// The twin of the standing test for a column hanging from the query position: a touch by the
+// flat pass reports the height of the plane under the position; one by the slope pass, the cast's
+// contact or the highest height at which the edges reach into the column.
+void TestColumnAboveTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
+                                   Ptr<Vec4> position) {
+  const Ptr<CollisionWorkArea> work = CollisionWork();
+  work->result = 0;
+  Local<Vec4[kColumnSlots]> frame;
+  F32 offset;
+  if (!PlaneOffset(corner0, corner1, corner2, position, kHanging, frame, offset)) return;
+  const Ptr<Vec4> normal = frame + kNormal;
+  const F32 h = (-offset) / normal->y.Load();  // the position's height over the plane
+  work->parameter = h;
+  if (Read(kHanging.lower) > h) return;
   Vu0VectorNormalize(normal, normal);
-  if (work->height < t) {
-    if (normal->y > AboveTopHighestSlope) return;
-    if (AboveTopLowestSlope > normal->y) return;
+  if (FarSideRejects(normal, kHanging)) return;
+  if (normal->y > Read(kHanging.slope_low) && Read(kHanging.slope_high) > normal->y) {
+    if (CastTowardFace(corner0, corner1, corner2, position, offset, kHanging, true, frame)) {
+      return;
+    }
+    const Edge edges[3] = {
+        {kEdge1, corner0, corner1}, {kEdge2, corner2, corner1}, {kEdge3, corner2, corner0}};
+    work->contact->y = HighestEdgeCrossing(position, edges, frame);
+    return;
   }
-  if (normal->y > SlopeLow && SlopeHigh > normal->y) {
-    if (CastTowardFace(corner0, corner1, corner2, position, offset, frame)) return;
+  if (!FlatContact(corner0, corner1, corner2, position, kHanging, frame)) return;
+  work->result = 1;
+  work->contact->y = position->y - work->parameter;
+}
+
+// A touch by the flat pass reports the height of the plane at the position; one by the slope
+// pass, the cast's contact or the lowest height at which the edges cross the wall.
+void TestColumnAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
+                                     Ptr<Vec4> position) {
+  const Ptr<CollisionWorkArea> work = CollisionWork();
+  work->result = 0;
+  Local<Vec4[kColumnSlots]> frame;
+  F32 offset;
+  if (!PlaneOffset(corner0, corner1, corner2, position, kStanding, frame, offset)) return;
+  const Ptr<Vec4> normal = frame + kNormal;
+  const F32 t = offset / normal->y.Load();  // the plane's height over the position
+  work->parameter = t;
+  if (Read(kStanding.lower) > t) return;
+  Vu0VectorNormalize(normal, normal);
+  if (FarSideRejects(normal, kStanding)) return;
+  if (normal->y > Read(kStanding.slope_low) && Read(kStanding.slope_high) > normal->y) {
+    if (CastTowardFace(corner0, corner1, corner2, position, offset, kStanding, false, frame)) {
+      return;
+    }
     const Edge edges[3] = {
         {kEdge1, corner0, corner1}, {kEdge2, corner2, corner1}, {kEdge3, corner2, corner0}};
     work->contact->y = LowestEdgeCrossing(position, edges, frame);
     return;
   }
-  if (!FlatContact(corner0, corner1, corner2, position, frame)) return;
+  if (!FlatContact(corner0, corner1, corner2, position, kStanding, frame)) return;
   work->result = 1;
   work->contact->y = position->y + work->parameter;
 }

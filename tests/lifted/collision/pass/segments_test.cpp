@@ -376,3 +376,43 @@ TEST_F(Segments, AColumnStandsOnATriangleOverItsInsideItsEdgeOrASlope) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(Segments, AHangingColumnFindsTheFloorUnderItOrTheHighestPointOfASlope) {
+  PlantFloats(Ptr<void>(0x4D7364),
+              {0.0001, 0.5, -10, 0.1, 0.9, 0.01, -0.01, 0.01, -0.01, 10, -100, 0.01, -0.01});
+  PlantFloats(Ptr<void>(0x4D9524), {0});
+  work->length = GuestFloat(1);
+  work->squared_radius = GuestFloat(1);
+  work->height = GuestFloat(4);
+  const Ptr<Vec4> level[] = {NewVector(-5, 2, -5), NewVector(5, 2, -5), NewVector(-5, 2, 5)};
+  const Ptr<Vec4> ramp[] = {NewVector(-5, -5, -5), NewVector(5, 5, -5), NewVector(-5, -5, 5)};
+  struct Case {
+    const Ptr<Vec4>* triangle;
+    std::vector<double> position;
+    i32 result;
+    double height;  // NAN: left as it was
+    double parameter;
+  } cases[] = {
+      {level, {-1, 5, -1}, 1, 2, 3},     // over the inside, within the column's height
+      {level, {0.5, 5, 0.5}, 1, 2, 3},   // within the radius of the long edge
+      {level, {2, 5, 2}, 0, NAN, 3},     // beyond it
+      {level, {-1, 10, -1}, 0, NAN, 8},  // below the column's bottom, and too flat there
+      {level, {-1, 1, -1}, 0, NAN, -1},  // under the plane
+      {ramp, {-2, 0, -1}, 1, -1, 1},     // the slope's highest point within the radius
+  };
+  for (const Case& c : cases) {
+    PlantFloats(work->contact, {-7, -7, -7, -7});
+    Place(work->query_position, c.position);
+    TestColumnAboveTriangle(c.triangle[0], c.triangle[1], c.triangle[2], work->query_position);
+    const std::string at = testing::PrintToString(c.position);
+    EXPECT_EQ(work->result, c.result) << at;
+    EXPECT_NEAR(HostFloat(work->contact->y), std::isnan(c.height) ? -7 : c.height, 1e-5) << at;
+    EXPECT_NEAR(HostFloat(work->parameter), c.parameter, 1e-5) << at;
+  }
+}
+
+}  // namespace
+}  // namespace lifted
