@@ -17,12 +17,12 @@ struct AreaVisibility : Record {
 // The mission data's side of a scenery object.
 struct ObjectDrawRecord : Record {
   SIZE(0x40);
-  FIELD(0x10, position, Vec4);        // The centre of the collision mesh's bounding sphere.
-  FIELD(0x1C, bounding_radius, F32);  // Of that sphere, as far as the mesh reaches.
-  FIELD(0x24, zone_base, i32);        // which of the mission's base zone levels holds where it lies
+  FIELD(0x10, position, Vec4);
+  FIELD(0x1C, sphere_radius, F32);  // Of the bounding sphere about position.
+  FIELD(0x24, zone_base, i32);      // which of the mission's base zone levels holds where it lies
   FIELD(0x2C, fog, Ptr<FogRecord>);
   FIELD(0x30, matrices, Ptr<Matrix4>);
-  FIELD(0x34, radius, F32);  // How far the mesh reaches in the horizontal plane.
+  FIELD(0x34, radius, F32);  // How far the collision mesh reaches in the horizontal plane.
   FIELD(0x38, second_matrices, Ptr<Matrix4>);
   FIELD(0x3C, unk3C, Ptr<void>);
 };

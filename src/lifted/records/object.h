@@ -1,6 +1,7 @@
 // The objects of the world: player machines, mission objects, scenery.
 #pragma once
 
+#include "lifted/records/collision.h"
 #include "lifted/records/model.h"
 
 namespace lifted {
@@ -8,37 +9,26 @@ namespace lifted {
 struct EntityRecord;
 struct ObjectDrawRecord;
 struct ObjectLinkRecord;
-struct CollisionStrip;
-struct ObjectRecord;
 // How an object was placed in the mission.
 struct SpawnParameters : Record {
   FIELD(0x08, radius_factor, F32);
   FIELD(0x0C, height_factor, F32);
 };
 
-// The collision mesh of an object: triangle strips over vertices in the object's own space.
-struct ObjectShapeRecord : Record {
-  FIELD(0x00, strip_count, i32);
-  FIELD(0x04, strips, Ptr<CollisionStrip>);  // The others follow the first directly.
-  FIELD(0x08, vertices, Ptr<Vec4>);
-  FIELD(0x0C, kind, u32);           // The vertex count. Those from 4 on take part in collisions.
-  FIELD(0x16, geometry_mark, u16);  // Looked at only when `geometry` is 0.
-  FIELD(0x1C, geometry, u32);       // Non-zero: the object has collision geometry.
-
-  bool HasGeometry() const { return geometry != 0 || geometry_mark != 0; }
-};
-
-// One node of an object's neighbour list.
-struct NeighbourNode : Record {
-  SIZE(0x10);
-  FIELD(0x0, next, Ptr<NeighbourNode>);
-  FIELD(0x4, object, Ptr<ObjectRecord>);
-};
-
 // What the objects of one kind share.
 struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
-  FIELD(0x72, mount, u16);  // 0, or the carrier in pool 2 (bits 0-9) and its part (bits 10-15)
+  FIELD(0x72, mount_link, u16);  // Not 0 for an object carried on a part of another.
+};
+
+struct ObjectRecord;
+
+// A node of an object's list of the objects near it, which the set-up builds: the first names
+// the object itself. The nodes lie 16 bytes apart.
+struct ReceiverNode : Record {
+  SIZE(16);
+  FIELD(0x0, next, Ptr<ReceiverNode>);
+  FIELD(0x4, object, Ptr<ObjectRecord>);
 };
 
 struct ObjectRecord : ModelRecord {
@@ -54,7 +44,7 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x098, zone_level, F32);                     // of the influence zones around it
   FIELD(0x09C, zone_filter, F32);                    // the same, carried from frame to frame
   FIELD(0x0AA, placement_flags, u16);
-  FIELD(0x0B8, shape, Ptr<ObjectShapeRecord>);
+  FIELD(0x0B8, mesh, Ptr<CollisionMesh>);
   FIELD(0x0BC, info, Ptr<ObjectInfoRecord>);
   FIELD(0x0C0, draw_record, Ptr<ObjectDrawRecord>);  // Its position follows the object's.
   FIELD(0x0D4, radius, F32);
@@ -66,17 +56,20 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x110, unk110, u16);
   FIELD(0x104, last_visible_area, u16);  // Of the viewer, at the last visibility update.
   FIELD(0x118, player, u16);
+  FIELD(0x11A, ground_type, u8);          // Of the surface at shadow_plane_y.
+  FIELD(0x11B, contact_ground_type, u8);  // Of the surface at contact_height.
   FIELD(0x128, area_effect_count, u32);
   FIELD(0x12C, area_effects, u8[4]);
   FIELD(0x134, hit_points, i32);
-  FIELD(0x140, phase, F32);  // This and the next two go to the VU1 microprogram.
+  FIELD(0x138, contact_height, F32);  // Of the ground it stands on.
+  FIELD(0x140, phase, F32);           // This and the next two go to the VU1 microprogram.
   FIELD(0x144, unk144, F32);
   FIELD(0x15C, unk15C, F32);
   FIELD(0x148, lowest_y, F32);
   FIELD(0x14C, highest_y, F32);
-  FIELD(0x150, ground, Ptr<ObjectRecord>);       // What it stands on; of a carrier, its owner.
-  FIELD(0x154, neighbours, Ptr<NeighbourNode>);  // The first node names the object itself.
-  FIELD(0x158, last_neighbour, Ptr<NeighbourNode>);
+  FIELD(0x150, ground, Ptr<ObjectRecord>);  // What it stands on; of a carrier, its owner.
+  FIELD(0x154, receivers, Ptr<ReceiverNode>);
+  FIELD(0x158, last_receiver, Ptr<ReceiverNode>);
   FIELD(0x160, local_point, Vec4);  // The centre of the collision mesh's box, in its own space.
 
   enum Flags : u16 {
@@ -90,7 +83,7 @@ struct ObjectRecord : ModelRecord {
     kUsesSecondShapes = 0x1000,
   };
   enum PlacementFlags : u16 {
-    kAlwaysNeighbour = 0x0001,  // A neighbour of every object, however far.
+    kAlwaysNeighbour = 0x0001,  // Near every object, however far.
     kReceivesNoShadow = 0x0002,
     kFacesCamera = 0x0004,
     kBlended = 0x0040,

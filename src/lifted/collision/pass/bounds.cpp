@@ -43,7 +43,7 @@ struct Box {
 
 // Copies each vertex through the matrix into the work area, with the boxes of both copies.
 void CopyToWorld(Ptr<Vec4> vertices, u32 count, Box& local, Box& world) {
-  const Ptr<Vec4> copy = CollisionWork()->vertices;
+  const Ptr<Vec4> copy = QueryWork()->vertices;
   for (u32 i = 0; i < count; ++i) {
     LoopHead(0x159218);
     local.Take(vertices + i);
@@ -60,7 +60,7 @@ struct Reach {
 
 // The largest distances of the copied vertices from `centre`.
 void MeasureReach(Ptr<Vec4> difference, Ptr<Vec4> centre, u32 count, Reach& reach) {
-  const Ptr<Vec4> copy = CollisionWork()->vertices;
+  const Ptr<Vec4> copy = QueryWork()->vertices;
   for (u32 i = 0; i < count; ++i) {
     LoopHead(0x1593B8);
     VectorSubtract(difference, centre, copy + i);
@@ -80,16 +80,16 @@ F32 RootOf(F32 square, F32 root) { return root == root ? root : FloatSquareRoot(
 // Hands each triangle whose first element carries the marker to the surface effects, in the next
 // free record. A strip walk that has no strip, or a strip without a triangle, does nothing: the
 // game's loops run once before they test their counts.
-void RegisterMarkedTriangles(Ptr<ObjectRecord> object, Ptr<ObjectShapeRecord> mesh) {
-  Ptr<CollisionStrip> strip = mesh->strips;
+void RegisterMarkedTriangles(Ptr<ObjectRecord> object, Ptr<CollisionMesh> mesh) {
+  Ptr<MeshPacket> strip = mesh->strips;
   const i32 strips = mesh->strip_count;
-  u16 elements = strip->count;
+  u16 elements = strip->entry_count;
   for (i32 k = strips; k > 0; --k) {
     LoopHead(0x159518);
-    Ptr<CollisionElement> element = strip->elements;
+    Ptr<StripRecord> element = strip->entries;
     for (i32 e = elements - 2; e > 0; --e, ++element) {
       LoopHead(0x159528);
-      if (element->marker != CollisionElement::kMarksTriangle) continue;
+      if (element->marker != kMarksTriangle) continue;
       const i32 n = SurfaceEffectCount;
       StartSurfaceEffect(object, &SurfaceEffectPool[n], mesh.As<SurfaceMeshRecord>(),
                          element.As<SurfaceEffectSource>());
@@ -97,7 +97,7 @@ void RegisterMarkedTriangles(Ptr<ObjectRecord> object, Ptr<ObjectShapeRecord> me
     }
     if (k > 1) {
       strip = NextStrip(strip, elements);
-      elements = strip->count;
+      elements = strip->entry_count;
     }
   }
 }
@@ -107,12 +107,12 @@ void RegisterMarkedTriangles(Ptr<ObjectRecord> object, Ptr<ObjectShapeRecord> me
 // The radii are measured from the centre of the world-space box; the bounding centre stored is
 // the object-space box centre through the matrix.
 i32 ComputeObjectBounds::Body(Ptr<ObjectRecord> object) {
-  const Ptr<ObjectShapeRecord> mesh = object->shape;
+  const Ptr<CollisionMesh> mesh = object->mesh;
   const F32 lo = BoxMinimumStart;
   const Ptr<Vec4> vertices = mesh->vertices;
   LoadMatrixVu0(object->matrix);
   const F32 hi = BoxMaximumStart;
-  const u32 count = mesh->kind;
+  const u32 count = mesh->vertex_count;
   Local<Vec4> difference, centre;
   Box local{{Cleaned(lo), Cleaned(hi)}, {Cleaned(lo), Cleaned(hi)}, {Cleaned(lo), Cleaned(hi)}};
   Box world{{Cleaned(lo), Cleaned(hi)}, {Cleaned(lo), Cleaned(hi)}, {lo, hi}};
@@ -123,7 +123,7 @@ i32 ComputeObjectBounds::Body(Ptr<ObjectRecord> object) {
   object->highest_y = world.y.high;
   Reach reach{SquaredReachStart, F32()};
   reach.squared_horizontal = Cleaned(reach.squared);
-  const u32 measured = mesh->kind;
+  const u32 measured = mesh->vertex_count;
   centre->x = world.x.Centre();
   centre->y = world.y.Centre();
   centre->z = world.z.Centre();
@@ -134,7 +134,7 @@ i32 ComputeObjectBounds::Body(Ptr<ObjectRecord> object) {
   const F32 full_root = Sqrt(reach.squared);
   object->draw_record.Load()->radius = horizontal;
   const F32 full = RootOf(reach.squared, full_root);
-  object->draw_record.Load()->bounding_radius = full;
+  object->draw_record.Load()->sphere_radius = full;
 
   object->local_point->x = cx;
   object->local_point->y = cy;
@@ -146,7 +146,7 @@ i32 ComputeObjectBounds::Body(Ptr<ObjectRecord> object) {
   Store(centre, vf16);
 
   const Ptr<ObjectDrawRecord> model = object->draw_record;
-  const u32 walked = mesh->kind;
+  const u32 walked = mesh->vertex_count;
   model->position->x = centre->x.Load();
   model->position->y = centre->y.Load();
   model->position->z = centre->z.Load();

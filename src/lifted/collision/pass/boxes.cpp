@@ -23,16 +23,16 @@ void BoundTriangle(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2) {
 
 // The column runs from the query's y up to the column end.
 i32 OutsideTriangleBox::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  MoveIn(vf21, work->length.Load());
+  const Ptr<CollisionWork> work = QueryWork();
+  MoveIn(vf21, work->radius.Load());
   BoundTriangle(corner0, corner1, corner2);
   vf19.xz = vf19 - vf21.x;
   vf20.xz = vf20 + vf21.x;
   Store(work->box_min, vf19);
   Store(work->box_max, vf20);
-  const Ptr<Vec4> query = work->query_position, low = work->box_min, high = work->box_max;
+  const Ptr<Vec4> query = work->position, low = work->box_min, high = work->box_max;
   if (low->x > query->x || low->z > query->z || query->x > high->x || query->z > high->z ||
-      low->y > work->column_end || query->y > high->y) {
+      low->y > work->limit || query->y > high->y) {
     return 1;
   }
   return 0;
@@ -40,12 +40,12 @@ i32 OutsideTriangleBox::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> cor
 
 // The column hangs from the query's y down by the query's height.
 i32 OutsideTriangleBoxByHeight::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<CollisionWork> work = QueryWork();
   BoundTriangle(corner0, corner1, corner2);
   Store(work->box_min, vf19);
   Store(work->box_max, vf20);
-  const F32 radius = work->length;
-  const Ptr<Vec4> query = work->query_position, low = work->box_min, high = work->box_max;
+  const F32 radius = work->radius;
+  const Ptr<Vec4> query = work->position, low = work->box_min, high = work->box_max;
   low->x = low->x - radius;
   low->z = low->z - radius;
   high->x = high->x + radius;

@@ -82,10 +82,10 @@ struct Crossings {
   F32 first, second;
 };
 bool Cross(Ptr<Vec4> frame, const ColumnRules& rules, bool ordered, Crossings& out) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<CollisionWork> work = QueryWork();
   const Ptr<Vec4> a = frame + kFromStart, b = frame + kFromEnd, e = frame + kEdge;
   const F32 high = Read(rules.along_high), low = Read(rules.along_low);
-  const F32 squared = work->squared_radius;
+  const F32 squared = work->radius_squared;
   // Along one axis the crossings are plus and minus the half chord, at the edge's offset.
   auto along = [&](i32 axis, i32 other) {
     const F32 offset = At(frame, kFromStart, other);
@@ -106,7 +106,7 @@ bool Cross(Ptr<Vec4> frame, const ColumnRules& rules, bool ordered, Crossings& o
   const F32 n = (slope * b->x) - b->z;
   if ((n * n) / q > squared) return false;
   const F32 u = slope * n;
-  const F32 radius = work->length;
+  const F32 radius = work->radius;
   const F32 root = Sqrt((u * u) - ((n - radius) * ((n + radius) * q)));
   const F32 c1 = (u - root) / q, c2 = (u + root) / q;
   out = {0, c1, c2};
@@ -131,7 +131,7 @@ F32 LowestEdgeCrossing(Ptr<Vec4> position, const Edge (&edges)[3], Ptr<Vec4> fra
     const F32 r1 = c.first - At(frame, kFromEnd, c.axis);
     const F32 r2 = c.second - At(frame, kFromEnd, c.axis);
     const F32 rise = At(frame, kEdge, 1) / At(frame, kEdge, c.axis);
-    CollisionWork()->result = 1;
+    QueryWork()->hit = 1;
     const F32 by = b->y;
     const F32 y1 = (r1 * rise) + by;
     const F32 y2 = by + (r2 * rise);
@@ -151,7 +151,7 @@ F32 HighestEdgeCrossing(Ptr<Vec4> position, const Edge (&edges)[3], Ptr<Vec4> fr
   F32 highest = Read(kHanging.edge_start);
   const Ptr<Vec4> bottom = frame + kBottom;
   VectorCopy(bottom, position);
-  bottom->y = bottom->y - CollisionWork()->height;
+  bottom->y = bottom->y - QueryWork()->height;
   for (const Edge& edge : edges) {
     LoopHead(0x15D118);
     StoreEdge(bottom, edge, frame);
@@ -159,7 +159,7 @@ F32 HighestEdgeCrossing(Ptr<Vec4> position, const Edge (&edges)[3], Ptr<Vec4> fr
     if (!Cross(frame, kHanging, false, c)) continue;
     const Ptr<Vec4> a = frame + kFromStart, b = frame + kFromEnd;
     const F32 rise = At(frame, kEdge, 1) / At(frame, kEdge, c.axis);
-    CollisionWork()->result = 1;
+    QueryWork()->hit = 1;
     const F32 by = b->y, bc = At(frame, kFromEnd, c.axis);
     const F32 y1 = by + ((c.second - bc) * rise);
     const F32 y2 = ((c.first - bc) * rise) + by;
@@ -177,7 +177,7 @@ F32 HighestEdgeCrossing(Ptr<Vec4> position, const Edge (&edges)[3], Ptr<Vec4> fr
 // its lowest for a standing column, its highest for a hanging one.
 bool CastTowardFace(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> position,
                     F32 offset, const ColumnRules& rules, bool hanging, Ptr<Vec4> frame) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<CollisionWork> work = QueryWork();
   const Ptr<Vec4> unit = frame + kNormal;
   const F32 ux = unit->x, uy = unit->y, uz = unit->z;
   const F32 level = Sqrt((ux * ux) + (uz * uz));
@@ -185,9 +185,9 @@ bool CastTowardFace(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr
   const Ptr<Vec4> start = frame + kEdge;
   start->x = position->x.Load();
   if (hanging) {
-    start->y = (position->y - work->parameter) - ((work->length * level) / down);
+    start->y = (position->y - work->distance) - ((work->radius * level) / down);
   } else {
-    start->y = (position->y + work->parameter) + ((work->length * level) / down);
+    start->y = (position->y + work->distance) + ((work->radius * level) / down);
   }
   start->z = position->z.Load();
   const Ptr<Vec4> direction = frame + kCast;
@@ -198,15 +198,15 @@ bool CastTowardFace(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr
   direction->w = kOne;
   Vu0VectorNormalize(direction, direction);
   TestSegmentAgainstTriangle(corner0, corner1, corner2, start, direction, Read(rules.cast_length));
-  return work->result != 0;
+  return work->hit != 0;
 }
 
 // Whether the column's circle reaches the edge, seen from above.
 bool ReachesEdge(Ptr<Vec4> frame, const ColumnRules& rules) {
   const F32 limit = Read(rules.lower);
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<CollisionWork> work = QueryWork();
   const Ptr<Vec4> a = frame + kFromStart, b = frame + kFromEnd, e = frame + kEdge;
-  const F32 radius = work->length;
+  const F32 radius = work->radius;
   const F32 ex = e->x;
   if (ex < Read(rules.flat_z_high) && Read(rules.flat_z_low) < ex) {
     return a->z * b->z < limit && radius > a->x && a->x > -radius;
@@ -220,7 +220,7 @@ bool ReachesEdge(Ptr<Vec4> frame, const ColumnRules& rules) {
   const F32 p = ((-a->z) / slope) + a->x;
   const F32 q = ((-slope) * a->x) + a->z;
   const F32 pp = p * p, qq = q * q;
-  return (pp * qq) / (pp + qq) < work->squared_radius;
+  return (pp * qq) / (pp + qq) < work->radius_squared;
 }
 
 // Whether the column's circle holds a corner.
@@ -236,7 +236,7 @@ bool HoldsCorner(Ptr<Vec4> position, Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<V
   Store(frame + kEdge1, vf20);
   Store(frame + kEdge2, vf21);
   Store(frame + kEdge3, vf22);
-  const F32 squared = CollisionWork()->squared_radius;
+  const F32 squared = QueryWork()->radius_squared;
   for (i32 slot : {kEdge1, kEdge2, kEdge3}) {
     const F32 x = frame[slot]->x, z = frame[slot]->z;
     if (squared > x * x + z * z) return true;
@@ -292,8 +292,8 @@ bool PlaneOffset(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Ve
 
 // With the plane beyond the column's far end, only slopes within the rules' window count.
 bool FarSideRejects(Ptr<Vec4> unit_normal, const ColumnRules& rules) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  const F32 beyond = work->parameter;
+  const Ptr<CollisionWork> work = QueryWork();
+  const F32 beyond = work->distance;
   if (!(work->height < beyond)) return false;
   if (unit_normal->y > Read(rules.far_highest)) return true;
   return Read(rules.far_lowest) > unit_normal->y;
@@ -306,14 +306,14 @@ bool FarSideRejects(Ptr<Vec4> unit_normal, const ColumnRules& rules) {
 // contact or the highest height at which the edges reach into the column.
 void TestColumnAboveTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
                                    Ptr<Vec4> position) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 0;
+  const Ptr<CollisionWork> work = QueryWork();
+  work->hit = 0;
   Local<Vec4[kColumnSlots]> frame;
   F32 offset;
   if (!PlaneOffset(corner0, corner1, corner2, position, kHanging, frame, offset)) return;
   const Ptr<Vec4> normal = frame + kNormal;
   const F32 h = (-offset) / normal->y.Load();  // the position's height over the plane
-  work->parameter = h;
+  work->distance = h;
   if (Read(kHanging.lower) > h) return;
   Vu0VectorNormalize(normal, normal);
   if (FarSideRejects(normal, kHanging)) return;
@@ -327,22 +327,22 @@ void TestColumnAboveTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec
     return;
   }
   if (!FlatContact(corner0, corner1, corner2, position, kHanging, frame)) return;
-  work->result = 1;
-  work->contact->y = position->y - work->parameter;
+  work->hit = 1;
+  work->contact->y = position->y - work->distance;
 }
 
 // A touch by the flat pass reports the height of the plane at the position; one by the slope
 // pass, the cast's contact or the lowest height at which the edges cross the wall.
 void TestColumnAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
                                      Ptr<Vec4> position) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 0;
+  const Ptr<CollisionWork> work = QueryWork();
+  work->hit = 0;
   Local<Vec4[kColumnSlots]> frame;
   F32 offset;
   if (!PlaneOffset(corner0, corner1, corner2, position, kStanding, frame, offset)) return;
   const Ptr<Vec4> normal = frame + kNormal;
   const F32 t = offset / normal->y.Load();  // the plane's height over the position
-  work->parameter = t;
+  work->distance = t;
   if (Read(kStanding.lower) > t) return;
   Vu0VectorNormalize(normal, normal);
   if (FarSideRejects(normal, kStanding)) return;
@@ -356,8 +356,8 @@ void TestColumnAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<V
     return;
   }
   if (!FlatContact(corner0, corner1, corner2, position, kStanding, frame)) return;
-  work->result = 1;
-  work->contact->y = position->y + work->parameter;
+  work->hit = 1;
+  work->contact->y = position->y + work->distance;
 }
 
 }  // namespace lifted

@@ -55,7 +55,7 @@ void BuildRayDirection(Ptr<Vec4> frame, F32 nx, F32 nz, F32 distance) {
 bool Cast(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> from,
           const Cylinder& c) {
   TestSegmentAgainstTriangle(corner0, corner1, corner2, from, c.frame + kDirection, c.radius);
-  return CollisionWork()->result != 0;
+  return QueryWork()->hit != 0;
 }
 
 Ptr<Vec4> BottomRayStart(const Cylinder& c) {
@@ -75,8 +75,8 @@ F32 LevelDistance(const Cylinder& c, Ptr<Vec4> point, i32 into) {
 
 void Record(Cylinder& c, Ptr<Vec4> point, F32 squared) {
   c.limit = squared;
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 1;
+  const Ptr<CollisionWork> work = QueryWork();
+  work->hit = 1;
   work->contact->x = point->x.Load();
   work->contact->y = point->y.Load();
   work->contact->z = point->z.Load();
@@ -155,7 +155,7 @@ void TestEdge(Cylinder& c, Ptr<Vec4> start, Ptr<Vec4> end) {
 void TestCylinderAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
                                        Ptr<Vec4> top, F32 radius, F32 height) {
   const F32 r = Cleaned(radius);
-  CollisionWork()->result = 0;
+  QueryWork()->hit = 0;
   Local<Vec4[kCylinderSlots]> frame;
   Load(vf16, corner0);
   Load(vf17, corner1);

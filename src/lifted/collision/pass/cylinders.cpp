@@ -18,7 +18,7 @@ constexpr F32 kOne = F32::FromBits(0x3F800000);
 F32 SquaredXZ(F32 x, F32 z) { return x * x + z * z; }
 
 void SetContactXYZ(Ptr<Vec4> from) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<CollisionWork> work = QueryWork();
   work->contact->x = from->x.Load();
   work->contact->y = from->y.Load();
   work->contact->z = from->z.Load();
@@ -36,7 +36,7 @@ void TestShortSegment(Ptr<Vec4> reference, const SegmentFrame& f, F32 rr) {
   f.closest->z = f.start->z.Load();
   VectorSubtract(f.along, reference, f.closest);
   if (SquaredXZ(f.along->x, f.along->z) <= rr) {
-    CollisionWork()->result = 1;
+    QueryWork()->hit = 1;
     SetContactXYZ(f.closest);
   }
 }
@@ -51,9 +51,9 @@ void TestSegmentEnd(Ptr<Vec4> reference, const SegmentFrame& f, Ptr<Vec4> end, F
   const F32 e2 = off_x * off_x + off_z * off_z;
   const F32 inside = Sqrt(rr - e2) - Sqrt(d2 - e2);
   const F32 horizontal = Sqrt(SquaredXZ(f.along->x, f.along->z));
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 1;
-  work->parameter = ((horizontal - inside) * length) / horizontal;
+  const Ptr<CollisionWork> work = QueryWork();
+  work->hit = 1;
+  work->distance = ((horizontal - inside) * length) / horizontal;
   SetContactXYZ(f.closest);
 }
 
@@ -66,17 +66,17 @@ void TestSegmentInner(Ptr<Vec4> reference, const SegmentFrame& f, F32 rr, F32 he
   if (top < f.closest->y) return;
   if (f.closest->y < reference->y - height) return;
   const F32 s2 = SquaredXZ(reference->x - f.start->x, reference->z - f.start->z);
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<CollisionWork> work = QueryWork();
   if (rr > s2) {
-    work->parameter = F32();
+    work->distance = F32();
     SetContactXYZ(f.start);
   } else {
     const F32 inside = Sqrt(rr - e2);
     VectorSubtract(f.difference, f.closest, f.start);
-    work->parameter = Sqrt(SquaredXZ(f.difference->x, f.difference->z)) - inside;
+    work->distance = Sqrt(SquaredXZ(f.difference->x, f.difference->z)) - inside;
     SetContactXYZ(f.closest);
   }
-  work->result = 1;
+  work->hit = 1;
 }
 
 }  // namespace
@@ -98,8 +98,8 @@ i32 OutsideRadiusXZ::Body(Ptr<ObjectRecord> object, Ptr<Vec4> point, F32 radius)
 void TestCylinderOverlap::Body(Ptr<Vec4> first, Ptr<Vec4> second, F32 first_radius,
                                F32 first_height, F32 second_radius, F32 second_height) {
   const F32 radii = first_radius + second_radius;
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 0;
+  const Ptr<CollisionWork> work = QueryWork();
+  work->hit = 0;
   Local<Vec4> across;
   VectorSubtract(across, second, first);
   const F32 reach = radii * radii;
@@ -116,7 +116,7 @@ void TestCylinderOverlap::Body(Ptr<Vec4> first, Ptr<Vec4> second, F32 first_radi
     work->contact->y = y2 - second_height;
   } else {
     work->contact->y = y1;
-    work->result = 1;
+    work->hit = 1;
   }
 }
 
@@ -128,7 +128,7 @@ void TestPointInCylinder::Body(Ptr<Vec4> point, Ptr<Vec4> reference, F32 squared
   Local<Vec4> across;
   VectorSubtract(across, point, reference);
   const F32 dx = across->x, dz = across->z;
-  if (dz * dz + dx * dx < squared_radius) CollisionWork()->result = 1;
+  if (dz * dz + dx * dx < squared_radius) QueryWork()->hit = 1;
 }
 
 }  // namespace lifted
@@ -141,7 +141,7 @@ void TestSegmentAgainstObject::Body(Ptr<Vec4> reference, Ptr<Vec4> start, Ptr<Ve
                                     F32 radius, F32 height, F32 length) {
   const F32 span = Cleaned(length);
   const F32 rr = radius * radius;
-  CollisionWork()->result = 0;
+  QueryWork()->hit = 0;
   Local<Vec4[6]> frame;
   const SegmentFrame f{frame + 0, frame + 1, frame + 2, frame + 3, frame + 4, frame + 5};
   VectorCopy(f.start, start);
@@ -193,14 +193,14 @@ void TestSegmentAgainstObject::Body(Ptr<Vec4> reference, Ptr<Vec4> start, Ptr<Ve
 void TestSphereAgainstCylinder::Body(Ptr<Vec4> base, Ptr<Vec4> centre, F32 radius, F32 height,
                                      F32 sphere_radius) {
   const F32 r_cylinder = Cleaned(radius), h = Cleaned(height), r = Cleaned(sphere_radius);
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 0;
+  const Ptr<CollisionWork> work = QueryWork();
+  work->hit = 0;
   const F32 dy = base->y - centre->y;
   Local<Vec4[2]> frame;
   const Ptr<Vec4> d = frame + 0, rim = frame + 1;
   VectorSubtract(d, base, centre);
   const F32 x = d->x, y = d->y, z = d->z;
-  work->parameter = (x * x + y * y) + z * z;
+  work->distance = (x * x + y * y) + z * z;
   if (dy < -r) return;
   if (dy > h + r) return;
   const bool other_end = h < dy;
@@ -216,7 +216,7 @@ void TestSphereAgainstCylinder::Body(Ptr<Vec4> base, Ptr<Vec4> centre, F32 radiu
     VectorSubtract(rim, centre, rim);
     const F32 qx = rim->x, qy = rim->y, qz = rim->z;
     if ((qx * qx + qy * qy) + qz * qz < rr) {
-      work->result = 1;
+      work->hit = 1;
       return;
     }
     limit = r_cylinder * r_cylinder;
@@ -227,7 +227,7 @@ void TestSphereAgainstCylinder::Body(Ptr<Vec4> base, Ptr<Vec4> centre, F32 radiu
     across = SquaredXZ(d->x, d->z);
   }
   if (!other_end) LoopHead(0x15DF00);
-  if (across < limit) work->result = 1;
+  if (across < limit) work->hit = 1;
 }
 
 }  // namespace lifted

@@ -1,6 +1,7 @@
 // The collision lists of the first two pools and each object's list of the objects near it, built
 // once while a mission or a battle is set up.
 #include "lifted/collision/pass/routines.h"
+#include "lifted/collision/pass/transform.h"
 #include "lifted/effects/surfaces/records.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/frame/routines.h"
@@ -20,8 +21,8 @@ void CollectPool(i32 pool, u16 count, u32 loop_block) {
   Ptr<ObjectRecord> object = ObjectPools[pool];
   for (u16 i = 0; i < count; ++i, ++object) {
     LoopHead(loop_block);
-    const Ptr<ObjectShapeRecord> mesh = object->shape;
-    if (!mesh->HasGeometry()) continue;
+    const Ptr<CollisionMesh> mesh = object->mesh;
+    if (!HasGeometry(mesh)) continue;
     const i32 accepted = ComputeObjectBounds(object);
     const i32 listed = CollisionLists[pool]->count;
     if (accepted == 0) continue;
@@ -38,7 +39,7 @@ void LinkNearOnes(Ptr<ObjectRecord> object, F32 reach, i32 list, u32 loop_block,
   for (i32 k = 0; k < CollisionLists[list]->count; ++k) {
     LoopHead(loop_block);
     const Ptr<ObjectRecord> other = CollisionLists[list]->entries.Load()[k];
-    if (!other->shape.Load()->HasGeometry()) continue;
+    if (!HasGeometry(other->mesh)) continue;
     if (other == object) continue;
     const F32 radii = reach + other->draw_record.Load()->radius;
     const bool always = (object->placement_flags & ObjectRecord::kAlwaysNeighbour) != 0 ||
@@ -61,9 +62,9 @@ void LinkPool(i32 pool, u16 count, const u32 (&loop_blocks)[3], i32& links) {
   Ptr<ObjectRecord> object = ObjectPools[pool];
   for (u16 i = 0; i < count; ++i, ++object) {
     LoopHead(loop_blocks[0]);
-    const Ptr<ObjectShapeRecord> mesh = object->shape;
-    if (mesh->kind < 4) continue;
-    if (!mesh->HasGeometry()) continue;
+    const Ptr<CollisionMesh> mesh = object->mesh;
+    if (mesh->vertex_count < 4) continue;
+    if (!HasGeometry(mesh)) continue;
     const F32 reach = object->draw_record.Load()->radius + kNeighbourMargin;
     bool first = true;
     LinkNearOnes(object, reach, 0, loop_blocks[1], first, links);
@@ -74,37 +75,37 @@ void LinkPool(i32 pool, u16 count, const u32 (&loop_blocks)[3], i32& links) {
 }  // namespace
 
 // The first node names the owner, the second its first neighbour.
-Ptr<NeighbourNode> StartNeighbourList::Body(Ptr<ObjectRecord> owner, Ptr<ObjectRecord> neighbour,
-                                            Ptr<Ptr<u8>> cursor) {
+Ptr<ReceiverNode> StartNeighbourList::Body(Ptr<ObjectRecord> owner, Ptr<ObjectRecord> neighbour,
+                                           Ptr<Ptr<u8>> cursor) {
   const Ptr<u8> free = *cursor;
-  const Ptr<NeighbourNode> first = free.As<NeighbourNode>();
-  owner->last_neighbour = first;
-  owner->neighbours = first;
+  const Ptr<ReceiverNode> first = free.As<ReceiverNode>();
+  owner->last_receiver = first;
+  owner->receivers = first;
   first->next = first + 1;
   first->object = owner;
-  const Ptr<NeighbourNode> tail = owner->last_neighbour;
+  const Ptr<ReceiverNode> tail = owner->last_receiver;
   *cursor = first.As<u8>(0x20);
-  const Ptr<NeighbourNode> second = tail->next;
+  const Ptr<ReceiverNode> second = tail->next;
   second->next = nullptr;
   second->object = neighbour;
-  owner->last_neighbour = owner->last_neighbour.Load()->next.Load();
+  owner->last_receiver = owner->last_receiver.Load()->next.Load();
   return first;
 }
 
 // Returns the node that was the tail before.
-Ptr<NeighbourNode> AppendNeighbour::Body(Ptr<ObjectRecord> owner, Ptr<ObjectRecord> neighbour,
-                                         Ptr<Ptr<u8>> cursor) {
-  const Ptr<NeighbourNode> tail = owner->last_neighbour;
+Ptr<ReceiverNode> AppendNeighbour::Body(Ptr<ObjectRecord> owner, Ptr<ObjectRecord> neighbour,
+                                        Ptr<Ptr<u8>> cursor) {
+  const Ptr<ReceiverNode> tail = owner->last_receiver;
   const Ptr<u8> free = *cursor;
-  const Ptr<NeighbourNode> node = free.As<NeighbourNode>();
+  const Ptr<ReceiverNode> node = free.As<ReceiverNode>();
   tail->next = node;
-  const Ptr<NeighbourNode> same_tail = owner->last_neighbour;
+  const Ptr<ReceiverNode> same_tail = owner->last_receiver;
   *cursor = node.As<u8>(0x10);
-  const Ptr<NeighbourNode> added = same_tail->next;
+  const Ptr<ReceiverNode> added = same_tail->next;
   added->next = nullptr;
   added->object = neighbour;
-  const Ptr<NeighbourNode> previous = owner->last_neighbour;
-  owner->last_neighbour = previous->next.Load();
+  const Ptr<ReceiverNode> previous = owner->last_receiver;
+  owner->last_receiver = previous->next.Load();
   return previous;
 }
 

@@ -80,23 +80,23 @@ void TestTasksAgainstCylinder(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, Ta
   VectorCopy(frame->tester, object->position);
   const F32 radius = Cleaned(object->radius), height = Cleaned(object->height);
   const i32 count = frame->phase_count;
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<CollisionWork> work = QueryWork();
   for (i32 i = 0; i < count; ++i) {
     LoopHead(loop_block);
     const Ptr<TaskRecord> task = frame->phase[i];
-    work->result = 0;
+    work->hit = 0;
     if (task->collisionMode & kSphere) {
       if (!task->contactRoutine.Load() || !task->descriptor) continue;
       const F32 sphere = SphereRadius(task);
-      work->length = sphere;
+      work->radius = sphere;
       TestSphereAgainstCylinder(frame->tester, task->position, radius, height, sphere);
-      if (work->result != 0) task->contactRoutine(task, kind, index);
+      if (work->hit != 0) task->contactRoutine(task, kind, index);
       continue;
     }
     if (task->side == kind && task->owner == index) continue;  // Its own never hit it.
     TestSegmentAgainstObject(frame->tester, task->position, task->direction, radius, height,
                              task->speed);
-    if (work->result == 0) continue;
+    if (work->hit == 0) continue;
     task->targetKind = kind;
     task->targetIndex = index;
     task->contactMode = kHitCylinder;
@@ -128,7 +128,7 @@ void TestSphereAgainstTasks(Ptr<PassFrame> frame, Ptr<TaskRecord> sphere) {
   VectorCopy(frame->tester, sphere->position);
   const F32 reach = SphereRadius(sphere);
   const i32 count = frame->phase_count;
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<CollisionWork> work = QueryWork();
   for (i32 i = 0; i < count; ++i) {
     LoopHead(0x1580E0);
     const Ptr<TaskRecord> other = frame->phase[i];
@@ -137,12 +137,12 @@ void TestSphereAgainstTasks(Ptr<PassFrame> frame, Ptr<TaskRecord> sphere) {
       // The test takes a squared radius; the game passes the radius itself.
       TestSphereAgainstSegment(frame->tester, other->position, other->direction, reach,
                                other->speed);
-      if (work->result != 0) sphere->contactRoutine(sphere, kTargetTask, other.address);
+      if (work->hit != 0) sphere->contactRoutine(sphere, kTargetTask, other.address);
       continue;
     }
     if (!other->descriptor) continue;
     const F32 other_reach = SphereRadius(other);
-    work->length = other_reach;
+    work->radius = other_reach;
     const F32 sum = reach + other_reach;
     VectorSubtract(frame->difference, frame->tester, other->position);
     const F32 x = frame->difference->x, y = frame->difference->y, z = frame->difference->z;
@@ -186,7 +186,7 @@ constexpr PoolPass kPoolOnePass{1,        false,    true,     kPoolOneObject, 0x
 i32 ChooseCandidates(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, const PoolPass& pass) {
   const Ptr<ObjectDrawRecord> model = object->draw_record;
   const i32 count = frame->phase_count;
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<SegmentSweepWork> work = SweepWork();
   i32 chosen = 0;
   for (i32 i = 0; i < count; ++i) {
     LoopHead(pass.selection_loop);
@@ -195,21 +195,21 @@ i32 ChooseCandidates(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, const PoolP
     const F32 length = task->speed;
     const F32 half = length * kHalf;
     work->length = length;
-    work->half_length = half;
+    work->half_extent = half;
     Load(vf16, task->position);
     Load(vf17, task->direction);
     MoveIn(vf31, half);
     vf18.xyz = vf17 * vf31.x;
-    Store(work->query_position, vf16);
+    Store(work->start, vf16);
     Store(frame->direction, vf17);
     vf19.xyz = vf16 + vf18;
     Store(frame->difference, vf19);
     const F32 range = half + model->radius;
     if (OutsideRadiusXZ(object, frame->difference, range) != 0) continue;
-    const F32 rise = frame->direction->y * work->half_length;
-    work->height = rise;
+    const F32 rise = frame->direction->y * work->half_extent;
+    work->rise = rise;
     const F32 extent = F32() < rise ? rise : -rise;  // +0.0 gives -0.0
-    work->height = extent;
+    work->rise = extent;
     const F32 middle = frame->difference->y;
     if (middle + extent < object->lowest_y) continue;
     if (object->highest_y < middle - extent) continue;
@@ -219,29 +219,29 @@ i32 ChooseCandidates(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, const PoolP
 }
 
 void TransformMesh(Ptr<ObjectRecord> object, const PoolPass& pass) {
-  const Ptr<ObjectShapeRecord> mesh = object->shape;
+  const Ptr<CollisionMesh> mesh = object->mesh;
   const Ptr<Vec4> from = mesh->vertices;
   LoadMatrixVu0(object->matrix);
-  TransformVertices(from, mesh->kind, pass.fours_loop, pass.rest_loop);
+  TransformVertices(from, mesh->vertex_count, pass.fours_loop, pass.rest_loop);
 }
 
 // The candidate's segment in the work area and the frame, afresh: the choice left there the
 // values of the last task it tried.
 void SetUpCandidate(Ptr<PassFrame> frame, Ptr<TaskRecord> task) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<SegmentSweepWork> work = SweepWork();
   work->length = task->speed;
-  VectorCopy(work->query_position, task->position);
+  VectorCopy(work->start, task->position);
   VectorCopy(frame->direction, task->direction);
   const F32 half = work->length * kHalf;
-  work->half_length = half;
+  work->half_extent = half;
   VectorScale(frame->difference, frame->direction, half);
-  VectorAdd(frame->difference, work->query_position, frame->difference);
+  VectorAdd(frame->difference, work->start, frame->difference);
 }
 
 // Whether the segment's midpoint lies outside the triangle's box grown by half its length.
 bool OutsideGrownBox(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> middle) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  const F32 half = work->half_length;
+  const Ptr<SegmentSweepWork> work = SweepWork();
+  const F32 half = work->half_extent;
   Load(vf16, corner0);
   Load(vf17, corner1);
   Load(vf18, corner2);
@@ -259,14 +259,14 @@ bool OutsideGrownBox(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Pt
          middle->x > work->box_max->x || middle->z > work->box_max->z;
 }
 
-void RecordMeshHit(Ptr<TaskRecord> task, Ptr<ObjectRecord> object, Ptr<CollisionElement> first,
+void RecordMeshHit(Ptr<TaskRecord> task, Ptr<ObjectRecord> object, Ptr<StripRecord> first,
                    const PoolPass& pass) {
-  const u8 surface = first->surface;
+  const u8 surface = first->ground_type;
   const u8 mode = task->collisionMode;
   task->contactKind = surface;
   task->contactMode = kHitMesh;
   if (mode & kShortensOnHit) {
-    const F32 along = CollisionWork()->parameter;
+    const F32 along = SweepWork()->distance;
     const u16 code = object->player;
     task->speed = along;  // The segment now ends at the hit.
     task->hitObjectRef = code | pass.code_bits;
@@ -278,14 +278,14 @@ void RecordMeshHit(Ptr<TaskRecord> task, Ptr<ObjectRecord> object, Ptr<Collision
 
 // Whether the triangle that begins at `first` is hit, and if so records the hit.
 bool TestTriangle(Ptr<PassFrame> frame, Ptr<TaskRecord> task, Ptr<ObjectRecord> object,
-                  Ptr<CollisionElement> first, const PoolPass& pass) {
-  const Ptr<Vec4> corner0 = first[0]->vertex, corner1 = first[1]->vertex,
-                  corner2 = first[2]->vertex;
+                  Ptr<StripRecord> first, const PoolPass& pass) {
+  const Ptr<Vec4> corner0 = first[0]->corner, corner1 = first[1]->corner,
+                  corner2 = first[2]->corner;
   if (OutsideGrownBox(corner0, corner1, corner2, frame->difference)) return false;
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  TestSegmentAgainstTriangle(corner0, corner1, corner2, work->query_position, frame->direction,
+  const Ptr<SegmentSweepWork> work = SweepWork();
+  TestSegmentAgainstTriangle(corner0, corner1, corner2, work->start, frame->direction,
                              work->length);
-  if (work->result == 0) return false;
+  if (work->hit == 0) return false;
   RecordMeshHit(task, object, first, pass);
   return true;
 }
@@ -295,15 +295,15 @@ bool TestTriangle(Ptr<PassFrame> frame, Ptr<TaskRecord> task, Ptr<ObjectRecord> 
 // before they test their counts.
 void TestCandidate(Ptr<PassFrame> frame, Ptr<TaskRecord> task, Ptr<ObjectRecord> object,
                    const PoolPass& pass) {
-  const Ptr<ObjectShapeRecord> mesh = object->shape;
-  Ptr<CollisionStrip> strip = mesh->strips;
+  const Ptr<CollisionMesh> mesh = object->mesh;
+  Ptr<MeshPacket> strip = mesh->strips;
   const i32 strips = mesh->strip_count;
   SetUpCandidate(frame, task);
   for (i32 s = strips; s > 0; --s) {
     LoopHead(pass.strip_loop);
-    const u16 count = strip->count;
-    Ptr<CollisionElement> element = strip->elements;
-    if (element->skip_mark != CollisionElement::kSkipsStrip) {
+    const u16 count = strip->entry_count;
+    Ptr<StripRecord> element = strip->entries;
+    if (element->marker_a != kSkipsStrip) {
       for (i32 k = count - 2; k > 0; --k, ++element) {
         LoopHead(pass.triangle_loop);
         if (TestTriangle(frame, task, object, element, pass)) return;
@@ -319,7 +319,7 @@ void RunPoolPass(Ptr<PassFrame> frame, const PoolPass& pass) {
   for (i32 k = 0; k < list->count; ++k) {
     LoopHead(pass.object_loop);
     const Ptr<ObjectRecord> object = list->entries.Load()[k];
-    if (pass.mounted_only && object->info.Load()->mount == 0) continue;
+    if (pass.mounted_only && object->info.Load()->mount_link == 0) continue;
     const i32 chosen = ChooseCandidates(frame, object, pass);
     if (chosen == 0) continue;
     TransformMesh(object, pass);
@@ -345,7 +345,7 @@ void SelectMeshTasks(Ptr<PassFrame> frame) {
 
 void TransformVertices(Ptr<Vec4> from, u32 count, u32 fours_loop, u32 rest_loop) {
   const u32 copied = CopiedVertices(count);
-  Ptr<Vec4> to = CollisionWork()->vertices;
+  Ptr<Vec4> to = SweepWork()->vertices;
   for (u32 i = copied / 4; i > 0; --i, from += 4, to += 4) {
     LoopHead(fours_loop);
     Load(vf16, from + 0);

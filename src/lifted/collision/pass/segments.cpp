@@ -36,7 +36,7 @@ bool TouchesEdge(Ptr<Vec4> centre, Ptr<Vec4> from, Ptr<Vec4> edge, F32 squared_r
   const F32 length = Sqrt(SquaredLength(edge));
   Vu0VectorDivide(edge, edge, length);
   TestSphereAgainstSegment(centre, from, edge, squared_radius, length);
-  return CollisionWork()->result != 0;
+  return QueryWork()->hit != 0;
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ bool TouchesEdge(Ptr<Vec4> centre, Ptr<Vec4> from, Ptr<Vec4> edge, F32 squared_r
 void TestSphereAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
                                      Ptr<Vec4> centre, F32 radius) {
   const F32 r = Cleaned(radius);
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 0;
+  const Ptr<CollisionWork> work = QueryWork();
+  work->hit = 0;
   Local<Vec4[kSlots]> frame;
   StoreEdgesAndNormal(corner0, corner1, corner2, frame);
   StoreQuickNormal(frame);
@@ -64,7 +64,7 @@ void TestSphereAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<V
   VectorScale(projected, normal, distance);
   VectorAdd(projected, centre, projected);
   VectorSubtract(from_corner1, projected, corner1);
-  work->parameter = distance;
+  work->distance = distance;
   Load(vf16, normal);
   vf16.xyz = vf16 * vf16;
   Store(normal, vf16);
@@ -84,7 +84,7 @@ void TestSphereAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<V
   const F32 least = SphereInsideBound;
   if (least > w2 || least > w0) return;
   if (w0 + w2 <= kOne) {
-    work->result = 1;
+    work->hit = 1;
     VectorCopy(work->contact, projected);
     return;
   }
@@ -98,8 +98,8 @@ void TestSphereAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<V
 // leaves only its height, in the contact point's y.
 void TestUpwardSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
                                             Ptr<Vec4> start) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 0;
+  const Ptr<CollisionWork> work = QueryWork();
+  work->hit = 0;
   Local<Vec4[kSlots]> frame;
   StoreEdgesAndNormal(corner0, corner1, corner2, frame);
   const Ptr<Vec4> normal = frame + kNormal;
@@ -127,7 +127,7 @@ void TestUpwardSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1
   const Ptr<Vec4> hit = frame + kHit;
   hit->x = start->x.Load();
   hit->z = start->z.Load();
-  work->parameter = t;
+  work->distance = t;
   VectorSubtract(frame + kFromCorner1, hit, corner1);
   const Ptr<Vec4> e1 = frame + kEdge1, e2 = frame + kEdge2, q = frame + kFromCorner1;
   const F32 e2x = e2->x, e1z = e1->z, e2z = e2->z, e1x = e1->x, qx = q->x, qz = q->z;
@@ -142,16 +142,16 @@ void TestUpwardSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1
   const F32 w = (p6 - p5) / det;
   if (!InsideByCoordinates(u, w, lower)) return;
   const F32 sy = start->y;
-  const F32 along = work->parameter;
-  work->result = 1;
+  const F32 along = work->distance;
+  work->hit = 1;
   work->contact->y = sy + along;
 }
 
 // The segment straight down from `start` for the length in the work area's height word.
 void TestDownwardSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1,
                                               Ptr<Vec4> corner2, Ptr<Vec4> start) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 0;
+  const Ptr<CollisionWork> work = QueryWork();
+  work->hit = 0;
   Local<Vec4[kSlots]> frame;
   StoreEdgesAndNormal(corner0, corner1, corner2, frame);
   const Ptr<Vec4> normal = frame + kNormal;
@@ -167,7 +167,7 @@ void TestDownwardSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corne
   hit->x = sx;
   hit->z = sz;
   hit->y = sy - t;
-  work->parameter = t;
+  work->distance = t;
   SquareNormalAndOffsetHit(corner1, frame + kHit, frame);
   const Ptr<Vec4> e1 = frame + kEdge1, e2 = frame + kEdge2, q = frame + kFromCorner1;
   const F32 e2x = e2->x, e1z = e1->z, e2z = e2->z, e1x = e1->x, qx = q->x, qz = q->z;
@@ -176,7 +176,7 @@ void TestDownwardSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corne
   const F32 nw = e2x * qz - e2z * qx;
   const F32 u = nu / det, w = nw / det;
   if (!InsideByCoordinates(u, w, DownwardLowerBound)) return;
-  work->result = 1;
+  work->hit = 1;
   VectorCopy(work->contact, hit);
 }
 
@@ -184,8 +184,8 @@ void TestDownwardSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corne
 // which nothing writes.
 void TestSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2,
                                       Ptr<Vec4> start, Ptr<Vec4> direction, F32 length) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 0;
+  const Ptr<CollisionWork> work = QueryWork();
+  work->hit = 0;
   Local<Vec4[kSlots]> frame;
   StoreEdgesAndNormal(corner0, corner1, corner2, frame);
   const Ptr<Vec4> normal = frame + kNormal;
@@ -203,9 +203,9 @@ void TestSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<
   hit->x = sx + dx * t;
   hit->y = sy + dy * t;
   hit->z = sz + dz * t;
-  work->parameter = t;
+  work->distance = t;
   if (!InsideTriangle(corner1, hit, frame, SegmentLowerBound)) return;
-  work->result = 1;
+  work->hit = 1;
   VectorCopy(work->contact, hit);
 }
 
@@ -213,8 +213,8 @@ void TestSegmentAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<
 // lies before the start or beyond the end. Every return gives 1.
 i32 TestSphereAgainstSegment::Body(Ptr<Vec4> centre, Ptr<Vec4> start, Ptr<Vec4> direction,
                                    F32 squared_radius, F32 length) {
-  const Ptr<CollisionWorkArea> work = CollisionWork();
-  work->result = 0;
+  const Ptr<CollisionWork> work = QueryWork();
+  work->hit = 0;
   const F32 dx = direction->x, dy = direction->y, dz = direction->z;
   const F32 ax = start->x, ay = start->y, az = start->z;
   const F32 px = centre->x, py = centre->y, pz = centre->z;
@@ -224,7 +224,7 @@ i32 TestSphereAgainstSegment::Body(Ptr<Vec4> centre, Ptr<Vec4> start, Ptr<Vec4> 
     VectorSubtract(frame + 1, centre, start);
     if (SquaredLength(frame + 1) < squared_radius) {
       VectorCopy(work->contact, start);
-      work->result = 1;
+      work->hit = 1;
       return 1;
     }
     LoopHead(0x15A91C);
@@ -235,7 +235,7 @@ i32 TestSphereAgainstSegment::Body(Ptr<Vec4> centre, Ptr<Vec4> start, Ptr<Vec4> 
     VectorSubtract(frame + 1, centre, frame + 0);
     if (SquaredLength(frame + 1) < squared_radius) {
       VectorCopy(work->contact, frame + 0);
-      work->result = 1;
+      work->hit = 1;
       return 1;
     }
     LoopHead(0x15A9A8);
@@ -244,7 +244,7 @@ i32 TestSphereAgainstSegment::Body(Ptr<Vec4> centre, Ptr<Vec4> start, Ptr<Vec4> 
   VectorAdd(frame + 2, start, frame + 2);
   VectorSubtract(frame + 0, centre, frame + 2);
   if (SquaredLength(frame + 0) < squared_radius) {
-    work->result = 1;
+    work->hit = 1;
     VectorCopy(work->contact, frame + 2);
   }
   return 1;
@@ -267,7 +267,7 @@ i32 OutsideSegmentRadius::Body(Ptr<Vec4> centre, Ptr<Vec4> start, Ptr<Vec4> dire
   const F32 t11 = t6 + t7;
   const F32 along = t10 + t11;
   const F32 rr = radius * radius;
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<CollisionWork> work = QueryWork();
   Local<Vec4[2]> frame;
   if (along < F32()) {
     VectorSubtract(frame + 1, centre, start);
@@ -370,7 +370,7 @@ void StoreQuickNormal(Ptr<Vec4> frame) {
   Q = vf0.w / Sqrt(vf17.z);
   vf16.xyz = vf16 * Q;
   Store(frame + kNormal, vf16);
-  Store(CollisionWork()->face_normal, vf16);
+  Store(QueryWork()->normal, vf16);
 }
 
 }  // namespace triangle

@@ -17,7 +17,7 @@ using testing::FieldsAre;
 struct Bounds : GameTest {
   Bounds() {
     PlantFloats(Ptr<void>(0x4D72EC), {1e30, -1e30, 0});  // the bounds' start values
-    object->shape = mesh;
+    object->mesh = mesh;
     object->draw_record = New<ObjectDrawRecord>();
     // Scaled by 2, turned a quarter round y (x to -z), moved to (100, 10, -50).
     PlantFloats(object->matrix, {0, 0, -2, 0, 0, 2, 0, 0, 2, 0, 0, 0, 100, 10, -50, 1});
@@ -27,13 +27,13 @@ struct Bounds : GameTest {
     const Ptr<Vec4> vertices = New<Vec4>(static_cast<u32>(points.size()));
     for (u32 i = 0; i < points.size(); ++i) PlantFloats(vertices + i32(i), points[i]);
     mesh->vertices = vertices;
-    mesh->kind = static_cast<u32>(points.size());
+    mesh->vertex_count = static_cast<u32>(points.size());
   }
 
   Ptr<ObjectDrawRecord> model() const { return object->draw_record; }
 
   const Ptr<ObjectRecord> object = New<ObjectRecord>();
-  const Ptr<ObjectShapeRecord> mesh = NewBytes(0x20).As<ObjectShapeRecord>();
+  const Ptr<CollisionMesh> mesh = NewBytes(0x20).As<CollisionMesh>();
 };
 
 TEST_F(Bounds, TheMeshsBoxesGiveTheHeightsTheCentresAndTheReaches) {
@@ -41,8 +41,8 @@ TEST_F(Bounds, TheMeshsBoxesGiveTheHeightsTheCentresAndTheReaches) {
   Vertices({{0, 0, 0, 1}, {4, 1, 0, 1}, {4, 0, 2, 1}, {0, 1, 2, 0.5}, {2, 0.5, 1, 1}});
   EXPECT_EQ(ComputeObjectBounds(object), 1);
   // The fourth vertex: 2 * (0, 1, 2) turned, plus half of the translation.
-  EXPECT_THAT(HostFloats(&CollisionWork()->vertices[3]), ElementsAre(54, 7, -25, 0.5));
-  EXPECT_THAT(HostFloats(&CollisionWork()->vertices[1]), ElementsAre(100, 12, -58, 1));
+  EXPECT_THAT(HostFloats(&QueryWork()->vertices[3]), ElementsAre(54, 7, -25, 0.5));
+  EXPECT_THAT(HostFloats(&QueryWork()->vertices[1]), ElementsAre(100, 12, -58, 1));
   EXPECT_EQ(HostFloat(object->lowest_y), 7);
   EXPECT_EQ(HostFloat(object->highest_y), 12);
   EXPECT_THAT(HostFloats(object->local_point), ElementsAre(2, 0.5, 1, 1));
@@ -51,13 +51,13 @@ TEST_F(Bounds, TheMeshsBoxesGiveTheHeightsTheCentresAndTheReaches) {
   // short corner and (104, 10, -58) lie farthest from it.
   EXPECT_THAT(HostFloats(model()->position, 3), ElementsAre(102, 11, -54));
   EXPECT_FLOAT_EQ(HostFloat(model()->radius), std::sqrt(897.25f));
-  EXPECT_FLOAT_EQ(HostFloat(model()->bounding_radius), std::sqrt(903.5f));
+  EXPECT_FLOAT_EQ(HostFloat(model()->sphere_radius), std::sqrt(903.5f));
 }
 
 TEST_F(Bounds, MeshesOfFewerThanFourVerticesAreBoundedButRefused) {
   for (u32 count : {0u, 3u}) {
     Vertices({{0, 0, 0, 1}, {4, 1, 0, 1}, {4, 0, 2, 1}});
-    mesh->kind = count;
+    mesh->vertex_count = count;
     SurfaceEffectCount = 3;
     EXPECT_EQ(ComputeObjectBounds(object), 0);
     EXPECT_EQ(SurfaceEffectCount, 3);
@@ -69,7 +69,7 @@ TEST_F(Bounds, MeshesOfFewerThanFourVerticesAreBoundedButRefused) {
   ComputeObjectBounds(object);
   EXPECT_EQ(HostFloat(object->lowest_y), 1e30f);
   EXPECT_EQ(HostFloat(model()->radius), 4);
-  EXPECT_EQ(HostFloat(model()->bounding_radius), 4);
+  EXPECT_EQ(HostFloat(model()->sphere_radius), 4);
 }
 
 TEST_F(Bounds, EachTriangleThatBeginsAtAMarkedElementGoesToTheNextFreeRecord) {
@@ -77,15 +77,15 @@ TEST_F(Bounds, EachTriangleThatBeginsAtAMarkedElementGoesToTheNextFreeRecord) {
   // Two strips: four elements, marked on the first and the third (which begins no triangle),
   // then three elements, marked on the first.
   const Ptr<u8> strips = NewBytes(0x20 + 4 * 16 + 0x20 + 3 * 16).As<u8>();
-  const Ptr<CollisionStrip> first = strips.As<CollisionStrip>();
-  const Ptr<CollisionStrip> second = strips.As<CollisionStrip>(0x20 + 4 * 16);
-  first->count = 4;
-  second->count = 3;
-  for (const Ptr<CollisionElement> element :
-       {first->elements + 0, first->elements + 2, second->elements + 0}) {
-    element->marker = CollisionElement::kMarksTriangle;
+  const Ptr<MeshPacket> first = strips.As<MeshPacket>();
+  const Ptr<MeshPacket> second = strips.As<MeshPacket>(0x20 + 4 * 16);
+  first->entry_count = 4;
+  second->entry_count = 3;
+  for (const Ptr<StripRecord> element :
+       {first->entries + 0, first->entries + 2, second->entries + 0}) {
+    element->marker = 0x00400040;
   }
-  (first->elements + 1)->marker = 0x00400041;
+  (first->entries + 1)->marker = 0x00400041;
   mesh->strips = first;
   mesh->strip_count = 2;
   SurfaceEffectCount = 5;
@@ -93,9 +93,9 @@ TEST_F(Bounds, EachTriangleThatBeginsAtAMarkedElementGoesToTheNextFreeRecord) {
   EXPECT_EQ(ComputeObjectBounds(object), 1);
   const Ptr<SurfaceMeshRecord> as_mesh = mesh.As<SurfaceMeshRecord>();
   EXPECT_THAT(starts, ElementsAre(FieldsAre(object, &SurfaceEffectPool[5], as_mesh,
-                                            first->elements.As<SurfaceEffectSource>()),
+                                            first->entries.As<SurfaceEffectSource>()),
                                   FieldsAre(object, &SurfaceEffectPool[6], as_mesh,
-                                            second->elements.As<SurfaceEffectSource>())));
+                                            second->entries.As<SurfaceEffectSource>())));
   EXPECT_EQ(SurfaceEffectCount, 7);
   // A mesh without strips walks none, where the game's walk would run on for 2^32 strips.
   mesh->strip_count = 0;
@@ -108,12 +108,12 @@ TEST_F(Bounds, TheWorldCopyFillsTheScratchpadToItsEndAndNoFurther) {
   for (i32 i = 0; i < 1009; ++i) points.push_back({0, double(i), 0, 1});
   Vertices(points);
   PlantFloats(object->matrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-  mesh->kind = 1008;
+  mesh->vertex_count = 1008;
   ComputeObjectBounds(object);
   EXPECT_THAT(HostFloats(Ptr<void>(0x70003FF0)), ElementsAre(0, 1007, 0, 1));
   EXPECT_EQ(HostFloat(object->highest_y), 1007);
   // One more: the copy stops at the scratchpad's end, and the bounds are those of what it holds.
-  mesh->kind = 1009;
+  mesh->vertex_count = 1009;
   EXPECT_EQ(ComputeObjectBounds(object), 1);
   EXPECT_EQ(HostFloat(object->highest_y), 1007);
 }

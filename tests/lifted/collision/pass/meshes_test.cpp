@@ -29,7 +29,7 @@ struct Meshes : GameTest {
 
   const Ptr<Vec4> start = NewVector(0, 3, -2, 7), direction = NewVector(1, 0, 0, 0);
   const Ptr<Vec4> end = NewVector(-1, -1, -1, -1);
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<SegmentSweepWork> work = SweepWork();
 };
 
 TEST_F(Meshes, TheClipStopsAtTheFirstWallCrossedInPoolOrderEvenIfALaterOneIsNearer) {
@@ -40,8 +40,8 @@ TEST_F(Meshes, TheClipStopsAtTheFirstWallCrossedInPoolOrderEvenIfALaterOneIsNear
   EXPECT_THAT(HostFloats(end), ElementsAre(10, 3, -2, 7));
   EXPECT_EQ(HostFloat(work->length), 10);
   // The work area keeps the last crossing tested, the nearer wall's.
-  EXPECT_EQ(HostFloat(work->parameter), 5);
-  EXPECT_THAT(HostFloats(work->contact, 3), ElementsAre(5, 3, -2));
+  EXPECT_EQ(HostFloat(work->distance), 5);
+  EXPECT_THAT(HostFloats(work->candidate, 3), ElementsAre(5, 3, -2));
   // Short of every wall, the whole movement.
   EXPECT_EQ(ClipSegmentToObjectMeshes(start, direction, end, GuestFloat(4)), 0);
   EXPECT_THAT(HostFloats(end), ElementsAre(4, 3, -2, 7));
@@ -49,14 +49,14 @@ TEST_F(Meshes, TheClipStopsAtTheFirstWallCrossedInPoolOrderEvenIfALaterOneIsNear
 
 TEST_F(Meshes, TheCastReportsTheFirstWallCrossedInPoolOrder) {
   EXPECT_EQ(CastSegmentAgainstObjectMeshes(start, direction, GuestFloat(20)), 0);
-  EXPECT_THAT(HostFloats(work->query_position), ElementsAre(0, 3, -2, 7));
+  EXPECT_THAT(HostFloats(work->start), ElementsAre(0, 3, -2, 7));
   Wall(10)->flags = ObjectRecord::kSwitchedOff;
   Wall(12);
   Wall(5);
   EXPECT_EQ(CastSegmentAgainstObjectMeshes(start, direction, GuestFloat(20)), 1);
-  EXPECT_EQ(HostFloat(work->parameter), 12);
+  EXPECT_EQ(HostFloat(work->distance), 12);
   EXPECT_EQ(HostFloat(work->length), 12);
-  EXPECT_THAT(HostFloats(work->contact, 3), ElementsAre(12, 3, -2));
+  EXPECT_THAT(HostFloats(work->candidate, 3), ElementsAre(12, 3, -2));
   // Above the walls, and then short of them.
   PlantFloats(start, {0, 10.5, -2, 7});
   EXPECT_EQ(CastSegmentAgainstObjectMeshes(start, direction, GuestFloat(20)), 0);

@@ -40,11 +40,11 @@ class Neighbours : public GameTest {
     const i32 index = CurrentMission->object_counts[pool];
     CurrentMission->object_counts[pool] = static_cast<u16>(index + 1);
     const Ptr<ObjectRecord> object = ObjectPools[pool].Load() + index;
-    const Ptr<ObjectShapeRecord> mesh = NewBytes(0x20).As<ObjectShapeRecord>();
-    object->shape = mesh;
+    const Ptr<CollisionMesh> mesh = NewBytes(0x20).As<CollisionMesh>();
+    object->mesh = mesh;
     object->draw_record = New<ObjectDrawRecord>();
-    mesh->geometry = 1;
-    mesh->kind = vertices;
+    mesh->has_collision = 1;
+    mesh->vertex_count = vertices;
     mesh->vertices = New<Vec4>(4);
     for (u32 i = 0; i < 4; ++i) {
       PlantFloats(mesh->vertices.Load() + i32(i),
@@ -56,11 +56,11 @@ class Neighbours : public GameTest {
 
   std::vector<Ptr<ObjectRecord>> ListOf(Ptr<ObjectRecord> owner) {
     std::vector<Ptr<ObjectRecord>> objects;
-    for (Ptr<NeighbourNode> node = owner->neighbours; node; node = node->next) {
+    for (Ptr<ReceiverNode> node = owner->receivers; node; node = node->next) {
       objects.push_back(node->object);
       if (objects.size() > 16) break;
     }
-    EXPECT_EQ(owner->last_neighbour.Load()->object, objects.back());
+    EXPECT_EQ(owner->last_receiver.Load()->object, objects.back());
     return objects;
   }
 
@@ -80,16 +80,16 @@ TEST_F(Neighbours, NearObjectsAndAlwaysNeighbourObjectsAreLinkedInListOrder) {
   const Ptr<ObjectRecord> a = Add(0, 0, 0, 10);
   const Ptr<ObjectRecord> b = Add(0, 100, 0, 10);
   const Ptr<ObjectRecord> plain = Add(0, 1, 1, 10);
-  plain->shape.Load()->geometry = 0;  // no collision geometry at all
+  plain->mesh.Load()->has_collision = 0;  // no collision geometry at all
   const Ptr<ObjectRecord> c = Add(0, 50, 30, 10);
   const Ptr<ObjectRecord> small = Add(1, 1, 0, 10, 3);  // too few vertices to be bounded
   const Ptr<ObjectRecord> d = Add(1, 1000, -500, 10);
   d->placement_flags = ObjectRecord::kAlwaysNeighbour;
   const Ptr<ObjectRecord> marked = Add(1, -50, 0, 0);
-  marked->shape.Load()->geometry = 0;
-  marked->shape.Load()->geometry_mark = 1;  // geometry by the second indicator
+  marked->mesh.Load()->has_collision = 0;
+  marked->mesh.Load()->ground_enable = 1;  // geometry by the second indicator
   const Ptr<u8> nodes = ModelChainCursor;
-  small->neighbours = Ptr<NeighbourNode>(0x1234);
+  small->receivers = Ptr<ReceiverNode>(0x1234);
 
   BuildCollisionLists();
 
@@ -103,8 +103,8 @@ TEST_F(Neighbours, NearObjectsAndAlwaysNeighbourObjectsAreLinkedInListOrder) {
   EXPECT_THAT(ListOf(c), ElementsAre(c, a, b, d));
   EXPECT_THAT(ListOf(d), ElementsAre(d, a, b, c, marked));
   EXPECT_THAT(ListOf(marked), ElementsAre(marked, a, d));
-  EXPECT_EQ(small->neighbours, Ptr<NeighbourNode>(0x1234));
-  EXPECT_FALSE(plain->neighbours);
+  EXPECT_EQ(small->receivers, Ptr<ReceiverNode>(0x1234));
+  EXPECT_FALSE(plain->receivers);
   // Sixteen bytes for each link and for each owner.
   EXPECT_EQ(BytesBetween(nodes, ModelChainCursor.Load()), 16 * (14 + 5));
   EXPECT_THAT(printed, ElementsAre(700, 7, 100, 14));
@@ -122,7 +122,7 @@ TEST_F(Neighbours, CentresExactlyAtTheSumOfTheReachesAreNear) {
   EXPECT_EQ(b->draw_record.Load()->position->x.Load().bits, limit.bits);
   EXPECT_THAT(ListOf(a), ElementsAre(a, b));
   EXPECT_THAT(ListOf(b), ElementsAre(b, a));
-  EXPECT_FALSE(c->neighbours);
+  EXPECT_FALSE(c->receivers);
 }
 
 TEST_F(Neighbours, AMissionWithoutObjectsPrintsNoTicksPerObjectInsteadOfStopping) {
@@ -137,16 +137,16 @@ TEST_F(Neighbours, AStartedListGrowsAtItsTailAndKeepsTheNodesSpareBytes) {
   const Ptr<ObjectRecord> owner = New<ObjectRecord>(), others = New<ObjectRecord>(4);
   const Ptr<u8> area = ModelChainCursor;
   PlantFloats(area, std::vector<double>(20, 7.0));
-  const Ptr<NeighbourNode> first = StartNeighbourList(owner, others, &ModelChainCursor);
-  EXPECT_EQ(first, area.As<NeighbourNode>());
-  EXPECT_EQ(owner->last_neighbour, first + 1);
-  std::vector<Ptr<NeighbourNode>> previous;
+  const Ptr<ReceiverNode> first = StartNeighbourList(owner, others, &ModelChainCursor);
+  EXPECT_EQ(first, area.As<ReceiverNode>());
+  EXPECT_EQ(owner->last_receiver, first + 1);
+  std::vector<Ptr<ReceiverNode>> previous;
   for (i32 i = 1; i < 4; ++i) {
     previous.push_back(AppendNeighbour(owner, others + i, &ModelChainCursor));
   }
   EXPECT_THAT(previous, ElementsAre(first + 1, first + 2, first + 3));
   EXPECT_THAT(ListOf(owner), ElementsAre(owner, others, others + 1, others + 2, others + 3));
-  EXPECT_EQ(owner->neighbours, first);
+  EXPECT_EQ(owner->receivers, first);
   EXPECT_EQ(BytesBetween(area, ModelChainCursor.Load()), 32 + 3 * 16);
   for (i32 i = 0; i < 5; ++i) EXPECT_THAT(HostFloats((first + i).As<u8>(8), 2), ElementsAre(7, 7));
 }

@@ -106,9 +106,8 @@ TEST_F(Pass, ASegmentHitsTheLastCylinderInWalkOrderButNeverItsOwner) {
   // The cylinder test leaves the last hit: the point of the line nearest pool-2 object 0's axis,
   // and how far along the line the wall lies, 50 - 2.
   // The unit direction comes out a little short of 1.
-  EXPECT_THAT(HostFloats(CollisionWork()->contact, 3),
-              ElementsAre(testing::FloatNear(40, 1e-4), 5, 0));
-  EXPECT_NEAR(HostFloat(CollisionWork()->parameter), 48, 1e-4);
+  EXPECT_THAT(HostFloats(QueryWork()->contact, 3), ElementsAre(testing::FloatNear(40, 1e-4), 5, 0));
+  EXPECT_NEAR(HostFloat(QueryWork()->distance), 48, 1e-4);
 }
 
 TEST_F(Pass, ASphereTasksContactRoutineHearsOfEachCylinderAndTaskItTouches) {
@@ -169,7 +168,7 @@ TEST_F(Pass, MeshHitsShortenOrEndTheTaskAndMarkThePoolOneObjects) {
   EXPECT_EQ(above->collisionMode, 0x02);
 
   // Mounted, it is tried in the first pass, and a hit ends the task there.
-  near_wall->info.Load()->mount = 0x0401;
+  near_wall->info.Load()->mount_link = 0x0401;
   mounted_only->speed = GuestFloat(20);
   RunCollisionPass();
   EXPECT_EQ(mounted_only->collisionMode, 0);

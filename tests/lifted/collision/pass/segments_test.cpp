@@ -19,7 +19,7 @@ struct Segments : GameTest {
 
   void Place(Ptr<Vec4> at, std::vector<double> values) { PlantFloats(at, values); }
 
-  const Ptr<CollisionWorkArea> work = CollisionWork();
+  const Ptr<CollisionWork> work = QueryWork();
   // Flat at y = 0: corner 1 at the origin, the others 2 along z and along x.
   const Ptr<Vec4> corner0 = NewVector(0, 0, 2), corner1 = NewVector(0, 0, 0),
                   corner2 = NewVector(2, 0, 0);
@@ -47,12 +47,12 @@ TEST_F(Segments, ASegmentHitsTheTriangleFromEitherSideWithinItsLengthAndEdges) {
   for (const Case& c : cases) {
     Place(start, c.start);
     Place(direction, c.direction);
-    work->parameter = GuestFloat(-1);
-    work->result = 5;
+    work->distance = GuestFloat(-1);
+    work->hit = 5;
     TestSegmentAgainstTriangle(corner0, corner1, corner2, start, direction, GuestFloat(c.length));
     const std::string at = testing::PrintToString(c.start) + testing::PrintToString(c.direction);
-    EXPECT_EQ(work->result, c.hit ? 1 : 0) << at;
-    EXPECT_EQ(HostFloat(work->parameter), c.parameter) << at;
+    EXPECT_EQ(work->hit, c.hit ? 1 : 0) << at;
+    EXPECT_EQ(HostFloat(work->distance), c.parameter) << at;
     if (c.hit) {
       const float t = static_cast<float>(c.parameter);
       EXPECT_THAT(HostFloats(work->contact, 3),
@@ -68,12 +68,12 @@ TEST_F(Segments, TheParallelBandIsOpenAndScalesWithTheTrianglesArea) {
   Place(start, {0.5, -0.001, 0.5});
   Place(direction, {0, 0.00025, 0});
   TestSegmentAgainstTriangle(corner0, corner1, corner2, start, direction, GuestFloat(10));
-  EXPECT_EQ(work->result, 1);
-  EXPECT_EQ(HostFloat(work->parameter), 4);
+  EXPECT_EQ(work->hit, 1);
+  EXPECT_EQ(HostFloat(work->distance), 4);
   Place(direction, {0, 0.0002, 0});
   TestSegmentAgainstTriangle(corner0, corner1, corner2, start, direction, GuestFloat(10));
-  EXPECT_EQ(work->result, 0);
-  EXPECT_EQ(HostFloat(work->parameter), 4);
+  EXPECT_EQ(work->hit, 0);
+  EXPECT_EQ(HostFloat(work->distance), 4);
 }
 
 TEST_F(Segments, VerticalSegmentsHitTheTriangleInTheHorizontalPlaneFromEitherWinding) {
@@ -96,7 +96,7 @@ TEST_F(Segments, VerticalSegmentsHitTheTriangleInTheHorizontalPlaneFromEitherWin
   for (const Case& c : cases) {
     Place(start, c.start);
     PlantFloats(work->contact, {-1, -1, -1, -1});
-    work->parameter = GuestFloat(-1);
+    work->distance = GuestFloat(-1);
     work->height = GuestFloat(c.length);
     const Ptr<Vec4> first = c.reversed ? corner2 : corner0, last = c.reversed ? corner0 : corner2;
     if (c.upward) {
@@ -105,8 +105,8 @@ TEST_F(Segments, VerticalSegmentsHitTheTriangleInTheHorizontalPlaneFromEitherWin
       TestDownwardSegmentAgainstTriangle(first, corner1, last, start);
     }
     const std::string at = testing::PrintToString(c.start) + (c.upward ? " up" : " down");
-    EXPECT_EQ(work->result, c.hit ? 1 : 0) << at;
-    EXPECT_EQ(HostFloat(work->parameter), c.parameter) << at;
+    EXPECT_EQ(work->hit, c.hit ? 1 : 0) << at;
+    EXPECT_EQ(HostFloat(work->distance), c.parameter) << at;
     // Up, only the height of the hit is left; down, the whole point.
     const std::vector<double> expected = !c.hit ? std::vector<double>{-1, -1, -1}
                                          : c.upward
@@ -134,7 +134,7 @@ TEST_F(Segments, ASphereMeetsASegmentAtItsStartItsEndOrAlongItsLine) {
     PlantFloats(work->contact, {-1, -1, -1, -1});
     const Ptr<Vec4> centre = NewVector(c.centre[0], c.centre[1], c.centre[2]);
     EXPECT_EQ(TestSphereAgainstSegment(centre, start, direction, GuestFloat(1), GuestFloat(10)), 1);
-    EXPECT_EQ(work->result, c.contact.empty() ? 0 : 1) << testing::PrintToString(c.centre);
+    EXPECT_EQ(work->hit, c.contact.empty() ? 0 : 1) << testing::PrintToString(c.centre);
     const std::vector<double> expected =
         c.contact.empty() ? std::vector<double>{-1, -1, -1, -1} : c.contact;
     EXPECT_THAT(HostFloats(work->contact), ElementsAreArray(expected))
@@ -189,10 +189,10 @@ TEST_F(Segments, UprightCylindersTouchWhereTheirSpansAndCirclesOverlap) {
   };
   for (const Case& c : cases) {
     PlantFloats(work->contact, {-1, -1, -1, -1});
-    work->result = 1;
+    work->hit = 1;
     const Ptr<Vec4> second = NewVector(c.second[0], c.second[1], c.second[2]);
     TestCylinderOverlap(first, second, GuestFloat(1), GuestFloat(5), GuestFloat(1), GuestFloat(4));
-    EXPECT_EQ(work->result, c.result) << testing::PrintToString(c.second);
+    EXPECT_EQ(work->hit, c.result) << testing::PrintToString(c.second);
     const std::vector<double> expected =
         c.contact.empty() ? std::vector<double>{-1, -1, -1} : c.contact;
     EXPECT_THAT(HostFloats(work->contact, 3), ElementsAreArray(expected))
@@ -210,10 +210,10 @@ TEST_F(Segments, APointInsideACylinderSetsTheResultAndAMissLeavesIt) {
       {{0.5, 10.5, 0}, 1, 1}, {{0.5, 4.5, 0}, 0, 0}, {{1, 8, 0}, 0, 0},  // 1 is the squared radius
   };
   for (const Case& c : cases) {
-    work->result = c.before;
+    work->hit = c.before;
     const Ptr<Vec4> point = NewVector(c.point[0], c.point[1], c.point[2]);
     TestPointInCylinder(point, reference, GuestFloat(1), GuestFloat(5));
-    EXPECT_EQ(work->result, c.after) << testing::PrintToString(c.point);
+    EXPECT_EQ(work->hit, c.after) << testing::PrintToString(c.point);
   }
 }
 
@@ -226,7 +226,7 @@ namespace {
 TEST_F(Segments, AColumnOutsideATrianglesWidenedBoxPassesItBy) {
   // The box of these corners is (0, 0, 0) to (4, 4, 4); the radius 1 widens it in x and z.
   const Ptr<Vec4> a = NewVector(0, 0, 0), b = NewVector(4, 2, 0), c = NewVector(0, 4, 4);
-  work->length = GuestFloat(1);
+  work->radius = GuestFloat(1);
   struct Case {
     bool by_height;
     std::vector<double> query;
@@ -241,8 +241,8 @@ TEST_F(Segments, AColumnOutsideATrianglesWidenedBoxPassesItBy) {
       {true, {-1.5, 1, 2}, 2, 1}, {true, {2, 1, -1.5}, 2, 1},   {true, {2, 1, 5.5}, 2, 1},
   };
   for (const Case& k : cases) {
-    Place(work->query_position, k.query);
-    work->column_end = GuestFloat(k.top_or_height);
+    Place(work->position, k.query);
+    work->limit = GuestFloat(k.top_or_height);
     work->height = GuestFloat(k.top_or_height);
     const i32 outside =
         k.by_height ? OutsideTriangleBoxByHeight(a, b, c) : OutsideTriangleBox(a, b, c);
@@ -273,15 +273,15 @@ TEST_F(Segments, ASphereTouchesATriangleInsideOrThroughTheEdgesBeyondTheFarOne) 
   };
   for (const Case& c : cases) {
     PlantFloats(work->contact, {-1, -1, -1, -1});
-    PlantFloats(work->face_normal, {-1, -1, -1, -1});
-    work->parameter = GuestFloat(-7);
+    PlantFloats(work->normal, {-1, -1, -1, -1});
+    work->distance = GuestFloat(-7);
     const Ptr<Vec4> centre = NewVector(c.centre[0], c.centre[1], c.centre[2], c.centre[3]);
     TestSphereAgainstTriangle(corner0, corner1, corner2, centre, GuestFloat(1));
     const std::string at = testing::PrintToString(c.centre);
-    EXPECT_EQ(work->result, c.contact.empty() ? 0 : 1) << at;
-    EXPECT_THAT(HostFloats(work->face_normal, 3), ElementsAre(0, 1, 0)) << at;
+    EXPECT_EQ(work->hit, c.contact.empty() ? 0 : 1) << at;
+    EXPECT_THAT(HostFloats(work->normal, 3), ElementsAre(0, 1, 0)) << at;
     if (c.contact.empty()) {
-      if (c.centre[1] == 1.5) EXPECT_EQ(HostFloat(work->parameter), -7);
+      if (c.centre[1] == 1.5) EXPECT_EQ(HostFloat(work->distance), -7);
       continue;
     }
     const std::vector<float> contact = HostFloats(work->contact);
@@ -316,18 +316,18 @@ TEST_F(Segments, ACylindersSideMeetsATriangleByALevelRayOrByTheNearestEdge) {
   };
   for (const Case& c : cases) {
     PlantFloats(work->contact, {-1, -1, -1, -1});
-    work->result = 5;
+    work->hit = 5;
     const Ptr<Vec4> top = NewVector(c.top[0], c.top[1], c.top[2]);
     TestCylinderAgainstTriangle(c.triangle[0], c.triangle[1], c.triangle[2], top,
                                 GuestFloat(c.radius), GuestFloat(c.height));
     const std::string at = testing::PrintToString(c.top) + testing::PrintToString(c.radius);
-    EXPECT_EQ(work->result, c.contact.empty() ? 0 : 1) << at;
+    EXPECT_EQ(work->hit, c.contact.empty() ? 0 : 1) << at;
     EXPECT_THAT(HostFloats(work->contact, 3),
                 ElementsAreArray(c.contact.empty() ? std::vector<double>{-1, -1, -1} : c.contact))
         << at;
   }
   // The quick reciprocal root leaves the normal a little short.
-  EXPECT_THAT(HostFloats(work->face_normal, 3), ElementsAre(testing::FloatNear(-1, 1e-6), 0, 0));
+  EXPECT_THAT(HostFloats(work->normal, 3), ElementsAre(testing::FloatNear(-1, 1e-6), 0, 0));
 }
 
 }  // namespace
@@ -340,8 +340,8 @@ TEST_F(Segments, AColumnStandsOnATriangleOverItsInsideItsEdgeOrASlope) {
   PlantFloats(Ptr<void>(0x4D7330), {0.0001, -10, 10, 0.1, 0.9});  // normal y, slopes
   PlantFloats(Ptr<void>(0x4D7344), {0.01, -0.01, 0.01, -0.01, 10, 100, 0.01, -0.01});
   PlantFloats(Ptr<void>(0x4D9520), {0});
-  work->length = GuestFloat(1);
-  work->squared_radius = GuestFloat(1);
+  work->radius = GuestFloat(1);
+  work->radius_squared = GuestFloat(1);
   work->height = GuestFloat(4);
   // Level at y 2 over x + z <= 0 within the square of 5; and a ramp of y = x over the same.
   const Ptr<Vec4> level[] = {NewVector(-5, 2, -5), NewVector(5, 2, -5), NewVector(-5, 2, 5)};
@@ -364,13 +364,13 @@ TEST_F(Segments, AColumnStandsOnATriangleOverItsInsideItsEdgeOrASlope) {
   };
   for (const Case& c : cases) {
     PlantFloats(work->contact, {-7, -7, -7, -7});
-    work->parameter = GuestFloat(-7);
-    Place(work->query_position, c.position);
-    TestColumnAgainstTriangle(c.triangle[0], c.triangle[1], c.triangle[2], work->query_position);
+    work->distance = GuestFloat(-7);
+    Place(work->position, c.position);
+    TestColumnAgainstTriangle(c.triangle[0], c.triangle[1], c.triangle[2], work->position);
     const std::string at = testing::PrintToString(c.position);
-    EXPECT_EQ(work->result, c.result) << at;
+    EXPECT_EQ(work->hit, c.result) << at;
     EXPECT_NEAR(HostFloat(work->contact->y), std::isnan(c.height) ? -7 : c.height, 1e-5) << at;
-    EXPECT_NEAR(HostFloat(work->parameter), std::isnan(c.parameter) ? -7 : c.parameter, 1e-5) << at;
+    EXPECT_NEAR(HostFloat(work->distance), std::isnan(c.parameter) ? -7 : c.parameter, 1e-5) << at;
   }
 }
 
@@ -384,8 +384,8 @@ TEST_F(Segments, AHangingColumnFindsTheFloorUnderItOrTheHighestPointOfASlope) {
   PlantFloats(Ptr<void>(0x4D7364),
               {0.0001, 0.5, -10, 0.1, 0.9, 0.01, -0.01, 0.01, -0.01, 10, -100, 0.01, -0.01});
   PlantFloats(Ptr<void>(0x4D9524), {0});
-  work->length = GuestFloat(1);
-  work->squared_radius = GuestFloat(1);
+  work->radius = GuestFloat(1);
+  work->radius_squared = GuestFloat(1);
   work->height = GuestFloat(4);
   const Ptr<Vec4> level[] = {NewVector(-5, 2, -5), NewVector(5, 2, -5), NewVector(-5, 2, 5)};
   const Ptr<Vec4> ramp[] = {NewVector(-5, -5, -5), NewVector(5, 5, -5), NewVector(-5, -5, 5)};
@@ -405,12 +405,12 @@ TEST_F(Segments, AHangingColumnFindsTheFloorUnderItOrTheHighestPointOfASlope) {
   };
   for (const Case& c : cases) {
     PlantFloats(work->contact, {-7, -7, -7, -7});
-    Place(work->query_position, c.position);
-    TestColumnAboveTriangle(c.triangle[0], c.triangle[1], c.triangle[2], work->query_position);
+    Place(work->position, c.position);
+    TestColumnAboveTriangle(c.triangle[0], c.triangle[1], c.triangle[2], work->position);
     const std::string at = testing::PrintToString(c.position);
-    EXPECT_EQ(work->result, c.result) << at;
+    EXPECT_EQ(work->hit, c.result) << at;
     EXPECT_NEAR(HostFloat(work->contact->y), std::isnan(c.height) ? -7 : c.height, 1e-5) << at;
-    EXPECT_NEAR(HostFloat(work->parameter), c.parameter, 1e-5) << at;
+    EXPECT_NEAR(HostFloat(work->distance), c.parameter, 1e-5) << at;
   }
 }
 

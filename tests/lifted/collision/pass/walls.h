@@ -10,23 +10,23 @@ namespace lifted {
 
 inline void BuildWall(GameTest& test, Ptr<ObjectRecord> wall, double x, u8 surface, u16 code,
                       u16 mount = 0) {
-  const Ptr<ObjectShapeRecord> mesh = test.NewBytes(0x20).As<ObjectShapeRecord>();
-  wall->shape = mesh;
+  const Ptr<CollisionMesh> mesh = test.NewBytes(0x20).As<CollisionMesh>();
+  wall->mesh = mesh;
   wall->draw_record = test.New<ObjectDrawRecord>();
   wall->info = test.NewBytes(0x80).As<ObjectInfoRecord>();
-  wall->info.Load()->mount = mount;
+  wall->info.Load()->mount_link = mount;
   wall->player = code;
-  mesh->kind = 4;
+  mesh->vertex_count = 4;
   mesh->vertices = test.New<Vec4>(4);
   for (i32 i = 0; i < 4; ++i) {
     GameTest::PlantFloats(mesh->vertices.Load() + i,
                           {0, i & 1 ? 10.0 : 0.0, i & 2 ? 5.0 : -5.0, 1});
   }
   GameTest::PlantFloats(wall->matrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, 0, 1});
-  const Ptr<CollisionStrip> strip = test.NewBytes(0x20 + 4 * 16).As<CollisionStrip>();
-  strip->count = 4;
-  for (i32 i = 0; i < 4; ++i) (strip->elements + i)->vertex = &CollisionWork()->vertices[i];
-  strip->elements->surface = surface;
+  const Ptr<MeshPacket> strip = test.NewBytes(0x20 + 4 * 16).As<MeshPacket>();
+  strip->entry_count = 4;
+  for (i32 i = 0; i < 4; ++i) (strip->entries + i)->corner = &QueryWork()->vertices[i];
+  strip->entries->ground_type = surface;
   mesh->strips = strip;
   mesh->strip_count = 1;
   ComputeObjectBounds(wall);
