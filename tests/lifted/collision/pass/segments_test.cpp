@@ -416,3 +416,71 @@ TEST_F(Segments, AHangingColumnFindsTheFloorUnderItOrTheHighestPointOfASlope) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(Segments, ASegmentMeetsAnObjectsCylinderByItsPathItsEndOrAsAPoint) {
+  PlantFloats(Ptr<void>(0x4D7398), {-0.001, 0.001});  // short segments
+  PlantFloats(Ptr<void>(0x4D9528), {0});
+  const Ptr<Vec4> top = NewVector(0, 10, 0);  // radius 2, down to y 0
+  struct Case {
+    std::vector<double> start, direction;
+    i32 result;
+    std::vector<double> contact;  // empty: left as it was
+    double distance;              // NAN: left as it was
+  } cases[] = {
+      {{-5, 11, 0}, {1, 0, 0}, 0, {}, NAN},           // above the top
+      {{-5, -1, 0}, {1, 0, 0}, 0, {}, NAN},           // below the bottom
+      {{-5, 5, 0}, {1, 0, 0}, 1, {0, 5, 0}, 3},       // through it: its wall, from the start
+      {{-5, 5, 3}, {1, 0, 0}, 0, {}, NAN},            // past it
+      {{0.5, 5, 0}, {1, 0, 0}, 1, {0, 5, 0}, 8.5},    // from inside, away from the axis
+      {{0.5, 15, 0}, {0, -1, 0}, 1, {0.5, 10, 0}, NAN},  // upright: its point at the top
+      {{2.5, 15, 0}, {0, -1, 0}, 0, {}, NAN},
+  };
+  for (const Case& c : cases) {
+    PlantFloats(work->contact, {-7, -7, -7, -7});
+    work->distance = GuestFloat(-7);
+    Place(start, c.start);
+    Place(direction, c.direction);
+    TestSegmentAgainstObject(top, start, direction, GuestFloat(2), GuestFloat(10),
+                             GuestFloat(10));
+    const std::string at = testing::PrintToString(c.start);
+    EXPECT_EQ(work->hit, c.result) << at;
+    const std::vector<double> contact = c.contact.empty() ? std::vector<double>{-7, -7, -7}
+                                                          : c.contact;
+    const std::vector<float> got = HostFloats(work->contact, 3);
+    for (u32 i = 0; i < 3; ++i) EXPECT_NEAR(got[i], contact[i], 1e-4) << at << i;
+    EXPECT_NEAR(HostFloat(work->distance), std::isnan(c.distance) ? -7 : c.distance, 1e-4)
+        << at;
+  }
+}
+
+TEST_F(Segments, ASphereTouchesACylinderByItsSideOrAcrossAnEnd) {
+  PlantFloats(Ptr<void>(0x4D952C), {0});  // below the base's height, the base end's case
+  const Ptr<Vec4> base = NewVector(0, 0, 0);  // radius 5, down to y -10; the sphere's radius 2
+  struct Case {
+    std::vector<double> centre;
+    i32 result;
+  } cases[] = {
+      {{6, -11, 0}, 0},   // beyond the far end, outside: only the rim away from it is tried
+      {{4, -11, 0}, 1},   // beyond the far end, over its face
+      {{6, -5, 0}, 1},    // beside the side
+      {{7, -5, 0}, 0},    // exactly the two radii away
+      {{4, 1, 0}, 1},     // over the base
+      {{6, 1, 0}, 0},     // over the base's height and beside it: the side is not tried
+      {{0, 2, 0}, 1},     // exactly the sphere's radius above the base
+      {{0, 2.5, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    work->hit = 5;
+    const Ptr<Vec4> centre = NewVector(c.centre[0], c.centre[1], c.centre[2]);
+    TestSphereAgainstCylinder(base, centre, GuestFloat(5), GuestFloat(10), GuestFloat(2));
+    EXPECT_EQ(work->hit, c.result) << testing::PrintToString(c.centre);
+    const double dx = c.centre[0], dy = c.centre[1], dz = c.centre[2];
+    EXPECT_EQ(HostFloat(work->distance), dx * dx + dy * dy + dz * dz);
+  }
+}
+
+}  // namespace
+}  // namespace lifted
