@@ -430,11 +430,11 @@ TEST_F(Segments, ASegmentMeetsAnObjectsCylinderByItsPathItsEndOrAsAPoint) {
     std::vector<double> contact;  // empty: left as it was
     double distance;              // NAN: left as it was
   } cases[] = {
-      {{-5, 11, 0}, {1, 0, 0}, 0, {}, NAN},           // above the top
-      {{-5, -1, 0}, {1, 0, 0}, 0, {}, NAN},           // below the bottom
-      {{-5, 5, 0}, {1, 0, 0}, 1, {0, 5, 0}, 3},       // through it: its wall, from the start
-      {{-5, 5, 3}, {1, 0, 0}, 0, {}, NAN},            // past it
-      {{0.5, 5, 0}, {1, 0, 0}, 1, {0, 5, 0}, 8.5},    // from inside, away from the axis
+      {{-5, 11, 0}, {1, 0, 0}, 0, {}, NAN},              // above the top
+      {{-5, -1, 0}, {1, 0, 0}, 0, {}, NAN},              // below the bottom
+      {{-5, 5, 0}, {1, 0, 0}, 1, {0, 5, 0}, 3},          // through it: its wall, from the start
+      {{-5, 5, 3}, {1, 0, 0}, 0, {}, NAN},               // past it
+      {{0.5, 5, 0}, {1, 0, 0}, 1, {0, 5, 0}, 8.5},       // from inside, away from the axis
       {{0.5, 15, 0}, {0, -1, 0}, 1, {0.5, 10, 0}, NAN},  // upright: its point at the top
       {{2.5, 15, 0}, {0, -1, 0}, 0, {}, NAN},
   };
@@ -443,33 +443,31 @@ TEST_F(Segments, ASegmentMeetsAnObjectsCylinderByItsPathItsEndOrAsAPoint) {
     work->distance = GuestFloat(-7);
     Place(start, c.start);
     Place(direction, c.direction);
-    TestSegmentAgainstObject(top, start, direction, GuestFloat(2), GuestFloat(10),
-                             GuestFloat(10));
+    TestSegmentAgainstObject(top, start, direction, GuestFloat(2), GuestFloat(10), GuestFloat(10));
     const std::string at = testing::PrintToString(c.start);
     EXPECT_EQ(work->hit, c.result) << at;
-    const std::vector<double> contact = c.contact.empty() ? std::vector<double>{-7, -7, -7}
-                                                          : c.contact;
+    const std::vector<double> contact =
+        c.contact.empty() ? std::vector<double>{-7, -7, -7} : c.contact;
     const std::vector<float> got = HostFloats(work->contact, 3);
     for (u32 i = 0; i < 3; ++i) EXPECT_NEAR(got[i], contact[i], 1e-4) << at << i;
-    EXPECT_NEAR(HostFloat(work->distance), std::isnan(c.distance) ? -7 : c.distance, 1e-4)
-        << at;
+    EXPECT_NEAR(HostFloat(work->distance), std::isnan(c.distance) ? -7 : c.distance, 1e-4) << at;
   }
 }
 
 TEST_F(Segments, ASphereTouchesACylinderByItsSideOrAcrossAnEnd) {
-  PlantFloats(Ptr<void>(0x4D952C), {0});  // below the base's height, the base end's case
+  PlantFloats(Ptr<void>(0x4D952C), {0});      // below the base's height, the base end's case
   const Ptr<Vec4> base = NewVector(0, 0, 0);  // radius 5, down to y -10; the sphere's radius 2
   struct Case {
     std::vector<double> centre;
     i32 result;
   } cases[] = {
-      {{6, -11, 0}, 0},   // beyond the far end, outside: only the rim away from it is tried
-      {{4, -11, 0}, 1},   // beyond the far end, over its face
-      {{6, -5, 0}, 1},    // beside the side
-      {{7, -5, 0}, 0},    // exactly the two radii away
-      {{4, 1, 0}, 1},     // over the base
-      {{6, 1, 0}, 0},     // over the base's height and beside it: the side is not tried
-      {{0, 2, 0}, 1},     // exactly the sphere's radius above the base
+      {{6, -11, 0}, 0},  // beyond the far end, outside: only the rim away from it is tried
+      {{4, -11, 0}, 1},  // beyond the far end, over its face
+      {{6, -5, 0}, 1},   // beside the side
+      {{7, -5, 0}, 0},   // exactly the two radii away
+      {{4, 1, 0}, 1},    // over the base
+      {{6, 1, 0}, 0},    // over the base's height and beside it: the side is not tried
+      {{0, 2, 0}, 1},    // exactly the sphere's radius above the base
       {{0, 2.5, 0}, 0},
   };
   for (const Case& c : cases) {
@@ -480,6 +478,48 @@ TEST_F(Segments, ASphereTouchesACylinderByItsSideOrAcrossAnEnd) {
     const double dx = c.centre[0], dy = c.centre[1], dz = c.centre[2];
     EXPECT_EQ(HostFloat(work->distance), dx * dx + dy * dy + dz * dz);
   }
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(Segments, BesideASlopeTheColumnsTakeTheExtremeHeightOfTheEdgeWithinTheirCircle) {
+  PlantFloats(Ptr<void>(0x4D7330), {0.0001, -10, 10, 0.1, 0.9});
+  PlantFloats(Ptr<void>(0x4D7344), {0.01, -0.01, 0.01, -0.01, 10, 100, 0.01, -0.01});
+  PlantFloats(Ptr<void>(0x4D7364),
+              {0.0001, 10, -10, 0.1, 0.9, 0.01, -0.01, 0.01, -0.01, 10, -100, 0.01, -0.01});
+  PlantFloats(Ptr<void>(0x4D9520), {0, 0});
+  work->radius = GuestFloat(1);
+  work->radius_squared = GuestFloat(1);
+  work->height = GuestFloat(4);
+  // The ramp y = x over x + z <= 0; the column's axis lies 0.85 beyond its long edge, where the
+  // cast toward the slope passes it by. That edge runs down to the far corner at x -5.
+  const Ptr<Vec4> ramp[] = {NewVector(-5, -5, -5), NewVector(5, 5, -5), NewVector(-5, -5, 5)};
+  const double root = std::sqrt(1.44 - 0.88);  // where the edge's line crosses the circle
+  const double near_x = -2 + (-1.2 - root) / 2, far_x = -2 + (-1.2 + root) / 2;
+
+  Place(work->position, {-2, -3, 3.2});  // standing 1 under the slope's plane
+  TestColumnAgainstTriangle(ramp[0], ramp[1], ramp[2], work->position);
+  EXPECT_EQ(work->hit, 1);
+  EXPECT_NEAR(HostFloat(work->contact->y), near_x, 1e-4);  // the edge's lowest point within
+
+  Place(work->position, {-2, 0, 3.2});  // hanging 2 over it
+  TestColumnAboveTriangle(ramp[0], ramp[1], ramp[2], work->position);
+  EXPECT_EQ(work->hit, 1);
+  EXPECT_NEAR(HostFloat(work->contact->y), far_x, 1e-4);  // and its highest
+
+  // Farther out no edge reaches the circle: the start values stand, and nothing is touched.
+  Place(work->position, {-2, -3, 4.5});
+  TestColumnAgainstTriangle(ramp[0], ramp[1], ramp[2], work->position);
+  EXPECT_EQ(work->hit, 0);
+  EXPECT_EQ(HostFloat(work->contact->y), 100);
+  Place(work->position, {-2, 0, 4.5});
+  TestColumnAboveTriangle(ramp[0], ramp[1], ramp[2], work->position);
+  EXPECT_EQ(work->hit, 0);
+  EXPECT_EQ(HostFloat(work->contact->y), -100);
 }
 
 }  // namespace
