@@ -1,31 +1,18 @@
 // Quick tests that a query column cannot touch a triangle: the column's axis against the
 // triangle's box, widened by the column's radius in x and z.
 #include "lifted/collision/pass/routines.h"
+#include "lifted/collision/pass/triangle.h"
 #include "lifted/kit/vu0.h"
 
 namespace lifted {
-namespace {
 
 using namespace vu0;
-
-// The triangle's box into vf19 (minimum) and vf20 (maximum).
-void BoundTriangle(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2) {
-  Load(vf16, corner0);
-  Load(vf17, corner1);
-  Load(vf18, corner2);
-  vf19.xyz = Min(vf16, vf17);
-  vf20.xyz = Max(vf16, vf17);
-  vf19.xyz = Min(vf19, vf18);
-  vf20.xyz = Max(vf20, vf18);
-}
-
-}  // namespace
 
 // The column runs from the query's y up to the column end.
 i32 OutsideTriangleBox::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2) {
   const Ptr<CollisionWork> work = QueryWork();
   MoveIn(vf21, work->radius.Load());
-  BoundTriangle(corner0, corner1, corner2);
+  triangle::BoundCorners(corner0, corner1, corner2);
   vf19.xz = vf19 - vf21.x;
   vf20.xz = vf20 + vf21.x;
   Store(work->box_min, vf19);
@@ -41,7 +28,7 @@ i32 OutsideTriangleBox::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> cor
 // The column hangs from the query's y down by the query's height.
 i32 OutsideTriangleBoxByHeight::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2) {
   const Ptr<CollisionWork> work = QueryWork();
-  BoundTriangle(corner0, corner1, corner2);
+  triangle::BoundCorners(corner0, corner1, corner2);
   Store(work->box_min, vf19);
   Store(work->box_max, vf20);
   const F32 radius = work->radius;

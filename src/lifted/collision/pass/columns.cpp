@@ -10,6 +10,7 @@ namespace lifted {
 namespace {
 
 using namespace vu0;
+using triangle::CrossEdges;
 using triangle::kOne;
 
 // The game's tolerances for each of the two tests, read where they are used.
@@ -269,14 +270,7 @@ bool FlatContact(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Ve
 // normal; false for a triangle too steep to be tested.
 bool PlaneOffset(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> position,
                  const ColumnRules& rules, Ptr<Vec4> frame, F32& offset) {
-  Load(vf16, corner0);
-  Load(vf17, corner1);
-  Load(vf18, corner2);
-  vf19.xyz = vf16 - vf17;
-  vf20.xyz = vf18 - vf17;
-  vf21.xyz = vf18 - vf16;
-  ACC.xyz = Outer(vf19, vf20);
-  vf16.xyz = ACC - Outer(vf20, vf19);
+  CrossEdges(corner0, corner1, corner2);
   Store(frame + kEdge1, vf19);
   Store(frame + kEdge2, vf20);
   Store(frame + kEdge3, vf21);

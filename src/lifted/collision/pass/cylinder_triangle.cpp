@@ -157,14 +157,7 @@ void TestCylinderAgainstTriangle::Body(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr
   const F32 r = Cleaned(radius);
   QueryWork()->hit = 0;
   Local<Vec4[kCylinderSlots]> frame;
-  Load(vf16, corner0);
-  Load(vf17, corner1);
-  Load(vf18, corner2);
-  vf19.xyz = vf16 - vf17;
-  vf20.xyz = vf18 - vf17;
-  vf21.xyz = vf18 - vf16;
-  ACC.xyz = Outer(vf19, vf20);
-  vf16.xyz = ACC - Outer(vf20, vf19);
+  CrossEdges(corner0, corner1, corner2);
   Store(frame + kEdge, vf19);
   Store(frame + kEdgeCopy, vf20);
   Store(frame + kAway, vf21);

@@ -4,6 +4,7 @@
 // task's contact routine is called at once.
 #include "lifted/collision/pass/routines.h"
 #include "lifted/collision/pass/transform.h"
+#include "lifted/collision/pass/triangle.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/mission.h"
@@ -242,14 +243,8 @@ void SetUpCandidate(Ptr<PassFrame> frame, Ptr<TaskRecord> task) {
 bool OutsideGrownBox(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> middle) {
   const Ptr<SegmentSweepWork> work = SweepWork();
   const F32 half = work->half_extent;
-  Load(vf16, corner0);
-  Load(vf17, corner1);
-  Load(vf18, corner2);
+  triangle::BoundCorners(corner0, corner1, corner2);
   MoveIn(vf21, half);
-  vf19.xyz = Min(vf16, vf17);
-  vf20.xyz = Max(vf16, vf17);
-  vf19.xyz = Min(vf19, vf18);
-  vf20.xyz = Max(vf20, vf18);
   vf19.xyz = vf19 - vf21.x;
   vf20.xyz = vf20 + vf21.x;
   Store(work->box_min, vf19);

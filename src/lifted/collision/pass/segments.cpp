@@ -363,6 +363,27 @@ bool InsideTriangle(Ptr<Vec4> corner1, Ptr<Vec4> hit, Ptr<Vec4> frame, F32 lower
   return InsideByCoordinates(u, w, lower);
 }
 
+void CrossEdges(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2) {
+  Load(vf16, corner0);
+  Load(vf17, corner1);
+  Load(vf18, corner2);
+  vf19.xyz = vf16 - vf17;
+  vf20.xyz = vf18 - vf17;
+  vf21.xyz = vf18 - vf16;
+  ACC.xyz = Outer(vf19, vf20);
+  vf16.xyz = ACC - Outer(vf20, vf19);
+}
+
+void BoundCorners(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2) {
+  Load(vf16, corner0);
+  Load(vf17, corner1);
+  Load(vf18, corner2);
+  vf19.xyz = Min(vf16, vf17);
+  vf20.xyz = Max(vf16, vf17);
+  vf19.xyz = Min(vf19, vf18);
+  vf20.xyz = Max(vf20, vf18);
+}
+
 void StoreQuickNormal(Ptr<Vec4> frame) {
   vf17.xyz = vf16 * vf16;
   vf17.z = vf17 + vf17.x;

@@ -18,6 +18,13 @@ struct Axes {
 };
 Axes ProjectionAxes(Ptr<Vec4> squares);
 
+// The corners into vf16 to vf18, the edges from corner 1 into vf19 and vf20 and the one from
+// corner 0 to corner 2 into vf21, and the cross product of the first two into vf16.
+void CrossEdges(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2);
+
+// The corners' box: the least of each lane into vf19, the greatest into vf20.
+void BoundCorners(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2);
+
 // The edges from corner 1 (towards corners 0 and 2) and their cross product, the normal, into
 // the frame.
 void StoreEdgesAndNormal(Ptr<Vec4> corner0, Ptr<Vec4> corner1, Ptr<Vec4> corner2, Ptr<Vec4> frame);
