@@ -7,8 +7,10 @@
 namespace lifted {
 
 struct EntityRecord;
+struct MachineRecord;
 struct ObjectDrawRecord;
 struct ObjectLinkRecord;
+
 // How an object was placed in the mission.
 struct SpawnParameters : Record {
   FIELD(0x08, radius_factor, F32);
@@ -18,7 +20,10 @@ struct SpawnParameters : Record {
 // What the objects of one kind share.
 struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
-  FIELD(0x72, mount_link, u16);  // Not 0 for an object carried on a part of another.
+  FIELD(0x36, emitter, u8);              // 0 for none
+  FIELD(0x64, interaction_script, i16);  // label, 0 for none
+  FIELD(0x6E, landing_script, i16);      // of a ground
+  FIELD(0x72, mount_link, u16);          // Not 0 for an object carried on a part of another.
 };
 
 struct ObjectRecord;
@@ -35,6 +40,8 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x002, flags, u16);
   FIELD(0x00C, link, Ptr<ObjectLinkRecord>);  // Of an object that rides on another.
   FIELD(0x00C, entity, Ptr<EntityRecord>);    // Of an object that a mission entity drives.
+  FIELD(0x080, event_routine, Fn<i32(Ptr<ObjectRecord>, i32 event, Ptr<void> argument)>);
+  FIELD(0x084, owner_machine, Ptr<MachineRecord>);
   FIELD(0x088, area, u8);
   FIELD(0x08A, kind, i8);
   FIELD(0x08D, pair_step, i8);  // Of the blend from the previous matrix pair: 0 to 12.
@@ -62,7 +69,8 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x12C, area_effects, u8[4]);
   FIELD(0x134, hit_points, i32);
   FIELD(0x138, contact_height, F32);  // Of the ground it stands on.
-  FIELD(0x140, phase, F32);           // This and the next two go to the VU1 microprogram.
+  FIELD(0x13C, reach, F32);
+  FIELD(0x140, phase, F32);  // This and the next two go to the VU1 microprogram.
   FIELD(0x144, unk144, F32);
   FIELD(0x15C, unk15C, F32);
   FIELD(0x148, lowest_y, F32);
