@@ -59,7 +59,7 @@ void HudEnergy::Body(Ptr<HudElementRecord> element) {
   const i32 limit = (machine->status & kAllEnergyLow) != 0 ? full : warning;
 
   const Ptr<FlatColourWords> colour = Ptr<i32>(element->values).As<FlatColourWords>();
-  VectorCopy(colour, HudColourTable[PlayerProfiles[player]->hud_colour]);
+  SecondVectorCopy(colour, HudColourTable[PlayerProfiles[player]->hud_colour]);
   SetAlphaBlend(kSource, kDestination, gs::BlendFactor::kSourceAlpha, kDestination, 0, 1);
   const u64 sheet = HudSheetSelector != 0 ? HudTextureWords[0] : HudTextureWords[2];
   HudPacketBegin();

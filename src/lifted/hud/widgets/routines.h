@@ -50,6 +50,17 @@ GLOBAL(0x4D6B64, RadarFrameT1, F32);
 
 GLOBAL(0x43E6C0, HudWarningColour, FlatColourWords);
 
+// Where a HUD text begins: x in pixels, y in frame lines.
+struct HudTextPosition : Record {
+  SIZE(8);
+  FIELD(0x0, x, i32);
+  FIELD(0x4, y, i32);
+};
+// The HUD's text drawers, one for each glyph style, each drawing in a HUD packet of its own.
+using HudTextDrawer = Fn<void(Ptr<FlatColourWords>, Ptr<HudTextPosition>, Ptr<char>)>;
+GLOBAL(0x43E6E8, HudTextDrawerTable, HudTextDrawer[7]);
+inline constexpr i32 kTimerTextDrawer = 1;
+
 // ---- The HUD's work area: what the HUD keeps between frames beside the element table.
 
 // Frames counted while a player's alert 0 holds.
