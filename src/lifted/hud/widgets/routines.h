@@ -65,6 +65,8 @@ inline constexpr i32 kTimerTextDrawer = 1;
 
 // Frames counted while a player's alert 0 holds.
 GLOBAL(0x1C14D80, AlertCounters, i32[2]);
+// The frame of each player's last area-warning beep.
+GLOBAL(0x1C14DC0, AreaWarnBeepFrames, i32[2]);
 // The energy from which each player's low-energy alarm measures its drop.
 GLOBAL(0x1C14DD0, EnergyAlarmLevels, i32[2]);
 
