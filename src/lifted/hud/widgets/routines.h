@@ -50,6 +50,13 @@ GLOBAL(0x4D6B64, RadarFrameT1, F32);
 
 GLOBAL(0x43E6C0, HudWarningColour, FlatColourWords);
 
+// The top-left corner of a HUD piece, in the GS's 12.4 words.
+struct HudOrigin : Record {
+  SIZE(8);
+  FIELD(0x0, x, i32);
+  FIELD(0x4, y, i32);
+};
+
 // Where a HUD text begins: x in pixels, y in frame lines.
 struct HudTextPosition : Record {
   SIZE(8);

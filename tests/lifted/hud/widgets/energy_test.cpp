@@ -83,6 +83,62 @@ TEST_F(HudGauges, AGaugeIsShortenedTowardItsFirstCornerAndTruncatedTowardZero) {
   }
 }
 
+TEST_F(HudGauges, AThresholdSpriteShowsOnlyTexelsThatReachTheReference) {
+  const auto& blends = Stub(SetAlphaBlend);
+  const auto& tests = Stub(SetPixelTest);
+  HudTextureWords[5] = 0x5555;
+  const Ptr<FlatVertexPair> corners = New<FlatVertexPair>();
+  corners->first->Set(0x7000, 0x7000, 1, 2);
+  corners->second->Set(0x7100, 0x7200, 1, 2);
+  const Ptr<TexCoordPair> st = New<TexCoordPair>();
+  st->s1 = 0.5f, st->t1 = 0.25f;
+  HudDrawThresholdSprite(New<FlatColourWords>(), corners, st, 200);
+
+  using enum gs::BlendColour;
+  EXPECT_THAT(blends, ElementsAre(FieldsAre(kSource, kDestination, gs::BlendFactor::kFixed,
+                                            kDestination, 128, 1)));
+  EXPECT_THAT(
+      tests, ElementsAre(FieldsAre(1, gs::AlphaTest::kGreaterEqual, 200, gs::AlphaFail::kKeep, 0, 0,
+                                   1, gs::DepthTest::kAlways, 1)));
+  std::vector<u32> returns;
+  for (const StubCall& call : stub_calls()) returns.push_back(call.return_address);
+  EXPECT_THAT(returns, ElementsAre(0x1156F4, 0x115720, 0x115BB8));  // the last is the drawer's kick
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][2], Writes(Reg::kTex0_1, 0x5555));
+  EXPECT_EQ(sent[0][4], Writes(Reg::kPrim, 0x56));
+  EXPECT_THAT(Corners(sent[0]),
+              ElementsAre(Xyzf(0x7000, 0x7000, 0xFFFD, 0), Xyzf(0x7100, 0x7200, 0xFFFD, 0)));
+  EXPECT_EQ(sent[0][8], Writes(Reg::kSt, gs::St{0.5f, 0.25f}));
+}
+
+TEST_F(HudGauges, TheRadarFrameIsACellAndItsMirrorImageBesideIt) {
+  const auto& blends = Stub(SetAlphaBlend);
+  Stub(SetPixelTest);
+  HudTextureWords[4] = 0x4444;
+  PlantFloats(&RadarFrameT1, {0.5});
+  const Ptr<HudOrigin> origin = New<HudOrigin>();
+  origin->x = 0x9000, origin->y = 0x7A00;
+  HudDrawRadarFrame(New<FlatColourWords>(), origin, 2);
+
+  using enum gs::BlendColour;
+  EXPECT_THAT(blends, ElementsAre(FieldsAre(kSource, kZero, gs::BlendFactor::kSourceAlpha,
+                                            kDestination, 0, 1)));
+  std::vector<u32> returns;
+  for (const StubCall& call : stub_calls()) returns.push_back(call.return_address);
+  EXPECT_THAT(returns, ElementsAre(0x1157C4, 0x1157F4, 0x115BB8, 0x115BB8));
+  ASSERT_EQ(sent.size(), 2u);
+  const u64 first_st = gs::St{Quotient(88, 255), 0.0f}.Encode();
+  const u64 second_st = gs::St{Quotient(131, 255), 0.5f}.Encode();
+  for (const auto& writes : sent) {
+    EXPECT_EQ(writes[2], Writes(Reg::kTex0_1, 0x4444));
+    EXPECT_THAT(ValuesOf(Reg::kSt, writes), ElementsAre(first_st, second_st));
+  }
+  EXPECT_THAT(Corners(sent[0]),
+              ElementsAre(Xyzf(0x9000, 0x7A00, 0xFFFE, 0), Xyzf(0x92C0, 0x7CC0, 0xFFFE, 0)));
+  EXPECT_THAT(Corners(sent[1]),
+              ElementsAre(Xyzf(0x9580, 0x7A00, 0xFFFE, 0), Xyzf(0x92C0, 0x7CC0, 0xFFFE, 0)));
+}
+
 class HudEnergyWidget : public HudGauges {
  protected:
   HudEnergyWidget() {
