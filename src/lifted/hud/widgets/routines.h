@@ -42,6 +42,13 @@ struct HudRadarSlot : Record {
 };
 GLOBAL(0x1C14EB0, HudRadarSlots, HudRadarSlot[2]);
 
+// The S edges of the indicator rows' texture bands.
+GLOBAL(0x4D6B44, BoostRowS1, F32);
+GLOBAL(0x4D6B48, VsIndicatorRowS1, F32);
+GLOBAL(0x4D6B4C, VsIndicatorRowS0, F32);
+GLOBAL(0x4D6B50, SubWeaponRowS0, F32);
+GLOBAL(0x4D6B54, VsSubWeaponRowS1, F32);
+
 // The edges of the gauge's texture piece, and the T of the radar frame's lower edge.
 GLOBAL(0x4D6B58, GaugeTextureS0, F32);
 GLOBAL(0x4D6B5C, GaugeTextureT0, F32);
