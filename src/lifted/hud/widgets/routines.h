@@ -42,6 +42,23 @@ struct HudRadarSlot : Record {
 };
 GLOBAL(0x1C14EB0, HudRadarSlots, HudRadarSlot[2]);
 
+// The texture edges of the weapon readout's strips and labels that their band does not move.
+struct HudLabelEdges : Record {
+  SIZE(0x2C);
+  FIELD(0x00, strip_s1, F32);
+  FIELD(0x04, short_strip_s1, F32);
+  FIELD(0x08, plate_s1, F32);
+  FIELD(0x0C, label_split_s, F32);  // where the two-piece label's pieces meet
+  FIELD(0x10, label_s0, F32);
+  FIELD(0x14, label_tail_t0, F32);
+  FIELD(0x18, label_tail_t1, F32);
+  FIELD(0x1C, split_label_s0, F32);
+  FIELD(0x20, split_tail_s0, F32);
+  FIELD(0x24, split_tail_t0, F32);
+  FIELD(0x28, split_tail_t1, F32);
+};
+GLOBAL(0x4D6B18, LabelEdges, HudLabelEdges);
+
 // The S edges of the indicator rows' texture bands.
 GLOBAL(0x4D6B44, BoostRowS1, F32);
 GLOBAL(0x4D6B48, VsIndicatorRowS1, F32);
