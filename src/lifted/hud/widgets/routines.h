@@ -91,6 +91,8 @@ struct HudTextPosition : Record {
 using HudTextDrawer = Fn<void(Ptr<FlatColourWords>, Ptr<HudTextPosition>, Ptr<char>)>;
 GLOBAL(0x43E6E8, HudTextDrawerTable, HudTextDrawer[7]);
 inline constexpr i32 kTimerTextDrawer = 1;
+// Where the 12 x 14 drawer continues for each character from ' ' to '.'.
+GLOBAL(0x4C98E0, PunctuationHandlers, u32[15]);
 
 // ---- The HUD's work area: what the HUD keeps between frames beside the element table.
 
