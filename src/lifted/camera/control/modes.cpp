@@ -1,0 +1,141 @@
+// The camera modes that follow a mission entity and blend between two poses, the smooth-step
+// blend they use, and the view that every camera update ends with.
+#include "lifted/camera/control/routines.h"
+#include "lifted/collision/queries/routines.h"
+#include "lifted/library/math/routines.h"
+#include "lifted/records/entity.h"
+#include "lifted/records/object.h"
+#include "lifted/render/objects/routines.h"
+#include "lifted/sdk/vu0/routines.h"
+#include "lifted/system/debug/routines.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+
+namespace {
+
+// From the previous frame's point toward the new one by the factor, in x, y and z.
+void SmoothToward(Ptr<Vec4> point, Ptr<Vec4> last, F32 factor) {
+  point->x = last->x + factor * (point->x - last->x);
+  point->y = last->y + factor * (point->y - last->y);
+  point->z = last->z + factor * (point->z - last->z);
+}
+
+// The straight-line blend of one point: start + (end - start) * t, with the end's w.
+void BlendLinearly(Ptr<Vec4> result, Ptr<Vec4> work, Ptr<Vec4> start, Ptr<Vec4> end, F32 t) {
+  VectorSubtract(work, end, start);
+  VectorScale(work, work, t);
+  VectorAdd(work, work, start);
+  VectorCopy(result, work);
+}
+
+}  // namespace
+
+void SmoothStepVector::Body(Ptr<Vec4> result, Ptr<Vec4> start, Ptr<Vec4> end, F32 t) {
+  Local<Vec4[4]> work;
+  const Ptr<Vec4> sum = work, difference = work + 1, cubic = work + 2, square = work + 3;
+  const F32 t2 = t * t;
+  const F32 t3 = t * t2;
+  VectorSubtract(difference, start, end);
+  VectorScale(cubic, difference, t3 + t3);
+  VectorScale(square, difference, t2 * -3.0f);
+  VectorAdd(sum, cubic, square);
+  VectorAdd(sum, sum, start);
+  VectorCopy(result, sum);
+}
+
+void EntityChaseCameraMode::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraRecord> camera) {
+  const Ptr<EntityRecord> entity = camera->follow_entity;
+  if (entity == nullptr) return;
+  const Ptr<ObjectRecord> object = entity->object;
+  if (object == nullptr) return;
+  // The point looked at is the object's position less the height of its cylinder.
+  target->x = object->position->x;
+  target->y = object->position->y - object->height;
+  target->z = object->position->z;
+  target->w = 1.0f;
+  const F32 distance = object->radius + camera->follow_distance;
+  const F32 pitch = entity->aim_pitch;
+  const F32 yaw = entity->yaw;
+
+  Local<Vec4[2]> work;
+  const Ptr<Vec4> direction = work, away = work + 1;
+  const F32 cos_pitch = FloatCosine(pitch);
+  direction->x = FloatSine(yaw) * cos_pitch;
+  direction->y = -FloatSine(pitch);
+  const F32 cos_yaw = FloatCosine(yaw);
+  direction->z = cos_pitch * cos_yaw;
+  direction->w = 1.0f;
+
+  // The eye stands the distance back from the point, against the aim, lifted by eye_lift.
+  eye->x = target->x - direction->x * distance;
+  eye->y = (target->y - direction->y * distance) - camera->eye_lift;
+  eye->w = 1.0f;
+  eye->z = target->z - direction->z * distance;
+
+  const u16 flags = camera->state_flags;
+  if ((flags & CameraRecord::kPlaceDirectly) != 0) {
+    camera->state_flags = flags & ~CameraRecord::kPlaceDirectly;
+    return;
+  }
+  VectorSubtract(away, eye, target);
+  const F32 length = Sqrt((away->x * away->x + away->y * away->y) + away->z * away->z);
+  Vu0VectorNormalize(away, away);
+  SweepObjectList(target, away, eye, length);
+  SmoothToward(eye, camera->position, EntityChaseEyeSmoothing);
+  SmoothToward(target, camera->target, EntityChaseTargetSmoothing);
+}
+
+void BlendCameraMode::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraRecord> camera) {
+  const Ptr<Vec4> poses = camera->blend_vectors;
+  const u16 count = camera->blend_count;
+  if (count == 0) {
+    VectorCopy(eye, poses + CameraRecord::kStartEye);
+    VectorCopy(target, poses + CameraRecord::kStartTarget);
+    return;
+  }
+  const u16 length = camera->blend_length;
+  const F32 t = ToFloat(count) / ToFloat(length);  // a length of 0 gives the largest float
+  if ((camera->blend_flags & CameraRecord::kSmoothStep) != 0) {
+    SmoothStepVector(eye, poses + CameraRecord::kStartEye, poses + CameraRecord::kEndEye, t);
+    SmoothStepVector(target, poses + CameraRecord::kStartTarget, poses + CameraRecord::kEndTarget,
+                     t);
+    return;
+  }
+  Local<Vec4> work;
+  BlendLinearly(eye, work, poses + CameraRecord::kStartEye, poses + CameraRecord::kEndEye, t);
+  BlendLinearly(target, work, poses + CameraRecord::kStartTarget, poses + CameraRecord::kEndTarget,
+                t);
+}
+
+void ApplyCameraView::Body(Ptr<CameraRecord> camera, Ptr<Vec4> eye, Ptr<Vec4> target,
+                           Ptr<Matrix4> view) {
+  Local<Vec4> direction;
+  VectorCopy(camera->position, eye);
+  VectorCopy(camera->target, target);
+  VectorSubtract(direction, target, eye);
+  VectorNormalize(direction, direction);
+  camera->yaw = FloatArcTangent2(direction->x, direction->z);
+  camera->pitch = FloatArcSine(-direction->y);
+  Vu0MatrixRotateY(SceneMatrix, IdentityMatrix, -camera->yaw);
+  Vu0MatrixRotateX(SceneMatrix, SceneMatrix, -camera->pitch);
+  // The eye becomes the view's translation in place; its w stays.
+  eye->x = -eye->x;
+  eye->y = -eye->y;
+  eye->z = -eye->z;
+  Vu0MatrixRigidInverse(InverseCameraRotation, SceneMatrix);
+  MatrixApply(eye, SceneMatrix, eye);
+  Vu0MatrixTranslate(SceneMatrix, SceneMatrix, eye);
+  Vu0MatrixMultiply(view, ProjectionMatrix, SceneMatrix);
+}
+
+i32 SweepCameraPoint::Body(Ptr<Vec4> start, Ptr<Vec4> point) {
+  Local<Vec4> direction;
+  VectorSubtract(direction, point, start);
+  const F32 length = Sqrt((direction->x * direction->x + direction->y * direction->y) +
+                          direction->z * direction->z);
+  Vu0VectorNormalize(direction, direction);
+  return SweepObjectList(start, direction, point, length);
+}
+
+}  // namespace lifted
