@@ -1,6 +1,7 @@
 // The players' machines, whoever pilots them. The world's y axis points down.
 #pragma once
 
+#include "lifted/records/lock_on.h"
 #include "lifted/records/object.h"
 
 namespace lifted {
@@ -42,6 +43,7 @@ struct WeaponItemRecord : Record {
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
   FIELD(0x2C, flags, u16);
+  FIELD(0x34, fcs, FcsData);    // of a weapon that locks on
   FIELD(0x66, definition, u8);  // 0: no parameter record
   FIELD(0x68, unk68, i16);
   FIELD(0x6A, unk6A, i16);
@@ -219,7 +221,7 @@ struct MachineRecord : Record {
   FIELD(0x00D0, charged_action, u8[0x1C]);
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
-  FIELD(0x00F0, lock_on, u8[0x640]);
+  FIELD(0x00F0, lock_on, LockOnBlock);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
   FIELD(0x0730, spec, MachineSpecification);
 
