@@ -6,6 +6,7 @@
 
 namespace lifted {
 
+struct ReticleSpriteDef;
 struct WeaponItemRecord;
 
 // PickBestEntry's question: does the second record rank before the first? Above 0 when it does.

@@ -1,0 +1,245 @@
+// The fire-control display: the pass over a machine's lock-on block, the reticles' sprites and
+// numbers, their sight-line tests, and the lock-on reticles of type 2.
+#include "lifted/camera/fire_control/reticles.h"
+#include "lifted/camera/fire_control/routines.h"
+#include "lifted/collision/queries/routines.h"
+#include "lifted/library/format/routines.h"
+#include "lifted/records/game_mode.h"
+#include "lifted/records/machine.h"
+#include "lifted/records/profile.h"
+#include "lifted/render/objects/routines.h"
+#include "lifted/render/primitives/records.h"
+#include "lifted/render/primitives/routines.h"
+#include "lifted/render/registers/routines.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+
+namespace {
+
+constexpr i32 kReticleType0 = 0, kReticleType1 = 1;
+constexpr i32 kStyleWithDiamond = 1;
+constexpr i32 kClearSight = 2, kBlockedSight = 3, kUntested = 1;
+constexpr i32 kLargestScreen = 0xFFF0;
+constexpr u16 kDrawnFlags = 0x000E, kTestedFlags = 0x000C;
+constexpr i32 kCharacterAdvance = 0x80;  // 8 pixels
+constexpr u32 kFarthestDepth = 0xFFFFFFFF;
+constexpr u32 kSpriteQuadwords = 11;
+
+constexpr gs::Prim kReticleSprite{
+    .type = gs::PrimType::kSprite, .tme = true, .abe = true, .aa1 = true, .fst = true};
+
+// A segment from the target's point to the player's sight origin: 3 when something lies on it.
+i32 CastSightLine(Ptr<LockOnTargetEntry> entry, Ptr<LockOnBlock> block) {
+  Local<Vec4> reached;
+  return CastSegmentAlt(entry->point, block->origin, reached) != 0 ? kBlockedSight : kClearSight;
+}
+
+// One step of the smoothing of a drawn coordinate toward the projected one: a quarter of the
+// way, added in floats as the game does.
+void Glide(Ptr<i32> kept, Ptr<i32> drawn) {
+  const i32 projected = *drawn;
+  const i32 s = *kept;
+  const i32 d = (projected - s) >> 2;
+  if (d == 0) {
+    *kept = projected;
+    return;
+  }
+  const i32 v = Trunc(ToFloat(d) + ToFloat(s));
+  *kept = v;
+  *drawn = v;
+}
+
+// The steps that the three reticle routines share, over one entry.
+class ReticlePass {
+ public:
+  ReticlePass(Ptr<IntVec4> screen, i32 style) : screen_(screen), style_(style) {}
+
+  static bool Drawn(Ptr<LockOnTargetEntry> e) {
+    return e->reference != 0 && (e->flags & kDrawnFlags) != 0;
+  }
+
+  // The entry's drawing position in the screen buffer; false when it lies off the screen.
+  template <class Projection>
+  bool Project(Ptr<LockOnTargetEntry> e, Projection project) {
+    project(e->point, screen_);
+    const i32 x = screen_->x;
+    if (static_cast<u32>(x) > kLargestScreen) return false;
+    const i32 y = screen_->y;
+    if (y < 0 || y > kLargestScreen) return false;
+    if (screen_->z < 0) return false;
+    screen_->x = x & kLargestScreen;
+    screen_->y = y & kLargestScreen;
+    if (WorldHoldCount != 0) return true;
+    Glide(&e->screen_x, &screen_->x);
+    Glide(&e->screen_y, &screen_->y);
+    return true;
+  }
+
+  i32 SightValue(Ptr<LockOnTargetEntry> e, bool test) {
+    sight_ = test ? TestTargetSightLine(FcsDrawPlayer, e) : kUntested;
+    return sight_;
+  }
+  Ptr<Quadword> Colour() const { return &SightColourTable[sight_]; }
+
+  void Colour(Ptr<ReticleSpriteDef> def) const { SecondVectorCopy(def->colour, Colour()); }
+  void Draw(Ptr<ReticleSpriteDef> first, i32 count) const {
+    DrawReticleSprites(screen_->x, screen_->y, first, count);
+  }
+  void ColourAndDraw(Ptr<ReticleRun> run) const {
+    const Ptr<ReticleSpriteDef> first = run->first;
+    const i32 count = run->count;
+    for (i32 i = 0; i < count; ++i) Colour(first + i);
+    Draw(first, count);
+  }
+
+  void NumberLabel(Ptr<LockOnTargetEntry> e) const {
+    const i32 value = Trunc(e->distance);
+    const Ptr<ReticleOffset> offset = &ReticleLabelOffsets[style_];
+    DrawReticleNumber(screen_->x + offset->dx, screen_->y + offset->dy, ReticleNumberFormat, value,
+                      Colour());
+  }
+
+  void SightSet(Ptr<ReticleRun> run) const {
+    if (run->first == nullptr) return;
+    ColourAndDraw(run);
+  }
+
+  void LockCountMarks(Ptr<LockOnTargetEntry> e) const {
+    const i16 locks = e->lock_count;
+    if (locks < 1) return;
+    if (sight_ < kClearSight || sight_ > kBlockedSight) return;
+    Draw(&LockCountMarkSets[(kBlockedSight - sight_) * 12], locks);
+  }
+
+  bool SightTested() const { return sight_ == kClearSight || sight_ == kBlockedSight; }
+
+ private:
+  Ptr<IntVec4> screen_;
+  i32 style_;
+  i32 sight_ = kUntested;
+};
+
+}  // namespace
+
+i32 TestPrimaryTargetSightLine::Body(i32 player) {
+  if (PlayerProfiles[player]->uses_profile_factor == 1) return kClearSight;
+  const Ptr<LockOnBlock> block = &PlayerRecords[player]->lock_on;
+  return SightLineTestTail(block->primary, block);
+}
+
+// The game enters this tail only from inside the routine above, with the block in v0; nothing
+// calls it, and here the block is its second argument.
+i32 SightLineTestTail::Body(Ptr<LockOnTargetEntry> entry, Ptr<LockOnBlock> block) {
+  return CastSightLine(entry, block);
+}
+
+i32 TestTargetSightLine::Body(i32 player, Ptr<LockOnTargetEntry> entry) {
+  if (PlayerProfiles[player]->uses_profile_factor == 1) return kClearSight;
+  return CastSightLine(entry, &PlayerRecords[player]->lock_on);
+}
+
+void DrawFcsReticles::Body(i32 player) {
+  FcsDrawPlayer = player;
+  const Ptr<MachineRecord> machine = &PlayerRecords[player];
+  const Ptr<LockOnBlock> block = &machine->lock_on;
+  if (block->fcs == nullptr) return;
+  const i32 style = block->fcs->kind;
+  SetAlphaBlend(gs::BlendColour::kSource, gs::BlendColour::kDestination,
+                gs::BlendFactor::kSourceAlpha, gs::BlendColour::kDestination, 0, 1);
+  SetPixelTest(1, gs::AlphaTest::kNotEqual, 0, gs::AlphaFail::kKeep, 0, 1, 1,
+               gs::DepthTest::kAlways, 1);
+  const i32 type = block->fcs->sound_row;
+  if (type == kReticleType1) {
+    DrawLockReticleType1(block->entries, LockOnBlock::kEntries, style);
+  } else if (type == kReticleType0) {
+    DrawLockReticleType0(block->entries, LockOnBlock::kEntries, style);
+  } else {
+    DrawLockReticleType2(block->entries, LockOnBlock::kEntries, style);
+  }
+  if (style == kStyleWithDiamond) {
+    const Ptr<LockOnTargetEntry> primary = block->primary;
+    if (primary != nullptr && (primary->flags & TargetCandidateEntry::kInLimits) != 0 &&
+        (block->state & LockOnBlock::kSightTracking) != 0) {
+      DrawAimDiamond(block);
+    }
+  }
+  Local<Vec4> position;
+  position->Set(machine->position->x, machine->position->y, machine->position->z, 1.0f);
+  const F32 yaw = OppositeAngle(machine->rotation->y);
+  DrawFcsBoxAndAimDashes(block, position, machine->aim->x, yaw);
+}
+
+void DrawLockReticleType2::Body(Ptr<LockOnTargetEntry> entries, i32 count, i32 style) {
+  Local<IntVec4> screen;
+  for (i32 i = 0; i < count; ++i) {
+    LoopHead();
+    const Ptr<LockOnTargetEntry> e = entries + i;
+    if (!ReticlePass::Drawn(e)) continue;
+    ReticlePass pass(screen, style);
+    const bool seen = pass.Project(e, [](Ptr<Vec4> point, Ptr<IntVec4> buffer) {
+      ProjectToScreen.From(0x163340, point, buffer);
+    });
+    if (!seen) continue;
+    pass.SightValue(e, (e->flags & kTestedFlags) != 0);
+    const Ptr<ReticleRun> set = &ReticleSetsOfType2[style];
+    if (set->first != nullptr) pass.ColourAndDraw(set);
+    if (pass.SightTested()) pass.SightSet(&SightSetsOfType2[style]);
+    pass.NumberLabel(e);
+    pass.LockCountMarks(e);
+  }
+}
+
+void DrawReticleNumber::Body(i32 x, i32 y, Ptr<char> format, i32 value, Ptr<Quadword> colour) {
+  Local<char[256]> text;
+  SecondVectorCopy(ReticleDigitSprite->colour, colour);
+  FormatString(text, format, {value});
+  for (Ptr<char> c = text; *c != 0; ++c) {
+    LoopHead();
+    const u32 digit = static_cast<u32>(*c - '0');
+    if (digit <= 9) {
+      MoveQuad(ReticleDigitSprite->uv, ReticleDigitGlyphs[digit]->uv);
+      ReticleDigitSprite->tex0 = ReticleDigitGlyphs[digit]->tex0;
+      DrawReticleSprites(x, y, ReticleDigitSprite, 1);
+    }
+    x += kCharacterAdvance;
+  }
+}
+
+void DrawReticleSprites::Body(i32 x, i32 y, Ptr<ReticleSpriteDef> defs, i32 count) {
+  if (count <= 0) return;
+  Local<IntVec4[2]> corners;
+  for (i32 k = 0; k < count; ++k) {
+    LoopHead();
+    const Ptr<ReticleSpriteDef> def = defs + k;
+    corners[0]->Set(x + def->x0, y + def->y0, static_cast<i32>(kFarthestDepth), 0);
+    corners[1]->Set(x + def->x1, y + def->y1, static_cast<i32>(kFarthestDepth), 0);
+    SendReticleSprite(def->colour, corners.As<Quadword>(), def->tex0, def->uv);
+  }
+}
+
+i32 SendReticleSprite::Body(Ptr<Quadword> colour, Ptr<Quadword> vertices, u64 tex0, Ptr<u64> uv) {
+  PacketWriter packet(Packet2dBuffers[Packet2dBufferIndex]);
+  packet.Gif(PackedTag(3, {gs::GifReg::kAddressData}, gs::Prim{}));
+  packet.Register(gs::Reg::kTex1_1, 0x60);  // bilinear both ways
+  packet.Register(gs::Reg::kTex0_1, tex0);
+  packet.Register(gs::Reg::kClamp_1, 0);  // repeat
+  packet.Gif(
+      PackedTag(2, {gs::GifReg::kUv, gs::GifReg::kRgbaq, gs::GifReg::kXyzf2}, kReticleSprite));
+  // The first corner's colour, and the upper halves of the UV quadwords, are left as they were:
+  // the GS takes a sprite's colour from its second vertex.
+  *packet.Skip<u64>() = uv[0];
+  packet.Skip<u64>();
+  packet.Skip();
+  packet.Copy(vertices);
+  *packet.Skip<u64>() = uv[1];
+  packet.Skip<u64>();
+  packet.Copy(colour);
+  packet.Copy(vertices + 1);
+  KickGifScratchpadPacket(Packet2dBuffers[Packet2dBufferIndex], kSpriteQuadwords);
+  const i32 next = Packet2dBufferIndex == 0 ? 1 : 0;
+  Packet2dBufferIndex = next;
+  return next;
+}
+
+}  // namespace lifted

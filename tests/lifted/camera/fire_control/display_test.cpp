@@ -1,0 +1,224 @@
+// The fire-control display: which reticle routine runs, the clip and smoothing of a reticle's
+// place, and a locked target's reticle drawn through GIF path 3 into the software GS.
+
+#include "lifted/camera/fire_control/reticles.h"
+#include "lifted/camera/fire_control/routines.h"
+#include "lifted/collision/queries/routines.h"
+#include "lifted/records/camera.h"
+#include "lifted/records/game_mode.h"
+#include "lifted/records/machine.h"
+#include "lifted/records/profile.h"
+#include "lifted/render/objects/routines.h"
+#include "lifted/render/registers/routines.h"
+#include "lifted/render/render_fixture.h"
+#include "support/kit/gif_decoder.h"
+
+namespace lifted {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+constexpr u32 kRed = 0xFF0000, kGreen = 0x00FF00;
+
+// Player 0's machine with a locked target in its first entry.
+class Display : public GsFixture {
+ protected:
+  Display() {
+    fcs->kind = 0;       // style 0
+    fcs->sound_row = 2;  // type 2 reticles
+    block->fcs = fcs;
+    entry->reference = New<ObjectRecord>().address;
+    entry->flags = TargetCandidateEntry::kInLimits | TargetCandidateEntry::kLocked;
+    entry->lock_count = 1;
+    entry->distance = GuestFloat(7.9);
+    entry->point->Set(GuestFloat(0), GuestFloat(0), GuestFloat(5), GuestFloat(1));
+    // The projection puts the point at pixel (200, 100) of the picture.
+    PlantFloats(CameraMatrixOfFrame, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1928, 2036, 0, 1});
+    entry->screen_x = 0x7880 - 0x100;  // 16 pixels to the left: a quarter of that is made up
+    entry->screen_y = 0x7F40;          // already there
+    PlantString(ReticleNumberFormat, "%d");
+    sight_lines = &Stub(CastSegmentAlt);
+    boxes = &Stub(DrawFcsBoxAndAimDashes);
+  }
+
+  // A 16 x 16 rectangle around the reticle point, and the 8 x 8 digit beside it.
+  void PlantSprites() {
+    const Ptr<ReticleSpriteDef> reticle = New<ReticleSpriteDef>();
+    Texture(reticle, -0x80, -0x80, 0x80, 0x80);
+    ReticleSetsOfType2[0]->first = reticle;
+    ReticleSetsOfType2[0]->count = 1;
+    Texture(ReticleDigitSprite, 0, 0, 0x80, 0x80);
+    ReticleDigitGlyphs[7]->tex0 = kTextureTex0;
+    ReticleDigitGlyphs[7]->uv.As<IntVec4>()->Set(0, 0, 16 << 4, 16 << 4);
+    ReticleLabelOffsets[0]->dx = 0x100;
+    // The mark of one lock, in its own colour, below the reticle.
+    const Ptr<ReticleSpriteDef> mark = &LockCountMarkSets[12];
+    Texture(mark, -0x80, 0x100, 0, 0x180);
+    mark->colour.As<IntVec4>()->Set(0, 0x80, 0, 0x80);
+    SightColourTable[2].As<IntVec4>()->Set(0x80, 0, 0, 0x80);
+  }
+
+  static void Texture(Ptr<ReticleSpriteDef> def, i32 x0, i32 y0, i32 x1, i32 y1) {
+    def->x0 = x0, def->y0 = y0, def->x1 = x1, def->y1 = y1;
+    def->uv[0] = 0;
+    def->uv[1] = u64{16 << 4} | u64{16 << 4} << 32;
+    def->tex0 = kTextureTex0;
+  }
+
+  const Ptr<MachineRecord> machine = &PlayerRecords[0];
+  const Ptr<LockOnBlock> block = &machine->lock_on;
+  const Ptr<LockOnTargetEntry> entry = &block->entries[0];
+  const Ptr<FcsData> fcs = NewBytes(32).As<FcsData>();
+  const Calls<Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>>* sight_lines = nullptr;
+  const Calls<Ptr<LockOnBlock>, Ptr<Vec4>, F32, F32>* boxes = nullptr;
+};
+
+TEST_F(Display, ALockedTargetsReticleNumberAndMarkLandWhereTheyShould) {
+  PlantSprites();
+  Run([&] {
+    Boot();
+    UploadTexture(0x80FFFFFF, 0x80FFFFFF);
+    DrawFcsReticles(0);
+    hw::GifChannel->WaitUntilIdle();
+    sceGsSyncPath(kGsWait, 0);
+  });
+  const Picture frame = Frame1();
+  frame.SavePng(testing::TempDir() + "fcs_reticles.png");
+  // The reticle: x 0x77C0 is pixel 188, y pixel 100; 8 pixels either way.
+  EXPECT_EQ(entry->screen_x, 0x77C0);
+  EXPECT_EQ(entry->screen_y, 0x7F40);
+  EXPECT_EQ(frame.At(180, 92), kRed);
+  EXPECT_EQ(frame.At(195, 107), kRed);
+  EXPECT_NE(frame.At(179, 100), kRed);
+  EXPECT_NE(frame.At(196, 100), kRed);
+  EXPECT_NE(frame.At(188, 108), kRed);
+  // The distance 7.9 is the digit 7, 16 pixels to the right of the point.
+  EXPECT_EQ(frame.At(204, 100), kRed);
+  EXPECT_EQ(frame.At(211, 107), kRed);
+  EXPECT_NE(frame.At(212, 104), kRed);
+  // The lock's mark keeps its own colour.
+  EXPECT_EQ(frame.At(180, 116), kGreen);
+  EXPECT_EQ(frame.At(187, 123), kGreen);
+  EXPECT_NE(frame.At(188, 120), kGreen);
+  // The sight line ran from the target to the sight origin.
+  ASSERT_EQ(sight_lines->size(), 1u);
+  EXPECT_EQ(std::get<1>((*sight_lines)[0]), block->origin);
+  EXPECT_EQ(FcsDrawPlayer, 0);
+}
+
+TEST_F(Display, NoFireControlDataDrawsNothing) {
+  block->fcs = nullptr;
+  FcsDrawPlayer = 3;
+  StubAllBut(DrawFcsReticles);
+  DrawFcsReticles(0);
+  EXPECT_TRUE(stub_calls().empty());
+  EXPECT_EQ(FcsDrawPlayer, 0);
+}
+
+TEST_F(Display, TheReticleTypeChoosesTheRoutineAndStyleOneShowsTheDiamond) {
+  StubAllBut(DrawFcsReticles, OppositeAngle);
+  block->primary = entry;
+  block->state = LockOnBlock::kSightTracking;
+  machine->aim->x = GuestFloat(0.25);
+  machine->rotation->y = GuestFloat(1);
+  OppositeAngleDown = GuestFloat(3);
+  struct Case {
+    u8 type, style;
+    std::vector<std::string> calls;
+  };
+  for (const Case& c : {Case{0, 0, {"DrawLockReticleType0"}}, Case{1, 2, {"DrawLockReticleType1"}},
+                        Case{5, 1, {"DrawLockReticleType2", "DrawAimDiamond"}}}) {
+    fcs->sound_row = c.type;
+    fcs->kind = c.style;
+    ForgetStubCalls();
+    DrawFcsReticles(0);
+    std::vector<std::string> expected = {"SetAlphaBlend", "SetPixelTest"};
+    expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+    expected.push_back("DrawFcsBoxAndAimDashes");
+    EXPECT_EQ(StubCallNames(), expected) << int{c.type};
+  }
+  const auto& box = boxes->back();
+  EXPECT_EQ(HostFloat(std::get<2>(box)), 0.25f);
+  EXPECT_EQ(HostFloat(std::get<3>(box)), -2.0f);
+  // Without the sight tracking there is no diamond.
+  block->state = 0;
+  ForgetStubCalls();
+  DrawFcsReticles(0);
+  EXPECT_EQ(StubCallNames()[2], "DrawLockReticleType2");
+  EXPECT_NE(StubCallNames()[3], "DrawAimDiamond");
+}
+
+TEST_F(Display, OffScreenPointsAreSkippedAndTheHoldStopsTheSmoothing) {
+  Stub(DrawReticleSprites);
+  Stub(DrawReticleNumber);
+  struct Case {
+    i32 x, y, z;
+    bool drawn;
+  };
+  for (const Case& c : {Case{0xFFF0, 0, 0, true}, Case{0xFFF1, 5, 5, false}, Case{-1, 5, 5, false},
+                        Case{5, -1, 5, false}, Case{5, 0xFFF1, 5, false}, Case{5, 5, -1, false},
+                        Case{0x1237, 0x4000, 0, true}}) {
+    const auto& projections =
+        Stub(ProjectToScreen, [&](Ptr<Vec4>, Ptr<IntVec4> s) { s->Set(c.x, c.y, c.z, 0); });
+    entry->screen_x = 0x8000;
+    entry->screen_y = 0x8000;
+    ForgetStubCalls();
+    WorldHoldCount = 0;
+    DrawLockReticleType2(entry, 1, 0);
+    EXPECT_EQ(projections.size(), 1u);
+    EXPECT_EQ(stub_calls()[0].return_address, 0x163340u);
+    EXPECT_EQ(entry->screen_x != 0x8000, c.drawn) << c.x << " " << c.y << " " << c.z;
+  }
+  // 0x1237 is masked to 0x1230 and smoothed from 0x8000; 0x4000 from 0x8000 gives 0x7000.
+  EXPECT_EQ(entry->screen_x, 0x8000 + ((0x1230 - 0x8000) >> 2));
+  EXPECT_EQ(entry->screen_y, 0x7000);
+  WorldHoldCount = 1;
+  DrawLockReticleType2(entry, 1, 0);
+  EXPECT_EQ(entry->screen_y, 0x7000);
+  // Neither an empty entry nor one without a drawn flag is projected.
+  const auto& projections = Stub(ProjectToScreen);
+  entry->flags = TargetCandidateEntry::kInRange;
+  DrawLockReticleType2(entry, 12, 0);
+  EXPECT_TRUE(projections.empty());
+}
+
+TEST_F(Display, SmoothingLandsWhenLessThanAQuarterStepIsLeft) {
+  struct Case {
+    i32 kept, projected, result;
+  };
+  Stub(DrawReticleSprites);
+  Stub(DrawReticleNumber);
+  for (const Case& c : {Case{0x4001, 0x4000, 0x4000}, Case{0x3FFD, 0x4000, 0x4000},
+                        Case{0x3FF0, 0x4000, 0x3FF4}, Case{0x4008, 0x4000, 0x4006}}) {
+    Stub(ProjectToScreen, [&](Ptr<Vec4>, Ptr<IntVec4> s) { s->Set(0x100, c.projected, 0, 0); });
+    entry->screen_y = c.kept;
+    DrawLockReticleType2(entry, 1, 0);
+    EXPECT_EQ(entry->screen_y, c.result) << c.kept;
+  }
+}
+
+TEST_F(Display, SpritesAlternateBuffersAndLeaveTheUnsentWords) {
+  const auto& kicks = Stub(KickGifScratchpadPacket);
+  const Ptr<ReticleSpriteDef> defs = New<ReticleSpriteDef>(3);
+  for (i32 i = 0; i < 3; ++i) Texture(defs + i, -16 * i, 0, 16, 16);
+  *Ptr<u32>(0x70001060) = 0xABCD;  // corner 0's colour quadword: not written
+  DrawReticleSprites(0x1000, 0x2000, defs, 3);
+  ASSERT_EQ(kicks.size(), 3u);
+  EXPECT_THAT(kicks[0], FieldsAre(Ptr<void>(0x70001000), 11));
+  EXPECT_THAT(kicks[1], FieldsAre(Ptr<void>(0x70002000), 11));
+  EXPECT_EQ(Packet2dBufferIndex, 1);
+  EXPECT_EQ(*Ptr<u32>(0x70001060), 0xABCDu);
+  const std::vector<DecodedWrite> writes = DecodeGif(Ptr<void>(0x70002000), 11);
+  ASSERT_GE(writes.size(), 5u);
+  EXPECT_THAT(std::vector<DecodedWrite>(writes.begin(), writes.begin() + 5),
+              ElementsAre(Writes(gs::Reg::kPrim, 0), Writes(gs::Reg::kTex1_1, 0x60),
+                          Writes(gs::Reg::kTex0_1, kTextureTex0), Writes(gs::Reg::kClamp_1, 0),
+                          Writes(gs::Reg::kPrim, 0x1D6)));
+  // The third sprite's corners: x less 32, and the largest depth.
+  EXPECT_THAT(HostBytes(Ptr<void>(0x70001070), 16),
+              ElementsAre(0xE0, 0x0F, 0, 0, 0, 0x20, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0));
+}
+
+}  // namespace
+}  // namespace lifted
