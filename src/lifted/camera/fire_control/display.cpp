@@ -86,11 +86,26 @@ class ReticlePass {
   void Draw(Ptr<ReticleSpriteDef> first, i32 count) const {
     DrawReticleSprites(screen_->x, screen_->y, first, count);
   }
+  // One definition beside the drawing position.
+  void DrawBeside(Ptr<ReticleSpriteDef> def, i32 dx, i32 dy) const {
+    DrawReticleSprites(screen_->x + dx, screen_->y + dy, def, 1);
+  }
+  // Colours the first `count` definitions in order, then draws them as one run.
+  void ColourAndDraw(Ptr<ReticleSpriteDef> first, i32 count) const {
+    for (i32 i = 0; i < count; ++i) Colour(first + i);
+    Draw(first, count);
+  }
+  // The run of four drawn four times, each time after one more definition has its colour.
+  void ColourAndDrawFourTimes(Ptr<ReticleSpriteDef> first) const {
+    for (i32 i = 0; i < 4; ++i) {
+      Colour(first + i);
+      Draw(first, 4);
+    }
+  }
   void ColourAndDraw(Ptr<ReticleRun> run) const {
     const Ptr<ReticleSpriteDef> first = run->first;
     const i32 count = run->count;
-    for (i32 i = 0; i < count; ++i) Colour(first + i);
-    Draw(first, count);
+    ColourAndDraw(first, count);
   }
 
   void NumberLabel(Ptr<LockOnTargetEntry> e) const {
@@ -119,6 +134,149 @@ class ReticlePass {
   i32 style_;
   i32 sight_ = kUntested;
 };
+
+// The entry loop of the three reticle routines: each drawn entry that projects onto the screen
+// gets `draw`. The projection is the routine's own call, whose return address the port knows.
+template <class Projection, class Draw>
+void ForEachReticle(Ptr<LockOnTargetEntry> entries, i32 count, i32 style, Projection project,
+                    Draw draw) {
+  Local<IntVec4> screen;
+  for (i32 i = 0; i < count; ++i) {
+    LoopHead();
+    const Ptr<LockOnTargetEntry> e = entries + i;
+    if (!ReticlePass::Drawn(e)) continue;
+    ReticlePass pass(screen, style);
+    if (!pass.Project(e, project)) continue;
+    draw(e, pass);
+    pass.LockCountMarks(e);
+  }
+}
+
+bool MayTest(Ptr<LockOnTargetEntry> e) { return (e->flags & kTestedFlags) != 0; }
+
+// The side pieces of type 0 stand this far out while the lock progress counts to 15.
+i32 Spread(i32 progress, i32 unit) { return (15 - progress) * unit; }
+
+void DrawType0Style0(Ptr<LockOnTargetEntry> e, ReticlePass& pass, Ptr<ReticleRun> set) {
+  const Ptr<ReticleSpriteDef> d = set->first;
+  const i32 length = set->count;
+  pass.SightValue(e, MayTest(e) && e->held_frames >= 25);
+  if (e->held_frames >= 15) {
+    pass.ColourAndDraw(d, 2);
+  } else {
+    const i32 w = Spread(e->held_frames, 256);
+    pass.Colour(d);
+    pass.DrawBeside(d, -w, 0);
+    pass.Colour(d + 1);
+    pass.DrawBeside(d + 1, w, 0);
+  }
+  if (e->held_frames >= 15) pass.ColourAndDraw(d + 2, 2);
+  if (e->held_frames >= 20) pass.ColourAndDraw(d + 4, 2);
+  if (e->held_frames >= 25) {
+    for (i32 i = 6; i < length; ++i) pass.Colour(d + i);
+    pass.Draw(d + 6, 1);
+    pass.NumberLabel(e);
+  }
+  if (pass.SightTested()) pass.SightSet(&SightSetsOfType0[0]);
+}
+
+void DrawType0Style1(Ptr<LockOnTargetEntry> e, ReticlePass& pass, Ptr<ReticleRun> set) {
+  const Ptr<ReticleSpriteDef> d = set->first;
+  pass.SightValue(e, MayTest(e) && e->lockable_frames >= 21);
+  if (e->lockable_frames >= 15) {
+    pass.ColourAndDrawFourTimes(d);
+  } else {
+    const i32 a = (15 - e->lockable_frames) * 512;
+    const i32 b = (15 - e->lockable_frames) * 256;
+    const i32 corners[4][2] = {{a, -b}, {a, b}, {-a, -b}, {-a, b}};
+    for (i32 i = 0; i < 4; ++i) {
+      pass.Colour(d + i);
+      pass.DrawBeside(d + i, corners[i][0], corners[i][1]);
+    }
+  }
+  if (e->lockable_frames >= 17) pass.ColourAndDraw(d + 4, 2);
+  if (e->lockable_frames >= 21) {
+    pass.ColourAndDraw(d + 6, 1);
+    pass.NumberLabel(e);
+  }
+  if (pass.SightTested()) pass.SightSet(&SightSetsOfType0[1]);
+}
+
+void DrawType0Style2(Ptr<LockOnTargetEntry> e, ReticlePass& pass, Ptr<ReticleRun> set) {
+  const Ptr<ReticleSpriteDef> d = set->first;
+  pass.SightValue(e, MayTest(e) && e->cone_frames >= 25);
+  if (e->cone_frames >= 15) {
+    pass.ColourAndDraw(d, 2);
+  } else {
+    const i32 w = Spread(e->held_frames, 256);  // the spread follows +0x08, not the cone count
+    pass.Colour(d);
+    pass.DrawBeside(d, -w, 0);
+    pass.Colour(d + 1);
+    pass.DrawBeside(d + 1, w, 0);
+  }
+  if (e->cone_frames >= 20) pass.ColourAndDraw(d + 2, 2);
+  if (e->cone_frames >= 25) {
+    pass.Colour(d + 4);  // its partner D5 keeps the colour it has
+    pass.Draw(d + 4, 2);
+    pass.NumberLabel(e);
+    pass.SightSet(&SightSetsOfType0[2]);
+  }
+}
+
+// Type 1: halves that close in by 2 pixels a step.
+i32 HalfSpread(i32 progress) { return 480 - 32 * progress; }
+
+void DrawType1Style0(Ptr<LockOnTargetEntry> e, ReticlePass& pass, Ptr<ReticleSpriteDef> d) {
+  pass.SightValue(e, MayTest(e) && e->held_frames >= 20);
+  if (e->held_frames < 15) {
+    pass.ColourAndDraw(d, 4);
+    const i32 w = HalfSpread(e->held_frames);
+    pass.Colour(d + 4);
+    pass.DrawBeside(d + 4, w, 0);
+    pass.Colour(d + 5);
+    pass.DrawBeside(d + 5, -w, 0);
+  } else {
+    pass.ColourAndDraw(d, 6);
+  }
+  if (e->held_frames >= 20) {
+    pass.ColourAndDraw(d + 6, 1);
+    pass.NumberLabel(e);
+  }
+}
+
+void DrawType1Style1(Ptr<LockOnTargetEntry> e, ReticlePass& pass, Ptr<ReticleSpriteDef> d) {
+  pass.SightValue(e, MayTest(e) && e->lockable_frames >= 15);
+  if (e->lockable_frames >= 15) {
+    pass.ColourAndDraw(d, 8);
+  } else {
+    for (i32 i = 0; i < 8; ++i) {
+      const i32 w = HalfSpread(e->lockable_frames);
+      pass.Colour(d + i);
+      pass.DrawBeside(d + i, i < 4 ? w : -w, 0);
+    }
+  }
+  if (pass.SightTested()) {
+    pass.SightSet(&SightSetsOfType1[1]);
+    pass.NumberLabel(e);
+  }
+}
+
+void DrawType1Style2(Ptr<LockOnTargetEntry> e, ReticlePass& pass, Ptr<ReticleSpriteDef> d) {
+  pass.SightValue(e, MayTest(e) && e->cone_frames >= 25);
+  if (e->cone_frames >= 15) {
+    pass.ColourAndDrawFourTimes(d);
+  } else {
+    for (i32 i = 0; i < 4; ++i) {
+      const i32 w = HalfSpread(e->cone_frames);
+      pass.Colour(d + i);
+      pass.DrawBeside(d + i, i < 2 ? w : -w, 0);
+    }
+  }
+  if (e->cone_frames >= 25) {
+    pass.SightSet(&SightSetsOfType1[2]);
+    pass.NumberLabel(e);
+  }
+}
 
 }  // namespace
 
@@ -170,24 +328,42 @@ void DrawFcsReticles::Body(i32 player) {
   DrawFcsBoxAndAimDashes(block, position, machine->aim->x, yaw);
 }
 
+// A style without brackets tests no sight line; its entries get no lock marks.
+void DrawLockReticleType0::Body(Ptr<LockOnTargetEntry> entries, i32 count, i32 style) {
+  ForEachReticle(
+      entries, count, style,
+      [](Ptr<Vec4> point, Ptr<IntVec4> buffer) { ProjectToScreen.From(0x163688, point, buffer); },
+      [style](Ptr<LockOnTargetEntry> e, ReticlePass& pass) {
+        const Ptr<ReticleRun> set = &ReticleSetsOfType0[style];
+        if (style == 0) DrawType0Style0(e, pass, set);
+        if (style == 1) DrawType0Style1(e, pass, set);
+        if (style == 2) DrawType0Style2(e, pass, set);
+      });
+}
+
+void DrawLockReticleType1::Body(Ptr<LockOnTargetEntry> entries, i32 count, i32 style) {
+  ForEachReticle(
+      entries, count, style,
+      [](Ptr<Vec4> point, Ptr<IntVec4> buffer) { ProjectToScreen.From(0x164110, point, buffer); },
+      [style](Ptr<LockOnTargetEntry> e, ReticlePass& pass) {
+        const Ptr<ReticleSpriteDef> d = ReticleSetsOfType1[style]->first;
+        if (style == 0) DrawType1Style0(e, pass, d);
+        if (style == 1) DrawType1Style1(e, pass, d);
+        if (style == 2) DrawType1Style2(e, pass, d);
+      });
+}
+
 void DrawLockReticleType2::Body(Ptr<LockOnTargetEntry> entries, i32 count, i32 style) {
-  Local<IntVec4> screen;
-  for (i32 i = 0; i < count; ++i) {
-    LoopHead();
-    const Ptr<LockOnTargetEntry> e = entries + i;
-    if (!ReticlePass::Drawn(e)) continue;
-    ReticlePass pass(screen, style);
-    const bool seen = pass.Project(e, [](Ptr<Vec4> point, Ptr<IntVec4> buffer) {
-      ProjectToScreen.From(0x163340, point, buffer);
-    });
-    if (!seen) continue;
-    pass.SightValue(e, (e->flags & kTestedFlags) != 0);
-    const Ptr<ReticleRun> set = &ReticleSetsOfType2[style];
-    if (set->first != nullptr) pass.ColourAndDraw(set);
-    if (pass.SightTested()) pass.SightSet(&SightSetsOfType2[style]);
-    pass.NumberLabel(e);
-    pass.LockCountMarks(e);
-  }
+  ForEachReticle(
+      entries, count, style,
+      [](Ptr<Vec4> point, Ptr<IntVec4> buffer) { ProjectToScreen.From(0x163340, point, buffer); },
+      [style](Ptr<LockOnTargetEntry> e, ReticlePass& pass) {
+        pass.SightValue(e, MayTest(e));
+        const Ptr<ReticleRun> set = &ReticleSetsOfType2[style];
+        if (set->first != nullptr) pass.ColourAndDraw(set);
+        if (pass.SightTested()) pass.SightSet(&SightSetsOfType2[style]);
+        pass.NumberLabel(e);
+      });
 }
 
 void DrawReticleNumber::Body(i32 x, i32 y, Ptr<char> format, i32 value, Ptr<Quadword> colour) {

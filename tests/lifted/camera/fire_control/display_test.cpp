@@ -222,3 +222,86 @@ TEST_F(Display, SpritesAlternateBuffersAndLeaveTheUnsentWords) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+// The brackets of types 0 and 1: which definitions are drawn where, by the lock progress.
+class Brackets : public Display {
+ protected:
+  Brackets() {
+    for (const auto& sets : {&ReticleSetsOfType0, &ReticleSetsOfType1}) {
+      for (i32 k = 0; k < 3; ++k) {
+        (*sets)[k]->first = d;
+        (*sets)[k]->count = 8;
+      }
+    }
+    Stub(ProjectToScreen, [](Ptr<Vec4>, Ptr<IntVec4> s) { s->Set(0x4000, 0x4000, 0, 0); });
+    entry->screen_x = 0x4000;
+    entry->screen_y = 0x4000;
+    entry->flags = TargetCandidateEntry::kInLimits;
+    Stub(DrawReticleSprites, [this](i32 x, i32 y, Ptr<ReticleSpriteDef> first, i32 count) {
+      draws.push_back({x - 0x4000, y - 0x4000, static_cast<i32>(first - d), count});
+    });
+    Stub(DrawReticleNumber);
+  }
+
+  struct Draw {
+    i32 dx, dy, first, count;
+    friend bool operator==(const Draw&, const Draw&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Draw& w) {
+      return out << "(" << w.dx << "," << w.dy << " D" << w.first << " x" << w.count << ")";
+    }
+  };
+
+  std::vector<Draw> Drawn(i32 type, i32 style, i16 held, i32 lockable, i16 cone) {
+    entry->held_frames = held;
+    entry->lockable_frames = lockable;
+    entry->cone_frames = cone;
+    draws.clear();
+    if (type == 0) DrawLockReticleType0(entry, 1, style);
+    if (type == 1) DrawLockReticleType1(entry, 1, style);
+    return draws;
+  }
+
+  const Ptr<ReticleSpriteDef> d = New<ReticleSpriteDef>(8);
+  std::vector<Draw> draws;
+};
+
+TEST_F(Brackets, ThePiecesCloseInWithTheLockProgress) {
+  using V = std::vector<Draw>;
+  EXPECT_EQ(Drawn(0, 0, 14, 0, 0), (V{{-256, 0, 0, 1}, {256, 0, 1, 1}}));
+  EXPECT_EQ(Drawn(0, 0, 0, 0, 0), (V{{-3840, 0, 0, 1}, {3840, 0, 1, 1}}));
+  EXPECT_EQ(Drawn(0, 0, 15, 0, 0), (V{{0, 0, 0, 2}, {0, 0, 2, 2}}));
+  EXPECT_EQ(Drawn(0, 0, 25, 0, 0), (V{{0, 0, 0, 2}, {0, 0, 2, 2}, {0, 0, 4, 2}, {0, 0, 6, 1}}));
+  EXPECT_EQ(Drawn(0, 1, 0, 14, 0),
+            (V{{512, -256, 0, 1}, {512, 256, 1, 1}, {-512, -256, 2, 1}, {-512, 256, 3, 1}}));
+  EXPECT_EQ(Drawn(0, 1, 0, 17, 0),
+            (V{{0, 0, 0, 4}, {0, 0, 0, 4}, {0, 0, 0, 4}, {0, 0, 0, 4}, {0, 0, 4, 2}}));
+  EXPECT_EQ(Drawn(0, 2, 0, 0, 10), (V{{-3840, 0, 0, 1}, {3840, 0, 1, 1}}));  // spread from +0x08
+  EXPECT_EQ(Drawn(0, 3, 25, 25, 25), V{});
+  EXPECT_EQ(Drawn(1, 0, 14, 0, 0), (V{{0, 0, 0, 4}, {32, 0, 4, 1}, {-32, 0, 5, 1}}));
+  EXPECT_EQ(Drawn(1, 0, 20, 0, 0), (V{{0, 0, 0, 6}, {0, 0, 6, 1}}));
+  EXPECT_EQ(Drawn(1, 1, 0, 0, 0).size(), 8u);
+  EXPECT_EQ(Drawn(1, 1, 0, 0, 0)[4], (Draw{-480, 0, 4, 1}));
+  EXPECT_EQ(Drawn(1, 2, 0, 0, 15), (V{{0, 0, 0, 4}, {0, 0, 0, 4}, {0, 0, 0, 4}, {0, 0, 0, 4}}));
+}
+
+TEST_F(Brackets, TheSightLineIsTestedOnlyOnceTheLockHasGrown) {
+  const auto& tests = Stub(TestTargetSightLine, [](i32, Ptr<LockOnTargetEntry>) { return 3; });
+  entry->flags = TargetCandidateEntry::kInLimits | TargetCandidateEntry::kLocked;
+  entry->lock_count = 2;
+  Drawn(0, 0, 24, 0, 0);
+  EXPECT_TRUE(tests.empty());
+  EXPECT_EQ(HostBytes(d->colour, 16), HostBytes(&SightColourTable[1], 16));
+  // At 25 the test runs; the blocked line colours the pieces and draws two marks of its set.
+  SightColourTable[3].As<IntVec4>()->Set(1, 2, 3, 4);
+  const std::vector<Draw> drawn = Drawn(0, 0, 25, 0, 0);
+  EXPECT_EQ(tests.size(), 1u);
+  EXPECT_EQ(HostBytes(d->colour, 16), HostBytes(&SightColourTable[3], 16));
+  EXPECT_EQ(drawn.back().count, 2);
+  EXPECT_EQ(drawn.back().first, static_cast<i32>(Ptr<ReticleSpriteDef>(LockCountMarkSets) - d));
+}
+
+}  // namespace
+}  // namespace lifted
