@@ -47,6 +47,9 @@ GLOBAL(0x4D74AC, AngleDifferenceWrap, AngleRange);
 GLOBAL(0x4D74BC, FullTurn, F32);
 GLOBAL(0x4D74C0, HalfTurn, F32);
 GLOBAL(0x4D74C4, MinusHalfTurn, F32);
+// The pitch of a straight down and a straight up direction.
+GLOBAL(0x4D74C8, VerticalPitchDown, F32);
+GLOBAL(0x4D74CC, VerticalPitchUp, F32);
 
 // The weights of the target scores.
 GLOBAL(0x4D7500, ScoreAngleScale, F32);

@@ -1,0 +1,103 @@
+// Small helpers beside the angle arithmetic: directions from angles and back, a clamp, approaches
+// toward a target, and interpolation along a line, a Hermite curve and the smooth step.
+#include "lifted/camera/fire_control/routines.h"
+#include "lifted/library/math/routines.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+
+void YawPitchToDirection::Body(Ptr<Vec4> direction, F32 yaw, F32 pitch) {
+  const F32 cos_pitch = FloatCosine(pitch);
+  direction->x = cos_pitch * FloatSine(yaw);
+  direction->y = -FloatSine(pitch);
+  direction->z = cos_pitch * FloatCosine(yaw);
+  direction->w = 1.0f;
+}
+
+void VectorToRotation::Body(Ptr<Vec4> rotation, Ptr<Vec4> direction) {
+  const F32 x = direction->x;
+  const F32 z = direction->z;
+  const F32 h = Sqrt(x * x + z * z);
+  if (h == 0.0f) {
+    const F32 y = direction->y;
+    if (y < 0.0f) {
+      rotation->x = VerticalPitchDown;
+    } else if (y > 0.0f) {
+      rotation->x = VerticalPitchUp;
+    } else {
+      rotation->x = 0.0f;
+    }
+  } else {
+    const F32 y = direction->y;
+    rotation->x = FloatArcTangent(-y / h);
+  }
+  // Read again: with the rotation in place of the direction this is the pitch just stored.
+  const F32 x2 = direction->x;
+  const F32 z2 = direction->z;
+  rotation->y = FloatArcTangent2(x2, z2);
+  rotation->w = 0.0f;
+  rotation->z = 0.0f;
+}
+
+F32 ClampFloat::Body(F32 value, F32 lower, F32 upper) {
+  if (value > upper) return upper;
+  if (lower > value) return lower;
+  return value;
+}
+
+F32 ApproachStoredFloat::Body(Ptr<F32> value, F32 target, F32 rate) {
+  const F32 v = *value;
+  const F32 d = target - v;
+  const F32 moved = v + Abs(rate) * d;
+  *value = moved;
+  return moved;
+}
+
+void ApproachVector::Body(Ptr<Vec4> vector, Ptr<Vec4> target, F32 fraction) {
+  const F32 x = vector->x, y = vector->y, z = vector->z;
+  const F32 keep = 1.0f - fraction;
+  vector->x = target->x + (x - target->x) * keep;
+  vector->y = target->y + (y - target->y) * keep;
+  vector->z = target->z + (z - target->z) * keep;
+}
+
+void VectorLerp::Body(Ptr<Vec4> result, Ptr<Vec4> start, Ptr<Vec4> end, F32 t) {
+  Local<Vec4> work;
+  VectorSubtract(work, end, start);
+  VectorScale(work, work, t);
+  VectorAdd(work, work, start);
+  VectorCopy(result, work);
+}
+
+void HermiteCurvePoint::Body(Ptr<Vec4> result, Ptr<Vec4> p0, Ptr<Vec4> p1, Ptr<Vec4> m0,
+                             Ptr<Vec4> m1, F32 t) {
+  Local<Vec4[6]> work;
+  const Ptr<Vec4> r = work, a = work + 1, k = work + 3, g = work + 4, h = work + 5;
+  const F32 t2 = t * t;
+  VectorSubtract(a, p0, p1);
+  VectorScale(k, a, 2.0f);
+  const F32 t3 = t * t2;
+  VectorScale(g, a, -3.0f);
+  VectorAdd(a, m0, m1);
+  VectorAdd(k, k, a);
+  VectorSubtract(g, g, a);
+  VectorSubtract(g, g, m0);
+  VectorScale(k, k, t3);
+  VectorScale(g, g, t2);
+  VectorScale(h, m0, t);
+  VectorAdd(r, k, g);
+  VectorAdd(r, r, h);
+  VectorAdd(r, r, p0);
+  VectorCopy(result, r);
+}
+
+F32 SmoothStepFloat::Body(F32 a, F32 b, F32 t) {
+  const F32 x = a - b;
+  const F32 t2 = t * t;
+  const F32 r = x * -3.0f;
+  const F32 t3 = t * t2;
+  const F32 x2 = x + x;
+  return a + (t2 * r + t3 * x2);
+}
+
+}  // namespace lifted
