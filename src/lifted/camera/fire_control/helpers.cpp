@@ -39,6 +39,27 @@ void VectorToRotation::Body(Ptr<Vec4> rotation, Ptr<Vec4> direction) {
   rotation->z = 0.0f;
 }
 
+// A negative count, for which the game's loop would run some 2^32 times, refines nothing.
+void PredictIntercept::Body(Ptr<Vec4> point, Ptr<Vec4> rotation, Ptr<Vec4> target,
+                            Ptr<Vec4> velocity, Ptr<Vec4> shooter, i32 steps, F32 speed) {
+  Local<Vec4[2]> work;
+  const Ptr<Vec4> estimate = work, offset = work + 1;
+  VectorCopy(estimate, target);
+  VectorSubtract(offset, estimate, shooter);
+  for (i32 left = steps; left > 0; --left) {
+    LoopHead();
+    const F32 distance =
+        FloatSquareRoot((offset->x * offset->x + offset->y * offset->y) + offset->z * offset->z);
+    const F32 time = distance / speed;
+    estimate->z = target->z + velocity->z * time;
+    estimate->x = target->x + velocity->x * time;
+    estimate->y = target->y + velocity->y * time;
+    VectorSubtract(offset, estimate, shooter);
+  }
+  VectorCopy(point, estimate);
+  if (rotation != nullptr) VectorToRotation(rotation, offset);
+}
+
 F32 ClampFloat::Body(F32 value, F32 lower, F32 upper) {
   if (value > upper) return upper;
   if (lower > value) return lower;

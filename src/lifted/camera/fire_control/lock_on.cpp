@@ -40,12 +40,13 @@ void PlayLockSound(Ptr<FcsData> fcs, LockSound which) {
 
 // Steps of UpdateMultiTargetLock, in its order.
 
-void DropTargetsOutsideRetention(Ptr<LockOnBlock> block, Ptr<FcsData> fcs) {
+// Also DropTargetsOutsideCone, whose limits record has the FcsData's layout.
+void DropTargetsOutsideRetention(Ptr<LockOnBlock> block, Ptr<FcsData> limits) {
   for (i32 i = 0; i < kEntries; ++i) {
     const TargetEntry e = &block->entries[i];
     if (e->reference == 0) continue;
-    const F32 p = fcs->pitch_limit;
-    const F32 y = fcs->yaw_limit;
+    const F32 p = limits->pitch_limit;
+    const F32 y = limits->yaw_limit;
     if (e->pitch_offset < -p || p < e->pitch_offset || e->yaw_offset < -y || y < e->yaw_offset) {
       e->reference = 0;
       e->lock_count = 0;
@@ -53,6 +54,7 @@ void DropTargetsOutsideRetention(Ptr<LockOnBlock> block, Ptr<FcsData> fcs) {
   }
 }
 
+// Also UpdateLockOnTargetsFromCandidates.
 void RefreshTargets(Ptr<LockOnBlock> block) {
   for (i32 i = 0; i < kEntries; ++i) {
     const TargetEntry e = &block->entries[i];
@@ -175,6 +177,28 @@ i32 DispatchLockOnRoutine::Body(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F3
   if (!routine) return 0;
   return routine(block, origin, aim, weapon);
 }
+
+Ptr<LockOnTargetEntry> FindFirstLockedTarget::Body(Ptr<LockOnTargetEntry> entries) {
+  for (i32 i = 0; i < kEntries; ++i) {
+    const TargetEntry e = entries + i;
+    if (e->reference != 0 && e->lock_count != 0) return e;
+  }
+  return nullptr;
+}
+
+void ReleaseOneTargetLock::Body(Ptr<LockOnTargetEntry> entry) {
+  const i16 n = entry->lock_count;
+  if (n <= 0) return;
+  const i16 left = static_cast<i16>(n - 1);
+  entry->lock_count = left;
+  if (left == 0) entry->flags &= ~TargetCandidateEntry::kLocked;
+}
+
+void DropTargetsOutsideCone::Body(Ptr<LockOnBlock> block, Ptr<FcsData> limits) {
+  DropTargetsOutsideRetention(block, limits);
+}
+
+void UpdateLockOnTargetsFromCandidates::Body(Ptr<LockOnBlock> block) { RefreshTargets(block); }
 
 i32 BeginTargetIteration::Body(Ptr<TargetIterator> iterator, Ptr<LockOnBlock> block) {
   iterator->cursor = block->entries;

@@ -5,6 +5,7 @@
 
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/math/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/system/sound/routines.h"
@@ -263,6 +264,80 @@ TEST_F(MultiLock, MoreLocksThanEntriesMarkOnlyTheMachinesOfTheTwelveEntries) {
   Frame();
   EXPECT_EQ(block->lock_total, 13);
   EXPECT_EQ(PlayerRecords[1]->status & 0x0040, 0);
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(LockOn, AShotSpendsOneLockAndNeverGoesBelowNone) {
+  const Ptr<LockOnBlock> block = New<LockOnBlock>();
+  const Ptr<LockOnTargetEntry> e = &block->entries[3];
+  block->entries[1]->lock_count = 2;  // no reference: not a locked target
+  e->reference = 0x400;
+  e->lock_count = 2;
+  e->flags = TargetCandidateEntry::kLocked | TargetCandidateEntry::kInLimits;
+  EXPECT_EQ(FindFirstLockedTarget(block->entries), e);
+  ReleaseOneTargetLock(e);
+  EXPECT_EQ(e->lock_count, 1);
+  EXPECT_EQ(e->flags, 0x0A);
+  ReleaseOneTargetLock(e);
+  ReleaseOneTargetLock(e);
+  EXPECT_EQ(e->lock_count, 0);
+  EXPECT_EQ(e->flags, 0x02);
+  EXPECT_EQ(FindFirstLockedTarget(block->entries), nullptr);
+}
+
+TEST_F(LockOn, TargetsLeaveTheConeBeyondItsLimitsAndFollowTheirCandidates) {
+  const Ptr<LockOnBlock> block = New<LockOnBlock>();
+  const Ptr<FcsData> limits = NewBytes(32).As<FcsData>();
+  limits->pitch_limit = GuestFloat(0.5);
+  limits->yaw_limit = GuestFloat(0.25);
+  for (i32 i = 0; i < 3; ++i) {
+    block->entries[i]->reference = 0x500;
+    block->entries[i]->lock_count = 1;
+    block->entries[i]->flags = TargetCandidateEntry::kLocked;
+    block->entries[i]->lockable_frames = 4;
+  }
+  block->entries[0]->pitch_offset = GuestFloat(-0.5);  // on the limit: stays
+  block->entries[1]->yaw_offset = GuestFloat(0.2500001);
+  block->entries[2]->yaw_offset = GuestFloat(0.25);
+  DropTargetsOutsideCone(block, limits);
+  EXPECT_EQ(block->entries[0]->reference, 0x500u);
+  EXPECT_EQ(block->entries[1]->reference, 0u);
+  EXPECT_EQ(block->entries[1]->lock_count, 0);
+  EXPECT_EQ(block->entries[1]->flags, TargetCandidateEntry::kLocked);
+
+  // Two entries of one target: the first uses up the candidate, the second is freed.
+  TargetCandidateCount = 1;
+  Candidate(0, 0x500, 9, 0.125, 0, TargetCandidateEntry::kInRange);
+  UpdateLockOnTargetsFromCandidates(block);
+  EXPECT_EQ(HostFloat(block->entries[0]->distance), 9.0f);
+  EXPECT_EQ(block->entries[0]->flags, TargetCandidateEntry::kLocked | 1);
+  EXPECT_EQ(block->entries[0]->lockable_frames, 0);
+  EXPECT_EQ(block->entries[2]->reference, 0u);
+  EXPECT_EQ(TargetCandidateBuffer[0]->reference, 0u);
+}
+
+TEST_F(LockOn, TheLeadMeetsAMovingTargetAtTheShotsSpeed) {
+  Stub(FloatSquareRoot, [](F32 x) { return GuestFloat(std::sqrt(HostFloat(x))); });
+  const auto& rotations = Stub(VectorToRotation);
+  const Ptr<Vec4> point = New<Vec4>(), rotation = New<Vec4>();
+  const Ptr<Vec4> target = NewVector(0, 0, 30, 5), velocity = NewVector(4, 0, 0);
+  const Ptr<Vec4> shooter = NewVector(0, 0, 0);
+  // 30 away at speed 10: 3 time units, so 12 along x; then sqrt(30^2 + 12^2) / 10.
+  PredictIntercept(point, rotation, target, velocity, shooter, 1, GuestFloat(10));
+  EXPECT_THAT(HostFloats(point), ElementsAre(12, 0, 30, 5));
+  ASSERT_EQ(rotations.size(), 1u);
+  EXPECT_EQ(std::get<0>(rotations[0]), rotation);
+  EXPECT_THAT(HostFloats(std::get<1>(rotations[0])), ElementsAre(12, 0, 30, 5));  // the offset
+  PredictIntercept(point, nullptr, target, velocity, shooter, 2, GuestFloat(10));
+  EXPECT_FLOAT_EQ(HostFloats(point)[0], 4 * std::sqrt(30.0f * 30 + 12 * 12) / 10);
+  PredictIntercept(point, nullptr, target, velocity, shooter, -1, GuestFloat(10));
+  EXPECT_THAT(HostFloats(point), ElementsAre(0, 0, 30, 5));
+  EXPECT_EQ(rotations.size(), 1u);
 }
 
 }  // namespace
