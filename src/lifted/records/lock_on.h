@@ -19,6 +19,7 @@ struct TargetCandidateEntry : Record {
   FIELD(0x40, offsets, Vec4);  // pitch and yaw from the aim, then two more words
   FIELD(0x40, pitch_offset, F32);
   FIELD(0x44, yaw_offset, F32);
+  FIELD(0x60, displacement, Vec4);  // of the target point since the last frame, in x, y and z
 
   enum Flags : u16 {
     kInRange = 0x0001,
@@ -36,6 +37,7 @@ struct LockOnTargetEntry : TargetCandidateEntry {
   FIELD(0x0A, lock_progress, i16);
   FIELD(0x0C, cone_frames, i16);
   FIELD(0x14, lockable_frames, i32);
+  FIELD(0x50, lead_point, Vec4);
   FIELD(0x70, screen_x, i32);  // the smoothed reticle position; kNotPlaced until placed
   FIELD(0x74, screen_y, i32);
 

@@ -39,9 +39,11 @@ struct VibrationChannel : Record {
 struct WeaponItemRecord : Record {
   SIZE(0x80);
   FIELD(0x06, kind, u8);
+  FIELD(0x16, lead_iterations, u16);  // the most of a single-target lock
   FIELD(0x18, ammunition, u16);
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
+  FIELD(0x24, shot_speed, F32);
   FIELD(0x2C, flags, u16);
   FIELD(0x34, fcs, FcsData);    // of a weapon that locks on
   FIELD(0x66, definition, u8);  // 0: no parameter record

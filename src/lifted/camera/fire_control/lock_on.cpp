@@ -2,6 +2,9 @@
 // lock-on routine of weapons that lock several targets, or one target several times.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/math/routines.h"
+#include "lifted/library/soft_float/routines.h"
+#include "lifted/library/support/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/system/sound/routines.h"
@@ -30,12 +33,95 @@ bool SoundsAudible() {
 
 enum LockSound { kProgressSound, kLockedSound, kLockedFullSound };
 
+enum SingleLockSound { kSearchSound, kSingleLockSound };
+
+void PlaySingleLockSound(Ptr<FcsData> fcs, SingleLockSound which) {
+  const Ptr<i32> row = (&LockOnSoundTable[fcs->sound_row]).As<i32>();
+  PlaySoundEffect(row[which], kSoundVolume);
+}
+
 void PlayLockSound(Ptr<FcsData> fcs, LockSound which) {
   const Ptr<LockSoundRow> row = &LockOnSoundTable[fcs->sound_row];
   const i32 sound = which == kProgressSound ? row->progress
                     : which == kLockedSound ? row->locked
                                             : row->locked_full;
   PlaySoundEffect(sound, kSoundVolume);
+}
+
+// Marks the machine whose object a lock is on.
+void MarkTargetedMachine(u32 reference) {
+  const Ptr<ObjectRecord> object(reference);
+  if (object->kind != kMachineObject) return;
+  PlayerRecords[object->player]->status |= kTargetedByLock;
+}
+
+Ptr<void> PickBestLockCandidate(i32 count, u32 score, u32 preferred) {
+  return PickBestEntry(TargetCandidateBuffer, count, kEntryStride,
+                       EntryComparator(CompareTargetScores.pc), score, preferred);
+}
+
+// Steps of UpdateSingleTargetLock, in its order.
+
+void TakeNewTarget(TargetEntry e, Ptr<TargetCandidateEntry> k) {
+  MoveQuads(e, k, kEntryStride / 16);
+  MemoryFill(e->displacement, 0, 16);
+  MemoryFill(e->lead_point, 0, 16);
+  e->screen_x = LockOnTargetEntry::kNotPlaced;
+  e->screen_y = LockOnTargetEntry::kNotPlaced;
+  e->flags &= ~TargetCandidateEntry::kLocked;
+  e->cone_frames = 0;
+  e->lock_progress = 0;
+  e->held_frames = 0;
+}
+
+void RefreshHeldTarget(TargetEntry e, Ptr<TargetCandidateEntry> k) {
+  k->displacement->x = k->point->x - e->point->x;
+  k->displacement->y = k->point->y - e->point->y;
+  k->displacement->z = k->point->z - e->point->z;
+  MoveQuad(e->point, k->point);
+  MoveQuad(e->lead_point, k->point);
+  MoveQuad(e->offsets, k->offsets);
+  e->distance = k->distance;
+  e->flags = k->flags;
+  if (e->held_frames < 0x4000) e->held_frames += 1;
+}
+
+bool InLockCone(TargetEntry e, Ptr<FcsData> fcs) {
+  if (!(e->pitch_offset <= fcs->acquisition_pitch)) return false;
+  if (!(-fcs->acquisition_pitch <= e->pitch_offset)) return false;
+  if (!(e->yaw_offset <= fcs->acquisition_yaw)) return false;
+  return -fcs->acquisition_yaw <= e->yaw_offset;
+}
+
+// Iterates where a shot meets the target moving as it moved since the last frame. The game
+// divides by the weapon's frames per iteration, which traps for 0, and counts a negative number
+// of iterations down through 2^32: both give no iteration here.
+void LeadTarget(TargetEntry e, Ptr<TargetCandidateEntry> k, Ptr<Vec4> origin, Ptr<F32> aim,
+                Ptr<WeaponItemRecord> weapon) {
+  const i32 divisor = weapon->fcs->sight_speed;
+  const i32 q = divisor == 0 ? 0 : e->cone_frames / divisor;
+  const i32 most = weapon->lead_iterations;
+  const i32 n = most < q ? most : q;
+  const F32 speed =
+      DoubleToFloat(DoubleMultiply(FloatToDouble(weapon->shot_speed), ShotSpeedScale));
+  Local<Vec4[2]> work;
+  const Ptr<Vec4> lead = work, offset = work + 1;
+  VectorCopy(lead, e->point);
+  for (i32 i = 0;; ++i) {
+    LoopHead();
+    VectorSubtract(offset, lead, origin);
+    if (i >= n) break;
+    const F32 distance =
+        Sqrt((offset->x * offset->x + offset->y * offset->y) + offset->z * offset->z);
+    const F32 t = distance / speed;
+    lead->x = e->point->x + k->displacement->x * t;
+    lead->y = e->point->y + k->displacement->y * t;
+    lead->z = e->point->z + k->displacement->z * t;
+  }
+  VectorCopy(e->lead_point, lead);
+  VectorToRotation(e->offsets, offset);
+  e->pitch_offset = WrapAngleFcs(e->pitch_offset, aim[0]);
+  e->yaw_offset = WrapAngleFcs(e->yaw_offset, aim[1]);
 }
 
 // Steps of UpdateMultiTargetLock, in its order.
@@ -113,10 +199,7 @@ void AddNewTargets(Ptr<LockOnBlock> block, i32 n) {
 void MarkLockedMachines(Ptr<LockOnBlock> block) {
   for (i32 i = 0; i < block->lock_total && i < kEntries; ++i) {
     const u32 reference = block->entries[i]->reference;
-    if (reference == 0) continue;
-    const Ptr<ObjectRecord> object(reference);
-    if (object->kind != kMachineObject) continue;
-    PlayerRecords[object->player]->status |= kTargetedByLock;
+    if (reference != 0) MarkTargetedMachine(reference);
   }
 }
 
@@ -276,6 +359,91 @@ i32 TallyLockCounts::Body(Ptr<LockOnBlock> block) {
     if ((e->flags & TargetCandidateEntry::kLocked) != 0) sum += e->lock_count;
   }
   return sum;
+}
+
+void UpdateSingleTargetLock::Body(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F32> aim,
+                                  Ptr<WeaponItemRecord> weapon) {
+  const Ptr<FcsData> fcs = weapon->fcs;
+  block->aim_pitch = aim[0];
+  block->fcs = fcs;
+  block->aim_yaw = aim[1];
+  if (fcs->lock_capacity <= 0) return;
+  if ((block->state & LockOnBlock::kSuspended) != 0) return;
+  const TargetEntry e = &block->entries[0];
+  block->primary = e;
+  const u16 old_flags = e->flags;
+  MoveQuad(block->origin, origin);
+
+  const i32 n = CollectTargetCandidates(
+      TargetCandidateBuffer, origin, aim, block->exclusion_mask | kCandidateMask,
+      block->shooter_kind, block->shooter_index, fcs->range, fcs->pitch_limit, fcs->yaw_limit);
+  TargetCandidateCount = n;
+  if (n < 1) {
+    e->reference = 0;
+    e->flags = 0;
+    return;
+  }
+  const TargetScoreRoutine score = TargetScoreRoutineTable[fcs->score_choice & 0xF];
+  const Ptr<TargetCandidateEntry> k =
+      PickBestLockCandidate(n, score.pc, e->reference).As<TargetCandidateEntry>();
+  if (k->reference != e->reference) {
+    TakeNewTarget(e, k);
+  } else {
+    RefreshHeldTarget(e, k);
+    const u16 flags = e->flags;
+    if ((flags & TargetCandidateEntry::kInLimits) == 0 || !InLockCone(e, fcs)) {
+      e->cone_frames = 0;
+      e->lock_progress = 0;
+    } else {
+      e->flags = flags | TargetCandidateEntry::kInCone;
+      LeadTarget(e, k, origin, aim, weapon);
+      if (e->cone_frames <= 0x3FFF) e->cone_frames += 1;
+      if (e->cone_frames <= 0) {
+        if (e->lock_progress <= 0x3FFF) e->lock_progress += 1;
+        e->cone_frames = 0;
+      } else {
+        if ((old_flags & TargetCandidateEntry::kLocked) == 0 && SoundsAudible()) {
+          PlaySingleLockSound(fcs, kSingleLockSound);
+        }
+        e->flags |= TargetCandidateEntry::kLocked;
+        const u32 reference = k->reference;
+        if (reference != 0) MarkTargetedMachine(reference);
+      }
+    }
+    if (BattleFrameCounter % 10 == 0 && (e->flags & TargetCandidateEntry::kLocked) == 0 &&
+        SoundsAudible()) {
+      PlaySingleLockSound(fcs, kSearchSound);
+    }
+  }
+  if ((e->flags & TargetCandidateEntry::kInLimits) != 0) {
+    block->aim_pitch_out = aim[0] + e->pitch_offset;
+    block->aim_yaw_out = aim[1];
+  } else {
+    e->reference = 0;
+  }
+}
+
+void SelectLockOnTarget::Body(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F32> aim,
+                              Ptr<FcsData> parameters) {
+  const u16 mask = block->exclusion_mask;
+  TargetCandidateCount = CollectTargetCandidates(
+      TargetCandidateBuffer, origin, aim, mask | kCandidateMask, block->shooter_kind,
+      block->shooter_index, parameters->range, parameters->pitch_limit, parameters->yaw_limit);
+  ResetLockOnTargets(block);
+  const i32 n = TargetCandidateCount;
+  const TargetEntry e = &block->entries[0];
+  block->primary = e;
+  block->fcs = nullptr;
+  e->reference = 0;
+  if (n < 1) return;
+  // The preferred reference is the entry's own address, which no candidate names.
+  const Ptr<TargetCandidateEntry> best =
+      PickBestLockCandidate(n, ScoreTargetDistanceFirst.pc, e.address).As<TargetCandidateEntry>();
+  const u16 flags = best->flags;
+  if ((flags & TargetCandidateEntry::kInLimits) == 0) return;
+  e->flags = flags;
+  e->reference = best->reference;
+  VectorCopy(e->point, best->point);
 }
 
 void UpdateMultiTargetLock::Body(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F32> aim,

@@ -59,6 +59,9 @@ GLOBAL(0x4D750C, PreferredFactorDistanceFirst, F32);
 GLOBAL(0x4D7510, PreferredFactorLockedAngleFirst, F32);
 GLOBAL(0x4D7514, PreferredFactorLockedDistanceFirst, F32);
 
+// The distance a shot covers from one frame to the next, per unit of its speed.
+GLOBAL(0x4C9FE0, ShotSpeedScale, F64);
+
 // The multi-target lock sight.
 GLOBAL(0x4D7518, LockSightSpeedScale, F32);
 GLOBAL(0x4D751C, LockSightYawLimit, F32);

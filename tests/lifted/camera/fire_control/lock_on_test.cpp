@@ -342,3 +342,116 @@ TEST_F(LockOn, TheLeadMeetsAMovingTargetAtTheShotsSpeed) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+// A weapon that locks one target once it is held inside its cone.
+class SingleLock : public LockOn {
+ protected:
+  SingleLock() {
+    const Ptr<FcsData> fcs = weapon->fcs;
+    fcs->lock_capacity = 1;
+    fcs->acquisition_pitch = GuestFloat(0.5);
+    fcs->acquisition_yaw = GuestFloat(0.5);
+    fcs->sight_speed = 2;  // in-cone frames per lead iteration
+    fcs->sound_row = 1;
+    weapon->lead_iterations = 1;
+    weapon->shot_speed = GuestFloat(10);
+    ShotSpeedScale = GuestDouble(1);
+    LockOnSoundTable[1].As<i32>()[0] = 20;  // search
+    LockOnSoundTable[1].As<i32>()[1] = 21;  // locked
+    TargetScoreRoutineTable[0] = TargetScoreRoutine(ScoreTargetDistanceFirst.pc);
+    CurrentMachine = &PlayerRecords[0];
+    BattleFrameCounter = 3;
+    target->kind = 4;
+    target->player = 1;
+    Stub(CollectTargetCandidates,
+         [this](Ptr<TargetCandidateEntry>, Ptr<Vec4>, Ptr<F32>, u32, i32, i32, F32, F32, F32) {
+           const Ptr<TargetCandidateEntry> c = Candidate(0, target.address, 20, pitch, 0.1);
+           c->point->Set(GuestFloat(x), GuestFloat(0), GuestFloat(20), GuestFloat(1));
+           return 1;
+         });
+    Stub(VectorToRotation, [](Ptr<Vec4> r, Ptr<Vec4> d) {
+      r->Set(GuestFloat(0), GuestFloat(std::atan2(HostFloat(d->x), HostFloat(d->z))), GuestFloat(0),
+             GuestFloat(0));
+    });
+    sounds = &Stub(PlaySoundEffect);
+    aim[0] = GuestFloat(0.25);
+  }
+
+  void Frame() { UpdateSingleTargetLock(block, origin, aim, weapon); }
+
+  const Ptr<WeaponItemRecord> weapon = New<WeaponItemRecord>();
+  const Ptr<LockOnBlock> block = &PlayerRecords[0]->lock_on;
+  const Ptr<LockOnTargetEntry> e = &block->entries[0];
+  const Ptr<Vec4> origin = NewVector(0, 0, 0);
+  const Ptr<F32> aim = New<F32>(2);
+  const Ptr<ObjectRecord> target = New<ObjectRecord>();
+  double pitch = 0.125, x = 0;
+  const Calls<i32, i32>* sounds = nullptr;
+};
+
+TEST_F(SingleLock, ATargetHeldInTheConeLocksOnceAndIsLed) {
+  Frame();  // taken: aimed at, neither tested against the cone nor locked
+  EXPECT_EQ(e->reference, target.address);
+  EXPECT_EQ(e->screen_x, 0x8000);
+  EXPECT_EQ(HostFloat(block->aim_pitch_out), 0.375f);
+  EXPECT_EQ(e->flags & TargetCandidateEntry::kLocked, 0);
+  EXPECT_TRUE(sounds->empty());
+
+  Frame();  // held in the cone: locked at once, with its sound
+  EXPECT_EQ(e->flags, TargetCandidateEntry::kInRange | TargetCandidateEntry::kInLimits |
+                          TargetCandidateEntry::kInCone | TargetCandidateEntry::kLocked);
+  EXPECT_EQ(e->cone_frames, 1);
+  EXPECT_EQ(e->held_frames, 1);
+  EXPECT_EQ(PlayerRecords[1]->status & 0x0040, 0x0040);
+  EXPECT_THAT(*sounds, ElementsAre(FieldsAre(21, 128)));
+
+  // The target moves 2 a frame along x; after two frames in the cone the lead runs once: from
+  // (4, 0, 20) a shot of 10 a frame takes sqrt(416) / 10 frames.
+  x = 2;
+  Frame();
+  x = 4;
+  BattleFrameCounter = 10;
+  Frame();
+  EXPECT_EQ(e->cone_frames, 3);
+  EXPECT_FLOAT_EQ(HostFloat(e->lead_point->x), 4 + 2 * std::sqrt(416.0f) / 10);
+  EXPECT_EQ(HostFloat(e->lead_point->z), 20.0f);
+  EXPECT_THAT(HostFloats(&TargetCandidateBuffer[0]->displacement), ElementsAre(2, 0, 0, 0));
+  EXPECT_EQ(sounds->size(), 1u);  // still locked: neither a new lock sound nor the search
+
+  pitch = 0.75;  // out of the cone: the lock is gone and the search sounds on the tenth frame
+  Frame();
+  EXPECT_EQ(e->cone_frames, 0);
+  EXPECT_EQ(e->flags & TargetCandidateEntry::kLocked, 0);
+  EXPECT_THAT(*sounds, ElementsAre(FieldsAre(21, 128), FieldsAre(20, 128)));
+}
+
+TEST_F(SingleLock, AZeroLeadDivisorRunsNoLeadInsteadOfTrapping) {
+  weapon->fcs->sight_speed = 0;
+  for (i32 i = 0; i < 4; ++i) Frame();
+  EXPECT_EQ(e->cone_frames, 3);
+  EXPECT_EQ(e->flags & TargetCandidateEntry::kLocked, TargetCandidateEntry::kLocked);
+}
+
+TEST_F(SingleLock, SelectionTakesTheBestCandidateOnlyInsideTheLimits) {
+  const Ptr<FcsData> parameters = NewBytes(32).As<FcsData>();
+  SelectLockOnTarget(block, origin, aim, parameters);
+  EXPECT_EQ(e->reference, target.address);
+  EXPECT_EQ(block->primary, e);
+  EXPECT_EQ(block->fcs, nullptr);
+  EXPECT_EQ(HostFloat(e->point->z), 20.0f);
+  Stub(CollectTargetCandidates,
+       [this](Ptr<TargetCandidateEntry>, Ptr<Vec4>, Ptr<F32>, u32, i32, i32, F32, F32, F32) {
+         Candidate(0, 0x700, 1, 0, 0, TargetCandidateEntry::kInRange);  // best, but outside
+         Candidate(1, 0x701, 5, 0, 0);                                  // 40 / 4 = 10 against 8
+         return 2;
+       });
+  SelectLockOnTarget(block, origin, aim, parameters);
+  EXPECT_EQ(e->reference, 0u);
+  EXPECT_EQ(TargetCandidateCount, 2);
+}
+
+}  // namespace
+}  // namespace lifted
