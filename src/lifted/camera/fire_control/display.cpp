@@ -4,6 +4,7 @@
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/queries/routines.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/math/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/profile.h"
@@ -11,6 +12,7 @@
 #include "lifted/render/primitives/records.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
+#include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -278,7 +280,138 @@ void DrawType1Style2(Ptr<LockOnTargetEntry> e, ReticlePass& pass, Ptr<ReticleSpr
   }
 }
 
+// Lines of the fire-control display: PRE, a line with alpha blending and antialiasing, two
+// registers a vertex.
+constexpr u32 kLineTag = 0x2060C000;
+constexpr u32 kLargestClipped = 0x10010, kDeepestClipped = 0xFFE3D0;
+constexpr u8 kDrawBox = 0x01, kDrawDashes = 0x02;
+constexpr i32 kDiamondWidth = 0xF0, kDiamondHeight = 0x78;
+
+void DrawLine(Ptr<Quadword> colour, Ptr<IntVec4> first) {
+  DrawFlatRectVec(colour.As<FlatColourWords>(), first.As<FlatVertexPair>(), kLineTag);
+}
+
+// The FCS box: eight points round a rectangle with cut corners, 1000 ahead.
+void DrawFcsBox(Ptr<Matrix4> figure, Ptr<FcsData> fcs, Ptr<LockOnTargetEntry> primary) {
+  const Ptr<FcsOutline> outline = FcsOutlineBuffer;
+  const u16 locked = primary != nullptr ? primary->flags & TargetCandidateEntry::kLocked : 0;
+  const Ptr<Quadword> colour = &SightColourTable[kUntested + (locked != 0 ? 1 : 0)];
+  const F32 a = 1000.0f * FloatSine(fcs->acquisition_yaw);
+  const F32 b = 1000.0f * FloatSine(fcs->acquisition_pitch);
+  const F32 corners[8][2] = {{a - 25.0f, -b}, {a, 25.0f - b},  {a, b - 25.0f},  {a - 25.0f, b},
+                             {25.0f - a, b},  {-a, b - 25.0f}, {-a, 25.0f - b}, {25.0f - a, -b}};
+  for (i32 k = 0; k < 8; ++k) {
+    outline->points[k]->x = corners[k][0];
+    outline->points[k]->y = corners[k][1];
+    outline->points[k]->z = 1000.0f;
+  }
+  i32 clipped = 0;
+  for (i32 k = 0; k < 8; ++k) {
+    ProjectPointByMatrix(&outline->screen[k], figure, &outline->points[k], 0);
+    if (IsScreenPointClipped(&outline->screen[k]) != 0) ++clipped;
+    outline->screen[k]->z = -1;
+  }
+  if (clipped != 0) return;
+  MoveQuad(&outline->screen[8], &outline->screen[0]);
+  for (i32 j = 0; j < 8; ++j) DrawLine(colour, &outline->screen[j]);
+}
+
+// Three strokes that move out along the aim, or toward the primary target, every three frames.
+void DrawAimDashes(Ptr<LockOnBlock> block, Ptr<Matrix4> figure, Ptr<Vec4> position, Ptr<Vec4> aim,
+                   Ptr<LockOnTargetEntry> primary) {
+  const Ptr<FcsOutline> outline = FcsOutlineBuffer;
+  const u32 q = BattleFrameCounter / 3;
+  const F32 t = ToFloat(static_cast<i32>((q & 3) + 1));
+  if (primary != nullptr && primary->reference != 0) {
+    Vu0MatrixRotateY(figure, IdentityMatrix, block->aim_yaw);
+    Vu0MatrixTranslate(figure, figure, position);
+    Vu0MatrixMultiply(figure, CameraMatrix, figure);
+    const F32 pitch = block->aim_pitch + primary->pitch_offset;
+    YawPitchToDirection(aim, primary->yaw_offset, pitch);
+    aim->x = aim->x * 410.0f;
+    aim->y = aim->y * 410.0f;
+    aim->z = aim->z * 410.0f;
+  } else {
+    aim->x = 0.0f;
+    aim->z = 410.0f;
+    aim->w = 1.0f;
+    aim->y = 0.0f;
+  }
+  const F32 x = aim->x, y = aim->y, z = aim->z;
+  const Ptr<Vec4> left = &outline->points[0], right = &outline->points[1];
+  left->x = t * x * 0.25f - 15.0f;
+  left->y = t * y * 0.25f;
+  left->z = t * z * 0.25f + 103.0f;
+  right->x = t * x * 0.25f + 15.0f;
+  right->y = t * y * 0.25f;
+  right->z = t * z * 0.25f + 103.0f;
+  aim->x = x * 0.5f;
+  aim->y = y * 0.5f;
+  aim->z = z * 0.5f;
+  for (i32 pass = 0; pass < 3; ++pass) {
+    ProjectPointByMatrix(&outline->screen[0], figure, left, 0);
+    ProjectPointByMatrix(&outline->screen[1], figure, right, 0);
+    if (IsScreenPointClipped(&outline->screen[0]) == 0 &&
+        IsScreenPointClipped(&outline->screen[1]) == 0) {
+      outline->screen[1]->z = -1;
+      outline->screen[0]->z = -1;
+      DrawLine(&SightColourTable[kClearSight], &outline->screen[0]);
+    }
+    VectorAdd(left, left, aim);
+    VectorAdd(right, right, aim);
+  }
+}
+
 }  // namespace
+
+void DrawAimDiamond::Body(Ptr<LockOnBlock> block) {
+  const F32 pitch = WrapAngleSumFcs(block->aim_pitch, block->sight_pitch);
+  const F32 yaw = WrapAngleSumFcs(block->aim_yaw, block->sight_yaw);
+  Local<Vec4[2]> work;
+  Local<IntVec4> screen;
+  const Ptr<Vec4> direction = work, point = work + 1;
+  YawPitchToDirection(direction, yaw, pitch);
+  const Ptr<LockOnTargetEntry> e = block->primary;
+  const Ptr<Vec4> o = block->origin, t = e->point;
+  const F32 dx = t->x - o->x, dy = t->y - o->y, dz = t->z - o->z;
+  const F32 distance = Sqrt((dx * dx + dy * dy) + dz * dz);
+  point->Set(o->x + distance * direction->x, o->y + distance * direction->y,
+             o->z + distance * direction->z, 1.0f);
+  ProjectToScreen.From(0x164BC4, point, screen);
+  const i32 x = screen->x, y = screen->y;
+  const Ptr<IntVec4> v = AimDiamondVertices;
+  const i32 far = static_cast<i32>(kFarthestDepth);
+  v[0]->x = x - kDiamondWidth, v[0]->y = y, v[0]->z = far;
+  v[1]->x = x, v[1]->y = y + kDiamondHeight, v[1]->z = far;
+  v[2]->x = x + kDiamondWidth, v[2]->y = y, v[2]->z = far;
+  v[3]->x = x, v[3]->y = y - kDiamondHeight, v[3]->z = far;
+  MoveQuad(v + 4, v);
+  for (i32 i = 0; i < 4; ++i) {
+    DrawFlatRectVec.From(0x164C54, (&SightColourTable[kClearSight]).As<FlatColourWords>(),
+                         (v + i).As<FlatVertexPair>(), kLineTag);
+  }
+}
+
+i32 IsScreenPointClipped::Body(Ptr<IntVec4> point) {
+  if (static_cast<u32>(point->x.Load()) > kLargestClipped) return 1;
+  if (static_cast<u32>(point->y.Load()) > kLargestClipped) return 1;
+  return static_cast<u32>(point->z.Load()) > kDeepestClipped ? 1 : 0;
+}
+
+void DrawFcsBoxAndAimDashes::Body(Ptr<LockOnBlock> block, Ptr<Vec4> position, F32 pitch, F32 yaw) {
+  const Ptr<FcsData> fcs = block->fcs;
+  if (fcs == nullptr) return;
+  const Ptr<LockOnTargetEntry> primary = block->primary;
+  Local<Matrix4> figure;
+  Local<Vec4> aim;
+  Vu0MatrixRotateX(figure, IdentityMatrix, pitch);
+  Vu0MatrixRotateY(figure, figure, yaw);
+  Vu0MatrixTranslate(figure, figure, position);
+  Vu0MatrixMultiply(figure, CameraMatrix, figure);
+  for (i32 k = 7; k >= 0; --k) FcsOutlineBuffer->points[k]->w = 1.0f;
+  if ((fcs->box_bits & kDrawBox) != 0) DrawFcsBox(figure, fcs, primary);
+  if ((fcs->box_bits & kDrawDashes) != 0) DrawAimDashes(block, figure, position, aim, primary);
+}
 
 i32 TestPrimaryTargetSightLine::Body(i32 player) {
   if (PlayerProfiles[player]->uses_profile_factor == 1) return kClearSight;

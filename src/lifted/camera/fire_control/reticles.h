@@ -48,6 +48,15 @@ GLOBAL(0x44A720, LockCountMarkSets, ReticleSpriteDef[24]);
 GLOBAL(0x44AEA0, ReticleDigitGlyphs, ReticleDigitGlyph[10]);
 GLOBAL(0x44B120, SightColourTable, Quadword[4]);  // by sight-line value
 GLOBAL(0x44B190, ReticleDigitSprite, ReticleSpriteDef);
+GLOBAL(0x44B1E0, AimDiamondVertices, IntVec4[5]);  // the last closes the diamond
+// The eight points of the FCS box in its own frame, their screen points, and the first screen
+// point again to close the outline.
+struct FcsOutline : Record {
+  SIZE(0x110);
+  FIELD(0x000, points, Vec4[8]);
+  FIELD(0x080, screen, IntVec4[9]);
+};
+GLOBAL(0x1C38300, FcsOutlineBuffer, FcsOutline);
 GLOBAL(0x4D9530, FcsDrawPlayer, i32);
 GLOBAL(0x4D9540, ReticleNumberFormat, char[]);
 

@@ -1,9 +1,12 @@
 // The fire-control display: which reticle routine runs, the clip and smoothing of a reticle's
 // place, and a locked target's reticle drawn through GIF path 3 into the software GS.
 
+#include <cmath>
+
 #include "lifted/camera/fire_control/reticles.h"
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/queries/routines.h"
+#include "lifted/library/math/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
@@ -11,6 +14,7 @@
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/registers/routines.h"
 #include "lifted/render/render_fixture.h"
+#include "lifted/sdk/vu0/routines.h"
 #include "support/kit/gif_decoder.h"
 
 namespace lifted {
@@ -39,7 +43,6 @@ class Display : public GsFixture {
     entry->screen_y = 0x7F40;          // already there
     PlantString(ReticleNumberFormat, "%d");
     sight_lines = &Stub(CastSegmentAlt);
-    boxes = &Stub(DrawFcsBoxAndAimDashes);
   }
 
   // A 16 x 16 rectangle around the reticle point, and the 8 x 8 digit beside it.
@@ -71,7 +74,6 @@ class Display : public GsFixture {
   const Ptr<LockOnTargetEntry> entry = &block->entries[0];
   const Ptr<FcsData> fcs = NewBytes(32).As<FcsData>();
   const Calls<Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>>* sight_lines = nullptr;
-  const Calls<Ptr<LockOnBlock>, Ptr<Vec4>, F32, F32>* boxes = nullptr;
 };
 
 TEST_F(Display, ALockedTargetsReticleNumberAndMarkLandWhereTheyShould) {
@@ -118,6 +120,7 @@ TEST_F(Display, NoFireControlDataDrawsNothing) {
 
 TEST_F(Display, TheReticleTypeChoosesTheRoutineAndStyleOneShowsTheDiamond) {
   StubAllBut(DrawFcsReticles, OppositeAngle);
+  const auto& boxes = Stub(DrawFcsBoxAndAimDashes);
   block->primary = entry;
   block->state = LockOnBlock::kSightTracking;
   machine->aim->x = GuestFloat(0.25);
@@ -138,7 +141,7 @@ TEST_F(Display, TheReticleTypeChoosesTheRoutineAndStyleOneShowsTheDiamond) {
     expected.push_back("DrawFcsBoxAndAimDashes");
     EXPECT_EQ(StubCallNames(), expected) << int{c.type};
   }
-  const auto& box = boxes->back();
+  const auto& box = boxes.back();
   EXPECT_EQ(HostFloat(std::get<2>(box)), 0.25f);
   EXPECT_EQ(HostFloat(std::get<3>(box)), -2.0f);
   // Without the sight tracking there is no diamond.
@@ -301,6 +304,103 @@ TEST_F(Brackets, TheSightLineIsTestedOnlyOnceTheLockHasGrown) {
   EXPECT_EQ(HostBytes(d->colour, 16), HostBytes(&SightColourTable[3], 16));
   EXPECT_EQ(drawn.back().count, 2);
   EXPECT_EQ(drawn.back().first, static_cast<i32>(Ptr<ReticleSpriteDef>(LockCountMarkSets) - d));
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+// The box and dashes through a projection that keeps x and y and puts every point in front.
+class FcsBox : public Display {
+ protected:
+  FcsBox() {
+    projections =
+        &Stub(ProjectPointByMatrix, [this](Ptr<IntVec4> s, Ptr<Matrix4>, Ptr<Vec4> p, i32) {
+          const i32 x = static_cast<i32>(HostFloat(p->x)) * 16 + 0x8000;
+          s->Set(x, static_cast<i32>(HostFloat(p->y)) * 16 + 0x8000, 0x100, 0);
+          if (++projected == clip_at) s->x = 0x10011;
+        });
+    lines = &Stub(DrawFlatRectVec);
+    Stub(FloatSine, [](F32 x) { return GuestFloat(std::sin(HostFloat(x))); });
+  }
+
+  const Calls<Ptr<IntVec4>, Ptr<Matrix4>, Ptr<Vec4>, i32>* projections = nullptr;
+  const Calls<Ptr<FlatColourWords>, Ptr<FlatVertexPair>, u32>* lines = nullptr;
+  i32 projected = 0, clip_at = 0;
+  const Ptr<Vec4> position = NewVector(0, 0, 0);
+};
+
+TEST_F(FcsBox, TheBoxIsDrawnWholeOrNotAtAll) {
+  fcs->box_bits = 0x01;
+  block->primary = entry;  // locked: the clear-sight colour
+  DrawFcsBoxAndAimDashes(block, position, GuestFloat(0), GuestFloat(0));
+  ASSERT_EQ(lines->size(), 8u);
+  EXPECT_EQ(std::get<0>((*lines)[0]).address, (&SightColourTable[2]).address);
+  EXPECT_EQ(std::get<2>((*lines)[0]), 0x2060C000u);
+  // Half angles of 0: the first point is (-25, 0), the last closes the outline.
+  EXPECT_EQ(FcsOutlineBuffer->screen[0]->x, 0x8000 - 25 * 16);
+  EXPECT_EQ(FcsOutlineBuffer->screen[0]->z, -1);
+  EXPECT_EQ(FcsOutlineBuffer->screen[8]->x, FcsOutlineBuffer->screen[0]->x);
+  EXPECT_EQ(HostFloat(FcsOutlineBuffer->points[3]->w), 1.0f);
+
+  clip_at = projected + 4;  // one point off the screen
+  DrawFcsBoxAndAimDashes(block, position, GuestFloat(0), GuestFloat(0));
+  EXPECT_EQ(lines->size(), 8u);
+  EXPECT_EQ(projections->size(), 16u);
+  EXPECT_EQ(FcsOutlineBuffer->screen[7]->z, -1);
+}
+
+TEST_F(FcsBox, TheDashesStepOutEveryThreeFrames) {
+  fcs->box_bits = 0x02;
+  BattleFrameCounter = 4;  // the second of four steps
+  DrawFcsBoxAndAimDashes(block, position, GuestFloat(0), GuestFloat(0));
+  ASSERT_EQ(lines->size(), 3u);
+  // Straight ahead: 2 * 410 / 4 + 103 = 308, then 205 further for each dash.
+  EXPECT_THAT(HostFloats(&FcsOutlineBuffer->points[0]), ElementsAre(-15, 0, 308 + 3 * 205, 1));
+  EXPECT_THAT(HostFloats(&FcsOutlineBuffer->points[1]), ElementsAre(15, 0, 308 + 3 * 205, 1));
+  // A dash with a clipped end is skipped; the others are still drawn.
+  clip_at = projected + 3;
+  DrawFcsBoxAndAimDashes(block, position, GuestFloat(0), GuestFloat(0));
+  EXPECT_EQ(lines->size(), 5u);
+  block->fcs = nullptr;
+  DrawFcsBoxAndAimDashes(block, position, GuestFloat(0), GuestFloat(0));
+  EXPECT_EQ(lines->size(), 5u);
+}
+
+TEST_F(FcsBox, ScreenPointsOutsideTheGsRangeAreClipped) {
+  const Ptr<IntVec4> p = New<IntVec4>();
+  struct Case {
+    i32 x, y, z, clipped;
+  };
+  for (const Case& c : {Case{0x10010, 0x10010, 16770000, 0}, Case{0x10011, 0, 0, 1},
+                        Case{0, 0, 16770001, 1}, Case{-1, 0, 0, 1}, Case{0, 0, -1, 1}}) {
+    p->Set(c.x, c.y, c.z, 0);
+    EXPECT_EQ(IsScreenPointClipped(p), c.clipped) << c.x << " " << c.z;
+  }
+}
+
+TEST_F(FcsBox, TheDiamondSurroundsWhereTheSightPointsAtTheTargetsDistance) {
+  Stub(YawPitchToDirection, [](Ptr<Vec4> d, F32, F32) {
+    d->Set(GuestFloat(0), GuestFloat(0), GuestFloat(1), GuestFloat(1));
+  });
+  const auto& projected_points =
+      Stub(ProjectToScreen, [](Ptr<Vec4>, Ptr<IntVec4> s) { s->Set(0x5000, 0x6000, 7, 0); });
+  block->primary = entry;
+  block->origin->Set(GuestFloat(0), GuestFloat(0), GuestFloat(0), GuestFloat(1));
+  entry->point->Set(GuestFloat(3), GuestFloat(0), GuestFloat(4), GuestFloat(1));
+  AimDiamondVertices[0]->w = 0x1234;
+  DrawAimDiamond(block);
+  ASSERT_EQ(projected_points.size(), 1u);
+  EXPECT_EQ(stub_calls().back().return_address, 0x164C54u);
+  EXPECT_EQ(lines->size(), 4u);
+  EXPECT_THAT(HostFloats(std::get<0>(projected_points[0])), ElementsAre(0, 0, 5, 1));
+  EXPECT_EQ(AimDiamondVertices[0]->x, 0x5000 - 0xF0);
+  EXPECT_EQ(AimDiamondVertices[1]->y, 0x6000 + 0x78);
+  EXPECT_EQ(AimDiamondVertices[3]->y, 0x6000 - 0x78);
+  EXPECT_EQ(AimDiamondVertices[4]->x, 0x5000 - 0xF0);
+  EXPECT_EQ(AimDiamondVertices[4]->w, 0x1234);
 }
 
 }  // namespace
