@@ -1,10 +1,32 @@
 // Small helpers beside the angle arithmetic: directions from angles and back, a clamp, approaches
 // toward a target, and interpolation along a line, a Hermite curve and the smooth step.
 #include "lifted/camera/fire_control/routines.h"
+#include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
+
+namespace {
+
+// The pitch of a direction as VectorToRotation finds it, with the given pitches for the vertical.
+template <class Vertical>
+F32 PitchOf(Ptr<Vec4> direction, Vertical vertical) {
+  const F32 x = direction->x;
+  const F32 z = direction->z;
+  const F32 h = Sqrt(x * x + z * z);
+  const F32 y = direction->y;
+  if (h == 0.0f) return vertical(y);
+  return FloatArcTangent(-y / h);
+}
+
+// One of 21 steps from -10 to 10, from one random draw.
+F32 SpreadStep() {
+  const i32 r = RandomNext();
+  return ToFloat((Rem(r, 0x54000) >> 14) - 10);
+}
+
+}  // namespace
 
 void YawPitchToDirection::Body(Ptr<Vec4> direction, F32 yaw, F32 pitch) {
   const F32 cos_pitch = FloatCosine(pitch);
@@ -15,28 +37,43 @@ void YawPitchToDirection::Body(Ptr<Vec4> direction, F32 yaw, F32 pitch) {
 }
 
 void VectorToRotation::Body(Ptr<Vec4> rotation, Ptr<Vec4> direction) {
+  rotation->x = PitchOf(direction, [](F32 y) {
+    if (y < 0.0f) return F32{VerticalPitchDown};
+    if (y > 0.0f) return F32{VerticalPitchUp};
+    return F32{0.0f};
+  });
+  // Read again: with the rotation in place of the direction this is the pitch just stored.
   const F32 x = direction->x;
   const F32 z = direction->z;
-  const F32 h = Sqrt(x * x + z * z);
-  if (h == 0.0f) {
-    const F32 y = direction->y;
-    if (y < 0.0f) {
-      rotation->x = VerticalPitchDown;
-    } else if (y > 0.0f) {
-      rotation->x = VerticalPitchUp;
-    } else {
-      rotation->x = 0.0f;
-    }
-  } else {
-    const F32 y = direction->y;
-    rotation->x = FloatArcTangent(-y / h);
-  }
-  // Read again: with the rotation in place of the direction this is the pitch just stored.
-  const F32 x2 = direction->x;
-  const F32 z2 = direction->z;
-  rotation->y = FloatArcTangent2(x2, z2);
+  rotation->y = FloatArcTangent2(x, z);
   rotation->w = 0.0f;
   rotation->z = 0.0f;
+}
+
+void RandomSpreadAngles::Body(Ptr<F32> result, Ptr<F32> angles, F32 pitch_spread, F32 yaw_spread) {
+  const F32 pitch_step = SpreadStep();
+  result[0] = angles[0] + pitch_spread * pitch_step / 10.0f;
+  const F32 yaw_step = SpreadStep();
+  result[1] = angles[1] + yaw_spread * yaw_step / 10.0f;
+}
+
+void SpreadDirection::Body(Ptr<Vec4> result, Ptr<Vec4> direction, F32 pitch_spread,
+                           F32 yaw_spread) {
+  F32 pitch = PitchOf(direction, [](F32 y) {
+    if (y < 0.0f) return F32{SpreadVerticalPitchDown};
+    if (y > 0.0f) return F32{SpreadVerticalPitchUp};
+    return F32{0.0f};
+  });
+  const F32 x = direction->x;
+  const F32 z = direction->z;
+  F32 yaw = FloatArcTangent2(x, z);
+  pitch = pitch + pitch_spread * SpreadStep() / 10.0f;
+  yaw = yaw + yaw_spread * SpreadStep() / 10.0f;
+  const F32 cos_pitch = FloatCosine(pitch);
+  result->x = cos_pitch * FloatSine(yaw);
+  result->y = -FloatSine(pitch);
+  result->z = cos_pitch * FloatCosine(yaw);
+  result->w = 1.0f;
 }
 
 // A negative count, for which the game's loop would run some 2^32 times, refines nothing.

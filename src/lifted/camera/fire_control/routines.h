@@ -50,6 +50,8 @@ GLOBAL(0x4D74C4, MinusHalfTurn, F32);
 // The pitch of a straight down and a straight up direction.
 GLOBAL(0x4D74C8, VerticalPitchDown, F32);
 GLOBAL(0x4D74CC, VerticalPitchUp, F32);
+GLOBAL(0x4D74D0, SpreadVerticalPitchDown, F32);
+GLOBAL(0x4D74D4, SpreadVerticalPitchUp, F32);
 
 // The weights of the target scores.
 GLOBAL(0x4D7500, ScoreAngleScale, F32);

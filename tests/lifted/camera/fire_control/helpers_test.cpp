@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lifted/camera/fire_control/routines.h"
+#include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "support/game/game_test.h"
 
@@ -72,6 +73,37 @@ TEST_F(Helpers, DirectionsAndRotations) {
   EXPECT_NEAR(HostFloat(d->x), 1, 1e-6);
   EXPECT_NEAR(HostFloat(d->z), 0, 1e-6);
   EXPECT_EQ(HostFloat(d->w), 1.0f);
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(Helpers, SpreadsTakeOneOfTwentyOneStepsPerAngleFromTheDraws) {
+  std::vector<i32> draws = {0x3FFF, 0x50000, 0x54000, 0x28000};
+  size_t drawn = 0;
+  Stub(RandomNext, [&] { return draws[drawn++ % draws.size()]; });
+  const Ptr<F32> angles = New<F32>(4);
+  angles[0] = GuestFloat(1), angles[1] = GuestFloat(2), angles[2] = GuestFloat(7);
+  RandomSpreadAngles(angles, angles, GuestFloat(0.5), GuestFloat(0.25));
+  EXPECT_EQ(HostFloat(angles[0]), 0.5f);   // step -10
+  EXPECT_EQ(HostFloat(angles[1]), 2.25f);  // step 10
+  EXPECT_EQ(HostFloat(angles[2]), 7.0f);
+  RandomSpreadAngles(angles, angles, GuestFloat(0), GuestFloat(0.25));
+  EXPECT_EQ(HostFloat(angles[1]), 2.25f);  // step 0
+  EXPECT_EQ(drawn, 4u);
+
+  Stub(FloatArcTangent2, [](F32, F32) { return GuestFloat(0); });
+  Stub(FloatSine, [](F32 x) { return GuestFloat(std::sin(HostFloat(x))); });
+  Stub(FloatCosine, [](F32 x) { return GuestFloat(std::cos(HostFloat(x))); });
+  SpreadVerticalPitchDown = GuestFloat(1.5707963);
+  const Ptr<Vec4> d = NewVector(0, -3, 0, 9);
+  SpreadDirection(d, d, GuestFloat(0), GuestFloat(0));
+  EXPECT_NEAR(HostFloat(d->y), -1, 1e-6);  // straight down, at unit length
+  EXPECT_EQ(HostFloat(d->w), 1.0f);
+  EXPECT_EQ(drawn, 6u);
 }
 
 }  // namespace
