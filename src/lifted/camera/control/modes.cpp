@@ -3,6 +3,7 @@
 #include "lifted/camera/control/routines.h"
 #include "lifted/collision/queries/routines.h"
 #include "lifted/library/math/routines.h"
+#include "lifted/library/soft_float/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/object.h"
 #include "lifted/render/objects/routines.h"
@@ -29,6 +30,16 @@ void BlendLinearly(Ptr<Vec4> result, Ptr<Vec4> work, Ptr<Vec4> start, Ptr<Vec4> 
   VectorCopy(result, work);
 }
 
+// 1 / sqrt(q) through the runtime library's doubles. The game converts q twice and keeps the
+// second.
+F32 ReciprocalLength(F32 q) {
+  FloatToDouble(q);
+  const F64 wide = FloatToDouble(q);
+  const F64 root = DoubleSquareRoot(wide);
+  const F64 reciprocal = DoubleDivide(F64::FromBits(0x3FF0000000000000), root);
+  return DoubleToFloat(reciprocal);
+}
+
 }  // namespace
 
 void SmoothStepVector::Body(Ptr<Vec4> result, Ptr<Vec4> start, Ptr<Vec4> end, F32 t) {
@@ -42,6 +53,31 @@ void SmoothStepVector::Body(Ptr<Vec4> result, Ptr<Vec4> start, Ptr<Vec4> end, F3
   VectorAdd(sum, cubic, square);
   VectorAdd(sum, sum, start);
   VectorCopy(result, sum);
+}
+
+void BuildLookAtMatrix::Body(Ptr<Matrix4> view, F32 ex, F32 ey, F32 ez, F32 tx, F32 ty, F32 tz,
+                             F32 ux, F32 uy, F32 uz) {
+  // Forward.
+  const F32 dx = tx - ex, dy = ty - ey, dz = tz - ez;
+  const F32 k1 = ReciprocalLength((dx * dx + dy * dy) + dz * dz);
+  const F32 fx = dx * k1, fy = dy * k1, fz = dz * k1;
+  // Side: up across forward.
+  const F32 sx = uy * fz - uz * fy, sy = uz * fx - ux * fz, sz = ux * fy - uy * fx;
+  const F32 k2 = ReciprocalLength((sx * sx + sy * sy) + sz * sz);
+  const F32 rx = sx * k2, ry = sy * k2, rz = sz * k2;
+  // Up: forward across side.
+  const F32 vx = fy * rz - fz * ry, vy = fz * rx - fx * rz, vz = fx * ry - fy * rx;
+  const F32 k3 = ReciprocalLength((vx * vx + vy * vy) + vz * vz);
+  const F32 wx = vx * k3, wy = vy * k3, wz = vz * k3;
+  const Ptr<F32> m = view.As<F32>();
+  const F32 rows[4][4] = {{rx, wx, fx, 0.0f},
+                          {ry, wy, fy, 0.0f},
+                          {rz, wz, fz, 0.0f},
+                          {-((ex * rx + ey * ry) + ez * rz), -((ex * wx + ey * wy) + ez * wz),
+                           -((ex * fx + ey * fy) + ez * fz), 1.0f}};
+  for (i32 r = 0; r < 4; ++r) {
+    for (i32 c = 0; c < 4; ++c) m[4 * r + c] = rows[r][c];
+  }
 }
 
 void EntityChaseCameraMode::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraRecord> camera) {

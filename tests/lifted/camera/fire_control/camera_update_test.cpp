@@ -281,3 +281,23 @@ TEST_F(CameraUpdate, AnglesWrapIntoOnePeriod) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(CameraUpdate, ALookAtMatrixFromTheOriginAlongZIsTheIdentity) {
+  const Ptr<Matrix4> m = New<Matrix4>();
+  BuildLookAtMatrix(m, GuestFloat(0), GuestFloat(0), GuestFloat(0), GuestFloat(0), GuestFloat(0),
+                    GuestFloat(1), GuestFloat(0), GuestFloat(1), GuestFloat(0));
+  EXPECT_THAT(HostFloats(m, 16),
+              Pointwise(FloatEq(), {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                    1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}));
+  // From (0, 0, -5), the eye's translation moves the world by 5 along the view's z.
+  BuildLookAtMatrix(m, GuestFloat(0), GuestFloat(0), GuestFloat(-5), GuestFloat(0), GuestFloat(0),
+                    GuestFloat(3), GuestFloat(0), GuestFloat(2), GuestFloat(0));
+  EXPECT_FLOAT_EQ(HostFloat(m->rows[3]->z), 5.0f);
+  EXPECT_FLOAT_EQ(HostFloat(m->rows[1]->y), 1.0f);
+}
+
+}  // namespace
+}  // namespace lifted
