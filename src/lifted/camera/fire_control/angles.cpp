@@ -1,6 +1,9 @@
 // Arithmetic on angles in radians: the opposite angle, wrapped sums and differences, and turning
 // toward a target angle by at most a step.
 #include "lifted/camera/fire_control/routines.h"
+#include "lifted/library/support/routines.h"
+#include "lifted/records/camera.h"
+#include "lifted/records/machine.h"
 
 namespace lifted {
 
@@ -41,6 +44,35 @@ F32 Reduce(F32 x, F32 turn) {
   return r;
 }
 
+// TurnAngleToward's steps, with its three constants. The full turn is read first, the others
+// where the steps use them.
+F32 TurnToward(F32 angle, F32 target, F32 step, Ptr<AngleTurn> constants) {
+  const F32 turn = constants->full;
+  const F32 a = Reduce(angle, turn);
+  const F32 b = Reduce(target, turn);
+  if (a == b) return b;
+  const F32 c = Reduce(step, turn);
+  const F32 half = constants->half;
+  if (c >= half) return b;
+  const F32 d = b - a;
+  if (d > 0.0f) {
+    if (d > half) {  // the shorter way is backwards, through zero: the whole step
+      F32 r = a - c;
+      if (r < 0.0f) r = turn + r;
+      return r;
+    }
+    if (d <= c) return b;
+    return a + c;
+  }
+  if (d < constants->minus_half) {  // forwards, through a full turn: the whole step
+    F32 r = a + c;
+    if (r >= turn) r = r - turn;
+    return r;
+  }
+  if (d >= -c) return b;
+  return a - c;
+}
+
 }  // namespace
 
 F32 OppositeAngle::Body(F32 angle) {
@@ -53,30 +85,29 @@ F32 WrapAngleSumFcs::Body(F32 a, F32 b) { return Wrap(a + b, AngleSumWrap); }
 F32 WrapAngleFcs::Body(F32 a, F32 b) { return Wrap(a - b, AngleDifferenceWrap); }
 
 F32 TurnAngleToward::Body(F32 angle, F32 target, F32 step) {
-  const F32 turn = FullTurn;
-  const F32 a = Reduce(angle, turn);
-  const F32 b = Reduce(target, turn);
-  if (a == b) return b;
-  const F32 c = Reduce(step, turn);
-  const F32 half = HalfTurn;
-  if (c >= half) return b;
-  const F32 d = b - a;
-  if (d > 0.0f) {
-    if (d > half) {  // the shorter way is backwards, through zero: the whole step
-      F32 r = a - c;
-      if (r < 0.0f) r = turn + r;
-      return r;
-    }
-    if (d <= c) return b;
-    return a + c;
+  return TurnToward(angle, target, step, FcsAngleTurn);
+}
+
+// The turn of TurnAngleToward with the camera's own constants, for both offsets.
+void TurnCameraTowardLockTarget::Body(Ptr<CameraRecord> camera, Ptr<MachineRecord> machine) {
+  Local<Vec4> goal;
+  const Ptr<LockOnTargetEntry> e = machine->lock_on->primary;
+  if (e != nullptr && e->reference != 0 && (e->flags & TargetCandidateEntry::kInLimits) != 0) {
+    const F32 share = camera->lock_share;
+    goal->x = e->pitch_offset * share;
+    goal->y = e->yaw_offset * share;
+  } else {
+    MemoryFill(goal, 0, 16);
   }
-  if (d < MinusHalfTurn) {  // forwards, through a full turn: the whole step
-    F32 r = a + c;
-    if (r >= turn) r = r - turn;
-    return r;
-  }
-  if (d >= -c) return b;
-  return a - c;
+  const F32 step = camera->easing_step;
+  camera->pitch_offset = TurnToward(camera->pitch_offset, goal->x, step, CameraPitchTurn);
+  const F32 yaw = TurnToward(camera->yaw_offset, goal->y, step, CameraYawTurn);
+  const F32 pitch = camera->pitch_offset;
+  const F32 limit = CameraOffsetLimit;
+  camera->yaw_offset = yaw;
+  if (pitch > limit) camera->pitch_offset = pitch - CameraPitchOffsetStep;
+  const F32 stored_yaw = camera->yaw_offset;
+  if (stored_yaw > limit) camera->yaw_offset = stored_yaw - CameraYawOffsetStep;
 }
 
 }  // namespace lifted

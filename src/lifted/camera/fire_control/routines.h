@@ -6,6 +6,8 @@
 
 namespace lifted {
 
+struct CameraRecord;
+struct MachineRecord;
 struct ReticleSpriteDef;
 struct WeaponItemRecord;
 
@@ -44,14 +46,28 @@ struct AngleRange : Record {
 };
 GLOBAL(0x4D749C, AngleSumWrap, AngleRange);
 GLOBAL(0x4D74AC, AngleDifferenceWrap, AngleRange);
-GLOBAL(0x4D74BC, FullTurn, F32);
-GLOBAL(0x4D74C0, HalfTurn, F32);
-GLOBAL(0x4D74C4, MinusHalfTurn, F32);
+// How TurnAngleToward reduces and turns: a full turn, half a turn (a step this large reaches the
+// goal at once, and a goal further ahead is reached backwards) and minus half a turn.
+struct AngleTurn : Record {
+  SIZE(12);
+  FIELD(0x0, full, F32);
+  FIELD(0x4, half, F32);
+  FIELD(0x8, minus_half, F32);
+};
+GLOBAL(0x4D74BC, FcsAngleTurn, AngleTurn);
 // The pitch of a straight down and a straight up direction.
 GLOBAL(0x4D74C8, VerticalPitchDown, F32);
 GLOBAL(0x4D74CC, VerticalPitchUp, F32);
 GLOBAL(0x4D74D0, SpreadVerticalPitchDown, F32);
 GLOBAL(0x4D74D4, SpreadVerticalPitchUp, F32);
+
+// The camera's turn of its view offsets toward the lock-on target: its own turns for pitch and
+// yaw, the limit of the stored offsets and the full turns taken off above it.
+GLOBAL(0x4D74DC, CameraPitchTurn, AngleTurn);
+GLOBAL(0x4D74E8, CameraYawTurn, AngleTurn);
+GLOBAL(0x4D74F4, CameraOffsetLimit, F32);
+GLOBAL(0x4D74F8, CameraPitchOffsetStep, F32);
+GLOBAL(0x4D74FC, CameraYawOffsetStep, F32);
 
 // The weights of the target scores.
 GLOBAL(0x4D7500, ScoreAngleScale, F32);

@@ -6,6 +6,7 @@
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
+#include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/system/sound/routines.h"
@@ -27,9 +28,7 @@ class LockOn : public GameTest {
     PreferredFactorDistanceFirst = GuestFloat(0.5);
     PlantFloats(&AngleDifferenceWrap, {kPi, 2 * kPi, -kPi, 2 * kPi});
     PlantFloats(&AngleSumWrap, {kPi, 2 * kPi, -kPi, 2 * kPi});
-    FullTurn = GuestFloat(2 * kPi);
-    HalfTurn = GuestFloat(kPi);
-    MinusHalfTurn = GuestFloat(-kPi);
+    PlantFloats(&FcsAngleTurn, {2 * kPi, kPi, -kPi});
   }
 
   // A candidate in the shared buffer.
@@ -111,9 +110,7 @@ TEST_F(LockOn, FewerLocksScoreLower) {
 }
 
 TEST_F(LockOn, AnglesTurnTheShorterWayByAtMostTheStep) {
-  FullTurn = GuestFloat(8);
-  HalfTurn = GuestFloat(4);
-  MinusHalfTurn = GuestFloat(-4);
+  PlantFloats(&FcsAngleTurn, {8, 4, -4});
   struct Case {
     float angle, target, step, result;
   };
@@ -451,6 +448,44 @@ TEST_F(SingleLock, SelectionTakesTheBestCandidateOnlyInsideTheLimits) {
   SelectLockOnTarget(block, origin, aim, parameters);
   EXPECT_EQ(e->reference, 0u);
   EXPECT_EQ(TargetCandidateCount, 2);
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(LockOn, TheCameraTurnsItsOffsetsTowardAShareOfTheTargetsOrBackToNone) {
+  PlantFloats(&CameraPitchTurn, {8, 4, -4});
+  PlantFloats(&CameraYawTurn, {8, 4, -4});
+  PlantFloats(&CameraOffsetLimit, {4, 8, 8});
+  const Ptr<CameraRecord> camera = New<CameraRecord>();
+  const Ptr<MachineRecord> machine = &PlayerRecords[0];
+  camera->pitch_offset = GuestFloat(1);
+  camera->yaw_offset = GuestFloat(-0.5);
+  camera->easing_step = GuestFloat(0.25);
+  camera->lock_share = GuestFloat(0.5);
+  TurnCameraTowardLockTarget(camera, machine);  // no target: back toward 0
+  EXPECT_EQ(HostFloat(camera->pitch_offset), 0.75f);
+  EXPECT_EQ(HostFloat(camera->yaw_offset), -0.25f);  // 7.75 of the turn, in the signed range
+
+  const Ptr<LockOnTargetEntry> e = &machine->lock_on->entries[0];
+  machine->lock_on->primary = e;
+  e->reference = 0x900;
+  e->flags = TargetCandidateEntry::kInLimits;
+  e->pitch_offset = GuestFloat(2);
+  e->yaw_offset = GuestFloat(-1);
+  TurnCameraTowardLockTarget(camera, machine);
+  EXPECT_EQ(HostFloat(camera->pitch_offset), 1.0f);
+  EXPECT_EQ(HostFloat(camera->yaw_offset), -0.5f);
+  camera->easing_step = GuestFloat(4);  // half a turn: at the goal at once
+  e->yaw_offset = GuestFloat(3);
+  TurnCameraTowardLockTarget(camera, machine);
+  EXPECT_EQ(HostFloat(camera->yaw_offset), 1.5f);
+  e->flags = 0;  // outside the limits: no goal
+  TurnCameraTowardLockTarget(camera, machine);
+  EXPECT_EQ(HostFloat(camera->pitch_offset), 0.0f);
 }
 
 }  // namespace
