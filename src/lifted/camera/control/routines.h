@@ -2,6 +2,7 @@
 // each update builds.
 #pragma once
 
+#include "lifted/camera/fire_control/routines.h"
 #include "lifted/kit/kit.h"
 #include "lifted/records/camera.h"
 
@@ -23,6 +24,34 @@ GLOBAL(0x4D73AC, FollowExtra0, F32);
 GLOBAL(0x4D73B0, FollowExtra1, F32);
 // One full turn of the angles that WrapCameraAngle brings into range.
 GLOBAL(0x4D74D8, CameraAnglePeriod, F32);
+
+// The chase view's tuning.
+GLOBAL(0x4D73B4, ChaseHeadingAdd, F32);
+GLOBAL(0x4D73B8, ChaseHeadingWrap, F32);
+GLOBAL(0x4D73BC, ChasePitchTurn, AngleTurn);
+GLOBAL(0x4D73C8, ChaseYawTurn, AngleTurn);
+GLOBAL(0x4D73D4, ChaseOffsetLimit, F32);
+GLOBAL(0x4D73D8, ChasePitchOffsetStep, F32);
+GLOBAL(0x4D73DC, ChaseYawOffsetStep, F32);
+GLOBAL(0x4D73E0, ChaseYawTotalStep, F32);
+GLOBAL(0x4D73E4, ChaseYawLower, F32);
+GLOBAL(0x4D73E8, ChaseYawLowerStep, F32);
+GLOBAL(0x4D73EC, ChaseEyeSmoothing, F32);
+GLOBAL(0x4D73F0, ChaseTargetSmoothing, F32);
+
+// The fixed chase view's tuning.
+GLOBAL(0x4D73F4, FixedHeadingAdd, F32);
+GLOBAL(0x4D73F8, FixedHeadingWrap, F32);
+GLOBAL(0x4D73FC, FixedPitchTurn, AngleTurn);
+GLOBAL(0x4D7408, FixedYawTurn, AngleTurn);
+GLOBAL(0x4D7414, FixedOffsetLimit, F32);
+GLOBAL(0x4D7418, FixedPitchOffsetStep, F32);
+GLOBAL(0x4D741C, FixedYawOffsetStep, F32);
+GLOBAL(0x4D7420, FixedYawTotalStep, F32);
+GLOBAL(0x4D7424, FixedYawLower, F32);
+GLOBAL(0x4D7428, FixedYawLowerStep, F32);
+GLOBAL(0x4D742C, FixedPitchHighest, F32);
+GLOBAL(0x4D7430, FixedPitchLowest, F32);
 
 GLOBAL(0x4D7434, EntityChaseEyeSmoothing, F32);
 GLOBAL(0x4D7438, EntityChaseTargetSmoothing, F32);

@@ -44,9 +44,11 @@ F32 Reduce(F32 x, F32 turn) {
   return r;
 }
 
+}  // namespace
+
 // TurnAngleToward's steps, with its three constants. The full turn is read first, the others
 // where the steps use them.
-F32 TurnToward(F32 angle, F32 target, F32 step, Ptr<AngleTurn> constants) {
+F32 TurnAngleWithin(F32 angle, F32 target, F32 step, Ptr<AngleTurn> constants) {
   const F32 turn = constants->full;
   const F32 a = Reduce(angle, turn);
   const F32 b = Reduce(target, turn);
@@ -73,8 +75,6 @@ F32 TurnToward(F32 angle, F32 target, F32 step, Ptr<AngleTurn> constants) {
   return a - c;
 }
 
-}  // namespace
-
 F32 OppositeAngle::Body(F32 angle) {
   if (angle > 0.0f) return angle - OppositeAngleDown;
   return angle + OppositeAngleUp;
@@ -85,7 +85,7 @@ F32 WrapAngleSumFcs::Body(F32 a, F32 b) { return Wrap(a + b, AngleSumWrap); }
 F32 WrapAngleFcs::Body(F32 a, F32 b) { return Wrap(a - b, AngleDifferenceWrap); }
 
 F32 TurnAngleToward::Body(F32 angle, F32 target, F32 step) {
-  return TurnToward(angle, target, step, FcsAngleTurn);
+  return TurnAngleWithin(angle, target, step, FcsAngleTurn);
 }
 
 // The turn of TurnAngleToward with the camera's own constants, for both offsets.
@@ -100,8 +100,8 @@ void TurnCameraTowardLockTarget::Body(Ptr<CameraRecord> camera, Ptr<MachineRecor
     MemoryFill(goal, 0, 16);
   }
   const F32 step = camera->easing_step;
-  camera->pitch_offset = TurnToward(camera->pitch_offset, goal->x, step, CameraPitchTurn);
-  const F32 yaw = TurnToward(camera->yaw_offset, goal->y, step, CameraYawTurn);
+  camera->pitch_offset = TurnAngleWithin(camera->pitch_offset, goal->x, step, CameraPitchTurn);
+  const F32 yaw = TurnAngleWithin(camera->yaw_offset, goal->y, step, CameraYawTurn);
   const F32 pitch = camera->pitch_offset;
   const F32 limit = CameraOffsetLimit;
   camera->yaw_offset = yaw;

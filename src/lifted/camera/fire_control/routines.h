@@ -55,6 +55,9 @@ struct AngleTurn : Record {
   FIELD(0x8, minus_half, F32);
 };
 GLOBAL(0x4D74BC, FcsAngleTurn, AngleTurn);
+
+// The steps of TurnAngleToward with another set of constants, which the camera's own turns use.
+F32 TurnAngleWithin(F32 angle, F32 target, F32 step, Ptr<AngleTurn> constants);
 // The pitch of a straight down and a straight up direction.
 GLOBAL(0x4D74C8, VerticalPitchDown, F32);
 GLOBAL(0x4D74CC, VerticalPitchUp, F32);

@@ -10,6 +10,7 @@
 #include "lifted/records/entity.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
+#include "lifted/records/model.h"
 #include "lifted/records/object.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/system/debug/routines.h"
@@ -297,6 +298,98 @@ TEST_F(CameraUpdate, ALookAtMatrixFromTheOriginAlongZIsTheIdentity) {
                     GuestFloat(3), GuestFloat(0), GuestFloat(2), GuestFloat(0));
   EXPECT_FLOAT_EQ(HostFloat(m->rows[3]->z), 5.0f);
   EXPECT_FLOAT_EQ(HostFloat(m->rows[1]->y), 1.0f);
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+class Chase : public CameraUpdate {
+ protected:
+  Chase() {
+    Stub(FloatSine, [](F32 x) { return GuestFloat(std::sin(HostFloat(x))); });
+    Stub(FloatCosine, [](F32 x) { return GuestFloat(std::cos(HostFloat(x))); });
+    for (const auto& turn : {&ChasePitchTurn, &ChaseYawTurn, &FixedPitchTurn, &FixedYawTurn}) {
+      PlantFloats(turn, {8, 4, -4});
+    }
+    ChaseOffsetLimit = GuestFloat(4);
+    FixedOffsetLimit = GuestFloat(4);
+    ChaseYawLower = GuestFloat(-4);
+    FixedYawLower = GuestFloat(-4);
+    FixedPitchHighest = GuestFloat(1);
+    FixedPitchLowest = GuestFloat(-1);
+    machine->position->Set(GuestFloat(10), GuestFloat(5), GuestFloat(20), GuestFloat(1));
+    machine->eye_height = GuestFloat(2);
+    camera->follow_distance = GuestFloat(10);
+    camera->eye_lift = GuestFloat(1);
+    camera->state_flags = CameraRecord::kPlaceDirectly;
+  }
+
+  const Ptr<MachineRecord> machine = &PlayerRecords[0];
+  const Ptr<CameraRecord> camera = &CameraRecords[0];
+  const Ptr<Vec4> eye = New<Vec4>(), target = New<Vec4>();
+};
+
+TEST_F(Chase, TheChaseIsPlacedOnceThenSweptPushedAheadAndSmoothed) {
+  const auto& sweeps = Stub(SweepObjectList, [](Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4> end, F32) {
+    end->Set(GuestFloat(10), GuestFloat(2), GuestFloat(12), GuestFloat(0));
+    return 1;
+  });
+  ChaseCameraMode(eye, target, camera);
+  EXPECT_THAT(HostFloats(target), ElementsAre(10, 3, 20, 1));
+  EXPECT_THAT(HostFloats(eye), ElementsAre(10, 2, 10, 1));  // 10 back, lifted by -1
+  EXPECT_EQ(camera->state_flags, 0);
+  EXPECT_TRUE(sweeps.empty());
+
+  ChaseEyeSmoothing = GuestFloat(0.5);
+  ChaseTargetSmoothing = GuestFloat(1);
+  ChaseCameraMode(eye, target, camera);
+  ASSERT_EQ(sweeps.size(), 1u);
+  EXPECT_FLOAT_EQ(HostFloat(std::get<3>(sweeps[0])), std::sqrt(101.0f));  // to (0, -1, -10)
+  EXPECT_THAT(HostFloats(eye), ElementsAre(5, 1, 6, 1));                  // half way from (0, 0, 0)
+  EXPECT_THAT(HostFloats(target), ElementsAre(10, 3, 27, 1));  // 7 further along the view
+
+  camera->position->Set(GuestFloat(-1), GuestFloat(-2), GuestFloat(-3), GuestFloat(-4));
+  camera->hold_flags = CameraRecord::kHoldEye;
+  ChaseCameraMode(eye, target, camera);
+  EXPECT_THAT(HostFloats(eye), ElementsAre(-1, -2, -3, -4));
+}
+
+TEST_F(Chase, TheOffsetsTurnTowardAShareOfTheLockTarget) {
+  Stub(SweepObjectList);
+  const Ptr<LockOnTargetEntry> e = &machine->lock_on->entries[0];
+  machine->lock_on->primary = e;
+  e->reference = 0x900;
+  e->flags = TargetCandidateEntry::kInLimits;
+  e->yaw_offset = GuestFloat(2);
+  camera->lock_share = GuestFloat(0.5);
+  camera->easing_step = GuestFloat(0.25);
+  ChaseCameraMode(eye, target, camera);
+  EXPECT_EQ(HostFloat(camera->yaw_offset), 0.25f);
+  for (i32 i = 0; i < 5; ++i) ChaseCameraMode(eye, target, camera);
+  EXPECT_EQ(HostFloat(camera->yaw_offset), 1.0f);  // the goal, and no further
+  EXPECT_EQ(HostFloat(camera->pitch_offset), 0.0f);
+}
+
+TEST_F(Chase, TheFixedChaseSitsBehindTheModelsAnchor) {
+  const Ptr<ObjectRecord> object = New<ObjectRecord>();
+  const Ptr<ModelPart> parts = New<ModelPart>(13);
+  machine->object = object;
+  object->parts = parts;
+  parts[12]->node_matrix->rows[3]->Set(GuestFloat(1), GuestFloat(2), GuestFloat(3), GuestFloat(9));
+  FixedChaseCameraMode(eye, target, camera);
+  EXPECT_THAT(HostFloats(eye), ElementsAre(1, -10, -1, 1));  // 4 back, 14 less the eye height up
+  // The yaw total has the limit added: 4 radians.
+  EXPECT_FLOAT_EQ(HostFloats(target)[0], 1 + std::sin(4.0f));
+  EXPECT_FLOAT_EQ(HostFloats(target)[2], -1 + std::cos(4.0f));
+
+  // A yaw total above the limit with a step of 0 in the data would wrap for ever.
+  machine->rotation->y = GuestFloat(1);
+  FixedYawTotalStep = GuestFloat(0);
+  FixedChaseCameraMode(eye, target, camera);
+  EXPECT_FLOAT_EQ(HostFloats(target)[0] - HostFloats(eye)[0], std::sin(5.0f));
 }
 
 }  // namespace
