@@ -53,6 +53,13 @@ GLOBAL(0x4D7428, FixedYawLowerStep, F32);
 GLOBAL(0x4D742C, FixedPitchHighest, F32);
 GLOBAL(0x4D7430, FixedPitchLowest, F32);
 
+// The free-fly camera: how long each of twelve buttons has been held, the axis it rises along,
+// and the limits of its pitch.
+GLOBAL(0x449138, FreeCameraHoldCounters, i32[12]);
+GLOBAL(0x449170, FreeCameraUpAxis, Vec4);
+GLOBAL(0x4D748C, FreePitchHighest, F32);
+GLOBAL(0x4D7490, FreePitchLowest, F32);
+
 GLOBAL(0x4D7434, EntityChaseEyeSmoothing, F32);
 GLOBAL(0x4D7438, EntityChaseTargetSmoothing, F32);
 

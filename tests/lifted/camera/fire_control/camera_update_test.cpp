@@ -12,6 +12,7 @@
 #include "lifted/records/machine.h"
 #include "lifted/records/model.h"
 #include "lifted/records/object.h"
+#include "lifted/records/pad.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/system/debug/routines.h"
 #include "support/game/game_test.h"
@@ -390,6 +391,50 @@ TEST_F(Chase, TheFixedChaseSitsBehindTheModelsAnchor) {
   FixedYawTotalStep = GuestFloat(0);
   FixedChaseCameraMode(eye, target, camera);
   EXPECT_FLOAT_EQ(HostFloats(target)[0] - HostFloats(eye)[0], std::sin(5.0f));
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(Chase, TheFreeFlyCameraRampsItsTurnsAndSpeedsUpItsMoves) {
+  PlantFloats(Ptr<void>(0x4D743C), {1.5, 3, 6, -3, 6});  // yaw by 0x20, its range
+  FreePitchHighest = GuestFloat(1);
+  FreePitchLowest = GuestFloat(-1);
+  FreeCameraUpAxis->Set(GuestFloat(0), GuestFloat(1), GuestFloat(0), GuestFloat(0));
+  camera->position->Set(GuestFloat(0), GuestFloat(0), GuestFloat(0), GuestFloat(1));
+  camera->pitch = GuestFloat(2);  // beyond the limit
+  PadEdgeWords[1]->held = 0x20 | 0x10 | 0x8000;
+  UpdateFreeFlyCamera(eye, target, camera);
+  EXPECT_EQ(FreeCameraHoldCounters[0], 1);
+  EXPECT_EQ(FreeCameraHoldCounters[3], 1);
+  EXPECT_EQ(FreeCameraHoldCounters[6], 1);
+  EXPECT_FLOAT_EQ(HostFloat(camera->yaw), 0.1f);  // a fifteenth of the rate on the first frame
+  EXPECT_EQ(HostFloat(camera->pitch), 1.0f);
+  // One forward along the heading, on the ground plane.
+  EXPECT_FLOAT_EQ(HostFloats(eye)[0], std::sin(0.1f));
+  EXPECT_EQ(HostFloats(eye)[1], 0.0f);
+  // The target is 100 along the look, which is pitched down by 1.
+  EXPECT_FLOAT_EQ(HostFloats(target)[1], -100 * std::sin(1.0f));
+
+  PadEdgeWords[1]->held = 0x10;  // the turn is let go; the move keeps its count
+  FreeCameraHoldCounters[0] = 59;
+  camera->yaw = GuestFloat(0);
+  camera->position->Set(GuestFloat(0), GuestFloat(0), GuestFloat(0), GuestFloat(1));
+  UpdateFreeFlyCamera(eye, target, camera);
+  EXPECT_EQ(HostFloats(eye)[2], 1.0f);  // 60: still slow
+  EXPECT_EQ(FreeCameraHoldCounters[3], 0);
+  UpdateFreeFlyCamera(eye, target, camera);
+  EXPECT_EQ(HostFloats(eye)[2], 5.0f);  // 61: fast
+
+  // A yaw above its range is stepped back into it.
+  camera->yaw = GuestFloat(2.95);
+  PadEdgeWords[1]->held = 0x20;
+  FreeCameraHoldCounters[3] = 20;
+  UpdateFreeFlyCamera(eye, target, camera);
+  EXPECT_FLOAT_EQ(HostFloat(camera->yaw), 2.95f + 1.5f - 6);
 }
 
 }  // namespace
