@@ -6,6 +6,8 @@
 
 namespace lifted {
 
+struct ObjectRecord;
+
 // A target that the collection found. The first 0x48 bytes of a LockOnTargetEntry share this
 // layout.
 struct TargetCandidateEntry : Record {
@@ -86,13 +88,13 @@ struct LockOnBlock : Record {
   enum State : u16 { kSightTracking = 0x0001, kSuspended = 0x0004 };
 };
 
-// How weapon code walks the entries that hold locks.
+// A walk over the targets of a machine's lock-on block: the entries that hold locks.
 struct TargetIterator : Record {
-  SIZE(0x10);
-  FIELD(0x00, left, i32);
-  FIELD(0x04, current, Ptr<LockOnTargetEntry>);
-  FIELD(0x08, cursor, Ptr<LockOnTargetEntry>);
-  FIELD(0x0C, reference, u32);
+  SIZE(16);
+  FIELD(0x0, remaining, i32);                 // entries left to examine; -1 once exhausted
+  FIELD(0x4, entry, Ptr<Ptr<ObjectRecord>>);  // The entry's first word is its target.
+  FIELD(0x8, cursor, Ptr<void>);              // the next entry to examine
+  FIELD(0xC, target, Ptr<ObjectRecord>);
 };
 
 }  // namespace lifted

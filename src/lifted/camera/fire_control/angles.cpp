@@ -11,7 +11,7 @@ namespace {
 
 // Brings s into lower..upper a step at a time. A value so large that a step no longer changes it
 // stops there, where the game's loop would never end.
-F32 Wrap(F32 s, Ptr<AngleRange> wrap) {
+F32 Wrap(F32 s, Ptr<AngleWrapRange> wrap) {
   const F32 upper = wrap->upper;
   if (s > upper) {
     const F32 step = wrap->down_step;

@@ -285,9 +285,9 @@ void UpdateLockOnTargetsFromCandidates::Body(Ptr<LockOnBlock> block) { RefreshTa
 
 i32 BeginTargetIteration::Body(Ptr<TargetIterator> iterator, Ptr<LockOnBlock> block) {
   iterator->cursor = block->entries;
-  iterator->left = kEntries;
-  iterator->reference = 0;
-  iterator->current = nullptr;
+  iterator->remaining = kEntries;
+  iterator->target = nullptr;
+  iterator->entry = nullptr;
   return kEntries;
 }
 
@@ -295,22 +295,22 @@ i32 BeginTargetIteration::Body(Ptr<TargetIterator> iterator, Ptr<LockOnBlock> bl
 // -1) would walk on past the block until some word there looked like a locked entry. A count of 0
 // or less ends the walk.
 i32 NextTargetEntry::Body(Ptr<TargetIterator> iterator) {
-  const i32 n = iterator->left;
-  iterator->left = n - 1;
+  const i32 n = iterator->remaining;
+  iterator->remaining = n - 1;
   if (n <= 0) return 0;
   for (;;) {
     LoopHead();
-    const TargetEntry e = iterator->cursor;
+    const TargetEntry e = iterator->cursor.As<LockOnTargetEntry>();
     const u32 reference = e->reference;
     if (reference != 0 && e->lock_count != 0) {
-      iterator->reference = reference;
+      iterator->target = Ptr<ObjectRecord>(reference);
       iterator->cursor = e + 1;
-      iterator->current = e;
+      iterator->entry = e.As<Ptr<ObjectRecord>>();
       return 1;
     }
     iterator->cursor = e + 1;
-    const i32 m = iterator->left;
-    iterator->left = m - 1;
+    const i32 m = iterator->remaining;
+    iterator->remaining = m - 1;
     if (m <= 0) return 0;
   }
 }

@@ -37,15 +37,15 @@ GLOBAL(0x4C9FA0, LockOnSoundTable, LockSoundRow[]);
 // The angle constants of the fire-control module.
 GLOBAL(0x4D7494, OppositeAngleDown, F32);  // half a turn, taken off a positive angle
 GLOBAL(0x4D7498, OppositeAngleUp, F32);    // half a turn, added to any other
-struct AngleRange : Record {
+struct AngleWrapRange : Record {
   SIZE(16);
   FIELD(0x0, upper, F32);
   FIELD(0x4, down_step, F32);
   FIELD(0x8, lower, F32);
   FIELD(0xC, up_step, F32);
 };
-GLOBAL(0x4D749C, AngleSumWrap, AngleRange);
-GLOBAL(0x4D74AC, AngleDifferenceWrap, AngleRange);
+GLOBAL(0x4D749C, AngleSumWrap, AngleWrapRange);
+GLOBAL(0x4D74AC, AngleDifferenceWrap, AngleWrapRange);
 // How TurnAngleToward reduces and turns: a full turn, half a turn (a step this large reaches the
 // goal at once, and a goal further ahead is reached backwards) and minus half a turn.
 struct AngleTurn : Record {

@@ -205,11 +205,11 @@ TEST_F(MultiLock, ThreeLocksGoToThreeTargetsAndTheCountsNeverGoNegative) {
   const Ptr<TargetIterator> it = New<TargetIterator>();
   EXPECT_EQ(BeginTargetIteration(it, block), 12);
   std::vector<u32> found;
-  while (NextTargetEntry(it) != 0) found.push_back(it->reference);
+  while (NextTargetEntry(it) != 0) found.push_back(it->target.Load().address);
   EXPECT_EQ(found, (std::vector<u32>{targets[0].address, targets[1].address, targets[2].address}));
-  EXPECT_EQ(it->left, -1);
+  EXPECT_EQ(it->remaining, -1);
   EXPECT_EQ(NextTargetEntry(it), 0);  // exhausted: the game's walk would run on past the block
-  EXPECT_EQ(it->cursor, &block->entries[0] + 12);
+  EXPECT_EQ(it->cursor.Load(), Ptr<void>(&block->entries[0] + 12));
 
   EXPECT_EQ(ClearTargetLocks(block), 0);
   EXPECT_THAT(Counts(), ElementsAre(0, 0, 0));
