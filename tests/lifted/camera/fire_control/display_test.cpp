@@ -163,7 +163,7 @@ TEST_F(Display, OffScreenPointsAreSkippedAndTheHoldStopsTheSmoothing) {
                         Case{5, -1, 5, false}, Case{5, 0xFFF1, 5, false}, Case{5, 5, -1, false},
                         Case{0x1237, 0x4000, 0, true}}) {
     const auto& projections =
-        Stub(ProjectToScreen, [&](Ptr<Vec4>, Ptr<IntVec4> s) { s->Set(c.x, c.y, c.z, 0); });
+        Stub(ProjectToScreen, [c](Ptr<Vec4>, Ptr<IntVec4> s) { s->Set(c.x, c.y, c.z, 0); });
     entry->screen_x = 0x8000;
     entry->screen_y = 0x8000;
     ForgetStubCalls();
@@ -194,7 +194,7 @@ TEST_F(Display, SmoothingLandsWhenLessThanAQuarterStepIsLeft) {
   Stub(DrawReticleNumber);
   for (const Case& c : {Case{0x4001, 0x4000, 0x4000}, Case{0x3FFD, 0x4000, 0x4000},
                         Case{0x3FF0, 0x4000, 0x3FF4}, Case{0x4008, 0x4000, 0x4006}}) {
-    Stub(ProjectToScreen, [&](Ptr<Vec4>, Ptr<IntVec4> s) { s->Set(0x100, c.projected, 0, 0); });
+    Stub(ProjectToScreen, [c](Ptr<Vec4>, Ptr<IntVec4> s) { s->Set(0x100, c.projected, 0, 0); });
     entry->screen_y = c.kept;
     DrawLockReticleType2(entry, 1, 0);
     EXPECT_EQ(entry->screen_y, c.result) << c.kept;
