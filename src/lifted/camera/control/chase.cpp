@@ -2,6 +2,7 @@
 // objects and smoothed, and the one fixed to the machine's model. Both turn part of the way
 // toward the machine's lock target.
 #include "lifted/camera/control/routines.h"
+#include "lifted/camera/control/steps.h"
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/queries/routines.h"
 #include "lifted/library/math/routines.h"
@@ -53,7 +54,9 @@ F32 HeadingBase(Ptr<MachineRecord> machine, Ptr<F32> add, Ptr<F32> wrap) {
   return h;
 }
 
-void Direction(Ptr<Vec4> d, F32 pitch, F32 yaw) {
+}  // namespace
+
+void CameraDirection(Ptr<Vec4> d, F32 pitch, F32 yaw) {
   const F32 cos_pitch = FloatCosine(pitch);
   d->x = cos_pitch * FloatSine(yaw);
   d->y = -FloatSine(pitch);
@@ -67,8 +70,6 @@ void SmoothToward(Ptr<Vec4> point, Ptr<Vec4> last, F32 factor) {
   point->y = last->y + factor * (point->y - last->y);
   point->z = last->z + factor * (point->z - last->z);
 }
-
-}  // namespace
 
 void ChaseCameraMode::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraRecord> camera) {
   const Ptr<MachineRecord> machine = &PlayerRecords[camera->player_index];
@@ -91,7 +92,7 @@ void ChaseCameraMode::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraRecord> ca
   bases[2] = pitch;
   if (t < yaw) bases[3] = yaw = yaw - ChaseYawTotalStep;
   if (yaw < ChaseYawLower) bases[3] = yaw = yaw + ChaseYawLowerStep;
-  Direction(d, pitch, yaw);
+  CameraDirection(d, pitch, yaw);
 
   const F32 distance = camera->follow_distance;
   eye->x = target->x - d->x * distance;
@@ -133,7 +134,7 @@ void FixedChaseCameraMode::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraRecor
   Local<Vec4[2]> work;
   const Ptr<Vec4> d = work, goals = work + 1;
   totals[1] = HeadingBase(machine, &FixedHeadingAdd, &FixedHeadingWrap);
-  Direction(d, 0.0f, totals[1]);
+  CameraDirection(d, 0.0f, totals[1]);
   eye->x = target->x - d->x * 4.0f;
   eye->y = (target->y - d->y) - (14.0f - machine->eye_height);
   eye->z = target->z - d->z * 4.0f;
@@ -175,7 +176,7 @@ void FixedChaseCameraMode::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraRecor
     pitch = FixedPitchLowest;
   }
   totals[0] = pitch;
-  Direction(d, pitch, totals[1]);
+  CameraDirection(d, pitch, totals[1]);
   VectorAdd(target, target, d);
 }
 

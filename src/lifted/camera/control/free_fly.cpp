@@ -1,6 +1,7 @@
 // The free-fly camera: the second controller turns and moves it, from the view that the last
 // update left in the record.
 #include "lifted/camera/control/routines.h"
+#include "lifted/camera/control/steps.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/records/pad.h"
 #include "lifted/system/vectors/routines.h"
@@ -73,15 +74,6 @@ void Turn(Ptr<F32> angle, i32 count, Ptr<FreeTurn> turn) {
   }
 }
 
-void Direction(Ptr<Vec4> d, F32 pitch, F32 yaw) {
-  const F32 cos_pitch = FloatCosine(pitch);
-  d->x = cos_pitch * FloatSine(yaw);
-  d->y = -FloatSine(pitch);
-  const F32 cos_yaw = FloatCosine(yaw);
-  d->z = cos_pitch * cos_yaw;
-  d->w = 1.0f;
-}
-
 }  // namespace
 
 void UpdateFreeFlyCamera::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraRecord> camera) {
@@ -108,9 +100,9 @@ void UpdateFreeFlyCamera::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraRecord
 
   Local<Vec4[9]> work;
   const Ptr<Vec4> look = work, forward = work + 1, side = work + 2;
-  Direction(look, pitch, yaw);
+  CameraDirection(look, pitch, yaw);
   VectorScale(look, look, 100.0f);
-  Direction(forward, 0.0f, camera->yaw);
+  CameraDirection(forward, 0.0f, camera->yaw);
   VectorCross(side, FreeCameraUpAxis, forward);
   VectorNormalize(side, side);
 

@@ -1,6 +1,7 @@
 // The camera modes that follow a mission entity and blend between two poses, the smooth-step
 // blend they use, and the view that every camera update ends with.
 #include "lifted/camera/control/routines.h"
+#include "lifted/camera/control/steps.h"
 #include "lifted/collision/queries/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/library/soft_float/routines.h"
@@ -14,13 +15,6 @@
 namespace lifted {
 
 namespace {
-
-// From the previous frame's point toward the new one by the factor, in x, y and z.
-void SmoothToward(Ptr<Vec4> point, Ptr<Vec4> last, F32 factor) {
-  point->x = last->x + factor * (point->x - last->x);
-  point->y = last->y + factor * (point->y - last->y);
-  point->z = last->z + factor * (point->z - last->z);
-}
 
 // The straight-line blend of one point: start + (end - start) * t, with the end's w.
 void BlendLinearly(Ptr<Vec4> result, Ptr<Vec4> work, Ptr<Vec4> start, Ptr<Vec4> end, F32 t) {
@@ -96,12 +90,7 @@ void EntityChaseCameraMode::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraReco
 
   Local<Vec4[2]> work;
   const Ptr<Vec4> direction = work, away = work + 1;
-  const F32 cos_pitch = FloatCosine(pitch);
-  direction->x = FloatSine(yaw) * cos_pitch;
-  direction->y = -FloatSine(pitch);
-  const F32 cos_yaw = FloatCosine(yaw);
-  direction->z = cos_pitch * cos_yaw;
-  direction->w = 1.0f;
+  CameraDirection(direction, pitch, yaw);
 
   // The eye stands the distance back from the point, against the aim, lifted by eye_lift.
   eye->x = target->x - direction->x * distance;
