@@ -439,3 +439,20 @@ TEST_F(Chase, TheFreeFlyCameraRampsItsTurnsAndSpeedsUpItsMoves) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(Chase, AFreeTurnWhoseStepMakesNoProgressEnds) {
+  PlantFloats(Ptr<void>(0x4D743C), {1.5, 3, 0, -3, 0});  // steps of 0 in the data
+  FreePitchHighest = GuestFloat(1);
+  FreePitchLowest = GuestFloat(-1);
+  camera->yaw = GuestFloat(2.5);
+  PadEdgeWords[1]->held = 0x20;
+  FreeCameraHoldCounters[3] = 20;
+  UpdateFreeFlyCamera(eye, target, camera);
+  EXPECT_EQ(HostFloat(camera->yaw), 4.0f);  // the game would step by 0 for ever
+}
+
+}  // namespace
+}  // namespace lifted

@@ -490,3 +490,25 @@ TEST_F(LockOn, TheCameraTurnsItsOffsetsTowardAShareOfTheTargetsOrBackToNone) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+TEST_F(LockOn, CountsThatNoLockOnRoutineStoresEndInsteadOfLoopingOn) {
+  // Above twelve locks the game's loop would run some 2^32 times; the score ends at 0.
+  const Ptr<TargetCandidateEntry> e = Candidate(0, 0x301, 1, 0, 0, 0);
+  e->lock_count = 13;
+  EXPECT_EQ(HostFloat(ScoreLockedTargetAngleFirst(e, 0)), 0.0f);
+  // A negative count would be found again for ever by the clearing of the locks.
+  const Ptr<LockOnBlock> block = New<LockOnBlock>();
+  block->entries[0]->reference = 0x302;
+  block->entries[0]->lock_count = -2;
+  block->entries[1]->reference = 0x303;
+  block->entries[1]->lock_count = 2;
+  EXPECT_EQ(ClearTargetLocks(block), 0);
+  EXPECT_EQ(block->entries[0]->lock_count, 0);
+  EXPECT_EQ(block->entries[1]->lock_count, 0);
+}
+
+}  // namespace
+}  // namespace lifted
