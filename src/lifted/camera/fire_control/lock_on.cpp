@@ -423,8 +423,10 @@ void UpdateSingleTargetLock::Body(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<
   }
 }
 
+// The parameters have the FcsData's layout in their range and limits.
 void SelectLockOnTarget::Body(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F32> aim,
-                              Ptr<FcsData> parameters) {
+                              Ptr<void> search) {
+  const Ptr<FcsData> parameters = search.As<FcsData>();
   const u16 mask = block->exclusion_mask;
   TargetCandidateCount = CollectTargetCandidates(
       TargetCandidateBuffer, origin, aim, mask | kCandidateMask, block->shooter_kind,
