@@ -35,6 +35,16 @@ bool Chosen(Ptr<PlayerProfileRecord> profile, u32 option) {
   return (profile->unlocked_flags & option) != 0;
 }
 
+// The order of the two longer sets; the default set clears the same words in another order.
+void ClearWorkWords() {
+  AreaWarnBeepFrames[0] = 0;
+  AreaWarnBeepFrames[1] = 0;
+  AlertCounters[0] = 0;
+  AlertCounters[1] = 0;
+  EnergyAlarmLevels[0] = 0;
+  EnergyAlarmLevels[1] = 0;
+}
+
 }  // namespace
 
 void HudSetupElementsDefault::Body() {
@@ -57,12 +67,7 @@ void HudSetupElementsDefault::Body() {
 void HudSetupElementsByPlayer::Body() {
   Enable({0, 1, 2, 3, 4, 5, 6, 21, 22, 20, 8});
   const GameMode mode = GameModeFlags->mode;
-  AreaWarnBeepFrames[0] = 0;
-  AreaWarnBeepFrames[1] = 0;
-  AlertCounters[0] = 0;
-  AlertCounters[1] = 0;
-  EnergyAlarmLevels[0] = 0;
-  EnergyAlarmLevels[1] = 0;
+  ClearWorkWords();
   // A linked game shows the local player; in network play both words are read.
   i32 player = 0;
   if (mode != GameMode::kLinkVersus) player = CurrentPlayer;
@@ -83,12 +88,7 @@ void HudSetupElementsByPlayer::Body() {
 
 void HudSetupElementsFixed::Body() {
   Enable({0, 1, 3, 4, 11, 10, 5, 6, 21, 22, 20, 19, 7, 8});
-  AreaWarnBeepFrames[0] = 0;
-  AreaWarnBeepFrames[1] = 0;
-  AlertCounters[0] = 0;
-  AlertCounters[1] = 0;
-  EnergyAlarmLevels[0] = 0;
-  EnergyAlarmLevels[1] = 0;
+  ClearWorkWords();
 }
 
 }  // namespace lifted
