@@ -37,16 +37,40 @@ struct VibrationChannel : Record {
 
 struct WeaponItemRecord : Record {
   SIZE(0x80);
+  FIELD(0x00, id, i32);
+  FIELD(0x04, weapon_class, u8);
+  FIELD(0x05, pose_kind, u8);
   FIELD(0x06, kind, u8);
+  FIELD(0x07, shots_per_trigger, u8);
+  FIELD(0x08, shots_per_volley, u8);
+  FIELD(0x09, shot_interval, u8);
+  FIELD(0x0B, lock_out_frames, u8);
+  FIELD(0x0C, has_fire_control, u8);
+  FIELD(0x0D, growth_frames, u8);
+  FIELD(0x0E, draw_motion, i8);  // negative: none
+  FIELD(0x0F, stow_motion, i8);
+  FIELD(0x10, trigger_flags, u32);
+  FIELD(0x10, fire_motion, i8);  // The low byte of `trigger_flags`.
+  FIELD(0x14, shot_effect, i16);
   FIELD(0x18, ammunition, u16);
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
+  FIELD(0x28, recoil_strength, i32);
   FIELD(0x2C, flags, u16);
+  FIELD(0x2C, shot_parameters, u8[8]);  // What the shot's effect is given; it begins with `flags`.
+  FIELD(0x34, fire_control, u8[0x1A]);  // Its first byte is the fire-control mode.
+  FIELD(0x4E, lock_allowance, i16);
+  FIELD(0x52, full_lock_allowance, u16);
   FIELD(0x66, definition, u8);  // 0: no parameter record
   FIELD(0x68, unk68, i16);
   FIELD(0x6A, unk6A, i16);
 
-  enum Flags : u16 { kPaysForAmmunition = 0x0010 };
+  enum Flags : u16 { kPaysForAmmunition = 0x0010, kRoundsCostEnergy = 0x0020 };
+  enum TriggerFlags : u32 {
+    kTriggerOnPress = 0x10000,
+    kAutomaticTrigger = 0x20000,
+    kTakesArmChannels = 0x40000,
+  };
 };
 
 // What the machine's parts add up to. It is built from the assembly and the profile before play and
@@ -122,6 +146,8 @@ struct MachineSpecification : Record {
   FIELD(0x878 - kAt, attack_reach, F32);
   FIELD(0x87C - kAt, guard_pitch_limit, F32);
   FIELD(0x880 - kAt, guard_half_width, F32);
+  FIELD(0x884 - kAt, weapon_rest_angle, F32);  // Of the aim-stance weapon's models, about x.
+  FIELD(0x888 - kAt, recoil_time_scale, F32);
   FIELD(0x890 - kAt, slot_attack_damage, u16[4]);
   FIELD(0x898 - kAt, homing_attack_damage, u16[4]);
   FIELD(0x8A0 - kAt, attack_effect_parameters, u8[0x10]);
@@ -176,6 +202,7 @@ struct MachineSpecification : Record {
 struct MachineRecord : Record {
   SIZE(0x3CA0);
   FIELD(0x0000, player, i32);
+  FIELD(0x0000, owner, i8);  // The low byte of `player`, which the effects it spawns keep.
   FIELD(0x0004, ap, i32);
   FIELD(0x0008, energy, i32);
   FIELD(0x000C, state, u16);
@@ -191,6 +218,7 @@ struct MachineRecord : Record {
   FIELD(0x001A, motion_events, u16);
 
   FIELD(0x001C, weapon_slot, u8);
+  FIELD(0x001D, selected_weapon_slot, u8);
   FIELD(0x001E, withdrawn, u8);  // A computer's machine that is neither piloted nor drawn.
   FIELD(0x001F, unk1F, u8);
   FIELD(0x0020, aim_mode, i32);
@@ -220,7 +248,13 @@ struct MachineRecord : Record {
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
   FIELD(0x00F0, lock_on, u8[0x640]);
+  FIELD(0x00F4, fire_control_data, Ptr<u8>);
+  FIELD(0x00FC, locking, u16);  // 0 while nothing is being locked
+  FIELD(0x0110, fire_aim_pitch, F32);
+  FIELD(0x0114, fire_aim_yaw, F32);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
+  FIELD(0x013E, locked_target_flags, u16);
+  FIELD(0x0180, locked_target_point, Vec4);
   FIELD(0x0730, spec, MachineSpecification);
 
   FIELD(0x0C30, height, F32);
@@ -241,6 +275,7 @@ struct MachineRecord : Record {
   FIELD(0x0C8E, status_timer_b, i16);
   FIELD(0x0C90, periodic_damage, u16);
   FIELD(0x0C92, percent_value, i16);
+  FIELD(0x0C94, timed_effect_countdown, i16);
   FIELD(0x0C97, auto_fire_candidate_count, u8);
   FIELD(0x0CA0, destroyed, u16);
   FIELD(0x0CA2, proximity_timer, i16);
@@ -282,13 +317,14 @@ struct MachineRecord : Record {
   FIELD(0x0DA8, carried_y_offset, F32);
   FIELD(0x0DAC, carrier, Ptr<ObjectRecord>);
   FIELD(0x0DB0, pose_elements, PoseElement[24]);
+  FIELD(0x1530, joint_offset_timers, u8[0x2F0]);  // One for each part of the machine's model.
   FIELD(0x1820, points_on_part_21, Vec4[4]);
 
   FIELD(0x1860, part_action, u8[0x180]);
   FIELD(0x1861, part_action_kind, u8);
   FIELD(0x19D0, turn_boost_angle, F32);
-  FIELD(0x19D4, turn_boost_frames, i16);  // While it runs, the turn rate is not the player's.
-  FIELD(0x19E0, weapon_slots, u8[4][0x200]);
+  FIELD(0x19D4, turn_boost_frames, i16);      // While it runs, the turn rate is not the player's.
+  FIELD(0x19E0, weapon_slots, u8[4][0x200]);  // Room for four slots: the mounted effects follow.
   FIELD(0x21E0, effect_pairs, u8[3][0xB0]);
   FIELD(0x23F0, mounted_unit_effect, u8[0x50]);
   FIELD(0x2440, joint_poses, u8[12][0x1E0]);

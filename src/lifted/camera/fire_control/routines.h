@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct WeaponItemRecord;
+
 #include "lifted/camera/fire_control/routines.def"
 
 }  // namespace lifted

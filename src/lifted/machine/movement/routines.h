@@ -6,6 +6,7 @@
 namespace lifted {
 
 struct ModelRecord;
+struct PoseElement;
 
 struct MachineRecord;
 
