@@ -106,6 +106,7 @@ struct MachineSpecification : Record {
   FIELD(0x78C - kAt, part_action, Ptr<PartActionDefinition>);
   FIELD(0x790 - kAt, attached_parts, Ptr<void>[2]);
   FIELD(0x798 - kAt, single_mounted_unit, u32);
+  FIELD(0x79C - kAt, stance_arms, i32);  // 0: the aim stance takes the fore arms as well
 
   FIELD(0x7A0 - kAt, flags, u64);
   FIELD(0x7A0 - kAt, kind, u8);  // The low byte of `flags`.
@@ -300,6 +301,7 @@ struct MachineRecord : Record {
   FIELD(0x0D54, volley_hook, MachineRoutine);
   FIELD(0x0D58, auto_fire_hook, MachineRoutine);
   FIELD(0x0D5C, controls_locked, u8);
+  FIELD(0x0D5D, spawn_variant, i8);  // 0 to 5, cycled by one weapon's shots
   FIELD(0x0D5E, destroyer_owner, u16);
   FIELD(0x0D60, destroyer_side, u8);
   FIELD(0x0D62, marker_parts, u8[4]);

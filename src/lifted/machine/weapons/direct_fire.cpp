@@ -101,8 +101,7 @@ i32 StartChainRecoilJointOffsets::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlo
   const Ptr<WeaponItemRecord> item = slot->item;
   const u8 chain = item->definition;
   if (chain == 0) return 0;
-  const Ptr<JointChainList> list =
-      ItemDefinitions.Load().As<JointChainTable>()->lists + static_cast<i32>(chain);
+  const Ptr<JointChainList> list = JointChainOf(chain);
   const i32 count = list->count;
   if (count <= 0) return 0;
   Ptr<JointChainEntry> entry = list->entries;

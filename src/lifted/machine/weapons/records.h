@@ -4,13 +4,19 @@
 #include "lifted/kit/kit.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/model.h"
+#include "lifted/system/debug/routines.h"
 
 namespace lifted {
 
+struct MachineRoutineRecord;
 struct WeaponSlotRecord;
 
 // A slot's routines all take the machine and the slot.
 using SlotRoutine = Fn<i32(Ptr<MachineRecord>, Ptr<WeaponSlotRecord>)>;
+
+// A routine that the machine runs every frame; the weapon poses get their slot.
+using PoseRoutine =
+    Fn<void(Ptr<MachineRecord>, Ptr<MachineRoutineRecord>, Ptr<WeaponSlotRecord> slot)>;
 
 // A place on a weapon model from which its rounds leave: a matrix under the world matrix of the
 // part that carries it.
@@ -20,6 +26,7 @@ using LaunchPoint = PoseElement;
 struct WeaponSlotRecord : Record {
   SIZE(0x200);
   static constexpr i32 kLaunchPoints = 5;
+  static constexpr i32 kShotEffects = 5;
   FIELD(0x000, item, Ptr<WeaponItemRecord>);
   FIELD(0x004, first_model, Ptr<ModelRecord>);
   FIELD(0x008, second_model, Ptr<ModelRecord>);
@@ -32,8 +39,9 @@ struct WeaponSlotRecord : Record {
         i32);  // The multi-lock launcher's, and the aim-stance weapon's shots.
   FIELD(0x014, loop_effects, Ptr<void>[4]);  // The timed-effect weapon's, at launch points 0-3.
   FIELD(0x018, next_volley, i32);            // frames
-  FIELD(0x01C, shot_effects, Ptr<void>[6]);  // The effects of the aim-stance weapon's shot.
-  FIELD(0x034, targets, u8[0x10]);           // An iterator over the machine's lock-on targets.
+  FIELD(0x01C, shot_effects, Ptr<void>[kShotEffects]);  // Of the aim-stance weapon's shot.
+  FIELD(0x034, targets, u8[0x10]);  // An iterator over the machine's lock-on targets...
+  FIELD(0x038, current_target, Ptr<Ptr<void>>);  // ...whose entry begins with the target.
   FIELD(0x044, enter, SlotRoutine);
   FIELD(0x048, trigger, SlotRoutine);
   FIELD(0x04C, fire_callback, SlotRoutine);
@@ -53,8 +61,8 @@ struct WeaponSlotRecord : Record {
 struct MachineRoutineRecord : Record {
   SIZE(0x10);
   FIELD(0x0, step, i16);
-  FIELD(0x4, argument, Ptr<void>);
-  FIELD(0x8, routine, Fn<void(Ptr<MachineRecord>, Ptr<MachineRoutineRecord>, Ptr<void>)>);
+  FIELD(0x4, argument, Ptr<WeaponSlotRecord>);
+  FIELD(0x8, routine, PoseRoutine);
   FIELD(0xC, frames, i32);
 };
 
@@ -115,6 +123,11 @@ inline Ptr<MachineRoutineRecord> SecondMachineRoutine(Ptr<MachineRecord> machine
 
 inline Ptr<JointOffsetTimer> JointOffsetTimers(Ptr<MachineRecord> machine) {
   return machine->joint_offset_timers.As<JointOffsetTimer>();
+}
+
+// The joint list of a weapon item.
+inline Ptr<JointChainList> JointChainOf(u8 index) {
+  return ItemDefinitions.Load().As<JointChainTable>()->lists + static_cast<i32>(index);
 }
 
 // The lock-on block, and the iterator over its targets that a slot keeps.

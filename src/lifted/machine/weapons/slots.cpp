@@ -312,10 +312,8 @@ void SetSlotState::Body(Ptr<WeaponSlotRecord> slot, SlotRoutine state) {
   slot->state_frames = 0;
 }
 
-void StartMachineRoutine::Body(
-    Ptr<MachineRoutineRecord> record,
-    Fn<void(Ptr<MachineRecord>, Ptr<MachineRoutineRecord>, Ptr<void>)> routine,
-    Ptr<void> argument) {
+void StartMachineRoutine::Body(Ptr<MachineRoutineRecord> record, PoseRoutine routine,
+                               Ptr<WeaponSlotRecord> argument) {
   record->routine = routine;
   record->argument = argument;
   record->step = 0;

@@ -566,11 +566,9 @@ TEST_F(Runner, AMachineRoutineStartsAtItsFirstStep) {
   const Ptr<MachineRoutineRecord> record = SecondMachineRoutine(machine);
   record->step = 4;
   record->frames = 9;
-  StartMachineRoutine(record,
-                      Fn<void(Ptr<MachineRecord>, Ptr<MachineRoutineRecord>, Ptr<void>)>(0x151040),
-                      Slot(2));
+  StartMachineRoutine(record, PoseRoutine(0x151040), Slot(2));
   EXPECT_EQ(record->routine.Load().pc, 0x151040u);
-  EXPECT_EQ(record->argument, Ptr<void>(Slot(2)));
+  EXPECT_EQ(record->argument, Slot(2));
   EXPECT_EQ(record->step, 0);
   EXPECT_EQ(record->frames, 0);
 }
