@@ -62,10 +62,6 @@ i32 PointsPerShot(Ptr<WeaponItemRecord> item) {
   return points < WeaponSlotRecord::kShotEffects ? points : WeaponSlotRecord::kShotEffects;
 }
 
-bool IsNotANumber(F32 value) {
-  return (value.bits & 0x7F800000) == 0x7F800000 && (value.bits & 0x7FFFFF) != 0;
-}
-
 // The recoil pushes the machine back along its heading.
 void PushBack(Ptr<MachineRecord> machine, Ptr<WeaponItemRecord> item) {
   Local<Matrix4> turn;

@@ -15,7 +15,6 @@ namespace lifted {
 
 namespace {
 
-GLOBAL(0x448F90, AimOffset, Vec4);  // The aim point from the machine, before it is turned.
 
 // The yaw handed to the fire control is offset and brought into one turn.
 GLOBAL(0x4D7250, FireYawOffset, F32);  // also the upper bound
@@ -44,10 +43,6 @@ F32 WrapFireYaw(F32 yaw) {
     }
   }
   return yaw;
-}
-
-bool IsNotANumber(F32 value) {
-  return (value.bits & 0x7F800000) == 0x7F800000 && (value.bits & 0x7FFFFF) != 0;
 }
 
 }  // namespace

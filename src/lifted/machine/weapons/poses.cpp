@@ -32,7 +32,6 @@ constexpr i32 kHoldBlend = 30;
 constexpr u8 kArmsHeld = 1;
 constexpr u8 kForwardPoseKind = 6;
 
-GLOBAL(0x448F90, AimOffset, Vec4);
 GLOBAL(0x448FD0, ForwardUp, Vec4);
 GLOBAL(0x4D7284, ForwardTilt, F32);
 GLOBAL(0x4D7288, OtherForwardTilt, F32);  // for the movement kinds 1 to 3

@@ -104,6 +104,14 @@ struct JointChainTable : Record {
   FIELD(0x10, lists, JointChainList[]);
 };
 
+// The aim point from the machine, before it is turned by the aim angles.
+GLOBAL(0x448F90, AimOffset, Vec4);
+
+// What the FPU's square root gives for what it cannot take; the library's root is asked then.
+inline bool IsNotANumber(F32 value) {
+  return (value.bits & 0x7F800000) == 0x7F800000 && (value.bits & 0x7FFFFF) != 0;
+}
+
 // The first weapon slot of a machine. The record has room for four.
 inline Ptr<WeaponSlotRecord> FirstWeaponSlot(Ptr<MachineRecord> machine) {
   return machine->weapon_slots.As<WeaponSlotRecord>();
