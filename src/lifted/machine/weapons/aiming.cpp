@@ -15,7 +15,6 @@ namespace lifted {
 
 namespace {
 
-
 // The yaw handed to the fire control is offset and brought into one turn.
 GLOBAL(0x4D7250, FireYawOffset, F32);  // also the upper bound
 GLOBAL(0x4D7254, FireYawTurnDown, F32);

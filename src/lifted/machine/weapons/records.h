@@ -4,6 +4,7 @@
 #include "lifted/kit/kit.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/model.h"
+#include "lifted/records/task.h"
 #include "lifted/system/debug/routines.h"
 
 namespace lifted {
@@ -102,6 +103,59 @@ struct JointChainList : Record {
 // The game's joint lists, which the boot binds from the common data.
 struct JointChainTable : Record {
   FIELD(0x10, lists, JointChainList[]);
+};
+
+// How a mounted effect looks: taken from its task kind's descriptor.
+struct MountedEffectSpec : Record {
+  SIZE(0x50);
+  FIELD(0x00, colour, F32[3]);
+  FIELD(0x0C, template_index, u32);
+  FIELD(0x10, full_size, Vec4);  // w: the margin of the grown test
+  FIELD(0x20, off_size, Vec4);
+  FIELD(0x30, flicker_size, Vec4);
+  FIELD(0x40, grow_rate, F32);
+  FIELD(0x44, shrink_rate, F32);
+  FIELD(0x48, fade_in_rate, F32);
+  FIELD(0x4C, fade_out_rate, F32);
+};
+
+// The two sides of a spinning pair, from two task kinds in a row.
+struct MountedEffectSpecPair : Record {
+  SIZE(0xB0);
+  FIELD(0x00, spin_speeds, F32[2]);
+  FIELD(0x10, sides, MountedEffectSpec[2]);
+};
+
+// One effect drawn by a task on a mount point of the machine's model.
+struct MountedEffect : Record {
+  SIZE(0x70);
+  FIELD(0x00, grown, u8);
+  FIELD(0x04, spec, Ptr<MountedEffectSpec>);
+  FIELD(0x08, task, Ptr<TaskRecord>);
+  FIELD(0x10, colour, Vec4);  // w: the alpha, up to kFullAlpha
+  FIELD(0x20, scale, Vec4);
+  FIELD(0x30, matrix, Matrix4);  // The task follows it.
+};
+
+// Two sides on one mount point, each two copies that spin against each other.
+struct MountedEffectPair : Record {
+  SIZE(0x1E0);
+  FIELD(0x00, angles, F32[2]);
+  FIELD(0x08, spin_speeds, F32[2]);
+  FIELD(0x10, parent, Ptr<Matrix4>);
+  FIELD(0x14, mount, Ptr<Matrix4>);
+  FIELD(0x20, copies, MountedEffect[4]);  // side A's two, then side B's
+};
+
+// An effect alone on a mount point, which may also emit tasks.
+struct SingleMountedEffect : Record {
+  SIZE(0x80);
+  FIELD(0x00, counter, i32);
+  FIELD(0x04, emission_period, u16);
+  FIELD(0x06, emission_kind, u16);
+  FIELD(0x08, parent, Ptr<Matrix4>);
+  FIELD(0x0C, mount, Ptr<Matrix4>);
+  FIELD(0x10, effect, MountedEffect);
 };
 
 // The aim point from the machine, before it is turned by the aim angles.
