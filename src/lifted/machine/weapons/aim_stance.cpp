@@ -242,12 +242,7 @@ Ptr<void> SpawnMidpointShotEffect::Body(Ptr<MachineRecord> machine, Ptr<WeaponSl
   middle->z = middle->z + second->z * 0.5f;
   GetWeaponAimPoint(aim, machine);
   VectorSubtract(way, aim, middle);
-  const F32 flat = way->x * way->x + way->z * way->z;
-  F32 across = Sqrt(flat);
-  if (IsNotANumber(across)) across = FloatSquareRoot(flat);
-  angles->x = FloatArcTangent2(way->y, across);
-  angles->y = FloatArcTangent2(way->x, way->z);
-  angles->z = 0.0f;
+  AnglesAlong(angles, way);
   return SpawnEffect(item->shot_effect, kOwnSide, machine->owner, item->shot_parameters, middle,
                      angles, nullptr, nullptr, 0);
 }

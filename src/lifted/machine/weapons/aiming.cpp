@@ -72,12 +72,7 @@ void AnglesTowardAimPoint::Body(Ptr<Vec4> angles, Ptr<MachineRecord> machine, Pt
   const Ptr<Vec4> aim = work, way = work + 1;
   GetWeaponAimPoint(aim, machine);
   VectorSubtract(way, aim, from);
-  const F32 flat = way->x * way->x + way->z * way->z;
-  F32 across = Sqrt(flat);
-  if (IsNotANumber(across)) across = FloatSquareRoot(flat);
-  angles->x = FloatArcTangent2(way->y, across);
-  angles->y = FloatArcTangent2(way->x, way->z);
-  angles->z = 0.0f;
+  AnglesAlong(angles, way);
   angles->w = 1.0f;
 }
 

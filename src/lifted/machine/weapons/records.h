@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/library/math/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/model.h"
 #include "lifted/records/task.h"
@@ -164,6 +165,17 @@ GLOBAL(0x448F90, AimOffset, Vec4);
 // What the FPU's square root gives for what it cannot take; the library's root is asked then.
 inline bool IsNotANumber(F32 value) {
   return (value.bits & 0x7F800000) == 0x7F800000 && (value.bits & 0x7FFFFF) != 0;
+}
+
+// The pitch over the flat distance and the yaw of a way, into x, y and z of `angles`; both shot
+// routines that turn toward the aim point take them so, and w is each caller's.
+inline void AnglesAlong(Ptr<Vec4> angles, Ptr<Vec4> way) {
+  const F32 flat = way->x * way->x + way->z * way->z;
+  F32 across = Sqrt(flat);
+  if (IsNotANumber(across)) across = FloatSquareRoot(flat);
+  angles->x = FloatArcTangent2(way->y, across);
+  angles->y = FloatArcTangent2(way->x, way->z);
+  angles->z = 0.0f;
 }
 
 // The first weapon slot of a machine. The record has room for four.
