@@ -112,9 +112,7 @@ i32 IsWeaponTriggerActive::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord
   return buttons & machine->spec->binding73C;
 }
 
-void AimJointChain::Body(Ptr<MachineRecord> machine, Ptr<Vec4> point, Ptr<JointChainList> list,
-                         i32 unused, i32 handed_on) {
-  static_cast<void>(unused);
+void AimJointChain::Body(Ptr<MachineRecord> machine, Ptr<Vec4> point, Ptr<JointChainList> list) {
   Ptr<JointChainEntry> entry = list->entries;
   if (list->count <= 0) return;
   for (i32 i = 0; i < list->count; ++i, ++entry) {
@@ -138,8 +136,7 @@ void AimJointChain::Body(Ptr<MachineRecord> machine, Ptr<Vec4> point, Ptr<JointC
     }
     const F32 angle = offset + entry->angle;
     if (entry->target_part == JointChainEntry::kAimAtPoint) {
-      AimNodeAtPointWorldUp(parts + part, parts + parent, point, entry->limits, handed_on, rate,
-                            angle);
+      AimNodeAtPointWorldUp(parts + part, parts + parent, point, entry->limits, rate, angle);
     } else {
       const Ptr<ModelPart> target = parts + entry->target_part;
       AimNodeAtPoint(parts + part, (parts + parent)->node_matrix, target->node_matrix->rows + 1,

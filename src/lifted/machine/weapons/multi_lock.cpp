@@ -83,7 +83,7 @@ i32 MultiLockLauncherVolley::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotReco
   const i32 countdown = slot->next_volley - 1;
   slot->next_volley = countdown;
   if (countdown > 0) return 0;
-  const Ptr<void> target = *slot->current_target.Load();
+  const Ptr<ObjectRecord> target = *slot->targets->entry.Load();
   if (target) {
     i32 shot = 0;
     while (shot < static_cast<i32>(slot->item->shots_per_trigger)) {
@@ -93,7 +93,7 @@ i32 MultiLockLauncherVolley::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotReco
     if (shot > 0) RunMachineFireCallback(machine, slot);
   }
   slot->volleys_fired = slot->volleys_fired + 1;
-  ReleaseOneTargetLock(slot->current_target.Load().As<u8>());
+  ReleaseOneTargetLock(slot->targets->entry.Load().As<u8>());
   BeginTargetIteration(slot->targets, LockOnBlock(machine));
   if (NextTargetEntry(slot->targets) != 0) {
     slot->next_volley = slot->item->shot_interval;
@@ -105,7 +105,7 @@ i32 MultiLockLauncherVolley::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotReco
 }
 
 i32 LaunchShotAtTarget::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot, i32 shot,
-                             Ptr<void> target) {
+                             Ptr<ObjectRecord> target) {
   const Ptr<WeaponItemRecord> item = slot->item;
   if (ConsumeWeaponRound(machine, item) == 0) return 0;
   if (item->id == kVariantItem) {
@@ -113,7 +113,7 @@ i32 LaunchShotAtTarget::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> s
     machine->spawn_variant = static_cast<i8>((machine->spawn_variant + 1) % kSpawnVariants);
   }
   SpawnEffectSimple(item->shot_effect, kOwnSide, machine->owner, item->shot_parameters,
-                    slot->launch_points + shot, nullptr, static_cast<i32>(target.address));
+                    slot->launch_points + shot, nullptr, target);
   return 1;
 }
 

@@ -118,14 +118,14 @@ void AimJointChainPoseRoutine::Body(Ptr<MachineRecord> machine, Ptr<MachineRouti
   }
   Local<Vec4> aim;
   GetWeaponAimPoint(aim, machine);
-  AimJointChain(machine, aim, JointChainOf(slot->item->definition), 0, 0);
+  AimJointChain(machine, aim, JointChainOf(slot->item->definition));
 }
 
 void AimWeaponModelsPoseRoutine::Body(Ptr<MachineRecord> machine, Ptr<MachineRoutineRecord> record,
                                       Ptr<WeaponSlotRecord> slot) {
   Local<Vec4> aim;
   GetWeaponAimPoint(aim, machine);
-  AimJointChain(machine, aim, JointChainOf(slot->item->definition), 0, 0);
+  AimJointChain(machine, aim, JointChainOf(slot->item->definition));
   const F32 divisor = record->frames < kSlowFrames ? F32(20.0f) : F32(3.0f);
   // The first model is taken as there; the second only when the slot has one.
   const auto turn = [&](Ptr<ModelRecord> model) {
@@ -170,7 +170,7 @@ void AimJointChainHeldPoseRoutine::Body(Ptr<MachineRecord> machine,
     HoldMachineChannelParts(machine, kUpperArms, kHoldBlend);
     MarkFirstStepDone(record);
   }
-  AimJointChain(machine, aim, JointChainOf(slot->item->definition), 0, 0);
+  AimJointChain(machine, aim, JointChainOf(slot->item->definition));
 }
 
 void AimJointChainForwardRoutine::Body(Ptr<MachineRecord> machine, Ptr<MachineRoutineRecord> record,
@@ -195,7 +195,7 @@ void AimJointChainForwardRoutine::Body(Ptr<MachineRecord> machine, Ptr<MachineRo
   Vu0MatrixRotateX(tilt, &IdentityMatrix, angle);
   MatrixMultiply(frame, frame, tilt);
   MatrixApply(point, frame, &AimOffset);
-  AimJointChain(machine, point, &ForwardJointChain, 0, 0);
+  AimJointChain(machine, point, &ForwardJointChain);
 }
 
 void AimWeaponModelPartsRoutine::Body(Ptr<MachineRecord> machine, Ptr<MachineRoutineRecord> record,

@@ -1,6 +1,7 @@
 // A machine's weapon slots, the routines of its weapon classes, and the joint lists they aim.
 #pragma once
 
+#include "lifted/camera/fire_control/routines.h"
 #include "lifted/kit/kit.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/records/machine.h"
@@ -42,8 +43,7 @@ struct WeaponSlotRecord : Record {
   FIELD(0x014, loop_effects, Ptr<void>[4]);  // The timed-effect weapon's, at launch points 0-3.
   FIELD(0x018, next_volley, i32);            // frames
   FIELD(0x01C, shot_effects, Ptr<void>[kShotEffects]);  // Of the aim-stance weapon's shot.
-  FIELD(0x034, targets, u8[0x10]);  // An iterator over the machine's lock-on targets...
-  FIELD(0x038, current_target, Ptr<Ptr<void>>);  // ...whose entry begins with the target.
+  FIELD(0x034, targets, TargetIterator);                // Over the machine's lock-on targets.
   FIELD(0x044, enter, SlotRoutine);
   FIELD(0x048, trigger, SlotRoutine);
   FIELD(0x04C, fire_callback, SlotRoutine);

@@ -167,7 +167,7 @@ i32 AddLaunchPoint::Body(Ptr<WeaponSlotRecord> slot, Ptr<ModelRecord> model, F32
   if (slot->item->id == kTimedEffectItem) {
     const F64 number = FloatToDouble(point);
     BuildMarkerFramePart(entry, model, number, 0);
-  } else if (BuildMarkerFrame(entry, model, 0, point) == 0) {
+  } else if (BuildMarkerFrame(entry, model.As<ObjectRecord>(), 0, point) == 0) {
     return 0;
   }
   slot->launch_point_count = static_cast<i16>(slot->launch_point_count + 1);

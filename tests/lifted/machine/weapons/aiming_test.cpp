@@ -174,9 +174,9 @@ TEST_F(JointChain, EachJointTurnsTowardThePointAndIsRebuiltUnderItsParent) {
   const auto& from_parent = Stub(AimNodeAtPointWorldUp);
   const auto& toward = Stub(AimNodeAtPoint);
   const auto& rebuilt = Stub(UpdateNodeMatrix);
-  AimJointChain(machine, point, list, 0, 77);
+  AimJointChain(machine, point, list);
   EXPECT_THAT(from_parent, ElementsAre(FieldsAre(Part(1), Part(0), point, Ptr<F32>(entries->limits),
-                                                 77, F32(4.0f), F32(0.5f))));
+                                                 F32(4.0f), F32(0.5f))));
   EXPECT_THAT(toward,
               ElementsAre(FieldsAre(Part(2), Ptr<Matrix4>(Part(1)->node_matrix),
                                     Ptr<Vec4>(Part(4)->node_matrix->rows + 1), point,
@@ -196,10 +196,10 @@ TEST_F(JointChain, ARunningOffsetAddsItsAmountPastTheDelayAndEndsAtItsDuration) 
   timer->amount = 0.25f;
   std::vector<std::pair<float, float>> turns;
   Stub(AimNodeAtPointWorldUp,
-       [&](Ptr<ModelPart>, Ptr<ModelPart>, Ptr<Vec4>, Ptr<F32>, i32, F32 rate, F32 angle) {
+       [&](Ptr<ModelPart>, Ptr<ModelPart>, Ptr<Vec4>, Ptr<F32>, F32 rate, F32 angle) {
          turns.emplace_back(HostFloat(rate), HostFloat(angle));
        });
-  for (i32 frame = 0; frame < 4; ++frame) AimJointChain(machine, point, list, 0, 0);
+  for (i32 frame = 0; frame < 4; ++frame) AimJointChain(machine, point, list);
   // Counter 0 and 1: not past the delay; counter 2 is past it and reaches delay + duration.
   EXPECT_THAT(turns, ElementsAre(std::make_pair(4.0f, 0.5f), std::make_pair(4.0f, 0.5f),
                                  std::make_pair(2.0f, 1.0f), std::make_pair(4.0f, 0.5f)));
@@ -210,7 +210,7 @@ TEST_F(JointChain, ARunningOffsetAddsItsAmountPastTheDelayAndEndsAtItsDuration) 
 TEST_F(JointChain, AnEmptyListTurnsNothing) {
   for (const i32 count : {0, -2}) {
     list->count = count;
-    AimJointChain(machine, point, list, 0, 0);
+    AimJointChain(machine, point, list);
   }
   EXPECT_THAT(StubCallNames(), IsEmpty());
 }

@@ -65,7 +65,7 @@ TEST_F(MultiLock, TheLockAllowanceFollowsTheShotsLeft) {
 
 TEST_F(MultiLock, ATriggerWithALockedTargetStartsTheBurst) {
   i32 found = 0;
-  Stub(NextTargetEntry, [&](Ptr<u8>) { return found; });
+  Stub(NextTargetEntry, [&](Ptr<TargetIterator>) { return found; });
   EXPECT_EQ(MultiLockLauncherTrigger(machine, slot), 0);
   EXPECT_EQ(slot->lock_out, 0);
   found = 1;
@@ -82,9 +82,9 @@ TEST_F(MultiLock, EachLockGetsAVolleyFromTheLaunchPointsThenTheLauncherIsReady) 
   std::vector<Ptr<u32>> locks = {first, first, second};
   size_t next = 0;
   Stub(BeginTargetIteration);
-  Stub(NextTargetEntry, [&](Ptr<u8>) {
+  Stub(NextTargetEntry, [&](Ptr<TargetIterator>) {
     if (next >= locks.size()) return 0;
-    slot->current_target = locks[next].As<Ptr<void>>();
+    slot->targets->entry = locks[next].As<Ptr<ObjectRecord>>();
     return 1;
   });
   const auto& used = Stub(ReleaseOneTargetLock, [&](Ptr<u8>) { ++next; });
@@ -124,16 +124,16 @@ TEST_F(MultiLock, AShotTakesARoundAndItem85CyclesItsSpawnVariant) {
   item->ammunition = 3;
   machine->spawn_variant = 4;
   machine->player = 1;
-  EXPECT_EQ(LaunchShotAtTarget(machine, slot, 1, Ptr<void>(0x7777)), 1);
-  EXPECT_EQ(LaunchShotAtTarget(machine, slot, 0, Ptr<void>(0x7777)), 1);
+  EXPECT_EQ(LaunchShotAtTarget(machine, slot, 1, Ptr<ObjectRecord>(0x7777)), 1);
+  EXPECT_EQ(LaunchShotAtTarget(machine, slot, 0, Ptr<ObjectRecord>(0x7777)), 1);
   EXPECT_THAT(variants, ElementsAre(FieldsAre(4), FieldsAre(5)));
   EXPECT_EQ(machine->spawn_variant, 0);
   ASSERT_EQ(spawns.size(), 2u);
-  EXPECT_EQ(spawns[0],
-            std::make_tuple(12, 2, 1, Ptr<void>(Ptr<u8>(item->shot_parameters)),
-                            Ptr<void>(slot->launch_points + 1), Ptr<Vec4>(nullptr), 0x7777));
+  EXPECT_EQ(spawns[0], std::make_tuple(12, 2, 1, Ptr<void>(Ptr<u8>(item->shot_parameters)),
+                                       Ptr<void>(slot->launch_points + 1), Ptr<Vec4>(nullptr),
+                                       Ptr<ObjectRecord>(0x7777)));
   item->ammunition = 0;
-  EXPECT_EQ(LaunchShotAtTarget(machine, slot, 0, Ptr<void>(0x7777)), 0);
+  EXPECT_EQ(LaunchShotAtTarget(machine, slot, 0, Ptr<ObjectRecord>(0x7777)), 0);
   EXPECT_EQ(spawns.size(), 2u);
 }
 
@@ -244,10 +244,10 @@ TEST_F(AimStance, AShotFiresFromAtMostTheFiveLaunchPointsTheSlotKeeps) {
   item->shots_per_volley = 2;
   item->shot_interval = 9;
   item->ammunition = 1;
-  Ptr<u8>(slot->targets)[0] = 0x5A;
+  Ptr<TargetIterator>(slot->targets).As<u8>()[0] = 0x5A;
   AimStanceWeaponVolley(machine, slot);
   EXPECT_EQ(slot->shot_effects[4], effects[4]);
-  EXPECT_EQ(Ptr<u8>(slot->targets)[0], 0x5A);
+  EXPECT_EQ(Ptr<TargetIterator>(slot->targets).As<u8>()[0], 0x5A);
 }
 
 TEST_F(AimStance, WithoutARoundTheVolleyEndsUnlocked) {
@@ -273,8 +273,11 @@ TEST_F(AimStance, TheRecoilPushesTheMachineBackAlongItsHeading) {
   Ptr<F32>{0x499B38}[0] = 3.0f;
   Stub(StartRecoilJointOffset);
   std::vector<float> push;
-  const auto& pushes = Stub(AddHorizontalVelocityLimited,
-                            [&](Ptr<MachineRecord>, Ptr<Vec4> p, F32) { push = HostFloats(p); });
+  const auto& pushes =
+      Stub(AddHorizontalVelocityLimited, [&](Ptr<MachineRecord>, Ptr<Vec4> p, F32) {
+        push = HostFloats(p);
+        return F32(0.0f);
+      });
   AimStanceWeaponVolley(machine, slot);
   ASSERT_EQ(pushes.size(), 1u);
   EXPECT_EQ(std::get<2>(pushes[0]), F32(3.0f));  // 7 - 2 is above the bound
@@ -441,8 +444,9 @@ TEST_F(AimStance, ItemEightySevenKeepsEffectsOnItsTwoPointsWhileItHasRounds) {
   item->id = 87;
   item->ammunition = 2;
   i32 made = 0;
-  const auto& spawns = Stub(SpawnEffectSimple, [&](i32, i32, i32, Ptr<void>, Ptr<void>, Ptr<Vec4>,
-                                                   i32) { return Ptr<void>(0x9000 + ++made); });
+  const auto& spawns =
+      Stub(SpawnEffectSimple, [&](i32, i32, i32, Ptr<void>, Ptr<void>, Ptr<Vec4>,
+                                  Ptr<ObjectRecord>) { return Ptr<void>(0x9000 + ++made); });
   const auto& ends = Stub(RequestEffectEnd);
   slot->anchored_effects[1] = Ptr<void>(0x8888);
   AttachLaunchPointEffects(machine, slot);

@@ -84,8 +84,8 @@ class DirectFire : public WeaponTest {
     machine->player = 0x101;
     machine->weapon_slot = 1;
     Stub(SpawnEffectSimple, [this](i32 id, i32 side, i32 owner, Ptr<void> parameters,
-                                   Ptr<void> anchor, Ptr<Vec4> aim, i32 word) {
-      spawns.push_back({id, side, owner, parameters.address, anchor.address, word});
+                                   Ptr<void> anchor, Ptr<Vec4> aim, Ptr<ObjectRecord> word) {
+      spawns.push_back({id, side, owner, parameters.address, anchor.address, word.address});
       aims.push_back(aim.address);
       return Ptr<void>(0x5000 + 0x100 * static_cast<u32>(spawns.size()));
     });

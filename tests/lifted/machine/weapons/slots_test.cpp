@@ -429,12 +429,15 @@ TEST_F(Rounds, AMultiLockLauncherNeedsALockedTarget) {
   Item(1)->weapon_class = 1;
   i32 target = 0;
   const auto& begins = Stub(BeginTargetIteration);
-  Stub(NextTargetEntry, [&](Ptr<u8>) { return target; });
+  Stub(NextTargetEntry, [&](Ptr<TargetIterator>) { return target; });
   EXPECT_EQ(CanFireWeaponSlot(machine, 1), 0);
   target = 1;
   EXPECT_EQ(CanFireWeaponSlot(machine, 1), 1);
-  EXPECT_THAT(begins, ElementsAre(FieldsAre(Ptr<u8>(Slot(1)->targets), Ptr<u8>(machine->lock_on)),
-                                  FieldsAre(Ptr<u8>(Slot(1)->targets), Ptr<u8>(machine->lock_on))));
+  EXPECT_THAT(
+      begins,
+      ElementsAre(
+          FieldsAre(Ptr<TargetIterator>(Slot(1)->targets), Ptr<void>(Ptr<u8>(machine->lock_on))),
+          FieldsAre(Ptr<TargetIterator>(Slot(1)->targets), Ptr<void>(Ptr<u8>(machine->lock_on)))));
 }
 
 TEST_F(Rounds, AnAimStanceWeaponFiresFromItsStance) {
