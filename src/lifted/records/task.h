@@ -5,7 +5,7 @@
 
 namespace lifted {
 
-// How each kind of task looks and behaves, 256 bytes a kind.
+// What the tasks of one kind share, 256 bytes a kind.
 struct TaskDescriptor : Record {
   SIZE(0x100);
   FIELD(0x08, emission_period, u16);  // twice the period of an effect that emits this kind
@@ -19,6 +19,7 @@ struct TaskDescriptor : Record {
   FIELD(0x60, flicker_size, Vec4);
   FIELD(0x70, off_size, Vec4);
   FIELD(0x80, spin_speed, F32);
+  FIELD(0x98, collision_radius, F32);  // at scale 1
 };
 
 struct TaskRecord : Record {
