@@ -265,7 +265,7 @@ void ReleaseLaunchPointEffects::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotR
   for (i32 i = 0; i < 2; ++i) {
     const Ptr<void> effect = slot->anchored_effects[i];
     if (!effect) continue;
-    RequestEffectEnd(effect);
+    InitEffectStateOnce(effect);
     slot->anchored_effects[i] = nullptr;
   }
 }

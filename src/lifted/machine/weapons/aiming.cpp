@@ -59,7 +59,7 @@ i32 GetWeaponAimPoint::Body(Ptr<Vec4> point, Ptr<MachineRecord> machine) {
   const Ptr<WeaponSlotRecord> slot = FirstWeaponSlot(machine) + machine->weapon_slot;
   const Ptr<WeaponItemRecord> item = slot->item;
   if (item->weapon_class != kMultiLockLauncher && machine->locked_target &&
-      (machine->locked_target_flags & kTargetIsAimPoint) != 0) {
+      (machine->target_flags & kTargetIsAimPoint) != 0) {
     VectorCopy(point, machine->locked_target_point);
     return 1;
   }

@@ -207,7 +207,7 @@ void SetLaunchPointLoopEffects::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotR
   for (i32 n = 0; n < kLoopEffectPoints; ++n) {
     const Ptr<void> effect = slot->loop_effects[n];
     if (!effect) continue;
-    RequestEffectEnd(effect);
+    InitEffectStateOnce(effect);
     slot->loop_effects[n] = nullptr;
   }
 }

@@ -165,9 +165,11 @@ i32 AddLaunchPoint::Body(Ptr<WeaponSlotRecord> slot, Ptr<ModelRecord> model, F32
   if (count > WeaponSlotRecord::kLaunchPoints - 1) return 0;
   const Ptr<LaunchPoint> entry = slot->launch_points + count;
   if (slot->item->id == kTimedEffectItem) {
+    // The number goes as a double in a2 and a3, where the lookup takes its fallback word, and
+    // stays in f12, where it takes the number.
     const F64 number = FloatToDouble(point);
-    BuildMarkerFramePart(entry, model, number, 0);
-  } else if (BuildMarkerFrame(entry, model.As<ObjectRecord>(), 0, point) == 0) {
+    BuildMarkerFramePart(entry, model, static_cast<i32>(static_cast<u32>(number.bits)), point);
+  } else if (BuildMarkerFrame(entry, model, 0, point) == 0) {
     return 0;
   }
   slot->launch_point_count = static_cast<i16>(slot->launch_point_count + 1);

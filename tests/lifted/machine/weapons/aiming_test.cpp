@@ -49,7 +49,7 @@ TEST_F(Aiming, AMarkedFirstTargetIsTheAimPointExceptForTheMultiLockLauncher) {
   PlantFloats(machine->locked_target_point, {1, 2, 3, 4});
   machine->locked_target = Ptr<ObjectRecord>(0x1000);
   EXPECT_EQ(GetWeaponAimPoint(point, machine), 0);  // not marked
-  machine->locked_target_flags = 0x2;
+  machine->target_flags = 0x2;
   EXPECT_EQ(GetWeaponAimPoint(point, machine), 1);
   EXPECT_THAT(HostFloats(point), ElementsAre(1, 2, 3, 4));
   Item(0)->weapon_class = 1;
@@ -58,7 +58,7 @@ TEST_F(Aiming, AMarkedFirstTargetIsTheAimPointExceptForTheMultiLockLauncher) {
 
 TEST_F(Aiming, TheAnglesTowardTheAimPointArePitchOverTheFlatDistanceAndYaw) {
   machine->locked_target = Ptr<ObjectRecord>(0x1000);
-  machine->locked_target_flags = 0x2;
+  machine->target_flags = 0x2;
   PlantFloats(machine->locked_target_point, {3, -5, 4, 1});
   const Ptr<Vec4> angles = New<Vec4>();
   AnglesTowardAimPoint(angles, machine, NewVector(0, -10, 0));

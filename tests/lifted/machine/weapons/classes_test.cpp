@@ -447,7 +447,7 @@ TEST_F(AimStance, ItemEightySevenKeepsEffectsOnItsTwoPointsWhileItHasRounds) {
   const auto& spawns =
       Stub(SpawnEffectSimple, [&](i32, i32, i32, Ptr<void>, Ptr<void>, Ptr<Vec4>,
                                   Ptr<ObjectRecord>) { return Ptr<void>(0x9000 + ++made); });
-  const auto& ends = Stub(RequestEffectEnd);
+  const auto& ends = Stub(InitEffectStateOnce);
   slot->anchored_effects[1] = Ptr<void>(0x8888);
   AttachLaunchPointEffects(machine, slot);
   ASSERT_EQ(spawns.size(), 1u);

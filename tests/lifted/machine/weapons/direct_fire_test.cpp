@@ -290,7 +290,7 @@ TEST_F(DirectFire, TheInactiveRoutineEasesTheFirstModelsTwoPartsForPoseKindTwo) 
 }
 
 TEST_F(DirectFire, TheTimedEffectWeaponLightsItsPointsWhileItsCountdownRuns) {
-  const auto& ends = Stub(RequestEffectEnd);
+  const auto& ends = Stub(InitEffectStateOnce);
   Stub(PlayWeaponModelsAnimation);
   item->id = 88;
   EXPECT_EQ(TimedEffectWeaponTrigger(machine, slot), 1);

@@ -221,10 +221,12 @@ TEST_F(LaunchPoints, TheTimedEffectWeaponTakesEveryLookupWhateverItFinds) {
   Item(0)->id = 88;
   std::vector<std::pair<u32, double>> found;
   Stub(FloatToDouble, [](F32 value) { return GuestDouble(HostFloat(value)); });
-  Stub(BuildMarkerFramePart, [&](Ptr<PoseElement>, Ptr<ModelRecord> model, F64 point, i32) {
-    found.emplace_back(model.address, HostDouble(point));
-    return 0;
-  });
+  Stub(BuildMarkerFramePart,
+       [&](Ptr<PoseElement>, Ptr<ModelRecord> model, i32 fallback, F32 point) {
+         EXPECT_EQ(fallback, 0);  // the low word of the number as a double
+         found.emplace_back(model.address, HostFloat(point));
+         return 0;
+       });
   CollectLaunchPoints(slot);
   EXPECT_EQ(slot->launch_point_count, 5);
   EXPECT_THAT(found,
