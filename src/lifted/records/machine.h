@@ -1,6 +1,7 @@
 // The players' machines, whoever pilots them. The world's y axis points down.
 #pragma once
 
+#include "lifted/records/lock_on.h"
 #include "lifted/records/object.h"
 
 namespace lifted {
@@ -61,21 +62,23 @@ struct WeaponItemRecord : Record {
   FIELD(0x07, shots_per_trigger, u8);
   FIELD(0x08, shots_per_volley, u8);
   FIELD(0x09, shot_interval, u8);
-  FIELD(0x0B, lock_out_frames, u8);
+  FIELD(0x0B, reload_wait, u8);  // The lock-out after a shot, a burst or a volley.
   FIELD(0x0C, has_fire_control, u8);
   FIELD(0x0D, growth_frames, u8);
   FIELD(0x0E, draw_motion, i8);  // negative: none
   FIELD(0x0F, stow_motion, i8);
   FIELD(0x10, trigger_flags, u32);
   FIELD(0x10, fire_motion, i8);  // The low byte of `trigger_flags`.
-  FIELD(0x14, shot_effect, i16);
+  FIELD(0x14, effect, i16);
+  FIELD(0x16, lead_iterations, u16);  // the most of a single-target lock
   FIELD(0x18, ammunition, u16);
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
+  FIELD(0x24, shot_speed, F32);
   FIELD(0x28, recoil_strength, i32);
   FIELD(0x2C, flags, u16);
   FIELD(0x2C, shot_parameters, u8[8]);  // What the shot's effect is given; it begins with `flags`.
-  FIELD(0x34, fire_control, u8[0x1A]);  // Its first byte is the fire-control mode.
+  FIELD(0x34, fcs, FcsData);            // of a weapon that locks on
   FIELD(0x4E, lock_allowance, i16);
   FIELD(0x52, full_lock_allowance, u16);
   FIELD(0x66, definition, u8);  // 0: no parameter record
@@ -288,14 +291,7 @@ struct MachineRecord : Record {
   FIELD(0x00D0, charged_action, u8[0x1C]);
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
-  FIELD(0x00F0, lock_on, u8[0x640]);
-  FIELD(0x00F4, fire_control_data, Ptr<u8>);
-  FIELD(0x00FC, locking, u16);  // 0 while nothing is being locked
-  FIELD(0x00FE, lock_on_flags, u16);
-  FIELD(0x0110, fire_aim_pitch, F32);
-  FIELD(0x0114, fire_aim_yaw, F32);
-  FIELD(0x0118, lock_on_mode, i32);
-  FIELD(0x011C, lock_on_owner, i32);
+  FIELD(0x00F0, lock_on, LockOnBlock);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
   FIELD(0x013E, target_flags, u16);      // Of the locked target; bit 1: the attacks home on it.
   FIELD(0x0160, last_target_aim, Vec4);  // Where the homing attack last aimed.
@@ -401,5 +397,7 @@ GLOBAL(0x4D92B4, CurrentPlayer, i32);   // Whose view is shown.
 // The machine whose input is being mapped. Many routines read tuning values through it, at each
 // use.
 GLOBAL(0x4D92BC, CurrentMachine, Ptr<MachineRecord>);
+// A machine outside PlayerRecords that the computer's machines may target, or null.
+GLOBAL(0x4D92C0, FurtherMachine, Ptr<MachineRecord>);
 
 }  // namespace lifted

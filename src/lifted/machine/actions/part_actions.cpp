@@ -368,7 +368,7 @@ void LinkedVolleyArmStep::Body(Ptr<MachineRecord> machine, Ptr<PartActionRecord>
 
 void LinkedVolleyReloadStep::Body(Ptr<MachineRecord> machine, Ptr<PartActionRecord> record) {
   const i16 counter = record->counter;
-  if (ActionItem(machine)->lock_out_frames < counter) {
+  if (ActionItem(machine)->reload_wait < counter) {
     SetPartActionHandler(record, LinkedVolleyArmStep);
   }
 }
@@ -387,9 +387,8 @@ i32 FireLinkedVolley::Body(Ptr<MachineRecord> machine, Ptr<void>) {
       target = *iterator->entry.Load();
     }
     if (ConsumeWeaponRound(machine, ActionItem(machine)) == 0) break;
-    SpawnEffectSimple(ActionItem(machine)->shot_effect, kPlayerSide,
-                      static_cast<i8>(machine->player), &ActionItem(machine)->flags,
-                      &record->elements[shot], nullptr, target);
+    SpawnEffectSimple(ActionItem(machine)->effect, kPlayerSide, static_cast<i8>(machine->player),
+                      &ActionItem(machine)->flags, &record->elements[shot], nullptr, target);
     if (NextTargetEntry(iterator) == 0) {
       target = nullptr;
     } else {
@@ -427,7 +426,7 @@ i32 FireAutoShot::Body(Ptr<MachineRecord> machine, Ptr<ObjectRecord> target) {
   if (ConsumeWeaponRound(machine, ActionItem(machine)) == 0) return 0;
   const u32 element = record->next_auto_fire_element & 1;
   record->next_auto_fire_element = element ^ 1;
-  return SpawnEffectByChance(machine, static_cast<u16>(ActionItem(machine)->shot_effect),
+  return SpawnEffectByChance(machine, static_cast<u16>(ActionItem(machine)->effect),
                              &record->elements[static_cast<i32>(element)], target,
                              machine->spec->auto_fire_miss_percent);
 }

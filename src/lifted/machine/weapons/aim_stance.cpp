@@ -131,7 +131,7 @@ i32 AimStanceWeaponReady::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord>
     }
   }
   if ((machine->state_flags & kAirborne) != 0 && (machine->spec->flags & kFiresInAnyState) == 0) {
-    ResetLockOnTargets(LockOnBlock(machine));
+    ResetLockOnTargets(LockOnOf(machine));
     return 0;
   }
   if (slot->step == 0) {
@@ -211,7 +211,7 @@ i32 AimStanceWeaponVolley::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord
     return 0;
   }
   if (machine->spec->profile_level == 0) PushBack(machine, item);
-  slot->lock_out = slot->item->lock_out_frames;
+  slot->lock_out = slot->item->reload_wait;
   StartRecoilJointOffset(machine, slot);
   SetSlotState(slot, AimStanceWeaponReady);
   return 0;
@@ -222,7 +222,7 @@ Ptr<void> SpawnLaunchPointShotEffect::Body(Ptr<MachineRecord> machine, Ptr<Weapo
   const Ptr<WeaponItemRecord> item = slot->item;
   Local<Vec4> aim;
   GetWeaponAimPoint(aim, machine);
-  return SpawnEffectSimple(item->shot_effect, kOwnSide, machine->owner, item->shot_parameters,
+  return SpawnEffectSimple(item->effect, kOwnSide, machine->owner, item->shot_parameters,
                            slot->launch_points + point, aim, 0);
 }
 
@@ -243,8 +243,8 @@ Ptr<void> SpawnMidpointShotEffect::Body(Ptr<MachineRecord> machine, Ptr<WeaponSl
   GetWeaponAimPoint(aim, machine);
   VectorSubtract(way, aim, middle);
   AnglesAlong(angles, way);
-  return SpawnEffect(item->shot_effect, kOwnSide, machine->owner, item->shot_parameters, middle,
-                     angles, nullptr, nullptr, 0);
+  return SpawnEffect(item->effect, kOwnSide, machine->owner, item->shot_parameters, middle, angles,
+                     nullptr, nullptr, 0);
 }
 
 void AttachLaunchPointEffects::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {

@@ -91,11 +91,12 @@ i32 UpdateWeaponFireControl::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotReco
   aim->y = WrapFireYaw(machine->rotation->y + FireYawOffset);
   const Ptr<WeaponItemRecord> item = slot->item;
   if (item->has_fire_control != 0)
-    return DispatchLockOnRoutine(LockOnBlock(machine), origin, aim, item);
-  machine->fire_control_data = item->fire_control;
-  machine->fire_aim_yaw = aim->y;
-  machine->fire_aim_pitch = aim->x;
-  return static_cast<i32>(Ptr<u8>(item->fire_control).address);
+    return DispatchLockOnRoutine(LockOnOf(machine), origin, aim.As<F32>(), item);
+  const Ptr<LockOnBlock> block = LockOnOf(machine);
+  block->fcs = item->fcs;
+  block->aim_yaw = aim->y;
+  block->aim_pitch = aim->x;
+  return static_cast<i32>(Ptr<FcsData>(item->fcs).address);
 }
 
 i32 IsWeaponTriggerActive::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {
@@ -103,7 +104,8 @@ i32 IsWeaponTriggerActive::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord
   const i32 index = BytesBetween(FirstWeaponSlot(machine), slot) >> 9;
   if (CanFireWeaponSlot(machine, index) == 0) return 0;
   if (item->weapon_class == kMultiLockLauncher &&
-      (item->trigger_flags & WeaponItemRecord::kAutomaticTrigger) != 0 && machine->locking == 0) {
+      (item->trigger_flags & WeaponItemRecord::kAutomaticTrigger) != 0 &&
+      machine->lock_on->locks_left == 0) {
     return 1;
   }
   const u16 buttons = (item->trigger_flags & WeaponItemRecord::kTriggerOnPress) != 0

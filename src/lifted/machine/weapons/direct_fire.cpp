@@ -85,9 +85,9 @@ i32 DirectFireWeaponTrigger::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotReco
     }
     if (ConsumeWeaponRound(machine, item) == 0) break;
     GetWeaponAimPoint(aim, machine);
-    SpawnEffectSimple(item->shot_effect, kOwnSide, machine->owner, item->shot_parameters,
+    SpawnEffectSimple(item->effect, kOwnSide, machine->owner, item->shot_parameters,
                       slot->launch_points + point, aim, 0);
-    slot->lock_out = item->lock_out_frames;
+    slot->lock_out = item->reload_wait;
     ++fired;
   }
   if (fired != 0) {

@@ -67,7 +67,7 @@ i32 MultiLockLauncherReady::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecor
 }
 
 i32 MultiLockLauncherTrigger::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {
-  BeginTargetIteration(slot->targets, LockOnBlock(machine));
+  BeginTargetIteration(slot->targets, LockOnOf(machine));
   if (NextTargetEntry(slot->targets) == 0) return 0;
   slot->lock_out = kBurstLockOut;
   SetSlotState(slot, MultiLockLauncherVolley);
@@ -93,14 +93,14 @@ i32 MultiLockLauncherVolley::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotReco
     if (shot > 0) RunMachineFireCallback(machine, slot);
   }
   slot->volleys_fired = slot->volleys_fired + 1;
-  ReleaseOneTargetLock(slot->targets->entry.Load().As<u8>());
-  BeginTargetIteration(slot->targets, LockOnBlock(machine));
+  ReleaseOneTargetLock(slot->targets->entry.Load().As<LockOnTargetEntry>());
+  BeginTargetIteration(slot->targets, LockOnOf(machine));
   if (NextTargetEntry(slot->targets) != 0) {
     slot->next_volley = slot->item->shot_interval;
     return 0;
   }
   SetSlotState(slot, MultiLockLauncherReady);
-  slot->lock_out = slot->item->lock_out_frames;
+  slot->lock_out = slot->item->reload_wait;
   return 0;
 }
 
@@ -112,7 +112,7 @@ i32 LaunchShotAtTarget::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> s
     SetSpawnVariant(machine->spawn_variant);
     machine->spawn_variant = static_cast<i8>((machine->spawn_variant + 1) % kSpawnVariants);
   }
-  SpawnEffectSimple(item->shot_effect, kOwnSide, machine->owner, item->shot_parameters,
+  SpawnEffectSimple(item->effect, kOwnSide, machine->owner, item->shot_parameters,
                     slot->launch_points + shot, nullptr, target);
   return 1;
 }

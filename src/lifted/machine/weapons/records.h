@@ -205,6 +205,6 @@ inline Ptr<JointChainList> JointChainOf(u8 index) {
 }
 
 // The lock-on block, and the iterator over its targets that a slot keeps.
-inline Ptr<u8> LockOnBlock(Ptr<MachineRecord> machine) { return machine->lock_on; }
+inline Ptr<LockOnBlock> LockOnOf(Ptr<MachineRecord> machine) { return machine->lock_on; }
 
 }  // namespace lifted

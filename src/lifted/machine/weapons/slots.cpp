@@ -215,7 +215,7 @@ i32 SelectNextWeaponSlot::Body(Ptr<MachineRecord> machine) {
 }
 
 i32 EnterWeaponSlot::Body(Ptr<MachineRecord> machine, i32 index) {
-  ResetLockOnTargets(LockOnBlock(machine));
+  ResetLockOnTargets(LockOnOf(machine));
   machine->weapon_slot = static_cast<u8>(index);
   machine->weapon_slot_suspended = 0;
   const Ptr<WeaponSlotRecord> slot = SlotOf(machine, index);
@@ -224,12 +224,12 @@ i32 EnterWeaponSlot::Body(Ptr<MachineRecord> machine, i32 index) {
   return enter(machine, slot);
 }
 
-i32 LeaveWeaponSlot::Body(Ptr<MachineRecord> machine, i32 index) {
+void LeaveWeaponSlot::Body(Ptr<MachineRecord> machine, i32 index) {
   machine->weapon_slot_suspended = 1;
   const Ptr<WeaponSlotRecord> slot = SlotOf(machine, index);
   const SlotRoutine leave = slot->leave;
   if (leave) leave(machine, slot);
-  return ResetLockOnTargets(LockOnBlock(machine));
+  ResetLockOnTargets(LockOnOf(machine));
 }
 
 i32 ConsumeWeaponRound::Body(Ptr<MachineRecord> machine, Ptr<WeaponItemRecord> item) {
@@ -260,7 +260,7 @@ i32 CanFireWeaponSlot::Body(Ptr<MachineRecord> machine, i32 index) {
   }
   const u8 weapon_class = item->weapon_class;
   if (weapon_class == kMultiLockLauncher) {
-    BeginTargetIteration(slot->targets, LockOnBlock(machine));
+    BeginTargetIteration(slot->targets, LockOnOf(machine));
     if (NextTargetEntry(slot->targets) == 0) return 0;
   } else if (weapon_class == kAimStanceWeapon) {
     const u64 flags = machine->spec->flags;

@@ -351,9 +351,9 @@ class Volley : public PartAction {
  protected:
   Volley() {
     record->element_count = 4;
-    machine->spec->weapon_items[4]->shot_effect = 33;
+    machine->spec->weapon_items[4]->effect = 33;
     // Made-up lock-on entries: each call of the walk gives the next usable target.
-    Stub(BeginTargetIteration, [](Ptr<TargetIterator> iterator, Ptr<void>) {
+    Stub(BeginTargetIteration, [](Ptr<TargetIterator> iterator, Ptr<LockOnBlock>) {
       iterator->remaining = 0;
       return 12;
     });
@@ -412,7 +412,7 @@ TEST_F(Volley, OneTargetTakesEveryShotAndNoneOrNoAmmunitionEndsTheVolley) {
 
 TEST_F(Volley, TheArmStepArmsOnceAndTheReloadWaitsItsFrames) {
   StubPending();
-  machine->spec->weapon_items[4]->lock_out_frames = 0;
+  machine->spec->weapon_items[4]->reload_wait = 0;
   SetPartActionHandler(record, LinkedVolleyArmStep);
   Frame();
   Frame();
@@ -429,7 +429,7 @@ TEST_F(Volley, AutoFireAlternatesItsElementsAndAShotWithoutAmmunitionDoesNotCoun
                                                    Ptr<ObjectRecord>, i32) { return 1; });
   StubPending();
   machine->spec->auto_fire_miss_percent = 25;
-  machine->spec->weapon_items[4]->shot_effect = -2;
+  machine->spec->weapon_items[4]->effect = -2;
   AutoFireArmStep(machine, record);
   EXPECT_EQ(machine->auto_fire_hook.Load().pc, 0x149188u);
   const Ptr<ObjectRecord> target = New<ObjectRecord>();

@@ -83,44 +83,44 @@ TEST_F(FireControl, WithoutARoutineTheBlockAimsWithTheMachineAndTheWrappedYaw) {
     machine->rotation->y = GuestFloat(c.yaw);
     machine->aim->x = 0.25f;
     EXPECT_EQ(UpdateWeaponFireControl(machine, Slot(0)),
-              static_cast<i32>(Ptr<u8>(Item(0)->fire_control).address));
-    EXPECT_NEAR(HostFloat(machine->fire_aim_yaw), c.wrapped, 1e-5) << c.yaw;
-    EXPECT_EQ(machine->fire_aim_pitch, F32(0.25f));
-    EXPECT_EQ(machine->fire_control_data, Ptr<u8>(Item(0)->fire_control));
+              static_cast<i32>(Ptr<FcsData>(Item(0)->fcs).address));
+    EXPECT_NEAR(HostFloat(machine->lock_on->aim_yaw), c.wrapped, 1e-5) << c.yaw;
+    EXPECT_EQ(machine->lock_on->aim_pitch, F32(0.25f));
+    EXPECT_EQ(machine->lock_on->fcs, Ptr<FcsData>(Item(0)->fcs));
   }
 }
 
 TEST_F(FireControl, AYawTooLargeToTurnEndsTheWrapInsteadOfLoopingForEver) {
   machine->rotation->y = GuestFloat(3e38);
   UpdateWeaponFireControl(machine, Slot(0));
-  EXPECT_EQ(machine->fire_aim_yaw, GuestFloat(3e38));
+  EXPECT_EQ(machine->lock_on->aim_yaw, GuestFloat(3e38));
   machine->rotation->y = GuestFloat(-3e38);
   UpdateWeaponFireControl(machine, Slot(0));
-  EXPECT_EQ(machine->fire_aim_yaw, GuestFloat(-3e38));
+  EXPECT_EQ(machine->lock_on->aim_yaw, GuestFloat(-3e38));
 }
 
 TEST_F(FireControl, AnItemWithFireControlHandsTheOriginAndAnglesToItsRoutine) {
   Item(0)->has_fire_control = 1;
   machine->aim->x = 0.5f;
   std::vector<float> origin, angles;
-  const auto& routines =
-      Stub(DispatchLockOnRoutine, [&](Ptr<u8>, Ptr<Vec4> o, Ptr<Vec4> a, Ptr<WeaponItemRecord>) {
+  const auto& routines = Stub(
+      DispatchLockOnRoutine, [&](Ptr<LockOnBlock>, Ptr<Vec4> o, Ptr<F32> a, Ptr<WeaponItemRecord>) {
         origin = HostFloats(o);
         angles = HostFloats(a);
         return 9;
       });
   EXPECT_EQ(UpdateWeaponFireControl(machine, Slot(0)), 9);
-  EXPECT_THAT(routines,
-              ElementsAre(FieldsAre(Ptr<u8>(machine->lock_on), testing::_, testing::_, Item(0))));
+  EXPECT_THAT(routines, ElementsAre(FieldsAre(Ptr<LockOnBlock>(machine->lock_on), testing::_,
+                                              testing::_, Item(0))));
   EXPECT_THAT(origin, ElementsAre(10, 16, 30, 1));
   EXPECT_THAT(angles, ElementsAre(0.5f, 3, 0, 1));
-  EXPECT_FALSE(machine->fire_control_data);
+  EXPECT_FALSE(machine->lock_on->fcs);
 }
 
 TEST_F(FireControl, ASuspendedSlotLeavesTheBlockAndGivesTheFlag) {
   machine->weapon_slot_suspended = -3;
   EXPECT_EQ(UpdateWeaponFireControl(machine, Slot(0)), -3);
-  EXPECT_FALSE(machine->fire_control_data);
+  EXPECT_FALSE(machine->lock_on->fcs);
 }
 
 TEST_F(FireControl, TheTriggerIsTheFireBindingOrTheLaunchersAutomaticTrigger) {
@@ -138,10 +138,10 @@ TEST_F(FireControl, TheTriggerIsTheFireBindingOrTheLaunchersAutomaticTrigger) {
   EXPECT_EQ(IsWeaponTriggerActive(machine, Slot(2)), 0);
   Item(2)->weapon_class = 1;
   EXPECT_EQ(IsWeaponTriggerActive(machine, Slot(2)), 1);
-  machine->locking = 1;
+  machine->lock_on->locks_left = 1;
   EXPECT_EQ(IsWeaponTriggerActive(machine, Slot(2)), 0);
   can_fire = 0;
-  machine->locking = 0;
+  machine->lock_on->locks_left = 0;
   EXPECT_EQ(IsWeaponTriggerActive(machine, Slot(2)), 0);
   EXPECT_EQ(std::get<1>(asks.back()), 2);
 }

@@ -87,7 +87,7 @@ TEST_F(MultiLock, EachLockGetsAVolleyFromTheLaunchPointsThenTheLauncherIsReady) 
     slot->targets->entry = locks[next].As<Ptr<ObjectRecord>>();
     return 1;
   });
-  const auto& used = Stub(ReleaseOneTargetLock, [&](Ptr<u8>) { ++next; });
+  const auto& used = Stub(ReleaseOneTargetLock, [&](Ptr<LockOnTargetEntry>) { ++next; });
   std::vector<std::pair<i32, u32>> launches;
   Stub(LaunchShotAtTarget,
        [&](Ptr<MachineRecord>, Ptr<WeaponSlotRecord>, i32 shot, Ptr<void> target) {
@@ -97,7 +97,7 @@ TEST_F(MultiLock, EachLockGetsAVolleyFromTheLaunchPointsThenTheLauncherIsReady) 
   const auto& callbacks = Stub(RunMachineFireCallback);
   item->shots_per_trigger = 2;
   item->shot_interval = 3;
-  item->lock_out_frames = 40;
+  item->reload_wait = 40;
   MultiLockLauncherTrigger(machine, slot);
   i32 frames = 0;
   while (slot->state.Load() == SlotRoutine(MultiLockLauncherVolley) && frames < 20) {
@@ -120,7 +120,7 @@ TEST_F(MultiLock, AShotTakesARoundAndItem85CyclesItsSpawnVariant) {
   const auto& spawns = Stub(SpawnEffectSimple);
   const auto& variants = Stub(SetSpawnVariant);
   item->id = 85;
-  item->shot_effect = 12;
+  item->effect = 12;
   item->ammunition = 3;
   machine->spawn_variant = 4;
   machine->player = 1;
@@ -139,8 +139,8 @@ TEST_F(MultiLock, AShotTakesARoundAndItem85CyclesItsSpawnVariant) {
 
 TEST_F(MultiLock, TheFireCallbackIsTheMachinesOwn) {
   EXPECT_EQ(RunMachineFireCallback(machine, slot), 0);
-  const auto& hooks = Stub(LeaveWeaponSlot, [](Ptr<MachineRecord>, i32) { return 6; });
-  machine->volley_hook = LeaveWeaponSlot.As<void(Ptr<MachineRecord>)>();
+  const auto& hooks = Stub(EnterWeaponSlot, [](Ptr<MachineRecord>, i32) { return 6; });
+  machine->volley_hook = EnterWeaponSlot.As<void(Ptr<MachineRecord>)>();
   EXPECT_EQ(RunMachineFireCallback(machine, slot), 6);
   EXPECT_EQ(std::get<0>(hooks[0]), machine);
 }
@@ -187,7 +187,7 @@ TEST_F(AimStance, AVolleyGrowsEachShotBeforeTheNextAndEndsWithRecoil) {
   item->shot_interval = 2;
   item->growth_frames = 3;
   item->ammunition = 5;
-  item->lock_out_frames = 30;
+  item->reload_wait = 30;
   machine->spec->profile_level = 1;  // no push
   Ptr<F32>{0x4D7264}[0] = 3.0f;      // a third of a radian a frame
   Ptr<F32>{0x4D7268}[0] = 0.95f;
@@ -485,7 +485,7 @@ TEST_F(AimStance, TheMidpointShotLeavesBetweenTheTwoPointsTowardTheAimPoint) {
          return Ptr<void>(0x4444);
        });
   const auto& releases = Stub(ReleaseLaunchPointEffects);
-  item->shot_effect = 33;
+  item->effect = 33;
   item->ammunition = 1;
   EXPECT_EQ(SpawnMidpointShotEffect(machine, slot, 3), Ptr<void>(0x4444));
   EXPECT_THAT(from, ElementsAre(2, 1, 0, 1));

@@ -78,8 +78,8 @@ class DirectFire : public WeaponTest {
     item->shots_per_trigger = 3;
     item->ammunition = 10;
     item->full_load = 10;
-    item->lock_out_frames = 12;
-    item->shot_effect = 77;
+    item->reload_wait = 12;
+    item->effect = 77;
     item->trigger_flags = 0x05;  // fire motion 5
     machine->player = 0x101;
     machine->weapon_slot = 1;

@@ -240,6 +240,7 @@ class Switching : public Slots {
  protected:
   Switching() {
     StubPending();
+    Stub(ResetLockOnTargets);
     machine->spec->binding738 = 0x0100;
     machine->pressed_buttons = 0x0100;
     for (i32 n = 0; n < 5; ++n) {
@@ -438,8 +439,8 @@ TEST_F(Rounds, AMultiLockLauncherNeedsALockedTarget) {
   EXPECT_THAT(
       begins,
       ElementsAre(
-          FieldsAre(Ptr<TargetIterator>(Slot(1)->targets), Ptr<void>(Ptr<u8>(machine->lock_on))),
-          FieldsAre(Ptr<TargetIterator>(Slot(1)->targets), Ptr<void>(Ptr<u8>(machine->lock_on)))));
+          FieldsAre(Ptr<TargetIterator>(Slot(1)->targets), Ptr<LockOnBlock>(machine->lock_on)),
+          FieldsAre(Ptr<TargetIterator>(Slot(1)->targets), Ptr<LockOnBlock>(machine->lock_on))));
 }
 
 TEST_F(Rounds, AnAimStanceWeaponFiresFromItsStance) {
