@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct HudElementRecord;
+
 #include "lifted/hud/markers/routines.def"
 
 }  // namespace lifted

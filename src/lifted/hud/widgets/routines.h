@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/render/primitives/records.h"
 
 namespace lifted {
 
@@ -15,6 +16,20 @@ struct HudElementRecord : Record {
 GLOBAL(0x43E820, HudElementTable, HudElementRecord[34]);
 inline constexpr i32 kStartBannerElement = 27;
 inline constexpr i32 kNoticeElement = 25;  // Under the notice box.
+
+// What the drivers leave for the widgets: the sheet that the player's HUD uses, and where the
+// radar is centred.
+GLOBAL(0x4D9F20, HudSheetSelector, i32);
+GLOBAL(0x4D9F24, HudRadarX, i32);
+GLOBAL(0x4D9F28, HudRadarY, i32);
+
+// Each player's radar, filled from a template before its blips are drawn.
+struct HudRadarSlot : Record {
+  SIZE(0x20);
+  FIELD(0x00, value, F32);
+  FIELD(0x08, height_scale, F32);  // The height at which a blip takes its full up or down colour.
+};
+GLOBAL(0x1C14EB0, HudRadarSlots, HudRadarSlot[2]);
 
 // The players' HUD colours, chosen by their profiles' colour bytes.
 struct HudColourEntry : Record {
