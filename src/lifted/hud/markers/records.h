@@ -39,6 +39,9 @@ struct RadarBlipList : Record {
 };
 GLOBAL(0x1C14EA0, RadarBlipCounts, i32[]);  // by player
 GLOBAL(0x1C14F30, RadarBlipLists, RadarBlipList[]);
+// The heading's reduction to one turn before the offsets are turned into the radar frame.
+GLOBAL(0x4D6CF0, RadarBlipAngleOffset, F32);
+GLOBAL(0x4D6CF4, RadarBlipAnglePeriod, F32);
 
 // A blip's colour goes from the level colour to the down or up colour as its height grows.
 GLOBAL(0x43F400, RadarBlipColorDown, Vec4);
