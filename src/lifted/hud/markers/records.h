@@ -59,8 +59,6 @@ GLOBAL(0x4D6D1C, RadarLineBias, F32);  // added to the bounds' scaled ends befor
 
 // The colour of a destroyed player's replay HUD.
 GLOBAL(0x43E690, HudAlertColour, FlatColourWords);
-// Draws a text in the HUD's font at a position of two words, x and y, in the colour given.
-GLOBAL(0x43E6E8, HudTextRoutine, Fn<void(Ptr<FlatColourWords>, Ptr<i32>, Ptr<char>)>);
 // Where the small sprite beside the banner lies in HUD texture 0.
 GLOBAL(0x4D6D3C, ReplaySpriteTexCoords, TexCoordPair);
 GLOBAL(0x4D9428, ReplayApFormat, char[]);

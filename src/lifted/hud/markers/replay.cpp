@@ -84,10 +84,11 @@ void HudReplay::Body(Ptr<HudElementRecord> element, i32 player) {
 
   // The AP shown is a quarter of the machine's, rounded with 3 added and truncated toward zero.
   FormatString(text, ReplayApFormat, {(machine->ap + 3) / 4});
-  const Ptr<i32> position = vertices->first->lanes;
-  position[0] = dx + kApX;
-  position[1] = HudSheetSelector != 0 ? kSheet0ApY : kSheet3ApY;
-  HudTextRoutine.Load()(colour, position, text);
+  // The text's position takes the place of the sprite's first corner.
+  const Ptr<HudTextPosition> position = Ptr<void>(vertices).As<HudTextPosition>();
+  position->x = dx + kApX;
+  position->y = HudSheetSelector != 0 ? kSheet0ApY : kSheet3ApY;
+  HudTextDrawerTable[0].Load()(colour, position, text);
 }
 
 }  // namespace lifted

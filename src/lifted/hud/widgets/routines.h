@@ -31,6 +31,23 @@ struct HudRadarSlot : Record {
 };
 GLOBAL(0x1C14EB0, HudRadarSlots, HudRadarSlot[2]);
 
+// The top-left corner of a HUD piece, in the GS's 12.4 words.
+struct HudOrigin : Record {
+  SIZE(8);
+  FIELD(0x0, x, i32);
+  FIELD(0x4, y, i32);
+};
+
+// Where a HUD text begins: x in pixels, y in frame lines.
+struct HudTextPosition : Record {
+  SIZE(8);
+  FIELD(0x0, x, i32);
+  FIELD(0x4, y, i32);
+};
+// The HUD's text drawers, one for each glyph style, each drawing in a HUD packet of its own.
+using HudTextDrawer = Fn<void(Ptr<FlatColourWords>, Ptr<HudTextPosition>, Ptr<char>)>;
+GLOBAL(0x43E6E8, HudTextDrawerTable, HudTextDrawer[7]);
+
 // The players' HUD colours, chosen by their profiles' colour bytes.
 struct HudColourEntry : Record {
   SIZE(0x10);

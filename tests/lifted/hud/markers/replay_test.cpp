@@ -12,8 +12,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 
-using TextRoutine = Fn<void(Ptr<FlatColourWords>, Ptr<i32>, Ptr<char>)>;
-
 struct Glyph {
   i32 x, y, w, h;
   float u, v;
@@ -35,7 +33,8 @@ class ReplayTest : public GameTest {
     for (i32 i = 0; i < 6; ++i) HudTextureWords[i] = 0x1000 + i;
     PlantString(ReplayApFormat, "%d");
     PlantFloats(&ReplaySpriteTexCoords, {0.25, 0.5, 0.75, 1.0});
-    HudTextRoutine = text_routine;
+    HudTextDrawerTable[0] = text_routine;
+    HudTextDrawerTable[1] = HudTextDrawer{0xF3100};  // not the replay's
     for (i32 p : {0, 1}) {
       PlayerRecords[p]->spec->mission_entry = New<u8>(0x40);
       PlayerProfiles[p]->hud_colour = static_cast<i8>(2 + p);
@@ -56,7 +55,7 @@ class ReplayTest : public GameTest {
   }
 
   const Ptr<HudElementRecord> element = HudElementTable[1];
-  const TextRoutine text_routine{0xF3000};
+  const HudTextDrawer text_routine{0xF3000};
   std::vector<Glyph> glyphs;
   std::vector<Text> texts;
   const Calls<u64>& textures = Stub(HudSetTexture);
@@ -73,9 +72,9 @@ class ReplayTest : public GameTest {
              sprite_corners.push_back({v->first->x, v->first->y, v->second->x, v->second->y});
              sprite_st.push_back(HostFloats(st));
            });
-  const Calls<Ptr<FlatColourWords>, Ptr<i32>, Ptr<char>>& text_calls =
-      Stub(text_routine, [this](Ptr<FlatColourWords> c, Ptr<i32> at, Ptr<char> text) {
-        texts.push_back({at[0], at[1], HostString(text), {c->r, c->g, c->b, c->a}});
+  const Calls<Ptr<FlatColourWords>, Ptr<HudTextPosition>, Ptr<char>>& text_calls =
+      Stub(text_routine, [this](Ptr<FlatColourWords> c, Ptr<HudTextPosition> at, Ptr<char> text) {
+        texts.push_back({at->x, at->y, HostString(text), {c->r, c->g, c->b, c->a}});
       });
 };
 
