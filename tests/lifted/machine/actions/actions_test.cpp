@@ -229,7 +229,7 @@ TEST_F(PartAction, APressWithoutHooksOpensThePartsAndThenInstallsTheEngagedHandl
 
 TEST_F(PartAction, TheSetUpCollectsUpToFourElementsAndRunsTheTypesInitRoutine) {
   const auto& frames =
-      Stub(BuildMarkerFrame, [](Ptr<PoseElement>, Ptr<ObjectRecord>, i32, F32 selector) {
+      Stub(BuildMarkerFrame, [](Ptr<PoseElement>, Ptr<ModelRecord>, i32, F32 selector) {
         return selector == 12.0f ? 0 : 1;  // 12 fails on both objects
       });
   const auto& inits = Stub(InitInertPartAction);
@@ -353,7 +353,7 @@ class Volley : public PartAction {
     record->element_count = 4;
     machine->spec->weapon_items[4]->effect = 33;
     // Made-up lock-on entries: each call of the walk gives the next usable target.
-    Stub(BeginTargetIteration, [](Ptr<TargetIterator> iterator, Ptr<void>) {
+    Stub(BeginTargetIteration, [](Ptr<TargetIterator> iterator, Ptr<LockOnBlock>) {
       iterator->remaining = 0;
       return 12;
     });
