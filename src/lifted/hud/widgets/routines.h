@@ -48,6 +48,16 @@ struct HudTextPosition : Record {
 using HudTextDrawer = Fn<void(Ptr<FlatColourWords>, Ptr<HudTextPosition>, Ptr<char>)>;
 GLOBAL(0x43E6E8, HudTextDrawerTable, HudTextDrawer[7]);
 
+// A player's frame timers, of which the HUD uses the first eight (indicators) or six (alerts).
+inline constexpr i32 kTimerSlots = 12;
+struct HudPlayerTimers : Record {
+  SIZE(24);
+  FIELD(0, slots, i16[kTimerSlots]);
+};
+GLOBAL(0x1C14DE0, IndicatorTimers, HudPlayerTimers[4]);
+GLOBAL(0x1C14E40, AlertTimers, HudPlayerTimers[4]);
+inline constexpr i32 kIndicators = 8, kAlerts = 6;
+
 // The players' HUD colours, chosen by their profiles' colour bytes.
 struct HudColourEntry : Record {
   SIZE(0x10);
