@@ -63,4 +63,8 @@ GLOBAL(0x43E690, HudAlertColour, FlatColourWords);
 GLOBAL(0x4D6D3C, ReplaySpriteTexCoords, TexCoordPair);
 GLOBAL(0x4D9428, ReplayApFormat, char[]);
 
+// ---- The versus plates
+
+GLOBAL(0x4D9438, ExtensionAmountFormat, char[]);
+
 }  // namespace lifted

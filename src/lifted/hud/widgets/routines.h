@@ -9,6 +9,7 @@ namespace lifted {
 struct HudElementRecord : Record {
   SIZE(0x40);
   FIELD(0x00, enabled, u8);
+  FIELD(0x01, flag, u8);        // The element's own switch.
   FIELD(0x10, x, i32);          // 0 to 639
   FIELD(0x14, y, i32);          // 0 to 447
   FIELD(0x20, values, i32[4]);  // each 0 to 255
