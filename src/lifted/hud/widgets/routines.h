@@ -39,6 +39,7 @@ GLOBAL(0x4D9F30, HudPacketCursor, Ptr<void>);
 struct HudRadarSlot : Record {
   SIZE(0x20);
   FIELD(0x00, value, F32);
+  FIELD(0x08, height_scale, F32);  // The height at which a blip takes its full up or down colour.
 };
 GLOBAL(0x1C14EB0, HudRadarSlots, HudRadarSlot[2]);
 
