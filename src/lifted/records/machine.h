@@ -27,13 +27,15 @@ struct DefenceFactors : Record {
   FIELD(3, unk3, u8);
 };
 
-struct VibrationChannel : Record {
+// The machine's request to its pad's actuator.
+struct VibrationRecord : Record {
   SIZE(0x20);
-  FIELD(0x0, pad_port, i32);  // -1 for none
-  FIELD(0x4, level, u8);
-  FIELD(0x6, position, u16);
-  FIELD(0xA, duration, u16);
+  FIELD(0x0, pad_port, i32);  // only 0 and 1 drive a pad; -1 for none
+  FIELD(0x4, level, u8);      // 0: no request
+  FIELD(0x6, position, i16);  // frames elapsed
+  FIELD(0xA, duration, i16);
 };
+using VibrationChannel = VibrationRecord;
 
 // Where a weapon points and how far it reaches, from the weapon and the machine's aiming part.
 struct WeaponAimBlock : Record {
@@ -388,8 +390,9 @@ struct MachineRecord : Record {
   FIELD(0x23F0, mounted_unit_effect, u8[0x50]);
   FIELD(0x2440, joint_poses, u8[12][0x1E0]);
   FIELD(0x3AC0, mounted_units, u8[2][0x80]);
+  FIELD(0x3AC0, side_words, i32[2][0x20]);  // the first word of each side record
   FIELD(0x3BC0, auto_fire_candidates, u8[16][8]);
-  FIELD(0x3C40, vibration, VibrationChannel);
+  FIELD(0x3C40, vibration, VibrationRecord);
   FIELD(0x3C60, carrier_matrix, Matrix4);
 
   enum Status : u16 {
