@@ -160,8 +160,7 @@ struct MachineSpec : Record {
   FIELD(0x7B4 - kAt, proximity_rest_value, F32);
   FIELD(0x7B8 - kAt, proximity_radius, F32);
 
-  FIELD(0x7C0 - kAt, animation_parameters, Ptr<i16>);  // The type's entry.
-  FIELD(0x7C0 - kAt, type_entry, Ptr<u8>);
+  FIELD(0x7C0 - kAt, animation_parameters, Ptr<i16>);          // The type's entry.
   FIELD(0x7C4 - kAt, attack_timing, Ptr<AttackTimingRecord>);  // The class's entry.
   FIELD(0x7C4 - kAt, sound_ids, Ptr<i16>);
   FIELD(0x7C4 - kAt, param_groups, Ptr<u8>);  // three groups of 14 bytes

@@ -115,7 +115,8 @@ void SelectClassEntry::Body(Ptr<MachineSpec> spec, i32 movement_class) {
 
 void SelectTypeEntry::Body(Ptr<MachineSpec> spec) {
   const u32 code = spec->type_code;
-  spec->type_entry = Ptr<u8>(TypeEntries) + static_cast<i32>(code & 7) * kTypeEntryBytes;
+  spec->animation_parameters =
+      Ptr<u8>(TypeEntries).As<i16>(static_cast<i32>(code & 7) * kTypeEntryBytes);
 }
 
 void SetSpecFlagBits::Body(Ptr<MachineSpec> spec, i32 movement_class) {

@@ -8,6 +8,7 @@ namespace lifted {
 struct ModelRecord;
 
 struct MachineRecord;
+struct MachineStateDescriptor;
 
 #include "lifted/machine/movement/routines.def"
 
