@@ -378,6 +378,7 @@ struct MachineRecord : Record {
   FIELD(0x0DA8, carried_y_offset, F32);
   FIELD(0x0DAC, carrier, Ptr<ObjectRecord>);
   FIELD(0x0DB0, pose_elements, PoseElement[24]);
+  FIELD(0x1810, up_vector, Vec4);
   FIELD(0x1820, points_on_part_21, Vec4[4]);
 
   FIELD(0x1860, part_action, u8[0x180]);
