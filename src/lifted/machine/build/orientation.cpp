@@ -10,17 +10,28 @@ namespace lifted {
 namespace {
 
 GLOBAL(0x4D71D8, UpVectorRate, F32);
-GLOBAL(0x4D71DC, TurnUpperBound, F32);
-GLOBAL(0x4D71E0, TurnPeriodDown, F32);
-GLOBAL(0x4D71E4, TurnLowerBound, F32);
-GLOBAL(0x4D71E8, TurnPeriodUp, F32);
-GLOBAL(0x4D71EC, SmallMoveDistance, F32);
-GLOBAL(0x4D71F0, TurnEventDistance, F32);
-GLOBAL(0x4C9E68, TurnThreshold, F64);
+
+// Each of the two move-or-turn checks has its own copy of these.
+struct MoveEventConstants : Record {
+  SIZE(24);
+  FIELD(0x00, upper_bound, F32);  // of the wrapped heading difference
+  FIELD(0x04, period_down, F32);
+  FIELD(0x08, lower_bound, F32);
+  FIELD(0x0C, period_up, F32);
+  FIELD(0x10, small_move, F32);     // below it a small turn posts nothing
+  FIELD(0x14, turn_distance, F32);  // up to it the event is a turn
+};
+GLOBAL(0x4D71DC, PostureEventConstants, MoveEventConstants);
+GLOBAL(0x4C9E68, PostureTurnThreshold, F64);
+GLOBAL(0x4D71F4, FrameEventConstants, MoveEventConstants);
+GLOBAL(0x4C9E70, FrameTurnThreshold, F64);
 
 constexpr u16 kNoMoveEvent = 0x0001;  // of the state's flags
 constexpr u16 kMovedEvent = 0x0800;
 constexpr u16 kTurnedEvent = 0x1000;
+constexpr u16 kEventsThatKeepTheFrame = 0x0183;
+constexpr u16 kSteppingState = 1;
+constexpr u16 kLandingState = 3;
 
 // The library's root is asked only for what the FPU's own cannot give.
 F32 SquareRoot(F32 x) {
@@ -30,6 +41,38 @@ F32 SquareRoot(F32 x) {
 }
 
 F32 HorizontalDistance(Ptr<Vec4> d) { return SquareRoot(d->x * d->x + d->z * d->z); }
+
+// The two checks differ in their constants and in what an unordered distance posts. The game's
+// wraps ran for ever when a period did not move the difference; they stop there.
+void PostMoveOrTurn(Ptr<MachineRecord> machine, Ptr<MoveEventConstants> limits, F64 threshold,
+                    bool unordered_is_turn) {
+  F32 turn = machine->rotation->y - machine->previous_rotation->y;
+  while (turn > limits->upper_bound) {
+    LoopHead();
+    const F32 next = turn - limits->period_down;
+    if (!(next < turn)) break;
+    turn = next;
+  }
+  while (limits->lower_bound > turn) {
+    LoopHead();
+    const F32 next = turn + limits->period_up;
+    if (!(next > turn)) break;
+    turn = next;
+  }
+  const Local<Vec4> moved;
+  VectorSubtract(moved, machine->position, machine->previous_position);
+  if (machine->state_flags & kNoMoveEvent) return;
+  F64 size = FloatToDouble(turn);
+  if (DoubleCompare(size, F64::FromBits(0)) < 0) size = DoubleSubtract(F64::FromBits(0), size);
+  if (DoubleCompare(size, threshold) < 0) {
+    if (limits->small_move > HorizontalDistance(moved)) return;
+  }
+  const F32 distance = HorizontalDistance(moved);
+  const F32 limit = limits->turn_distance;
+  const bool turned = unordered_is_turn ? !(distance > limit) : distance <= limit;
+  const u16 events = machine->action_events;
+  machine->action_events = events | (turned ? kTurnedEvent : kMovedEvent);
+}
 
 }  // namespace
 
@@ -64,32 +107,18 @@ void BuildUpForwardBasis::Body(Ptr<Matrix4> basis, Ptr<Vec4> forward, Ptr<Vec4> 
   VectorCross(&rows[0], &rows[1], &rows[2]);
 }
 
-// The game's loops ran for ever when a period did not move the difference; they stop there.
 void MarkMoveOrTurnEvent::Body(Ptr<MachineRecord> machine) {
-  F32 turn = machine->rotation->y - machine->previous_rotation->y;
-  while (turn > TurnUpperBound) {
-    LoopHead();
-    const F32 next = turn - TurnPeriodDown;
-    if (!(next < turn)) break;
-    turn = next;
-  }
-  while (TurnLowerBound > turn) {
-    LoopHead();
-    const F32 next = turn + TurnPeriodUp;
-    if (!(next > turn)) break;
-    turn = next;
-  }
-  const Local<Vec4> moved;
-  VectorSubtract(moved, machine->position, machine->previous_position);
-  if (machine->state_flags & kNoMoveEvent) return;
-  F64 size = FloatToDouble(turn);
-  if (DoubleCompare(size, F64::FromBits(0)) < 0) size = DoubleSubtract(F64::FromBits(0), size);
-  if (DoubleCompare(size, TurnThreshold) < 0) {
-    if (SmallMoveDistance > HorizontalDistance(moved)) return;
-  }
-  const F32 distance = HorizontalDistance(moved);
-  const u16 events = machine->action_events;
-  machine->action_events = events | (distance <= TurnEventDistance ? kTurnedEvent : kMovedEvent);
+  PostMoveOrTurn(machine, PostureEventConstants, PostureTurnThreshold, false);
 }
+
+// Not while stepping or landing, nor after this frame's events of those kinds.
+void GuardedMoveOrTurnEvent::Body(Ptr<MachineRecord> machine) {
+  const u16 state = machine->state;
+  if (state == kLandingState || state == kSteppingState) return;
+  if (machine->action_events & kEventsThatKeepTheFrame) return;
+  PostMoveOrTurn(machine, FrameEventConstants, FrameTurnThreshold, true);
+}
+
+void MoveTurnFrameStep::Body(Ptr<MachineRecord> machine) { GuardedMoveOrTurnEvent(machine); }
 
 }  // namespace lifted

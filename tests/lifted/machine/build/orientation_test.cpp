@@ -31,7 +31,7 @@ TEST_F(Orientation, TheUpVectorMovesTowardItsTargetAndStaysAUnitVector) {
   PlantFloats(machine->up_vector, {0, 2, 0, 7});
   SmoothUpVector(machine, NewVector(2, 0, 0, 9));  // halfway: (1, 1, 0)
   EXPECT_THAT(HostFloats(machine->up_vector),
-              Pointwise(FloatNear(1e-6), {0.70710678, 0.70710678, 0.0, 0.0}));
+              Pointwise(FloatNear(1e-6), std::vector<double>{0.70710678, 0.70710678, 0.0, 0.0}));
 }
 
 TEST_F(Orientation, TheBasisTakesTheForwardVectorWithoutItsPartAlongUp) {
