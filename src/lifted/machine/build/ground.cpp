@@ -3,6 +3,7 @@
 #include "lifted/collision/queries/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/machine/actions/routines.h"
+#include "lifted/machine/build/lengths.h"
 #include "lifted/machine/build/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/model.h"
@@ -48,15 +49,6 @@ constexpr u8 kHardLandingKind = 2;
 
 // Which three contacts span the plane when the one at the index is the highest.
 constexpr i32 kPlaneContacts[kFeet][3] = {{1, 2, 3}, {0, 2, 3}, {0, 3, 1}, {0, 2, 1}};
-
-// The library's root is asked only for what the FPU's own cannot give.
-F32 SquareRoot(F32 x) {
-  const F32 root = Sqrt(x);
-  const bool not_a_number = (root.bits & 0x7F800000) == 0x7F800000 && (root.bits & 0x7FFFFF) != 0;
-  return not_a_number ? FloatSquareRoot(x) : root;
-}
-
-F32 HorizontalLength(F32 x, F32 z) { return SquareRoot(x * x + z * z); }
 
 Ptr<Matrix4> PartMatrix(Ptr<MachineRecord> machine, i32 part) {
   return machine->parts.Load()[part]->node_matrix;

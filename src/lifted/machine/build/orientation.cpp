@@ -1,6 +1,7 @@
 // The ground posture's vector helpers, and the event of a frame's move or turn.
 #include "lifted/library/math/routines.h"
 #include "lifted/library/soft_float/routines.h"
+#include "lifted/machine/build/lengths.h"
 #include "lifted/machine/build/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -33,14 +34,7 @@ constexpr u16 kEventsThatKeepTheFrame = 0x0183;
 constexpr u16 kSteppingState = 1;
 constexpr u16 kLandingState = 3;
 
-// The library's root is asked only for what the FPU's own cannot give.
-F32 SquareRoot(F32 x) {
-  const F32 root = Sqrt(x);
-  const bool not_a_number = (root.bits & 0x7F800000) == 0x7F800000 && (root.bits & 0x7FFFFF) != 0;
-  return not_a_number ? FloatSquareRoot(x) : root;
-}
-
-F32 HorizontalDistance(Ptr<Vec4> d) { return SquareRoot(d->x * d->x + d->z * d->z); }
+F32 HorizontalDistance(Ptr<Vec4> d) { return HorizontalLength(d->x, d->z); }
 
 // The two checks differ in their constants and in what an unordered distance posts. The game's
 // wraps ran for ever when a period did not move the difference; they stop there.
