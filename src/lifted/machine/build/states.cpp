@@ -39,12 +39,10 @@ constexpr i32 kStepPart = 22;
 constexpr i32 kFirstExtraPart = 23;
 constexpr i32 kMinExtraPartCount = 25;
 
-enum State : i32 {
-  kState1 = 1,
-  kState3 = 3,
-  kDirectedMove = 5,
-  kJump = 8,
-};
+constexpr i32 kState1 = 1;
+constexpr i32 kState3 = 3;
+constexpr i32 kDirectedMove = 5;
+constexpr i32 kJump = 8;
 
 // The tuning of the machine being processed, which need not be the one being stepped.
 Ptr<MachineSpec> Current() { return CurrentMachine.Load()->spec; }
