@@ -52,6 +52,23 @@ struct WeaponAimBlock : Record {
   FIELD(0x1E, shared_count_copy, u16);
 };
 
+// What an attack does to the machine that it hits.
+struct HitRecord : Record {
+  SIZE(8);
+  FIELD(0x0, flags, u16);
+  FIELD(0x2, power, u16);
+  FIELD(0x4, heat, u16);
+  FIELD(0x6, strength, u8);
+
+  enum Flags : u16 {
+    kClass10 = 0x0010,
+    kClass20 = 0x0020,
+    kDefenceClass = 0x0030,
+    kStartsTimerA = 0x0040,
+    kStartsTimerB = 0x0080,
+  };
+};
+
 struct WeaponItem : Record {
   SIZE(0x80);
   FIELD(0x00, part_id, u32);
@@ -61,7 +78,7 @@ struct WeaponItem : Record {
   FIELD(0x07, unk07, u8);
   FIELD(0x08, unk08, u8);
   FIELD(0x09, unk09, u8);
-  FIELD(0x0B, unk0B, u8);
+  FIELD(0x0B, reload_wait, u8);
   FIELD(0x0C, count_cap, u8);
   FIELD(0x0D, unk0D, u8);
   FIELD(0x0E, unk0E, u8);
@@ -69,7 +86,7 @@ struct WeaponItem : Record {
   FIELD(0x10, packed, u32);
   FIELD(0x10, packed_byte0, u8);
   FIELD(0x11, packed_byte1, u8);
-  FIELD(0x14, definition_id, u16);
+  FIELD(0x14, effect, i16);  // the definition's id
   FIELD(0x16, unk16, u16);
   FIELD(0x18, ammunition, u16);
   FIELD(0x1A, full_load, u16);
@@ -204,6 +221,7 @@ struct MachineSpec : Record {
   FIELD(0x884 - kAt, class_value, F32);
   FIELD(0x888 - kAt, slot2_response, F32);
   FIELD(0x890 - kAt, slot_attack_damage, u16[4]);
+  FIELD(0x892 - kAt, special_action_available, u16);
   FIELD(0x896 - kAt, unk896, u8);
   FIELD(0x898 - kAt, homing_attack_damage, u16[4]);
   FIELD(0x8A0 - kAt, attack_effect_parameters, u8[0x10]);
@@ -268,6 +286,21 @@ struct MachineSpec : Record {
 };
 using MachineSpecification = MachineSpec;
 
+// What a machine does in one state, for each kind of input. The tables are the game's data.
+struct MachineStateDescriptor : Record {
+  SIZE(0x28);
+  FIELD(0x00, flags, u16);
+  FIELD(0x04, routine, MachineRoutine);
+  FIELD(0x08, exit_routine, Fn<void(Ptr<MachineRecord>, i32 next_state)>);
+  FIELD(0x0C, move_routine, MachineRoutine);
+  FIELD(0x10, turn_routine, MachineRoutine);
+  FIELD(0x14, thrust_routine, MachineRoutine);  // while the energy is free
+  FIELD(0x18, locked_thrust_routine, MachineRoutine);
+  FIELD(0x1C, special_action_routine, MachineRoutine);
+  FIELD(0x20, guard_allowed, u32);
+  FIELD(0x24, idle_routine, MachineRoutine);
+};
+
 // A block given as bytes has a layout of its own, which belongs to the module that works on it.
 struct MachineRecord : Record {
   SIZE(0x3CA0);
@@ -316,6 +349,9 @@ struct MachineRecord : Record {
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
   FIELD(0x00F0, lock_on, u8[0x640]);
+  FIELD(0x00FE, lock_on_flags, u16);
+  FIELD(0x0118, lock_on_mode, i32);
+  FIELD(0x011C, lock_on_owner, i32);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
   FIELD(0x0730, spec, MachineSpec);
 
@@ -379,6 +415,10 @@ struct MachineRecord : Record {
   FIELD(0x0DAC, carrier, Ptr<ObjectRecord>);
   FIELD(0x0DB0, pose_elements, PoseElement[24]);
   FIELD(0x1810, up_vector, Vec4);
+  FIELD(0x1810, unk1810, i32);
+  FIELD(0x1814, unk1814, F32);
+  FIELD(0x1818, unk1818, i32);
+  FIELD(0x181C, unk181C, F32);
   FIELD(0x1820, points_on_part_21, Vec4[4]);
 
   FIELD(0x1860, part_action, u8[0x180]);

@@ -63,7 +63,7 @@ F32 Probe(Ptr<Vec4> contact, Ptr<MachineRecord> machine, Ptr<Matrix4> frame, Ptr
   VectorCopy(shape, world);
   const F32 depth = machine->height;
   shape->y = shape->y - depth;
-  if (CollideWithAreaObjects(machine->object, shape, contact, depth + 10.0f, radius) != 0) {
+  if (CollideWithAreaObjects(machine->object, shape, contact, depth + 10.0f, radius)) {
     return contact->y;
   }
   contact->x = shape->x;
@@ -187,7 +187,8 @@ i32 ApplyGroundCushion::Body(Ptr<MachineRecord> machine) {
   return fast;
 }
 
-i32 CushionFrameStep::Body(Ptr<MachineRecord> machine) { return ApplyGroundCushion(machine); }
+// Its result is the cushion's, left where that put it.
+void CushionFrameStep::Body(Ptr<MachineRecord> machine) { ApplyGroundCushion(machine); }
 
 // The root part's step, turned by the heading, is the push and its own length the limit.
 void ApplyRootMotion::Body(Ptr<MachineRecord> machine) {

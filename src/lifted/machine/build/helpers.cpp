@@ -49,7 +49,7 @@ void InitVibrationRecord::Body(Ptr<VibrationRecord> vibration, i32 pad_port) {
   vibration->pad_port = pad_port;
 }
 
-void StartPadVibration::Body(Ptr<VibrationRecord> vibration, u32 level, u32 duration) {
+void StartPadVibration::Body(Ptr<VibrationRecord> vibration, i32 level, i32 duration) {
   vibration->level = static_cast<u8>(level);
   vibration->duration = static_cast<i16>(duration);
   vibration->position = 0;

@@ -94,7 +94,7 @@ i32 FillWeaponItem::Body(Ptr<MachineSpec> spec, Ptr<WeaponItem> item, u32 part_i
   item->unk05 = weapon->byte03;
   item->definition = weapon->definition;
   item->packed = packed & ~WeaponItem::kAssemblyOption;
-  item->unk0B = weapon->byte10;
+  item->reload_wait = weapon->byte10;
   if (AssemblyFlagsCopy & kAssemblyOptionBit) item->packed = packed | WeaponItem::kAssemblyOption;
 
   const u32 bit18 = (weapon->bit18_byte & 1) ? WeaponItem::kPackedBit18 : 0u;
@@ -105,7 +105,7 @@ i32 FillWeaponItem::Body(Ptr<MachineSpec> spec, Ptr<WeaponItem> item, u32 part_i
   const u32 bit16 = (weapon->bit16_byte & 1) ? WeaponItem::kPackedBit16 : 0u;
   item->packed = (item->packed & ~WeaponItem::kPackedBit16) | bit16;
 
-  item->definition_id = weapon->definition_id;
+  item->effect = weapon->definition_id;
   const u16 count = weapon->count;
   item->ammunition = count;
   item->full_load = count;
@@ -127,7 +127,8 @@ i32 FillWeaponItem::Body(Ptr<MachineSpec> spec, Ptr<WeaponItem> item, u32 part_i
   item->unk6A = static_cast<i16>(weapon->half22);
 
   if (item->flags & WeaponItem::kAssemblyScaled) {
-    item->unk0B = static_cast<u8>(Trunc(AssemblyFactorWords->item_byte * ToFloat(item->unk0B)));
+    item->reload_wait =
+        static_cast<u8>(Trunc(AssemblyFactorWords->item_byte * ToFloat(item->reload_wait)));
     item->unk2E = static_cast<u16>(Trunc(ToFloat(item->unk2E) * AssemblyFactorWords->item_value));
     item->unit_price =
         static_cast<u16>(Trunc(ToFloat(item->unit_price) * AssemblyFactorWords->item_price));

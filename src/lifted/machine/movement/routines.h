@@ -2,13 +2,9 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/records/machine.h"
 
 namespace lifted {
-
-struct ModelRecord;
-
-struct MachineRecord;
-struct MachineStateDescriptor;
 
 #include "lifted/machine/movement/routines.def"
 

@@ -57,7 +57,7 @@ TEST_F(Ground, AFootProbeHangsBelowTheFootAndFallsBackToTheFloor) {
                               shapes.push_back(HostFloats(at));
                               MoveQuad(result, at);
                               if (met) result->y = GuestFloat(7);
-                              return met ? 1 : 0;
+                              return met ? object : Ptr<ObjectRecord>(nullptr);
                             });
   const Ptr<Vec4> contact = New<Vec4>();
   EXPECT_EQ(HostFloat(ProbeFootGround(contact, machine, 2)), 99.0f);
@@ -143,11 +143,18 @@ TEST_F(Ground, TheCushionHoldsTheSinkingSpeedNearTheGround) {
     machine->velocity->x = GuestFloat(c.speed);
     machine->action_events = 0;
     machine->action_event_kind = 0;
-    EXPECT_EQ(CushionFrameStep(machine), c.result) << c.ground << " " << c.sinking;
+    EXPECT_EQ(ApplyGroundCushion(machine), c.result) << c.ground << " " << c.sinking;
     EXPECT_EQ(HostFloat(machine->velocity->y), c.new_sinking) << c.ground << " " << c.sinking;
     EXPECT_EQ(machine->action_events, c.events) << c.ground << " " << c.sinking;
     EXPECT_EQ(machine->action_event_kind, c.kind) << c.ground << " " << c.sinking;
   }
+  // The class-3 frame routine is the cushion.
+  machine->state = 0;
+  machine->velocity->y = GuestFloat(0.3);
+  machine->position->y = GuestFloat(10);
+  machine->support_y = GuestFloat(10);
+  CushionFrameStep(machine);
+  EXPECT_EQ(HostFloat(machine->velocity->y), 0.0f);
 }
 
 TEST_F(Ground, OnlyTheInnerKeysOfTheLastPartsTrackAreFootsteps) {

@@ -161,7 +161,7 @@ TEST_F(WeaponItems, AnItemIsFilledFromItsCatalogueEntryAndItsDefinition) {
   EXPECT_EQ(item->count_cap, 4);  // the aiming part's 4 below the weapon's 6
   EXPECT_EQ(item->packed, 0xFFF80000 | WeaponItem::kAssemblyOption | WeaponItem::kPackedBit16 |
                               0x2214);  // slot 2's kind 3 clears bit 18
-  EXPECT_EQ(item->definition_id, 1);
+  EXPECT_EQ(item->effect, 1);
   EXPECT_EQ(item->unk16, 30);  // the definition's 30 below the aiming part's 50
   EXPECT_EQ(item->ammunition, 25);
   EXPECT_EQ(item->full_load, 25);
@@ -173,7 +173,7 @@ TEST_F(WeaponItems, AnItemIsFilledFromItsCatalogueEntryAndItsDefinition) {
   EXPECT_EQ(item->unk6A, 0x2222);
   EXPECT_EQ(item->definition, 0x17);
   // Flag 0x20: 200 * 1.5 keeps its low byte, 300 * 1, 1000 * 0.5.
-  EXPECT_EQ(item->unk0B, 44);
+  EXPECT_EQ(item->reload_wait, 44);
   EXPECT_EQ(item->unk2E, 300);
   EXPECT_EQ(item->unit_price, 500);
   EXPECT_THAT(HostBytes(item->parameters.As<u8>(4), 4), ElementsAre(0xA, 0xB, 0xC, 0xD));
@@ -190,7 +190,7 @@ TEST_F(WeaponItems, AnItemIsFilledFromItsCatalogueEntryAndItsDefinition) {
             0xFFF80000 | WeaponItem::kPackedBit18 | WeaponItem::kPackedBit16 | 0x2214);
   EXPECT_EQ(item->shot_count, 0);
   EXPECT_EQ(counts.size(), 1u);
-  EXPECT_EQ(item->unk0B, 200);
+  EXPECT_EQ(item->reload_wait, 200);
   EXPECT_EQ(item->unit_price, 1000);
 }
 
