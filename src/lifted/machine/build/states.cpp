@@ -81,12 +81,6 @@ bool EnergyLocked(Ptr<MachineRecord> machine) {
   return machine->energy_lock_timer > 0;
 }
 
-// The state change's result is the new descriptor, which it also makes the current one.
-Ptr<MachineStateDescriptor> EnterState(Ptr<MachineRecord> machine, i32 state) {
-  SetMachineState(machine, state);
-  return machine->state_descriptor;
-}
-
 u32 MarkEvent(Ptr<MachineRecord> machine, u16 bit) {
   const u16 events = machine->motion_events | bit;
   machine->motion_events = events;
@@ -158,7 +152,7 @@ i32 QueuePendingState5::Body(Ptr<MachineRecord> machine) {
 }
 
 Ptr<MachineStateDescriptor> EnterPendingState::Body(Ptr<MachineRecord> machine) {
-  return EnterState(machine, machine->next_state);
+  return SetMachineState(machine, machine->next_state);
 }
 
 i32 TryStartDirectedMove::Body(Ptr<MachineRecord> machine) {
@@ -170,7 +164,7 @@ i32 TryStartDirectedMove::Body(Ptr<MachineRecord> machine) {
 }
 
 Ptr<MachineStateDescriptor> EnterState1::Body(Ptr<MachineRecord> machine) {
-  return EnterState(machine, kState1);
+  return SetMachineState(machine, kState1);
 }
 
 i32 DirectionCodesCompatible::Body(u32 first, u32 second) {
@@ -217,7 +211,7 @@ u32 WalkStateStepAlt::Body(Ptr<MachineRecord> machine, u32 direction) {
 Ptr<MachineStateDescriptor> StartJump::Body(Ptr<MachineRecord> machine) {
   DampHorizontalVelocity(machine, 0.25f * Current()->air_acceleration);
   machine->velocity->y = -Current()->thrust_acceleration;
-  return EnterState(machine, kJump);
+  return SetMachineState(machine, kJump);
 }
 
 i32 TryStartMoveOrJump::Body(Ptr<MachineRecord> machine) {
@@ -238,7 +232,7 @@ Ptr<MachineStateDescriptor> JumpIfDirectionHeld::Body(Ptr<MachineRecord> machine
   const F32 lift = movement_class == kLiftClass ? Current()->thrust_acceleration.Load()
                                                 : Current()->launch_speed.Load();
   machine->velocity->y = -lift;
-  return EnterState(machine, kJump);
+  return SetMachineState(machine, kJump);
 }
 
 }  // namespace lifted
