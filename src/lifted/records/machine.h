@@ -1,6 +1,7 @@
 // The players' machines, whoever pilots them. The world's y axis points down.
 #pragma once
 
+#include "lifted/records/lock_on.h"
 #include "lifted/records/object.h"
 
 namespace lifted {
@@ -86,18 +87,19 @@ struct WeaponItem : Record {
   FIELD(0x10, packed, u32);
   FIELD(0x10, packed_byte0, u8);
   FIELD(0x11, packed_byte1, u8);
-  FIELD(0x14, effect, i16);  // the definition's id
-  FIELD(0x16, unk16, u16);
+  FIELD(0x14, effect, i16);           // the definition's id
+  FIELD(0x16, lead_iterations, u16);  // the most of a single-target lock
   FIELD(0x18, ammunition, u16);
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
   FIELD(0x20, unk20, F32);
-  FIELD(0x24, unk24, F32);
+  FIELD(0x24, shot_speed, F32);
   FIELD(0x28, shot_count, i32);
   FIELD(0x2C, flags, u16);
   FIELD(0x2C, parameters, u8[8]);
   FIELD(0x2E, unk2E, u16);
   FIELD(0x34, aim, WeaponAimBlock);
+  FIELD(0x34, fcs, FcsData);  // of a weapon that locks on
   FIELD(0x64, aim_count, u16);
   FIELD(0x66, definition, u8);  // 0: no parameter record
   FIELD(0x68, unk68, i16);
@@ -107,7 +109,6 @@ struct WeaponItem : Record {
   // Bits of `packed` above its two bytes.
   enum Packed : u32 { kPackedBit16 = 0x10000, kAssemblyOption = 0x20000, kPackedBit18 = 0x40000 };
 };
-using WeaponItemRecord = WeaponItem;
 
 // How the lock-on looks for targets: from the machine's aiming part.
 struct TargetSearchRecord : Record {
@@ -355,10 +356,7 @@ struct MachineRecord : Record {
   FIELD(0x00D0, charged_action, u8[0x1C]);
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
-  FIELD(0x00F0, lock_on, u8[0x640]);
-  FIELD(0x00FE, lock_on_flags, u16);
-  FIELD(0x0118, lock_on_mode, i32);
-  FIELD(0x011C, lock_on_owner, i32);
+  FIELD(0x00F0, lock_on, LockOnBlock);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
   FIELD(0x013E, target_flags, u16);      // Of the locked target; bit 1: the attacks home on it.
   FIELD(0x0160, last_target_aim, Vec4);  // Where the homing attack last aimed.
@@ -462,5 +460,7 @@ GLOBAL(0x4D92B4, CurrentPlayer, i32);   // Whose view is shown.
 // The machine whose input is being mapped. Many routines read tuning values through it, at each
 // use.
 GLOBAL(0x4D92BC, CurrentMachine, Ptr<MachineRecord>);
+// A machine outside PlayerRecords that the computer's machines may target, or null.
+GLOBAL(0x4D92C0, FurtherMachine, Ptr<MachineRecord>);
 
 }  // namespace lifted

@@ -115,10 +115,10 @@ i32 FillWeaponItem::Body(Ptr<MachineSpec> spec, Ptr<WeaponItem> item, u32 part_i
       DefinitionRecords.Load().As<WeaponDefinition>() + weapon->definition_id;
   item->unk20 = definition->range;
   const u16 value = definition->unk16_value;
-  item->unk16 = value;
+  item->lead_iterations = value;
   const u8 aiming_limit = PartSlotPointers->slot5.Load()->unk16_cap;
-  if (aiming_limit < value) item->unk16 = aiming_limit;
-  item->unk24 = definition->unk24;
+  if (aiming_limit < value) item->lead_iterations = aiming_limit;
+  item->shot_speed = definition->unk24;
 
   item->shot_count =
       item->item_type == kRatedItemType ? RatioProductCount(spec, weapon->rating_input) : 0;

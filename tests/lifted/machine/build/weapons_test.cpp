@@ -162,11 +162,11 @@ TEST_F(WeaponItems, AnItemIsFilledFromItsCatalogueEntryAndItsDefinition) {
   EXPECT_EQ(item->packed, 0xFFF80000 | WeaponItem::kAssemblyOption | WeaponItem::kPackedBit16 |
                               0x2214);  // slot 2's kind 3 clears bit 18
   EXPECT_EQ(item->effect, 1);
-  EXPECT_EQ(item->unk16, 30);  // the definition's 30 below the aiming part's 50
+  EXPECT_EQ(item->lead_iterations, 30);  // the definition's 30 below the aiming part's 50
   EXPECT_EQ(item->ammunition, 25);
   EXPECT_EQ(item->full_load, 25);
   EXPECT_EQ(HostFloat(item->unk20), 250.0f);
-  EXPECT_EQ(HostFloat(item->unk24), 1.5f);
+  EXPECT_EQ(HostFloat(item->shot_speed), 1.5f);
   EXPECT_EQ(item->shot_count, 9);
   EXPECT_THAT(counts, ElementsAre(FieldsAre(spec, 11)));
   EXPECT_EQ(item->unk68, 0x2020);
