@@ -72,20 +72,21 @@ struct HitRecord : Record {
 
 struct WeaponItem : Record {
   SIZE(0x80);
+  FIELD(0x00, id, i32);
   FIELD(0x00, part_id, u32);
-  FIELD(0x04, item_type, u8);  // 2: the count of shots comes from the machine's ratios
-  FIELD(0x05, unk05, u8);
+  FIELD(0x04, weapon_class, u8);  // 2: the count of shots comes from the machine's ratios
+  FIELD(0x05, pose_kind, u8);
   FIELD(0x06, kind, u8);
-  FIELD(0x07, unk07, u8);
-  FIELD(0x08, unk08, u8);
-  FIELD(0x09, unk09, u8);
-  FIELD(0x0B, reload_wait, u8);
-  FIELD(0x0C, count_cap, u8);
-  FIELD(0x0D, unk0D, u8);
-  FIELD(0x0E, unk0E, u8);
-  FIELD(0x0F, unk0F, u8);
-  FIELD(0x10, packed, u32);
-  FIELD(0x10, packed_byte0, u8);
+  FIELD(0x07, shots_per_trigger, u8);
+  FIELD(0x08, shots_per_volley, u8);
+  FIELD(0x09, shot_interval, u8);
+  FIELD(0x0B, reload_wait, u8);  // The lock-out after a shot, a burst or a volley.
+  FIELD(0x0C, has_fire_control, u8);
+  FIELD(0x0D, growth_frames, u8);
+  FIELD(0x0E, draw_motion, i8);  // negative: none
+  FIELD(0x0F, stow_motion, i8);
+  FIELD(0x10, trigger_flags, u32);
+  FIELD(0x10, fire_motion, i8);  // The low byte of `trigger_flags`.
   FIELD(0x11, packed_byte1, u8);
   FIELD(0x14, effect, i16);           // the definition's id
   FIELD(0x16, lead_iterations, u16);  // the most of a single-target lock
@@ -94,20 +95,25 @@ struct WeaponItem : Record {
   FIELD(0x1C, unit_price, u16);
   FIELD(0x20, unk20, F32);
   FIELD(0x24, shot_speed, F32);
-  FIELD(0x28, shot_count, i32);
+  FIELD(0x28, recoil_strength, i32);
   FIELD(0x2C, flags, u16);
-  FIELD(0x2C, parameters, u8[8]);
+  FIELD(0x2C, shot_parameters, u8[8]);  // What the shot's effect is given; it begins with `flags`.
   FIELD(0x2E, unk2E, u16);
   FIELD(0x34, aim, WeaponAimBlock);
   FIELD(0x34, fcs, FcsData);  // of a weapon that locks on
+  FIELD(0x4E, lock_allowance, i16);
+  FIELD(0x52, full_lock_allowance, u16);
   FIELD(0x64, aim_count, u16);
   FIELD(0x66, definition, u8);  // 0: no parameter record
   FIELD(0x68, unk68, i16);
   FIELD(0x6A, unk6A, i16);
 
-  enum Flags : u16 { kPaysForAmmunition = 0x0010, kAssemblyScaled = 0x0020 };
-  // Bits of `packed` above its two bytes.
-  enum Packed : u32 { kPackedBit16 = 0x10000, kAssemblyOption = 0x20000, kPackedBit18 = 0x40000 };
+  enum Flags : u16 { kPaysForAmmunition = 0x0010, kRoundsCostEnergy = 0x0020 };
+  enum TriggerFlags : u32 {
+    kTriggerOnPress = 0x10000,
+    kAutomaticTrigger = 0x20000,
+    kTakesArmChannels = 0x40000,
+  };
 };
 
 // How the lock-on looks for targets: from the machine's aiming part.
@@ -158,6 +164,7 @@ struct MachineSpec : Record {
   FIELD(0x78C - kAt, part_action, Ptr<PartActionDefinition>);
   FIELD(0x790 - kAt, attached_parts, Ptr<void>[2]);
   FIELD(0x798 - kAt, single_mounted_unit, u32);
+  FIELD(0x79C - kAt, stance_arms, i32);  // 0: the aim stance takes the fore arms as well
 
   FIELD(0x7A0 - kAt, flags, u32);
   FIELD(0x7A0 - kAt, movement_class, u8);  // The low byte of `flags`.
@@ -219,8 +226,8 @@ struct MachineSpec : Record {
   FIELD(0x878 - kAt, attack_reach, F32);
   FIELD(0x87C - kAt, guard_pitch_limit, F32);
   FIELD(0x880 - kAt, guard_half_width, F32);
-  FIELD(0x884 - kAt, class_value, F32);
-  FIELD(0x888 - kAt, slot2_response, F32);
+  FIELD(0x884 - kAt, weapon_rest_angle, F32);  // Of the aim-stance weapon's models, about x.
+  FIELD(0x888 - kAt, recoil_time_scale, F32);
   FIELD(0x890 - kAt, slot_attack_damage, u16[4]);
   FIELD(0x892 - kAt, special_action_available, u16);
   FIELD(0x896 - kAt, unk896, u8);
@@ -313,6 +320,7 @@ struct MachineStateDescriptor : Record {
 struct MachineRecord : Record {
   SIZE(0x3CA0);
   FIELD(0x0000, player, i32);
+  FIELD(0x0000, owner, i8);  // The low byte of `player`, which the effects it spawns keep.
   FIELD(0x0004, ap, i32);
   FIELD(0x0008, energy, i32);
   FIELD(0x000C, state, u16);
@@ -328,6 +336,7 @@ struct MachineRecord : Record {
   FIELD(0x001A, motion_events, u16);
 
   FIELD(0x001C, weapon_slot, u8);
+  FIELD(0x001D, selected_weapon_slot, u8);
   FIELD(0x001E, withdrawn, u8);  // A computer's machine that is neither piloted nor drawn.
   FIELD(0x001F, unk1F, u8);
   FIELD(0x0020, aim_mode, i32);
@@ -360,6 +369,7 @@ struct MachineRecord : Record {
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
   FIELD(0x013E, target_flags, u16);      // Of the locked target; bit 1: the attacks home on it.
   FIELD(0x0160, last_target_aim, Vec4);  // Where the homing attack last aimed.
+  FIELD(0x0180, locked_target_point, Vec4);
   FIELD(0x03BC, registrations, RegistrationSlot[16]);  // Within the lock-on block.
   FIELD(0x0730, spec, MachineSpec);
 
@@ -381,6 +391,7 @@ struct MachineRecord : Record {
   FIELD(0x0C8E, status_timer_b, i16);
   FIELD(0x0C90, periodic_damage, u16);
   FIELD(0x0C92, percent_value, i16);
+  FIELD(0x0C94, timed_effect_countdown, i16);
   FIELD(0x0C97, auto_fire_candidate_count, u8);
   FIELD(0x0CA0, destroyed, u16);
   FIELD(0x0CA2, proximity_timer, i16);
@@ -405,6 +416,7 @@ struct MachineRecord : Record {
   FIELD(0x0D54, volley_hook, MachineRoutine);
   FIELD(0x0D58, auto_fire_hook, MachineRoutine);
   FIELD(0x0D5C, controls_locked, u8);
+  FIELD(0x0D5D, spawn_variant, i8);  // 0 to 5, cycled by one weapon's shots
   FIELD(0x0D5E, destroyer_owner, u16);
   FIELD(0x0D60, destroyer_side, u8);
   FIELD(0x0D62, marker_parts, u8[4]);
@@ -422,6 +434,7 @@ struct MachineRecord : Record {
   FIELD(0x0DA8, carried_y_offset, F32);
   FIELD(0x0DAC, carrier, Ptr<ObjectRecord>);
   FIELD(0x0DB0, pose_elements, PoseElement[24]);
+  FIELD(0x1530, joint_offset_timers, u8[0x2E0]);  // One for each part of the machine's model.
   FIELD(0x1810, up_vector, Vec4);
   FIELD(0x1810, unk1810, i32);
   FIELD(0x1814, unk1814, F32);
@@ -432,8 +445,8 @@ struct MachineRecord : Record {
   FIELD(0x1860, part_action, u8[0x180]);
   FIELD(0x1861, part_action_kind, u8);
   FIELD(0x19D0, turn_boost_angle, F32);
-  FIELD(0x19D4, turn_boost_frames, i16);  // While it runs, the turn rate is not the player's.
-  FIELD(0x19E0, weapon_slots, u8[4][0x200]);
+  FIELD(0x19D4, turn_boost_frames, i16);      // While it runs, the turn rate is not the player's.
+  FIELD(0x19E0, weapon_slots, u8[4][0x200]);  // Room for four slots: the mounted effects follow.
   FIELD(0x21E0, effect_pairs, u8[3][0xB0]);
   FIELD(0x23F0, mounted_unit_effect, u8[0x50]);
   FIELD(0x2440, joint_poses, u8[12][0x1E0]);

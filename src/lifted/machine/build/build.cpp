@@ -188,9 +188,9 @@ i32 ComputeMachineStats::Body(Ptr<MachineSpec> spec, Ptr<AssemblyRecord> assembl
   spec->movement_class = movement_class;
   SelectClassEntry(spec, movement_class);
   const u8 stored_class = spec->movement_class;
-  spec->class_value = stored_class >= 1 && stored_class <= 3
-                          ? BuildConstants->moving_class_value.Load()
-                          : BuildConstants->still_class_value.Load();
+  spec->weapon_rest_angle = stored_class >= 1 && stored_class <= 3
+                                ? BuildConstants->moving_class_value.Load()
+                                : BuildConstants->still_class_value.Load();
   SelectTypeEntry(spec);
 
   SetSpecFlagBits(spec, spec->movement_class);

@@ -98,7 +98,7 @@ void ComputeSlot9Values::Body(Ptr<MachineSpec> spec, Ptr<Slot9Block> slot9) {
 void ComputeSlot2Response::Body(Ptr<MachineSpec> spec) {
   const F32 x =
       Tuning()->slot2_numerator / ToFloat(PartSlotPointers->slot2.Load()->response_divisor);
-  spec->slot2_response = Respond(x, Tuning()->slot2_curve);
+  spec->recoil_time_scale = Respond(x, Tuning()->slot2_curve);
 }
 
 void ComputeLoadProductValue::Body(Ptr<MachineSpec> spec) {

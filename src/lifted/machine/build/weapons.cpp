@@ -77,33 +77,34 @@ i32 FillWeaponItem::Body(Ptr<MachineSpec> spec, Ptr<WeaponItem> item, u32 part_i
   const Ptr<PartCatalogueRecord> weapon =
       PartStatistics.Load().As<PartCatalogueRecord>() + static_cast<i32>(part_id);
 
-  item->unk0E = weapon->byte12;
-  item->unk0F = weapon->byte13;
-  item->packed_byte0 = weapon->byte14;
+  item->draw_motion = static_cast<i8>(weapon->byte12);
+  item->stow_motion = static_cast<i8>(weapon->byte13);
+  item->fire_motion = static_cast<i8>(weapon->byte14);
   item->packed_byte1 = weapon->byte02;
-  item->unk07 = weapon->byte0C;
-  item->unk08 = weapon->byte0D;
-  item->unk09 = weapon->byte0E;
+  item->shots_per_trigger = weapon->byte0C;
+  item->shots_per_volley = weapon->byte0D;
+  item->shot_interval = weapon->byte0E;
   const u8 cap = weapon->count_cap;
   const u8 aiming_cap = PartSlotPointers->slot5.Load()->count_cap;
-  item->count_cap = cap < aiming_cap ? cap : aiming_cap;
+  item->has_fire_control = cap < aiming_cap ? cap : aiming_cap;
 
-  const u32 packed = item->packed;
-  item->unk0D = weapon->byte0F;
-  item->item_type = weapon->item_type;
-  item->unk05 = weapon->byte03;
+  const u32 packed = item->trigger_flags;
+  item->growth_frames = weapon->byte0F;
+  item->weapon_class = weapon->item_type;
+  item->pose_kind = weapon->byte03;
   item->definition = weapon->definition;
-  item->packed = packed & ~WeaponItem::kAssemblyOption;
+  item->trigger_flags = packed & ~WeaponItem::kAutomaticTrigger;
   item->reload_wait = weapon->byte10;
-  if (AssemblyFlagsCopy & kAssemblyOptionBit) item->packed = packed | WeaponItem::kAssemblyOption;
+  if (AssemblyFlagsCopy & kAssemblyOptionBit)
+    item->trigger_flags = packed | WeaponItem::kAutomaticTrigger;
 
-  const u32 bit18 = (weapon->bit18_byte & 1) ? WeaponItem::kPackedBit18 : 0u;
-  item->packed = (item->packed & ~WeaponItem::kPackedBit18) | bit18;
+  const u32 bit18 = (weapon->bit18_byte & 1) ? WeaponItem::kTakesArmChannels : 0u;
+  item->trigger_flags = (item->trigger_flags & ~WeaponItem::kTakesArmChannels) | bit18;
   if (PartSlotPointers->slot2.Load()->kind != 0) {
-    item->packed = item->packed & ~WeaponItem::kPackedBit18;
+    item->trigger_flags = item->trigger_flags & ~WeaponItem::kTakesArmChannels;
   }
-  const u32 bit16 = (weapon->bit16_byte & 1) ? WeaponItem::kPackedBit16 : 0u;
-  item->packed = (item->packed & ~WeaponItem::kPackedBit16) | bit16;
+  const u32 bit16 = (weapon->bit16_byte & 1) ? WeaponItem::kTriggerOnPress : 0u;
+  item->trigger_flags = (item->trigger_flags & ~WeaponItem::kTriggerOnPress) | bit16;
 
   item->effect = weapon->definition_id;
   const u16 count = weapon->count;
@@ -120,13 +121,13 @@ i32 FillWeaponItem::Body(Ptr<MachineSpec> spec, Ptr<WeaponItem> item, u32 part_i
   if (aiming_limit < value) item->lead_iterations = aiming_limit;
   item->shot_speed = definition->unk24;
 
-  item->shot_count =
-      item->item_type == kRatedItemType ? RatioProductCount(spec, weapon->rating_input) : 0;
-  MoveBlock(item->parameters, weapon->parameters, 8);
+  item->recoil_strength =
+      item->weapon_class == kRatedItemType ? RatioProductCount(spec, weapon->rating_input) : 0;
+  MoveBlock(item->shot_parameters, weapon->parameters, 8);
   item->unk68 = static_cast<i16>(weapon->half20);
   item->unk6A = static_cast<i16>(weapon->half22);
 
-  if (item->flags & WeaponItem::kAssemblyScaled) {
+  if (item->flags & WeaponItem::kRoundsCostEnergy) {
     item->reload_wait =
         static_cast<u8>(Trunc(AssemblyFactorWords->item_byte * ToFloat(item->reload_wait)));
     item->unk2E = static_cast<u16>(Trunc(ToFloat(item->unk2E) * AssemblyFactorWords->item_value));
@@ -194,7 +195,7 @@ u32 RaiseWeaponItemCount::Body(Ptr<WeaponItem> item, i32 first_percent, i32 seco
   if (flags & WeaponItem::kPaysForAmmunition) {
     item->full_load = static_cast<u16>(count + static_cast<u32>(raise(first_percent)));
   }
-  if (flags & WeaponItem::kAssemblyScaled) {
+  if (flags & WeaponItem::kRoundsCostEnergy) {
     item->full_load = static_cast<u16>(item->full_load + raise(second_percent));
   }
   const u16 raised = item->full_load;

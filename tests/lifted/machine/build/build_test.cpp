@@ -47,7 +47,7 @@ TEST_F(MachineBuild, TheAssemblyAndProfileGiveTheHandWorkedSpecification) {
   EXPECT_EQ(spec->movement_class, 1);
   EXPECT_EQ(spec->class_entry.Load().address, Ptr<u8>(ClassEntries).address + 50);
   EXPECT_EQ(spec->class_word, 0x1234);
-  EXPECT_EQ(HostFloat(spec->class_value), 7.0f);
+  EXPECT_EQ(HostFloat(spec->weapon_rest_angle), 7.0f);
   EXPECT_EQ(spec->flags, 0x01000001u);  // class 1, and the option bit 0x800
 
   // Loads 250 capped at the legs' 20 + 150; armour 4 * 100.

@@ -149,25 +149,26 @@ TEST_F(WeaponItems, AnItemIsFilledFromItsCatalogueEntryAndItsDefinition) {
   EXPECT_EQ(FillWeaponItem(spec, item, 0, 6), 0);
   EXPECT_THAT(HostBytes(item, 0x80), testing::Each(0));
 
-  item->packed = 0xFFF80000;  // bits 19-31 stay
+  item->trigger_flags = 0xFFF80000;  // bits 19-31 stay
   AssemblyFlagsCopy = 0x1000;
   EXPECT_EQ(FillWeaponItem(spec, item, 3, 0x106), 1);
   EXPECT_EQ(item->part_id, 3u);
   EXPECT_EQ(item->kind, 6);
-  EXPECT_EQ(item->item_type, 2);
-  EXPECT_EQ(item->unk05, 0x33);
-  EXPECT_EQ(item->unk07, 0x0C);
-  EXPECT_EQ(item->unk0D, 0x0F);
-  EXPECT_EQ(item->count_cap, 4);  // the aiming part's 4 below the weapon's 6
-  EXPECT_EQ(item->packed, 0xFFF80000 | WeaponItem::kAssemblyOption | WeaponItem::kPackedBit16 |
-                              0x2214);  // slot 2's kind 3 clears bit 18
+  EXPECT_EQ(item->weapon_class, 2);
+  EXPECT_EQ(item->pose_kind, 0x33);
+  EXPECT_EQ(item->shots_per_trigger, 0x0C);
+  EXPECT_EQ(item->growth_frames, 0x0F);
+  EXPECT_EQ(item->has_fire_control, 4);  // the aiming part's 4 below the weapon's 6
+  EXPECT_EQ(item->trigger_flags, 0xFFF80000 | WeaponItem::kAutomaticTrigger |
+                                     WeaponItem::kTriggerOnPress |
+                                     0x2214);  // slot 2's kind 3 clears bit 18
   EXPECT_EQ(item->effect, 1);
   EXPECT_EQ(item->lead_iterations, 30);  // the definition's 30 below the aiming part's 50
   EXPECT_EQ(item->ammunition, 25);
   EXPECT_EQ(item->full_load, 25);
   EXPECT_EQ(HostFloat(item->unk20), 250.0f);
   EXPECT_EQ(HostFloat(item->shot_speed), 1.5f);
-  EXPECT_EQ(item->shot_count, 9);
+  EXPECT_EQ(item->recoil_strength, 9);
   EXPECT_THAT(counts, ElementsAre(FieldsAre(spec, 11)));
   EXPECT_EQ(item->unk68, 0x2020);
   EXPECT_EQ(item->unk6A, 0x2222);
@@ -176,7 +177,7 @@ TEST_F(WeaponItems, AnItemIsFilledFromItsCatalogueEntryAndItsDefinition) {
   EXPECT_EQ(item->reload_wait, 44);
   EXPECT_EQ(item->unk2E, 300);
   EXPECT_EQ(item->unit_price, 500);
-  EXPECT_THAT(HostBytes(item->parameters.As<u8>(4), 4), ElementsAre(0xA, 0xB, 0xC, 0xD));
+  EXPECT_THAT(HostBytes(item->shot_parameters.As<u8>(4), 4), ElementsAre(0xA, 0xB, 0xC, 0xD));
   EXPECT_THAT(aims, ElementsAre(FieldsAre(Ptr<WeaponAimBlock>(item->aim), weapon)));
   EXPECT_EQ(item->aim_count, 17);
 
@@ -186,9 +187,9 @@ TEST_F(WeaponItems, AnItemIsFilledFromItsCatalogueEntryAndItsDefinition) {
   weapon->item_type = 1;
   weapon->parameters[0] = 0;
   FillWeaponItem(spec, item, 3, 6);
-  EXPECT_EQ(item->packed,
-            0xFFF80000 | WeaponItem::kPackedBit18 | WeaponItem::kPackedBit16 | 0x2214);
-  EXPECT_EQ(item->shot_count, 0);
+  EXPECT_EQ(item->trigger_flags,
+            0xFFF80000 | WeaponItem::kTakesArmChannels | WeaponItem::kTriggerOnPress | 0x2214);
+  EXPECT_EQ(item->recoil_strength, 0);
   EXPECT_EQ(counts.size(), 1u);
   EXPECT_EQ(item->reload_wait, 200);
   EXPECT_EQ(item->unit_price, 1000);
