@@ -118,7 +118,7 @@ i32 TestMachineKindGate::Body(Ptr<MachineRecord> machine) {
   constexpr u8 kGatedKind = 3;
   constexpr i32 kPart22 = 22;
   if ((machine->spec->flags & kGated) == 0) return 0;
-  if (machine->spec->kind != kGatedKind) return 1;
+  if (machine->spec->movement_class != kGatedKind) return 1;
   const u16 state = machine->state;
   const Ptr<ModelPart> parts = machine->parts;
   if (state == 14) return parts[kPart22]->channel_frame < 31 ? 1 : 0;

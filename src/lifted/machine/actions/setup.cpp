@@ -178,7 +178,7 @@ i32 SetUpPlayerMachine::Body(i32 player) {
   ResetAimPitch(machine, 0);
 
   SetPartMasks(object, player);
-  if (machine->spec->kind == 1) {
+  if (machine->spec->movement_class == 1) {
     for (i32 i = 23; i < object->part_count - 1; ++i) {
       LoopHead();
       SetPartAnimationMask(object, i, 0x80);
@@ -211,7 +211,7 @@ i32 SetUpPlayerMachine::Body(i32 player) {
   InitWeaponSlots(machine);
 
   // The kind's states and control routine.
-  switch (machine->spec->kind) {
+  switch (machine->spec->movement_class) {
     case 1:
     case 2:
       machine->state_table = LightStateTable;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/machine/build/records.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/profile.h"
 

@@ -73,7 +73,7 @@ Ptr<MachineStateDescriptor> LockAndEnterState19::Body(Ptr<MachineRecord> machine
   const u16 state = machine->state;
   const Ptr<ObjectRecord> model = machine->object;
   if (state == kDirectedSlotState || state == kSecondSlotState ||
-      (state == kStandingState && machine->spec->kind == kStandingKind)) {
+      (state == kStandingState && machine->spec->movement_class == kStandingKind)) {
     HoldAnimationEndPose(model, kLockedAnimation, 600);
   } else {
     PlayAnimation(model, kLockedAnimation, 180, 0);

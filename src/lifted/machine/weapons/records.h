@@ -30,7 +30,7 @@ struct WeaponSlotRecord : Record {
   SIZE(0x200);
   static constexpr i32 kLaunchPoints = 5;
   static constexpr i32 kShotEffects = 5;
-  FIELD(0x000, item, Ptr<WeaponItemRecord>);
+  FIELD(0x000, item, Ptr<WeaponItem>);
   FIELD(0x004, first_model, Ptr<ModelRecord>);
   FIELD(0x008, second_model, Ptr<ModelRecord>);
   FIELD(0x00C, launch_point_count, i16);
@@ -184,7 +184,7 @@ inline Ptr<WeaponSlotRecord> FirstWeaponSlot(Ptr<MachineRecord> machine) {
 }
 inline constexpr i32 kWeaponSlotRecords = 4;
 
-inline Ptr<WeaponItemRecord> FirstWeaponItem(Ptr<MachineRecord> machine) {
+inline Ptr<WeaponItem> FirstWeaponItem(Ptr<MachineRecord> machine) {
   return machine->spec->weapon_items;
 }
 

@@ -365,7 +365,7 @@ class Volley : public PartAction {
       return 1;
     });
     Stub(ConsumeWeaponRound,
-         [this](Ptr<MachineRecord>, Ptr<WeaponItemRecord>) { return rounds-- > 0 ? 1 : 0; });
+         [this](Ptr<MachineRecord>, Ptr<WeaponItem>) { return rounds-- > 0 ? 1 : 0; });
   }
   void Targets(std::vector<Ptr<ObjectRecord>> objects) {
     targets = objects;

@@ -169,7 +169,7 @@ TEST_F(Control, SmallSetters) {
 TEST_F(Control, TheKindGateLooksAtPart22OnlyForGatedKindThreeMachines) {
   machine->parts = New<ModelPart>(23);
   const Ptr<ModelPart> part = machine->parts.Load() + 22;
-  machine->spec->kind = 3;
+  machine->spec->movement_class = 3;
   EXPECT_EQ(TestMachineKindGate(machine), 0);
   machine->spec->flags = 0x2000003;
   part->channel_frame = 31;

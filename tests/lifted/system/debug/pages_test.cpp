@@ -128,7 +128,7 @@ TEST_F(DebugPages, AWeaponItemsRowsPointIntoItsParameterRecord) {
   ItemDefinitions = definitions;
   definitions.As<u32>(20 + 3 * 8)[0] = parameters.address;
   machine->weapon_slot = 2;
-  const Ptr<WeaponItemRecord> item = &machine->spec->weapon_items[2];
+  const Ptr<WeaponItem> item = &machine->spec->weapon_items[2];
   item->definition = 3;
   item->kind = 6;
   item->unk68 = 40;
