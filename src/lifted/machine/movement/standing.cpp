@@ -2,7 +2,7 @@
 // points down, so an upward speed is negative.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
 #include "lifted/records/game_mode.h"

@@ -2,7 +2,7 @@
 // leave states, the part-group motion, the damage reactions and the object's message routine.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/records.h"
 #include "lifted/machine/movement/routines.h"

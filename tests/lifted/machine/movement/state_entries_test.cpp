@@ -2,7 +2,7 @@
 // damage reactions and the object's message routine.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
