@@ -5,10 +5,13 @@
 
 namespace lifted {
 
+struct ArmAnimation;
 struct AttackTimingRecord;
+struct MachineFrameModel;
 struct MachineRecord;
 struct MachineStateDescriptor;
 struct PartActionDefinition;
+struct TaskRecord;
 
 using MachineRoutine = Fn<void(Ptr<MachineRecord>)>;
 
@@ -27,6 +30,64 @@ struct DefenceFactors : Record {
   FIELD(3, unk3, u8);
 };
 
+// One limb's pose: two angles, each side's joints, and the foot they end in. Its mirror is the same
+// pose with both angles negated.
+struct MountedEffectPair : Record {
+  SIZE(0x1E0);
+  FIELD(0x050, foot, Matrix4);
+  FIELD(0x110, area_parameters, F32[3]);
+  FIELD(0x11C, step_magnitude, F32);  // in 1/128
+  FIELD(0x160, foot_point, Vec4);
+};
+
+// A part that moves in the frame of two matrices, and may spawn tasks as it goes.
+struct SingleMountedEffect : Record {
+  SIZE(0x80);
+  FIELD(0x00, counter, i32);
+  FIELD(0x40, attachment, u8[0x40]);  // What its spawned tasks hang on.
+};
+
+// An object that other code asked the machine to answer, and the serial it had then.
+struct TrackedObject : Record {
+  SIZE(8);
+  FIELD(0, object, Ptr<TaskRecord>);
+  FIELD(4, serial, u16);
+};
+
+// The rise and fall of one continuous sound with the machine's activity.
+struct MachineLoopSoundDesc : Record {
+  SIZE(14);
+  FIELD(0x0, sound, i16);  // -1 for none
+  FIELD(0x2, slot, u8);
+  FIELD(0x3, quiet_volume, u8);
+  FIELD(0x4, full_volume, u8);
+  FIELD(0x6, quiet_pitch, i16);
+  FIELD(0x8, full_pitch, i16);
+  FIELD(0xA, rise, i16);
+  FIELD(0xC, fall, i16);
+};
+
+// A kind of ground: the effects it raises, its sound and the harm it does.
+struct GroundEffectRow : Record {
+  SIZE(6);
+  FIELD(0, effect, i16);  // 0 for none
+  FIELD(2, period, i16[2]);  // frames, with one player and with two
+};
+struct GroundTypeEntry : Record {
+  SIZE(0x34);
+  FIELD(0x00, rows, GroundEffectRow[7]);
+  FIELD(0x2A, loop_sound, u16);  // 0 for none
+  FIELD(0x2C, damage, u8[8]);    // handed to DamageMachine as it is
+  FIELD(0x2E, damage_points, u16);
+  FIELD(0x30, heat, u16);
+};
+
+// What a machine part adds to the heat that the machine keeps at rest.
+struct HeatPartRecord : Record {
+  FIELD(0x80, base_heat_weight, u16);
+  FIELD(0x86, heat_weight, u16);
+};
+
 struct VibrationChannel : Record {
   SIZE(0x20);
   FIELD(0x0, pad_port, i32);  // -1 for none
@@ -42,6 +103,8 @@ struct WeaponItemRecord : Record {
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
   FIELD(0x2C, flags, u16);
+  FIELD(0x4C, scaled_value, i16);
+  FIELD(0x64, base_value, i16);
   FIELD(0x66, definition, u8);  // 0: no parameter record
   FIELD(0x68, unk68, i16);
   FIELD(0x6A, unk6A, i16);
@@ -75,13 +138,17 @@ struct MachineSpecification : Record {
   // The parts.
   FIELD(0x74C - kAt, part_ids, i16[14]);
   FIELD(0x768 - kAt, mission_entry, Ptr<u8>);  // Its byte +0x8C holds the message set.
+  FIELD(0x768 - kAt, heat_parts, Ptr<HeatPartRecord>[4]);
   FIELD(0x7A6 - kAt, map_label_flags, u8);     // Of the map overlay's blinking labels.
   FIELD(0x76C - kAt, charged_action_part, Ptr<void>);
   FIELD(0x770 - kAt, mounting_part, Ptr<void>);
   FIELD(0x778 - kAt, shares_effect_vectors, i32);
+  FIELD(0x784 - kAt, base_heat_part, Ptr<HeatPartRecord>);
   FIELD(0x78C - kAt, part_action, Ptr<PartActionDefinition>);
   FIELD(0x790 - kAt, attached_parts, Ptr<void>[2]);
+  FIELD(0x790 - kAt, arm_animations, Ptr<ArmAnimation>[2]);
   FIELD(0x798 - kAt, single_mounted_unit, u32);
+  FIELD(0x798 - kAt, body_animation, Ptr<void>);
 
   FIELD(0x7A0 - kAt, flags, u64);
   FIELD(0x7A0 - kAt, kind, u8);  // The low byte of `flags`.
@@ -96,19 +163,25 @@ struct MachineSpecification : Record {
   FIELD(0x7C4 - kAt, attack_timing, Ptr<AttackTimingRecord>);
   FIELD(0x7C4 - kAt, sound_ids, Ptr<i16>);
   FIELD(0x7C4 - kAt, param_groups, Ptr<u8>);  // three groups of 14 bytes
+  FIELD(0x7C4 - kAt, loop_sounds, Ptr<MachineLoopSoundDesc>);  // the same groups
   FIELD(0x7C8 - kAt, base_height, F32);
 
   // Armour and heat.
   FIELD(0x800 - kAt, max_ap, i32);
   FIELD(0x80C - kAt, defence, DefenceFactors);
   FIELD(0x810 - kAt, guarded_defence, DefenceFactors);
+  FIELD(0x814 - kAt, overheat_limit, u16);
   FIELD(0x818 - kAt, thrust_heat, u16);
   FIELD(0x81A - kAt, attack_heat, u16);
   FIELD(0x81E - kAt, free_energy_frames, u16);
   FIELD(0x820 - kAt, energy_lock_frames, u16);
+  FIELD(0x822 - kAt, auto_fire_percent_a, u8);
+  FIELD(0x823 - kAt, untargeted_percent, u8);
 
   // Automatic fire, boosts and attacks.
   FIELD(0x824 - kAt, auto_fire_range_a, F32);
+  FIELD(0x828 - kAt, auto_fire_pitch_a, F32);
+  FIELD(0x82C - kAt, auto_fire_heading_a, F32);
   FIELD(0x830 - kAt, auto_fire_range_b, F32);
   FIELD(0x834 - kAt, auto_fire_angle, F32);
   FIELD(0x838 - kAt, part_action_parameter, u8);  // A boost's cooldown, or a chance to fire.
@@ -133,10 +206,17 @@ struct MachineSpecification : Record {
   FIELD(0xB39 - kAt, mounted_unit_a_descriptor, u8);
   FIELD(0xB3A - kAt, attack_effect, u8);
   FIELD(0xB3B - kAt, mounted_unit_b_descriptor, u8);
+  FIELD(0xB3C - kAt, auto_fire_effect, u8);
   FIELD(0xB3E - kAt, hit_effect, i16);
 
   // Energy.
-  FIELD(0xB40 - kAt, starting_energy, i32);
+  FIELD(0xB40 - kAt, starting_energy, i32);  // also the most it holds
+  FIELD(0xB44 - kAt, low_energy, i32);
+  FIELD(0xB48 - kAt, thrust_cost, i32);
+  FIELD(0xB4C - kAt, energy_recovery, i32);
+  FIELD(0xB50 - kAt, moving_energy_recovery, i32);
+  FIELD(0xB54 - kAt, foot_window, F32);  // times 30
+  FIELD(0xB5C - kAt, state16_cost, i32);
   FIELD(0xB58 - kAt, charged_action_cost, i32);
   FIELD(0xB60 - kAt, boost_burst_cost, i32);
   FIELD(0xB64 - kAt, special_action_cost, i32);
@@ -167,6 +247,8 @@ struct MachineSpecification : Record {
   FIELD(0xBC0 - kAt, dash_follow_rate, F32);
   FIELD(0xBC4 - kAt, boost_sustain_speed, F32);
   FIELD(0xBC8 - kAt, boost_speed, F32);
+  FIELD(0xBCC - kAt, cooling, F32);
+  FIELD(0xBD0 - kAt, overheated_cooling, F32);
   FIELD(0xBD4 - kAt, guarded_heat_factor, F32);
   FIELD(0xBD8 - kAt, heat_factor, F32);
   FIELD(0xBDC - kAt, charged_action_heat, i16);
@@ -176,6 +258,7 @@ struct MachineSpecification : Record {
 struct MachineRecord : Record {
   SIZE(0x3CA0);
   FIELD(0x0000, player, i32);
+  FIELD(0x0000, player_number, i8);  // The low byte, which the effects take.
   FIELD(0x0004, ap, i32);
   FIELD(0x0008, energy, i32);
   FIELD(0x000C, state, u16);
@@ -184,7 +267,7 @@ struct MachineRecord : Record {
 
   // What happened in this frame.
   FIELD(0x0012, timer_events, u16);
-  FIELD(0x0014, unk14, u16);
+  FIELD(0x0014, area_class, u16);  // 0 in the mission's first box, 1 in its second, 2 outside
   FIELD(0x0016, action_events, u16);
   FIELD(0x0018, action_event_kind, u8);
   FIELD(0x0019, guard_up, u8);
@@ -208,19 +291,23 @@ struct MachineRecord : Record {
   FIELD(0x00AC, support_y, F32);
   FIELD(0x00B0, ground_y, F32);
 
+  // The pad, seen through a ring of the last eight frames.
   FIELD(0x00B4, held_buttons, u16);
-  FIELD(0x00B6, held_buttons_b, u16);
+  FIELD(0x00B6, previous_buttons, u16);
   FIELD(0x00B8, pressed_buttons, u16);
-  FIELD(0x00BA, pressed_buttons_b, u16);
-  FIELD(0x00BC, unkBC, u16);
-  FIELD(0x00BE, pressed_buttons_c, u16);
-  FIELD(0x00C0, more_pad_words, u16[8]);
+  FIELD(0x00BA, scripted_buttons, u16);  // For one frame, in place of the pad.
+  FIELD(0x00BC, input_delay, u16);       // frames
+  FIELD(0x00BE, button_ring_index, u16);
+  FIELD(0x00C0, button_ring, u16[8]);
 
   FIELD(0x00D0, charged_action, u8[0x1C]);
+  FIELD(0x00D0, charged_action_kind, i16);
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
   FIELD(0x00F0, lock_on, u8[0x640]);
+  FIELD(0x00F8, lock_on_flags, u16);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
+  FIELD(0x03BC, tracked_objects, TrackedObject[15]);
   FIELD(0x0730, spec, MachineSpecification);
 
   FIELD(0x0C30, height, F32);
@@ -230,6 +317,7 @@ struct MachineRecord : Record {
   FIELD(0x0C40, defence, DefenceFactors);
   FIELD(0x0C44, object, Ptr<ObjectRecord>);
   FIELD(0x0C48, parts, Ptr<ModelPart>);
+  FIELD(0x0C48, frame_model, Ptr<MachineFrameModel>);
   FIELD(0x0C4C, object_in_front, Ptr<ObjectRecord>);
   FIELD(0x0C50, attached_objects, Ptr<ObjectRecord>[6]);
   FIELD(0x0C68, sound_slots, u8[8]);
@@ -241,11 +329,16 @@ struct MachineRecord : Record {
   FIELD(0x0C8E, status_timer_b, i16);
   FIELD(0x0C90, periodic_damage, u16);
   FIELD(0x0C92, percent_value, i16);
+  FIELD(0x0C94, object_flag_timer, i16);  // While it runs, the body object shows flag 0x1000.
+  FIELD(0x0C96, auto_fire_count_a, u8);
   FIELD(0x0C97, auto_fire_candidate_count, u8);
+  FIELD(0x0C98, loop_level_b, i32);
+  FIELD(0x0C9C, loop_level_a, i32);
   FIELD(0x0CA0, destroyed, u16);
   FIELD(0x0CA2, proximity_timer, i16);
   FIELD(0x0CA4, countdown, i16);
   FIELD(0x0CA6, countdown_expired, u8);
+  FIELD(0x0CAA, task_countdown, i16);
   FIELD(0x0CAC, eye_height, F32);
   FIELD(0x0CB0, unkCB0, Vec4);
   FIELD(0x0CC0, extra_velocity, Vec4);
@@ -264,20 +357,23 @@ struct MachineRecord : Record {
   FIELD(0x0D50, control_routine, MachineRoutine);
   FIELD(0x0D54, volley_hook, MachineRoutine);
   FIELD(0x0D58, auto_fire_hook, MachineRoutine);
+  FIELD(0x0D58, response_routine, Fn<i32(Ptr<MachineRecord>, Ptr<TaskRecord>)>);
   FIELD(0x0D5C, controls_locked, u8);
   FIELD(0x0D5E, destroyer_owner, u16);
   FIELD(0x0D60, destroyer_side, u8);
+  FIELD(0x0D61, out_of_area, u8);
   FIELD(0x0D62, marker_parts, u8[4]);
   FIELD(0x0D66, last_turn_positive, i8);
   FIELD(0x0D68, state_descriptor, Ptr<MachineStateDescriptor>);
   FIELD(0x0D6C, state_table, Ptr<MachineStateDescriptor>);
   FIELD(0x0D70, first_callback_slot, u8[0x10]);
+  FIELD(0x0D80, ground_speed, F32);  // smoothed
   FIELD(0x0D90, second_callback_slot, u8[0x10]);
 
   FIELD(0x0DA0, last_part, u8);
-  FIELD(0x0DA1, elements_from_14, u8);
-  FIELD(0x0DA2, elements_from_18, u8);
-  FIELD(0x0DA3, elements_from_20, u8);
+  FIELD(0x0DA1, joint_group2_count, u8);
+  FIELD(0x0DA2, joint_group1_count, u8);
+  FIELD(0x0DA3, joint_group3_count, u8);  // 1 for one record, 2 or more for a pair
   FIELD(0x0DA4, pending_heat, F32);
   FIELD(0x0DA8, carried_y_offset, F32);
   FIELD(0x0DAC, carrier, Ptr<ObjectRecord>);
@@ -288,11 +384,12 @@ struct MachineRecord : Record {
   FIELD(0x1861, part_action_kind, u8);
   FIELD(0x19D0, turn_boost_angle, F32);
   FIELD(0x19D4, turn_boost_frames, i16);  // While it runs, the turn rate is not the player's.
+  FIELD(0x19D8, part_action_side, i8);
   FIELD(0x19E0, weapon_slots, u8[4][0x200]);
   FIELD(0x21E0, effect_pairs, u8[3][0xB0]);
   FIELD(0x23F0, mounted_unit_effect, u8[0x50]);
-  FIELD(0x2440, joint_poses, u8[12][0x1E0]);
-  FIELD(0x3AC0, mounted_units, u8[2][0x80]);
+  FIELD(0x2440, joint_poses, MountedEffectPair[12]);
+  FIELD(0x3AC0, mounted_units, SingleMountedEffect[2]);
   FIELD(0x3BC0, auto_fire_candidates, u8[16][8]);
   FIELD(0x3C40, vibration, VibrationChannel);
   FIELD(0x3C60, carrier_matrix, Matrix4);

@@ -50,6 +50,8 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x110, unk110, u16);
   FIELD(0x104, last_visible_area, u16);  // Of the viewer, at the last visibility update.
   FIELD(0x118, player, u16);
+  FIELD(0x11A, support_ground_type, u8);  // Of the area object it stands on.
+  FIELD(0x11B, terrain_ground_type, u8);  // Of the ground geometry under it.
   FIELD(0x128, area_effect_count, u32);
   FIELD(0x12C, area_effects, u8[4]);
   FIELD(0x134, hit_points, i32);
