@@ -11,6 +11,7 @@
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/mission/objects/routines.h"
+#include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/render/animation/routines.h"
@@ -221,7 +222,7 @@ void MapPlayerInput::Body(i32 player, u32 pad) {
 
   if (TwoPlayers()) return;
   if (CurrentMachine->aim_mode == 2) return;
-  if (GameModeFlags->view < 2) UpdatePlayerCamera(player);
+  if (GameModeFlags->view < 2) UpdatePlayerCamera(player, CameraMatrix);
 }
 
 void TrackCarrierMotion::Body(Ptr<MachineRecord> machine) {

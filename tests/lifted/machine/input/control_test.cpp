@@ -13,6 +13,7 @@
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/mission/objects/routines.h"
+#include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/render/animation/routines.h"
@@ -125,7 +126,7 @@ TEST_F(Control, TheStepRunsItsPartsInOrderAndThePlayersCameraLast) {
                                       "UpdatePadHistory", "ExchangeMachineHeat", "UpdateAimPitch",
                                       "DispatchMachineControl", "UpdateGroundSpeed",
                                       "UpdatePlayerCamera"}));
-  EXPECT_THAT(cameras, ElementsAre(FieldsAre(1)));
+  EXPECT_THAT(cameras, ElementsAre(FieldsAre(1, CameraMatrix.As<Matrix4>())));
 
   MapPlayerInput(0, 0);
   EXPECT_THAT(pitch, ElementsAre(FieldsAre(second), FieldsAre(Ptr<MachineRecord>(0x306F40))));
@@ -145,7 +146,7 @@ TEST_F(Control, TheCameraIsLeftToOthersInTwoPlayerPlayTheSecondModeAndTheReplayV
   EXPECT_THAT(cameras, IsEmpty());
   GameModeFlags->view = 1;
   MapPlayerInput(0, 0);
-  EXPECT_THAT(cameras, ElementsAre(FieldsAre(0)));
+  EXPECT_THAT(cameras, ElementsAre(FieldsAre(0, CameraMatrix.As<Matrix4>())));
 }
 
 TEST_F(Control, TheTimersCountDownAndTheBodyShowsTheFlagWhileOneRuns) {
