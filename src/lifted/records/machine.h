@@ -67,21 +67,6 @@ struct MachineLoopSoundDesc : Record {
   FIELD(0xC, fall, i16);
 };
 
-// A kind of ground: the effects it raises, its sound and the harm it does.
-struct GroundEffectRow : Record {
-  SIZE(6);
-  FIELD(0, effect, i16);  // 0 for none
-  FIELD(2, period, i16[2]);  // frames, with one player and with two
-};
-struct GroundTypeEntry : Record {
-  SIZE(0x34);
-  FIELD(0x00, rows, GroundEffectRow[7]);
-  FIELD(0x2A, loop_sound, u16);  // 0 for none
-  FIELD(0x2C, damage, u8[8]);    // handed to DamageMachine as it is
-  FIELD(0x2E, damage_points, u16);
-  FIELD(0x30, heat, u16);
-};
-
 // What a machine part adds to the heat that the machine keeps at rest.
 struct HeatPartRecord : Record {
   FIELD(0x80, base_heat_weight, u16);
@@ -96,9 +81,28 @@ struct VibrationChannel : Record {
   FIELD(0xA, duration, u16);
 };
 
+// What an attack does to the machine that it hits.
+struct HitRecord : Record {
+  SIZE(8);
+  FIELD(0x0, flags, u16);
+  FIELD(0x2, power, u16);
+  FIELD(0x4, heat, u16);
+  FIELD(0x6, strength, u8);
+
+  enum Flags : u16 {
+    kClass10 = 0x0010,
+    kClass20 = 0x0020,
+    kDefenceClass = 0x0030,
+    kStartsTimerA = 0x0040,
+    kStartsTimerB = 0x0080,
+  };
+};
+
 struct WeaponItemRecord : Record {
   SIZE(0x80);
   FIELD(0x06, kind, u8);
+  FIELD(0x0B, reload_wait, u8);
+  FIELD(0x14, effect, i16);
   FIELD(0x18, ammunition, u16);
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
@@ -196,6 +200,7 @@ struct MachineSpecification : Record {
   FIELD(0x87C - kAt, guard_pitch_limit, F32);
   FIELD(0x880 - kAt, guard_half_width, F32);
   FIELD(0x890 - kAt, slot_attack_damage, u16[4]);
+  FIELD(0x892 - kAt, special_action_available, u16);
   FIELD(0x898 - kAt, homing_attack_damage, u16[4]);
   FIELD(0x8A0 - kAt, attack_effect_parameters, u8[0x10]);
   FIELD(0x8B0 - kAt, weapon_items, WeaponItemRecord[5]);  // The last is the action part's.
@@ -254,6 +259,21 @@ struct MachineSpecification : Record {
   FIELD(0xBDC - kAt, charged_action_heat, i16);
 };
 
+// What a machine does in one state, for each kind of input. The tables are the game's data.
+struct MachineStateDescriptor : Record {
+  SIZE(0x28);
+  FIELD(0x00, flags, u16);
+  FIELD(0x04, routine, MachineRoutine);
+  FIELD(0x08, exit_routine, Fn<void(Ptr<MachineRecord>, i32 next_state)>);
+  FIELD(0x0C, move_routine, MachineRoutine);
+  FIELD(0x10, turn_routine, MachineRoutine);
+  FIELD(0x14, thrust_routine, MachineRoutine);  // while the energy is free
+  FIELD(0x18, locked_thrust_routine, MachineRoutine);
+  FIELD(0x1C, special_action_routine, MachineRoutine);
+  FIELD(0x20, guard_allowed, u32);
+  FIELD(0x24, idle_routine, MachineRoutine);
+};
+
 // A block given as bytes has a layout of its own, which belongs to the module that works on it.
 struct MachineRecord : Record {
   SIZE(0x3CA0);
@@ -305,7 +325,10 @@ struct MachineRecord : Record {
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
   FIELD(0x00F0, lock_on, u8[0x640]);
-  FIELD(0x00F8, lock_on_flags, u16);
+  FIELD(0x00F8, lock_on_block_flags, u16);  // bit 2: jammed
+  FIELD(0x00FE, lock_on_flags, u16);
+  FIELD(0x0118, lock_on_mode, i32);
+  FIELD(0x011C, lock_on_owner, i32);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
   FIELD(0x03BC, tracked_objects, TrackedObject[15]);
   FIELD(0x0730, spec, MachineSpecification);
@@ -378,6 +401,10 @@ struct MachineRecord : Record {
   FIELD(0x0DA8, carried_y_offset, F32);
   FIELD(0x0DAC, carrier, Ptr<ObjectRecord>);
   FIELD(0x0DB0, pose_elements, PoseElement[24]);
+  FIELD(0x1810, unk1810, i32);
+  FIELD(0x1814, unk1814, F32);
+  FIELD(0x1818, unk1818, i32);
+  FIELD(0x181C, unk181C, F32);
   FIELD(0x1820, points_on_part_21, Vec4[4]);
 
   FIELD(0x1860, part_action, u8[0x180]);
@@ -388,8 +415,8 @@ struct MachineRecord : Record {
   FIELD(0x19E0, weapon_slots, u8[4][0x200]);
   FIELD(0x21E0, effect_pairs, u8[3][0xB0]);
   FIELD(0x23F0, mounted_unit_effect, u8[0x50]);
-  FIELD(0x2440, joint_poses, MountedEffectPair[12]);
-  FIELD(0x3AC0, mounted_units, SingleMountedEffect[2]);
+  FIELD(0x2440, joint_poses, u8[12][0x1E0]);  // MountedEffectPair records
+  FIELD(0x3AC0, mounted_units, u8[2][0x80]);  // SingleMountedEffect records
   FIELD(0x3BC0, auto_fire_candidates, u8[16][8]);
   FIELD(0x3C40, vibration, VibrationChannel);
   FIELD(0x3C60, carrier_matrix, Matrix4);

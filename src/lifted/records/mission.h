@@ -18,7 +18,8 @@ struct AreaVisibility : Record {
 struct ObjectDrawRecord : Record {
   SIZE(0x40);
   FIELD(0x10, position, Vec4);
-  FIELD(0x24, zone_base, i32);  // which of the mission's base zone levels holds where it lies
+  FIELD(0x1C, sphere_radius, F32);  // Of the bounding sphere about position.
+  FIELD(0x24, zone_base, i32);      // which of the mission's base zone levels holds where it lies
   FIELD(0x2C, fog, Ptr<FogRecord>);
   FIELD(0x30, matrices, Ptr<Matrix4>);
   FIELD(0x34, radius, F32);

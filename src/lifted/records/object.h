@@ -1,34 +1,46 @@
 // The objects of the world: player machines, mission objects, scenery.
 #pragma once
 
+#include "lifted/records/collision.h"
 #include "lifted/records/model.h"
 
 namespace lifted {
 
 struct EntityRecord;
+struct MachineRecord;
 struct ObjectDrawRecord;
 struct ObjectLinkRecord;
-struct ReceiverNode;
+
 // How an object was placed in the mission.
 struct SpawnParameters : Record {
   FIELD(0x08, radius_factor, F32);
   FIELD(0x0C, height_factor, F32);
 };
 
-// The shape of an object for the collision queries.
-struct ObjectShapeRecord : Record {
-  FIELD(0x0C, kind, u32);  // Those from 4 on take part in collisions.
-};
-
 // What the objects of one kind share.
 struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
+  FIELD(0x36, emitter, u8);              // 0 for none
+  FIELD(0x64, interaction_script, i16);  // label, 0 for none
+  FIELD(0x6E, landing_script, i16);      // of a ground
+  FIELD(0x72, mount_link, u16);          // Not 0 for an object carried on a part of another.
+};
+
+struct ObjectRecord;
+
+// A node of the list of the objects that a ground object carries.
+struct ReceiverNode : Record {
+  SIZE(8);
+  FIELD(0x0, next, Ptr<ReceiverNode>);
+  FIELD(0x4, object, Ptr<ObjectRecord>);
 };
 
 struct ObjectRecord : ModelRecord {
   FIELD(0x002, flags, u16);
   FIELD(0x00C, link, Ptr<ObjectLinkRecord>);  // Of an object that rides on another.
   FIELD(0x00C, entity, Ptr<EntityRecord>);    // Of an object that a mission entity drives.
+  FIELD(0x080, event_routine, Fn<i32(Ptr<ObjectRecord>, i32 event, Ptr<void> argument)>);
+  FIELD(0x084, owner_machine, Ptr<MachineRecord>);
   FIELD(0x088, area, u8);
   FIELD(0x08A, kind, i8);
   FIELD(0x08D, pair_step, i8);  // Of the blend from the previous matrix pair: 0 to 12.
@@ -38,7 +50,7 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x098, zone_level, F32);                     // of the influence zones around it
   FIELD(0x09C, zone_filter, F32);                    // the same, carried from frame to frame
   FIELD(0x0AA, placement_flags, u16);
-  FIELD(0x0B8, shape, Ptr<ObjectShapeRecord>);
+  FIELD(0x0B8, mesh, Ptr<CollisionMesh>);
   FIELD(0x0BC, info, Ptr<ObjectInfoRecord>);
   FIELD(0x0C0, draw_record, Ptr<ObjectDrawRecord>);  // Its position follows the object's.
   FIELD(0x0D4, radius, F32);
@@ -50,11 +62,13 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x110, unk110, u16);
   FIELD(0x104, last_visible_area, u16);  // Of the viewer, at the last visibility update.
   FIELD(0x118, player, u16);
-  FIELD(0x11A, support_ground_type, u8);  // Of the area object it stands on.
-  FIELD(0x11B, terrain_ground_type, u8);  // Of the ground geometry under it.
+  FIELD(0x11A, ground_type, u8);          // Of the surface at shadow_plane_y.
+  FIELD(0x11B, contact_ground_type, u8);  // Of the surface at contact_height.
   FIELD(0x128, area_effect_count, u32);
   FIELD(0x12C, area_effects, u8[4]);
   FIELD(0x134, hit_points, i32);
+  FIELD(0x138, contact_height, F32);  // Of the ground it stands on.
+  FIELD(0x13C, reach, F32);
   FIELD(0x140, phase, F32);  // This and the next two go to the VU1 microprogram.
   FIELD(0x144, unk144, F32);
   FIELD(0x15C, unk15C, F32);

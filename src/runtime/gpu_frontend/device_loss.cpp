@@ -126,6 +126,8 @@ void DeviceLossRecovery::Check(GpuFrontEndState& fe, u64 frame, u64 now_ns) {
   ForgetGpuImages(fe);
   const size_t sent = fe.meshes.SendAllAgain(fe.gpu());
   fe.frame_pending = false;
+  // A picture queued on the old device's display slots is gone with them.
+  fe.queued_presentation = -1;
   std::fprintf(stderr, "[gpu] the renderer made again in %.0f ms (%zu meshes sent again)\n",
                static_cast<double>(MonotonicNanoseconds() - started) / 1e6, sent);
 }

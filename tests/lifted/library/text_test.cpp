@@ -37,6 +37,26 @@ struct Text : Library {
   const Ptr<Ptr<char>> end = New<Ptr<char>>();
 };
 
+TEST_F(Text, OneByteOfMultibyteTextBecomesAWideCharacter) {
+  const Ptr<u32> wide = New<u32>();
+  PlantString(input, "\xE9");
+  EXPECT_EQ(CharFromMultibyte(owner, wide, input, 4), 1);
+  EXPECT_EQ(*wide, 0xE9u);
+  EXPECT_EQ(CharFromMultibyte(owner, wide, input + 1, 4), 0);
+  EXPECT_EQ(*wide, 0u);
+
+  // Neither a missing text nor a zero length stores anything.
+  *wide = 7;
+  EXPECT_EQ(CharFromMultibyte(owner, wide, nullptr, 0), 0);
+  EXPECT_EQ(CharFromMultibyte(owner, wide, input, 0), -1);
+  EXPECT_EQ(*wide, 7u);
+
+  // With no slot the character lands in the word under the caller's stack pointer.
+  const Ptr<u32> frame_word(context.Word(reg::sp) - 16);
+  EXPECT_EQ(CharFromMultibyte(owner, nullptr, input, 1), 1);
+  EXPECT_EQ(*frame_word, 0xE9u);
+}
+
 TEST_F(Text, DoublesAreReadExactlyAsTheHostReadsThem) {
   for (const char* text : {"",
                            "-",

@@ -56,6 +56,18 @@ TEST_F(DeviceLossTest, ANewRendererIsFilledFromMemoryAgainAtItsScale) {
   EXPECT_EQ(gpu().draws.size(), 1u);
 }
 
+// With pictures between frames, the game's own picture waits in a display slot; after a loss that
+// slot belongs to a display that is gone, and the next frame end must not present it.
+TEST_F(DeviceLossTest, APictureQueuedBeforeTheLossIsForgotten) {
+  DeviceLossRecovery recovery = Recovery();
+  fe.queued_presentation = 2;
+  fe.frame_pending = true;
+  ps2gpu::MarkDeviceLost();
+  recovery.Check(fe, 3, 0);
+  EXPECT_EQ(fe.queued_presentation, -1);
+  EXPECT_FALSE(fe.frame_pending);
+}
+
 TEST_F(DeviceLossTest, TheFifthLossWithinAMinuteEndsTheRun) {
   DeviceLossRecovery recovery = Recovery();
   const u64 start = 100 * kSecond;

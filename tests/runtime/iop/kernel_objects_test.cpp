@@ -119,8 +119,10 @@ TEST_F(IopKernel, OneSignalCanBeLostOnPurposeAndSignalsTraced) {
 
 TEST_F(IopKernel, EventFlagsMatchClearAndServeTheLowestIdFirst) {
   const u32 id = Call("thevent", 4, {Place({0xF, 0, 0x3})});
-  EXPECT_EQ(Call("thevent", 11, {id, 0x6, 0x00, 0}), -421);
-  EXPECT_EQ(Call("thevent", 10, {id, 0x6, 0x11, out}), 0);
+  vm.Write<u32>(out, 0xDEAD);
+  EXPECT_EQ(Call("thevent", 11, {id, 0x6, 0x00, out}), -421);
+  EXPECT_EQ(vm.Read<u32>(out), 0xDEADu) << "a failed poll writes no result";
+  EXPECT_EQ(Call("thevent", 10, {id, 0x6, 0x01, out}), 0);
   EXPECT_EQ(vm.Read<u32>(out), 0x3u);
 
   CallAs(b, "thevent", 10, {id, 0x30, 0x10, 0});
@@ -129,13 +131,45 @@ TEST_F(IopKernel, EventFlagsMatchClearAndServeTheLowestIdFirst) {
   EXPECT_FALSE(a.IsReady());
   Call("thevent", 6, {id, 0x60});
   EXPECT_TRUE(a.IsReady() && !b.IsReady());
-  EXPECT_EQ(vm.Read<u32>(out), 0x71u);
+  EXPECT_EQ(vm.Read<u32>(out), 0x73u);
 
+  Call("thevent", 6, {id, 0x41});
   Call("thevent", 8, {id, ~1u});
   Call("thevent", 13, {id, out});
   EXPECT_THAT(WordsAt(out, 5), ElementsAre(0xF, 0, 0, 0x40, 0));
-  Call("thevent", 5, {id});
+}
+
+// A clearing wait takes every bit of the flag, not only the bits that it waited for.
+TEST_F(IopKernel, AClearingWaitClearsTheWholeFlag) {
+  const u32 id = Call("thevent", 4, {Place({0, 0, 0x3333})});
+  EXPECT_EQ(Call("thevent", 11, {id, 0x3, 0x11, out}), 0);
+  EXPECT_EQ(vm.Read<u32>(out), 0x3333u);
+  EXPECT_EQ(Call("thevent", 11, {id, 0x30, 0x01, out}), -421);
+
+  Call("thevent", 6, {id, 0x3333});
+  CallAs(a, "thevent", 10, {id, 0x300, 0x10, out + 4});
+  EXPECT_TRUE(a.IsReady());
+  EXPECT_EQ(vm.Read<u32>(out + 4), 0x3333u);
+  Call("thevent", 13, {id, out});
+  EXPECT_EQ(vm.Read<u32>(out + 12), 0u);
+}
+
+TEST_F(IopKernel, DeletingAFlagReleasesItsWaitersAndAnUnknownIdIsRefused) {
+  const u32 id = Call("thevent", 4, {Place({0, 0, 0})});
+  EXPECT_EQ(CallAs(a, "thevent", 10, {id, 0x1, 0x00, out}), Outcome::kWaits);
+  EXPECT_EQ(CallAs(b, "thevent", 10, {id, 0x2, 0x01, out}), Outcome::kWaits);
+  EXPECT_EQ(Call("thevent", 5, {id}), 0);
+  for (Thread* waiter : {&a, &b}) {
+    EXPECT_TRUE(waiter->IsReady());
+    EXPECT_EQ(ResultOf(*waiter), -425);
+  }
+  EXPECT_EQ(Call("thevent", 5, {id}), -409);
+  EXPECT_EQ(Call("thevent", 5, {0x7777}), -409);
   EXPECT_EQ(Call("thevent", 6, {id, 1}), -409);
+
+  const u32 released = a.id;
+  Call("thbase", 10, {released});  // ended, and so dormant
+  EXPECT_EQ(Call("thbase", 5, {released}), 0) << "a released thread can be deleted";
 }
 
 TEST_F(IopKernel, MessagesArriveInOrderAndNeverAtAReleasedReceiver) {

@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct ObjectRecord;
+
 #include "lifted/collision/queries/routines.def"
 
 }  // namespace lifted

@@ -7,7 +7,7 @@ namespace lifted {
 namespace {
 
 constexpr u16 kLeftOut = 0x0002;
-constexpr u32 kFirstListedShape = 4;
+constexpr u32 kFewestListedVertices = 4;
 
 // The pool's records that are not left out and have a shape of a listed kind.
 void CollectPool(i32 pool, u16 count, u32 loop_block) {
@@ -20,8 +20,8 @@ void CollectPool(i32 pool, u16 count, u32 loop_block) {
   for (u16 i = 0; i < count; ++i, ++object) {
     LoopHead(loop_block);
     if (object->flags & kLeftOut) continue;
-    const Ptr<ObjectShapeRecord> shape = object->shape;
-    if (shape->kind < kFirstListedShape) continue;
+    const Ptr<CollisionMesh> mesh = object->mesh;
+    if (mesh->vertex_count < kFewestListedVertices) continue;
     entries[listed++] = object;
   }
   list->count = listed;

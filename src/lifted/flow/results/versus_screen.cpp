@@ -165,11 +165,13 @@ class VersusResults {
 
 }  // namespace
 
-void VersusResultsScreen::Body() {
+// No caller reads the result; it is 0, as the game leaves it.
+i32 VersusResultsScreen::Body() {
   VersusResults screen;
   FillScreen(0, 0, 0, kFullStrength);
   while (screen.RunFrame()) {
   }
+  return 0;
 }
 
 }  // namespace lifted

@@ -28,11 +28,14 @@ Ptr<LocaleConventionsRecord> LocaleConventionsCurrent::Body() {
   return LocaleConventions(CurrentReentrancyRecord);
 }
 
+// Without a slot of the caller's, the character goes to the routine's own frame.
 i32 CharFromMultibyte::Body(Ptr<ReentrancyRecord>, Ptr<u32> wide, Ptr<char> text, u32 length) {
+  Local<u32> own;
+  const Ptr<u32> slot = wide ? wide : Ptr<u32>(own);
   if (!text) return 0;
   if (length == 0) return -1;
   const u8 byte = *text;
-  if (wide) *wide = byte;
+  *slot = byte;
   return byte != 0;
 }
 

@@ -78,10 +78,10 @@ bool TwoPlayers() { return GameModeFlags->two_players != 0; }
 
 // Harmful ground under the body, and under it where it stands above the surface.
 void ApplyGroundHazards(Ptr<MachineRecord> machine) {
-  const Ptr<GroundTypeEntry> support = GetGroundTypeEntry(machine->object->support_ground_type);
+  const Ptr<GroundTypeEntry> support = GetGroundTypeEntry(machine->object->ground_type);
   ApplyGroundHazard(machine, support);
   if (machine->position->y - SurfaceMargin > machine->ground_y) {
-    const Ptr<GroundTypeEntry> terrain = GetGroundTypeEntry(machine->object->terrain_ground_type);
+    const Ptr<GroundTypeEntry> terrain = GetGroundTypeEntry(machine->object->contact_ground_type);
     ApplyGroundHazard(machine, terrain);
   }
 }
@@ -110,12 +110,12 @@ void StepSustainedAction(Ptr<MachineRecord> machine) {
 
 void StepJamming(Ptr<MachineRecord> machine) {
   if (machine->status_timer_a < 1) {
-    machine->lock_on_flags &= ~kLockOnJammed;
+    machine->lock_on_block_flags &= ~kLockOnJammed;
     return;
   }
   machine->timer_events |= kJammedEvent;
-  if (!(machine->lock_on_flags & kLockOnJammed)) {
-    machine->lock_on_flags |= kLockOnJammed;
+  if (!(machine->lock_on_block_flags & kLockOnJammed)) {
+    machine->lock_on_block_flags |= kLockOnJammed;
     ResetLockOnTargets(machine->lock_on);
   }
   --machine->status_timer_a;
@@ -138,8 +138,8 @@ void AnimateModels(Ptr<MachineRecord> machine) {
   EvaluateAnimationAllParts(body);
   if (TwoPlayers()) UpdateRootNodeMatrix(body);
   if (machine->control_routine) machine->control_routine(machine);
-  RunCallbackSlot(machine, machine->first_callback_slot);
-  RunCallbackSlot(machine, machine->second_callback_slot);
+  RunCallbackSlot(machine, machine->first_callback_slot.As<CallbackSlot>());
+  RunCallbackSlot(machine, machine->second_callback_slot.As<CallbackSlot>());
   if (TwoPlayers()) {
     const Ptr<MachineFrameModel> frame = machine->frame_model;
     UpdateNodeTree(frame->node, frame->frame);
@@ -294,8 +294,10 @@ void DispatchMachineControl::Body(Ptr<MachineRecord> machine) {
   if (buttons & machine->spec->turn_positive_binding) machine->last_turn_positive = 1;
   if (buttons & machine->spec->turn_negative_binding) machine->last_turn_positive = 0;
 
-  UpdateActionState(machine, machine->charged_action);
-  if (machine->spec->part_action) UpdatePartAction(machine, machine->part_action);
+  UpdateActionState(machine, machine->charged_action.As<ActionStateRecord>());
+  if (machine->spec->part_action) {
+    UpdatePartAction(machine, machine->part_action.As<PartActionRecord>());
+  }
   StepMachineState(machine);
   if (!InputIsScripted()) RespondToTrackedObjects(machine);
   if (machine->ap <= 0) {

@@ -52,7 +52,12 @@ Ptr<PoseElement> ContactPoint(Ptr<MachineRecord> machine, i32 index) {
   return &machine->pose_elements[kFirstContactPoint + index];
 }
 
-i16 PeriodOf(Ptr<GroundEffectRow> row) { return row->period[GameModeFlags->two_players != 0]; }
+// A row of a ground type's effects: the effect, then its periods with one player and with two.
+Ptr<SingleMountedEffect> PartMotionRecord(Ptr<MachineRecord> machine, i32 index) {
+  return machine->mounted_units.As<SingleMountedEffect>() + index;
+}
+
+i16 PeriodOf(Ptr<i16> row) { return row[GameModeFlags->two_players != 0 ? 2 : 1]; }
 
 // Point or foot `index` fires on the frames whose count has the same remainder. A period of 0 in
 // the table would trap in the game's division; such a row fires never.
@@ -105,7 +110,7 @@ void UpdateGroundMotionEffects::Body(Ptr<MachineRecord> machine, u32 events,
   }
   if (events & kContactHeading) {
     const Ptr<ObjectRecord> body = machine->object;
-    if (body->support_ground_type == 0 &&
+    if (body->ground_type == 0 &&
         machine->position->y > machine->support_y - ContactHeadingMargin) {
       SpawnContactHeadingEffect(machine, ContactPoint(machine, 0));
       SpawnContactHeadingEffect(machine, ContactPoint(machine, 1));
@@ -133,7 +138,7 @@ void SpawnAllContactEffects::Body(Ptr<MachineRecord> machine, i32 row) {
 }
 
 void SpawnLandingEffects::Body(Ptr<MachineRecord> machine) {
-  const Ptr<GroundTypeEntry> ground = GetGroundTypeEntry(machine->object->terrain_ground_type);
+  const Ptr<GroundTypeEntry> ground = GetGroundTypeEntry(machine->object->contact_ground_type);
   if (!ground) return;
   Local<EffectPlacement> placement;
   placement->position->Set(machine->position->x, machine->ground_y, machine->position->z, 1.0f);
@@ -142,7 +147,7 @@ void SpawnLandingEffects::Body(Ptr<MachineRecord> machine) {
   placement->colour->Set(128.0f, 128.0f, 128.0f, 128.0f);
   // SpawnEffect passes over an id of 0.
   for (const i32 row : kLandingEffectRows) {
-    SpawnEffectAt(ground->rows[row]->effect, 0, machine->player_number, placement);
+    SpawnEffectAt(ground->effects[row][0], 0, machine->player_number, placement);
   }
   PlayMachineSoundFwd(machine, kLandingSound, LandingVolume, ToFloat(LandingRange));
 }
@@ -151,8 +156,8 @@ void SpawnFootfallEffects::Body(Ptr<MachineRecord> machine, i32 ground_type, i32
                                 Ptr<Ptr<Matrix4>> feet, i32 row, F32 intensity, F32 surface_y) {
   const Ptr<GroundTypeEntry> ground = GetGroundTypeEntry(ground_type);
   if (!ground) return;
-  const Ptr<GroundEffectRow> effects = &ground->rows[row];
-  if (effects->effect == 0) return;
+  const Ptr<i16> effects = ground->effects[row];
+  if (effects[0] == 0) return;
   const F32 window = machine->spec->foot_window * 30.0f;
   if (window < 0.0f) return;
   FootfallPlacement->position->y = surface_y;
@@ -171,10 +176,10 @@ void SpawnFootfallEffects::Body(Ptr<MachineRecord> machine, i32 ground_type, i32
     FootfallPlacement->position->x = foot->x;
     FootfallPlacement->position->z = foot->z;
     FootfallPlacement->scale->Set(scale, scale, scale);
-    SpawnEffectAt(effects->effect, 0, machine->player_number, FootfallPlacement);
+    SpawnEffectAt(effects[0], 0, machine->player_number, FootfallPlacement);
   }
-  if (last > FootfallSoundThreshold && ground->loop_sound != 0) {
-    PlayMachineSoundSlot(machine, kFootfallSoundSlot, ground->loop_sound,
+  if (last > FootfallSoundThreshold && ground->held_sound != 0) {
+    PlayMachineSoundSlot(machine, kFootfallSoundSlot, ground->held_sound,
                          Trunc(last * ToFloat(FootfallVolume)), 0, ToFloat(FootfallRange));
     machine->motion_events |= kFootfallSounded;
   }
@@ -201,19 +206,19 @@ void SpawnContactGroundEffect::Body(Ptr<MachineRecord> machine, i32 point, i32 r
     placement->position->x = origin->x + factor * (world->x - origin->x);
     placement->position->y = terrain;
     placement->position->z = origin->z + factor * (world->z - origin->z);
-    ground_type = machine->object->terrain_ground_type;
+    ground_type = machine->object->contact_ground_type;
   } else {
     placement->position->x = world->x;
     placement->position->y = support;
     placement->position->z = world->z;
-    ground_type = machine->object->support_ground_type;
+    ground_type = machine->object->ground_type;
   }
   const Ptr<GroundTypeEntry> ground = GetGroundTypeEntry(ground_type);
   if (!ground) return;
-  const Ptr<GroundEffectRow> effects = &ground->rows[row];
+  const Ptr<i16> effects = ground->effects[row];
   if (!FiresThisFrame(point, PeriodOf(effects))) return;
   placement->rotation->Set(0.0f, 0.0f, 0.0f, 1.0f);
-  SpawnEffectAt(effects->effect, 0, machine->player_number, placement);
+  SpawnEffectAt(effects[0], 0, machine->player_number, placement);
 }
 
 // Faces the effect against the machine's travel, or its velocity where it hardly moved.
@@ -237,8 +242,8 @@ void SpawnContactHeadingEffect::Body(Ptr<MachineRecord> machine, Ptr<PoseElement
 
 void UpdatePartMotionRecords::Body(Ptr<MachineRecord> machine, u32 events) {
   const u8 mode = machine->spec->special_action_kind;
-  const Ptr<SingleMountedEffect> first = &machine->mounted_units[0];
-  const Ptr<SingleMountedEffect> second = &machine->mounted_units[1];
+  const Ptr<SingleMountedEffect> first = PartMotionRecord(machine, 0);
+  const Ptr<SingleMountedEffect> second = PartMotionRecord(machine, 1);
   if (mode == kCountedPartMotion) {
     return UpdateEmittingMountedEffect(first, machine->guard_up == 1 ? 1 : 0);
   }
@@ -261,7 +266,7 @@ void SpawnPeriodicMachineTask::Body(Ptr<MachineRecord> machine) {
   const Ptr<TaskRecord> task = SpawnTask(kPeriodicTaskKind, 0, 0, nullptr, PeriodicTaskRotation,
                                          nullptr, nullptr, 0, 0, nullptr);
   if (!task) return;  // the next frame tries again
-  task->attachTarget = machine->mounted_units[0]->attachment.As<Matrix4>();
+  task->attachTarget = PartMotionRecord(machine, 0)->attachment.As<Matrix4>();
   task->attachMode |= 0x40;  // hangs on a machine part
   machine->task_countdown = static_cast<i16>(
       GameModeFlags->two_players != 0 ? PeriodicTaskPeriodTwoPlayers : PeriodicTaskPeriod);

@@ -34,7 +34,7 @@ constexpr i32 kFootRoom = 8;        // of the foot list
 constexpr i32 kAreaEffectOwner = 2;
 
 Ptr<MountedEffectPair> Pose(Ptr<MachineRecord> machine, i32 index) {
-  return &machine->joint_poses[index];
+  return machine->joint_poses.As<MountedEffectPair>() + index;
 }
 
 void Mirror(Ptr<MountedEffectPair> to, Ptr<MountedEffectPair> from) {
@@ -151,10 +151,10 @@ void UpdateJointGroups::Body(Ptr<MachineRecord> machine, u32 events) {
 
   const Ptr<ObjectRecord> body = machine->object;
   if (machine->support_y > machine->ground_y) {
-    SpawnFootfallEffects(machine, body->terrain_ground_type, feet.count, feet.entries,
+    SpawnFootfallEffects(machine, body->contact_ground_type, feet.count, feet.entries,
                          machine->action_event_kind, intensity, machine->ground_y);
   } else {
-    SpawnFootfallEffects(machine, body->support_ground_type, feet.count, feet.entries,
+    SpawnFootfallEffects(machine, body->ground_type, feet.count, feet.entries,
                          machine->action_event_kind, intensity, machine->support_y);
   }
 }
@@ -218,7 +218,7 @@ void StartFootfallAreaEffect::Body(Ptr<MachineRecord> machine) {
     if (!parameters || count == 0) return;
   } else {
     // Group 3's two feet, whatever its count, with the parameters of the charged action's effect.
-    const u8 index = machine->spec->charged_action_part.As<ChargedActionPart>()->effect_definition;
+    const u8 index = machine->spec->charged_action_part.As<ChargedActionPart>()->mode_effect;
     const Ptr<EffectDefinition> definition = DefinitionRecords.As<EffectDefinition>() + index;
     centre->Set(0.0f, 0.0f, 0.0f, 1.0f);
     AddFootPoints(centre, machine, kGroup3, 2);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/machine/actions/records.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 
@@ -18,11 +19,6 @@ struct MachineFrameModel : Record {
   FIELD(0x340, frame, Matrix4);  // Its z axis gives the aimed arms their heading.
   FIELD(0x3A0, node, Ptr<ModelPart>);
   FIELD(0x1670, projection_origin, Vec4);
-};
-
-// The part that carries the charged action.
-struct ChargedActionPart : Record {
-  FIELD(0xA7, effect_definition, u8);
 };
 
 // An effect's definition, of which the footfall area effect borrows three parameters.
@@ -45,12 +41,6 @@ struct EffectAttachment : Record {
   SIZE(0x50);
   FIELD(0x40, owner, Ptr<ObjectRecord>);
   FIELD(0x44, unk44, u32);
-};
-
-// The damage of one hit, as DamageMachine reads it.
-struct DamageRecord : Record {
-  SIZE(8);
-  FIELD(2, points, u16);
 };
 
 // Thresholds and rates of the control step.
@@ -101,15 +91,15 @@ GLOBAL(0x49A18C, GroundSoundRange, i32);
 GLOBAL(0x49A190, LandingVolume, i32);
 GLOBAL(0x49A194, LandingRange, i32);
 
-// How the damage routine reacts to a hit or overheating, and to harmful ground.
-GLOBAL(0x447A70, HitReaction, u8[]);
-GLOBAL(0x447CF0, GroundHazardReaction, u8[]);
+// What the damage routine takes as the direction of a hit or overheating, and of harmful ground.
+GLOBAL(0x447A70, HitVector, Vec4);
+GLOBAL(0x447CF0, GroundHazardVector, Vec4);
 GLOBAL(0x447D00, AttachmentCorrection, Matrix4);
 GLOBAL(0x447D40, FootfallPlacement, EffectPlacement);
 GLOBAL(0x447DC0, PeriodicTaskRotation, Vec4);
 GLOBAL(0x4C9D60, PadPortRules, u32[6]);  // A routine's address for each game mode.
-GLOBAL(0x4D9490, OverheatHit, DamageRecord);
-GLOBAL(0x4D9498, LastHit, DamageRecord);
+GLOBAL(0x4D9490, OverheatHit, HitRecord);
+GLOBAL(0x4D9498, LastHit, HitRecord);
 
 // The game then plays the player's part for them.
 inline bool InputIsScripted() {

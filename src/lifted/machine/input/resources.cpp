@@ -30,19 +30,19 @@ i32 Scaled(i32 value, F32 factor) { return Trunc(ToFloat(value) * factor); }
 
 void ApplyGroundHazard::Body(Ptr<MachineRecord> machine, Ptr<GroundTypeEntry> ground) {
   if (!ground) return;
-  const u16 damage = ground->damage_points;
+  const u16 damage = ground->hit->power;
   if (damage == 0) return;
-  const F32 heat = ToFloat(ground->heat);
+  const F32 heat = ToFloat(ground->hit->heat);
   AddPendingHeat(machine, heat);
-  DamageMachine(machine, ground->damage, GroundHazardReaction, machine->position, damage);
+  DamageMachine(machine, ground->hit, GroundHazardVector, machine->position, damage);
 }
 
 void ApplyHitDamage::Body(Ptr<MachineRecord> machine) {
   const F32 heat = HitHeat;
-  LastHit->points = machine->periodic_damage;
+  LastHit->power = machine->periodic_damage;
   AddPendingHeat(machine, heat);
-  const u16 damage = LastHit->points;
-  DamageMachine(machine, LastHit, HitReaction, machine->position, damage);
+  const u16 damage = LastHit->power;
+  DamageMachine(machine, LastHit, HitVector, machine->position, damage);
 }
 
 void UpdateMachineHeat::Body(Ptr<MachineRecord> machine) {
@@ -72,8 +72,8 @@ void UpdateMachineHeat::Body(Ptr<MachineRecord> machine) {
   if (overheated) {
     machine->timer_events |= kOverheatDamageEvent;
     const i32 damage = Trunc(OverheatDamage);
-    OverheatHit->points = static_cast<u16>(damage);
-    DamageMachine(machine, OverheatHit, HitReaction, machine->position, damage & 0xFFFF);
+    OverheatHit->power = static_cast<u16>(damage);
+    DamageMachine(machine, OverheatHit, HitVector, machine->position, damage & 0xFFFF);
     // Read again: the damage may have changed both.
     if (machine->heat <= base) machine->status = machine->status & ~MachineRecord::kOverheated;
   } else {

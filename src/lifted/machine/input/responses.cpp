@@ -78,13 +78,14 @@ i32 RespondToTrackedObjects::Body(Ptr<MachineRecord> machine) {
 }
 
 i32 SpawnResponseEffect::Body(Ptr<MachineRecord> machine, Ptr<TaskRecord> object) {
+  // The effect takes the listed task as its target object.
   return SpawnEffectByChance(machine, machine->spec->auto_fire_effect,
-                             &machine->pose_elements[kResponseAttachment], object,
-                             machine->spec->untargeted_percent);
+                             &machine->pose_elements[kResponseAttachment],
+                             object.As<ObjectRecord>(), machine->spec->untargeted_percent);
 }
 
-i32 SpawnEffectByChance::Body(Ptr<MachineRecord> machine, i32 effect, Ptr<void> attach,
-                              Ptr<TaskRecord> target, i32 untargeted_percent) {
+i32 SpawnEffectByChance::Body(Ptr<MachineRecord> machine, i32 effect, Ptr<PoseElement> attach,
+                              Ptr<ObjectRecord> target, i32 untargeted_percent) {
   const i32 roll = PercentRoll();
   if (untargeted_percent <= roll) {
     SpawnEffectSimple(static_cast<i16>(effect), kEffectSide, machine->player_number, nullptr,

@@ -45,12 +45,12 @@ void UpdateGroundSound(Ptr<MachineRecord> machine) {
   if (ratio > 1.0f) ratio = 1.0f;
   i32 volume = Trunc(ratio * ToFloat(GroundSoundVolume));
   if (volume <= 3 && (machine->action_events & kGroundSoundBoost)) volume = kQuietestGroundSound;
-  const Ptr<GroundTypeEntry> ground = GetGroundTypeEntry(machine->object->terrain_ground_type);
-  if (!ground || ground->loop_sound == 0) {
+  const Ptr<GroundTypeEntry> ground = GetGroundTypeEntry(machine->object->contact_ground_type);
+  if (!ground || ground->held_sound == 0) {
     StopMachineSoundSlot(machine, kGroundSlot, kFade);
     return;
   }
-  PlayMachineSoundSlot(machine, kGroundSlot, ground->loop_sound, volume, GroundSoundPitch,
+  PlayMachineSoundSlot(machine, kGroundSlot, ground->held_sound, volume, GroundSoundPitch,
                        ToFloat(GroundSoundRange));
 }
 

@@ -1,13 +1,10 @@
-// A machine's weapon slots and the effects mounted on its parts.
+// The machine's weapon slots and the effects mounted on its parts.
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/records/machine.h"
 
 namespace lifted {
-
-struct MachineRecord;
-struct MountedEffectPair;
-struct SingleMountedEffect;
 
 #include "lifted/machine/weapons/routines.def"
 

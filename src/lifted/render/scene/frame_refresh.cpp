@@ -1,5 +1,7 @@
 // What a scene build rewrites in an object's static chain every frame: the header's constants, the
 // parts' draw matrices and the tag that draws each part's shape.
+#include <optional>
+
 #include "lifted/kit/vu0.h"
 #include "lifted/records/object.h"
 #include "lifted/render/objects/routines.h"
@@ -80,7 +82,15 @@ void FillHeaderConstants(Ptr<ObjectRecord> object, Ptr<ModelChainHeader> header,
 Ptr<FogRecord> OwnFog(Ptr<ObjectRecord> object) { return object->draw_record->fog; }
 Ptr<FogRecord> GroundFog(Ptr<ObjectRecord> object) { return object->ground->draw_record->fog; }
 
-// The walk that the three refreshes share. `shape_of` gives a part's shape, or kNoShape to skip it.
+// The track's shape of part i, or nothing for a part that the track leaves without an entry.
+std::optional<i32> DrawnTrackShape(Ptr<ObjectRecord> object, i32 i) {
+  const i32 shape = TrackShape(object, i);
+  if (shape == AnimationTrack::kNoShape) return std::nullopt;
+  return shape;
+}
+
+// The walk that the three refreshes share. `shape_of` gives a part's shape, or nothing to skip it:
+// only a shape read from the track can skip a part, so part 255 of a static walk is drawn.
 template <class ShapeOf>
 Ptr<ModelChainEntry> RefreshEntries(Ptr<ObjectRecord> object, Ptr<ModelChainEntry> entries,
                                     bool second_set, bool maskable, ShapeOf shape_of) {
@@ -91,8 +101,8 @@ Ptr<ModelChainEntry> RefreshEntries(Ptr<ObjectRecord> object, Ptr<ModelChainEntr
   const u32 shape_count = object->shape_count;
   for (i32 i = 0; i < object->part_count; ++i) {
     LoopHead();
-    const i32 shape = shape_of(i);
-    if (shape == AnimationTrack::kNoShape) continue;
+    const std::optional<i32> shape = shape_of(i);
+    if (!shape) continue;
     const Ptr<ModelPart> part = object->parts.Load() + i;
     Vu0MatrixCopy(part->draw_matrix, part->node_matrix);
     const Ptr<DmaTagRecord> tag = entry->shape_tag;
@@ -103,7 +113,7 @@ Ptr<ModelChainEntry> RefreshEntries(Ptr<ObjectRecord> object, Ptr<ModelChainEntr
       const Ptr<ShapeEntry> shapes =
           second_set ? object->second_shapes.Load() : object->shapes.Load();
       tag->head = kCallHead;
-      tag->address = ShapePacket(base, shapes[shape]->packet_word, shape_count);
+      tag->address = ShapePacket(base, shapes[*shape]->packet_word, shape_count);
     }
     tag->vif_codes[0] = 0;
     tag->vif_codes[1] = 0;
@@ -143,15 +153,16 @@ Ptr<ModelChainEntry> FillComputedModelChainHeader::Body(Ptr<ObjectRecord> object
 Ptr<ModelChainEntry> RefreshStaticPartEntries::Body(Ptr<ObjectRecord> object,
                                                     Ptr<ModelChainEntry> entries) {
   const bool second = object->flags & ObjectRecord::kUsesSecondShapes;
-  return RefreshEntries(object, entries, second, false, [](i32 i) { return i; });
+  return RefreshEntries(object, entries, second, false,
+                        [](i32 i) { return std::optional<i32>(i); });
 }
 
 // As the static refresh, with the current animation's shapes while the model asks for them.
 Ptr<ModelChainEntry> RefreshAnimatedPartEntries::Body(Ptr<ObjectRecord> object,
                                                       Ptr<ModelChainEntry> entries) {
   const bool second = object->flags & ObjectRecord::kUsesSecondShapes;
-  return RefreshEntries(object, entries, second, false, [object](i32 i) -> i32 {
-    if (object->model_flags & ModelRecord::kAnimated) return TrackShape(object, i);
+  return RefreshEntries(object, entries, second, false, [object](i32 i) -> std::optional<i32> {
+    if (object->model_flags & ModelRecord::kAnimated) return DrawnTrackShape(object, i);
     return i;
   });
 }
@@ -160,7 +171,7 @@ Ptr<ModelChainEntry> RefreshAnimatedPartEntries::Body(Ptr<ObjectRecord> object,
 Ptr<ModelChainEntry> RefreshComputedPartEntries::Body(Ptr<ObjectRecord> object,
                                                       Ptr<ModelChainEntry> entries) {
   return RefreshEntries(object, entries, false, true,
-                        [object](i32 i) -> i32 { return TrackShape(object, i); });
+                        [object](i32 i) { return DrawnTrackShape(object, i); });
 }
 
 }  // namespace lifted

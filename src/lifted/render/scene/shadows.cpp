@@ -26,11 +26,6 @@ namespace {
 GLOBAL(0x2FC680, ShadowMatrixOfFrame, Matrix4);  // The frame's matrix, its depth biased.
 GLOBAL(0x4D6E64, ShadowDepthBias, F32);
 
-// Nodes of the list of what a ground record carries.
-struct ReceiverNode : Record {
-  FIELD(0x0, next, Ptr<ReceiverNode>);
-  FIELD(0x4, object, Ptr<ObjectRecord>);
-};
 struct GroundRecord : Record {
   FIELD(0x154, receivers, Ptr<ReceiverNode>);
 };

@@ -6,13 +6,14 @@
 namespace ps2host::iop {
 namespace {
 
-// When the condition holds, reports the bits to the waiter and clears those that it asked for.
+// When the condition holds, reports the bits to the waiter and, in a clearing mode, clears every
+// bit of the flag, not only those that it asked for. A wait that fails writes nothing.
 bool TrySatisfy(Vm& vm, EventFlag& flag, const EventWait& wait) {
   const u32 matching = flag.bits & wait.pattern;
   const bool holds = (wait.mode & EventWait::kAnyBit) ? matching != 0 : matching == wait.pattern;
   if (!holds) return false;
   if (wait.result_address != 0) vm.Write<u32>(wait.result_address, flag.bits);
-  if (wait.mode & EventWait::kClear) flag.bits &= ~wait.pattern;
+  if (wait.mode & EventWait::kClear) flag.bits = 0;
   return true;
 }
 
@@ -24,8 +25,16 @@ u32 CreateEventFlag(Vm& vm, u32 parameters) {
   return id;
 }
 
-// Its waiters stay blocked.
-void DeleteEventFlag(Vm& vm, u32 id) { vm.event_flags.erase(id); }
+// Its waiters are released, their waits answering that the flag was deleted.
+i32 DeleteEventFlag(Vm& vm, u32 id) {
+  if (vm.event_flags.erase(id) == 0) return kUnknownEventFlag;
+  for (auto& [thread_id, thread] : vm.threads) {
+    if (thread.wait_kind == WaitKind::kEventFlag && thread.wait_object == id) {
+      vm.Wake(thread, kObjectDeleted);
+    }
+  }
+  return kOk;
+}
 
 i32 SetEventFlag(Vm& vm, u32 id, u32 bits) {
   EventFlag* flag = Find(vm.event_flags, id);

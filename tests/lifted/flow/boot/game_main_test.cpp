@@ -109,7 +109,10 @@ class GameMainTest : public GameTest, public testing::WithParamInterface<PathCas
     Stub(ComputeMissionPayout, [&](Ptr<void>) { Note("mission payout"); });
     Stub(ComputeVersusPayout, [&](Ptr<void>) { Note("versus payout"); });
     Stub(TitleScreen, [&] { Note("title screen"); });
-    Stub(VersusResultsScreen, [&] { Note("versus results"); });
+    Stub(VersusResultsScreen, [&] {
+      Note("versus results");
+      return 0;
+    });
     Stub(MovieScreenA, [&] {
       Note("movie A");
       return 0;

@@ -171,8 +171,8 @@ TEST_F(GameTest, TheListsHoldThePoolsObjectsThatTakePartInCollisions) {
   const Ptr<ObjectRecord> objects = ObjectPools[0];
   const u32 kinds[] = {4, 3, 9};
   for (i32 i = 0; i < 3; ++i) {
-    objects[i]->shape = New<u8>(0x10).As<ObjectShapeRecord>();
-    objects[i]->shape.Load()->kind = kinds[i];
+    objects[i]->mesh = New<u8>(0x20).As<CollisionMesh>();
+    objects[i]->mesh.Load()->vertex_count = kinds[i];
   }
   objects[2]->flags = 0x0002;
   const Ptr<Ptr<ObjectRecord>> first = New<Ptr<ObjectRecord>>(3);

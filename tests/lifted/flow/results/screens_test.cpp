@@ -77,7 +77,8 @@ class ScreensTest : public GameTest {
   }
 
   // Runs a screen with these buttons held in these frames, and returns the shapes of each frame.
-  std::vector<std::vector<Shape>> Play(Fn<void()> screen, i32 port, std::map<size_t, u16> buttons) {
+  template <class R>
+  std::vector<std::vector<Shape>> Play(Fn<R()> screen, i32 port, std::map<size_t, u16> buttons) {
     std::vector<std::vector<Shape>> frames;
     Stub(UpdatePads, [&] {
       if (frames.size() > 1000) throw std::runtime_error("the screen does not end");
@@ -88,11 +89,16 @@ class ScreensTest : public GameTest {
       return 0;
     });
     StubAllBut(screen, DrawUiSprite);
-    screen();
+    if constexpr (std::is_void_v<R>) {
+      screen();
+    } else {
+      result = screen();
+    }
     return frames;
   }
 
   std::vector<Shape> shapes;
+  i32 result = -1;  // what a screen that answers returned
 };
 
 auto Is(i32 a, i32 b, i32 c, i32 d) { return ElementsAre(a, b, c, d); }
@@ -259,6 +265,7 @@ TEST_F(ScreensTest, TheEmblemsWaitForAButtonAndThenThePagesGoRound) {
     EXPECT_THAT(scrolls[frame - 13], FieldsAre(scroll)) << frame;
   }
   EXPECT_THAT(frames, SizeIs(330 + 64));
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace

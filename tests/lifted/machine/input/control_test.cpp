@@ -442,7 +442,7 @@ TEST_F(Dispatcher, AJammedMachineLosesItsTargetsOnceAndItsFlagWhenTheTimerEnds) 
   for (i32 frame = 0; frame < 4; ++frame) {
     DispatchMachineControl(machine);
     jammed_events.push_back(machine->timer_events & 8);
-    EXPECT_EQ(machine->lock_on_flags & 4, frame < 3 ? 4 : 0) << frame;
+    EXPECT_EQ(machine->lock_on_block_flags & 4, frame < 3 ? 4 : 0) << frame;
   }
   EXPECT_THAT(jammed_events, ElementsAre(8, 8, 8, 0));
   EXPECT_THAT(resets, ElementsAre(FieldsAre(machine->lock_on.As<void>())));
@@ -499,8 +499,8 @@ TEST_F(Dispatcher, TheGroundUnderTheBodyHurtsAndTheSurfaceOnlyWhenTheMachineIsAb
   const auto& hazards = Stub(ApplyGroundHazard);
   StubAllBut(DispatchMachineControl);
   PlantFloats(&SurfaceMargin, {2});
-  body->support_ground_type = 3;
-  body->terrain_ground_type = 7;
+  body->ground_type = 3;
+  body->contact_ground_type = 7;
   machine->ground_y = GuestFloat(10.0);
   for (const double y : {12.0, 12.5}) {
     PlantFloats(&machine->position->y, {y});

@@ -168,7 +168,7 @@ TEST_F(GroundEffects, HeadingEffectsNeedGroundWithoutTypeAndAMachineNearItsSuppo
     bool spawns;
   };
   for (const Case c : {Case{0, 8.5, true}, {0, 8.0, false}, {1, 9.0, false}}) {
-    body->support_ground_type = c.type;
+    body->ground_type = c.type;
     PlantFloats(&machine->position->y, {c.y});
     UpdateGroundMotionEffects(machine, 0x0004, 0x0004);
   }
@@ -208,14 +208,14 @@ TEST_F(GroundEffects, TheLayoutSaysHowManyContactPointsTakeAnEffect) {
 class ContactEffects : public GroundEffects {
  protected:
   ContactEffects() {
-    ground[4]->rows[2]->effect = 40;  // the support's
-    ground[4]->rows[2]->period[0] = 1;
-    ground[4]->rows[2]->period[1] = 1;
-    ground[6]->rows[2]->effect = 60;  // the terrain's
-    ground[6]->rows[2]->period[0] = 1;
-    ground[6]->rows[2]->period[1] = 1;
-    body->support_ground_type = 4;
-    body->terrain_ground_type = 6;
+    ground[4]->effects[2][0] = 40;  // the support's
+    ground[4]->effects[2][1] = 1;
+    ground[4]->effects[2][2] = 1;
+    ground[6]->effects[2][0] = 60;  // the terrain's
+    ground[6]->effects[2][1] = 1;
+    ground[6]->effects[2][2] = 1;
+    body->ground_type = 4;
+    body->contact_ground_type = 6;
     PlaceContact(1, 11, -3, 20);
     machine->height = GuestFloat(4.0);
     PlantFloats(&machine->position->y, {3});
@@ -266,9 +266,9 @@ TEST_F(ContactEffects, OtherwiseTheEffectSitsOnTheSupportWithTheSupportsType) {
 
 TEST_F(ContactEffects, EachPointFiresOnItsOwnFramesOfThePeriodForTheNumberOfPlayers) {
   machine->ground_y = GuestFloat(9.0);
-  ground[4]->rows[3]->effect = 43;
-  ground[4]->rows[3]->period[0] = 2;
-  ground[4]->rows[3]->period[1] = 3;
+  ground[4]->effects[3][0] = 43;
+  ground[4]->effects[3][1] = 2;
+  ground[4]->effects[3][2] = 3;
   for (i32 i = 0; i < 4; ++i) PlaceContact(i, i, 0, 0);
   std::vector<std::vector<float>> fired;
   for (const i8 two_players : {0, 1}) {
@@ -287,9 +287,9 @@ TEST_F(ContactEffects, EachPointFiresOnItsOwnFramesOfThePeriodForTheNumberOfPlay
 
 TEST_F(ContactEffects, ARowWithoutAPeriodOrAGroundBeyondTheTableSpawnsNothing) {
   machine->ground_y = GuestFloat(9.0);
-  ground[4]->rows[0]->effect = 41;  // period 0
+  ground[4]->effects[0][0] = 41;  // period 0
   EXPECT_EQ(StopTextOf([&] { SpawnContactGroundEffect(machine, 1, 0); }), "");
-  body->support_ground_type = 12;
+  body->ground_type = 12;
   SpawnContactGroundEffect(machine, 1, 2);
   EXPECT_THAT(spawns, IsEmpty());
 }
@@ -332,8 +332,8 @@ TEST_F(GroundEffects, ALandingSpawnsTheTerrainsTwoEffectsAndItsSound) {
   const auto& sounds = Stub(PlayMachineSoundFwd);
   LandingVolume = 70;
   LandingRange = 250;
-  body->terrain_ground_type = 3;
-  ground[3]->rows[2]->effect = 12;  // row 6 has none: SpawnEffect passes over it
+  body->contact_ground_type = 3;
+  ground[3]->effects[2][0] = 12;  // row 6 has none: SpawnEffect passes over it
   PlantFloats(machine->position, {1, 2, 3, 1});
   machine->ground_y = GuestFloat(8.0);
   SpawnLandingEffects(machine);
@@ -341,7 +341,7 @@ TEST_F(GroundEffects, ALandingSpawnsTheTerrainsTwoEffectsAndItsSound) {
   EXPECT_THAT(spawns[1].position, ElementsAre(1, 8, 3, 1));
   EXPECT_THAT(spawns[1].scale, ElementsAre(1, 1, 1, 1));
   EXPECT_THAT(sounds, ElementsAre(FieldsAre(machine, 3011, 70, GuestFloat(250))));
-  body->terrain_ground_type = 12;
+  body->contact_ground_type = 12;
   SpawnLandingEffects(machine);
   EXPECT_EQ(spawns.size(), 2u);
   EXPECT_EQ(sounds.size(), 1u);
@@ -350,10 +350,10 @@ TEST_F(GroundEffects, ALandingSpawnsTheTerrainsTwoEffectsAndItsSound) {
 class Footfalls : public GroundEffects {
  protected:
   Footfalls() {
-    ground[5]->rows[1]->effect = 55;
-    ground[5]->rows[1]->period[0] = 1;
-    ground[5]->rows[1]->period[1] = 3;
-    ground[5]->loop_sound = 77;
+    ground[5]->effects[1][0] = 55;
+    ground[5]->effects[1][1] = 1;
+    ground[5]->effects[1][2] = 3;
+    ground[5]->held_sound = 77;
     machine->spec->foot_window = GuestFloat(1.0);  // 30 down from the surface
     PlantFloats(&FootfallSoundThreshold, {0.5});
     FootfallVolume = 100;
@@ -424,7 +424,7 @@ TEST_F(Footfalls, NoEffectNoWindowOrNoGroundEndsTheStepAtOnce) {
 }
 
 TEST_F(Footfalls, ARowWithoutAPeriodSpawnsNothingButStillSounds) {
-  ground[5]->rows[1]->period[0] = 0;
+  ground[5]->effects[1][1] = 0;
   const Ptr<Ptr<Matrix4>> feet = Feet({0});
   EXPECT_EQ(StopTextOf([&] {
               SpawnFootfallEffects(machine, 5, 1, feet, 1, GuestFloat(1.0), GuestFloat(100.0));
@@ -437,8 +437,8 @@ TEST_F(Footfalls, ARowWithoutAPeriodSpawnsNothingButStillSounds) {
 TEST_F(GroundEffects, PartMotionFollowsTheModeAndTheEventBits) {
   const auto& singles = Stub(UpdateSingleMountedEffect);
   const auto& counted = Stub(UpdateEmittingMountedEffect);
-  const Ptr<SingleMountedEffect> first = &machine->mounted_units[0];
-  const Ptr<SingleMountedEffect> second = &machine->mounted_units[1];
+  const Ptr<SingleMountedEffect> first = machine->mounted_units.As<SingleMountedEffect>();
+  const Ptr<SingleMountedEffect> second = first + 1;
   for (const u8 mode : {1, 3}) {
     machine->spec->special_action_kind = mode;
     UpdatePartMotionRecords(machine, 0xFFFF);

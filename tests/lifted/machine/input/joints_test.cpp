@@ -40,13 +40,16 @@ class Joints : public GameTest {
     StubPending();
   }
 
+  Ptr<MountedEffectPair> JointPose(i32 k) const {
+    return machine->joint_poses.As<MountedEffectPair>() + k;
+  }
   u32 Pose(i32 k) const { return machine->joint_poses[k].As<void>().address; }
   u32 Foot(i32 k) const { return Pose(k) + 0x50; }
 
   const Ptr<MachineRecord> machine = &PlayerRecords[0];
   const Ptr<ObjectRecord> body = New<ObjectRecord>();
   const Calls<Ptr<MountedEffectPair>, u32>& drives = Stub(UpdateMountedEffectPair);
-  const Calls<Ptr<MountedEffectPair>, Ptr<MountedEffectPair>>& mirrors =
+  const Calls<Ptr<void>, Ptr<void>>& mirrors =
       Stub(CopyMountedEffectPairMirrored);
   std::vector<Footfall> footfalls;
 };
@@ -130,8 +133,8 @@ TEST_F(Joints, TheIntensityComesFromGroupOneUnlessItIsWeakAndSetsTheStepSound) {
   StepSoundRange = 600;
   StepPitchQuiet = -200;
   StepPitchFull = 300;
-  machine->joint_poses[0]->step_magnitude = GuestFloat(96);  // 0.75
-  machine->joint_poses[6]->step_magnitude = GuestFloat(32);  // 0.25, halved beside group 1
+  JointPose(0)->step_magnitude = GuestFloat(96);  // 0.75
+  JointPose(6)->step_magnitude = GuestFloat(32);  // 0.25, halved beside group 1
   struct Case {
     u8 group1, group2;
     float intensity;
@@ -141,7 +144,7 @@ TEST_F(Joints, TheIntensityComesFromGroupOneUnlessItIsWeakAndSetsTheStepSound) {
     machine->joint_group2_count = c.group2;
     UpdateJointGroups(machine, 0);
   }
-  machine->joint_poses[0]->step_magnitude = GuestFloat(32);
+  JointPose(0)->step_magnitude = GuestFloat(32);
   machine->joint_group1_count = 1;
   machine->joint_group2_count = 1;
   UpdateJointGroups(machine, 0);  // group 1's 0.25 is weak: group 2's half counts
@@ -173,8 +176,8 @@ TEST_F(Joints, TheNodeFeetReplaceTheListAtFullIntensity) {
 }
 
 TEST_F(Joints, TheFeetFallOnTheTerrainBelowTheSupportElseOnTheSupport) {
-  body->support_ground_type = 4;
-  body->terrain_ground_type = 9;
+  body->ground_type = 4;
+  body->contact_ground_type = 9;
   machine->action_event_kind = 2;
   for (const double support : {8.0, 5.0}) {
     machine->support_y = GuestFloat(support);
@@ -212,12 +215,12 @@ class AreaEffect : public Joints {
  protected:
   AreaEffect() {
     PlantFloats(&AreaEffectMagnitudeThreshold, {0.5});
-    for (i32 k = 0; k < 12; ++k) PlantFloats(machine->joint_poses[k]->foot_point, {1.0 * k, 2.0 * k, 1, 7});
-    PlantFloats(machine->joint_poses[0]->area_parameters, {1, 2, 3});
-    PlantFloats(machine->joint_poses[6]->area_parameters, {4, 5, 6});
-    machine->joint_poses[0]->step_magnitude = GuestFloat(128);  // 1
-    machine->joint_poses[6]->step_magnitude = GuestFloat(64);   // 0.5
-    machine->joint_poses[10]->step_magnitude = GuestFloat(256); // 2
+    for (i32 k = 0; k < 12; ++k) PlantFloats(JointPose(k)->foot_point, {1.0 * k, 2.0 * k, 1, 7});
+    PlantFloats(JointPose(0)->area_parameters, {1, 2, 3});
+    PlantFloats(JointPose(6)->area_parameters, {4, 5, 6});
+    JointPose(0)->step_magnitude = GuestFloat(128);  // 1
+    JointPose(6)->step_magnitude = GuestFloat(64);   // 0.5
+    JointPose(10)->step_magnitude = GuestFloat(256); // 2
   }
 
   struct Started {
@@ -250,7 +253,7 @@ TEST_F(AreaEffect, AStrongGroupOneKeepsItsStrengthWithBothGroupsFeetAndGroupTwos
 }
 
 TEST_F(AreaEffect, AWeakGroupOneGivesWayToGroupTwo) {
-  machine->joint_poses[0]->step_magnitude = GuestFloat(32);
+  JointPose(0)->step_magnitude = GuestFloat(32);
   for (const u8 group1 : {1, 0}) {
     machine->joint_group1_count = group1;
     machine->joint_group2_count = 1;

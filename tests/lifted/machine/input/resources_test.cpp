@@ -169,7 +169,7 @@ class Heat : public Resources {
     machine->pending_heat = GuestFloat(8.0);
   }
 
-  const Calls<Ptr<MachineRecord>, Ptr<void>, Ptr<void>, Ptr<Vec4>, i32>& damage =
+  const Calls<Ptr<MachineRecord>, Ptr<HitRecord>, Ptr<Vec4>, Ptr<Vec4>, i32>& damage =
       Stub(DamageMachine);
 };
 
@@ -221,7 +221,7 @@ TEST_F(Heat, AboveTheLimitTheMachineOverheatsAndNearItIsWarned) {
 }
 
 TEST_F(Heat, AnOverheatedMachineIsDamagedUntilItIsBackAtTheBase) {
-  Stub(DamageMachine, [this](Ptr<MachineRecord>, Ptr<void>, Ptr<void>, Ptr<Vec4>, i32) {
+  Stub(DamageMachine, [this](Ptr<MachineRecord>, Ptr<HitRecord>, Ptr<Vec4>, Ptr<Vec4>, i32) {
     machine->status |= 0x0100;  // the damage's own change survives
   });
   machine->status = 0x8000;
@@ -230,7 +230,7 @@ TEST_F(Heat, AnOverheatedMachineIsDamagedUntilItIsBackAtTheBase) {
   EXPECT_EQ(HostFloat(machine->heat), 5.0f);
   EXPECT_EQ(machine->status, 0x8100);
   EXPECT_EQ(machine->timer_events, 0x20);
-  EXPECT_EQ(OverheatHit->points, 7);
+  EXPECT_EQ(OverheatHit->power, 7);
 
   machine->heat = GuestFloat(0.5);
   UpdateMachineHeat(machine);  // 0.5 + 1 - 2 is below the base
@@ -243,7 +243,7 @@ TEST_F(Heat, TheOverheatDamageGoesToTheDamageRoutineWithItsRecords) {
   machine->status = 0x8000;
   machine->heat = GuestFloat(20.0);
   UpdateMachineHeat(machine);
-  EXPECT_THAT(damage, ElementsAre(FieldsAre(machine, Ptr<void>(0x4D9490), Ptr<void>(0x447A70),
+  EXPECT_THAT(damage, ElementsAre(FieldsAre(machine, Ptr<HitRecord>(0x4D9490), Ptr<Vec4>(0x447A70),
                                             machine->position.As<Vec4>(), 7)));
   EXPECT_EQ(machine->status, 0x8000);
 }
@@ -261,14 +261,14 @@ TEST_F(Resources, HarmfulGroundHeatsAndDamagesAndHarmlessGroundDoesNothing) {
   const auto& heat = Stub(AddPendingHeat);
   const auto& damage = Stub(DamageMachine);
   const Ptr<GroundTypeEntry> ground = New<GroundTypeEntry>();
-  ground->heat = 9;
+  ground->hit->heat = 9;
   ApplyGroundHazard(machine, nullptr);
   ApplyGroundHazard(machine, ground);
   EXPECT_THAT(heat, IsEmpty());
-  ground->damage_points = 5;
+  ground->hit->power = 5;
   ApplyGroundHazard(machine, ground);
   EXPECT_THAT(heat, ElementsAre(FieldsAre(machine, GuestFloat(9))));
-  EXPECT_THAT(damage, ElementsAre(FieldsAre(machine, ground.As<void>(0x2C), Ptr<void>(0x447CF0),
+  EXPECT_THAT(damage, ElementsAre(FieldsAre(machine, ground.As<HitRecord>(0x2C), Ptr<Vec4>(0x447CF0),
                                             machine->position.As<Vec4>(), 5)));
 }
 
@@ -276,14 +276,14 @@ TEST_F(Resources, AHitTakesThePendingDamageAsItStandsAfterTheHeat) {
   PlantFloats(&HitHeat, {2.5});
   machine->periodic_damage = 33;
   const auto& heat = Stub(AddPendingHeat, [](Ptr<MachineRecord>, F32) {
-    EXPECT_EQ(LastHit->points, 33);
-    LastHit->points = 44;
+    EXPECT_EQ(LastHit->power, 33);
+    LastHit->power = 44;
     return 0;
   });
   const auto& damage = Stub(DamageMachine);
   ApplyHitDamage(machine);
   EXPECT_THAT(heat, ElementsAre(FieldsAre(machine, GuestFloat(2.5))));
-  EXPECT_THAT(damage, ElementsAre(FieldsAre(machine, Ptr<void>(0x4D9498), Ptr<void>(0x447A70),
+  EXPECT_THAT(damage, ElementsAre(FieldsAre(machine, Ptr<HitRecord>(0x4D9498), Ptr<Vec4>(0x447A70),
                                             machine->position.As<Vec4>(), 44)));
 }
 

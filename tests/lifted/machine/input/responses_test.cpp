@@ -83,7 +83,7 @@ TEST_F(Responses, AGoneOrReusedObjectIsStruckOffWithoutADraw) {
 }
 
 TEST_F(Responses, TheEffectAnswersWithinItsWindowAndStopsTheWalkWhenItHits) {
-  Stub(SpawnEffectByChance, [](Ptr<MachineRecord>, i32, Ptr<void>, Ptr<TaskRecord>, i32) {
+  Stub(SpawnEffectByChance, [](Ptr<MachineRecord>, i32, Ptr<PoseElement>, Ptr<ObjectRecord>, i32) {
     return 1;
   });
   List(1, 10);
@@ -106,8 +106,8 @@ TEST_F(Responses, TheEffectsArgumentsAreTheMachinesAndTheObject) {
   const Ptr<TaskRecord> object = List(0, 10);
   draws = {DrawOf(0), DrawOf(99)};  // effect, then the routine's window (no routine)
   EXPECT_EQ(RespondToTrackedObjects(machine), 0);
-  EXPECT_THAT(spawns, ElementsAre(FieldsAre(machine, 17, machine->pose_elements[6].As<void>(),
-                                            object, 30)));
+  EXPECT_THAT(spawns, ElementsAre(FieldsAre(machine, 17, machine->pose_elements[6].As<PoseElement>(),
+                                            object.As<ObjectRecord>(), 30)));
 }
 
 TEST_F(Responses, OutsideAnyWindowNothingIsDrawn) {
@@ -171,8 +171,8 @@ TEST_F(Responses, TheRoutineAnswersWithItsOwnRangeEvenAfterTheEffect) {
 
 TEST_F(Responses, ATargetedEffectTakesOneDrawAndAnUntargetedOneThreeOrFour) {
   const auto& effects = Stub(SpawnEffectSimple);
-  const Ptr<void> attach = New<PoseElement>();
-  const Ptr<TaskRecord> target = New<TaskRecord>();
+  const Ptr<PoseElement> attach = New<PoseElement>();
+  const Ptr<ObjectRecord> target = New<ObjectRecord>();
   struct Case {
     i32 chance, roll, draws, result;
   };
@@ -183,10 +183,10 @@ TEST_F(Responses, ATargetedEffectTakesOneDrawAndAnUntargetedOneThreeOrFour) {
     EXPECT_EQ(SpawnEffectByChance(machine, 17, attach, target, c.chance), c.result) << c.chance;
     EXPECT_EQ(drawn, c.draws) << c.chance;
   }
-  const auto targeted = FieldsAre(17, 2, 1, Ptr<void>(nullptr), attach, Ptr<Vec4>(nullptr),
-                                  target.As<void>());
-  const auto untargeted = FieldsAre(17, 2, 1, Ptr<void>(nullptr), attach, Ptr<Vec4>(nullptr),
-                                    Ptr<void>(nullptr));
+  const auto targeted = FieldsAre(17, 2, 1, Ptr<void>(nullptr), attach.As<void>(),
+                                  Ptr<Vec4>(nullptr), target);
+  const auto untargeted = FieldsAre(17, 2, 1, Ptr<void>(nullptr), attach.As<void>(),
+                                    Ptr<Vec4>(nullptr), Ptr<ObjectRecord>(nullptr));
   EXPECT_THAT(effects, ElementsAre(targeted, targeted, untargeted, untargeted, untargeted,
                                    untargeted));
 }

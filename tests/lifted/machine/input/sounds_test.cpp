@@ -110,8 +110,8 @@ class GroundSound : public Sounds {
     GroundSoundPitch = -30;
     GroundSoundRange = 500;
     machine->spec->speed_limit = GuestFloat(8.0);
-    body->terrain_ground_type = 2;
-    ground[2]->loop_sound = 91;
+    body->contact_ground_type = 2;
+    ground[2]->held_sound = 91;
   }
 
   const Ptr<GroundTypeEntry> ground = New<GroundTypeEntry>(12);
@@ -144,9 +144,9 @@ TEST_F(GroundSound, ItsVolumeFollowsTheGroundSpeedUpToTheReference) {
 }
 
 TEST_F(GroundSound, GroundWithoutASoundStopsIt) {
-  ground[2]->loop_sound = 0;
+  ground[2]->held_sound = 0;
   UpdateMachineLoopSounds(machine);
-  body->terrain_ground_type = 12;
+  body->contact_ground_type = 12;
   UpdateMachineLoopSounds(machine);
   EXPECT_THAT(plays, IsEmpty());
   EXPECT_EQ(std::ranges::count(stops, std::make_tuple(machine, 7, 1)), 2);
