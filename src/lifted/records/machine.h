@@ -143,7 +143,7 @@ struct MachineSpecification : Record {
   FIELD(0x74C - kAt, part_ids, i16[14]);
   FIELD(0x768 - kAt, mission_entry, Ptr<u8>);  // Its byte +0x8C holds the message set.
   FIELD(0x768 - kAt, heat_parts, Ptr<HeatPartRecord>[4]);
-  FIELD(0x7A6 - kAt, map_label_flags, u8);     // Of the map overlay's blinking labels.
+  FIELD(0x7A6 - kAt, map_label_flags, u8);  // Of the map overlay's blinking labels.
   FIELD(0x76C - kAt, charged_action_part, Ptr<void>);
   FIELD(0x770 - kAt, mounting_part, Ptr<void>);
   FIELD(0x778 - kAt, shares_effect_vectors, i32);
@@ -166,7 +166,7 @@ struct MachineSpecification : Record {
   FIELD(0x7C0 - kAt, animation_parameters, Ptr<i16>);
   FIELD(0x7C4 - kAt, attack_timing, Ptr<AttackTimingRecord>);
   FIELD(0x7C4 - kAt, sound_ids, Ptr<i16>);
-  FIELD(0x7C4 - kAt, param_groups, Ptr<u8>);  // three groups of 14 bytes
+  FIELD(0x7C4 - kAt, param_groups, Ptr<u8>);                   // three groups of 14 bytes
   FIELD(0x7C4 - kAt, loop_sounds, Ptr<MachineLoopSoundDesc>);  // the same groups
   FIELD(0x7C8 - kAt, base_height, F32);
 

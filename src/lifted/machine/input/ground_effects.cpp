@@ -78,8 +78,7 @@ void SpawnBodyEffect(Ptr<MachineRecord> machine, i32 effect) {
 
 }  // namespace
 
-void UpdateGroundMotionEffects::Body(Ptr<MachineRecord> machine, u32 events,
-                                     u32 previous_events) {
+void UpdateGroundMotionEffects::Body(Ptr<MachineRecord> machine, u32 events, u32 previous_events) {
   if (events & ~previous_events & kLandingMark) {
     const F32 vy = machine->velocity->y, vx = machine->velocity->x, vz = machine->velocity->z;
     const F32 speed = FloatSquareRoot((vy * vy + vx * vx) + vz * vz);

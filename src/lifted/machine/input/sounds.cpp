@@ -103,16 +103,11 @@ i32 GetPlayerPadPort::Body(i32 player) {
   if (static_cast<u32>(static_cast<i32>(mode)) >= kModes) return -1;
   const u32 rule = PadPortRules[mode];
   switch (rule) {
-    case kFirstPlayerOnly:
-      return player == 0 ? 0 : -1;
-    case kLocalPlayerOnly:
-      return player == GameModeFlags->local_player ? 0 : -1;
-    case kPortPerPlayer:
-      return player;
-    case kNoPort:
-      return -1;
-    default:
-      return Self.JumpTo(rule, player);
+    case kFirstPlayerOnly: return player == 0 ? 0 : -1;
+    case kLocalPlayerOnly: return player == GameModeFlags->local_player ? 0 : -1;
+    case kPortPerPlayer: return player;
+    case kNoPort: return -1;
+    default: return Self.JumpTo(rule, player);
   }
 }
 

@@ -19,8 +19,13 @@ TEST_F(Area, APointIsClassedByTheFirstBoxThatHoldsItBoundsIncluded) {
     double x, y, z;
     i32 area;
   };
-  for (const Case c : {Case{5, 5, 5, 0}, {10, 0, 10, 0}, {15, 5, 5, 1}, {20, 20, 20, 1},
-                       {5, 4.99, 15, 2}, {21, 6, 6, 2}, {6, 6, 20.5, 2}}) {
+  for (const Case c : {Case{5, 5, 5, 0},
+                       {10, 0, 10, 0},
+                       {15, 5, 5, 1},
+                       {20, 20, 20, 1},
+                       {5, 4.99, 15, 2},
+                       {21, 6, 6, 2},
+                       {6, 6, 20.5, 2}}) {
     EXPECT_EQ(ClassifyAreaPosition(NewVector(c.x, c.y, c.z)), c.area) << c.x << " " << c.y;
   }
 }

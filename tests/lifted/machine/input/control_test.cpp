@@ -25,9 +25,9 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::FieldsAre;
+using testing::FloatNear;
 using testing::IsEmpty;
 using testing::Pointwise;
-using testing::FloatNear;
 
 class Control : public GameTest {
  protected:
@@ -107,8 +107,8 @@ TEST_F(Control, ScriptedInputReplacesThePadWordAndIsUsedUp) {
     machine->scripted_buttons = 0x0800;
     machine->button_ring_index = 0;
     MapPlayerInput(0, 0x0010);
-    EXPECT_EQ(machine->button_ring[0], c.ring_word) << static_cast<int>(c.match_state) << " "
-                                                    << static_cast<int>(c.mode);
+    EXPECT_EQ(machine->button_ring[0], c.ring_word)
+        << static_cast<int>(c.match_state) << " " << static_cast<int>(c.mode);
     EXPECT_EQ(machine->scripted_buttons, 0);
   }
 }
@@ -173,8 +173,11 @@ TEST_F(Control, AnyEventOfTheFrameSetsTheSummaryBitAndTheProximityBitNeedsTheThr
     double rest;
     u16 events, after;
   };
-  for (const Case c : {Case{0.4, 0x0004, 0x0000}, {0.5, 0x0004, 0x0005}, {0.4, 0x0024, 0x0021},
-                       {0.9, 0x0000, 0x0000}, {0.9, 0x0100, 0x0101}}) {
+  for (const Case c : {Case{0.4, 0x0004, 0x0000},
+                       {0.5, 0x0004, 0x0005},
+                       {0.4, 0x0024, 0x0021},
+                       {0.9, 0x0000, 0x0000},
+                       {0.9, 0x0100, 0x0101}}) {
     StubAllBut(MapPlayerInput);
     Stub(DispatchMachineControl, [&](Ptr<MachineRecord> m) { m->timer_events = c.events; });
     PlantFloats(&machine->spec->proximity_rest_value, {c.rest});
@@ -267,8 +270,9 @@ TEST_F(Control, TheEnvironmentsHeatIsExchangedWithinItsLimits) {
     body->zone_level = GuestFloat(environment);
     ExchangeMachineHeat(machine);
   }
-  EXPECT_THAT(heat, ElementsAre(FieldsAre(machine, GuestFloat(1.0)), FieldsAre(machine, GuestFloat(4.0)),
-                                FieldsAre(machine, GuestFloat(-2.0))));
+  EXPECT_THAT(heat,
+              ElementsAre(FieldsAre(machine, GuestFloat(1.0)), FieldsAre(machine, GuestFloat(4.0)),
+                          FieldsAre(machine, GuestFloat(-2.0))));
   EXPECT_EQ(StubCallNames()[0], "UpdateObjectZoneLevel");
 }
 
@@ -320,30 +324,51 @@ TEST_F(Dispatcher, TheMachinesRoutinesRunInTheirFixedOrder) {
   machine->status_timer_b = 1;
   machine->destroyed = 149;
   PlantFloats(&machine->position->y, {5});
-  const std::vector<std::string> frame = {
-      "UpdateActionState",      "UpdatePartAction",
-      "StepMachineState",       "RespondToTrackedObjects",
-      "LockAndEnterState19",    "StepMachineMotion",
-      "GetGroundTypeEntry",     "ApplyGroundHazard",
-      "GetGroundTypeEntry",     "ApplyGroundHazard",
-      "AddVerticalVelocityLimited", "ScaleWeaponItemValues",
-      "UpdateMachineEnergy",    "UpdateMachineHeat",
-      "EndPartGroupMotion",     "UpdateWeaponSwitch",
-      "UpdateProximityGauge",   "ResetLockOnTargets",
-      "ApplyHitDamage",         "ClassifyAreaPosition",
-      "EvaluateAnimationAllParts", "UpdateRootNodeMatrix",
-      "BrakeWithIdleAnimation", "RunCallbackSlot",
-      "RunCallbackSlot",        "UpdateNodeTree",
-      "AnimateBodyModel",       "AnimateArmModel",
-      "AnimateArmModel",        "EvaluateAnimationAllParts",
-      "EvaluateAnimationAllParts", "UpdateAttachmentMatrix",
-      "UpdateAttachmentMatrix", "AlignAttachmentMatrix",
-      "AlignAttachmentMatrix",  "UpdateAttachmentMatrix",
-      "UpdateAttachmentMatrix", "RunWeaponSlots",
-      "UpdateGroundMotionEffects", "UpdateMachineLoopSounds",
-      "UpdateMachineVibration", "SuspendWeaponSlot",
-      "EndPartGroupMotion",     "ResetLockOnTargets",
-      "HudClearPlayerTimers"};
+  const std::vector<std::string> frame = {"UpdateActionState",
+                                          "UpdatePartAction",
+                                          "StepMachineState",
+                                          "RespondToTrackedObjects",
+                                          "LockAndEnterState19",
+                                          "StepMachineMotion",
+                                          "GetGroundTypeEntry",
+                                          "ApplyGroundHazard",
+                                          "GetGroundTypeEntry",
+                                          "ApplyGroundHazard",
+                                          "AddVerticalVelocityLimited",
+                                          "ScaleWeaponItemValues",
+                                          "UpdateMachineEnergy",
+                                          "UpdateMachineHeat",
+                                          "EndPartGroupMotion",
+                                          "UpdateWeaponSwitch",
+                                          "UpdateProximityGauge",
+                                          "ResetLockOnTargets",
+                                          "ApplyHitDamage",
+                                          "ClassifyAreaPosition",
+                                          "EvaluateAnimationAllParts",
+                                          "UpdateRootNodeMatrix",
+                                          "BrakeWithIdleAnimation",
+                                          "RunCallbackSlot",
+                                          "RunCallbackSlot",
+                                          "UpdateNodeTree",
+                                          "AnimateBodyModel",
+                                          "AnimateArmModel",
+                                          "AnimateArmModel",
+                                          "EvaluateAnimationAllParts",
+                                          "EvaluateAnimationAllParts",
+                                          "UpdateAttachmentMatrix",
+                                          "UpdateAttachmentMatrix",
+                                          "AlignAttachmentMatrix",
+                                          "AlignAttachmentMatrix",
+                                          "UpdateAttachmentMatrix",
+                                          "UpdateAttachmentMatrix",
+                                          "RunWeaponSlots",
+                                          "UpdateGroundMotionEffects",
+                                          "UpdateMachineLoopSounds",
+                                          "UpdateMachineVibration",
+                                          "SuspendWeaponSlot",
+                                          "EndPartGroupMotion",
+                                          "ResetLockOnTargets",
+                                          "HudClearPlayerTimers"};
   DispatchMachineControl(machine);
   EXPECT_EQ(StubCallNames(), frame);
   EXPECT_EQ(machine->withdrawn, 1);
@@ -369,8 +394,8 @@ TEST_F(Dispatcher, TheControlModeEndsOffWhenBothBindingsArePressed) {
     u16 held;
     i8 before, after;
   };
-  for (const Case c : {Case{0x0100, 0, 1}, {0x0200, 1, 0}, {0x0300, 1, 0}, {0x0300, 0, 0},
-                       {0x0400, 1, 1}}) {
+  for (const Case c :
+       {Case{0x0100, 0, 1}, {0x0200, 1, 0}, {0x0300, 1, 0}, {0x0300, 0, 0}, {0x0400, 1, 1}}) {
     machine->held_buttons = c.held;
     machine->last_turn_positive = c.before;
     DispatchMachineControl(machine);
@@ -385,10 +410,15 @@ TEST_F(Dispatcher, TheStateDecidesDefeatGravityAndTheEndOfTheChargedState) {
     u16 state;
     bool defeat, gravity, charged_end;
   };
-  for (const Case c : {Case{0, true, true, false}, {2, true, true, false}, {14, true, true, false},
-                       {19, false, true, false}, {7, false, false, false},
-                       {8, false, false, false}, {13, false, false, false},
-                       {16, false, false, true}, {5, false, true, false}}) {
+  for (const Case c : {Case{0, true, true, false},
+                       {2, true, true, false},
+                       {14, true, true, false},
+                       {19, false, true, false},
+                       {7, false, false, false},
+                       {8, false, false, false},
+                       {13, false, false, false},
+                       {16, false, false, true},
+                       {5, false, true, false}}) {
     ForgetStubCalls();
     machine->state = c.state;
     DispatchMachineControl(machine);
@@ -484,18 +514,17 @@ TEST_F(Dispatcher, TheFrameEventsStartClearAndTheGroundStepGetsTheLastFramesWord
     PlantFloats(&machine->position->y, {y});
     DispatchMachineControl(machine);
   }
-  EXPECT_THAT(ground, ElementsAre(FieldsAre(machine, 0x0000u, 0x0401u),
-                                  FieldsAre(machine, 0x0200u, 0u), FieldsAre(machine, 0u, 0x0200u),
-                                  FieldsAre(machine, 0x0200u, 0u)));
+  EXPECT_THAT(ground,
+              ElementsAre(FieldsAre(machine, 0x0000u, 0x0401u), FieldsAre(machine, 0x0200u, 0u),
+                          FieldsAre(machine, 0u, 0x0200u), FieldsAre(machine, 0x0200u, 0u)));
   EXPECT_EQ(machine->motion_events, 0);
   EXPECT_EQ(machine->timer_events, 0);
   EXPECT_EQ(machine->action_event_kind, 0);
 }
 
 TEST_F(Dispatcher, TheGroundUnderTheBodyHurtsAndTheSurfaceOnlyWhenTheMachineIsAboveIt) {
-  const auto& entries = Stub(GetGroundTypeEntry, [](i32 type) {
-    return Ptr<GroundTypeEntry>(0x447A80 + type * 0x34);
-  });
+  const auto& entries = Stub(GetGroundTypeEntry,
+                             [](i32 type) { return Ptr<GroundTypeEntry>(0x447A80 + type * 0x34); });
   const auto& hazards = Stub(ApplyGroundHazard);
   StubAllBut(DispatchMachineControl);
   PlantFloats(&SurfaceMargin, {2});
@@ -537,9 +566,9 @@ TEST_F(Dispatcher, AWreckedMachineIsStrippedEveryFrameOnlyInTheGameWithResults) 
   body->flags = 0x0100;
   const auto& hud = Stub(HudClearPlayerTimers);
   Stub(UpdateMachineVibration, [this](Ptr<MachineRecord>, Ptr<VibrationChannel>) {
-         machine->timer_events = 0x1234;
-         return 0;
-       });
+    machine->timer_events = 0x1234;
+    return 0;
+  });
   DispatchMachineControl(machine);
   DispatchMachineControl(machine);
   EXPECT_THAT(hud, ElementsAre(FieldsAre(1), FieldsAre(1)));

@@ -48,8 +48,8 @@ class GroundEffects : public GameTest {
     Stub(SpawnEffectAt, [this](i32 id, i32 kind, i32 owner, Ptr<void> placement) {
       EXPECT_EQ(kind, 0);
       const Ptr<EffectPlacement> at = placement.As<EffectPlacement>();
-      spawns.push_back({id, owner, HostFloats(at->position), HostFloats(at->rotation),
-                        HostFloats(at->scale)});
+      spawns.push_back(
+          {id, owner, HostFloats(at->position), HostFloats(at->rotation), HostFloats(at->scale)});
       return Ptr<void>(nullptr);
     });
   }
@@ -85,14 +85,17 @@ TEST_F(GroundEffects, OnlyANewLandingMarkAboveTheThresholdStartsTheLandingEffect
     u32 events, previous;
     bool lands;
   };
-  for (const Case c : {Case{3, 0x200, 0, false}, {3.5, 0x200, 0, true}, {9, 0x200, 0x200, false},
+  for (const Case c : {Case{3, 0x200, 0, false},
+                       {3.5, 0x200, 0, true},
+                       {9, 0x200, 0x200, false},
                        {9, 0x000, 0, false}}) {
     ForgetStubCalls();
     PlantFloats(machine->velocity, {c.vx, 4, 0, 0});
     UpdateGroundMotionEffects(machine, c.events, c.previous);
     EXPECT_EQ(std::ranges::count(StubCallNames(), "SpawnLandingEffects"), c.lands) << c.vx;
   }
-  EXPECT_THAT(roots, ElementsAre(FieldsAre(GuestFloat(16 + 9)), FieldsAre(GuestFloat(16 + 3.5 * 3.5))));
+  EXPECT_THAT(roots,
+              ElementsAre(FieldsAre(GuestFloat(16 + 9)), FieldsAre(GuestFloat(16 + 3.5 * 3.5))));
 }
 
 TEST_F(GroundEffects, TheStepRunsItsPartsInOrder) {
@@ -111,13 +114,13 @@ TEST_F(GroundEffects, TheStepRunsItsPartsInOrder) {
   machine->status_timer_a = 1;
   machine->status_timer_b = 2;
   UpdateGroundMotionEffects(machine, 0x02A5, 0x0400);
-  EXPECT_EQ(StubCallNames(),
-            std::vector<std::string>({"FloatSquareRoot", "SpawnLandingEffects", "ResetJointGroups",
-                                      "PlayMachineSoundFwd", "UpdateJointGroups",
-                                      "UpdateJointGroup4Pair", "UpdateJointGroup3",
-                                      "SpawnContactEffectRow5", "SpawnContactHeadingEffect",
-                                      "SpawnContactHeadingEffect", "UpdatePartMotionRecords",
-                                      "SpawnPeriodicMachineTask", "SpawnEffect", "SpawnEffect"}));
+  EXPECT_EQ(
+      StubCallNames(),
+      std::vector<std::string>(
+          {"FloatSquareRoot", "SpawnLandingEffects", "ResetJointGroups", "PlayMachineSoundFwd",
+           "UpdateJointGroups", "UpdateJointGroup4Pair", "UpdateJointGroup3",
+           "SpawnContactEffectRow5", "SpawnContactHeadingEffect", "SpawnContactHeadingEffect",
+           "UpdatePartMotionRecords", "SpawnPeriodicMachineTask", "SpawnEffect", "SpawnEffect"}));
   EXPECT_THAT(sounds, ElementsAre(FieldsAre(machine, 2, 90, GuestFloat(300))));
   EXPECT_EQ(std::get<0>(effects[0]), 238);
   EXPECT_EQ(std::get<0>(effects[1]), 219);
@@ -172,8 +175,9 @@ TEST_F(GroundEffects, HeadingEffectsNeedGroundWithoutTypeAndAMachineNearItsSuppo
     PlantFloats(&machine->position->y, {c.y});
     UpdateGroundMotionEffects(machine, 0x0004, 0x0004);
   }
-  EXPECT_THAT(headings, ElementsAre(FieldsAre(machine, machine->pose_elements[7].As<PoseElement>()),
-                                    FieldsAre(machine, machine->pose_elements[8].As<PoseElement>())));
+  EXPECT_THAT(headings,
+              ElementsAre(FieldsAre(machine, machine->pose_elements[7].As<PoseElement>()),
+                          FieldsAre(machine, machine->pose_elements[8].As<PoseElement>())));
 }
 
 TEST_F(GroundEffects, TheTaskCountdownStopsAtZeroAndThePeriodicTaskFollowsTheLastFrame) {
@@ -197,12 +201,12 @@ TEST_F(GroundEffects, TheLayoutSaysHowManyContactPointsTakeAnEffect) {
     SpawnAllContactEffects(machine, 4);
   }
   SpawnContactEffectRow5(machine, 1);
-  EXPECT_THAT(points, ElementsAre(FieldsAre(machine, 0, 4), FieldsAre(machine, 1, 4),
-                                  FieldsAre(machine, 0, 4), FieldsAre(machine, 1, 4),
-                                  FieldsAre(machine, 2, 4), FieldsAre(machine, 3, 4),
-                                  FieldsAre(machine, 0, 4), FieldsAre(machine, 1, 4),
-                                  FieldsAre(machine, 2, 4), FieldsAre(machine, 3, 4),
-                                  FieldsAre(machine, 1, 5)));
+  EXPECT_THAT(
+      points,
+      ElementsAre(FieldsAre(machine, 0, 4), FieldsAre(machine, 1, 4), FieldsAre(machine, 0, 4),
+                  FieldsAre(machine, 1, 4), FieldsAre(machine, 2, 4), FieldsAre(machine, 3, 4),
+                  FieldsAre(machine, 0, 4), FieldsAre(machine, 1, 4), FieldsAre(machine, 2, 4),
+                  FieldsAre(machine, 3, 4), FieldsAre(machine, 1, 5)));
 }
 
 class ContactEffects : public GroundEffects {
@@ -302,7 +306,8 @@ class HeadingEffect : public GroundEffects {
     PlantFloats(machine->previous_position, {0, 0, 0, 1});
   }
 
-  const Calls<F32, F32>& headings = Stub(FloatArcTangent2, [](F32, F32) { return GuestFloat(0.75); });
+  const Calls<F32, F32>& headings =
+      Stub(FloatArcTangent2, [](F32, F32) { return GuestFloat(0.75); });
 };
 
 TEST_F(HeadingEffect, TheEffectFacesAgainstTheMovementOrElseTheVelocity) {
@@ -456,18 +461,18 @@ TEST_F(GroundEffects, PartMotionFollowsTheModeAndTheEventBits) {
   machine->spec->flags = 0x80000;
   first->counter = 1;
   for (const u32 events : {0x0018u, 0x0018u, 0x0008u}) UpdatePartMotionRecords(machine, events);
-  EXPECT_THAT(singles, ElementsAre(FieldsAre(first, 0x08u), FieldsAre(first, 1u),
-                                   FieldsAre(second, 0x10u), FieldsAre(first, 0u),
-                                   FieldsAre(second, 0x10u), FieldsAre(first, 0x08u),
-                                   FieldsAre(second, 0u)));
+  EXPECT_THAT(singles,
+              ElementsAre(FieldsAre(first, 0x08u), FieldsAre(first, 1u), FieldsAre(second, 0x10u),
+                          FieldsAre(first, 0u), FieldsAre(second, 0x10u), FieldsAre(first, 0x08u),
+                          FieldsAre(second, 0u)));
   EXPECT_EQ(first->counter, -2);
 }
 
 TEST_F(GroundEffects, ThePeriodicTaskHangsOnTheFirstPartAndRestartsTheCountdown) {
   const Ptr<TaskRecord> task = New<TaskRecord>();
   Ptr<TaskRecord> given = nullptr;
-  const auto& tasks = Stub(SpawnTask, [&](i32, u32, u32, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>,
-                                          Ptr<Vec4>, i32, i32, Ptr<void>) { return given; });
+  const auto& tasks = Stub(SpawnTask, [&](i32, u32, u32, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>,
+                                          i32, i32, Ptr<void>) { return given; });
   PeriodicTaskPeriod = 30;
   PeriodicTaskPeriodTwoPlayers = 45;
   machine->task_countdown = 1;
@@ -484,15 +489,15 @@ TEST_F(GroundEffects, ThePeriodicTaskHangsOnTheFirstPartAndRestartsTheCountdown)
   EXPECT_EQ(task->attachTarget.Load().address, 0x306F40u + 0x3B00);
   EXPECT_EQ(task->attachMode, 0x42);
   ASSERT_EQ(tasks.size(), 2u);
-  EXPECT_EQ(tasks[1], std::make_tuple(49, 0u, 0u, Ptr<Vec4>(nullptr), Ptr<Vec4>(0x447DC0),
-                                      Ptr<Vec4>(nullptr), Ptr<Vec4>(nullptr), 0, 0,
-                                      Ptr<void>(nullptr)));
+  EXPECT_EQ(tasks[1],
+            std::make_tuple(49, 0u, 0u, Ptr<Vec4>(nullptr), Ptr<Vec4>(0x447DC0), Ptr<Vec4>(nullptr),
+                            Ptr<Vec4>(nullptr), 0, 0, Ptr<void>(nullptr)));
 }
 
 TEST_F(GroundEffects, BrakingRestartsTheIdleAnimationAndDampsByTheCurrentMachine) {
   const auto& animations = Stub(PlayAnimation);
-  const auto& damps = Stub(DampHorizontalVelocity,
-                           [](Ptr<MachineRecord>, F32) { return GuestFloat(1.5); });
+  const auto& damps =
+      Stub(DampHorizontalVelocity, [](Ptr<MachineRecord>, F32) { return GuestFloat(1.5); });
   const Ptr<MachineRecord> current = &PlayerRecords[1];
   CurrentMachine = current;
   current->spec->damping = GuestFloat(0.25);

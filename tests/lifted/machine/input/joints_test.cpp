@@ -49,8 +49,7 @@ class Joints : public GameTest {
   const Ptr<MachineRecord> machine = &PlayerRecords[0];
   const Ptr<ObjectRecord> body = New<ObjectRecord>();
   const Calls<Ptr<MountedEffectPair>, u32>& drives = Stub(UpdateMountedEffectPair);
-  const Calls<Ptr<void>, Ptr<void>>& mirrors =
-      Stub(CopyMountedEffectPairMirrored);
+  const Calls<Ptr<void>, Ptr<void>>& mirrors = Stub(CopyMountedEffectPairMirrored);
   std::vector<Footfall> footfalls;
 };
 
@@ -163,7 +162,8 @@ TEST_F(Joints, TheNodeFeetReplaceTheListAtFullIntensity) {
   std::vector<u32> products;
   Stub(MatrixMultiply, [&](Ptr<Matrix4> product, Ptr<Matrix4> outer, Ptr<Matrix4> inner) {
     products.push_back(product.address);
-    EXPECT_EQ(inner, machine->pose_elements[18 + static_cast<i32>(products.size()) - 1].As<Matrix4>());
+    EXPECT_EQ(inner,
+              machine->pose_elements[18 + static_cast<i32>(products.size()) - 1].As<Matrix4>());
     EXPECT_EQ(outer.address, 0x1000u * static_cast<u32>(products.size()));
   });
   machine->pose_elements[18]->node_matrix = Ptr<Matrix4>(0x1000);
@@ -204,9 +204,9 @@ TEST_F(Joints, GroupsThreeAndFourDriveAndMirrorByTheirCountAndSide) {
     UpdateJointGroup4Quad(machine, 0x40);
   }
   using P = std::pair<i32, i64>;
-  EXPECT_THAT(Indices(drives, Pose(0), false),
-              ElementsAre(P{10, 0x20}, P{10, 0}, P{2, 0x40}, P{2, 0x40}, P{3, 0}, P{3, 0x40},
-                          P{2, 0}));
+  EXPECT_THAT(
+      Indices(drives, Pose(0), false),
+      ElementsAre(P{10, 0x20}, P{10, 0}, P{2, 0x40}, P{2, 0x40}, P{3, 0}, P{3, 0x40}, P{2, 0}));
   EXPECT_THAT(Indices(mirrors, Pose(0), true),
               ElementsAre(P{11, 10}, P{3, 2}, P{5, 2}, P{4, 3}, P{4, 3}, P{5, 2}));
 }
@@ -218,9 +218,9 @@ class AreaEffect : public Joints {
     for (i32 k = 0; k < 12; ++k) PlantFloats(JointPose(k)->foot_point, {1.0 * k, 2.0 * k, 1, 7});
     PlantFloats(JointPose(0)->area_parameters, {1, 2, 3});
     PlantFloats(JointPose(6)->area_parameters, {4, 5, 6});
-    JointPose(0)->step_magnitude = GuestFloat(128);  // 1
-    JointPose(6)->step_magnitude = GuestFloat(64);   // 0.5
-    JointPose(10)->step_magnitude = GuestFloat(256); // 2
+    JointPose(0)->step_magnitude = GuestFloat(128);   // 1
+    JointPose(6)->step_magnitude = GuestFloat(64);    // 0.5
+    JointPose(10)->step_magnitude = GuestFloat(256);  // 2
   }
 
   struct Started {
@@ -229,11 +229,10 @@ class AreaEffect : public Joints {
     std::vector<float> parameters;
   };
   std::vector<Started> started;
-  const Calls<i32, i32, Ptr<Vec4>, i32, F32, F32, F32, F32>& effects =
-      Stub(StartAreaEffect, [this](i32, i32, Ptr<Vec4> centre, i32, F32 strength, F32 a, F32 b,
-                                   F32 c) {
-        started.push_back({HostFloats(centre), HostFloat(strength),
-                           {HostFloat(a), HostFloat(b), HostFloat(c)}});
+  const Calls<i32, i32, Ptr<Vec4>, i32, F32, F32, F32, F32>& effects = Stub(
+      StartAreaEffect, [this](i32, i32, Ptr<Vec4> centre, i32, F32 strength, F32 a, F32 b, F32 c) {
+        started.push_back(
+            {HostFloats(centre), HostFloat(strength), {HostFloat(a), HostFloat(b), HostFloat(c)}});
         return 0;
       });
 };

@@ -1,9 +1,9 @@
 // A press on the host's pad, through the game's pad layer, into the machine's button words.
+#include "lifted/records/pad.h"
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/records/machine.h"
-#include "lifted/records/pad.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/pads/routines.h"
@@ -16,9 +16,9 @@ using PadToMachine = RuntimeTest;
 
 TEST_F(PadToMachine, APressOfThePadReachesTheMachineAfterItsInputDelay) {
   options.presses.push_back({.button = "cross", .from = 8, .to = 9});
-  for (const auto routine : {TrackCarrierMotion.pc, ExchangeMachineHeat.pc, UpdateAimPitch.pc,
-                             DispatchMachineControl.pc, UpdateGroundSpeed.pc,
-                             UpdatePlayerCamera.pc}) {
+  for (const auto routine :
+       {TrackCarrierMotion.pc, ExchangeMachineHeat.pc, UpdateAimPitch.pc, DispatchMachineControl.pc,
+        UpdateGroundSpeed.pc, UpdatePlayerCamera.pc}) {
     Stub(Fn<void(i32)>(routine));
   }
   const Ptr<MachineRecord> machine = &PlayerRecords[0];

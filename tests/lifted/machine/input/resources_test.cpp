@@ -38,9 +38,15 @@ TEST_F(Resources, RecoveryDependsOnTheStateAndForSomeMachinesOnTheirSpeed) {
     double vx, vz;
     i32 recovery;
   };
-  for (const Case c : {Case{1, 0, 0, 0, 0, 0}, {0, 0, 1, 9, 9, 3}, {0, 3, 1, 9, 9, 3},
-                       {0, 5, 1, -2, 0, 7}, {0, 5, 1, 1.9, -4, 7}, {0, 5, 1, 1.9, 3.9, 3},
-                       {0, 3, 0, 0, 0, 7}, {0, 5, 0, 0, 0, 7}, {0, 8, 0, 9, 9, 3},
+  for (const Case c : {Case{1, 0, 0, 0, 0, 0},
+                       {0, 0, 1, 9, 9, 3},
+                       {0, 3, 1, 9, 9, 3},
+                       {0, 5, 1, -2, 0, 7},
+                       {0, 5, 1, 1.9, -4, 7},
+                       {0, 5, 1, 1.9, 3.9, 3},
+                       {0, 3, 0, 0, 0, 7},
+                       {0, 5, 0, 0, 0, 7},
+                       {0, 8, 0, 9, 9, 3},
                        {-1, 8, 0, 0, 0, 3}}) {
     machine->energy_lock_timer = c.lock;
     machine->state = c.state;
@@ -58,8 +64,13 @@ TEST_F(Resources, TheHeldActionCostsByStateAndTheChargedStateAlways) {
     u16 state, held;
     i32 cost;
   };
-  for (const Case c : {Case{16, 0x0000, 5}, {16, 0x0020, 10}, {8, 0x0020, 11}, {13, 0x0060, 11},
-                       {5, 0x0020, 5}, {3, 0x0020, 0}, {8, 0x0040, 0}}) {
+  for (const Case c : {Case{16, 0x0000, 5},
+                       {16, 0x0020, 10},
+                       {8, 0x0020, 11},
+                       {13, 0x0060, 11},
+                       {5, 0x0020, 5},
+                       {3, 0x0020, 0},
+                       {8, 0x0040, 0}}) {
     machine->state = c.state;
     machine->held_buttons = c.held;
     EXPECT_EQ(GetActionEnergyCost(machine), c.cost) << c.state << " " << c.held;
@@ -123,8 +134,8 @@ TEST_F(Energy, AnExhaustedMachineRecoversAtHalfAndIsFreedAtTheMaximum) {
   UpdateMachineEnergy(machine);
   EXPECT_EQ(machine->energy, 1000);
   EXPECT_EQ(machine->status, 0x0010);
-  EXPECT_THAT(charges, ElementsAre(FieldsAre(machine, 20), FieldsAre(machine, 0),
-                                   FieldsAre(machine, 0)));
+  EXPECT_THAT(charges,
+              ElementsAre(FieldsAre(machine, 20), FieldsAre(machine, 0), FieldsAre(machine, 0)));
 }
 
 TEST_F(Energy, ACostThatTheLockOutKeepsFromBeingPaidDoesNotExhaust) {
@@ -176,10 +187,10 @@ class Heat : public Resources {
 TEST_F(Heat, IntakeIsCappedTakenFromThePendingHeatAndCooledByTheState) {
   machine->heat = GuestFloat(10.0);
   UpdateMachineHeat(machine);
-  EXPECT_EQ(HostFloat(machine->heat), 12.0f);  // 10 + 3 - 1
+  EXPECT_EQ(HostFloat(machine->heat), 12.0f);         // 10 + 3 - 1
   EXPECT_EQ(HostFloat(machine->pending_heat), 2.0f);  // 8 - 3 / 0.5
-  EXPECT_EQ(machine->timer_events, 0x10);  // above half the limit
-  UpdateMachineHeat(machine);  // 1 taken in, 1 cooled
+  EXPECT_EQ(machine->timer_events, 0x10);             // above half the limit
+  UpdateMachineHeat(machine);                         // 1 taken in, 1 cooled
   EXPECT_EQ(HostFloat(machine->heat), 12.0f);
   EXPECT_EQ(HostFloat(machine->pending_heat), 0.0f);
   EXPECT_THAT(damage, IsEmpty());
@@ -208,8 +219,8 @@ TEST_F(Heat, AboveTheLimitTheMachineOverheatsAndNearItIsWarned) {
     u16 status, events;
   };
   // 0.5 of the limit warns; the heat rises by 2 in the frame.
-  for (const Case c : {Case{7.0, 0x0001, 0x00}, {8.5, 0x0001, 0x10}, {18.0, 0x0001, 0x10},
-                       {18.5, 0x8001, 0x00}}) {
+  for (const Case c :
+       {Case{7.0, 0x0001, 0x00}, {8.5, 0x0001, 0x10}, {18.0, 0x0001, 0x10}, {18.5, 0x8001, 0x00}}) {
     machine->heat = GuestFloat(c.heat);
     machine->pending_heat = GuestFloat(8.0);
     machine->status = 0x0001;
@@ -268,8 +279,8 @@ TEST_F(Resources, HarmfulGroundHeatsAndDamagesAndHarmlessGroundDoesNothing) {
   ground->hit->power = 5;
   ApplyGroundHazard(machine, ground);
   EXPECT_THAT(heat, ElementsAre(FieldsAre(machine, GuestFloat(9))));
-  EXPECT_THAT(damage, ElementsAre(FieldsAre(machine, ground.As<HitRecord>(0x2C), Ptr<Vec4>(0x447CF0),
-                                            machine->position.As<Vec4>(), 5)));
+  EXPECT_THAT(damage, ElementsAre(FieldsAre(machine, ground.As<HitRecord>(0x2C),
+                                            Ptr<Vec4>(0x447CF0), machine->position.As<Vec4>(), 5)));
 }
 
 TEST_F(Resources, AHitTakesThePendingDamageAsItStandsAfterTheHeat) {

@@ -83,12 +83,11 @@ TEST_F(Responses, AGoneOrReusedObjectIsStruckOffWithoutADraw) {
 }
 
 TEST_F(Responses, TheEffectAnswersWithinItsWindowAndStopsTheWalkWhenItHits) {
-  Stub(SpawnEffectByChance, [](Ptr<MachineRecord>, i32, Ptr<PoseElement>, Ptr<ObjectRecord>, i32) {
-    return 1;
-  });
+  Stub(SpawnEffectByChance,
+       [](Ptr<MachineRecord>, i32, Ptr<PoseElement>, Ptr<ObjectRecord>, i32) { return 1; });
   List(1, 10);
   List(2, 10);
-  pitch = 0.5;  // at the limit
+  pitch = 0.5;            // at the limit
   heading = -0.5 + 0.25;  // the heading offset and the machine's heading are 0.25 and 0.5
   PlantFloats(&ResponseHeadingOffset, {0.25});
   PlantFloats(&machine->rotation->y, {0.5});
@@ -106,8 +105,9 @@ TEST_F(Responses, TheEffectsArgumentsAreTheMachinesAndTheObject) {
   const Ptr<TaskRecord> object = List(0, 10);
   draws = {DrawOf(0), DrawOf(99)};  // effect, then the routine's window (no routine)
   EXPECT_EQ(RespondToTrackedObjects(machine), 0);
-  EXPECT_THAT(spawns, ElementsAre(FieldsAre(machine, 17, machine->pose_elements[6].As<PoseElement>(),
-                                            object.As<ObjectRecord>(), 30)));
+  EXPECT_THAT(spawns,
+              ElementsAre(FieldsAre(machine, 17, machine->pose_elements[6].As<PoseElement>(),
+                                    object.As<ObjectRecord>(), 30)));
 }
 
 TEST_F(Responses, OutsideAnyWindowNothingIsDrawn) {
@@ -176,19 +176,23 @@ TEST_F(Responses, ATargetedEffectTakesOneDrawAndAnUntargetedOneThreeOrFour) {
   struct Case {
     i32 chance, roll, draws, result;
   };
-  for (const Case c : {Case{0, 0, 1, 1}, {30, 30, 1, 1}, {31, 30, 4, 0}, {8, 0, 3, 0},
-                       {9, 0, 4, 0}, {100, 99, 4, 0}}) {
+  for (const Case c : {Case{0, 0, 1, 1},
+                       {30, 30, 1, 1},
+                       {31, 30, 4, 0},
+                       {8, 0, 3, 0},
+                       {9, 0, 4, 0},
+                       {100, 99, 4, 0}}) {
     drawn = 0;
     draws = {DrawOf(c.roll), 0x7FFFFFFF, 0x5555, 0x4000};
     EXPECT_EQ(SpawnEffectByChance(machine, 17, attach, target, c.chance), c.result) << c.chance;
     EXPECT_EQ(drawn, c.draws) << c.chance;
   }
-  const auto targeted = FieldsAre(17, 2, 1, Ptr<void>(nullptr), attach.As<void>(),
-                                  Ptr<Vec4>(nullptr), target);
+  const auto targeted =
+      FieldsAre(17, 2, 1, Ptr<void>(nullptr), attach.As<void>(), Ptr<Vec4>(nullptr), target);
   const auto untargeted = FieldsAre(17, 2, 1, Ptr<void>(nullptr), attach.As<void>(),
                                     Ptr<Vec4>(nullptr), Ptr<ObjectRecord>(nullptr));
-  EXPECT_THAT(effects, ElementsAre(targeted, targeted, untargeted, untargeted, untargeted,
-                                   untargeted));
+  EXPECT_THAT(effects,
+              ElementsAre(targeted, targeted, untargeted, untargeted, untargeted, untargeted));
 }
 
 }  // namespace

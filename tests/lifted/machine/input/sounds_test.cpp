@@ -48,8 +48,13 @@ TEST_F(Sounds, ALevelRisesAndFallsWithinItsBoundsAndSetsVolumeAndPitchBetweenIts
     u32 on;
     i32 after;
   };
-  for (const Case c : {Case{9990, 1, 10000}, {9950, 1, 10000}, {5000, 1, 5050}, {20, 0, 0},
-                       {30, 0, 0}, {5000, 0, 4970}, {-500, 0, 0}}) {
+  for (const Case c : {Case{9990, 1, 10000},
+                       {9950, 1, 10000},
+                       {5000, 1, 5050},
+                       {20, 0, 0},
+                       {30, 0, 0},
+                       {5000, 0, 4970},
+                       {-500, 0, 0}}) {
     EXPECT_EQ(RampMachineLoopSound(machine, c.level, descriptors, c.on), c.after) << c.level;
   }
   ASSERT_EQ(volumes.size(), 7u);
@@ -80,7 +85,9 @@ TEST_F(Sounds, TheEventBitsDriveTheLevelsAndTheFootfallSoundLivesOnlyWithItsBit)
   };
   // Level A: descriptor 1 (slot 3) with bit 2, descriptor 2 (slot 4) with bit 4 whatever bit 2
   // says; level B: descriptor 0 (slot 2) with bit 1.
-  for (const Case c : {Case{0x0002, 1050, 970, 3}, {0x0004, 1100, 940, 4}, {0x0001, 1070, 990, 3},
+  for (const Case c : {Case{0x0002, 1050, 970, 3},
+                       {0x0004, 1100, 940, 4},
+                       {0x0001, 1070, 990, 3},
                        {0x0008, 1040, 960, 3}}) {
     machine->motion_events = c.events;
     UpdateMachineLoopSounds(machine);
@@ -99,9 +106,8 @@ class GroundSound : public Sounds {
  protected:
   GroundSound() {
     StubPending();
-    Stub(GetGroundTypeEntry, [this](i32 type) {
-      return type < 12 ? ground + type : Ptr<GroundTypeEntry>(nullptr);
-    });
+    Stub(GetGroundTypeEntry,
+         [this](i32 type) { return type < 12 ? ground + type : Ptr<GroundTypeEntry>(nullptr); });
     PlantFloats(&GroundSoundMargin, {1});
     machine->height = GuestFloat(10.0);
     PlantFloats(&machine->position->y, {0});
@@ -162,8 +168,15 @@ TEST_F(Sounds, ThePadPortFollowsTheRuleThatTheModesTableNames) {
     i8 mode;
     i32 player, port;
   };
-  for (const Case c : {Case{0, 0, 0}, {0, 1, -1}, {1, 1, 0}, {1, 0, -1}, {2, 1, 1}, {3, 0, -1},
-                       {6, 0, -1}, {-1, 0, -1}, {-128, 1, -1}}) {
+  for (const Case c : {Case{0, 0, 0},
+                       {0, 1, -1},
+                       {1, 1, 0},
+                       {1, 0, -1},
+                       {2, 1, 1},
+                       {3, 0, -1},
+                       {6, 0, -1},
+                       {-1, 0, -1},
+                       {-128, 1, -1}}) {
     GameModeFlags->mode = static_cast<GameMode>(c.mode);
     EXPECT_EQ(GetPlayerPadPort(c.player), c.port) << +c.mode << " " << c.player;
   }
@@ -171,9 +184,8 @@ TEST_F(Sounds, ThePadPortFollowsTheRuleThatTheModesTableNames) {
 
 TEST_F(Sounds, AnUnknownRuleOfTheTableIsARoutineToCall) {
   PadPortRules[4] = BrakeWithIdleAnimation.pc;
-  const auto& calls = Stub(Fn<i32(i32)>(BrakeWithIdleAnimation.pc), [](i32 player) {
-    return player + 40;
-  });
+  const auto& calls =
+      Stub(Fn<i32(i32)>(BrakeWithIdleAnimation.pc), [](i32 player) { return player + 40; });
   GameModeFlags->mode = GameMode::kSplitWithResults;
   EXPECT_EQ(GetPlayerPadPort(1), 41);
   EXPECT_THAT(calls, ElementsAre(FieldsAre(1)));
@@ -192,7 +204,8 @@ TEST_F(Sounds, VibrationIsSilencedByTheReplayTheOptionOrAnotherConsolesPlayer) {
     i32 local;
     bool silenced;
   };
-  for (const Case c : {Case{0, 1, GameMode::kMission, 0, false}, {1, 1, GameMode::kMission, 1, true},
+  for (const Case c : {Case{0, 1, GameMode::kMission, 0, false},
+                       {1, 1, GameMode::kMission, 1, true},
                        {0, 0, GameMode::kSplitVersus, 1, true},
                        {0, 1, GameMode::kLinkVersus, 0, true},
                        {0, 1, GameMode::kNetworkVersus, 1, false},
