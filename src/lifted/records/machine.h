@@ -47,13 +47,6 @@ struct SingleMountedEffect : Record {
   FIELD(0x40, attachment, u8[0x40]);  // What its spawned tasks hang on.
 };
 
-// An object that other code asked the machine to answer, and the serial it had then.
-struct TrackedObject : Record {
-  SIZE(8);
-  FIELD(0, object, Ptr<TaskRecord>);
-  FIELD(4, serial, u16);
-};
-
 // The rise and fall of one continuous sound with the machine's activity.
 struct MachineLoopSoundDesc : Record {
   SIZE(14);
@@ -259,6 +252,13 @@ struct MachineSpecification : Record {
   FIELD(0xBDC - kAt, charged_action_heat, i16);
 };
 
+// A record registered with a machine through its object's message 1, once each.
+struct RegistrationSlot : Record {
+  SIZE(8);
+  FIELD(0, record, Ptr<void>);  // 0 for a free slot
+  FIELD(4, id, u16);
+};
+
 // What a machine does in one state, for each kind of input. The tables are the game's data.
 struct MachineStateDescriptor : Record {
   SIZE(0x28);
@@ -330,7 +330,9 @@ struct MachineRecord : Record {
   FIELD(0x0118, lock_on_mode, i32);
   FIELD(0x011C, lock_on_owner, i32);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
-  FIELD(0x03BC, tracked_objects, TrackedObject[15]);
+  FIELD(0x013E, target_flags, u16);      // Of the locked target; bit 1: the attacks home on it.
+  FIELD(0x0160, last_target_aim, Vec4);  // Where the homing attack last aimed.
+  FIELD(0x03BC, registrations, RegistrationSlot[16]);  // Within the lock-on block.
   FIELD(0x0730, spec, MachineSpecification);
 
   FIELD(0x0C30, height, F32);

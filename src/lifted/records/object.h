@@ -28,9 +28,10 @@ struct ObjectInfoRecord : Record {
 
 struct ObjectRecord;
 
-// A node of the list of the objects that a ground object carries.
+// A node of an object's list of the objects near it, which the set-up builds: the first names
+// the object itself. The nodes lie 16 bytes apart.
 struct ReceiverNode : Record {
-  SIZE(8);
+  SIZE(16);
   FIELD(0x0, next, Ptr<ReceiverNode>);
   FIELD(0x4, object, Ptr<ObjectRecord>);
 };
@@ -76,7 +77,8 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x14C, highest_y, F32);
   FIELD(0x150, ground, Ptr<ObjectRecord>);  // What it stands on; of a carrier, its owner.
   FIELD(0x154, receivers, Ptr<ReceiverNode>);
-  FIELD(0x160, local_point, Vec4);
+  FIELD(0x158, last_receiver, Ptr<ReceiverNode>);
+  FIELD(0x160, local_point, Vec4);  // The centre of the collision mesh's box, in its own space.
 
   enum Flags : u16 {
     kNotDrawn = 0x0001,
@@ -89,6 +91,7 @@ struct ObjectRecord : ModelRecord {
     kUsesSecondShapes = 0x1000,
   };
   enum PlacementFlags : u16 {
+    kAlwaysNeighbour = 0x0001,  // Near every object, however far.
     kReceivesNoShadow = 0x0002,
     kFacesCamera = 0x0004,
     kBlended = 0x0040,

@@ -40,7 +40,7 @@ MachineRoutine SelectSpecialActionRoutine::Body(Ptr<MachineRecord> machine) {
   if (kind == kSpecialActionGuard) {
     if (descriptor->guard_allowed != 0 &&
         machine->parts[kGuardPart]->channel_mask != kGuardPartMask) {
-      TogglePartGroupMotion(machine, machine, descriptor);
+      TogglePartGroupMotion(machine);
     }
   }
   return nullptr;
@@ -99,7 +99,10 @@ void ResetMachineMotion::Body(Ptr<MachineRecord> machine, Ptr<Vec4> position) {
   VectorCopy(machine->position, position);
   machine->support_y = ProbeStandingSurface(machine, position, -machine->support_probe_lift.Load());
   machine->ground_y = ProbeGroundHeight(machine, position, -machine->height.Load());
-  if (machine->position->y < machine->support_y) return SetMachineState(machine, kAirborneState);
+  if (machine->position->y < machine->support_y) {
+    SetMachineState(machine, kAirborneState);
+    return;
+  }
   EnterMachineState0(machine);
 }
 

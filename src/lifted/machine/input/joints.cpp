@@ -74,9 +74,9 @@ F32 StepIntensity(Ptr<MachineRecord> machine) {
 }
 
 void SetStepSound(Ptr<MachineRecord> machine, F32 intensity) {
-  SetMachineSoundVolume(machine, kStepSoundSlot, Trunc(intensity * ToFloat(StepSoundVolume)),
-                        ToFloat(StepSoundRange));
-  const i32 quiet = StepPitchQuiet, full = StepPitchFull;
+  SetMachineSoundVolume(machine, kStepSoundSlot, Trunc(intensity * ToFloat(StepLoopVolume)),
+                        ToFloat(StepLoopRange));
+  const i32 quiet = StepLoopPitchQuiet, full = StepLoopPitchFull;
   SetMachineSoundPitch(machine, kStepSoundSlot, quiet + Trunc(intensity * ToFloat(full - quiet)));
 }
 

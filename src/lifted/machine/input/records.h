@@ -78,11 +78,11 @@ GLOBAL(0x499B80, EnvironmentHeatMin, F32);
 
 // The machines' sounds: volumes, ranges and pitches.
 GLOBAL(0x49A104, FirstContactVolume, i32);
-GLOBAL(0x49A12C, StepSoundVolume, i32);
+GLOBAL(0x49A12C, StepLoopVolume, i32);
 GLOBAL(0x49A134, FirstContactRange, i32);
-GLOBAL(0x49A15C, StepSoundRange, i32);
-GLOBAL(0x49A160, StepPitchQuiet, i32);
-GLOBAL(0x49A164, StepPitchFull, i32);
+GLOBAL(0x49A15C, StepLoopRange, i32);
+GLOBAL(0x49A160, StepLoopPitchQuiet, i32);
+GLOBAL(0x49A164, StepLoopPitchFull, i32);
 GLOBAL(0x49A170, FootfallVolume, i32);
 GLOBAL(0x49A174, FootfallRange, i32);
 GLOBAL(0x49A184, GroundSoundVolume, i32);

@@ -15,7 +15,7 @@ namespace lifted {
 
 namespace {
 
-constexpr i32 kTrackedObjects = 15;
+constexpr i32 kTrackedObjects = 15;     // of the registration slots
 constexpr i32 kResponseAttachment = 6;  // of the pose elements
 constexpr i32 kEffectSide = 2;
 
@@ -39,11 +39,11 @@ bool Triggers(i32 percent, u8 count) { return PercentRoll() < percent || (count 
 i32 RespondToTrackedObjects::Body(Ptr<MachineRecord> machine) {
   for (i32 i = 0; i < kTrackedObjects; ++i) {
     LoopHead();
-    const Ptr<TrackedObject> entry = &machine->tracked_objects[i];
-    const Ptr<TaskRecord> object = entry->object;
+    const Ptr<RegistrationSlot> entry = &machine->registrations[i];
+    const Ptr<TaskRecord> object = entry->record.As<TaskRecord>();
     if (!object) continue;
-    if (object->slotNumber == 0 || object->spawnFrame != entry->serial) {
-      entry->object = nullptr;  // gone, or its slot reused
+    if (object->slotNumber == 0 || object->spawnFrame != entry->id) {
+      entry->record = nullptr;  // gone, or its slot reused
       continue;
     }
     Local<Vec4> offset;
@@ -59,7 +59,7 @@ i32 RespondToTrackedObjects::Body(Ptr<MachineRecord> machine) {
     if (distance2 <= spec->auto_fire_range_a && WithinLimit(spec->auto_fire_pitch_a, pitch) &&
         WithinLimit(spec->auto_fire_heading_a, heading) &&
         Triggers(spec->auto_fire_percent_a, machine->auto_fire_count_a)) {
-      entry->object = nullptr;
+      entry->record = nullptr;
       ++machine->auto_fire_count_a;
       const i32 verdict = SpawnResponseEffect(machine, object);
       if (verdict != 0) return verdict;
@@ -68,7 +68,7 @@ i32 RespondToTrackedObjects::Body(Ptr<MachineRecord> machine) {
     if (machine->response_routine && distance2 <= spec->auto_fire_range_b &&
         WithinLimit(spec->auto_fire_angle, heading) &&
         Triggers(spec->part_action_parameter, machine->auto_fire_candidate_count)) {
-      entry->object = nullptr;
+      entry->record = nullptr;
       ++machine->auto_fire_candidate_count;
       const i32 verdict = machine->response_routine(machine, object);
       if (verdict != 0) return verdict;

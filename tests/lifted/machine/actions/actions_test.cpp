@@ -229,7 +229,7 @@ TEST_F(PartAction, APressWithoutHooksOpensThePartsAndThenInstallsTheEngagedHandl
 
 TEST_F(PartAction, TheSetUpCollectsUpToFourElementsAndRunsTheTypesInitRoutine) {
   const auto& frames =
-      Stub(BuildMarkerFrame, [](Ptr<PoseElement>, Ptr<ObjectRecord>, i32, F32 selector) {
+      Stub(BuildMarkerFrame, [](Ptr<PoseElement>, Ptr<ModelRecord>, i32, F32 selector) {
         return selector == 12.0f ? 0 : 1;  // 12 fails on both objects
       });
   const auto& inits = Stub(InitInertPartAction);

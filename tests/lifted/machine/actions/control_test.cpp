@@ -98,7 +98,7 @@ TEST_F(Control, AGuardMachineTogglesItsGuardWhereTheStateAllowsAndChoosesNothing
   EXPECT_EQ(SelectSpecialActionRoutine(machine).pc, 0u);
   machine->parts.Load()[13]->channel_mask = 0x40;
   EXPECT_EQ(SelectSpecialActionRoutine(machine).pc, 0u);
-  EXPECT_THAT(toggles, ElementsAre(FieldsAre(machine, machine, descriptor)));
+  EXPECT_THAT(toggles, ElementsAre(FieldsAre(machine)));
   EXPECT_EQ(TestStateActionFlag(machine), 0);
   machine->parts.Load()[13]->channel_mask = 9;
   EXPECT_EQ(TestStateActionFlag(machine), 1);
@@ -108,6 +108,8 @@ TEST_F(Control, LockingTakesTheWeaponTheActionTheGuardAndTheTargetsAndUnlockingO
   const auto& resets = Stub(ResetLockOnTargets);
   Stub(SuspendWeaponSlot);
   Stub(ResumeWeaponSlot);
+  Stub(CancelMachineAction);
+  Stub(EndPartGroupMotion);
   StubPending();
   LockMachineControl(machine, 0);
   EXPECT_THAT(StubCallNames(), ElementsAre("SuspendWeaponSlot", "CancelMachineAction",

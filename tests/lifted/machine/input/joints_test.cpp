@@ -128,10 +128,10 @@ TEST_F(Joints, TheIntensityComesFromGroupOneUnlessItIsWeakAndSetsTheStepSound) {
   const auto& volumes = Stub(SetMachineSoundVolume);
   const auto& pitches = Stub(SetMachineSoundPitch);
   PlantFloats(&StepIntensityThreshold, {0.5});
-  StepSoundVolume = 100;
-  StepSoundRange = 600;
-  StepPitchQuiet = -200;
-  StepPitchFull = 300;
+  StepLoopVolume = 100;
+  StepLoopRange = 600;
+  StepLoopPitchQuiet = -200;
+  StepLoopPitchFull = 300;
   JointPose(0)->step_magnitude = GuestFloat(96);  // 0.75
   JointPose(6)->step_magnitude = GuestFloat(32);  // 0.25, halved beside group 1
   struct Case {

@@ -60,8 +60,8 @@ class Responses : public GameTest {
     object->slotNumber = 1;
     object->spawnFrame = serial;
     PlantFloats(object->position, {0, -1, d, 1});
-    machine->tracked_objects[index]->object = object;
-    machine->tracked_objects[index]->serial = 5;
+    machine->registrations[index]->record = object;
+    machine->registrations[index]->id = 5;
     return object;
   }
 
@@ -76,8 +76,8 @@ TEST_F(Responses, AGoneOrReusedObjectIsStruckOffWithoutADraw) {
   dead->slotNumber = 0;
   List(3, 5, 6);
   EXPECT_EQ(RespondToTrackedObjects(machine), 0);
-  EXPECT_FALSE(machine->tracked_objects[0]->object);
-  EXPECT_FALSE(machine->tracked_objects[3]->object);
+  EXPECT_FALSE(machine->registrations[0]->record);
+  EXPECT_FALSE(machine->registrations[3]->record);
   EXPECT_EQ(drawn, 0);
   EXPECT_TRUE(StubCallNames().empty());
 }
@@ -93,8 +93,8 @@ TEST_F(Responses, TheEffectAnswersWithinItsWindowAndStopsTheWalkWhenItHits) {
   PlantFloats(&machine->rotation->y, {0.5});
   draws = {DrawOf(49)};
   EXPECT_EQ(RespondToTrackedObjects(machine), 1);
-  EXPECT_FALSE(machine->tracked_objects[1]->object);
-  EXPECT_TRUE(machine->tracked_objects[2]->object);
+  EXPECT_FALSE(machine->registrations[1]->record);
+  EXPECT_TRUE(machine->registrations[2]->record);
   EXPECT_EQ(machine->auto_fire_count_a, 1);
   EXPECT_EQ(drawn, 1);
   EXPECT_EQ(stub_calls().back().name, "SpawnEffectByChance");
@@ -137,7 +137,7 @@ TEST_F(Responses, AMissedRollHitsAllTheSameWhenTheCountIsOdd) {
     draws = {DrawOf(0)};
     RespondToTrackedObjects(machine);
     EXPECT_EQ(machine->auto_fire_count_a, c.count + c.hits) << +c.count;
-    EXPECT_EQ(!machine->tracked_objects[0]->object, c.hits) << +c.count;
+    EXPECT_EQ(!machine->registrations[0]->record, c.hits) << +c.count;
   }
   EXPECT_EQ(spawns.size(), 2u);
 }
@@ -160,13 +160,13 @@ TEST_F(Responses, TheRoutineAnswersWithItsOwnRangeEvenAfterTheEffect) {
   EXPECT_EQ(asked, std::vector<u32>({near.address, far.address}));
   EXPECT_EQ(machine->auto_fire_count_a, 1);
   EXPECT_EQ(machine->auto_fire_candidate_count, 2);
-  EXPECT_TRUE(machine->tracked_objects[2]->object);
+  EXPECT_TRUE(machine->registrations[2]->record);
   EXPECT_EQ(drawn, 3);
 
   draws = {DrawOf(60)};  // a miss with an even count
   EXPECT_EQ(RespondToTrackedObjects(machine), 0);
   EXPECT_EQ(asked.size(), 2u);
-  EXPECT_TRUE(machine->tracked_objects[2]->object);
+  EXPECT_TRUE(machine->registrations[2]->record);
 }
 
 TEST_F(Responses, ATargetedEffectTakesOneDrawAndAnUntargetedOneThreeOrFour) {
