@@ -29,8 +29,7 @@ constexpr u16 kAnyEvent = 0x0001;
 constexpr u16 kProximityEvent = 0x0004;
 constexpr u16 kJammedEvent = 0x0008;
 
-constexpr u16 kLandingMark = 0x0200;   // of the second event word
-constexpr u16 kLockOnJammed = 0x0004;  // of the lock-on flags
+constexpr u16 kLandingMark = 0x0200;  // of the second event word
 constexpr u16 kBodyFlagShown = 0x1000;
 constexpr u16 kWreckedObject = 0x0003;  // of the body object's flags
 
@@ -110,12 +109,12 @@ void StepSustainedAction(Ptr<MachineRecord> machine) {
 
 void StepJamming(Ptr<MachineRecord> machine) {
   if (machine->status_timer_a < 1) {
-    machine->lock_on_block_flags &= ~kLockOnJammed;
+    machine->lock_on->state &= ~LockOnBlock::kSuspended;
     return;
   }
   machine->timer_events |= kJammedEvent;
-  if (!(machine->lock_on_block_flags & kLockOnJammed)) {
-    machine->lock_on_block_flags |= kLockOnJammed;
+  if (!(machine->lock_on->state & LockOnBlock::kSuspended)) {
+    machine->lock_on->state |= LockOnBlock::kSuspended;
     ResetLockOnTargets(machine->lock_on);
   }
   --machine->status_timer_a;

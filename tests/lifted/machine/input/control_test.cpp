@@ -15,6 +15,7 @@
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
+#include "lifted/records/lock_on.h"
 #include "lifted/records/machine.h"
 #include "lifted/render/animation/routines.h"
 #include "support/game/game_test.h"
@@ -472,10 +473,10 @@ TEST_F(Dispatcher, AJammedMachineLosesItsTargetsOnceAndItsFlagWhenTheTimerEnds) 
   for (i32 frame = 0; frame < 4; ++frame) {
     DispatchMachineControl(machine);
     jammed_events.push_back(machine->timer_events & 8);
-    EXPECT_EQ(machine->lock_on_block_flags & 4, frame < 3 ? 4 : 0) << frame;
+    EXPECT_EQ(machine->lock_on->state & 4, frame < 3 ? 4 : 0) << frame;
   }
   EXPECT_THAT(jammed_events, ElementsAre(8, 8, 8, 0));
-  EXPECT_THAT(resets, ElementsAre(FieldsAre(machine->lock_on.As<void>())));
+  EXPECT_THAT(resets, ElementsAre(FieldsAre(machine->lock_on.As<LockOnBlock>())));
   EXPECT_EQ(machine->status_timer_a, 0);
 }
 
