@@ -200,8 +200,8 @@ void MapPlayerInput::Body(i32 player, u32 pad) {
   UpdatePadHistory(machine, pad);
   ExchangeMachineHeat(machine);
   UpdateAimPitch(machine);  // The port's pitch override knows player 0's machine by its address.
-  const i16 flag_timer = machine->object_flag_timer;
-  if (flag_timer > 0) machine->object_flag_timer = flag_timer - 1;
+  const i16 flag_timer = machine->timed_effect_countdown;
+  if (flag_timer > 0) machine->timed_effect_countdown = flag_timer - 1;
   const i16 swing_lock = machine->swing_lock;
   if (swing_lock > 0) machine->swing_lock = swing_lock - 1;
 
@@ -212,7 +212,7 @@ void MapPlayerInput::Body(i32 player, u32 pad) {
   }
   if (machine->timer_events != 0) machine->timer_events |= kAnyEvent;
   const Ptr<ObjectRecord> body = machine->object;
-  if (machine->object_flag_timer >= 1) {
+  if (machine->timed_effect_countdown >= 1) {
     body->unk8E |= kBodyFlagShown;
   } else {
     body->unk8E &= ~kBodyFlagShown;
@@ -279,7 +279,8 @@ i32 ResumeWeaponSlot::Body(Ptr<MachineRecord> machine) {
 i32 SuspendWeaponSlot::Body(Ptr<MachineRecord> machine) {
   const u8 suspended = machine->weapon_slot_suspended;
   if (suspended != 0) return suspended;
-  return LeaveWeaponSlot(machine, machine->weapon_slot);
+  LeaveWeaponSlot(machine, machine->weapon_slot);
+  return 0;  // Leaving gives no result of its own.
 }
 
 void DispatchMachineControl::Body(Ptr<MachineRecord> machine) {

@@ -8,6 +8,7 @@
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
+#include "lifted/machine/weapons/records.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/game_mode.h"
@@ -146,7 +147,7 @@ void SpawnLandingEffects::Body(Ptr<MachineRecord> machine) {
   placement->colour->Set(128.0f, 128.0f, 128.0f, 128.0f);
   // SpawnEffect passes over an id of 0.
   for (const i32 row : kLandingEffectRows) {
-    SpawnEffectAt(ground->effects[row][0], 0, machine->player_number, placement);
+    SpawnEffectAt(ground->effects[row][0], 0, machine->owner, placement);
   }
   PlayMachineSoundFwd(machine, kLandingSound, LandingVolume, ToFloat(LandingRange));
 }
@@ -175,7 +176,7 @@ void SpawnFootfallEffects::Body(Ptr<MachineRecord> machine, i32 ground_type, i32
     FootfallPlacement->position->x = foot->x;
     FootfallPlacement->position->z = foot->z;
     FootfallPlacement->scale->Set(scale, scale, scale);
-    SpawnEffectAt(effects[0], 0, machine->player_number, FootfallPlacement);
+    SpawnEffectAt(effects[0], 0, machine->owner, FootfallPlacement);
   }
   if (last > FootfallSoundThreshold && ground->held_sound != 0) {
     PlayMachineSoundSlot(machine, kFootfallSoundSlot, ground->held_sound,
@@ -217,7 +218,7 @@ void SpawnContactGroundEffect::Body(Ptr<MachineRecord> machine, i32 point, i32 r
   const Ptr<i16> effects = ground->effects[row];
   if (!FiresThisFrame(point, PeriodOf(effects))) return;
   placement->rotation->Set(0.0f, 0.0f, 0.0f, 1.0f);
-  SpawnEffectAt(effects[0], 0, machine->player_number, placement);
+  SpawnEffectAt(effects[0], 0, machine->owner, placement);
 }
 
 // Faces the effect against the machine's travel, or its velocity where it hardly moved.
@@ -236,7 +237,7 @@ void SpawnContactHeadingEffect::Body(Ptr<MachineRecord> machine, Ptr<PoseElement
   }
   const F32 heading = FloatArcTangent2(back->x, back->z);
   placement->rotation->Set(0.0f, heading, 0.0f, 0.0f);
-  SpawnEffectAt(kContactHeadingEffect, 0, machine->player_number, placement);
+  SpawnEffectAt(kContactHeadingEffect, 0, machine->owner, placement);
 }
 
 void UpdatePartMotionRecords::Body(Ptr<MachineRecord> machine, u32 events) {
@@ -262,8 +263,8 @@ void UpdatePartMotionRecords::Body(Ptr<MachineRecord> machine, u32 events) {
 
 void SpawnPeriodicMachineTask::Body(Ptr<MachineRecord> machine) {
   if (machine->task_countdown != 0) return;
-  const Ptr<TaskRecord> task = SpawnTask(kPeriodicTaskKind, 0, 0, nullptr, PeriodicTaskRotation,
-                                         nullptr, nullptr, 0, 0, nullptr);
+  const i32 rotation = static_cast<i32>((&PeriodicTaskRotation).address);
+  const Ptr<TaskRecord> task = SpawnTask(kPeriodicTaskKind, 0, 0, 0, rotation, 0, 0, 0, 0, 0);
   if (!task) return;  // the next frame tries again
   task->attachTarget = PartMotionRecord(machine, 0)->attachment.As<Matrix4>();
   task->attachMode |= 0x40;  // hangs on a machine part

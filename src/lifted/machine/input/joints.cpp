@@ -5,6 +5,7 @@
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
+#include "lifted/machine/weapons/records.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/machine.h"

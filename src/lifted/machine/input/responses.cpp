@@ -88,8 +88,8 @@ i32 SpawnEffectByChance::Body(Ptr<MachineRecord> machine, i32 effect, Ptr<PoseEl
                               Ptr<ObjectRecord> target, i32 untargeted_percent) {
   const i32 roll = PercentRoll();
   if (untargeted_percent <= roll) {
-    SpawnEffectSimple(static_cast<i16>(effect), kEffectSide, machine->player_number, nullptr,
-                      attach, nullptr, target);
+    SpawnEffectSimple(static_cast<i16>(effect), kEffectSide, machine->owner, nullptr, attach,
+                      nullptr, target);
     return 1;
   }
   // Without a target the game works out a scatter that it then never hands on; only its draws
@@ -105,8 +105,8 @@ i32 SpawnEffectByChance::Body(Ptr<MachineRecord> machine, i32 effect, Ptr<PoseEl
   F32 tilt = ResponseScatterScale * ToFloat(width) / 180.0f;
   if (side == 1) tilt = -tilt;
   scatter->Set(ResponseScatterScale * ToFloat(spread - 5) / 180.0f, tilt, 0.0f, 1.0f);
-  SpawnEffectSimple(static_cast<i16>(effect), kEffectSide, machine->player_number, nullptr, attach,
-                    nullptr, nullptr);
+  SpawnEffectSimple(static_cast<i16>(effect), kEffectSide, machine->owner, nullptr, attach, nullptr,
+                    nullptr);
   return 0;
 }
 

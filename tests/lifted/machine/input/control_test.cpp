@@ -152,19 +152,19 @@ TEST_F(Control, TheCameraIsLeftToOthersInTwoPlayerPlayTheSecondModeAndTheReplayV
 
 TEST_F(Control, TheTimersCountDownAndTheBodyShowsTheFlagWhileOneRuns) {
   StubAllBut(MapPlayerInput);
-  machine->object_flag_timer = 2;
+  machine->timed_effect_countdown = 2;
   machine->swing_lock = 1;
   body->unk8E = 0x0001;
   MapPlayerInput(0, 0);
-  EXPECT_EQ(machine->object_flag_timer, 1);
+  EXPECT_EQ(machine->timed_effect_countdown, 1);
   EXPECT_EQ(machine->swing_lock, 0);
   EXPECT_EQ(body->unk8E, 0x1001);
   MapPlayerInput(0, 0);
-  EXPECT_EQ(machine->object_flag_timer, 0);
+  EXPECT_EQ(machine->timed_effect_countdown, 0);
   EXPECT_EQ(body->unk8E, 0x0001);
-  machine->object_flag_timer = -3;
+  machine->timed_effect_countdown = -3;
   MapPlayerInput(0, 0);
-  EXPECT_EQ(machine->object_flag_timer, -3);
+  EXPECT_EQ(machine->timed_effect_countdown, -3);
   EXPECT_EQ(machine->swing_lock, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
+#include "lifted/machine/weapons/records.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/game_mode.h"
@@ -453,7 +454,7 @@ TEST_F(GroundEffects, PartMotionFollowsTheModeAndTheEventBits) {
   UpdatePartMotionRecords(machine, 0);
   machine->guard_up = 2;
   UpdatePartMotionRecords(machine, 0);
-  EXPECT_THAT(counted, ElementsAre(FieldsAre(first, 1u), FieldsAre(first, 0u)));
+  EXPECT_THAT(counted, ElementsAre(FieldsAre(first, 1), FieldsAre(first, 0)));
   EXPECT_THAT(singles, IsEmpty());
 
   machine->spec->special_action_kind = 0;
@@ -462,17 +463,17 @@ TEST_F(GroundEffects, PartMotionFollowsTheModeAndTheEventBits) {
   first->counter = 1;
   for (const u32 events : {0x0018u, 0x0018u, 0x0008u}) UpdatePartMotionRecords(machine, events);
   EXPECT_THAT(singles,
-              ElementsAre(FieldsAre(first, 0x08u), FieldsAre(first, 1u), FieldsAre(second, 0x10u),
-                          FieldsAre(first, 0u), FieldsAre(second, 0x10u), FieldsAre(first, 0x08u),
-                          FieldsAre(second, 0u)));
+              ElementsAre(FieldsAre(first, 0x08), FieldsAre(first, 1), FieldsAre(second, 0x10),
+                          FieldsAre(first, 0), FieldsAre(second, 0x10), FieldsAre(first, 0x08),
+                          FieldsAre(second, 0)));
   EXPECT_EQ(first->counter, -2);
 }
 
 TEST_F(GroundEffects, ThePeriodicTaskHangsOnTheFirstPartAndRestartsTheCountdown) {
   const Ptr<TaskRecord> task = New<TaskRecord>();
   Ptr<TaskRecord> given = nullptr;
-  const auto& tasks = Stub(SpawnTask, [&](i32, u32, u32, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>,
-                                          i32, i32, Ptr<void>) { return given; });
+  const auto& tasks =
+      Stub(SpawnTask, [&](i32, i32, i32, i32, i32, i32, i32, i32, i32, i32) { return given; });
   PeriodicTaskPeriod = 30;
   PeriodicTaskPeriodTwoPlayers = 45;
   machine->task_countdown = 1;
@@ -489,9 +490,7 @@ TEST_F(GroundEffects, ThePeriodicTaskHangsOnTheFirstPartAndRestartsTheCountdown)
   EXPECT_EQ(task->attachTarget.Load().address, 0x306F40u + 0x3B00);
   EXPECT_EQ(task->attachMode, 0x42);
   ASSERT_EQ(tasks.size(), 2u);
-  EXPECT_EQ(tasks[1],
-            std::make_tuple(49, 0u, 0u, Ptr<Vec4>(nullptr), Ptr<Vec4>(0x447DC0), Ptr<Vec4>(nullptr),
-                            Ptr<Vec4>(nullptr), 0, 0, Ptr<void>(nullptr)));
+  EXPECT_EQ(tasks[1], std::make_tuple(49, 0, 0, 0, 0x447DC0, 0, 0, 0, 0, 0));
 }
 
 TEST_F(GroundEffects, BrakingRestartsTheIdleAnimationAndDampsByTheCurrentMachine) {

@@ -5,6 +5,7 @@
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
+#include "lifted/machine/weapons/records.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/machine.h"
@@ -48,8 +49,9 @@ class Joints : public GameTest {
 
   const Ptr<MachineRecord> machine = &PlayerRecords[0];
   const Ptr<ObjectRecord> body = New<ObjectRecord>();
-  const Calls<Ptr<MountedEffectPair>, u32>& drives = Stub(UpdateMountedEffectPair);
-  const Calls<Ptr<void>, Ptr<void>>& mirrors = Stub(CopyMountedEffectPairMirrored);
+  const Calls<Ptr<MountedEffectPair>, i32>& drives = Stub(UpdateMountedEffectPair);
+  const Calls<Ptr<MountedEffectPair>, Ptr<MountedEffectPair>>& mirrors =
+      Stub(CopyMountedEffectPairMirrored);
   std::vector<Footfall> footfalls;
 };
 
@@ -58,7 +60,7 @@ std::vector<std::pair<i32, i64>> Indices(const auto& calls, u32 base, bool sourc
   std::vector<std::pair<i32, i64>> out;
   for (const auto& [record, second] : calls) {
     const i32 k = static_cast<i32>((record.address - base) / 0x1E0);
-    if constexpr (std::is_same_v<std::decay_t<decltype(second)>, u32>) {
+    if constexpr (std::is_integral_v<std::decay_t<decltype(second)>>) {
       out.emplace_back(k, second);
     } else {
       out.emplace_back(k, source_is_record ? (second.address - base) / 0x1E0 : second.address);
