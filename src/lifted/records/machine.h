@@ -6,10 +6,13 @@
 
 namespace lifted {
 
+struct ArmAnimation;
 struct AttackTimingRecord;
+struct MachineFrameModel;
 struct MachineRecord;
 struct MachineStateDescriptor;
 struct PartActionDefinition;
+struct TaskRecord;
 
 using MachineRoutine = Fn<void(Ptr<MachineRecord>)>;
 
@@ -26,6 +29,25 @@ struct DefenceFactors : Record {
   FIELD(1, against_class_20, u8);
   FIELD(2, hit_resistance, u8);
   FIELD(3, unk3, u8);
+};
+
+// The rise and fall of one continuous sound with the machine's activity.
+struct MachineLoopSoundDesc : Record {
+  SIZE(14);
+  FIELD(0x0, sound, i16);  // -1 for none
+  FIELD(0x2, slot, u8);
+  FIELD(0x3, quiet_volume, u8);
+  FIELD(0x4, full_volume, u8);
+  FIELD(0x6, quiet_pitch, i16);
+  FIELD(0x8, full_pitch, i16);
+  FIELD(0xA, rise, i16);
+  FIELD(0xC, fall, i16);
+};
+
+// What a machine part adds to the heat that the machine keeps at rest.
+struct HeatPartRecord : Record {
+  FIELD(0x80, base_heat_weight, u16);
+  FIELD(0x86, heat_weight, u16);
 };
 
 // The machine's request to its pad's actuator.
@@ -104,6 +126,8 @@ struct WeaponItem : Record {
   FIELD(0x4E, lock_allowance, i16);
   FIELD(0x52, full_lock_allowance, u16);
   FIELD(0x64, aim_count, u16);
+  FIELD(0x4C, scaled_value, i16);
+  FIELD(0x64, base_value, i16);
   FIELD(0x66, definition, u8);  // 0: no parameter record
   FIELD(0x68, unk68, i16);
   FIELD(0x6A, unk6A, i16);
@@ -158,12 +182,17 @@ struct MachineSpec : Record {
   FIELD(0x74C - kAt, part_ids, i16[14]);
   FIELD(0x768 - kAt, part_blocks, Ptr<void>[14]);
   FIELD(0x768 - kAt, mission_entry, Ptr<u8>);  // Its byte +0x8C holds the message set.
+  FIELD(0x768 - kAt, heat_parts, Ptr<HeatPartRecord>[4]);
+  FIELD(0x7A6 - kAt, map_label_flags, u8);  // Of the map overlay's blinking labels.
   FIELD(0x76C - kAt, charged_action_part, Ptr<void>);
   FIELD(0x770 - kAt, mounting_part, Ptr<void>);
   FIELD(0x778 - kAt, shares_effect_vectors, i32);
+  FIELD(0x784 - kAt, base_heat_part, Ptr<HeatPartRecord>);
   FIELD(0x78C - kAt, part_action, Ptr<PartActionDefinition>);
   FIELD(0x790 - kAt, attached_parts, Ptr<void>[2]);
+  FIELD(0x790 - kAt, arm_animations, Ptr<ArmAnimation>[2]);
   FIELD(0x798 - kAt, single_mounted_unit, u32);
+  FIELD(0x798 - kAt, body_animation, Ptr<void>);
   FIELD(0x79C - kAt, stance_arms, i32);  // 0: the aim stance takes the fore arms as well
 
   FIELD(0x7A0 - kAt, flags, u32);
@@ -173,7 +202,6 @@ struct MachineSpec : Record {
   // Traits: of the body part, merged with those of the extension parts.
   FIELD(0x7A4 - kAt, trait_type, u8);
   FIELD(0x7A5 - kAt, trait7A5, u8);
-  FIELD(0x7A6 - kAt, map_label_flags, u8);  // Of the map overlay's blinking labels.
   FIELD(0x7A7 - kAt, trait_tag, u8);
   FIELD(0x7A8 - kAt, proximity_flags, u8);
   FIELD(0x7A9 - kAt, trait7A9, u8);
@@ -190,6 +218,7 @@ struct MachineSpec : Record {
   FIELD(0x7C4 - kAt, sound_ids, Ptr<i16>);
   FIELD(0x7C4 - kAt, param_groups, Ptr<u8>);  // three groups of 14 bytes
   FIELD(0x7C4 - kAt, class_entry, Ptr<u16>);
+  FIELD(0x7C4 - kAt, loop_sounds, Ptr<MachineLoopSoundDesc>);  // the same groups
   FIELD(0x7C8 - kAt, base_height, F32);
 
   // Armour, loads and ratings.
@@ -200,18 +229,18 @@ struct MachineSpec : Record {
   FIELD(0x80C - kAt, ratings, u8[4]);
   FIELD(0x810 - kAt, guarded_defence, DefenceFactors);
   FIELD(0x810 - kAt, guarded_ratings, u8[4]);
-  FIELD(0x814 - kAt, unk814, u16);
+  FIELD(0x814 - kAt, overheat_limit, u16);
   FIELD(0x818 - kAt, thrust_heat, u16);
   FIELD(0x81A - kAt, attack_heat, u16);
   FIELD(0x81E - kAt, free_energy_frames, u16);
   FIELD(0x820 - kAt, energy_lock_frames, u16);
-  FIELD(0x822 - kAt, unk822, u8);
-  FIELD(0x823 - kAt, unk823, u8);
 
   // Automatic fire, boosts and attacks.
   FIELD(0x824 - kAt, auto_fire_range_a, F32);
-  FIELD(0x828 - kAt, unk828, F32);
-  FIELD(0x82C - kAt, unk82C, F32);
+  FIELD(0x822 - kAt, auto_fire_percent_a, u8);
+  FIELD(0x823 - kAt, untargeted_percent, u8);
+  FIELD(0x828 - kAt, auto_fire_pitch_a, F32);
+  FIELD(0x82C - kAt, auto_fire_heading_a, F32);
   FIELD(0x830 - kAt, auto_fire_range_b, F32);
   FIELD(0x834 - kAt, auto_fire_angle, F32);
   FIELD(0x838 - kAt, part_action_parameter, u8);  // A boost's cooldown, or a chance to fire.
@@ -245,7 +274,6 @@ struct MachineSpec : Record {
   FIELD(0xB39 - kAt, mounted_unit_a_descriptor, u8);
   FIELD(0xB3A - kAt, attack_effect, u8);
   FIELD(0xB3B - kAt, mounted_unit_b_descriptor, u8);
-  FIELD(0xB3C - kAt, unkB3C, u8);
   FIELD(0xB3E - kAt, hit_effect, i16);
 
   // Energy.
@@ -255,6 +283,7 @@ struct MachineSpec : Record {
   FIELD(0xB4C - kAt, energy_gain_a, i32);
   FIELD(0xB50 - kAt, energy_gain_b, i32);
   FIELD(0xB54 - kAt, scaled_ratio, F32);
+  FIELD(0xB3C - kAt, auto_fire_effect, u8);
   FIELD(0xB58 - kAt, charged_action_cost, i32);
   FIELD(0xB5C - kAt, energy_amount_b, i32);
   FIELD(0xB60 - kAt, boost_burst_cost, i32);
@@ -329,7 +358,7 @@ struct MachineRecord : Record {
 
   // What happened in this frame.
   FIELD(0x0012, timer_events, u16);
-  FIELD(0x0014, unk14, u16);
+  FIELD(0x0014, area_class, u16);  // 0 in the mission's first box, 1 in its second, 2 outside
   FIELD(0x0016, action_events, u16);
   FIELD(0x0018, action_event_kind, u8);
   FIELD(0x0019, guard_up, u8);
@@ -354,15 +383,17 @@ struct MachineRecord : Record {
   FIELD(0x00AC, support_y, F32);
   FIELD(0x00B0, ground_y, F32);
 
+  // The pad, seen through a ring of the last eight frames.
   FIELD(0x00B4, held_buttons, u16);
-  FIELD(0x00B6, held_buttons_b, u16);
+  FIELD(0x00B6, previous_buttons, u16);
   FIELD(0x00B8, pressed_buttons, u16);
-  FIELD(0x00BA, pressed_buttons_b, u16);
-  FIELD(0x00BC, unkBC, u16);
-  FIELD(0x00BE, pressed_buttons_c, u16);
-  FIELD(0x00C0, more_pad_words, u16[8]);
+  FIELD(0x00BA, scripted_buttons, u16);  // For one frame, in place of the pad.
+  FIELD(0x00BC, input_delay, u16);       // frames
+  FIELD(0x00BE, button_ring_index, u16);
+  FIELD(0x00C0, button_ring, u16[8]);
 
   FIELD(0x00D0, charged_action, u8[0x1C]);
+  FIELD(0x00D0, charged_action_kind, i16);
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
   FIELD(0x00F0, lock_on, LockOnBlock);
@@ -380,6 +411,7 @@ struct MachineRecord : Record {
   FIELD(0x0C40, defence, DefenceFactors);
   FIELD(0x0C44, object, Ptr<ObjectRecord>);
   FIELD(0x0C48, parts, Ptr<ModelPart>);
+  FIELD(0x0C48, frame_model, Ptr<MachineFrameModel>);
   FIELD(0x0C4C, object_in_front, Ptr<ObjectRecord>);
   FIELD(0x0C50, attached_objects, Ptr<ObjectRecord>[6]);
   FIELD(0x0C68, sound_slots, u8[8]);
@@ -391,12 +423,16 @@ struct MachineRecord : Record {
   FIELD(0x0C8E, status_timer_b, i16);
   FIELD(0x0C90, periodic_damage, u16);
   FIELD(0x0C92, percent_value, i16);
-  FIELD(0x0C94, timed_effect_countdown, i16);
+  FIELD(0x0C94, timed_effect_countdown, i16);  // While it runs, the body object shows flag 0x1000.
+  FIELD(0x0C96, auto_fire_count_a, u8);
   FIELD(0x0C97, auto_fire_candidate_count, u8);
+  FIELD(0x0C98, loop_level_b, i32);
+  FIELD(0x0C9C, loop_level_a, i32);
   FIELD(0x0CA0, destroyed, u16);
   FIELD(0x0CA2, proximity_timer, i16);
   FIELD(0x0CA4, countdown, i16);
   FIELD(0x0CA6, countdown_expired, u8);
+  FIELD(0x0CAA, task_countdown, i16);
   FIELD(0x0CAC, eye_height, F32);
   FIELD(0x0CB0, unkCB0, Vec4);
   FIELD(0x0CC0, extra_velocity, Vec4);
@@ -415,21 +451,24 @@ struct MachineRecord : Record {
   FIELD(0x0D50, control_routine, MachineRoutine);
   FIELD(0x0D54, volley_hook, MachineRoutine);
   FIELD(0x0D58, auto_fire_hook, MachineRoutine);
+  FIELD(0x0D58, response_routine, Fn<i32(Ptr<MachineRecord>, Ptr<TaskRecord>)>);
   FIELD(0x0D5C, controls_locked, u8);
   FIELD(0x0D5D, spawn_variant, i8);  // 0 to 5, cycled by one weapon's shots
   FIELD(0x0D5E, destroyer_owner, u16);
   FIELD(0x0D60, destroyer_side, u8);
+  FIELD(0x0D61, out_of_area, u8);
   FIELD(0x0D62, marker_parts, u8[4]);
   FIELD(0x0D66, last_turn_positive, i8);
   FIELD(0x0D68, state_descriptor, Ptr<MachineStateDescriptor>);
   FIELD(0x0D6C, state_table, Ptr<MachineStateDescriptor>);
   FIELD(0x0D70, first_callback_slot, u8[0x10]);
+  FIELD(0x0D80, ground_speed, F32);  // smoothed
   FIELD(0x0D90, second_callback_slot, u8[0x10]);
 
   FIELD(0x0DA0, last_part, u8);
-  FIELD(0x0DA1, elements_from_14, u8);
-  FIELD(0x0DA2, elements_from_18, u8);
-  FIELD(0x0DA3, elements_from_20, u8);
+  FIELD(0x0DA1, joint_group2_count, u8);
+  FIELD(0x0DA2, joint_group1_count, u8);
+  FIELD(0x0DA3, joint_group3_count, u8);  // 1 for one record, 2 or more for a pair
   FIELD(0x0DA4, pending_heat, F32);
   FIELD(0x0DA8, carried_y_offset, F32);
   FIELD(0x0DAC, carrier, Ptr<ObjectRecord>);
@@ -445,7 +484,8 @@ struct MachineRecord : Record {
   FIELD(0x1860, part_action, u8[0x180]);
   FIELD(0x1861, part_action_kind, u8);
   FIELD(0x19D0, turn_boost_angle, F32);
-  FIELD(0x19D4, turn_boost_frames, i16);      // While it runs, the turn rate is not the player's.
+  FIELD(0x19D4, turn_boost_frames, i16);  // While it runs, the turn rate is not the player's.
+  FIELD(0x19D8, part_action_side, i8);
   FIELD(0x19E0, weapon_slots, u8[4][0x200]);  // Room for four slots: the mounted effects follow.
   FIELD(0x21E0, effect_pairs, u8[3][0xB0]);
   FIELD(0x23F0, mounted_unit_effect, u8[0x50]);

@@ -67,7 +67,10 @@ MachineRoutine SelectControlRoutine::Body(Ptr<MachineRecord> machine) {
 }
 
 void LockMachineControl::Body(Ptr<MachineRecord> machine, i32 unlock) {
-  if (unlock != 0) return ResumeWeaponSlot(machine);
+  if (unlock != 0) {
+    ResumeWeaponSlot(machine);
+    return;
+  }
   SuspendWeaponSlot(machine);
   CancelMachineAction(machine);
   EndPartGroupMotion(machine);
@@ -76,14 +79,14 @@ void LockMachineControl::Body(Ptr<MachineRecord> machine, i32 unlock) {
 
 void ClearMachineInput::Body(Ptr<MachineRecord> machine) {
   machine->pressed_buttons = 0;
-  machine->held_buttons_b = 0;
+  machine->previous_buttons = 0;
   machine->held_buttons = 0;
-  machine->pressed_buttons_b = 0;
-  machine->pressed_buttons_c = 0;
+  machine->scripted_buttons = 0;
+  machine->button_ring_index = 0;
   // The word before these (+0xBC) keeps its value.
   for (i32 i = 0; i < 8; ++i) {
     LoopHead();
-    machine->more_pad_words[i] = 0;
+    machine->button_ring[i] = 0;
   }
 }
 

@@ -200,14 +200,14 @@ i32 ComputeMachineStats::Body(Ptr<MachineSpec> spec, Ptr<AssemblyRecord> assembl
   ComputeNetCurveValues(spec);
 
   const F32 arm_scale = BuildConstants->arm_angle_scale;
-  spec->unkB3C = slot1->unkB3C;
-  spec->unk822 = slot1->unk822;
-  spec->unk823 = slot1->unk823;
+  spec->auto_fire_effect = slot1->auto_fire_effect;
+  spec->auto_fire_percent_a = slot1->auto_fire_percent_a;
+  spec->untargeted_percent = slot1->untargeted_percent;
   const i32 range = slot1->range;
   spec->auto_fire_range_a = ToFloat(range * range);
-  spec->unk828 = Degrees(arm_scale, slot1->angle_828);
+  spec->auto_fire_pitch_a = Degrees(arm_scale, slot1->angle_828);
   spec->charged_action_heat = static_cast<i16>(slot1->charged_action_heat);
-  spec->unk82C = Degrees(arm_scale, slot1->angle_82C);
+  spec->auto_fire_heading_a = Degrees(arm_scale, slot1->angle_82C);
   ComputeRatioProductValues(spec);
 
   spec->free_energy_frames = slot1->free_energy_frames;

@@ -44,7 +44,7 @@ struct Slot0Block : MainPartBlock {
 };
 
 struct Slot1Block : MainPartBlock {
-  FIELD(0x8A, unk814, u16);
+  FIELD(0x8A, overheat_limit, u16);
   FIELD(0x8D, flag_bits, u8);  // bits 0 and 1: bits 20 and 21 of the machine's flags
   FIELD(0x8E, ratio_value, u16);
   FIELD(0x90, charged_action_energy, u16);
@@ -52,12 +52,12 @@ struct Slot1Block : MainPartBlock {
   FIELD(0x94, arm_bytes, u8[8]);
   FIELD(0x9C, free_energy_frames, u16);
   FIELD(0x9E, energy_lock_frames, u16);
-  FIELD(0xA1, unk822, u8);
+  FIELD(0xA1, auto_fire_percent_a, u8);
   FIELD(0xA2, angle_82C, i16);  // degrees
-  FIELD(0xA4, unk823, u8);
+  FIELD(0xA4, untargeted_percent, u8);
   FIELD(0xA8, angle_828, i16);  // degrees
   FIELD(0xAA, range, i16);
-  FIELD(0xAC, unkB3C, u8);
+  FIELD(0xAC, auto_fire_effect, u8);
   FIELD(0xAE, charged_action_heat, u16);
 };
 

@@ -41,7 +41,7 @@ void ComputeNetCurveValues::Body(Ptr<MachineSpec> spec) {
   spec->net_curve_b = w;
   const F32 floor_b = Tuning()->net_floor_b;
   if (floor_b > w) spec->net_curve_b = floor_b;
-  spec->unk814 = PartSlotPointers->slot1.Load()->unk814;
+  spec->overheat_limit = PartSlotPointers->slot1.Load()->overheat_limit;
   spec->heat_factor = spec->profile_level < kNetLevel ? 1.0f : Tuning()->net_level_factor.Load();
 }
 

@@ -146,6 +146,11 @@ struct MountedEffectPair : Record {
   FIELD(0x10, parent, Ptr<Matrix4>);
   FIELD(0x14, mount, Ptr<Matrix4>);
   FIELD(0x20, copies, MountedEffect[4]);  // side A's two, then side B's
+  // As the limbs read them.
+  FIELD(0x050, foot, Matrix4);
+  FIELD(0x110, area_parameters, F32[3]);
+  FIELD(0x11C, step_magnitude, F32);  // in 1/128
+  FIELD(0x160, foot_point, Vec4);
 };
 
 // An effect alone on a mount point, which may also emit tasks.
@@ -157,6 +162,7 @@ struct SingleMountedEffect : Record {
   FIELD(0x08, parent, Ptr<Matrix4>);
   FIELD(0x0C, mount, Ptr<Matrix4>);
   FIELD(0x10, effect, MountedEffect);
+  FIELD(0x40, attachment, u8[0x40]);  // What its spawned tasks hang on.
 };
 
 // The aim point from the machine, before it is turned by the aim angles.

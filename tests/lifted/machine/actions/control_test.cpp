@@ -106,6 +106,8 @@ TEST_F(Control, AGuardMachineTogglesItsGuardWhereTheStateAllowsAndChoosesNothing
 
 TEST_F(Control, LockingTakesTheWeaponTheActionTheGuardAndTheTargetsAndUnlockingOnlyResumes) {
   const auto& resets = Stub(ResetLockOnTargets);
+  Stub(SuspendWeaponSlot);
+  Stub(ResumeWeaponSlot);
   Stub(CancelMachineAction);
   Stub(EndPartGroupMotion);
   StubPending();
@@ -122,8 +124,8 @@ TEST_F(Control, ClearingTheInputLeavesOnlyTheWordAtBC) {
   for (u32 offset = 0xB4; offset < 0xD0; offset += 2)
     Ptr<u16>(machine.address + offset)[0] = 0xFFFF;
   ClearMachineInput(machine);
-  EXPECT_EQ(machine->unkBC, 0xFFFF);
-  machine->unkBC = 0;
+  EXPECT_EQ(machine->input_delay, 0xFFFF);
+  machine->input_delay = 0;
   EXPECT_THAT(HostBytes(Ptr<void>(machine.address + 0xB4), 0x1C), testing::Each(0));
 }
 

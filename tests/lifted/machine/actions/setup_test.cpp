@@ -94,7 +94,7 @@ TEST_F(SetUp, TheMachineStartsWholeAtRestInStateZeroAndRunsItsFirstFrame) {
   EXPECT_EQ(MachineObjects[1]->owner_machine.Load(), machine);
   EXPECT_EQ(MachineObjects[1]->event_routine.Load().pc, 0x143E08u);
   EXPECT_EQ(machine->control_enabled, 1);
-  EXPECT_EQ(machine->unkBC, 3);
+  EXPECT_EQ(machine->input_delay, 3);
   EXPECT_EQ(machine->last_part, 29);
   EXPECT_EQ(machine->lock_on->shooter_kind, 2);
   EXPECT_EQ(machine->lock_on->shooter_index, 1);
