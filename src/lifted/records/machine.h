@@ -58,7 +58,6 @@ struct VibrationRecord : Record {
   FIELD(0x6, position, i16);  // frames elapsed
   FIELD(0xA, duration, i16);
 };
-using VibrationChannel = VibrationRecord;
 
 // Where a weapon points and how far it reaches, from the weapon and the machine's aiming part.
 struct WeaponAimBlock : Record {

@@ -100,7 +100,7 @@ void HudVsExtension::Body(Ptr<HudElementRecord> element) {
   Draw(kExtensionPlate, grey);
   HudPacketFlush();
   {
-    const Ptr<WeaponItemRecord> extension =
+    const Ptr<WeaponItem> extension =
         PlayerRecords[CurrentPlayer]->spec->weapon_items[kExtensionItem];
     if (extension->full_load != 0) {
       FormatString(text, ExtensionAmountFormat, {extension->ammunition.Load()});

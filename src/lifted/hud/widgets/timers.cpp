@@ -148,7 +148,7 @@ void HudUpdateAlertTimers::Body() {
 
 void HudUpdateElementFlags::Body() {
   HudSetElementState(20, PlayerRecords[CurrentPlayer]->part_action[0] != 0 ? 1 : 0);
-  HudSetElementState(21, PlayerRecords[CurrentPlayer]->unk14 != 0 ? 1 : 0);
+  HudSetElementState(21, PlayerRecords[CurrentPlayer]->area_class != 0 ? 1 : 0);
 }
 
 }  // namespace lifted

@@ -129,10 +129,10 @@ void SpawnContactEffectRow5::Body(Ptr<MachineRecord> machine, i32 point) {
 }
 
 void SpawnAllContactEffects::Body(Ptr<MachineRecord> machine, i32 row) {
-  if (machine->spec->kind == kNoContactPoints) return;
+  if (machine->spec->movement_class == kNoContactPoints) return;
   SpawnContactGroundEffect(machine, 0, row);
   SpawnContactGroundEffect(machine, 1, row);
-  if (machine->spec->kind == kTwoContactPoints) return;
+  if (machine->spec->movement_class == kTwoContactPoints) return;
   SpawnContactGroundEffect(machine, 2, row);
   SpawnContactGroundEffect(machine, 3, row);
 }
@@ -199,7 +199,7 @@ void SpawnContactGroundEffect::Body(Ptr<MachineRecord> machine, i32 point, i32 r
     VectorCopy(origin, machine->frame_model->projection_origin);
     const F32 drop = support - origin->y;
     F32 factor = 1.0f;
-    if (drop > 0.0f && machine->spec->kind != 0) {
+    if (drop > 0.0f && machine->spec->movement_class != 0) {
       factor = 1.0f - 0.5f * ((support - terrain) / drop);
       if (factor < ProjectionFactorFloor) factor = ProjectionFactorFloor;
     }

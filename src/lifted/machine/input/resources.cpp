@@ -94,7 +94,7 @@ i32 GetEnergyRecovery::Body(Ptr<MachineRecord> machine) {
   if (machine->energy_lock_timer > 0) return 0;
   const u16 state = machine->state;
   if (state == kStateIdle) return CurrentMachine->spec->energy_gain_a;
-  if (machine->spec->kind != 0) {
+  if (machine->spec->movement_class != 0) {
     if (state != kStateRunning) return CurrentMachine->spec->energy_gain_a;
     if (Abs(machine->velocity->x) >= RecoverySpeedX) {
       return CurrentMachine->spec->energy_gain_b;
@@ -173,7 +173,7 @@ i32 ScaleWeaponItemValues::Body(Ptr<MachineRecord> machine) {
   }
   for (i32 i = 0; i < machine->spec->weapon_slot_count; ++i) {
     LoopHead();
-    const Ptr<WeaponItemRecord> item = &machine->spec->weapon_items[i];
+    const Ptr<WeaponItem> item = &machine->spec->weapon_items[i];
     item->scaled_value = static_cast<i16>(Scaled(item->base_value, factor));
   }
   return 0;

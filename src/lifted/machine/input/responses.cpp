@@ -3,7 +3,7 @@
 #include "lifted/effects/records/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/soft_float/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/mission/behaviour/routines.h"

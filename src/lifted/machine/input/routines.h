@@ -13,7 +13,7 @@ struct MachineRecord;
 struct ObjectRecord;
 struct PoseElement;
 struct TaskRecord;
-struct VibrationChannel;
+struct VibrationRecord;
 
 #include "lifted/machine/input/routines.def"
 

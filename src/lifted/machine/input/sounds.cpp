@@ -1,7 +1,7 @@
 // The machine's continuous sounds, which follow what it did in the frame and the ground under it,
 // and its pad's vibration.
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/records/game_mode.h"
@@ -111,7 +111,7 @@ i32 GetPlayerPadPort::Body(i32 player) {
   }
 }
 
-i32 UpdateMachineVibration::Body(Ptr<MachineRecord> machine, Ptr<VibrationChannel> channel) {
+i32 UpdateMachineVibration::Body(Ptr<MachineRecord> machine, Ptr<VibrationRecord> channel) {
   if (!VibrationAllowed(machine)) StartPadVibration(channel, 0, 0);
   return UpdatePadVibration(channel);
 }

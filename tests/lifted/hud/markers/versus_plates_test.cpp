@@ -37,7 +37,7 @@ class VersusPlatesTest : public GameTest {
     }
   }
 
-  Ptr<WeaponItemRecord> ExtensionPart() const { return PlayerRecords[1]->spec->weapon_items[4]; }
+  Ptr<WeaponItem> ExtensionPart() const { return PlayerRecords[1]->spec->weapon_items[4]; }
   static std::vector<i32> Words(Ptr<FlatColourWords> c) { return {c->r, c->g, c->b, c->a}; }
 
   const Ptr<HudElementRecord> bl = HudElementTable[19], extension = HudElementTable[20];

@@ -202,7 +202,7 @@ TEST_F(HudTimers, TheElementFlagsFollowThePlayersPartActionAndItsHalfwordAt14) {
   for (const Case c : {Case{0, 0, 0, 0}, Case{9, 0, 1, 0}, Case{0, 0x100, 0, 1}}) {
     CurrentPlayer = 1;
     PlayerRecords[1]->part_action[0] = c.part_action;
-    PlayerRecords[1]->unk14 = c.unk14;
+    PlayerRecords[1]->area_class = c.unk14;
     PlayerRecords[0]->part_action[0] = 1;
     HudUpdateElementFlags();
     EXPECT_EQ(HudElementTable[20]->flag, c.flag20);

@@ -197,7 +197,7 @@ TEST_F(Control, VibrationStartsForTheLocalPlayerOrForBothOfTwo) {
   GameModeFlags->two_players = 1;
   StartMachineVibration(machine, 0x1FF, 0x12345);
   EXPECT_THAT(starts,
-              ElementsAre(FieldsAre(Ptr<VibrationChannel>(machine->vibration), 0xFF, 0x2345)));
+              ElementsAre(FieldsAre(Ptr<VibrationRecord>(machine->vibration), 0xFF, 0x2345)));
   GameModeFlags->replay = 1;
   StartMachineVibration(machine, 1, 1);
   GameModeFlags->replay = 0, PlayerProfiles[1]->options->vibration = 0;

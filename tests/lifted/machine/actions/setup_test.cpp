@@ -100,7 +100,7 @@ TEST_F(SetUp, TheMachineStartsWholeAtRestInStateZeroAndRunsItsFirstFrame) {
   EXPECT_EQ(machine->lock_on->shooter_index, 1);
   EXPECT_THAT(HostBytes(machine->sound_slots, 8), ElementsAre(80, 80, 80, 80, 80, 80, 80, 80));
   EXPECT_EQ(machine->part_action.As<PartActionRecord>()->type, kNoPartAction);
-  EXPECT_THAT(vibrations, ElementsAre(FieldsAre(Ptr<VibrationChannel>(machine->vibration), 2)));
+  EXPECT_THAT(vibrations, ElementsAre(FieldsAre(Ptr<VibrationRecord>(machine->vibration), 2)));
   const F32 range = F32::FromBits(0);
   EXPECT_THAT(sounds, ElementsAre(FieldsAre(machine, 0, 40, 0, 0, range),
                                   FieldsAre(machine, 5, 47, 0, 0, range),

@@ -7,7 +7,7 @@
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
@@ -566,7 +566,7 @@ TEST_F(Dispatcher, AWreckedMachineIsStrippedEveryFrameOnlyInTheGameWithResults) 
   machine->status = 0xFFFF;
   body->flags = 0x0100;
   const auto& hud = Stub(HudClearPlayerTimers);
-  Stub(UpdateMachineVibration, [this](Ptr<MachineRecord>, Ptr<VibrationChannel>) {
+  Stub(UpdateMachineVibration, [this](Ptr<MachineRecord>, Ptr<VibrationRecord>) {
     machine->timer_events = 0x1234;
     return 0;
   });

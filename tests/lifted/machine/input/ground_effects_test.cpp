@@ -198,7 +198,7 @@ TEST_F(GroundEffects, TheTaskCountdownStopsAtZeroAndThePeriodicTaskFollowsTheLas
 TEST_F(GroundEffects, TheLayoutSaysHowManyContactPointsTakeAnEffect) {
   const auto& points = Stub(SpawnContactGroundEffect);
   for (const u8 layout : {3, 0, 1, 2}) {
-    machine->spec->kind = layout;
+    machine->spec->movement_class = layout;
     SpawnAllContactEffects(machine, 4);
   }
   SpawnContactEffectRow5(machine, 1);
@@ -226,7 +226,7 @@ class ContactEffects : public GroundEffects {
     PlantFloats(&machine->position->y, {3});
     machine->support_y = GuestFloat(4.0);
     PlantFloats(machine->frame_model->projection_origin, {1, -4, 0, 1});  // 8 above the support
-    machine->spec->kind = 1;
+    machine->spec->movement_class = 1;
     PlantFloats(&ProjectionFactorFloor, {0.5});
   }
 };
@@ -246,9 +246,9 @@ TEST_F(ContactEffects, TheProjectionFactorHasAFloorAndIsOneWithoutAHeightOrALayo
   machine->ground_y = GuestFloat(2.0);
   PlantFloats(&ProjectionFactorFloor, {0.9});
   SpawnContactGroundEffect(machine, 1, 2);
-  machine->spec->kind = 0;
+  machine->spec->movement_class = 0;
   SpawnContactGroundEffect(machine, 1, 2);
-  machine->spec->kind = 1;
+  machine->spec->movement_class = 1;
   PlantFloats(machine->frame_model->projection_origin, {1, 4, 0, 1});  // level with the support
   SpawnContactGroundEffect(machine, 1, 2);
   ASSERT_EQ(spawns.size(), 3u);

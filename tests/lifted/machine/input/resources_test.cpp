@@ -50,7 +50,7 @@ TEST_F(Resources, RecoveryDependsOnTheStateAndForSomeMachinesOnTheirSpeed) {
                        {-1, 8, 0, 0, 0, 3}}) {
     machine->energy_lock_timer = c.lock;
     machine->state = c.state;
-    machine->spec->kind = c.kind;
+    machine->spec->movement_class = c.kind;
     PlantFloats(machine->velocity, {c.vx, 0, c.vz, 0});
     EXPECT_EQ(GetEnergyRecovery(machine), c.recovery) << c.state << " " << c.vx << " " << c.vz;
   }

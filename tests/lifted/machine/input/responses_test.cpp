@@ -4,7 +4,7 @@
 
 #include "lifted/effects/records/routines.h"
 #include "lifted/library/format/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/mission/behaviour/routines.h"

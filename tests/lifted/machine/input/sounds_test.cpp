@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/records/game_mode.h"
@@ -193,7 +193,7 @@ TEST_F(Sounds, AnUnknownRuleOfTheTableIsARoutineToCall) {
 
 TEST_F(Sounds, VibrationIsSilencedByTheReplayTheOptionOrAnotherConsolesPlayer) {
   const auto& starts = Stub(StartPadVibration);
-  const auto& steps = Stub(UpdatePadVibration, [](Ptr<VibrationChannel>) { return 5; });
+  const auto& steps = Stub(UpdatePadVibration, [](Ptr<VibrationRecord>) { return 5; });
   machine->player = 1;
   PlayerProfiles[1]->options->vibration = 1;
   GameModeFlags->local_player = 0;
@@ -218,7 +218,7 @@ TEST_F(Sounds, VibrationIsSilencedByTheReplayTheOptionOrAnotherConsolesPlayer) {
     EXPECT_EQ(UpdateMachineVibration(machine, machine->vibration), 5);
     EXPECT_EQ(starts.size() - before, c.silenced ? 1u : 0u) << +c.replay << " " << +c.option;
   }
-  EXPECT_THAT(starts[0], FieldsAre(machine->vibration.As<VibrationChannel>(), 0, 0));
+  EXPECT_THAT(starts[0], FieldsAre(machine->vibration.As<VibrationRecord>(), 0, 0));
   EXPECT_EQ(steps.size(), 6u);
 }
 
