@@ -35,6 +35,7 @@ class HudDrivers : public GameTest {
     Stub(HudUpdateElementFlags);
     Stub(HudUpdateAlertTimers);
     Stub(HudUpdateIndicatorTimers);
+    Stub(HudRadarBlips);  // the drivers' part ends where the blips begin
     StubPending();
   }
 
