@@ -21,7 +21,7 @@ FIRST_SPLASH_ONLY = os.environ.get("BOOT_SPLASHES") == "first"
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
 # The first routine of the start-up that is not written yet.
-FIRST_NOT_WRITTEN = "0x002B6E30 DeviceRpcBind"
+FIRST_NOT_WRITTEN = "0x001C6CD8 ReadTickCounter"
 
 
 def native(argument):
