@@ -21,6 +21,20 @@ struct SoundHeight : Record {
   FIELD(0x8, range, F32);
 };
 
+// A queued script command as its handler sees it: the opcode, which the handler clears when it has
+// finished, and the values of the operands.
+struct ScriptOperand : Record {
+  SIZE(8);
+  FIELD(0x0, reference, u32);
+  FIELD(0x4, value, u32);  // an integer, or the bits of a float
+};
+
+struct ScriptCommandSlot : Record {
+  SIZE(192);
+  FIELD(0x00, opcode, u32);
+  FIELD(0x04, operands, ScriptOperand[16]);
+};
+
 inline constexpr i32 kSoundPoints = 64, kSoundHeights = 16;
 GLOBAL(0x1CBFAA0, SoundPointTable, SoundPoint[kSoundPoints]);
 GLOBAL(0x1CC02A0, SoundHeightTable, SoundHeight[kSoundHeights]);
