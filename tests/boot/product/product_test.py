@@ -141,7 +141,7 @@ class Product(unittest.TestCase):
                       " is not written yet", log)
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
                          r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
-                         r"0x001010F0 InitHardwareAndIop")
+                         r"0x00106C28 BlankDisplay")
         self.assertIn("What happened: it stopped with an error (code 2)", files["report.txt"])
 
     def assert_first_splash_fades_in_holds_and_fades_out(self, directory):
