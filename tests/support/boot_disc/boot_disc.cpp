@@ -321,7 +321,23 @@ std::vector<u8> CommonDataPack() {
   return pack;
 }
 
+// An archive of no images: its header alone.
+std::vector<u8> EmptyImageArchive() { return std::vector<u8>(0x10); }
+
+// The task models: a header of the model count and of where the models' work space begins, no
+// models, and then the archive of their textures, which is empty too.
+std::vector<u8> NoTaskModels() {
+  constexpr u32 kHeaderBytes = 0x10;
+  std::vector<u8> file(kHeaderBytes);
+  PutWord(file, 0, 0);
+  PutWord(file, 4, kHeaderBytes);
+  const std::vector<u8> textures = EmptyImageArchive();
+  file.insert(file.end(), textures.begin(), textures.end());
+  return file;
+}
+
 constexpr i32 kBootImagesFile = 0;
+constexpr i32 kTaskTexturesFile = 1, kTaskModelsFile = 2;
 constexpr i32 kCommonDataPackFile = 10;
 constexpr u32 kTocSectors = 32, kTocEntries = 8192;
 
@@ -332,6 +348,8 @@ std::vector<u8> MakeBootExecutable() { return ElfOf(ExecutableData()); }
 std::vector<u8> MakeDataArchive() {
   std::vector<std::vector<u8>> files(kCommonDataPackFile + 1);
   files[kBootImagesFile] = BootImageArchive();
+  files[kTaskTexturesFile] = EmptyImageArchive();
+  files[kTaskModelsFile] = NoTaskModels();
   files[kCommonDataPackFile] = CommonDataPack();
 
   std::vector<u8> archive(kTocSectors * kSector);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "base/log.h"
-#include "lifted/effects/tasks/routines.h"
 #include "lifted/kit/table.h"
 #include "lifted/render/textures/routines.h"
 #include "lifted/system/files/routines.h"
@@ -17,12 +16,6 @@ using lifted::Context;
 using lifted::Ptr;
 
 void ReturnZero(Context& context) { context.SetWord(lifted::reg::v0, 0); }
-
-// Loads nothing: the data ends where it would have begun.
-void LoadNoTaskModels(Context& context) {
-  lifted::Fn<Ptr<void>(Ptr<void>)>::Enter(context, lifted::LoadTaskModels.pc,
-                                          [](Ptr<void> destination) { return destination; });
-}
 
 // Loads the archive from the disc whole, through the game's own loader, and sends nothing to the
 // GS: the boot's archive is only loaded, and the boot sequence uploads its images itself.
@@ -40,23 +33,17 @@ struct Stub {
   lifted::HostFunction body;
 };
 
-// The boot path's calls that lead away from it (the display's set-up, the link clients, the menus
+// The boot path's calls that lead away from it (the display's set-up, the menus
 // and the loaders of data that the splashes do not show), and the one load that they need.
 constexpr Stub kStubs[] = {
     {"InitDisplayAndProjection", ReturnZero},
-    {"DeviceRpcBind", ReturnZero},
-    {"DeviceRpcWait", ReturnZero},
     {"LoadCommonDataPack", ReturnZero},
-    {"LoadTaskModels", LoadNoTaskModels},
     {"LoadLoadingScreenData", ReturnZero},
     {"LoadMessageGlyphFiles", ReturnZero},
     {"ReadTickCounter", ReturnZero},
     {"ResetTickCounter", ReturnZero},
-    {"UpdateSoundPoints", ReturnZero},
-    {"UpdateSoundHeights", ReturnZero},
     {"MenuModeLoop", ReturnZero},
     {"MenuModeExitLoop", ReturnZero},
-    {"BindListTable", ReturnZero},
     {"UploadTextureArchive", ReturnZero},
     {"LoadTextureArchive", LoadArchiveWhole},
 };

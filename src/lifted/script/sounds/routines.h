@@ -5,6 +5,43 @@
 
 namespace lifted {
 
+// A place that a slot's sound is heard from, within its radius.
+struct SoundPoint : Record {
+  SIZE(32);
+  FIELD(0x00, position, Vec4);  // w is never used
+  FIELD(0x10, slot, i32);
+  FIELD(0x14, radius, F32);
+};
+
+// A level that a slot's sound is heard at, fading over its range above and below.
+struct SoundHeight : Record {
+  SIZE(16);
+  FIELD(0x0, height, F32);  // a y
+  FIELD(0x4, slot, i32);
+  FIELD(0x8, range, F32);
+};
+
+// A queued script command as its handler sees it: the opcode, which the handler clears when it has
+// finished, and the values of the operands.
+struct ScriptOperand : Record {
+  SIZE(8);
+  FIELD(0x0, reference, u32);
+  FIELD(0x4, value, u32);  // an integer, or the bits of a float
+};
+
+struct ScriptCommandSlot : Record {
+  SIZE(192);
+  FIELD(0x00, opcode, u32);
+  FIELD(0x04, operands, ScriptOperand[16]);
+};
+
+inline constexpr i32 kSoundPoints = 64, kSoundHeights = 16;
+GLOBAL(0x1CBFAA0, SoundPointTable, SoundPoint[kSoundPoints]);
+GLOBAL(0x1CC02A0, SoundHeightTable, SoundHeight[kSoundHeights]);
+GLOBAL(0x4D9FE0, SoundPointCount, i32);
+GLOBAL(0x4D9FE4, SoundHeightCount, i32);
+GLOBAL(0x4D87BC, PointHeadingToDegrees, F32);  // turns a difference of headings into degrees
+
 #include "lifted/script/sounds/routines.def"
 
 }  // namespace lifted
