@@ -2,10 +2,57 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/render/objects/routines.h"
 
 namespace lifted {
 
+struct EntityRecord;
 struct ObjectRecord;
+
+// What the transform builder does to each angle before it turns by it.
+GLOBAL(0x4D7730, TransformAngleWrap, AngleWrap);
+
+// The range that the angle easing holds an angle in, and what it takes off or adds to bring it
+// back.
+GLOBAL(0x4D7720, EaseAngleMax, F32);
+GLOBAL(0x4D7724, EaseAngleTurnDown, F32);
+GLOBAL(0x4D7728, EaseAngleMin, F32);
+GLOBAL(0x4D772C, EaseAngleTurnUp, F32);
+
+// The entries of the tables that the value editors step through. An entry without a value is
+// passed over by the cursor.
+struct HalfValueEntry : Record {
+  SIZE(16);
+  FIELD(0x00, label, u32);
+  FIELD(0x04, value, Ptr<i16>);
+  FIELD(0x08, step, i16);
+  FIELD(0x0A, minimum, i16);
+  FIELD(0x0C, maximum, i16);
+};
+
+struct WordValueEntry : Record {
+  SIZE(20);
+  FIELD(0x00, label, u32);
+  FIELD(0x04, value, Ptr<i32>);
+  FIELD(0x08, step, i32);
+  FIELD(0x0C, minimum, i32);
+  FIELD(0x10, maximum, i32);
+};
+
+struct FloatValueEntry : Record {
+  SIZE(20);
+  FIELD(0x00, label, u32);
+  FIELD(0x04, value, Ptr<F32>);
+  FIELD(0x08, step, F32);
+  FIELD(0x0C, minimum, F32);
+  FIELD(0x10, maximum, F32);
+};
+
+// The selected entry of each kind of table; one cursor serves every table of its kind.
+GLOBAL(0x4D95A0, HalfEntryCursor, i32);
+GLOBAL(0x4D95A4, WordEntryCursor, i32);
+GLOBAL(0x4D95A8, FloatEntryCursor, i32);
+GLOBAL(0x4D95B0, FloatEditorWord, i32);  // passed to the editor, which does not read it
 
 #include "lifted/mission/objects/routines.def"
 
