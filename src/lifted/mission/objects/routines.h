@@ -48,6 +48,24 @@ struct FloatValueEntry : Record {
   FIELD(0x10, maximum, F32);
 };
 
+// A sound as the objects describe it: no sound when the id or the volume is 0.
+struct SoundSpec : Record {
+  SIZE(8);
+  FIELD(0x0, id, u16);
+  FIELD(0x2, volume, u8);
+  FIELD(0x3, unk03, u8);
+  FIELD(0x4, unk04, F32);
+};
+
+// The routines that play a sound spec: 0 for a sound played once, 1 for one that is held. Their
+// result is the sound's slot; kNoSoundSlot and above hold none.
+using SoundPlayer = Fn<i32(i32 id, u32 volume, Ptr<Vec4> position, i32 range, F32 parameter)>;
+GLOBAL(0x4D95D8, SoundPlayerRoutines, SoundPlayer[2]);
+constexpr i32 kNoSoundSlot = 80;
+
+// How much help the player gets, 0 to 4: the entry chances are divided by one more than it.
+GLOBAL(0x4D9614, AssistLevel, i32);
+
 // The selected entry of each kind of table; one cursor serves every table of its kind.
 GLOBAL(0x4D95A0, HalfEntryCursor, i32);
 GLOBAL(0x4D95A4, WordEntryCursor, i32);
