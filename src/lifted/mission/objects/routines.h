@@ -66,6 +66,33 @@ constexpr i32 kNoSoundSlot = 80;
 // How much help the player gets, 0 to 4: the entry chances are divided by one more than it.
 GLOBAL(0x4D9614, AssistLevel, i32);
 
+// One object that a search found, with how far off the searcher's view it lies.
+struct CandidateEntry : Record {
+  SIZE(16);
+  FIELD(0x0, object, Ptr<ObjectRecord>);  // null ends a list that is not full
+  FIELD(0x4, distance, F32);              // across, in x and z
+  FIELD(0x8, pitch_offset, F32);
+  FIELD(0xC, yaw_offset, F32);
+};
+using CandidateScore = Fn<F32(Ptr<CandidateEntry> entry, Ptr<ObjectRecord> favoured)>;
+
+// The list that each search fills, and how many it found.
+GLOBAL(0x1C4C580, CandidateList, CandidateEntry[265]);
+GLOBAL(0x4D95C0, CandidateCount, i32);
+
+// The weighted score's terms, and its factor for the favoured object.
+struct TargetWeights : Record {
+  SIZE(16);
+  FIELD(0x0, pitch, F32);
+  FIELD(0x4, yaw, F32);
+  FIELD(0x8, distance, F32);
+  FIELD(0xC, favoured, F32);
+};
+GLOBAL(0x4D95C4, TargetScoreWeights, TargetWeights);
+GLOBAL(0x4D7770, CandidateAngleScale, F32);
+GLOBAL(0x4D7774, CandidateDistanceScale, F32);
+GLOBAL(0x4D7778, NearestDistanceScale, F32);
+
 // The selected entry of each kind of table; one cursor serves every table of its kind.
 GLOBAL(0x4D95A0, HalfEntryCursor, i32);
 GLOBAL(0x4D95A4, WordEntryCursor, i32);
