@@ -93,6 +93,9 @@ GLOBAL(0x4D7770, CandidateAngleScale, F32);
 GLOBAL(0x4D7774, CandidateDistanceScale, F32);
 GLOBAL(0x4D7778, NearestDistanceScale, F32);
 
+// Where the out-of-action test goes on for each of the kinds 0 to 4.
+GLOBAL(0x4CA310, ObjectKindTests, u32[5]);
+
 // The selected entry of each kind of table; one cursor serves every table of its kind.
 GLOBAL(0x4D95A0, HalfEntryCursor, i32);
 GLOBAL(0x4D95A4, WordEntryCursor, i32);
