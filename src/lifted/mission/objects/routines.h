@@ -96,6 +96,25 @@ GLOBAL(0x4D7778, NearestDistanceScale, F32);
 // Where the out-of-action test goes on for each of the kinds 0 to 4.
 GLOBAL(0x4CA310, ObjectKindTests, u32[5]);
 
+// A track of keys, each a point with its tangents over a span of frames.
+struct TrackKey : Record {
+  SIZE(0x80);
+  FIELD(0x00, start, u16);
+  FIELD(0x02, length, u16);
+  FIELD(0x40, point, Vec4);
+  FIELD(0x50, end_tangent, Vec4);    // where the key ends a span
+  FIELD(0x60, start_tangent, Vec4);  // where it starts one
+};
+struct KeyTrack : Record {
+  FIELD(0x0, count, u16);
+  FIELD(0x4, keys, Ptr<TrackKey>);
+};
+
+// The angles of a child that rides on the first side of its parent, and on the second.
+GLOBAL(0x4D777C, FirstSideTiltX, F32);
+GLOBAL(0x4D7780, FirstSideTiltY, F32);
+GLOBAL(0x4D7784, SecondSideTilt, F32);
+
 // The selected entry of each kind of table; one cursor serves every table of its kind.
 GLOBAL(0x4D95A0, HalfEntryCursor, i32);
 GLOBAL(0x4D95A4, WordEntryCursor, i32);
