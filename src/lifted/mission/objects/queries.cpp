@@ -69,9 +69,13 @@ Ptr<Vec4> GetObjectPointAtHeight::Body(Ptr<Vec4> point, Ptr<ObjectRecord> object
   return BasePoint(point, object);
 }
 
-Ptr<Vec4> GetObjectCenter::Body(Ptr<Vec4> point, Ptr<ObjectRecord> object) {
-  if (HasModelPoint(object)) return ModelPoint(point, object, 0.0f);
-  return BasePoint(point, object);
+// The source vector's address, which the game leaves in v0, is read by no caller.
+void GetObjectCenter::Body(Ptr<Vec4> point, Ptr<ObjectRecord> object) {
+  if (HasModelPoint(object)) {
+    ModelPoint(point, object, 0.0f);
+  } else {
+    BasePoint(point, object);
+  }
 }
 
 Ptr<Vec4> GetObjectModelCenter::Body(Ptr<Vec4> point, Ptr<ObjectRecord> object) {
@@ -81,7 +85,7 @@ Ptr<Vec4> GetObjectModelCenter::Body(Ptr<Vec4> point, Ptr<ObjectRecord> object) 
 // Within the range box and the horizontal range, then within the yaw and pitch limits, each limit
 // itself included. The entry's offsets are written before the line test, so a candidate that fails
 // only that leaves them behind.
-i32 TestTargetCandidate::Body(Ptr<Vec4> point, Ptr<Vec4> origin, Ptr<F32> angles,
+i32 TestObjectCandidate::Body(Ptr<Vec4> point, Ptr<Vec4> origin, Ptr<F32> angles,
                               Ptr<CandidateEntry> entry, u32 flags, F32 range, F32 pitch_limit,
                               F32 yaw_limit) {
   const Ptr<Vec4> p = point.AlignedDown(16), o = origin.AlignedDown(16);
@@ -131,7 +135,7 @@ i32 CollectObjectCandidates::Body(Ptr<CandidateEntry> list, i32 capacity, Ptr<Ve
   Local<Vec4> centre;
   const auto offer = [&](Ptr<ObjectRecord> object) {
     GetObjectCenter(centre, object);
-    if (!TestTargetCandidate(centre, origin, angles, cursor, flags, range, pitch_limit,
+    if (!TestObjectCandidate(centre, origin, angles, cursor, flags, range, pitch_limit,
                              yaw_limit)) {
       return;
     }

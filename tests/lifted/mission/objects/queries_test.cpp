@@ -33,14 +33,14 @@ struct ObjectPoints : GameTest {
 TEST_F(ObjectPoints, ModelKindsAimAtTheirModelAndTheOthersAtHalfTheirHeight) {
   for (const i8 kind : {0, 3, 9}) {
     object->kind = kind;
-    EXPECT_EQ(GetObjectCenter(point, object), object->position);
+    GetObjectCenter(point, object);
     EXPECT_THAT(HostFloats(point), ElementsAre(1, 8, 3, 7));
     EXPECT_EQ(GetObjectPointAtHeight(point, object, 0.75f), object->position);
     EXPECT_THAT(HostFloats(point), ElementsAre(1, 8, 3, 7));
   }
   for (const i8 kind : {1, 2}) {
     object->kind = kind;
-    EXPECT_EQ(GetObjectCenter(point, object), model->position);
+    GetObjectCenter(point, object);
     EXPECT_THAT(HostFloats(point), ElementsAre(5, 20, 6, 1));
     GetObjectPointAtHeight(point, object, 0.75f);
     EXPECT_THAT(HostFloats(point), ElementsAre(5, 19, 6, 1));  // y - w / 2
