@@ -63,6 +63,8 @@ struct MissionHeader : Record {
   FIELD(0x00004, entity_count, u16);
   FIELD(0x0000A, area_count, u16);
   FIELD(0x00080, clear_colour, F32[3]);  // red, green and blue, 0 to 255
+  FIELD(0x00170, area_corner_a, Vec4);   // A box of the ground plane that the radar outlines.
+  FIELD(0x00180, area_corner_b, Vec4);
   FIELD(0x00190, bounds_max, Vec4);
   FIELD(0x001A0, bounds_min, Vec4);
   // The mission's own sound bank, by address: its two parts and their sizes.
