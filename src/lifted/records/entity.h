@@ -48,6 +48,7 @@ struct EntityRecord : Record {
   FIELD(0x050, finaliser, Fn<void(Ptr<EntityRecord>)>);
   FIELD(0x054, attack_routine, EntityRoutine);
   FIELD(0x058, drive_routine, EntityRoutine);
+  FIELD(0x060, attach_matrix, Ptr<Matrix4>);  // What the entity follows once attached.
 
   FIELD(0x064, burst_countdown, u16);
   FIELD(0x066, weapon_flags, u8);

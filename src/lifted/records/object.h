@@ -11,10 +11,17 @@ struct MachineRecord;
 struct ObjectDrawRecord;
 struct ObjectLinkRecord;
 
+// One of the entries that a placed object may take up.
+struct SpawnEntry : Record {
+  SIZE(0x10);
+  FIELD(0x0C, chance, u8);  // in percent; 100 or more always
+};
+
 // How an object was placed in the mission.
 struct SpawnParameters : Record {
   FIELD(0x08, radius_factor, F32);
   FIELD(0x0C, height_factor, F32);
+  FIELD(0x100, entries, SpawnEntry[5]);
 };
 
 // What the objects of one kind share.

@@ -43,6 +43,7 @@ struct ButtonHistory : Record {
   FIELD(0, held, u32);
   FIELD(0, held_low, u16);  // The screens outside a match store only this half.
   FIELD(4, up_before, u32);
+  FIELD(4, up_before_low, u16);
 
   // Those that went down in this frame.
   u32 Pressed() const { return held & up_before; }
