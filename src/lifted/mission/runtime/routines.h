@@ -9,4 +9,13 @@ struct CameraRecord;
 
 #include "lifted/mission/runtime/routines.def"
 
+// A mission's own routines, by mission number. A mission without one of its own has an empty one.
+using MissionRoutine = Fn<void()>;
+inline constexpr i32 kMissionSlots = 200;
+GLOBAL(0x44B280, MissionSetupTable, MissionRoutine[kMissionSlots]);
+GLOBAL(0x44B5A0, MissionUpdateTable, MissionRoutine[kMissionSlots]);
+GLOBAL(0x44B8C0, MissionDrawTable, MissionRoutine[kMissionSlots]);
+
+GLOBAL(0x4D9388, AllTargetsDownFlag, i32);  // Worked out again in every frame.
+
 }  // namespace lifted
