@@ -18,7 +18,9 @@ struct SpawnParameters : Record {
 // What the objects of one kind share.
 struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
-  FIELD(0x72, mount_link, u16);  // Not 0 for an object carried on a part of another.
+  FIELD(0x66, destruction_script, i16);  // A script label, or 0.
+  FIELD(0x6C, successor, u16);           // Activated on destruction: a kind in bits 14-15.
+  FIELD(0x72, mount_link, u16);          // Not 0 for an object carried on a part of another.
 };
 
 struct ObjectRecord;
@@ -34,8 +36,11 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x002, flags, u16);
   FIELD(0x00C, link, Ptr<ObjectLinkRecord>);  // Of an object that rides on another.
   FIELD(0x00C, entity, Ptr<EntityRecord>);    // Of an object that a mission entity drives.
+  FIELD(0x080, event_routine, Fn<void(Ptr<ObjectRecord>, i32 event, Ptr<ObjectRecord> other)>);
   FIELD(0x088, area, u8);
   FIELD(0x08A, kind, i8);
+  FIELD(0x08B, attacker_kind, i8);  // Of the last that hit it.
+  FIELD(0x08C, attacker, u8);
   FIELD(0x08D, pair_step, i8);  // Of the blend from the previous matrix pair: 0 to 12.
   FIELD(0x08E, unk8E, u16);
   FIELD(0x090, matrix_pair, Ptr<Matrix4>);

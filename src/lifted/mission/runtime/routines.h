@@ -6,6 +6,7 @@
 namespace lifted {
 
 struct CameraRecord;
+struct ObjectRecord;
 
 #include "lifted/mission/runtime/routines.def"
 

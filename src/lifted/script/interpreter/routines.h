@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct ObjectRecord;
+
 #include "lifted/script/interpreter/routines.def"
 
 }  // namespace lifted
