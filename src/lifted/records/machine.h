@@ -314,5 +314,8 @@ GLOBAL(0x4D92B4, CurrentPlayer, i32);   // Whose view is shown.
 // The machine whose input is being mapped. Many routines read tuning values through it, at each
 // use.
 GLOBAL(0x4D92BC, CurrentMachine, Ptr<MachineRecord>);
+// A machine of one mission's own, outside the players' records, while the mission uses it.
+GLOBAL(0x4D92C0, ExtraMachinePointer, Ptr<MachineRecord>);
+GLOBAL(0x316A00, ExtraMachineRecord, MachineRecord);
 
 }  // namespace lifted

@@ -18,6 +18,8 @@ struct SpawnParameters : Record {
 // What the objects of one kind share.
 struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
+  FIELD(0x36, unk36, u8);  // With unk64: the object can be the one in front of a machine.
+  FIELD(0x64, unk64, i16);
   FIELD(0x66, destruction_script, i16);  // A script label, or 0.
   FIELD(0x6C, successor, u16);           // Activated on destruction: a kind in bits 14-15.
   FIELD(0x72, mount_link, u16);          // Not 0 for an object carried on a part of another.
