@@ -66,6 +66,8 @@ struct MissionHeader : Record {
   FIELD(0x000E0, far_objects_marked, u8);  // Not 0: the objects far from the camera are marked.
   FIELD(0x00190, bounds_max, Vec4);
   FIELD(0x001A0, bounds_min, Vec4);
+  FIELD(0x001B0, start_points, Vec4[2]);  // Of the players.
+  FIELD(0x001D0, start_headings, F32[2]);
   FIELD(0x001D8, far_object_range, F32);
   // The mission's own sound bank, by address: its two parts and their sizes.
   FIELD(0x00120, sound_bank_header, Ptr<u8>);
