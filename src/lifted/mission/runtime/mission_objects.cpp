@@ -16,8 +16,13 @@ inline constexpr i32 kExtraMachineObject = 7;  // of pool 1
 inline constexpr i32 kFlaggedObject = 193;     // of pool 0
 inline constexpr u32 kStaggerPeriod = 80;
 inline constexpr u32 kEvenGroupFrame = 15;
+inline constexpr u32 kShortCycle = 400;
+inline constexpr u32 kLongCycle = 800;
+inline constexpr u16 kRelinkSignal = ObjectRecord::kFinished;  // of object 7 of pool 1
+inline constexpr i32 kRelinkedObject = 11;
 
-GLOBAL(0x4D7598, SpinStepA, F32);  // both ways
+GLOBAL(0x4D7584, CycleRates, F32[5]);  // objects 1, 2, 26 and 27; then object 2 of the long cycle
+GLOBAL(0x4D7598, SpinStepA, F32);      // both ways
 GLOBAL(0x4D759C, SpinUpperLimitA, F32);
 GLOBAL(0x4D75A0, SpinPeriodA, F32);
 GLOBAL(0x4D75A4, SpinLowerLimitA, F32);
@@ -66,6 +71,31 @@ void AttachExtraMachinePool2Object0::Body() {
 void ClearPool0Object193Flag2::Body() {
   const Ptr<ObjectRecord> object = ObjectPools[0] + kFlaggedObject;
   object->flags = object->flags & ~ObjectRecord::kSwitchedOff;
+}
+
+void SetCyclicObjectValuesA::Body() {
+  const u32 clock = BattleFrameCounter;
+  const Ptr<ObjectRecord> pool = ObjectPools[1];
+  const F32 t = UnsignedToFloat(clock % kShortCycle);
+  pool[1]->phase = t * CycleRates[0];
+  pool[2]->phase = t * CycleRates[1];
+  pool[26]->phase = t * CycleRates[2];
+  pool[27]->phase = t * CycleRates[3];
+}
+
+void MoveExtraMachineToObject::Body() {
+  const Ptr<ObjectRecord> pool = ObjectPools[1];
+  const u16 flags = pool[kExtraMachineObject]->flags;
+  const Ptr<MachineRecord> machine = ExtraMachinePointer;
+  if (flags & kRelinkSignal) machine->object = pool + kRelinkedObject;
+  VectorCopy(&machine->position, &machine->object.Load()->position);
+}
+
+void SetCyclicObjectValuesB::Body() {
+  const u32 clock = BattleFrameCounter;
+  const Ptr<ObjectRecord> pool = ObjectPools[1];
+  const F32 t = UnsignedToFloat(clock % kLongCycle);
+  pool[2]->phase = t * CycleRates[4];
 }
 
 void SpinAlternateObjectsA::Body() {
