@@ -6,6 +6,7 @@
 namespace lifted {
 
 struct CameraRecord;
+struct FlatColourWords;
 struct ObjectRecord;
 
 #include "lifted/mission/runtime/routines.def"
