@@ -14,6 +14,7 @@ struct ObjectRecord;
 struct StripRecord : Record {
   SIZE(16);
   FIELD(0x00, corner, Ptr<Vec4>);
+  FIELD(0x08, marker, u32);      // 0x00400040 marks a triangle that carries a surface effect.
   FIELD(0x08, marker_a, i16);    // Read on a strip's first entry only.
   FIELD(0x0A, marker_b, i16);    // Read on a strip's first entry only.
   FIELD(0x0C, surface, u16);     // Of the triangle that begins here.
@@ -34,6 +35,7 @@ struct CollisionMesh : Record {
   FIELD(0x16, ground_enable, u16);  // Of the ground contact query.
   FIELD(0x18, reach, F32);          // In x and z about the model's position.
   FIELD(0x1C, move_enable, i16);    // Of the cylinder moves.
+  FIELD(0x1C, has_collision, u32);  // With ground_enable: whether the mesh collides at all.
   FIELD(0x1E, probe_enable, i16);   // Of the area and pool probes.
 };
 

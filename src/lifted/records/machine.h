@@ -35,9 +35,28 @@ struct VibrationChannel : Record {
   FIELD(0xA, duration, u16);
 };
 
+// What an attack does to the machine that it hits.
+struct HitRecord : Record {
+  SIZE(8);
+  FIELD(0x0, flags, u16);
+  FIELD(0x2, power, u16);
+  FIELD(0x4, heat, u16);
+  FIELD(0x6, strength, u8);
+
+  enum Flags : u16 {
+    kClass10 = 0x0010,
+    kClass20 = 0x0020,
+    kDefenceClass = 0x0030,
+    kStartsTimerA = 0x0040,
+    kStartsTimerB = 0x0080,
+  };
+};
+
 struct WeaponItemRecord : Record {
   SIZE(0x80);
   FIELD(0x06, kind, u8);
+  FIELD(0x0B, reload_wait, u8);
+  FIELD(0x14, effect, i16);
   FIELD(0x18, ammunition, u16);
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
@@ -123,6 +142,7 @@ struct MachineSpecification : Record {
   FIELD(0x87C - kAt, guard_pitch_limit, F32);
   FIELD(0x880 - kAt, guard_half_width, F32);
   FIELD(0x890 - kAt, slot_attack_damage, u16[4]);
+  FIELD(0x892 - kAt, special_action_available, u16);
   FIELD(0x898 - kAt, homing_attack_damage, u16[4]);
   FIELD(0x8A0 - kAt, attack_effect_parameters, u8[0x10]);
   FIELD(0x8B0 - kAt, weapon_items, WeaponItemRecord[5]);  // The last is the action part's.
@@ -170,6 +190,28 @@ struct MachineSpecification : Record {
   FIELD(0xBD4 - kAt, guarded_heat_factor, F32);
   FIELD(0xBD8 - kAt, heat_factor, F32);
   FIELD(0xBDC - kAt, charged_action_heat, i16);
+};
+
+// A record registered with a machine through its object's message 1, once each.
+struct RegistrationSlot : Record {
+  SIZE(8);
+  FIELD(0, record, Ptr<void>);  // 0 for a free slot
+  FIELD(4, id, u16);
+};
+
+// What a machine does in one state, for each kind of input. The tables are the game's data.
+struct MachineStateDescriptor : Record {
+  SIZE(0x28);
+  FIELD(0x00, flags, u16);
+  FIELD(0x04, routine, MachineRoutine);
+  FIELD(0x08, exit_routine, Fn<void(Ptr<MachineRecord>, i32 next_state)>);
+  FIELD(0x0C, move_routine, MachineRoutine);
+  FIELD(0x10, turn_routine, MachineRoutine);
+  FIELD(0x14, thrust_routine, MachineRoutine);  // while the energy is free
+  FIELD(0x18, locked_thrust_routine, MachineRoutine);
+  FIELD(0x1C, special_action_routine, MachineRoutine);
+  FIELD(0x20, guard_allowed, u32);
+  FIELD(0x24, idle_routine, MachineRoutine);
 };
 
 // A block given as bytes has a layout of its own, which belongs to the module that works on it.
@@ -220,7 +262,13 @@ struct MachineRecord : Record {
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
   FIELD(0x00F0, lock_on, u8[0x640]);
+  FIELD(0x00FE, lock_on_flags, u16);
+  FIELD(0x0118, lock_on_mode, i32);
+  FIELD(0x011C, lock_on_owner, i32);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
+  FIELD(0x013E, target_flags, u16);      // Of the locked target; bit 1: the attacks home on it.
+  FIELD(0x0160, last_target_aim, Vec4);  // Where the homing attack last aimed.
+  FIELD(0x03BC, registrations, RegistrationSlot[16]);  // Within the lock-on block.
   FIELD(0x0730, spec, MachineSpecification);
 
   FIELD(0x0C30, height, F32);
@@ -282,6 +330,10 @@ struct MachineRecord : Record {
   FIELD(0x0DA8, carried_y_offset, F32);
   FIELD(0x0DAC, carrier, Ptr<ObjectRecord>);
   FIELD(0x0DB0, pose_elements, PoseElement[24]);
+  FIELD(0x1810, unk1810, i32);
+  FIELD(0x1814, unk1814, F32);
+  FIELD(0x1818, unk1818, i32);
+  FIELD(0x181C, unk181C, F32);
   FIELD(0x1820, points_on_part_21, Vec4[4]);
 
   FIELD(0x1860, part_action, u8[0x180]);

@@ -7,8 +7,10 @@
 namespace lifted {
 
 struct EntityRecord;
+struct MachineRecord;
 struct ObjectDrawRecord;
 struct ObjectLinkRecord;
+
 // How an object was placed in the mission.
 struct SpawnParameters : Record {
   FIELD(0x08, radius_factor, F32);
@@ -18,18 +20,20 @@ struct SpawnParameters : Record {
 // What the objects of one kind share.
 struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
-  FIELD(0x36, unk36, u8);  // With unk64: the object can be the one in front of a machine.
-  FIELD(0x64, unk64, i16);
+  FIELD(0x36, emitter, u8);              // 0 for none
+  FIELD(0x64, interaction_script, i16);  // label, 0 for none
   FIELD(0x66, destruction_script, i16);  // A script label, or 0.
   FIELD(0x6C, successor, u16);           // Activated on destruction: a kind in bits 14-15.
+  FIELD(0x6E, landing_script, i16);      // of a ground
   FIELD(0x72, mount_link, u16);          // Not 0 for an object carried on a part of another.
 };
 
 struct ObjectRecord;
 
-// A node of the list of the objects that a ground object carries.
+// A node of an object's list of the objects near it, which the set-up builds: the first names
+// the object itself. The nodes lie 16 bytes apart.
 struct ReceiverNode : Record {
-  SIZE(8);
+  SIZE(16);
   FIELD(0x0, next, Ptr<ReceiverNode>);
   FIELD(0x4, object, Ptr<ObjectRecord>);
 };
@@ -38,7 +42,8 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x002, flags, u16);
   FIELD(0x00C, link, Ptr<ObjectLinkRecord>);  // Of an object that rides on another.
   FIELD(0x00C, entity, Ptr<EntityRecord>);    // Of an object that a mission entity drives.
-  FIELD(0x080, event_routine, Fn<void(Ptr<ObjectRecord>, i32 event, Ptr<ObjectRecord> other)>);
+  FIELD(0x080, event_routine, Fn<i32(Ptr<ObjectRecord>, i32 event, Ptr<void> argument)>);
+  FIELD(0x084, owner_machine, Ptr<MachineRecord>);
   FIELD(0x088, area, u8);
   FIELD(0x08A, kind, i8);
   FIELD(0x08B, attacker_kind, i8);  // Of the last that hit it.
@@ -68,14 +73,16 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x12C, area_effects, u8[4]);
   FIELD(0x134, hit_points, i32);
   FIELD(0x138, contact_height, F32);  // Of the ground it stands on.
-  FIELD(0x140, phase, F32);           // This and the next two go to the VU1 microprogram.
+  FIELD(0x13C, reach, F32);
+  FIELD(0x140, phase, F32);  // This and the next two go to the VU1 microprogram.
   FIELD(0x144, unk144, F32);
   FIELD(0x15C, unk15C, F32);
   FIELD(0x148, lowest_y, F32);
   FIELD(0x14C, highest_y, F32);
   FIELD(0x150, ground, Ptr<ObjectRecord>);  // What it stands on; of a carrier, its owner.
   FIELD(0x154, receivers, Ptr<ReceiverNode>);
-  FIELD(0x160, local_point, Vec4);
+  FIELD(0x158, last_receiver, Ptr<ReceiverNode>);
+  FIELD(0x160, local_point, Vec4);  // The centre of the collision mesh's box, in its own space.
 
   enum Flags : u16 {
     kNotDrawn = 0x0001,
@@ -88,6 +95,7 @@ struct ObjectRecord : ModelRecord {
     kUsesSecondShapes = 0x1000,
   };
   enum PlacementFlags : u16 {
+    kAlwaysNeighbour = 0x0001,  // Near every object, however far.
     kReceivesNoShadow = 0x0002,
     kFacesCamera = 0x0004,
     kBlended = 0x0040,

@@ -10,7 +10,7 @@ struct PlayerOptions : Record {
   FIELD(0x01, music_volume, u8);
   FIELD(0x02, sound_variant, i8);  // in the first profile: not 0 picks the second set of sounds
   FIELD(0x03, show_messages, u8);  // 0: the message box is not drawn.
-  FIELD(0x04, unk4, u8);
+  FIELD(0x04, vibration, u8);      // 0: the pad does not vibrate
   FIELD(0x12, button_actions, u16[16]);  // The action on each button position.
 };
 

@@ -5,7 +5,11 @@
 
 namespace lifted {
 
-struct TaskDescriptor;
+// What the tasks of one kind share.
+struct TaskDescriptor : Record {
+  SIZE(0x100);
+  FIELD(0x98, collision_radius, F32);  // at scale 1
+};
 
 struct TaskRecord : Record {
   SIZE(0x180);

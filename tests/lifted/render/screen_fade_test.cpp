@@ -2,7 +2,7 @@
 // screen's banners and buttons.
 
 #include "lifted/hud/widgets/routines.h"
-#include "lifted/machine/movement/routines.h"
+#include "lifted/machine/actions/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/pad.h"

@@ -42,9 +42,10 @@ bool PushOutOfMesh(Ptr<CollisionMesh> mesh, Ptr<Vec4> push, const MoveCalls& at)
       [&](Triangle triangle) {
         const Ptr<Vec4> corner0 = triangle.Corner(0), corner1 = triangle.Corner(1),
                         corner2 = triangle.Corner(2);
-        if (OutsideTriangleBox.From(at.mesh.box_return, corner0, corner1, corner2) != 0) return;
-        TestCylinderTriangle.From(at.mesh.test_return, corner0, corner1, corner2, &work->position,
-                                  work->radius, work->height);
+        if (OutsideTriangleBoxByHeight.From(at.mesh.box_return, corner0, corner1, corner2) != 0)
+          return;
+        TestCylinderAgainstTriangle.From(at.mesh.test_return, corner0, corner1, corner2,
+                                         &work->position, work->radius, work->height);
         if (work->hit == 0) return;
         push->x = work->position->x - work->contact->x;
         push->y = 0.0f;

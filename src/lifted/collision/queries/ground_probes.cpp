@@ -28,9 +28,8 @@ struct ProbeCalls {
 bool GroundContact(Triangle triangle, const MeshCalls& at) {
   const Ptr<Vec4> corner0 = triangle.Corner(0), corner1 = triangle.Corner(1),
                   corner2 = triangle.Corner(2);
-  if (OutsideTriangleBoxSpan.From(at.box_return, corner0, corner1, corner2) != 0) return false;
-  TestCylinderTriangleGround.From(at.test_return, corner0, corner1, corner2,
-                                  &QueryWork()->position);
+  if (OutsideTriangleBox.From(at.box_return, corner0, corner1, corner2) != 0) return false;
+  TestColumnAgainstTriangle.From(at.test_return, corner0, corner1, corner2, &QueryWork()->position);
   return QueryWork()->hit != 0;
 }
 
@@ -320,9 +319,9 @@ Ptr<ObjectRecord> ProbeCeilingOnAreaObjects::Body(Ptr<ObjectRecord> object, Ptr<
         [&](Triangle triangle) {
           const Ptr<Vec4> corner0 = triangle.Corner(0), corner1 = triangle.Corner(1),
                           corner2 = triangle.Corner(2);
-          if (OutsideTriangleBox.From(at.box_return, corner0, corner1, corner2) != 0) return;
-          TestCylinderTriangleCeiling.From(at.test_return, corner0, corner1, corner2,
-                                           &work->position);
+          if (OutsideTriangleBoxByHeight.From(at.box_return, corner0, corner1, corner2) != 0)
+            return;
+          TestColumnAboveTriangle.From(at.test_return, corner0, corner1, corner2, &work->position);
           if (work->hit == 0) return;
           const F32 contact = work->contact->y;
           if (!(contact > ceiling)) return;
@@ -358,8 +357,8 @@ i32 ProbeGroundUnderPoint::Body(Ptr<Vec4> point, Ptr<F32> ground_y) {
           return first->marker_b == collision::kTakenMarker && first->surface != 1;
         },
         [&](collision::Triangle triangle) {
-          TestVerticalLineTriangle.From(0x1552BC, triangle.Corner(0), triangle.Corner(1),
-                                        triangle.Corner(2), point);
+          TestUpwardSegmentAgainstTriangle.From(0x1552BC, triangle.Corner(0), triangle.Corner(1),
+                                                triangle.Corner(2), point);
           if (QueryWork()->hit == 0) return;
           const F32 y = QueryWork()->contact->y;
           if (!(best_y > y)) return;

@@ -73,7 +73,7 @@ class ObjectListCast {
     const Ptr<CollisionMesh> mesh = object->mesh;
     const F32 reach = reach_ + model->radius;
     if (OutsideRadiusXZ.From(at.radius_return, object, &work_->start, reach) != 0) return;
-    if (SegmentOutsideSphere.From(at.sphere_return, &model->position, &work_->start, direction_,
+    if (OutsideSegmentRadius.From(at.sphere_return, &model->position, &work_->start, direction_,
                                   model->sphere_radius, reach_) != 0) {
       return;
     }

@@ -154,7 +154,7 @@ class SegmentSweep {
     if (object->lowest_y > high_y_) return;
     if (low_y_ > object->highest_y) return;
     if (OutsideRadiusXZ.From(at.radius_return, object, midpoint_, reach) != 0) return;
-    if (SegmentOutsideSphere.From(at.sphere_return, &model->position, &work_->start, direction_,
+    if (OutsideSegmentRadius.From(at.sphere_return, &model->position, &work_->start, direction_,
                                   model->sphere_radius, work_->length) != 0) {
       return;
     }

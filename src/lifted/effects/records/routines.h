@@ -5,6 +5,7 @@
 
 namespace lifted {
 
+struct ObjectRecord;
 struct TaskRecord;
 
 #include "lifted/effects/records/routines.def"

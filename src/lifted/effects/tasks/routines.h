@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct TaskRecord;
+
 #include "lifted/effects/tasks/routines.def"
 
 }  // namespace lifted

@@ -54,12 +54,12 @@ void ResetPlayerProfiles::Body() {
   first->credits = kStartingCredits;
   second->options->show_messages = 1;
   second->options->music_volume = kMusicVolume;
-  second->options->unk4 = 0;
+  second->options->vibration = 0;
   first->options->volume = kFullVolumeLevel;
   first->options->music_volume = kMusicVolume;
   first->options->sound_variant = 1;
   first->options->show_messages = 1;
-  first->options->unk4 = 0;
+  first->options->vibration = 0;
   first->unk40 = 0;
   second->options->sound_variant = 1;
   Unk4D98B8 = 0;

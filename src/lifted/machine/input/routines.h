@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct ObjectRecord;
+struct PoseElement;
 struct MachineRecord;
 
 #include "lifted/machine/input/routines.def"

@@ -2,12 +2,9 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/records/machine.h"
 
 namespace lifted {
-
-struct ModelRecord;
-
-struct MachineRecord;
 
 #include "lifted/machine/movement/routines.def"
 

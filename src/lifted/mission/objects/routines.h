@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct ObjectRecord;
+
 #include "lifted/mission/objects/routines.def"
 
 }  // namespace lifted

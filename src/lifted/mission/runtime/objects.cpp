@@ -154,7 +154,7 @@ i32 RunObjectDestruction::Body(Ptr<ObjectRecord> object) {
     const u16 attachment = info->mount_link;
     if (attachment != 0) {
       const Ptr<ObjectRecord> target = TargetOf(attachment);
-      const Fn<void(Ptr<ObjectRecord>, i32, Ptr<ObjectRecord>)> event = target->event_routine;
+      const Fn<i32(Ptr<ObjectRecord>, i32, Ptr<void>)> event = target->event_routine;
       if (event) event.From(0x166EFC, target, kDestroyedEvent, object);
     }
     if ((object->placement_flags & kCollapses) == 0) object->flags = object->flags | kDestroyed;

@@ -141,7 +141,7 @@ void FindObjectInFront::Body(i32 player) {
     for (i32 k = 0; k < count; ++k) {
       const Ptr<ObjectRecord> object = ObjectPools[pool] + k;
       const Ptr<ObjectInfoRecord> info = object->info;
-      if (info->unk64 == 0 && info->unk36 == 0) continue;
+      if (info->interaction_script == 0 && info->emitter == 0) continue;
       if (object->flags & ObjectRecord::kSwitchedOff) continue;
       const F32 y = object->draw_record.Load()->position->y;
       if (y > point->y + 5.0f) continue;

@@ -2,7 +2,7 @@
 // the loop to end, the result screen, and the letterbox bars.
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/hud/widgets/routines.h"
-#include "lifted/machine/movement/routines.h"
+#include "lifted/machine/actions/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/pad.h"

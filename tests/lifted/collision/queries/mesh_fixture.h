@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "lifted/collision/pass/routines.h"
 #include "lifted/records/collision.h"
 #include "lifted/records/mission.h"
 #include "lifted/records/object.h"
@@ -19,6 +20,20 @@ struct MadeStrip {
 
 class MeshTest : public GameTest {
  public:
+  // The collision pass's tests that the queries call, answering 0 as the pending stubs did: every
+  // object in range and near, and every triangle left to the query's own walk.
+  void StubPassTests() {
+    Stub(OutsideRadiusXZ);
+    Stub(OutsideSegmentRadius);
+    Stub(TestCylinderOverlap);
+    Stub(OutsideTriangleBox);
+    Stub(OutsideTriangleBoxByHeight);
+    Stub(TestColumnAgainstTriangle);
+    Stub(TestColumnAboveTriangle);
+    Stub(TestUpwardSegmentAgainstTriangle);
+    Stub(TestCylinderAgainstTriangle);
+  }
+
   Ptr<ObjectRecord> NewObject(const std::vector<std::vector<double>>& vertices,
                               const std::vector<MadeStrip>& strips) {
     const Ptr<ObjectRecord> object = New<ObjectRecord>();

@@ -14,6 +14,7 @@ class ObjectQueryTest : public MeshTest {
  public:
   ObjectQueryTest() {
     StubPending();
+    StubPassTests();
     CurrentMission = New<u8>(0x10).As<MissionHeader>();
     pool = New<ObjectRecord>(3);
     ObjectPools[2] = pool;

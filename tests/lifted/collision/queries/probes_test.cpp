@@ -11,7 +11,10 @@ using testing::FieldsAre;
 
 class ProbeTest : public MeshTest {
  public:
-  ProbeTest() { StubPending(); }
+  ProbeTest() {
+    StubPending();
+    StubPassTests();
+  }
 
   Ptr<ObjectRecord> NewFloor(double at, u16 first_surface, u16 second_surface) {
     const Ptr<ObjectRecord> floor =
@@ -59,7 +62,7 @@ TEST_F(ProbeTest, TheAreaProbeTakesTheNearestGroundAndCountsProbesOnTheSamePair)
   const Ptr<ObjectRecord> far = NewFloor(5, 0x0102, 0x0104);
   const Ptr<ObjectRecord> near = NewFloor(3, 0x0106, 0x0108);
   const Ptr<ObjectRecord> querier = NewQuerier({far, near});
-  StubOverTest(TestCylinderTriangleGround);
+  StubOverTest(TestColumnAgainstTriangle);
   const Ptr<Vec4> point = NewVector(0.5, 0, 0.5, 2);
 
   querier->matrix_pair = near->draw_record.Load()->second_matrices;
@@ -116,7 +119,7 @@ TEST_F(ProbeTest, TheCeilingProbeKeepsTheLowestOverheadSurface) {
   const Ptr<ObjectRecord> high = NewFloor(-3, 0, 0), low = NewFloor(-1, 0, 0);
   const Ptr<ObjectRecord> marked = NewFloor(-0.5, 0, 0);  // Not a ceiling strip.
   marked->mesh.Load()->strips.Load()->entries[0]->surface = 2;
-  StubOverTest(TestCylinderTriangleCeiling);
+  StubOverTest(TestColumnAboveTriangle);
   PlantFloats(Ptr<F32>(0x4D729C), {0.25});
 
   const Ptr<ObjectRecord> querier = NewQuerier({high, low, marked});
@@ -135,8 +138,8 @@ TEST_F(ProbeTest, TheProbesOfTheFirstPoolFindTheNearestSurface) {
   ObjectPools[0] = pool;
   CurrentMission = New<u8>(0x10).As<MissionHeader>();
   CurrentMission.Load()->object_counts[0] = 3;
-  StubOverTest(TestVerticalLineTriangle);
-  StubOverTest(TestCylinderTriangleGround);
+  StubOverTest(TestUpwardSegmentAgainstTriangle);
+  StubOverTest(TestColumnAgainstTriangle);
   const Ptr<Vec4> point = NewVector(0.5, 0, 0.5, 2);
   const Ptr<F32> ground_y = New<F32>();
 

@@ -18,6 +18,7 @@ class SegmentSweepTest : public MeshTest {
   SegmentSweepTest() {
     PlantFloats(kFacingWindows, {-0.01, 0.01, -0.01, 0.01, -0.01, 0.01, -0.01, 0.01});
     StubPending();
+    StubPassTests();
   }
 
   Ptr<Vec4> start = NewVector(0, 0, 0.5, 7);
@@ -81,7 +82,7 @@ TEST_F(SegmentSweepTest, TheCullingTestsGetTheSegmentAndTheirRejectionSkipsTheMe
     midpoints = Floats(point);
     return 0;
   });
-  const auto& sphere = Stub(SegmentOutsideSphere);
+  const auto& sphere = Stub(OutsideSegmentRadius);
 
   SweepSegmentAgainstObjects(start, along_x, end, 10.0f);
   EXPECT_THAT(midpoints, ElementsAre(5, 0, 0.5, 7));
@@ -96,7 +97,7 @@ TEST_F(SegmentSweepTest, TheCullingTestsGetTheSegmentAndTheirRejectionSkipsTheMe
   EXPECT_EQ(Host(std::get<4>(sphere[0])), 10.0f);
   EXPECT_EQ(SweepWork()->hit, 1);
 
-  Stub(SegmentOutsideSphere, [](auto...) { return 1; });
+  Stub(OutsideSegmentRadius, [](auto...) { return 1; });
   EXPECT_EQ(SweepSegmentAgainstObjects(start, along_x, end, 10.0f), 0);
   EXPECT_EQ(SweepWork()->hit, 0);
 }
@@ -178,14 +179,14 @@ TEST_F(SegmentSweepTest, ACastSweepsFromItsFirstPointTowardTheSecondAndReportsTh
   mounted->info.Load()->mount_link = 1;
   PlantFloats(Ptr<F32>(0x4D72DC), {-0.01, 0.01, -0.01, 0.01});
   Stub(OutsideRadiusXZ);
-  Stub(SegmentOutsideSphere);
+  Stub(OutsideSegmentRadius);
 
   EXPECT_EQ(CastSegment(start, target, end), 1);
   EXPECT_EQ(Host(SweepWork()->distance), 2.0f);
   EXPECT_THAT(Floats(end), ElementsAre(2, 0, 0.5, 7));
   EXPECT_EQ(CastSegmentAlt(start, target, end), 1);
   EXPECT_EQ(Host(SweepWork()->distance), 3.0f);
-  EXPECT_THAT(stub_calls().back(), FieldsAre(SegmentOutsideSphere.pc, testing::_, 0x156F5C));
+  EXPECT_THAT(stub_calls().back(), FieldsAre(OutsideSegmentRadius.pc, testing::_, 0x156F5C));
 
   const Ptr<Vec4> short_of_it = NewVector(1, 0, 0.5, 1);
   EXPECT_EQ(CastSegment(start, short_of_it, end), 0);

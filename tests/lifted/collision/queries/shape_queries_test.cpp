@@ -11,7 +11,10 @@ using testing::ElementsAre;
 
 class ShapeQueryTest : public MeshTest {
  public:
-  ShapeQueryTest() { StubPending(); }
+  ShapeQueryTest() {
+    StubPending();
+    StubPassTests();
+  }
 
   // The querying object, standing on a ground object that carries `carried`.
   Ptr<ObjectRecord> NewQuerier(const std::vector<Ptr<ObjectRecord>>& carried) {
@@ -46,7 +49,7 @@ class ShapeQueryTest : public MeshTest {
   // A made-up ground test: a contact where the probe's point lies over the triangle in x and z,
   // at the height of its first corner.
   void StubGroundTest() {
-    Stub(TestCylinderTriangleGround, [this](Ptr<Vec4> a, Ptr<Vec4> b, Ptr<Vec4> c, Ptr<Vec4> p) {
+    Stub(TestColumnAgainstTriangle, [this](Ptr<Vec4> a, Ptr<Vec4> b, Ptr<Vec4> c, Ptr<Vec4> p) {
       EXPECT_EQ(p, &QueryWork()->position);
       ground_tests.push_back({a.address, b.address, c.address});
       QueryWork()->hit = Over(a, b, c, p) ? 1 : 0;
@@ -168,7 +171,7 @@ class CylinderMoveTest : public ShapeQueryTest {
     wall = NewWall(3, 0, 0);
     wall->mesh.Load()->move_enable = 1;
     wall->mesh.Load()->strips.Load()->entries[0]->marker_a = 255;
-    Stub(TestCylinderTriangle,
+    Stub(TestCylinderAgainstTriangle,
          [this](Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4> p, F32 radius, F32 height) {
            tests.push_back({Host(p->x), Host(radius), Host(height)});
            const bool reaches = std::fabs(Host(p->x) - 3.0f) < Host(radius);

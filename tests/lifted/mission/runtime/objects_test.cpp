@@ -188,13 +188,13 @@ class DestructionTest : public MissionObjectsTest {
     CurrentMission->object_counts[0] = 4;
     CurrentMission->object_counts[1] = 4;
   }
-  const Calls<i32, Ptr<ObjectRecord>>& scripts = Stub(StartScriptThread);
+  const Calls<i32, Ptr<void>>& scripts = Stub(StartScriptThread);
   const Calls<i32, i32, Ptr<Vec4>, F32>& sounds = Stub(PlaySoundEffectAt);
   const Calls<Ptr<ModelRecord>, i32>& animations = Stub(SetAnimation);
 };
 
 TEST_F(DestructionTest, ADestructionRunsItsScriptSoundAndEventAndActivatesItsSuccessor) {
-  constexpr Fn<void(Ptr<ObjectRecord>, i32, Ptr<ObjectRecord>)> kEvent{0x1FF300};
+  constexpr Fn<i32(Ptr<ObjectRecord>, i32, Ptr<void>)> kEvent{0x1FF300};
   const auto& events = Stub(kEvent);
   const Ptr<ObjectRecord> object = Object(1, 1);
   object->model_id = 77;
@@ -216,9 +216,9 @@ TEST_F(DestructionTest, ADestructionRunsItsScriptSoundAndEventAndActivatesItsSuc
   next->hit_points = 5;
 
   EXPECT_EQ(RunObjectDestruction(object), 5);
-  EXPECT_THAT(scripts, ElementsAre(FieldsAre(12, object)));
+  EXPECT_THAT(scripts, ElementsAre(FieldsAre(12, object.As<void>())));
   EXPECT_THAT(sounds, ElementsAre(FieldsAre(31, -4, &model->position, F32(0.75f))));
-  EXPECT_THAT(events, ElementsAre(FieldsAre(Object(2, 2), 3, object)));
+  EXPECT_THAT(events, ElementsAre(FieldsAre(Object(2, 2), 3, object.As<void>())));
   EXPECT_THAT(animations, ElementsAre(FieldsAre(next, 0)));
   EXPECT_EQ(CallList(), (std::vector<Call>{{"StartScriptThread", 0x166EA8},
                                            {"PlaySoundEffectAt", 0x166EC8},

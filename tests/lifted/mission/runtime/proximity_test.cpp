@@ -126,8 +126,8 @@ TEST_F(ProximityTest, TheObjectInFrontIsTheNearestMarkedOneWithinTheBandAndFifte
   };
   for (const Setup& s : setups) {
     const Ptr<ObjectRecord> object = Object(s.pool, s.k);
-    object->info.Load()->unk64 = s.marked_word;
-    object->info.Load()->unk36 = s.marked_byte;
+    object->info.Load()->interaction_script = s.marked_word;
+    object->info.Load()->emitter = s.marked_byte;
     object->flags = s.flags;
     Place(object, s.x, s.y, s.z);
   }
