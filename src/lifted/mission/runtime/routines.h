@@ -20,4 +20,8 @@ GLOBAL(0x44B8C0, MissionDrawTable, MissionRoutine[kMissionSlots]);
 
 GLOBAL(0x4D9388, AllTargetsDownFlag, i32);  // Worked out again in every frame.
 
+// The state that a mission's own routines keep from frame to frame, cleared at its start.
+GLOBAL(0x44BC00, MissionScratchA, u32[0x20]);
+GLOBAL(0x44BC80, MissionScratchB, u32[0x20]);
+
 }  // namespace lifted

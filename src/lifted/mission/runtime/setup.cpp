@@ -40,9 +40,6 @@ GLOBAL(0x302568, VersusTimeSetting, i32);    // frames; below a two minutes' bat
 GLOBAL(0x4D7578, MachineGroundHeight, F32);
 GLOBAL(0x4D757C, EntityGroundHeight, F32);
 
-// The mission's own state, which its routines keep from frame to frame.
-GLOBAL(0x44BC00, MissionScratchA, u32[0x20]);
-GLOBAL(0x44BC80, MissionScratchB, u32[0x20]);
 GLOBAL(0x45C5C0, ObjectTallyTail, u32[0xC0]);
 GLOBAL(0x45A6C0, WorldMarkerTable, u32[0x100]);
 GLOBAL(0x4D96C4, WorldMarkerCount, i32);
