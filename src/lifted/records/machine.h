@@ -1,6 +1,7 @@
 // The players' machines, whoever pilots them. The world's y axis points down.
 #pragma once
 
+#include "lifted/records/lock_on.h"
 #include "lifted/records/object.h"
 
 namespace lifted {
@@ -57,10 +58,13 @@ struct WeaponItemRecord : Record {
   FIELD(0x06, kind, u8);
   FIELD(0x0B, reload_wait, u8);
   FIELD(0x14, effect, i16);
+  FIELD(0x16, lead_iterations, u16);  // the most of a single-target lock
   FIELD(0x18, ammunition, u16);
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
+  FIELD(0x24, shot_speed, F32);
   FIELD(0x2C, flags, u16);
+  FIELD(0x34, fcs, FcsData);    // of a weapon that locks on
   FIELD(0x66, definition, u8);  // 0: no parameter record
   FIELD(0x68, unk68, i16);
   FIELD(0x6A, unk6A, i16);
@@ -261,10 +265,7 @@ struct MachineRecord : Record {
   FIELD(0x00D0, charged_action, u8[0x1C]);
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
-  FIELD(0x00F0, lock_on, u8[0x640]);
-  FIELD(0x00FE, lock_on_flags, u16);
-  FIELD(0x0118, lock_on_mode, i32);
-  FIELD(0x011C, lock_on_owner, i32);
+  FIELD(0x00F0, lock_on, LockOnBlock);
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
   FIELD(0x013E, target_flags, u16);      // Of the locked target; bit 1: the attacks home on it.
   FIELD(0x0160, last_target_aim, Vec4);  // Where the homing attack last aimed.
@@ -366,8 +367,9 @@ GLOBAL(0x4D92B4, CurrentPlayer, i32);   // Whose view is shown.
 // The machine whose input is being mapped. Many routines read tuning values through it, at each
 // use.
 GLOBAL(0x4D92BC, CurrentMachine, Ptr<MachineRecord>);
-// A machine of one mission's own, outside the players' records, while the mission uses it.
-GLOBAL(0x4D92C0, ExtraMachinePointer, Ptr<MachineRecord>);
+// A machine outside PlayerRecords that the computer's machines may target, or null: one
+// mission's own, while the mission uses it.
+GLOBAL(0x4D92C0, FurtherMachine, Ptr<MachineRecord>);
 GLOBAL(0x316A00, ExtraMachineRecord, MachineRecord);
 
 }  // namespace lifted

@@ -123,7 +123,7 @@ constexpr HalfCalls kRightHalf = {0x109740, 0x109750, 0x109758, 0x10976C,
 
 // A half's camera and 3D packets.
 void DrawHalf(i32 player, const HalfCalls& at) {
-  UpdatePlayerCamera.From(at.camera, player);
+  UpdatePlayerCamera.From(at.camera, player, CameraMatrix);
   Vu0MatrixCopy.From(at.copy_view, CameraMatrixOfFrame, CameraMatrix);
   SetSplitScreenGsState.From(at.gs_state, player);
   Vu0MatrixCopy.From(at.copy_scene, SceneMatrixOfPass, SceneMatrix);

@@ -153,8 +153,8 @@ i32 SetUpPlayerMachine::Body(i32 player) {
   if (flags & 0x800000) object->unk8E |= 0x400;
 
   InitLockOnBlock(machine);
-  if ((machine->spec->trait_flags & 0x4) == 0) machine->lock_on_flags |= 0x200;
-  machine->lock_on_flags |= object->unk8E & 7;
+  if ((machine->spec->trait_flags & 0x4) == 0) machine->lock_on->exclusion_mask |= 0x200;
+  machine->lock_on->exclusion_mask |= object->unk8E & 7;
 
   F32 reach = machine->spec->auto_fire_range_a;
   if (reach < machine->spec->auto_fire_range_b) reach = machine->spec->auto_fire_range_b;
@@ -299,8 +299,8 @@ void ResetObjectAnimation::Body(Ptr<ModelRecord> model) {
 void InitLockOnBlock::Body(Ptr<MachineRecord> machine) {
   MemoryFill(machine->lock_on, 0, SizeOf<decltype(machine->lock_on)>());
   ResetLockOnTargets(machine->lock_on);
-  machine->lock_on_mode = 2;
-  machine->lock_on_owner = machine->player;
+  machine->lock_on->shooter_kind = 2;
+  machine->lock_on->shooter_index = machine->player;
 }
 
 // The data, not the model, decides; a model that is absent is left alone.

@@ -59,13 +59,13 @@ void SpinAlternateObjects(const Spin& spin) {
 
 void AttachExtraMachinePool1Object7::Body() {
   const Ptr<ObjectRecord> pool = ObjectPools[1];
-  ExtraMachinePointer = &ExtraMachineRecord;
+  FurtherMachine = &ExtraMachineRecord;
   ExtraMachineRecord->object = pool + kExtraMachineObject;
 }
 
 void AttachExtraMachinePool2Object0::Body() {
   ExtraMachineRecord->object = ObjectPools[2];
-  ExtraMachinePointer = &ExtraMachineRecord;
+  FurtherMachine = &ExtraMachineRecord;
 }
 
 void ClearPool0Object193Flag2::Body() {
@@ -86,7 +86,7 @@ void SetCyclicObjectValuesA::Body() {
 void MoveExtraMachineToObject::Body() {
   const Ptr<ObjectRecord> pool = ObjectPools[1];
   const u16 flags = pool[kExtraMachineObject]->flags;
-  const Ptr<MachineRecord> machine = ExtraMachinePointer;
+  const Ptr<MachineRecord> machine = FurtherMachine;
   if (flags & kRelinkSignal) machine->object = pool + kRelinkedObject;
   VectorCopy(&machine->position, &machine->object.Load()->position);
 }
@@ -104,7 +104,7 @@ void SpinAlternateObjectsA::Body() {
 }
 
 void MoveExtraMachineToPool2Object0::Body() {
-  VectorCopy(&ExtraMachinePointer.Load()->position, &ObjectPools[2].Load()->position);
+  VectorCopy(&FurtherMachine.Load()->position, &ObjectPools[2].Load()->position);
 }
 
 void SpinAlternateObjectsB::Body() {

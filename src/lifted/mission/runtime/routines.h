@@ -7,6 +7,7 @@ namespace lifted {
 
 struct CameraRecord;
 struct FlatColourWords;
+struct LockOnBlock;
 struct ObjectRecord;
 
 #include "lifted/mission/runtime/routines.def"

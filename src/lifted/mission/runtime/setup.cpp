@@ -155,7 +155,7 @@ void MissionSetupCommon::Body() {
   GameModeFlags->reward_enabled[0] = 0;
   ClearWords(&ExtraMachineRecord, 0xF28);
   const i32 own = MissionNumber;
-  ExtraMachinePointer = nullptr;
+  FurtherMachine = nullptr;
   CallMissionRoutine("MissionSetupTable", MissionSetupTable[own], 0);
 
   for (i32 i = 0; i < PadPlayerCount; ++i) {

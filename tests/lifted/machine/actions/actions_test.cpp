@@ -353,7 +353,7 @@ class Volley : public PartAction {
     record->element_count = 4;
     machine->spec->weapon_items[4]->effect = 33;
     // Made-up lock-on entries: each call of the walk gives the next usable target.
-    Stub(BeginTargetIteration, [](Ptr<TargetIterator> iterator, Ptr<void>) {
+    Stub(BeginTargetIteration, [](Ptr<TargetIterator> iterator, Ptr<LockOnBlock>) {
       iterator->remaining = 0;
       return 12;
     });

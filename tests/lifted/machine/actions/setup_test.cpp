@@ -96,8 +96,8 @@ TEST_F(SetUp, TheMachineStartsWholeAtRestInStateZeroAndRunsItsFirstFrame) {
   EXPECT_EQ(machine->control_enabled, 1);
   EXPECT_EQ(machine->unkBC, 3);
   EXPECT_EQ(machine->last_part, 29);
-  EXPECT_EQ(machine->lock_on_mode, 2);
-  EXPECT_EQ(machine->lock_on_owner, 1);
+  EXPECT_EQ(machine->lock_on->shooter_kind, 2);
+  EXPECT_EQ(machine->lock_on->shooter_index, 1);
   EXPECT_THAT(HostBytes(machine->sound_slots, 8), ElementsAre(80, 80, 80, 80, 80, 80, 80, 80));
   EXPECT_EQ(machine->part_action.As<PartActionRecord>()->type, kNoPartAction);
   EXPECT_THAT(vibrations, ElementsAre(FieldsAre(Ptr<VibrationChannel>(machine->vibration), 2)));
@@ -125,12 +125,12 @@ TEST_F(SetUp, PlayersTakeTheirObjectFlagsByNumberAndTheComputerFromTheMission) {
       spec->trait_flags = 0x4;
     });
     EXPECT_EQ(MachineObjects[player]->unk8E, flags) << player;
-    EXPECT_EQ(machine->lock_on_flags, flags & 7);
+    EXPECT_EQ(machine->lock_on->exclusion_mask, flags & 7);
   }
   const Ptr<MachineRecord> machine =
       Run(2, [](Ptr<MachineSpecification> spec) { spec->flags = 0x800000; });
   EXPECT_EQ(MachineObjects[2]->unk8E, 0x0400);
-  EXPECT_EQ(machine->lock_on_flags, 0x200);
+  EXPECT_EQ(machine->lock_on->exclusion_mask, 0x200);
 }
 
 TEST_F(SetUp, OnlyTheObjectsWhosePartsThereAreAreAttached) {

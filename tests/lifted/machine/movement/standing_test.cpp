@@ -299,11 +299,12 @@ TEST_F(AttackHelpers, AHitSpawnsItsEffectsAndFeedbackByTheTasksHitState) {
 
 TEST_F(AttackHelpers, TheLockOnSearchLooksFromTheMachinesMiddleAlongItsHeading) {
   std::vector<std::vector<float>> seen;
-  Stub(SelectLockOnTarget, [&](Ptr<void> block, Ptr<Vec4> origin, Ptr<F32> look, Ptr<void> p) {
-    EXPECT_EQ(block.address, machine.address + 0xF0);
-    EXPECT_EQ(p.address, machine.address + 0x840);
-    seen = {HostFloats(origin), HostFloats(look, 2)};
-  });
+  Stub(SelectLockOnTarget,
+       [&](Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F32> look, Ptr<void> p) {
+         EXPECT_EQ(block.address, machine.address + 0xF0);
+         EXPECT_EQ(p.address, machine.address + 0x840);
+         seen = {HostFloats(origin), HostFloats(look, 2)};
+       });
   Stub(WrapAngle, [](F32 a, F32 b) { return a + b; });
   LockOnHeadingOffset = GuestFloat(0.5);
   PlantFloats(machine->position, {1, 50, 2, 1});

@@ -1,3 +1,4 @@
+#include "lifted/records/lock_on.h"
 #include "lifted/mission/runtime/routines.h"
 #include "support/game/game_test.h"
 
@@ -32,7 +33,7 @@ TEST_F(LockOnTest, FlaggedCandidatesTakeTheFirstFreeEntries) {
   Qualify(2, 12, 0x0003);
   Qualify(3, 13, 0x0002);  // no entry left
   *Ptr<i32>(0x4D9538) = 4;
-  LockOnFlaggedCandidates(block);
+  LockOnFlaggedCandidates(block.As<LockOnBlock>());
   EXPECT_EQ(Word(Entry(2)), 12u);
   EXPECT_EQ(Word(Entry(2) + 4), 1012u);
   EXPECT_EQ(Word(Entry(2) + 8), 0u);
@@ -50,14 +51,14 @@ TEST_F(LockOnTest, FlaggedCandidatesTakeTheFirstFreeEntries) {
 TEST_F(LockOnTest, ThirteenCandidatesFillTwelveEntriesInTheirOrder) {
   for (i32 i = 0; i < 13; ++i) Qualify(i, 100 + i, 0x0002);
   *Ptr<i32>(0x4D9538) = 13;
-  LockOnFlaggedCandidates(block);
+  LockOnFlaggedCandidates(block.As<LockOnBlock>());
   for (i32 k = 0; k < 12; ++k) EXPECT_EQ(Word(Entry(k)), 100u + k);
   EXPECT_EQ(Word(Entry(12)), 0u);  // past the block
 
   // A count of 0 reads nothing more.
   *Ptr<i32>(0x4D9538) = 0;
   const Ptr<u8> empty = NewBytes(0x640).As<u8>();
-  LockOnFlaggedCandidates(empty);
+  LockOnFlaggedCandidates(empty.As<LockOnBlock>());
   EXPECT_EQ(Word(empty + 0x40), 0u);
 }
 

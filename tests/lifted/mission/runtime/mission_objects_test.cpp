@@ -29,11 +29,11 @@ class MissionObjectRoutinesTest : public GameTest {
 
 TEST_F(MissionObjectRoutinesTest, TheExtraMachineIsBroughtIntoPlayWithItsObject) {
   AttachExtraMachinePool1Object7();
-  EXPECT_EQ(ExtraMachinePointer, Ptr<MachineRecord>(0x316A00));
+  EXPECT_EQ(FurtherMachine, Ptr<MachineRecord>(0x316A00));
   EXPECT_EQ(u32(*Ptr<u32>(0x317644)), Object(1, 7).address);
-  ExtraMachinePointer = nullptr;
+  FurtherMachine = nullptr;
   AttachExtraMachinePool2Object0();
-  EXPECT_EQ(ExtraMachinePointer, Ptr<MachineRecord>(0x316A00));
+  EXPECT_EQ(FurtherMachine, Ptr<MachineRecord>(0x316A00));
   EXPECT_EQ(ExtraMachineRecord->object, Object(2, 0));
 
   PlantFloats(&Object(2, 0)->position, {1, 2, 3, 4});

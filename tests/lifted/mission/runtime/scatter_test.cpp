@@ -145,7 +145,7 @@ TEST_F(ScatterTest, CyclicValuesGrowWithTheClockAndWrapAtFourAndEightHundred) {
 TEST_F(ScatterTest, TheExtraMachineMovesToObjectElevenOnceObjectSevenIsFinished) {
   ObjectPools[1] = New<ObjectRecord>(12);
   const Ptr<ObjectRecord> pool = ObjectPools[1];
-  ExtraMachinePointer = &ExtraMachineRecord;
+  FurtherMachine = &ExtraMachineRecord;
   ExtraMachineRecord->object = pool + 7;
   PlantFloats(&pool[7]->position, {1, 2, 3, 4});
   PlantFloats(&pool[11]->position, {5, 6, 7, 8});

@@ -82,9 +82,9 @@ TEST_F(MissionSetupTest, TheStartClearsTheMissionsStateAndSendsItsReverbInOrder)
   GameModeFlags->reward_enabled[0] = 5;
   GameModeFlags->reward_enabled[1] = 5;
   CurrentMission->entity_count = 3;
-  ExtraMachinePointer = &PlayerRecords[0];
+  FurtherMachine = &PlayerRecords[0];
   Ptr<MachineRecord> extra_at_setup;
-  Stub(kSetupRoutine, [&] { extra_at_setup = ExtraMachinePointer; });
+  Stub(kSetupRoutine, [&] { extra_at_setup = FurtherMachine; });
 
   MissionSetupCommon();
   for (const u32 block : cleared) EXPECT_EQ(u32(*Ptr<u32>(block + 4)), 0u) << block;
