@@ -79,10 +79,13 @@ TEST_F(MissionFrameTest, ATableWordThatIsNoRoutineStopsTheRunByTableAndWord) {
 }
 
 TEST_F(MissionFrameTest, TheDrawDispatchDrawsTheMissionThenTheSurfaceEffects) {
+  u32 handler_sp = 0;
+  Stub(RunSurfaceEffectHandlers, [&] { handler_sp = context.Word(reg::sp); });
+  const u32 caller_sp = context.Word(reg::sp);
   MissionDrawDispatch();
-  EXPECT_EQ(CallList(),
-            (std::vector<Call>{{"F_001FF100", 0x168388},
-                               {"RunSurfaceEffectHandlers", MissionDrawDispatch.pc + 4}}));
+  EXPECT_EQ(CallList()[0], (Call{"F_001FF100", 0x168388}));
+  EXPECT_EQ(CallList().at(1).first, "RunSurfaceEffectHandlers");
+  EXPECT_EQ(handler_sp, caller_sp);  // no frame of the dispatch's own lies between
 }
 
 TEST_F(MissionFrameTest, AllTargetsAreDownOnlyWhenEveryTargetAndComputerMachineIs) {
