@@ -57,6 +57,9 @@ void ScrollTextureLeft256::Body() { RotateGsRectLeft(0x3660, 256, 64, kIndexed8,
 
 void DrawSplitFlareA::Body() { DrawSplitFlare(); }
 
+// The same code as DrawSplitFlareA at an entry of its own.
+void DrawSplitFlareB::Body() { DrawSplitFlare(); }
+
 void ScrollTextureUp256::Body() { RotateGsRectUp(0x3240, 256, 256, kIndexed8, 1); }
 
 void ScrollTexturesAndDrawFlare::Body() {
