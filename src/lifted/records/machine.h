@@ -55,21 +55,42 @@ struct HitRecord : Record {
 
 struct WeaponItemRecord : Record {
   SIZE(0x80);
+  FIELD(0x00, id, i32);
+  FIELD(0x04, weapon_class, u8);
+  FIELD(0x05, pose_kind, u8);
   FIELD(0x06, kind, u8);
-  FIELD(0x0B, reload_wait, u8);
+  FIELD(0x07, shots_per_trigger, u8);
+  FIELD(0x08, shots_per_volley, u8);
+  FIELD(0x09, shot_interval, u8);
+  FIELD(0x0B, reload_wait, u8);  // The lock-out after a shot, a burst or a volley.
+  FIELD(0x0C, has_fire_control, u8);
+  FIELD(0x0D, growth_frames, u8);
+  FIELD(0x0E, draw_motion, i8);  // negative: none
+  FIELD(0x0F, stow_motion, i8);
+  FIELD(0x10, trigger_flags, u32);
+  FIELD(0x10, fire_motion, i8);  // The low byte of `trigger_flags`.
   FIELD(0x14, effect, i16);
   FIELD(0x16, lead_iterations, u16);  // the most of a single-target lock
   FIELD(0x18, ammunition, u16);
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
   FIELD(0x24, shot_speed, F32);
+  FIELD(0x28, recoil_strength, i32);
   FIELD(0x2C, flags, u16);
-  FIELD(0x34, fcs, FcsData);    // of a weapon that locks on
+  FIELD(0x2C, shot_parameters, u8[8]);  // What the shot's effect is given; it begins with `flags`.
+  FIELD(0x34, fcs, FcsData);            // of a weapon that locks on
+  FIELD(0x4E, lock_allowance, i16);
+  FIELD(0x52, full_lock_allowance, u16);
   FIELD(0x66, definition, u8);  // 0: no parameter record
   FIELD(0x68, unk68, i16);
   FIELD(0x6A, unk6A, i16);
 
-  enum Flags : u16 { kPaysForAmmunition = 0x0010 };
+  enum Flags : u16 { kPaysForAmmunition = 0x0010, kRoundsCostEnergy = 0x0020 };
+  enum TriggerFlags : u32 {
+    kTriggerOnPress = 0x10000,
+    kAutomaticTrigger = 0x20000,
+    kTakesArmChannels = 0x40000,
+  };
 };
 
 // What the machine's parts add up to. It is built from the assembly and the profile before play and
@@ -105,6 +126,7 @@ struct MachineSpecification : Record {
   FIELD(0x78C - kAt, part_action, Ptr<PartActionDefinition>);
   FIELD(0x790 - kAt, attached_parts, Ptr<void>[2]);
   FIELD(0x798 - kAt, single_mounted_unit, u32);
+  FIELD(0x79C - kAt, stance_arms, i32);  // 0: the aim stance takes the fore arms as well
 
   FIELD(0x7A0 - kAt, flags, u64);
   FIELD(0x7A0 - kAt, kind, u8);  // The low byte of `flags`.
@@ -145,6 +167,8 @@ struct MachineSpecification : Record {
   FIELD(0x878 - kAt, attack_reach, F32);
   FIELD(0x87C - kAt, guard_pitch_limit, F32);
   FIELD(0x880 - kAt, guard_half_width, F32);
+  FIELD(0x884 - kAt, weapon_rest_angle, F32);  // Of the aim-stance weapon's models, about x.
+  FIELD(0x888 - kAt, recoil_time_scale, F32);
   FIELD(0x890 - kAt, slot_attack_damage, u16[4]);
   FIELD(0x892 - kAt, special_action_available, u16);
   FIELD(0x898 - kAt, homing_attack_damage, u16[4]);
@@ -222,6 +246,7 @@ struct MachineStateDescriptor : Record {
 struct MachineRecord : Record {
   SIZE(0x3CA0);
   FIELD(0x0000, player, i32);
+  FIELD(0x0000, owner, i8);  // The low byte of `player`, which the effects it spawns keep.
   FIELD(0x0004, ap, i32);
   FIELD(0x0008, energy, i32);
   FIELD(0x000C, state, u16);
@@ -237,6 +262,7 @@ struct MachineRecord : Record {
   FIELD(0x001A, motion_events, u16);
 
   FIELD(0x001C, weapon_slot, u8);
+  FIELD(0x001D, selected_weapon_slot, u8);
   FIELD(0x001E, withdrawn, u8);  // A computer's machine that is neither piloted nor drawn.
   FIELD(0x001F, unk1F, u8);
   FIELD(0x0020, aim_mode, i32);
@@ -269,6 +295,7 @@ struct MachineRecord : Record {
   FIELD(0x0130, locked_target, Ptr<ObjectRecord>);
   FIELD(0x013E, target_flags, u16);      // Of the locked target; bit 1: the attacks home on it.
   FIELD(0x0160, last_target_aim, Vec4);  // Where the homing attack last aimed.
+  FIELD(0x0180, locked_target_point, Vec4);
   FIELD(0x03BC, registrations, RegistrationSlot[16]);  // Within the lock-on block.
   FIELD(0x0730, spec, MachineSpecification);
 
@@ -290,6 +317,7 @@ struct MachineRecord : Record {
   FIELD(0x0C8E, status_timer_b, i16);
   FIELD(0x0C90, periodic_damage, u16);
   FIELD(0x0C92, percent_value, i16);
+  FIELD(0x0C94, timed_effect_countdown, i16);
   FIELD(0x0C97, auto_fire_candidate_count, u8);
   FIELD(0x0CA0, destroyed, u16);
   FIELD(0x0CA2, proximity_timer, i16);
@@ -314,6 +342,7 @@ struct MachineRecord : Record {
   FIELD(0x0D54, volley_hook, MachineRoutine);
   FIELD(0x0D58, auto_fire_hook, MachineRoutine);
   FIELD(0x0D5C, controls_locked, u8);
+  FIELD(0x0D5D, spawn_variant, i8);  // 0 to 5, cycled by one weapon's shots
   FIELD(0x0D5E, destroyer_owner, u16);
   FIELD(0x0D60, destroyer_side, u8);
   FIELD(0x0D62, marker_parts, u8[4]);
@@ -331,6 +360,7 @@ struct MachineRecord : Record {
   FIELD(0x0DA8, carried_y_offset, F32);
   FIELD(0x0DAC, carrier, Ptr<ObjectRecord>);
   FIELD(0x0DB0, pose_elements, PoseElement[24]);
+  FIELD(0x1530, joint_offset_timers, u8[0x2E0]);  // One for each part of the machine's model.
   FIELD(0x1810, unk1810, i32);
   FIELD(0x1814, unk1814, F32);
   FIELD(0x1818, unk1818, i32);
@@ -340,8 +370,8 @@ struct MachineRecord : Record {
   FIELD(0x1860, part_action, u8[0x180]);
   FIELD(0x1861, part_action_kind, u8);
   FIELD(0x19D0, turn_boost_angle, F32);
-  FIELD(0x19D4, turn_boost_frames, i16);  // While it runs, the turn rate is not the player's.
-  FIELD(0x19E0, weapon_slots, u8[4][0x200]);
+  FIELD(0x19D4, turn_boost_frames, i16);      // While it runs, the turn rate is not the player's.
+  FIELD(0x19E0, weapon_slots, u8[4][0x200]);  // Room for four slots: the mounted effects follow.
   FIELD(0x21E0, effect_pairs, u8[3][0xB0]);
   FIELD(0x23F0, mounted_unit_effect, u8[0x50]);
   FIELD(0x2440, joint_poses, u8[12][0x1E0]);

@@ -5,9 +5,20 @@
 
 namespace lifted {
 
-// What the tasks of one kind share.
+// What the tasks of one kind share, 256 bytes a kind.
 struct TaskDescriptor : Record {
   SIZE(0x100);
+  FIELD(0x08, emission_period, u16);  // twice the period of an effect that emits this kind
+  FIELD(0x0C, template_index, u16);
+  FIELD(0x20, colour, F32[3]);
+  FIELD(0x30, grow_rate, F32);
+  FIELD(0x34, shrink_rate, F32);
+  FIELD(0x38, fade_in_rate, F32);
+  FIELD(0x3C, fade_out_rate, F32);
+  FIELD(0x50, full_size, Vec4);
+  FIELD(0x60, flicker_size, Vec4);
+  FIELD(0x70, off_size, Vec4);
+  FIELD(0x80, spin_speed, F32);
   FIELD(0x98, collision_radius, F32);  // at scale 1
 };
 

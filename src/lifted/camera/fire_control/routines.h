@@ -8,6 +8,7 @@ namespace lifted {
 
 struct CameraRecord;
 struct MachineRecord;
+struct ObjectRecord;
 struct ReticleSpriteDef;
 struct WeaponItemRecord;
 

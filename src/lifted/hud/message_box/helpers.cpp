@@ -63,7 +63,7 @@ i32 StepReloadCountdown::Body(i32 fast) {
 }
 
 // One of 128 evenly spaced values from `low` to `high`; equal bounds draw no number.
-F32 RandomFloatInRange::Body(F32 low, F32 high) {
+F32 RandomFloatInRangeCoarse::Body(F32 low, F32 high) {
   const F32 range = high - low;
   if (range == 0.0f) return low;
   const F32 step = ToFloat(RandomNext() & kRandomSteps);

@@ -200,7 +200,7 @@ i32 PartActionIdleStep::Body(Ptr<MachineRecord>, Ptr<PartActionRecord> record) {
 void InitBoostPartAction::Body(Ptr<MachineRecord> machine, Ptr<PartActionRecord> record,
                                Ptr<PartActionDefinition> definition) {
   const Ptr<u8> pair = machine->effect_pairs[2];
-  LoadMountedEffectSpecPair(pair, definition->effect_descriptor);
+  LoadMountedEffectSpecPair(pair.As<MountedEffectSpecPair>(), definition->effect_descriptor);
   if (record->type == kTurnBoost) {
     const Ptr<PartEffectPairView> colours = pair.As<PartEffectPairView>();
     colours->second[0] = 120.0f;
@@ -213,8 +213,9 @@ void InitBoostPartAction::Body(Ptr<MachineRecord> machine, Ptr<PartActionRecord>
   if (record->element_count != 0) {
     for (i32 i = 0; i < record->element_count; ++i) {
       LoopHead();
-      InitMountedEffectPair(Joint(machine, i), pair, record->elements[i]->node_matrix,
-                            &record->elements[i]);
+      InitMountedEffectPair(Joint(machine, i).As<MountedEffectPair>(),
+                            pair.As<MountedEffectSpecPair>(), record->elements[i]->node_matrix,
+                            (&record->elements[i]).As<Matrix4>());
     }
   }
   if (record->type == kTurnBoost) {
@@ -242,8 +243,9 @@ bool PayForBoost(Ptr<MachineRecord> machine, Ptr<PartActionRecord> record) {
 
 i32 StartBoostAction::Body(Ptr<MachineRecord> machine, Ptr<PartActionRecord> record) {
   if (!PayForBoost(machine, record)) return 0;
-  ResetMountedEffectPair(Joint(machine, 0));
-  CopyMountedEffectPairMirrored(Joint(machine, 1), Joint(machine, 0));
+  ResetMountedEffectPair(Joint(machine, 0).As<MountedEffectPair>());
+  CopyMountedEffectPairMirrored(Joint(machine, 1).As<MountedEffectPair>(),
+                                Joint(machine, 0).As<MountedEffectPair>());
   SetPartActionHandler(record, BoostActionStep);
   return 1;
 }
@@ -254,12 +256,14 @@ i32 StartTurnBoostAction::Body(Ptr<MachineRecord> machine, Ptr<PartActionRecord>
   if (!PayForBoost(machine, record)) return 0;
   if (machine->last_turn_positive != 0) {
     record->turn_side = 0;
-    ResetMountedEffectPair(Joint(machine, 0));
-    CopyMountedEffectPairMirrored(Joint(machine, 3), Joint(machine, 0));
+    ResetMountedEffectPair(Joint(machine, 0).As<MountedEffectPair>());
+    CopyMountedEffectPairMirrored(Joint(machine, 3).As<MountedEffectPair>(),
+                                  Joint(machine, 0).As<MountedEffectPair>());
   } else {
     record->turn_side = 1;
-    ResetMountedEffectPair(Joint(machine, 1));
-    CopyMountedEffectPairMirrored(Joint(machine, 2), Joint(machine, 1));
+    ResetMountedEffectPair(Joint(machine, 1).As<MountedEffectPair>());
+    CopyMountedEffectPairMirrored(Joint(machine, 2).As<MountedEffectPair>(),
+                                  Joint(machine, 1).As<MountedEffectPair>());
   }
   SetPartActionHandler(record, BoostActionStep);
   return 1;

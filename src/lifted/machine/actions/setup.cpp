@@ -263,11 +263,12 @@ i32 SetUpPlayerMachine::Body(i32 player) {
     ResetAttachedModelPose(machine->attached_objects[i],
                            machine->spec->attached_parts[i].Load().As<AttachedPartData>());
   }
-  LoadMountedEffectSpecPair(machine->effect_pairs[0], machine->spec->effect_pair_descriptors[0]);
-  LoadMountedEffectSpecPair(machine->effect_pairs[1], machine->spec->effect_pair_descriptors[1]);
-  if (machine->elements_from_18 != 0) {
-    CopyMountedEffectSpecPairColours(machine->effect_pairs[1], machine->effect_pairs[0]);
-  }
+  const auto spec_pair = [machine](i32 n) {
+    return Ptr<u8>(machine->effect_pairs[n]).As<MountedEffectSpecPair>();
+  };
+  LoadMountedEffectSpecPair(spec_pair(0), machine->spec->effect_pair_descriptors[0]);
+  LoadMountedEffectSpecPair(spec_pair(1), machine->spec->effect_pair_descriptors[1]);
+  if (machine->elements_from_18 != 0) CopyMountedEffectSpecPairColours(spec_pair(1), spec_pair(0));
   BuildJointPoses(machine);
 
   // The held sounds of the machine's idle.
@@ -329,21 +330,25 @@ void ResetAttachedModelPose::Body(Ptr<ModelRecord> model, Ptr<AttachedPartData> 
 
 void InitPairedJointPoseAtElement::Body(Ptr<void> pose, Ptr<MachineRecord>,
                                         Ptr<PoseElement> element, Ptr<void> pair) {
-  InitMountedEffectPair(pose, pair, element->node_matrix, element);
+  InitMountedEffectPair(pose.As<MountedEffectPair>(), pair.As<MountedEffectSpecPair>(),
+                        element->node_matrix, element.As<Matrix4>());
 }
 
 void InitMountedUnitA::Body(Ptr<void> unit, Ptr<MachineRecord> machine, Ptr<PoseElement> element,
                             i32 descriptor) {
-  LoadMountedEffectSpec(machine->mounted_unit_effect, descriptor);
-  InitSingleMountedEffect(unit, machine->mounted_unit_effect, element->node_matrix, element);
+  const Ptr<MountedEffectSpec> spec = Ptr<u8>(machine->mounted_unit_effect).As<MountedEffectSpec>();
+  LoadMountedEffectSpec(spec, descriptor);
+  InitSingleMountedEffect(unit.As<SingleMountedEffect>(), spec, element->node_matrix,
+                          element.As<Matrix4>());
 }
 
 // The effect entry comes from the descriptor given, the unit from the next one.
 void InitMountedUnitB::Body(Ptr<void> unit, Ptr<MachineRecord> machine, Ptr<PoseElement> element,
                             i32 descriptor) {
-  LoadMountedEffectSpec(machine->mounted_unit_effect, descriptor);
-  InitEmittingMountedEffect(unit, (descriptor + 1) & 0xFFFF, machine->mounted_unit_effect,
-                            element->node_matrix, element);
+  const Ptr<MountedEffectSpec> spec = Ptr<u8>(machine->mounted_unit_effect).As<MountedEffectSpec>();
+  LoadMountedEffectSpec(spec, descriptor);
+  InitEmittingMountedEffect(unit.As<SingleMountedEffect>(), (descriptor + 1) & 0xFFFF, spec,
+                            element->node_matrix, element.As<Matrix4>());
 }
 
 void ComputeElementPointInPartFrame::Body(Ptr<Vec4> out, Ptr<MachineRecord> machine, i32 index) {

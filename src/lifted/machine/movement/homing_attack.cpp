@@ -62,7 +62,8 @@ void ReadySlot(Ptr<MachineRecord> machine) {
   SuspendWeaponSlot(machine);
   ArmAttackHitTask(machine, machine->state_words[0], 0);
   machine->state_bytes[1] = 1;
-  HideSingleMountedEffect(AttackSlots(machine) + machine->state_words[0]);
+  HideSingleMountedEffect(
+      (AttackSlots(machine) + machine->state_words[0]).As<SingleMountedEffect>());
   RefreshAttackLockOn(machine);
 }
 

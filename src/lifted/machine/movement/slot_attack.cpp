@@ -59,7 +59,7 @@ void WindUp(Ptr<MachineRecord> machine) {
     SuspendWeaponSlot(machine);
     ArmAttackHitTask(machine, slot, 0);
     machine->state_bytes[1] = 1;
-    HideSingleMountedEffect(AttackSlots(machine) + slot);
+    HideSingleMountedEffect((AttackSlots(machine) + slot).As<SingleMountedEffect>());
     RefreshAttackLockOn(machine);
   }
   PlayAnimationKeep(machine->object, machine->state_words[1], 60, 0);

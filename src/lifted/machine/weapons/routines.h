@@ -1,8 +1,8 @@
-// The machine's weapon slots and the effects mounted on its parts.
+// A machine's weapons: its slots, the three weapon classes, their aim and their poses.
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/records/machine.h"
+#include "lifted/machine/weapons/records.h"
 
 namespace lifted {
 

@@ -70,7 +70,7 @@ TEST_F(HelpersTest, TheCountdownStepsFastOrSlowAndReloadsBelowOne) {
 TEST_F(HelpersTest, ARandomValueIsOneOf128StepsAndEqualBoundsDrawNothing) {
   i32 drawn = 0;
   const auto& draws = Stub(RandomNext, [&drawn] { return drawn; });
-  EXPECT_EQ(RandomFloatInRange(2.5f, 2.5f), F32(2.5f));
+  EXPECT_EQ(RandomFloatInRangeCoarse(2.5f, 2.5f), F32(2.5f));
   EXPECT_TRUE(draws.empty());
 
   struct Case {
@@ -86,7 +86,7 @@ TEST_F(HelpersTest, ARandomValueIsOneOf128StepsAndEqualBoundsDrawNothing) {
   };
   for (const Case& c : cases) {
     drawn = c.drawn;
-    EXPECT_EQ(RandomFloatInRange(c.low, c.high), c.expected) << c.drawn;
+    EXPECT_EQ(RandomFloatInRangeCoarse(c.low, c.high), c.expected) << c.drawn;
   }
 }
 
