@@ -120,6 +120,7 @@ struct MachineSpecification : Record {
   FIELD(0x74C - kAt, part_ids, i16[14]);
   FIELD(0x768 - kAt, mission_entry, Ptr<u8>);  // Its byte +0x8C holds the message set.
   FIELD(0x7A6 - kAt, map_label_flags, u8);     // Of the map overlay's blinking labels.
+  FIELD(0x7A7 - kAt, radar_emblem, u8);        // The versus radar's emblem cell.
   FIELD(0x76C - kAt, charged_action_part, Ptr<void>);
   FIELD(0x770 - kAt, mounting_part, Ptr<void>);
   FIELD(0x778 - kAt, shares_effect_vectors, i32);
@@ -185,6 +186,7 @@ struct MachineSpecification : Record {
 
   // Energy.
   FIELD(0xB40 - kAt, starting_energy, i32);
+  FIELD(0xB44 - kAt, energy_warning_level, i32);
   FIELD(0xB58 - kAt, charged_action_cost, i32);
   FIELD(0xB60 - kAt, boost_burst_cost, i32);
   FIELD(0xB64 - kAt, special_action_cost, i32);

@@ -9,9 +9,13 @@
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
+#include "lifted/records/machine.h"
 #include "lifted/render/primitives/routines.h"
+#include "lifted/render/registers/routines.h"
+#include "lifted/render/textures/routines.h"
 #include "lifted/sdk/dma/routines.h"
 #include "lifted/sdk/gs/routines.h"
+#include "lifted/system/sound/routines.h"
 #include "runtime/core/bus.h"
 #include "support/files/scratch.h"
 #include "support/runtime/runtime_test.h"
@@ -108,7 +112,38 @@ class GsPicture : public lifted::RuntimeTest {
     Run([] {
       Boot();
       PrepareFrame();
-      lifted::F_001173F8(Ptr<lifted::HudElementRecord>(0u));
+      lifted::HudRadar(Ptr<lifted::HudElementRecord>(0u));
+      Finish();
+    });
+  }
+
+  // The game's own energy widget, with the gauge on a sheet of full-strength texels: its bar is
+  // red from pixel 24 to 35 at 4:3.
+  void DrawEnergy() {
+    const Ptr<u32> sheet = NewBytes(256 * 256 * 4).As<u32>();
+    for (u32 i = 0; i < 256 * 256; ++i) sheet[i] = 0x80808080;
+    lifted::HudTextureWords[0] = gs::Tex0{.tbp0 = 0x2000,
+                                          .tbw = 4,
+                                          .psm = gs::Psm::kCt32,
+                                          .tw = 8,
+                                          .th = 8,
+                                          .tcc = true,
+                                          .tfx = gs::TextureFunction::kModulate}
+                                     .Encode();
+    lifted::HudSheetSelector = 0;
+    lifted::PlayerRecords[0]->spec->starting_energy = 1000;
+    lifted::PlayerRecords[0]->spec->energy_warning_level = 0;
+    lifted::PlayerRecords[0]->energy = 1000;
+    lifted::HudColourTable[0]->r = 0xFF;
+    lifted::HudColourTable[0].As<i32>()[3] = 0x80;
+    const Ptr<lifted::HudElementRecord> element = lifted::HudElementTable[3];
+    element->enabled = 1, element->x = 20, element->y = 100;
+    routines_.Replace(lifted::SetAlphaBlend.pc, [](lifted::Context&) {});
+    Run([&] {
+      Boot();
+      PrepareFrame();
+      Upload(sheet, 0x2000, 4, 256, 256);
+      lifted::HudEnergy(element);
       Finish();
     });
   }
@@ -117,11 +152,11 @@ class GsPicture : public lifted::RuntimeTest {
   GameRoutines routines_;
 };
 
-// The first and last red pixels of line 20.
-std::pair<u32, u32> RedSpan(const lifted::Picture& frame) {
+// The first and last red pixels of a line.
+std::pair<u32, u32> RedSpan(const lifted::Picture& frame, u32 line = 20) {
   u32 first = 0, last = 0;
   for (u32 x = 0; x < 640; ++x) {
-    if (frame.At(x, 20) != kRed) continue;
+    if (frame.At(x, line) != kRed) continue;
     if (first == 0) first = x;
     last = x;
   }
@@ -144,6 +179,21 @@ TEST_F(GsPicture, TheRadarKeepsItsSizeAtTheRightEdgeOfAWidePicture) {
 TEST_F(GsPicture, TheRadarIsWhereTheGameDrewItAtFourThree) {
   DrawRadar();
   EXPECT_EQ(RedSpan(GsPixels(0, 640, 224)), std::make_pair(600u, 629u));
+}
+
+// The energy bar, anchored middle left: three quarters as wide about the left edge.
+TEST_F(GsPicture, TheEnergyWidgetKeepsItsSizeAtTheLeftEdgeOfAWidePicture) {
+  ps2host::Settings::SetUnsaved("aspect", "16:9");
+  DrawEnergy();
+  const lifted::Picture frame = GsPixels(0, 640, 224);
+  frame.SavePng(testing::TempDir() + "energy_16_9.png");
+  // 24..35 three quarters as wide about the left edge: 18..27.
+  EXPECT_EQ(RedSpan(frame, 150), std::make_pair(18u, 26u));
+}
+
+TEST_F(GsPicture, TheEnergyBarIsWhereTheGameDrewItAtFourThree) {
+  DrawEnergy();
+  EXPECT_EQ(RedSpan(GsPixels(0, 640, 224), 150), std::make_pair(24u, 35u));
 }
 
 // A splash sprite drawn texel for pixel from a 512 x 128 sheet whose every texel tells where it

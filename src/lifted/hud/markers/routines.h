@@ -2,8 +2,11 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/render/primitives/records.h"
 
 namespace lifted {
+
+struct HudElementRecord;
 
 #include "lifted/hud/markers/routines.def"
 

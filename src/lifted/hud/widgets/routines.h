@@ -2,12 +2,19 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/render/primitives/records.h"
 
 namespace lifted {
 
+struct HudElementRecord;
+using HudElementDraw = Fn<void(Ptr<HudElementRecord>)>;
+
 struct HudElementRecord : Record {
   SIZE(0x40);
-  FIELD(0x00, enabled, u8);
+  FIELD(0x00, enabled, u8);  // The mission HUD draws the element when this is not 0.
+  FIELD(0x01, flag, u8);     // The element's own switch.
+  FIELD(0x08, draw, HudElementDraw);
+  FIELD(0x0C, param, i32);
   FIELD(0x10, x, i32);          // 0 to 639
   FIELD(0x14, y, i32);          // 0 to 447
   FIELD(0x20, values, i32[4]);  // each 0 to 255
@@ -15,6 +22,101 @@ struct HudElementRecord : Record {
 GLOBAL(0x43E820, HudElementTable, HudElementRecord[34]);
 inline constexpr i32 kStartBannerElement = 27;
 inline constexpr i32 kNoticeElement = 25;  // Under the notice box.
+inline constexpr i32 kHudElementCount = 34;
+inline constexpr i32 kRadarElement = 0;
+
+// What the drivers leave for the widgets: the sheet that the player's HUD uses, and where the
+// radar is centred.
+GLOBAL(0x4D9F20, HudSheetSelector, i32);
+GLOBAL(0x4D9F24, HudRadarX, i32);
+GLOBAL(0x4D9F28, HudRadarY, i32);
+
+// The HUD packet: its first byte, and where the next item goes.
+GLOBAL(0x4D9F2C, HudPacketStart, Ptr<void>);
+GLOBAL(0x4D9F30, HudPacketCursor, Ptr<void>);
+
+// Each player's radar, filled from a template before its blips are drawn.
+struct HudRadarSlot : Record {
+  SIZE(0x20);
+  FIELD(0x00, value, F32);
+  FIELD(0x08, height_scale, F32);  // The height at which a blip takes its full up or down colour.
+};
+GLOBAL(0x1C14EB0, HudRadarSlots, HudRadarSlot[2]);
+
+// The texture edges of the weapon readout's strips and labels that their band does not move.
+struct HudLabelEdges : Record {
+  SIZE(0x2C);
+  FIELD(0x00, strip_s1, F32);
+  FIELD(0x04, short_strip_s1, F32);
+  FIELD(0x08, plate_s1, F32);
+  FIELD(0x0C, label_split_s, F32);  // where the two-piece label's pieces meet
+  FIELD(0x10, label_s0, F32);
+  FIELD(0x14, label_tail_t0, F32);
+  FIELD(0x18, label_tail_t1, F32);
+  FIELD(0x1C, split_label_s0, F32);
+  FIELD(0x20, split_tail_s0, F32);
+  FIELD(0x24, split_tail_t0, F32);
+  FIELD(0x28, split_tail_t1, F32);
+};
+GLOBAL(0x4D6B18, LabelEdges, HudLabelEdges);
+
+// The S edges of the indicator rows' texture bands.
+GLOBAL(0x4D6B44, BoostRowS1, F32);
+GLOBAL(0x4D6B48, VsIndicatorRowS1, F32);
+GLOBAL(0x4D6B4C, VsIndicatorRowS0, F32);
+GLOBAL(0x4D6B50, SubWeaponRowS0, F32);
+GLOBAL(0x4D6B54, VsSubWeaponRowS1, F32);
+
+// The edges of the gauge's texture piece, and the T of the radar frame's lower edge.
+GLOBAL(0x4D6B58, GaugeTextureS0, F32);
+GLOBAL(0x4D6B5C, GaugeTextureT0, F32);
+GLOBAL(0x4D6B60, GaugeTextureT1, F32);
+GLOBAL(0x4D6B64, RadarFrameT1, F32);
+
+GLOBAL(0x43E6C0, HudWarningColour, FlatColourWords);
+
+// The top-left corner of a HUD piece, in the GS's 12.4 words.
+struct HudOrigin : Record {
+  SIZE(8);
+  FIELD(0x0, x, i32);
+  FIELD(0x4, y, i32);
+};
+
+// Where a HUD text begins: x in pixels, y in frame lines.
+struct HudTextPosition : Record {
+  SIZE(8);
+  FIELD(0x0, x, i32);
+  FIELD(0x4, y, i32);
+};
+// The HUD's text drawers, one for each glyph style, each drawing in a HUD packet of its own.
+using HudTextDrawer = Fn<void(Ptr<FlatColourWords>, Ptr<HudTextPosition>, Ptr<char>)>;
+GLOBAL(0x43E6E8, HudTextDrawerTable, HudTextDrawer[7]);
+inline constexpr i32 kTimerTextDrawer = 1;
+// Where the 12 x 14 drawer continues for each character from ' ' to '.'.
+GLOBAL(0x4C98E0, PunctuationHandlers, u32[15]);
+
+// ---- The HUD's work area: what the HUD keeps between frames beside the element table.
+
+// Frames counted while a player's alert 0 holds.
+GLOBAL(0x1C14D80, AlertCounters, i32[2]);
+// The frame of each player's last area-warning beep.
+GLOBAL(0x1C14DC0, AreaWarnBeepFrames, i32[2]);
+// The energy from which each player's low-energy alarm measures its drop.
+GLOBAL(0x1C14DD0, EnergyAlarmLevels, i32[2]);
+
+// A player's frame timers, of which the HUD uses the first eight (indicators) or six (alerts).
+inline constexpr i32 kTimerSlots = 12;
+struct HudPlayerTimers : Record {
+  SIZE(24);
+  FIELD(0, slots, i16[kTimerSlots]);
+};
+GLOBAL(0x1C14DE0, IndicatorTimers, HudPlayerTimers[4]);
+GLOBAL(0x1C14E40, AlertTimers, HudPlayerTimers[4]);
+inline constexpr i32 kIndicators = 8, kAlerts = 6;
+
+// Where the timer update continues for each bit: in the executable's data.
+GLOBAL(0x4C9960, IndicatorHandlers, u32[kIndicators]);
+GLOBAL(0x4C9980, AlertHandlers, u32[kAlerts]);
 
 // The players' HUD colours, chosen by their profiles' colour bytes.
 struct HudColourEntry : Record {

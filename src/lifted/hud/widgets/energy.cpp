@@ -1,0 +1,98 @@
+// "ENERGY": a tall frame on the left, the energy as a bar rising inside it, the part below the
+// warning level in the warning colour, and the low-energy alarm.
+#include <span>
+
+#include "lifted/hud/widgets/routines.h"
+#include "lifted/records/machine.h"
+#include "lifted/records/profile.h"
+#include "lifted/render/registers/routines.h"
+#include "lifted/render/textures/routines.h"
+#include "lifted/system/sound/routines.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+
+namespace {
+
+using enum gs::BlendColour;
+
+constexpr u16 kAllEnergyLow = 0x0004;  // of the player's status
+constexpr i32 kAlarmDrop = 800;
+constexpr i32 kAlarmSound = 22, kAlarmLevel = 127;
+constexpr i32 kFrameX = 16;
+
+struct FramePiece {
+  i32 y, w, h, u, v;
+};
+// The frame on the first sheet, and the one on the third for the other style.
+constexpr FramePiece kFrame[] = {
+    {100, 24, 60, 176, 0},  {160, 24, 40, 176, 20}, {200, 24, 40, 176, 20}, {240, 28, 36, 176, 60},
+    {276, 28, 20, 176, 76}, {296, 28, 20, 176, 76}, {316, 28, 20, 176, 76}, {336, 28, 20, 176, 76},
+    {356, 28, 20, 176, 76}, {376, 28, 20, 176, 76}, {396, 28, 36, 176, 76},
+};
+constexpr FramePiece kPlainFrame[] = {
+    {100, 20, 84, 232, 140}, {184, 20, 64, 232, 156}, {248, 20, 64, 232, 156},
+    {312, 24, 60, 232, 156}, {372, 24, 32, 232, 192}, {404, 24, 28, 232, 212},
+};
+
+// A bar 12 pixels wide, 4 right of the element, whose full height is 150 lines upward from its
+// bottom edge.
+void PlaceBar(Ptr<FlatVertexPair> bar, Ptr<HudElementRecord> element) {
+  const i32 x = element->x;
+  const i32 y = element->y;
+  bar->first->x = x * 16 + 0x6C40;
+  bar->first->y = y * 8 + 0x82E0;
+  bar->second->x = x * 16 + 0x6D00;
+  bar->second->y = y * 8 + 0x7980;
+}
+
+}  // namespace
+
+void HudEnergy::Body(Ptr<HudElementRecord> element) {
+  const i32 player = CurrentPlayer;
+  const Ptr<MachineRecord> machine = PlayerRecords[player];
+  const i32 energy = machine->energy;
+  const i32 capacity = machine->spec->starting_energy;
+  const i32 warning = machine->spec->energy_warning_level;
+  const i32 full = capacity != 0 ? capacity : 1;
+  if (element->enabled == 0) return;
+  const i32 limit = (machine->status & kAllEnergyLow) != 0 ? full : warning;
+
+  const Ptr<FlatColourWords> colour = Ptr<i32>(element->values).As<FlatColourWords>();
+  SecondVectorCopy(colour, HudColourTable[PlayerProfiles[player]->hud_colour]);
+  SetAlphaBlend(kSource, kDestination, gs::BlendFactor::kSourceAlpha, kDestination, 0, 1);
+  const u64 sheet = HudSheetSelector != 0 ? HudTextureWords[0] : HudTextureWords[2];
+  HudPacketBegin();
+  HudSetAlpha(0, 1, 0, 1, 0);
+  HudSetTexture(sheet);
+  const std::span<const FramePiece> frame =
+      HudSheetSelector != 0 ? std::span<const FramePiece>(kFrame) : kPlainFrame;
+  for (const FramePiece& piece : frame) {
+    LoopHead();
+    HudDrawGlyph(kFrameX, piece.y, piece.w, piece.h, sheet, colour, ToFloat(piece.u),
+                 ToFloat(piece.v));
+  }
+  HudPacketFlush();
+
+  Local<FlatVertexPair> bar;
+  F32 warning_fraction;
+  if (limit < energy) {
+    PlaceBar(bar, element);
+    HudDrawGaugeFill(colour, bar, 1, ToFloat(energy) / ToFloat(full));
+    EnergyAlarmLevels[CurrentPlayer] = energy;
+    warning_fraction = ToFloat(limit) / ToFloat(full);
+  } else {
+    // The level follows rising energy but not falling: each drop of more than 800 below it
+    // sounds the alarm once.
+    if (EnergyAlarmLevels[CurrentPlayer] < energy) EnergyAlarmLevels[CurrentPlayer] = energy;
+    if (EnergyAlarmLevels[CurrentPlayer] - energy > kAlarmDrop) {
+      EnergyAlarmLevels[CurrentPlayer] = energy;
+      PlaySoundEffect(kAlarmSound, kAlarmLevel);
+    }
+    warning_fraction = ToFloat(energy) / ToFloat(full);
+  }
+  PlaceBar(bar, element);
+  HudDrawGaugeFill(HudWarningColour, bar, 1, warning_fraction);
+}
+
+}  // namespace lifted
