@@ -6,6 +6,7 @@
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/flow/results/ledger.h"
+#include "lifted/hud/markers/records.h"
 #include "lifted/hud/message_box/records.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/mission/entities/routines.h"
@@ -41,8 +42,6 @@ GLOBAL(0x4D7578, MachineGroundHeight, F32);
 GLOBAL(0x4D757C, EntityGroundHeight, F32);
 
 GLOBAL(0x45C5C0, ObjectTallyTail, u32[0xC0]);
-GLOBAL(0x45A6C0, WorldMarkerTable, u32[0x100]);
-GLOBAL(0x4D96C4, WorldMarkerCount, i32);
 
 inline constexpr u16 kKeptOutOfCollisions = ObjectRecord::kSwitchedOff;
 inline constexpr u32 kFewestCollisionVertices = 4;
