@@ -47,7 +47,7 @@ struct LockOnTargetEntry : TargetCandidateEntry {
   static constexpr i16 kMostLocks = 12;
 };
 
-// The fire-control parameters of a weapon, at +0x34 of its WeaponItemRecord.
+// The fire-control parameters of a weapon, at +0x34 of its WeaponItem.
 struct FcsData : Record {
   FIELD(0x00, kind, u8);       // the lock-on routine; the reticles' style
   FIELD(0x01, sound_row, u8);  // of the lock sounds; the reticles' type

@@ -6,10 +6,13 @@
 
 namespace lifted {
 
+struct ArmAnimation;
 struct AttackTimingRecord;
+struct MachineFrameModel;
 struct MachineRecord;
 struct MachineStateDescriptor;
 struct PartActionDefinition;
+struct TaskRecord;
 
 using MachineRoutine = Fn<void(Ptr<MachineRecord>)>;
 
@@ -28,12 +31,48 @@ struct DefenceFactors : Record {
   FIELD(3, unk3, u8);
 };
 
-struct VibrationChannel : Record {
+// The rise and fall of one continuous sound with the machine's activity.
+struct MachineLoopSoundDesc : Record {
+  SIZE(14);
+  FIELD(0x0, sound, i16);  // -1 for none
+  FIELD(0x2, slot, u8);
+  FIELD(0x3, quiet_volume, u8);
+  FIELD(0x4, full_volume, u8);
+  FIELD(0x6, quiet_pitch, i16);
+  FIELD(0x8, full_pitch, i16);
+  FIELD(0xA, rise, i16);
+  FIELD(0xC, fall, i16);
+};
+
+// What a machine part adds to the heat that the machine keeps at rest.
+struct HeatPartRecord : Record {
+  FIELD(0x80, base_heat_weight, u16);
+  FIELD(0x86, heat_weight, u16);
+};
+
+// The machine's request to its pad's actuator.
+struct VibrationRecord : Record {
   SIZE(0x20);
-  FIELD(0x0, pad_port, i32);  // -1 for none
-  FIELD(0x4, level, u8);
-  FIELD(0x6, position, u16);
-  FIELD(0xA, duration, u16);
+  FIELD(0x0, pad_port, i32);  // only 0 and 1 drive a pad; -1 for none
+  FIELD(0x4, level, u8);      // 0: no request
+  FIELD(0x6, position, i16);  // frames elapsed
+  FIELD(0xA, duration, i16);
+};
+using VibrationChannel = VibrationRecord;
+
+// Where a weapon points and how far it reaches, from the weapon and the machine's aiming part.
+struct WeaponAimBlock : Record {
+  SIZE(0x20);
+  FIELD(0x00, item_type, u8);
+  FIELD(0x01, unk01, u8);
+  FIELD(0x02, unk02, u8);
+  FIELD(0x03, unk03, u8);
+  FIELD(0x04, range, F32);
+  FIELD(0x08, angles, F32[4]);
+  FIELD(0x18, count, u16);
+  FIELD(0x1A, shared_count, u16);
+  FIELD(0x1C, percentage, u16);
+  FIELD(0x1E, shared_count_copy, u16);
 };
 
 // What an attack does to the machine that it hits.
@@ -53,10 +92,11 @@ struct HitRecord : Record {
   };
 };
 
-struct WeaponItemRecord : Record {
+struct WeaponItem : Record {
   SIZE(0x80);
   FIELD(0x00, id, i32);
-  FIELD(0x04, weapon_class, u8);
+  FIELD(0x00, part_id, u32);
+  FIELD(0x04, weapon_class, u8);  // 2: the count of shots comes from the machine's ratios
   FIELD(0x05, pose_kind, u8);
   FIELD(0x06, kind, u8);
   FIELD(0x07, shots_per_trigger, u8);
@@ -69,18 +109,25 @@ struct WeaponItemRecord : Record {
   FIELD(0x0F, stow_motion, i8);
   FIELD(0x10, trigger_flags, u32);
   FIELD(0x10, fire_motion, i8);  // The low byte of `trigger_flags`.
-  FIELD(0x14, effect, i16);
+  FIELD(0x11, packed_byte1, u8);
+  FIELD(0x14, effect, i16);           // the definition's id
   FIELD(0x16, lead_iterations, u16);  // the most of a single-target lock
   FIELD(0x18, ammunition, u16);
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
+  FIELD(0x20, unk20, F32);
   FIELD(0x24, shot_speed, F32);
   FIELD(0x28, recoil_strength, i32);
   FIELD(0x2C, flags, u16);
   FIELD(0x2C, shot_parameters, u8[8]);  // What the shot's effect is given; it begins with `flags`.
-  FIELD(0x34, fcs, FcsData);            // of a weapon that locks on
+  FIELD(0x2E, unk2E, u16);
+  FIELD(0x34, aim, WeaponAimBlock);
+  FIELD(0x34, fcs, FcsData);  // of a weapon that locks on
   FIELD(0x4E, lock_allowance, i16);
   FIELD(0x52, full_lock_allowance, u16);
+  FIELD(0x64, aim_count, u16);
+  FIELD(0x4C, scaled_value, i16);
+  FIELD(0x64, base_value, i16);
   FIELD(0x66, definition, u8);  // 0: no parameter record
   FIELD(0x68, unk68, i16);
   FIELD(0x6A, unk6A, i16);
@@ -93,14 +140,29 @@ struct WeaponItemRecord : Record {
   };
 };
 
+// How the lock-on looks for targets: from the machine's aiming part.
+struct TargetSearchRecord : Record {
+  SIZE(0x30);
+  FIELD(0x00, codes, u8[4]);
+  FIELD(0x04, reach, F32);
+  FIELD(0x08, first_angles, F32[2]);
+  FIELD(0x10, second_angles, F32[2]);
+  FIELD(0x18, unk18, u16);
+  FIELD(0x1A, unk1A, u16);
+  FIELD(0x1C, unk1C, u16);
+};
+
 // What the machine's parts add up to. It is built from the assembly and the profile before play and
 // only read afterwards. The offsets are written as the machine record's, which is how the game's
 // code nearly always reaches them.
-struct MachineSpecification : Record {
+struct MachineSpec : Record {
   static constexpr u32 kAt = 0x730;
+  static constexpr i32 kBindings = 14;
+  static constexpr i32 kWeaponItems = 5;
   SIZE(0x500);
 
-  // Masks of pad buttons.
+  // Masks of pad buttons, from the player's control layout.
+  FIELD(0x730 - kAt, control_bindings, u16[kBindings]);
   FIELD(0x730 - kAt, move_w_binding, u16);
   FIELD(0x732 - kAt, move_x_binding, u16);
   FIELD(0x734 - kAt, turn_negative_binding, u16);
@@ -116,38 +178,58 @@ struct MachineSpecification : Record {
   FIELD(0x748 - kAt, part_action_binding, u16);
   FIELD(0x74A - kAt, charged_action_binding, u16);
 
-  // The parts.
+  // The parts, and where the data of each lies (slots 10 and 11, and 12 and 13, swapped).
   FIELD(0x74C - kAt, part_ids, i16[14]);
+  FIELD(0x768 - kAt, part_blocks, Ptr<void>[14]);
   FIELD(0x768 - kAt, mission_entry, Ptr<u8>);  // Its byte +0x8C holds the message set.
-  FIELD(0x7A6 - kAt, map_label_flags, u8);     // Of the map overlay's blinking labels.
-  FIELD(0x7A7 - kAt, radar_emblem, u8);        // The versus radar's emblem cell.
+  FIELD(0x768 - kAt, heat_parts, Ptr<HeatPartRecord>[4]);
+  FIELD(0x7A6 - kAt, map_label_flags, u8);  // Of the map overlay's blinking labels.
   FIELD(0x76C - kAt, charged_action_part, Ptr<void>);
   FIELD(0x770 - kAt, mounting_part, Ptr<void>);
   FIELD(0x778 - kAt, shares_effect_vectors, i32);
+  FIELD(0x784 - kAt, base_heat_part, Ptr<HeatPartRecord>);
   FIELD(0x78C - kAt, part_action, Ptr<PartActionDefinition>);
   FIELD(0x790 - kAt, attached_parts, Ptr<void>[2]);
+  FIELD(0x790 - kAt, arm_animations, Ptr<ArmAnimation>[2]);
   FIELD(0x798 - kAt, single_mounted_unit, u32);
+  FIELD(0x798 - kAt, body_animation, Ptr<void>);
   FIELD(0x79C - kAt, stance_arms, i32);  // 0: the aim stance takes the fore arms as well
 
-  FIELD(0x7A0 - kAt, flags, u64);
-  FIELD(0x7A0 - kAt, kind, u8);  // The low byte of `flags`.
+  FIELD(0x7A0 - kAt, flags, u32);
+  FIELD(0x7A0 - kAt, movement_class, u8);  // The low byte of `flags`.
   FIELD(0x7A1 - kAt, profile_level, u8);
+
+  // Traits: of the body part, merged with those of the extension parts.
+  FIELD(0x7A4 - kAt, trait_type, u8);
+  FIELD(0x7A5 - kAt, trait7A5, u8);
+  FIELD(0x7A7 - kAt, trait_tag, u8);
   FIELD(0x7A8 - kAt, proximity_flags, u8);
+  FIELD(0x7A9 - kAt, trait7A9, u8);
   FIELD(0x7AA - kAt, trait_flags, u8);
   FIELD(0x7AC - kAt, percent_base, u16);
+  FIELD(0x7AE - kAt, trait7AE, u16);
+  FIELD(0x7B0 - kAt, trait7B0, u16);
   FIELD(0x7B2 - kAt, proximity_period, u16);
   FIELD(0x7B4 - kAt, proximity_rest_value, F32);
   FIELD(0x7B8 - kAt, proximity_radius, F32);
-  FIELD(0x7C0 - kAt, animation_parameters, Ptr<i16>);
-  FIELD(0x7C4 - kAt, attack_timing, Ptr<AttackTimingRecord>);
+
+  FIELD(0x7C0 - kAt, animation_parameters, Ptr<i16>);          // The type's entry.
+  FIELD(0x7C4 - kAt, attack_timing, Ptr<AttackTimingRecord>);  // The class's entry.
   FIELD(0x7C4 - kAt, sound_ids, Ptr<i16>);
   FIELD(0x7C4 - kAt, param_groups, Ptr<u8>);  // three groups of 14 bytes
+  FIELD(0x7C4 - kAt, class_entry, Ptr<u16>);
+  FIELD(0x7C4 - kAt, loop_sounds, Ptr<MachineLoopSoundDesc>);  // the same groups
   FIELD(0x7C8 - kAt, base_height, F32);
 
-  // Armour and heat.
+  // Armour, loads and ratings.
   FIELD(0x800 - kAt, max_ap, i32);
+  FIELD(0x804 - kAt, load_figure, i32);  // The capped total less the legs' own.
+  FIELD(0x808 - kAt, capped_total, i32);
   FIELD(0x80C - kAt, defence, DefenceFactors);
+  FIELD(0x80C - kAt, ratings, u8[4]);
   FIELD(0x810 - kAt, guarded_defence, DefenceFactors);
+  FIELD(0x810 - kAt, guarded_ratings, u8[4]);
+  FIELD(0x814 - kAt, overheat_limit, u16);
   FIELD(0x818 - kAt, thrust_heat, u16);
   FIELD(0x81A - kAt, attack_heat, u16);
   FIELD(0x81E - kAt, free_energy_frames, u16);
@@ -155,6 +237,10 @@ struct MachineSpecification : Record {
 
   // Automatic fire, boosts and attacks.
   FIELD(0x824 - kAt, auto_fire_range_a, F32);
+  FIELD(0x822 - kAt, auto_fire_percent_a, u8);
+  FIELD(0x823 - kAt, untargeted_percent, u8);
+  FIELD(0x828 - kAt, auto_fire_pitch_a, F32);
+  FIELD(0x82C - kAt, auto_fire_heading_a, F32);
   FIELD(0x830 - kAt, auto_fire_range_b, F32);
   FIELD(0x834 - kAt, auto_fire_angle, F32);
   FIELD(0x838 - kAt, part_action_parameter, u8);  // A boost's cooldown, or a chance to fire.
@@ -162,6 +248,7 @@ struct MachineSpecification : Record {
   FIELD(0x83A - kAt, boost_sustain_frames, u8);
   FIELD(0x83B - kAt, boost_burst_frames, u8);
   FIELD(0x840 - kAt, lock_on_search, u8[0x30]);
+  FIELD(0x840 - kAt, target_search, TargetSearchRecord);
   FIELD(0x870 - kAt, slot_attack_wind_up, u16);
   FIELD(0x872 - kAt, homing_attack_wind_up, u16);
   FIELD(0x874 - kAt, swing_lock, u16);
@@ -172,13 +259,18 @@ struct MachineSpecification : Record {
   FIELD(0x888 - kAt, recoil_time_scale, F32);
   FIELD(0x890 - kAt, slot_attack_damage, u16[4]);
   FIELD(0x892 - kAt, special_action_available, u16);
+  FIELD(0x896 - kAt, unk896, u8);
   FIELD(0x898 - kAt, homing_attack_damage, u16[4]);
   FIELD(0x8A0 - kAt, attack_effect_parameters, u8[0x10]);
-  FIELD(0x8B0 - kAt, weapon_items, WeaponItemRecord[5]);  // The last is the action part's.
+  FIELD(0x8A8 - kAt, arm_bytes, u8[8]);
+  FIELD(0x8B0 - kAt, weapon_items, WeaponItem[kWeaponItems]);  // The last is the action part's.
   FIELD(0xB30 - kAt, weapon_slot_count, u8);
-  FIELD(0xB32 - kAt, special_action_kind, u8);
+  FIELD(0xB31 - kAt, type_code, u8);
+  FIELD(0xB32 - kAt, special_action_kind, u8);  // The slot class code.
   FIELD(0xB33 - kAt, marker5_number, u8);
+  FIELD(0xB34 - kAt, class_word, u16);
   FIELD(0xB36 - kAt, effect_pair_descriptors, u8[2]);
+  FIELD(0xB38 - kAt, unkB38, u8);
   FIELD(0xB39 - kAt, mounted_unit_a_descriptor, u8);
   FIELD(0xB3A - kAt, attack_effect, u8);
   FIELD(0xB3B - kAt, mounted_unit_b_descriptor, u8);
@@ -186,8 +278,14 @@ struct MachineSpecification : Record {
 
   // Energy.
   FIELD(0xB40 - kAt, starting_energy, i32);
-  FIELD(0xB44 - kAt, energy_warning_level, i32);
+  FIELD(0xB44 - kAt, energy_threshold, i32);
+  FIELD(0xB48 - kAt, energy_use, i32);
+  FIELD(0xB4C - kAt, energy_gain_a, i32);
+  FIELD(0xB50 - kAt, energy_gain_b, i32);
+  FIELD(0xB54 - kAt, scaled_ratio, F32);
+  FIELD(0xB3C - kAt, auto_fire_effect, u8);
   FIELD(0xB58 - kAt, charged_action_cost, i32);
+  FIELD(0xB5C - kAt, energy_amount_b, i32);
   FIELD(0xB60 - kAt, boost_burst_cost, i32);
   FIELD(0xB64 - kAt, special_action_cost, i32);
   FIELD(0xB68 - kAt, attack_effect_cost, i32);
@@ -217,10 +315,13 @@ struct MachineSpecification : Record {
   FIELD(0xBC0 - kAt, dash_follow_rate, F32);
   FIELD(0xBC4 - kAt, boost_sustain_speed, F32);
   FIELD(0xBC8 - kAt, boost_speed, F32);
+  FIELD(0xBCC - kAt, net_curve_a, F32);
+  FIELD(0xBD0 - kAt, net_curve_b, F32);
   FIELD(0xBD4 - kAt, guarded_heat_factor, F32);
   FIELD(0xBD8 - kAt, heat_factor, F32);
   FIELD(0xBDC - kAt, charged_action_heat, i16);
 };
+using MachineSpecification = MachineSpec;
 
 // A record registered with a machine through its object's message 1, once each.
 struct RegistrationSlot : Record {
@@ -257,7 +358,7 @@ struct MachineRecord : Record {
 
   // What happened in this frame.
   FIELD(0x0012, timer_events, u16);
-  FIELD(0x0014, unk14, u16);
+  FIELD(0x0014, area_class, u16);  // 0 in the mission's first box, 1 in its second, 2 outside
   FIELD(0x0016, action_events, u16);
   FIELD(0x0018, action_event_kind, u8);
   FIELD(0x0019, guard_up, u8);
@@ -282,15 +383,17 @@ struct MachineRecord : Record {
   FIELD(0x00AC, support_y, F32);
   FIELD(0x00B0, ground_y, F32);
 
+  // The pad, seen through a ring of the last eight frames.
   FIELD(0x00B4, held_buttons, u16);
-  FIELD(0x00B6, held_buttons_b, u16);
+  FIELD(0x00B6, previous_buttons, u16);
   FIELD(0x00B8, pressed_buttons, u16);
-  FIELD(0x00BA, pressed_buttons_b, u16);
-  FIELD(0x00BC, unkBC, u16);
-  FIELD(0x00BE, pressed_buttons_c, u16);
-  FIELD(0x00C0, more_pad_words, u16[8]);
+  FIELD(0x00BA, scripted_buttons, u16);  // For one frame, in place of the pad.
+  FIELD(0x00BC, input_delay, u16);       // frames
+  FIELD(0x00BE, button_ring_index, u16);
+  FIELD(0x00C0, button_ring, u16[8]);
 
   FIELD(0x00D0, charged_action, u8[0x1C]);
+  FIELD(0x00D0, charged_action_kind, i16);
   FIELD(0x00E8, free_energy_timer, i16);
   FIELD(0x00EA, energy_lock_timer, i16);
   FIELD(0x00F0, lock_on, LockOnBlock);
@@ -299,7 +402,7 @@ struct MachineRecord : Record {
   FIELD(0x0160, last_target_aim, Vec4);  // Where the homing attack last aimed.
   FIELD(0x0180, locked_target_point, Vec4);
   FIELD(0x03BC, registrations, RegistrationSlot[16]);  // Within the lock-on block.
-  FIELD(0x0730, spec, MachineSpecification);
+  FIELD(0x0730, spec, MachineSpec);
 
   FIELD(0x0C30, height, F32);
   FIELD(0x0C34, radius, F32);
@@ -308,6 +411,7 @@ struct MachineRecord : Record {
   FIELD(0x0C40, defence, DefenceFactors);
   FIELD(0x0C44, object, Ptr<ObjectRecord>);
   FIELD(0x0C48, parts, Ptr<ModelPart>);
+  FIELD(0x0C48, frame_model, Ptr<MachineFrameModel>);
   FIELD(0x0C4C, object_in_front, Ptr<ObjectRecord>);
   FIELD(0x0C50, attached_objects, Ptr<ObjectRecord>[6]);
   FIELD(0x0C68, sound_slots, u8[8]);
@@ -319,12 +423,16 @@ struct MachineRecord : Record {
   FIELD(0x0C8E, status_timer_b, i16);
   FIELD(0x0C90, periodic_damage, u16);
   FIELD(0x0C92, percent_value, i16);
-  FIELD(0x0C94, timed_effect_countdown, i16);
+  FIELD(0x0C94, timed_effect_countdown, i16);  // While it runs, the body object shows flag 0x1000.
+  FIELD(0x0C96, auto_fire_count_a, u8);
   FIELD(0x0C97, auto_fire_candidate_count, u8);
+  FIELD(0x0C98, loop_level_b, i32);
+  FIELD(0x0C9C, loop_level_a, i32);
   FIELD(0x0CA0, destroyed, u16);
   FIELD(0x0CA2, proximity_timer, i16);
   FIELD(0x0CA4, countdown, i16);
   FIELD(0x0CA6, countdown_expired, u8);
+  FIELD(0x0CAA, task_countdown, i16);
   FIELD(0x0CAC, eye_height, F32);
   FIELD(0x0CB0, unkCB0, Vec4);
   FIELD(0x0CC0, extra_velocity, Vec4);
@@ -343,26 +451,30 @@ struct MachineRecord : Record {
   FIELD(0x0D50, control_routine, MachineRoutine);
   FIELD(0x0D54, volley_hook, MachineRoutine);
   FIELD(0x0D58, auto_fire_hook, MachineRoutine);
+  FIELD(0x0D58, response_routine, Fn<i32(Ptr<MachineRecord>, Ptr<TaskRecord>)>);
   FIELD(0x0D5C, controls_locked, u8);
   FIELD(0x0D5D, spawn_variant, i8);  // 0 to 5, cycled by one weapon's shots
   FIELD(0x0D5E, destroyer_owner, u16);
   FIELD(0x0D60, destroyer_side, u8);
+  FIELD(0x0D61, out_of_area, u8);
   FIELD(0x0D62, marker_parts, u8[4]);
   FIELD(0x0D66, last_turn_positive, i8);
   FIELD(0x0D68, state_descriptor, Ptr<MachineStateDescriptor>);
   FIELD(0x0D6C, state_table, Ptr<MachineStateDescriptor>);
   FIELD(0x0D70, first_callback_slot, u8[0x10]);
+  FIELD(0x0D80, ground_speed, F32);  // smoothed
   FIELD(0x0D90, second_callback_slot, u8[0x10]);
 
   FIELD(0x0DA0, last_part, u8);
-  FIELD(0x0DA1, elements_from_14, u8);
-  FIELD(0x0DA2, elements_from_18, u8);
-  FIELD(0x0DA3, elements_from_20, u8);
+  FIELD(0x0DA1, joint_group2_count, u8);
+  FIELD(0x0DA2, joint_group1_count, u8);
+  FIELD(0x0DA3, joint_group3_count, u8);  // 1 for one record, 2 or more for a pair
   FIELD(0x0DA4, pending_heat, F32);
   FIELD(0x0DA8, carried_y_offset, F32);
   FIELD(0x0DAC, carrier, Ptr<ObjectRecord>);
   FIELD(0x0DB0, pose_elements, PoseElement[24]);
   FIELD(0x1530, joint_offset_timers, u8[0x2E0]);  // One for each part of the machine's model.
+  FIELD(0x1810, up_vector, Vec4);
   FIELD(0x1810, unk1810, i32);
   FIELD(0x1814, unk1814, F32);
   FIELD(0x1818, unk1818, i32);
@@ -372,14 +484,16 @@ struct MachineRecord : Record {
   FIELD(0x1860, part_action, u8[0x180]);
   FIELD(0x1861, part_action_kind, u8);
   FIELD(0x19D0, turn_boost_angle, F32);
-  FIELD(0x19D4, turn_boost_frames, i16);      // While it runs, the turn rate is not the player's.
+  FIELD(0x19D4, turn_boost_frames, i16);  // While it runs, the turn rate is not the player's.
+  FIELD(0x19D8, part_action_side, i8);
   FIELD(0x19E0, weapon_slots, u8[4][0x200]);  // Room for four slots: the mounted effects follow.
   FIELD(0x21E0, effect_pairs, u8[3][0xB0]);
   FIELD(0x23F0, mounted_unit_effect, u8[0x50]);
   FIELD(0x2440, joint_poses, u8[12][0x1E0]);
   FIELD(0x3AC0, mounted_units, u8[2][0x80]);
+  FIELD(0x3AC0, side_words, i32[2][0x20]);  // the first word of each side record
   FIELD(0x3BC0, auto_fire_candidates, u8[16][8]);
-  FIELD(0x3C40, vibration, VibrationChannel);
+  FIELD(0x3C40, vibration, VibrationRecord);
   FIELD(0x3C60, carrier_matrix, Matrix4);
 
   enum Status : u16 {

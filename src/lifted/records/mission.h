@@ -58,14 +58,20 @@ struct MissionMachineEntry : Record {
   FIELD(0x20, file, u8);
 };
 
+// A box of the mission's area, bounds included.
+struct AreaBox : Record {
+  SIZE(0x20);
+  FIELD(0x00, upper, Vec4);
+  FIELD(0x10, lower, Vec4);
+};
+
 struct MissionHeader : Record {
   FIELD(0x00000, object_counts, u16[3]);  // Of pools 0, 1 and 2.
   FIELD(0x00004, entity_count, u16);
   FIELD(0x0000A, area_count, u16);
   FIELD(0x00080, clear_colour, F32[3]);    // red, green and blue, 0 to 255
   FIELD(0x000E0, far_objects_marked, u8);  // Not 0: the objects far from the camera are marked.
-  FIELD(0x00170, area_corner_a, Vec4);     // A box of the ground plane that the radar outlines.
-  FIELD(0x00180, area_corner_b, Vec4);
+  FIELD(0x00170, area_boxes, AreaBox[2]);  // Where the machines may go.
   FIELD(0x00190, bounds_max, Vec4);
   FIELD(0x001A0, bounds_min, Vec4);
   FIELD(0x001B0, start_points, Vec4[2]);  // Of the players.

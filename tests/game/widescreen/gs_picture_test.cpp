@@ -132,7 +132,7 @@ class GsPicture : public lifted::RuntimeTest {
                                      .Encode();
     lifted::HudSheetSelector = 0;
     lifted::PlayerRecords[0]->spec->starting_energy = 1000;
-    lifted::PlayerRecords[0]->spec->energy_warning_level = 0;
+    lifted::PlayerRecords[0]->spec->energy_threshold = 0;
     lifted::PlayerRecords[0]->energy = 1000;
     lifted::HudColourTable[0]->r = 0xFF;
     lifted::HudColourTable[0].As<i32>()[3] = 0x80;

@@ -30,8 +30,8 @@ class SceneDraw : public GameTest {
     Stub(sceGsSyncPath);
     Stub(UpdateRootNodeMatrix);
     Stub(UpdateNodeTree);
-    Stub(UpdateSlotObjectMatrix);
-    Stub(UpdateAimedSlotObjectMatrix);
+    Stub(UpdateAttachmentMatrix);
+    Stub(AlignAttachmentMatrix);
     // The viewed player's ground gives the fog.
     CurrentPlayer = 1;
     const Ptr<ObjectRecord> ground = New<ObjectRecord>();
@@ -82,8 +82,8 @@ TEST_F(SceneDraw, MachinesAreUpdatedThenEntriesDrawnInTwoPassesWithTheGroundsFog
   const std::vector<std::string> names = StubCallNames();
   EXPECT_THAT(std::vector<std::string>(names.begin(), names.begin() + 7),
               ElementsAre("FlushGsTextureCache", "UpdateRootNodeMatrix", "UpdateNodeTree",
-                          "UpdateSlotObjectMatrix", "UpdateAimedSlotObjectMatrix",
-                          "UpdateAimedSlotObjectMatrix", "SetPixelTest"));
+                          "UpdateAttachmentMatrix", "AlignAttachmentMatrix",
+                          "AlignAttachmentMatrix", "SetPixelTest"));
   EXPECT_EQ(names.back(), "sceGsSyncPath");
 }
 

@@ -117,7 +117,7 @@ void ChaseCameraMode::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraRecord> ca
     eye->w = 1.0f;
     SmoothToward(target, camera->target, ChaseTargetSmoothing);
   }
-  if ((machine->unk14 & kMachineHoldsEye) != 0 ||
+  if ((machine->area_class & kMachineHoldsEye) != 0 ||
       (camera->hold_flags & CameraRecord::kHoldEye) != 0) {
     VectorCopy(eye, camera->position);
   }

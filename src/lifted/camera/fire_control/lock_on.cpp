@@ -97,7 +97,7 @@ bool InLockCone(TargetEntry e, Ptr<FcsData> fcs) {
 // divides by the weapon's frames per iteration, which traps for 0, and counts a negative number
 // of iterations down through 2^32: both give no iteration here.
 void LeadTarget(TargetEntry e, Ptr<TargetCandidateEntry> k, Ptr<Vec4> origin, Ptr<F32> aim,
-                Ptr<WeaponItemRecord> weapon) {
+                Ptr<WeaponItem> weapon) {
   const i32 divisor = weapon->fcs->sight_speed;
   const i32 q = divisor == 0 ? 0 : e->cone_frames / divisor;
   const i32 most = weapon->lead_iterations;
@@ -254,7 +254,7 @@ void ResetLockOnTargets::Body(Ptr<LockOnBlock> block) {
 }
 
 i32 DispatchLockOnRoutine::Body(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F32> aim,
-                                Ptr<WeaponItemRecord> weapon) {
+                                Ptr<WeaponItem> weapon) {
   const u8 kind = weapon->fcs->kind;
   const LockOnRoutine routine = LockOnRoutineTable[kind % 5];
   if (!routine) return 0;
@@ -362,7 +362,7 @@ i32 TallyLockCounts::Body(Ptr<LockOnBlock> block) {
 }
 
 void UpdateSingleTargetLock::Body(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F32> aim,
-                                  Ptr<WeaponItemRecord> weapon) {
+                                  Ptr<WeaponItem> weapon) {
   const Ptr<FcsData> fcs = weapon->fcs;
   block->aim_pitch = aim[0];
   block->fcs = fcs;
@@ -449,7 +449,7 @@ void SelectLockOnTarget::Body(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F32>
 }
 
 void UpdateMultiTargetLock::Body(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F32> aim,
-                                 Ptr<WeaponItemRecord> weapon) {
+                                 Ptr<WeaponItem> weapon) {
   const Ptr<FcsData> fcs = weapon->fcs;
   block->aim_pitch = aim[0];
   block->fcs = fcs;

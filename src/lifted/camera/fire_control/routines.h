@@ -10,7 +10,7 @@ struct CameraRecord;
 struct MachineRecord;
 struct ObjectRecord;
 struct ReticleSpriteDef;
-struct WeaponItemRecord;
+struct WeaponItem;
 
 // PickBestEntry's question: does the second record rank before the first? Above 0 when it does.
 using EntryComparator = Fn<i32(Ptr<void> best, Ptr<void> challenger, u32 value1, u32 value0)>;
@@ -21,7 +21,7 @@ using EntryComparator = Fn<i32(Ptr<void> best, Ptr<void> challenger, u32 value1,
 using TargetScoreRoutine = Fn<F32(Ptr<TargetCandidateEntry> entry, u32 preferred)>;
 // The lock-on routines of the fire-control kinds.
 using LockOnRoutine =
-    Fn<i32(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F32> aim, Ptr<WeaponItemRecord> weapon)>;
+    Fn<i32(Ptr<LockOnBlock> block, Ptr<Vec4> origin, Ptr<F32> aim, Ptr<WeaponItem> weapon)>;
 
 // The sounds of one row of lock sounds.
 struct LockSoundRow : Record {

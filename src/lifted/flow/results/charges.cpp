@@ -14,8 +14,8 @@ constexpr i32 kPartActionItem = 4;
 // Losing this many AP costs one per cent of the machine's price.
 constexpr i32 kApPerPercent = 8000;
 
-i32 AmmunitionCost(Ptr<WeaponItemRecord> item) {
-  if (!(item->flags & WeaponItemRecord::kPaysForAmmunition)) return 0;
+i32 AmmunitionCost(Ptr<WeaponItem> item) {
+  if (!(item->flags & WeaponItem::kPaysForAmmunition)) return 0;
   return (item->full_load - item->ammunition) * item->unit_price;
 }
 
@@ -23,7 +23,7 @@ i32 AmmunitionCost(Ptr<WeaponItemRecord> item) {
 
 void DeductUsageCosts::Body(Ptr<MachineRecord> machine) {
   const Ptr<LedgerRecord> ledger = LedgerRecordTable[machine->player];
-  const Ptr<WeaponItemRecord> items = machine->spec->weapon_items;
+  const Ptr<WeaponItem> items = machine->spec->weapon_items;
   for (i32 slot = 0; slot < machine->spec->weapon_slot_count; ++slot) {
     if (items[slot]->kind != kFreeWeaponKind)
       ledger->ammunition_charge -= AmmunitionCost(items[slot]);

@@ -34,7 +34,7 @@ void HudRadarBlips::Body() {
   {
     const Ptr<MissionHeader> mission = CurrentMission;
     colour->Set(kAreaBoxA, kAreaBoxAlpha);
-    DrawRadarAreaBox(colour, mission->area_corner_a, mission->area_corner_b, RadarRange());
+    DrawRadarAreaBox(colour, mission->area_boxes[0]->upper, mission->area_boxes[0]->lower, RadarRange());
   }
   {
     const Ptr<MissionHeader> mission = CurrentMission;

@@ -27,7 +27,7 @@ void HudVsRadar::Body(Ptr<HudElementRecord> element) {
   const i32 player = CurrentPlayer;
   origin->x = 16 * (HudRadarX + element->x) + kEmblemX;
   origin->y = 8 * element->y + kEmblemY;
-  HudDrawRadarFrame(colour, origin, PlayerRecords[player]->spec->radar_emblem);
+  HudDrawRadarFrame(colour, origin, PlayerRecords[player]->spec->trait_tag);
 
   HudPacketBegin();
   HudSetAlpha(0, 1, 0, 1, 0);

@@ -53,7 +53,7 @@ void HudEnergy::Body(Ptr<HudElementRecord> element) {
   const Ptr<MachineRecord> machine = PlayerRecords[player];
   const i32 energy = machine->energy;
   const i32 capacity = machine->spec->starting_energy;
-  const i32 warning = machine->spec->energy_warning_level;
+  const i32 warning = machine->spec->energy_threshold;
   const i32 full = capacity != 0 ? capacity : 1;
   if (element->enabled == 0) return;
   const i32 limit = (machine->status & kAllEnergyLow) != 0 ? full : warning;

@@ -2,7 +2,7 @@
 // controls from the player, placing a machine at rest, and small tests and setters of the record.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/records/game_mode.h"
@@ -67,7 +67,10 @@ MachineRoutine SelectControlRoutine::Body(Ptr<MachineRecord> machine) {
 }
 
 void LockMachineControl::Body(Ptr<MachineRecord> machine, i32 unlock) {
-  if (unlock != 0) return ResumeWeaponSlot(machine);
+  if (unlock != 0) {
+    ResumeWeaponSlot(machine);
+    return;
+  }
   SuspendWeaponSlot(machine);
   CancelMachineAction(machine);
   EndPartGroupMotion(machine);
@@ -76,14 +79,14 @@ void LockMachineControl::Body(Ptr<MachineRecord> machine, i32 unlock) {
 
 void ClearMachineInput::Body(Ptr<MachineRecord> machine) {
   machine->pressed_buttons = 0;
-  machine->held_buttons_b = 0;
+  machine->previous_buttons = 0;
   machine->held_buttons = 0;
-  machine->pressed_buttons_b = 0;
-  machine->pressed_buttons_c = 0;
+  machine->scripted_buttons = 0;
+  machine->button_ring_index = 0;
   // The word before these (+0xBC) keeps its value.
   for (i32 i = 0; i < 8; ++i) {
     LoopHead();
-    machine->more_pad_words[i] = 0;
+    machine->button_ring[i] = 0;
   }
 }
 
@@ -118,7 +121,7 @@ i32 TestMachineKindGate::Body(Ptr<MachineRecord> machine) {
   constexpr u8 kGatedKind = 3;
   constexpr i32 kPart22 = 22;
   if ((machine->spec->flags & kGated) == 0) return 0;
-  if (machine->spec->kind != kGatedKind) return 1;
+  if (machine->spec->movement_class != kGatedKind) return 1;
   const u16 state = machine->state;
   const Ptr<ModelPart> parts = machine->parts;
   if (state == 14) return parts[kPart22]->channel_frame < 31 ? 1 : 0;

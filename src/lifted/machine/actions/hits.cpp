@@ -5,7 +5,7 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/library/soft_float/routines.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/pilot/steps/routines.h"

@@ -52,7 +52,7 @@ Ptr<ObjectRecord> SecondPartObject(Ptr<MachineRecord> machine) {
   return machine->attached_objects[3];
 }
 Ptr<u8> Joint(Ptr<MachineRecord> machine, i32 i) { return machine->joint_poses[kFirstJoint + i]; }
-Ptr<WeaponItemRecord> ActionItem(Ptr<MachineRecord> machine) {
+Ptr<WeaponItem> ActionItem(Ptr<MachineRecord> machine) {
   return &machine->spec->weapon_items[kActionPartItem];
 }
 

@@ -4,7 +4,7 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/weapons/routines.h"
@@ -84,12 +84,12 @@ void BuildJointPoses(Ptr<MachineRecord> machine) {
   const Ptr<u8> first_pair = machine->effect_pairs[0], second_pair = machine->effect_pairs[1];
   InitPairedJointPoseAtElement(machine->joint_poses[0], machine, Element(machine, 12), first_pair);
   InitPairedJointPoseAtElement(machine->joint_poses[1], machine, Element(machine, 13), first_pair);
-  for (i32 i = 0; i < machine->elements_from_14; ++i) {
+  for (i32 i = 0; i < machine->joint_group2_count; ++i) {
     LoopHead();
     InitPairedJointPoseAtElement(machine->joint_poses[6 + i], machine, Element(machine, 14 + i),
                                  second_pair);
   }
-  for (i32 i = 0; i < machine->elements_from_20; ++i) {
+  for (i32 i = 0; i < machine->joint_group3_count; ++i) {
     LoopHead();
     InitPairedJointPoseAtElement(machine->joint_poses[10 + i], machine, Element(machine, 20 + i),
                                  second_pair);
@@ -127,7 +127,7 @@ i32 SetUpPlayerMachine::Body(i32 player) {
   Unk3169C0[player]->word = 0;
   ComputeMachineStats(machine->spec, &Assemblies[player], &PlayerProfiles[player]);
   ClearMachineInput(machine);
-  machine->unkBC = 3;
+  machine->input_delay = 3;
   machine->withdrawn = 0;
   machine->unk1F = 0;
   machine->next_state = 0;
@@ -178,7 +178,7 @@ i32 SetUpPlayerMachine::Body(i32 player) {
   ResetAimPitch(machine, 0);
 
   SetPartMasks(object, player);
-  if (machine->spec->kind == 1) {
+  if (machine->spec->movement_class == 1) {
     for (i32 i = 23; i < object->part_count - 1; ++i) {
       LoopHead();
       SetPartAnimationMask(object, i, 0x80);
@@ -200,7 +200,7 @@ i32 SetUpPlayerMachine::Body(i32 player) {
   ResetActionState(machine->charged_action.As<ActionStateRecord>());
   machine->status = 0;
   machine->action_events = 0;
-  machine->unk14 = 0;
+  machine->area_class = 0;
   machine->guard_up = 0;
   machine->destroyed = 0;
   SetUpPartAction(machine, machine->spec->part_action);
@@ -211,7 +211,7 @@ i32 SetUpPlayerMachine::Body(i32 player) {
   InitWeaponSlots(machine);
 
   // The kind's states and control routine.
-  switch (machine->spec->kind) {
+  switch (machine->spec->movement_class) {
     case 1:
     case 2:
       machine->state_table = LightStateTable;
@@ -268,7 +268,8 @@ i32 SetUpPlayerMachine::Body(i32 player) {
   };
   LoadMountedEffectSpecPair(spec_pair(0), machine->spec->effect_pair_descriptors[0]);
   LoadMountedEffectSpecPair(spec_pair(1), machine->spec->effect_pair_descriptors[1]);
-  if (machine->elements_from_18 != 0) CopyMountedEffectSpecPairColours(spec_pair(1), spec_pair(0));
+  if (machine->joint_group1_count != 0)
+    CopyMountedEffectSpecPairColours(spec_pair(1), spec_pair(0));
   BuildJointPoses(machine);
 
   // The held sounds of the machine's idle.

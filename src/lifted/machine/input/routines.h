@@ -1,13 +1,19 @@
-// What the pad's buttons make a machine do.
+// What the pad's buttons make a machine do, and the machine's own steps of every frame.
 #pragma once
 
 #include "lifted/kit/kit.h"
 
 namespace lifted {
 
+struct AreaBox;
+struct ArmAnimation;
+struct GroundTypeEntry;
+struct MachineLoopSoundDesc;
+struct MachineRecord;
 struct ObjectRecord;
 struct PoseElement;
-struct MachineRecord;
+struct TaskRecord;
+struct VibrationChannel;
 
 #include "lifted/machine/input/routines.def"
 

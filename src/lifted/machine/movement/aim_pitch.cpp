@@ -1,7 +1,7 @@
 // The machine's aim pitch: a rate that the two pitch bindings drive and that decays without them,
 // and the pitch that follows it between two limits.
 
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
 #include "lifted/records/machine.h"

@@ -3,7 +3,7 @@
 #include "lifted/effects/records/routines.h"
 #include "lifted/machine/actions/records.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
@@ -93,7 +93,7 @@ Ptr<MachineStateDescriptor> EnterMachineState12::Body(Ptr<MachineRecord> machine
 }
 
 i32 SetEvent4ForKind0::Body(Ptr<MachineRecord> machine) {
-  const u8 kind = machine->spec->kind;
+  const u8 kind = machine->spec->movement_class;
   if (kind != 0) return kind;
   const u16 events = machine->action_events | kKindEvent;
   machine->action_events = events;

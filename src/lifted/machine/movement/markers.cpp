@@ -107,22 +107,22 @@ void BuildMachineMarkerFrames::Body(Ptr<MachineRecord> machine) {
         kFirstFrames[k] < 0 ? ToFloat(machine->spec->marker5_number) : ToFloat(kFirstFrames[k]);
     BuildMarkerFrame(frames + k, machine->object, 1, marker);
   }
-  machine->elements_from_18 = machine->spec->shares_effect_vectors != 0 ? 2 : 0;
+  machine->joint_group1_count = machine->spec->shares_effect_vectors != 0 ? 2 : 0;
   BuildMarkerFrame(frames + 12, machine->object, 1, 72.0f);
   BuildMarkerFrame(frames + 13, machine->object, 1, 73.0f);
   // Frames 14 to 21 take the markers 74 to 77, 100 and 101, then 78 and 79.
-  machine->elements_from_14 = 0;
+  machine->joint_group2_count = 0;
   for (i32 k = 14; k < 18; ++k) {
     if (BuildMarkerFrame(frames + k, machine->object, 1, ToFloat(60 + k)) != 0) {
-      machine->elements_from_14 = machine->elements_from_14 + 1;
+      machine->joint_group2_count = machine->joint_group2_count + 1;
     }
   }
-  machine->elements_from_20 = 0;
+  machine->joint_group3_count = 0;
   for (i32 k = 20; k < 22; ++k) {
     const u8 part =
         static_cast<u8>(BuildMarkerFramePart(frames + k, machine->object, 1, ToFloat(80 + k)));
     machine->marker_parts[k - 18] = part;
-    if (part != 0) machine->elements_from_20 = machine->elements_from_20 + 1;
+    if (part != 0) machine->joint_group3_count = machine->joint_group3_count + 1;
   }
   for (i32 k = 18; k < 20; ++k) {
     machine->marker_parts[k - 18] =

@@ -248,7 +248,7 @@ void MotionStep::Land() {
     return;
   }
   if (state == kLaunchState || state == kFallState) {
-    const u8 kind = machine_->spec->kind;
+    const u8 kind = machine_->spec->movement_class;
     if (kind == kLandsLightly) {
       LandMachine(machine_);
     } else if (kind == kLandsStanding) {

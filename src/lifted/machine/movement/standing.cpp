@@ -2,7 +2,7 @@
 // points down, so an upward speed is negative.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
 #include "lifted/records/game_mode.h"
@@ -20,7 +20,8 @@ constexpr i32 kTakeOffAnimation = 35;
 
 // One launch speed for the standing kind, another for the rest.
 F32 LaunchSpeed(Ptr<MachineRecord> machine) {
-  if (machine->spec->kind == kStandingKind) return CurrentMachine->spec->thrust_acceleration;
+  if (machine->spec->movement_class == kStandingKind)
+    return CurrentMachine->spec->thrust_acceleration;
   return CurrentMachine->spec->launch_speed;
 }
 
@@ -81,7 +82,7 @@ F32 RunAnimation47State::Body(Ptr<MachineRecord> machine, i32) {
     ++machine->phase;
   }
   u8 loop = 0;
-  if (machine->spec->kind != kStandingKind) {
+  if (machine->spec->movement_class != kStandingKind) {
     loop = 1;
     const u16 frame = (machine->parts + 1)->channel_frame;
     if (frame == 87 || frame == 267 || frame == 377) {

@@ -2,7 +2,7 @@
 // leave states, the part-group motion, the damage reactions and the object's message routine.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/records.h"
 #include "lifted/machine/movement/routines.h"
@@ -73,7 +73,7 @@ Ptr<MachineStateDescriptor> LockAndEnterState19::Body(Ptr<MachineRecord> machine
   const u16 state = machine->state;
   const Ptr<ObjectRecord> model = machine->object;
   if (state == kDirectedSlotState || state == kSecondSlotState ||
-      (state == kStandingState && machine->spec->kind == kStandingKind)) {
+      (state == kStandingState && machine->spec->movement_class == kStandingKind)) {
     HoldAnimationEndPose(model, kLockedAnimation, 600);
   } else {
     PlayAnimation(model, kLockedAnimation, 180, 0);

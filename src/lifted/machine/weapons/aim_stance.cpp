@@ -57,13 +57,13 @@ constexpr i32 kFirstUpperArmPart = 13, kFirstForeArmPart = 17, kArmPartsEach = 4
 constexpr i32 kPoseChannel = 2, kHoldBlend = 30;
 
 // The launch points that one shot fires from, as many as the slot keeps effects for.
-i32 PointsPerShot(Ptr<WeaponItemRecord> item) {
+i32 PointsPerShot(Ptr<WeaponItem> item) {
   const i32 points = item->shots_per_trigger;
   return points < WeaponSlotRecord::kShotEffects ? points : WeaponSlotRecord::kShotEffects;
 }
 
 // The recoil pushes the machine back along its heading.
-void PushBack(Ptr<MachineRecord> machine, Ptr<WeaponItemRecord> item) {
+void PushBack(Ptr<MachineRecord> machine, Ptr<WeaponItem> item) {
   Local<Matrix4> turn;
   Vu0MatrixRotateY(turn, &IdentityMatrix, machine->rotation->y);
   F32 limit = machine->radius - PushLimitOffset;
@@ -157,7 +157,7 @@ i32 AimStanceWeaponTrigger::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecor
 }
 
 i32 AimStanceWeaponVolley::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   UpdateWeaponFireControl(machine, slot);
   const i16 step = slot->step;
   if (step == 0) {
@@ -219,7 +219,7 @@ i32 AimStanceWeaponVolley::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord
 
 Ptr<void> SpawnLaunchPointShotEffect::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot,
                                            i32 point) {
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   Local<Vec4> aim;
   GetWeaponAimPoint(aim, machine);
   return SpawnEffectSimple(item->effect, kOwnSide, machine->owner, item->shot_parameters,
@@ -229,7 +229,7 @@ Ptr<void> SpawnLaunchPointShotEffect::Body(Ptr<MachineRecord> machine, Ptr<Weapo
 Ptr<void> SpawnMidpointShotEffect::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot,
                                         i32 point) {
   static_cast<void>(point);
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   if (item->ammunition == 0) ReleaseLaunchPointEffects(machine, slot);
   Local<Vec4[5]> work;
   const Ptr<Vec4> middle = work, second = work + 1, aim = work + 2, way = work + 3,
@@ -248,7 +248,7 @@ Ptr<void> SpawnMidpointShotEffect::Body(Ptr<MachineRecord> machine, Ptr<WeaponSl
 }
 
 void AttachLaunchPointEffects::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   if (item->id != kTwoPointItem) return;
   if (item->ammunition == 0) return;
   for (i32 i = 0; i < 2; ++i) {
@@ -319,8 +319,8 @@ i32 LeaveAimStanceWeapon::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord>
 }
 
 i32 GetStanceArmMask::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {
-  const Ptr<WeaponItemRecord> item = slot->item;
-  if ((item->trigger_flags & WeaponItemRecord::kTakesArmChannels) == 0) return 0;
+  const Ptr<WeaponItem> item = slot->item;
+  if ((item->trigger_flags & WeaponItem::kTakesArmChannels) == 0) return 0;
   i32 arms = 0;
   switch (item->kind) {
     case 1: arms = kUpperArms; break;

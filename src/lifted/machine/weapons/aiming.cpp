@@ -57,7 +57,7 @@ void AimPointFromAngles::Body(Ptr<Vec4> point, Ptr<MachineRecord> machine, F32 p
 
 i32 GetWeaponAimPoint::Body(Ptr<Vec4> point, Ptr<MachineRecord> machine) {
   const Ptr<WeaponSlotRecord> slot = FirstWeaponSlot(machine) + machine->weapon_slot;
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   if (item->weapon_class != kMultiLockLauncher && machine->locked_target &&
       (machine->target_flags & kTargetIsAimPoint) != 0) {
     VectorCopy(point, machine->locked_target_point);
@@ -89,7 +89,7 @@ i32 UpdateWeaponFireControl::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotReco
   aim->z = 0.0f;
   aim->w = 1.0f;
   aim->y = WrapFireYaw(machine->rotation->y + FireYawOffset);
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   if (item->has_fire_control != 0)
     return DispatchLockOnRoutine(LockOnOf(machine), origin, aim.As<F32>(), item);
   const Ptr<LockOnBlock> block = LockOnOf(machine);
@@ -100,15 +100,15 @@ i32 UpdateWeaponFireControl::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotReco
 }
 
 i32 IsWeaponTriggerActive::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   const i32 index = BytesBetween(FirstWeaponSlot(machine), slot) >> 9;
   if (CanFireWeaponSlot(machine, index) == 0) return 0;
   if (item->weapon_class == kMultiLockLauncher &&
-      (item->trigger_flags & WeaponItemRecord::kAutomaticTrigger) != 0 &&
+      (item->trigger_flags & WeaponItem::kAutomaticTrigger) != 0 &&
       machine->lock_on->locks_left == 0) {
     return 1;
   }
-  const u16 buttons = (item->trigger_flags & WeaponItemRecord::kTriggerOnPress) != 0
+  const u16 buttons = (item->trigger_flags & WeaponItem::kTriggerOnPress) != 0
                           ? machine->pressed_buttons
                           : machine->held_buttons;
   return buttons & machine->spec->binding73C;

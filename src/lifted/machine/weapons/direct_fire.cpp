@@ -74,7 +74,7 @@ i32 DirectFireWeaponReady::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord
 }
 
 i32 DirectFireWeaponTrigger::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   i32 fired = 0;
   Local<Vec4> aim;
   while (fired < static_cast<i32>(item->shots_per_trigger)) {
@@ -98,7 +98,7 @@ i32 DirectFireWeaponTrigger::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotReco
 }
 
 i32 StartChainRecoilJointOffsets::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   const u8 chain = item->definition;
   if (chain == 0) return 0;
   const Ptr<JointChainList> list = JointChainOf(chain);
@@ -141,7 +141,7 @@ i32 EaseFirstModelPartsInactive::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlot
 
 i32 DirectFireWeaponReload::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {
   static_cast<void>(machine);
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   const i16 step = slot->step;
   const i16 frames = slot->state_frames;
   const auto next_step = [slot] {
@@ -175,7 +175,7 @@ i32 DirectFireWeaponReload::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecor
 }
 
 void SetPodRoundPartMasks::Body(Ptr<WeaponSlotRecord> slot) {
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   if (item->id != kPodItem) return;
   if (!slot->second_model) return;
   i32 fired = static_cast<i32>(item->full_load) - static_cast<i32>(item->ammunition);
@@ -188,7 +188,7 @@ void SetPodRoundPartMasks::Body(Ptr<WeaponSlotRecord> slot) {
   (second + 2)->channel_mask = PodSecondModelPart2Masks[fired];
 }
 
-i32 GetPodLaunchPointIndex::Body(Ptr<WeaponItemRecord> item) {
+i32 GetPodLaunchPointIndex::Body(Ptr<WeaponItem> item) {
   const u16 left = item->ammunition;
   const u16 full = item->full_load;
   RunningContext().SetWord(reg::v1, left);

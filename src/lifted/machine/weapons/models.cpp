@@ -17,7 +17,7 @@ bool HasAnimation(Ptr<ModelRecord> model, i32 animation) {
 
 }  // namespace
 
-i32 WeaponKindHasModels::Body(Ptr<WeaponItemRecord> item) {
+i32 WeaponKindHasModels::Body(Ptr<WeaponItem> item) {
   const u8 kind = item->kind;
   if (kind >= kModelKinds) return 0;
   const u32 outcome = KindModelCases[kind];

@@ -45,7 +45,7 @@ i32 LeaveMultiLockLauncher::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecor
 
 i32 MultiLockLauncherReady::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {
   if (IsWeaponModelAnimationDone(slot, slot->item->draw_motion) != 0 && slot->lock_out == 0) {
-    const Ptr<WeaponItemRecord> item = slot->item;
+    const Ptr<WeaponItem> item = slot->item;
     const i32 shots = item->shots_per_trigger;
     const i32 allowance = item->lock_allowance;
     const i32 left = item->ammunition;
@@ -106,7 +106,7 @@ i32 MultiLockLauncherVolley::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotReco
 
 i32 LaunchShotAtTarget::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot, i32 shot,
                              Ptr<ObjectRecord> target) {
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   if (ConsumeWeaponRound(machine, item) == 0) return 0;
   if (item->id == kVariantItem) {
     SetSpawnVariant(machine->spawn_variant);

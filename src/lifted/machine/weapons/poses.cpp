@@ -96,7 +96,7 @@ i32 StartWeaponPose::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot
 }
 
 void EndWeaponPose::Body(Ptr<MachineRecord> machine, Ptr<WeaponSlotRecord> slot) {
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   if (item->pose_kind == 0) return;
   PlayMachineAnimation(machine, kRestMotion, kUpperArms, kMotionValue);
   PlayMachineAnimation(machine, kRestMotion, kLowerArms, kMotionValue);
@@ -190,7 +190,7 @@ void AimJointChainForwardRoutine::Body(Ptr<MachineRecord> machine, Ptr<MachineRo
   VectorNormalize(y, y);
   VectorCross(z, x, y);
   VectorCopy(frame->translation, reference->node_matrix->translation);
-  const u8 movement = machine->spec->kind;
+  const u8 movement = machine->spec->movement_class;
   const F32 angle = movement >= 1 && movement <= 3 ? OtherForwardTilt.Load() : ForwardTilt.Load();
   Vu0MatrixRotateX(tilt, &IdentityMatrix, angle);
   MatrixMultiply(frame, frame, tilt);

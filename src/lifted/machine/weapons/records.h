@@ -30,7 +30,7 @@ struct WeaponSlotRecord : Record {
   SIZE(0x200);
   static constexpr i32 kLaunchPoints = 5;
   static constexpr i32 kShotEffects = 5;
-  FIELD(0x000, item, Ptr<WeaponItemRecord>);
+  FIELD(0x000, item, Ptr<WeaponItem>);
   FIELD(0x004, first_model, Ptr<ModelRecord>);
   FIELD(0x008, second_model, Ptr<ModelRecord>);
   FIELD(0x00C, launch_point_count, i16);
@@ -146,6 +146,11 @@ struct MountedEffectPair : Record {
   FIELD(0x10, parent, Ptr<Matrix4>);
   FIELD(0x14, mount, Ptr<Matrix4>);
   FIELD(0x20, copies, MountedEffect[4]);  // side A's two, then side B's
+  // As the limbs read them.
+  FIELD(0x050, foot, Matrix4);
+  FIELD(0x110, area_parameters, F32[3]);
+  FIELD(0x11C, step_magnitude, F32);  // in 1/128
+  FIELD(0x160, foot_point, Vec4);
 };
 
 // An effect alone on a mount point, which may also emit tasks.
@@ -157,6 +162,7 @@ struct SingleMountedEffect : Record {
   FIELD(0x08, parent, Ptr<Matrix4>);
   FIELD(0x0C, mount, Ptr<Matrix4>);
   FIELD(0x10, effect, MountedEffect);
+  FIELD(0x40, attachment, u8[0x40]);  // What its spawned tasks hang on.
 };
 
 // The aim point from the machine, before it is turned by the aim angles.
@@ -184,7 +190,7 @@ inline Ptr<WeaponSlotRecord> FirstWeaponSlot(Ptr<MachineRecord> machine) {
 }
 inline constexpr i32 kWeaponSlotRecords = 4;
 
-inline Ptr<WeaponItemRecord> FirstWeaponItem(Ptr<MachineRecord> machine) {
+inline Ptr<WeaponItem> FirstWeaponItem(Ptr<MachineRecord> machine) {
   return machine->spec->weapon_items;
 }
 

@@ -51,7 +51,7 @@ Ptr<WeaponSlotRecord> SlotOf(Ptr<MachineRecord> machine, i32 index) {
 bool IsSlotRecord(i32 index) { return index < kWeaponSlotRecords; }
 
 bool Qualifies(Ptr<MachineRecord> machine, i32 index) {
-  const Ptr<WeaponItemRecord> item = FirstWeaponItem(machine) + index;
+  const Ptr<WeaponItem> item = FirstWeaponItem(machine) + index;
   return item->kind != kUnswitchedKind && item->ammunition != 0;
 }
 
@@ -76,7 +76,7 @@ i32 InitWeaponSlots::Body(Ptr<MachineRecord> machine) {
 }
 
 i32 InitWeaponSlot::Body(Ptr<MachineRecord> machine, i32 index) {
-  const Ptr<WeaponItemRecord> item = FirstWeaponItem(machine) + index;
+  const Ptr<WeaponItem> item = FirstWeaponItem(machine) + index;
   const Ptr<WeaponSlotRecord> slot = SlotOf(machine, index);
   Ptr<ModelRecord> first = nullptr, second = nullptr;
   const u8 kind = item->kind;
@@ -232,9 +232,9 @@ void LeaveWeaponSlot::Body(Ptr<MachineRecord> machine, i32 index) {
   ResetLockOnTargets(LockOnOf(machine));
 }
 
-i32 ConsumeWeaponRound::Body(Ptr<MachineRecord> machine, Ptr<WeaponItemRecord> item) {
+i32 ConsumeWeaponRound::Body(Ptr<MachineRecord> machine, Ptr<WeaponItem> item) {
   if (item->ammunition == 0) return 0;
-  if ((item->flags & WeaponItemRecord::kRoundsCostEnergy) != 0 &&
+  if ((item->flags & WeaponItem::kRoundsCostEnergy) != 0 &&
       TryConsumeEnergy(machine, item->unit_price) == 0) {
     return 0;
   }
@@ -250,10 +250,10 @@ i32 CanFireWeaponSlot::Body(Ptr<MachineRecord> machine, i32 index) {
   if (machine->control_enabled == 0) return 0;
   if (machine->weapon_slot_suspended != 0) return 0;
   const Ptr<WeaponSlotRecord> slot = SlotOf(machine, index);
-  const Ptr<WeaponItemRecord> item = slot->item;
+  const Ptr<WeaponItem> item = slot->item;
   if (item->ammunition == 0) return 0;
   if (slot->lock_out != 0) return 0;
-  if ((item->flags & WeaponItemRecord::kRoundsCostEnergy) != 0) {
+  if ((item->flags & WeaponItem::kRoundsCostEnergy) != 0) {
     if ((machine->status & MachineRecord::kEnergyLocked) != 0) return 0;
     if (machine->energy_lock_timer > 0) return 0;
     if (machine->energy < static_cast<i32>(item->unit_price)) return 0;

@@ -57,14 +57,14 @@ void UpdateMachineModel(Ptr<MachineRecord> machine) {
   const Ptr<ModelPart> parts = machine->parts;
   UpdateNodeTree(parts[3]->first_child, parts[3]->node_matrix);
   const Ptr<i16> part_ids = machine->spec->part_ids;
-  if (part_ids[kSlot1Part] != 0) UpdateSlotObjectMatrix(machine, 1);
-  if (part_ids[kSlot0Part] != 0) UpdateSlotObjectMatrix(machine, 0);
+  if (part_ids[kSlot1Part] != 0) UpdateAttachmentMatrix(machine, 1);
+  if (part_ids[kSlot0Part] != 0) UpdateAttachmentMatrix(machine, 0);
   if (part_ids[kBothShoulders] != 0) {
-    UpdateAimedSlotObjectMatrix(machine, 2);
-    UpdateAimedSlotObjectMatrix(machine, 3);
+    AlignAttachmentMatrix(machine, 2);
+    AlignAttachmentMatrix(machine, 3);
   }
-  if (part_ids[kSlot4Part] != 0) UpdateSlotObjectMatrix(machine, 4);
-  if (part_ids[kSlot5Part] != 0) UpdateSlotObjectMatrix(machine, 5);
+  if (part_ids[kSlot4Part] != 0) UpdateAttachmentMatrix(machine, 4);
+  if (part_ids[kSlot5Part] != 0) UpdateAttachmentMatrix(machine, 5);
 }
 
 // The first pass keeps the alpha-tested entries, which write depth; the second draws the others

@@ -1,6 +1,6 @@
 // The debug editor's pages. Each runs one frame of an editor over its rows, on the data itself
 // or on a copy that goes back whether or not anything changed.
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/debug/routines.h"
@@ -35,8 +35,8 @@ void PointRows(Ptr<EditorRow> rows, i32 count, i32 groups, Ptr<u8> record) {
 }
 
 // The two halfwords of the item are edited as floats, then cut back to 16 bits.
-Ptr<WeaponItemRecord> EditedItem(Ptr<MachineRecord> machine, u8 kind) {
-  const Ptr<WeaponItemRecord> item = &machine->spec->weapon_items[machine->weapon_slot];
+Ptr<WeaponItem> EditedItem(Ptr<MachineRecord> machine, u8 kind) {
+  const Ptr<WeaponItem> item = &machine->spec->weapon_items[machine->weapon_slot];
   if (item->definition == 0 || item->kind != kind) return nullptr;
   return item;
 }
@@ -76,7 +76,7 @@ i32 DebugEditMachineBuild::Body() {
 }
 
 void DebugEditWeaponKind0::Body(Ptr<MachineRecord> machine) {
-  const Ptr<WeaponItemRecord> item = EditedItem(machine, 0);
+  const Ptr<WeaponItem> item = EditedItem(machine, 0);
   if (!item) return;
   const i32 definition = item->definition;
   const i16 first = item->unk68;
@@ -91,7 +91,7 @@ void DebugEditWeaponKind0::Body(Ptr<MachineRecord> machine) {
 
 // Group 2 of the parameters is copied over group 3 on every call.
 void DebugEditWeaponKind6::Body(Ptr<MachineRecord> machine) {
-  const Ptr<WeaponItemRecord> item = EditedItem(machine, 6);
+  const Ptr<WeaponItem> item = EditedItem(machine, 6);
   if (!item) return;
   const i32 definition = item->definition;
   const i16 first = item->unk68;

@@ -176,7 +176,7 @@ class MultiLock : public LockOn {
     return counts;
   }
 
-  const Ptr<WeaponItemRecord> weapon = New<WeaponItemRecord>();
+  const Ptr<WeaponItem> weapon = New<WeaponItem>();
   const Ptr<LockOnBlock> block = &PlayerRecords[0]->lock_on;
   const Ptr<Vec4> origin = NewVector(1, 2, 3);
   const Ptr<F32> aim = New<F32>(2);
@@ -379,7 +379,7 @@ class SingleLock : public LockOn {
 
   void Frame() { UpdateSingleTargetLock(block, origin, aim, weapon); }
 
-  const Ptr<WeaponItemRecord> weapon = New<WeaponItemRecord>();
+  const Ptr<WeaponItem> weapon = New<WeaponItem>();
   const Ptr<LockOnBlock> block = &PlayerRecords[0]->lock_on;
   const Ptr<LockOnTargetEntry> e = &block->entries[0];
   const Ptr<Vec4> origin = NewVector(0, 0, 0);

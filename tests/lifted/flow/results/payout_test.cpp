@@ -123,7 +123,7 @@ TEST_F(PayoutTest, TermsThatDoNotFitLeaveTheOtherListAlone) {
 TEST_F(PayoutTest, AmmunitionIsChargedByTheRound) {
   const Ptr<MachineRecord> machine = PlayerRecords[1];
   const auto arm = [&](i32 slot, u8 kind, u16 flags, u16 price) {
-    const Ptr<WeaponItemRecord> item = machine->spec->weapon_items[slot];
+    const Ptr<WeaponItem> item = machine->spec->weapon_items[slot];
     item->kind = kind, item->flags = flags, item->unit_price = price;
     item->full_load = 30, item->ammunition = 20;
   };

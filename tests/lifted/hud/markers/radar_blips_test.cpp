@@ -132,8 +132,8 @@ TEST_F(RadarTest, EdgeClipsKeepTheInsideEndAndClampTheOtherToTheChord) {
 
 TEST_F(RadarTest, TheWholePassDrawsTheBlipsThenBothAreaBoxesInTheirColours) {
   CurrentMission = NewBytes(0x200).As<MissionHeader>();
-  PlantFloats(CurrentMission.Load()->area_corner_a, {-50, 0, -50, 1});
-  PlantFloats(CurrentMission.Load()->area_corner_b, {50, 0, 50, 1});
+  PlantFloats(CurrentMission.Load()->area_boxes[0]->upper, {-50, 0, -50, 1});
+  PlantFloats(CurrentMission.Load()->area_boxes[0]->lower, {50, 0, 50, 1});
   PlantFloats(CurrentMission.Load()->bounds_max, {500, 0, 500, 1});  // around the circle
   PlantFloats(CurrentMission.Load()->bounds_min, {-500, 0, -500, 1});
   PlantFloats(HudRadarSlots[0], {100, 0, 10, 0});

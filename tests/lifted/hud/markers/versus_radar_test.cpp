@@ -23,7 +23,7 @@ class VersusRadarTest : public GameTest {
     HudColourTable[5]->r = 11;
     HudColourTable[5]->g = 22;
     HudColourTable[5]->b = 33;
-    PlayerRecords[1]->spec->radar_emblem = 3;
+    PlayerRecords[1]->spec->trait_tag = 3;
     HudRadarX = 408;
     element->enabled = 1;
   }

@@ -92,7 +92,7 @@ TEST_F(EnergyPicture, TheBarRisesInsideItsFrameWithTheWarningZoneAtItsFoot) {
   PlantFloats(&GaugeTextureS0, {0.9, 0.0, 0.1});  // right of texel 220
   HudSheetSelector = 1;
   PlayerRecords[0]->spec->starting_energy = 1000;
-  PlayerRecords[0]->spec->energy_warning_level = 250;
+  PlayerRecords[0]->spec->energy_threshold = 250;
   PlayerRecords[0]->energy = 500;
   HudColourTable[0]->r = 0xFF;
   HudColourTable[0].As<i32>()[3] = 0x80;

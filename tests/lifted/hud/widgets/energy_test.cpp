@@ -144,7 +144,7 @@ class HudEnergyWidget : public HudGauges {
   HudEnergyWidget() {
     Stub(SetAlphaBlend);
     PlayerRecords[0]->spec->starting_energy = 1000;
-    PlayerRecords[0]->spec->energy_warning_level = 250;
+    PlayerRecords[0]->spec->energy_threshold = 250;
     PlayerRecords[0]->energy = 500;
     PlayerProfiles[0]->hud_colour = 2;
     const u32 hud[4] = {10, 20, 30, 0x80};
@@ -210,7 +210,7 @@ TEST_F(HudEnergyWidget, WhenAllEnergyCountsAsLowTheWholeBarIsAWarningAndACapacit
   sent.clear();
   PlayerRecords[0]->status = 0;
   PlayerRecords[0]->spec->starting_energy = 0;
-  PlayerRecords[0]->spec->energy_warning_level = 0;
+  PlayerRecords[0]->spec->energy_threshold = 0;
   PlayerRecords[0]->energy = 0;  // equal to the warning level: low
   HudEnergy(element);
   ASSERT_EQ(sent.size(), 2u);
@@ -219,7 +219,7 @@ TEST_F(HudEnergyWidget, WhenAllEnergyCountsAsLowTheWholeBarIsAWarningAndACapacit
 
 TEST_F(HudEnergyWidget, TheAlarmSoundsOnceForEachDropOfMoreThan800BelowTheLevelKept) {
   PlayerRecords[0]->spec->starting_energy = 4000;
-  PlayerRecords[0]->spec->energy_warning_level = 2000;
+  PlayerRecords[0]->spec->energy_threshold = 2000;
   struct Frame {
     i32 energy, level;
     size_t sounds;

@@ -5,7 +5,7 @@
 #include "lifted/effects/records/routines.h"
 #include "lifted/flow/boot/routines.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/weapons/routines.h"
@@ -365,7 +365,7 @@ class Volley : public PartAction {
       return 1;
     });
     Stub(ConsumeWeaponRound,
-         [this](Ptr<MachineRecord>, Ptr<WeaponItemRecord>) { return rounds-- > 0 ? 1 : 0; });
+         [this](Ptr<MachineRecord>, Ptr<WeaponItem>) { return rounds-- > 0 ? 1 : 0; });
   }
   void Targets(std::vector<Ptr<ObjectRecord>> objects) {
     targets = objects;

@@ -3,7 +3,7 @@
 
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/records/game_mode.h"
@@ -106,6 +106,8 @@ TEST_F(Control, AGuardMachineTogglesItsGuardWhereTheStateAllowsAndChoosesNothing
 
 TEST_F(Control, LockingTakesTheWeaponTheActionTheGuardAndTheTargetsAndUnlockingOnlyResumes) {
   const auto& resets = Stub(ResetLockOnTargets);
+  Stub(SuspendWeaponSlot);
+  Stub(ResumeWeaponSlot);
   Stub(CancelMachineAction);
   Stub(EndPartGroupMotion);
   StubPending();
@@ -122,8 +124,8 @@ TEST_F(Control, ClearingTheInputLeavesOnlyTheWordAtBC) {
   for (u32 offset = 0xB4; offset < 0xD0; offset += 2)
     Ptr<u16>(machine.address + offset)[0] = 0xFFFF;
   ClearMachineInput(machine);
-  EXPECT_EQ(machine->unkBC, 0xFFFF);
-  machine->unkBC = 0;
+  EXPECT_EQ(machine->input_delay, 0xFFFF);
+  machine->input_delay = 0;
   EXPECT_THAT(HostBytes(Ptr<void>(machine.address + 0xB4), 0x1C), testing::Each(0));
 }
 
@@ -169,7 +171,7 @@ TEST_F(Control, SmallSetters) {
 TEST_F(Control, TheKindGateLooksAtPart22OnlyForGatedKindThreeMachines) {
   machine->parts = New<ModelPart>(23);
   const Ptr<ModelPart> part = machine->parts.Load() + 22;
-  machine->spec->kind = 3;
+  machine->spec->movement_class = 3;
   EXPECT_EQ(TestMachineKindGate(machine), 0);
   machine->spec->flags = 0x2000003;
   part->channel_frame = 31;

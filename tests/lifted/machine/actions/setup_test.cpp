@@ -3,7 +3,7 @@
 
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/records/game_mode.h"
@@ -66,7 +66,7 @@ TEST_F(SetUp, TheKindPicksTheStateTableAndTheControlRoutine) {
                                             {7, 0x448410, 0x14B358}};
   for (const auto& [kind, table, routine] : kinds) {
     const Ptr<MachineRecord> machine =
-        Run(0, [&](Ptr<MachineSpecification> spec) { spec->kind = kind; });
+        Run(0, [&](Ptr<MachineSpecification> spec) { spec->movement_class = kind; });
     EXPECT_EQ(machine->state_table.Load().address, table) << int{kind};
     EXPECT_EQ(machine->state_descriptor.Load().address, table);
     EXPECT_EQ(machine->control_routine.Load().pc, routine);
@@ -94,7 +94,7 @@ TEST_F(SetUp, TheMachineStartsWholeAtRestInStateZeroAndRunsItsFirstFrame) {
   EXPECT_EQ(MachineObjects[1]->owner_machine.Load(), machine);
   EXPECT_EQ(MachineObjects[1]->event_routine.Load().pc, 0x143E08u);
   EXPECT_EQ(machine->control_enabled, 1);
-  EXPECT_EQ(machine->unkBC, 3);
+  EXPECT_EQ(machine->input_delay, 3);
   EXPECT_EQ(machine->last_part, 29);
   EXPECT_EQ(machine->lock_on->shooter_kind, 2);
   EXPECT_EQ(machine->lock_on->shooter_index, 1);
@@ -150,7 +150,7 @@ TEST_F(SetUp, OnlyTheObjectsWhosePartsThereAreAreAttached) {
 
 TEST_F(SetUp, TheAssemblyAndTheKindChooseTheChannelsOfTheParts) {
   Assemblies[0]->slot2_type = 1;
-  Run(0, [](Ptr<MachineSpecification> spec) { spec->kind = 1; });
+  Run(0, [](Ptr<MachineSpecification> spec) { spec->movement_class = 1; });
   std::vector<int> masks;
   for (i32 i = 0; i < 30; ++i) masks.push_back(MachineObjects[0]->parts.Load()[i]->channel_mask);
   // 3 and 12 are 3, 4-7 16, 13-20 32 for this assembly, 23-28 0x80; the rest keep the 1 of the
@@ -159,7 +159,7 @@ TEST_F(SetUp, TheAssemblyAndTheKindChooseTheChannelsOfTheParts) {
               ElementsAreArray({1,  1,  1,  3,  16, 16, 16, 16, 1,   1,   1,   1,   3,   32,  32,
                                 32, 32, 32, 32, 32, 32, 1,  1,  128, 128, 128, 128, 128, 128, 1}));
   Assemblies[0]->slot2_type = 0;
-  Run(0, [](Ptr<MachineSpecification> spec) { spec->kind = 0; });
+  Run(0, [](Ptr<MachineSpecification> spec) { spec->movement_class = 0; });
   EXPECT_EQ(MachineObjects[0]->parts.Load()[13]->channel_mask, 9);
   EXPECT_EQ(MachineObjects[0]->parts.Load()[17]->channel_mask, 5);
   EXPECT_EQ(MachineObjects[0]->parts.Load()[23]->channel_mask, 1);

@@ -3,7 +3,7 @@
 #include "lifted/effects/records/routines.h"
 #include "lifted/machine/actions/records.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
@@ -150,7 +150,7 @@ TEST_F(Entries, OnlyAMachineOfKind0GetsTheKindEvent) {
   EXPECT_EQ(SetEvent4ForKind0(machine), 0x0007);
   EXPECT_EQ(machine->action_events, 0x0007);
   machine->action_events = 0x0003;
-  machine->spec->kind = 3;
+  machine->spec->movement_class = 3;
   EXPECT_EQ(SetEvent4ForKind0(machine), 3);
   EXPECT_EQ(machine->action_events, 0x0003);
 }

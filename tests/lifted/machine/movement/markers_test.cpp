@@ -103,9 +103,9 @@ TEST_F(Markers, AMachinesFramesComeFromItsMarkersAndCountWhatWasFound) {
   EXPECT_EQ(std::get<0>(built[18]), 20);
   EXPECT_EQ(std::get<0>(built[20]), 18);
   EXPECT_EQ(std::get<1>(built.back()), second.address);
-  EXPECT_EQ(machine->elements_from_14, 2);
-  EXPECT_EQ(machine->elements_from_18, 2);
-  EXPECT_EQ(machine->elements_from_20, 1);
+  EXPECT_EQ(machine->joint_group2_count, 2);
+  EXPECT_EQ(machine->joint_group1_count, 2);
+  EXPECT_EQ(machine->joint_group3_count, 1);
   EXPECT_THAT(HostBytes(machine->marker_parts, 4), ElementsAre(5, 1, 0, 3));
   for (const i32 k : {0, 1, 4, 5, 22, 23}) {
     EXPECT_EQ(HostFloats(&(machine->pose_elements + k)->frame, 12), HostFloats(IdentityMatrix, 12));

@@ -296,7 +296,7 @@ TEST_F(MotionStep, ALandingRunsTheRoutineOfTheStateAndTheMachineKind) {
   };
   for (const Case& c : cases) {
     machine->state = c.state;
-    machine->spec->kind = c.kind;
+    machine->spec->movement_class = c.kind;
     machine->action_events = 0x0001;
     PlantFloats(machine->position, {10, 100, 20, 1});
     machine->velocity->y = GuestFloat(c.vertical);

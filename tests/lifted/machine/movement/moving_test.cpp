@@ -1,7 +1,7 @@
 // The moving, braking, animation-timed and countdown states, with their neighbours stubbed.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
 #include "lifted/records/machine.h"

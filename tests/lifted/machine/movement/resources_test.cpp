@@ -1,7 +1,7 @@
 // Energy payments, pending heat, hit feedback and the aim pitch.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
 #include "lifted/records/game_mode.h"

@@ -4,7 +4,7 @@
 #include "lifted/effects/records/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/records.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
@@ -125,7 +125,7 @@ TEST_F(Standing, TheIdleAnimationPlaysStepSoundsOnThreeFramesUntilAPress) {
   EXPECT_THAT(steps.back(), FieldsAre(machine, 39, 80, GuestFloat(11)));
   EXPECT_THAT(played.back(), FieldsAre(Ptr<ModelRecord>(object), 47, 30, 1));
   // The standing kind neither loops nor steps.
-  machine->spec->kind = 3;
+  machine->spec->movement_class = 3;
   (machine->parts + 1)->channel_frame = 87;
   RunAnimation47State(machine, 0);
   EXPECT_EQ(steps.size(), 4u);
@@ -172,7 +172,7 @@ TEST_F(Standing, ATakeOffLaunchesWhenItsAnimationEndsOrHandsOverToState11) {
   EXPECT_EQ(SetFollowUpState6(machine), 6);
   LaunchIfFollowUpState6(machine);
   EXPECT_EQ(HostFloat(machine->velocity->y), -5.0f);
-  machine->spec->kind = 3;
+  machine->spec->movement_class = 3;
   LaunchIfFollowUpState6(machine);
   EXPECT_EQ(HostFloat(machine->velocity->y), -6.0f);
   EXPECT_EQ(states.size(), 3u);

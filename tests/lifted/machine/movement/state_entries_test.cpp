@@ -2,7 +2,7 @@
 // damage reactions and the object's message routine.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
@@ -129,7 +129,7 @@ TEST_F(StateEntries, State7NeedsNoDirectionHeldAndTheMachinesLeave) {
     EXPECT_EQ(TryEnterMachineState7(machine), 0);
   }
   machine->held_buttons = 0;
-  machine->spec->flags = 0xFFFF'FFFF'FFFE'FFFF;
+  machine->spec->flags = 0xFFFE'FFFF;
   EXPECT_EQ(TryEnterMachineState7(machine), 0);
   EXPECT_THAT(states, ElementsAre(FieldsAre(machine, 7)));
 }
@@ -188,7 +188,7 @@ TEST_F(StateEntries, LockingPicksTheAnimationByStateAndKindThenEntersState19) {
   for (const Case& c : {Case{14, 0, true}, Case{15, 0, true}, Case{2, 3, true}, Case{2, 4, false},
                         Case{0, 3, false}}) {
     machine->state = c.state;
-    machine->spec->kind = c.kind;
+    machine->spec->movement_class = c.kind;
     ForgetStubCalls();
     LockAndEnterState19(machine);
     EXPECT_THAT(StubCallNames(),

@@ -103,8 +103,8 @@ TEST_F(FireControl, AnItemWithFireControlHandsTheOriginAndAnglesToItsRoutine) {
   Item(0)->has_fire_control = 1;
   machine->aim->x = 0.5f;
   std::vector<float> origin, angles;
-  const auto& routines = Stub(
-      DispatchLockOnRoutine, [&](Ptr<LockOnBlock>, Ptr<Vec4> o, Ptr<F32> a, Ptr<WeaponItemRecord>) {
+  const auto& routines =
+      Stub(DispatchLockOnRoutine, [&](Ptr<LockOnBlock>, Ptr<Vec4> o, Ptr<F32> a, Ptr<WeaponItem>) {
         origin = HostFloats(o);
         angles = HostFloats(a);
         return 9;
@@ -131,9 +131,9 @@ TEST_F(FireControl, TheTriggerIsTheFireBindingOrTheLaunchersAutomaticTrigger) {
   machine->held_buttons = 0x0011;
   machine->pressed_buttons = 0x0020;
   EXPECT_EQ(IsWeaponTriggerActive(machine, Slot(2)), 0x10);
-  Item(2)->trigger_flags = WeaponItemRecord::kTriggerOnPress;
+  Item(2)->trigger_flags = WeaponItem::kTriggerOnPress;
   EXPECT_EQ(IsWeaponTriggerActive(machine, Slot(2)), 0x20);
-  Item(2)->trigger_flags = WeaponItemRecord::kAutomaticTrigger;
+  Item(2)->trigger_flags = WeaponItem::kAutomaticTrigger;
   machine->held_buttons = 0;
   EXPECT_EQ(IsWeaponTriggerActive(machine, Slot(2)), 0);
   Item(2)->weapon_class = 1;

@@ -31,7 +31,7 @@ class MultiLock : public WeaponTest {
     Stub(IsWeaponTriggerActive);
   }
   Ptr<WeaponSlotRecord> slot;
-  Ptr<WeaponItemRecord> item;
+  Ptr<WeaponItem> item;
 };
 
 TEST_F(MultiLock, TheLockAllowanceFollowsTheShotsLeft) {
@@ -163,7 +163,7 @@ class AimStance : public WeaponTest {
     Stub(FloatSine, [](F32 x) { return GuestFloat(std::sin(HostFloat(x))); });
   }
   Ptr<WeaponSlotRecord> slot;
-  Ptr<WeaponItemRecord> item;
+  Ptr<WeaponItem> item;
   std::vector<Ptr<void>> effects;
 };
 
@@ -325,7 +325,7 @@ TEST_F(AimStance, TheArmsTakenDependOnKindChoiceAndVeto) {
   };
   const Case cases[] = {{1, 0, 8}, {2, 0, 4}, {2, 1, 0}, {4, 0, 12},
                         {5, 1, 8}, {3, 0, 0}, {6, 0, 0}};
-  item->trigger_flags = WeaponItemRecord::kTakesArmChannels;
+  item->trigger_flags = WeaponItem::kTakesArmChannels;
   for (const Case& c : cases) {
     item->kind = c.kind;
     machine->spec->stance_arms = c.choice;

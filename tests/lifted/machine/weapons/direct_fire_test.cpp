@@ -93,7 +93,7 @@ class DirectFire : public WeaponTest {
   u32 Point(i32 n) const { return (slot->launch_points + n).address; }
 
   Ptr<WeaponSlotRecord> slot;
-  Ptr<WeaponItemRecord> item;
+  Ptr<WeaponItem> item;
   std::vector<std::array<i64, 6>> spawns;
   std::vector<u32> aims;
 };

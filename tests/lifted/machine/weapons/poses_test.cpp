@@ -27,7 +27,7 @@ class Poses : public WeaponTest {
     ItemDefinitions = NewBytes(0x40).As<u8>();
   }
   Ptr<WeaponSlotRecord> slot;
-  Ptr<WeaponItemRecord> item;
+  Ptr<WeaponItem> item;
   Ptr<ModelRecord> own;
 };
 

@@ -373,7 +373,7 @@ TEST_F(Rounds, ARoundIsTakenOnlyWhenThereIsOneAndItsEnergyIsPaid) {
   EXPECT_EQ(Item(1)->ammunition, 4);
   EXPECT_THAT(energy, IsEmpty());
 
-  Item(1)->flags = WeaponItemRecord::kRoundsCostEnergy;
+  Item(1)->flags = WeaponItem::kRoundsCostEnergy;
   EXPECT_EQ(ConsumeWeaponRound(machine, Item(1)), 1);
   EXPECT_EQ(Item(1)->ammunition, 3);
   pays = 0;
@@ -399,22 +399,22 @@ TEST_F(Rounds, ASlotFiresOnlyWhenEveryConditionHolds) {
       {"locked out", [&] { Slot(1)->lock_out = 1; }},
       {"energy locked",
        [&] {
-         Item(1)->flags = WeaponItemRecord::kRoundsCostEnergy;
+         Item(1)->flags = WeaponItem::kRoundsCostEnergy;
          machine->status = MachineRecord::kEnergyLocked;
        }},
       {"energy timer",
        [&] {
-         Item(1)->flags = WeaponItemRecord::kRoundsCostEnergy;
+         Item(1)->flags = WeaponItem::kRoundsCostEnergy;
          machine->energy_lock_timer = 1;
        }},
       {"energy short",
        [&] {
-         Item(1)->flags = WeaponItemRecord::kRoundsCostEnergy;
+         Item(1)->flags = WeaponItem::kRoundsCostEnergy;
          machine->energy = 29;
        }},
   };
   EXPECT_EQ(CanFireWeaponSlot(machine, 1), 1);
-  Item(1)->flags = WeaponItemRecord::kRoundsCostEnergy;
+  Item(1)->flags = WeaponItem::kRoundsCostEnergy;
   EXPECT_EQ(CanFireWeaponSlot(machine, 1), 1) << "energy equal to the cost";
   for (const Case& c : cases) {
     const Ptr<u8> bytes = machine.As<u8>();

@@ -21,7 +21,7 @@ class WeaponTest : public GameTest {
     }
   }
 
-  Ptr<WeaponItemRecord> Item(i32 n) const { return FirstWeaponItem(machine) + n; }
+  Ptr<WeaponItem> Item(i32 n) const { return FirstWeaponItem(machine) + n; }
   Ptr<WeaponSlotRecord> Slot(i32 n) const { return FirstWeaponSlot(machine) + n; }
 
   // A model with its parts and a number of animations.

@@ -1,5 +1,5 @@
 #include "lifted/flow/boot/routines.h"
-#include "lifted/machine/build/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/system/debug/routines.h"
 #include "support/game/game_test.h"
@@ -128,7 +128,7 @@ TEST_F(DebugPages, AWeaponItemsRowsPointIntoItsParameterRecord) {
   ItemDefinitions = definitions;
   definitions.As<u32>(20 + 3 * 8)[0] = parameters.address;
   machine->weapon_slot = 2;
-  const Ptr<WeaponItemRecord> item = &machine->spec->weapon_items[2];
+  const Ptr<WeaponItem> item = &machine->spec->weapon_items[2];
   item->definition = 3;
   item->kind = 6;
   item->unk68 = 40;

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/machine/specification/records.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/profile.h"
 
 namespace lifted {
 
-#include "lifted/machine/build/routines.def"
+#include "lifted/machine/specification/routines.def"
 
 }  // namespace lifted
