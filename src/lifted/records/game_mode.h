@@ -65,7 +65,9 @@ struct GameStateBlock : Record {
   }
 };
 GLOBAL(0x2FD2F0, GameModeFlags, GameStateBlock);
+GLOBAL(0x497DEB, UnkFadeFlag497DEB, u8);  // Not 0: the failure messages are held back.
 
+GLOBAL(0x31A704, UnkFadeWord31A704, i16);   // Not 0: the failure messages are opened even so.
 GLOBAL(0x4D91C0, BattleFrameCounter, u32);  // Counts the frames in which the world steps.
 GLOBAL(0x4D920C, WorldHoldCount, i32);      // Frames for which the world stands still.
 GLOBAL(0x4D946C, BattleTimer, i32);         // The versus battle's time; -1 for none.

@@ -512,7 +512,9 @@ GLOBAL(0x4D92B4, CurrentPlayer, i32);   // Whose view is shown.
 // The machine whose input is being mapped. Many routines read tuning values through it, at each
 // use.
 GLOBAL(0x4D92BC, CurrentMachine, Ptr<MachineRecord>);
-// A machine outside PlayerRecords that the computer's machines may target, or null.
+// A machine outside PlayerRecords that the computer's machines may target, or null: one
+// mission's own, while the mission uses it.
 GLOBAL(0x4D92C0, FurtherMachine, Ptr<MachineRecord>);
+GLOBAL(0x316A00, ExtraMachineRecord, MachineRecord);
 
 }  // namespace lifted

@@ -70,9 +70,14 @@ struct MissionHeader : Record {
   FIELD(0x00004, entity_count, u16);
   FIELD(0x0000A, area_count, u16);
   FIELD(0x00080, clear_colour, F32[3]);    // red, green and blue, 0 to 255
+  FIELD(0x000E0, far_objects_marked, u8);  // Not 0: the objects far from the camera are marked.
   FIELD(0x00170, area_boxes, AreaBox[2]);  // Where the machines may go.
   FIELD(0x00190, bounds_max, Vec4);
   FIELD(0x001A0, bounds_min, Vec4);
+  FIELD(0x001B0, start_points, Vec4[2]);  // Of the players.
+  FIELD(0x001D0, start_headings, F32[2]);
+  FIELD(0x001D8, far_object_range, F32);
+  FIELD(0x001E0, flare_point, Vec4);  // Where the mission's light flare lies in the world.
   // The mission's own sound bank, by address: its two parts and their sizes.
   FIELD(0x00120, sound_bank_header, Ptr<u8>);
   FIELD(0x00124, sound_bank_body, Ptr<u8>);

@@ -29,6 +29,8 @@ struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
   FIELD(0x36, emitter, u8);              // 0 for none
   FIELD(0x64, interaction_script, i16);  // label, 0 for none
+  FIELD(0x66, destruction_script, i16);  // A script label, or 0.
+  FIELD(0x6C, successor, u16);           // Activated on destruction: a kind in bits 14-15.
   FIELD(0x6E, landing_script, i16);      // of a ground
   FIELD(0x72, mount_link, u16);          // Not 0 for an object carried on a part of another.
 };
@@ -51,6 +53,8 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x084, owner_machine, Ptr<MachineRecord>);
   FIELD(0x088, area, u8);
   FIELD(0x08A, kind, i8);
+  FIELD(0x08B, attacker_kind, i8);  // Of the last that hit it.
+  FIELD(0x08C, attacker, u8);
   FIELD(0x08D, pair_step, i8);  // Of the blend from the previous matrix pair: 0 to 12.
   FIELD(0x08E, unk8E, u16);
   FIELD(0x090, matrix_pair, Ptr<Matrix4>);

@@ -15,9 +15,6 @@ namespace lifted {
 
 namespace {
 
-GLOBAL(0x497DEB, UnkFadeFlag497DEB, u8);
-GLOBAL(0x31A704, UnkFadeWord31A704, i16);
-
 enum FadeState : i8 {
   kIdle = 0,
   kToBlack = 1,
