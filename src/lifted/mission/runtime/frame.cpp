@@ -44,7 +44,7 @@ inline constexpr u16 kDestroyed = 2;  // in the machine's halfword +0x14
 // Out of the battle, by other means or destroyed; the byte is read first.
 bool IsOut(Ptr<MachineRecord> machine) {
   if (machine->withdrawn != 0) return true;
-  return machine->unk14 == kDestroyed;
+  return machine->area_class == kDestroyed;
 }
 
 void EndBattle(EndState state) {
@@ -67,7 +67,7 @@ void CheckMissionEnd() {
     flags->mission_outcome = kFailed;
     return;
   }
-  if (flags->input_locked == 0 && player->unk14 == kDestroyed) {
+  if (flags->input_locked == 0 && player->area_class == kDestroyed) {
     EndBattle(kMissionEnded);
     // The same call as the message of a withdrawal.
     if (MessageGuardPasses()) MessageBoxOpen.From(0x166B84, kMessageDestroyed);

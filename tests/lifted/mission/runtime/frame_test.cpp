@@ -159,7 +159,7 @@ TEST_F(MissionFrameTest, AMissionEndsByThePlayersMachineOrByTheOutcome) {
     GameModeFlags->mission_outcome = c.outcome;
     UnkFadeFlag497DEB = c.guard ? 1 : 0;
     PlayerRecords[0]->withdrawn = c.withdrawn;
-    PlayerRecords[0]->unk14 = c.condition;
+    PlayerRecords[0]->area_class = c.condition;
     ForgetStubCalls();
     const size_t opened = messages.size();
 
@@ -181,7 +181,7 @@ TEST_F(MissionFrameTest, AMissionEndsByThePlayersMachineOrByTheOutcome) {
 TEST_F(MissionFrameTest, TheFailureMessagesPassTheGuardWhenItsHalfwordIsSet) {
   UnkFadeFlag497DEB = 1;
   UnkFadeWord31A704 = 1;
-  PlayerRecords[0]->unk14 = 2;
+  PlayerRecords[0]->area_class = 2;
   MissionFrameUpdate();
   EXPECT_THAT(messages, ElementsAre(FieldsAre(4)));
 }
@@ -228,7 +228,7 @@ TEST_F(MissionFrameTest, ATwoPlayerMissionEndsWhenBothMachinesAreOutOrByTheOutco
     GameModeFlags->chosen_by_menu_result_2 = c.by_menu;
     GameModeFlags->mission_outcome = c.outcome;
     PlayerRecords[0]->withdrawn = c.first_withdrawn;
-    PlayerRecords[1]->unk14 = c.second_condition;
+    PlayerRecords[1]->area_class = c.second_condition;
     MissionFrameUpdate();
     EXPECT_EQ(GameModeFlags->match_state, c.end_state);
     EXPECT_EQ(GameModeFlags->mission_outcome, c.final_outcome);
@@ -268,7 +268,7 @@ TEST_F(MissionFrameTest, AVersusLoserIsTheLastMachineOutOrTheLowerApAtTimeUp) {
     BattleTimer = c.timer;
     for (i32 i = 0; i < 3; ++i) {
       PlayerRecords[i]->withdrawn = c.withdrawn[i];
-      PlayerRecords[i]->unk14 = c.condition[i];
+      PlayerRecords[i]->area_class = c.condition[i];
     }
     PlayerRecords[0]->ap = c.ap[0];
     PlayerRecords[1]->ap = c.ap[1];
