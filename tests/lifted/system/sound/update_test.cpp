@@ -22,6 +22,10 @@ class SoundUpdateTest : public GameTest {
           return answer != 0 ? answer : voice;
         })) {
     InitSoundStatePointers();
+    Stub(UpdateSoundPoints);  // the script's sound sources have tests of their own
+    Stub(UpdateSoundHeights);
+    Stub(ClearSoundPoints);
+    Stub(ClearSoundHeights);
     StubPending();
   }
 
