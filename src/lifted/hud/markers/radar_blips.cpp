@@ -34,7 +34,8 @@ void HudRadarBlips::Body() {
   {
     const Ptr<MissionHeader> mission = CurrentMission;
     colour->Set(kAreaBoxA, kAreaBoxAlpha);
-    DrawRadarAreaBox(colour, mission->area_boxes[0]->upper, mission->area_boxes[0]->lower, RadarRange());
+    DrawRadarAreaBox(colour, mission->area_boxes[0]->upper, mission->area_boxes[0]->lower,
+                     RadarRange());
   }
   {
     const Ptr<MissionHeader> mission = CurrentMission;

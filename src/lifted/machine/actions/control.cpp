@@ -2,9 +2,9 @@
 // controls from the player, placing a machine at rest, and small tests and setters of the record.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/vectors/routines.h"

@@ -1,9 +1,9 @@
 // The machine's continuous sounds, which follow what it did in the frame and the ground under it,
 // and its pad's vibration.
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/profile.h"

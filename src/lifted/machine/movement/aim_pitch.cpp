@@ -1,9 +1,9 @@
 // The machine's aim pitch: a rate that the two pitch bindings drive and that decays without them,
 // and the pitch that follows it between two limits.
 
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/records/machine.h"
 
 namespace lifted {

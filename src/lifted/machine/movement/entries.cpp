@@ -3,10 +3,10 @@
 #include "lifted/effects/records/routines.h"
 #include "lifted/machine/actions/records.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/records/machine.h"
 
 namespace lifted {

@@ -2,10 +2,10 @@
 // the short state that plays animation 0.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/records.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/render/animation/routines.h"
 

@@ -2,11 +2,11 @@
 // leave states, the part-group motion, the damage reactions and the object's message routine.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/records.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/render/animation/routines.h"
 

@@ -2,9 +2,9 @@
 // the countdown and damping states.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/render/animation/routines.h"
 

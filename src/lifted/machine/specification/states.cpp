@@ -1,8 +1,8 @@
 // The state routines that the machine's state tables name: standing, walking, turning, steps and
 // the starts of moves and jumps.
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/render/animation/routines.h"
 
 namespace lifted {

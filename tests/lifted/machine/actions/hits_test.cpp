@@ -3,8 +3,8 @@
 
 #include "lifted/effects/records/routines.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/pilot/steps/routines.h"
 #include "lifted/records/game_mode.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/profile.h"

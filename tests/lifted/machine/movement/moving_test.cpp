@@ -1,9 +1,9 @@
 // The moving, braking, animation-timed and countdown states, with their neighbours stubbed.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/render/animation/routines.h"
 #include "support/game/game_test.h"

@@ -1,8 +1,8 @@
 // The state routines over a made-up machine whose neighbours are stubbed and recorded.
 
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
 #include "lifted/machine/movement/routines.h"
+#include "lifted/machine/specification/routines.h"
 #include "lifted/render/animation/routines.h"
 #include "support/game/game_test.h"
 
