@@ -65,6 +65,9 @@ GLOBAL(0x4D9428, ReplayApFormat, char[]);
 
 // ---- The versus plates
 
+// Where the versus AP readout's marker lies in HUD texture 0.
+GLOBAL(0x4D6D20, ApMarkerTexCoords, TexCoordPair);
+
 GLOBAL(0x4D9438, ExtensionAmountFormat, char[]);
 
 }  // namespace lifted
