@@ -59,6 +59,8 @@ GLOBAL(0x4D6D1C, RadarLineBias, F32);  // added to the bounds' scaled ends befor
 
 // The colour of a destroyed player's replay HUD.
 GLOBAL(0x43E690, HudAlertColour, FlatColourWords);
+// The colour of the opponent's AP while the opponent's machine stands.
+GLOBAL(0x43E6D0, HudSecondaryColour, FlatColourWords);
 // Where the small sprite beside the banner lies in HUD texture 0.
 GLOBAL(0x4D6D3C, ReplaySpriteTexCoords, TexCoordPair);
 GLOBAL(0x4D9428, ReplayApFormat, char[]);
