@@ -59,7 +59,10 @@ GLOBAL(0x4D6D1C, RadarLineBias, F32);  // added to the bounds' scaled ends befor
 
 // The colour of a destroyed player's replay HUD.
 GLOBAL(0x43E690, HudAlertColour, FlatColourWords);
-// The colour of the opponent's AP while the opponent's machine stands.
+// The colour of the versus weapon list's current item.
+GLOBAL(0x43E6A0, HudPrimaryColour, FlatColourWords);
+// The colour of the opponent's AP while the opponent's machine stands, and of the versus weapon
+// list's other items.
 GLOBAL(0x43E6D0, HudSecondaryColour, FlatColourWords);
 // Where the small sprite beside the banner lies in HUD texture 0.
 GLOBAL(0x4D6D3C, ReplaySpriteTexCoords, TexCoordPair);
@@ -70,6 +73,8 @@ GLOBAL(0x4D9428, ReplayApFormat, char[]);
 // Where the versus AP readout's marker lies in HUD texture 0.
 GLOBAL(0x4D6D20, ApMarkerTexCoords, TexCoordPair);
 
+// The remaining and the initial ammunition of a weapon item.
+GLOBAL(0x4D9430, WeaponAmmoFormat, char[]);
 GLOBAL(0x4D9438, ExtensionAmountFormat, char[]);
 
 }  // namespace lifted
