@@ -72,6 +72,8 @@ GLOBAL(0x4D9428, ReplayApFormat, char[]);
 
 // Where the versus AP readout's marker lies in HUD texture 0.
 GLOBAL(0x4D6D20, ApMarkerTexCoords, TexCoordPair);
+// The heat that fills the versus heat gauge.
+GLOBAL(0x4D6D30, VsHeatGaugeFull, F32);
 
 // The remaining and the initial ammunition of a weapon item.
 GLOBAL(0x4D9430, WeaponAmmoFormat, char[]);
