@@ -74,6 +74,8 @@ GLOBAL(0x4D9428, ReplayApFormat, char[]);
 GLOBAL(0x4D6D20, ApMarkerTexCoords, TexCoordPair);
 // The heat that fills the versus heat gauge.
 GLOBAL(0x4D6D30, VsHeatGaugeFull, F32);
+// Where the area lamp's search for the nearest side begins.
+GLOBAL(0x4D6D34, AreaWarnDistanceStart, F32);
 
 // The remaining and the initial ammunition of a weapon item.
 GLOBAL(0x4D9430, WeaponAmmoFormat, char[]);
