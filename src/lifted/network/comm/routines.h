@@ -25,6 +25,11 @@ GLOBAL(0x49FA5E, InterfaceRequestSent, u8);
 
 // The lead pacing of the network frame step.
 GLOBAL(0x49FA60, NetTargetLead, i32);  // a fifth of it is the tolerated lead in frames
+GLOBAL(0x49FA64, PreviousInputWord, u16);
+GLOBAL(0x49FA68, RateCountdown, i32);
+GLOBAL(0x49FA6C, BacklogCountdown, i32);
+GLOBAL(0x49FA70, QuietCounter, i32);
+GLOBAL(0x49FA74, LeadLevel, i16);  // 999: no excess lead seen
 
 // The byte queues. A count is stored before the bytes it counts move; received bytes are always
 // taken from the start of the buffer, and nothing is moved down behind them.
@@ -35,15 +40,55 @@ GLOBAL(0x4A7A80, CommReceiveBuffer, u8[kQueueBytes]);
 // ---- The exchange state that both backends share.
 inline constexpr i32 kLinkStateFailed = -1, kLinkStateNotConnected = 0, kLinkStatePeerHeard = 1,
                      kLinkStateConnected = 3;
+GLOBAL(0x4B3CB4, ConnectRetry, i32);
+GLOBAL(0x4B3CB8, SendRetry, i32);
+GLOBAL(0x4B3CBC, SearchRetry, i32);
+GLOBAL(0x4B3CC0, LinkSendStatus, i32);
+GLOBAL(0x4B3CC4, SignalRaised, i32);  // the local rendezvous signal
+GLOBAL(0x4B3CC8, NetFailStatus, i32);
+GLOBAL(0x4B3CCC, PeerSignalSeen, i32);
 GLOBAL(0x4B3CD0, RingWriteIndex, i32);
 GLOBAL(0x4B3CD4, RingReadIndex, i32);
 GLOBAL(0x4B3CD8, RingCount, i32);
 GLOBAL(0x4B3CDC, NodeNumber, i32);
 GLOBAL(0x4B3CE0, LinkState, i32);
 GLOBAL(0x4B3CE4, PeerState, i32);
+GLOBAL(0x4B3CE8, PeriodCount, i32);
+GLOBAL(0x4B3CF0, SentCount, i32);  // its low half is the next message's sequence number
+GLOBAL(0x4B3CF4, PeerSequence, i32);
+GLOBAL(0x4B3CF8, FramesTakenCount, i32);
 GLOBAL(0x4B3D7C, ClockRunning, i32);
 GLOBAL(0x4B3D80, ReceivedCount, i32);
 GLOBAL(0x4B3D84, PendingSendCount, i32);
+GLOBAL(0x4B3D88, NoContactCount, i32);
+
+// Received packets on the link, received message headers on the network.
+inline constexpr i32 kPacketRingSlots = 32, kPacketSlotBytes = 0x100;
+GLOBAL(0x4B1A80, LinkPacketRing, u8[kPacketRingSlots][kPacketSlotBytes]);
+
+// A network message: a status, a frame slot, stream data, or the rendezvous signal.
+struct NetMessage : Record {
+  SIZE(0x10);
+  FIELD(0x6, length, u16);  // of a frame slot, or of the data that follows a stream message
+  FIELD(0x8, sequence, u16);
+  FIELD(0xA, state, u8);
+  FIELD(0xB, kind, u8);
+  FIELD(0xC, input_word, u16);
+  FIELD(0xE, previous_input_word, u16);
+};
+enum NetMessageKind : u8 {
+  kNetStatus = 1,
+  kNetNoFrame = 2,
+  kNetFrame = 3,
+  kNetStream = 4,
+  kNetSignal = 5
+};
+inline constexpr u8 kNetStateCompleting = 2;  // sent in the period that moves from 1 to 3
+inline constexpr i32 kNetStreamLimit = 48;
+// Where messages are built; a frame pair's second header, or a stream's data, follows the first.
+GLOBAL(0x4B3A80, NetSendArea, NetMessage[2]);
+GLOBAL(0x4B3A90, NetStreamData, u8[kNetStreamLimit]);
+GLOBAL(0x4B3B80, NetHeaderImage, NetMessage);  // the header being applied
 
 // ---- The session: its geometry and indexes over a ring of frames.
 struct SessionBlock : Record {
@@ -93,6 +138,16 @@ GLOBAL(0x1D4F3C0, DeviceRpcRequest1, u32[4]);  // the read's and the write's
 
 // DeviceRpcWait's modes; any other only answers 1.
 inline constexpr i32 kDeviceRpcWaitIdle = 0, kDeviceRpcPoll = 1;
+
+// A player's slot of a frame on the network.
+struct NetInputSlot : Record {
+  SIZE(0x10);
+  FIELD(0x0, receive_index_at_queue, u16);
+  FIELD(0x2, frame_index, u16);
+  FIELD(0x4, consume_index_at_queue, u16);
+  FIELD(0xC, input_word, u16);
+  FIELD(0xE, previous_input_word, u16);
+};
 
 #include "lifted/network/comm/routines.def"
 

@@ -113,6 +113,7 @@ class LinkStepTest : public PauseCheckTest {
     Stub(CommTakeFrame, [](Ptr<u16> frame) {
       frame[0] = 0x0011;
       frame[1] = 0x0022;
+      return 1;
     });
     Stub(PauseCheck, [this](Ptr<u32>, Ptr<u32>) { return pause_answer; });
     Stub(LinkGetNodeIdCopy2B89D0, [] { return 1; });
