@@ -4,6 +4,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/network/comm/routines.h"
+#include "lifted/sdk/kernel/routines.h"
 
 namespace lifted {
 
@@ -17,6 +18,40 @@ inline constexpr i32 kTimer1Cause = 10;
 GLOBAL(0x49F98C, TickOverflows, i32);
 GLOBAL(0x49F990, ClockHandlerInstalled, i32);
 GLOBAL(0x1D4F350, ClockHandlerId, i32);
+
+// ---- The library's state.
+GLOBAL(0x49F980, LinkOpenFlag, i32);
+GLOBAL(0x49F984, LastSent, i32);  // of the last packet taken
+GLOBAL(0x49F988, LastKind, i32);
+GLOBAL(0x4AFA80, LinkWorkerStack, u8[0x2000]);
+GLOBAL(0x4B3C80, OwnIdSwapped, u32[2]);
+GLOBAL(0x4B3C98, PeerIdSwapped, u32[2]);
+GLOBAL(0x4B3CA0, MainThreadId, i32);
+GLOBAL(0x4B3CA4, WorkerThreadId, i32);
+GLOBAL(0x4B3CA8, PeerHandle, i32);
+GLOBAL(0x4B3CAC, ListenHandle, i32);
+GLOBAL(0x4B3CEC, PeerPeriod, i32);
+GLOBAL(0x4B3CFC, PeerFramesTaken, i32);
+GLOBAL(0x4B3D14, PeerAddress, u8[16]);  // the sender's node is its bytes 4 to 11
+GLOBAL(0x4B3D38, PeerConfirmValue, i32);
+GLOBAL(0x4B3D3C, LinkThreadParam, ThreadParameters);
+
+inline constexpr i32 kWorkerPriority = 99, kMainPriority = 100, kMainTakingPriority = 98;
+
+// What travels on the link, one packet per period.
+inline constexpr i32 kLinkPacketBytes = 40, kLinkPayloadBytes = 24;
+struct LinkPacket : Record {
+  SIZE(kLinkPacketBytes);
+  FIELD(0x00, state, i8);
+  FIELD(0x01, kind, i8);
+  FIELD(0x02, param, i16);  // a stream's byte count, or the confirm value
+  FIELD(0x04, period, i32);
+  FIELD(0x08, sent, i32);
+  FIELD(0x0C, frames_taken, i32);
+  FIELD(0x10, payload, u8[kLinkPayloadBytes]);
+};
+enum LinkPacketKind : i8 { kLinkFrame = 3, kLinkStream = 4, kLinkSignal = 5, kLinkConfirm = 6 };
+GLOBAL(0x4B3B80, LinkReceiveImage, LinkPacket);
 
 #include "lifted/network/link/routines.def"
 

@@ -255,6 +255,7 @@ TEST_F(NetPeer, TheExchangeSendsOncePerPeriodOfTheTickClock) {
       const i32 before = LinkClockRead();
       const i32 periods = PeriodCount;
       EXPECT_EQ(NetExchange(), kLinkStateConnected);
+      ++calls;
       if (PeriodCount == periods) {
         EXPECT_LT(before, kTicksPerPeriod);
         EXPECT_EQ(module.sent.size(), u32(periods));
