@@ -19,6 +19,11 @@ GLOBAL(0x49F98C, TickOverflows, i32);
 GLOBAL(0x49F990, ClockHandlerInstalled, i32);
 GLOBAL(0x1D4F350, ClockHandlerId, i32);
 
+// The frame step's pacing.
+GLOBAL(0x49F994, LinkBacklogCountdown, i32);
+GLOBAL(0x49F998, LinkRateCountdown, i32);
+GLOBAL(0x49F99C, LinkLeadLevel, i16);  // 999: no excess lead seen
+
 // ---- The library's state.
 GLOBAL(0x49F980, LinkOpenFlag, i32);
 GLOBAL(0x49F984, LastSent, i32);  // of the last packet taken

@@ -1,6 +1,7 @@
 // The link's frame ring: the session's geometry, the four copies of every record, and the window.
 
 #include "lifted/network/link/routines.h"
+#include "lifted/sdk/kernel/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
@@ -104,6 +105,73 @@ TEST_F(LinkFrames, ShiftingKeepsTheLastPositionAndBytesDifferAtTheFirstDifferenc
   EXPECT_EQ(LinkBytesDiffer(a, b, 4), 1);
   EXPECT_EQ(LinkBytesDiffer(a, b, 3), 0);
   EXPECT_EQ(LinkBytesDiffer(a, b, 0), 0);
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+class LinkStep : public LinkFrames {
+ public:
+  LinkStep() {
+    LinkState = kLinkStateConnected;
+    PeerState = kLinkStateConnected;
+    LinkSessionInit(2, 2, 60, 0, 2);
+    Session()->resync_request = 0;
+    Stub(FlushCache);
+    LinkBacklogCountdown = 50;
+    LinkRateCountdown = 50;
+    LinkLeadLevel = 999;
+  }
+};
+
+TEST_F(LinkStep, TheUsualStepIsConnectedReadyAndRoomAndTheRendezvousHoldsItAtTwo) {
+  Session()->receive_index = 5;
+  Session()->consume_index = 3;
+  Session()->write_index = 4;
+  Session()->base_index = 3;
+  EXPECT_EQ(LinkFrameStep(), 0x0Eu);
+  Session()->resync_request = 1;
+  EXPECT_EQ(LinkFrameStep(), 2u);
+  PeerState = 0;
+  EXPECT_EQ(LinkFrameStep(), 1u);
+  Session()->session_active = 0;
+  EXPECT_EQ(LinkFrameStep(), 0u);
+  EXPECT_EQ(Session()->step_counter, 4);
+}
+
+TEST_F(LinkStep, ABacklogBeyondTheDelayLeavesOutTheRoomBit) {
+  LinkBacklogCountdown = 0;
+  Session()->receive_index = 3;
+  Session()->write_index = 3;
+  EXPECT_EQ(LinkFrameStep(), 0x0Au);
+  EXPECT_EQ(LinkBacklogCountdown, 1);
+  LinkFrameStep();
+  EXPECT_EQ(LinkBacklogCountdown, 0);
+  Session()->receive_index = 2;
+  EXPECT_EQ(LinkFrameStep() & kStatusRoom, kStatusRoom);
+  EXPECT_EQ(LinkBacklogCountdown, -1);
+}
+
+TEST_F(LinkStep, AnInputLeadTooFarAheadSkipsTheNextExaminedStep) {
+  Session()->receive_index = 1;
+  Session()->write_index = 1;
+  const Ptr<i32> own = Slot(0, 0).As<i32>();
+  own[2] = 2 + 2;  // A - B = d + 2
+  own[3] = 0;
+  EXPECT_EQ(LinkFrameStep() & kStatusRoom, kStatusRoom);
+  EXPECT_EQ(LinkLeadLevel, 0);
+  EXPECT_EQ(LinkFrameStep() & kStatusRoom, 0u);
+  EXPECT_EQ(LinkLeadLevel, 999);
+}
+
+TEST_F(LinkStep, TheStallWatchReportsEveryHundredAndFiftiethStalledStep) {
+  Session()->stall_watch = 1;
+  for (i32 n = 1; n < 150; ++n) EXPECT_EQ(LinkFrameStep() & kStatusStalled, 0u);
+  EXPECT_EQ(LinkFrameStep() & kStatusStalled, kStatusStalled);
+  EXPECT_EQ(Session()->stall_counter, 0);
 }
 
 }  // namespace
