@@ -19,6 +19,10 @@ GLOBAL(0x49F98C, TickOverflows, i32);
 GLOBAL(0x49F990, ClockHandlerInstalled, i32);
 GLOBAL(0x1D4F350, ClockHandlerId, i32);
 
+// One client record for each of the link modules' servers.
+inline constexpr i32 kLinkRpcRecords = 19;
+GLOBAL(0x4B3E00, LinkRpcClientTable, SifRpcClient[kLinkRpcRecords]);
+
 // The frame step's pacing.
 GLOBAL(0x49F994, LinkBacklogCountdown, i32);
 GLOBAL(0x49F998, LinkRateCountdown, i32);

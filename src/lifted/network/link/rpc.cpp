@@ -9,8 +9,6 @@ namespace lifted {
 
 namespace {
 
-inline constexpr i32 kLinkRpcRecords = 19;
-GLOBAL(0x4B3E00, LinkRpcClientTable, SifRpcClient[kLinkRpcRecords]);
 GLOBAL(0x4D3C48, LinkNoDataAddress, u8[]);
 
 // The operations' buffers.
@@ -31,6 +29,7 @@ GLOBAL(0x1D4F200, CallBC6Buffer, u8[64]);
 GLOBAL(0x1D4F240, CallBC7Buffer, u8[64]);
 GLOBAL(0x1D4F280, CallBC8Buffer, u8[64]);
 GLOBAL(0x1D4F2C0, CallBC9Buffer, u8[64]);
+GLOBAL(0x1D4F300, StartBuffer, u8[64]);
 GLOBAL(0x1D4F340, QueryNodeAsyncBuffer, u8[64]);
 
 constexpr i32 kRefused = -2007;
@@ -40,7 +39,7 @@ constexpr i32 kAddressBytes = 16;
 constexpr i32 kWait = 0, kNoWait = 1;
 
 // Records by server: 0x80000B84 is record 0, ... (14 is never bound).
-enum Record : i32 {
+enum LinkRecord : i32 {
   kB85 = 1,
   kB88 = 2,
   kB89 = 3,
@@ -64,13 +63,13 @@ constexpr u32 kServerIds[kLinkRpcRecords] = {
     0x80000B8D, 0x80000B8E, 0x80000B8F, 0x80000BC0, 0x80000BC1, 0x80000BC4, 0x80000BC5,
     0,          0x80000BC6, 0x80000BC7, 0x80000BC8, 0x80000BC9};
 
-Ptr<SifRpcClient> Client(Record record) { return &LinkRpcClientTable[record]; }
+Ptr<SifRpcClient> Client(LinkRecord record) { return &LinkRpcClientTable[record]; }
 
 i32 Word0(Ptr<u8> buffer) { return buffer.As<i32>()[0]; }
 i32 StatusOrWord0(i32 status, Ptr<u8> buffer) { return status < 0 ? status : Word0(buffer); }
 
 // At most 10,000,002 polls, as the game's own waits make.
-i32 WaitIdle(Record record, i32 timed_out) {
+i32 WaitIdle(LinkRecord record, i32 timed_out) {
   if (SifRpcBusy(Client(record)) != 1) return 1;
   for (i32 counter = 9999999;; --counter) {
     LoopHead();
@@ -79,19 +78,19 @@ i32 WaitIdle(Record record, i32 timed_out) {
   }
 }
 
-i32 CallLink(Record record, i32 mode, Ptr<void> send, i32 send_bytes, Ptr<void> receive,
+i32 CallLink(LinkRecord record, i32 mode, Ptr<void> send, i32 send_bytes, Ptr<void> receive,
              i32 receive_bytes, RpcEndFunction end = nullptr) {
   return sceSifCallRpc(Client(record), kServerIds[record], mode, send, send_bytes, receive,
                        receive_bytes, end, nullptr);
 }
 
 // The calls that send their buffer's 16 bytes back as they stand.
-i32 PlainCall(Record record, Ptr<u8> buffer, i32 waited) {
+i32 PlainCall(LinkRecord record, Ptr<u8> buffer, i32 waited) {
   if (waited < 0) return waited;
   return StatusOrWord0(CallLink(record, kWait, buffer, 16, buffer, 16), buffer);
 }
 
-i32 SendData(Ptr<u8> buffer, Record record, i32 mode, i32 handle, Ptr<void> data, i32 bytes,
+i32 SendData(Ptr<u8> buffer, LinkRecord record, i32 mode, i32 handle, Ptr<void> data, i32 bytes,
              i32 control, RpcEndFunction end) {
   const Ptr<i32> words = buffer.As<i32>();
   words[0] = handle;
@@ -257,5 +256,28 @@ i32 LinkCallBC6::Body() { return PlainCall(kBC6, CallBC6Buffer, LinkWaitIdleBC6(
 i32 LinkCallBC7::Body() { return PlainCall(kBC7, CallBC7Buffer, LinkWaitIdleBC7()); }
 i32 LinkCallBC8::Body() { return PlainCall(kBC8, CallBC8Buffer, LinkWaitIdleBC8()); }
 i32 LinkCallBC9::Body() { return PlainCall(kBC9, CallBC9Buffer, LinkWaitIdleBC9()); }
+
+// The game binds every server for as long as it takes to appear. A server that never does gives
+// up the opening here after 256 attempts, as the device clients' binding does.
+i32 LinkBindServers::Body(i32 word0, i32 word1) {
+  constexpr i32 kBindAttempts = 256, kBindPause = 0x10000;
+  for (i32 record = 0; record < kLinkRpcRecords; ++record) {
+    if (kServerIds[record] == 0) continue;  // record 14 has no server
+    const Ptr<SifRpcClient> client = &LinkRpcClientTable[record];
+    i32 attempt = 0;
+    for (;; ++attempt) {
+      if (attempt == kBindAttempts) return -1;
+      sceSifBindRpc(client, kServerIds[record], kWait);
+      if (client->server != 0) break;
+      for (i32 pass = kBindPause; pass >= 0; --pass) LoopHead();
+    }
+  }
+  LinkCallBC8();
+  const Ptr<i32> request = Ptr<u8>(StartBuffer).As<i32>();
+  request[0] = word0;
+  request[1] = word1;
+  const i32 status = CallLink(LinkRecord(0), kWait, StartBuffer, 16, StartBuffer, 16);
+  return status < 0 ? -1 : Word0(StartBuffer);
+}
 
 }  // namespace lifted
