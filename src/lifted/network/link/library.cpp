@@ -9,9 +9,7 @@ namespace lifted {
 namespace {
 
 GLOBAL(0x4B3C88, OwnId, u32[2]);
-GLOBAL(0x4B3CB0, SearchHandle, i32);
 GLOBAL(0x4B3D00, BindAddress, u8[16]);
-GLOBAL(0x4B3D24, ConfirmValue, i32);
 GLOBAL(0x4B3D28, SearchAddress, u8[16]);
 
 constexpr i32 kChannelKind = 60;

@@ -39,9 +39,11 @@ GLOBAL(0x4B3CA0, MainThreadId, i32);
 GLOBAL(0x4B3CA4, WorkerThreadId, i32);
 GLOBAL(0x4B3CA8, PeerHandle, i32);
 GLOBAL(0x4B3CAC, ListenHandle, i32);
+GLOBAL(0x4B3CB0, SearchHandle, i32);
 GLOBAL(0x4B3CEC, PeerPeriod, i32);
 GLOBAL(0x4B3CFC, PeerFramesTaken, i32);
 GLOBAL(0x4B3D14, PeerAddress, u8[16]);  // the sender's node is its bytes 4 to 11
+GLOBAL(0x4B3D24, ConfirmValue, i32);
 GLOBAL(0x4B3D38, PeerConfirmValue, i32);
 GLOBAL(0x4B3D3C, LinkThreadParam, ThreadParameters);
 
@@ -59,7 +61,15 @@ struct LinkPacket : Record {
   FIELD(0x0C, frames_taken, i32);
   FIELD(0x10, payload, u8[kLinkPayloadBytes]);
 };
-enum LinkPacketKind : i8 { kLinkFrame = 3, kLinkStream = 4, kLinkSignal = 5, kLinkConfirm = 6 };
+enum LinkPacketKind : i8 {
+  kLinkKeepAlive = 1,
+  kLinkIdle = 2,
+  kLinkFrame = 3,
+  kLinkStream = 4,
+  kLinkSignal = 5,
+  kLinkConfirm = 6
+};
+GLOBAL(0x4B3A80, LinkSendImage, LinkPacket);
 GLOBAL(0x4B3B80, LinkReceiveImage, LinkPacket);
 
 #include "lifted/network/link/routines.def"
