@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#endif
+
 #include "base/files.h"
 #include "platform/environment.h"
 #include "support/files/scratch.h"
@@ -36,6 +43,39 @@ TEST(Process, SaysWhyAProgramDoesNotStart) {
   EXPECT_FALSE(Process::Start("no such program", {}, {}, error));
   EXPECT_NE(error, "");
 }
+
+#ifndef _WIN32
+// Stands for the handlers that stop the parent's threads: in a child it tells the test it ran.
+pid_t g_test_parent = 0;
+int g_handler_ran_pipe = -1;
+void ReportHandlerInChild() {
+  if (getpid() == g_test_parent) return;
+  const char ran = 'x';
+  (void)!write(g_handler_ran_pipe, &ran, 1);
+  _exit(0);
+}
+
+TEST(Process, AForkedChildEndingThroughExitSkipsTheParentsExitHandlers) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  g_test_parent = getpid();
+  g_handler_ran_pipe = pipe_ends[1];
+  std::atexit(ReportHandlerInChild);
+  EndForkedChildrenAtOnce();
+
+  const pid_t child = fork();
+  if (child == 0) std::exit(0);
+  ASSERT_GT(child, 0);
+  close(pipe_ends[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  char ran = 0;
+  EXPECT_EQ(read(pipe_ends[0], &ran, 1), 0) << "the parent's exit handler ran in the child";
+  close(pipe_ends[0]);
+}
+#endif
 
 TEST(Environment, KeepsUtf8AndTellsEmptyFromAbsent) {
   for (const char* value : {"設定", ""}) {

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/posix/posix.h"
 
@@ -49,6 +51,23 @@ std::string ExecutablePath() {
 std::uint32_t ProcessId() { return getpid(); }
 
 void ExitNow(int code) { _exit(code); }
+
+namespace {
+
+std::atomic<pid_t> g_guarded_parent = 0;
+
+void EndIfForkedChild() {
+  if (getpid() != g_guarded_parent) _exit(1);
+}
+
+}  // namespace
+
+// Exit handlers run last registered first, so the guard must be registered after every handler it
+// is to keep from the child: once per call, and calls are few (one per dialog shown).
+void EndForkedChildrenAtOnce() {
+  g_guarded_parent = getpid();
+  std::atexit(EndIfForkedChild);
+}
 
 struct Process::State {
   pid_t id = 0;

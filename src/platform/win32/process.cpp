@@ -59,6 +59,8 @@ void ExitNow(int code) {
   for (;;) TerminateProcess(GetCurrentProcess(), code);
 }
 
+void EndForkedChildrenAtOnce() {}
+
 struct Process::State {
   UniqueHandle process;
   UniqueHandle output;
