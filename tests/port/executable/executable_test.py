@@ -7,6 +7,7 @@ import os
 import pathlib
 import re
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -144,6 +145,25 @@ class Executable(unittest.TestCase):
         self.assertIn("is checked by that name alone", self.log())
         self.assertIn("absent.iso", (self.data / "gv2bh.prev.log").read_text())
         self.assertEqual((self.data / "gv2bh.log").read_bytes().endswith(b"\r\n"), WINDOWS)
+
+    @unittest.skipIf(WINDOWS, "pipes in the file system are the POSIX systems' own")
+    def test_a_pipe_in_place_of_a_file_is_refused_at_once(self):
+        self.data.mkdir()
+        os.mkfifo(self.data / "pc_settings.ini")
+        os.mkfifo(self.root / "pipe.iso")
+        cue = self.root / "game.cue"
+        cue.write_text('FILE "pipe.iso" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n')
+        for image in self.root / "pipe.iso", cue:
+            self.assertEqual(self.start("--game", image, "--data", self.data).wait(timeout=60), 65)
+            self.assertIn("not a regular file (a pipe or a device)", self.log())
+        self.assertIn("[settings] Cannot read " + native(self.data / "pc_settings.ini"), self.log())
+
+        self.install(SMALL_GAME)  # The search passes over a pipe in the data folder.
+        os.mkfifo(self.data / "a.iso")
+        disc = self.disc(self.folder / "game.iso", EXITS)
+        self.start("--data", self.data, "--no-launcher").wait(timeout=60)
+        self.assertIn(f"[port] disc {native(disc)}\n", self.log())
+        self.assertTrue(stat.S_ISFIFO(os.stat(self.data / "pc_settings.ini").st_mode))
 
     def test_a_disc_is_found_and_remembered_for_the_window(self):
         self.install(SMALL_GAME)
