@@ -165,6 +165,17 @@ class Executable(unittest.TestCase):
         self.assertIn(f"[port] disc {native(disc)}\n", self.log())
         self.assertTrue(stat.S_ISFIFO(os.stat(self.data / "pc_settings.ini").st_mode))
 
+    def test_a_mistyped_command_line_is_a_usage_error_and_no_report(self):
+        disc = self.disc(self.home / "game.iso")
+        for mistake in ["--nonsense"], ["--timeout"], ["--press", "start"], ["--setting", "vsync"]:
+            self.assertEqual(self.exit_code("--game", disc, "--data", self.data, *mistake), 64)
+            self.assertIn("usage: ", self.output())
+        self.assertFalse((self.data / "crash reports").exists())
+        self.assertEqual(self.exit_code(self.elf(FLOAT_ABSOLUTE_VALUE), "--dump-ram",
+                                        self.root / "no/ram.bin"), 0)
+        self.assertIn("EE RAM not written: cannot write " + native(self.root / "no/ram.bin"),
+                      self.output())
+
     def test_a_disc_is_found_and_remembered_for_the_window(self):
         self.install(SMALL_GAME)
         self.assertEqual(self.exit_code("--data", self.data), 0)  # the launcher is closed
