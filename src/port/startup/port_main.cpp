@@ -68,7 +68,7 @@ int RunForPlayer(const std::string& program, const PortOptions& options) {
   arguments.insert(arguments.end(), options.pass_through.begin(), options.pass_through.end());
 
   if (!StartedByOutsideLauncher()) {
-    InstallCrashHandler(directories.data_dir, directories.LogName(), ThisApp());
+    InstallCrashHandler(directories.data_dir, directories.LogName(), ThisApp(), LogFileIsWritten());
     if (CheckForUpdateBeforeStart(directories)) return kExitSuccess;
   }
   const int exit_code = RunHostWith(arguments);

@@ -176,6 +176,13 @@ class Executable(unittest.TestCase):
         self.assertIn("EE RAM not written: cannot write " + native(self.root / "no/ram.bin"),
                       self.output())
 
+    def test_a_data_folder_that_takes_no_log_is_named_on_the_console(self):
+        self.home.joinpath("taken").write_text("a file where the folder should be")
+        self.assertEqual(self.exit_code("--game", "absent.iso", "--data", self.home / "taken"), 66)
+        self.assertIn("[port] no log can be written in " + native(self.home / "taken"),
+                      self.output())
+        self.assertIn("cannot be used for", self.output())
+
     def test_a_disc_is_found_and_remembered_for_the_window(self):
         self.install(SMALL_GAME)
         self.assertEqual(self.exit_code("--data", self.data), 0)  # the launcher is closed
