@@ -183,6 +183,14 @@ class Executable(unittest.TestCase):
                       self.output())
         self.assertIn("cannot be used for", self.output())
 
+    def test_a_disc_without_its_boot_file_is_refused_and_leaves_no_report(self):
+        files = pathlib.Path(tempfile.mkdtemp(dir=self.root))
+        (files / "SYSTEM.CNF").write_text("BOOT2 = cdrom0:\\SLUS_299.06;1\r\n")
+        tool("xorriso", "-as", "mkisofs", "-o", self.home / "no boot.iso", files)
+        self.assertEqual(self.exit_code("--game", self.home / "no boot.iso", "--data", self.data), 65)
+        self.assertIn("boot file missing: SLUS_299.06 is not on the disc", self.log())
+        self.assertFalse((self.data / "crash reports").exists())
+
     def test_a_disc_is_found_and_remembered_for_the_window(self):
         self.install(SMALL_GAME)
         self.assertEqual(self.exit_code("--data", self.data), 0)  # the launcher is closed
