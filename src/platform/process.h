@@ -34,6 +34,9 @@ enum class ChildOutput {
 struct ProcessOptions {
   ChildOutput output = ChildOutput::kInherit;
   std::string directory;  // Empty: this process's.
+  // False: the child is given none of this process's handles, not even its standard streams (it
+  // cannot then keep a file of ours open). `output` must then be kInherit.
+  bool inherit_handles = true;
 };
 
 class Process {

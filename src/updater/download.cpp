@@ -84,6 +84,7 @@ bool StartProgram(const std::filesystem::path& program, const std::filesystem::p
                   std::string& error) {
   platform::ProcessOptions options;
   options.directory = Utf8FromPath(folder);
+  options.inherit_handles = false;  // A handle on the log would keep the next start from moving it.
   return platform::Process::Start(Utf8FromPath(program), {}, options, error) != nullptr;
 }
 

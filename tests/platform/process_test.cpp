@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdlib>
 #endif
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/files.h"
 #include "platform/environment.h"
@@ -36,6 +39,26 @@ TEST(Process, TimesOutOnAHungChildAndKillsIt) {
   child->Kill();
   EXPECT_EQ(child->Wait(), 137);
   EXPECT_EQ(child->Read(), std::nullopt);
+}
+
+// A child that inherited a handle on a file of ours, a log say, would keep it from being moved.
+TEST(Process, AChildStartedWithoutInheritanceHoldsNoHandleOfOurs) {
+  const test::ScratchDirectory scratch;
+  std::FILE* file = std::fopen((scratch / "held").c_str(), "w");  // inheritable, as streams are
+  ASSERT_NE(file, nullptr);
+#ifdef _WIN32
+  const auto handle = static_cast<unsigned long long>(_get_osfhandle(_fileno(file)));
+#else
+  const auto handle = static_cast<unsigned long long>(fileno(file));
+#endif
+  for (const bool inherit : {true, false}) {
+    std::string error;
+    const auto child = Process::Start(Child(), {"holds", std::to_string(handle)},
+                                      {.inherit_handles = inherit}, error);
+    ASSERT_TRUE(child) << error;
+    EXPECT_EQ(child->Wait(), inherit ? 1 : 0) << inherit;
+  }
+  std::fclose(file);
 }
 
 TEST(Process, SaysWhyAProgramDoesNotStart) {

@@ -27,6 +27,13 @@ class SpawnActions {
     posix_spawn_file_actions_adddup2(&actions_, descriptor, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions_, descriptor, STDERR_FILENO);
   }
+  // The standard streams from and to nowhere, and nothing else open.
+  void InheritNothing() {
+    posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+  }
   void Enter(const std::string& directory) {
     posix_spawn_file_actions_addchdir_np(&actions_, directory.c_str());
   }
@@ -97,6 +104,7 @@ std::unique_ptr<Process> Process::Start(const std::string& program,
 
   SpawnActions actions;
   if (childs_output) actions.SendOutputTo(childs_output.get());
+  if (!options.inherit_handles) actions.InheritNothing();
   if (!options.directory.empty()) actions.Enter(options.directory);
 
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
