@@ -32,7 +32,7 @@ bool StatusReportsFailure() {
 }
 
 void Send(u32 return_address, i32 bytes) {
-  NetSend.From(return_address, &NetClientRecord, &NetSendArea[0], bytes, 0, 1, 1);
+  NetSend.From(return_address, &NetClientRecord, NetSendHeader(0), bytes, 0, 1, 1);
 }
 
 // The name this console connects under.
@@ -121,7 +121,7 @@ void SendInFrameMode(Ptr<NetMessage> header) {
 }
 
 void SendOutsideFrameMode() {
-  const Ptr<NetMessage> header = &NetSendArea[0];
+  const Ptr<NetMessage> header = NetSendHeader(0);
   const u8 kind = header->kind;
   if (kind == kNetStream) {
     if (StreamPhase != 1) {
@@ -159,11 +159,11 @@ i32 NetExchange::Body() {
   LoopHead(0x2B906C);
 
   // In frame mode a header whose partner waits goes behind it.
-  Ptr<NetMessage> header = &NetSendArea[0];
+  Ptr<NetMessage> header = NetSendHeader(0);
   if (PairPhase == 1 && FrameMode()) {
-    header = &NetSendArea[1];
+    header = NetSendHeader(1);
   } else {
-    MemoryFill.From(0x2B9088, &NetSendArea, 0, 32);
+    MemoryFill.From(0x2B9088, SendImage, 0, 32);
   }
   header->length = 0;
   PeriodCount = PeriodCount + 1;
@@ -233,7 +233,7 @@ i32 NetBuildFrameMessage::Body() {
   const i32 node = LinkGetNodeIdCopy2B89D0.From(0x2B8B7C);
   const Ptr<u8> from =
       session->ring_address + position * session->frame_bytes + node * session->slot_bytes;
-  const Ptr<NetMessage> to = PairPhase != 0 ? &NetSendArea[1] : &NetSendArea[0];
+  const Ptr<NetMessage> to = PairPhase != 0 ? NetSendHeader(1) : NetSendHeader(0);
   // The frame step keeps the frame in the window; a slot outside the ring is not sent.
   const i32 offset = BytesBetween(CommFrameRing, from);
   const i32 bytes = session->slot_bytes;
@@ -258,11 +258,11 @@ i32 NetBuildStreamMessage::Body() {
   const i32 bytes = pending >= u32(kNetStreamLimit) ? kNetStreamLimit : i32(pending);
   for (i32 i = 0; i < bytes; ++i) {
     LoopHead(0x2B8C78);
-    NetStreamData[i] = CommSendQueue[i];
+    NetStreamData()[i] = CommSendQueue[i];
   }
   const i8 phase = i8(StreamPhase.Load());
-  NetSendArea[0]->length = u16(bytes);
-  NetSendArea[0]->kind = kNetStream;
+  NetSendHeader(0)->length = u16(bytes);
+  NetSendHeader(0)->kind = kNetStream;
   if (phase == 1) {
     for (i32 i = 0; i < kQueueBytes - bytes; ++i) {
       LoopHead(0x2B8CE8);

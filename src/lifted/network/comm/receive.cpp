@@ -61,48 +61,50 @@ i32 NetProcessMessage::Body() {
   FlushCache.From(0x2B96D0, 0);
   const u8 status = session->session_status;
   const i32 read = RingReadIndex & (kPacketRingSlots - 1);
-  MoveBlock(&NetHeaderImage, RingSlot(read), kHeaderBytes);
-  const u8 state = NetHeaderImage->state;
-  const u16 sequence = NetHeaderImage->sequence;
+  MoveBlock(NetHeaderImage(), RingSlot(read), kHeaderBytes);
+  const u8 state = NetHeaderImage()->state;
+  const u16 sequence = NetHeaderImage()->sequence;
   RingCount = RingCount - 1;
   RingReadIndex = (RingReadIndex + 1) & (kPacketRingSlots - 1);
   PeerState = state;
   PeerSequence = sequence;
 
   if ((status & kStatusConnected) != 0 && LastAppliedKind == kNetFrame &&
-      NetHeaderImage->kind == kNetFrame) {
+      NetHeaderImage()->kind == kNetFrame) {
     const i32 last = LastAppliedSequence;
     if (i32(sequence) == Rem(last + 1, 0x10000)) {
       // In order.
     } else if (i32(sequence) == Rem(last + 2, 0x10000)) {
       // One message is missing: its input word travels again as this one's previous word.
-      PrintFormat.From(0x2B97D8, OneMessageMissingFormat,
-                       {i32(sequence), last + 1, i32(sequence), &NetHeaderImage, &NetHeaderImage});
+      PrintFormat.From(
+          0x2B97D8, OneMessageMissingFormat,
+          {i32(sequence), last + 1, i32(sequence), NetHeaderImage(), NetHeaderImage()});
       const Ptr<u8> slot = PeerSlot(0x2B97E0, 0x2B97E8, session->receive_index);
       if (!slot) return -1;
-      const Ptr<u8> image = Ptr<void>(&NetHeaderImage).As<u8>();
+      const Ptr<u8> image = Ptr<void>(NetHeaderImage()).As<u8>();
       for (i32 i = 0; i < 12; ++i) {
         LoopHead(0x2B9818);
         slot[i] = image[i];
       }
-      slot.As<u16>(0xC)[0] = NetHeaderImage->previous_input_word;
+      slot.As<u16>(0xC)[0] = NetHeaderImage()->previous_input_word;
       session->receive_index = session->receive_index + 1;
       FramesTakenCount = FramesTakenCount + 1;
     } else {
-      PrintFormat.From(0x2B9878, MessagesMissingFormat,
-                       {i32(sequence), last + 1, i32(sequence), &NetHeaderImage, &NetHeaderImage});
+      PrintFormat.From(
+          0x2B9878, MessagesMissingFormat,
+          {i32(sequence), last + 1, i32(sequence), NetHeaderImage(), NetHeaderImage()});
       return -1;
     }
   }
 
   LoopHead(0x2B988C);
   LastAppliedSequence = PeerSequence;
-  const u8 kind = NetHeaderImage->kind;
+  const u8 kind = NetHeaderImage()->kind;
   LastAppliedKind = kind;
   if (kind == kNetFrame) {
     const Ptr<u8> slot = PeerSlot(0x2B98CC, 0x2B98D4, session->receive_index);
     if (!slot) return -1;
-    const Ptr<u8> image = Ptr<void>(&NetHeaderImage).As<u8>();
+    const Ptr<u8> image = Ptr<void>(NetHeaderImage()).As<u8>();
     const i32 bytes = session->slot_bytes;
     for (i32 i = 0; i < bytes; ++i) {
       LoopHead(0x2B9908);

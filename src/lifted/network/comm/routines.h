@@ -85,10 +85,14 @@ enum NetMessageKind : u8 {
 };
 inline constexpr u8 kNetStateCompleting = 2;  // sent in the period that moves from 1 to 3
 inline constexpr i32 kNetStreamLimit = 48;
-// Where messages are built; a frame pair's second header, or a stream's data, follows the first.
-GLOBAL(0x4B3A80, NetSendArea, NetMessage[2]);
-GLOBAL(0x4B3A90, NetStreamData, u8[kNetStreamLimit]);
-GLOBAL(0x4B3B80, NetHeaderImage, NetMessage);  // the header being applied
+// The send and receive images, which each backend views in its own layout: on the network, where
+// messages are built (a frame pair's second header, or a stream's data, follows the first) and
+// where the header being applied is copied.
+GLOBAL(0x4B3A80, SendImage, u8[0x100]);
+GLOBAL(0x4B3B80, ReceiveImage, u8[40]);
+inline Ptr<NetMessage> NetSendHeader(i32 n) { return Ptr<void>(SendImage).As<NetMessage>(16 * n); }
+inline Ptr<u8> NetStreamData() { return Ptr<u8>(SendImage) + 16; }
+inline Ptr<NetMessage> NetHeaderImage() { return Ptr<void>(ReceiveImage).As<NetMessage>(); }
 
 // ---- The session: its geometry and indexes over a ring of frames.
 struct SessionBlock : Record {

@@ -31,7 +31,7 @@ i32 SendWithRetries(i32 handle, const auto& retries, u32 send_return, u32 report
   retries = 0;
   for (;;) {
     LoopHead();
-    const i32 result = LinkSend.From(send_return, handle, &LinkSendImage, kLinkPacketBytes, 0);
+    const i32 result = LinkSend.From(send_return, handle, LinkSendImage(), kLinkPacketBytes, 0);
     if (result == kSent) return 1;
     ReportError(report_return);
     if (result == kConnectRefused) {
@@ -63,7 +63,7 @@ i32 Search() {
   if (!SessionMode())
     return SendWithRetries(SearchHandle, SearchRetry, 0x2B5CF4, 0x2B5D0C, 0x2B5D30);
   const i32 result =
-      LinkSendAsync.From(0x2B5CB4, SearchHandle, &LinkSendImage, kLinkPacketBytes, 0);
+      LinkSendAsync.From(0x2B5CB4, SearchHandle, LinkSendImage(), kLinkPacketBytes, 0);
   if (result < 0) {
     ReportError(0x2B5CC8);
     return -1;
@@ -73,12 +73,12 @@ i32 Search() {
 
 // Step 10: to the peer.
 i32 SendToPeer() {
-  const auto& image = LinkSendImage;
+  const Ptr<LinkPacket> image = LinkSendImage();
   const auto& session = CommSessionBlock;
   if (SessionMode()) {
     if (!Idle(image->kind)) {
       const i32 result =
-          LinkSendAsync.From(0x2B5A84, PeerHandle, &LinkSendImage, kLinkPacketBytes, 0);
+          LinkSendAsync.From(0x2B5A84, PeerHandle, LinkSendImage(), kLinkPacketBytes, 0);
       if (result < 0) {
         ReportError(0x2B5AC0);
         if (result == kConnectRefused || result == kSendTimedOut || result == kLost) ResetLink();
@@ -114,12 +114,12 @@ i32 SendToPeer() {
 }  // namespace
 
 i32 LinkExchange::Body() {
-  const auto& image = LinkSendImage;
+  const Ptr<LinkPacket> image = LinkSendImage();
   FlushCache.From(0x2B5890, 0);
   if (ClockRunning != 1) return LinkState;
   if (LinkClockRead.From(0x2B58B4) < kTicksPerPeriod) return LinkState;
   LinkClockReset.From(0x2B58D8);
-  MemoryFill.From(0x2B58EC, &LinkSendImage, 0, kLinkPacketBytes);
+  MemoryFill.From(0x2B58EC, LinkSendImage(), 0, kLinkPacketBytes);
   PeriodCount = PeriodCount + 1;
   image->kind = kLinkKeepAlive;
   image->param = 0;
@@ -164,7 +164,7 @@ i32 LinkExchange::Body() {
 // Only the first 24 bytes of a larger slot travel; the copy stays inside the send image.
 i32 LinkBuildFramePacket::Body() {
   const auto& session = CommSessionBlock;
-  const auto& image = LinkSendImage;
+  const Ptr<LinkPacket> image = LinkSendImage();
   image->param = i16(session->slot_bytes);
   image->kind = kLinkFrame;
   const i32 position = LinkFrameSlot.From(0x2B5730, session->send_index);
@@ -183,7 +183,7 @@ i32 LinkBuildFramePacket::Body() {
 
 // The bytes leave the queue when the packet is built, whether or not it is then sent.
 i32 LinkBuildStreamPacket::Body() {
-  const auto& image = LinkSendImage;
+  const Ptr<LinkPacket> image = LinkSendImage();
   const i32 pending = PendingSendCount;
   const i32 bytes = pending < kLinkPayloadBytes ? pending : kLinkPayloadBytes;
   image->kind = kLinkStream;

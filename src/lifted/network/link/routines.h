@@ -69,8 +69,8 @@ enum LinkPacketKind : i8 {
   kLinkSignal = 5,
   kLinkConfirm = 6
 };
-GLOBAL(0x4B3A80, LinkSendImage, LinkPacket);
-GLOBAL(0x4B3B80, LinkReceiveImage, LinkPacket);
+inline Ptr<LinkPacket> LinkSendImage() { return Ptr<void>(SendImage).As<LinkPacket>(); }
+inline Ptr<LinkPacket> LinkReceiveImage() { return Ptr<void>(ReceiveImage).As<LinkPacket>(); }
 
 #include "lifted/network/link/routines.def"
 

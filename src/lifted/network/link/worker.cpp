@@ -104,10 +104,10 @@ void LinkReceiveWorker::Body(Ptr<void>) {
 }
 
 i32 LinkTakePacket::Body(Ptr<void>) {
-  const auto& image = LinkReceiveImage;
+  const Ptr<LinkPacket> image = LinkReceiveImage();
   FlushCache(0);
   ChangeThreadPriority(MainThreadId, kMainTakingPriority);
-  MoveBlock(&LinkReceiveImage, RingSlot(RingReadIndex), kLinkPacketBytes);
+  MoveBlock(LinkReceiveImage(), RingSlot(RingReadIndex), kLinkPacketBytes);
   RingCount = RingCount - 1;
   RingReadIndex = (RingReadIndex + 1) & (kPacketRingSlots - 1);
   ChangeThreadPriority(MainThreadId, kMainPriority);
