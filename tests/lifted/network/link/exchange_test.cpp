@@ -162,3 +162,46 @@ TEST_F(LinkPeriods, WaitingForTheConnectionEndsAfterItsWaits) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+// The game would wait for ever on a peer that never answers.
+class LinkSilentPeer : public LinkPeriods {
+ public:
+  LinkSilentPeer() { LinkState = kLinkStateNotConnected; }
+  const Calls<>& steps = Stub(LinkExchange, [] { return kLinkStateNotConnected; });
+};
+
+TEST_F(LinkSilentPeer, AnUnlimitedConfirmationGivesUp) {
+  EXPECT_EQ(LinkSynchronize(1, 2), 0);
+  EXPECT_EQ(steps.size(), 1u + kPeerWaitPasses);
+}
+
+TEST_F(LinkSilentPeer, AnUnlimitedWaitForTheConnectionGivesUp) {
+  EXPECT_EQ(LinkWaitConnected(-1), -1);
+  EXPECT_EQ(steps.size(), 1u + kPeerWaitPasses);
+}
+
+TEST_F(LinkSilentPeer, ARecordSwapGivesUp) {
+  EXPECT_EQ(LinkExchangeRecord(NewBytes(4), NewBytes(4), 4), -1);
+  EXPECT_EQ(steps.size(), u32(kPeerWaitPasses));
+}
+
+// The game copies a slot of any size into the send image; one past the image stops at its end.
+TEST_F(LinkPeriods, ASlotLargerThanTheSendImageStopsAtItsEnd) {
+  CommSessionBlock->session_status = kStatusConnected;
+  CommSessionBlock->slot_bytes = 272;
+  CommSessionBlock->frame_bytes = 544;
+  CommSessionBlock->write_index = 1;
+  for (i32 i = 0; i < 272; ++i) CommFrameRing[i] = 0x66;
+  ReceiveImage[0] = 0x5A;
+  LinkExchange();
+  EXPECT_EQ(ReceiveImage[0], 0x5A);
+  EXPECT_EQ(SendImage[0xFF], 0x66);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].size(), 40u);
+}
+
+}  // namespace
+}  // namespace lifted
