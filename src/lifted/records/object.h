@@ -28,6 +28,7 @@ struct SpawnParameters : Record {
 struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
   FIELD(0x36, emitter, u8);              // 0 for none
+  FIELD(0x3C, unk3C, u8);                // An attached object takes its carrier owner's.
   FIELD(0x64, interaction_script, i16);  // label, 0 for none
   FIELD(0x66, destruction_script, i16);  // A script label, or 0.
   FIELD(0x6C, successor, u16);           // Activated on destruction: a kind in bits 14-15.

@@ -12,6 +12,20 @@ struct ObjectRecord;
 // What the transform builder does to each angle before it turns by it.
 GLOBAL(0x4D7730, TransformAngleWrap, AngleWrap);
 
+// The offset and period by which the model matrix builder brings each angle into one turn, in the
+// camera-facing build and in the ordinary one.
+GLOBAL(0x4D7738, FacingAngleOffset, F32);
+GLOBAL(0x4D773C, FacingAnglePeriod, F32);
+GLOBAL(0x4D7740, ModelAngleOffset, F32);
+GLOBAL(0x4D7744, ModelAnglePeriod, F32);
+
+// What an attached object follows: a frame of its own, then the matrix of what carries the frame
+// (null while nothing does).
+struct AttachmentFrame : Record {
+  FIELD(0x00, frame, Matrix4);
+  FIELD(0x40, carrier_matrix, Ptr<Matrix4>);
+};
+
 // The range that the angle easing holds an angle in, and what it takes off or adds to bring it
 // back.
 GLOBAL(0x4D7720, EaseAngleMax, F32);
