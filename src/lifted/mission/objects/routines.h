@@ -26,6 +26,11 @@ struct AttachmentFrame : Record {
   FIELD(0x40, carrier_matrix, Ptr<Matrix4>);
 };
 
+// How deep the ground search under an object's point goes, and how far below the point the ground
+// lies where none is found.
+GLOBAL(0x4D7748, GroundSearchDepth, F32);
+GLOBAL(0x4D774C, NoGroundDrop, F32);
+
 // The range that the angle easing holds an angle in, and what it takes off or adds to bring it
 // back.
 GLOBAL(0x4D7720, EaseAngleMax, F32);
