@@ -13,7 +13,7 @@ F32 FindGroundHeight::Body(Ptr<ObjectRecord> object, Ptr<Vec4> point, F32 lift) 
   query->y = query->y + lift;
   const Ptr<ObjectRecord> found =
       ResolveGroundContact(object, query, ground, GroundSearchDepth, object->radius);
-  if (!found) ground->y = point->y + NoGroundDrop;
+  if (!found) ground->y = point->y + GroundAbsentDrop;
   RunningContext().SetWord(reg::v0, found.address);
   return ground->y;
 }

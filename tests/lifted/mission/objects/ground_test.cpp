@@ -15,7 +15,7 @@ using testing::ElementsAre;
 struct GroundHeight : GameTest {
   GroundHeight() {
     GroundSearchDepth = 400.0f;
-    NoGroundDrop = 1000.0f;
+    GroundAbsentDrop = 1000.0f;
     object->radius = 12.0f;
   }
   const Ptr<ObjectRecord> object = New<ObjectRecord>();
