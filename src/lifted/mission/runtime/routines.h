@@ -25,6 +25,16 @@ GLOBAL(0x4D9388, AllTargetsDownFlag, i32);  // Worked out again in every frame.
 GLOBAL(0x44BC00, MissionScratchA, u32[0x20]);
 GLOBAL(0x44BC80, MissionScratchB, u32[0x20]);
 
+// Set by other code to make each overlay's shaking grow or die away.
+GLOBAL(0x2FE6F0, DistortionFlagA, u8);
+GLOBAL(0x2FE770, DistortionFlagB, u8);
+GLOBAL(0x4D761C, DistortionScaleA, F32);
+GLOBAL(0x4D7620, DistortionRestartBelow, F32);
+GLOBAL(0x4D7624, DistortionRestartX, F32);
+GLOBAL(0x4D7628, DistortionRestartY, F32);
+GLOBAL(0x4D762C, DistortionScaleX, F32);
+GLOBAL(0x4D7630, DistortionScaleY, F32);
+
 // The held, placed sound of a mission's own routines, and where it sounds from.
 inline constexpr i32 kNoHeldSound = 999;
 GLOBAL(0x1C38440, MissionHeldSoundSlot, i32);
