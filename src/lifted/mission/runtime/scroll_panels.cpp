@@ -1,0 +1,152 @@
+// Draw routines of particular missions that render an animated texture into a small target in GS
+// memory in every frame: two layers over the whole target, moving with the clock, one of them
+// mirrored and pulsing, or two textures crossing each other.
+#include "lifted/effects/flares/routines.h"
+#include "lifted/mission/runtime/routines.h"
+#include "lifted/records/game_mode.h"
+#include "lifted/records/mission.h"
+#include "lifted/records/tables.h"
+#include "lifted/render/environments/routines.h"
+#include "lifted/render/primitives/records.h"
+#include "lifted/render/primitives/routines.h"
+#include "lifted/render/registers/routines.h"
+#include "lifted/sdk/gs/routines.h"
+
+namespace lifted {
+
+namespace {
+
+inline constexpr i32 kTarget32 = 0;
+inline constexpr u32 kBlendedSprite = 0x302B4000;  // sprites, textured and blended
+inline constexpr u32 kOpaqueSprite = 0x300B4000;   // the same, not blended
+
+// The 128 x 128 target and its 8-bit source.
+inline constexpr i32 kMirrorSize = 128;
+inline constexpr i32 kMirrorTarget = 0x2F40;
+inline constexpr u64 kMirrorSource = 0x8007CC05DD30B040;
+inline constexpr GsBox kMirrorCorners{0x7C00, 0x7C00, 0x8400, 0x8400};
+inline constexpr i32 kMirrorClearAlpha = 64;
+
+// The 64 x 64 target and its two 4-bit sources.
+inline constexpr i32 kCrossSize = 64;
+inline constexpr i32 kCrossTarget = 0x3340;
+inline constexpr u64 kCrossFirstSource = 0x8007CC85DD40B380;
+inline constexpr u64 kCrossSecondSource = 0x8007CCA5DD40B3A0;
+inline constexpr GsBox kCrossCorners{0x7E00, 0x7E00, 0x8200, 0x8200};
+inline constexpr i32 kCrossClearAlpha = 32;
+inline constexpr i32 kCrossAlpha = 64;
+
+void SyncPaths() { sceGsSyncPath(0, 0); }
+
+void SetCoordinates(Ptr<TexCoordPair> coordinates, F32 s0, F32 t0, F32 s1, F32 t1) {
+  coordinates->s0 = s0;
+  coordinates->t0 = t0;
+  coordinates->s1 = s1;
+  coordinates->t1 = t1;
+}
+
+// Every pixel fails the alpha test and only its colour is written.
+void WriteColourOnly() {
+  SetPixelTest(1, gs::AlphaTest::kNever, 255, gs::AlphaFail::kRgbOnly, 0, 0, 1,
+               gs::DepthTest::kAlways, 1);
+}
+
+// source x alpha / 128 + destination
+void AddWeighted() {
+  using enum gs::BlendColour;
+  SetAlphaBlend(kSource, kZero, gs::BlendFactor::kSourceAlpha, kDestination, 0, 1);
+}
+
+// The second layer is the first mirrored on both axes, moving the other way, blended with an
+// alpha that pulses once every 128 frames. The target's alpha keeps the clear's.
+void RenderMirrorTexture() {
+  Local<FlatColourWords> clear;
+  Local<FlatColourWords> colour;
+  Local<FlatVertexPair> corners;
+  Local<TexCoordPair> coordinates;
+  clear->Set({0, 0, 0}, kMirrorClearAlpha);
+  SetDrawTarget(kMirrorSize, kMirrorSize, kTarget32, kMirrorTarget, 1, clear);
+  SyncPaths();
+  WriteColourOnly();
+  SyncPaths();
+  {
+    using enum gs::BlendColour;
+    SetAlphaBlend(kSource, kDestination, gs::BlendFactor::kSourceAlpha, kDestination, 0, 1);
+  }
+  SyncPaths();
+  const F32 scale = F32::FromBits(0x3A000000);  // 1/2048
+  const u32 frame = BattleFrameCounter & 0x7FF;
+  const F32 x = ToFloat(static_cast<i32>(frame)) * scale;
+  colour->Set(kUntinted, kFullStrength);
+  SetCoordinates(coordinates, x, 0.0f, x + 1.0f, 1.0f);
+  corners->Set(kMirrorCorners);
+  DrawTexturedSpriteFiltered(colour, corners, kMirrorSource, coordinates, kBlendedSprite);
+  SyncPaths();
+  FlushGsTextureCache();
+  const F32 sine = SineTable[static_cast<i32>((BattleFrameCounter & 0x7F) << 5)];
+  colour->a = Trunc(sine * 16.0f) + 64;
+  const F32 mirrored = ToFloat(static_cast<i32>(frame | 0x800)) * scale;
+  SetCoordinates(coordinates, mirrored + 1.0f, 1.0f, mirrored, 0.0f);
+  DrawTexturedSpriteFiltered(colour, corners, kMirrorSource, coordinates, kBlendedSprite);
+  SyncPaths();
+  RestoreDrawEnv();
+  SyncPaths();
+}
+
+// Two textures at half size along crossing diagonals; the first replaces the target, the second
+// is added over it.
+void RenderCrossTexture() {
+  Local<FlatColourWords> clear;
+  Local<FlatColourWords> colour;
+  Local<FlatVertexPair> corners;
+  Local<TexCoordPair> coordinates;
+  WriteColourOnly();  // replaced by the target's own test
+  SyncPaths();
+  AddWeighted();
+  SyncPaths();
+  clear->Set({0, 0, 0}, kCrossClearAlpha);
+  SetDrawTarget(kCrossSize, kCrossSize, kTarget32, kCrossTarget, 1, clear);
+  SyncPaths();
+  const F32 scale = F32::FromBits(0x3A800000);  // 1/1024
+  const i32 frame = static_cast<i32>(BattleFrameCounter & 0x3FF);
+  const F32 x = ToFloat(frame) * scale;
+  const F32 back = ToFloat(1024 - frame) * scale;
+  colour->Set(kUntinted, kCrossAlpha);
+  SetCoordinates(coordinates, x, x, x + 1.0f, x + 1.0f);
+  corners->Set(kCrossCorners);
+  DrawTexturedSpriteFiltered(colour, corners, kCrossFirstSource, coordinates, kOpaqueSprite);
+  SyncPaths();
+  FlushGsTextureCache();
+  SetCoordinates(coordinates, back, x, back + 1.0f, x + 1.0f);
+  DrawTexturedSpriteFiltered(colour, corners, kCrossSecondSource, coordinates, kBlendedSprite);
+  SyncPaths();
+  RestoreDrawEnv();
+  SyncPaths();
+}
+
+}  // namespace
+
+void RenderScrollTextureMirror::Body() { RenderMirrorTexture(); }
+
+// The blend and test set first are both replaced before anything is drawn.
+void RenderScrollTextureMirror2::Body() {
+  AddWeighted();
+  SyncPaths();
+  SetPixelTest(1, gs::AlphaTest::kNever, 255, gs::AlphaFail::kFrameOnly, 0, 0, 1,
+               gs::DepthTest::kAlways, 1);
+  SyncPaths();
+  RenderMirrorTexture();
+}
+
+void RenderScrollTextureCross::Body() {
+  SyncPaths();
+  RenderCrossTexture();
+}
+
+void DrawFlareAndScrollTextureCross::Body() {
+  SyncPaths();
+  DrawLightFlare(&CurrentMission->flare_point);
+  RenderCrossTexture();
+}
+
+}  // namespace lifted
