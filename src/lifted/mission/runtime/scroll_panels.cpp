@@ -2,6 +2,7 @@
 // memory in every frame: two layers over the whole target, moving with the clock, one of them
 // mirrored and pulsing, or two textures crossing each other.
 #include "lifted/effects/flares/routines.h"
+#include "lifted/effects/mini/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/mission.h"
@@ -124,7 +125,81 @@ void RenderCrossTexture() {
   SyncPaths();
 }
 
+// A texture over itself, mirrored on both axes with its offsets exchanged, into a target of its
+// own; the second layer pulses, and the target's alpha keeps the clear's.
+struct ScrollPanel {
+  i32 size, target;
+  u64 source;
+  GsBox corners;
+};
+inline constexpr ScrollPanel kPanelA{128, 0x3540, 0x8007C805DD30B240, kMirrorCorners};
+inline constexpr ScrollPanel kPanelB{64, 0x3140, 0x8007C505DD30B180, kCrossCorners};
+inline constexpr ScrollPanel kPanelC{128, 0x3340, 0x8007CC05DD30B440, kMirrorCorners};
+inline constexpr i32 kPanelClearAlpha = 110;
+
+void RenderScrollPanel(const ScrollPanel& panel) {
+  Local<FlatColourWords> clear;
+  Local<FlatColourWords> colour;
+  Local<FlatVertexPair> corners;
+  Local<TexCoordPair> coordinates;
+  clear->Set({0, 0, 0}, kPanelClearAlpha);
+  SetDrawTarget(panel.size, panel.size, kTarget32, panel.target, 1, clear);
+  SyncPaths();
+  WriteColourOnly();
+  SyncPaths();
+  {
+    using enum gs::BlendColour;
+    SetAlphaBlend(kSource, kDestination, gs::BlendFactor::kSourceAlpha, kDestination, 0, 1);
+  }
+  SyncPaths();
+  const u32 frame = BattleFrameCounter;
+  const F32 t0 = ToFloat(static_cast<i32>(frame & 0x3FF)) * F32::FromBits(0x3A800000);
+  const F32 s0 = ToFloat(static_cast<i32>(frame & 0x7FF)) * F32::FromBits(0x3A000000);
+  const F32 s1 = s0 + 1.0f;
+  const F32 t1 = t0 + 1.0f;
+  SetCoordinates(coordinates, s0, t0, s1, t1);
+  corners->Set(panel.corners);
+  colour->Set(kUntinted, kFullStrength);
+  DrawTexturedSpriteFiltered(colour, corners, panel.source, coordinates, kBlendedSprite);
+  SyncPaths();
+  FlushGsTextureCache();
+  const F32 sine = SineTable[static_cast<i32>((BattleFrameCounter & 0x7F) << 5)];
+  colour->a = Trunc(sine * 16.0f) + 64;
+  SetCoordinates(coordinates, t1, s1, t0, s0);
+  DrawTexturedSpriteFiltered(colour, corners, panel.source, coordinates, kBlendedSprite);
+  SyncPaths();
+  RestoreDrawEnv();
+  SyncPaths();
+}
+
 }  // namespace
+
+void DrawFlareAndScrollTextureA::Body() {
+  SyncPaths();
+  DrawLightFlare(&CurrentMission->flare_point);
+  RenderScrollPanel(kPanelA);
+}
+
+void RenderScrollTextureA::Body() {
+  SyncPaths();
+  RenderScrollPanel(kPanelA);
+}
+
+void RenderScrollTextureB::Body() {
+  SyncPaths();
+  RenderScrollPanel(kPanelB);
+}
+
+void RenderScrollTextureC::Body() {
+  SyncPaths();
+  RenderScrollPanel(kPanelC);
+}
+
+// The mini-effects follow, drawn over the current picture.
+void RenderScrollTextureCAndMiniEffects::Body() {
+  RenderScrollTextureC();
+  DrawMiniEffects();
+}
 
 void RenderScrollTextureMirror::Body() { RenderMirrorTexture(); }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lifted/effects/flares/routines.h"
+#include "lifted/effects/mini/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/mission.h"
@@ -31,7 +32,8 @@ struct Layer {
 struct ScrollPanels : GameTest {
   ScrollPanels() {
     StubAllBut(RenderScrollTextureMirror, RenderScrollTextureMirror2, RenderScrollTextureCross,
-               DrawFlareAndScrollTextureCross);
+               DrawFlareAndScrollTextureCross, DrawFlareAndScrollTextureA, RenderScrollTextureA,
+               RenderScrollTextureB, RenderScrollTextureC, RenderScrollTextureCAndMiniEffects);
     Stub(DrawTexturedSpriteFiltered,
          [this](Ptr<FlatColourWords> colour, Ptr<FlatVertexPair> corners, u64 tex0,
                 Ptr<TexCoordPair> st, u32 tag) {
@@ -155,6 +157,73 @@ TEST_F(ScrollPanels, TheFlareComesFirstWithNoSyncBeforeTheCrossTexture) {
               ElementsAre("sceGsSyncPath", "DrawLightFlare", "SetPixelTest"));
   EXPECT_THAT(flares, ElementsAre(std::tuple(Ptr<Vec4>(header.address + 0x1E0))));
   EXPECT_THAT(layers.at(1).coordinates, ElementsAre(1, 0, 2, 1));
+}
+
+// The three panels of one kind, by their targets, sources and sprites.
+struct PanelCase {
+  Fn<void()> routine;
+  i32 size, target;
+  u64 source;
+  i32 low, high;
+};
+
+TEST_F(ScrollPanels, EachPanelDrawsItsTextureOverItselfMirroredWithTheOffsetsExchanged) {
+  const std::vector<PanelCase> cases{
+      {RenderScrollTextureA, 128, 0x3540, 0x8007C805DD30B240, 0x7C00, 0x8400},
+      {RenderScrollTextureB, 64, 0x3140, 0x8007C505DD30B180, 0x7E00, 0x8200},
+      {RenderScrollTextureC, 128, 0x3340, 0x8007CC05DD30B440, 0x7C00, 0x8400},
+  };
+  BattleFrameCounter = 1024 + 2048 + 128 * 3 + 2;  // S0 = (1024 + 386) / 2048, T0 = 386 / 1024
+  SineTable[2 * 32] = -0.5f;
+  for (const PanelCase& c : cases) {
+    SCOPED_TRACE(c.target);
+    layers.clear();
+    clears.clear();
+    ForgetStubCalls();
+    c.routine();
+
+    EXPECT_THAT(
+        StubCallNames(),
+        ElementsAre("sceGsSyncPath", "SetDrawTarget", "sceGsSyncPath", "SetPixelTest",
+                    "sceGsSyncPath", "SetAlphaBlend", "sceGsSyncPath", "DrawTexturedSpriteFiltered",
+                    "sceGsSyncPath", "FlushGsTextureCache", "DrawTexturedSpriteFiltered",
+                    "sceGsSyncPath", "RestoreDrawEnv", "sceGsSyncPath"));
+    EXPECT_THAT(targets->back(), testing::FieldsAre(c.size, c.size, 0, c.target, 1, testing::_));
+    EXPECT_THAT(clears, ElementsAre(ElementsAre(0, 0, 0, 110)));
+    EXPECT_EQ(std::get<3>(tests->back()), gs::AlphaFail::kRgbOnly);
+    EXPECT_EQ(std::get<1>(blends->back()), gs::BlendColour::kDestination);
+    ASSERT_EQ(layers.size(), 2u);
+    const float s0 = 1410 / 2048.0f, t0 = 386 / 1024.0f;
+    EXPECT_THAT(layers[0].coordinates, ElementsAre(s0, t0, s0 + 1, t0 + 1));
+    EXPECT_THAT(layers[1].coordinates, ElementsAre(t0 + 1, s0 + 1, t0, s0));
+    EXPECT_THAT(layers[0].colour, ElementsAre(128, 128, 128, 128));
+    EXPECT_THAT(layers[1].colour, ElementsAre(128, 128, 128, 56));
+    EXPECT_THAT(layers[1].corners,
+                ElementsAre(c.low, c.low, 0xFFFFF0, 0x10, c.high, c.high, 0xFFFFF0, 0x10));
+    EXPECT_EQ(layers[0].tex0, c.source);
+    EXPECT_EQ(layers[1].tex0, c.source);
+    EXPECT_EQ(layers[1].tag, 0x302B4000u);
+  }
+}
+
+TEST_F(ScrollPanels, TheFlareGoesBeforeTheFirstPanelAndTheMiniEffectsAfterTheThird) {
+  const Ptr<MissionHeader> header = NewBytes(0x200).As<MissionHeader>();
+  CurrentMission = header;
+  const auto& flares = Stub(DrawLightFlare);
+  DrawFlareAndScrollTextureA();
+  std::vector<std::string> names = StubCallNames();
+  EXPECT_THAT(std::vector(names.begin(), names.begin() + 3),
+              ElementsAre("sceGsSyncPath", "DrawLightFlare", "SetDrawTarget"));
+  EXPECT_THAT(flares, ElementsAre(std::tuple(Ptr<Vec4>(header.address + 0x1E0))));
+  EXPECT_EQ(std::get<3>(targets->back()), 0x3540);
+
+  ForgetStubCalls();
+  Stub(DrawMiniEffects);
+  RenderScrollTextureCAndMiniEffects();
+  names = StubCallNames();
+  EXPECT_EQ(names.size(), 15u);
+  EXPECT_EQ(names.back(), "DrawMiniEffects");
+  EXPECT_EQ(std::get<3>(targets->back()), 0x3340);
 }
 
 }  // namespace
