@@ -17,7 +17,7 @@ namespace {
 // The frame buffer at block 0 or 0x8C0 as a 1024 x 256 texture of 32-bit texels, 640 wide.
 inline constexpr u64 kFirstFrameTexture = 0x8007E08628028000;
 inline constexpr u64 kSecondFrameTexture = 0x8007E086280288C0;
-inline constexpr u32 kSpriteTag = 0x302B4000;  // sprites, textured and blended, three registers
+inline constexpr u32 kBlendedSprite = 0x302B4000;  // sprites, textured and blended, three registers
 inline constexpr i32 kColumns = 16;
 inline constexpr i32 kRows = 14;
 inline constexpr i32 kLeft = 0x6BF8;  // 1728 pixels less half a pixel, in 12.4
@@ -76,7 +76,7 @@ void DrawDistortedPicture() {
       if (coordinates->t0 < 0.0f) coordinates->t0 = 0.0f;
       if (coordinates->s1 > 0.625f) coordinates->s1 = 0.625f;
       if (coordinates->t1 > 0.875f) coordinates->t1 = 0.875f;
-      DrawTexturedSpriteFiltered(colour, vertices, tex0, coordinates, kSpriteTag);
+      DrawTexturedSpriteFiltered(colour, vertices, tex0, coordinates, kBlendedSprite);
     }
   }
 }

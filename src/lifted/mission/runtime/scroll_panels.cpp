@@ -18,8 +18,7 @@ namespace lifted {
 namespace {
 
 inline constexpr i32 kTarget32 = 0;
-inline constexpr u32 kBlendedSprite = 0x302B4000;  // sprites, textured and blended
-inline constexpr u32 kOpaqueSprite = 0x300B4000;   // the same, not blended
+inline constexpr u32 kOpaqueSprite = TagWord(3, {.type = gs::PrimType::kSprite, .tme = true});
 
 // The 128 x 128 target and its 8-bit source.
 inline constexpr i32 kMirrorSize = 128;
@@ -172,7 +171,117 @@ void RenderScrollPanel(const ScrollPanel& panel) {
   SyncPaths();
 }
 
+// The pulse of the glow and pulse textures: once every 128 frames.
+i32 PulsedAlpha(F32 factor, i32 base) {
+  const F32 sine = SineTable[static_cast<i32>((BattleFrameCounter & 0x7F) << 5)];
+  return Trunc(sine * factor) + base;
+}
+
+void TestAndBlendForPulses(bool mixed) {
+  WriteColourOnly();  // replaced by each target's own test
+  SyncPaths();
+  if (mixed) {
+    using enum gs::BlendColour;
+    SetAlphaBlend(kSource, kDestination, gs::BlendFactor::kSourceAlpha, kDestination, 0, 1);
+  } else {
+    AddWeighted();
+  }
+  SyncPaths();
+}
+
+// A 64 x 64 image: an opaque base, if it has one, and a glow added over it.
+struct GlowImage {
+  i32 target;
+  u64 base, glow;  // no base where it is 0
+  F32 factor;
+  i32 alpha;
+};
+
 }  // namespace
+
+void RenderGlowTextures::Body() {
+  const GlowImage images[] = {
+      {0x32E0, 0x8007C085DD30B380, 0x8007C005DD30B340, 16.0f, 64},
+      {0x3200, 0x8007BE2621412FC0, 0x8007C106213133C0, 48.0f, 80},
+      {0x34C0, 0x8007BCC621413500, 0x8007C185DD30B580, 48.0f, 80},
+      {0x35C0, 0, 0x8007C285DD30B600, 24.0f, 32},
+  };
+  Local<FlatColourWords> clear;
+  Local<FlatColourWords> colour;
+  Local<FlatVertexPair> corners;
+  Local<TexCoordPair> coordinates;
+  SyncPaths();
+  TestAndBlendForPulses(false);
+  corners->Set(kCrossCorners);
+  colour->Set(kUntinted, kCrossAlpha);
+  SetCoordinates(coordinates, 0.0f, 0.0f, 1.0f, 1.0f);
+  for (const GlowImage& image : images) {
+    clear->Set({0, 0, 0}, kCrossAlpha);
+    SetDrawTarget(kCrossSize, kCrossSize, kTarget32, image.target, 1, clear);
+    SyncPaths();
+    if (image.base != 0) {
+      colour->a = kCrossAlpha;
+      DrawTexturedSpriteFiltered(colour, corners, image.base, coordinates, kOpaqueSprite);
+      SyncPaths();
+      FlushGsTextureCache();
+    }
+    colour->a = PulsedAlpha(image.factor, image.alpha);
+    DrawTexturedSpriteFiltered(colour, corners, image.glow, coordinates, kBlendedSprite);
+    SyncPaths();
+  }
+  RestoreDrawEnv();
+  SyncPaths();
+}
+
+// One opaque 64 x 32 layer whose alpha pulses from nothing to the texels' own.
+void RenderPulseTexture::Body() {
+  Local<FlatColourWords> clear;
+  Local<FlatColourWords> colour;
+  Local<FlatVertexPair> corners;
+  Local<TexCoordPair> coordinates;
+  SyncPaths();
+  TestAndBlendForPulses(false);
+  clear->Set({0, 0, 0}, kFullStrength);
+  SetDrawTarget(64, 32, kTarget32, 0x2C00, 1, clear);
+  SyncPaths();
+  const i32 alpha = PulsedAlpha(64.0f, 64);
+  corners->Set({0x7E00, 0x7F00, 0x8200, 0x8100});
+  colour->Set(kUntinted, alpha);
+  SetCoordinates(coordinates, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawTexturedSpriteFiltered(colour, corners, 0x8007C10555306C20, coordinates, kOpaqueSprite);
+  SyncPaths();
+  RestoreDrawEnv();
+  SyncPaths();
+}
+
+// A base sliding sideways, wrapping every 4096 frames, and a second texture mixed over it.
+void RenderScrollTexturePulse::Body() {
+  Local<FlatColourWords> clear;
+  Local<FlatColourWords> colour;
+  Local<FlatVertexPair> corners;
+  Local<TexCoordPair> coordinates;
+  SyncPaths();
+  clear->Set({0, 0, 0}, kCrossAlpha);
+  TestAndBlendForPulses(true);
+  SetDrawTarget(kCrossSize, kCrossSize, kTarget32, 0x2D40, 1, clear);
+  SyncPaths();
+  const F32 x = ToFloat(static_cast<i32>(BattleFrameCounter & 0xFFF)) * F32::FromBits(0x39800000);
+  const F32 s0 = x + 0.0f;
+  const F32 s1 = 1.0f + x;
+  colour->Set(kUntinted, kCrossAlpha);
+  corners->Set(kCrossCorners);
+  SetCoordinates(coordinates, s0, 0.0f, s1, 1.0f);
+  DrawTexturedSpriteFiltered(colour, corners, 0x8007BF85DD30AD80, coordinates, kOpaqueSprite);
+  SyncPaths();
+  FlushGsTextureCache();
+  const i32 alpha = PulsedAlpha(32.0f, 64);
+  SetCoordinates(coordinates, 0.0f, 0.0f, 1.0f, 1.0f);
+  colour->a = alpha;
+  DrawTexturedSpriteFiltered(colour, corners, 0x8007C005DD30ADC0, coordinates, kBlendedSprite);
+  SyncPaths();
+  RestoreDrawEnv();
+  SyncPaths();
+}
 
 void DrawFlareAndScrollTextureA::Body() {
   SyncPaths();

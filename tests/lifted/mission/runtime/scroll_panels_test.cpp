@@ -33,7 +33,8 @@ struct ScrollPanels : GameTest {
   ScrollPanels() {
     StubAllBut(RenderScrollTextureMirror, RenderScrollTextureMirror2, RenderScrollTextureCross,
                DrawFlareAndScrollTextureCross, DrawFlareAndScrollTextureA, RenderScrollTextureA,
-               RenderScrollTextureB, RenderScrollTextureC, RenderScrollTextureCAndMiniEffects);
+               RenderScrollTextureB, RenderScrollTextureC, RenderScrollTextureCAndMiniEffects,
+               RenderGlowTextures, RenderPulseTexture, RenderScrollTexturePulse);
     Stub(DrawTexturedSpriteFiltered,
          [this](Ptr<FlatColourWords> colour, Ptr<FlatVertexPair> corners, u64 tex0,
                 Ptr<TexCoordPair> st, u32 tag) {
@@ -224,6 +225,98 @@ TEST_F(ScrollPanels, TheFlareGoesBeforeTheFirstPanelAndTheMiniEffectsAfterTheThi
   EXPECT_EQ(names.size(), 15u);
   EXPECT_EQ(names.back(), "DrawMiniEffects");
   EXPECT_EQ(std::get<3>(targets->back()), 0x3340);
+}
+
+TEST_F(ScrollPanels, TheGlowTexturesAddAPulsingGlowOverEachBaseAndTheLastHasOnlyItsGlow) {
+  BattleFrameCounter = 128 * 7 + 9;
+  SineTable[9 * 32] = 0.99f;
+  RenderGlowTextures();
+
+  const std::vector<std::string> names = StubCallNames();
+  const std::vector<std::string> image{
+      "SetDrawTarget", "sceGsSyncPath",       "DrawTexturedSpriteFiltered",
+      "sceGsSyncPath", "FlushGsTextureCache", "DrawTexturedSpriteFiltered",
+      "sceGsSyncPath"};
+  std::vector<std::string> expected{"sceGsSyncPath", "SetPixelTest", "sceGsSyncPath",
+                                    "SetAlphaBlend", "sceGsSyncPath"};
+  for (i32 i = 0; i < 3; ++i) expected.insert(expected.end(), image.begin(), image.end());
+  expected.insert(expected.end(), {"SetDrawTarget", "sceGsSyncPath", "DrawTexturedSpriteFiltered",
+                                   "sceGsSyncPath", "RestoreDrawEnv", "sceGsSyncPath"});
+  EXPECT_EQ(names, expected);
+  std::vector<i32> bases;
+  for (const auto& call : *targets) bases.push_back(std::get<3>(call));
+  EXPECT_THAT(bases, ElementsAre(0x32E0, 0x3200, 0x34C0, 0x35C0));
+  EXPECT_THAT(clears, testing::Each(ElementsAre(0, 0, 0, 64)));
+  EXPECT_EQ(std::get<1>(blends->at(0)), gs::BlendColour::kZero);
+  std::vector<std::tuple<u64, i32, u32>> drawn;
+  for (const Layer& layer : layers) drawn.emplace_back(layer.tex0, layer.colour[3], layer.tag);
+  // 0.99 times 16, 48, 48 and 24, each truncated toward zero.
+  EXPECT_THAT(drawn, ElementsAre(std::tuple(0x8007C085DD30B380u, 64, 0x300B4000u),
+                                 std::tuple(0x8007C005DD30B340u, 79, 0x302B4000u),
+                                 std::tuple(0x8007BE2621412FC0u, 64, 0x300B4000u),
+                                 std::tuple(0x8007C106213133C0u, 127, 0x302B4000u),
+                                 std::tuple(0x8007BCC621413500u, 64, 0x300B4000u),
+                                 std::tuple(0x8007C185DD30B580u, 127, 0x302B4000u),
+                                 std::tuple(0x8007C285DD30B600u, 55, 0x302B4000u)));
+  EXPECT_THAT(layers.back().coordinates, ElementsAre(0, 0, 1, 1));
+  EXPECT_THAT(layers.back().corners,
+              ElementsAre(0x7E00, 0x7E00, 0xFFFFF0, 0x10, 0x8200, 0x8200, 0xFFFFF0, 0x10));
+}
+
+TEST_F(ScrollPanels, ThePulseSwingsByTruncationBetweenItsBounds) {
+  // Sines of -1, -0.99 and 1: the glow's first and last images, the pulse texture and the
+  // overlay of the sliding texture.
+  const std::vector<std::tuple<float, i32, i32, i32, i32>> cases{
+      {-1.0f, 48, 8, 0, 32}, {-0.99f, 49, 9, 1, 33}, {1.0f, 80, 56, 128, 96}};
+  BattleFrameCounter = 0;
+  for (const auto& [sine, first, last, pulse, overlay] : cases) {
+    SCOPED_TRACE(sine);
+    SineTable[0] = GuestFloat(sine);
+    layers.clear();
+    RenderGlowTextures();
+    RenderPulseTexture();
+    RenderScrollTexturePulse();
+    ASSERT_EQ(layers.size(), 10u);
+    EXPECT_EQ(layers[1].colour[3], first);
+    EXPECT_EQ(layers[6].colour[3], last);
+    EXPECT_EQ(layers[7].colour[3], pulse);
+    EXPECT_EQ(layers[9].colour[3], overlay);
+  }
+}
+
+TEST_F(ScrollPanels, ThePulseTextureIsOneOpaqueLayerInItsFlatTarget) {
+  RenderPulseTexture();
+  EXPECT_THAT(StubCallNames(), ElementsAre("sceGsSyncPath", "SetPixelTest", "sceGsSyncPath",
+                                           "SetAlphaBlend", "sceGsSyncPath", "SetDrawTarget",
+                                           "sceGsSyncPath", "DrawTexturedSpriteFiltered",
+                                           "sceGsSyncPath", "RestoreDrawEnv", "sceGsSyncPath"));
+  EXPECT_THAT(*targets, ElementsAre(testing::FieldsAre(64, 32, 0, 0x2C00, 1, testing::_)));
+  EXPECT_THAT(clears, ElementsAre(ElementsAre(0, 0, 0, 128)));
+  ASSERT_EQ(layers.size(), 1u);
+  EXPECT_THAT(layers[0].corners,
+              ElementsAre(0x7E00, 0x7F00, 0xFFFFF0, 0x10, 0x8200, 0x8100, 0xFFFFF0, 0x10));
+  EXPECT_EQ(layers[0].tex0, 0x8007C10555306C20u);
+  EXPECT_EQ(layers[0].tag, 0x300B4000u);
+}
+
+TEST_F(ScrollPanels, TheSlidingTextureWrapsEvery4096FramesUnderItsMixedOverlay) {
+  BattleFrameCounter = 4096 + 2048;
+  RenderScrollTexturePulse();
+  EXPECT_THAT(
+      StubCallNames(),
+      ElementsAre("sceGsSyncPath", "SetPixelTest", "sceGsSyncPath", "SetAlphaBlend",
+                  "sceGsSyncPath", "SetDrawTarget", "sceGsSyncPath", "DrawTexturedSpriteFiltered",
+                  "sceGsSyncPath", "FlushGsTextureCache", "DrawTexturedSpriteFiltered",
+                  "sceGsSyncPath", "RestoreDrawEnv", "sceGsSyncPath"));
+  EXPECT_EQ(std::get<1>(blends->at(0)), gs::BlendColour::kDestination);
+  EXPECT_EQ(std::get<3>(targets->at(0)), 0x2D40);
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_THAT(layers[0].coordinates, ElementsAre(0.5, 0, 1.5, 1));
+  EXPECT_THAT(layers[0].colour, ElementsAre(128, 128, 128, 64));
+  EXPECT_EQ(layers[0].tex0, 0x8007BF85DD30AD80u);
+  EXPECT_THAT(layers[1].coordinates, ElementsAre(0, 0, 1, 1));
+  EXPECT_EQ(layers[1].tex0, 0x8007C005DD30ADC0u);
+  EXPECT_EQ(layers[1].tag, 0x302B4000u);
 }
 
 }  // namespace
