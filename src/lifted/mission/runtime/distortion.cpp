@@ -1,6 +1,7 @@
 // Draw routines of particular missions that shake the picture: the frame buffer is drawn back over
 // itself as a grid of sprites, each taken from its own area shifted by a wave that runs along the
 // diagonals and moves on with the clock. The amplitude is the only state kept between calls.
+#include "lifted/mission/runtime/grid.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/screen.h"
@@ -17,7 +18,6 @@ namespace {
 // The frame buffer at block 0 or 0x8C0 as a 1024 x 256 texture of 32-bit texels, 640 wide.
 inline constexpr u64 kFirstFrameTexture = 0x8007E08628028000;
 inline constexpr u64 kSecondFrameTexture = 0x8007E086280288C0;
-inline constexpr u32 kBlendedSprite = 0x302B4000;  // sprites, textured and blended, three registers
 inline constexpr i32 kColumns = 16;
 inline constexpr i32 kRows = 14;
 inline constexpr i32 kLeft = 0x6BF8;  // 1728 pixels less half a pixel, in 12.4
@@ -33,8 +33,10 @@ inline constexpr i32 kHalfAlpha = 64;
 // scratch block, which a picture drawn in between game steps saves and restores around a call.
 Ptr<F32> DistortionAmplitude() { return Ptr<u32>(MissionScratchB).As<F32>(); }
 
+}  // namespace
+
 // Blended as (Cs - Cd) x As / 128 + Cd, with the texel's alpha halved.
-void DrawDistortedPicture() {
+void DrawShiftedFrameGrid(Ptr<F32> amplitude) {
   SetPixelTest(1, gs::AlphaTest::kLess, 255, gs::AlphaFail::kKeep, 0, 0, 1, gs::DepthTest::kAlways,
                1);
   sceGsSyncPath(0, 0);
@@ -61,8 +63,8 @@ void DrawDistortedPicture() {
       const F32 y0 = 16.0f * ToFloat(row);
       const u32 entry = (BattleFrameCounter + static_cast<u32>(2 * column + row)) & 0xFF;
       const F32 wave = RandomFloatTable[static_cast<i32>(entry)] - 0.5f;
-      const F32 dx = DistortionAmplitude()[0] * wave;
-      const F32 dy = DistortionAmplitude()[1] * wave;
+      const F32 dx = amplitude[0] * wave;
+      const F32 dy = amplitude[1] * wave;
       const i32 iy = Trunc(y0);
       const F32 y1 = y0 + 16.0f;
       vertices->first->Set(left, 16 * iy + top, kDepth, kFog);
@@ -81,8 +83,6 @@ void DrawDistortedPicture() {
   }
 }
 
-}  // namespace
-
 // While the flag is set the shaking grows or dies away by the scale; without it, it starts over.
 void DrawScreenDistortionA::Body() {
   const Ptr<F32> amplitude = DistortionAmplitude();
@@ -96,7 +96,7 @@ void DrawScreenDistortionA::Body() {
     amplitude[0] = 6.0f;
     amplitude[1] = 3.0f;
   }
-  DrawDistortedPicture();
+  DrawShiftedFrameGrid(amplitude);
 }
 
 // While the flag is set the shaking starts again once it has died below the threshold, and grows
@@ -118,7 +118,7 @@ void DrawScreenDistortionB::Body() {
     if (x > 6.0f) amplitude[0] = 6.0f;
     if (amplitude[1] > 3.0f) amplitude[1] = 3.0f;
   }
-  DrawDistortedPicture();
+  DrawShiftedFrameGrid(amplitude);
 }
 
 }  // namespace lifted

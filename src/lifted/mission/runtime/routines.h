@@ -35,6 +35,9 @@ GLOBAL(0x4D7628, DistortionRestartY, F32);
 GLOBAL(0x4D762C, DistortionScaleX, F32);
 GLOBAL(0x4D7630, DistortionScaleY, F32);
 
+// The rates at which ten objects of pool 1 take on a phase in one mission.
+GLOBAL(0x4D7634, ObjectPhaseRates, F32[10]);
+
 // The held, placed sound of a mission's own routines, and where it sounds from.
 inline constexpr i32 kNoHeldSound = 999;
 GLOBAL(0x1C38440, MissionHeldSoundSlot, i32);

@@ -3,9 +3,11 @@
 // mirrored and pulsing, or two textures crossing each other.
 #include "lifted/effects/flares/routines.h"
 #include "lifted/effects/mini/routines.h"
+#include "lifted/mission/runtime/grid.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/mission.h"
+#include "lifted/records/object.h"
 #include "lifted/records/tables.h"
 #include "lifted/render/environments/routines.h"
 #include "lifted/render/primitives/records.h"
@@ -37,6 +39,17 @@ inline constexpr i32 kCrossClearAlpha = 32;
 inline constexpr i32 kCrossAlpha = 64;
 
 void SyncPaths() { sceGsSyncPath(0, 0); }
+
+// Drawing goes back to the frame's buffer, or to the right half of a split screen.
+enum class Frame { kWhole, kRightHalf };
+void GiveDrawingBack(Frame frame) {
+  if (frame == Frame::kWhole) {
+    RestoreDrawEnv();
+  } else {
+    SetSplitScreenDrawEnv(1);
+  }
+  SyncPaths();
+}
 
 void SetCoordinates(Ptr<TexCoordPair> coordinates, F32 s0, F32 t0, F32 s1, F32 t1) {
   coordinates->s0 = s0;
@@ -126,14 +139,22 @@ void RenderCrossTexture() {
 
 // A texture over itself, mirrored on both axes with its offsets exchanged, into a target of its
 // own; the second layer pulses, and the target's alpha keeps the clear's.
+// The crossing variant takes a second texture for its pulsing layer instead, moving the other way
+// across.
 struct ScrollPanel {
   i32 size, target;
-  u64 source;
+  u64 source, second;
   GsBox corners;
+  bool crossing;
 };
-inline constexpr ScrollPanel kPanelA{128, 0x3540, 0x8007C805DD30B240, kMirrorCorners};
-inline constexpr ScrollPanel kPanelB{64, 0x3140, 0x8007C505DD30B180, kCrossCorners};
-inline constexpr ScrollPanel kPanelC{128, 0x3340, 0x8007CC05DD30B440, kMirrorCorners};
+inline constexpr ScrollPanel kPanelA{
+    128, 0x3540, 0x8007C805DD30B240, 0x8007C805DD30B240, kMirrorCorners, false};
+inline constexpr ScrollPanel kPanelB{
+    64, 0x3140, 0x8007C505DD30B180, 0x8007C505DD30B180, kCrossCorners, false};
+inline constexpr ScrollPanel kPanelC{
+    128, 0x3340, 0x8007CC05DD30B440, 0x8007CC05DD30B440, kMirrorCorners, false};
+inline constexpr ScrollPanel kCrossingPanel{
+    128, 0x3540, 0x8007C805DD30B3C0, 0x8007C805DD30B400, kMirrorCorners, true};
 inline constexpr i32 kPanelClearAlpha = 110;
 
 void RenderScrollPanel(const ScrollPanel& panel) {
@@ -152,8 +173,9 @@ void RenderScrollPanel(const ScrollPanel& panel) {
   }
   SyncPaths();
   const u32 frame = BattleFrameCounter;
+  const i32 across = static_cast<i32>(frame & 0x7FF);
   const F32 t0 = ToFloat(static_cast<i32>(frame & 0x3FF)) * F32::FromBits(0x3A800000);
-  const F32 s0 = ToFloat(static_cast<i32>(frame & 0x7FF)) * F32::FromBits(0x3A000000);
+  const F32 s0 = ToFloat(across) * F32::FromBits(0x3A000000);
   const F32 s1 = s0 + 1.0f;
   const F32 t1 = t0 + 1.0f;
   SetCoordinates(coordinates, s0, t0, s1, t1);
@@ -163,9 +185,17 @@ void RenderScrollPanel(const ScrollPanel& panel) {
   SyncPaths();
   FlushGsTextureCache();
   const F32 sine = SineTable[static_cast<i32>((BattleFrameCounter & 0x7F) << 5)];
-  colour->a = Trunc(sine * 16.0f) + 64;
-  SetCoordinates(coordinates, t1, s1, t0, s0);
-  DrawTexturedSpriteFiltered(colour, corners, panel.source, coordinates, kBlendedSprite);
+  if (panel.crossing) {
+    const F32 back = ToFloat(2048 - across) * F32::FromBits(0x3A000000);
+    const F32 back_end = back + 1.0f;
+    colour->a = Trunc(sine * 16.0f) + 64;
+    corners->Set(panel.corners);
+    SetCoordinates(coordinates, back, t0, back_end, t1);
+  } else {
+    colour->a = Trunc(sine * 16.0f) + 64;
+    SetCoordinates(coordinates, t1, s1, t0, s0);
+  }
+  DrawTexturedSpriteFiltered(colour, corners, panel.second, coordinates, kBlendedSprite);
   SyncPaths();
   RestoreDrawEnv();
   SyncPaths();
@@ -197,9 +227,7 @@ struct GlowImage {
   i32 alpha;
 };
 
-}  // namespace
-
-void RenderGlowTextures::Body() {
+void RenderGlowPanels(Frame frame) {
   const GlowImage images[] = {
       {0x32E0, 0x8007C085DD30B380, 0x8007C005DD30B340, 16.0f, 64},
       {0x3200, 0x8007BE2621412FC0, 0x8007C106213133C0, 48.0f, 80},
@@ -229,9 +257,10 @@ void RenderGlowTextures::Body() {
     DrawTexturedSpriteFiltered(colour, corners, image.glow, coordinates, kBlendedSprite);
     SyncPaths();
   }
-  RestoreDrawEnv();
-  SyncPaths();
+  GiveDrawingBack(frame);
 }
+
+}  // namespace
 
 // One opaque 64 x 32 layer whose alpha pulses from nothing to the texels' own.
 void RenderPulseTexture::Body() {
@@ -254,8 +283,15 @@ void RenderPulseTexture::Body() {
   SyncPaths();
 }
 
+namespace {
+
 // A base sliding sideways, wrapping every 4096 frames, and a second texture mixed over it.
-void RenderScrollTexturePulse::Body() {
+struct SlidingPanel {
+  i32 target;
+  u64 base, overlay;
+};
+
+void RenderSlidingPanel(const SlidingPanel& panel, Frame frame) {
   Local<FlatColourWords> clear;
   Local<FlatColourWords> colour;
   Local<FlatVertexPair> corners;
@@ -263,7 +299,7 @@ void RenderScrollTexturePulse::Body() {
   SyncPaths();
   clear->Set({0, 0, 0}, kCrossAlpha);
   TestAndBlendForPulses(true);
-  SetDrawTarget(kCrossSize, kCrossSize, kTarget32, 0x2D40, 1, clear);
+  SetDrawTarget(kCrossSize, kCrossSize, kTarget32, panel.target, 1, clear);
   SyncPaths();
   const F32 x = ToFloat(static_cast<i32>(BattleFrameCounter & 0xFFF)) * F32::FromBits(0x39800000);
   const F32 s0 = x + 0.0f;
@@ -271,16 +307,50 @@ void RenderScrollTexturePulse::Body() {
   colour->Set(kUntinted, kCrossAlpha);
   corners->Set(kCrossCorners);
   SetCoordinates(coordinates, s0, 0.0f, s1, 1.0f);
-  DrawTexturedSpriteFiltered(colour, corners, 0x8007BF85DD30AD80, coordinates, kOpaqueSprite);
+  DrawTexturedSpriteFiltered(colour, corners, panel.base, coordinates, kOpaqueSprite);
   SyncPaths();
   FlushGsTextureCache();
   const i32 alpha = PulsedAlpha(32.0f, 64);
   SetCoordinates(coordinates, 0.0f, 0.0f, 1.0f, 1.0f);
   colour->a = alpha;
-  DrawTexturedSpriteFiltered(colour, corners, 0x8007C005DD30ADC0, coordinates, kBlendedSprite);
+  DrawTexturedSpriteFiltered(colour, corners, panel.overlay, coordinates, kBlendedSprite);
   SyncPaths();
-  RestoreDrawEnv();
+  GiveDrawingBack(frame);
+}
+
+inline constexpr SlidingPanel kSplitSlidingPanel{0x2D40, 0x8007BF85DD30AD80, 0x8007C005DD30ADC0};
+inline constexpr SlidingPanel kJitterSlidingPanel{0x3340, 0x8007C405DD30B380, 0x8007C485DD30B3C0};
+
+}  // namespace
+
+void RenderGlowTextures::Body() { RenderGlowPanels(Frame::kWhole); }
+
+void RenderFourPulsePanelsA::Body() { RenderGlowPanels(Frame::kRightHalf); }
+
+void RenderScrollTexturePulse::Body() { RenderSlidingPanel(kSplitSlidingPanel, Frame::kWhole); }
+
+void RenderScrollPulsePanelSplit::Body() {
+  RenderSlidingPanel(kSplitSlidingPanel, Frame::kRightHalf);
+}
+
+// The frame buffer then wobbles: drawn back over itself in cells shifted by a fixed amplitude.
+void RenderScrollPulsePanelAndJitter::Body() {
+  RenderSlidingPanel(kJitterSlidingPanel, Frame::kWhole);
+  Local<Vec4> fixed_amplitude;
+  fixed_amplitude->x = 6.0f;
+  fixed_amplitude->y = 3.0f;
+  DrawShiftedFrameGrid(fixed_amplitude.As<F32>());
+}
+
+// Ten objects of pool 1 take a phase that rises at each one's rate and starts over every 400
+// frames.
+void AnimateObjectsAndScrollTexture::Body() {
+  constexpr i32 kPhasedObjects[] = {10, 13, 15, 16, 18, 73, 74, 75, 78, 80};
+  const F32 x = ToFloat(static_cast<i32>(BattleFrameCounter % 400));
+  const Ptr<ObjectRecord> pool = ObjectPools[1];
+  for (i32 k = 0; k < 10; ++k) pool[kPhasedObjects[k]]->phase = x * ObjectPhaseRates[k];
   SyncPaths();
+  RenderScrollPanel(kCrossingPanel);
 }
 
 void DrawFlareAndScrollTextureA::Body() {

@@ -9,6 +9,8 @@
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/mission.h"
+#include "lifted/records/object.h"
+#include "lifted/records/screen.h"
 #include "lifted/records/tables.h"
 #include "lifted/render/environments/routines.h"
 #include "lifted/render/primitives/records.h"
@@ -34,7 +36,9 @@ struct ScrollPanels : GameTest {
     StubAllBut(RenderScrollTextureMirror, RenderScrollTextureMirror2, RenderScrollTextureCross,
                DrawFlareAndScrollTextureCross, DrawFlareAndScrollTextureA, RenderScrollTextureA,
                RenderScrollTextureB, RenderScrollTextureC, RenderScrollTextureCAndMiniEffects,
-               RenderGlowTextures, RenderPulseTexture, RenderScrollTexturePulse);
+               RenderGlowTextures, RenderPulseTexture, RenderScrollTexturePulse,
+               RenderFourPulsePanelsA, RenderFourPulsePanelsB, RenderScrollPulsePanelSplit,
+               RenderScrollPulsePanelAndJitter, AnimateObjectsAndScrollTexture);
     Stub(DrawTexturedSpriteFiltered,
          [this](Ptr<FlatColourWords> colour, Ptr<FlatVertexPair> corners, u64 tex0,
                 Ptr<TexCoordPair> st, u32 tag) {
@@ -317,6 +321,115 @@ TEST_F(ScrollPanels, TheSlidingTextureWrapsEvery4096FramesUnderItsMixedOverlay) 
   EXPECT_THAT(layers[1].coordinates, ElementsAre(0, 0, 1, 1));
   EXPECT_EQ(layers[1].tex0, 0x8007C005DD30ADC0u);
   EXPECT_EQ(layers[1].tag, 0x302B4000u);
+}
+
+TEST_F(ScrollPanels, TheSplitScreenPanelsGiveDrawingBackToTheRightHalf) {
+  const auto& halves = Stub(SetSplitScreenDrawEnv);
+  SineTable[0] = 0.5f;
+  RenderGlowTextures();
+  const std::vector<Layer> whole = layers;
+  const std::vector<std::string> whole_names = StubCallNames();
+  for (const Fn<void()> split : {RenderFourPulsePanelsA, RenderFourPulsePanelsB}) {
+    layers.clear();
+    ForgetStubCalls();
+    split();
+    std::vector<std::string> names = StubCallNames();
+    ASSERT_EQ(names.size(), whole_names.size());
+    EXPECT_EQ(names[names.size() - 2], "SetSplitScreenDrawEnv");
+    names[names.size() - 2] = "RestoreDrawEnv";
+    EXPECT_EQ(names, whole_names);
+    ASSERT_EQ(layers.size(), whole.size());
+    for (size_t i = 0; i < layers.size(); ++i) {
+      EXPECT_EQ(layers[i].tex0, whole[i].tex0);
+      EXPECT_EQ(layers[i].colour, whole[i].colour);
+    }
+  }
+
+  layers.clear();
+  ForgetStubCalls();
+  BattleFrameCounter = 4095;
+  RenderScrollPulsePanelSplit();
+  EXPECT_EQ(StubCallNames().size(), 14u);
+  EXPECT_EQ(StubCallNames()[12], "SetSplitScreenDrawEnv");
+  EXPECT_EQ(std::get<3>(targets->back()), 0x2D40);
+  EXPECT_THAT(layers.at(0).coordinates, ElementsAre(0.999755859375f, 0, 1.999755859375f, 1));
+  EXPECT_EQ(layers.at(0).tex0, 0x8007BF85DD30AD80u);
+  EXPECT_EQ(layers.at(1).tex0, 0x8007C005DD30ADC0u);
+  EXPECT_THAT(halves, testing::Each(std::tuple(1)));
+  EXPECT_EQ(halves.size(), 3u);
+}
+
+TEST_F(ScrollPanels, TheJitterPanelIsFollowedByTheFrameBufferShakenByAFixedAmplitude) {
+  BattleFrameCounter = 250;
+  SineTable[(250 & 0x7F) * 32] = -0.990625f;  // 32 times it is -31.7
+  for (i32 i = 0; i < 256; ++i) RandomFloatTable[i] = 0.5f;
+  RandomFloatTable[2] = 1.0f;  // column 3, row 2
+  RandomFloatTable[0] = 0.0f;  // column 3, row 0
+  ShownBuffer[0] = 1;
+  OddField = 0;
+
+  RenderScrollPulsePanelAndJitter();
+
+  const std::vector<std::string> names = StubCallNames();
+  ASSERT_EQ(names.size(), 14u + 4u + 224u);
+  EXPECT_THAT(std::vector(names.begin() + 12, names.begin() + 19),
+              ElementsAre("RestoreDrawEnv", "sceGsSyncPath", "SetPixelTest", "sceGsSyncPath",
+                          "SetAlphaBlend", "sceGsSyncPath", "DrawTexturedSpriteFiltered"));
+  EXPECT_EQ(names.back(), "DrawTexturedSpriteFiltered");
+  EXPECT_EQ(std::get<3>(targets->back()), 0x3340);
+  EXPECT_EQ(layers.at(0).tex0, 0x8007C405DD30B380u);
+  EXPECT_EQ(layers.at(1).tex0, 0x8007C485DD30B3C0u);
+  EXPECT_EQ(layers.at(1).colour[3], 33);
+  EXPECT_THAT(tests->back(),
+              testing::FieldsAre(1u, gs::AlphaTest::kLess, 255u, gs::AlphaFail::kKeep, 0u, 0u, 1u,
+                                 gs::DepthTest::kAlways, 1));
+  EXPECT_EQ(std::get<1>(blends->back()), gs::BlendColour::kDestination);
+  // The cells, column by column: 6 and 3 texels for a full wave.
+  const auto cell = [this](i32 c, i32 r) { return layers.at(2 + c * 14 + r); };
+  EXPECT_THAT(cell(3, 2).coordinates,
+              ElementsAre(123 / 1024.0f, 33.5f / 256.0f, 163 / 1024.0f, 49.5f / 256.0f));
+  EXPECT_THAT(cell(3, 0).coordinates, ElementsAre(117 / 1024.0f, 0, 157 / 1024.0f, 14.5f / 256));
+  EXPECT_THAT(cell(0, 0).corners,
+              ElementsAre(0x6BF8, 0x78F8, 0xFFFFFA, 16, 0x6E78, 0x79F8, 0xFFFFFA, 16));
+  EXPECT_THAT(cell(0, 0).colour, ElementsAre(128, 128, 128, 64));
+  EXPECT_EQ(cell(0, 0).tex0, 0x8007E086280288C0u);
+  EXPECT_EQ(cell(0, 0).tag, 0x302B4000u);
+}
+
+TEST_F(ScrollPanels, TenObjectsTakeAPhaseAndThePanelsSecondTextureMovesTheOtherWayAcross) {
+  const Ptr<ObjectRecord> pool = New<ObjectRecord>(81);
+  ObjectPools[1] = pool;
+  for (i32 k = 0; k < 10; ++k) ObjectPhaseRates[k] = GuestFloat(0.5 * (k + 1));
+  const i32 objects[] = {10, 13, 15, 16, 18, 73, 74, 75, 78, 80};
+  BattleFrameCounter = 399 + 400 * 5;  // 2399: S0 = 351 / 2048, T0 = 351 / 1024
+  SineTable[(2399 & 0x7F) * 32] = 1.0f;
+
+  AnimateObjectsAndScrollTexture();
+
+  for (i32 k = 0; k < 10; ++k) {
+    EXPECT_EQ(HostFloat(pool[objects[k]]->phase), 399 * 0.5f * (k + 1)) << k;
+  }
+  EXPECT_EQ(HostFloat(pool[11]->phase), 0.0f);
+  EXPECT_THAT(
+      StubCallNames(),
+      ElementsAre("sceGsSyncPath", "SetDrawTarget", "sceGsSyncPath", "SetPixelTest",
+                  "sceGsSyncPath", "SetAlphaBlend", "sceGsSyncPath", "DrawTexturedSpriteFiltered",
+                  "sceGsSyncPath", "FlushGsTextureCache", "DrawTexturedSpriteFiltered",
+                  "sceGsSyncPath", "RestoreDrawEnv", "sceGsSyncPath"));
+  EXPECT_THAT(targets->back(), testing::FieldsAre(128, 128, 0, 0x3540, 1, testing::_));
+  EXPECT_THAT(clears, ElementsAre(ElementsAre(0, 0, 0, 110)));
+  EXPECT_EQ(std::get<1>(blends->back()), gs::BlendColour::kDestination);
+  const float s0 = 351 / 2048.0f, t0 = 351 / 1024.0f, back = (2048 - 351) / 2048.0f;
+  EXPECT_THAT(layers.at(0).coordinates, ElementsAre(s0, t0, s0 + 1, t0 + 1));
+  EXPECT_THAT(layers.at(0).colour, ElementsAre(128, 128, 128, 128));
+  EXPECT_EQ(layers.at(0).tex0, 0x8007C805DD30B3C0u);
+  EXPECT_THAT(layers.at(1).coordinates, ElementsAre(back, t0, back + 1, t0 + 1));
+  EXPECT_THAT(layers.at(1).colour, ElementsAre(128, 128, 128, 80));
+  EXPECT_EQ(layers.at(1).tex0, 0x8007C805DD30B400u);
+
+  BattleFrameCounter = 400;
+  AnimateObjectsAndScrollTexture();
+  EXPECT_EQ(HostFloat(pool[80]->phase), 0.0f);
 }
 
 }  // namespace
