@@ -327,6 +327,9 @@ void RenderGlowTextures::Body() { RenderGlowPanels(Frame::kWhole); }
 
 void RenderFourPulsePanelsA::Body() { RenderGlowPanels(Frame::kRightHalf); }
 
+// The same code as RenderFourPulsePanelsA at an entry of its own.
+void RenderFourPulsePanelsB::Body() { RenderGlowPanels(Frame::kRightHalf); }
+
 void RenderScrollTexturePulse::Body() { RenderSlidingPanel(kSplitSlidingPanel, Frame::kWhole); }
 
 void RenderScrollPulsePanelSplit::Body() {
