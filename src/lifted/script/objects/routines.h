@@ -1,0 +1,22 @@
+// The script's commands that move, turn and animate the mission's objects.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/script/interpreter/routines.h"
+
+namespace lifted {
+
+// Angles of the timed rotation: the script's unit, the bounds of a normalised angle, what brings
+// an angle back within them, and one turn.
+GLOBAL(0x4D879C, ScriptAngleFactor, F32);
+GLOBAL(0x4D87A0, AngleUpperBound, F32);
+GLOBAL(0x4D87A4, AngleXOverflowTurn, F32);
+GLOBAL(0x4D87A8, AngleLowerBound, F32);
+GLOBAL(0x4D87AC, AngleXUnderflowTurn, F32);
+GLOBAL(0x4D87B0, AngleYOverflowTurn, F32);
+GLOBAL(0x4D87B4, AngleYUnderflowTurn, F32);
+GLOBAL(0x4D87B8, StepWrapTurn, F32);
+
+#include "lifted/script/objects/routines.def"
+
+}  // namespace lifted
