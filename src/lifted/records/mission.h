@@ -50,6 +50,12 @@ struct FogRange : Record {
   FIELD(0xC, far_amount, F32);
 };
 
+// A text of the mission, ended by a zero.
+struct MissionText : Record {
+  SIZE(128);
+  FIELD(0x00, characters, char[128]);
+};
+
 // Where a computer's machine of the mission starts, and the file it is built from.
 struct MissionMachineEntry : Record {
   SIZE(0x40);
@@ -88,6 +94,7 @@ struct MissionHeader : Record {
   FIELD(0x70280, fog_table, FogEntry[32]);
   FIELD(0x70680, light_sets, LightSetEntry[32]);
   FIELD(0x71680, fog_ranges, FogRange[32]);
+  FIELD(0x71C80, texts, MissionText[]);  // that scripts show in the message box
   FIELD(0x74480, zone_base_levels, F32[]);
   FIELD(0x74510, computer_machines, MissionMachineEntry[]);
 };
