@@ -15,48 +15,36 @@ namespace {
 constexpr u32 kDoNotWait = 1;
 constexpr i32 kStarted = 0, kStartResult = 1;  // state words of the thread command
 
-i32 IntOf(Ptr<ScriptCommandSlot> slot, i32 i) { return i32(slot->operands[i]->value.Load()); }
-F32 FloatOf(Ptr<ScriptCommandSlot> slot, i32 i) { return F32::FromBits(slot->operands[i]->value); }
-
-// Counts operand `i` down in place; true when it has run out.
-bool CountDown(Ptr<ScriptCommandSlot> slot, i32 i) {
-  const i32 left = IntOf(slot, i) - 1;
-  slot->operands[i]->value = u32(left);
-  return left <= 0;
-}
-
-void Finish(Ptr<ScriptCommandSlot> slot) { slot->opcode = 0; }
-
 }  // namespace
 
-void ScriptCmdFinish::Body(Ptr<ScriptCommandSlot> slot) { Finish(slot); }
+void ScriptCmdFinish::Body(Ptr<ScriptCommandSlot> slot) { slot->Finish(); }
 
 void ScriptCmdWaitFrames::Body(Ptr<ScriptCommandSlot> slot) {
-  if (CountDown(slot, 0)) Finish(slot);
+  if (slot->CountDown(0)) slot->Finish();
 }
 
 // A start that failed gives no thread to wait for, and the command ends.
 void ScriptCmdRunThread::Body(Ptr<ScriptCommandSlot> slot) {
   if (slot->state[kStarted] == 0) {
     slot->state[kStarted] = 1;
-    slot->state[kStartResult] = u32(StartScriptThread(IntOf(slot, 0), nullptr));
-    if (u32(IntOf(slot, 1)) == kDoNotWait) Finish(slot);
+    slot->state[kStartResult] = u32(StartScriptThread(slot->Int(0), nullptr));
+    if (u32(slot->Int(1)) == kDoNotWait) slot->Finish();
     return;
   }
-  if (IsScriptThreadActive(i32(slot->state[kStartResult].Load()) - 1) == 0) Finish(slot);
+  if (IsScriptThreadActive(i32(slot->state[kStartResult].Load()) - 1) == 0) slot->Finish();
 }
 
 void ScriptCmdCloseText::Body(Ptr<ScriptCommandSlot> slot) {
   TextWindow->state = TextWindowState::kIdle;
   TextWindow->element_count = 0;
   ResetTextRequest();
-  Finish(slot);
+  slot->Finish();
 }
 
 void ScriptCmdWaitText::Body(Ptr<ScriptCommandSlot> slot) {
   if (TextWindow->element_count != 0) return;
   const i32 state = TextWindow->state;
-  if (state == TextWindowState::kIdle || state == TextWindowState::kOpenAndEmpty) Finish(slot);
+  if (state == TextWindowState::kIdle || state == TextWindowState::kOpenAndEmpty) slot->Finish();
 }
 
 void ScriptCmdStopAllThreads::Body(Ptr<ScriptCommandSlot> slot) {
@@ -66,70 +54,69 @@ void ScriptCmdStopAllThreads::Body(Ptr<ScriptCommandSlot> slot) {
     thread->label = 0;
     for (i32 k = kScriptSlots - 1; k >= 0; --k) thread->slots[k]->opcode = 0;
   }
-  Finish(slot);
+  slot->Finish();
 }
 
 void ScriptCmdStopSound::Body(Ptr<ScriptCommandSlot> slot) {
-  StopSoundSlot(IntOf(slot, 0), IntOf(slot, 1));
-  Finish(slot);
+  StopSoundSlot(slot->Int(0), slot->Int(1));
+  slot->Finish();
 }
 
 // The parameter is taken whole, so one of 0x10000 or more mixes into the priority.
 void ScriptCmdPlaySound::Body(Ptr<ScriptCommandSlot> slot) {
-  PlaySoundEffect(IntOf(slot, 0), IntOf(slot, 1) | IntOf(slot, 2) << 16);
-  Finish(slot);
+  PlaySoundEffect(slot->Int(0), slot->Int(1) | slot->Int(2) << 16);
+  slot->Finish();
 }
 
 void ScriptCmdPlaySoundHeld::Body(Ptr<ScriptCommandSlot> slot) {
-  const i32 sound = PlaySoundEffectHeld(IntOf(slot, 0), IntOf(slot, 1) | IntOf(slot, 2) << 16);
+  const i32 sound = PlaySoundEffectHeld(slot->Int(0), slot->Int(1) | slot->Int(2) << 16);
   ScriptStoreInt(&slot->operands[3], sound);
-  Finish(slot);
+  slot->Finish();
 }
 
 void ScriptCmdPlaySoundAtPoint::Body(Ptr<ScriptCommandSlot> slot) {
-  const i32 sound =
-      PlaySoundEffectAtPoint(IntOf(slot, 0), IntOf(slot, 1), IntOf(slot, 2), FloatOf(slot, 3),
-                             FloatOf(slot, 4), FloatOf(slot, 5), FloatOf(slot, 6));
+  const i32 sound = PlaySoundEffectAtPoint(slot->Int(0), slot->Int(1), slot->Int(2), slot->Float(3),
+                                           slot->Float(4), slot->Float(5), slot->Float(6));
   ScriptStoreInt(&slot->operands[7], sound);
-  Finish(slot);
+  slot->Finish();
 }
 
 void ScriptCmdPlaySoundAtPointHeld::Body(Ptr<ScriptCommandSlot> slot) {
   const i32 sound =
-      PlaySoundEffectAtPointHeld(IntOf(slot, 0), IntOf(slot, 1), IntOf(slot, 2), FloatOf(slot, 3),
-                                 FloatOf(slot, 4), FloatOf(slot, 5), FloatOf(slot, 6));
+      PlaySoundEffectAtPointHeld(slot->Int(0), slot->Int(1), slot->Int(2), slot->Float(3),
+                                 slot->Float(4), slot->Float(5), slot->Float(6));
   ScriptStoreInt(&slot->operands[7], sound);
-  Finish(slot);
+  slot->Finish();
 }
 
 void ScriptCmdFadeOutAllSound::Body(Ptr<ScriptCommandSlot> slot) {
   FadeOutBgmAndSounds();
-  Finish(slot);
+  slot->Finish();
 }
 
 void ScriptCmdMoveSound::Body(Ptr<ScriptCommandSlot> slot) {
-  SetSoundSlotPosition(IntOf(slot, 0), FloatOf(slot, 1), FloatOf(slot, 2), FloatOf(slot, 3),
-                       FloatOf(slot, 4));
-  Finish(slot);
+  SetSoundSlotPosition(slot->Int(0), slot->Float(1), slot->Float(2), slot->Float(3),
+                       slot->Float(4));
+  slot->Finish();
 }
 
 void ScriptCmdPlayBgm::Body(Ptr<ScriptCommandSlot> slot) {
   PlayBgmTrack();
-  Finish(slot);
+  slot->Finish();
 }
 
 void ScriptCmdFadeOutBgm::Body(Ptr<ScriptCommandSlot> slot) {
   FadeOutBgm();
-  Finish(slot);
+  slot->Finish();
 }
 
 // A reference that names no object moves nothing, and the count still runs down.
 void ScriptCmdMoveObject::Body(Ptr<ScriptCommandSlot> slot) {
   Local<Vec4> step;
-  step->Set(FloatOf(slot, 2), FloatOf(slot, 3), FloatOf(slot, 4), 1.0f);
-  const Ptr<ObjectRecord> object = ResolveObjectRef(IntOf(slot, 0), IntOf(slot, 1));
+  step->Set(slot->Float(2), slot->Float(3), slot->Float(4), 1.0f);
+  const Ptr<ObjectRecord> object = ResolveObjectRef(slot->Int(0), slot->Int(1));
   if (object) MoveObject(object, step);
-  if (CountDown(slot, 5)) Finish(slot);
+  if (slot->CountDown(5)) slot->Finish();
 }
 
 }  // namespace lifted

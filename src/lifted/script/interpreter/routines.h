@@ -58,6 +58,20 @@ struct ScriptCommandSlot : Record {
   FIELD(0x84, state, u32[15]);
 
   static constexpr u32 kFlagged = 0x8000;  // Counted as busy but run only by the flagged pass.
+
+  // Operand i's value word as an integer or as float bits, and a state word's float bits.
+  i32 Int(i32 i) const { return i32(operands[i]->value.Load()); }
+  F32 Float(i32 i) const { return F32::FromBits(operands[i]->value); }
+  F32 StateFloat(i32 j) const { return F32::FromBits(state[j]); }
+  void SetStateFloat(i32 j, F32 value) const { state[j] = value.bits; }
+  // Counts operand i down in place; true when it has run out.
+  bool CountDown(i32 i) const {
+    const i32 left = Int(i) - 1;
+    operands[i]->value = u32(left);
+    return left <= 0;
+  }
+  // The command has finished and the slot is free.
+  void Finish() const { opcode = 0; }
 };
 
 using ScriptCommandHandler = Fn<void(Ptr<ScriptCommandSlot>)>;

@@ -14,10 +14,6 @@ namespace {
 constexpr i8 kMachineObject = 1, kAnimatedObject = 3;
 constexpr i32 kStepsDone = 0, kStartX = 7, kStartY = 8, kStartZ = 9;  // state words
 
-i32 IntOf(Ptr<ScriptCommandSlot> slot, i32 i) { return i32(slot->operands[i]->value.Load()); }
-F32 FloatOf(Ptr<ScriptCommandSlot> slot, i32 i) { return F32::FromBits(slot->operands[i]->value); }
-F32 StateFloat(Ptr<ScriptCommandSlot> slot, i32 j) { return F32::FromBits(slot->state[j]); }
-void Finish(Ptr<ScriptCommandSlot> slot) { slot->opcode = 0; }
 
 // The step into one turn about 0, for the rotation routines.
 F32 Wrapped(F32 s) {
@@ -32,30 +28,29 @@ F32 Wrapped(F32 s) {
 
 // A reference that names no object turns nothing, and the count still runs down.
 void ScriptCmdRotateObject::Body(Ptr<ScriptCommandSlot> slot) {
-  const Ptr<ObjectRecord> object = ResolveObjectRef(IntOf(slot, 0), IntOf(slot, 1));
+  const Ptr<ObjectRecord> object = ResolveObjectRef(slot->Int(0), slot->Int(1));
   Local<Vec4> step;
-  step->Set(FloatOf(slot, 2), FloatOf(slot, 3), FloatOf(slot, 4), 1.0f);
+  step->Set(slot->Float(2), slot->Float(3), slot->Float(4), 1.0f);
   if (object) RotateObject(object, step);
-  const i32 left = IntOf(slot, 5) - 1;
+  const i32 left = slot->Int(5) - 1;
   slot->operands[5]->value = u32(left);
-  if (left <= 0) Finish(slot);
+  if (left <= 0) slot->Finish();
 }
 
 // The step comes from where the object stood at the start, and is added to where it stands now. A
 // reference that names no object moves nothing, and the frames still run.
 void ScriptCmdMoveObjectTo::Body(Ptr<ScriptCommandSlot> slot) {
-  const Ptr<ObjectRecord> object = ResolveObjectRef(IntOf(slot, 0), IntOf(slot, 1));
+  const Ptr<ObjectRecord> object = ResolveObjectRef(slot->Int(0), slot->Int(1));
   if (slot->state[kStepsDone] == 0 && object) {
     slot->state[kStartX] = object->position->x.Load().bits;
     slot->state[kStartY] = object->position->y.Load().bits;
     slot->state[kStartZ] = object->position->z.Load().bits;
   }
   Local<Vec4> step;
-  step->Set(FloatOf(slot, 2) - StateFloat(slot, kStartX),
-            FloatOf(slot, 3) - StateFloat(slot, kStartY),
-            FloatOf(slot, 4) - StateFloat(slot, kStartZ), 1.0f);
+  step->Set(slot->Float(2) - slot->StateFloat(kStartX), slot->Float(3) - slot->StateFloat(kStartY),
+            slot->Float(4) - slot->StateFloat(kStartZ), 1.0f);
   slot->state[kStepsDone] += 1;
-  const F32 r = 1.0f / ToFloat(IntOf(slot, 5));
+  const F32 r = 1.0f / ToFloat(slot->Int(5));
   VectorScale(step, step, r);
   if (object) {
     VectorAdd(&object->position, &object->position, step);
@@ -78,7 +73,7 @@ void ScriptCmdMoveObjectTo::Body(Ptr<ScriptCommandSlot> slot) {
       AnimateAllParts(object);
     }
   }
-  if (i32(slot->state[kStepsDone].Load()) >= IntOf(slot, 5)) Finish(slot);
+  if (i32(slot->state[kStepsDone].Load()) >= slot->Int(5)) slot->Finish();
 }
 
 // The same step every frame, from the angles at the start. A machine object's model swings about
@@ -86,17 +81,17 @@ void ScriptCmdMoveObjectTo::Body(Ptr<ScriptCommandSlot> slot) {
 // object turns nothing, and a machine object without a model keeps its model where it is; the
 // frames still run.
 void ScriptCmdRotateObjectTo::Body(Ptr<ScriptCommandSlot> slot) {
-  const Ptr<ObjectRecord> object = ResolveObjectRef(IntOf(slot, 0), IntOf(slot, 1));
+  const Ptr<ObjectRecord> object = ResolveObjectRef(slot->Int(0), slot->Int(1));
   if (slot->state[kStepsDone] == 0 && object) {
     slot->state[kStartX] = object->angles->x.Load().bits;
     slot->state[kStartY] = object->angles->y.Load().bits;
     slot->state[kStartZ] = object->angles->z.Load().bits;
   }
   Local<Vec4> step;
-  step->Set(FloatOf(slot, 2) * ScriptAngleFactor - StateFloat(slot, kStartX),
-            FloatOf(slot, 3) * ScriptAngleFactor - StateFloat(slot, kStartY),
-            FloatOf(slot, 4) * ScriptAngleFactor - StateFloat(slot, kStartZ), 1.0f);
-  const F32 inverse = 1.0f / ToFloat(IntOf(slot, 5));
+  step->Set(slot->Float(2) * ScriptAngleFactor - slot->StateFloat(kStartX),
+            slot->Float(3) * ScriptAngleFactor - slot->StateFloat(kStartY),
+            slot->Float(4) * ScriptAngleFactor - slot->StateFloat(kStartZ), 1.0f);
+  const F32 inverse = 1.0f / ToFloat(slot->Int(5));
   slot->state[kStepsDone] += 1;
   VectorScale(step, step, inverse);
   if (object) {
@@ -137,7 +132,7 @@ void ScriptCmdRotateObjectTo::Body(Ptr<ScriptCommandSlot> slot) {
       AnimateAllParts(object);
     }
   }
-  if (i32(slot->state[kStepsDone].Load()) >= IntOf(slot, 5)) Finish(slot);
+  if (i32(slot->state[kStepsDone].Load()) >= slot->Int(5)) slot->Finish();
 }
 
 }  // namespace lifted

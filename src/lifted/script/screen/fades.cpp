@@ -1,5 +1,5 @@
-// Fades, the letterbox bars and the control lock. The handlers only set the game mode's bytes; the
-// screen fade draws them later in the frame.
+// Fades, the letterbox bars, the control lock and the HUD. The handlers only set the game mode's
+// bytes; the screen fade draws them later in the frame.
 #include "lifted/records/game_mode.h"
 #include "lifted/script/screen/routines.h"
 
@@ -11,8 +11,6 @@ enum FadeMode : i8 { kFadeOutToBlack = 1, kFadeInFromBlack = 2, kFadeOutToWhite 
 constexpr i32 kFadeDone = 254;  // a counter above this is a finished fade
 constexpr i32 kFrames = 0, kTopHeight = 1, kBottomHeight = 2;  // state words of the letterbox
 
-void Finish(Ptr<ScriptCommandSlot> slot) { slot->opcode = 0; }
-
 // The three fade commands differ only in their mode. The counter that a later call sees is the one
 // that the previous frame's fade left.
 void Fade(Ptr<ScriptCommandSlot> slot, FadeMode mode) {
@@ -22,21 +20,19 @@ void Fade(Ptr<ScriptCommandSlot> slot, FadeMode mode) {
     GameModeFlags->fade_step = i8(*(&slot->operands[0]->value).As<u8>());
     slot->state[0] = 1;
   }
-  if (GameModeFlags->fade_timer > kFadeDone) Finish(slot);
+  if (GameModeFlags->fade_timer > kFadeDone) slot->Finish();
 }
-
-i32 IntOf(Ptr<ScriptCommandSlot> slot, i32 i) { return i32(slot->operands[i]->value.Load()); }
 
 }  // namespace
 
 void ScriptCmdSetControlLock::Body(Ptr<ScriptCommandSlot> slot) {
   GameModeFlags->input_locked = 1;
-  Finish(slot);
+  slot->Finish();
 }
 
 void ScriptCmdClearControlLock::Body(Ptr<ScriptCommandSlot> slot) {
   GameModeFlags->input_locked = 0;
-  Finish(slot);
+  slot->Finish();
 }
 
 void ScriptCmdFadeInFromBlack::Body(Ptr<ScriptCommandSlot> slot) { Fade(slot, kFadeInFromBlack); }
@@ -48,16 +44,16 @@ void ScriptCmdOpenLetterbox::Body(Ptr<ScriptCommandSlot> slot) {
   GameModeFlags->letterbox = 1;
   const i32 k = i32(slot->state[kFrames].Load()) + 1;
   slot->state[kFrames] = u32(k);
-  const i32 frames = IntOf(slot, 2);
+  const i32 frames = slot->Int(2);
   if (frames == 0) {
-    GameModeFlags->letterbox_top = u8(IntOf(slot, 0));
-    GameModeFlags->letterbox_bottom = u8(IntOf(slot, 1));
-    Finish(slot);
+    GameModeFlags->letterbox_top = u8(slot->Int(0));
+    GameModeFlags->letterbox_bottom = u8(slot->Int(1));
+    slot->Finish();
     return;
   }
-  GameModeFlags->letterbox_top = u8(DivNoTrap(k * IntOf(slot, 0), frames));
-  GameModeFlags->letterbox_bottom = u8(DivNoTrap(k * IntOf(slot, 1), frames));
-  if (k >= frames) Finish(slot);
+  GameModeFlags->letterbox_top = u8(DivNoTrap(k * slot->Int(0), frames));
+  GameModeFlags->letterbox_bottom = u8(DivNoTrap(k * slot->Int(1), frames));
+  if (k >= frames) slot->Finish();
 }
 
 // The top height doubles as the mark that the heights were taken: with no top bar both are taken
@@ -69,12 +65,12 @@ void ScriptCmdCloseLetterbox::Body(Ptr<ScriptCommandSlot> slot) {
   }
   const i32 k = i32(slot->state[kFrames].Load()) + 1;
   slot->state[kFrames] = u32(k);
-  const i32 frames = IntOf(slot, 0);
+  const i32 frames = slot->Int(0);
   if (frames == 0) {
     GameModeFlags->letterbox_top = 0;
     GameModeFlags->letterbox_bottom = 0;
     GameModeFlags->letterbox = 0;
-    Finish(slot);
+    slot->Finish();
     return;
   }
   GameModeFlags->letterbox_top =
@@ -83,8 +79,13 @@ void ScriptCmdCloseLetterbox::Body(Ptr<ScriptCommandSlot> slot) {
       u8(DivNoTrap(i32(slot->state[kBottomHeight].Load()) * (frames - k), frames));
   if (k >= frames) {
     GameModeFlags->letterbox = 0;
-    Finish(slot);
+    slot->Finish();
   }
+}
+
+void ScriptCmdSetHudVisible::Body(Ptr<ScriptCommandSlot> slot) {
+  GameModeFlags->hud_hidden = slot->Int(0) == 0 ? 1 : 0;
+  slot->Finish();
 }
 
 }  // namespace lifted

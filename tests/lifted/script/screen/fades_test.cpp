@@ -154,6 +154,15 @@ TEST_F(Fades, TheControlLockIsSetAndCleared) {
   EXPECT_EQ(set->opcode + clear->opcode, 0u);
 }
 
+TEST_F(Fades, TheHudIsShownForAnyValueButZero) {
+  for (const u32 value : {0u, 1u, u32(-5)}) {
+    const Ptr<ScriptCommandSlot> slot = Slot({value});
+    ScriptCmdSetHudVisible(slot);
+    EXPECT_EQ(GameModeFlags->hud_hidden, value == 0 ? 1 : 0);
+    EXPECT_EQ(slot->opcode, 0u);
+  }
+}
+
 // On the console: the script's fade to black, drawn by the screen fade into the software GS.
 class ScriptedFade : public GsFixture {};
 
