@@ -6,6 +6,7 @@
 namespace lifted {
 
 struct FogRecord;
+struct LightSetEntry;
 
 // The areas that can be seen from one area.
 struct AreaVisibility : Record {
@@ -22,6 +23,7 @@ struct ObjectDrawRecord : Record {
   FIELD(0x24, zone_base, i32);      // which of the mission's base zone levels holds where it lies
   FIELD(0x2C, fog, Ptr<FogRecord>);
   FIELD(0x30, matrices, Ptr<Matrix4>);
+  FIELD(0x30, light_set, Ptr<LightSetEntry>);  // what the model is drawn with
   FIELD(0x34, radius, F32);  // How far the collision mesh reaches in the horizontal plane.
   FIELD(0x38, second_matrices, Ptr<Matrix4>);
   FIELD(0x3C, unk3C, Ptr<void>);

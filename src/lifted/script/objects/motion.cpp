@@ -14,7 +14,6 @@ namespace {
 constexpr i8 kMachineObject = 1, kAnimatedObject = 3;
 constexpr i32 kStepsDone = 0, kStartX = 7, kStartY = 8, kStartZ = 9;  // state words
 
-
 // The step into one turn about 0, for the rotation routines.
 F32 Wrapped(F32 s) {
   const F32 h = AngleUpperBound;
