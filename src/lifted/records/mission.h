@@ -103,6 +103,16 @@ struct MissionHeader : Record {
 GLOBAL(0x4D9398, CurrentMission, Ptr<MissionHeader>);  // Null between matches.
 GLOBAL(0x4D91D4, MissionNumber, i32);
 
+// The items that a mission awards, for the screens after it.
+struct ItemAward : Record {
+  SIZE(4);
+  FIELD(0x0, group, u8);
+  FIELD(0x1, item, u8);
+};
+inline constexpr i32 kItemAwards = 16;
+GLOBAL(0x3CA1C0, ItemAwardList, ItemAward[kItemAwards]);
+GLOBAL(0x4D93A0, ItemAwardCount, i32);
+
 struct WorkPoolRecord : Record {
   FIELD(0x00, mission, Ptr<MissionHeader>);
   FIELD(0x04, region_start, Ptr<u8>);  // The mission's resources load from here.

@@ -139,7 +139,7 @@ GLOBAL(0x1CB61E0, ScriptThreads, ScriptThread[kScriptThreads]);
 GLOBAL(0x45D530, EntityCallbackList, Ptr<EntityRecord>[256]);
 GLOBAL(0x45D930, ScriptBaseTable, Ptr<u8>[64]);  // what base-table variables are relative to
 GLOBAL(0x45DA30, ScriptHandlerTable, ScriptCommandHandler[]);  // by opcode
-GLOBAL(0x4D92B8, UnkScriptWord4D92B8, u32);
+GLOBAL(0x4D92B8, ScriptPlayerIndex, i32);  // whose machine the machine commands act on
 GLOBAL(0x4D9724, EntityCallbackCount, i32);
 GLOBAL(0x4D9728, ThreadStopFormat, char[]);
 GLOBAL(0x4D972C, CurrentScriptThread, Ptr<ScriptThread>);

@@ -67,7 +67,7 @@ void InitScriptContext::Body(Ptr<u8> model_data_end) {
   SetScriptBaseTable();
   SoundPointCount = 0;
   SoundHeightCount = 0;
-  UnkScriptWord4D92B8 = 0;
+  ScriptPlayerIndex = 0;
   ClearWords(&SoundPointTable[0], SizeOf<SoundPoint[kSoundPoints]>() / 4);
   ClearWords(&SoundHeightTable[0], SizeOf<SoundHeight[kSoundHeights]>() / 4);
 }
