@@ -16,11 +16,11 @@ constexpr i32 kStepsDone = 0, kStartX = 7, kStartY = 8, kStartZ = 9;  // state w
 
 // The step into one turn about 0, for the rotation routines.
 F32 Wrapped(F32 s) {
-  const F32 h = AngleUpperBound;
+  const F32 h = RotationUpperBound;
   const F32 t = s + h;
   const F32 turn = StepWrapTurn;
   const F32 q = ToFloat(Trunc(t / turn));
-  return (t - StepWrapTurn * q) - AngleUpperBound;
+  return (t - StepWrapTurn * q) - RotationUpperBound;
 }
 
 }  // namespace
@@ -97,10 +97,10 @@ void ScriptCmdRotateObjectTo::Body(Ptr<ScriptCommandSlot> slot) {
     object->angles->x += step->x;
     object->angles->y += step->y;
     object->angles->z += step->z;
-    if (object->angles->x > AngleUpperBound) object->angles->x -= AngleXOverflowTurn;
-    if (object->angles->x < AngleLowerBound) object->angles->x += AngleXUnderflowTurn;
-    if (object->angles->y > AngleUpperBound) object->angles->y -= AngleYOverflowTurn;
-    if (object->angles->y < AngleLowerBound) object->angles->y += AngleYUnderflowTurn;
+    if (object->angles->x > RotationUpperBound) object->angles->x -= AngleXOverflowTurn;
+    if (object->angles->x < RotationLowerBound) object->angles->x += AngleXUnderflowTurn;
+    if (object->angles->y > RotationUpperBound) object->angles->y -= AngleYOverflowTurn;
+    if (object->angles->y < RotationLowerBound) object->angles->y += AngleYUnderflowTurn;
 
     const i8 kind = object->kind;
     if (kind == kAnimatedObject) {

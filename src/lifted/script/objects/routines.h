@@ -9,9 +9,9 @@ namespace lifted {
 // Angles of the timed rotation: the script's unit, the bounds of a normalised angle, what brings
 // an angle back within them, and one turn.
 GLOBAL(0x4D879C, ScriptAngleFactor, F32);
-GLOBAL(0x4D87A0, AngleUpperBound, F32);
+GLOBAL(0x4D87A0, RotationUpperBound, F32);
 GLOBAL(0x4D87A4, AngleXOverflowTurn, F32);
-GLOBAL(0x4D87A8, AngleLowerBound, F32);
+GLOBAL(0x4D87A8, RotationLowerBound, F32);
 GLOBAL(0x4D87AC, AngleXUnderflowTurn, F32);
 GLOBAL(0x4D87B0, AngleYOverflowTurn, F32);
 GLOBAL(0x4D87B4, AngleYUnderflowTurn, F32);
