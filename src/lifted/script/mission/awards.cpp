@@ -11,15 +11,6 @@ namespace lifted {
 
 namespace {
 
-// What the next mission starts with, in the match record.
-struct NextMissionParameters : Record {
-  FIELD(0x00, words, i32[3]);
-  FIELD(0x10, fourth, i32);
-  FIELD(0x14, fifth, i32);
-  FIELD(0x24, start_byte, u8);
-};
-GLOBAL(0x301FF0, NextMission, NextMissionParameters);
-
 struct PointParameterBlock : Record {
   FIELD(0x02, unk02, u8);
   FIELD(0x03, unk03, u8);
@@ -62,13 +53,13 @@ void ScriptCmdSetProfileFlag::Body(Ptr<ScriptCommandSlot> slot) {
 // Unlike the plain exit, this one writes all even while an exit is pending.
 void ScriptCmdExitToMissionWithParams::Body(Ptr<ScriptCommandSlot> slot) {
   Match->mission = slot->Int(0);
-  NextMission->start_byte = u8(slot->Int(6));
-  NextMission->words[0] = slot->Int(1);
-  NextMission->words[1] = slot->Int(2);
-  NextMission->words[2] = slot->Int(3);
-  NextMission->fourth = slot->Int(4);
+  Match->kind = u8(slot->Int(6));
+  Match->parameters[0] = slot->Int(1);
+  Match->parameters[1] = slot->Int(2);
+  Match->parameters[2] = slot->Int(3);
+  Match->unk10 = slot->Int(4);
   GameModeFlags->result_code = 1;
-  NextMission->fifth = slot->Int(5);
+  Match->unk14 = slot->Int(5);
   slot->Finish();
 }
 
