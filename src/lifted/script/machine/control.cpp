@@ -21,7 +21,9 @@ constexpr u8 kHalvedSuppression = 0x02;
 constexpr i32 kLongestSuppression = 1800;
 constexpr u32 kNoGroundCode = 0xFFFF;
 constexpr i32 kNoLimit = -1;
-constexpr i32 kMachineParts = 23;  // from 23 on, the machine as a whole
+constexpr i32 kMachineParts = 23;
+constexpr i32 kPlayerRecords = 4;
+constexpr i32 kLeaveBit = -1;  // from 23 on, the machine as a whole
 // A step of 0 or less, or one too small to move the yaw, would keep the wrap going for ever.
 constexpr i32 kWrapRounds = 0x10000;
 
@@ -154,6 +156,43 @@ void ScriptCmdPlaceMachineAtObject::Body(Ptr<ScriptCommandSlot> slot) {
     rotation->y = yaw;
   }
   SetMachineRotation(machine, rotation);
+  slot->Finish();
+}
+
+// The game takes any player and writes through the machine's object without a look; a player past
+// the records, or a machine without an object, is left alone.
+void ScriptCmdSetIndexedPlayerControl::Body(Ptr<ScriptCommandSlot> slot) {
+  const i32 on = slot->Int(0), player = slot->Int(1);
+  if (u32(player) >= u32(kPlayerRecords)) return slot->Finish();
+  const Ptr<MachineRecord> machine = &PlayerRecords[player];
+  ClearMachineInput(machine);
+  if (on != 0) {
+    machine->status &= u16(~kControlTaken);
+  } else {
+    machine->status |= kControlTaken;
+  }
+  LockMachineControl(machine, on);
+  machine->controls_locked = on == 0 ? 1 : 0;
+  slot->Finish();
+}
+
+// A non-zero operand clears its bit, 0 sets it, and -1 leaves it.
+void ScriptCmdSetMachineObjectFlags::Body(Ptr<ScriptCommandSlot> slot) {
+  const i32 player = slot->Int(0);
+  if (u32(player) >= u32(kPlayerRecords)) return slot->Finish();
+  const Ptr<MachineRecord> machine = &PlayerRecords[player];
+  const u16 bits[] = {ObjectRecord::kNotDrawn, ObjectRecord::kSwitchedOff};
+  for (i32 i = 0; i < 2; ++i) {
+    const i32 state = slot->Int(1 + i);
+    if (state == kLeaveBit) continue;
+    const Ptr<ObjectRecord> object = machine->object;
+    if (!object) continue;
+    if (state != 0) {
+      object->flags &= u16(~bits[i]);
+    } else {
+      object->flags |= bits[i];
+    }
+  }
   slot->Finish();
 }
 

@@ -17,6 +17,10 @@ GLOBAL(0x4D87B0, AngleYOverflowTurn, F32);
 GLOBAL(0x4D87B4, AngleYUnderflowTurn, F32);
 GLOBAL(0x4D87B8, StepWrapTurn, F32);
 
+GLOBAL(0x4D87DC, TweenEaseAngle, F32);  // the eased tween's angle at its end
+
+struct ObjectRecord;
+
 #include "lifted/script/objects/routines.def"
 
 }  // namespace lifted

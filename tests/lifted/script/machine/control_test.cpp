@@ -190,5 +190,39 @@ TEST_F(MachineControl, AYawWrapWithoutAStepEnds) {
   EXPECT_EQ(yaws, (std::vector<float>{5, -5}));
 }
 
+TEST_F(MachineControl, AnIndexedPlayersControlAndObjectFlags) {
+  const auto& clears = Stub(ClearMachineInput);
+  const auto& locks = Stub(LockMachineControl);
+  const Ptr<MachineRecord> third = &PlayerRecords[2];
+  ScriptCmdSetIndexedPlayerControl(Slot({0, 2}));
+  EXPECT_EQ(third->status, 0x4000);
+  EXPECT_EQ(third->controls_locked, 1);
+  ScriptCmdSetIndexedPlayerControl(Slot({1, 2}));
+  EXPECT_EQ(third->status, 0);
+  EXPECT_EQ(third->controls_locked, 0);
+  EXPECT_EQ(clears.size(), 2u);
+  EXPECT_THAT(locks, ElementsAre(FieldsAre(third, 0), FieldsAre(third, 1)));
+
+  const Ptr<ObjectRecord> object = New<ObjectRecord>();
+  third->object = object;
+  object->flags = 0x0001;
+  ScriptCmdSetMachineObjectFlags(Slot({2, u32(-1), u32(-1)}));
+  EXPECT_EQ(object->flags, 0x0001);
+  ScriptCmdSetMachineObjectFlags(Slot({2, 1, 0}));
+  EXPECT_EQ(object->flags, 0x0002);
+  EXPECT_EQ(slot->opcode, 0u);
+}
+
+// The game writes past the player records, or through a machine's missing object.
+TEST_F(MachineControl, APlayerPastTheRecordsOrWithoutAnObjectIsLeftAlone) {
+  const auto& clears = Stub(ClearMachineInput);
+  ScriptCmdSetIndexedPlayerControl(Slot({0, 4}));
+  ScriptCmdSetMachineObjectFlags(Slot({u32(-1), 0, 0}));
+  ScriptCmdSetMachineObjectFlags(Slot({3, 0, 0}));  // no object
+  EXPECT_TRUE(clears.empty());
+  EXPECT_EQ(slot->opcode, 0u);
+  EXPECT_EQ(*Ptr<u16>(2), 0);
+}
+
 }  // namespace
 }  // namespace lifted
