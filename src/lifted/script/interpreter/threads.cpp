@@ -76,7 +76,7 @@ void InitScriptContext::Body(Ptr<u8> model_data_end) {
 // start failed.
 i32 StartScriptThread::Body(i32 label, Ptr<void> owner) {
   for (i32 i = 0; i < kScriptThreads; ++i) {
-    if (ScriptThreads[i]->label == u16(label)) return -1;
+    if (u32(ScriptThreads[i]->label) == u32(label)) return -1;
   }
   i32 free = 0;
   while (free < kScriptThreads && ScriptThreads[free]->label != 0) ++free;
@@ -88,9 +88,10 @@ i32 StartScriptThread::Body(i32 label, Ptr<void> owner) {
   thread->owner = owner;
   thread->label = u16(label);
   thread->cursor = ScriptBase;
-  const u32 wanted = kFirstControl << 16 | (u32(label) & 0xFFFF);
   i32 scanned = 0;
-  while (*thread->cursor.Load() != wanted) {
+  for (;;) {
+    const u32 word = *thread->cursor.Load();
+    if (word >> 16 == kFirstControl && (word & 0xFFFF) == u32(label)) break;
     if (++scanned == kLabelScanLimit) {
       thread->label = 0;
       return 0;
