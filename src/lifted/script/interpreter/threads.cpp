@@ -135,34 +135,30 @@ Ptr<u32> ScriptCommandLength::Body(Ptr<u32> command) {
   return command + i32(1 + 2 * field);
 }
 
-i32 RunScripts::Body() {
+namespace {
+
+// Both passes: each running thread runs its slots with `run_slots`, and while none was busy it
+// interprets until it queues nothing. They differ only in `run_slots`.
+i32 RunPass(Fn<i32(Ptr<ScriptThread>)> run_slots) {
   ScriptPassResult = 0;
   for (i32 i = 0; i < kScriptThreads; ++i) {
     const Ptr<ScriptThread> thread = &ScriptThreads[i];
     if (thread->label == 0) continue;
     CurrentScriptThread = thread;
     for (i32 round = 0; round < kDispatchRoundLimit; ++round) {
-      if (ScriptRunCommandSlots(thread) != 0 || ScriptDispatch(thread) == 0) break;
+      if (run_slots(thread) != 0 || ScriptDispatch(thread) == 0) break;
       LoopHead();
     }
   }
   return ScriptPassResult;
 }
 
+}  // namespace
+
+i32 RunScripts::Body() { return RunPass(ScriptRunCommandSlots); }
+
 // The twin of RunScripts over the flagged slots.
-i32 RunScriptsFlagged::Body() {
-  ScriptPassResult = 0;
-  for (i32 i = 0; i < kScriptThreads; ++i) {
-    const Ptr<ScriptThread> thread = &ScriptThreads[i];
-    if (thread->label == 0) continue;
-    CurrentScriptThread = thread;
-    for (i32 round = 0; round < kDispatchRoundLimit; ++round) {
-      if (ScriptRunFlaggedSlots(thread) != 0 || ScriptDispatch(thread) == 0) break;
-      LoopHead();
-    }
-  }
-  return ScriptPassResult;
-}
+i32 RunScriptsFlagged::Body() { return RunPass(ScriptRunFlaggedSlots); }
 
 i32 ScriptRunCommandSlots::Body(Ptr<ScriptThread> thread) {
   i32 busy = 0;
