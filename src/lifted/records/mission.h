@@ -98,6 +98,7 @@ struct MissionHeader : Record {
   FIELD(0x71680, fog_ranges, FogRange[32]);
   FIELD(0x71C80, texts, MissionText[]);  // that scripts show in the message box
   FIELD(0x74480, zone_base_levels, F32[]);
+  FIELD(0x74500, drift_colour, Vec4);  // of the tasks of drifting effects
   FIELD(0x74510, computer_machines, MissionMachineEntry[]);
 };
 GLOBAL(0x4D9398, CurrentMission, Ptr<MissionHeader>);  // Null between matches.

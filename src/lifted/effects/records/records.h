@@ -1,22 +1,84 @@
-// The record of one spawned effect, as far as the machines' weapons read and write it.
+// The effects: one pool of 512 records, each spawned from a definition of the game's data and
+// given its behaviour by the routine that the definition's type names.
 #pragma once
 
 #include "lifted/kit/kit.h"
 
 namespace lifted {
 
+struct TaskRecord;
+
+// An effect's definition, 256 bytes for each id from 1 to 384; the type's routine reads the rest.
+struct EffectDefinition : Record {
+  SIZE(0x100);
+  FIELD(0x00, type, u16);  // into EffectTypeTable
+  FIELD(0x02, task_kind, u16);
+  FIELD(0x04, task_count, u16);
+  FIELD(0x08, second_task_kind, u16);
+  FIELD(0x0A, third_task_kind, u16);
+  FIELD(0x0C, area_duration, u16);  // in frames
+  FIELD(0x0E, count, u16);          // most often the lifetime in updates
+  FIELD(0x10, area_strength, F32);  // the area effect starts only above 0.0
+  FIELD(0x18, damage, u8[8]);       // unless the spawner names another damage record
+  FIELD(0x20, task_parameters, u8[0x50]);
+  FIELD(0x70, sound, i32);  // 0: none
+  FIELD(0x74, sound_parameter, i32);
+  FIELD(0x78, sound_distance, F32);
+  FIELD(0x80, task_scale, F32);  // applied to the spawned tasks when above 0.0
+  FIELD(0x90, area_parameters, F32[3]);
+};
+
 struct EffectRecord : Record {
   SIZE(0x100);
-  FIELD(0x00, number, i16);           // 1 to 512; 0: free
+  FIELD(0x00, number, i16);  // 1 to 512; 0: free
+  FIELD(0x02, id, i16);      // of its definition
+  FIELD(0x04, lifetime, i32);
+  FIELD(0x0C, side, i8);
+  FIELD(0x0D, owner, i8);
+  FIELD(0x0E, sound_slot, i16);  // -1: none
+  FIELD(0x10, first_routine, Fn<void(Ptr<EffectRecord>)>);
+  FIELD(0x14, second_routine, Fn<void(Ptr<EffectRecord>)>);
+  FIELD(0x18, damage, Ptr<void>);
+  FIELD(0x1C, state, u16);
   FIELD(0x20, definition, Ptr<u16>);  // whose first halfword is the type
+  FIELD(0x24, spawn_word, u32);       // an argument of the spawn for the type's routine
+  FIELD(0x28, attach, Ptr<void>);     // a matrix followed by a pointer to its parent matrix
+  FIELD(0x30, matrix, Matrix4);
+  FIELD(0x70, extra, Vec4);
   FIELD(0x80, position, Vec4);
   FIELD(0x90, angles, Vec4);
-  FIELD(0xA0, growth, F32);     // 1.0 when it is spawned
-  FIELD(0xC8, parameter, u32);  // of an effect of type 28
+  FIELD(0xA0, growth, F32);  // 1.0 when it is spawned
+  FIELD(0xA0, scale, Vec4);
+  FIELD(0xB0, colour, Vec4);
+  FIELD(0xC0, task, Ptr<TaskRecord>);  // of the types that keep one
+  FIELD(0xC8, parameter, u32);         // of an effect of type 28
+  FIELD(0xE0, drift, F32[2]);          // of a drifting task: y, then x
+
+  enum State : u16 { kRunning = 0, kEndRequested = 1, kEnding = 2 };
+  Ptr<EffectDefinition> Definition() const { return definition.Load().As<EffectDefinition>(); }
+};
+
+// More arguments for the type's routine than a spawn takes, built on the spawner's stack and
+// valid only while the spawn runs.
+struct EffectSpawnBlock : Record {
+  SIZE(0x80);
+  FIELD(0x00, position, Vec4);
+  FIELD(0x10, rotation, Vec4);
+  FIELD(0x20, scale, Vec4);
+  FIELD(0x40, first_word, u32);
+  FIELD(0x44, second_word, u32);
+  FIELD(0x60, parameter, F32);
 };
 
 // The game reaches effect n at this base plus n records, so that number 0 lies before the pool.
 inline constexpr i32 kEffectNumbers = 512;
 GLOBAL(0x3A5080, EffectRecordsByNumber, EffectRecord[kEffectNumbers + 1]);
+GLOBAL(0x3A5180, EffectPool, EffectRecord[kEffectNumbers]);
+
+GLOBAL(0x44F310, DefaultEffectExtra, Vec4);
+GLOBAL(0x44F330, DefaultEffectScale, Vec4);
+GLOBAL(0x45D420, EffectTypeTable, Fn<void(Ptr<EffectRecord>)>[]);
+GLOBAL(0x4D96F4, EffectAllocCursor, i32);
+GLOBAL(0x4D9720, LiveEffectCount, i32);
 
 }  // namespace lifted

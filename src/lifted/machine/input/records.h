@@ -1,6 +1,7 @@
 // The records and the game's data that the control of a player's machine reads.
 #pragma once
 
+#include "lifted/effects/records/records.h"
 #include "lifted/kit/kit.h"
 #include "lifted/machine/actions/records.h"
 #include "lifted/records/game_mode.h"
@@ -19,12 +20,6 @@ struct MachineFrameModel : Record {
   FIELD(0x340, frame, Matrix4);  // Its z axis gives the aimed arms their heading.
   FIELD(0x3A0, node, Ptr<ModelPart>);
   FIELD(0x1670, projection_origin, Vec4);
-};
-
-// An effect's definition, of which the footfall area effect borrows three parameters.
-struct EffectDefinition : Record {
-  SIZE(0x100);
-  FIELD(0x90, area_parameters, F32[3]);
 };
 
 // Where an effect starts, as SpawnEffectAt copies it.
