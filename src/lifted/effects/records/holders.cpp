@@ -2,6 +2,7 @@
 // drifting task, which moves its task by two random steps on every update.
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
+#include "lifted/effects/records/tasks.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/mission.h"
@@ -14,17 +15,11 @@ namespace {
 constexpr i32 kKeepAlive = 2;
 constexpr F32 kFractionStep = F32::FromBits(0x37800000);  // 1 / 65536
 
-template <class T>
-i32 Word(Ptr<T> pointer) {
-  return static_cast<i32>(pointer.address);
-}
+}  // namespace
 
-// The low 16 bits of the next draw as a fraction in [0, 1).
 F32 RandomFraction() {
   return UnsignedToFloat(static_cast<u32>(RandomNext()) & 0xFFFF) * kFractionStep;
 }
-
-}  // namespace
 
 i32 TaskHolderEffectStart::Body(Ptr<EffectRecord> effect) {
   const Ptr<EffectDefinition> definition = effect->Definition();

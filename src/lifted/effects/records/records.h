@@ -14,6 +14,7 @@ struct EffectDefinition : Record {
   FIELD(0x00, type, u16);  // into EffectTypeTable
   FIELD(0x02, task_kind, u16);
   FIELD(0x04, task_count, u16);
+  FIELD(0x06, unk06, u16);
   FIELD(0x08, second_task_kind, u16);
   FIELD(0x0A, third_task_kind, u16);
   FIELD(0x0C, area_duration, u16);  // in frames
@@ -26,6 +27,10 @@ struct EffectDefinition : Record {
   FIELD(0x78, sound_distance, F32);
   FIELD(0x80, task_scale, F32);  // applied to the spawned tasks when above 0.0
   FIELD(0x90, area_parameters, F32[3]);
+  FIELD(0xA0, burst_angle_offsets, F32[2]);  // x, y
+  FIELD(0xA8, burst_flags, u32);
+
+  enum BurstFlags : u32 { kOffsetBurstAngles = 0x1 };
 };
 
 struct EffectRecord : Record {
@@ -51,8 +56,11 @@ struct EffectRecord : Record {
   FIELD(0xA0, scale, Vec4);
   FIELD(0xB0, colour, Vec4);
   FIELD(0xC0, task, Ptr<TaskRecord>);  // of the types that keep one
-  FIELD(0xC8, parameter, u32);         // of an effect of type 28
-  FIELD(0xE0, drift, F32[2]);          // of a drifting task: y, then x
+  FIELD(0xC0, words, u32[16]);         // free for the type
+  FIELD(0xC0, spray_count, i32);
+  FIELD(0xC8, parameter, u32);  // of an effect of type 28
+  FIELD(0xD8, kept_tasks, Ptr<TaskRecord>[2]);
+  FIELD(0xE0, drift, F32[2]);  // of a drifting task: y, then x
 
   enum State : u16 { kRunning = 0, kEndRequested = 1, kEnding = 2 };
   Ptr<EffectDefinition> Definition() const { return definition.Load().As<EffectDefinition>(); }
