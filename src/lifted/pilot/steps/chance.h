@@ -1,0 +1,18 @@
+// The pilots' random chances: a draw of 16 bits as a fraction in [0, 1), in doubles.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/library/format/routines.h"
+#include "lifted/library/soft_float/routines.h"
+
+namespace lifted {
+
+inline constexpr F64 kOneIn65536 = 1.0 / 65536.0;
+
+// One draw; then its widening and its scaling, in that order.
+inline F64 DrawFraction() {
+  const u32 drawn = u32(RandomNext()) & 0xFFFF;
+  return DoubleMultiply(FloatToDouble(ToFloat(i32(drawn))), kOneIn65536);
+}
+
+}  // namespace lifted

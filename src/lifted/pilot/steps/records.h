@@ -1,0 +1,157 @@
+// The computer's pilots: one record for each, and the rules that the mission or the battle gives
+// it.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/records/machine.h"
+#include "lifted/records/pad.h"
+
+namespace lifted {
+
+// One run of frames that a sequencer plays into the pad word.
+struct ButtonStep : Record {
+  SIZE(4);
+  FIELD(0x0, frames, i16);  // still to play
+  FIELD(0x2, buttons, u16);
+};
+
+// Gives the requests of one group of buttons the delays of a hand: a press comes after the press
+// delay, a release after the release delay, and whatever it decides reaches the pad word through a
+// ring of eight steps.
+struct ButtonSequencer : Record {
+  SIZE(46);
+  FIELD(0x0, press_delay, u16);
+  FIELD(0x2, release_delay, u16);
+  FIELD(0x4, state, u16);
+  FIELD(0x6, counter, u16);  // frames left while a press or a release is pending
+  FIELD(0x8, buttons, u16);  // being pressed or about to be
+  FIELD(0xA, read_place, u16);
+  FIELD(0xC, write_place, u16);
+  FIELD(0xE, ring, ButtonStep[8]);
+
+  enum State : u16 { kIdle = 0, kPressPending = 1, kHeld = 2, kReleasePending = 3 };
+};
+
+struct PilotTaskBlock;
+struct PilotSubTaskBlock;
+struct PilotBehaviourEntry;
+struct PilotWeaponRule;
+
+using PilotTaskRoutine = Fn<void(Ptr<PilotTaskBlock> task, Ptr<u8> arguments)>;
+using PilotSubTaskRoutine = Fn<void(Ptr<PilotSubTaskBlock> sub_task, Ptr<u8> unit_on)>;
+using PilotBehaviourRoutine = Fn<void(Ptr<PilotBehaviourEntry> entry, Ptr<u8> parameters)>;
+using PilotWeaponRoutine =
+    Fn<i32(Ptr<PilotWeaponRule> rule, u32 descriptors, Ptr<WeaponItem> item, Ptr<u8> parameters,
+           Ptr<WeaponItem> same_item, Ptr<MachineRecord> machine)>;
+
+// The pilot's task, which runs beside its behaviours.
+struct PilotTaskBlock : Record {
+  SIZE(0x90);
+  FIELD(0x00, state, u8);  // the kind it was started with; 3: no task
+  FIELD(0x02, step, u16);
+  FIELD(0x04, frames, i32);  // in the current step
+  FIELD(0x40, arguments, u8[0x40]);
+  FIELD(0x80, routine, PilotTaskRoutine);
+
+  static constexpr u8 kNoTask = 3;
+};
+
+// What the pilot does with the machine's unit.
+struct PilotSubTaskBlock : Record {
+  SIZE(12);
+  FIELD(0x0, step, u16);
+  FIELD(0x4, frames, i32);
+  FIELD(0x8, routine, PilotSubTaskRoutine);
+};
+
+struct PilotBehaviourEntry : Record {
+  SIZE(0x110);
+  FIELD(0x050, parameters, u8[0xA0]);
+  FIELD(0x100, routine, PilotBehaviourRoutine);
+};
+
+struct PilotWeaponRule : Record {
+  SIZE(0xC0);
+  FIELD(0x24, lock_frames, u16);
+  FIELD(0x30, parameters, u8[0x80]);
+  FIELD(0xB0, descriptors, u32);  // the address of the rule's descriptor list
+  FIELD(0xB8, routine, PilotWeaponRoutine);
+};
+
+// Where the target was, as the pilot will see it some frames later.
+struct TargetHistoryEntry : Record {
+  SIZE(32);
+  FIELD(0x00, position, Vec4);
+  FIELD(0x10, aim_pitch, F32);
+  FIELD(0x14, yaw, F32);
+};
+
+// The rules of one pilot: game data, placed before the pilot is set up.
+struct AiPilotParameters : Record {
+  SIZE(0x2000);
+  FIELD(0x1C00, reaction_delay, u16);
+  FIELD(0x1C02, reaction_level, u16);
+  FIELD(0x1C10, flags, u32);
+  FIELD(0x1C20, sequencer_delays, u8[12]);  // press and release delay of each sequencer
+  FIELD(0x1C40, task_arguments, u8[0x40]);
+
+  enum Flags : u32 { kDelaysAsStored = 0x1 };
+};
+
+struct AiPilotRecord : Record {
+  static constexpr i32 kBehaviours = 32;
+  static constexpr i32 kWeaponRules = 4;
+  static constexpr i32 kSequencers = 6;
+  static constexpr i32 kHistory = 64;
+  SIZE(0x3050);
+  FIELD(0x0000, pilot, i32);
+  FIELD(0x0004, machine, Ptr<MachineRecord>);
+  FIELD(0x0008, opponent, Ptr<MachineRecord>);  // as it was at set-up
+  FIELD(0x000C, pad, u32);
+  FIELD(0x000C, pad_buttons, u16);  // the low half of `pad`
+  FIELD(0x0010, previous_pad, u32);
+  FIELD(0x0024, trait_spreads, F32[4]);
+  FIELD(0x0034, drift_chance, F32);
+  FIELD(0x004C, reaction_delay, i16);  // frames
+  FIELD(0x0110, traits, F32[4]);
+  FIELD(0x0120, weapon, u8);  // the item, and the rule of that index
+  FIELD(0x0121, behaviour_count, u8);
+  FIELD(0x0130, behaviours, PilotBehaviourEntry[kBehaviours]);
+  FIELD(0x2330, weapon_rules, PilotWeaponRule[kWeaponRules]);
+  FIELD(0x2630, task, PilotTaskBlock);
+  FIELD(0x26C0, sub_task, PilotSubTaskBlock);
+  FIELD(0x26CC, sequencers, ButtonSequencer[kSequencers]);
+  FIELD(0x27E0, frame_flags, u64);  // the word reaches over `behaviour`
+  FIELD(0x27E4, behaviour, i32);    // the active entry; -1 for none
+  FIELD(0x2820, history, TargetHistoryEntry[kHistory]);
+  FIELD(0x3020, history_read, Ptr<TargetHistoryEntry>);
+  FIELD(0x3024, history_write, Ptr<TargetHistoryEntry>);
+
+  enum FrameFlags : u64 { kSkipDodge = 0x2, kClearedEachFrame = 0x7 };
+};
+
+// The parts of a machine that decide how its pilot's task starts.
+struct PilotTaskPart : Record {
+  FIELD(0x80, task_kind, u8);  // 0 to 2; any other: as if there were no such part
+};
+struct PilotMountingPart : Record {
+  FIELD(0x88, mounting, u8);  // 2: the default task may start
+};
+
+using PilotTaskStart =
+    Fn<void(Ptr<PilotTaskBlock> task, Ptr<u8> task_arguments, Ptr<u8> block_arguments)>;
+GLOBAL(0x43F890, PilotTaskStartTable, PilotTaskStart[3]);  // for each task kind
+
+// The target choice: the nearest human machine, or now and then a farther extra target.
+GLOBAL(0x4D6ED8, TargetSearchStart, F32);  // the squared distance that the search starts from
+GLOBAL(0x4D6EDC, ExtraTargetReach, F32);   // over the squared distance: the chance to pass it by
+
+GLOBAL(0x1C1C100, AiPilotRecords, AiPilotRecord[4]);
+GLOBAL(0x43F900, PilotParameters, AiPilotParameters[4]);  // of each computer's machine
+
+// The pilot being set up or stepped, its machine and the machine it fights.
+GLOBAL(0x4D9484, CurrentPilot, Ptr<AiPilotRecord>);
+GLOBAL(0x4D9488, CurrentPilotMachine, Ptr<MachineRecord>);
+GLOBAL(0x4D948C, CurrentPilotTarget, Ptr<MachineRecord>);
+
+}  // namespace lifted
