@@ -112,7 +112,21 @@ struct AiPilotRecord : Record {
   FIELD(0x0010, previous_pad, u32);
   FIELD(0x0024, trait_spreads, F32[4]);
   FIELD(0x0034, drift_chance, F32);
+  FIELD(0x0038, threat_radius, F32);
   FIELD(0x004C, reaction_delay, i16);  // frames
+
+  // What the pilot perceives of its target, as the target was some frames ago.
+  FIELD(0x00CC, target_distance, F32);
+  FIELD(0x00D0, energy_fraction, F32);  // of the own machine's energy, that it may use now
+  FIELD(0x00D4, target_ground_distance, F32);
+  FIELD(0x00E0, to_target, Vec4);
+  FIELD(0x00F0, target_pitch, F32);
+  FIELD(0x00F4, target_yaw, F32);
+  FIELD(0x0100, target_bearing, F32);    // from the own heading
+  FIELD(0x0104, target_elevation, F32);  // from the own aim
+  FIELD(0x0108, own_bearing, F32);       // from the target's heading
+  FIELD(0x010C, own_elevation, F32);     // from the target's aim
+
   FIELD(0x0110, traits, F32[4]);
   FIELD(0x0120, weapon, u8);  // the item, and the rule of that index
   FIELD(0x0121, behaviour_count, u8);
@@ -123,9 +137,16 @@ struct AiPilotRecord : Record {
   FIELD(0x26CC, sequencers, ButtonSequencer[kSequencers]);
   FIELD(0x27E0, frame_flags, u64);  // the word reaches over `behaviour`
   FIELD(0x27E4, behaviour, i32);    // the active entry; -1 for none
+  FIELD(0x2804, own_range, F32);
+  FIELD(0x2808, target_range, F32);
+  FIELD(0x280C, line_of_sight, u32);  // 1: clear
   FIELD(0x2820, history, TargetHistoryEntry[kHistory]);
   FIELD(0x3020, history_read, Ptr<TargetHistoryEntry>);
   FIELD(0x3024, history_write, Ptr<TargetHistoryEntry>);
+  FIELD(0x3028, threat, Ptr<TaskRecord>);   // the nearest, of another's
+  FIELD(0x3030, tracked, Ptr<TaskRecord>);  // a task offered to the pilot
+  FIELD(0x3036, tracked_stamp, u16);        // the task's spawn stamp when it was offered
+  FIELD(0x303A, still_frames, u16);         // of the target, up to 30000
 
   enum FrameFlags : u64 { kSkipDodge = 0x2, kClearedEachFrame = 0x7 };
 };
