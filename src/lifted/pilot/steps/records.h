@@ -113,6 +113,7 @@ struct AiPilotRecord : Record {
   FIELD(0x0024, trait_spreads, F32[4]);
   FIELD(0x0034, drift_chance, F32);
   FIELD(0x0038, threat_radius, F32);
+  FIELD(0x003C, dodge_chance, F32);    // of dodging a threat newly seen
   FIELD(0x004C, reaction_delay, i16);  // frames
 
   // What the pilot perceives of its target, as the target was some frames ago.
@@ -143,12 +144,15 @@ struct AiPilotRecord : Record {
   FIELD(0x2820, history, TargetHistoryEntry[kHistory]);
   FIELD(0x3020, history_read, Ptr<TargetHistoryEntry>);
   FIELD(0x3024, history_write, Ptr<TargetHistoryEntry>);
-  FIELD(0x3028, threat, Ptr<TaskRecord>);   // the nearest, of another's
-  FIELD(0x3030, tracked, Ptr<TaskRecord>);  // a task offered to the pilot
-  FIELD(0x3036, tracked_stamp, u16);        // the task's spawn stamp when it was offered
-  FIELD(0x303A, still_frames, u16);         // of the target, up to 30000
+  FIELD(0x3028, threat, Ptr<TaskRecord>);         // the nearest, of another's
+  FIELD(0x302C, dodged_threat, Ptr<TaskRecord>);  // the threat last decided on
+  FIELD(0x3030, tracked, Ptr<TaskRecord>);        // a task offered to the pilot
+  FIELD(0x3036, tracked_stamp, u16);              // the task's spawn stamp when it was offered
+  FIELD(0x3038, dodge_state, u8);
+  FIELD(0x303A, still_frames, u16);  // of the target, up to 30000
 
   enum FrameFlags : u64 { kSkipDodge = 0x2, kClearedEachFrame = 0x7 };
+  enum DodgeState : u8 { kNoDodge = 0, kDodgeDecided = 1, kDodging = 2 };
 };
 
 // The parts of a machine that decide how its pilot's task starts.
