@@ -36,13 +36,14 @@ struct PilotTaskBlock;
 struct PilotSubTaskBlock;
 struct PilotBehaviourEntry;
 struct PilotWeaponRule;
+struct PilotBehaviourDescriptor;
 
 using PilotTaskRoutine = Fn<void(Ptr<PilotTaskBlock> task, Ptr<u8> arguments)>;
 using PilotSubTaskRoutine = Fn<void(Ptr<PilotSubTaskBlock> sub_task, Ptr<u8> unit_on)>;
 using PilotBehaviourRoutine = Fn<void(Ptr<PilotBehaviourEntry> entry, Ptr<u8> parameters)>;
-using PilotWeaponRoutine =
-    Fn<i32(Ptr<PilotWeaponRule> rule, u32 descriptors, Ptr<WeaponItem> item, Ptr<u8> parameters,
-           Ptr<WeaponItem> same_item, Ptr<MachineRecord> machine)>;
+using PilotWeaponRoutine = Fn<i32(
+    Ptr<PilotWeaponRule> rule, Ptr<PilotBehaviourDescriptor> descriptors, Ptr<WeaponItem> item,
+    Ptr<u8> parameters, Ptr<WeaponItem> same_item, Ptr<MachineRecord> machine)>;
 
 // The pilot's task, which runs beside its behaviours.
 struct PilotTaskBlock : Record {
@@ -64,18 +65,62 @@ struct PilotSubTaskBlock : Record {
   FIELD(0x8, routine, PilotSubTaskRoutine);
 };
 
-struct PilotBehaviourEntry : Record {
-  SIZE(0x110);
-  FIELD(0x050, parameters, u8[0xA0]);
-  FIELD(0x100, routine, PilotBehaviourRoutine);
+// Two words of a record that the entry names, whose addresses its extra scores are given.
+struct PilotScoreArguments : Record {
+  FIELD(0x8, first, u32);
+  FIELD(0xC, second, u32);
 };
 
+// A behaviour the pilot may choose: its weight, the routines that score it and the one that runs
+// it, and the traits that it gives the pilot.
+struct PilotBehaviourEntry : Record {
+  SIZE(0x110);
+  FIELD(0x000, kind, u8);
+  FIELD(0x002, run_phase, u8);
+  FIELD(0x008, unk008, u32);
+  FIELD(0x00C, weight, F32);
+  FIELD(0x010, dealt_floor, F32);  // times the game's factor: the least weight after a hit dealt
+  FIELD(0x014, taken_floor, F32);  // the least weight after a hit taken
+  FIELD(0x01C, traits, F32[4]);
+  FIELD(0x02C, trait_spreads, F32[4]);
+  FIELD(0x03C, hold, u16);      // frames at least, once chosen
+  FIELD(0x03E, duration, u16);  // frames expected
+  FIELD(0x050, parameters, u8[0xA0]);
+  FIELD(0x0D4, accept_argument, u32);
+  FIELD(0x0D8, score_arguments, Ptr<PilotScoreArguments>);
+  FIELD(0x0E8, first_extra_score, Fn<F32(Ptr<u32> argument)>);
+  FIELD(0x0EC, second_extra_score, Fn<F32(Ptr<u32> argument)>);
+  FIELD(0x0F4, score, Fn<F32(Ptr<PilotBehaviourEntry> entry, Ptr<u8> parameters)>);
+  FIELD(0x0F8, current_score, Fn<F32(Ptr<PilotBehaviourEntry> entry, Ptr<u8> parameters)>);
+  FIELD(0x0FC, accept, Fn<i32(Ptr<PilotBehaviourEntry> entry, u32 argument, Ptr<u8> parameters)>);
+  FIELD(0x100, routine, PilotBehaviourRoutine);
+  FIELD(0x104, progress, Fn<i32(Ptr<PilotBehaviourEntry> entry, Ptr<Vec4> movement)>);
+
+  enum Kind : u8 { kTakesOverAtOnceA = 1, kTakesOverAtOnceB = 11 };
+};
+
+// Names one of the pilot's behaviour templates for use with a weapon.
+struct PilotBehaviourDescriptor : Record {
+  SIZE(32);
+  FIELD(0x00, template_index, u8);
+  FIELD(0x03, enabled, u8);
+};
+
+// How the pilot rates and uses one of its machine's weapon items.
 struct PilotWeaponRule : Record {
   SIZE(0xC0);
+  FIELD(0x00, weight, F32);
+  FIELD(0x08, lowest_score, F32);
+  FIELD(0x0C, highest_score, F32);
+  FIELD(0x18, gain, F32);  // of the weight, for each share of the opponent's AP dealt
+  FIELD(0x1C, engagement_distance, F32);
+  FIELD(0x20, hold, u16);
+  FIELD(0x22, duration, u16);
   FIELD(0x24, lock_frames, u16);
   FIELD(0x30, parameters, u8[0x80]);
-  FIELD(0xB0, descriptors, u32);  // the address of the rule's descriptor list
+  FIELD(0xB0, descriptors, Ptr<PilotBehaviourDescriptor>);  // 32 of them
   FIELD(0xB8, routine, PilotWeaponRoutine);
+  FIELD(0xBC, score, Fn<F32(Ptr<PilotWeaponRule> rule, Ptr<WeaponItem> item, Ptr<u8> parameters)>);
 };
 
 // Where the target was, as the pilot will see it some frames later.
@@ -86,9 +131,16 @@ struct TargetHistoryEntry : Record {
   FIELD(0x14, yaw, F32);
 };
 
+// What a behaviour entry is built from.
+struct PilotBehaviourTemplate : Record {
+  SIZE(0x40);
+  FIELD(0x00, kind, u8);  // 0: an empty template
+};
+
 // The rules of one pilot: game data, placed before the pilot is set up.
 struct AiPilotParameters : Record {
   SIZE(0x2000);
+  FIELD(0x0000, templates, PilotBehaviourTemplate[32]);
   FIELD(0x1C00, reaction_delay, u16);
   FIELD(0x1C02, reaction_level, u16);
   FIELD(0x1C10, flags, u32);
@@ -115,6 +167,8 @@ struct AiPilotRecord : Record {
   FIELD(0x0038, threat_radius, F32);
   FIELD(0x003C, dodge_chance, F32);    // of dodging a threat newly seen
   FIELD(0x004C, reaction_delay, i16);  // frames
+  FIELD(0x0050, parameters, Ptr<AiPilotParameters>);
+  FIELD(0x00C8, engagement_distance, F32);  // of the chosen weapon
 
   // What the pilot perceives of its target, as the target was some frames ago.
   FIELD(0x00CC, target_distance, F32);
@@ -138,9 +192,16 @@ struct AiPilotRecord : Record {
   FIELD(0x26CC, sequencers, ButtonSequencer[kSequencers]);
   FIELD(0x27E0, frame_flags, u64);  // the word reaches over `behaviour`
   FIELD(0x27E4, behaviour, i32);    // the active entry; -1 for none
+  FIELD(0x27EC, behaviour_frames, i32);
+  FIELD(0x27F0, behaviour_hold, i32);
+  FIELD(0x27F4, behaviour_duration, i32);
+  FIELD(0x27F8, weapon_frames, i32);  // with the chosen item in use
+  FIELD(0x27FC, weapon_hold, i32);
+  FIELD(0x2800, weapon_duration, i32);
   FIELD(0x2804, own_range, F32);
   FIELD(0x2808, target_range, F32);
-  FIELD(0x280C, line_of_sight, u32);  // 1: clear
+  FIELD(0x280C, line_of_sight, u32);   // 1: clear
+  FIELD(0x2810, stalled_frames, i32);  // of the behaviour, without progress
   FIELD(0x2820, history, TargetHistoryEntry[kHistory]);
   FIELD(0x3020, history_read, Ptr<TargetHistoryEntry>);
   FIELD(0x3024, history_write, Ptr<TargetHistoryEntry>);

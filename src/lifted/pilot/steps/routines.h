@@ -6,7 +6,8 @@
 
 namespace lifted {
 
-GLOBAL(0x432140, PilotNumbers, i32[4]);  // Of each machine.
+GLOBAL(0x432140, PilotNumbers, i32[4]);   // Of each machine.
+GLOBAL(0x4D6F08, DealtFloorFactor, F32);  // of a behaviour's least weight after a hit dealt
 
 struct MachineRecord;
 

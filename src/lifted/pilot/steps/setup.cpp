@@ -1,5 +1,6 @@
 // Setting a pilot up for its machine, before the first frame of a mission or a battle.
 #include "lifted/library/support/routines.h"
+#include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/steps/routines.h"
 
 namespace lifted {

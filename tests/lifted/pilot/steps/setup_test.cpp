@@ -1,6 +1,7 @@
 // Setting a pilot up: its record, its history of the target, its hands' delays and the order of
 // its first choices.
 
+#include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/steps/routines.h"
 #include "support/game/game_test.h"
 

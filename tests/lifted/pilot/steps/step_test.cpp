@@ -1,6 +1,9 @@
 // A pilot's frame: the order of its decisions, its random chances and the shaping of its pad word.
 
 #include "lifted/library/format/routines.h"
+#include "lifted/pilot/behaviour/routines.h"
+#include "lifted/pilot/movement/routines.h"
+#include "lifted/pilot/perception/routines.h"
 #include "lifted/pilot/steps/routines.h"
 #include "lifted/records/game_mode.h"
 #include "support/game/game_test.h"
@@ -15,6 +18,11 @@ using testing::FieldsAre;
 class PilotStep : public GameTest {
  public:
   PilotStep() {
+    // Of the frame's routines only the hands are left real.
+    Stub(UpdateAiPilotPerception);
+    Stub(SelectPilotBehaviour);
+    Stub(SelectPilotWeapon);
+    Stub(DodgeThreat);
     pilot->machine = machine;
     PadPlayerCount = 2;
     MachineCount = 4;
