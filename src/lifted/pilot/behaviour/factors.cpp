@@ -45,10 +45,10 @@ F32 PersistenceBonus::Body(i32 frames_done, i32 frames_expected) {
   return Sqrt(ToFloat(left) / ToFloat(frames_expected)) + 1.0f;
 }
 
-// The box's first corner is its highest, the second its lowest; a negative margin shrinks it.
-i32 BoxOutcodeXZ::Body(Ptr<Vec4> point, Ptr<Vec4> box, F32 margin) {
-  const Ptr<Vec4> high = &box[0];
-  const Ptr<Vec4> low = &box[1];
+// A negative margin shrinks the box.
+i32 BoxOutcodeXZ::Body(Ptr<Vec4> point, Ptr<AreaBox> box, F32 margin) {
+  const Ptr<Vec4> high = box->upper;
+  const Ptr<Vec4> low = box->lower;
   const F32 low_x = low->x - margin;
   const F32 high_x = high->x + margin;
   const F32 low_z = low->z - margin;

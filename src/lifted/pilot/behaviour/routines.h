@@ -4,6 +4,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/pilot/steps/records.h"
+#include "lifted/records/mission.h"
 
 namespace lifted {
 

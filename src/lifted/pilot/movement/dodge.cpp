@@ -10,13 +10,6 @@ namespace {
 
 constexpr F32 kEscapeRoom = 15.0f;  // free along the escape heading, to start a dodge
 
-// In doubles, as the game compares its angle limits.
-bool WithinAimLimit(F32 angle) {
-  F64 size = FloatToDouble(angle);
-  if (DoubleCompare(size, 0.0) < 0) size = DoubleSubtract(0.0, size);
-  return DoubleCompare(size, DodgeAimLimit) < 0;
-}
-
 }  // namespace
 
 void DodgeThreat::Body() {
@@ -52,8 +45,8 @@ void DodgeThreat::Body() {
       AngleFromComponents(CurrentPilotMachine->position->y - threat->position->y, -line_length);
   const F32 yaw_off = AngleDifference(line_yaw, travel_yaw);
   const F32 pitch_off = AngleDifference(line_pitch, travel_pitch);
-  if (!WithinAimLimit(yaw_off)) return;
-  if (!WithinAimLimit(pitch_off)) return;
+  if (!SizeBelow(yaw_off, DodgeAimLimit)) return;
+  if (!SizeBelow(pitch_off, DodgeAimLimit)) return;
 
   // Away to the side of the line on which the threat passes, corrected once.
   F32 escape;

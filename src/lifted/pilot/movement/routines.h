@@ -31,6 +31,10 @@ GLOBAL(0x4D6EFC, DodgeHeadingBottom, F32);
 GLOBAL(0x4D6F00, DodgeHeadingBottomTurn, F32);
 GLOBAL(0x4D6F04, DodgeBoostEnergy, F32);  // above this share of energy, the dodge boosts
 
+// Pressing on into the room ahead while the machines face each other.
+GLOBAL(0x4C9C78, FacingLimit, F64);      // of both bearings
+GLOBAL(0x4D6F1C, RoomProbeOffset, F32);  // of the probe's heading from the machine's
+
 #include "lifted/pilot/movement/routines.def"
 
 }  // namespace lifted

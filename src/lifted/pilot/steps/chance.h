@@ -1,4 +1,5 @@
-// The pilots' random chances: a draw of 16 bits as a fraction in [0, 1), in doubles.
+// The pilots' random chances, a draw of 16 bits as a fraction in [0, 1), and their comparisons
+// of angles: both in doubles.
 #pragma once
 
 #include "lifted/kit/kit.h"
@@ -13,6 +14,13 @@ inline constexpr F64 kOneIn65536 = 1.0 / 65536.0;
 inline F64 DrawFraction() {
   const u32 drawn = u32(RandomNext()) & 0xFFFF;
   return DoubleMultiply(FloatToDouble(ToFloat(i32(drawn))), kOneIn65536);
+}
+
+// Whether the size of an angle is below a limit, compared in doubles as the game does.
+inline bool SizeBelow(F32 angle, F64 limit) {
+  F64 size = FloatToDouble(angle);
+  if (DoubleCompare(size, 0.0) < 0) size = DoubleSubtract(0.0, size);
+  return DoubleCompare(size, limit) < 0;
 }
 
 }  // namespace lifted

@@ -54,9 +54,9 @@ TEST_F(PilotFactors, HalfPullsChancesJoinAndStayingIsRewarded) {
 }
 
 TEST_F(PilotFactors, TheOutcodeTellsEachSideOfTheGrownBox) {
-  const Ptr<Vec4> box = New<Vec4>(2);
-  box[0]->Set(10.0f, 0.0f, 20.0f);  // the highest corner
-  box[1]->Set(-10.0f, 0.0f, -20.0f);
+  const Ptr<AreaBox> box = New<AreaBox>();
+  box->upper->Set(10.0f, 0.0f, 20.0f);
+  box->lower->Set(-10.0f, 0.0f, -20.0f);
   const Ptr<Vec4> point = New<Vec4>();
   struct Case {
     double x, z, margin;

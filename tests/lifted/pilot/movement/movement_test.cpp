@@ -6,6 +6,7 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/pilot/movement/routines.h"
 #include "lifted/pilot/perception/routines.h"
+#include "lifted/records/mission.h"
 #include "lifted/records/task.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/sdk/vu0/routines.h"
@@ -202,6 +203,62 @@ TEST_F(ThreatDodge, TheWayIsProbedOnceAndTheMachineMovesWhileTheThreatIsAimed) {
   DodgeThreat();
   EXPECT_EQ(moves.size(), 2u);
   EXPECT_EQ(pilot->dodge_state, AiPilotRecord::kDodging);
+}
+
+class RoomAhead : public PilotMovement {
+ public:
+  RoomAhead() {
+    CurrentPilotTarget = target;
+    CurrentMission = NewBytes(0x1000).As<MissionHeader>();
+    CurrentMission->area_boxes[0]->upper->Set(200.0f, 0.0f, 200.0f);
+    CurrentMission->area_boxes[0]->lower->Set(-200.0f, 0.0f, -200.0f);
+    FacingLimit = GuestDouble(0.25);
+    RoomProbeOffset = 0.125f;
+    target->state = 11;
+    machine->position->Set(0.0f, 5.0f, 0.0f);
+    machine->rotation->y = 0.0f;
+    Stub(FloatSine, [](F32) { return F32(0.0f); });
+    Stub(FloatCosine, [](F32) { return F32(1.0f); });
+    Stub(ProbeFreeDistanceRelative, [this](F32 heading) {
+      probes.push_back(HostFloat(heading));
+      return room;
+    });
+  }
+  const Ptr<MachineRecord> target = &PlayerRecords[0];
+  std::vector<float> probes;
+  F32 room = 50.5f;
+};
+
+TEST_F(RoomAhead, L3IsPressedOnlyWhenTheMachinesFaceEachOtherWithRoomAhead) {
+  struct Case {
+    const char* name;
+    std::function<void(RoomAhead&)> set_up;
+    bool pressed;
+  };
+  const std::vector<Case> cases = {
+      {"all met", [](RoomAhead&) {}, true},
+      {"state 13", [](RoomAhead& t) { t.target->state = 13; }, true},
+      {"state 12", [](RoomAhead& t) { t.target->state = 12; }, false},
+      {"a bearing at the limit", [](RoomAhead& t) { t.pilot->target_bearing = -0.25f; }, false},
+      {"the target looks away", [](RoomAhead& t) { t.pilot->own_bearing = 0.3f; }, false},
+      {"room of exactly 50", [](RoomAhead& t) { t.room = 50.0f; }, false},
+      // The point 50 ahead must lie 50 inside the box.
+      {"too near the edge", [](RoomAhead& t) { t.machine->position->z = 100.5f; }, false},
+      {"on the shrunk edge", [](RoomAhead& t) { t.machine->position->z = 100.0f; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    target->state = 11;
+    pilot->target_bearing = 0.0f;
+    pilot->own_bearing = 0.0f;
+    room = 50.5f;
+    machine->position->Set(0.0f, 5.0f, 0.0f);
+    pilot->pad = 0x8000;
+    c.set_up(*this);
+    PressWhenRoomAhead();
+    EXPECT_EQ(pilot->pad, c.pressed ? 0x8002u : 0x8000u);
+  }
+  EXPECT_EQ(probes[0], 0.125f);
 }
 
 }  // namespace

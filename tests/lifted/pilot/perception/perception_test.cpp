@@ -212,5 +212,35 @@ TEST_F(PilotPerception, RangesThreatsTrackedTasksAndTheStillCounter) {
   EXPECT_EQ(pilot->still_frames, 30000);
 }
 
+TEST_F(PilotPerception, AnOfferedTaskIsTakenWhenNothingIsTrackedOrItIsNoFartherAway) {
+  const Ptr<AiPilotRecord> other = &AiPilotRecords[2];
+  other->machine = target;  // at (4, -3.5, 6)
+  const auto task_at = [this](double x, double z, u16 stamp) {
+    const Ptr<TaskRecord> task = New<TaskRecord>();
+    task->position->Set(GuestFloat(4 + x), -3.5f, GuestFloat(6 + z));
+    task->spawnFrame = stamp;
+    return task;
+  };
+  CurrentPilot = nullptr;
+  OfferPilotTarget(2, 0, Ptr<TaskRecord>(nullptr));
+  EXPECT_EQ(CurrentPilot.Load(), Ptr<AiPilotRecord>(nullptr));  // nothing offered, nothing set
+
+  const Ptr<TaskRecord> far = task_at(300, 0, 5);
+  OfferPilotTarget(2, 0, far);
+  EXPECT_EQ(CurrentPilot.Load(), other);
+  EXPECT_EQ(CurrentPilotMachine.Load(), target);
+  EXPECT_EQ(other->tracked.Load(), far);
+  EXPECT_EQ(other->tracked_stamp, 5);
+
+  OfferPilotTarget(2, 0, task_at(400, 0, 6));  // farther: refused
+  EXPECT_EQ(other->tracked.Load(), far);
+  OfferPilotTarget(2, 0, task_at(10, 0, 5));  // the same stamp: taken for the same task
+  EXPECT_EQ(other->tracked.Load(), far);
+  const Ptr<TaskRecord> level = task_at(0, -300, 7);  // as far: taken
+  OfferPilotTarget(2, 0, level);
+  EXPECT_EQ(other->tracked.Load(), level);
+  EXPECT_EQ(other->tracked_stamp, 7);
+}
+
 }  // namespace
 }  // namespace lifted
