@@ -88,7 +88,7 @@ void SetPilotWeapon::Body(i32 weapon) {
     const Ptr<PilotBehaviourEntry> entry = &r->behaviours[r->behaviour_count];
     const Ptr<PilotBehaviourTemplate> behaviour =
         r->parameters.As<PilotBehaviourTemplate>(descriptor->template_index * 64);
-    if (BuildBehaviourEntry(entry, behaviour, descriptor) != 0) ++CurrentPilot->behaviour_count;
+    if (BuildBehaviourRecord(entry, behaviour, descriptor) != 0) ++CurrentPilot->behaviour_count;
   }
   CurrentPilot->engagement_distance = rule->engagement_distance.Load();
 }

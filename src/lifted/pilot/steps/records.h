@@ -137,12 +137,22 @@ struct PilotBehaviourTemplate : Record {
   FIELD(0x00, kind, u8);  // 0: an empty template
 };
 
+// What the weapon rules of one kind of item are built from.
+struct PilotWeaponRuleTemplate : Record {
+  SIZE(0x500);
+};
+
 // The rules of one pilot: game data, placed before the pilot is set up.
 struct AiPilotParameters : Record {
   SIZE(0x2000);
   FIELD(0x0000, templates, PilotBehaviourTemplate[32]);
+  FIELD(0x0800, weapon_templates, PilotWeaponRuleTemplate[4]);
   FIELD(0x1C00, reaction_delay, u16);
   FIELD(0x1C02, reaction_level, u16);
+  FIELD(0x1C04, drift_percent, u8);
+  FIELD(0x1C05, dodge_percent, u8);
+  FIELD(0x1C08, distance, i16);  // only its size counts
+  FIELD(0x1C0C, trait_percents, u8[4]);
   FIELD(0x1C10, flags, u32);
   FIELD(0x1C20, sequencer_delays, u8[12]);  // press and release delay of each sequencer
   FIELD(0x1C40, task_arguments, u8[0x40]);
@@ -162,12 +172,20 @@ struct AiPilotRecord : Record {
   FIELD(0x000C, pad, u32);
   FIELD(0x000C, pad_buttons, u16);  // the low half of `pad`
   FIELD(0x0010, previous_pad, u32);
+  FIELD(0x0014, base_traits, F32[4]);
   FIELD(0x0024, trait_spreads, F32[4]);
   FIELD(0x0034, drift_chance, F32);
   FIELD(0x0038, threat_radius, F32);
-  FIELD(0x003C, dodge_chance, F32);    // of dodging a threat newly seen
-  FIELD(0x004C, reaction_delay, i16);  // frames
+  FIELD(0x003C, dodge_chance, F32);  // of dodging a threat newly seen
+  FIELD(0x0044, height_scale, F32);
+  FIELD(0x0048, low_height_scale, F32);  // minus twice the other
+  FIELD(0x004C, reaction_delay, i16);    // frames
+  FIELD(0x004E, reaction_level, u16);
   FIELD(0x0050, parameters, Ptr<AiPilotParameters>);
+  // How far a hold of a button carries the aim and the heading.
+  FIELD(0x0054, pitch_tap_travel, F32);
+  FIELD(0x0058, short_turn_travel, F32);
+  FIELD(0x005C, long_turn_travel, F32);
   FIELD(0x00C8, engagement_distance, F32);  // of the chosen weapon
 
   // What the pilot perceives of its target, as the target was some frames ago.

@@ -200,8 +200,8 @@ TEST_F(WeaponBehaviours, TheRulesEnabledDescriptorsBuildTheBehaviourList) {
   pilot->behaviour_count = 9;
   // The template of index 0 is empty and builds nothing.
   const auto& builds =
-      Stub(BuildBehaviourEntry, [](Ptr<PilotBehaviourEntry>, Ptr<PilotBehaviourTemplate> behaviour,
-                                   Ptr<PilotBehaviourDescriptor>) {
+      Stub(BuildBehaviourRecord, [](Ptr<PilotBehaviourEntry>, Ptr<PilotBehaviourTemplate> behaviour,
+                                    Ptr<PilotBehaviourDescriptor>) {
         return behaviour != Ptr<PilotBehaviourTemplate>(&PilotParameters[0]->templates[0]) ? 1 : 0;
       });
   SetPilotWeapon(1);
