@@ -16,11 +16,20 @@ inline F64 DrawFraction() {
   return DoubleMultiply(FloatToDouble(ToFloat(i32(drawn))), kOneIn65536);
 }
 
-// Whether the size of an angle is below a limit, compared in doubles as the game does.
-inline bool SizeBelow(F32 angle, F64 limit) {
-  F64 size = FloatToDouble(angle);
+// The size of a value, in doubles as the game compares its angles and limits.
+inline F64 Magnitude(F32 value) {
+  F64 size = FloatToDouble(value);
   if (DoubleCompare(size, 0.0) < 0) size = DoubleSubtract(0.0, size);
-  return DoubleCompare(size, limit) < 0;
+  return size;
+}
+
+// Whether the size of an angle is below a limit.
+inline bool SizeBelow(F32 angle, F64 limit) { return DoubleCompare(Magnitude(angle), limit) < 0; }
+
+// The same with a limit that is a single, widened after the size is taken.
+inline bool SizeBelow(F32 angle, F32 limit) {
+  const F64 size = Magnitude(angle);
+  return DoubleCompare(size, FloatToDouble(limit)) < 0;
 }
 
 }  // namespace lifted
