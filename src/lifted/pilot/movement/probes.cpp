@@ -1,6 +1,7 @@
 // Lengths, wrapped angles and the probe of free room around a pilot's machine.
 #include "lifted/collision/queries/routines.h"
 #include "lifted/pilot/movement/routines.h"
+#include "lifted/pilot/movement/wrap.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -11,23 +12,8 @@ namespace lifted {
 // for which the library's routine would be called.
 F32 PlanarLength::Body(F32 a, F32 b) { return Sqrt(a * a + b * b); }
 
-// Each turn is repeated while the sum lies outside, but a turn that no longer moves the sum (a
-// huge sum, or a turn of nothing) ends the wrapping instead of repeating for ever.
 F32 AddAnglesWrapped::Body(F32 x, F32 y) {
-  F32 sum = x + y;
-  while (sum > WrapRangeTop) {
-    LoopHead();
-    const F32 next = sum - WrapRangeTopTurn;
-    if (!(next < sum)) break;
-    sum = next;
-  }
-  while (sum < WrapRangeBottom) {
-    LoopHead();
-    const F32 next = sum + WrapRangeBottomTurn;
-    if (!(next > sum)) break;
-    sum = next;
-  }
-  return sum;
+  return WrapByTurns(x + y, WrapRangeTop, WrapRangeTopTurn, WrapRangeBottom, WrapRangeBottomTurn);
 }
 
 F32 ProbeFreeDistance::Body(F32 heading) {

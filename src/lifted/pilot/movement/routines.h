@@ -20,6 +20,12 @@ GLOBAL(0x4D6E9C, ProbeClearDistance, F32);  // reported when the probe meets not
 // The sectors of the heading relative to the machine, each with its movement buttons.
 GLOBAL(0x4D6EA0, MoveSectorBounds, F32[8]);
 
+// The range of a predicted heading.
+GLOBAL(0x4D6EC0, HeadingRangeTop, F32);
+GLOBAL(0x4D6EC4, HeadingRangeTopTurn, F32);
+GLOBAL(0x4D6EC8, HeadingRangeBottom, F32);
+GLOBAL(0x4D6ECC, HeadingRangeBottomTurn, F32);
+
 // Dodging: the aim within which a threat counts as coming at the machine, and the escape heading
 // beside its line.
 GLOBAL(0x4C9C40, DodgeAimLimit, F64);
