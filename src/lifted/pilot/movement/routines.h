@@ -26,6 +26,10 @@ GLOBAL(0x4D6EC4, HeadingRangeTopTurn, F32);
 GLOBAL(0x4D6EC8, HeadingRangeBottom, F32);
 GLOBAL(0x4D6ECC, HeadingRangeBottomTurn, F32);
 
+// The bearings, seen from the target, within which the movement choice keeps more energy back.
+GLOBAL(0x4D6ED0, ReserveBearingLimit, F32);
+GLOBAL(0x4D6ED4, ReserveBearingLimitNegative, F32);
+
 // Dodging: the aim within which a threat counts as coming at the machine, and the escape heading
 // beside its line.
 GLOBAL(0x4C9C40, DodgeAimLimit, F64);
