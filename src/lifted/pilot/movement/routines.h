@@ -45,6 +45,13 @@ GLOBAL(0x4D6F04, DodgeBoostEnergy, F32);  // above this share of energy, the dod
 GLOBAL(0x4C9C78, FacingLimit, F64);      // of both bearings
 GLOBAL(0x4D6F1C, RoomProbeOffset, F32);  // of the probe's heading from the machine's
 
+// The flank behaviour's parameters: the side it passes the target on, and for how long.
+struct FlankParameters : Record {
+  FIELD(0x0, side, F32);  // -1 or 1, once decided
+  FIELD(0x4, countdown, i32);
+};
+GLOBAL(0x4D6F2C, FlankTurn, F32);  // off the target's facing, for each unit of side
+
 #include "lifted/pilot/movement/routines.def"
 
 }  // namespace lifted
