@@ -8,6 +8,25 @@
 
 namespace lifted {
 
+using PilotScoreRoutine = Fn<F32(Ptr<PilotBehaviourEntry> entry, Ptr<u8> parameters)>;
+
+// The routines of each kind of behaviour.
+struct BehaviourKindRow : Record {
+  SIZE(24);
+  FIELD(0x00, set_up,
+        Fn<void(Ptr<PilotBehaviourEntry> entry, Ptr<PilotBehaviourTemplate> from,
+                Ptr<u8> parameters)>);
+  FIELD(0x04, score, PilotScoreRoutine);
+  FIELD(0x08, current_score, PilotScoreRoutine);
+  FIELD(0x0C, accept, Fn<i32(Ptr<PilotBehaviourEntry> entry, u32 argument, Ptr<u8> parameters)>);
+  FIELD(0x10, routine, PilotBehaviourRoutine);
+  FIELD(0x14, progress, Fn<i32(Ptr<PilotBehaviourEntry> entry, Ptr<Vec4> movement)>);
+};
+GLOBAL(0x447900, BehaviourKindTable, BehaviourKindRow[]);
+// The conditions that weigh a behaviour for its descriptor's use.
+GLOBAL(0x447A38, FirstConditionRoutine, Fn<F32(Ptr<u32> condition)>);
+GLOBAL(0x447A3C, SecondConditionRoutine, Fn<F32(Ptr<u32> condition)>);
+
 // The continuations of the area edge score for the outcodes 1 to 10.
 GLOBAL(0x4C9C80, AreaEdgeCaseTable, u32[10]);
 

@@ -32,6 +32,16 @@ struct ButtonSequencer : Record {
   enum State : u16 { kIdle = 0, kPressPending = 1, kHeld = 2, kReleasePending = 3 };
 };
 
+// What a behaviour entry is built from.
+struct PilotBehaviourTemplate : Record {
+  SIZE(0x40);
+  FIELD(0x00, kind, u8);  // 0: an empty template
+  FIELD(0x04, weight_percents, u8[4]);
+  FIELD(0x08, parameters, u8[0x38]);
+  FIELD(0x17, unk17, u8);
+  FIELD(0x18, spread_percents, u8[4]);
+};
+
 struct PilotTaskBlock;
 struct PilotSubTaskBlock;
 struct PilotBehaviourEntry;
@@ -76,20 +86,30 @@ struct PilotScoreArguments : Record {
 struct PilotBehaviourEntry : Record {
   SIZE(0x110);
   FIELD(0x000, kind, u8);
+  FIELD(0x001, unk001, u8);
   FIELD(0x002, run_phase, u8);
+  FIELD(0x004, unk004, u32);
   FIELD(0x008, unk008, u32);
   FIELD(0x00C, weight, F32);
   FIELD(0x010, dealt_floor, F32);  // times the game's factor: the least weight after a hit dealt
   FIELD(0x014, taken_floor, F32);  // the least weight after a hit taken
+  FIELD(0x018, third_share, F32);
   FIELD(0x01C, traits, F32[4]);
   FIELD(0x02C, trait_spreads, F32[4]);
   FIELD(0x03C, hold, u16);      // frames at least, once chosen
   FIELD(0x03E, duration, u16);  // frames expected
-  FIELD(0x050, parameters, u8[0xA0]);
-  FIELD(0x0D4, accept_argument, u32);
-  FIELD(0x0D8, score_arguments, Ptr<PilotScoreArguments>);
+  FIELD(0x040, unk040, u32);
+  FIELD(0x044, unk044, u32);
+  FIELD(0x050, parameters, u8[0x80]);
+  FIELD(0x0D0, template_parameters, Ptr<u8>);
+  FIELD(0x0D4, accept_argument, u32);                       // the address of the entry's template
+  FIELD(0x0D8, score_arguments, Ptr<PilotScoreArguments>);  // its descriptor
+  FIELD(0x0E4, unk0E4, u32);
   FIELD(0x0E8, first_extra_score, Fn<F32(Ptr<u32> argument)>);
   FIELD(0x0EC, second_extra_score, Fn<F32(Ptr<u32> argument)>);
+  FIELD(0x0F0, set_up,
+        Fn<void(Ptr<PilotBehaviourEntry> entry, Ptr<PilotBehaviourTemplate> from,
+                Ptr<u8> parameters)>);
   FIELD(0x0F4, score, Fn<F32(Ptr<PilotBehaviourEntry> entry, Ptr<u8> parameters)>);
   FIELD(0x0F8, current_score, Fn<F32(Ptr<PilotBehaviourEntry> entry, Ptr<u8> parameters)>);
   FIELD(0x0FC, accept, Fn<i32(Ptr<PilotBehaviourEntry> entry, u32 argument, Ptr<u8> parameters)>);
@@ -103,7 +123,13 @@ struct PilotBehaviourEntry : Record {
 struct PilotBehaviourDescriptor : Record {
   SIZE(32);
   FIELD(0x00, template_index, u8);
-  FIELD(0x03, enabled, u8);
+  FIELD(0x01, weight_percent, u8);
+  FIELD(0x02, second_percent, u8);
+  FIELD(0x03, enabled, u8);  // also a percentage
+  FIELD(0x04, hold, u16);
+  FIELD(0x06, duration, u16);
+  FIELD(0x08, first_condition, u8);  // not 0: the first condition weighs the entry
+  FIELD(0x0C, second_condition, u8);
 };
 
 // How the pilot rates and uses one of its machine's weapon items.
@@ -129,12 +155,6 @@ struct TargetHistoryEntry : Record {
   FIELD(0x00, position, Vec4);
   FIELD(0x10, aim_pitch, F32);
   FIELD(0x14, yaw, F32);
-};
-
-// What a behaviour entry is built from.
-struct PilotBehaviourTemplate : Record {
-  SIZE(0x40);
-  FIELD(0x00, kind, u8);  // 0: an empty template
 };
 
 // What the weapon rules of one kind of item are built from.
