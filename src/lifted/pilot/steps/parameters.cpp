@@ -2,6 +2,7 @@
 // machine's items, and its traits, chances, delay and level.
 #include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/steps/routines.h"
+#include "lifted/pilot/weapons/routines.h"
 
 namespace lifted {
 namespace {

@@ -47,6 +47,7 @@ struct PilotSubTaskBlock;
 struct PilotBehaviourEntry;
 struct PilotWeaponRule;
 struct PilotBehaviourDescriptor;
+struct PilotWeaponRuleTemplate;
 
 using PilotTaskRoutine = Fn<void(Ptr<PilotTaskBlock> task, Ptr<u8> arguments)>;
 using PilotSubTaskRoutine = Fn<void(Ptr<PilotSubTaskBlock> sub_task, Ptr<u8> unit_on)>;
@@ -136,8 +137,11 @@ struct PilotBehaviourDescriptor : Record {
 struct PilotWeaponRule : Record {
   SIZE(0xC0);
   FIELD(0x00, weight, F32);
+  FIELD(0x04, base_weight, F32);
   FIELD(0x08, lowest_score, F32);
   FIELD(0x0C, highest_score, F32);
+  FIELD(0x10, fire_chance, F32);
+  FIELD(0x14, second_fire_chance, F32);
   FIELD(0x18, gain, F32);  // of the weight, for each share of the opponent's AP dealt
   FIELD(0x1C, engagement_distance, F32);
   FIELD(0x20, hold, u16);
@@ -145,6 +149,8 @@ struct PilotWeaponRule : Record {
   FIELD(0x24, lock_frames, u16);
   FIELD(0x30, parameters, u8[0x80]);
   FIELD(0xB0, descriptors, Ptr<PilotBehaviourDescriptor>);  // 32 of them
+  FIELD(0xB0, tactic, Ptr<PilotWeaponRuleTemplate>);        // which begins with them
+  FIELD(0xB4, item, Ptr<WeaponItem>);
   FIELD(0xB8, routine, PilotWeaponRoutine);
   FIELD(0xBC, score, Fn<F32(Ptr<PilotWeaponRule> rule, Ptr<WeaponItem> item, Ptr<u8> parameters)>);
 };
@@ -157,9 +163,26 @@ struct TargetHistoryEntry : Record {
   FIELD(0x14, yaw, F32);
 };
 
-// What the weapon rules of one kind of item are built from.
+// What the weapon rules of one kind of item are built from: its behaviour descriptors, then the
+// parameters of its handlers.
 struct PilotWeaponRuleTemplate : Record {
   SIZE(0x500);
+  FIELD(0x400, handler_kind, u8);  // 0: from the item
+  FIELD(0x401, weight_percent, u8);
+  FIELD(0x402, lowest_percent, u8);
+  FIELD(0x403, highest_percent, u8);
+  FIELD(0x404, hold, u16);
+  FIELD(0x406, duration, u16);
+  FIELD(0x408, fire_percent, u8);
+  FIELD(0x409, gain_percent, i8);
+  FIELD(0x40A, engagement_distance, u16);  // 0: three quarters of the reach
+  FIELD(0x40C, aim_degrees, u8);
+  FIELD(0x40D, second_aim_degrees, u8);
+  FIELD(0x40E, second_fire_percent, u8);
+  FIELD(0x40F, least_lock_frames, u8);
+  FIELD(0x410, sure_lock_frames, u8);
+  FIELD(0x411, still_frames, u8);
+  FIELD(0x412, lock_distance, u16);
 };
 
 // The rules of one pilot: game data, placed before the pilot is set up.

@@ -5,6 +5,7 @@
 #include "lifted/machine/specification/routines.h"
 #include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/steps/routines.h"
+#include "lifted/pilot/weapons/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
