@@ -52,9 +52,11 @@ struct PilotWeaponRuleTemplate;
 using PilotTaskRoutine = Fn<void(Ptr<PilotTaskBlock> task, Ptr<u8> arguments)>;
 using PilotSubTaskRoutine = Fn<void(Ptr<PilotSubTaskBlock> sub_task, Ptr<u8> unit_on)>;
 using PilotBehaviourRoutine = Fn<void(Ptr<PilotBehaviourEntry> entry, Ptr<u8> parameters)>;
-using PilotWeaponRoutine = Fn<i32(
-    Ptr<PilotWeaponRule> rule, Ptr<PilotBehaviourDescriptor> descriptors, Ptr<WeaponItem> item,
-    Ptr<u8> parameters, Ptr<WeaponItem> same_item, Ptr<MachineRecord> machine)>;
+using PilotWeaponRoutine =
+    Fn<i32(Ptr<PilotWeaponRule> rule, Ptr<PilotWeaponRuleTemplate> tactic, Ptr<WeaponItem> item,
+           Ptr<u8> parameters, Ptr<WeaponItem> same_item, Ptr<MachineRecord> machine)>;
+using PilotWeaponWeight =
+    Fn<F32(Ptr<PilotWeaponRule> rule, Ptr<WeaponItem> item, Ptr<u8> parameters)>;
 
 // The pilot's task, which runs beside its behaviours.
 struct PilotTaskBlock : Record {

@@ -43,7 +43,7 @@ void RunPilotWeaponRoutine::Body() {
     }
   }
   const PilotWeaponRoutine routine = rule->routine;
-  if (routine && routine(rule, rule->descriptors, item, rule->parameters, item, m) != 0) {
+  if (routine && routine(rule, rule->tactic, item, rule->parameters, item, m) != 0) {
     rule->lock_frames = 0;
   }
 }

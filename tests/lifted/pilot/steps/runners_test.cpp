@@ -53,7 +53,7 @@ TEST_F(PilotRunners, TheWeaponRuleRunsForTheChosenItemWhileItsEnergyLasts) {
   const Ptr<WeaponItem> item = &machine->spec->weapon_items[2];
   const Ptr<PilotWeaponRule> rule = &pilot->weapon_rules[2];
   rule->routine = PilotWeaponRoutine(kRoutine);
-  rule->descriptors = Ptr<PilotBehaviourDescriptor>(0x5000);
+  rule->tactic = Ptr<PilotWeaponRuleTemplate>(0x5000);
   item->flags = WeaponItem::kRoundsCostEnergy;
   item->unit_price = 40;
   item->has_fire_control = 1;
@@ -68,7 +68,7 @@ TEST_F(PilotRunners, TheWeaponRuleRunsForTheChosenItemWhileItsEnergyLasts) {
 
   machine->energy = 80;
   RunPilotWeaponRoutine();
-  EXPECT_THAT(fired, ElementsAre(FieldsAre(rule, Ptr<PilotBehaviourDescriptor>(0x5000), item,
+  EXPECT_THAT(fired, ElementsAre(FieldsAre(rule, Ptr<PilotWeaponRuleTemplate>(0x5000), item,
                                            rule.As<u8>(0x30), item, machine)));
   EXPECT_EQ(rule->lock_frames, 7);
 

@@ -104,5 +104,36 @@ TEST_F(WeaponTactics, TheEmptyInstallerLeavesNoHandlers) {
   EXPECT_EQ(rule->score.Load().pc, 0u);
 }
 
+TEST_F(WeaponTactics, EachInstallerGivesItsPairOfHandlers) {
+  CurrentPilotMachine = &PlayerRecords[1];
+  struct Case {
+    TacticInstaller install;
+    u32 fire, weight;
+  };
+  for (const Case& c :
+       {Case{InstallSpacedChanceFire, 0x13DD08, 0x13DDD0},
+        Case{InstallChanceFireA, 0x13DE30, 0x13DEA8}, Case{InstallChanceFireB, 0x13DEE8, 0x13DF60},
+        Case{InstallReversingFire, 0x13DFA0, 0x13E188},
+        Case{InstallOffAxisFire, 0x13E1C8, 0x13E2C0},
+        Case{InstallWindowOrConeFire, 0x13D6A8, 0x13D960}}) {
+    rule->parameters[0] = 5;
+    c.install(rule, tactic, rule->parameters);
+    EXPECT_EQ(rule->routine.Load().pc, c.fire);
+    EXPECT_EQ(rule->score.Load().pc, c.weight);
+    EXPECT_EQ(rule->parameters[0], 5);  // the work area is left alone
+  }
+  PlayerRecords[1]->spec->flags = 0x20000;
+  InstallWindowOrConeFire(rule, tactic, rule->parameters);
+  EXPECT_EQ(rule->routine.Load().pc, 0x13D980u);
+  EXPECT_EQ(rule->score.Load().pc, 0x13DC00u);
+
+  // Every weight is the range weight of the item it is given.
+  const auto& ranges = Stub(WeaponRangeWeight, [](Ptr<WeaponItem>) { return F32(0.5f); });
+  EXPECT_EQ(HostFloat(OffAxisFireWeight(nullptr, item, nullptr)), 0.5f);
+  EXPECT_EQ(HostFloat(SightedConeFireWeight(nullptr, item, nullptr)), 0.5f);
+  EXPECT_THAT(ranges, ElementsAre(FieldsAre(item), FieldsAre(item)));
+  EXPECT_EQ(HostFloat(ConstantWeightOneAt179F10()), 1.0f);
+}
+
 }  // namespace
 }  // namespace lifted
