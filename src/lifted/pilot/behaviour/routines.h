@@ -27,6 +27,19 @@ GLOBAL(0x447900, BehaviourKindTable, BehaviourKindRow[]);
 GLOBAL(0x447A38, FirstConditionRoutine, Fn<F32(Ptr<u32> condition)>);
 GLOBAL(0x447A3C, SecondConditionRoutine, Fn<F32(Ptr<u32> condition)>);
 
+// A condition on the own machine that weighs a behaviour: a ramp over a share of an amount.
+struct ConditionDescriptor : Record {
+  SIZE(4);
+  FIELD(0x0, enabled, u8);
+  FIELD(0x1, falling, u8);  // not 0: the weight falls as the amount grows
+  FIELD(0x2, centre_percent, u8);
+  FIELD(0x3, half_width_percent, u8);
+};
+
+GLOBAL(0x4D6FB4, NoseAngleDivisor, F32);
+GLOBAL(0x4D6FB8, NoseAngleDivisorNegative, F32);
+GLOBAL(0x4D6FD0, ConstantScoreValue, F32);
+
 // The continuations of the area edge score for the outcodes 1 to 10.
 GLOBAL(0x4C9C80, AreaEdgeCaseTable, u32[10]);
 
