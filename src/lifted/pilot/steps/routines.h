@@ -37,6 +37,10 @@ struct TimedEntryRing : Record {
   FIELD(0x0E, entries, TimedEntry[9]);
 };
 
+// Two values of the game's global record that setting up a locked machine sets.
+GLOBAL(0x2FCE4C, GlobalValue12C, F32);
+GLOBAL(0x2FCE50, GlobalValue130, F32);
+
 // The routine that each kind of unit starts the pilot's sub-task with.
 GLOBAL(0x43F8A0, PilotSubTaskTable, PilotSubTaskRoutine[5]);
 // The continuation of the item-kind switch of the rule loading, for each kind below 7.
