@@ -63,3 +63,48 @@ void FlankTarget::Body(Ptr<PilotBehaviourEntry> entry, Ptr<FlankParameters> para
 }
 
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+// Within a window that may be narrower on one side than the other.
+bool InWindow(F32 angle, F32 positive, F32 negative) {
+  if (angle >= 0.0f) return angle < positive;
+  return -angle < negative;
+}
+
+}  // namespace
+
+void HalfReachAheadAction::Body(Ptr<PilotBehaviourEntry> entry, Ptr<u8>) {
+  SteerTowardAimOffset(AheadTurnOffset);
+  const Ptr<TargetHistoryEntry> seen = CurrentPilot->history_read;
+  const F32 yaw = seen->yaw;
+  Local<Vec4> point;
+  point->x = seen->position->x + 0.5f * (FloatSine(yaw) * CurrentPilot->own_range);
+  point->y = seen->position->y.Load();
+  point->z = seen->position->z + 0.5f * (FloatCosine(yaw) * CurrentPilot->own_range);
+  MoveTowardPoint(point);
+  const Ptr<AiPilotRecord> p = CurrentPilot;
+  // In front of the target's nose and within its reach: step aside.
+  if (p->target_distance < p->target_range) {
+    const F32 bearing = p->own_bearing;
+    if (InWindow(bearing, NoseWindow, NoseWindowNegative) &&
+        InWindow(p->own_elevation, AimWindow, AimWindowNegative)) {
+      const u32 pad = p->pad & ~u32(kButtonL1 | kButtonR1);
+      p->pad = pad | (bearing >= 0.0f ? u32(kButtonL1) : u32(kButtonR1));
+    }
+  }
+  ChooseMovementMode(entry, 0);
+}
+
+void MoveToTargetAction::Body(Ptr<PilotBehaviourEntry>, Ptr<u8>) {
+  const Ptr<TargetHistoryEntry> seen = CurrentPilot->history_read;
+  Local<Vec4> point;
+  point->x = seen->position->x.Load();
+  point->y = seen->position->y.Load();
+  point->z = seen->position->z.Load();
+  point->w = TargetPointTemplate->w.Load();
+  MoveTowardPoint(point);
+}
+
+}  // namespace lifted

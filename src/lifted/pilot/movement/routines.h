@@ -52,6 +52,14 @@ struct FlankParameters : Record {
 };
 GLOBAL(0x4D6F2C, FlankTurn, F32);  // off the target's facing, for each unit of side
 
+// Heading half a reach ahead of the target, stepping aside in front of its nose.
+GLOBAL(0x4D6FBC, AheadTurnOffset, F32);
+GLOBAL(0x4D6FC0, NoseWindow, F32);
+GLOBAL(0x4D6FC4, NoseWindowNegative, F32);
+GLOBAL(0x4D6FC8, AimWindow, F32);
+GLOBAL(0x4D6FCC, AimWindowNegative, F32);
+GLOBAL(0x4C9CC0, TargetPointTemplate, Vec4);  // its w goes with the target's position
+
 #include "lifted/pilot/movement/routines.def"
 
 }  // namespace lifted

@@ -83,5 +83,42 @@ TEST_F(Manoeuvres, TheFlankSideFollowsTheBearingAndTurnsOverWhenStalled) {
   EXPECT_EQ(modes.size(), 6u);
 }
 
+TEST_F(Manoeuvres, HalfAReachAheadOfTheTargetAndASidestepBeforeItsNose) {
+  const auto& modes = Stub(ChooseMovementMode);
+  const auto& steers = Stub(SteerTowardAimOffset);
+  AheadTurnOffset = 0.125f;
+  NoseWindow = 0.5f;
+  NoseWindowNegative = 0.25f;
+  AimWindow = 0.5f;
+  AimWindowNegative = 0.5f;
+  pilot->own_range = 40.0f;
+  pilot->target_range = 100.0f;
+  struct Case {
+    const char* name;
+    double distance, bearing, elevation;
+    u32 pad;
+  };
+  for (const Case& c : {Case{"in front, to one side", 50, 0.0, 0.0, 0x10400},
+                        Case{"in front, to the other", 50, -0.125, 0.0, 0x10800},
+                        Case{"beyond its reach", 100, 0.0, 0.0, 0x10C00},
+                        Case{"off its nose", 50, -0.25, 0.0, 0x10C00},
+                        Case{"above its aim", 50, 0.0, 0.5, 0x10C00}}) {
+    SCOPED_TRACE(c.name);
+    pilot->pad = 0x10C00;
+    pilot->target_distance = GuestFloat(c.distance);
+    pilot->own_bearing = GuestFloat(c.bearing);
+    pilot->own_elevation = GuestFloat(c.elevation);
+    HalfReachAheadAction(entry, entry->parameters);
+    EXPECT_EQ(pilot->pad, c.pad);
+  }
+  // The sine is stubbed to its angle and the cosine to 1.
+  EXPECT_THAT(points[0], ElementsAre(10.0f + 0.5f * (0.25f * 40.0f), -2.0f, 20.0f + 20.0f));
+  EXPECT_THAT(steers[0], FieldsAre(F32(0.125f)));
+  EXPECT_THAT(modes[0], FieldsAre(entry, 0u));
+
+  MoveToTargetAction(entry, entry->parameters);
+  EXPECT_THAT(points.back(), ElementsAre(10.0f, -2.0f, 20.0f));
+}
+
 }  // namespace
 }  // namespace lifted
