@@ -108,3 +108,23 @@ void MoveToTargetAction::Body(Ptr<PilotBehaviourEntry>, Ptr<u8>) {
 }
 
 }  // namespace lifted
+
+namespace lifted {
+
+// Turns and pitches toward the target, and nothing else.
+void AimOnlyAction::Body(Ptr<PilotBehaviourEntry>, Ptr<u8>) { TrackAimPoint(); }
+
+// Straight at the target as it is now; within its reach, while it holds a lock, stepping aside.
+void ChargeAction::Body(Ptr<PilotBehaviourEntry> entry, Ptr<u8>) {
+  CurrentPilot->frame_flags |= u64{1};
+  TrackAimPoint();
+  MoveTowardPoint(CurrentPilotTarget->position);
+  const Ptr<AiPilotRecord> p = CurrentPilot;
+  if (p->target_distance < p->target_range && CurrentPilotTarget->locked_target) {
+    const u32 pad = p->pad & ~u32(kButtonL1 | kButtonR1);
+    p->pad = pad | (p->own_bearing >= 0.0f ? u32(kButtonL1) : u32(kButtonR1));
+  }
+  ChooseMovementMode(entry, 0);
+}
+
+}  // namespace lifted

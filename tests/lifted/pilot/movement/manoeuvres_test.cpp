@@ -120,5 +120,28 @@ TEST_F(Manoeuvres, HalfAReachAheadOfTheTargetAndASidestepBeforeItsNose) {
   EXPECT_THAT(points.back(), ElementsAre(10.0f, -2.0f, 20.0f));
 }
 
+TEST_F(Manoeuvres, AChargeGoesAtTheTargetAsItIsAndStepsAsideWhileItHoldsALock) {
+  const auto& modes = Stub(ChooseMovementMode);
+  const Ptr<MachineRecord> target = &PlayerRecords[0];
+  CurrentPilotTarget = target;
+  target->position->Set(1.0f, 2.0f, 3.0f);
+  pilot->target_distance = 50.0f;
+  pilot->target_range = 100.0f;
+  pilot->own_bearing = -0.5f;
+  pilot->pad = 0x0400;
+  ChargeAction(entry, entry->parameters);
+  EXPECT_EQ(pilot->frame_flags & 1, 1u);
+  EXPECT_THAT(points[0], ElementsAre(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(pilot->pad, 0x0400u);  // no lock: no sidestep
+  target->locked_target = Ptr<ObjectRecord>(0x8000);
+  ChargeAction(entry, entry->parameters);
+  EXPECT_EQ(pilot->pad, 0x0800u);
+  EXPECT_EQ(modes.size(), 2u);
+
+  ForgetStubCalls();
+  AimOnlyActionCopy(entry, entry->parameters);
+  EXPECT_THAT(StubCallNames(), ElementsAre("TrackAimPoint"));
+}
+
 }  // namespace
 }  // namespace lifted
