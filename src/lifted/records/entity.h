@@ -7,6 +7,8 @@
 namespace lifted {
 
 using EntityRoutine = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>)>;
+// A state handler; `entering` is 1 when a state change runs it at once.
+using EntityState = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, i32 entering)>;
 
 struct EntityEffectSlot : Record {
   SIZE(0x50);
@@ -41,7 +43,7 @@ struct EntityRecord : Record {
   FIELD(0x038, action_duration, u16);
   FIELD(0x03A, action_elapsed, u16);
 
-  FIELD(0x040, state_handler, Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, i32 entering)>);
+  FIELD(0x040, state_handler, EntityState);
   FIELD(0x044, motion_routine, Fn<void(Ptr<ObjectRecord>)>);
   FIELD(0x048, animation_routine, Fn<void(Ptr<ObjectRecord>)>);
   FIELD(0x04C, frame_callback, Fn<void(Ptr<ObjectRecord>)>);
@@ -84,16 +86,19 @@ struct EntityRecord : Record {
   FIELD(0x140, collision_correction, F32[2]);
   FIELD(0x148, pitch_rate, F32);
   FIELD(0x14C, unk14C, u32);
+  FIELD(0x154, level_height, F32);
   FIELD(0x158, largest_damage, i16);
   FIELD(0x15A, largest_damage_source, u16);
   FIELD(0x15C, target_hold_countdown, u16);
   FIELD(0x15E, armour_mode, u8);
   FIELD(0x160, chosen_target, Ptr<ObjectRecord>);
+  FIELD(0x164, target_distance, F32);  // Across the ground, at the last tick with a target.
   FIELD(0x168, locked_target, Ptr<ObjectRecord>);
   FIELD(0x16C, previous_weapon, i8);
   FIELD(0x16E, weapon_choice_cooldown, u8);
   FIELD(0x16F, weapon, i8);
   FIELD(0x174, more_effects, i16[2]);
+  FIELD(0x180, tick_position, Vec4);  // The object's, at the start of the last tick.
 
   enum LifeFlags : u8 { kDying = 0x40, kDead = 0x80 };
   enum ControlFlags : u8 {

@@ -17,11 +17,44 @@ struct SpawnEntry : Record {
   FIELD(0x0C, chance, u8);  // in percent; 100 or more always
 };
 
+// A weapon of a mission entity. The fifth is special: it is read as a list of effects.
+struct WeaponEntry : Record {
+  SIZE(0x10);
+  FIELD(0x0, weapon, u16);
+  FIELD(0x2, cooldown, u16);
+  FIELD(0x4, muzzle, u8);
+  FIELD(0x5, motion, u8);  // Row of the weapon motions; 24 or more for none.
+  FIELD(0x6, kind, u8);
+  FIELD(0x7, aim, u8);
+  FIELD(0x8, data, u8[8]);
+};
+
 // How an object was placed in the mission.
 struct SpawnParameters : Record {
+  FIELD(0x00, entity_type, u16);
+  FIELD(0x02, options, u16);
+  FIELD(0x04, most_hit_points, i32);
   FIELD(0x08, radius_factor, F32);
   FIELD(0x0C, height_factor, F32);
+  FIELD(0x10, reserve_units, i16);
+  FIELD(0x12, facing_armour, i8);
+  FIELD(0x14, facing_armour_angle, F32);
+  FIELD(0x22, attached_effect, i16);
+  FIELD(0x28, destruction_mode, i16);
+  FIELD(0x2B, kind, u8);
+  FIELD(0x30, lowest_pitch, F32);
+  FIELD(0x34, highest_pitch, F32);
+  FIELD(0x42, class1_armour, i8);
+  FIELD(0x43, class2_armour, i8);
+  FIELD(0x48, turn_acceleration, F32);
+  FIELD(0x4C, turn_rate_limit, F32);
+  FIELD(0xB0, weapons, WeaponEntry[5]);
   FIELD(0x100, entries, SpawnEntry[5]);
+
+  enum Options : u16 {
+    kStaysAsWreck = 0x0020,
+    kDestroyedOutsideArea = 0x0800,
+  };
 };
 
 // What the objects of one kind share.
