@@ -10,8 +10,11 @@ using EntityRoutine = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>)>;
 // A state handler; `entering` is 1 when a state change runs it at once.
 using EntityState = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, i32 entering)>;
 
+// A point on a part of the entity's model that effects start from: a frame whose last row is
+// the point, and the part's matrix, which is 0 when the slot is not defined.
 struct EntityEffectSlot : Record {
   SIZE(0x50);
+  FIELD(0x00, frame, Matrix4);
   FIELD(0x40, defined, u32);
 };
 
@@ -44,7 +47,7 @@ struct EntityRecord : Record {
   FIELD(0x03A, action_elapsed, u16);
 
   FIELD(0x040, state_handler, EntityState);
-  FIELD(0x044, motion_routine, Fn<void(Ptr<ObjectRecord>)>);
+  FIELD(0x044, motion_routine, EntityRoutine);
   FIELD(0x048, animation_routine, Fn<void(Ptr<ObjectRecord>)>);
   FIELD(0x04C, frame_callback, Fn<void(Ptr<ObjectRecord>)>);
   FIELD(0x050, finaliser, Fn<void(Ptr<EntityRecord>)>);
@@ -64,6 +67,7 @@ struct EntityRecord : Record {
   FIELD(0x088, assigned_target_percent, u8);
   FIELD(0x089, volleys_in_burst, u8);
   FIELD(0x08A, reserve, i16);
+  FIELD(0x08C, unk8C, u8);  // 8, or 0 for an object spawned so
   FIELD(0x08D, script_byte, u8);
   FIELD(0x090, last_target_centre, Vec4);
   FIELD(0x0A0, unkA0, Vec4);  // Survives a reset.

@@ -44,23 +44,40 @@ struct SpawnParameters : Record {
   FIELD(0x2B, kind, u8);
   FIELD(0x30, lowest_pitch, F32);
   FIELD(0x34, highest_pitch, F32);
+  FIELD(0x40, sides, u16);  // What the object's side bits become when it has none.
   FIELD(0x42, class1_armour, i8);
   FIELD(0x43, class2_armour, i8);
   FIELD(0x48, turn_acceleration, F32);
   FIELD(0x4C, turn_rate_limit, F32);
+  FIELD(0x6C, pull_scale, F32);  // 0.0 for the ordinary pull
   FIELD(0xB0, weapons, WeaponEntry[5]);
   FIELD(0x100, entries, SpawnEntry[5]);
+  FIELD(0x164, unk164, u32);
+  FIELD(0x1EC, most_blocked_shots, u8);
 
   enum Options : u16 {
+    kStunProof = 0x0001,
+    kFlinchProof = 0x0002,
     kStaysAsWreck = 0x0020,
+    kUnk0040 = 0x0040,
+    kNoPerFrameRoutine = 0x0080,
+    kUnk0200 = 0x0200,
+    kUnk0400 = 0x0400,
     kDestroyedOutsideArea = 0x0800,
+    kStepsWhileHidden = 0x1000,
+    kUnk2000 = 0x2000,
+    kSwitchedOff = 0x4000,
   };
 };
 
 // What the objects of one kind share.
 struct ObjectInfoRecord : Record {
+  FIELD(0x00, position, Vec4);  // Where the object is placed, turned and scaled.
+  FIELD(0x10, rotation, Vec4);
+  FIELD(0x20, scale, Vec4);
   FIELD(0x30, id, i32);
-  FIELD(0x36, emitter, u8);              // 0 for none
+  FIELD(0x36, emitter, u8);  // 0 for none
+  FIELD(0x60, shadow_plane_offset, F32);
   FIELD(0x64, interaction_script, i16);  // label, 0 for none
   FIELD(0x66, destruction_script, i16);  // A script label, or 0.
   FIELD(0x6C, successor, u16);           // Activated on destruction: a kind in bits 14-15.
@@ -106,6 +123,8 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x100, shadow_plane_y, F32);
   FIELD(0x110, unk110, u16);
   FIELD(0x104, last_visible_area, u16);  // Of the viewer, at the last visibility update.
+  FIELD(0x106, unk106, u8);
+  FIELD(0x107, unk107, u8);
   FIELD(0x118, player, u16);
   FIELD(0x11A, ground_type, u8);          // Of the surface at shadow_plane_y.
   FIELD(0x11B, contact_ground_type, u8);  // Of the surface at contact_height.

@@ -4,6 +4,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/records/entity.h"
+#include "lifted/records/mission.h"
 
 namespace lifted {
 
@@ -46,7 +47,39 @@ GLOBAL(0x4CA5A0, ObjectKindCases, u32[kObjectKinds]);
 GLOBAL(0x4D95E0, EntityStartSound, u8[8]);
 GLOBAL(0x4D95F0, EntityLoopSound, u8[8]);
 
+GLOBAL(0x4D9604, Waypoints, Ptr<WaypointRecord>);
+GLOBAL(0x4D9608, WaypointCount, i32);
 GLOBAL(0x4D9610, RemovedEntityCount, i32);
+
+// Turns of the heading toward an entity's target, and the bearing's range.
+GLOBAL(0x4D7944, TargetHeadingTurn, F32);
+GLOBAL(0x4D7948, TargetHeadingTurnWrap, F32);
+GLOBAL(0x4D794C, TargetBearingTurn, F32);
+GLOBAL(0x4D7950, TargetBearingTurnWrap, F32);
+GLOBAL(0x4D7954, TargetBearingLower, F32);
+GLOBAL(0x4D7958, TargetBearingRaise, F32);
+GLOBAL(0x4D795C, TargetBearingLowerStep, F32);
+
+// What a 16-bit draw is divided by.
+GLOBAL(0x4D7960, RandomFloatScale, F32);
+GLOBAL(0x4D7964, RandomPointScale, F32);
+
+// The initialisation: the vertical pull and its companion, the yaw's offset and wrap, the
+// height of the ground test and what is shown when it fails.
+GLOBAL(0x4D7968, BasePull, F32);
+GLOBAL(0x4D796C, BaseUnk138, F32);
+GLOBAL(0x4D7970, InitialYawOffset, F32);
+GLOBAL(0x4D7974, InitialYawWrap, F32);
+GLOBAL(0x4D7978, WaypointSearchLimit, F32);
+GLOBAL(0x4D797C, GroundTestHeight, F32);
+GLOBAL(0x4CA520, GroundMissingText, char[]);
+
+// The first coordinate (w) of each effect point on the model's parts.
+GLOBAL(0x4CA3A0, EffectPointCoordinates, Vec4[24]);
+
+// A basis from a direction crosses it with the reference; along the reference, the fallback.
+GLOBAL(0x44E990, LookFallback, Vec4);
+GLOBAL(0x44E9A0, LookReference, Vec4);
 
 // The facing armour: the facing's offset and its wrap, and the factor from the spawn
 // parameters' angle to the half-angle of the armoured cone.
@@ -69,8 +102,21 @@ GLOBAL(0x4D79B8, YawLower, F32);
 GLOBAL(0x4D79BC, YawLowerWrap, F32);
 
 // An entity's bits of the doubleword at +0x08.
-inline constexpr u64 kResetMark = u64{1} << 48;
+inline constexpr u64 kResetMark = u64{1} << 48;  // Also asks the tick to bring the object back.
+inline constexpr u64 kTargetChosen = u64{1} << 49;
+inline constexpr u64 kStateEnabled = u64{1} << 50;  // The tick runs the state and flagged routines.
 inline constexpr u64 kAttackFlag = u64{1} << 51;
+inline constexpr u64 kStunProofBit = u64{1} << 52;
+inline constexpr u64 kFlinchProofBit = u64{1} << 53;
+inline constexpr u64 kFlagBit54 = u64{1} << 54;
+inline constexpr u64 kLeftAsWreck = u64{1} << 55;
+inline constexpr u64 kFlagBit58 = u64{1} << 58;
+inline constexpr u64 kMovesWithoutCollision = u64{1} << 59;
+inline constexpr u64 kFlagBit60 = u64{1} << 60;  // Set last by the initialisation.
+inline constexpr u64 kFlagBit61 = u64{1} << 61;
+inline constexpr u64 kWreckFinished = u64{1} << 62;
+
+inline constexpr u16 kObjectFinished = 0x0004;  // in an object's flags
 
 // The entity's feedback byte, +0x1C: while kHitLock is set no hit counts.
 inline constexpr u8 kHitLock = 0x08;

@@ -12,6 +12,13 @@ constexpr i32 kReservePerUnit = 8;
 
 bool InTable(i32 index) { return index >= 0 && index <= EntityCount - 1; }
 
+// A negative entry is out of range too: it is compared unsigned.
+Ptr<EntityEffectSlot> EffectSlotOf(i32 entity, i32 entry) {
+  if (!InTable(entity)) return nullptr;
+  if (static_cast<u32>(entry) >= kEffectSlotsPerEntity) return nullptr;
+  return EntityEffectSlots.Load()[entity] + entry;
+}
+
 }  // namespace
 
 Ptr<EntityRecord> GetMissionEntity::Body(i32 index) {
@@ -21,11 +28,13 @@ Ptr<EntityRecord> GetMissionEntity::Body(i32 index) {
   return first + index;
 }
 
-// A negative entry is out of range too: it is compared unsigned.
-Ptr<EntityEffectSlot> GetEntityEffectSlot::Body(i32 entity, u32 entry) {
-  if (!InTable(entity)) return nullptr;
-  if (entry >= kEffectSlotsPerEntity) return nullptr;
-  return EntityEffectSlots.Load()[entity] + entry;
+Ptr<EntityEffectSlot> GetEntityEffectSlot::Body(i32 entity, i32 entry) {
+  return EffectSlotOf(entity, entry);
+}
+
+// Two copies of one lookup.
+Ptr<EntityEffectSlot> GetEntityEffectEntry::Body(i32 group, i32 entry) {
+  return EffectSlotOf(group, entry);
 }
 
 // A positive mode sets the flag, 0 turns it over and a negative one clears it. The index is the

@@ -16,6 +16,7 @@ struct Hits : EntityFixture {
   Hits() {
     destroys = &Stub(DestroyMissionEntity, [](Ptr<EntityRecord> e, i32) {
       e->life_flags = e->life_flags | EntityRecord::kDying;
+      return 0;
     });
     entity->hit_points = 300;
     Spawn(0)->most_hit_points = 100;

@@ -16,7 +16,7 @@ TEST_F(Table, RowsAndEffectSlotsAreFoundOnlyInRange) {
   const u32 base = EntityEffectSlots.Load().address;
   EXPECT_EQ(GetEntityEffectSlot(2, 23).address, base + 2 * 0x780 + 23 * 80);
   EXPECT_EQ(GetEntityEffectSlot(1, 24), nullptr);
-  EXPECT_EQ(GetEntityEffectSlot(1, 0xFFFFFFFF), nullptr);  // -1 is large unsigned
+  EXPECT_EQ(GetEntityEffectSlot(1, -1), nullptr);  // large, unsigned
   EXPECT_EQ(GetEntityEffectSlot(kRows, 0), nullptr);
   EXPECT_EQ(GetEntityEffectSlot(-1, 0), nullptr);
 
