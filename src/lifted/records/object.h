@@ -29,6 +29,15 @@ struct WeaponEntry : Record {
   FIELD(0x8, data, u8[8]);
 };
 
+// How long a weapon slot's bursts last: a count of volleys between the two counts, and the steps
+// between volleys.
+struct BurstSpec : Record {
+  SIZE(4);
+  FIELD(0x0, counts, u8[2]);
+  FIELD(0x0, both_counts, u16);
+  FIELD(0x2, interval, u16);
+};
+
 // How an object was placed in the mission.
 struct SpawnParameters : Record {
   FIELD(0x00, entity_type, u16);
@@ -53,6 +62,7 @@ struct SpawnParameters : Record {
   FIELD(0xB0, weapons, WeaponEntry[5]);
   FIELD(0x100, entries, SpawnEntry[5]);
   FIELD(0x164, unk164, u32);
+  FIELD(0x1C0, bursts, BurstSpec[5]);
   FIELD(0x1EC, most_blocked_shots, u8);
 
   enum Options : u16 {

@@ -121,6 +121,20 @@ inline constexpr u16 kObjectFinished = 0x0004;  // in an object's flags
 // The entity's feedback byte, +0x1C: while kHitLock is set no hit counts.
 inline constexpr u8 kHitLock = 0x08;
 
+// A destruction's second effect is the single kind (-1) for objects spawned with this option.
+inline constexpr u16 kSinglePairEffect = 0x20;
+
+// What the entities read of an effect's definition.
+struct EffectDefinition : Record {
+  SIZE(0x100);
+  FIELD(0x24, shot_speed, F32);  // distance per step
+};
+
+// The handler of each weapon kind below 10; the others are aimed.
+GLOBAL(0x4CA6C0, WeaponKindHandlers, u32[10]);
+// How far ahead an entity without a target aims.
+GLOBAL(0x4D79C0, WeaponAimDistance, F32);
+
 inline constexpr u8 kDyingOrDead = EntityRecord::kDying | EntityRecord::kDead;
 
 #include "lifted/mission/entities/routines.def"
