@@ -14,7 +14,13 @@ struct ObjectLinkRecord;
 // One of the entries that a placed object may take up.
 struct SpawnEntry : Record {
   SIZE(0x10);
+  FIELD(0x00, nearest, i16);  // the band of distances a weapon slot fires in
+  FIELD(0x02, farthest, i16);
+  FIELD(0x04, first_half_width, F32);  // of the window of the two angle offsets
+  FIELD(0x08, second_half_width, F32);
   FIELD(0x0C, chance, u8);  // in percent; 100 or more always
+  FIELD(0x0F, fire_flags, u8);
+  static constexpr u8 kFiresBlind = 0x10;  // without a line-of-sight test
 };
 
 // A weapon of a mission entity. The fifth is special: it is read as a list of effects.
@@ -63,6 +69,7 @@ struct SpawnParameters : Record {
   FIELD(0x100, entries, SpawnEntry[5]);
   FIELD(0x164, unk164, u32);
   FIELD(0x1C0, bursts, BurstSpec[5]);
+  FIELD(0x1E8, sight_scatter, F32);
   FIELD(0x1EC, most_blocked_shots, u8);
 
   enum Options : u16 {

@@ -8,6 +8,8 @@
 
 namespace lifted {
 
+struct EntitySituation;
+
 // What a hit does: a damage class, side effects and the amount.
 struct DamageRecord : Record {
   SIZE(4);
@@ -132,6 +134,11 @@ struct EffectDefinition : Record {
 
 // The handler of each weapon kind below 10; the others are aimed.
 GLOBAL(0x4CA6C0, WeaponKindHandlers, u32[10]);
+// One cooldown for the weapons of kind 1 of every entity, counted down once a frame.
+GLOBAL(0x4D961C, FireCooldown, i32);
+// Added to both half-widths of a fire window.
+GLOBAL(0x4D7994, FireWindowMargin, F32);
+
 // How far ahead an entity without a target aims.
 GLOBAL(0x4D79C0, WeaponAimDistance, F32);
 
