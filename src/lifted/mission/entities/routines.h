@@ -9,6 +9,7 @@
 namespace lifted {
 
 struct EntitySituation;
+struct TaskRecord;
 
 // What a hit does: a damage class, side effects and the amount.
 struct DamageRecord : Record {
@@ -138,6 +139,16 @@ GLOBAL(0x4CA6C0, WeaponKindHandlers, u32[10]);
 GLOBAL(0x4D961C, FireCooldown, i32);
 // Added to both half-widths of a fire window.
 GLOBAL(0x4D7994, FireWindowMargin, F32);
+
+// The eight directions an entity pushes itself in, in its object's frame; 8 for none.
+GLOBAL(0x44EA70, EntityPushDirections, Vec4[8]);
+// The one part entry that the default part motion moves.
+GLOBAL(0x44EAF0, DefaultAnimatedParts, u8[16]);
+// The spread of a scattered part's heading and spin.
+GLOBAL(0x4D7980, ScatterHeadingRange, F32);
+GLOBAL(0x4D7984, ScatterSpinRange, F32);
+// How far ahead an entity without a locked target aims its effects.
+GLOBAL(0x4D79C4, EffectAimDistance, F32);
 
 // How far ahead an entity without a target aims.
 GLOBAL(0x4D79C0, WeaponAimDistance, F32);
