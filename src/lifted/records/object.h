@@ -59,7 +59,8 @@ struct SpawnParameters : Record {
   FIELD(0x2B, kind, u8);
   FIELD(0x30, lowest_pitch, F32);
   FIELD(0x34, highest_pitch, F32);
-  FIELD(0x40, sides, u16);  // What the object's side bits become when it has none.
+  FIELD(0x38, yaw_limit, F32);  // of a turning part, either way
+  FIELD(0x40, sides, u16);      // What the object's side bits become when it has none.
   FIELD(0x42, class1_armour, i8);
   FIELD(0x43, class2_armour, i8);
   FIELD(0x48, turn_acceleration, F32);
@@ -67,6 +68,9 @@ struct SpawnParameters : Record {
   FIELD(0x6C, pull_scale, F32);  // 0.0 for the ordinary pull
   FIELD(0xB0, weapons, WeaponEntry[5]);
   FIELD(0x100, entries, SpawnEntry[5]);
+  FIELD(0x150, search_range, F32);
+  FIELD(0x154, search_pitch_limit, F32);
+  FIELD(0x158, search_yaw_limit, F32);
   FIELD(0x164, unk164, u32);
   FIELD(0x1C0, bursts, BurstSpec[5]);
   FIELD(0x1E8, sight_scatter, F32);
@@ -84,6 +88,7 @@ struct SpawnParameters : Record {
     kStepsWhileHidden = 0x1000,
     kUnk2000 = 0x2000,
     kSwitchedOff = 0x4000,
+    kSearchNeedsSight = 0x8000,
   };
 };
 

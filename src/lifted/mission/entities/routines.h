@@ -150,6 +150,19 @@ GLOBAL(0x4D7984, ScatterSpinRange, F32);
 // How far ahead an entity without a locked target aims its effects.
 GLOBAL(0x4D79C4, EffectAimDistance, F32);
 
+// The turret's turns: the dead zones of its yaw and pitch requests, its pitch stepping, and the
+// scale of its barrel's base angle.
+GLOBAL(0x4D79C8, TurretPitchAcceleration, F32);
+GLOBAL(0x4D79CC, TurretPitchRateLimit, F32);
+GLOBAL(0x4D79D0, TurretPitchDecay, F32);
+GLOBAL(0x4D79D4, TurretBarrelScale, F32);
+GLOBAL(0x4D79D8, TurretYawUpper, F32);
+GLOBAL(0x4D79DC, TurretYawLower, F32);
+GLOBAL(0x4D79E0, TurretPitchUpper, F32);
+GLOBAL(0x4D79E4, TurretPitchLower, F32);
+
+inline constexpr u64 kTurnedOnAttacker = u64{1} << 63;
+
 // How far ahead an entity without a target aims.
 GLOBAL(0x4D79C0, WeaponAimDistance, F32);
 
