@@ -6,6 +6,9 @@
 
 namespace lifted {
 
+struct ActionEntry;
+struct EntitySituation;
+
 #include "lifted/mission/behaviour/routines.def"
 
 }  // namespace lifted

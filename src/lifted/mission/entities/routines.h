@@ -8,6 +8,7 @@
 
 namespace lifted {
 
+struct ActionEntry;
 struct EntitySituation;
 struct TaskRecord;
 
@@ -160,6 +161,9 @@ GLOBAL(0x4D79D8, TurretYawUpper, F32);
 GLOBAL(0x4D79DC, TurretYawLower, F32);
 GLOBAL(0x4D79E0, TurretPitchUpper, F32);
 GLOBAL(0x4D79E4, TurretPitchLower, F32);
+
+// The four actions of the action-choosing attack.
+GLOBAL(0x44EB20, ChoiceAttackActions, u8[4 * 32]);
 
 inline constexpr u64 kTurnedOnAttacker = u64{1} << 63;
 

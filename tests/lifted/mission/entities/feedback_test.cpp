@@ -16,10 +16,7 @@ struct Feedback : EntityFixture {
   Feedback() {
     Stub(StartObjectSoundOnce);
     Stub(PlayObjectSoundA);
-    Stub(StopEntitySound, [](Ptr<EntityRecord> e) {
-      e->held_sound = 80;
-      return 80;
-    });
+    Stub(StopEntitySound, [](Ptr<EntityRecord> e) { e->held_sound = 80; });
     for (i32 id : {3, 4, 5, 6}) EffectRecords[id]->control = 99;
   }
 };
