@@ -165,6 +165,10 @@ GLOBAL(0x4D79E4, TurretPitchLower, F32);
 // The four actions of the action-choosing attack.
 GLOBAL(0x44EB20, ChoiceAttackActions, u8[4 * 32]);
 
+// The hunter's set-up turns its object by these from the bearing of its target.
+GLOBAL(0x4D7A78, HunterYawDown, F32);
+GLOBAL(0x4D7A7C, HunterYawUp, F32);
+
 inline constexpr u64 kTurnedOnAttacker = u64{1} << 63;
 
 // How far ahead an entity without a target aims.
