@@ -1,12 +1,15 @@
-// The hunter's set-up, and the finaliser that ends the two effects it carries.
+// The hunter's set-up, the finaliser that ends the two effects it carries, and the two-stage
+// hunter's set-up and stop.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/kit/vu0.h"
+#include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/entities/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/machine.h"
+#include "lifted/render/animation/routines.h"
 
 namespace lifted {
 
@@ -50,6 +53,37 @@ void EndEntityEffectPair::Body(Ptr<EntityRecord> entity) {
   entity->effects[0] = 0;
   InitEffectStateOnce(EffectOf(second));
   entity->effects[1] = 0;
+}
+
+namespace {
+
+constexpr EntityState kStepTwoStageHunterDecision{0x183930};
+constexpr EntityRoutine kChooseTwoStageHunterAction{0x184768};
+constexpr i32 kOpeningAnimation = 18;
+constexpr i32 kDeathAnimation = 28;
+constexpr i32 kDeathBlend = 30;
+constexpr i32 kStoppedMarkPart = 11;
+
+}  // namespace
+
+// The first stage: its own motion and attack, and its own action choice.
+void SetUpTwoStageHunter::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+  PlayAnimation(object, kOpeningAnimation, 0, 0);
+  AttachEntityFlight(entity, object);
+  entity->attack_routine = kChooseTwoStageHunterAction;
+  SetObjectState(entity, kStepTwoStageHunterDecision);
+  entity->finaliser = kEndEntityEffectPair;
+}
+
+// Only on the first step of the state; then it dies by one of two drawn animations.
+i32 StopTwoStageHunter::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+  const i16 timer = entity->state_timer;
+  if (timer != 0) return timer;
+  DetachEntityFlight(entity, object);
+  object->parts.Load()[kStoppedMarkPart]->left_out = 1;
+  entity->flag_bits = (entity->flag_bits & ~kFlagBit54) | kFlagBit58;
+  const i32 draw = RandomNext();
+  return PlayAnimation(object, kDeathAnimation + (Rem(draw, 32768) >> 14), kDeathBlend, 0);
 }
 
 }  // namespace lifted

@@ -3,9 +3,11 @@
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
+#include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/machine.h"
+#include "lifted/render/animation/routines.h"
 
 namespace lifted {
 namespace {
@@ -54,6 +56,44 @@ TEST_F(EntityFixture, TheFinaliserEndsOnlyTheFirstTwoEffects) {
   EXPECT_EQ(e->effects[0], 0);
   EXPECT_EQ(e->effects[1], 0);
   EXPECT_EQ(e->effects[2], 7);
+}
+
+TEST_F(EntityFixture, TheTwoStageHunterStartsItsFirstStage) {
+  const auto& plays = Stub(PlayAnimation);
+  const auto& states = Stub(SetObjectState);
+  Stub(AttachEntityFlight);
+  SetUpTwoStageHunter(Entity(0), Object(0));
+  EXPECT_THAT(plays, ElementsAre(FieldsAre(Object(0), 18, 0, 0)));
+  EXPECT_THAT(states, ElementsAre(FieldsAre(Entity(0), EntityState(0x183930))));
+  EXPECT_EQ(Entity(0)->attack_routine.Load().pc, 0x184768u);
+  EXPECT_EQ(Entity(0)->finaliser.Load().pc, 0x184018u);
+  EXPECT_THAT(StubCallNames(),
+              ElementsAre("PlayAnimation", "AttachEntityFlight", "SetObjectState"));
+}
+
+TEST_F(EntityFixture, TheTwoStageHunterStopsOnTheFirstStepOfItsStateOnly) {
+  const auto& plays = Stub(PlayAnimation, [](Ptr<ModelRecord>, i32, i32, i32) { return 9; });
+  Stub(DetachEntityFlight);
+  i32 draw = 1 << 14;
+  const auto& draws = Stub(RandomNext, [&] { return draw; });
+  const Ptr<EntityRecord> e = Entity(0);
+  Object(0)->parts = NewBytes(12 * 256).As<ModelPart>();
+  e->hit_points = 40;
+  e->flag_bits = e->flag_bits | kFlagBit54 | kAttackFlag;
+  for (const i16 timer : {5, -1}) {
+    e->state_timer = timer;
+    EXPECT_EQ(StopTwoStageHunter(e, Object(0)), timer);
+  }
+  EXPECT_THAT(StubCallNames(), testing::IsEmpty());
+  e->state_timer = 0;
+  EXPECT_EQ(StopTwoStageHunter(e, Object(0)), 9);
+  EXPECT_EQ(Object(0)->parts.Load()[11]->left_out, 1);
+  EXPECT_EQ(e->flag_bits & (kFlagBit54 | kFlagBit58 | kAttackFlag), kFlagBit58 | kAttackFlag);
+  EXPECT_EQ(e->hit_points, 40);
+  draw = 0;
+  StopTwoStageHunter(e, Object(0));
+  EXPECT_THAT(plays, ElementsAre(FieldsAre(Object(0), 29, 30, 0), FieldsAre(Object(0), 28, 30, 0)));
+  EXPECT_EQ(draws.size(), 2u);
 }
 
 }  // namespace
