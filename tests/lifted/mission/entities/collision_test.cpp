@@ -36,7 +36,7 @@ struct Probes : EntityFixture {
     return HostFloats(placed);
   }
   const Ptr<Vec4> proposed = NewVector(5, 6, 7, 1);
-  Ptr<ObjectRecord> object_hit, area_hit, result;
+  Ptr<ObjectRecord> object_hit = nullptr, area_hit = nullptr, result = nullptr;
   double object_y = 0, area_y = 0;
 };
 

@@ -45,7 +45,7 @@ struct Turret : EntityFixture {
   }
   const Ptr<EntityRecord> entity = Entity(0);
   std::vector<i32> queued;
-  Ptr<ObjectRecord> gone, found;
+  Ptr<ObjectRecord> gone = nullptr, found = nullptr;
   double centre_z = 0;
   u16 requests_seen = 0;
   const Calls<>* draws;
