@@ -9,7 +9,7 @@ namespace lifted {
 
 namespace {
 
-constexpr u32 kPoolWords = kEffectNumbers * 256 / 4;
+constexpr u32 kPoolWords = kEffectTags * 256 / 4;
 constexpr u32 kRecordBlocks = 256 / 64;
 constexpr i16 kNoSoundSlot = -1;
 
@@ -20,18 +20,18 @@ void ClearEffectPool::Body() {
   EffectAllocCursor = 0;
 }
 
-i32 IsEffectRecordFree::Body(Ptr<EffectRecord> effect) { return effect->number == 0 ? 1 : 0; }
+i32 IsEffectRecordFree::Body(Ptr<EffectRecord> effect) { return effect->tag == 0 ? 1 : 0; }
 
 // The cursor moves on by one after every search, also after one that found nothing; the tag is
 // the moved cursor before it wraps, so the found index plus one.
 Ptr<EffectRecord> ClaimEffectRecord::Body(Ptr<i16> number) {
   const Ptr<EffectRecord> effect =
-      FindFreeSlot(&EffectAllocCursor, EffectPool, SizeOf<EffectRecord>(), kEffectNumbers,
+      FindFreeSlot(&EffectAllocCursor, EffectPool, SizeOf<EffectRecord>(), kEffectTags,
                    Fn<i32(Ptr<void>)>(IsEffectRecordFree.pc))
           .As<EffectRecord>();
   const i32 tag = EffectAllocCursor + 1;
   EffectAllocCursor = tag;
-  if (tag >= kEffectNumbers) EffectAllocCursor = 0;
+  if (tag >= kEffectTags) EffectAllocCursor = 0;
   if (!effect) return nullptr;
   *number = static_cast<i16>(tag);
   FillBlocks64(effect, kRecordBlocks);
@@ -43,14 +43,14 @@ Ptr<EffectRecord> ClaimEffectRecord::Body(Ptr<i16> number) {
 Ptr<EffectRecord> AllocEffectRecord::Body() {
   Local<i16> number;
   const Ptr<EffectRecord> effect = ClaimEffectRecord(number);
-  if (effect) effect->number = *number;
+  if (effect) effect->tag = *number;
   return effect;
 }
 
 void FreeEffectRecord::Body(Ptr<EffectRecord> effect) {
   const i16 slot = effect->sound_slot;
   if (slot >= 0) StopSoundSlot(slot, 0);
-  effect->number = 0;
+  effect->tag = 0;
 }
 
 // A lifetime of N at an update runs the routines on N - 1 updates and frees the record on the
@@ -58,17 +58,17 @@ void FreeEffectRecord::Body(Ptr<EffectRecord> effect) {
 // routines were reached counts as live whatever they did to it.
 void UpdateEffects::Body() {
   LiveEffectCount = 0;
-  for (i32 i = 0; i < kEffectNumbers; ++i) {
+  for (i32 i = 0; i < kEffectTags; ++i) {
     const Ptr<EffectRecord> effect = &EffectPool[i];
-    if (effect->number == 0) continue;
+    if (effect->tag == 0) continue;
     const i32 lifetime = effect->lifetime;
     if (lifetime <= 0) {
-      effect->number = 0;
+      effect->tag = 0;
       continue;
     }
     effect->lifetime = lifetime - 1;
     if (lifetime == 1) {
-      effect->number = 0;
+      effect->tag = 0;
       continue;
     }
     const Fn<void(Ptr<EffectRecord>)> first = effect->first_routine;

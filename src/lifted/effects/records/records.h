@@ -22,6 +22,7 @@ struct EffectDefinition : Record {
   FIELD(0x10, area_strength, F32);  // the area effect starts only above 0.0
   FIELD(0x18, damage, u8[8]);       // unless the spawner names another damage record
   FIELD(0x20, task_parameters, u8[0x50]);
+  FIELD(0x24, shot_speed, F32);  // of the shots that mission entities fire: distance per step
   FIELD(0x70, sound, i32);  // 0: none
   FIELD(0x74, sound_parameter, i32);
   FIELD(0x78, sound_distance, F32);
@@ -35,16 +36,16 @@ struct EffectDefinition : Record {
 
 struct EffectRecord : Record {
   SIZE(0x100);
-  FIELD(0x00, number, i16);  // 1 to 512; 0: free
+  FIELD(0x00, tag, i16);  // pool index + 1 (1 to 512) while in use, 0 when free; the handle
   FIELD(0x02, id, i16);      // of its definition
-  FIELD(0x04, lifetime, i32);
+  FIELD(0x04, lifetime, i32);  // further pool updates
   FIELD(0x0C, side, i8);
   FIELD(0x0D, owner, i8);
   FIELD(0x0E, sound_slot, i16);  // -1: none
   FIELD(0x10, first_routine, Fn<void(Ptr<EffectRecord>)>);
   FIELD(0x14, second_routine, Fn<void(Ptr<EffectRecord>)>);
   FIELD(0x18, damage, Ptr<void>);
-  FIELD(0x1C, state, u16);
+  FIELD(0x1C, state, u16);  // 0 running, 1 end requested, 2 ending
   FIELD(0x20, definition, Ptr<u16>);  // whose first halfword is the type
   FIELD(0x24, spawn_word, u32);       // an argument of the spawn for the type's routine
   FIELD(0x28, attach, Ptr<void>);     // a matrix followed by a pointer to its parent matrix
@@ -58,7 +59,9 @@ struct EffectRecord : Record {
   FIELD(0xC0, task, Ptr<TaskRecord>);  // of the types that keep one
   FIELD(0xC0, words, u32[16]);         // free for the type
   FIELD(0xC0, spray_count, i32);
-  FIELD(0xC8, parameter, u32);  // of an effect of type 28
+  // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
+  // task-holding effect writes every frame.
+  FIELD(0xC8, type_word, i32);
   FIELD(0xD8, kept_tasks, Ptr<TaskRecord>[2]);
   FIELD(0xE0, drift, F32[2]);  // of a drifting task: y, then x
 
@@ -78,10 +81,11 @@ struct EffectSpawnBlock : Record {
   FIELD(0x60, parameter, F32);
 };
 
-// The game reaches effect n at this base plus n records, so that number 0 lies before the pool.
-inline constexpr i32 kEffectNumbers = 512;
-GLOBAL(0x3A5080, EffectRecordsByNumber, EffectRecord[kEffectNumbers + 1]);
-GLOBAL(0x3A5180, EffectPool, EffectRecord[kEffectNumbers]);
+// The game reaches the effect of tag n at this base plus n records, so that tag 0 lies before the
+// pool.
+inline constexpr i32 kEffectTags = 512;
+GLOBAL(0x3A5080, EffectRecordsByTag, EffectRecord[kEffectTags + 1]);
+GLOBAL(0x3A5180, EffectPool, EffectRecord[kEffectTags]);
 
 GLOBAL(0x44F310, DefaultEffectExtra, Vec4);
 GLOBAL(0x44F330, DefaultEffectScale, Vec4);

@@ -52,7 +52,7 @@ class Bursts : public GameTest {
   i32 UpdatesToFree(Ptr<EffectRecord> e) {
     for (i32 n = 1; n < 10; ++n) {
       UpdateEffects();
-      if (e->number == 0) return n;
+      if (e->tag == 0) return n;
     }
     return 0;
   }
@@ -251,7 +251,7 @@ TEST_F(AttachedBurst, ItsTasksFollowTheMatrixWhileOneLives) {
   UpdateEffects();
   EXPECT_EQ(turns.size(), 3u);
   UpdateEffects();
-  EXPECT_EQ(e->number, 0);
+  EXPECT_EQ(e->tag, 0);
   EXPECT_THAT(kills, IsEmpty());
 }
 
@@ -278,7 +278,7 @@ TEST_F(AttachedBurst, AParentMatrixIsFollowedAndAnEndRequestKillsTheLivingTasks)
   EXPECT_THAT(kills, ElementsAre(FieldsAre(&TaskPool[1], 0)));
   EXPECT_EQ(e->lifetime, 1);
   UpdateEffects();
-  EXPECT_EQ(e->number, 0);
+  EXPECT_EQ(e->tag, 0);
 }
 
 }  // namespace

@@ -61,12 +61,12 @@ TEST_F(Holders, AHolderSpawnsItsTaskAtTheEffectAndLivesWhileItLives) {
   EXPECT_EQ(e->lifetime, 3);
   for (i32 i = 0; i < 5; ++i) UpdateEffects();
   EXPECT_EQ(e->lifetime, 2);
-  EXPECT_EQ(e->number, 1);
+  EXPECT_EQ(e->tag, 1);
   task->slotNumber = 0;  // the task ends by itself
   UpdateEffects();
-  EXPECT_EQ(e->number, 1);
+  EXPECT_EQ(e->tag, 1);
   UpdateEffects();
-  EXPECT_EQ(e->number, 0);
+  EXPECT_EQ(e->tag, 0);
   EXPECT_THAT(kills, IsEmpty());
 }
 
@@ -80,7 +80,7 @@ TEST_F(Holders, AnEndRequestKillsALivingTaskOnce) {
   InitEffectStateOnce(e);  // already ending
   UpdateEffects();
   UpdateEffects();
-  EXPECT_EQ(e->number, 0);
+  EXPECT_EQ(e->tag, 0);
   EXPECT_EQ(kills.size(), 1u);
 
   // A task that ended by itself is not killed, but the effect still moves on to its end.
@@ -139,7 +139,7 @@ TEST_F(Drifting, TheTaskDriftsByTwoDrawnStepsUntilItEnds) {
   task->slotNumber = 0;
   UpdateEffects();
   UpdateEffects();
-  EXPECT_EQ(e->number, 0);
+  EXPECT_EQ(e->tag, 0);
   EXPECT_THAT(HostFloats(&task->position), ElementsAre(10 - 3 * 2 * 65535 / 65536.0f, 14, 30, 1));
 }
 

@@ -29,7 +29,7 @@ class Pool : public GameTest {
   }
   static i32 Index(Ptr<EffectRecord> e) { return i32((e.address - 0x3A5180) / 256); }
   void Occupy(i32 from, i32 to) {
-    for (i32 i = from; i < to; ++i) EffectPool[i]->number = i16(i + 1);
+    for (i32 i = from; i < to; ++i) EffectPool[i]->tag = i16(i + 1);
   }
 
   const EffectRoutine first{TaskHolderEffectUpdate.pc};
@@ -47,18 +47,18 @@ TEST_F(Pool, RecordsAreTakenFromTheCursorAndComeZeroedAndTagged) {
   EffectAllocCursor = 0;
   EffectPool[0]->state = 9;  // the fill of a new record clears what a freed one left
   EXPECT_EQ(AllocEffectRecord(), &EffectPool[0]);
-  EXPECT_EQ(EffectPool[0]->number, 1);
+  EXPECT_EQ(EffectPool[0]->tag, 1);
   EXPECT_EQ(EffectPool[0]->state, 0);
   EXPECT_EQ(EffectPool[0]->sound_slot, -1);
   EXPECT_EQ(EffectAllocCursor, 1);
 
   EffectAllocCursor = 511;
   EXPECT_EQ(AllocEffectRecord(), &EffectPool[511]);
-  EXPECT_EQ(EffectPool[511]->number, 512);
+  EXPECT_EQ(EffectPool[511]->tag, 512);
   EXPECT_EQ(EffectAllocCursor, 0);
   // Record 0 is taken, so the search goes on to 1.
   EXPECT_EQ(AllocEffectRecord(), &EffectPool[1]);
-  EXPECT_EQ(EffectPool[1]->number, 2);
+  EXPECT_EQ(EffectPool[1]->tag, 2);
 }
 
 TEST_F(Pool, AFullPoolGivesNothingButTheCursorMovesOn) {
@@ -74,13 +74,13 @@ TEST_F(Pool, TheSearchWrapsFromTheCursorAndTriesTheWholeRingAgain) {
   std::vector<i32> asked;
   Stub(IsEffectRecordFree, [&](Ptr<EffectRecord> e) {
     asked.push_back(Index(e));
-    return e->number == 0 ? 1 : 0;
+    return e->tag == 0 ? 1 : 0;
   });
   const Fn<i32(Ptr<void>)> free(IsEffectRecordFree.pc);
   const Ptr<i32> cursor = New<i32>();
 
   Occupy(0, 512);
-  EffectPool[3]->number = 0;
+  EffectPool[3]->tag = 0;
   *cursor = 510;
   EXPECT_EQ(FindFreeSlot(cursor, EffectPool, 256, 512, free), Ptr<void>(&EffectPool[3]));
   EXPECT_EQ(asked, (std::vector<i32>{510, 511, 0, 1, 2, 3}));
@@ -92,7 +92,7 @@ TEST_F(Pool, TheSearchWrapsFromTheCursorAndTriesTheWholeRingAgain) {
   EXPECT_EQ(asked, (std::vector<i32>{0, 1, 2, 3}));
 
   asked.clear();
-  EffectPool[3]->number = 4;
+  EffectPool[3]->tag = 4;
   *cursor = 0;
   EXPECT_EQ(FindFreeSlot(cursor, EffectPool, 256, 512, free), nullptr);
   EXPECT_EQ(asked.size(), 1024u);
@@ -113,7 +113,7 @@ TEST_F(Pool, AnUpdateFreesAtTheEndOfLifeAndOtherwiseRunsBothRoutines) {
   const std::vector<i16> numbers = {0, 2, 0, 0, 5};
   const std::vector<i32> after = {0, 1, -3, 0, 2};
   for (i32 i = 0; i < 5; ++i) {
-    EXPECT_EQ(EffectPool[i]->number, numbers[size_t(i)]) << i;
+    EXPECT_EQ(EffectPool[i]->tag, numbers[size_t(i)]) << i;
     EXPECT_EQ(EffectPool[i]->lifetime, after[size_t(i)]) << i;
   }
   EXPECT_EQ(LiveEffectCount, 2);
@@ -134,7 +134,7 @@ TEST_F(Pool, TheSecondSlotIsReadAfterTheFirstRoutineRan) {
   };
   UpdateEffects();
   EXPECT_EQ(ran, (std::vector<std::pair<char, i32>>{{'a', 0}, {'a', 1}, {'b', 1}}));
-  EXPECT_EQ(EffectPool[1]->number, 0);
+  EXPECT_EQ(EffectPool[1]->tag, 0);
   EXPECT_EQ(LiveEffectCount, 2);
 }
 
@@ -146,8 +146,8 @@ TEST_F(Pool, FreeingARecordStopsItsSoundOnlyWhenItHasOne) {
   FreeEffectRecord(&EffectPool[0]);
   FreeEffectRecord(&EffectPool[1]);
   EXPECT_THAT(stops, ElementsAre(FieldsAre(5, 0)));
-  EXPECT_EQ(EffectPool[0]->number, 0);
-  EXPECT_EQ(EffectPool[1]->number, 0);
+  EXPECT_EQ(EffectPool[0]->tag, 0);
+  EXPECT_EQ(EffectPool[1]->tag, 0);
 }
 
 // Definitions of every id, a type table whose type 1 names a stand-in type routine.
@@ -172,7 +172,7 @@ class Spawning : public Pool {
   i32 UpdatesToFree(Ptr<EffectRecord> e) {
     for (i32 n = 1; n < 10; ++n) {
       UpdateEffects();
-      if (e->number == 0) return n;
+      if (e->tag == 0) return n;
     }
     return 0;
   }
@@ -186,7 +186,7 @@ TEST_F(Spawning, OnlyTheLowHalfwordOfTheIdCounts) {
   EXPECT_EQ(EffectPool[0]->id, 5);
   EXPECT_EQ(EffectPool[1]->id, 384);
   EXPECT_EQ(EffectPool[2]->id, 1);
-  EXPECT_EQ(EffectPool[3]->number, 0);
+  EXPECT_EQ(EffectPool[3]->tag, 0);
   EXPECT_EQ(placed.size(), 3u);
 }
 
