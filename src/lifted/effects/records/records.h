@@ -23,7 +23,7 @@ struct EffectDefinition : Record {
   FIELD(0x18, damage, u8[8]);       // unless the spawner names another damage record
   FIELD(0x20, task_parameters, u8[0x50]);
   FIELD(0x24, shot_speed, F32);  // of the shots that mission entities fire: distance per step
-  FIELD(0x70, sound, i32);  // 0: none
+  FIELD(0x70, sound, i32);       // 0: none
   FIELD(0x74, sound_parameter, i32);
   FIELD(0x78, sound_distance, F32);
   FIELD(0x80, task_scale, F32);  // applied to the spawned tasks when above 0.0
@@ -36,8 +36,8 @@ struct EffectDefinition : Record {
 
 struct EffectRecord : Record {
   SIZE(0x100);
-  FIELD(0x00, tag, i16);  // pool index + 1 (1 to 512) while in use, 0 when free; the handle
-  FIELD(0x02, id, i16);      // of its definition
+  FIELD(0x00, tag, i16);       // pool index + 1 (1 to 512) while in use, 0 when free; the handle
+  FIELD(0x02, id, i16);        // of its definition
   FIELD(0x04, lifetime, i32);  // further pool updates
   FIELD(0x0C, side, i8);
   FIELD(0x0D, owner, i8);
@@ -45,7 +45,7 @@ struct EffectRecord : Record {
   FIELD(0x10, first_routine, Fn<void(Ptr<EffectRecord>)>);
   FIELD(0x14, second_routine, Fn<void(Ptr<EffectRecord>)>);
   FIELD(0x18, damage, Ptr<void>);
-  FIELD(0x1C, state, u16);  // 0 running, 1 end requested, 2 ending
+  FIELD(0x1C, state, u16);            // 0 running, 1 end requested, 2 ending
   FIELD(0x20, definition, Ptr<u16>);  // whose first halfword is the type
   FIELD(0x24, spawn_word, u32);       // an argument of the spawn for the type's routine
   FIELD(0x28, attach, Ptr<void>);     // a matrix followed by a pointer to its parent matrix

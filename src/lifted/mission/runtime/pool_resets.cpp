@@ -1,4 +1,5 @@
 // Effects of one id ended on the spot, and the task pool wiped, without the owners' own free paths.
+#include "lifted/effects/records/records.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/task.h"
@@ -7,16 +8,6 @@ namespace lifted {
 
 namespace {
 
-// The fields of an effect record that ending it touches.
-struct EffectView : Record {
-  SIZE(0x100);
-  FIELD(0x0, serial, u16);  // 0: free
-  FIELD(0x2, effect_id, u16);
-  FIELD(0x4, life, i32);
-};
-
-inline constexpr i32 kEffects = 512;
-GLOBAL(0x3A5180, EffectPool, EffectView[kEffects]);
 GLOBAL(0x4D91CC, UnkTaskWord4D91CC, u32);
 GLOBAL(0x3A2900, UnkTaskBlock3A2900, u32[8]);
 GLOBAL(0x3A2920, UnkTaskBlock3A2920, u32[8]);
@@ -27,12 +18,12 @@ inline constexpr i32 kTasks = 512;
 
 // The id is compared with the whole register: a value above 0xFFFF matches nothing.
 void KillEffectsOfId::Body(i64 id) {
-  for (i32 i = 0; i < kEffects; ++i) {
-    const Ptr<EffectView> effect = EffectPool[i];
-    if (effect->serial == 0) continue;
-    if (i64(u64(effect->effect_id)) != id) continue;
-    effect->life = 0;
-    effect->serial = 0;
+  for (i32 i = 0; i < kEffectTags; ++i) {
+    const Ptr<EffectRecord> effect = &EffectPool[i];
+    if (effect->tag == 0) continue;
+    if (i64(u64(static_cast<u16>(effect->id))) != id) continue;
+    effect->lifetime = 0;
+    effect->tag = 0;
   }
 }
 
