@@ -129,6 +129,19 @@ struct TaskRecord : Record {
   enum KindFlags : u8 { kHasDrawRoutine = 0x10 };
 };
 
+// What a spawn from a spec gives the new task: its template, the four bytes +0x0C..+0x0F, side and
+// owner. The effect types fill one shared spec before each such spawn.
+struct TaskSpec : Record {
+  FIELD(0x00, templateIndex, u32);
+  FIELD(0x04, attachMode, u8);
+  FIELD(0x05, type, u8);
+  FIELD(0x06, drawMode, u8);
+  FIELD(0x07, kindFlags, u8);
+  FIELD(0x08, side, u8);
+  FIELD(0x09, owner, u8);
+};
+GLOBAL(0x1CB5F50, SharedTaskSpec, TaskSpec);
+
 GLOBAL(0x342900, TaskPool, TaskRecord[512]);
 GLOBAL(0x4D9650, taskAllocCursor, i32);
 GLOBAL(0x372900, modelTable, ModelRecord[]);

@@ -1,12 +1,15 @@
 // The effect types that spawn their tasks in one go: bursts of one kind with up to two further
 // tasks, the pair spawned on each update, the spray of random directions, and the burst whose two
 // further tasks hang from the effect's matrix.
+#include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/records/matrix.h"
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/effects/records/tasks.h"
 #include "lifted/effects/tasks/routines.h"
+#include "lifted/library/math/routines.h"
 #include "lifted/records/task.h"
+#include "lifted/system/vectors/routines.h"
 
 namespace lifted {
 
@@ -60,6 +63,21 @@ F32 WrapBurstAngle(F32 angle, Ptr<F32> upper, Ptr<F32> down, Ptr<F32> lower, Ptr
   return angle;
 }
 
+// The two further tasks start at the task system's defaults and follow the effect's matrix; a
+// kind of 0 leaves its word as the new record has it.
+void SpawnAttachedTasks(Ptr<EffectRecord> effect) {
+  const Ptr<EffectDefinition> definition = effect->Definition();
+  for (i32 i = 0; i < 2; ++i) {
+    const u16 kind = FurtherKind(definition, i);
+    if (kind == 0) continue;
+    const Ptr<TaskRecord> task = SpawnTask(kind, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    if (task) AttachTaskObject(task, &effect->matrix);
+    effect->kept_tasks[i] = task;
+  }
+}
+
+bool Lives(Ptr<TaskRecord> task) { return task && task->slotNumber != 0; }
+
 void EndAfterOneUpdate(Ptr<EffectRecord> effect) {
   effect->first_routine = nullptr;
   effect->lifetime = kBurstLifetime;
@@ -78,6 +96,9 @@ GLOBAL(0x4D8554, BurstAngleYUpper, F32);
 GLOBAL(0x4D8558, BurstAngleYDown, F32);
 GLOBAL(0x4D855C, BurstAngleYLower, F32);
 GLOBAL(0x4D8560, BurstAngleYUp, F32);
+GLOBAL(0x4D8564, SplitAngleOffset, F32);
+GLOBAL(0x4D8568, SplitAnglePeriod, F32);
+GLOBAL(0x4D856C, SplitSpreadFactor, F32);
 
 // Its burst tasks keep the spawn word and are scaled; it keeps none of them.
 i32 TaskBurstEffectStart::Body(Ptr<EffectRecord> effect) {
@@ -180,17 +201,9 @@ i32 PlainBurstEffectStart::Body(Ptr<EffectRecord> effect) {
   return kBurstLifetime;
 }
 
-// The two further tasks start at the task system's defaults and follow the effect's matrix.
 void AttachedBurstEffectStart::Body(Ptr<EffectRecord> effect) {
   SpawnEffectBurst(effect);
-  const Ptr<EffectDefinition> definition = effect->Definition();
-  for (i32 i = 0; i < 2; ++i) {
-    const u16 kind = FurtherKind(definition, i);
-    if (kind == 0) continue;
-    const Ptr<TaskRecord> task = SpawnTask(kind, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    if (task) AttachTaskObject(task, &effect->matrix);
-    effect->kept_tasks[i] = task;
-  }
+  SpawnAttachedTasks(effect);
   PlayEffectSound(effect, 0);
   effect->lifetime = kKeepAlive;
   effect->first_routine = EffectRoutine(AttachedBurstEffectUpdate.pc);
@@ -203,14 +216,77 @@ void AttachedBurstEffectUpdate::Body(Ptr<EffectRecord> effect) {
   const Ptr<TaskRecord> first = effect->kept_tasks[0];
   const Ptr<TaskRecord> second = effect->kept_tasks[1];
   if (state != EffectRecord::kRunning) {
-    if (first && first->slotNumber != 0) KillTask(first, 0);
-    if (second && second->slotNumber != 0) KillTask(second, 0);
+    if (Lives(first)) KillTask(first, 0);
+    if (Lives(second)) KillTask(second, 0);
     return;
   }
-  if ((first && first->slotNumber != 0) || (second && second->slotNumber != 0)) {
+  if (Lives(first) || Lives(second)) {
     RefreshEffectMatrix(effect, {&AttachedBurstAngleOffset, &AttachedBurstAnglePeriod});
     effect->lifetime = kKeepAlive;
   }
+}
+
+// The main task starts at the effect; its lifetime is the definition's, at least 2.
+void SplitTaskEffectStart::Body(Ptr<EffectRecord> effect) {
+  const Ptr<EffectDefinition> definition = effect->Definition();
+  effect->words[1] = definition->count;
+  effect->words[2] = definition->unk06;
+  const Ptr<TaskRecord> task = SpawnBurstTask(effect, Word(&effect->extra), &effect->angles);
+  if (task) effect->main_task = task;
+  SpawnAttachedTasks(effect);
+  PlayEffectSound(effect, 0);
+  effect->second_routine = nullptr;
+  effect->first_routine = EffectRoutine(SplitTaskEffectUpdate.pc);
+  u16 lifetime = definition->count;
+  if (lifetime < 2) lifetime = 2;
+  effect->lifetime = lifetime;
+}
+
+// On its last update a main task that lives and is not dying splits into the definition's count
+// of tasks, each turned by its own random spread toward a target around the direction to the
+// effect's extra vector; the main task then loses its collision and is killed. The effect ends at
+// once when none of its three tasks lives. It never reads the state.
+void SplitTaskEffectUpdate::Body(Ptr<EffectRecord> effect) {
+  const Ptr<TaskRecord> main = effect->main_task;
+  const Ptr<EffectDefinition> definition = effect->Definition();
+  const Ptr<TaskRecord> first = effect->kept_tasks[0];
+  const Ptr<TaskRecord> second = effect->kept_tasks[1];
+  if (!Lives(main) && !Lives(first) && !Lives(second)) {
+    effect->lifetime = 0;
+    return;
+  }
+  if (Lives(first) || Lives(second)) {
+    RefreshEffectMatrix(effect, {&SplitAngleOffset, &SplitAnglePeriod});
+  }
+  if (!main || effect->lifetime != 1) return;
+  if (main->slotNumber == 0 || (main->flags & TaskRecord::kDying)) return;
+
+  const F32 spread = definition->split_spread * SplitSpreadFactor;
+  Local<Vec4> direction, angles;
+  VectorSubtract(direction, &effect->extra, &main->position);
+  const F32 squares =
+      direction->z * direction->z + (direction->y * direction->y + direction->x * direction->x);
+  const F32 length = FloatSquareRoot(squares);
+  const F32 inverse = 1.0f / length;
+  if (!(inverse == 0.0f)) {
+    direction->x = direction->x * inverse;
+    direction->y = direction->y * inverse;
+    direction->z = direction->z * inverse;
+  }
+  if (definition->task_count != 0) {
+    i32 i = 0;
+    do {
+      RandomSpreadAngles(angles.As<F32>(), (&main->rotation).As<F32>(), spread, spread);
+      SpreadDirection(&effect->extra, direction, spread, spread);
+      VectorAdd(&effect->extra, &effect->extra, &main->position);
+      SpawnTask(definition->task_kind, Word(&definition->task_parameters), Word(&effect->extra),
+                Word(&main->position), Word(Ptr<Vec4>(angles)), 0, 0, effect->side, effect->owner,
+                Word(effect->damage.Load()));
+      ++i;
+    } while (i < definition->task_count);
+  }
+  main->collisionActive = 0;
+  KillTask(main, 0);
 }
 
 }  // namespace lifted

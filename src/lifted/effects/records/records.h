@@ -20,7 +20,8 @@ struct EffectDefinition : Record {
   FIELD(0x0C, area_duration, u16);  // in frames
   FIELD(0x0E, count, u16);          // most often the lifetime in updates
   FIELD(0x10, area_strength, F32);  // the area effect starts only above 0.0
-  FIELD(0x18, damage, u8[8]);       // unless the spawner names another damage record
+  FIELD(0x14, split_spread, F32);
+  FIELD(0x18, damage, u8[8]);  // unless the spawner names another damage record
   FIELD(0x20, task_parameters, u8[0x50]);
   FIELD(0x24, shot_speed, F32);  // of the shots that mission entities fire: distance per step
   FIELD(0x70, sound, i32);       // 0: none
@@ -62,6 +63,7 @@ struct EffectRecord : Record {
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
   FIELD(0xC8, type_word, i32);
+  FIELD(0xD4, main_task, Ptr<TaskRecord>);
   FIELD(0xD8, kept_tasks, Ptr<TaskRecord>[2]);
   FIELD(0xE0, drift, F32[2]);  // of a drifting task: y, then x
 

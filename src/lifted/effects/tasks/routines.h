@@ -6,6 +6,7 @@
 namespace lifted {
 
 struct TaskRecord;
+struct TaskSpec;
 
 #include "lifted/effects/tasks/routines.def"
 
