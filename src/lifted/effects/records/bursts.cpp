@@ -130,8 +130,8 @@ void TaskPairEffectUpdate::Body(Ptr<EffectRecord> effect) { SpawnFurtherTasks(ef
 i32 TaskSprayEffectStart::Body(Ptr<EffectRecord> effect) {
   const Ptr<EffectSpawnBlock> block(effect->spawn_word);
   const Ptr<EffectDefinition> definition = effect->Definition();
-  effect->spray_count = block ? static_cast<i32>(block->first_word.Load())
-                              : static_cast<i32>(definition->task_count.Load());
+  effect->tasks_left = block ? static_cast<i32>(block->first_word.Load())
+                             : static_cast<i32>(definition->task_count.Load());
   SpawnTaskSpray(effect);
   effect->first_routine = nullptr;
   effect->lifetime = kKeepAlive;
@@ -141,9 +141,9 @@ i32 TaskSprayEffectStart::Body(Ptr<EffectRecord> effect) {
 
 // Each task gets its own two random angles; the count is read again after every task.
 void SpawnTaskSpray::Body(Ptr<EffectRecord> effect) {
-  if (effect->spray_count <= 0) return;
+  if (effect->tasks_left <= 0) return;
   Local<Vec4> angles;
-  for (i32 i = 0; i < effect->spray_count; ++i) {
+  for (i32 i = 0; i < effect->tasks_left; ++i) {
     RandomRotationAngles(angles);
     const Ptr<EffectDefinition> definition = effect->Definition();
     SpawnTask(definition->task_kind, Word(&definition->task_parameters), 0, Word(&effect->position),
@@ -261,7 +261,7 @@ void SplitTaskEffectUpdate::Body(Ptr<EffectRecord> effect) {
   if (!main || effect->lifetime != 1) return;
   if (main->slotNumber == 0 || (main->flags & TaskRecord::kDying)) return;
 
-  const F32 spread = definition->split_spread * SplitSpreadFactor;
+  const F32 spread = definition->spread * SplitSpreadFactor;
   Local<Vec4> direction, angles;
   VectorSubtract(direction, &effect->extra, &main->position);
   const F32 squares =

@@ -20,14 +20,14 @@ struct EffectDefinition : Record {
   FIELD(0x0C, area_duration, u16);  // in frames
   FIELD(0x0E, count, u16);          // most often the lifetime in updates
   FIELD(0x10, area_strength, F32);  // the area effect starts only above 0.0
-  FIELD(0x14, split_spread, F32);
-  FIELD(0x18, damage, u8[8]);  // unless the spawner names another damage record
+  FIELD(0x14, spread, F32);         // of a split; the growth of a scatter's radius step
+  FIELD(0x18, damage, u8[8]);       // unless the spawner names another damage record
   FIELD(0x20, task_parameters, u8[0x50]);
   FIELD(0x24, shot_speed, F32);  // of the shots that mission entities fire: distance per step
   FIELD(0x70, sound, i32);       // 0: none
   FIELD(0x74, sound_parameter, i32);
   FIELD(0x78, sound_distance, F32);
-  FIELD(0x80, task_scale, F32);  // applied to the spawned tasks when above 0.0
+  FIELD(0x80, task_scale, F32);  // applied to the spawned tasks when above 0.0; a scatter's radius
   FIELD(0x90, area_parameters, F32[3]);
   FIELD(0xA0, burst_angle_offsets, F32[2]);  // x, y
   FIELD(0xA8, burst_flags, u32);
@@ -59,13 +59,15 @@ struct EffectRecord : Record {
   FIELD(0xB0, colour, Vec4);
   FIELD(0xC0, task, Ptr<TaskRecord>);  // of the types that keep one
   FIELD(0xC0, words, u32[16]);         // free for the type
-  FIELD(0xC0, spray_count, i32);
+  FIELD(0xC0, tasks_left, i32);        // of a spray or a scatter
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
   FIELD(0xC8, type_word, i32);
   FIELD(0xD4, main_task, Ptr<TaskRecord>);
   FIELD(0xD8, kept_tasks, Ptr<TaskRecord>[2]);
   FIELD(0xE0, drift, F32[2]);  // of a drifting task: y, then x
+  FIELD(0xE0, scatter_radius, F32);
+  FIELD(0xE4, scatter_step, F32);
 
   enum State : u16 { kRunning = 0, kEndRequested = 1, kEnding = 2 };
   Ptr<EffectDefinition> Definition() const { return definition.Load().As<EffectDefinition>(); }

@@ -8,6 +8,7 @@ namespace lifted {
 struct ObjectRecord;
 struct TaskRecord;
 struct EffectRecord;
+struct EffectDefinition;
 
 #include "lifted/effects/records/routines.def"
 

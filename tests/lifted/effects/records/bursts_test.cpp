@@ -120,7 +120,7 @@ TEST_F(Bursts, ASprayTakesItsCountFromTheSpawnersBlockOrTheDefinition) {
   });
   const Ptr<Vec4> at = NewVector(1, 2, 3);
   const Ptr<EffectRecord> e = SpawnEffectId296At(at, 0, 0, 4).As<EffectRecord>();
-  EXPECT_EQ(e->spray_count, 4);
+  EXPECT_EQ(e->tasks_left, 4);
   ASSERT_EQ(spawns.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(spawns[i], (SpawnArguments{6, Word(definitions[296]->task_parameters), 0,
@@ -133,7 +133,7 @@ TEST_F(Bursts, ASprayTakesItsCountFromTheSpawnersBlockOrTheDefinition) {
   spawns.clear();
   const Ptr<EffectRecord> f =
       SpawnEffect(1, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0).As<EffectRecord>();
-  EXPECT_EQ(f->spray_count, 3);
+  EXPECT_EQ(f->tasks_left, 3);
   EXPECT_EQ(spawns.size(), 3u);
   spawns.clear();
   SpawnEffectId296At(at, 0, 0, -2);

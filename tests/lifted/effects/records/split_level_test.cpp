@@ -59,7 +59,7 @@ class Split : public Effects {
  protected:
   Split() {
     PlantFloats(Ptr<void>(0x4D856C), {0.5});
-    definition->split_spread = 4.0f;
+    definition->spread = 4.0f;
     definition->task_count = 2;
     Stub(RandomSpreadAngles, [this](Ptr<F32> out, Ptr<F32> in, F32 x, F32 y) {
       order.push_back("angles");
