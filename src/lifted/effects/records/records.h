@@ -29,6 +29,7 @@ struct EffectDefinition : Record {
   FIELD(0x78, sound_distance, F32);
   FIELD(0x80, task_scale, F32);  // applied to the spawned tasks when above 0.0; a scatter's radius
   FIELD(0x90, area_parameters, F32[3]);
+  FIELD(0x90, task_colour, Vec4);            // of an attached task
   FIELD(0xA0, burst_angle_offsets, F32[2]);  // x, y
   FIELD(0xA8, burst_flags, u32);
 
