@@ -99,6 +99,7 @@ GLOBAL(0x4D8560, BurstAngleYUp, F32);
 GLOBAL(0x4D8564, SplitAngleOffset, F32);
 GLOBAL(0x4D8568, SplitAnglePeriod, F32);
 GLOBAL(0x4D856C, SplitSpreadFactor, F32);
+GLOBAL(0x4D8718, RandomAngleConstants, F32[9]);
 
 // Its burst tasks keep the spawn word and are scaled; it keeps none of them.
 i32 TaskBurstEffectStart::Body(Ptr<EffectRecord> effect) {
@@ -137,6 +138,20 @@ i32 TaskSprayEffectStart::Body(Ptr<EffectRecord> effect) {
   effect->lifetime = kKeepAlive;
   effect->second_routine = nullptr;
   return kKeepAlive;
+}
+
+// Two draws, x then y, each brought back between its bounds. The game stores an angle again only
+// when a wrap stepped it; the vector it leaves is the same.
+void RandomRotationAngles::Body(Ptr<Vec4> angles) {
+  const Ptr<F32> k = &RandomAngleConstants[0];
+  const F32 x_fraction = RandomFraction();
+  angles->x = x_fraction * k[0];
+  const F32 y_fraction = RandomFraction();
+  angles->z = 0.0f;
+  angles->w = 1.0f;
+  angles->y = k[2] - y_fraction * k[1];
+  angles->x = WrapBurstAngle(angles->x, k + 2, k + 1, k + 3, k + 4);
+  angles->y = WrapBurstAngle(angles->y, k + 5, k + 6, k + 7, k + 8);
 }
 
 // Each task gets its own two random angles; the count is read again after every task.

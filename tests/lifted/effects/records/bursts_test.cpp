@@ -3,6 +3,7 @@
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/effects/tasks/routines.h"
+#include "lifted/library/format/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/task.h"
 #include "lifted/render/objects/routines.h"
@@ -310,6 +311,29 @@ TEST_F(SpawnMatrix, EachSpawnBuildsTheFirstMatrixWithItsOwnWrapConstants) {
               ElementsAre(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1));
   PlaceEffectAtSpawnOnNode(e);  // no attach block
   EXPECT_EQ(turns, (std::vector<float>{1, -2, -2, 5, -2, -6}));
+}
+
+}  // namespace
+}  // namespace lifted
+namespace lifted {
+namespace {
+
+TEST_F(GameTest, RandomAnglesComeFromTwoDrawsAndAreWrappedIntoTheirRanges) {
+  // K0..K8: x spans 8 and wraps above 3 by 1, below -3 by 2; y = 3 - u * 1 wraps above 2.5 by 1
+  // and below -1 by 1.
+  PlantFloats(Ptr<void>(0x4D8718), {8, 1, 3, -3, 2, 2.5, 1, -1, 1});
+  std::vector<i32> draws = {0x7FFF8000, 0x0000, 0xFFFF, 0x4000};
+  size_t drawn = 0;
+  Stub(RandomNext, [&] { return draws.at(drawn++); });
+  const Ptr<Vec4> v = NewVector(9, 9, 9, 9);
+  RandomRotationAngles(v);
+  // x = 0.5 * 8 = 4, stepped down once; y = 3, stepped down once.
+  EXPECT_THAT(HostFloats(v), ElementsAre(3, 2, 0, 1));
+  RandomRotationAngles(v);
+  // x = 8 * 65535/65536 stepped down to within 3; y = 3 - 0.25.
+  EXPECT_EQ(HostFloats(v)[0], 8.0f * 65535 / 65536 - 5);
+  EXPECT_EQ(HostFloats(v)[1], 1.75f);
+  EXPECT_EQ(drawn, 4u);
 }
 
 }  // namespace
