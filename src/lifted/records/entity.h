@@ -6,6 +6,8 @@
 
 namespace lifted {
 
+struct ActionEntry;
+
 using EntityRoutine = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>)>;
 
 struct EntityEffectSlot : Record {
@@ -37,7 +39,8 @@ struct EntityRecord : Record {
   FIELD(0x028, requests, u16);
   FIELD(0x02A, previous_requests, u16);
   FIELD(0x02C, previous_locked_target, Ptr<ObjectRecord>);
-  FIELD(0x034, action_row, Ptr<void>);
+  FIELD(0x030, action_slot, Ptr<ActionListEntry>);  // of the object's list, when it chose
+  FIELD(0x034, action_row, Ptr<ActionEntry>);
   FIELD(0x038, action_duration, u16);
   FIELD(0x03A, action_elapsed, u16);
 
@@ -91,6 +94,7 @@ struct EntityRecord : Record {
   FIELD(0x160, chosen_target, Ptr<ObjectRecord>);
   FIELD(0x168, locked_target, Ptr<ObjectRecord>);
   FIELD(0x16C, previous_weapon, i8);
+  FIELD(0x16D, stuck_count, u8);  // choices in a row made about one spot
   FIELD(0x16E, weapon_choice_cooldown, u8);
   FIELD(0x16F, weapon, i8);
   FIELD(0x174, more_effects, i16[2]);

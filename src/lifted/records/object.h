@@ -17,11 +17,28 @@ struct SpawnEntry : Record {
   FIELD(0x0C, chance, u8);  // in percent; 100 or more always
 };
 
+// A slot of a placed object's action list: an entry of the shared action table, with the slot's
+// own hold time and weight.
+struct ActionListEntry : Record {
+  SIZE(8);
+  FIELD(0x0, action, u8);  // above the table's listable entries: an empty slot
+  FIELD(0x2, hold_base, u16);
+  FIELD(0x4, weight, F32);
+};
+
 // How an object was placed in the mission.
 struct SpawnParameters : Record {
   FIELD(0x08, radius_factor, F32);
   FIELD(0x0C, height_factor, F32);
   FIELD(0x100, entries, SpawnEntry[5]);
+  FIELD(0x15C, band_distance, F32);  // the distance that an entity keeps to its target
+  FIELD(0x160, band_width, F32);     // and how far either side of it it may stray
+  FIELD(0x168, height_above_target, F32);
+  FIELD(0x16C, forced_weapon, i8);  // one more than the weapon; 0 or less for none
+  FIELD(0x170, action_list, ActionListEntry[8]);
+  FIELD(0x1B4, unk1B4, F32);
+  FIELD(0x1B8, unk1B8, F32);
+  FIELD(0x1BC, unk1BC, u32);
 };
 
 // What the objects of one kind share.

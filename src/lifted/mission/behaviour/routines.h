@@ -5,6 +5,66 @@
 
 namespace lifted {
 
+struct ActionListEntry;
+struct EntityRecord;
+struct ObjectRecord;
+
+// What an entity's driver finds out about the entity and its target once a frame, for its action
+// routines and weapon and fire decisions. The builder fills it with a pattern first; the fields
+// about the target are written only when there is one.
+struct EntitySituation : Record {
+  SIZE(0x90);
+  FIELD(0x00, offset, Vec4);  // from the entity's centre to the target's
+  FIELD(0x10, pitch, F32);
+  FIELD(0x14, yaw, F32);
+  FIELD(0x20, target, Ptr<ObjectRecord>);
+  FIELD(0x24, distance_across, F32);
+  FIELD(0x28, distance, F32);
+  FIELD(0x2C, pitch_error, F32);  // from the entity's aim
+  FIELD(0x30, yaw_error, F32);    // from the entity's facing
+  FIELD(0x34, pitch_against_target, F32);
+  FIELD(0x38, offset_angle, F32);  // from ahead of the target, as the target faces
+  FIELD(0x3C, present, u32);
+  FIELD(0x40, unk40, F32);
+  FIELD(0x44, unk44, F32);
+  FIELD(0x48, unk48, F32);
+  FIELD(0x4C, unk4C, u32);
+  FIELD(0x50, anchor_distance, F32);
+  FIELD(0x54, height_above_target, F32);
+  FIELD(0x58, origin_near, F32);  // set only by the drivers that use them
+  FIELD(0x5C, origin_far, F32);
+  FIELD(0x60, band_distance, F32);
+  FIELD(0x64, band_width, F32);
+  FIELD(0x68, forced_weapon, u8);
+  FIELD(0x6C, target_yaw, F32);
+  FIELD(0x70, target_position, Vec4);
+  FIELD(0x80, unk80, u32);
+};
+
+// The routines of an action: its score, its start, and what it does each frame.
+using ActionScore = Fn<F32(Ptr<EntityRecord>, Ptr<EntitySituation>)>;
+using ActionRoutine = Fn<void(Ptr<EntityRecord>, Ptr<EntitySituation>)>;
+
+// One action that an entity may take up.
+struct ActionEntry : Record {
+  SIZE(0x20);
+  FIELD(0x0E, hold_base, u16);  // the hold time is drawn from it
+  FIELD(0x10, weight, F32);
+  FIELD(0x14, start, ActionRoutine);
+  FIELD(0x18, score, ActionScore);  // an entry without one is never chosen
+  FIELD(0x1C, step, ActionRoutine);
+};
+
+// The actions that the slots of an object's action list name; after the listable ones, the forced
+// weapon action and the extra candidate.
+constexpr i32 kListableActions = 17;
+GLOBAL(0x44E620, SharedActions, ActionEntry[19]);
+GLOBAL(0x44E840, ForcedWeaponAction, ActionEntry);
+GLOBAL(0x44E860, ExtraAction, ActionEntry);
+
+// What the random factor of a listed action's score is divided by.
+GLOBAL(0x4D77A8, ActionRandomDivisor, F32);
+
 // The arc tangent of a ratio: the results for a zero denominator, and the corrections for a
 // positive one.
 GLOBAL(0x4D7788, QuadrantTurnDown, F32);
