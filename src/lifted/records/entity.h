@@ -43,6 +43,8 @@ struct EntityRecord : Record {
   FIELD(0x034, action_row, Ptr<ActionEntry>);
   FIELD(0x038, action_duration, u16);
   FIELD(0x03A, action_elapsed, u16);
+  FIELD(0x03C, action_scratch_a, u16);  // each action has its own use for these
+  FIELD(0x03E, action_scratch_b, u16);
 
   FIELD(0x040, state_handler, Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, i32 entering)>);
   FIELD(0x044, motion_routine, Fn<void(Ptr<ObjectRecord>)>);
@@ -91,6 +93,7 @@ struct EntityRecord : Record {
   FIELD(0x15A, largest_damage_source, u16);
   FIELD(0x15C, target_hold_countdown, u16);
   FIELD(0x15E, armour_mode, u8);
+  FIELD(0x15F, request_mode, u8);
   FIELD(0x160, chosen_target, Ptr<ObjectRecord>);
   FIELD(0x168, locked_target, Ptr<ObjectRecord>);
   FIELD(0x16C, previous_weapon, i8);

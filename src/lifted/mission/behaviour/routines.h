@@ -1,6 +1,7 @@
 // Helpers of the mission entities' behaviour.
 #pragma once
 
+#include "lifted/camera/fire_control/routines.h"
 #include "lifted/kit/kit.h"
 
 namespace lifted {
@@ -25,10 +26,7 @@ struct EntitySituation : Record {
   FIELD(0x34, pitch_against_target, F32);
   FIELD(0x38, offset_angle, F32);  // from ahead of the target, as the target faces
   FIELD(0x3C, present, u32);
-  FIELD(0x40, unk40, F32);
-  FIELD(0x44, unk44, F32);
-  FIELD(0x48, unk48, F32);
-  FIELD(0x4C, unk4C, u32);
+  FIELD(0x40, mode_weights, F32[4]);  // of the request modes 0 to 3
   FIELD(0x50, anchor_distance, F32);
   FIELD(0x54, height_above_target, F32);
   FIELD(0x58, origin_near, F32);  // set only by the drivers that use them
@@ -77,6 +75,32 @@ GLOBAL(0x4D7798, AngleDifferenceMax, F32);
 GLOBAL(0x4D779C, AngleDifferenceTurnDown, F32);
 GLOBAL(0x4D77A0, AngleDifferenceMin, F32);
 GLOBAL(0x4D77A4, AngleDifferenceTurnUp, F32);
+
+// The wrap of RequestTurnTowardPoint's heading difference, and its two turn limits.
+GLOBAL(0x4D77AC, TurnTowardWrap, AngleWrapRange);
+GLOBAL(0x4D77BC, TurnTowardUpper, F32);
+GLOBAL(0x4D77C0, TurnTowardLower, F32);
+
+// The limits of the two angle errors toward the target: across, then up and down.
+GLOBAL(0x4D77C4, YawErrorUpper, F32);
+GLOBAL(0x4D77C8, YawErrorLower, F32);
+GLOBAL(0x4D77CC, PitchErrorUpper, F32);
+GLOBAL(0x4D77D0, PitchErrorLower, F32);
+
+// The bands of a heading difference, each with the direction it requests.
+GLOBAL(0x4D77D4, HeadingBands, F32[8]);
+
+// The weights of the request modes: the factor of the offset angle, and the random divisor.
+GLOBAL(0x4D77F4, ModeOffsetFactor, F32);
+GLOBAL(0x4D77F8, ModeRandomDivisor, F32);
+
+// The bands of the offset angle, for offsets of 0 and above and for negative ones.
+GLOBAL(0x4D77FC, OffsetBandsAhead, F32[5]);
+GLOBAL(0x4D7810, OffsetBandsBehind, F32[5]);
+
+// The side limits of the centred-offset scores: for an offset of 0 and above, then below.
+GLOBAL(0x4D7824, CentredOffsetLimitsA, F32[2]);
+GLOBAL(0x4D782C, CentredOffsetLimitsB, F32[2]);
 
 #include "lifted/mission/behaviour/routines.def"
 
