@@ -35,19 +35,19 @@ enum RequestMode : u8 { kModeNone = 0, kModeWhileMoving = 1, kModeByHeight = 2 }
 
 void Request(Ptr<EntityRecord> entity, u16 bits) { entity->requests |= bits; }
 
-// Steps the angle into the range. A step that no longer changes it ends the loop, where the
-// game's would never end.
+// Steps the angle into the range. A step that brings it no closer (zero or of the wrong sign)
+// ends the loop, where the game's would never end.
 F32 WrapInto(F32 angle, Ptr<AngleWrapRange> wrap) {
   while (angle > wrap->upper) {
     LoopHead();
     const F32 next = angle - wrap->down_step;
-    if (next == angle) break;
+    if (!(next < angle)) break;
     angle = next;
   }
   while (wrap->lower > angle) {
     LoopHead();
     const F32 next = angle + wrap->up_step;
-    if (next == angle) break;
+    if (!(next > angle)) break;
     angle = next;
   }
   return angle;

@@ -78,10 +78,13 @@ TEST_F(Steering, TheTurnTowardAPointWrapsItsDifferenceAndRequestsOneSideAtMost) 
   }
   EXPECT_EQ(arcs.front(), std::tuple(F32(4.0f), F32(7.0f)));
 
-  // A difference that a step no longer moves is left where it is.
-  heading = 1e12, entity->yaw = 0.0f, entity->requests = 0;
-  RequestTurnTowardPoint(entity, NewVector(5, 9, 10));
-  EXPECT_EQ(entity->requests, 0x20);
+  // Steps that bring the difference no closer leave it where it is.
+  PlantFloats(&TurnTowardWrap, {3, 0, -3, -1});
+  for (const double h : {5.0, -5.0}) {
+    heading = h, entity->yaw = 0.0f, entity->requests = 0;
+    RequestTurnTowardPoint(entity, NewVector(5, 9, 10));
+    EXPECT_EQ(entity->requests, h > 0 ? 0x20 : 0x80);
+  }
 }
 
 TEST_F(Steering, TheAngleErrorsLessTheEntitysRatesSetOneBitOfEachPair) {
