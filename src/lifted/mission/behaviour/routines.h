@@ -102,6 +102,24 @@ GLOBAL(0x4D7810, OffsetBandsBehind, F32[5]);
 GLOBAL(0x4D7824, CentredOffsetLimitsA, F32[2]);
 GLOBAL(0x4D782C, CentredOffsetLimitsB, F32[2]);
 
+// One turn, for the point along a target's heading, and the one of the boosted heading.
+GLOBAL(0x4D7834, OrbitTurn, F32);
+GLOBAL(0x4D7850, BoostedOrbitTurn, F32);
+
+// The side limits of the offset fractions (for an offset of 0 and above, then below), and the
+// limits beyond which an offset turns the entity.
+GLOBAL(0x4D7838, OffsetFractionLimits, F32[2]);
+GLOBAL(0x4D7840, StrafeOffsetUpper, F32);
+GLOBAL(0x4D7844, StrafeOffsetLower, F32);
+GLOBAL(0x4D7848, WithinReachLimits, F32[2]);
+GLOBAL(0x4D7854, UncheckedCentredLimits, F32[2]);
+GLOBAL(0x4D785C, SidestepThreshold, F32);
+GLOBAL(0x4D7860, CloseCentredLimits, F32[2]);
+
+// The rungs of the offset ladder, for offsets of 0 and above and for negative ones.
+GLOBAL(0x4D7868, LadderAhead, F32[5]);
+GLOBAL(0x4D787C, LadderBehind, F32[5]);
+
 #include "lifted/mission/behaviour/routines.def"
 
 }  // namespace lifted

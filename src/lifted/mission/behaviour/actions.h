@@ -1,0 +1,17 @@
+// What the routines of the entities' actions share.
+#pragma once
+
+#include "lifted/mission/behaviour/routines.h"
+
+namespace lifted {
+
+// The offset angle as a fraction of the side's limit: limits[0] for 0 and above, limits[1] below.
+F32 OffsetFraction(Ptr<EntitySituation> situation, Ptr<F32> limits);
+
+// Counts the frames in a row about one spot; true once past 30.
+bool CountStuckFrames(Ptr<EntityRecord> entity);
+
+// 0 up to the near edge of the distance band, 1 from its far edge; 0 without a target.
+F32 BandScoreRising(Ptr<EntitySituation> situation);
+
+}  // namespace lifted
