@@ -37,6 +37,8 @@ struct SpawnParameters : Record {
   FIELD(0x160, band_width, F32);     // and how far either side of it it may stray
   FIELD(0x168, height_above_target, F32);
   FIELD(0x16C, forced_weapon, i8);  // one more than the weapon; 0 or less for none
+  FIELD(0x16D, idle_routine, i8);
+  FIELD(0x16E, idle_argument, i8);
   FIELD(0x170, action_list, ActionListEntry[8]);
   FIELD(0x1B4, unk1B4, F32);
   FIELD(0x1B8, unk1B8, F32);

@@ -120,6 +120,19 @@ GLOBAL(0x4D7860, CloseCentredLimits, F32[2]);
 GLOBAL(0x4D7868, LadderAhead, F32[5]);
 GLOBAL(0x4D787C, LadderBehind, F32[5]);
 
+// The side limits of two more centred-offset scores.
+GLOBAL(0x4D7890, CentredOffsetLimitsC, F32[2]);
+GLOBAL(0x4D7898, NearCentredLimits, F32[2]);
+
+// The routines that an entity runs while it has no target, chosen by its spawn parameters, and
+// what the wandering one requests in each of its modes; mode 0 requests nothing.
+using IdleRoutine = Fn<i32(Ptr<EntityRecord>, i32 argument)>;
+GLOBAL(0x44E880, IdleRoutines, IdleRoutine[3]);
+GLOBAL(0x44E890, WanderRequests, u16[5]);
+
+// The requests of each weave mode.
+GLOBAL(0x44E8A0, WeavePatterns, u16[5]);
+
 #include "lifted/mission/behaviour/routines.def"
 
 }  // namespace lifted
