@@ -7,6 +7,7 @@
 namespace lifted {
 
 struct ActionListEntry;
+struct AreaBox;
 struct EntityRecord;
 struct ObjectRecord;
 
@@ -132,6 +133,9 @@ GLOBAL(0x44E890, WanderRequests, u16[5]);
 
 // The requests of each weave mode.
 GLOBAL(0x44E8A0, WeavePatterns, u16[5]);
+
+// Where the edge score of the mission's area goes on for each region code from 1 to 10.
+GLOBAL(0x4CA330, AreaEdgeCases, u32[10]);
 
 #include "lifted/mission/behaviour/routines.def"
 
