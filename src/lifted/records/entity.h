@@ -71,6 +71,9 @@ struct EntityRecord : Record {
   FIELD(0x090, last_target_centre, Vec4);
   FIELD(0x0A0, unkA0, Vec4);  // Survives a reset.
   FIELD(0x0B0, target_displacement, Vec4);
+  FIELD(0x0C0, aimed_target, Ptr<ObjectRecord>);  // at the last aim of its parts
+  FIELD(0x0C4, aim_ramp, u8);                     // aims since the start or a new target
+  FIELD(0x0C5, aiming, u8);                       // 1 while its parts are aimed
   FIELD(0x0D0, reference_point, Vec4);
   FIELD(0x0E0, previous_position, Vec4);
   FIELD(0x0F0, velocity, Vec4);

@@ -3,6 +3,7 @@
 
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/kit/kit.h"
+#include "lifted/mission/objects/routines.h"
 
 namespace lifted {
 
@@ -136,6 +137,27 @@ GLOBAL(0x44E8A0, WeavePatterns, u16[5]);
 
 // Where the edge score of the mission's area goes on for each region code from 1 to 10.
 GLOBAL(0x4CA330, AreaEdgeCases, u32[10]);
+
+// A part of an entity's model that is aimed apart from the body's animation, under the frame of
+// a reference part whose animation it rejoins when it is released.
+struct PartAimEntry : Record {
+  SIZE(16);
+  FIELD(0x0, part, i8);
+  FIELD(0x1, reference_part, i8);
+  FIELD(0x2, channel, u8);
+  FIELD(0x3, ramp_length, u8);  // of a list's first entry: the aims over which it blends in
+  FIELD(0x4, first_limit, F32);  // in degrees, either way
+  FIELD(0x8, second_limit, F32);
+  FIELD(0xC, tilt, F32);
+};
+
+// How far along its aim direction an entity without a target aims.
+GLOBAL(0x4D78A4, UntargetedAimReach, F32);
+
+// The entities' own sounds.
+GLOBAL(0x4D95E0, EntitySoundA, SoundSpec);
+GLOBAL(0x4D95E8, EntitySoundB, SoundSpec);
+GLOBAL(0x4D95F0, EntityHeldSound, SoundSpec);
 
 #include "lifted/mission/behaviour/routines.def"
 

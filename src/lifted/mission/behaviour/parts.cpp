@@ -1,0 +1,134 @@
+// Aiming the parts of an entity's model at its target, apart from the body's animation, and
+// handing them back; and the entities' own sounds.
+#include "lifted/kit/vu0.h"
+#include "lifted/machine/actions/routines.h"
+#include "lifted/mission/behaviour/routines.h"
+#include "lifted/records/entity.h"
+#include "lifted/render/animation/routines.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+
+namespace {
+
+constexpr i32 kRejoinBlend = 30;
+constexpr F32 kAimDivisor = 0.25f;
+
+Ptr<ModelPart> PartOf(Ptr<ObjectRecord> object, i32 index) {
+  return object->parts.Load() + index;
+}
+
+// Each part listens to channel 0 and its own again, and its channel restarts the reference part's
+// animation at that part's frame.
+void ReleaseParts(Ptr<ObjectRecord> object, Ptr<PartAimEntry> list, i32 count) {
+  for (i32 i = 0; i < count; ++i) {
+    const Ptr<PartAimEntry> entry = list + i;
+    SetPartAnimationMask(object, entry->part, 1 << entry->channel | 1);
+    const Ptr<ModelPart> part = PartOf(object, entry->part);
+    part->animation_locked = 0;
+    part->channel_animation = ModelPart::kNoAnimation;
+    const Ptr<ModelPart> reference = PartOf(object, entry->reference_part);
+    const u8 loop = reference->channel_loop;
+    const u8 animation = reference->channel_animation;
+    const u16 frame = reference->channel_frame;
+    PlayAnimationMaskedFrom(object, 1 << entry->channel, animation, frame, kRejoinBlend, loop);
+  }
+}
+
+}  // namespace
+
+// Mode 0 releases the listed parts; any other aims them all at one point, blending the aim in over
+// the list's ramp length. A new target restarts the ramp without starting the parts anew.
+void AnimateEntityParts::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
+                              Ptr<PartAimEntry> list, i32 count, i32 mode) {
+  if (!list) return;
+  if (mode == 0) {
+    if (entity->aiming == 0) return;
+    entity->aiming = 0;
+    if (count == 0) return;
+    return ReleaseParts(object, list, count);
+  }
+
+  i32 starting = 0;
+  if (entity->aiming != 1) {
+    entity->aiming = 1;
+    entity->aim_ramp = 0;
+    starting = 1;
+  }
+  if (entity->aimed_target != entity->locked_target) {
+    entity->aimed_target = entity->locked_target;
+    entity->aim_ramp = 0;
+  }
+  const u8 length = list->ramp_length;
+  F32 ratio = 1.0f;
+  if (length != 0 && entity->aim_ramp < length) {
+    const u8 ramp = static_cast<u8>(entity->aim_ramp + 1);
+    entity->aim_ramp = ramp;
+    ratio = ToFloat(ramp) / ToFloat(length);
+  }
+
+  Local<Vec4> point;
+  const Ptr<ObjectRecord> target = entity->locked_target;
+  if (target) {
+    GetObjectCenter(point, target);
+  } else {
+    GetObjectCenter(point, object);
+    using namespace vu0;
+    Load(vf16, point);
+    Load(vf17, entity->aim_direction);
+    MoveIn(vf18, UntargetedAimReach.Load());
+    vf17.xyz = vf17 * vf18.x;
+    vf16.xyz = vf16 + vf17;
+    Store(point, vf16);
+  }
+  if (count == 0) return;
+  for (i32 i = 0; i < count; ++i) AimEntityPart(entity, object, list + i, point, starting, ratio);
+}
+
+// On the first aim the part leaves channel 0. The solver's angles are blended with the old ones
+// by the ratio, and the part's nodes are rebuilt under the reference part.
+void AimEntityPart::Body(Ptr<EntityRecord>, Ptr<ObjectRecord> object, Ptr<PartAimEntry> entry,
+                         Ptr<Vec4> point, i32 starting, F32 ratio) {
+  const Ptr<ModelPart> part = PartOf(object, entry->part);
+  const Ptr<ModelPart> reference = PartOf(object, entry->reference_part);
+  if (starting != 0) {
+    SetPartAnimationMask(object, entry->part, 1 << entry->channel);
+    part->animation_locked = 1;
+    part->blend_step = 0;
+    part->blend_length = kRejoinBlend;
+    part->channel_animation = ModelPart::kNoAnimation;
+  }
+  Local<Vec4> old_angles;
+  VectorCopy(old_angles, part->angles);
+  Local<F32[4]> limits;
+  limits[0] = -entry->first_limit;
+  limits[1] = entry->first_limit;
+  limits[2] = -entry->second_limit;
+  limits[3] = entry->second_limit;
+  // The solver takes no up vector from here.
+  AimNodeAtPoint(part, reference->node_matrix, nullptr, point, limits, kAimDivisor, entry->tilt);
+  for (i32 axis = 0; axis < 3; ++axis) {
+    const F32 old_angle = old_angles->lanes[axis];
+    const F32 change = (part->angles->lanes[axis] - old_angle) * ratio;
+    part->angles->lanes[axis] = old_angle + change;
+  }
+  UpdateNodeTree(part, reference->node_matrix);
+}
+
+i32 PlayObjectSoundA::Body(Ptr<EntityRecord>, Ptr<ObjectRecord> object) {
+  return PlaySoundSpec(&EntitySoundA, object->position, 0, 1.0f);
+}
+
+i32 PlayObjectSoundB::Body(Ptr<EntityRecord>, Ptr<ObjectRecord> object) {
+  return PlaySoundSpec(&EntitySoundB, object->position, 0, 1.0f);
+}
+
+// Started only while the entity holds no sound; the slot it gets is kept.
+i32 StartObjectSoundOnce::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+  if (entity->held_sound < kNoSoundSlot) return 1;
+  const i32 slot = PlaySoundSpec(&EntityHeldSound, object->position, 1, 1.0f);
+  entity->held_sound = static_cast<u8>(slot);
+  return slot;
+}
+
+}  // namespace lifted
