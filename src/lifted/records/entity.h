@@ -7,6 +7,7 @@
 namespace lifted {
 
 struct ActionEntry;
+struct RouteBox;
 
 using EntityRoutine = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>)>;
 
@@ -69,7 +70,7 @@ struct EntityRecord : Record {
   FIELD(0x08A, reserve, i16);
   FIELD(0x08D, script_byte, u8);
   FIELD(0x090, last_target_centre, Vec4);
-  FIELD(0x0A0, unkA0, Vec4);  // Survives a reset.
+  FIELD(0x0A0, route_goal, Vec4);  // Survives a reset.
   FIELD(0x0B0, target_displacement, Vec4);
   FIELD(0x0C0, aimed_target, Ptr<ObjectRecord>);  // at the last aim of its parts
   FIELD(0x0C4, aim_ramp, u8);                     // aims since the start or a new target
@@ -104,6 +105,7 @@ struct EntityRecord : Record {
   FIELD(0x16E, weapon_choice_cooldown, u8);
   FIELD(0x16F, weapon, i8);
   FIELD(0x174, more_effects, i16[2]);
+  FIELD(0x17C, route_box, Ptr<RouteBox>);
 
   enum LifeFlags : u8 { kDying = 0x40, kDead = 0x80 };
   enum ControlFlags : u8 {

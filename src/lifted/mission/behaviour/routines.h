@@ -159,6 +159,20 @@ GLOBAL(0x4D95E0, EntitySoundA, SoundSpec);
 GLOBAL(0x4D95E8, EntitySoundB, SoundSpec);
 GLOBAL(0x4D95F0, EntityHeldSound, SoundSpec);
 
+// A box of a route through the mission: reaching the inside of one leads on to the next.
+struct RouteBox : Record {
+  SIZE(0x40);
+  FIELD(0x00, base, Vec4);
+  FIELD(0x11, link, i8);  // in boxes from this one; 0 for the last of a route
+  FIELD(0x20, low_corner, Vec4);   // from the base
+  FIELD(0x30, high_corner, Vec4);
+};
+
+// What a 16-bit random number is divided by to place a goal in a box, and the point that some
+// entities head for.
+GLOBAL(0x4D78A0, RouteRandomDivisor, F32);
+GLOBAL(0x44E8B0, FixedGoal, Vec4);
+
 #include "lifted/mission/behaviour/routines.def"
 
 }  // namespace lifted
