@@ -5,6 +5,7 @@
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/render/animation/routines.h"
+#include "lifted/system/sound/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -129,6 +130,115 @@ i32 StartObjectSoundOnce::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> objec
   const i32 slot = PlaySoundSpec(&EntityHeldSound, object->position, 1, 1.0f);
   entity->held_sound = static_cast<u8>(slot);
   return slot;
+}
+
+
+// The list's count is taken as at least one entry in the game; a count below 1 runs none here,
+// where the game's loop would run on through memory for some four billion entries.
+void RunEntityPartAimList::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
+                                Ptr<PartAimListEntry> list, i32 count, i32 aim) {
+  for (i32 i = 0; i < count; ++i) {
+    LoopHead();
+    if (aim != 0) {
+      AimEntityPartAtTarget(entity, object, list + i);
+    } else {
+      ReleaseEntityPartAim(entity, object, list + i);
+    }
+  }
+}
+
+// On the first aim the part leaves its channel; the aim then blends in over 30 calls, and a change
+// of the entity's target starts the blend again.
+void AimEntityPartAtTarget::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
+                                 Ptr<PartAimListEntry> entry) {
+  const Ptr<i8> active = entry->active;
+  if (*active != 1) {
+    *active = 1;
+    *entry->ramp.Load() = 0;
+    SetPartAnimationMask(object, entry->part, 1 << entry->channel);
+    const Ptr<ModelPart> part = PartOf(object, entry->part);
+    part->animation_locked = 1;
+    part->blend_step = 0;
+    part->blend_length = kRejoinBlend;
+    part->channel_animation = ModelPart::kNoAnimation;
+  }
+  const Ptr<Ptr<ObjectRecord>> last_target = entry->last_target;
+  if (last_target && *last_target != entity->locked_target) {
+    *last_target = entity->locked_target;
+    *entry->ramp.Load() = 0;
+  }
+  const Ptr<i8> ramp = entry->ramp;
+  const i8 count = *ramp;
+  F32 share = ToFloat(count) / 30.0f;
+  if (share > 1.0f) {
+    share = 1.0f;
+  } else {
+    *ramp = static_cast<i8>(count + 1);
+  }
+
+  Local<Vec4[3]> work;  // the aim point, the old angles, the scaled direction
+  const Ptr<Vec4> point = work[0], old_angles = work[1], reach = work[2];
+  const Ptr<ObjectRecord> target = entity->locked_target;
+  if (target) {
+    GetObjectPointAtHeight(point, target, 0.75f);
+  } else {
+    GetObjectCenter(point, object);
+    using namespace vu0;
+    Load(vf16, entity->aim_direction);
+    MoveIn(vf31, UntargetedListAimReach.Load());
+    vf16.xyz = vf16 * vf31.x;
+    Store(reach, vf16);
+    Load(vf16, point);
+    Load(vf17, reach);
+    vf16.xyz = vf16 + vf17;
+    Store(point, vf16);
+  }
+  VectorCopy(old_angles, PartOf(object, entry->part)->angles);
+  const Ptr<ModelPart> reference = PartOf(object, entry->reference_part);
+  AimNodeAtPoint(PartOf(object, entry->part), reference->node_matrix,
+                 reference->node_matrix->rows[1], point, ListAimLimits, kAimDivisor, entry->tilt);
+  for (i32 axis = 0; axis < 3; ++axis) {
+    const Ptr<F32> angle = &PartOf(object, entry->part)->angles->lanes[axis];
+    const F32 old_angle = old_angles->lanes[axis];
+    *angle = old_angle + share * (*angle - old_angle);
+  }
+  UpdateNodeTree(PartOf(object, entry->part), PartOf(object, entry->reference_part)->node_matrix);
+}
+
+// The part rejoins its channel, which plays the reference part's animation from its frame.
+i32 ReleaseEntityPartAim::Body(Ptr<EntityRecord>, Ptr<ObjectRecord> object,
+                               Ptr<PartAimListEntry> entry) {
+  const Ptr<i8> active = entry->active;
+  if (*active == 0) return 0;
+  *active = 0;
+  SetPartAnimationMask(object, entry->part, 1 << entry->channel | 1);
+  const Ptr<ModelPart> part = PartOf(object, entry->part);
+  part->animation_locked = 0;
+  part->channel_animation = ModelPart::kNoAnimation;
+  const Ptr<ModelPart> reference = PartOf(object, entry->reference_part);
+  const u8 loop = reference->channel_loop;
+  const u8 animation = reference->channel_animation;
+  const u16 frame = reference->channel_frame;
+  return PlayAnimationMaskedFrom(object, 1 << entry->channel, animation, frame, 60, loop);
+}
+
+// The inner keys of the track of the model's last part: the sound starts whenever the part's frame
+// is one of them. The first and last keys never sound.
+i32 PlaySoundAtAnimationKeys::Body(Ptr<ObjectRecord> object, Ptr<SoundSpec> sound) {
+  if (!object) return static_cast<i32>(RunningContext().Word(reg::v0));
+  const i32 last = object->part_count - 1;
+  const Ptr<ModelPart> part = object->parts.Load() + last;
+  const u8 animation = part->channel_animation;
+  const u16 frame = part->channel_frame;
+  const Ptr<AnimationTrack> track = object->animation.Load()->track_table[animation].Load() + last;
+  for (i32 i = 1; i < track->key_count - 1; ++i) {
+    LoopHead();
+    if (track->keys.Load()[i]->frame == frame) {
+      const u32 volume = sound->volume | u32{sound->unk03} << 16;
+      PlaySoundEffectAt(sound->id, static_cast<i32>(volume), object->position, sound->unk04);
+    }
+  }
+  return 0;
 }
 
 }  // namespace lifted

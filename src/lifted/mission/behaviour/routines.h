@@ -9,6 +9,8 @@ namespace lifted {
 
 struct ActionListEntry;
 struct AreaBox;
+struct PartAimListEntry;
+struct RateParameters;
 struct EntityRecord;
 struct ObjectRecord;
 
@@ -172,6 +174,39 @@ struct RouteBox : Record {
 // entities head for.
 GLOBAL(0x4D78A0, RouteRandomDivisor, F32);
 GLOBAL(0x44E8B0, FixedGoal, Vec4);
+
+// A part of a list that aims parts at the entity's target, with the state that the list's owner
+// keeps for it.
+struct PartAimListEntry : Record {
+  SIZE(20);
+  FIELD(0x00, part, i8);
+  FIELD(0x01, reference_part, i8);
+  FIELD(0x02, channel, u8);
+  FIELD(0x04, active, Ptr<i8>);  // 1 while aimed
+  FIELD(0x08, ramp, Ptr<i8>);
+  FIELD(0x0C, last_target, Ptr<Ptr<ObjectRecord>>);  // null for an entry that keeps none
+  FIELD(0x10, tilt, F32);
+};
+GLOBAL(0x4D78A8, UntargetedListAimReach, F32);
+GLOBAL(0x44E8C0, ListAimLimits, F32[4]);
+
+// A rate and the limit of what it accumulates.
+struct RateParameters : Record {
+  FIELD(0x48, rate, F32);
+  FIELD(0x4C, limit, F32);
+};
+
+// The thrust directions of an object, in its own frame: eight chosen by the entity's direction
+// and one fixed; and how much of its velocity an entity without a direction keeps.
+GLOBAL(0x44E900, ThrustDirections, Vec4[9]);
+GLOBAL(0x4D78AC, VelocityDamping, F32);
+
+// One wrap of an angle, and the two of the limited turn.
+GLOBAL(0x4D78B8, AngleValueWrap, AngleWrapRange);
+GLOBAL(0x4D78C8, TurnStepWraps, AngleWrapRange[2]);
+
+// The up vector of the aim frames.
+GLOBAL(0x4CA2F0, AimFrameUp, Vec4);
 
 #include "lifted/mission/behaviour/routines.def"
 
