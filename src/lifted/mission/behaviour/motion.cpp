@@ -1,9 +1,11 @@
 // An entity's thrust and damping, vectors of an object's frame turned half a turn, the aim frame
 // toward a point, and small angle and rate helpers.
+#include "lifted/collision/queries/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/library/soft_float/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/records/entity.h"
+#include "lifted/render/objects/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -156,6 +158,49 @@ void TransformHalfTurnXZByObject::Body(Ptr<Vec4> result, Ptr<ObjectRecord> objec
   turned->Set(-x, 0.0f, -z, 0.0f);
   UpdateChildNodeMatrix(object);
   MatrixApply(result, object->matrix, turned);
+}
+
+}  // namespace lifted
+
+namespace lifted {
+
+F32 DistanceFromPointToObjectCenter::Body(Ptr<Vec4> point, Ptr<ObjectRecord> object) {
+  Local<Vec4> centre;
+  GetObjectCenter(centre, object);
+  return Distance3(centre, point);
+}
+
+// An object that takes no collision tests moves the point by the step across alone; any other
+// moves a cylinder against its area's objects, 1 for a hit.
+i32 MoveObjectStepWithAreaCollision::Body(Ptr<ObjectRecord> object, Ptr<Vec4> start,
+                                          Ptr<Vec4> step, Ptr<Vec4> moved, F32 radius,
+                                          F32 height) {
+  constexpr u16 kNoCollision = 0x0002;
+  constexpr u64 kEntityNoCollision = u64{1} << 59;
+  const bool untested = (object->flags & kNoCollision) != 0 ||
+                        (object->entity.Load()->flag_bits & kEntityNoCollision) != 0;
+  if (untested) {
+    step->y = 0.0f;
+    step->w = 1.0f;
+    VectorAdd(moved, moved, step);
+    return 0;
+  }
+  const Ptr<ObjectRecord> hit =
+      MoveCylinderAgainstAreaObjects(object, start, step, moved, radius, height);
+  return hit ? 1 : 0;
+}
+
+// Pitch above the horizontal (y grows downward) and heading from +z toward +x.
+void DirectionToPitchYaw::Body(Ptr<F32> angles, Ptr<Vec4> direction) {
+  const F32 x = direction->x, y = direction->y, z = direction->z;
+  const F32 square = z * z + x * x;
+  F32 across = Sqrt(square);
+  if ((across.bits & 0x7F800000) == 0x7F800000 && (across.bits & 0x7FFFFF) != 0) {
+    across = FloatSquareRoot(square);
+  }
+  angles[0] = FloatArcTangent2(-y, across);
+  const F32 yaw_x = direction->x, yaw_z = direction->z;
+  angles[1] = FloatArcTangent2(yaw_x, yaw_z);
 }
 
 }  // namespace lifted

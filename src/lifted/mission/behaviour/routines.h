@@ -8,6 +8,8 @@
 namespace lifted {
 
 struct ActionListEntry;
+struct ModelPart;
+struct ModelRecord;
 struct AreaBox;
 struct PartAimListEntry;
 struct RateParameters;
@@ -207,6 +209,13 @@ GLOBAL(0x4D78C8, TurnStepWraps, AngleWrapRange[2]);
 
 // The up vector of the aim frames.
 GLOBAL(0x4CA2F0, AimFrameUp, Vec4);
+
+// Where the surface effects go on for each surface kind from 0 to 5: for the frame mask, and for
+// each point; and what the level is lowered by for effect 196, with and without the ground test.
+GLOBAL(0x4CA360, SurfaceMaskCases, u32[6]);
+GLOBAL(0x4CA380, SurfacePointCases, u32[6]);
+GLOBAL(0x4D78B0, SplashDepthWithGround, F32);
+GLOBAL(0x4D78B4, SplashDepth, F32);
 
 #include "lifted/mission/behaviour/routines.def"
 
