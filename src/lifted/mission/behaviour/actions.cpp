@@ -289,4 +289,9 @@ void StepFaceTargetA::Body(Ptr<EntityRecord> entity, Ptr<EntitySituation> situat
   return StepRequestMode(entity, situation);
 }
 
+// The code of StepFaceTargetA, in a guest function of its own.
+void StepFaceTargetB::Body(Ptr<EntityRecord> entity, Ptr<EntitySituation> situation) {
+  return StepFaceTargetA::Body(entity, situation);
+}
+
 }  // namespace lifted

@@ -15,3 +15,11 @@ bool CountStuckFrames(Ptr<EntityRecord> entity);
 F32 BandScoreRising(Ptr<EntitySituation> situation);
 
 }  // namespace lifted
+
+namespace lifted {
+
+// Moves the object across by the step with collision; see MoveObjectWithCollision.
+i32 CollideAndMove(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, Ptr<Vec4> requested,
+                   F32 across_x, F32 across_z, F32 lift);
+
+}  // namespace lifted

@@ -1,5 +1,7 @@
 // Aiming the parts of an entity's model at its target, apart from the body's animation, and
 // handing them back; and the entities' own sounds.
+#include "lifted/camera/fire_control/routines.h"
+#include "lifted/effects/records/routines.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/mission/behaviour/routines.h"
@@ -239,6 +241,36 @@ i32 PlaySoundAtAnimationKeys::Body(Ptr<ObjectRecord> object, Ptr<SoundSpec> soun
     }
   }
   return 0;
+}
+
+}  // namespace lifted
+
+namespace lifted {
+
+// The entity holds no sound afterwards, whether or not it held one.
+void StopEntitySound::Body(Ptr<EntityRecord> entity) {
+  StopSoundSlot(entity->held_sound, 0);
+  entity->held_sound = kNoSoundSlot;
+}
+
+// At an offset turned by the object's matrix, with the y angle turned half round, aimed at the
+// entity's target; nothing for an entity that is dying or dead.
+Ptr<void> SpawnEffectAtEntityOffset::Body(Ptr<EntityRecord> entity, Ptr<Vec4> offset,
+                                          Ptr<Vec4> angles, i32 index) {
+  const Ptr<ObjectRecord> object = entity->object;
+  const u8 dying = entity->life_flags & (EntityRecord::kDying | EntityRecord::kDead);
+  if (dying != 0) return Ptr<void>(dying);
+  offset->w = 0.0f;
+  MatrixApply(offset, object->matrix, offset);
+  Local<Vec4[2]> work;  // the position, the angles
+  const Ptr<Vec4> position = work[0], turned = work[1];
+  VectorAdd(position, object->position, offset);
+  VectorCopy(turned, angles);
+  turned->y = OppositeAngle(turned->y);
+  const Ptr<ObjectRecord> target = entity->chosen_target;
+  const i16 id = *Ptr<u32>(&OffsetEffectIds[index]).As<i16>();
+  return SpawnEffect(id, 1, static_cast<i8>(entity->index.Load()), nullptr, position, turned,
+                     nullptr, nullptr, static_cast<i32>(target.address));
 }
 
 }  // namespace lifted

@@ -217,6 +217,40 @@ GLOBAL(0x4CA380, SurfacePointCases, u32[6]);
 GLOBAL(0x4D78B0, SplashDepthWithGround, F32);
 GLOBAL(0x4D78B4, SplashDepth, F32);
 
+// How far above an object's base its collision cylinder starts, for a step and for a step of
+// its animation.
+GLOBAL(0x4D78E8, CollisionLift, F32);
+GLOBAL(0x4D7908, AnimationCollisionLift, F32);
+
+// The root animation's turn: the threshold above which a difference or an angle is brought down
+// once, and what each component is brought down by.
+GLOBAL(0x4D78EC, RootTurnThreshold, F32);
+GLOBAL(0x4D78F0, RootTurnDifferenceWraps, F32[3]);
+GLOBAL(0x4D78FC, RootTurnAngleWraps, F32[3]);
+
+// What a heading toward a point is turned by first.
+GLOBAL(0x4D790C, PointHeadingOffset, F32);
+
+// The situation's angle constants, of the builder and of the one with the sight test: the
+// target's turn and its bound, then the half turns of the yaws toward and of the target.
+struct SituationAngles : Record {
+  SIZE(24);
+  FIELD(0x00, turn, F32);
+  FIELD(0x04, turn_back, F32);
+  FIELD(0x08, toward_down, F32);
+  FIELD(0x0C, toward_up, F32);
+  FIELD(0x10, target_down, F32);
+  FIELD(0x14, target_up, F32);
+};
+GLOBAL(0x4D7910, SituationConstants, SituationAngles);
+GLOBAL(0x4D7928, SightedSituationConstants, SituationAngles);
+
+// The divisor of the vertical move's random factor.
+GLOBAL(0x4D7940, VerticalRandomDivisor, F32);
+
+// The effects that the entities start at offsets, by index; the ids are in each first half.
+GLOBAL(0x44E600, OffsetEffectIds, u32[]);
+
 #include "lifted/mission/behaviour/routines.def"
 
 }  // namespace lifted
