@@ -1,8 +1,8 @@
 // The routines of the entities' actions: the scores that rate them, and the start and per-frame
 // routines that steer by request bits and by turning toward points.
+#include "lifted/mission/behaviour/actions.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
-#include "lifted/mission/behaviour/actions.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/tables.h"
 
@@ -143,8 +143,7 @@ F32 ScoreCentredWithinReach::Body(Ptr<EntityRecord> entity, Ptr<EntitySituation>
 
 // Heads for the point 200 units along the target's heading, with its own angle of a turn, and
 // favours the mode-2 climb by a quarter.
-void StepHeadAheadOfTargetBoosted::Body(Ptr<EntityRecord> entity,
-                                        Ptr<EntitySituation> situation) {
+void StepHeadAheadOfTargetBoosted::Body(Ptr<EntityRecord> entity, Ptr<EntitySituation> situation) {
   ClassifyTargetOffset(entity, situation);
   Local<Vec4> point;
   PointAlongHeading(point, situation, 200.0f, BoostedOrbitTurn);

@@ -76,8 +76,8 @@ i32 CollideAndMove(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, Ptr<Vec4>
       StepFromEnd(frame);
       if (TakesNoCollision(object)) {
         PlainStep(frame);
-      } else if (FindHitObjectPushOut(object, frame->start, frame->step, frame->end,
-                                      object->radius, height)) {
+      } else if (FindHitObjectPushOut(object, frame->start, frame->step, frame->end, object->radius,
+                                      height)) {
         flags = kHitBoth;
       }
     }
@@ -169,8 +169,7 @@ i32 MoveObjectByAnimationWithCollision::Body(Ptr<EntityRecord> entity, F32, F32 
   const Ptr<Vec4> velocity = entity->velocity;
   velocity->x = velocity->x + blend * (world->x - velocity->x);
   velocity->z = velocity->z + blend * (world->z - velocity->z);
-  return CollideAndMove(entity, object, velocity, velocity->x, velocity->z,
-                        AnimationCollisionLift);
+  return CollideAndMove(entity, object, velocity, velocity->x, velocity->z, AnimationCollisionLift);
 }
 
 }  // namespace lifted

@@ -68,8 +68,8 @@ void AccelerateEntityByDirectionIndex::Body(Ptr<EntityRecord> entity, Ptr<Object
   Thrust(entity, object, ThrustDirections[direction], thrust, limit);
 }
 
-void AccelerateEntityAlongFixedDirection::Body(Ptr<EntityRecord> entity,
-                                               Ptr<ObjectRecord> object, F32 thrust, F32 limit) {
+void AccelerateEntityAlongFixedDirection::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
+                                               F32 thrust, F32 limit) {
   Thrust(entity, object, ThrustDirections[8], thrust, limit);
 }
 
@@ -172,9 +172,8 @@ F32 DistanceFromPointToObjectCenter::Body(Ptr<Vec4> point, Ptr<ObjectRecord> obj
 
 // An object that takes no collision tests moves the point by the step across alone; any other
 // moves a cylinder against its area's objects, 1 for a hit.
-i32 MoveObjectStepWithAreaCollision::Body(Ptr<ObjectRecord> object, Ptr<Vec4> start,
-                                          Ptr<Vec4> step, Ptr<Vec4> moved, F32 radius,
-                                          F32 height) {
+i32 MoveObjectStepWithAreaCollision::Body(Ptr<ObjectRecord> object, Ptr<Vec4> start, Ptr<Vec4> step,
+                                          Ptr<Vec4> moved, F32 radius, F32 height) {
   constexpr u16 kNoCollision = 0x0002;
   constexpr u64 kEntityNoCollision = u64{1} << 59;
   const bool untested = (object->flags & kNoCollision) != 0 ||

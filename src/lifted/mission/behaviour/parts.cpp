@@ -17,9 +17,7 @@ namespace {
 constexpr i32 kRejoinBlend = 30;
 constexpr F32 kAimDivisor = 0.25f;
 
-Ptr<ModelPart> PartOf(Ptr<ObjectRecord> object, i32 index) {
-  return object->parts.Load() + index;
-}
+Ptr<ModelPart> PartOf(Ptr<ObjectRecord> object, i32 index) { return object->parts.Load() + index; }
 
 // Each part listens to channel 0 and its own again, and its channel restarts the reference part's
 // animation at that part's frame.
@@ -133,7 +131,6 @@ i32 StartObjectSoundOnce::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> objec
   entity->held_sound = static_cast<u8>(slot);
   return slot;
 }
-
 
 // The list's count is taken as at least one entry in the game; a count below 1 runs none here,
 // where the game's loop would run on through memory for some four billion entries.

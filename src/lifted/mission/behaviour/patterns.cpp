@@ -170,8 +170,7 @@ void StepBit40A::Body(Ptr<EntityRecord> entity, Ptr<EntitySituation> situation) 
 }
 
 F32 ScoreDistanceWithinBand::Body(Ptr<EntityRecord>, Ptr<EntitySituation> situation) {
-  return LinearFalloff(situation->distance_across, situation->band_distance,
-                       situation->band_width);
+  return LinearFalloff(situation->distance_across, situation->band_distance, situation->band_width);
 }
 
 // The code of StepBit40A, in a guest function of its own.

@@ -149,7 +149,7 @@ struct PartAimEntry : Record {
   FIELD(0x0, part, i8);
   FIELD(0x1, reference_part, i8);
   FIELD(0x2, channel, u8);
-  FIELD(0x3, ramp_length, u8);  // of a list's first entry: the aims over which it blends in
+  FIELD(0x3, ramp_length, u8);   // of a list's first entry: the aims over which it blends in
   FIELD(0x4, first_limit, F32);  // in degrees, either way
   FIELD(0x8, second_limit, F32);
   FIELD(0xC, tilt, F32);
@@ -167,8 +167,8 @@ GLOBAL(0x4D95F0, EntityHeldSound, SoundSpec);
 struct RouteBox : Record {
   SIZE(0x40);
   FIELD(0x00, base, Vec4);
-  FIELD(0x11, link, i8);  // in boxes from this one; 0 for the last of a route
-  FIELD(0x20, low_corner, Vec4);   // from the base
+  FIELD(0x11, link, i8);          // in boxes from this one; 0 for the last of a route
+  FIELD(0x20, low_corner, Vec4);  // from the base
   FIELD(0x30, high_corner, Vec4);
 };
 

@@ -3,12 +3,12 @@
 // halfword; only the trim rule clears bits.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/flow/boot/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/entities/routines.h"
 #include "lifted/records/entity.h"
-#include "lifted/kit/vu0.h"
 #include "lifted/records/game_mode.h"
 
 namespace lifted {
@@ -142,12 +142,11 @@ void RequestBit4000WhileMoving::Body(Ptr<EntityRecord> entity) {
 
 // A climb while the target lies higher than the entity by more than the block's offset. The
 // request comes before the class test, so every class climbs, but only these trim.
-void RequestBit4000ByTargetHeight::Body(Ptr<EntityRecord> entity,
-                                        Ptr<EntitySituation> situation) {
+void RequestBit4000ByTargetHeight::Body(Ptr<EntityRecord> entity, Ptr<EntitySituation> situation) {
   const Ptr<ObjectRecord> target = situation->target;
   if (!target) return;
-  const F32 height = (target->position->y - situation->height_above_target) -
-                     entity->object->position->y;
+  const F32 height =
+      (target->position->y - situation->height_above_target) - entity->object->position->y;
   if (!(height < 0.0f)) return;
   Request(entity, kClimb);
   if (!ClimbingClass(entity)) return;

@@ -59,8 +59,8 @@ void HandOverLevel(Ptr<EntityRecord> entity, Ptr<EffectRecord> effect) {
 }  // namespace
 
 // Two kinds of table: the first picks how often each point is served, the second what it spawns.
-void SpawnEntitySurfaceEffects::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
-                                     i64 count, i32 ground_test) {
+void SpawnEntitySurfaceEffects::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, i64 count,
+                                     i32 ground_test) {
   const i8 state = entity->action_mode;
   if (state != 1 && state != 2 && state != 4 && state != 5) return;
   F32 ground = 0.0f;

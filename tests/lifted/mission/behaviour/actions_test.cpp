@@ -69,8 +69,8 @@ TEST_F(Actions, TheScoresRateDistanceOffsetAndBandAsTheirRampsGo) {
   situation->offset_angle = 0.5f;
   struct Case {
     double distance, rising, falling, close;
-  } cases[] = {{10, 0, 1, 0.5},    {15, 0.05, 1, 0.5}, {50, 0.4, 0.7, 0.5},
-               {50.5, 0.405, 0.695, 0}, {70, 0.6, 0.5, 0}, {110, 1, 0.1, 0}, {200, 1, 0, 0}};
+  } cases[] = {{10, 0, 1, 0.5},   {15, 0.05, 1, 0.5}, {50, 0.4, 0.7, 0.5}, {50.5, 0.405, 0.695, 0},
+               {70, 0.6, 0.5, 0}, {110, 1, 0.1, 0},   {200, 1, 0, 0}};
   for (const Case& c : cases) {
     situation->distance_across = GuestFloat(c.distance);
     EXPECT_FLOAT_EQ(HostFloat(ScoreDistanceRising(entity, situation)), c.rising) << c.distance;
@@ -109,8 +109,8 @@ TEST_F(Actions, TheCentredScoreWithinReachIsZeroBeyondTheRangeAndAtIt) {
 }
 
 TEST_F(Actions, HavingATargetScoresOneAndLeavesTheWordInV0AtEveryAddress) {
-  for (const auto score : {ScoreHasTarget, ScoreHasTargetAt179C50, ScoreHasTargetAt179CE0,
-                           ScoreHasTargetAt187B98}) {
+  for (const auto score :
+       {ScoreHasTarget, ScoreHasTargetAt179C50, ScoreHasTargetAt179CE0, ScoreHasTargetAt187B98}) {
     situation->target = nullptr;
     EXPECT_EQ(HostFloat(score(entity, situation)), 0.0f);
     EXPECT_EQ(context.gpr[reg::v0], 0u);
@@ -217,10 +217,9 @@ TEST_F(Actions, TheAngleRoutinesRequestByTheirBandsAndLadders) {
     double offset, yaw_error;
     u16 ladder, beyond, side;
   } cases[] = {
-      {0, 0, 0x400, 0, 0x410},          {0.5, -1, 0x440, 0, 0x810},
-      {1.75, 0, 0x840, 0x810, 0x410},   {3, 0, 0, 0x810, 0x410},
-      {-0.25, 0, 0x800, 0, 0x410},      {-1.25, 0, 0x40, 0x410, 0x410},
-      {-2.25, 0, 0x400, 0x410, 0x410},  {-2.5, 0, 0, 0x410, 0x410},
+      {0, 0, 0x400, 0, 0x410},         {0.5, -1, 0x440, 0, 0x810},  {1.75, 0, 0x840, 0x810, 0x410},
+      {3, 0, 0, 0x810, 0x410},         {-0.25, 0, 0x800, 0, 0x410}, {-1.25, 0, 0x40, 0x410, 0x410},
+      {-2.25, 0, 0x400, 0x410, 0x410}, {-2.5, 0, 0, 0x410, 0x410},
   };
   for (const Case& c : cases) {
     situation->offset_angle = GuestFloat(c.offset);

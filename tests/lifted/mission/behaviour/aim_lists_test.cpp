@@ -26,7 +26,8 @@ struct AimLists : GameTest {
       point->Set(7.0f, 8.0f, 9.0f, 1.0f);
       return point;
     });
-    Stub(GetObjectCenter, [](Ptr<Vec4> point, Ptr<ObjectRecord>) { point->Set(1.0f, 2.0f, 3.0f, 5.0f); });
+    Stub(GetObjectCenter,
+         [](Ptr<Vec4> point, Ptr<ObjectRecord>) { point->Set(1.0f, 2.0f, 3.0f, 5.0f); });
     solved = &Stub(AimNodeAtPoint, [this](Ptr<ModelPart> node, Ptr<Matrix4>, Ptr<Vec4>,
                                           Ptr<Vec4> point, Ptr<F32>, F32, F32) {
       aimed_at.push_back(HostFloats(point));
@@ -116,8 +117,9 @@ TEST_F(AimLists, AListRunsEachEntryOnceAndACountBelowOneRunsNone) {
   const Ptr<PartAimListEntry> list = New<PartAimListEntry>(3);
   RunEntityPartAimList(entity, object, list, 3, 1);
   RunEntityPartAimList(entity, object, list, 1, 0);
-  EXPECT_THAT(aims, ElementsAre(std::tuple(entity, object, list), std::tuple(entity, object, list + 1),
-                                std::tuple(entity, object, list + 2)));
+  EXPECT_THAT(aims,
+              ElementsAre(std::tuple(entity, object, list), std::tuple(entity, object, list + 1),
+                          std::tuple(entity, object, list + 2)));
   EXPECT_THAT(releases, ElementsAre(std::tuple(entity, object, list)));
   RunEntityPartAimList(entity, object, list, 0, 1);
   RunEntityPartAimList(entity, object, list, -1, 0);
@@ -136,7 +138,8 @@ TEST_F(GameTest, ASoundStartsOnEachInnerKeyAtThePartsFrame) {
   object->animation.Load()->track_table[3] = tracks;
   const Ptr<AnimationKey> keys = New<AnimationKey>(5);
   tracks[1]->keys = keys;
-  for (const auto& [i, frame] : std::vector<std::pair<i32, u16>>{{0, 10}, {1, 10}, {2, 4}, {3, 10}, {4, 10}}) {
+  for (const auto& [i, frame] :
+       std::vector<std::pair<i32, u16>>{{0, 10}, {1, 10}, {2, 4}, {3, 10}, {4, 10}}) {
     keys[i]->frame = frame;
   }
   const Ptr<SoundSpec> sound = New<SoundSpec>();

@@ -17,8 +17,8 @@ TEST_F(GameTest, ARegionCodeHasABitForEachEdgeThePointLiesBeyond) {
   struct Case {
     double x, z;
     i32 code;
-  } cases[] = {{0, 0, 0}, {-1, 0, 0}, {1, 2, 0}, {-1.5, 0, 1}, {1.5, 0, 2},
-               {0, -1, 4}, {0, 2.5, 8}, {-2, 3, 9},  {2, -2, 6}};
+  } cases[] = {{0, 0, 0},  {-1, 0, 0},  {1, 2, 0},  {-1.5, 0, 1}, {1.5, 0, 2},
+               {0, -1, 4}, {0, 2.5, 8}, {-2, 3, 9}, {2, -2, 6}};
   const Ptr<AreaBox> box = New<AreaBox>();
   box->upper->Set(1.0f, 0.0f, 2.0f);
   box->lower->Set(-1.0f, 0.0f, -0.5f);
@@ -44,11 +44,12 @@ struct AreaKeeping : GameTest {
     mission->area_boxes[0]->lower->Set(-100.0f, 10.0f, -100.0f);
     mission->bounds_max->Set(200.0f, 0.0f, 300.0f);
     mission->bounds_min->Set(-200.0f, 0.0f, -300.0f);
-    const u32 words[10] = {0x17A624, 0x17A644, 0, 0x17A664, 0x17A6C4,
+    const u32 words[10] = {0x17A624, 0x17A644, 0,        0x17A664, 0x17A6C4,
                            0x17A72C, 0,        0x17A694, 0x17A6F8, 0x17A760};
     for (i32 i = 0; i < 10; ++i) AreaEdgeCases[i] = words[i];
     // The ramps as the pilot's code defines them.
-    falloffs = &Stub(LinearFalloff, [](F32 x, F32 c, F32 w) { return GuestFloat(1 - Rise(x, c, w)); });
+    falloffs =
+        &Stub(LinearFalloff, [](F32 x, F32 c, F32 w) { return GuestFloat(1 - Rise(x, c, w)); });
     rises = &Stub(LinearRise, [](F32 x, F32 c, F32 w) { return GuestFloat(Rise(x, c, w)); });
   }
   F32 Score(double x, double z) {
@@ -95,9 +96,8 @@ TEST_F(AreaKeeping, AnUnknownCaseWordStopsTheRunAndAWordOutsideIsAJump) {
   AreaEdgeCases[0] = 0x17A630;
   EXPECT_NE(StopTextOf([&] { Score(-150, 0); }), "");
   constexpr Fn<F32(Ptr<EntityRecord>, Ptr<EntitySituation>)> kElsewhere{0x1FF500};
-  const auto& elsewhere = Stub(kElsewhere, [](Ptr<EntityRecord>, Ptr<EntitySituation>) {
-    return F32(7.0f);
-  });
+  const auto& elsewhere =
+      Stub(kElsewhere, [](Ptr<EntityRecord>, Ptr<EntitySituation>) { return F32(7.0f); });
   AreaEdgeCases[0] = kElsewhere.pc;
   EXPECT_EQ(HostFloat(Score(-150, 0)), 7.0f);
   EXPECT_THAT(elsewhere, ElementsAre(std::tuple(entity, situation)));
@@ -133,8 +133,8 @@ TEST_F(AreaKeeping, TheReturnsTurnTowardTheMiddlesOfTheirBoxes) {
 
 TEST_F(AreaKeeping, TheAnchorScoreRisesOverTheLastQuarterOfTheRange) {
   entity->range_limit = 100.0f;
-  for (const auto& [distance, score] : std::vector<std::pair<float, float>>{
-           {50, 0}, {75, 0}, {87.5, 0.5}, {100, 1}, {300, 1}}) {
+  for (const auto& [distance, score] :
+       std::vector<std::pair<float, float>>{{50, 0}, {75, 0}, {87.5, 0.5}, {100, 1}, {300, 1}}) {
     situation->anchor_distance = GuestFloat(distance);
     EXPECT_EQ(HostFloat(ScoreAnchorDistance(entity, situation)), score) << distance;
   }

@@ -34,7 +34,8 @@ struct Choosing : GameTest {
     }
     starts = &Stub(kStart);
     draws = &Stub(RandomNext, [this] { return drawn.at(draws->size() - 1); });
-    falloffs = &Stub(LinearFalloff, [](F32 x, F32, F32) { return GuestFloat(1 - (HostFloat(x) - 30) / 60); });
+    falloffs = &Stub(LinearFalloff,
+                     [](F32 x, F32, F32) { return GuestFloat(1 - (HostFloat(x) - 30) / 60); });
   }
 
   const Ptr<EntityRecord> entity = New<EntityRecord>();

@@ -28,11 +28,12 @@ struct Moving : GameTest {
       object_steps.push_back(HostFloats(step));
       return Push(start, step, moved, object_push.at(objects->size() - 1));
     });
-    areas = &Stub(MoveCylinderAgainstAreaObjects, [this](Ptr<ObjectRecord>, Ptr<Vec4> start,
-                                                         Ptr<Vec4> step, Ptr<Vec4> moved, F32, F32) {
-      area_steps.push_back(HostFloats(step));
-      return Push(start, step, moved, area_push);
-    });
+    areas = &Stub(
+        MoveCylinderAgainstAreaObjects,
+        [this](Ptr<ObjectRecord>, Ptr<Vec4> start, Ptr<Vec4> step, Ptr<Vec4> moved, F32, F32) {
+          area_steps.push_back(HostFloats(step));
+          return Push(start, step, moved, area_push);
+        });
   }
   Ptr<ObjectRecord> Push(Ptr<Vec4> start, Ptr<Vec4> step, Ptr<Vec4> moved, double push) {
     moved->Set(start->x + step->x - GuestFloat(push), start->y, start->z + step->z, start->w);
@@ -53,15 +54,15 @@ TEST_F(Moving, TheStagesReportTheirHitsAndBothKindsTogetherKeepThePosition) {
     i32 flags;
     float x;
   } cases[] = {
-      {0, 0, 0, 0, 14},   {1, 0, 0, 2, 13},   {0, 1, 0, 1, 13},
-      {0, 1, 0.5, 3, 10}, {1, 1, 0, 3, 10},
+      {0, 0, 0, 0, 14}, {1, 0, 0, 2, 13}, {0, 1, 0, 1, 13}, {0, 1, 0.5, 3, 10}, {1, 1, 0, 3, 10},
   };
   for (const Case& c : cases) {
     object->position->Set(10.0f, 50.0f, 20.0f, 3.0f);
     object_push = {c.first, c.second};
     area_push = c.area;
     ForgetStubCalls();
-    const_cast<Calls<Ptr<ObjectRecord>, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>, F32, F32>*>(objects)->clear();
+    const_cast<Calls<Ptr<ObjectRecord>, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>, F32, F32>*>(objects)
+        ->clear();
     object_steps.clear(), area_steps.clear();
     EXPECT_EQ(MoveObjectWithCollision(entity, object, NewVector(4, 6, 1, 9)), c.flags) << c.first;
     EXPECT_EQ(HostFloat(object->position->x), c.x) << c.first << " " << c.area;
@@ -84,7 +85,7 @@ TEST_F(Moving, TheCorrectionIsWhatTheCollisionsTookOffInTheObjectsAxes) {
   object->matrix->rows[2]->Set(1.0f, 0.0f, 0.0f, 0.0f);
   object_push = {1.5, 0};
   MoveObjectWithCollision(entity, object, NewVector(4, 0, 1, 0));
-  EXPECT_EQ(HostFloat(entity->collision_correction[0]), 1.5f);   // -(x of D) along local z
+  EXPECT_EQ(HostFloat(entity->collision_correction[0]), 1.5f);  // -(x of D) along local z
   EXPECT_EQ(HostFloat(entity->collision_correction[1]), 0.0f);
   object->matrix->rows[1]->Set(0.0f, 1.0f, 0.0f, 0.0f);
   object->matrix->rows[0]->Set(0.0f, 1.0f, 0.0f, 0.0f);  // a vertical step shows in y
@@ -107,7 +108,8 @@ TEST_F(Moving, AnObjectWithoutCollisionMovesByThePlainStep) {
 }
 
 TEST_F(Moving, TheAnimationStepBlendsTheVelocityAndMovesWithCollision) {
-  Stub(AnimationStepDelta, [](Ptr<ModelRecord>, Ptr<Vec4> delta) { delta->Set(2.0f, 9.0f, 6.0f, 1.0f); });
+  Stub(AnimationStepDelta,
+       [](Ptr<ModelRecord>, Ptr<Vec4> delta) { delta->Set(2.0f, 9.0f, 6.0f, 1.0f); });
   entity->velocity->Set(0.0f, 5.0f, 2.0f, 0.0f);
   EXPECT_EQ(MoveObjectByAnimationWithCollision(entity, 0.0f, 0.5f), 0);
   EXPECT_THAT(HostFloats(entity->velocity), ElementsAre(1, 5, 4, 0));
@@ -138,7 +140,10 @@ TEST_F(GameTest, TheRootAnimationTurnsTheObjectByOneFramesChange) {
   PlantFloats(RootTurnDifferenceWraps, {6, 6, 6});
   PlantFloats(RootTurnAngleWraps, {6, 6, 6});
   const auto& samples = Stub(EvaluateKeyTrack, [](Ptr<Vec4> value, Ptr<KeyTrack>, i32 frame, i32) {
-    if (frame == 13) value->Set(5.0f, 1.0f, -5.0f); else value->Set(0.5f, 0.0f, 0.0f);
+    if (frame == 13)
+      value->Set(5.0f, 1.0f, -5.0f);
+    else
+      value->Set(0.5f, 0.0f, 0.0f);
   });
   ApplyRootAnimationTurn(entity);
   EXPECT_THAT(samples, IsEmpty());  // no keys

@@ -68,7 +68,8 @@ TEST_F(Motion, TheAimFrameLooksFromTheTargetTowardThePointWithYNearestUp) {
   const Ptr<Matrix4> frame = New<Matrix4>();
   BuildAimFrameTowardPoint(frame, identity, NewVector(0, 0, 10), NewVector(0, -10, 0), nullptr);
   const float h = std::sqrt(0.5f);
-  EXPECT_THAT(HostFloats(frame->rows[2], 3), ElementsAre(0, FloatNear(h, 1e-6), FloatNear(h, 1e-6)));
+  EXPECT_THAT(HostFloats(frame->rows[2], 3),
+              ElementsAre(0, FloatNear(h, 1e-6), FloatNear(h, 1e-6)));
   EXPECT_THAT(HostFloats(frame->rows[1], 3),
               ElementsAre(0, FloatNear(-h, 1e-6), FloatNear(h, 1e-6)));
   EXPECT_THAT(HostFloats(frame->rows[0], 3), ElementsAre(FloatNear(-1, 1e-6), 0, 0));
@@ -89,8 +90,9 @@ TEST_F(Motion, TheRateAccumulatesWithinItsLimitAndLeavesTheBoundComparedLast) {
   } cases[] = {{0, 1, 2, -3}, {1, 1, 3, -3}, {2, 2, 3, 3}, {0, -1.5, -3, -3}, {-2, -1, -3, -3}};
   for (const Case& c : cases) {
     entity->yaw_rate = GuestFloat(c.start);
-    EXPECT_EQ(HostFloat(AccumulateClampedEntityRate(entity, nullptr, parameters, GuestFloat(c.factor))),
-              c.result);
+    EXPECT_EQ(
+        HostFloat(AccumulateClampedEntityRate(entity, nullptr, parameters, GuestFloat(c.factor))),
+        c.result);
     EXPECT_EQ(HostFloat(entity->yaw_rate), c.stored);
     EXPECT_EQ(HostFloat(F32::FromBits(context.fpr[1])), c.start + 2 * c.factor);
   }
@@ -106,8 +108,8 @@ TEST_F(GameTest, AnglesWrapOnceAndTheStepIsLimitedWithTheFirstWrapsSign) {
   PlantFloats(TurnStepWraps, {3, 6, -3, 6, 3, 6, -3, 6});
   struct Case {
     double current, wanted, largest, step;
-  } cases[] = {{0, 1, 2, 1}, {0, 2, 2, 2}, {0, -2, 2, -2}, {0, 5, 0.5, -0.5},
-               {1, 0.5, 1, -0.5}, {0, 0, 0, 0}};
+  } cases[] = {{0, 1, 2, 1},      {0, 2, 2, 2},      {0, -2, 2, -2},
+               {0, 5, 0.5, -0.5}, {1, 0.5, 1, -0.5}, {0, 0, 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(HostFloat(ComputeLimitedAngleStep(GuestFloat(c.current), GuestFloat(c.wanted),
                                                 GuestFloat(c.largest))),

@@ -15,9 +15,9 @@ TEST_F(GameTest, TheRampsRunBetweenTheirBoundsGivenInEitherOrder) {
   struct Case {
     double x, first, second, down, up;
   } cases[] = {
-      {5, 10, 0, 0.5, 0.5},  {5, 0, 10, 0.5, 0.5}, {0, 10, 0, 1, 0},  {-3, 0, 10, 1, 0},
-      {10, 0, 10, 0, 1},     {12, 10, 0, 0, 1},    {2.5, 0, 10, 0.75, 0.25},
-      {4, 4, 4, 0, 1},  // equal bounds: the upper test comes first
+      {5, 10, 0, 0.5, 0.5},     {5, 0, 10, 0.5, 0.5}, {0, 10, 0, 1, 0},
+      {-3, 0, 10, 1, 0},        {10, 0, 10, 0, 1},    {12, 10, 0, 0, 1},
+      {2.5, 0, 10, 0.75, 0.25}, {4, 4, 4, 0, 1},  // equal bounds: the upper test comes first
   };
   for (const Case& c : cases) {
     const F32 x = GuestFloat(c.x), a = GuestFloat(c.first), b = GuestFloat(c.second);
@@ -60,11 +60,11 @@ TEST_F(FootprintProbe, TheNearerHitGivesAStrengthFallingFromTheNearDistance) {
   struct Case {
     double plus, minus, strength;
   } cases[] = {
-      {6, -1, 0.5},   // (6 - 2) / (10 - 2) of the way out
-      {-1, 6, -0.5},  // the other side
-      {4, 8, 0.75},   // the nearer of two
-      {5, 5, -0.625}, // a tie counts for the -x side
-      {1, -1, 1},     // within the near distance: full strength
+      {6, -1, 0.5},    // (6 - 2) / (10 - 2) of the way out
+      {-1, 6, -0.5},   // the other side
+      {4, 8, 0.75},    // the nearer of two
+      {5, 5, -0.625},  // a tie counts for the -x side
+      {1, -1, 1},      // within the near distance: full strength
       {-1, 2, -1},
   };
   for (const Case& c : cases) {

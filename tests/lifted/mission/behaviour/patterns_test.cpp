@@ -40,8 +40,8 @@ TEST_F(Patterns, TheDistanceScoresRampOverTheirBandsOnlyWithATarget) {
   situation->target = object;
   struct Case {
     double distance, nearer, close, within, beyond;
-  } cases[] = {{20, 1, 1, 1, 0},        {50, 1, 0.5, 1, 0},    {80, 1, 0, 1, 0},
-               {100, 0.5, 0, 1, 0},     {125, 0, 0, 0.75, 0.25}, {140, 0, 0, 0, 1}};
+  } cases[] = {{20, 1, 1, 1, 0},    {50, 1, 0.5, 1, 0},      {80, 1, 0, 1, 0},
+               {100, 0.5, 0, 1, 0}, {125, 0, 0, 0.75, 0.25}, {140, 0, 0, 0, 1}};
   for (const Case& c : cases) {
     situation->distance_across = GuestFloat(c.distance);
     EXPECT_EQ(HostFloat(ScoreTargetNearerThanBand(entity, situation)), c.nearer) << c.distance;

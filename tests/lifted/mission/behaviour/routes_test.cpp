@@ -65,7 +65,7 @@ TEST_F(Routes, TheScoreTakesTheNearestBoxThenMovesOnFromInsideUntilTheLast) {
   At(200, 0, 0);
   ScoreRouteBox(entity, situation);
   EXPECT_EQ(entity->route_box.Load(), boxes + 1);  // a link back
-  At(100, 5.5, 0);  // above the box
+  At(100, 5.5, 0);                                 // above the box
   EXPECT_EQ(HostFloat(ScoreRouteBox(entity, situation)), 1.0f);
   At(100, 0, 0);
   EXPECT_EQ(HostFloat(ScoreRouteBox(entity, situation)), 0.0f);

@@ -75,8 +75,8 @@ TEST_F(Situation, ATargetGivesTheOffsetDistancesAnglesAndErrors) {
   EXPECT_THAT(HostFloats(situation->offset), ElementsAre(3, -12, 4, 1));
   EXPECT_EQ(HostFloat(situation->distance_across), 5.0f);
   EXPECT_EQ(HostFloat(situation->distance), 13.0f);
-  EXPECT_EQ(HostFloat(situation->yaw), 34.0f);      // 3 x 10 + 4
-  EXPECT_EQ(HostFloat(situation->pitch), 125.0f);   // 12 x 10 + 5
+  EXPECT_EQ(HostFloat(situation->yaw), 34.0f);     // 3 x 10 + 4
+  EXPECT_EQ(HostFloat(situation->pitch), 125.0f);  // 12 x 10 + 5
   EXPECT_EQ(HostFloat(situation->pitch_error), 124.75f);
   EXPECT_EQ(HostFloat(situation->yaw_error), 33.0f);
   EXPECT_EQ(HostFloat(situation->offset_angle), (34.0f - 2.0f) - (0.5f - 4.0f));

@@ -23,7 +23,8 @@ TEST_F(GameTest, AResetLeavesEveryPartUnheldInChannelZeroAtFrameZero) {
   for (i32 i = 0; i < 3; ++i) {
     const Ptr<ModelPart> part = model->parts.Load() + i;
     part->animation_locked = 1, part->channel_animation = 4, part->key_index = 9;
-    part->channel_mask = 6, part->channel_frame = 12, part->channel_length = 30, part->channel_loop = 1;
+    part->channel_mask = 6, part->channel_frame = 12, part->channel_length = 30,
+    part->channel_loop = 1;
   }
   ResetPartAnimationStates(model);
   for (i32 i = 0; i < 3; ++i) {
@@ -79,12 +80,13 @@ TEST_F(GameTest, TheStateWrappersChangeTheStateWithAndWithoutRunningIt) {
 }
 
 TEST_F(GameTest, AStepWithoutCollisionTestsMovesTheOutputPointAcrossOnly) {
-  const auto& moves = Stub(MoveCylinderAgainstAreaObjects,
-                           [](auto...) { return Ptr<ObjectRecord>(0x1234); });
+  const auto& moves =
+      Stub(MoveCylinderAgainstAreaObjects, [](auto...) { return Ptr<ObjectRecord>(0x1234); });
   const Ptr<ObjectRecord> object = New<ObjectRecord>();
   const Ptr<EntityRecord> entity = New<EntityRecord>();
   object->entity = entity;
-  const Ptr<Vec4> start = NewVector(0, 0, 0), step = NewVector(1, 5, 2, 0), moved = NewVector(10, 20, 30, 7);
+  const Ptr<Vec4> start = NewVector(0, 0, 0), step = NewVector(1, 5, 2, 0),
+                  moved = NewVector(10, 20, 30, 7);
   EXPECT_EQ(MoveObjectStepWithAreaCollision(object, start, step, moved, 2.0f, 3.0f), 1);
   EXPECT_EQ(moves.size(), 1u);
   EXPECT_EQ(std::get<4>(moves[0]), F32(2.0f));
@@ -105,7 +107,8 @@ TEST_F(GameTest, ThePitchIsAboveTheHorizontalAndTheYawFromZTowardX) {
   const auto& arcs = Stub(FloatArcTangent2, [](F32 y, F32 x) { return y + x; });
   const Ptr<F32> angles = New<F32>(2);
   DirectionToPitchYaw(angles, NewVector(3, -2, 4));
-  EXPECT_THAT(arcs, ElementsAre(std::tuple(F32(2.0f), F32(5.0f)), std::tuple(F32(3.0f), F32(4.0f))));
+  EXPECT_THAT(arcs,
+              ElementsAre(std::tuple(F32(2.0f), F32(5.0f)), std::tuple(F32(3.0f), F32(4.0f))));
   EXPECT_THAT(HostFloats(angles, 2), ElementsAre(7, 7));
 
   // A direction read from the pair itself gives a yaw from the pitch just written.
@@ -113,8 +116,10 @@ TEST_F(GameTest, ThePitchIsAboveTheHorizontalAndTheYawFromZTowardX) {
   DirectionToPitchYaw(shared.As<F32>(), shared);
   EXPECT_EQ(arcs.back(), std::tuple(F32(7.0f), F32(4.0f)));
 
-  Stub(GetObjectCenter, [](Ptr<Vec4> point, Ptr<ObjectRecord>) { point->Set(1.0f, 2.0f, 3.0f, 1.0f); });
-  EXPECT_EQ(HostFloat(DistanceFromPointToObjectCenter(NewVector(4, 6, 3), New<ObjectRecord>())), 5.0f);
+  Stub(GetObjectCenter,
+       [](Ptr<Vec4> point, Ptr<ObjectRecord>) { point->Set(1.0f, 2.0f, 3.0f, 1.0f); });
+  EXPECT_EQ(HostFloat(DistanceFromPointToObjectCenter(NewVector(4, 6, 3), New<ObjectRecord>())),
+            5.0f);
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ TEST_F(Steering, AHeadingDifferenceRequestsTheCodeOfTheFirstBandAboveIt) {
   struct Case {
     double difference;
     u16 code;
-  } cases[] = {{-3.5, 0x40},  {-3, 0x440},  {-1.5, 0x400}, {-0.5, 0x410}, {0, 0x10},
-               {0.5, 0x810},  {1.5, 0x800}, {2.5, 0x840},  {3, 0x40},     {9, 0x40}};
+  } cases[] = {{-3.5, 0x40}, {-3, 0x440},  {-1.5, 0x400}, {-0.5, 0x410}, {0, 0x10},
+               {0.5, 0x810}, {1.5, 0x800}, {2.5, 0x840},  {3, 0x40},     {9, 0x40}};
   for (const Case& c : cases) {
     entity->requests = kFire;
     entity->yaw = 1.0f;
@@ -68,7 +68,7 @@ TEST_F(Steering, TheTurnTowardAPointWrapsItsDifferenceAndRequestsOneSideAtMost) 
   struct Case {
     double heading, yaw;
     u16 code;
-  } cases[] = {{1, 0, 0x20}, {-1, 0, 0x80}, {0.5, 0, 0}, {0, 0.4, 0},
+  } cases[] = {{1, 0, 0x20},   {-1, 0, 0x80},  {0.5, 0, 0},   {0, 0.4, 0},
                {1, -12, 0x20}, {-1, 12, 0x80}, {-2.9, 2.9, 0}};
   for (const Case& c : cases) {
     entity->requests = kFire;
@@ -93,7 +93,7 @@ TEST_F(Steering, TheAngleErrorsLessTheEntitysRatesSetOneBitOfEachPair) {
   struct Case {
     double yaw_error, pitch_error;
     u16 bits;
-  } cases[] = {{1, 0, 0x20},   {-1, 0, 0x80},  {0.5, 0.25, 0}, {0, 1, 0x100},
+  } cases[] = {{1, 0, 0x20},   {-1, 0, 0x80},  {0.5, 0.25, 0},  {0, 1, 0x100},
                {0, -1, 0x200}, {2, -2, 0x220}, {-0.5, -0.25, 0}};
   for (const Case& c : cases) {
     entity->requests = kFire;
@@ -110,8 +110,8 @@ TEST_F(Steering, AClimbWhileMovingNeedsADirectionAClimbingClassAndAModeOtherThan
     u8 entity_class;
     i8 mode;
     u16 before, after;
-  } cases[] = {{0, 0, 0x10, 0x4010},   {3, 2, 0x800, 0x4800}, {1, 0, 0x10, 0x10},
-               {0, 3, 0x10, 0x10},     {0, 0, 0x20, 0x20},    {0, 0, 0x0C40, 0x4C40}};
+  } cases[] = {{0, 0, 0x10, 0x4010}, {3, 2, 0x800, 0x4800}, {1, 0, 0x10, 0x10},
+               {0, 3, 0x10, 0x10},   {0, 0, 0x20, 0x20},    {0, 0, 0x0C40, 0x4C40}};
   for (const Case& c : cases) {
     object->spawn_parameters.Load()->entity_class = c.entity_class;
     entity->action_mode = c.mode;
@@ -132,12 +132,12 @@ TEST_F(Steering, AClimbTowardAHigherTargetIsTrimmedByTheActionMode) {
     i8 mode;
     u16 previous, after;
   } cases[] = {
-      {5, 0, 0, 0, 0x4000 | 0x8000 | 0x100},          // higher: climbs, directions trimmed
-      {10, 0, 0, 0, 0x8CF0 | 0x100},                   // level: nothing at all
-      {5, 0, 1, 0x4000, 0x8CF0 | 0x100},               // mode 1 drops the climb held before
-      {5, 0, 1, 0, 0xCCF0 | 0x100},                    // and keeps a new one
-      {5, 0, 3, 0x4000, 0xCCF0 | 0x100},               // mode 3 keeps everything
-      {5, 2, 0, 0, 0xCCF0 | 0x100},                    // another class climbs untrimmed
+      {5, 0, 0, 0, 0x4000 | 0x8000 | 0x100},  // higher: climbs, directions trimmed
+      {10, 0, 0, 0, 0x8CF0 | 0x100},          // level: nothing at all
+      {5, 0, 1, 0x4000, 0x8CF0 | 0x100},      // mode 1 drops the climb held before
+      {5, 0, 1, 0, 0xCCF0 | 0x100},           // and keeps a new one
+      {5, 0, 3, 0x4000, 0xCCF0 | 0x100},      // mode 3 keeps everything
+      {5, 2, 0, 0, 0xCCF0 | 0x100},           // another class climbs untrimmed
   };
   for (const Case& c : cases) {
     target->position->y = GuestFloat(c.target_y);
@@ -189,11 +189,11 @@ TEST_F(RequestModes, EveryTenthFrameTheLargestWeightChoosesTheModeWithTwoDraws) 
     i32 first, second;
     u8 mode;
   } cases[] = {
-      {0.5, 0.3, 0.0, 0.0, 0x8000, 0, 0},    // 0.3 + 0.5 x 0.25 = 0.425: not over 0.5
-      {0.4, 0.3, 0.0, 0.0, 0x18000, 0, 1},   // only the low 16 bits count: 0.425
-      {0.0, 0.0, 0.2, 0.1, 0, 0x4000, 2},    // 0.2625
+      {0.5, 0.3, 0.0, 0.0, 0x8000, 0, 0},   // 0.3 + 0.5 x 0.25 = 0.425: not over 0.5
+      {0.4, 0.3, 0.0, 0.0, 0x18000, 0, 1},  // only the low 16 bits count: 0.425
+      {0.0, 0.0, 0.2, 0.1, 0, 0x4000, 2},   // 0.2625
       {0.0, 0.0, 0.0, 0.3, 0, 0, 3},
-      {1.0, 1.0, 0.0, 1.0, 0, 0, 0},         // ties keep the lower mode
+      {1.0, 1.0, 0.0, 1.0, 0, 0, 0},  // ties keep the lower mode
       {-1.0, -1.0, -1.0, -1.0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -243,8 +243,8 @@ TEST_F(Steering, TheOffsetBandsAreMirroredAndComeAfterTheErrorBands) {
   struct Case {
     double offset;
     u16 code;
-  } cases[] = {{0, 0x400},     {-0.0, 0x400}, {0.75, 0x410}, {2.25, 0x800}, {3, 0},
-               {-0.1, 0x800},  {-1.2, 0x10},  {-2.4, 0x400}, {-2.5, 0}};
+  } cases[] = {{0, 0x400},    {-0.0, 0x400}, {0.75, 0x410}, {2.25, 0x800}, {3, 0},
+               {-0.1, 0x800}, {-1.2, 0x10},  {-2.4, 0x400}, {-2.5, 0}};
   for (const Case& c : cases) {
     entity->requests = kFire;
     situation->offset_angle = GuestFloat(c.offset);
@@ -274,8 +274,8 @@ TEST_F(Steering, CentredOffsetScoresFallToZeroAtEachSidesLimitAndOnBeyond) {
 }
 
 TEST_F(Steering, ClearingTheScratchWorksThroughEachOfItsAddresses) {
-  for (const auto routine : {ClearActionScratch, ClearActionScratchAt187C38,
-                             ClearActionScratchAt1881A0}) {
+  for (const auto routine :
+       {ClearActionScratch, ClearActionScratchAt187C38, ClearActionScratchAt1881A0}) {
     entity->action_scratch_a = 5, entity->action_scratch_b = 6;
     routine(entity);
     EXPECT_EQ(entity->action_scratch_a, 0);

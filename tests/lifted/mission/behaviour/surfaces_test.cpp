@@ -23,7 +23,8 @@ struct SurfaceEffects : GameTest {
     entity->level_height = 100.0f;
     object->height = 20.0f;
     object->position->y = 95.0f;
-    for (i32 i = 0; i < 6; ++i) SurfaceMaskCases[i] = kMaskCases[i], SurfacePointCases[i] = kPointCases[i];
+    for (i32 i = 0; i < 6; ++i)
+      SurfaceMaskCases[i] = kMaskCases[i], SurfacePointCases[i] = kPointCases[i];
     SplashDepth = 10.0f, SplashDepthWithGround = 2.0f;
     EntityEffectSlots = New<EntityEffectSlot[24]>(2);
     for (i32 k = 0; k < 3; ++k) EntityEffectSlots.Load()[1][k]->defined = 1;
@@ -72,7 +73,7 @@ TEST_F(SurfaceEffects, TheStateTheCountAndTheSurfaceGateEverything) {
   SpawnEntitySurfaceEffects(entity, object, 2, 0);
   EXPECT_THAT(*spawns, IsEmpty());
   EntityEffectSlots.Load()[1][1]->defined = 0;  // an empty point spawns nothing
-  object->ground_type = 3;  // mask 9: frame 2 serves the second point only
+  object->ground_type = 3;                      // mask 9: frame 2 serves the second point only
   BattleFrameCounter = 2;
   SpawnEntitySurfaceEffects(entity, object, 2, 0);
   EXPECT_THAT(Spawned(), ElementsAre(197));
@@ -96,9 +97,8 @@ TEST_F(SurfaceEffects, RipplesAndWakesHandTheLevelToTheirEffectsTarget) {
 }
 
 TEST_F(SurfaceEffects, TheGroundTestChoosesDustNearTheGroundAndSplashesOtherwise) {
-  const auto& grounds = Stub(FindGroundHeight, [](Ptr<ObjectRecord>, Ptr<Vec4>, F32) {
-    return F32(90.0f);
-  });
+  const auto& grounds =
+      Stub(FindGroundHeight, [](Ptr<ObjectRecord>, Ptr<Vec4>, F32) { return F32(90.0f); });
   object->ground_type = 0;  // mask 10 near the ground; splash or dust
   BattleFrameCounter = 2;
   SpawnEntitySurfaceEffects(entity, object, 2, 1);  // 80 < 95, 90 < 100, 85 < 90: dust
