@@ -40,6 +40,12 @@ F32 OffsetFraction(Ptr<EntitySituation> situation, Ptr<F32> limits) {
   return -s / limits[1];
 }
 
+F32 CheckedSquareRoot(F32 square) {
+  const F32 root = Sqrt(square);
+  const bool not_a_number = (root.bits & 0x7F800000) == 0x7F800000 && (root.bits & 0x7FFFFF) != 0;
+  return not_a_number ? FloatSquareRoot(square) : root;
+}
+
 // Counts the frames spent within half a unit of the reference point: more than 30 is stuck.
 bool CountStuckFrames(Ptr<EntityRecord> entity) {
   const Ptr<ObjectRecord> object = entity->object;

@@ -8,6 +8,10 @@ namespace lifted {
 // The offset angle as a fraction of the side's limit: limits[0] for 0 and above, limits[1] below.
 F32 OffsetFraction(Ptr<EntitySituation> situation, Ptr<F32> limits);
 
+// The guest's square root, or the library's where the instruction gives no number (which under
+// the console's rules it never does).
+F32 CheckedSquareRoot(F32 square);
+
 // Counts the frames in a row about one spot; true once past 30.
 bool CountStuckFrames(Ptr<EntityRecord> entity);
 

@@ -2,7 +2,7 @@
 // candidate is rated and the best positive score wins.
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
-#include "lifted/mission/behaviour/routines.h"
+#include "lifted/mission/behaviour/actions.h"
 #include "lifted/pilot/steps/routines.h"
 #include "lifted/records/entity.h"
 
@@ -14,13 +14,6 @@ constexpr u64 kNoExtraAction = u64{1} << 61;
 constexpr u8 kForcedWeaponReady = 0x01;
 constexpr u16 kExtraActionHold = 200;
 constexpr u16 kListCountLimit = 32767;
-
-// The guest square root, or the library's where it gives no number.
-F32 CheckedRoot(F32 square) {
-  const F32 root = Sqrt(square);
-  const bool not_a_number = (root.bits & 0x7F800000) == 0x7F800000 && (root.bits & 0x7FFFFF) != 0;
-  return not_a_number ? FloatSquareRoot(square) : root;
-}
 
 // The current action's score falls off once its object has stayed within half a unit of the
 // reference point for more than 30 ratings in a row.
@@ -65,7 +58,7 @@ void ChooseObjectAction::Body(Ptr<EntityRecord> entity, Ptr<ActionEntry> table, 
       if (entry == entity->action_row) {
         const u16 elapsed = entity->action_elapsed;
         const F32 fade =
-            elapsed >= 300 ? 1.0f : 1.0f + CheckedRoot(ToFloat(300 - elapsed) / 300.0f);
+            elapsed >= 300 ? 1.0f : 1.0f + CheckedSquareRoot(ToFloat(300 - elapsed) / 300.0f);
         score = StuckFalloff(entity, score * fade);
       }
       if (score > best) best = score, choice = entry;
@@ -120,7 +113,7 @@ void ChooseObjectActionFromList::Body(Ptr<EntityRecord> entity, Ptr<ActionListEn
         const u16 now = entity->action_elapsed;
         const u16 held = entity->action_duration;
         F32 fade = 1.0f;
-        if (held > now) fade = 1.0f + CheckedRoot(ToFloat(held - now) / ToFloat(held));
+        if (held > now) fade = 1.0f + CheckedSquareRoot(ToFloat(held - now) / ToFloat(held));
         score = StuckFalloff(entity, score * fade);
       }
       if (score > best) best = score, choice = entry, chosen_slot = slot, base = slot->hold_base;

@@ -3,7 +3,7 @@
 #include "lifted/collision/queries/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/library/soft_float/routines.h"
-#include "lifted/mission/behaviour/routines.h"
+#include "lifted/mission/behaviour/actions.h"
 #include "lifted/records/entity.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -31,10 +31,7 @@ void Thrust(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, Ptr<Vec4> direct
   VectorAdd(velocity, velocity, step);
   const F32 z = velocity->z, x = velocity->x;
   const F32 square = z * z + x * x;
-  F32 across = Sqrt(square);
-  if ((across.bits & 0x7F800000) == 0x7F800000 && (across.bits & 0x7FFFFF) != 0) {
-    across = FloatSquareRoot(square);
-  }
+  const F32 across = CheckedSquareRoot(square);
   if (across > limit) {
     VectorNormalize(velocity, velocity);
     VectorScale(velocity, velocity, limit);
@@ -101,10 +98,7 @@ F32 ComputeRemainingRatioBoost::Body(i32 count, i32 full) {
     const i32 missing = full - count;
     context.SetWord(reg::v0, static_cast<u32>(missing));
     const F32 fraction = ToFloat(missing) / ToFloat(full);
-    F32 root = Sqrt(fraction);
-    if ((root.bits & 0x7F800000) == 0x7F800000 && (root.bits & 0x7FFFFF) != 0) {
-      root = FloatSquareRoot(fraction);
-    }
+    const F32 root = CheckedSquareRoot(fraction);
     context.fpr[1] = ToFloat(full).bits;
     return root + 1.0f;
   }
@@ -193,10 +187,7 @@ i32 MoveObjectStepWithAreaCollision::Body(Ptr<ObjectRecord> object, Ptr<Vec4> st
 void DirectionToPitchYaw::Body(Ptr<F32> angles, Ptr<Vec4> direction) {
   const F32 x = direction->x, y = direction->y, z = direction->z;
   const F32 square = z * z + x * x;
-  F32 across = Sqrt(square);
-  if ((across.bits & 0x7F800000) == 0x7F800000 && (across.bits & 0x7FFFFF) != 0) {
-    across = FloatSquareRoot(square);
-  }
+  const F32 across = CheckedSquareRoot(square);
   angles[0] = FloatArcTangent2(-y, across);
   const F32 yaw_x = direction->x, yaw_z = direction->z;
   angles[1] = FloatArcTangent2(yaw_x, yaw_z);

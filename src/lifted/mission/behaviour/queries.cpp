@@ -3,22 +3,12 @@
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/library/math/routines.h"
-#include "lifted/mission/behaviour/routines.h"
+#include "lifted/mission/behaviour/actions.h"
 #include "lifted/records/entity.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
-
-namespace {
-
-F32 CheckedRoot(F32 square) {
-  const F32 root = Sqrt(square);
-  const bool not_a_number = (root.bits & 0x7F800000) == 0x7F800000 && (root.bits & 0x7FFFFF) != 0;
-  return not_a_number ? FloatSquareRoot(square) : root;
-}
-
-}  // namespace
 
 // The translation; the angles of the z axis, with how the x axis lies against the level
 // direction at right angles to z (negated when x points below the level); and the axes' lengths.
@@ -40,7 +30,7 @@ void DecomposeMatrixToPose::Body(Ptr<Matrix4> matrix, Ptr<Vec4> position, Ptr<Ve
   for (i32 column = 0; column < 3; ++column) {
     const Ptr<Vec4> axis = matrix->rows[column];
     const F32 x = axis->x, y = axis->y, z = axis->z;
-    lengths[column] = CheckedRoot(z * z + (x * x + y * y));
+    lengths[column] = CheckedSquareRoot(z * z + (x * x + y * y));
   }
 }
 
