@@ -93,7 +93,7 @@ struct EntityRecord : Record {
   FIELD(0x140, collision_correction, F32[2]);
   FIELD(0x148, pitch_rate, F32);
   FIELD(0x14C, range_limit, F32);
-  FIELD(0x154, level_height, F32);  // the surface level that its effects answer to
+  FIELD(0x154, level_height, F32);
   FIELD(0x158, largest_damage, i16);
   FIELD(0x15A, largest_damage_source, u16);
   FIELD(0x15C, target_hold_countdown, u16);

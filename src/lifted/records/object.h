@@ -30,7 +30,7 @@ struct ActionListEntry : Record {
 struct SpawnParameters : Record {
   FIELD(0x08, radius_factor, F32);
   FIELD(0x0C, height_factor, F32);
-  FIELD(0x10, reserve, i16);
+  FIELD(0x10, reserve_units, i16);
   FIELD(0x2A, entity_class, u8);  // only classes 0 and 3 climb toward their targets
   FIELD(0x100, entries, SpawnEntry[5]);
   FIELD(0x15C, band_distance, F32);  // the distance that an entity keeps to its target

@@ -41,7 +41,7 @@ F32 BelowX(Ptr<MissionHeader> mission, F32 x) {
 
 F32 AboveX(Ptr<MissionHeader> mission, F32 x) {
   const F32 middle = (mission->area_boxes[0]->upper->x + mission->bounds_max->x) * 0.5f;
-  const F32 f = LinearRise(x, middle, middle - mission->area_boxes[0]->upper->x);
+  const F32 f = RisingRamp(x, middle, middle - mission->area_boxes[0]->upper->x);
   return f + f;
 }
 
@@ -54,7 +54,7 @@ F32 BelowZ(Ptr<MissionHeader> mission, F32 z) {
 
 F32 AboveZ(Ptr<MissionHeader> mission, F32 z) {
   const F32 middle = (mission->area_boxes[0]->upper->z + mission->bounds_max->z) * 0.5f;
-  const F32 f = LinearRise(z, middle, middle - mission->area_boxes[0]->upper->z);
+  const F32 f = RisingRamp(z, middle, middle - mission->area_boxes[0]->upper->z);
   return f + f;
 }
 

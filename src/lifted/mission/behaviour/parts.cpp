@@ -17,6 +17,8 @@ namespace {
 constexpr i32 kRejoinBlend = 30;
 constexpr F32 kAimDivisor = 0.25f;
 
+i32 LeftInV0() { return static_cast<i32>(RunningContext().Word(reg::v0)); }
+
 Ptr<ModelPart> PartOf(Ptr<ObjectRecord> object, i32 index) { return object->parts.Load() + index; }
 
 // Each part listens to channel 0 and its own again, and its channel restarts the reference part's
@@ -39,15 +41,17 @@ void ReleaseParts(Ptr<ObjectRecord> object, Ptr<PartAimEntry> list, i32 count) {
 }  // namespace
 
 // Mode 0 releases the listed parts; any other aims them all at one point, blending the aim in over
-// the list's ramp length. A new target restarts the ramp without starting the parts anew.
-void AnimateEntityParts::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
-                              Ptr<PartAimEntry> list, i32 count, i32 mode) {
-  if (!list) return;
+// the list's ramp length. A new target restarts the ramp without starting the parts anew. The
+// result is what the last call left in v0, which no caller reads.
+i32 AnimateEntityParts::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, Ptr<void> parts,
+                             i32 count, i32 mode) {
+  const Ptr<PartAimEntry> list = parts.As<PartAimEntry>();
+  if (!list) return LeftInV0();
   if (mode == 0) {
-    if (entity->aiming == 0) return;
+    if (entity->aiming == 0) return LeftInV0();
     entity->aiming = 0;
-    if (count == 0) return;
-    return ReleaseParts(object, list, count);
+    if (count != 0) ReleaseParts(object, list, count);
+    return LeftInV0();
   }
 
   i32 starting = 0;
@@ -82,8 +86,8 @@ void AnimateEntityParts::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object
     vf16.xyz = vf16 + vf17;
     Store(point, vf16);
   }
-  if (count == 0) return;
   for (i32 i = 0; i < count; ++i) AimEntityPart(entity, object, list + i, point, starting, ratio);
+  return LeftInV0();
 }
 
 // On the first aim the part leaves channel 0. The solver's angles are blended with the old ones
@@ -224,7 +228,7 @@ i32 ReleaseEntityPartAim::Body(Ptr<EntityRecord>, Ptr<ObjectRecord> object,
 // The inner keys of the track of the model's last part: the sound starts whenever the part's frame
 // is one of them. The first and last keys never sound.
 i32 PlaySoundAtAnimationKeys::Body(Ptr<ObjectRecord> object, Ptr<SoundSpec> sound) {
-  if (!object) return static_cast<i32>(RunningContext().Word(reg::v0));
+  if (!object) return LeftInV0();
   const i32 last = object->part_count - 1;
   const Ptr<ModelPart> part = object->parts.Load() + last;
   const u8 animation = part->channel_animation;

@@ -168,7 +168,7 @@ void RequestBit4000ByTargetHeight64::Body(Ptr<EntityRecord> entity,
 void StepRequestMode::Body(Ptr<EntityRecord> entity, Ptr<EntitySituation> situation) {
   if (BattleFrameCounter % 10 == 0) {
     F32 scale = 1.0f;
-    if (entity->object->spawn_parameters->reserve >= 1) {
+    if (entity->object->spawn_parameters->reserve_units >= 1) {
       const F32 fraction = GetEntityReserveFraction(entity);
       const F32 g = situation->offset_angle * ModeOffsetFactor;
       const F32 k = g >= 0.0f ? 1.0f - g : g + 1.0f;

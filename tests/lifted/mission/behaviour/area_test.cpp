@@ -50,7 +50,7 @@ struct AreaKeeping : GameTest {
     // The ramps as the pilot's code defines them.
     falloffs =
         &Stub(LinearFalloff, [](F32 x, F32 c, F32 w) { return GuestFloat(1 - Rise(x, c, w)); });
-    rises = &Stub(LinearRise, [](F32 x, F32 c, F32 w) { return GuestFloat(Rise(x, c, w)); });
+    rises = &Stub(RisingRamp, [](F32 x, F32 c, F32 w) { return GuestFloat(Rise(x, c, w)); });
   }
   F32 Score(double x, double z) {
     object->position->Set(GuestFloat(x), 0.0f, GuestFloat(z));

@@ -222,7 +222,7 @@ TEST_F(RequestModes, OtherFramesKeepTheModeAndApplyItsRule) {
 }
 
 TEST_F(RequestModes, AReserveScalesTheRandomWeightsByTheFractionAndTheOffset) {
-  object->spawn_parameters.Load()->reserve = 1;
+  object->spawn_parameters.Load()->reserve_units = 1;
   BattleFrameCounter = 0;
   drawn = {0, 0, 0, 0};
   situation->offset_angle = -1.0f;  // g = -0.5: k = 0.5
