@@ -7,7 +7,7 @@ namespace lifted {
 
 struct EffectRecord : Record {
   SIZE(0x100);
-  FIELD(0x00, slot, i16);
+  FIELD(0x00, id, i16);  // Its own place in the records.
   FIELD(0x80, position, Vec4);
   FIELD(0x90, angles, Vec4);
   FIELD(0xA0, growth, F32);  // 1.0 when it is spawned

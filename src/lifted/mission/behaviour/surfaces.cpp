@@ -50,7 +50,7 @@ Ptr<EffectRecord> SpawnAtPoint(Ptr<EntityRecord> entity, i32 effect, i32 point) 
 
 // The spawned effect's target learns the level, for a slot in use.
 void HandOverLevel(Ptr<EntityRecord> entity, Ptr<EffectRecord> effect) {
-  const i32 slot = effect ? effect->slot.Load() : 0;
+  const i32 slot = effect ? effect->id.Load() : 0;
   if (static_cast<u32>(slot - 1) >= 0x200) return;
   const Ptr<EffectTarget> target = EffectRecords[slot]->target.Load().As<EffectTarget>();
   if (target) target->level = entity->level_height;

@@ -84,13 +84,13 @@ TEST_F(SurfaceEffects, RipplesAndWakesHandTheLevelToTheirEffectsTarget) {
   object->ground_type = 3;
   BattleFrameCounter = 0;  // mask 1 serves the second point on even frames
   const Ptr<Record> target = NewBytes(0x90).As<Record>();
-  EffectRecords[7]->slot = 7;
+  EffectRecords[7]->id = 7;
   EffectRecords[7]->target = target;
   spawned = &EffectRecords[7];
   SpawnEntitySurfaceEffects(entity, object, 2, 0);
   EXPECT_EQ(HostFloat(*target.As<F32>(0x84)), 100.0f);
 
-  EffectRecords[7]->slot = 0;  // a slot out of use is left alone
+  EffectRecords[7]->id = 0;  // a slot out of use is left alone
   entity->level_height = 99.0f;
   SpawnEntitySurfaceEffects(entity, object, 2, 0);
   EXPECT_EQ(HostFloat(*target.As<F32>(0x84)), 100.0f);
