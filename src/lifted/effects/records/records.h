@@ -61,6 +61,7 @@ struct EffectRecord : Record {
   FIELD(0xC0, task, Ptr<TaskRecord>);  // of the types that keep one
   FIELD(0xC0, words, u32[16]);         // free for the type
   FIELD(0xC0, tasks_left, i32);        // of a spray or a scatter
+  FIELD(0xC0, target, Ptr<void>);      // what a following effect follows
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
   FIELD(0xC8, type_word, i32);
