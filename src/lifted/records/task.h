@@ -8,6 +8,10 @@ namespace lifted {
 // What the tasks of one kind share, 256 bytes a kind.
 struct TaskDescriptor : Record {
   SIZE(0x100);
+  FIELD(0x00, kindBytes, u32);  // the task's attachMode, type, drawMode and kindFlags
+  FIELD(0x00, attachMode, u8);
+  FIELD(0x04, playFlags, u8);
+  FIELD(0x05, spawnMode, u8);
   FIELD(0x08, emission_period, u16);  // twice the period of an effect that emits this kind
   FIELD(0x0C, template_index, u16);
   FIELD(0x20, colour, F32[3]);
@@ -19,7 +23,21 @@ struct TaskDescriptor : Record {
   FIELD(0x60, flicker_size, Vec4);
   FIELD(0x70, off_size, Vec4);
   FIELD(0x80, spin_speed, F32);
+  FIELD(0x90, lightStrength, F32);
+  FIELD(0x94, kindParam, u32);
   FIELD(0x98, collision_radius, F32);  // at scale 1
+  FIELD(0x9C, emitInterval, u8);
+  FIELD(0x9D, emitFadeFrames, u8);
+  FIELD(0x9E, emitLevel, u8);
+  FIELD(0xA0, lightColour, u8[4]);
+  FIELD(0xA4, lightDuration, i16);
+  FIELD(0xA8, animFrameCount, u8);
+  FIELD(0xA9, animTicksPerStep, u8);
+  FIELD(0xAA, animFirstFrame, u16);
+  FIELD(0xAC, animStep, i16);
+  FIELD(0xAE, animSubStart, u16);
+
+  enum SpawnMode : u8 { kPlain = 0, kDeferred = 2 };
 };
 
 struct TaskRecord : Record {
@@ -31,6 +49,7 @@ struct TaskRecord : Record {
   FIELD(0x008, lifetime, u16);  // Frames left; 0 for no limit.
   FIELD(0x00A, freeCooldown, u16);
   FIELD(0x00C, attachMode, u8);
+  FIELD(0x00C, kindBytes, u32);  // attachMode, type, drawMode and kindFlags as one word
   FIELD(0x00D, type, u8);
   FIELD(0x00E, drawMode, u8);
   FIELD(0x00F, kindFlags, u8);

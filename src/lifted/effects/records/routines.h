@@ -6,6 +6,7 @@
 namespace lifted {
 
 struct ObjectRecord;
+struct TaskDescriptor;
 struct TaskRecord;
 
 #include "lifted/effects/records/routines.def"

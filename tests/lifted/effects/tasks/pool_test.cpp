@@ -7,7 +7,7 @@
 #include "lifted/records/game_mode.h"
 #include "lifted/records/task.h"
 #include "lifted/render/tasks/routines.h"
-#include "support/game/game_test.h"
+#include "task_test.h"
 
 namespace lifted {
 namespace {
@@ -16,30 +16,7 @@ using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::IsEmpty;
 
-class TaskPoolTest : public GameTest {
- protected:
-  TaskPoolTest() {
-    // The ring search as the effect code does it: from the cursor to the end, then from the
-    // start, asking the predicate of each record.
-    Stub(FindFreeSlot,
-         [](Ptr<i32> cursor, Ptr<void> base, u32 size, i32 count, Fn<i32(Ptr<void>)> accepts) {
-           const auto at = [&](i32 i) { return Ptr<void>(base.address + u32(i) * size); };
-           const i32 start = *cursor;
-           for (i32 n = 0; n < 2 * count - start; ++n) {
-             const i32 i = n < count - start ? start + n : n - (count - start);
-             if (accepts(at(i)) != 0) {
-               *cursor = i;
-               return at(i);
-             }
-           }
-           return Ptr<void>(nullptr);
-         });
-  }
-
-  static void FillPool() {
-    for (i32 i = 0; i < 512; ++i) TaskPool[i]->slotNumber = static_cast<i16>(i + 1);
-  }
-};
+using TaskPoolTest = TaskTest;
 
 TEST_F(TaskPoolTest, InitClearsThePoolAndTheCounters) {
   activeTaskCount = 7;

@@ -1,0 +1,36 @@
+// What the spawners and the task types share: the table of task types, the short spawn spec and
+// the default placement.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/records/task.h"
+
+namespace lifted {
+
+struct TaskTypeRow : Record {
+  SIZE(0x28);
+  FIELD(0x00, typeName, char[32]);
+  FIELD(0x20, initRoutine, Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>);
+};
+GLOBAL(0x44F4A0, taskTypeTable, TaskTypeRow[48]);
+
+// Where a task goes when its spawner is given no position or rotation.
+GLOBAL(0x44F320, defaultSpawnVector, Vec4);
+
+// A task made without a descriptor: its model, kind bytes, side and owner.
+struct TaskSpec : Record {
+  SIZE(0x10);
+  FIELD(0x00, modelNumber, u32);
+  FIELD(0x04, kindBytes, u32);
+  FIELD(0x04, attachMode, u8);
+  FIELD(0x05, type, u8);
+  FIELD(0x06, drawMode, u8);
+  FIELD(0x07, kindFlags, u8);
+  FIELD(0x08, side, u8);
+  FIELD(0x09, owner, u8);
+};
+
+// The model table has room for this many entries before the area effect slots that follow it.
+constexpr u32 kModelTableEntries = 880;
+
+}  // namespace lifted
