@@ -12,17 +12,27 @@ struct TaskDescriptor : Record {
   FIELD(0x00, attachMode, u8);
   FIELD(0x04, playFlags, u8);
   FIELD(0x05, spawnMode, u8);
-  FIELD(0x08, emission_period, u16);  // twice the period of an effect that emits this kind
-  FIELD(0x0C, template_index, u16);
-  FIELD(0x20, colour, F32[3]);
+  // Steps in one cycle of the sequence; for a kind that an effect emits, twice its period.
+  FIELD(0x08, cycleLength, u16);
+  FIELD(0x0A, ticksPerStep, u16);
+  FIELD(0x0C, firstModel, u16);
+  FIELD(0x0E, modelCount, u16);
+  FIELD(0x10, colourKeyTimes, u16[4]);  // of the middle keys, in steps
+  FIELD(0x18, scaleKeyTimes, u16[3]);
+  FIELD(0x1E, childKind, u16);
+  FIELD(0x20, colourStart, F32[4]);
   FIELD(0x30, grow_rate, F32);
+  FIELD(0x30, colourMiddle, F32[4]);
   FIELD(0x34, shrink_rate, F32);
   FIELD(0x38, fade_in_rate, F32);
   FIELD(0x3C, fade_out_rate, F32);
-  FIELD(0x50, full_size, Vec4);
-  FIELD(0x60, flicker_size, Vec4);
-  FIELD(0x70, off_size, Vec4);
+  FIELD(0x40, colourEnd, F32[4]);
+  // The scale's keys; a mounted effect's full, flickering and off sizes.
+  FIELD(0x50, scaleStart, Vec4);
+  FIELD(0x60, scaleMiddle, Vec4);
+  FIELD(0x70, scaleEnd, Vec4);
   FIELD(0x80, spin_speed, F32);
+  FIELD(0x80, spin, F32[3]);
   FIELD(0x90, lightStrength, F32);
   FIELD(0x94, kindParam, u32);
   FIELD(0x98, collision_radius, F32);  // at scale 1
@@ -38,6 +48,7 @@ struct TaskDescriptor : Record {
   FIELD(0xAE, animSubStart, u16);
 
   enum SpawnMode : u8 { kPlain = 0, kDeferred = 2 };
+  enum PlayFlags : u8 { kEndless = 0x01, kLoopsModels = 0x02, kFixedAngles = 0x04 };
 };
 
 struct TaskRecord : Record {

@@ -102,14 +102,14 @@ Ptr<TaskRecord> SpawnTaskFromDescriptor::Body(Ptr<TaskDescriptor> descriptor, u3
   }
 
   task->spawnFlags = TaskRecord::kFirstFrame;
-  const u32 first_model = descriptor->template_index;
+  const u32 first_model = descriptor->firstModel;
   task->kindBytes = descriptor->kindBytes;
   task->model = &modelTable[first_model];
   if (task->attachMode & TaskRecord::kAttached) task->attachTarget = Ptr<Matrix4>(spawn_target);
   VectorCopy(&task->position, position ? Ptr<void>(position) : Ptr<void>(&defaultSpawnVector));
   VectorCopy(&task->rotation, rotation ? Ptr<void>(rotation) : Ptr<void>(&defaultSpawnVector));
-  VectorCopy(&task->scale, scale ? Ptr<void>(scale) : Ptr<void>(&descriptor->full_size));
-  VectorCopy(&task->colour, colour ? Ptr<void>(colour) : Ptr<void>(&descriptor->colour));
+  VectorCopy(&task->scale, scale ? Ptr<void>(scale) : Ptr<void>(&descriptor->scaleStart));
+  VectorCopy(&task->colour, colour ? Ptr<void>(colour) : Ptr<void>(&descriptor->colourStart));
   if (colour) task->flags = task->flags | TaskRecord::kColourGiven;
   task->side = static_cast<i8>(side);
   task->owner = static_cast<u8>(owner);

@@ -23,11 +23,11 @@ class Spawn : public TaskTest {
     TaskDescriptors = table;
     taskTypeTable[kType]->initRoutine = Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>(kInit.pc);
     descriptor->kindBytes = 0x11220744;  // attach mode 0x44, type 7
-    descriptor->template_index = 5;
+    descriptor->firstModel = 5;
     descriptor->playFlags = 0x31;
     descriptor->kindParam = 0xCAFE;
-    PlantFloats(descriptor->colour, {10, 20, 30, 40});
-    PlantFloats(descriptor->full_size, {2, 3, 4, 5});
+    PlantFloats(descriptor->colourStart, {10, 20, 30, 40});
+    PlantFloats(descriptor->scaleStart, {2, 3, 4, 5});
     PlantFloats(&defaultSpawnVector, {7, 8, 9, 1});
     descriptor->lightStrength = 1.5f;
     Plant(descriptor->lightColour, std::vector<u8>{255, 128, 0, 9});
