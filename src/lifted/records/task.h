@@ -109,6 +109,7 @@ struct TaskRecord : Record {
 
   // An emitted child keeps its matrix here; other types use parts of it.
   FIELD(0x0C0, ownMatrix, Matrix4);
+  FIELD(0x0C0, unkC0, u32);  // cleared together with linkedTask
   FIELD(0x0D0, linkedTask, Ptr<TaskRecord>);
   FIELD(0x0DC, impactEffect, u32);
   FIELD(0x0E0, length, F32);

@@ -1,5 +1,6 @@
 // What the task types share to play their descriptor: the tick and step of the sequence, the
 // model of a step, the spin of the angles, and the three-key curves of scale and colour.
+#include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/task.h"
@@ -8,15 +9,6 @@ namespace lifted {
 
 namespace {
 
-// An angle is held inside an interval: above the upper bound one period is taken off, below the
-// lower bound the other is added, as often as needed.
-struct AngleWrap : Record {
-  SIZE(16);
-  FIELD(0x0, upper, F32);
-  FIELD(0x4, period_down, F32);
-  FIELD(0x8, lower, F32);
-  FIELD(0xC, period_up, F32);
-};
 GLOBAL(0x4D7E98, RandomAngleWraps, AngleWrap[3]);
 GLOBAL(0x4D7EC8, SpinAngleWraps, AngleWrap[3]);
 
@@ -24,28 +16,6 @@ constexpr u32 kRandomBits = 0xFFFF;
 constexpr F32 kRandomScale = F32::FromBits(0x37800000);  // 2^-16
 
 enum Shape : i32 { kSegments = 0, kQuadratic = 1, kEased = 2 };
-
-// The game loops while the angle is outside; a pass that does not bring it closer (a period of
-// zero or less, or an angle too large for the period to change it) would loop for ever, and ends
-// the wrap here instead.
-void Wrap(Ptr<F32> angle, Ptr<AngleWrap> wrap) {
-  F32 value = *angle;
-  while (value > wrap->upper) {
-    LoopHead();
-    const F32 next = value - wrap->period_down;
-    if (!(next < value)) break;
-    value = next;
-  }
-  *angle = value;
-  value = *angle;
-  while (value < wrap->lower) {
-    LoopHead();
-    const F32 next = value + wrap->period_up;
-    if (!(next > value)) break;
-    value = next;
-  }
-  *angle = value;
-}
 
 F32 Segment(F32 from, F32 to, F32 u) { return from + u * (to - from); }
 
@@ -64,6 +34,28 @@ F32 Quadratic(F32 t, F32 middle_time, F32 start, F32 middle, F32 end) {
 }
 
 }  // namespace
+
+// The game loops while the angle is outside; a pass that does not bring it closer (a period of
+// zero or less, or an angle too large for the period to change it) would loop for ever, and ends
+// the wrap here instead.
+void HoldAngleInInterval(Ptr<F32> angle, Ptr<AngleWrap> wrap) {
+  F32 value = *angle;
+  while (value > wrap->upper) {
+    LoopHead();
+    const F32 next = value - wrap->period_down;
+    if (!(next < value)) break;
+    value = next;
+  }
+  *angle = value;
+  value = *angle;
+  while (value < wrap->lower) {
+    LoopHead();
+    const F32 next = value + wrap->period_up;
+    if (!(next > value)) break;
+    value = next;
+  }
+  *angle = value;
+}
 
 i32 StepTaskFrame::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor) {
   const u32 tick = task->sequenceTick;
@@ -98,7 +90,7 @@ void RandomizeTaskMotion::Body(Ptr<TaskRecord> task) {
       const F32 angle = descriptor->spin[axis] * (1.0f - (u + u));
       const Ptr<F32> rotation = &task->rotation->x + axis;
       *rotation = angle;
-      Wrap(rotation, &RandomAngleWraps[axis]);
+      HoldAngleInInterval(rotation, &RandomAngleWraps[axis]);
     }
     return;
   }
@@ -113,7 +105,7 @@ void StepTaskMotion::Body(Ptr<TaskRecord> task) {
   for (i32 axis = 0; axis < 3; ++axis) {
     const Ptr<F32> rotation = &task->rotation->x + axis;
     *rotation = *rotation + task->spinRate[axis];
-    Wrap(rotation, &SpinAngleWraps[axis]);
+    HoldAngleInInterval(rotation, &SpinAngleWraps[axis]);
   }
 }
 

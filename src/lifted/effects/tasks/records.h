@@ -30,6 +30,19 @@ struct TaskSpec : Record {
   FIELD(0x09, owner, u8);
 };
 
+// An angle is held inside an interval: above the upper bound one period is taken off, below the
+// lower bound the other is added, as often as needed. Each routine has its own for each axis.
+struct AngleWrap : Record {
+  SIZE(16);
+  FIELD(0x0, upper, F32);
+  FIELD(0x4, period_down, F32);
+  FIELD(0x8, lower, F32);
+  FIELD(0xC, period_up, F32);
+};
+// Every task routine that wraps its angles does it this way: strict comparisons, the upper bound
+// first, and the angle stored after each of the two loops.
+void HoldAngleInInterval(Ptr<F32> angle, Ptr<AngleWrap> wrap);
+
 // The model table has room for this many entries before the area effect slots that follow it.
 constexpr u32 kModelTableEntries = 880;
 
