@@ -30,6 +30,27 @@ struct TaskSpec : Record {
   FIELD(0x09, owner, u8);
 };
 
+// The flight of a launched task, the spawner's own record, which must outlive the task.
+struct LaunchParams : Record {
+  SIZE(0x30);
+  FIELD(0x00, defaultLifetime, u16);  // when the speed gives no count
+  FIELD(0x04, baseSpeed, F32);
+  FIELD(0x08, range, F32);
+  FIELD(0x0C, speedSpread, F32);  // each spread varies its value by up to this either way
+  FIELD(0x18, pitchSpread, F32);
+  FIELD(0x1C, yawSpread, F32);
+  FIELD(0x28, segmentBack, F32);  // how far behind the task the look ahead starts
+  FIELD(0x2C, collisionTick, u16);
+  FIELD(0x2E, hitEffectId, i16);  // 0 or less: the default effect
+};
+
+// Where a launched task is aimed, read only at its launch.
+struct LaunchAim : Record {
+  SIZE(0x60);
+  FIELD(0x00, aimPoint, Vec4);  // w 0: the task keeps the rotation it was spawned with
+  FIELD(0x58, impactEffectId, u32);
+};
+
 // An angle is held inside an interval: above the upper bound one period is taken off, below the
 // lower bound the other is added, as often as needed. Each routine has its own for each axis.
 struct AngleWrap : Record {
@@ -42,6 +63,9 @@ struct AngleWrap : Record {
 // Every task routine that wraps its angles does it this way: strict comparisons, the upper bound
 // first, and the angle stored after each of the two loops.
 void HoldAngleInInterval(Ptr<F32> angle, Ptr<AngleWrap> wrap);
+
+// position x, y and z += velocity's, as one quadword add: w stays.
+void MoveTaskByVelocity(Ptr<TaskRecord> task);
 
 // The model table has room for this many entries before the area effect slots that follow it.
 constexpr u32 kModelTableEntries = 880;
