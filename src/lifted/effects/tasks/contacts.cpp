@@ -42,7 +42,7 @@ i32 TaskContactHit::Body(Ptr<TaskRecord> task, i32 kind, u32 other) {
   if (kind == kTask) {
     const Ptr<TaskRecord> touched(other);
     const u8 type = touched->type;
-    if (type == kEndedByContactType) return KillTaskWithEffect(touched);
+    if (type == kEndedByContactType) return DetonateDriftingMine(touched);
     RunningContext().SetWord(reg::v1, type);
     return kEndedByContactType;
   }
@@ -73,7 +73,7 @@ i32 EndTaskOnContact::Body(Ptr<TaskRecord> task, i32 kind, u32 other) {
   if (flags & TaskRecord::kDying) return 2;
   const i32 same = IsTaskSameSide(task, kind, other);
   if (same != 0) return same;
-  return KillTaskWithEffect(task);
+  return DetonateDriftingMine(task);
 }
 
 }  // namespace lifted

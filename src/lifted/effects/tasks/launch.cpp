@@ -38,8 +38,12 @@ void SetFlightLifetime(Ptr<TaskRecord> task, Ptr<LaunchParams> params, F32 hit_d
   }
 }
 
-// The three launchers are this one routine with their own update routine.
-void Launch(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> update) {
+GLOBAL(0x4CAEA0, LaunchTraceFormat, char[]);
+
+using HitRoutine = Fn<void(Ptr<TaskRecord>, i32)>;
+
+// All the launchers are this one routine with their own update and hit routines.
+void Launch(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> update, HitRoutine hit) {
   const Ptr<LaunchParams> params = task->spawnParams.Load().As<LaunchParams>();
   const Ptr<LaunchAim> aim = task->spawnTarget.Load().As<LaunchAim>();
   Local<F32> hit_distance;
@@ -68,14 +72,36 @@ void Launch(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> update) {
   SetFlightLifetime(task, params, *hit_distance);
   VectorScale(&task->velocity, &task->direction, task->speed);
   task->updateRoutine = update;
-  task->hitRoutine = HandleLaunchedTaskImpact.As<void(Ptr<TaskRecord>, i32)>();
+  task->hitRoutine = hit;
   task->secondPassRoutine = nullptr;
 }
 
 }  // namespace
 
-void LaunchTaskA::Body(Ptr<TaskRecord> task) { Launch(task, UpdateLaunchedTaskA); }
-void LaunchTaskB::Body(Ptr<TaskRecord> task) { Launch(task, UpdateLaunchedTaskB); }
-void LaunchTaskC::Body(Ptr<TaskRecord> task) { Launch(task, UpdateLaunchedTaskC); }
+void LaunchTaskA::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateLaunchedTaskA, HandleLaunchedTaskImpact.As<void(Ptr<TaskRecord>, i32)>());
+}
+void LaunchTaskB::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateLaunchedTaskB, HandleLaunchedTaskImpact.As<void(Ptr<TaskRecord>, i32)>());
+}
+void LaunchTaskC::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateLaunchedTaskC, HandleLaunchedTaskImpact.As<void(Ptr<TaskRecord>, i32)>());
+}
+
+void LaunchProjectileA::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdatePulsingProjectile, ExplodeProjectile.As<void(Ptr<TaskRecord>, i32)>());
+}
+void LaunchProjectileB::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateAnimatedProjectile, HandleLaunchedTaskImpact.As<void(Ptr<TaskRecord>, i32)>());
+}
+void LaunchProjectileC::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateStretchingProjectile,
+         ExplodeStretchingProjectile.As<void(Ptr<TaskRecord>, i32)>());
+}
+// With a trace of the task's slot, also when it has no aim.
+void LaunchProjectileD::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateAimedShotTask, AimedShotTaskHit.As<void(Ptr<TaskRecord>, i32)>());
+  PrintFormat(LaunchTraceFormat, {static_cast<i32>(task->slotNumber.Load())});
+}
 
 }  // namespace lifted

@@ -70,7 +70,7 @@ TEST_F(Contacts, AContactHitAimsFromTheTaskToTheCentreOfWhatItTouched) {
 }
 
 TEST_F(Contacts, AContactHitEndsOnlyTouchedTasksOfType19) {
-  const auto& kills = Stub(KillTaskWithEffect, [](Ptr<TaskRecord>) { return 0x66; });
+  const auto& kills = Stub(DetonateDriftingMine, [](Ptr<TaskRecord>) { return 0x66; });
   const Ptr<TaskRecord> other = &TaskPool[1];
   for (const u8 type : {u8(18), u8(20)}) {
     other->type = type;
@@ -104,7 +104,7 @@ TEST_F(Contacts, ArmingInstallsTheRoutineEvenOnAnEndingTask) {
 }
 
 TEST_F(Contacts, ATaskEndsOnItsFirstForeignContact) {
-  const auto& kills = Stub(KillTaskWithEffect, [](Ptr<TaskRecord>) { return 7; });
+  const auto& kills = Stub(DetonateDriftingMine, [](Ptr<TaskRecord>) { return 7; });
   EXPECT_EQ(EndTaskOnContact(task, 2, 1), 1);  // its own machine
   EXPECT_THAT(kills, IsEmpty());
   EXPECT_EQ(EndTaskOnContact(task, 2, 0), 7);

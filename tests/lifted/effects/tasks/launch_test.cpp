@@ -102,6 +102,40 @@ TEST_F(Launch, TheVariantsDifferOnlyInTheirUpdate) {
   EXPECT_EQ(task->lifetime, 10);
 }
 
+TEST_F(Launch, TheProjectileLaunchersInstallTheirOwnRoutines) {
+  const std::tuple<Fn<void(Ptr<TaskRecord>)>, u32, u32> members[] = {
+      {LaunchProjectileA, UpdatePulsingProjectile.pc, ExplodeProjectile.pc},
+      {LaunchProjectileB, UpdateAnimatedProjectile.pc, HandleLaunchedTaskImpact.pc},
+      {LaunchProjectileC, UpdateStretchingProjectile.pc, ExplodeStretchingProjectile.pc},
+      {LaunchProjectileD, UpdateAimedShotTask.pc, AimedShotTaskHit.pc}};
+  Stub(PrintFormat);
+  for (const auto& [launch, update, hit] : members) {
+    StubDraws({0, 20, 10});
+    launch(task);
+    EXPECT_EQ(task->updateRoutine.Load().pc, update);
+    EXPECT_EQ(task->hitRoutine.Load().pc, hit);
+    EXPECT_EQ(task->lifetime, 10);
+    EXPECT_EQ(task->speed, GuestFloat(3));
+  }
+}
+
+TEST_F(Launch, TheFourthProjectileTracesItsSlotEvenWithoutAnAim) {
+  std::vector<i32> traced;
+  Stub(PrintFormat, [&](Ptr<char> format, VarArgs rest) {
+    EXPECT_EQ(format, Ptr<char>(0x4CAEA0));
+    traced.push_back(rest.Next<i32>());
+    return 0;
+  });
+  task->slotNumber = 0x1F3;
+  LaunchProjectileD(task);
+  task->spawnTarget = nullptr;
+  task->lifetime = 0;
+  StubDraws({});
+  LaunchProjectileD(task);
+  EXPECT_THAT(traced, ElementsAre(0x1F3, 0x1F3));
+  EXPECT_EQ(task->lifetime, 0);
+}
+
 TEST_F(Launch, AnAimOfNoWeightKeepsTheSpawnRotation) {
   aim->aimPoint->w = F32::FromBits(0x00000001);  // exponent 0: counts as zero
   StubDraws({10, 10, 0});
