@@ -109,10 +109,14 @@ struct TaskRecord : Record {
 
   // An emitted child keeps its matrix here; other types use parts of it.
   FIELD(0x0C0, ownMatrix, Matrix4);
-  FIELD(0x0C0, unkC0, u32);  // cleared together with linkedTask
+  // Of a trail segment, the one before it; other types clear it together with linkedTask.
+  FIELD(0x0C0, trailPrevious, Ptr<TaskRecord>);
+  FIELD(0x0C4, trailLink, Ptr<TaskRecord>);  // a missile's newest segment, a segment's next
+  FIELD(0x0C8, attachedTask, Ptr<TaskRecord>);
   FIELD(0x0D0, linkedTask, Ptr<TaskRecord>);
   FIELD(0x0DC, impactEffect, u32);
   FIELD(0x0E0, length, F32);
+  FIELD(0x0E0, trailDrift, Vec4);
   FIELD(0x0F0, spinRate, F32[3]);
 
   // The frame animation.

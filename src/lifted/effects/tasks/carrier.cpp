@@ -46,7 +46,7 @@ void UpdateCarrierTask::Body(Ptr<TaskRecord> task) {
   } else if (child) {
     KillTask(child, 0);
     task->linkedTask = nullptr;
-    task->unkC0 = 0;
+    task->trailPrevious = nullptr;
   }
   if (descriptor->playFlags & TaskDescriptor::kEndless) {
     task->lifetime = static_cast<u16>(task->lifetime + 1);

@@ -65,7 +65,7 @@ void KillTaskWithLinked::Body(Ptr<TaskRecord> task) {
   if (linked) {
     KillTask(linked, 0);
     task->linkedTask = nullptr;
-    task->unkC0 = 0;
+    task->trailPrevious = nullptr;
   }
   KillTask(task, 0);
 }

@@ -63,7 +63,7 @@ void UpdateLaunchedTaskB::Body(Ptr<TaskRecord> task) {
       if (linked) {
         KillTask(linked, 0);
         task->linkedTask = nullptr;
-        task->unkC0 = 0;
+        task->trailPrevious = nullptr;
       }
     }
   }

@@ -45,7 +45,7 @@ TEST_F(Carrier, TheChildIsCarriedAndKilledInTheCarriersLastFrame) {
   EXPECT_THAT(HostFloats(spawned->position), ElementsAre(1, 2, 3, 1));
   EXPECT_EQ(task->lifetime, 4);
   task->scaleFactor = 3.0f;
-  task->unkC0 = 0x77;
+  task->trailPrevious = Ptr<TaskRecord>(0x77);
 
   RunTasks();                                      // the carrier's update sees 3
   EXPECT_EQ(task->rotation->x, GuestFloat(-2.5));  // 3.5 wrapped
@@ -58,7 +58,7 @@ TEST_F(Carrier, TheChildIsCarriedAndKilledInTheCarriersLastFrame) {
   RunTasks();  // sees 1: the last frame
   EXPECT_EQ(spawned->flags, TaskRecord::kDying);
   EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
-  EXPECT_EQ(task->unkC0, 0u);
+  EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(nullptr));
   RunTasks();
   EXPECT_EQ(task->slotNumber, 0);
 }

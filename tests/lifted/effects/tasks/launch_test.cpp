@@ -264,20 +264,20 @@ TEST_F(LaunchedA, ItMovesSpinsCarriesItsChildAndArmsAtItsTick) {
 TEST_F(LaunchedA, ItsLastFrameStillMovesThenEndsItAndItsChild) {
   task->linkedTask = linked;
   task->lifetime = 1;
-  task->unkC0 = 9;
+  task->trailPrevious = Ptr<TaskRecord>(9);
   UpdateLaunchedTaskA(task);
   EXPECT_THAT(HostFloats(task->position), ElementsAre(1, 2, 3, 1));
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
   EXPECT_EQ(linked->flags, TaskRecord::kKillRequested);
   EXPECT_EQ(linked->lifetime, 0);
   EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
-  EXPECT_EQ(task->unkC0, 0u);
+  EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(nullptr));
   task->lifetime = 0;  // unlimited still ends: 0 is below 2
   task->flags = 0;
-  task->unkC0 = 9;
+  task->trailPrevious = Ptr<TaskRecord>(9);
   UpdateLaunchedTaskA(task);
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
-  EXPECT_EQ(task->unkC0, 9u);
+  EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(9));
 }
 
 class Impact : public TaskTest {
@@ -374,9 +374,9 @@ TEST_F(Impact, OtherContactsSpawnTheTasksOwnEffectAndTheTargetEffects) {
 
 TEST_F(Impact, AKillWithoutALinkLeavesTheLinkWordsAlone) {
   task->linkedTask = nullptr;
-  task->unkC0 = 5;
+  task->trailPrevious = Ptr<TaskRecord>(5);
   KillTaskWithLinked(task);
-  EXPECT_EQ(task->unkC0, 5u);
+  EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(5));
   EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
   linked->flags = TaskRecord::kDying;
   task->linkedTask = linked;

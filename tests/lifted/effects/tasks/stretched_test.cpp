@@ -105,7 +105,7 @@ TEST_F(Stretched, ADyingTaskShrinksIntoTheImpactThenLetsGo) {
     task->lifetime = 1;
     task->linkedTask = linked;
     linked->flags = 0;
-    task->unkC0 = 9;
+    task->trailPrevious = Ptr<TaskRecord>(9);
     const auto update = c ? UpdateLaunchedTaskC : UpdateLaunchedTaskB;
     update(task);
     EXPECT_THAT(HostFloats(task->position), ElementsAre(5, 5, 5, 1));
@@ -117,7 +117,7 @@ TEST_F(Stretched, ADyingTaskShrinksIntoTheImpactThenLetsGo) {
     EXPECT_EQ(task->lifetime, 2);  // not renewed
     EXPECT_EQ(linked->flags, TaskRecord::kKillRequested) << c;
     EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
-    EXPECT_EQ(task->unkC0, 0u);
+    EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(nullptr));
     EXPECT_EQ(task->flags, TaskRecord::kDying);  // its own kill changes nothing
     EXPECT_EQ(task->collisionActive, 0);         // a dying task is not armed
   }
