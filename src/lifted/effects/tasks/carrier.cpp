@@ -8,7 +8,7 @@ namespace lifted {
 
 namespace {
 
-GLOBAL(0x4D7EF8, CarrierAngleWraps, AngleWrap[3]);
+GLOBAL(0x4D7EF8, CarrierAngleWraps, AngleInterval[3]);
 
 constexpr u16 kCarriedChildFrames = 3;
 constexpr u16 kLastFrames = 2;  // a lifetime below this is the carrier's last frame

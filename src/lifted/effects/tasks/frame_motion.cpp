@@ -9,8 +9,8 @@ namespace lifted {
 
 namespace {
 
-GLOBAL(0x4D7E98, RandomAngleWraps, AngleWrap[3]);
-GLOBAL(0x4D7EC8, SpinAngleWraps, AngleWrap[3]);
+GLOBAL(0x4D7E98, RandomAngleWraps, AngleInterval[3]);
+GLOBAL(0x4D7EC8, SpinAngleWraps, AngleInterval[3]);
 
 constexpr u32 kRandomBits = 0xFFFF;
 constexpr F32 kRandomScale = F32::FromBits(0x37800000);  // 2^-16
@@ -38,7 +38,7 @@ F32 Quadratic(F32 t, F32 middle_time, F32 start, F32 middle, F32 end) {
 // The game loops while the angle is outside; a pass that does not bring it closer (a period of
 // zero or less, or an angle too large for the period to change it) would loop for ever, and ends
 // the wrap here instead.
-void HoldAngleInInterval(Ptr<F32> angle, Ptr<AngleWrap> wrap) {
+void HoldAngleInInterval(Ptr<F32> angle, Ptr<AngleInterval> wrap) {
   F32 value = *angle;
   while (value > wrap->upper) {
     LoopHead();

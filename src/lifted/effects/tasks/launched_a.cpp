@@ -8,7 +8,7 @@ namespace lifted {
 
 namespace {
 
-GLOBAL(0x4D7F28, LaunchedAAngleWraps, AngleWrap[3]);
+GLOBAL(0x4D7F28, LaunchedAAngleWraps, AngleInterval[3]);
 
 constexpr i32 kLaunchedCollision = 1;
 constexpr u16 kCarriedFrames = 3;

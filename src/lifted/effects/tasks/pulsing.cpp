@@ -10,7 +10,7 @@ namespace lifted {
 
 namespace {
 
-GLOBAL(0x4D7FB8, PulsingAngleWraps, AngleWrap[3]);
+GLOBAL(0x4D7FB8, PulsingAngleWraps, AngleInterval[3]);
 
 constexpr i32 kLaunchedCollision = 1;
 constexpr u16 kCarriedFrames = 3;

@@ -53,7 +53,7 @@ struct LaunchAim : Record {
 
 // An angle is held inside an interval: above the upper bound one period is taken off, below the
 // lower bound the other is added, as often as needed. Each routine has its own for each axis.
-struct AngleWrap : Record {
+struct AngleInterval : Record {
   SIZE(16);
   FIELD(0x0, upper, F32);
   FIELD(0x4, period_down, F32);
@@ -62,7 +62,7 @@ struct AngleWrap : Record {
 };
 // Every task routine that wraps its angles does it this way: strict comparisons, the upper bound
 // first, and the angle stored after each of the two loops.
-void HoldAngleInInterval(Ptr<F32> angle, Ptr<AngleWrap> wrap);
+void HoldAngleInInterval(Ptr<F32> angle, Ptr<AngleInterval> wrap);
 
 // position x, y and z += velocity's, as one quadword add: w stays.
 void MoveTaskByVelocity(Ptr<TaskRecord> task);

@@ -9,15 +9,15 @@ namespace lifted {
 
 namespace {
 
-GLOBAL(0x4D7F58, LaunchedBAngleWraps, AngleWrap[3]);
-GLOBAL(0x4D7F88, LaunchedCAngleWraps, AngleWrap[3]);
+GLOBAL(0x4D7F58, LaunchedBAngleWraps, AngleInterval[3]);
+GLOBAL(0x4D7F88, LaunchedCAngleWraps, AngleInterval[3]);
 
 constexpr i32 kLaunchedCollision = 1;
 constexpr u16 kCarriedFrames = 3;
 constexpr u16 kDyingFrames = 2;
 
 // What both do before their flying or dying step: the light, the spin and the collision tick.
-void StartFrame(Ptr<TaskRecord> task, Ptr<AngleWrap> wraps) {
+void StartFrame(Ptr<TaskRecord> task, Ptr<AngleInterval> wraps) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   const Ptr<LaunchParams> params = task->spawnParams.Load().As<LaunchParams>();
   const u16 tick = task->sequenceTick;
