@@ -116,7 +116,8 @@ struct TaskRecord : Record {
   FIELD(0x0D0, linkedTask, Ptr<TaskRecord>);
   FIELD(0x0DC, impactEffect, u32);
   FIELD(0x0E0, length, F32);
-  FIELD(0x0E0, trailDrift, Vec4);
+  // Of a missile, its target's centre; of a trail segment, its drift each frame.
+  FIELD(0x0E0, targetPoint, Vec4);
   FIELD(0x0F0, spinRate, F32[3]);
 
   // The frame animation.
@@ -133,6 +134,7 @@ struct TaskRecord : Record {
   FIELD(0x120, areaEffectParams, F32[3]);
   FIELD(0x12C, areaEffectStrength, F32);
   FIELD(0x130, areaEffectDuration, i16);
+  FIELD(0x132, missileFlags, u16);
   FIELD(0x144, scaleFactor, F32);
   FIELD(0x148, emitInterval, u8);
   FIELD(0x149, emitFadeFrames, u8);

@@ -51,6 +51,25 @@ struct LaunchAim : Record {
   FIELD(0x58, impactEffectId, u32);
 };
 
+// The flight of a missile, one record of the game's data for each kind.
+struct MissileParams : Record {
+  SIZE(0x3C);
+  FIELD(0x00, lifetime, u16);
+  FIELD(0x02, guidanceParam, u16);
+  FIELD(0x04, launchSpeed, F32);
+  FIELD(0x0C, turnRate, F32);
+  FIELD(0x10, acceleration, F32);
+  FIELD(0x14, maxSpeed, F32);
+  FIELD(0x18, spreadA, F32);
+  FIELD(0x1C, spreadB, F32);
+  FIELD(0x20, accelDelay, u16);  // frames of flight before each starts
+  FIELD(0x22, guidanceDelay, u16);
+  FIELD(0x2C, collisionDelay, u16);
+  FIELD(0x30, launchSound, i32);
+  FIELD(0x34, launchSoundParam, i32);
+  FIELD(0x38, launchSoundDistance, F32);
+};
+
 // An angle is held inside an interval: above the upper bound one period is taken off, below the
 // lower bound the other is added, as often as needed. Each routine has its own for each axis.
 struct AngleInterval : Record {

@@ -94,7 +94,7 @@ TEST_F(MissileEnds, TrailSegmentsChainBackToTheMissile) {
   EXPECT_EQ(first->kindBytes, 0x00442501u);
   EXPECT_THAT(HostFloats(first->scale), ElementsAre(0, 0, 0, 1));
   EXPECT_THAT(HostFloats(first->colour), ElementsAre(128, 128, 128, 60));
-  EXPECT_THAT(HostFloats(first->trailDrift), ElementsAre(-1, 2, -3, 1));
+  EXPECT_THAT(HostFloats(first->targetPoint), ElementsAre(-1, 2, -3, 1));
   EXPECT_EQ(first->trailPrevious, Ptr<TaskRecord>(nullptr));
   EXPECT_EQ(missile->trailLink, first);
 
