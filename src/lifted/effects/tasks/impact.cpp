@@ -60,14 +60,14 @@ void SpawnImpactEffects::Body(Ptr<TaskRecord> task) {
   SpawnAtImpact(task, kHitFlashEffect, &task->rotation, options);
 }
 
-void KillTaskWithLinked::Body(Ptr<TaskRecord> task) {
+i32 KillTaskWithLinked::Body(Ptr<TaskRecord> task) {
   const Ptr<TaskRecord> linked = task->linkedTask;
   if (linked) {
     KillTask(linked, 0);
     task->linkedTask = nullptr;
     task->trailPrevious = nullptr;
   }
-  KillTask(task, 0);
+  return KillTask(task, 0);
 }
 
 }  // namespace lifted
