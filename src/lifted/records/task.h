@@ -134,7 +134,7 @@ struct TaskRecord : Record {
   FIELD(0x120, areaEffectParams, F32[3]);
   FIELD(0x12C, areaEffectStrength, F32);
   FIELD(0x130, areaEffectDuration, i16);
-  FIELD(0x132, missileFlags, u16);
+  FIELD(0x132, typeFlags, u16);  // each type its own: a missile armed, a mine touchy
   FIELD(0x144, scaleFactor, F32);
   FIELD(0x148, emitInterval, u8);
   FIELD(0x149, emitFadeFrames, u8);

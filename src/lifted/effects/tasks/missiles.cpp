@@ -15,7 +15,7 @@ namespace {
 
 constexpr u8 kGuidedFlag = 0x20;  // of flags
 constexpr i32 kMissileCollision = 3;
-constexpr u16 kCollisionOn = 0x0001;  // of missileFlags
+constexpr u16 kCollisionOn = 0x0001;  // of typeFlags
 constexpr u16 kAttachedFrames = 2;
 constexpr u16 kTrailPeriod = 5;
 
@@ -50,9 +50,9 @@ void Fly(Ptr<TaskRecord> task, TaskStep steer, TaskStep orient, bool arms) {
     if (task->speed > params->maxSpeed) task->speed = params->maxSpeed;
   }
   VectorScale(&task->velocity, &task->direction, task->speed);
-  if (arms && !(task->missileFlags & kCollisionOn) && age >= params->collisionDelay) {
+  if (arms && !(task->typeFlags & kCollisionOn) && age >= params->collisionDelay) {
     SetTaskCollision(task, kMissileCollision);
-    task->missileFlags = static_cast<u16>(task->missileFlags | kCollisionOn);
+    task->typeFlags = static_cast<u16>(task->typeFlags | kCollisionOn);
   }
   if (task->lifetime % kTrailPeriod == 0) SpawnTrailSegment(task);
   const Ptr<TaskRecord> attached = task->attachedTask;

@@ -101,7 +101,7 @@ TEST_F(Missiles, AFrameSteersAfterItsDelayAcceleratesToTheLimitAndArmsOnce) {
   EXPECT_EQ(steers.size(), 2u);  // from age 2
   EXPECT_EQ(orients.size(), 4u);
   EXPECT_EQ(task->collisionMode, 3);
-  EXPECT_EQ(task->missileFlags, 1);
+  EXPECT_EQ(task->typeFlags, 1);
   EXPECT_EQ(task->position->z, GuestFloat(9 + 1 + 1.5 + 2));
   EXPECT_THAT(trails, ElementsAre(FieldsAre(task)));  // at lifetime 10
   EXPECT_EQ(attached->lifetime, 2);
