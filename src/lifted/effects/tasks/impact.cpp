@@ -18,6 +18,8 @@ struct ImpactEffectOptions : Record {
   FIELD(0x40, mode, i32);
 };
 
+}  // namespace
+
 Ptr<void> SpawnAtImpact(Ptr<TaskRecord> task, i32 id, Ptr<Vec4> rotation, Ptr<void> options) {
   const i8 side = task->side;
   const i8 owner = static_cast<i8>(task->owner.Load());
@@ -25,7 +27,20 @@ Ptr<void> SpawnAtImpact(Ptr<TaskRecord> task, i32 id, Ptr<Vec4> rotation, Ptr<vo
                      static_cast<i32>(options.address));
 }
 
-}  // namespace
+void SpawnTargetEffects(Ptr<TaskRecord> task) {
+  Local<ImpactEffectOptions> options;
+  if (!(task->contactMode & kTargetContact)) return;
+  const i8 kind = static_cast<i8>(task->targetKind.Load());
+  if (IsEntityRef50or51(kind, task->targetIndex) == 1) {
+    options->mode = 1;
+    SpawnAtImpact(task, kLargeTargetEffect, nullptr, options);
+    return;
+  }
+  options->mode = 4;
+  SpawnAtImpact(task, kSparkEffect, &task->rotation, options);
+  options->mode = 1;
+  SpawnAtImpact(task, kHitFlashEffect, &task->rotation, options);
+}
 
 void HandleLaunchedTaskImpact::Body(Ptr<TaskRecord> task, i32 contact_kind) {
   const Ptr<LaunchParams> params = task->spawnParams.Load().As<LaunchParams>();
@@ -43,21 +58,10 @@ void HandleLaunchedTaskImpact::Body(Ptr<TaskRecord> task, i32 contact_kind) {
 }
 
 void SpawnImpactEffects::Body(Ptr<TaskRecord> task) {
-  Local<ImpactEffectOptions> options;
   if (task->impactEffect != 0) {
     SpawnAtImpact(task, static_cast<i16>(task->impactEffect.Load()), &task->rotation, nullptr);
   }
-  if (!(task->contactMode & kTargetContact)) return;
-  const i8 kind = static_cast<i8>(task->targetKind.Load());
-  if (IsEntityRef50or51(kind, task->targetIndex) == 1) {
-    options->mode = 1;
-    SpawnAtImpact(task, kLargeTargetEffect, nullptr, options);
-    return;
-  }
-  options->mode = 4;
-  SpawnAtImpact(task, kSparkEffect, &task->rotation, options);
-  options->mode = 1;
-  SpawnAtImpact(task, kHitFlashEffect, &task->rotation, options);
+  SpawnTargetEffects(task);
 }
 
 i32 KillTaskWithLinked::Body(Ptr<TaskRecord> task) {

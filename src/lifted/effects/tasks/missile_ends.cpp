@@ -13,18 +13,11 @@ namespace {
 
 constexpr i32 kEntityContact = 1, kTaskContact = 3;
 constexpr i32 kExplosionEffect = 27;
-constexpr i32 kSparkEffect = 11, kHitFlashEffect = 296, kLargeTargetEffect = 297;
-constexpr u8 kTargetContact = 0x01;
 constexpr i32 kAttachedKind = 10;
 
 constexpr u32 kSegmentModel = 3;
 constexpr u8 kSegmentAttachMode = 0x01, kSegmentType = 0x25, kSegmentDrawMode = 0x44;
 constexpr i32 kSegmentBlocks = 2;  // of 64 bytes: the placement half of a record
-
-struct ExplosionOptions : Record {
-  SIZE(0x50);
-  FIELD(0x40, mode, i32);
-};
 
 // The part of a segment's record from its position on, as the spawn copies it in.
 struct SegmentPlacement : Record {
@@ -37,13 +30,6 @@ struct SegmentPlacement : Record {
   FIELD(0x44, trailLink, Ptr<TaskRecord>);
   FIELD(0x60, trailDrift, Vec4);
 };
-
-void SpawnAtHit(Ptr<TaskRecord> task, i32 id, Ptr<Vec4> rotation, Ptr<void> options) {
-  const i8 side = task->side;
-  const i8 owner = static_cast<i8>(task->owner.Load());
-  SpawnEffect(id, side, owner, nullptr, &task->impactPosition, rotation, nullptr, nullptr,
-              static_cast<i32>(options.address));
-}
 
 }  // namespace
 
@@ -59,20 +45,8 @@ i32 HandleMissileHit::Body(Ptr<TaskRecord> task, i32 detail) {
 }
 
 i32 ExplodeMissile::Body(Ptr<TaskRecord> task) {
-  Local<ExplosionOptions> options;
-  SpawnAtHit(task, kExplosionEffect, nullptr, nullptr);
-  if (task->contactMode & kTargetContact) {
-    const i8 kind = static_cast<i8>(task->targetKind.Load());
-    if (IsEntityRef50or51(kind, task->targetIndex) == 1) {
-      options->mode = 1;
-      SpawnAtHit(task, kLargeTargetEffect, nullptr, options);
-    } else {
-      options->mode = 4;
-      SpawnAtHit(task, kSparkEffect, &task->rotation, options);
-      options->mode = 1;
-      SpawnAtHit(task, kHitFlashEffect, &task->rotation, options);
-    }
-  }
+  SpawnAtImpact(task, kExplosionEffect, nullptr, nullptr);
+  SpawnTargetEffects(task);
   return KillTaskAndAttached(task);
 }
 

@@ -17,20 +17,6 @@ constexpr u16 kCarriedFrames = 3;
 constexpr u32 kPulseFrames = 11;
 constexpr i32 kEntityContact = 1, kTaskContact = 3;
 constexpr i32 kContactEffect = 195;
-constexpr i32 kSparkEffect = 11, kHitFlashEffect = 296, kLargeTargetEffect = 297;
-constexpr u8 kTargetContact = 0x01;
-
-struct ExplosionOptions : Record {
-  SIZE(0x50);
-  FIELD(0x40, mode, i32);
-};
-
-void SpawnAtHit(Ptr<TaskRecord> task, i32 id, Ptr<Vec4> rotation, Ptr<void> options) {
-  const i8 side = task->side;
-  const i8 owner = static_cast<i8>(task->owner.Load());
-  SpawnEffect(id, side, owner, nullptr, &task->impactPosition, rotation, nullptr, nullptr,
-              static_cast<i32>(options.address));
-}
 
 }  // namespace
 
@@ -61,25 +47,13 @@ void UpdatePulsingProjectile::Body(Ptr<TaskRecord> task) {
 }
 
 i32 ExplodeProjectile::Body(Ptr<TaskRecord> task, i32 detail) {
-  Local<ExplosionOptions> options;
   if (detail == kTaskContact || detail == kEntityContact) {
-    SpawnAtHit(task, kContactEffect, &task->rotation, nullptr);
+    SpawnAtImpact(task, kContactEffect, &task->rotation, nullptr);
   } else {
     if (task->impactEffect != 0) {
-      SpawnAtHit(task, static_cast<i16>(task->impactEffect.Load()), &task->rotation, nullptr);
+      SpawnAtImpact(task, static_cast<i16>(task->impactEffect.Load()), &task->rotation, nullptr);
     }
-    if (task->contactMode & kTargetContact) {
-      const i8 kind = static_cast<i8>(task->targetKind.Load());
-      if (IsEntityRef50or51(kind, task->targetIndex) == 1) {
-        options->mode = 1;
-        SpawnAtHit(task, kLargeTargetEffect, nullptr, options);
-      } else {
-        options->mode = 4;
-        SpawnAtHit(task, kSparkEffect, &task->rotation, options);
-        options->mode = 1;
-        SpawnAtHit(task, kHitFlashEffect, &task->rotation, options);
-      }
-    }
+    SpawnTargetEffects(task);
   }
   const Ptr<TaskRecord> companion = task->linkedTask;
   if (companion) {

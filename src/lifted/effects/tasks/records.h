@@ -86,6 +86,14 @@ void HoldAngleInInterval(Ptr<F32> angle, Ptr<AngleInterval> wrap);
 // position x, y and z += velocity's, as one quadword add: w stays.
 void MoveTaskByVelocity(Ptr<TaskRecord> task);
 
+// An effect at a task's impact point, with the task's side and owner, as the projectile types
+// spawn them.
+Ptr<void> SpawnAtImpact(Ptr<TaskRecord> task, i32 id, Ptr<Vec4> rotation, Ptr<void> options);
+
+// After a contact with a target: the large-target effect for a mission entity of kind 50 or 51,
+// else the spark and the flash. Every type that spawns them spawns exactly these.
+void SpawnTargetEffects(Ptr<TaskRecord> task);
+
 // The model table has room for this many entries before the area effect slots that follow it.
 constexpr u32 kModelTableEntries = 880;
 
