@@ -184,6 +184,8 @@ TEST_F(Spawn, KindExtrasAndNothingForKindZeroOrAFullPool) {
 TEST_F(Spawn, ATypeWithoutInitOrPastTheTableLivesOneFrame) {
   const auto& inits = StubInit(5);
   const Ptr<TaskRecord> task = &TaskPool[3];
+  // What lies past the table looks like rows with an init routine.
+  for (const u32 row : {48u, 0xFFu}) *Ptr<u32>(0x44F4A0 + row * 0x28 + 0x20) = kInit.pc;
   for (const u8 type : {u8(0), u8(47), u8(48), u8(0xFF)}) {
     task->type = type;
     EXPECT_EQ(InitTaskByType(task), 0) << int(type);
