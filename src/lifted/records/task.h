@@ -167,6 +167,10 @@ struct TaskRecord : Record {
 };
 
 GLOBAL(0x342900, TaskPool, TaskRecord[512]);
+
+// Where a task goes when its spawner gives no position or rotation; where a camera aims when its
+// object is missing.
+GLOBAL(0x44F320, DefaultEffectVector, Vec4);
 GLOBAL(0x4D9650, taskAllocCursor, i32);
 GLOBAL(0x372900, modelTable, ModelRecord[]);
 

@@ -8,6 +8,7 @@ namespace lifted {
 struct ObjectRecord;
 struct TaskDescriptor;
 struct TaskRecord;
+struct EffectRecord;
 
 #include "lifted/effects/records/routines.def"
 

@@ -14,9 +14,6 @@ struct TaskTypeRow : Record {
 };
 GLOBAL(0x44F4A0, taskTypeTable, TaskTypeRow[48]);
 
-// Where a task goes when its spawner is given no position or rotation.
-GLOBAL(0x44F320, defaultSpawnVector, Vec4);
-
 // A task made without a descriptor: its model, kind bytes, side and owner.
 struct TaskSpec : Record {
   SIZE(0x10);

@@ -106,8 +106,8 @@ Ptr<TaskRecord> SpawnTaskFromDescriptor::Body(Ptr<TaskDescriptor> descriptor, u3
   task->kindBytes = descriptor->kindBytes;
   task->model = &modelTable[first_model];
   if (task->attachMode & TaskRecord::kAttached) task->attachTarget = Ptr<Matrix4>(spawn_target);
-  VectorCopy(&task->position, position ? Ptr<void>(position) : Ptr<void>(&defaultSpawnVector));
-  VectorCopy(&task->rotation, rotation ? Ptr<void>(rotation) : Ptr<void>(&defaultSpawnVector));
+  VectorCopy(&task->position, position ? Ptr<void>(position) : Ptr<void>(&DefaultEffectVector));
+  VectorCopy(&task->rotation, rotation ? Ptr<void>(rotation) : Ptr<void>(&DefaultEffectVector));
   VectorCopy(&task->scale, scale ? Ptr<void>(scale) : Ptr<void>(&descriptor->scaleStart));
   VectorCopy(&task->colour, colour ? Ptr<void>(colour) : Ptr<void>(&descriptor->colourStart));
   if (colour) task->flags = task->flags | TaskRecord::kColourGiven;

@@ -28,7 +28,7 @@ class Spawn : public TaskTest {
     descriptor->kindParam = 0xCAFE;
     PlantFloats(descriptor->colourStart, {10, 20, 30, 40});
     PlantFloats(descriptor->scaleStart, {2, 3, 4, 5});
-    PlantFloats(&defaultSpawnVector, {7, 8, 9, 1});
+    PlantFloats(&DefaultEffectVector, {7, 8, 9, 1});
     descriptor->lightStrength = 1.5f;
     Plant(descriptor->lightColour, std::vector<u8>{255, 128, 0, 9});
     descriptor->lightDuration = -4;
