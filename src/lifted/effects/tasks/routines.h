@@ -5,7 +5,9 @@
 
 namespace lifted {
 
+struct TaskDescriptor;
 struct TaskRecord;
+struct TaskSpec;
 
 #include "lifted/effects/tasks/routines.def"
 
