@@ -91,7 +91,9 @@ struct HudTextPosition : Record {
 // The HUD's text drawers, one for each glyph style, each drawing in a HUD packet of its own.
 using HudTextDrawer = Fn<void(Ptr<FlatColourWords>, Ptr<HudTextPosition>, Ptr<char>)>;
 GLOBAL(0x43E6E8, HudTextDrawerTable, HudTextDrawer[7]);
-inline constexpr i32 kTimerTextDrawer = 1;
+inline constexpr i32 kTimerTextDrawer = 1, kShareTextDrawer = 2;
+// Minutes or seconds, as the timers show them.
+GLOBAL(0x4D9440, TimerFieldFormat, char[]);
 // Where the 12 x 14 drawer continues for each character from ' ' to '.'.
 GLOBAL(0x4C98E0, PunctuationHandlers, u32[15]);
 
@@ -99,6 +101,9 @@ GLOBAL(0x4C98E0, PunctuationHandlers, u32[15]);
 
 // Frames counted while a player's alert 0 holds.
 GLOBAL(0x1C14D80, AlertCounters, i32[2]);
+// Each player's three stat ratios, whose sum is the player's score in the shares.
+GLOBAL(0x1C14D90, StatRatios, F32[6]);
+inline constexpr i32 kStatRatiosPerPlayer = 3;
 // The frame of each player's last area-warning beep.
 GLOBAL(0x1C14DC0, AreaWarnBeepFrames, i32[2]);
 // The energy from which each player's low-energy alarm measures its drop.

@@ -32,6 +32,9 @@ class HudDrivers : public GameTest {
     // The template of the radar slot.
     for (i32 i = 0; i < 8; ++i) (&TuningFirst).As<u32>()[i] = 0x100 + i;
     Stub(HudEnergy);
+    Stub(HudVsP2);
+    Stub(HudTargetAp);
+    Stub(HudPitch);
     Stub(HudUpdateElementFlags);
     Stub(HudUpdateAlertTimers);
     Stub(HudUpdateIndicatorTimers);
