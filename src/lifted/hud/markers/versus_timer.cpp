@@ -1,6 +1,7 @@
 // The versus screen's top centre: the battle time left, a frame over both halves, each player's
 // panel in that player's style, and each player's share of the score. Drawing it is also what
 // counts the battle time down.
+#include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/library/format/routines.h"
@@ -11,8 +12,6 @@
 
 namespace lifted {
 
-// Added to each player's share before it is shown.
-GLOBAL(0x4D6D38, VsShareOffset, F32);
 
 namespace {
 

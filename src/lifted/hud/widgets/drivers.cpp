@@ -14,12 +14,6 @@
 
 namespace lifted {
 
-// The replay's labels: under the two markers, and over the two machines.
-GLOBAL(0x4C9920, ReplayMarkerLabelFirst, char[]);
-GLOBAL(0x4C9930, ReplayMarkerLabelSecond, char[]);
-GLOBAL(0x4C9940, ReplayMachineLabelFirst, char[]);
-GLOBAL(0x4C9950, ReplayMachineLabelSecond, char[]);
-GLOBAL(0x4D9420, ReplayMachineLabelComputer, char[]);  // the second machine in a computer duel
 
 namespace {
 

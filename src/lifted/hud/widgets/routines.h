@@ -132,6 +132,20 @@ struct HudColourEntry : Record {
 };
 GLOBAL(0x43E7A0, HudColourTable, HudColourEntry[8]);
 
+// The replay's labels: under the two markers, and over the two machines.
+GLOBAL(0x4C9920, ReplayMarkerLabelFirst, char[]);
+GLOBAL(0x4C9930, ReplayMarkerLabelSecond, char[]);
+GLOBAL(0x4C9940, ReplayMachineLabelFirst, char[]);
+GLOBAL(0x4C9950, ReplayMachineLabelSecond, char[]);
+GLOBAL(0x4D9420, ReplayMachineLabelComputer, char[]);  // the second machine in a computer duel
+
+// A share as whole units and tenths; the other form is for a full hundred.
+GLOBAL(0x4C99F8, PercentFormat, char[]);
+GLOBAL(0x4D9450, PercentFullFormat, char[]);
+// Added to the first and to the second readout's share.
+GLOBAL(0x4D6B90, VsP1ShareOffset, F32);
+GLOBAL(0x4D6B94, VsP2ShareOffset, F32);
+
 #include "lifted/hud/widgets/routines.def"
 
 }  // namespace lifted

@@ -9,12 +9,6 @@
 
 namespace lifted {
 
-// A share as whole units and tenths; the other form is for a full hundred.
-GLOBAL(0x4C99F8, PercentFormat, char[]);
-GLOBAL(0x4D9450, PercentFullFormat, char[]);
-// Added to the first and to the second readout's share.
-GLOBAL(0x4D6B90, VsP1ShareOffset, F32);
-GLOBAL(0x4D6B94, VsP2ShareOffset, F32);
 
 namespace {
 

@@ -1,4 +1,5 @@
 // The versus timer: how it counts the battle down, the block it draws and the two shares.
+#include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/library/format/routines.h"
@@ -9,11 +10,6 @@
 #include "support/game/game_test.h"
 
 namespace lifted {
-
-GLOBAL(0x4C99F8, PercentFormat, char[]);
-GLOBAL(0x4D9450, PercentFullFormat, char[]);
-GLOBAL(0x4D6D38, VsShareOffset, F32);
-
 namespace {
 
 using ::testing::ElementsAre;

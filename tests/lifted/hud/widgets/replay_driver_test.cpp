@@ -12,11 +12,6 @@
 #include "support/game/game_test.h"
 
 namespace lifted {
-
-GLOBAL(0x4C9920, ReplayMarkerLabelFirst, char[]);
-GLOBAL(0x4C9950, ReplayMachineLabelSecond, char[]);
-GLOBAL(0x4D9420, ReplayMachineLabelComputer, char[]);
-
 namespace {
 
 using ::testing::ElementsAre;

@@ -10,12 +10,6 @@
 #include "support/game/game_test.h"
 
 namespace lifted {
-
-GLOBAL(0x4C99F8, PercentFormat, char[]);
-GLOBAL(0x4D9450, PercentFullFormat, char[]);
-GLOBAL(0x4D6B90, VsP1ShareOffset, F32);
-GLOBAL(0x4D6B94, VsP2ShareOffset, F32);
-
 namespace {
 
 using ::testing::ElementsAre;
