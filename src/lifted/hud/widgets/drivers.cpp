@@ -14,7 +14,6 @@
 
 namespace lifted {
 
-
 namespace {
 
 struct RadarPlace {

@@ -18,9 +18,11 @@ struct HudElementRecord : Record {
   FIELD(0x10, x, i32);          // 0 to 639
   FIELD(0x14, y, i32);          // 0 to 447
   FIELD(0x20, values, i32[4]);  // each 0 to 255
+  FIELD(0x2C, alpha, i32);      // the last of `values`, which the banners animate
+  FIELD(0x30, frames, i32);     // a banner's frames counted since it was enabled
 };
 GLOBAL(0x43E820, HudElementTable, HudElementRecord[34]);
-inline constexpr i32 kStartBannerElement = 27;
+inline constexpr i32 kStartBannerElement = 27, kPostStartBannerElement = 28;
 inline constexpr i32 kNoticeElement = 25;  // Under the notice box.
 inline constexpr i32 kHudElementCount = 34;
 inline constexpr i32 kRadarElement = 0;
@@ -145,6 +147,36 @@ GLOBAL(0x4D9450, PercentFullFormat, char[]);
 // Added to the first and to the second readout's share.
 GLOBAL(0x4D6B90, VsP1ShareOffset, F32);
 GLOBAL(0x4D6B94, VsP2ShareOffset, F32);
+
+// ---- The centre banners
+
+// The texture edges of the plate's pieces.
+GLOBAL(0x4D6BC0, BannerPlateEdges, F32[15]);
+
+// Texture rows and columns of the banners on the banner sheet.
+GLOBAL(0x4D6CB8, StartLetterAppearT, F32[2]);  // top and bottom while the letters appear
+GLOBAL(0x4D6CC0, StartLetterHoldT, F32[2]);    // while they hold and fade
+GLOBAL(0x4D6CC8, PostStartBannerS0, F32);
+GLOBAL(0x4D6CCC, PostStartBannerT, F32[2]);
+GLOBAL(0x4D6CD4, VictoryBannerTexCoords, F32[3]);  // T0, S1, T1
+GLOBAL(0x4D6CE0, DefeatBannerTexCoords, F32[2]);   // T0, S1
+GLOBAL(0x4D6CE8, TimeUpBannerT0, F32[2]);          // while the glyphs appear, then from frame 40
+
+// The tie banner's glyphs: the texel corner of each, in drawing order.
+struct TieGlyph : Record {
+  SIZE(0x10);
+  FIELD(0x0, u, F32);
+  FIELD(0x4, v, F32);
+};
+GLOBAL(0x4C9A10, TieBannerGlyphTable, TieGlyph[4]);
+// The time-up banner's glyph edges: eight x offsets from the element, then their texel columns
+// counted from column 104.
+struct TimeUpGlyphs : Record {
+  SIZE(0x40);
+  FIELD(0x00, edges, F32[8]);
+  FIELD(0x20, columns, F32[8]);
+};
+GLOBAL(0x4C9A50, TimeUpGlyphTable, TimeUpGlyphs);
 
 #include "lifted/hud/widgets/routines.def"
 

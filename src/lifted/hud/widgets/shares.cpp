@@ -9,7 +9,6 @@
 
 namespace lifted {
 
-
 namespace {
 
 constexpr i32 kShareTextY = 44;

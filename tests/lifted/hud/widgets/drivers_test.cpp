@@ -181,9 +181,9 @@ TEST_F(HudDrivers, TheSplitHudRunsEveryVersusWidgetWithItsRecordWhateverTheEnabl
 
 TEST_F(HudDrivers, TheSharedVersusHudRunsTheTimerAndTheBanners) {
   std::vector<u32> records;
-  for (const auto widget :
-       {HudVsTimer, HudBannerPlate, HudPlatePanelBanner, HudStartBanner, HudPostStartBanner,
-        HudVictoryBanner, HudDefeatBanner, HudTieBanner, HudTimeUpBanner}) {
+  for (const u32 widget : {HudVsTimer.pc, HudBannerPlate.pc, HudPlatePanelBanner.pc,
+                           HudStartBanner.pc, HudPostStartBanner.pc, HudVictoryBanner.pc,
+                           HudDefeatBanner.pc, HudTieBanner.pc, HudTimeUpBanner.pc}) {
     Stub(Fn<void(Ptr<HudElementRecord>)>(widget),
          [&records](Ptr<HudElementRecord> element) { records.push_back(element.address); });
   }
