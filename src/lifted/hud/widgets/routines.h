@@ -152,6 +152,11 @@ GLOBAL(0x4D6B94, VsP2ShareOffset, F32);
 
 // The texture edges of the plate's pieces.
 GLOBAL(0x4D6BC0, BannerPlateEdges, F32[15]);
+GLOBAL(0x4D6BFC, PanelBannerEdges, F32[15]);
+// The small plate's, as its element draws it and as it is drawn for others.
+GLOBAL(0x4D6C38, SmallPlateEdges, F32[7]);
+GLOBAL(0x4D6C54, PlacedSmallPlateEdges, F32[7]);
+GLOBAL(0x4D6C70, PlatePanelEdges, F32[18]);
 
 // Texture rows and columns of the banners on the banner sheet.
 GLOBAL(0x4D6CB8, StartLetterAppearT, F32[2]);  // top and bottom while the letters appear

@@ -5,6 +5,9 @@
 #include "lifted/hud/markers/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/records/game_mode.h"
+#include "lifted/records/machine.h"
+#include "lifted/records/profile.h"
+#include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
 #include "lifted/render/textures/routines.h"
 #include "support/game/game_test.h"
@@ -272,6 +275,111 @@ TEST_F(HudBanners, ThePlateLaysNinePiecesAroundTheElementAndRepeatsTheCornerStri
   EXPECT_THAT(texcoords[4], ElementsAre(0.0, 0.0, 8.5, 6.5));
   EXPECT_EQ(texcoords[6], texcoords[5]);
   EXPECT_THAT(texcoords[8], ElementsAre(13.5, 6.5, 14.5, 7.5));
+}
+
+TEST_F(HudBanners, TheSmallPlateFollowsItsElementAndTheDrawerSetsItsColourFirst) {
+  const Ptr<HudElementRecord> element = HudElementTable[25];
+  element->enabled = 0x80;  // any byte but 0 shows it
+  element->x = 3;
+  element->y = 5;
+  std::vector<double> edges;
+  for (i32 k = 0; k < 7; ++k) edges.push_back(0.25 + k);
+  PlantFloats(SmallPlateEdges, edges);
+  HudBannerPlate(element);
+  ASSERT_EQ(sprites.size(), 4u);
+  EXPECT_EQ(sprites[0].x0, 0x7570);
+  EXPECT_EQ(sprites[0].y0, 0x7928);
+  EXPECT_EQ(sprites[2].x0, 0x6C30);  // the left square is drawn third
+  EXPECT_THAT(texcoords,
+              ElementsAre(ElementsAre(0.25, 0.0, 1.25, 2.25), ElementsAre(5.25, 3.25, 0.25, 4.25),
+                          ElementsAre(1.25, 0.0, 6.25, 2.25), ElementsAre(0.25, 3.25, 6.25, 4.25)));
+
+  // The drawer ignores the enable byte, and colours the plate for the mode first.
+  element->enabled = 0;
+  CurrentPlayer = 1;
+  PlayerProfiles[1]->hud_colour = 4;
+  HudColourTable[4]->r = 44;
+  struct Case {
+    GameMode mode;
+    std::vector<i32> colour;
+  };
+  for (const Case& c : {Case{GameMode::kMission, {44, 0, 0, 0}},
+                        Case{GameMode::kLinkVersus, {208, 143, 24, 128}}}) {
+    sprites.clear();
+    texcoords.clear();
+    GameModeFlags->mode = c.mode;
+    HudDrawBannerPlate(element, 2, 160);
+    EXPECT_EQ((std::vector<i32>{element->values[0], element->values[1], element->values[2],
+                                element->values[3]}),
+              c.colour);
+    ASSERT_EQ(sprites.size(), 4u);
+    EXPECT_EQ(sprites[2], (Sprite{5 * 16 + 0x6C00, 5 * 8 + 0x7E00, 5 * 16 + 0x6D80, 5 * 8 + 0x7EC0,
+                                  c.colour[3]}));
+  }
+  HudBannerPlate(element);
+  EXPECT_EQ(sprites.size(), 4u);  // disabled, the element draws nothing itself
+}
+
+TEST_F(HudBanners, ThePanelsDarkenAFixedBoxThenLayTheirFramesAndFaintBars) {
+  struct Rect {
+    std::vector<i32> colour, corners;
+    u32 tag;
+    bool operator==(const Rect&) const = default;
+  };
+  std::vector<Rect> rects;
+  Stub(DrawFlatRect, [&rects](Ptr<FlatColourWords> c, Ptr<FlatVertexPair> v, u32 tag) {
+    rects.push_back({{c->r, c->g, c->b, c->a},
+                     {v->first->x, v->first->y, v->first->z, v->first->w, v->second->x,
+                      v->second->y, v->second->z, v->second->w},
+                     tag});
+  });
+  const auto& blends = Stub(SetAlphaBlend);
+  const Ptr<HudElementRecord> panel = HudElementTable[24];
+  panel->enabled = 1;
+  panel->x = 10;
+  panel->y = 20;
+  for (i32 i = 0; i < 4; ++i) panel->values[i] = 100 + i;
+  HudPanelBanner(panel);
+  EXPECT_THAT(rects, ElementsAre(Rect{{64, 64, 64, 128},
+                                      {0x78C0, 0x7EA0, 0xFFFF28, 16, 0x8380, 0x80C0, 0xFFFF28, 16},
+                                      kBlendedRect}));
+  ASSERT_EQ(sprites.size(), 9u);
+  EXPECT_EQ(sprites[0].x0, 0x6CA0);
+  EXPECT_EQ(sprites[0].y0, 0x79E0);
+  EXPECT_THAT(Alphas(), ElementsAre(103, 103, 103, 103, 103, 103, 103, 48, 48));
+  EXPECT_EQ(texcoords[6], texcoords[5]);
+  EXPECT_EQ(panel->values[3], 103);
+  ASSERT_EQ(blends.size(), 2u);
+  EXPECT_EQ(std::get<0>(blends[0]), gs::BlendColour::kZero);  // subtracting, then ordinary
+  EXPECT_EQ(std::get<0>(blends[1]), gs::BlendColour::kSource);
+
+  ForgetStubCalls();
+  rects.clear();
+  sprites.clear();
+  const Calls<Ptr<HudElementRecord>, i32, i32>& plates = Stub(HudDrawBannerPlate);
+  const Ptr<HudElementRecord> plate_panel = HudElementTable[26];
+  plate_panel->enabled = 1;
+  plate_panel->values[3] = 90;
+  HudPlatePanelBanner(plate_panel);
+  EXPECT_THAT(
+      StubCallNames(),
+      ElementsAre("SetAlphaBlend", "DrawFlatRect", "HudDrawBannerPlate", "SetAlphaBlend",
+                  "HudDrawSpriteDepthFFFD", "HudDrawSpriteDepthFFFD", "HudDrawSpriteDepthFFFD",
+                  "HudDrawSpriteDepthFFFD", "HudDrawSpriteDepthFFFD", "HudDrawSpriteDepthFFFD",
+                  "HudDrawSpriteDepthFFFD", "HudDrawSpriteDepthFFFD"));
+  EXPECT_EQ(std::get<0>(plates[0]).address, Ptr<HudElementRecord>(HudElementTable[25]).address);
+  EXPECT_EQ(rects[0].corners[0], 0x7500);
+  EXPECT_EQ(rects[0].corners[5], 0x8100);
+  EXPECT_EQ(sprites[3], (Sprite{0x80C0, 0x7940, 0x8180, 0x7B60, 90}));
+  EXPECT_EQ(sprites[7], (Sprite{0x7910, 0x7B20, 0x7D90, 0x7B60, 90}));
+
+  // Disabled, neither panel darkens or draws anything.
+  ForgetStubCalls();
+  panel->enabled = 0;
+  plate_panel->enabled = 0;
+  HudPanelBanner(panel);
+  HudPlatePanelBanner(plate_panel);
+  EXPECT_TRUE(stub_calls().empty());
 }
 
 }  // namespace
