@@ -74,6 +74,8 @@ GLOBAL(0x4D6B58, GaugeTextureS0, F32);
 GLOBAL(0x4D6B5C, GaugeTextureT0, F32);
 GLOBAL(0x4D6B60, GaugeTextureT1, F32);
 GLOBAL(0x4D6B64, RadarFrameT1, F32);
+// Where the AP readout's label bar lies in HUD texture 0.
+GLOBAL(0x4D6B78, ApLabelTexCoords, TexCoordPair);
 
 GLOBAL(0x43E6C0, HudWarningColour, FlatColourWords);
 
