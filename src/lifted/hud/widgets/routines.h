@@ -74,6 +74,10 @@ GLOBAL(0x4D6B58, GaugeTextureS0, F32);
 GLOBAL(0x4D6B5C, GaugeTextureT0, F32);
 GLOBAL(0x4D6B60, GaugeTextureT1, F32);
 GLOBAL(0x4D6B64, RadarFrameT1, F32);
+// The radar's compass marks before they turn with the heading, and the constants that bring the
+// heading into one turn.
+GLOBAL(0x4C99A0, RadarMarkPoints, Vec4[4]);
+GLOBAL(0x4D6B68, RadarHeadingWrap, F32[4]);
 // Where the AP readout's label bar lies in HUD texture 0.
 GLOBAL(0x4D6B78, ApLabelTexCoords, TexCoordPair);
 
