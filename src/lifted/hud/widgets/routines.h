@@ -78,6 +78,10 @@ GLOBAL(0x4D6B64, RadarFrameT1, F32);
 // heading into one turn.
 GLOBAL(0x4C99A0, RadarMarkPoints, Vec4[4]);
 GLOBAL(0x4D6B68, RadarHeadingWrap, F32[4]);
+// The remaining-target gauge's texture rows: its bar's top, then its end piece's rectangle less
+// its left edge.
+GLOBAL(0x4D6B98, TargetGaugeBarT0, F32);
+GLOBAL(0x4D6B9C, TargetGaugeEndTexCoords, F32[3]);  // T0, S1, T1
 // Where the AP readout's label bar lies in HUD texture 0.
 GLOBAL(0x4D6B78, ApLabelTexCoords, TexCoordPair);
 
