@@ -33,6 +33,7 @@ class HudDrivers : public GameTest {
     for (i32 i = 0; i < 8; ++i) (&TuningFirst).As<u32>()[i] = 0x100 + i;
     Stub(HudEnergy);
     Stub(HudVsP2);
+    Stub(HudRadar);
     Stub(HudUpdateStatRatios);
     Stub(HudUpdateStatRatiosVs);
     Stub(HudTargetAp);
