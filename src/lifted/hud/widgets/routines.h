@@ -78,6 +78,9 @@ GLOBAL(0x4D6B64, RadarFrameT1, F32);
 // heading into one turn.
 GLOBAL(0x4C99A0, RadarMarkPoints, Vec4[4]);
 GLOBAL(0x4D6B68, RadarHeadingWrap, F32[4]);
+// The heats that fill the heat and overboost bars.
+GLOBAL(0x4D6B88, HeatBarFull, F32);
+GLOBAL(0x4D6B8C, OverboostBarFull, F32);
 // The remaining-target gauge's texture rows: its bar's top, then its end piece's rectangle less
 // its left edge.
 GLOBAL(0x4D6B98, TargetGaugeBarT0, F32);
