@@ -85,6 +85,9 @@ GLOBAL(0x4D6B8C, OverboostBarFull, F32);
 // its left edge.
 GLOBAL(0x4D6B98, TargetGaugeBarT0, F32);
 GLOBAL(0x4D6B9C, TargetGaugeEndTexCoords, F32[3]);  // T0, S1, T1
+// From the aim's pitch to the dial's figure, and added to the altitude figure.
+GLOBAL(0x4D6BA8, PitchDialScale, F32);
+GLOBAL(0x4D6BAC, AltitudeOffset, F32);
 // Where the AP readout's label bar lies in HUD texture 0.
 GLOBAL(0x4D6B78, ApLabelTexCoords, TexCoordPair);
 
