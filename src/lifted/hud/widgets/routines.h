@@ -88,6 +88,12 @@ GLOBAL(0x4D6B9C, TargetGaugeEndTexCoords, F32[3]);  // T0, S1, T1
 // From the aim's pitch to the dial's figure, and added to the altitude figure.
 GLOBAL(0x4D6BA8, PitchDialScale, F32);
 GLOBAL(0x4D6BAC, AltitudeOffset, F32);
+// The speed dial's arc: the far corner of its texture, and the figure that completes it.
+GLOBAL(0x4D6BB0, SpeedArcTexExtent, F32);
+GLOBAL(0x4D6BB4, SpeedArcFullScale, F32);
+// The speed figure's tenths and its whole part.
+GLOBAL(0x4D9458, SpeedTenthsFormat, char[]);
+GLOBAL(0x4D9460, SpeedWholeFormat, char[]);
 // Where the AP readout's label bar lies in HUD texture 0.
 GLOBAL(0x4D6B78, ApLabelTexCoords, TexCoordPair);
 
