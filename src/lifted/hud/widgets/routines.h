@@ -94,6 +94,10 @@ GLOBAL(0x4D6BB4, SpeedArcFullScale, F32);
 // The speed figure's tenths and its whole part.
 GLOBAL(0x4D9458, SpeedTenthsFormat, char[]);
 GLOBAL(0x4D9460, SpeedWholeFormat, char[]);
+// Where the height tapes' graduations sit against their figures, in each style.
+GLOBAL(0x4D6BB8, HeightTapePhase, F32);
+GLOBAL(0x4D6BBC, PlainHeightTapePhase, F32);
+GLOBAL(0x4D9468, HeightLabelFormat, char[]);
 // Where the AP readout's label bar lies in HUD texture 0.
 GLOBAL(0x4D6B78, ApLabelTexCoords, TexCoordPair);
 
