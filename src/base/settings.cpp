@@ -1,8 +1,14 @@
 #include "base/settings.h"
 
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+
 #include "base/files.h"
 #include "base/log.h"
+#include "base/path.h"
 #include "base/text.h"
+#include "platform/process.h"
 
 namespace ps2host {
 namespace {
@@ -11,6 +17,28 @@ constexpr u64 kLargestFileBytes = 16 << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kHeading = "# The PC port's settings (PC SETTINGS in the main menu).";
 constexpr std::string_view kLineEnd = "\r\n";
+// A killed write's temporary file is this old at least; a younger one may be another run's.
+constexpr std::chrono::seconds kStaleAfter{60};
+
+namespace fs = std::filesystem;
+
+// Absent, following links: a link that leads nowhere is written through like any other.
+bool IsAbsent(const std::string& path) {
+  std::error_code error;
+  return fs::status(ToPath(path), error).type() == fs::file_type::not_found;
+}
+
+// Where a write of `path` goes: the end of its chain of links, so that a linked file stays linked.
+std::string WriteTarget(const std::string& path) {
+  fs::path target = ToPath(path);
+  std::error_code error;
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, error)); ++hops) {
+    const fs::path next = fs::read_symlink(target, error);
+    if (error) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return FromPath(target);
+}
 
 void ParseLines(std::string_view text, auto& entries) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -41,16 +69,42 @@ void SettingsStore::Load(std::string_view path) {
   const std::lock_guard lock(lock_);
   path_ = path;
   saved_.clear();
-  std::string ignored;  // There is no file before the first change of a setting.
-  if (const auto bytes = ReadWholeFile(path_, kLargestFileBytes, ignored)) {
+  load_problem_.clear();
+  std::string reason;
+  if (const auto bytes = ReadWholeFile(path_, kLargestFileBytes, reason)) {
     ParseLines(AsText(*bytes), saved_);
+  } else if (!IsAbsent(path_)) {  // There is no file before the first change of a setting.
+    load_problem_ =
+        reason + ". The game runs on the default settings and leaves that file as it is.";
+    load_problem_[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
   }
   values_ = saved_;
+  RemoveStaleTemporaries();
+}
+
+// Temporary files are named after the file they replace (see TemporaryPathFor).
+void SettingsStore::RemoveStaleTemporaries() const {
+  const std::string target = WriteTarget(path_);
+  const std::string own = FileName(target) + ".";
+  const std::string mine = Format("%s%u-", own.c_str(), platform::ProcessId());
+  const auto now = fs::file_time_type::clock::now();
+  for (const std::string& name : DirectoryNames(ParentDirectory(target))) {
+    if (!name.starts_with(own) || !IsTemporaryName(name) || name.starts_with(mine)) continue;
+    const std::string temporary = JoinPath(ParentDirectory(target), name);
+    std::error_code error;
+    const auto written = fs::last_write_time(ToPath(temporary), error);
+    if (!error && now - written >= kStaleAfter) RemoveEntry(temporary);
+  }
 }
 
 std::string SettingsStore::FilePath() const {
   const std::lock_guard lock(lock_);
   return path_;
+}
+
+std::string SettingsStore::LoadProblem() const {
+  const std::lock_guard lock(lock_);
+  return load_problem_;
 }
 
 std::string SettingsStore::Get(std::string_view key, std::string_view fallback) const {
@@ -116,6 +170,10 @@ void SettingsStore::ApplyScheduled(u64 frame) {
 
 void SettingsStore::Save() const {
   if (path_.empty()) return;
+  if (!load_problem_.empty()) {
+    Log("[settings] not saved: %s could not be read, and is kept as it is", path_.c_str());
+    return;
+  }
   std::string text = std::string(kHeading).append(kLineEnd);
   for (const auto& [key, value] : saved_) {
     // A key read from an indented line may begin with the comment mark; the indent keeps it a key.
@@ -123,7 +181,7 @@ void SettingsStore::Save() const {
     text.append(key).append("=").append(value).append(kLineEnd);
   }
   std::string error;
-  if (!ReplaceFileAtomically(path_, AsBytes(text), error)) {
+  if (!ReplaceFileAtomically(WriteTarget(path_), AsBytes(text), error)) {
     Log("[settings] cannot write %s", path_.c_str());
   }
 }

@@ -23,9 +23,15 @@ std::string TrimWhitespace(std::string_view text);
 class SettingsStore {
  public:
   // Replaces the values with the file's; a missing file has none. Overrides and the schedule stay.
+  // A file that is there but cannot be read is, until a Load reads it, never written over: the
+  // values are the defaults, changes last for this run, and LoadProblem says why. Temporary files
+  // that a killed write left beside the file are removed.
   void Load(std::string_view path);
   // Empty before the first Load, and until then nothing is written.
   std::string FilePath() const;
+  // Why the file that the last Load found could not be read, as a sentence for the player; empty
+  // when it could (or when there was none). The one who loads tells the player.
+  std::string LoadProblem() const;
 
   std::string Get(std::string_view key, std::string_view fallback) const;
   // True for exactly "1", "on", "yes" and "true".
@@ -56,9 +62,11 @@ class SettingsStore {
   };
 
   void Save() const;  // With the lock held.
+  void RemoveStaleTemporaries() const;
 
   mutable std::mutex lock_;
   std::string path_;
+  std::string load_problem_;  // While not empty, nothing is written.
   Map values_;
   Map saved_;  // What the file holds.
   Map overrides_;

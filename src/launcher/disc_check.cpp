@@ -59,7 +59,12 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
     return Fail(std::move(result), Unreadable,
                 "This file isn't a disc image the launcher can read.");
   }
-  const std::string boot_path = ps2host::ParseSystemCnf(image);
+  ps2host::DiscFileFault fault = ps2host::DiscFileFault::kNone;
+  const std::string boot_path = ps2host::ParseSystemCnf(image, &fault);
+  if (fault == ps2host::DiscFileFault::kDamaged) {
+    return Fail(std::move(result), Unreadable,
+                "This disc image is damaged or incomplete: its SYSTEM.CNF does not lie inside it.");
+  }
   if (boot_path.empty()) {
     return Fail(std::move(result), WrongDisc,
                 "This isn't a PlayStation 2 game disc (no SYSTEM.CNF BOOT2 line).");
@@ -76,12 +81,19 @@ DiscCheckResult VerifyDiscImageText(const std::string& path, const std::string& 
                 "This is another game's disc (" + boot_file + "). The port needs " +
                     expected_boot_file + ".");
   }
-  if (!expected_digest.empty()) {
-    std::vector<u8> bytes;
-    if (!ps2host::ReadDiscFile(image, boot_path, bytes)) {
+  std::vector<u8> bytes;  // Read whole in any case: the game cannot start from less.
+  switch (ps2host::ReadDiscFileOrFault(image, boot_path, bytes)) {
+    case ps2host::DiscFileFault::kNone: break;
+    case ps2host::DiscFileFault::kDamaged:
+      return Fail(std::move(result), Unreadable,
+                  "This disc image is damaged or incomplete: its boot file " + boot_file +
+                      " does not lie inside it.");
+    case ps2host::DiscFileFault::kNoFileSystem:
+    case ps2host::DiscFileFault::kMissing:
       return Fail(std::move(result), WrongDisc,
                   "This disc names " + boot_file + " in SYSTEM.CNF, but the file is missing.");
-    }
+  }
+  if (!expected_digest.empty()) {
     result.digest = ps2host::Sha256HexDigest(bytes);
     if (Upper(result.digest) != Upper(expected_digest)) {
       std::string message =

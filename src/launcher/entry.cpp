@@ -58,6 +58,9 @@ bool RunFromHost(ps2host::GameIdentity& identity) {
 
 }  // namespace
 
+// Ten minutes: the player should not miss that the settings file is left alone.
+constexpr u64 kSettingsProblemFrames = 60 * 60 * 10;
+
 bool RunLauncher(LauncherConfig* config) {
   if (!config) return true;
   LattorinLauncher launcher(config);
@@ -79,6 +82,9 @@ bool RunLauncher(LauncherConfig* config) {
   launcher.can_self_update = gv2::updater::CanSelfUpdate(updater, &launcher.self_update_blocker);
   if (!launcher.managed) gv2::updater::RemoveUpdateLeftovers(updater);
   launcher.dump_requested = std::getenv("PS2HOST_LAUNCHER_DUMP") != nullptr;
+  if (const std::string problem = ps2host::Settings::Store().LoadProblem(); !problem.empty()) {
+    launcher.SetError(problem, kSettingsProblemFrames);
+  }
   launcher.sounds_on = !launcher.dump_requested;
 
   std::string candidate = config->disc_path;

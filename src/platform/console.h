@@ -13,7 +13,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 void AttachParentConsole();
 
 // Sends standard output and standard error, unbuffered, into a new text file that other programs
-// may read meanwhile. When it cannot be made, the output is discarded.
-void RedirectOutput(const std::string& path);
+// may read meanwhile. When it cannot be made, returns false with the system's reason in `error`
+// and leaves the streams where they were (the console, when there is one).
+bool RedirectOutput(const std::string& path, std::string& error);
 
 }  // namespace platform

@@ -18,6 +18,13 @@ std::uint32_t ProcessId();
 // Ends the process at once: no destructor runs and no stream is flushed.
 [[noreturn]] void ExitNow(int code);
 
+// From this call on, a child forked from this process that ends through exit() ends at once with
+// code 1 instead of running this process's exit handlers, which stop threads that only the parent
+// has and would hang the child. Call it just before a library may fork such a child (a dialog
+// shown from a child that calls exit() when it loses its display). Does nothing where processes
+// are not forked.
+void EndForkedChildrenAtOnce();
+
 enum class ChildOutput {
   kInherit,
   kDiscard,
@@ -27,6 +34,9 @@ enum class ChildOutput {
 struct ProcessOptions {
   ChildOutput output = ChildOutput::kInherit;
   std::string directory;  // Empty: this process's.
+  // False: the child is given none of this process's handles, not even its standard streams (it
+  // cannot then keep a file of ours open). `output` must then be kInherit.
+  bool inherit_handles = true;
 };
 
 class Process {

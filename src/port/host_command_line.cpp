@@ -31,10 +31,19 @@ u64 CoreMaskOf(const std::string& text) {
   return count < 64 ? (u64{1} << count) - 1 : 0;
 }
 
+void LogHostUsage(const std::string& program) {
+  Log("usage: %s <executable from the game disc> | --disc <image> [--trace] [--notes] "
+      "[--watch addr] [--peek addr] [--budget N] [--limit N] [--timeout seconds]",
+      program.c_str());
+}
+
 int ParseHostCommandLine(std::span<const std::string> arguments) {
   HoldToChosenCores();
   const std::optional<HostOptions> options = ParseHostOptions(arguments.subspan(1));
-  if (!options) return kExitUsage;
+  if (!options) {
+    LogHostUsage(arguments[0]);
+    return kExitUsage;
+  }
 
   if (const auto& replay = options->gs_replay) {
     ConnectReplayToGpu();
@@ -46,9 +55,7 @@ int ParseHostCommandLine(std::span<const std::string> arguments) {
   if (!options->disc.empty() || !options->executable.empty() || options->WantsLauncher()) {
     return RunHost(*options);
   }
-  Log("usage: %s <executable from the game disc> | --disc <image> [--trace] [--notes] "
-      "[--watch addr] [--peek addr] [--budget N] [--limit N] [--timeout seconds]",
-      arguments[0].c_str());
+  LogHostUsage(arguments[0]);
   return kExitUsage;
 }
 

@@ -11,6 +11,9 @@ namespace ps2host {
 // The first argument is the program's name. Returns the process's exit code.
 int ParseHostCommandLine(std::span<const std::string> arguments);
 
+// The line that says how the host's command line goes, for `program`.
+void LogHostUsage(const std::string& program);
+
 // The processors that a value of PS2HOST_CORES stands for: a mask after "0x", else a count from 1
 // to 63. 0 for anything else.
 u64 CoreMaskOf(const std::string& text);

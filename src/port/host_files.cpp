@@ -1,6 +1,9 @@
 #include "port/host_files.h"
 
+#include <mutex>
+
 #include "base/files.h"
+#include "base/log.h"
 #include "base/path.h"
 #include "base/settings.h"
 #include "platform/process.h"
@@ -31,6 +34,7 @@ std::string FallbackDataDirectory(const HostOptions& options) {
 void LoadHostSettings(const HostOptions& options) {
   if (const auto directory = SettingsDirectory(options)) {
     Settings::Load(JoinPath(*directory, kSettingsFileName));
+    LogSettingsProblem();
   }
   for (const std::string& entry : options.settings) {
     const size_t equals = entry.find('=');
@@ -40,6 +44,16 @@ void LoadHostSettings(const HostOptions& options) {
   for (const auto& [key, value, frame] : options.scheduled_settings) {
     Settings::ScheduleAt(key, value, frame);
   }
+}
+
+void LogSettingsProblem() {
+  static std::mutex lock;
+  static std::string logged;
+  const std::string problem = Settings::Store().LoadProblem();
+  const std::lock_guard held(lock);
+  if (problem.empty() || problem == logged) return;
+  logged = problem;
+  Log("[settings] %s", problem.c_str());
 }
 
 void ChooseMemcardFolder(const HostOptions& options) {

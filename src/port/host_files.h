@@ -12,6 +12,9 @@ inline constexpr char kMemcardFolderName[] = "memcard";
 // names no directory reads no file, so that it goes the same way on every machine.
 void LoadHostSettings(const HostOptions& options);
 
+// Logs why the settings file could not be read, once for each reason.
+void LogSettingsProblem();
+
 void ChooseMemcardFolder(const HostOptions& options);
 
 // The game's identity with its directories and its disc filled in.

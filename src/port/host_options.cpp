@@ -18,6 +18,11 @@ struct MalformedNumber {
   std::string text;
 };
 
+// A value that the option cannot take, with the line that says so.
+struct UsageError {
+  std::string text;
+};
+
 template <class T>
 T ToNumber(std::string_view text, int base = 10) {
   const bool has_prefix = base == 16 && ToLower(text).starts_with("0x");
@@ -48,10 +53,15 @@ std::pair<u64, u64> ToFrameRange(std::string_view text) {
 
 // BUTTON@FROM[-TO][:PRESSURE]
 void AddPress(H& options, Values values) {
+  const auto malformed = [&] {
+    return UsageError{
+        Format("--press %s: BUTTON@FROM[-TO][:PRESSURE], TO not before FROM", values[0].c_str())};
+  };
   const auto [button, timing] = CutAt(values[0], '@');
-  if (!timing) return;
+  if (!timing) throw malformed();
   const auto [range, pressure] = CutAt(*timing, ':');
   const auto [from, to] = ToFrameRange(range);
+  if (to < from) throw malformed();
   const i64 strength = pressure ? std::clamp<i64>(ToNumber<i64>(*pressure), 1, 255) : 255;
   options.presses.push_back({std::string(button), from, to, static_cast<u8>(strength)});
 }
@@ -60,7 +70,16 @@ void AddKey(H& options, Values values) {
   const auto [key, range] = CutAt(values[0], '@');
   if (!range) return Log("--key %s: KEY@FROM[-TO]", values[0].c_str());
   const auto [from, to] = ToFrameRange(*range);
+  if (to < from) return Log("--key %s: KEY@FROM[-TO]", values[0].c_str());
   options.keys.push_back({std::string(key), from, to, values[0]});
+}
+
+// KEY=VALUE
+void AddSetting(H& options, Values values) {
+  if (values[0].find('=') == std::string::npos) {
+    throw UsageError{Format("--setting %s: KEY=VALUE", values[0].c_str())};
+  }
+  options.settings.push_back(values[0]);
 }
 
 void AddScheduledSetting(H& options, Values values) {
@@ -135,7 +154,7 @@ constexpr Option kOptions[] = {
     {"--data", kText<&H::data>, true},
     {"--memcard", kText<&H::memcard>},
     {"--no-memcard", {0, ForgetMemcard}},
-    {"--setting", kTextList<&H::settings>},
+    {"--setting", {1, AddSetting}},
     {"--setting-at", {1, AddScheduledSetting}},
     {"--fast-disc", kFlag<&H::fast_disc>},
 
@@ -218,7 +237,11 @@ size_t TakeArgument(Values rest, H& options) {
     apply(options, {&value, 1});
     return 1;
   }
-  if (rest.size() <= value_count) return 0;
+  if (rest.size() <= value_count) {
+    throw UsageError{value_count == 1
+                         ? Format("%s needs a value", rest[0].c_str())
+                         : Format("%s needs %zu values", rest[0].c_str(), value_count)};
+  }
   apply(options, rest.subspan(1, value_count));
   return 1 + value_count;
 }
@@ -240,6 +263,9 @@ std::optional<HostOptions> ParseHostOptions(std::span<const std::string> argumen
     }
   } catch (const MalformedNumber& number) {
     Log("%s: \"%s\" is not a number that it can take", arguments[0].c_str(), number.text.c_str());
+    return std::nullopt;
+  } catch (const UsageError& error) {
+    Log("%s", error.text.c_str());
     return std::nullopt;
   }
   return options;

@@ -123,8 +123,8 @@ struct HostOptions {
   bool WantsLauncher() const;
 };
 
-// Takes the arguments after the program's name. An unknown option or a malformed number is logged,
-// and gives nothing.
+// Takes the arguments after the program's name. An unknown option, one without its values, a
+// malformed number or a malformed --press or --setting is logged, and gives nothing.
 std::optional<HostOptions> ParseHostOptions(std::span<const std::string> arguments);
 
 }  // namespace ps2host

@@ -56,8 +56,13 @@ void PrintWordsAt(u32 address) {
 }
 
 void PrintMemory(const HostOptions& options) {
-  if (!options.dump_ram.empty() && DumpEeRam(options.dump_ram)) {
-    PrintToReport("EE RAM written to %s\n", options.dump_ram.c_str());
+  if (!options.dump_ram.empty()) {
+    std::string error;
+    if (DumpEeRam(options.dump_ram, error)) {
+      PrintToReport("EE RAM written to %s\n", options.dump_ram.c_str());
+    } else {
+      PrintToReport("EE RAM not written: %s\n", error.c_str());
+    }
   }
   for (const u32 address : options.peek) PrintWordsAt(address);
 }
@@ -139,8 +144,7 @@ void PrintToReport(const char* format, ...) {
   std::fflush(stdout);
 }
 
-bool DumpEeRam(const std::string& path) {
-  std::string error;
+bool DumpEeRam(const std::string& path, std::string& error) {
   return WriteWholeFile(path, {GetBus().Translate(kRdram.base, kRdram.size), kRdram.size}, error);
 }
 

@@ -15,6 +15,6 @@ void PrintHostReport(const std::string& stop_reason, const HostOptions& options)
 void PrintToReport(const char* format, ...) GV2_PRINTF(1, 2);
 
 // Writes all of RDRAM to a file. Any thread.
-bool DumpEeRam(const std::string& path);
+bool DumpEeRam(const std::string& path, std::string& error);
 
 }  // namespace ps2host

@@ -27,8 +27,13 @@ namespace {
       grace_seconds, pcs.c_str());
   std::fflush(nullptr);
 
-  if (const auto path = SwitchText("PS2HOST_STUCK_RAM"); path && DumpEeRam(*path)) {
-    Log("EE RAM written to %s", path->c_str());
+  if (const auto path = SwitchText("PS2HOST_STUCK_RAM")) {
+    std::string error;
+    if (DumpEeRam(*path, error)) {
+      Log("EE RAM written to %s", path->c_str());
+    } else {
+      Log("EE RAM not written: %s", error.c_str());
+    }
   }
   std::fputs(iop::IopStatusReport(iop::GetVm()).c_str(), stderr);
   std::fflush(stderr);

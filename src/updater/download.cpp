@@ -6,6 +6,15 @@
 
 namespace gv2::updater {
 
+bool StallWatch::Stalled(Time now, u64 bytes) {
+  window_bytes_ += bytes;
+  if (now - window_start_ < kStallWindow) return false;
+  if (window_bytes_ < kStallBytes) return true;
+  window_start_ = now;
+  window_bytes_ = 0;
+  return false;
+}
+
 namespace {
 
 // Takes the body piece by piece: onto the disk, into the hash, then to the caller.
@@ -26,6 +35,10 @@ class PackageSink {
       download_.too_large = true;
       return false;
     }
+    if (stall_.Stalled(std::chrono::steady_clock::now(), size)) {
+      download_.stalled = true;
+      return false;
+    }
     if (std::fwrite(data, 1, size, stream_) != size) {
       download_.write_failed = true;
       return false;
@@ -42,6 +55,7 @@ class PackageSink {
   const u64 limit_;
   const std::function<bool(const Download&)>& after_chunk_;
   Download& download_;
+  StallWatch stall_{std::chrono::steady_clock::now()};
   Sha256Context hash_;
 };
 
@@ -70,6 +84,7 @@ bool StartProgram(const std::filesystem::path& program, const std::filesystem::p
                   std::string& error) {
   platform::ProcessOptions options;
   options.directory = Utf8FromPath(folder);
+  options.inherit_handles = false;  // A handle on the log would keep the next start from moving it.
   return platform::Process::Start(Utf8FromPath(program), {}, options, error) != nullptr;
 }
 

@@ -107,6 +107,9 @@ InstallResult DownloadAndInstall(const Config& config, const ReleaseInfo& releas
       result.cancelled = true;
       return fail("Update download cancelled.");
     case CheckedPackage::kWriteFailed: return fail("Disk write failed while downloading.");
+    case CheckedPackage::kStalled:
+      return fail(
+          "The download stalled: less than 1 KiB a second for 30 seconds. Try again later.");
     case CheckedPackage::kTooLarge:
       return fail(
           Format("The download is larger than the release's %llu bytes.",
@@ -131,8 +134,8 @@ InstallResult DownloadAndInstall(const Config& config, const ReleaseInfo& releas
   ReportProgress(progress, 3, download.written, download.expected_total,
                  "Unpacking v" + version + "...");
   const std::string executable = ExecutableFileName(config.executable_name);
-  const UnpackResult unpacked =
-      UnpackPackage(staging, file, executable, config.service.tar_program, Voice::kLauncher);
+  const UnpackResult unpacked = UnpackPackage(staging, file, executable, config.service.tar_program,
+                                              Voice::kLauncher, UnpackedSizeLimit());
   if (!unpacked.ok) return fail(unpacked.error);
 
   ReportProgress(progress, 4, download.written, download.expected_total,

@@ -73,6 +73,7 @@ CheckedPackage FetchCheckedPackage(const PackageFetch& fetch) {
   if (fetch.stopped()) return fault(CheckedPackage::kStopped);
   if (download.write_failed) return fault(CheckedPackage::kWriteFailed);
   if (download.too_large) return fault(CheckedPackage::kTooLarge);
+  if (download.stalled) return fault(CheckedPackage::kStalled);
   if (!fetched) return fault(CheckedPackage::kNotFetched);
   if (fetch.release_size != 0 && download.written != fetch.release_size) {
     return fault(CheckedPackage::kWrongSize);
@@ -168,9 +169,33 @@ bool HoldsOnlyPlainFiles(const fs::path& folder) {
 
 }  // namespace
 
+std::optional<u64> ListedSize(std::string_view listing) {
+  u64 total = 0;
+  for (const std::string_view line : ps2host::Split(listing, '\n')) {
+    if (TrimBlanks(line).empty()) continue;
+    std::vector<std::string_view> fields;
+    for (const std::string_view field : ps2host::SplitAtAny(line, " \t\r")) {
+      if (!field.empty()) fields.push_back(field);
+      if (fields.size() == 5) break;
+    }
+    const std::optional<u64> size =
+        fields.size() == 5 ? ps2host::ParseNumber<u64>(fields[4]) : std::nullopt;
+    if (!size || *size > ~u64{0} - total) return std::nullopt;
+    total += *size;
+  }
+  return total;
+}
+
+u64 UnpackedSizeLimit() {
+  constexpr u64 kTimesTheExecutable = 4;
+  std::error_code failure;
+  const std::uintmax_t size = fs::file_size(PathFromUtf8(platform::ExecutablePath()), failure);
+  return failure ? kPackageLimit : kTimesTheExecutable * size;
+}
+
 UnpackResult UnpackPackage(const fs::path& staging, const fs::path& archive,
                            const std::string& executable, const std::string& tar_program,
-                           Voice voice) {
+                           Voice voice, u64 unpacked_limit) {
   const bool launcher = voice == Voice::kLauncher;
   UnpackResult result;
   const fs::path unpack = staging / "new";
@@ -197,6 +222,25 @@ UnpackResult UnpackPackage(const fs::path& staging, const fs::path& archive,
           launcher ? "Archive contains an unsafe path." : "the download holds an unsafe path";
       return result;
     }
+  }
+  std::string sizes;
+  const int sized = RunProcessCaptured(tar_program, {"-tvf", archive_text}, 60000, &sizes);
+  const std::optional<u64> unpacked_size = sized == 0 ? ListedSize(sizes) : std::nullopt;
+  if (!unpacked_size) {
+    result.error = launcher ? "Could not inspect downloaded zip archive."
+                            : Format("could not list the download's sizes (tar: %d)", sized);
+    return result;
+  }
+  if (*unpacked_size > unpacked_limit) {
+    const auto bytes = static_cast<unsigned long long>(*unpacked_size);
+    const auto limit = static_cast<unsigned long long>(unpacked_limit);
+    result.error =
+        launcher ? Format(
+                       "The archive would unpack to %llu bytes, more than the %llu an update "
+                       "may take.",
+                       bytes, limit)
+                 : Format("the download would unpack to %llu bytes, more than %llu", bytes, limit);
+    return result;
   }
   const int unpacked = RunProcessCaptured(
       tar_program, {"-xf", archive_text, "-C", Utf8FromPath(unpack)}, 120000, nullptr);

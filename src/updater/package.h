@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/types.h"
@@ -54,6 +55,7 @@ struct CheckedPackage {
     kStopped,     // during the download
     kWriteFailed,
     kTooLarge,
+    kStalled,     // see StallWatch
     kNotFetched,  // `error` says why
     kWrongSize,
     kListStopped,  // while the checksum list was fetched
@@ -85,9 +87,17 @@ struct UnpackResult {
   std::filesystem::path root;
   std::string error;
 };
+// Nothing is unpacked from an archive that would unpack to more than `unpacked_limit` bytes.
 UnpackResult UnpackPackage(const std::filesystem::path& staging,
                            const std::filesystem::path& archive, const std::string& executable,
-                           const std::string& tar_program, Voice voice);
+                           const std::string& tar_program, Voice voice, u64 unpacked_limit);
+
+// A few times the running executable, which a release of the same program resembles.
+u64 UnpackedSizeLimit();
+
+// The sum of the sizes in a `tar -tvf` listing (the fifth field of each line); nothing when a line
+// does not read so.
+std::optional<u64> ListedSize(std::string_view listing);
 
 // Copies every file of the staged tree into the install folder. A file that is replaced is first
 // renamed aside under ".old"; after any failure every step is undone. `fail_step`, for tests, is

@@ -174,6 +174,9 @@ bool Update(const fs::path& install_folder, const UpdateGame& game, const Releas
     case CheckedPackage::kWriteFailed: error = "could not write the download"; return false;
     case CheckedPackage::kStopped:
     case CheckedPackage::kListStopped: error = "the download was stopped"; return false;
+    case CheckedPackage::kStalled:
+      error = "the download stalled (less than 1 KiB a second for 30 seconds)";
+      return false;
     case CheckedPackage::kTooLarge:
       error = Format("the download is larger than %llu bytes",
                      static_cast<unsigned long long>(release.size ? release.size : kPackageLimit));
@@ -199,8 +202,8 @@ bool Update(const fs::path& install_folder, const UpdateGame& game, const Releas
 
   window->SetText("Unpacking " + version + "...");
   const std::string executable = ExecutableFileName(game.executable_name);
-  const UnpackResult unpacked =
-      UnpackPackage(staging, file, executable, game.service.tar_program, Voice::kStartUp);
+  const UnpackResult unpacked = UnpackPackage(staging, file, executable, game.service.tar_program,
+                                              Voice::kStartUp, UnpackedSizeLimit());
   if (!unpacked.ok) {
     error = unpacked.error;
     return false;

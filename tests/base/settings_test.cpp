@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "base/path.h"
 #include "support/files/scratch.h"
@@ -107,6 +112,70 @@ TEST_F(SettingsTest, ReportsAFailedWriteAndKeepsTheValue) {
   test::LogCapture log;
   store.Set("a", "1");
   EXPECT_EQ(log.Take(), "[settings] cannot write " + path + "\n");
+  EXPECT_EQ(store.Get("a", ""), "1");
+}
+
+// A file too large to read stands for any that cannot be read: its first lines are never lost.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsToldOfAndNeverWrittenOver) {
+  path = directory.Write("s.ini", "fullscreen=on\nmaster_volume=40\n");
+  std::filesystem::resize_file(ToPath(path), 17 << 20);
+  test::LogCapture log;
+  store.Load(path);
+  EXPECT_EQ(store.Get("fullscreen", "off"), "off");
+  EXPECT_EQ(store.LoadProblem().rfind("Cannot read " + path + ": it is larger than", 0), 0)
+      << store.LoadProblem();
+  store.Set("hud_layout", "2");
+  EXPECT_EQ(store.Get("hud_layout", ""), "2");
+  EXPECT_EQ(std::filesystem::file_size(ToPath(path)), 17u << 20);
+  EXPECT_EQ(log.Take(),
+            "[settings] not saved: " + path + " could not be read, and is kept as it is\n");
+
+  std::filesystem::resize_file(ToPath(path), 32);  // Readable again: the next change is saved.
+  store.Load(path);
+  EXPECT_EQ(store.LoadProblem(), "");
+  store.Set("hud_layout", "2");
+  EXPECT_EQ(File(), kHeading + "fullscreen=on\r\nhud_layout=2\r\nmaster_volume=40\r\n");
+}
+
+#ifndef _WIN32
+TEST_F(SettingsTest, APipeInThePlaceOfTheFileIsToldOfAtOnce) {
+  path = directory / "s.ini";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  test::LogCapture log;
+  store.Load(path);
+  store.Set("a", "1");
+  EXPECT_NE(store.LoadProblem(), "");
+  EXPECT_TRUE(std::filesystem::is_fifo(ToPath(path)));
+  log.Take();
+}
+#endif
+
+TEST_F(SettingsTest, AnAbsentFileIsNoProblemAndALinkedFileStaysLinked) {
+  store.Load(path = directory / "absent.ini");
+  EXPECT_EQ(store.LoadProblem(), "");
+
+  const std::string target = directory.Write("elsewhere/real.ini", "a=1\n");
+  path = directory / "s.ini";
+  std::error_code unsupported;
+  std::filesystem::create_symlink(ToPath("elsewhere/real.ini"), ToPath(path), unsupported);
+  if (unsupported) GTEST_SKIP() << "no symbolic links here: " << unsupported.message();
+  store.Load(path);
+  store.Set("a", "2");
+  EXPECT_TRUE(std::filesystem::is_symlink(ToPath(path)));
+  EXPECT_EQ(test::ReadText(target), kHeading + "a=2\r\n");
+}
+
+TEST_F(SettingsTest, StaleTemporaryFilesOfAKilledWriteAreRemoved) {
+  const std::string stale = directory.Write("設定 dir/s.ini.1-0.gv2-tmp", "torn");
+  directory.Write("設定 dir/s.ini.2-0.gv2-tmp", "being written");
+  const std::string other = directory.Write("設定 dir/t.ini.3-0.gv2-tmp", "not ours");
+  for (const std::string& file : {stale, other}) {
+    std::filesystem::last_write_time(
+        ToPath(file), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  Load("a=1\n");
+  EXPECT_EQ(test::ListDirectory(directory / "設定 dir"),
+            (std::vector<std::string>{"s.ini", "s.ini.2-0.gv2-tmp", "t.ini.3-0.gv2-tmp"}));
   EXPECT_EQ(store.Get("a", ""), "1");
 }
 

@@ -37,6 +37,12 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
   const std::string plain_chd = scratch.Write("noise.chd", std::string(40000, '\x5A'));
   const std::string broken_chd = scratch.Write("broken.chd", "MComprHD" + std::string(200, '\x01'));
   const std::string lost_bin = scratch.Write("lost.cue", "FILE \"gone.bin\" BINARY\n");
+  const std::string no_boot_file = scratch.Write(
+      "no_boot.iso",
+      test::IsoBuilder().AddText("SYSTEM.CNF", "BOOT2=cdrom0:\\SLUS_299.06;1").Build());
+  std::vector<u8> cut_bytes = test::IsoBuilder().Boot("SLUS_299.06", kAbc).Build();
+  cut_bytes.resize(20 * 2048);  // without the root directory
+  const std::string cut = scratch.Write("cut.iso", cut_bytes);
   struct Case {
     std::string path, digest;
     DiscState state;
@@ -64,6 +70,10 @@ TEST(VerifyDiscImageText, GivesEachStateItsText) {
        "Verified: SLUS_299.06 (NTSC-U).", "NTSC-U"},
       {lower, kAbcDigest, Verified, "Verified: slus_299.06 (NTSC-U).", "NTSC-U"},
       {right, "", Verified, "Verified: SLUS_299.06 (NTSC-U).", "NTSC-U"},
+      {no_boot_file, "", WrongDisc,
+       "This disc names SLUS_299.06 in SYSTEM.CNF, but the file is missing.", "NTSC-U"},
+      {cut, "", Unreadable,
+       "This disc image is damaged or incomplete: its SYSTEM.CNF does not lie inside it.", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " " + c.digest);

@@ -1,12 +1,29 @@
 // The child of process_test.cpp: prints each argument in brackets and exits with their number.
+// "hang" waits for ever; "holds HANDLE" exits with 1 when it has that handle of its parent, else 0.
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#endif
 
 #include "platform/wait.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "hang") {
     for (;;) platform::SleepNs(1'000'000'000);
+  }
+  if (argc == 3 && std::string_view(argv[1]) == "holds") {
+    const unsigned long long handle = std::strtoull(argv[2], nullptr, 10);
+#ifdef _WIN32
+    DWORD flags = 0;
+    return GetHandleInformation(reinterpret_cast<HANDLE>(handle), &flags) ? 1 : 0;
+#else
+    return fcntl(static_cast<int>(handle), F_GETFD) != -1 ? 1 : 0;
+#endif
   }
   for (int i = 1; i < argc; ++i) std::printf("[%s]", argv[i]);
   return argc - 1;

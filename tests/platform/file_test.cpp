@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "base/text.h"
 #include "support/files/scratch.h"
 
@@ -31,6 +35,23 @@ TEST(File, ModesProtectWhatIsThere) {
   EXPECT_FALSE(File::Open(path, OpenMode::kRead, error)->WriteAt(0, ps2host::AsBytes("lost")));
   EXPECT_EQ(test::ReadText(path), "kept");
 }
+
+#ifndef _WIN32
+// Opening a pipe for reading would wait for a writer that never comes.
+TEST(File, RefusesAPipeAtOnceInEveryMode) {
+  const test::ScratchDirectory scratch;
+  const std::string path = scratch / "pipe";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  for (const OpenMode mode : {OpenMode::kRead, OpenMode::kUpdate, OpenMode::kOverwrite}) {
+    std::string error;
+    EXPECT_FALSE(File::Open(path, mode, error));
+    EXPECT_EQ(error, kNotAFile);
+  }
+  std::string error;
+  EXPECT_FALSE(File::Open("/dev/null", OpenMode::kRead, error)) << "a character device";
+  EXPECT_EQ(error, kNotAFile);
+}
+#endif
 
 }  // namespace
 }  // namespace platform

@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "base/files.h"
 #include "platform/environment.h"
 #include "support/files/scratch.h"
@@ -31,11 +41,64 @@ TEST(Process, TimesOutOnAHungChildAndKillsIt) {
   EXPECT_EQ(child->Read(), std::nullopt);
 }
 
+// A child that inherited a handle on a file of ours, a log say, would keep it from being moved.
+TEST(Process, AChildStartedWithoutInheritanceHoldsNoHandleOfOurs) {
+  const test::ScratchDirectory scratch;
+  std::FILE* file = std::fopen((scratch / "held").c_str(), "w");  // inheritable, as streams are
+  ASSERT_NE(file, nullptr);
+#ifdef _WIN32
+  const auto handle = static_cast<unsigned long long>(_get_osfhandle(_fileno(file)));
+#else
+  const auto handle = static_cast<unsigned long long>(fileno(file));
+#endif
+  for (const bool inherit : {true, false}) {
+    std::string error;
+    const auto child = Process::Start(Child(), {"holds", std::to_string(handle)},
+                                      {.inherit_handles = inherit}, error);
+    ASSERT_TRUE(child) << error;
+    EXPECT_EQ(child->Wait(), inherit ? 1 : 0) << inherit;
+  }
+  std::fclose(file);
+}
+
 TEST(Process, SaysWhyAProgramDoesNotStart) {
   std::string error;
   EXPECT_FALSE(Process::Start("no such program", {}, {}, error));
   EXPECT_NE(error, "");
 }
+
+#ifndef _WIN32
+// Stands for the handlers that stop the parent's threads: in a child it tells the test it ran.
+pid_t g_test_parent = 0;
+int g_handler_ran_pipe = -1;
+void ReportHandlerInChild() {
+  if (getpid() == g_test_parent) return;
+  const char ran = 'x';
+  (void)!write(g_handler_ran_pipe, &ran, 1);
+  _exit(0);
+}
+
+TEST(Process, AForkedChildEndingThroughExitSkipsTheParentsExitHandlers) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  g_test_parent = getpid();
+  g_handler_ran_pipe = pipe_ends[1];
+  std::atexit(ReportHandlerInChild);
+  EndForkedChildrenAtOnce();
+
+  const pid_t child = fork();
+  if (child == 0) std::exit(0);
+  ASSERT_GT(child, 0);
+  close(pipe_ends[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  char ran = 0;
+  EXPECT_EQ(read(pipe_ends[0], &ran, 1), 0) << "the parent's exit handler ran in the child";
+  close(pipe_ends[0]);
+}
+#endif
 
 TEST(Environment, KeepsUtf8AndTellsEmptyFromAbsent) {
   for (const char* value : {"設定", ""}) {

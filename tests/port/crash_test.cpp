@@ -66,6 +66,12 @@ TEST(CrashDialog, OffersOnlyWhatThereIs) {
   EXPECT_EQ(CrashDialog("", bare, false).text,
             "PS2 port stopped because of an error.\n\nNo crash report could be saved. What "
             "happened is in port.log, beside the game.");
+  const RunLog nowhere = {"/full", false};
+  EXPECT_THAT(CrashDialog("", bare, true, nowhere).text,
+              HasSubstr("No crash report could be saved, and no log could be written either: "
+                        "/full cannot be written to."));
+  EXPECT_THAT(FreezeDialog("", bare, 10.2, nowhere).text,
+              HasSubstr("No report could be saved, and no log could be written either: /full "));
 }
 
 TEST(FreezeDetector, ReportsEachSilenceOnceAndNotTheMachinesSleep) {

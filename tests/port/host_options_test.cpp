@@ -40,14 +40,15 @@ TEST(HostOptions, ValuesReachTheirFields) {
 TEST(HostOptions, ScriptsAreTakenApartAndMalformedOnesSkipped) {
   test::LogCapture log;
   const HostOptions options = Parse(
-      "--press cross@100 --press up@1-2:0 --press l1@3:999 --press start --key tab@4-9 --key tab "
+      "--press cross@100 --press up@1-2:0 --press l1@3:999 --key tab@4-9 --key tab --key q@9-4 "
       "--setting-at mail=a@b@60 --setting-at vsync=on --setting-at a@1=b");
   EXPECT_THAT(options.presses, ElementsAre(FieldsAre("cross", 100, 105, 255),
                                            FieldsAre("up", 1, 2, 1), FieldsAre("l1", 3, 8, 255)));
   EXPECT_THAT(options.keys, ElementsAre(FieldsAre("tab", 4, 9, "tab@4-9")));
   EXPECT_THAT(options.scheduled_settings, ElementsAre(FieldsAre("mail", "a@b", 60)));
   EXPECT_EQ(log.Take(),
-            "--key tab: KEY@FROM[-TO]\n--setting-at vsync=on: KEY=VALUE@FRAME\n"
+            "--key tab: KEY@FROM[-TO]\n--key q@9-4: KEY@FROM[-TO]\n"
+            "--setting-at vsync=on: KEY=VALUE@FRAME\n"
             "--setting-at a@1=b: KEY=VALUE@FRAME\n");
   EXPECT_EQ(Parse("--fast-until 600").fast_multiplier, 8u);
   EXPECT_EQ(Parse("--fast-until 600:0").fast_multiplier, 1u);
@@ -55,9 +56,13 @@ TEST(HostOptions, ScriptsAreTakenApartAndMalformedOnesSkipped) {
 
 TEST(HostOptions, UsageErrorsNameTheOptionAndStartNothing) {
   const std::pair<const char*, const char*> cases[] = {
-      {"game --disc x --budget", "unknown option --budget\n"},
+      {"game --disc x --budget", "--budget needs a value\nusage: game "},
+      {"game --timeout", "--timeout needs a value\n"},
       {"game --disc x --limit=3", "unknown option --limit=3\n"},
-      {"game --disc x --vu-snapshot a 1", "unknown option --vu-snapshot\n"},
+      {"game --disc x --vu-snapshot a 1", "--vu-snapshot needs 3 values\n"},
+      {"game --disc x --press start", "--press start: BUTTON@FROM[-TO][:PRESSURE]"},
+      {"game --disc x --press up@9-2", "--press up@9-2: BUTTON@FROM[-TO][:PRESSURE]"},
+      {"game --disc x --setting vsync", "--setting vsync: KEY=VALUE\n"},
       {"game --disc x --limit 3x", "--limit: \"3x\" is not a number"},
       {"game --disc x --timeout 4294967296", "--timeout: \"4294967296\" is not a number"},
       {"game --disc x --peek 0xG", "--peek: \"0xG\" is not a number"},

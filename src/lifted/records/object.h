@@ -28,10 +28,12 @@ struct SpawnParameters : Record {
 struct ObjectInfoRecord : Record {
   FIELD(0x30, id, i32);
   FIELD(0x36, emitter, u8);              // 0 for none
+  FIELD(0x3C, unk3C, u8);                // An attached object takes its carrier owner's.
   FIELD(0x64, interaction_script, i16);  // label, 0 for none
   FIELD(0x66, destruction_script, i16);  // A script label, or 0.
   FIELD(0x6C, successor, u16);           // Activated on destruction: a kind in bits 14-15.
   FIELD(0x6E, landing_script, i16);      // of a ground
+  FIELD(0x70, linked_object, u16);       // An object in the pools' 16 bits, for its emitter.
   FIELD(0x72, mount_link, u16);          // Not 0 for an object carried on a part of another.
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL_messagebox.h>
 
+#include "platform/process.h"
+
 namespace platform {
 namespace {
 
@@ -31,6 +33,8 @@ std::optional<int> ShowMessageDialog(const MessageDialog& dialog) {
       .buttons = buttons.data(),
   };
   int answer = -1;
+  // On X11 the box is drawn by a forked child, which calls exit() if the display goes away.
+  EndForkedChildrenAtOnce();
   if (!SDL_ShowMessageBox(&box, &answer) || answer < 0) return std::nullopt;
   return answer;
 }

@@ -12,9 +12,13 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) { return {a
 
 void AttachParentConsole() {}  // Every process inherits its terminal.
 
-void RedirectOutput(const std::string& path) {
-  int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (file < 0) file = open("/dev/null", O_WRONLY);
+bool RedirectOutput(const std::string& path, std::string& error) {
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
+  if (file < 0) {  // A pipe without a reader too, rather than waiting for one.
+    error = ErrorText();
+    return false;
+  }
+  fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
   for (std::FILE* stream : {stdout, stderr}) {
     std::fflush(stream);
     dup2(file, fileno(stream));
@@ -22,6 +26,7 @@ void RedirectOutput(const std::string& path) {
   }
   // It is one of the two itself when the process was started with them closed.
   if (file > STDERR_FILENO) close(file);
+  return true;
 }
 
 }  // namespace platform

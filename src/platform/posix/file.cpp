@@ -27,19 +27,30 @@ void SyncDirectoryOf(const std::string& path) {
 
 }  // namespace
 
+// Opened without blocking, so that a pipe in a file's place cannot hold the open until some writer
+// comes, and refused unless it is a regular file (or, for reading, a block device: a disc drive).
 std::unique_ptr<File> File::Open(const std::string& path, OpenMode mode, std::string& error) {
-  const int descriptor =
-      Uninterrupted([&] { return open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666); });
+  const int descriptor = Uninterrupted(
+      [&] { return open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666); });
   if (descriptor < 0) {
     error = ErrorText();
     return nullptr;
   }
   std::unique_ptr<File> file(new File(descriptor));
   struct stat status;
-  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (fstat(descriptor, &status) != 0) {
+    error = ErrorText();
+    return nullptr;
+  }
+  if (S_ISDIR(status.st_mode)) {
     error = ErrorText(EISDIR);
     return nullptr;
   }
+  if (!S_ISREG(status.st_mode) && !(mode == OpenMode::kRead && S_ISBLK(status.st_mode))) {
+    error = kNotAFile;
+    return nullptr;
+  }
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   return file;
 }
 

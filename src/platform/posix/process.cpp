@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/posix/posix.h"
 
@@ -24,6 +26,13 @@ class SpawnActions {
   void SendOutputTo(int descriptor) {
     posix_spawn_file_actions_adddup2(&actions_, descriptor, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions_, descriptor, STDERR_FILENO);
+  }
+  // The standard streams from and to nowhere, and nothing else open.
+  void InheritNothing() {
+    posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
   }
   void Enter(const std::string& directory) {
     posix_spawn_file_actions_addchdir_np(&actions_, directory.c_str());
@@ -49,6 +58,23 @@ std::string ExecutablePath() {
 std::uint32_t ProcessId() { return getpid(); }
 
 void ExitNow(int code) { _exit(code); }
+
+namespace {
+
+std::atomic<pid_t> g_guarded_parent = 0;
+
+void EndIfForkedChild() {
+  if (getpid() != g_guarded_parent) _exit(1);
+}
+
+}  // namespace
+
+// Exit handlers run last registered first, so the guard must be registered after every handler it
+// is to keep from the child: once per call, and calls are few (one per dialog shown).
+void EndForkedChildrenAtOnce() {
+  g_guarded_parent = getpid();
+  std::atexit(EndIfForkedChild);
+}
 
 struct Process::State {
   pid_t id = 0;
@@ -78,6 +104,7 @@ std::unique_ptr<Process> Process::Start(const std::string& program,
 
   SpawnActions actions;
   if (childs_output) actions.SendOutputTo(childs_output.get());
+  if (!options.inherit_handles) actions.InheritNothing();
   if (!options.directory.empty()) actions.Enter(options.directory);
 
   std::vector<char*> argv{const_cast<char*>(program.c_str())};

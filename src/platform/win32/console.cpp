@@ -5,7 +5,9 @@
 #include <share.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 #include "platform/win32/win32.h"
 
@@ -37,11 +39,14 @@ void AttachParentConsole() {
   if (!has_output && AttachConsole(ATTACH_PARENT_PROCESS)) ReopenOutput("CONOUT$");
 }
 
-void RedirectOutput(const std::string& path) {
-  ReopenOutput("NUL");  // Without a console the streams have no descriptors to replace.
+bool RedirectOutput(const std::string& path, std::string& error) {
   const int file = _wsopen(Widen(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT,
                            _SH_DENYNO, _S_IREAD | _S_IWRITE);
-  if (file < 0) return;
+  if (file < 0) {
+    error = std::generic_category().message(errno);
+    return false;
+  }
+  ReopenOutput("NUL");  // Without a console the streams have no descriptors to replace.
   for (std::FILE* stream : {stdout, stderr}) {
     _dup2(file, _fileno(stream));
     std::setvbuf(stream, nullptr, _IONBF, 0);
@@ -50,6 +55,7 @@ void RedirectOutput(const std::string& path) {
                          HANDLE_FLAG_INHERIT, 0);
   }
   _close(file);
+  return true;
 }
 
 }  // namespace platform

@@ -38,7 +38,12 @@ std::unique_ptr<File> File::Open(const std::string& path, OpenMode mode, std::st
     error = ErrorText();
     return nullptr;
   }
-  return std::unique_ptr<File>(new File(reinterpret_cast<std::intptr_t>(handle)));
+  std::unique_ptr<File> file(new File(reinterpret_cast<std::intptr_t>(handle)));
+  if (GetFileType(handle) != FILE_TYPE_DISK) {  // A pipe or a console.
+    error = kNotAFile;
+    return nullptr;
+  }
+  return file;
 }
 
 File::~File() { CloseHandle(Native(handle_)); }

@@ -59,6 +59,8 @@ void ExitNow(int code) {
   for (;;) TerminateProcess(GetCurrentProcess(), code);
 }
 
+void EndForkedChildrenAtOnce() {}
+
 struct Process::State {
   UniqueHandle process;
   UniqueHandle output;
@@ -87,11 +89,12 @@ std::unique_ptr<Process> Process::Start(const std::string& program,
     startup.hStdOutput = startup.hStdError = childs_output.get();
   }
 
+  if (!options.inherit_handles) startup = {.cb = sizeof startup};
   std::wstring command_line = CommandLineOf(program, arguments);
   const std::wstring directory = Widen(options.directory);
 
   PROCESS_INFORMATION child;
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, options.inherit_handles,
                       childs_output ? CREATE_NO_WINDOW : 0, nullptr,
                       directory.empty() ? nullptr : directory.c_str(), &startup, &child)) {
     error = ErrorText();

@@ -19,7 +19,13 @@ std::string WhereTheArchiveIs(const char* saved, const std::string& archive) {
          "happened.";
 }
 
-std::string WhereTheLogIs(const AppInfo& app) { return app.executable + ".log, beside the game."; }
+// Follows "No crash report could be saved" or the like.
+std::string WhereTheLogIs(const AppInfo& app, const RunLog& log) {
+  if (!log.written) {
+    return ", and no log could be written either: " + log.folder + " cannot be written to.";
+  }
+  return ". What happened is in " + app.executable + ".log, beside the game.";
+}
 
 std::vector<DialogButton> ArchiveButtons(const AppInfo& app) {
   std::vector<DialogButton> buttons = {{kOpenFolder, "Open the folder"}};
@@ -40,11 +46,12 @@ int Ask(const MessageDialog& dialog, const std::string& archive, const AppInfo& 
 
 }  // namespace
 
-MessageDialog CrashDialog(const std::string& archive, const AppInfo& app, bool crashed) {
+MessageDialog CrashDialog(const std::string& archive, const AppInfo& app, bool crashed,
+                          const RunLog& log) {
   MessageDialog dialog = {MessageDialog::kError, TitleOf(app), TitleOf(app)};
   dialog.text += crashed ? " crashed." : " stopped because of an error.";
   if (archive.empty()) {
-    dialog.text += "\n\nNo crash report could be saved. What happened is in " + WhereTheLogIs(app);
+    dialog.text += "\n\nNo crash report could be saved" + WhereTheLogIs(app, log);
     dialog.buttons = {{kDismiss, "OK", true, true}};
   } else {
     dialog.text += WhereTheArchiveIs(
@@ -56,11 +63,12 @@ MessageDialog CrashDialog(const std::string& archive, const AppInfo& app, bool c
   return dialog;
 }
 
-MessageDialog FreezeDialog(const std::string& archive, const AppInfo& app, double seconds) {
+MessageDialog FreezeDialog(const std::string& archive, const AppInfo& app, double seconds,
+                           const RunLog& log) {
   MessageDialog dialog = {MessageDialog::kWarning, TitleOf(app), TitleOf(app), {}};
   dialog.text += Format(" has not responded for %.0f seconds.", seconds);
   if (archive.empty()) {
-    dialog.text += "\n\nNo report could be saved; what happened is in " + WhereTheLogIs(app);
+    dialog.text += "\n\nNo report could be saved" + WhereTheLogIs(app, log);
   } else {
     dialog.text += WhereTheArchiveIs(
         "\n\nA report was saved in the \"crash reports\" folder beside the game:\n", archive);
@@ -72,13 +80,17 @@ MessageDialog FreezeDialog(const std::string& archive, const AppInfo& app, doubl
   return dialog;
 }
 
-void ShowCrashDialog(const std::string& archive, const AppInfo& app, bool crashed) {
-  if (!SwitchPresent("PS2HOST_TEST_CRASH")) Ask(CrashDialog(archive, app, crashed), archive, app);
+void ShowCrashDialog(const std::string& archive, const AppInfo& app, bool crashed,
+                     const RunLog& log) {
+  if (!SwitchPresent("PS2HOST_TEST_CRASH")) {
+    Ask(CrashDialog(archive, app, crashed, log), archive, app);
+  }
 }
 
-bool ShowFreezeDialog(const std::string& archive, const AppInfo& app, double seconds) {
+bool ShowFreezeDialog(const std::string& archive, const AppInfo& app, double seconds,
+                      const RunLog& log) {
   if (SwitchPresent("PS2HOST_TEST_HANG")) return false;
-  return Ask(FreezeDialog(archive, app, seconds), archive, app) == kCloseGame;
+  return Ask(FreezeDialog(archive, app, seconds, log), archive, app) == kCloseGame;
 }
 
 }  // namespace ps2host

@@ -11,14 +11,23 @@ namespace ps2host {
 
 enum CrashDialogButton : int { kOpenFolder, kReportIssue, kDismiss, kCloseGame };
 
-platform::MessageDialog CrashDialog(const std::string& archive, const AppInfo& app, bool crashed);
-platform::MessageDialog FreezeDialog(const std::string& archive, const AppInfo& app,
-                                     double seconds);
+// Whether the run's log could be made in its folder; a dialog points to it only then.
+struct RunLog {
+  std::string folder;
+  bool written = true;
+};
+
+platform::MessageDialog CrashDialog(const std::string& archive, const AppInfo& app, bool crashed,
+                                    const RunLog& log = {});
+platform::MessageDialog FreezeDialog(const std::string& archive, const AppInfo& app, double seconds,
+                                     const RunLog& log = {});
 
 // Shows nothing under PS2HOST_TEST_CRASH.
-void ShowCrashDialog(const std::string& archive, const AppInfo& app, bool crashed);
+void ShowCrashDialog(const std::string& archive, const AppInfo& app, bool crashed,
+                     const RunLog& log);
 
 // True when the player chose to close the game. Shows nothing under PS2HOST_TEST_HANG.
-bool ShowFreezeDialog(const std::string& archive, const AppInfo& app, double seconds);
+bool ShowFreezeDialog(const std::string& archive, const AppInfo& app, double seconds,
+                      const RunLog& log);
 
 }  // namespace ps2host

@@ -34,10 +34,10 @@ const CrashHandlerState* installed = nullptr;
 }  // namespace
 
 void InstallCrashHandler(const std::string& data_dir, const std::string& log_name,
-                         const AppInfo& app) {
-  installed = new CrashHandlerState{data_dir, JoinPath(data_dir, log_name), app};
-  platform::StartChildOnCrash(
-      {kChildOption, std::to_string(platform::ProcessId()), installed->log_path});
+                         const AppInfo& app, bool log_written) {
+  installed = new CrashHandlerState{data_dir, JoinPath(data_dir, log_name), app, log_written};
+  platform::StartChildOnCrash({kChildOption, std::to_string(platform::ProcessId()),
+                               installed->log_path, log_written ? "log" : "no log"});
   // The host run sets it too, but the update check and the crash test come before that.
   platform::SetCrashHandler(CrashExceptionFilter);
 
@@ -52,7 +52,7 @@ void InstallCrashHandler(const std::string& data_dir, const std::string& log_nam
 }
 
 bool IsCrashReportChild(std::span<const std::string> arguments) {
-  return arguments.size() == 4 && arguments[1] == kChildOption;
+  return (arguments.size() == 4 || arguments.size() == 5) && arguments[1] == kChildOption;
 }
 
 int RunCrashReportChild(std::span<const std::string> arguments, const AppInfo& app) {
@@ -62,7 +62,8 @@ int RunCrashReportChild(std::span<const std::string> arguments, const AppInfo& a
   const std::string archive =
       WriteCrashReport(ParentDirectory(log_path), log_path, app,
                        "it crashed (the [crash] lines at the end of the log say where)");
-  ShowCrashDialog(archive, app, /*crashed=*/true);
+  const RunLog log = {ParentDirectory(log_path), arguments.size() == 4 || arguments[4] == "log"};
+  ShowCrashDialog(archive, app, /*crashed=*/true, log);
   return kExitSuccess;
 }
 
@@ -73,7 +74,8 @@ bool ReportStoppedRun(int exit_code) {
   const std::string archive =
       WriteCrashReport(installed->data_dir, installed->log_path, installed->app,
                        Format("it stopped with an error (code %d)", exit_code));
-  ShowCrashDialog(archive, installed->app, /*crashed=*/false);
+  ShowCrashDialog(archive, installed->app, /*crashed=*/false,
+                  {installed->data_dir, installed->log_written});
   return true;
 }
 

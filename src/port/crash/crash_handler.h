@@ -9,6 +9,7 @@
 #include <string>
 
 #include "port/app_info.h"
+#include "port/crash/crash_dialog.h"
 
 namespace ps2host {
 
@@ -17,14 +18,16 @@ struct CrashHandlerState {
   std::string data_dir;
   std::string log_path;
   AppInfo app;
+  bool log_written = true;
 };
 
 // At most once. Also starts the freeze watchdog, unless the setting "freeze_report" is off, and the
 // crash that PS2HOST_TEST_CRASH asks for.
 void InstallCrashHandler(const std::string& data_dir, const std::string& log_name,
-                         const AppInfo& app);
+                         const AppInfo& app, bool log_written);
 
-// The child's command line is: program --crash-report <process id> <log path>
+// The child's command line is: program --crash-report <process id> <log path> ["log" | "no log"],
+// the last saying whether the log could be made (it was, when it is missing).
 bool IsCrashReportChild(std::span<const std::string> arguments);
 int RunCrashReportChild(std::span<const std::string> arguments, const AppInfo& app);
 

@@ -1,6 +1,7 @@
 #include "port/startup/directories.h"
 
 #include "base/files.h"
+#include "base/log.h"
 #include "base/path.h"
 #include "base/switches.h"
 #include "platform/console.h"
@@ -21,11 +22,23 @@ Directories ResolveDataDirectory(const std::string& data_option) {
   return {executable, exe_dir, chosen};
 }
 
-void OpenLogFile(const std::string& path) {
+namespace {
+bool log_written = true;
+}
+
+bool OpenLogFile(const std::string& path) {
   // Fails when there is no earlier log, or when another program holds it; it is then overwritten.
   static_cast<void>(platform::RenameOver(path, PreviousLogPath(path)));
-  platform::RedirectOutput(path);
+  std::string error;
+  log_written = platform::RedirectOutput(path, error);
+  if (!log_written) {
+    Log("[port] no log can be written in %s (%s): messages go to the console only",
+        ParentDirectory(path).c_str(), error.c_str());
+  }
+  return log_written;
 }
+
+bool LogFileIsWritten() { return log_written; }
 
 std::string PreviousLogPath(const std::string& log_path) {
   return FromPath(ToPath(log_path).replace_extension(".prev.log"));

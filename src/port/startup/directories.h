@@ -19,8 +19,11 @@ struct Directories {
 // created when it is missing.
 Directories ResolveDataDirectory(const std::string& data_option);
 
-// Keeps the last run's log under PreviousLogPath, and sends all output into a new one.
-void OpenLogFile(const std::string& path);
+// Keeps the last run's log under PreviousLogPath, and sends all output into a new one. When that
+// cannot be made, says so on the console and leaves the output there; false then.
+bool OpenLogFile(const std::string& path);
+// Whether the last OpenLogFile made its file; true before the first.
+bool LogFileIsWritten();
 std::string PreviousLogPath(const std::string& log_path);
 
 }  // namespace ps2host

@@ -29,8 +29,9 @@ std::string RefusalText(const std::string& path, const std::string& reason) {
 
 bool ValidateDiscImage(const std::string& path, std::string* reason) {
   DiscImage image;
-  if (!image.Open(path)) {
-    if (reason) *reason = "cannot be read as a disc image";
+  std::string error;
+  if (!image.Open(path, &error)) {
+    if (reason) *reason = "cannot be read as a disc image (" + error + ")";
     return false;
   }
   const GameIdentity& game = GetGameIdentity();

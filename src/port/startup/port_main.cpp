@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "port/crash/crash_handler.h"
 #include "port/host_command_line.h"
+#include "port/host_options.h"
 #include "port/startup/port_options.h"
 #include "port/startup/start_paths.h"
 #include "port/wiring/audio.h"
@@ -51,6 +52,11 @@ int RunHostWith(std::span<const std::string> arguments) {
 }
 
 int RunForPlayer(const std::string& program, const PortOptions& options) {
+  // Before anything starts: a misspelt option is the player's mistake, not a stopped run.
+  if (!ParseHostOptions(options.pass_through)) {
+    LogHostUsage(program);
+    return kExitUsage;
+  }
   const Directories directories = ResolveDataDirectory(options.data);
   const Start start = options.TakesLauncherPath()
                           ? StartWithLauncher(directories, options.game)
@@ -62,7 +68,7 @@ int RunForPlayer(const std::string& program, const PortOptions& options) {
   arguments.insert(arguments.end(), options.pass_through.begin(), options.pass_through.end());
 
   if (!StartedByOutsideLauncher()) {
-    InstallCrashHandler(directories.data_dir, directories.LogName(), ThisApp());
+    InstallCrashHandler(directories.data_dir, directories.LogName(), ThisApp(), LogFileIsWritten());
     if (CheckForUpdateBeforeStart(directories)) return kExitSuccess;
   }
   const int exit_code = RunHostWith(arguments);

@@ -28,6 +28,7 @@ std::string NamedDisc(const Directories& directories, const std::string& game) {
 
 void OpenLog(const Directories& directories) {
   OpenLogFile(JoinPath(directories.data_dir, directories.LogName()));
+  LogSettingsProblem();
   if (const GameIdentity& identity = GetGameIdentity(); identity.expected_sha256.empty()) {
     Log("[port] this build has no checksum of %s: a disc image is checked by that name alone",
         identity.boot_executable.c_str());

@@ -7,6 +7,7 @@ import os
 import pathlib
 import re
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -144,6 +145,51 @@ class Executable(unittest.TestCase):
         self.assertIn("is checked by that name alone", self.log())
         self.assertIn("absent.iso", (self.data / "gv2bh.prev.log").read_text())
         self.assertEqual((self.data / "gv2bh.log").read_bytes().endswith(b"\r\n"), WINDOWS)
+
+    @unittest.skipIf(WINDOWS, "pipes in the file system are the POSIX systems' own")
+    def test_a_pipe_in_place_of_a_file_is_refused_at_once(self):
+        self.data.mkdir()
+        os.mkfifo(self.data / "pc_settings.ini")
+        os.mkfifo(self.root / "pipe.iso")
+        cue = self.root / "game.cue"
+        cue.write_text('FILE "pipe.iso" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n')
+        for image in self.root / "pipe.iso", cue:
+            self.assertEqual(self.start("--game", image, "--data", self.data).wait(timeout=60), 65)
+            self.assertIn("not a regular file (a pipe or a device)", self.log())
+        self.assertIn("[settings] Cannot read " + native(self.data / "pc_settings.ini"), self.log())
+
+        self.install(SMALL_GAME)  # The search passes over a pipe in the data folder.
+        os.mkfifo(self.data / "a.iso")
+        disc = self.disc(self.folder / "game.iso", EXITS)
+        self.start("--data", self.data, "--no-launcher").wait(timeout=60)
+        self.assertIn(f"[port] disc {native(disc)}\n", self.log())
+        self.assertTrue(stat.S_ISFIFO(os.stat(self.data / "pc_settings.ini").st_mode))
+
+    def test_a_mistyped_command_line_is_a_usage_error_and_no_report(self):
+        disc = self.disc(self.home / "game.iso")
+        for mistake in ["--nonsense"], ["--timeout"], ["--press", "start"], ["--setting", "vsync"]:
+            self.assertEqual(self.exit_code("--game", disc, "--data", self.data, *mistake), 64)
+            self.assertIn("usage: ", self.output())
+        self.assertFalse((self.data / "crash reports").exists())
+        self.assertEqual(self.exit_code(self.elf(FLOAT_ABSOLUTE_VALUE), "--dump-ram",
+                                        self.root / "no/ram.bin"), 0)
+        self.assertIn("EE RAM not written: cannot write " + native(self.root / "no/ram.bin"),
+                      self.output())
+
+    def test_a_data_folder_that_takes_no_log_is_named_on_the_console(self):
+        self.home.joinpath("taken").write_text("a file where the folder should be")
+        self.assertEqual(self.exit_code("--game", "absent.iso", "--data", self.home / "taken"), 66)
+        self.assertIn("[port] no log can be written in " + native(self.home / "taken"),
+                      self.output())
+        self.assertIn("cannot be used for", self.output())
+
+    def test_a_disc_without_its_boot_file_is_refused_and_leaves_no_report(self):
+        files = pathlib.Path(tempfile.mkdtemp(dir=self.root))
+        (files / "SYSTEM.CNF").write_text("BOOT2 = cdrom0:\\SLUS_299.06;1\r\n")
+        tool("xorriso", "-as", "mkisofs", "-o", self.home / "no boot.iso", files)
+        self.assertEqual(self.exit_code("--game", self.home / "no boot.iso", "--data", self.data), 65)
+        self.assertIn("boot file missing: SLUS_299.06 is not on the disc", self.log())
+        self.assertFalse((self.data / "crash reports").exists())
 
     def test_a_disc_is_found_and_remembered_for_the_window(self):
         self.install(SMALL_GAME)

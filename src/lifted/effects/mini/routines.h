@@ -5,6 +5,9 @@
 
 namespace lifted {
 
+struct ModelPart;
+struct ObjectRecord;
+
 #include "lifted/effects/mini/routines.def"
 
 }  // namespace lifted

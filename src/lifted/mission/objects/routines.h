@@ -6,11 +6,34 @@
 
 namespace lifted {
 
+struct EmitterRecord;
 struct EntityRecord;
 struct ObjectRecord;
 
 // What the transform builder does to each angle before it turns by it.
 GLOBAL(0x4D7730, TransformAngleWrap, AngleWrap);
+
+// Set by a mover's lock gate in the frame in which it holds the mover, read at the mover's end.
+GLOBAL(0x4D9F94, MoverLockedFlag, i32);
+
+// The offset and period by which the model matrix builder brings each angle into one turn, in the
+// camera-facing build and in the ordinary one.
+GLOBAL(0x4D7738, FacingAngleOffset, F32);
+GLOBAL(0x4D773C, FacingAnglePeriod, F32);
+GLOBAL(0x4D7740, ModelAngleOffset, F32);
+GLOBAL(0x4D7744, ModelAnglePeriod, F32);
+
+// What an attached object follows: a frame of its own, then the matrix of what carries the frame
+// (null while nothing does).
+struct AttachmentFrame : Record {
+  FIELD(0x00, frame, Matrix4);
+  FIELD(0x40, carrier_matrix, Ptr<Matrix4>);
+};
+
+// How deep the ground search under an object's point goes, and how far below the point the ground
+// lies where none is found.
+GLOBAL(0x4D7748, GroundSearchDepth, F32);
+GLOBAL(0x4D774C, GroundAbsentDrop, F32);
 
 // The range that the angle easing holds an angle in, and what it takes off or adds to bring it
 // back.

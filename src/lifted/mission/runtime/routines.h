@@ -25,4 +25,48 @@ GLOBAL(0x4D9388, AllTargetsDownFlag, i32);  // Worked out again in every frame.
 GLOBAL(0x44BC00, MissionScratchA, u32[0x20]);
 GLOBAL(0x44BC80, MissionScratchB, u32[0x20]);
 
+// Set by other code to make each overlay's shaking grow or die away.
+GLOBAL(0x2FE6F0, DistortionFlagA, u8);
+GLOBAL(0x2FE770, DistortionFlagB, u8);
+GLOBAL(0x4D761C, DistortionScaleA, F32);
+GLOBAL(0x4D7620, DistortionRestartBelow, F32);
+GLOBAL(0x4D7624, DistortionRestartX, F32);
+GLOBAL(0x4D7628, DistortionRestartY, F32);
+GLOBAL(0x4D762C, DistortionScaleX, F32);
+GLOBAL(0x4D7630, DistortionScaleY, F32);
+
+// The rates at which ten objects of pool 1 take on a phase in one mission.
+GLOBAL(0x4D7634, ObjectPhaseRates, F32[10]);
+
+// The held, placed sound of a mission's own routines, and where it sounds from.
+inline constexpr i32 kNoHeldSound = 999;
+GLOBAL(0x1C38440, MissionHeldSoundSlot, i32);
+GLOBAL(0x1C38410, SegmentSoundPosition, Vec4);
+
+// A mission's segmented object, object 0 of pool 1 with its segments as parts 1 to 7, and the
+// objects of pool 1 that ride on them: four lists of a rider for each segment, and the objects
+// that take the places of the chain's end riders.
+struct SegmentObjects : Record {
+  static constexpr i32 kListLength = 8;  // the last entry is not read
+  SIZE(0x90);
+  FIELD(0x00, riders, u32[4 * kListLength]);
+  FIELD(0x80, replacements, u32[4]);
+};
+GLOBAL(0x44BD00, SegmentObjectTable, SegmentObjects);
+GLOBAL(0x4CA060, SegmentSpawnOffsets, Vec4[8]);  // in a segment's space: four for the first one
+GLOBAL(0x4D765C, SegmentAngleUpper1, F32);
+GLOBAL(0x4D7660, SegmentAnglePeriod1, F32);
+GLOBAL(0x4D7664, SegmentAngleLower1, F32);
+GLOBAL(0x4D7668, SegmentSpawnLimit1, F32);
+GLOBAL(0x4D766C, SegmentAnglePeriod2, F32);
+GLOBAL(0x4D7670, SegmentAngleUpper2, F32);
+GLOBAL(0x4D7674, SegmentAngleLower2, F32);
+GLOBAL(0x4D7678, SegmentSpawnLimit2, F32);
+
+// The objects of pool 1 that a mission switches off with its segmented object.
+GLOBAL(0x4D9548, HiddenObjectListA, i8[7]);
+GLOBAL(0x4D9558, HiddenObjectListB, i8[7]);
+GLOBAL(0x4D9560, HiddenObjectListC, i8[7]);
+GLOBAL(0x4D9568, HiddenObjectListD, i8[2]);
+
 }  // namespace lifted

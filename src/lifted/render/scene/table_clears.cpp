@@ -2,23 +2,18 @@
 #include "lifted/effects/areas/records.h"
 #include "lifted/effects/surfaces/records.h"
 #include "lifted/flow/memory/routines.h"
+#include "lifted/records/emitter.h"
 #include "lifted/render/objects/zones.h"
 #include "lifted/render/scene/routines.h"
 
 namespace lifted {
-
-namespace {
-
-GLOBAL(0x44C600, EmitterPoolWords, u32[2048]);
-
-}  // namespace
 
 void ClearAreaEffectTable::Body() { ClearWords(AreaEffectSlots, SizeOf(AreaEffectSlots) / 4); }
 
 // The script interpreter's slots share their words with the influence zones.
 void ClearScriptSlotTable::Body() { ClearWords(InfluenceZones, SizeOf(InfluenceZones) / 4); }
 
-void ClearEmitterPool::Body() { ClearWords(EmitterPoolWords, EmitterPoolWords.kCount); }
+void ClearEmitterPool::Body() { ClearWords(EmitterPool, SizeOf(EmitterPool) / 4); }
 
 void ClearCollisionOutputList::Body() {
   // The collision pass's marked triangles, which become the surface effects.

@@ -14,19 +14,28 @@ constexpr size_t kDigestDigitsShown = 12;
 // What is wrong with the disc; empty when nothing is.
 std::string FindBootProblem(const DiscImage& disc, const std::string& expected_name,
                             const std::string& expected_digest) {
-  const std::string boot_path = ParseSystemCnf(disc);
+  DiscFileFault fault = DiscFileFault::kNone;
+  const std::string boot_path = ParseSystemCnf(disc, &fault);
+  if (fault == DiscFileFault::kDamaged) {
+    return "damaged or incomplete: SYSTEM.CNF does not lie inside the image";
+  }
   if (boot_path.empty()) return "not a PlayStation 2 disc (no SYSTEM.CNF BOOT2 entry)";
 
   const std::string name = BootFileName(boot_path);
   if (!EqualsIgnoringCase(name, expected_name)) {
     return "boots " + name + " instead of " + expected_name;
   }
-  if (expected_digest.empty()) return {};
-
+  // Read whole even when no digest is asked for: a run must not start from a boot file that is
+  // not there to load.
   std::vector<u8> executable;
-  if (!ReadDiscFile(disc, boot_path, executable)) {
-    return "missing boot executable " + name + " on disc";
+  switch (ReadDiscFileOrFault(disc, boot_path, executable)) {
+    case DiscFileFault::kNone: break;
+    case DiscFileFault::kDamaged:
+      return "damaged or incomplete: " + name + " does not lie inside the image";
+    case DiscFileFault::kNoFileSystem:
+    case DiscFileFault::kMissing: return "boot file missing: " + name + " is not on the disc";
   }
+  if (expected_digest.empty()) return {};
   const std::string digest = Sha256HexDigest(executable);
   if (EqualsIgnoringCase(digest, expected_digest)) return {};
   return name + " checksum mismatch (bad dump or unsupported revision; got " +
@@ -35,9 +44,11 @@ std::string FindBootProblem(const DiscImage& disc, const std::string& expected_n
 
 }  // namespace
 
-std::string ParseSystemCnf(const DiscImage& disc) {
+std::string ParseSystemCnf(const DiscImage& disc, DiscFileFault* fault) {
   std::vector<u8> bytes;
-  if (!ReadDiscFile(disc, "SYSTEM.CNF", bytes)) return {};
+  const DiscFileFault read = ReadDiscFileOrFault(disc, "SYSTEM.CNF", bytes);
+  if (fault) *fault = read;
+  if (read != DiscFileFault::kNone) return {};
   for (const std::string_view line : SplitAtAny(AsText(bytes), "\r\n")) {
     const size_t equals = line.find('=');
     std::string_view key = line.substr(0, equals);

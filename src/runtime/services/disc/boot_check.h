@@ -5,18 +5,21 @@
 #include <string_view>
 
 #include "runtime/services/disc/disc_image.h"
+#include "runtime/services/disc/iso9660.h"
 
 namespace ps2host {
 
 // The path on SYSTEM.CNF's BOOT2 line without its device, such as "\SLUS_299.06;1", ready for
-// ReadDiscFile. Empty when the disc has none.
-std::string ParseSystemCnf(const DiscImage& disc);
+// ReadDiscFile. Empty when the disc has none; `fault` then says whether SYSTEM.CNF could not be
+// read (kNone when it has no BOOT2 line).
+std::string ParseSystemCnf(const DiscImage& disc, DiscFileFault* fault = nullptr);
 
 // A boot path without its leading separators and its version: "SLUS_299.06".
 std::string BootFileName(std::string_view boot_path);
 
-// True when the disc boots `expected_name` and that file's SHA-256 is `expected_digest`, in either
-// letter case. An empty digest checks the name alone. Otherwise `error` says what differs.
+// True when the disc boots `expected_name`, that file lies whole inside the image, and its SHA-256
+// is `expected_digest`, in either letter case (an empty digest is not checked). Otherwise `error`
+// says what is wrong.
 bool CheckBootDisc(const DiscImage& disc, const std::string& expected_name,
                    const std::string& expected_digest, std::string* error);
 

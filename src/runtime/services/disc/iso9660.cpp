@@ -34,13 +34,23 @@ std::string_view NameOfRecord(std::span<const u8> record) {
   return name.size() == 1 && name[0] <= 1 ? "" : AsText(name);
 }
 
-std::optional<IsoFile> RootDirectory(const DiscImage& disc) {
+// A file that was found, or why none was.
+struct Lookup {
+  IsoFile file;
+  DiscFileFault fault = DiscFileFault::kNone;
+};
+
+// An image too short to hold the descriptor is no disc at all, rather than a damaged one.
+Lookup RootDirectory(const DiscImage& disc) {
   Sector descriptor;
-  if (!ReadDiscSectors(disc, kVolumeDescriptorSector, 1, descriptor.data()) ||
-      !AsText(descriptor).starts_with(kPrimaryDescriptorStart)) {
-    return std::nullopt;
+  if (!disc.HoldsSectors(kVolumeDescriptorSector, 1)) return {{}, DiscFileFault::kNoFileSystem};
+  if (!ReadDiscSectors(disc, kVolumeDescriptorSector, 1, descriptor.data())) {
+    return {{}, DiscFileFault::kDamaged};
   }
-  return FileOfRecord(std::span(descriptor).subspan(kRootRecordOffset));
+  if (!AsText(descriptor).starts_with(kPrimaryDescriptorStart)) {
+    return {{}, DiscFileFault::kNoFileSystem};
+  }
+  return {FileOfRecord(std::span(descriptor).subspan(kRootRecordOffset))};
 }
 
 // A record never crosses a sector boundary; a length of 0 ends the sector's records.
@@ -55,18 +65,27 @@ std::optional<IsoFile> FindInRecords(std::span<const u8> records, const std::str
 }
 
 // Goes a sector at a time, so that no length on the disc sizes a buffer.
-std::optional<IsoFile> FindInDirectory(const DiscImage& disc, IsoFile directory,
-                                       std::string_view name) {
-  if (!disc.HoldsSectors(directory.lba, SectorsFor(directory.size))) return std::nullopt;
+Lookup FindInDirectory(const DiscImage& disc, IsoFile directory, std::string_view name) {
+  if (!disc.HoldsSectors(directory.lba, SectorsFor(directory.size))) {
+    return {{}, DiscFileFault::kDamaged};
+  }
   const std::string wanted = NormalizeIsoName(name);
   for (u32 lba = directory.lba, left = directory.size; left > 0; ++lba) {
     Sector sector;
-    if (!ReadDiscSectors(disc, lba, 1, sector.data())) break;
+    if (!ReadDiscSectors(disc, lba, 1, sector.data())) return {{}, DiscFileFault::kDamaged};
     const u32 used = std::min(left, kSectorSize);
-    if (const auto file = FindInRecords(std::span(sector).first(used), wanted)) return file;
+    if (const auto file = FindInRecords(std::span(sector).first(used), wanted)) return {*file};
     left -= used;
   }
-  return std::nullopt;
+  return {{}, DiscFileFault::kMissing};
+}
+
+Lookup FindFile(const DiscImage& disc, std::string_view path) {
+  Lookup found = RootDirectory(disc);
+  for (const std::string_view name : SplitAtAny(path, "/\\")) {
+    if (found.fault == DiscFileFault::kNone) found = FindInDirectory(disc, found.file, name);
+  }
+  return found;
 }
 
 }  // namespace
@@ -78,24 +97,30 @@ std::string NormalizeIsoName(std::string_view name) {
 }
 
 bool FindIsoFile(const DiscImage& disc, std::string_view path, IsoFile& file) {
-  std::optional<IsoFile> found = RootDirectory(disc);
-  for (const std::string_view name : SplitAtAny(path, "/\\")) {
-    if (found) found = FindInDirectory(disc, *found, name);
-  }
-  if (found) file = *found;
-  return found.has_value();
+  const Lookup found = FindFile(disc, path);
+  if (found.fault == DiscFileFault::kNone) file = found.file;
+  return found.fault == DiscFileFault::kNone;
 }
 
 bool ReadDiscFile(const DiscImage& disc, std::string_view path, std::vector<u8>& bytes) {
-  IsoFile file;
-  if (!FindIsoFile(disc, path, file)) return false;
+  return ReadDiscFileOrFault(disc, path, bytes) == DiscFileFault::kNone;
+}
+
+DiscFileFault ReadDiscFileOrFault(const DiscImage& disc, std::string_view path,
+                                  std::vector<u8>& bytes) {
+  const Lookup found = FindFile(disc, path);
+  if (found.fault != DiscFileFault::kNone) return found.fault;
+  const IsoFile& file = found.file;
   const u32 sectors = static_cast<u32>(SectorsFor(file.size));
-  if (!disc.HoldsSectors(file.lba, sectors)) return false;
+  if (!disc.HoldsSectors(file.lba, sectors)) return DiscFileFault::kDamaged;
 
   bytes.resize(u64{sectors} * kSectorSize);
-  if (!ReadDiscSectors(disc, file.lba, sectors, bytes.data())) return false;
+  if (!ReadDiscSectors(disc, file.lba, sectors, bytes.data())) {
+    bytes.clear();
+    return DiscFileFault::kDamaged;
+  }
   bytes.resize(file.size);
-  return true;
+  return DiscFileFault::kNone;
 }
 
 }  // namespace ps2host

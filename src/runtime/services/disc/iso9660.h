@@ -25,6 +25,15 @@ bool FindIsoFile(const DiscImage& disc, std::string_view path, IsoFile& file);
 // Leaves `bytes` exactly as long as the file.
 bool ReadDiscFile(const DiscImage& disc, std::string_view path, std::vector<u8>& bytes);
 
+// Why a file could not be read: the image has no file system, the file is not in it, or the file
+// or a directory on its way does not lie inside the image (an image cut short, damaged, or one
+// whose records claim more than it holds).
+enum class DiscFileFault { kNone, kNoFileSystem, kMissing, kDamaged };
+
+// ReadDiscFile, saying why it failed.
+DiscFileFault ReadDiscFileOrFault(const DiscImage& disc, std::string_view path,
+                                  std::vector<u8>& bytes);
+
 // "cdrom0:\A.BIN;1" without its device: "\A.BIN;1". A path that names no device stays whole.
 constexpr std::string_view WithoutDevice(std::string_view path) {
   return path.substr(path.find(':') + 1);

@@ -92,9 +92,31 @@ TEST(BootCheck, SaysWhatIsWrongWithADisc) {
   };
   const auto bare = test::IsoBuilder().AddText("SYSTEM.CNF", "BOOT2=cdrom0:SLUS_299.06").Build();
 
+  // The boot file's record is in the root directory, the image's last sector.
+  const auto with_record = [&](int offset, u32 value) {
+    std::vector<u8> image = disc("SLUS_299.06", "abc");
+    const size_t last = image.size() - kSectorSize;
+    u8* record = &image[last + AsText(image).substr(last).find("SLUS_299.06;1") - 33];
+    std::copy_n(reinterpret_cast<const u8*>(&value), 4, record + offset);
+    return image;
+  };
+  const auto cut = [](std::vector<u8> image, size_t sectors) {
+    image.resize(sectors * kSectorSize);
+    return image;
+  };
+
   EXPECT_EQ(problem(disc("slus_299.06", "abc")), "");
-  EXPECT_EQ(problem(bare, ""), "");
-  EXPECT_EQ(problem(bare), "missing boot executable SLUS_299.06 on disc");
+  EXPECT_EQ(problem(disc("slus_299.06", "abc"), ""), "");
+  for (const char* digest : {"", kDigestOfAbc}) {
+    EXPECT_EQ(problem(bare, digest), "boot file missing: SLUS_299.06 is not on the disc");
+    for (const auto& [offset, value] : {std::pair{2, 1'000'000u}, {10, 0xFFFFFFFFu}}) {
+      EXPECT_EQ(problem(with_record(offset, value), digest),
+                "damaged or incomplete: SLUS_299.06 does not lie inside the image")
+          << offset;
+    }
+  }
+  EXPECT_EQ(problem(cut(disc("SLUS_299.06", "abc"), 20)),
+            "damaged or incomplete: SYSTEM.CNF does not lie inside the image");
   EXPECT_EQ(problem(std::vector<u8>(100'000)),
             "not a PlayStation 2 disc (no SYSTEM.CNF BOOT2 entry)");
   EXPECT_EQ(problem(disc("SLES_000.01", "abc")), "boots SLES_000.01 instead of SLUS_299.06");

@@ -111,12 +111,12 @@ TEST_F(RealImage, ExplainsATruncatedDamagedOrForeignImage) {
     bytes[bytes.size() / 2] ^= 0x10;
     return directory_.Write("scratched.img", bytes);
   };
-  EXPECT_THAT(Problem(cut(iso_)), HasSubstr("missing boot executable"));
+  EXPECT_THAT(Problem(cut(iso_)), HasSubstr("damaged or incomplete: "));
   EXPECT_THAT(Problem(scratched(iso_)), HasSubstr("checksum mismatch"));
 
   const std::vector<u8> chd = test::ReadBytes(Chd("createdvd", iso_path_, "zlib"));
   EXPECT_EQ(Problem(cut(chd)), "the CHD is damaged or incomplete");
-  EXPECT_THAT(Problem(scratched(chd)), HasSubstr("missing boot executable"));
+  EXPECT_THAT(Problem(scratched(chd)), HasSubstr("damaged or incomplete: "));
 
   const std::string music = Cue("TRACK 01 AUDIO\nINDEX 01 00:00:00\n", test::ToRawSectors(iso_, 1));
   EXPECT_EQ(Problem(Chd("createcd", music, "cdzl")), "the CHD's first track is not a data track");

@@ -1,0 +1,148 @@
+// Drawing of the mission overlays by the software GS: the pulse texture's 8-bit source, through
+// its palette, stretched over the whole of its target; and the shaken frame buffer.
+#include "lifted/kit/hardware.h"
+#include "lifted/kit/packet.h"
+#include "lifted/mission/runtime/routines.h"
+#include "lifted/records/game_mode.h"
+#include "lifted/records/tables.h"
+#include "lifted/render/primitives/records.h"
+#include "lifted/render/primitives/routines.h"
+#include "lifted/sdk/dma/routines.h"
+#include "lifted/sdk/gs/routines.h"
+#include "support/runtime/runtime_test.h"
+
+namespace lifted {
+namespace {
+
+using gs::GifReg;
+using gs::Reg;
+
+constexpr u32 kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+
+class PanelPixels : public RuntimeTest {
+ protected:
+  PanelPixels() {
+    Packet2dBuffers[0] = buffers[0], Packet2dBuffers[1] = buffers[1];
+    Stub(KickGifScratchpadPacket, [](Ptr<void> packet, i32 quadwords) {
+      hw::GifChannel->WaitUntilIdle();
+      hw::GifChannel->madr = packet.address;
+      hw::GifChannel->qwc = static_cast<u32>(quadwords);
+      hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
+    });
+  }
+
+  static void Boot() {
+    DmaReset(1);
+    GsResetPaths();
+    GsInitDisplayMode(kGsFullReset, kGsInterlaced, kGsNtsc, kGsFrameMode);
+  }
+
+  void Send(PacketWriter& packet) {
+    hw::GifChannel->WaitUntilIdle();
+    hw::GifChannel->madr = packet.start().address;
+    hw::GifChannel->qwc = packet.Quadwords();
+    hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
+    hw::GifChannel->WaitUntilIdle();
+  }
+
+  void Upload(u32 block, u32 width, gs::Psm psm, u32 w, u32 h, const std::vector<u32>& words) {
+    PacketWriter upload(NewBytes(16 * (static_cast<u32>(words.size()) / 4 + 8)));
+    upload.Registers({{Reg::kBitBltBuf, gs::BitBltBuf{.dbp = block, .dbw = width, .dpsm = psm}},
+                      {Reg::kTrxPos, gs::TrxPos{}},
+                      {Reg::kTrxReg, gs::TrxReg{.rrw = w, .rrh = h}},
+                      {Reg::kTrxDir, gs::TrxDir{}}});
+    upload.Gif(
+        {.nloop = static_cast<u32>(words.size()) / 4, .eop = true, .flg = gs::GifFormat::kImage});
+    for (const u32 word : words) upload.Word(word);
+    Send(upload);
+  }
+
+  // The source of 32 x 32 texels: index 1 in its left half, 0 in its right; and its palette.
+  void Prepare() {
+    std::vector<u32> texels;
+    for (i32 row = 0; row < 32; ++row) {
+      for (i32 i = 0; i < 8; ++i) texels.push_back(i < 4 ? 0x01010101 : 0);
+    }
+    Upload(0x2C20, 1, gs::Psm::kT8, 32, 32, texels);
+    std::vector<u32> palette(256, 0x80FF0000);  // blue, where no texel looks
+    palette[0] = 0x800000FF;
+    palette[1] = 0x8000FF00;
+    Upload(0x3E08, 1, gs::Psm::kCt32, 16, 16, palette);
+  }
+
+  // The frame being built: 640 x 224 with the offset of the game's screens, red left of x = 320
+  // and green right of it.
+  void PaintFrame() {
+    PacketWriter frame(NewBytes(1024));
+    frame.Registers({{Reg::kFrame_1, gs::Frame{.fbw = 10}},
+                     {Reg::kZbuf_1, gs::Zbuf{.zbp = 0x100, .zmsk = true}},
+                     {Reg::kScissor_1, gs::Scissor{.scax1 = 639, .scay1 = 223}},
+                     {Reg::kXyOffset_1, gs::XyOffset{.ofx = 0x6C00, .ofy = 0x7900}},
+                     {Reg::kTest_1, gs::Test{.zte = true, .ztst = gs::DepthTest::kAlways}}});
+    frame.Gif(
+        PackedTag(4, {GifReg::kRgbaq, GifReg::kXyzf2}, gs::Prim{.type = gs::PrimType::kSprite}));
+    frame.Rgba(0xFF, 0, 0, 0x80);
+    frame.Position(0x6C00, 0x7900, 0);
+    frame.Rgba(0xFF, 0, 0, 0x80);
+    frame.Position(0x6C00 + 320 * 16, 0x7900 + 224 * 16, 0);
+    frame.Rgba(0, 0xFF, 0, 0x80);
+    frame.Position(0x6C00 + 320 * 16, 0x7900, 0);
+    frame.Rgba(0, 0xFF, 0, 0x80);
+    frame.Position(0x6C00 + 640 * 16, 0x7900 + 224 * 16, 0);
+    Send(frame);
+  }
+
+  const Ptr<void> buffers[2] = {NewBytes(2048), NewBytes(2048)};
+};
+
+TEST_F(PanelPixels, ThePulseTextureFillsItsTargetWithItsSourceStretchedToTwiceItsWidth) {
+  BattleFrameCounter = 0;
+  SineTable[0] = 0.0f;
+  Run([&] {
+    Boot();
+    Prepare();
+    RenderPulseTexture();
+    hw::GifChannel->WaitUntilIdle();
+    sceGsSyncPath(0, 0);
+  });
+
+  const Picture panel = GsPixels(0x2C00, 64, 32);
+  panel.SavePng(testing::TempDir() + "pulse_panel.png");
+  for (const u32 y : {2u, 16u, 29u}) {
+    EXPECT_EQ(panel.At(4, y), kGreen) << y;
+    EXPECT_EQ(panel.At(26, y), kGreen) << y;
+    EXPECT_EQ(panel.At(38, y), kRed) << y;
+    EXPECT_EQ(panel.At(58, y), kRed) << y;
+  }
+  EXPECT_NE(panel.At(10, 10), kBlue);
+}
+
+TEST_F(PanelPixels, TheShakenPictureMixesEachCellWithItsShiftedSelfOnlyNearAnEdgeOfColour) {
+  DistortionFlagA = 0;                                       // amplitude 6 by 3
+  for (i32 i = 0; i < 256; ++i) RandomFloatTable[i] = 1.0f;  // every cell sampled 3 pixels on
+  Run([&] {
+    Boot();
+    PaintFrame();
+    DrawScreenDistortionA();
+    hw::GifChannel->WaitUntilIdle();
+    sceGsSyncPath(0, 0);
+  });
+
+  const Picture frame = GsPixels(0, 640, 224);
+  frame.SavePng(testing::TempDir() + "shaken_frame.png");
+  // Far from the edge every cell shows the same colour as before it.
+  EXPECT_EQ(frame.At(100, 100), kRed);
+  EXPECT_EQ(frame.At(500, 100), kGreen);
+  EXPECT_EQ(frame.At(322, 100), kGreen);
+  // Just left of it the cell takes green from 3 pixels on, mixed half and half over the red.
+  const u32 mixed = frame.At(318, 100);
+  EXPECT_NE(mixed, kRed);
+  EXPECT_GT(mixed >> 16 & 0xFF, 0x60u);
+  EXPECT_LT(mixed >> 16 & 0xFF, 0xA0u);
+  EXPECT_GT(mixed >> 8 & 0xFF, 0x60u);
+  EXPECT_LT(mixed >> 8 & 0xFF, 0xA0u);
+  EXPECT_EQ(mixed & 0xFF, 0u);
+}
+
+}  // namespace
+}  // namespace lifted
