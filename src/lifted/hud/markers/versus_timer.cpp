@@ -12,7 +12,6 @@
 
 namespace lifted {
 
-
 namespace {
 
 using enum gs::BlendColour;
