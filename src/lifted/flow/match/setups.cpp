@@ -30,8 +30,6 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x3CA1C0, Unk3CA1C0, u32[4]);
-GLOBAL(0x4D93A0, Unk4D93A0, i32);
 GLOBAL(0x2FCD00, CameraList, Ptr<CameraRecord>[5]);
 
 // The machine files, read whole, and where the game takes them apart.
@@ -146,8 +144,8 @@ void SetMachineCounts() {
 
 // One pass up to the resources' load; false when they did not load.
 bool PrepareMission() {
-  ClearWords.From(0x107A84, Unk3CA1C0, 4);
-  Unk4D93A0 = 0;
+  ClearWords.From(0x107A84, &ItemAwardList[0], 4);
+  ItemAwardCount = 0;
   ClearWords.From(0x107A9C, CameraMatrix, 16);
   ClearWords.From(0x107AA8, CameraMatrixOfFrame, 16);
   GameModeFlags->view = 0;
@@ -355,10 +353,10 @@ void LoadMissionData::Body(i32 machine, i32 computer, i32 file) {
 void VersusSetup::Body(i32 replay) {
   for (;;) {
     LoopHead(0x1090BC);
-    ClearWords.From(0x1090C8, Unk3CA1C0, 4);
+    ClearWords.From(0x1090C8, &ItemAwardList[0], 4);
     const i32 timer = Assemblies[0]->battle_timer;
     PadPlayerCount = 2;
-    Unk4D93A0 = 0;
+    ItemAwardCount = 0;
     MachineCount = 2;
     BattleTimer = timer;
     if (timer < kBattleTimerThreshold) BattleTimer = -1;
