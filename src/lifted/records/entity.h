@@ -7,6 +7,8 @@
 namespace lifted {
 
 using EntityRoutine = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>)>;
+// Gets a message and the address of its further arguments, 8 bytes each.
+using EntityMessageRoutine = Fn<i32(Ptr<EntityRecord>, i32 message, Ptr<u64> arguments)>;
 
 struct EntityEffectSlot : Record {
   SIZE(0x50);
@@ -56,6 +58,7 @@ struct EntityRecord : Record {
   FIELD(0x068, effects, i16[4]);
   FIELD(0x070, kind_bytes, u8[2]);  // Each kind has its own use for these.
   FIELD(0x080, blocked_shots, u8);
+  FIELD(0x080, message_routine, EntityMessageRoutine);
   FIELD(0x081, flinch, u8);
   FIELD(0x082, spawn_variant, u8);
   FIELD(0x084, assigned_target, Ptr<ObjectRecord>);

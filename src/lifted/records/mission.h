@@ -6,6 +6,7 @@
 namespace lifted {
 
 struct FogRecord;
+struct LightSetEntry;
 
 // The areas that can be seen from one area.
 struct AreaVisibility : Record {
@@ -22,6 +23,7 @@ struct ObjectDrawRecord : Record {
   FIELD(0x24, zone_base, i32);      // which of the mission's base zone levels holds where it lies
   FIELD(0x2C, fog, Ptr<FogRecord>);
   FIELD(0x30, matrices, Ptr<Matrix4>);
+  FIELD(0x30, light_set, Ptr<LightSetEntry>);  // what the model is drawn with
   FIELD(0x34, radius, F32);  // How far the collision mesh reaches in the horizontal plane.
   FIELD(0x38, second_matrices, Ptr<Matrix4>);
   FIELD(0x3C, unk3C, Ptr<void>);
@@ -48,6 +50,12 @@ struct FogRange : Record {
   FIELD(0x4, far_depth, F32);
   FIELD(0x8, near_amount, F32);
   FIELD(0xC, far_amount, F32);
+};
+
+// A text of the mission, ended by a zero.
+struct MissionText : Record {
+  SIZE(128);
+  FIELD(0x00, characters, char[128]);
 };
 
 // Where a computer's machine of the mission starts, and the file it is built from.
@@ -88,11 +96,22 @@ struct MissionHeader : Record {
   FIELD(0x70280, fog_table, FogEntry[32]);
   FIELD(0x70680, light_sets, LightSetEntry[32]);
   FIELD(0x71680, fog_ranges, FogRange[32]);
+  FIELD(0x71C80, texts, MissionText[]);  // that scripts show in the message box
   FIELD(0x74480, zone_base_levels, F32[]);
   FIELD(0x74510, computer_machines, MissionMachineEntry[]);
 };
 GLOBAL(0x4D9398, CurrentMission, Ptr<MissionHeader>);  // Null between matches.
 GLOBAL(0x4D91D4, MissionNumber, i32);
+
+// The items that a mission awards, for the screens after it.
+struct ItemAward : Record {
+  SIZE(4);
+  FIELD(0x0, group, u8);
+  FIELD(0x1, item, u8);
+};
+inline constexpr i32 kItemAwards = 16;
+GLOBAL(0x3CA1C0, ItemAwardList, ItemAward[kItemAwards]);
+GLOBAL(0x4D93A0, ItemAwardCount, i32);
 
 struct WorkPoolRecord : Record {
   FIELD(0x00, mission, Ptr<MissionHeader>);

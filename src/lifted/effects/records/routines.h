@@ -7,6 +7,7 @@ namespace lifted {
 
 struct ObjectRecord;
 struct TaskRecord;
+struct EffectRecord;
 
 #include "lifted/effects/records/routines.def"
 

@@ -20,6 +20,9 @@ constexpr i32 kMissionFileBase = 4000;
 GLOBAL(0x4D9AF4, MissionEntry, i32);  // The match's entry among the profile's mission marks.
 
 struct MatchRecord : Record {
+  FIELD(0x00, parameters, i32[3]);  // what a script's exit gives the next mission
+  FIELD(0x10, unk10, i32);
+  FIELD(0x14, unk14, i32);
   FIELD(0x20, mission, i32);
   FIELD(0x24, kind, u8);  // 2 for a network match, else 1.
 };

@@ -10,6 +10,7 @@
 #include "lifted/machine/input/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/network/comm/routines.h"
+#include "lifted/network/link/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
@@ -68,7 +69,7 @@ void ExchangePads(Ptr<u32> pads, i32 replay) {
   if (status & kConnectionLost) MarkConnectionFailed();
 
   if (replay == 0) {
-    const i32 node = LinkGetNodeId.From(0x108180);
+    const i32 node = LinkGetNodeIdCopy2B89D0.From(0x108180);
     CurrentPlayer = node;
   }
   const u16 first = ReceivedPadWords[0];

@@ -11,6 +11,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/parts/routines.h"
 #include "lifted/mission/runtime/routines.h"
+#include "lifted/pilot/steps/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
@@ -30,16 +31,10 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x3CA1C0, Unk3CA1C0, u32[4]);
-GLOBAL(0x4D93A0, Unk4D93A0, i32);
 GLOBAL(0x2FCD00, CameraList, Ptr<CameraRecord>[5]);
 
 // The machine files, read whole, and where the game takes them apart.
 GLOBAL(0x432200, MachineFileStaging, u8[0x3290]);
-struct PilotParameterBlock : Record {
-  SIZE(0x2000);
-};
-GLOBAL(0x43F900, PilotParameters, PilotParameterBlock[4]);  // of each computer's machine
 GLOBAL(0x4C9828, MachineFileFormat, char[]);
 
 constexpr i32 kMachineFileBase = 4500;
@@ -146,8 +141,8 @@ void SetMachineCounts() {
 
 // One pass up to the resources' load; false when they did not load.
 bool PrepareMission() {
-  ClearWords.From(0x107A84, Unk3CA1C0, 4);
-  Unk4D93A0 = 0;
+  ClearWords.From(0x107A84, &ItemAwardList[0], 4);
+  ItemAwardCount = 0;
   ClearWords.From(0x107A9C, CameraMatrix, 16);
   ClearWords.From(0x107AA8, CameraMatrixOfFrame, 16);
   GameModeFlags->view = 0;
@@ -355,10 +350,10 @@ void LoadMissionData::Body(i32 machine, i32 computer, i32 file) {
 void VersusSetup::Body(i32 replay) {
   for (;;) {
     LoopHead(0x1090BC);
-    ClearWords.From(0x1090C8, Unk3CA1C0, 4);
+    ClearWords.From(0x1090C8, &ItemAwardList[0], 4);
     const i32 timer = Assemblies[0]->battle_timer;
     PadPlayerCount = 2;
-    Unk4D93A0 = 0;
+    ItemAwardCount = 0;
     MachineCount = 2;
     BattleTimer = timer;
     if (timer < kBattleTimerThreshold) BattleTimer = -1;

@@ -5,6 +5,9 @@
 
 namespace lifted {
 
+struct EntityRecord;
+struct ModelRecord;
+
 #include "lifted/mission/behaviour/routines.def"
 
 }  // namespace lifted

@@ -8,7 +8,8 @@ namespace lifted {
 struct InfluenceZone : Record {
   SIZE(0x40);
   FIELD(0x00, centre, Vec4);
-  FIELD(0x10, active, u8);
+  FIELD(0x10, active, u8);  // its own number while in use, else 0
+  FIELD(0x12, kind, u8);
   FIELD(0x14, radius, F32);
   FIELD(0x18, strength, F32);
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/script/interpreter/routines.h"
 
 namespace lifted {
 
@@ -19,20 +20,6 @@ struct SoundHeight : Record {
   FIELD(0x0, height, F32);  // a y
   FIELD(0x4, slot, i32);
   FIELD(0x8, range, F32);
-};
-
-// A queued script command as its handler sees it: the opcode, which the handler clears when it has
-// finished, and the values of the operands.
-struct ScriptOperand : Record {
-  SIZE(8);
-  FIELD(0x0, reference, u32);
-  FIELD(0x4, value, u32);  // an integer, or the bits of a float
-};
-
-struct ScriptCommandSlot : Record {
-  SIZE(192);
-  FIELD(0x00, opcode, u32);
-  FIELD(0x04, operands, ScriptOperand[16]);
 };
 
 inline constexpr i32 kSoundPoints = 64, kSoundHeights = 16;

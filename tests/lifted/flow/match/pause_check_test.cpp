@@ -6,6 +6,7 @@
 #include "lifted/flow/memory/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/network/comm/routines.h"
+#include "lifted/network/link/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/mission.h"
@@ -112,9 +113,10 @@ class LinkStepTest : public PauseCheckTest {
     Stub(CommTakeFrame, [](Ptr<u16> frame) {
       frame[0] = 0x0011;
       frame[1] = 0x0022;
+      return 1;
     });
     Stub(PauseCheck, [this](Ptr<u32>, Ptr<u32>) { return pause_answer; });
-    Stub(LinkGetNodeId, [] { return 1; });
+    Stub(LinkGetNodeIdCopy2B89D0, [] { return 1; });
   }
 
   i32 Step() { return MissionPlayerStep(pads, up_before, log, 0, 1); }

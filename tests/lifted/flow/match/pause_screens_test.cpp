@@ -287,6 +287,7 @@ class LinkedPauseTest : public MenuScreenTest {
       const Buttons buttons = received ? received(flips - 1) : Buttons{};
       words[0] = buttons.port0;
       words[1] = buttons.port1;
+      return 1;
     });
   }
 
@@ -296,7 +297,10 @@ class LinkedPauseTest : public MenuScreenTest {
 };
 
 TEST_F(LinkedPauseTest, TheButtonsComeFromTheExchangeAndOursAreSent) {
-  const auto& sent = Stub(CommQueueFrame, [](Ptr<u16> word) { EXPECT_EQ(*word, 0x1234); });
+  const auto& sent = Stub(CommQueueFrame, [](Ptr<u16> word) {
+    EXPECT_EQ(*word, 0x1234);
+    return 1;
+  });
   script = [](i32) { return Buttons{0x1234}; };
   received = PressAt(12, 0, kStart);
   EXPECT_EQ(PauseMenu(0), -1);
