@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <string>
 
 #include "base/files.h"
 #include "platform/process.h"
@@ -127,7 +128,9 @@ TEST_F(InterruptedInstall, TheNextStartUndoesOrFinishesAnInstallCutShortAtAnySte
     installed["gv2bh.exe.old"] = Describe(old_executable);
     installed["Core.Dll.old"] = "old core";
     installed[kLeftoversRecord] = "gv2bh.exe.old\nCore.Dll.old\n";
-    EXPECT_EQ(TreeOf(install), installed);
+    Tree found = TreeOf(install);
+    std::erase(found[kLeftoversRecord], '\r');  // a text file, with Windows's line ends there
+    EXPECT_EQ(found, installed);
     EXPECT_EQ(StartAgain(), 'n');
 
     std::string outcomes;
