@@ -49,6 +49,34 @@ GLOBAL(0x4D6F28, FacingLimitANegative, F32);
 GLOBAL(0x4D6F30, FacingLimitB, F32);
 GLOBAL(0x4D6F34, FacingLimitBNegative, F32);
 
+// The situation scores: the spread of the preferred distance, the half turn that a degree is a
+// 180th of, and the energy ramps and loads of the scores that weigh energy and ammunition.
+GLOBAL(0x4D6F50, PreferredDistanceSpread, F32);  // of the distance, either side
+GLOBAL(0x4D6F54, ConeHalfTurn, F32);
+GLOBAL(0x4D6F58, EnergyAmmoEnergyWidth, F32);
+GLOBAL(0x4D6F5C, EnergyAmmoLoadShare, F32);
+GLOBAL(0x4D6F60, EnergyHeightAmmoEnergyWidth, F32);
+GLOBAL(0x4D6F64, EnergyHeightAmmoLoadShare, F32);
+GLOBAL(0x4D6F68, HeightEnergyRangeEnergyCentre, F32);
+GLOBAL(0x4D6F6C, HeightEnergyRangeEnergyWidth, F32);
+GLOBAL(0x4D6F70, EnergyRangeEnergyCentre, F32);
+GLOBAL(0x4D6F74, EnergyRangeEnergyWidth, F32);
+
+// What the firing-cone behaviour's template holds, and what its set-up makes of it.
+struct FiringConeSettings : PilotBehaviourTemplate {
+  FIELD(0x1C, horizontal_degrees, u8);
+  FIELD(0x1D, vertical_degrees, u8);
+  FIELD(0x1E, energy_centre_percent, u8);
+  FIELD(0x1F, energy_width_percent, u8);
+};
+struct FiringConeWork : Record {
+  SIZE(16);
+  FIELD(0x0, vertical_half_angle, F32);
+  FIELD(0x4, horizontal_half_angle, F32);
+  FIELD(0x8, energy_centre, F32);
+  FIELD(0xC, energy_width, F32);
+};
+
 #include "lifted/pilot/behaviour/routines.def"
 
 }  // namespace lifted
