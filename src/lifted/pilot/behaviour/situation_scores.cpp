@@ -7,7 +7,6 @@ namespace {
 
 constexpr u8 kStanding = 0;
 constexpr u8 kWalking = 3;
-constexpr u16 kEnergyLocked = 0x4;
 constexpr F32 kDegrees = 180.0f;
 constexpr F32 kPercent = 100.0f;
 
@@ -22,7 +21,7 @@ F32 TargetHeightTerm() {
 F32 WithAmmunition(Ptr<PilotBehaviourEntry> entry, F32 score, F32 load_share) {
   if (entry->unk0E4 != 0) return score;
   const Ptr<MachineRecord> t = CurrentPilotTarget;
-  if (t->status & kEnergyLocked) return score;
+  if (t->status & MachineRecord::kEnergyLocked) return score;
   if (t->energy_lock_timer >= 1) return score;
   const Ptr<MachineRecord> m = CurrentPilotMachine;
   const Ptr<WeaponItem> item = &m->spec->weapon_items[m->weapon_slot];

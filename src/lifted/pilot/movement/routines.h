@@ -60,6 +60,21 @@ GLOBAL(0x4D6FC8, AimWindow, F32);
 GLOBAL(0x4D6FCC, AimWindowNegative, F32);
 GLOBAL(0x4C9CC0, TargetPointTemplate, Vec4);  // its w goes with the target's position
 
+// Heading for the point ahead of the target: its cone of fire, within which the machine steps
+// aside, and the falloff of the third movement weight with the side it stands on.
+GLOBAL(0x4D6F38, InterceptSideLimit, F32);
+GLOBAL(0x4D6F3C, InterceptSideLimitNegative, F32);
+GLOBAL(0x4D6F40, InterceptElevationLimit, F32);
+GLOBAL(0x4D6F44, InterceptElevationLimitNegative, F32);
+GLOBAL(0x4D6F48, InterceptThirdWeightCentre, F32);
+GLOBAL(0x4D6F4C, InterceptThirdWeightWidth, F32);
+
+// The orbit behaviour's parameters: the frames that its button stays held, and a side.
+struct OrbitWork : Record {
+  FIELD(0x0, press_frames, i32);
+  FIELD(0x8, side, F32);  // decided when the behaviour starts; nothing reads it
+};
+
 #include "lifted/pilot/movement/routines.def"
 
 }  // namespace lifted
