@@ -5,6 +5,7 @@
 #include "lifted/machine/specification/routines.h"
 #include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/movement/routines.h"
+#include "lifted/pilot/movement/windows.h"
 #include "lifted/records/mission.h"
 
 namespace lifted {
@@ -67,15 +68,6 @@ void FlankTarget::Body(Ptr<PilotBehaviourEntry> entry, Ptr<FlankParameters> para
 }  // namespace lifted
 
 namespace lifted {
-namespace {
-
-// Within a window that may be narrower on one side than the other.
-bool InWindow(F32 angle, F32 positive, F32 negative) {
-  if (angle >= 0.0f) return angle < positive;
-  return -angle < negative;
-}
-
-}  // namespace
 
 void HalfReachAheadAction::Body(Ptr<PilotBehaviourEntry> entry, Ptr<u8>) {
   SteerTowardAimOffset(AheadTurnOffset);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/steps/records.h"
 
 namespace lifted {
@@ -74,6 +75,21 @@ struct OrbitWork : Record {
   FIELD(0x0, press_frames, i32);
   FIELD(0x8, side, F32);  // decided when the behaviour starts; nothing reads it
 };
+
+// Closing in to strike: the bearings beyond which the machine backs off, within which it steps
+// aside to either side, and within which it strikes.
+GLOBAL(0x4D6F78, BackOffBearing, F32);
+GLOBAL(0x4D6F7C, BackOffBearingNegative, F32);
+GLOBAL(0x4D6F80, SidestepWindow, F32);
+GLOBAL(0x4D6F84, SidestepWindowNegative, F32);
+GLOBAL(0x4D6F88, SidestepLeftBeyond, F32);
+GLOBAL(0x4D6F8C, SidestepRightBelow, F32);
+GLOBAL(0x4D6F90, StrikeWindow, F32);
+GLOBAL(0x4D6F94, StrikeWindowNegative, F32);
+
+// Stepping out of the target's line of fire, and facing it to strike.
+GLOBAL(0x4C9CA8, NoseLineLimit, F64);
+GLOBAL(0x4C9CB0, StrikeFacingLimit, F64);
 
 #include "lifted/pilot/movement/routines.def"
 
