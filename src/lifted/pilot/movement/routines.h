@@ -91,6 +91,18 @@ GLOBAL(0x4D6F94, StrikeWindowNegative, F32);
 GLOBAL(0x4C9CA8, NoseLineLimit, F64);
 GLOBAL(0x4C9CB0, StrikeFacingLimit, F64);
 
+// Circling the object offered to the pilot: the offset of the heading from the line to it, the
+// offsets aside while approaching and after, and the range at which the side changes once.
+GLOBAL(0x4D6FA8, CircleHeadingOffset, F32);
+GLOBAL(0x4D6FAC, CircleSideOffset, F32);
+GLOBAL(0x4D6FB0, CircleApproachSideOffset, F32);
+GLOBAL(0x4998A8, CircleRange, F32);
+
+struct CircleWork : Record {
+  FIELD(0x0, object, Ptr<TaskRecord>);
+  FIELD(0x4, side, u32);  // 1: the offset is added to the heading, 0: taken off it
+};
+
 #include "lifted/pilot/movement/routines.def"
 
 }  // namespace lifted
