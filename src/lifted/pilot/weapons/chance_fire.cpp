@@ -32,6 +32,11 @@ i32 ChanceFireRoutineA::Body(Ptr<PilotWeaponRule> rule, Ptr<PilotWeaponRuleTempl
   return FireOnChance(rule);
 }
 
+i32 ChanceFireRoutineB::Body(Ptr<PilotWeaponRule> rule, Ptr<PilotWeaponRuleTemplate>,
+                             Ptr<WeaponItem>, Ptr<u8>, Ptr<WeaponItem>, Ptr<MachineRecord>) {
+  return FireOnChance(rule);
+}
+
 i32 ShotSpacingGate::Body(Ptr<ShotSpacingWork> work, i32 frame_limit, F32 distance) {
   if (frame_limit < work->frames) return 1;
   Local<Vec4> offset;

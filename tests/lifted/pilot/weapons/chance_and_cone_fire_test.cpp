@@ -3,10 +3,10 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/pilot/behaviour/routines.h"
+#include "lifted/pilot/weapons/fire_test.h"
 #include "lifted/pilot/weapons/routines.h"
 #include "lifted/records/mission.h"
 #include "lifted/records/object.h"
-#include "support/game/game_test.h"
 
 namespace lifted {
 namespace {
@@ -14,30 +14,7 @@ namespace {
 using testing::ElementsAre;
 using testing::FieldsAre;
 
-class ChanceFire : public GameTest {
- public:
-  ChanceFire() {
-    CurrentPilot = pilot;
-    CurrentPilotMachine = own;
-    CurrentPilotTarget = target;
-    rule->item = item;
-    item->range = 100.0f;
-    pilot->line_of_sight = 1;
-    pilot->target_distance = 50.0f;
-    target->object = Ptr<ObjectRecord>(0x9000);
-  }
-  i32 Fire(PilotWeaponRoutine routine) {
-    return routine(rule, tactic, item, rule->parameters, item, own);
-  }
-  const Ptr<AiPilotRecord> pilot = &AiPilotRecords[0];
-  const Ptr<MachineRecord> own = &PlayerRecords[1];
-  const Ptr<MachineRecord> target = &PlayerRecords[0];
-  const Ptr<PilotWeaponRule> rule = &pilot->weapon_rules[0];
-  const Ptr<PilotWeaponRuleTemplate> tactic = &PilotParameters[0]->weapon_templates[0];
-  const Ptr<WeaponItem> item = &own->spec->weapon_items[0];
-  i32 draw = 0x8000;  // a fraction of one half
-  const Calls<>& draws = Stub(RandomNext, [this] { return draw; });
-};
+using ChanceFire = FireTest;
 
 TEST_F(ChanceFire, TheChanceRoutinesDrawOnceAndKeepTheOtherButtons) {
   for (const PilotWeaponRoutine routine :
