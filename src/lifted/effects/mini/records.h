@@ -30,16 +30,30 @@ GLOBAL(0x44C100, MiniEffectUpdateRoutines, MiniEffectRoutine[kMiniEffectTypes]);
 GLOBAL(0x44C110, MiniEffectInitRoutines, MiniEffectRoutine[kMiniEffectTypes]);
 GLOBAL(0x44C180, MiniEffectOptions, u8[128]);
 
-// The blocks that the effect routines of a mission share. Each routine that runs in a mission gives
-// them its own layout; only one mission runs at a time.
+// The blocks below the pool that the effect routines of a mission share. Each mission's routines
+// give them their own layout; only one mission runs at a time.
+
+// The fog of the fog transition, in the order of ComputeFogCoefficients' arguments.
+struct FogTransitionState : Record {
+  SIZE(32);
+  FIELD(0x00, current, F32[4]);  // near amount, far amount, near distance, far distance
+  FIELD(0x10, steps, F32[4]);    // added to each in every frame of a blend
+};
+
 struct EffectStateBlock : Record {
   SIZE(128);
+  FIELD(0x00, fog, FogTransitionState);
 };
-struct EffectHistoryBlock : Record {
+
+struct EffectScratchBlock : Record {
   SIZE(64);
 };
+
 GLOBAL(0x1C38480, EffectState, EffectStateBlock);
-GLOBAL(0x1C38540, EffectHistories, EffectHistoryBlock);
+GLOBAL(0x1C38500, FogTransitionLevel, i32);  // The level that the blend under way leads to.
+GLOBAL(0x1C38504, FogTransitionSteps, i32);  // Of that blend, taken so far.
+GLOBAL(0x1C38540, EffectScratch, EffectScratchBlock);
 GLOBAL(0x2FE570, DistantPicks, u8[2]);  // Of the two groups of far objects; 0 while to pick.
+GLOBAL(0x2FE8F0, FogPresetNumber, u8);
 
 }  // namespace lifted

@@ -38,7 +38,7 @@ void MarkObjectRanges::Body() {
 }
 
 void ResetEffectBlocks::Body() {
-  ClearWords(EffectHistories, SizeOf<EffectHistoryBlock>() / 4);
+  ClearWords(EffectScratch, SizeOf<EffectScratchBlock>() / 4);
   ClearWords(EffectState, SizeOf<EffectStateBlock>() / 4);
   DistantPicks[1] = 0;
   DistantPicks[0] = 0;
