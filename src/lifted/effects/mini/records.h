@@ -43,10 +43,13 @@ struct FogTransitionState : Record {
 struct EffectStateBlock : Record {
   SIZE(128);
   FIELD(0x00, fog, FogTransitionState);
+  FIELD(0x00, distances, F32[2][6]);  // Of the two groups of far objects from player 0.
 };
 
+// Of each group of far objects, the last six picks, the latest last.
 struct EffectScratchBlock : Record {
   SIZE(64);
+  FIELD(0x00, pick_histories, i8[2][6]);
 };
 
 GLOBAL(0x1C38480, EffectState, EffectStateBlock);
