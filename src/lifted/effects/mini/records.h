@@ -49,6 +49,7 @@ struct EffectStateBlock : Record {
 // Of each group of far objects, the last six picks, the latest last.
 struct EffectScratchBlock : Record {
   SIZE(64);
+  FIELD(0x00, bytes, u8[64]);
   FIELD(0x00, pick_histories, i8[2][6]);
 };
 
@@ -57,6 +58,7 @@ GLOBAL(0x1C38500, FogTransitionLevel, i32);  // The level that the blend under w
 GLOBAL(0x1C38504, FogTransitionSteps, i32);  // Of that blend, taken so far.
 GLOBAL(0x1C38540, EffectScratch, EffectScratchBlock);
 GLOBAL(0x2FE570, DistantPicks, u8[2]);  // Of the two groups of far objects; 0 while to pick.
+GLOBAL(0x2FE630, PairedMoverEnable, u8);
 GLOBAL(0x2FE8F0, FogPresetNumber, u8);
 
 }  // namespace lifted

@@ -4,6 +4,7 @@
 #include "lifted/flow/memory/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/runtime/routines.h"
+#include "lifted/records/entity.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/mission.h"
 #include "lifted/records/object.h"
@@ -99,6 +100,34 @@ void MarkObjectRanges::Body() {
     }
   }
   for (const i32 i : kMarkedSingles) MarkFinished(pool + i);
+}
+
+// Highest byte first.
+void ClearEffectScratchFirstHalf::Body() {
+  for (i32 k = 31; k >= 0; --k) EffectScratch->bytes[k] = 0;
+}
+
+void ClearEffectScratchFirstHalfJump::Body() { ClearEffectScratchFirstHalf(); }
+
+namespace {
+
+constexpr i32 kFirstPairedMover = 6;
+constexpr i32 kPairedMovers = 24;
+constexpr u16 kMovedOut = 0x0008;  // of an entity's control word: one of the bits of a mover out
+
+}  // namespace
+
+void InitPairedMovers::Body() {
+  ClearWords(EffectState, SizeOf<EffectStateBlock>() / 4);
+  ClearWords(EffectScratch, SizeOf<EffectScratchBlock>() / 4);
+  const Ptr<EntityRecord> entities = MissionEntities;
+  PairedMoverEnable = 0;
+  for (i32 i = 0; i < kPairedMovers; ++i) {
+    LoopHead();
+    const Ptr<EntityRecord> entity = entities + (kFirstPairedMover + i);
+    const u16 word = entity->control_word;
+    entity->control_word = static_cast<u16>(word & ~kMovedOut);
+  }
 }
 
 void ResetEffectBlocks::Body() {

@@ -1,6 +1,7 @@
 // Marking the fixed ranges of scenery objects, and clearing the effect routines' work area.
 
 #include "lifted/effects/mini/routines.h"
+#include "lifted/records/entity.h"
 #include "lifted/records/object.h"
 #include "support/game/game_test.h"
 
@@ -41,6 +42,34 @@ TEST_F(Work, TheResetClearsBothBlocksAndThePicksAndNothingBetween) {
   }
   EXPECT_EQ(DistantPicks[0], 0);
   EXPECT_EQ(DistantPicks[1], 0);
+}
+
+TEST_F(Work, TheScratchBlocksFirstHalfIsClearedByEitherEntry) {
+  for (const u32 entry : {ClearEffectScratchFirstHalf.pc, ClearEffectScratchFirstHalfJump.pc}) {
+    Plant(EffectScratch, std::vector<u8>(64, 0x5A));
+    Fn<void()>{entry}();
+    const std::vector<u8> bytes = HostBytes(EffectScratch, 64);
+    for (u32 k = 0; k < 64; ++k) ASSERT_EQ(bytes[k], k < 32 ? 0 : 0x5A) << k;
+  }
+}
+
+TEST_F(Work, ThePairedMoversStartWithTheirBlocksClearAndTheirMoversIn) {
+  const Ptr<EntityRecord> entities = New<EntityRecord>(32);
+  MissionEntities = entities;
+  for (i32 i = 0; i < 32; ++i) entities[i]->control_word = 0xFFFF;
+  Plant(Ptr<u8>(0x1C38470), std::vector<u8>(0x110, 0xA5));
+  PairedMoverEnable = 1;
+  InitPairedMovers();
+  EXPECT_EQ(PairedMoverEnable, 0);
+  for (i32 i = 0; i < 32; ++i) {
+    EXPECT_EQ(entities[i]->control_word, i >= 6 && i < 30 ? 0xFFF7 : 0xFFFF) << i;
+  }
+  const std::vector<u8> after = HostBytes(Ptr<u8>(0x1C38470), 0x110);
+  for (u32 at = 0; at < 0x110; ++at) {
+    const u32 address = 0x1C38470 + at;
+    const bool cleared = (address >= 0x1C38480 && address < 0x1C38500) || address >= 0x1C38540;
+    ASSERT_EQ(after[at], cleared ? 0 : 0xA5) << std::hex << address;
+  }
 }
 
 }  // namespace
