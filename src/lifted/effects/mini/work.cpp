@@ -90,6 +90,22 @@ void MarkListedObjects::Body() {
   }
 }
 
+namespace {
+
+constexpr i32 kPairedObjects = 35;
+constexpr i32 kPartnerOffset = 94;
+
+}  // namespace
+
+// Object k of pool 1 passes a finished state to object k + 94; the pool is taken to hold 129.
+void PropagateObjectFlags::Body() {
+  const Ptr<ObjectRecord> pool = ObjectPools[1];
+  for (i32 k = 0; k < kPairedObjects; ++k) {
+    LoopHead();
+    if (pool[k]->flags & ObjectRecord::kFinished) MarkFinished(pool + (k + kPartnerOffset));
+  }
+}
+
 // Pool 1 is taken to hold at least 467 records; its count is not read.
 void MarkObjectRanges::Body() {
   const Ptr<ObjectRecord> pool = ObjectPools[1];

@@ -26,6 +26,27 @@ TEST_F(Work, TheListedRangesOfPoolOneAreMarkedAndNoOtherRecord) {
   }
 }
 
+TEST_F(Work, AFinishedObjectMarksItsPartnerNinetyFourOn) {
+  const Ptr<ObjectRecord> pool = New<ObjectRecord>(130);
+  ObjectPools[1] = pool;
+  for (i32 i = 0; i < 130; ++i) pool[i]->flags = 0x0100;
+  pool[0]->flags = 0x0004;
+  pool[34]->flags = 0x0104;
+  pool[10]->flags = 0x0003;  // not finished
+  pool[35]->flags = 0x0004;  // beyond the pairs
+  for (i32 run = 0; run < 2; ++run) {
+    PropagateObjectFlags();
+    for (i32 i = 0; i < 130; ++i) {
+      const u16 expected = i == 94 || i == 128 ? 0x0107
+                           : i == 0 || i == 35 ? 0x0004
+                           : i == 34           ? 0x0104
+                           : i == 10           ? 0x0003
+                                               : 0x0100;
+      ASSERT_EQ(pool[i]->flags, expected) << i;
+    }
+  }
+}
+
 TEST_F(Work, TheResetClearsBothBlocksAndThePicksAndNothingBetween) {
   const Ptr<u8> area(0x1C38470);
   std::vector<u8> ones(0x130, 0xA5);
