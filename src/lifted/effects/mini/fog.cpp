@@ -1,6 +1,7 @@
 // The depth fog of a mission: the curve through two fog amounts, and the fog level that blends the
 // fog to one of four presets.
 #include "lifted/effects/mini/routines.h"
+#include "lifted/library/format/routines.h"
 #include "lifted/records/mission.h"
 
 namespace lifted {
@@ -106,6 +107,82 @@ void UpdateFogLevel::Body() {
   if (!(ToFloat(taken) < kFogBlendSteps)) return;
   FogTransitionSteps = taken + 1;
   for (i32 k = 0; k < 4; ++k) current[k] = current[k] + steps[k];
+}
+
+namespace {
+
+GLOBAL(0x4D76C0, FogDriftFarDistance, F32);
+
+constexpr F32 kDriftStart = 900.0f;
+constexpr F32 kMaximumStep = 5.0f;
+constexpr F32 kMinimumStep = 1.0f;
+constexpr F32 kLowestFallingTarget = 200.0f;  // exclusive
+constexpr F32 kLowestRisingTarget = 250.0f;   // exclusive
+constexpr F32 kDriftNearAmount = 129.0f;
+constexpr F32 kDriftFarAmount = 240.0f;
+constexpr F32 kRising = 1.0f;
+constexpr F32 kFalling = 0.0f;
+constexpr F32 kRandomScale = F32::FromBits(0x30800000);  // 2^-30
+
+// From (-limit, limit]: limit - 2^-30 * (limit * r).
+F32 Draw(F32 limit) {
+  const i32 r = RandomNext();
+  return limit - kRandomScale * (limit * ToFloat(r));
+}
+
+// Each draw is stored before it is tested, so the state holds the last one.
+void Turn(Ptr<FogDriftState> drift) {
+  F32 step = 0.0f;
+  do {
+    LoopHead();
+    step = Draw(kMaximumStep);
+    drift->step = step;
+  } while (step < kMinimumStep);
+  const bool rising = drift->direction != 0.0f;
+  const F32 distance = drift->distance;
+  for (;;) {
+    LoopHead();
+    const F32 target = Draw(kDriftStart);
+    drift->target = target;
+    if (rising ? kLowestFallingTarget < target && target < distance
+               : kLowestRisingTarget < target && distance < target) {
+      break;
+    }
+  }
+  drift->direction = rising ? kFalling : kRising;
+}
+
+}  // namespace
+
+void InitFogDrift::Body() {
+  const Ptr<FogDriftState> drift = EffectState->drift;
+  drift->target = kDriftStart;
+  drift->step = 1.0f;
+  drift->distance = kDriftStart;
+  drift->direction = kRising;
+}
+
+// The distance turns only once it is past its target, never on it; the coefficients are written
+// in every frame. A denormal direction counts as 0.
+void UpdateFogDrift::Body() {
+  const Ptr<FogDriftState> drift = EffectState->drift;
+  bool turns;
+  if (drift->direction != 0.0f) {
+    const F32 distance = drift->distance + drift->step;
+    drift->distance = distance;
+    turns = drift->target < distance;
+  } else {
+    const F32 distance = drift->distance - drift->step;
+    drift->distance = distance;
+    turns = distance < drift->target;
+  }
+  if (turns) Turn(drift);
+  Local<F32[2]> coefficients;
+  ComputeFogCoefficients(coefficients, coefficients + 1, kDriftNearAmount, kDriftFarAmount,
+                         drift->distance, FogDriftFarDistance);
+  const Ptr<MissionHeader> mission = CurrentMission;
+  mission->fog_table[0]->offset = coefficients[0];
+  mission->fog_table[0]->scale = coefficients[1];
 }
 
 }  // namespace lifted

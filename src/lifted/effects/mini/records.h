@@ -40,9 +40,19 @@ struct FogTransitionState : Record {
   FIELD(0x10, steps, F32[4]);    // added to each in every frame of a blend
 };
 
+// The near fog distance that drifts between turning points.
+struct FogDriftState : Record {
+  SIZE(16);
+  FIELD(0x00, target, F32);  // Where the drift turns.
+  FIELD(0x04, distance, F32);
+  FIELD(0x08, direction, F32);  // 0 falling, otherwise rising
+  FIELD(0x0C, step, F32);       // in each frame
+};
+
 struct EffectStateBlock : Record {
   SIZE(128);
   FIELD(0x00, fog, FogTransitionState);
+  FIELD(0x00, drift, FogDriftState);
   FIELD(0x00, distances, F32[2][6]);  // Of the two groups of far objects from player 0.
 };
 

@@ -1,6 +1,7 @@
 // The fog curve under the console's rounding, and the fog level's blend toward its preset.
 
 #include "lifted/effects/mini/routines.h"
+#include "lifted/library/format/routines.h"
 #include "lifted/records/mission.h"
 #include "support/game/game_test.h"
 
@@ -135,6 +136,69 @@ TEST_F(FogLevel, LevelsFromSixOnTakeTheLastPresetAndKeepTheirNumber) {
           FieldsAre(testing::_, testing::_, F32(0.0f), F32(100.0f), F32(60.0f), F32(400.0f)),
           FieldsAre(testing::_, testing::_, F32(90.0f), F32(235.0f), F32(20.0f), F32(1000.0f))));
   EXPECT_EQ(FogTransitionLevel, 5);
+}
+
+class FogDrift : public GameTest {
+ protected:
+  FogDrift() {
+    CurrentMission = NewBytes(0x70300).As<MissionHeader>();
+    PlantFloats(Ptr<void>(0x4D76C0), {3000});
+    Stub(RandomNext, [this] {
+      const i32 r = randoms.at(next_random);
+      ++next_random;
+      return r;
+    });
+  }
+
+  static std::vector<float> State() { return HostFloats(EffectState->drift, 4); }
+
+  const Calls<Ptr<F32>, Ptr<F32>, F32, F32, F32, F32>& curves =
+      Stub(ComputeFogCoefficients, [](Ptr<F32> offset, Ptr<F32> scale, F32, F32, F32, F32) {
+        *offset = 11.0f;
+        *scale = 22.0f;
+        return F32(11.0f);
+      });
+  std::vector<i32> randoms;
+  size_t next_random = 0;
+};
+
+TEST_F(FogDrift, TheFirstFrameTurnsWithItsDrawsInOrder) {
+  InitFogDrift();
+  EXPECT_THAT(State(), ElementsAre(900, 900, 1, 1));
+  // Steps of -5 and 0 are drawn again, 2.5 stays; a target of 0 is drawn again, 675 stays.
+  randoms = {0x7FFFFFFF, 0x40000000, 0x20000000, 0x40000000, 0x10000000};
+  UpdateFogDrift();
+  EXPECT_EQ(next_random, 5u);
+  EXPECT_THAT(State(), ElementsAre(675, 901, 0, 2.5));
+  ASSERT_EQ(curves.size(), 1u);
+  EXPECT_THAT(curves[0], FieldsAre(testing::_, testing::_, F32(129.0f), F32(240.0f), F32(901.0f),
+                                   F32(3000.0f)));
+  EXPECT_EQ(CurrentMission.Load()->fog_table[0]->offset, F32(11.0f));
+  EXPECT_EQ(CurrentMission.Load()->fog_table[0]->scale, F32(22.0f));
+
+  UpdateFogDrift();  // falling, far from its target: no draw
+  EXPECT_EQ(next_random, 5u);
+  EXPECT_THAT(State(), ElementsAre(675, 898.5, 0, 2.5));
+  EXPECT_EQ(curves.size(), 2u);
+}
+
+TEST_F(FogDrift, ADistanceOnItsTargetGoesOnAndTurnsOnlyPastIt) {
+  PlantFloats(EffectState->drift, {675, 677.5, 0, 2.5});
+  UpdateFogDrift();
+  EXPECT_THAT(State(), ElementsAre(675, 675, 0, 2.5));
+  // A falling drift turns up to a target above both 250 and the distance: 250 and 600 are drawn
+  // again before 900 stays.
+  randoms = {0x20000000, 0x2E38E38E, 0x15555555, 0};
+  UpdateFogDrift();
+  EXPECT_EQ(next_random, 4u);
+  EXPECT_THAT(State(), ElementsAre(900, 672.5, 1, 2.5));
+}
+
+TEST_F(FogDrift, ADenormalDirectionCountsAsFalling) {
+  PlantFloats(EffectState->drift, {100, 500, 0, 3});
+  EffectState->drift->direction = F32::FromBits(1);
+  UpdateFogDrift();
+  EXPECT_EQ(State()[1], 497.0f);
 }
 
 }  // namespace
