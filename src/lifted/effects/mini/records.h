@@ -60,6 +60,7 @@ struct EffectStateBlock : Record {
 struct EffectScratchBlock : Record {
   SIZE(64);
   FIELD(0x00, bytes, u8[64]);
+  FIELD(0x00, start_delays, i8[64]);  // Calls left before each object of a group animates.
   FIELD(0x00, pick_histories, i8[2][6]);
 };
 
