@@ -59,12 +59,12 @@ void InitFogTransition::Body() {
   const Ptr<F32> current = EffectState->fog->current;
   const Ptr<F32> steps = EffectState->fog->steps;
   current[0] = 90.0f;
-  FogTransitionLevel = 0;
+  EffectWords->fog_level = 0;
   current[1] = 235.0f;
   current[2] = 20.0f;
   current[3] = far_distance;
   steps[3] = 0.0f;
-  FogTransitionSteps = 0;
+  EffectWords->fog_steps = 0;
   steps[0] = 0.0f;
   steps[1] = 0.0f;
   steps[2] = 0.0f;
@@ -97,15 +97,15 @@ void UpdateFogLevel::Body() {
   const Ptr<F32> current = EffectState->fog->current;
   const Ptr<F32> steps = EffectState->fog->steps;
   const i32 now = FogPresetNumber;
-  if (now != FogTransitionLevel) {
-    FogTransitionSteps = 0;
-    FogTransitionLevel = now;
+  if (now != EffectWords->fog_level) {
+    EffectWords->fog_steps = 0;
+    EffectWords->fog_level = now;
     for (i32 k = 0; k < 4; ++k) steps[k] = (target[k] - current[k]) / kFogBlendSteps;
     return;
   }
-  const i32 taken = FogTransitionSteps;
+  const i32 taken = EffectWords->fog_steps;
   if (!(ToFloat(taken) < kFogBlendSteps)) return;
-  FogTransitionSteps = taken + 1;
+  EffectWords->fog_steps = taken + 1;
   for (i32 k = 0; k < 4; ++k) current[k] = current[k] + steps[k];
 }
 

@@ -60,14 +60,24 @@ struct EffectStateBlock : Record {
 struct EffectScratchBlock : Record {
   SIZE(64);
   FIELD(0x00, bytes, u8[64]);
-  FIELD(0x00, start_delays, i8[64]);  // Calls left before each object of a group animates.
+  FIELD(0x00, start_delays, i8[64]);
+  FIELD(0x00, crossing_states, i8[25]);   // 0 idle, else the direction of the crossing
+  FIELD(0x1E, crossing_counted, i8[25]);  // 1 once counted as destroyed in this crossing  // Calls
+                                          // left before each object of a group animates.
   FIELD(0x00, pick_histories, i8[2][6]);
 };
 
 GLOBAL(0x1C38480, EffectState, EffectStateBlock);
-GLOBAL(0x1C38500, FogTransitionLevel, i32);  // The level that the blend under way leads to.
-GLOBAL(0x1C38504, FogTransitionSteps, i32);  // Of that blend, taken so far.
+// Two words after the state block, with the layout of the routines that run.
+struct EffectStateWords : Record {
+  SIZE(8);
+  FIELD(0x0, fog_level, i32);    // The level that the fog blend under way leads to.
+  FIELD(0x4, fog_steps, i32);    // Of that blend, taken so far.
+  FIELD(0x0, reset_hp, i32[2]);  // Of crossing objects in either direction.
+};
+GLOBAL(0x1C38500, EffectWords, EffectStateWords);
 GLOBAL(0x1C38540, EffectScratch, EffectScratchBlock);
+GLOBAL(0x2FE4F0, CrossingDestroyedCount, u8);
 GLOBAL(0x2FE570, DistantPicks, u8[2]);  // Of the two groups of far objects; 0 while to pick.
 GLOBAL(0x2FE630, PairedMoverEnable, u8);
 GLOBAL(0x2FE8F0, FogPresetNumber, u8);

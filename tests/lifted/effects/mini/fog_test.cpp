@@ -78,13 +78,13 @@ TEST_F(FogLevel, TheSetUpStartsAtPresetOneWithNothingToBlend) {
   PlantFloats(EffectState, std::vector<double>(32, 7));
   PlantFloats(Ptr<void>(0x4D76FC), {1234.5});
   FogPresetNumber = 3;
-  FogTransitionLevel = 2;
-  FogTransitionSteps = 9;
+  EffectWords->fog_level = 2;
+  EffectWords->fog_steps = 9;
   InitFogTransition();
   EXPECT_THAT(HostFloats(EffectState, 9), ElementsAre(90, 235, 20, 1234.5, 0, 0, 0, 0, 7));
   EXPECT_EQ(FogPresetNumber, 0);
-  EXPECT_EQ(FogTransitionLevel, 0);
-  EXPECT_EQ(FogTransitionSteps, 0);
+  EXPECT_EQ(EffectWords->fog_level, 0);
+  EXPECT_EQ(EffectWords->fog_steps, 0);
 }
 
 TEST_F(FogLevel, ALevelChangeSetsTheCoefficientsAtOnceAndBlendsInThreeHundredSteps) {
@@ -103,21 +103,21 @@ TEST_F(FogLevel, ALevelChangeSetsTheCoefficientsAtOnceAndBlendsInThreeHundredSte
   EXPECT_EQ(std::get<1>(curves[0]).address, std::get<0>(curves[0]).address + 4);
   EXPECT_EQ(CurrentMission.Load()->fog_table[0]->offset, F32(3.0f));
   EXPECT_EQ(CurrentMission.Load()->fog_table[0]->scale, -F32(5.0f));
-  EXPECT_EQ(FogTransitionLevel, 1);
-  EXPECT_EQ(FogTransitionSteps, 0);
+  EXPECT_EQ(EffectWords->fog_level, 1);
+  EXPECT_EQ(EffectWords->fog_steps, 0);
   EXPECT_THAT(Current(), ElementsAre(0x42B40000, 0x436B0000, 0x41A00000, 0x447A0000));
   // -0.1, -0.15, 0.04333, -0.6667, each rounded toward zero
   EXPECT_THAT(Steps(), ElementsAre(0xBDCCCCCC, 0xBE199999, 0x3D317E4B, 0xBF2AAAAA));
 
   UpdateFogLevel();
-  EXPECT_EQ(FogTransitionSteps, 1);
+  EXPECT_EQ(EffectWords->fog_steps, 1);
   EXPECT_THAT(Current(), ElementsAre(0x42B3CCCC, 0x436AD999, 0x41A058BF, 0x4479D555));
   for (i32 call = 2; call <= 300; ++call) UpdateFogLevel();
-  EXPECT_EQ(FogTransitionSteps, 300);
+  EXPECT_EQ(EffectWords->fog_steps, 300);
   const std::vector<u32> settled = {0x426FFE49, 0x433DFF4C, 0x4203FFDE, 0x4447FF9C};
   EXPECT_THAT(Current(), testing::ElementsAreArray(settled));
   UpdateFogLevel();
-  EXPECT_EQ(FogTransitionSteps, 300);
+  EXPECT_EQ(EffectWords->fog_steps, 300);
   EXPECT_THAT(Current(), testing::ElementsAreArray(settled));
   EXPECT_EQ(curves.size(), 302u);
 }
@@ -127,7 +127,7 @@ TEST_F(FogLevel, LevelsFromSixOnTakeTheLastPresetAndKeepTheirNumber) {
   InitFogTransition();
   FogPresetNumber = 7;
   UpdateFogLevel();
-  EXPECT_EQ(FogTransitionLevel, 7);
+  EXPECT_EQ(EffectWords->fog_level, 7);
   FogPresetNumber = 5;  // the table's last entry leads to the first preset
   UpdateFogLevel();
   EXPECT_THAT(
@@ -135,7 +135,7 @@ TEST_F(FogLevel, LevelsFromSixOnTakeTheLastPresetAndKeepTheirNumber) {
       ElementsAre(
           FieldsAre(testing::_, testing::_, F32(0.0f), F32(100.0f), F32(60.0f), F32(400.0f)),
           FieldsAre(testing::_, testing::_, F32(90.0f), F32(235.0f), F32(20.0f), F32(1000.0f))));
-  EXPECT_EQ(FogTransitionLevel, 5);
+  EXPECT_EQ(EffectWords->fog_level, 5);
 }
 
 class FogDrift : public GameTest {
