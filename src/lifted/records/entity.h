@@ -9,9 +9,14 @@ namespace lifted {
 using EntityRoutine = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>)>;
 // Gets a message and the address of its further arguments, 8 bytes each.
 using EntityMessageRoutine = Fn<i32(Ptr<EntityRecord>, i32 message, Ptr<u64> arguments)>;
+// A state handler; `entering` is 1 when a state change runs it at once.
+using EntityState = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, i32 entering)>;
 
+// A point on a part of the entity's model that effects start from: a frame whose last row is
+// the point, and the part's matrix, which is 0 when the slot is not defined.
 struct EntityEffectSlot : Record {
   SIZE(0x50);
+  FIELD(0x00, frame, Matrix4);
   FIELD(0x40, defined, u32);
 };
 
@@ -44,8 +49,8 @@ struct EntityRecord : Record {
   FIELD(0x038, action_duration, u16);
   FIELD(0x03A, action_elapsed, u16);
 
-  FIELD(0x040, state_handler, Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, i32 entering)>);
-  FIELD(0x044, motion_routine, Fn<void(Ptr<ObjectRecord>)>);
+  FIELD(0x040, state_handler, EntityState);
+  FIELD(0x044, motion_routine, EntityRoutine);
   FIELD(0x048, animation_routine, Fn<void(Ptr<ObjectRecord>)>);
   FIELD(0x04C, frame_callback, Fn<void(Ptr<ObjectRecord>)>);
   FIELD(0x050, finaliser, Fn<void(Ptr<EntityRecord>)>);
@@ -59,13 +64,14 @@ struct EntityRecord : Record {
   FIELD(0x068, effects, i16[4]);
   FIELD(0x070, kind_bytes, u8[2]);  // Each kind has its own use for these.
   FIELD(0x080, blocked_shots, u8);
-  FIELD(0x080, message_routine, EntityMessageRoutine);
+  FIELD(0x080, message_routine, EntityMessageRoutine);  // the script's view of +0x080 to +0x083
   FIELD(0x081, flinch, u8);
   FIELD(0x082, spawn_variant, u8);
   FIELD(0x084, assigned_target, Ptr<ObjectRecord>);
   FIELD(0x088, assigned_target_percent, u8);
   FIELD(0x089, volleys_in_burst, u8);
   FIELD(0x08A, reserve, i16);
+  FIELD(0x08C, unk8C, u8);  // 8, or 0 for an object spawned so
   FIELD(0x08D, script_byte, u8);
   FIELD(0x090, last_target_centre, Vec4);
   FIELD(0x0A0, unkA0, Vec4);  // Survives a reset.
@@ -88,16 +94,19 @@ struct EntityRecord : Record {
   FIELD(0x140, collision_correction, F32[2]);
   FIELD(0x148, pitch_rate, F32);
   FIELD(0x14C, unk14C, u32);
+  FIELD(0x154, level_height, F32);
   FIELD(0x158, largest_damage, i16);
   FIELD(0x15A, largest_damage_source, u16);
   FIELD(0x15C, target_hold_countdown, u16);
   FIELD(0x15E, armour_mode, u8);
   FIELD(0x160, chosen_target, Ptr<ObjectRecord>);
+  FIELD(0x164, target_distance, F32);  // Across the ground, at the last tick with a target.
   FIELD(0x168, locked_target, Ptr<ObjectRecord>);
   FIELD(0x16C, previous_weapon, i8);
   FIELD(0x16E, weapon_choice_cooldown, u8);
   FIELD(0x16F, weapon, i8);
   FIELD(0x174, more_effects, i16[2]);
+  FIELD(0x180, tick_position, Vec4);  // The object's, at the start of the last tick.
 
   enum LifeFlags : u8 { kDying = 0x40, kDead = 0x80 };
   enum ControlFlags : u8 {

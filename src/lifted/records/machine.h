@@ -114,7 +114,7 @@ struct WeaponItem : Record {
   FIELD(0x18, ammunition, u16);
   FIELD(0x1A, full_load, u16);
   FIELD(0x1C, unit_price, u16);
-  FIELD(0x20, unk20, F32);
+  FIELD(0x20, range, F32);
   FIELD(0x24, shot_speed, F32);
   FIELD(0x28, recoil_strength, i32);
   FIELD(0x2C, flags, u16);

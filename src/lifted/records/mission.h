@@ -73,6 +73,14 @@ struct AreaBox : Record {
   FIELD(0x10, lower, Vec4);
 };
 
+// A point of the mission's route, when its kind is kWaypoint.
+struct WaypointRecord : Record {
+  SIZE(64);
+  FIELD(0x00, position, Vec4);
+  FIELD(0x10, kind, i8);
+  static constexpr i8 kWaypoint = 2;
+};
+
 struct MissionHeader : Record {
   FIELD(0x00000, object_counts, u16[3]);  // Of pools 0, 1 and 2.
   FIELD(0x00004, entity_count, u16);
@@ -99,6 +107,7 @@ struct MissionHeader : Record {
   FIELD(0x71C80, texts, MissionText[]);  // that scripts show in the message box
   FIELD(0x74480, zone_base_levels, F32[]);
   FIELD(0x74510, computer_machines, MissionMachineEntry[]);
+  FIELD(0x74710, route, WaypointRecord[128]);
 };
 GLOBAL(0x4D9398, CurrentMission, Ptr<MissionHeader>);  // Null between matches.
 GLOBAL(0x4D91D4, MissionNumber, i32);

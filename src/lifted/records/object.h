@@ -14,21 +14,93 @@ struct ObjectLinkRecord;
 // One of the entries that a placed object may take up.
 struct SpawnEntry : Record {
   SIZE(0x10);
+  FIELD(0x00, nearest, i16);  // the band of distances a weapon slot fires in
+  FIELD(0x02, farthest, i16);
+  FIELD(0x04, first_half_width, F32);  // of the window of the two angle offsets
+  FIELD(0x08, second_half_width, F32);
   FIELD(0x0C, chance, u8);  // in percent; 100 or more always
+  FIELD(0x0F, fire_flags, u8);
+  static constexpr u8 kFiresBlind = 0x10;  // without a line-of-sight test
+};
+
+// A weapon of a mission entity. The fifth is special: it is read as a list of effects.
+struct WeaponEntry : Record {
+  SIZE(0x10);
+  FIELD(0x0, weapon, u16);
+  FIELD(0x2, cooldown, u16);
+  FIELD(0x4, muzzle, u8);
+  FIELD(0x5, motion, u8);  // Row of the weapon motions; 24 or more for none.
+  FIELD(0x6, kind, u8);
+  FIELD(0x7, aim, u8);
+  FIELD(0x8, data, u8[8]);
+};
+
+// How long a weapon slot's bursts last: a count of volleys between the two counts, and the steps
+// between volleys.
+struct BurstSpec : Record {
+  SIZE(4);
+  FIELD(0x0, counts, u8[2]);
+  FIELD(0x0, both_counts, u16);
+  FIELD(0x2, interval, u16);
 };
 
 // How an object was placed in the mission.
 struct SpawnParameters : Record {
+  FIELD(0x00, entity_type, u16);
+  FIELD(0x02, options, u16);
+  FIELD(0x04, most_hit_points, i32);
   FIELD(0x08, radius_factor, F32);
   FIELD(0x0C, height_factor, F32);
+  FIELD(0x10, reserve_units, i16);
+  FIELD(0x12, facing_armour, i8);
+  FIELD(0x14, facing_armour_angle, F32);
+  FIELD(0x22, attached_effect, i16);
+  FIELD(0x28, destruction_mode, i16);
+  FIELD(0x2B, kind, u8);
+  FIELD(0x30, lowest_pitch, F32);
+  FIELD(0x34, highest_pitch, F32);
+  FIELD(0x38, yaw_limit, F32);  // of a turning part, either way
+  FIELD(0x40, sides, u16);      // What the object's side bits become when it has none.
+  FIELD(0x42, class1_armour, i8);
+  FIELD(0x43, class2_armour, i8);
+  FIELD(0x48, turn_acceleration, F32);
+  FIELD(0x4C, turn_rate_limit, F32);
+  FIELD(0x6C, pull_scale, F32);  // 0.0 for the ordinary pull
+  FIELD(0xB0, weapons, WeaponEntry[5]);
   FIELD(0x100, entries, SpawnEntry[5]);
+  FIELD(0x150, search_range, F32);
+  FIELD(0x154, search_pitch_limit, F32);
+  FIELD(0x158, search_yaw_limit, F32);
+  FIELD(0x164, unk164, u32);
+  FIELD(0x1C0, bursts, BurstSpec[5]);
+  FIELD(0x1E8, sight_scatter, F32);
+  FIELD(0x1EC, most_blocked_shots, u8);
+
+  enum Options : u16 {
+    kStunProof = 0x0001,
+    kFlinchProof = 0x0002,
+    kStaysAsWreck = 0x0020,
+    kUnk0040 = 0x0040,
+    kNoPerFrameRoutine = 0x0080,
+    kUnk0200 = 0x0200,
+    kUnk0400 = 0x0400,
+    kDestroyedOutsideArea = 0x0800,
+    kStepsWhileHidden = 0x1000,
+    kUnk2000 = 0x2000,
+    kSwitchedOff = 0x4000,
+    kSearchNeedsSight = 0x8000,
+  };
 };
 
 // What the objects of one kind share.
 struct ObjectInfoRecord : Record {
+  FIELD(0x00, position, Vec4);  // Where the object is placed, turned and scaled.
+  FIELD(0x10, rotation, Vec4);
+  FIELD(0x20, scale, Vec4);
   FIELD(0x30, id, i32);
-  FIELD(0x36, emitter, u8);              // 0 for none
-  FIELD(0x3C, unk3C, u8);                // An attached object takes its carrier owner's.
+  FIELD(0x36, emitter, u8);  // 0 for none
+  FIELD(0x3C, unk3C, u8);    // An attached object takes its carrier owner's.
+  FIELD(0x60, shadow_plane_offset, F32);
   FIELD(0x64, interaction_script, i16);  // label, 0 for none
   FIELD(0x66, destruction_script, i16);  // A script label, or 0.
   FIELD(0x6C, successor, u16);           // Activated on destruction: a kind in bits 14-15.
@@ -75,6 +147,8 @@ struct ObjectRecord : ModelRecord {
   FIELD(0x100, shadow_plane_y, F32);
   FIELD(0x110, unk110, u16);
   FIELD(0x104, last_visible_area, u16);  // Of the viewer, at the last visibility update.
+  FIELD(0x106, unk106, u8);
+  FIELD(0x107, unk107, u8);
   FIELD(0x118, player, u16);
   FIELD(0x11A, ground_type, u8);          // Of the surface at shadow_plane_y.
   FIELD(0x11B, contact_ground_type, u8);  // Of the surface at contact_height.

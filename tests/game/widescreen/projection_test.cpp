@@ -30,8 +30,8 @@ using ps2host::Settings;
 constexpr u32 kMainMatrix = 0x002FBF80;
 constexpr u32 kMenuMatrix = 0x0045FFB0;
 
-// The game's menu projection and cutscene command are not among the routines written so far; these
-// stand in for them and keep what they were given.
+// The game's menu projection is not among the routines written so far; this stands in for it and
+// keeps what it was given.
 struct Received {
   u32 a0 = 0;
   float f[5] = {};  // f12 to f16
@@ -45,7 +45,6 @@ void RecordArguments(lifted::Context& ctx) {
 }
 
 constexpr ps2host::FunctionEntry kStandIns[] = {
-    {0x001BE1B8, RecordArguments, "SetCutsceneFov", 4},
     {0x001C73C0, RecordArguments, "Menu3DProjection", 4},
 };
 
@@ -210,9 +209,7 @@ TEST_F(Projection, GivesACutscenesFieldOfViewThePicturesShape) {
   Settings::Set("aspect", "16:9");
   const Ptr<F32> arguments = New<F32>(3);
   arguments[2] = lifted::GuestFloat(1.0);
-  SetCutsceneFov(arguments);
-  ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(received[0].a0, arguments.address);
+  SetCutsceneFov(arguments);  // the script command: operand 0 is the field of view
   EXPECT_FLOAT_EQ(Guest(kMainMatrix), 0.75f);
   EXPECT_FLOAT_EQ(Guest(kMainMatrix + 0x14), 0.5f);
   EXPECT_FLOAT_EQ(GetProjectionCapture().applied_x, 0.75f);

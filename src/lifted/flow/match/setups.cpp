@@ -11,6 +11,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/parts/routines.h"
 #include "lifted/mission/runtime/routines.h"
+#include "lifted/pilot/steps/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
@@ -34,10 +35,6 @@ GLOBAL(0x2FCD00, CameraList, Ptr<CameraRecord>[5]);
 
 // The machine files, read whole, and where the game takes them apart.
 GLOBAL(0x432200, MachineFileStaging, u8[0x3290]);
-struct PilotParameterBlock : Record {
-  SIZE(0x2000);
-};
-GLOBAL(0x43F900, PilotParameters, PilotParameterBlock[4]);  // of each computer's machine
 GLOBAL(0x4C9828, MachineFileFormat, char[]);
 
 constexpr i32 kMachineFileBase = 4500;

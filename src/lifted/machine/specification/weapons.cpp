@@ -114,7 +114,7 @@ i32 FillWeaponItem::Body(Ptr<MachineSpec> spec, Ptr<WeaponItem> item, u32 part_i
 
   const Ptr<WeaponDefinition> definition =
       DefinitionRecords.Load().As<WeaponDefinition>() + weapon->definition_id;
-  item->unk20 = definition->range;
+  item->range = definition->range;
   const u16 value = definition->unk16_value;
   item->lead_iterations = value;
   const u8 aiming_limit = PartSlotPointers->slot5.Load()->unk16_cap;

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/records/entity.h"
 
 namespace lifted {
 
 struct EntityRecord;
 struct ModelRecord;
+struct ActionEntry;
+struct EntitySituation;
 
 #include "lifted/mission/behaviour/routines.def"
 

@@ -1,10 +1,180 @@
-// The mission entities' rows: lookups, flags and requests.
+// The mission entities' core: their table, their life from set-up to death, their feedback, the
+// hits they take and how they aim and turn.
 #pragma once
 
 #include "lifted/kit/kit.h"
 #include "lifted/records/entity.h"
+#include "lifted/records/mission.h"
 
 namespace lifted {
+
+struct ActionEntry;
+struct EntitySituation;
+struct TaskRecord;
+
+// What a hit does: a damage class, side effects and the amount.
+struct DamageRecord : Record {
+  SIZE(4);
+  FIELD(0x0, flags, u16);
+  FIELD(0x2, amount, u16);
+
+  enum Flags : u16 {
+    kClassMask = 0x30,
+    kClass1 = 0x10,
+    kClass2 = 0x20,
+    kStuns = 0x40,
+    kFlinches = 0x80,
+  };
+};
+
+// A run of an entity's effect slots to spawn one effect in: the count in the high nibble of
+// `slots`, the first slot in the low one.
+struct EffectList : Record {
+  FIELD(0x0, effect, u16);
+  FIELD(0x4, slots, u8);
+  FIELD(0x8, data, u8[8]);
+};
+
+// The start and the death state of each entity type.
+struct EntityTypeStates : Record {
+  SIZE(8);
+  FIELD(0x0, start, EntityState);
+  FIELD(0x4, death, EntityState);
+};
+GLOBAL(0x44EF10, EntityTypeStateTable, EntityTypeStates[128]);
+
+// Where each kind of object takes its attack routine from: a case of InitMissionObject.
+inline constexpr i32 kObjectKinds = 70;
+GLOBAL(0x4CA5A0, ObjectKindCases, u32[kObjectKinds]);
+
+// Sounds of an entity's drive: once when it starts, and held while it runs.
+GLOBAL(0x4D95E0, EntityStartSound, u8[8]);
+GLOBAL(0x4D95F0, EntityLoopSound, u8[8]);
+
+GLOBAL(0x4D9604, Waypoints, Ptr<WaypointRecord>);
+GLOBAL(0x4D9608, WaypointCount, i32);
+GLOBAL(0x4D9610, RemovedEntityCount, i32);
+
+// Turns of the heading toward an entity's target, and the bearing's range.
+GLOBAL(0x4D7944, TargetHeadingTurn, F32);
+GLOBAL(0x4D7948, TargetHeadingTurnWrap, F32);
+GLOBAL(0x4D794C, TargetBearingTurn, F32);
+GLOBAL(0x4D7950, TargetBearingTurnWrap, F32);
+GLOBAL(0x4D7954, TargetBearingLower, F32);
+GLOBAL(0x4D7958, TargetBearingRaise, F32);
+GLOBAL(0x4D795C, TargetBearingLowerStep, F32);
+
+// What a 16-bit draw is divided by.
+GLOBAL(0x4D7960, RandomFloatScale, F32);
+GLOBAL(0x4D7964, RandomPointScale, F32);
+
+// The initialisation: the vertical pull and its companion, the yaw's offset and wrap, the
+// height of the ground test and what is shown when it fails.
+GLOBAL(0x4D7968, BasePull, F32);
+GLOBAL(0x4D796C, BaseUnk138, F32);
+GLOBAL(0x4D7970, InitialYawOffset, F32);
+GLOBAL(0x4D7974, InitialYawWrap, F32);
+GLOBAL(0x4D7978, WaypointSearchLimit, F32);
+GLOBAL(0x4D797C, GroundTestHeight, F32);
+GLOBAL(0x4CA520, GroundMissingText, char[]);
+
+// The first coordinate (w) of each effect point on the model's parts.
+GLOBAL(0x4CA3A0, EffectPointCoordinates, Vec4[24]);
+
+// A basis from a direction crosses it with the reference; along the reference, the fallback.
+GLOBAL(0x44E990, LookFallback, Vec4);
+GLOBAL(0x44E9A0, LookReference, Vec4);
+
+// The facing armour: the facing's offset and its wrap, and the factor from the spawn
+// parameters' angle to the half-angle of the armoured cone.
+GLOBAL(0x4D7988, FacingOffset, F32);
+GLOBAL(0x4D798C, FacingWrap, F32);
+GLOBAL(0x4D7990, FacingConeFactor, F32);
+
+// A full turn, for the 4096 steps of the sine table.
+GLOBAL(0x4D7998, SineTableTurn, F32);
+// The range of a turning part's angle relative to its body, and the steps that bring it back.
+GLOBAL(0x4D799C, PartAngleUpper, F32);
+GLOBAL(0x4D79A0, PartAngleUpperWrap, F32);
+GLOBAL(0x4D79A4, PartAngleLower, F32);
+GLOBAL(0x4D79A8, PartAngleLowerWrap, F32);
+// The same for the body's heading and the yaw that results.
+GLOBAL(0x4D79AC, HeadingOffset, F32);
+GLOBAL(0x4D79B0, HeadingOffsetWrap, F32);
+GLOBAL(0x4D79B4, YawUpperWrap, F32);
+GLOBAL(0x4D79B8, YawLower, F32);
+GLOBAL(0x4D79BC, YawLowerWrap, F32);
+
+// An entity's bits of the doubleword at +0x08.
+inline constexpr u64 kResetMark = u64{1} << 48;  // Also asks the tick to bring the object back.
+inline constexpr u64 kTargetChosen = u64{1} << 49;
+inline constexpr u64 kStateEnabled = u64{1} << 50;  // The tick runs the state and flagged routines.
+inline constexpr u64 kAttackFlag = u64{1} << 51;
+inline constexpr u64 kStunProofBit = u64{1} << 52;
+inline constexpr u64 kFlinchProofBit = u64{1} << 53;
+inline constexpr u64 kFlagBit54 = u64{1} << 54;
+inline constexpr u64 kLeftAsWreck = u64{1} << 55;
+inline constexpr u64 kFlagBit58 = u64{1} << 58;
+inline constexpr u64 kMovesWithoutCollision = u64{1} << 59;
+inline constexpr u64 kFlagBit60 = u64{1} << 60;  // Set last by the initialisation.
+inline constexpr u64 kFlagBit61 = u64{1} << 61;
+inline constexpr u64 kWreckFinished = u64{1} << 62;
+
+inline constexpr u16 kObjectFinished = 0x0004;  // in an object's flags
+
+// The entity's feedback byte, +0x1C: while kHitLock is set no hit counts.
+inline constexpr u8 kHitLock = 0x08;
+
+// A destruction's second effect is the single kind (-1) for objects spawned with this option.
+inline constexpr u16 kSinglePairEffect = 0x20;
+
+// What the entities read of an effect's definition.
+struct EffectDefinition : Record {
+  SIZE(0x100);
+  FIELD(0x24, shot_speed, F32);  // distance per step
+};
+
+// The handler of each weapon kind below 10; the others are aimed.
+GLOBAL(0x4CA6C0, WeaponKindHandlers, u32[10]);
+// One cooldown for the weapons of kind 1 of every entity, counted down once a frame.
+GLOBAL(0x4D961C, FireCooldown, i32);
+// Added to both half-widths of a fire window.
+GLOBAL(0x4D7994, FireWindowMargin, F32);
+
+// The eight directions an entity pushes itself in, in its object's frame; 8 for none.
+GLOBAL(0x44EA70, EntityPushDirections, Vec4[8]);
+// The one part entry that the default part motion moves.
+GLOBAL(0x44EAF0, DefaultAnimatedParts, u8[16]);
+// The spread of a scattered part's heading and spin.
+GLOBAL(0x4D7980, ScatterHeadingRange, F32);
+GLOBAL(0x4D7984, ScatterSpinRange, F32);
+// How far ahead an entity without a locked target aims its effects.
+GLOBAL(0x4D79C4, EffectAimDistance, F32);
+
+// The turret's turns: the dead zones of its yaw and pitch requests, its pitch stepping, and the
+// scale of its barrel's base angle.
+GLOBAL(0x4D79C8, TurretPitchAcceleration, F32);
+GLOBAL(0x4D79CC, TurretPitchRateLimit, F32);
+GLOBAL(0x4D79D0, TurretPitchDecay, F32);
+GLOBAL(0x4D79D4, TurretBarrelScale, F32);
+GLOBAL(0x4D79D8, TurretYawUpper, F32);
+GLOBAL(0x4D79DC, TurretYawLower, F32);
+GLOBAL(0x4D79E0, TurretPitchUpper, F32);
+GLOBAL(0x4D79E4, TurretPitchLower, F32);
+
+// The four actions of the action-choosing attack.
+GLOBAL(0x44EB20, ChoiceAttackActions, u8[4 * 32]);
+
+// The hunter's set-up turns its object by these from the bearing of its target.
+GLOBAL(0x4D7A78, HunterYawDown, F32);
+GLOBAL(0x4D7A7C, HunterYawUp, F32);
+
+inline constexpr u64 kTurnedOnAttacker = u64{1} << 63;
+
+// How far ahead an entity without a target aims.
+GLOBAL(0x4D79C0, WeaponAimDistance, F32);
+
+inline constexpr u8 kDyingOrDead = EntityRecord::kDying | EntityRecord::kDead;
 
 #include "lifted/mission/entities/routines.def"
 

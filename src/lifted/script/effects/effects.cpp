@@ -23,8 +23,8 @@ i32 EffectIdOf(Ptr<ScriptCommandSlot> slot) { return *(&slot->operands[0]->value
 
 // Effect n, or none past the 512 that there are.
 Ptr<EffectRecord> EffectNumbered(i32 n) {
-  if (n < 1 || n > kEffectNumbers) return nullptr;
-  return &EffectRecordsByNumber[n];
+  if (n < 1 || n > kEffectTags) return nullptr;
+  return &EffectRecordsByTag[n];
 }
 
 void SpawnAtPoint(Ptr<ScriptCommandSlot> slot) {
@@ -82,7 +82,7 @@ void ScriptCmdSpawnScaledEffect::Body(Ptr<ScriptCommandSlot> slot) {
   s->Set(slot->Float(9), slot->Float(10), slot->Float(11), 1.0f);
   const Ptr<EffectRecord> effect =
       SpawnEffect(EffectIdOf(slot), 0, 0, nullptr, p, nullptr, s, nullptr, 0).As<EffectRecord>();
-  ScriptStoreInt(&slot->operands[12], effect ? i32(effect->number) : 0);
+  ScriptStoreInt(&slot->operands[12], effect ? i32(effect->tag) : 0);
   slot->Finish();
 }
 
@@ -97,7 +97,7 @@ void ScriptCmdSetEffectParameter::Body(Ptr<ScriptCommandSlot> slot) {
   const Ptr<EffectRecord> effect = EffectNumbered(slot->Int(0));
   if (effect) {
     const Ptr<u16> definition = effect->definition;
-    if (definition && *definition == kParameterEffectType) effect->parameter = u32(slot->Int(1));
+    if (definition && *definition == kParameterEffectType) effect->type_word = slot->Int(1);
   }
   slot->Finish();
 }

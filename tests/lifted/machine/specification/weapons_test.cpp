@@ -166,7 +166,7 @@ TEST_F(WeaponItems, AnItemIsFilledFromItsCatalogueEntryAndItsDefinition) {
   EXPECT_EQ(item->lead_iterations, 30);  // the definition's 30 below the aiming part's 50
   EXPECT_EQ(item->ammunition, 25);
   EXPECT_EQ(item->full_load, 25);
-  EXPECT_EQ(HostFloat(item->unk20), 250.0f);
+  EXPECT_EQ(HostFloat(item->range), 250.0f);
   EXPECT_EQ(HostFloat(item->shot_speed), 1.5f);
   EXPECT_EQ(item->recoil_strength, 9);
   EXPECT_THAT(counts, ElementsAre(FieldsAre(spec, 11)));

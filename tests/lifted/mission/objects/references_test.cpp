@@ -51,7 +51,7 @@ TEST_F(References, AChildFollowsItsParentsEntryOnEitherSide) {
   FirstSideTiltX = 0.5f;
   FirstSideTiltY = 0.25f;
   SecondSideTilt = -1.0f;
-  entities[3]->motion_routine = Fn<void(Ptr<ObjectRecord>)>(0x100);
+  entities[3]->motion_routine = EntityRoutine(0x100);
   objects[3]->unk8E = 0x1;
   objects[3]->flags = 0x8;
 

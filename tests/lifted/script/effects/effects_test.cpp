@@ -85,8 +85,8 @@ TEST_F(EffectCommands, OnAnObjectTheTransformIsItsOwnAndElseTheWorlds) {
 }
 
 TEST_F(EffectCommands, AScaledEffectGivesItsNumberToTheScript) {
-  const Ptr<EffectRecord> effect = &EffectRecordsByNumber[9];
-  effect->number = 9;
+  const Ptr<EffectRecord> effect = &EffectRecordsByTag[9];
+  effect->tag = 9;
   std::vector<std::vector<float>> seen;
   i32 calls = 0;
   Stub(SpawnEffect,
@@ -110,13 +110,13 @@ TEST_F(EffectCommands, EndingAndParametersNameEffectsFromOne) {
   const Ptr<u16> types = New<u16>(2);
   types[0] = 28;
   types[1] = 27;
-  EffectRecordsByNumber[3]->definition = types;
-  EffectRecordsByNumber[4]->definition = types + 1;
+  EffectRecordsByTag[3]->definition = types;
+  EffectRecordsByTag[4]->definition = types + 1;
   ScriptCmdSetEffectParameter(Slot({}, {3, 77}));
   ScriptCmdSetEffectParameter(Slot({}, {4, 77}));
   ScriptCmdSetEffectParameter(Slot({}, {5, 77}));  // no definition
-  EXPECT_EQ(EffectRecordsByNumber[3]->parameter, 77u);
-  EXPECT_EQ(EffectRecordsByNumber[4]->parameter, 0u);
+  EXPECT_EQ(EffectRecordsByTag[3]->type_word, 77);
+  EXPECT_EQ(EffectRecordsByTag[4]->type_word, 0);
 }
 
 TEST_F(EffectCommands, AnAreaEffectNeedsStrengthOrTime) {
