@@ -6,6 +6,9 @@
 
 namespace lifted {
 
+struct ActionEntry;
+struct RouteBox;
+
 using EntityRoutine = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>)>;
 // Gets a message and the address of its further arguments, 8 bytes each.
 using EntityMessageRoutine = Fn<i32(Ptr<EntityRecord>, i32 message, Ptr<u64> arguments)>;
@@ -45,9 +48,12 @@ struct EntityRecord : Record {
   FIELD(0x028, requests, u16);
   FIELD(0x02A, previous_requests, u16);
   FIELD(0x02C, previous_locked_target, Ptr<ObjectRecord>);
-  FIELD(0x034, action_row, Ptr<void>);
+  FIELD(0x030, action_slot, Ptr<ActionListEntry>);  // of the object's list, when it chose
+  FIELD(0x034, action_row, Ptr<ActionEntry>);
   FIELD(0x038, action_duration, u16);
   FIELD(0x03A, action_elapsed, u16);
+  FIELD(0x03C, action_scratch_a, u16);  // each action has its own use for these
+  FIELD(0x03E, action_scratch_b, u16);
 
   FIELD(0x040, state_handler, EntityState);
   FIELD(0x044, motion_routine, EntityRoutine);
@@ -74,8 +80,11 @@ struct EntityRecord : Record {
   FIELD(0x08C, unk8C, u8);  // 8, or 0 for an object spawned so
   FIELD(0x08D, script_byte, u8);
   FIELD(0x090, last_target_centre, Vec4);
-  FIELD(0x0A0, unkA0, Vec4);  // Survives a reset.
+  FIELD(0x0A0, route_goal, Vec4);  // Survives a reset.
   FIELD(0x0B0, target_displacement, Vec4);
+  FIELD(0x0C0, aimed_target, Ptr<ObjectRecord>);  // at the last aim of its parts
+  FIELD(0x0C4, aim_ramp, u8);                     // aims since the start or a new target
+  FIELD(0x0C5, aiming, u8);                       // 1 while its parts are aimed
   FIELD(0x0D0, reference_point, Vec4);
   FIELD(0x0E0, previous_position, Vec4);
   FIELD(0x0F0, velocity, Vec4);
@@ -93,19 +102,22 @@ struct EntityRecord : Record {
   FIELD(0x13C, yaw_rate, F32);
   FIELD(0x140, collision_correction, F32[2]);
   FIELD(0x148, pitch_rate, F32);
-  FIELD(0x14C, unk14C, u32);
+  FIELD(0x14C, range_limit, F32);
   FIELD(0x154, level_height, F32);
   FIELD(0x158, largest_damage, i16);
   FIELD(0x15A, largest_damage_source, u16);
   FIELD(0x15C, target_hold_countdown, u16);
   FIELD(0x15E, armour_mode, u8);
+  FIELD(0x15F, request_mode, u8);
   FIELD(0x160, chosen_target, Ptr<ObjectRecord>);
   FIELD(0x164, target_distance, F32);  // Across the ground, at the last tick with a target.
   FIELD(0x168, locked_target, Ptr<ObjectRecord>);
   FIELD(0x16C, previous_weapon, i8);
+  FIELD(0x16D, stuck_count, u8);  // choices in a row made about one spot
   FIELD(0x16E, weapon_choice_cooldown, u8);
   FIELD(0x16F, weapon, i8);
   FIELD(0x174, more_effects, i16[2]);
+  FIELD(0x17C, route_box, Ptr<RouteBox>);
   FIELD(0x180, tick_position, Vec4);  // The object's, at the start of the last tick.
 
   enum LifeFlags : u8 { kDying = 0x40, kDead = 0x80 };

@@ -44,6 +44,15 @@ struct BurstSpec : Record {
   FIELD(0x2, interval, u16);
 };
 
+// A slot of a placed object's action list: an entry of the shared action table, with the slot's
+// own hold time and weight.
+struct ActionListEntry : Record {
+  SIZE(8);
+  FIELD(0x0, action, u8);  // above the table's listable entries: an empty slot
+  FIELD(0x2, hold_base, u16);
+  FIELD(0x4, weight, F32);
+};
+
 // How an object was placed in the mission.
 struct SpawnParameters : Record {
   FIELD(0x00, entity_type, u16);
@@ -56,6 +65,7 @@ struct SpawnParameters : Record {
   FIELD(0x14, facing_armour_angle, F32);
   FIELD(0x22, attached_effect, i16);
   FIELD(0x28, destruction_mode, i16);
+  FIELD(0x2A, entity_class, u8);  // only classes 0 and 3 climb toward their targets
   FIELD(0x2B, kind, u8);
   FIELD(0x30, lowest_pitch, F32);
   FIELD(0x34, highest_pitch, F32);
@@ -71,7 +81,17 @@ struct SpawnParameters : Record {
   FIELD(0x150, search_range, F32);
   FIELD(0x154, search_pitch_limit, F32);
   FIELD(0x158, search_yaw_limit, F32);
-  FIELD(0x164, unk164, u32);
+  FIELD(0x15C, band_distance, F32);  // the distance that an entity keeps to its target
+  FIELD(0x160, band_width, F32);     // and how far either side of it it may stray
+  FIELD(0x164, range_limit, F32);    // copied to the entity
+  FIELD(0x168, height_above_target, F32);
+  FIELD(0x16C, forced_weapon, i8);  // one more than the weapon; 0 or less for none
+  FIELD(0x16D, idle_routine, i8);
+  FIELD(0x16E, idle_argument, i8);
+  FIELD(0x170, action_list, ActionListEntry[8]);
+  FIELD(0x1B4, unk1B4, F32);
+  FIELD(0x1B8, unk1B8, F32);
+  FIELD(0x1BC, unk1BC, u32);
   FIELD(0x1C0, bursts, BurstSpec[5]);
   FIELD(0x1E8, sight_scatter, F32);
   FIELD(0x1EC, most_blocked_shots, u8);

@@ -64,11 +64,11 @@ void ResetMissionEntity::Body(i32 index, Ptr<Vec4> start) {
     entity->finaliser(entity);
   }
   Local<Vec4> kept;
-  MoveQuad(kept, entity->unkA0);
+  MoveQuad(kept, entity->route_goal);
   const Ptr<ObjectRecord> assigned = entity->assigned_target;
   InitMissionEntity(entity->index, entity, entity->object, entity->type, start);
   entity->flag_bits = entity->flag_bits | kResetMark;
-  MoveQuad(entity->unkA0, kept);
+  MoveQuad(entity->route_goal, kept);
   entity->assigned_target = assigned;
   SwitchObjectState(entity, EntityTypeStateTable[entity->type]->start);
 }

@@ -47,9 +47,8 @@ GLOBAL(0x44EF10, EntityTypeStateTable, EntityTypeStates[128]);
 inline constexpr i32 kObjectKinds = 70;
 GLOBAL(0x4CA5A0, ObjectKindCases, u32[kObjectKinds]);
 
-// Sounds of an entity's drive: once when it starts, and held while it runs.
-GLOBAL(0x4D95E0, EntityStartSound, u8[8]);
-GLOBAL(0x4D95F0, EntityLoopSound, u8[8]);
+// The sounds of an entity's drive (EntitySoundA once when it starts, EntityHeldSound while it
+// runs) are declared with the behaviour helpers.
 
 GLOBAL(0x4D9604, Waypoints, Ptr<WaypointRecord>);
 GLOBAL(0x4D9608, WaypointCount, i32);

@@ -203,7 +203,7 @@ void InitMissionEntity::Body(i32 index, Ptr<EntityRecord> entity, Ptr<ObjectReco
   entity->area_max_z = mission->bounds_max->z;
   entity->area_min_x = mission->bounds_min->x;
   entity->area_min_z = mission->bounds_min->z;
-  entity->unk14C = spawn->unk164;
+  entity->range_limit = spawn->range_limit;
   const i32 most = spawn->most_hit_points;
   entity->hit_points = static_cast<u16>(most > kMostHitPoints - 1 ? kMostHitPoints : most);
   entity->reserve = static_cast<i16>(spawn->reserve_units * kReservePerUnit);

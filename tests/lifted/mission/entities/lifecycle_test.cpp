@@ -69,6 +69,7 @@ struct Reset : EntityFixture {
       order.push_back("switch");
       EXPECT_EQ(e, Entity(1));
       switched_to = handler.pc;
+      return 0;
     });
     EntityTypeStateTable[5]->start = EntityState(0x190100);
     const Ptr<EntityRecord> e = Entity(1);
@@ -76,7 +77,7 @@ struct Reset : EntityFixture {
     e->held_sound = 12;
     e->finaliser = finaliser;
     e->assigned_target = Object(2);
-    PlantFloats(e->unkA0, {1, 2, 3, 4});
+    PlantFloats(e->route_goal, {1, 2, 3, 4});
     e->chosen_target = Object(0);
   }
   const Fn<void(Ptr<EntityRecord>)> finaliser{0x190200};
@@ -92,7 +93,7 @@ TEST_F(Reset, TheOldLifeEndsAndTheRebuiltRecordKeepsItsTargetAndVectorAndStartsA
   EXPECT_EQ(started_at, start);
   const Ptr<EntityRecord> e = Entity(1);
   EXPECT_EQ(e->assigned_target, Object(2));
-  EXPECT_THAT(HostFloats(e->unkA0), ElementsAre(1, 2, 3, 4));
+  EXPECT_THAT(HostFloats(e->route_goal), ElementsAre(1, 2, 3, 4));
   EXPECT_EQ(e->chosen_target, nullptr);
   EXPECT_EQ(e->hit_points, 77);
   EXPECT_EQ(e->control_flags, EntityRecord::kWasReset);

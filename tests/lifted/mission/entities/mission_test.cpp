@@ -38,6 +38,7 @@ TEST_F(EntityFixture, ATurretAndAHunterStartTickAndOneIsDestroyedByHits) {
     e->state_handler = handler;
     e->state_timer = 0;
     if (handler) handler(e, e->object, 1);
+    return 0;
   });
   Stub(SetObjectState, [](Ptr<EntityRecord> e, EntityState handler) {
     if (e->state_handler == handler) return 0;

@@ -30,6 +30,7 @@ TEST_F(EntityFixture, SetUpInitialisesEveryEntityBeforeAnyFirstStateRuns) {
        [&](i32 i, Ptr<ObjectRecord>) { order.push_back("points " + std::to_string(i)); });
   Stub(SwitchObjectState, [&](Ptr<EntityRecord> e, EntityState h) {
     order.push_back("start " + std::to_string(e->index) + " " + std::to_string(h.pc));
+    return 0;
   });
   for (i32 i = 0; i < kRows; ++i) Spawn(i)->entity_type = static_cast<u16>(4 + i);
   EntityTypeStateTable[4]->start = EntityState(0x100);

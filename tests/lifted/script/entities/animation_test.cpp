@@ -62,7 +62,7 @@ TEST_F(EntityAnimation, MotionRunsForItsFramesOrToTheLastFrame) {
   EXPECT_EQ(Frames(ScriptCmdRunEntityMotionFrames, Slot({1, 0})), 1);
   i32 frame = 0;
   Stub(IsFirstPartAnimationAtEnd,
-       [&](Ptr<EntityRecord>, Ptr<ModelRecord>) { return ++frame >= 3 ? 1 : 0; });
+       [&](Ptr<void>, Ptr<ModelRecord>) { return ++frame >= 3 ? 1 : 0; });
   const auto& clears = Stub(ClearFirstPartLoopFlag);
   EXPECT_EQ(Frames(ScriptCmdRunEntityMotionToEnd, Slot({2})), 3);
   EXPECT_EQ(clears.size(), 3u);
