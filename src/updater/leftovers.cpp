@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "updater/journal.h"
 #include "updater/text.h"
 
 namespace gv2::updater {
@@ -104,6 +105,7 @@ bool RecordLeftovers(const fs::path& install_folder, const std::vector<fs::path>
 
 void RemoveRecordedLeftovers(const fs::path& install_folder,
                              const std::function<void(const std::string&)>& removed) {
+  FinishInterruptedInstall(install_folder, removed);
   std::vector<std::string> kept;
   for (const std::string& line : ReadRecord(install_folder)) {
     const fs::path relative = PathFromUtf8(line);

@@ -1,5 +1,6 @@
 // What an update leaves in the install folder, and the clean-up that removes it: the staging folder
-// "update" and the replaced files kept under ".old" names. Only what the updater itself recorded is
+// "update", the replaced files kept under ".old" names, and what an install that was cut short
+// left (its journal and new files). Only what the updater itself recorded is
 // removed, never a file or folder that merely has such a name. Not thread-safe per folder.
 #pragma once
 
@@ -26,8 +27,9 @@ void RemoveStagingFolder(const std::filesystem::path& install_folder);
 bool RecordLeftovers(const std::filesystem::path& install_folder,
                      const std::vector<std::filesystem::path>& relative_paths);
 
-// Removes the recorded aside files that are still regular files, and the staging folder. Calls
-// `removed` with the name of each file that went.
+// Finishes or undoes an install that was cut short (see FinishInterruptedInstall), then removes the
+// recorded aside files that are still regular files, and the staging folder. Calls `removed` with
+// the name of each aside file that went.
 void RemoveRecordedLeftovers(const std::filesystem::path& install_folder,
                              const std::function<void(const std::string&)>& removed);
 

@@ -99,8 +99,10 @@ u64 UnpackedSizeLimit();
 // does not read so.
 std::optional<u64> ListedSize(std::string_view listing);
 
-// Copies every file of the staged tree into the install folder. A file that is replaced is first
-// renamed aside under ".old"; after any failure every step is undone. `fail_step`, for tests, is
+// Copies every file of the staged tree into the install folder: each is written whole beside its
+// target and flushed, and then renamed into place, with a journal in the install folder that lets
+// the next start finish or undo an install that was killed (see journal.h). A file that is replaced
+// is kept aside under ".old"; after any failure every step is undone. `fail_step`, for tests, is
 // asked before each change and makes it fail when it answers true.
 bool InstallStagedFiles(const std::filesystem::path& staging_root,
                         const std::filesystem::path& install_folder, std::string& error,

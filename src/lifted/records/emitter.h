@@ -47,5 +47,7 @@ GLOBAL(0x44C600, EmitterPool, EmitterRecord[kEmitterRecords]);
 // The routine that sets a record of each type up.
 using EmitterRoutine = Fn<void(Ptr<EmitterRecord>)>;
 GLOBAL(0x44C200, EmitterSetupRoutines, EmitterRoutine[]);
+// The routine that runs a record of each type in every frame.
+GLOBAL(0x44C400, EmitterFrameRoutines, EmitterRoutine[]);
 
 }  // namespace lifted

@@ -35,6 +35,7 @@ struct EntityRecord : Record {
   FIELD(0x00A, second_sound, u8);
   FIELD(0x00C, hit_points, u16);
   FIELD(0x00E, control_flags, u8);
+  FIELD(0x00E, control_word, u16);  // control_flags and the byte after it
   FIELD(0x00F, more_control_flags, u8);
   FIELD(0x010, heading_source, Ptr<void>);
   FIELD(0x014, linked_parts, Ptr<EntityRecord>[2]);

@@ -93,7 +93,8 @@ struct MissionHeader : Record {
   FIELD(0x001B0, start_points, Vec4[2]);  // Of the players.
   FIELD(0x001D0, start_headings, F32[2]);
   FIELD(0x001D8, far_object_range, F32);
-  FIELD(0x001E0, flare_point, Vec4);  // Where the mission's light flare lies in the world.
+  FIELD(0x001DC, height_reference, F32);  // added to a machine's y for the HUD's height tape
+  FIELD(0x001E0, flare_point, Vec4);      // Where the mission's light flare lies in the world.
   // The mission's own sound bank, by address: its two parts and their sizes.
   FIELD(0x00120, sound_bank_header, Ptr<u8>);
   FIELD(0x00124, sound_bank_body, Ptr<u8>);

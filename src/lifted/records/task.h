@@ -8,18 +8,47 @@ namespace lifted {
 // What the tasks of one kind share, 256 bytes a kind.
 struct TaskDescriptor : Record {
   SIZE(0x100);
-  FIELD(0x08, emission_period, u16);  // twice the period of an effect that emits this kind
-  FIELD(0x0C, template_index, u16);
-  FIELD(0x20, colour, F32[3]);
+  FIELD(0x00, kindBytes, u32);  // the task's attachMode, type, drawMode and kindFlags
+  FIELD(0x00, attachMode, u8);
+  FIELD(0x04, playFlags, u8);
+  FIELD(0x05, spawnMode, u8);
+  // Steps in one cycle of the sequence; for a kind that an effect emits, twice its period.
+  FIELD(0x08, cycleLength, u16);
+  FIELD(0x0A, ticksPerStep, u16);
+  FIELD(0x0C, firstModel, u16);
+  FIELD(0x0E, modelCount, u16);
+  FIELD(0x10, colourKeyTimes, u16[4]);  // of the middle keys, in steps
+  FIELD(0x18, scaleKeyTimes, u16[3]);
+  FIELD(0x1E, childKind, u16);
+  FIELD(0x20, colourStart, F32[4]);
   FIELD(0x30, grow_rate, F32);
+  FIELD(0x30, colourMiddle, F32[4]);
   FIELD(0x34, shrink_rate, F32);
   FIELD(0x38, fade_in_rate, F32);
   FIELD(0x3C, fade_out_rate, F32);
-  FIELD(0x50, full_size, Vec4);
-  FIELD(0x60, flicker_size, Vec4);
-  FIELD(0x70, off_size, Vec4);
+  FIELD(0x40, colourEnd, F32[4]);
+  // The scale's keys; a mounted effect's full, flickering and off sizes.
+  FIELD(0x50, scaleStart, Vec4);
+  FIELD(0x60, scaleMiddle, Vec4);
+  FIELD(0x70, scaleEnd, Vec4);
   FIELD(0x80, spin_speed, F32);
+  FIELD(0x80, spin, F32[3]);
+  FIELD(0x90, lightStrength, F32);
+  FIELD(0x94, kindParam, u32);
   FIELD(0x98, collision_radius, F32);  // at scale 1
+  FIELD(0x9C, emitInterval, u8);
+  FIELD(0x9D, emitFadeFrames, u8);
+  FIELD(0x9E, emitLevel, u8);
+  FIELD(0xA0, lightColour, u8[4]);
+  FIELD(0xA4, lightDuration, i16);
+  FIELD(0xA8, animFrameCount, u8);
+  FIELD(0xA9, animTicksPerStep, u8);
+  FIELD(0xAA, animFirstFrame, u16);
+  FIELD(0xAC, animStep, i16);
+  FIELD(0xAE, animSubStart, u16);
+
+  enum SpawnMode : u8 { kPlain = 0, kDeferred = 2 };
+  enum PlayFlags : u8 { kEndless = 0x01, kLoopsModels = 0x02, kFixedAngles = 0x04 };
 };
 
 struct TaskRecord : Record {
@@ -31,6 +60,7 @@ struct TaskRecord : Record {
   FIELD(0x008, lifetime, u16);  // Frames left; 0 for no limit.
   FIELD(0x00A, freeCooldown, u16);
   FIELD(0x00C, attachMode, u8);
+  FIELD(0x00C, kindBytes, u32);  // attachMode, type, drawMode and kindFlags as one word
   FIELD(0x00D, type, u8);
   FIELD(0x00E, drawMode, u8);
   FIELD(0x00F, kindFlags, u8);
@@ -79,9 +109,15 @@ struct TaskRecord : Record {
 
   // An emitted child keeps its matrix here; other types use parts of it.
   FIELD(0x0C0, ownMatrix, Matrix4);
+  // Of a trail segment, the one before it; other types clear it together with linkedTask.
+  FIELD(0x0C0, trailPrevious, Ptr<TaskRecord>);
+  FIELD(0x0C4, trailLink, Ptr<TaskRecord>);  // a missile's newest segment, a segment's next
+  FIELD(0x0C8, attachedTask, Ptr<TaskRecord>);
   FIELD(0x0D0, linkedTask, Ptr<TaskRecord>);
   FIELD(0x0DC, impactEffect, u32);
   FIELD(0x0E0, length, F32);
+  // Of a missile, its target's centre; of a trail segment, its drift each frame.
+  FIELD(0x0E0, targetPoint, Vec4);
   FIELD(0x0F0, spinRate, F32[3]);
 
   // The frame animation.
@@ -98,6 +134,7 @@ struct TaskRecord : Record {
   FIELD(0x120, areaEffectParams, F32[3]);
   FIELD(0x12C, areaEffectStrength, F32);
   FIELD(0x130, areaEffectDuration, i16);
+  FIELD(0x132, typeFlags, u16);  // each type its own: a missile armed, a mine touchy
   FIELD(0x144, scaleFactor, F32);
   FIELD(0x148, emitInterval, u8);
   FIELD(0x149, emitFadeFrames, u8);
@@ -129,20 +166,11 @@ struct TaskRecord : Record {
   enum KindFlags : u8 { kHasDrawRoutine = 0x10 };
 };
 
-// What a spawn from a spec gives the new task: its template, the four bytes +0x0C..+0x0F, side and
-// owner. The effect types fill one shared spec before each such spawn.
-struct TaskSpec : Record {
-  FIELD(0x00, templateIndex, u32);
-  FIELD(0x04, attachMode, u8);
-  FIELD(0x05, type, u8);
-  FIELD(0x06, drawMode, u8);
-  FIELD(0x07, kindFlags, u8);
-  FIELD(0x08, side, u8);
-  FIELD(0x09, owner, u8);
-};
-GLOBAL(0x1CB5F50, SharedTaskSpec, TaskSpec);
-
 GLOBAL(0x342900, TaskPool, TaskRecord[512]);
+
+// Where a task goes when its spawner gives no position or rotation; where a camera aims when its
+// object is missing.
+GLOBAL(0x44F320, DefaultEffectVector, Vec4);
 GLOBAL(0x4D9650, taskAllocCursor, i32);
 GLOBAL(0x372900, modelTable, ModelRecord[]);
 

@@ -1,3 +1,4 @@
+#include "updater/journal.h"
 #include "updater/records.h"
 
 #ifndef GV2_UPDATE_API_HOST
@@ -10,5 +11,8 @@ namespace gv2::updater {
 Service DefaultService() { return {GV2_UPDATE_API_HOST, "", "bsdtar"}; }
 
 std::string ExecutableFileName(std::string_view base_name) { return std::string(base_name); }
+
+// A rename replaces the name only: a running program keeps the file that it opened.
+bool RenamesOverHeldFiles() { return true; }
 
 }  // namespace gv2::updater

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "base/utf8.h"
+#include "updater/journal.h"
 #include "updater/records.h"
 
 #ifndef GV2_UPDATE_API_HOST
@@ -24,5 +25,8 @@ Service DefaultService() {
 std::string ExecutableFileName(std::string_view base_name) {
   return std::string(base_name) + ".exe";
 }
+
+// The executable of a running program cannot be replaced, but it can be renamed.
+bool RenamesOverHeldFiles() { return false; }
 
 }  // namespace gv2::updater

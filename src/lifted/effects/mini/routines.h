@@ -1,6 +1,7 @@
 // The pool of small effects and the emitters.
 #pragma once
 
+#include "lifted/effects/mini/records.h"
 #include "lifted/kit/kit.h"
 
 namespace lifted {

@@ -4,12 +4,16 @@
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/effects/records/tasks.h"
+#include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/task.h"
 #include "lifted/system/sound/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
+
+// The spec that the effect types fill before each spawn from a spec.
+GLOBAL(0x1CB5F50, SharedTaskSpec, TaskSpec);
 
 namespace {
 
@@ -61,7 +65,7 @@ F32 WrapOnce(F32 value, const TurnWrap& wrap) {
 }
 
 void FillSpec(u32 template_index, u8 mode, u8 type) {
-  SharedTaskSpec->templateIndex = template_index;
+  SharedTaskSpec->modelNumber = template_index;
   SharedTaskSpec->attachMode = mode;
   SharedTaskSpec->type = type;
   SharedTaskSpec->drawMode = kTaskDrawMode;
@@ -198,7 +202,7 @@ void SpawnLevelScaledTask::Body(Ptr<EffectRecord> effect) {
   SharedTaskSpec->kindFlags = 0;
   SharedTaskSpec->side = 0;
   SharedTaskSpec->owner = 0;
-  SharedTaskSpec->templateIndex = kScaledTemplate;
+  SharedTaskSpec->modelNumber = kScaledTemplate;
   const F32 level = effect->scale->x;
   block->scale->x = level;
   block->scale->z = level;

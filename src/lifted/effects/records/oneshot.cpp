@@ -57,7 +57,7 @@ Ptr<void> SpawnEffectAtPose::Body(i64 id, Ptr<Vec4> position, Ptr<Vec4> rotation
 }
 
 // The task has the definition's colour with full alpha and follows the effect's matrix.
-void SpawnAttachedTask::Body(Ptr<EffectRecord> effect) {
+void SpawnAttachedEffectTask::Body(Ptr<EffectRecord> effect) {
   const Ptr<EffectDefinition> definition = effect->Definition();
   const u16 kind = definition->third_task_kind;
   if (kind == 0) return;

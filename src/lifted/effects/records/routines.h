@@ -6,6 +6,7 @@
 namespace lifted {
 
 struct ObjectRecord;
+struct TaskDescriptor;
 struct TaskRecord;
 struct EffectRecord;
 struct EffectDefinition;

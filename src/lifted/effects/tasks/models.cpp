@@ -1,5 +1,6 @@
 // The data that every task is drawn with, loaded once at boot: the task textures, and the models
 // that the tasks' model field points to.
+#include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/records/model.h"
@@ -30,9 +31,6 @@ struct TaskModelFile : Record {
   FIELD(0x10, entries, TaskModelEntry[]);
 };
 
-// The model table has room for this many entries before the area effect slots that follow it.
-constexpr i32 kModelTableEntries = 880;
-
 }  // namespace
 
 Ptr<void> LoadTaskModels::Body(Ptr<void> destination) {
@@ -51,7 +49,7 @@ Ptr<void> LoadTaskModels::Body(Ptr<void> destination) {
     // The game indexes the table with the file's number unchecked. A number outside it sets up a
     // spare record instead, so that the data and the work space of the models after it still
     // line up, and the table and what follows it stay as they were.
-    if (number < 0 || number >= kModelTableEntries) {
+    if (number < 0 || number >= static_cast<i32>(kModelTableEntries)) {
       Local<ModelRecord> spare;
       data = InitTaskModelPartMeshes(data.As<PartMeshBlock>(), spare, cursor);
       continue;

@@ -5,6 +5,7 @@
 
 namespace lifted {
 
+struct TaskDescriptor;
 struct TaskRecord;
 struct TaskSpec;
 

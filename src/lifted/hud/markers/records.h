@@ -77,6 +77,9 @@ GLOBAL(0x4D6D30, VsHeatGaugeFull, F32);
 // Where the area lamp's search for the nearest side begins.
 GLOBAL(0x4D6D34, AreaWarnDistanceStart, F32);
 
+// Added to each player's share before it is shown.
+GLOBAL(0x4D6D38, VsShareOffset, F32);
+
 // The remaining and the initial ammunition of a weapon item.
 GLOBAL(0x4D9430, WeaponAmmoFormat, char[]);
 GLOBAL(0x4D9438, ExtensionAmountFormat, char[]);

@@ -4,6 +4,7 @@
 
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/markers/top_plates.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/machine.h"
@@ -13,22 +14,6 @@
 
 namespace lifted {
 namespace {
-
-// A piece of the banner: where it goes (x from the half's left edge) and its texel rectangle.
-struct BannerPiece {
-  i32 x, w, h, u, v;
-};
-constexpr i32 kBannerY = 16;
-constexpr BannerPiece kSheet0Banner[] = {
-    {16, 32, 44, 216, 64},  {48, 32, 44, 220, 64},  {80, 32, 44, 220, 64},
-    {112, 32, 44, 220, 64}, {144, 32, 44, 224, 64},
-};
-constexpr BannerPiece kSheet3Banner[] = {
-    {16, 20, 48, 24, 52},
-    {36, 64, 48, 32, 52},
-    {100, 32, 40, 60, 52},
-    {132, 44, 40, 60, 52},
-};
 
 // Player 1's half begins this far to the right.
 constexpr i32 kSecondHalf = 448;
@@ -61,10 +46,10 @@ void HudReplay::Body(Ptr<HudElementRecord> element, i32 player) {
   HudSetAlpha(0, 1, 0, 1, 0);
   const bool sheet0 = HudSheetSelector != 0;
   HudSetTexture(sheet0 ? HudTextureWords[0] : HudTextureWords[3]);
-  const std::span<const BannerPiece> banner = sheet0 ? std::span<const BannerPiece>(kSheet0Banner)
-                                                     : std::span<const BannerPiece>(kSheet3Banner);
-  for (const BannerPiece& piece : banner) {
-    HudDrawGlyph(dx + piece.x, kBannerY, piece.w, piece.h, 0, colour, ToFloat(piece.u),
+  const std::span<const PlatePiece> banner =
+      sheet0 ? std::span<const PlatePiece>(kFirstPlate) : kFirstPlainPlate;
+  for (const PlatePiece& piece : banner) {
+    HudDrawGlyph(dx + piece.x, kPlateY, piece.w, piece.h, 0, colour, ToFloat(piece.u),
                  ToFloat(piece.v));
   }
   HudSetTexture(HudTextureWords[0]);

@@ -5,6 +5,7 @@
 
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/markers/top_plates.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/machine.h"
@@ -15,18 +16,6 @@
 namespace lifted {
 namespace {
 
-// A piece of the plate: x from the half's base column, and its texel rectangle.
-struct PlatePiece {
-  i32 x, w, h, u, v;
-};
-constexpr i32 kPlateY = 16;
-// The first player's plates, on texture 0 and on texture 3 for the other style.
-constexpr PlatePiece kFirstPlate[] = {
-    {16, 32, 44, 216, 64},  {48, 32, 44, 220, 64},  {80, 32, 44, 220, 64},
-    {112, 32, 44, 220, 64}, {144, 32, 44, 224, 64},
-};
-constexpr PlatePiece kFirstPlainPlate[] = {
-    {16, 20, 48, 24, 52}, {36, 64, 48, 32, 52}, {100, 32, 40, 60, 52}, {132, 44, 40, 60, 52}};
 // The other player's plates, both on texture 2.
 constexpr PlatePiece kOtherPlate[] = {{16, 80, 44, 92, 212}, {96, 80, 44, 96, 212}};
 constexpr PlatePiece kOtherPlainPlate[] = {

@@ -157,7 +157,7 @@ void NoticeBoxUpdate::Body() {
       const i32 counter = NoticeBox->counter + 1;
       NoticeBox->counter = counter;
       if (counter >= kNoticeElementAfter && NoticeBox->hide_hud_element == 0) {
-        DrawHudElementAt(HudElementTable[kNoticeElement], 0, kNoticeElementDrop);
+        HudDrawBannerPlate(HudElementTable[kNoticeElement], 0, kNoticeElementDrop);
       }
       const i32 show_time = NoticeBox->show_time;
       if (show_time == 0 || NoticeBox->counter < show_time) return;

@@ -1,11 +1,16 @@
 // The HUD's drivers, run once a frame by the frame loops, and the switches that other code uses to
 // turn its elements on and off.
 #include "lifted/flow/boot/routines.h"
+#include "lifted/flow/results/routines.h"
 #include "lifted/hud/markers/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"
+#include "lifted/records/object.h"
+#include "lifted/records/profile.h"
+#include "lifted/render/registers/routines.h"
 #include "lifted/system/debug/routines.h"
+#include "lifted/system/vectors/routines.h"
 
 namespace lifted {
 
@@ -112,6 +117,69 @@ void HudDrawVsShared::Body() {
   HudDefeatBanner.From(0x1169E8, HudElementTable[30]);
   HudTieBanner.From(0x1169F0, HudElementTable[31]);
   HudTimeUpBanner(HudElementTable[32]);  // continues there, and returns to our caller
+}
+
+namespace {
+
+// The replay markers' sheet: 64 by 64 four-bit texels at block 0x1980, with its own palette.
+constexpr u64 kReplayMarkerSheet = 0x8007EC059AC05980;
+constexpr i32 kReplayElement = 1;
+
+struct ReplayMarker {
+  Rgb colour;
+  i32 x, u0, u1;
+};
+constexpr ReplayMarker kReplayMarkers[2] = {{{170, 77, 118}, 96, 144, 192},
+                                            {{50, 114, 201}, 352, 48, 96}};
+constexpr i32 kMarkerY = 400, kMarkerSize = 12, kMarkerV0 = 128, kMarkerV1 = 176;
+constexpr Rgb kReplayLabelColour{208, 143, 24};
+constexpr i32 kLabelY = 402, kFirstLabelX = 112, kSecondLabelX = 368;
+
+// Two markers with their labels at the bottom of the screen, and a label over each machine.
+void DrawReplayOverlays() {
+  Local<FlatColourWords> colour;
+  HudPacketBegin();
+  HudSetAlpha(0, 1, 0, 1, 0);
+  HudSetTexture(kReplayMarkerSheet);
+  for (const ReplayMarker& marker : kReplayMarkers) {
+    colour->Set(marker.colour);
+    HudDrawScaledSprite(marker.x, kMarkerY, kMarkerSize, kMarkerSize, kReplayMarkerSheet, colour,
+                        ToFloat(marker.u0), ToFloat(kMarkerV0), ToFloat(marker.u1),
+                        ToFloat(kMarkerV1));
+  }
+  HudPacketFlush();
+
+  colour->Set(kReplayLabelColour);
+  DrawUiText(kFirstLabelX, kLabelY, colour, ReplayMarkerLabelFirst);
+  DrawUiText(kSecondLabelX, kLabelY, colour, ReplayMarkerLabelSecond);
+
+  SecondVectorCopy(colour, HudColourTable[PlayerProfiles[0]->hud_colour]);
+  DrawProjectedSprite(&MachineObjects[0]->position, colour, ReplayMachineLabelFirst);
+  SecondVectorCopy(colour, HudColourTable[PlayerProfiles[1]->hud_colour]);
+  DrawProjectedSprite(&MachineObjects[1]->position, colour,
+                      GameModeFlags->mode == GameMode::kComputerDuel
+                          ? Ptr<char>(ReplayMachineLabelComputer)
+                          : Ptr<char>(ReplayMachineLabelSecond));
+}
+
+}  // namespace
+
+void HudDrawReplay::Body() {
+  PrepareHud(kVersusRadar);
+  SetPixelTest(1, gs::AlphaTest::kNever, 0, gs::AlphaFail::kFrameOnly, 0, 0, 1,
+               gs::DepthTest::kAlways, 1);
+  HudReplay(HudElementTable[kReplayElement], 0);
+  HudReplay(HudElementTable[kReplayElement], 1);
+  HudUpdateStatRatios();
+  HudUpdateAlertTimers();
+  if (HudElementTable[kReplayElement]->enabled != 0) DrawReplayOverlays();
+
+  // The timers have taken this frame's events: both players' are cleared.
+  ClearHudEvents(PlayerRecords[CurrentPlayer]);
+  ClearHudEvents(PlayerRecords[CurrentPlayer != 0 ? 0 : 1]);
+  // The replay counts the mission's time down in place of the timer widget.
+  const i32 left = BattleTimer;
+  if (left > 0 && GameModeFlags->world_steps != 0) BattleTimer = left - 1;
 }
 
 // None checks the index: callers pass 0 to 33.

@@ -11,8 +11,6 @@
 
 namespace lifted {
 
-GLOBAL(0x4D9440, TimerFieldFormat, char[]);
-
 namespace {
 
 using enum gs::BlendColour;

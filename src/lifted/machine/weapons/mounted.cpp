@@ -40,13 +40,13 @@ Ptr<TaskDescriptor> LoadMountedEffectSpec::Body(Ptr<MountedEffectSpec> spec, i32
     return nullptr;
   }
   const Ptr<TaskDescriptor> descriptor = DescriptorOf(kind);
-  spec->colour[0] = descriptor->colour[0];
-  spec->template_index = descriptor->template_index;
-  spec->colour[1] = descriptor->colour[1];
-  spec->colour[2] = descriptor->colour[2];
-  VectorCopy(spec->full_size, descriptor->full_size);
-  VectorCopy(spec->flicker_size, descriptor->flicker_size);
-  VectorCopy(spec->off_size, descriptor->off_size);
+  spec->colour[0] = descriptor->colourStart[0];
+  spec->template_index = descriptor->firstModel;
+  spec->colour[1] = descriptor->colourStart[1];
+  spec->colour[2] = descriptor->colourStart[2];
+  VectorCopy(spec->full_size, descriptor->scaleStart);
+  VectorCopy(spec->flicker_size, descriptor->scaleMiddle);
+  VectorCopy(spec->off_size, descriptor->scaleEnd);
   spec->grow_rate = descriptor->grow_rate;
   spec->shrink_rate = descriptor->shrink_rate;
   spec->fade_in_rate = descriptor->fade_in_rate;
@@ -257,7 +257,7 @@ Ptr<TaskRecord> InitEmittingMountedEffect::Body(Ptr<SingleMountedEffect> single,
     single->emission_kind = 0;
     single->emission_period = kNoEmissionPeriod;
   } else {
-    const u32 twice = DescriptorOf(emitted)->emission_period;
+    const u32 twice = DescriptorOf(emitted)->cycleLength;
     single->emission_period = static_cast<u16>((twice + 1) >> 1);
   }
   single->parent = parent;

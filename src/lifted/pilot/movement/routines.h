@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/steps/records.h"
 
 namespace lifted {
@@ -59,6 +60,48 @@ GLOBAL(0x4D6FC4, NoseWindowNegative, F32);
 GLOBAL(0x4D6FC8, AimWindow, F32);
 GLOBAL(0x4D6FCC, AimWindowNegative, F32);
 GLOBAL(0x4C9CC0, TargetPointTemplate, Vec4);  // its w goes with the target's position
+
+// Heading for the point ahead of the target: its cone of fire, within which the machine steps
+// aside, and the falloff of the third movement weight with the side it stands on.
+GLOBAL(0x4D6F38, InterceptSideLimit, F32);
+GLOBAL(0x4D6F3C, InterceptSideLimitNegative, F32);
+GLOBAL(0x4D6F40, InterceptElevationLimit, F32);
+GLOBAL(0x4D6F44, InterceptElevationLimitNegative, F32);
+GLOBAL(0x4D6F48, InterceptThirdWeightCentre, F32);
+GLOBAL(0x4D6F4C, InterceptThirdWeightWidth, F32);
+
+// The orbit behaviour's parameters: the frames that its button stays held, and a side.
+struct OrbitWork : Record {
+  FIELD(0x0, press_frames, i32);
+  FIELD(0x8, side, F32);  // decided when the behaviour starts; nothing reads it
+};
+
+// Closing in to strike: the bearings beyond which the machine backs off, within which it steps
+// aside to either side, and within which it strikes.
+GLOBAL(0x4D6F78, BackOffBearing, F32);
+GLOBAL(0x4D6F7C, BackOffBearingNegative, F32);
+GLOBAL(0x4D6F80, SidestepWindow, F32);
+GLOBAL(0x4D6F84, SidestepWindowNegative, F32);
+GLOBAL(0x4D6F88, SidestepLeftBeyond, F32);
+GLOBAL(0x4D6F8C, SidestepRightBelow, F32);
+GLOBAL(0x4D6F90, StrikeWindow, F32);
+GLOBAL(0x4D6F94, StrikeWindowNegative, F32);
+
+// Stepping out of the target's line of fire, and facing it to strike.
+GLOBAL(0x4C9CA8, NoseLineLimit, F64);
+GLOBAL(0x4C9CB0, StrikeFacingLimit, F64);
+
+// Circling the object offered to the pilot: the offset of the heading from the line to it, the
+// offsets aside while approaching and after, and the range at which the side changes once.
+GLOBAL(0x4D6FA8, CircleHeadingOffset, F32);
+GLOBAL(0x4D6FAC, CircleSideOffset, F32);
+GLOBAL(0x4D6FB0, CircleApproachSideOffset, F32);
+GLOBAL(0x4998A8, CircleRange, F32);
+
+struct CircleWork : Record {
+  FIELD(0x0, object, Ptr<TaskRecord>);
+  FIELD(0x4, side, u32);  // 1: the offset is added to the heading, 0: taken off it
+};
 
 #include "lifted/pilot/movement/routines.def"
 

@@ -35,7 +35,8 @@ struct ButtonSequencer : Record {
 // What a behaviour entry is built from.
 struct PilotBehaviourTemplate : Record {
   SIZE(0x40);
-  FIELD(0x00, kind, u8);  // 0: an empty template
+  FIELD(0x00, kind, u8);            // 0: an empty template
+  FIELD(0x01, settings_given, u8);  // 0: the kind's set-up writes its defaults into the template
   FIELD(0x04, weight_percents, u8[4]);
   FIELD(0x08, parameters, u8[0x38]);
   FIELD(0x17, unk17, u8);

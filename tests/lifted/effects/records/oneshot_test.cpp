@@ -99,17 +99,17 @@ TEST_F(OneShot, TheRepeatedSpawnerAndTheAttachedTask) {
 
   e->definition = definition.As<u16>();
   e->task = &TaskPool[3];
-  SpawnAttachedTask(e);  // no third kind: nothing, the word kept
+  SpawnAttachedEffectTask(e);  // no third kind: nothing, the word kept
   EXPECT_EQ(e->task, &TaskPool[3]);
   definition->third_task_kind = 4;
-  SpawnAttachedTask(e);
+  SpawnAttachedEffectTask(e);
   EXPECT_EQ(tasks.back(),
             (SpawnArguments{4, 0, 0, 0, 0, 0, Word(definition->task_colour), 0, 0, 0}));
   EXPECT_EQ(TaskPool[7]->colour->w, F32(128.0f));
   EXPECT_THAT(attached, ElementsAre(FieldsAre(&TaskPool[7], &e->matrix)));
   EXPECT_EQ(e->task, &TaskPool[7]);
   give_task = false;
-  SpawnAttachedTask(e);
+  SpawnAttachedEffectTask(e);
   EXPECT_EQ(e->task, nullptr);
   EXPECT_EQ(attached.size(), 1u);
 }

@@ -3,6 +3,7 @@
 #include "lifted/effects/areas/routines.h"
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
+#include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
@@ -167,7 +168,7 @@ class Level : public Effects {
       return 0x10000 * i32(drawn) + low;
     });
     Stub(SpawnTaskFromSpec, [this](Ptr<TaskSpec> spec, Ptr<void> block, Ptr<void> damage) {
-      EXPECT_EQ(spec, &SharedTaskSpec);
+      EXPECT_EQ(spec, Ptr<TaskSpec>(0x1CB5F50));  // the one shared spec
       EXPECT_FALSE(damage);
       specs.push_back(HostBytes(spec, 10));
       blocks.push_back(HostFloats(block, 32));

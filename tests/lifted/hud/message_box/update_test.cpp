@@ -133,7 +133,7 @@ TEST_F(NoticeBoxTest, EachKindCopiesItsTextWholeAndTouchesOneByteOfTheMessageBox
 }
 
 TEST_F(NoticeBoxTest, ANoticeShowsUntilResetWithItsHudElementFromTheHundredAndSixtiethFrame) {
-  const auto& elements = Stub(DrawHudElementAt);
+  const auto& elements = Stub(HudDrawBannerPlate);
   NoticeBoxOpen(1);
   for (i32 i = 0; i < 22 + 161; ++i) NoticeBoxUpdate();
   EXPECT_EQ(NoticeBox->mode, MessageBoxState::kShowing);

@@ -32,6 +32,12 @@ class HudDrivers : public GameTest {
     // The template of the radar slot.
     for (i32 i = 0; i < 8; ++i) (&TuningFirst).As<u32>()[i] = 0x100 + i;
     Stub(HudEnergy);
+    Stub(HudVsP2);
+    Stub(HudRadar);
+    Stub(HudUpdateStatRatios);
+    Stub(HudUpdateStatRatiosVs);
+    Stub(HudTargetAp);
+    Stub(HudPitch);
     Stub(HudUpdateElementFlags);
     Stub(HudUpdateAlertTimers);
     Stub(HudUpdateIndicatorTimers);
@@ -178,9 +184,9 @@ TEST_F(HudDrivers, TheSplitHudRunsEveryVersusWidgetWithItsRecordWhateverTheEnabl
 
 TEST_F(HudDrivers, TheSharedVersusHudRunsTheTimerAndTheBanners) {
   std::vector<u32> records;
-  for (const auto widget :
-       {HudVsTimer, HudBannerPlate, HudPlatePanelBanner, HudStartBanner, HudPostStartBanner,
-        HudVictoryBanner, HudDefeatBanner, HudTieBanner, HudTimeUpBanner}) {
+  for (const u32 widget : {HudVsTimer.pc, HudBannerPlate.pc, HudPlatePanelBanner.pc,
+                           HudStartBanner.pc, HudPostStartBanner.pc, HudVictoryBanner.pc,
+                           HudDefeatBanner.pc, HudTieBanner.pc, HudTimeUpBanner.pc}) {
     Stub(Fn<void(Ptr<HudElementRecord>)>(widget),
          [&records](Ptr<HudElementRecord> element) { records.push_back(element.address); });
   }

@@ -24,13 +24,13 @@ class Mounted : public WeaponTest {
     TaskDescriptors = descriptors.As<void>();
     for (i32 kind = 1; kind <= 256; ++kind) {
       const Ptr<TaskDescriptor> d = descriptors + kind;
-      d->template_index = static_cast<u16>(kind == 7 ? 0x8001 : kind);
-      d->colour[0] = ToFloat(kind);
+      d->firstModel = static_cast<u16>(kind == 7 ? 0x8001 : kind);
+      d->colourStart[0] = ToFloat(kind);
       d->spin_speed = ToFloat(kind * 10);
-      d->emission_period = static_cast<u16>(kind);
-      PlantFloats(d->full_size, {4, 4, 4, 1});
-      PlantFloats(d->flicker_size, {2, 2, 2, 0});
-      PlantFloats(d->off_size, {0, 0, 0, 0});
+      d->cycleLength = static_cast<u16>(kind);
+      PlantFloats(d->scaleStart, {4, 4, 4, 1});
+      PlantFloats(d->scaleMiddle, {2, 2, 2, 0});
+      PlantFloats(d->scaleEnd, {0, 0, 0, 0});
       d->grow_rate = 0.5f;
       d->fade_in_rate = 0.5f;
       d->shrink_rate = 0.5f;

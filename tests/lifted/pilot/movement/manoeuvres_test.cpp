@@ -1,7 +1,9 @@
 // The behaviours that return to the area's centre and flank the target.
 
+#include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/machine/specification/routines.h"
+#include "lifted/pilot/behaviour/routines.h"
 #include "lifted/pilot/movement/routines.h"
 #include "lifted/records/mission.h"
 #include "support/game/game_test.h"
@@ -141,6 +143,125 @@ TEST_F(Manoeuvres, AChargeGoesAtTheTargetAsItIsAndStepsAsideWhileItHoldsALock) {
   ForgetStubCalls();
   AimOnlyActionCopy(entry, entry->parameters);
   EXPECT_THAT(StubCallNames(), ElementsAre("TrackAimPoint"));
+}
+
+TEST_F(Manoeuvres, AheadOfTheTargetTheThirdWeightIsSoftenedOnlyForTheMovementChoice) {
+  std::vector<float> weights_seen;
+  Stub(ChooseMovementMode, [&](Ptr<PilotBehaviourEntry> e, u32 flags) {
+    EXPECT_EQ(flags, 0u);
+    weights_seen.push_back(HostFloat(e->traits[2]));
+  });
+  InterceptSideLimit = 0.5f;
+  InterceptSideLimitNegative = 0.25f;
+  InterceptElevationLimit = 0.5f;
+  InterceptElevationLimitNegative = 0.5f;
+  InterceptThirdWeightCentre = 0.5f;
+  InterceptThirdWeightWidth = 0.5f;  // the falloff from 0 to 1
+  pilot->target_range = 100.0f;
+  entry->traits[2] = 0.8f;
+  struct Case {
+    const char* name;
+    double distance, side, elevation;
+    u32 pad;
+    float weight;
+  };
+  for (const Case& c : {Case{"in its cone, one side", 50, 0.0, 0.0, 0x10400, 0.8f},
+                        Case{"in its cone, the other", 50, -0.125, 0.25, 0x10800, 0.8f},
+                        Case{"on the side limit", 50, 0.5, 0.0, 0x10C00, 0.4f},
+                        Case{"on the other side limit", 50, -0.25, 0.0, 0x10C00, 0.8f},
+                        Case{"at the reach", 100, 0.25, 0.0, 0x10C00, 0.6f},
+                        Case{"above its aim", 50, 0.0, 0.5, 0x10C00, 0.8f}}) {
+    SCOPED_TRACE(c.name);
+    pilot->pad = 0x10C00;
+    pilot->target_distance = GuestFloat(c.distance);
+    pilot->own_bearing = GuestFloat(c.side);
+    pilot->own_elevation = GuestFloat(c.elevation);
+    InterceptAheadAction(entry, entry->parameters);
+    EXPECT_EQ(pilot->pad, c.pad);
+    EXPECT_FLOAT_EQ(weights_seen.back(), c.weight);
+    EXPECT_EQ(HostFloat(entry->traits[2]), 0.8f);
+  }
+  // The sine is stubbed to its angle and the cosine to 1: the engagement distance ahead.
+  EXPECT_THAT(points[0], ElementsAre(10.0f + 0.25f * 8.0f, -2.0f, 28.0f));
+}
+
+TEST_F(Manoeuvres, AStrafeKeepsLastFramesMovementExceptOnceInSixty) {
+  const auto& modes = Stub(ChooseMovementMode);
+  i32 next_draw = 0;
+  const auto& draws = Stub(RandomNext, [&] { return next_draw; });
+  pilot->engagement_distance = 50.0f;
+  pilot->target_distance = 50.0f;  // not farther: the request
+  pilot->target_ground_distance = 60.0f;
+  struct Case {
+    const char* name;
+    i32 draw;
+    double ground, side;
+    u32 pad;
+  };
+  // The previous frame held back, a sidestep and the special action; this one holds forward.
+  for (const Case& c : {Case{"kept", 61, 60, 0.0, 0x8440},
+                        Case{"anew, nearer than the distance", 120, 40, -1.0, 0x8050},
+                        Case{"anew, at the distance", 0, 50, -1.0, 0x8410},
+                        Case{"anew, beyond it, the other side", 60, 60, 0.0, 0x8810}}) {
+    SCOPED_TRACE(c.name);
+    pilot->previous_pad = 0x4000 | 0x0440;
+    pilot->pad = 0x8010;
+    next_draw = c.draw;
+    pilot->target_ground_distance = GuestFloat(c.ground);
+    pilot->own_bearing = GuestFloat(c.side);
+    RandomStrafeAction(entry, entry->parameters);
+    EXPECT_EQ(pilot->pad, c.pad) << std::hex << pilot->pad;
+  }
+  EXPECT_EQ(draws.size(), 4u);
+  EXPECT_EQ(pilot->frame_flags & 1, 1u);
+  EXPECT_THAT(modes, ElementsAre(FieldsAre(entry, 1u), FieldsAre(entry, 1u), FieldsAre(entry, 1u),
+                                 FieldsAre(entry, 1u)));
+  pilot->frame_flags = 0;
+  pilot->target_distance = 51.0f;
+  RandomStrafeAction(entry, entry->parameters);
+  EXPECT_EQ(pilot->frame_flags, 0u);
+}
+
+TEST_F(Manoeuvres, AnOrbitHoldsTheDistanceAndPulsesItsButtonOnceTheMachineActs) {
+  const Ptr<OrbitWork> orbit = entry->parameters.As<OrbitWork>();
+  const Ptr<MachineRecord> m = CurrentPilotMachine;
+  pilot->engagement_distance = 50.0f;
+  struct Distance {
+    double ground, side;
+    u32 pad;
+  };
+  m->state = 8;  // withdrawing: the counter is left alone
+  orbit->press_frames = 7;
+  for (const Distance& c : {Distance{52, 0.0, 0x0410}, Distance{51, -0.5, 0x0800},
+                            Distance{49, 0.5, 0x0400}, Distance{48.5, 0.5, 0x0440}}) {
+    pilot->pad = 0;
+    pilot->target_ground_distance = GuestFloat(c.ground);
+    pilot->own_bearing = GuestFloat(c.side);
+    OrbitAction(entry, orbit);
+    EXPECT_EQ(pilot->pad, c.pad) << c.ground;
+  }
+  EXPECT_EQ(entry->run_phase, 1);
+  EXPECT_EQ(orbit->press_frames, 0);  // the first call set it up
+  EXPECT_EQ(HostFloat(orbit->side), 1.0f);
+
+  entry->run_phase = 0;
+  pilot->target_bearing = 0.25f;
+  pilot->target_ground_distance = 50.0f;
+  pilot->own_bearing = 0.0f;
+  std::vector<bool> pressed;
+  const u16 states[] = {0, 0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
+  for (const u16 state : states) {
+    m->state = state;
+    pilot->pad = 0;
+    OrbitAction(entry, orbit);
+    pressed.push_back(pilot->pad & 0x4000);
+  }
+  EXPECT_EQ(HostFloat(orbit->side), -1.0f);
+  // Held until the machine acts, then 19 frames more, let go for one, and pressed again.
+  std::vector<bool> expected(24, true);
+  expected[22] = false;
+  EXPECT_EQ(pressed, expected);
+  EXPECT_EQ(orbit->press_frames, 20);
 }
 
 }  // namespace

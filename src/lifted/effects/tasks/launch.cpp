@@ -1,0 +1,107 @@
+// The launchers: init routines of tasks that fly straight from where they were spawned, at a
+// spread speed and in a spread direction about an aim point, for as long as their range or the
+// first obstacle on their way allows.
+#include "lifted/camera/fire_control/routines.h"
+#include "lifted/effects/records/routines.h"
+#include "lifted/effects/tasks/records.h"
+#include "lifted/effects/tasks/routines.h"
+#include "lifted/library/format/routines.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+
+namespace {
+
+constexpr u16 kShortestFlight = 2;
+
+// -spread to +spread in tenths, from one draw.
+F32 Spread(F32 value, F32 spread) {
+  const i32 tenths = RandomNext() % 21 - 10;
+  return value + spread * ToFloat(tenths) / 10.0f;
+}
+
+// The frames of flight: the range's count, or fewer to reach the predicted hit.
+void SetFlightLifetime(Ptr<TaskRecord> task, Ptr<LaunchParams> params, F32 hit_distance) {
+  const F32 speed = task->speed;
+  i32 range_count = params->defaultLifetime;
+  if (speed != 0.0f) {
+    const i32 count = Trunc(params->range / speed);
+    range_count = count < 0 ? static_cast<i32>(params->defaultLifetime.Load()) : count;
+  }
+  const i32 frames = task->segmentHit != 0 ? Trunc(hit_distance / speed + 0.5f) : range_count;
+  task->lifetime = static_cast<u16>(frames);
+  const i32 kept = task->lifetime;
+  if (kept < range_count) {
+    if (kept == 0) task->lifetime = kShortestFlight;
+  } else {
+    task->lifetime = static_cast<u16>(range_count);
+  }
+}
+
+GLOBAL(0x4CAEA0, LaunchTraceFormat, char[]);
+
+using HitRoutine = Fn<void(Ptr<TaskRecord>, i32)>;
+
+// All the launchers are this one routine with their own update and hit routines.
+void Launch(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> update, HitRoutine hit) {
+  const Ptr<LaunchParams> params = task->spawnParams.Load().As<LaunchParams>();
+  const Ptr<LaunchAim> aim = task->spawnTarget.Load().As<LaunchAim>();
+  Local<F32> hit_distance;
+  *hit_distance = 0.0f;
+  if (!aim) return;
+  if (aim->aimPoint->w != 0.0f) {
+    Local<Vec4> toward;
+    toward->x = aim->aimPoint->x - task->position->x;
+    toward->y = aim->aimPoint->y - task->position->y;
+    toward->z = aim->aimPoint->z - task->position->z;
+    toward->w = aim->aimPoint->w;
+    VectorToRotation(&task->rotation, toward);
+    task->rotation->x = -task->rotation->x;
+  }
+  const u16 child_kind = task->descriptor.Load()->childKind;
+  if (child_kind != 0) {
+    task->linkedTask = SpawnTask(child_kind, 0, 0, static_cast<i32>((&task->position).address),
+                                 static_cast<i32>((&task->rotation).address), 0, 0, 0, 0, 0);
+  }
+  task->speed = Spread(params->baseSpeed, params->speedSpread);
+  task->impactEffect = aim->impactEffectId;
+  task->rotation->x = Spread(task->rotation->x, params->pitchSpread);
+  task->rotation->y = Spread(task->rotation->y, params->yawSpread);
+  AnglesToDirection(&task->direction, &task->rotation);
+  CastTaskSegment(task, hit_distance, params->range, params->segmentBack);
+  SetFlightLifetime(task, params, *hit_distance);
+  VectorScale(&task->velocity, &task->direction, task->speed);
+  task->updateRoutine = update;
+  task->hitRoutine = hit;
+  task->secondPassRoutine = nullptr;
+}
+
+}  // namespace
+
+void LaunchTaskA::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateLaunchedTaskA, HandleLaunchedTaskImpact.As<void(Ptr<TaskRecord>, i32)>());
+}
+void LaunchTaskB::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateLaunchedTaskB, HandleLaunchedTaskImpact.As<void(Ptr<TaskRecord>, i32)>());
+}
+void LaunchTaskC::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateLaunchedTaskC, HandleLaunchedTaskImpact.As<void(Ptr<TaskRecord>, i32)>());
+}
+
+void LaunchProjectileA::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdatePulsingProjectile, ExplodeProjectile.As<void(Ptr<TaskRecord>, i32)>());
+}
+void LaunchProjectileB::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateAnimatedProjectile, HandleLaunchedTaskImpact.As<void(Ptr<TaskRecord>, i32)>());
+}
+void LaunchProjectileC::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateStretchingProjectile,
+         ExplodeStretchingProjectile.As<void(Ptr<TaskRecord>, i32)>());
+}
+// With a trace of the task's slot, also when it has no aim.
+void LaunchProjectileD::Body(Ptr<TaskRecord> task) {
+  Launch(task, UpdateAimedShotTask, AimedShotTaskHit.As<void(Ptr<TaskRecord>, i32)>());
+  PrintFormat(LaunchTraceFormat, {static_cast<i32>(task->slotNumber.Load())});
+}
+
+}  // namespace lifted

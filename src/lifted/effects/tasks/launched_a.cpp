@@ -1,0 +1,49 @@
+// The plain projectile: it moves by the velocity its launcher gave it, spins, may light its way,
+// switches its collision on at its tick, carries its linked task, and ends at its last frame.
+#include "lifted/effects/tasks/records.h"
+#include "lifted/effects/tasks/routines.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+
+namespace {
+
+GLOBAL(0x4D7F28, LaunchedAAngleWraps, AngleInterval[3]);
+
+constexpr i32 kLaunchedCollision = 1;
+constexpr u16 kCarriedFrames = 3;
+
+}  // namespace
+
+void MoveTaskByVelocity(Ptr<TaskRecord> task) {
+  task->position->x = task->position->x + task->velocity->x;
+  task->position->y = task->position->y + task->velocity->y;
+  task->position->z = task->position->z + task->velocity->z;
+}
+
+void UpdateLaunchedTaskA::Body(Ptr<TaskRecord> task) {
+  const Ptr<TaskDescriptor> descriptor = task->descriptor;
+  const u16 tick = task->sequenceTick;
+  const Ptr<LaunchParams> params = task->spawnParams.Load().As<LaunchParams>();
+  task->sequenceTick = static_cast<u16>(tick + 1);
+  MoveTaskByVelocity(task);
+  VectorAdd(&task->rotation, &task->rotation, descriptor->spin.As<Vec4>());
+  for (i32 axis = 0; axis < 3; ++axis) {
+    HoldAngleInInterval(&task->rotation->x + axis, &LaunchedAAngleWraps[axis]);
+  }
+  if (task->spawnFlags & TaskRecord::kPlainSpawn) {
+    StartTaskAreaEffect(task, &task->colour->x, 1, descriptor->lightStrength);
+  }
+  if (tick == params->collisionTick) SetTaskCollision(task, kLaunchedCollision);
+  if (task->lifetime < 2) {
+    KillTaskWithLinked(task);
+    return;
+  }
+  const Ptr<TaskRecord> linked = task->linkedTask;
+  if (!linked) return;
+  MoveQuad(&linked->position, &task->position);
+  linked->lifetime = kCarriedFrames;
+  linked->scaleFactor = task->scaleFactor;
+}
+
+}  // namespace lifted

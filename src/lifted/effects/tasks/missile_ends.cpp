@@ -1,0 +1,108 @@
+// What the missile types share: their hit routine, their two endings, the task attached to a
+// missile, and the trail segments it leaves behind.
+#include "lifted/effects/records/routines.h"
+#include "lifted/effects/tasks/records.h"
+#include "lifted/effects/tasks/routines.h"
+#include "lifted/flow/memory/routines.h"
+#include "lifted/render/objects/routines.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+
+namespace {
+
+constexpr i32 kEntityContact = 1, kTaskContact = 3;
+constexpr i32 kExplosionEffect = 27;
+constexpr i32 kAttachedKind = 10;
+
+constexpr u32 kSegmentModel = 3;
+constexpr u8 kSegmentAttachMode = 0x01, kSegmentType = 0x25, kSegmentDrawMode = 0x44;
+constexpr i32 kSegmentBlocks = 2;  // of 64 bytes: the placement half of a record
+
+// The part of a segment's record from its position on, as the spawn copies it in.
+struct SegmentPlacement : Record {
+  SIZE(0x80);
+  FIELD(0x00, position, Vec4);
+  FIELD(0x10, rotation, Vec4);
+  FIELD(0x20, scale, Vec4);
+  FIELD(0x30, colour, Vec4);
+  FIELD(0x40, trailPrevious, Ptr<TaskRecord>);
+  FIELD(0x44, trailLink, Ptr<TaskRecord>);
+  FIELD(0x60, trailDrift, Vec4);
+};
+
+}  // namespace
+
+i32 KillTaskAndAttached::Body(Ptr<TaskRecord> task) {
+  KillTask(task->attachedTask, 0);
+  return KillTask(task, 0);
+}
+
+// Contacts 1 and 3 end quietly with a hit effect; every other hit explodes.
+i32 HandleMissileHit::Body(Ptr<TaskRecord> task, i32 detail) {
+  if (detail == kEntityContact || detail == kTaskContact) return KillMissileWithHitEffect(task);
+  return ExplodeMissile(task);
+}
+
+i32 ExplodeMissile::Body(Ptr<TaskRecord> task) {
+  SpawnAtImpact(task, kExplosionEffect, nullptr, nullptr);
+  SpawnTargetEffects(task);
+  return KillTaskAndAttached(task);
+}
+
+i32 KillMissileWithHitEffect::Body(Ptr<TaskRecord> task) {
+  SpawnTaskEffect(task, 1);
+  return KillTaskAndAttached(task);
+}
+
+Ptr<TaskRecord> SpawnAttachedTask::Body(Ptr<TaskRecord> task) {
+  return SpawnTask(kAttachedKind, 0, 0, static_cast<i32>((&task->position).address),
+                   static_cast<i32>((&task->rotation).address), 0, 0, 0, 0, 0);
+}
+
+Ptr<TaskRecord> SpawnTrailSegment::Body(Ptr<TaskRecord> missile) {
+  Local<TaskSpec> spec;
+  Local<SegmentPlacement> block;
+  spec->modelNumber = kSegmentModel;
+  spec->attachMode = kSegmentAttachMode;
+  spec->type = kSegmentType;
+  spec->drawMode = kSegmentDrawMode;
+  spec->kindFlags = 0;
+  spec->side = 0;
+  spec->owner = 0;
+  FillBlocks64(block, kSegmentBlocks);
+  VectorCopy(&block->position, &missile->position);
+  block->colour->z = 128.0f;
+  block->colour->w = 60.0f;
+  block->colour->x = 128.0f;
+  block->colour->y = 128.0f;
+  VectorCopy(&block->rotation, &missile->rotation);
+  const Ptr<TaskRecord> previous = missile->trailLink;
+  if (previous) {
+    block->scale->x = 2.0f;
+    block->scale->w = 1.0f;
+    block->scale->z = 2.0f;
+    block->scale->y = 2.0f;
+    const F32 distance = Distance3(&previous->position, &missile->position);
+    block->scale->z = distance / 1.5f;
+  } else {
+    block->scale->x = 0.0f;
+    block->scale->w = 1.0f;
+    block->scale->z = 0.0f;
+    block->scale->y = 0.0f;
+  }
+  const Ptr<TaskRecord> newest = missile->trailLink;
+  block->trailLink = nullptr;
+  block->trailPrevious = newest;
+  // Half the missile's velocity, backwards; w as it is.
+  MoveQuad(&block->trailDrift, &missile->velocity);
+  block->trailDrift->x = block->trailDrift->x * -0.5f;
+  block->trailDrift->y = block->trailDrift->y * -0.5f;
+  block->trailDrift->z = block->trailDrift->z * -0.5f;
+  const Ptr<TaskRecord> segment = SpawnTaskFromSpec(spec, block, nullptr);
+  missile->trailLink = segment;
+  if (newest) newest->trailLink = segment;
+  return segment;
+}
+
+}  // namespace lifted

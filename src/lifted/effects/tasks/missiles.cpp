@@ -1,0 +1,141 @@
+// The guided missiles: launched along their spread aim at a growing speed, steered at their
+// target after a delay, trailing segments and dragging their attached task, and exploding at
+// the end of their life.
+#include "lifted/camera/fire_control/routines.h"
+#include "lifted/effects/records/routines.h"
+#include "lifted/effects/tasks/records.h"
+#include "lifted/effects/tasks/routines.h"
+#include "lifted/mission/objects/routines.h"
+#include "lifted/system/sound/routines.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+
+namespace {
+
+constexpr u8 kGuidedFlag = 0x20;  // of flags
+constexpr i32 kMissileCollision = 3;
+constexpr u16 kCollisionOn = 0x0001;  // of typeFlags
+constexpr u16 kAttachedFrames = 2;
+constexpr u16 kTrailPeriod = 5;
+
+using TaskStep = Fn<void(Ptr<TaskRecord>)>;
+
+Ptr<MissileParams> ParamsOf(Ptr<TaskRecord> task) {
+  return task->spawnParams.Load().As<MissileParams>();
+}
+
+void PlayLaunchSound(Ptr<TaskRecord> task, Ptr<MissileParams> params) {
+  const i32 slot = PlaySoundEffectAtHeld(params->launchSound, params->launchSoundParam,
+                                         &task->position, params->launchSoundDistance);
+  task->soundSlot = static_cast<u8>(slot);
+}
+
+void AimSpread(Ptr<TaskRecord> task, Ptr<MissileParams> params) {
+  AnglesToDirection(&task->direction, &task->rotation);
+  SpreadDirection(&task->direction, &task->direction, params->spreadA, params->spreadB);
+}
+
+// One frame of flight; variant A arms its collision once in it. The three variants are this with
+// their own steering and orientation routines.
+void Fly(Ptr<TaskRecord> task, TaskStep steer, TaskStep orient, bool arms) {
+  const Ptr<MissileParams> params = ParamsOf(task);
+  const u16 age = task->sequenceTick;
+  task->sequenceTick = static_cast<u16>(age + 1);
+  VectorAdd(&task->position, &task->position, &task->velocity);
+  if (age >= params->guidanceDelay) steer(task);
+  orient(task);
+  if (age >= params->accelDelay) {
+    task->speed = task->speed + params->acceleration;
+    if (task->speed > params->maxSpeed) task->speed = params->maxSpeed;
+  }
+  VectorScale(&task->velocity, &task->direction, task->speed);
+  if (arms && !(task->typeFlags & kCollisionOn) && age >= params->collisionDelay) {
+    SetTaskCollision(task, kMissileCollision);
+    task->typeFlags = static_cast<u16>(task->typeFlags | kCollisionOn);
+  }
+  if (task->lifetime % kTrailPeriod == 0) SpawnTrailSegment(task);
+  const Ptr<TaskRecord> attached = task->attachedTask;
+  if (attached) {
+    attached->lifetime = kAttachedFrames;
+    VectorCopy(&attached->position, &task->position);
+  } else {
+    task->attachedTask = SpawnAttachedTask(task);
+  }
+  if (task->flags & TaskRecord::kDying) return;  // it explodes only once
+  if (task->lifetime < 2) {
+    VectorCopy(&task->impactPosition, &task->position);
+    ExplodeMissile(task);
+  }
+}
+
+void SetMissileHit(Ptr<TaskRecord> task) {
+  task->hitRoutine = HandleMissileHit.As<void(Ptr<TaskRecord>, i32)>();
+}
+
+}  // namespace
+
+void InitMissileA::Body(Ptr<TaskRecord> task) {
+  const Ptr<MissileParams> params = ParamsOf(task);
+  const u8 flags = task->flags;
+  task->trailLink = nullptr;
+  task->updateRoutine = UpdateMissileA;
+  task->flags = static_cast<u8>(flags | kGuidedFlag);
+  SetMissileHit(task);
+  task->lifetime = params->lifetime;
+  task->speed = params->launchSpeed;
+  task->attachedTask = SpawnAttachedTask(task);
+  PlayLaunchSound(task, params);
+  AimSpread(task, params);
+  const Ptr<ObjectRecord> target = task->spawnTarget.Load().As<ObjectRecord>();
+  if (target) GetObjectCenter(&task->targetPoint, target);
+  const F32 factor = task->scaleFactor;
+  if (factor == 1.0f || factor == 0.0f) return;
+  task->scale->x = task->scale->x * factor;
+  task->scale->y = task->scale->y * factor;
+  task->scale->z = task->scale->z * factor;
+}
+
+void UpdateMissileA::Body(Ptr<TaskRecord> task) {
+  Fly(task, SteerLeadHomingTask, OrientLeadHomingTask, true);
+}
+
+void InitMissileB::Body(Ptr<TaskRecord> task) {
+  const Ptr<MissileParams> params = ParamsOf(task);
+  const u8 flags = task->flags;
+  task->updateRoutine = UpdateMissileB;
+  SetMissileHit(task);
+  task->flags = static_cast<u8>(flags | kGuidedFlag);
+  task->lifetime = params->lifetime;
+  task->speed = params->launchSpeed;
+  SetTaskCollision(task, kMissileCollision);
+  task->trailLink = nullptr;
+  task->attachedTask = SpawnAttachedTask(task);
+  PlayLaunchSound(task, params);
+  AimSpread(task, params);
+  const Ptr<ObjectRecord> target = task->spawnTarget.Load().As<ObjectRecord>();
+  if (target) GetObjectCenter(&task->targetPoint, target);
+}
+
+void UpdateMissileB::Body(Ptr<TaskRecord> task) {
+  Fly(task, SteerScatterHomingTask, OrientScatterHomingTask, false);
+}
+
+void InitMissileC::Body(Ptr<TaskRecord> task) {
+  const Ptr<MissileParams> params = ParamsOf(task);
+  task->updateRoutine = UpdateMissileC;
+  task->lifetime = params->lifetime;
+  SetMissileHit(task);
+  task->speed = params->launchSpeed;
+  SetTaskCollision(task, kMissileCollision);
+  task->trailLink = nullptr;
+  task->attachedTask = SpawnAttachedTask(task);
+  PlayLaunchSound(task, params);
+  AimSpread(task, params);
+}
+
+void UpdateMissileC::Body(Ptr<TaskRecord> task) {
+  Fly(task, SteerSnapHomingTask, OrientSnapHomingTask, false);
+}
+
+}  // namespace lifted

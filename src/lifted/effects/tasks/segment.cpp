@@ -1,0 +1,38 @@
+// The look ahead of a launched task: one segment swept along its flight from a little behind it.
+#include "lifted/collision/queries/routines.h"
+#include "lifted/effects/tasks/routines.h"
+#include "lifted/kit/hardware.h"
+#include "lifted/records/collision.h"
+#include "lifted/records/task.h"
+
+namespace lifted {
+
+i32 CastTaskSegment::Body(Ptr<TaskRecord> task, Ptr<F32> distance, F32 length, F32 back_off) {
+  if (!task) return 0;
+  Local<Vec4> start;
+  const F32 back = -back_off;
+  start->x = task->position->x + back * task->direction->x;
+  start->y = task->position->y + back * task->direction->y;
+  start->z = task->position->z + back * task->direction->z;
+  start->w = task->direction->w;
+  const i32 kind =
+      SweepSegmentSkippingMountedObjects(start, &task->direction, &task->impactPosition, length);
+  task->segmentHitKind = static_cast<u8>(kind);
+  const Ptr<SegmentSweepWork> work = SweepWork();
+  const u8 hit = *Ptr<i32>(&work->hit).As<u8>();
+  task->segmentHit = hit;
+  if (hit == 0) {
+    RunningContext().SetWord(reg::v1, 0);
+    return 0;
+  }
+  const F32 found = work->distance;
+  *distance = found;
+  task->collisionActive = 1;
+  const u16 reference = work->hit_code;
+  task->hitObjectRef = reference;
+  RunningContext().SetWord(reg::v1, reference);
+  RunningContext().fpr[0] = found.bits;
+  return 1;
+}
+
+}  // namespace lifted

@@ -1,0 +1,108 @@
+// The stretched projectiles: drawn along their z axis by a length that grows while they fly and
+// shrinks into the impact point once they are dying. One keeps the descriptor's width, the other
+// is twice as wide as it is long.
+#include "lifted/effects/tasks/records.h"
+#include "lifted/effects/tasks/routines.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+
+namespace {
+
+GLOBAL(0x4D7F58, LaunchedBAngleWraps, AngleInterval[3]);
+GLOBAL(0x4D7F88, LaunchedCAngleWraps, AngleInterval[3]);
+
+constexpr i32 kLaunchedCollision = 1;
+constexpr u16 kCarriedFrames = 3;
+constexpr u16 kDyingFrames = 2;
+
+// What both do before their flying or dying step: the light, the spin and the collision tick.
+void StartFrame(Ptr<TaskRecord> task, Ptr<AngleInterval> wraps) {
+  const Ptr<TaskDescriptor> descriptor = task->descriptor;
+  const Ptr<LaunchParams> params = task->spawnParams.Load().As<LaunchParams>();
+  const u16 tick = task->sequenceTick;
+  const u8 spawn_flags = task->spawnFlags;
+  task->sequenceTick = static_cast<u16>(tick + 1);
+  if (spawn_flags & TaskRecord::kPlainSpawn) {
+    StartTaskAreaEffect(task, &task->colour->x, 1, descriptor->lightStrength);
+  }
+  VectorAdd(&task->rotation, &task->rotation, descriptor->spin.As<Vec4>());
+  for (i32 axis = 0; axis < 3; ++axis) {
+    HoldAngleInInterval(&task->rotation->x + axis, wraps + axis);
+  }
+  if (tick == params->collisionTick) SetTaskCollision(task, kLaunchedCollision);
+}
+
+void ApplyScaleFactor(Ptr<TaskRecord> task) {
+  const F32 factor = task->scaleFactor;
+  if (factor == 1.0f) return;
+  task->scale->x = task->scale->x * factor;
+  task->scale->y = task->scale->y * factor;
+  task->scale->z = task->scale->z * factor;
+}
+
+}  // namespace
+
+void UpdateLaunchedTaskB::Body(Ptr<TaskRecord> task) {
+  const Ptr<TaskDescriptor> descriptor = task->descriptor;
+  StartFrame(task, LaunchedBAngleWraps);
+  if (!(task->flags & TaskRecord::kDying)) {
+    AdvanceStretchedTask(task);
+    const Ptr<TaskRecord> linked = task->linkedTask;
+    if (linked) {
+      MoveQuad(&linked->position, &task->position);
+      linked->lifetime = kCarriedFrames;
+      linked->scaleFactor = task->scaleFactor;
+    }
+  } else {
+    CollapseStretchedTask(task);
+    if (task->scale->z > 0.0f) {
+      task->lifetime = kDyingFrames;
+    } else {
+      const Ptr<TaskRecord> linked = task->linkedTask;
+      if (linked) {
+        KillTask(linked, 0);
+        task->linkedTask = nullptr;
+        task->trailPrevious = nullptr;
+      }
+    }
+  }
+  task->scale->x = descriptor->scaleStart->x;
+  task->scale->y = descriptor->scaleStart->y;
+  // Flying, the length has had the factor once already.
+  ApplyScaleFactor(task);
+}
+
+void UpdateLaunchedTaskC::Body(Ptr<TaskRecord> task) {
+  const Ptr<TaskDescriptor> descriptor = task->descriptor;
+  StartFrame(task, LaunchedCAngleWraps);
+  if (!(task->flags & TaskRecord::kDying)) {
+    VectorAdd(&task->position, &task->position, &task->velocity);
+    task->length = task->length + task->speed;
+    if (task->length > descriptor->scaleEnd->z) task->length = descriptor->scaleEnd->z;
+    task->scale->z = task->length / descriptor->scaleMiddle->z;
+    ApplyScaleFactor(task);  // x and y are replaced below
+    const Ptr<TaskRecord> linked = task->linkedTask;
+    if (linked) {
+      MoveQuad(&linked->position, &task->position);
+      linked->scaleFactor = task->scaleFactor;
+      linked->lifetime = kCarriedFrames;
+    }
+  } else {
+    VectorCopy(&task->position, &task->impactPosition);
+    task->length = task->length - task->speed;
+    if (task->length < 0.0f) task->length = 0.0f;
+    task->scale->z = task->length / descriptor->scaleMiddle->z;
+    if (task->scale->z > 0.0f) {
+      task->lifetime = kDyingFrames;
+    } else {
+      KillTaskWithLinked(task);
+    }
+  }
+  const F32 z = task->scale->z;
+  task->scale->x = z + z;
+  task->scale->y = z + z;
+  ApplyScaleFactor(task);
+}
+
+}  // namespace lifted

@@ -1,0 +1,95 @@
+// The stretching projectile: its drawn length grows with its flight up to a maximum, and after a
+// hit it shrinks away at the hit point; at the end of a flight without a hit it bursts.
+#include "lifted/effects/records/routines.h"
+#include "lifted/effects/tasks/records.h"
+#include "lifted/effects/tasks/routines.h"
+#include "lifted/system/vectors/routines.h"
+
+namespace lifted {
+
+namespace {
+
+GLOBAL(0x4D8084, StretchingAngleWraps, AngleInterval[3]);
+
+constexpr i32 kLaunchedCollision = 1;
+constexpr u16 kCarriedFrames = 3;
+constexpr u16 kDyingFrames = 2;
+constexpr i32 kEntityContact = 1, kTaskContact = 3;
+
+void Collapse(Ptr<TaskRecord> task) {
+  VectorCopy(&task->position, &task->impactPosition);
+  task->length = task->length - task->speed;
+  if (task->length < 0.0f) task->length = 0.0f;
+  const F32 z = task->length / task->descriptor.Load()->scaleMiddle->z;
+  task->scale->z = z;
+  if (z > 0.0f) {
+    task->lifetime = kDyingFrames;
+    return;
+  }
+  const Ptr<TaskRecord> companion = task->linkedTask;
+  if (!companion) return;
+  KillTask(companion, 0);
+  task->trailPrevious = nullptr;
+  task->linkedTask = nullptr;
+}
+
+void Stretch(Ptr<TaskRecord> task) {
+  VectorAdd(&task->position, &task->position, &task->velocity);
+  task->scale->x = task->descriptor.Load()->scaleStart->x;
+  task->length = task->length + task->speed;
+  task->scale->y = task->descriptor.Load()->scaleStart->y;
+  if (task->length > task->descriptor.Load()->scaleEnd->z) {
+    task->length = task->descriptor.Load()->scaleEnd->z;
+  }
+  task->scale->z = task->length / task->descriptor.Load()->scaleMiddle->z;
+  const F32 factor = task->scaleFactor;
+  if (factor != 1.0f) {
+    task->scale->x = task->scale->x * factor;
+    task->scale->y = task->scale->y * factor;
+    task->scale->z = task->scale->z * factor;
+  }
+  const Ptr<TaskRecord> companion = task->linkedTask;
+  if (companion) {
+    MoveQuad(&companion->position, &task->position);
+    companion->scaleFactor = factor;
+    companion->lifetime = kCarriedFrames;
+  }
+  if (task->segmentHit != 0 || task->lifetime != 1) return;
+  if (task->impactEffect == 0) return;
+  SpawnAtImpact(task, static_cast<i16>(task->impactEffect.Load()), &task->rotation, nullptr);
+}
+
+}  // namespace
+
+void UpdateStretchingProjectile::Body(Ptr<TaskRecord> task) {
+  const u16 age = task->sequenceTick;
+  task->sequenceTick = static_cast<u16>(age + 1);
+  if (task->spawnFlags & TaskRecord::kPlainSpawn) {
+    StartTaskAreaEffect(task, &task->colour->x, 1, task->descriptor.Load()->lightStrength);
+  }
+  VectorAdd(&task->rotation, &task->rotation, task->descriptor.Load()->spin.As<Vec4>());
+  for (i32 axis = 0; axis < 3; ++axis) {
+    HoldAngleInInterval(&task->rotation->x + axis, &StretchingAngleWraps[axis]);
+  }
+  const Ptr<LaunchParams> params = task->spawnParams.Load().As<LaunchParams>();
+  if (age == params->collisionTick) SetTaskCollision(task, kLaunchedCollision);
+  if (task->flags & TaskRecord::kDying) {
+    Collapse(task);
+  } else {
+    Stretch(task);
+  }
+}
+
+i32 ExplodeStretchingProjectile::Body(Ptr<TaskRecord> task, i32 detail) {
+  if (task->impactEffect != 0) {
+    SpawnAtImpact(task, static_cast<i16>(task->impactEffect.Load()), &task->rotation, nullptr);
+  }
+  if (detail == kTaskContact || detail == kEntityContact) {
+    SpawnTaskEffect(task, 1);
+  } else {
+    SpawnTargetEffects(task);
+  }
+  return KillTaskWithLinked(task);
+}
+
+}  // namespace lifted

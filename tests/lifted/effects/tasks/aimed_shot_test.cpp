@@ -1,0 +1,80 @@
+// The aimed shot's frames and its hit.
+
+#include "lifted/effects/records/routines.h"
+#include "lifted/effects/tasks/records.h"
+#include "lifted/effects/tasks/routines.h"
+#include "task_test.h"
+
+namespace lifted {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+class AimedShot : public TaskTest {
+ protected:
+  AimedShot() {
+    task->slotNumber = 1;
+    task->descriptor = descriptor;
+    task->spawnParams = params;
+    task->lifetime = 9;
+    task->scaleFactor = 1.25f;
+    descriptor->cycleLength = 3;
+    descriptor->ticksPerStep = 3;
+    descriptor->firstModel = 50;
+    descriptor->modelCount = 9;
+    PlantFloats(descriptor->scaleEnd, {2, 4, 6, 0});
+    PlantFloats(descriptor->colourEnd, {20, 40, 60, 80});
+    PlantFloats(task->scale, {9, 9, 9, 9});
+    PlantFloats(task->velocity, {0, 1, 0, 0});
+    PlantFloats(Ptr<void>(0x4D8108), {3, 6, -3, 6, 3, 6, -3, 6, 3, 6, -3, 6});
+    params->collisionTick = 1;
+    linked->slotNumber = 2;
+    task->linkedTask = linked;
+  }
+
+  const Ptr<TaskRecord> task = &TaskPool[0], linked = &TaskPool[1];
+  const Ptr<TaskDescriptor> descriptor = New<TaskDescriptor>();
+  const Ptr<LaunchParams> params = New<LaunchParams>();
+};
+
+TEST_F(AimedShot, ItsFramesDriveModelCurvesAndCollision) {
+  const auto& arms = Stub(SetTaskCollision);
+  std::vector<u32> models;
+  std::vector<float> reds;
+  for (i32 update = 0; update < 10; ++update) {
+    UpdateAimedShotTask(task);
+    models.push_back((task->model.Load().address - 0x372900) / 0x180);
+    reds.push_back(HostFloat(task->colour->x));
+  }
+  EXPECT_THAT(models, ElementsAre(50, 50, 50, 51, 51, 51, 52, 52, 52, 53));
+  EXPECT_THAT(reds, ElementsAre(0, 0, 0, 10, 10, 10, 20, 20, 20, 20));  // then held
+  EXPECT_THAT(HostFloats(task->scale), ElementsAre(2, 4, 6, 9));
+  EXPECT_EQ(arms.size(), 3u);  // each update of frame 1
+  EXPECT_THAT(HostFloats(linked->position), ElementsAre(0, 10, 0, 0));
+  EXPECT_EQ(linked->lifetime, 3);
+  EXPECT_EQ(linked->scaleFactor, GuestFloat(1.25));
+  task->lifetime = 1;
+  UpdateAimedShotTask(task);
+  EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
+  EXPECT_EQ(linked->flags, TaskRecord::kKillRequested);
+}
+
+TEST_F(AimedShot, AHitSpawnsItsEffectAndEndsBoth) {
+  const auto& effects = Stub(SpawnEffect);
+  task->side = 2;
+  task->owner = 0xFE;
+  task->impactEffect = 0x17;
+  AimedShotTaskHit(task, 0);
+  EXPECT_THAT(effects, ElementsAre(FieldsAre(0x17, 2, -2, nullptr, &task->impactPosition,
+                                             &task->rotation, nullptr, nullptr, 0)));
+  EXPECT_EQ(linked->flags, TaskRecord::kKillRequested);
+  task->flags = 0;
+  task->impactEffect = 0;
+  AimedShotTaskHit(task, 0);
+  EXPECT_EQ(effects.size(), 1u);
+  EXPECT_EQ(task->flags, TaskRecord::kKillRequested);
+}
+
+}  // namespace
+}  // namespace lifted

@@ -1,0 +1,155 @@
+// The ballistic projectile and the intercept beam.
+
+#include "lifted/camera/fire_control/routines.h"
+#include "lifted/effects/records/routines.h"
+#include "lifted/effects/tasks/records.h"
+#include "lifted/effects/tasks/routines.h"
+#include "lifted/library/format/routines.h"
+#include "task_test.h"
+
+namespace lifted {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::IsEmpty;
+
+class Ballistic : public TaskTest {
+ protected:
+  Ballistic() {
+    task->slotNumber = 1;
+    taskAllocCursor = 1;
+    task->descriptor = descriptor;
+    task->spawnParams = params;
+    task->spawnTarget = source;
+    task->scaleFactor = 1.0f;
+    PlantFloats(source, {3, 0, 4, 1});
+    *Ptr<u32>(source.address + 0x58) = 0x2A;
+    *Ptr<u16>(params.address) = 20;
+    PlantFloats(Ptr<void>(params.address + 4), {2, -0.5, 0.25, 1});  // factor, rise, drift, spread
+    PlantFloats(Ptr<void>(0x4D8018), {3, 6, -3, 6, 3, 6, -3, 6, 3, 6, -3, 6});
+    Stub(SpreadDirection, [this](Ptr<Vec4> out, Ptr<Vec4> in, F32, F32) {
+      spread_in.push_back(HostFloats(in));
+      PlantFloats(out, {0, 0, 1, 1});
+    });
+  }
+
+  const Ptr<TaskRecord> task = &TaskPool[0];
+  const Ptr<TaskDescriptor> descriptor = New<TaskDescriptor>();
+  const Ptr<void> params = NewBytes(0x20);
+  const Ptr<Vec4> source = New<Vec4>(8);
+  std::vector<std::vector<float>> spread_in;
+};
+
+TEST_F(Ballistic, TheLaunchScalesTheSourcesVelocityByADrawnFactor) {
+  const auto& draws = Stub(RandomNext, [] { return 0x7FFF8000; });  // low half 0x8000: u = 0.5
+  InitBallisticProjectile(task);
+  EXPECT_EQ(draws.size(), 1u);
+  EXPECT_EQ(task->speed, GuestFloat(12.5));  // 5 * (2 + 1 * 0.5)
+  ASSERT_EQ(spread_in.size(), 1u);
+  EXPECT_THAT(spread_in[0],
+              testing::Pointwise(testing::FloatNear(1e-6f), std::vector<float>{0.6f, 0, 0.8f, 1}));
+  EXPECT_THAT(HostFloats(task->velocity), ElementsAre(0, 0, 12.5, 1));
+  EXPECT_EQ(task->impactEffect, 0x2Au);
+  EXPECT_EQ(task->lifetime, 20);
+  EXPECT_EQ(task->collisionMode, 3);
+  EXPECT_EQ(task->updateRoutine.Load().pc, UpdateBallisticProjectile.pc);
+  EXPECT_EQ(task->hitRoutine.Load().pc, ExplodeProjectile.pc);
+  EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
+  task->spawnParams = nullptr;
+  task->lifetime = 0;
+  InitBallisticProjectile(task);
+  EXPECT_EQ(task->lifetime, 0);
+}
+
+TEST_F(Ballistic, ItBendsCarriesAndBurstsOnceAtTheEnd) {
+  const auto& effects = Stub(SpawnEffect);
+  const Ptr<TaskRecord> companion = &TaskPool[1];
+  companion->slotNumber = 2;
+  task->linkedTask = companion;
+  task->impactEffect = 0x1002A;
+  task->side = -1;
+  task->owner = 2;
+  PlantFloats(task->velocity, {0, 4, 3, 0});
+  task->lifetime = 2;
+  UpdateBallisticProjectile(task);
+  EXPECT_THAT(HostFloats(task->position), ElementsAre(0, 4, 3, 0));
+  EXPECT_THAT(HostFloats(task->velocity), ElementsAre(0.25, 3.5, 3, 0));
+  EXPECT_THAT(HostFloats(companion->position), ElementsAre(0, 4, 3, 0));
+  EXPECT_EQ(companion->lifetime, 3);
+  EXPECT_THAT(effects, IsEmpty());
+  task->lifetime = 1;
+  UpdateBallisticProjectile(task);
+  EXPECT_THAT(effects, ElementsAre(FieldsAre(0x2A, -1, 2, nullptr, &task->position, &task->rotation,
+                                             nullptr, nullptr, 0)));
+  EXPECT_EQ(companion->flags, TaskRecord::kKillRequested);
+  EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
+  task->flags = TaskRecord::kDying;
+  UpdateBallisticProjectile(task);
+  EXPECT_EQ(effects.size(), 1u);
+}
+
+class Beam : public TaskTest {
+ protected:
+  Beam() {
+    beam->slotNumber = 1;
+    beam->descriptor = descriptor;
+    beam->spawnParams = params;
+    beam->spawnTarget = source;
+    source->damageRecord = target;
+    descriptor->scaleStart->z = 2.0f;
+    *Ptr<u16>(params.address) = 6;
+    *Ptr<u16>(params.address + 2) = 50;
+    PlantFloats(source->position, {1, 1, 1, 1});
+    PlantFloats(target->position, {1, 1, 9, 1});
+    source->rotation->x = 0.25f;
+    target->contactKind = 7;
+    target->hitRoutine = Fn<void(Ptr<TaskRecord>, i32)>(EndTaskOnContact.pc);
+    PlantFloats(Ptr<void>(0x4D80B4), {3, 6, -3, 6, 3, 6, -3, 6});
+    Stub(VectorToRotation, [this](Ptr<Vec4> out, Ptr<Vec4> in) {
+      aimed.push_back(HostFloats(in));
+      PlantFloats(out, {1, 2, 0, 0});
+    });
+  }
+
+  const Ptr<TaskRecord> beam = &TaskPool[0], source = &TaskPool[1], target = &TaskPool[2];
+  const Ptr<TaskDescriptor> descriptor = New<TaskDescriptor>();
+  const Ptr<void> params = NewBytes(4);
+  std::vector<std::vector<float>> aimed;
+};
+
+TEST_F(Beam, ItAimsAndStretchesAtTheTargetAndRollsOnItsLastFrame) {
+  InitInterceptBeam(beam);
+  EXPECT_EQ(beam->lifetime, 6);
+  EXPECT_EQ(beam->updateRoutine.Load().pc, UpdateInterceptBeam.pc);
+  const auto& draws = Stub(RandomNext, [] { return 1638400 + 819199; });  // 49: a hit
+  const auto& hits = Stub(EndTaskOnContact);
+  UpdateInterceptBeam(beam);
+  EXPECT_EQ(beam->scale->z, GuestFloat(4));
+  EXPECT_THAT(aimed, ElementsAre(ElementsAre(0, 0, 1, 1)));
+  EXPECT_EQ(beam->rotation->x, GuestFloat(0.75));
+  EXPECT_EQ(beam->rotation->y, GuestFloat(2));
+  EXPECT_THAT(draws, IsEmpty());
+  beam->lifetime = 1;
+  UpdateInterceptBeam(beam);
+  EXPECT_EQ(draws.size(), 1u);
+  EXPECT_THAT(hits, ElementsAre(FieldsAre(target, 7, testing::_)));
+  EXPECT_THAT(HostFloats(target->impactPosition), ElementsAre(1, 1, 9, 1));
+}
+
+TEST_F(Beam, TheRollMissesAtTheChanceAndNothingHappensWithoutATarget) {
+  const auto& hits = Stub(EndTaskOnContact);
+  beam->lifetime = 1;
+  Stub(RandomNext, [] { return 819200; });  // 50: no hit at 50 percent
+  UpdateInterceptBeam(beam);
+  EXPECT_THAT(hits, IsEmpty());
+  const auto& draws = Stub(RandomNext, [] { return 0; });
+  source->damageRecord = nullptr;
+  UpdateInterceptBeam(beam);
+  beam->spawnTarget = nullptr;
+  UpdateInterceptBeam(beam);
+  EXPECT_THAT(draws, IsEmpty());
+}
+
+}  // namespace
+}  // namespace lifted

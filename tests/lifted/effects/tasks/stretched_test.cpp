@@ -1,0 +1,139 @@
+// The stretched projectiles: growing while they fly, collapsing into the impact while dying.
+
+#include "lifted/effects/tasks/records.h"
+#include "lifted/effects/tasks/routines.h"
+#include "task_test.h"
+
+namespace lifted {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::IsEmpty;
+
+class Stretched : public TaskTest {
+ protected:
+  Stretched() {
+    task->slotNumber = 1;
+    task->descriptor = descriptor;
+    task->spawnParams = params;
+    task->scaleFactor = 1.0f;
+    task->speed = 2.0f;
+    task->lifetime = 9;
+    params->collisionTick = 0;
+    PlantFloats(task->position, {0, 0, 0, 1});
+    PlantFloats(task->velocity, {0, 0, 2, 0});
+    PlantFloats(task->impactPosition, {5, 5, 5, 1});
+    PlantFloats(task->scale, {0, 0, 0, 7});
+    PlantFloats(descriptor->scaleStart, {0.5, 0.25, 0, 0});
+    descriptor->scaleMiddle->z = 4.0f;  // unit length
+    descriptor->scaleEnd->z = 5.0f;     // longest
+    for (const u32 at : {0x4D7F58u, 0x4D7F88u}) {
+      PlantFloats(Ptr<void>(at), {3, 6, -3, 6, 3, 6, -3, 6, 3, 6, -3, 6});
+    }
+    linked->slotNumber = 2;
+    task->linkedTask = linked;
+    // The length steps, as the stretched tasks' own routines make them.
+    Stub(AdvanceStretchedTask, [this](Ptr<TaskRecord> t) {
+      t->position->z = t->position->z + t->velocity->z;
+      t->length = t->length + t->speed;
+      if (t->length > descriptor->scaleEnd->z) t->length = descriptor->scaleEnd->z;
+      t->scale->z = t->length / descriptor->scaleMiddle->z;
+      if (t->scaleFactor != 1.0f) t->scale->z = t->scale->z * t->scaleFactor;
+    });
+    Stub(CollapseStretchedTask, [this](Ptr<TaskRecord> t) {
+      MoveQuad(&t->position, &t->impactPosition);
+      t->length = t->length - t->speed;
+      if (t->length < 0.0f) t->length = 0.0f;
+      t->scale->z = t->length / descriptor->scaleMiddle->z;
+    });
+  }
+
+  const Ptr<TaskRecord> task = &TaskPool[0], linked = &TaskPool[1];
+  const Ptr<TaskDescriptor> descriptor = New<TaskDescriptor>();
+  const Ptr<LaunchParams> params = New<LaunchParams>();
+};
+
+TEST_F(Stretched, BothGrowToTheLongestWhileFlyingAndCarryTheirChild) {
+  for (const auto update : {UpdateLaunchedTaskB, UpdateLaunchedTaskC}) {
+    task->length = 0.0f;
+    task->sequenceTick = 0;
+    task->collisionActive = 0;
+    PlantFloats(task->position, {0, 0, 0, 1});
+    std::vector<float> lengths;
+    for (i32 frame = 0; frame < 4; ++frame) {
+      update(task);
+      lengths.push_back(HostFloat(task->length));
+    }
+    EXPECT_THAT(lengths, ElementsAre(2, 4, 5, 5));
+    EXPECT_EQ(task->scale->z, GuestFloat(1.25));
+    EXPECT_EQ(task->collisionActive, 1);  // at the first update's tick 0
+    EXPECT_THAT(HostFloats(linked->position), ElementsAre(0, 0, 8, 1));
+    EXPECT_EQ(linked->lifetime, 3);
+  }
+  // B keeps the descriptor's width; C is twice as wide as long.
+  UpdateLaunchedTaskB(task);
+  EXPECT_THAT(HostFloats(task->scale), ElementsAre(0.5, 0.25, 1.25, 7));
+  UpdateLaunchedTaskC(task);
+  EXPECT_THAT(HostFloats(task->scale), ElementsAre(2.5, 2.5, 1.25, 7));
+}
+
+TEST_F(Stretched, TheFactorCountsTwiceWhileFlyingAndOnceWhileDying) {
+  task->scaleFactor = 2.0f;
+  task->length = 2.0f;
+  UpdateLaunchedTaskB(task);  // length 4: z = 1 * 2 * 2
+  EXPECT_THAT(HostFloats(task->scale), ElementsAre(1, 0.5, 4, 7));
+  task->flags = TaskRecord::kDying;
+  task->speed = 0.0f;
+  UpdateLaunchedTaskB(task);
+  EXPECT_THAT(HostFloats(task->scale), ElementsAre(1, 0.5, 2, 7));
+  task->flags = 0;
+  task->speed = 2.0f;
+  task->length = 2.0f;
+  UpdateLaunchedTaskC(task);  // length 4
+  EXPECT_THAT(HostFloats(task->scale), ElementsAre(8, 8, 4, 7));
+  task->flags = TaskRecord::kDying;
+  task->speed = 0.0f;
+  UpdateLaunchedTaskC(task);
+  EXPECT_THAT(HostFloats(task->scale), ElementsAre(4, 4, 2, 7));
+}
+
+TEST_F(Stretched, ADyingTaskShrinksIntoTheImpactThenLetsGo) {
+  for (const bool c : {false, true}) {
+    task->flags = TaskRecord::kDying;
+    task->length = 3.0f;
+    task->lifetime = 1;
+    task->linkedTask = linked;
+    linked->flags = 0;
+    task->trailPrevious = Ptr<TaskRecord>(9);
+    const auto update = c ? UpdateLaunchedTaskC : UpdateLaunchedTaskB;
+    update(task);
+    EXPECT_THAT(HostFloats(task->position), ElementsAre(5, 5, 5, 1));
+    EXPECT_EQ(task->length, GuestFloat(1));
+    EXPECT_EQ(task->lifetime, 2);
+    EXPECT_EQ(linked->flags, 0);
+    update(task);
+    EXPECT_EQ(task->length, GuestFloat(0));
+    EXPECT_EQ(task->lifetime, 2);  // not renewed
+    EXPECT_EQ(linked->flags, TaskRecord::kKillRequested) << c;
+    EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
+    EXPECT_EQ(task->trailPrevious, Ptr<TaskRecord>(nullptr));
+    EXPECT_EQ(task->flags, TaskRecord::kDying);  // its own kill changes nothing
+    EXPECT_EQ(task->collisionActive, 0);         // a dying task is not armed
+  }
+}
+
+TEST_F(Stretched, TheLightIsStartedOnlyForAPlainSpawn) {
+  const auto& lights = Stub(StartTaskAreaEffect);
+  task->linkedTask = nullptr;
+  UpdateLaunchedTaskB(task);
+  UpdateLaunchedTaskC(task);
+  EXPECT_THAT(lights, IsEmpty());
+  task->spawnFlags = TaskRecord::kPlainSpawn;
+  descriptor->lightStrength = 1.5f;
+  UpdateLaunchedTaskC(task);
+  EXPECT_THAT(lights, ElementsAre(FieldsAre(task, Ptr<F32>(&task->colour->x), 1, GuestFloat(1.5))));
+}
+
+}  // namespace
+}  // namespace lifted

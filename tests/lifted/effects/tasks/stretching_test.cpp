@@ -1,0 +1,114 @@
+// The stretching projectile: its length in flight, its burst, and its collapse after a hit.
+
+#include "lifted/effects/records/routines.h"
+#include "lifted/effects/tasks/records.h"
+#include "lifted/effects/tasks/routines.h"
+#include "task_test.h"
+
+namespace lifted {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::IsEmpty;
+
+class Stretching : public TaskTest {
+ protected:
+  Stretching() {
+    task->slotNumber = 1;
+    task->descriptor = descriptor;
+    task->spawnParams = params;
+    task->scaleFactor = 1.0f;
+    task->speed = 3.0f;
+    task->lifetime = 9;
+    task->side = 1;
+    task->owner = 2;
+    task->linkedTask = companion;
+    companion->slotNumber = 2;
+    params->collisionTick = 2;
+    PlantFloats(task->velocity, {0, 0, 3, 0});
+    PlantFloats(task->impactPosition, {4, 4, 4, 1});
+    PlantFloats(task->scale, {0, 0, 0, 5});
+    PlantFloats(descriptor->scaleStart, {0.5, 0.75, 0, 0});
+    descriptor->scaleMiddle->z = 2.0f;
+    descriptor->scaleEnd->z = 7.0f;
+    PlantFloats(Ptr<void>(0x4D8084), {3, 6, -3, 6, 3, 6, -3, 6, 3, 6, -3, 6});
+    *Ptr<i16>(0x44F384) = 66;
+    Stub(SpawnEffect, [this](i32 id, i32 side, i32 owner, Ptr<void>, Ptr<Vec4> at, Ptr<Vec4>,
+                             Ptr<Vec4>, Ptr<Vec4>, i32) {
+      EXPECT_EQ(side, 1);
+      EXPECT_EQ(owner, 2);
+      EXPECT_EQ(at, &task->impactPosition);
+      ids.push_back(id);
+      return Ptr<void>(nullptr);
+    });
+  }
+
+  const Ptr<TaskRecord> task = &TaskPool[0], companion = &TaskPool[1];
+  const Ptr<TaskDescriptor> descriptor = New<TaskDescriptor>();
+  const Ptr<LaunchParams> params = New<LaunchParams>();
+  std::vector<i32> ids;
+};
+
+TEST_F(Stretching, ItGrowsToItsMaximumArmsAtItsTickAndBurstsAtTheEnd) {
+  std::vector<float> lengths;
+  std::vector<u8> armed;
+  for (i32 frame = 0; frame < 4; ++frame) {
+    UpdateStretchingProjectile(task);
+    lengths.push_back(HostFloat(task->length));
+    armed.push_back(task->collisionActive);
+  }
+  EXPECT_THAT(lengths, ElementsAre(3, 6, 7, 7));
+  EXPECT_THAT(armed, ElementsAre(0, 0, 1, 1));
+  EXPECT_THAT(HostFloats(task->scale), ElementsAre(0.5, 0.75, 3.5, 5));
+  EXPECT_THAT(HostFloats(companion->position), ElementsAre(0, 0, 12, 0));
+  EXPECT_EQ(companion->lifetime, 3);
+  EXPECT_TRUE(ids.empty());
+  task->scaleFactor = 2.0f;
+  task->impactEffect = 0x30;
+  task->lifetime = 1;
+  UpdateStretchingProjectile(task);
+  EXPECT_THAT(HostFloats(task->scale), ElementsAre(1, 1.5, 7, 5));
+  EXPECT_EQ(companion->scaleFactor, GuestFloat(2));
+  EXPECT_THAT(ids, ElementsAre(0x30));
+  task->segmentHit = 1;  // the hit processing bursts it instead
+  UpdateStretchingProjectile(task);
+  EXPECT_EQ(ids.size(), 1u);
+}
+
+TEST_F(Stretching, AfterAHitItShrinksAtTheHitPointThenLetsItsCompanionGo) {
+  task->flags = TaskRecord::kDying;
+  task->length = 5.0f;
+  task->lifetime = 1;
+  UpdateStretchingProjectile(task);
+  EXPECT_THAT(HostFloats(task->position), ElementsAre(4, 4, 4, 1));
+  EXPECT_EQ(task->scale->z, GuestFloat(1));
+  EXPECT_EQ(task->lifetime, 2);
+  task->lifetime = 1;
+  UpdateStretchingProjectile(task);
+  EXPECT_EQ(task->length, GuestFloat(0));
+  EXPECT_EQ(task->lifetime, 1);
+  EXPECT_EQ(companion->flags, TaskRecord::kKillRequested);
+  EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
+}
+
+TEST_F(Stretching, TheHitSpawnsItsEffectsAndKillsBoth) {
+  Stub(IsEntityRef50or51, [](i32 kind, i32) { return kind == 1 ? 1 : 0; });
+  task->impactEffect = 0x30;
+  EXPECT_EQ(ExplodeStretchingProjectile(task, 3), 1);
+  EXPECT_THAT(ids, ElementsAre(0x30, 66));
+  EXPECT_EQ(companion->flags, TaskRecord::kKillRequested);
+  ids.clear();
+  task->flags = 0;
+  task->contactMode = 1;
+  task->targetKind = 1;
+  EXPECT_EQ(ExplodeStretchingProjectile(task, 0), 1);
+  EXPECT_THAT(ids, ElementsAre(0x30, 297));
+  ids.clear();
+  task->contactMode = 2;
+  EXPECT_EQ(ExplodeStretchingProjectile(task, 0), 0);  // already ending
+  EXPECT_THAT(ids, ElementsAre(0x30));
+}
+
+}  // namespace
+}  // namespace lifted
