@@ -1,5 +1,6 @@
 #include "updater/package.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "base/text.h"
@@ -186,11 +187,14 @@ std::optional<u64> ListedSize(std::string_view listing) {
   return total;
 }
 
+// The executable is taken as no smaller than kLeastExecutable: a build for tests or development is
+// far smaller than a release, whose package holds two executables and more.
 u64 UnpackedSizeLimit() {
   constexpr u64 kTimesTheExecutable = 4;
+  constexpr u64 kLeastExecutable = u64{256} << 20;
   std::error_code failure;
   const std::uintmax_t size = fs::file_size(PathFromUtf8(platform::ExecutablePath()), failure);
-  return failure ? kPackageLimit : kTimesTheExecutable * size;
+  return kTimesTheExecutable * (failure ? kLeastExecutable : std::max<u64>(size, kLeastExecutable));
 }
 
 UnpackResult UnpackPackage(const fs::path& staging, const fs::path& archive,

@@ -92,7 +92,8 @@ UnpackResult UnpackPackage(const std::filesystem::path& staging,
                            const std::filesystem::path& archive, const std::string& executable,
                            const std::string& tar_program, Voice voice, u64 unpacked_limit);
 
-// A few times the running executable, which a release of the same program resembles.
+// A few times the running executable (taken as at least 256 MiB), which a release of the same
+// program resembles: 1 GiB at least.
 u64 UnpackedSizeLimit();
 
 // The sum of the sizes in a `tar -tvf` listing (the fifth field of each line); nothing when a line
