@@ -307,19 +307,7 @@ i32 CommSynchronize::Body(i32 wait, i32 confirm) {
 i32 NetExchangeReset::Body(i32 node) {
   NodeNumber = node;
   // The exchange's words, in the order the game clears them.
-  ClockRunning = 0;
-  PeriodCount = 0;
-  SentCount = 0;
-  FramesTakenCount = 0;
-  PendingSendCount = 0;
-  ReceivedCount = 0;
-  SignalRaised = 0;
-  PeerSignalSeen = 0;
-  NoContactCount = 0;
-  ConnectRetry = 0;
-  SendRetry = 0;
-  SearchRetry = 0;
-  LinkSendStatus = 0;
+  ClearExchangeWords();
   RingWriteIndex = 0;
   RingReadIndex = 0;
   RingCount = 0;

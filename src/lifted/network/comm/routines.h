@@ -155,4 +155,22 @@ struct NetInputSlot : Record {
 
 #include "lifted/network/comm/routines.def"
 
+// The exchange's counters and retry words, cleared in the game's order by both openings: the
+// network exchange's reset and the link library's open.
+inline void ClearExchangeWords() {
+  ClockRunning = 0;
+  PeriodCount = 0;
+  SentCount = 0;
+  FramesTakenCount = 0;
+  PendingSendCount = 0;
+  ReceivedCount = 0;
+  SignalRaised = 0;
+  PeerSignalSeen = 0;
+  NoContactCount = 0;
+  ConnectRetry = 0;
+  SendRetry = 0;
+  SearchRetry = 0;
+  LinkSendStatus = 0;
+}
+
 }  // namespace lifted

@@ -48,19 +48,7 @@ i32 LinkOpen::Body(i32) {
   LinkClearWords(Ptr<void>(LinkRpcClientTable).As<u32>(),
                  kLinkRpcRecords * SifRpcClient::kSize / 4);
   // Zero already; the game clears them once more.
-  ClockRunning = 0;
-  PeriodCount = 0;
-  SentCount = 0;
-  FramesTakenCount = 0;
-  PendingSendCount = 0;
-  ReceivedCount = 0;
-  SignalRaised = 0;
-  PeerSignalSeen = 0;
-  NoContactCount = 0;
-  ConnectRetry = 0;
-  SendRetry = 0;
-  SearchRetry = 0;
-  LinkSendStatus = 0;
+  ClearExchangeWords();
   LinkClockInstall();
   RingWriteIndex = 0;
   RingReadIndex = 0;

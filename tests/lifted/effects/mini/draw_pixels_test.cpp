@@ -10,10 +10,15 @@
 #include "lifted/render/primitives/routines.h"
 #include "lifted/sdk/dma/routines.h"
 #include "lifted/sdk/gs/routines.h"
+#include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {
 namespace {
+
+using path3::Boot;
+using path3::Send;
+using path3::Upload;
 
 using gs::GifReg;
 using gs::Reg;
@@ -39,38 +44,15 @@ class MiniEffectPixels : public RuntimeTest {
     PlantFloats(Ptr<void>(0x4CA2B0), {0, 0, 1, 0, 1, 1, 1, 0, -8, -8, 0, 1, 8, 8, 0, 1});
   }
 
-  static void Boot() {
-    DmaReset(1);
-    GsResetPaths();
-    GsInitDisplayMode(kGsFullReset, kGsInterlaced, kGsNtsc, kGsFrameMode);
-  }
-
-  void Send(PacketWriter& packet) {
-    hw::GifChannel->WaitUntilIdle();
-    hw::GifChannel->madr = packet.start().address;
-    hw::GifChannel->qwc = packet.Quadwords();
-    hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
-    hw::GifChannel->WaitUntilIdle();
-  }
-
-  void Upload(u32 block, u32 width, gs::Psm psm, u32 w, u32 h, const std::vector<u32>& words) {
-    PacketWriter upload(NewBytes(16 * (static_cast<u32>(words.size()) / 4 + 8)));
-    upload.Registers({{Reg::kBitBltBuf, gs::BitBltBuf{.dbp = block, .dbw = width, .dpsm = psm}},
-                      {Reg::kTrxPos, gs::TrxPos{}},
-                      {Reg::kTrxReg, gs::TrxReg{.rrw = w, .rrh = h}},
-                      {Reg::kTrxDir, gs::TrxDir{}}});
-    upload.Gif(
-        {.nloop = static_cast<u32>(words.size()) / 4, .eop = true, .flg = gs::GifFormat::kImage});
-    for (const u32 word : words) upload.Word(word);
-    Send(upload);
-  }
-
   // 32 x 32 texels of index 1, which is white at full strength.
   void PrepareTexture() {
-    Upload(0x3640, 1, gs::Psm::kT8, 32, 32, std::vector<u32>(256, 0x01010101));
+    {
+      const std::vector<u32> texels(256, 0x01010101);
+      Upload(NewBytes(path3::UploadRoom(texels)), 0x3640, 1, gs::Psm::kT8, 32, 32, texels);
+    }
     std::vector<u32> palette(256, 0x80FF0000);
     palette[1] = 0x80FFFFFF;
-    Upload(0x3E60, 1, gs::Psm::kCt32, 16, 16, palette);
+    Upload(NewBytes(path3::UploadRoom(palette)), 0x3E60, 1, gs::Psm::kCt32, 16, 16, palette);
   }
 
   // 640 x 224: red and nearest of all left of x = 320, black and farthest right of it.

@@ -9,10 +9,15 @@
 #include "lifted/render/primitives/routines.h"
 #include "lifted/sdk/dma/routines.h"
 #include "lifted/sdk/gs/routines.h"
+#include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {
 namespace {
+
+using path3::Boot;
+using path3::Send;
+using path3::Upload;
 
 using gs::GifReg;
 using gs::Reg;
@@ -31,43 +36,17 @@ class PanelPixels : public RuntimeTest {
     });
   }
 
-  static void Boot() {
-    DmaReset(1);
-    GsResetPaths();
-    GsInitDisplayMode(kGsFullReset, kGsInterlaced, kGsNtsc, kGsFrameMode);
-  }
-
-  void Send(PacketWriter& packet) {
-    hw::GifChannel->WaitUntilIdle();
-    hw::GifChannel->madr = packet.start().address;
-    hw::GifChannel->qwc = packet.Quadwords();
-    hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
-    hw::GifChannel->WaitUntilIdle();
-  }
-
-  void Upload(u32 block, u32 width, gs::Psm psm, u32 w, u32 h, const std::vector<u32>& words) {
-    PacketWriter upload(NewBytes(16 * (static_cast<u32>(words.size()) / 4 + 8)));
-    upload.Registers({{Reg::kBitBltBuf, gs::BitBltBuf{.dbp = block, .dbw = width, .dpsm = psm}},
-                      {Reg::kTrxPos, gs::TrxPos{}},
-                      {Reg::kTrxReg, gs::TrxReg{.rrw = w, .rrh = h}},
-                      {Reg::kTrxDir, gs::TrxDir{}}});
-    upload.Gif(
-        {.nloop = static_cast<u32>(words.size()) / 4, .eop = true, .flg = gs::GifFormat::kImage});
-    for (const u32 word : words) upload.Word(word);
-    Send(upload);
-  }
-
   // The source of 32 x 32 texels: index 1 in its left half, 0 in its right; and its palette.
   void Prepare() {
     std::vector<u32> texels;
     for (i32 row = 0; row < 32; ++row) {
       for (i32 i = 0; i < 8; ++i) texels.push_back(i < 4 ? 0x01010101 : 0);
     }
-    Upload(0x2C20, 1, gs::Psm::kT8, 32, 32, texels);
+    Upload(NewBytes(path3::UploadRoom(texels)), 0x2C20, 1, gs::Psm::kT8, 32, 32, texels);
     std::vector<u32> palette(256, 0x80FF0000);  // blue, where no texel looks
     palette[0] = 0x800000FF;
     palette[1] = 0x8000FF00;
-    Upload(0x3E08, 1, gs::Psm::kCt32, 16, 16, palette);
+    Upload(NewBytes(path3::UploadRoom(palette)), 0x3E08, 1, gs::Psm::kCt32, 16, 16, palette);
   }
 
   // The frame being built: 640 x 224 with the offset of the game's screens, red left of x = 320

@@ -1,0 +1,50 @@
+// Drawing into the software GS the way the game does: packets over GIF path 3, and images uploaded
+// by a transfer. For tests that look at pixels.
+#pragma once
+
+#include <vector>
+
+#include "lifted/kit/hardware.h"
+#include "lifted/kit/packet.h"
+#include "lifted/sdk/dma/routines.h"
+#include "lifted/sdk/gs/routines.h"
+
+namespace lifted::path3 {
+
+// DMA and the GS as the game's start leaves them: interlaced NTSC, frame mode.
+inline void Boot() {
+  DmaReset(1);
+  GsResetPaths();
+  GsInitDisplayMode(kGsFullReset, kGsInterlaced, kGsNtsc, kGsFrameMode);
+}
+
+// Sends the packet and returns once the GS has taken it.
+inline void Send(PacketWriter& packet) {
+  hw::GifChannel->WaitUntilIdle();
+  hw::GifChannel->madr = packet.start().address;
+  hw::GifChannel->qwc = packet.Quadwords();
+  hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
+  hw::GifChannel->WaitUntilIdle();
+}
+
+// Uploads w x h pixels of `psm` to `block`, `width` blocks of 64 pixels wide, building the packet
+// in `room` of UploadRoom(words) bytes.
+inline u32 UploadRoom(const std::vector<u32>& words) {
+  return 16 * (static_cast<u32>(words.size()) / 4 + 8);
+}
+
+inline void Upload(Ptr<void> room, u32 block, u32 width, gs::Psm psm, u32 w, u32 h,
+                   const std::vector<u32>& words) {
+  using gs::Reg;
+  PacketWriter upload(room);
+  upload.Registers({{Reg::kBitBltBuf, gs::BitBltBuf{.dbp = block, .dbw = width, .dpsm = psm}},
+                    {Reg::kTrxPos, gs::TrxPos{}},
+                    {Reg::kTrxReg, gs::TrxReg{.rrw = w, .rrh = h}},
+                    {Reg::kTrxDir, gs::TrxDir{}}});
+  upload.Gif(
+      {.nloop = static_cast<u32>(words.size()) / 4, .eop = true, .flg = gs::GifFormat::kImage});
+  for (const u32 word : words) upload.Word(word);
+  Send(upload);
+}
+
+}  // namespace lifted::path3
