@@ -69,6 +69,10 @@ struct EntityRecord : Record {
   FIELD(0x067, locked_frames, u8);
   FIELD(0x068, effects, i16[4]);
   FIELD(0x070, kind_bytes, u8[2]);  // Each kind has its own use for these.
+  FIELD(0x070, burst_shots, i8);    // of a burst shooter: shots left in the burst
+  FIELD(0x071, burst_row, u8);      // the effect row of its next shot
+  FIELD(0x072, shot_interval, i8);
+  FIELD(0x073, alternates_weapons, u8);
   FIELD(0x080, blocked_shots, u8);
   FIELD(0x080, message_routine, EntityMessageRoutine);  // the script's view of +0x080 to +0x083
   FIELD(0x081, flinch, u8);

@@ -61,9 +61,10 @@ struct SpawnParameters : Record {
   FIELD(0x08, radius_factor, F32);
   FIELD(0x0C, height_factor, F32);
   FIELD(0x10, reserve_units, i16);
-  FIELD(0x12, facing_armour, i8);
+  FIELD(0x12, facing_armour, i8);  // of a burst shooter, the frames between its shots
   FIELD(0x14, facing_armour_angle, F32);
   FIELD(0x22, attached_effect, i16);
+  FIELD(0x24, key_frame_effect, i16);  // of a changeover
   FIELD(0x28, destruction_mode, i16);
   FIELD(0x2A, entity_class, u8);  // only classes 0 and 3 climb toward their targets
   FIELD(0x2B, kind, u8);
@@ -75,7 +76,20 @@ struct SpawnParameters : Record {
   FIELD(0x43, class2_armour, i8);
   FIELD(0x48, turn_acceleration, F32);
   FIELD(0x4C, turn_rate_limit, F32);
+  FIELD(0x58, drive_acceleration, F32);  // across the ground, of a flying entity
+  FIELD(0x5C, drive_speed_limit, F32);
+  FIELD(0x60, climb_acceleration, F32);
+  FIELD(0x64, climb_speed_limit, F32);
+  FIELD(0x68, drive_damping, F32);
   FIELD(0x6C, pull_scale, F32);  // 0.0 for the ordinary pull
+  FIELD(0x80, held_sound, u16);  // of a changeover while it waits, and its opening sound
+  FIELD(0x82, held_sound_volume, u8);
+  FIELD(0x83, held_sound_priority, u8);
+  FIELD(0x84, held_sound_range, F32);
+  FIELD(0x88, opening_sound, u16);
+  FIELD(0x8A, opening_sound_volume, u8);
+  FIELD(0x8B, opening_sound_priority, u8);
+  FIELD(0x8C, opening_sound_range, F32);
   FIELD(0xB0, weapons, WeaponEntry[5]);
   FIELD(0x100, entries, SpawnEntry[5]);
   FIELD(0x150, search_range, F32);

@@ -6,6 +6,7 @@
 #include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"
+#include "lifted/mission/entities/angles.h"
 #include "lifted/mission/entities/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/machine.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr EntityState kStepHunterDecision{0x184090};
 constexpr Fn<void(Ptr<EntityRecord>)> kEndEntityEffectPair{0x184018};
 
-Ptr<EffectRecord> EffectOf(i16 id) { return id > 0 ? &EffectRecordsByTag[id] : nullptr; }
+using entity_angles::EffectOf;
 
 }  // namespace
 

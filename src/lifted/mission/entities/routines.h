@@ -163,6 +163,68 @@ GLOBAL(0x44EB20, ChoiceAttackActions, u8[4 * 32]);
 GLOBAL(0x4D7A78, HunterYawDown, F32);
 GLOBAL(0x4D7A7C, HunterYawUp, F32);
 
+// The tumble: its pitch step and limit, its spin step, and the bounds and wraps of its spin and
+// heading.
+GLOBAL(0x4D7A88, TumblePitchStep, F32);
+GLOBAL(0x4D7A8C, TumblePitchLimit, F32);
+GLOBAL(0x4D7A90, TumbleSpinStep, F32);
+GLOBAL(0x4D7A94, TumbleSpinUpper, F32);
+GLOBAL(0x4D7A98, TumbleSpinUpperWrap, F32);
+GLOBAL(0x4D7A9C, TumbleSpinLower, F32);
+GLOBAL(0x4D7AA0, TumbleSpinLowerWrap, F32);
+GLOBAL(0x4D7AA4, TumbleHeadingUpper, F32);
+GLOBAL(0x4D7AA8, TumbleHeadingUpperWrap, F32);
+GLOBAL(0x4D7AAC, TumbleHeadingLower, F32);
+GLOBAL(0x4D7AB0, TumbleHeadingLowerWrap, F32);
+
+// The flying kind's steering: the bearings past which it turns toward its target, what a bearing
+// is divided by for its score on either side, the offsets of the offset bearing and the bearings
+// past which it turns to it, and the obstacle probe's score per unit of distance.
+GLOBAL(0x4D7AB4, SteerBearingUpper, F32);
+GLOBAL(0x4D7AB8, SteerBearingLower, F32);
+GLOBAL(0x4D7ABC, BearingScoreRight, F32);
+GLOBAL(0x4D7AC0, BearingScoreLeft, F32);
+GLOBAL(0x4D7AC4, OffsetBearingRight, F32);
+GLOBAL(0x4D7AC8, OffsetBearingLeft, F32);
+GLOBAL(0x4D7ACC, OffsetBearingUpper, F32);
+GLOBAL(0x4D7AD0, OffsetBearingLower, F32);
+GLOBAL(0x4D7AD4, ObstacleScorePerUnit, F32);
+
+// The flight: the bank of part 1 (its step per unit of the turn-rate limit, and its limit), the
+// heading's bounds and wraps, the aim heading's offset and wrap, part 1's pitch steps, limits and
+// return, and the angle of a full turn of the sine table.
+GLOBAL(0x4D7ADC, FlightBankStepFactor, F32);
+GLOBAL(0x4D7AE0, FlightBankLimit, F32);
+GLOBAL(0x4D7AE4, FlightHeadingUpper, F32);
+GLOBAL(0x4D7AE8, FlightHeadingUpperWrap, F32);
+GLOBAL(0x4D7AEC, FlightHeadingLower, F32);
+GLOBAL(0x4D7AF0, FlightHeadingLowerWrap, F32);
+GLOBAL(0x4D7AF4, FlightAimOffset, F32);
+GLOBAL(0x4D7AF8, FlightAimWrap, F32);
+GLOBAL(0x4D7AFC, FlightClimbPitchStep, F32);
+GLOBAL(0x4D7B00, FlightPitchUpper, F32);
+GLOBAL(0x4D7B04, FlightDescentPitchStep, F32);
+GLOBAL(0x4D7B08, FlightPitchLower, F32);
+GLOBAL(0x4D7B0C, FlightPitchReturn, F32);
+GLOBAL(0x4D7B10, FlightPitchReturnLower, F32);
+GLOBAL(0x4D7B14, FlightSineTurn, F32);
+
+// A key of a changeover's opening spawns its effect when its value is below this.
+GLOBAL(0x4D7B18, KeyFrameThreshold, F32);
+
+// The player gunner: the bounds and wraps of its heading, the offset and wrap of its yaw, the
+// damping of its turn, and the stepping of its aim.
+GLOBAL(0x4D7B1C, GunnerHeadingUpper, F32);
+GLOBAL(0x4D7B20, GunnerHeadingUpperWrap, F32);
+GLOBAL(0x4D7B24, GunnerHeadingLower, F32);
+GLOBAL(0x4D7B28, GunnerHeadingLowerWrap, F32);
+GLOBAL(0x4D7B2C, GunnerYawOffset, F32);
+GLOBAL(0x4D7B30, GunnerYawWrap, F32);
+GLOBAL(0x4D7B34, GunnerTurnDamping, F32);
+GLOBAL(0x4D7B38, GunnerAimAcceleration, F32);
+GLOBAL(0x4D7B3C, GunnerAimRateLimit, F32);
+GLOBAL(0x4D7B40, GunnerAimDecay, F32);
+
 inline constexpr u64 kTurnedOnAttacker = u64{1} << 63;
 
 // How far ahead an entity without a target aims.

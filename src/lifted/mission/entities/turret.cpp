@@ -6,6 +6,7 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/entities/targeting.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/common_data.h"
 
@@ -52,8 +53,8 @@ void SetUpTurretEntity::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object)
 }
 
 // The target: held for a drawn time, the assigned one taken by its chance, else the best of a
-// search, else the assigned one anyway. A hit by another side turns the turret on its attacker.
-i32 StepTurretDecision::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+// search, else the assigned one anyway. A hit by another side turns the entity on its attacker.
+void KeepEntityTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   const u16 hold = entity->target_hold_countdown;
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   if (hold != 0) {
@@ -108,6 +109,11 @@ i32 StepTurretDecision::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object)
       if ((now & kTurnedOnAttacker) == 0) entity->flag_bits = now | kTurnedOnAttacker;
     }
   }
+}
+
+// The turret and the burst shooter keep their targets alike.
+i32 StepTurretDecision::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+  KeepEntityTarget(entity, object);
   const EntityRoutine attack = entity->attack_routine;
   if (attack && (entity->flag_bits & kAttackFlag) != 0) {
     const Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, EntityRoutine)> own(attack.pc);
