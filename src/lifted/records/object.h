@@ -44,6 +44,15 @@ struct BurstSpec : Record {
   FIELD(0x2, interval, u16);
 };
 
+// Where a weapon looks for what to lock on to: a range, and the pitch and yaw limits in units of
+// the entity code's angle unit.
+struct WeaponEnvelope : Record {
+  SIZE(4);
+  FIELD(0x0, range, u16);
+  FIELD(0x2, pitch_limit, i8);
+  FIELD(0x3, yaw_limit, i8);
+};
+
 // A slot of a placed object's action list: an entry of the shared action table, with the slot's
 // own hold time and weight.
 struct ActionListEntry : Record {
@@ -64,7 +73,7 @@ struct SpawnParameters : Record {
   FIELD(0x12, facing_armour, i8);  // of a burst shooter, the frames between its shots
   FIELD(0x14, facing_armour_angle, F32);
   FIELD(0x22, attached_effect, i16);
-  FIELD(0x24, key_frame_effect, i16);  // of a changeover
+  FIELD(0x24, second_effect, i16);  // attached; a changeover spawns it on key frames
   FIELD(0x28, destruction_mode, i16);
   FIELD(0x2A, entity_class, u8);  // only classes 0 and 3 climb toward their targets
   FIELD(0x2B, kind, u8);
@@ -81,7 +90,11 @@ struct SpawnParameters : Record {
   FIELD(0x60, climb_acceleration, F32);
   FIELD(0x64, climb_speed_limit, F32);
   FIELD(0x68, drive_damping, F32);
-  FIELD(0x6C, pull_scale, F32);  // 0.0 for the ordinary pull
+  FIELD(0x6C, pull_scale, F32);   // 0.0 for the ordinary pull
+  FIELD(0x70, drive_sound, u16);  // held while a hunter runs
+  FIELD(0x72, drive_sound_volume, u8);
+  FIELD(0x73, drive_sound_priority, u8);
+  FIELD(0x74, drive_sound_range, F32);
   FIELD(0x80, held_sound, u16);  // of a changeover while it waits, and its opening sound
   FIELD(0x82, held_sound_volume, u8);
   FIELD(0x83, held_sound_priority, u8);
@@ -107,6 +120,7 @@ struct SpawnParameters : Record {
   FIELD(0x1B8, unk1B8, F32);
   FIELD(0x1BC, unk1BC, u32);
   FIELD(0x1C0, bursts, BurstSpec[5]);
+  FIELD(0x1D4, weapon_envelopes, WeaponEnvelope[5]);
   FIELD(0x1E8, sight_scatter, F32);
   FIELD(0x1EC, most_blocked_shots, u8);
 

@@ -130,7 +130,6 @@ namespace {
 constexpr EntityState kChangeoverState{0x185748};
 constexpr i32 kWaitingAnimation = 24;
 constexpr i32 kLoops = 1;
-constexpr u8 kNoSoundSlot = 80;
 constexpr i32 kFirstFrameRow = 12;
 constexpr i8 kWaiting = 0;
 constexpr i8 kOpening = 1;
@@ -165,7 +164,7 @@ void StartChangeoverWait(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
 void StartChangeoverOpening(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
                             Ptr<SpawnParameters> spawn) {
   StopSoundSlot(entity->held_sound, 0);
-  entity->held_sound = kNoSoundSlot;
+  entity->held_sound = static_cast<u8>(kNoSoundSlot);
   PlaySoundEffectAt(spawn->opening_sound,
                     SoundArguments(spawn->opening_sound_volume, spawn->opening_sound_priority),
                     &object->position, spawn->opening_sound_range);
@@ -181,20 +180,20 @@ void StartChangeoverOpening(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
 // becomes a walking machine with the mission's common spawn parameters.
 void StepChangeoverOpening(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
                            Ptr<SpawnParameters> spawn) {
-  const i16 effect = spawn->key_frame_effect;
+  const i16 effect = spawn->second_effect;
   const u16 parts = object->part_count;
   if (effect >= 1) {
     SpawnKeyFrameEffects(entity, object, parts - 3, kThirdLastRow, effect);
-    SpawnKeyFrameEffects(entity, object, parts - 2, kSecondLastRow, spawn->key_frame_effect);
+    SpawnKeyFrameEffects(entity, object, parts - 2, kSecondLastRow, spawn->second_effect);
   }
   if (IsChannelAnimationFinished(object, kOpeningChannel) == 0) return;
   const Ptr<ModelPart> part_array = object->parts;
   part_array[parts - 2]->left_out = 1;
   part_array[parts - 3]->left_out = 1;
-  const i16 opened = spawn->key_frame_effect;
+  const i16 opened = spawn->second_effect;
   if (opened > 0) {
     SpawnEntityEffectId(entity, opened, kThirdLastRow);
-    SpawnEntityEffectId(entity, spawn->key_frame_effect, kSecondLastRow);
+    SpawnEntityEffectId(entity, spawn->second_effect, kSecondLastRow);
   }
   const Ptr<u8> common = CommonMissionTable.Load().As<u8>();
   const Ptr<SpawnParameters> walking = (common + kNewSpawnParameters).As<SpawnParameters>();

@@ -159,9 +159,13 @@ GLOBAL(0x4D79E4, TurretPitchLower, F32);
 // The four actions of the action-choosing attack.
 GLOBAL(0x44EB20, ChoiceAttackActions, u8[4 * 32]);
 
+// The unit of the angle limits of the two-stage hunter's weapon envelopes.
+GLOBAL(0x4D7A74, TwoStageEnvelopeUnit, F32);
 // The hunter's set-up turns its object by these from the bearing of its target.
 GLOBAL(0x4D7A78, HunterYawDown, F32);
 GLOBAL(0x4D7A7C, HunterYawUp, F32);
+// The unit of the angle limits of the hunter's weapon envelopes.
+GLOBAL(0x4D7A80, HunterEnvelopeUnit, F32);
 
 // The tumble: its pitch step and limit, its spin step, and the bounds and wraps of its spin and
 // heading.

@@ -183,7 +183,7 @@ struct Changeover : EntityFixture {
     spawn->opening_sound_priority = 1;
     spawn->opening_sound_range = GuestFloat(500.0);
     spawn->attached_effect = 7;
-    spawn->key_frame_effect = 8;
+    spawn->second_effect = 8;
     spawn->height_above_target = GuestFloat(20.0);
     entity->held_sound = 80;
   }
