@@ -1,5 +1,5 @@
-// Angles of the entity code: wrapping into a range, steps of the sine table, and the effect
-// records that an entity's effect ids name.
+// Angles of the entity code: wrapping into a range, steps of the sine table, the direction of a
+// move that the requests ask for, and the effect records that an entity's effect ids name.
 #pragma once
 
 #include "lifted/effects/records/records.h"
@@ -38,6 +38,24 @@ inline F32 WrapUp(F32 angle, F32 bound, F32 step) {
     angle = next;
   }
   return angle;
+}
+
+inline constexpr u16 kMoveAhead = 0x10;
+inline constexpr u16 kMoveBack = 0x40;
+inline constexpr u16 kMoveSidePositive = 0x400;
+inline constexpr u16 kMoveSideNegative = 0x800;
+inline constexpr i8 kNoDirection = 8;
+
+// Eighths of a turn from ahead, or kNoDirection; ahead wins over back, and the positive side over
+// the negative one.
+inline i8 RequestedDirection(u16 requests) {
+  const bool positive = (requests & kMoveSidePositive) != 0;
+  const bool negative = (requests & kMoveSideNegative) != 0;
+  if ((requests & kMoveAhead) != 0) return positive ? 1 : negative ? 7 : 0;
+  if ((requests & kMoveBack) != 0) return positive ? 3 : negative ? 5 : 4;
+  if (positive) return 2;
+  if (negative) return 6;
+  return kNoDirection;
 }
 
 // Ids of 0 or less name no effect.

@@ -17,29 +17,13 @@ constexpr u8 kTurnNegative = 0x80;
 constexpr u8 kTurnPositive = 0x20;
 constexpr F32 kBankPerTurnRate = -20.0f;
 
-constexpr u16 kAhead = 0x10;
-constexpr u16 kBack = 0x40;
-constexpr u16 kSidePositive = 0x400;
-constexpr u16 kSideNegative = 0x800;
 constexpr u16 kDescend = 0x100;
 constexpr u16 kClimb = 0x200;
 constexpr u16 kNextWeapon = 0x1000;
 constexpr u16 kFire = 0x8000;
-constexpr i8 kNoDirection = 8;
 constexpr i8 kLastWeapon = 3;
 constexpr F32 kTurnRateDecay = 0.75f;
 constexpr F32 kStuckSpinStep = 1.0f;
-
-// Eighths of a turn from ahead; a side bit leans the move toward it.
-i8 MoveDirection(u16 requests) {
-  const bool positive = (requests & kSidePositive) != 0;
-  const bool negative = (requests & kSideNegative) != 0;
-  if ((requests & kAhead) != 0) return positive ? 1 : negative ? 7 : 0;
-  if ((requests & kBack) != 0) return positive ? 3 : negative ? 5 : 4;
-  if (positive) return 2;
-  if (negative) return 6;
-  return kNoDirection;
-}
 
 // Part 1 pitches with the climb, and the climb speed builds up to its limit; without either bit
 // the pitch returns by its step and the speed is damped.
@@ -126,7 +110,7 @@ void StepEntityFlight::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) 
   using namespace entity_angles;
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   VectorCopy(&entity->previous_position, &object->position);
-  entity->move_direction = MoveDirection(entity->requests);
+  entity->move_direction = RequestedDirection(entity->requests);
   const u16 moving = entity->requests;
   AccelerateEntity(entity, object, entity->move_direction, 1, spawn->drive_acceleration,
                    spawn->drive_speed_limit, spawn->drive_damping);
@@ -174,10 +158,10 @@ void StepEntityFlight::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) 
     entity->weapon = static_cast<i8>(weapon < kLastWeapon ? weapon + 1 : 0);
   }
   if (const Ptr<EffectRecord> first = EffectOf(entity->effects[0])) {
-    first->type_word = (moving & kAhead) >> 4;
+    first->type_word = (moving & kMoveAhead) >> 4;
   }
   if (const Ptr<EffectRecord> second = EffectOf(entity->effects[1])) {
-    second->type_word = (moving & kAhead) != 0 ? -1 : 0;
+    second->type_word = (moving & kMoveAhead) != 0 ? -1 : 0;
   }
 }
 

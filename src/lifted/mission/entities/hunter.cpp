@@ -45,6 +45,37 @@ void SpawnAttachedEffectPair(Ptr<EntityRecord> entity, Ptr<SpawnParameters> spaw
   }
 }
 
+void RunAttackRoutine(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+  const EntityRoutine attack = entity->attack_routine;
+  if ((entity->flag_bits & kAttackFlag) != 0 && attack) attack(entity, object);
+}
+
+}  // namespace
+
+// Without an assigned target the hunter takes the first player's machine, and faces away from
+// its target by the set-up's turn.
+void SetUpHunterEntity::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+  using namespace vu0;
+  SetObjectState(entity, kStepHunterDecision);
+  InitMissionObject(entity, object);
+  Ptr<ObjectRecord> target = entity->assigned_target;
+  if (!target) {
+    target = PlayerRecords[0]->object;
+    entity->assigned_target = target;
+  }
+  Local<Vec4> direction, rotation;
+  GetObjectCenter(direction, target);
+  Load(vf16, direction);
+  Load(vf17, object->position);
+  vf16.xyz = vf16 - vf17;
+  Store(direction, vf16);
+  VectorToRotation(rotation, direction);
+  const F32 yaw = rotation->y;
+  object->angles->y = yaw > 0.0f ? yaw - HunterYawDown : yaw + HunterYawUp;
+  entity->finaliser = kEndEntityEffectPair;
+  AttachEntityFlight(entity, object);
+}
+
 // The lock-on: the best object in the current weapon's envelope, the chosen target looked at
 // first, and the movement of a target that stays locked over the last frame.
 void LockOnInWeaponEnvelope(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 unit) {
@@ -88,49 +119,6 @@ void LockOnInWeaponEnvelope(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, 
     entity->previous_locked_target = old;
     entity->locked_frames = 0;
   }
-}
-
-void RunAttackRoutine(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
-  const EntityRoutine attack = entity->attack_routine;
-  if ((entity->flag_bits & kAttackFlag) != 0 && attack) attack(entity, object);
-}
-
-void RunDriveRoutine(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
-  const EntityRoutine drive = entity->drive_routine;
-  if (drive) drive(entity, object);
-}
-
-u16 LatchRequests(Ptr<EntityRecord> entity) {
-  const u16 requests = entity->requests;
-  entity->requests = 0;
-  entity->previous_requests = requests;
-  return requests;
-}
-
-}  // namespace
-
-// Without an assigned target the hunter takes the first player's machine, and faces away from
-// its target by the set-up's turn.
-void SetUpHunterEntity::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
-  using namespace vu0;
-  SetObjectState(entity, kStepHunterDecision);
-  InitMissionObject(entity, object);
-  Ptr<ObjectRecord> target = entity->assigned_target;
-  if (!target) {
-    target = PlayerRecords[0]->object;
-    entity->assigned_target = target;
-  }
-  Local<Vec4> direction, rotation;
-  GetObjectCenter(direction, target);
-  Load(vf16, direction);
-  Load(vf17, object->position);
-  vf16.xyz = vf16 - vf17;
-  Store(direction, vf16);
-  VectorToRotation(rotation, direction);
-  const F32 yaw = rotation->y;
-  object->angles->y = yaw > 0.0f ? yaw - HunterYawDown : yaw + HunterYawUp;
-  entity->finaliser = kEndEntityEffectPair;
-  AttachEntityFlight(entity, object);
 }
 
 // The hunter's decision: its effects and held sound, its target kept as the turret keeps its own,

@@ -156,6 +156,31 @@ GLOBAL(0x4D79DC, TurretYawLower, F32);
 GLOBAL(0x4D79E0, TurretPitchUpper, F32);
 GLOBAL(0x4D79E4, TurretPitchLower, F32);
 
+// The gun pod: the unit of its weapon envelopes' angles; the range of its gun body's angle and
+// its wraps; the offset and wrap of its aim yaw; its spin-out's tumble decay, tumble drive scale,
+// turn damping and vertical decay; its aim stepping; its turn damping while it drives; the range
+// and wraps of a target's bearing; and the four bearings that choose a muzzle, in test order.
+GLOBAL(0x4D79E8, GunPodEnvelopeUnit, F32);
+GLOBAL(0x4D79EC, GunPodBodyUpper, F32);
+GLOBAL(0x4D79F0, GunPodBodyUpperWrap, F32);
+GLOBAL(0x4D79F4, GunPodBodyLower, F32);
+GLOBAL(0x4D79F8, GunPodBodyLowerWrap, F32);
+GLOBAL(0x4D79FC, GunPodYawOffset, F32);
+GLOBAL(0x4D7A00, GunPodYawWrap, F32);
+GLOBAL(0x4D7A04, GunPodTumbleDecay, F32);
+GLOBAL(0x4D7A08, GunPodTumbleDriveScale, F32);
+GLOBAL(0x4D7A0C, GunPodSpinOutDamping, F32);
+GLOBAL(0x4D7A10, GunPodSpinOutFallDecay, F32);
+GLOBAL(0x4D7A14, GunPodAimAcceleration, F32);
+GLOBAL(0x4D7A18, GunPodAimRateLimit, F32);
+GLOBAL(0x4D7A1C, GunPodAimDecay, F32);
+GLOBAL(0x4D7A20, GunPodDriveDamping, F32);
+GLOBAL(0x4D7A24, GunPodBearingUpper, F32);
+GLOBAL(0x4D7A28, GunPodBearingUpperWrap, F32);
+GLOBAL(0x4D7A2C, GunPodBearingLower, F32);
+GLOBAL(0x4D7A30, GunPodBearingLowerWrap, F32);
+GLOBAL(0x4D7A34, GunPodMuzzleBearings, F32[4]);
+
 // The four actions of the action-choosing attack.
 GLOBAL(0x44EB20, ChoiceAttackActions, u8[4 * 32]);
 
