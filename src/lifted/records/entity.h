@@ -39,6 +39,7 @@ struct EntityRecord : Record {
   FIELD(0x00F, more_control_flags, u8);
   FIELD(0x010, heading_source, Ptr<void>);
   FIELD(0x014, linked_parts, Ptr<EntityRecord>[2]);
+  FIELD(0x018, feedback_word, u64);  // the feedback flags are its bits 32 to 39
   FIELD(0x01C, feedback_flags, u8);
   FIELD(0x01D, action_mode, i8);
   FIELD(0x01E, move_direction, i8);  // Eighths of a turn from ahead; 8 for none.

@@ -91,11 +91,12 @@ struct SpawnParameters : Record {
   FIELD(0x64, climb_speed_limit, F32);
   FIELD(0x68, drive_damping, F32);
   FIELD(0x6C, pull_scale, F32);   // 0.0 for the ordinary pull
-  FIELD(0x70, drive_sound, u16);  // held while a hunter runs
+  FIELD(0x70, drive_sound, u16);  // a sound spec, held while a hunter or a hover craft runs
   FIELD(0x72, drive_sound_volume, u8);
   FIELD(0x73, drive_sound_priority, u8);
   FIELD(0x74, drive_sound_range, F32);
-  FIELD(0x80, held_sound, u16);  // of a changeover while it waits, and its opening sound
+  FIELD(0x78, start_sound, u16);  // a sound spec, played when a hover craft sets off
+  FIELD(0x80, held_sound, u16);   // of a changeover while it waits, and its opening sound
   FIELD(0x82, held_sound_volume, u8);
   FIELD(0x83, held_sound_priority, u8);
   FIELD(0x84, held_sound_range, F32);

@@ -135,6 +135,18 @@ GLOBAL(0x4D961C, FireCooldown, i32);
 // Added to both half-widths of a fire window.
 GLOBAL(0x4D7994, FireWindowMargin, F32);
 
+// A motion that a change of mode or direction starts: three words for its routine, and the
+// routine, which gets the object, the words, the mode and the turn.
+struct MotionEntry : Record {
+  SIZE(0x10);
+  FIELD(0x0, words, u32[3]);
+  FIELD(0xC, routine, Fn<void(Ptr<ObjectRecord>, u32, u32, u32, i32, F32)>);
+};
+// Of a hover craft in its ordinary mode, by its direction (8 for none), and turning in place.
+GLOBAL(0x4CAB50, HoverMotions, MotionEntry[9]);
+GLOBAL(0x44EB00, TurnPositiveMotion, MotionEntry);
+GLOBAL(0x44EB10, TurnNegativeMotion, MotionEntry);
+
 // The eight directions an entity pushes itself in, in its object's frame; 8 for none.
 GLOBAL(0x44EA70, EntityPushDirections, Vec4[8]);
 // The one part entry that the default part motion moves.
@@ -180,6 +192,19 @@ GLOBAL(0x4D7A28, GunPodBearingUpperWrap, F32);
 GLOBAL(0x4D7A2C, GunPodBearingLower, F32);
 GLOBAL(0x4D7A30, GunPodBearingLowerWrap, F32);
 GLOBAL(0x4D7A34, GunPodMuzzleBearings, F32[4]);
+
+// The hover craft: the envelope unit of its weapons; its aim stepping; the bounds and wraps of its
+// heading; and the offset and wrap of its gun's yaw.
+GLOBAL(0x4D7A48, HoverEnvelopeUnit, F32);
+GLOBAL(0x4D7A4C, HoverAimAcceleration, F32);
+GLOBAL(0x4D7A50, HoverAimRateLimit, F32);
+GLOBAL(0x4D7A54, HoverAimDecay, F32);
+GLOBAL(0x4D7A58, HoverHeadingUpper, F32);
+GLOBAL(0x4D7A5C, HoverHeadingUpperWrap, F32);
+GLOBAL(0x4D7A60, HoverHeadingLower, F32);
+GLOBAL(0x4D7A64, HoverHeadingLowerWrap, F32);
+GLOBAL(0x4D7A68, HoverYawOffset, F32);
+GLOBAL(0x4D7A6C, HoverYawWrap, F32);
 
 // The four actions of the action-choosing attack.
 GLOBAL(0x44EB20, ChoiceAttackActions, u8[4 * 32]);
