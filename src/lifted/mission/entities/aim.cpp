@@ -15,14 +15,6 @@ using namespace entity_angles;
 
 u32 SineStep(F32 angle) { return entity_angles::SineStep(angle, SineTableTurn); }
 
-F32 StepRate(F32 rate, F32 request, F32 acceleration, F32 limit, F32 decay) {
-  if (request == 0.0f) return rate * decay;
-  const F32 next = rate + acceleration * request;
-  if (next > limit) return limit;
-  if (next < -limit) return -limit;
-  return next;
-}
-
 }  // namespace
 
 void StepEntityAim::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 acceleration,

@@ -58,6 +58,27 @@ inline i8 RequestedDirection(u16 requests) {
   return kNoDirection;
 }
 
+// A turn rate grows by the acceleration while a turn is asked for, up to the limit either way,
+// and dies away by the decay without one.
+inline F32 StepRate(F32 rate, F32 request, F32 acceleration, F32 limit, F32 decay) {
+  if (request == 0.0f) return rate * decay;
+  const F32 next = rate + acceleration * request;
+  if (next > limit) return limit;
+  if (next < -limit) return -limit;
+  return next;
+}
+
+// A vertical speed damped, pushed and held within its limit, stored after each step.
+inline void StepVerticalSpeed(Ptr<F32> speed, F32 push, F32 damping, F32 acceleration, F32 limit) {
+  *speed = *speed * damping;
+  *speed = *speed - push * acceleration;
+  if (-limit > *speed) {
+    *speed = -limit;
+  } else if (*speed > limit) {
+    *speed = limit;
+  }
+}
+
 // Ids of 0 or less name no effect.
 inline Ptr<EffectRecord> EffectOf(i16 id) { return id > 0 ? &EffectRecordsByTag[id] : nullptr; }
 

@@ -125,19 +125,8 @@ void StepEntityFlight::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) 
   if (aim > FlightAimOffset) aim = aim - FlightAimWrap;
   entity->yaw = aim;
   const u16 requests = entity->requests;
-  F32 rate = entity->yaw_rate;
-  if (turn == 0.0f) {
-    rate = rate * kTurnRateDecay;
-  } else {
-    rate = rate + spawn->turn_acceleration * turn;
-    const F32 limit = spawn->turn_rate_limit;
-    if (rate > limit) {
-      rate = limit;
-    } else if (rate < -limit) {
-      rate = -limit;
-    }
-  }
-  entity->yaw_rate = rate;
+  entity->yaw_rate = StepRate(entity->yaw_rate, turn, spawn->turn_acceleration,
+                              spawn->turn_rate_limit, kTurnRateDecay);
   StepFlightClimb(entity, object->parts.Load() + kPosedPart, spawn, requests);
   const F32 pitch = -object->angles->x;
   entity->aim_pitch = pitch;

@@ -117,19 +117,8 @@ void TurnGunPodBody::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F3
   F32 yaw = object->angles->y + GunPodYawOffset;
   if (yaw > GunPodYawOffset) yaw = yaw - GunPodYawWrap;
   entity->yaw = yaw;
-  F32 rate = entity->yaw_rate;
-  if (turn == 0.0f) {
-    rate = rate * damping;
-  } else {
-    rate = rate + spawn->turn_acceleration * turn;
-    const F32 limit = spawn->turn_rate_limit;
-    if (rate > limit) {
-      rate = limit;
-    } else if (-limit > rate) {
-      rate = -limit;
-    }
-  }
-  entity->yaw_rate = rate;
+  entity->yaw_rate =
+      StepRate(entity->yaw_rate, turn, spawn->turn_acceleration, spawn->turn_rate_limit, damping);
 }
 
 // The gun body tumbles about two axes at a rate that the spawn parameters drive and that decays;
@@ -175,15 +164,8 @@ void DriveGunPod::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   const F32 push = (vertical_requests & kPushUp) != 0     ? F32(1.0f)
                    : (vertical_requests & kPushDown) != 0 ? F32(-1.0f)
                                                           : F32(0.0f);
-  const Ptr<F32> vertical = &entity->velocity->y;
-  *vertical = *vertical * spawn->drive_damping;
-  *vertical = *vertical - push * spawn->climb_acceleration;
-  const F32 limit = spawn->climb_speed_limit;
-  if (-limit > *vertical) {
-    *vertical = -limit;
-  } else if (*vertical > limit) {
-    *vertical = limit;
-  }
+  entity_angles::StepVerticalSpeed(&entity->velocity->y, push, spawn->drive_damping,
+                                   spawn->climb_acceleration, spawn->climb_speed_limit);
   entity->move_direction = direction;
 }
 

@@ -122,31 +122,14 @@ i32 MoveHoverEntity::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
   F32 yaw = heading + HoverYawOffset;
   if (yaw > HoverYawOffset) yaw = yaw - HoverYawWrap;
   entity->yaw = yaw;
-  if (!(decoded.turn == 0.0f)) {
-    F32 rate = entity->yaw_rate + spawn->turn_acceleration * decoded.turn;
-    const F32 limit = spawn->turn_rate_limit;
-    if (rate > limit) {
-      rate = limit;
-    } else if (rate < -limit) {
-      rate = -limit;
-    }
-    entity->yaw_rate = rate;
-  } else {
-    entity->yaw_rate = entity->yaw_rate * kTurnDecay;
-  }
+  entity->yaw_rate = StepRate(entity->yaw_rate, decoded.turn, spawn->turn_acceleration,
+                              spawn->turn_rate_limit, kTurnDecay);
   StartMotionOnChange(entity, object, old_mode, old_direction, decoded.turn);
   AccelerateEntity(entity, object, entity->move_direction, 1, spawn->drive_acceleration,
                    spawn->drive_speed_limit, spawn->drive_damping);
   const i32 flags = MoveObjectWithCollision(entity, object, &entity->velocity);
-  const Ptr<F32> vertical = &entity->velocity->y;
-  *vertical = *vertical * spawn->drive_damping;
-  *vertical = *vertical - decoded.vertical * spawn->climb_acceleration;
-  const F32 limit = spawn->climb_speed_limit;
-  if (-limit > *vertical) {
-    *vertical = -limit;
-  } else if (*vertical > limit) {
-    *vertical = limit;
-  }
+  StepVerticalSpeed(&entity->velocity->y, decoded.vertical, spawn->drive_damping,
+                    spawn->climb_acceleration, spawn->climb_speed_limit);
   return flags;
 }
 

@@ -30,7 +30,6 @@ constexpr u16 kSideBits = 0x7;
 constexpr u16 kLockOptions = 0x0C;  // of the spawn options: what the lock-on may take
 constexpr u32 kLockOptionsShift = 10;
 constexpr u32 kLockExclusions = 0x3000;
-constexpr u8 kMostLockedFrames = 255;
 
 // The first step of the state spawns the two attached effects that the spawn parameters name.
 void SpawnAttachedEffectPair(Ptr<EntityRecord> entity, Ptr<SpawnParameters> spawn) {
@@ -97,28 +96,7 @@ void LockOnInWeaponEnvelope(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, 
   const Ptr<ObjectRecord> found =
       FindBestObjectByScore(centre, &facing[0], object, exclusions, entity->locked_target,
                             entity->chosen_target, 0, range, pitch_limit, yaw_limit);
-  const Ptr<ObjectRecord> old = entity->locked_target;
-  if (found && found == old) {
-    Local<Vec4> now;
-    GetObjectCenter(now, found);
-    entity->target_displacement->x = now->x - entity->last_target_centre->x;
-    entity->target_displacement->y = now->y - entity->last_target_centre->y;
-    entity->target_displacement->z = now->z - entity->last_target_centre->z;
-    entity->target_displacement->w = now->w;
-    MoveQuad(entity->last_target_centre, now);
-    if (entity->locked_frames < kMostLockedFrames) {
-      entity->locked_frames = static_cast<u8>(entity->locked_frames + 1);
-    }
-  } else if (found) {
-    GetObjectCenter(entity->last_target_centre, found);
-    entity->locked_target = found;
-    entity->previous_locked_target = old;
-    entity->locked_frames = 0;
-  } else {
-    entity->locked_target = nullptr;
-    entity->previous_locked_target = old;
-    entity->locked_frames = 0;
-  }
+  TrackLockedTarget(entity, found);
 }
 
 // The hunter's decision: its effects and held sound, its target kept as the turret keeps its own,

@@ -13,6 +13,9 @@ void KeepEntityTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object);
 // units of `unit`.
 void LockOnInWeaponEnvelope(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 unit);
 
+// Keeps the lock on `found` (the chosen target, or what a search found), with its movement.
+void TrackLockedTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> found);
+
 inline void RunDriveRoutine(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   const EntityRoutine drive = entity->drive_routine;
   if (drive) drive(entity, object);
