@@ -13,6 +13,7 @@ struct WorldMarker : Record {
   SIZE(0x20);
   FIELD(0x00, kind, i8);  // into the kinds' labels and colours
   FIELD(0x01, visible, i8);
+  FIELD(0x02, always_shown, i8);  // on the map overlay: 0 only while the labels' second bit is set
   FIELD(0x04, object, Ptr<ObjectRecord>);  // followed when not null
   FIELD(0x08, range, F32);                 // the largest squared distance from the camera
   FIELD(0x10, position, Vec4);             // when it follows no object
