@@ -85,4 +85,10 @@ GLOBAL(0x4D6D38, VsShareOffset, F32);
 GLOBAL(0x4D9430, WeaponAmmoFormat, char[]);
 GLOBAL(0x4D9438, ExtensionAmountFormat, char[]);
 
+// ---- The HUD preview of the menus
+
+// Not 0 for the first of the preview's two designs. The mission HUD takes its own design from
+// the machine's mission entry.
+GLOBAL(0x4829F8, HudPreviewDesign, u8);
+
 }  // namespace lifted
