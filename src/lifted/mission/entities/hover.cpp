@@ -64,7 +64,7 @@ Decoded DecodeHoverRequests(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) 
                                                    : F32(0.0f);
   // A push toward +y alone does not count as moving.
   if (entity->move_direction != kNoDirection || decoded.vertical > 0.0f) {
-    entity->feedback_word = entity->feedback_word | kMovesNow;
+    entity->more_flag_bits = entity->more_flag_bits | kMovesNow;
   }
   // The game passes the displacement's offset, not its address, as the target's motion, so the
   // lead is worked out from whatever lies at that low address.
@@ -109,8 +109,8 @@ i32 MoveHoverEntity::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
   const i8 old_mode = entity->action_mode;
   const i8 old_direction = entity->move_direction;
   VectorCopy(&entity->previous_position, &object->position);
-  const u64 feedback = entity->feedback_word;
-  entity->feedback_word =
+  const u64 feedback = entity->more_flag_bits;
+  entity->more_flag_bits =
       (feedback & ~(kMovesNow | kMovedBefore)) | ((feedback & kMovesNow) != 0 ? kMovedBefore : 0);
   StepEntityAim(entity, object, HoverAimAcceleration, HoverAimRateLimit, HoverAimDecay);
   Decoded decoded{0.0f, 0.0f};
