@@ -141,8 +141,8 @@ void StepEntityFlight::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) 
   const u16 fresh = entity->requests & ~entity->previous_requests;
   if ((fresh & kNextWeapon) != 0 && entity->burst_countdown == 0) {
     const i8 weapon = entity->weapon;
-    // The game leaves the weapon number in the previous requests, so that the bit held on the
-    // next frame counts as new again only if that number lacks it.
+    // The game writes the weapon number over the previous requests; the kind's state puts this
+    // frame's requests there after the flight all the same.
     entity->previous_requests = static_cast<u16>(static_cast<i16>(weapon));
     entity->weapon = static_cast<i8>(weapon < kLastWeapon ? weapon + 1 : 0);
   }

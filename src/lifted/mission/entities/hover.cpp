@@ -76,10 +76,9 @@ Decoded DecodeHoverRequests(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) 
 }  // namespace
 
 void SetUpHoverEntity::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
-  const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   InitMissionObject(entity, object);
   SetObjectState(entity, kStepHoverDecision);
-  const i16 effect = spawn->attached_effect;
+  const i16 effect = object->spawn_parameters.Load()->attached_effect;
   if (effect > 0) SpawnObjectAttachedEffects(entity, object, effect);
   entity->finaliser = kEndObjectAttachedEffects;
 }
