@@ -1,9 +1,11 @@
-// The menus' frame counter and 3D projection.
+// The menu frame: its slot tables, passes and DMA chains.
 #pragma once
 
 #include "lifted/kit/kit.h"
 
 namespace lifted {
+
+struct MenuSpriteRecord;
 
 #include "lifted/menu/frame/routines.def"
 

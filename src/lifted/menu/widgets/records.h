@@ -1,0 +1,150 @@
+// The records and globals of the menus' widgets.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+// ---- The tick counter: timer 0's count below, the periods of 60000 counts above.
+
+inline constexpr i32 kTicksPerPeriod = 60000;
+inline constexpr u32 kTimerEqualFlag = 0x400;  // in the mode word; written as 1 to clear it
+
+GLOBAL(0x4D92A8, TickOverflowCount, i32);
+
+// ---- A data pack: a header, then 16-byte entries that give where each piece of the file lies.
+
+struct DataPackEntry : Record {
+  SIZE(16);
+  FIELD(0x4, offset, i32);  // from the start of the pack
+};
+
+struct DataPack : Record {
+  FIELD(0x0C, count, i32);
+  FIELD(0x10, entries, DataPackEntry[]);
+};
+
+// ---- The menu's 3D view: a camera turned by three angles about an offset, and its projection.
+
+GLOBAL(0x45FFB0, MenuProjectionMatrix, Matrix4);
+GLOBAL(0x45FFF0, MenuViewProjectionMatrix, Matrix4);
+GLOBAL(0x460030, MenuViewMatrix, Matrix4);
+GLOBAL(0x490510, MenuCameraAngles, Vec4);
+GLOBAL(0x490520, MenuCameraOffset, Vec4);
+
+// ---- One textured sprite of a menu widget, as the sprite packet reads it. Both corners get the
+// same colour; x is in pixels, y in frame lines, z a depth.
+
+struct MenuSpriteRecord : Record {
+  SIZE(96);
+  FIELD(0x00, u0, i32);  // texels of the first corner
+  FIELD(0x04, v0, i32);
+  FIELD(0x08, u1, i32);  // and of the second
+  FIELD(0x0C, v1, i32);
+  FIELD(0x10, x0, F32);
+  FIELD(0x14, y0, F32);
+  FIELD(0x18, z0, F32);
+  FIELD(0x20, x1, F32);
+  FIELD(0x24, y1, F32);
+  FIELD(0x28, z1, F32);
+  FIELD(0x30, red, F32);  // 0..255; the low 8 bits of the whole part are sent
+  FIELD(0x34, green, F32);
+  FIELD(0x38, blue, F32);
+  FIELD(0x3C, alpha, F32);
+  FIELD(0x40, blend, u64);  // ALPHA_1: its selectors in the low byte
+  FIELD(0x40, blend_selectors, u8);
+  FIELD(0x44, blend_fix, u8);  // ALPHA_1's FIX
+  FIELD(0x48, blended, u8);    // non-zero: drawn with alpha blending
+};
+
+// ---- Window widgets: a panel of three sprites side by side, a middle piece that opens sideways
+// from its centre and two caps of fixed widths placed against it.
+
+struct MenuWindowRecord : Record {
+  SIZE(432);
+  FIELD(0, id, i32);   // the menu slot it holds
+  FIELD(4, age, u32);  // frames since it was made, up to kMaximumWindowAge
+  FIELD(8, closing_frames, i32);
+  FIELD(12, texture, i32);      // of the menu texture list, for all three pieces
+  FIELD(16, target_left, F32);  // of the middle piece at full size
+  FIELD(20, target_top, F32);
+  FIELD(24, target_right, F32);
+  FIELD(28, target_bottom, F32);
+  FIELD(48, opening_step, F32);    // each side's growth per opening frame
+  FIELD(52, opening_excess, F32);  // how far the top and bottom stood out last
+  FIELD(56, closing_line, F32);    // the y to which a closing window collapses
+  FIELD(60, spread, F32);          // opening: the sum of the steps; closing: the sideways speed
+  FIELD(64, collapse_speed, F32);
+  FIELD(68, excess_numerator, F32);
+  FIELD(72, left_cap_width, F32);
+  FIELD(76, right_cap_width, F32);
+  FIELD(80, fade_step, F32);
+  FIELD(84, highlight_steps, F32[3]);  // red, green, blue
+  FIELD(100, base_colour, F32[3]);
+  FIELD(112, target_alpha, F32);
+  FIELD(116, unk116, i32);
+  FIELD(120, highlight_group, i32);  // kNoHighlight: not lit in highlight mode 2
+  FIELD(124, cursor_entry, i32);     // of MenuCursorTable
+  FIELD(128, close_mode, i8);        // what the final routine returns when it frees the window
+  FIELD(129, hidden, u8);
+  FIELD(130, visible, u8);  // 0: the standard window will not close
+  FIELD(131, follows_cursor, u8);
+  FIELD(132, unk132, u8);
+  FIELD(133, unk133, u8);
+  FIELD(134, style, u8);
+  FIELD(135, item, i8);  // lit while the cursor entry holds it
+  FIELD(136, unk136, u8);
+  FIELD(137, in_use, i8);
+  FIELD(138, close_requested, u8);
+  FIELD(139, finished, u8);
+  FIELD(144, middle, MenuSpriteRecord);
+  FIELD(240, left_cap, MenuSpriteRecord);
+  FIELD(336, right_cap, MenuSpriteRecord);
+};
+
+inline constexpr i32 kMenuWindows = 192;
+inline constexpr u32 kMaximumWindowAge = 100000;
+inline constexpr i32 kNoHighlight = -1;
+inline constexpr i32 kHighlightByGroup = 2;  // the highlight mode that lights windows by group
+
+GLOBAL(0x1CD1680, MenuWindowPool, Ptr<MenuWindowRecord>[kMenuWindows]);
+
+// How each window style closes: the spread grows by K1 * (t + 2)^2, the collapse by K2 and the
+// alpha falls by K3 each frame.
+struct WindowClosing : Record {
+  SIZE(12);
+  FIELD(0, spread_factor, F32);
+  FIELD(4, collapse_step, F32);
+  FIELD(8, fade_step, F32);
+};
+GLOBAL(0x4D8860, StandardWindowClosing, WindowClosing);
+GLOBAL(0x4D886C, BorderedWindowClosing, WindowClosing);
+GLOBAL(0x4D8878, AltWindowClosing, WindowClosing);
+
+// The parameters of a window as the screens keep them in their layouts.
+struct MenuWindowParams : Record {
+  SIZE(80);
+  FIELD(0, left, F32);  // outer edges, caps included
+  FIELD(4, top, F32);
+  FIELD(8, right, F32);
+  FIELD(12, bottom, F32);
+  FIELD(16, left_cap_width, F32);
+  FIELD(20, right_cap_width, F32);
+  FIELD(24, opening_frames, F32);
+  FIELD(28, opening_factor, F32);
+  FIELD(32, colour, F32[3]);
+  FIELD(44, alpha, F32);
+  FIELD(48, top_row_offset, F32);  // of the texture band, in layout C only
+  FIELD(52, bottom_row_offset, F32);
+  FIELD(56, item, u8);
+  FIELD(60, highlight_group, i32);
+  FIELD(64, slot_request, i32);  // for FindFreeMenuSlot
+  FIELD(68, texture, i32);
+  FIELD(72, cursor_entry, i32);
+  FIELD(76, style, i8);  // 0..4 choose a texture layout, others none
+};
+
+// The texture layout of each style, as the places in CreateMenuWindow at which each begins.
+GLOBAL(0x4CDF20, WindowStyleLayouts, u32[5]);
+
+}  // namespace lifted
