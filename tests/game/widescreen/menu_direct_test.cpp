@@ -8,6 +8,7 @@
 
 #include "base/settings.h"
 #include "game/widescreen/draw_scope.h"
+#include "game/widescreen/game_routines.h"
 #include "game/widescreen/geometry.h"
 #include "game/widescreen/menus.h"
 #include "lifted/game_table.h"
@@ -82,8 +83,7 @@ constexpr ps2host::FunctionEntry kStandIns[] = {
 };
 
 lifted::ModuleRows Table() {
-  static const std::vector<ps2host::FunctionEntry> rows =
-      lifted::MergeRows({lifted::GameFunctionTable(), kStandIns});
+  static const std::vector<ps2host::FunctionEntry> rows = GameRowsWith(kStandIns);
   return rows;
 }
 

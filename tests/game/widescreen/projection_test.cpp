@@ -7,6 +7,7 @@
 
 #include "base/settings.h"
 #include "game/widescreen/draw_scope.h"
+#include "game/widescreen/game_routines.h"
 #include "game/widescreen/geometry.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/game_table.h"
@@ -30,8 +31,7 @@ using ps2host::Settings;
 constexpr u32 kMainMatrix = 0x002FBF80;
 constexpr u32 kMenuMatrix = 0x0045FFB0;
 
-// The game's menu projection is not among the routines written so far; this stands in for it and
-// keeps what it was given.
+// This stands in for the game's menu projection and keeps what it was given.
 struct Received {
   u32 a0 = 0;
   float f[5] = {};  // f12 to f16
@@ -49,8 +49,7 @@ constexpr ps2host::FunctionEntry kStandIns[] = {
 };
 
 lifted::ModuleRows Table() {
-  static const std::vector<ps2host::FunctionEntry> rows =
-      lifted::MergeRows({lifted::GameFunctionTable(), kStandIns});
+  static const std::vector<ps2host::FunctionEntry> rows = GameRowsWith(kStandIns);
   return rows;
 }
 

@@ -1,0 +1,72 @@
+// The menu overrides around the game's own window drawing and menu projection.
+#include <gmock/gmock.h>
+
+#include "base/settings.h"
+#include "game/widescreen/menu_capture.h"
+#include "game/widescreen/menus.h"
+#include "game/widescreen/projection.h"
+#include "runtime/core/function_table.h"
+#include "support/files/scratch.h"
+#include "support/game/menu_windows.h"
+
+namespace gv2 {
+namespace {
+
+using lifted::GuestFloat;
+using ps2host::Settings;
+
+class MenuBodies : public lifted::WindowTest {
+ protected:
+  MenuBodies() {
+    Settings::Load(directory_ / "pc_settings.ini");
+    EeMenuFrameCapture().Reset(true);
+    GetMenuProjectionCapture() = {};
+    for (const OverrideAt& entry : MenuOverrides()) {
+      ps2host::RegisterOverride(entry.pc, entry.body, "menu");
+    }
+    for (const OverrideAt& entry : ProjectionOverrides()) {
+      ps2host::RegisterOverride(entry.pc, entry.body, "projection");
+    }
+  }
+
+  const test::ScratchDirectory directory_;
+};
+
+TEST_F(MenuBodies, TheWindowOverrideTakesTheSpritesTheGamesDrawingAppended) {
+  const i32 id = lifted::CreateMenuWindow(Params(12));
+  const lifted::Ptr<lifted::MenuWindowRecord> window = Window(id);
+  window->middle->x0 = 150.0f;
+  window->middle->x1 = 250.0f;
+  lifted::Menu3SliceWindow(id);  // through the override, onto the game's body
+
+  const MenuFrameCapture& capture = EeMenuFrameCapture();
+  ASSERT_EQ(capture.ranges.size(), 1u);
+  EXPECT_EQ(capture.ranges[0].begin, sub_chain_.address);
+  EXPECT_EQ(capture.ranges[0].end, sub_chain_.address + 736);
+  EXPECT_EQ(capture.ranges[0].split_left, 0x6C00 + 150 * 16);
+  EXPECT_EQ(capture.ranges[0].split_right, 0x6C00 + 250 * 16);
+  EXPECT_EQ(*sub_chain_.As<u32>(720), 0x60000000u);
+  EXPECT_EQ(window->left_cap->x0, GuestFloat(134));  // the game's caps, against the edges
+
+  lifted::HideMenuWindow(id);
+  lifted::Menu3SliceWindow(id);
+  EXPECT_EQ(capture.ranges.size(), 1u);  // a hidden window drew nothing, and is not taken
+}
+
+TEST_F(MenuBodies, TheProjectionOverrideWidensTheGamesMenuMatrix) {
+  Settings::Set("aspect", "16:9");
+  lifted::Menu3DProjection.From(0x00200000, lifted::MenuProjectionMatrix, 500.0f, 2.0f, 1.0f,
+                                2048.0f, 2048.0f, 0.0f, 8.0f, 2.0f, 10.0f);
+  const auto words = HostFloats(lifted::MenuProjectionMatrix, 16);
+  EXPECT_FLOAT_EQ(words[0], 750.0f);  // 500 * 2, at three quarters the width
+  EXPECT_FLOAT_EQ(words[5], 500.0f);
+  EXPECT_FLOAT_EQ(words[8], 2048.0f);
+  EXPECT_FLOAT_EQ(words[10], -2.0f);  // the depth as the game maps it
+  EXPECT_FLOAT_EQ(words[14], 20.0f);
+  EXPECT_FLOAT_EQ(words[11], 1.0f);
+  EXPECT_TRUE(GetMenuProjectionCapture().captured);
+  EXPECT_FLOAT_EQ(GetMenuProjectionCapture().base_x, 1000.0f);
+}
+
+}  // namespace
+}  // namespace gv2
