@@ -142,6 +142,28 @@ struct MenuWindowParams : Record {
   FIELD(68, texture, i32);
   FIELD(72, cursor_entry, i32);
   FIELD(76, style, i8);  // 0..4 choose a texture layout, others none
+  FIELD(77, extra, u8);  // kept by the bordered window only
+};
+
+// The parameters of an alternative window: its pieces cut from one rectangle of the texture.
+struct AltWindowParams : Record {
+  SIZE(80);
+  FIELD(0, left, F32);  // outer edges, caps included
+  FIELD(4, top, F32);
+  FIELD(8, right, F32);
+  FIELD(12, bottom, F32);
+  FIELD(16, left_cap_width, F32);  // in screen units and texels alike
+  FIELD(20, right_cap_width, F32);
+  FIELD(24, u0, F32);  // the texture rectangle of the three pieces
+  FIELD(28, v0, F32);
+  FIELD(32, u1, F32);
+  FIELD(36, v1, F32);
+  FIELD(40, opening_frames, F32);
+  FIELD(44, opening_factor, F32);
+  FIELD(48, colour, F32[3]);
+  FIELD(60, alpha, F32);
+  FIELD(72, slot_request, i32);
+  FIELD(76, texture, i32);
 };
 
 // The texture layout of each style, as the places in CreateMenuWindow at which each begins.

@@ -90,29 +90,8 @@ i32 CreateMenuWindow::Body(Ptr<MenuWindowParams> params) {
   window->opening_step = step;
   window->excess_numerator = step * params->opening_factor;
 
-  // The middle piece starts as a line at the centre, unlit.
-  const Ptr<MenuSpriteRecord> middle = window->middle;
-  const F32 centre = (left + right) * 0.5f;
-  middle->x0 = centre;
-  middle->x1 = centre;
-  middle->y0 = params->top;
-  middle->y1 = params->bottom;
-  middle->z0 = 1.0f;
-  middle->z1 = 1.0f;
-  middle->red = window->base_colour[0];
-  middle->green = window->base_colour[1];
-  middle->blue = window->base_colour[2];
-  middle->alpha = 0.0f;
-  // Selectors A = Cs, B = Cd, C = As, D = Cd, one pair at a time; the other bits stay.
-  middle->blended = 1;
-  middle->blend = middle->blend & ~u64{0x03};
-  middle->blend = (middle->blend & ~u64{0x0C}) | 0x04;
-  middle->blend = middle->blend & ~u64{0x30};
-  middle->blend = (middle->blend & ~u64{0xC0}) | 0x40;
-  middle->blend_fix = 0;
-
-  CopyWidgetParams(window->left_cap, middle);
-  CopyWidgetParams(window->right_cap, middle);
+  StartMiddleAsLine(window, (left + right) * 0.5f, params->top, params->bottom);
+  CopyMiddleToCaps(window);
 
   if (style < 0 || style >= kStyles) return slot;
   const F32 left_width = window->left_cap_width;

@@ -1,6 +1,7 @@
 // The window pool, and how a window lives: it opens sideways from its centre while it fades in,
 // and on request collapses to a line while it spreads and fades out, then is freed in the final
 // pass of the frame in which it finished.
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/widgets/windows.h"
 
 namespace lifted {
@@ -43,6 +44,32 @@ void RegisterWindowSlot(i32 slot, MenuSlotRoutine update, MenuSlotRoutine draw,
   MenuSlotTables->update[slot] = update;
   MenuSlotTables->draw[slot] = draw;
   MenuSlotTables->final[slot] = final;
+}
+
+void StartMiddleAsLine(Ptr<MenuWindowRecord> window, F32 centre, F32 top, F32 bottom) {
+  const Ptr<MenuSpriteRecord> middle = window->middle;
+  middle->x0 = centre;
+  middle->x1 = centre;
+  middle->y0 = top;
+  middle->y1 = bottom;
+  middle->z0 = 1.0f;
+  middle->z1 = 1.0f;
+  middle->red = window->base_colour[0];
+  middle->green = window->base_colour[1];
+  middle->blue = window->base_colour[2];
+  middle->alpha = 0.0f;
+  middle->blended = 1;
+  // Selectors A = Cs, B = Cd, C = As, D = Cd, one pair at a time; the other bits stay.
+  middle->blend = middle->blend & ~u64{0x03};
+  middle->blend = (middle->blend & ~u64{0x0C}) | 0x04;
+  middle->blend = middle->blend & ~u64{0x30};
+  middle->blend = (middle->blend & ~u64{0xC0}) | 0x40;
+  middle->blend_fix = 0;
+}
+
+void CopyMiddleToCaps(Ptr<MenuWindowRecord> window) {
+  CopyWidgetParams(window->left_cap, window->middle);
+  CopyWidgetParams(window->right_cap, window->middle);
 }
 
 // The running sum grows on every opening frame, also once the edges have settled; while the sides

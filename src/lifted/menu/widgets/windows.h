@@ -20,6 +20,11 @@ void ReleaseWindow(Ptr<MenuWindowRecord> window);
 void RegisterWindowSlot(i32 slot, MenuSlotRoutine update, MenuSlotRoutine draw,
                         MenuSlotRoutine final);
 
+// What every creator sets up alike: the middle piece as a vertical line at `centre` in the base
+// colour, unlit and blended (Cs - Cd) * As + Cd; then the caps as its copies.
+void StartMiddleAsLine(Ptr<MenuWindowRecord> window, F32 centre, F32 top, F32 bottom);
+void CopyMiddleToCaps(Ptr<MenuWindowRecord> window);
+
 // The steps that every window style's update shares.
 void OpenWindowStep(Ptr<MenuWindowRecord> window);
 void CloseWindowStep(Ptr<MenuWindowRecord> window, Ptr<WindowClosing> closing);
