@@ -29,6 +29,7 @@ struct MenuTexture : Record {
 GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
 GLOBAL(0x468320, MenuInputPhase, i32);    // 2 lights the windows that follow the cursor
 GLOBAL(0x4685D0, MenuLeaveRequest, i32);  // non-zero closes every window that may close
+GLOBAL(0x4685E0, MenuFadeAllLists, i32);  // non-zero fades every menu list out for good
 // Where the next packet of the second menu chain goes, and where its call tags enter.
 GLOBAL(0x468600, MenuDmaSubChainPointer, Ptr<void>);
 GLOBAL(0x468610, MenuDmaChainPointer, Ptr<void>);

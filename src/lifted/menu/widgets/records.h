@@ -169,4 +169,52 @@ struct AltWindowParams : Record {
 // The texture layout of each style, as the places in CreateMenuWindow at which each begins.
 GLOBAL(0x4CDF20, WindowStyleLayouts, u32[5]);
 
+// ---- The menu list: up to 12 glowing bars, the one that the screen's selection names lit.
+
+inline constexpr i32 kListEntries = 12;
+inline constexpr i32 kMenuLists = 5;
+
+struct MenuListRecord : Record {
+  SIZE(0x4D0);
+  FIELD(0x000, id, i32);
+  FIELD(0x004, frames, u32);  // up to kMaximumWindowAge
+  FIELD(0x00C, highlight_step, F32);
+  FIELD(0x020, count, i32);
+  FIELD(0x024, last_selection, i32);
+  FIELD(0x028, first_gap_index, i32);
+  FIELD(0x02C, second_gap_index, i32);
+  FIELD(0x030, bars, MenuSpriteRecord[kListEntries]);
+  FIELD(0x4B0, hidden, u8);
+  FIELD(0x4B1, lit, u8[kListEntries]);  // only lit bars are drawn
+  FIELD(0x4BD, closing, u8);
+  FIELD(0x4BE, unk4BE, u8);
+  FIELD(0x4BF, full_strength, u8);  // the selected bar has reached 128 since the selection moved
+  FIELD(0x4C0, in_use, u8);
+  FIELD(0x4C1, pulse_rising, u8);
+  FIELD(0x4C2, group, u8);  // of MenuCursorTable
+  FIELD(0x4C3, layout, u8);
+  FIELD(0x4C4, done, u8);
+  FIELD(0x4C5, fading_for_good, u8);
+};
+
+struct MenuListParams : Record {
+  FIELD(0x00, left, F32);  // the first bar, caps included
+  FIELD(0x04, top, F32);
+  FIELD(0x08, right, F32);
+  FIELD(0x0C, bottom, F32);
+  FIELD(0x10, step, F32);  // from one bar to the next
+  FIELD(0x20, first_gap, F32);
+  FIELD(0x24, second_gap, F32);
+  FIELD(0x28, count, i32);
+  FIELD(0x2C, first_gap_index, i32);  // the bar in front of which the gap goes
+  FIELD(0x30, second_gap_index, i32);
+  FIELD(0x34, slot_request, i32);
+  FIELD(0x38, group, u8);
+  FIELD(0x39, layout, u8);
+};
+
+GLOBAL(0x1CD1980, MenuListPool, Ptr<MenuListRecord>[kMenuLists]);
+GLOBAL(0x4D8884, MenuListFadeStep, F32);
+GLOBAL(0x4D8888, MenuListPulseStep, F32);
+
 }  // namespace lifted
