@@ -217,4 +217,52 @@ GLOBAL(0x1CD1980, MenuListPool, Ptr<MenuListRecord>[kMenuLists]);
 GLOBAL(0x4D8884, MenuListFadeStep, F32);
 GLOBAL(0x4D8888, MenuListPulseStep, F32);
 
+// ---- The large list: a column of up to 64 marks, any of which the screen may switch on; the marks
+// that are on pulse in step, and only rows inside the drawing window are drawn.
+
+inline constexpr i32 kLargeListRows = 64;
+inline constexpr i32 kLargeLists = 3;
+
+struct MenuListLarge : Record {
+  SIZE(0x1910);
+  FIELD(0x0000, id, i32);
+  FIELD(0x0004, frames, u32);
+  FIELD(0x000C, fade_step, F32);
+  FIELD(0x001C, unk1C, u32);
+  FIELD(0x0020, unk20, u32);
+  FIELD(0x0028, count, u32);
+  FIELD(0x0030, first_gap_row, i32);
+  FIELD(0x0034, second_gap_row, i32);
+  FIELD(0x0040, rows, MenuSpriteRecord[kLargeListRows]);
+  FIELD(0x1840, marked, u8[kLargeListRows]);
+  FIELD(0x1880, pulse_rising, u8[kLargeListRows]);
+  FIELD(0x18C0, full_strength, u8[kLargeListRows]);
+  FIELD(0x1900, in_use, i8);
+  FIELD(0x1900, state_bytes, u64);  // in use, restart, closing, ..., the fade-all latch
+  FIELD(0x1901, restart_pulse, u8);
+  FIELD(0x1902, closing, u8);
+  FIELD(0x1903, unk1903, u8);
+  FIELD(0x1904, layout, u8);
+  FIELD(0x1905, done, u8);
+  FIELD(0x1906, fading_for_good, u8);
+};
+
+struct MenuListLargeParams : Record {
+  FIELD(0x00, left, F32);  // the first row
+  FIELD(0x04, top, F32);
+  FIELD(0x08, right, F32);
+  FIELD(0x0C, bottom, F32);
+  FIELD(0x10, step, F32);  // from one row to the next, and again at a gap row
+  FIELD(0x28, count, u32);
+  FIELD(0x2C, first_gap_row, i32);
+  FIELD(0x30, second_gap_row, i32);
+  FIELD(0x34, slot_request, i32);
+  FIELD(0x38, unk38, u8);
+  FIELD(0x39, layout, u8);
+};
+
+GLOBAL(0x1CD1998, MenuListLargePool, Ptr<MenuListLarge>[kLargeLists]);
+GLOBAL(0x4D888C, LargeListFadeStep, F32);
+GLOBAL(0x4D8890, LargeListPulseStep, F32);
+
 }  // namespace lifted
