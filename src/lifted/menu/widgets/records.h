@@ -265,4 +265,100 @@ GLOBAL(0x1CD1998, MenuListLargePool, Ptr<MenuListLarge>[kLargeLists]);
 GLOBAL(0x4D888C, LargeListFadeStep, F32);
 GLOBAL(0x4D8890, LargeListPulseStep, F32);
 
+// ---- One textured quad whose left and right edges take their own colours: a horizontal gradient.
+
+struct MenuQuadParams : Record {
+  FIELD(0x00, x0, F32);
+  FIELD(0x04, y0, F32);
+  FIELD(0x08, z0, F32);  // of the top-left vertex only
+  FIELD(0x10, x1, F32);
+  FIELD(0x14, y1, F32);
+  FIELD(0x18, z1, F32);  // of the other three
+  FIELD(0x20, left_colour, F32[4]);
+  FIELD(0x2C, left_alpha, F32);
+  FIELD(0x30, right_colour, F32[4]);
+  FIELD(0x3C, right_alpha, F32);
+  FIELD(0x40, blend, u64);  // ALPHA_1: its selectors in the low byte
+  FIELD(0x40, blend_selectors, u8);
+  FIELD(0x44, blend_fix, u8);
+  FIELD(0x48, u0, i32);  // of the top-left vertex
+  FIELD(0x4C, v0, i32);
+  FIELD(0x50, u1, i32);  // of the other three
+  FIELD(0x54, v1, i32);
+  FIELD(0x58, blended, u8);
+};
+
+// ---- The gradient bar: such a quad that opens from its centre and closes to its middle line.
+
+inline constexpr i32 kGradientBars = 8;
+
+struct MenuGradientBar : Record {
+  SIZE(0x110);
+  FIELD(0x00, id, i32);
+  FIELD(0x04, frames, u32);
+  FIELD(0x08, closing_frames, u32);
+  FIELD(0x0C, texture, u32);
+  FIELD(0x10, target_left, F32);
+  FIELD(0x14, target_top, F32);
+  FIELD(0x18, target_right, F32);
+  FIELD(0x1C, target_bottom, F32);
+  FIELD(0x30, opening_step, F32);
+  FIELD(0x34, overshoot, F32);
+  FIELD(0x38, closing_line, F32);
+  FIELD(0x3C, spread, F32);  // opening: the distance opened; closing: the sideways speed
+  FIELD(0x40, collapse_speed, F32);
+  FIELD(0x44, easing, F32);
+  FIELD(0x48, left_inset, F32);
+  FIELD(0x4C, right_inset, F32);
+  FIELD(0x50, left_alpha_step, F32);
+  FIELD(0x54, right_alpha_step, F32);
+  FIELD(0x58, lit_steps, F32[3]);
+  FIELD(0x68, left_colour, F32[3]);
+  FIELD(0x74, left_target_alpha, F32);
+  FIELD(0x78, right_colour, F32[3]);
+  FIELD(0x84, right_target_alpha, F32);
+  FIELD(0x88, unk88, u32);
+  FIELD(0x8C, unk8C, u32);
+  FIELD(0x90, unk90, u32);
+  FIELD(0x94, unk94, u8);
+  FIELD(0x95, hidden, u8);
+  FIELD(0x96, closes, u8);  // 0: the bar does not close
+  FIELD(0x97, unk97, u8);
+  FIELD(0x98, unk98, u8);
+  FIELD(0x9A, inset_mode, u8);
+  FIELD(0x9B, unk9B, u8);
+  FIELD(0x9C, unk9C, u8);
+  FIELD(0x9D, in_use, u8);
+  FIELD(0x9E, close_requested, u8);
+  FIELD(0x9F, released, u8);
+  FIELD(0xA0, quad, MenuQuadParams);
+};
+
+struct MenuGradientBarParams : Record {
+  FIELD(0x00, left, F32);
+  FIELD(0x04, top, F32);
+  FIELD(0x08, right, F32);
+  FIELD(0x0C, bottom, F32);
+  FIELD(0x18, fade_frames, F32);
+  FIELD(0x1C, easing_factor, F32);
+  FIELD(0x20, left_colour, F32[3]);
+  FIELD(0x2C, left_alpha, F32);
+  FIELD(0x30, right_colour, F32[3]);
+  FIELD(0x3C, right_alpha, F32);
+  FIELD(0x48, unk48, u8);
+  FIELD(0x4C, unk4C, u32);
+  FIELD(0x50, slot_request, i32);
+  FIELD(0x54, texture, u32);
+  FIELD(0x58, unk58, u32);
+  FIELD(0x5C, inset_mode, i8);  // 0..4 clear the insets
+  FIELD(0x5D, blend_mode, i8);  // 0 or less normal, 1 additive, 2 subtractive, others as it was
+};
+
+GLOBAL(0x1CD19A8, MenuGradientBarPool, Ptr<MenuGradientBar>[kGradientBars]);
+// Closing: the collapse speed grows by K1, the spread by K2 * (n + 2)^2, the left alpha falls by
+// K3.
+GLOBAL(0x4D8894, GradientBarSpreadFactor, F32);
+GLOBAL(0x4D8898, GradientBarCollapseStep, F32);
+GLOBAL(0x4D889C, GradientBarFadeStep, F32);
+
 }  // namespace lifted
