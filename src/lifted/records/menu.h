@@ -33,7 +33,17 @@ GLOBAL(0x4685E0, MenuFadeAllLists, i32);  // non-zero fades every menu list out 
 // Where the next packet of the second menu chain goes, and where its call tags enter.
 GLOBAL(0x468600, MenuDmaSubChainPointer, Ptr<void>);
 GLOBAL(0x468610, MenuDmaChainPointer, Ptr<void>);
-GLOBAL(0x490880, MenuCursorTable, i32[]);  // the screens' selections
+GLOBAL(0x46863D, MenuTextureBankSelect, i8);  // non-zero: the menu's textures lie in bank 1
+GLOBAL(0x490880, MenuCursorTable, i32[]);     // the screens' selections
+// GS block numbers of the menu's textures and palettes: texture slot s is entry s + 7.
+struct MenuTextureBanks : Record {
+  SIZE(0x180);
+  FIELD(0x000, bank0_textures, u32[24]);
+  FIELD(0x060, bank0_palettes, u32[24]);
+  FIELD(0x0C0, bank1_textures, u32[24]);
+  FIELD(0x120, bank1_palettes, u32[24]);
+};
+GLOBAL(0x4908C0, MenuTextureBankTable, MenuTextureBanks);
 GLOBAL(0x493EA0, MenuSlotTables, MenuSlotTableSet);
 
 }  // namespace lifted

@@ -361,4 +361,40 @@ GLOBAL(0x4D8894, GradientBarSpreadFactor, F32);
 GLOBAL(0x4D8898, GradientBarCollapseStep, F32);
 GLOBAL(0x4D889C, GradientBarFadeStep, F32);
 
+// ---- Menu 3D models: meshes of batches of vertices, each vertex naming a position and a second
+// vector in the mesh's tables. The VU1 model program turns them into GS primitives.
+
+struct MenuMeshVertex : Record {
+  SIZE(32);
+  FIELD(0x00, position, u16);  // entries of the mesh's two vector tables
+  FIELD(0x02, vector, u16);
+  FIELD(0x08, s, F32);
+  FIELD(0x0C, t, F32);
+  FIELD(0x1C, kick_select, F32);  // of a batch's first vertex: 254 and above kick with XYZF3
+};
+
+struct MenuMeshBatch : Record {
+  FIELD(0x00, vertex_count, u16);
+  FIELD(0x04, alpha_selectors, u8);
+  FIELD(0x05, alpha_fix, u8);
+  FIELD(0x06, prim, u16);
+  FIELD(0x08, tex0, u64);
+  FIELD(0x18, tex1, u64);
+  FIELD(0x20, vertices, MenuMeshVertex[]);
+};
+
+struct MenuModelMesh : Record {
+  SIZE(0x50);
+  FIELD(0x30, batch_count, u16);
+  FIELD(0x34, batches_offset, u32);  // from the model
+  FIELD(0x3C, positions_offset, u32);
+  FIELD(0x44, vectors_offset, u32);
+};
+
+struct MenuModel : Record {
+  FIELD(0x00, loaded, u32);
+  FIELD(0x08, mesh_count, u32);
+  FIELD(0x10, meshes, MenuModelMesh[]);
+};
+
 }  // namespace lifted
