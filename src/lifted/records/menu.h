@@ -6,6 +6,8 @@
 
 namespace lifted {
 
+struct DataPack;
+
 // A menu slot's routine, called each frame with the slot's index, which is its widget's id.
 using MenuSlotRoutine = Fn<void(i32)>;
 inline constexpr i32 kMenuSlots = 512;
@@ -26,15 +28,6 @@ struct MenuTexture : Record {
   FIELD(0x8, tex1, u64);
 };
 
-GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
-GLOBAL(0x468320, MenuInputPhase, i32);    // 2 lights the windows that follow the cursor
-GLOBAL(0x4685D0, MenuLeaveRequest, i32);  // non-zero closes every window that may close
-GLOBAL(0x4685E0, MenuFadeAllLists, i32);  // non-zero fades every menu list out for good
-// Where the next packet of the second menu chain goes, and where its call tags enter.
-GLOBAL(0x468600, MenuDmaSubChainPointer, Ptr<void>);
-GLOBAL(0x468610, MenuDmaChainPointer, Ptr<void>);
-GLOBAL(0x46863D, MenuTextureBankSelect, i8);  // non-zero: the menu's textures lie in bank 1
-GLOBAL(0x490880, MenuCursorTable, i32[]);     // the screens' selections
 // GS block numbers of the menu's textures and palettes: texture slot s is entry s + 7.
 struct MenuTextureBanks : Record {
   SIZE(0x180);
@@ -43,6 +36,23 @@ struct MenuTextureBanks : Record {
   FIELD(0x0C0, bank1_textures, u32[24]);
   FIELD(0x120, bank1_palettes, u32[24]);
 };
+
+GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
+GLOBAL(0x4682F0, MenuDataPack, Ptr<DataPack>);  // menu file 3100 as loaded
+GLOBAL(0x468320, MenuInputPhase, i32);          // 2 lights the windows that follow the cursor
+GLOBAL(0x4685D0, MenuLeaveRequest, i32);        // non-zero closes every window that may close
+GLOBAL(0x4685D4, MenuInputLock, i32);           // non-zero while a screen closes
+GLOBAL(0x4685E0, MenuFadeAllLists, i32);        // non-zero fades every menu list out for good
+GLOBAL(0x4685EC, MenuUnk4685EC, i32);
+// Where the next packet of the second menu chain goes, and where its call tags enter.
+GLOBAL(0x468600, MenuDmaSubChainPointer, Ptr<void>);
+GLOBAL(0x468610, MenuDmaChainPointer, Ptr<void>);
+// The same of the first menu chain, which carries the menu's model view to VU1.
+GLOBAL(0x468620, FirstChainCallPointer, Ptr<void>);
+GLOBAL(0x468630, FirstChainPointer, Ptr<void>);
+GLOBAL(0x46863D, MenuTextureBankSelect, i8);  // non-zero: the menu's textures lie in bank 1
+GLOBAL(0x468641, MenuModelViewClosing, u8);   // non-zero closes the menu's model view
+GLOBAL(0x490880, MenuCursorTable, i32[]);     // the screens' selections
 GLOBAL(0x4908C0, MenuTextureBankTable, MenuTextureBanks);
 GLOBAL(0x493EA0, MenuSlotTables, MenuSlotTableSet);
 

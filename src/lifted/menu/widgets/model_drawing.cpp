@@ -48,10 +48,12 @@ Ptr<MenuMeshBatch> NextBatch(Ptr<MenuMeshBatch> batch) {
 // as VIF codes: it is not drawn.
 bool Drawable(Ptr<MenuMeshBatch> batch) { return VertexCount(batch) <= kMaxBatchVertices; }
 
-void WriteBatchPacket(Ptr<MenuModel> model, Ptr<MenuModelMesh> mesh, Ptr<MenuMeshBatch> batch,
-                      u32 index, const BatchSettings& settings) {
+// The packets are the same on the second chain's sub-chain and the first chain's call-target
+// area; `area` is the pointer word of the one written.
+void WriteBatchPacket(Ptr<Ptr<void>> area, Ptr<MenuModel> model, Ptr<MenuModelMesh> mesh,
+                      Ptr<MenuMeshBatch> batch, u32 index, const BatchSettings& settings) {
   const u32 n = VertexCount(batch);
-  PacketWriter packet(MenuDmaSubChainPointer);
+  PacketWriter packet(*area);
   packet.Dma({.id = DmaTagId::kCnt, .quadwords = 3 * n + 8});
   packet.Words(
       VifCode::Nop(), VifCode::Nop(), VifCode::Flush(),
@@ -75,7 +77,7 @@ void WriteBatchPacket(Ptr<MenuModel> model, Ptr<MenuModelMesh> mesh, Ptr<MenuMes
   }
   packet.Words(index == 0 ? VifCode::Mscalf(0) : VifCode::Mscnt(), VifCode::Nop(), VifCode::Nop(),
                VifCode::Nop());
-  MenuDmaSubChainPointer = packet.cursor();
+  *area = packet.cursor();
 }
 
 // The vertex kick that the first vertex's select value asks for; read even when there is none.
@@ -115,7 +117,8 @@ u64 FromBank1(u64 tex0, i32 slot) {
 
 // Every batch of every mesh, each mesh's first batch starting the program, then the return.
 template <class Settings>
-void DrawWholeModel(Ptr<MenuModel> model, Settings settings_of) {
+void DrawWholeModel(Ptr<MenuModel> model, Settings settings_of,
+                    Ptr<Ptr<void>> area = &MenuDmaSubChainPointer) {
   const u32 meshes = model->mesh_count;
   for (u32 i = 0; i < meshes; ++i) {
     LoopHead();
@@ -125,13 +128,13 @@ void DrawWholeModel(Ptr<MenuModel> model, Settings settings_of) {
     const u32 batches = mesh->batch_count;
     for (u32 j = 0; j < batches; ++j) {
       LoopHead();
-      if (Drawable(batch)) WriteBatchPacket(model, mesh, batch, j, settings_of(batch));
+      if (Drawable(batch)) WriteBatchPacket(area, model, mesh, batch, j, settings_of(batch));
       batch = NextBatch(batch);
     }
   }
-  PacketWriter packet(MenuDmaSubChainPointer);
+  PacketWriter packet(*area);
   packet.Dma({.id = DmaTagId::kRet});
-  MenuDmaSubChainPointer = packet.cursor();
+  *area = packet.cursor();
 }
 
 }  // namespace
@@ -189,7 +192,7 @@ void DrawMenuModelMesh::Body(Ptr<MenuModel> model, u32 mesh_index, i32 blended,
       }
       const u32 prim =
           blended != 0 ? (batch->prim | kBlended) & kPrimBits : batch->prim & kPrimBits;
-      WriteBatchPacket(model, mesh, batch, i,
+      WriteBatchPacket(&MenuDmaSubChainPointer, model, mesh, batch, i,
                        {.prim = prim,
                         .tex0 = tex0,
                         .alpha = alpha ? *alpha : BatchAlpha(batch),
@@ -200,17 +203,29 @@ void DrawMenuModelMesh::Body(Ptr<MenuModel> model, u32 mesh_index, i32 blended,
   }
 }
 
+namespace {
+
 // Blended with one ALPHA byte for the whole model, from both halves of the caller's register;
 // the batches' own textures.
+BatchSettings DirectSettings(Ptr<MenuMeshBatch> batch, u64 alpha) {
+  return {.prim = (batch->prim & (kPrimBits & ~kBlended)) | kBlended,
+          .tex0 = batch->tex0,
+          .alpha = (alpha | alpha >> 32) & 0xFF,
+          .sixth = gs::Reg::kClamp_1,
+          .vertex_regs = kKickWithXyzf2};
+}
+
+}  // namespace
+
 void DrawMenuModelMeshDirect::Body(Ptr<MenuModel> model, u64 alpha) {
-  const u64 selectors = (alpha | alpha >> 32) & 0xFF;
-  DrawWholeModel(model, [&](Ptr<MenuMeshBatch> batch) {
-    return BatchSettings{.prim = (batch->prim & (kPrimBits & ~kBlended)) | kBlended,
-                         .tex0 = batch->tex0,
-                         .alpha = selectors,
-                         .sixth = gs::Reg::kClamp_1,
-                         .vertex_regs = kKickWithXyzf2};
-  });
+  DrawWholeModel(model, [&](Ptr<MenuMeshBatch> batch) { return DirectSettings(batch, alpha); });
+}
+
+// The same batches for the menu's model view, on the first chain's call-target area.
+void EmitModelMeshBatches::Body(Ptr<MenuModel> model, u64 alpha) {
+  DrawWholeModel(
+      model, [&](Ptr<MenuMeshBatch> batch) { return DirectSettings(batch, alpha); },
+      &FirstChainCallPointer);
 }
 
 }  // namespace lifted

@@ -397,4 +397,54 @@ struct MenuModel : Record {
   FIELD(0x10, meshes, MenuModelMesh[]);
 };
 
+// ---- The menu's model view: the first four models of the menu pack, spinning in front of the
+// camera, brightening while the screen shows and darkening while it closes.
+
+inline constexpr i32 kViewModels = 4;
+
+struct MenuModelWork : Record {
+  SIZE(0x1A0);
+  FIELD(0x000, slot, i32);
+  FIELD(0x010, direction, Matrix4);
+  FIELD(0x014, direction_01, F32);  // the two words that drift each frame
+  FIELD(0x018, direction_02, F32);
+  FIELD(0x050, constants, Matrix4);  // for VU1 quadwords 8 to 11
+  FIELD(0x090, colours, Vec4[kViewModels]);
+  FIELD(0x0D0, angles, Vec4[kViewModels]);
+  FIELD(0x110, positions, Vec4[kViewModels]);
+  FIELD(0x150, blends, u64[kViewModels]);  // ALPHA_1 of each model
+  FIELD(0x170, frames, i32);
+  FIELD(0x174, spin_steps, F32[kViewModels]);
+  FIELD(0x184, distance, F32);  // of the view's projection
+  FIELD(0x188, vertical, F32);
+  FIELD(0x18C, one, F32);
+  FIELD(0x190, minus_one, F32);
+  FIELD(0x194, fade_requested, u8);
+  FIELD(0x195, registered, i8);
+  FIELD(0x196, finished, i8);
+};
+
+GLOBAL(0x4D9774, MenuModelWorkPointer, Ptr<MenuModelWork>);
+GLOBAL(0x4CDEE0, MenuModelViewConstants, Matrix4);
+
+// The view's steps, as the game keeps them.
+struct MenuModelViewSteps : Record {
+  FIELD(0x00, vertical, F32);  // the projection's vertical factor at first
+  FIELD(0x04, spins, F32[kViewModels]);
+  FIELD(0x14, angle_high, F32);
+  FIELD(0x18, angle_period, F32);
+  FIELD(0x1C, angle_low, F32);
+  FIELD(0x20, direction_01_step, F32);
+  FIELD(0x24, direction_02_step, F32);
+  FIELD(0x28, distance_growth, F32);
+  FIELD(0x2C, distance_shrink, F32);
+  FIELD(0x30, vertical_shrink, F32);
+  FIELD(0x34, brightening, F32[2]);  // of models 0 and 1, and of 2 and 3
+  FIELD(0x3C, darkening, F32[2]);
+  FIELD(0x44, unused_tangent, F32);
+  FIELD(0x48, view_depth_max, F32);
+  FIELD(0x4C, menu_depth_max, F32);
+};
+GLOBAL(0x4D8810, ModelViewSteps, MenuModelViewSteps);
+
 }  // namespace lifted

@@ -17,36 +17,76 @@ namespace {
 constexpr u32 kModelMatrixAt = 0, kConstantsAt = 4, kLightAt = 7, kSecondMatrixAt = 8;
 constexpr u32 kFrameWordsAt = 12;
 
-void UploadQuadwords(Ptr<void> source, u32 tag_id, bool link, u32 quadwords, u32 address) {
-  PacketWriter packet(MenuDmaChainPointer);
-  const Ptr<void> target = link ? MenuDmaSubChainPointer.Load() : nullptr;
+// The same packets go to either menu chain, the sub-chain or the call-target area being the one
+// that a linked tag enters.
+struct Chain {
+  Ptr<Ptr<void>> cursor;
+  Ptr<Ptr<void>> call_target;
+};
+const Chain kSecondChain{&MenuDmaChainPointer, &MenuDmaSubChainPointer};
+const Chain kFirstChain{&FirstChainPointer, &FirstChainCallPointer};
+
+void UploadQuadwords(const Chain& chain, Ptr<void> source, u32 tag_id, bool link, u32 quadwords,
+                     u32 address) {
+  PacketWriter packet(*chain.cursor);
+  const Ptr<void> target = link ? Ptr<void>(*chain.call_target) : nullptr;
   packet.Dma({.id = static_cast<DmaTagId>(tag_id), .quadwords = quadwords + 1, .address = target});
   packet.Words(VifCode::Nop(), VifCode::Nop(), VifCode::Flush(),
                VifCode::Unpack(UnpackFormat::kV4_32, address, quadwords));
   packet.Copy(source.AlignedDown(16), quadwords);
-  MenuDmaChainPointer = packet.cursor();
+  *chain.cursor = packet.cursor();
 }
 
 }  // namespace
 
 void Vu1UploadAt0::Body(Ptr<void> source, u32 tag_id, i32 link) {
-  UploadQuadwords(source, tag_id, link != 0, 4, kModelMatrixAt);
+  UploadQuadwords(kSecondChain, source, tag_id, link != 0, 4, kModelMatrixAt);
 }
 
 void Vu1UploadAt4::Body(Ptr<void> source, u32 tag_id, i32 link) {
-  UploadQuadwords(source, tag_id, link != 0, 3, kConstantsAt);
+  UploadQuadwords(kSecondChain, source, tag_id, link != 0, 3, kConstantsAt);
 }
 
 void Vu1UploadAt7::Body(Ptr<void> source, u32 tag_id, i32 link) {
-  UploadQuadwords(source, tag_id, link != 0, 1, kLightAt);
+  UploadQuadwords(kSecondChain, source, tag_id, link != 0, 1, kLightAt);
 }
 
 void Vu1UploadAt12::Body(Ptr<void> source) {
-  UploadQuadwords(source, static_cast<u32>(DmaTagId::kCnt), false, 2, kFrameWordsAt);
+  UploadQuadwords(kSecondChain, source, static_cast<u32>(DmaTagId::kCnt), false, 2, kFrameWordsAt);
 }
 
 void Vu1UploadAt8::Body(Ptr<void> source, u32 tag_id, i32 link) {
-  UploadQuadwords(source, tag_id, link != 0, 4, kSecondMatrixAt);
+  UploadQuadwords(kSecondChain, source, tag_id, link != 0, 4, kSecondMatrixAt);
+}
+
+void ModelGsRegisterPacket::Body(u32 reg, u64 value, u32 tag_id, u64 link) {
+  PacketWriter packet(FirstChainPointer);
+  const Ptr<void> target = link != 0 ? FirstChainCallPointer.Load() : nullptr;
+  packet.Dma({.id = static_cast<DmaTagId>(tag_id), .quadwords = 3, .address = target});
+  packet.Words(VifCode::Nop(), VifCode::Nop(), VifCode::Flush(), VifCode::Directhl(2));
+  packet.Gif(AddressDataTag(1));
+  packet.Put({value, reg});
+  FirstChainPointer = packet.cursor();
+}
+
+void ModelVu1UploadAt8::Body(Ptr<void> source, u32 tag_id, u64 link) {
+  UploadQuadwords(kFirstChain, source, tag_id, link != 0, 4, kSecondMatrixAt);
+}
+
+void ModelVu1UploadAt7::Body(Ptr<void> source, u32 tag_id, u64 link) {
+  UploadQuadwords(kFirstChain, source, tag_id, link != 0, 1, kLightAt);
+}
+
+void ModelVu1UploadAt0::Body(Ptr<void> source, u32 tag_id, u64 link) {
+  UploadQuadwords(kFirstChain, source, tag_id, link != 0, 4, kModelMatrixAt);
+}
+
+void ModelVu1UploadAt4::Body(Ptr<void> source, u32 tag_id, u64 link) {
+  UploadQuadwords(kFirstChain, source, tag_id, link != 0, 3, kConstantsAt);
+}
+
+void ModelVu1UploadAt12::Body(Ptr<void> source) {
+  UploadQuadwords(kFirstChain, source, static_cast<u32>(DmaTagId::kCnt), false, 2, kFrameWordsAt);
 }
 
 // The model turned by its angles, moved by its offset, then carried by its parent and projected
