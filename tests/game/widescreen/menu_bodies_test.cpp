@@ -68,5 +68,22 @@ TEST_F(MenuBodies, TheProjectionOverrideWidensTheGamesMenuMatrix) {
   EXPECT_FLOAT_EQ(GetMenuProjectionCapture().base_x, 1000.0f);
 }
 
+TEST_F(MenuBodies, TheTextOverrideTakesTheGlyphsAndTheLinesExtentFromTheGamesDrawing) {
+  for (i32 i = 0; i < 93; ++i) lifted::GlyphRemapTable[i] = 0x1CF040;  // each byte its own glyph
+  const lifted::Ptr<lifted::MenuStringParams> params =
+      NewBytes(0x40).As<lifted::MenuStringParams>();
+  params->x = 300.0f;
+  params->text = NewString("A B").As<u8>();
+  EXPECT_EQ(lifted::MenuStringSpanGrouping(params), 28);
+
+  const MenuFrameCapture& capture = EeMenuFrameCapture();
+  ASSERT_EQ(capture.ranges.size(), 1u);
+  EXPECT_EQ(capture.ranges[0].kind, PacketRange::kByPosition);
+  EXPECT_EQ(capture.ranges[0].begin, sub_chain_.address);
+  EXPECT_EQ(capture.ranges[0].end, sub_chain_.address + 2 * 240);
+  EXPECT_FLOAT_EQ(capture.ranges[0].x_min, 300.0f);
+  EXPECT_FLOAT_EQ(capture.ranges[0].x_max, 328.0f);
+}
+
 }  // namespace
 }  // namespace gv2

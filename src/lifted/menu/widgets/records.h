@@ -447,4 +447,24 @@ struct MenuModelViewSteps : Record {
 };
 GLOBAL(0x4D8810, ModelViewSteps, MenuModelViewSteps);
 
+// ---- A line of menu text, drawn glyph by glyph from the menu font's cells.
+
+struct MenuStringParams : Record {
+  FIELD(0x00, x, F32);  // where the pen starts
+  FIELD(0x04, y, F32);  // the line's top
+  FIELD(0x08, z, F32);
+  FIELD(0x10, colour, F32[4]);
+  FIELD(0x20, blend_selectors, u8);
+  FIELD(0x24, blend_fix, u8);
+  FIELD(0x28, inset, F32);  // letters and digits are drawn this much shorter at top and bottom
+  FIELD(0x2C, text, Ptr<u8>);
+  FIELD(0x30, font, i8);  // 0: the small font, 8 lines high; others the large one, 16
+  FIELD(0x31, blended, u8);
+};
+
+// The sprite of the glyph being drawn; its left edge is the pen, where the line ended after a call.
+GLOBAL(0x1CD19D0, StringSpriteBlock, MenuSpriteRecord);
+// For each byte from '!' to '}', the place in MenuStringSpanGrouping that gives its glyph.
+GLOBAL(0x4CDF40, GlyphRemapTable, u32[93]);
+
 }  // namespace lifted
