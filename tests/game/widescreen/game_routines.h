@@ -8,28 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <span>
 #include <vector>
 
 #include "lifted/game_table.h"
 #include "runtime/core/function_table.h"
 
 namespace gv2 {
-
-// The game's table with `stand_ins` in place of the rows at their addresses, written or not.
-inline std::vector<ps2host::FunctionEntry> GameRowsWith(
-    std::span<const ps2host::FunctionEntry> stand_ins) {
-  std::vector<ps2host::FunctionEntry> rows;
-  for (const ps2host::FunctionEntry& row : lifted::GameFunctionTable()) {
-    const auto replaced = [&](const ps2host::FunctionEntry& s) {
-      return s.guest_pc == row.guest_pc;
-    };
-    if (std::ranges::none_of(stand_ins, replaced)) rows.push_back(row);
-  }
-  rows.insert(rows.end(), stand_ins.begin(), stand_ins.end());
-  std::ranges::sort(rows, {}, &ps2host::FunctionEntry::guest_pc);
-  return rows;
-}
 
 class GameRoutines {
  public:

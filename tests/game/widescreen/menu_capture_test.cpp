@@ -8,13 +8,13 @@
 
 #include "base/settings.h"
 #include "game/widescreen/draw_scope.h"
-#include "game/widescreen/game_routines.h"
 #include "game/widescreen/menus.h"
 #include "lifted/game_table.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "runtime/kernel/vif1/worker.h"
 #include "support/files/scratch.h"
+#include "support/game/game_test.h"
 #include "support/kit/guest_test.h"
 
 namespace gv2 {
@@ -36,9 +36,10 @@ u32 Word(u32 address) { return static_cast<u32>(ps2host::GetBus().Read(address, 
 void SetWord(u32 address, u32 value) { ps2host::GetBus().Write(address, value, 4); }
 void SetFloat(u32 address, float value) { SetWord(address, std::bit_cast<u32>(value)); }
 
-// These stand in for the menu's draw routines: each appends `bytes_drawn` bytes to the menu
-// packet. The kicks stand in for the worker's run of the kick's DMA chain: a job queued behind the
-// capture's hand-off, which looks at what the worker then holds.
+// The menu's draw routines are not among those written so far. These stand in for them: each
+// appends `bytes_drawn` bytes to the menu packet. The kicks stand in for the worker's run of the
+// kick's DMA chain: a job queued behind the capture's hand-off, which looks at what the worker
+// then holds.
 u32 bytes_drawn = 0;
 std::vector<std::string> game_calls;
 struct Seen {
@@ -79,7 +80,7 @@ constexpr ps2host::FunctionEntry kStandIns[] = {
 };
 
 lifted::ModuleRows Table() {
-  static const std::vector<ps2host::FunctionEntry> rows = GameRowsWith(kStandIns);
+  static const std::vector<ps2host::FunctionEntry> rows = lifted::GameRowsWith(kStandIns);
   return rows;
 }
 

@@ -8,7 +8,6 @@
 
 #include "base/settings.h"
 #include "game/widescreen/draw_scope.h"
-#include "game/widescreen/game_routines.h"
 #include "game/widescreen/geometry.h"
 #include "game/widescreen/menus.h"
 #include "lifted/game_table.h"
@@ -21,6 +20,7 @@
 #include "runtime/kernel/vif1/vif_code.h"
 #include "runtime/kernel/vif1/worker.h"
 #include "support/files/scratch.h"
+#include "support/game/game_test.h"
 #include "support/kernel/dma_packets.h"
 #include "support/kit/guest_test.h"
 
@@ -83,7 +83,7 @@ constexpr ps2host::FunctionEntry kStandIns[] = {
 };
 
 lifted::ModuleRows Table() {
-  static const std::vector<ps2host::FunctionEntry> rows = GameRowsWith(kStandIns);
+  static const std::vector<ps2host::FunctionEntry> rows = lifted::GameRowsWith(kStandIns);
   return rows;
 }
 

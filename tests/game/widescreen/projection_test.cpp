@@ -7,7 +7,6 @@
 
 #include "base/settings.h"
 #include "game/widescreen/draw_scope.h"
-#include "game/widescreen/game_routines.h"
 #include "game/widescreen/geometry.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/game_table.h"
@@ -15,6 +14,7 @@
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "support/files/scratch.h"
+#include "support/game/game_test.h"
 #include "support/kit/guest_test.h"
 
 namespace gv2 {
@@ -31,7 +31,8 @@ using ps2host::Settings;
 constexpr u32 kMainMatrix = 0x002FBF80;
 constexpr u32 kMenuMatrix = 0x0045FFB0;
 
-// This stands in for the game's menu projection and keeps what it was given.
+// The game's menu projection is not among the routines written so far; this stands in for it and
+// keeps what it was given.
 struct Received {
   u32 a0 = 0;
   float f[5] = {};  // f12 to f16
@@ -49,7 +50,7 @@ constexpr ps2host::FunctionEntry kStandIns[] = {
 };
 
 lifted::ModuleRows Table() {
-  static const std::vector<ps2host::FunctionEntry> rows = GameRowsWith(kStandIns);
+  static const std::vector<ps2host::FunctionEntry> rows = lifted::GameRowsWith(kStandIns);
   return rows;
 }
 

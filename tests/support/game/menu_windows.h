@@ -1,6 +1,5 @@
-// A menu for window tests: the window pool laid out, the closing steps and style table planted,
-// and the menu frame's helpers doing what the frame gives the widgets: free slots, the copy of a
-// sprite record, and the chain's register packet and return tag.
+// A menu for widget tests: the window pool laid out, the closing steps and style table planted,
+// and the second menu chain and its sub-chain in buffers of their own.
 #pragma once
 
 #include <string>
@@ -25,31 +24,8 @@ class WindowTest : public GameTest {
     PlantFloats(StandardWindowClosing, {0.5, 2.0, 64.0});
     PlantFloats(BorderedWindowClosing, {1.0, 4.0, 100.0});
     PlantFloats(AltWindowClosing, {0.25, 1.0, 32.0});
-    MenuDmaChainPointer = chain_;
-    MenuDmaSubChainPointer = sub_chain_;
-
-    Stub(FindFreeMenuSlot, [](i32 request) {
-      if (request >= 0) return MenuSlotTables->draw[request] ? -1 : request;
-      for (i32 slot = -request; slot < kMenuSlots; ++slot) {
-        if (!MenuSlotTables->draw[slot]) return slot;
-      }
-      return -1;
-    });
-    Stub(CopyWidgetParams,
-         [](Ptr<MenuSpriteRecord> to, Ptr<MenuSpriteRecord> from) { MoveBlock(to, from, 73); });
-    Stub(EmitGsRegisterPacket, [](u32 reg, u64 value, u32 tag_id, i32 link) {
-      PacketWriter packet(MenuDmaChainPointer);
-      packet.Words(tag_id << 28 | 3, link ? MenuDmaSubChainPointer.Load().address : 0, 0, 0);
-      packet.Words(0, 0, VifCode::Flush(), VifCode::Directhl(2));
-      packet.Gif(AddressDataTag(1));
-      packet.Put({value, reg});
-      MenuDmaChainPointer = packet.cursor();
-    });
-    Stub(EmitDmaRetTag, [] {
-      PacketWriter packet(MenuDmaSubChainPointer);
-      packet.Words(0x60000000, 0, 0, 0);
-      MenuDmaSubChainPointer = packet.cursor();
-    });
+    MenuChain2Ptr = chain_;
+    MenuSubChain2Ptr = sub_chain_;
   }
 
   // The standard parameters: outer edges 100..300 by 50..90, caps of 16, two opening frames.
@@ -74,8 +50,8 @@ class WindowTest : public GameTest {
 
   // One menu frame's slot passes, as the menu frame runs them: updates, draws, finals.
   void RunFrame() {
-    const Ptr<MenuSlotRoutine> passes[] = {MenuSlotTables->update, MenuSlotTables->draw,
-                                           MenuSlotTables->final};
+    const Ptr<MenuSlotRoutine> passes[] = {MenuSlotTables->updates, MenuSlotTables->draws,
+                                           MenuSlotTables->finals};
     for (const Ptr<MenuSlotRoutine> table : passes) {
       for (i32 slot = 0; slot < kMenuSlots; ++slot) {
         const MenuSlotRoutine routine = table[slot];

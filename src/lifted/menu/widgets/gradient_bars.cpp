@@ -25,9 +25,9 @@ Ptr<MenuGradientBar> FindBar(i32 id) {
 
 void ReleaseBar(Ptr<MenuGradientBar> bar) {
   const i32 slot = bar->id;
-  MenuSlotTables->update[slot] = nullptr;
-  MenuSlotTables->draw[slot] = nullptr;
-  MenuSlotTables->final[slot] = nullptr;
+  MenuSlotTables->updates[slot] = nullptr;
+  MenuSlotTables->draws[slot] = nullptr;
+  MenuSlotTables->finals[slot] = nullptr;
   bar->in_use = 0;
 }
 
@@ -120,10 +120,10 @@ i32 CreateMenuGradientBar::Body(Ptr<MenuGradientBarParams> params) {
   }
   if (!bar) return -1;
   bar->in_use = 1;
-  MenuSlotTables->update[slot] = UpdateMenuGradientBar;
+  MenuSlotTables->updates[slot] = UpdateMenuGradientBar;
   bar->id = slot;
-  MenuSlotTables->draw[slot] = DrawMenuGradientBar;
-  MenuSlotTables->final[slot] = FinishMenuGradientBar;
+  MenuSlotTables->draws[slot] = DrawMenuGradientBar;
+  MenuSlotTables->finals[slot] = FinishMenuGradientBar;
 
   bar->unk97 = 0;
   bar->texture = params->texture;

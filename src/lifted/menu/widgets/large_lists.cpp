@@ -76,9 +76,9 @@ void CreateMenuListLarge::Body(Ptr<MenuListLargeParams> params) {
   list->in_use = 1;
   list->id = slot;
   list->frames = 0;
-  MenuSlotTables->update[slot] = UpdateMenuListLarge;
-  MenuSlotTables->draw[slot] = DrawMenuListLarge;
-  MenuSlotTables->final[slot] = FinishMenuListLarge;
+  MenuSlotTables->updates[slot] = UpdateMenuListLarge;
+  MenuSlotTables->draws[slot] = DrawMenuListLarge;
+  MenuSlotTables->finals[slot] = FinishMenuListLarge;
 
   list->restart_pulse = 0;
   list->count = params->count;
@@ -223,9 +223,9 @@ void FinishMenuListLarge::Body(i32 id) {
   const Ptr<MenuListLarge> list = FindLargeList(id);
   if (!list || list->done == 0) return;
   const i32 slot = list->id;
-  MenuSlotTables->update[slot] = nullptr;
-  MenuSlotTables->draw[slot] = nullptr;
-  MenuSlotTables->final[slot] = nullptr;
+  MenuSlotTables->updates[slot] = nullptr;
+  MenuSlotTables->draws[slot] = nullptr;
+  MenuSlotTables->finals[slot] = nullptr;
   list->in_use = 0;
 }
 

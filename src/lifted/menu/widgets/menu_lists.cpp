@@ -56,9 +56,9 @@ u32 BarsOf(Ptr<MenuListRecord> list) {
 
 void ReleaseList(Ptr<MenuListRecord> list) {
   const i32 slot = list->id;
-  MenuSlotTables->update[slot] = nullptr;
-  MenuSlotTables->draw[slot] = nullptr;
-  MenuSlotTables->final[slot] = nullptr;
+  MenuSlotTables->updates[slot] = nullptr;
+  MenuSlotTables->draws[slot] = nullptr;
+  MenuSlotTables->finals[slot] = nullptr;
   list->in_use = 0;
 }
 
@@ -98,9 +98,9 @@ void CreateMenuList::Body(Ptr<MenuListParams> params) {
   list->in_use = 1;
   list->id = slot;
   list->frames = 0;
-  MenuSlotTables->update[slot] = UpdateMenuList;
-  MenuSlotTables->draw[slot] = DrawMenuList;
-  MenuSlotTables->final[slot] = FinishMenuList;
+  MenuSlotTables->updates[slot] = UpdateMenuList;
+  MenuSlotTables->draws[slot] = DrawMenuList;
+  MenuSlotTables->finals[slot] = FinishMenuList;
 
   list->hidden = 0;
   list->count = params->count;

@@ -118,7 +118,7 @@ u64 FromBank1(u64 tex0, i32 slot) {
 // Every batch of every mesh, each mesh's first batch starting the program, then the return.
 template <class Settings>
 void DrawWholeModel(Ptr<MenuModel> model, Settings settings_of,
-                    Ptr<Ptr<void>> area = &MenuDmaSubChainPointer) {
+                    Ptr<Ptr<void>> area = &MenuSubChain2Ptr) {
   const u32 meshes = model->mesh_count;
   for (u32 i = 0; i < meshes; ++i) {
     LoopHead();
@@ -192,7 +192,7 @@ void DrawMenuModelMesh::Body(Ptr<MenuModel> model, u32 mesh_index, i32 blended,
       }
       const u32 prim =
           blended != 0 ? (batch->prim | kBlended) & kPrimBits : batch->prim & kPrimBits;
-      WriteBatchPacket(&MenuDmaSubChainPointer, model, mesh, batch, i,
+      WriteBatchPacket(&MenuSubChain2Ptr, model, mesh, batch, i,
                        {.prim = prim,
                         .tex0 = tex0,
                         .alpha = alpha ? *alpha : BatchAlpha(batch),
@@ -225,7 +225,7 @@ void DrawMenuModelMeshDirect::Body(Ptr<MenuModel> model, u64 alpha) {
 void EmitModelMeshBatches::Body(Ptr<MenuModel> model, u64 alpha) {
   DrawWholeModel(
       model, [&](Ptr<MenuMeshBatch> batch) { return DirectSettings(batch, alpha); },
-      &FirstChainCallPointer);
+      &MenuSubChain1Ptr);
 }
 
 }  // namespace lifted

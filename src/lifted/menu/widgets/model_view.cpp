@@ -42,9 +42,9 @@ void RemoveView(bool allowed) {
   if (!allowed) return;
   MenuModelWorkPointer->registered = 0;
   const i32 slot = MenuModelWorkPointer->slot;
-  MenuSlotTables->update[slot] = nullptr;
-  MenuSlotTables->draw[slot] = nullptr;
-  MenuSlotTables->final[slot] = nullptr;
+  MenuSlotTables->updates[slot] = nullptr;
+  MenuSlotTables->draws[slot] = nullptr;
+  MenuSlotTables->finals[slot] = nullptr;
 }
 
 // The view's projection, or the menu's own: the far depth at 65536 and the centre in the middle.
@@ -72,9 +72,9 @@ void QueueMenuModel::Body() {
   direction->rows[2]->x = -1.0f;
   const i32 slot = FindFreeMenuSlot(kViewSlot);
   if (slot < 0) return;
-  MenuSlotTables->update[slot] = UpdateMenuModelView;
-  MenuSlotTables->draw[slot] = DrawMenuModelView;
-  MenuSlotTables->final[slot] = FinishMenuModelView;
+  MenuSlotTables->updates[slot] = UpdateMenuModelView;
+  MenuSlotTables->draws[slot] = DrawMenuModelView;
+  MenuSlotTables->finals[slot] = FinishMenuModelView;
 
   const Ptr<MenuModelWork> work = MenuModelWorkPointer;
   work->fade_requested = 0;
@@ -87,8 +87,8 @@ void QueueMenuModel::Body() {
   work->distance = 0.0f;
   MenuModelWorkPointer->registered = 1;
   MenuModelWorkPointer->finished = 0;
-  CopyMatrix(MenuModelWorkPointer->direction, direction);
-  CopyMatrix(MenuModelWorkPointer->constants, constants);
+  CopyMatrix(MenuModelWorkPointer->direction.As<Quadword>(), direction.As<Quadword>());
+  CopyMatrix(MenuModelWorkPointer->constants.As<Quadword>(), constants.As<Quadword>());
   for (i32 i = 0; i < kViewModels; ++i) {
     LoopHead();
     work->positions[i]->Set(0.0f, 0.0f, kModelDistance);

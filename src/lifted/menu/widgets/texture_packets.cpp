@@ -31,7 +31,7 @@ constexpr gs::Prim TexturedPrim(gs::PrimType type, bool blended) {
 // Both packets open alike: the tag, FLUSH and DIRECTHL over the rest, and five A+D writes.
 PacketWriter OpenTexturedPacket(u32 tag_id, u32 gif_quadwords, i32 texture, u64 selectors,
                                 u64 fix) {
-  PacketWriter packet(MenuDmaSubChainPointer);
+  PacketWriter packet(MenuSubChain2Ptr);
   packet.Dma({.id = static_cast<DmaTagId>(tag_id), .quadwords = 1 + gif_quadwords});
   packet.Words(VifCode::Nop(), VifCode::Nop(), VifCode::Flush(), VifCode::Directhl(gif_quadwords));
   gs::GifTag registers = AddressDataTag(5);
@@ -67,7 +67,7 @@ void EmitSpritePacket::Body(i32 texture, Ptr<MenuSpriteRecord> sprite, u32 tag_i
   packet.Uv(static_cast<u32>(sprite->u1 * 16), static_cast<u32>(sprite->v1 * 16));
   packet.Rgba(red, green, blue, alpha);
   packet.Position(SpriteX(sprite->x1), SpriteY(sprite->y1), SpriteZ(sprite->z1));
-  MenuDmaSubChainPointer = packet.cursor();
+  MenuSubChain2Ptr = packet.cursor();
 }
 
 // A strip of four vertices: top-left, bottom-left, top-right, bottom-right. Only the first takes
@@ -99,7 +99,7 @@ void EmitGradientQuadPacket::Body(i32 texture, Ptr<MenuQuadParams> quad, u32 tag
   packet.Uv(static_cast<u32>(quad->u1 * 16), static_cast<u32>(quad->v1 * 16));
   colour(quad->right_colour);
   packet.Position(SpriteX(quad->x1), SpriteY(quad->y1), SpriteZ(quad->z1));
-  MenuDmaSubChainPointer = packet.cursor();
+  MenuSubChain2Ptr = packet.cursor();
 }
 
 }  // namespace lifted

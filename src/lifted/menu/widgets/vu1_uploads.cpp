@@ -23,8 +23,8 @@ struct Chain {
   Ptr<Ptr<void>> cursor;
   Ptr<Ptr<void>> call_target;
 };
-const Chain kSecondChain{&MenuDmaChainPointer, &MenuDmaSubChainPointer};
-const Chain kFirstChain{&FirstChainPointer, &FirstChainCallPointer};
+const Chain kSecondChain{&MenuChain2Ptr, &MenuSubChain2Ptr};
+const Chain kFirstChain{&MenuChain1Ptr, &MenuSubChain1Ptr};
 
 void UploadQuadwords(const Chain& chain, Ptr<void> source, u32 tag_id, bool link, u32 quadwords,
                      u32 address) {
@@ -60,13 +60,13 @@ void Vu1UploadAt8::Body(Ptr<void> source, u32 tag_id, i32 link) {
 }
 
 void ModelGsRegisterPacket::Body(u32 reg, u64 value, u32 tag_id, u64 link) {
-  PacketWriter packet(FirstChainPointer);
-  const Ptr<void> target = link != 0 ? FirstChainCallPointer.Load() : nullptr;
+  PacketWriter packet(MenuChain1Ptr);
+  const Ptr<void> target = link != 0 ? MenuSubChain1Ptr.Load() : nullptr;
   packet.Dma({.id = static_cast<DmaTagId>(tag_id), .quadwords = 3, .address = target});
   packet.Words(VifCode::Nop(), VifCode::Nop(), VifCode::Flush(), VifCode::Directhl(2));
   packet.Gif(AddressDataTag(1));
   packet.Put({value, reg});
-  FirstChainPointer = packet.cursor();
+  MenuChain1Ptr = packet.cursor();
 }
 
 void ModelVu1UploadAt8::Body(Ptr<void> source, u32 tag_id, u64 link) {

@@ -43,10 +43,10 @@ i32 CreateMenuWindow::Body(Ptr<MenuWindowParams> params) {
   if (slot < 0) return -1;
   const Ptr<MenuWindowRecord> window = TakeFreeWindow();
   if (!window) return -1;
-  MenuSlotTables->update[slot] = UpdateMenuWindow;
+  MenuSlotTables->updates[slot] = UpdateMenuWindow;
   window->id = slot;
-  MenuSlotTables->draw[slot] = Menu3SliceWindow;
-  MenuSlotTables->final[slot] = FinishMenuWindow.As<void(i32)>();  // its result goes unread
+  MenuSlotTables->draws[slot] = Menu3SliceWindow;
+  MenuSlotTables->finals[slot] = FinishMenuWindow.As<void(i32)>();  // its result goes unread
 
   window->follows_cursor = 0;
   window->texture = params->texture;

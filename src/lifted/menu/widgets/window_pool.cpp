@@ -33,17 +33,17 @@ Ptr<MenuWindowRecord> TakeFreeWindow() {
 
 void ReleaseWindow(Ptr<MenuWindowRecord> window) {
   const i32 slot = window->id;
-  MenuSlotTables->update[slot] = nullptr;
-  MenuSlotTables->draw[slot] = nullptr;
-  MenuSlotTables->final[slot] = nullptr;
+  MenuSlotTables->updates[slot] = nullptr;
+  MenuSlotTables->draws[slot] = nullptr;
+  MenuSlotTables->finals[slot] = nullptr;
   window->in_use = 0;
 }
 
 void RegisterWindowSlot(i32 slot, MenuSlotRoutine update, MenuSlotRoutine draw,
                         MenuSlotRoutine final) {
-  MenuSlotTables->update[slot] = update;
-  MenuSlotTables->draw[slot] = draw;
-  MenuSlotTables->final[slot] = final;
+  MenuSlotTables->updates[slot] = update;
+  MenuSlotTables->draws[slot] = draw;
+  MenuSlotTables->finals[slot] = final;
 }
 
 void StartMiddleAsLine(Ptr<MenuWindowRecord> window, F32 centre, F32 top, F32 bottom) {

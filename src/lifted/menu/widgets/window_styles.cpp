@@ -24,10 +24,10 @@ i32 CreateBorderedWindow::Body(Ptr<MenuWindowParams> params) {
   const Ptr<MenuWindowRecord> window = TakeFreeWindow();
   if (!window) return -1;
   window->id = slot;
-  MenuSlotTables->update[slot] = UpdateBorderedWindow;
-  MenuSlotTables->draw[slot] = MenuBorderedWindow;
+  MenuSlotTables->updates[slot] = UpdateBorderedWindow;
+  MenuSlotTables->draws[slot] = MenuBorderedWindow;
   window->texture = params->texture;
-  MenuSlotTables->final[slot] = FinishMenuWindow.As<void(i32)>();
+  MenuSlotTables->finals[slot] = FinishMenuWindow.As<void(i32)>();
 
   window->age = 0;
   window->closing_frames = 0;
@@ -94,10 +94,10 @@ i32 CreateAltWindow::Body(Ptr<AltWindowParams> params) {
   if (slot < 0) return -1;
   const Ptr<MenuWindowRecord> window = TakeFreeWindow();
   if (!window) return -1;
-  MenuSlotTables->update[slot] = UpdateAltWindow;
+  MenuSlotTables->updates[slot] = UpdateAltWindow;
   window->id = slot;
-  MenuSlotTables->draw[slot] = MenuAltWindow;
-  MenuSlotTables->final[slot] = FinishMenuWindow.As<void(i32)>();
+  MenuSlotTables->draws[slot] = MenuAltWindow;
+  MenuSlotTables->finals[slot] = FinishMenuWindow.As<void(i32)>();
 
   window->finished = 0;
   window->spread = 0.0f;

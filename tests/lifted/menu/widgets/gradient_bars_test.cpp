@@ -34,7 +34,7 @@ TEST_F(GradientBarTest, ABarOpensFromItsCentreStandingTallAndSettlesOnItsRectang
   EXPECT_EQ(CreateMenuGradientBar(Params()), 60);
   const Ptr<MenuGradientBar> bar = MenuGradientBarPool[0];
   EXPECT_EQ(context.Word(reg::v1), bar.address);
-  EXPECT_EQ(MenuSlotTables->update[60].Load().pc, UpdateMenuGradientBar.pc);
+  EXPECT_EQ(MenuSlotTables->updates[60].Load().pc, UpdateMenuGradientBar.pc);
   EXPECT_EQ(Edges(bar->quad), Floats({50, 20, 50, 40}));
   EXPECT_EQ(bar->quad->blend & 0xFF, 0x44u);
   // The overshoot is 20 over the distance opened: 10, 20, 30, 40.
@@ -68,7 +68,7 @@ TEST_F(GradientBarTest, WhileTheMenuClosesABarCollapsesAndIsFreedOnceItsLeftColo
   EXPECT_EQ(bar->quad->right_alpha, GuestFloat(96));
   EXPECT_EQ(bar->released, 1);
   EXPECT_EQ(bar->in_use, 0);
-  EXPECT_FALSE(MenuSlotTables->draw[60].Load());
+  EXPECT_FALSE(MenuSlotTables->draws[60].Load());
 
   // A bar that does not close stays as it is.
   CreateMenuGradientBar(Params());
@@ -99,7 +99,7 @@ TEST_F(GradientBarTest, TheQuadIsAStripOfFourVerticesInItsTwoColours) {
   bar->quad->z1 = 2.0f;
   bar->quad->right_alpha = 128.0f;
   DrawMenuGradientBar(60);
-  ASSERT_EQ(BytesBetween(sub_chain_, MenuDmaSubChainPointer), 336 + 16);
+  ASSERT_EQ(BytesBetween(sub_chain_, MenuSubChain2Ptr), 336 + 16);
   EXPECT_EQ(*sub_chain_.As<u32>(), 0x10000014u);
   EXPECT_EQ(sub_chain_.As<u32>(16)[3], 0x51000013u);
   EXPECT_EQ(sub_chain_.As<u64>(128)[0], 0xC0AE400000008001u);
@@ -125,9 +125,9 @@ TEST_F(GradientBarTest, TheQuadIsAStripOfFourVerticesInItsTwoColours) {
                             .Encode()}));
 
   bar->hidden = 1;
-  const Ptr<void> before = MenuDmaSubChainPointer;
+  const Ptr<void> before = MenuSubChain2Ptr;
   DrawMenuGradientBar(60);
-  EXPECT_EQ(MenuDmaSubChainPointer.Load(), before);
+  EXPECT_EQ(MenuSubChain2Ptr.Load(), before);
 }
 
 }  // namespace

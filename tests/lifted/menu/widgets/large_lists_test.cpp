@@ -26,10 +26,10 @@ class LargeListTest : public WindowTest {
   }
 
   std::vector<u32> DrawnTops() {
-    const Ptr<void> start = MenuDmaSubChainPointer;
+    const Ptr<void> start = MenuSubChain2Ptr;
     DrawMenuListLarge(411);
     std::vector<u32> tops;
-    for (i32 at = 0; at + 16 < BytesBetween(start, MenuDmaSubChainPointer); at += 240) {
+    for (i32 at = 0; at + 16 < BytesBetween(start, MenuSubChain2Ptr); at += 240) {
       const std::vector<u64> corners =
           ValuesOf(gs::Reg::kXyzf2, DecodeGif(start.As<void>(at + 32), 13));
       tops.push_back((gs::Xyzf::Decode(corners.at(0)).y - 0x7900) / 8);
@@ -95,7 +95,7 @@ TEST_F(LargeListTest, AClosedListFadesEveryRowAndIsFreedWhenAllAreOut) {
   RunFrame();
   EXPECT_EQ(list_->done, 1);
   EXPECT_EQ(list_->in_use, 0);
-  EXPECT_FALSE(MenuSlotTables->draw[411].Load());
+  EXPECT_FALSE(MenuSlotTables->draws[411].Load());
 }
 
 // Rows past 63 lie outside the record's arrays: the game wrote into the flags that follow them.

@@ -57,7 +57,7 @@ TEST_F(MenuListTest, ThePoolLiesAlignedAndAListsBarsAreLaidOutWithTheirGaps) {
   CreateMenuList(params);
   const Ptr<MenuListRecord> list = List(0);
   EXPECT_EQ(list->id, 30);
-  EXPECT_EQ(MenuSlotTables->draw[30].Load().pc, DrawMenuList.pc);
+  EXPECT_EQ(MenuSlotTables->draws[30].Load().pc, DrawMenuList.pc);
   const double tops[] = {40, 90, 152, 202};  // both gaps in front of bar 2
   for (i32 j = 0; j < 4; ++j) {
     EXPECT_EQ(Rectangle(list->bars[j]), Floats({132, tops[j], 268, tops[j] + 32})) << j;
@@ -105,7 +105,7 @@ TEST_F(MenuListTest, AClosedListFadesOutAndIsFreedInTheFrameItsLastBarReachesZer
   RunFrame();  // 16 to 0: done, and freed in the same frame's final pass
   EXPECT_EQ(list->done, 1);
   EXPECT_EQ(FindMenuList(30), -1);
-  EXPECT_FALSE(MenuSlotTables->update[30].Load());
+  EXPECT_FALSE(MenuSlotTables->updates[30].Load());
   EXPECT_EQ(CloseMenuList(30), 0);
 }
 
@@ -137,7 +137,7 @@ TEST_F(MenuListTest, ALitBarIsItsBodyAndTwoCapsAndAShortOneTwoHalves) {
   const std::vector<u8> bar = HostBytes(list->bars[0], 96);
   DrawMenuList(30);
 
-  ASSERT_EQ(BytesBetween(sub_chain_, MenuDmaSubChainPointer), 5 * 240 + 16);
+  ASSERT_EQ(BytesBetween(sub_chain_, MenuSubChain2Ptr), 5 * 240 + 16);
   struct Piece {
     i32 x0, x1, u0, u1;
   };
@@ -158,9 +158,9 @@ TEST_F(MenuListTest, ALitBarIsItsBodyAndTwoCapsAndAShortOneTwoHalves) {
   EXPECT_EQ(HostBytes(list->bars[0], 96), bar);  // given back as it was
 
   HideMenuList(30);
-  const Ptr<void> before = MenuDmaSubChainPointer;
+  const Ptr<void> before = MenuSubChain2Ptr;
   DrawMenuList(30);
-  EXPECT_EQ(MenuDmaSubChainPointer.Load(), before);
+  EXPECT_EQ(MenuSubChain2Ptr.Load(), before);
 }
 
 TEST_F(MenuListTest, OnlyAListInTheFirstFourPlacesAnswersOne) {
@@ -176,7 +176,7 @@ TEST_F(MenuListTest, OnlyAListInTheFirstFourPlacesAnswersOne) {
   EXPECT_EQ(List(4)->hidden, 0);
   DestroyMenuList(42);
   EXPECT_EQ(FindMenuList(42), -1);
-  EXPECT_FALSE(MenuSlotTables->draw[42].Load());
+  EXPECT_FALSE(MenuSlotTables->draws[42].Load());
 }
 
 // The record has room for 12 bars; a 13th would have been laid over the next record.

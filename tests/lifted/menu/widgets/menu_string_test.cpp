@@ -12,7 +12,7 @@ constexpr u32 kSameCase = 0x1CF040;
 class MenuStringTest : public GameTest {
  protected:
   MenuStringTest() {
-    MenuDmaSubChainPointer = sub_chain_;
+    MenuSubChain2Ptr = sub_chain_;
     for (i32 i = 0; i < 93; ++i) GlyphRemapTable[i] = kSameCase;
     PlantFloats(params_, {100, 40, 1, 0, 200, 150, 100, 128});
     params_->blend_selectors = 0x48;
@@ -27,12 +27,12 @@ class MenuStringTest : public GameTest {
   };
   i32 Draw(const std::string& text) {
     params_->text = NewString(text).As<u8>();
-    MenuDmaSubChainPointer = sub_chain_;
+    MenuSubChain2Ptr = sub_chain_;
     return MenuStringSpanGrouping(params_);
   }
   std::vector<Sprite> Sprites() {
     std::vector<Sprite> sprites;
-    for (i32 at = 0; at < BytesBetween(sub_chain_, MenuDmaSubChainPointer); at += 240) {
+    for (i32 at = 0; at < BytesBetween(sub_chain_, MenuSubChain2Ptr); at += 240) {
       const std::vector<DecodedWrite> writes = DecodeGif(sub_chain_.As<void>(at + 32), 13);
       const std::vector<u64> uv = ValuesOf(gs::Reg::kUv, writes);
       const std::vector<u64> xy = ValuesOf(gs::Reg::kXyzf2, writes);

@@ -22,7 +22,7 @@ class ModelDrawingTest : public GameTest {
   static constexpr u32 kPositions = 0x100, kVectors = 0x200, kBatches = 0x300;
 
   ModelDrawingTest() {
-    MenuDmaSubChainPointer = sub_chain_;
+    MenuSubChain2Ptr = sub_chain_;
     for (u32 i = 0; i < 8; ++i) {
       model_.As<u32>(kPositions)[4 * i] = 0x1000 + i;
       model_.As<u32>(kVectors)[4 * i] = 0x2000 + i;
@@ -85,7 +85,7 @@ TEST_F(ModelDrawingTest, AMeshBatchUnpacksItsSettingsAndVerticesAndStartsOrConti
   SetMesh(0, 3, kBatches);
   DrawMenuModelMesh(model_, 0, 1, 0, nullptr, 3);
 
-  const i32 bytes = BytesBetween(sub_chain_, MenuDmaSubChainPointer);
+  const i32 bytes = BytesBetween(sub_chain_, MenuSubChain2Ptr);
   ASSERT_EQ(bytes, 16 * (3 * 2 + 9) + 16 * (3 * 1 + 9));
   const u64 tex0 = (u64{0x155} << 37 | 0x2AA) | u64{1} << 34;
   const std::vector<Batch> batches = Read(bytes);
@@ -108,7 +108,7 @@ TEST_F(ModelDrawingTest, AMeshBatchUnpacksItsSettingsAndVerticesAndStartsOrConti
   EXPECT_EQ(HostFloats(sub_chain_.As<void>(16 * 13), 4), std::vector<float>({0.25, 0.5, 1, 0}));
 
   const u64 fixed = 0x11;  // the caller's ALPHA in place of the batches'
-  MenuDmaSubChainPointer = sub_chain_;
+  MenuSubChain2Ptr = sub_chain_;
   const Ptr<u64> alpha = New<u64>();
   *alpha = fixed;
   DrawMenuModelMesh(model_, 0, 0, 0, alpha, 3);
@@ -141,7 +141,7 @@ TEST_F(ModelDrawingTest, TheBankRulesMoveTexturesToTheirSlotsPlaces) {
   const Ptr<u64> alpha = New<u64>();
   for (const Case& c : cases) {
     MenuTextureBankSelect = c.bank;
-    MenuDmaSubChainPointer = sub_chain_;
+    MenuSubChain2Ptr = sub_chain_;
     if (c.whole) {
       DrawMenuModelBlended(model_, alpha, c.slot, 0);
     } else {
@@ -149,7 +149,7 @@ TEST_F(ModelDrawingTest, TheBankRulesMoveTexturesToTheirSlotsPlaces) {
     }
     EXPECT_EQ(bases(Read(16 * 9)[0].tex0), c.out) << c.whole << " " << int{c.bank} << " " << c.slot;
   }
-  MenuDmaSubChainPointer = sub_chain_;
+  MenuSubChain2Ptr = sub_chain_;
   DrawMenuModelBlended(model_, alpha, 5, -1);  // -1: the batch's own places, TCC set
   EXPECT_EQ(Read(16 * 9)[0].tex0, in | u64{1} << 34);
 }
@@ -165,7 +165,7 @@ TEST_F(ModelDrawingTest, AWholeModelStartsTheProgramForEachMeshAndEndsWithARetur
   model_->mesh_count = 3;
 
   DrawMenuModelPlain(model_);
-  i32 bytes = BytesBetween(sub_chain_, MenuDmaSubChainPointer);
+  i32 bytes = BytesBetween(sub_chain_, MenuSubChain2Ptr);
   ASSERT_EQ(bytes, 16 * 12 + 16 * 9 + 16 * 12 + 16);
   std::vector<Batch> batches = Read(bytes - 16);
   ASSERT_EQ(batches.size(), 3u);
@@ -179,7 +179,7 @@ TEST_F(ModelDrawingTest, AWholeModelStartsTheProgramForEachMeshAndEndsWithARetur
   EXPECT_EQ(batches[0].vertex_regs, 0x412u);  // whatever the first vertex asks
   EXPECT_EQ(*sub_chain_.As<u32>(bytes - 16), 0x60000000u);
 
-  MenuDmaSubChainPointer = sub_chain_;
+  MenuSubChain2Ptr = sub_chain_;
   DrawMenuModelMeshDirect(model_, u64{0x80} << 32 | 0x44);
   batches = Read(bytes - 16);
   EXPECT_EQ(batches[0].alpha, 0xC4u);
@@ -188,9 +188,9 @@ TEST_F(ModelDrawingTest, AWholeModelStartsTheProgramForEachMeshAndEndsWithARetur
   EXPECT_EQ(batches[0].tex0, u64{0x155} << 37 | 0x2AA);
 
   model_->mesh_count = 0;
-  MenuDmaSubChainPointer = sub_chain_;
+  MenuSubChain2Ptr = sub_chain_;
   DrawMenuModelBlended(model_, New<u64>(), 0, -1);
-  EXPECT_EQ(BytesBetween(sub_chain_, MenuDmaSubChainPointer), 16);
+  EXPECT_EQ(BytesBetween(sub_chain_, MenuSubChain2Ptr), 16);
 }
 
 // 3 * 84 + 6 quadwords do not fit in the UNPACK's count, and the rest would be read as VIF codes.
@@ -199,7 +199,7 @@ TEST_F(ModelDrawingTest, ABatchOfMoreVerticesThanTheUnpackCountsIsNotDrawn) {
   AddBatch(next, 83, 0x14);
   SetMesh(0, 2, kBatches);
   DrawMenuModelMesh(model_, 0, 0, 0, nullptr, 0);
-  const std::vector<Batch> batches = Read(BytesBetween(sub_chain_, MenuDmaSubChainPointer));
+  const std::vector<Batch> batches = Read(BytesBetween(sub_chain_, MenuSubChain2Ptr));
   ASSERT_EQ(batches.size(), 1u);
   EXPECT_EQ(batches[0].head, 0x10000000u | 257);
   EXPECT_EQ(batches[0].unpack >> 16 & 0xFF, 255u);

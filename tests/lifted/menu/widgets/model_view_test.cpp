@@ -14,7 +14,6 @@ class ModelViewTest : public WindowTest {
     Stub(RoundUpMultiple, [](u32 value, u32 multiple) {
       return value % multiple == 0 ? value : value + multiple - value % multiple;
     });
-    Stub(CopyMatrix, [](Ptr<Matrix4> to, Ptr<Matrix4> from) { MoveRecord<Matrix4>(to, from); });
     EXPECT_EQ(InitMenuModelWork(area_.As<void>(8)), 416);
     work_ = MenuModelWorkPointer;
     EXPECT_EQ(work_.address, area_.address + 16);
@@ -38,9 +37,9 @@ class ModelViewTest : public WindowTest {
 TEST_F(ModelViewTest, AQueuedViewTakesSlotZeroAndStartsUnlitAndFlat) {
   work_->blends[0] = ~u64{0};
   QueueMenuModel();
-  EXPECT_EQ(MenuSlotTables->update[0].Load().pc, UpdateMenuModelView.pc);
-  EXPECT_EQ(MenuSlotTables->draw[0].Load().pc, DrawMenuModelView.pc);
-  EXPECT_EQ(MenuSlotTables->final[0].Load().pc, FinishMenuModelView.pc);
+  EXPECT_EQ(MenuSlotTables->updates[0].Load().pc, UpdateMenuModelView.pc);
+  EXPECT_EQ(MenuSlotTables->draws[0].Load().pc, DrawMenuModelView.pc);
+  EXPECT_EQ(MenuSlotTables->finals[0].Load().pc, FinishMenuModelView.pc);
   EXPECT_EQ(work_->registered, 1);
   EXPECT_EQ(work_->distance, GuestFloat(0));
   EXPECT_EQ(work_->vertical, GuestFloat(0.75));
@@ -56,13 +55,13 @@ TEST_F(ModelViewTest, AQueuedViewTakesSlotZeroAndStartsUnlitAndFlat) {
 
   // With slot 0 taken nothing is queued: the game stored at -1.
   ReleaseMenuModelViewSlot();
-  EXPECT_FALSE(MenuSlotTables->draw[0].Load());
+  EXPECT_FALSE(MenuSlotTables->draws[0].Load());
   ReleaseMenuModelViewSlot();  // a second time: nothing
-  MenuSlotTables->draw[0] = Menu3SliceWindow;
+  MenuSlotTables->draws[0] = Menu3SliceWindow;
   work_->distance = 5.0f;
   QueueMenuModel();
   EXPECT_EQ(work_->distance, GuestFloat(5));
-  EXPECT_FALSE(MenuSlotTables->update[0].Load());
+  EXPECT_FALSE(MenuSlotTables->updates[0].Load());
 }
 
 TEST_F(ModelViewTest, AShowingViewGrowsBrightensFor65FramesAndSpins) {
@@ -100,15 +99,15 @@ TEST_F(ModelViewTest, AClosingViewShrinksDarkensFadesWhenAskedAndIsRemovedOnceDa
   EXPECT_EQ(work_->distance, GuestFloat(50));  // 70 - 20 reaches the floor: the factor stays
   EXPECT_EQ(work_->vertical, GuestFloat(0.625));
   FinishMenuModelView(0);
-  EXPECT_FALSE(MenuSlotTables->update[0].Load());
+  EXPECT_FALSE(MenuSlotTables->updates[0].Load());
   EXPECT_EQ(work_->registered, 0);
 }
 
 TEST_F(ModelViewTest, TheViewDrawsFourModelsOfThePackUnderItsProjectionAndRestoresTheMenus) {
   QueueMenuModel();
   const Ptr<void> chain = NewBytes(0x800), calls = NewBytes(0x100);
-  FirstChainPointer = chain;
-  FirstChainCallPointer = calls;
+  MenuChain1Ptr = chain;
+  MenuSubChain1Ptr = calls;
   const Ptr<DataPack> pack = NewBytes(0x100).As<DataPack>();
   for (i32 i = 0; i < 4; ++i) pack->entries[i]->offset = 0x80 + 0x10 * i;
   MenuDataPack = pack;
@@ -119,7 +118,7 @@ TEST_F(ModelViewTest, TheViewDrawsFourModelsOfThePackUnderItsProjectionAndRestor
                            F32 f) { Menu3DProjection::Body(m, d, h, v, x, y, lo, hi, n, f); });
   DrawMenuModelView(0);
 
-  EXPECT_EQ(BytesBetween(chain, FirstChainPointer), 1376);
+  EXPECT_EQ(BytesBetween(chain, MenuChain1Ptr), 1376);
   ASSERT_EQ(batches.size(), 4u);
   for (i32 i = 0; i < 4; ++i) {
     EXPECT_THAT(batches[i],
@@ -143,8 +142,8 @@ TEST_F(ModelViewTest, TheViewDrawsFourModelsOfThePackUnderItsProjectionAndRestor
 
 TEST_F(ModelViewTest, TheFirstChainsPacketsCarryRegistersConstantsAndBatches) {
   const Ptr<void> chain = NewBytes(0x200), calls = NewBytes(0x200);
-  FirstChainPointer = chain;
-  FirstChainCallPointer = calls;
+  MenuChain1Ptr = chain;
+  MenuSubChain1Ptr = calls;
   ModelGsRegisterPacket(0x47, 0x1234567890, 1, u64{1} << 40);  // a link in the high half
   EXPECT_EQ(std::vector<u32>({chain.As<u32>()[0], chain.As<u32>()[1], chain.As<u32>()[7]}),
             std::vector<u32>({0x10000003u, calls.address, 0x51000002u}));
@@ -154,7 +153,7 @@ TEST_F(ModelViewTest, TheFirstChainsPacketsCarryRegistersConstantsAndBatches) {
   EXPECT_EQ(chain.As<u32>(64)[0], 0x90000002u);
   ModelVu1UploadAt12(area_);
   EXPECT_EQ(chain.As<u32>(112)[7], 0x6C02000Cu);
-  EXPECT_EQ(BytesBetween(chain, FirstChainPointer), 64 + 48 + 64);
+  EXPECT_EQ(BytesBetween(chain, MenuChain1Ptr), 64 + 48 + 64);
 
   const Ptr<MenuModel> model = NewBytes(0x200).As<MenuModel>();
   model->mesh_count = 1;
@@ -162,7 +161,7 @@ TEST_F(ModelViewTest, TheFirstChainsPacketsCarryRegistersConstantsAndBatches) {
   model->meshes[0]->batches_offset = 0x100;
   model.As<MenuMeshBatch>(0x100)->prim = 0x0814;  // bit 11 is dropped
   EmitModelMeshBatches(model, u64{0x80} << 32 | 0x44);
-  EXPECT_EQ(BytesBetween(calls, FirstChainCallPointer), 144 + 16);
+  EXPECT_EQ(BytesBetween(calls, MenuSubChain1Ptr), 144 + 16);
   EXPECT_EQ(calls.As<u64>(32)[0], 0x1020400000000004u | u64{0x14} << 47);
   EXPECT_EQ(calls.As<u64>(80)[0], 0xC4u);
   EXPECT_EQ(calls.As<u32>(144)[0], 0x60000000u);

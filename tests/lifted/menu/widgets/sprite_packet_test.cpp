@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 class SpritePacketTest : public GameTest {
  protected:
   SpritePacketTest() {
-    MenuDmaSubChainPointer = packet_;
+    MenuSubChain2Ptr = packet_;
     MenuTextureList[3]->tex0 = 0x1122334455667788;
     MenuTextureList[3]->tex1 = ~u64{0};
     sprite_->u0 = 32, sprite_->v0 = 144, sprite_->u1 = 64, sprite_->v1 = 176;
@@ -28,7 +28,7 @@ class SpritePacketTest : public GameTest {
 
 TEST_F(SpritePacketTest, ASpriteIsItsTagItsRegistersAndTwoCornersInTheGssWords) {
   EmitSpritePacket(3, sprite_, 1);
-  EXPECT_EQ(MenuDmaSubChainPointer.Load(), packet_.As<void>(240));
+  EXPECT_EQ(MenuSubChain2Ptr.Load(), packet_.As<void>(240));
   const Ptr<u32> words = packet_.As<u32>();
   EXPECT_EQ(std::vector<u32>({words[0], words[1], words[2], words[3]}),
             std::vector<u32>({0x1000000E, 0, 0, 0}));
@@ -70,7 +70,7 @@ TEST_F(SpritePacketTest, CornersTruncateTowardZeroAndTheFlagAndTagChooseThePrimA
       {12.9, 0, 0xFF, 1, 0x6CC0, 0x7900, 0x60AF400000008001},
   };
   for (const Case& c : cases) {
-    MenuDmaSubChainPointer = packet_;
+    MenuSubChain2Ptr = packet_;
     sprite_->x0 = GuestFloat(c.x0);
     sprite_->y0 = GuestFloat(c.y0);
     sprite_->blended = c.blended;
@@ -81,7 +81,7 @@ TEST_F(SpritePacketTest, CornersTruncateTowardZeroAndTheFlagAndTagChooseThePrimA
     EXPECT_EQ(packet_.As<u64>(128)[0], c.gif);
   }
   EmitSpritePacket(3, sprite_, 1);  // a second packet right after the first
-  EXPECT_EQ(MenuDmaSubChainPointer.Load(), packet_.As<void>(480));
+  EXPECT_EQ(MenuSubChain2Ptr.Load(), packet_.As<void>(480));
   EXPECT_EQ(*packet_.As<u32>(240), 0x1000000Eu);
 }
 

@@ -10,8 +10,8 @@ using ::testing::ElementsAreArray;
 class Vu1UploadTest : public GameTest {
  protected:
   Vu1UploadTest() {
-    MenuDmaChainPointer = chain_;
-    MenuDmaSubChainPointer = sub_chain_;
+    MenuChain2Ptr = chain_;
+    MenuSubChain2Ptr = sub_chain_;
     for (u32 i = 0; i < 16; ++i) source_.As<u32>()[i] = 0x100 + i;
   }
   std::vector<u32> Words(u32 count) { return HostWords(chain_, count); }
@@ -40,20 +40,20 @@ TEST_F(Vu1UploadTest, EachUploadUnpacksItsQuadwordsToItsPlaceAfterAFlush) {
       {Vu1UploadAt8, 1, 7, 0x10000005, sub_chain_.address, 0x6C040008, 96},  // a link, on cnt
   };
   for (const Case& c : cases) {
-    MenuDmaChainPointer = chain_;
+    MenuChain2Ptr = chain_;
     c.upload(source_.As<void>(8), c.tag_id, c.link);  // from the quadword below
-    EXPECT_EQ(BytesBetween(chain_, MenuDmaChainPointer), static_cast<i32>(c.bytes));
+    EXPECT_EQ(BytesBetween(chain_, MenuChain2Ptr), static_cast<i32>(c.bytes));
     EXPECT_THAT(Words(8),
                 ElementsAreArray({c.head, c.address, 0u, 0u, 0u, 0u, 0x11000000u, c.unpack}));
     const u32 quadwords = c.bytes / 16 - 2;
     EXPECT_EQ(HostWords(chain_.As<void>(32), 4 * quadwords), HostWords(source_, 4 * quadwords));
   }
-  EXPECT_EQ(MenuDmaSubChainPointer.Load(), sub_chain_);
+  EXPECT_EQ(MenuSubChain2Ptr.Load(), sub_chain_);
 
-  MenuDmaChainPointer = chain_;
+  MenuChain2Ptr = chain_;
   context.SetWord(reg::a1, 5);
   Vu1UploadAt12(source_);
-  EXPECT_EQ(BytesBetween(chain_, MenuDmaChainPointer), 64);
+  EXPECT_EQ(BytesBetween(chain_, MenuChain2Ptr), 64);
   EXPECT_THAT(Words(8),
               ElementsAreArray({0x10000003u, 0u, 0u, 0u, 0u, 0u, 0x11000000u, 0x6C02000Cu}));
 }

@@ -23,8 +23,8 @@ TEST_F(WindowDrawingTest, TheCapsArePlacedAgainstTheMiddlePiecesCurrentEdges) {
   ASSERT_EQ(corners.size(), 2u);
   EXPECT_EQ(gs::Xyzf::Decode(corners[0]).x, 92u * 16 + 0x6C00);
   EXPECT_EQ(gs::Xyzf::Decode(corners[1]).x, 100u * 16 + 0x6C00);
-  EXPECT_EQ(BytesBetween(sub_chain_, MenuDmaSubChainPointer), 736);
-  EXPECT_EQ(BytesBetween(chain_, MenuDmaChainPointer), 64);
+  EXPECT_EQ(BytesBetween(sub_chain_, MenuSubChain2Ptr), 736);
+  EXPECT_EQ(BytesBetween(chain_, MenuChain2Ptr), 64);
 }
 
 TEST_F(WindowDrawingTest, AHiddenWindowOrOneNotInUseAppendsNothing) {
@@ -32,8 +32,8 @@ TEST_F(WindowDrawingTest, AHiddenWindowOrOneNotInUseAppendsNothing) {
   HideMenuWindow(4);
   Menu3SliceWindow(4);
   Menu3SliceWindow(5);
-  EXPECT_EQ(MenuDmaSubChainPointer.Load(), sub_chain_);
-  EXPECT_EQ(MenuDmaChainPointer.Load(), chain_);
+  EXPECT_EQ(MenuSubChain2Ptr.Load(), sub_chain_);
+  EXPECT_EQ(MenuChain2Ptr.Load(), chain_);
   EXPECT_TRUE(stub_calls().empty() ||
               std::ranges::none_of(StubCallNames(), [](const std::string& name) {
                 return name == "EmitGsRegisterPacket" || name == "EmitDmaRetTag";

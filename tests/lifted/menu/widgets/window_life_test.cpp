@@ -39,9 +39,9 @@ TEST_F(WindowLifeTest, AWindowOpensClosesOnRequestIsDrawnOnceMoreUnlitAndIsFreed
   const i32 id = CreateMenuWindow(Params());
   ASSERT_EQ(id, 10);
   const Ptr<MenuWindowRecord> window = Window(id);
-  EXPECT_EQ(MenuSlotTables->update[10].Load().pc, UpdateMenuWindow.pc);
-  EXPECT_EQ(MenuSlotTables->draw[10].Load().pc, Menu3SliceWindow.pc);
-  EXPECT_EQ(MenuSlotTables->final[10].Load().pc, FinishMenuWindow.pc);
+  EXPECT_EQ(MenuSlotTables->updates[10].Load().pc, UpdateMenuWindow.pc);
+  EXPECT_EQ(MenuSlotTables->draws[10].Load().pc, Menu3SliceWindow.pc);
+  EXPECT_EQ(MenuSlotTables->finals[10].Load().pc, FinishMenuWindow.pc);
   EXPECT_EQ(Rectangle(window->middle), Floats({200, 50, 200, 90}));
 
   // The sides move out by 84 / 3 a frame and reach 116..284 on the third; the top and bottom stand
@@ -56,13 +56,13 @@ TEST_F(WindowLifeTest, AWindowOpensClosesOnRequestIsDrawnOnceMoreUnlitAndIsFreed
       {Floats({116, 50, 284, 90}), 128},
   };
   for (const Frame& frame : opening) {
-    const Ptr<void> sub_chain = MenuDmaSubChainPointer;
+    const Ptr<void> sub_chain = MenuSubChain2Ptr;
     RunFrame();
     EXPECT_EQ(Rectangle(window->middle), frame.rectangle);
     for (const Ptr<MenuSpriteRecord> piece : Pieces(window)) {
       EXPECT_EQ(piece->alpha, GuestFloat(frame.alpha));
     }
-    EXPECT_EQ(BytesBetween(sub_chain, MenuDmaSubChainPointer), 736);
+    EXPECT_EQ(BytesBetween(sub_chain, MenuSubChain2Ptr), 736);
   }
 
   RequestWindowsClose(10, 10, 7);
@@ -71,18 +71,18 @@ TEST_F(WindowLifeTest, AWindowOpensClosesOnRequestIsDrawnOnceMoreUnlitAndIsFreed
   EXPECT_EQ(window->middle->alpha, GuestFloat(64));
   EXPECT_EQ(window->in_use, 1);
 
-  const Ptr<void> chain = MenuDmaChainPointer;
-  const Ptr<void> sub_chain = MenuDmaSubChainPointer;
+  const Ptr<void> chain = MenuChain2Ptr;
+  const Ptr<void> sub_chain = MenuSubChain2Ptr;
   RunFrame();  // spreading by 2 + 9 * 0.5 and collapsing by 4; the alpha reaches 0
   EXPECT_EQ(Rectangle(window->middle), Floats({107.5, 56, 292.5, 84}));
   EXPECT_EQ(window->finished, 1);
   EXPECT_EQ(window->in_use, 0);
-  EXPECT_FALSE(MenuSlotTables->update[10].Load());
-  EXPECT_FALSE(MenuSlotTables->draw[10].Load());
-  EXPECT_FALSE(MenuSlotTables->final[10].Load());
+  EXPECT_FALSE(MenuSlotTables->updates[10].Load());
+  EXPECT_FALSE(MenuSlotTables->draws[10].Load());
+  EXPECT_FALSE(MenuSlotTables->finals[10].Load());
 
   // It was still drawn in that frame, unlit.
-  ASSERT_EQ(BytesBetween(sub_chain, MenuDmaSubChainPointer), 736);
+  ASSERT_EQ(BytesBetween(sub_chain, MenuSubChain2Ptr), 736);
   EXPECT_EQ(*chain.As<u32>(), 0x50000003u);  // a call of the sub-chain
   EXPECT_EQ(chain.As<u32>()[1], sub_chain.address);
   EXPECT_EQ(*sub_chain.As<u32>(720), 0x60000000u);  // and the return that ends it
@@ -99,9 +99,9 @@ TEST_F(WindowLifeTest, AWindowOpensClosesOnRequestIsDrawnOnceMoreUnlitAndIsFreed
         << piece;
   }
 
-  const Ptr<void> after = MenuDmaSubChainPointer;
+  const Ptr<void> after = MenuSubChain2Ptr;
   RunFrame();
-  EXPECT_EQ(MenuDmaSubChainPointer.Load(), after);
+  EXPECT_EQ(MenuSubChain2Ptr.Load(), after);
 }
 
 TEST_F(WindowLifeTest, ANewWindowTakesTheLowestFreeRecordAndItsSlotsRoutines) {
@@ -128,10 +128,10 @@ TEST_F(WindowLifeTest, WithNoFreeSlotOrNoFreeRecordNoWindowIsMade) {
   const Ptr<u32> after_pool = Ptr<u32>(0x1CD1980);
   *after_pool = 0x5678;
   EXPECT_EQ(CreateMenuWindow(Params(-100)), -1);
-  EXPECT_FALSE(MenuSlotTables->draw[100].Load());
+  EXPECT_FALSE(MenuSlotTables->draws[100].Load());
   EXPECT_EQ(*after_pool, 0x5678u);
   EXPECT_EQ(DuplicateMenuWindow(5, 101), -1);
-  EXPECT_FALSE(MenuSlotTables->draw[101].Load());
+  EXPECT_FALSE(MenuSlotTables->draws[101].Load());
 }
 
 TEST_F(WindowLifeTest, TheParametersSetTargetsStepsColoursAndBlending) {

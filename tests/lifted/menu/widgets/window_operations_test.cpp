@@ -13,7 +13,7 @@ class WindowOperationsTest : public WindowTest {
 TEST_F(WindowOperationsTest, ARangeTakesEachIdsWindowAndABackwardRangeNothing) {
   const Ptr<MenuWindowRecord> three = Make(3);
   const Ptr<MenuWindowRecord> five = Make(5);
-  MenuSlotTables->update[4] = UpdateMenuWindow;  // a slot without a window keeps its entries
+  MenuSlotTables->updates[4] = UpdateMenuWindow;  // a slot without a window keeps its entries
   DestroyWindows(5, 3);
   EXPECT_EQ(three->in_use, 1);
   EXPECT_EQ(AnyWindowInRange(5, 3), 0);
@@ -30,9 +30,9 @@ TEST_F(WindowOperationsTest, ARangeTakesEachIdsWindowAndABackwardRangeNothing) {
   DestroyWindows(3, 5);
   EXPECT_EQ(three->in_use, 0);
   EXPECT_EQ(five->in_use, 0);
-  EXPECT_FALSE(MenuSlotTables->draw[3].Load());
-  EXPECT_FALSE(MenuSlotTables->final[5].Load());
-  EXPECT_EQ(MenuSlotTables->update[4].Load().pc, UpdateMenuWindow.pc);
+  EXPECT_FALSE(MenuSlotTables->draws[3].Load());
+  EXPECT_FALSE(MenuSlotTables->finals[5].Load());
+  EXPECT_EQ(MenuSlotTables->updates[4].Load().pc, UpdateMenuWindow.pc);
   EXPECT_EQ(AnyWindowInRange(0, kMenuSlots - 1), 0);  // freed records keep their ids
 }
 
@@ -106,21 +106,21 @@ TEST_F(WindowOperationsTest, TheTopIsReadWithAFlagAndNoWindowLeavesTheFloatResul
 
 TEST_F(WindowOperationsTest, ACopyGoesOnFromItsSourcesStateInItsOwnSlotAsAStandardWindow) {
   const Ptr<MenuWindowRecord> source = Make(5);
-  MenuSlotTables->draw[6] = Menu3SliceWindow;
+  MenuSlotTables->draws[6] = Menu3SliceWindow;
   UpdateMenuWindow(5);
   RequestWindowsClose(5, 5, 2);
   UpdateMenuWindow(5);
   HideMenuWindow(5);
-  MenuSlotTables->update[5] = UpdateBorderedWindow;
+  MenuSlotTables->updates[5] = UpdateBorderedWindow;
 
   const i32 id = DuplicateMenuWindow(5, -5);
   EXPECT_EQ(id, 7);  // 5 and 6 are taken
   const Ptr<MenuWindowRecord> copy = Window(7);
   EXPECT_EQ(copy, MenuWindowPool[1].Load());
   EXPECT_EQ(HostBytes(copy.As<void>(4), 428), HostBytes(source.As<void>(4), 428));
-  EXPECT_EQ(MenuSlotTables->update[7].Load().pc, UpdateMenuWindow.pc);
-  EXPECT_EQ(MenuSlotTables->draw[7].Load().pc, Menu3SliceWindow.pc);
-  EXPECT_EQ(MenuSlotTables->final[7].Load().pc, FinishMenuWindow.pc);
+  EXPECT_EQ(MenuSlotTables->updates[7].Load().pc, UpdateMenuWindow.pc);
+  EXPECT_EQ(MenuSlotTables->draws[7].Load().pc, Menu3SliceWindow.pc);
+  EXPECT_EQ(MenuSlotTables->finals[7].Load().pc, FinishMenuWindow.pc);
   EXPECT_EQ(source->id, 5);
 
   UpdateMenuWindow(7);  // it goes on closing from the same frame
@@ -129,7 +129,7 @@ TEST_F(WindowOperationsTest, ACopyGoesOnFromItsSourcesStateInItsOwnSlotAsAStanda
   EXPECT_EQ(DuplicateMenuWindow(5, 9), 9);
   // A missing source makes nothing: the game copied whatever the word after the table named.
   EXPECT_EQ(DuplicateMenuWindow(40, 10), -1);
-  EXPECT_FALSE(MenuSlotTables->draw[10].Load());
+  EXPECT_FALSE(MenuSlotTables->draws[10].Load());
 }
 
 }  // namespace

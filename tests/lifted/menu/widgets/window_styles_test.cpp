@@ -32,9 +32,9 @@ TEST_F(WindowStylesTest, ABorderedWindowIsInsetByALineAndTakesItsOwnBandOfTexels
   const i32 id = CreateBorderedWindow(params);
   ASSERT_EQ(id, 10);
   const Ptr<MenuWindowRecord> window = Window(id);
-  EXPECT_EQ(MenuSlotTables->update[10].Load().pc, UpdateBorderedWindow.pc);
-  EXPECT_EQ(MenuSlotTables->draw[10].Load().pc, MenuBorderedWindow.pc);
-  EXPECT_EQ(MenuSlotTables->final[10].Load().pc, FinishMenuWindow.pc);
+  EXPECT_EQ(MenuSlotTables->updates[10].Load().pc, UpdateBorderedWindow.pc);
+  EXPECT_EQ(MenuSlotTables->draws[10].Load().pc, MenuBorderedWindow.pc);
+  EXPECT_EQ(MenuSlotTables->finals[10].Load().pc, FinishMenuWindow.pc);
   EXPECT_EQ(Rectangle(window->middle), std::vector<F32>({200.0f, 51.0f, 200.0f, 89.0f}));
   EXPECT_EQ(window->target_top, GuestFloat(51));
   EXPECT_EQ(window->target_bottom, GuestFloat(89));
@@ -58,8 +58,8 @@ TEST_F(WindowStylesTest, ABorderedWindowDrawsItsStripsLendingItsMiddlePieceAndGi
   const std::vector<u8> middle = HostBytes(window->middle, 96);
   MenuBorderedWindow(id);
 
-  ASSERT_EQ(BytesBetween(sub_chain_, MenuDmaSubChainPointer), 1216);
-  EXPECT_EQ(BytesBetween(chain_, MenuDmaChainPointer), 64);
+  ASSERT_EQ(BytesBetween(sub_chain_, MenuSubChain2Ptr), 1216);
+  EXPECT_EQ(BytesBetween(chain_, MenuChain2Ptr), 64);
   EXPECT_EQ(chain_.As<u32>()[1], sub_chain_.address);
   EXPECT_EQ(*sub_chain_.As<u32>(1200), 0x60000000u);
   // The window's first frame: a middle piece of no width, strips 32 wide, the caps side by side.
@@ -79,7 +79,7 @@ TEST_F(WindowStylesTest, ABorderedWindowDrawsItsStripsLendingItsMiddlePieceAndGi
   EXPECT_EQ(HostBytes(sub_chain_.As<void>(1216), 1216), HostBytes(sub_chain_, 1216));
 
   window->middle->v0 = 0;  // the row above 0 is 0
-  MenuDmaSubChainPointer = sub_chain_;
+  MenuSubChain2Ptr = sub_chain_;
   MenuBorderedWindow(id);
   EXPECT_EQ(SpriteAt(sub_chain_).v0, 8u);
   EXPECT_EQ(SpriteAt(sub_chain_).v1, 16u);
@@ -94,8 +94,8 @@ TEST_F(WindowStylesTest, AnAlternativeWindowCutsItsPiecesFromItsRectangleAndDraw
   const i32 id = CreateAltWindow(params);
   ASSERT_EQ(id, 7);
   const Ptr<MenuWindowRecord> window = Window(id);
-  EXPECT_EQ(MenuSlotTables->update[7].Load().pc, UpdateAltWindow.pc);
-  EXPECT_EQ(MenuSlotTables->draw[7].Load().pc, MenuAltWindow.pc);
+  EXPECT_EQ(MenuSlotTables->updates[7].Load().pc, UpdateAltWindow.pc);
+  EXPECT_EQ(MenuSlotTables->draws[7].Load().pc, MenuAltWindow.pc);
   EXPECT_EQ(Texels(window->left_cap), std::vector<i32>({10, 20, 26, 52}));  // 26.9 truncated
   EXPECT_EQ(Texels(window->middle), std::vector<i32>({26, 20, 86, 52}));
   EXPECT_EQ(Texels(window->right_cap), std::vector<i32>({86, 20, 110, 52}));
@@ -108,13 +108,13 @@ TEST_F(WindowStylesTest, AnAlternativeWindowCutsItsPiecesFromItsRectangleAndDraw
   MenuAltWindow(7);
   EXPECT_EQ(Rectangle(window->left_cap), std::vector<F32>({84.0f, 40.0f, 100.0f, 72.0f}));
   EXPECT_EQ(Rectangle(window->right_cap), std::vector<F32>({300.0f, 40.0f, 324.0f, 72.0f}));
-  ASSERT_EQ(BytesBetween(sub_chain_, MenuDmaSubChainPointer), 736);
+  ASSERT_EQ(BytesBetween(sub_chain_, MenuSubChain2Ptr), 736);
   EXPECT_EQ(SpriteAt(sub_chain_).x0, 100u);
   EXPECT_EQ(SpriteAt(sub_chain_.As<void>(240)).x0, 84u);
   EXPECT_EQ(SpriteAt(sub_chain_.As<void>(480)).x1, 324u);
 
   MenuAltWindow(8);  // no window: nothing
-  EXPECT_EQ(BytesBetween(sub_chain_, MenuDmaSubChainPointer), 736);
+  EXPECT_EQ(BytesBetween(sub_chain_, MenuSubChain2Ptr), 736);
 }
 
 }  // namespace
