@@ -13,7 +13,7 @@ constexpr i32 kFromEnd = 2;
 }  // namespace
 
 // The open goes to the boot's stand-in, which opens nothing: every later step works on -1.
-i32 LoadWholeFile::Body(Ptr<char> path, Ptr<void> destination) {
+i32 LoadWholeFileB::Body(Ptr<char> path, Ptr<void> destination) {
   FlushCache(kWriteBackDataCache);
   const i32 file = DebugPrint(path);
   const i32 size = FileIoSeek(file, 0, kFromEnd);

@@ -35,7 +35,7 @@ TEST_F(ReadersTest, AWholeFileLoadMakesEveryCallOnTheFailedOpen) {
   const auto& closes = Stub(FileIoClose);
   Stub(FlushCache);
 
-  EXPECT_EQ(LoadWholeFile(path, buffer), -5);
+  EXPECT_EQ(LoadWholeFileB(path, buffer), -5);
   EXPECT_EQ(StubCallNames(),
             (std::vector<std::string>{"FlushCache", "DebugPrint", "FileIoSeek", "FileIoSeek",
                                       "FileIoRead", "FileIoClose", "FlushCache"}));
