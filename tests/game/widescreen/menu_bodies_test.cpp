@@ -53,6 +53,25 @@ TEST_F(MenuBodies, TheWindowOverrideTakesTheSpritesTheGamesDrawingAppended) {
   EXPECT_EQ(capture.ranges.size(), 1u);  // a hidden window drew nothing, and is not taken
 }
 
+TEST_F(MenuBodies, TheBorderedAndAlternativeOverridesTakeTheirWindowsWholeRuns) {
+  const i32 bordered = lifted::CreateBorderedWindow(Params(20, 2));
+  const lifted::Ptr<lifted::AltWindowParams> alt = NewBytes(0x50).As<lifted::AltWindowParams>();
+  PlantFloats(alt, {84, 40, 324, 72, 16, 24, 0, 0, 96, 32, 4, 1, 30, 60, 90, 128});
+  alt->slot_request = 21;
+  const i32 alternative = lifted::CreateAltWindow(alt);
+  lifted::MenuBorderedWindow(bordered);
+  lifted::MenuAltWindow(alternative);
+
+  const MenuFrameCapture& capture = EeMenuFrameCapture();
+  ASSERT_EQ(capture.ranges.size(), 2u);
+  EXPECT_EQ(capture.ranges[0].begin, sub_chain_.address);
+  EXPECT_EQ(capture.ranges[0].end, sub_chain_.address + 1216);  // two strips, three pieces
+  EXPECT_EQ(capture.ranges[1].begin, sub_chain_.address + 1216);
+  EXPECT_EQ(capture.ranges[1].end, sub_chain_.address + 1216 + 736);
+  EXPECT_EQ(capture.ranges[1].split_left, 0x6C00 + 200 * 16);  // both edges at the centre
+  EXPECT_EQ(capture.ranges[1].split_right, 0x6C00 + 200 * 16);
+}
+
 TEST_F(MenuBodies, TheProjectionOverrideWidensTheGamesMenuMatrix) {
   Settings::Set("aspect", "16:9");
   lifted::Menu3DProjection.From(0x00200000, lifted::MenuProjectionMatrix, 500.0f, 2.0f, 1.0f,
