@@ -4,16 +4,17 @@
 #include "lifted/kit/packet.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/widgets/glow.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {
 
+using namespace menu_widgets;
+
 namespace {
 
 constexpr i32 kPoolAlignment = 16;
-constexpr F32 kFullStrength = 128.0f;
-constexpr F32 kPulseFloor = 64.0f;
 constexpr F32 kWindowTop = 44.0f;
 constexpr F32 kWindowBottom = 392.0f;
 constexpr i32 kMarkTexture = 3;
@@ -113,20 +114,8 @@ void CreateMenuListLarge::Body(Ptr<MenuListLargeParams> params) {
       row->x1 = params->right;
       row->y1 = params->bottom;
     }
-    row->blended = 1;
-    row->z0 = 1.0f;
-    row->z1 = 1.0f;
-    row->red = 255.0f;
-    row->green = 160.0f;
-    row->blue = 128.0f;
-    row->alpha = 0.0f;
-    // Selectors A = Cs, B = 0, C = As, D = Cd: the mark's colour added by its alpha.
-    row->blend = row->blend & ~u64{0x03};
-    row->blend = (row->blend & ~u64{0x0C}) | 0x08;
-    row->blend = row->blend & ~u64{0x30};
-    row->blend = (row->blend & ~u64{0xC0}) | 0x40;
+    StartGlow(row);
     row->u0 = 0, row->v0 = 220, row->u1 = 32, row->v1 = 252;
-    row->blend_fix = 0;
     offset = offset + params->step;
   }
 }
@@ -143,7 +132,7 @@ void UpdateMenuListLarge::Body(i32 id) {
       if (list->marked[i] != 0) {
         list->full_strength[i] = 0;
         list->pulse_rising[i] = 1;
-        list->rows[i]->alpha = kFullStrength;
+        list->rows[i]->alpha = 128.0f;  // full strength
       }
     }
     list->restart_pulse = 0;
@@ -167,31 +156,8 @@ void UpdateMenuListLarge::Body(i32 id) {
           if (faded >= RowsOf(list)) list->done = 1;
         }
       } else if (list->marked[i] == 1) {
-        if (list->full_strength[i] == 0) {
-          const F32 next = a + list->fade_step;
-          if (next < kFullStrength) {
-            *alpha = next;
-          } else {
-            *alpha = kFullStrength;
-            list->full_strength[i] = 1;
-          }
-        } else if (list->pulse_rising[i] != 0) {
-          const F32 next = a + pulse_step;
-          if (next < kFullStrength) {
-            *alpha = next;
-          } else {
-            *alpha = kFullStrength;
-            list->pulse_rising[i] = 0;
-          }
-        } else {
-          const F32 next = a - pulse_step;
-          if (next > kPulseFloor) {
-            *alpha = next;
-          } else {
-            *alpha = kPulseFloor;
-            list->pulse_rising[i] = 1;
-          }
-        }
+        PulseGlow(alpha, &list->full_strength[i], &list->pulse_rising[i], list->fade_step,
+                  pulse_step);
       } else {
         const F32 next = a - list->fade_step;
         *alpha = next > 0.0f ? next : F32(0.0f);

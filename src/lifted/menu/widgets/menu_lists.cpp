@@ -5,17 +5,18 @@
 #include "lifted/library/soft_float/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/widgets/glow.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {
 
+using namespace menu_widgets;
+
 namespace {
 
 constexpr i32 kPoolAlignment = 16;
 constexpr F32 kCapWidth = 32.0f;
-constexpr F32 kFullStrength = 128.0f;
-constexpr F32 kPulseFloor = 64.0f;
 constexpr i32 kBarTexture = 3;
 constexpr u32 kCountTag = static_cast<u32>(DmaTagId::kCnt);
 constexpr u64 kHalfBits = 0x3FE0000000000000;  // 0.5 as a double
@@ -134,20 +135,8 @@ void CreateMenuList::Body(Ptr<MenuListParams> params) {
       bar->x1 = params->right - kCapWidth;
       bar->y1 = params->bottom + offset;
     }
-    bar->blended = 1;
-    bar->z0 = 1.0f;
-    bar->z1 = 1.0f;
-    bar->red = 255.0f;
-    bar->green = 160.0f;
-    bar->blue = 128.0f;
-    bar->alpha = 0.0f;
-    // Selectors A = Cs, B = 0, C = As, D = Cd: the bar's colour added by its alpha.
-    bar->blend = bar->blend & ~u64{0x03};
-    bar->blend = (bar->blend & ~u64{0x0C}) | 0x08;
-    bar->blend = bar->blend & ~u64{0x30};
-    bar->blend = (bar->blend & ~u64{0xC0}) | 0x40;
+    StartGlow(bar);
     SetTexels(bar, kBodyU, kRightCapU);
-    bar->blend_fix = 0;
     offset = offset + params->step;
   }
   list->lit[0] = 1;
@@ -184,31 +173,8 @@ void UpdateMenuList::Body(i32 id) {
         }
       } else if (MenuCursorTable[list->group] == static_cast<i32>(j)) {
         list->lit[j] = 1;
-        if (list->full_strength == 0) {
-          const F32 next = a + list->highlight_step;
-          if (next < kFullStrength) {
-            *alpha = next;
-          } else {
-            *alpha = kFullStrength;
-            list->full_strength = 1;
-          }
-        } else if (list->pulse_rising != 0) {
-          const F32 next = a + pulse_step;
-          if (next < kFullStrength) {
-            *alpha = next;
-          } else {
-            *alpha = kFullStrength;
-            list->pulse_rising = 0;
-          }
-        } else {
-          const F32 next = a - pulse_step;
-          if (next > kPulseFloor) {
-            *alpha = next;
-          } else {
-            *alpha = kPulseFloor;
-            list->pulse_rising = 1;
-          }
-        }
+        PulseGlow(alpha, &list->full_strength, &list->pulse_rising, list->highlight_step,
+                  pulse_step);
       } else {
         const F32 next = a - list->highlight_step;
         if (next > 0.0f) {
