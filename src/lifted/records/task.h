@@ -114,10 +114,14 @@ struct TaskRecord : Record {
   FIELD(0x0C4, trailLink, Ptr<TaskRecord>);  // a missile's newest segment, a segment's next
   FIELD(0x0C8, attachedTask, Ptr<TaskRecord>);
   FIELD(0x0D0, linkedTask, Ptr<TaskRecord>);
+  // Copied from the shooter's record at set-up: its target, the effect fired and the end effect.
+  FIELD(0x0D4, shotTarget, u32);
+  FIELD(0x0D8, fireEffect, u32);
   FIELD(0x0DC, impactEffect, u32);
   FIELD(0x0E0, length, F32);
   // Of a missile, its target's centre; of a trail segment, its drift each frame.
   FIELD(0x0E0, targetPoint, Vec4);
+  FIELD(0x0E4, fadeStep, F32);  // of a drifting task: the alpha taken off each frame
   FIELD(0x0F0, spinRate, F32[3]);
 
   // The frame animation.

@@ -1,0 +1,61 @@
+// What the further task types keep outside the task record: their parameter records, the spawn
+// variant and the tables of the game's data that they read.
+#pragma once
+
+#include "lifted/effects/tasks/records.h"
+#include "lifted/kit/kit.h"
+#include "lifted/records/task.h"
+
+namespace lifted {
+
+// The value that the next slot gunner takes its slot from; set by whoever spawns one.
+GLOBAL(0x4D9654, SpawnVariant, i32);
+
+// The bounds of the angles, each routine its own: the kind's spin, the drifting task's and the
+// drifting particle's.
+GLOBAL(0x4D8138, DriftSpinWraps, AngleInterval[3]);
+GLOBAL(0x4D83E0, KindSpinWraps, AngleInterval[3]);
+GLOBAL(0x4D8428, ParticleSpinWraps, AngleInterval[3]);
+
+// The easing curves, indexed by a signed kind of the game's data.
+GLOBAL(0x44F488, EaseTable, Fn<F32(F32)>[]);
+
+// How a drifting task sets out: its life, the range its speed factor is drawn from, the second
+// speed term, and the velocity added each frame.
+struct MotionParams : Record {
+  SIZE(0x18);
+  FIELD(0x00, lifetime, u16);  // 0: the task keeps what its spawner gave it
+  FIELD(0x04, speedLow, F32);
+  FIELD(0x08, driftY, F32);
+  FIELD(0x0C, driftX, F32);
+  FIELD(0x10, speedTerm, u32);
+  FIELD(0x14, speedHigh, F32);
+};
+
+// The two pushes of a drifting particle, in the fixed directions of the game's data.
+struct DriftParams : Record {
+  SIZE(0x10);
+  FIELD(0x08, firstPush, F32);
+  FIELD(0x0C, secondPush, F32);
+};
+GLOBAL(0x44F350, SecondPushDirection, Vec4);
+GLOBAL(0x44F360, FirstPushDirection, Vec4);
+
+// The spreads of a sub-shot's direction and the half-window of its target search.
+GLOBAL(0x4D8458, SubShotPitchSpread, F32);
+GLOBAL(0x4D845C, SubShotYawSpread, F32);
+GLOBAL(0x4D8460, SubShotSearchWindow, F32);
+
+// A shooter's record, whose effect words the task copies at its set-up.
+struct ShotEffects : Record {
+  SIZE(0x5C);
+  FIELD(0x50, target, u32);
+  FIELD(0x54, fireEffect, u32);
+  FIELD(0x58, endEffect, u32);
+};
+
+// Scale x, y and z times the task's scale factor unless it is 1, as one VU0 multiply (vf16 and
+// vf17 are left as scratch); w is kept.
+void ScaleByTaskFactor(Ptr<TaskRecord> task);
+
+}  // namespace lifted
