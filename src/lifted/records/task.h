@@ -109,7 +109,8 @@ struct TaskRecord : Record {
 
   // An emitted child keeps its matrix here; other types use parts of it.
   FIELD(0x0C0, ownMatrix, Matrix4);
-  // Of a trail segment, the one before it; other types clear it together with linkedTask.
+  // Of a trail segment, the one before it; of a homing task, the task it chases; other types clear
+  // it together with linkedTask.
   FIELD(0x0C0, trailPrevious, Ptr<TaskRecord>);
   FIELD(0x0C4, trailLink, Ptr<TaskRecord>);  // a missile's newest segment, a segment's next
   FIELD(0x0C8, attachedTask, Ptr<TaskRecord>);
@@ -123,6 +124,7 @@ struct TaskRecord : Record {
   FIELD(0x0E0, targetPoint, Vec4);
   FIELD(0x0E4, fadeStep, F32);  // of a drifting task: the alpha taken off each frame
   FIELD(0x0F0, spinRate, F32[3]);
+  FIELD(0x0F0, targetDistance, F32);  // of a homing task, to what it chased in this frame
 
   // The frame animation.
   FIELD(0x110, animFirstFrame, i16);

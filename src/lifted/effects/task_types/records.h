@@ -46,6 +46,14 @@ GLOBAL(0x4D8458, SubShotPitchSpread, F32);
 GLOBAL(0x4D845C, SubShotYawSpread, F32);
 GLOBAL(0x4D8460, SubShotSearchWindow, F32);
 
+// The homing types' target search windows and the scatters of their aims.
+GLOBAL(0x4D8410, LeadHomingSearchWindow, F32);
+GLOBAL(0x4D8414, LeadHomingLostSpread, F32);
+GLOBAL(0x4D8418, ScatterHomingAimSpread, F32);
+GLOBAL(0x4D841C, ScatterHomingSearchWindow, F32);
+GLOBAL(0x4D8420, ScatterHomingLostSpread, F32);
+GLOBAL(0x4D8424, SnapHomingLostSpread, F32);
+
 // A shooter's record, whose effect words the task copies at its set-up.
 struct ShotEffects : Record {
   SIZE(0x5C);
