@@ -40,14 +40,6 @@ void TurnToward(Ptr<TaskRecord> task, Ptr<Vec4> aim, Ptr<MissileParams> params) 
   VectorNormalize(&task->direction, &task->direction);
 }
 
-// What the lead-homing and scatter-homing types differ in: the scatter of the predicted aim and
-// their two constants.
-struct LeadVariant {
-  bool scatters_aim;
-  F32 search_window;
-  F32 lost_spread;
-};
-
 // False when the task has no target to steer at in this frame.
 bool AimAtTargetObject(Ptr<TaskRecord> task, Ptr<ObjectRecord> object, Ptr<Vec4> aim,
                        const LeadVariant& variant) {
@@ -86,6 +78,8 @@ bool AimAtTargetObject(Ptr<TaskRecord> task, Ptr<ObjectRecord> object, Ptr<Vec4>
   return true;
 }
 
+}  // namespace
+
 void SteerWithLead(Ptr<TaskRecord> task, const LeadVariant& variant) {
   const Ptr<MissileParams> params = ParamsOf(task);
   Local<Vec4> aim;
@@ -112,14 +106,14 @@ void SteerWithLead(Ptr<TaskRecord> task, const LeadVariant& variant) {
   TurnToward(task, aim, params);
 }
 
-}  // namespace
-
-void OrientLeadHomingTask::Body(Ptr<TaskRecord> task) {
+void OrientAlongDirection(Ptr<TaskRecord> task) {
   const F32 x = task->direction->x, z = task->direction->z;
   const F32 h = Sqrt(x * x + z * z);
   task->rotation->x = FloatArcTangent2(task->direction->y, h);
   task->rotation->y = FloatArcTangent2(task->direction->x, task->direction->z);
 }
+
+void OrientLeadHomingTask::Body(Ptr<TaskRecord> task) { OrientAlongDirection(task); }
 
 void SteerLeadHomingTask::Body(Ptr<TaskRecord> task) {
   SteerWithLead(task, {false, LeadHomingSearchWindow, LeadHomingLostSpread});

@@ -54,6 +54,11 @@ GLOBAL(0x4D841C, ScatterHomingSearchWindow, F32);
 GLOBAL(0x4D8420, ScatterHomingLostSpread, F32);
 GLOBAL(0x4D8424, SnapHomingLostSpread, F32);
 
+// The homing missile's: the half-window of its task search, the wobble of its flight without a
+// target.
+GLOBAL(0x4D81C8, MissileSearchWindow, F32);
+GLOBAL(0x4D81CC, MissileWobble, F32);
+
 // A shooter's record, whose effect words the task copies at its set-up.
 struct ShotEffects : Record {
   SIZE(0x5C);
@@ -61,6 +66,20 @@ struct ShotEffects : Record {
   FIELD(0x54, fireEffect, u32);
   FIELD(0x58, endEffect, u32);
 };
+
+// What the homing types that lead their target object differ in: a scatter of the predicted aim
+// and the constants of their task search and of their flight without a target.
+struct LeadVariant {
+  bool scatters_aim;
+  F32 search_window;
+  F32 lost_spread;
+};
+// One steering step: at the target task, else at the point where the target object will be with
+// a look for a task to chase instead, else a scattered course; then a turn by the turn rate.
+void SteerWithLead(Ptr<TaskRecord> task, const LeadVariant& variant);
+
+// Pitch and yaw from the direction of flight.
+void OrientAlongDirection(Ptr<TaskRecord> task);
 
 // Scale x, y and z times the task's scale factor unless it is 1, as one VU0 multiply (vf16 and
 // vf17 are left as scratch); w is kept.
