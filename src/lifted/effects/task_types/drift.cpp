@@ -6,6 +6,7 @@
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -13,6 +14,7 @@ namespace lifted {
 
 namespace {
 
+constexpr i32 kCoinSides = 100, kCoinHalf = 50;
 constexpr i32 kVariantSpacing = 16384;  // a draw spread over the variants in steps of this
 constexpr i32 kVariantShift = 14;
 constexpr i32 kWholeColour = 0, kAlphaOnly = 3;
@@ -66,6 +68,38 @@ void UpdateDriftTask::Body(Ptr<TaskRecord> task) {
   VectorAdd(&task->rotation, &task->rotation, descriptor->spin.As<Vec4>());
   WrapAngles(task, DriftSpinWraps);
   task->colour->w = task->colour->w - task->fadeStep;
+}
+
+void InitTumbleTask::Body(Ptr<TaskRecord> task) {
+  using namespace vu0;
+  SetupTaskMotion(task, task->descriptor, task->spawnParams.Load().As<MotionParams>());
+  Load(vf16, &task->direction);
+  MoveIn(vf31, task->speed);
+  vf16.xyz = vf16 * vf31.x;
+  Store(&task->velocity, vf16);
+  task->fadeStep = task->colour->w / UnsignedToFloat(task->lifetime);
+  SetTaskCollision(task, 0);
+  const Ptr<TaskDescriptor> descriptor = task->descriptor;
+  for (i32 axis = 0; axis < 3; ++axis) {
+    const F32 r = RandomFraction();
+    const Ptr<F32> angle = &task->rotation->x + axis;
+    *angle = descriptor->spin[axis] * (1.0f - r * 2.0f);
+    HoldAngleInInterval(angle, &TumbleAngleWraps[axis]);
+  }
+  task->spinRate[0] = 0.0f;
+  task->spinRate[1] = 0.0f;
+  const i32 coin = Rem(RandomNext(), kCoinSides);
+  task->spinRate[2] = coin < kCoinHalf ? TumbleSpinSlow.Load() : TumbleSpinFast.Load();
+  task->secondPassRoutine = nullptr;
+  task->updateRoutine = UpdateTumbleTask;
+  task->hitRoutine = nullptr;
+}
+
+// Its parameter record has the two pushes where a drifting particle's has them.
+void UpdateTumbleTask::Body(Ptr<TaskRecord> task) {
+  const Ptr<TaskDescriptor> descriptor = task->descriptor;
+  MoveDriftingParticle(task, task->spawnParams.Load().As<DriftParams>());
+  AnimateDriftingParticle(task, descriptor);
 }
 
 // The sum of the two terms is a factor of each frame: 1 keeps the speed.

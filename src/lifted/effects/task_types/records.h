@@ -17,6 +17,11 @@ GLOBAL(0x4D8138, DriftSpinWraps, AngleInterval[3]);
 GLOBAL(0x4D83E0, KindSpinWraps, AngleInterval[3]);
 GLOBAL(0x4D8428, ParticleSpinWraps, AngleInterval[3]);
 
+// A tumbling task's angles are drawn into these bounds; its third angle spins at one of the two.
+GLOBAL(0x4D8190, TumbleAngleWraps, AngleInterval[3]);
+GLOBAL(0x4D81C0, TumbleSpinFast, F32);
+GLOBAL(0x4D81C4, TumbleSpinSlow, F32);
+
 // The easing curves, indexed by a signed kind of the game's data.
 GLOBAL(0x44F488, EaseTable, Fn<F32(F32)>[]);
 
