@@ -122,7 +122,8 @@ struct TaskRecord : Record {
   FIELD(0x0E0, length, F32);
   // Of a missile, its target's centre; of a trail segment, its drift each frame.
   FIELD(0x0E0, targetPoint, Vec4);
-  FIELD(0x0E4, fadeStep, F32);  // of a drifting task: the alpha taken off each frame
+  FIELD(0x0E4, alphaRate, F32);        // the alpha taken off (drifting tasks) or added each frame
+  FIELD(0x0E8, gatherAlphaRate, F32);  // of a gathering task, the alpha added each frame
   FIELD(0x0F0, spinRate, F32[3]);
   FIELD(0x0F0, targetDistance, F32);  // of a homing task, to what it chased in this frame
 

@@ -28,7 +28,7 @@ void WrapAngles(Ptr<TaskRecord> task, Ptr<AngleInterval> wraps) {
 
 void InitDriftTask::Body(Ptr<TaskRecord> task) {
   SetupTaskMotion(task, task->descriptor, task->spawnParams.Load().As<MotionParams>());
-  task->fadeStep = task->colour->w / UnsignedToFloat(task->lifetime);
+  task->alphaRate = task->colour->w / UnsignedToFloat(task->lifetime);
   SetTaskCollision(task, 0);
   task->secondPassRoutine = nullptr;
   task->hitRoutine = nullptr;
@@ -67,7 +67,7 @@ void UpdateDriftTask::Body(Ptr<TaskRecord> task) {
   task->velocity->x = task->velocity->x + params->driftX;
   VectorAdd(&task->rotation, &task->rotation, descriptor->spin.As<Vec4>());
   WrapAngles(task, DriftSpinWraps);
-  task->colour->w = task->colour->w - task->fadeStep;
+  task->colour->w = task->colour->w - task->alphaRate;
 }
 
 void InitTumbleTask::Body(Ptr<TaskRecord> task) {
@@ -77,7 +77,7 @@ void InitTumbleTask::Body(Ptr<TaskRecord> task) {
   MoveIn(vf31, task->speed);
   vf16.xyz = vf16 * vf31.x;
   Store(&task->velocity, vf16);
-  task->fadeStep = task->colour->w / UnsignedToFloat(task->lifetime);
+  task->alphaRate = task->colour->w / UnsignedToFloat(task->lifetime);
   SetTaskCollision(task, 0);
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   for (i32 axis = 0; axis < 3; ++axis) {

@@ -37,6 +37,26 @@ struct MotionParams : Record {
   FIELD(0x14, speedHigh, F32);
 };
 
+// How a gathering task closes in: over its life, by steps one increment longer each frame.
+struct GatherParams : Record {
+  SIZE(0x14);
+  FIELD(0x00, lifetime, u16);
+  FIELD(0x10, stepIncrement, F32);
+};
+
+// Each gathering type's: the random part of its step increment, and the turn of its yaw and the
+// one correction that holds it in range.
+struct GatherConstants : Record {
+  SIZE(0x14);
+  FIELD(0x00, incrementSpread, F32);
+  FIELD(0x04, yawTurn, F32);  // also the upper bound
+  FIELD(0x08, stepDown, F32);
+  FIELD(0x0C, lower, F32);
+  FIELD(0x10, stepBelow, F32);  // taken off below the lower bound
+};
+GLOBAL(0x4D8168, GatherTaskConstants, GatherConstants);
+GLOBAL(0x4D817C, AnchoredGatherTaskConstants, GatherConstants);
+
 // The two pushes of a drifting particle, in the fixed directions of the game's data.
 struct DriftParams : Record {
   SIZE(0x10);

@@ -75,7 +75,7 @@ TEST_F(TaskTypes, ATumblingTaskIsLaunchedWithFourDrawsForItsAnglesAndItsSpin) {
   InitTumbleTask(task);
   EXPECT_EQ(drawn, 5u);  // the speed, then pitch, yaw, the third angle and the spin
   EXPECT_THAT(HostFloats(task->velocity), ElementsAre(0, 1.2f, 1.6f, 1));
-  EXPECT_EQ(task->fadeStep, GuestFloat(8));
+  EXPECT_EQ(task->alphaRate, GuestFloat(8));
   // 4 is taken down to 0; 0 stays; 0.5 × (1 − 1.5) = −0.25.
   EXPECT_THAT(HostFloats(task->rotation, 3), ElementsAre(0, 0, -0.25));
   EXPECT_THAT(HostFloats(task->spinRate, 3), ElementsAre(0, 0, 0.25));  // 149 mod 100 < 50

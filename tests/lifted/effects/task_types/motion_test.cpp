@@ -115,7 +115,7 @@ TEST_F(Drift, ATaskDriftsByItsScaledVelocityPlusTheIncrementsAndFades) {
   Draws({0x8000});
   task->colour->w = 128.0f;
   InitDriftTask(task);
-  EXPECT_EQ(task->fadeStep, F32::FromBits(0x404CCCCC));  // 3.2, toward zero
+  EXPECT_EQ(task->alphaRate, F32::FromBits(0x404CCCCC));  // 3.2, toward zero
   EXPECT_EQ(task->updateRoutine.Load().pc, UpdateDriftTask.pc);
   EXPECT_EQ(task->hitRoutine.Load().pc, 0u);
   EXPECT_EQ(task->secondPassRoutine.Load().pc, 0u);
