@@ -28,27 +28,27 @@ F32 DrawIncrementAndTravel(Ptr<TaskRecord> task, Ptr<GatherParams> params, u16 l
   return 0.5f * (ToFloat(n + n * n) * task->length);
 }
 
-// The yaw turned about and held in range by one correction; the pitch mirrored.
-void TurnAbout(Ptr<TaskRecord> task, Ptr<GatherConstants> constants) {
-  F32 s = task->rotation->y + constants->yawTurn;
-  task->rotation->y = s;
-  task->rotation->x = -task->rotation->x;
-  if (constants->yawTurn < s) {
-    s = s - constants->stepDown;
-  } else if (s < constants->lower) {
-    s = s - constants->stepBelow;
-  } else {
-    s = s - 0.0f;
-  }
-  task->rotation->y = s;
-}
-
 F32 DrawAlphaRate(u16 life) {
   const F32 r = RandomFraction();
   return (r * kAlphaSpan + kAlphaBase) / UnsignedToFloat(life);
 }
 
 }  // namespace
+
+// The pitch is mirrored and the yaw turned, then held in range by one correction.
+void TurnAbout(Ptr<TaskRecord> task, Ptr<YawTurn> yaw) {
+  F32 s = task->rotation->y + yaw->turn;
+  task->rotation->y = s;
+  task->rotation->x = -task->rotation->x;
+  if (yaw->turn < s) {
+    s = s - yaw->stepDown;
+  } else if (s < yaw->lower) {
+    s = s - yaw->stepBelow;
+  } else {
+    s = s - 0.0f;
+  }
+  task->rotation->y = s;
+}
 
 void InitGatherTask::Body(Ptr<TaskRecord> task) {
   const Ptr<GatherParams> params = ParamsOf(task);
@@ -64,7 +64,7 @@ void InitGatherTask::Body(Ptr<TaskRecord> task) {
   AnglesToDirection(&task->direction, &task->rotation);
   VectorScale(&task->velocity, &task->direction, travel);
   VectorAdd(&task->position, &task->position, &task->velocity);
-  TurnAbout(task, GatherTaskConstants);
+  TurnAbout(task, &GatherTaskConstants->yaw);
   AnglesToDirection(&task->direction, &task->rotation);
   task->gatherAlphaRate = DrawAlphaRate(life);
   task->colour->w = descriptor->colourStart[3];
@@ -94,7 +94,7 @@ void InitAnchoredGatherTask::Body(Ptr<TaskRecord> task) {
   const F32 travel = DrawIncrementAndTravel(task, params, life, AnchoredGatherTaskConstants);
   AnglesToDirection(&task->velocity, &task->rotation);
   VectorScale(&task->velocity, &task->velocity, travel);
-  TurnAbout(task, AnchoredGatherTaskConstants);
+  TurnAbout(task, &AnchoredGatherTaskConstants->yaw);
   AnglesToDirection(&task->direction, &task->rotation);
   task->alphaRate = DrawAlphaRate(life);
   task->colour->w = descriptor->colourStart[3];

@@ -44,18 +44,41 @@ struct GatherParams : Record {
   FIELD(0x10, stepIncrement, F32);
 };
 
-// Each gathering type's: the random part of its step increment, and the turn of its yaw and the
-// one correction that holds it in range.
+// The turn of a gathering task's yaw, and the one correction that holds it in range.
+struct YawTurn : Record {
+  SIZE(0x10);
+  FIELD(0x00, turn, F32);  // also the upper bound
+  FIELD(0x04, stepDown, F32);
+  FIELD(0x08, lower, F32);
+  FIELD(0x0C, stepBelow, F32);  // taken off below the lower bound
+};
+// Each gathering type's: the random part of its step increment, and its turn.
 struct GatherConstants : Record {
   SIZE(0x14);
   FIELD(0x00, incrementSpread, F32);
-  FIELD(0x04, yawTurn, F32);  // also the upper bound
-  FIELD(0x08, stepDown, F32);
-  FIELD(0x0C, lower, F32);
-  FIELD(0x10, stepBelow, F32);  // taken off below the lower bound
+  FIELD(0x04, yaw, YawTurn);
 };
+// The turn of a task's yaw and pitch about, as the gathering tasks make it.
+void TurnAbout(Ptr<TaskRecord> task, Ptr<YawTurn> yaw);
 GLOBAL(0x4D8168, GatherTaskConstants, GatherConstants);
 GLOBAL(0x4D817C, AnchoredGatherTaskConstants, GatherConstants);
+
+// The per-type words of the tasks whose spawner fills their parameters in the record itself.
+struct TaskParameterWords : Record {
+  SIZE(0x100);
+  FIELD(0xC0, lifetime, u16);
+  FIELD(0xC0, frames, i32);      // the same word, whole, for the travel
+  FIELD(0xC8, pushSecond, u32);  // not 0: the second push direction is added each frame
+  FIELD(0xCC, pushFirst, u32);
+  FIELD(0xE0, speed, F32);  // the starting speed, or the step increment
+  FIELD(0xE4, fadeStep, F32);
+  FIELD(0xE8, rate, F32);  // the acceleration, or the alpha rate
+};
+GLOBAL(0x4D8274, StraightGatherTurn, YawTurn);
+
+// The link segment's shrinking of its x and y scale and of its alpha, each second pass.
+GLOBAL(0x4D826C, LinkScaleFactor, F32);
+GLOBAL(0x4D8270, LinkAlphaFactor, F32);
 
 // The two pushes of a drifting particle, in the fixed directions of the game's data.
 struct DriftParams : Record {
