@@ -102,6 +102,9 @@ GLOBAL(0x4D841C, ScatterHomingSearchWindow, F32);
 GLOBAL(0x4D8420, ScatterHomingLostSpread, F32);
 GLOBAL(0x4D8424, SnapHomingLostSpread, F32);
 
+// The wobble of the target steering without a target.
+GLOBAL(0x4D82BC, TargetSteerWobble, F32);
+
 // The homing missile's: the half-window of its task search, the wobble of its flight without a
 // target.
 GLOBAL(0x4D81C8, MissileSearchWindow, F32);

@@ -210,5 +210,36 @@ TEST_F(Homing, ASnapHomingTaskBeyondFiveUnitsDrawsNothing) {
   EXPECT_THAT(spreads, ElementsAre(0.75f));
 }
 
+TEST_F(HomingOnObject, TheTargetSteeringLeadsTheObjectAndTellsItOnceWithoutASearch) {
+  const auto& leads = Stub(PredictIntercept,
+                           [](Ptr<Vec4> point, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4> move, Ptr<Vec4>, i32,
+                              F32) { PlantFloats(point, {10, 0, 10 * HostFloat(move->x), 1}); });
+  std::vector<u32> told_flags;
+  Stub(HandleMachineObjectMessage, [&](Ptr<ObjectRecord>, i32, Ptr<void>) {
+    told_flags.push_back(task->impactEffect);
+    return 0;
+  });
+  object->event_routine = Fn<i32(Ptr<ObjectRecord>, i32, Ptr<void>)>(HandleMachineObjectMessage.pc);
+  const auto& searches = Stub(FindBestTaskTarget);
+  params->guidanceParam = 3;
+  SteerTaskToTarget(task);
+  ASSERT_EQ(leads.size(), 1u);
+  EXPECT_EQ(std::get<5>(leads[0]), 3);
+  EXPECT_THAT(HostFloats(task->targetPoint), ElementsAre(10, 0, 0, 1));
+  EXPECT_EQ(task->targetDistance, GuestFloat(10));
+  EXPECT_THAT(told_flags, ElementsAre(1u));  // told at its reach, with the flag already set
+  EXPECT_THAT(searches, IsEmpty());
+  // The aim (10, 0, 10) at weight 1 turns the heading (0, 0, 1).
+  const float a = 1 / std::sqrt(2.0f);
+  EXPECT_THAT(Direction(), Pointwise(FloatNear(1e-6), Unit({a, 0, 1 + a})));
+  SteerTaskToTarget(task);
+  EXPECT_EQ(told_flags.size(), 1u);
+
+  object->flags = ObjectRecord::kFinished;
+  SteerTaskToTarget(task);
+  EXPECT_EQ(task->spawnTarget, nullptr);
+  EXPECT_EQ(spreads.size(), 1u);
+}
+
 }  // namespace
 }  // namespace lifted
