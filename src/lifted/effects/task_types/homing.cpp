@@ -114,7 +114,10 @@ void OrientAlongDirection(Ptr<TaskRecord> task) {
   task->rotation->y = FloatArcTangent2(task->direction->x, task->direction->z);
 }
 
+// Each homing type has its own copy of the same code.
 void OrientLeadHomingTask::Body(Ptr<TaskRecord> task) { OrientAlongDirection(task); }
+void OrientScatterHomingTask::Body(Ptr<TaskRecord> task) { OrientAlongDirection(task); }
+void OrientSnapHomingTask::Body(Ptr<TaskRecord> task) { OrientAlongDirection(task); }
 
 void SteerLeadHomingTask::Body(Ptr<TaskRecord> task) {
   SteerWithLead(task, {false, LeadHomingSearchWindow, LeadHomingLostSpread});

@@ -66,7 +66,7 @@ TEST_F(Homing, TheRotationIsThePitchAndYawOfTheDirection) {
   const auto angles = [&](double x, double y, double z) {
     PlantFloats(task->direction, {x, y, z, 1});
     task->rotation->z = 9.0f;
-    OrientSnapHomingTask(task);  // the three copies are one routine
+    OrientSnapHomingTask(task);  // the three copies are the same code
     return HostFloats(task->rotation, 3);
   };
   EXPECT_THAT(angles(0, 0, 1), ElementsAre(0, 0, 9));
