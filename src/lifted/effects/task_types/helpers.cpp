@@ -106,6 +106,12 @@ void KillChildTask::Body(Ptr<TaskRecord> task) {
   task->linkedTask = nullptr;
 }
 
+// The launch that every aimed task type makes, with the routines its caller names.
+void LaunchAimedShot::Body(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> update,
+                           Fn<void(Ptr<TaskRecord>, i32)> hit) {
+  LaunchTowardAim(task, update, hit);
+}
+
 void CarryChildTask::Body(Ptr<TaskRecord> task) {
   const Ptr<TaskRecord> child = task->linkedTask;
   if (!child) return;

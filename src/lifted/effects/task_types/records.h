@@ -80,6 +80,22 @@ GLOBAL(0x4D8274, StraightGatherTurn, YawTurn);
 GLOBAL(0x4D826C, LinkScaleFactor, F32);
 GLOBAL(0x4D8270, LinkAlphaFactor, F32);
 
+// The children a task spawns for a key: three slots of a kind and a key each.
+struct KeyedSpawnTable : Record {
+  SIZE(0xF0);
+  FIELD(0xE0, kinds, u16[3]);  // 0: an empty slot
+  FIELD(0xE8, keys, u16[3]);
+};
+// What the children are attached to: the matrix of the record it names.
+struct AttachTarget : Record {
+  SIZE(0x24);
+  FIELD(0x20, matrix, Ptr<Matrix4>);
+};
+struct AttachRecord : Record {
+  SIZE(0x28);
+  FIELD(0x24, target, Ptr<AttachTarget>);
+};
+
 // The two pushes of a drifting particle, in the fixed directions of the game's data.
 struct DriftParams : Record {
   SIZE(0x10);

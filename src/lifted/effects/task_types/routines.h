@@ -6,7 +6,9 @@
 
 namespace lifted {
 
+struct AttachRecord;
 struct DriftParams;
+struct KeyedSpawnTable;
 struct MotionParams;
 struct TaskDescriptor;
 struct TaskRecord;
