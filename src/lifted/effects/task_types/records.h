@@ -96,6 +96,70 @@ struct AttachRecord : Record {
   FIELD(0x24, target, Ptr<AttachTarget>);
 };
 
+// A keyed particle's kind, as its descriptor holds it besides the common fields.
+struct ParticleDescriptor : Record {
+  SIZE(0x100);
+  FIELD(0x25, orientationMode, u8);  // not 0: pitch and yaw follow the heading, only z scatters
+  FIELD(0xA6, lifetime, u16);
+  FIELD(0xD0, baseSpeed, F32);
+  FIELD(0xD4, thrust, F32);
+  FIELD(0xD8, lift, F32);  // added to velocity y each frame
+  FIELD(0xDC, linearDrag, F32);
+  FIELD(0xF0, quadraticDrag, F32);
+  FIELD(0xF4, speedRange, F32);
+  FIELD(0xF8, startOffset, F32);
+};
+// The key block that the particle's routines get: its descriptor from +0x10 on.
+struct ParticleKeyBlock : Record {
+  SIZE(0x80);
+  FIELD(0x00, scatterBase, i8[3]);  // in angle steps
+  FIELD(0x03, scatterSpread, i8[3]);
+  FIELD(0x06, spinSteps, i16[3]);
+  FIELD(0x0C, scaleKinds1, i8[3]);  // the easing of the segment that ends at each key
+  FIELD(0x0F, scaleKinds2, i8[3]);
+  FIELD(0x12, scaleKinds3, i8[3]);
+  FIELD(0x15, scatterMode, u8);
+  FIELD(0x16, keyMode, u8);
+  FIELD(0x18, colourKinds1, i8[4]);
+  FIELD(0x1C, colourKinds2, i8[4]);
+  FIELD(0x20, colourKinds3, i8[4]);
+  FIELD(0x24, scaleFrames1, u16[3]);
+  FIELD(0x2A, scaleFrames2, u16[3]);
+  FIELD(0x30, colourFrames1, u16[4]);
+  FIELD(0x38, colourFrames2, u16[4]);
+  FIELD(0x40, scaleKey0, F32[3]);
+  FIELD(0x4C, scaleKey1, F32[3]);
+  FIELD(0x58, scaleKey2, F32[3]);
+  FIELD(0x64, scaleKey3, F32[3]);
+  FIELD(0x70, colourKey0, u8[4]);
+  FIELD(0x74, colourKey1, u8[4]);
+  FIELD(0x78, colourKey2, u8[4]);
+  FIELD(0x7C, colourKey3, u8[4]);
+};
+using ParticleKeyHandler =
+    Fn<void(Ptr<TaskRecord>, Ptr<TaskDescriptor>, Ptr<ParticleKeyBlock>, i32 frame)>;
+// What a keyed particle keeps in its record's per-type words.
+struct KeyedParticleWords : Record {
+  SIZE(0x148);
+  FIELD(0xC0, colourKeys, Vec4[4]);
+  FIELD(0x134, spin, F32[3]);
+  FIELD(0x140, keyHandler, ParticleKeyHandler);
+};
+GLOBAL(0x4D8378, ParticleSpeedDivisor, F32);
+// How the particle's angles are scattered: a divisor of the draw, the size of an angle step and
+// the bounds, for all three axes or for z alone.
+struct ParticleScatter : Record {
+  SIZE(0x08);
+  FIELD(0x00, divisor, F32);
+  FIELD(0x04, step, F32);
+};
+GLOBAL(0x4D837C, ParticleScatterAll, ParticleScatter);
+GLOBAL(0x4D8384, ParticleScatterWraps, AngleInterval[3]);
+GLOBAL(0x4D83B4, ParticleScatterZ, ParticleScatter);
+GLOBAL(0x4D83BC, ParticleScatterZWrap, AngleInterval);
+GLOBAL(0x4D83CC, ParticleSpinStep, F32);
+GLOBAL(0x4D83D0, ParticleSpinWrap, AngleInterval);
+
 // The two pushes of a drifting particle, in the fixed directions of the game's data.
 struct DriftParams : Record {
   SIZE(0x10);

@@ -10,6 +10,7 @@ struct AttachRecord;
 struct DriftParams;
 struct KeyedSpawnTable;
 struct MotionParams;
+struct ParticleKeyBlock;
 struct TaskDescriptor;
 struct TaskRecord;
 
