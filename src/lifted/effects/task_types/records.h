@@ -160,6 +160,13 @@ GLOBAL(0x4D83BC, ParticleScatterZWrap, AngleInterval);
 GLOBAL(0x4D83CC, ParticleSpinStep, F32);
 GLOBAL(0x4D83D0, ParticleSpinWrap, AngleInterval);
 
+// A ramping task's colour rates; its scale rates are its spin rates.
+struct RampWords : Record {
+  SIZE(0xF0);
+  FIELD(0xE0, colourRate, F32[4]);
+};
+GLOBAL(0x4D81D0, RampDecay, F32[3]);
+
 // The two pushes of a drifting particle, in the fixed directions of the game's data.
 struct DriftParams : Record {
   SIZE(0x10);
