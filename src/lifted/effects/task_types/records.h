@@ -167,6 +167,25 @@ struct RampWords : Record {
 };
 GLOBAL(0x4D81D0, RampDecay, F32[3]);
 
+// A salvo's flight and shots.
+struct SalvoParams : Record {
+  SIZE(0x2E);
+  FIELD(0x00, lifetime, u16);
+  FIELD(0x04, startSpeed, F32);
+  FIELD(0x10, speedFactor, F32);  // each frame
+  FIELD(0x20, firstShot, u16);    // in frames of its life
+  FIELD(0x22, shots, u16);
+  FIELD(0x2C, armFrame, u16);
+};
+struct SalvoWords : Record {
+  SIZE(0xC4);
+  FIELD(0xC0, shotsLeft, i32);
+};
+GLOBAL(0x4D81DC, SalvoSpinWraps, AngleInterval[3]);
+GLOBAL(0x4D820C, SalvoBurstPitchSpread, F32);
+GLOBAL(0x4D8210, SalvoBurstYawSpread, F32);
+GLOBAL(0x4D8214, SalvoBurstSearchWindow, F32);
+
 // The two pushes of a drifting particle, in the fixed directions of the game's data.
 struct DriftParams : Record {
   SIZE(0x10);
@@ -200,6 +219,7 @@ GLOBAL(0x4D81CC, MissileWobble, F32);
 // A shooter's record, whose effect words the task copies at its set-up.
 struct ShotEffects : Record {
   SIZE(0x5C);
+  FIELD(0x00, aimPoint, Vec4);  // of a salvo's source; (0, 0, 0): keep the spawn rotation
   FIELD(0x50, target, u32);
   FIELD(0x54, fireEffect, u32);
   FIELD(0x58, endEffect, u32);
