@@ -4,6 +4,7 @@
 
 #include "lifted/effects/tasks/records.h"
 #include "lifted/kit/kit.h"
+#include "lifted/records/object.h"
 #include "lifted/records/task.h"
 
 namespace lifted {
@@ -185,6 +186,38 @@ GLOBAL(0x4D81DC, SalvoSpinWraps, AngleInterval[3]);
 GLOBAL(0x4D820C, SalvoBurstPitchSpread, F32);
 GLOBAL(0x4D8210, SalvoBurstYawSpread, F32);
 GLOBAL(0x4D8214, SalvoBurstSearchWindow, F32);
+
+// A slot gunner attacks its target from one of six places about it.
+struct SlotGunnerParams : Record {
+  SIZE(0x2E);
+  FIELD(0x00, lifetime, u16);
+  FIELD(0x04, approach, F32);  // the part of the way to its aim point covered each frame
+  FIELD(0x2C, armFrame, u16);
+};
+struct SlotGunnerWords : Record {
+  SIZE(0x100);
+  FIELD(0xC0, firePeriod, i32);
+  FIELD(0xC4, state, i32);
+  FIELD(0xC8, slot, i32);
+  FIELD(0xD4, target, Ptr<ObjectRecord>);
+  FIELD(0xE0, aimPoint, Vec4);
+  FIELD(0xF0, goal, Vec4);  // the pitch and yaw it turns toward
+};
+GLOBAL(0x44F390, SlotDirections, Vec4[6]);
+GLOBAL(0x4D8218, SlotArrivalSpeed, F32);
+GLOBAL(0x4D821C, SlotGunnerWraps, AngleInterval[3]);
+// Within these of the goal an angle counts as aligned: ahead of it, and behind it.
+struct TurnLimits : Record {
+  SIZE(0x08);
+  FIELD(0x00, ahead, F32);
+  FIELD(0x04, behind, F32);
+};
+GLOBAL(0x4D824C, SlotPitchLimits, TurnLimits);
+GLOBAL(0x4D8254, SlotYawLimits, TurnLimits);
+GLOBAL(0x4D825C, SlotFireYawOffset, F32);  // also the bound above which the wrap is taken off
+GLOBAL(0x4D8260, SlotFireYawWrap, F32);
+GLOBAL(0x4D8264, SlotSearchPitchLimit, F32);
+GLOBAL(0x4D8268, SlotSearchYawLimit, F32);
 
 // The two pushes of a drifting particle, in the fixed directions of the game's data.
 struct DriftParams : Record {
