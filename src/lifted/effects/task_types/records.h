@@ -219,6 +219,31 @@ GLOBAL(0x4D8260, SlotFireYawWrap, F32);
 GLOBAL(0x4D8264, SlotSearchPitchLimit, F32);
 GLOBAL(0x4D8268, SlotSearchYawLimit, F32);
 
+// A surface homing task keeps the result of its last probe and whether it runs near the surface.
+struct SurfaceWords : Record {
+  SIZE(0x100);
+  FIELD(0xD4, nearSurface, u32);
+  FIELD(0xD8, probeCode, i32);
+  FIELD(0xE0, targetCentre, Vec4);
+  FIELD(0xFC, surfaceLevel, F32);
+};
+GLOBAL(0x44F3F0, SurfaceProbeDirection, Vec4);
+GLOBAL(0x4D8284, SurfaceTurnWrap, AngleInterval);  // of the yaw difference
+GLOBAL(0x4D8294, SurfaceYawWrap, AngleInterval);
+// How a surface homing task is held near the surface, or flies free.
+struct SurfaceMotion : Record {
+  SIZE(0x18);
+  FIELD(0x00, band, F32);      // near the surface from this height difference up
+  FIELD(0x04, approach, F32);  // up to this, it accelerates
+  FIELD(0x08, nearLift, F32);
+  FIELD(0x0C, nearLiftCap, F32);
+  FIELD(0x10, freeLift, F32);
+  FIELD(0x14, freeLiftCap, F32);
+};
+GLOBAL(0x4D82A4, SurfaceMotionConstants, SurfaceMotion);
+GLOBAL(0x4D82C0, SurfaceProbeLength, F32);
+GLOBAL(0x4D9658, FreeFlightPitch, F32);
+
 // The two pushes of a drifting particle, in the fixed directions of the game's data.
 struct DriftParams : Record {
   SIZE(0x10);
