@@ -244,6 +244,39 @@ GLOBAL(0x4D82A4, SurfaceMotionConstants, SurfaceMotion);
 GLOBAL(0x4D82C0, SurfaceProbeLength, F32);
 GLOBAL(0x4D9658, FreeFlightPitch, F32);
 
+// A wanderer steers by a pattern of headings about the yaw it was launched with.
+struct WandererParams : Record {
+  SIZE(0x28);
+  FIELD(0x00, lifetime, u16);
+  FIELD(0x04, launchSpeed, F32);
+  FIELD(0x0C, turnRate, F32);
+  FIELD(0x10, thrust, F32);
+  FIELD(0x14, maxSpeed, F32);
+  FIELD(0x20, armFrame, u16);     // from it on, its owner's contact ends it too
+  FIELD(0x22, wanderFrame, u16);  // the launch phase ends after it
+  FIELD(0x24, damping, F32);      // the velocity's factor each frame
+};
+struct WandererWords : Record {
+  SIZE(0xF0);
+  FIELD(0xC0, phase, i32);
+  FIELD(0xC4, step, i32);  // 12: no steering
+  FIELD(0xC8, countdown, i32);
+  FIELD(0xCC, pattern, Ptr<i8>);
+  FIELD(0xD0, climb, i32);
+  FIELD(0xE0, growth, F32[3]);
+  FIELD(0xEC, baseYaw, F32);
+};
+GLOBAL(0x44F400, WanderPatterns, i8[5][12]);
+GLOBAL(0x44F440, WanderYawOffsets, F32[]);
+GLOBAL(0x44F470, WanderClimbs, F32[6]);
+GLOBAL(0x4D82C4, WandererSpinWraps, AngleInterval[3]);
+GLOBAL(0x4D82F4, WanderHeadingWrap, AngleInterval);
+GLOBAL(0x4D8304, WanderTurn, F32);  // a whole turn: of the sine table, and of the yaw difference
+GLOBAL(0x4D8308, WanderDifferenceUpper, F32);
+GLOBAL(0x4D830C, WanderDifferenceLower, F32);
+GLOBAL(0x4D8310, WanderDifferenceUp, F32);
+GLOBAL(0x4D8314, WanderYawWrap, AngleInterval);
+
 // The two pushes of a drifting particle, in the fixed directions of the game's data.
 struct DriftParams : Record {
   SIZE(0x10);
