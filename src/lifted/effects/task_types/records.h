@@ -277,6 +277,43 @@ GLOBAL(0x4D830C, WanderDifferenceLower, F32);
 GLOBAL(0x4D8310, WanderDifferenceUp, F32);
 GLOBAL(0x4D8314, WanderYawWrap, AngleInterval);
 
+// A drone drifts while it grows, then tracks a target and fires at it.
+struct DroneParams : Record {
+  SIZE(0x22);
+  FIELD(0x00, lifetime, u16);
+  FIELD(0x02, leadRounds, u16);
+  FIELD(0x04, launchSpeed, F32);
+  FIELD(0x0C, turnFactor, F32);
+  FIELD(0x10, damping, F32);  // the velocity's factor each frame
+  FIELD(0x20, armFrame, u16);
+};
+struct DroneWords : Record {
+  SIZE(0x100);
+  FIELD(0xC0, state, i32);
+  FIELD(0xC4, target, Ptr<ObjectRecord>);
+  FIELD(0xE0, growth, F32[3]);
+  FIELD(0xEC, shotSpeed, F32);
+  FIELD(0xF0, lastCentre, Vec4);
+};
+GLOBAL(0x4D8324, DroneSearchPitchLimit, F32);
+GLOBAL(0x4D8328, DroneSearchYawLimit, F32);
+// How a drone turns: the bounds of its yaw error, the heading offset by the error's range, and
+// the bounds of its yaw and of its shot's heading.
+struct DroneTurn : Record {
+  SIZE(0x4C);
+  FIELD(0x00, errorWrap, AngleInterval);
+  FIELD(0x10, firstBound, F32);
+  FIELD(0x14, offsetBelowFirst, F32);
+  FIELD(0x18, offsetBelowZero, F32);
+  FIELD(0x1C, secondBound, F32);
+  FIELD(0x20, offsetBelowSecond, F32);
+  FIELD(0x24, offsetAbove, F32);
+  FIELD(0x28, yawWrap, AngleInterval);
+  FIELD(0x38, headingWrap, AngleInterval);
+  FIELD(0x48, reachPerScale, F32);
+};
+GLOBAL(0x4D832C, DroneTurnConstants, DroneTurn);
+
 // The two pushes of a drifting particle, in the fixed directions of the game's data.
 struct DriftParams : Record {
   SIZE(0x10);
