@@ -169,7 +169,10 @@ TEST_F(SlotGunner, AContactEndsItOnlyWithinReachOrWithAnEnemyTask) {
   PlantFloats(task->position, {0, 19.5, 0, 1});
   EXPECT_TRUE(ends(1, 0));
   EXPECT_TRUE(ends(2, 1));
-  EXPECT_FALSE(ends(2, 4));  // no such machine
+  // No fifth machine: what lies past the four is not taken for one.
+  Ptr<Ptr<ObjectRecord>>((&PlayerRecords[0]->object).address + 4 * SizeOf<MachineRecord>())[0] =
+      target;
+  EXPECT_FALSE(ends(2, 4));
   task->side = 2;
   task->owner = 1;
   other->side = 2;
