@@ -6,7 +6,6 @@
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
-#include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -71,12 +70,8 @@ void UpdateDriftTask::Body(Ptr<TaskRecord> task) {
 }
 
 void InitTumbleTask::Body(Ptr<TaskRecord> task) {
-  using namespace vu0;
   SetupTaskMotion(task, task->descriptor, task->spawnParams.Load().As<MotionParams>());
-  Load(vf16, &task->direction);
-  MoveIn(vf31, task->speed);
-  vf16.xyz = vf16 * vf31.x;
-  Store(&task->velocity, vf16);
+  ScaleXyz(&task->velocity, &task->direction, task->speed);
   task->alphaRate = task->colour->w / UnsignedToFloat(task->lifetime);
   SetTaskCollision(task, 0);
   const Ptr<TaskDescriptor> descriptor = task->descriptor;

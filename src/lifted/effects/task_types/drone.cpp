@@ -6,7 +6,6 @@
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
-#include "lifted/kit/vu0.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/system/vectors/routines.h"
@@ -45,7 +44,6 @@ F32 HeadingOffset(F32 error, Ptr<DroneTurn> turn) {
 }  // namespace
 
 void InitDrone::Body(Ptr<TaskRecord> task) {
-  using namespace vu0;
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   const Ptr<DroneParams> params = ParamsOf(task);
   const Ptr<ShotEffects> effects = task->spawnTarget.Load().As<ShotEffects>();
@@ -57,10 +55,7 @@ void InitDrone::Body(Ptr<TaskRecord> task) {
   task->speed = params->launchSpeed;
   task->lifetime = params->lifetime;
   AnglesToDirection(&task->direction, &task->rotation);
-  Load(vf16, &task->direction);
-  MoveIn(vf31, task->speed);
-  vf16.xyz = vf16 * vf31.x;
-  Store(&task->velocity, vf16);
+  ScaleXyz(&task->velocity, &task->direction, task->speed);
   task->contactRoutine = DroneContact.As<void(Ptr<TaskRecord>, i32, u32)>();
   SetTaskCollision(task, kDroneCollision);
   const F32 frames = UnsignedToFloat(descriptor->cycleLength);
@@ -114,16 +109,9 @@ void EndDrone::Body(Ptr<TaskRecord> task) {
 }
 
 void MoveDrone::Body(Ptr<TaskRecord> task) {
-  using namespace vu0;
   const Ptr<DroneParams> params = ParamsOf(task);
-  Load(vf16, &task->position);
-  Load(vf17, &task->velocity);
-  vf16.xyz = vf16 + vf17;
-  Store(&task->position, vf16);
-  Load(vf16, &task->velocity);
-  MoveIn(vf31, params->damping);
-  vf16.xyz = vf16 * vf31.x;
-  Store(&task->velocity, vf16);
+  AddXyz(&task->position, &task->position, &task->velocity);
+  ScaleXyz(&task->velocity, &task->velocity, params->damping);
   const F32 vx = task->velocity->x, vy = task->velocity->y, vz = task->velocity->z;
   const F32 speed = Sqrt(vx * vx + vy * vy + vz * vz);
   task->speed = speed;
@@ -132,10 +120,7 @@ void MoveDrone::Body(Ptr<TaskRecord> task) {
     RandomizeTaskDirection(task);  // the velocity is not changed
     return;
   }
-  Load(vf16, &task->velocity);
-  MoveIn(vf31, 1.0f / speed);
-  vf16.xyz = vf16 * vf31.x;
-  Store(&task->direction, vf16);
+  ScaleXyz(&task->direction, &task->velocity, 1.0f / speed);
 }
 
 void TrackDroneTarget::Body(Ptr<TaskRecord> task) {
@@ -174,14 +159,10 @@ void TrackDroneTarget::Body(Ptr<TaskRecord> task) {
 
 void TurnDrone::Body(Ptr<TaskRecord> task, Ptr<Vec4> aim, Ptr<Vec4> point, Ptr<Vec4> angles,
                      F32 factor) {
-  using namespace vu0;
   const Ptr<DroneTurn> turn = DroneTurnConstants;
   Local<Vec4[2]> work;
   const Ptr<Vec4> toward = &work[0], rotation = &work[1];
-  Load(vf16, aim);
-  Load(vf17, &task->position);
-  vf16.xyz = vf16 - vf17;
-  Store(toward, vf16);
+  SubtractXyz(toward, aim, &task->position);
   VectorToRotation(rotation, toward);
   Local<F32> error;
   *error = rotation->y - task->rotation->y;
@@ -196,12 +177,8 @@ void TurnDrone::Body(Ptr<TaskRecord> task, Ptr<Vec4> aim, Ptr<Vec4> point, Ptr<V
   angles->w = 0.0f;
   AnglesToDirection(point, angles);
   const F32 reach = task->scale->y * turn->reachPerScale;
-  Load(vf16, point);
-  MoveIn(vf31, reach);
-  vf16.xyz = vf16 * vf31.x;
-  Load(vf17, &task->position);
-  vf17.xyz = vf17 + vf16;
-  Store(point, vf17);
+  ScaleXyz(point, point, reach);
+  AddXyz(point, &task->position, point);
   angles->x = -rotation->x;
 }
 

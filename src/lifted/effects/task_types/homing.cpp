@@ -6,7 +6,6 @@
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
-#include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/objects/routines.h"
@@ -167,7 +166,6 @@ void SteerSnapHomingTask::Body(Ptr<TaskRecord> task) {
 // The object steering of the homing missile on its own, in VU0 operations of its own: no target
 // task and no search for one.
 void SteerTaskToTarget::Body(Ptr<TaskRecord> task) {
-  using namespace vu0;
   const Ptr<ObjectRecord> object = task->spawnTarget.Load().As<ObjectRecord>();
   const Ptr<MissileParams> params = ParamsOf(task);
   Local<Vec4[3]> work;
@@ -179,19 +177,13 @@ void SteerTaskToTarget::Body(Ptr<TaskRecord> task) {
     } else {
       aimed = true;
       GetObjectCenter(centre, object);
-      Load(vf16, centre);
-      Load(vf17, &task->targetPoint);
-      vf16.xyz = vf16 - vf17;
-      Store(move, vf16);
+      SubtractXyz(move, centre, &task->targetPoint);
       i32 passes = params->guidanceParam;
       if (passes > kMostLeadPasses) passes = kMostLeadPasses;
       PredictIntercept(aim, nullptr, centre, move, &task->position, passes, task->speed);
       MoveQuad(&task->targetPoint, centre);
       for (const Ptr<Vec4> v : {aim, centre}) {
-        Load(vf16, v);
-        Load(vf17, &task->position);
-        vf16.xyz = vf16 - vf17;
-        Store(v, vf16);
+        SubtractXyz(v, v, &task->position);
       }
       const F32 distance = LengthOf(centre);
       const u32 told = task->impactEffect;
@@ -205,14 +197,8 @@ void SteerTaskToTarget::Body(Ptr<TaskRecord> task) {
   }
   if (!aimed) SpreadDirection(aim, &task->direction, TargetSteerWobble, TargetSteerWobble);
   VectorNormalize(aim, aim);
-  Load(vf16, aim);
-  MoveIn(vf31, params->turnRate);
-  vf16.xyz = vf16 * vf31.x;
-  Store(aim, vf16);
-  Load(vf16, &task->direction);
-  Load(vf17, aim);
-  vf16.xyz = vf16 + vf17;
-  Store(&task->direction, vf16);
+  ScaleXyz(aim, aim, params->turnRate);
+  AddXyz(&task->direction, &task->direction, aim);
   VectorNormalize(&task->direction, &task->direction);
 }
 

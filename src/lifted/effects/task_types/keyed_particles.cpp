@@ -5,7 +5,6 @@
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
-#include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 
@@ -54,7 +53,6 @@ struct CurveWork : Record {
 }  // namespace
 
 void InitKeyedParticle::Body(Ptr<TaskRecord> task) {
-  using namespace vu0;
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   const Ptr<ParticleDescriptor> kind = descriptor.As<ParticleDescriptor>();
   task->updateRoutine = UpdateKeyedParticle;
@@ -63,19 +61,10 @@ void InitKeyedParticle::Body(Ptr<TaskRecord> task) {
   const F32 u = UnsignedToFloat(r) / ParticleSpeedDivisor;
   task->speed = kind->baseSpeed + kind->speedRange * u;
   AnglesToDirection(&task->direction, &task->rotation);
-  Load(vf16, &task->direction);
-  MoveIn(vf17, task->speed);
-  vf16.xyz = vf16 * vf17.x;
-  Store(&task->velocity, vf16);
+  ScaleXyz(&task->velocity, &task->direction, task->speed);
   Local<Vec4> offset;
-  Load(vf16, &task->direction);
-  MoveIn(vf17, kind->startOffset);
-  vf16.xyz = vf16 * vf17.x;
-  Store(offset, vf16);
-  Load(vf16, &task->position);
-  Load(vf17, offset);
-  vf16.xyz = vf16 + vf17;
-  Store(&task->position, vf16);
+  ScaleXyz(offset, &task->direction, kind->startOffset);
+  AddXyz(&task->position, &task->position, offset);
   const Ptr<ParticleKeyBlock> keys = (descriptor.As<u8>() + 0x10).As<ParticleKeyBlock>();
   ScatterParticleAngles(task, keys);
   SetParticleSpinRates(task, keys);
@@ -228,7 +217,6 @@ void ApplyFourParticleKeys::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descr
 }
 
 void UpdateKeyedParticle::Body(Ptr<TaskRecord> task) {
-  using namespace vu0;
   const u16 frame = task->sequenceTick;
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   const Ptr<ParticleDescriptor> kind = descriptor.As<ParticleDescriptor>();
@@ -237,10 +225,7 @@ void UpdateKeyedParticle::Body(Ptr<TaskRecord> task) {
   SelectParticleModel(task, descriptor, frame);
   if (!(task->spawnFlags & kFirstFrame)) {
     const F32 old = task->speed;
-    Load(vf16, &task->position);
-    Load(vf17, &task->velocity);
-    vf16.xyz = vf16 + vf17;
-    Store(&task->position, vf16);
+    AddXyz(&task->position, &task->position, &task->velocity);
     task->velocity->y = task->velocity->y + kind->lift;
     const F32 vx = task->velocity->x, vy = task->velocity->y, vz = task->velocity->z;
     const F32 speed = Sqrt(vz * vz + (vy * vy + vx * vx));
@@ -254,10 +239,7 @@ void UpdateKeyedParticle::Body(Ptr<TaskRecord> task) {
     task->speed = speed - old * kind->linearDrag;
     task->speed = task->speed - (old * Abs(old)) * kind->quadraticDrag;
     task->speed = task->speed + kind->thrust;
-    Load(vf16, &task->direction);
-    MoveIn(vf17, task->speed);
-    vf16.xyz = vf16 * vf17.x;
-    Store(&task->velocity, vf16);
+    ScaleXyz(&task->velocity, &task->direction, task->speed);
   }
   if (kind->orientationMode != 0) {
     if (task->speed > 0.0f) {

@@ -367,8 +367,13 @@ void SteerWithLead(Ptr<TaskRecord> task, const LeadVariant& variant);
 // Pitch and yaw from the direction of flight.
 void OrientAlongDirection(Ptr<TaskRecord> task);
 
-// Scale x, y and z times the task's scale factor unless it is 1, as one VU0 multiply (vf16 and
-// vf17 are left as scratch); w is kept.
+// One VU0 instruction each on x, y and z, w taken from the first operand: vf16, vf17 and vf31 are
+// left as scratch, the factor in vf31.x.
+void AddXyz(Ptr<Vec4> to, Ptr<Vec4> a, Ptr<Vec4> b);
+void SubtractXyz(Ptr<Vec4> to, Ptr<Vec4> a, Ptr<Vec4> b);
+void ScaleXyz(Ptr<Vec4> to, Ptr<Vec4> v, F32 factor);
+
+// Scale x, y and z times the task's scale factor unless it is 1, as one VU0 multiply.
 void ScaleByTaskFactor(Ptr<TaskRecord> task);
 
 }  // namespace lifted

@@ -6,7 +6,6 @@
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
-#include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/entity.h"
@@ -84,7 +83,6 @@ void InitSlotGunnerTask::Body(Ptr<TaskRecord> task) {
 }
 
 void UpdateSlotGunnerTask::Body(Ptr<TaskRecord> task) {
-  using namespace vu0;
   const u16 frame = task->sequenceTick;
   const Ptr<SlotGunnerWords> words = WordsOf(task);
   const i32 state = words->state;
@@ -92,10 +90,7 @@ void UpdateSlotGunnerTask::Body(Ptr<TaskRecord> task) {
   task->sequenceTick = static_cast<u16>(frame + 1);
   if (state == kApproach) {
     i32 aligned = TurnTaskTowardGoal(task);
-    Load(vf16, &task->position);
-    Load(vf17, &task->velocity);
-    vf16.xyz = vf16 + vf17;
-    Store(&task->position, vf16);
+    AddXyz(&task->position, &task->position, &task->velocity);
     const F32 speed = SetTaskApproachVelocity(task, &words->aimPoint, params->approach);
     if (speed < SlotArrivalSpeed) ++aligned;
     if (frame == params->armFrame) {

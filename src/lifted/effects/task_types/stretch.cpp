@@ -15,14 +15,34 @@ F32 MaximumLength(Ptr<TaskDescriptor> descriptor) { return descriptor->scaleEnd-
 
 }  // namespace
 
-void ScaleByTaskFactor(Ptr<TaskRecord> task) {
+void AddXyz(Ptr<Vec4> to, Ptr<Vec4> a, Ptr<Vec4> b) {
   using namespace vu0;
+  Load(vf16, a);
+  Load(vf17, b);
+  vf16.xyz = vf16 + vf17;
+  Store(to, vf16);
+}
+
+void SubtractXyz(Ptr<Vec4> to, Ptr<Vec4> a, Ptr<Vec4> b) {
+  using namespace vu0;
+  Load(vf16, a);
+  Load(vf17, b);
+  vf16.xyz = vf16 - vf17;
+  Store(to, vf16);
+}
+
+void ScaleXyz(Ptr<Vec4> to, Ptr<Vec4> v, F32 factor) {
+  using namespace vu0;
+  Load(vf16, v);
+  MoveIn(vf31, factor);
+  vf16.xyz = vf16 * vf31.x;
+  Store(to, vf16);
+}
+
+void ScaleByTaskFactor(Ptr<TaskRecord> task) {
   const F32 factor = task->scaleFactor;
   if (factor == 1.0f) return;
-  Load(vf16, &task->scale);
-  MoveIn(vf17, factor);
-  vf16.xyz = vf16 * vf17.x;
-  Store(&task->scale, vf16);
+  ScaleXyz(&task->scale, &task->scale, factor);
 }
 
 void ExtendTaskLength::Body(Ptr<TaskRecord> task) {

@@ -7,7 +7,6 @@
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
-#include "lifted/kit/vu0.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/library/soft_float/routines.h"
 #include "lifted/mission/objects/routines.h"
@@ -31,23 +30,16 @@ Ptr<SurfaceWords> WordsOf(Ptr<TaskRecord> task) { return task.As<SurfaceWords>()
 
 // The yaw turned by the turn rate's part of the way to the lead point of the target.
 void Guide(Ptr<TaskRecord> task, Ptr<MissileParams> params, Ptr<ObjectRecord> target) {
-  using namespace vu0;
   const Ptr<SurfaceWords> words = WordsOf(task);
   Local<Vec4[3]> work;
   const Ptr<Vec4> centre = &work[0], move = &work[1], meet = &work[2];
   GetObjectCenter(centre, target);
-  Load(vf16, centre);
-  Load(vf17, &words->targetCentre);
-  vf16.xyz = vf16 - vf17;
-  Store(move, vf16);
+  SubtractXyz(move, centre, &words->targetCentre);
   i32 passes = params->guidanceParam;
   if (passes > kMostLeadPasses) passes = kMostLeadPasses;
   PredictIntercept(meet, nullptr, centre, move, &task->position, passes, task->speed);
   MoveQuad(&words->targetCentre, centre);
-  Load(vf16, meet);
-  Load(vf17, &task->position);
-  vf16.xyz = vf16 - vf17;
-  Store(meet, vf16);
+  SubtractXyz(meet, meet, &task->position);
   const F32 aim = FloatArcTangent2(meet->x, meet->z);
   Local<F32> difference;
   *difference = aim - task->rotation->y;
@@ -117,7 +109,6 @@ void InitSurfaceHomingTask::Body(Ptr<TaskRecord> task) {
 }
 
 void UpdateSurfaceHomingTask::Body(Ptr<TaskRecord> task) {
-  using namespace vu0;
   const Ptr<MissileParams> params = ParamsOf(task);
   const u16 frame = task->sequenceTick;
   task->sequenceTick = static_cast<u16>(frame + 1);
@@ -131,14 +122,8 @@ void UpdateSurfaceHomingTask::Body(Ptr<TaskRecord> task) {
   if (frame >= params->accelDelay) {
     Local<Vec4> thrust;
     AnglesToDirection(thrust, &task->rotation);
-    Load(vf16, thrust);
-    MoveIn(vf31, params->acceleration);
-    vf16.xyz = vf16 * vf31.x;
-    Store(thrust, vf16);
-    Load(vf16, &task->velocity);
-    Load(vf17, thrust);
-    vf16.xyz = vf16 + vf17;
-    Store(&task->velocity, vf16);
+    ScaleXyz(thrust, thrust, params->acceleration);
+    AddXyz(&task->velocity, &task->velocity, thrust);
   }
   const F32 vx = task->velocity->x, vz = task->velocity->z;
   const F32 across = Sqrt(vx * vx + vz * vz);
@@ -150,10 +135,7 @@ void UpdateSurfaceHomingTask::Body(Ptr<TaskRecord> task) {
   const F32 x = task->velocity->x, y = task->velocity->y, z = task->velocity->z;
   const F32 speed = Sqrt((y * y + x * x) + z * z);
   task->speed = speed;
-  Load(vf16, &task->velocity);
-  MoveIn(vf31, 1.0f / speed);
-  vf16.xyz = vf16 * vf31.x;
-  Store(&task->direction, vf16);
+  ScaleXyz(&task->direction, &task->velocity, 1.0f / speed);
 }
 
 i32 ProbeTaskSurface::Body(Ptr<TaskRecord> task) {

@@ -5,7 +5,6 @@
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
-#include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/tables.h"
 #include "lifted/system/vectors/routines.h"
@@ -34,30 +33,18 @@ F32 LengthOf(Ptr<Vec4> v) { return Sqrt((v->x * v->x + v->y * v->y) + v->z * v->
 
 // Moves by the velocity, then slows it by the factor of each frame.
 void MoveAndDamp(Ptr<TaskRecord> task, Ptr<WandererParams> params) {
-  using namespace vu0;
-  Load(vf16, &task->position);
-  Load(vf17, &task->velocity);
-  vf16.xyz = vf16 + vf17;
-  Store(&task->position, vf16);
-  Load(vf16, &task->velocity);
-  MoveIn(vf31, params->damping);
-  vf16.xyz = vf16 * vf31.x;
-  Store(&task->velocity, vf16);
+  AddXyz(&task->position, &task->position, &task->velocity);
+  ScaleXyz(&task->velocity, &task->velocity, params->damping);
 }
 
 // The direction is the velocity over its speed.
 void DirectionFromVelocity(Ptr<TaskRecord> task, F32 speed) {
-  using namespace vu0;
-  Load(vf16, &task->velocity);
-  MoveIn(vf31, 1.0f / speed);
-  vf16.xyz = vf16 * vf31.x;
-  Store(&task->direction, vf16);
+  ScaleXyz(&task->direction, &task->velocity, 1.0f / speed);
 }
 
 // The turn toward the pattern's heading and a push along it with the drawn climb.
 void Steer(Ptr<TaskRecord> task, Ptr<WandererParams> params, Ptr<i8> pattern, i32 step, i32 climb,
            F32 base_yaw) {
-  using namespace vu0;
   Local<F32> heading;
   *heading = base_yaw + WanderYawOffsets[pattern[step]];
   HoldAngleInInterval(heading, WanderHeadingWrap);
@@ -80,21 +67,14 @@ void Steer(Ptr<TaskRecord> task, Ptr<WandererParams> params, Ptr<i8> pattern, i3
   HoldAngleInInterval(difference, bounds);
   task->rotation->y = yaw + params->turnRate * *difference;
   HoldAngleInInterval(&task->rotation->y, WanderYawWrap);
-  Load(vf16, push);
-  MoveIn(vf31, params->thrust);
-  vf16.xyz = vf16 * vf31.x;
-  Store(push, vf16);
-  Load(vf16, &task->velocity);
-  Load(vf17, push);
-  vf16.xyz = vf16 + vf17;
-  Store(&task->velocity, vf16);
+  ScaleXyz(push, push, params->thrust);
+  AddXyz(&task->velocity, &task->velocity, push);
 }
 
 }  // namespace
 
 // The game tests the address of the source's head plus 16: a source of 0 is read all the same.
 void InitWandererTask::Body(Ptr<TaskRecord> task) {
-  using namespace vu0;
   const Ptr<ShotEffects> source = task->spawnTarget.Load().As<ShotEffects>();
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   const Ptr<WandererParams> params = ParamsOf(task);
@@ -106,10 +86,7 @@ void InitWandererTask::Body(Ptr<TaskRecord> task) {
   task->speed = params->launchSpeed;
   task->lifetime = params->lifetime;
   AnglesToDirection(&task->direction, &task->rotation);
-  Load(vf16, &task->direction);
-  MoveIn(vf31, task->speed);
-  vf16.xyz = vf16 * vf31.x;
-  Store(&task->velocity, vf16);
+  ScaleXyz(&task->velocity, &task->direction, task->speed);
   task->contactRoutine = WandererContact.As<void(Ptr<TaskRecord>, i32, u32)>();
   SetTaskCollision(task, kWandererCollision);
   const F32 frames = UnsignedToFloat(descriptor->cycleLength);
