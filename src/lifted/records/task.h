@@ -109,16 +109,23 @@ struct TaskRecord : Record {
 
   // An emitted child keeps its matrix here; other types use parts of it.
   FIELD(0x0C0, ownMatrix, Matrix4);
-  // Of a trail segment, the one before it; other types clear it together with linkedTask.
+  // Of a trail segment, the one before it; of a homing task, the task it chases; other types clear
+  // it together with linkedTask.
   FIELD(0x0C0, trailPrevious, Ptr<TaskRecord>);
   FIELD(0x0C4, trailLink, Ptr<TaskRecord>);  // a missile's newest segment, a segment's next
   FIELD(0x0C8, attachedTask, Ptr<TaskRecord>);
   FIELD(0x0D0, linkedTask, Ptr<TaskRecord>);
+  // Copied from the shooter's record at set-up: its target, the effect fired and the end effect.
+  FIELD(0x0D4, shotTarget, u32);
+  FIELD(0x0D8, fireEffect, u32);
   FIELD(0x0DC, impactEffect, u32);
   FIELD(0x0E0, length, F32);
   // Of a missile, its target's centre; of a trail segment, its drift each frame.
   FIELD(0x0E0, targetPoint, Vec4);
+  FIELD(0x0E4, alphaRate, F32);        // the alpha taken off (drifting tasks) or added each frame
+  FIELD(0x0E8, gatherAlphaRate, F32);  // of a gathering task, the alpha added each frame
   FIELD(0x0F0, spinRate, F32[3]);
+  FIELD(0x0F0, targetDistance, F32);  // of a homing task, to what it chased in this frame
 
   // The frame animation.
   FIELD(0x110, animFirstFrame, i16);
