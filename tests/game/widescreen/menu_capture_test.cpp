@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include <bit>
 #include <mutex>
 #include <vector>
@@ -78,9 +80,18 @@ constexpr ps2host::FunctionEntry kStandIns[] = {
     {0x0021AA98, Draw, "MenuClippedBackdropVignette", 4},
 };
 
+// The stand-ins take the place of the game's rows at their addresses, written or not.
 lifted::ModuleRows Table() {
-  static const std::vector<ps2host::FunctionEntry> rows =
-      lifted::MergeRows({lifted::GameFunctionTable(), kStandIns});
+  static const std::vector<ps2host::FunctionEntry> rows = [] {
+    std::vector<ps2host::FunctionEntry> game;
+    for (const ps2host::FunctionEntry& row : lifted::GameFunctionTable()) {
+      if (std::ranges::find(kStandIns, row.guest_pc, &ps2host::FunctionEntry::guest_pc) ==
+          std::end(kStandIns)) {
+        game.push_back(row);
+      }
+    }
+    return lifted::MergeRows({game, kStandIns});
+  }();
   return rows;
 }
 

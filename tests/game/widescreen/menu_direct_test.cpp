@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/settings.h"
@@ -81,9 +82,18 @@ constexpr ps2host::FunctionEntry kStandIns[] = {
     {0x0020A2C0, KickChain, "MenuVif1Kick2", 4},
 };
 
+// The stand-ins take the place of the game's rows at their addresses, written or not.
 lifted::ModuleRows Table() {
-  static const std::vector<ps2host::FunctionEntry> rows =
-      lifted::MergeRows({lifted::GameFunctionTable(), kStandIns});
+  static const std::vector<ps2host::FunctionEntry> rows = [] {
+    std::vector<ps2host::FunctionEntry> game;
+    for (const ps2host::FunctionEntry& row : lifted::GameFunctionTable()) {
+      if (std::ranges::find(kStandIns, row.guest_pc, &ps2host::FunctionEntry::guest_pc) ==
+          std::end(kStandIns)) {
+        game.push_back(row);
+      }
+    }
+    return lifted::MergeRows({game, kStandIns});
+  }();
   return rows;
 }
 
