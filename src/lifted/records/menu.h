@@ -4,8 +4,14 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/records/profile.h"
+#include "lifted/sdk/gs/records.h"
 
 namespace lifted {
+
+// ---- The display: the menu's own double buffer, and which half the next frame draws.
+
+GLOBAL(0x45FD10, MenuDisplayBuffers, DoubleBuffer);
+GLOBAL(0x45FFA0, MenuDisplayIndex, i32);
 
 // ---- The callback tables. An entry is a routine's address, 0 when empty; the passes of each frame
 // call every entry that is not.
