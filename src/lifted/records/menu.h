@@ -125,6 +125,69 @@ inline constexpr i32 kMenuDataClasses = 14;
 inline constexpr i32 kNoItemFile = 3790;
 GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
 
+// ---- The text tables that the menu's text files fill, one entry for each field in file order.
+// A record is the run of entries with the same record number, which the files' marks count.
+
+// Lines of the line files: each record a number and its lines of up to 31 characters.
+struct MenuLineRecord3201 : Record {
+  static constexpr i32 kSlots = 6;
+  SIZE(200);
+  FIELD(0x0, record, i32);
+  FIELD(0x4, lines, char[kSlots][32]);
+};
+struct MenuLineRecord3200 : Record {
+  static constexpr i32 kSlots = 20;
+  SIZE(656);
+  FIELD(0x0, record, i32);
+  FIELD(0x4, lines, char[kSlots][32]);
+};
+inline constexpr i32 kMenuLineRecords = 32;
+
+// A field's text, with its record's number.
+struct MenuText3300Entry : Record {
+  SIZE(44);
+  FIELD(0x0, record, i32);
+  FIELD(0x4, text, char[40]);
+};
+struct MenuText3302Entry : Record {
+  SIZE(76);
+  FIELD(0x0, record, i32);
+  FIELD(0x4, text, char[72]);
+};
+struct MenuText3303Entry : Record {
+  SIZE(32);
+  FIELD(0x0, record, i32);
+  FIELD(0x4, text, char[28]);
+};
+
+struct MenuNumberEntry : Record {
+  SIZE(16);
+  FIELD(0x0, value, i32);
+  FIELD(0x4, record, i32);
+};
+
+struct MenuNameEntry : Record {
+  SIZE(48);
+  FIELD(0x0, text, char[48]);
+};
+
+GLOBAL(0x468650, MenuLines3201, MenuLineRecord3201[kMenuLineRecords]);
+GLOBAL(0x469F50, MenuLines3200, MenuLineRecord3200[kMenuLineRecords]);
+GLOBAL(0x46F150, MenuTexts3300, MenuText3300Entry[512]);
+GLOBAL(0x474950, MenuTexts3302, MenuText3302Entry[160]);
+GLOBAL(0x4778D0, MenuTexts3303, MenuText3303Entry[256]);
+GLOBAL(0x4798D0, MenuNumbers3301, MenuNumberEntry[200]);
+GLOBAL(0x490A40, MenuNames3202, MenuNameEntry[]);
+
+// Forty texts of 32 bytes and their values, out of file 2000; the word points at them.
+struct MenuTable2000Record : Record {
+  static constexpr i32 kEntries = 40;
+  SIZE(0x5A0);
+  FIELD(0x00, values, i32[kEntries]);
+  FIELD(0xA0, texts, char[kEntries][32]);
+};
+GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
+
 GLOBAL(0x4D9878, MenuLoadProgress, i32);  // The screens' staged loading: the step reached.
 GLOBAL(0x4D989D, MenuScreenStep, i8);
 
