@@ -1,5 +1,6 @@
 // What every menu screen shares: the menu's state words, its input block, the callback tables that
-// its frame runs, the draw chains that its drawers append to, and the players' screen records.
+// its frame runs, the draw chains that its drawers append to, its text tables and the players'
+// screen records. The records come first, then every word in address order.
 #pragma once
 
 #include "lifted/kit/kit.h"
@@ -7,11 +8,6 @@
 #include "lifted/sdk/gs/records.h"
 
 namespace lifted {
-
-// ---- The display: the menu's own double buffer, and which half the next frame draws.
-
-GLOBAL(0x45FD10, MenuDisplayBuffers, DoubleBuffer);
-GLOBAL(0x45FFA0, MenuDisplayIndex, i32);
 
 // ---- The callback tables. An entry is a routine's address, 0 when empty; the passes of each frame
 // call every entry that is not.
@@ -49,9 +45,6 @@ struct MenuCallArgumentsRecord : Record {
   FIELD(0x280, late, LateCallArguments[kLateCalls]);
 };
 
-GLOBAL(0x4905D8, MenuCallArguments, MenuCallArgumentsRecord);
-GLOBAL(0x493EA0, MenuSlotTables, MenuSlotTablesRecord);
-
 // ---- The input block: each pad's button words, with circle and cross exchanged (bit 13 is
 // cross, bit 14 circle).
 
@@ -67,63 +60,25 @@ struct MenuPadWords : Record {
   FIELD(0x6, press_only, u16);  // Written only while MenuPressOnlyMode is set.
 };
 
-GLOBAL(0x468310, MenuInputBlock, MenuPadWords[2]);
-// 0: no buttons are taken; 1: only cross; anything else: all of them.
-GLOBAL(0x468320, MenuInputPhase, i32);
-// 0: pad 0 alone; 1: both pads, each in its own words; 2: pad 1 in the words of both; other
-// values: pad 1 in its own words.
-GLOBAL(0x468324, MenuSecondPadMode, i8);
-
-// ---- The state words.
-
-GLOBAL(0x4685C8, MenuFrameReport, i32);   // What the frame start reports, and clears.
-GLOBAL(0x4685D0, MenuLeaveRequest, i32);  // Not 0: every screen is to close.
-GLOBAL(0x4685D4, MenuInputLock, i32);     // Not 0: the menu takes no buttons.
-GLOBAL(0x4685D8, MenuPressOnlyMode, i32);
-GLOBAL(0x4685DC, MenuChainHalf, i32);  // The half of the four chain buffers that this frame writes.
-// The menu's mode; 4 when it is ending.
-GLOBAL(0x4685E4, MenuMode, i32);
-inline constexpr i32 kMenuEnding = 4;
-// What the menu leaves for the game: the versus set-ups' failure marks among others.
-GLOBAL(0x4685E8, MenuResult, i32);
+inline constexpr i32 kMenuEnding = 4;  // The menu mode while the menu ends.
 
 // ---- The draw chains on DMA channel 1, each in two halves that alternate by frame. Chain 2 calls
 // into its sub-chain, where the GIF packets of windows, text and sprites lie.
-
-GLOBAL(0x468600, MenuSubChain2Ptr, Ptr<void>);
-GLOBAL(0x468610, MenuChain2Ptr, Ptr<void>);
-GLOBAL(0x468620, MenuSubChain1Ptr, Ptr<void>);
-GLOBAL(0x468630, MenuChain1Ptr, Ptr<void>);
 
 inline constexpr u32 kMenuChain1Half = 0x800;
 inline constexpr u32 kMenuSubChain1Half = 0x19000;
 inline constexpr u32 kMenuChain2Half = 0x10000;
 inline constexpr u32 kMenuSubChain2Half = 0x180000;
 
-GLOBAL(0x4D9824, MenuSubChain2Base, Ptr<u8>);
-GLOBAL(0x4D9828, MenuChain2Base, Ptr<u8>);
-GLOBAL(0x4D982C, MenuSubChain1Base, Ptr<u8>);
-GLOBAL(0x4D9830, MenuChain1Base, Ptr<u8>);
-
-// ---- Dialogs.
-
-// Called when the open dialog is dismissed, when not 0.
-GLOBAL(0x48F130, MenuDialogRoutine, Fn<void()>);
-GLOBAL(0x48F13A, MenuDialogOpen, u8);  // 1 while a dialog is open; it holds every other input.
-
 // ---- The players' screen records, one for this machine and one for the peer, which also go into
 // the save.
 
 using SharedScreenRecord = PlayerDataRecord;
-GLOBAL(0x4D9858, SharedScreenRecordPointer, Ptr<SharedScreenRecord>);  // The first of PlayerData.
 
-// ---- Loading.
-
-// The first file number of each of the fourteen classes of menu data; a class's file is its base
-// plus the item, or kNoItemFile.
+// ---- Loading. The first file number of each of the fourteen classes of menu data; a class's file
+// is its base plus the item, or kNoItemFile.
 inline constexpr i32 kMenuDataClasses = 14;
 inline constexpr i32 kNoItemFile = 3790;
-GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
 
 // ---- The text tables that the menu's text files fill, one entry for each field in file order.
 // A record is the run of entries with the same record number, which the files' marks count.
@@ -171,14 +126,6 @@ struct MenuNameEntry : Record {
   FIELD(0x0, text, char[48]);
 };
 
-GLOBAL(0x468650, MenuLines3201, MenuLineRecord3201[kMenuLineRecords]);
-GLOBAL(0x469F50, MenuLines3200, MenuLineRecord3200[kMenuLineRecords]);
-GLOBAL(0x46F150, MenuTexts3300, MenuText3300Entry[512]);
-GLOBAL(0x474950, MenuTexts3302, MenuText3302Entry[160]);
-GLOBAL(0x4778D0, MenuTexts3303, MenuText3303Entry[256]);
-GLOBAL(0x4798D0, MenuNumbers3301, MenuNumberEntry[200]);
-GLOBAL(0x490A40, MenuNames3202, MenuNameEntry[]);
-
 // Forty texts of 32 bytes and their values, out of file 2000; the word points at them.
 struct MenuTable2000Record : Record {
   static constexpr i32 kEntries = 40;
@@ -186,9 +133,54 @@ struct MenuTable2000Record : Record {
   FIELD(0x00, values, i32[kEntries]);
   FIELD(0xA0, texts, char[kEntries][32]);
 };
-GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
 
+// ---- The words.
+
+GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
+GLOBAL(0x45FD10, MenuDisplayBuffers, DoubleBuffer);  // The menu's own.
+GLOBAL(0x45FFA0, MenuDisplayIndex, i32);             // The half that the next frame draws.
+GLOBAL(0x468310, MenuInputBlock, MenuPadWords[2]);
+// 0: no buttons are taken; 1: only cross; anything else: all of them.
+GLOBAL(0x468320, MenuInputPhase, i32);
+// 0: pad 0 alone; 1: both pads, each in its own words; 2: pad 1 in the words of both; other
+// values: pad 1 in its own words.
+GLOBAL(0x468324, MenuSecondPadMode, i8);
+GLOBAL(0x4685C8, MenuFrameReport, i32);   // What the frame start reports, and clears.
+GLOBAL(0x4685D0, MenuLeaveRequest, i32);  // Not 0: every screen is to close.
+GLOBAL(0x4685D4, MenuInputLock, i32);     // Not 0: the menu takes no buttons.
+GLOBAL(0x4685D8, MenuPressOnlyMode, i32);
+GLOBAL(0x4685DC, MenuChainHalf, i32);  // The half of the four chain buffers that this frame writes.
+// The menu's mode; 4 when it is ending.
+GLOBAL(0x4685E4, MenuMode, i32);
+// What the menu leaves for the game: the versus set-ups' failure marks among others.
+GLOBAL(0x4685E8, MenuResult, i32);
+GLOBAL(0x468600, MenuSubChain2Ptr, Ptr<void>);
+GLOBAL(0x468610, MenuChain2Ptr, Ptr<void>);
+GLOBAL(0x468620, MenuSubChain1Ptr, Ptr<void>);
+GLOBAL(0x468630, MenuChain1Ptr, Ptr<void>);
+GLOBAL(0x468650, MenuLines3201, MenuLineRecord3201[kMenuLineRecords]);
+GLOBAL(0x469F50, MenuLines3200, MenuLineRecord3200[kMenuLineRecords]);
+GLOBAL(0x46F150, MenuTexts3300, MenuText3300Entry[512]);
+GLOBAL(0x474950, MenuTexts3302, MenuText3302Entry[160]);
+GLOBAL(0x4778D0, MenuTexts3303, MenuText3303Entry[256]);
+GLOBAL(0x4798D0, MenuNumbers3301, MenuNumberEntry[200]);
+// Called when the open dialog is dismissed, when not 0.
+GLOBAL(0x48F130, MenuDialogRoutine, Fn<void()>);
+GLOBAL(0x48F13A, MenuDialogOpen, u8);  // 1 while a dialog is open; it holds every other input.
+GLOBAL(0x4905D8, MenuCallArguments, MenuCallArgumentsRecord);
+GLOBAL(0x490A40, MenuNames3202, MenuNameEntry[]);
+GLOBAL(0x493EA0, MenuSlotTables, MenuSlotTablesRecord);
+GLOBAL(0x4D9824, MenuSubChain2Base, Ptr<u8>);
+GLOBAL(0x4D9828, MenuChain2Base, Ptr<u8>);
+GLOBAL(0x4D982C, MenuSubChain1Base, Ptr<u8>);
+GLOBAL(0x4D9830, MenuChain1Base, Ptr<u8>);
+GLOBAL(0x4D9858, SharedScreenRecordPointer, Ptr<SharedScreenRecord>);  // The first of PlayerData.
+GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
 GLOBAL(0x4D9878, MenuLoadProgress, i32);  // The screens' staged loading: the step reached.
 GLOBAL(0x4D989D, MenuScreenStep, i8);
+// The item flags: three tables of 16 groups of 64 bytes, one for each item.
+GLOBAL(0x4D98A0, ItemFlagTable1, Ptr<u8>);
+GLOBAL(0x4D98A4, ItemFlagTable2, Ptr<u8>);
+GLOBAL(0x4D98A8, ItemFlagTable0, Ptr<u8>);
 
 }  // namespace lifted
