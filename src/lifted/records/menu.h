@@ -134,6 +134,24 @@ struct MenuTable2000Record : Record {
   FIELD(0xA0, texts, char[kEntries][32]);
 };
 
+// ---- The message window of the versus set-ups: where its parts lie and what it shows.
+struct MessageWindowParams : Record {
+  SIZE(92);
+  FIELD(0x00, outer, F32[4]);  // left, top, right, bottom
+  FIELD(0x10, inner, F32[4]);  // also where the backdrop is clipped
+  FIELD(0x20, label_x, F32);
+  FIELD(0x24, label_y, F32);
+  FIELD(0x28, text_x, F32);
+  FIELD(0x2C, text_y, F32);
+  FIELD(0x30, geometry, F32[5]);
+  FIELD(0x44, unk44, u32);
+  FIELD(0x48, unk48, u32);
+  FIELD(0x4C, unk4C, u8);
+  FIELD(0x50, label, Ptr<char>);
+  FIELD(0x54, text, Ptr<char>);
+  FIELD(0x58, unk58, u8);
+};
+
 // ---- The words.
 
 GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
