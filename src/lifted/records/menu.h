@@ -155,6 +155,7 @@ struct MessageWindowParams : Record {
 // ---- The words.
 
 GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
+GLOBAL(0x45EDE0, CategoryEntryCounts, i32[15]);
 GLOBAL(0x45FD10, MenuDisplayBuffers, DoubleBuffer);  // The menu's own.
 GLOBAL(0x45FFA0, MenuDisplayIndex, i32);             // The half that the next frame draws.
 GLOBAL(0x468310, MenuInputBlock, MenuPadWords[2]);
@@ -193,6 +194,8 @@ GLOBAL(0x4D9828, MenuChain2Base, Ptr<u8>);
 GLOBAL(0x4D982C, MenuSubChain1Base, Ptr<u8>);
 GLOBAL(0x4D9830, MenuChain1Base, Ptr<u8>);
 GLOBAL(0x4D9858, SharedScreenRecordPointer, Ptr<SharedScreenRecord>);  // The first of PlayerData.
+GLOBAL(0x4D985C, CurrentClassFileRow, Ptr<i32>);  // The row of the first player's that is in use.
+GLOBAL(0x4D9860, MenuProfileRecord, Ptr<PlayerProfileRecord>);
 GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
 GLOBAL(0x4D9878, MenuLoadProgress, i32);  // The screens' staged loading: the step reached.
 GLOBAL(0x4D989D, MenuScreenStep, i8);
