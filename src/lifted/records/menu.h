@@ -203,5 +203,7 @@ GLOBAL(0x4D989D, MenuScreenStep, i8);
 GLOBAL(0x4D98A0, ItemFlagTable1, Ptr<u8>);
 GLOBAL(0x4D98A4, ItemFlagTable2, Ptr<u8>);
 GLOBAL(0x4D98A8, ItemFlagTable0, Ptr<u8>);
+GLOBAL(0x4D99C4, VersusLocalPlayer, i32);  // This machine's player in a two-machine match.
+GLOBAL(0x4DA0F8, VersusRoleFlag, i32);     // Which role the peer exchange gave this machine.
 
 }  // namespace lifted
