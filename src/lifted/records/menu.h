@@ -173,6 +173,7 @@ GLOBAL(0x4685DC, MenuChainHalf, i32);  // The half of the four chain buffers tha
 GLOBAL(0x4685E4, MenuMode, i32);
 // What the menu leaves for the game: the versus set-ups' failure marks among others.
 GLOBAL(0x4685E8, MenuResult, i32);
+GLOBAL(0x4685F4, MenuHeapPointer, Ptr<u8>);  // Where the next file of the menu heap goes.
 GLOBAL(0x468600, MenuSubChain2Ptr, Ptr<void>);
 GLOBAL(0x468610, MenuChain2Ptr, Ptr<void>);
 GLOBAL(0x468620, MenuSubChain1Ptr, Ptr<void>);
@@ -203,7 +204,10 @@ GLOBAL(0x4D989D, MenuScreenStep, i8);
 GLOBAL(0x4D98A0, ItemFlagTable1, Ptr<u8>);
 GLOBAL(0x4D98A4, ItemFlagTable2, Ptr<u8>);
 GLOBAL(0x4D98A8, ItemFlagTable0, Ptr<u8>);
-GLOBAL(0x4D99C4, VersusLocalPlayer, i32);  // This machine's player in a two-machine match.
-GLOBAL(0x4DA0F8, VersusRoleFlag, i32);     // Which role the peer exchange gave this machine.
+GLOBAL(0x4D98B8, MenuInitialised, i8);      // 0 until a menu has been started up.
+GLOBAL(0x4D9934, MenuLoadStep, i32);        // The data loader's step; 28 when all is loaded.
+GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-record build takes.
+GLOBAL(0x4D99C4, VersusLocalPlayer, i32);   // This machine's player in a two-machine match.
+GLOBAL(0x4DA0F8, VersusRoleFlag, i32);      // Which role the peer exchange gave this machine.
 
 }  // namespace lifted

@@ -76,6 +76,7 @@ struct PlayerDataRecord : Record {
   FIELD(0xA3DA, tails, u8[3][0x30]);
   FIELD(0xA46A, flag, u8);
   FIELD(0xA46A, class_file_row, i8);  // The row of class_file_rows in use.
+  FIELD(0xA46B, row_class, u8);       // What the row in use makes of the player.
   FIELD(0xA46C, class_text_pointers, Ptr<void>[kClasses]);
 };
 GLOBAL(0x47A580, PlayerData, PlayerDataRecord[2]);
