@@ -5,6 +5,9 @@
 
 namespace lifted {
 
+// What a check text's receive buffer holds before the peer's text replaces it.
+GLOBAL(0x4CE7F0, VersusCheckReceiveText, char[]);
+
 // A failure's line stays in the status window this many frames.
 inline constexpr i32 kVersusLineFrames = 240;
 // The longest that a wait for the peer goes on: the check's own limit, 2 minutes of frames.

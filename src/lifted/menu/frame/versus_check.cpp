@@ -13,7 +13,6 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x4CE7F0, CommCheckReceiveText, char[]);
 GLOBAL(0x4CE808, CommCheckTextA, char[]);
 GLOBAL(0x4CE820, CommCheckTextB, char[]);
 GLOBAL(0x4D9968, PeerIdentityText, char[]);
@@ -78,7 +77,7 @@ i32 RunCommSessionCheck::Body(i32 mode, i32 keep_window) {
   const Local<CheckTexts> texts;
   FillText(texts->a, CommCheckTextA, 17);
   FillText(texts->b, CommCheckTextB, 20);
-  FillText(texts->received, CommCheckReceiveText, 19);
+  FillText(texts->received, VersusCheckReceiveText, 19);
   if (mode == 0) CommExchangeBegin(texts->a, texts->received, kCheckTextBytes);
   if (mode == 1) CommExchangeBegin(texts->b, texts->received, kCheckTextBytes);
 
