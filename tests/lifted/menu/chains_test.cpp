@@ -1,8 +1,13 @@
 // The menu's draw chains through the real DMA controller, VIF1 and the software GS.
 
+#include "base/settings.h"
+#include "game/widescreen/draw_scope.h"
+#include "game/widescreen/menus.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/render/render_fixture.h"
+#include "runtime/core/function_table.h"
+#include "support/files/scratch.h"
 #include "support/kit/gif_decoder.h"
 
 namespace lifted {
@@ -108,6 +113,40 @@ TEST_F(MenuChains, AnEmptyFrameIsThePreambleAndTheEndTag) {
   EXPECT_EQ(MenuSubChain1Ptr.Load().address, MenuSubChain1Base.Load().address);
   // Chain 1 was its end tag alone.
   EXPECT_EQ(MenuChain1Base.Load().As<u32>(kMenuChain1Half)[0], 0x70000000u);
+}
+
+// The port's menu overrides wrap the frame start and both kicks and run the bodies themselves:
+// the frame still reaches the GS, and the frame start resets what the overrides captured.
+class MenuChainsUnderTheOverrides : public MenuChains {
+ protected:
+  MenuChainsUnderTheOverrides() {
+    ps2host::Settings::Load(directory_ / "pc_settings.ini");
+    for (const gv2::OverrideAt& entry : gv2::MenuOverrides()) {
+      ps2host::RegisterOverride(entry.pc, entry.body, "menu");
+    }
+  }
+  ~MenuChainsUnderTheOverrides() override { ps2host::ClearOverrides(); }
+  const test::ScratchDirectory directory_;
+};
+
+TEST_F(MenuChainsUnderTheOverrides, TheOverriddenFrameStartAndKicksRunTheGamesBodies) {
+  u64 rest = 0;
+  std::size_t ranges_after_start = 1;
+  Run([&] {
+    Boot();
+    gv2::EeMenuFrameCapture().ranges.push_back({.begin = 1, .end = 2});
+    MenuFrameReport = 5;
+    MenuFrameStart();
+    ranges_after_start = gv2::EeMenuFrameCapture().ranges.size();
+    rest = RunningContext().gpr[reg::v1];
+    DrawSprite(300, 0xFF0000);
+    EndFrame();
+  });
+  EXPECT_EQ(ranges_after_start, 0u);
+  EXPECT_EQ(rest, 5u);
+  EXPECT_EQ(MenuFrameReport, 0);
+  EXPECT_EQ(MenuChainHalf, 1);
+  EXPECT_EQ(Frame1().At(304, 14), 0x0000FFu);
 }
 
 using MenuPackets = GameTest;
