@@ -71,8 +71,10 @@ struct PlayerDataRecord : Record {
   FIELD(0x9EF0, category_states, u8[16][64]);          // 0 for no entry; 1, or 2, for one.
   FIELD(0xA300, class_buffers, Ptr<u8>[kClasses][2]);  // Where each class's data goes.
   FIELD(0xA370, class11_image_copy, Ptr<u8>);
+  FIELD(0xA374, class11_image_buffer, Ptr<u8>);
   FIELD(0xA378, unkA378, u32);
   FIELD(0xA388, halfwords, u16[3]);
+  FIELD(0xA38E, class_buffers_filled, u8[kClasses][2]);
   FIELD(0xA3DA, tails, u8[3][0x30]);
   FIELD(0xA46A, flag, u8);
   FIELD(0xA46A, class_file_row, i8);  // The row of class_file_rows in use.

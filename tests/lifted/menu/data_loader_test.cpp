@@ -30,7 +30,7 @@ class MenuDataLoader : public GameTest {
       DiscLoader->finished_entry = 0;
       return 0;
     });
-    Stub(LoadMenuTextRecords, [](i32) { MenuTextClassIndex += 1; });
+    Stub(LoadMenuTextRecords, [](i32) { return MenuTextClassIndex += 1; });
     Stub(BuildNextMenuTextRecord, [] { MenuTextClassIndex += 1; });
     Stub(PackEntryAddress, [](Ptr<void> pack, i32 entry) { return pack.As<u8>(0x100 * entry); });
     Stub(ComputeRecordClass,

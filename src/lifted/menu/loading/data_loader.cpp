@@ -1,6 +1,7 @@
 // The menu's data, loaded one step a frame behind the loading screen: the text tables, the image
 // files of the menu heap, and then the text records of each class.
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/loading/class_text.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/modes/routines.h"
 #include "lifted/menu/screen_d/routines.h"
@@ -15,8 +16,6 @@ namespace {
 
 GLOBAL(0x4682F0, MenuImagePack, Ptr<void>);  // File 3100, kept in the heap.
 GLOBAL(0x468300, MenuHeapData3105, Ptr<void>);
-GLOBAL(0x4D993C, TextRecordRowA, i32);
-GLOBAL(0x4D9940, TextRecordRowB, i32);
 
 constexpr i32 kLoaded = 28;
 constexpr i32 kSteps = 29;
@@ -142,8 +141,8 @@ i32 LoadMenuData::Body() {
       LoadMenuTable3202(1);
       MenuTextClassIndex = 0;
       MenuLoadStep = 24;
-      TextRecordRowA = 0;
-      TextRecordRowB = 0;
+      LateBlockRow = 0;
+      EarlyBlockRow = 0;
       return 24;
     case 24:
       LoadMenuTextRecords(0);

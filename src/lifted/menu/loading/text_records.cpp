@@ -1,6 +1,7 @@
 // The second player's text records, one class a call while the loading screen runs: each class's
 // file is read without waiting, and a later call copies its text chunk into place.
 #include "lifted/library/support/routines.h"
+#include "lifted/menu/loading/class_text.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
@@ -13,28 +14,6 @@ namespace {
 GLOBAL(0x4D992C, TextRecordLoadPending, i32);
 
 constexpr u8 kTextChunk = 3;
-constexpr i32 kFirstField = 41;  // A record's first text; its second runs to the record's end.
-
-// Where a class's record goes, its size, and the pair of records whose texts are cut.
-struct TextRecordPlace {
-  u32 record;
-  i32 bytes;
-  u32 pair;
-};
-
-// The game's case table holds one case for each class, in this order.
-constexpr TextRecordPlace kPlaces[kMenuDataClasses] = {
-    {0x48CE80, 160, 0x48F168}, {0x48CF20, 176, 0x48F2A8}, {0x48CFD0, 192, 0x48F408},
-    {0x48D090, 208, 0x48F588}, {0x48D160, 144, 0x48F728}, {0x48D1F0, 208, 0x48F848},
-    {0x48D2C0, 144, 0x48F9E8}, {0x48D350, 144, 0x48FB08}, {0x48D3E0, 144, 0x48FC28},
-    {0x48D470, 160, 0x48FD48}, {0x48D510, 160, 0x48FE88}, {0x48D5B0, 160, 0x48FFC8},
-    {0x48D650, 144, 0x490108}, {0x48D6E0, 176, 0x490228}};
-
-// A chunked file: its chunks' kinds at +6, their lengths at +0x14 and offsets at +0x34.
-struct MenuChunkFile : Record {
-  FIELD(0x14, lengths, u32[10]);
-  FIELD(0x34, offsets, u32[10]);
-};
 
 i32 FileOf(i32 k) {
   const Ptr<PlayerDataRecord> area = PlayerData[1];
@@ -43,9 +22,9 @@ i32 FileOf(i32 k) {
   return item == -1 ? kNoItemFile : item + FileNumberBases[k];
 }
 
-// The text is cut at its first space, which must lie inside the record that holds it: one that
-// has none is left as it is rather than cut beyond the record.
-void CutAtFirstSpace(Ptr<char> field, Ptr<char> record_end) {
+}  // namespace
+
+void CutClassText(Ptr<char> field, Ptr<char> record_end) {
   if (field[0] != '\0') {
     Ptr<char> c = field;
     while (c.address < record_end.address && *c != ' ') ++c;
@@ -54,7 +33,14 @@ void CutAtFirstSpace(Ptr<char> field, Ptr<char> record_end) {
   TruncateAtFirstSpace(field);
 }
 
-}  // namespace
+void CutClassPair(const ClassTextPlace& place) {
+  const Ptr<char> pair(place.pair);
+  const Ptr<char> second = pair + place.bytes;
+  CutClassText(pair, second);
+  CutClassText(second, second + place.bytes);
+  CutClassText(pair + kClassTextSecondField, second);
+  CutClassText(second + kClassTextSecondField, second + place.bytes);
+}
 
 void BuildNextMenuTextRecord::Body() {
   if (TextRecordLoadPending == 0) {
@@ -73,19 +59,14 @@ void BuildNextMenuTextRecord::Body() {
     const i32 chunk = FindByteInList(file, 0, kTextChunk);
     // A file without a text chunk gives nothing to copy.
     if (chunk >= 0) {
-      const TextRecordPlace& place = kPlaces[k];
+      const ClassTextPlace& place = kClassTextPlaces[k];
       const Ptr<MenuChunkFile> chunks = file.As<MenuChunkFile>();
       const u32 length = chunks->lengths[chunk];
-      const u32 offset = chunks->offsets[chunk];
+      const i32 offset = chunks->offsets[chunk];
       // No more than the record holds.
       const u32 bytes = length < static_cast<u32>(place.bytes) ? length : place.bytes;
-      MemoryCopy(Ptr<void>(place.record), file + static_cast<i32>(offset), bytes);
-      const Ptr<char> pair(place.pair);
-      const Ptr<char> second = pair + place.bytes;
-      CutAtFirstSpace(pair, second);
-      CutAtFirstSpace(second, second + place.bytes);
-      CutAtFirstSpace(pair + kFirstField, second);
-      CutAtFirstSpace(second + kFirstField, second + place.bytes);
+      MemoryCopy(PlayerData[1].As<void>(place.area_offset), file + offset, bytes);
+      CutClassPair(place);
     }
   }
   MenuTextClassIndex = MenuTextClassIndex + 1;
