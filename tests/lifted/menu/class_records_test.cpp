@@ -164,5 +164,49 @@ TEST_F(ClassRecords, NothingIsWrittenPastARecordABufferOrTheClasses) {
   EXPECT_TRUE(loads.empty());
 }
 
+TEST_F(ClassRecords, TheWholeBuildTakesEveryClassAndInTwoPlayerModesTheSecondsTexts) {
+  StubPending();
+  std::vector<u64> sent_tex0;
+  Stub(UploadMenuTexture, [&](Ptr<void> image, u32, u32, u32, u32) {
+    sent_tex0.push_back(image.As<u64>(16)[0]);
+    return 1;
+  });
+  Stub(ComputeRecordClass,
+       [](Ptr<i32> row) { return static_cast<i32>(row.address & 0xFF) + 0x100; });
+  Ptr<u32>(0x4908EC)[0] = 0x1234 | 0xC000;  // only the low 14 bits count
+  Ptr<u32>(0x49094C)[0] = 0x0777;
+  kLateBlockRow[0] = 3;  // the whole build counts its own rows from 0
+  // One file serves every class: a data chunk, an image, a block and a text.
+  PlantFile({0, 1, 2, 3}, {4, 0x20, 0x8000, 0x20}, "name of class");
+  file_.As<u64>(0x500 + 16)[0] = 0xFFFFFFFFFFFFFFFF;
+  std::vector<i32> loaded;
+  Stub(LoadDiscFile, [&](i32 file, Ptr<void>, u32, i32 wait) {
+    EXPECT_EQ(wait, 1);
+    loaded.push_back(file);
+    file_.As<u64>(0x500 + 16)[0] = 0xFFFFFFFFFFFFFFFF;  // each file anew
+    return 0;
+  });
+  MenuMode = 6;
+  PlayerData[1]->class_file_row = 1;
+  for (i32 k = 0; k < 15; ++k) PlayerData[1]->class_file_rows[1][k] = k == 3 ? -1 : 2;
+  SharedScreenRecordPointer = PlayerData[0];
+  CurrentClassFileRow = PlayerData[0]->class_file_rows[0];
+  const i32 result = BuildMenuTextTables();
+  ASSERT_EQ(loaded.size(), 28u);
+  EXPECT_EQ(loaded[0], 2001);
+  EXPECT_EQ(loaded[14 + 3], 3790);
+  EXPECT_EQ(loaded[14 + 13], 2000 + 1300 + 2);
+  EXPECT_EQ(sent_tex0.size(), 10u);                              // classes 5-8 send none
+  EXPECT_EQ(sent_tex0[4], 0xFFF8EEFFFFFFD234u);                  // class 4's blocks, in place
+  EXPECT_EQ(PlayerData[0]->block_rows[0]->buffer.Load()[0], 3);  // class 9 from row 0
+  EXPECT_EQ(PlayerData[0]->block_rows[5]->buffer.Load()[0], 3);  // class 13
+  EXPECT_EQ(HostString(PlayerData[0].As<char>(0x8450)), "name");
+  EXPECT_EQ(HostString(PlayerData[1].As<char>(0x8450)), "name of class");  // uncut
+  EXPECT_EQ(PlayerData[1].As<char>(0x8660)[0], 0);  // class 3 has no item there
+  EXPECT_EQ(PlayerData[0]->row_class, (0x482580 & 0xFF) + 0x100 & 0xFF);
+  EXPECT_EQ(result, static_cast<i32>((0x48CA30 + 60) & 0xFF) + 0x100);
+  EXPECT_EQ(PlayerData[1]->row_class, static_cast<u8>(result));
+}
+
 }  // namespace
 }  // namespace lifted

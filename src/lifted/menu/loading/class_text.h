@@ -43,4 +43,14 @@ void CutClassText(Ptr<char> field, Ptr<char> record_end);
 // Both texts of both records of a class's pair, in the game's order.
 void CutClassPair(const ClassTextPlace& place);
 
+// The steps of a class's build that the one-class build and the whole build share.
+enum class ClassFourImages { kUploadedThere, kRebasedThere };
+i32 ClassItem(Ptr<SharedScreenRecord> area, i32 c);  // -1 when the class has none
+void CopyDataChunks(Ptr<u8> file, Ptr<SharedScreenRecord> area, i32 c);
+void SendImages(Ptr<u8> file, Ptr<SharedScreenRecord> area, i32 c, ClassFourImages class_four);
+void CopyBlocks(Ptr<u8> file, Ptr<SharedScreenRecord> area, i32 c, Ptr<i32> early_row,
+                Ptr<i32> late_row);
+void PlaceClassText(Ptr<u8> file, i32 c);
+void PlaceSecondAreaText(Ptr<u8> file, i32 c);
+
 }  // namespace lifted

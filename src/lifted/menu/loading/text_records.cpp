@@ -13,8 +13,6 @@ namespace {
 
 GLOBAL(0x4D992C, TextRecordLoadPending, i32);
 
-constexpr u8 kTextChunk = 3;
-
 i32 FileOf(i32 k) {
   const Ptr<PlayerDataRecord> area = PlayerData[1];
   const i32 row = area->class_file_row;
@@ -54,21 +52,7 @@ void BuildNextMenuTextRecord::Body() {
   const i32 k = MenuTextClassIndex;
   const bool has_file = static_cast<u32>(k) < kMenuDataClasses &&
                         PlayerData[1]->class_file_rows[PlayerData[1]->class_file_row][k] != -1;
-  if (has_file) {
-    const Ptr<u8> file = LoadBuffer.Load().As<u8>();
-    const i32 chunk = FindByteInList(file, 0, kTextChunk);
-    // A file without a text chunk gives nothing to copy.
-    if (chunk >= 0) {
-      const ClassTextPlace& place = kClassTextPlaces[k];
-      const Ptr<MenuChunkFile> chunks = file.As<MenuChunkFile>();
-      const u32 length = chunks->lengths[chunk];
-      const i32 offset = chunks->offsets[chunk];
-      // No more than the record holds.
-      const u32 bytes = length < static_cast<u32>(place.bytes) ? length : place.bytes;
-      MemoryCopy(PlayerData[1].As<void>(place.area_offset), file + offset, bytes);
-      CutClassPair(place);
-    }
-  }
+  if (has_file) PlaceSecondAreaText(LoadBuffer.Load().As<u8>(), k);
   MenuTextClassIndex = MenuTextClassIndex + 1;
 }
 
