@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
-
 #include <bit>
 #include <mutex>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "runtime/core/function_table.h"
 #include "runtime/kernel/vif1/worker.h"
 #include "support/files/scratch.h"
+#include "support/game/game_test.h"
 #include "support/kit/guest_test.h"
 
 namespace gv2 {
@@ -80,18 +79,8 @@ constexpr ps2host::FunctionEntry kStandIns[] = {
     {0x0021AA98, Draw, "MenuClippedBackdropVignette", 4},
 };
 
-// The stand-ins take the place of the game's rows at their addresses, written or not.
 lifted::ModuleRows Table() {
-  static const std::vector<ps2host::FunctionEntry> rows = [] {
-    std::vector<ps2host::FunctionEntry> game;
-    for (const ps2host::FunctionEntry& row : lifted::GameFunctionTable()) {
-      if (std::ranges::find(kStandIns, row.guest_pc, &ps2host::FunctionEntry::guest_pc) ==
-          std::end(kStandIns)) {
-        game.push_back(row);
-      }
-    }
-    return lifted::MergeRows({game, kStandIns});
-  }();
+  static const std::vector<ps2host::FunctionEntry> rows = lifted::GameRowsWith(kStandIns);
   return rows;
 }
 

@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "base/settings.h"
@@ -21,6 +20,7 @@
 #include "runtime/kernel/vif1/vif_code.h"
 #include "runtime/kernel/vif1/worker.h"
 #include "support/files/scratch.h"
+#include "support/game/game_test.h"
 #include "support/kernel/dma_packets.h"
 #include "support/kit/guest_test.h"
 
@@ -82,18 +82,8 @@ constexpr ps2host::FunctionEntry kStandIns[] = {
     {0x0020A2C0, KickChain, "MenuVif1Kick2", 4},
 };
 
-// The stand-ins take the place of the game's rows at their addresses, written or not.
 lifted::ModuleRows Table() {
-  static const std::vector<ps2host::FunctionEntry> rows = [] {
-    std::vector<ps2host::FunctionEntry> game;
-    for (const ps2host::FunctionEntry& row : lifted::GameFunctionTable()) {
-      if (std::ranges::find(kStandIns, row.guest_pc, &ps2host::FunctionEntry::guest_pc) ==
-          std::end(kStandIns)) {
-        game.push_back(row);
-      }
-    }
-    return lifted::MergeRows({game, kStandIns});
-  }();
+  static const std::vector<ps2host::FunctionEntry> rows = lifted::GameRowsWith(kStandIns);
   return rows;
 }
 
