@@ -9,6 +9,8 @@
 
 namespace lifted {
 
+struct DataPack;
+
 // ---- The callback tables. An entry is a routine's address, 0 when empty; the passes of each frame
 // call every entry that is not.
 
@@ -152,12 +154,32 @@ struct MessageWindowParams : Record {
   FIELD(0x58, unk58, u8);
 };
 
+// ---- The menu's textures.
+
+// A menu texture as loaded into the GS: its TEX0 and TEX1 values.
+struct MenuTexture : Record {
+  SIZE(16);
+  FIELD(0x0, tex0, u64);
+  FIELD(0x8, tex1, u64);
+};
+
+// GS block numbers of the menu's textures and palettes: texture slot s is entry s + 7.
+struct MenuTextureBanks : Record {
+  SIZE(0x180);
+  FIELD(0x000, bank0_textures, u32[24]);
+  FIELD(0x060, bank0_palettes, u32[24]);
+  FIELD(0x0C0, bank1_textures, u32[24]);
+  FIELD(0x120, bank1_palettes, u32[24]);
+};
+
 // ---- The words.
 
 GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
 GLOBAL(0x45EDE0, CategoryEntryCounts, i32[15]);
 GLOBAL(0x45FD10, MenuDisplayBuffers, DoubleBuffer);  // The menu's own.
 GLOBAL(0x45FFA0, MenuDisplayIndex, i32);             // The half that the next frame draws.
+GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
+GLOBAL(0x4682F0, MenuDataPack, Ptr<DataPack>);  // Menu file 3100 as loaded.
 GLOBAL(0x468310, MenuInputBlock, MenuPadWords[2]);
 // 0: no buttons are taken; 1: only cross; anything else: all of them.
 GLOBAL(0x468320, MenuInputPhase, i32);
@@ -169,15 +191,19 @@ GLOBAL(0x4685D0, MenuLeaveRequest, i32);  // Not 0: every screen is to close.
 GLOBAL(0x4685D4, MenuInputLock, i32);     // Not 0: the menu takes no buttons.
 GLOBAL(0x4685D8, MenuPressOnlyMode, i32);
 GLOBAL(0x4685DC, MenuChainHalf, i32);  // The half of the four chain buffers that this frame writes.
+GLOBAL(0x4685E0, MenuFadeAllLists, i32);  // Not 0: every menu list fades out for good.
 // The menu's mode; 4 when it is ending.
 GLOBAL(0x4685E4, MenuMode, i32);
 // What the menu leaves for the game: the versus set-ups' failure marks among others.
 GLOBAL(0x4685E8, MenuResult, i32);
+GLOBAL(0x4685EC, MenuUnk4685EC, i32);
 GLOBAL(0x4685F4, MenuHeapPointer, Ptr<u8>);  // Where the next file of the menu heap goes.
 GLOBAL(0x468600, MenuSubChain2Ptr, Ptr<void>);
 GLOBAL(0x468610, MenuChain2Ptr, Ptr<void>);
 GLOBAL(0x468620, MenuSubChain1Ptr, Ptr<void>);
 GLOBAL(0x468630, MenuChain1Ptr, Ptr<void>);
+GLOBAL(0x46863D, MenuTextureBankSelect, i8);  // Not 0: the menu's textures lie in bank 1.
+GLOBAL(0x468641, MenuModelViewClosing, u8);   // Not 0: the menu's model view closes.
 GLOBAL(0x468650, MenuLines3201, MenuLineRecord3201[kMenuLineRecords]);
 GLOBAL(0x469F50, MenuLines3200, MenuLineRecord3200[kMenuLineRecords]);
 GLOBAL(0x46F150, MenuTexts3300, MenuText3300Entry[512]);
@@ -188,6 +214,8 @@ GLOBAL(0x4798D0, MenuNumbers3301, MenuNumberEntry[200]);
 GLOBAL(0x48F130, MenuDialogRoutine, Fn<void()>);
 GLOBAL(0x48F13A, MenuDialogOpen, u8);  // 1 while a dialog is open; it holds every other input.
 GLOBAL(0x4905D8, MenuCallArguments, MenuCallArgumentsRecord);
+GLOBAL(0x490880, MenuCursorTable, i32[]);  // The screens' selections.
+GLOBAL(0x4908C0, MenuTextureBankTable, MenuTextureBanks);
 GLOBAL(0x490A40, MenuNames3202, MenuNameEntry[]);
 GLOBAL(0x493EA0, MenuSlotTables, MenuSlotTablesRecord);
 GLOBAL(0x4D9824, MenuSubChain2Base, Ptr<u8>);

@@ -30,15 +30,6 @@ class MenuChains : public GsFixture {
     MenuSubChain2Ptr = MenuSubChain2Base.Load();
     MenuChain1Ptr = MenuChain1Base.Load();
     MenuSubChain1Ptr = MenuSubChain1Base.Load();
-    // The VU1 upload of the preamble, as the projection's packet helper appends it.
-    Stub(Vu1UploadAt12, [](Ptr<Quadword> data) {
-      PacketWriter packet(MenuChain2Ptr);
-      packet.Dma({DmaTagId::kCnt, 3});
-      packet.Words(VifCode::Nop(), VifCode::Nop(), VifCode::Flush(),
-                   VifCode::Unpack(UnpackFormat::kV4_32, 12, 2));
-      packet.Copy(data, 2);
-      MenuChain2Ptr = packet.cursor();
-    });
   }
 
   // A sprite drawn from the sub-chain: the register packet calls the sub-chain where it stands,

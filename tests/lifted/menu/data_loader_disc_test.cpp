@@ -8,6 +8,7 @@
 #include "lifted/menu/modes/routines.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/work_buffers.h"
@@ -67,31 +68,10 @@ TEST_F(MenuDataOnDisc, TheLoaderReadsEachFileInTheBackgroundAndParsesWhatCame) {
                  .Add("DATA/GAME.DAT", archive.bytes));
 
   // What other parts of the menu do: the field readers, the image uploads and the class builds.
-  Stub(ReadTextToken, [](Ptr<char> text, Ptr<i32> consumed, Ptr<char> token) {
-    i32 m = 0;
-    for (; text[m] != ' ' && text[m] != '\n'; ++m) token[m] = text[m] == '^' ? ' ' : text[m].Load();
-    *consumed = m + 1;
-    const i32 end = text[m - 1] == '\r' ? m - 1 : m;
-    token[end] = '\0';
-    return token + end;
-  });
-  Stub(ParseDecimalInt, [](Ptr<char> text, Ptr<i32> consumed) {
-    i32 i = text[0] == '-' ? 1 : 0;
-    i32 value = 0;
-    for (; text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-    *consumed = i;
-    return text[0] == '-' ? -value : value;
-  });
-  Stub(ReadMenuTextLine, [](Ptr<char> text, Ptr<i32> consumed, Ptr<char> line) {
-    i32 m = 0;
-    for (; text[m] != '\n'; ++m) line[m] = text[m].Load();
-    line[m] = '\0';
-    *consumed = m + 1;
-    return m + 1;
-  });
   StubPending();
   Stub(LoadMenuTextRecords, [](i32) { return MenuTextClassIndex += 1; });
-  Stub(PackEntryAddress, [](Ptr<void> pack, i32 entry) { return pack.As<u8>(0x100 * entry); });
+  Stub(PackEntryAddress,
+       [](Ptr<DataPack> pack, i32 entry) { return pack.As<void>(0x100 * entry); });
   const auto& transfers = Stub(QueueImageTransfer);
 
   const Ptr<MenuTable2000Record> table = New<MenuTable2000Record>();

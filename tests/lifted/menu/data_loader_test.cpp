@@ -6,6 +6,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/work_buffers.h"
@@ -32,7 +33,8 @@ class MenuDataLoader : public GameTest {
     });
     Stub(LoadMenuTextRecords, [](i32) { return MenuTextClassIndex += 1; });
     Stub(BuildNextMenuTextRecord, [] { MenuTextClassIndex += 1; });
-    Stub(PackEntryAddress, [](Ptr<void> pack, i32 entry) { return pack.As<u8>(0x100 * entry); });
+    Stub(PackEntryAddress,
+         [](Ptr<DataPack> pack, i32 entry) { return pack.As<void>(0x100 * entry); });
     Stub(ComputeRecordClass,
          [](Ptr<i32> row) { return 0x100 + static_cast<i32>(row.address & 0xFF); });
     LoadBuffer = Ptr<void>(0x1900000);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/sound/routines.h"
@@ -186,7 +187,7 @@ TEST_F(MenuPassTest, AFrameWithoutInputRunsThePassesWithTheFinalsFirstAndFlipsTh
   Stub(SoundTick), Stub(MenuFrameStart), Stub(FlushCache);
   Stub(RunMenuScreenTasks), Stub(RunMenuSlotUpdates), Stub(RunMenuSlotDraws);
   Stub(RunMenuSlotFinals), Stub(RunMenuScreenPostTasks), Stub(RunDeferredCalls);
-  Stub(RunLateDeferredCalls), Stub(MenuVif1Kick1), Stub(MenuVif1Kick2);
+  Stub(RunLateDeferredCalls), Stub(MenuVif1Kick1), Stub(MenuVif1Kick2), Stub(SetupMenuViewMatrix);
   const auto& syncs = Stub(sceGsSyncPath);
   i32 field = 1;
   Stub(GsWaitVerticalBlank, [&](i32) { return field; });

@@ -22,31 +22,6 @@ class MenuTextFiles : public GameTest {
   MenuTextFiles() {
     LoadBuffer = buffer_;
     // The field readers, as the text helpers read fields.
-    Stub(ReadTextToken, [](Ptr<char> text, Ptr<i32> consumed, Ptr<char> token) {
-      i32 m = 0;
-      for (; text[m] != ' ' && text[m] != '\n'; ++m)
-        token[m] = text[m] == '^' ? ' ' : text[m].Load();
-      *consumed = m + 1;
-      const i32 end = text[m - 1] == '\r' ? m - 1 : m;
-      token[end] = '\0';
-      return token + end;
-    });
-    Stub(ParseDecimalInt, [](Ptr<char> text, Ptr<i32> consumed) {
-      i32 i = 0;
-      const bool negative = text[0] == '-';
-      if (negative || text[0] == '+') ++i;
-      u32 value = 0;
-      for (; text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-      *consumed = i;
-      return static_cast<i32>(negative ? 0 - value : value);
-    });
-    Stub(ReadMenuTextLine, [](Ptr<char> text, Ptr<i32> consumed, Ptr<char> line) {
-      i32 m = 0;
-      for (; text[m] != '\n'; ++m) line[m] = text[m].Load();
-      line[m] = '\0';
-      *consumed = m + 1;
-      return m + 1;
-    });
     Stub(MenuCopyBytes,
          [](Ptr<void> to, Ptr<void> from, u32 bytes) { MoveBlock(to, from, bytes); });
   }

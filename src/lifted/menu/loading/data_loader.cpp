@@ -14,7 +14,6 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x4682F0, MenuImagePack, Ptr<void>);  // File 3100, kept in the heap.
 GLOBAL(0x468300, MenuHeapData3105, Ptr<void>);
 
 constexpr i32 kLoaded = 28;
@@ -44,7 +43,7 @@ i32 Reserve(i32 step, u32 bytes, const auto& keep) {
   if (!LoadFinished()) return kWaiting;
   const Ptr<u8> start = MenuHeapPointer;
   MenuHeapPointer = start + static_cast<i32>(bytes);
-  keep = start;
+  keep = std::remove_cvref_t<decltype(keep.Load())>(start.address);
   MenuLoadStep = step + 1;
   return static_cast<i32>((start + static_cast<i32>(bytes)).address);
 }
@@ -66,7 +65,7 @@ i32 SendImagesOfFile3106() {
     FillRowImageBlocks();
   }
   LoadMenuImages(3106, MenuHeapPointer, 1);
-  const Ptr<u8> entry = PackEntryAddress(MenuImagePack, 4);
+  const Ptr<u8> entry = PackEntryAddress(MenuDataPack, 4).As<u8>();
   // An 8 x 2 image of the pack's fifth entry, to block 0x3C85.
   QueueImageTransfer(entry + 32 + entry.As<i32>(4)[0], 0x3C85, 1, 0, 0, 0, 8, 2);
   MenuLoadStep = 20;
@@ -128,7 +127,7 @@ i32 LoadMenuData::Body() {
     case 12: return StartLoad(step, 2000, To::kFileBuffer);
     case 13: return Parse(step, LoadMenuTable2000.As<void(i32)>());
     case 14: return StartLoad(step, 3100, To::kHeap);
-    case 15: return Reserve(step, kImagePackBytes, MenuImagePack);
+    case 15: return Reserve(step, kImagePackBytes, MenuDataPack);
     case 16: return StartLoad(step, 3105, To::kHeap);
     case 17: return Reserve(step, kData3105Bytes, MenuHeapData3105);
     case 18: return StartLoad(step, 3106, To::kHeap);

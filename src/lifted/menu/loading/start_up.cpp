@@ -115,7 +115,6 @@ GLOBAL(0x46833E, Unk46833E, u8);
 GLOBAL(0x468340, Unk468340, u8);
 GLOBAL(0x490530, Unk490530, Vec4);
 GLOBAL(0x4905C0, Unk4905C0, u8[5][4]);
-GLOBAL(0x490880, Unk490880, u32[16]);
 
 }  // namespace
 
@@ -124,13 +123,13 @@ void ResetMenuStateFlags::Body() {
   PlayerData[0]->class_file_row = 0;
   PlayerData[1]->class_file_row = 0;
   Unk46863A = 2;
-  Unk490880[1] = 0;
-  Unk490880[0] = 0;
+  MenuCursorTable[1] = 0;
+  MenuCursorTable[0] = 0;
   Unk468639 = 0;
   Unk468340 = 0;
   Unk46833E = 0;
   Unk468634 = 0;
-  for (i32 i = 15; i >= 2; --i) Unk490880[i] = 0;
+  for (i32 i = 15; i >= 2; --i) MenuCursorTable[i] = 0;
   MenuModeIsSix = mode == 6 ? 1 : 0;
   MenuModeIsEleven = MenuMode == 11 ? 1 : 0;
   Unk490530->w = 1.0f;

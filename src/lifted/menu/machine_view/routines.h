@@ -1,4 +1,4 @@
-// The menus' second 3D machine view and their graphics helpers.
+// The menus' machine view and their graphics helpers.
 #pragma once
 
 #include "lifted/kit/kit.h"
