@@ -42,7 +42,7 @@ class MpegBitReader {
     i32 value;
   };
   __attribute__((always_inline)) Code Lookup(const VlcTable& table) {
-    const u32 packed = table.Packed(Peek(16));
+    const u32 packed = table.FastPacked(Peek(16));
     const u8 length = static_cast<u8>(packed);
     if (length) Skip(length);
     return {length, static_cast<i32>(packed) >> 8};
@@ -75,7 +75,6 @@ class MpegBitReader {
   const u8* data() const { return data_; }
   u64 size() const { return size_; }
 
- private:
   // The 64 bits from the current position, zeros past the end.
   __attribute__((always_inline)) u64 Window() const {
     const u64 byte = position_ >> 3;
@@ -90,6 +89,7 @@ class MpegBitReader {
     return word << (position_ & 7);
   }
 
+ private:
   const u8* data_;
   u64 size_;
   u64 bits_;

@@ -233,21 +233,25 @@ void MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 c
     }
   }
 
+  // One look at the stream for each code and its sign: past the end the window holds zeros, so
+  // a missing sign reads as positive, as a read of its own would.
   while (!bits.overrun()) {
-    const u32 entry = table->Coefficient(bits.Peek(16));
+    const u64 window = bits.Window();
+    const u32 entry = table->FastCoefficient(static_cast<u32>(window >> 48));
     const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
     if (length == 0) break;
-    bits.Skip(length);
     u32 run;
     i32 level;
     if (level_field == 0) {
+      bits.Skip(length);
       if (run_field == 0) break;  // end of block
       run = bits.Read(6);
       level = ReadEscapeLevel(bits, !mpeg2_);
     } else {
+      bits.Skip(length + 1);
       run = run_field;
-      level = static_cast<i32>(level_field);
-      if (bits.ReadBit()) level = -level;
+      level =
+          window << length >> 63 ? -static_cast<i32>(level_field) : static_cast<i32>(level_field);
     }
     const u32 position = index + run;
     if (position >= 64) break;

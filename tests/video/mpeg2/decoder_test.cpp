@@ -208,6 +208,23 @@ TEST(VlcTableTest, TheShortFormOfTheCoefficientTablesSaysWhatTheLongFormSays) {
   }
 }
 
+TEST(VlcTableTest, TheCompactFormSaysWhatTheDirectLookupSaysForEveryPattern) {
+  for (const VlcTable* table :
+       {&MacroblockAddressIncrementTable(), &MacroblockTypeTable(1), &MacroblockTypeTable(2),
+        &MacroblockTypeTable(3), &MacroblockTypeTable(4), &CodedBlockPatternTable(),
+        &MotionCodeTable(), &DcSizeLuminanceTable(), &DcSizeChrominanceTable(), &DctTableZero(),
+        &DctTableOne()}) {
+    const bool coefficients = table == &DctTableZero() || table == &DctTableOne();
+    for (u32 pattern = 0; pattern < VlcTable::kPatterns; ++pattern) {
+      ASSERT_EQ(table->FastPacked(pattern), table->Packed(pattern)) << std::hex << pattern;
+      if (coefficients) {
+        ASSERT_EQ(table->FastCoefficient(pattern), table->Coefficient(pattern))
+            << std::hex << pattern;
+      }
+    }
+  }
+}
+
 TEST(VlcTableTest, TheTransformBasisHasItsExactBits) {
   const IdctBasis& basis = SharedIdctBasis();
   EXPECT_EQ(std::bit_cast<u64>(basis.by_sample[3][0]), 0x3FD6A09E667F3BCCu);
