@@ -85,7 +85,8 @@ class MpegVideoDecoder {
   void DecodeBlocks(MpegBitReader& bits, const PictureContext& picture, const Macroblock& mb,
                     u32 pattern);
   void DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 coefficients[64]);
-  void PlaceBlock(const PictureContext& picture, const Macroblock& mb, int n, const i32* samples,
+  // Transforms the coefficients onto the block's place in the target.
+  void PlaceBlock(const PictureContext& picture, const Macroblock& mb, int n, i32* coefficients,
                   bool intra);
 
   // Motion vectors and prediction.

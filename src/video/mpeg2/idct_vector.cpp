@@ -1,3 +1,6 @@
+#include <immintrin.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "video/mpeg2/idct.h"
@@ -36,14 +39,30 @@ Lanes Clip(Lanes value) {
   return value > high ? high : value;
 }
 
-}  // namespace
+// One row of results, in -256..255, onto eight samples: written when `intra`, else added to
+// them. 16-bit sums are exact, and packing with unsigned saturation clamps them to 0..255.
+__attribute__((always_inline)) void PutRow(u8* out, __m128i row, bool intra) {
+  if (!intra) {
+    const __m128i predicted = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out));
+    row = _mm_add_epi16(_mm_unpacklo_epi8(predicted, _mm_setzero_si128()), row);
+  }
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(row, row));
+}
 
-void IdctVector(i32 block[64]) {
+__attribute__((always_inline)) __m128i Narrow(Lanes lanes) {
+  __m128i halves[2];
+  std::memcpy(halves, &lanes, sizeof lanes);
+  return _mm_packs_epi32(halves[0], halves[1]);
+}
+
+// The transform of a block, each row of results handed to `sink` (row index, eight results).
+template <class Sink>
+__attribute__((always_inline)) void Transform(i32 block[64], Sink&& sink) {
   bool dc_only = true;
   for (int i = 1; i < 64 && dc_only; ++i) dc_only = block[i] == 0;
   if (dc_only) {
-    const i32 value = idct::Clip((block[0] + 4) >> 3);
-    for (int i = 0; i < 64; ++i) block[i] = value;
+    const Lanes value = Lanes{} + idct::Clip((block[0] + 4) >> 3);
+    for (int i = 0; i < 8; ++i) sink(i, value);
     return;
   }
   for (int row = 0; row < 8; ++row) Row(block + 8 * row);
@@ -82,14 +101,38 @@ void IdctVector(i32 block[64]) {
 
   const Lanes only_dc = rest == 0;
   const auto pick = [&](Lanes full) { return only_dc ? short_form : Clip(full >> 14); };
-  Store(block, pick(x7 + x1));
-  Store(block + 8, pick(x3 + x2));
-  Store(block + 16, pick(x0 + x4));
-  Store(block + 24, pick(x8 + x6));
-  Store(block + 32, pick(x8 - x6));
-  Store(block + 40, pick(x0 - x4));
-  Store(block + 48, pick(x3 - x2));
-  Store(block + 56, pick(x7 - x1));
+  sink(0, pick(x7 + x1));
+  sink(1, pick(x3 + x2));
+  sink(2, pick(x0 + x4));
+  sink(3, pick(x8 + x6));
+  sink(4, pick(x8 - x6));
+  sink(5, pick(x0 - x4));
+  sink(6, pick(x3 - x2));
+  sink(7, pick(x7 - x1));
+}
+
+}  // namespace
+
+void IdctVector(i32 block[64]) {
+  Transform(block, [&](int row, Lanes results) { Store(block + 8 * row, results); });
+}
+
+void IdctPlace(i32 block[64], u8* out, size_t stride, u32 rows, bool intra) {
+  Transform(block, [&](int row, Lanes results) {
+    if (static_cast<u32>(row) < rows)
+      PutRow(out + stride * static_cast<u32>(row), Narrow(results), intra);
+  });
+}
+
+void IdctPlaceReference(i32 block[64], u8* out, size_t stride, u32 rows, bool intra) {
+  IdctScalar(block);
+  for (u32 r = 0; r < rows && r < 8; ++r) {
+    u8* row = out + stride * r;
+    for (int x = 0; x < 8; ++x) {
+      const i32 result = block[8 * r + x];
+      row[x] = static_cast<u8>(std::clamp(intra ? result : row[x] + result, 0, 255));
+    }
+  }
 }
 
 }  // namespace ps2host

@@ -140,7 +140,7 @@ void MpegVideoDecoder::DecodeBlocks(MpegBitReader& bits, const PictureContext& p
 }
 
 void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macroblock& mb, int n,
-                                  const i32* samples, bool intra) {
+                                  i32* coefficients, bool intra) {
   MpegPictureBuffer& target = *picture.target;
   const bool frame = picture_structure_ == 3;
   u8* plane;
@@ -170,17 +170,10 @@ void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macrobloc
     row_step = frame ? 1 : 2;
   }
   if (column + 8 > pitch) return;
-  for (u32 r = 0; r < 8; ++r) {
-    const u32 row = first_row + r * row_step;
-    if (row >= plane_height) break;
-    u8* __restrict out = plane + size_t{pitch} * row + column;
-    const i32* __restrict in = samples + 8 * r;
-    if (intra) {
-      for (int x = 0; x < 8; ++x) out[x] = static_cast<u8>(std::clamp(in[x], 0, 255));
-    } else {
-      for (int x = 0; x < 8; ++x) out[x] = static_cast<u8>(std::clamp(out[x] + in[x], 0, 255));
-    }
-  }
+  u32 rows = 0;
+  while (rows < 8 && first_row + rows * row_step < plane_height) ++rows;
+  IdctPlace(coefficients, plane + size_t{pitch} * first_row + column, size_t{pitch} * row_step,
+            rows, intra);
 }
 
 void MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 coefficients[64]) {
@@ -260,7 +253,6 @@ void MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 c
   }
 
   if (mpeg2_ && !(sum & 1)) coefficients[63] ^= 1;
-  Idct(coefficients);
 }
 
 }  // namespace ps2host

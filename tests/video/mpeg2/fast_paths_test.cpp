@@ -2,8 +2,10 @@
 // case of each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include "video/mpeg2/idct.h"
 #include "video/mpeg2/picture_buffer.h"
 
 namespace ps2host {
@@ -36,6 +38,33 @@ TEST(PredictionTest, TheWholeRowPathGivesWhatTheClampedPathGives) {
                                mvy, source_rows, destination_rows, average);
     ASSERT_EQ(fast, plain) << "round " << round << ": " << block << " x " << rows << " at " << x0
                            << ", " << y0 << " by " << mvx << ", " << mvy;
+  }
+}
+
+// Sparse blocks (a DC alone, a few coefficients, coefficient 63 set by mismatch control) and
+// dense saturated ones, written onto random samples and added to them.
+TEST(IdctPlaceTest, TheFusedTransformPlacesWhatThePlainTransformAndClampPlace) {
+  std::mt19937 random(12);
+  for (int round = 0; round < 50000; ++round) {
+    alignas(32) i32 block[64] = {}, copy[64];
+    const int kind = round % 4;
+    const i32 range = kind == 3 ? 2048 : 1 << (random() % 12);
+    const int count = kind == 0 ? 1 : kind == 3 ? 64 : 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < count; ++i) {
+      const u32 at = kind == 0 ? 0 : random() % 64;
+      block[at] = std::clamp(static_cast<i32>(random() % (2 * range + 1)) - range, -2048, 2047);
+    }
+    if (random() % 2) block[63] ^= 1;
+    std::copy(block, block + 64, copy);
+    const size_t stride = 8 + random() % 3 * 8;
+    std::vector<u8> fast(stride * 8), plain;
+    for (u8& sample : fast) sample = static_cast<u8>(random());
+    plain = fast;
+    const u32 rows = 1 + random() % 8;
+    const bool intra = random() % 2;
+    IdctPlace(block, fast.data(), stride, rows, intra);
+    IdctPlaceReference(copy, plain.data(), stride, rows, intra);
+    ASSERT_EQ(fast, plain) << "round " << round;
   }
 }
 
