@@ -99,7 +99,9 @@ void MpegVideoDecoder::Compact() {
     base_offset_ += input_.size();
     input_.clear();
     scan_ = 0;
-  } else if (scan_ > kCompactAbove) {
+  } else if (scan_ > kCompactAbove && scan_ >= input_.size() - scan_) {
+    // Only once the consumed bytes are at least as many as those left, so that a large input is
+    // moved a bounded number of times, not once for every 64 KiB taken from it.
     input_.erase(input_.begin(), input_.begin() + static_cast<i64>(scan_));
     base_offset_ += scan_;
     scan_ = 0;
