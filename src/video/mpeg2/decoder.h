@@ -84,10 +84,11 @@ class MpegVideoDecoder {
   void PredictZero(const PictureContext& picture, const Macroblock& mb);
   void DecodeBlocks(MpegBitReader& bits, const PictureContext& picture, const Macroblock& mb,
                     u32 pattern);
-  void DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 coefficients[64]);
+  // Whether coefficients 1 to 63 are all 0.
+  bool DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 coefficients[64]);
   // Transforms the coefficients onto the block's place in the target.
   void PlaceBlock(const PictureContext& picture, const Macroblock& mb, int n, i32* coefficients,
-                  bool intra);
+                  bool intra, bool dc_only);
 
   // Motion vectors and prediction.
   void DecodeMotion(MpegBitReader& bits, const PictureContext& picture, const Macroblock& mb);

@@ -57,9 +57,11 @@ __attribute__((always_inline)) __m128i Narrow(Lanes lanes) {
 
 // The transform of a block, each row of results handed to `sink` (row index, eight results).
 template <class Sink>
-__attribute__((always_inline)) void Transform(i32 block[64], Sink&& sink) {
-  bool dc_only = true;
-  for (int i = 1; i < 64 && dc_only; ++i) dc_only = block[i] == 0;
+__attribute__((always_inline)) void Transform(i32 block[64], bool dc_only, Sink&& sink) {
+  if (!dc_only) {
+    dc_only = true;
+    for (int i = 1; i < 64 && dc_only; ++i) dc_only = block[i] == 0;
+  }
   if (dc_only) {
     const Lanes value = Lanes{} + idct::Clip((block[0] + 4) >> 3);
     for (int i = 0; i < 8; ++i) sink(i, value);
@@ -114,11 +116,11 @@ __attribute__((always_inline)) void Transform(i32 block[64], Sink&& sink) {
 }  // namespace
 
 void IdctVector(i32 block[64]) {
-  Transform(block, [&](int row, Lanes results) { Store(block + 8 * row, results); });
+  Transform(block, false, [&](int row, Lanes results) { Store(block + 8 * row, results); });
 }
 
-void IdctPlace(i32 block[64], u8* out, size_t stride, u32 rows, bool intra) {
-  Transform(block, [&](int row, Lanes results) {
+void IdctPlace(i32 block[64], u8* out, size_t stride, u32 rows, bool intra, bool dc_only) {
+  Transform(block, dc_only, [&](int row, Lanes results) {
     if (static_cast<u32>(row) < rows)
       PutRow(out + stride * static_cast<u32>(row), Narrow(results), intra);
   });

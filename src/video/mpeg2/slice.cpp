@@ -13,6 +13,61 @@ i32 SkipToStartCode(MpegBitReader& bits) {
   return bits.NextStartCode();
 }
 
+// The coefficients of one block as they are decoded.
+struct Coefficients {
+  i32* values;  // raster order
+  const u8* scan;
+  i32 quantiser_scale;
+  const u8* matrix = nullptr;
+  i32 sum = 0;      // for mismatch control
+  bool ac = false;  // a coefficient other than the first was stored
+
+  template <bool kIntra, bool kMpeg2>
+  __attribute__((always_inline)) void Store(u32 position, i32 level) {
+    const u32 k = scan[position];
+    const i32 a = level < 0 ? -level : level;
+    const i32 weight = quantiser_scale * matrix[k];
+    i32 v = kIntra ? a * weight >> 4 : (2 * a + 1) * weight >> 5;
+    if (!kMpeg2 && v != 0) v = (v - 1) | 1;
+    if (level < 0) v = -v;
+    v = std::clamp(v, -2048, 2047);
+    values[k] = v;
+    sum += v;
+    ac |= position != 0;
+  }
+};
+
+// The run/level codes of a block up to its end, from scan position `index` on.
+template <bool kIntra, bool kMpeg2>
+void DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index,
+                        Coefficients& block) {
+  // One look at the stream for each code and its sign: past the end the window holds zeros, so
+  // a missing sign reads as positive, as a read of its own would.
+  while (!bits.overrun()) {
+    const u64 window = bits.Window();
+    const u32 entry = table.FastCoefficient(static_cast<u32>(window >> 48));
+    const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
+    if (length == 0) break;
+    u32 run;
+    i32 level;
+    if (level_field == 0) [[unlikely]] {
+      bits.Skip(length);
+      if (run_field == 0) break;  // end of block
+      run = bits.Read(6);
+      level = ReadEscapeLevel(bits, !kMpeg2);
+    } else {
+      bits.Skip(length + 1);
+      run = run_field;
+      level =
+          window << length >> 63 ? -static_cast<i32>(level_field) : static_cast<i32>(level_field);
+    }
+    const u32 position = index + run;
+    if (position >= 64) break;
+    block.Store<kIntra, kMpeg2>(position, level);
+    index = position + 1;
+  }
+}
+
 }  // namespace
 
 void MpegVideoDecoder::SetQuantiserScale(u32 code) {
@@ -134,13 +189,13 @@ void MpegVideoDecoder::DecodeBlocks(MpegBitReader& bits, const PictureContext& p
   alignas(32) i32 block[64];
   for (int n = 0; n < 6; ++n) {
     if (!(pattern >> (5 - n) & 1)) continue;
-    DecodeBlock(bits, n, intra, block);
-    PlaceBlock(picture, mb, n, block, intra);
+    const bool dc_only = DecodeBlock(bits, n, intra, block);
+    PlaceBlock(picture, mb, n, block, intra, dc_only);
   }
 }
 
 void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macroblock& mb, int n,
-                                  i32* coefficients, bool intra) {
+                                  i32* coefficients, bool intra, bool dc_only) {
   MpegPictureBuffer& target = *picture.target;
   const bool frame = picture_structure_ == 3;
   u8* plane;
@@ -173,37 +228,20 @@ void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macrobloc
   u32 rows = 0;
   while (rows < 8 && first_row + rows * row_step < plane_height) ++rows;
   IdctPlace(coefficients, plane + size_t{pitch} * first_row + column, size_t{pitch} * row_step,
-            rows, intra);
+            rows, intra, dc_only);
 }
 
-void MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 coefficients[64]) {
+bool MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 coefficients[64]) {
   std::fill(coefficients, coefficients + 64, 0);
   const u8* scan = mpeg2_ && alternate_scan_ ? kAlternateScan.data() : kZigzagScan.data();
-  const u8* matrix = intra ? intra_matrix_.data() : non_intra_matrix_.data();
-  const i32 qs = quantiser_scale_;
   const int cc = n < 4 ? 0 : n - 3;
-  u32 index;
-  i32 sum = 0;
-  const VlcTable* table = &DctTableZero();
-
-  const auto store = [&](u32 position, i32 level) {
-    const u32 k = scan[position];
-    const i32 a = level < 0 ? -level : level;
-    i32 v = intra ? a * qs * matrix[k] >> 4 : (2 * a + 1) * qs * matrix[k] >> 5;
-    if (!mpeg2_ && v != 0) v = (v - 1) | 1;
-    if (level < 0) v = -v;
-    v = std::clamp(v, -2048, 2047);
-    coefficients[k] = v;
-    sum += v;
-  };
-
+  Coefficients block{coefficients, scan, quantiser_scale_};
   if (intra) {
     const MpegBitReader::Code size =
         bits.Lookup(cc == 0 ? DcSizeLuminanceTable() : DcSizeChrominanceTable());
     if (size.length == 0 || bits.overrun()) {
       // An intra block without a usable DC comes out as samples 0.
-      std::fill(coefficients, coefficients + 64, 0);
-      return;
+      return true;
     }
     i32 differential = 0;
     if (size.value != 0) {
@@ -214,45 +252,39 @@ void MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 c
     dc_predictor_[cc] += differential;
     const i32 dc = std::clamp(dc_predictor_[cc] * (1 << (3 - intra_dc_precision_)), -2048, 2047);
     coefficients[0] = dc;
-    sum = dc;
-    if (mpeg2_ && intra_vlc_format_) table = &DctTableOne();
-    index = 1;
+    block.sum = dc;
+    block.matrix = intra_matrix_.data();
+    const VlcTable& table = mpeg2_ && intra_vlc_format_ ? DctTableOne() : DctTableZero();
+    if (mpeg2_) {
+      DecodeCoefficients<true, true>(bits, table, 1, block);
+    } else {
+      DecodeCoefficients<true, false>(bits, table, 1, block);
+    }
   } else {
-    index = 0;
+    block.matrix = non_intra_matrix_.data();
+    u32 index = 0;
     if (bits.Peek(1)) {
       bits.Skip(1);
-      store(0, bits.ReadBit() ? -1 : 1);
+      const i32 level = bits.ReadBit() ? -1 : 1;
+      if (mpeg2_) {
+        block.Store<false, true>(0, level);
+      } else {
+        block.Store<false, false>(0, level);
+      }
       index = 1;
     }
-  }
-
-  // One look at the stream for each code and its sign: past the end the window holds zeros, so
-  // a missing sign reads as positive, as a read of its own would.
-  while (!bits.overrun()) {
-    const u64 window = bits.Window();
-    const u32 entry = table->FastCoefficient(static_cast<u32>(window >> 48));
-    const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
-    if (length == 0) break;
-    u32 run;
-    i32 level;
-    if (level_field == 0) {
-      bits.Skip(length);
-      if (run_field == 0) break;  // end of block
-      run = bits.Read(6);
-      level = ReadEscapeLevel(bits, !mpeg2_);
+    if (mpeg2_) {
+      DecodeCoefficients<false, true>(bits, DctTableZero(), index, block);
     } else {
-      bits.Skip(length + 1);
-      run = run_field;
-      level =
-          window << length >> 63 ? -static_cast<i32>(level_field) : static_cast<i32>(level_field);
+      DecodeCoefficients<false, false>(bits, DctTableZero(), index, block);
     }
-    const u32 position = index + run;
-    if (position >= 64) break;
-    store(position, level);
-    index = position + 1;
   }
 
-  if (mpeg2_ && !(sum & 1)) coefficients[63] ^= 1;
+  if (mpeg2_ && !(block.sum & 1)) {
+    coefficients[63] ^= 1;
+    return false;
+  }
+  return !block.ac;
 }
 
 }  // namespace ps2host
