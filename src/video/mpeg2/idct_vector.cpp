@@ -26,17 +26,71 @@ Lanes Load(const i32* row) {
 
 void Store(i32* row, Lanes lanes) { std::memcpy(row, &lanes, sizeof lanes); }
 
-typedef i64 WideLanes __attribute__((vector_size(64)));
-
-Lanes Rotate(Lanes x) {
-  const WideLanes wide = __builtin_convertvector(x, WideLanes);
-  return __builtin_convertvector((181 * wide + 128) >> 8, Lanes);
-}
+// (181 x + 128) >> 8 without 64-bit lanes: with x = 256 hi + lo, 0 <= lo < 256, it is
+// 181 hi + ((181 lo + 128) >> 8) exactly, and neither part leaves 32 bits.
+Lanes Rotate(Lanes x) { return 181 * (x >> 8) + ((181 * (x & 255) + 128) >> 8); }
 
 Lanes Clip(Lanes value) {
   const Lanes low = Lanes{} - 256, high = Lanes{} + 255;
   value = value < low ? low : value;
   return value > high ? high : value;
+}
+
+// An 8 x 8 block of lanes turned about its diagonal, in three rounds of exchanges.
+void Transpose(Lanes (&m)[8]) {
+  Lanes p[8], q[8];
+  for (int r = 0; r < 8; r += 2) {
+    p[r] = __builtin_shufflevector(m[r], m[r + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+    p[r + 1] = __builtin_shufflevector(m[r], m[r + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+  }
+  for (int r : {0, 1, 4, 5}) {
+    q[r] = __builtin_shufflevector(p[r], p[r + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+    q[r + 2] = __builtin_shufflevector(p[r], p[r + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+  }
+  for (int r = 0; r < 4; ++r) {
+    m[r] = __builtin_shufflevector(q[r], q[r + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    m[r + 4] = __builtin_shufflevector(q[r], q[r + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
+// The row pass on all eight rows at once, each lane one row: `b` holds the columns of the block
+// and receives the columns of the results. A row with only its first value non-zero gives that
+// value times 8 from the full formula too, so it needs no form of its own here.
+void RowPass(Lanes (&b)[8]) {
+  Lanes x0 = (b[0] << 11) + 128, x1 = b[4] << 11, x2 = b[6], x3 = b[2], x4 = b[1], x5 = b[7],
+        x6 = b[5], x7 = b[3];
+  Lanes x8 = kW7 * (x4 + x5);
+  x4 = x8 + (kW1 - kW7) * x4;
+  x5 = x8 - (kW1 + kW7) * x5;
+  x8 = kW3 * (x6 + x7);
+  x6 = x8 - (kW3 - kW5) * x6;
+  x7 = x8 - (kW3 + kW5) * x7;
+
+  x8 = x0 + x1;
+  x0 -= x1;
+  x1 = kW6 * (x3 + x2);
+  x2 = x1 - (kW2 + kW6) * x2;
+  x3 = x1 + (kW2 - kW6) * x3;
+  x1 = x4 + x6;
+  x4 -= x6;
+  x6 = x5 + x7;
+  x5 -= x7;
+
+  x7 = x8 + x3;
+  x8 -= x3;
+  x3 = x0 + x2;
+  x0 -= x2;
+  x2 = Rotate(x4 + x5);
+  x4 = Rotate(x4 - x5);
+
+  b[0] = (x7 + x1) >> 8;
+  b[1] = (x3 + x2) >> 8;
+  b[2] = (x0 + x4) >> 8;
+  b[3] = (x8 + x6) >> 8;
+  b[4] = (x8 - x6) >> 8;
+  b[5] = (x0 - x4) >> 8;
+  b[6] = (x3 - x2) >> 8;
+  b[7] = (x7 - x1) >> 8;
 }
 
 // One row of results, in -256..255, onto eight samples: written when `intra`, else added to
@@ -67,11 +121,13 @@ __attribute__((always_inline)) void Transform(i32 block[64], bool dc_only, Sink&
     for (int i = 0; i < 8; ++i) sink(i, value);
     return;
   }
-  for (int row = 0; row < 8; ++row) Row(block + 8 * row);
-
-  const Lanes c0 = Load(block), c1 = Load(block + 8), c2 = Load(block + 16), c3 = Load(block + 24),
-              c4 = Load(block + 32), c5 = Load(block + 40), c6 = Load(block + 48),
-              c7 = Load(block + 56);
+  Lanes m[8];
+  for (int row = 0; row < 8; ++row) m[row] = Load(block + 8 * row);
+  Transpose(m);
+  RowPass(m);
+  Transpose(m);
+  const Lanes c0 = m[0], c1 = m[1], c2 = m[2], c3 = m[3], c4 = m[4], c5 = m[5], c6 = m[6],
+              c7 = m[7];
   // Columns whose only non-zero value is the first take the short form, lane by lane.
   const Lanes rest = c1 | c2 | c3 | c4 | c5 | c6 | c7;
   const Lanes short_form = Clip((c0 + 32) >> 6);
