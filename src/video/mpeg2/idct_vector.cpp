@@ -95,7 +95,7 @@ void RowPass(Lanes (&b)[8]) {
 
 // One row of results, in -256..255, onto eight samples: written when `intra`, else added to
 // them. 16-bit sums are exact, and packing with unsigned saturation clamps them to 0..255.
-__attribute__((always_inline)) void PutRow(u8* out, __m128i row, bool intra) {
+inline __attribute__((always_inline)) void PutRow(u8* out, __m128i row, bool intra) {
   if (!intra) {
     const __m128i predicted = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out));
     row = _mm_add_epi16(_mm_unpacklo_epi8(predicted, _mm_setzero_si128()), row);
@@ -103,19 +103,17 @@ __attribute__((always_inline)) void PutRow(u8* out, __m128i row, bool intra) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(row, row));
 }
 
-__attribute__((always_inline)) __m128i Narrow(Lanes lanes) {
+inline __attribute__((always_inline)) __m128i Narrow(Lanes lanes) {
   __m128i halves[2];
   std::memcpy(halves, &lanes, sizeof lanes);
   return _mm_packs_epi32(halves[0], halves[1]);
 }
 
 // The transform of a block, each row of results handed to `sink` (row index, eight results).
+// `dc_only` takes the short form for a block whose coefficients 1 to 63 are 0; the full form gives
+// the same results for it.
 template <class Sink>
-__attribute__((always_inline)) void Transform(i32 block[64], bool dc_only, Sink&& sink) {
-  if (!dc_only) {
-    dc_only = true;
-    for (int i = 1; i < 64 && dc_only; ++i) dc_only = block[i] == 0;
-  }
+inline __attribute__((always_inline)) void Transform(i32 block[64], bool dc_only, Sink&& sink) {
   if (dc_only) {
     const Lanes value = Lanes{} + idct::Clip((block[0] + 4) >> 3);
     for (int i = 0; i < 8; ++i) sink(i, value);
@@ -172,7 +170,9 @@ __attribute__((always_inline)) void Transform(i32 block[64], bool dc_only, Sink&
 }  // namespace
 
 void IdctVector(i32 block[64]) {
-  Transform(block, false, [&](int row, Lanes results) { Store(block + 8 * row, results); });
+  bool dc_only = true;
+  for (int i = 1; i < 64 && dc_only; ++i) dc_only = block[i] == 0;
+  Transform(block, dc_only, [&](int row, Lanes results) { Store(block + 8 * row, results); });
 }
 
 void IdctPlace(i32 block[64], u8* out, size_t stride, u32 rows, bool intra, bool dc_only) {

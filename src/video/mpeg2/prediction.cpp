@@ -35,13 +35,13 @@ struct Destination {
 // Inside the source, a whole row at a time with byte-wise rounding averages; a row of 8 samples
 // uses the low half of each vector.
 template <u32 kWidth>
-__attribute__((always_inline)) __m128i LoadRow(const u8* from) {
+inline __attribute__((always_inline)) __m128i LoadRow(const u8* from) {
   if constexpr (kWidth == 16) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
   return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
 }
 
 template <u32 kWidth>
-__attribute__((always_inline)) void StoreRow(u8* to, __m128i row) {
+inline __attribute__((always_inline)) void StoreRow(u8* to, __m128i row) {
   if constexpr (kWidth == 16) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), row);
   } else {
@@ -50,7 +50,7 @@ __attribute__((always_inline)) void StoreRow(u8* to, __m128i row) {
 }
 
 // (a + b + c + d + 2) >> 2 in 16 bits.
-__attribute__((always_inline)) __m128i Average4(__m128i a, __m128i b, __m128i c, __m128i d) {
+inline __attribute__((always_inline)) __m128i Average4(__m128i a, __m128i b, __m128i c, __m128i d) {
   const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
   const __m128i low =
       _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
@@ -149,10 +149,13 @@ void Prediction(const PlaneView& source, const PlaneView& destination, i32 x0, i
   // Block row y lands on plane row parity + (y0 + y) x step, which must lie in the plane.
   const i64 step = destination_rows.step, parity = destination_rows.parity;
   const i64 first_row = parity + i64{y0} * step;
-  i64 first = first_row >= 0 ? 0 : (-first_row + step - 1) / step;
-  i64 end =
-      first_row >= destination.height ? 0 : (i64{destination.height} - first_row + step - 1) / step;
-  end = std::min<i64>(end, rows);
+  // The rows are 1 or 2 apart, but for a caller of its own.
+  const auto rounded_up = [step](i64 count) {
+    return step == 1 ? count : step == 2 ? (count + 1) >> 1 : (count + step - 1) / step;
+  };
+  const i64 first = first_row >= 0 ? 0 : rounded_up(-first_row);
+  const i64 end = std::min<i64>(
+      first_row >= destination.height ? 0 : rounded_up(i64{destination.height} - first_row), rows);
   if (first >= end) return;
   const Destination to{
       destination.samples + static_cast<size_t>(first_row + first * step) * destination.pitch + x0,

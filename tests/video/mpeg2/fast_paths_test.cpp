@@ -62,7 +62,9 @@ TEST(IdctPlaceTest, TheFusedTransformPlacesWhatThePlainTransformAndClampPlace) {
     plain = fast;
     const u32 rows = 1 + random() % 8;
     const bool intra = random() % 2;
-    IdctPlace(block, fast.data(), stride, rows, intra);
+    // The caller's word on a block with a DC alone, and none on the others.
+    const bool dc_only = std::all_of(block + 1, block + 64, [](i32 value) { return value == 0; });
+    IdctPlace(block, fast.data(), stride, rows, intra, dc_only && random() % 2);
     IdctPlaceReference(copy, plain.data(), stride, rows, intra);
     ASSERT_EQ(fast, plain) << "round " << round;
   }
