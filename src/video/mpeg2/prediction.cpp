@@ -2,6 +2,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "video/mpeg2/picture_buffer.h"
 
@@ -167,6 +168,29 @@ void Prediction(const PlaneView& source, const PlaneView& destination, i32 x0, i
   const bool inside = fast && sx0 >= 0 && sx0 + static_cast<i32>(width) - 1 + half_x < from.width &&
                       sy0 >= 0 && sy0 + static_cast<i32>(rows) - 1 + half_y <= from.last_row;
   const int half = half_x | half_y << 1;
+  if (fast && !inside) {
+    // Near an edge: the source area with its extra row and column, every sample clamped on its
+    // own as the plain path clamps it, and then the whole-row path on that.
+    constexpr u32 kPitch = 32;
+    u8 area[(16 + 1) * kPitch];
+    const i32 columns = static_cast<i32>(width) + half_x;
+    for (i32 y = 0; y < static_cast<i32>(rows) + half_y; ++y) {
+      const u8* row = from.Row(std::clamp(sy0 + y, 0, from.last_row));
+      u8* into = area + kPitch * static_cast<u32>(y);
+      if (sx0 >= 0 && sx0 + columns <= from.width) {
+        std::memcpy(into, row + sx0, static_cast<size_t>(columns));
+      } else {
+        for (i32 x = 0; x < columns; ++x) into[x] = row[std::clamp(sx0 + x, 0, from.width - 1)];
+      }
+    }
+    const Source copy{area, columns, static_cast<i32>(rows) - 1 + half_y, kPitch, {1, 0}};
+    if (average) {
+      PredictHalves<true>(half, copy, to, 0, 0, width, true);
+    } else {
+      PredictHalves<false>(half, copy, to, 0, 0, width, true);
+    }
+    return;
+  }
   if (average) {
     PredictHalves<true>(half, from, to, sx0, sy0, width, inside);
   } else {
