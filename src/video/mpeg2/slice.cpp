@@ -19,28 +19,27 @@ struct Coefficients {
   const u8* scan;
   i32 quantiser_scale;
   const u8* matrix = nullptr;
-  i32 sum = 0;      // for mismatch control
-  bool ac = false;  // a coefficient other than the first was stored
+  i32 sum = 0;  // for mismatch control, in MPEG-2
 
+  // The level's magnitude and sign apart: the weighted magnitude is never negative, so the
+  // saturation to -2048..2047 is one bound on either side.
   template <bool kIntra, bool kMpeg2>
-  __attribute__((always_inline)) void Store(u32 position, i32 level) {
+  __attribute__((always_inline)) void Store(u32 position, u32 magnitude, bool negative) {
     const u32 k = scan[position];
-    const i32 a = level < 0 ? -level : level;
+    const i32 a = static_cast<i32>(magnitude);
     const i32 weight = quantiser_scale * matrix[k];
     i32 v = kIntra ? a * weight >> 4 : (2 * a + 1) * weight >> 5;
     if (!kMpeg2 && v != 0) v = (v - 1) | 1;
-    if (level < 0) v = -v;
-    v = std::clamp(v, -2048, 2047);
+    v = negative ? -std::min(v, 2048) : std::min(v, 2047);
     values[k] = v;
-    sum += v;
-    ac |= position != 0;
+    if (kMpeg2) sum += v;
   }
 };
 
-// The run/level codes of a block up to its end, from scan position `index` on.
+// The run/level codes of a block up to its end, from scan position `index` on; the position after
+// the last coefficient stored.
 template <bool kIntra, bool kMpeg2>
-void DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index,
-                        Coefficients& block) {
+u32 DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index, Coefficients& block) {
   // One look at the stream for each code and its sign: past the end the window holds zeros, so
   // a missing sign reads as positive, as a read of its own would.
   while (!bits.overrun()) {
@@ -48,24 +47,27 @@ void DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index,
     const u32 entry = table.FastCoefficient(static_cast<u32>(window >> 48));
     const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
     if (length == 0) break;
-    u32 run;
-    i32 level;
+    u32 run, magnitude;
+    bool negative;
     if (level_field == 0) [[unlikely]] {
       bits.Skip(length);
       if (run_field == 0) break;  // end of block
       run = bits.Read(6);
-      level = ReadEscapeLevel(bits, !kMpeg2);
+      const i32 level = ReadEscapeLevel(bits, !kMpeg2);
+      negative = level < 0;
+      magnitude = static_cast<u32>(negative ? -level : level);
     } else {
       bits.Skip(length + 1);
       run = run_field;
-      level =
-          window << length >> 63 ? -static_cast<i32>(level_field) : static_cast<i32>(level_field);
+      magnitude = level_field;
+      negative = window << length >> 63;
     }
     const u32 position = index + run;
     if (position >= 64) break;
-    block.Store<kIntra, kMpeg2>(position, level);
+    block.Store<kIntra, kMpeg2>(position, magnitude, negative);
     index = position + 1;
   }
+  return index;
 }
 
 }  // namespace
@@ -236,6 +238,7 @@ bool MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 c
   const u8* scan = mpeg2_ && alternate_scan_ ? kAlternateScan.data() : kZigzagScan.data();
   const int cc = n < 4 ? 0 : n - 3;
   Coefficients block{coefficients, scan, quantiser_scale_};
+  u32 end;
   if (intra) {
     const MpegBitReader::Code size =
         bits.Lookup(cc == 0 ? DcSizeLuminanceTable() : DcSizeChrominanceTable());
@@ -255,36 +258,30 @@ bool MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 c
     block.sum = dc;
     block.matrix = intra_matrix_.data();
     const VlcTable& table = mpeg2_ && intra_vlc_format_ ? DctTableOne() : DctTableZero();
-    if (mpeg2_) {
-      DecodeCoefficients<true, true>(bits, table, 1, block);
-    } else {
-      DecodeCoefficients<true, false>(bits, table, 1, block);
-    }
+    end = mpeg2_ ? DecodeCoefficients<true, true>(bits, table, 1, block)
+                 : DecodeCoefficients<true, false>(bits, table, 1, block);
   } else {
     block.matrix = non_intra_matrix_.data();
     u32 index = 0;
     if (bits.Peek(1)) {
       bits.Skip(1);
-      const i32 level = bits.ReadBit() ? -1 : 1;
+      const bool negative = bits.ReadBit();
       if (mpeg2_) {
-        block.Store<false, true>(0, level);
+        block.Store<false, true>(0, 1, negative);
       } else {
-        block.Store<false, false>(0, level);
+        block.Store<false, false>(0, 1, negative);
       }
       index = 1;
     }
-    if (mpeg2_) {
-      DecodeCoefficients<false, true>(bits, DctTableZero(), index, block);
-    } else {
-      DecodeCoefficients<false, false>(bits, DctTableZero(), index, block);
-    }
+    end = mpeg2_ ? DecodeCoefficients<false, true>(bits, DctTableZero(), index, block)
+                 : DecodeCoefficients<false, false>(bits, DctTableZero(), index, block);
   }
 
   if (mpeg2_ && !(block.sum & 1)) {
     coefficients[63] ^= 1;
     return false;
   }
-  return !block.ac;
+  return end <= 1;  // nothing stored after scan position 0
 }
 
 }  // namespace ps2host
