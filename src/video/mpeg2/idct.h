@@ -16,11 +16,18 @@ void IdctVector(i32 block[64]);
 
 inline void Idct(i32 block[64]) { IdctVector(block); }
 
+// What the caller knows of a block's coefficients.
+enum class IdctShape {
+  kAny,
+  kDcOnly,     // coefficients 1 to 63 are 0
+  kDcAndLast,  // coefficients 1 to 62 are 0 and coefficient 63 is 1
+};
+
 // The transform of a block onto the first `rows` (at most 8) of eight rows of 8 samples, `stride`
 // bytes apart: intra blocks write their results clamped to 0..255, others add them to the samples
-// there and clamp the sums. The block's coefficients are used up. `dc_only` says that the caller
-// knows coefficients 1 to 63 to be 0.
-void IdctPlace(i32 block[64], u8* out, size_t stride, u32 rows, bool intra, bool dc_only = false);
+// there and clamp the sums. The block's coefficients are used up.
+void IdctPlace(i32 block[64], u8* out, size_t stride, u32 rows, bool intra,
+               IdctShape shape = IdctShape::kAny);
 // The same with the plain transform, one sample at a time.
 void IdctPlaceReference(i32 block[64], u8* out, size_t stride, u32 rows, bool intra);
 

@@ -109,28 +109,11 @@ inline __attribute__((always_inline)) __m128i Narrow(Lanes lanes) {
   return _mm_packs_epi32(halves[0], halves[1]);
 }
 
-// The transform of a block, each row of results handed to `sink` (row index, eight results).
-// `dc_only` takes the short form for a block whose coefficients 1 to 63 are 0; the full form gives
-// the same results for it.
-template <class Sink>
-inline __attribute__((always_inline)) void Transform(i32 block[64], bool dc_only, Sink&& sink) {
-  if (dc_only) {
-    const Lanes value = Lanes{} + idct::Clip((block[0] + 4) >> 3);
-    for (int i = 0; i < 8; ++i) sink(i, value);
-    return;
-  }
-  Lanes m[8];
-  for (int row = 0; row < 8; ++row) m[row] = Load(block + 8 * row);
-  Transpose(m);
-  RowPass(m);
-  Transpose(m);
-  const Lanes c0 = m[0], c1 = m[1], c2 = m[2], c3 = m[3], c4 = m[4], c5 = m[5], c6 = m[6],
-              c7 = m[7];
-  // Columns whose only non-zero value is the first take the short form, lane by lane.
-  const Lanes rest = c1 | c2 | c3 | c4 | c5 | c6 | c7;
-  const Lanes short_form = Clip((c0 + 32) >> 6);
-
-  Lanes x0 = (c0 << 8) + 8192, x1 = c4 << 8, x2 = c6, x3 = c2, x4 = c1, x5 = c7, x6 = c5, x7 = c3;
+// The column pass before its final shift, on the columns of the row results (each lane one
+// column), with the short form of a column whose only non-zero value is the first left out.
+inline __attribute__((always_inline)) void ColumnSums(const Lanes (&c)[8], Lanes (&sums)[8]) {
+  Lanes x0 = (c[0] << 8) + 8192, x1 = c[4] << 8, x2 = c[6], x3 = c[2], x4 = c[1], x5 = c[7],
+        x6 = c[5], x7 = c[3];
   Lanes x8 = kW7 * (x4 + x5) + 4;
   x4 = (x8 + (kW1 - kW7) * x4) >> 3;
   x5 = (x8 - (kW1 + kW7) * x5) >> 3;
@@ -155,16 +138,57 @@ inline __attribute__((always_inline)) void Transform(i32 block[64], bool dc_only
   x2 = Rotate(x4 + x5);
   x4 = Rotate(x4 - x5);
 
-  const Lanes only_dc = rest == 0;
-  const auto pick = [&](Lanes full) { return only_dc ? short_form : Clip(full >> 14); };
-  sink(0, pick(x7 + x1));
-  sink(1, pick(x3 + x2));
-  sink(2, pick(x0 + x4));
-  sink(3, pick(x8 + x6));
-  sink(4, pick(x8 - x6));
-  sink(5, pick(x0 - x4));
-  sink(6, pick(x3 - x2));
-  sink(7, pick(x7 - x1));
+  sums[0] = x7 + x1;
+  sums[1] = x3 + x2;
+  sums[2] = x0 + x4;
+  sums[3] = x8 + x6;
+  sums[4] = x8 - x6;
+  sums[5] = x0 - x4;
+  sums[6] = x3 - x2;
+  sums[7] = x7 - x1;
+}
+
+// A block whose coefficients are a DC and coefficient 63 = 1 (what mismatch control makes of a DC
+// alone): its row pass gives 8 x DC across the first row and a fixed last row, and the first row
+// enters the column sums as 256 x 8 x DC + 8192 alone. These are the sums of the rest.
+struct LastCoefficientSums {
+  Lanes sums[8];
+  LastCoefficientSums() {
+    i32 last_row[8] = {0, 0, 0, 0, 0, 0, 0, 1};
+    Row(last_row);
+    Lanes columns[8] = {};
+    columns[7] = Load(last_row);
+    ColumnSums(columns, sums);
+    for (Lanes& sum : sums) sum -= 8192;
+  }
+};
+
+// The transform of a block, each row of results handed to `sink` (row index, eight results).
+// A block of a known shape takes a short form; the full form gives the same results for it.
+template <class Sink>
+inline __attribute__((always_inline)) void Transform(i32 block[64], IdctShape shape, Sink&& sink) {
+  if (shape == IdctShape::kDcOnly) {
+    const Lanes value = Lanes{} + idct::Clip((block[0] + 4) >> 3);
+    for (int i = 0; i < 8; ++i) sink(i, value);
+    return;
+  }
+  if (shape == IdctShape::kDcAndLast) {
+    static const LastCoefficientSums last;
+    const Lanes first = Lanes{} + ((block[0] * 8 * 256) + 8192);
+    for (int i = 0; i < 8; ++i) sink(i, Clip((first + last.sums[i]) >> 14));
+    return;
+  }
+  Lanes m[8];
+  for (int row = 0; row < 8; ++row) m[row] = Load(block + 8 * row);
+  Transpose(m);
+  RowPass(m);
+  Transpose(m);
+  // Columns whose only non-zero value is the first take the short form, lane by lane.
+  const Lanes only_dc = (m[1] | m[2] | m[3] | m[4] | m[5] | m[6] | m[7]) == 0;
+  const Lanes short_form = Clip((m[0] + 32) >> 6);
+  Lanes sums[8];
+  ColumnSums(m, sums);
+  for (int i = 0; i < 8; ++i) sink(i, only_dc ? short_form : Clip(sums[i] >> 14));
 }
 
 }  // namespace
@@ -172,11 +196,12 @@ inline __attribute__((always_inline)) void Transform(i32 block[64], bool dc_only
 void IdctVector(i32 block[64]) {
   bool dc_only = true;
   for (int i = 1; i < 64 && dc_only; ++i) dc_only = block[i] == 0;
-  Transform(block, dc_only, [&](int row, Lanes results) { Store(block + 8 * row, results); });
+  Transform(block, dc_only ? IdctShape::kDcOnly : IdctShape::kAny,
+            [&](int row, Lanes results) { Store(block + 8 * row, results); });
 }
 
-void IdctPlace(i32 block[64], u8* out, size_t stride, u32 rows, bool intra, bool dc_only) {
-  Transform(block, dc_only, [&](int row, Lanes results) {
+void IdctPlace(i32 block[64], u8* out, size_t stride, u32 rows, bool intra, IdctShape shape) {
+  Transform(block, shape, [&](int row, Lanes results) {
     if (static_cast<u32>(row) < rows)
       PutRow(out + stride * static_cast<u32>(row), Narrow(results), intra);
   });

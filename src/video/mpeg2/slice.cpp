@@ -191,13 +191,13 @@ void MpegVideoDecoder::DecodeBlocks(MpegBitReader& bits, const PictureContext& p
   alignas(32) i32 block[64];
   for (int n = 0; n < 6; ++n) {
     if (!(pattern >> (5 - n) & 1)) continue;
-    const bool dc_only = DecodeBlock(bits, n, intra, block);
-    PlaceBlock(picture, mb, n, block, intra, dc_only);
+    const IdctShape shape = DecodeBlock(bits, n, intra, block);
+    PlaceBlock(picture, mb, n, block, intra, shape);
   }
 }
 
 void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macroblock& mb, int n,
-                                  i32* coefficients, bool intra, bool dc_only) {
+                                  i32* coefficients, bool intra, IdctShape shape) {
   MpegPictureBuffer& target = *picture.target;
   const bool frame = picture_structure_ == 3;
   u8* plane;
@@ -230,10 +230,11 @@ void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macrobloc
   u32 rows = 0;
   while (rows < 8 && first_row + rows * row_step < plane_height) ++rows;
   IdctPlace(coefficients, plane + size_t{pitch} * first_row + column, size_t{pitch} * row_step,
-            rows, intra, dc_only);
+            rows, intra, shape);
 }
 
-bool MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 coefficients[64]) {
+IdctShape MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra,
+                                        i32 coefficients[64]) {
   std::fill(coefficients, coefficients + 64, 0);
   const u8* scan = mpeg2_ && alternate_scan_ ? kAlternateScan.data() : kZigzagScan.data();
   const int cc = n < 4 ? 0 : n - 3;
@@ -244,7 +245,7 @@ bool MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 c
         bits.Lookup(cc == 0 ? DcSizeLuminanceTable() : DcSizeChrominanceTable());
     if (size.length == 0 || bits.overrun()) {
       // An intra block without a usable DC comes out as samples 0.
-      return true;
+      return IdctShape::kDcOnly;
     }
     i32 differential = 0;
     if (size.value != 0) {
@@ -277,11 +278,12 @@ bool MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 c
                  : DecodeCoefficients<false, false>(bits, DctTableZero(), index, block);
   }
 
+  const bool dc_alone = end <= 1;  // nothing stored after scan position 0
   if (mpeg2_ && !(block.sum & 1)) {
     coefficients[63] ^= 1;
-    return false;
+    return dc_alone ? IdctShape::kDcAndLast : IdctShape::kAny;
   }
-  return end <= 1;  // nothing stored after scan position 0
+  return dc_alone ? IdctShape::kDcOnly : IdctShape::kAny;
 }
 
 }  // namespace ps2host

@@ -62,11 +62,32 @@ TEST(IdctPlaceTest, TheFusedTransformPlacesWhatThePlainTransformAndClampPlace) {
     plain = fast;
     const u32 rows = 1 + random() % 8;
     const bool intra = random() % 2;
-    // The caller's word on a block with a DC alone, and none on the others.
-    const bool dc_only = std::all_of(block + 1, block + 64, [](i32 value) { return value == 0; });
-    IdctPlace(block, fast.data(), stride, rows, intra, dc_only && random() % 2);
+    // The caller's word on a block of a known shape, and none on the others.
+    const bool rest_zero = std::all_of(block + 1, block + 63, [](i32 value) { return value == 0; });
+    IdctShape shape = IdctShape::kAny;
+    if (rest_zero && block[63] == 0 && random() % 2) shape = IdctShape::kDcOnly;
+    if (rest_zero && block[63] == 1 && random() % 2) shape = IdctShape::kDcAndLast;
+    IdctPlace(block, fast.data(), stride, rows, intra, shape);
     IdctPlaceReference(copy, plain.data(), stride, rows, intra);
     ASSERT_EQ(fast, plain) << "round " << round;
+  }
+}
+
+// Every DC, alone and with the coefficient 63 that mismatch control sets, in both short forms.
+TEST(IdctPlaceTest, TheShortFormsOfADcGiveWhatThePlainTransformGives) {
+  for (i32 dc = -2048; dc <= 2047; ++dc) {
+    for (const IdctShape shape : {IdctShape::kDcOnly, IdctShape::kDcAndLast}) {
+      for (const bool intra : {false, true}) {
+        alignas(32) i32 block[64] = {}, copy[64] = {};
+        block[0] = copy[0] = dc;
+        if (shape == IdctShape::kDcAndLast) block[63] = copy[63] = 1;
+        u8 fast[64], plain[64];
+        for (int i = 0; i < 64; ++i) fast[i] = plain[i] = static_cast<u8>(i * 37 + dc);
+        IdctPlace(block, fast, 8, 8, intra, shape);
+        IdctPlaceReference(copy, plain, 8, 8, intra);
+        ASSERT_TRUE(std::equal(fast, fast + 64, plain)) << "DC " << dc;
+      }
+    }
   }
 }
 
