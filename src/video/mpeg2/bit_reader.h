@@ -67,6 +67,15 @@ class MpegBitReader {
     return -1;
   }
 
+  // For a loop that keeps the position itself where it cannot pass the end: the 64 bits from
+  // bit `position` of the span, whose 8 bytes from there must lie inside it, and the way back.
+  __attribute__((always_inline)) u64 WindowInside(u64 position) const {
+    u64 word;
+    std::memcpy(&word, data_ + (position >> 3), 8);
+    return __builtin_bswap64(word) << (position & 7);
+  }
+  void SeekBit(u64 position) { position_ = position > bits_ ? bits_ : position; }
+
   u64 BitsLeft() const { return bits_ - position_; }
   u64 position() const { return position_; }
   u64 BytePosition() const { return position_ / 8; }

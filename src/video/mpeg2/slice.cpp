@@ -37,27 +37,38 @@ struct Coefficients {
 };
 
 // The run/level codes of a block up to its end, from scan position `index` on; the position after
-// the last coefficient stored.
-template <bool kIntra, bool kMpeg2>
+// the last coefficient stored. A block takes at most 65 codes of at most 28 bits each, so when
+// 256 bytes are left, the loop keeps the position itself and checks no end.
+template <bool kIntra, bool kMpeg2, bool kInside>
 u32 DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index, Coefficients& block) {
+  u64 at = bits.position();
+  const auto skip = [&](u32 count) {
+    if (kInside) {
+      at += count;
+    } else {
+      bits.Skip(count);
+    }
+  };
   // One look at the stream for each code and its sign: past the end the window holds zeros, so
   // a missing sign reads as positive, as a read of its own would.
-  while (!bits.overrun()) {
-    const u64 window = bits.Window();
+  while (kInside || !bits.overrun()) {
+    const u64 window = kInside ? bits.WindowInside(at) : bits.Window();
     const u32 entry = table.FastCoefficient(static_cast<u32>(window >> 48));
     const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
     if (length == 0) break;
     u32 run, magnitude;
     bool negative;
     if (level_field == 0) [[unlikely]] {
-      bits.Skip(length);
+      skip(length);
       if (run_field == 0) break;  // end of block
+      if (kInside) bits.SeekBit(at);
       run = bits.Read(6);
       const i32 level = ReadEscapeLevel(bits, !kMpeg2);
+      if (kInside) at = bits.position();
       negative = level < 0;
       magnitude = static_cast<u32>(negative ? -level : level);
     } else {
-      bits.Skip(length + 1);
+      skip(length + 1);
       run = run_field;
       magnitude = level_field;
       negative = window << length >> 63;
@@ -67,7 +78,16 @@ u32 DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index, Co
     block.Store<kIntra, kMpeg2>(position, magnitude, negative);
     index = position + 1;
   }
+  if (kInside) bits.SeekBit(at);
   return index;
+}
+
+template <bool kIntra, bool kMpeg2>
+u32 DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index, Coefficients& block) {
+  if (bits.BitsLeft() >= 256 * 8) {
+    return DecodeCoefficients<kIntra, kMpeg2, true>(bits, table, index, block);
+  }
+  return DecodeCoefficients<kIntra, kMpeg2, false>(bits, table, index, block);
 }
 
 }  // namespace
