@@ -132,9 +132,12 @@ void PredictHalves(int half, const Source& source, const Destination& to, i32 sx
   }
 }
 
-void Prediction(const PlaneView& source, const PlaneView& destination, i32 x0, i32 y0, u32 width,
-                u32 rows, i32 mvx, i32 mvy, RowPattern source_rows, RowPattern destination_rows,
-                bool average, bool fast) {
+inline __attribute__((always_inline)) void Prediction(const PlaneView& source,
+                                                      const PlaneView& destination, i32 x0, i32 y0,
+                                                      u32 width, u32 rows, i32 mvx, i32 mvy,
+                                                      RowPattern source_rows,
+                                                      RowPattern destination_rows, bool average,
+                                                      bool fast) {
   if (!source.samples || !destination.samples || source.width == 0 || source.height == 0 ||
       rows > 16 || source_rows.step == 0 || source.height <= source_rows.parity ||
       destination_rows.step == 0 || x0 < 0 || static_cast<i64>(x0) + width > destination.width) {
