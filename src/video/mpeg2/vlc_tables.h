@@ -33,9 +33,9 @@ class VlcTable {
   // in 11-15; a level of 0 is the end of block (run 0) or the escape (run 1).
   u16 Coefficient(u32 pattern) const { return coefficients_[pattern]; }
 
-  // What Packed and Coefficient give, from a table of the first ten bits, which stays in the
+  // What Packed and Coefficient give, from a table of the first twelve bits, which stays in the
   // first-level cache, for the codes that fit in them; the longer ones from the direct lookup.
-  static constexpr u32 kShortBits = 10;
+  static constexpr u32 kShortBits = 12;
   __attribute__((always_inline)) u32 FastPacked(u32 pattern) const {
     const u32 packed = short_packed_[pattern >> (16 - kShortBits)];
     return packed ? packed : packed_[pattern];
