@@ -37,38 +37,28 @@ struct Coefficients {
 };
 
 // The run/level codes of a block up to its end, from scan position `index` on; the position after
-// the last coefficient stored. A block takes at most 65 codes of at most 28 bits each, so when
-// 256 bytes are left, the loop keeps the position itself and checks no end.
-template <bool kIntra, bool kMpeg2, bool kInside>
-u32 DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index, Coefficients& block) {
-  u64 at = bits.position();
-  const auto skip = [&](u32 count) {
-    if (kInside) {
-      at += count;
-    } else {
-      bits.Skip(count);
-    }
-  };
+// the last coefficient stored.
+template <bool kIntra, bool kMpeg2>
+u32 DecodeCoefficientsChecked(MpegBitReader& bits, const VlcTable& table, u32 index,
+                              Coefficients& block) {
   // One look at the stream for each code and its sign: past the end the window holds zeros, so
   // a missing sign reads as positive, as a read of its own would.
-  while (kInside || !bits.overrun()) {
-    const u64 window = kInside ? bits.WindowInside(at) : bits.Window();
+  while (!bits.overrun()) {
+    const u64 window = bits.Window();
     const u32 entry = table.FastCoefficient(static_cast<u32>(window >> 48));
     const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
     if (length == 0) break;
     u32 run, magnitude;
     bool negative;
     if (level_field == 0) [[unlikely]] {
-      skip(length);
+      bits.Skip(length);
       if (run_field == 0) break;  // end of block
-      if (kInside) bits.SeekBit(at);
       run = bits.Read(6);
       const i32 level = ReadEscapeLevel(bits, !kMpeg2);
-      if (kInside) at = bits.position();
       negative = level < 0;
       magnitude = static_cast<u32>(negative ? -level : level);
     } else {
-      skip(length + 1);
+      bits.Skip(length + 1);
       run = run_field;
       magnitude = level_field;
       negative = window << length >> 63;
@@ -78,16 +68,65 @@ u32 DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index, Co
     block.Store<kIntra, kMpeg2>(position, magnitude, negative);
     index = position + 1;
   }
-  if (kInside) bits.SeekBit(at);
+  return index;
+}
+
+// The same where the block cannot reach the end of the span: it takes at most 65 codes of at most
+// 28 bits each, so 256 bytes left are enough for the loop to keep the position itself and check
+// no end. Two codes come from each look at the stream: the 57 or more bits of one hold two codes
+// of at most 17 bits with their signs.
+template <bool kIntra, bool kMpeg2>
+u32 DecodeCoefficientsInside(MpegBitReader& bits, const VlcTable& table, u32 index,
+                             Coefficients& block) {
+  u64 at = bits.position();
+  enum Step { kNext, kLookAgain, kEnd };
+  const auto step = [&](u64& window) __attribute__((always_inline)) {
+    const u32 entry = table.FastCoefficient(static_cast<u32>(window >> 48));
+    const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
+    if (length == 0) return kEnd;
+    u32 run, magnitude;
+    bool negative;
+    Step next = kNext;
+    if (level_field == 0) [[unlikely]] {
+      at += length;
+      if (run_field == 0) return kEnd;  // end of block
+      bits.SeekBit(at);
+      run = bits.Read(6);
+      const i32 level = ReadEscapeLevel(bits, !kMpeg2);
+      at = bits.position();
+      negative = level < 0;
+      magnitude = static_cast<u32>(negative ? -level : level);
+      next = kLookAgain;
+    } else {
+      run = run_field;
+      magnitude = level_field;
+      negative = window << length >> 63;
+      at += length + 1;
+      window <<= length + 1;
+    }
+    const u32 position = index + run;
+    if (position >= 64) return kEnd;
+    block.Store<kIntra, kMpeg2>(position, magnitude, negative);
+    index = position + 1;
+    return next;
+  };
+  for (;;) {
+    u64 window = bits.WindowInside(at);
+    const Step first = step(window);
+    if (first == kEnd) break;
+    if (first == kLookAgain) continue;
+    if (step(window) == kEnd) break;
+  }
+  bits.SeekBit(at);
   return index;
 }
 
 template <bool kIntra, bool kMpeg2>
 u32 DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index, Coefficients& block) {
   if (bits.BitsLeft() >= 256 * 8) {
-    return DecodeCoefficients<kIntra, kMpeg2, true>(bits, table, index, block);
+    return DecodeCoefficientsInside<kIntra, kMpeg2>(bits, table, index, block);
   }
-  return DecodeCoefficients<kIntra, kMpeg2, false>(bits, table, index, block);
+  return DecodeCoefficientsChecked<kIntra, kMpeg2>(bits, table, index, block);
 }
 
 }  // namespace
