@@ -73,8 +73,8 @@ u32 DecodeCoefficientsChecked(MpegBitReader& bits, const VlcTable& table, u32 in
 
 // The same where the block cannot reach the end of the span: it takes at most 65 codes of at most
 // 28 bits each, so 256 bytes left are enough for the loop to keep the position itself and check
-// no end. Two codes come from each look at the stream: the 57 or more bits of one hold two codes
-// of at most 17 bits with their signs.
+// no end. Three codes come from each look at the stream: the 57 or more bits of one hold three
+// codes of at most 17 bits with their signs.
 template <bool kIntra, bool kMpeg2>
 u32 DecodeCoefficientsInside(MpegBitReader& bits, const VlcTable& table, u32 index,
                              Coefficients& block) {
@@ -115,6 +115,9 @@ u32 DecodeCoefficientsInside(MpegBitReader& bits, const VlcTable& table, u32 ind
     const Step first = step(window);
     if (first == kEnd) break;
     if (first == kLookAgain) continue;
+    const Step second = step(window);
+    if (second == kEnd) break;
+    if (second == kLookAgain) continue;
     if (step(window) == kEnd) break;
   }
   bits.SeekBit(at);
