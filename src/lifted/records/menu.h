@@ -7,6 +7,8 @@
 
 namespace lifted {
 
+struct DataPack;
+
 // ---- The callback tables. An entry is a routine's address, 0 when empty; the passes of each frame
 // call every entry that is not.
 
@@ -75,11 +77,15 @@ GLOBAL(0x4685D0, MenuLeaveRequest, i32);  // Not 0: every screen is to close.
 GLOBAL(0x4685D4, MenuInputLock, i32);     // Not 0: the menu takes no buttons.
 GLOBAL(0x4685D8, MenuPressOnlyMode, i32);
 GLOBAL(0x4685DC, MenuChainHalf, i32);  // The half of the four chain buffers that this frame writes.
+GLOBAL(0x4685E0, MenuFadeAllLists, i32);  // Not 0: every menu list fades out for good.
 // The menu's mode; 4 when it is ending.
 GLOBAL(0x4685E4, MenuMode, i32);
 inline constexpr i32 kMenuEnding = 4;
 // What the menu leaves for the game: the versus set-ups' failure marks among others.
 GLOBAL(0x4685E8, MenuResult, i32);
+GLOBAL(0x4685EC, MenuUnk4685EC, i32);
+GLOBAL(0x46863D, MenuTextureBankSelect, i8);  // Not 0: the menu's textures lie in bank 1.
+GLOBAL(0x468641, MenuModelViewClosing, u8);   // Not 0: the menu's model view closes.
 
 // ---- The draw chains on DMA channel 1, each in two halves that alternate by frame. Chain 2 calls
 // into its sub-chain, where the GIF packets of windows, text and sprites lie.
@@ -98,6 +104,29 @@ GLOBAL(0x4D9824, MenuSubChain2Base, Ptr<u8>);
 GLOBAL(0x4D9828, MenuChain2Base, Ptr<u8>);
 GLOBAL(0x4D982C, MenuSubChain1Base, Ptr<u8>);
 GLOBAL(0x4D9830, MenuChain1Base, Ptr<u8>);
+
+// ---- The menu's textures and data.
+
+// A menu texture as loaded into the GS: its TEX0 and TEX1 values.
+struct MenuTexture : Record {
+  SIZE(16);
+  FIELD(0x0, tex0, u64);
+  FIELD(0x8, tex1, u64);
+};
+
+// GS block numbers of the menu's textures and palettes: texture slot s is entry s + 7.
+struct MenuTextureBanks : Record {
+  SIZE(0x180);
+  FIELD(0x000, bank0_textures, u32[24]);
+  FIELD(0x060, bank0_palettes, u32[24]);
+  FIELD(0x0C0, bank1_textures, u32[24]);
+  FIELD(0x120, bank1_palettes, u32[24]);
+};
+
+GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
+GLOBAL(0x4682F0, MenuDataPack, Ptr<DataPack>);  // Menu file 3100 as loaded.
+GLOBAL(0x490880, MenuCursorTable, i32[]);       // The screens' selections.
+GLOBAL(0x4908C0, MenuTextureBankTable, MenuTextureBanks);
 
 // ---- Dialogs.
 
