@@ -1,0 +1,101 @@
+// The 2D element menus' records: the 256-byte element, the payloads of its simple kinds and the
+// state block with the six element lists.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+inline constexpr i32 kMenu2DLists = 6;
+inline constexpr u32 kMenu2DElementBytes = 256;
+
+// What the allocator leaves in `kind` until a creator says what the element is.
+inline constexpr u8 kMenu2DNoKind = 0xFF;
+inline constexpr u8 kMenu2DSpriteKind = 1;
+inline constexpr u8 kMenu2DHeaderTextKind = 2;
+inline constexpr u8 kMenu2DHeaderNumberKind = 3;
+inline constexpr u8 kMenu2DRectKind = 5;
+
+struct Menu2DElement;
+using Menu2DElementRoutine = Fn<void(Ptr<Menu2DElement>)>;
+
+// One slot of an element list. The draw pass runs `update`, the drawer of `kind` (when `visible`)
+// and `post`; a set `remove` frees the slot at the next pass over its list.
+struct Menu2DElement : Record {
+  SIZE(kMenu2DElementBytes);
+  FIELD(0x00, kind, u8);
+  FIELD(0x01, in_use, i8);
+  FIELD(0x02, remove, u8);
+  FIELD(0x03, visible, u8);
+  FIELD(0x04, update, Menu2DElementRoutine);
+  FIELD(0x08, post, Menu2DElementRoutine);
+  FIELD(0x10, data, u8[240]);  // What the drawer of `kind` reads.
+};
+
+// A textured rectangle (kind 1), as its creator's descriptor gives it and as the element holds it
+// from +16. Sizes and positions are in 1/16 pixel of the 448-line screen.
+struct Menu2DSprite : Record {
+  SIZE(48);
+  FIELD(0x00, tex0, u64);
+  FIELD(0x08, size_and_left, u64);  // `width`, `height` and `tex_left`, copied as one.
+  FIELD(0x08, width, i16);
+  FIELD(0x0A, height, i16);
+  FIELD(0x0C, tex_left, i32);
+  FIELD(0x10, top_and_right, u64);  // `tex_top` and `tex_right`, copied as one.
+  FIELD(0x10, tex_top, i32);
+  FIELD(0x14, tex_right, i32);
+  FIELD(0x18, tex_bottom, i32);
+  FIELD(0x1C, x, u16);
+  FIELD(0x1E, y, u16);
+  FIELD(0x20, alpha, i32);
+  FIELD(0x24, colour, u32);
+  FIELD(0x28, depth, u32);
+  FIELD(0x2C, blend_mode, i8);
+};
+
+// A filled rectangle (kind 5): corners, then whether it is a gradient, its alpha, two colours and
+// its depth.
+struct Menu2DRect : Record {
+  SIZE(48);
+  FIELD(0x00, corners, Quadword);
+  FIELD(0x00, x0, i32);
+  FIELD(0x04, y0, i32);
+  FIELD(0x08, x1, i32);
+  FIELD(0x0C, y1, i32);
+  FIELD(0x10, gradient, u32);
+  FIELD(0x00, words, u64[6]);
+};
+
+// The fade of a header text or number: 0 fading in, 1 shown, 2 fading out, 3 faded out.
+inline constexpr i8 kMenu2DFadingIn = 0;
+inline constexpr i8 kMenu2DShown = 1;
+inline constexpr i8 kMenu2DFadingOut = 2;
+inline constexpr i8 kMenu2DFadedOut = 3;
+
+inline constexpr u32 kMenu2DHeaderTextBytes = 24;
+inline constexpr u32 kMenu2DHeaderNumberBytes = 32;
+
+// A line of header text (kind 2); its 24 bytes of descriptor lie from +16.
+struct Menu2DHeaderTextElement : Menu2DElement {
+  FIELD(0x1C, alpha, i32);
+  FIELD(0x24, font, u8);
+  FIELD(0x25, close_request, u8);  // Set by a screen: fade out and go.
+  FIELD(0x26, fade_state, i8);
+};
+
+// A number in header digits (kind 3); its 32 bytes of descriptor lie from +16.
+struct Menu2DHeaderNumberElement : Menu2DElement {
+  FIELD(0x24, alpha, i32);
+  FIELD(0x2C, font, u8);
+  FIELD(0x2D, close_request, u8);
+  FIELD(0x2E, fade_state, i8);
+};
+
+// ---- The system's state block and the tables the game's executable brings.
+
+GLOBAL(0x496DE0, Menu2DButtons, u8[16]);  // How many frames each button has been held.
+GLOBAL(0x496E00, Menu2DListBase, Ptr<Menu2DElement>[kMenu2DLists]);
+// Where the allocator goes for each list to learn its size.
+GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
+
+}  // namespace lifted
