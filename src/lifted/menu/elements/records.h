@@ -91,11 +91,60 @@ struct Menu2DHeaderNumberElement : Menu2DElement {
   FIELD(0x2E, fade_state, i8);
 };
 
+// ---- The animated box (kind 4): it opens from a strip at its middle, stands while its owner
+// writes `selection`, and closes onto its centre line.
+
+inline constexpr u8 kMenu2DBoxKind = 4;
+
+struct Menu2DBoxRect : Record {
+  SIZE(16);
+  FIELD(0x0, x0, F32);
+  FIELD(0x4, y0, F32);
+  FIELD(0x8, x1, F32);
+  FIELD(0xC, y1, F32);
+};
+
+// What a box is doing; its update routine changes with it.
+inline constexpr i8 kBoxOpening = 0;
+inline constexpr i8 kBoxStanding = 1;
+inline constexpr i8 kBoxClosing = 2;
+inline constexpr i8 kBoxClosed = 3;
+inline constexpr i8 kBoxSelected = 4;
+inline constexpr i8 kBoxConfirmed = 5;
+inline constexpr i8 kBoxHeld = 7;  // Set by the owner; kept while nothing is selected.
+
+struct Menu2DBoxElement : Menu2DElement {
+  FIELD(0x10, linked, Ptr<Menu2DBoxElement>);  // The highlight box that follows this one.
+  FIELD(0x20, rect, Menu2DBoxRect);
+  FIELD(0x30, target, Menu2DBoxRect);
+  FIELD(0x40, open_step, F32);
+  FIELD(0x44, unk44, u32);
+  FIELD(0x48, spread, F32);
+  FIELD(0x4C, close_speed, F32);
+  FIELD(0x50, overshoot, F32);
+  FIELD(0x54, centre_y, F32);
+  FIELD(0x58, colour, i32);
+  FIELD(0x5C, depth, i32);
+  FIELD(0x60, alpha, i32);
+  FIELD(0x64, alpha_step, i32);
+  FIELD(0x68, close_frame, i32);
+  FIELD(0x6C, pulse, u8);
+  FIELD(0x6D, variant, u8);
+  FIELD(0x6E, selection, u8);
+  FIELD(0x6F, pulse_down, u8);
+  FIELD(0x70, box_state, i8);
+  FIELD(0x71, close_request, u8);
+};
+
 // ---- The system's state block and the tables the game's executable brings.
 
 GLOBAL(0x496DE0, Menu2DButtons, u8[16]);  // How many frames each button has been held.
 GLOBAL(0x496E00, Menu2DListBase, Ptr<Menu2DElement>[kMenu2DLists]);
 // Where the allocator goes for each list to learn its size.
 GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
+GLOBAL(0x4D8E74, Menu2DBoxCloseAccel, F32);
+GLOBAL(0x4D8E78, Menu2DBoxCloseSpread, F32);
+GLOBAL(0x4D8E7C, Menu2DBoxPulseDownStep, F32);
+GLOBAL(0x4D8E80, Menu2DBoxPulseUpStep, F32);
 
 }  // namespace lifted
