@@ -136,6 +136,30 @@ struct Menu2DBoxElement : Menu2DElement {
   FIELD(0x71, close_request, u8);
 };
 
+// ---- The pointing device: its replies land at the start of the record; the rest is this frame's
+// reading.
+
+struct Menu2DPointerState : Record {
+  SIZE(84);
+  FIELD(0x00, reply, u8[64]);
+  FIELD(0x00, query_reply, i32);  // Negative: no device on the port asked.
+  FIELD(0x00, reply_handle, u8);
+  FIELD(0x0A, report_new, i8);  // Above 0: the reply carries a new report.
+  FIELD(0x0B, report_buttons, u8);
+  FIELD(0x0C, report_motion1, u16);
+  FIELD(0x10, report_motion2, u16);
+  FIELD(0x14, report_motion3, u16);
+  FIELD(0x40, buttons, u32);
+  FIELD(0x44, unk44, u32);
+  FIELD(0x48, motion1, u16);
+  FIELD(0x4A, motion2, u16);
+  FIELD(0x4C, motion3, u16);
+  FIELD(0x4E, port, i8);
+  FIELD(0x4F, handle, u8);
+  FIELD(0x50, held, u8[3]);  // Frames for which each button has been down, up to 255.
+  FIELD(0x53, new_report, u8);
+};
+
 // ---- The system's state block and the tables the game's executable brings.
 
 GLOBAL(0x496DE0, Menu2DButtons, u8[16]);  // How many frames each button has been held.
@@ -146,5 +170,6 @@ GLOBAL(0x4D8E74, Menu2DBoxCloseAccel, F32);
 GLOBAL(0x4D8E78, Menu2DBoxCloseSpread, F32);
 GLOBAL(0x4D8E7C, Menu2DBoxPulseDownStep, F32);
 GLOBAL(0x4D8E80, Menu2DBoxPulseUpStep, F32);
+GLOBAL(0x4D9AB4, Menu2DPointerPtr, Ptr<Menu2DPointerState>);
 
 }  // namespace lifted
