@@ -160,16 +160,58 @@ struct Menu2DPointerState : Record {
   FIELD(0x53, new_report, u8);
 };
 
+// ---- The image screen: a 128 x 128 image of colour indices with its palette, edited in a copy.
+
+inline constexpr i32 kMenu2DImageSide = 128;
+inline constexpr i32 kMenu2DPaletteColours = 256;
+
+// The palette is in the order the GS reads colour tables: the colour of index i stands at i with
+// bits 3 and 4 exchanged.
+struct Menu2DImageRecord : Record {
+  SIZE(0x4420);
+  FIELD(0x0020, pixels, u8[kMenu2DImageSide * kMenu2DImageSide]);
+  FIELD(0x4020, palette, u32[kMenu2DPaletteColours]);
+};
+
+// The editor element, as far as the screen that holds it reads it.
+struct Menu2DEditor : Menu2DElement {
+  FIELD(0xB7, exit_request, u8);  // 1 once leaving the editor was asked for.
+  FIELD(0xB9, editor_state, u8);  // 3 once the editor has closed its own elements.
+};
+
+inline constexpr u8 kMenu2DEditorStopped = 3;
+
+// Never drawn: its routines watch the editor and pulse colour 0 of the display palette.
+struct Menu2DImageScreenElement : Menu2DElement {
+  FIELD(0x20, image, Ptr<Menu2DElement>);
+  FIELD(0x24, editor, Ptr<Menu2DEditor>);
+  FIELD(0x28, pulse_level, F32);  // The red of colour 0, from 0 to 48.
+  FIELD(0x2C, pulse_falling, u8);
+  FIELD(0x2D, finished, u8);  // Ends the screen's frame loop.
+  FIELD(0x2E, unk2E, u8);
+};
+
 // ---- The system's state block and the tables the game's executable brings.
 
+// The buffers of the menu work area's slot 7; the second is the image screen's work area.
+GLOBAL(0x496DA0, Menu2DAreaTable, Ptr<u8>[9]);
 GLOBAL(0x496DE0, Menu2DButtons, u8[16]);  // How many frames each button has been held.
 GLOBAL(0x496E00, Menu2DListBase, Ptr<Menu2DElement>[kMenu2DLists]);
 // Where the allocator goes for each list to learn its size.
+// Only its first 28 bytes are read: the image screen's sprite.
+GLOBAL(0x496FF8, Menu2DImageSpriteSource, Menu2DSprite);
 GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
 GLOBAL(0x4D8E74, Menu2DBoxCloseAccel, F32);
 GLOBAL(0x4D8E78, Menu2DBoxCloseSpread, F32);
 GLOBAL(0x4D8E7C, Menu2DBoxPulseDownStep, F32);
 GLOBAL(0x4D8E80, Menu2DBoxPulseUpStep, F32);
+GLOBAL(0x4D9AA0, Menu2DPalettePtr, Ptr<u32>);  // The display palette, in colour-table order.
+GLOBAL(0x4D9AA8, Menu2DImagePtr, Ptr<Menu2DImageRecord>);  // The working copy.
+GLOBAL(0x4D9AAC, Menu2DSpareImagePtr, Ptr<Menu2DImageRecord>);
+GLOBAL(0x4D9AB0, Menu2DMaskPtr, Ptr<u8>);  // 128 x 128 bits.
 GLOBAL(0x4D9AB4, Menu2DPointerPtr, Ptr<Menu2DPointerState>);
+GLOBAL(0x4D9AB8, Menu2DIndexPalettePtr, Ptr<u32>);  // The display palette in index order.
+GLOBAL(0x4DA2D4, MenuFieldHalfOffset, u32);  // 1 when the last vertical blank was of field 0.
+GLOBAL(0x4DA2D8, Menu2DPacketIndex, u32);    // Which of the two packet buffers is being built.
 
 }  // namespace lifted
