@@ -195,12 +195,16 @@ struct Menu2DImageScreenElement : Menu2DElement {
 
 // The buffers of the menu work area's slot 7; the second is the image screen's work area.
 GLOBAL(0x496DA0, Menu2DAreaTable, Ptr<u8>[9]);
+// The start of the system's state block, which a send names as the next tag's address.
+inline constexpr u32 kMenu2DStateStart = 0x496DD0;
 GLOBAL(0x496DE0, Menu2DButtons, u8[16]);  // How many frames each button has been held.
 GLOBAL(0x496E00, Menu2DListBase, Ptr<Menu2DElement>[kMenu2DLists]);
 // Where the allocator goes for each list to learn its size.
 // Only its first 28 bytes are read: the image screen's sprite.
 GLOBAL(0x496FF8, Menu2DImageSpriteSource, Menu2DSprite);
 GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
+// Where the walk goes for the drawer of each kind from 1 to 9.
+GLOBAL(0x4CFB90, Menu2DKindTable, u32[9]);
 GLOBAL(0x4D8E74, Menu2DBoxCloseAccel, F32);
 GLOBAL(0x4D8E78, Menu2DBoxCloseSpread, F32);
 GLOBAL(0x4D8E7C, Menu2DBoxPulseDownStep, F32);
@@ -211,6 +215,8 @@ GLOBAL(0x4D9AAC, Menu2DSpareImagePtr, Ptr<Menu2DImageRecord>);
 GLOBAL(0x4D9AB0, Menu2DMaskPtr, Ptr<u8>);  // 128 x 128 bits.
 GLOBAL(0x4D9AB4, Menu2DPointerPtr, Ptr<Menu2DPointerState>);
 GLOBAL(0x4D9AB8, Menu2DIndexPalettePtr, Ptr<u32>);  // The display palette in index order.
+// The two scratchpad buffers that packets are built in, by turns.
+GLOBAL(0x4D9AC0, Menu2DPacketTable, Ptr<void>[2]);
 GLOBAL(0x4DA2D4, MenuFieldHalfOffset, u32);  // 1 when the last vertical blank was of field 0.
 GLOBAL(0x4DA2D8, Menu2DPacketIndex, u32);    // Which of the two packet buffers is being built.
 
