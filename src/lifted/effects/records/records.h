@@ -97,6 +97,7 @@ GLOBAL(0x44F310, DefaultEffectExtra, Vec4);
 GLOBAL(0x44F330, DefaultEffectScale, Vec4);
 GLOBAL(0x45D420, EffectTypeTable, Fn<void(Ptr<EffectRecord>)>[]);
 GLOBAL(0x4D96F4, EffectAllocCursor, i32);
+GLOBAL(0x4D9718, TaskRingInstanceCount, i32);  // every third instance sounds
 GLOBAL(0x4D9720, LiveEffectCount, i32);
 
 }  // namespace lifted
