@@ -36,6 +36,16 @@ struct EffectDefinition : Record {
   enum BurstFlags : u32 { kOffsetBurstAngles = 0x1 };
 };
 
+// The work area of an effect that a task hosts: its burst timing and its companion tasks.
+struct HostedEffectWork : Record {
+  SIZE(0x1C);
+  FIELD(0x00, burst_interval, u8);  // 1 to 255 frames
+  FIELD(0x02, host_stamp, u16);     // the host's allocation frame
+  FIELD(0x04, burst_frames, u16);   // left to count down
+  FIELD(0x06, companion_frames, u16);
+  FIELD(0x10, companions, Ptr<TaskRecord>[3]);
+};
+
 struct EffectRecord : Record {
   SIZE(0x100);
   FIELD(0x00, tag, i16);       // pool index + 1 (1 to 512) while in use, 0 when free; the handle
@@ -47,10 +57,11 @@ struct EffectRecord : Record {
   FIELD(0x10, first_routine, Fn<void(Ptr<EffectRecord>)>);
   FIELD(0x14, second_routine, Fn<void(Ptr<EffectRecord>)>);
   FIELD(0x18, damage, Ptr<void>);
-  FIELD(0x1C, state, u16);            // 0 running, 1 end requested, 2 ending
-  FIELD(0x20, definition, Ptr<u16>);  // whose first halfword is the type
-  FIELD(0x24, spawn_word, u32);       // an argument of the spawn for the type's routine
-  FIELD(0x28, attach, Ptr<void>);     // a matrix followed by a pointer to its parent matrix
+  FIELD(0x1C, state, u16);             // 0 running, 1 end requested, 2 ending
+  FIELD(0x20, definition, Ptr<u16>);   // whose first halfword is the type
+  FIELD(0x24, spawn_word, u32);        // an argument of the spawn for the type's routine
+  FIELD(0x24, host, Ptr<TaskRecord>);  // of an effect that a task hosts
+  FIELD(0x28, attach, Ptr<void>);      // a matrix followed by a pointer to its parent matrix
   FIELD(0x30, matrix, Matrix4);
   FIELD(0x70, extra, Vec4);
   FIELD(0x80, position, Vec4);
@@ -62,6 +73,7 @@ struct EffectRecord : Record {
   FIELD(0xC0, words, u32[16]);         // free for the type
   FIELD(0xC0, tasks_left, i32);        // of a spray or a scatter
   FIELD(0xC0, target, Ptr<void>);      // what a following effect follows
+  FIELD(0xC0, hosted, HostedEffectWork);
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
   FIELD(0xC8, type_word, i32);
@@ -95,6 +107,7 @@ GLOBAL(0x3A5180, EffectPool, EffectRecord[kEffectTags]);
 
 GLOBAL(0x44F310, DefaultEffectExtra, Vec4);
 GLOBAL(0x44F330, DefaultEffectScale, Vec4);
+GLOBAL(0x44F340, DefaultEffectColour, Vec4);
 GLOBAL(0x45D420, EffectTypeTable, Fn<void(Ptr<EffectRecord>)>[]);
 GLOBAL(0x4D96F4, EffectAllocCursor, i32);
 GLOBAL(0x4D9718, TaskRingInstanceCount, i32);  // every third instance sounds
