@@ -28,6 +28,7 @@ struct EffectDefinition : Record {
   FIELD(0x74, sound_parameter, i32);
   FIELD(0x78, sound_distance, F32);
   FIELD(0x80, task_scale, F32);  // applied to the spawned tasks when above 0.0; a scatter's radius
+  FIELD(0x84, task_scale_range, F32);  // of a spray's random sizes, above task_scale
   FIELD(0x90, area_parameters, F32[3]);
   FIELD(0x90, task_colour, Vec4);            // of an attached task
   FIELD(0xA0, burst_angle_offsets, F32[2]);  // x, y
@@ -74,6 +75,7 @@ struct EffectRecord : Record {
   FIELD(0xC0, tasks_left, i32);        // of a spray or a scatter
   FIELD(0xC0, target, Ptr<void>);      // what a following effect follows
   FIELD(0xC0, hosted, HostedEffectWork);
+  FIELD(0xC0, task_pair, Ptr<TaskRecord>[2]);  // of an opposed pair
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
   FIELD(0xC8, type_word, i32);

@@ -11,6 +11,12 @@ i32 Word(Ptr<T> pointer) {
   return static_cast<i32>(pointer.address);
 }
 
+struct ObjectRecord;
+
+// The record that a reference of a kind and an index names: an object of the third pool (kind 1),
+// a player's machine's object (kind 2), or none.
+Ptr<ObjectRecord> ReferencedRecord(i32 kind, i32 index);
+
 // The low 16 bits of the next draw as a fraction in [0, 1): one draw of the shared sequence.
 F32 RandomFraction();
 
