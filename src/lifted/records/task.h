@@ -123,6 +123,7 @@ struct TaskRecord : Record {
   FIELD(0x0C0, ownMatrix, Matrix4);
   // Of a trail segment, the one before it; other types clear it together with linkedTask.
   FIELD(0x0C0, trailPrevious, Ptr<TaskRecord>);
+  FIELD(0x0C0, driveGrown, u32);  // of a task an effect drives: 1 once it first reached its size
   FIELD(0x0C4, trailLink, Ptr<TaskRecord>);  // a missile's newest segment, a segment's next
   FIELD(0x0C8, attachedTask, Ptr<TaskRecord>);
   FIELD(0x0D0, linkedTask, Ptr<TaskRecord>);
