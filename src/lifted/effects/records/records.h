@@ -6,6 +6,7 @@
 
 namespace lifted {
 
+struct ModelRecord;
 struct TaskRecord;
 
 // An effect's definition, 256 bytes for each id from 1 to 384; the type's routine reads the rest.
@@ -76,6 +77,7 @@ struct EffectRecord : Record {
   FIELD(0xC0, target, Ptr<void>);      // what a following effect follows
   FIELD(0xC0, hosted, HostedEffectWork);
   FIELD(0xC0, task_pair, Ptr<TaskRecord>[2]);  // of an opposed pair
+  FIELD(0xC0, model, Ptr<ModelRecord>);        // that a part emitter emits on
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
   FIELD(0xC8, type_word, i32);
