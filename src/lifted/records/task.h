@@ -145,6 +145,7 @@ struct TaskRecord : Record {
   FIELD(0x11E, animSubCounter, u16);
 
   FIELD(0x120, areaEffectParams, F32[3]);
+  FIELD(0x120, lightColour, Vec4);  // of a task that an effect lights
   FIELD(0x12C, areaEffectStrength, F32);
   FIELD(0x130, areaEffectDuration, i16);
   FIELD(0x132, typeFlags, u16);  // each type its own: a missile armed, a mine touchy

@@ -80,6 +80,7 @@ struct EffectRecord : Record {
   FIELD(0xC0, model, Ptr<ModelRecord>);        // that a part emitter emits on
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
+  FIELD(0xC4, end_state, u32);  // of a phase follower: 0 running, 1 ending
   FIELD(0xC8, type_word, i32);
   FIELD(0xD4, main_task, Ptr<TaskRecord>);
   FIELD(0xD8, kept_tasks, Ptr<TaskRecord>[2]);

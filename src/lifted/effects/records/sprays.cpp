@@ -38,7 +38,7 @@ GLOBAL(0x4D8744, PairSpeedFactor, F32);
 
 // Three draws a task, made whether or not the spawn finds a free task: the two angles, then the
 // size. The effect's angle z is not used.
-Ptr<TaskRecord> SpawnJitteredTaskSpray::Body(Ptr<EffectRecord> effect) {
+Ptr<TaskRecord> SpawnRandomEffectBurst::Body(Ptr<EffectRecord> effect) {
   const Ptr<EffectDefinition> definition = effect->Definition();
   if (definition->task_count == 0) return nullptr;
   const F32 offset = SprayAngleOffset;

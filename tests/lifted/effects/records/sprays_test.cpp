@@ -50,14 +50,14 @@ TEST_F(EffectTasks, ASprayDrawsTheTwoAnglesAndTheSizeOfEachTask) {
   definition->task_kind = 14;
   definition->task_scale = 2.0f;
   definition->task_scale_range = 4.0f;
-  EXPECT_EQ(SpawnJitteredTaskSpray(effect), nullptr);  // no count: no draws
+  EXPECT_EQ(SpawnRandomEffectBurst(effect), nullptr);  // no count: no draws
   EXPECT_EQ(drawn, 0u);
   EXPECT_THAT(spawned, IsEmpty());
 
   definition->task_count = 3;
   // Fractions 0.5, 0.25, 0.75; then 0, 0, 0; then 0.125, 0.5, 0.25.
   draws = {0x48000, 0x4000, 0xC000, 0x10000, 0, 0x7FFF0000, 0x2000, 0x8000, 0x4000};
-  EXPECT_EQ(SpawnJitteredTaskSpray(effect), nullptr);  // the last spawn found no task
+  EXPECT_EQ(SpawnRandomEffectBurst(effect), nullptr);  // the last spawn found no task
   EXPECT_EQ(drawn, 9u);
   ASSERT_EQ(spawned.size(), 3u);
   const i32 position = i32(Ptr<Vec4>(&effect->position).address);
