@@ -24,6 +24,7 @@ struct EffectDefinition : Record {
   FIELD(0x14, spread, F32);         // of a split; the growth of a scatter's radius step
   FIELD(0x18, damage, u8[8]);       // unless the spawner names another damage record
   FIELD(0x20, task_parameters, u8[0x50]);
+  FIELD(0x20, contact_counts, u16[2]);  // of a collision pulse: its updates of contact damage
   FIELD(0x24, shot_speed, F32);  // of the shots that mission entities fire: distance per step
   FIELD(0x70, sound, i32);       // 0: none
   FIELD(0x74, sound_parameter, i32);
@@ -81,10 +82,12 @@ struct EffectRecord : Record {
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
   FIELD(0xC4, end_state, u32);  // of a phase follower: 0 running, 1 ending
+  // A collision pulse counts its updates in it, from 0.
   FIELD(0xC8, type_word, i32);
   FIELD(0xD4, main_task, Ptr<TaskRecord>);
   FIELD(0xD8, kept_tasks, Ptr<TaskRecord>[2]);
-  FIELD(0xE0, drift, F32[2]);  // of a drifting task: y, then x
+  FIELD(0xDC, carrier, Ptr<TaskRecord>);  // of a task trail
+  FIELD(0xE0, drift, F32[2]);             // of a drifting task: y, then x
   FIELD(0xE0, scatter_radius, F32);
   FIELD(0xE4, scatter_step, F32);
 
