@@ -77,8 +77,10 @@ struct EffectRecord : Record {
   FIELD(0xC0, tasks_left, i32);        // of a spray or a scatter
   FIELD(0xC0, target, Ptr<void>);      // what a following effect follows
   FIELD(0xC0, hosted, HostedEffectWork);
-  FIELD(0xC0, task_pair, Ptr<TaskRecord>[2]);  // of an opposed pair
-  FIELD(0xC0, model, Ptr<ModelRecord>);        // that a part emitter emits on
+  FIELD(0xC0, task_pair, Ptr<TaskRecord>[2]);    // of an opposed pair
+  FIELD(0xC0, task_triple, Ptr<TaskRecord>[3]);  // on the effect's matrix
+  FIELD(0xC0, task_slots, Ptr<TaskRecord>[4]);   // of a slot cycle
+  FIELD(0xC0, model, Ptr<ModelRecord>);          // that a part emitter emits on
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
   FIELD(0xC4, end_state, u32);  // of a phase follower: 0 running, 1 ending
@@ -87,6 +89,7 @@ struct EffectRecord : Record {
   FIELD(0xD4, main_task, Ptr<TaskRecord>);
   FIELD(0xD8, kept_tasks, Ptr<TaskRecord>[2]);
   FIELD(0xDC, carrier, Ptr<TaskRecord>);  // of a task trail
+  FIELD(0xDC, cycle_count, i32);          // of a slot cycle: 0 to 31
   FIELD(0xE0, drift, F32[2]);             // of a drifting task: y, then x
   FIELD(0xE0, scatter_radius, F32);
   FIELD(0xE4, scatter_step, F32);
