@@ -61,6 +61,7 @@ struct EffectRecord : Record {
   FIELD(0x14, second_routine, Fn<void(Ptr<EffectRecord>)>);
   FIELD(0x18, damage, Ptr<void>);
   FIELD(0x1C, state, u16);             // 0 running, 1 end requested, 2 ending
+  FIELD(0x1E, pulse_count, u16);       // of a phase pulse: its running updates
   FIELD(0x20, definition, Ptr<u16>);   // whose first halfword is the type
   FIELD(0x24, spawn_word, u32);        // an argument of the spawn for the type's routine
   FIELD(0x24, host, Ptr<TaskRecord>);  // of an effect that a task hosts

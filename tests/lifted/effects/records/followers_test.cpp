@@ -21,13 +21,15 @@ class Followers : public GameTest {
     DefinitionRecords = definitions;
     EffectTypeTable[7] = Fn<void(Ptr<EffectRecord>)>(PhaseFollowEffectStart.pc);
     EffectTypeTable[8] = Fn<void(Ptr<EffectRecord>)>(StagedFollowEffectStart.pc);
+    EffectTypeTable[13] = Fn<void(Ptr<EffectRecord>)>(PhasePulseEffectStart.pc);
     definitions[1]->type = 7;
     definitions[2]->type = 8;
+    definitions[3]->type = 13;
   }
   Ptr<EffectRecord> Spawn(i32 id, Ptr<void> on) {
     return SpawnEffectSimple(id, 0, 0, nullptr, on, nullptr, nullptr).As<EffectRecord>();
   }
-  const Ptr<EffectDefinition> definitions = New<EffectDefinition>(3);
+  const Ptr<EffectDefinition> definitions = New<EffectDefinition>(4);
   const Ptr<Matrix4> node = New<Matrix4>(2);  // a matrix, and no parent after it
 };
 
@@ -110,6 +112,47 @@ TEST_F(Followers, AStagedFollowerWalksItsTaskToTheFirstStageAndOnceAskedToTheSec
   UpdateEffects();
   UpdateEffects();
   EXPECT_EQ(f->tag, 0);
+}
+
+TEST_F(Followers, APhasePulseSteersItsTaskAndPulsesAtItsPeriodUntilThePhaseLeavesOne) {
+  const Ptr<TaskRecord> steered = New<TaskRecord>();
+  const Ptr<TaskDescriptor> keys = New<TaskDescriptor>();
+  steered->descriptor = keys;
+  PlantFloats(keys->colourStart, {0, 0, 0, 0});
+  PlantFloats(keys->colourEnd, {0, 0, 0, 100});
+  PlantFloats(&keys->scaleStart, {0, 0, 0, 1});
+  PlantFloats(&keys->scaleEnd, {4, 8, 12, 2});
+  std::vector<i32> kinds;
+  Stub(SpawnTask, [&](i32 kind, i32, i32, i32, i32, i32, i32 colour, i32, i32, i32) {
+    EXPECT_EQ(colour, i32(Ptr<Vec4>(&definitions[3]->task_colour).address));
+    kinds.push_back(kind);
+    return kind == 2 ? steered : Ptr<TaskRecord>(nullptr);
+  });
+  const auto& attached = Stub(AttachTaskObject);
+  PlantFloats(Ptr<F32>(0x4D8634), {3.14159, 6.28318, 0.25});
+  definitions[3]->third_task_kind = 2;   // steered
+  definitions[3]->task_kind = 4;         // the pulses
+  definitions[3]->task_count = 2;        // every second running update
+  definitions[3]->spread = 0.7f;         // while the phase is below it
+  definitions[3]->second_task_kind = 6;  // at the end
+  definitions[3]->count = 0;
+  EXPECT_EQ(Spawn(3, nullptr)->lifetime, 0);
+  const Ptr<EffectRecord> e = Spawn(3, node);
+  EXPECT_EQ(HostFloat(steered->colour->w), 128);
+  EXPECT_THAT(attached, ElementsAre(FieldsAre(steered, Ptr<Matrix4>(&e->matrix))));
+  e->growth = 0.75f;
+  for (i32 i = 0; i < 4; ++i) UpdateEffects();  // phases 0.75, 0.5, 0.25, 0
+  EXPECT_THAT(kinds, ElementsAre(2, 4));  // pulses on the counts 0 and 2, the first above the limit
+  EXPECT_THAT(HostFloats(&steered->scale), ElementsAre(0, 0, 0, 2));
+  EXPECT_EQ(HostFloat(steered->colour->w), 0);
+  EXPECT_EQ(steered->lifetime, 2);
+  UpdateEffects();  // the phase leaves: one ending update, with its task
+  EXPECT_EQ(e->end_state, 1u);
+  UpdateEffects();
+  EXPECT_THAT(kinds, ElementsAre(2, 4, 6));
+  UpdateEffects();
+  EXPECT_EQ(e->tag, 0);
+  EXPECT_EQ(e->pulse_count, 4);
 }
 
 }  // namespace
