@@ -84,9 +84,11 @@ struct EffectRecord : Record {
   FIELD(0xC0, model, Ptr<ModelRecord>);          // that a part emitter emits on
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
-  FIELD(0xC4, end_state, u32);  // of a phase follower: 0 running, 1 ending
+  FIELD(0xC4, end_state, u32);    // of a phase follower: 0 running, 1 ending
+  FIELD(0xC4, phase_count, i32);  // of a phased task: its updates, from 0
   // A collision pulse counts its updates in it, from 0.
   FIELD(0xC8, type_word, i32);
+  FIELD(0xC8, task_stamp, u16);  // a phased task's allocation frame, to know it from a successor
   FIELD(0xD4, main_task, Ptr<TaskRecord>);
   FIELD(0xD8, kept_tasks, Ptr<TaskRecord>[2]);
   FIELD(0xDC, carrier, Ptr<TaskRecord>);  // of a task trail
