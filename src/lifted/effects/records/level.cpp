@@ -12,9 +12,6 @@
 
 namespace lifted {
 
-// The spec that the effect types fill before each spawn from a spec.
-GLOBAL(0x1CB5F50, SharedTaskSpec, TaskSpec);
-
 namespace {
 
 using EffectRoutine = Fn<void(Ptr<EffectRecord>)>;

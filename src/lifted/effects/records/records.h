@@ -2,11 +2,13 @@
 // given its behaviour by the routine that the definition's type names.
 #pragma once
 
+#include "lifted/effects/tasks/records.h"
 #include "lifted/kit/kit.h"
 
 namespace lifted {
 
 struct ModelRecord;
+struct ObjectRecord;
 struct TaskRecord;
 
 // An effect's definition, 256 bytes for each id from 1 to 384; the type's routine reads the rest.
@@ -82,6 +84,7 @@ struct EffectRecord : Record {
   FIELD(0xC0, task_triple, Ptr<TaskRecord>[3]);  // on the effect's matrix
   FIELD(0xC0, task_slots, Ptr<TaskRecord>[4]);   // of a slot cycle
   FIELD(0xC0, model, Ptr<ModelRecord>);          // that a part emitter emits on
+  FIELD(0xC0, followed, Ptr<ObjectRecord>);      // by an object follower
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
   FIELD(0xC4, end_state, u32);    // of a phase follower: 0 running, 1 ending
@@ -116,6 +119,8 @@ struct EffectSpawnBlock : Record {
 // The game reaches the effect of tag n at this base plus n records, so that tag 0 lies before the
 // pool.
 inline constexpr i32 kEffectTags = 512;
+// The spec that the effect types fill before each spawn from a spec.
+GLOBAL(0x1CB5F50, SharedTaskSpec, TaskSpec);
 GLOBAL(0x3A5080, EffectRecordsByTag, EffectRecord[kEffectTags + 1]);
 GLOBAL(0x3A5180, EffectPool, EffectRecord[kEffectTags]);
 
