@@ -64,7 +64,7 @@ void PhasedTaskEffectUpdate::Body(Ptr<EffectRecord> effect) {
   RefreshEffectMatrix(effect, {&PhasedTaskAngleOffset, &PhasedTaskAnglePeriod});
   const Ptr<EffectDefinition> definition = effect->Definition();
   const Ptr<TaskDescriptor> kind = task->descriptor;
-  const i32 n = effect->phase_count;
+  const i32 n = effect->count_word;
   const u32 step = static_cast<u32>(n);
   if (n < kFadeEnd) {
     if (definition->task_scale > 0.0f) {
@@ -100,7 +100,7 @@ void PhasedTaskEffectUpdate::Body(Ptr<EffectRecord> effect) {
     }
   }
   task->lifetime = kTaskFrames;
-  effect->phase_count = n + 1;
+  effect->count_word = n + 1;
 }
 
 // Along the matrix's reversed direction row, from its translation, at the task's speed.

@@ -87,8 +87,8 @@ struct EffectRecord : Record {
   FIELD(0xC0, followed, Ptr<ObjectRecord>);      // by an object follower
   // The parameter of an effect of type 28; the control word (1, -1 or 0) that the carrier of a
   // task-holding effect writes every frame.
-  FIELD(0xC4, end_state, u32);    // of a phase follower: 0 running, 1 ending
-  FIELD(0xC4, phase_count, i32);  // of a phased task: its updates, from 0
+  FIELD(0xC4, end_state, u32);   // of a phase follower: 0 running, 1 ending
+  FIELD(0xC4, count_word, i32);  // a phased task's updates from 0; an object emitter's frames
   // A collision pulse counts its updates in it, from 0.
   FIELD(0xC8, type_word, i32);
   FIELD(0xC8, task_stamp, u16);  // a phased task's allocation frame, to know it from a successor
@@ -97,7 +97,7 @@ struct EffectRecord : Record {
   FIELD(0xDC, carrier, Ptr<TaskRecord>);  // of a task trail
   FIELD(0xDC, cycle_count, i32);          // of a slot cycle: 0 to 31
   FIELD(0xE0, drift, F32[2]);             // of a drifting task: y, then x
-  FIELD(0xE0, scatter_radius, F32);
+  FIELD(0xE0, scatter_radius, F32);       // also the scale factor of an object emitter's tasks
   FIELD(0xE4, scatter_step, F32);
 
   enum State : u16 { kRunning = 0, kEndRequested = 1, kEnding = 2 };

@@ -110,7 +110,7 @@ TEST_F(PhasedTask, ATaskThatIsGoneOrReplacedIsLeftAlone) {
     EXPECT_EQ(task->lifetime, 9);
     EXPECT_EQ(HostFloat(task->colour->w), 50);
   }
-  EXPECT_EQ(effect->phase_count, 1);
+  EXPECT_EQ(effect->count_word, 1);
 
   // Without a task the type ends at once.
   Stub(SpawnTask);
