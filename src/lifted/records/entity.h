@@ -39,6 +39,7 @@ struct EntityRecord : Record {
   FIELD(0x00F, more_control_flags, u8);
   FIELD(0x010, heading_source, Ptr<void>);
   FIELD(0x014, linked_parts, Ptr<EntityRecord>[2]);
+  FIELD(0x018, more_flag_bits, u64);
   FIELD(0x01C, feedback_flags, u8);
   FIELD(0x01D, action_mode, i8);
   FIELD(0x01E, move_direction, i8);  // Eighths of a turn from ahead; 8 for none.
@@ -103,6 +104,7 @@ struct EntityRecord : Record {
   FIELD(0x140, collision_correction, F32[2]);
   FIELD(0x148, pitch_rate, F32);
   FIELD(0x14C, range_limit, F32);
+  FIELD(0x150, ground_height, F32);  // under the object, at the last ground probe
   FIELD(0x154, level_height, F32);
   FIELD(0x158, largest_damage, i16);
   FIELD(0x15A, largest_damage_source, u16);

@@ -67,6 +67,7 @@ struct SpawnParameters : Record {
   FIELD(0x28, destruction_mode, i16);
   FIELD(0x2A, entity_class, u8);  // only classes 0 and 3 climb toward their targets
   FIELD(0x2B, kind, u8);
+  FIELD(0x2C, step_height, F32);  // the most an entity steps down onto a floor
   FIELD(0x30, lowest_pitch, F32);
   FIELD(0x34, highest_pitch, F32);
   FIELD(0x38, yaw_limit, F32);  // of a turning part, either way
