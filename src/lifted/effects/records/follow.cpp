@@ -29,7 +29,7 @@ constexpr F32 kAreaStrength = 20.0f, kAreaRed = 128.0f, kAreaGreen = 96.0f, kAre
 constexpr F32 kEmitFactor = 1.0f, kFinalFactor = -2.0f, kPointShrink = 0.75f;
 constexpr i32 kStepMask = 0xFFF, kQuarterTurnSteps = 1024;
 constexpr u32 kBurstTemplate = 65;
-constexpr u8 kBurstMode = 2, kBurstType = 38, kBurstDrawMode = 72;
+constexpr u8 kBurstMode = 2, kBurstType = 38;
 constexpr u32 kMarkerFill = 2;
 
 // The record's +0x80..+0xFF as a child or a task takes it.
@@ -163,13 +163,7 @@ void SpawnFollowedObjectTasks::Body(Ptr<EffectRecord> effect, i32 count) {
   for (i32 i = 0; i < count; ++i) {
     if (i != 0) LoopHead();
     MoveBlock(block, &effect->position, SizeOf<FollowBlock>());
-    SharedTaskSpec->modelNumber = kBurstTemplate;
-    SharedTaskSpec->attachMode = kBurstMode;
-    SharedTaskSpec->type = kBurstType;
-    SharedTaskSpec->drawMode = kBurstDrawMode;
-    SharedTaskSpec->kindFlags = 0;
-    SharedTaskSpec->side = 0;
-    SharedTaskSpec->owner = 0;
+    FillSharedTaskSpec(kBurstTemplate, kBurstMode, kBurstType);
     RandomPointInFollowedObject(effect, &block->position);
     F32 size = size_base * RandomFraction();
     size = size_base + size;

@@ -20,6 +20,16 @@ constexpr u16 kTaskFrames = 2;
 constexpr F32 kFullAlpha = 128.0f;
 enum EndState : u32 { kRunning = 0, kEnding = 1 };
 
+// On the first and the last update of the ending, a task of the second kind at the effect.
+void SpawnEndingTask(Ptr<EffectRecord> effect, Ptr<EffectDefinition> definition) {
+  const u16 kind = definition->second_task_kind;
+  const i32 left = effect->lifetime;
+  if (kind != 0 && (left == 1 || left == definition->count + 1)) {
+    SpawnTask(kind, 0, 0, Word(&effect->position), Word(&effect->angles), 0,
+              Word(&definition->task_colour), 0, 0, 0);
+  }
+}
+
 }  // namespace
 
 GLOBAL(0x4D8608, PhaseFollowAngleOffset, F32);
@@ -51,12 +61,7 @@ void PhaseFollowEffectUpdate::Body(Ptr<EffectRecord> effect) {
   RefreshEffectMatrix(effect, {&PhaseFollowAngleOffset, &PhaseFollowAnglePeriod});
   const u32 state = effect->end_state;
   if (state == kEnding) {
-    const u16 kind = definition->second_task_kind;
-    const i32 left = effect->lifetime;
-    if (kind != 0 && (left == 1 || left == definition->count + 1)) {
-      SpawnTask(kind, 0, 0, Word(&effect->position), Word(&effect->angles), 0,
-                Word(&definition->task_colour), 0, 0, 0);
-    }
+    SpawnEndingTask(effect, definition);
   } else if (state == kRunning) {
     const F32 phase = effect->growth;
     if (phase >= 0.0f && phase < 1.0f) {
@@ -101,12 +106,7 @@ void PhasePulseEffectUpdate::Body(Ptr<EffectRecord> effect) {
   const Ptr<EffectDefinition> definition = effect->Definition();
   const u32 state = effect->end_state;
   if (state == kEnding) {
-    const u16 kind = definition->second_task_kind;
-    const i32 left = effect->lifetime;
-    if (kind != 0 && (left == 1 || left == definition->count + 1)) {
-      SpawnTask(kind, 0, 0, Word(&effect->position), Word(&effect->angles), 0,
-                Word(&definition->task_colour), 0, 0, 0);
-    }
+    SpawnEndingTask(effect, definition);
   } else if (state == kRunning) {
     const F32 phase = effect->growth;
     if (phase < 0.0f || phase >= 1.0f) {
