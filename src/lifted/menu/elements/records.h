@@ -191,6 +191,31 @@ struct Menu2DImageScreenElement : Menu2DElement {
   FIELD(0x2E, unk2E, u8);
 };
 
+// ---- The 1-bit mask (kind 9): bit (x, y) is bit x mod 8 of byte y * (width / 8) + x / 8, the
+// lowest bit the leftmost pixel. Its bitmap belongs to whoever made the element.
+
+inline constexpr u8 kMenu2DMaskKind = 9;
+
+// The payload, from +16 of the element.
+struct Menu2DMask : Record {
+  SIZE(0x32);
+  FIELD(0x00, bits, Ptr<u8>);
+  FIELD(0x04, byte_count, i32);
+  FIELD(0x08, view, Ptr<void>);  // The bounds of the part the drawer draws.
+  FIELD(0x0C, x, i32);
+  FIELD(0x10, y, i32);
+  FIELD(0x14, width, i32);
+  FIELD(0x18, height, i32);
+  FIELD(0x1C, cell_width, i32);
+  FIELD(0x20, cell_height, i32);
+  FIELD(0x24, colour, u32);
+  FIELD(0x26, colour_high, i16);  // Where the pulse goes.
+  FIELD(0x28, alpha, i32);
+  FIELD(0x2C, depth, u32);
+  FIELD(0x30, pulse_up, u8);
+  FIELD(0x31, unk31, u8);
+};
+
 // ---- The system's state block and the tables the game's executable brings.
 
 // The buffers of the menu work area's slot 7; the second is the image screen's work area.
