@@ -191,6 +191,18 @@ struct Menu2DImageScreenElement : Menu2DElement {
   FIELD(0x2E, unk2E, u8);
 };
 
+// ---- Elements of kinds 7 and 8, whose descriptors only their drawers give a meaning.
+
+inline constexpr u8 kMenu2DGridKind = 7;
+inline constexpr u8 kMenu2DOutlineKind = 8;
+
+// A value that swings between 32 and 224, over the fields of a kind-8 element.
+struct Menu2DPingPongElement : Menu2DElement {
+  FIELD(0x20, value, i32);
+  FIELD(0x28, step, i32);
+  FIELD(0x30, down, u8);
+};
+
 // ---- The 1-bit mask (kind 9): bit (x, y) is bit x mod 8 of byte y * (width / 8) + x / 8, the
 // lowest bit the leftmost pixel. Its bitmap belongs to whoever made the element.
 
