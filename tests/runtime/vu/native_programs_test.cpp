@@ -67,6 +67,9 @@ struct Row {
   const char* name;
   u32 index;  // in the table
   u64 pairs;  // of a whole run from the start
+  // What the first pair leaves pending: its own jump, and its E bit.
+  u32 entry_target = kNoBranch;
+  bool entry_ends = false;
 };
 
 class NativePrograms : public testing::TestWithParam<std::tuple<Row, bool>> {
@@ -126,7 +129,7 @@ TEST_P(NativePrograms, MatchTheInterpreterAtEveryLimit) {
 }
 
 // The interpreter offers a branch target to the natives: the run arrives at the start by a B from
-// elsewhere in micro memory.
+// elsewhere in micro memory, with a quotient, registers and flags still on their way.
 TEST_P(NativePrograms, TakeOverAtABranchTarget) {
   const Row row = std::get<0>(GetParam());
   Machine reference(Record().unit == 1), native(Record().unit == 1);
@@ -135,7 +138,13 @@ TEST_P(NativePrograms, TakeOverAtABranchTarget) {
   const u32 trampoline = Record().start == 0 ? 0x200 : Record().start - 0x100;
   for (Machine* machine : {&reference, &native}) {
     Load(*machine, 7);
-    test::LoadProgram(machine->unit, Format(".org 0x%X\nB 0x%X\nNOP", trampoline, Record().start));
+    // Results still in flight when the block begins: a quotient, three registers and their flags.
+    test::LoadProgram(machine->unit, Format(R"(
+        .org 0x%X
+        ADD vf4, vf1, vf2     | DIV Q, vf1.x, vf2.y
+        ADD.x vf6, vf3, vf3   | B 0x%X
+        ADD.x vf8, vf1, vf5   | NOP)",
+                                            trampoline, Record().start));
     LoadSignature(machine->unit, Record().signature);
   }
   ASSERT_EQ(reference.unit.Run(trampoline), native.unit.Run(trampoline));
@@ -159,22 +168,26 @@ TEST_P(NativePrograms, RunOnlyTheEntryPairInADelaySlot) {
   VuRunState branching{.address = Record().start, .branch_target = 0x180, .pairs = 5};
   block(machine.unit, branching, 100);
   EXPECT_EQ(branching.address, 0x180u);
-  EXPECT_EQ(branching.branch_target, kNoBranch);
-  EXPECT_FALSE(branching.ended || branching.end_pending || branching.cold_entry);
+  EXPECT_EQ(branching.branch_target, std::get<0>(GetParam()).entry_target);
+  EXPECT_EQ(branching.end_pending, std::get<0>(GetParam()).entry_ends);
+  EXPECT_FALSE(branching.ended || branching.cold_entry);
   EXPECT_EQ(branching.pairs, 6u);
   EXPECT_EQ(machine.unit.pipeline.cycle, cycle + 2);
   EXPECT_TRUE(machine.kicked.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, NativePrograms,
-                         testing::Combine(testing::Values(Row{"IdleOnVu0", 0, 3},
-                                                          Row{"IdleOnVu1", 1, 3},
-                                                          Row{"KicksAboveTop", 2, 11}),
-                                          testing::Bool()),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "Fast" : "Exact");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NativePrograms,
+    testing::Combine(testing::Values(Row{"IdleOnVu0", 0, 3}, Row{"IdleOnVu1", 1, 3},
+                                     Row{"TwoPairsAt1DE8", 2, 2, 0, true},
+                                     Row{"TwoPairsAt1DF8", 3, 2, 0, true},
+                                     Row{"TwoPairsAt1E00", 4, 2, kNoBranch, true},
+                                     Row{"KicksAboveTop", 5, 11}),
+                     testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "Fast" : "Exact");
+    });
 
 TEST(NativeTable, RegistersOnceFromTheUnitsStartUp) {
   RegisterNativeMicroprograms();

@@ -7,15 +7,21 @@
 #include "runtime/vu/vu.h"
 
 namespace ps2host::vu {
-namespace {
 
-void SetMacFlags(Vu& unit, const VuVector& result, LaneMask dest) {
-  VuPipeline& pipeline = unit.pipeline;
+u32 MacFlagsOf(const VuVector& result, LaneMask dest) {
   u32 mac = 0;
   for (const u32 lane : Lanes(dest)) {
     if ((result[lane] & kFloatExponent) == 0) mac |= LaneBit(lane);
     if ((result[lane] & kFloatSign) != 0) mac |= LaneBit(lane) << VuFlags::kMacSignShift;
   }
+  return mac;
+}
+
+namespace {
+
+void SetMacFlags(Vu& unit, const VuVector& result, LaneMask dest) {
+  VuPipeline& pipeline = unit.pipeline;
+  const u32 mac = MacFlagsOf(result, dest);
   pipeline.current.mac = mac;
   pipeline.current.MergeStatus(VuFlags::StatusOf(mac));
   pipeline.QueueFlags(/*clip=*/false, unit.flags);
