@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/clock.h"
+#include "base/log.h"
 #include "runtime/vu/probes.h"
 #include "runtime/vu/recorder.h"
 #include "runtime/vu/vu.h"
@@ -106,6 +107,10 @@ bool NativeDispatcher::SignatureMatches(const RegisteredMicroprogram* program) {
     cursor += word_count;
   }
   matched_in = unit_.micro_generation;
+  if (announced_.insert(program).second) {
+    Log("[vu] VU%d microprogram at 0x%X runs as native blocks", unit_.IsVu1(),
+        program->record->start);
+  }
   return true;
 }
 
