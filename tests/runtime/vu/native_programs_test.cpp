@@ -189,6 +189,25 @@ INSTANTIATE_TEST_SUITE_P(
              (std::get<1>(info.param) ? "Fast" : "Exact");
     });
 
+// VF06 = VF00 - VF00 is the last result at 0x1DE8: zero in every lane. The exact block shows its Z
+// flag; the fast one hands on the MAC flags alone, which clear Z and S and add no sticky bit.
+TEST(NativeFlags, FastBlocksQueueTheMacFlagsWithoutStatus) {
+  RegisterNativeMicroprograms();
+  for (const bool fast : {false, true}) {
+    Vu unit(true);
+    unit.jit_allowed = false;
+    unit.fast_mode = fast;
+    LoadSignature(unit, NativeMicroprogramTable()[2].signature);
+    unit.flags.status = 0x82;
+    unit.pipeline.current.status = 0x82;
+    unit.Run(0x1DE8);
+    EXPECT_EQ(unit.counters.native_pairs, 2u);
+    EXPECT_EQ(unit.flags.mac, 0xFu);
+    EXPECT_EQ(unit.flags.status, fast ? 0x80u : 0xC1u) << "fast " << fast;
+    EXPECT_EQ(unit.pipeline.current.status, fast ? 0x82u : 0xC1u) << "fast " << fast;
+  }
+}
+
 TEST(NativeTable, RegistersOnceFromTheUnitsStartUp) {
   RegisterNativeMicroprograms();
   RegisterNativeMicroprograms();
