@@ -19,6 +19,7 @@ struct SpawnEntry : Record {
   FIELD(0x04, first_half_width, F32);  // of the window of the two angle offsets
   FIELD(0x08, second_half_width, F32);
   FIELD(0x0C, chance, u8);  // in percent; 100 or more always
+  FIELD(0x0D, weight, i8);  // of the weapon choice; 0 never chosen
   FIELD(0x0F, fire_flags, u8);
   static constexpr u8 kFiresBlind = 0x10;  // without a line-of-sight test
 };
@@ -75,6 +76,9 @@ struct SpawnParameters : Record {
   FIELD(0x43, class2_armour, i8);
   FIELD(0x48, turn_acceleration, F32);
   FIELD(0x4C, turn_rate_limit, F32);
+  FIELD(0x50, speed_acceleration, F32);
+  FIELD(0x54, top_speed, F32);
+  FIELD(0x68, damping, F32);
   FIELD(0x6C, pull_scale, F32);  // 0.0 for the ordinary pull
   FIELD(0xB0, weapons, WeaponEntry[5]);
   FIELD(0x100, entries, SpawnEntry[5]);

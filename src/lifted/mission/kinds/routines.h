@@ -1,0 +1,53 @@
+// The mission entities kind by kind: their constructors, their states and frames, how they choose
+// targets, actions and weapons, how they steer, and how they end.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/mission/entities/routines.h"
+
+namespace lifted {
+
+struct EffectRecord;
+struct EntitySituation;
+struct ModelRecord;
+
+// The part that SpinModelPart16 turns, its rate, and the range its angle is kept in.
+inline constexpr i32 kSpunPart = 16;
+GLOBAL(0x4D7E3C, SpinRate, F32);
+GLOBAL(0x4D7E40, SpinUpper, F32);
+GLOBAL(0x4D7E44, SpinUpperWrap, F32);
+GLOBAL(0x4D7E48, SpinLower, F32);
+GLOBAL(0x4D7E4C, SpinLowerWrap, F32);
+
+// The spring turn: when the angle and its rate count as settled, either side of zero, and the
+// range the angle is kept in.
+GLOBAL(0x4D7E54, SpringSettleAngle, F32);
+GLOBAL(0x4D7E58, SpringSettleAngleBelow, F32);
+GLOBAL(0x4D7E5C, SpringSettleRate, F32);
+GLOBAL(0x4D7E60, SpringSettleRateBelow, F32);
+GLOBAL(0x4D7E64, SpringAngleUpper, F32);
+GLOBAL(0x4D7E68, SpringAngleUpperWrap, F32);
+GLOBAL(0x4D7E6C, SpringAngleLower, F32);
+GLOBAL(0x4D7E70, SpringAngleLowerWrap, F32);
+// One full turn, for the 4096 steps of the sine table.
+GLOBAL(0x4D7E74, DirectionTurn, F32);
+// The range of an object's yaw, and the offset from it to the entity's yaw.
+GLOBAL(0x4D7E78, ObjectYawUpper, F32);
+GLOBAL(0x4D7E7C, ObjectYawUpperWrap, F32);
+GLOBAL(0x4D7E80, ObjectYawLower, F32);
+GLOBAL(0x4D7E84, ObjectYawLowerWrap, F32);
+GLOBAL(0x4D7E88, EntityYawOffset, F32);
+GLOBAL(0x4D7E8C, EntityYawWrap, F32);
+
+// Reset with the assist level, and read by nothing here.
+GLOBAL(0x4D9618, AssistCompanion, i32);
+
+// The actions that the decision routines of two and of four actions choose among.
+inline constexpr i32 kPairActions = 2;
+inline constexpr i32 kQuadActions = 4;
+GLOBAL(0x44EE30, ActionPairTable, u8[kPairActions * 32]);
+GLOBAL(0x44EE90, ActionQuadTable, u8[kQuadActions * 32]);
+
+#include "lifted/mission/kinds/routines.def"
+
+}  // namespace lifted
