@@ -69,6 +69,7 @@ struct EntityRecord : Record {
   FIELD(0x067, locked_frames, u8);
   FIELD(0x068, effects, i16[4]);
   FIELD(0x070, kind_bytes, u8[2]);  // Each kind has its own use for these.
+  FIELD(0x070, rest_yaw, F32);      // of a mounted turret
   FIELD(0x080, blocked_shots, u8);
   FIELD(0x080, message_routine, EntityMessageRoutine);  // the script's view of +0x080 to +0x083
   FIELD(0x081, flinch, u8);
@@ -117,6 +118,7 @@ struct EntityRecord : Record {
   FIELD(0x16E, weapon_choice_cooldown, u8);
   FIELD(0x16F, weapon, i8);
   FIELD(0x174, more_effects, i16[2]);
+  FIELD(0x178, second_pair_effects, i16[2]);
   FIELD(0x17C, route_box, Ptr<RouteBox>);
   FIELD(0x180, tick_position, Vec4);  // The object's, at the start of the last tick.
 

@@ -11,6 +11,14 @@ struct MachineRecord;
 struct ObjectDrawRecord;
 struct ObjectLinkRecord;
 
+// Where a weapon looks for what to aim at: a range and two angle limits in steps.
+struct WeaponAimWindow : Record {
+  SIZE(4);
+  FIELD(0x0, range, u16);
+  FIELD(0x2, first_limit, i8);
+  FIELD(0x3, second_limit, i8);
+};
+
 // One of the entries that a placed object may take up.
 struct SpawnEntry : Record {
   SIZE(0x10);
@@ -65,6 +73,8 @@ struct SpawnParameters : Record {
   FIELD(0x12, facing_armour, i8);
   FIELD(0x14, facing_armour_angle, F32);
   FIELD(0x22, attached_effect, i16);
+  FIELD(0x24, first_pair_effect, i16);  // 0 or less for none
+  FIELD(0x26, second_pair_effect, i16);
   FIELD(0x28, destruction_mode, i16);
   FIELD(0x2A, entity_class, u8);  // only classes 0 and 3 climb toward their targets
   FIELD(0x2B, kind, u8);
@@ -97,6 +107,7 @@ struct SpawnParameters : Record {
   FIELD(0x1B8, unk1B8, F32);
   FIELD(0x1BC, unk1BC, u32);
   FIELD(0x1C0, bursts, BurstSpec[5]);
+  FIELD(0x1D4, aim_windows, WeaponAimWindow[5]);
   FIELD(0x1E8, sight_scatter, F32);
   FIELD(0x1EC, most_blocked_shots, u8);
 

@@ -48,6 +48,26 @@ inline constexpr i32 kQuadActions = 4;
 GLOBAL(0x44EE30, ActionPairTable, u8[kPairActions * 32]);
 GLOBAL(0x44EE90, ActionQuadTable, u8[kQuadActions * 32]);
 
+// Turns a weapon's aim window from angle steps into the search's angles.
+GLOBAL(0x4D7E38, AimWindowAngleScale, F32);
+// The largest pitch turn of an animation that turns too.
+GLOBAL(0x4D7E0C, AnimationPitchStep, F32);
+
+// The aim routines that a weapon entry's aim flags select; only 1 and 2 are used.
+using WeaponAimRoutine = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, Ptr<WeaponEntry>)>;
+GLOBAL(0x44EE80, WeaponAimRoutines, WeaponAimRoutine[3]);
+
+// The mounted turret: the range its yaw offset from rest is kept in, where its pitch counts as
+// at rest, the damping of both turns, and the lowest yaw of its turning part.
+GLOBAL(0x4D7D44, TurretRestUpper, F32);
+GLOBAL(0x4D7D48, TurretRestUpperWrap, F32);
+GLOBAL(0x4D7D4C, TurretRestLower, F32);
+GLOBAL(0x4D7D50, TurretRestLowerWrap, F32);
+GLOBAL(0x4D7D54, TurretPitchRestUpper, F32);
+GLOBAL(0x4D7D58, TurretPitchRestLower, F32);
+GLOBAL(0x4D7D5C, MountedTurretDamping, F32);
+GLOBAL(0x4D7D60, MountedTurretLowestYaw, F32);
+
 #include "lifted/mission/kinds/routines.def"
 
 }  // namespace lifted

@@ -3,6 +3,7 @@
 #include "lifted/effects/records/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/kinds/routines.h"
+#include "lifted/mission/kinds/shared.h"
 #include "lifted/mission/objects/routines.h"
 
 namespace lifted {
@@ -54,7 +55,7 @@ Ptr<ObjectRecord> ChooseAfresh(Ptr<EntityRecord> entity, Ptr<ObjectRecord> objec
 
 }  // namespace
 
-void UpdateEntityTarget::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+void ChooseEntityTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   const u16 lock = entity->target_hold_countdown;
   if (lock != 0) {
     entity->target_hold_countdown = static_cast<u16>(lock - 1);
@@ -78,6 +79,10 @@ void UpdateEntityTarget::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object
   entity->target_hold_countdown = DrawLockTime();
   const u64 now = entity->flag_bits;
   if ((now & kTurnedOnAttacker) == 0) entity->flag_bits = now | kTurnedOnAttacker;
+}
+
+void UpdateEntityTarget::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+  ChooseEntityTarget(entity, object);
 }
 
 }  // namespace lifted

@@ -11,7 +11,7 @@ using testing::FieldsAre;
 using Decisions = KindsFixture;
 
 TEST_F(Decisions, EachDecisionRoutineSizesUpChoosesAndAsksInItsOrder) {
-  Ptr<EntitySituation> seen;
+  Ptr<EntitySituation> seen = nullptr;
   Stub(BuildEntitySituation,
        [&](Ptr<EntityRecord>, Ptr<EntitySituation> s, Ptr<ObjectRecord>) { seen = s; });
   Stub(BuildEntitySituationWithSight,

@@ -37,9 +37,9 @@ struct Targets : KindsFixture {
 
   const Ptr<EntityRecord> entity = Entity(0);
   std::vector<i32> draws;
-  Ptr<ObjectRecord> refused;
-  Ptr<ObjectRecord> found;
-  Ptr<ObjectRecord> attacker;
+  Ptr<ObjectRecord> refused = nullptr;
+  Ptr<ObjectRecord> found = nullptr;
+  Ptr<ObjectRecord> attacker = nullptr;
   std::vector<float> seen_angles;
   const Calls<Ptr<Vec4>, Ptr<F32>, Ptr<ObjectRecord>, u32, Ptr<ObjectRecord>, Ptr<ObjectRecord>,
               u32, F32, F32, F32>* searches = nullptr;

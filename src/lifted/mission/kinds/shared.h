@@ -1,0 +1,16 @@
+// Steps that several of the kinds' routines repeat, each as the game's code has it in each.
+#pragma once
+
+#include "lifted/mission/kinds/routines.h"
+
+namespace lifted {
+
+// The target choice: the lock, the preference, the search and the attacker's override.
+void ChooseEntityTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object);
+
+// The destruction's opening without a cause: a last step, the dying mark, the death state and
+// the countdown at 0. Returns the flags that stopped it, 4 for a protected object, or what the
+// state change returns.
+i32 EndEntityWithoutEffects(Ptr<EntityRecord> entity);
+
+}  // namespace lifted
