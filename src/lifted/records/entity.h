@@ -68,8 +68,11 @@ struct EntityRecord : Record {
   FIELD(0x066, weapon_flags, u8);
   FIELD(0x067, locked_frames, u8);
   FIELD(0x068, effects, i16[4]);
-  FIELD(0x070, kind_bytes, u8[2]);  // Each kind has its own use for these.
-  FIELD(0x070, rest_yaw, F32);      // of a mounted turret
+  FIELD(0x070, kind_bytes, u8[2]);    // Each kind has its own use for these.
+  FIELD(0x070, rest_yaw, F32);        // of a mounted turret
+  FIELD(0x070, first_mounts, u8[4]);  // of each weapon, on a kind with mounts on its parts
+  FIELD(0x074, mount_counts, u8[4]);
+  FIELD(0x078, parts_lost, u32);  // one bit for each way of losing a part, once
   FIELD(0x080, blocked_shots, u8);
   FIELD(0x080, message_routine, EntityMessageRoutine);  // the script's view of +0x080 to +0x083
   FIELD(0x081, flinch, u8);
@@ -95,6 +98,8 @@ struct EntityRecord : Record {
   FIELD(0x10C, area_min_z, F32);
   FIELD(0x110, aim_pitch, F32);
   FIELD(0x114, yaw, F32);
+  FIELD(0x11A, effect_mode, u8);        // the mode effect's while unk150 is not below
+  FIELD(0x11B, effect_mode_above, u8);  // level_height, and while it is
   FIELD(0x120, aim_direction, Vec4);
   FIELD(0x131, action_countdown, u8);
   FIELD(0x132, weapon_cooldown, u16);
@@ -104,6 +109,7 @@ struct EntityRecord : Record {
   FIELD(0x140, collision_correction, F32[2]);
   FIELD(0x148, pitch_rate, F32);
   FIELD(0x14C, range_limit, F32);
+  FIELD(0x150, unk150, F32);
   FIELD(0x154, level_height, F32);
   FIELD(0x158, largest_damage, i16);
   FIELD(0x15A, largest_damage_source, u16);

@@ -72,6 +72,7 @@ struct SpawnParameters : Record {
   FIELD(0x10, reserve_units, i16);
   FIELD(0x12, facing_armour, i8);
   FIELD(0x14, facing_armour_angle, F32);
+  FIELD(0x20, linked_entities, u8[2]);  // indices, 0 for none
   FIELD(0x22, attached_effect, i16);
   FIELD(0x24, first_pair_effect, i16);  // 0 or less for none
   FIELD(0x26, second_pair_effect, i16);
@@ -88,8 +89,16 @@ struct SpawnParameters : Record {
   FIELD(0x4C, turn_rate_limit, F32);
   FIELD(0x50, speed_acceleration, F32);
   FIELD(0x54, top_speed, F32);
+  FIELD(0x58, horizontal_acceleration, F32);
+  FIELD(0x5C, horizontal_speed_limit, F32);
+  FIELD(0x60, vertical_acceleration, F32);
+  FIELD(0x64, vertical_speed_limit, F32);
   FIELD(0x68, damping, F32);
-  FIELD(0x6C, pull_scale, F32);  // 0.0 for the ordinary pull
+  FIELD(0x6C, pull_scale, F32);     // 0.0 for the ordinary pull
+  FIELD(0x70, held_sound, u16);     // 0 for none
+  FIELD(0x72, held_sound_low, u8);  // 0 for none
+  FIELD(0x73, held_sound_high, u8);
+  FIELD(0x74, held_sound_range, F32);
   FIELD(0xB0, weapons, WeaponEntry[5]);
   FIELD(0x100, entries, SpawnEntry[5]);
   FIELD(0x150, search_range, F32);

@@ -32,8 +32,31 @@ constexpr u8 kAimRoutineBits = 0x1F;
 
 constexpr i32 kTurnPitchBlend = 80;
 
-// Looks for what the current weapon aims at and follows its centre from frame to frame.
-void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+// Once for each entry into the state: the state timer is 0 only in its first frame.
+void SpawnAttachedPairs(Ptr<EntityRecord> entity, Ptr<SpawnParameters> spawn) {
+  if (spawn->first_pair_effect > 0 && spawn->entity_class != kNoFirstPairClass) {
+    entity->more_effects[0] =
+        static_cast<i16>(SpawnEntityEffectId(entity, spawn->first_pair_effect, kFirstPairSlot));
+    entity->more_effects[1] =
+        static_cast<i16>(SpawnEntityEffectId(entity, spawn->first_pair_effect, kFirstPairSlot + 1));
+  }
+  if (spawn->second_pair_effect > 0) {
+    entity->second_pair_effects[0] =
+        static_cast<i16>(SpawnEntityEffectId(entity, spawn->second_pair_effect, kSecondPairSlot));
+    entity->second_pair_effects[1] = static_cast<i16>(
+        SpawnEntityEffectId(entity, spawn->second_pair_effect, kSecondPairSlot + 1));
+  }
+}
+
+void AnimateWeaponParts(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, Ptr<WordPair> parts,
+                        i32 mode) {
+  AnimateEntityParts(entity, object, Ptr<void>(parts->first),
+                     static_cast<i32>(parts->second.Load()), mode);
+}
+
+}  // namespace
+
+void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 angle_scale) {
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   const Ptr<WeaponAimWindow> window = spawn->aim_windows + entity->weapon;
   Local<Vec4> centre;
@@ -47,8 +70,8 @@ void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
       ((object->unk8E & kSideBits) | ((spawn->options & kKeepsSideFlags) << kKeptSidesShift)) ^
       kExcludedSides;
   const F32 range = ToFloat(window->range);
-  const F32 first = AimWindowAngleScale * ToFloat(window->first_limit);
-  const F32 second = AimWindowAngleScale * ToFloat(window->second_limit);
+  const F32 first = angle_scale * ToFloat(window->first_limit);
+  const F32 second = angle_scale * ToFloat(window->second_limit);
   const Ptr<ObjectRecord> best =
       FindBestObjectByScore(centre, &angles->x, object, mask, entity->locked_target,
                             entity->chosen_target, 0, range, first, second);
@@ -75,37 +98,13 @@ void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   }
 }
 
-// Once for each entry into the state: the state timer is 0 only in its first frame.
-void SpawnAttachedPairs(Ptr<EntityRecord> entity, Ptr<SpawnParameters> spawn) {
-  if (spawn->first_pair_effect > 0 && spawn->entity_class != kNoFirstPairClass) {
-    entity->more_effects[0] =
-        static_cast<i16>(SpawnEntityEffectId(entity, spawn->first_pair_effect, kFirstPairSlot));
-    entity->more_effects[1] =
-        static_cast<i16>(SpawnEntityEffectId(entity, spawn->first_pair_effect, kFirstPairSlot + 1));
-  }
-  if (spawn->second_pair_effect > 0) {
-    entity->second_pair_effects[0] =
-        static_cast<i16>(SpawnEntityEffectId(entity, spawn->second_pair_effect, kSecondPairSlot));
-    entity->second_pair_effects[1] = static_cast<i16>(
-        SpawnEntityEffectId(entity, spawn->second_pair_effect, kSecondPairSlot + 1));
-  }
-}
-
-void AnimateWeaponParts(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, Ptr<WordPair> parts,
-                        i32 mode) {
-  AnimateEntityParts(entity, object, Ptr<void>(parts->first),
-                     static_cast<i32>(parts->second.Load()), mode);
-}
-
-}  // namespace
-
 // The engage state carries its own copy of the target choice; both are ChooseEntityTarget.
 void StepEntityEngageState::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   ChooseEntityTarget(entity, object);
   if (entity->attack_routine && (entity->flag_bits & kAttackFlag) != 0) {
     entity->attack_routine(entity, object);
   }
-  TrackAimObject(entity, object);
+  TrackAimObject(entity, object, AimWindowAngleScale);
   if (entity->drive_routine) entity->drive_routine(entity, object);
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   if (spawn->entity_class == kMoveEffectsClass) {

@@ -48,8 +48,25 @@ inline constexpr i32 kQuadActions = 4;
 GLOBAL(0x44EE30, ActionPairTable, u8[kPairActions * 32]);
 GLOBAL(0x44EE90, ActionQuadTable, u8[kQuadActions * 32]);
 
+// The straight drive: the dividend of its first frame's count, the range of its heading, the
+// offset from the heading to the yaw, and the radius of the circle it leaves.
+GLOBAL(0x4D7B44, StraightStartEffectCount, F32);
+GLOBAL(0x4D7B48, StraightHeadingUpper, F32);
+GLOBAL(0x4D7B4C, StraightHeadingUpperWrap, F32);
+GLOBAL(0x4D7B50, StraightHeadingLower, F32);
+GLOBAL(0x4D7B54, StraightHeadingLowerWrap, F32);
+GLOBAL(0x4D7B58, StraightYawOffset, F32);
+GLOBAL(0x4D7B5C, StraightYawWrap, F32);
+GLOBAL(0x4D7B64, StraightLeaveRadius, F32);
+
 // Turns a weapon's aim window from angle steps into the search's angles.
 GLOBAL(0x4D7E38, AimWindowAngleScale, F32);
+// The same for the multi-part flyer.
+GLOBAL(0x4D7B68, FlyerAimWindowAngleScale, F32);
+// Where the multi-part flyer's part-lost handler goes on for each role of a part, from 2 to 18.
+inline constexpr u32 kRoles = 17;
+GLOBAL(0x4CABE0, PartRoleCases, u32[kRoles]);
+
 // The largest pitch turn of an animation that turns too.
 GLOBAL(0x4D7E0C, AnimationPitchStep, F32);
 

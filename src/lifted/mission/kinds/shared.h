@@ -8,6 +8,10 @@ namespace lifted {
 // The target choice: the lock, the preference, the search and the attacker's override.
 void ChooseEntityTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object);
 
+// Looks for what the current weapon aims at, within its window (angles in steps of
+// `angle_scale`), and follows its centre from frame to frame.
+void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 angle_scale);
+
 // The destruction's opening without a cause: a last step, the dying mark, the death state and
 // the countdown at 0. Returns the flags that stopped it, 4 for a protected object, or what the
 // state change returns.
