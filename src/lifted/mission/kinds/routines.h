@@ -59,6 +59,34 @@ GLOBAL(0x4D7B58, StraightYawOffset, F32);
 GLOBAL(0x4D7B5C, StraightYawWrap, F32);
 GLOBAL(0x4D7B64, StraightLeaveRadius, F32);
 
+// What a change of state runs: three arguments for a routine of the object, 0 for none.
+struct StateEntry : Record {
+  SIZE(0x10);
+  FIELD(0x0, first, u32);
+  FIELD(0x4, second, u32);
+  FIELD(0x8, third, u32);
+  FIELD(0xC, routine, u32);
+
+  // The animation rows of a weapon mode pass the row as well.
+  using ModeRoutine = Fn<void(Ptr<ObjectRecord>, u32, u32, u32, Ptr<StateEntry>)>;
+};
+
+// The animations of the weapon modes 0, 20 and 22, the last two for either side.
+GLOBAL(0x44EC00, WeaponModeAnimations, StateEntry[5]);
+// The two actions of the two-entry flight think.
+GLOBAL(0x44EC50, FlightTwoActions, u8[2 * 32]);
+
+// The spinning dive: its pitch step and limit, the factor of its fall limit, and its roll's step
+// and range.
+GLOBAL(0x4D7BC8, SpinDivePitchStep, F32);
+GLOBAL(0x4D7BCC, SpinDivePitchLimit, F32);
+GLOBAL(0x4D7BD0, SpinDiveFallFactor, F32);
+GLOBAL(0x4D7BD4, SpinDiveRollStep, F32);
+GLOBAL(0x4D7BD8, SpinDiveRollUpper, F32);
+GLOBAL(0x4D7BDC, SpinDiveRollUpperWrap, F32);
+GLOBAL(0x4D7BE0, SpinDiveRollLower, F32);
+GLOBAL(0x4D7BE4, SpinDiveRollLowerWrap, F32);
+
 // Turns a weapon's aim window from angle steps into the search's angles.
 GLOBAL(0x4D7E38, AimWindowAngleScale, F32);
 // The same for the multi-part flyer.
