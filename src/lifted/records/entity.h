@@ -42,6 +42,7 @@ struct EntityRecord : Record {
   FIELD(0x01C, feedback_flags, u8);
   FIELD(0x01D, action_mode, i8);
   FIELD(0x01E, move_direction, i8);  // Eighths of a turn from ahead; 8 for none.
+  FIELD(0x01F, held_direction, i8);  // kept by a kind at a change of state
   FIELD(0x020, destruction_countdown, u16);
   FIELD(0x024, stun_timer, u16);
   FIELD(0x026, state_timer, i16);
@@ -101,6 +102,7 @@ struct EntityRecord : Record {
   FIELD(0x11A, effect_mode, u8);        // the mode effect's while unk150 is not below
   FIELD(0x11B, effect_mode_above, u8);  // level_height, and while it is
   FIELD(0x120, aim_direction, Vec4);
+  FIELD(0x130, dash_countdown, u8);
   FIELD(0x131, action_countdown, u8);
   FIELD(0x132, weapon_cooldown, u16);
   FIELD(0x134, vertical_pull, F32);

@@ -71,6 +71,14 @@ struct StateEntry : Record {
   using ModeRoutine = Fn<void(Ptr<ObjectRecord>, u32, u32, u32, Ptr<StateEntry>)>;
 };
 
+// The entries of a change of state: six tables by move direction, nine entries each, one after
+// the other; sixteen single entries; and ten chosen by the turn, the side or the state.
+GLOBAL(0x4CA6F0, DirectionStateEntries, StateEntry[6 * 9]);
+GLOBAL(0x4CAA50, SingleStateEntries, StateEntry[16]);
+GLOBAL(0x44E9B0, TurnStateEntries, StateEntry[10]);
+// Where the runner of a change of state goes on for each state.
+GLOBAL(0x4CAE30, StateChangeCases, u32[28]);
+
 // The animations of the weapon modes 0, 20 and 22, the last two for either side.
 GLOBAL(0x44EC00, WeaponModeAnimations, StateEntry[5]);
 // The two actions of the two-entry flight think.
