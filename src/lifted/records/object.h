@@ -85,6 +85,7 @@ struct SpawnParameters : Record {
   FIELD(0x40, sides, u16);      // What the object's side bits become when it has none.
   FIELD(0x42, class1_armour, i8);
   FIELD(0x43, class2_armour, i8);
+  FIELD(0x44, launch_speed, F32);  // upward, of a deferred entry
   FIELD(0x48, turn_acceleration, F32);
   FIELD(0x4C, turn_rate_limit, F32);
   FIELD(0x50, speed_acceleration, F32);
@@ -99,6 +100,7 @@ struct SpawnParameters : Record {
   FIELD(0x72, held_sound_low, u8);  // 0 for none
   FIELD(0x73, held_sound_high, u8);
   FIELD(0x74, held_sound_range, F32);
+  FIELD(0x88, entry_sound, u8[8]);  // a sound spec, played when a deferred entry comes in
   FIELD(0xB0, weapons, WeaponEntry[5]);
   FIELD(0x100, entries, SpawnEntry[5]);
   FIELD(0x150, search_range, F32);

@@ -95,6 +95,25 @@ GLOBAL(0x4D7BDC, SpinDiveRollUpperWrap, F32);
 GLOBAL(0x4D7BE0, SpinDiveRollLower, F32);
 GLOBAL(0x4D7BE4, SpinDiveRollLowerWrap, F32);
 
+// The three sizes of a deferred entry.
+GLOBAL(0x4CAC28, EntrySizeFactors, F32[3]);
+
+// The move mode's animations: one for each move direction in mode 0, and one for each way of
+// turning in the mode that turns on the spot.
+inline constexpr i8 kTurnOnTheSpot = 6;
+GLOBAL(0x4CAC50, MoveModeAnimations, StateEntry[9]);
+GLOBAL(0x44ED90, TurnMoveAnimations, StateEntry[2]);
+
+// The action entries of range and bearing: the bearings beyond which they turn, the scale of
+// the bearing's score, and the offset of the bearing held to one side.
+GLOBAL(0x4D7BE8, RangedBearingUpper, F32);
+GLOBAL(0x4D7BEC, RangedBearingLower, F32);
+GLOBAL(0x4D7BF0, BearingScoreScale, F32);
+GLOBAL(0x4D7BF4, AnchoredBearingOffset, F32);
+GLOBAL(0x4D7BF8, AnchoredBearingOffsetBelow, F32);
+GLOBAL(0x4D7BFC, AnchoredBearingUpper, F32);
+GLOBAL(0x4D7C00, AnchoredBearingLower, F32);
+
 // Turns a weapon's aim window from angle steps into the search's angles.
 GLOBAL(0x4D7E38, AimWindowAngleScale, F32);
 // The same for the multi-part flyer.
