@@ -8,6 +8,7 @@ namespace lifted {
 
 struct ActionEntry;
 struct RouteBox;
+struct TaskRecord;
 
 using EntityRoutine = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>)>;
 // Gets a message and the address of its further arguments, 8 bytes each.
@@ -125,6 +126,7 @@ struct EntityRecord : Record {
   FIELD(0x16D, stuck_count, u8);  // choices in a row made about one spot
   FIELD(0x16E, weapon_choice_cooldown, u8);
   FIELD(0x16F, weapon, i8);
+  FIELD(0x170, approaching_task, Ptr<TaskRecord>);  // chosen by an action that avoids it
   FIELD(0x174, more_effects, i16[2]);
   FIELD(0x178, second_pair_effects, i16[2]);
   FIELD(0x17C, route_box, Ptr<RouteBox>);

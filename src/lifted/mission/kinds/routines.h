@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/entities/routines.h"
 
 namespace lifted {
@@ -113,6 +114,36 @@ GLOBAL(0x4D7BF4, AnchoredBearingOffset, F32);
 GLOBAL(0x4D7BF8, AnchoredBearingOffsetBelow, F32);
 GLOBAL(0x4D7BFC, AnchoredBearingUpper, F32);
 GLOBAL(0x4D7C00, AnchoredBearingLower, F32);
+
+// The two action lists of the two-list kind: the full one, and the short one for when fewer
+// than two entities are left.
+GLOBAL(0x44EC90, TwoListFullActions, u8[5 * 32]);
+GLOBAL(0x44ED30, TwoListShortActions, u8[3 * 32]);
+
+// The two-list kind's actions: the heading limits of its scores either side, the window in
+// which it strafes, and how it dodges a task: the threshold of its approach, the wraps of the
+// angles, the sectors of the bearing on either side it passes, and their requests.
+GLOBAL(0x4D7C04, NearHeadingLimit, F32);
+GLOBAL(0x4D7C08, NearHeadingLimitBelow, F32);
+GLOBAL(0x4D7C0C, DodgeApproachThreshold, F32);
+GLOBAL(0x4D7C10, DodgeTurnUpper, F32);
+GLOBAL(0x4D7C14, DodgeTurnUpperWrap, F32);
+GLOBAL(0x4D7C18, DodgeTurnLower, F32);
+GLOBAL(0x4D7C1C, DodgeTurnLowerWrap, F32);
+GLOBAL(0x4D7C20, DodgeReverseOffset, F32);
+GLOBAL(0x4D7C24, DodgeReverseWrap, F32);
+GLOBAL(0x4D7C28, DodgeBearingUpperWrap, F32);
+GLOBAL(0x4D7C2C, DodgeBearingLower, F32);
+GLOBAL(0x4D7C30, DodgeBearingLowerWrap, F32);
+GLOBAL(0x4D7C34, DodgeSectorsRight, F32[7]);
+GLOBAL(0x4D7C50, DodgeSectorsLeft, F32[7]);
+GLOBAL(0x4D7C6C, AlignedHeadingLimit, F32);
+GLOBAL(0x4D7C70, AlignedBearingLimit, F32);
+GLOBAL(0x4D7C74, StrafeHeadingLimit, F32);
+GLOBAL(0x4D7C78, StrafeHeadingLimitBelow, F32);
+GLOBAL(0x4D7C7C, StrafeWindow, F32);
+GLOBAL(0x4D7C80, StrafeWindowBelow, F32);
+GLOBAL(0x4CAC38, DodgeSectorRequests, u16[8]);
 
 // Turns a weapon's aim window from angle steps into the search's angles.
 GLOBAL(0x4D7E38, AimWindowAngleScale, F32);
