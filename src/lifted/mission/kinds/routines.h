@@ -145,6 +145,22 @@ GLOBAL(0x4D7C7C, StrafeWindow, F32);
 GLOBAL(0x4D7C80, StrafeWindowBelow, F32);
 GLOBAL(0x4CAC38, DodgeSectorRequests, u16[8]);
 
+// The four actions of the think routine with a fading choice.
+GLOBAL(0x44EDB0, FadingActions, u8[4 * 32]);
+// The bearing-band actions: the factors of their scores, their bearing limits, and the six
+// limits of the held bearing (two of the height choice, two each side of the turn).
+GLOBAL(0x4D7CAC, GapHeadingFactor, F32);
+GLOBAL(0x4D7CB0, BandBearingUpper, F32);
+GLOBAL(0x4D7CB4, BandBearingLower, F32);
+GLOBAL(0x4D7CB8, MatchHeadingFactor, F32);
+GLOBAL(0x4D7CBC, HeldBearingLimits, F32[6]);
+GLOBAL(0x4D7CD4, MagnitudeFactor, F32);
+GLOBAL(0x4D7CD8, MagnitudeFactorBelow, F32);
+GLOBAL(0x4D7CDC, LimitsBearingUpper, F32);
+GLOBAL(0x4D7CE0, LimitsBearingLower, F32);
+// The same six limits for the held bearing's twin.
+GLOBAL(0x4D7D08, HeldBearingLimitsB, F32[6]);
+
 // Turns a weapon's aim window from angle steps into the search's angles.
 GLOBAL(0x4D7E38, AimWindowAngleScale, F32);
 // The same for the multi-part flyer.

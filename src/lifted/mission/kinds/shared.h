@@ -12,6 +12,11 @@ void ChooseEntityTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object);
 // `angle_scale`), and follows its centre from frame to frame.
 void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 angle_scale);
 
+// The held bearing of an action entry, with its six limits: two angles seen from the target for
+// the height choice, then two each side of the bearing.
+void KeepBearingOffsetHeldWith(Ptr<EntityRecord> entity, Ptr<EntitySituation> situation,
+                               Ptr<F32> limits);
+
 // The destruction's opening without a cause: a last step, the dying mark, the death state and
 // the countdown at 0. Returns the flags that stopped it, 4 for a protected object, or what the
 // state change returns.
