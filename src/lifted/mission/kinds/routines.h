@@ -161,6 +161,18 @@ GLOBAL(0x4D7CE0, LimitsBearingLower, F32);
 // The same six limits for the held bearing's twin.
 GLOBAL(0x4D7D08, HeldBearingLimitsB, F32[6]);
 
+// The feeler and range actions: the limits of the angle seen from the target either side, the
+// scales of the pitch and heading offsets, and those of the height-and-range score.
+GLOBAL(0x4D7CE4, ObstacleSeenLimit, F32);
+GLOBAL(0x4D7CE8, ObstacleSeenLimitBelow, F32);
+GLOBAL(0x4D7CEC, MidRangePitchScale, F32);
+GLOBAL(0x4D7CF0, MidRangePitchScaleBelow, F32);
+GLOBAL(0x4D7CF4, MidRangeYawScale, F32);
+GLOBAL(0x4D7CF8, MidRangeYawScaleBelow, F32);
+GLOBAL(0x4D7CFC, HeightRangeSeenScale, F32);
+GLOBAL(0x4D7D00, HeightRangeYawScale, F32);
+GLOBAL(0x4D7D04, HeightRangeYawScaleBelow, F32);
+
 // Turns a weapon's aim window from angle steps into the search's angles.
 GLOBAL(0x4D7E38, AimWindowAngleScale, F32);
 // The same for the multi-part flyer.
