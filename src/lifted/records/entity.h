@@ -40,6 +40,7 @@ struct EntityRecord : Record {
   FIELD(0x00F, more_control_flags, u8);
   FIELD(0x010, heading_source, Ptr<void>);
   FIELD(0x014, linked_parts, Ptr<EntityRecord>[2]);
+  FIELD(0x018, kind_flags, u64);  // the kinds' own bits; bit 32 is the feedback byte's first
   FIELD(0x01C, feedback_flags, u8);
   FIELD(0x01D, action_mode, i8);
   FIELD(0x01E, move_direction, i8);  // Eighths of a turn from ahead; 8 for none.

@@ -11,6 +11,7 @@ namespace lifted {
 struct EffectRecord;
 struct EntitySituation;
 struct ModelRecord;
+struct SoundSpec;
 
 // The part that SpinModelPart16 turns, its rate, and the range its angle is kept in.
 inline constexpr i32 kSpunPart = 16;
@@ -172,6 +173,9 @@ GLOBAL(0x4D7CF8, MidRangeYawScaleBelow, F32);
 GLOBAL(0x4D7CFC, HeightRangeSeenScale, F32);
 GLOBAL(0x4D7D00, HeightRangeYawScale, F32);
 GLOBAL(0x4D7D04, HeightRangeYawScaleBelow, F32);
+
+// The axis, in its object's frame, along which a walking machine pushes itself while facing.
+GLOBAL(0x44EE70, WalkPushAxis, Vec4);
 
 // Turns a weapon's aim window from angle steps into the search's angles.
 GLOBAL(0x4D7E38, AimWindowAngleScale, F32);
