@@ -174,6 +174,19 @@ GLOBAL(0x4D7CFC, HeightRangeSeenScale, F32);
 GLOBAL(0x4D7D00, HeightRangeYawScale, F32);
 GLOBAL(0x4D7D04, HeightRangeYawScaleBelow, F32);
 
+// The walking machine's message: the wraps of the yaw and pitch toward a task, and the scales of
+// its windows.
+GLOBAL(0x4D7E10, MessageYawUpper, F32);
+GLOBAL(0x4D7E14, MessageYawUpperWrap, F32);
+GLOBAL(0x4D7E18, MessageYawLower, F32);
+GLOBAL(0x4D7E1C, MessageYawLowerWrap, F32);
+GLOBAL(0x4D7E20, MessageYawScale, F32);
+GLOBAL(0x4D7E24, MessagePitchUpper, F32);
+GLOBAL(0x4D7E28, MessagePitchUpperWrap, F32);
+GLOBAL(0x4D7E2C, MessagePitchLower, F32);
+GLOBAL(0x4D7E30, MessagePitchLowerWrap, F32);
+GLOBAL(0x4D7E34, MessagePitchScale, F32);
+
 // The axis, in its object's frame, along which a walking machine pushes itself while facing.
 GLOBAL(0x44EE70, WalkPushAxis, Vec4);
 

@@ -1,10 +1,12 @@
 // The walking machine's constructor and the two motion helpers of its movement stage: a push
 // along an axis of its object, and sounds at the inner key frames of its animation.
+#include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/model.h"
+#include "lifted/records/task.h"
 #include "lifted/system/sound/routines.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -22,6 +24,34 @@ constexpr u64 kMarkedTypeBit = u64{1} << 37;
 constexpr u8 kNoAnimation = 0xFF;
 
 constexpr bool HearsTasks(u16 type) { return type == 55 || type == 79 || type == 80; }
+
+constexpr i32 kTaskNear = 1;  // the message of a task that has come within reach
+constexpr i32 kReactionWeapon = 3;
+
+F32 WrapDown(F32 value, F32 bound, F32 step) {
+  while (value > bound) {
+    LoopHead();
+    const F32 next = value - step;
+    if (next == value) break;  // a step that cannot move it would never end
+    value = next;
+  }
+  return value;
+}
+
+F32 WrapUp(F32 value, F32 bound, F32 step) {
+  while (bound > value) {
+    LoopHead();
+    const F32 next = value + step;
+    if (next == value) break;
+    value = next;
+  }
+  return value;
+}
+
+// Strictly inside the window either side.
+bool Within(F32 difference, F32 window) {
+  return difference >= 0.0f ? window > difference : window > -difference;
+}
 
 }  // namespace
 
@@ -44,6 +74,45 @@ void InitWalkingMachine::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object
   }
   const i16 group = spawn->attached_effect;
   if (group > 0) SpawnObjectAttachedEffects(entity, object, group);
+}
+
+// A task that comes near gets, by chance and when it lies inside the aim's windows, the
+// effects of the fourth weapon entry; the entry's period is the chance in percent, and the
+// fourth aim window's angles are the windows.
+i32 WalkingMachineMessage::Body(Ptr<ObjectRecord> object, i32 message, Ptr<void> argument) {
+  if (!object) return 0;
+  const Ptr<EntityRecord> entity = object->entity;
+  if (entity.address < EntityTable.Load().address || entity.address > LastEntity.Load().address) {
+    return 0;
+  }
+  if (message != kTaskNear) return 0;
+  const Ptr<TaskRecord> task = argument.As<TaskRecord>();
+  if (!task) return 0;
+  const Ptr<SpawnParameters> spawn = object->spawn_parameters;
+  const i32 draw = RandomNext() % 100;
+  const Ptr<WeaponEntry> reaction = spawn->weapons + kReactionWeapon;
+  if (draw >= reaction->cooldown) return 0;
+  Local<Vec4> toward;
+  GetObjectCenter(toward, object);
+  toward->x = task->position->x - toward->x;
+  toward->y = task->position->y - toward->y;
+  toward->z = task->position->z - toward->z;
+  toward->w = task->position->w;
+  const F32 heading = FloatArcTangent2(toward->x, toward->z);
+  F32 yaw = WrapDown(heading - entity->yaw, MessageYawUpper, MessageYawUpperWrap);
+  yaw = WrapUp(yaw, MessageYawLower, MessageYawLowerWrap);
+  const Ptr<WeaponAimWindow> windows = spawn->aim_windows + kReactionWeapon;
+  if (!Within(yaw, MessageYawScale * ToFloat(windows->second_limit))) return 0;
+  const F32 squared = toward->x * toward->x + toward->z * toward->z;
+  F32 across = Sqrt(squared);
+  if (!(across == across)) across = FloatSquareRoot(squared);
+  const F32 elevation = FloatArcTangent2(-toward->y, across);
+  F32 pitch = WrapDown(elevation - entity->aim_pitch, MessagePitchUpper, MessagePitchUpperWrap);
+  pitch = WrapUp(pitch, MessagePitchLower, MessagePitchLowerWrap);
+  if (!Within(pitch, ToFloat(windows->first_limit) * MessagePitchScale)) return 0;
+  // The task is handed on as the effects' target.
+  SpawnEntityEffectSeries(entity, reaction.As<EffectList>(), nullptr, task.As<ObjectRecord>());
+  return 0;
 }
 
 // The vertical part of the push is kept; only the horizontal speed is limited.

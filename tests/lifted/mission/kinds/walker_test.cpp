@@ -1,9 +1,11 @@
 // The walking machine's constructor and its motion helpers.
 #include "kinds_fixture.h"
+#include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/model.h"
+#include "lifted/records/task.h"
 #include "lifted/system/sound/routines.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -117,6 +119,69 @@ TEST_F(Walker, TheInnerKeysAtTheLastPartsFrameSound) {
   PlayAnimationKeySound(model, spec);
   PlayAnimationKeySound(nullptr, spec);
   EXPECT_EQ(sounds.size(), 2u);
+}
+
+struct Message : KindsFixture {
+  Message() {
+    EntityTable = entities;
+    LastEntity = entities + (kRows - 1);
+    draws = &Stub(RandomNext, [this] { return draw; });
+    Stub(GetObjectCenter, [](Ptr<Vec4> p, Ptr<ObjectRecord>) { PlantFloats(p, {0, 0, 0, 1}); });
+    // Headings and elevations are given by the test: the first call is the heading.
+    Stub(FloatArcTangent2, [this](F32, F32) { return GuestFloat(angles[turn++ % 2]); });
+    spawns_made = &Stub(SpawnEntityEffectSeries);
+    PlantFloats(&MessageYawUpper, {180, 360, -180, 360, 0.1, 180, 360, -180, 360, 0.1});
+    Spawn(0)->weapons[3]->cooldown = 50;
+    Spawn(0)->aim_windows[3]->first_limit = 2;   // pitch window 0.2
+    Spawn(0)->aim_windows[3]->second_limit = 3;  // yaw window 0.3
+    task = NewBytes(0x180).As<TaskRecord>();
+    PlantFloats(task->position, {3, -4, 0, 1});
+  }
+  i32 Send(i32 message = 1) { return WalkingMachineMessage(Object(0), message, task); }
+
+  Ptr<TaskRecord> task = nullptr;
+  i32 draw = 49;
+  double angles[2] = {0.25, -0.15};
+  u32 turn = 0;
+  const Calls<>* draws = nullptr;
+  const Calls<Ptr<EntityRecord>, Ptr<EffectList>, Ptr<Vec4>, Ptr<ObjectRecord>>* spawns_made =
+      nullptr;
+};
+
+TEST_F(Message, ANearTaskInsideTheWindowsGetsTheFourthWeaponsEffects) {
+  Send();
+  EXPECT_THAT(*spawns_made, ElementsAre(FieldsAre(
+                                Entity(0), Ptr<WeaponEntry>(Spawn(0)->weapons + 3).As<EffectList>(),
+                                nullptr, task.As<ObjectRecord>())));
+  EXPECT_EQ(draws->size(), 1u);
+}
+
+TEST_F(Message, TheChanceAndBothWindowsAreStrict) {
+  draw = 150;  // 50 of 100 is not below the chance of 50
+  Send();
+  draw = 49;
+  angles[0] = 0.3;  // the yaw window exactly
+  turn = 0;
+  Send();
+  angles[0] = -0.25;
+  angles[1] = 0.2;  // the pitch window exactly
+  turn = 0;
+  Send();
+  EXPECT_TRUE(spawns_made->empty());
+  EXPECT_EQ(draws->size(), 3u);
+  angles[1] = -0.19;
+  turn = 0;
+  Send();
+  EXPECT_EQ(spawns_made->size(), 1u);
+}
+
+TEST_F(Message, OtherMessagesAndStrangersDrawNothing) {
+  Send(3);
+  EXPECT_EQ(WalkingMachineMessage(Object(0), 1, nullptr), 0);
+  EXPECT_EQ(WalkingMachineMessage(nullptr, 1, task), 0);
+  Object(0)->entity = New<EntityRecord>();  // outside the table
+  Send();
+  EXPECT_TRUE(draws->empty());
 }
 
 }  // namespace
