@@ -4,6 +4,7 @@
 #include "lifted/effects/records/records.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
+#include "lifted/mission/kinds/shared.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/model.h"
@@ -78,26 +79,23 @@ void SetWordC8::Body(Ptr<EffectRecord> record, i32 word) {
 }
 
 // Ahead wins over behind and the first side over the second.
-void SetMoveDirectionFromRequests::Body(Ptr<EntityRecord> entity) {
-  const u16 requests = entity->requests;
+i8 DirectionOfRequests(u16 requests) {
   const bool first_side = (requests & kFirstSide) != 0;
   const bool second_side = (requests & kSecondSide) != 0;
-  i8 direction = kNoDirection;
-  if ((requests & kAhead) != 0) {
-    direction = first_side ? 1 : second_side ? 7 : 0;
-  } else if ((requests & kBehind) != 0) {
-    direction = first_side ? 3 : second_side ? 5 : 4;
-  } else if (first_side) {
-    direction = 2;
-  } else if (second_side) {
-    direction = 6;
-  }
-  entity->move_direction = direction;
+  if ((requests & kAhead) != 0) return first_side ? 1 : second_side ? 7 : 0;
+  if ((requests & kBehind) != 0) return first_side ? 3 : second_side ? 5 : 4;
+  if (first_side) return 2;
+  if (second_side) return 6;
+  return kNoDirection;
+}
+
+void SetMoveDirectionFromRequests::Body(Ptr<EntityRecord> entity) {
+  entity->move_direction = DirectionOfRequests(entity->requests);
 }
 
 // The old weapon goes into the previous requests, so a second call before the requests are
 // latched sees the change asked for anew.
-void CycleWeaponOnRequest::Body(Ptr<EntityRecord> entity) {
+void CycleWeaponOnNewRequest(Ptr<EntityRecord> entity) {
   const u16 requests = entity->requests;
   const u16 previous = entity->previous_requests;
   if ((requests & ~previous & kChangeWeapon) == 0) return;
@@ -106,6 +104,8 @@ void CycleWeaponOnRequest::Body(Ptr<EntityRecord> entity) {
   entity->previous_requests = static_cast<u16>(static_cast<i16>(weapon));
   entity->weapon = weapon > kLastWeapon - 1 ? i8{0} : static_cast<i8>(weapon + 1);
 }
+
+void CycleWeaponOnRequest::Body(Ptr<EntityRecord> entity) { CycleWeaponOnNewRequest(entity); }
 
 void ScaleEntityHorizontalVelocity::Body(Ptr<EntityRecord> entity, F32 factor) {
   entity->velocity->x = entity->velocity->x * factor;

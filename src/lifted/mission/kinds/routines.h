@@ -187,6 +187,18 @@ GLOBAL(0x4D7E2C, MessagePitchLower, F32);
 GLOBAL(0x4D7E30, MessagePitchLowerWrap, F32);
 GLOBAL(0x4D7E34, MessagePitchScale, F32);
 
+// The strafing kind: its pitch stepping, the range of its heading, and the offset from the
+// heading to its yaw.
+GLOBAL(0x4D7C84, StrafePitchStep, F32);
+GLOBAL(0x4D7C88, StrafePitchRateLimit, F32);
+GLOBAL(0x4D7C8C, StrafePitchKeep, F32);
+GLOBAL(0x4D7C90, StrafeHeadingUpper, F32);
+GLOBAL(0x4D7C94, StrafeHeadingUpperWrap, F32);
+GLOBAL(0x4D7C98, StrafeHeadingLower, F32);
+GLOBAL(0x4D7C9C, StrafeHeadingLowerWrap, F32);
+GLOBAL(0x4D7CA0, StrafeYawOffset, F32);
+GLOBAL(0x4D7CA4, StrafeYawWrap, F32);
+
 // The axis, in its object's frame, along which a walking machine pushes itself while facing.
 GLOBAL(0x44EE70, WalkPushAxis, Vec4);
 

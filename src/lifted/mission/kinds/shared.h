@@ -5,6 +5,12 @@
 
 namespace lifted {
 
+// The move direction that the movement requests ask for, 8 for none.
+i8 DirectionOfRequests(u16 requests);
+
+// The weapon cycle on a newly raised change request.
+void CycleWeaponOnNewRequest(Ptr<EntityRecord> entity);
+
 // The target choice: the lock, the preference, the search and the attacker's override.
 void ChooseEntityTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object);
 
