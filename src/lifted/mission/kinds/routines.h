@@ -199,6 +199,18 @@ GLOBAL(0x4D7C9C, StrafeHeadingLowerWrap, F32);
 GLOBAL(0x4D7CA0, StrafeYawOffset, F32);
 GLOBAL(0x4D7CA4, StrafeYawWrap, F32);
 
+// The walking machine that does not walk: its pitch stepping, the range of its object's yaw, and
+// the offset from that yaw to its aim.
+GLOBAL(0x4D7D20, StationaryPitchStep, F32);
+GLOBAL(0x4D7D24, StationaryPitchRateLimit, F32);
+GLOBAL(0x4D7D28, StationaryPitchKeep, F32);
+GLOBAL(0x4D7D2C, StationaryYawUpper, F32);
+GLOBAL(0x4D7D30, StationaryYawUpperWrap, F32);
+GLOBAL(0x4D7D34, StationaryYawLower, F32);
+GLOBAL(0x4D7D38, StationaryYawLowerWrap, F32);
+GLOBAL(0x4D7D3C, StationaryAimOffset, F32);
+GLOBAL(0x4D7D40, StationaryAimWrap, F32);
+
 // The axis, in its object's frame, along which a walking machine pushes itself while facing.
 GLOBAL(0x44EE70, WalkPushAxis, Vec4);
 

@@ -1,5 +1,6 @@
-// The strafing kind: it moves in eight directions about its heading, turns with a rate that
-// builds up and dies away, turns on the spot, rises and sinks, aims, changes weapon and fires.
+// The strafing kind, and the walking machine that does not walk. The strafer moves in eight
+// directions about its heading, turns with a rate that builds up and dies away, turns on the
+// spot, rises and sinks, aims, changes weapon and fires.
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/kinds/shared.h"
@@ -56,6 +57,58 @@ void TurnOnTheSpot(Ptr<EntityRecord> entity, u16 requests, i8 mode_before) {
 }
 
 }  // namespace
+
+// A walking machine that does not walk: it aims, turns (on the spot in state 6), fires and
+// starts the motion of a new state or direction. Other states only turn by the rate left.
+void UpdateStationaryWalkingMachine::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+  const u64 flags = entity->kind_flags;
+  entity->kind_flags = (flags & ~kMovedBefore) | ((flags & kMovingNow) << 1) | kMovingNow;
+  const i8 state_before = entity->action_mode;
+  const i8 direction_before = entity->move_direction;
+  F32 turn = 0.0f;
+  StepEntityAim(entity, object, StationaryPitchStep, StationaryPitchRateLimit, StationaryPitchKeep);
+  const i8 state = entity->action_mode;
+  if (state == 0 || state == 3 || state == 4 || state == kTurnOnTheSpot) {
+    const u16 requests = entity->requests;
+    entity->move_direction = DirectionOfRequests(requests);
+    if ((requests & (kTurnToSmaller | kTurnToLarger)) != 0) {
+      if (entity->action_mode == 0 && entity->move_direction == kNoDirection) {
+        entity->action_mode = kTurnOnTheSpot;
+      }
+      if (entity->action_mode == kTurnOnTheSpot && entity->move_direction != kNoDirection) {
+        entity->action_mode = 0;
+      }
+      turn = (requests & kTurnToSmaller) != 0 ? F32(-1.0f) : F32(1.0f);
+    } else if (state_before == kTurnOnTheSpot) {
+      entity->action_mode = 0;
+    }
+    entity->kind_flags = entity->kind_flags | kMovingNow;
+    FireEntityWeapon(entity, object, entity->locked_target, entity->target_displacement,
+                     entity->requests & kFire);
+  }
+  F32 yaw = object->angles->y + entity->yaw_rate;
+  yaw = WrapDown(yaw, StationaryYawUpper, StationaryYawUpperWrap);
+  yaw = WrapUp(yaw, StationaryYawLower, StationaryYawLowerWrap);
+  object->angles->y = yaw;
+  F32 aim = yaw + StationaryAimOffset;
+  if (aim > StationaryAimOffset) aim -= StationaryAimWrap;
+  entity->yaw = aim;
+  const Ptr<SpawnParameters> spawn = object->spawn_parameters;
+  const F32 rate = entity->yaw_rate;
+  F32 next = rate * 0.75f;
+  if (!(turn == 0.0f)) {
+    next = rate + spawn->turn_acceleration * turn;
+    const F32 limit = spawn->turn_rate_limit;
+    if (next > limit) {
+      next = limit;
+    } else if (-limit > next) {
+      next = -limit;
+    }
+  }
+  entity->yaw_rate = next;
+  StartMotionOnChange(entity, object, state_before, direction_before, turn);
+  return StepMissionEntity(entity, entity->object);
+}
 
 void InitStrafeEntity::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;

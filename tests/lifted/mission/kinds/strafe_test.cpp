@@ -115,5 +115,66 @@ TEST_F(Strafe, ANewChangeRequestSwitchesTheWeaponOnce) {
   EXPECT_EQ(entity->weapon, 0);
 }
 
+struct Stationary : KindsFixture {
+  Stationary() {
+    Stub(StepEntityAim);
+    shots = &Stub(FireEntityWeapon);
+    changes = &Stub(StartMotionOnChange);
+    steps = &Stub(StepMissionEntity);
+    PlantFloats(&StationaryPitchStep, {0.1, 0.2, 0.3, 180, 360, -180, 360, 90, 360});
+    Spawn(0)->turn_acceleration = GuestFloat(2.0);
+    Spawn(0)->turn_rate_limit = GuestFloat(5.0);
+    entity->move_direction = 8;
+  }
+  void Update(u16 requests) {
+    entity->requests = requests;
+    UpdateStationaryWalkingMachine(entity, Object(0));
+  }
+  const Ptr<EntityRecord> entity = Entity(0);
+  const Calls<Ptr<EntityRecord>, Ptr<ObjectRecord>, Ptr<ObjectRecord>, Ptr<Vec4>, i32>* shots =
+      nullptr;
+  const Calls<Ptr<EntityRecord>, Ptr<ObjectRecord>, i32, i32, F32>* changes = nullptr;
+  const Calls<Ptr<EntityRecord>, Ptr<ObjectRecord>>* steps = nullptr;
+};
+
+TEST_F(Stationary, ItTurnsOnTheSpotFiresAndStartsTheMotionOfAChange) {
+  Update(0x80A0);
+  EXPECT_EQ(entity->action_mode, 6);
+  EXPECT_EQ(entity->move_direction, 8);
+  EXPECT_THAT(*changes, ElementsAre(FieldsAre(entity, Object(0), 0, 8, GuestFloat(-1.0))));
+  EXPECT_EQ(std::get<4>((*shots)[0]), 0x8000);
+  EXPECT_EQ(entity->yaw_rate, GuestFloat(-2.0));
+  EXPECT_EQ(entity->kind_flags & (u64{3} << 32), u64{1} << 32);
+  Update(0x0030);  // a direction: back to 0, turning with it
+  EXPECT_EQ(entity->action_mode, 0);
+  EXPECT_EQ(entity->move_direction, 0);
+  EXPECT_EQ(Object(0)->angles->y, GuestFloat(-2.0));
+  EXPECT_THAT(changes->back(), FieldsAre(_, _, 6, 8, GuestFloat(1.0)));
+  EXPECT_EQ(entity->kind_flags & (u64{3} << 32), u64{3} << 32);
+  Update(0x0030);  // turning with a direction stays in 0
+  EXPECT_EQ(entity->action_mode, 0);
+  EXPECT_THAT(*steps, ElementsAre(FieldsAre(entity, Object(0)), _, _));
+}
+
+TEST_F(Stationary, OtherStatesOnlyTurnByTheRateLeft) {
+  for (const i8 state : {1, 2, 5, 7, 27, -1}) {
+    entity->action_mode = state;
+    entity->yaw_rate = GuestFloat(4.0);
+    entity->move_direction = 3;
+    Update(0x8020);
+    EXPECT_EQ(entity->action_mode, state);
+    EXPECT_EQ(entity->move_direction, 3);
+    EXPECT_EQ(entity->yaw_rate, GuestFloat(3.0));
+    EXPECT_EQ(std::get<4>(changes->back()), GuestFloat(0.0));
+  }
+  EXPECT_TRUE(shots->empty());
+  // The third and fourth states take requests but never turn on the spot.
+  entity->action_mode = 3;
+  entity->move_direction = 8;
+  Update(0x0080);
+  EXPECT_EQ(entity->action_mode, 3);
+  EXPECT_EQ(shots->size(), 1u);
+}
+
 }  // namespace
 }  // namespace lifted
