@@ -4,6 +4,11 @@
 #include "lifted/effects/records/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
+#include "lifted/mission/kinds/shared.h"
+#include "lifted/records/model.h"
+#include "lifted/records/tables.h"
+#include "lifted/render/animation/routines.h"
+#include "lifted/system/vectors/routines.h"
 
 namespace lifted {
 
@@ -14,6 +19,63 @@ constexpr u8 kLastWeapon = 4;
 constexpr u8 kSplitWeapon = 2;  // fires one mount, on either side
 constexpr i32 kFlightActions = 2;
 constexpr u16 kAhead = 0x0010;
+
+// The weapon sequence of the kinds that fire from their parts.
+constexpr i8 kWeaponReady = 0;
+constexpr i8 kBeforeFiring = 20;
+constexpr i8 kFiring = 21;
+constexpr i8 kAfterFiring = 22;
+constexpr bool IsSequencedKind(u8 kind) { return kind == 9 || kind == 6; }
+
+constexpr u64 kMovingNow = u64{1} << 32;
+constexpr u64 kMovedBefore = u64{1} << 33;
+constexpr u16 kBankOneWay = 0x0080;
+constexpr u16 kBankOtherWay = 0x0020;
+constexpr u16 kRise = 0x0200;
+constexpr u16 kSink = 0x0100;
+constexpr u16 kFire = 0x8000;
+constexpr i32 kBodyPart = 1;
+constexpr i32 kSineSteps = 4096;
+constexpr i32 kCosineOffset = 1024;
+
+u32 FlightSineStep(F32 angle) {
+  return static_cast<u32>(Trunc(angle * 4096.0f / FlightSineTurn)) & (kSineSteps - 1);
+}
+
+// Mode 0 fires what fires at once and starts the sequence of a weapon that needs it; the
+// sequence waits for its animations, fires once, and changes sides at its end.
+void StepWeaponSequence(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
+                        Ptr<SpawnParameters> spawn) {
+  switch (entity->action_mode) {
+    case kBeforeFiring:
+      if (IsFirstChannelFinished(object) != 0) entity->action_mode = kFiring;
+      return;
+    case kFiring:
+      if (FireWeaponEntry(entity, object, entity->locked_target, entity->target_displacement, 1) !=
+          0) {
+        entity->action_mode = kAfterFiring;
+      }
+      return;
+    case kAfterFiring:
+      if (IsFirstChannelFinished(object) != 0) {
+        entity->action_mode = kWeaponReady;
+        entity->weapon_flags = entity->weapon_flags ^ kSecondSide;
+      }
+      return;
+    case kWeaponReady: {
+      FireWeaponEntry(entity, object, entity->locked_target, entity->target_displacement,
+                      entity->requests & kFire);
+      if ((entity->requests & kFire) == 0) return;
+      const u8 weapon = static_cast<u8>(entity->weapon.Load());
+      if (weapon <= kLastWeapon && IsSequencedKind(spawn->weapons[weapon]->kind) &&
+          entity->locked_target && entity->weapon_cooldown == 0) {
+        entity->action_mode = kBeforeFiring;
+      }
+      return;
+    }
+    default: return;
+  }
+}
 
 Ptr<StateEntry> WeaponModeRow(i8 mode, bool second_side) {
   switch (mode) {
@@ -26,6 +88,26 @@ Ptr<StateEntry> WeaponModeRow(i8 mode, bool second_side) {
 
 void MarkAttachedEffect(i16 id, i32 word) {
   if (id > 0) EffectRecordsByTag[id]->type_word = word;
+}
+
+F32 WrapDownFlight(F32 value, F32 bound, F32 step) {
+  while (value > bound) {
+    LoopHead();
+    const F32 next = value - step;
+    if (next == value) break;  // a step that cannot move it would never end
+    value = next;
+  }
+  return value;
+}
+
+F32 WrapUpFlight(F32 value, F32 bound, F32 step) {
+  while (value < bound) {
+    LoopHead();
+    const F32 next = value + step;
+    if (next == value) break;
+    value = next;
+  }
+  return value;
 }
 
 F32 StepDownWhileAbove(F32 value, F32 bound, F32 step) {
@@ -84,6 +166,100 @@ i32 FireWeaponEntry::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
   return StepWeaponBurst(entity, object, target, motion, entry->kind, entity->index, first, count,
                          entry->weapon, entry->cooldown, 7 - (entry->aim >> 5),
                          Ptr<void>(entry->data), start);
+}
+
+// The flight of the multi-part flyer: eight-way moves, a bank that springs toward its request
+// and turns the heading, a vertical speed with the tilt of its body, and its weapon sequence.
+void StepSequencedFlight::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+  const Ptr<SpawnParameters> spawn = object->spawn_parameters;
+  const i8 mode_before = entity->action_mode;
+  const i8 direction_before = entity->move_direction;
+  VectorCopy(entity->previous_position, object->position);
+  const u64 flags = entity->kind_flags;
+  entity->kind_flags = (flags & ~kMovedBefore) | ((flags & kMovingNow) << 1) | kMovingNow;
+  StepWeaponSequence(entity, object, spawn);
+  PlayWeaponModeAnimation(entity, object, mode_before, direction_before);
+  CycleWeaponOnNewRequest(entity);
+  entity->move_direction = DirectionOfRequests(entity->requests);
+  AccelerateEntity(entity, object, entity->move_direction, 1, spawn->horizontal_acceleration,
+                   spawn->horizontal_speed_limit, spawn->damping);
+  MoveObjectWithCollision(entity, object, entity->velocity);
+
+  const u16 requests = entity->requests;
+  const F32 bank_toward = (requests & kBankOneWay) != 0     ? F32(1.0f)
+                          : (requests & kBankOtherWay) != 0 ? F32(-1.0f)
+                                                            : F32(0.0f);
+  const Ptr<ModelPart> body = object->parts.Load() + kBodyPart;
+  const F32 bank = body->angles->z;
+  const F32 speed = entity->pitch_rate;
+  const F32 kept = speed * BankKeep;
+  const F32 scaled = bank / BankDivisor;
+  const F32 pull = BankGain * scaled;
+  const F32 next_speed = (kept - pull) + bank_toward * BankGain;
+  entity->pitch_rate = next_speed;
+  F32 banked = WrapDownFlight(bank + next_speed, BankUpper, BankUpperWrap);
+  banked = WrapUpFlight(banked, BankLower, BankLowerWrap);
+  body->angles->z = banked;
+
+  const F32 rate = entity->yaw_rate * 0.25f;
+  entity->yaw_rate = rate;
+  const F32 turned = rate + (spawn->turn_acceleration * banked) / BankTurnDivisor;
+  entity->yaw_rate = turned;
+  object->angles->y = object->angles->y - turned;
+  if (object->angles->y > FlightHeadingUpper) {
+    object->angles->y =
+        WrapDownFlight(object->angles->y, FlightHeadingUpper, FlightHeadingUpperWrap);
+  }
+  if (object->angles->y < FlightHeadingLower) {
+    object->angles->y = WrapUpFlight(object->angles->y, FlightHeadingLower, FlightHeadingLowerWrap);
+  }
+  const F32 yaw = object->angles->y + FlightYawOffset;
+  entity->yaw = yaw;
+  if (FlightYawOffset < yaw) entity->yaw = yaw - FlightYawWrap;
+
+  if ((requests & kRise) != 0) {
+    const F32 tilt = body->angles->x + TiltStepUp;
+    body->angles->x = tilt;
+    if (tilt > TiltUpper) body->angles->x = TiltUpper;
+    const F32 vertical = entity->velocity->y + spawn->vertical_acceleration;
+    entity->velocity->y = vertical;
+    const F32 limit = spawn->vertical_speed_limit * 0.5f;
+    if (limit < vertical) entity->velocity->y = limit;
+  } else if ((requests & kSink) != 0) {
+    const F32 tilt = body->angles->x - TiltStepDown;
+    body->angles->x = tilt;
+    if (tilt < TiltLower) body->angles->x = TiltLower;
+    const F32 vertical = entity->velocity->y - spawn->vertical_acceleration;
+    entity->velocity->y = vertical;
+    const F32 limit = -spawn->vertical_speed_limit;
+    if (limit > vertical) entity->velocity->y = limit;
+  } else {
+    const F32 tilt = body->angles->x;
+    if (tilt > TiltReturn) {
+      body->angles->x = tilt - TiltReturn;
+    } else if (tilt < TiltReturnBelow) {
+      body->angles->x = tilt + TiltReturn;
+    } else {
+      body->angles->x = 0.0f;
+    }
+    entity->velocity->y = entity->velocity->y * spawn->damping;
+  }
+
+  const F32 pitch = -object->angles->x;
+  entity->aim_pitch = pitch;
+  const u32 yaw_step = FlightSineStep(entity->yaw);
+  const u32 pitch_step = FlightSineStep(pitch);
+  entity->aim_direction->x = SineTable[pitch_step + kCosineOffset] * SineTable[yaw_step];
+  entity->aim_direction->y = -SineTable[pitch_step];
+  entity->aim_direction->w = 1.0f;
+  entity->aim_direction->z =
+      SineTable[pitch_step + kCosineOffset] * SineTable[yaw_step + kCosineOffset];
+
+  const i32 moving = static_cast<i32>((entity->kind_flags >> 32) & 1);
+  MarkAttachedEffect(entity->effects[0], moving);
+  MarkAttachedEffect(entity->effects[1], -moving);
+  MarkAttachedEffect(entity->effects[2], moving);
+  MarkAttachedEffect(entity->effects[3], -moving);
 }
 
 // Its first frame stops it and starts the effect it was given; then it drives ahead, noses over

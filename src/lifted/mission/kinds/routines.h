@@ -86,6 +86,31 @@ GLOBAL(0x44EC00, WeaponModeAnimations, StateEntry[5]);
 // The two actions of the two-entry flight think.
 GLOBAL(0x44EC50, FlightTwoActions, u8[2 * 32]);
 
+// The sequenced flight: its bank spring (divisor, gain, keep and range), the divisor from bank
+// to heading rate, the range of the heading, the offset to the yaw, the steps and limits of the
+// body's tilt, and a full turn for the sine table.
+GLOBAL(0x4D7B70, BankDivisor, F32);
+GLOBAL(0x4D7B74, BankGain, F32);
+GLOBAL(0x4D7B78, BankKeep, F32);
+GLOBAL(0x4D7B7C, BankUpper, F32);
+GLOBAL(0x4D7B80, BankUpperWrap, F32);
+GLOBAL(0x4D7B84, BankLower, F32);
+GLOBAL(0x4D7B88, BankLowerWrap, F32);
+GLOBAL(0x4D7B8C, BankTurnDivisor, F32);
+GLOBAL(0x4D7B90, FlightHeadingUpper, F32);
+GLOBAL(0x4D7B94, FlightHeadingUpperWrap, F32);
+GLOBAL(0x4D7B98, FlightHeadingLower, F32);
+GLOBAL(0x4D7B9C, FlightHeadingLowerWrap, F32);
+GLOBAL(0x4D7BA0, FlightYawOffset, F32);
+GLOBAL(0x4D7BA4, FlightYawWrap, F32);
+GLOBAL(0x4D7BA8, TiltStepUp, F32);
+GLOBAL(0x4D7BAC, TiltUpper, F32);
+GLOBAL(0x4D7BB0, TiltStepDown, F32);
+GLOBAL(0x4D7BB4, TiltLower, F32);
+GLOBAL(0x4D7BB8, TiltReturn, F32);
+GLOBAL(0x4D7BBC, TiltReturnBelow, F32);
+GLOBAL(0x4D7BC0, FlightSineTurn, F32);
+
 // The spinning dive: its pitch step and limit, the factor of its fall limit, and its roll's step
 // and range.
 GLOBAL(0x4D7BC8, SpinDivePitchStep, F32);

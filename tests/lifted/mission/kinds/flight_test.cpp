@@ -4,6 +4,10 @@
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/mission/behaviour/routines.h"
+#include "lifted/records/model.h"
+#include "lifted/records/tables.h"
+#include "lifted/render/animation/routines.h"
+#include "lifted/system/vectors/routines.h"
 
 namespace lifted {
 namespace {
@@ -138,6 +142,105 @@ TEST_F(Flight, TheTwoActionThinkAlwaysAsksToGoAheadLast) {
                           "RequestObjectFire", "RequestVerticalMove"));
   EXPECT_THAT(choices,
               ElementsAre(FieldsAre(e, Ptr<u8>(&FlightTwoActions[0]).As<ActionEntry>(), 2, _)));
+}
+
+struct SequencedFlight : KindsFixture {
+  SequencedFlight() {
+    Stub(VectorCopy);
+    finished = &Stub(IsFirstChannelFinished, [this](Ptr<ModelRecord>) { return done; });
+    shots = &Stub(FireWeaponEntry, [this](Ptr<EntityRecord>, Ptr<ObjectRecord>, Ptr<ObjectRecord>,
+                                          Ptr<Vec4>, i32) { return fired; });
+    Stub(PlayWeaponModeAnimation);
+    pushes = &Stub(AccelerateEntity);
+    Stub(MoveObjectWithCollision);
+    Object(0)->parts = New<ModelPart>(2);
+    PlantFloats(&BankDivisor, {2, 0.5, 0.5, 100, 200, -100, 200, 4});
+    PlantFloats(&FlightHeadingUpper,
+                {180, 360, -180, 360, 90, 360, 1, 10, 1, -10, 0.5, -0.5, 4096});
+    Spawn(0)->turn_acceleration = GuestFloat(2.0);
+    PlantFloats(&Spawn(0)->horizontal_acceleration, {1, 6, 0.5, 4});
+    Spawn(0)->damping = GuestFloat(0.5);
+    Spawn(0)->weapons[1]->kind = 9;
+    entity->weapon = 1;
+    entity->locked_target = Object(2);
+  }
+  void Fly(u16 requests) {
+    entity->requests = requests;
+    StepSequencedFlight(entity, Object(0));
+  }
+  const Ptr<EntityRecord> entity = Entity(0);
+  Ptr<ModelPart> Body() const { return Object(0)->parts.Load() + 1; }
+  i32 done = 0;
+  i32 fired = 0;
+  const Calls<Ptr<ModelRecord>>* finished = nullptr;
+  const Calls<Ptr<EntityRecord>, Ptr<ObjectRecord>, Ptr<ObjectRecord>, Ptr<Vec4>, i32>* shots =
+      nullptr;
+  const Calls<Ptr<EntityRecord>, Ptr<ObjectRecord>, i32, i32, F32, F32, F32>* pushes = nullptr;
+};
+
+TEST_F(SequencedFlight, TheWeaponSequenceWaitsFiresOnceAndChangesSides) {
+  Fly(0x8000);
+  EXPECT_EQ(entity->action_mode, 20);
+  EXPECT_EQ(std::get<4>((*shots)[0]), 0x8000);
+  Fly(0);
+  EXPECT_EQ(entity->action_mode, 20);  // its animation still runs
+  done = 1;
+  Fly(0);
+  EXPECT_EQ(entity->action_mode, 21);
+  Fly(0);
+  EXPECT_EQ(entity->action_mode, 21);  // no shot yet
+  EXPECT_EQ(std::get<4>(shots->back()), 1);
+  fired = 1;
+  Fly(0);
+  EXPECT_EQ(entity->action_mode, 22);
+  Fly(0);
+  EXPECT_EQ(entity->action_mode, 0);
+  EXPECT_EQ(entity->weapon_flags, 0x02);
+  // No sequence without a target, while reloading, or for a weapon of another kind.
+  entity->locked_target = nullptr;
+  Fly(0x8000);
+  entity->locked_target = Object(2);
+  entity->weapon_cooldown = 3;
+  Fly(0x8000);
+  entity->weapon_cooldown = 0;
+  entity->weapon = 0;
+  Fly(0x8000);
+  EXPECT_EQ(entity->action_mode, 0);
+}
+
+TEST_F(SequencedFlight, TheBankSpringsTowardItsRequestAndTurnsTheHeading) {
+  Fly(0x0080);
+  // speed 0 x 0.5 - 0.5 x (0 / 2) + 1 x 0.5 = 0.5; the bank 0.5; the rate 0 + 2 x 0.5 / 4.
+  EXPECT_EQ(entity->pitch_rate, GuestFloat(0.5));
+  EXPECT_EQ(Body()->angles->z, GuestFloat(0.5));
+  EXPECT_EQ(entity->yaw_rate, GuestFloat(0.25));
+  EXPECT_EQ(Object(0)->angles->y, GuestFloat(-0.25));
+  EXPECT_EQ(entity->yaw, GuestFloat(89.75));
+  EXPECT_THAT(pushes->back(), FieldsAre(entity, Object(0), 8, 1, GuestFloat(1.0), GuestFloat(6.0),
+                                        GuestFloat(0.5)));
+  Fly(0x00A0);  // both: the first way
+  EXPECT_EQ(entity->pitch_rate, GuestFloat(0.25 + 0.5 - 0.125));
+}
+
+TEST_F(SequencedFlight, TheVerticalRequestsTiltTheBodyAndMoveWithinLimits) {
+  Fly(0x0300);  // both: rise
+  EXPECT_EQ(Body()->angles->x, GuestFloat(1.0));
+  EXPECT_EQ(entity->velocity->y, GuestFloat(0.5));
+  entity->velocity->y = GuestFloat(1.9);
+  Fly(0x0200);
+  EXPECT_EQ(entity->velocity->y, GuestFloat(2.0));
+  Fly(0x0100);
+  EXPECT_EQ(Body()->angles->x, GuestFloat(1.0));  // 2 less a step of 1
+  EXPECT_EQ(entity->velocity->y, GuestFloat(1.5));
+  Body()->angles->x = GuestFloat(0.75);
+  Fly(0);  // back by a step, then to rest inside the band
+  EXPECT_EQ(Body()->angles->x, GuestFloat(0.25));
+  EXPECT_EQ(entity->velocity->y, GuestFloat(0.75));
+  Fly(0);
+  EXPECT_EQ(Body()->angles->x, GuestFloat(0.0));
+  // The aim follows the object's pitch and the yaw.
+  EXPECT_EQ(entity->aim_pitch, GuestFloat(-0.0));
+  EXPECT_EQ(entity->aim_direction->w, GuestFloat(1.0));
 }
 
 }  // namespace
