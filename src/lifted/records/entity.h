@@ -40,7 +40,7 @@ struct EntityRecord : Record {
   FIELD(0x00F, more_control_flags, u8);
   FIELD(0x010, heading_source, Ptr<void>);
   FIELD(0x014, linked_parts, Ptr<EntityRecord>[2]);
-  FIELD(0x018, kind_flags, u64);  // the kinds' own bits; bit 32 is the feedback byte's first
+  FIELD(0x018, more_flag_bits, u64);  // the feedback flags are its bits 32 to 39
   FIELD(0x01C, feedback_flags, u8);
   FIELD(0x01D, action_mode, i8);
   FIELD(0x01E, move_direction, i8);  // Eighths of a turn from ahead; 8 for none.
@@ -72,8 +72,12 @@ struct EntityRecord : Record {
   FIELD(0x067, locked_frames, u8);
   FIELD(0x068, effects, i16[4]);
   FIELD(0x070, kind_bytes, u8[2]);    // Each kind has its own use for these.
+  FIELD(0x070, burst_shots, i8);      // of a burst shooter: shots left in the burst
   FIELD(0x070, rest_yaw, F32);        // of a mounted turret
   FIELD(0x070, first_mounts, u8[4]);  // of each weapon, on a kind with mounts on its parts
+  FIELD(0x071, burst_row, u8);        // the effect row of its next shot
+  FIELD(0x072, shot_interval, i8);
+  FIELD(0x073, alternates_weapons, u8);
   FIELD(0x074, mount_counts, u8[4]);
   FIELD(0x078, parts_lost, u32);  // one bit for each way of losing a part, once
   FIELD(0x080, blocked_shots, u8);
@@ -101,8 +105,8 @@ struct EntityRecord : Record {
   FIELD(0x10C, area_min_z, F32);
   FIELD(0x110, aim_pitch, F32);
   FIELD(0x114, yaw, F32);
-  FIELD(0x11A, effect_mode, u8);        // the mode effect's while unk150 is not below
-  FIELD(0x11B, effect_mode_above, u8);  // level_height, and while it is
+  FIELD(0x11A, effect_mode, u8);        // the mode effect's while ground_height is not
+  FIELD(0x11B, effect_mode_above, u8);  // below level_height, and while it is
   FIELD(0x120, aim_direction, Vec4);
   FIELD(0x130, dash_countdown, u8);
   FIELD(0x131, action_countdown, u8);
@@ -113,7 +117,7 @@ struct EntityRecord : Record {
   FIELD(0x140, collision_correction, F32[2]);
   FIELD(0x148, pitch_rate, F32);
   FIELD(0x14C, range_limit, F32);
-  FIELD(0x150, unk150, F32);
+  FIELD(0x150, ground_height, F32);  // under the object, at the last ground probe
   FIELD(0x154, level_height, F32);
   FIELD(0x158, largest_damage, i16);
   FIELD(0x15A, largest_damage_source, u16);

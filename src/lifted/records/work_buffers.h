@@ -6,6 +6,10 @@
 
 namespace lifted {
 
+// The buffer into which whole files are read to be taken apart, by the boot, the menus and the
+// message box.
+GLOBAL(0x4D925C, LoadBuffer, Ptr<void>);
+
 // A model's projected vertices, 16 bytes each, as GIF XYZF2 data: 128 KB.
 GLOBAL(0x3CA200, ScreenVertexBuffer, IntVec4[0x2000]);
 // Their lit colours, as GIF RGBAQ data: 64 KB.

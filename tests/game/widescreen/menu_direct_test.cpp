@@ -20,6 +20,7 @@
 #include "runtime/kernel/vif1/vif_code.h"
 #include "runtime/kernel/vif1/worker.h"
 #include "support/files/scratch.h"
+#include "support/game/game_test.h"
 #include "support/kernel/dma_packets.h"
 #include "support/kit/guest_test.h"
 
@@ -82,8 +83,7 @@ constexpr ps2host::FunctionEntry kStandIns[] = {
 };
 
 lifted::ModuleRows Table() {
-  static const std::vector<ps2host::FunctionEntry> rows =
-      lifted::MergeRows({lifted::GameFunctionTable(), kStandIns});
+  static const std::vector<ps2host::FunctionEntry> rows = lifted::GameRowsWith(kStandIns);
   return rows;
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "support/files/scratch.h"
+#include "support/game/game_test.h"
 #include "support/kit/guest_test.h"
 
 namespace gv2 {
@@ -49,8 +50,7 @@ constexpr ps2host::FunctionEntry kStandIns[] = {
 };
 
 lifted::ModuleRows Table() {
-  static const std::vector<ps2host::FunctionEntry> rows =
-      lifted::MergeRows({lifted::GameFunctionTable(), kStandIns});
+  static const std::vector<ps2host::FunctionEntry> rows = lifted::GameRowsWith(kStandIns);
   return rows;
 }
 

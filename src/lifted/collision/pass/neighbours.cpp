@@ -4,7 +4,7 @@
 #include "lifted/collision/pass/transform.h"
 #include "lifted/effects/surfaces/records.h"
 #include "lifted/library/format/routines.h"
-#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/mission.h"
 #include "lifted/records/object.h"
 #include "lifted/render/scene/records.h"

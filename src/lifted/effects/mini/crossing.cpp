@@ -7,12 +7,14 @@
 #include "lifted/records/mission.h"
 #include "lifted/records/object.h"
 #include "lifted/render/objects/routines.h"
+#include "lifted/system/vectors/routines.h"
 
 namespace lifted {
 
 namespace {
 
-GLOBAL(0x4D76C4, CrossingSpeeds, F32[2]);  // Of directions 1 and 2, along the local z axis.
+GLOBAL(0x4D76C4, CrossingSpeeds, F32[2]);        // Of directions 1 and 2, along the local z axis.
+GLOBAL(0x4CA1C0, CrossingStartPoints, Vec4[2]);  // of direction 1, and of any other
 
 constexpr i32 kCrossingSlots = 25;
 constexpr i32 kFirstCrossingRecord = 74;
@@ -50,7 +52,77 @@ void Retire(i32 k, Ptr<ObjectRecord> object, Ptr<ObjectRecord> partner, i32 dire
   EffectScratch->crossing_states[k] = 0;
 }
 
+// A group's column: how many of the first slots it counts, how many objects, and how far behind
+// the start point along z each column place lies (0 for at the point, left as copied).
+struct CrossingGroup {
+  i32 counted;
+  i32 size;
+  F32 behind[4];
+};
+
+Ptr<ObjectRecord> PartnerOf(Ptr<ObjectRecord> pool, Ptr<ObjectRecord> object) {
+  return pool + (object->info.Load()->successor & kPartnerIndex);
+}
+
+// With fewer idle slots than places the column starts further back, so the hindmost places are
+// filled first. The count guarantees that many idle slots among the counted ones, and slots are
+// taken in order, so the scan ends before it passes the last slot.
+void LaunchGroup(i32 direction, const CrossingGroup& group) {
+  Local<Vec4[2]> starts;
+  Local<Vec4> target;
+  Local<Vec4> step;
+  MoveQuads(starts, CrossingStartPoints, 2);
+  i32 idle = 0;
+  for (i32 k = 0; k < group.counted; ++k) {
+    if (EffectScratch->crossing_states[k] == 0) ++idle;
+  }
+  i32 place = idle < group.size ? group.size - idle : 0;
+  if (place >= group.size) return;
+  for (i32 i = 0; i < kCrossingSlots; ++i) {
+    LoopHead();
+    if (EffectScratch->crossing_states[i] == 0) {
+      const Ptr<ObjectRecord> pool = ObjectPools[1];
+      const Ptr<ObjectRecord> object = pool + (kFirstCrossingRecord + i);
+      const Ptr<ObjectRecord> partner = PartnerOf(pool, object);
+      EffectScratch->crossing_states[i] = static_cast<i8>(direction);
+      VectorCopy(target, starts.As<Vec4>() + (direction == 1 ? 0 : 1));
+      const F32 behind = group.behind[place];
+      if (behind.bits != 0) {
+        target->z = direction == 1 ? target->z - behind : target->z + behind;
+      }
+      step->x = target->x - object->position->x;
+      step->y = target->y - object->position->y;
+      step->z = target->z - object->position->z;
+      step->w = 1.0f;
+      MoveObjectLocal(object, step);
+      step->x = target->x - partner->position->x;
+      step->y = target->y - partner->position->y;
+      step->z = target->z - partner->position->z;
+      MoveObjectLocal(partner, step);
+      ++place;
+    }
+    if (place >= group.size) return;
+  }
+}
+
 }  // namespace
+
+// Groups 1 and 3 are alike.
+void LaunchCrossingGroup1::Body(i32 direction) {
+  LaunchGroup(direction, {kCrossingSlots, 3, {0.0f, 40.0f, 120.0f, 0.0f}});
+}
+void LaunchCrossingGroup2::Body(i32 direction) {
+  LaunchGroup(direction, {kCrossingSlots, 2, {0.0f, 120.0f, 0.0f, 0.0f}});
+}
+void LaunchCrossingGroup3::Body(i32 direction) {
+  LaunchGroup(direction, {kCrossingSlots, 3, {0.0f, 40.0f, 120.0f, 0.0f}});
+}
+void LaunchCrossingGroup4::Body(i32 direction) {
+  LaunchGroup(direction, {12, 4, {0.0f, 40.0f, 80.0f, 120.0f}});
+}
+void LaunchCrossingGroup5::Body(i32 direction) {
+  LaunchGroup(direction, {12, 1, {80.0f, 0.0f, 0.0f, 0.0f}});
+}
 
 // The first HP of kind 4 and of kind 2 that is not -1 becomes the reset HP of directions 1 and 2
 // and the HP of the later records of its kind.
@@ -92,8 +164,7 @@ void UpdateCrossingObjects::Body() {
   for (i32 k = 0; k < kCrossingSlots; ++k) {
     LoopHead();
     const Ptr<ObjectRecord> object = slots + k;
-    const Ptr<ObjectRecord> pool = ObjectPools[1];
-    const Ptr<ObjectRecord> partner = pool + (object->info.Load()->successor & kPartnerIndex);
+    const Ptr<ObjectRecord> partner = PartnerOf(ObjectPools[1], object);
     const i32 direction = EffectScratch->crossing_states[k];
     if (direction != 1 && direction != 2) continue;
     ClearWords(step, 4);

@@ -53,18 +53,20 @@ struct EffectStateBlock : Record {
   SIZE(128);
   FIELD(0x00, fog, FogTransitionState);
   FIELD(0x00, drift, FogDriftState);
-  FIELD(0x00, distances, F32[2][6]);  // Of the two groups of far objects from player 0.
+  FIELD(0x00, distances, F32[2][6]);    // Of the two groups of far objects from player 0.
+  FIELD(0x00, paired_timers, i32[24]);  // Frames left in each paired mover's phase.
 };
 
-// Of each group of far objects, the last six picks, the latest last.
 struct EffectScratchBlock : Record {
   SIZE(64);
   FIELD(0x00, bytes, u8[64]);
-  FIELD(0x00, start_delays, i8[64]);
+  FIELD(0x00, start_delays, i8[64]);      // Calls left before each object of a group animates.
   FIELD(0x00, crossing_states, i8[25]);   // 0 idle, else the direction of the crossing
-  FIELD(0x1E, crossing_counted, i8[25]);  // 1 once counted as destroyed in this crossing  // Calls
-                                          // left before each object of a group animates.
+  FIELD(0x1E, crossing_counted, i8[25]);  // 1 once counted as destroyed in this crossing
+  // Of each group of far objects, the last six picks, the latest last.
   FIELD(0x00, pick_histories, i8[2][6]);
+  FIELD(0x00, paired_states, i8[24]);
+  FIELD(0x20, paired_retired, i8[24]);  // Not 0: skipped until the set-up runs again.
 };
 
 GLOBAL(0x1C38480, EffectState, EffectStateBlock);

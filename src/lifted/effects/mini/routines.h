@@ -3,12 +3,22 @@
 
 #include "lifted/effects/mini/records.h"
 #include "lifted/kit/kit.h"
+#include "lifted/library/math/routines.h"
 
 namespace lifted {
 
 struct ModelPart;
 struct ObjectRecord;
+struct TaskRecord;
 
 #include "lifted/effects/mini/routines.def"
+
+// A distance from its sum of squares: the FPU's root, and the library's where the FPU gives no
+// number, which a sum of squares never makes it do.
+inline F32 RootOfSquares(F32 squares) {
+  const F32 root = Sqrt(squares);
+  const bool no_number = (root.bits & 0x7F800000) == 0x7F800000 && (root.bits & 0x7FFFFF) != 0;
+  return no_number ? FloatSquareRoot(squares) : root;
+}
 
 }  // namespace lifted

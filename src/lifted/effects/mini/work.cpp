@@ -75,7 +75,7 @@ void SyncObjectHp::Body() {
 void MarkListedObjects::Body() {
   const Ptr<ObjectRecord> pool = ObjectPools[1];
   const u16 flags = pool->flags;
-  MissionHeldSoundSlot = kHeldSoundNone;
+  MissionSounds->held_slot = kHeldSoundNone;
   pool->flags = static_cast<u16>(flags | kMarkedFinished);
   SetFlags(pool + UndrawnObjects[0], ObjectRecord::kNotDrawn);
   SetFlags(pool + UndrawnObjects[1], ObjectRecord::kNotDrawn);

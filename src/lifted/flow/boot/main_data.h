@@ -2,13 +2,13 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/records/work_buffers.h"
 
 namespace lifted {
 
 GLOBAL(0x4D924C, WorkBuffer, Ptr<u8>);
 GLOBAL(0x4D9248, LargeLoadBuffer, Ptr<u8>);  // Also the movie player's work.
-GLOBAL(0x4D925C, LoadBuffer, Ptr<void>);
-GLOBAL(0x4D9254, BootImages, Ptr<void>);  // The pictures of the boot sequence.
+GLOBAL(0x4D9254, BootImages, Ptr<void>);     // The pictures of the boot sequence.
 GLOBAL(0x4D9290, HudTexturesA, Ptr<void>);
 GLOBAL(0x4D9294, HudTexturesB, Ptr<void>);
 GLOBAL(0x4D9298, HudTexturesC, Ptr<void>);

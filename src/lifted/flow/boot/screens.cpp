@@ -18,7 +18,6 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x2EBA2C, DiscLoadFinished, u32);
 GLOBAL(0x4C9670, StackTable, u64[16]);
 
 // The values that the draw environments' fog registers take after the wait for START.
@@ -84,7 +83,7 @@ i32 LoadingScreenLoop::Body() {
   do {
     LoopHead(kLoadingLoop.loop_head);
     LoadingFrame(kLoadingLoop, true);
-  } while (DiscLoadFinished == 0);
+  } while (DiscLoader->finished_entry == 0);
   return 1;
 }
 

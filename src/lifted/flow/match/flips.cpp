@@ -3,7 +3,7 @@
 #include "lifted/flow/match/input_log.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/kit/hardware.h"
-#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/screen.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"

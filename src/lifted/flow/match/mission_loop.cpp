@@ -13,7 +13,7 @@
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/hardware.h"
-#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"

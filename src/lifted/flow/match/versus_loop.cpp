@@ -12,7 +12,7 @@
 #include "lifted/flow/memory/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/hardware.h"
-#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/pilot/steps/routines.h"
 #include "lifted/records/camera.h"

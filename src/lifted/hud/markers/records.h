@@ -13,6 +13,7 @@ struct WorldMarker : Record {
   SIZE(0x20);
   FIELD(0x00, kind, i8);  // into the kinds' labels and colours
   FIELD(0x01, visible, i8);
+  FIELD(0x02, always_shown, i8);  // on the map overlay: 0 only while the labels' second bit is set
   FIELD(0x04, object, Ptr<ObjectRecord>);  // followed when not null
   FIELD(0x08, range, F32);                 // the largest squared distance from the camera
   FIELD(0x10, position, Vec4);             // when it follows no object
@@ -83,5 +84,11 @@ GLOBAL(0x4D6D38, VsShareOffset, F32);
 // The remaining and the initial ammunition of a weapon item.
 GLOBAL(0x4D9430, WeaponAmmoFormat, char[]);
 GLOBAL(0x4D9438, ExtensionAmountFormat, char[]);
+
+// ---- The HUD preview of the menus
+
+// Not 0 for the first of the preview's two designs. The mission HUD takes its own design from
+// the machine's mission entry.
+GLOBAL(0x4829F8, HudPreviewDesign, u8);
 
 }  // namespace lifted

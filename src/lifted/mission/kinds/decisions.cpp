@@ -126,7 +126,7 @@ i32 EnterEntityMoveState::Body(Ptr<EntityRecord> entity) {
 void StepEntityMoveState::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   AccelerateEntity(entity, object, entity->move_direction, 0, spawn->speed_acceleration,
-                   spawn->top_speed, spawn->damping);
+                   spawn->top_speed, spawn->drive_damping);
   MoveObjectWithCollision(entity, object, entity->velocity);
   if (object->spawn_parameters.Load()->entity_class == kMoveEffectsClass) {
     return SpawnModeEffect(entity);

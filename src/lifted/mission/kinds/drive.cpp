@@ -61,8 +61,8 @@ void MarkAttachedEffect(i16 id, i32 word) {
 
 // The row of the entity's effect table cycles from one spawn to the next.
 void SpawnModeEffect::Body(Ptr<EntityRecord> entity) {
-  const u8 mode = entity->level_height > entity->unk150 ? entity->effect_mode_above.Load()
-                                                        : entity->effect_mode.Load();
+  const u8 mode = entity->level_height > entity->ground_height ? entity->effect_mode_above.Load()
+                                                               : entity->effect_mode.Load();
   const ModeEffect chosen = EffectOfMode(entity, mode);
   if (chosen.effect == 0) return;
   const u32 frame = BattleFrameCounter;
@@ -76,7 +76,7 @@ void SpawnModeEffect::Body(Ptr<EntityRecord> entity) {
 void StraightDriveState::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   if (entity->state_timer == 0) {
-    const i32 count = Trunc(StraightStartEffectCount / spawn->horizontal_speed_limit);
+    const i32 count = Trunc(StraightStartEffectCount / spawn->drive_speed_limit);
     Local<Vec4[3]> placement;
     MoveQuad(&placement[0], object->position);
     MoveQuad(&placement[1], object->angles);
@@ -91,8 +91,8 @@ void StraightDriveState::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object
   if (yaw > StraightYawOffset) yaw -= StraightYawWrap;
   entity->yaw = yaw;
   entity->yaw_rate = entity->yaw_rate * 0.75f;
-  AccelerateEntity(entity, object, 0, 1, spawn->horizontal_acceleration,
-                   spawn->horizontal_speed_limit, spawn->damping);
+  AccelerateEntity(entity, object, 0, 1, spawn->drive_acceleration, spawn->drive_speed_limit,
+                   spawn->drive_damping);
   MoveObjectWithCollision(entity, object, entity->velocity);
   MarkAttachedEffect(entity->effects[0], 1);
   MarkAttachedEffect(entity->effects[1], -1);

@@ -34,11 +34,11 @@ constexpr i32 kTurnPitchBlend = 80;
 
 // Once for each entry into the state: the state timer is 0 only in its first frame.
 void SpawnAttachedPairs(Ptr<EntityRecord> entity, Ptr<SpawnParameters> spawn) {
-  if (spawn->first_pair_effect > 0 && spawn->entity_class != kNoFirstPairClass) {
+  if (spawn->second_effect > 0 && spawn->entity_class != kNoFirstPairClass) {
     entity->more_effects[0] =
-        static_cast<i16>(SpawnEntityEffectId(entity, spawn->first_pair_effect, kFirstPairSlot));
+        static_cast<i16>(SpawnEntityEffectId(entity, spawn->second_effect, kFirstPairSlot));
     entity->more_effects[1] =
-        static_cast<i16>(SpawnEntityEffectId(entity, spawn->first_pair_effect, kFirstPairSlot + 1));
+        static_cast<i16>(SpawnEntityEffectId(entity, spawn->second_effect, kFirstPairSlot + 1));
   }
   if (spawn->second_pair_effect > 0) {
     entity->second_pair_effects[0] =
@@ -58,7 +58,7 @@ void AnimateWeaponParts(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, Ptr<
 
 void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 angle_scale) {
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
-  const Ptr<WeaponAimWindow> window = spawn->aim_windows + entity->weapon;
+  const Ptr<WeaponEnvelope> window = spawn->weapon_envelopes + entity->weapon;
   Local<Vec4> centre;
   Local<Vec4> angles;
   GetObjectCenter(centre, object);
@@ -70,8 +70,8 @@ void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 angl
       ((object->unk8E & kSideBits) | ((spawn->options & kKeepsSideFlags) << kKeptSidesShift)) ^
       kExcludedSides;
   const F32 range = ToFloat(window->range);
-  const F32 first = angle_scale * ToFloat(window->first_limit);
-  const F32 second = angle_scale * ToFloat(window->second_limit);
+  const F32 first = angle_scale * ToFloat(window->pitch_limit);
+  const F32 second = angle_scale * ToFloat(window->yaw_limit);
   const Ptr<ObjectRecord> best =
       FindBestObjectByScore(centre, &angles->x, object, mask, entity->locked_target,
                             entity->chosen_target, 0, range, first, second);
@@ -120,10 +120,11 @@ void StepEntityEngageState::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> obj
 }
 
 // A change of weapon releases the parts of the one engaged last before the new one's are
-// engaged; a weapon of the stated kind lets its parts go outside its aiming states.
-void UpdateWeaponPartMotion::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+// engaged; a weapon of the stated kind lets its parts go outside its aiming states. There is no
+// result; callers that pass one on pass 0.
+i32 UpdateWeaponPartMotion::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   const u8 weapon = static_cast<u8>(entity->weapon.Load());
-  if (weapon >= kWeapons) return;
+  if (weapon >= kWeapons) return 0;
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   const Ptr<WeaponEntry> current = spawn->weapons + weapon;
   const i8 previous = entity->previous_weapon;
@@ -143,7 +144,8 @@ void UpdateWeaponPartMotion::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> ob
   if (parts && (current->kind != kStatedWeaponKind || IsAimingState(entity->action_mode))) {
     AnimateWeaponParts(entity, object, parts, kEngageParts);
   }
-  return RunWeaponAimRoutine(entity, object, current);
+  RunWeaponAimRoutine(entity, object, current);
+  return 0;
 }
 
 void RunWeaponAimRoutine::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,

@@ -102,7 +102,7 @@ void StepEntryLaunch::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
     entity->flag_bits = entity->flag_bits & ~kParked;
     entity->velocity->y = spawn->launch_speed * -0.5f;
     PlayAnimation(object, kLaunchAnimation, 0, 0);
-    PlaySoundSpec(Ptr<u8>(spawn->entry_sound).As<SoundSpec>(), object->position, 0, 1.0f);
+    PlaySoundSpec(Ptr<u16>(&spawn->opening_sound).As<SoundSpec>(), object->position, 0, 1.0f);
   }
   if (entity->velocity->y > 0.0f) {
     entity->attack_routine = kDecideFromSpawnActions;

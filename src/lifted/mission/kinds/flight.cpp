@@ -39,7 +39,7 @@ constexpr i32 kSineSteps = 4096;
 constexpr i32 kCosineOffset = 1024;
 
 u32 FlightSineStep(F32 angle) {
-  return static_cast<u32>(Trunc(angle * 4096.0f / FlightSineTurn)) & (kSineSteps - 1);
+  return static_cast<u32>(Trunc(angle * 4096.0f / SequencedSineTurn)) & (kSineSteps - 1);
 }
 
 // Mode 0 fires what fires at once and starts the sequence of a weapon that needs it; the
@@ -175,14 +175,14 @@ void StepSequencedFlight::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> objec
   const i8 mode_before = entity->action_mode;
   const i8 direction_before = entity->move_direction;
   VectorCopy(entity->previous_position, object->position);
-  const u64 flags = entity->kind_flags;
-  entity->kind_flags = (flags & ~kMovedBefore) | ((flags & kMovingNow) << 1) | kMovingNow;
+  const u64 flags = entity->more_flag_bits;
+  entity->more_flag_bits = (flags & ~kMovedBefore) | ((flags & kMovingNow) << 1) | kMovingNow;
   StepWeaponSequence(entity, object, spawn);
   PlayWeaponModeAnimation(entity, object, mode_before, direction_before);
   CycleWeaponOnNewRequest(entity);
   entity->move_direction = DirectionOfRequests(entity->requests);
-  AccelerateEntity(entity, object, entity->move_direction, 1, spawn->horizontal_acceleration,
-                   spawn->horizontal_speed_limit, spawn->damping);
+  AccelerateEntity(entity, object, entity->move_direction, 1, spawn->drive_acceleration,
+                   spawn->drive_speed_limit, spawn->drive_damping);
   MoveObjectWithCollision(entity, object, entity->velocity);
 
   const u16 requests = entity->requests;
@@ -206,32 +206,33 @@ void StepSequencedFlight::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> objec
   const F32 turned = rate + (spawn->turn_acceleration * banked) / BankTurnDivisor;
   entity->yaw_rate = turned;
   object->angles->y = object->angles->y - turned;
-  if (object->angles->y > FlightHeadingUpper) {
+  if (object->angles->y > SequencedHeadingUpper) {
     object->angles->y =
-        WrapDownFlight(object->angles->y, FlightHeadingUpper, FlightHeadingUpperWrap);
+        WrapDownFlight(object->angles->y, SequencedHeadingUpper, SequencedHeadingUpperWrap);
   }
-  if (object->angles->y < FlightHeadingLower) {
-    object->angles->y = WrapUpFlight(object->angles->y, FlightHeadingLower, FlightHeadingLowerWrap);
+  if (object->angles->y < SequencedHeadingLower) {
+    object->angles->y =
+        WrapUpFlight(object->angles->y, SequencedHeadingLower, SequencedHeadingLowerWrap);
   }
-  const F32 yaw = object->angles->y + FlightYawOffset;
+  const F32 yaw = object->angles->y + SequencedYawOffset;
   entity->yaw = yaw;
-  if (FlightYawOffset < yaw) entity->yaw = yaw - FlightYawWrap;
+  if (SequencedYawOffset < yaw) entity->yaw = yaw - SequencedYawWrap;
 
   if ((requests & kRise) != 0) {
     const F32 tilt = body->angles->x + TiltStepUp;
     body->angles->x = tilt;
     if (tilt > TiltUpper) body->angles->x = TiltUpper;
-    const F32 vertical = entity->velocity->y + spawn->vertical_acceleration;
+    const F32 vertical = entity->velocity->y + spawn->climb_acceleration;
     entity->velocity->y = vertical;
-    const F32 limit = spawn->vertical_speed_limit * 0.5f;
+    const F32 limit = spawn->climb_speed_limit * 0.5f;
     if (limit < vertical) entity->velocity->y = limit;
   } else if ((requests & kSink) != 0) {
     const F32 tilt = body->angles->x - TiltStepDown;
     body->angles->x = tilt;
     if (tilt < TiltLower) body->angles->x = TiltLower;
-    const F32 vertical = entity->velocity->y - spawn->vertical_acceleration;
+    const F32 vertical = entity->velocity->y - spawn->climb_acceleration;
     entity->velocity->y = vertical;
-    const F32 limit = -spawn->vertical_speed_limit;
+    const F32 limit = -spawn->climb_speed_limit;
     if (limit > vertical) entity->velocity->y = limit;
   } else {
     const F32 tilt = body->angles->x;
@@ -242,7 +243,7 @@ void StepSequencedFlight::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> objec
     } else {
       body->angles->x = 0.0f;
     }
-    entity->velocity->y = entity->velocity->y * spawn->damping;
+    entity->velocity->y = entity->velocity->y * spawn->drive_damping;
   }
 
   const F32 pitch = -object->angles->x;
@@ -255,7 +256,7 @@ void StepSequencedFlight::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> objec
   entity->aim_direction->z =
       SineTable[pitch_step + kCosineOffset] * SineTable[yaw_step + kCosineOffset];
 
-  const i32 moving = static_cast<i32>((entity->kind_flags >> 32) & 1);
+  const i32 moving = static_cast<i32>((entity->more_flag_bits >> 32) & 1);
   MarkAttachedEffect(entity->effects[0], moving);
   MarkAttachedEffect(entity->effects[1], -moving);
   MarkAttachedEffect(entity->effects[2], moving);
@@ -276,14 +277,14 @@ void StepSpinningDrive::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object)
     InitEffectStateOnce(effect > 0 ? Ptr<void>(EffectRecordsByTag + effect) : nullptr);
     entity->more_effects[0] = 0;
   }
-  AccelerateEntity(entity, object, 0, 1, spawn->horizontal_acceleration,
-                   spawn->horizontal_speed_limit, spawn->damping);
+  AccelerateEntity(entity, object, 0, 1, spawn->drive_acceleration, spawn->drive_speed_limit,
+                   spawn->drive_damping);
   MoveObjectWithCollision(entity, object, entity->velocity);
   const F32 pitch = object->angles->x + SpinDivePitchStep;
   object->angles->x = pitch;
   if (SpinDivePitchLimit < pitch) object->angles->x = SpinDivePitchLimit;
-  const F32 fall = entity->velocity->y + spawn->vertical_acceleration;
-  const F32 limit = spawn->vertical_speed_limit * SpinDiveFallFactor;
+  const F32 fall = entity->velocity->y + spawn->climb_acceleration;
+  const F32 limit = spawn->climb_speed_limit * SpinDiveFallFactor;
   entity->velocity->y = fall;
   if (limit < fall) entity->velocity->y = limit;
   const F32 roll = object->angles->z + SpinDiveRollStep;

@@ -129,11 +129,11 @@ void InitMultiPartFlyer::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object
     entity->effects[1] =
         static_cast<i16>(SpawnEntityEffectId(entity, spawn->attached_effect, kFirstPairSlot + 1));
   }
-  if (spawn->first_pair_effect >= 1) {
+  if (spawn->second_effect >= 1) {
     entity->effects[2] =
-        static_cast<i16>(SpawnEntityEffectId(entity, spawn->first_pair_effect, kSecondPairSlot));
-    entity->effects[3] = static_cast<i16>(
-        SpawnEntityEffectId(entity, spawn->first_pair_effect, kSecondPairSlot + 1));
+        static_cast<i16>(SpawnEntityEffectId(entity, spawn->second_effect, kSecondPairSlot));
+    entity->effects[3] =
+        static_cast<i16>(SpawnEntityEffectId(entity, spawn->second_effect, kSecondPairSlot + 1));
   }
   InitMissionObject(entity, object);
   const Ptr<ModelPart> parts = object->parts;
@@ -164,12 +164,12 @@ u32 MultiPartFlyerMainState::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> ob
     entity->more_effects[0] =
         static_cast<i16>(SpawnEntityEffectId(entity, spawn->second_pair_effect, kEntryEffectSlot));
   }
-  if (entity->held_sound > kNoHeldSound && spawn->held_sound != 0) {
-    const u8 low = spawn->held_sound_low;
+  if (entity->held_sound > kNoHeldSound && spawn->drive_sound != 0) {
+    const u8 low = spawn->drive_sound_volume;
     if (low != 0) {
-      const i32 parameter = spawn->held_sound_high << 16 | low;
+      const i32 parameter = spawn->drive_sound_priority << 16 | low;
       entity->held_sound = static_cast<u8>(PlaySoundEffectAtHeld(
-          spawn->held_sound, parameter, object->position, spawn->held_sound_range));
+          spawn->drive_sound, parameter, object->position, spawn->drive_sound_range));
     }
   }
   if ((entity->flag_bits & kAttackFlag) != 0 && entity->attack_routine) {

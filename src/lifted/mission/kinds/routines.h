@@ -97,19 +97,19 @@ GLOBAL(0x4D7B80, BankUpperWrap, F32);
 GLOBAL(0x4D7B84, BankLower, F32);
 GLOBAL(0x4D7B88, BankLowerWrap, F32);
 GLOBAL(0x4D7B8C, BankTurnDivisor, F32);
-GLOBAL(0x4D7B90, FlightHeadingUpper, F32);
-GLOBAL(0x4D7B94, FlightHeadingUpperWrap, F32);
-GLOBAL(0x4D7B98, FlightHeadingLower, F32);
-GLOBAL(0x4D7B9C, FlightHeadingLowerWrap, F32);
-GLOBAL(0x4D7BA0, FlightYawOffset, F32);
-GLOBAL(0x4D7BA4, FlightYawWrap, F32);
+GLOBAL(0x4D7B90, SequencedHeadingUpper, F32);
+GLOBAL(0x4D7B94, SequencedHeadingUpperWrap, F32);
+GLOBAL(0x4D7B98, SequencedHeadingLower, F32);
+GLOBAL(0x4D7B9C, SequencedHeadingLowerWrap, F32);
+GLOBAL(0x4D7BA0, SequencedYawOffset, F32);
+GLOBAL(0x4D7BA4, SequencedYawWrap, F32);
 GLOBAL(0x4D7BA8, TiltStepUp, F32);
 GLOBAL(0x4D7BAC, TiltUpper, F32);
 GLOBAL(0x4D7BB0, TiltStepDown, F32);
 GLOBAL(0x4D7BB4, TiltLower, F32);
 GLOBAL(0x4D7BB8, TiltReturn, F32);
 GLOBAL(0x4D7BBC, TiltReturnBelow, F32);
-GLOBAL(0x4D7BC0, FlightSineTurn, F32);
+GLOBAL(0x4D7BC0, SequencedSineTurn, F32);
 
 // The spinning dive: its pitch step and limit, the factor of its fall limit, and its roll's step
 // and range.

@@ -61,8 +61,8 @@ void TurnOnTheSpot(Ptr<EntityRecord> entity, u16 requests, i8 mode_before) {
 // A walking machine that does not walk: it aims, turns (on the spot in state 6), fires and
 // starts the motion of a new state or direction. Other states only turn by the rate left.
 void UpdateStationaryWalkingMachine::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
-  const u64 flags = entity->kind_flags;
-  entity->kind_flags = (flags & ~kMovedBefore) | ((flags & kMovingNow) << 1) | kMovingNow;
+  const u64 flags = entity->more_flag_bits;
+  entity->more_flag_bits = (flags & ~kMovedBefore) | ((flags & kMovingNow) << 1) | kMovingNow;
   const i8 state_before = entity->action_mode;
   const i8 direction_before = entity->move_direction;
   F32 turn = 0.0f;
@@ -82,7 +82,7 @@ void UpdateStationaryWalkingMachine::Body(Ptr<EntityRecord> entity, Ptr<ObjectRe
     } else if (state_before == kTurnOnTheSpot) {
       entity->action_mode = 0;
     }
-    entity->kind_flags = entity->kind_flags | kMovingNow;
+    entity->more_flag_bits = entity->more_flag_bits | kMovingNow;
     FireEntityWeapon(entity, object, entity->locked_target, entity->target_displacement,
                      entity->requests & kFire);
   }
@@ -127,8 +127,8 @@ void StepEntityStrafe::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) 
   const i8 mode_before = entity->action_mode;
   const i8 direction_before = entity->move_direction;
   VectorCopy(entity->previous_position, object->position);
-  const u64 flags = entity->kind_flags;
-  entity->kind_flags = (flags & ~kMovedBefore) | ((flags & kMovingNow) << 1) | kMovingNow;
+  const u64 flags = entity->more_flag_bits;
+  entity->more_flag_bits = (flags & ~kMovedBefore) | ((flags & kMovingNow) << 1) | kMovingNow;
   StepEntityAim(entity, object, StrafePitchStep, StrafePitchRateLimit, StrafePitchKeep);
   CycleWeaponOnNewRequest(entity);
   const u16 requests = entity->requests;
@@ -164,16 +164,16 @@ void StepEntityStrafe::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) 
   }
   entity->yaw_rate = next;
   const bool second = (entity->requests & kSecondSpeeds) != 0;
-  AccelerateEntity(
-      entity, object, entity->move_direction, 0,
-      second ? spawn->speed_acceleration.Load() : spawn->horizontal_acceleration.Load(),
-      second ? spawn->top_speed.Load() : spawn->horizontal_speed_limit.Load(), spawn->damping);
+  AccelerateEntity(entity, object, entity->move_direction, 0,
+                   second ? spawn->speed_acceleration.Load() : spawn->drive_acceleration.Load(),
+                   second ? spawn->top_speed.Load() : spawn->drive_speed_limit.Load(),
+                   spawn->drive_damping);
   MoveObjectWithCollision(entity, object, entity->velocity);
-  const F32 damped = entity->velocity->y * spawn->damping;
+  const F32 damped = entity->velocity->y * spawn->drive_damping;
   entity->velocity->y = damped;
-  const F32 pushed = damped - vertical * spawn->vertical_acceleration;
+  const F32 pushed = damped - vertical * spawn->climb_acceleration;
   entity->velocity->y = pushed;
-  const F32 limit = spawn->vertical_speed_limit;
+  const F32 limit = spawn->climb_speed_limit;
   if (-limit > pushed) {
     entity->velocity->y = -limit;
   } else if (pushed > limit) {

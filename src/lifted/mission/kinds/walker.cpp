@@ -65,7 +65,7 @@ void InitWalkingMachine::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object
   SetObjectState(entity, EntityState(StepEntityEngageState.pc));
   const u16 type = object->model_id;  // the object type
   if (type == kMarkedType) {
-    entity->kind_flags = entity->kind_flags | kMarkedTypeBit;
+    entity->more_flag_bits = entity->more_flag_bits | kMarkedTypeBit;
   } else if (type == kStationaryType) {
     entity->drive_routine = EntityRoutine(UpdateStationaryWalkingMachine.pc);
   } else if (HearsTasks(type)) {
@@ -101,15 +101,15 @@ i32 WalkingMachineMessage::Body(Ptr<ObjectRecord> object, i32 message, Ptr<void>
   const F32 heading = FloatArcTangent2(toward->x, toward->z);
   F32 yaw = WrapDown(heading - entity->yaw, MessageYawUpper, MessageYawUpperWrap);
   yaw = WrapUp(yaw, MessageYawLower, MessageYawLowerWrap);
-  const Ptr<WeaponAimWindow> windows = spawn->aim_windows + kReactionWeapon;
-  if (!Within(yaw, MessageYawScale * ToFloat(windows->second_limit))) return 0;
+  const Ptr<WeaponEnvelope> windows = spawn->weapon_envelopes + kReactionWeapon;
+  if (!Within(yaw, MessageYawScale * ToFloat(windows->yaw_limit))) return 0;
   const F32 squared = toward->x * toward->x + toward->z * toward->z;
   F32 across = Sqrt(squared);
   if (!(across == across)) across = FloatSquareRoot(squared);
   const F32 elevation = FloatArcTangent2(-toward->y, across);
   F32 pitch = WrapDown(elevation - entity->aim_pitch, MessagePitchUpper, MessagePitchUpperWrap);
   pitch = WrapUp(pitch, MessagePitchLower, MessagePitchLowerWrap);
-  if (!Within(pitch, ToFloat(windows->first_limit) * MessagePitchScale)) return 0;
+  if (!Within(pitch, ToFloat(windows->pitch_limit) * MessagePitchScale)) return 0;
   // The task is handed on as the effects' target.
   SpawnEntityEffectSeries(entity, reaction.As<EffectList>(), nullptr, task.As<ObjectRecord>());
   return 0;

@@ -38,9 +38,18 @@ GLOBAL(0x4D7630, DistortionScaleY, F32);
 // The rates at which ten objects of pool 1 take on a phase in one mission.
 GLOBAL(0x4D7634, ObjectPhaseRates, F32[10]);
 
-// The held, placed sound of a mission's own routines, and where it sounds from.
+// The held, placed sounds of a mission's own routines. Most missions keep one held sound in the
+// first word; one keeps three, at the objects of pool 2 nearest player 0, and the places they
+// sound from. The sound system keeps the addresses of those places, not copies.
 inline constexpr i32 kNoHeldSound = 999;
-GLOBAL(0x1C38440, MissionHeldSoundSlot, i32);
+struct NearObjectSoundState : Record {
+  static constexpr i32 kNearSounds = 3;
+  SIZE(64);
+  FIELD(0x00, held_slot, i32);
+  FIELD(0x00, near_slots, i32[kNearSounds]);
+  FIELD(0x10, near_positions, Vec4[kNearSounds]);  // the fourth words are not written
+};
+GLOBAL(0x1C38440, MissionSounds, NearObjectSoundState);
 GLOBAL(0x1C38410, SegmentSoundPosition, Vec4);
 
 // A mission's segmented object, object 0 of pool 1 with its segments as parts 1 to 7, and the

@@ -131,16 +131,16 @@ void RunPhase(Ptr<ObjectRecord> chain, const Phase& phase, Ptr<Vec4> offsets, Pt
 
 // Started while the mission is undecided and a slot is free, stopped once it is decided.
 void KeepHeldSound() {
-  const i32 slot = MissionHeldSoundSlot;
+  const i32 slot = MissionSounds->held_slot;
   const i8 outcome = GameModeFlags->mission_outcome;
   if (slot == kNoHeldSound && outcome == 0) {
     const i32 given =
         PlaySoundEffectAtHeld(kSegmentSound, kSegmentSoundParameter, SegmentSoundPosition, 2000.0f);
-    MissionHeldSoundSlot = given;
-    if (given >= kFirstNoSlot) MissionHeldSoundSlot = kNoHeldSound;
+    MissionSounds->held_slot = given;
+    if (given >= kFirstNoSlot) MissionSounds->held_slot = kNoHeldSound;
   } else if (outcome != 0 && slot != kNoHeldSound) {
     StopSoundSlot(slot, 0);
-    MissionHeldSoundSlot = kNoHeldSound;
+    MissionSounds->held_slot = kNoHeldSound;
   }
 }
 
@@ -149,7 +149,7 @@ void KeepHeldSound() {
 void HideMissionObjectLists::Body() {
   const Ptr<ObjectRecord> pool = ObjectPools[1];
   const u16 flags = pool->flags;
-  MissionHeldSoundSlot = kNoHeldSound;
+  MissionSounds->held_slot = kNoHeldSound;
   pool->flags = flags | kFinishedAndOff;
   for (i32 i = 0; i < 2; ++i) SwitchOff(pool + HiddenObjectListD[i]);
   for (i32 k = 0; k < kSegments; ++k) {

@@ -5,7 +5,7 @@
 
 #include "lifted/collision/pass/routines.h"
 #include "lifted/library/format/routines.h"
-#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/mission.h"
 #include "lifted/render/scene/records.h"
 #include "support/game/game_test.h"

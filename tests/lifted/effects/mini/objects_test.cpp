@@ -77,7 +77,7 @@ TEST_F(PoolObjects, TheListedObjectsGetTheUnionOfTheirBits) {
   for (i32 i = 0; i < 40; ++i) pool[i]->flags = 0x0100;
   pool[1]->flags = 0x0104;
   MarkListedObjects();
-  EXPECT_EQ(MissionHeldSoundSlot, 999);
+  EXPECT_EQ(MissionSounds->held_slot, 999);
   EXPECT_EQ(pool[0]->flags, 0x0107);
   EXPECT_EQ(pool[1]->flags, 0x0107);
   EXPECT_EQ(pool[30]->flags, 0x0101);

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "lifted/flow/match/routines.h"
-#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/screen.h"
 #include "lifted/sdk/gs/routines.h"
 #include "support/game/game_test.h"

@@ -79,6 +79,15 @@ class ReplayDriver : public GameTest {
   std::vector<Projected> projected;
 };
 
+// Every pixel fails the alpha test and goes to the frame only; the depth test always passes. The
+// HUD draws in the first context, so the setting goes to TEST_1.
+TEST_F(ReplayDriver, SetsThePixelTestOfTheFirstContextBeforeThePanels) {
+  const auto& tests = Stub(SetPixelTest);
+  HudDrawReplay();
+  EXPECT_THAT(tests, ElementsAre(FieldsAre(1u, gs::AlphaTest::kNever, 0u, gs::AlphaFail::kFrameOnly,
+                                           0u, 0u, 1u, gs::DepthTest::kAlways, 1)));
+}
+
 TEST_F(ReplayDriver, DrawsBothPanelsThenTheMarkersAndLabelsAndClearsBothPlayersEvents) {
   CurrentPlayer = 1;
   HudElementTable[1]->enabled = 1;

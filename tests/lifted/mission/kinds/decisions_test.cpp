@@ -173,7 +173,7 @@ TEST_F(Decisions, TheMoveStateDrivesByTheRequestedDirectionAndLeavesItsEffects) 
   EXPECT_EQ(std::get<1>(states[0]).pc, 0x18D450u);
 
   PlantFloats(&Spawn(0)->speed_acceleration, {1.5, 9});
-  Spawn(0)->damping = GuestFloat(0.5);
+  Spawn(0)->drive_damping = GuestFloat(0.5);
   e->move_direction = 8;
   StepEntityMoveState(e, Object(0));
   EXPECT_THAT(pushes, ElementsAre(FieldsAre(e, Object(0), 8, 0, GuestFloat(1.5), GuestFloat(9.0),

@@ -18,7 +18,7 @@ TEST_F(Drive, TheModeChoosesTheEffectAndHowOftenItComes) {
   const Ptr<EntityRecord> e = Entity(0);
   e->effect_mode = 1;
   e->effect_mode_above = 2;
-  e->unk150 = GuestFloat(5.0);
+  e->ground_height = GuestFloat(5.0);
   e->level_height = GuestFloat(5.0);  // not above: the first mode
   BattleFrameCounter = 7;
   SpawnModeEffect(e);
@@ -60,9 +60,9 @@ struct Straight : KindsFixture {
     Stub(MoveObjectWithCollision);
     Stub(finaliser);
     PlantFloats(&StraightStartEffectCount, {100, 180, 360, -180, 360, 90, 360, 0, 1000});
-    Spawn(0)->horizontal_acceleration = GuestFloat(2.0);
-    Spawn(0)->horizontal_speed_limit = GuestFloat(8.0);
-    Spawn(0)->damping = GuestFloat(0.5);
+    Spawn(0)->drive_acceleration = GuestFloat(2.0);
+    Spawn(0)->drive_speed_limit = GuestFloat(8.0);
+    Spawn(0)->drive_damping = GuestFloat(0.5);
     PlantFloats(Object(0)->position, {3, 4, 5, 1});
     PlantFloats(Object(0)->angles, {0, 170, 0, 0});
     PlantFloats(&DefaultEffectScale, {1, 1, 1, 1});
@@ -95,7 +95,7 @@ TEST_F(Straight, TheFirstFrameSendsABurstAndEveryFrameTurnsAndDrivesAhead) {
 }
 
 TEST_F(Straight, TheBurstsCountSaturatesWithoutASpeedLimit) {
-  Spawn(0)->horizontal_speed_limit = GuestFloat(0.0);
+  Spawn(0)->drive_speed_limit = GuestFloat(0.0);
   Step();
   EXPECT_EQ(std::get<2>((*bursts)[0]), 0x7FFFFFFF);
 }

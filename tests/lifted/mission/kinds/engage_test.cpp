@@ -86,9 +86,9 @@ TEST_F(Engage, OneFrameChoosesDecidesAimsUpdatesLatchesAndMovesTheWeaponParts) {
 TEST_F(Engage, TheAimSearchUsesTheWeaponsWindowAndTheSideMask) {
   AimWindowAngleScale = GuestFloat(0.5);
   entity->weapon = 2;
-  Spawn(0)->aim_windows[2]->range = 700;
-  Spawn(0)->aim_windows[2]->first_limit = -8;
-  Spawn(0)->aim_windows[2]->second_limit = 12;
+  Spawn(0)->weapon_envelopes[2]->range = 700;
+  Spawn(0)->weapon_envelopes[2]->pitch_limit = -8;
+  Spawn(0)->weapon_envelopes[2]->yaw_limit = 12;
   entity->locked_target = Object(2);
   struct Case {
     u16 options;
@@ -128,7 +128,7 @@ TEST_F(Engage, TheSameAimObjectIsFollowedAndANewOneStartsTheCountAgain) {
 }
 
 TEST_F(Engage, TheAttachedPairsComeOnlyInTheStatesFirstFrame) {
-  Spawn(0)->first_pair_effect = 7;
+  Spawn(0)->second_effect = 7;
   Spawn(0)->second_pair_effect = 9;
   Step();
   EXPECT_TRUE(effects->empty());

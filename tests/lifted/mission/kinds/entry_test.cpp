@@ -122,7 +122,7 @@ TEST_F(Entry, TheLaunchBurstsComesToLifeAndHandsOver) {
   EXPECT_EQ(entity->flag_bits, 1u);
   EXPECT_EQ(entity->velocity->y, GuestFloat(-3.0));
   EXPECT_THAT(animations, ElementsAre(FieldsAre(Object(0), 15, 0, 0)));
-  EXPECT_THAT(sounds, ElementsAre(FieldsAre(Ptr<u8>(Spawn(0)->entry_sound).As<SoundSpec>(),
+  EXPECT_THAT(sounds, ElementsAre(FieldsAre(Ptr<u16>(&Spawn(0)->opening_sound).As<SoundSpec>(),
                                             Ptr<Vec4>(Object(0)->position), 0u, GuestFloat(1.0))));
   EXPECT_TRUE(states->empty());
   // Once it falls again.

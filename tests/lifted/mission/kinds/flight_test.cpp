@@ -93,8 +93,8 @@ TEST_F(Flight, TheSpinningDiveStopsFirstThenNosesOverFallsAndSpins) {
   Stub(MoveObjectWithCollision);
   PlantFloats(&SpinDivePitchStep, {0.5, 1.0, 2.0, 100, 180, 360, -180, 360});
   const Ptr<SpawnParameters> spawn = Spawn(0);
-  PlantFloats(&spawn->horizontal_acceleration, {1, 6, 0.25, 3});
-  spawn->damping = GuestFloat(0.5);
+  PlantFloats(&spawn->drive_acceleration, {1, 6, 0.25, 3});
+  spawn->drive_damping = GuestFloat(0.5);
   const Ptr<EntityRecord> e = Entity(0);
   PlantFloats(e->velocity, {4, 1, 4, 0});
   e->more_effects[0] = 5;
@@ -155,11 +155,11 @@ struct SequencedFlight : KindsFixture {
     Stub(MoveObjectWithCollision);
     Object(0)->parts = New<ModelPart>(2);
     PlantFloats(&BankDivisor, {2, 0.5, 0.5, 100, 200, -100, 200, 4});
-    PlantFloats(&FlightHeadingUpper,
+    PlantFloats(&SequencedHeadingUpper,
                 {180, 360, -180, 360, 90, 360, 1, 10, 1, -10, 0.5, -0.5, 4096});
     Spawn(0)->turn_acceleration = GuestFloat(2.0);
-    PlantFloats(&Spawn(0)->horizontal_acceleration, {1, 6, 0.5, 4});
-    Spawn(0)->damping = GuestFloat(0.5);
+    PlantFloats(&Spawn(0)->drive_acceleration, {1, 6, 0.5, 4});
+    Spawn(0)->drive_damping = GuestFloat(0.5);
     Spawn(0)->weapons[1]->kind = 9;
     entity->weapon = 1;
     entity->locked_target = Object(2);

@@ -49,10 +49,10 @@ TEST_F(Strafe, ItIsSetUpWithItsStepAndTheEngageState) {
 }
 
 TEST_F(Strafe, AStepMovesAimsFiresAndEndsWithTheCoresStep) {
-  entity->kind_flags = u64{1} << 32;
+  entity->more_flag_bits = u64{1} << 32;
   entity->locked_target = Object(2);
   Step(0x8410);
-  EXPECT_EQ(entity->kind_flags, (u64{3} << 32) | (u64{1} << 48));  // and the direction 1
+  EXPECT_EQ(entity->more_flag_bits, (u64{3} << 32) | (u64{1} << 48));  // and the direction 1
   EXPECT_EQ(entity->move_direction, 1);
   EXPECT_THAT(*aims, ElementsAre(FieldsAre(entity, Object(0), GuestFloat(0.1), GuestFloat(0.2),
                                            GuestFloat(0.3))));
@@ -144,13 +144,13 @@ TEST_F(Stationary, ItTurnsOnTheSpotFiresAndStartsTheMotionOfAChange) {
   EXPECT_THAT(*changes, ElementsAre(FieldsAre(entity, Object(0), 0, 8, GuestFloat(-1.0))));
   EXPECT_EQ(std::get<4>((*shots)[0]), 0x8000);
   EXPECT_EQ(entity->yaw_rate, GuestFloat(-2.0));
-  EXPECT_EQ(entity->kind_flags & (u64{3} << 32), u64{1} << 32);
+  EXPECT_EQ(entity->more_flag_bits & (u64{3} << 32), u64{1} << 32);
   Update(0x0030);  // a direction: back to 0, turning with it
   EXPECT_EQ(entity->action_mode, 0);
   EXPECT_EQ(entity->move_direction, 0);
   EXPECT_EQ(Object(0)->angles->y, GuestFloat(-2.0));
   EXPECT_THAT(changes->back(), FieldsAre(_, _, 6, 8, GuestFloat(1.0)));
-  EXPECT_EQ(entity->kind_flags & (u64{3} << 32), u64{3} << 32);
+  EXPECT_EQ(entity->more_flag_bits & (u64{3} << 32), u64{3} << 32);
   Update(0x0030);  // turning with a direction stays in 0
   EXPECT_EQ(entity->action_mode, 0);
   EXPECT_THAT(*steps, ElementsAre(FieldsAre(entity, Object(0)), _, _));

@@ -44,7 +44,7 @@ TEST_F(Walker, SomeObjectTypesAreMarkedStandStillOrHearTasks) {
   Spawn(0)->attached_effect = 4;
   Object(0)->model_id = 33;
   InitWalkingMachine(entity, Object(0));
-  EXPECT_EQ(entity->kind_flags, (u64{8} << 48) | (u64{1} << 37));  // and the direction byte
+  EXPECT_EQ(entity->more_flag_bits, (u64{8} << 48) | (u64{1} << 37));  // and the direction byte
   EXPECT_THAT(*attached, ElementsAre(FieldsAre(entity, Object(0), 4)));
   Object(0)->model_id = 69;
   InitWalkingMachine(entity, Object(0));
@@ -132,8 +132,8 @@ struct Message : KindsFixture {
     spawns_made = &Stub(SpawnEntityEffectSeries);
     PlantFloats(&MessageYawUpper, {180, 360, -180, 360, 0.1, 180, 360, -180, 360, 0.1});
     Spawn(0)->weapons[3]->cooldown = 50;
-    Spawn(0)->aim_windows[3]->first_limit = 2;   // pitch window 0.2
-    Spawn(0)->aim_windows[3]->second_limit = 3;  // yaw window 0.3
+    Spawn(0)->weapon_envelopes[3]->pitch_limit = 2;  // pitch window 0.2
+    Spawn(0)->weapon_envelopes[3]->yaw_limit = 3;    // yaw window 0.3
     task = NewBytes(0x180).As<TaskRecord>();
     PlantFloats(task->position, {3, -4, 0, 1});
   }

@@ -48,7 +48,7 @@ struct SegmentedObject : GameTest {
     SegmentAnglePeriod2 = 1.0f;
     SegmentAngleLower2 = -0.5f;
     SegmentSpawnLimit2 = 600.0f;
-    MissionHeldSoundSlot = kNoHeldSound;
+    MissionSounds->held_slot = kNoHeldSound;
 
     animations = &Stub(AdvanceAnimationAndPose);
     starts = &Stub(SetAnimation);
@@ -98,7 +98,7 @@ struct SegmentedObject : GameTest {
 TEST_F(SegmentedObject, BeforeItsStartFrameNothingHappens) {
   RunAt(3599);
   EXPECT_THAT(stub_calls(), IsEmpty());
-  EXPECT_EQ(MissionHeldSoundSlot, kNoHeldSound);
+  EXPECT_EQ(MissionSounds->held_slot, kNoHeldSound);
   EXPECT_EQ(FlagsOf(1), kOff | kOther);
 }
 
@@ -188,12 +188,12 @@ TEST_F(SegmentedObject, AtItsSwapFrameTheEndRidersGiveWayToReplacements) {
 TEST_F(SegmentedObject, TheHeldSoundPlaysAtTheMiddleSegmentUntilTheMissionIsDecided) {
   given_slot = 80;  // no slot: asked for again in the next frame
   RunAt(3601);
-  EXPECT_EQ(MissionHeldSoundSlot, kNoHeldSound);
+  EXPECT_EQ(MissionSounds->held_slot, kNoHeldSound);
   EXPECT_THAT(sound_position, ElementsAre(400, 0, 4, 1));
 
   given_slot = 7;
   RunAt(3602);
-  EXPECT_EQ(MissionHeldSoundSlot, 7);
+  EXPECT_EQ(MissionSounds->held_slot, 7);
   RunAt(3603);
   EXPECT_EQ(held->size(), 2u);
   EXPECT_EQ(HostFloat(std::get<3>((*held)[0])), 2000.0f);
@@ -203,14 +203,14 @@ TEST_F(SegmentedObject, TheHeldSoundPlaysAtTheMiddleSegmentUntilTheMissionIsDeci
   GameModeFlags->mission_outcome = 1;
   RunAt(3604);
   EXPECT_THAT(*stops, ElementsAre(std::tuple(7, 0)));
-  EXPECT_EQ(MissionHeldSoundSlot, kNoHeldSound);
+  EXPECT_EQ(MissionSounds->held_slot, kNoHeldSound);
   RunAt(3605);
   EXPECT_EQ(stops->size(), 1u);
   EXPECT_EQ(held->size(), 2u);
 }
 
 TEST_F(SegmentedObject, HidingTheListsSwitchesOffTheChainAndTheListedObjects) {
-  MissionHeldSoundSlot = 4;
+  MissionSounds->held_slot = 4;
   chain->flags = 0x0100;
   for (i32 n = 0; n < 40; ++n) pool[n]->flags = kOther;
   for (i32 k = 0; k < 7; ++k) {
@@ -229,7 +229,7 @@ TEST_F(SegmentedObject, HidingTheListsSwitchesOffTheChainAndTheListedObjects) {
         (n >= 1 && n <= 7) || (n >= 10 && n <= 16) || (n >= 20 && n <= 26) || n == 30 || n == 31;
     EXPECT_EQ(FlagsOf(n), listed ? kOther | kOff : kOther) << n;
   }
-  EXPECT_EQ(MissionHeldSoundSlot, kNoHeldSound);
+  EXPECT_EQ(MissionSounds->held_slot, kNoHeldSound);
 }
 
 }  // namespace
