@@ -5,6 +5,7 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
+#include "lifted/mission/kinds/shared.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -31,30 +32,6 @@ ModeEffect EffectOfMode(Ptr<EntityRecord> entity, u8 mode) {
       return {197, 2};
     default: return {0, 0};
   }
-}
-
-F32 StepDownWhileAbove(F32 value, F32 bound, F32 step) {
-  while (value > bound) {
-    LoopHead();
-    const F32 next = value - step;
-    if (next == value) break;  // a step that cannot move it would never end
-    value = next;
-  }
-  return value;
-}
-
-F32 StepUpWhileBelow(F32 value, F32 bound, F32 step) {
-  while (bound > value) {
-    LoopHead();
-    const F32 next = value + step;
-    if (next == value) break;
-    value = next;
-  }
-  return value;
-}
-
-void MarkAttachedEffect(i16 id, i32 word) {
-  if (id > 0) EffectRecordsByTag[id]->type_word = word;
 }
 
 }  // namespace
@@ -84,8 +61,8 @@ void StraightDriveState::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object
     SpawnEffectId17At(&placement[0], object, count, 4.0f);
   }
   F32 heading = object->angles->y + entity->yaw_rate;
-  heading = StepDownWhileAbove(heading, StraightHeadingUpper, StraightHeadingUpperWrap);
-  heading = StepUpWhileBelow(heading, StraightHeadingLower, StraightHeadingLowerWrap);
+  heading = WrapDown(heading, StraightHeadingUpper, StraightHeadingUpperWrap);
+  heading = WrapUp(heading, StraightHeadingLower, StraightHeadingLowerWrap);
   object->angles->y = heading;
   F32 yaw = heading + StraightYawOffset;
   if (yaw > StraightYawOffset) yaw -= StraightYawWrap;

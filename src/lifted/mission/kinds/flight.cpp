@@ -86,50 +86,6 @@ Ptr<StateEntry> WeaponModeRow(i8 mode, bool second_side) {
   }
 }
 
-void MarkAttachedEffect(i16 id, i32 word) {
-  if (id > 0) EffectRecordsByTag[id]->type_word = word;
-}
-
-F32 WrapDownFlight(F32 value, F32 bound, F32 step) {
-  while (value > bound) {
-    LoopHead();
-    const F32 next = value - step;
-    if (next == value) break;  // a step that cannot move it would never end
-    value = next;
-  }
-  return value;
-}
-
-F32 WrapUpFlight(F32 value, F32 bound, F32 step) {
-  while (value < bound) {
-    LoopHead();
-    const F32 next = value + step;
-    if (next == value) break;
-    value = next;
-  }
-  return value;
-}
-
-F32 StepDownWhileAbove(F32 value, F32 bound, F32 step) {
-  while (value > bound) {
-    LoopHead();
-    const F32 next = value - step;
-    if (next == value) break;  // a step that cannot move it would never end
-    value = next;
-  }
-  return value;
-}
-
-F32 StepUpWhileBelow(F32 value, F32 bound, F32 step) {
-  while (value < bound) {
-    LoopHead();
-    const F32 next = value + step;
-    if (next == value) break;
-    value = next;
-  }
-  return value;
-}
-
 }  // namespace
 
 // Only a change of the mode or the direction since the step began starts the mode's animation.
@@ -197,8 +153,8 @@ void StepSequencedFlight::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> objec
   const F32 pull = BankGain * scaled;
   const F32 next_speed = (kept - pull) + bank_toward * BankGain;
   entity->pitch_rate = next_speed;
-  F32 banked = WrapDownFlight(bank + next_speed, BankUpper, BankUpperWrap);
-  banked = WrapUpFlight(banked, BankLower, BankLowerWrap);
+  F32 banked = WrapDown(bank + next_speed, BankUpper, BankUpperWrap);
+  banked = WrapUp(banked, BankLower, BankLowerWrap);
   body->angles->z = banked;
 
   const F32 rate = entity->yaw_rate * 0.25f;
@@ -208,11 +164,10 @@ void StepSequencedFlight::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> objec
   object->angles->y = object->angles->y - turned;
   if (object->angles->y > SequencedHeadingUpper) {
     object->angles->y =
-        WrapDownFlight(object->angles->y, SequencedHeadingUpper, SequencedHeadingUpperWrap);
+        WrapDown(object->angles->y, SequencedHeadingUpper, SequencedHeadingUpperWrap);
   }
   if (object->angles->y < SequencedHeadingLower) {
-    object->angles->y =
-        WrapUpFlight(object->angles->y, SequencedHeadingLower, SequencedHeadingLowerWrap);
+    object->angles->y = WrapUp(object->angles->y, SequencedHeadingLower, SequencedHeadingLowerWrap);
   }
   const F32 yaw = object->angles->y + SequencedYawOffset;
   entity->yaw = yaw;
@@ -290,11 +245,11 @@ void StepSpinningDrive::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object)
   const F32 roll = object->angles->z + SpinDiveRollStep;
   object->angles->z = roll;
   if (SpinDiveRollUpper < roll) {
-    object->angles->z = StepDownWhileAbove(roll, SpinDiveRollUpper, SpinDiveRollUpperWrap);
+    object->angles->z = WrapDown(roll, SpinDiveRollUpper, SpinDiveRollUpperWrap);
   }
   const F32 settled = object->angles->z;
   if (SpinDiveRollLower > settled) {
-    object->angles->z = StepUpWhileBelow(settled, SpinDiveRollLower, SpinDiveRollLowerWrap);
+    object->angles->z = WrapUp(settled, SpinDiveRollLower, SpinDiveRollLowerWrap);
   }
   MarkAttachedEffect(entity->effects[0], 1);
   MarkAttachedEffect(entity->effects[1], -1);

@@ -5,6 +5,15 @@
 
 namespace lifted {
 
+// An angle brought back into range: a step off while above the bound, or on while below it. A
+// step that no longer moves the angle (a huge angle, a zero step) would never end the loop; the
+// angle is then left as it is.
+F32 WrapDown(F32 value, F32 bound, F32 step);
+F32 WrapUp(F32 value, F32 bound, F32 step);
+
+// Switches an attached effect on (1), the other way (-1) or off (0); ids of 0 or less are none.
+void MarkAttachedEffect(i16 id, i32 word);
+
 // The move direction that the movement requests ask for, 8 for none.
 i8 DirectionOfRequests(u16 requests);
 

@@ -3,6 +3,7 @@
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/kinds/routines.h"
+#include "lifted/mission/kinds/shared.h"
 #include "lifted/records/tables.h"
 
 namespace lifted {
@@ -11,28 +12,6 @@ namespace {
 
 constexpr i32 kSineSteps = 4096;
 constexpr i32 kCosineOffset = 1024;
-
-// A step that no longer changes the value (a huge value, a zero step) would loop for ever; the
-// value is then left as it is.
-F32 WrapDown(F32 value, F32 bound, F32 step) {
-  while (value > bound) {
-    LoopHead();
-    const F32 next = value - step;
-    if (next == value) break;
-    value = next;
-  }
-  return value;
-}
-
-F32 WrapUp(F32 value, F32 bound, F32 step) {
-  while (value < bound) {
-    LoopHead();
-    const F32 next = value + step;
-    if (next == value) break;
-    value = next;
-  }
-  return value;
-}
 
 // Within [0, tolerance) on the positive side, or under the other tolerance in magnitude below.
 bool Near(F32 value, F32 tolerance, F32 tolerance_below) {

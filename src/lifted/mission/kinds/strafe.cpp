@@ -22,26 +22,6 @@ constexpr u16 kUp = 0x4000;
 constexpr u16 kFire = 0x8000;
 constexpr i8 kNoDirection = 8;
 
-F32 WrapDown(F32 value, F32 bound, F32 step) {
-  while (value > bound) {
-    LoopHead();
-    const F32 next = value - step;
-    if (next == value) break;  // a step that cannot move it would never end
-    value = next;
-  }
-  return value;
-}
-
-F32 WrapUp(F32 value, F32 bound, F32 step) {
-  while (bound > value) {
-    LoopHead();
-    const F32 next = value + step;
-    if (next == value) break;
-    value = next;
-  }
-  return value;
-}
-
 // Turning while standing turns on the spot; moving, or no longer turning, leaves it.
 void TurnOnTheSpot(Ptr<EntityRecord> entity, u16 requests, i8 mode_before) {
   if ((requests & (kTurnToSmaller | kTurnToLarger)) != 0) {

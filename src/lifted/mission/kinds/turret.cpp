@@ -33,30 +33,10 @@ constexpr u32 kLinkClassShift = 10;
 // across.
 constexpr F32 kPitchLookAhead = -14.0f;
 
-F32 StepDownWhileAbove(F32 value, F32 bound, F32 step) {
-  while (value > bound) {
-    LoopHead();
-    const F32 next = value - step;
-    if (next == value) break;  // a step that cannot move it would never end
-    value = next;
-  }
-  return value;
-}
-
-F32 StepUpWhileBelow(F32 value, F32 bound, F32 step) {
-  while (bound > value) {
-    LoopHead();
-    const F32 next = value + step;
-    if (next == value) break;
-    value = next;
-  }
-  return value;
-}
-
 void SteerBackToRest(Ptr<EntityRecord> entity) {
   F32 offset = entity->yaw - entity->rest_yaw;
-  offset = StepDownWhileAbove(offset, TurretRestUpper, TurretRestUpperWrap);
-  offset = StepUpWhileBelow(offset, TurretRestLower, TurretRestLowerWrap);
+  offset = WrapDown(offset, TurretRestUpper, TurretRestUpperWrap);
+  offset = WrapUp(offset, TurretRestLower, TurretRestLowerWrap);
   const F32 ahead = entity->pitch_rate * kPitchLookAhead;
   const F32 pitch = entity->aim_pitch;
   if (pitch > TurretPitchRestUpper && pitch > ahead) {

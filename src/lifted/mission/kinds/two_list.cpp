@@ -5,6 +5,7 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
+#include "lifted/mission/kinds/shared.h"
 #include "lifted/records/task.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -36,26 +37,6 @@ F32 HeadingScore(Ptr<EntitySituation> situation, F32 positive_limit, F32 negativ
 }
 
 F32 Size(F32 value) { return value < 0.0f ? -value : value; }
-
-F32 WrapDown(F32 value, F32 bound, F32 step) {
-  while (value > bound) {
-    LoopHead();
-    const F32 next = value - step;
-    if (next == value) break;  // a step that cannot move it would never end
-    value = next;
-  }
-  return value;
-}
-
-F32 WrapUp(F32 value, F32 bound, F32 step) {
-  while (value < bound) {
-    LoopHead();
-    const F32 next = value + step;
-    if (next == value) break;
-    value = next;
-  }
-  return value;
-}
 
 // The sector of a bearing: the first threshold it lies below, or the last sector of the chain.
 i16 SectorOf(F32 bearing, Ptr<F32> thresholds, const i16 (&sectors)[kSectorThresholds + 1]) {

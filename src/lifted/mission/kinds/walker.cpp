@@ -4,6 +4,7 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
+#include "lifted/mission/kinds/shared.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/model.h"
 #include "lifted/records/task.h"
@@ -27,26 +28,6 @@ constexpr bool HearsTasks(u16 type) { return type == 55 || type == 79 || type ==
 
 constexpr i32 kTaskNear = 1;  // the message of a task that has come within reach
 constexpr i32 kReactionWeapon = 3;
-
-F32 WrapDown(F32 value, F32 bound, F32 step) {
-  while (value > bound) {
-    LoopHead();
-    const F32 next = value - step;
-    if (next == value) break;  // a step that cannot move it would never end
-    value = next;
-  }
-  return value;
-}
-
-F32 WrapUp(F32 value, F32 bound, F32 step) {
-  while (bound > value) {
-    LoopHead();
-    const F32 next = value + step;
-    if (next == value) break;
-    value = next;
-  }
-  return value;
-}
 
 // Strictly inside the window either side.
 bool Within(F32 difference, F32 window) {
