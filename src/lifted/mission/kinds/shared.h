@@ -11,6 +11,9 @@ namespace lifted {
 F32 WrapDown(F32 value, F32 bound, F32 step);
 F32 WrapUp(F32 value, F32 bound, F32 step);
 
+// A rate stepped by an input up to a limit either way, or decayed without one.
+F32 StepRateWith(F32 rate, F32 acceleration, F32 largest, F32 decay, F32 input);
+
 // Switches an attached effect on (1), the other way (-1) or off (0); ids of 0 or less are none.
 void MarkAttachedEffect(i16 id, i32 word);
 

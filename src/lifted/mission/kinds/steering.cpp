@@ -19,14 +19,6 @@ bool Near(F32 value, F32 tolerance, F32 tolerance_below) {
   return -value < tolerance_below;
 }
 
-F32 SteppedRate(F32 rate, F32 acceleration, F32 largest, F32 decay, F32 input) {
-  if (input == 0.0f) return rate * decay;
-  const F32 next = rate + acceleration * input;
-  if (next > largest) return largest;
-  if (next < -largest) return -largest;
-  return next;
-}
-
 u32 SineStep(F32 angle) {
   return static_cast<u32>(Trunc(angle * 4096.0f / DirectionTurn)) & (kSineSteps - 1);
 }
@@ -75,7 +67,7 @@ void ClampHorizontalLength::Body(Ptr<Vec4> vector, F32 longest) {
 }
 
 void StepRateWithInput::Body(Ptr<F32> rate, F32 acceleration, F32 largest, F32 decay, F32 input) {
-  *rate = SteppedRate(*rate, acceleration, largest, decay, input);
+  *rate = StepRateWith(*rate, acceleration, largest, decay, input);
 }
 
 // The yaw moves by the rate of the call before; the input shows only in the next call.
@@ -88,8 +80,8 @@ void TurnEntityYaw::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
   F32 own = yaw + EntityYawOffset;
   if (own > EntityYawOffset) own -= EntityYawWrap;
   entity->yaw = own;
-  entity->yaw_rate = SteppedRate(entity->yaw_rate, turning->turn_acceleration,
-                                 turning->turn_rate_limit, decay, input);
+  entity->yaw_rate = StepRateWith(entity->yaw_rate, turning->turn_acceleration,
+                                  turning->turn_rate_limit, decay, input);
 }
 
 }  // namespace lifted

@@ -74,18 +74,8 @@ void UpdateStationaryWalkingMachine::Body(Ptr<EntityRecord> entity, Ptr<ObjectRe
   if (aim > StationaryAimOffset) aim -= StationaryAimWrap;
   entity->yaw = aim;
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
-  const F32 rate = entity->yaw_rate;
-  F32 next = rate * 0.75f;
-  if (!(turn == 0.0f)) {
-    next = rate + spawn->turn_acceleration * turn;
-    const F32 limit = spawn->turn_rate_limit;
-    if (next > limit) {
-      next = limit;
-    } else if (-limit > next) {
-      next = -limit;
-    }
-  }
-  entity->yaw_rate = next;
+  entity->yaw_rate =
+      StepRateWith(entity->yaw_rate, spawn->turn_acceleration, spawn->turn_rate_limit, 0.75f, turn);
   StartMotionOnChange(entity, object, state_before, direction_before, turn);
   return StepMissionEntity(entity, entity->object);
 }
@@ -131,18 +121,8 @@ void StepEntityStrafe::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) 
   F32 yaw = heading + StrafeYawOffset;
   if (yaw > StrafeYawOffset) yaw -= StrafeYawWrap;
   entity->yaw = yaw;
-  const F32 rate = entity->yaw_rate;
-  F32 next = rate * 0.75f;
-  if (!(turn == 0.0f)) {
-    next = rate + spawn->turn_acceleration * turn;
-    const F32 limit = spawn->turn_rate_limit;
-    if (next > limit) {
-      next = limit;
-    } else if (next < -limit) {
-      next = -limit;
-    }
-  }
-  entity->yaw_rate = next;
+  entity->yaw_rate =
+      StepRateWith(entity->yaw_rate, spawn->turn_acceleration, spawn->turn_rate_limit, 0.75f, turn);
   const bool second = (entity->requests & kSecondSpeeds) != 0;
   AccelerateEntity(entity, object, entity->move_direction, 0,
                    second ? spawn->speed_acceleration.Load() : spawn->drive_acceleration.Load(),

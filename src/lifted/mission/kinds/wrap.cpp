@@ -24,6 +24,14 @@ F32 WrapUp(F32 value, F32 bound, F32 step) {
   return value;
 }
 
+F32 StepRateWith(F32 rate, F32 acceleration, F32 largest, F32 decay, F32 input) {
+  if (input == 0.0f) return rate * decay;
+  const F32 next = rate + acceleration * input;
+  if (next > largest) return largest;
+  if (next < -largest) return -largest;
+  return next;
+}
+
 void MarkAttachedEffect(i16 id, i32 word) {
   if (id > 0) EffectRecordsByTag[id]->type_word = word;
 }
