@@ -1,0 +1,10 @@
+// The menus' text and list widgets and their text decoder.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/menu/text/routines.def"
+
+}  // namespace lifted
