@@ -2,8 +2,10 @@
 // its frame runs, the draw chains that its drawers append to, and the players' screen records.
 #pragma once
 
+#include "lifted/kit/hardware.h"
 #include "lifted/kit/kit.h"
 #include "lifted/records/profile.h"
+#include "lifted/sdk/gs/records.h"
 
 namespace lifted {
 
@@ -72,6 +74,7 @@ GLOBAL(0x468324, MenuSecondPadMode, i8);
 
 // ---- The state words.
 
+GLOBAL(0x4685C4, MenuUnk4685C4, i32);     // 7 while a submenu runs.
 GLOBAL(0x4685C8, MenuFrameReport, i32);   // What the frame start reports, and clears.
 GLOBAL(0x4685D0, MenuLeaveRequest, i32);  // Not 0: every screen is to close.
 GLOBAL(0x4685D4, MenuInputLock, i32);     // Not 0: the menu takes no buttons.
@@ -84,8 +87,16 @@ inline constexpr i32 kMenuEnding = 4;
 // What the menu leaves for the game: the versus set-ups' failure marks among others.
 GLOBAL(0x4685E8, MenuResult, i32);
 GLOBAL(0x4685EC, MenuUnk4685EC, i32);
+GLOBAL(0x4685F4, MenuHeapCursor, Ptr<u8>);  // The next free byte of the menu's heap.
+GLOBAL(0x4685F8, MenuWorkBase, Ptr<u8>);    // The 12 MB that the menus lay out on each entry.
+// What the link set-up leaves for the versus match, from player 1's assembly.
+GLOBAL(0x468634, MenuLinkUnk468634, u16);
+GLOBAL(0x468639, MenuLinkUnk468639, u8);
+GLOBAL(0x46863A, MenuLinkBattleTime, u8);     // 0 for 7200, 1 for 18000, 2 for no limit.
 GLOBAL(0x46863D, MenuTextureBankSelect, i8);  // Not 0: the menu's textures lie in bank 1.
-GLOBAL(0x468641, MenuModelViewClosing, u8);   // Not 0: the menu's model view closes.
+// 1: a screen asks for the machine view; 2: it is loaded and drawn every frame.
+GLOBAL(0x468640, MenuMachineViewState, u8);
+GLOBAL(0x468641, MenuModelViewClosing, u8);  // Not 0: the menu's model view closes.
 
 // ---- The draw chains on DMA channel 1, each in two halves that alternate by frame. Chain 2 calls
 // into its sub-chain, where the GIF packets of windows, text and sprites lie.
@@ -125,8 +136,46 @@ struct MenuTextureBanks : Record {
 
 GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
 GLOBAL(0x4682F0, MenuDataPack, Ptr<DataPack>);  // Menu file 3100 as loaded.
-GLOBAL(0x490880, MenuCursorTable, i32[]);       // The screens' selections.
+GLOBAL(0x468300, MenuUnk468300, i32);
+GLOBAL(0x490880, MenuCursorTable, i32[]);  // The screens' selections.
 GLOBAL(0x4908C0, MenuTextureBankTable, MenuTextureBanks);
+
+// ---- The menu's display: a GS double buffer whose two halves alternate by frame.
+
+GLOBAL(0x45FD10, MenuDisplayBuffers, DoubleBuffer);
+GLOBAL(0x45FFA0, MenuBufferIndex, i32);  // The half that the next swap shows and draws.
+GLOBAL(0x45FFAC, MenuUnk45FFAC, i32);
+
+// ---- The mode's work area, laid out anew on each entry of the menus.
+
+inline constexpr i32 kMenuWorkAreaSlots = 19;
+GLOBAL(0x4904C0, MenuWorkAreaTable, Ptr<u8>[kMenuWorkAreaSlots]);  // Each screen's place.
+GLOBAL(0x4D983C, MenuMachineViewBuffer, Ptr<u8>);
+GLOBAL(0x4D9840, MenuScreenBuffer4D9840, Ptr<u8>);
+GLOBAL(0x4D9844, MenuScreenBuffer4D9844, Ptr<u8>);
+GLOBAL(0x4D9848, MenuScreenBuffer4D9848, Ptr<u8>);
+GLOBAL(0x4D984C, MenuScreenBuffer4D984C, Ptr<u8>);
+GLOBAL(0x4D9850, MenuScreenBuffer4D9850, Ptr<u8>);
+GLOBAL(0x4D9854, MenuToolkitPools, Ptr<u8>);
+GLOBAL(0x4D9870, MenuScreenJBlock, Ptr<u8>);  // 0xB40 bytes after the heap's pools.
+// The three item flag tables of the first player's menu data.
+GLOBAL(0x4D98A0, MenuItemFlags1, Ptr<u8>);
+GLOBAL(0x4D98A4, MenuItemFlags2, Ptr<u8>);
+GLOBAL(0x4D98A8, MenuItemFlags3, Ptr<u8>);
+// 0 until the menus have been entered once; their first entry sets up what lasts between visits.
+GLOBAL(0x4D98B8, MenuInitialised, u8);
+GLOBAL(0x4D9934, MenuLoadStepCounter, i32);  // The staged load's step; 28 when all is loaded.
+GLOBAL(0x4D9938, MenuTextRecordPart, i32);   // The part whose text records are built next.
+GLOBAL(0x4DA0F0, MenuVif1Channel, Ptr<hw::DmaChannel>);
+
+// ---- The submenus' parameters, set by whoever opens one.
+
+GLOBAL(0x4D9894, SubmenuUnk4D9894, i32);
+GLOBAL(0x4D9BA0, SubmenuProfile, Ptr<PlayerProfileRecord>);
+GLOBAL(0x4D9BA4, SubmenuPlayerData, Ptr<PlayerDataRecord>);
+GLOBAL(0x4D9BA8, SubmenuUnk4D9BA8, i32);
+GLOBAL(0x4D9BAC, SubmenuKind, i32);  // Left 0 when the submenu was left without a choice.
+GLOBAL(0x4D9BB0, SubmenuUnk4D9BB0, i32);
 
 // ---- Dialogs.
 

@@ -80,6 +80,7 @@ struct AssemblyRecord : Record {
   FIELD(0x20, animation_set, i16);  // of the body model, chosen from three part ids
   FIELD(0x64, price, i32);          // On which repairs are charged.
   FIELD(0x68, battle_timer, i32);   // The versus battle's time, as player 0's record gives it.
+  FIELD(0x70, unk70, u8);
   // Fields of the part data that the assembly checks and the machine loaders use.
   FIELD(0x148, hidden_group, i8);
   FIELD(0x1A8, slot1_capacity, u16);
