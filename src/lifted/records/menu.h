@@ -181,7 +181,13 @@ GLOBAL(0x4D9BB0, SubmenuUnk4D9BB0, i32);
 
 // Called when the open dialog is dismissed, when not 0.
 GLOBAL(0x48F130, MenuDialogRoutine, Fn<void()>);
-GLOBAL(0x48F13A, MenuDialogOpen, u8);  // 1 while a dialog is open; it holds every other input.
+GLOBAL(0x48F134, DialogUnk48F134, u32);
+GLOBAL(0x48F138, DialogChoiceResult, u8);  // The answer, unless the dialog was cancelled.
+GLOBAL(0x48F139, DialogStyle, u8);         // The open dialog's style: 2 and 3 offer two choices.
+GLOBAL(0x48F13A, MenuDialogOpen, u8);      // 1 while a dialog is open; it holds every other input.
+// The open dialog's rectangle in the GS scissor's order: left, right, top, bottom.
+GLOBAL(0x4904B0, DialogScissor, i32[4]);
+GLOBAL(0x4DA0E4, DialogChoice, i32);  // The choice under the cursor.
 
 // ---- The players' screen records, one for this machine and one for the peer, which also go into
 // the save.

@@ -1,11 +1,93 @@
-// The work records of the shared dialogs.
+// The work records of the shared dialogs. One record serves every dialog family, so one dialog of
+// any family is open at a time.
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/widgets/records.h"
 
 namespace lifted {
 
+struct DialogRect : Record {
+  SIZE(16);
+  FIELD(0x0, left, F32);
+  FIELD(0x4, top, F32);
+  FIELD(0x8, right, F32);
+  FIELD(0xC, bottom, F32);
+};
+
+// What the choice cursor is made from: where its two choices lie on the screen and in the image.
+struct ChoiceCursorParams : Record {
+  SIZE(0x50);
+  FIELD(0x00, first, DialogRect);
+  FIELD(0x10, second, DialogRect);
+  FIELD(0x20, first_image, DialogRect);
+  FIELD(0x30, second_image, DialogRect);
+  FIELD(0x40, unk40, i32);
+  FIELD(0x44, widget, i32);
+  FIELD(0x48, style, u8);  // 2 starts on the first choice, 3 on the second.
+};
+
+struct DialogLabelParams : Record {
+  SIZE(0x30);
+  FIELD(0x00, colour, F32[3]);
+  FIELD(0x10, x, F32);
+  FIELD(0x14, y, F32);
+  FIELD(0x18, size, F32);  // The label keeps 128 divided by it.
+  FIELD(0x1C, widget, i32);
+  FIELD(0x20, text, Ptr<char>);
+  FIELD(0x26, unk26, u8);
+};
+
+struct DialogTextBoxParams : Record {
+  SIZE(0x40);
+  FIELD(0x00, colour, F32[3]);
+  FIELD(0x18, widget, i32);
+  FIELD(0x1C, size, i32);  // The text box keeps 128 divided by it.
+  FIELD(0x20, x, F32);
+  FIELD(0x24, y, F32);
+  FIELD(0x28, text, Ptr<char>);
+  FIELD(0x2C, unk2C, u8);
+};
+
+struct ChoiceDialogRecord : Record {
+  SIZE(0x310);
+  FIELD(0x000, outer, MenuWindowParams);
+  FIELD(0x050, title_strip, MenuWindowParams);
+  FIELD(0x0A0, body, MenuWindowParams);
+  FIELD(0x140, cursor, ChoiceCursorParams);
+  FIELD(0x190, title, DialogLabelParams);
+  FIELD(0x1C0, text, DialogTextBoxParams);
+  FIELD(0x200, second_text, DialogTextBoxParams);
+  FIELD(0x240, third_text, DialogTextBoxParams);
+  FIELD(0x2E0, frames, u32);
+  FIELD(0x2E4, slot, i32);
+  FIELD(0x2F0, extra_height, F32);  // Below the outer window, for the cursor.
+  FIELD(0x2F4, closing_frames, u16);
+  FIELD(0x2F8, close_request, u8);
+  FIELD(0x2FC, style, i8);  // 0 decides by itself after a while.
+  FIELD(0x2FD, decided, u8);
+  FIELD(0x2FE, finished, u8);
+};
+
+// What a caller asks of a dialog.
+struct ChoiceDialogArgs : Record {
+  SIZE(0x58);
+  FIELD(0x00, outer, DialogRect);
+  FIELD(0x10, inner, DialogRect);
+  FIELD(0x20, title_x, F32);
+  FIELD(0x24, title_y, F32);
+  FIELD(0x28, text_x, F32);
+  FIELD(0x2C, text_y, F32);
+  FIELD(0x34, first_choice_top, F32);
+  FIELD(0x3C, second_choice_top, F32);
+  FIELD(0x44, style, i8);
+  FIELD(0x4C, blue, i8);  // 0: the orange colours.
+  FIELD(0x50, title, Ptr<char>);
+  FIELD(0x54, text, Ptr<char>);
+};
+
 GLOBAL(0x4DA0E0, ModelViewWorkPointer, Ptr<void>);
+GLOBAL(0x4DA0E8, ChoiceDialogPointer, Ptr<ChoiceDialogRecord>);
 GLOBAL(0x4DA0EC, ChoiceCursorPointer, Ptr<void>);
 
 }  // namespace lifted

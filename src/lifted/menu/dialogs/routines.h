@@ -5,6 +5,9 @@
 
 namespace lifted {
 
+struct ChoiceDialogArgs;
+struct ChoiceCursorParams;
+
 #include "lifted/menu/dialogs/routines.def"
 
 }  // namespace lifted

@@ -1,0 +1,239 @@
+// The choice dialog: a message or a two-way question in three windows, a title and a text, with a
+// cursor over two choices in styles 2 and 3. It lives in menu slot 460; its widgets are made on
+// its first frame, and it closes sixteen frames after it is decided.
+#include "lifted/menu/dialogs/records.h"
+#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/routines.h"
+#include "lifted/records/menu.h"
+#include "lifted/system/sound/routines.h"
+
+namespace lifted {
+namespace {
+
+constexpr i32 kDialogSlot = 460;
+constexpr i32 kOuterWindow = 461, kTitleStrip = 462, kBody = 463, kCursor = 464;
+constexpr i32 kTitleLabel = 466, kText = 467;
+constexpr i32 kBackdropSlot = 511;
+
+constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
+
+constexpr u32 kFramesUntilItDecides = 360;
+constexpr u32 kMostFrames = 1000000;
+constexpr u16 kClosingFrames = 0xFFF0;  // Any of these bits: sixteen frames have passed.
+constexpr i32 kInputFree = 2;
+
+constexpr i32 kConfirmSound = 1002, kCancelSound = 1003, kSoundVolume = 127;
+
+struct Colour {
+  F32 red, green, blue;
+};
+
+struct Scheme {
+  Colour title, body;
+};
+
+const Scheme kBlue = {{23.0f, 66.0f, 109.0f}, {17.0f, 52.0f, 85.0f}};
+const Scheme kOrange = {{159.0f, 68.0f, 10.0f}, {128.0f, 54.0f, 8.0f}};
+
+bool HasCursor(i32 style) { return style == 2 || style == 3; }
+
+// The frame of every window of the dialog; each caller sets the edges, the colour and the alpha.
+void SetWindowFrame(Ptr<MenuWindowParams> window, i32 widget, F32 top_row, F32 bottom_row) {
+  window->left_cap_width = 16.0f;
+  window->right_cap_width = 16.0f;
+  window->opening_frames = 5.0f;
+  window->opening_factor = 50.0f;
+  window->top_row_offset = top_row;
+  window->bottom_row_offset = bottom_row;
+  window->item_word = -1;
+  window->highlight_group = -1;
+  window->slot_request = widget;
+  window->texture = 1;
+  window->cursor_entry = -1;
+  window->style = 2;
+  window->extra = 0xFF;
+}
+
+void SetColour(Ptr<MenuWindowParams> window, const Colour& colour, F32 alpha) {
+  window->colour[0] = colour.red;
+  window->colour[1] = colour.green;
+  window->colour[2] = colour.blue;
+  window->alpha = alpha;
+}
+
+void SetRect(Ptr<DialogRect> rect, F32 left, F32 top, F32 right, F32 bottom) {
+  rect->left = left;
+  rect->top = top;
+  rect->right = right;
+  rect->bottom = bottom;
+}
+
+void FillCursor(Ptr<ChoiceCursorParams> cursor, Ptr<ChoiceDialogArgs> args, u8 style) {
+  const F32 left = args->inner->left;
+  const F32 right = args->inner->right;
+  const F32 first_top = args->first_choice_top;
+  const F32 second_top = args->second_choice_top;
+  SetRect(cursor->first, left + 40.0f, first_top, left + 84.0f, first_top + 20.0f);
+  SetRect(cursor->second, right - 160.0f, second_top, right - 40.0f, second_top + 20.0f);
+  SetRect(cursor->first_image, 32.0f, 220.0f, 76.0f, 240.0f);
+  SetRect(cursor->second_image, 76.0f, 220.0f, 196.0f, 240.0f);
+  cursor->unk40 = 3;
+  cursor->style = style;
+  cursor->widget = kCursor;
+}
+
+}  // namespace
+
+// A slot that is taken already opens nothing: the game would write its routines in front of the
+// slot tables.
+void OpenChoiceDialog::Body(Ptr<ChoiceDialogArgs> args) {
+  const i32 slot = FindFreeMenuSlot.From(0x1FC858, kDialogSlot);
+  if (slot < 0) return;
+  Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  MenuSlotTables->updates[slot] = ChoiceDialogFrame;
+  dialog->slot = slot;
+  MenuSlotTables->finals[slot] = ReleaseDialogSlot;
+
+  const i8 style = args->style;
+  dialog->style = style;
+  DialogStyle = static_cast<u8>(style);
+  DialogUnk48F134 = 0;
+  dialog->decided = 0;
+  dialog->frames = 0;
+  dialog->finished = 0;
+  dialog->closing_frames = 0;
+  DialogChoice = 0;
+  const Scheme& scheme = args->blue != 0 ? kBlue : kOrange;
+
+  // Styles outside 0..3 keep the last extra height.
+  const i8 shown_style = static_cast<i8>(DialogStyle.Load());
+  if (shown_style == 0 || shown_style == 1) dialog->extra_height = 0.0f;
+  if (HasCursor(shown_style)) dialog->extra_height = 32.0f;
+
+  DialogScissor[0] = Trunc(args->inner->left);
+  DialogScissor[2] = Trunc(args->inner->top);
+  DialogScissor[1] = Trunc(args->inner->right);
+  DialogScissor[3] = Trunc(args->inner->bottom);
+
+  const Ptr<MenuWindowParams> outer = dialog->outer;
+  outer->left = args->outer->left;
+  outer->top = args->outer->top;
+  outer->right = args->outer->right;
+  outer->bottom = args->outer->bottom + dialog->extra_height;
+  SetWindowFrame(outer, kOuterWindow, 1.0f, -1.0f);
+  SetColour(outer, {20.0f, 20.0f, 20.0f}, 64.0f);
+
+  const Ptr<MenuWindowParams> strip = dialog->title_strip;
+  strip->left = args->inner->left;
+  strip->top = args->inner->top;
+  strip->right = args->inner->right;
+  strip->bottom = args->inner->top + 16.0f;
+  SetWindowFrame(strip, kTitleStrip, 0.0f, 0.0f);
+  SetColour(strip, scheme.title, 128.0f);
+
+  const Ptr<MenuWindowParams> body = dialog->body;
+  body->left = args->inner->left;
+  body->top = args->inner->top + 16.0f;
+  body->right = args->inner->right;
+  body->bottom = args->inner->bottom;
+  SetWindowFrame(body, kBody, 1.0f, -1.0f);
+  SetColour(body, scheme.body, 128.0f);
+
+  if (HasCursor(DialogStyle)) FillCursor(dialog->cursor, args, DialogStyle);
+
+  const Ptr<DialogLabelParams> title = dialog->title;
+  title->colour[0] = 210.0f;
+  title->colour[1] = 210.0f;
+  title->colour[2] = 210.0f;
+  title->x = args->title_x;
+  title->y = args->title_y;
+  title->size = 10.0f;
+  title->widget = kTitleLabel;
+  title->text = args->title;
+  title->unk26 = 0;
+
+  const Ptr<DialogTextBoxParams> text = dialog->text;
+  text->colour[0] = 128.0f;
+  text->colour[1] = 128.0f;
+  text->colour[2] = 128.0f;
+  text->widget = kText;
+  text->size = 10;
+  text->x = args->text_x;
+  text->y = args->text_y;
+  text->text = args->text;
+  text->unk2C = 24;
+}
+
+void ChoiceDialogFrame::Body(i32) {
+  Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  const u32 frames = dialog->frames;
+
+  if (frames != 0 && dialog->decided == 0) {
+    const u64 first = MenuInputBlock[0]->all;
+    const bool pressed =
+        (first & (kConfirm | kCancel)) != 0 || (MenuInputBlock[1]->all & (kConfirm | kCancel)) != 0;
+    if (pressed || (dialog->style == 0 && frames == kFramesUntilItDecides)) {
+      MenuInputPhase = 0;
+      const bool cursor = HasCursor(DialogStyle);
+      if (cursor) {
+        // Only the first pad's confirm on the first choice sounds as a yes.
+        if ((static_cast<u32>(MenuInputBlock[0]->all) & kConfirm) != 0 && DialogChoice == 0) {
+          PlaySoundEffect.From(0x1FCE44, kConfirmSound, kSoundVolume);
+        } else {
+          PlaySoundEffect.From(0x1FCE58, kCancelSound, kSoundVolume);
+        }
+      }
+      RequestWindowsClose.From(0x1FCE6C, kOuterWindow, kBody, 1);
+      CloseMenuLabel.From(0x1FCE74, kTitleLabel);
+      CloseMenuTextBox.From(0x1FCE7C, kText);
+      if (HasCursor(DialogStyle)) CommitChoiceCursor.From(0x1FCE98);
+      const Fn<void()> done = MenuDialogRoutine;
+      if (done) done.From(cursor ? 0x1FCEB4 : 0x1FCECC);
+      MenuSlotTables->draws[kBackdropSlot] = nullptr;
+      dialog = ChoiceDialogPointer;
+      dialog->decided = 1;
+    }
+  }
+
+  dialog = ChoiceDialogPointer;
+  if (dialog->frames == 0) {
+    MenuDialogOpen = 1;
+    CreateBorderedWindow.From(0x1FCF04, dialog->outer);
+    CreateMenuWindow.From(0x1FCF10, ChoiceDialogPointer.Load()->title_strip);
+    CreateMenuWindow.From(0x1FCF1C, ChoiceDialogPointer.Load()->body);
+    CreateMenuLabel.From(0x1FCF28, ChoiceDialogPointer.Load()->title);
+    CreateMenuTextBox.From(0x1FCF34, ChoiceDialogPointer.Load()->text);
+    MenuSlotTables->draws[kBackdropSlot] = MenuClippedBackdropVignette;
+    if (HasCursor(DialogStyle)) {
+      CreateChoiceCursor.From(0x1FCF60, ChoiceDialogPointer.Load()->cursor);
+    }
+  }
+
+  dialog = ChoiceDialogPointer;
+  if (dialog->decided != 0) {
+    const u16 closing = static_cast<u16>(dialog->closing_frames + 1);
+    dialog->closing_frames = closing;
+    if ((closing & kClosingFrames) != 0) {
+      MenuInputPhase = kInputFree;
+      MenuDialogOpen = 0;
+      dialog->finished = 1;
+    }
+  }
+
+  const u32 counted = dialog->frames;
+  if (counted < kMostFrames) dialog->frames = counted + 1;
+}
+
+// Frees the slot that the dialog's record names, whichever slot the pass is at.
+void ReleaseDialogSlot::Body(i32) {
+  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  if (static_cast<i8>(dialog->finished.Load()) == 0) return;
+  const i32 slot = dialog->slot;
+  MenuSlotTables->updates[slot] = nullptr;
+  MenuSlotTables->draws[slot] = nullptr;
+  MenuSlotTables->finals[slot] = nullptr;
+}
+
+}  // namespace lifted
