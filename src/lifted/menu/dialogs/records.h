@@ -86,8 +86,31 @@ struct ChoiceDialogArgs : Record {
   FIELD(0x54, text, Ptr<char>);
 };
 
+// The two buttons of a dialog's choice: the chosen one bright and pulsing, the other dim.
+struct ChoiceCursorRecord : Record {
+  SIZE(0xE0);
+  FIELD(0x00, first, MenuSpriteRecord);
+  FIELD(0x60, second, MenuSpriteRecord);
+  FIELD(0xC0, age, u32);
+  FIELD(0xC4, slot, i32);
+  FIELD(0xC8, texture, i32);
+  FIELD(0xCC, unkCC, i32);
+  FIELD(0xD0, confirmed, u8);  // Kept, never read.
+  FIELD(0xD1, choice, i8);
+  FIELD(0xD3, unkD3, u8);
+  FIELD(0xD4, unkD4, u8);
+  FIELD(0xD5, first_rising, i8);
+  FIELD(0xD6, second_rising, i8);
+  FIELD(0xD7, fading_first, i8);
+  FIELD(0xD8, closing, i8);
+  FIELD(0xD9, finished, u8);
+};
+
+GLOBAL(0x4D8BB4, ChoiceCursorPulseStep, F32);
+GLOBAL(0x4D8BB8, ChoiceCursorAltFadeStep, F32);
+GLOBAL(0x4D8BBC, ChoiceCursorFadeStep, F32);
 GLOBAL(0x4DA0E0, ModelViewWorkPointer, Ptr<void>);
 GLOBAL(0x4DA0E8, ChoiceDialogPointer, Ptr<ChoiceDialogRecord>);
-GLOBAL(0x4DA0EC, ChoiceCursorPointer, Ptr<void>);
+GLOBAL(0x4DA0EC, ChoiceCursorPointer, Ptr<ChoiceCursorRecord>);
 
 }  // namespace lifted

@@ -12,7 +12,7 @@ constexpr i32 kModelViewBytes = 11216;
 }  // namespace
 
 i32 InitChoiceCursorWork::Body(Ptr<void> area) {
-  ChoiceCursorPointer = Ptr<void>(RoundUpMultiple(area.address, 16));
+  ChoiceCursorPointer = Ptr<ChoiceCursorRecord>(RoundUpMultiple(area.address, 16));
   return kChoiceCursorBytes;
 }
 
