@@ -84,29 +84,9 @@ void FillCursor(Ptr<ChoiceCursorParams> cursor, Ptr<ChoiceDialogArgs> args, u8 s
   cursor->widget = kCursor;
 }
 
-}  // namespace
-
-// A slot that is taken already opens nothing: the game would write its routines in front of the
-// slot tables.
-void OpenChoiceDialog::Body(Ptr<ChoiceDialogArgs> args) {
-  const i32 slot = FindFreeMenuSlot.From(0x1FC858, kDialogSlot);
-  if (slot < 0) return;
-  Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
-  MenuSlotTables->updates[slot] = ChoiceDialogFrame;
-  dialog->slot = slot;
-  MenuSlotTables->finals[slot] = ReleaseDialogSlot;
-
-  const i8 style = args->style;
-  dialog->style = style;
-  DialogStyle = static_cast<u8>(style);
-  DialogUnk48F134 = 0;
-  dialog->decided = 0;
-  dialog->frames = 0;
-  dialog->finished = 0;
-  dialog->closing_frames = 0;
-  DialogChoice = 0;
-  const Scheme& scheme = args->blue != 0 ? kBlue : kOrange;
-
+// Both openers fill the same blocks from the caller's; only the colours of the strip and the body
+// differ.
+void FillDialog(Ptr<ChoiceDialogRecord> dialog, Ptr<ChoiceDialogArgs> args, const Scheme& scheme) {
   // Styles outside 0..3 keep the last extra height.
   const i8 shown_style = static_cast<i8>(DialogStyle.Load());
   if (shown_style == 0 || shown_style == 1) dialog->extra_height = 0.0f;
@@ -166,14 +146,85 @@ void OpenChoiceDialog::Body(Ptr<ChoiceDialogArgs> args) {
   text->unk2C = 24;
 }
 
+void ResetDialogState(Ptr<ChoiceDialogRecord> dialog) {
+  dialog->decided = 0;
+  dialog->frames = 0;
+  dialog->finished = 0;
+  dialog->closing_frames = 0;
+  DialogChoice = 0;
+}
+
+bool Pressed(u64 word) { return (word & (kConfirm | kCancel)) != 0; }
+
+// Takes the widgets down once the dialog is decided.
+void CloseWidgets(u32 windows, u32 label, u32 text) {
+  RequestWindowsClose.From(windows, kOuterWindow, kBody, 1);
+  CloseMenuLabel.From(label, kTitleLabel);
+  CloseMenuTextBox.From(text, kText);
+}
+
+struct CreationReturns {
+  u32 outer, strip, body, label, text, cursor;
+};
+
+// The first frame's widgets, over the backdrop that the dialog's rectangle clips.
+void CreateWidgets(const CreationReturns& returns) {
+  MenuDialogOpen = 1;
+  CreateBorderedWindow.From(returns.outer, ChoiceDialogPointer.Load()->outer);
+  CreateMenuWindow.From(returns.strip, ChoiceDialogPointer.Load()->title_strip);
+  CreateMenuWindow.From(returns.body, ChoiceDialogPointer.Load()->body);
+  CreateMenuLabel.From(returns.label, ChoiceDialogPointer.Load()->title);
+  CreateMenuTextBox.From(returns.text, ChoiceDialogPointer.Load()->text);
+  MenuSlotTables->draws[kBackdropSlot] = MenuClippedBackdropVignette;
+  if (HasCursor(DialogStyle)) {
+    CreateChoiceCursor.From(returns.cursor, ChoiceDialogPointer.Load()->cursor);
+  }
+}
+
+// Sixteen frames after the decision the dialog is finished; `free_input` says whether the menu
+// takes buttons again.
+void CountClosing(bool free_input) {
+  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  if (dialog->decided == 0) return;
+  const u16 closing = static_cast<u16>(dialog->closing_frames + 1);
+  dialog->closing_frames = closing;
+  if ((closing & kClosingFrames) == 0) return;
+  if (free_input) MenuInputPhase = kInputFree;
+  MenuDialogOpen = 0;
+  dialog->finished = 1;
+}
+
+void CountFrame() {
+  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  const u32 counted = dialog->frames;
+  if (counted < kMostFrames) dialog->frames = counted + 1;
+}
+
+}  // namespace
+
+// A slot that is taken already opens nothing: the game would write its routines in front of the
+// slot tables.
+void OpenChoiceDialog::Body(Ptr<ChoiceDialogArgs> args) {
+  const i32 slot = FindFreeMenuSlot.From(0x1FC858, kDialogSlot);
+  if (slot < 0) return;
+  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  MenuSlotTables->updates[slot] = ChoiceDialogFrame;
+  dialog->slot = slot;
+  MenuSlotTables->finals[slot] = ReleaseDialogSlot;
+
+  const i8 style = args->style;
+  dialog->style = style;
+  DialogStyle = static_cast<u8>(style);
+  DialogUnk48F134 = 0;
+  ResetDialogState(dialog);
+  FillDialog(dialog, args, args->blue != 0 ? kBlue : kOrange);
+}
+
 void ChoiceDialogFrame::Body(i32) {
   Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
   const u32 frames = dialog->frames;
-
   if (frames != 0 && dialog->decided == 0) {
-    const u64 first = MenuInputBlock[0]->all;
-    const bool pressed =
-        (first & (kConfirm | kCancel)) != 0 || (MenuInputBlock[1]->all & (kConfirm | kCancel)) != 0;
+    const bool pressed = Pressed(MenuInputBlock[0]->all) || Pressed(MenuInputBlock[1]->all);
     if (pressed || (dialog->style == 0 && frames == kFramesUntilItDecides)) {
       MenuInputPhase = 0;
       const bool cursor = HasCursor(DialogStyle);
@@ -185,45 +236,82 @@ void ChoiceDialogFrame::Body(i32) {
           PlaySoundEffect.From(0x1FCE58, kCancelSound, kSoundVolume);
         }
       }
-      RequestWindowsClose.From(0x1FCE6C, kOuterWindow, kBody, 1);
-      CloseMenuLabel.From(0x1FCE74, kTitleLabel);
-      CloseMenuTextBox.From(0x1FCE7C, kText);
+      CloseWidgets(0x1FCE6C, 0x1FCE74, 0x1FCE7C);
       if (HasCursor(DialogStyle)) CommitChoiceCursor.From(0x1FCE98);
       const Fn<void()> done = MenuDialogRoutine;
       if (done) done.From(cursor ? 0x1FCEB4 : 0x1FCECC);
       MenuSlotTables->draws[kBackdropSlot] = nullptr;
-      dialog = ChoiceDialogPointer;
-      dialog->decided = 1;
+      ChoiceDialogPointer.Load()->decided = 1;
     }
   }
+  if (ChoiceDialogPointer.Load()->frames == 0) {
+    CreateWidgets({0x1FCF04, 0x1FCF10, 0x1FCF1C, 0x1FCF28, 0x1FCF34, 0x1FCF60});
+  }
+  CountClosing(true);
+  CountFrame();
+}
 
-  dialog = ChoiceDialogPointer;
-  if (dialog->frames == 0) {
-    MenuDialogOpen = 1;
-    CreateBorderedWindow.From(0x1FCF04, dialog->outer);
-    CreateMenuWindow.From(0x1FCF10, ChoiceDialogPointer.Load()->title_strip);
-    CreateMenuWindow.From(0x1FCF1C, ChoiceDialogPointer.Load()->body);
-    CreateMenuLabel.From(0x1FCF28, ChoiceDialogPointer.Load()->title);
-    CreateMenuTextBox.From(0x1FCF34, ChoiceDialogPointer.Load()->text);
-    MenuSlotTables->draws[kBackdropSlot] = MenuClippedBackdropVignette;
-    if (HasCursor(DialogStyle)) {
-      CreateChoiceCursor.From(0x1FCF60, ChoiceDialogPointer.Load()->cursor);
+// As the choice dialog, always in blue, and a caller's close request decides it too.
+void OpenBorderedChoiceDialog::Body(Ptr<ChoiceDialogArgs> args) {
+  const i32 slot = FindFreeMenuSlot.From(0x1FD040, kDialogSlot);
+  if (slot < 0) return;
+  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  MenuSlotTables->updates[slot] = BorderedChoiceDialogFrame;
+  dialog->slot = slot;
+  MenuSlotTables->finals[slot] = ReleaseDialogSlotAt1FD7D0;
+
+  dialog->style = args->style;
+  dialog->report = args->blue;
+  DialogStyle = static_cast<u8>(args->style.Load());
+  DialogUnk48F134 = 0;
+  dialog->close_request = 0;
+  dialog->accepted = dialog->report != 0 ? 0 : 1;
+  ResetDialogState(dialog);
+  FillDialog(dialog, args, kBlue);
+}
+
+void BorderedChoiceDialogFrame::Body(i32) {
+  Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  const u32 frames = dialog->frames;
+  if (frames != 0 && dialog->decided == 0) {
+    const u64 first = MenuInputBlock[0]->all;
+    const u64 second = MenuInputBlock[1]->all;
+    if (Pressed(first) || Pressed(second) || dialog->close_request != 0 ||
+        (dialog->style == 0 && frames == kFramesUntilItDecides)) {
+      MenuInputPhase = 0;
+      if (HasCursor(DialogStyle)) {
+        const bool confirmed = ((first | second) & kConfirm) != 0;
+        const bool cancelled = ((first | second) & kCancel) != 0;
+        if (!confirmed || cancelled || DialogChoice != 0) {
+          PlaySoundEffect.From(0x1FD64C, kCancelSound, kSoundVolume);
+        } else {
+          PlaySoundEffect.From(0x1FD62C, kConfirmSound, kSoundVolume);
+          dialog = ChoiceDialogPointer;
+          if (dialog->report != 0) dialog->accepted = 1;
+        }
+      }
+      CloseWidgets(0x1FD660, 0x1FD668, 0x1FD670);
+      if (HasCursor(DialogStyle)) {
+        CommitChoiceCursorAt1FF7A0.From(0x1FD68C);
+        const Fn<void()> done = MenuDialogRoutine;
+        if (HasCursor(DialogStyle) && done) done.From(0x1FD6B0);
+      }
+      MenuSlotTables->draws[kBackdropSlot] = nullptr;
+      ChoiceDialogPointer.Load()->decided = 1;
     }
   }
-
-  dialog = ChoiceDialogPointer;
-  if (dialog->decided != 0) {
-    const u16 closing = static_cast<u16>(dialog->closing_frames + 1);
-    dialog->closing_frames = closing;
-    if ((closing & kClosingFrames) != 0) {
-      MenuInputPhase = kInputFree;
-      MenuDialogOpen = 0;
-      dialog->finished = 1;
-    }
+  if (ChoiceDialogPointer.Load()->frames == 0) {
+    CreateWidgets({0x1FD6E8, 0x1FD6F4, 0x1FD700, 0x1FD70C, 0x1FD718, 0x1FD744});
   }
+  // An accepted dialog leaves the menu's input taken for its caller to report.
+  CountClosing(ChoiceDialogPointer.Load()->accepted == 0);
+  CountFrame();
+}
 
-  const u32 counted = dialog->frames;
-  if (counted < kMostFrames) dialog->frames = counted + 1;
+// The families that look at the request decide on their next frame.
+i32 CloseChoiceDialog::Body() {
+  ChoiceDialogPointer.Load()->close_request = 1;
+  return 1;
 }
 
 // Frees the slot that the dialog's record names, whichever slot the pass is at.

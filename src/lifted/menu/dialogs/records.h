@@ -64,6 +64,9 @@ struct ChoiceDialogRecord : Record {
   FIELD(0x2F0, extra_height, F32);  // Below the outer window, for the cursor.
   FIELD(0x2F4, closing_frames, u16);
   FIELD(0x2F8, close_request, u8);
+  FIELD(0x2F9, report, i8);  // Not 0: a yes is reported by leaving the input taken.
+  FIELD(0x2FA, text_count, i8);
+  FIELD(0x2FB, accepted, u8);
   FIELD(0x2FC, style, i8);  // 0 decides by itself after a while.
   FIELD(0x2FD, decided, u8);
   FIELD(0x2FE, finished, u8);

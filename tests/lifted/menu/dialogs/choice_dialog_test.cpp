@@ -56,7 +56,8 @@ class ChoiceDialogTest : public GameTest {
 
   void StubTheRest() {
     StubAllBut(OpenChoiceDialog, ChoiceDialogFrame, ReleaseDialogSlot, ReleaseDialogSlotAt1FE118,
-               FindFreeMenuSlot, RunMenuSlotUpdates, RunMenuSlotFinals);
+               OpenBorderedChoiceDialog, BorderedChoiceDialogFrame, ReleaseDialogSlotAt1FD7D0,
+               CloseChoiceDialogAt1FE168, FindFreeMenuSlot, RunMenuSlotUpdates, RunMenuSlotFinals);
   }
 
   Ptr<ChoiceDialogRecord> Dialog() { return ChoiceDialogPointer; }
@@ -228,6 +229,75 @@ TEST_F(ChoiceDialogTest, ReleasingClearsTheRecordsSlotOnlyOnceFinished) {
   EXPECT_EQ(MenuSlotTables->updates[12].Load(), nullptr);
   EXPECT_EQ(MenuSlotTables->draws[12].Load(), nullptr);
   EXPECT_EQ(MenuSlotTables->finals[12].Load(), nullptr);
+}
+
+// ---- The bordered dialog
+
+TEST_F(ChoiceDialogTest, TheBorderedDialogIsAlwaysBlueAndKeepsTheReportFlag) {
+  Dialog()->close_request = 1;
+  OpenBorderedChoiceDialog(Args(2, 0));
+  EXPECT_EQ(MenuSlotTables->updates[460].Load(), BorderedChoiceDialogFrame);
+  EXPECT_EQ(MenuSlotTables->finals[460].Load(), ReleaseDialogSlotAt1FD7D0);
+  EXPECT_THAT(HostFloats(Dialog()->title_strip->colour, 4), ElementsAre(23, 66, 109, 128));
+  EXPECT_THAT(HostFloats(Dialog()->body->colour, 4), ElementsAre(17, 52, 85, 128));
+  EXPECT_EQ(Dialog()->close_request, 0);
+  EXPECT_EQ(Dialog()->accepted, 1);
+  EXPECT_EQ(Dialog()->cursor->style, 2);
+  EXPECT_FLOAT_EQ(HostFloat(Dialog()->outer->bottom), 300);
+
+  OpenBorderedChoiceDialog(Args(1, 5));
+  EXPECT_EQ(Dialog()->report, 5);
+  EXPECT_EQ(Dialog()->accepted, 0);
+}
+
+TEST_F(ChoiceDialogTest, TheBorderedDialogsAnswerSoundAndWhatItLeavesOfTheInput) {
+  const auto& sounds = Stub(PlaySoundEffect);
+  StubTheRest();
+  struct Case {
+    i8 report;
+    u64 first, second;
+    i32 choice;
+    i32 sound;
+    i32 phase;  // after the finish
+  };
+  const Case cases[] = {
+      {1, 0, kConfirm, 0, 1002, 0}, {1, kConfirm | kCancel, 0, 0, 1003, 2},
+      {1, kConfirm, 0, 1, 1003, 2}, {0, kCancel, 0, 0, 1003, 0},
+      {0, kConfirm, 0, 0, 1002, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.report << " " << c.first << " " << c.second);
+    OpenBorderedChoiceDialog(Args(2, c.report));
+    MenuInputPhase = 0;
+    Frame();
+    DialogChoice = c.choice;
+    Frame(c.first, c.second);
+    EXPECT_EQ(std::get<0>(sounds.back()), c.sound);
+    for (i32 i = 0; i < 15; ++i) Frame();
+    EXPECT_EQ(MenuDialogOpen, 0);
+    EXPECT_EQ(MenuInputPhase, c.phase);
+    EXPECT_EQ(MenuSlotTables->updates[460].Load(), nullptr);
+  }
+  EXPECT_THAT(done_runs, testing::SizeIs(5));
+}
+
+TEST_F(ChoiceDialogTest, ACloseRequestDecidesTheBorderedDialogOnItsNextFrame) {
+  const auto& sounds = Stub(PlaySoundEffect);
+  StubTheRest();
+  OpenBorderedChoiceDialog(Args(1, 0));
+  EXPECT_EQ(CloseChoiceDialogAt1FE168(), 1);
+  Frame();
+  EXPECT_EQ(Dialog()->decided, 0);  // Not on the creation frame.
+  Frame();
+  EXPECT_EQ(Dialog()->decided, 1);
+  EXPECT_THAT(sounds, IsEmpty());
+  EXPECT_THAT(done_runs, IsEmpty());  // Style 1 calls nobody back.
+
+  OpenChoiceDialog(Args(1, 0));  // The plain dialog does not look at the request.
+  CloseChoiceDialogAt1FE168();
+  Frame();
+  Frame();
+  EXPECT_EQ(Dialog()->decided, 0);
 }
 
 }  // namespace
