@@ -14,7 +14,7 @@ namespace {
 
 constexpr i32 kDialogSlot = 460;
 constexpr i32 kOuterWindow = 461, kTitleStrip = 462, kBody = 463, kCursor = 464;
-constexpr i32 kTitleLabel = 466, kText = 467;
+constexpr i32 kTitleLabel = 466, kText = 467, kSecondText = 468, kThirdText = 469;
 constexpr i32 kBackdropSlot = 511;
 
 constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
@@ -84,9 +84,22 @@ void FillCursor(Ptr<ChoiceCursorParams> cursor, Ptr<ChoiceDialogArgs> args, u8 s
   cursor->widget = kCursor;
 }
 
-// Both openers fill the same blocks from the caller's; only the colours of the strip and the body
+void FillTextBox(Ptr<DialogTextBoxParams> box, i32 widget, F32 x, F32 y, Ptr<char> text) {
+  box->colour[0] = 128.0f;
+  box->colour[1] = 128.0f;
+  box->colour[2] = 128.0f;
+  box->widget = widget;
+  box->size = 10;
+  box->x = x;
+  box->y = y;
+  box->text = text;
+  box->unk2C = 24;
+}
+
+// The openers fill the same blocks from the caller's; only the colours of the strip and the body
 // differ.
-void FillDialog(Ptr<ChoiceDialogRecord> dialog, Ptr<ChoiceDialogArgs> args, const Scheme& scheme) {
+void FillDialog(Ptr<ChoiceDialogRecord> dialog, Ptr<ChoiceDialogArgs> args, const Scheme& scheme,
+                Ptr<char> title_text, Ptr<char> first_text) {
   // Styles outside 0..3 keep the last extra height.
   const i8 shown_style = static_cast<i8>(DialogStyle.Load());
   if (shown_style == 0 || shown_style == 1) dialog->extra_height = 0.0f;
@@ -131,19 +144,10 @@ void FillDialog(Ptr<ChoiceDialogRecord> dialog, Ptr<ChoiceDialogArgs> args, cons
   title->y = args->title_y;
   title->size = 10.0f;
   title->widget = kTitleLabel;
-  title->text = args->title;
+  title->text = title_text;
   title->unk26 = 0;
 
-  const Ptr<DialogTextBoxParams> text = dialog->text;
-  text->colour[0] = 128.0f;
-  text->colour[1] = 128.0f;
-  text->colour[2] = 128.0f;
-  text->widget = kText;
-  text->size = 10;
-  text->x = args->text_x;
-  text->y = args->text_y;
-  text->text = args->text;
-  text->unk2C = 24;
+  FillTextBox(dialog->text, kText, args->text_x, args->text_y, first_text);
 }
 
 void ResetDialogState(Ptr<ChoiceDialogRecord> dialog) {
@@ -167,14 +171,25 @@ struct CreationReturns {
   u32 outer, strip, body, label, text, cursor;
 };
 
+// Only the long dialog has them; the others have no count of texts.
+struct ExtraTextReturns {
+  u32 second = 0, third = 0;
+};
+
 // The first frame's widgets, over the backdrop that the dialog's rectangle clips.
-void CreateWidgets(const CreationReturns& returns) {
+void CreateWidgets(const CreationReturns& returns, const ExtraTextReturns& extra = {}) {
   MenuDialogOpen = 1;
   CreateBorderedWindow.From(returns.outer, ChoiceDialogPointer.Load()->outer);
   CreateMenuWindow.From(returns.strip, ChoiceDialogPointer.Load()->title_strip);
   CreateMenuWindow.From(returns.body, ChoiceDialogPointer.Load()->body);
   CreateMenuLabel.From(returns.label, ChoiceDialogPointer.Load()->title);
   CreateMenuTextBox.From(returns.text, ChoiceDialogPointer.Load()->text);
+  if (extra.second != 0 && ChoiceDialogPointer.Load()->text_count >= 2) {
+    CreateMenuTextBox.From(extra.second, ChoiceDialogPointer.Load()->second_text);
+  }
+  if (extra.third != 0 && ChoiceDialogPointer.Load()->text_count >= 3) {
+    CreateMenuTextBox.From(extra.third, ChoiceDialogPointer.Load()->third_text);
+  }
   MenuSlotTables->draws[kBackdropSlot] = MenuClippedBackdropVignette;
   if (HasCursor(DialogStyle)) {
     CreateChoiceCursor.From(returns.cursor, ChoiceDialogPointer.Load()->cursor);
@@ -217,7 +232,7 @@ void OpenChoiceDialog::Body(Ptr<ChoiceDialogArgs> args) {
   DialogStyle = static_cast<u8>(style);
   DialogUnk48F134 = 0;
   ResetDialogState(dialog);
-  FillDialog(dialog, args, args->blue != 0 ? kBlue : kOrange);
+  FillDialog(dialog, args, args->blue != 0 ? kBlue : kOrange, args->title, args->text);
 }
 
 void ChoiceDialogFrame::Body(i32) {
@@ -267,7 +282,7 @@ void OpenBorderedChoiceDialog::Body(Ptr<ChoiceDialogArgs> args) {
   dialog->close_request = 0;
   dialog->accepted = dialog->report != 0 ? 0 : 1;
   ResetDialogState(dialog);
-  FillDialog(dialog, args, kBlue);
+  FillDialog(dialog, args, kBlue, args->title, args->text);
 }
 
 void BorderedChoiceDialogFrame::Body(i32) {
@@ -305,6 +320,76 @@ void BorderedChoiceDialogFrame::Body(i32) {
   }
   // An accepted dialog leaves the menu's input taken for its caller to report.
   CountClosing(ChoiceDialogPointer.Load()->accepted == 0);
+  CountFrame();
+}
+
+// As the choice dialog with a fixed title and up to three texts, 32 apart; orange on request.
+void OpenLongChoiceDialog::Body(Ptr<LongChoiceDialogArgs> args) {
+  const i32 slot = FindFreeMenuSlot.From(0x1FD848, kDialogSlot);
+  if (slot < 0) return;
+  Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  MenuSlotTables->updates[slot] = LongChoiceDialogUpdate;
+  dialog->slot = slot;
+  MenuSlotTables->finals[slot] = ReleaseDialogSlotAt1FE118;
+
+  dialog->style = args->style;
+  DialogStyle = static_cast<u8>(args->style.Load());
+  DialogUnk48F134 = 0;
+  dialog->close_request = 0;
+  ResetDialogState(dialog);
+  dialog->text_count = 0;
+  for (i32 i = 0; i < LongChoiceDialogArgs::kTexts; ++i) {
+    LoopHead();
+    if (args->texts[i].Load()) dialog->text_count = static_cast<i8>(dialog->text_count + 1);
+  }
+
+  const Ptr<ChoiceDialogArgs> geometry = args.As<ChoiceDialogArgs>();
+  FillDialog(dialog, geometry, args->orange != 0 ? kOrange : kBlue, LongDialogTitle,
+             args->texts[0]);
+  const F32 x = geometry->text_x;
+  const F32 y = geometry->text_y;
+  if (args->texts[1].Load())
+    FillTextBox(dialog->second_text, kSecondText, x, y + 32.0f, args->texts[1]);
+  if (args->texts[2].Load())
+    FillTextBox(dialog->third_text, kThirdText, x, y + 64.0f, args->texts[2]);
+}
+
+// As the bordered dialog's, with the extra texts, the callback in every style and the input always
+// given back.
+void LongChoiceDialogUpdate::Body(i32) {
+  Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  const u32 frames = dialog->frames;
+  if (frames != 0 && dialog->decided == 0) {
+    if (Pressed(MenuInputBlock[0]->all) || Pressed(MenuInputBlock[1]->all) ||
+        dialog->close_request != 0 || (dialog->style == 0 && frames == kFramesUntilItDecides)) {
+      MenuInputPhase = 0;
+      if (HasCursor(DialogStyle)) {
+        const u64 first = MenuInputBlock[0]->all;
+        if ((first & kConfirm) == 0 && (MenuInputBlock[1]->all & kConfirm) == 0) {
+          PlaySoundEffect.From(0x1FDF48, kCancelSound, kSoundVolume);
+        } else if ((first & kCancel) != 0 || (MenuInputBlock[1]->all & kCancel) != 0) {
+          PlaySoundEffect.From(0x1FDF48, kCancelSound, kSoundVolume);
+        } else if (DialogChoice != 0) {
+          PlaySoundEffect.From(0x1FDF48, kCancelSound, kSoundVolume);
+        } else {
+          PlaySoundEffect.From(0x1FDF38, kConfirmSound, kSoundVolume);
+        }
+      }
+      CloseWidgets(0x1FDF58, 0x1FDF60, 0x1FDF68);
+      if (ChoiceDialogPointer.Load()->text_count >= 2) CloseMenuTextBox.From(0x1FDF84, kSecondText);
+      if (ChoiceDialogPointer.Load()->text_count >= 3) CloseMenuTextBox.From(0x1FDFA0, kThirdText);
+      if (HasCursor(DialogStyle)) CommitChoiceCursor.From(0x1FDFC0);
+      const Fn<void()> done = MenuDialogRoutine;
+      if (done) done.From(0x1FDFD4);
+      MenuSlotTables->draws[kBackdropSlot] = nullptr;
+      ChoiceDialogPointer.Load()->decided = 1;
+    }
+  }
+  if (ChoiceDialogPointer.Load()->frames == 0) {
+    CreateWidgets({0x1FE00C, 0x1FE018, 0x1FE024, 0x1FE030, 0x1FE03C, 0x1FE0A0},
+                  {0x1FE058, 0x1FE074});
+  }
+  CountClosing(true);
   CountFrame();
 }
 

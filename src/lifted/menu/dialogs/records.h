@@ -109,9 +109,20 @@ struct ChoiceCursorRecord : Record {
   FIELD(0xD9, finished, u8);
 };
 
+// The long dialog's block: the choice dialog's geometry at the same offsets, then up to three
+// texts.
+struct LongChoiceDialogArgs : Record {
+  static constexpr i32 kTexts = 3;
+  SIZE(0x5C);
+  FIELD(0x44, style, i8);
+  FIELD(0x4C, texts, Ptr<char>[kTexts]);  // 0 for none, but the first is always shown
+  FIELD(0x59, orange, i8);
+};
+
 GLOBAL(0x4D8BB4, ChoiceCursorPulseStep, F32);
 GLOBAL(0x4D8BB8, ChoiceCursorAltFadeStep, F32);
 GLOBAL(0x4D8BBC, ChoiceCursorFadeStep, F32);
+GLOBAL(0x4D9918, LongDialogTitle, char[]);
 GLOBAL(0x4DA0E0, ModelViewWorkPointer, Ptr<void>);
 GLOBAL(0x4DA0E8, ChoiceDialogPointer, Ptr<ChoiceDialogRecord>);
 GLOBAL(0x4DA0EC, ChoiceCursorPointer, Ptr<ChoiceCursorRecord>);

@@ -7,6 +7,7 @@ namespace lifted {
 
 struct ChoiceDialogArgs;
 struct ChoiceCursorParams;
+struct LongChoiceDialogArgs;
 
 #include "lifted/menu/dialogs/routines.def"
 

@@ -57,7 +57,8 @@ class ChoiceDialogTest : public GameTest {
   void StubTheRest() {
     StubAllBut(OpenChoiceDialog, ChoiceDialogFrame, ReleaseDialogSlot, ReleaseDialogSlotAt1FE118,
                OpenBorderedChoiceDialog, BorderedChoiceDialogFrame, ReleaseDialogSlotAt1FD7D0,
-               CloseChoiceDialogAt1FE168, FindFreeMenuSlot, RunMenuSlotUpdates, RunMenuSlotFinals);
+               CloseChoiceDialogAt1FE168, OpenLongChoiceDialog, LongChoiceDialogUpdate,
+               FindFreeMenuSlot, RunMenuSlotUpdates, RunMenuSlotFinals);
   }
 
   Ptr<ChoiceDialogRecord> Dialog() { return ChoiceDialogPointer; }
@@ -298,6 +299,64 @@ TEST_F(ChoiceDialogTest, ACloseRequestDecidesTheBorderedDialogOnItsNextFrame) {
   Frame();
   Frame();
   EXPECT_EQ(Dialog()->decided, 0);
+}
+
+// ---- The long dialog
+
+class LongChoiceDialogTest : public ChoiceDialogTest {
+ protected:
+  Ptr<LongChoiceDialogArgs> LongArgs(i8 style, i8 orange, std::vector<u32> texts) {
+    const Ptr<LongChoiceDialogArgs> args = Args(style, 0).As<LongChoiceDialogArgs>();
+    args.As<ChoiceDialogArgs>()->title = nullptr;
+    args.As<ChoiceDialogArgs>()->text = nullptr;
+    for (size_t i = 0; i < texts.size(); ++i)
+      args->texts[static_cast<i32>(i)] = Ptr<char>(texts[i]);
+    args->orange = orange;
+    return args;
+  }
+};
+
+TEST_F(LongChoiceDialogTest, CountsItsTextsAndStacksThem32Apart) {
+  OpenLongChoiceDialog(LongArgs(1, 0, {0x4C0000, 0, 0x4C0200}));
+  EXPECT_EQ(MenuSlotTables->updates[460].Load(), LongChoiceDialogUpdate);
+  EXPECT_EQ(MenuSlotTables->finals[460].Load(), ReleaseDialogSlotAt1FE118);
+  EXPECT_EQ(Dialog()->text_count, 2);
+  EXPECT_EQ(Dialog()->title->text.Load().address, 0x4D9918u);
+  EXPECT_EQ(Dialog()->text->text.Load().address, 0x4C0000u);
+  EXPECT_EQ(Dialog()->second_text->widget, 0);  // Not given.
+  EXPECT_EQ(Dialog()->third_text->widget, 469);
+  EXPECT_EQ(Dialog()->third_text->text.Load().address, 0x4C0200u);
+  EXPECT_FLOAT_EQ(HostFloat(Dialog()->third_text->y), 212 + 64);
+  EXPECT_THAT(HostFloats(Dialog()->title_strip->colour, 3), ElementsAre(23, 66, 109));
+
+  OpenLongChoiceDialog(LongArgs(1, 1, {0x4C0000, 0x4C0100}));
+  EXPECT_THAT(HostFloats(Dialog()->title_strip->colour, 3), ElementsAre(159, 68, 10));
+  EXPECT_FLOAT_EQ(HostFloat(Dialog()->second_text->y), 212 + 32);
+}
+
+TEST_F(LongChoiceDialogTest, MakesAndClosesOneTextBoxForEachTextAndCallsBackInEveryStyle) {
+  const auto& boxes = Stub(CreateMenuTextBox);
+  const auto& closed = Stub(CloseMenuTextBox);
+  StubTheRest();
+  OpenLongChoiceDialog(LongArgs(1, 0, {0x4C0000, 0x4C0100, 0x4C0200}));
+  Frame();
+  EXPECT_EQ(boxes.size(), 3u);
+  const Ptr<void> third = Dialog()->third_text;
+  EXPECT_EQ(std::get<0>(boxes[2]).address, third.address);
+  Frame(kCancel);
+  EXPECT_THAT(closed, ElementsAre(FieldsAre(467), FieldsAre(468), FieldsAre(469)));
+  EXPECT_THAT(done_runs, ElementsAre(1u));
+  for (i32 i = 0; i < 15; ++i) Frame();
+  EXPECT_EQ(MenuInputPhase, 2);
+  EXPECT_EQ(MenuSlotTables->updates[460].Load(), nullptr);
+
+  OpenLongChoiceDialog(LongArgs(3, 0, {0x4C0000}));
+  Frame();
+  EXPECT_EQ(boxes.size(), 4u);
+  CloseChoiceDialogAt1FE168();
+  Frame();
+  EXPECT_EQ(Dialog()->decided, 1);
+  EXPECT_EQ(closed.size(), 4u);
 }
 
 }  // namespace
