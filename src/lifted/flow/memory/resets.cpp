@@ -61,7 +61,7 @@ void ResetPlayerProfiles::Body() {
   first->options->vibration = 0;
   first->unk40 = 0;
   second->options->sound_variant = 1;
-  MenuInitialised = 0;
+  MenuInitialised = 0;  // The menu starts afresh.
   SoundDriverCall(1, kSetVolumeCommand, {kFullVolume});
 }
 

@@ -1,4 +1,4 @@
-// The menus' GS register queue and their texture and image transfers.
+// The menus' GS queue, their texture uploads and image transfers.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -66,7 +66,7 @@ void RunExitFrame(ViewState& view) {
     SwapMenuBuffers(view.half_line, {.offset = 0x2004E8, .flush = 0x2004F0, .swap = 0x2004FC});
     ResetTickCounter.From(0x200504);
     ReadTickCounter.From(0x20050C);
-    TurnMenuBufferIndex();
+    TurnMenuDisplayIndex();
   }
   MenuVif1Kick1.From(0x200520);
   if (MenuMachineViewState == kViewLoaded) {
@@ -96,7 +96,7 @@ void RunLinkFrame() {
   sceGsSyncPath.From(0x200724, 0, 0);
   const i32 field = GsWaitVerticalBlank.From(0x20072C, 0);
   SwapMenuBuffers(HalfLineOf(field), {.offset = 0x200750, .flush = 0x200758, .swap = 0x200764});
-  TurnMenuBufferIndex();
+  TurnMenuDisplayIndex();
   MenuVif1Kick1.From(0x200774);
   MenuVif1Kick2.From(0x20077C);
 }
@@ -164,7 +164,7 @@ i32 MenuModeExitLoop::Body() {
   MenuUnk4D9820 = 0;
   const i32 result = MenuResult;
   MenuDataPack = nullptr;
-  MenuUnk468300 = 0;
+  MenuHeapData3105 = nullptr;
   if (result == kLeftResult) MenuInitialised = 0;
   return result;
 }

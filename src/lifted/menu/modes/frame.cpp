@@ -47,7 +47,7 @@ i32 SetupMenuDisplayBuffers::Body() {
 void SetupMenuProjection::Body() {
   Menu3DProjection.From(0x204A30, MenuProjectionMatrix, 512.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f,
                         MenuProjectionDepth, 1.0f, 65536.0f);
-  MenuBufferIndex = 0;
+  MenuDisplayIndex = 0;
   MenuUnk45FFAC = 0;
   SyncDataCacheRange(MenuDisplayBuffers, (&MenuDisplayBuffers).As<void>(kViewDataBytes));
 }

@@ -26,14 +26,14 @@ void RunMenuPasses(const u32 (&returns)[7]) {
 }
 
 void SwapMenuBuffers(i32 half_line, SwapReturns returns) {
-  const i32 half = MenuBufferIndex == 1 ? 1 : 0;
+  const i32 half = MenuDisplayIndex == 1 ? 1 : 0;
   GsSetDrawOffset.From(returns.offset, MenuDisplayBuffers->packets[half]->draw, kDrawCentre,
                        kDrawCentre, half_line);
   FlushCache.From(returns.flush, 0);
-  GsSwapDoubleBuffer.From(returns.swap, MenuDisplayBuffers, MenuBufferIndex);
+  GsSwapDoubleBuffer.From(returns.swap, MenuDisplayBuffers, MenuDisplayIndex);
 }
 
-void TurnMenuBufferIndex() { MenuBufferIndex = 1 - MenuBufferIndex; }
+void TurnMenuDisplayIndex() { MenuDisplayIndex = 1 - MenuDisplayIndex; }
 
 void RunFullMenuFrame(const u32 (&returns)[18]) {
   SoundTick.From(returns[0]);
@@ -47,7 +47,7 @@ void RunFullMenuFrame(const u32 (&returns)[18]) {
   SwapMenuBuffers(HalfLineOf(field),
                   {.offset = returns[13], .flush = returns[14], .swap = returns[15]});
   ResetTickCounter.From(returns[16]);
-  TurnMenuBufferIndex();
+  TurnMenuDisplayIndex();
   MenuVif1Kick1.From(returns[17]);
   MenuVif1Kick2();
 }

@@ -22,7 +22,7 @@ void SwapMenuBuffers(i32 half_line, SwapReturns returns = {});
 // The waits for the vertical blank give the field: 0 is the even one, drawn half a line down.
 inline i32 HalfLineOf(i32 field) { return field == 0 ? 1 : 0; }
 
-void TurnMenuBufferIndex();
+void TurnMenuDisplayIndex();
 
 // A whole menu frame, as the screens' frame and the 2D element block run it: sound, input, the
 // passes, the swap and both chain kicks. The return addresses are those of its calls in order,

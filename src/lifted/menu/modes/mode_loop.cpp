@@ -92,9 +92,9 @@ constexpr i32 kSelectionRecordBytes = 0x30;
 // ---- The set-up.
 
 void PlaceItemFlagTables() {
-  MenuItemFlags1 = PlayerData[0]->blocks[0];
-  MenuItemFlags2 = PlayerData[0]->blocks[1];
-  MenuItemFlags3 = PlayerData[0]->blocks[2];
+  ItemFlagTable1 = PlayerData[0]->blocks[0];
+  ItemFlagTable2 = PlayerData[0]->blocks[1];
+  ItemFlagTable0 = PlayerData[0]->blocks[2];
 }
 
 void SetModeStartValues(i32 mode) {
@@ -162,7 +162,7 @@ void PlaceScreenBuffers(Ptr<u8> work) {
 // The heap's cursor, aligned to 16 and kept in the menu's state at every step.
 Ptr<u8> AlignedHeapCursor(Ptr<u8> cursor) {
   cursor = Ptr<u8>(RoundUpMultiple(cursor.address, 16));
-  MenuHeapCursor = cursor;
+  MenuHeapPointer = cursor;
   return cursor;
 }
 
@@ -170,13 +170,13 @@ template <class Init>
 Ptr<u8> PlaceOnHeap(Ptr<u8> cursor, Init init) {
   cursor = AlignedHeapCursor(cursor);
   cursor = cursor + init(cursor);
-  MenuHeapCursor = cursor;
+  MenuHeapPointer = cursor;
   return cursor;
 }
 
 void PlaceHeapPools(Ptr<u8> work) {
   Ptr<u8> cursor = work;
-  MenuHeapCursor = cursor;
+  MenuHeapPointer = cursor;
   cursor =
       PlaceOnHeap(cursor, [](Ptr<u8> at) { return InitMenuWindowPool(at.As<MenuWindowRecord>()); });
   cursor = PlaceOnHeap(
@@ -187,8 +187,8 @@ void PlaceHeapPools(Ptr<u8> work) {
   cursor = PlaceOnHeap(cursor, [](Ptr<u8> at) { return LayoutSlidePanels(at); });
   cursor = PlaceOnHeap(cursor, [](Ptr<u8> at) { return InitMenuModelWork(at); });
   cursor = Ptr<u8>(RoundUpMultiple(cursor.address, 16));
-  MenuScreenJBlock = cursor;
-  MenuHeapCursor = cursor + kScreenJBytes;
+  MenuTable2000 = cursor.As<MenuTable2000Record>();
+  MenuHeapPointer = cursor + kScreenJBytes;
 }
 
 // What lasts between visits is set up on the first; each test reads the flag anew.
@@ -218,19 +218,19 @@ void SendStartupChain() {
 
 // A frame of the loading screen for each step of the staged load, at least one.
 void LoadBehindLoadingScreen() {
-  MenuLoadStepCounter = 0;
+  MenuLoadStep = 0;
   LoadLoadingScreenData();
-  while (MenuLoadStepCounter < kLoadSteps) {
+  while (MenuLoadStep < kLoadSteps) {
     LoopHead();
     const i32 field = GsWaitVerticalBlank(0);
     SwapMenuBuffers(HalfLineOf(field));
-    TurnMenuBufferIndex();
+    TurnMenuDisplayIndex();
     DrawMenuLoadingScreen();
     PollDiscLoad();
     LoadMenuData();
     sceGsSyncPath(0, 0);
   }
-  MenuTextRecordPart = kFirstTextPart;
+  MenuTextClassIndex = kFirstTextPart;
   LoadMenuTextRecords(1);
 }
 
@@ -251,7 +251,7 @@ void LoadBothImagesOnce() {
 }
 
 void UploadImage(Ptr<void> image, u32 texture_block = 0, u32 palette_block = 0) {
-  UploadMenuTexture(image, 0, 1, static_cast<i32>(texture_block), static_cast<i32>(palette_block));
+  UploadMenuTexture(image, 0, 1, texture_block, palette_block);
 }
 
 void SetSubmenuRecords() {
@@ -417,7 +417,7 @@ i32 MenuModeLoop::Body(i32 mode, Ptr<u8> work) {
   SendStartupChain();
 
   MenuInputPhase = 0;
-  MenuBufferIndex = 0;
+  MenuDisplayIndex = 0;
   if (LoadsBehindScreen(MenuMode)) LoadBehindLoadingScreen();
 
   const i32 block_mode = MenuMode;

@@ -1,4 +1,4 @@
-// The menus' text, label, sprite and number widgets and their string helpers.
+// The menus' text and list widgets and their text decoder.
 #pragma once
 
 #include "lifted/kit/kit.h"

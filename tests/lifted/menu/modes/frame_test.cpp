@@ -32,7 +32,7 @@ TEST_F(GameTest, AMenuFrameRunsItsStepsInOrderAndTurnsTheBuffer) {
   const auto& offsets = Stub(GsSetDrawOffset);
   const auto& swaps = Stub(GsSwapDoubleBuffer);
   StubAllBut(MenuFrame);
-  MenuBufferIndex = 0;
+  MenuDisplayIndex = 0;
 
   MenuFrame();
   const std::vector<StubCall> expected = {
@@ -61,7 +61,7 @@ TEST_F(GameTest, AMenuFrameRunsItsStepsInOrderAndTurnsTheBuffer) {
     EXPECT_EQ(stub_calls()[i].pc, expected[i].pc) << i;
     EXPECT_EQ(stub_calls()[i].return_address, expected[i].return_address) << i;
   }
-  EXPECT_EQ(MenuBufferIndex, 1);
+  EXPECT_EQ(MenuDisplayIndex, 1);
 
   field = 0;
   MenuFrame();
@@ -69,7 +69,7 @@ TEST_F(GameTest, AMenuFrameRunsItsStepsInOrderAndTurnsTheBuffer) {
                                    FieldsAre(Ptr<DrawEnvBlock>(kSecondHalf), 0x800, 0x800, 1)));
   EXPECT_THAT(swaps, ElementsAre(FieldsAre(Ptr<DoubleBuffer>(0x45FD10), 0),
                                  FieldsAre(Ptr<DoubleBuffer>(0x45FD10), 1)));
-  EXPECT_EQ(MenuBufferIndex, 0);
+  EXPECT_EQ(MenuDisplayIndex, 0);
 }
 
 TEST_F(GameTest, TheMenuDisplayClearsToOpaqueBlackWhateverTheSetUpLeft) {
@@ -95,7 +95,7 @@ TEST_F(GameTest, TheMenuProjectionResetsTheBufferIndexAndWritesTheViewDataBack) 
   const auto& projections = Stub(Menu3DProjection);
   const auto& syncs = Stub(SyncDataCacheRange);
   MenuProjectionDepth = GuestFloat(0.25);
-  MenuBufferIndex = 1;
+  MenuDisplayIndex = 1;
   MenuUnk45FFAC = 9;
   SetupMenuProjection();
   EXPECT_THAT(projections, ElementsAre(FieldsAre(Ptr<Matrix4>(0x45FFB0), GuestFloat(512),
@@ -103,16 +103,16 @@ TEST_F(GameTest, TheMenuProjectionResetsTheBufferIndexAndWritesTheViewDataBack) 
                                                  GuestFloat(2048), GuestFloat(1), GuestFloat(0.25),
                                                  GuestFloat(1), GuestFloat(65536))));
   EXPECT_THAT(syncs, ElementsAre(FieldsAre(Ptr<void>(0x45FD10), Ptr<void>(0x460070))));
-  EXPECT_EQ(MenuBufferIndex, 0);
+  EXPECT_EQ(MenuDisplayIndex, 0);
   EXPECT_EQ(MenuUnk45FFAC, 0);
 }
 
 TEST_F(GameTest, ClearingTheInitialisedFlagLeavesTheOtherBytes) {
   MenuInitialised = 1;
-  MenuLoadStepCounter = 0x01010101;
+  MenuLoadStep = 0x01010101;
   ClearMenuInitialisedFlag();
   EXPECT_EQ(MenuInitialised, 0);
-  EXPECT_EQ(MenuLoadStepCounter, 0x01010101);
+  EXPECT_EQ(MenuLoadStep, 0x01010101);
 }
 
 // ---- The exit loop
@@ -267,13 +267,13 @@ TEST_F(ExitLoopTest, APendingLinkCheckRunsAfterTheSoundIsShutDown) {
   MenuLinkCheckPending = 1;
   MenuUnk4D9820 = 5;
   MenuDataPack = Ptr<DataPack>(0x123450);
-  MenuUnk468300 = 5;
+  MenuHeapData3105 = Ptr<void>(0x123460);
   MenuModeExitLoop();
   EXPECT_THAT(checks, ElementsAre(FieldsAre(1, 0)));
   EXPECT_EQ(stub_calls().back().return_address, 0x2005DCu);
   EXPECT_EQ(MenuUnk4D9820, 0);
   EXPECT_EQ(MenuDataPack.Load(), nullptr);
-  EXPECT_EQ(MenuUnk468300, 0);
+  EXPECT_EQ(MenuHeapData3105.Load(), nullptr);
 }
 
 }  // namespace

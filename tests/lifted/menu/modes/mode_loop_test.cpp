@@ -61,7 +61,10 @@ class MenuModeLoopTest : public GameTest {
     Pool(InitMenuModelWork, 416);
     Stub(RoundUpMultiple,
          [](u32 value, u32 multiple) { return (value + multiple - 1) / multiple * multiple; });
-    Stub(LoadMenuData, [] { MenuLoadStepCounter = MenuLoadStepCounter + 1; });
+    Stub(LoadMenuData, [] {
+      MenuLoadStep = MenuLoadStep + 1;
+      return 0;
+    });
     StubTheRest();
   }
 
@@ -103,8 +106,8 @@ TEST_F(MenuModeLoopTest, LaysOutTheWorkAreaAndThePools) {
   EXPECT_EQ(MenuToolkitPools.Load().address, kWork + 0xB00000);
   EXPECT_EQ(MenuScreenBuffer4D9848.Load().address, kWork + 0x800000);
   EXPECT_EQ(MenuScreenBuffer4D9850.Load().address, kWork + 0x800000);
-  EXPECT_EQ(MenuItemFlags1.Load().address, 0x483C70u);
-  EXPECT_EQ(MenuItemFlags3.Load().address, 0x484470u);
+  EXPECT_EQ(ItemFlagTable1.Load().address, 0x483C70u);
+  EXPECT_EQ(ItemFlagTable0.Load().address, 0x484470u);
   EXPECT_EQ(MenuWorkAreaTable[0].Load().address, kWork + 0x7F8000);
   EXPECT_EQ(MenuWorkAreaTable[1].Load().address, kWork + 0x819000);
   EXPECT_EQ(MenuWorkAreaTable[9].Load().address, kWork + 0x9FFC00);
@@ -119,8 +122,8 @@ TEST_F(MenuModeLoopTest, LaysOutTheWorkAreaAndThePools) {
               ElementsAre(tk, tk + 8192, tk + 10752, tk + 18432, tk + 20352, tk + 21136, tk + 21360,
                           tk + 21504, kWork, heap_bar, heap_list, heap_list + 6160,
                           heap_list + 25408, heap_list + 25536, heap_list + 26864));
-  EXPECT_EQ(MenuScreenJBlock.Load().address, heap_list + 27280);
-  EXPECT_EQ(MenuHeapCursor.Load().address, heap_list + 27280 + 0xB40);
+  EXPECT_EQ(MenuTable2000.Load().address, heap_list + 27280);
+  EXPECT_EQ(MenuHeapPointer.Load().address, heap_list + 27280 + 0xB40);
 }
 
 TEST_F(MenuModeLoopTest, SetsUpInTheGameOrderAndStartsTheScreen) {
@@ -193,9 +196,9 @@ TEST_F(MenuModeLoopTest, EachModeStartsWithItsResultBuffersAndLoading) {
     EXPECT_EQ(MenuWordOfPlayer0, c.mode == 4 ? -1 : 3);
     EXPECT_EQ(MissionEntry, c.mode == 4 ? 0 : 3);
     if (c.loading_screen) {
-      EXPECT_EQ(MenuLoadStepCounter, 28);
-      EXPECT_EQ(MenuTextRecordPart, 4);
-      EXPECT_EQ(MenuBufferIndex, 0);  // Turned 28 times.
+      EXPECT_EQ(MenuLoadStep, 28);
+      EXPECT_EQ(MenuTextClassIndex, 4);
+      EXPECT_EQ(MenuDisplayIndex, 0);  // Turned 28 times.
     }
   }
 }
@@ -205,7 +208,7 @@ TEST_F(MenuModeLoopTest, TheLoadingScreenShowsAFrameBeforeEachStep) {
   Stub(GsWaitVerticalBlank, [](i32) { return 0; });
   const auto& offsets = Stub(GsSetDrawOffset);
   StubTheRest();
-  MenuLoadStepCounter = 40;  // Cleared first.
+  MenuLoadStep = 40;  // Cleared first.
   Run(5);
   ASSERT_EQ(swaps.size(), 28u);
   EXPECT_THAT(swaps[0], FieldsAre(Ptr<DoubleBuffer>(0x45FD10), 0));
@@ -361,7 +364,7 @@ TEST_F(MenuModeLoopTest, TheElementScreensThenSixtyMenuFrames) {
               ElementsAre(FieldsAre(1, Ptr<void>(0x31A710), Ptr<void>(0x48495A + 0x60), 0x30)));
   EXPECT_EQ(Count("MenuVif1Kick2"), 60);
   EXPECT_EQ(Count("GsSwapDoubleBuffer"), 60);
-  EXPECT_EQ(MenuBufferIndex, 0);
+  EXPECT_EQ(MenuDisplayIndex, 0);
   const std::vector<std::string> names = StubCallNames();
   EXPECT_THAT(std::vector<std::string>(names.end() - 4, names.end()),
               ElementsAre("MenuVif1Kick2", "RemoveBackdropVignette", "ReleaseMenuModelViewSlot",

@@ -1,0 +1,10 @@
+// Menu screen D.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/menu/screen_d/routines.def"
+
+}  // namespace lifted
