@@ -181,8 +181,9 @@ inline constexpr i32 kMenuWorkAreaSlots = 19;
 
 GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
 GLOBAL(0x45EDE0, CategoryEntryCounts, i32[15]);
-GLOBAL(0x45FD10, MenuDisplayBuffers, DoubleBuffer);  // The menu's own.
-GLOBAL(0x45FFA0, MenuDisplayIndex, i32);             // The half that the next frame draws.
+GLOBAL(0x45EE58, ClassBufferBytes, i32[kMenuDataClasses]);  // Of each class's data buffers.
+GLOBAL(0x45FD10, MenuDisplayBuffers, DoubleBuffer);         // The menu's own.
+GLOBAL(0x45FFA0, MenuDisplayIndex, i32);                    // The half that the next frame draws.
 GLOBAL(0x45FFAC, MenuUnk45FFAC, i32);
 GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
 GLOBAL(0x4682F0, MenuDataPack, Ptr<DataPack>);  // Menu file 3100 as loaded.
@@ -239,6 +240,7 @@ GLOBAL(0x490880, MenuCursorTable, i32[]);  // The screens' selections.
 GLOBAL(0x4908C0, MenuTextureBankTable, MenuTextureBanks);
 GLOBAL(0x490A40, MenuNames3202, MenuNameEntry[]);
 GLOBAL(0x493EA0, MenuSlotTables, MenuSlotTablesRecord);
+GLOBAL(0x4D9820, MenuPack3000, Ptr<DataPack>);  // The models' pack, resident while the menus run.
 GLOBAL(0x4D9824, MenuSubChain2Base, Ptr<u8>);
 GLOBAL(0x4D9828, MenuChain2Base, Ptr<u8>);
 GLOBAL(0x4D982C, MenuSubChain1Base, Ptr<u8>);

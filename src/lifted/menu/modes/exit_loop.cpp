@@ -161,7 +161,7 @@ i32 MenuModeExitLoop::Body() {
   if (MenuLinkCheckPending != 0) RunCommSessionCheck.From(0x2005DC, 1, 0);
   FinishLink();
 
-  MenuUnk4D9820 = 0;
+  MenuPack3000 = nullptr;
   const i32 result = MenuResult;
   MenuDataPack = nullptr;
   MenuHeapData3105 = nullptr;

@@ -14,7 +14,6 @@ GLOBAL(0x4CE470, MenuModeBlocks, u32[kModeBlocks]);
 GLOBAL(0x2E41E0, MenuStartupChain, u8[]);
 
 GLOBAL(0x4D8BC0, MenuProjectionDepth, F32);
-GLOBAL(0x4D9820, MenuUnk4D9820, i32);
 GLOBAL(0x4D9924, MenuFrameCounter, i32);
 GLOBAL(0x4D99FC, MenuLinkCheckPending, i32);  // Not 0: the link is checked once the menus end.
 

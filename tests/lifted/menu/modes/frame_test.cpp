@@ -265,13 +265,13 @@ TEST_F(ExitLoopTest, APendingLinkCheckRunsAfterTheSoundIsShutDown) {
   MenuMode = 8;
   MenuInputLock = 1;
   MenuLinkCheckPending = 1;
-  MenuUnk4D9820 = 5;
+  MenuPack3000 = Ptr<DataPack>(0x123400);
   MenuDataPack = Ptr<DataPack>(0x123450);
   MenuHeapData3105 = Ptr<void>(0x123460);
   MenuModeExitLoop();
   EXPECT_THAT(checks, ElementsAre(FieldsAre(1, 0)));
   EXPECT_EQ(stub_calls().back().return_address, 0x2005DCu);
-  EXPECT_EQ(MenuUnk4D9820, 0);
+  EXPECT_EQ(MenuPack3000.Load(), nullptr);
   EXPECT_EQ(MenuDataPack.Load(), nullptr);
   EXPECT_EQ(MenuHeapData3105.Load(), nullptr);
 }

@@ -92,5 +92,82 @@ TEST_F(MenuPacksTest, TheImagesGoAboveTheRegionsAndThePaletteToItsBlock) {
                                                0u, 0, 0, 8, 2)));
 }
 
+// ---- The players' records
+
+class PlayerRecordsTest : public GameTest {
+ protected:
+  PlayerRecordsTest() {
+    for (i32 c = 0; c < kMenuDataClasses; ++c) ClassBufferBytes[c] = 0x100 * (c + 1);
+    for (i32 i = 0; i < 30; ++i) MenuNumbers3301[i]->value = 1000 + i;
+    Stub(FindTable3301Record, [](i64) { return 2; });
+    StubAllBut(PrepareMenuPlayerRecords);
+  }
+
+  void Run(i32 mode, i32 loaded) {
+    MenuMode = mode;
+    MenuHeapPointer = Ptr<u8>(kHeap);
+    PrepareMenuPlayerRecords(loaded);
+  }
+};
+
+TEST_F(PlayerRecordsTest, BothRecordsShareTheBuffersCarvedInTheGameOrder) {
+  Run(8, 0);
+  EXPECT_EQ(MenuPack3000.Load().address, kHeap);
+  u32 at = kHeap + 0xE1000;
+  for (i32 c = 0; c < kMenuDataClasses; ++c) {
+    SCOPED_TRACE(c);
+    const i32 copies = c >= 5 && c <= 9 ? 2 : 1;
+    for (i32 copy = 0; copy < copies; ++copy) {
+      EXPECT_EQ(PlayerData[0]->class_buffers[c][copy].Load().address, at);
+      EXPECT_EQ(PlayerData[1]->class_buffers[c][copy].Load().address, at);
+      at += 0x100 * static_cast<u32>(c + 1);
+    }
+  }
+  EXPECT_EQ(PlayerData[1]->class11_image_buffer.Load().address, at);
+  at += 0x18000;
+  for (const i32 row : {7, 8, 9, 10, 0, 1, 2, 3, 4, 5}) {
+    EXPECT_EQ(PlayerData[0]->block_rows[row]->buffer.Load().address, at) << row;
+    EXPECT_EQ(PlayerData[1]->block_rows[row]->buffer.Load().address, at) << row;
+    at += 0x8000;
+  }
+  EXPECT_EQ(PlayerData[0]->block_rows[6]->buffer.Load(), nullptr);
+  EXPECT_EQ(MenuHeapPointer.Load().address, at);
+  EXPECT_EQ(StubCallNames().back(), "ResetSharedScreenLoad");
+}
+
+TEST_F(PlayerRecordsTest, EveryStatSlotGetsTheFiveTriplesFromTheKeysFirstRecord) {
+  Run(8, 0);
+  for (const i32 player : {0, 1}) {
+    for (const i32 row : {0, 2}) {
+      for (const i32 slot : {8, 11}) {
+        const Ptr<u32> words = PlayerData[player]->row_images[row][slot];
+        for (i32 w = 0; w < 15; ++w) EXPECT_EQ(words[w], 1002u + static_cast<u32>(w));
+        EXPECT_EQ(words[15], 0u);
+      }
+    }
+  }
+  EXPECT_EQ(PlayerData[0]->row_images[1][7][0], 0u);
+}
+
+TEST_F(PlayerRecordsTest, WhatIsLoadedHereDependsOnTheModeAndTheCaller) {
+  struct Case {
+    i32 mode, loaded;
+    std::vector<std::string> loads;
+  };
+  const Case cases[] = {
+      {8, 0, {"LoadMenuTable3202"}},
+      {10, 0, {"LoadMenuFile", "LoadMenuTable3202"}},
+      {10, 1, {}},
+  };
+  for (const Case& c : cases) {
+    ForgetStubCalls();
+    Run(c.mode, c.loaded);
+    std::vector<std::string> names = StubCallNames();
+    std::erase_if(names, [](const std::string& n) { return !n.starts_with("LoadMenu"); });
+    EXPECT_EQ(names, c.loads);
+    EXPECT_EQ(MenuPack3000.Load().address, kHeap);
+  }
+}
+
 }  // namespace
 }  // namespace lifted
