@@ -169,5 +169,59 @@ TEST_F(PlayerRecordsTest, WhatIsLoadedHereDependsOnTheModeAndTheCaller) {
   }
 }
 
+// ---- The state reset
+
+TEST_F(GameTest, TheResetEmptiesTheTablesPointsTheChainsAndLoadsTheModesTexts) {
+  StubAllBut(ResetMenuState);
+  MenuChain1Base = Ptr<u8>(0x1000);
+  MenuSubChain1Base = Ptr<u8>(0x2000);
+  MenuChain2Base = Ptr<u8>(0x3000);
+  MenuSubChain2Base = Ptr<u8>(0x4000);
+  MenuSlotTables->draws[511] = Fn<void(i32)>(0x77);
+  MenuSlotTables->late[4] = Fn<void(i32, i32)>(0x77);
+  MenuSlotTables->deferred[0] = Fn<void(i32)>(0x77);
+  MenuCallArguments->deferred[159] = 9;
+  MenuTextureBankTable->bank1_palettes[23] = 0x1234;
+  MenuChainHalf = 1;
+  MenuDialogOpen = 1;
+
+  struct Case {
+    i32 mode;
+    std::vector<std::string> loads;
+  };
+  const Case cases[] = {
+      {1,
+       {"LoadMenuTable3201", "LoadMenuTable3300", "LoadMenuTable3303", "LoadMenuTable3302",
+        "LoadMenuTable3301", "LoadMenuTable3200", "LoadMenuTable2000"}},
+      {7, {"LoadMenuTable3300", "LoadMenuTable2000"}},
+      {6, {}},
+  };
+  for (const Case& c : cases) {
+    ForgetStubCalls();
+    MenuMode = c.mode;
+    ResetMenuState();
+    EXPECT_EQ(StubCallNames(), c.loads) << c.mode;
+  }
+  EXPECT_EQ(MenuChain1Ptr.Load().address, 0x1000u);
+  EXPECT_EQ(MenuSubChain1Ptr.Load().address, 0x2000u);
+  EXPECT_EQ(MenuChain2Ptr.Load().address, 0x3000u);
+  EXPECT_EQ(MenuSubChain2Ptr.Load().address, 0x4000u);
+  EXPECT_EQ(MenuChainHalf, 0);
+  EXPECT_EQ(MenuDialogOpen, 0);
+  EXPECT_EQ(DialogStyle, 0xFF);
+  EXPECT_EQ(MenuUnk4685C4, -1);
+  EXPECT_EQ(MenuScreenStates->unk14, 10);
+  EXPECT_EQ(MenuSlotTables->draws[511].Load(), nullptr);
+  EXPECT_EQ(MenuSlotTables->late[4].Load(), nullptr);
+  EXPECT_EQ(MenuSlotTables->deferred[0].Load(), nullptr);
+  EXPECT_EQ(MenuCallArguments->deferred[159], 0);
+  for (i32 k = 0; k < 8; ++k) EXPECT_EQ(MenuPaletteSlots[k], 0x3D40 + 4 * k);
+  EXPECT_EQ(MenuTextureBankTable->bank0_textures[0], 0x1B80u);
+  EXPECT_EQ(MenuTextureBankTable->bank0_palettes[6], 0x3D54u);
+  EXPECT_EQ(MenuTextureBankTable->bank1_textures[22], 0x25D0u);
+  EXPECT_EQ(MenuTextureBankTable->bank1_palettes[11], 0x3FC8u);
+  EXPECT_EQ(MenuTextureBankTable->bank1_palettes[23], 0x1234u);  // The last entry stays.
+}
+
 }  // namespace
 }  // namespace lifted
