@@ -98,8 +98,9 @@ void FillTextBox(Ptr<DialogTextBoxParams> box, i32 widget, F32 x, F32 y, Ptr<cha
 
 // The openers fill the same blocks from the caller's; only the colours of the strip and the body
 // differ.
+// `cursor` is false for the message window, which places the cursor's buttons its own way.
 void FillDialog(Ptr<ChoiceDialogRecord> dialog, Ptr<ChoiceDialogArgs> args, const Scheme& scheme,
-                Ptr<char> title_text, Ptr<char> first_text) {
+                Ptr<char> title_text, Ptr<char> first_text, bool cursor = true) {
   // Styles outside 0..3 keep the last extra height.
   const i8 shown_style = static_cast<i8>(DialogStyle.Load());
   if (shown_style == 0 || shown_style == 1) dialog->extra_height = 0.0f;
@@ -134,7 +135,7 @@ void FillDialog(Ptr<ChoiceDialogRecord> dialog, Ptr<ChoiceDialogArgs> args, cons
   SetWindowFrame(body, kBody, 1.0f, -1.0f);
   SetColour(body, scheme.body, 128.0f);
 
-  if (HasCursor(DialogStyle)) FillCursor(dialog->cursor, args, DialogStyle);
+  if (cursor && HasCursor(DialogStyle)) FillCursor(dialog->cursor, args, DialogStyle);
 
   const Ptr<DialogLabelParams> title = dialog->title;
   title->colour[0] = 210.0f;
@@ -391,6 +392,73 @@ void LongChoiceDialogUpdate::Body(i32) {
   }
   CountClosing(true);
   CountFrame();
+}
+
+// The versus sequences' status box: no input, no end of its own, a cursor block that is never
+// used. Its owner removes it.
+void CreateMessageWindow::Body(Ptr<MessageWindowParams> params) {
+  const i32 slot = FindFreeMenuSlot.From(0x1FE938, kDialogSlot);
+  if (slot < 0) return;
+  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  MenuSlotTables->updates[slot] = MessageWindowUpdate;
+  dialog->slot = slot;
+  MenuSlotTables->finals[slot] = ReleaseDialogSlotAt1FEE78;
+
+  // The block has the choice dialog's layout up to the cursor's places.
+  const Ptr<ChoiceDialogArgs> args = params.As<ChoiceDialogArgs>();
+  const i8 style = args->style;
+  dialog->style = style;
+  DialogStyle = static_cast<u8>(style);
+  DialogUnk48F134 = 0;
+  dialog->decided = 0;
+  dialog->frames = 0;
+  dialog->finished = 0;
+  dialog->closing_frames = 0;
+  FillDialog(dialog, args, kBlue, params->label, params->text, false);
+  if (HasCursor(DialogStyle)) {
+    const Ptr<ChoiceCursorParams> cursor = dialog->cursor;
+    const F32 first_x = params->geometry[0];
+    const F32 first_y = params->geometry[1];
+    const F32 second_x = params->geometry[2];
+    const F32 second_y = params->geometry[3];
+    SetRect(cursor->first, first_x, first_y, first_x + 44.0f, first_y + 20.0f);
+    SetRect(cursor->second, second_x, second_y, second_x + 120.0f, second_y + 20.0f);
+    SetRect(cursor->first_image, 32.0f, 220.0f, 76.0f, 240.0f);
+    SetRect(cursor->second_image, 76.0f, 220.0f, 196.0f, 240.0f);
+    cursor->unk40 = 3;
+    cursor->style = DialogStyle;
+    cursor->widget = kCursor;
+  }
+}
+
+// Makes the widgets on its first frame and then only counts.
+void MessageWindowUpdate::Body(i32) {
+  if (ChoiceDialogPointer.Load()->frames == 0) {
+    MenuDialogOpen = 1;
+    CreateBorderedWindow.From(0x1FEE08, ChoiceDialogPointer.Load()->outer);
+    CreateMenuWindow.From(0x1FEE14, ChoiceDialogPointer.Load()->title_strip);
+    CreateMenuWindow.From(0x1FEE20, ChoiceDialogPointer.Load()->body);
+    CreateMenuLabel.From(0x1FEE2C, ChoiceDialogPointer.Load()->title);
+    CreateMenuTextBox.From(0x1FEE38, ChoiceDialogPointer.Load()->text);
+    MenuSlotTables->draws[kBackdropSlot] = MenuClippedBackdropVignette;
+  }
+  CountFrame();
+}
+
+// A slot left unknown by a failed opening has no routines to clear.
+void DestroyMessageWindow::Body() {
+  DestroyWindows.From(0x1FEEDC, kOuterWindow, kBody);
+  DestroyMenuLabel.From(0x1FEEE4, kTitleLabel);
+  DestroyMenuTextBox.From(0x1FEEEC, kText);
+  RemoveClippedBackdropVignette.From(0x1FEEF4);
+  const i32 slot = ChoiceDialogPointer.Load()->slot;
+  if (slot >= 0 && slot < kMenuSlots) {
+    MenuSlotTables->updates[slot] = nullptr;
+    MenuSlotTables->draws[slot] = nullptr;
+    MenuSlotTables->finals[slot] = nullptr;
+  }
+  MenuInputPhase = kInputFree;
+  MenuDialogOpen = 0;
 }
 
 // The families that look at the request decide on their next frame.

@@ -58,7 +58,8 @@ class ChoiceDialogTest : public GameTest {
     StubAllBut(OpenChoiceDialog, ChoiceDialogFrame, ReleaseDialogSlot, ReleaseDialogSlotAt1FE118,
                OpenBorderedChoiceDialog, BorderedChoiceDialogFrame, ReleaseDialogSlotAt1FD7D0,
                CloseChoiceDialogAt1FE168, OpenLongChoiceDialog, LongChoiceDialogUpdate,
-               FindFreeMenuSlot, RunMenuSlotUpdates, RunMenuSlotFinals);
+               CreateMessageWindow, MessageWindowUpdate, DestroyMessageWindow,
+               ReleaseDialogSlotAt1FEE78, FindFreeMenuSlot, RunMenuSlotUpdates, RunMenuSlotFinals);
   }
 
   Ptr<ChoiceDialogRecord> Dialog() { return ChoiceDialogPointer; }
@@ -357,6 +358,39 @@ TEST_F(LongChoiceDialogTest, MakesAndClosesOneTextBoxForEachTextAndCallsBackInEv
   Frame();
   EXPECT_EQ(Dialog()->decided, 1);
   EXPECT_EQ(closed.size(), 4u);
+}
+
+// ---- The message window
+
+TEST_F(ChoiceDialogTest, TheMessageWindowStaysUpUntilItsOwnerDestroysIt) {
+  const Ptr<MessageWindowParams> params = Args(2, 0).As<MessageWindowParams>();
+  PlantFloats(params->geometry, {208, 222, 248, 222});
+  CreateMessageWindow(params);
+  EXPECT_EQ(MenuSlotTables->updates[460].Load(), MessageWindowUpdate);
+  EXPECT_EQ(MenuSlotTables->finals[460].Load(), ReleaseDialogSlotAt1FEE78);
+  EXPECT_THAT(HostFloats(Dialog()->title_strip->colour, 3), ElementsAre(23, 66, 109));
+  EXPECT_FLOAT_EQ(HostFloat(Dialog()->outer->bottom), 300);
+  EXPECT_THAT(HostFloats(Dialog()->cursor, 8), ElementsAre(208, 222, 252, 242, 248, 222, 368, 242));
+  EXPECT_EQ(Dialog()->cursor->widget, 464);
+  EXPECT_THAT(StubCallNames(), IsEmpty());
+
+  for (i32 i = 0; i < 400; ++i) Frame(kConfirm | kCancel);
+  EXPECT_EQ(MenuDialogOpen, 1);
+  EXPECT_EQ(MenuSlotTables->draws[511].Load().pc, 0x21AA98u);
+  EXPECT_THAT(StubCallNames(), ElementsAre("CreateBorderedWindow", "CreateMenuWindow",
+                                           "CreateMenuWindow", "CreateMenuLabel",
+                                           "CreateMenuTextBox"));  // and no cursor
+  EXPECT_EQ(Dialog()->frames, 400u);
+  EXPECT_EQ(MenuSlotTables->updates[460].Load(), MessageWindowUpdate);
+
+  ForgetStubCalls();
+  DestroyMessageWindow();
+  EXPECT_THAT(StubCallNames(), ElementsAre("DestroyWindows", "DestroyMenuLabel",
+                                           "DestroyMenuTextBox", "RemoveClippedBackdropVignette"));
+  EXPECT_EQ(MenuSlotTables->updates[460].Load(), nullptr);
+  EXPECT_EQ(MenuSlotTables->finals[460].Load(), nullptr);
+  EXPECT_EQ(MenuInputPhase, 2);
+  EXPECT_EQ(MenuDialogOpen, 0);
 }
 
 }  // namespace
