@@ -151,6 +151,20 @@ void FillDialog(Ptr<ChoiceDialogRecord> dialog, Ptr<ChoiceDialogArgs> args, cons
   FillTextBox(dialog->text, kText, args->text_x, args->text_y, first_text);
 }
 
+// Every family takes slot 460 with its own update and final routines; the draw row stays free.
+// A slot that is taken already opens nothing: the game would write its routines in front of the
+// slot tables.
+Ptr<ChoiceDialogRecord> TakeDialogSlot(u32 return_address, MenuSlotRoutine update,
+                                       MenuSlotRoutine final) {
+  const i32 slot = FindFreeMenuSlot.From(return_address, kDialogSlot);
+  if (slot < 0) return nullptr;
+  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
+  MenuSlotTables->updates[slot] = update;
+  dialog->slot = slot;
+  MenuSlotTables->finals[slot] = final;
+  return dialog;
+}
+
 void ResetDialogState(Ptr<ChoiceDialogRecord> dialog) {
   dialog->decided = 0;
   dialog->frames = 0;
@@ -218,15 +232,10 @@ void CountFrame() {
 
 }  // namespace
 
-// A slot that is taken already opens nothing: the game would write its routines in front of the
-// slot tables.
 void OpenChoiceDialog::Body(Ptr<ChoiceDialogArgs> args) {
-  const i32 slot = FindFreeMenuSlot.From(0x1FC858, kDialogSlot);
-  if (slot < 0) return;
-  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
-  MenuSlotTables->updates[slot] = ChoiceDialogFrame;
-  dialog->slot = slot;
-  MenuSlotTables->finals[slot] = ReleaseDialogSlot;
+  const Ptr<ChoiceDialogRecord> dialog =
+      TakeDialogSlot(0x1FC858, ChoiceDialogFrame, ReleaseDialogSlot);
+  if (!dialog) return;
 
   const i8 style = args->style;
   dialog->style = style;
@@ -269,12 +278,9 @@ void ChoiceDialogFrame::Body(i32) {
 
 // As the choice dialog, always in blue, and a caller's close request decides it too.
 void OpenBorderedChoiceDialog::Body(Ptr<ChoiceDialogArgs> args) {
-  const i32 slot = FindFreeMenuSlot.From(0x1FD040, kDialogSlot);
-  if (slot < 0) return;
-  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
-  MenuSlotTables->updates[slot] = BorderedChoiceDialogFrame;
-  dialog->slot = slot;
-  MenuSlotTables->finals[slot] = ReleaseDialogSlotAt1FD7D0;
+  const Ptr<ChoiceDialogRecord> dialog =
+      TakeDialogSlot(0x1FD040, BorderedChoiceDialogFrame, ReleaseDialogSlotAt1FD7D0);
+  if (!dialog) return;
 
   dialog->style = args->style;
   dialog->report = args->blue;
@@ -326,12 +332,9 @@ void BorderedChoiceDialogFrame::Body(i32) {
 
 // As the choice dialog with a fixed title and up to three texts, 32 apart; orange on request.
 void OpenLongChoiceDialog::Body(Ptr<LongChoiceDialogArgs> args) {
-  const i32 slot = FindFreeMenuSlot.From(0x1FD848, kDialogSlot);
-  if (slot < 0) return;
-  Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
-  MenuSlotTables->updates[slot] = LongChoiceDialogUpdate;
-  dialog->slot = slot;
-  MenuSlotTables->finals[slot] = ReleaseDialogSlotAt1FE118;
+  const Ptr<ChoiceDialogRecord> dialog =
+      TakeDialogSlot(0x1FD848, LongChoiceDialogUpdate, ReleaseDialogSlotAt1FE118);
+  if (!dialog) return;
 
   dialog->style = args->style;
   DialogStyle = static_cast<u8>(args->style.Load());
@@ -397,12 +400,9 @@ void LongChoiceDialogUpdate::Body(i32) {
 // The versus sequences' status box: no input, no end of its own, a cursor block that is never
 // used. Its owner removes it.
 void CreateMessageWindow::Body(Ptr<MessageWindowParams> params) {
-  const i32 slot = FindFreeMenuSlot.From(0x1FE938, kDialogSlot);
-  if (slot < 0) return;
-  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
-  MenuSlotTables->updates[slot] = MessageWindowUpdate;
-  dialog->slot = slot;
-  MenuSlotTables->finals[slot] = ReleaseDialogSlotAt1FEE78;
+  const Ptr<ChoiceDialogRecord> dialog =
+      TakeDialogSlot(0x1FE938, MessageWindowUpdate, ReleaseDialogSlotAt1FEE78);
+  if (!dialog) return;
 
   // The block has the choice dialog's layout up to the cursor's places.
   const Ptr<ChoiceDialogArgs> args = params.As<ChoiceDialogArgs>();
@@ -445,18 +445,15 @@ void MessageWindowUpdate::Body(i32) {
   CountFrame();
 }
 
-// A slot left unknown by a failed opening has no routines to clear.
 void DestroyMessageWindow::Body() {
   DestroyWindows.From(0x1FEEDC, kOuterWindow, kBody);
   DestroyMenuLabel.From(0x1FEEE4, kTitleLabel);
   DestroyMenuTextBox.From(0x1FEEEC, kText);
   RemoveClippedBackdropVignette.From(0x1FEEF4);
   const i32 slot = ChoiceDialogPointer.Load()->slot;
-  if (slot >= 0 && slot < kMenuSlots) {
-    MenuSlotTables->updates[slot] = nullptr;
-    MenuSlotTables->draws[slot] = nullptr;
-    MenuSlotTables->finals[slot] = nullptr;
-  }
+  MenuSlotTables->updates[slot] = nullptr;
+  MenuSlotTables->draws[slot] = nullptr;
+  MenuSlotTables->finals[slot] = nullptr;
   MenuInputPhase = kInputFree;
   MenuDialogOpen = 0;
 }
