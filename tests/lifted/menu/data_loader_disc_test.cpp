@@ -68,6 +68,7 @@ TEST_F(MenuDataOnDisc, TheLoaderReadsEachFileInTheBackgroundAndParsesWhatCame) {
                  .Add("DATA/GAME.DAT", archive.bytes));
 
   // What other parts of the menu do: the field readers, the image uploads and the class builds.
+  Stub(PrepareMenuPlayerRecords);
   StubPending();
   Stub(LoadMenuTextRecords, [](i32) { return MenuTextClassIndex += 1; });
   Stub(PackEntryAddress,

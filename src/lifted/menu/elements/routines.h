@@ -1,5 +1,5 @@
-// The 2D element menus: the element lists, the creators of the simple kinds and the element
-// routines that change the GS state in the middle of a draw pass.
+// The 2D element menus: the element lists, their creators and element routines, the drawing of a
+// frame through GIF path 3, the image screen, the 2D element screens and the submenu loop.
 #pragma once
 
 #include "lifted/kit/kit.h"
