@@ -14,6 +14,66 @@ inline constexpr i32 kBlankGlyph = 0xFFFF;
 // A space, where a decoder tells it from a blank.
 inline constexpr i32 kSpaceGlyph = 0xFFFE;
 
+// The first bytes of a record that draws glyph sprites: one cell's corners, colour, blend and
+// texels.
+struct GlyphSpriteBlock : Record {
+  FIELD(0x00, left, F32);
+  FIELD(0x04, top, F32);
+  FIELD(0x08, unk08, F32);
+  FIELD(0x10, right, F32);
+  FIELD(0x14, bottom, F32);
+  FIELD(0x18, unk18, F32);
+  FIELD(0x20, red, F32);
+  FIELD(0x24, green, F32);
+  FIELD(0x28, blue, F32);
+  FIELD(0x2C, alpha, F32);
+  FIELD(0x30, blend, u64);  // ALPHA_1, of which the selectors and FIX are read
+  FIELD(0x30, blend_selectors, u8);
+  FIELD(0x34, blend_fix, u8);
+  FIELD(0x38, u0, i32);
+  FIELD(0x3C, v0, i32);
+  FIELD(0x40, u1, i32);
+  FIELD(0x44, v1, i32);
+};
+
+inline constexpr i32 kGlyphCodeWords = 64;
+
+// A line of single-byte text, drawn glyph by glyph with a shadow. The pen is the sprite block's
+// left and right edge.
+struct MenuTextBoxRecord : GlyphSpriteBlock {
+  SIZE(0x180);
+  FIELD(0x060, text_left, F32);
+  FIELD(0x064, unk064, u32);
+  FIELD(0x068, text, Ptr<u8>);
+  FIELD(0x06C, slot, i32);
+  FIELD(0x070, glyph_codes, i32[kGlyphCodeWords]);
+  FIELD(0x170, fade_in_step, F32);
+  FIELD(0x174, glyph_size, u8);  // The cell's height; its width and the pen's step are half.
+  FIELD(0x175, fades_out, u8);
+  FIELD(0x176, in_use, u8);
+  FIELD(0x177, faded_out, u8);
+  FIELD(0x178, closing, u8);
+  FIELD(0x179, unk179, u8);
+};
+
+struct MenuTextBoxParams : Record {
+  FIELD(0x00, red, F32);
+  FIELD(0x04, green, F32);
+  FIELD(0x08, blue, F32);
+  FIELD(0x18, slot_request, i32);
+  FIELD(0x1C, fade_in_frames, i32);
+  FIELD(0x20, left, F32);
+  FIELD(0x24, top, F32);
+  FIELD(0x28, text, Ptr<u8>);
+  FIELD(0x2C, glyph_size, u8);
+};
+
+inline constexpr i32 kMenuTextBoxes = 20;
+GLOBAL(0x1CD1D00, MenuTextBoxPool, Ptr<MenuTextBoxRecord>[kMenuTextBoxes]);
+// What each frame of a fade-out takes from the alpha, for each kind of text box.
+GLOBAL(0x4D88B8, MenuTextBoxFadeOutStep, F32);
+GLOBAL(0x4D88C0, MenuTextBoxUntilNulFadeOutStep, F32);
+
 // Two menu words that a screen keeps across its visits: the entry and record it last showed.
 GLOBAL(0x4969C0, SavedMenuPair, i32[2]);
 
