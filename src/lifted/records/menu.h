@@ -134,6 +134,16 @@ GLOBAL(0x4908C0, MenuTextureBankTable, MenuTextureBanks);
 GLOBAL(0x48F130, MenuDialogRoutine, Fn<void()>);
 GLOBAL(0x48F13A, MenuDialogOpen, u8);  // 1 while a dialog is open; it holds every other input.
 
+// The open dialog's inner frame, in menu pixels and lines; what it draws behind is clipped to it.
+struct MenuDialogClip : Record {
+  SIZE(16);
+  FIELD(0x0, left, i32);
+  FIELD(0x4, right, i32);
+  FIELD(0x8, top, i32);
+  FIELD(0xC, bottom, i32);
+};
+GLOBAL(0x4904B0, MenuDialogClipRect, MenuDialogClip);
+
 // ---- The players' screen records, one for this machine and one for the peer, which also go into
 // the save.
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {
@@ -30,6 +31,42 @@ GLOBAL(0x4D9970, MenuUploadCount, i32);  // Every upload that was made; it only 
 // The chain of one register write on channel 1, and the place after it.
 GLOBAL(0x1CD6890, GsRegisterWriteChain, Quadword[4]);
 GLOBAL(0x4DA0FC, GsRegisterWriteChainEnd, Ptr<void>);
+
+// ---- The backdrop vignette: four sprites that darken the picture behind the menu's windows.
+
+struct BackdropVignetteWork : Record {
+  SIZE(0x80);
+  FIELD(0x00, slot, i32);
+  FIELD(0x10, sprite, MenuSpriteRecord);
+  FIELD(0x70, frames, u32);
+  FIELD(0x74, level, F32);  // 0 to 64: the sprites' alpha
+  FIELD(0x7C, draws, u8);
+  FIELD(0x7D, fading_out, u8);
+  FIELD(0x7E, done, u8);
+};
+
+struct VignetteTexels : Record {
+  SIZE(16);
+  FIELD(0x0, u0, i32);
+  FIELD(0x4, v0, i32);
+  FIELD(0x8, u1, i32);
+  FIELD(0xC, v1, i32);
+};
+
+struct VignetteCorners : Record {
+  SIZE(16);
+  FIELD(0x0, x0, F32);
+  FIELD(0x4, y0, F32);
+  FIELD(0x8, x1, F32);
+  FIELD(0xC, y1, F32);
+};
+
+inline constexpr i32 kVignetteSprites = 4;
+GLOBAL(0x4966E0, VignetteTexelRows, VignetteTexels[kVignetteSprites]);
+GLOBAL(0x496720, VignetteCornerRows, VignetteCorners[kVignetteSprites]);
+GLOBAL(0x496760, ClippedVignetteTexelRows, VignetteTexels[kVignetteSprites]);
+GLOBAL(0x4967A0, ClippedVignetteCornerRows, VignetteCorners[kVignetteSprites]);
+GLOBAL(0x4D9974, BackdropVignette, Ptr<BackdropVignetteWork>);
 
 #include "lifted/menu/graphics/routines.def"
 
