@@ -14,6 +14,46 @@ inline constexpr i32 kBlankGlyph = 0xFFFF;
 // A space, where a decoder tells it from a blank.
 inline constexpr i32 kSpaceGlyph = 0xFFFE;
 
+// ---- Labels: one string in one colour with a shadow, fading in and out by itself.
+
+struct MenuLabelRecord : Record {
+  SIZE(64);
+  FIELD(0x00, x, F32);
+  FIELD(0x04, y, F32);
+  FIELD(0x10, red, F32);
+  FIELD(0x14, green, F32);
+  FIELD(0x18, blue, F32);
+  FIELD(0x1C, alpha, F32);  // 0 to 128
+  FIELD(0x20, age, u32);    // frames, up to a million
+  FIELD(0x24, text, Ptr<u8>);
+  FIELD(0x28, font, i8);
+  FIELD(0x2C, slot, i32);
+  FIELD(0x30, fade_in_step, F32);
+  FIELD(0x35, in_use, u8);
+  FIELD(0x36, hidden, u8);
+  FIELD(0x37, fades_out, u8);
+  FIELD(0x38, closing, u8);
+  FIELD(0x39, faded_out, u8);
+  FIELD(0x3A, dismissed, u8);
+};
+
+struct MenuLabelParams : Record {
+  FIELD(0x00, red, F32);
+  FIELD(0x04, green, F32);
+  FIELD(0x08, blue, F32);
+  FIELD(0x10, x, F32);
+  FIELD(0x14, y, F32);
+  FIELD(0x18, fade_in_frames, F32);
+  FIELD(0x1C, slot_request, i32);
+  FIELD(0x20, text, Ptr<u8>);
+  FIELD(0x26, font, i8);
+};
+
+inline constexpr i32 kMenuLabels = 128;
+GLOBAL(0x1CD1AB0, MenuLabelPool, Ptr<MenuLabelRecord>[kMenuLabels]);
+GLOBAL(0x4D88A4, MenuLabelFadeOutStep, F32);
+GLOBAL(0x4D88A8, ClippedLabelLowestLine, F32);  // The clipped labels' band ends above it.
+
 // The first bytes of a record that draws glyph sprites: one cell's corners, colour, blend and
 // texels.
 struct GlyphSpriteBlock : Record {
