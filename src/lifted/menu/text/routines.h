@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {
@@ -53,6 +54,46 @@ inline constexpr i32 kMenuLabels = 128;
 GLOBAL(0x1CD1AB0, MenuLabelPool, Ptr<MenuLabelRecord>[kMenuLabels]);
 GLOBAL(0x4D88A4, MenuLabelFadeOutStep, F32);
 GLOBAL(0x4D88A8, ClippedLabelLowestLine, F32);  // The clipped labels' band ends above it.
+
+// ---- Sprite widgets: one textured rectangle that fades in, out while hidden, and out for good
+// when closed.
+
+struct MenuSpriteWidget : MenuSpriteRecord {
+  SIZE(0x80);
+  FIELD(0x60, frames, u32);
+  FIELD(0x64, id, i32);
+  FIELD(0x68, texture, i32);  // Of MenuTextureList.
+  FIELD(0x6D, in_use, u8);
+  FIELD(0x6E, closing, u8);
+  FIELD(0x6F, hidden, u8);
+  FIELD(0x70, hidden_b, u8);
+  FIELD(0x71, closed, u8);
+};
+
+struct MenuSpriteParams : Record {
+  FIELD(0x00, x0, F32);
+  FIELD(0x04, y0, F32);
+  FIELD(0x10, x1, F32);
+  FIELD(0x14, y1, F32);
+  FIELD(0x20, red, F32);
+  FIELD(0x24, green, F32);
+  FIELD(0x28, blue, F32);
+  FIELD(0x30, blend, u64);
+  FIELD(0x34, blend_fix, u8);
+  FIELD(0x38, u0, i32);
+  FIELD(0x3C, v0, i32);
+  FIELD(0x40, u1, i32);
+  FIELD(0x44, v1, i32);
+  FIELD(0x48, texture, i32);
+  FIELD(0x4C, slot_request, i32);
+  FIELD(0x50, blended, u8);
+};
+
+inline constexpr i32 kMenuSprites = 20;
+GLOBAL(0x1CD1CB0, MenuSpritePool, Ptr<MenuSpriteWidget>[kMenuSprites]);
+GLOBAL(0x4D88AC, MenuSpriteCloseStep, F32);
+GLOBAL(0x4D88B0, MenuSpriteHideStep, F32);
+GLOBAL(0x4D88B4, MenuSpriteShowStep, F32);
 
 // The first bytes of a record that draws glyph sprites: one cell's corners, colour, blend and
 // texels.
