@@ -95,6 +95,41 @@ GLOBAL(0x4D88AC, MenuSpriteCloseStep, F32);
 GLOBAL(0x4D88B0, MenuSpriteHideStep, F32);
 GLOBAL(0x4D88B4, MenuSpriteShowStep, F32);
 
+// ---- Number widgets: one formatted value, right-aligned on an anchor, with a shadow.
+
+struct MenuNumberRecord : MenuStringParams {
+  SIZE(0x60);
+  FIELD(0x40, age, u32);
+  FIELD(0x44, slot, i32);
+  FIELD(0x48, value, u32);   // Formatted by MenuNumberFormat.
+  FIELD(0x4C, anchor, F32);  // Where the text's right edge stands.
+  FIELD(0x50, fade_in_step, F32);
+  FIELD(0x54, fades_out, u8);
+  FIELD(0x55, in_use, u8);
+  FIELD(0x56, finished, u8);
+};
+
+struct MenuNumberParams : Record {
+  FIELD(0x00, red, F32);
+  FIELD(0x04, green, F32);
+  FIELD(0x08, blue, F32);
+  FIELD(0x10, anchor, F32);
+  FIELD(0x14, y, F32);
+  FIELD(0x18, slot_request, i32);
+  FIELD(0x1C, fade_in_frames, i32);
+  FIELD(0x20, value, u32);
+  FIELD(0x24, font, i8);
+};
+
+inline constexpr i32 kMenuNumbers = 20;
+GLOBAL(0x1CD2950, MenuNumberPool, Ptr<MenuNumberRecord>[kMenuNumbers]);
+GLOBAL(0x4D88C4, MenuNumberFadeOutStep, F32);
+GLOBAL(0x4D9788, MenuNumberFormat, char[]);
+
+// The work records of the widgets that exist once at a time, in the screen's work area.
+GLOBAL(0x4D9780, SelectorWorkPointer, Ptr<void>);
+GLOBAL(0x4DA030, ValueTextWorkPointer, Ptr<void>);
+
 // The first bytes of a record that draws glyph sprites: one cell's corners, colour, blend and
 // texels.
 struct GlyphSpriteBlock : Record {
