@@ -190,6 +190,11 @@ GLOBAL(0x1CD1D00, MenuTextBoxPool, Ptr<MenuTextBoxRecord>[kMenuTextBoxes]);
 GLOBAL(0x4D88B8, MenuTextBoxFadeOutStep, F32);
 GLOBAL(0x4D88C0, MenuTextBoxUntilNulFadeOutStep, F32);
 
+// The panels of two-byte text: records of the text boxes' form, in an array of their own.
+inline constexpr i32 kMenuSjisPanels = 8;
+GLOBAL(0x1CD1D50, MenuSjisPanels, MenuTextBoxRecord[kMenuSjisPanels]);
+GLOBAL(0x4D88BC, MenuSjisPanelFadeOutStep, F32);
+
 // Two menu words that a screen keeps across its visits: the entry and record it last showed.
 GLOBAL(0x4969C0, SavedMenuPair, i32[2]);
 
