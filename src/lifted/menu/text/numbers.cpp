@@ -143,7 +143,7 @@ void SetMenuNumberCloseFade::Body(i32 slot, u32 fades) {
 }
 
 i32 InitSelectorWork::Body(Ptr<void> work) {
-  SelectorWorkPointer = work;
+  SelectorWorkPointer = work.As<MenuSelectorRecord>();
   return kSelectorWorkBytes;
 }
 

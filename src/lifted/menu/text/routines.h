@@ -15,6 +15,56 @@ inline constexpr i32 kBlankGlyph = 0xFFFF;
 // A space, where a decoder tells it from a blank.
 inline constexpr i32 kSpaceGlyph = 0xFFFE;
 
+// ---- The selector: one string of a list at a time, changing to another with a cross-fade.
+
+inline constexpr i32 kSelectorItems = 25;
+
+struct MenuSelectorParams : Record {
+  SIZE(140);
+  FIELD(0x00, colour, Quadword);  // red, green, blue and a word that is not used
+  FIELD(0x10, x, F32);
+  FIELD(0x14, y, F32);
+  FIELD(0x18, fade_frames, F32);
+  FIELD(0x1C, items, i32);
+  FIELD(0x20, slot_request, i32);
+  FIELD(0x24, texts, Ptr<u8>[kSelectorItems]);
+  FIELD(0x88, font, i8);
+  FIELD(0x89, gate, i8);  // Of MenuCursorTable, or -1 for none.
+  FIELD(0x8A, gate_value, i8);
+  FIELD(0x8B, input_mode, u8);
+};
+
+struct MenuSelectorRecord : Record {
+  SIZE(176);
+  FIELD(0x00, colour, Quadword);
+  FIELD(0x00, red, F32);
+  FIELD(0x04, green, F32);
+  FIELD(0x08, blue, F32);
+  FIELD(0x0C, unk0C, u32);
+  FIELD(0x10, age, u32);
+  FIELD(0x14, slot, i32);
+  FIELD(0x18, items, i32);
+  FIELD(0x1C, shown_alpha, F32);
+  FIELD(0x20, incoming_alpha, F32);
+  FIELD(0x24, fade_step, F32);
+  FIELD(0x28, x, F32);
+  FIELD(0x2C, y, F32);
+  FIELD(0x30, step_request, i8);
+  FIELD(0x31, gate, i8);
+  FIELD(0x32, gate_value, i8);
+  FIELD(0x33, input_locked, u8);
+  FIELD(0x34, fading_out, u8);
+  FIELD(0x35, faded_out, u8);
+  FIELD(0x38, texts, Ptr<u8>[kSelectorItems]);
+  FIELD(0x9C, font, i8);
+  FIELD(0x9D, changing, u8);
+  FIELD(0x9E, shown, u8);
+  FIELD(0x9F, target, u8);
+  FIELD(0xA0, input_mode, u8);
+};
+
+GLOBAL(0x4D88A0, MenuSelectorFadeOutStep, F32);
+
 // ---- Labels: one string in one colour with a shadow, fading in and out by itself.
 
 struct MenuLabelRecord : Record {
@@ -127,7 +177,7 @@ GLOBAL(0x4D88C4, MenuNumberFadeOutStep, F32);
 GLOBAL(0x4D9788, MenuNumberFormat, char[]);
 
 // The work records of the widgets that exist once at a time, in the screen's work area.
-GLOBAL(0x4D9780, SelectorWorkPointer, Ptr<void>);
+GLOBAL(0x4D9780, SelectorWorkPointer, Ptr<MenuSelectorRecord>);
 GLOBAL(0x4DA030, ValueTextWorkPointer, Ptr<void>);
 
 // The first bytes of a record that draws glyph sprites: one cell's corners, colour, blend and
