@@ -148,7 +148,7 @@ i32 InitSelectorWork::Body(Ptr<void> work) {
 }
 
 i32 InitValueTextWork::Body(Ptr<void> work) {
-  ValueTextWorkPointer = work;
+  ValueTextWorkPointer = work.As<ValueTextWork>();
   return kValueTextWorkBytes;
 }
 

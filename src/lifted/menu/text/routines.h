@@ -176,9 +176,11 @@ GLOBAL(0x1CD2950, MenuNumberPool, Ptr<MenuNumberRecord>[kMenuNumbers]);
 GLOBAL(0x4D88C4, MenuNumberFadeOutStep, F32);
 GLOBAL(0x4D9788, MenuNumberFormat, char[]);
 
+struct ValueTextWork;
+
 // The work records of the widgets that exist once at a time, in the screen's work area.
 GLOBAL(0x4D9780, SelectorWorkPointer, Ptr<MenuSelectorRecord>);
-GLOBAL(0x4DA030, ValueTextWorkPointer, Ptr<void>);
+GLOBAL(0x4DA030, ValueTextWorkPointer, Ptr<ValueTextWork>);
 
 // The first bytes of a record that draws glyph sprites: one cell's corners, colour, blend and
 // texels.
@@ -244,6 +246,48 @@ GLOBAL(0x4D88C0, MenuTextBoxUntilNulFadeOutStep, F32);
 inline constexpr i32 kMenuSjisPanels = 8;
 GLOBAL(0x1CD1D50, MenuSjisPanels, MenuTextBoxRecord[kMenuSjisPanels]);
 GLOBAL(0x4D88BC, MenuSjisPanelFadeOutStep, F32);
+
+// ---- The value text: the text of a list that a word of MenuCursorTable picks, cross-fading when
+// the word changes. There is one, in the record that the screen's work area places.
+
+inline constexpr i32 kValueTextCodes = 72;
+inline constexpr i32 kValueTexts = 32;  // room for their addresses
+
+struct ValueTextParams : Record {
+  FIELD(0x00, red, F32);
+  FIELD(0x04, green, F32);
+  FIELD(0x08, blue, F32);
+  FIELD(0x18, slot_request, i32);
+  FIELD(0x1C, texts, i32);
+  FIELD(0x20, value, i32);  // Of MenuCursorTable.
+  FIELD(0x24, left, F32);
+  FIELD(0x28, top, F32);
+  FIELD(0x2C, cell_width, F32);
+  FIELD(0x30, cell_height, F32);
+  FIELD(0x34, text_list, Ptr<u8>[]);
+};
+
+struct ValueTextWork : GlyphSpriteBlock {
+  FIELD(0x058, texts, i32);  // Of the list, kept to test the picking word against.
+  FIELD(0x060, text_left, F32);
+  FIELD(0x064, frames, u32);
+  FIELD(0x068, slot, i32);
+  FIELD(0x06C, value, i32);
+  FIELD(0x070, last_value, i32);
+  FIELD(0x074, incoming, i32[kValueTextCodes]);
+  FIELD(0x194, shown, i32[kValueTextCodes]);
+  FIELD(0x2B4, text, Ptr<u8>);
+  FIELD(0x2B8, text_list, Ptr<u8>[kValueTexts]);  // the alphas follow
+  FIELD(0x338, shown_alpha, F32);
+  FIELD(0x33C, incoming_alpha, F32);
+  FIELD(0x340, cell_width, F32);
+  FIELD(0x344, removed, u8);
+  FIELD(0x345, changing, u8);
+};
+
+GLOBAL(0x4D88C8, ValueTextCloseStep, F32);
+GLOBAL(0x4D88CC, ValueTextFadeOutStep, F32);
+GLOBAL(0x4D88D0, ValueTextFadeInStep, F32);
 
 // Two menu words that a screen keeps across its visits: the entry and record it last showed.
 GLOBAL(0x4969C0, SavedMenuPair, i32[2]);
