@@ -79,6 +79,7 @@ struct AssemblyRecord : Record {
   FIELD(0x1C, option_flags, u32);
   FIELD(0x20, type_code, u8);
   FIELD(0x22, unk22, i16);          // The menus' choice of mission.
+  FIELD(0x24, colours, u8[4][16]);  // Four groups of five colours of three bytes.
   FIELD(0x20, animation_set, i16);  // of the body model, chosen from three part ids
   FIELD(0x64, price, i32);          // On which repairs are charged.
   FIELD(0x68, battle_timer, i32);   // The versus battle's time, as player 0's record gives it.

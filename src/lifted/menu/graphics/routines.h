@@ -32,6 +32,22 @@ GLOBAL(0x4D9970, MenuUploadCount, i32);  // Every upload that was made; it only 
 GLOBAL(0x1CD6890, GsRegisterWriteChain, Quadword[4]);
 GLOBAL(0x4DA0FC, GsRegisterWriteChainEnd, Ptr<void>);
 
+// ---- The loaders of image packs and of a machine's part images.
+
+inline constexpr i32 kPackFlagsEach = 32;
+GLOBAL(0x4966A0, ScreenPackRegisterFlags, u8[kPackFlagsEach]);
+GLOBAL(0x4966C0, MenuPackRegisterFlags, u8[]);
+
+// A machine's colours, four groups of five of three words, and the work area of its palettes.
+struct MachineColours : Record {
+  SIZE(0x100);
+  FIELD(0x00, words, i32[4][16]);
+};
+GLOBAL(0x1CD68E0, AssemblyPaletteWork, u8[0x1400]);
+GLOBAL(0x1CD7CE0, AssemblyColours, MachineColours);
+GLOBAL(0x1CD7DE0, PartSetPaletteWork, u8[0x1400]);
+GLOBAL(0x1CD91E0, PartSetColours, MachineColours);
+
 // ---- The backdrop vignette: four sprites that darken the picture behind the menu's windows.
 
 struct BackdropVignetteWork : Record {
