@@ -32,6 +32,44 @@ GLOBAL(0x4D9970, MenuUploadCount, i32);  // Every upload that was made; it only 
 GLOBAL(0x1CD6890, GsRegisterWriteChain, Quadword[4]);
 GLOBAL(0x4DA0FC, GsRegisterWriteChainEnd, Ptr<void>);
 
+// ---- The preview's placement of a marked point of a model.
+
+struct ModelMarkerVertex : Record {
+  SIZE(32);
+  FIELD(0x00, position, u16);
+  FIELD(0x02, normal, u16);
+  FIELD(0x10, marker, F32);
+  FIELD(0x14, unk14, F32);  // 0 on a marker
+  FIELD(0x18, unk18, F32);  // 0 on a marker
+  FIELD(0x1C, weight, F32);
+};
+
+struct ModelStrip : Record {
+  SIZE(32);
+  FIELD(0x00, vertices, u16);
+  FIELD(0x20, entries, ModelMarkerVertex[]);
+};
+
+struct MenuModelPart : Record {
+  SIZE(80);
+  FIELD(0x30, strips, u16);
+  FIELD(0x34, first_strip, i32);  // Offsets from the model's start.
+  FIELD(0x3C, positions, i32);
+  FIELD(0x44, normals, i32);
+};
+
+struct MenuModelData : Record {
+  FIELD(0x08, parts, i32);
+  FIELD(0x10, part, MenuModelPart[]);
+};
+
+// A record whose rows after its first 16 bytes are a placement matrix.
+struct PreviewPlacement : Record {
+  FIELD(0x10, matrix, Matrix4);
+};
+
+GLOBAL(0x4D8BC4, MarkerWeightThreshold, F32);
+
 // ---- The loaders of image packs and of a machine's part images.
 
 inline constexpr i32 kPackFlagsEach = 32;
