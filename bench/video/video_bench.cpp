@@ -18,12 +18,10 @@ double FfmpegSeconds(const std::string& path) {
   return std::stod(output.substr(at + 6));
 }
 
-// The decoder against ffmpeg on a 640 x 448 interlaced movie, one thread each.
-const bench::Figure kDecodeVsFfmpeg("video.decode_vs_ffmpeg", bench::AtMost(2), [] {
+// Our decoder's time over ffmpeg's on one movie, one thread each.
+double RatioToFfmpeg(std::vector<u8> (*make)(const test::ScratchDirectory&)) {
   test::ScratchDirectory scratch;
-  const std::vector<u8> stream = test::EncodeWithFfmpeg(
-      scratch, 640, 448, 150,
-      {"-c:v", "mpeg2video", "-flags", "+ilme+ildct", "-g", "15", "-bf", "2", "-b:v", "5M"});
+  const std::vector<u8> stream = make(scratch);
   const std::string path = scratch.Write("movie.m2v", stream);
 
   u32 pictures = 0;
@@ -39,7 +37,13 @@ const bench::Figure kDecodeVsFfmpeg("video.decode_vs_ffmpeg", bench::AtMost(2), 
   double theirs = FfmpegSeconds(path);
   for (int round = 0; round < 4; ++round) theirs = std::min(theirs, FfmpegSeconds(path));
   return ours / theirs;
-});
+}
+
+// A 640 x 448 interlaced movie with B pictures, and a 720 x 576 progressive one of P pictures.
+const bench::Figure kDecodeVsFfmpeg("video.decode_vs_ffmpeg", bench::AtMost(1),
+                                    [] { return RatioToFfmpeg(test::InterlacedMovie); });
+const bench::Figure kProgressiveVsFfmpeg("video.decode_vs_ffmpeg_progressive", bench::AtMost(1),
+                                         [] { return RatioToFfmpeg(test::ProgressiveMovie); });
 
 }  // namespace
 }  // namespace ps2host

@@ -39,7 +39,7 @@ struct EntityRecord : Record {
   FIELD(0x00F, more_control_flags, u8);
   FIELD(0x010, heading_source, Ptr<void>);
   FIELD(0x014, linked_parts, Ptr<EntityRecord>[2]);
-  FIELD(0x018, more_flag_bits, u64);
+  FIELD(0x018, more_flag_bits, u64);  // the feedback flags are its bits 32 to 39
   FIELD(0x01C, feedback_flags, u8);
   FIELD(0x01D, action_mode, i8);
   FIELD(0x01E, move_direction, i8);  // Eighths of a turn from ahead; 8 for none.
@@ -70,6 +70,10 @@ struct EntityRecord : Record {
   FIELD(0x067, locked_frames, u8);
   FIELD(0x068, effects, i16[4]);
   FIELD(0x070, kind_bytes, u8[2]);  // Each kind has its own use for these.
+  FIELD(0x070, burst_shots, i8);    // of a burst shooter: shots left in the burst
+  FIELD(0x071, burst_row, u8);      // the effect row of its next shot
+  FIELD(0x072, shot_interval, i8);
+  FIELD(0x073, alternates_weapons, u8);
   FIELD(0x080, blocked_shots, u8);
   FIELD(0x080, message_routine, EntityMessageRoutine);  // the script's view of +0x080 to +0x083
   FIELD(0x081, flinch, u8);

@@ -1,9 +1,11 @@
 // What every menu screen shares: the menu's state words, its input block, the callback tables that
-// its frame runs, the draw chains that its drawers append to, and the players' screen records.
+// its frame runs, the draw chains that its drawers append to, its text tables and the players'
+// screen records. The records come first, then every word in address order.
 #pragma once
 
 #include "lifted/kit/kit.h"
 #include "lifted/records/profile.h"
+#include "lifted/sdk/gs/records.h"
 
 namespace lifted {
 
@@ -45,9 +47,6 @@ struct MenuCallArgumentsRecord : Record {
   FIELD(0x280, late, LateCallArguments[kLateCalls]);
 };
 
-GLOBAL(0x4905D8, MenuCallArguments, MenuCallArgumentsRecord);
-GLOBAL(0x493EA0, MenuSlotTables, MenuSlotTablesRecord);
-
 // ---- The input block: each pad's button words, with circle and cross exchanged (bit 13 is
 // cross, bit 14 circle).
 
@@ -63,49 +62,99 @@ struct MenuPadWords : Record {
   FIELD(0x6, press_only, u16);  // Written only while MenuPressOnlyMode is set.
 };
 
-GLOBAL(0x468310, MenuInputBlock, MenuPadWords[2]);
-// 0: no buttons are taken; 1: only cross; anything else: all of them.
-GLOBAL(0x468320, MenuInputPhase, i32);
-// 0: pad 0 alone; 1: both pads, each in its own words; 2: pad 1 in the words of both; other
-// values: pad 1 in its own words.
-GLOBAL(0x468324, MenuSecondPadMode, i8);
-
-// ---- The state words.
-
-GLOBAL(0x4685C8, MenuFrameReport, i32);   // What the frame start reports, and clears.
-GLOBAL(0x4685D0, MenuLeaveRequest, i32);  // Not 0: every screen is to close.
-GLOBAL(0x4685D4, MenuInputLock, i32);     // Not 0: the menu takes no buttons.
-GLOBAL(0x4685D8, MenuPressOnlyMode, i32);
-GLOBAL(0x4685DC, MenuChainHalf, i32);  // The half of the four chain buffers that this frame writes.
-GLOBAL(0x4685E0, MenuFadeAllLists, i32);  // Not 0: every menu list fades out for good.
-// The menu's mode; 4 when it is ending.
-GLOBAL(0x4685E4, MenuMode, i32);
-inline constexpr i32 kMenuEnding = 4;
-// What the menu leaves for the game: the versus set-ups' failure marks among others.
-GLOBAL(0x4685E8, MenuResult, i32);
-GLOBAL(0x4685EC, MenuUnk4685EC, i32);
-GLOBAL(0x46863D, MenuTextureBankSelect, i8);  // Not 0: the menu's textures lie in bank 1.
-GLOBAL(0x468641, MenuModelViewClosing, u8);   // Not 0: the menu's model view closes.
+inline constexpr i32 kMenuEnding = 4;  // The menu mode while the menu ends.
 
 // ---- The draw chains on DMA channel 1, each in two halves that alternate by frame. Chain 2 calls
 // into its sub-chain, where the GIF packets of windows, text and sprites lie.
-
-GLOBAL(0x468600, MenuSubChain2Ptr, Ptr<void>);
-GLOBAL(0x468610, MenuChain2Ptr, Ptr<void>);
-GLOBAL(0x468620, MenuSubChain1Ptr, Ptr<void>);
-GLOBAL(0x468630, MenuChain1Ptr, Ptr<void>);
 
 inline constexpr u32 kMenuChain1Half = 0x800;
 inline constexpr u32 kMenuSubChain1Half = 0x19000;
 inline constexpr u32 kMenuChain2Half = 0x10000;
 inline constexpr u32 kMenuSubChain2Half = 0x180000;
 
-GLOBAL(0x4D9824, MenuSubChain2Base, Ptr<u8>);
-GLOBAL(0x4D9828, MenuChain2Base, Ptr<u8>);
-GLOBAL(0x4D982C, MenuSubChain1Base, Ptr<u8>);
-GLOBAL(0x4D9830, MenuChain1Base, Ptr<u8>);
+// ---- The players' screen records, one for this machine and one for the peer, which also go into
+// the save.
 
-// ---- The menu's textures and data.
+using SharedScreenRecord = PlayerDataRecord;
+
+// ---- Loading. The first file number of each of the fourteen classes of menu data; a class's file
+// is its base plus the item, or kNoItemFile.
+inline constexpr i32 kMenuDataClasses = 14;
+inline constexpr i32 kNoItemFile = 3790;
+
+// ---- The text tables that the menu's text files fill, one entry for each field in file order.
+// A record is the run of entries with the same record number, which the files' marks count.
+
+// Lines of the line files: each record a number and its lines of up to 31 characters.
+struct MenuLineRecord3201 : Record {
+  static constexpr i32 kSlots = 6;
+  SIZE(200);
+  FIELD(0x0, record, i32);
+  FIELD(0x4, lines, char[kSlots][32]);
+};
+struct MenuLineRecord3200 : Record {
+  static constexpr i32 kSlots = 20;
+  SIZE(656);
+  FIELD(0x0, record, i32);
+  FIELD(0x4, lines, char[kSlots][32]);
+};
+inline constexpr i32 kMenuLineRecords = 32;
+
+// A field's text, with its record's number.
+struct MenuText3300Entry : Record {
+  SIZE(44);
+  FIELD(0x0, record, i32);
+  FIELD(0x4, text, char[40]);
+};
+struct MenuText3302Entry : Record {
+  SIZE(76);
+  FIELD(0x0, record, i32);
+  FIELD(0x4, text, char[72]);
+};
+struct MenuText3303Entry : Record {
+  SIZE(32);
+  FIELD(0x0, record, i32);
+  FIELD(0x4, text, char[28]);
+};
+
+struct MenuNumberEntry : Record {
+  SIZE(16);
+  FIELD(0x0, value, i32);
+  FIELD(0x4, record, i32);
+};
+
+struct MenuNameEntry : Record {
+  SIZE(48);
+  FIELD(0x0, text, char[48]);
+};
+
+// Forty texts of 32 bytes and their values, out of file 2000; the word points at them.
+struct MenuTable2000Record : Record {
+  static constexpr i32 kEntries = 40;
+  SIZE(0x5A0);
+  FIELD(0x00, values, i32[kEntries]);
+  FIELD(0xA0, texts, char[kEntries][32]);
+};
+
+// ---- The message window of the versus set-ups: where its parts lie and what it shows.
+struct MessageWindowParams : Record {
+  SIZE(92);
+  FIELD(0x00, outer, F32[4]);  // left, top, right, bottom
+  FIELD(0x10, inner, F32[4]);  // also where the backdrop is clipped
+  FIELD(0x20, label_x, F32);
+  FIELD(0x24, label_y, F32);
+  FIELD(0x28, text_x, F32);
+  FIELD(0x2C, text_y, F32);
+  FIELD(0x30, geometry, F32[5]);
+  FIELD(0x44, unk44, u32);
+  FIELD(0x48, unk48, u32);
+  FIELD(0x4C, unk4C, u8);
+  FIELD(0x50, label, Ptr<char>);
+  FIELD(0x54, text, Ptr<char>);
+  FIELD(0x58, unk58, u8);
+};
+
+// ---- The menu's textures.
 
 // A menu texture as loaded into the GS: its TEX0 and TEX1 values.
 struct MenuTexture : Record {
@@ -123,17 +172,6 @@ struct MenuTextureBanks : Record {
   FIELD(0x120, bank1_palettes, u32[24]);
 };
 
-GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
-GLOBAL(0x4682F0, MenuDataPack, Ptr<DataPack>);  // Menu file 3100 as loaded.
-GLOBAL(0x490880, MenuCursorTable, i32[]);       // The screens' selections.
-GLOBAL(0x4908C0, MenuTextureBankTable, MenuTextureBanks);
-
-// ---- Dialogs.
-
-// Called when the open dialog is dismissed, when not 0.
-GLOBAL(0x48F130, MenuDialogRoutine, Fn<void()>);
-GLOBAL(0x48F13A, MenuDialogOpen, u8);  // 1 while a dialog is open; it holds every other input.
-
 // The open dialog's inner frame, in menu pixels and lines; what it draws behind is clipped to it.
 struct MenuDialogClip : Record {
   SIZE(16);
@@ -142,23 +180,72 @@ struct MenuDialogClip : Record {
   FIELD(0x8, top, i32);
   FIELD(0xC, bottom, i32);
 };
-GLOBAL(0x4904B0, MenuDialogClipRect, MenuDialogClip);
 
-// ---- The players' screen records, one for this machine and one for the peer, which also go into
-// the save.
+// ---- The words.
 
-using SharedScreenRecord = PlayerDataRecord;
-GLOBAL(0x4D9858, SharedScreenRecordPointer, Ptr<SharedScreenRecord>);  // The first of PlayerData.
-
-// ---- Loading.
-
-// The first file number of each of the fourteen classes of menu data; a class's file is its base
-// plus the item, or kNoItemFile.
-inline constexpr i32 kMenuDataClasses = 14;
-inline constexpr i32 kNoItemFile = 3790;
 GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
-
+GLOBAL(0x45EDE0, CategoryEntryCounts, i32[15]);
+GLOBAL(0x45FD10, MenuDisplayBuffers, DoubleBuffer);  // The menu's own.
+GLOBAL(0x45FFA0, MenuDisplayIndex, i32);             // The half that the next frame draws.
+GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
+GLOBAL(0x4682F0, MenuDataPack, Ptr<DataPack>);  // Menu file 3100 as loaded.
+GLOBAL(0x468310, MenuInputBlock, MenuPadWords[2]);
+// 0: no buttons are taken; 1: only cross; anything else: all of them.
+GLOBAL(0x468320, MenuInputPhase, i32);
+// 0: pad 0 alone; 1: both pads, each in its own words; 2: pad 1 in the words of both; other
+// values: pad 1 in its own words.
+GLOBAL(0x468324, MenuSecondPadMode, i8);
+GLOBAL(0x4685C8, MenuFrameReport, i32);   // What the frame start reports, and clears.
+GLOBAL(0x4685D0, MenuLeaveRequest, i32);  // Not 0: every screen is to close.
+GLOBAL(0x4685D4, MenuInputLock, i32);     // Not 0: the menu takes no buttons.
+GLOBAL(0x4685D8, MenuPressOnlyMode, i32);
+GLOBAL(0x4685DC, MenuChainHalf, i32);  // The half of the four chain buffers that this frame writes.
+GLOBAL(0x4685E0, MenuFadeAllLists, i32);  // Not 0: every menu list fades out for good.
+// The menu's mode; 4 when it is ending.
+GLOBAL(0x4685E4, MenuMode, i32);
+// What the menu leaves for the game: the versus set-ups' failure marks among others.
+GLOBAL(0x4685E8, MenuResult, i32);
+GLOBAL(0x4685EC, MenuUnk4685EC, i32);
+GLOBAL(0x4685F4, MenuHeapPointer, Ptr<u8>);  // Where the next file of the menu heap goes.
+GLOBAL(0x468600, MenuSubChain2Ptr, Ptr<void>);
+GLOBAL(0x468610, MenuChain2Ptr, Ptr<void>);
+GLOBAL(0x468620, MenuSubChain1Ptr, Ptr<void>);
+GLOBAL(0x468630, MenuChain1Ptr, Ptr<void>);
+GLOBAL(0x46863D, MenuTextureBankSelect, i8);  // Not 0: the menu's textures lie in bank 1.
+GLOBAL(0x468641, MenuModelViewClosing, u8);   // Not 0: the menu's model view closes.
+GLOBAL(0x468650, MenuLines3201, MenuLineRecord3201[kMenuLineRecords]);
+GLOBAL(0x469F50, MenuLines3200, MenuLineRecord3200[kMenuLineRecords]);
+GLOBAL(0x46F150, MenuTexts3300, MenuText3300Entry[512]);
+GLOBAL(0x474950, MenuTexts3302, MenuText3302Entry[160]);
+GLOBAL(0x4778D0, MenuTexts3303, MenuText3303Entry[256]);
+GLOBAL(0x4798D0, MenuNumbers3301, MenuNumberEntry[200]);
+// Called when the open dialog is dismissed, when not 0.
+GLOBAL(0x48F130, MenuDialogRoutine, Fn<void()>);
+GLOBAL(0x48F13A, MenuDialogOpen, u8);  // 1 while a dialog is open; it holds every other input.
+GLOBAL(0x4904B0, MenuDialogClipRect, MenuDialogClip);
+GLOBAL(0x4905D8, MenuCallArguments, MenuCallArgumentsRecord);
+GLOBAL(0x490880, MenuCursorTable, i32[]);  // The screens' selections.
+GLOBAL(0x4908C0, MenuTextureBankTable, MenuTextureBanks);
+GLOBAL(0x490A40, MenuNames3202, MenuNameEntry[]);
+GLOBAL(0x493EA0, MenuSlotTables, MenuSlotTablesRecord);
+GLOBAL(0x4D9824, MenuSubChain2Base, Ptr<u8>);
+GLOBAL(0x4D9828, MenuChain2Base, Ptr<u8>);
+GLOBAL(0x4D982C, MenuSubChain1Base, Ptr<u8>);
+GLOBAL(0x4D9830, MenuChain1Base, Ptr<u8>);
+GLOBAL(0x4D9858, SharedScreenRecordPointer, Ptr<SharedScreenRecord>);  // The first of PlayerData.
+GLOBAL(0x4D985C, CurrentClassFileRow, Ptr<i32>);  // The row of the first player's that is in use.
+GLOBAL(0x4D9860, MenuProfileRecord, Ptr<PlayerProfileRecord>);
+GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
 GLOBAL(0x4D9878, MenuLoadProgress, i32);  // The screens' staged loading: the step reached.
 GLOBAL(0x4D989D, MenuScreenStep, i8);
+// The item flags: three tables of 16 groups of 64 bytes, one for each item.
+GLOBAL(0x4D98A0, ItemFlagTable1, Ptr<u8>);
+GLOBAL(0x4D98A4, ItemFlagTable2, Ptr<u8>);
+GLOBAL(0x4D98A8, ItemFlagTable0, Ptr<u8>);
+GLOBAL(0x4D98B8, MenuInitialised, i8);      // 0 until a menu has been started up.
+GLOBAL(0x4D9934, MenuLoadStep, i32);        // The data loader's step; 28 when all is loaded.
+GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-record build takes.
+GLOBAL(0x4D99C4, VersusLocalPlayer, i32);   // This machine's player in a two-machine match.
+GLOBAL(0x4DA0F8, VersusRoleFlag, i32);      // Which role the peer exchange gave this machine.
 
 }  // namespace lifted

@@ -44,6 +44,15 @@ struct BurstSpec : Record {
   FIELD(0x2, interval, u16);
 };
 
+// Where a weapon looks for what to lock on to: a range, and the pitch and yaw limits in units of
+// the entity code's angle unit.
+struct WeaponEnvelope : Record {
+  SIZE(4);
+  FIELD(0x0, range, u16);
+  FIELD(0x2, pitch_limit, i8);
+  FIELD(0x3, yaw_limit, i8);
+};
+
 // A slot of a placed object's action list: an entry of the shared action table, with the slot's
 // own hold time and weight.
 struct ActionListEntry : Record {
@@ -61,9 +70,10 @@ struct SpawnParameters : Record {
   FIELD(0x08, radius_factor, F32);
   FIELD(0x0C, height_factor, F32);
   FIELD(0x10, reserve_units, i16);
-  FIELD(0x12, facing_armour, i8);
+  FIELD(0x12, facing_armour, i8);  // of a burst shooter, the frames between its shots
   FIELD(0x14, facing_armour_angle, F32);
   FIELD(0x22, attached_effect, i16);
+  FIELD(0x24, second_effect, i16);  // attached; a changeover spawns it on key frames
   FIELD(0x28, destruction_mode, i16);
   FIELD(0x2A, entity_class, u8);  // only classes 0 and 3 climb toward their targets
   FIELD(0x2B, kind, u8);
@@ -76,7 +86,25 @@ struct SpawnParameters : Record {
   FIELD(0x43, class2_armour, i8);
   FIELD(0x48, turn_acceleration, F32);
   FIELD(0x4C, turn_rate_limit, F32);
-  FIELD(0x6C, pull_scale, F32);  // 0.0 for the ordinary pull
+  FIELD(0x58, drive_acceleration, F32);  // across the ground, of a flying entity
+  FIELD(0x5C, drive_speed_limit, F32);
+  FIELD(0x60, climb_acceleration, F32);
+  FIELD(0x64, climb_speed_limit, F32);
+  FIELD(0x68, drive_damping, F32);
+  FIELD(0x6C, pull_scale, F32);   // 0.0 for the ordinary pull
+  FIELD(0x70, drive_sound, u16);  // a sound spec, held while a hunter or a hover craft runs
+  FIELD(0x72, drive_sound_volume, u8);
+  FIELD(0x73, drive_sound_priority, u8);
+  FIELD(0x74, drive_sound_range, F32);
+  FIELD(0x78, start_sound, u16);  // a sound spec, played when a hover craft sets off
+  FIELD(0x80, held_sound, u16);   // of a changeover while it waits, and its opening sound
+  FIELD(0x82, held_sound_volume, u8);
+  FIELD(0x83, held_sound_priority, u8);
+  FIELD(0x84, held_sound_range, F32);
+  FIELD(0x88, opening_sound, u16);
+  FIELD(0x8A, opening_sound_volume, u8);
+  FIELD(0x8B, opening_sound_priority, u8);
+  FIELD(0x8C, opening_sound_range, F32);
   FIELD(0xB0, weapons, WeaponEntry[5]);
   FIELD(0x100, entries, SpawnEntry[5]);
   FIELD(0x150, search_range, F32);
@@ -94,6 +122,7 @@ struct SpawnParameters : Record {
   FIELD(0x1B8, unk1B8, F32);
   FIELD(0x1BC, unk1BC, u32);
   FIELD(0x1C0, bursts, BurstSpec[5]);
+  FIELD(0x1D4, weapon_envelopes, WeaponEnvelope[5]);
   FIELD(0x1E8, sight_scatter, F32);
   FIELD(0x1EC, most_blocked_shots, u8);
 

@@ -22,6 +22,7 @@ struct PlayerProfileRecord : Record {
   FIELD(0x006, unk006, i16);     // Some resets take it whole.
   FIELD(0x008, menu_word, i16);  // The menus keep it in PlayerMenuWords.
   FIELD(0x00A, missions_started, u16);
+  FIELD(0x010, unk010, u8[0x30]);  // The menus clear it when their choices are reset.
   FIELD(0x00C, missions_accomplished, u16);
   FIELD(0x040, unk40, u32);
   FIELD(0x044, unlocked_flags, u32);  // bits are only ever added
@@ -50,16 +51,37 @@ GLOBAL(0x4D9AF0, MenuWordOfPlayer0, i32);
 
 // What else a player keeps from match to match. The save holds the parts named here as they
 // lie; what they mean is the menus' business.
+// The first word of each of a player's block rows: where its block buffer lies.
+struct MenuBlockRow : Record {
+  SIZE(80);
+  FIELD(0x0, buffer, Ptr<u8>);
+};
+
 struct PlayerDataRecord : Record {
   static constexpr i32 kEntries = 3;
+  static constexpr i32 kClasses = 14;
   SIZE(0xA4B0);
   FIELD(0x0000, head, u8[0x4420]);
   FIELD(0x8000, parts, u8[3][0x3C]);
+  FIELD(0x8000, class_file_rows, i32[3][15]);  // Each class's item in each row; -1 for none.
+  FIELD(0x8100, block_rows, MenuBlockRow[11]);
   FIELD(0x8DF0, entries, u8[3][0x300]);
+  FIELD(0x8DF0, row_images, u32[3][12][16]);  // Of each row: twelve sub-blocks of 16 words.
   FIELD(0x96F0, blocks, u8[3][0x400]);
+  FIELD(0x96F0, category_marks, u8[16][64]);  // By category and entry: marked by default.
+  FIELD(0x9AF0, category_aux, u8[16][64]);
+  FIELD(0x9EF0, category_states, u8[16][64]);          // 0 for no entry; 1, or 2, for one.
+  FIELD(0xA300, class_buffers, Ptr<u8>[kClasses][2]);  // Where each class's data goes.
+  FIELD(0xA370, class11_image_copy, Ptr<u8>);
+  FIELD(0xA374, class11_image_buffer, Ptr<u8>);
+  FIELD(0xA378, unkA378, u32);
   FIELD(0xA388, halfwords, u16[3]);
+  FIELD(0xA38E, class_buffers_filled, u8[kClasses][2]);
   FIELD(0xA3DA, tails, u8[3][0x30]);
   FIELD(0xA46A, flag, u8);
+  FIELD(0xA46A, class_file_row, i8);  // The row of class_file_rows in use.
+  FIELD(0xA46B, row_class, u8);       // What the row in use makes of the player.
+  FIELD(0xA46C, class_text_pointers, Ptr<void>[kClasses]);
 };
 GLOBAL(0x47A580, PlayerData, PlayerDataRecord[2]);
 
@@ -83,6 +105,7 @@ struct AssemblyRecord : Record {
   FIELD(0x20, animation_set, i16);  // of the body model, chosen from three part ids
   FIELD(0x64, price, i32);          // On which repairs are charged.
   FIELD(0x68, battle_timer, i32);   // The versus battle's time, as player 0's record gives it.
+  FIELD(0x70, unk70, u8);           // A match setting, traded with the peer.
   // Fields of the part data that the assembly checks and the machine loaders use.
   FIELD(0x148, hidden_group, i8);
   FIELD(0x1A8, slot1_capacity, u16);

@@ -42,7 +42,7 @@ class MpegBitReader {
     i32 value;
   };
   __attribute__((always_inline)) Code Lookup(const VlcTable& table) {
-    const u32 packed = table.Packed(Peek(16));
+    const u32 packed = table.FastPacked(Peek(16));
     const u8 length = static_cast<u8>(packed);
     if (length) Skip(length);
     return {length, static_cast<i32>(packed) >> 8};
@@ -67,6 +67,15 @@ class MpegBitReader {
     return -1;
   }
 
+  // For a loop that keeps the position itself where it cannot pass the end: the 64 bits from
+  // bit `position` of the span, whose 8 bytes from there must lie inside it, and the way back.
+  __attribute__((always_inline)) u64 WindowInside(u64 position) const {
+    u64 word;
+    std::memcpy(&word, data_ + (position >> 3), 8);
+    return __builtin_bswap64(word) << (position & 7);
+  }
+  void SeekBit(u64 position) { position_ = position > bits_ ? bits_ : position; }
+
   u64 BitsLeft() const { return bits_ - position_; }
   u64 position() const { return position_; }
   u64 BytePosition() const { return position_ / 8; }
@@ -75,7 +84,6 @@ class MpegBitReader {
   const u8* data() const { return data_; }
   u64 size() const { return size_; }
 
- private:
   // The 64 bits from the current position, zeros past the end.
   __attribute__((always_inline)) u64 Window() const {
     const u64 byte = position_ >> 3;
@@ -90,6 +98,7 @@ class MpegBitReader {
     return word << (position_ & 7);
   }
 
+ private:
   const u8* data_;
   u64 size_;
   u64 bits_;

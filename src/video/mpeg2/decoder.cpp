@@ -22,6 +22,11 @@ enum StartCode : u32 {
 
 constexpr u64 kCompactAbove = 0xFFFF;
 
+// 64 values in zigzag order into a matrix in raster order.
+void LoadMatrix(MpegBitReader& bits, std::array<u8, 64>& matrix) {
+  for (u32 k = 0; k < 64; ++k) matrix[kZigzagScan[k]] = static_cast<u8>(bits.Read(8));
+}
+
 constexpr double kFrameRates[9] = {0,  24000.0 / 1001, 24, 25, 30000.0 / 1001, 30,
                                    50, 60000.0 / 1001, 60};
 
@@ -94,7 +99,9 @@ void MpegVideoDecoder::Compact() {
     base_offset_ += input_.size();
     input_.clear();
     scan_ = 0;
-  } else if (scan_ > kCompactAbove) {
+  } else if (scan_ > kCompactAbove && scan_ >= input_.size() - scan_) {
+    // Only once the consumed bytes are at least as many as those left, so that a large input is
+    // moved a bounded number of times, not once for every 64 KiB taken from it.
     input_.erase(input_.begin(), input_.begin() + static_cast<i64>(scan_));
     base_offset_ += scan_;
     scan_ = 0;
@@ -188,6 +195,7 @@ bool MpegVideoDecoder::NextPicture(DecodedPicture& out, bool flush) {
   }
 }
 
+// A header whose quantiser matrix runs past its end is damaged, and changes nothing.
 void MpegVideoDecoder::ParseSequenceHeader(MpegBitReader& bits) {
   if (bits.BitsLeft() < 64) return;
   const u32 horizontal = bits.Read(12), vertical = bits.Read(12);
@@ -195,19 +203,13 @@ void MpegVideoDecoder::ParseSequenceHeader(MpegBitReader& bits) {
   const u32 frame_rate_code = bits.Read(4);
   bits.Skip(18 + 1 + 10 + 1);
 
-  const auto load_matrix = [&](std::array<u8, 64>& matrix) {
-    for (u32 k = 0; k < 64; ++k) matrix[kZigzagScan[k]] = static_cast<u8>(bits.Read(8));
-  };
-  if (bits.BitsLeft() >= 1 && bits.ReadBit()) {
-    load_matrix(intra_matrix_);
-  } else {
-    intra_matrix_ = kDefaultIntraMatrix;
-  }
-  if (bits.BitsLeft() >= 1 && bits.ReadBit()) {
-    load_matrix(non_intra_matrix_);
-  } else {
-    non_intra_matrix_.fill(16);
-  }
+  std::array<u8, 64> intra = kDefaultIntraMatrix, non_intra;
+  non_intra.fill(16);
+  if (bits.BitsLeft() >= 1 && bits.ReadBit()) LoadMatrix(bits, intra);
+  if (bits.BitsLeft() >= 1 && bits.ReadBit()) LoadMatrix(bits, non_intra);
+  if (bits.overrun()) return;
+  intra_matrix_ = intra;
+  non_intra_matrix_ = non_intra;
 
   if (horizontal != 0 && vertical != 0) {
     width_ = horizontal;
@@ -244,9 +246,6 @@ void MpegVideoDecoder::CheckSequence() {
 
 void MpegVideoDecoder::ParseExtension(MpegBitReader& bits) {
   const u32 identifier = bits.Read(4);
-  const auto load_matrix = [&](std::array<u8, 64>& matrix) {
-    for (u32 k = 0; k < 64; ++k) matrix[kZigzagScan[k]] = static_cast<u8>(bits.Read(8));
-  };
   switch (identifier) {
     case 1: {  // sequence extension
       if (bits.BitsLeft() < 44) return;
@@ -265,10 +264,15 @@ void MpegVideoDecoder::ParseExtension(MpegBitReader& bits) {
       CheckSequence();
       return;
     }
-    case 3:  // quant matrix extension
-      if (bits.ReadBit()) load_matrix(intra_matrix_);
-      if (bits.ReadBit()) load_matrix(non_intra_matrix_);
+    case 3: {  // quant matrix extension; one that runs past its end changes nothing
+      std::array<u8, 64> intra = intra_matrix_, non_intra = non_intra_matrix_;
+      if (bits.ReadBit()) LoadMatrix(bits, intra);
+      if (bits.ReadBit()) LoadMatrix(bits, non_intra);
+      if (bits.overrun()) return;
+      intra_matrix_ = intra;
+      non_intra_matrix_ = non_intra;
       return;
+    }
     case 8: {  // picture coding extension
       if (bits.BitsLeft() < 30) return;
       f_code_[0][0] = bits.Read(4);

@@ -8,6 +8,7 @@
 
 #include "base/types.h"
 #include "video/mpeg2/bit_reader.h"
+#include "video/mpeg2/idct.h"
 #include "video/mpeg2/picture_buffer.h"
 
 namespace ps2host {
@@ -84,9 +85,11 @@ class MpegVideoDecoder {
   void PredictZero(const PictureContext& picture, const Macroblock& mb);
   void DecodeBlocks(MpegBitReader& bits, const PictureContext& picture, const Macroblock& mb,
                     u32 pattern);
-  void DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 coefficients[64]);
-  void PlaceBlock(const PictureContext& picture, const Macroblock& mb, int n, const i32* samples,
-                  bool intra);
+  // What the coefficients are known to be.
+  IdctShape DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 coefficients[64]);
+  // Transforms the coefficients onto the block's place in the target.
+  void PlaceBlock(const PictureContext& picture, const Macroblock& mb, int n, i32* coefficients,
+                  bool intra, IdctShape shape);
 
   // Motion vectors and prediction.
   void DecodeMotion(MpegBitReader& bits, const PictureContext& picture, const Macroblock& mb);

@@ -72,6 +72,10 @@ bool MpegVideoDecoder::DecodePicture(const u8* data, u64 size, u64 offset, Decod
   }
 
   if (!sequence_seen_ || width_ == 0 || height_ == 0 || refused_) return false;
+  // Coding types 0 and 5 to 7 are not defined, and D pictures exist only in MPEG-1: such a picture
+  // is damaged, and decoding it as intra would show one picture of garbage and carry it on.
+  const bool known_type = picture_coding_type_ >= 1 && picture_coding_type_ <= (mpeg2_ ? 3u : 4u);
+  if (!known_type) return false;
 
   const bool reference = picture_coding_type_ == 1 || picture_coding_type_ == 2;
   const bool frame = picture_structure_ == 3;

@@ -73,5 +73,10 @@ class MpegPictureBuffer {
 void PredictPlaneBlock(const PlaneView& source, const PlaneView& destination, i32 x0, i32 y0,
                        u32 width, u32 rows, i32 mvx, i32 mvy, RowPattern source_rows,
                        RowPattern destination_rows, bool average);
+// The same, sample by sample with every neighbour clamped on its own: the plain form that the
+// whole-row path inside the reference is held to.
+void PredictPlaneBlockReference(const PlaneView& source, const PlaneView& destination, i32 x0,
+                                i32 y0, u32 width, u32 rows, i32 mvx, i32 mvy,
+                                RowPattern source_rows, RowPattern destination_rows, bool average);
 
 }  // namespace ps2host

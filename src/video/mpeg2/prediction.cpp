@@ -1,5 +1,8 @@
 // Motion-compensated prediction of one block of one plane.
+#include <immintrin.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "video/mpeg2/picture_buffer.h"
 
@@ -21,39 +24,74 @@ struct Source {
   }
 };
 
-// Inside the source, a whole row at a time; `width` is a constant, so the rows become vector code.
+// The destination rows that lie inside the plane: rows `first` to `end` - 1 of the block, the
+// first of them at `samples`, one `stride` apart.
+struct Destination {
+  u8* samples;
+  size_t stride;
+  u32 first;
+  u32 end;
+};
+
+// Inside the source, a whole row at a time with byte-wise rounding averages; a row of 8 samples
+// uses the low half of each vector.
+template <u32 kWidth>
+inline __attribute__((always_inline)) __m128i LoadRow(const u8* from) {
+  if constexpr (kWidth == 16) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+}
+
+template <u32 kWidth>
+inline __attribute__((always_inline)) void StoreRow(u8* to, __m128i row) {
+  if constexpr (kWidth == 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), row);
+  } else {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), row);
+  }
+}
+
+// (a + b + c + d + 2) >> 2 in 16 bits.
+inline __attribute__((always_inline)) __m128i Average4(__m128i a, __m128i b, __m128i c, __m128i d) {
+  const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+  const __m128i low =
+      _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                    _mm_add_epi16(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero)));
+  const __m128i high =
+      _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
+                    _mm_add_epi16(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero)));
+  return _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(low, two), 2),
+                          _mm_srli_epi16(_mm_add_epi16(high, two), 2));
+}
+
 template <u32 kWidth, bool kAverage, int kHalfX, int kHalfY>
-void PredictInside(const Source& source, u8* const* destination_rows, i32 sx0, i32 sy0, u32 rows) {
-  for (u32 y = 0; y < rows; ++y) {
-    u8* __restrict out = destination_rows[y];
-    if (!out) continue;
-    const u8* __restrict a = source.Row(sy0 + static_cast<i32>(y)) + sx0;
-    const u8* __restrict b = kHalfY ? source.Row(sy0 + static_cast<i32>(y) + 1) + sx0 : a;
-    u8 row[kWidth];
-    for (u32 x = 0; x < kWidth; ++x) {
-      u32 p;
-      if constexpr (kHalfX && kHalfY) {
-        p = (a[x] + a[x + 1] + b[x] + b[x + 1] + 2u) >> 2;
-      } else if constexpr (kHalfX) {
-        p = (a[x] + a[x + 1] + 1u) >> 1;
-      } else if constexpr (kHalfY) {
-        p = (a[x] + b[x] + 1u) >> 1;
-      } else {
-        p = a[x];
-      }
-      row[x] = static_cast<u8>(kAverage ? (p + out[x] + 1u) >> 1 : p);
+void PredictInside(const Source& source, const Destination& to, i32 sx0, i32 sy0) {
+  const size_t step = size_t{source.pitch} * source.rows.step;
+  const u8* a = source.Row(sy0 + static_cast<i32>(to.first)) + sx0;
+  u8* out = to.samples;
+  for (u32 y = to.first; y < to.end; ++y, out += to.stride) {
+    const __m128i here = LoadRow<kWidth>(a);
+    __m128i p;
+    if constexpr (kHalfX && kHalfY) {
+      p = Average4(here, LoadRow<kWidth>(a + 1), LoadRow<kWidth>(a + step),
+                   LoadRow<kWidth>(a + step + 1));
+    } else if constexpr (kHalfX) {
+      p = _mm_avg_epu8(here, LoadRow<kWidth>(a + 1));
+    } else if constexpr (kHalfY) {
+      p = _mm_avg_epu8(here, LoadRow<kWidth>(a + step));
+    } else {
+      p = here;
     }
-    for (u32 x = 0; x < kWidth; ++x) out[x] = row[x];
+    if constexpr (kAverage) p = _mm_avg_epu8(p, LoadRow<kWidth>(out));
+    StoreRow<kWidth>(out, p);
+    if (y + 1 < to.end) a += step;
   }
 }
 
 // Near the edges, every neighbour clamped on its own.
 template <bool kAverage, int kHalfX, int kHalfY>
-void PredictClamped(const Source& source, u8* const* destination_rows, i32 sx0, i32 sy0, u32 width,
-                    u32 rows) {
-  for (u32 y = 0; y < rows; ++y) {
-    u8* out = destination_rows[y];
-    if (!out) continue;
+void PredictClamped(const Source& source, const Destination& to, i32 sx0, i32 sy0, u32 width) {
+  u8* out = to.samples;
+  for (u32 y = to.first; y < to.end; ++y, out += to.stride) {
     const i32 sy = sy0 + static_cast<i32>(y);
     for (u32 x = 0; x < width; ++x) {
       const i32 sx = sx0 + static_cast<i32>(x);
@@ -72,25 +110,94 @@ void PredictClamped(const Source& source, u8* const* destination_rows, i32 sx0, 
 }
 
 template <bool kAverage, int kHalfX, int kHalfY>
-void Predict(const Source& source, u8* const* out, i32 sx0, i32 sy0, u32 width, u32 rows,
+void Predict(const Source& source, const Destination& to, i32 sx0, i32 sy0, u32 width,
              bool inside) {
   if (inside && width == 16) {
-    PredictInside<16, kAverage, kHalfX, kHalfY>(source, out, sx0, sy0, rows);
+    PredictInside<16, kAverage, kHalfX, kHalfY>(source, to, sx0, sy0);
   } else if (inside && width == 8) {
-    PredictInside<8, kAverage, kHalfX, kHalfY>(source, out, sx0, sy0, rows);
+    PredictInside<8, kAverage, kHalfX, kHalfY>(source, to, sx0, sy0);
   } else {
-    PredictClamped<kAverage, kHalfX, kHalfY>(source, out, sx0, sy0, width, rows);
+    PredictClamped<kAverage, kHalfX, kHalfY>(source, to, sx0, sy0, width);
   }
 }
 
 template <bool kAverage>
-void PredictHalves(int half, const Source& source, u8* const* out, i32 sx0, i32 sy0, u32 width,
-                   u32 rows, bool inside) {
+void PredictHalves(int half, const Source& source, const Destination& to, i32 sx0, i32 sy0,
+                   u32 width, bool inside) {
   switch (half) {
-    case 0: return Predict<kAverage, 0, 0>(source, out, sx0, sy0, width, rows, inside);
-    case 1: return Predict<kAverage, 1, 0>(source, out, sx0, sy0, width, rows, inside);
-    case 2: return Predict<kAverage, 0, 1>(source, out, sx0, sy0, width, rows, inside);
-    default: return Predict<kAverage, 1, 1>(source, out, sx0, sy0, width, rows, inside);
+    case 0: return Predict<kAverage, 0, 0>(source, to, sx0, sy0, width, inside);
+    case 1: return Predict<kAverage, 1, 0>(source, to, sx0, sy0, width, inside);
+    case 2: return Predict<kAverage, 0, 1>(source, to, sx0, sy0, width, inside);
+    default: return Predict<kAverage, 1, 1>(source, to, sx0, sy0, width, inside);
+  }
+}
+
+inline __attribute__((always_inline)) void Prediction(const PlaneView& source,
+                                                      const PlaneView& destination, i32 x0, i32 y0,
+                                                      u32 width, u32 rows, i32 mvx, i32 mvy,
+                                                      RowPattern source_rows,
+                                                      RowPattern destination_rows, bool average,
+                                                      bool fast) {
+  if (!source.samples || !destination.samples || source.width == 0 || source.height == 0 ||
+      rows > 16 || source_rows.step == 0 || source.height <= source_rows.parity ||
+      destination_rows.step == 0 || x0 < 0 || static_cast<i64>(x0) + width > destination.width) {
+    return;
+  }
+  const u32 source_span = source.height - 1 - source_rows.parity;
+  const u32 last_row = source_rows.step == 1   ? source_span
+                       : source_rows.step == 2 ? source_span >> 1
+                                               : source_span / source_rows.step;
+  const Source from{source.samples, static_cast<i32>(source.width), static_cast<i32>(last_row),
+                    source.pitch, source_rows};
+
+  // Block row y lands on plane row parity + (y0 + y) x step, which must lie in the plane.
+  const i64 step = destination_rows.step, parity = destination_rows.parity;
+  const i64 first_row = parity + i64{y0} * step;
+  // The rows are 1 or 2 apart, but for a caller of its own.
+  const auto rounded_up = [step](i64 count) {
+    return step == 1 ? count : step == 2 ? (count + 1) >> 1 : (count + step - 1) / step;
+  };
+  const i64 first = first_row >= 0 ? 0 : rounded_up(-first_row);
+  const i64 end = std::min<i64>(
+      first_row >= destination.height ? 0 : rounded_up(i64{destination.height} - first_row), rows);
+  if (first >= end) return;
+  const Destination to{
+      destination.samples + static_cast<size_t>(first_row + first * step) * destination.pitch + x0,
+      size_t{destination.pitch} * destination_rows.step, static_cast<u32>(first),
+      static_cast<u32>(end)};
+
+  const i32 sx0 = x0 + (mvx >> 1), sy0 = y0 + (mvy >> 1);
+  const int half_x = mvx & 1, half_y = mvy & 1;
+  const bool inside = fast && sx0 >= 0 && sx0 + static_cast<i32>(width) - 1 + half_x < from.width &&
+                      sy0 >= 0 && sy0 + static_cast<i32>(rows) - 1 + half_y <= from.last_row;
+  const int half = half_x | half_y << 1;
+  if (fast && !inside) {
+    // Near an edge: the source area with its extra row and column, every sample clamped on its
+    // own as the plain path clamps it, and then the whole-row path on that.
+    constexpr u32 kPitch = 32;
+    u8 area[(16 + 1) * kPitch];
+    const i32 columns = static_cast<i32>(width) + half_x;
+    for (i32 y = 0; y < static_cast<i32>(rows) + half_y; ++y) {
+      const u8* row = from.Row(std::clamp(sy0 + y, 0, from.last_row));
+      u8* into = area + kPitch * static_cast<u32>(y);
+      if (sx0 >= 0 && sx0 + columns <= from.width) {
+        std::memcpy(into, row + sx0, static_cast<size_t>(columns));
+      } else {
+        for (i32 x = 0; x < columns; ++x) into[x] = row[std::clamp(sx0 + x, 0, from.width - 1)];
+      }
+    }
+    const Source copy{area, columns, static_cast<i32>(rows) - 1 + half_y, kPitch, {1, 0}};
+    if (average) {
+      PredictHalves<true>(half, copy, to, 0, 0, width, true);
+    } else {
+      PredictHalves<false>(half, copy, to, 0, 0, width, true);
+    }
+    return;
+  }
+  if (average) {
+    PredictHalves<true>(half, from, to, sx0, sy0, width, inside);
+  } else {
+    PredictHalves<false>(half, from, to, sx0, sy0, width, inside);
   }
 }
 
@@ -99,31 +206,15 @@ void PredictHalves(int half, const Source& source, u8* const* out, i32 sx0, i32 
 void PredictPlaneBlock(const PlaneView& source, const PlaneView& destination, i32 x0, i32 y0,
                        u32 width, u32 rows, i32 mvx, i32 mvy, RowPattern source_rows,
                        RowPattern destination_rows, bool average) {
-  if (!source.samples || !destination.samples || source.width == 0 || source.height == 0 ||
-      rows > 16 || source_rows.step == 0 || source.height <= source_rows.parity) {
-    return;
-  }
-  const Source from{source.samples, static_cast<i32>(source.width),
-                    static_cast<i32>((source.height - 1 - source_rows.parity) / source_rows.step),
-                    source.pitch, source_rows};
-  u8* out[16];
-  for (u32 y = 0; y < rows; ++y) {
-    const i64 row = destination_rows.parity + (i64{y0} + y) * destination_rows.step;
-    const bool fits = row >= 0 && row < destination.height && x0 >= 0 &&
-                      static_cast<i64>(x0) + width <= destination.width;
-    out[y] = fits ? destination.samples + size_t{destination.pitch} * static_cast<size_t>(row) + x0
-                  : nullptr;
-  }
-  const i32 sx0 = x0 + (mvx >> 1), sy0 = y0 + (mvy >> 1);
-  const int half_x = mvx & 1, half_y = mvy & 1;
-  const bool inside = sx0 >= 0 && sx0 + static_cast<i32>(width) - 1 + half_x < from.width &&
-                      sy0 >= 0 && sy0 + static_cast<i32>(rows) - 1 + half_y <= from.last_row;
-  const int half = half_x | half_y << 1;
-  if (average) {
-    PredictHalves<true>(half, from, out, sx0, sy0, width, rows, inside);
-  } else {
-    PredictHalves<false>(half, from, out, sx0, sy0, width, rows, inside);
-  }
+  Prediction(source, destination, x0, y0, width, rows, mvx, mvy, source_rows, destination_rows,
+             average, true);
+}
+
+void PredictPlaneBlockReference(const PlaneView& source, const PlaneView& destination, i32 x0,
+                                i32 y0, u32 width, u32 rows, i32 mvx, i32 mvy,
+                                RowPattern source_rows, RowPattern destination_rows, bool average) {
+  Prediction(source, destination, x0, y0, width, rows, mvx, mvy, source_rows, destination_rows,
+             average, false);
 }
 
 }  // namespace ps2host

@@ -13,6 +13,125 @@ i32 SkipToStartCode(MpegBitReader& bits) {
   return bits.NextStartCode();
 }
 
+// The coefficients of one block as they are decoded.
+struct Coefficients {
+  i32* values;  // raster order
+  const u8* scan;
+  i32 quantiser_scale;
+  const u8* matrix = nullptr;
+  i32 sum = 0;  // for mismatch control, in MPEG-2
+
+  // The level's magnitude and sign apart: the weighted magnitude is never negative, so the
+  // saturation to -2048..2047 is one bound on either side.
+  template <bool kIntra, bool kMpeg2>
+  __attribute__((always_inline)) void Store(u32 position, u32 magnitude, bool negative) {
+    const u32 k = scan[position];
+    const i32 a = static_cast<i32>(magnitude);
+    const i32 weight = quantiser_scale * matrix[k];
+    i32 v = kIntra ? a * weight >> 4 : (2 * a + 1) * weight >> 5;
+    if (!kMpeg2 && v != 0) v = (v - 1) | 1;
+    v = negative ? -std::min(v, 2048) : std::min(v, 2047);
+    values[k] = v;
+    if (kMpeg2) sum += v;
+  }
+};
+
+// The run/level codes of a block up to its end, from scan position `index` on; the position after
+// the last coefficient stored.
+template <bool kIntra, bool kMpeg2>
+u32 DecodeCoefficientsChecked(MpegBitReader& bits, const VlcTable& table, u32 index,
+                              Coefficients& block) {
+  // One look at the stream for each code and its sign: past the end the window holds zeros, so
+  // a missing sign reads as positive, as a read of its own would.
+  while (!bits.overrun()) {
+    const u64 window = bits.Window();
+    const u32 entry = table.FastCoefficient(static_cast<u32>(window >> 48));
+    const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
+    if (length == 0) break;
+    u32 run, magnitude;
+    bool negative;
+    if (level_field == 0) [[unlikely]] {
+      bits.Skip(length);
+      if (run_field == 0) break;  // end of block
+      run = bits.Read(6);
+      const i32 level = ReadEscapeLevel(bits, !kMpeg2);
+      negative = level < 0;
+      magnitude = static_cast<u32>(negative ? -level : level);
+    } else {
+      bits.Skip(length + 1);
+      run = run_field;
+      magnitude = level_field;
+      negative = window << length >> 63;
+    }
+    const u32 position = index + run;
+    if (position >= 64) break;
+    block.Store<kIntra, kMpeg2>(position, magnitude, negative);
+    index = position + 1;
+  }
+  return index;
+}
+
+// The same where the block cannot reach the end of the span: it takes at most 65 codes of at most
+// 28 bits each, so 256 bytes left are enough for the loop to keep the position itself and check
+// no end. Three codes come from each look at the stream: the 57 or more bits of one hold three
+// codes of at most 17 bits with their signs.
+template <bool kIntra, bool kMpeg2>
+u32 DecodeCoefficientsInside(MpegBitReader& bits, const VlcTable& table, u32 index,
+                             Coefficients& block) {
+  u64 at = bits.position();
+  enum Step { kNext, kLookAgain, kEnd };
+  const auto step = [&](u64& window) __attribute__((always_inline)) {
+    const u32 entry = table.FastCoefficient(static_cast<u32>(window >> 48));
+    const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
+    if (length == 0) return kEnd;
+    u32 run, magnitude;
+    bool negative;
+    Step next = kNext;
+    if (level_field == 0) [[unlikely]] {
+      at += length;
+      if (run_field == 0) return kEnd;  // end of block
+      bits.SeekBit(at);
+      run = bits.Read(6);
+      const i32 level = ReadEscapeLevel(bits, !kMpeg2);
+      at = bits.position();
+      negative = level < 0;
+      magnitude = static_cast<u32>(negative ? -level : level);
+      next = kLookAgain;
+    } else {
+      run = run_field;
+      magnitude = level_field;
+      negative = window << length >> 63;
+      at += length + 1;
+      window <<= length + 1;
+    }
+    const u32 position = index + run;
+    if (position >= 64) return kEnd;
+    block.Store<kIntra, kMpeg2>(position, magnitude, negative);
+    index = position + 1;
+    return next;
+  };
+  for (;;) {
+    u64 window = bits.WindowInside(at);
+    const Step first = step(window);
+    if (first == kEnd) break;
+    if (first == kLookAgain) continue;
+    const Step second = step(window);
+    if (second == kEnd) break;
+    if (second == kLookAgain) continue;
+    if (step(window) == kEnd) break;
+  }
+  bits.SeekBit(at);
+  return index;
+}
+
+template <bool kIntra, bool kMpeg2>
+u32 DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index, Coefficients& block) {
+  if (bits.BitsLeft() >= 256 * 8) {
+    return DecodeCoefficientsInside<kIntra, kMpeg2>(bits, table, index, block);
+  }
+  return DecodeCoefficientsChecked<kIntra, kMpeg2>(bits, table, index, block);
+}
+
 }  // namespace
 
 void MpegVideoDecoder::SetQuantiserScale(u32 code) {
@@ -134,13 +253,13 @@ void MpegVideoDecoder::DecodeBlocks(MpegBitReader& bits, const PictureContext& p
   alignas(32) i32 block[64];
   for (int n = 0; n < 6; ++n) {
     if (!(pattern >> (5 - n) & 1)) continue;
-    DecodeBlock(bits, n, intra, block);
-    PlaceBlock(picture, mb, n, block, intra);
+    const IdctShape shape = DecodeBlock(bits, n, intra, block);
+    PlaceBlock(picture, mb, n, block, intra, shape);
   }
 }
 
 void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macroblock& mb, int n,
-                                  const i32* samples, bool intra) {
+                                  i32* coefficients, bool intra, IdctShape shape) {
   MpegPictureBuffer& target = *picture.target;
   const bool frame = picture_structure_ == 3;
   u8* plane;
@@ -170,47 +289,25 @@ void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macrobloc
     row_step = frame ? 1 : 2;
   }
   if (column + 8 > pitch) return;
-  for (u32 r = 0; r < 8; ++r) {
-    const u32 row = first_row + r * row_step;
-    if (row >= plane_height) break;
-    u8* __restrict out = plane + size_t{pitch} * row + column;
-    const i32* __restrict in = samples + 8 * r;
-    if (intra) {
-      for (int x = 0; x < 8; ++x) out[x] = static_cast<u8>(std::clamp(in[x], 0, 255));
-    } else {
-      for (int x = 0; x < 8; ++x) out[x] = static_cast<u8>(std::clamp(out[x] + in[x], 0, 255));
-    }
-  }
+  u32 rows = 0;
+  while (rows < 8 && first_row + rows * row_step < plane_height) ++rows;
+  IdctPlace(coefficients, plane + size_t{pitch} * first_row + column, size_t{pitch} * row_step,
+            rows, intra, shape);
 }
 
-void MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 coefficients[64]) {
+IdctShape MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra,
+                                        i32 coefficients[64]) {
   std::fill(coefficients, coefficients + 64, 0);
   const u8* scan = mpeg2_ && alternate_scan_ ? kAlternateScan.data() : kZigzagScan.data();
-  const u8* matrix = intra ? intra_matrix_.data() : non_intra_matrix_.data();
-  const i32 qs = quantiser_scale_;
   const int cc = n < 4 ? 0 : n - 3;
-  u32 index;
-  i32 sum = 0;
-  const VlcTable* table = &DctTableZero();
-
-  const auto store = [&](u32 position, i32 level) {
-    const u32 k = scan[position];
-    const i32 a = level < 0 ? -level : level;
-    i32 v = intra ? a * qs * matrix[k] >> 4 : (2 * a + 1) * qs * matrix[k] >> 5;
-    if (!mpeg2_ && v != 0) v = (v - 1) | 1;
-    if (level < 0) v = -v;
-    v = std::clamp(v, -2048, 2047);
-    coefficients[k] = v;
-    sum += v;
-  };
-
+  Coefficients block{coefficients, scan, quantiser_scale_};
+  u32 end;
   if (intra) {
     const MpegBitReader::Code size =
         bits.Lookup(cc == 0 ? DcSizeLuminanceTable() : DcSizeChrominanceTable());
     if (size.length == 0 || bits.overrun()) {
       // An intra block without a usable DC comes out as samples 0.
-      std::fill(coefficients, coefficients + 64, 0);
-      return;
+      return IdctShape::kDcOnly;
     }
     i32 differential = 0;
     if (size.value != 0) {
@@ -221,42 +318,34 @@ void MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra, i32 c
     dc_predictor_[cc] += differential;
     const i32 dc = std::clamp(dc_predictor_[cc] * (1 << (3 - intra_dc_precision_)), -2048, 2047);
     coefficients[0] = dc;
-    sum = dc;
-    if (mpeg2_ && intra_vlc_format_) table = &DctTableOne();
-    index = 1;
+    block.sum = dc;
+    block.matrix = intra_matrix_.data();
+    const VlcTable& table = mpeg2_ && intra_vlc_format_ ? DctTableOne() : DctTableZero();
+    end = mpeg2_ ? DecodeCoefficients<true, true>(bits, table, 1, block)
+                 : DecodeCoefficients<true, false>(bits, table, 1, block);
   } else {
-    index = 0;
+    block.matrix = non_intra_matrix_.data();
+    u32 index = 0;
     if (bits.Peek(1)) {
       bits.Skip(1);
-      store(0, bits.ReadBit() ? -1 : 1);
+      const bool negative = bits.ReadBit();
+      if (mpeg2_) {
+        block.Store<false, true>(0, 1, negative);
+      } else {
+        block.Store<false, false>(0, 1, negative);
+      }
       index = 1;
     }
+    end = mpeg2_ ? DecodeCoefficients<false, true>(bits, DctTableZero(), index, block)
+                 : DecodeCoefficients<false, false>(bits, DctTableZero(), index, block);
   }
 
-  while (!bits.overrun()) {
-    const u32 entry = table->Coefficient(bits.Peek(16));
-    const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
-    if (length == 0) break;
-    bits.Skip(length);
-    u32 run;
-    i32 level;
-    if (level_field == 0) {
-      if (run_field == 0) break;  // end of block
-      run = bits.Read(6);
-      level = ReadEscapeLevel(bits, !mpeg2_);
-    } else {
-      run = run_field;
-      level = static_cast<i32>(level_field);
-      if (bits.ReadBit()) level = -level;
-    }
-    const u32 position = index + run;
-    if (position >= 64) break;
-    store(position, level);
-    index = position + 1;
+  const bool dc_alone = end <= 1;  // nothing stored after scan position 0
+  if (mpeg2_ && !(block.sum & 1)) {
+    coefficients[63] ^= 1;
+    return dc_alone ? IdctShape::kDcAndLast : IdctShape::kAny;
   }
-
-  if (mpeg2_ && !(sum & 1)) coefficients[63] ^= 1;
-  Idct(coefficients);
+  return dc_alone ? IdctShape::kDcOnly : IdctShape::kAny;
 }
 
 }  // namespace ps2host

@@ -1,5 +1,6 @@
 #include "video/mpeg2/vlc_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -76,6 +77,19 @@ VlcTable::VlcTable(std::initializer_list<VlcEntry> entries, bool coefficients)
         coefficients_[pattern] = static_cast<u16>(entry.length | level << 5 | run << 11);
       }
     }
+  }
+  BuildShort();
+}
+
+void VlcTable::BuildShort() {
+  // Zero, which no code has (its length would be 0), sends a pattern to the direct lookup.
+  short_packed_.reset(new u32[1u << kShortBits]());
+  if (coefficients_) short_coefficients_.reset(new u16[1u << kShortBits]());
+  for (u32 prefix = 0; prefix < 1u << kShortBits; ++prefix) {
+    const u32 pattern = prefix << (16 - kShortBits);
+    if (lengths_[pattern] == 0 || lengths_[pattern] > kShortBits) continue;
+    short_packed_[prefix] = packed_[pattern];
+    if (coefficients_) short_coefficients_[prefix] = coefficients_[pattern];
   }
 }
 

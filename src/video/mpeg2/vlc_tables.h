@@ -33,7 +33,23 @@ class VlcTable {
   // in 11-15; a level of 0 is the end of block (run 0) or the escape (run 1).
   u16 Coefficient(u32 pattern) const { return coefficients_[pattern]; }
 
+  // What Packed and Coefficient give, from a table of the first twelve bits, which stays in the
+  // first-level cache, for the codes that fit in them; the longer ones from the direct lookup.
+  static constexpr u32 kShortBits = 12;
+  __attribute__((always_inline)) u32 FastPacked(u32 pattern) const {
+    const u32 packed = short_packed_[pattern >> (16 - kShortBits)];
+    return packed ? packed : packed_[pattern];
+  }
+  __attribute__((always_inline)) u16 FastCoefficient(u32 pattern) const {
+    const u16 entry = short_coefficients_[pattern >> (16 - kShortBits)];
+    return entry ? entry : coefficients_[pattern];
+  }
+
  private:
+  void BuildShort();
+
+  std::unique_ptr<u32[]> short_packed_;
+  std::unique_ptr<u16[]> short_coefficients_;
   std::array<u8, kPatterns> lengths_{};
   struct AlignedDelete {
     void operator()(i32* values) const { ::operator delete[](values, std::align_val_t{32}); }

@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/widgets/routines.h"
+#include "lifted/sdk/gs/routines.h"
+#include "lifted/sdk/kernel/routines.h"
+#include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::FieldsAre;
 
 // Made-up routines for the tables, which note who ran with what.
 class MenuPassTest : public GameTest {
@@ -175,6 +180,42 @@ TEST_F(MenuPassTest, TheCopiesTakeWhatTheirAccessesReach) {
   CopyWidgetParams(block, from);
   for (i32 i = 0; i < 0x49; ++i) ASSERT_EQ(block[i], i + 1) << i;
   EXPECT_EQ(block[0x49], 0xEE);
+}
+
+TEST_F(MenuPassTest, AFrameWithoutInputRunsThePassesWithTheFinalsFirstAndFlipsTheDisplay) {
+  StubPending();
+  Stub(SoundTick), Stub(MenuFrameStart), Stub(FlushCache);
+  Stub(RunMenuScreenTasks), Stub(RunMenuSlotUpdates), Stub(RunMenuSlotDraws);
+  Stub(RunMenuSlotFinals), Stub(RunMenuScreenPostTasks), Stub(RunDeferredCalls);
+  Stub(RunLateDeferredCalls), Stub(MenuVif1Kick1), Stub(MenuVif1Kick2), Stub(SetupMenuViewMatrix);
+  const auto& syncs = Stub(sceGsSyncPath);
+  i32 field = 1;
+  Stub(GsWaitVerticalBlank, [&](i32) { return field; });
+  const auto& offsets = Stub(GsSetDrawOffset);
+  const auto& swaps = Stub(GsSwapDoubleBuffer);
+
+  MenuMode = kMenuEnding;
+  MenuFrameNoInput();
+  EXPECT_THAT(StubCallNames(), ElementsAre());
+
+  MenuMode = 6;
+  MenuFrameNoInput();
+  EXPECT_THAT(
+      StubCallNames(),
+      ElementsAre("SoundTick", "MenuFrameStart", "SetupMenuViewMatrix", "RunMenuScreenTasks",
+                  "RunMenuSlotUpdates", "RunMenuSlotDraws", "RunMenuSlotFinals",
+                  "RunMenuScreenPostTasks", "RunDeferredCalls", "RunLateDeferredCalls",
+                  "sceGsSyncPath", "GsWaitVerticalBlank", "GsSetDrawOffset", "FlushCache",
+                  "GsSwapDoubleBuffer", "MenuVif1Kick1", "MenuVif1Kick2"));
+  EXPECT_THAT(syncs, ElementsAre(FieldsAre(0, 0)));
+  field = 0;
+  MenuFrameNoInput();
+  EXPECT_THAT(offsets,
+              ElementsAre(FieldsAre(&MenuDisplayBuffers->packets[0]->draw, 2048, 2048, 0),
+                          FieldsAre(&MenuDisplayBuffers->packets[1]->draw, 2048, 2048, 1)));
+  EXPECT_THAT(swaps,
+              ElementsAre(FieldsAre(&MenuDisplayBuffers, 0), FieldsAre(&MenuDisplayBuffers, 1)));
+  EXPECT_EQ(MenuDisplayIndex, 0);
 }
 
 }  // namespace

@@ -27,6 +27,17 @@ std::vector<u8> EncodeWithFfmpeg(const ScratchDirectory& scratch, u32 width, u32
   return ReadBytes(output);
 }
 
+std::vector<u8> InterlacedMovie(const ScratchDirectory& scratch) {
+  return EncodeWithFfmpeg(
+      scratch, 640, 448, 150,
+      {"-c:v", "mpeg2video", "-flags", "+ilme+ildct", "-g", "15", "-bf", "2", "-b:v", "5M"});
+}
+
+std::vector<u8> ProgressiveMovie(const ScratchDirectory& scratch) {
+  return EncodeWithFfmpeg(scratch, 720, 576, 150,
+                          {"-c:v", "mpeg2video", "-g", "15", "-bf", "0", "-b:v", "7.5M"});
+}
+
 std::vector<Picture> DecodeWithFfmpeg(const ScratchDirectory& scratch,
                                       const std::vector<u8>& stream, u32 width, u32 height) {
   const std::string input = scratch.Write("decode-in.m2v", stream);
@@ -81,6 +92,25 @@ std::vector<Picture> DecodeInChunks(const std::vector<u8>& stream,
   }
   while (decoder.NextPicture(decoded, true)) pictures.push_back(Crop(decoded));
   return pictures;
+}
+
+std::vector<u32> PictureChecksums(const std::vector<u8>& stream) {
+  ps2host::MpegVideoDecoder decoder;
+  decoder.Append(stream.data(), stream.size());
+  ps2host::DecodedPicture decoded;
+  std::vector<u32> checksums;
+  while (decoder.NextPicture(decoded, true)) {
+    u32 hash = 2166136261u;
+    const auto add = [&](u32 byte) { hash = (hash ^ byte) * 16777619u; };
+    for (const u32 size : {decoded.width, decoded.height}) {
+      for (int shift = 0; shift < 32; shift += 8) add(size >> shift & 0xFF);
+    }
+    for (const auto* plane : {&decoded.y, &decoded.cb, &decoded.cr}) {
+      for (const u8 sample : *plane) add(sample);
+    }
+    checksums.push_back(hash);
+  }
+  return checksums;
 }
 
 double Psnr(const Picture& a, const Picture& b) {

@@ -22,6 +22,11 @@ struct Picture {
 std::vector<u8> EncodeWithFfmpeg(const ScratchDirectory& scratch, u32 width, u32 height, u32 frames,
                                  const std::vector<std::string>& options);
 
+// The movies that the decoder is timed on: 150 pictures of 640 x 448, interlaced with B pictures
+// at 5 Mbit/s, and of 720 x 576, progressive with P pictures only at 7.5 Mbit/s.
+std::vector<u8> InterlacedMovie(const ScratchDirectory& scratch);
+std::vector<u8> ProgressiveMovie(const ScratchDirectory& scratch);
+
 // ffmpeg's own decoding of a stream, in display order.
 std::vector<Picture> DecodeWithFfmpeg(const ScratchDirectory& scratch,
                                       const std::vector<u8>& stream, u32 width, u32 height);
@@ -32,6 +37,10 @@ std::vector<Picture> DecodeInChunks(const std::vector<u8>& stream,
                                     const std::vector<size_t>& chunk_sizes);
 
 Picture Crop(const ps2host::DecodedPicture& picture);
+
+// One checksum (FNV-1a, 32 bits) per picture that the decoder gives for the whole stream, over
+// its size and its three planes, padding included.
+std::vector<u32> PictureChecksums(const std::vector<u8>& stream);
 
 // Peak signal to noise ratio over all three planes; 99 when they are equal.
 double Psnr(const Picture& a, const Picture& b);

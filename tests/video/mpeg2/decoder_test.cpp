@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "support/video/streams.h"
@@ -208,6 +209,23 @@ TEST(VlcTableTest, TheShortFormOfTheCoefficientTablesSaysWhatTheLongFormSays) {
   }
 }
 
+TEST(VlcTableTest, TheCompactFormSaysWhatTheDirectLookupSaysForEveryPattern) {
+  for (const VlcTable* table :
+       {&MacroblockAddressIncrementTable(), &MacroblockTypeTable(1), &MacroblockTypeTable(2),
+        &MacroblockTypeTable(3), &MacroblockTypeTable(4), &CodedBlockPatternTable(),
+        &MotionCodeTable(), &DcSizeLuminanceTable(), &DcSizeChrominanceTable(), &DctTableZero(),
+        &DctTableOne()}) {
+    const bool coefficients = table == &DctTableZero() || table == &DctTableOne();
+    for (u32 pattern = 0; pattern < VlcTable::kPatterns; ++pattern) {
+      ASSERT_EQ(table->FastPacked(pattern), table->Packed(pattern)) << std::hex << pattern;
+      if (coefficients) {
+        ASSERT_EQ(table->FastCoefficient(pattern), table->Coefficient(pattern))
+            << std::hex << pattern;
+      }
+    }
+  }
+}
+
 TEST(VlcTableTest, TheTransformBasisHasItsExactBits) {
   const IdctBasis& basis = SharedIdctBasis();
   EXPECT_EQ(std::bit_cast<u64>(basis.by_sample[3][0]), 0x3FD6A09E667F3BCCu);
@@ -281,6 +299,115 @@ TEST(DamagedStreamTest, DecodingGoesOnAtTheNextSlice) {
     EXPECT_TRUE(rows_match(0, 32));    // macroblock rows 0 and 1
     EXPECT_TRUE(rows_match(48, 144));  // from row 3 on
     EXPECT_EQ(test::Psnr(decoded[1], expected[1]), 99);
+  }
+}
+
+// The pictures of a stream, cropped.
+std::vector<test::Picture> Decode(const std::vector<u8>& stream) {
+  return test::DecodeInChunks(stream, {stream.size()});
+}
+
+// An MPEG-1 intra picture of one macroblock whose first block has a coefficient at zigzag
+// position 41, so that it shows the intra matrix's weight there; `extension` is written between
+// the picture header and the slice.
+void IntraPicture(BitWriter& bits, const std::function<void(BitWriter&)>& extension) {
+  PictureHeader(bits, 1);
+  extension(bits);
+  bits.StartCode(0x01);
+  bits.Put(8, 5);  // quantiser_scale_code
+  bits.Put(0, 1);
+  bits.PutBits("1 1");          // address increment 1, intra
+  bits.PutBits("100 0000 01");  // DC size 0, escape
+  bits.Put(40, 6);              // run 40
+  bits.Put(20, 8);              // level 20
+  bits.PutBits("10");           // end of block
+  for (int n = 1; n < 4; ++n) bits.PutBits("100 10");
+  for (int n = 4; n < 6; ++n) bits.PutBits("00 10");
+}
+
+TEST(DamagedStreamTest, AQuantiserMatrixThatRunsPastItsHeaderRefusesTheHeader) {
+  const auto no_extension = [](BitWriter&) {};
+  // A sequence header of another size and rate whose intra matrix stops after four values.
+  const auto short_sequence_header = [](BitWriter& bits) {
+    bits.StartCode(0xB3);
+    bits.Put(48, 12);
+    bits.Put(48, 12);
+    bits.Put(1, 4);
+    bits.Put(1, 4);
+    bits.Put(1000, 18);
+    bits.Put(1, 1);
+    bits.Put(20, 10);
+    bits.Put(0, 1);
+    bits.Put(1, 1);  // an intra matrix follows
+    for (int k = 0; k < 4; ++k) bits.Put(16, 8);
+  };
+  const auto short_matrix_extension = [](BitWriter& bits) {
+    bits.StartCode(0xB5);
+    bits.Put(3, 4);
+    bits.Put(1, 1);
+    for (int k = 0; k < 4; ++k) bits.Put(16, 8);
+  };
+
+  BitWriter clean;
+  SequenceHeader(clean);
+  IntraPicture(clean, no_extension);
+  clean.StartCode(0xB7);
+  const std::vector<test::Picture> expected = Decode(clean.Take());
+  ASSERT_EQ(expected.size(), 1u);
+  ASSERT_NE(expected[0].y[0], expected[0].y[1]);  // the coefficient shows
+
+  BitWriter after_sequence;
+  SequenceHeader(after_sequence);
+  short_sequence_header(after_sequence);
+  IntraPicture(after_sequence, no_extension);
+  after_sequence.StartCode(0xB7);
+  BitWriter in_picture;
+  SequenceHeader(in_picture);
+  IntraPicture(in_picture, short_matrix_extension);
+  in_picture.StartCode(0xB7);
+  for (const std::vector<u8>& stream : {after_sequence.Take(), in_picture.Take()}) {
+    const std::vector<test::Picture> decoded = Decode(stream);
+    ASSERT_EQ(decoded.size(), 1u);
+    ASSERT_EQ(decoded[0].width, 32u);
+    EXPECT_EQ(test::Psnr(decoded[0], expected[0]), 99);
+  }
+}
+
+// Coding types 0 and 5 to 7 are not defined, and 4 (D pictures) only in MPEG-1: such a picture is
+// damaged and neither decoded nor shown, while the pictures around it are.
+TEST(DamagedStreamTest, PicturesOfNoKnownCodingTypeAreSkipped) {
+  struct Case {
+    bool mpeg2;
+    u32 type;
+    size_t pictures;
+  };
+  const Case cases[] = {{false, 0, 2}, {false, 5, 2}, {false, 7, 2}, {true, 0, 2},
+                        {true, 4, 2},  {true, 6, 2},  {false, 4, 3}, {true, 3, 3}};
+  for (const Case& c : cases) {
+    BitWriter bits;
+    SequenceHeader(bits);
+    if (c.mpeg2) {
+      bits.StartCode(0xB5);
+      bits.Put(1, 4);
+      bits.Put(0x48, 8);
+      bits.Put(1, 1);  // progressive
+      bits.Put(1, 2);  // 4:2:0
+      bits.Put(0, 4);
+      bits.Put(0, 12);
+      bits.Put(1, 1);
+      bits.Put(0, 8 + 1 + 7);
+    }
+    PictureHeader(bits, 1);
+    PictureHeader(bits, c.type);
+    PictureHeader(bits, 2);
+    bits.StartCode(0xB7);
+    const std::vector<u8> stream = bits.Take();
+    MpegVideoDecoder decoder;
+    decoder.Append(stream.data(), stream.size());
+    DecodedPicture out;
+    std::vector<u32> indexes;
+    while (decoder.NextPicture(out, true)) indexes.push_back(out.output_index);
+    EXPECT_EQ(indexes.size(), c.pictures) << "type " << c.type << (c.mpeg2 ? " in MPEG-2" : "");
   }
 }
 

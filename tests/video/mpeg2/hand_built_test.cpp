@@ -2,6 +2,7 @@
 // written here macroblock by macroblock, with random choices, and decoded by ffmpeg for comparison.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "support/video/streams.h"
@@ -280,6 +281,64 @@ struct HandBuiltCase {
   bool concealment;
 };
 
+// What the decoder gave for each picture of each stream before its fast paths (checksums of
+// PictureChecksums), which it must go on giving.
+const std::vector<u32>& RecordedChecksums(const std::string& name) {
+  static const std::map<std::string, std::vector<u32>> recorded{
+      {"field_pictures",
+       {
+           0xdeac9b3b,
+           0xccd77c59,
+           0x50a5960b,
+           0x641148f7,
+           0x4f27f054,
+           0xbc581177,
+           0x5569c62d,
+       }},
+      {"field_pictures_again",
+       {
+           0x943f56fc,
+           0x30199586,
+           0xf70ef61b,
+           0xf23b0e60,
+           0xc8fae157,
+           0x6c508558,
+           0xd1ed1fa5,
+       }},
+      {"field_pictures_concealment",
+       {
+           0x26370a94,
+           0x0fd79c5f,
+           0x7fa55ba9,
+           0xf9ffd565,
+           0x35eb243b,
+           0x91ac2c3c,
+           0x0193039a,
+       }},
+      {"frame_pictures_field_motion",
+       {
+           0x1741a280,
+           0x4df8b6d6,
+           0x31658436,
+           0x032f9100,
+           0xaece124b,
+           0xb8d8d875,
+           0x69edf6ba,
+       }},
+      {"frame_pictures_concealment",
+       {
+           0xd9468ab3,
+           0x06a157a4,
+           0xb0d5fc57,
+           0x594602b0,
+           0xb13a7210,
+           0x36666ae3,
+           0xddf21751,
+       }},
+  };
+  return recorded.at(name);
+}
+
 class HandBuiltStreamTest : public testing::TestWithParam<HandBuiltCase> {};
 
 TEST_P(HandBuiltStreamTest, MatchesFfmpegInEveryFrame) {
@@ -301,6 +360,7 @@ TEST_P(HandBuiltStreamTest, MatchesFfmpegInEveryFrame) {
   }
   writer.SequenceEnd();
   const std::vector<u8> stream = writer.Take();
+  EXPECT_EQ(PictureChecksums(stream), RecordedChecksums(c.name));
 
   ScratchDirectory scratch;
   const std::vector<Picture> expected = DecodeWithFfmpeg(scratch, stream, kWidth, kHeight);

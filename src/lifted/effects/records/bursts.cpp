@@ -6,6 +6,7 @@
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/effects/records/tasks.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/records/task.h"

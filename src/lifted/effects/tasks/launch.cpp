@@ -78,6 +78,11 @@ void Launch(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> update, HitRoutine h
 
 }  // namespace
 
+void LaunchTowardAim(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> update,
+                     Fn<void(Ptr<TaskRecord>, i32)> hit) {
+  Launch(task, update, hit);
+}
+
 void LaunchTaskA::Body(Ptr<TaskRecord> task) {
   Launch(task, UpdateLaunchedTaskA, HandleLaunchedTaskImpact.As<void(Ptr<TaskRecord>, i32)>());
 }

@@ -1,11 +1,16 @@
 // The drifting mine: launched along a spread aim, slowed by drag, grown, spun, perhaps held at a
 // height, armed after a delay, and detonated by a hit, a contact, a kill or the end of its life.
+// The claiming shot moves as the mine does, and once it hovers claims up to two targets near it,
+// so that no other claiming shot takes them.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/soft_float/routines.h"
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/objects/routines.h"
+#include "lifted/records/object.h"
+#include "lifted/render/objects/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -13,12 +18,16 @@ namespace lifted {
 namespace {
 
 GLOBAL(0x4D8048, MineSpinLimits, AngleInterval[3]);
+GLOBAL(0x4D80D4, ClaimingShotSpinLimits, AngleInterval[3]);
+// Both angle limits of the claiming shot's search.
+GLOBAL(0x4D8104, ClaimSearchLimit, F32);
 
 struct MineParams : Record {
   SIZE(0x30);
   FIELD(0x00, defaultLifetime, u16);
   FIELD(0x02, hoverFrame, u16);
   FIELD(0x04, baseSpeed, F32);
+  FIELD(0x08, range, F32);  // within which a claiming shot claims
   FIELD(0x0C, hoverStrength, F32);
   FIELD(0x10, dragFactor, F32);
   FIELD(0x14, verticalAccel, F32);
@@ -32,6 +41,7 @@ struct MineParams : Record {
 // What the mine keeps in the words that the task system leaves to the types.
 struct MineFields : Record {
   SIZE(0x180);
+  FIELD(0x0C0, claimedTargets, Ptr<ObjectRecord>[2]);  // of a claiming shot; 0 for a free slot
   FIELD(0x0E0, growStep, F32[3]);
   FIELD(0x0EC, hoverHeight, F32);
   FIELD(0x0F0, hoverSpring, F32);
@@ -53,21 +63,15 @@ Ptr<MineParams> ParamsOf(Ptr<TaskRecord> task) { return task->spawnParams.Load()
 
 F32 Length(Ptr<Vec4> v) { return Sqrt(v->x * v->x + v->y * v->y + v->z * v->z); }
 
-}  // namespace
+constexpr u16 kClaimed = 0x2000;         // of an object's unk8E
+constexpr u16 kNoLongerTarget = 0x0004;  // of an object's flags
 
-void InitDriftingMine::Body(Ptr<TaskRecord> task) {
-  const Ptr<MineParams> params = ParamsOf(task);
+// What the mine and the claiming shot do alike at launch, after their routines are in: the
+// spread aim, the velocity, the impact effect, the growth and the companion.
+void LaunchDrifting(Ptr<TaskRecord> task, Ptr<MineParams> params) {
   const Ptr<MineSource> source = task->spawnTarget.Load().As<MineSource>();
-  const u16 lifetime = params->defaultLifetime;
-  const F32 speed = params->baseSpeed;
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   const Ptr<MineFields> mine = task.As<MineFields>();
-  task->lifetime = lifetime;
-  task->speed = speed;
-  SetTaskCollision(task, kLaunchCollision);
-  task->updateRoutine = UpdateDriftingMine;
-  task->hitRoutine = DriftingMineHit.As<void(Ptr<TaskRecord>, i32)>();
-  task->killRoutine = DetonateDriftingMine.As<void(Ptr<TaskRecord>, i32)>();
   RandomSpreadAngles(&task->rotation->x, &task->rotation->x, params->pitchSpread,
                      params->yawSpread);
   AnglesToDirection(&task->direction, &task->rotation);
@@ -90,21 +94,64 @@ void InitDriftingMine::Body(Ptr<TaskRecord> task) {
                                static_cast<i32>((&task->rotation).address), 0, 0, 0, 0, 0);
 }
 
+// The growth of the descriptor's first frames, at the age before this frame.
+void Grow(Ptr<TaskRecord> task, u32 age) {
+  const Ptr<MineFields> mine = task.As<MineFields>();
+  if (age >= task->descriptor.Load()->cycleLength) return;
+  const F32 x = task->scale->x + mine->growStep[0];
+  const F32 y = task->scale->y + mine->growStep[1];
+  const F32 z = task->scale->z + mine->growStep[2];
+  task->scale->x = x;
+  task->scale->y = y;
+  task->scale->z = z;
+}
+
+void Spin(Ptr<TaskRecord> task, Ptr<AngleInterval> limits) {
+  VectorAdd(&task->rotation, &task->rotation, task->descriptor.Load()->spin.As<Vec4>());
+  for (i32 axis = 0; axis < 3; ++axis)
+    HoldAngleInInterval(&task->rotation->x + axis, limits + axis);
+}
+
+// Until its last two frames the companion rides on the task for three more.
+bool CarryCompanion(Ptr<TaskRecord> task) {
+  if ((task->lifetime & 0xFFFE) == 0) return false;
+  const Ptr<TaskRecord> companion = task->linkedTask;
+  if (!companion) return true;
+  MoveQuad(&companion->position, &task->position);
+  companion->lifetime = kCarriedFrames;
+  companion->scaleFactor = task->scaleFactor;
+  return true;
+}
+
+void Release(Ptr<Ptr<ObjectRecord>> slot) {
+  const Ptr<ObjectRecord> object = *slot;
+  const u16 marks = object->unk8E;
+  *slot = nullptr;
+  object->unk8E = static_cast<u16>(marks & ~kClaimed);
+}
+
+}  // namespace
+
+void InitDriftingMine::Body(Ptr<TaskRecord> task) {
+  const Ptr<MineParams> params = ParamsOf(task);
+  const u16 lifetime = params->defaultLifetime;
+  const F32 speed = params->baseSpeed;
+  task->lifetime = lifetime;
+  task->speed = speed;
+  SetTaskCollision(task, kLaunchCollision);
+  task->updateRoutine = UpdateDriftingMine;
+  task->hitRoutine = DriftingMineHit.As<void(Ptr<TaskRecord>, i32)>();
+  task->killRoutine = DetonateDriftingMine.As<void(Ptr<TaskRecord>, i32)>();
+  LaunchDrifting(task, params);
+}
+
 void UpdateDriftingMine::Body(Ptr<TaskRecord> task) {
-  const Ptr<TaskDescriptor> descriptor = task->descriptor;
   const u32 age = task->sequenceTick;
   const Ptr<MineParams> params = ParamsOf(task);
   const Ptr<MineFields> mine = task.As<MineFields>();
   task->sequenceTick = static_cast<u16>(age + 1);
   DriftMotionStep(task);
-  if (age < descriptor->cycleLength) {
-    const F32 x = task->scale->x + mine->growStep[0];
-    const F32 y = task->scale->y + mine->growStep[1];
-    const F32 z = task->scale->z + mine->growStep[2];
-    task->scale->x = x;
-    task->scale->y = y;
-    task->scale->z = z;
-  }
+  Grow(task, age);
   if (age == params->hoverFrame) {
     mine->hoverHeight = task->position->y;
     mine->hoverSpring = -params->hoverStrength;
@@ -113,18 +160,8 @@ void UpdateDriftingMine::Body(Ptr<TaskRecord> task) {
   if (age >= params->ownSideFrame) {
     task->typeFlags = static_cast<u16>(task->typeFlags | kOwnSideCounts);
   }
-  VectorAdd(&task->rotation, &task->rotation, descriptor->spin.As<Vec4>());
-  for (i32 axis = 0; axis < 3; ++axis) {
-    HoldAngleInInterval(&task->rotation->x + axis, &MineSpinLimits[axis]);
-  }
-  if (task->lifetime & 0xFFFE) {
-    const Ptr<TaskRecord> companion = task->linkedTask;
-    if (!companion) return;
-    MoveQuad(&companion->position, &task->position);
-    companion->lifetime = kCarriedFrames;
-    companion->scaleFactor = task->scaleFactor;
-    return;
-  }
+  Spin(task, &MineSpinLimits[0]);
+  if (CarryCompanion(task)) return;
   if (task->flags & TaskRecord::kDying) return;
   const i16 expiry = params->expiryEffect;
   if (expiry > 0) task->impactEffect = static_cast<u32>(expiry);
@@ -196,6 +233,112 @@ i32 DriftingMineContact::Body(Ptr<TaskRecord> task, i32 side, u32 other) {
 void ArmDriftingMine::Body(Ptr<TaskRecord> task) {
   task->contactRoutine = DriftingMineContact.As<void(Ptr<TaskRecord>, i32, u32)>();
   SetTaskCollision(task, kArmedCollision);
+}
+
+// Unlike the mine it launches without collision and without a kill routine.
+void LaunchClaimingShot::Body(Ptr<TaskRecord> task) {
+  const Ptr<MineParams> params = ParamsOf(task);
+  task->speed = params->baseSpeed;
+  task->lifetime = params->defaultLifetime;
+  task->updateRoutine = UpdateClaimingShot;
+  task->hitRoutine = ClaimingShotHit.As<void(Ptr<TaskRecord>, i32)>();
+  LaunchDrifting(task, params);
+}
+
+// The claims are kept from the frame after the hover starts, while the shot is not ending.
+void UpdateClaimingShot::Body(Ptr<TaskRecord> task) {
+  const u32 age = task->sequenceTick;
+  const Ptr<MineParams> params = ParamsOf(task);
+  const Ptr<MineFields> shot = task.As<MineFields>();
+  task->sequenceTick = static_cast<u16>(age + 1);
+  DriftMotionStepCopy195DB0(task);
+  Grow(task, age);
+  const u16 hover = params->hoverFrame;
+  if (age == hover) {
+    shot->hoverHeight = task->position->y;
+    shot->hoverSpring = -params->hoverStrength;
+  } else if (age > hover &&
+             (task->flags & (TaskRecord::kKillRequested | TaskRecord::kDying)) == 0) {
+    RefreshShotClaims(task);
+  }
+  if (age == params->collisionDelay) ArmClaimingShot(task);
+  if (age >= params->ownSideFrame) {
+    task->typeFlags = static_cast<u16>(task->typeFlags | kOwnSideCounts);
+  }
+  Spin(task, &ClaimingShotSpinLimits[0]);
+  if (CarryCompanion(task)) return;
+  if (task->flags & TaskRecord::kDying) return;
+  EndClaimingShot(task);
+}
+
+i32 ClaimingShotHit::Body(Ptr<TaskRecord> task, i32) { return EndClaimingShot(task); }
+
+// The claims go first; the impact effect is spawned but kept, so a second end spawns it again.
+i32 EndClaimingShot::Body(Ptr<TaskRecord> task) {
+  const Ptr<MineFields> shot = task.As<MineFields>();
+  for (i32 n = 0; n < 2; ++n) {
+    if (shot->claimedTargets[n]) Release(&shot->claimedTargets[n]);
+  }
+  if (static_cast<i32>(task->impactEffect.Load()) > 0) {
+    const i8 side = task->side;
+    const i8 owner = static_cast<i8>(task->owner.Load());
+    SpawnEffect(static_cast<i16>(task->impactEffect.Load()), side, owner, task->damageRecord,
+                &task->position, nullptr, nullptr, &task->velocity, 0);
+  }
+  const Ptr<TaskRecord> companion = task->linkedTask;
+  if (companion) {
+    KillTask(companion, 0);
+    task->linkedTask = nullptr;
+    shot->claimedTargets[0] = nullptr;
+  }
+  return KillTask(task, 0);
+}
+
+void ArmClaimingShot::Body(Ptr<TaskRecord> task) {
+  task->contactRoutine = ClaimingShotContact.As<void(Ptr<TaskRecord>, i32, u32)>();
+  SetTaskCollision(task, kArmedCollision);
+}
+
+// Any party of side 1 to 3 that is not of the shot's own side ends it.
+i32 ClaimingShotContact::Body(Ptr<TaskRecord> task, i32 side, u32 other) {
+  if (!task) return 0;
+  const u8 flags = task->flags;
+  if (flags & TaskRecord::kKillRequested) return 1;
+  if (flags & TaskRecord::kDying) return 2;
+  if (!(task->typeFlags & kOwnSideCounts)) {
+    const i32 same = IsTaskSameSide(task, side, other);
+    if (same != 0) return same;
+  }
+  if (side >= kEntity && side <= kTask) return EndClaimingShot(task);
+  return side < 4 ? 1 : 0;
+}
+
+// A held claim is let go when its object is out of range or no longer a target; a free slot
+// takes the best unclaimed target in range, to be kept from the next frame on.
+void RefreshShotClaims::Body(Ptr<TaskRecord> task) {
+  const F32 limit = ClaimSearchLimit;
+  const Ptr<MineParams> params = ParamsOf(task);
+  const Ptr<MineFields> shot = task.As<MineFields>();
+  for (i32 n = 0; n < 2; ++n) {
+    const Ptr<Ptr<ObjectRecord>> slot = &shot->claimedTargets[n];
+    const Ptr<ObjectRecord> held = *slot;
+    Local<Vec4> centre;
+    if (held) {
+      GetObjectCenter(centre, held);
+      const F32 distance = Distance3(centre, &task->position);
+      if (distance > params->range || (held->flags & kNoLongerTarget) != 0) Release(slot);
+      continue;
+    }
+    const Ptr<ObjectRecord> found(FindBestTarget(&task->position, &task->rotation->x, kClaimed, 0,
+                                                 0, params->range, limit, limit));
+    if (!found) continue;
+    GetObjectCenter(centre, found);
+    const F32 distance = Distance3(centre, &task->position);
+    if (!(params->range >= distance)) continue;
+    const u16 marks = found->unk8E;
+    *slot = found;
+    found->unk8E = static_cast<u16>(marks | kClaimed);
+  }
 }
 
 }  // namespace lifted

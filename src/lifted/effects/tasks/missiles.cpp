@@ -3,6 +3,7 @@
 // the end of their life.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/records/routines.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/mission/objects/routines.h"

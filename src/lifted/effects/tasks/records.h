@@ -80,6 +80,11 @@ struct AngleInterval : Record {
 // first, and the angle stored after each of the two loops.
 void HoldAngleInInterval(Ptr<F32> angle, Ptr<AngleInterval> wrap);
 
+// The launch of a task that flies straight, at a spread speed and in a spread direction about its
+// aim point, for as long as its range or the first obstacle on its way allows; then its routines.
+void LaunchTowardAim(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> update,
+                     Fn<void(Ptr<TaskRecord>, i32)> hit);
+
 // position x, y and z += velocity's, as one quadword add: w stays.
 void MoveTaskByVelocity(Ptr<TaskRecord> task);
 

@@ -1,5 +1,6 @@
 // The whole frame of the task types that only play their descriptor: the step's model, the scale
 // and colour along their key curves, the spin, and an endless sequence held alive.
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/task.h"
 
@@ -17,7 +18,7 @@ void PlayTaskSequence::Body(Ptr<TaskRecord> task, i32 shape) {
   EvaluateKeyCurve(&task->colour->x, descriptor->colourKeyTimes, descriptor->colourStart,
                    descriptor->colourMiddle, descriptor->colourEnd, descriptor->cycleLength, 0, 4,
                    t, shape);
-  SpinTaskByDescriptor(task);
+  ApplyTaskSpin(task);
   if ((descriptor->playFlags & TaskDescriptor::kEndless) && !(task->flags & TaskRecord::kDying)) {
     task->lifetime = static_cast<u16>(task->lifetime + 1);
   }

@@ -1,6 +1,7 @@
 // The stretched projectiles: drawn along their z axis by a length that grows while they fly and
 // shrinks into the impact point once they are dying. One keeps the descriptor's width, the other
 // is twice as wide as it is long.
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -47,7 +48,7 @@ void UpdateLaunchedTaskB::Body(Ptr<TaskRecord> task) {
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   StartFrame(task, LaunchedBAngleWraps);
   if (!(task->flags & TaskRecord::kDying)) {
-    AdvanceStretchedTask(task);
+    ExtendTaskLength(task);
     const Ptr<TaskRecord> linked = task->linkedTask;
     if (linked) {
       MoveQuad(&linked->position, &task->position);
@@ -55,7 +56,7 @@ void UpdateLaunchedTaskB::Body(Ptr<TaskRecord> task) {
       linked->scaleFactor = task->scaleFactor;
     }
   } else {
-    CollapseStretchedTask(task);
+    RetractTaskLength(task);
     if (task->scale->z > 0.0f) {
       task->lifetime = kDyingFrames;
     } else {

@@ -3,6 +3,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/library/soft_float/routines.h"
 #include "lifted/menu/parts/routines.h"
+#include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/sound/routines.h"
 
@@ -22,8 +23,6 @@ constexpr ClearedArea kStateAreas[] = {
 };
 constexpr u32 kStateAreaReturns[] = {0x1030B0, 0x1030C0, 0x1030D0, 0x1030E0,
                                      0x1030F0, 0x103100, 0x103110};
-
-GLOBAL(0x4D98B8, Unk4D98B8, u8);
 
 constexpr i32 kStartingCredits = 100000;
 constexpr u8 kFullVolumeLevel = 0x7F;
@@ -62,7 +61,7 @@ void ResetPlayerProfiles::Body() {
   first->options->vibration = 0;
   first->unk40 = 0;
   second->options->sound_variant = 1;
-  Unk4D98B8 = 0;
+  MenuInitialised = 0;  // The menu starts afresh.
   SoundDriverCall(1, kSetVolumeCommand, {kFullVolume});
 }
 

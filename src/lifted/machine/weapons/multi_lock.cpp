@@ -2,6 +2,7 @@
 // for each lock, target after target.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/records/routines.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/render/animation/routines.h"

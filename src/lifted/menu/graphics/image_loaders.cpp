@@ -24,7 +24,7 @@ void UploadPack(Ptr<DataPack> pack, Ptr<u8> flags) {
   for (i32 i = 0; i < count; ++i) {
     LoopHead();
     const Ptr<void> entry = PackEntryAddress(pack, i);
-    UploadMenuTexture(entry.As<MenuImageRecord>(), flags[i], 1, 0, 0);
+    UploadMenuTexture(entry, flags[i], 1, 0, 0);
   }
 }
 
@@ -67,9 +67,9 @@ i32 UploadMenuImagesWhenLoaded::Body(Ptr<DataPack> pack) {
   return count < 0 ? count : 0;
 }
 
-void LoadMenuImages::Body(i32 file, Ptr<DataPack> pack, u64 loaded) {
+void LoadMenuImages::Body(i32 file, Ptr<void> pack, u64 loaded) {
   if (loaded == 0) LoadMenuFile(file, pack);
-  UploadPack(pack, MenuPackRegisterFlags);
+  UploadPack(pack.As<DataPack>(), MenuPackRegisterFlags);
 }
 
 i32 LoadAssemblyPartImages::Body(i32 player, i32 texture_offset, i32 clut_offset) {
@@ -88,7 +88,8 @@ i32 LoadAssemblyPartImages::Body(i32 player, i32 texture_offset, i32 clut_offset
     const auto occupied = [&] { return assembly->part_ids[slot] != 0; };
     if (occupied()) UploadPartImages(slot, texture_offset, clut_offset, occupied);
   }
-  return SendMenuImageToGsFlush(AssemblyColours, AssemblyPaletteWork, clut_offset);
+  return SendMenuImageToGsFlush(AssemblyColours, AssemblyPaletteWork,
+                                static_cast<u32>(clut_offset));
 }
 
 i32 LoadPartSetImages::Body(i32 texture_offset, i32 clut_offset, i32 record) {
@@ -104,7 +105,7 @@ i32 LoadPartSetImages::Body(i32 texture_offset, i32 clut_offset, i32 record) {
     const auto occupied = [&] { return parts[slot] != -1; };
     if (occupied()) UploadPartImages(slot, texture_offset, clut_offset, occupied);
   }
-  return SendMenuImageToGsFlush(PartSetColours, PartSetPaletteWork, clut_offset);
+  return SendMenuImageToGsFlush(PartSetColours, PartSetPaletteWork, static_cast<u32>(clut_offset));
 }
 
 }  // namespace lifted

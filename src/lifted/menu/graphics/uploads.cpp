@@ -219,15 +219,14 @@ i32 UploadTextureOnly::Body(Ptr<MenuImageRecord> image, u32 /*ignored*/, i32 tex
 }
 
 // The caller's bases are offsets from the image's own.
-i32 UploadMenuTexture::Body(Ptr<MenuImageRecord> image, u32 flag, u32 path, i32 texture_offset,
+i32 UploadMenuTexture::Body(Ptr<void> image, u32 flag, u32 path, i32 texture_offset,
                             i32 clut_offset) {
-  return Upload(image, flag, path, texture_offset, clut_offset, 0);
+  return Upload(image.As<MenuImageRecord>(), flag, path, texture_offset, clut_offset, 0);
 }
 
 // The caller's bases are the places themselves.
-i32 UploadMenuTextureB::Body(Ptr<MenuImageRecord> image, u32 flag, u32 path, i32 texture_base,
-                             i32 clut_base) {
-  return Upload(image, flag, path, texture_base, clut_base, 1);
+i32 UploadMenuTextureB::Body(Ptr<void> image, u32 flag, u32 path, i32 texture_base, i32 clut_base) {
+  return Upload(image.As<MenuImageRecord>(), flag, path, texture_base, clut_base, 1);
 }
 
 }  // namespace lifted

@@ -6,7 +6,8 @@ namespace lifted {
 
 // The text ends at its first space. The game looks for the space alone past the first byte; a
 // text without one ends the scan at its NUL, so that nothing after the text changes.
-void TruncateAtFirstSpace::Body(Ptr<u8> text) {
+void TruncateAtFirstSpace::Body(Ptr<char> field) {
+  const Ptr<u8> text = field.As<u8>();
   const u8 first = text[0];
   if (first == 0) return;
   if (first == ' ') {

@@ -1,6 +1,7 @@
 // Aim and turn with inertia: a rate that grows while a turn is asked for, holds at a limit and
 // dies away without one. The angle moves by the rate of the step before.
 #include "lifted/library/math/routines.h"
+#include "lifted/mission/entities/angles.h"
 #include "lifted/mission/entities/routines.h"
 #include "lifted/records/tables.h"
 
@@ -10,45 +11,9 @@ namespace {
 
 constexpr u16 kPitchUp = 0x0100;
 constexpr u16 kPitchDown = 0x0200;
-constexpr i32 kSineSteps = 4096;
-constexpr i32 kCosineOffset = 1024;
+using namespace entity_angles;
 
-u32 SineStep(F32 angle) {
-  return static_cast<u32>(Trunc(angle * 4096.0f / SineTableTurn)) & (kSineSteps - 1);
-}
-
-F32 Sine(u32 step) { return SineTable[step]; }
-F32 Cosine(u32 step) { return SineTable[step + kCosineOffset]; }
-
-F32 StepRate(F32 rate, F32 request, F32 acceleration, F32 limit, F32 decay) {
-  if (request == 0.0f) return rate * decay;
-  const F32 next = rate + acceleration * request;
-  if (next > limit) return limit;
-  if (next < -limit) return -limit;
-  return next;
-}
-
-// A value so large that the step does not change it can never be brought in; it is left where
-// it is rather than looping for ever.
-F32 WrapDown(F32 angle, F32 bound, F32 step) {
-  while (angle > bound) {
-    LoopHead();
-    const F32 next = angle - step;
-    if (next == angle) break;
-    angle = next;
-  }
-  return angle;
-}
-
-F32 WrapUp(F32 angle, F32 bound, F32 step) {
-  while (angle < bound) {
-    LoopHead();
-    const F32 next = angle + step;
-    if (next == angle) break;
-    angle = next;
-  }
-  return angle;
-}
+u32 SineStep(F32 angle) { return entity_angles::SineStep(angle, SineTableTurn); }
 
 }  // namespace
 

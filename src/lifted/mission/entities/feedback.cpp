@@ -4,6 +4,7 @@
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/mission/behaviour/routines.h"
+#include "lifted/mission/entities/angles.h"
 #include "lifted/mission/entities/routines.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -29,7 +30,7 @@ constexpr u8 kSweepFrames = 10;
 constexpr i32 kSpecialWeapon = 4;
 constexpr u8 kSpecialSlotDisabled = 0x40;
 
-Ptr<EffectRecord> EffectOf(i16 id) { return id > 0 ? &EffectRecordsByTag[id] : nullptr; }
+using entity_angles::EffectOf;
 
 }  // namespace
 

@@ -135,6 +135,18 @@ GLOBAL(0x4D961C, FireCooldown, i32);
 // Added to both half-widths of a fire window.
 GLOBAL(0x4D7994, FireWindowMargin, F32);
 
+// A motion that a change of mode or direction starts: three words for its routine, and the
+// routine, which gets the object, the words, the mode and the turn.
+struct MotionEntry : Record {
+  SIZE(0x10);
+  FIELD(0x0, words, u32[3]);
+  FIELD(0xC, routine, Fn<void(Ptr<ObjectRecord>, u32, u32, u32, i32, F32)>);
+};
+// Of a hover craft in its ordinary mode, by its direction (8 for none), and turning in place.
+GLOBAL(0x4CAB50, HoverMotions, MotionEntry[9]);
+GLOBAL(0x44EB00, TurnPositiveMotion, MotionEntry);
+GLOBAL(0x44EB10, TurnNegativeMotion, MotionEntry);
+
 // The eight directions an entity pushes itself in, in its object's frame; 8 for none.
 GLOBAL(0x44EA70, EntityPushDirections, Vec4[8]);
 // The one part entry that the default part motion moves.
@@ -156,12 +168,116 @@ GLOBAL(0x4D79DC, TurretYawLower, F32);
 GLOBAL(0x4D79E0, TurretPitchUpper, F32);
 GLOBAL(0x4D79E4, TurretPitchLower, F32);
 
+// The gun pod: the unit of its weapon envelopes' angles; the range of its gun body's angle and
+// its wraps; the offset and wrap of its aim yaw; its spin-out's tumble decay, tumble drive scale,
+// turn damping and vertical decay; its aim stepping; its turn damping while it drives; the range
+// and wraps of a target's bearing; and the four bearings that choose a muzzle, in test order.
+GLOBAL(0x4D79E8, GunPodEnvelopeUnit, F32);
+GLOBAL(0x4D79EC, GunPodBodyUpper, F32);
+GLOBAL(0x4D79F0, GunPodBodyUpperWrap, F32);
+GLOBAL(0x4D79F4, GunPodBodyLower, F32);
+GLOBAL(0x4D79F8, GunPodBodyLowerWrap, F32);
+GLOBAL(0x4D79FC, GunPodYawOffset, F32);
+GLOBAL(0x4D7A00, GunPodYawWrap, F32);
+GLOBAL(0x4D7A04, GunPodTumbleDecay, F32);
+GLOBAL(0x4D7A08, GunPodTumbleDriveScale, F32);
+GLOBAL(0x4D7A0C, GunPodSpinOutDamping, F32);
+GLOBAL(0x4D7A10, GunPodSpinOutFallDecay, F32);
+GLOBAL(0x4D7A14, GunPodAimAcceleration, F32);
+GLOBAL(0x4D7A18, GunPodAimRateLimit, F32);
+GLOBAL(0x4D7A1C, GunPodAimDecay, F32);
+GLOBAL(0x4D7A20, GunPodDriveDamping, F32);
+GLOBAL(0x4D7A24, GunPodBearingUpper, F32);
+GLOBAL(0x4D7A28, GunPodBearingUpperWrap, F32);
+GLOBAL(0x4D7A2C, GunPodBearingLower, F32);
+GLOBAL(0x4D7A30, GunPodBearingLowerWrap, F32);
+GLOBAL(0x4D7A34, GunPodMuzzleBearings, F32[4]);
+
+// The hover craft: the envelope unit of its weapons; its aim stepping; the bounds and wraps of its
+// heading; and the offset and wrap of its gun's yaw.
+GLOBAL(0x4D7A48, HoverEnvelopeUnit, F32);
+GLOBAL(0x4D7A4C, HoverAimAcceleration, F32);
+GLOBAL(0x4D7A50, HoverAimRateLimit, F32);
+GLOBAL(0x4D7A54, HoverAimDecay, F32);
+GLOBAL(0x4D7A58, HoverHeadingUpper, F32);
+GLOBAL(0x4D7A5C, HoverHeadingUpperWrap, F32);
+GLOBAL(0x4D7A60, HoverHeadingLower, F32);
+GLOBAL(0x4D7A64, HoverHeadingLowerWrap, F32);
+GLOBAL(0x4D7A68, HoverYawOffset, F32);
+GLOBAL(0x4D7A6C, HoverYawWrap, F32);
+
 // The four actions of the action-choosing attack.
 GLOBAL(0x44EB20, ChoiceAttackActions, u8[4 * 32]);
 
+// The unit of the angle limits of the two-stage hunter's weapon envelopes.
+GLOBAL(0x4D7A74, TwoStageEnvelopeUnit, F32);
 // The hunter's set-up turns its object by these from the bearing of its target.
 GLOBAL(0x4D7A78, HunterYawDown, F32);
 GLOBAL(0x4D7A7C, HunterYawUp, F32);
+// The unit of the angle limits of the hunter's weapon envelopes.
+GLOBAL(0x4D7A80, HunterEnvelopeUnit, F32);
+
+// The tumble: its pitch step and limit, its spin step, and the bounds and wraps of its spin and
+// heading.
+GLOBAL(0x4D7A88, TumblePitchStep, F32);
+GLOBAL(0x4D7A8C, TumblePitchLimit, F32);
+GLOBAL(0x4D7A90, TumbleSpinStep, F32);
+GLOBAL(0x4D7A94, TumbleSpinUpper, F32);
+GLOBAL(0x4D7A98, TumbleSpinUpperWrap, F32);
+GLOBAL(0x4D7A9C, TumbleSpinLower, F32);
+GLOBAL(0x4D7AA0, TumbleSpinLowerWrap, F32);
+GLOBAL(0x4D7AA4, TumbleHeadingUpper, F32);
+GLOBAL(0x4D7AA8, TumbleHeadingUpperWrap, F32);
+GLOBAL(0x4D7AAC, TumbleHeadingLower, F32);
+GLOBAL(0x4D7AB0, TumbleHeadingLowerWrap, F32);
+
+// The flying kind's steering: the bearings past which it turns toward its target, what a bearing
+// is divided by for its score on either side, the offsets of the offset bearing and the bearings
+// past which it turns to it, and the obstacle probe's score per unit of distance.
+GLOBAL(0x4D7AB4, SteerBearingUpper, F32);
+GLOBAL(0x4D7AB8, SteerBearingLower, F32);
+GLOBAL(0x4D7ABC, BearingScoreRight, F32);
+GLOBAL(0x4D7AC0, BearingScoreLeft, F32);
+GLOBAL(0x4D7AC4, OffsetBearingRight, F32);
+GLOBAL(0x4D7AC8, OffsetBearingLeft, F32);
+GLOBAL(0x4D7ACC, OffsetBearingUpper, F32);
+GLOBAL(0x4D7AD0, OffsetBearingLower, F32);
+GLOBAL(0x4D7AD4, ObstacleScorePerUnit, F32);
+
+// The flight: the bank of part 1 (its step per unit of the turn-rate limit, and its limit), the
+// heading's bounds and wraps, the aim heading's offset and wrap, part 1's pitch steps, limits and
+// return, and the angle of a full turn of the sine table.
+GLOBAL(0x4D7ADC, FlightBankStepFactor, F32);
+GLOBAL(0x4D7AE0, FlightBankLimit, F32);
+GLOBAL(0x4D7AE4, FlightHeadingUpper, F32);
+GLOBAL(0x4D7AE8, FlightHeadingUpperWrap, F32);
+GLOBAL(0x4D7AEC, FlightHeadingLower, F32);
+GLOBAL(0x4D7AF0, FlightHeadingLowerWrap, F32);
+GLOBAL(0x4D7AF4, FlightAimOffset, F32);
+GLOBAL(0x4D7AF8, FlightAimWrap, F32);
+GLOBAL(0x4D7AFC, FlightClimbPitchStep, F32);
+GLOBAL(0x4D7B00, FlightPitchUpper, F32);
+GLOBAL(0x4D7B04, FlightDescentPitchStep, F32);
+GLOBAL(0x4D7B08, FlightPitchLower, F32);
+GLOBAL(0x4D7B0C, FlightPitchReturn, F32);
+GLOBAL(0x4D7B10, FlightPitchReturnLower, F32);
+GLOBAL(0x4D7B14, FlightSineTurn, F32);
+
+// A key of a changeover's opening spawns its effect when its value is below this.
+GLOBAL(0x4D7B18, KeyFrameThreshold, F32);
+
+// The player gunner: the bounds and wraps of its heading, the offset and wrap of its yaw, the
+// damping of its turn, and the stepping of its aim.
+GLOBAL(0x4D7B1C, GunnerHeadingUpper, F32);
+GLOBAL(0x4D7B20, GunnerHeadingUpperWrap, F32);
+GLOBAL(0x4D7B24, GunnerHeadingLower, F32);
+GLOBAL(0x4D7B28, GunnerHeadingLowerWrap, F32);
+GLOBAL(0x4D7B2C, GunnerYawOffset, F32);
+GLOBAL(0x4D7B30, GunnerYawWrap, F32);
+GLOBAL(0x4D7B34, GunnerTurnDamping, F32);
+GLOBAL(0x4D7B38, GunnerAimAcceleration, F32);
+GLOBAL(0x4D7B3C, GunnerAimRateLimit, F32);
+GLOBAL(0x4D7B40, GunnerAimDecay, F32);
 
 inline constexpr u64 kTurnedOnAttacker = u64{1} << 63;
 

@@ -6,6 +6,7 @@
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/entities/targeting.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/common_data.h"
 
@@ -52,8 +53,8 @@ void SetUpTurretEntity::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object)
 }
 
 // The target: held for a drawn time, the assigned one taken by its chance, else the best of a
-// search, else the assigned one anyway. A hit by another side turns the turret on its attacker.
-i32 StepTurretDecision::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+// search, else the assigned one anyway. A hit by another side turns the entity on its attacker.
+void KeepEntityTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   const u16 hold = entity->target_hold_countdown;
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   if (hold != 0) {
@@ -108,6 +109,38 @@ i32 StepTurretDecision::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object)
       if ((now & kTurnedOnAttacker) == 0) entity->flag_bits = now | kTurnedOnAttacker;
     }
   }
+}
+
+// The lock stays on a target that is found again, and its movement over the frame is kept; a new
+// one is locked with its centre, and without one the lock is lost.
+void TrackLockedTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> found) {
+  const Ptr<ObjectRecord> old = entity->locked_target;
+  if (found && found == old) {
+    Local<Vec4> centre;
+    GetObjectCenter(centre, found);
+    entity->target_displacement->x = centre->x - entity->last_target_centre->x;
+    entity->target_displacement->y = centre->y - entity->last_target_centre->y;
+    entity->target_displacement->z = centre->z - entity->last_target_centre->z;
+    entity->target_displacement->w = centre->w;
+    MoveQuad(entity->last_target_centre, centre);
+    if (entity->locked_frames < kMostLockedFrames) {
+      entity->locked_frames = static_cast<u8>(entity->locked_frames + 1);
+    }
+  } else if (found) {
+    GetObjectCenter(entity->last_target_centre, found);
+    entity->previous_locked_target = old;
+    entity->locked_target = found;
+    entity->locked_frames = 0;
+  } else {
+    entity->previous_locked_target = old;
+    entity->locked_target = nullptr;
+    entity->locked_frames = 0;
+  }
+}
+
+// The turret and the burst shooter keep their targets alike.
+i32 StepTurretDecision::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
+  KeepEntityTarget(entity, object);
   const EntityRoutine attack = entity->attack_routine;
   if (attack && (entity->flag_bits & kAttackFlag) != 0) {
     const Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, EntityRoutine)> own(attack.pc);
@@ -126,29 +159,7 @@ void TrackTurretTarget::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object)
   const u32 slot = static_cast<u8>(entity->weapon.Load());
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   if (slot >= kWeaponSlots) return;
-  const Ptr<ObjectRecord> chosen = entity->chosen_target;
-  const Ptr<ObjectRecord> locked = entity->locked_target;
-  if (chosen && chosen == locked) {
-    Local<Vec4> centre;
-    GetObjectCenter(centre, chosen);
-    entity->target_displacement->x = centre->x - entity->last_target_centre->x;
-    entity->target_displacement->y = centre->y - entity->last_target_centre->y;
-    entity->target_displacement->z = centre->z - entity->last_target_centre->z;
-    entity->target_displacement->w = centre->w;
-    MoveQuad(entity->last_target_centre, centre);
-    if (entity->locked_frames < kMostLockedFrames) {
-      entity->locked_frames = static_cast<u8>(entity->locked_frames + 1);
-    }
-  } else if (chosen) {
-    GetObjectCenter(entity->last_target_centre, chosen);
-    entity->previous_locked_target = locked;
-    entity->locked_target = chosen;
-    entity->locked_frames = 0;
-  } else {
-    entity->previous_locked_target = locked;
-    entity->locked_target = nullptr;
-    entity->locked_frames = 0;
-  }
+  TrackLockedTarget(entity, entity->chosen_target);
   const Ptr<ObjectRecord> target = entity->locked_target;
   if (!target) return;
   const Ptr<WeaponEntry> weapon = &spawn->weapons[slot];

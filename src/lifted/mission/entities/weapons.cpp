@@ -1,6 +1,7 @@
 // The bursts of an entity's weapons: a countdown shared by its slots, a volley whenever the
 // countdown meets the slot's interval, and a cooldown once the burst is over.
 #include "lifted/camera/fire_control/routines.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"

@@ -3,6 +3,7 @@
 // under every machine and entity, the first script run and the HUD of the game mode.
 #include "lifted/collision/pass/routines.h"
 #include "lifted/collision/queries/routines.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/flow/results/ledger.h"

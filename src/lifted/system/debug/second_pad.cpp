@@ -2,6 +2,7 @@
 // reloads the common data; then the page: a counter, an entity to follow and drive, the camera's
 // modes and blend, six tuning values, or a name index.
 #include "lifted/camera/control/routines.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/boot/routines.h"
 #include "lifted/flow/memory/routines.h"

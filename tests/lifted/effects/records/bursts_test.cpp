@@ -2,6 +2,7 @@
 // follow.
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/common_data.h"

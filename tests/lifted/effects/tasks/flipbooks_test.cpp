@@ -1,6 +1,7 @@
 // The task types that play their descriptor: the sequence player, the static task, the flipbook
 // and the synced flipbook, alone and through spawning and the runner.
 
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/common_data.h"
@@ -25,7 +26,7 @@ class Flipbooks : public TaskTest {
     descriptor->ticksPerStep = 1;
     descriptor->firstModel = 20;
     descriptor->modelCount = 4;
-    Stub(SpinTaskByDescriptor);
+    Stub(ApplyTaskSpin);
     Stub(StopSoundSlot);
   }
 
@@ -44,7 +45,7 @@ TEST_F(Flipbooks, TheSequenceDrivesScaleAndColourFromTheFirstStepToTheLast) {
   PlantFloats(descriptor->colourStart, {0, 0, 0, 0});
   PlantFloats(descriptor->colourEnd, {100, 50, 10, 128});
   PlantFloats(task->scale, {0, 0, 0, 4});
-  const auto& spins = Stub(SpinTaskByDescriptor);
+  const auto& spins = Stub(ApplyTaskSpin);
   std::vector<float> scales;
   for (i32 frame = 0; frame < 11; ++frame) {
     PlayTaskSequence(task, 0);

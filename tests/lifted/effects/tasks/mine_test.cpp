@@ -1,10 +1,14 @@
-// The drifting mine: its launch, its drift, its arming and its detonations.
+// The drifting mine: its launch, its drift, its arming and its detonations; and the claiming shot
+// that moves like it and claims targets.
 
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/objects/routines.h"
+#include "lifted/records/object.h"
+#include "lifted/render/objects/routines.h"
 #include "task_test.h"
 
 namespace lifted {
@@ -152,6 +156,181 @@ TEST_F(Mine, ContactsDetonateByTheirSide) {
   DriftingMineContact(mine, 2, 0);  // already ending
   EXPECT_TRUE(ids.empty());
   DriftingMineContact(Ptr<TaskRecord>(nullptr), 2, 0);
+}
+
+class ClaimingShot : public Mine {
+ protected:
+  ClaimingShot() {
+    PlantFloats(Ptr<void>(params.address + 8), {10});  // claim range
+    PlantFloats(Ptr<void>(0x4D80D4), {3, 6, -3, 6, 3, 6, -3, 6, 3, 6, -3, 6});
+    ClaimSearchLimitValue(0.75);
+    for (i32 n = 0; n < 3; ++n) targets[n] = objects + n;
+    Stub(GetObjectCenter, [](Ptr<Vec4> centre, Ptr<ObjectRecord> o) {
+      PlantFloats(centre, {HostFloat(o->position->x), 0, 0, 1});
+    });
+    Stub(Distance3, [](Ptr<Vec4> a, Ptr<Vec4> b) { return a->x - b->x; });
+    // The first target in range order that carries no claim, as the search leaves them out.
+    searches =
+        &Stub(FindBestTarget, [this](Ptr<Vec4>, Ptr<F32>, u32 mask, i32, i32, F32, F32, F32) {
+          for (const Ptr<ObjectRecord> o : targets) {
+            if (o && (o->unk8E & mask) == 0) return o.address;
+          }
+          return 0u;
+        });
+  }
+  static void ClaimSearchLimitValue(double value) { PlantFloats(Ptr<void>(0x4D8104), {value}); }
+  Ptr<Ptr<ObjectRecord>> Slot(i32 n) const {
+    return Ptr<Ptr<ObjectRecord>>(mine.address + 0xC0 + 4 * static_cast<u32>(n));
+  }
+  const Ptr<ObjectRecord> objects = New<ObjectRecord>(3);
+  Ptr<ObjectRecord> targets[3];
+  const Calls<Ptr<Vec4>, Ptr<F32>, u32, i32, i32, F32, F32, F32>* searches;
+};
+
+TEST_F(ClaimingShot, TheLaunchLeavesTheCollisionOffAndInstallsNoKillRoutine) {
+  Stub(RandomSpreadAngles);
+  const auto& spawns = Stub(
+      SpawnTask, [this](i32, i32, i32, i32, i32, i32, i32, i32, i32, i32) { return companion; });
+  descriptor->childKind = 9;
+  descriptor->cycleLength = 0;
+  LaunchClaimingShot(mine);
+  EXPECT_EQ(mine->collisionMode, 0);
+  EXPECT_EQ(mine->killRoutine.Load().pc, 0u);
+  EXPECT_EQ(mine->updateRoutine.Load().pc, UpdateClaimingShot.pc);
+  EXPECT_EQ(mine->hitRoutine.Load().pc, ClaimingShotHit.pc);
+  EXPECT_EQ(mine->lifetime, 40);
+  EXPECT_EQ(mine->impactEffect, 0x21u);
+  EXPECT_EQ(mine->linkedTask, companion);
+  ASSERT_EQ(spawns.size(), 1u);
+  EXPECT_EQ(std::get<0>(spawns[0]), 9);
+  EXPECT_EQ(static_cast<u32>(std::get<3>(spawns[0])), (&mine->position).address);
+  // No growth frames: the largest float, by the sign of each difference.
+  PlantFloats(descriptor->scaleEnd, {0, 5, 9, 1});
+  LaunchClaimingShot(mine);
+  EXPECT_EQ(Ptr<u32>(mine.address + 0xE0)[0], 0xFF7FFFFFu);
+  EXPECT_EQ(Ptr<u32>(mine.address + 0xE4)[0], 0x7F7FFFFFu);
+}
+
+TEST_F(ClaimingShot, ItHoversAtItsFrameClaimsFromTheNextAndArmsAtItsDelay) {
+  const auto& drifts = Stub(DriftMotionStepCopy195DB0);
+  const auto& refreshes = Stub(RefreshShotClaims);
+  mine->lifetime = 9;
+  mine->position->y = GuestFloat(7.0);
+  PlantFloats(mine->scale, {1, 1, 1, 1});
+  PlantFloats(Ptr<void>(mine.address + 0xE0), {0.5, 1, 2});
+  UpdateClaimingShot(mine);  // age 0
+  EXPECT_THAT(refreshes, IsEmpty());
+  UpdateClaimingShot(mine);  // age 1: the hover
+  EXPECT_EQ(*Ptr<F32>(mine.address + 0xEC), GuestFloat(7.0));
+  EXPECT_EQ(*Ptr<F32>(mine.address + 0xF0), GuestFloat(-0.5));
+  EXPECT_THAT(refreshes, IsEmpty());
+  UpdateClaimingShot(mine);  // age 2: claims, and armed
+  EXPECT_EQ(refreshes.size(), 1u);
+  EXPECT_EQ(mine->collisionMode, 7);
+  EXPECT_EQ(mine->contactRoutine.Load().pc, ClaimingShotContact.pc);
+  EXPECT_EQ(mine->typeFlags, 0);
+  UpdateClaimingShot(mine);  // age 3: its own side counts
+  EXPECT_EQ(mine->typeFlags, 2);
+  mine->flags = TaskRecord::kKillRequested;
+  UpdateClaimingShot(mine);
+  EXPECT_EQ(refreshes.size(), 2u);
+  EXPECT_THAT(HostFloats(mine->scale, 3), ElementsAre(3, 5, 9));  // four growth frames
+  EXPECT_EQ(drifts.size(), 5u);
+}
+
+TEST_F(ClaimingShot, TwoSlotsClaimTwoTargetsInRangeAndLetThemGoOutOfRangeOrWhenDone) {
+  PlantFloats(objects[0]->position, {11, 0, 0, 1});  // beyond the range of 10
+  PlantFloats(objects[1]->position, {10, 0, 0, 1});  // just in range
+  PlantFloats(objects[2]->position, {3, 0, 0, 1});
+  RefreshShotClaims(mine);
+  // The first found is too far and stays unclaimed, so the second slot finds it again.
+  EXPECT_EQ(*Slot(0), nullptr);
+  EXPECT_EQ(*Slot(1), nullptr);
+  targets[0] = nullptr;
+  RefreshShotClaims(mine);
+  EXPECT_EQ(*Slot(0), objects + 1);
+  EXPECT_EQ(*Slot(1), objects + 2);
+  EXPECT_EQ(objects[1]->unk8E, 0x2000);
+  EXPECT_EQ(objects[2]->unk8E, 0x2000);
+  EXPECT_THAT(searches->front(), FieldsAre(&mine->position, &mine->rotation->x, 0x2000u, 0, 0,
+                                           GuestFloat(10.0), GuestFloat(0.75), GuestFloat(0.75)));
+  const size_t searched = searches->size();
+  objects[1]->position->x = GuestFloat(10.5);
+  objects[2]->flags = ObjectRecord::kFinished;
+  objects[2]->unk8E = 0x2001;
+  RefreshShotClaims(mine);
+  EXPECT_EQ(*Slot(0), nullptr);
+  EXPECT_EQ(*Slot(1), nullptr);
+  EXPECT_EQ(objects[1]->unk8E, 0);
+  EXPECT_EQ(objects[2]->unk8E, 1);
+  EXPECT_EQ(searches->size(), searched);  // not refilled in the frame they were let go
+}
+
+TEST_F(ClaimingShot, ItsEndReleasesTheClaimsSpawnsItsEffectAndRemovesItsCompanion) {
+  mine->linkedTask = companion;
+  *Slot(0) = objects + 0;
+  *Slot(1) = objects + 1;
+  objects[0]->unk8E = 0x2003;
+  objects[1]->unk8E = 0x2000;
+  mine->impactEffect = 0x21;
+  EXPECT_EQ(ClaimingShotHit(mine, 5), 1);
+  EXPECT_EQ(objects[0]->unk8E, 3);
+  EXPECT_EQ(objects[1]->unk8E, 0);
+  EXPECT_EQ(*Slot(0), nullptr);
+  EXPECT_EQ(*Slot(1), nullptr);
+  EXPECT_THAT(ids, ElementsAre(0x21));
+  EXPECT_EQ(mine->impactEffect, 0x21u);
+  EXPECT_EQ(mine->linkedTask, nullptr);
+  EXPECT_EQ(companion->flags, TaskRecord::kKillRequested);
+  EXPECT_EQ(mine->flags, TaskRecord::kKillRequested);
+  EXPECT_EQ(EndClaimingShot(mine), 0);  // already ending: the effect again, no new kill
+  EXPECT_EQ(ids.size(), 2u);
+  mine->impactEffect = static_cast<u32>(-3);
+  EndClaimingShot(mine);
+  EXPECT_EQ(ids.size(), 2u);
+}
+
+TEST_F(ClaimingShot, AtTheEndOfItsLifeItEndsUnlessItIsDying) {
+  Stub(DriftMotionStepCopy195DB0);
+  Stub(RefreshShotClaims);
+  mine->lifetime = 1;
+  mine->impactEffect = 0x21;
+  mine->flags = TaskRecord::kDying;
+  UpdateClaimingShot(mine);
+  EXPECT_TRUE(ids.empty());
+  mine->flags = 0;
+  UpdateClaimingShot(mine);
+  EXPECT_THAT(ids, ElementsAre(0x21));
+  EXPECT_EQ(mine->flags, TaskRecord::kKillRequested);
+}
+
+TEST_F(ClaimingShot, AContactOfAnotherSideEndsItAndOthersReportWithoutEndingIt) {
+  struct Case {
+    u8 flags;
+    u16 type_flags;
+    i32 side;
+    u32 other;
+    i32 result;
+    bool ends;
+  };
+  const Case cases[] = {
+      {TaskRecord::kKillRequested, 0, 2, 5, 1, false},
+      {TaskRecord::kDying, 0, 2, 5, 2, false},
+      {0, 0, 2, 1, 1, false},  // its own side, before that counts
+      {0, 0, 0, 5, 1, false},
+      {0, 0, 4, 5, 0, false},
+      {0, 0, 1, 5, 1, true},
+      {0, 2, 2, 1, 1, true},  // its own side counts
+  };
+  for (const Case& c : cases) {
+    mine->flags = c.flags;
+    mine->typeFlags = c.type_flags;
+    mine->impactEffect = 0x21;
+    ids.clear();
+    EXPECT_EQ(ClaimingShotContact(mine, c.side, c.other), c.result) << c.side;
+    EXPECT_EQ(!ids.empty(), c.ends) << c.side;
+  }
+  ClaimingShotContact(Ptr<TaskRecord>(nullptr), 2, 0);
 }
 
 }  // namespace

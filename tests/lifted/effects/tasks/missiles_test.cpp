@@ -2,6 +2,7 @@
 
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/records/routines.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/mission/objects/routines.h"

@@ -1,5 +1,6 @@
 // The stretched projectiles: growing while they fly, collapsing into the impact while dying.
 
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "task_test.h"
@@ -34,14 +35,14 @@ class Stretched : public TaskTest {
     linked->slotNumber = 2;
     task->linkedTask = linked;
     // The length steps, as the stretched tasks' own routines make them.
-    Stub(AdvanceStretchedTask, [this](Ptr<TaskRecord> t) {
+    Stub(ExtendTaskLength, [this](Ptr<TaskRecord> t) {
       t->position->z = t->position->z + t->velocity->z;
       t->length = t->length + t->speed;
       if (t->length > descriptor->scaleEnd->z) t->length = descriptor->scaleEnd->z;
       t->scale->z = t->length / descriptor->scaleMiddle->z;
       if (t->scaleFactor != 1.0f) t->scale->z = t->scale->z * t->scaleFactor;
     });
-    Stub(CollapseStretchedTask, [this](Ptr<TaskRecord> t) {
+    Stub(RetractTaskLength, [this](Ptr<TaskRecord> t) {
       MoveQuad(&t->position, &t->impactPosition);
       t->length = t->length - t->speed;
       if (t->length < 0.0f) t->length = 0.0f;

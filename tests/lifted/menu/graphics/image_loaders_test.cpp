@@ -26,7 +26,7 @@ class ImageLoaderTest : public GameTest {
  protected:
   ImageLoaderTest() {
     Stub(FlushCache);
-    uploads = &Stub(UploadMenuTexture, [](Ptr<MenuImageRecord>, u32, u32, i32, i32) { return 1; });
+    uploads = &Stub(UploadMenuTexture, [](Ptr<void>, u32, u32, i32, i32) { return 1; });
     palettes = &Stub(SendMenuImageToGsFlush);
     Stub(FindByteInList, [](Ptr<u8> file, i32 start, u8 kind) {
       if (start > 9) return -2;
@@ -51,8 +51,8 @@ class ImageLoaderTest : public GameTest {
 
   u32 Image(i32 i) const { return LoadBuffer.Load().address + 0x100 + 0x40 * i; }
 
-  const Calls<Ptr<MenuImageRecord>, u32, u32, i32, i32>* uploads;
-  const Calls<Ptr<MachineColours>, Ptr<void>, i32>* palettes;
+  const Calls<Ptr<void>, u32, u32, i32, i32>* uploads;
+  const Calls<Ptr<void>, Ptr<void>, u32>* palettes;
   std::vector<i32> loaded;
   std::map<i32, std::vector<u8>> files;
   const std::vector<u8> empty_file = {0xFF};
@@ -70,14 +70,14 @@ TEST_F(ImageLoaderTest, APackIsUploadedEntryByEntryWithItsFlagsOnceLoaded) {
   LoadMenuImages(3106, pack, 0);
   EXPECT_THAT(loaded, ElementsAre(3106));
   ASSERT_EQ(uploads->size(), 6u);
-  EXPECT_THAT((*uploads)[1], FieldsAre(Ptr<MenuImageRecord>(pack.address + 0x60), 2u, 1u, 0, 0));
+  EXPECT_THAT((*uploads)[1], FieldsAre(Ptr<void>(pack.address + 0x60), 2u, 1u, 0, 0));
 
   DiscLoader->finished_entry = 0;
   EXPECT_EQ(UploadMenuImagesWhenLoaded(pack), -1);
   EXPECT_EQ(uploads->size(), 6u);
   DiscLoader->finished_entry = 3107;
   EXPECT_EQ(UploadMenuImagesWhenLoaded(pack), 0);
-  EXPECT_THAT((*uploads)[8], FieldsAre(Ptr<MenuImageRecord>(pack.address + 0x80), 1u, 1u, 0, 0));
+  EXPECT_THAT((*uploads)[8], FieldsAre(Ptr<void>(pack.address + 0x80), 1u, 1u, 0, 0));
 }
 
 TEST_F(ImageLoaderTest, AMachinesPartImagesGoByTheRuleOfTheirSlotAndItsPalettesLast) {
@@ -107,8 +107,8 @@ TEST_F(ImageLoaderTest, AMachinesPartImagesGoByTheRuleOfTheirSlotAndItsPalettesL
                         FieldsAre(Image(2), 1u, 0x600, 0x40),
                         FieldsAre(Image(3), 1u, 0x600, 0x40)));  // four at most
   EXPECT_EQ(AssemblyColours->words[2][14], 0xAB);
-  EXPECT_THAT(*palettes, ElementsAre(FieldsAre(Ptr<MachineColours>(AssemblyColours),
-                                               Ptr<void>(AssemblyPaletteWork), 0x40)));
+  EXPECT_THAT(*palettes, ElementsAre(FieldsAre(Ptr<void>(AssemblyColours),
+                                               Ptr<void>(AssemblyPaletteWork), 0x40u)));
 }
 
 TEST_F(ImageLoaderTest, APartSetCountsItsPartsFromZeroAndCopiesItsColours) {
@@ -127,8 +127,8 @@ TEST_F(ImageLoaderTest, APartSetCountsItsPartsFromZeroAndCopiesItsColours) {
   EXPECT_EQ(loaded[1], 3790);
   ASSERT_EQ(uploads->size(), 2u);
   EXPECT_EQ(PartSetColours->words[3][15], 77);
-  EXPECT_THAT(*palettes, ElementsAre(FieldsAre(Ptr<MachineColours>(PartSetColours),
-                                               Ptr<void>(PartSetPaletteWork), 0)));
+  EXPECT_THAT(*palettes,
+              ElementsAre(FieldsAre(Ptr<void>(PartSetColours), Ptr<void>(PartSetPaletteWork), 0u)));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(GameTest, ATextIsCutAtItsFirstSpaceAndNothingPastItsNulChanges) {
     SCOPED_TRACE(testing::PrintToString(c.before));
     const Ptr<u8> text = NewBytes(16).As<u8>();
     Plant(text, {reinterpret_cast<const u8*>(c.before.data()), c.before.size()});
-    TruncateAtFirstSpace(text);
+    TruncateAtFirstSpace(text.As<char>());
     EXPECT_EQ(BytesAt(text, static_cast<u32>(c.after.size())), c.after);
   }
 }

@@ -17,6 +17,16 @@ using testing::FieldsAre;
 using testing::FloatNear;
 using testing::IsEmpty;
 
+TEST_F(EntityFixture, BothCopiesOfTheHeadingBetweenPointsTakeTheGroundAngleOfTheDifference) {
+  const auto& angles = Stub(FloatArcTangent2, [](F32 x, F32 z) { return x - z; });
+  const Ptr<Vec4> from = NewVector(1, 2, 3), to = NewVector(4, 8, 5);
+  EXPECT_EQ(HeadingPointToPoint(from, to), GuestFloat(1.0));
+  EXPECT_EQ(HeadingPointToPointB(from, to), GuestFloat(1.0));
+  EXPECT_THAT(angles, ElementsAre(FieldsAre(GuestFloat(3.0), GuestFloat(2.0)),
+                                  FieldsAre(GuestFloat(3.0), GuestFloat(2.0))));
+  EXPECT_EQ(stub_calls()[1].return_address, 0x17E3ECu);  // entered at the second copy
+}
+
 TEST_F(EntityFixture, TheTurnedBearingIsCorrectedOnceAtMost) {
   Stub(GetObjectCenter,
        [](Ptr<Vec4> centre, Ptr<ObjectRecord>) { PlantFloats(centre, {0, 0, 1}); });

@@ -2,6 +2,7 @@
 // carrier.
 #include "entity_fixture.h"
 #include "lifted/camera/fire_control/routines.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"

@@ -4,6 +4,7 @@
 
 #include "lifted/collision/pass/routines.h"
 #include "lifted/collision/queries/routines.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/flow/results/ledger.h"
 #include "lifted/hud/message_box/records.h"

@@ -2,6 +2,7 @@
 #include "lifted/effects/areas/routines.h"
 #include "lifted/effects/records/records.h"
 #include "lifted/effects/records/routines.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/object.h"

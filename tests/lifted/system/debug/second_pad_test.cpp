@@ -1,4 +1,5 @@
 #include "lifted/camera/control/routines.h"
+#include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/mission/entities/routines.h"
