@@ -3,6 +3,7 @@
 #include "lifted/kit/packet.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/text/glyph_cells.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 
@@ -31,13 +32,6 @@ Ptr<MenuTextBoxRecord> FindPanel(i32 slot) {
   return nullptr;
 }
 
-void MoveCell(Ptr<MenuTextBoxRecord> panel, F32 by) {
-  panel->left = panel->left + by;
-  panel->right = panel->right + by;
-  panel->top = panel->top + by;
-  panel->bottom = panel->bottom + by;
-}
-
 // Its page again into the one page area, a texture flush, then its shadow and itself.
 void DrawCharacter(Ptr<MenuTextBoxRecord> panel, i32 code) {
   const Ptr<void> page = PackEntryAddress(MenuDataPack, code / kCellsPerPage + kFirstPageEntry);
@@ -49,11 +43,11 @@ void DrawCharacter(Ptr<MenuTextBoxRecord> panel, i32 code) {
   panel->v1 = cell / kPageColumns * kCellTexels + kCellTexels;
   panel->v0 = cell / kPageColumns * kCellTexels;
   EmitDmaCallTag();
-  MoveCell(panel, 1.0f);
+  glyph_cells::MoveCell(panel, 1.0f);
   panel->blend_selectors = kShadowBlend;
   panel->blend_fix = 0;
   EmitGlyphSpritePacket(panel, kCnt, kPageBlock);
-  MoveCell(panel, -1.0f);
+  glyph_cells::MoveCell(panel, -1.0f);
   panel->blend_selectors = kMainBlend;
   panel->blend_fix = 0;
   EmitGlyphSpritePacket(panel, kCnt, kPageBlock);

@@ -5,6 +5,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/text/glyph_cells.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 
@@ -16,18 +17,8 @@ constexpr u32 kRecordAlignment = 16;
 
 // The glyph image and its palette, in the menu's image pack and in GS memory.
 constexpr i32 kPaletteEntry = 4;
-constexpr i32 kGlyphImageEntry = 8;
 constexpr i32 kPaletteBlock = 0x3C85;
-constexpr i32 kGlyphImageBlock = 0x2D40;
-constexpr i32 kGlyphImageWidth = 256;
-constexpr i32 kGlyphImageBufferWidth = 4;
-constexpr i32 kGlyphImageFormat = 0x14;  // 4-bit indexed
-constexpr i32 kGlyphColumns = 21;
-constexpr i32 kCellWidth = 12;
-constexpr i32 kCellHeight = 24;
 
-constexpr u8 kShadowBlend = 0x42;  // the destination less the source times alpha
-constexpr u8 kMainBlend = 0x48;    // the destination plus the source times alpha
 
 // The first record in use that holds the slot.
 Ptr<MenuTextBoxRecord> FindTextBox(i32 slot) {
@@ -39,7 +30,6 @@ Ptr<MenuTextBoxRecord> FindTextBox(i32 slot) {
   return nullptr;
 }
 
-Ptr<void> PixelsOf(Ptr<void> image) { return image.As<MenuImageRecord>()->pixels; }
 Ptr<void> PaletteOf(Ptr<void> image) {
   const Ptr<MenuImageRecord> record = image.As<MenuImageRecord>();
   return record->pixels.As<u8>() + record->clut_offset;
@@ -123,54 +113,6 @@ void StepFade(Ptr<MenuTextBoxRecord> box, F32 fade_out_step) {
   }
 }
 
-// 'I', 'i' and 'l' stand 3 pixels left and take 6 less; 'f' and 't' 1 and 2.
-void ShiftNarrowLetter(Ptr<MenuTextBoxRecord> box, i32 cell) {
-  F32 shift = 0.0f;
-  if (cell == 40 || cell == 72 || cell == 75) {
-    shift = 3.0f;
-  } else if (cell == 69 || cell == 83) {
-    shift = 1.0f;
-  } else {
-    return;
-  }
-  box->left = box->left - shift;
-  box->right = box->right - shift;
-}
-
-void MoveCell(Ptr<MenuTextBoxRecord> box, F32 by) {
-  box->left = box->left + by;
-  box->right = box->right + by;
-  box->top = box->top + by;
-  box->bottom = box->bottom + by;
-}
-
-// The glyph image goes again before every glyph, with a texture flush, then the glyph's shadow
-// and the glyph itself in a stretch of the sub-chain of their own.
-void DrawGlyph(Ptr<MenuTextBoxRecord> box, i32 code) {
-  const Ptr<void> image = PackEntryAddress(MenuDataPack, kGlyphImageEntry);
-  QueueImageTransfer(PixelsOf(image), kGlyphImageBlock, kGlyphImageBufferWidth, kGlyphImageFormat,
-                     0, 0, kGlyphImageWidth, kGlyphImageWidth);
-  EmitGsRegisterPacket(static_cast<u32>(gs::Reg::kTexFlush), 0, static_cast<u32>(DmaTagId::kCnt),
-                       0);
-  const i32 cell = code % 100;
-  ShiftNarrowLetter(box, cell);
-  box->u0 = cell % kGlyphColumns * kCellWidth;
-  box->v0 = cell / kGlyphColumns * kCellHeight;
-  box->u1 = box->u0 + kCellWidth;
-  box->v1 = box->v0 + kCellHeight;
-  EmitDmaCallTag();
-  MoveCell(box, 1.0f);
-  box->blend_selectors = kShadowBlend;
-  box->blend_fix = 0;
-  EmitGlyphSpritePacket(box, static_cast<u32>(DmaTagId::kCnt), kGlyphImageBlock);
-  MoveCell(box, -1.0f);
-  box->blend_selectors = kMainBlend;
-  box->blend_fix = 0;
-  EmitGlyphSpritePacket(box, static_cast<u32>(DmaTagId::kCnt), kGlyphImageBlock);
-  EmitDmaRetTag();
-  ShiftNarrowLetter(box, cell);
-}
-
 F32 HalfGlyph(Ptr<MenuTextBoxRecord> box) { return ToFloat(i32{box->glyph_size} >> 1); }
 
 }  // namespace
@@ -220,7 +162,7 @@ void DrawMenuTextBox::Body(i32 slot) {
     LoopHead();
     const i32 code = box->glyph_codes[k];
     if (code == kGlyphListEnd) return;
-    if (code != kBlankGlyph) DrawGlyph(box, code);
+    if (code != kBlankGlyph) glyph_cells::DrawFontGlyph(box, code);
     const F32 half = HalfGlyph(box);
     box->left = box->left + half;
     box->right = box->right + half;

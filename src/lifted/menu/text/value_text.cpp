@@ -4,6 +4,7 @@
 #include "lifted/kit/packet.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/text/glyph_cells.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 
@@ -12,12 +13,6 @@ namespace {
 
 constexpr F32 kOpaque = 128.0f;
 constexpr u32 kOldest = 999999;
-constexpr i32 kFontEntry = 8;
-constexpr i32 kFontBlock = 0x2D40;
-constexpr i32 kGlyphColumns = 21;
-constexpr i32 kCellWidth = 12;
-constexpr i32 kCellHeight = 24;
-constexpr u8 kShadowBlend = 0x42;  // the destination less the source times alpha
 constexpr u8 kMainBlend = 0x48;    // the destination plus the source times alpha
 constexpr u32 kCnt = static_cast<u32>(DmaTagId::kCnt);
 
@@ -35,51 +30,6 @@ void PickText(Ptr<ValueTextWork> work, i32 value) {
   MenuTextToGlyphCodesUntilNul(work->text, work->incoming, kValueTextCodes);
 }
 
-// 'I', 'i' and 'l' stand 3 pixels left and take 6 less; 'f' and 't' 1 and 2.
-void ShiftNarrowLetter(Ptr<ValueTextWork> work, i32 cell) {
-  F32 shift;
-  if (cell == 40 || cell == 72 || cell == 75) {
-    shift = 3.0f;
-  } else if (cell == 69 || cell == 83) {
-    shift = 1.0f;
-  } else {
-    return;
-  }
-  work->left = work->left - shift;
-  work->right = work->right - shift;
-}
-
-void MoveCell(Ptr<ValueTextWork> work, F32 by) {
-  work->left = work->left + by;
-  work->right = work->right + by;
-  work->top = work->top + by;
-  work->bottom = work->bottom + by;
-}
-
-void DrawGlyph(Ptr<ValueTextWork> work, i32 code) {
-  const Ptr<MenuImageRecord> font =
-      PackEntryAddress(MenuDataPack, kFontEntry).As<MenuImageRecord>();
-  QueueImageTransfer(font->pixels, kFontBlock, 4, 20, 0, 0, 256, 256);
-  EmitGsRegisterPacket(static_cast<u32>(gs::Reg::kTexFlush), 0, kCnt, 0);
-  const i32 cell = code % 100;
-  ShiftNarrowLetter(work, cell);
-  work->u0 = cell % kGlyphColumns * kCellWidth;
-  work->v1 = cell / kGlyphColumns * kCellHeight + kCellHeight;
-  work->u1 = cell % kGlyphColumns * kCellWidth + kCellWidth;
-  work->v0 = cell / kGlyphColumns * kCellHeight;
-  EmitDmaCallTag();
-  MoveCell(work, 1.0f);
-  work->blend_selectors = kShadowBlend;
-  work->blend_fix = 0;
-  EmitGlyphSpritePacket(work, kCnt, kFontBlock);
-  MoveCell(work, -1.0f);
-  work->blend_selectors = kMainBlend;
-  work->blend_fix = 0;
-  EmitGlyphSpritePacket(work, kCnt, kFontBlock);
-  EmitDmaRetTag();
-  ShiftNarrowLetter(work, cell);
-}
-
 // One text at its alpha; nothing at 0. The list ends at -1, or at the end of its buffer.
 void DrawPass(Ptr<ValueTextWork> work, Ptr<i32> codes, F32 alpha) {
   if (alpha == 0.0f) return;
@@ -90,7 +40,7 @@ void DrawPass(Ptr<ValueTextWork> work, Ptr<i32> codes, F32 alpha) {
     LoopHead();
     const i32 code = codes[k];
     if (code == kGlyphListEnd) return;
-    if (code != kBlankGlyph) DrawGlyph(work, code);
+    if (code != kBlankGlyph) glyph_cells::DrawFontGlyph(work, code);
     work->left = work->left + work->cell_width;
     work->right = work->right + work->cell_width;
   }
