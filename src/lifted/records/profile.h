@@ -30,8 +30,8 @@ struct PlayerProfileRecord : Record {
   FIELD(0x049, uses_profile_factor, i8);
   FIELD(0x04A, versus_matches, u16);
   FIELD(0x04C, versus_wins, u16);
-  FIELD(0x050, unk050, u8[32]);        // The menus preset every byte to 1.
-  FIELD(0x070, entry_states, u8[16]);  // The menus preset every entry to 2.
+  FIELD(0x050, unk050, u8[32]);         // The menus preset every byte to 1.
+  FIELD(0x070, entry_states, u8[16]);   // The menus preset every entry to 2.
   FIELD(0x1E2, flag_bits, u8[16]);      // flag n is bit n % 8 of byte n / 8
   FIELD(0x1F2, mission_marks, u8[64]);  // Of each mission entry.
   FIELD(0x290, options, PlayerOptions);

@@ -19,7 +19,6 @@ constexpr u32 kRecordAlignment = 16;
 constexpr i32 kPaletteEntry = 4;
 constexpr i32 kPaletteBlock = 0x3C85;
 
-
 // The first record in use that holds the slot.
 Ptr<MenuTextBoxRecord> FindTextBox(i32 slot) {
   for (i32 i = 0; i < kMenuTextBoxes; ++i) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr F32 kOpaque = 128.0f;
 constexpr u32 kOldest = 999999;
-constexpr u8 kMainBlend = 0x48;    // the destination plus the source times alpha
+constexpr u8 kMainBlend = 0x48;  // the destination plus the source times alpha
 constexpr u32 kCnt = static_cast<u32>(DmaTagId::kCnt);
 
 void CopyCodes(Ptr<i32> to, Ptr<i32> from) {
