@@ -194,6 +194,15 @@ inline constexpr i32 kMenuPaletteSlots = 8;
 
 inline constexpr i32 kMenuWorkAreaSlots = 19;
 
+// The open dialog's inner frame, in menu pixels and lines; what it draws behind is clipped to it.
+struct MenuDialogClip : Record {
+  SIZE(16);
+  FIELD(0x0, left, i32);
+  FIELD(0x4, right, i32);
+  FIELD(0x8, top, i32);
+  FIELD(0xC, bottom, i32);
+};
+
 // ---- The words.
 
 GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
@@ -205,8 +214,6 @@ GLOBAL(0x45FFAC, MenuUnk45FFAC, i32);
 GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
 GLOBAL(0x4682F0, MenuDataPack, Ptr<DataPack>);  // Menu file 3100 as loaded.
 GLOBAL(0x468300, MenuHeapData3105, Ptr<void>);  // Menu file 3105 as loaded.
-GLOBAL(0x468304, MenuUploadListCount, i32);     // Entries of the GS upload list.
-GLOBAL(0x468308, MenuUploadUnk468308, u32);
 GLOBAL(0x468310, MenuInputBlock, MenuPadWords[2]);
 // 0: no buttons are taken; 1: only cross; anything else: all of them.
 GLOBAL(0x468320, MenuInputPhase, i32);
@@ -257,7 +264,7 @@ GLOBAL(0x48F138, DialogChoiceResult, u8);  // The answer, unless the dialog was 
 GLOBAL(0x48F139, DialogStyle, u8);         // The open dialog's style: 2 and 3 offer two choices.
 GLOBAL(0x48F13A, MenuDialogOpen, u8);      // 1 while a dialog is open; it holds every other input.
 // The open dialog's rectangle in the GS scissor's order: left, right, top, bottom.
-GLOBAL(0x4904B0, DialogScissor, i32[4]);
+GLOBAL(0x4904B0, DialogScissor, MenuDialogClip);
 GLOBAL(0x4904C0, MenuWorkAreaTable, Ptr<u8>[kMenuWorkAreaSlots]);  // Each screen's place.
 GLOBAL(0x4905D8, MenuCallArguments, MenuCallArgumentsRecord);
 GLOBAL(0x490880, MenuCursorTable, i32[]);  // The screens' selections.

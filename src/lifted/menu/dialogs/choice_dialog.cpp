@@ -106,10 +106,10 @@ void FillDialog(Ptr<ChoiceDialogRecord> dialog, Ptr<ChoiceDialogArgs> args, cons
   if (shown_style == 0 || shown_style == 1) dialog->extra_height = 0.0f;
   if (HasCursor(shown_style)) dialog->extra_height = 32.0f;
 
-  DialogScissor[0] = Trunc(args->inner->left);
-  DialogScissor[2] = Trunc(args->inner->top);
-  DialogScissor[1] = Trunc(args->inner->right);
-  DialogScissor[3] = Trunc(args->inner->bottom);
+  DialogScissor->left = Trunc(args->inner->left);
+  DialogScissor->top = Trunc(args->inner->top);
+  DialogScissor->right = Trunc(args->inner->right);
+  DialogScissor->bottom = Trunc(args->inner->bottom);
 
   const Ptr<MenuWindowParams> outer = dialog->outer;
   outer->left = args->outer->left;

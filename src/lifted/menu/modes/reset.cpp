@@ -1,5 +1,6 @@
 // The menu's shared state as each mode starts it: the screens' words, the chain pointers, the
 // dialogs', the text tables the mode needs, empty callback tables and the image placements.
+#include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/modes/routines.h"
@@ -34,9 +35,9 @@ constexpr i32 kModeNoRecords = 7;
 bool LoadsBehindScreen(i32 mode) { return mode == 5 || mode == 6 || mode == 10 || mode == 11; }
 
 void ResetStateWords() {
-  MenuUploadUnk468308 = 0;
+  MenuPaletteCount = 0;
   MenuUnk46863F = 1;
-  MenuUploadListCount = 0;
+  MenuTextureCount = 0;
   const Ptr<u8> chain2 = MenuChain2Base;
   const Ptr<u8> sub_chain2 = MenuSubChain2Base;
   MenuChain2Ptr = chain2;

@@ -95,10 +95,10 @@ TEST_F(ChoiceDialogTest, OpeningFillsTheRecordAndTakesSlot460WithoutWidgets) {
   EXPECT_EQ(Dialog()->body->texture, 1);
   EXPECT_EQ(Dialog()->body->style, 2);
   EXPECT_EQ(Dialog()->body->extra, 0xFF);
-  EXPECT_EQ(DialogScissor[0], 132);
-  EXPECT_EQ(DialogScissor[1], 508);
-  EXPECT_EQ(DialogScissor[2], 188);
-  EXPECT_EQ(DialogScissor[3], 260);
+  EXPECT_EQ(DialogScissor->left, 132);
+  EXPECT_EQ(DialogScissor->right, 508);
+  EXPECT_EQ(DialogScissor->top, 188);
+  EXPECT_EQ(DialogScissor->bottom, 260);
 
   EXPECT_THAT(HostFloats(Dialog()->cursor, 16),
               ElementsAre(172.7f, 230, 216.7f, 250, 348.9f, 232, 468.9f, 252, 32, 220, 76, 240, 76,
