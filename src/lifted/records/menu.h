@@ -226,6 +226,7 @@ GLOBAL(0x4D9858, SharedScreenRecordPointer, Ptr<SharedScreenRecord>);  // The fi
 GLOBAL(0x4D985C, CurrentClassFileRow, Ptr<i32>);  // The row of the first player's that is in use.
 GLOBAL(0x4D9860, MenuProfileRecord, Ptr<PlayerProfileRecord>);
 GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
+GLOBAL(0x4D9874, NextBlockRow, i32);      // The block row that the next class of 9-13 fills.
 GLOBAL(0x4D9878, MenuLoadProgress, i32);  // The screens' staged loading: the step reached.
 GLOBAL(0x4D989D, MenuScreenStep, i8);
 // The item flags: three tables of 16 groups of 64 bytes, one for each item.
@@ -236,6 +237,7 @@ GLOBAL(0x4D98B8, MenuInitialised, i8);      // 0 until a menu has been started u
 GLOBAL(0x4D9934, MenuLoadStep, i32);        // The data loader's step; 28 when all is loaded.
 GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-record build takes.
 GLOBAL(0x4D99C4, VersusLocalPlayer, i32);   // This machine's player in a two-machine match.
+GLOBAL(0x4DA0F4, MenuTextBuildBusy, u8);    // 1 while a class's text records are being built.
 GLOBAL(0x4DA0F8, VersusRoleFlag, i32);      // Which role the peer exchange gave this machine.
 
 }  // namespace lifted
