@@ -5,6 +5,7 @@
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/class_text.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/text/record_copy.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 
@@ -37,17 +38,6 @@ Ptr<u8> EntryData(Ptr<u8> pack, i32 index) {
   return pack + pack.As<MenuChunkFile>()->offsets[index];
 }
 u32 EntryBytes(Ptr<u8> pack, i32 index) { return pack.As<MenuChunkFile>()->lengths[index]; }
-
-// 32 bytes a step, each read whole before it is written.
-void CopyInSteps(Ptr<u8> to, Ptr<u8> from, u32 bytes) {
-  constexpr u32 kStep = 32;
-  u8 step[kStep];
-  for (u32 done = 0; done < bytes; done += kStep) {
-    LoopHead();
-    for (u32 i = 0; i < kStep; ++i) step[i] = from[done + i];
-    for (u32 i = 0; i < kStep; ++i) to[done + i] = step[i];
-  }
-}
 
 // The first data record, and the second of kinds 5 to 9. An entry the pack lacks is not copied.
 void CopyDataRecords(Ptr<u8> pack, i32 kind) {

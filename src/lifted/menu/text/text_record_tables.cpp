@@ -2,6 +2,7 @@
 // one. Staging fills the staged slot; committing fills both and the kind's place in the save.
 // Kinds 11 and 12 are partners: a record marked as mirrored goes into the other table as well.
 #include "lifted/menu/loading/class_text.h"
+#include "lifted/menu/text/record_copy.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 
@@ -59,19 +60,6 @@ Ptr<u8> Slot(const TextRecordTable& table, i32 slot) {
   return Ptr<u8>(table.slots) + table.bytes * slot;
 }
 
-// A record as the game moves it: 32 bytes a step, each step read whole before any of it is
-// written, then the 16 bytes that remain.
-void CopyInSteps(Ptr<u8> to, Ptr<u8> from, i32 bytes) {
-  constexpr i32 kStep = 32;
-  u8 step[kStep];
-  for (i32 done = 0; done < bytes; done += kStep) {
-    LoopHead();
-    const i32 count = bytes - done < kStep ? bytes - done : kStep;
-    for (i32 i = 0; i < count; ++i) step[i] = from[done + i];
-    for (i32 i = 0; i < count; ++i) to[done + i] = step[i];
-  }
-}
-
 // Cuts both texts of a slot at their first spaces; a text without a space in its record keeps
 // its length rather than being cut in the record that follows.
 void CutSlot(const TextRecordTable& table, i32 slot) {
@@ -98,6 +86,17 @@ void CommitInto(const TextRecordTable& table, Ptr<u8> record) {
 }
 
 }  // namespace
+
+void CopyInSteps(Ptr<u8> to, Ptr<u8> from, u32 bytes) {
+  constexpr u32 kStep = 32;
+  u8 step[kStep];
+  for (u32 done = 0; done < bytes; done += kStep) {
+    LoopHead();
+    const u32 count = bytes - done < kStep ? bytes - done : kStep;
+    for (u32 i = 0; i < count; ++i) step[i] = from[done + i];
+    for (u32 i = 0; i < count; ++i) to[done + i] = step[i];
+  }
+}
 
 void StageTextRecord::Body(i32 kind, Ptr<u8> record) {
   if (!KindInRange(kind)) return;
