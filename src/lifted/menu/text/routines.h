@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/text/part_records.h"
 
 namespace lifted {
 
