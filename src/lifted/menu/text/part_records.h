@@ -38,6 +38,9 @@ struct PartRecord : Record {
   FIELD(0xAC, stat172f, F32);  // kind 13
 };
 
+// The format of every numeric row of the stat lists: one integer.
+GLOBAL(0x4D9A10, StatLineFormat, char[]);
+
 using PartChoices = Ptr<i32>;
 using PartRecords = Ptr<Ptr<PartRecord>>;
 

@@ -78,7 +78,6 @@ namespace {
 
 GLOBAL(0x1D09410, RampAccumulator, F32[3]);  // red, green and blue while a ramp is built
 GLOBAL(0x4CF010, StatLine26Bodies, u32[6]);
-GLOBAL(0x4D9A10, StatLine26Format, char[]);
 
 constexpr i32 kRamps = 5;
 constexpr i32 kRampEntries = 64;
@@ -146,11 +145,11 @@ i32 FormatStatLine26::Body(i64 mode, i32 copy, Ptr<PartRecord> record, Ptr<char>
   const u32 line = StatLine26Bodies[static_cast<i32>(mode)];
   const Ptr<PartRecord> kind13(kKind13Records + static_cast<u32>(kKind13Bytes * copy));
   switch (line) {
-    case kLine114: FormatString(text, StatLine26Format, {u32{record->stat114}}); return 1;
-    case kLine116: FormatString(text, StatLine26Format, {u32{record->stat116}}); return 1;
-    case kLine138: FormatString(text, StatLine26Format, {u32{kind13->stat138}}); return 1;
-    case kLine130: FormatString(text, StatLine26Format, {u32{kind13->stat130}}); return 1;
-    case kLine172: FormatString(text, StatLine26Format, {Trunc(kind13->stat172f)}); return 1;
+    case kLine114: FormatString(text, StatLineFormat, {u32{record->stat114}}); return 1;
+    case kLine116: FormatString(text, StatLineFormat, {u32{record->stat116}}); return 1;
+    case kLine138: FormatString(text, StatLineFormat, {u32{kind13->stat138}}); return 1;
+    case kLine130: FormatString(text, StatLineFormat, {u32{kind13->stat130}}); return 1;
+    case kLine172: FormatString(text, StatLineFormat, {Trunc(kind13->stat172f)}); return 1;
     case kListEnd: return 0;
     default: return Self.JumpTo(line, static_cast<i64>(line), copy, record, text);
   }
