@@ -16,14 +16,16 @@ struct PartStatBlock : Record {
 
 struct PartRecord : Record {
   FIELD(0x24, stat36, i32);
+  FIELD(0x28, name_offset, i8);  // of the part's name among the names of text group 9
   FIELD(0x72, stat114, u16);
   FIELD(0x74, stat116, u16);
   FIELD(0x80, stat128, u16);
   FIELD(0x80, partner_mark, u8);  // kind 10: 1 when its partner is part of it
   FIELD(0x81, partner_type, u8);  // kinds 10 and 11: 1 for the type whose stats count
   FIELD(0x82, stat130, u16);
-  FIELD(0x82, count130, u8);   // kind 5
-  FIELD(0x84, stat132, u16);   // kinds 8, 10, 11 and 12: an item's number
+  FIELD(0x82, count130, u8);  // kind 5
+  FIELD(0x84, stat132, u16);  // kinds 8, 10, 11 and 12: an item's number
+  FIELD(0x86, stat134, u16);
   FIELD(0x88, type_code, u8);  // kinds 2 and 3
   FIELD(0x8A, stat138, u16);   // kind 9: an item's number
   FIELD(0x8E, stat142, u16);

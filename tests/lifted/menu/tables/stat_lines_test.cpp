@@ -4,6 +4,7 @@
 
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
@@ -86,6 +87,89 @@ TEST_F(StatList1, ARowWordThatIsNoRowIsATailCallOrTheEndOfTheRun) {
   kRowTable01[2] = 0x24BBE0;
   EXPECT_THAT(StopTextOf([&] { FormatStatLine01(2, 0, given, text); }),
               HasSubstr("no known case (0x0024BBE0)"));
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+const u32 kRowsB01[21] = {0x24ED38, 0x24ED48, 0x24ED54, 0x24ED60, 0x24ED6C, 0x24ED78, 0x24ED84,
+                          0x24EDC4, 0x24EE08, 0x24EE38, 0x24EE68, 0x24EE98, 0x24EEF8, 0x24EF3C,
+                          0x24EF80, 0x24EFB0, 0x24EFF0, 0x24F038, 0x24F090, 0x24F0BC, 0x24F0DC};
+
+class StatList1B : public GameTest {
+ protected:
+  StatList1B() {
+    for (i32 m = 0; m < 21; ++m) Ptr<u32>(0x4CF590)[m] = kRowsB01[m];
+    Ptr<u32>(0x4CF590)[21] = 0x24F0F8;  // not reached: the table has 21 words
+    PlantString(Ptr<char>(0x4D9A10), "%d");
+    PlantString(Ptr<char>(0x4D9A18), "%s");
+    PlantString(Ptr<char>(0x4D9A20), "--");
+    // Group g's texts from record 20g on: "g/0", "g/1", ...
+    for (i32 g = 9; g <= 14; ++g) {
+      for (i32 n = 0; n < 16; ++n) {
+        MenuTexts3300[20 * g + n]->record = g;
+        PlantString(MenuTexts3300[20 * g + n]->text, std::to_string(g) + "/" + std::to_string(n));
+      }
+    }
+    Stub(FormatString, [](Ptr<char> text, Ptr<char> format, VarArgs values) {
+      const std::string f = HostString(format);
+      PlantString(text, f == "%d" ? std::to_string(values.Next<i32>())
+                                  : HostString(Ptr<char>(values.Next<u32>())));
+      return 0;
+    });
+    given->name_offset = 2;
+    given->stat114 = 1;
+    given->stat116 = 2;
+    given->stat128 = 3;
+    given->stat130 = 4;
+    given->stat132 = 5;
+    given->stat134 = 6;
+    const Ptr<u8> part(0x48F208);  // slot 1
+    part.As<u16>(0x88)[0] = 136;
+    part.As<u16>(0x8A)[0] = 138;
+    part.As<u32>(0x8C)[0] = 0x00000017;  // shape 7, bit 4 set
+    part[0x8D] = 0x01;                   // class bits: 2 x 1 + 0
+    part[0x8E] = 142;
+    part[0x8F] = 0x05;  // flags 0 and 2
+    *part.As<F32>(0x90) = GuestFloat(-9.75);
+    part.As<u16>(0x98)[0] = 152;
+    part.As<u16>(0x9A)[0] = 154;
+    part[0x9D] = 3;
+  }
+
+  std::vector<std::string> Run() {
+    std::vector<std::string> rows;
+    for (i64 k = 0; k < 20; ++k) {
+      if (FormatStatLineB01(k, 1, given, text) == 0) break;
+      rows.push_back(HostString(text));
+    }
+    return rows;
+  }
+
+  const Ptr<PartRecord> given = NewBytes(160).As<PartRecord>();
+  const Ptr<char> text = NewBytes(32).As<char>();
+};
+
+TEST_F(StatList1B, TwentyRowsOfNumbersAndTexts) {
+  EXPECT_THAT(Run(),
+              ElementsAre("9/2", "1", "2", "3", "4", "5", "10/7", "11/1", "136", "138", "142",
+                          "12/2", "13/0", "13/1", "154", "13/1", "-9", "14/3", "152", "--"));
+  EXPECT_EQ(FormatStatLineB01(20, 1, given, text), 1);
+  EXPECT_EQ(HostString(text), "6");
+  EXPECT_EQ(FormatStatLineB01(21, 1, given, text), 1);
+  EXPECT_EQ(HostString(text), "6");  // beyond the table: nothing written
+}
+
+TEST_F(StatList1B, WithoutTheFlagTheFlaggedRowsShowThePlaceholder) {
+  Ptr<u8>(0x48F208)[0x8F] = 0x04;
+  const std::vector<std::string> rows = Run();
+  EXPECT_THAT(std::vector<std::string>(rows.begin() + 15, rows.end()),
+              ElementsAre("13/0", "--", "--", "--", "--"));
+  Ptr<u32>(0x4CF590)[3] = 0x24F0F8;
+  EXPECT_EQ(FormatStatLineB01(3, 1, given, text), 0);
 }
 
 }  // namespace
