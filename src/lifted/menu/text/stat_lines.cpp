@@ -33,6 +33,14 @@ struct StatKind0Record : Record {
 
 GLOBAL(0x48F168, StatKind0Pair, StatKind0Record[2]);
 
+// A kind-14 part as its list reads it.
+struct StatKind14Record : Record {
+  SIZE(144);
+  FIELD(0x80, stat128, u8);
+};
+
+GLOBAL(0x490388, StatKind14Pair, StatKind14Record[2]);
+
 void Print(Ptr<char> text, i32 value) { FormatString(text, StatLineFormat, {value}); }
 void Placeholder(Ptr<char> text) {
   FormatString(text, StatLineTextFormat, {Ptr<char>(StatLinePlaceholder)});
@@ -140,6 +148,15 @@ i32 FormatStatLineB01::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char>
   // The placeholder row, also that of a flagged row of a part without the flag.
   Placeholder(text);
   return 1;
+}
+
+// One row, from the kind-14 record of the slot; the record given is not read.
+i32 FormatStatLine27::Body(i64 row, i32 slot, Ptr<PartRecord>, Ptr<char> text) {
+  if (row == 0) {
+    Print(text, StatKind14Pair[slot]->stat128);
+    return 1;
+  }
+  return row >= 1 && row <= 5 ? 0 : 1;
 }
 
 }  // namespace lifted

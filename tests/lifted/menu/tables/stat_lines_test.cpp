@@ -173,4 +173,19 @@ TEST_F(StatList1B, WithoutTheFlagTheFlaggedRowsShowThePlaceholder) {
 }
 
 }  // namespace
+TEST_F(StatList1B, TheKind14ListHasTheOneRowOfItsSlot) {
+  Ptr<u8>(0x490388 + 144 + 0x80)[0] = 0xFF;
+  Ptr<u8>(0x490388 + 0x80)[0] = 7;
+  for (const auto& routine : {FormatStatLine27, FormatStatLineB27}) {
+    PlantString(text, "kept");
+    for (const i64 row : {i64{1}, i64{5}}) EXPECT_EQ(routine(row, 1, given, text), 0);
+    for (const i64 row : {i64{6}, i64{100}, i64{-1}}) EXPECT_EQ(routine(row, 1, given, text), 1);
+    EXPECT_EQ(HostString(text), "kept");
+    EXPECT_EQ(routine(0, 1, Ptr<PartRecord>(u32{0}), text), 1);
+    EXPECT_EQ(HostString(text), "255");
+    EXPECT_EQ(routine(0, 0, given, text), 1);
+    EXPECT_EQ(HostString(text), "7");
+  }
+}
+
 }  // namespace lifted
