@@ -4,6 +4,7 @@
 #include "lifted/library/strings/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/records/common_data.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {
@@ -40,6 +41,29 @@ struct StatKind14Record : Record {
 };
 
 GLOBAL(0x490388, StatKind14Pair, StatKind14Record[2]);
+
+GLOBAL(0x4CF380, StatLineB18Rows, u32[6]);
+GLOBAL(0x4CF3A0, StatLineB19Rows, u32[7]);
+
+struct StatSpecRecord : Record {
+  SIZE(128);
+  FIELD(0x04, stat4, u16);
+};
+
+constexpr i32 kPartnerBytes = 160;
+constexpr i32 kItemGroup = 7;
+constexpr i32 kFixedValue = 999;
+
+// The kind-10 or kind-11 record of the slot in the pair that the panel names.
+Ptr<PartRecord> PairItem(Ptr<u8> pair, i32 slot) {
+  return Ptr<PartRecord>(pair.address + static_cast<u32>(kPartnerBytes * slot));
+}
+
+// The rows of lists 18 and 19 in panel B, in the order of their code.
+constexpr u32 kB18Name = 0x24D1BC, kB18Item = 0x24D1E4, kB18Stat114 = 0x24D224,
+              kB18Stat116 = 0x24D230, kB18Stat134 = 0x24D24C, kB18End = 0x24D274;
+constexpr u32 kB19Name = 0x24D2EC, kB19Item = 0x24D314, kB19Stat114 = 0x24D354,
+              kB19Stat116 = 0x24D360, kB19Fixed = 0x24D37C, kB19Spec = 0x24D398, kB19End = 0x24D3D0;
 
 void Print(Ptr<char> text, i32 value) { FormatString(text, StatLineFormat, {value}); }
 void Placeholder(Ptr<char> text) {
@@ -157,6 +181,54 @@ i32 FormatStatLine27::Body(i64 row, i32 slot, Ptr<PartRecord>, Ptr<char> text) {
     return 1;
   }
   return row >= 1 && row <= 5 ? 0 : 1;
+}
+
+i32 FormatStatLine18::Body(i64 row, i32, Ptr<PartRecord> record, Ptr<char> text) {
+  if (row == 0) {
+    Print(text, record->stat114);
+    return 1;
+  }
+  if (row == 1) {
+    Print(text, record->stat116);
+    return 1;
+  }
+  return row == 2 ? 0 : 1;
+}
+
+i32 FormatStatLineB18::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text,
+                            Ptr<u8> pair) {
+  if (static_cast<u64>(row) >= 6) return 1;
+  const u32 line = StatLineB18Rows[static_cast<i32>(row)];
+  switch (line) {
+    case kB18Name: Text(text, kNameGroup, record->name_offset); return 1;
+    case kB18Item: Text(text, kItemGroup, PairItem(pair, slot)->stat130); return 1;
+    case kB18Stat114: Print(text, record->stat114); return 1;
+    case kB18Stat116: Print(text, record->stat116); return 1;
+    case kB18Stat134: Print(text, static_cast<i16>(PairItem(pair, slot)->stat134.Load())); return 1;
+    case kB18End: return 0;
+    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text, pair);
+  }
+}
+
+i32 FormatStatLineB19::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> text,
+                            Ptr<u8> pair) {
+  if (static_cast<u64>(row) >= 7) return 1;
+  const u32 line = StatLineB19Rows[static_cast<i32>(row)];
+  switch (line) {
+    case kB19Name: Text(text, kNameGroup, record->name_offset); return 1;
+    case kB19Item: Text(text, kItemGroup, PairItem(pair, slot)->stat130); return 1;
+    case kB19Stat114: Print(text, record->stat114); return 1;
+    case kB19Stat116: Print(text, record->stat116); return 1;
+    case kB19Fixed: Print(text, kFixedValue); return 1;
+    case kB19Spec: {
+      const u32 index = PairItem(pair, slot)->stat132;
+      const Ptr<StatSpecRecord> spec(PartStatistics.Load().address + (index << 7));
+      Print(text, spec->stat4);
+      return 1;
+    }
+    case kB19End: return 0;
+    default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text, pair);
+  }
 }
 
 }  // namespace lifted

@@ -4,6 +4,7 @@
 
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/records/common_data.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 
@@ -186,6 +187,52 @@ TEST_F(StatList1B, TheKind14ListHasTheOneRowOfItsSlot) {
     EXPECT_EQ(routine(0, 0, given, text), 1);
     EXPECT_EQ(HostString(text), "7");
   }
+}
+
+TEST_F(StatList1B, ListsEighteenAndNineteenShowTheSubjectAndThePairsItem) {
+  for (const auto& routine : {FormatStatLine18, FormatStatLine19}) {
+    PlantString(text, "kept");
+    for (const i64 row : {i64{2}}) EXPECT_EQ(routine(row, 0, given, text), 0);
+    for (const i64 row : {i64{3}, i64{-1}}) EXPECT_EQ(routine(row, 0, given, text), 1);
+    EXPECT_EQ(HostString(text), "kept");
+    EXPECT_EQ(routine(0, 0, given, text), 1);
+    EXPECT_EQ(HostString(text), "1");
+    EXPECT_EQ(routine(1, 0, given, text), 1);
+    EXPECT_EQ(HostString(text), "2");
+  }
+
+  // The kind-11 pair, slot 1: its item names text 4 of group 7 and spec entry 3.
+  for (i32 n = 0; n < 8; ++n) {
+    MenuTexts3300[300 + n]->record = 7;
+    PlantString(MenuTexts3300[300 + n]->text, "7/" + std::to_string(n));
+  }
+  const Ptr<u8> pair(0x48FFC8);
+  const Ptr<u8> item = pair + 160;
+  item.As<u16>(0x82)[0] = 4;
+  item.As<u16>(0x84)[0] = 3;
+  item.As<u16>(0x86)[0] = 0xFFFF;
+  const Ptr<u8> specs = NewBytes(128 * 4).As<u8>();
+  PartStatistics = specs;
+  specs.As<u16>(128 * 3 + 4)[0] = 4321;
+  const u32 rows18[6] = {0x24D1BC, 0x24D1E4, 0x24D224, 0x24D230, 0x24D24C, 0x24D274};
+  const u32 rows19[7] = {0x24D2EC, 0x24D314, 0x24D354, 0x24D360, 0x24D37C, 0x24D398, 0x24D3D0};
+  for (i32 m = 0; m < 6; ++m) Ptr<u32>(0x4CF380)[m] = rows18[m];
+  for (i32 m = 0; m < 7; ++m) Ptr<u32>(0x4CF3A0)[m] = rows19[m];
+  const auto run = [&](auto routine, i64 rows) {
+    std::vector<std::string> out;
+    for (i64 k = 0; k < rows + 2; ++k) {
+      if (routine(k, 1, given, text, pair) == 0) {
+        out.push_back("end");
+        continue;
+      }
+      out.push_back(HostString(text));
+    }
+    return out;
+  };
+  EXPECT_THAT(run(FormatStatLineB18, 6),
+              ElementsAre("9/2", "7/4", "1", "2", "-1", "end", "-1", "-1"));
+  EXPECT_THAT(run(FormatStatLineB19, 7),
+              ElementsAre("9/2", "7/4", "1", "2", "999", "4321", "end", "4321", "4321"));
 }
 
 }  // namespace lifted
