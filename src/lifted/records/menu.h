@@ -288,6 +288,7 @@ GLOBAL(0x4D9858, SharedScreenRecordPointer, Ptr<SharedScreenRecord>);  // The fi
 GLOBAL(0x4D985C, CurrentClassFileRow, Ptr<i32>);  // The row of the first player's that is in use.
 GLOBAL(0x4D9860, MenuProfileRecord, Ptr<PlayerProfileRecord>);
 GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
+GLOBAL(0x4D9874, NextBlockRow, i32);      // The block row that the next class of 9-13 fills.
 GLOBAL(0x4D9878, MenuLoadProgress, i32);  // The screens' staged loading: the step reached.
 GLOBAL(0x4D9894, SubmenuUnk4D9894, i32);
 GLOBAL(0x4D989D, MenuScreenStep, i8);
@@ -308,6 +309,7 @@ GLOBAL(0x4D9BAC, SubmenuKind, i32);  // Left 0 when the submenu was left without
 GLOBAL(0x4D9BB0, SubmenuUnk4D9BB0, i32);
 GLOBAL(0x4DA0E4, DialogChoice, i32);  // The choice under the dialog's cursor.
 GLOBAL(0x4DA0F0, MenuVif1Channel, Ptr<hw::DmaChannel>);
+GLOBAL(0x4DA0F4, MenuTextBuildBusy, u8);  // 1 while a class's text records are being built.
 GLOBAL(0x4DA0F8, VersusRoleFlag, i32);  // Which role the peer exchange gave this machine.
 
 }  // namespace lifted
