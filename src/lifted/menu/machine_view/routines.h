@@ -8,6 +8,25 @@ namespace lifted {
 
 #include "lifted/menu/machine_view/routines.def"
 
+// ---- The submenus' bitmap fonts.
+
+// One character of a font; the code 0x20 ends a table, and entry 0's width is a space's advance.
+struct SubmenuGlyph : Record {
+  SIZE(5);
+  FIELD(0x0, code, u8);
+  FIELD(0x1, u, u8);  // texels of the top-left corner in the font texture
+  FIELD(0x2, v, u8);
+  FIELD(0x3, width, u8);  // also the advance before spacing
+  FIELD(0x4, height, u8);
+};
+
+GLOBAL(0x497F00, SubmenuGlyphsAlt, SubmenuGlyph[48]);
+GLOBAL(0x497FF0, SubmenuGlyphs, SubmenuGlyph[]);
+GLOBAL(0x4D01C0, SubmenuWidthCaseTable, u32[44]);  // by character from 'I'
+GLOBAL(0x4D8F4C, SubmenuGlyphShrinkAlt, F32);      // taken from a glyph's size on screen
+GLOBAL(0x4D8F50, SubmenuGlyphShrink, F32);
+GLOBAL(0x4D9B78, SubmenuTextSpacing, i32);  // extra advance for the next string only
+
 // ---- The angle words of the approach routines. The thresholds are half a turn, the shifts a
 // whole turn, in the unit that MenuWrapAngle folds into.
 
