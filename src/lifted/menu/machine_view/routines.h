@@ -22,6 +22,7 @@ struct SubmenuGlyph : Record {
 
 GLOBAL(0x497F00, SubmenuGlyphsAlt, SubmenuGlyph[48]);
 GLOBAL(0x497FF0, SubmenuGlyphs, SubmenuGlyph[]);
+GLOBAL(0x4980D8, SubmenuGlyphsShadowed, SubmenuGlyph[]);
 GLOBAL(0x4D01C0, SubmenuWidthCaseTable, u32[44]);  // by character from 'I'
 GLOBAL(0x4D8F4C, SubmenuGlyphShrinkAlt, F32);      // taken from a glyph's size on screen
 GLOBAL(0x4D8F50, SubmenuGlyphShrink, F32);

@@ -123,6 +123,68 @@ i32 DrawString(const StringFont& font, Ptr<char> text, i32 count, i32 shadow, Pt
   return result;
 }
 
+// The advance of one character as the drawer will make it; a character without a glyph has none.
+F32 Advance(const StringFont& font, u8 character, i32 spacing) {
+  if (character == kSpace) return SpaceAdvance(font.glyphs, spacing);
+  if (character == kUnderscore) {
+    return font.half_space_underscore ? SpaceAdvance(font.glyphs, spacing) * 0.5f : 4.0f;
+  }
+  const Ptr<SubmenuGlyph> glyph = FindGlyph(font.glyphs, static_cast<i8>(character));
+  return glyph ? ToFloat(i32{glyph->width} + spacing) : F32(0.0f);
+}
+
+// Calls `visit` with the advance of each character that the drawer would process.
+template <class Visit>
+void ForEachAdvance(const StringFont& font, Ptr<char> text, i32 count, Visit visit) {
+  const i32 spacing = SubmenuTextSpacing;
+  Ptr<u8> c = text.As<u8>();
+  if (*c == 0 || count <= 0) return;
+  for (i32 left = count;;) {
+    LoopHead();
+    visit(Advance(font, *c, spacing));
+    ++c;
+    if (*c == 0 || --left <= 0) return;
+  }
+}
+
+F32 CentredStart(const StringFont& font, Ptr<char> text, i32 count, F32 x) {
+  F32 width = 0.0f;
+  ForEachAdvance(font, text, count, [&](F32 advance) { width = width + advance; });
+  return x - width * 0.5f;
+}
+
+// One subtraction per character, not one of the sum.
+F32 RightStart(const StringFont& font, Ptr<char> text, i32 count, F32 x) {
+  F32 start = x;
+  ForEachAdvance(font, text, count, [&](F32 advance) { start = start - advance; });
+  return start;
+}
+
+// ---- The shadowed drawer: its own font, every glyph optionally with a grey copy subtracted one
+// unit right and down, in the same packet.
+
+constexpr i32 kShadowGrey = 210;
+
+struct ColourQuad : Record {
+  SIZE(16);
+  FIELD(0x0, red, i32);
+  FIELD(0x4, green, i32);
+  FIELD(0x8, blue, i32);
+  FIELD(0xC, alpha, i32);
+};
+
+Ptr<void> WriteSpriteBlock(Ptr<void> at, u64 blend, Ptr<GlyphTexels> texels, Ptr<void> colour,
+                           F32 x, F32 y, F32 width, F32 height, F32 depth) {
+  PacketWriter packet(at);
+  gs::GifTag blend_tag = AddressDataTag(1);
+  blend_tag.eop = false;
+  packet.Gif(blend_tag);
+  packet.Register(gs::Reg::kAlpha_1, blend);
+  const gs::Prim sprite{.type = gs::PrimType::kSprite, .tme = true, .abe = true, .fst = true};
+  packet.Gif(PackedTag(2, {gs::GifReg::kUv, gs::GifReg::kRgbaq, gs::GifReg::kXyz2}, sprite));
+  return SubmenuEmitPrimitive(packet.cursor(), texels, colour, x, y, width, height, depth);
+}
+
 // ---- Measuring.
 
 constexpr F32 kLineHeight = 24.0f;
@@ -146,6 +208,80 @@ i32 SubmenuDrawStringAlt::Body(Ptr<char> text, i32 count, i32 shadow, Ptr<void> 
 i32 SubmenuDrawString::Body(Ptr<char> text, i32 count, i32 shadow, Ptr<void> colour, F32 x, F32 y,
                             F32 depth) {
   return DrawString(MainFont(), text, count, shadow, colour, x, y, depth);
+}
+
+i32 SubmenuDrawStringAltCentred::Body(Ptr<char> text, i32 count, Ptr<void> colour, F32 x, F32 y,
+                                      F32 depth) {
+  const F32 start = CentredStart(AltFont(), text, count, x);
+  SubmenuDrawStringAlt(text, count, 1, colour, start + 1.0f, y + 1.0f, depth);
+  return SubmenuDrawStringAlt(text, count, 0, colour, start, y, depth);
+}
+
+i32 SubmenuDrawStringAltRight::Body(Ptr<char> text, i32 count, Ptr<void> colour, F32 x, F32 y,
+                                    F32 depth) {
+  const F32 start = RightStart(AltFont(), text, count, x);
+  SubmenuDrawStringAlt(text, count, 1, colour, start + 1.0f, y + 1.0f, depth);
+  return SubmenuDrawStringAlt(text, count, 0, colour, start, y, depth);
+}
+
+i32 SubmenuDrawStringRight::Body(Ptr<char> text, i32 count, Ptr<void> colour, F32 x, F32 y,
+                                 F32 depth) {
+  const F32 start = RightStart(MainFont(), text, count, x);
+  SubmenuDrawString(text, count, 1, colour, start + 1.0f, y + 1.0f, depth);
+  return SubmenuDrawString(text, count, 0, colour, start, y, depth);
+}
+
+i32 SubmenuDrawShadowedString::Body(Ptr<char> text, i32 count, Ptr<void> colour, i32 shadow, F32 x,
+                                    F32 y, F32 depth) {
+  Local<GlyphTexels> texels;
+  Local<ColourQuad> grey;
+  const i32 alpha = colour.As<ColourQuad>()->alpha;
+  grey->red = kShadowGrey;
+  grey->green = kShadowGrey;
+  grey->blue = kShadowGrey;
+  grey->alpha = alpha;
+
+  PacketWriter state(CurrentBuffer2d());
+  state.Gif(AddressDataTag(3));
+  state.Register(gs::Reg::kTest_1, kTextTest);
+  state.Register(gs::Reg::kTex1_1, kNearest);
+  state.Register(gs::Reg::kTex0_1, kFontTexture);
+  Submenu2DGifPath3(state.cursor());
+
+  Ptr<u8> c = text.As<u8>();
+  if (*c == 0) return 0;
+  for (i32 left = count;;) {
+    LoopHead();
+    if (left <= 0) return left;
+    const u8 character = *c;
+    F32 advance = 0.0f;
+    if (character == kSpace) {
+      advance = ToFloat(i32{SubmenuGlyphsShadowed[0]->width} + 1) * 0.5f;
+    } else if (const Ptr<SubmenuGlyph> glyph =
+                   FindGlyph(SubmenuGlyphsShadowed, static_cast<i8>(character))) {
+      const i32 u = glyph->u;
+      const i32 v = glyph->v;
+      const i32 width = glyph->width;
+      const i32 height = glyph->height;
+      texels->u0 = u * 16;
+      texels->v0 = v * 16;
+      texels->u1 = (u + width) * 16;
+      texels->v1 = (v + height) * 16;
+      Ptr<void> at = CurrentBuffer2d();
+      if (shadow != 0) {
+        at = WriteSpriteBlock(at, kSubtractive, texels, grey, x + 1.0f, y + 1.0f, ToFloat(width),
+                              ToFloat(height), depth);
+      }
+      at = WriteSpriteBlock(at, kAdditive, texels, colour, x, y, ToFloat(width), ToFloat(height),
+                            depth);
+      Submenu2DGifPath3(at);
+      advance = ToFloat(width);
+    }
+    x = x + advance;
+    ++c;
+    --left;
+    if (*c == 0) return 0;
+  }
 }
 
 void SubmenuMeasureText::Body(Ptr<char> text, Ptr<F32> width, Ptr<F32> height) {

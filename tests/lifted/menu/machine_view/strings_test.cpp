@@ -112,6 +112,72 @@ TEST_F(StringsTest, ACharacterWithoutAGlyphIsSkippedRatherThanSearchedForEver) {
   EXPECT_THAT(GlyphLefts(), ElementsAre(0, 10));
 }
 
+// ---- Aligned strings with a drop shadow.
+
+TEST_F(StringsTest, AlignedStringsDrawAShadowPassOneUnitOffThenTheText) {
+  const auto& alt = Stub(SubmenuDrawStringAlt);
+  const auto& main = Stub(SubmenuDrawString);
+  const Ptr<char> text = NewString("AB _A");  // 10 + 8 + 10 + 4 + 10 = 42 units
+  SubmenuDrawStringAltCentred(text, 9, colour, 100.0f, 50.0f, 3.0f);
+  SubmenuDrawStringAltRight(text, 2, colour, 100.0f, 50.0f, 3.0f);  // 'A' and 'B' only
+  SubmenuTextSpacing = 2;
+  SubmenuDrawStringRight(text, 9, colour, 100.0f, 50.0f, 3.0f);  // 12 + 10 + 12 + 6 + 12
+  using testing::FieldsAre;
+  EXPECT_THAT(alt, ElementsAre(FieldsAre(text, 9, 1, colour, F32(80.0f), F32(51.0f), F32(3.0f)),
+                               FieldsAre(text, 9, 0, colour, F32(79.0f), F32(50.0f), F32(3.0f)),
+                               FieldsAre(text, 2, 1, colour, F32(83.0f), F32(51.0f), F32(3.0f)),
+                               FieldsAre(text, 2, 0, colour, F32(82.0f), F32(50.0f), F32(3.0f))));
+  EXPECT_THAT(main, ElementsAre(FieldsAre(text, 9, 1, colour, F32(49.0f), F32(51.0f), F32(3.0f)),
+                                FieldsAre(text, 9, 0, colour, F32(48.0f), F32(50.0f), F32(3.0f))));
+}
+
+TEST_F(StringsTest, AnEmptyAlignedStringStartsAtItsPoint) {
+  const auto& alt = Stub(SubmenuDrawStringAlt);
+  SubmenuDrawStringAltCentred(NewString("A"), 0, colour, 100.0f, 50.0f, 3.0f);
+  using testing::FieldsAre;
+  EXPECT_THAT(alt,
+              ElementsAre(FieldsAre(testing::_, 0, 1, colour, F32(101.0f), F32(51.0f), F32(3.0f)),
+                          FieldsAre(testing::_, 0, 0, colour, F32(100.0f), F32(50.0f), F32(3.0f))));
+}
+
+class ShadowedStringTest : public StringsTest {
+ protected:
+  ShadowedStringTest() {
+    PlantGlyphs(SubmenuGlyphsShadowed);
+    colour[3] = 77;
+  }
+};
+
+TEST_F(ShadowedStringTest, EachGlyphGoesOutWithItsGreyShadowUnderTheSubtractiveBlend) {
+  EXPECT_EQ(SubmenuDrawShadowedString(NewString("A B"), 9, colour, 1, 100.0f, 40.0f, 2.0f), 0);
+  ASSERT_THAT(sent, SizeIs(3));
+  EXPECT_THAT(sent[0],
+              ElementsAre(Writes(gs::Reg::kTest_1, u64{0x31001}), Writes(gs::Reg::kTex1_1, u64{0}),
+                          Writes(gs::Reg::kTex0_1, kFontTexture)));
+  EXPECT_EQ(ValuesOf(gs::Reg::kAlpha_1, sent[1]), (std::vector<u64>{0x42, 0x48}));
+  const std::vector<u64> colours = ValuesOf(gs::Reg::kRgbaq, sent[1]);
+  ASSERT_THAT(colours, SizeIs(4));
+  EXPECT_EQ(colours[0] & 0xFFFFFFFF, u64{210 | 210 << 8 | 210 << 16 | 77u << 24});
+  EXPECT_EQ(colours[2] & 0xFFFFFFFF, u64{0x80 | 0x80 << 8 | 0x80 << 16 | 77u << 24});
+  // The shadow one unit right and down, the whole cell with no shrink; then a space of
+  // (10 + 1) / 2 before the 'B'.
+  const std::vector<u64> corners = ValuesOf(gs::Reg::kXyz2, sent[1]);
+  ASSERT_THAT(corners, SizeIs(4));
+  EXPECT_EQ(corners[0] & 0xFFFFFFFF, u64{1829 * 16} | u64{31304} << 16);
+  EXPECT_EQ(corners[3] & 0xFFFF, u64{1838 * 16});
+  EXPECT_EQ(ValuesOf(gs::Reg::kXyz2, sent[2])[0] & 0xFFFF, u64{29512});  // its shadow at 116.5
+}
+
+TEST_F(ShadowedStringTest, WithoutTheFlagAGlyphIsOneBlockAndTheCountStopsTheString) {
+  EXPECT_EQ(SubmenuDrawShadowedString(NewString("AB"), 1, colour, 0, 0.0f, 0.0f, 2.0f), 0);
+  ASSERT_THAT(sent, SizeIs(2));
+  EXPECT_EQ(ValuesOf(gs::Reg::kAlpha_1, sent[1]), std::vector<u64>{0x48});
+  EXPECT_EQ(SubmenuDrawShadowedString(NewString("AB"), -2, colour, 0, 0.0f, 0.0f, 2.0f), -2);
+  EXPECT_EQ(SubmenuDrawShadowedString(NewString(""), 5, colour, 0, 0.0f, 0.0f, 2.0f), 0);
+  EXPECT_THAT(sent, SizeIs(4));
+  EXPECT_EQ(i32{SubmenuTextSpacing}, 0);
+}
+
 // ---- Measuring.
 
 class MeasureTest : public GameTest {
