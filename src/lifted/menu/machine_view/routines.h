@@ -3,10 +3,38 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/render/textures/records.h"
+#include "lifted/sdk/gs/records.h"
 
 namespace lifted {
 
+// ---- The machine view's model data, as far as its textures go: parts of 80 bytes, each with a run
+// of texture blocks of 32 + 32 n bytes that carry a TEX0 word.
+
+struct MenuModelTextureBlock : Record {
+  FIELD(0x00, extra_quads, u16);  // n
+  FIELD(0x08, tex0, u64);
+};
+
+struct MenuModelPart : Record {
+  SIZE(80);
+  FIELD(0x30, texture_block_count, u16);
+  FIELD(0x34, texture_blocks_offset, u32);  // from the start of the model data
+};
+
+struct MenuModelData : Record {
+  FIELD(0x08, part_count, i32);
+  FIELD(0x10, parts, MenuModelPart[]);
+};
+
 #include "lifted/menu/machine_view/routines.def"
+
+// ---- The fixed descriptors of the submenus' image transfers.
+
+GLOBAL(0x01D0AFA0, SubmenuImageUpload, ImageUploadPacket);
+GLOBAL(0x01D0B000, SubmenuImageUploadAt, ImageUploadPacket);
+GLOBAL(0x01D0B060, SubmenuRectUpload, ImageUploadPacket);
+GLOBAL(0x01D0B0C0, SubmenuRectReadback, ImageReadbackPacket);
 
 // ---- The submenus' bitmap fonts.
 
