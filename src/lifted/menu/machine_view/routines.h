@@ -29,6 +29,10 @@ struct MenuModelData : Record {
 
 #include "lifted/menu/machine_view/routines.def"
 
+// ---- Item texts.
+
+GLOBAL(0x4D0030, DigitStrings, Ptr<char>[10]);  // the first byte of each is its digit
+
 // ---- The fixed descriptors of the submenus' image transfers.
 
 GLOBAL(0x01D0AFA0, SubmenuImageUpload, ImageUploadPacket);
