@@ -41,13 +41,25 @@ struct TaskDescriptor : Record {
   FIELD(0x9E, emitLevel, u8);
   FIELD(0xA0, lightColour, u8[4]);
   FIELD(0xA4, lightDuration, i16);
+  FIELD(0xA6, burstHoldFrames, u16);  // the hosted effect's, after an attached burst task
   FIELD(0xA8, animFrameCount, u8);
   FIELD(0xA9, animTicksPerStep, u8);
   FIELD(0xAA, animFirstFrame, u16);
   FIELD(0xAC, animStep, i16);
   FIELD(0xAE, animSubStart, u16);
+  // Of a kind that hosts an effect, from here: its bursts of tasks of this kind and its companions.
+  FIELD(0xB0, burstSize, u8);
+  FIELD(0xB1, burstCount, u8);
+  FIELD(0xB2, burstInterval, u8);  // 0 counts as 1
+  FIELD(0xB3, burstFlags, u8);
+  FIELD(0xB4, burstSpread, F32[3]);
+  FIELD(0xC0, burstAngleOffsets, F32[2]);
+  FIELD(0xC8, burstAngleSpreads, F32[2]);
+  FIELD(0xE0, companionKinds, u16[3]);
+  FIELD(0xE8, companionFrames, u16[3]);
 
   enum SpawnMode : u8 { kPlain = 0, kDeferred = 2 };
+  enum BurstFlags : u8 { kWorldBursts = 0x01 };  // placed in the world and left unattached
   enum PlayFlags : u8 { kEndless = 0x01, kLoopsModels = 0x02, kFixedAngles = 0x04 };
 };
 
@@ -112,6 +124,7 @@ struct TaskRecord : Record {
   // Of a trail segment, the one before it; of a homing task, the task it chases; other types clear
   // it together with linkedTask.
   FIELD(0x0C0, trailPrevious, Ptr<TaskRecord>);
+  FIELD(0x0C0, driveGrown, u32);  // of a task an effect drives: 1 once it first reached its size
   FIELD(0x0C4, trailLink, Ptr<TaskRecord>);  // a missile's newest segment, a segment's next
   FIELD(0x0C8, attachedTask, Ptr<TaskRecord>);
   FIELD(0x0D0, linkedTask, Ptr<TaskRecord>);
@@ -139,6 +152,7 @@ struct TaskRecord : Record {
   FIELD(0x11E, animSubCounter, u16);
 
   FIELD(0x120, areaEffectParams, F32[3]);
+  FIELD(0x120, lightColour, Vec4);  // of a task that an effect lights
   FIELD(0x12C, areaEffectStrength, F32);
   FIELD(0x130, areaEffectDuration, i16);
   FIELD(0x132, typeFlags, u16);  // each type its own: a missile armed, a mine touchy

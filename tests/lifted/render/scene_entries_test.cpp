@@ -98,16 +98,16 @@ TEST_F(SceneEntries, TheModeBitsPickTheBuilderForEachEntryInListOrder) {
   }
   activeTaskCount = 9;
   const auto& multiplied = Stub(MatrixMultiply);
-  Stub(BuildTaskAxisMatrix);
-  Stub(BuildAttachedTaskBillboardMatrix);
+  Stub(BuildCameraFacingSceneMatrix);
+  Stub(BuildAttachedBillboardSceneMatrix);
   Stub(BuildAttachedTaskMatrix);
   Stub(BuildTaskMatrixZYX);
   Stub(BuildTaskMatrixZXY);
   const auto& billboards = Stub(BuildTaskBillboardMatrix);
   UpdateSceneEntryMatrices();
   EXPECT_THAT(StubCallNames(),
-              ElementsAre("MatrixMultiply", "BuildTaskAxisMatrix",
-                          "BuildAttachedTaskBillboardMatrix", "BuildAttachedTaskMatrix",
+              ElementsAre("MatrixMultiply", "BuildCameraFacingSceneMatrix",
+                          "BuildAttachedBillboardSceneMatrix", "BuildAttachedTaskMatrix",
                           "BuildTaskMatrixZYX", "BuildTaskMatrixZXY", "BuildTaskBillboardMatrix",
                           "BuildTaskBillboardMatrix", "BuildTaskBillboardMatrix"));
   EXPECT_THAT(multiplied,

@@ -43,11 +43,11 @@ struct PassFrame : Record {
   FIELD(0x870, selected, Ptr<TaskRecord>[512]);  // every task that collides this frame
   FIELD(0x1070, phase, Ptr<TaskRecord>[512]);    // those that the current phases test
   FIELD(0x1870, selected_count, i32);
-  FIELD(0x1874, phase_count, i32);
+  FIELD(0x1874, count_word, i32);
 
   void Append(Ptr<TaskRecord> task) const {
-    phase[phase_count] = task;
-    phase_count = phase_count + 1;
+    phase[count_word] = task;
+    count_word = count_word + 1;
   }
 };
 
@@ -80,7 +80,7 @@ void TestTasksAgainstCylinder(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, Ta
                               u8 index, u32 loop_block) {
   VectorCopy(frame->tester, object->position);
   const F32 radius = Cleaned(object->radius), height = Cleaned(object->height);
-  const i32 count = frame->phase_count;
+  const i32 count = frame->count_word;
   const Ptr<CollisionWork> work = QueryWork();
   for (i32 i = 0; i < count; ++i) {
     LoopHead(loop_block);
@@ -128,7 +128,7 @@ void TestAgainstPoolTwo(Ptr<PassFrame> frame) {
 void TestSphereAgainstTasks(Ptr<PassFrame> frame, Ptr<TaskRecord> sphere) {
   VectorCopy(frame->tester, sphere->position);
   const F32 reach = SphereRadius(sphere);
-  const i32 count = frame->phase_count;
+  const i32 count = frame->count_word;
   const Ptr<CollisionWork> work = QueryWork();
   for (i32 i = 0; i < count; ++i) {
     LoopHead(0x1580E0);
@@ -155,7 +155,7 @@ void TestSphereAgainstTasks(Ptr<PassFrame> frame, Ptr<TaskRecord> sphere) {
 }
 
 void TestSpheresAgainstTasks(Ptr<PassFrame> frame) {
-  for (i32 k = 0; k < frame->phase_count; ++k) {
+  for (i32 k = 0; k < frame->count_word; ++k) {
     LoopHead(0x158078);
     const Ptr<TaskRecord> sphere = frame->phase[k];
     if (!(sphere->collisionMode & kSphere)) continue;
@@ -186,7 +186,7 @@ constexpr PoolPass kPoolOnePass{1,        false,    true,     kPoolOneObject, 0x
 // object's circle, and its vertical span touching the object's.
 i32 ChooseCandidates(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, const PoolPass& pass) {
   const Ptr<ObjectDrawRecord> model = object->draw_record;
-  const i32 count = frame->phase_count;
+  const i32 count = frame->count_word;
   const Ptr<SegmentSweepWork> work = SweepWork();
   i32 chosen = 0;
   for (i32 i = 0; i < count; ++i) {
@@ -327,7 +327,7 @@ void RunPoolPass(Ptr<PassFrame> frame, const PoolPass& pass) {
 
 // The tasks for the meshes of both lists, by their modes as the earlier phases left them.
 void SelectMeshTasks(Ptr<PassFrame> frame) {
-  frame->phase_count = 0;
+  frame->count_word = 0;
   const i32 count = frame->selected_count;
   for (i32 i = 0; i < count; ++i) {
     LoopHead(0x1586E8);
@@ -373,7 +373,7 @@ void RunCollisionPass::Body() {
   TestSpheresAgainstTasks(frame);
   RunPoolPass(frame, kMountedPass);
   SelectMeshTasks(frame);
-  if (frame->phase_count == 0) return;
+  if (frame->count_word == 0) return;
   RunPoolPass(frame, kPoolZeroPass);
   RunPoolPass(frame, kPoolOnePass);
 }

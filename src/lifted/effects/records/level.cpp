@@ -12,9 +12,6 @@
 
 namespace lifted {
 
-// The spec that the effect types fill before each spawn from a spec.
-GLOBAL(0x1CB5F50, SharedTaskSpec, TaskSpec);
-
 namespace {
 
 using EffectRoutine = Fn<void(Ptr<EffectRecord>)>;
@@ -64,16 +61,6 @@ F32 WrapOnce(F32 value, const TurnWrap& wrap) {
   return value - 0.0f;
 }
 
-void FillSpec(u32 template_index, u8 mode, u8 type) {
-  SharedTaskSpec->modelNumber = template_index;
-  SharedTaskSpec->attachMode = mode;
-  SharedTaskSpec->type = type;
-  SharedTaskSpec->drawMode = kTaskDrawMode;
-  SharedTaskSpec->kindFlags = 0;
-  SharedTaskSpec->side = 0;
-  SharedTaskSpec->owner = 0;
-}
-
 void CopyEffectBlock(Ptr<SpreadTaskBlock> block, Ptr<EffectRecord> effect) {
   MoveBlock(block, &effect->position, SizeOf<SpreadTaskBlock>());
 }
@@ -110,6 +97,16 @@ void SetSpreadColour(Ptr<SpreadTaskBlock> block) {
 
 }  // namespace
 
+void FillSharedTaskSpec(u32 template_index, u8 mode, u8 type) {
+  SharedTaskSpec->modelNumber = template_index;
+  SharedTaskSpec->attachMode = mode;
+  SharedTaskSpec->type = type;
+  SharedTaskSpec->drawMode = kTaskDrawMode;
+  SharedTaskSpec->kindFlags = 0;
+  SharedTaskSpec->side = 0;
+  SharedTaskSpec->owner = 0;
+}
+
 GLOBAL(0x4D8570, LevelWindowTop, F32);
 GLOBAL(0x4D8574, LevelBurstThreshold, F32);
 GLOBAL(0x4D8578, LevelSpreadConstants, F32[10]);
@@ -124,7 +121,7 @@ void SpawnLevelSpreadTasks::Body(Ptr<EffectRecord> effect) {
   Local<SpreadTaskBlock> block;
   for (i32 i = 0; i < kLevelSpreadTasks; ++i) {
     CopyEffectBlock(block, effect);
-    FillSpec(kSpreadTemplate, kSpreadMode, kLevelSpreadType);
+    FillSharedTaskSpec(kSpreadTemplate, kSpreadMode, kLevelSpreadType);
     DrawSize(block, c);
     VectorScale(&block->scale, &block->scale, 10.0f);
     DrawTurns(block, wrap);
@@ -149,7 +146,7 @@ void SpawnBurstSpreadTasks::Body(Ptr<EffectRecord> effect, i32 count) {
   Local<SpreadTaskBlock> block;
   for (i32 i = 0; i < count; ++i) {
     CopyEffectBlock(block, effect);
-    FillSpec(kSpreadTemplate, kSpreadMode, kBurstSpreadType);
+    FillSharedTaskSpec(kSpreadTemplate, kSpreadMode, kBurstSpreadType);
     DrawSize(block, c);
     DrawTurns(block, wrap);
     SetSpreadColour(block);

@@ -10,6 +10,7 @@ struct TaskDescriptor;
 struct TaskRecord;
 struct EffectRecord;
 struct EffectDefinition;
+struct HostedEffectWork;
 
 #include "lifted/effects/records/routines.def"
 

@@ -21,7 +21,7 @@ bool FreezeMatrix(Ptr<TaskRecord> child, Ptr<Matrix4> target) {
   if (mode & TaskRecord::kAttached) {
     Vu0MatrixCopy(own, target);
   } else if (mode & TaskRecord::kAxisMode) {
-    BuildFacingMatrix(own, child);
+    BuildCameraFacingObjectMatrix(own, child);
   } else if (mode & TaskRecord::kRelativeToTarget) {
     if (mode & TaskRecord::kFacesCamera) return false;
     BuildObjectMatrix(own, child);

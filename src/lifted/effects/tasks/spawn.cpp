@@ -97,7 +97,8 @@ Ptr<TaskRecord> SpawnTaskFromDescriptor::Body(Ptr<TaskDescriptor> descriptor, u3
   if (may_defer != 0 && descriptor->spawnMode == TaskDescriptor::kDeferred) {
     task->lifetime = kPlaceholderFrames;
     task->flags = task->flags | TaskRecord::kFrozen;
-    DeferTaskSpawn(task, descriptor, position, rotation, scale, colour, side, owner, damage);
+    CreateTaskHostedEffect(task, descriptor, position, rotation, scale, colour, side, owner,
+                           damage);
     return task;
   }
 

@@ -83,10 +83,10 @@ void UpdateSceneEntryMatrices::Body() {
     if (mode & TaskRecord::kAttached) {
       MatrixMultiply(screen, CameraMatrixOfFrame, task->attachTarget);
     } else if (mode & TaskRecord::kAxisMode) {
-      BuildTaskAxisMatrix(task, screen);
+      BuildCameraFacingSceneMatrix(task, screen);
     } else if (mode & TaskRecord::kRelativeToTarget) {
       if (mode & TaskRecord::kFacesCamera) {
-        BuildAttachedTaskBillboardMatrix(task, screen);
+        BuildAttachedBillboardSceneMatrix(task, screen);
       } else {
         BuildAttachedTaskMatrix(task, screen);
       }

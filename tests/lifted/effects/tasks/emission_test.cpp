@@ -37,7 +37,7 @@ class Emission : public TaskTest {
     };
     Stub(BuildObjectMatrix, mark(-1));
     Stub(BuildObjectMatrixZYX, mark(-2));
-    Stub(BuildFacingMatrix, mark(-3));
+    Stub(BuildCameraFacingObjectMatrix, mark(-3));
   }
 
   const Ptr<TaskRecord> parent = &TaskPool[0];

@@ -140,7 +140,7 @@ TEST_F(Spawn, NoLightStrengthNoFramesAndNoFadeLeaveTheirFieldsAlone) {
 
 TEST_F(Spawn, ADeferredKindLeavesAFrozenPlaceholderForTheEffectCode) {
   const auto& inits = StubInit(5);
-  const auto& defers = Stub(DeferTaskSpawn);
+  const auto& defers = Stub(CreateTaskHostedEffect);
   descriptor->spawnMode = 2;
   const Ptr<Vec4> position = NewVector(1, 2, 3);
   table[0x1D]->kindBytes = descriptor->kindBytes.Load();
