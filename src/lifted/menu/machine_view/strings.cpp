@@ -70,11 +70,11 @@ struct GlyphTexels : Record {
   FIELD(0x14, v1, i32);
 };
 
-void DrawGlyph(Ptr<SubmenuGlyph> glyph, Ptr<GlyphTexels> texels, Ptr<void> colour, F32 x, F32 y,
-               F32 depth, F32 shrink) {
-  PacketWriter packet(CurrentBuffer2d());
-  const gs::Prim sprite{.type = gs::PrimType::kSprite, .tme = true, .abe = true, .fst = true};
-  packet.Gif(PackedTag(2, {gs::GifReg::kUv, gs::GifReg::kRgbaq, gs::GifReg::kXyz2}, sprite));
+// The glyph's cell in the font texture, with four fraction bits; gives back its size in texels.
+struct GlyphSize {
+  i32 width, height;
+};
+GlyphSize FillTexels(Ptr<GlyphTexels> texels, Ptr<SubmenuGlyph> glyph) {
   const i32 u = glyph->u;
   const i32 v = glyph->v;
   const i32 width = glyph->width;
@@ -83,6 +83,15 @@ void DrawGlyph(Ptr<SubmenuGlyph> glyph, Ptr<GlyphTexels> texels, Ptr<void> colou
   texels->v0 = v * 16;
   texels->u1 = (u + width) * 16;
   texels->v1 = (v + height) * 16;
+  return {width, height};
+}
+
+void DrawGlyph(Ptr<SubmenuGlyph> glyph, Ptr<GlyphTexels> texels, Ptr<void> colour, F32 x, F32 y,
+               F32 depth, F32 shrink) {
+  PacketWriter packet(CurrentBuffer2d());
+  const gs::Prim sprite{.type = gs::PrimType::kSprite, .tme = true, .abe = true, .fst = true};
+  packet.Gif(PackedTag(2, {gs::GifReg::kUv, gs::GifReg::kRgbaq, gs::GifReg::kXyz2}, sprite));
+  const auto [width, height] = FillTexels(texels, glyph);
   const Ptr<void> end =
       SubmenuEmitPrimitive(packet.cursor(), texels, colour, x, y, ToFloat(width) - shrink,
                            ToFloat(height) - shrink, depth);
@@ -259,14 +268,7 @@ i32 SubmenuDrawShadowedString::Body(Ptr<char> text, i32 count, Ptr<void> colour,
       advance = ToFloat(i32{SubmenuGlyphsShadowed[0]->width} + 1) * 0.5f;
     } else if (const Ptr<SubmenuGlyph> glyph =
                    FindGlyph(SubmenuGlyphsShadowed, static_cast<i8>(character))) {
-      const i32 u = glyph->u;
-      const i32 v = glyph->v;
-      const i32 width = glyph->width;
-      const i32 height = glyph->height;
-      texels->u0 = u * 16;
-      texels->v0 = v * 16;
-      texels->u1 = (u + width) * 16;
-      texels->v1 = (v + height) * 16;
+      const auto [width, height] = FillTexels(texels, glyph);
       Ptr<void> at = CurrentBuffer2d();
       if (shadow != 0) {
         at = WriteSpriteBlock(at, kSubtractive, texels, grey, x + 1.0f, y + 1.0f, ToFloat(width),
