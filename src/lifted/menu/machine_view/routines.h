@@ -8,6 +8,22 @@
 
 namespace lifted {
 
+// ---- The machine view's sub-screens: the work record's header, which the driver keeps, and a row
+// of six routines for each sub-screen.
+
+struct MachineViewWork : Record {
+  SIZE(0x5E50);
+  FIELD(0x00, current_screen, u8);  // the row of MachineViewScreenTable; 0 = none
+  FIELD(0x02, setup_done, u8);
+  FIELD(0x06, load_started, u8);
+};
+
+struct MachineViewScreenRow : Record {
+  SIZE(24);
+  FIELD(0x10, draw, Fn<i32()>);
+  FIELD(0x14, draw_overlay, Fn<i32()>);
+};
+
 // ---- The machine view's model data, as far as its textures go: parts of 80 bytes, each with a run
 // of texture blocks of 32 + 32 n bytes that carry a TEX0 word.
 
@@ -28,6 +44,10 @@ struct MenuModelData : Record {
 };
 
 #include "lifted/menu/machine_view/routines.def"
+
+GLOBAL(0x497D80, MachineViewScreenTable, MachineViewScreenRow[]);
+GLOBAL(0x4D9B68, MachineViewWorkPointer, Ptr<MachineViewWork>);
+GLOBAL(0x4D9B88, MachineViewLineOffset, u32);  // the 3D view's picture, lower by half lines
 
 // ---- Item texts.
 
