@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct SubmenuSpriteDef;
+
 #include "lifted/menu/machine_view/routines.def"
 
 }  // namespace lifted

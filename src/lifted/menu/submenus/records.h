@@ -1,0 +1,101 @@
+// The records of the submenus' widgets, kept in the work areas of the screens that own them, and
+// the game's data the drawers read.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+// States of a window's or a text box's state byte. The owner stores kClosing; values above it are
+// left alone by the updates.
+inline constexpr u8 kSubmenuNew = 0;
+inline constexpr u8 kSubmenuOpening = 1;
+inline constexpr u8 kSubmenuClosing = 2;
+
+// Two texture-coordinate quadwords in PACKED UV form: the top-left and the bottom-right vertex.
+struct SubmenuSpriteDef : Record {
+  SIZE(32);
+  FIELD(0x00, top_left, Quadword);
+  FIELD(0x10, bottom_right, Quadword);
+};
+
+struct SubmenuWindow : Record {
+  SIZE(160);  // the stride of the screens' window arrays
+  FIELD(0x00, x, F32);
+  FIELD(0x04, y, F32);
+  FIELD(0x08, width, F32);
+  FIELD(0x0C, height, F32);
+  FIELD(0x10, target_x, F32);
+  FIELD(0x14, target_y, F32);
+  FIELD(0x18, target_width, F32);
+  FIELD(0x1C, target_height, F32);
+  FIELD(0x20, state, u8);
+  // The state with the settled count above it: 1 or 2 only while an animation runs.
+  FIELD(0x20, state_and_settled, u16);
+  FIELD(0x21, settled, u8);
+  FIELD(0x22, glow_phase, u8);
+  FIELD(0x23, hold, u8);
+  FIELD(0x24, glow, F32);
+  FIELD(0x2D, translucent, u8);
+  FIELD(0x2E, ornament_style, u8);
+  FIELD(0x2F, shadowed, u8);
+  // Colour set A at 0x40 and set B at 0x50; the alpha is set A's fourth word.
+  FIELD(0x40, red, i32);
+  FIELD(0x44, green, i32);
+  FIELD(0x48, blue, i32);
+  FIELD(0x4C, alpha, i32);
+  FIELD(0x60, shadow_red, i32);
+  FIELD(0x64, shadow_green, i32);
+  FIELD(0x68, shadow_blue, i32);
+};
+
+struct SubmenuTextBox : Record {
+  SIZE(0x88);
+  FIELD(0x00, x, F32);
+  FIELD(0x04, y, F32);
+  FIELD(0x08, width, F32);
+  FIELD(0x0C, height, F32);
+  FIELD(0x10, target_x, F32);
+  FIELD(0x14, target_y, F32);
+  FIELD(0x18, target_width, F32);
+  FIELD(0x1C, target_height, F32);
+  FIELD(0x20, state, u8);
+  FIELD(0x21, settled, u8);
+  FIELD(0x22, delay, u8);
+  FIELD(0x23, mark_top_left, u8);
+  FIELD(0x24, mark_bottom_left, u8);
+  FIELD(0x25, mark_bottom_right, u8);
+  FIELD(0x26, translucent, u8);
+  FIELD(0x30, caption, char[16]);
+  FIELD(0x40, header_height, F32);
+  FIELD(0x50, header_red, i32);
+  FIELD(0x54, header_green, i32);
+  FIELD(0x58, header_blue, i32);
+  FIELD(0x5C, alpha, i32);
+  FIELD(0x60, body_red, i32);
+  FIELD(0x64, body_green, i32);
+  FIELD(0x68, body_blue, i32);
+  FIELD(0x6C, alpha_copy, i32);
+};
+
+struct SubmenuMessageRecord : Record {
+  FIELD(0x04, page_start, Ptr<u8>);
+  FIELD(0x0C, finished, u8);
+};
+
+// The window's pieces: its four edge lines and its fill, which also serves the shadow.
+struct SubmenuWindowSprites : Record {
+  SIZE(0xA0);
+  FIELD(0x00, top_line, SubmenuSpriteDef);
+  FIELD(0x20, bottom_line, SubmenuSpriteDef);
+  FIELD(0x40, left_line, SubmenuSpriteDef);
+  FIELD(0x60, right_line, SubmenuSpriteDef);
+  FIELD(0x80, fill, SubmenuSpriteDef);
+};
+GLOBAL(0x4981A0, WindowSprites, SubmenuWindowSprites);
+
+GLOBAL(0x4D8FC4, WindowShadowDepth, F32);
+GLOBAL(0x4D8FC8, WindowDepth, F32);
+GLOBAL(0x4D9B90, TextBoxCaptionFormat, char[]);
+
+}  // namespace lifted
