@@ -76,6 +76,13 @@ struct SubmenuTextBox : Record {
   FIELD(0x64, body_green, i32);
   FIELD(0x68, body_blue, i32);
   FIELD(0x6C, alpha_copy, i32);
+  FIELD(0x70, closing_frames, i32);
+  FIELD(0x74, opening_step, F32);
+  FIELD(0x78, overshoot, F32);
+  // Opening: the horizontal travel so far; closing: the horizontal speed.
+  FIELD(0x7C, travel, F32);
+  FIELD(0x80, fall_speed, F32);
+  FIELD(0x84, overshoot_numerator, F32);
 };
 
 struct SubmenuMessageRecord : Record {
@@ -96,6 +103,9 @@ GLOBAL(0x4981A0, WindowSprites, SubmenuWindowSprites);
 
 GLOBAL(0x4D8FC4, WindowShadowDepth, F32);
 GLOBAL(0x4D8FC8, WindowDepth, F32);
+GLOBAL(0x4D8FD0, TextBoxWidenFactor, F32);
+GLOBAL(0x4D8FD4, TextBoxFallAcceleration, F32);
+GLOBAL(0x4D8FD8, TextBoxFadeOutStep, F32);
 GLOBAL(0x4D9B90, TextBoxCaptionFormat, char[]);
 
 }  // namespace lifted
