@@ -13,10 +13,22 @@ inline constexpr u8 kSubmenuOpening = 1;
 inline constexpr u8 kSubmenuClosing = 2;
 
 // Two texture-coordinate quadwords in PACKED UV form: the top-left and the bottom-right vertex.
+// The GS reads only their first two words; an icon's keeps its size and anchor in the others.
 struct SubmenuSpriteDef : Record {
   SIZE(32);
   FIELD(0x00, top_left, Quadword);
+  FIELD(0x08, width, i32);
+  FIELD(0x0C, height, i32);
   FIELD(0x10, bottom_right, Quadword);
+  FIELD(0x18, anchor_x, i32);
+  FIELD(0x1C, anchor_y, i32);
+};
+
+// An icon's plain sprite and the anchored one drawn over it from the second page.
+struct SubmenuIconSprites : Record {
+  SIZE(64);
+  FIELD(0x00, plain, SubmenuSpriteDef);
+  FIELD(0x20, anchored, SubmenuSpriteDef);
 };
 
 struct SubmenuWindow : Record {
@@ -60,6 +72,7 @@ struct SubmenuTextBox : Record {
   FIELD(0x18, target_width, F32);
   FIELD(0x1C, target_height, F32);
   FIELD(0x20, state, u8);
+  FIELD(0x20, state_and_settled, u16);
   FIELD(0x21, settled, u8);
   FIELD(0x22, delay, u8);
   FIELD(0x23, mark_top_left, u8);
@@ -90,6 +103,8 @@ struct SubmenuMessageRecord : Record {
   FIELD(0x0C, finished, u8);
 };
 
+GLOBAL(0x497EF0, TextBoxCaptionColour, i32[3]);
+
 // The window's pieces: its four edge lines and its fill, which also serves the shadow.
 struct SubmenuWindowSprites : Record {
   SIZE(0xA0);
@@ -101,11 +116,17 @@ struct SubmenuWindowSprites : Record {
 };
 GLOBAL(0x4981A0, WindowSprites, SubmenuWindowSprites);
 
+// Icons 0 to 4; the callers name no others.
+GLOBAL(0x498360, SubmenuIcons, SubmenuIconSprites[]);
+
 GLOBAL(0x4D8FC4, WindowShadowDepth, F32);
 GLOBAL(0x4D8FC8, WindowDepth, F32);
 GLOBAL(0x4D8FD0, TextBoxWidenFactor, F32);
 GLOBAL(0x4D8FD4, TextBoxFallAcceleration, F32);
 GLOBAL(0x4D8FD8, TextBoxFadeOutStep, F32);
+GLOBAL(0x4D8FDC, TextBoxHeaderDepth, F32);
+GLOBAL(0x4D8FE0, TextBoxBodyDepth, F32);
+GLOBAL(0x4D8FE4, TextBoxCaptionDepth, F32);
 GLOBAL(0x4D9B90, TextBoxCaptionFormat, char[]);
 
 }  // namespace lifted

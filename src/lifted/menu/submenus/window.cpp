@@ -1,29 +1,18 @@
 // A submenu window: a drop shadow when asked for, a one-unit frame and a textured fill, in one
 // packet of sprites sent at once. It is blended while it opens or closes, and when translucent.
-#include "lifted/kit/packet.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/submenus/routines.h"
+#include "lifted/menu/submenus/sprite_packet.h"
 #include "lifted/render/primitives/records.h"
 
 namespace lifted {
 
+using namespace submenus;
+
 namespace {
-
-// Alpha test and depth test on, both passing every pixel.
-constexpr u64 kEveryPixelPasses = 0x30003;
-// Cs x As + Cd; and (0 - Cd) x As + Cd, which does nothing while blending is off.
-constexpr u64 kAdditive = 0x48;
-constexpr u64 kNoBlend = 0x46;
-// The windows' page: base 0x2A40, 256 wide, 4-bit indexed, palette at 0x3C84.
-constexpr u64 kWindowPage = 0x8007908621412A40;
-
-constexpr gs::Prim kOpaqueTexturedSprite{.type = gs::PrimType::kSprite, .tme = true, .fst = true};
-constexpr gs::Prim kBlendedTexturedSprite{
-    .type = gs::PrimType::kSprite, .tme = true, .abe = true, .fst = true};
 
 constexpr u32 kPiecesWithShadow = 6;
 constexpr u32 kPiecesWithoutShadow = 5;
-constexpr u32 kRegistersPerPiece = 2;
 
 // The window's alpha, two thirds of it when translucent.
 i32 WindowAlpha(Ptr<SubmenuWindow> window) {
@@ -43,15 +32,9 @@ void SubmenuDrawWindow::Body(Ptr<SubmenuWindow> window) {
 
   const Ptr<void> start = Packet2dBuffers[Packet2dBufferIndex];
   PacketWriter packet(start);
-  packet.Gif({.nloop = 4, .nreg = 1, .regs = gs::GifRegs({gs::GifReg::kAddressData})});
-  packet.Register(gs::Reg::kTest_1, kEveryPixelPasses);
-  packet.Register(gs::Reg::kAlpha_1, blended ? kAdditive : kNoBlend);
-  packet.Register(gs::Reg::kTex1_1, 0);
-  packet.Register(gs::Reg::kTex0_1, kWindowPage);
   const bool shadowed = window->shadowed != 0;
-  packet.Gif(PackedTag((shadowed ? kPiecesWithShadow : kPiecesWithoutShadow) * kRegistersPerPiece,
-                       {gs::GifReg::kUv, gs::GifReg::kRgbaq, gs::GifReg::kXyz2},
-                       blended ? kBlendedTexturedSprite : kOpaqueTexturedSprite));
+  WriteSpriteHead(packet, blended ? kAdditive : kNoBlend, kSubmenuPage, blended,
+                  shadowed ? kPiecesWithShadow : kPiecesWithoutShadow);
 
   const Local<FlatColourWords> colour;
   Ptr<void> cursor = packet.cursor();

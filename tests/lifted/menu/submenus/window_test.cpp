@@ -1,7 +1,4 @@
-#include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/submenus/routines.h"
-#include "lifted/render/primitives/records.h"
-#include "support/game/game_test.h"
+#include "lifted/menu/submenus/packets.h"
 #include "support/kit/gif_decoder.h"
 
 namespace lifted {
@@ -10,37 +7,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 
-// One call of the primitive writer: where it wrote, which piece, the colour it was given and the
-// rectangle and depth.
-struct Piece {
-  u32 at;
-  u32 sprite;
-  std::vector<i32> colour;
-  std::vector<float> box;
-
-  friend bool operator==(const Piece&, const Piece&) = default;
-};
-
-class SubmenuWindowTest : public GameTest {
+class SubmenuWindowTest : public SubmenuPacketTest {
  protected:
   SubmenuWindowTest() {
-    Packet2dBuffers[0] = buffers_;
-    Packet2dBuffers[1] = buffers_.As<void>(0x400);
-    Packet2dBufferIndex = 1;
     WindowShadowDepth = GuestFloat(7.0);
     WindowDepth = GuestFloat(9.0);
-    Stub(SubmenuEmitPrimitive, [this](Ptr<void> to, Ptr<SubmenuSpriteDef> sprite, Ptr<void> colour,
-                                      F32 x, F32 y, F32 w, F32 h, F32 depth) {
-      const Ptr<i32> words = colour.As<i32>();
-      pieces_.push_back(
-          {to.address - start().address,
-           sprite.address,
-           {words[0], words[1], words[2], words[3]},
-           {HostFloat(x), HostFloat(y), HostFloat(w), HostFloat(h), HostFloat(depth)}});
-      return to.As<void>(0x60);
-    });
-    sends_ = &Stub(Submenu2DGifPath3);
-
     window_->state = kSubmenuClosing;
     window_->x = 100.0f, window_->y = 50.0f, window_->width = 200.0f, window_->height = 80.0f;
     window_->red = 10, window_->green = 20, window_->blue = 30, window_->alpha = 128;
@@ -48,20 +19,8 @@ class SubmenuWindowTest : public GameTest {
     window_->shadow_red = 1, window_->shadow_green = 2, window_->shadow_blue = 3;
   }
 
-  Ptr<void> start() const { return buffers_.As<void>(0x400); }
-  std::vector<u32> Words(u32 offset) const {
-    const Ptr<u32> w = start().As<u32>(offset);
-    return {w[0], w[1], w[2], w[3]};
-  }
-
-  const Ptr<void> buffers_ = NewBytes(0x800);
   const Ptr<SubmenuWindow> window_ = New<SubmenuWindow>();
-  std::vector<Piece> pieces_;
-  const Calls<Ptr<void>>* sends_ = nullptr;
 };
-
-constexpr u32 kTop = 0x4981A0, kBottom = 0x4981C0, kLeft = 0x4981E0, kRight = 0x498200,
-              kFill = 0x498220;
 
 TEST_F(SubmenuWindowTest, AShadowedWindowIsItsStatesItsShadowFrameAndFillInOnePacket) {
   window_->shadowed = 1;
