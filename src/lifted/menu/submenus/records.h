@@ -101,6 +101,10 @@ struct SubmenuTextBox : Record {
 struct SubmenuMessageRecord : Record {
   FIELD(0x04, page_start, Ptr<u8>);
   FIELD(0x0C, finished, u8);
+  // The last page turn: 0 none, 1 back, 2 forward, 3 on past a page break; a marked text box
+  // highlights its mark of that number.
+  FIELD(0x17, page_turn, u8);
+  FIELD(0x18, pulse, F32);
 };
 
 GLOBAL(0x497EF0, TextBoxCaptionColour, i32[3]);
@@ -127,6 +131,7 @@ GLOBAL(0x4D8FD8, TextBoxFadeOutStep, F32);
 GLOBAL(0x4D8FDC, TextBoxHeaderDepth, F32);
 GLOBAL(0x4D8FE0, TextBoxBodyDepth, F32);
 GLOBAL(0x4D8FE4, TextBoxCaptionDepth, F32);
+GLOBAL(0x4D8FE8, TextBoxMarkDepths, F32[3]);
 GLOBAL(0x4D9B90, TextBoxCaptionFormat, char[]);
 
 }  // namespace lifted

@@ -10,12 +10,14 @@ namespace lifted {
 
 using namespace submenus;
 
+// The marks' icons: beside the top-left corner, beside the bottom-left, at the bottom-right.
+constexpr i32 kTopLeftMark = 0, kBottomLeftMark = 1, kBottomRightMark = 4;
+
 namespace {
 
 constexpr u32 kPiecesPerBand = 4;
 constexpr i32 kCaptionLimit = 255;
 constexpr i32 kNormalPass = 0, kShadowPass = 1;
-constexpr i32 kTopLeftMark = 0, kBottomLeftMark = 1, kBottomRightMark = 4;
 
 i32 FrameAlpha(Ptr<SubmenuTextBox> box) {
   if (box->translucent != 0) return Div(2 * box->alpha, 3);
@@ -121,6 +123,47 @@ void SubmenuDrawTextBox::Body(Ptr<SubmenuTextBox> box) {
 
   if (box->settled == 0) return;
   DrawCaptionAndMarks(box, colour);
+}
+
+namespace {
+
+constexpr F32 kDimMark = 28.0f;
+
+// Mark `number` (1 to 3) glows with the message's pulse when it is the last page turn, or when no
+// page has been turned; the others are dim.
+F32 MarkAlpha(Ptr<SubmenuMessageRecord> message, u8 number) {
+  const u8 turn = message->page_turn;
+  if (turn == 0 || turn == number) return message->pulse;
+  return kDimMark;
+}
+
+}  // namespace
+
+// The marks of a text box that pages a message, blended over the plain ones, once the box is
+// open. Each point is where the icon's anchor goes.
+void SubmenuDrawTextBoxMarks::Body(Ptr<SubmenuTextBox> box, Ptr<SubmenuMessageRecord> message) {
+  if (box->state == kSubmenuNew) return;
+  if (box->state == kSubmenuOpening && box->delay != 0) return;
+  if (box->width == 0.0f) return;
+  if (box->height == 0.0f) return;
+  if (box->settled == 0) return;
+  if (box->mark_top_left != 0) {
+    const F32 alpha = MarkAlpha(message, 1);
+    SubmenuDrawIconAnchored.From(0x28FB38, kTopLeftMark, box->target_x - 20.0f,
+                                 box->target_y + 8.0f, TextBoxMarkDepths[0], alpha);
+  }
+  if (box->mark_bottom_left != 0) {
+    const F32 alpha = MarkAlpha(message, 2);
+    SubmenuDrawIconAnchored.From(0x28FB9C, kBottomLeftMark, box->target_x - 20.0f,
+                                 (box->target_y + box->target_height) - 24.0f, TextBoxMarkDepths[1],
+                                 alpha);
+  }
+  if (box->mark_bottom_right != 0) {
+    const F32 alpha = MarkAlpha(message, 3);
+    SubmenuDrawIconAnchored.From(
+        0x28FC0C, kBottomRightMark, ((box->target_x + box->target_width) + 2.0f) - 2.0f,
+        (box->target_y + box->target_height) - 24.0f, TextBoxMarkDepths[2], alpha);
+  }
 }
 
 }  // namespace lifted

@@ -151,5 +151,64 @@ TEST_F(TextBoxDrawingTest, ANewDelayedOrEmptyBoxDrawsNothing) {
   EXPECT_EQ(sends_->size(), 1u);
 }
 
+class TextBoxMarksTest : public GameTest {
+ protected:
+  TextBoxMarksTest() {
+    PlantFloats(TextBoxMarkDepths, {1, 2, 3});
+    box_->state = kSubmenuOpening, box_->settled = 1;
+    box_->width = 200.0f, box_->height = 80.0f;
+    box_->target_x = 100.0f, box_->target_y = 50.0f;
+    box_->target_width = 200.0f, box_->target_height = 80.0f;
+    box_->mark_top_left = 1, box_->mark_bottom_left = 1, box_->mark_bottom_right = 1;
+    message_->pulse = 99.5f;
+  }
+
+  const Ptr<SubmenuTextBox> box_ = New<SubmenuTextBox>();
+  const Ptr<SubmenuMessageRecord> message_ = NewBytes(0x50).As<SubmenuMessageRecord>();
+  const Calls<i32, F32, F32, F32, F32>& marks_ = Stub(SubmenuDrawIconAnchored);
+};
+
+TEST_F(TextBoxMarksTest, TheMarkOfTheLastPageTurnPulsesAndTheOthersAreDim) {
+  message_->page_turn = 2;
+  SubmenuDrawTextBoxMarks(box_, message_);
+  EXPECT_THAT(marks_, ElementsAre(FieldsAre(0, F32(80.0f), F32(58.0f), F32(1.0f), F32(28.0f)),
+                                  FieldsAre(1, F32(80.0f), F32(106.0f), F32(2.0f), F32(99.5f)),
+                                  FieldsAre(4, F32(300.0f), F32(106.0f), F32(3.0f), F32(28.0f))));
+  EXPECT_THAT(stub_calls(),
+              ElementsAre(FieldsAre(0x293C08u, "SubmenuDrawIconAnchored", 0x28FB38u),
+                          FieldsAre(0x293C08u, "SubmenuDrawIconAnchored", 0x28FB9Cu),
+                          FieldsAre(0x293C08u, "SubmenuDrawIconAnchored", 0x28FC0Cu)));
+}
+
+TEST_F(TextBoxMarksTest, NoTurnLightsEveryMarkAndATurnAboveThreeNone) {
+  SubmenuDrawTextBoxMarks(box_, message_);
+  message_->page_turn = 4;
+  box_->mark_top_left = 0;
+  SubmenuDrawTextBoxMarks(box_, message_);
+  std::vector<float> alphas;
+  for (const auto& mark : marks_) alphas.push_back(HostFloat(std::get<4>(mark)));
+  EXPECT_EQ(alphas, std::vector<float>({99.5f, 99.5f, 99.5f, 28.0f, 28.0f}));
+}
+
+TEST_F(TextBoxMarksTest, MarksWaitForTheBoxToOpen) {
+  struct Case {
+    u8 state, delay, settled;
+    double width, height;
+    size_t marks;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 200, 80, 0}, {1, 1, 1, 200, 80, 0}, {1, 0, 0, 200, 80, 0},
+      {1, 0, 1, 0, 80, 0},   {1, 0, 1, 200, 0, 0},  {2, 1, 1, 200, 80, 3},
+  };
+  size_t before = 0;
+  for (const Case& c : cases) {
+    box_->state = c.state, box_->delay = c.delay, box_->settled = c.settled;
+    box_->width = GuestFloat(c.width), box_->height = GuestFloat(c.height);
+    SubmenuDrawTextBoxMarks(box_, message_);
+    EXPECT_EQ(marks_.size() - before, c.marks) << int{c.state} << int{c.delay} << int{c.settled};
+    before = marks_.size();
+  }
+}
+
 }  // namespace
 }  // namespace lifted
