@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/render/primitives/records.h"
 
 namespace lifted {
 
@@ -98,6 +99,51 @@ struct SubmenuTextBox : Record {
   FIELD(0x84, overshoot_numerator, F32);
 };
 
+// A large textured panel that grows out of its centre and fades out, with a frame of eight pieces
+// when asked for. States: kSubmenuNew, kSubmenuOpening, kSubmenuClosing, kZoomPanelHidden; any
+// other is drawn as it stands and not animated.
+inline constexpr u8 kZoomPanelHidden = 3;
+
+struct SubmenuZoomPanel : Record {
+  SIZE(128);
+  FIELD(0x00, x, F32);
+  FIELD(0x04, y, F32);
+  FIELD(0x08, width, F32);
+  FIELD(0x0C, height, F32);
+  FIELD(0x10, target_x, F32);
+  FIELD(0x14, target_y, F32);
+  FIELD(0x18, depth, F32);
+  FIELD(0x1C, target_width, F32);
+  FIELD(0x20, target_height, F32);
+  FIELD(0x24, sprite, Ptr<SubmenuSpriteDef>);
+  FIELD(0x28, tex0, u64);
+  FIELD(0x30, tex1, u64);
+  FIELD(0x38, test, u64);
+  FIELD(0x40, blend, u64);
+  FIELD(0x48, state, u8);
+  FIELD(0x49, settled, u8);
+  FIELD(0x4B, delay, u8);
+  FIELD(0x4C, framed, u8);
+  FIELD(0x4E, prim, u16);
+  FIELD(0x50, opening_rate, F32);
+  FIELD(0x54, opening_sound, i16);
+  FIELD(0x60, colour, FlatColourWords);
+  FIELD(0x70, frame_colour, FlatColourWords);
+};
+
+// The frame's pieces in the order they are drawn.
+struct ZoomPanelFrameSprites : Record {
+  SIZE(0x100);
+  FIELD(0x00, top_left, SubmenuSpriteDef);
+  FIELD(0x20, top, SubmenuSpriteDef);
+  FIELD(0x40, top_right, SubmenuSpriteDef);
+  FIELD(0x60, bottom_left, SubmenuSpriteDef);
+  FIELD(0x80, bottom, SubmenuSpriteDef);
+  FIELD(0xA0, bottom_right, SubmenuSpriteDef);
+  FIELD(0xC0, left, SubmenuSpriteDef);
+  FIELD(0xE0, right, SubmenuSpriteDef);
+};
+
 struct SubmenuMessageRecord : Record {
   FIELD(0x04, page_start, Ptr<u8>);
   FIELD(0x0C, finished, u8);
@@ -123,8 +169,11 @@ GLOBAL(0x4981A0, WindowSprites, SubmenuWindowSprites);
 // Icons 0 to 4; the callers name no others.
 GLOBAL(0x498360, SubmenuIcons, SubmenuIconSprites[]);
 
+GLOBAL(0x4984C0, ZoomPanelFrame, ZoomPanelFrameSprites);
+
 GLOBAL(0x4D8FC4, WindowShadowDepth, F32);
 GLOBAL(0x4D8FC8, WindowDepth, F32);
+GLOBAL(0x4D8FCC, ZoomPanelFadeStep, F32);
 GLOBAL(0x4D8FD0, TextBoxWidenFactor, F32);
 GLOBAL(0x4D8FD4, TextBoxFallAcceleration, F32);
 GLOBAL(0x4D8FD8, TextBoxFadeOutStep, F32);

@@ -24,28 +24,33 @@ class SubmenuPacketTest : public GameTest {
  protected:
   SubmenuPacketTest() {
     Packet2dBuffers[0] = buffers_;
-    Packet2dBuffers[1] = buffers_.As<void>(0x400);
+    Packet2dBuffers[1] = buffers_.As<void>(kHalf);
     Packet2dBufferIndex = 1;
     Stub(SubmenuEmitPrimitive, [this](Ptr<void> to, Ptr<SubmenuSpriteDef> sprite, Ptr<void> colour,
                                       F32 x, F32 y, F32 w, F32 h, F32 depth) {
       const Ptr<i32> words = colour.As<i32>();
       pieces_.push_back(
-          {to.address - start().address,
+          {(to.address - buffers_.address) % kHalf,
            sprite.address,
            {words[0], words[1], words[2], words[3]},
            {HostFloat(x), HostFloat(y), HostFloat(w), HostFloat(h), HostFloat(depth)}});
       return to.As<void>(0x60);
     });
-    sends_ = &Stub(Submenu2DGifPath3);
+    // The send makes the other half current.
+    sends_ = &Stub(Submenu2DGifPath3,
+                   [](Ptr<void>) { Packet2dBufferIndex = Packet2dBufferIndex == 0 ? 1 : 0; });
   }
 
-  Ptr<void> start() const { return buffers_.As<void>(0x400); }
+  static constexpr u32 kHalf = 0x400;
+
+  // The half that the first packet goes to.
+  Ptr<void> start() const { return buffers_.As<void>(kHalf); }
   std::vector<u32> Words(u32 offset) const {
     const Ptr<u32> w = start().As<u32>(offset);
     return {w[0], w[1], w[2], w[3]};
   }
 
-  const Ptr<void> buffers_ = NewBytes(0x800);
+  const Ptr<void> buffers_ = NewBytes(2 * kHalf);
   std::vector<Piece> pieces_;
   const Calls<Ptr<void>>* sends_ = nullptr;
 };
