@@ -236,6 +236,12 @@ GLOBAL(0x4D98B8, MenuInitialised, i8);      // 0 until a menu has been started u
 GLOBAL(0x4D9934, MenuLoadStep, i32);        // The data loader's step; 28 when all is loaded.
 GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-record build takes.
 GLOBAL(0x4D99C4, VersusLocalPlayer, i32);   // This machine's player in a two-machine match.
-GLOBAL(0x4DA0F8, VersusRoleFlag, i32);      // Which role the peer exchange gave this machine.
+// What the submenu screen on show adds to a message's page index when it calls the page's
+// callback.
+struct SubmenuPageBase : Record {
+  FIELD(0x09, first_page, u8);
+};
+GLOBAL(0x4D9B70, SubmenuPageBasePointer, Ptr<SubmenuPageBase>);
+GLOBAL(0x4DA0F8, VersusRoleFlag, i32);  // Which role the peer exchange gave this machine.
 
 }  // namespace lifted

@@ -145,12 +145,32 @@ struct ZoomPanelFrameSprites : Record {
 };
 
 struct SubmenuMessageRecord : Record {
+  SIZE(0x50);
+  FIELD(0x00, text, Ptr<u8>);
   FIELD(0x04, page_start, Ptr<u8>);
+  // Where the reveal goes on; once a page is complete, the start of the next or the text's end.
+  FIELD(0x08, reveal_end, Ptr<u8>);
   FIELD(0x0C, finished, u8);
+  FIELD(0x0D, reveal_period, u8);
+  FIELD(0x10, pages_before, u8);
+  FIELD(0x11, pages_after, u8);  // revealed already
+  FIELD(0x10, page_words, u32);  // the three bytes above and the one below as one word
+  FIELD(0x12, at_page_break, u8);
+  FIELD(0x13, acknowledged, u8);
+  FIELD(0x14, w_code_bits, u8);
+  FIELD(0x15, g_code_bits, u8);
+  FIELD(0x16, pulse_state, u8);
   // The last page turn: 0 none, 1 back, 2 forward, 3 on past a page break; a marked text box
   // highlights its mark of that number.
   FIELD(0x17, page_turn, u8);
   FIELD(0x18, pulse, F32);
+  // Where the page text goes on after the substituted text being revealed; null when none.
+  FIELD(0x1C, resume, Ptr<u8>);
+  FIELD(0x20, substitution, char[28]);
+  FIELD(0x3C, substitute, Fn<void(i32 code, Ptr<char> buffer)>);
+  FIELD(0x40, page_started, Fn<void(i32 page, u32 self)>);
+  FIELD(0x44, revealed, i32);
+  FIELD(0x48, frames, i32);
 };
 
 GLOBAL(0x497EF0, TextBoxCaptionColour, i32[3]);
@@ -181,6 +201,8 @@ GLOBAL(0x4D8FDC, TextBoxHeaderDepth, F32);
 GLOBAL(0x4D8FE0, TextBoxBodyDepth, F32);
 GLOBAL(0x4D8FE4, TextBoxCaptionDepth, F32);
 GLOBAL(0x4D8FE8, TextBoxMarkDepths, F32[3]);
+GLOBAL(0x4D9078, MessagePulseRise, F32);
+GLOBAL(0x4D907C, MessagePulseFall, F32);
 GLOBAL(0x4D9B90, TextBoxCaptionFormat, char[]);
 
 }  // namespace lifted
