@@ -5,8 +5,6 @@
 
 namespace lifted {
 
-struct SubmenuSpriteDef;
-
 #include "lifted/menu/machine_view/routines.def"
 
 }  // namespace lifted

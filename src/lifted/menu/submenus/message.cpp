@@ -266,7 +266,7 @@ void Pulse(Ptr<SubmenuMessageRecord> message) {
 void SubmenuInitMessage::Body(Ptr<SubmenuMessageRecord> message, Ptr<u8> text, u32 reveal_period,
                               Fn<void(i32, u32)> page_started,
                               Fn<void(i32, Ptr<char>)> substitute) {
-  MenuClearBytes.From(0x293DA0, message, SubmenuMessageRecord::kSize);
+  MenuClearBytes.From(0x293DA0, message.As<u8>(), SubmenuMessageRecord::kSize);
   message->reveal_end = text;
   message->reveal_period = static_cast<u8>(reveal_period);
   message->page_started = page_started;

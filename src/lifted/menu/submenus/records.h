@@ -173,6 +173,8 @@ struct SubmenuMessageRecord : Record {
   FIELD(0x48, frames, i32);
 };
 
+// A message's two colours; their alphas are the drawer's own.
+GLOBAL(0x497ED0, SubmenuMessageColours, FlatColourWords[2]);
 GLOBAL(0x497EF0, TextBoxCaptionColour, i32[3]);
 
 // The window's pieces: its four edge lines and its fill, which also serves the shadow.
@@ -191,6 +193,12 @@ GLOBAL(0x498360, SubmenuIcons, SubmenuIconSprites[]);
 
 GLOBAL(0x4984C0, ZoomPanelFrame, ZoomPanelFrameSprites);
 
+// For each character from 'I' to 't', the place in the message drawer that gives its advance.
+inline constexpr u32 kNarrowestAdvanced = 'I';
+inline constexpr u32 kAdvancedCharacters = 44;
+GLOBAL(0x4D02D0, SubstitutedAdvanceTable, u32[kAdvancedCharacters]);
+GLOBAL(0x4D0380, PageAdvanceTable, u32[kAdvancedCharacters]);
+
 GLOBAL(0x4D8FC4, WindowShadowDepth, F32);
 GLOBAL(0x4D8FC8, WindowDepth, F32);
 GLOBAL(0x4D8FCC, ZoomPanelFadeStep, F32);
@@ -203,6 +211,17 @@ GLOBAL(0x4D8FE4, TextBoxCaptionDepth, F32);
 GLOBAL(0x4D8FE8, TextBoxMarkDepths, F32[3]);
 GLOBAL(0x4D9078, MessagePulseRise, F32);
 GLOBAL(0x4D907C, MessagePulseFall, F32);
+// The depths of a message's glyphs by kind, each settled and while it fades in.
+struct MessageDepthWords : Record {
+  SIZE(24);
+  FIELD(0x00, substituted, F32);
+  FIELD(0x04, substituted_fading, F32);
+  FIELD(0x08, wide, F32);
+  FIELD(0x0C, wide_fading, F32);
+  FIELD(0x10, narrow, F32);
+  FIELD(0x14, narrow_fading, F32);
+};
+GLOBAL(0x4D9080, MessageDepths, MessageDepthWords);
 GLOBAL(0x4D9B90, TextBoxCaptionFormat, char[]);
 
 }  // namespace lifted

@@ -26,8 +26,8 @@ class SubmenuPacketTest : public GameTest {
     Packet2dBuffers[0] = buffers_;
     Packet2dBuffers[1] = buffers_.As<void>(kHalf);
     Packet2dBufferIndex = 1;
-    Stub(SubmenuEmitPrimitive, [this](Ptr<void> to, Ptr<SubmenuSpriteDef> sprite, Ptr<void> colour,
-                                      F32 x, F32 y, F32 w, F32 h, F32 depth) {
+    Stub(SubmenuEmitPrimitive, [this](Ptr<void> to, Ptr<void> sprite, Ptr<void> colour, F32 x,
+                                      F32 y, F32 w, F32 h, F32 depth) {
       const Ptr<i32> words = colour.As<i32>();
       pieces_.push_back(
           {(to.address - buffers_.address) % kHalf,
