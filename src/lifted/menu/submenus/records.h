@@ -49,6 +49,7 @@ struct SubmenuWindow : Record {
   FIELD(0x22, glow_phase, u8);
   FIELD(0x23, hold, u8);
   FIELD(0x24, glow, F32);
+  FIELD(0x2C, ornaments, u8);
   FIELD(0x2D, translucent, u8);
   FIELD(0x2E, ornament_style, u8);
   FIELD(0x2F, shadowed, u8);
@@ -188,10 +189,35 @@ struct SubmenuWindowSprites : Record {
 };
 GLOBAL(0x4981A0, WindowSprites, SubmenuWindowSprites);
 
+// A window's glow band: four edges, four corners and the centre.
+struct WindowGlowSprites : Record {
+  SIZE(0x120);
+  FIELD(0x000, top, SubmenuSpriteDef);
+  FIELD(0x020, bottom, SubmenuSpriteDef);
+  FIELD(0x040, left, SubmenuSpriteDef);
+  FIELD(0x060, right, SubmenuSpriteDef);
+  FIELD(0x080, top_left, SubmenuSpriteDef);
+  FIELD(0x0A0, top_right, SubmenuSpriteDef);
+  FIELD(0x0C0, bottom_left, SubmenuSpriteDef);
+  FIELD(0x0E0, bottom_right, SubmenuSpriteDef);
+  FIELD(0x100, centre, SubmenuSpriteDef);
+};
+GLOBAL(0x498240, WindowGlow, WindowGlowSprites);
+
 // Icons 0 to 4; the callers name no others.
 GLOBAL(0x498360, SubmenuIcons, SubmenuIconSprites[]);
 
 GLOBAL(0x4984C0, ZoomPanelFrame, ZoomPanelFrameSprites);
+
+// A window's large corner pieces.
+struct WindowCornerSprites : Record {
+  SIZE(0x80);
+  FIELD(0x00, top_left, SubmenuSpriteDef);
+  FIELD(0x20, top_right, SubmenuSpriteDef);
+  FIELD(0x40, bottom_left, SubmenuSpriteDef);
+  FIELD(0x60, bottom_right, SubmenuSpriteDef);
+};
+GLOBAL(0x498760, WindowCorners, WindowCornerSprites);
 
 // For each character from 'I' to 't', the place in the message drawer that gives its advance.
 inline constexpr u32 kNarrowestAdvanced = 'I';

@@ -120,5 +120,61 @@ TEST_F(SubmenuWindowTest, ANewHeldOrEmptyWindowDrawsNothing) {
   EXPECT_EQ(sends_->size(), 1u);
 }
 
+TEST_F(SubmenuWindowTest, CornersAreTakenOutAndAddedBackInTwoPasses) {
+  window_->ornaments = 1, window_->ornament_style = 1;
+  window_->glow = 128.0f;
+  SubmenuDrawWindowCorners(window_);
+  EXPECT_EQ(start().As<u64>(32)[0], 0x42u);
+  EXPECT_EQ(start().As<u64>(64)[0], 0x8007910621312B40u);
+  EXPECT_EQ(Words(80), std::vector<u32>({0x8008, 0x30AB4000, 0x513, 0}));
+  EXPECT_EQ(start().As<u64>(480 + 32)[0], 0x48u);
+  EXPECT_EQ(Words(480 + 80), std::vector<u32>({0x8008, 0x30AB4000, 0x513, 0}));
+  const std::vector<i32> shade{255, 255, 255, 64}, tint{255, 200, 160, 128};
+  ASSERT_EQ(pieces_.size(), 8u);
+  EXPECT_EQ(pieces_[0], (Piece{96, 0x498760, shade, {88, 38, 28, 28, 0}}));
+  EXPECT_EQ(pieces_[3], (Piece{384, 0x4987C0, shade, {280, 110, 28, 28, 0}}));
+  EXPECT_EQ(pieces_[4], (Piece{576, 0x498760, tint, {88, 38, 28, 28, 0}}));
+  EXPECT_EQ(pieces_[5].box, std::vector<float>({280, 38, 28, 28, 0}));
+  EXPECT_EQ(std::get<0>((*sends_)[0]), start().As<void>(960));
+}
+
+TEST_F(SubmenuWindowTest, TheGlowBandLiesAcrossTheWindowsEdge) {
+  window_->ornaments = 1;
+  window_->glow = 0.5f;  // an alpha of 0, still sent
+  SubmenuDrawWindowCorners(window_);
+  EXPECT_EQ(start().As<u64>(32)[0], 0x48u);
+  EXPECT_EQ(Words(80)[0], 0x8012u);
+  const std::vector<i32> tint{255, 160, 128, 0};
+  EXPECT_THAT(pieces_, ElementsAre(Piece{96, 0x498240, tint, {104, 46, 192, 8, 0}},
+                                   Piece{192, 0x498260, tint, {104, 126, 192, 8, 0}},
+                                   Piece{288, 0x498280, tint, {96, 54, 8, 72, 0}},
+                                   Piece{384, 0x4982A0, tint, {296, 54, 8, 72, 0}},
+                                   Piece{480, 0x4982C0, tint, {96, 46, 8, 8, 0}},
+                                   Piece{576, 0x4982E0, tint, {296, 46, 8, 8, 0}},
+                                   Piece{672, 0x498300, tint, {96, 126, 8, 8, 0}},
+                                   Piece{768, 0x498320, tint, {296, 126, 8, 8, 0}},
+                                   Piece{864, 0x498340, tint, {104, 54, 192, 72, 0}}));
+  EXPECT_EQ(std::get<0>((*sends_)[0]), start().As<void>(960));
+}
+
+TEST_F(SubmenuWindowTest, OrnamentsShowOnlyOnASettledOrClosingWindow) {
+  struct Case {
+    u8 state, settled, hold, ornaments;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 1, false}, {1, 1, 2, 1, false}, {1, 0, 0, 1, false}, {1, 1, 0, 1, true},
+      {2, 0, 3, 1, true},  {3, 1, 0, 1, false}, {2, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    window_->state = c.state, window_->settled = c.settled, window_->hold = c.hold;
+    window_->ornaments = c.ornaments;
+    const size_t before = sends_->size();
+    SubmenuDrawWindowCorners(window_);
+    EXPECT_EQ(sends_->size() - before, c.drawn ? 1u : 0u)
+        << int{c.state} << int{c.settled} << int{c.hold} << int{c.ornaments};
+  }
+}
+
 }  // namespace
 }  // namespace lifted
