@@ -8,6 +8,7 @@ namespace lifted {
 
 struct ActionEntry;
 struct RouteBox;
+struct TaskRecord;
 
 using EntityRoutine = Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>)>;
 // Gets a message and the address of its further arguments, 8 bytes each.
@@ -43,6 +44,7 @@ struct EntityRecord : Record {
   FIELD(0x01C, feedback_flags, u8);
   FIELD(0x01D, action_mode, i8);
   FIELD(0x01E, move_direction, i8);  // Eighths of a turn from ahead; 8 for none.
+  FIELD(0x01F, held_direction, i8);  // kept by a kind at a change of state
   FIELD(0x020, destruction_countdown, u16);
   FIELD(0x024, stun_timer, u16);
   FIELD(0x026, state_timer, i16);
@@ -69,11 +71,15 @@ struct EntityRecord : Record {
   FIELD(0x066, weapon_flags, u8);
   FIELD(0x067, locked_frames, u8);
   FIELD(0x068, effects, i16[4]);
-  FIELD(0x070, kind_bytes, u8[2]);  // Each kind has its own use for these.
-  FIELD(0x070, burst_shots, i8);    // of a burst shooter: shots left in the burst
-  FIELD(0x071, burst_row, u8);      // the effect row of its next shot
+  FIELD(0x070, kind_bytes, u8[2]);    // Each kind has its own use for these.
+  FIELD(0x070, burst_shots, i8);      // of a burst shooter: shots left in the burst
+  FIELD(0x070, rest_yaw, F32);        // of a mounted turret
+  FIELD(0x070, first_mounts, u8[4]);  // of each weapon, on a kind with mounts on its parts
+  FIELD(0x071, burst_row, u8);        // the effect row of its next shot
   FIELD(0x072, shot_interval, i8);
   FIELD(0x073, alternates_weapons, u8);
+  FIELD(0x074, mount_counts, u8[4]);
+  FIELD(0x078, parts_lost, u32);  // one bit for each way of losing a part, once
   FIELD(0x080, blocked_shots, u8);
   FIELD(0x080, message_routine, EntityMessageRoutine);  // the script's view of +0x080 to +0x083
   FIELD(0x081, flinch, u8);
@@ -99,7 +105,10 @@ struct EntityRecord : Record {
   FIELD(0x10C, area_min_z, F32);
   FIELD(0x110, aim_pitch, F32);
   FIELD(0x114, yaw, F32);
+  FIELD(0x11A, effect_mode, u8);        // the mode effect's while ground_height is not
+  FIELD(0x11B, effect_mode_above, u8);  // below level_height, and while it is
   FIELD(0x120, aim_direction, Vec4);
+  FIELD(0x130, dash_countdown, u8);
   FIELD(0x131, action_countdown, u8);
   FIELD(0x132, weapon_cooldown, u16);
   FIELD(0x134, vertical_pull, F32);
@@ -122,7 +131,9 @@ struct EntityRecord : Record {
   FIELD(0x16D, stuck_count, u8);  // choices in a row made about one spot
   FIELD(0x16E, weapon_choice_cooldown, u8);
   FIELD(0x16F, weapon, i8);
+  FIELD(0x170, approaching_task, Ptr<TaskRecord>);  // chosen by an action that avoids it
   FIELD(0x174, more_effects, i16[2]);
+  FIELD(0x178, second_pair_effects, i16[2]);
   FIELD(0x17C, route_box, Ptr<RouteBox>);
   FIELD(0x180, tick_position, Vec4);  // The object's, at the start of the last tick.
 

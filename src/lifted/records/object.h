@@ -19,6 +19,7 @@ struct SpawnEntry : Record {
   FIELD(0x04, first_half_width, F32);  // of the window of the two angle offsets
   FIELD(0x08, second_half_width, F32);
   FIELD(0x0C, chance, u8);  // in percent; 100 or more always
+  FIELD(0x0D, weight, i8);  // of the weapon choice; 0 never chosen
   FIELD(0x0F, fire_flags, u8);
   static constexpr u8 kFiresBlind = 0x10;  // without a line-of-sight test
 };
@@ -72,8 +73,10 @@ struct SpawnParameters : Record {
   FIELD(0x10, reserve_units, i16);
   FIELD(0x12, facing_armour, i8);  // of a burst shooter, the frames between its shots
   FIELD(0x14, facing_armour_angle, F32);
+  FIELD(0x20, linked_entities, u8[2]);  // indices, 0 for none
   FIELD(0x22, attached_effect, i16);
   FIELD(0x24, second_effect, i16);  // attached; a changeover spawns it on key frames
+  FIELD(0x26, second_pair_effect, i16);
   FIELD(0x28, destruction_mode, i16);
   FIELD(0x2A, entity_class, u8);  // only classes 0 and 3 climb toward their targets
   FIELD(0x2B, kind, u8);
@@ -84,8 +87,11 @@ struct SpawnParameters : Record {
   FIELD(0x40, sides, u16);      // What the object's side bits become when it has none.
   FIELD(0x42, class1_armour, i8);
   FIELD(0x43, class2_armour, i8);
+  FIELD(0x44, launch_speed, F32);  // upward, of a deferred entry
   FIELD(0x48, turn_acceleration, F32);
   FIELD(0x4C, turn_rate_limit, F32);
+  FIELD(0x50, speed_acceleration, F32);
+  FIELD(0x54, top_speed, F32);
   FIELD(0x58, drive_acceleration, F32);  // across the ground, of a flying entity
   FIELD(0x5C, drive_speed_limit, F32);
   FIELD(0x60, climb_acceleration, F32);

@@ -9,6 +9,7 @@
 #include "runtime/iop/vm.h"
 #include "runtime/kernel/vif1/join_log.h"
 #include "runtime/kernel/vif1/worker.h"
+#include "runtime/vu/native/natives.h"
 #include "runtime/vu/profile.h"
 #include "runtime/vu/recorder.h"
 #include "runtime/vu/snapshot.h"
@@ -46,6 +47,7 @@ bool ChooseFastMode(const HostOptions& options) {
 
 void StartVectorUnits(const HostOptions& options) {
   InstallHooks();
+  RegisterNativeMicroprograms();
   if (!options.vu_snapshot.empty()) {
     VuSnapshot().Open(options.vu_snapshot, options.vu_snapshot_frame, options.vu_snapshot_run);
   }
@@ -65,6 +67,7 @@ void ReportVectorUnitProfiles() {
 }
 
 int RunVuBench(const HostOptions& options) {
+  RegisterNativeMicroprograms();
   if (!options.sample) return Vu::Bench(options.vu_bench, kBenchPasses, options.vu_fast);
   StartSampler();
   SamplingActive = true;

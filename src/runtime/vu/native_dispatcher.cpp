@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/clock.h"
+#include "base/log.h"
 #include "runtime/vu/probes.h"
 #include "runtime/vu/recorder.h"
 #include "runtime/vu/vu.h"
@@ -16,7 +17,7 @@ bool Vu::RunNativeBlocks(VuRunState& state, u64 max_pairs) {
 bool NativeDispatcher::Run(VuRunState& state, u64 max_pairs) {
   if (registry_.Empty()) return false;
   bool selected = false;
-  while (state.CanRun(max_pairs) && !state.stop && state.branch_target == kNoBranch &&
+  while (state.CanRun(max_pairs) && !state.declined && state.branch_target == kNoBranch &&
          !state.end_pending) {
     const u32 pc = state.address;
     const u64 pairs_before = state.pairs;
@@ -28,7 +29,7 @@ bool NativeDispatcher::Run(VuRunState& state, u64 max_pairs) {
     selected = true;
     ++unit_.counters.native_selections;
     last_ = *selection;
-    if (selection->flagged_entry) state.resync = true;
+    if (selection->flagged_entry) state.cold_entry = true;
 
     RunSelected(*selection, state, max_pairs);
     unit_.counters.native_pairs += state.pairs - pairs_before;
@@ -106,19 +107,23 @@ bool NativeDispatcher::SignatureMatches(const RegisteredMicroprogram* program) {
     cursor += word_count;
   }
   matched_in = unit_.micro_generation;
+  if (announced_.insert(program).second) {
+    Log("[vu] VU%d microprogram at 0x%X runs as native blocks", unit_.IsVu1(),
+        program->record->start);
+  }
   return true;
 }
 
 void NativeDispatcher::RunSelected(const Selection& selection, VuRunState& state, u64 max_pairs) {
   const NativeBlockTable& table = selection.program->Table(selection.fast);
-  while (state.CanRun(max_pairs) && !state.stop) {
+  while (state.CanRun(max_pairs) && !state.declined) {
     const NativeBlockTable::Entry entry = table.At(unit_.Code().Wrap(state.address));
     NativeBlock block = entry.first;
-    if (std::exchange(state.resync, false) && entry.flagged) {
-      state.stop = !table.HasSecondSet();
+    if (std::exchange(state.cold_entry, false) && entry.flagged) {
+      state.declined = !table.HasSecondSet();
       if (entry.second != nullptr) block = entry.second;
     }
-    if (state.stop || block == nullptr) return;
+    if (state.declined || block == nullptr) return;
 
     const u64 pairs_before = state.pairs;
     if (unit_.block_profile != nullptr) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/vu/native_registry.h"
@@ -41,6 +42,7 @@ class NativeDispatcher {
   Vu& unit_;
   const NativeRegistry& registry_ = GetNativeRegistry();
   std::unordered_map<const RegisteredMicroprogram*, u64> matched_in_generation_;
+  std::unordered_set<const RegisteredMicroprogram*> announced_;  // logged on their first match
   std::vector<Selection> by_pair_;
   Selection last_;
 };

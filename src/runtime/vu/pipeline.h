@@ -74,23 +74,17 @@ struct VuPipeline {
     next_due = std::min(next_due, result.due);
   }
 
-  // Sends the current flags on their way: the clip flags, or else MAC and status.
-  void QueueFlags(bool clip) {
-    if (flag_count == kFlagRingSize) return;
+  // Sends the current flags on their way: the clip flags, or else MAC and status. A full ring first
+  // makes `visible` what is due; with one update at most per cycle, its oldest always is.
+  void QueueFlags(bool clip, VuFlags& visible) {
+    if (flag_count == kFlagRingSize) DeliverFlags(visible);
+    if (flag_count == kFlagRingSize) DeliverOldest(visible);
     flag_ring[(flag_head + flag_count++) % kFlagRingSize] = {cycle + vu::kFlagLatency, current,
                                                              !clip, clip};
   }
 
   void DeliverFlags(VuFlags& visible) {
-    for (; flag_count != 0 && flag_ring[flag_head].due <= cycle; --flag_count) {
-      const FlagUpdate& update = flag_ring[flag_head];
-      if (update.sets_mac_status) {
-        visible.mac = update.flags.mac;
-        visible.MergeStatus(update.flags.status);
-      }
-      if (update.sets_clip) visible.clip = update.flags.clip;
-      flag_head = (flag_head + 1) % kFlagRingSize;
-    }
+    while (flag_count != 0 && flag_ring[flag_head].due <= cycle) DeliverOldest(visible);
   }
 
   void DeliverResults(u32& q_register, u32& p_register) {
@@ -109,6 +103,17 @@ struct VuPipeline {
   u32 flag_count = 0;
 
  private:
+  void DeliverOldest(VuFlags& visible) {
+    const FlagUpdate& update = flag_ring[flag_head];
+    if (update.sets_mac_status) {
+      visible.mac = update.flags.mac;
+      visible.MergeStatus(update.flags.status);
+    }
+    if (update.sets_clip) visible.clip = update.flags.clip;
+    flag_head = (flag_head + 1) % kFlagRingSize;
+    --flag_count;
+  }
+
   // Returns when to look again.
   u64 Deliver(Pending& result, u32& target) const {
     if (!result.waiting) return kNever;

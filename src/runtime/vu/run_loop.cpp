@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/profile.h"
 #include "runtime/vu/interpreter/interpreter.h"
+#include "runtime/vu/native/apply_pending.h"
 #include "runtime/vu/probes.h"
 #include "runtime/vu/profile.h"
 #include "runtime/vu/recorder.h"
@@ -93,7 +94,7 @@ void Vu::Interpret(VuRunState& state, u64 max_pairs) {
     if (own_target != kNoBranch || state.end_pending) continue;
 
     if (indirect) VuRecorder().RecordProgramText(*this, target);
-    state.stop = false;
+    state.declined = false;
     if (MayAccelerate()) RunNativeBlocks(state, max_pairs);
   }
 }
@@ -108,7 +109,7 @@ const VuDecodedPair& Vu::Decode(u32 pc) {
 
 void Vu::FinishRun(u32 start, const VuRunState& state, u64 max_pairs) {
   pipeline.cycle += kDrainCycles;
-  ApplyPending();
+  VuNativeApplyPending(*this);
   end_address = state.address;
   counters.pairs += state.pairs;
 

@@ -14,8 +14,9 @@ struct VuRunState {
   bool end_pending = false;       // the previous pair had the E bit, so the next is the last
   u64 pairs = 0;
   bool ended = false;
-  bool resync = false;  // the next native block is entered cold: use its second set
-  bool stop = false;    // leave the native blocks here
+  // The next native block is entered cold: at a flagged entry, its second set runs.
+  bool cold_entry = false;
+  bool declined = false;  // no native blocks until the interpreter next offers a branch target
 
   bool CanRun(u64 max_pairs) const { return !ended && pairs < max_pairs; }
 };

@@ -74,12 +74,6 @@ class Vu {
   // Hands the GIF packet at `quadword` to `kick_sink`, or else to `kick_hook`.
   void XgKick(u32 quadword);
 
-  // Makes visible the flags and the Q and P results that are due at the current cycle.
-  void ApplyPending() {
-    pipeline.DeliverFlags(flags);
-    pipeline.DeliverResults(regs.vi[lifted::kVuQ], p);
-  }
-
   // Both go on from `state` for as long as they can. True when a native microprogram was selected,
   // and when compiled code ran.
   bool RunNativeBlocks(VuRunState& state, u64 max_pairs);

@@ -44,6 +44,7 @@ struct EntitySituation : Record {
   FIELD(0x6C, target_yaw, F32);
   FIELD(0x70, target_position, Vec4);
   FIELD(0x80, unk80, u32);
+  FIELD(0x80, height_band, F32);  // the same word, as the action entries read it
 };
 
 // The routines of an action: its score, its start, and what it does each frame.

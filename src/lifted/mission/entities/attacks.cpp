@@ -1,6 +1,7 @@
 // An attack that chooses among four actions, and the set-up of the armoured driven kind.
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 
 namespace lifted {
 

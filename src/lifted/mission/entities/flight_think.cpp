@@ -3,6 +3,7 @@
 #include "lifted/collision/queries/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/system/vectors/routines.h"

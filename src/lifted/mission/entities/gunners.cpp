@@ -6,6 +6,7 @@
 #include "lifted/mission/entities/angles.h"
 #include "lifted/mission/entities/routines.h"
 #include "lifted/mission/entities/targeting.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/game_mode.h"

@@ -2,6 +2,7 @@
 // against hits from the front; the book of the largest hit; stuns, flinches and destruction.
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/machine.h"
 

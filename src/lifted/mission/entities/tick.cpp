@@ -2,6 +2,7 @@
 // countdowns, and the way of a dying entity to its removal or its wreck.
 #include "lifted/flow/results/ledger.h"
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/render/objects/routines.h"

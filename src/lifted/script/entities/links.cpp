@@ -1,6 +1,7 @@
 // Entities tied to objects, their requests held, destroyed, effects spawned at their anchors, and
 // every entity silenced.
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/mission.h"

@@ -1,6 +1,7 @@
 // An entity's object placed, restarted at a point, or moved every frame by a world offset or along
 // its own axes with a turn.
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/mission.h"

@@ -1,6 +1,7 @@
 // The mission's entities linked, anchored, set up, counted and destroyed from scripts; an object's
 // part angles, and the thread owner's index and position.
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/mission.h"

@@ -2,6 +2,7 @@
 // on a hidden ground are hidden and silenced, and then the listed entities' frame callbacks run. In
 // two-player play a marking pass chooses beforehand which entities are stepped.
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/mission.h"

@@ -2,6 +2,7 @@
 
 #include "runtime/vu/interpreter/lower.h"
 #include "runtime/vu/interpreter/upper.h"
+#include "runtime/vu/native/apply_pending.h"
 #include "runtime/vu/vu.h"
 
 namespace ps2host {
@@ -21,7 +22,7 @@ VuDecodedPair::VuDecodedPair(vu::InstructionPair words) : PairInfo(words) {
 
 u32 InterpretPair(Vu& unit, const VuDecodedPair& pair, u32 pc) {
   Stall(unit.pipeline, pair);
-  unit.ApplyPending();
+  VuNativeApplyPending(unit);
 
   // Both halves read their operands before either writes a VF register.
   vu::DeferredWrite deferred;

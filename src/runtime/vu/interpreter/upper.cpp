@@ -7,17 +7,24 @@
 #include "runtime/vu/vu.h"
 
 namespace ps2host::vu {
-namespace {
 
-void SetMacFlags(VuPipeline& pipeline, const VuVector& result, LaneMask dest) {
+u32 MacFlagsOf(const VuVector& result, LaneMask dest) {
   u32 mac = 0;
   for (const u32 lane : Lanes(dest)) {
     if ((result[lane] & kFloatExponent) == 0) mac |= LaneBit(lane);
     if ((result[lane] & kFloatSign) != 0) mac |= LaneBit(lane) << VuFlags::kMacSignShift;
   }
+  return mac;
+}
+
+namespace {
+
+void SetMacFlags(Vu& unit, const VuVector& result, LaneMask dest) {
+  VuPipeline& pipeline = unit.pipeline;
+  const u32 mac = MacFlagsOf(result, dest);
   pipeline.current.mac = mac;
   pipeline.current.MergeStatus(VuFlags::StatusOf(mac));
-  pipeline.QueueFlags(/*clip=*/false);
+  pipeline.QueueFlags(/*clip=*/false, unit.flags);
 }
 
 void Clip(Vu& unit, UpperWord word) {
@@ -31,7 +38,7 @@ void Clip(Vu& unit, UpperWord word) {
   }
   u32& clip = unit.pipeline.current.clip;
   clip = (clip << VuFlags::kClipJudgementBits | judgements) & VuFlags::kClipMask;
-  unit.pipeline.QueueFlags(/*clip=*/true);
+  unit.pipeline.QueueFlags(/*clip=*/true, unit.flags);
 }
 
 // The next two return the result that the flags judge, which VF0 as a destination does not keep.
@@ -66,10 +73,10 @@ void ExecuteUpper(Vu& unit, const VuDecodedPair& pair) {
   switch (pair.upper_kind) {
     case UpperKind::kNothing: return;
     case UpperKind::kArithmetic:
-      return SetMacFlags(unit.pipeline, Arithmetic(unit.regs, pair.arithmetic), dest);
+      return SetMacFlags(unit, Arithmetic(unit.regs, pair.arithmetic), dest);
     case UpperKind::kMinMax: return ExecuteVuUpperOp(unit.regs, pair.arithmetic);
     case UpperKind::kOpmsub:
-      return SetMacFlags(unit.pipeline, OuterProductSubtract(unit.regs, pair.upper), dest);
+      return SetMacFlags(unit, OuterProductSubtract(unit.regs, pair.upper), dest);
     case UpperKind::kItof:
     case UpperKind::kFtoi:
     case UpperKind::kAbs: return Cop2Macro(unit.regs, pair.upper.MacroForm());
@@ -77,7 +84,7 @@ void ExecuteUpper(Vu& unit, const VuDecodedPair& pair) {
     case UpperKind::kOpmula:
     case UpperKind::kFallback:
       Cop2Macro(unit.regs, pair.upper.MacroForm());
-      return SetMacFlags(unit.pipeline, unit.regs.acc, dest);
+      return SetMacFlags(unit, unit.regs.acc, dest);
   }
 }
 

@@ -7,4 +7,8 @@ namespace ps2host::vu {
 
 void ExecuteUpper(Vu& unit, const VuDecodedPair& pair);
 
+// The MAC flags of a result in the lanes of `dest`: a zero flag for each lane whose exponent is 0,
+// and above them a sign flag for each negative lane.
+u32 MacFlagsOf(const lifted::VuVector& result, LaneMask dest);
+
 }  // namespace ps2host::vu

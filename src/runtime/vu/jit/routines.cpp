@@ -5,6 +5,7 @@
 #include "runtime/core/cop2.h"
 #include "runtime/vu/interpreter/efu.h"
 #include "runtime/vu/jit/block_cache.h"
+#include "runtime/vu/native/apply_pending.h"
 #include "runtime/vu/vu.h"
 
 namespace ps2host {
@@ -36,7 +37,7 @@ u32 QResult(vu::LowerOp op, u32 s_bits, u32 t_bits) {
 
 void JitApplyPending(Vu* unit, u64 cycle) noexcept {
   unit->pipeline.cycle = cycle;
-  unit->ApplyPending();
+  VuNativeApplyPending(*unit);
 }
 
 void JitDrainFlagRing(Vu* unit, u64 cycle) noexcept {

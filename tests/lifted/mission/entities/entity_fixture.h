@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/records/mission.h"
 #include "support/game/game_test.h"
 

@@ -1,5 +1,6 @@
 // Entity links, requests, removal, effects and sounds from scripts.
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/mission.h"

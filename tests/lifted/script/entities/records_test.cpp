@@ -1,5 +1,6 @@
 // Entities linked, set up, counted and destroyed; part angles and the owner's index and position.
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/mission.h"

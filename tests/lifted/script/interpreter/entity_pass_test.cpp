@@ -1,5 +1,6 @@
 // The mission's entity pass: hiding, stepping, listing and the frame callbacks.
 #include "lifted/mission/entities/routines.h"
+#include "lifted/mission/kinds/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/mission.h"

@@ -1,0 +1,28 @@
+// The native blocks, one file for each program, and the table that registers them.
+#pragma once
+
+#include "runtime/vu/native_registry.h"
+
+namespace ps2host {
+
+// The three-pair idle program NOP ; NOP[E] ; NOP at 0x0, on either unit.
+void VuProgNop(Vu& unit, VuRunState& state, u64 max_pairs);
+
+// VU1 at 0x1DE8, 0x1DF8 and 0x1E00: two pairs each, whose words are not laid out as micro code.
+void Native11At1DE8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native11At1DE8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native12At1DF8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native12At1DF8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native13At1E00(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native13At1E00Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+
+// VU1 at 0x2E00: two GIF packets above TOP.
+void Native14At2E00(Vu& unit, VuRunState& state, u64 max_pairs);
+
+// The rows, in the order in which they are registered.
+std::span<const NativeMicroprogram> NativeMicroprogramTable();
+
+// Hands every row to the registry. Called when the vector units start; later calls do nothing.
+void RegisterNativeMicroprograms();
+
+}  // namespace ps2host
