@@ -145,6 +145,39 @@ struct ZoomPanelFrameSprites : Record {
   FIELD(0xE0, right, SubmenuSpriteDef);
 };
 
+// A framed rectangle carrying one number, animated like a text box.
+struct NumberWindow : Record {
+  SIZE(0x68);
+  FIELD(0x00, x, F32);
+  FIELD(0x04, y, F32);
+  FIELD(0x08, width, F32);
+  FIELD(0x0C, height, F32);
+  FIELD(0x10, target_x, F32);
+  FIELD(0x14, target_y, F32);
+  FIELD(0x18, target_width, F32);
+  FIELD(0x1C, target_height, F32);
+  // The inner box, in units of the target's size, and the least height at which it shows.
+  FIELD(0x20, inner_left, F32);
+  FIELD(0x24, inner_margin, F32);
+  FIELD(0x28, inner_width, F32);
+  FIELD(0x2C, inner_least_height, F32);
+  FIELD(0x30, state, u8);
+  FIELD(0x31, settled, u8);
+  FIELD(0x32, delay, u8);
+  FIELD(0x34, number, i32);
+  FIELD(0x40, red, i32);
+  FIELD(0x44, green, i32);
+  FIELD(0x48, blue, i32);
+  FIELD(0x4C, alpha, i32);
+  FIELD(0x50, closing_frames, i32);
+  FIELD(0x54, opening_step, F32);
+  FIELD(0x58, overshoot, F32);
+  // Opening: the horizontal travel so far; closing: the horizontal speed.
+  FIELD(0x5C, travel, F32);
+  FIELD(0x60, fall_speed, F32);
+  FIELD(0x64, overshoot_numerator, F32);
+};
+
 struct SubmenuMessageRecord : Record {
   SIZE(0x50);
   FIELD(0x00, text, Ptr<u8>);
@@ -235,6 +268,9 @@ GLOBAL(0x4D8FDC, TextBoxHeaderDepth, F32);
 GLOBAL(0x4D8FE0, TextBoxBodyDepth, F32);
 GLOBAL(0x4D8FE4, TextBoxCaptionDepth, F32);
 GLOBAL(0x4D8FE8, TextBoxMarkDepths, F32[3]);
+GLOBAL(0x4D9064, NumberWindowWidenFactor, F32);
+GLOBAL(0x4D9068, NumberWindowFallAcceleration, F32);
+GLOBAL(0x4D906C, NumberWindowFadeOutStep, F32);
 GLOBAL(0x4D9078, MessagePulseRise, F32);
 GLOBAL(0x4D907C, MessagePulseFall, F32);
 // The depths of a message's glyphs by kind, each settled and while it fades in.
