@@ -3,6 +3,7 @@
 // screen records. The records come first, then every word in address order.
 #pragma once
 
+#include "lifted/kit/hardware.h"
 #include "lifted/kit/kit.h"
 #include "lifted/records/profile.h"
 #include "lifted/sdk/gs/records.h"
@@ -172,21 +173,57 @@ struct MenuTextureBanks : Record {
   FIELD(0x120, bank1_palettes, u32[24]);
 };
 
+// ---- The screens' state at the base of the menu's state: bytes and words that each screen keeps,
+// which the start of a mode clears.
+
+struct MenuScreenStateBlock : Record {
+  SIZE(0x2C);
+  FIELD(0x00, unk00, u8);
+  FIELD(0x01, unk01, u8[8]);  // 0x468331..0x468338
+  FIELD(0x09, unk09, u8[5]);  // 0x468339..0x46833D
+  FIELD(0x0F, unk0F, u8);
+  FIELD(0x11, unk11, u8);
+  FIELD(0x14, unk14, i32);
+  FIELD(0x18, unk18, i32[5]);  // 0x468348..0x468358
+};
+
+// GS block numbers of the menu's image palettes, slot k at 0x3D40 + 4k.
+inline constexpr i32 kMenuPaletteSlots = 8;
+
+// ---- The mode's work area, laid out anew on each entry of the menus: a place for each screen.
+
+inline constexpr i32 kMenuWorkAreaSlots = 19;
+
+// The open dialog's inner frame, in menu pixels and lines; what it draws behind is clipped to it.
+struct MenuDialogClip : Record {
+  SIZE(16);
+  FIELD(0x0, left, i32);
+  FIELD(0x4, right, i32);
+  FIELD(0x8, top, i32);
+  FIELD(0xC, bottom, i32);
+};
+
 // ---- The words.
 
 GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
 GLOBAL(0x45EDE0, CategoryEntryCounts, i32[15]);
-GLOBAL(0x45FD10, MenuDisplayBuffers, DoubleBuffer);  // The menu's own.
-GLOBAL(0x45FFA0, MenuDisplayIndex, i32);             // The half that the next frame draws.
+GLOBAL(0x45EE58, ClassBufferBytes, i32[kMenuDataClasses]);  // Of each class's data buffers.
+GLOBAL(0x45FD10, MenuDisplayBuffers, DoubleBuffer);         // The menu's own.
+GLOBAL(0x45FFA0, MenuDisplayIndex, i32);                    // The half that the next frame draws.
+GLOBAL(0x45FFAC, MenuUnk45FFAC, i32);
 GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
 GLOBAL(0x4682F0, MenuDataPack, Ptr<DataPack>);  // Menu file 3100 as loaded.
+GLOBAL(0x468300, MenuHeapData3105, Ptr<void>);  // Menu file 3105 as loaded.
 GLOBAL(0x468310, MenuInputBlock, MenuPadWords[2]);
 // 0: no buttons are taken; 1: only cross; anything else: all of them.
 GLOBAL(0x468320, MenuInputPhase, i32);
 // 0: pad 0 alone; 1: both pads, each in its own words; 2: pad 1 in the words of both; other
 // values: pad 1 in its own words.
 GLOBAL(0x468324, MenuSecondPadMode, i8);
-GLOBAL(0x4685C8, MenuFrameReport, i32);   // What the frame start reports, and clears.
+GLOBAL(0x468330, MenuScreenStates, MenuScreenStateBlock);
+GLOBAL(0x4685C4, MenuUnk4685C4, i32);    // 7 while a submenu runs.
+GLOBAL(0x4685C8, MenuFrameReport, i32);  // What the frame start reports, and clears.
+GLOBAL(0x4685CC, MenuUnk4685CC, i32);
 GLOBAL(0x4685D0, MenuLeaveRequest, i32);  // Not 0: every screen is to close.
 GLOBAL(0x4685D4, MenuInputLock, i32);     // Not 0: the menu takes no buttons.
 GLOBAL(0x4685D8, MenuPressOnlyMode, i32);
@@ -198,12 +235,21 @@ GLOBAL(0x4685E4, MenuMode, i32);
 GLOBAL(0x4685E8, MenuResult, i32);
 GLOBAL(0x4685EC, MenuUnk4685EC, i32);
 GLOBAL(0x4685F4, MenuHeapPointer, Ptr<u8>);  // Where the next file of the menu heap goes.
+GLOBAL(0x4685F8, MenuWorkBase, Ptr<u8>);     // The 12 MB that the menus lay out on each entry.
 GLOBAL(0x468600, MenuSubChain2Ptr, Ptr<void>);
 GLOBAL(0x468610, MenuChain2Ptr, Ptr<void>);
 GLOBAL(0x468620, MenuSubChain1Ptr, Ptr<void>);
 GLOBAL(0x468630, MenuChain1Ptr, Ptr<void>);
+// What the link set-up leaves for the versus match, from player 1's assembly.
+GLOBAL(0x468634, MenuLinkUnk468634, u16);
+GLOBAL(0x468639, MenuLinkUnk468639, u8);
+GLOBAL(0x46863A, MenuLinkBattleTime, u8);  // 0 for 7200, 1 for 18000, 2 for no limit.
+GLOBAL(0x46863B, MenuUnk46863B, u8);
 GLOBAL(0x46863D, MenuTextureBankSelect, i8);  // Not 0: the menu's textures lie in bank 1.
-GLOBAL(0x468641, MenuModelViewClosing, u8);   // Not 0: the menu's model view closes.
+GLOBAL(0x46863F, MenuUnk46863F, u8);
+// 1: a screen asks for the machine view; 2: it is loaded and drawn every frame.
+GLOBAL(0x468640, MenuMachineViewState, u8);
+GLOBAL(0x468641, MenuModelViewClosing, u8);  // Not 0: the menu's model view closes.
 GLOBAL(0x468650, MenuLines3201, MenuLineRecord3201[kMenuLineRecords]);
 GLOBAL(0x469F50, MenuLines3200, MenuLineRecord3200[kMenuLineRecords]);
 GLOBAL(0x46F150, MenuTexts3300, MenuText3300Entry[512]);
@@ -211,28 +257,46 @@ GLOBAL(0x474950, MenuTexts3302, MenuText3302Entry[160]);
 GLOBAL(0x4778D0, MenuTexts3303, MenuText3303Entry[256]);
 GLOBAL(0x4798D0, MenuNumbers3301, MenuNumberEntry[200]);
 // Called when the open dialog is dismissed, when not 0.
+GLOBAL(0x48EEE0, MenuPaletteSlots, u16[kMenuPaletteSlots]);
 GLOBAL(0x48F130, MenuDialogRoutine, Fn<void()>);
-GLOBAL(0x48F13A, MenuDialogOpen, u8);  // 1 while a dialog is open; it holds every other input.
+GLOBAL(0x48F134, DialogUnk48F134, u32);
+GLOBAL(0x48F138, DialogChoiceResult, u8);  // The answer, unless the dialog was cancelled.
+GLOBAL(0x48F139, DialogStyle, u8);         // The open dialog's style: 2 and 3 offer two choices.
+GLOBAL(0x48F13A, MenuDialogOpen, u8);      // 1 while a dialog is open; it holds every other input.
+// The open dialog's rectangle in the GS scissor's order: left, right, top, bottom.
+GLOBAL(0x4904B0, DialogScissor, MenuDialogClip);
+GLOBAL(0x4904C0, MenuWorkAreaTable, Ptr<u8>[kMenuWorkAreaSlots]);  // Each screen's place.
 GLOBAL(0x4905D8, MenuCallArguments, MenuCallArgumentsRecord);
 GLOBAL(0x490880, MenuCursorTable, i32[]);  // The screens' selections.
 GLOBAL(0x4908C0, MenuTextureBankTable, MenuTextureBanks);
 GLOBAL(0x490A40, MenuNames3202, MenuNameEntry[]);
 GLOBAL(0x493EA0, MenuSlotTables, MenuSlotTablesRecord);
+GLOBAL(0x4D9820, MenuPack3000, Ptr<DataPack>);  // The models' pack, resident while the menus run.
 GLOBAL(0x4D9824, MenuSubChain2Base, Ptr<u8>);
 GLOBAL(0x4D9828, MenuChain2Base, Ptr<u8>);
 GLOBAL(0x4D982C, MenuSubChain1Base, Ptr<u8>);
 GLOBAL(0x4D9830, MenuChain1Base, Ptr<u8>);
+// The work area's screen buffers.
+GLOBAL(0x4D983C, MenuMachineViewBuffer, Ptr<u8>);
+GLOBAL(0x4D9840, MenuScreenBuffer4D9840, Ptr<u8>);
+GLOBAL(0x4D9844, MenuScreenBuffer4D9844, Ptr<u8>);
+GLOBAL(0x4D9848, MenuScreenBuffer4D9848, Ptr<u8>);
+GLOBAL(0x4D984C, MenuScreenBuffer4D984C, Ptr<u8>);
+GLOBAL(0x4D9850, MenuScreenBuffer4D9850, Ptr<u8>);
+GLOBAL(0x4D9854, MenuToolkitPools, Ptr<u8>);
 GLOBAL(0x4D9858, SharedScreenRecordPointer, Ptr<SharedScreenRecord>);  // The first of PlayerData.
 GLOBAL(0x4D985C, CurrentClassFileRow, Ptr<i32>);  // The row of the first player's that is in use.
 GLOBAL(0x4D9860, MenuProfileRecord, Ptr<PlayerProfileRecord>);
 GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
 GLOBAL(0x4D9878, MenuLoadProgress, i32);  // The screens' staged loading: the step reached.
+GLOBAL(0x4D9894, SubmenuUnk4D9894, i32);
 GLOBAL(0x4D989D, MenuScreenStep, i8);
 // The item flags: three tables of 16 groups of 64 bytes, one for each item.
 GLOBAL(0x4D98A0, ItemFlagTable1, Ptr<u8>);
 GLOBAL(0x4D98A4, ItemFlagTable2, Ptr<u8>);
 GLOBAL(0x4D98A8, ItemFlagTable0, Ptr<u8>);
-GLOBAL(0x4D98B8, MenuInitialised, i8);      // 0 until a menu has been started up.
+GLOBAL(0x4D98B8, MenuInitialised, i8);  // 0 until a menu has been started up.
+GLOBAL(0x4D9930, MenuUnk4D9930, u8);
 GLOBAL(0x4D9934, MenuLoadStep, i32);        // The data loader's step; 28 when all is loaded.
 GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-record build takes.
 GLOBAL(0x4D99C4, VersusLocalPlayer, i32);   // This machine's player in a two-machine match.
@@ -242,6 +306,14 @@ struct SubmenuPageBase : Record {
   FIELD(0x09, first_page, u8);
 };
 GLOBAL(0x4D9B70, SubmenuPageBasePointer, Ptr<SubmenuPageBase>);
+// The submenus' parameters, set by whoever opens one.
+GLOBAL(0x4D9BA0, SubmenuProfile, Ptr<PlayerProfileRecord>);
+GLOBAL(0x4D9BA4, SubmenuPlayerData, Ptr<PlayerDataRecord>);
+GLOBAL(0x4D9BA8, SubmenuUnk4D9BA8, i32);
+GLOBAL(0x4D9BAC, SubmenuKind, i32);  // Left 0 when the submenu was left without a choice.
+GLOBAL(0x4D9BB0, SubmenuUnk4D9BB0, i32);
+GLOBAL(0x4DA0E4, DialogChoice, i32);  // The choice under the dialog's cursor.
+GLOBAL(0x4DA0F0, MenuVif1Channel, Ptr<hw::DmaChannel>);
 GLOBAL(0x4DA0F8, VersusRoleFlag, i32);  // Which role the peer exchange gave this machine.
 
 }  // namespace lifted

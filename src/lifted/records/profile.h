@@ -30,6 +30,8 @@ struct PlayerProfileRecord : Record {
   FIELD(0x049, uses_profile_factor, i8);
   FIELD(0x04A, versus_matches, u16);
   FIELD(0x04C, versus_wins, u16);
+  FIELD(0x050, unk050, u8[32]);         // The menus preset every byte to 1.
+  FIELD(0x070, entry_states, u8[16]);   // The menus preset every entry to 2.
   FIELD(0x1E2, flag_bits, u8[16]);      // flag n is bit n % 8 of byte n / 8
   FIELD(0x1F2, mission_marks, u8[64]);  // Of each mission entry.
   FIELD(0x290, options, PlayerOptions);
@@ -99,6 +101,7 @@ struct AssemblyRecord : Record {
   FIELD(0x1C, option_flags, u32);
   FIELD(0x20, type_code, u8);
   FIELD(0x22, unk22, i16);          // The menus' choice of mission.
+  FIELD(0x24, colours, u8[4][16]);  // Four groups of five colours of three bytes.
   FIELD(0x20, animation_set, i16);  // of the body model, chosen from three part ids
   FIELD(0x64, price, i32);          // On which repairs are charged.
   FIELD(0x68, battle_timer, i32);   // The versus battle's time, as player 0's record gives it.

@@ -21,7 +21,7 @@ FIRST_SPLASH_ONLY = os.environ.get("BOOT_SPLASHES") == "first"
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
 # The first routine of the start-up that is not written yet.
-FIRST_NOT_WRITTEN = "0x001FF808 MenuModeLoop"
+FIRST_NOT_WRITTEN = "0x001CFD60 InitMenuLabelWork"
 
 
 def native(argument):
@@ -141,7 +141,7 @@ class Product(unittest.TestCase):
                       " is not written yet", log)
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
                          r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
-                         r"0x001FF808 MenuModeLoop")
+                         r"0x001FF808 MenuModeLoop\s+0x001CFD60 InitMenuLabelWork")
         self.assertIn("What happened: it stopped with an error (code 2)", files["report.txt"])
 
     def assert_first_splash_fades_in_holds_and_fades_out(self, directory):

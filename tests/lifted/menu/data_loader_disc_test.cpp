@@ -68,7 +68,9 @@ TEST_F(MenuDataOnDisc, TheLoaderReadsEachFileInTheBackgroundAndParsesWhatCame) {
                  .Add("DATA/GAME.DAT", archive.bytes));
 
   // What other parts of the menu do: the field readers, the image uploads and the class builds.
+  Stub(PrepareMenuPlayerRecords);
   StubPending();
+  Stub(LoadMenuImages);
   Stub(LoadMenuTextRecords, [](i32) { return MenuTextClassIndex += 1; });
   Stub(PackEntryAddress,
        [](Ptr<DataPack> pack, i32 entry) { return pack.As<void>(0x100 * entry); });

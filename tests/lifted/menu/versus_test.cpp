@@ -35,6 +35,8 @@ class VersusSequences : public GameTest {
       PlantString(kMessageLines + 80 * line, "line " + std::to_string(line));
     }
     StubPending();
+    // The part images and textures that the set-up uploads (the menu's graphics module).
+    Stub(Fn<i32(i32, i32, i32)>(0x219E58)), Stub(Fn<i32(Ptr<void>, u32, u32, i32, i32)>(0x219978));
     Stub(CommClockStart), Stub(CommClockStop), Stub(CommUpdate), Stub(CommFlushPending);
     Stub(CommClose), Stub(CreateMessageWindow), Stub(DestroyMessageWindow);
     Stub(MenuFrameNoInput, [this] {

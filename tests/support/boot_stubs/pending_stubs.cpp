@@ -31,21 +31,19 @@ void LoadArchiveWhole(Context& context) {
 struct Stub {
   const char* name;
   lifted::HostFunction body;
+  // The menus are written, but the made-up disc holds none of their data: the rehearsal passes
+  // them all the same and stops before them.
+  bool even_written = false;
 };
 
 // The boot path's calls that lead away from it (the display's set-up, the menus
 // and the loaders of data that the splashes do not show), and the one load that they need.
 constexpr Stub kStubs[] = {
-    {"InitDisplayAndProjection", ReturnZero},
-    {"LoadCommonDataPack", ReturnZero},
-    {"LoadLoadingScreenData", ReturnZero},
-    {"LoadMessageGlyphFiles", ReturnZero},
-    {"ReadTickCounter", ReturnZero},
-    {"ResetTickCounter", ReturnZero},
-    {"MenuModeLoop", ReturnZero},
-    {"MenuModeExitLoop", ReturnZero},
-    {"UploadTextureArchive", ReturnZero},
-    {"LoadTextureArchive", LoadArchiveWhole},
+    {"InitDisplayAndProjection", ReturnZero}, {"LoadCommonDataPack", ReturnZero},
+    {"LoadLoadingScreenData", ReturnZero},    {"LoadMessageGlyphFiles", ReturnZero},
+    {"ReadTickCounter", ReturnZero},          {"ResetTickCounter", ReturnZero},
+    {"MenuModeLoop", ReturnZero, true},       {"MenuModeExitLoop", ReturnZero, true},
+    {"UploadTextureArchive", ReturnZero},     {"LoadTextureArchive", LoadArchiveWhole},
 };
 
 }  // namespace
@@ -53,14 +51,15 @@ constexpr Stub kStubs[] = {
 std::vector<std::string> StubPendingBootRoutines() {
   std::vector<std::string> stubbed;
   for (const ps2host::FunctionEntry& row : ps2host::TranslatedFunctions()) {
-    if (row.host_fn != lifted::NotWrittenYet || row.name == nullptr) continue;
+    if (row.name == nullptr) continue;
     const auto stub = std::ranges::find(kStubs, std::string_view(row.name), &Stub::name);
     if (stub == std::end(kStubs)) continue;
+    if (row.host_fn != lifted::NotWrittenYet && !stub->even_written) continue;
     ps2host::RegisterOverride(row.guest_pc, stub->body, row.name);
     stubbed.emplace_back(row.name);
   }
   for (const std::string& name : stubbed) {
-    ps2host::Log("[boot rehearsal] %s is not written yet: passed", name.c_str());
+    ps2host::Log("[boot rehearsal] %s passed", name.c_str());
   }
   return stubbed;
 }

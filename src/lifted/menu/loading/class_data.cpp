@@ -8,7 +8,6 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x45EE58, ClassBufferBytes, i32[kMenuDataClasses]);  // Of each class's data buffers.
 GLOBAL(0x4908EC, Class4TextureBlock, u32);
 GLOBAL(0x49094C, Class4PaletteBlock, u32);
 

@@ -14,8 +14,6 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x468300, MenuHeapData3105, Ptr<void>);
-
 constexpr i32 kLoaded = 28;
 constexpr i32 kSteps = 29;
 constexpr u32 kImagePackBytes = 0x177000;

@@ -106,11 +106,8 @@ void ResetMenuDataRows::Body() {
 
 namespace {
 
-GLOBAL(0x468634, Unk468634, u16);
 GLOBAL(0x468636, MenuModeIsSix, u8);
 GLOBAL(0x468637, MenuModeIsEleven, u8);
-GLOBAL(0x468639, Unk468639, u8);
-GLOBAL(0x46863A, Unk46863A, u8);
 GLOBAL(0x46833E, Unk46833E, u8);
 GLOBAL(0x468340, Unk468340, u8);
 GLOBAL(0x490530, Unk490530, Vec4);
@@ -122,13 +119,13 @@ void ResetMenuStateFlags::Body() {
   const i32 mode = MenuMode;
   PlayerData[0]->class_file_row = 0;
   PlayerData[1]->class_file_row = 0;
-  Unk46863A = 2;
+  MenuLinkBattleTime = 2;
   MenuCursorTable[1] = 0;
   MenuCursorTable[0] = 0;
-  Unk468639 = 0;
+  MenuLinkUnk468639 = 0;
   Unk468340 = 0;
   Unk46833E = 0;
-  Unk468634 = 0;
+  MenuLinkUnk468634 = 0;
   for (i32 i = 15; i >= 2; --i) MenuCursorTable[i] = 0;
   MenuModeIsSix = mode == 6 ? 1 : 0;
   MenuModeIsEleven = MenuMode == 11 ? 1 : 0;

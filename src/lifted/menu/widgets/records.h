@@ -137,6 +137,7 @@ struct MenuWindowParams : Record {
   FIELD(48, top_row_offset, F32);  // of the texture band, in layout C only
   FIELD(52, bottom_row_offset, F32);
   FIELD(56, item, u8);
+  FIELD(56, item_word, i32);  // What some creators fill; the window keeps its low byte.
   FIELD(60, highlight_group, i32);
   FIELD(64, slot_request, i32);  // for FindFreeMenuSlot
   FIELD(68, texture, i32);

@@ -1,0 +1,10 @@
+// The second part of menu screen F.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/menu/screen_f2/routines.def"
+
+}  // namespace lifted

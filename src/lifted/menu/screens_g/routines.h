@@ -1,0 +1,10 @@
+// Menu screens G.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/menu/screens_g/routines.def"
+
+}  // namespace lifted
