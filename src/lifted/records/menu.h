@@ -301,6 +301,12 @@ GLOBAL(0x4D9930, MenuUnk4D9930, u8);
 GLOBAL(0x4D9934, MenuLoadStep, i32);        // The data loader's step; 28 when all is loaded.
 GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-record build takes.
 GLOBAL(0x4D99C4, VersusLocalPlayer, i32);   // This machine's player in a two-machine match.
+// What the submenu screen on show adds to a message's page index when it calls the page's
+// callback.
+struct SubmenuPageBase : Record {
+  FIELD(0x09, first_page, u8);
+};
+GLOBAL(0x4D9B70, SubmenuPageBasePointer, Ptr<SubmenuPageBase>);
 // The submenus' parameters, set by whoever opens one.
 GLOBAL(0x4D9BA0, SubmenuProfile, Ptr<PlayerProfileRecord>);
 GLOBAL(0x4D9BA4, SubmenuPlayerData, Ptr<PlayerDataRecord>);
