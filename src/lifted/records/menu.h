@@ -288,6 +288,7 @@ GLOBAL(0x4D9858, SharedScreenRecordPointer, Ptr<SharedScreenRecord>);  // The fi
 GLOBAL(0x4D985C, CurrentClassFileRow, Ptr<i32>);  // The row of the first player's that is in use.
 GLOBAL(0x4D9860, MenuProfileRecord, Ptr<PlayerProfileRecord>);
 GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
+GLOBAL(0x4D9874, NextBlockRow, i32);      // The block row that the next class of 9-13 fills.
 GLOBAL(0x4D9878, MenuLoadProgress, i32);  // The screens' staged loading: the step reached.
 GLOBAL(0x4D9894, SubmenuUnk4D9894, i32);
 GLOBAL(0x4D989D, MenuScreenStep, i8);
@@ -300,6 +301,12 @@ GLOBAL(0x4D9930, MenuUnk4D9930, u8);
 GLOBAL(0x4D9934, MenuLoadStep, i32);        // The data loader's step; 28 when all is loaded.
 GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-record build takes.
 GLOBAL(0x4D99C4, VersusLocalPlayer, i32);   // This machine's player in a two-machine match.
+// What the submenu screen on show adds to a message's page index when it calls the page's
+// callback.
+struct SubmenuPageBase : Record {
+  FIELD(0x09, first_page, u8);
+};
+GLOBAL(0x4D9B70, SubmenuPageBasePointer, Ptr<SubmenuPageBase>);
 // The submenus' parameters, set by whoever opens one.
 GLOBAL(0x4D9BA0, SubmenuProfile, Ptr<PlayerProfileRecord>);
 GLOBAL(0x4D9BA4, SubmenuPlayerData, Ptr<PlayerDataRecord>);
@@ -308,6 +315,7 @@ GLOBAL(0x4D9BAC, SubmenuKind, i32);  // Left 0 when the submenu was left without
 GLOBAL(0x4D9BB0, SubmenuUnk4D9BB0, i32);
 GLOBAL(0x4DA0E4, DialogChoice, i32);  // The choice under the dialog's cursor.
 GLOBAL(0x4DA0F0, MenuVif1Channel, Ptr<hw::DmaChannel>);
+GLOBAL(0x4DA0F4, MenuTextBuildBusy, u8);  // 1 while a class's text records are being built.
 GLOBAL(0x4DA0F8, VersusRoleFlag, i32);  // Which role the peer exchange gave this machine.
 
 }  // namespace lifted

@@ -4,6 +4,7 @@
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
@@ -25,6 +26,14 @@ constexpr u16 kClosingFrames = 0xFFF0;  // Any of these bits: sixteen frames hav
 constexpr i32 kInputFree = 2;
 
 constexpr i32 kConfirmSound = 1002, kCancelSound = 1003, kSoundVolume = 127;
+
+// The dialog's parameter blocks are laid out as the label's and the text box's, which read them.
+Ptr<MenuLabelParams> AsLabelParams(Ptr<DialogLabelParams> title) {
+  return title.As<MenuLabelParams>();
+}
+Ptr<MenuTextBoxParams> AsTextBoxParams(Ptr<DialogTextBoxParams> text) {
+  return text.As<MenuTextBoxParams>();
+}
 
 struct Colour {
   F32 red, green, blue;
@@ -197,13 +206,13 @@ void CreateWidgets(const CreationReturns& returns, const ExtraTextReturns& extra
   CreateBorderedWindow.From(returns.outer, ChoiceDialogPointer.Load()->outer);
   CreateMenuWindow.From(returns.strip, ChoiceDialogPointer.Load()->title_strip);
   CreateMenuWindow.From(returns.body, ChoiceDialogPointer.Load()->body);
-  CreateMenuLabel.From(returns.label, ChoiceDialogPointer.Load()->title);
-  CreateMenuTextBox.From(returns.text, ChoiceDialogPointer.Load()->text);
+  CreateMenuLabel.From(returns.label, AsLabelParams(ChoiceDialogPointer.Load()->title));
+  CreateMenuTextBox.From(returns.text, AsTextBoxParams(ChoiceDialogPointer.Load()->text));
   if (extra.second != 0 && ChoiceDialogPointer.Load()->text_count >= 2) {
-    CreateMenuTextBox.From(extra.second, ChoiceDialogPointer.Load()->second_text);
+    CreateMenuTextBox.From(extra.second, AsTextBoxParams(ChoiceDialogPointer.Load()->second_text));
   }
   if (extra.third != 0 && ChoiceDialogPointer.Load()->text_count >= 3) {
-    CreateMenuTextBox.From(extra.third, ChoiceDialogPointer.Load()->third_text);
+    CreateMenuTextBox.From(extra.third, AsTextBoxParams(ChoiceDialogPointer.Load()->third_text));
   }
   MenuSlotTables->draws[kBackdropSlot] = MenuClippedBackdropVignette;
   if (HasCursor(DialogStyle)) {
@@ -438,8 +447,8 @@ void MessageWindowUpdate::Body(i32) {
     CreateBorderedWindow.From(0x1FEE08, ChoiceDialogPointer.Load()->outer);
     CreateMenuWindow.From(0x1FEE14, ChoiceDialogPointer.Load()->title_strip);
     CreateMenuWindow.From(0x1FEE20, ChoiceDialogPointer.Load()->body);
-    CreateMenuLabel.From(0x1FEE2C, ChoiceDialogPointer.Load()->title);
-    CreateMenuTextBox.From(0x1FEE38, ChoiceDialogPointer.Load()->text);
+    CreateMenuLabel.From(0x1FEE2C, AsLabelParams(ChoiceDialogPointer.Load()->title));
+    CreateMenuTextBox.From(0x1FEE38, AsTextBoxParams(ChoiceDialogPointer.Load()->text));
     MenuSlotTables->draws[kBackdropSlot] = MenuClippedBackdropVignette;
   }
   CountFrame();

@@ -126,7 +126,7 @@ void MenuBackdropVignette::Body(i32 /*slot*/) {
 }
 
 // It draws whatever the full vignette's flag says, at the same level.
-void MenuClippedBackdropVignette::Body() {
+void MenuClippedBackdropVignette::Body(i32 /*slot*/) {
   EmitGsRegisterPacket(static_cast<u32>(gs::Reg::kScissor_1), Scissor(DialogScissor), kCnt, 0);
   EmitGsRegisterPacket(static_cast<u32>(gs::Reg::kTest_1), kNoAlphaTest, kCall, 1);
   DrawSprites(ClippedVignetteTexelRows, ClippedVignetteCornerRows);

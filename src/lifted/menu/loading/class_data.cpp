@@ -125,7 +125,10 @@ void CopyBlocks(Ptr<u8> file, Ptr<SharedScreenRecord> area, i32 c, Ptr<i32> earl
 // The class's text entry in both records of its pair, both texts of each cut at their first space,
 // and the first record as the class's record of the area.
 void PlaceClassText(Ptr<u8> file, i32 c) {
-  const i32 entry = FindByteInList(file, 0, kTextChunk);
+  PlaceClassTextEntry(file, FindByteInList(file, 0, kTextChunk), c);
+}
+
+void PlaceClassTextEntry(Ptr<u8> file, i32 entry, i32 c) {
   if (entry < 0) return;
   const ClassTextPlace& place = kClassTextPlaces[c];
   const Chunk text = ChunkAt(file, entry);

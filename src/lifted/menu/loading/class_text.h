@@ -51,6 +51,7 @@ void SendImages(Ptr<u8> file, Ptr<SharedScreenRecord> area, i32 c, ClassFourImag
 void CopyBlocks(Ptr<u8> file, Ptr<SharedScreenRecord> area, i32 c, Ptr<i32> early_row,
                 Ptr<i32> late_row);
 void PlaceClassText(Ptr<u8> file, i32 c);
+void PlaceClassTextEntry(Ptr<u8> file, i32 entry, i32 c);  // nothing for an entry below 0
 void PlaceSecondAreaText(Ptr<u8> file, i32 c);
 
 }  // namespace lifted

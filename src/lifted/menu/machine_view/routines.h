@@ -1,10 +1,116 @@
-// The menus' machine view and their graphics helpers.
+// The menus' machine view and their graphics helpers: values that glide toward a target, angle
+// folding, and the small memory routines of the menu screens.
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/render/textures/records.h"
+#include "lifted/sdk/gs/records.h"
 
 namespace lifted {
 
+// ---- The machine view's sub-screens: the work record's header, which the driver keeps, and a row
+// of six routines for each sub-screen.
+
+struct MachineViewWork : Record {
+  SIZE(0x5E50);
+  FIELD(0x00, current_screen, u8);  // the row of MachineViewScreenTable; 0 = none
+  FIELD(0x02, setup_done, u8);
+  FIELD(0x06, load_started, u8);
+};
+
+struct MachineViewScreenRow : Record {
+  SIZE(24);
+  FIELD(0x10, draw, Fn<i32()>);
+  FIELD(0x14, draw_overlay, Fn<i32()>);
+};
+
+// ---- The machine view's model data, as far as its textures go: parts of 80 bytes, each with a run
+// of texture blocks of 32 + 32 n bytes that carry a TEX0 word.
+
+struct MenuModelTextureBlock : Record {
+  FIELD(0x00, extra_quads, u16);  // n
+  FIELD(0x08, tex0, u64);
+};
+
+struct MenuModelPart : Record {
+  SIZE(80);
+  FIELD(0x30, texture_block_count, u16);
+  FIELD(0x34, texture_blocks_offset, u32);  // from the start of the model data
+};
+
+struct MenuModelData : Record {
+  FIELD(0x08, part_count, i32);
+  FIELD(0x10, parts, MenuModelPart[]);
+};
+
 #include "lifted/menu/machine_view/routines.def"
+
+GLOBAL(0x497D80, MachineViewScreenTable, MachineViewScreenRow[]);
+GLOBAL(0x4D9B68, MachineViewWorkPointer, Ptr<MachineViewWork>);
+GLOBAL(0x4D9B88, MachineViewLineOffset, u32);  // the 3D view's picture, lower by half lines
+
+// ---- Item texts.
+
+GLOBAL(0x4D0030, DigitStrings, Ptr<char>[10]);  // the first byte of each is its digit
+
+// ---- The fixed descriptors of the submenus' image transfers.
+
+GLOBAL(0x01D0AFA0, SubmenuImageUpload, ImageUploadPacket);
+GLOBAL(0x01D0B000, SubmenuImageUploadAt, ImageUploadPacket);
+GLOBAL(0x01D0B060, SubmenuRectUpload, ImageUploadPacket);
+GLOBAL(0x01D0B0C0, SubmenuRectReadback, ImageReadbackPacket);
+
+// ---- The submenus' bitmap fonts.
+
+// One character of a font; the code 0x20 ends a table, and entry 0's width is a space's advance.
+struct SubmenuGlyph : Record {
+  SIZE(5);
+  FIELD(0x0, code, u8);
+  FIELD(0x1, u, u8);  // texels of the top-left corner in the font texture
+  FIELD(0x2, v, u8);
+  FIELD(0x3, width, u8);  // also the advance before spacing
+  FIELD(0x4, height, u8);
+};
+
+GLOBAL(0x497F00, SubmenuGlyphsAlt, SubmenuGlyph[48]);
+GLOBAL(0x497FF0, SubmenuGlyphs, SubmenuGlyph[]);
+GLOBAL(0x4980D8, SubmenuGlyphsShadowed, SubmenuGlyph[]);
+GLOBAL(0x4D01C0, SubmenuWidthCaseTable, u32[44]);  // by character from 'I'
+GLOBAL(0x4D8F4C, SubmenuGlyphShrinkAlt, F32);      // taken from a glyph's size on screen
+GLOBAL(0x4D8F50, SubmenuGlyphShrink, F32);
+GLOBAL(0x4D9B78, SubmenuTextSpacing, i32);  // extra advance for the next string only
+
+// ---- The angle words of the approach routines. The thresholds are half a turn, the shifts a
+// whole turn, in the unit that MenuWrapAngle folds into.
+
+// One angle form's words: the shorter way across the wrap point moves the target by a turn.
+struct AngleShiftWords : Record {
+  SIZE(16);
+  FIELD(0x0, positive_threshold, F32);  // for a target ahead of the angle
+  FIELD(0x4, negative_threshold, F32);  // for a target behind it
+  FIELD(0x8, turn_back, F32);           // subtracted from a target ahead
+  FIELD(0xC, turn_on, F32);             // added to a target behind
+};
+
+// One angle-triple form's words.
+struct TripleShiftWords : Record {
+  SIZE(8);
+  FIELD(0x0, threshold, F32);
+  FIELD(0x4, turn, F32);
+};
+
+GLOBAL(0x4D8F54, ApproachAngleWords, AngleShiftWords);
+GLOBAL(0x4D8F64, ApproachAngleProportionalWords, AngleShiftWords);
+GLOBAL(0x4D8F74, ApproachAngleProportionalClampedWords, AngleShiftWords);
+GLOBAL(0x4D8F84, ApproachAngleTripleWords, TripleShiftWords);
+GLOBAL(0x4D8F8C, ApproachAngleTripleProportionalWords, TripleShiftWords);
+GLOBAL(0x4D8F94, ApproachAngleTripleProportionalClampedWords, TripleShiftWords);
+
+// ---- The menus' angle range: folded into (lowest, highest].
+
+GLOBAL(0x4D8F9C, MenuAngleHighest, F32);
+GLOBAL(0x4D8FA0, MenuAnglePeriodAbove, F32);  // removed from an angle above the range
+GLOBAL(0x4D8FA4, MenuAngleLowest, F32);
+GLOBAL(0x4D8FA8, MenuAnglePeriodBelow, F32);  // added to an angle at or below it
 
 }  // namespace lifted

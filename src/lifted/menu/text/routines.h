@@ -5,6 +5,7 @@
 #include "lifted/kit/kit.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
+#include "lifted/menu/text/part_records.h"
 
 namespace lifted {
 

@@ -11,6 +11,7 @@ struct TextureImage : Record {
   FIELD(0x04, clut_offset, u32);  // From the pixels; for the indexed formats only.
   FIELD(0x10, tex0, u64);
   FIELD(0x10, tbp0_half, u16);
+  FIELD(0x18, clut_word, u32);  // bits 21-31: the number of colour tables less one
   FIELD(0x20, pixels, u8[]);
 };
 

@@ -84,10 +84,11 @@ class GameMainTest : public GameTest, public testing::WithParamInterface<PathCas
       return path.handshake_answer;
     });
     i32 menu_mode = 0;
-    Stub(MenuModeLoop, [&](i32 mode, Ptr<void>) {
+    Stub(MenuModeLoop, [&](i32 mode, Ptr<u8>) {
       Note("menu " + std::to_string(mode));
       menu_mode = mode;
       if (mode != kStartUpMenu && menus == path.menu_results.size()) throw Ended();
+      return 1;
     });
     Stub(MenuModeExitLoop,
          [&] { return menu_mode == kStartUpMenu ? 0 : path.menu_results[menus++]; });

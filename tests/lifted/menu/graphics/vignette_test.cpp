@@ -126,7 +126,7 @@ TEST_F(VignetteTest, TheClippedTwinDrawsInsideTheDialogAndPutsTheScissorBack) {
   DialogScissor->right = 539;
   DialogScissor->top = 101;
   DialogScissor->bottom = 347;
-  MenuClippedBackdropVignette();
+  MenuClippedBackdropVignette(511);
   EXPECT_THAT(DecodeGif(chain.As<u8>() + 32, 2),
               ElementsAre(Writes(gs::Reg::kScissor_1, 0x00AD0032021B0064)));
   EXPECT_THAT(DecodeGif(chain.As<u8>() + 96, 2), ElementsAre(Writes(gs::Reg::kTest_1, 0x30000)));

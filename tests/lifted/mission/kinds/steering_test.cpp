@@ -1,4 +1,6 @@
 // The spring turn, the rate step, the yaw turn, the direction from angles and the length clamp.
+#include <limits>
+
 #include "kinds_fixture.h"
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/library/math/routines.h"
@@ -81,6 +83,29 @@ TEST_F(Steering, TheYawMovesByTheOldRateAndTheInputShowsNextTime) {
   EXPECT_EQ(Object(0)->angles->y, GuestFloat(15.0));
   EXPECT_EQ(e->yaw, GuestFloat(-255.0));  // 105 is above the offset: one wrap
   EXPECT_EQ(e->yaw_rate, GuestFloat(2.5));
+}
+
+// A wrap is the game's loop, step by step. A step that cannot move the yaw, a zero one or one lost
+// beside the largest float, leaves it as it is where the game would step forever; the run's loop
+// budget stops such a loop, and those cases come last because that budget is not given back.
+TEST_F(Steering, TheYawIsWrappedStepByStepUntilAStepCannotMoveIt) {
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  const Ptr<EntityRecord> e = Entity(0);
+  struct Case {
+    double before, step_down, step_up, after;
+  };
+  for (const Case c : {Case{1000, 360, 360, -80}, Case{-1000, 360, 360, 80},
+                       Case{190, 720, 360, -170}, Case{500, 0, 360, 500}, Case{-500, 360, 0, -500},
+                       Case{kLargest, 360, 360, kLargest}, Case{-kLargest, 360, 360, -kLargest}}) {
+    PlantFloats(&ObjectYawUpper, {180, c.step_down, -180, c.step_up, 90, 360});
+    Object(0)->angles->y = GuestFloat(c.before);
+    e->yaw_rate = GuestFloat(0.0);
+    EXPECT_EQ(StopTextOf(
+                  [&] { TurnEntityYaw(e, Object(0), Spawn(0), GuestFloat(0.0), GuestFloat(0.5)); }),
+              "")
+        << c.before;
+    EXPECT_EQ(Object(0)->angles->y, GuestFloat(c.after)) << c.before;
+  }
 }
 
 TEST_F(Steering, TheDirectionComesFromTheSineTableAtTheTruncatedSteps) {

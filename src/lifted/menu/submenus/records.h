@@ -1,0 +1,289 @@
+// The records of the submenus' widgets, kept in the work areas of the screens that own them, and
+// the game's data the drawers read.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/render/primitives/records.h"
+
+namespace lifted {
+
+// States of a window's or a text box's state byte. The owner stores kClosing; values above it are
+// left alone by the updates.
+inline constexpr u8 kSubmenuNew = 0;
+inline constexpr u8 kSubmenuOpening = 1;
+inline constexpr u8 kSubmenuClosing = 2;
+
+// Two texture-coordinate quadwords in PACKED UV form: the top-left and the bottom-right vertex.
+// The GS reads only their first two words; an icon's keeps its size and anchor in the others.
+struct SubmenuSpriteDef : Record {
+  SIZE(32);
+  FIELD(0x00, top_left, Quadword);
+  FIELD(0x08, width, i32);
+  FIELD(0x0C, height, i32);
+  FIELD(0x10, bottom_right, Quadword);
+  FIELD(0x18, anchor_x, i32);
+  FIELD(0x1C, anchor_y, i32);
+};
+
+// An icon's plain sprite and the anchored one drawn over it from the second page.
+struct SubmenuIconSprites : Record {
+  SIZE(64);
+  FIELD(0x00, plain, SubmenuSpriteDef);
+  FIELD(0x20, anchored, SubmenuSpriteDef);
+};
+
+struct SubmenuWindow : Record {
+  SIZE(160);  // the stride of the screens' window arrays
+  FIELD(0x00, x, F32);
+  FIELD(0x04, y, F32);
+  FIELD(0x08, width, F32);
+  FIELD(0x0C, height, F32);
+  FIELD(0x10, target_x, F32);
+  FIELD(0x14, target_y, F32);
+  FIELD(0x18, target_width, F32);
+  FIELD(0x1C, target_height, F32);
+  FIELD(0x20, state, u8);
+  // The state with the settled count above it: 1 or 2 only while an animation runs.
+  FIELD(0x20, state_and_settled, u16);
+  FIELD(0x21, settled, u8);
+  FIELD(0x22, glow_phase, u8);
+  FIELD(0x23, hold, u8);
+  FIELD(0x24, glow, F32);
+  FIELD(0x2C, ornaments, u8);
+  FIELD(0x2D, translucent, u8);
+  FIELD(0x2E, ornament_style, u8);
+  FIELD(0x2F, shadowed, u8);
+  // Colour set A at 0x40 and set B at 0x50; the alpha is set A's fourth word.
+  FIELD(0x40, red, i32);
+  FIELD(0x44, green, i32);
+  FIELD(0x48, blue, i32);
+  FIELD(0x4C, alpha, i32);
+  FIELD(0x60, shadow_red, i32);
+  FIELD(0x64, shadow_green, i32);
+  FIELD(0x68, shadow_blue, i32);
+};
+
+struct SubmenuTextBox : Record {
+  SIZE(0x88);
+  FIELD(0x00, x, F32);
+  FIELD(0x04, y, F32);
+  FIELD(0x08, width, F32);
+  FIELD(0x0C, height, F32);
+  FIELD(0x10, target_x, F32);
+  FIELD(0x14, target_y, F32);
+  FIELD(0x18, target_width, F32);
+  FIELD(0x1C, target_height, F32);
+  FIELD(0x20, state, u8);
+  FIELD(0x20, state_and_settled, u16);
+  FIELD(0x21, settled, u8);
+  FIELD(0x22, delay, u8);
+  FIELD(0x23, mark_top_left, u8);
+  FIELD(0x24, mark_bottom_left, u8);
+  FIELD(0x25, mark_bottom_right, u8);
+  FIELD(0x26, translucent, u8);
+  FIELD(0x30, caption, char[16]);
+  FIELD(0x40, header_height, F32);
+  FIELD(0x50, header_red, i32);
+  FIELD(0x54, header_green, i32);
+  FIELD(0x58, header_blue, i32);
+  FIELD(0x5C, alpha, i32);
+  FIELD(0x60, body_red, i32);
+  FIELD(0x64, body_green, i32);
+  FIELD(0x68, body_blue, i32);
+  FIELD(0x6C, alpha_copy, i32);
+  FIELD(0x70, closing_frames, i32);
+  FIELD(0x74, opening_step, F32);
+  FIELD(0x78, overshoot, F32);
+  // Opening: the horizontal travel so far; closing: the horizontal speed.
+  FIELD(0x7C, travel, F32);
+  FIELD(0x80, fall_speed, F32);
+  FIELD(0x84, overshoot_numerator, F32);
+};
+
+// A large textured panel that grows out of its centre and fades out, with a frame of eight pieces
+// when asked for. States: kSubmenuNew, kSubmenuOpening, kSubmenuClosing, kZoomPanelHidden; any
+// other is drawn as it stands and not animated.
+inline constexpr u8 kZoomPanelHidden = 3;
+
+struct SubmenuZoomPanel : Record {
+  SIZE(128);
+  FIELD(0x00, x, F32);
+  FIELD(0x04, y, F32);
+  FIELD(0x08, width, F32);
+  FIELD(0x0C, height, F32);
+  FIELD(0x10, target_x, F32);
+  FIELD(0x14, target_y, F32);
+  FIELD(0x18, depth, F32);
+  FIELD(0x1C, target_width, F32);
+  FIELD(0x20, target_height, F32);
+  FIELD(0x24, sprite, Ptr<SubmenuSpriteDef>);
+  FIELD(0x28, tex0, u64);
+  FIELD(0x30, tex1, u64);
+  FIELD(0x38, test, u64);
+  FIELD(0x40, blend, u64);
+  FIELD(0x48, state, u8);
+  FIELD(0x49, settled, u8);
+  FIELD(0x4B, delay, u8);
+  FIELD(0x4C, framed, u8);
+  FIELD(0x4E, prim, u16);
+  FIELD(0x50, opening_rate, F32);
+  FIELD(0x54, opening_sound, i16);
+  FIELD(0x60, colour, FlatColourWords);
+  FIELD(0x70, frame_colour, FlatColourWords);
+};
+
+// The frame's pieces in the order they are drawn.
+struct ZoomPanelFrameSprites : Record {
+  SIZE(0x100);
+  FIELD(0x00, top_left, SubmenuSpriteDef);
+  FIELD(0x20, top, SubmenuSpriteDef);
+  FIELD(0x40, top_right, SubmenuSpriteDef);
+  FIELD(0x60, bottom_left, SubmenuSpriteDef);
+  FIELD(0x80, bottom, SubmenuSpriteDef);
+  FIELD(0xA0, bottom_right, SubmenuSpriteDef);
+  FIELD(0xC0, left, SubmenuSpriteDef);
+  FIELD(0xE0, right, SubmenuSpriteDef);
+};
+
+// A framed rectangle carrying one number, animated like a text box.
+struct NumberWindow : Record {
+  SIZE(0x68);
+  FIELD(0x00, x, F32);
+  FIELD(0x04, y, F32);
+  FIELD(0x08, width, F32);
+  FIELD(0x0C, height, F32);
+  FIELD(0x10, target_x, F32);
+  FIELD(0x14, target_y, F32);
+  FIELD(0x18, target_width, F32);
+  FIELD(0x1C, target_height, F32);
+  // The inner box, in units of the target's size, and the least height at which it shows.
+  FIELD(0x20, inner_left, F32);
+  FIELD(0x24, inner_margin, F32);
+  FIELD(0x28, inner_width, F32);
+  FIELD(0x2C, inner_least_height, F32);
+  FIELD(0x30, state, u8);
+  FIELD(0x31, settled, u8);
+  FIELD(0x32, delay, u8);
+  FIELD(0x34, number, i32);
+  FIELD(0x40, red, i32);
+  FIELD(0x44, green, i32);
+  FIELD(0x48, blue, i32);
+  FIELD(0x4C, alpha, i32);
+  FIELD(0x50, closing_frames, i32);
+  FIELD(0x54, opening_step, F32);
+  FIELD(0x58, overshoot, F32);
+  // Opening: the horizontal travel so far; closing: the horizontal speed.
+  FIELD(0x5C, travel, F32);
+  FIELD(0x60, fall_speed, F32);
+  FIELD(0x64, overshoot_numerator, F32);
+};
+
+struct SubmenuMessageRecord : Record {
+  SIZE(0x50);
+  FIELD(0x00, text, Ptr<u8>);
+  FIELD(0x04, page_start, Ptr<u8>);
+  // Where the reveal goes on; once a page is complete, the start of the next or the text's end.
+  FIELD(0x08, reveal_end, Ptr<u8>);
+  FIELD(0x0C, finished, u8);
+  FIELD(0x0D, reveal_period, u8);
+  FIELD(0x10, pages_before, u8);
+  FIELD(0x11, pages_after, u8);  // revealed already
+  FIELD(0x10, page_words, u32);  // the three bytes above and the one below as one word
+  FIELD(0x12, at_page_break, u8);
+  FIELD(0x13, acknowledged, u8);
+  FIELD(0x14, w_code_bits, u8);
+  FIELD(0x15, g_code_bits, u8);
+  FIELD(0x16, pulse_state, u8);
+  // The last page turn: 0 none, 1 back, 2 forward, 3 on past a page break; a marked text box
+  // highlights its mark of that number.
+  FIELD(0x17, page_turn, u8);
+  FIELD(0x18, pulse, F32);
+  // Where the page text goes on after the substituted text being revealed; null when none.
+  FIELD(0x1C, resume, Ptr<u8>);
+  FIELD(0x20, substitution, char[28]);
+  FIELD(0x3C, substitute, Fn<void(i32 code, Ptr<char> buffer)>);
+  FIELD(0x40, page_started, Fn<void(i32 page, u32 self)>);
+  FIELD(0x44, revealed, i32);
+  FIELD(0x48, frames, i32);
+};
+
+// A message's two colours; their alphas are the drawer's own.
+GLOBAL(0x497ED0, SubmenuMessageColours, FlatColourWords[2]);
+GLOBAL(0x497EF0, TextBoxCaptionColour, i32[3]);
+
+// The window's pieces: its four edge lines and its fill, which also serves the shadow.
+struct SubmenuWindowSprites : Record {
+  SIZE(0xA0);
+  FIELD(0x00, top_line, SubmenuSpriteDef);
+  FIELD(0x20, bottom_line, SubmenuSpriteDef);
+  FIELD(0x40, left_line, SubmenuSpriteDef);
+  FIELD(0x60, right_line, SubmenuSpriteDef);
+  FIELD(0x80, fill, SubmenuSpriteDef);
+};
+GLOBAL(0x4981A0, WindowSprites, SubmenuWindowSprites);
+
+// A window's glow band: four edges, four corners and the centre.
+struct WindowGlowSprites : Record {
+  SIZE(0x120);
+  FIELD(0x000, top, SubmenuSpriteDef);
+  FIELD(0x020, bottom, SubmenuSpriteDef);
+  FIELD(0x040, left, SubmenuSpriteDef);
+  FIELD(0x060, right, SubmenuSpriteDef);
+  FIELD(0x080, top_left, SubmenuSpriteDef);
+  FIELD(0x0A0, top_right, SubmenuSpriteDef);
+  FIELD(0x0C0, bottom_left, SubmenuSpriteDef);
+  FIELD(0x0E0, bottom_right, SubmenuSpriteDef);
+  FIELD(0x100, centre, SubmenuSpriteDef);
+};
+GLOBAL(0x498240, WindowGlow, WindowGlowSprites);
+
+// Icons 0 to 4; the callers name no others.
+GLOBAL(0x498360, SubmenuIcons, SubmenuIconSprites[]);
+
+GLOBAL(0x4984C0, ZoomPanelFrame, ZoomPanelFrameSprites);
+
+// A window's large corner pieces.
+struct WindowCornerSprites : Record {
+  SIZE(0x80);
+  FIELD(0x00, top_left, SubmenuSpriteDef);
+  FIELD(0x20, top_right, SubmenuSpriteDef);
+  FIELD(0x40, bottom_left, SubmenuSpriteDef);
+  FIELD(0x60, bottom_right, SubmenuSpriteDef);
+};
+GLOBAL(0x498760, WindowCorners, WindowCornerSprites);
+
+// For each character from 'I' to 't', the place in the message drawer that gives its advance.
+inline constexpr u32 kNarrowestAdvanced = 'I';
+inline constexpr u32 kAdvancedCharacters = 44;
+GLOBAL(0x4D02D0, SubstitutedAdvanceTable, u32[kAdvancedCharacters]);
+GLOBAL(0x4D0380, PageAdvanceTable, u32[kAdvancedCharacters]);
+
+GLOBAL(0x4D8FC4, WindowShadowDepth, F32);
+GLOBAL(0x4D8FC8, WindowDepth, F32);
+GLOBAL(0x4D8FCC, ZoomPanelFadeStep, F32);
+GLOBAL(0x4D8FD0, TextBoxWidenFactor, F32);
+GLOBAL(0x4D8FD4, TextBoxFallAcceleration, F32);
+GLOBAL(0x4D8FD8, TextBoxFadeOutStep, F32);
+GLOBAL(0x4D8FDC, TextBoxHeaderDepth, F32);
+GLOBAL(0x4D8FE0, TextBoxBodyDepth, F32);
+GLOBAL(0x4D8FE4, TextBoxCaptionDepth, F32);
+GLOBAL(0x4D8FE8, TextBoxMarkDepths, F32[3]);
+GLOBAL(0x4D9064, NumberWindowWidenFactor, F32);
+GLOBAL(0x4D9068, NumberWindowFallAcceleration, F32);
+GLOBAL(0x4D906C, NumberWindowFadeOutStep, F32);
+GLOBAL(0x4D9078, MessagePulseRise, F32);
+GLOBAL(0x4D907C, MessagePulseFall, F32);
+// The depths of a message's glyphs by kind, each settled and while it fades in.
+struct MessageDepthWords : Record {
+  SIZE(24);
+  FIELD(0x00, substituted, F32);
+  FIELD(0x04, substituted_fading, F32);
+  FIELD(0x08, wide, F32);
+  FIELD(0x0C, wide_fading, F32);
+  FIELD(0x10, narrow, F32);
+  FIELD(0x14, narrow_fading, F32);
+};
+GLOBAL(0x4D9080, MessageDepths, MessageDepthWords);
+GLOBAL(0x4D9B90, TextBoxCaptionFormat, char[]);
+
+}  // namespace lifted
