@@ -316,6 +316,6 @@ GLOBAL(0x4D9BB0, SubmenuUnk4D9BB0, i32);
 GLOBAL(0x4DA0E4, DialogChoice, i32);  // The choice under the dialog's cursor.
 GLOBAL(0x4DA0F0, MenuVif1Channel, Ptr<hw::DmaChannel>);
 GLOBAL(0x4DA0F4, MenuTextBuildBusy, u8);  // 1 while a class's text records are being built.
-GLOBAL(0x4DA0F8, VersusRoleFlag, i32);  // Which role the peer exchange gave this machine.
+GLOBAL(0x4DA0F8, VersusRoleFlag, i32);    // Which role the peer exchange gave this machine.
 
 }  // namespace lifted

@@ -117,12 +117,11 @@ i32 BufferWidthFor(i32 width) { return width / 64 + (width % 64 != 0 ? 1 : 0); }
 
 template <class Rewrite>
 void RewriteModelTextures(Ptr<MenuModelData> model, Rewrite rewrite) {
-  for (i32 k = 0; k < model->part_count; ++k) {
-    const Ptr<MenuModelPart> part = model->parts + k;
+  for (i32 k = 0; k < model->parts; ++k) {
+    const Ptr<MenuModelPart> part = model->part + k;
     Ptr<MenuModelTextureBlock> block =
-        (model.As<u8>() + static_cast<i32>(u32{part->texture_blocks_offset}))
-            .As<MenuModelTextureBlock>();
-    for (u32 j = 0; j < part->texture_block_count; ++j) {
+        (model.As<u8>() + static_cast<i32>(part->first_strip)).As<MenuModelTextureBlock>();
+    for (u32 j = 0; j < part->strips; ++j) {
       LoopHead();
       block->tex0 = rewrite(block->tex0);
       block = (block.As<u8>() + 32 + 32 * i32{block->extra_quads}).As<MenuModelTextureBlock>();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/graphics/routines.h"
 #include "lifted/render/textures/records.h"
 #include "lifted/sdk/gs/records.h"
 
@@ -32,16 +33,7 @@ struct MenuModelTextureBlock : Record {
   FIELD(0x08, tex0, u64);
 };
 
-struct MenuModelPart : Record {
-  SIZE(80);
-  FIELD(0x30, texture_block_count, u16);
-  FIELD(0x34, texture_blocks_offset, u32);  // from the start of the model data
-};
-
-struct MenuModelData : Record {
-  FIELD(0x08, part_count, i32);
-  FIELD(0x10, parts, MenuModelPart[]);
-};
+// The parts of the model data (MenuModelData) are read here for their runs of texture blocks.
 
 #include "lifted/menu/machine_view/routines.def"
 

@@ -1,5 +1,6 @@
 // Whether a selection row holds a machine, with the warning that it does not: a sound and a
 // dialog with the warning text of the menus' text table.
+#include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/text/routines.h"
@@ -52,8 +53,8 @@ i32 Table3302PanelD::Body(i64 row_word, i32 warn) {
   layout->style = EmptyRowDialogStyle;
   layout->text = text;
   layout->unk58 = 2;
-  OpenChoiceDialog(layout);
-  MenuDialogRoutine = nullptr;  // no follow-up
+  OpenChoiceDialog(layout.As<ChoiceDialogArgs>());  // The dialog reads the layout as its arguments.
+  MenuDialogRoutine = nullptr;                      // no follow-up
   return 0;
 }
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/text/part_records.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
-#include "lifted/menu/text/part_records.h"
 
 namespace lifted {
 

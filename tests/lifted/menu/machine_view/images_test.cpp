@@ -118,11 +118,11 @@ TEST_F(ImagesTest, BasesAreSetOrShiftedWithinTheirFourteenBits) {
 
 TEST_F(ImagesTest, EveryTextureBlockOfEveryModelPartIsRewritten) {
   const Ptr<MenuModelData> model = NewBytes(0x400).As<MenuModelData>();
-  model->part_count = 2;
-  model->parts[0]->texture_block_count = 2;
-  model->parts[0]->texture_blocks_offset = 0x100;
-  model->parts[1]->texture_block_count = 1;
-  model->parts[1]->texture_blocks_offset = 0x200;
+  model->parts = 2;
+  model->part[0]->strips = 2;
+  model->part[0]->first_strip = 0x100;
+  model->part[1]->strips = 1;
+  model->part[1]->first_strip = 0x200;
   const Ptr<u8> bytes = model.As<u8>();
   const auto block = [&](u32 offset) { return (bytes + offset).As<MenuModelTextureBlock>(); };
   block(0x100)->extra_quads = 1;  // so the next block is 64 bytes on

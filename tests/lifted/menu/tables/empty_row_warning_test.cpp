@@ -1,6 +1,7 @@
 // The empty-row test and its warning.
 #include <vector>
 
+#include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/text/routines.h"
@@ -23,7 +24,8 @@ class EmptyRowWarning : public GameTest {
       *x = GuestFloat(308.0);
       return 0;
     });
-    Stub(OpenChoiceDialog, [this](Ptr<ChoiceDialogLayout> layout) {
+    Stub(OpenChoiceDialog, [this](Ptr<ChoiceDialogArgs> args) {
+      const Ptr<ChoiceDialogLayout> layout = args.As<ChoiceDialogLayout>();
       std::vector<float> values;
       for (i32 i = 0; i < 17; ++i) values.push_back(HostFloat(layout.As<F32>()[i]));
       floats = values;
