@@ -57,40 +57,7 @@ void Transpose(Lanes (&m)[8]) {
 // and receives the columns of the results. A row with only its first value non-zero gives that
 // value times 8 from the full formula too, so it needs no form of its own here.
 void RowPass(Lanes (&b)[8]) {
-  Lanes x0 = (b[0] << 11) + 128, x1 = b[4] << 11, x2 = b[6], x3 = b[2], x4 = b[1], x5 = b[7],
-        x6 = b[5], x7 = b[3];
-  Lanes x8 = kW7 * (x4 + x5);
-  x4 = x8 + (kW1 - kW7) * x4;
-  x5 = x8 - (kW1 + kW7) * x5;
-  x8 = kW3 * (x6 + x7);
-  x6 = x8 - (kW3 - kW5) * x6;
-  x7 = x8 - (kW3 + kW5) * x7;
-
-  x8 = x0 + x1;
-  x0 -= x1;
-  x1 = kW6 * (x3 + x2);
-  x2 = x1 - (kW2 + kW6) * x2;
-  x3 = x1 + (kW2 - kW6) * x3;
-  x1 = x4 + x6;
-  x4 -= x6;
-  x6 = x5 + x7;
-  x5 -= x7;
-
-  x7 = x8 + x3;
-  x8 -= x3;
-  x3 = x0 + x2;
-  x0 -= x2;
-  x2 = Rotate(x4 + x5);
-  x4 = Rotate(x4 - x5);
-
-  b[0] = (x7 + x1) >> 8;
-  b[1] = (x3 + x2) >> 8;
-  b[2] = (x0 + x4) >> 8;
-  b[3] = (x8 + x6) >> 8;
-  b[4] = (x8 - x6) >> 8;
-  b[5] = (x0 - x4) >> 8;
-  b[6] = (x3 - x2) >> 8;
-  b[7] = (x7 - x1) >> 8;
+  RowButterflies(b, [](Lanes x) { return Rotate(x); });
 }
 
 // One row of results, in -256..255, onto eight samples: written when `intra`, else added to

@@ -32,8 +32,8 @@ struct SubmenuIconSprites : Record {
   FIELD(0x20, anchored, SubmenuSpriteDef);
 };
 
-struct SubmenuWindow : Record {
-  SIZE(160);  // the stride of the screens' window arrays
+// Where a window, text box or number window stands and the place and size it moves toward.
+struct SubmenuBox : Record {
   FIELD(0x00, x, F32);
   FIELD(0x04, y, F32);
   FIELD(0x08, width, F32);
@@ -42,6 +42,10 @@ struct SubmenuWindow : Record {
   FIELD(0x14, target_y, F32);
   FIELD(0x18, target_width, F32);
   FIELD(0x1C, target_height, F32);
+};
+
+struct SubmenuWindow : SubmenuBox {
+  SIZE(160);  // the stride of the screens' window arrays
   FIELD(0x20, state, u8);
   // The state with the settled count above it: 1 or 2 only while an animation runs.
   FIELD(0x20, state_and_settled, u16);
@@ -63,16 +67,8 @@ struct SubmenuWindow : Record {
   FIELD(0x68, shadow_blue, i32);
 };
 
-struct SubmenuTextBox : Record {
+struct SubmenuTextBox : SubmenuBox {
   SIZE(0x88);
-  FIELD(0x00, x, F32);
-  FIELD(0x04, y, F32);
-  FIELD(0x08, width, F32);
-  FIELD(0x0C, height, F32);
-  FIELD(0x10, target_x, F32);
-  FIELD(0x14, target_y, F32);
-  FIELD(0x18, target_width, F32);
-  FIELD(0x1C, target_height, F32);
   FIELD(0x20, state, u8);
   FIELD(0x20, state_and_settled, u16);
   FIELD(0x21, settled, u8);
@@ -146,16 +142,8 @@ struct ZoomPanelFrameSprites : Record {
 };
 
 // A framed rectangle carrying one number, animated like a text box.
-struct NumberWindow : Record {
+struct NumberWindow : SubmenuBox {
   SIZE(0x68);
-  FIELD(0x00, x, F32);
-  FIELD(0x04, y, F32);
-  FIELD(0x08, width, F32);
-  FIELD(0x0C, height, F32);
-  FIELD(0x10, target_x, F32);
-  FIELD(0x14, target_y, F32);
-  FIELD(0x18, target_width, F32);
-  FIELD(0x1C, target_height, F32);
   // The inner box, in units of the target's size, and the least height at which it shows.
   FIELD(0x20, inner_left, F32);
   FIELD(0x24, inner_margin, F32);
