@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+// The helpers below, and the row pass of idct_rows.h that they instantiate, pass vectors by value.
+// Without AVX (the -sse4 build) that changes their calling convention, which the compiler warns of;
+// they are internal to this file, so nothing else sees it.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "video/mpeg2/idct.h"
 #include "video/mpeg2/idct_rows.h"
-
-// The helpers below pass vectors by value. Without AVX (the -sse4 build) that changes their calling
-// convention, which the compiler warns of; they are internal to this file, so nothing else sees it.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace ps2host {
 namespace {
