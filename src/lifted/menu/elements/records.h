@@ -49,6 +49,8 @@ struct Menu2DSprite : Record {
   FIELD(0x1E, y, u16);
   FIELD(0x20, alpha, i32);
   FIELD(0x24, colour, u32);
+  FIELD(0x24, colour_blue, u8);
+  FIELD(0x25, colour_green, u8);
   FIELD(0x28, depth, u32);
   FIELD(0x2C, blend_mode, i8);
 };
@@ -63,6 +65,13 @@ struct Menu2DRect : Record {
   FIELD(0x08, x1, i32);
   FIELD(0x0C, y1, i32);
   FIELD(0x10, gradient, u32);
+  FIELD(0x14, alpha, i32);
+  FIELD(0x18, colour, u32);  // The left colour of a gradient.
+  FIELD(0x18, colour_blue, u8);
+  FIELD(0x19, colour_green, u8);
+  FIELD(0x1A, colour_red, i16);  // With whatever stands above the red byte.
+  FIELD(0x1C, colour2, u32);     // The right colour of a gradient.
+  FIELD(0x20, depth, u32);
   FIELD(0x00, words, u64[6]);
 };
 
@@ -208,7 +217,17 @@ struct Menu2DPingPongElement : Menu2DElement {
 
 inline constexpr u8 kMenu2DMaskKind = 9;
 
-// The payload, from +16 of the element.
+// The part of a mask that its drawer draws: the first bitmap column and row, and how many of each.
+struct Menu2DMaskWindow : Record {
+  SIZE(16);
+  FIELD(0x0, column, i32);
+  FIELD(0x4, row, i32);
+  FIELD(0x8, columns, i32);
+  FIELD(0xC, rows, i32);
+};
+
+// The payload, from +16 of the element. Its place and cells are in whole pixels of the 448-line
+// screen.
 struct Menu2DMask : Record {
   SIZE(0x32);
   FIELD(0x00, bits, Ptr<u8>);

@@ -1,0 +1,327 @@
+// The sprite and rectangle drawers: the packets they send, read back as GS register writes, and the
+// return address at which the send is known.
+#include <tuple>
+
+#include "lifted/menu/elements/routines.h"
+#include "support/game/game_test.h"
+#include "support/kit/gif_decoder.h"
+
+namespace lifted {
+namespace {
+
+using gs::GifReg;
+using gs::PrimType;
+using gs::Reg;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::FieldsAre;
+
+constexpr u32 kSpriteCase = 0x27239C;
+constexpr u32 kRectCase = 0x2723AC;
+
+// Each send is read back when it is made: the packet of `quadwords` at the current buffer.
+class Menu2DDrawers : public GameTest {
+ protected:
+  Menu2DDrawers() {
+    Menu2DPacketTable[0] = buffers;
+    Menu2DPacketTable[1] = buffers + 0x110;
+    Menu2DKindTable[0] = kSpriteCase;
+    Menu2DKindTable[4] = kRectCase;
+    Stub(MenuGifPath3, [this](i32 quadwords) {
+      const Ptr<void> buffer = Menu2DPacketTable[Menu2DPacketIndex];
+      sends.push_back(quadwords);
+      packets.push_back(DecodeGif(buffer, static_cast<u32>(quadwords)));
+      tags.push_back(*buffer.As<u32>());
+      last_sent = buffer.As<u32>();
+      Menu2DPacketIndex = 1 - Menu2DPacketIndex;
+    });
+  }
+
+  // One element of `kind` in a list of one, drawn by the walk.
+  Ptr<Menu2DElement> Element(u8 kind) {
+    const Ptr<Menu2DElement> element = New<Menu2DElement>();
+    element->in_use = 1;
+    element->visible = 1;
+    element->kind = kind;
+    return element;
+  }
+
+  // The packet that went last, and `count` of its words from `first`.
+  Ptr<u32> Words() const { return last_sent; }
+  std::vector<u32> Row(i32 first, i32 count) const {
+    std::vector<u32> words;
+    for (i32 i = first; i < first + count; ++i) words.push_back(last_sent[i]);
+    return words;
+  }
+
+  Ptr<Quadword> buffers = New<Quadword>(0x220);
+  std::vector<i32> sends;
+  std::vector<std::vector<DecodedWrite>> packets;
+  std::vector<u32> tags;  // The first word of each packet sent.
+  Ptr<u32> last_sent;
+};
+
+DecodedWrite Colour(u32 r, u32 g, u32 b, u32 a) {
+  return Writes(Reg::kRgbaq, gs::Rgbaq{r, g, b, a, 1.0f});
+}
+
+DecodedWrite At(u32 x, u32 y, u32 z) { return Writes(Reg::kXyz2, gs::Xyz{x, y, z}); }
+
+TEST_F(Menu2DDrawers, ASolidRectangleIsASpriteInSixteenthsOfAPixelAndKnownAtTheWalksCall) {
+  const Ptr<Menu2DElement> element = Element(kMenu2DRectKind);
+  const Ptr<Menu2DRect> rect = element->data.As<Menu2DRect>();
+  rect->x0 = 0x100;
+  rect->y0 = -0x41;  // Halved with its sign: -0x21.
+  rect->x1 = 0x300;
+  rect->y1 = 0x120;
+  rect->alpha = 0x80;
+  rect->colour = 0x12345678;
+  rect->depth = 7;
+  DrawMenu2DElements(element, 1);
+
+  ASSERT_THAT(sends, ElementsAre(5));
+  const gs::Prim sprite{.type = PrimType::kSprite, .iip = true, .fst = true};
+  EXPECT_THAT(packets[0], ElementsAre(Writes(Reg::kPrim, sprite), Colour(0x34, 0x56, 0x78, 0x80),
+                                      At(0x6D00, 0x7900 - 0x21, 7), Colour(0x34, 0x56, 0x78, 0x80),
+                                      At(0x6F00, 0x7990, 7)));
+  // The red word carries the colour's whole upper half; the tag is the game's own.
+  EXPECT_EQ(Words()[0], 0x8002u);
+  EXPECT_EQ(Words()[1], 0x20874000u);
+  EXPECT_EQ(Words()[2], 0x51u);
+  EXPECT_EQ(Words()[4], 0x1234u);
+  EXPECT_THAT(stub_calls(), ElementsAre(FieldsAre(MenuGifPath3.pc, "MenuGifPath3", 0x2723C4)));
+}
+
+TEST_F(Menu2DDrawers, ASolidRectangleOfOnePixelOrLessIsAPointAndBlendsUnlessOpaque) {
+  struct Case {
+    i32 width, height, alpha;
+    i32 quadwords;
+    u32 word1;
+  };
+  for (const Case& c : {Case{16, 17, 0x80, 3, 0x20804000}, Case{17, 16, 0x80, 3, 0x20804000},
+                        Case{17, 17, 0x80, 5, 0x20874000}, Case{17, 17, 0x81, 5, 0x20A74000},
+                        Case{17, 17, 0, 5, 0x20A74000}, Case{-5, 40, 0x7F, 3, 0x20A04000}}) {
+    sends.clear();
+    packets.clear();
+    const Ptr<Menu2DRect> rect = New<Menu2DRect>();
+    rect->x0 = 32;
+    rect->y0 = 64;
+    rect->x1 = 32 + c.width;
+    rect->y1 = 64 + c.height;
+    rect->alpha = c.alpha;
+    rect->colour = 0xFF;
+    DrawMenu2DSolidRect(rect);
+    ASSERT_THAT(sends, ElementsAre(c.quadwords)) << c.width << " x " << c.height;
+    EXPECT_EQ(Words()[1], c.word1) << c.width << " x " << c.height << " alpha " << c.alpha;
+    EXPECT_EQ(packets[0].back(),
+              c.quadwords == 3 ? At(0x6C20, 0x7920, 0) : At(0x6C20 + 17, 0x7920 + 8, 0));
+  }
+}
+
+TEST_F(Menu2DDrawers, AGradientRectangleIsAStripOverWholePixelsFromTheLeftColourToTheRight) {
+  const Ptr<Menu2DElement> element = Element(kMenu2DRectKind);
+  const Ptr<Menu2DRect> rect = element->data.As<Menu2DRect>();
+  rect->x0 = 10;
+  rect->y0 = 20;
+  rect->x1 = 110;
+  rect->y1 = 60;
+  rect->gradient = 1;
+  rect->alpha = 0x80;  // Blends all the same.
+  rect->colour = 0x102030;
+  rect->colour2 = 0x405060;
+  rect->depth = 3;
+  DrawMenu2DElements(element, 1);
+
+  ASSERT_THAT(sends, ElementsAre(9));
+  const gs::Prim strip{.type = PrimType::kTriangleStrip, .iip = true, .abe = true, .fst = true};
+  const DecodedWrite left = Colour(0x10, 0x20, 0x30, 0x80);
+  const DecodedWrite right = Colour(0x40, 0x50, 0x60, 0x80);
+  EXPECT_THAT(packets[0], ElementsAre(Writes(Reg::kPrim, strip), left, At(0x6CA0, 0x79A0, 3), right,
+                                      At(0x72E0, 0x79A0, 3), left, At(0x6CA0, 0x7AE0, 3), right,
+                                      At(0x72E0, 0x7AE0, 3)));
+  EXPECT_EQ(Words()[1], 0x20A64000u);
+  // Called, not jumped to: the send returns into the drawer.
+  EXPECT_NE(stub_calls().back().return_address, 0x2723D4u);
+}
+
+TEST_F(Menu2DDrawers, ASpriteSetsItsTextureThenDrawsTexelsTimesSixteen) {
+  const Ptr<Menu2DElement> element = Element(kMenu2DSpriteKind);
+  const Ptr<Menu2DSprite> sprite = element->data.As<Menu2DSprite>();
+  sprite->tex0 = 0x123456789A;
+  sprite->x = 0x200;
+  sprite->y = static_cast<u16>(-0x20);
+  sprite->width = 0x100;
+  sprite->height = 0x60;
+  sprite->tex_left = 1;
+  sprite->tex_top = 2;
+  sprite->tex_right = 33;
+  sprite->tex_bottom = 18;
+  sprite->alpha = 0x40;
+  sprite->colour = 0x000100;
+  sprite->depth = 9;
+  sprite->blend_mode = 1;
+  DrawMenu2DElements(element, 1);
+
+  ASSERT_THAT(sends, ElementsAre(9));
+  const gs::Prim textured{.type = PrimType::kSprite, .tme = true, .abe = true, .fst = true};
+  const DecodedWrite colour = Colour(0, 1, 0, 0x40);
+  EXPECT_THAT(packets[0],
+              ElementsAre(DecodedWrite{Reg::kTex0_1, 0x123456789A}, Writes(Reg::kPrim, textured),
+                          Writes(Reg::kUv, gs::Uv{16, 32}), colour, At(0x6E00, 0x7900 - 0x10, 9),
+                          Writes(Reg::kUv, gs::Uv{33 * 16, 18 * 16}), colour,
+                          At(0x6F00, 0x7900 + 0x20, 9)));
+  EXPECT_EQ(Words()[0], 1u);  // The texture's tag does not end the packet.
+  EXPECT_EQ(Words()[9], 0x30AB4000u);
+  EXPECT_THAT(stub_calls(), ElementsAre(FieldsAre(MenuGifPath3.pc, "MenuGifPath3", 0x2723A4)));
+}
+
+TEST_F(Menu2DDrawers, ASpriteBlendsUnlessItAsksToOnlyWhenTranslucentAndIsOpaque) {
+  struct Case {
+    i8 blend_mode;
+    i32 alpha, colour;
+    u32 word1, grey;
+  };
+  for (const Case& c :
+       {Case{1, 0x80, 200, 0x308B4000, 200}, Case{0, 0x80, 200, 0x30AB4000, 200},
+        Case{2, 0x80, -1, 0x30AB4000, 0xFFFFFFFF}, Case{1, 0x7F, 255, 0x30AB4000, 255}}) {
+    const Ptr<Menu2DSprite> sprite = New<Menu2DSprite>();
+    sprite->blend_mode = c.blend_mode;
+    sprite->alpha = c.alpha;
+    sprite->colour = static_cast<u32>(c.colour);
+    DrawMenu2DSprite(sprite);
+    EXPECT_EQ(Words()[9], c.word1) << int{c.blend_mode} << " " << c.alpha;
+    // A grey level goes unchanged into each of the three words.
+    EXPECT_THAT(Row(16, 3), ElementsAre(c.grey, c.grey, c.grey));
+  }
+}
+
+// A 16 x 8 mask of cells 8 pixels wide and high at (100, 50), its window over the whole bitmap.
+class Menu2DMaskDrawer : public Menu2DDrawers {
+ protected:
+  Menu2DMaskDrawer() {
+    mask->bits = bits;
+    mask->view = window;
+    mask->x = 100;
+    mask->y = 50;
+    mask->width = 16;
+    mask->cell_width = 8;
+    mask->cell_height = 8;
+    mask->colour = 0x909000;
+    mask->alpha = 0x80;
+    mask->depth = 100;
+    window->columns = 16;
+    window->rows = 8;
+  }
+
+  void Set(i32 x, i32 y) { bits[y * 2 + x / 8] = bits[y * 2 + x / 8] | 1 << x % 8; }
+
+  // The first corner of each sprite sent, as (X, Y).
+  std::vector<std::pair<u32, u32>> Corners() const {
+    std::vector<std::pair<u32, u32>> corners;
+    for (const auto& packet : packets) {
+      for (size_t i = 2; i < packet.size(); i += 4) {
+        const gs::Xyz at = gs::Xyz::Decode(packet[i].value);
+        corners.emplace_back(at.x, at.y);
+      }
+    }
+    return corners;
+  }
+
+  Ptr<Menu2DMask> mask = New<Menu2DMask>();
+  Ptr<u8> bits = New<u8>(64);
+  Ptr<Menu2DMaskWindow> window = New<Menu2DMaskWindow>();
+};
+
+TEST_F(Menu2DMaskDrawer, EachSetCellIsASpritePlacedByItsPlaceInTheWindowInWholePixels) {
+  Set(0, 0);
+  Set(3, 2);
+  DrawMenu2DMask(mask);
+
+  ASSERT_THAT(sends, ElementsAre(9));
+  const gs::Prim flat{.type = PrimType::kSprite, .fst = true};
+  const DecodedWrite colour = Colour(0x90, 0x90, 0, 0x80);
+  EXPECT_THAT(packets[0], ElementsAre(Writes(Reg::kPrim, flat), colour, At(0x7240, 0x7A90, 100),
+                                      colour, At(0x72C0, 0x7AD0, 100), colour,
+                                      At(0x73C0, 0x7B10, 100), colour, At(0x7440, 0x7B50, 100)));
+  EXPECT_EQ(Words()[0], 0x8004u);
+  EXPECT_EQ(Words()[1], 0x20834000u);
+  EXPECT_EQ(stub_calls().back().return_address, 0x275D74u);
+
+  // A window from bitmap column 3, row 2 puts that cell at the origin; any alpha but 0x80 blends.
+  sends.clear();
+  packets.clear();
+  window->column = 3;
+  window->row = 2;
+  window->columns = 2;
+  window->rows = 1;
+  mask->alpha = 0x81;
+  DrawMenu2DMask(mask);
+  EXPECT_THAT(Corners(), ElementsAre(std::pair{0x7240u, 0x7A90u}));
+  EXPECT_EQ(Words()[1], 0x20A34000u);
+}
+
+TEST_F(Menu2DMaskDrawer, FortyEightSpritesFillAPacketAndTheNextStartsWithAFreshTag) {
+  for (i32 n = 0; n < 49; ++n) Set(n % 16, n / 16);
+  DrawMenu2DMask(mask);
+  EXPECT_THAT(sends, ElementsAre(193, 5));
+  EXPECT_THAT(tags, ElementsAre(0x8060u, 0x8002u));
+  EXPECT_EQ(stub_calls()[0].return_address, 0x275CC0u);
+  EXPECT_EQ(stub_calls()[1].return_address, 0x275D74u);
+  // The 49th cell, column 0 of row 3, opens the second packet.
+  EXPECT_EQ(Corners()[48], (std::pair{0x7240u, 0x7A90u + 3 * 64}));
+
+  // Exactly 48: one full packet, and nothing left to send.
+  sends.clear();
+  bits[6] = 0;
+  DrawMenu2DMask(mask);
+  EXPECT_THAT(sends, ElementsAre(193));
+}
+
+TEST_F(Menu2DMaskDrawer, NothingIsSentForAnEmptyWindowButItsTagIsWritten) {
+  Set(1, 1);
+  for (const auto& [columns, rows] : {std::pair{0, 8}, std::pair{16, 0}, std::pair{-1, -1}}) {
+    window->columns = columns;
+    window->rows = rows;
+    Menu2DPacketTable[Menu2DPacketIndex].As<u32>()[0] = 0;
+    DrawMenu2DMask(mask);
+    EXPECT_THAT(sends, ElementsAre()) << columns << " x " << rows;
+    EXPECT_EQ(Menu2DPacketTable[Menu2DPacketIndex].As<u32>()[0], 0x8000u);
+  }
+}
+
+TEST_F(Menu2DMaskDrawer, ColumnsLeftOfTheBitmapAndRowStridesFollowSignedDivision) {
+  // Columns -7 to -1 name bits above the byte; -8 reads bit 0 of the byte before the row.
+  bits[3] = 0xFF;  // Row 1, columns 8 to 15.
+  window->column = -8;
+  window->row = 2;
+  window->columns = 8;
+  window->rows = 1;
+  DrawMenu2DMask(mask);
+  EXPECT_THAT(Corners(), ElementsAre(std::pair{0x7240u, 0x7A90u}));
+
+  // A width of 12 makes rows one byte apart: column 8 of row 0 is column 0 of row 1.
+  packets.clear();
+  bits[3] = 0;
+  mask->width = 12;
+  bits[1] = 0x01;
+  window->column = 8;
+  window->row = 0;
+  window->columns = 1;
+  DrawMenu2DMask(mask);
+  EXPECT_THAT(Corners(), ElementsAre(std::pair{0x7240u, 0x7A90u}));
+}
+
+TEST_F(Menu2DMaskDrawer, ColoursOfTwoFiftySixOrMoreAreSplitAndTheRedWordIsNotMasked) {
+  Set(0, 0);
+  for (const auto& [word, r, g, b] :
+       {std::tuple{255u, 255u, 255u, 255u}, std::tuple{256u, 0u, 1u, 0u},
+        std::tuple{0x1FF0000u, 0x1FFu, 0u, 0u},
+        std::tuple{0x80000001u, 0x80000001u, 0x80000001u, 0x80000001u}}) {
+    mask->colour = word;
+    DrawMenu2DMask(mask);
+    EXPECT_THAT(Row(4, 4), ElementsAre(r, g, b, 0x80u)) << std::hex << word;
+  }
+}
+
+}  // namespace
+}  // namespace lifted
