@@ -1,0 +1,87 @@
+// The records of the editor's tool panels, and the parts of the editor's guide bar and view panel
+// that the panels use.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/menu/elements/records.h"
+
+namespace lifted {
+
+// ---- The held-button counters, by button: how many frames each has been down. A button is
+// pressed in the frame in which its count is 1.
+
+enum Menu2DButton : u8 {
+  kMenu2DHeldUp,
+  kMenu2DHeldDown,
+  kMenu2DHeldLeft,
+  kMenu2DHeldRight,
+  kMenu2DHeldTriangle,
+  kMenu2DHeldCross,
+  kMenu2DHeldSquare,
+  kMenu2DHeldCircle,
+  kMenu2DHeldL1,
+  kMenu2DHeldL2,
+  kMenu2DHeldL3,
+  kMenu2DHeldR1,
+  kMenu2DHeldR2,
+  kMenu2DHeldR3,
+  kMenu2DHeldStart,
+  kMenu2DHeldSelect,
+};
+
+inline constexpr u8 kMenu2DPressed = 1;
+
+// The setup state of pad 0/0 at the last reading; 0xFF while it is not ready.
+GLOBAL(0x496DFC, Menu2DPadSetupState, u8);
+
+// ---- What the panels use of the editor's other elements.
+
+// The bar of button hints under the image. Setting its entries clears `ready` until they are in
+// place.
+struct Menu2DGuideElement : Menu2DElement {
+  FIELD(0x31, ready, u8);
+};
+
+// The view of the image with the editor's cursor.
+struct Menu2DViewPanel : Menu2DElement {
+  FIELD(0x84, cursor_column, Ptr<i32>);  // 0 to 127
+  FIELD(0x88, cursor_row, Ptr<i32>);
+  FIELD(0x9A, tool_active, u8);    // Set by the open panel in each frame in which it acts.
+  FIELD(0x9B, tool_held_off, u8);  // While set, the panels ignore Cross and the left button.
+};
+
+// ---- The tool panels: elements of list 0 whose fields lie from +16, where the routines that work
+// for a panel are given them.
+
+struct Menu2DToolPanel : Record {
+  SIZE(0xF0);
+  FIELD(0x00, guide, Ptr<Menu2DGuideElement>);
+  FIELD(0x04, messages, Ptr<Menu2DElement>);  // Shows the panel's texts.
+  FIELD(0x08, count_word, Ptr<i32>);          // How many edits the undo history holds.
+  FIELD(0x0C, pending_word, Ptr<i32>);
+  FIELD(0x10, panel, u16);  // Its number, and the row of its messages.
+  FIELD(0x12, page, u16);
+  FIELD(0x14, state, u8);
+  FIELD(0x15, close_request, u8);
+  FIELD(0x16, own_flag, u8);
+  FIELD(0x17, suspendable, u8);   // The editor may suspend the panel for a colour pick.
+  FIELD(0x18, undo_allowed, u8);  // The editor's undo step may act while the panel is open.
+};
+
+// What state a panel is in: waiting for its guide, then acting.
+inline constexpr u8 kToolOpening = 0;
+inline constexpr u8 kToolActive = 1;
+
+// The bucket: the colour under the cursor at the last press is the one replaced.
+struct Menu2DFillTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x28, colour_word, Ptr<i32>);  // The current colour, a palette index.
+  FIELD(0x2C, target, i32);
+};
+
+template <class Tool>
+Ptr<Tool> ToolOf(Ptr<Menu2DElement> panel) {
+  return panel->data.As<Tool>();
+}
+
+}  // namespace lifted
