@@ -1,6 +1,7 @@
 // The mask drawer: each set bit of a window of the bitmap is one flat sprite of the cell size,
 // placed by the cell's place in the window.
 #include "lifted/menu/elements/batch.h"
+#include "lifted/menu/elements/colour.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -10,7 +11,6 @@ namespace {
 constexpr i32 kFieldLeft = 0x6C00;
 constexpr i32 kFieldTop = 0x7900;
 constexpr i32 kOpaque = 0x80;
-constexpr i32 kGreyLimit = 256;
 
 // PRIM SPRITE with FST, with ABE unless the alpha is exactly opaque; two registers.
 constexpr u32 kOpaqueSprites = 0x20834000;
@@ -40,16 +40,7 @@ bool CellIsSet(Ptr<Menu2DMask> mask, i32 x, i32 y) {
 void DrawMenu2DMask::Body(Ptr<void> payload) {
   const Ptr<Menu2DMask> mask = payload.As<Menu2DMask>();
   Local<Quadword> colour;
-  const i32 c = static_cast<i32>(mask->colour.Load());
-  if (c >= kGreyLimit) {
-    colour->words[0] = static_cast<u32>(c >> 16);
-    colour->words[1] = static_cast<u32>(c >> 8 & 0xFF);
-    colour->words[2] = static_cast<u32>(c & 0xFF);
-  } else {
-    colour->words[0] = static_cast<u32>(c);
-    colour->words[2] = static_cast<u32>(c);
-    colour->words[1] = static_cast<u32>(c);
-  }
+  StoreMenu2DColour(colour, static_cast<i32>(mask->colour.Load()));
   colour->words[3] = static_cast<u32>(mask->alpha.Load());
   Menu2DBatch batch(SpriteWord(mask));
 

@@ -16,6 +16,9 @@ inline constexpr u8 kMenu2DHeaderTextKind = 2;
 inline constexpr u8 kMenu2DHeaderNumberKind = 3;
 inline constexpr u8 kMenu2DRectKind = 5;
 
+// A drawer is given an element's payload, which starts here.
+inline constexpr i32 kMenu2DPayloadOffset = 0x10;
+
 struct Menu2DElement;
 using Menu2DElementRoutine = Fn<void(Ptr<Menu2DElement>)>;
 
@@ -31,6 +34,12 @@ struct Menu2DElement : Record {
   FIELD(0x08, post, Menu2DElementRoutine);
   FIELD(0x10, data, u8[240]);  // What the drawer of `kind` reads.
 };
+
+// The element whose payload a drawer was given.
+template <class Element>
+Ptr<Element> ElementOfPayload(Ptr<void> payload) {
+  return (payload.As<u8>() - kMenu2DPayloadOffset).As<Element>();
+}
 
 // A textured rectangle (kind 1), as its creator's descriptor gives it and as the element holds it
 // from +16. Sizes and positions are in 1/16 pixel of the 448-line screen.
@@ -145,6 +154,36 @@ struct Menu2DBoxElement : Menu2DElement {
   FIELD(0x71, close_request, u8);
 };
 
+// ---- The popup box (kind 6): it opens from a strip at its centre, overshooting in height, and
+// closes onto its centre line. Its border drawer reads the box from +16.
+
+inline constexpr u8 kMenu2DPopupBoxKind = 6;
+
+inline constexpr i8 kPopupOpening = 0;
+inline constexpr i8 kPopupShown = 1;
+inline constexpr i8 kPopupClosing = 2;
+inline constexpr i8 kPopupClosed = 3;
+
+struct Menu2DPopupBoxElement : Menu2DElement {
+  FIELD(0x10, rect, Menu2DBoxRect);
+  FIELD(0x20, target, Menu2DBoxRect);
+  FIELD(0x30, open_step, F32);
+  FIELD(0x34, unk34, u32);
+  FIELD(0x38, spread, F32);
+  FIELD(0x3C, close_speed, F32);
+  FIELD(0x40, alpha, F32);
+  FIELD(0x44, alpha_step, F32);
+  FIELD(0x48, depth, u32);
+  FIELD(0x4C, overshoot, F32);
+  FIELD(0x50, centre_y, F32);
+  FIELD(0x54, strip_half_width, F32);  // Also the width of the border's pieces.
+  FIELD(0x58, close_frame, i32);
+  FIELD(0x5C, close_request, u8);
+  FIELD(0x5D, box_state, i8);
+  FIELD(0x5E, strip_mode, u8);  // Also the border's style.
+  FIELD(0x5F, highlight, i8);   // The border piece drawn highlighted; none outside 0 to 7.
+};
+
 // ---- The pointing device: its replies land at the start of the record; the rest is this frame's
 // reading.
 
@@ -205,6 +244,20 @@ struct Menu2DImageScreenElement : Menu2DElement {
 inline constexpr u8 kMenu2DGridKind = 7;
 inline constexpr u8 kMenu2DOutlineKind = 8;
 
+// What the kind-8 drawer reads from +16: a rectangle that it outlines one unit outside, in whole
+// pixels of the 448-line screen.
+struct Menu2DOutline : Record {
+  SIZE(0x20);
+  FIELD(0x00, corners, Quadword);
+  FIELD(0x00, x0, i32);
+  FIELD(0x04, y0, i32);
+  FIELD(0x08, x1, i32);
+  FIELD(0x0C, y1, i32);
+  FIELD(0x10, colour, i32);  // Where the ping-pong swings its value.
+  FIELD(0x14, alpha, i32);
+  FIELD(0x1C, depth, i32);
+};
+
 // A value that swings between 32 and 224, over the fields of a kind-8 element.
 struct Menu2DPingPongElement : Menu2DElement {
   FIELD(0x20, value, i32);
@@ -259,12 +312,23 @@ GLOBAL(0x496E00, Menu2DListBase, Ptr<Menu2DElement>[kMenu2DLists]);
 // Only its first 28 bytes are read: the image screen's sprite.
 GLOBAL(0x496FF8, Menu2DImageSpriteSource, Menu2DSprite);
 GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
+// The popup border's eight pieces, in two styles; only the first 28 bytes of each are a sprite.
+struct Menu2DBorderPiece : Record {
+  SIZE(0x20);
+  FIELD(0x00, sprite, u8[28]);
+};
+GLOBAL(0x497138, Menu2DBorderPieces, Menu2DBorderPiece[16]);  // Style 1, then any other.
 // Where the walk goes for the drawer of each kind from 1 to 9.
 GLOBAL(0x4CFB90, Menu2DKindTable, u32[9]);
+// Where the border drawer goes to place each of its eight pieces.
+GLOBAL(0x4CFC80, Menu2DBorderRuleTable, u32[8]);
 GLOBAL(0x4D8E74, Menu2DBoxCloseAccel, F32);
 GLOBAL(0x4D8E78, Menu2DBoxCloseSpread, F32);
 GLOBAL(0x4D8E7C, Menu2DBoxPulseDownStep, F32);
 GLOBAL(0x4D8E80, Menu2DBoxPulseUpStep, F32);
+GLOBAL(0x4D8E84, Menu2DPopupCloseAlphaStep, F32);
+GLOBAL(0x4D8E88, Menu2DPopupCloseAccel, F32);
+GLOBAL(0x4D8E8C, Menu2DPopupCloseSpread, F32);
 GLOBAL(0x4D9AA0, Menu2DPalettePtr, Ptr<u32>);  // The display palette, in colour-table order.
 GLOBAL(0x4D9AA8, Menu2DImagePtr, Ptr<Menu2DImageRecord>);  // The working copy.
 GLOBAL(0x4D9AAC, Menu2DSpareImagePtr, Ptr<Menu2DImageRecord>);

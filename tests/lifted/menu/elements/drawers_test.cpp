@@ -323,5 +323,117 @@ TEST_F(Menu2DMaskDrawer, ColoursOfTwoFiftySixOrMoreAreSplitAndTheRedWordIsNotMas
   }
 }
 
+TEST_F(Menu2DDrawers, AnOutlineIsAClosedStripOneUnitOutsideWithItsDepthRisingByVertex) {
+  const Ptr<Menu2DOutline> outline = New<Menu2DOutline>();
+  outline->x0 = 10;
+  outline->y0 = 20;
+  outline->x1 = 110;
+  outline->y1 = 60;
+  outline->colour = 0xFF8040;
+  outline->alpha = 0x80;
+  outline->depth = 100;
+  DrawMenu2DRectOutline(outline);
+
+  ASSERT_THAT(sends, ElementsAre(11));
+  const gs::Prim strip{.type = PrimType::kLineStrip, .fst = true};
+  const DecodedWrite colour = Colour(0xFF, 0x80, 0x40, 0x80);
+  EXPECT_THAT(packets[0],
+              ElementsAre(Writes(Reg::kPrim, strip), colour, At(0x6C90, 0x7998, 100), colour,
+                          At(0x72F0, 0x7998, 101), colour, At(0x72F0, 0x7AE8, 102), colour,
+                          At(0x6C90, 0x7AE8, 103), colour, At(0x6C90, 0x7998, 104)));
+  EXPECT_EQ(Words()[0], 0x8005u);
+  EXPECT_EQ(Words()[1], 0x20814000u);
+  EXPECT_EQ(stub_calls().back().return_address, 0x275A50u);
+  EXPECT_EQ(outline->x0, 10);  // The widening is done on a copy.
+
+  outline->alpha = 0x180;
+  outline->colour = 0x1FF8040;
+  DrawMenu2DRectOutline(outline);
+  EXPECT_EQ(Words()[1], 0x20A14000u);
+  EXPECT_THAT(Row(4, 4), ElementsAre(0x1FFu, 0x80u, 0x40u, 0x180u));
+}
+
+// Eight pieces of two styles, each of its own texture and size, placed by the eight rules in order.
+class Menu2DBorderDrawer : public Menu2DDrawers {
+ protected:
+  static constexpr u32 kRules[8] = {0x274F90, 0x274FB0, 0x274FC4, 0x274FD8,
+                                    0x275004, 0x275034, 0x275078, 0x2750A8};
+
+  struct Piece {
+    u64 tex0;
+    i32 x, y, width, height;
+    u32 colour;
+    i32 alpha;
+    i8 blend_mode;
+  };
+
+  Menu2DBorderDrawer() {
+    for (i32 i = 0; i < 8; ++i) Menu2DBorderRuleTable[i] = kRules[i];
+    for (i32 n = 0; n < 16; ++n) {
+      const Ptr<Menu2DSprite> sprite = Menu2DBorderPieces[n]->sprite.As<Menu2DSprite>();
+      sprite->tex0 = 0x100 + n;
+      sprite->width = static_cast<i16>(0x80 + n);
+      sprite->height = static_cast<i16>(0x80 + n);
+    }
+    Stub(DrawMenu2DSprite, [this](Ptr<void> record) {
+      const Ptr<Menu2DSprite> s = record.As<Menu2DSprite>();
+      pieces.push_back({s->tex0, static_cast<i16>(s->x.Load()), static_cast<i16>(s->y.Load()),
+                        s->width, s->height, s->colour, s->alpha, s->blend_mode});
+    });
+    box->rect->x0 = GuestFloat(10.9);
+    box->rect->y0 = GuestFloat(20.0);
+    box->rect->x1 = GuestFloat(110.0);
+    box->rect->y1 = GuestFloat(60.0);
+    box->strip_half_width = GuestFloat(8.0);
+    box->alpha = GuestFloat(128.0);
+    box->depth = 0xF4440;
+    box->strip_mode = 1;
+    box->highlight = 3;
+  }
+
+  Ptr<Menu2DPopupBoxElement> box = New<Menu2DPopupBoxElement>();
+  std::vector<Piece> pieces;
+};
+
+TEST_F(Menu2DBorderDrawer, CornersKeepTheirSizeAndEdgesStretchBetweenThemInSixteenths) {
+  DrawMenu2DBorder(box->data);
+  ASSERT_EQ(pieces.size(), 8u);
+  const i32 at[8][2] = {{10, 20}, {102, 20}, {10, 52}, {102, 52},
+                        {18, 20}, {18, 52},  {10, 28}, {102, 28}};
+  for (i32 i = 0; i < 8; ++i) {
+    EXPECT_EQ(pieces[i].tex0, 0x100u + i) << i;
+    EXPECT_EQ(pieces[i].x, at[i][0] * 16) << i;
+    EXPECT_EQ(pieces[i].y, at[i][1] * 16) << i;
+    EXPECT_EQ(pieces[i].colour, i == 3 ? 0xF06E0Fu : 0x26377u) << i;
+    EXPECT_EQ(pieces[i].alpha, 128);
+    EXPECT_EQ(pieces[i].blend_mode, 1);
+  }
+  // The top and bottom edges take the inner width, 99.1 - 16 truncated; the sides the height.
+  EXPECT_EQ(pieces[4].width, 83 * 16);
+  EXPECT_EQ(pieces[5].width, 83 * 16);
+  EXPECT_EQ(pieces[6].height, 24 * 16);
+  EXPECT_EQ(pieces[7].height, 24 * 16);
+  EXPECT_EQ(pieces[0].width, 0x80);
+  for (const StubCall& call : stub_calls()) EXPECT_EQ(call.return_address, 0x275110u);
+}
+
+TEST_F(Menu2DBorderDrawer, OtherStylesTakeTheSecondTableAndStyleZeroPushesTheFarEdgesOut) {
+  for (const u8 style : {0, 2}) {
+    pieces.clear();
+    box->strip_mode = style;
+    box->highlight = 8;
+    box->alpha = GuestFloat(127.9);
+    DrawMenu2DBorder(box->data);
+    ASSERT_EQ(pieces.size(), 8u);
+    const i32 shift = style == 0 ? 48 : 0;
+    EXPECT_EQ(pieces[0].tex0, 0x108u);
+    EXPECT_EQ(pieces[5].y, (52 + shift) * 16) << int{style};
+    EXPECT_EQ(pieces[7].x, (102 + shift) * 16) << int{style};
+    EXPECT_EQ(pieces[3].x, 102 * 16);
+    for (const Piece& piece : pieces) EXPECT_EQ(piece.colour, 0x26377u);
+    EXPECT_EQ(pieces[0].alpha, 127);
+  }
+}
+
 }  // namespace
 }  // namespace lifted
