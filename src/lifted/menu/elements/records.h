@@ -93,6 +93,33 @@ inline constexpr i8 kMenu2DFadedOut = 3;
 inline constexpr u32 kMenu2DHeaderTextBytes = 24;
 inline constexpr u32 kMenu2DHeaderNumberBytes = 32;
 
+// What the header text drawer reads: one line of text from `x` rightward, in the font page's
+// glyphs. Its place is in whole pixels of the 448-line screen.
+struct Menu2DHeaderText : Record {
+  SIZE(24);
+  FIELD(0x00, x, i16);
+  FIELD(0x02, y, i16);
+  FIELD(0x04, text, Ptr<u8>);
+  FIELD(0x08, colour, i32);
+  FIELD(0x0C, alpha, i32);
+  FIELD(0x10, depth, u32);
+  FIELD(0x14, font, i8);  // 0 large, 1 small.
+};
+
+// What the header number drawer reads: a number, shown as text in the same way.
+struct Menu2DHeaderNumber : Record {
+  SIZE(32);
+  FIELD(0x00, x, u16);
+  FIELD(0x02, y, u16);
+  FIELD(0x04, value, i32);
+  FIELD(0x08, show_sign, u32);
+  FIELD(0x0C, width, i32);
+  FIELD(0x10, colour, u32);
+  FIELD(0x14, alpha, i32);
+  FIELD(0x18, depth, u32);
+  FIELD(0x1C, font, u8);
+};
+
 // A line of header text (kind 2); its 24 bytes of descriptor lie from +16.
 struct Menu2DHeaderTextElement : Menu2DElement {
   FIELD(0x1C, alpha, i32);
@@ -308,16 +335,16 @@ GLOBAL(0x496DA0, Menu2DAreaTable, Ptr<u8>[9]);
 inline constexpr u32 kMenu2DStateStart = 0x496DD0;
 GLOBAL(0x496DE0, Menu2DButtons, u8[16]);  // How many frames each button has been held.
 GLOBAL(0x496E00, Menu2DListBase, Ptr<Menu2DElement>[kMenu2DLists]);
-// Where the allocator goes for each list to learn its size.
 // Only its first 28 bytes are read: the image screen's sprite.
 GLOBAL(0x496FF8, Menu2DImageSpriteSource, Menu2DSprite);
-GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
 // The popup border's eight pieces, in two styles; only the first 28 bytes of each are a sprite.
 struct Menu2DBorderPiece : Record {
   SIZE(0x20);
   FIELD(0x00, sprite, u8[28]);
 };
 GLOBAL(0x497138, Menu2DBorderPieces, Menu2DBorderPiece[16]);  // Style 1, then any other.
+// Where the allocator goes for each list to learn its size.
+GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
 // Where the walk goes for the drawer of each kind from 1 to 9.
 GLOBAL(0x4CFB90, Menu2DKindTable, u32[9]);
 // Where the border drawer goes to place each of its eight pieces.
@@ -339,5 +366,7 @@ GLOBAL(0x4D9AB8, Menu2DIndexPalettePtr, Ptr<u32>);  // The display palette in in
 GLOBAL(0x4D9AC0, Menu2DPacketTable, Ptr<void>[2]);
 GLOBAL(0x4DA2D4, MenuFieldHalfOffset, u32);  // 1 when the last vertical blank was of field 0.
 GLOBAL(0x4DA2D8, Menu2DPacketIndex, u32);    // Which of the two packet buffers is being built.
+// Where a header number is written out as text before it is drawn.
+GLOBAL(0x1D09480, Menu2DNumberText, char[]);
 
 }  // namespace lifted

@@ -435,5 +435,103 @@ TEST_F(Menu2DBorderDrawer, OtherStylesTakeTheSecondTableAndStyleZeroPushesTheFar
   }
 }
 
+class Menu2DHeaderTextDrawer : public Menu2DDrawers {
+ protected:
+  Menu2DHeaderTextDrawer() {
+    header->x = 100;
+    header->y = 50;
+    header->colour = 0xFF8000;
+    header->alpha = 0x40;
+    header->depth = 5;
+  }
+
+  void Draw(std::string_view text) {
+    header->text = NewString(text).As<u8>();
+    MenuHeaderText(header);
+  }
+
+  Ptr<Menu2DHeaderText> header = New<Menu2DHeaderText>();
+};
+
+TEST_F(Menu2DHeaderTextDrawer, EachGlyphIsASpriteOfItsCellOnTheFontPage) {
+  Draw("AB");
+  ASSERT_THAT(sends, ElementsAre(15));
+  const gs::Prim glyph{
+      .type = PrimType::kSprite, .iip = true, .tme = true, .abe = true, .fst = true};
+  const DecodedWrite colour = Colour(0xFF, 0x80, 0, 0x40);
+  EXPECT_THAT(
+      packets[0],
+      ElementsAre(DecodedWrite{Reg::kTex0_1, 0x8007908621412A40}, Writes(Reg::kPrim, glyph),
+                  Writes(Reg::kUv, gs::Uv{0, 0}), colour, At(0x6C00 + 1600, 0x7900 + 400, 5),
+                  Writes(Reg::kUv, gs::Uv{208, 256}), colour, At(0x6C00 + 1792, 0x7900 + 528, 5),
+                  Writes(Reg::kUv, gs::Uv{192, 0}), colour, At(0x6C00 + 1792, 0x7900 + 400, 5),
+                  Writes(Reg::kUv, gs::Uv{25 * 16, 256}), colour,
+                  At(0x6C00 + 1984, 0x7900 + 528, 5)));
+  EXPECT_EQ(Words()[8], 0x8004u);
+  EXPECT_THAT(stub_calls(), ElementsAre(FieldsAre(MenuGifPath3.pc, "MenuGifPath3", 0x272FE4)));
+}
+
+TEST_F(Menu2DHeaderTextDrawer, NarrowGlyphsAndGapsMoveThePenLessAndOtherBytesAreGlyphNumbers) {
+  header->font = 1;
+  Draw("I_ !7\xff");
+  ASSERT_THAT(sends, ElementsAre(3 + 4 * 6));
+  const auto uvs = ValuesOf(Reg::kUv, packets[0]);
+  const auto positions = ValuesOf(Reg::kXyz2, packets[0]);
+  // 'I' is glyph 8 of the small font, 4 texels in from each side of its cell.
+  EXPECT_EQ(uvs[0], GsValue(gs::Uv{100 * 16, 48 * 16}).word);
+  EXPECT_EQ(uvs[1], GsValue(gs::Uv{105 * 16, 56 * 16}).word);
+  EXPECT_EQ(positions[1], GsValue(gs::Xyz{(100 + 4 + 0x6C0) * 16, 0x7900 + 400 + 64, 5}).word);
+  // '_' then a space: the pen moves 4 and 12. '!' is glyph 33, narrowed; so is '7', full width.
+  EXPECT_EQ(positions[2], GsValue(gs::Xyz{(120 + 0x6C0) * 16, 0x7900 + 400, 5}).word);
+  EXPECT_EQ(uvs[2], GsValue(gs::Uv{(12 * 12 + 4) * 16, (48 + 8) * 16}).word);
+  EXPECT_EQ(uvs[4], GsValue(gs::Uv{12 * 12 * 16, (48 + 8) * 16}).word);
+  EXPECT_EQ(positions[5], GsValue(gs::Xyz{(124 + 12 + 0x6C0) * 16, 0x7900 + 400 + 64, 5}).word);
+  // 0xFF is glyph -1: column -1 of row 0, left of the page.
+  EXPECT_EQ(Words()[3 * 4 + 3 * 6 * 4], static_cast<u32>(-12 * 16));
+}
+
+TEST_F(Menu2DHeaderTextDrawer, ALongTextGoesOutWhenABufferIsNearlyFullAndOnceAtTheEnd) {
+  Draw("");
+  EXPECT_THAT(sends, ElementsAre(3));
+  sends.clear();
+  Draw("   __");
+  EXPECT_THAT(sends, ElementsAre(3));
+  sends.clear();
+  tags.clear();
+  Draw(std::string(42, 'A'));
+  EXPECT_THAT(sends, ElementsAre(255, 1));
+  EXPECT_EQ(Words()[0], 0x8000u);  // The sprite tag alone.
+  EXPECT_EQ(stub_calls()[stub_calls().size() - 2].return_address, 0x272F68u);
+  sends.clear();
+  Draw(std::string(42 + 43 + 1, 'A'));
+  EXPECT_THAT(sends, ElementsAre(255, 259, 7));
+}
+
+TEST_F(Menu2DHeaderTextDrawer, AFontWithoutCellsDrawsNothing) {
+  header->font = 2;
+  Draw("AB");
+  EXPECT_THAT(sends, ElementsAre(3));
+}
+
+TEST_F(Menu2DHeaderTextDrawer, ANumberIsWrittenOutAndDrawnAsHeaderText) {
+  const Ptr<Menu2DHeaderNumber> number = New<Menu2DHeaderNumber>();
+  number->x = 100;
+  number->y = 50;
+  number->value = 12;
+  number->show_sign = 1;
+  number->width = 3;
+  number->colour = 0x80;
+  number->alpha = 0x80;
+  number->depth = 5;
+  const auto& formats =
+      Stub(FormatMenu2DNumber, [](Ptr<char> out, i32, i32, i32) { PlantString(out, "12"); });
+  MenuHeaderNumber(number);
+  EXPECT_THAT(formats, ElementsAre(FieldsAre(Ptr<char>(0x1D09480), 12, 1, 3)));
+  ASSERT_THAT(sends, ElementsAre(15));
+  EXPECT_EQ(packets[0][2], Writes(Reg::kUv, gs::Uv{(27 % 21) * 12 * 16, 16 * 16}));
+  EXPECT_EQ(packets[0][3], Colour(0x80, 0x80, 0x80, 0x80));
+  EXPECT_EQ(stub_calls().front().return_address, 0x273048u);
+}
+
 }  // namespace
 }  // namespace lifted
