@@ -533,5 +533,86 @@ TEST_F(Menu2DHeaderTextDrawer, ANumberIsWrittenOutAndDrawnAsHeaderText) {
   EXPECT_EQ(stub_calls().front().return_address, 0x273048u);
 }
 
+class Menu2DBoxDrawer : public Menu2DDrawers {
+ protected:
+  Menu2DBoxDrawer() {
+    box->rect->x0 = GuestFloat(100.75);
+    box->rect->y0 = GuestFloat(-0.5);
+    box->rect->x1 = GuestFloat(200);
+    box->rect->y1 = GuestFloat(40);
+    box->colour = 0x57D96;
+    box->alpha = 0x60;
+    box->depth = 10;
+  }
+
+  void Draw(u8 variant) {
+    box->variant = variant;
+    sends.clear();
+    packets.clear();
+    DrawMenu2DBox(box->data);
+  }
+
+  static DecodedWrite Uv(u32 u, u32 v) { return Writes(Reg::kUv, gs::Uv{u, v}); }
+
+  Ptr<Menu2DBoxElement> box = New<Menu2DBoxElement>();
+};
+
+TEST_F(Menu2DBoxDrawer, AnIconIsDrawnDarkBehindThenInItsColourAddedOver) {
+  Draw(6);
+  ASSERT_THAT(sends, ElementsAre(20));
+  const gs::Prim sprite{.type = PrimType::kSprite, .tme = true, .abe = true, .fst = true};
+  const DecodedWrite dark = Colour(0, 0, 0, 0x60);
+  const DecodedWrite lit = Colour(0x05, 0x7D, 0x96, 0x60);
+  const u32 right = 200 * 16 + 0x6C00;
+  const u32 bottom = 40 * 8 + 0x7900;
+  EXPECT_THAT(
+      packets[0],
+      ElementsAre(DecodedWrite{Reg::kAlpha_1, 0x44}, DecodedWrite{Reg::kTex0_1, 0x8007908621412A40},
+                  Writes(Reg::kPrim, sprite), Uv(0x840, 0xE00), dark, At(0x7240, 0x7900, 9),
+                  Uv(0xA40, 0x1000), dark, At(right, bottom, 9), DecodedWrite{Reg::kAlpha_1, 0x48},
+                  DecodedWrite{Reg::kTex0_1, 0x8007908621412A40}, Writes(Reg::kPrim, sprite),
+                  Uv(0x840, 0xE00), lit, At(0x7240, 0x7900, 10), Uv(0xA40, 0x1000), lit,
+                  At(right, bottom, 10)));
+  EXPECT_EQ(Words()[12], 2u);  // No tag ends the packet.
+  EXPECT_EQ(stub_calls().back().return_address, 0x273454u);
+  Draw(3);
+  EXPECT_EQ(packets[0][1], (DecodedWrite{Reg::kTex0_1, 0x8007908621412AC0}));
+  EXPECT_EQ(packets[0][3], Uv(0, 0xE00));
+}
+
+TEST_F(Menu2DBoxDrawer, ABarIsTwoCapsAndAStretchedMiddleAndBlendsUnlessOpaque) {
+  box->alpha = 0x80;
+  Draw(1);
+  ASSERT_THAT(sends, ElementsAre(21));
+  EXPECT_EQ(Words()[9], 0x308B4000u);
+  EXPECT_EQ(stub_calls().back().return_address, 0x273A3Cu);
+  const auto uvs = ValuesOf(Reg::kUv, packets[0]);
+  const auto at = ValuesOf(Reg::kXyz2, packets[0]);
+  const u32 x[6] = {100, 116, 116, 184, 184, 200};
+  const u32 u[6] = {0, 16, 16, 80, 80, 96};
+  for (i32 n = 0; n < 6; ++n) {
+    EXPECT_EQ(uvs[n], GsValue(gs::Uv{u[n] * 16, (n % 2 == 0 ? 88u : 113u) * 16}).word) << n;
+    EXPECT_EQ(gs::Xyz::Decode(at[n]).x, x[n] * 16 + 0x6C00) << n;  // 100.75 + 16 truncates to 116.
+  }
+
+  box->alpha = 0x7F;
+  Draw(4);
+  EXPECT_EQ(Words()[9], 0x30AB4000u);
+  EXPECT_EQ(packets[0][0], (DecodedWrite{Reg::kTex0_1, 0x8007908621412AC0}));
+  const auto wide = ValuesOf(Reg::kUv, packets[0]);
+  const auto wide_at = ValuesOf(Reg::kXyz2, packets[0]);
+  EXPECT_EQ(wide[1], GsValue(gs::Uv{157 * 16, 224 * 16}).word);  // 29 texels for 28 pixels.
+  EXPECT_EQ(wide[2], GsValue(gs::Uv{156 * 16, 168 * 16}).word);
+  EXPECT_EQ(gs::Xyz::Decode(wide_at[3]).x, 148u * 16 + 0x6C00);
+}
+
+TEST_F(Menu2DBoxDrawer, AVariantThatNoLookDefinesSendsEmptyPieces) {
+  Draw(9);
+  ASSERT_THAT(sends, ElementsAre(21));
+  for (const u64 at : ValuesOf(Reg::kXyz2, packets[0])) {
+    EXPECT_EQ(at, GsValue(gs::Xyz{0x6C00, 0x7900, 10}).word);
+  }
+}
+
 }  // namespace
 }  // namespace lifted
