@@ -33,7 +33,13 @@ class Menu2DBatch {
 
   // After the two vertices of a primitive: sends a full packet, and starts the next with `word1`.
   void EndPrimitive(u32 send_return, u32 word1) {
-    tag_[0] = tag_[0] + 2;
+    CountPrimitive();
+    SendIfFull(send_return, word1);
+  }
+
+  void CountPrimitive() { tag_[0] = tag_[0] + 2; }
+
+  void SendIfFull(u32 send_return, u32 word1) {
     if (BytesBetween(Current(), cursor_) < kFullBytes) return;
     MenuGifPath3.From(send_return, Quadwords());
     Start(word1);

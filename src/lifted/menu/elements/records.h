@@ -271,6 +271,22 @@ struct Menu2DImageScreenElement : Menu2DElement {
 inline constexpr u8 kMenu2DGridKind = 7;
 inline constexpr u8 kMenu2DOutlineKind = 8;
 
+// What the kind-7 drawer reads from +16: a rectangle ruled into cells. The lines stand every
+// interval x scale cells, and start a phase of cells in; a phase other than 0 drops the last line.
+struct Menu2DGrid : Record {
+  SIZE(0x34);
+  FIELD(0x00, rect, Vec4);  // Left, top, right, bottom, in whole pixels of the 448-line screen.
+  FIELD(0x10, interval, i32);
+  FIELD(0x14, cell_width, i32);
+  FIELD(0x18, cell_height, i32);
+  FIELD(0x1C, scale, i32);
+  FIELD(0x20, column_phase, i32);
+  FIELD(0x24, row_phase, i32);
+  FIELD(0x28, colour, i32);
+  FIELD(0x2C, alpha, i32);
+  FIELD(0x30, depth, i32);
+};
+
 // What the kind-8 drawer reads from +16: a rectangle that it outlines one unit outside, in whole
 // pixels of the 448-line screen.
 struct Menu2DOutline : Record {

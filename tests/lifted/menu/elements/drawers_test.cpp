@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "lifted/menu/elements/routines.h"
+#include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 #include "support/kit/gif_decoder.h"
 
@@ -15,6 +16,7 @@ using gs::Reg;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::FieldsAre;
+using testing::IsEmpty;
 
 constexpr u32 kSpriteCase = 0x27239C;
 constexpr u32 kRectCase = 0x2723AC;
@@ -612,6 +614,98 @@ TEST_F(Menu2DBoxDrawer, AVariantThatNoLookDefinesSendsEmptyPieces) {
   for (const u64 at : ValuesOf(Reg::kXyz2, packets[0])) {
     EXPECT_EQ(at, GsValue(gs::Xyz{0x6C00, 0x7900, 10}).word);
   }
+}
+
+// A rectangle from (10, 20) to (110, 60) ruled every 10 pixels and 10 half lines.
+class Menu2DGridDrawer : public Menu2DDrawers {
+ protected:
+  Menu2DGridDrawer() {
+    grid->rect->x = GuestFloat(10.5);
+    grid->rect->y = GuestFloat(20);
+    grid->rect->z = GuestFloat(110);
+    grid->rect->w = GuestFloat(60);
+    grid->interval = 1;
+    grid->cell_width = 10;
+    grid->cell_height = 10;
+    grid->scale = 1;
+    grid->colour = 0x40;
+    grid->alpha = 0x80;
+    grid->depth = 20;
+    writes = &Stub(MenuGsRegisterWrite);
+  }
+
+  Ptr<Menu2DGrid> grid = New<Menu2DGrid>();
+  const Calls<u64, u64>* writes;
+};
+
+TEST_F(Menu2DGridDrawer, VerticalLinesStandAPixelLeftAndSingleHorizontalOnesHalfAPixelUp) {
+  MenuDisplayIndex = 0;
+  DrawMenu2DGrid(grid);
+  ASSERT_THAT(sends, ElementsAre(1 + 4 * 11, 1 + 4 * 5));
+  const gs::Prim line{.type = PrimType::kLine, .fst = true};
+  EXPECT_EQ(packets[0][0], Writes(Reg::kPrim, line));
+  const auto vertical = ValuesOf(Reg::kXyz2, packets[0]);
+  EXPECT_EQ(vertical[0], GsValue(gs::Xyz{10 * 16 + 0x6C00 - 16, 20 * 8 + 0x7900, 20}).word);
+  EXPECT_EQ(vertical[21], GsValue(gs::Xyz{110 * 16 + 0x6C00 - 16, 60 * 8 + 0x7900, 20}).word);
+  const auto horizontal = ValuesOf(Reg::kXyz2, packets[1]);
+  EXPECT_EQ(horizontal[2], GsValue(gs::Xyz{10 * 16 + 0x6C00, 30 * 8 + 0x7900 - 8, 20}).word);
+  EXPECT_EQ(horizontal[9], GsValue(gs::Xyz{110 * 16 + 0x6C00, 60 * 8 + 0x7900 - 8, 20}).word);
+  EXPECT_EQ(packets[1][1], Colour(0x40, 0x40, 0x40, 0x80));
+  EXPECT_THAT(*writes, IsEmpty());
+  EXPECT_EQ(stub_calls()[0].return_address, 0x27543Cu);
+  EXPECT_EQ(stub_calls()[1].return_address, 0x27562Cu);
+
+  // A phase moves the lines in by whole cells and drops the last.
+  sends.clear();
+  packets.clear();
+  grid->column_phase = 1;
+  grid->row_phase = 2;
+  grid->alpha = 0x7F;
+  DrawMenu2DGrid(grid);
+  ASSERT_THAT(sends, ElementsAre(1 + 4 * 10, 1 + 4 * 4));
+  EXPECT_EQ(ValuesOf(Reg::kXyz2, packets[0])[0],
+            GsValue(gs::Xyz{20 * 16 + 0x6C00 - 16, 20 * 8 + 0x7900, 20}).word);
+  EXPECT_EQ(ValuesOf(Reg::kXyz2, packets[1])[0],
+            GsValue(gs::Xyz{10 * 16 + 0x6C00, 40 * 8 + 0x7900 - 8, 20}).word);
+  EXPECT_EQ(Words()[1], 0x20A0C000u);
+}
+
+TEST_F(Menu2DGridDrawer, OnTheSecondHalfTheHorizontalLinesAreDoubledAndHalfBlended) {
+  MenuDisplayIndex = 1;
+  DrawMenu2DGrid(grid);
+  ASSERT_THAT(sends, ElementsAre(1 + 4 * 11, 1 + 8 * 5));
+  EXPECT_THAT(*writes, ElementsAre(FieldsAre(0x42u, 0x4000000021u), FieldsAre(0x42u, 0x44u)));
+  EXPECT_EQ(Words()[1], 0x20A0C000u);  // Blended even when opaque.
+  const auto doubled = ValuesOf(Reg::kXyz2, packets[1]);
+  EXPECT_EQ(doubled[0], GsValue(gs::Xyz{10 * 16 + 0x6C00, 20 * 8 + 0x7900 - 16, 18}).word);
+  EXPECT_EQ(doubled[2], GsValue(gs::Xyz{10 * 16 + 0x6C00, 20 * 8 + 0x7900, 18}).word);
+  EXPECT_THAT(StubCallNames(), ElementsAre("MenuGifPath3", "MenuGsRegisterWrite", "MenuGifPath3",
+                                           "MenuGsRegisterWrite"));
+  EXPECT_EQ(stub_calls()[2].return_address, 0x27581Cu);
+}
+
+TEST_F(Menu2DGridDrawer, FortyEightLinesFillAPacketAndAPairIsNeverSplit) {
+  grid->rect->z = GuestFloat(610);  // 60 cells: 61 vertical lines.
+  grid->rect->w = GuestFloat(270);  // 25 rows: 26 doubled lines.
+  MenuDisplayIndex = 1;
+  DrawMenu2DGrid(grid);
+  EXPECT_THAT(sends, ElementsAre(193, 1 + 4 * 13, 193, 1 + 8 * 2));
+  EXPECT_THAT(tags, ElementsAre(0x8060u, 0x8000u + 26, 0x8060u, 0x8008u));
+  EXPECT_EQ(stub_calls()[0].return_address, 0x2753A4u);
+  EXPECT_EQ(stub_calls()[3].return_address, 0x275794u);
+}
+
+TEST_F(Menu2DGridDrawer, AZeroHorizontalStepDrawsNothingAndAZeroVerticalStepNoRows) {
+  grid->cell_width = 0;
+  EXPECT_EQ(StopTextOf([&] { DrawMenu2DGrid(grid); }), "");
+  EXPECT_THAT(sends, IsEmpty());
+  EXPECT_THAT(*writes, IsEmpty());
+
+  grid->cell_width = 10;
+  grid->cell_height = 0;
+  MenuDisplayIndex = 0;
+  DrawMenu2DGrid(grid);
+  EXPECT_THAT(sends, ElementsAre(1 + 4 * 11));
 }
 
 }  // namespace
