@@ -708,5 +708,48 @@ TEST_F(Menu2DGridDrawer, AZeroHorizontalStepDrawsNothingAndAZeroVerticalStepNoRo
   EXPECT_THAT(sends, ElementsAre(1 + 4 * 11));
 }
 
+TEST_F(Menu2DBoxDrawer, APlatePictureIsFilteredSmoothlyFourUnitsOutsideTheBox) {
+  box->rect->x0 = GuestFloat(10.7);
+  box->rect->y0 = GuestFloat(7);
+  box->colour = static_cast<i32>(0xFF123456);
+  box->variant = 6;
+  DrawMenu2DRectPlate(box->data);
+  ASSERT_THAT(sends, ElementsAre(12));
+  const gs::Prim sprite{
+      .type = PrimType::kSprite, .iip = true, .tme = true, .abe = true, .fst = true};
+  const DecodedWrite colour = Colour(0x12, 0x34, 0x56, 0x60);
+  EXPECT_THAT(
+      packets[0],
+      ElementsAre(DecodedWrite{Reg::kTex1_1, 0x60}, DecodedWrite{Reg::kTex0_1, 0x8007928621312F40},
+                  Writes(Reg::kPrim, sprite), Uv(0x690, 0x800), colour,
+                  At((6 + 1728) * 16, 0x7918, 10), Uv(0x900, 0xA80), colour,
+                  At(204 * 16 + 0x6C00, 44 * 8 + 0x7900, 10), DecodedWrite{Reg::kTex1_1, 0}));
+  EXPECT_EQ(Words()[4 * 5], 0xFFFFFF12u);  // The colour is always split, its sign carried on.
+  EXPECT_EQ(stub_calls().back().return_address, 0x273CF8u);
+}
+
+TEST_F(Menu2DBoxDrawer, APlateBarHasCapsOfItsStyle) {
+  std::vector<std::vector<DecodedWrite>> bars;
+  for (const u8 style : {0, 1, 2}) {
+    packets.clear();
+    box->variant = style;
+    DrawMenu2DRectPlate(box->data);
+    bars.push_back(packets[0]);
+  }
+  EXPECT_EQ(bars[0], bars[1]);
+  EXPECT_EQ(bars[0][0], (DecodedWrite{Reg::kTex0_1, 0x8007910621312B40}));
+  const auto wide = ValuesOf(Reg::kXyz2, bars[0]);
+  const auto narrow = ValuesOf(Reg::kXyz2, bars[2]);
+  const auto x = [](u64 word) { return gs::Xyz::Decode(word).x; };
+  // 100.75 - 4 and + 28; 200 - 28 and + 4.
+  EXPECT_THAT(
+      (std::vector<u32>{x(wide[0]), x(wide[1]), x(wide[3]), x(wide[5])}),
+      ElementsAre(96 * 16 + 0x6C00, 128 * 16 + 0x6C00, 172 * 16 + 0x6C00, 204 * 16 + 0x6C00));
+  EXPECT_EQ(x(narrow[0]), 95 * 16 + 0x6C00u);
+  EXPECT_EQ(x(narrow[5]), 204 * 16 + 0x6C00u);
+  EXPECT_EQ(ValuesOf(Reg::kUv, bars[2])[1], GsValue(gs::Uv{200 * 16, 40 * 16}).word);
+  EXPECT_EQ(stub_calls().back().return_address, 0x2740DCu);
+}
+
 }  // namespace
 }  // namespace lifted
