@@ -372,7 +372,8 @@ GLOBAL(0x4D8E80, Menu2DBoxPulseUpStep, F32);
 GLOBAL(0x4D8E84, Menu2DPopupCloseAlphaStep, F32);
 GLOBAL(0x4D8E88, Menu2DPopupCloseAccel, F32);
 GLOBAL(0x4D8E8C, Menu2DPopupCloseSpread, F32);
-GLOBAL(0x4D9AA0, Menu2DPalettePtr, Ptr<u32>);  // The display palette, in colour-table order.
+GLOBAL(0x4D8E90, Menu2DPanelBorderShade, F32);  // How bright a header panel's left border is.
+GLOBAL(0x4D9AA0, Menu2DPalettePtr, Ptr<u32>);   // The display palette, in colour-table order.
 GLOBAL(0x4D9AA8, Menu2DImagePtr, Ptr<Menu2DImageRecord>);  // The working copy.
 GLOBAL(0x4D9AAC, Menu2DSpareImagePtr, Ptr<Menu2DImageRecord>);
 GLOBAL(0x4D9AB0, Menu2DMaskPtr, Ptr<u8>);  // 128 x 128 bits.

@@ -751,5 +751,37 @@ TEST_F(Menu2DBoxDrawer, APlateBarHasCapsOfItsStyle) {
   EXPECT_EQ(stub_calls().back().return_address, 0x2740DCu);
 }
 
+TEST_F(Menu2DBoxDrawer, AHeaderPanelIsAHeaderStripOverABodyWithAShadedLeftBorder) {
+  Menu2DPanelBorderShade = GuestFloat(0.5);
+  box->colour = 0x26377;
+  box->alpha = 0x80;
+  DrawMenu2DHeaderPanel(box->data);
+  ASSERT_THAT(sends, ElementsAre(45));
+  EXPECT_EQ(packets[0][0], (DecodedWrite{Reg::kTex0_1, 0x8007908621412A40}));
+  EXPECT_EQ(Words()[9], 0x308B4000u);
+  const auto colours = ValuesOf(Reg::kRgbaq, packets[0]);
+  const auto at = ValuesOf(Reg::kXyz2, packets[0]);
+  const auto uv = ValuesOf(Reg::kUv, packets[0]);
+  ASSERT_EQ(at.size(), 14u);
+  // The icon colour gives the header its own blue; the body is the colour split, its left border
+  // at half brightness.
+  EXPECT_EQ(colours[0], Colour(5, 125, 150, 0x80).value);
+  EXPECT_EQ(colours[6], Colour(1, 0x31, 0x3B, 0x80).value);
+  EXPECT_EQ(colours[8], Colour(2, 0x63, 0x77, 0x80).value);
+  EXPECT_EQ(at[0], GsValue(gs::Xyz{100 * 16 + 0x6C00, 0x7900, 10}).word);
+  EXPECT_EQ(at[3], GsValue(gs::Xyz{184 * 16 + 0x6C00, 15 * 8 + 0x7900, 10}).word);
+  EXPECT_EQ(at[7], GsValue(gs::Xyz{101 * 16 + 0x6C00, 39 * 8 + 0x7900, 10}).word);
+  EXPECT_EQ(at[13], GsValue(gs::Xyz{200 * 16 + 0x6C00, 40 * 8 + 0x7900, 10}).word);
+  EXPECT_EQ(uv[9], GsValue(gs::Uv{94 * 16, 142 * 16}).word);
+  EXPECT_EQ(stub_calls().back().return_address, 0x27469Cu);
+
+  box->colour = 100;
+  box->alpha = 0x40;
+  DrawMenu2DHeaderPanel(box->data);
+  EXPECT_EQ(Words()[9], 0x30AB4000u);
+  EXPECT_EQ(ValuesOf(Reg::kRgbaq, packets.back())[0], Colour(23, 66, 109, 0x40).value);
+  EXPECT_EQ(ValuesOf(Reg::kRgbaq, packets.back())[8], Colour(100, 100, 100, 0x40).value);
+}
+
 }  // namespace
 }  // namespace lifted
