@@ -33,22 +33,8 @@ inline constexpr u8 kMenu2DPressed = 1;
 
 // The setup state of pad 0/0 at the last reading; 0xFF while it is not ready.
 GLOBAL(0x496DFC, Menu2DPadSetupState, u8);
-
-// ---- What the panels use of the editor's other elements.
-
-// The bar of button hints under the image. Setting its entries clears `ready` until they are in
-// place.
-struct Menu2DGuideElement : Menu2DElement {
-  FIELD(0x31, ready, u8);
-};
-
-// The view of the image with the editor's cursor.
-struct Menu2DViewPanel : Menu2DElement {
-  FIELD(0x84, cursor_column, Ptr<i32>);  // 0 to 127
-  FIELD(0x88, cursor_row, Ptr<i32>);
-  FIELD(0x9A, tool_active, u8);    // Set by the open panel in each frame in which it acts.
-  FIELD(0x9B, tool_held_off, u8);  // While set, the panels ignore Cross and the left button.
-};
+// Where the controller goes for each of the sixteen commands.
+GLOBAL(0x4CFCA0, Menu2DCommandTable, u32[16]);
 
 // ---- The tool panels: elements of list 0 whose fields lie from +16, where the routines that work
 // for a panel are given them.

@@ -248,8 +248,64 @@ struct Menu2DImageRecord : Record {
   FIELD(0x4020, palette, u32[kMenu2DPaletteColours]);
 };
 
-// The editor element, as far as the screen that holds it reads it.
+// ---- The editor's guide bar and view, as its panels use them.
+
+// The bar of button hints under the image. Setting its entries clears `ready` until they are in
+// place.
+struct Menu2DGuideElement : Menu2DElement {
+  FIELD(0x31, ready, u8);
+};
+
+// The view's picture element: the image at the current zoom.
+struct Menu2DViewElement : Menu2DElement {
+  FIELD(0x20, grid_mode, i32);
+};
+
+// The view of the image with the editor's cursor.
+struct Menu2DViewPanel : Menu2DElement {
+  FIELD(0x70, picture, Ptr<Menu2DViewElement>);
+  FIELD(0x84, cursor_column, Ptr<i32>);  // 0 to 127
+  FIELD(0x88, cursor_row, Ptr<i32>);
+  FIELD(0x9A, tool_active, u8);    // Set by the open panel in each frame in which it acts.
+  FIELD(0x9B, tool_held_off, u8);  // While set, the panels ignore Cross and the left button.
+};
+
+// A text line (a header number element) of the editor, showing one value.
+struct Menu2DTextLineElement : Menu2DElement {
+  FIELD(0x14, value, i32);
+  FIELD(0x18, level, i32);  // What the grid's frame element shows of the grid.
+  FIELD(0x1A, mark, u8);    // What the grid's marker element shows of the grid.
+  FIELD(0x20, colour, i32);
+  FIELD(0x28, depth, i32);
+  FIELD(0x2D, close_request, u8);
+};
+
+// The editor screen: the image's view with its zoom and grid, the sixteen commands, the open panel
+// and the undo history's counts.
 struct Menu2DEditor : Menu2DElement {
+  FIELD(0x10, origin_x, i32);  // The top-left image pixel shown.
+  FIELD(0x14, origin_y, i32);
+  FIELD(0x18, view_width, i32);  // 128 over the zoom.
+  FIELD(0x1C, view_height, i32);
+  FIELD(0x20, command_panels, Ptr<Menu2DElement>[16]);
+  FIELD(0x64, guide, Ptr<Menu2DGuideElement>);
+  FIELD(0x68, messages, Ptr<Menu2DElement>);
+  FIELD(0x6C, palette_grid, Ptr<Menu2DElement>);
+  FIELD(0x70, palette_slider, Ptr<Menu2DElement>);
+  FIELD(0x74, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x78, grid_marker, Ptr<Menu2DTextLineElement>);
+  FIELD(0x7C, grid_frame, Ptr<Menu2DTextLineElement>);
+  FIELD(0x80, grid_texts, Ptr<Menu2DTextLineElement>[2]);
+  FIELD(0x8C, zoom_text, Ptr<Menu2DTextLineElement>);
+  FIELD(0x98, panel, Ptr<Menu2DElement>);  // The panel opened last.
+  FIELD(0xA0, edit_count, i32);            // Undo images there are.
+  FIELD(0xA4, pending_steps, i32);         // Undo steps since the last edit.
+  FIELD(0xA8, cursor_x, i32);
+  FIELD(0xAC, cursor_y, i32);
+  FIELD(0xB0, colour, i32);  // The palette index that the panels paint with.
+  FIELD(0xB4, zoom, i8);
+  FIELD(0xB5, grid_mode, i8);
+  FIELD(0xB6, command, i8);       // The command under the palette cursor.
   FIELD(0xB7, exit_request, u8);  // 1 once leaving the editor was asked for.
   FIELD(0xB9, editor_state, u8);  // 3 once the editor has closed its own elements.
 };
