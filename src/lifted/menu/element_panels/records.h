@@ -49,7 +49,7 @@ struct Menu2DToolPanel : Record {
   FIELD(0x12, page, u16);
   FIELD(0x14, state, u8);
   FIELD(0x15, close_request, u8);
-  FIELD(0x16, own_flag, u8);
+  FIELD(0x16, own_flag, u8);      // The pen: the stroke has taken its undo snapshot.
   FIELD(0x17, suspendable, u8);   // The editor may suspend the panel for a colour pick.
   FIELD(0x18, undo_allowed, u8);  // The editor's undo step may act while the panel is open.
 };
@@ -57,12 +57,24 @@ struct Menu2DToolPanel : Record {
 // What state a panel is in: waiting for its guide, then acting.
 inline constexpr u8 kToolOpening = 0;
 inline constexpr u8 kToolActive = 1;
+inline constexpr u8 kToolClosed = 3;
 
 // The bucket: the colour under the cursor at the last press is the one replaced.
 struct Menu2DFillTool : Menu2DToolPanel {
   FIELD(0x24, view, Ptr<Menu2DViewPanel>);
   FIELD(0x28, colour_word, Ptr<i32>);  // The current colour, a palette index.
   FIELD(0x2C, target, i32);
+};
+
+// The pen, or with `erase_flag` the eraser: while Cross is held it paints the cells the cursor
+// passes, joined by lines; the first change of a stroke takes the undo snapshot.
+struct Menu2DPenTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x28, colour_word, Ptr<i32>);  // 0 for the eraser, which paints 0.
+  FIELD(0x2C, last_column, F32);       // -1 while the stroke has no cell yet.
+  FIELD(0x30, last_row, F32);
+  FIELD(0x34, erase_flag, u32);
+  FIELD(0x38, wait_release, u8);  // Cross was down at the opening: nothing until it is let go.
 };
 
 template <class Tool>
