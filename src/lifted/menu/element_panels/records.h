@@ -46,7 +46,7 @@ struct Menu2DToolPanel : Record {
   FIELD(0x08, count_word, Ptr<i32>);          // How many edits the undo history holds.
   FIELD(0x0C, pending_word, Ptr<i32>);
   FIELD(0x10, panel, u16);  // Its number, and the row of its messages.
-  FIELD(0x12, page, u16);
+  FIELD(0x12, page, u16);   // The line: 1 once its start is placed.
   FIELD(0x14, state, u8);
   FIELD(0x15, close_request, u8);
   FIELD(0x16, own_flag, u8);      // The pen: the stroke has taken its undo snapshot.
@@ -75,6 +75,16 @@ struct Menu2DPenTool : Menu2DToolPanel {
   FIELD(0x30, last_row, F32);
   FIELD(0x34, erase_flag, u32);
   FIELD(0x38, wait_release, u8);  // Cross was down at the opening: nothing until it is let go.
+};
+
+// The line: a first Cross fixes the start, the preview follows the cursor, and a second Cross
+// paints the previewed cells.
+struct Menu2DLineTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview; 0 once released.
+  FIELD(0x2C, colour_word, Ptr<i32>);
+  FIELD(0x30, start_column, i32);  // -1 while there is no start.
+  FIELD(0x34, start_row, i32);
 };
 
 template <class Tool>

@@ -259,11 +259,17 @@ struct Menu2DGuideElement : Menu2DElement {
 // The view's picture element: the image at the current zoom.
 struct Menu2DViewElement : Menu2DElement {
   FIELD(0x20, grid_mode, i32);
+  FIELD(0x24, cell_width, i32);
+  FIELD(0x28, cell_height, i32);
+  FIELD(0x2C, zoom, i32);
 };
 
 // The view of the image with the editor's cursor.
 struct Menu2DViewPanel : Menu2DElement {
+  FIELD(0x10, x, F32);  // Where the view stands on the screen.
+  FIELD(0x14, y, F32);
   FIELD(0x70, picture, Ptr<Menu2DViewElement>);
+  FIELD(0x80, origin, Ptr<void>);        // The view's origin words, which its masks follow.
   FIELD(0x84, cursor_column, Ptr<i32>);  // 0 to 127
   FIELD(0x88, cursor_row, Ptr<i32>);
   FIELD(0x9A, tool_active, u8);    // Set by the open panel in each frame in which it acts.
