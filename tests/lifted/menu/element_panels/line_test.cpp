@@ -123,8 +123,9 @@ TEST_F(LinePanel, TheSecondCrossPaintsExactlyThePreviewedCells) {
   EXPECT_THAT(messages_shown->back(), FieldsAre(messages, 6, 2));
   Frame({14, 12});
   const std::vector<Cell> previewed = Previewed();
+  // Halfway rows go to the cell farther from the start.
   EXPECT_THAT(previewed,
-              ElementsAre(Cell{10, 10}, Cell{11, 10}, Cell{12, 11}, Cell{13, 11}, Cell{14, 12}));
+              ElementsAre(Cell{10, 10}, Cell{11, 11}, Cell{12, 11}, Cell{13, 12}, Cell{14, 12}));
   EXPECT_THAT(*fills, IsEmpty());
   Frame({14, 12}, kMenu2DHeldCross);
   EXPECT_EQ(filled, previewed);
