@@ -87,6 +87,16 @@ struct Menu2DLineTool : Menu2DToolPanel {
   FIELD(0x34, start_row, i32);
 };
 
+// The rectangle and ellipse panel, as far as its ellipse is drawn from it: a box from the anchor
+// to the cursor.
+struct Menu2DShapeTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview.
+  FIELD(0x40, anchor_column, i32);
+  FIELD(0x44, anchor_row, i32);
+  FIELD(0x48, filled, u8);
+};
+
 template <class Tool>
 Ptr<Tool> ToolOf(Ptr<Menu2DElement> panel) {
   return panel->data.As<Tool>();
