@@ -1,26 +1,17 @@
 // The line panel: a preview mask over the image shows the line from the start to the cursor, and
 // the second Cross paints exactly the previewed cells.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/element_panels/panels.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {
 namespace {
 
+using namespace panels;
+
 constexpr u16 kLinePanel = 6;
 constexpr u16 kNoStart = 0;
 constexpr u16 kStartPlaced = 1;
 constexpr i32 kNone = -1;
-constexpr i32 kEmpty = -1;
-constexpr i32 kUndoEntry = 5;
-constexpr u32 kPreviewList = 5;
-constexpr i32 kSide = 128;
-constexpr i32 kConfirmed = 1006;
-constexpr i32 kClosed = 1003;
-constexpr i32 kLoudest = 127;
-
-i32 UndoEntryIf(Ptr<i32> count_word) { return *count_word > 0 ? kUndoEntry : kEmpty; }
-
-bool Pressed(Menu2DButton button) { return Menu2DButtons[button] == kMenu2DPressed; }
 
 }  // namespace
 
@@ -47,10 +38,7 @@ Ptr<Menu2DElement> OpenMenu2DLinePanel::Body(Ptr<Menu2DGuideElement> guide,
   tool->colour_word = colour_word;
   tool->page = kNoStart;
   tool->view = view;
-  const Ptr<Menu2DViewElement> picture = view->picture;
-  const Ptr<Menu2DElement> mask = CreateMenu2DMaskElement(
-      kPreviewList, Menu2DMaskPtr, view->origin, Trunc(view->x), Trunc(view->y), kSide, kSide,
-      picture->zoom * picture->cell_width, picture->cell_height * picture->zoom);
+  const Ptr<Menu2DElement> mask = CreatePreviewMask(view);
   tool->start_column = kNone;
   tool->start_row = kNone;
   tool->mask = mask;

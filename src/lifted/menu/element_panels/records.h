@@ -97,6 +97,18 @@ struct Menu2DShapeTool : Menu2DToolPanel {
   FIELD(0x48, filled, u8);
 };
 
+// Copy and stamp: two corners choose a rectangle of the image, which is then stamped wherever
+// Cross is pressed.
+struct Menu2DCopyTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview; 0 once the panel has closed.
+  FIELD(0x2C, buffer, Ptr<u8>);           // The copy, row by row.
+  FIELD(0x30, anchor_column, i16);
+  FIELD(0x32, anchor_row, i16);
+  FIELD(0x34, width, i16);
+  FIELD(0x36, height, i16);
+};
+
 template <class Tool>
 Ptr<Tool> ToolOf(Ptr<Menu2DElement> panel) {
   return panel->data.As<Tool>();
