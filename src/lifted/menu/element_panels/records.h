@@ -109,6 +109,30 @@ struct Menu2DCopyTool : Menu2DToolPanel {
   FIELD(0x36, height, i16);
 };
 
+// Flip: two corners fix a rectangle, which the directions then mirror; Cross keeps the result and
+// Circle restores the image as it was when the rectangle was fixed.
+struct Menu2DFlipTool : Menu2DToolPanel {
+  FIELD(0x30, left, i32);
+  FIELD(0x34, top, i32);
+  FIELD(0x38, right, i32);
+  FIELD(0x3C, bottom, i32);
+  FIELD(0x40, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x44, mask, Ptr<Menu2DElement>);             // 0 once the panel has closed.
+  FIELD(0x48, arrows, Ptr<Menu2DGlowCursor>[4]);     // Up, down, left, right.
+  FIELD(0x58, open_copy, Ptr<Menu2DImageRecord>);    // The image at the opening.
+  FIELD(0x5C, select_copy, Ptr<Menu2DImageRecord>);  // The image when the rectangle was fixed.
+  FIELD(0x60, pulse, F32);
+  FIELD(0x64, pulse_step, F32);
+  FIELD(0x68, pulse_falling, u8);
+  FIELD(0x69, highlight, u8);  // The arrow that glows; 4 for all of them.
+  FIELD(0x6A, corner_x, i16);
+  FIELD(0x6C, corner_y, i16);
+  FIELD(0x6E, unk6E, i16);
+  FIELD(0x70, unk70, i16);
+};
+
+GLOBAL(0x4D8E94, Menu2DFlipPulseStep, F32);
+
 template <class Tool>
 Ptr<Tool> ToolOf(Ptr<Menu2DElement> panel) {
   return panel->data.As<Tool>();

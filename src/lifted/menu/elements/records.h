@@ -248,6 +248,14 @@ struct Menu2DImageRecord : Record {
   FIELD(0x4020, palette, u32[kMenu2DPaletteColours]);
 };
 
+// ---- A glowing cursor or arrow: it fades in, glows at the level its owner gives it, and fades out
+// and goes when asked.
+struct Menu2DGlowCursor : Menu2DElement {
+  FIELD(0x1C, level, F32);
+  FIELD(0x20, close_request, u8);
+  FIELD(0x21, cursor_state, i8);  // 0 fading in, 1 shown, 2 fading out.
+};
+
 // ---- The editor's guide bar and view, as its panels use them.
 
 // The bar of button hints under the image. Setting its entries clears `ready` until they are in
