@@ -87,15 +87,30 @@ struct Menu2DLineTool : Menu2DToolPanel {
   FIELD(0x34, start_row, i32);
 };
 
+// The editor's element for one command, which moves into place when its panel opens.
+struct Menu2DCommandPanel : Menu2DElement {
+  FIELD(0x2B, motion_state, u8);  // 6 while it moves.
+};
+
 // The rectangle and ellipse panel, as far as its ellipse is drawn from it: a box from the anchor
 // to the cursor.
 struct Menu2DShapeTool : Menu2DToolPanel {
   FIELD(0x24, view, Ptr<Menu2DViewPanel>);
-  FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview.
-  FIELD(0x40, anchor_column, i32);
+  FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview; 0 once released.
+  FIELD(0x2C, command_panel, Ptr<Menu2DCommandPanel>);
+  FIELD(0x30, outline_window, Ptr<Menu2DLabelledWindow>);
+  FIELD(0x34, filled_window, Ptr<Menu2DLabelledWindow>);
+  FIELD(0x38, icon_row, Ptr<Menu2DIconRow>);
+  FIELD(0x3C, colour_word, Ptr<i32>);
+  FIELD(0x40, anchor_column, i32);  // -1 while there is no anchor.
   FIELD(0x44, anchor_row, i32);
-  FIELD(0x48, filled, u8);
+  FIELD(0x48, filled, u8);  // The style: 0 outline, 1 filled.
 };
+
+// The two choice windows' places, and the shape panels' window texts: outline and filled for
+// the rectangle, then for the ellipse, 32 bytes each.
+GLOBAL(0x4CFCE0, Menu2DChoiceWindowBlocks, Quadword[2]);
+GLOBAL(0x496F38, Menu2DShapeWindowTexts, char[4 * 32]);
 
 // Copy and stamp: two corners choose a rectangle of the image, which is then stamped wherever
 // Cross is pressed.

@@ -256,6 +256,19 @@ struct Menu2DGlowCursor : Menu2DElement {
   FIELD(0x21, cursor_state, i8);  // 0 fading in, 1 shown, 2 fading out.
 };
 
+// A row of button icons under a panel.
+struct Menu2DIconRow : Menu2DElement {
+  FIELD(0x3A, close_request, u8);
+  FIELD(0x3B, shown, u8);
+};
+
+// A window with a line of text, as its owner drives it.
+struct Menu2DLabelledWindow : Menu2DElement {
+  FIELD(0x18, close_request, u8);
+  FIELD(0x19, highlight, u8);
+  FIELD(0x1A, open, u8);  // 1 once the window has finished opening.
+};
+
 // ---- The editor's guide bar and view, as its panels use them.
 
 // The bar of button hints under the image. Setting its entries clears `ready` until they are in
