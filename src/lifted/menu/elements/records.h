@@ -446,6 +446,10 @@ GLOBAL(0x497138, Menu2DBorderPieces, Menu2DBorderPiece[16]);  // Style 1, then a
 GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
 // Where the walk goes for the drawer of each kind from 1 to 9.
 GLOBAL(0x4CFB90, Menu2DKindTable, u32[9]);
+// The large text's shadow colour (its alpha word is replaced), and how narrow glyphs are cut: a
+// guest address for each one-byte character from 'I' to 't'.
+GLOBAL(0x4CFBC0, Menu2DTextShadowColour, Quadword);
+GLOBAL(0x4CFBD0, Menu2DNarrowGlyphTable, u32[44]);
 // Where the border drawer goes to place each of its eight pieces.
 GLOBAL(0x4CFC80, Menu2DBorderRuleTable, u32[8]);
 GLOBAL(0x4D8E74, Menu2DBoxCloseAccel, F32);
@@ -464,6 +468,8 @@ GLOBAL(0x4D9AB4, Menu2DPointerPtr, Ptr<Menu2DPointerState>);
 GLOBAL(0x4D9AB8, Menu2DIndexPalettePtr, Ptr<u32>);  // The display palette in index order.
 // The two scratchpad buffers that packets are built in, by turns.
 GLOBAL(0x4D9AC0, Menu2DPacketTable, Ptr<void>[2]);
+// Two 32 x 32 glyph images of 4-bit texels, used by turns.
+GLOBAL(0x4D9AC8, Menu2DGlyphBuffers, Ptr<u8>[2]);
 GLOBAL(0x4DA2D4, MenuFieldHalfOffset, u32);  // 1 when the last vertical blank was of field 0.
 GLOBAL(0x4DA2D8, Menu2DPacketIndex, u32);    // Which of the two packet buffers is being built.
 // Where a header number is written out as text before it is drawn.
