@@ -1,0 +1,152 @@
+// The work records of the list screens' overlays: the readouts of the profile's credits and of the
+// caption's value, the caption line and the column of comparison marks.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/menu/widgets/records.h"
+#include "lifted/records/menu.h"
+
+namespace lifted {
+
+// The text that an overlay draws, laid out as the string drawer reads it; the drawer reads the
+// first 32 bytes as two quadwords, so the record stays 16-byte aligned.
+struct OverlayText : Record {
+  SIZE(0x32);
+  FIELD(0x00, x, F32);
+  FIELD(0x04, y, F32);
+  FIELD(0x08, z, F32);
+  FIELD(0x10, red, F32);
+  FIELD(0x14, green, F32);
+  FIELD(0x18, blue, F32);
+  FIELD(0x1C, alpha, F32);
+  FIELD(0x20, blend, u64);  // ALPHA_1: its selectors in the low byte
+  FIELD(0x24, blend_fix, u8);
+  FIELD(0x28, inset, F32);
+  FIELD(0x2C, text, Ptr<char>);
+  FIELD(0x30, font, u8);
+  FIELD(0x31, blended, u8);
+};
+
+// The profile's credits, right-aligned: a resting copy and one that fades in while it opens.
+struct ProfileValueReadoutRecord : OverlayText {
+  SIZE(0x60);
+  FIELD(0x40, frames, i32);
+  FIELD(0x44, slot, i32);
+  FIELD(0x4C, text_y, F32);
+  FIELD(0x50, resting_alpha, F32);
+  FIELD(0x54, incoming_alpha, F32);
+  FIELD(0x58, close_request, i8);
+  FIELD(0x59, finished, i8);
+  FIELD(0x5A, opening, u8);
+};
+
+// The caption of a list screen: the current text and the next, which cross-fade.
+struct CaptionLineRecord : OverlayText {
+  SIZE(0x90);
+  FIELD(0x50, frames, u32);
+  FIELD(0x54, slot, i32);
+  FIELD(0x58, current_shown, i32);  // -1 hides the current caption.
+  FIELD(0x5C, incoming_shown, i32);
+  FIELD(0x64, current_alpha, F32);
+  FIELD(0x68, incoming_alpha, F32);
+  FIELD(0x6C, incoming_x, F32);
+  FIELD(0x70, caption_y, F32);
+  FIELD(0x74, kind, i16);
+  FIELD(0x76, change_request, i8);
+  FIELD(0x77, shoulders_change, i8);  // L1 and R1 ask for a change too.
+  FIELD(0x78, finished, i8);
+  FIELD(0x79, crossfading, u8);
+  FIELD(0x7C, current_table_entry, Ptr<void>);
+  FIELD(0x80, next_table_entry, Ptr<void>);
+};
+
+// The value of the caption, right-aligned beside it.
+struct CaptionValueReadoutRecord : OverlayText {
+  SIZE(0x80);
+  FIELD(0x50, frames, u32);
+  FIELD(0x54, slot, i32);
+  FIELD(0x58, current_shown, i32);
+  FIELD(0x5C, incoming_shown, i32);
+  FIELD(0x60, right_x, F32);
+  FIELD(0x68, current_alpha, F32);
+  FIELD(0x6C, incoming_alpha, F32);
+  FIELD(0x70, kind, i16);
+  FIELD(0x72, change_request, i8);
+  FIELD(0x73, finished, i8);
+  FIELD(0x74, crossfading, u8);
+};
+
+inline constexpr i32 kStatRows = 6;
+
+// Six marks, one a stat row: 1 the compared record is higher, -1 lower, 0 neither.
+struct StatCompareMarksRecord : Record {
+  SIZE(0xA0);
+  FIELD(0x00, icon, MenuSpriteRecord);
+  FIELD(0x60, frames, u32);
+  FIELD(0x64, slot, i32);
+  FIELD(0x6C, resting_id, i32);  // -1 leaves the resting set out.
+  FIELD(0x70, incoming_id, i32);
+  FIELD(0x74, first_row_y, F32);
+  FIELD(0x78, strip_u, F32);  // Where the two icons lie in the texture.
+  FIELD(0x7C, resting_alpha, F32);
+  FIELD(0x80, incoming_alpha, F32);
+  FIELD(0x84, recompute_request, i8);
+  FIELD(0x85, category, i8);
+  FIELD(0x86, resting_marks, i8[kStatRows]);
+  FIELD(0x8C, incoming_marks, i8[kStatRows]);
+  FIELD(0x92, crossfading, i8);
+  FIELD(0x93, finished, i8);
+};
+
+// What the stat marks compare against: a record of the dialog buffer, named by its id.
+struct DialogBufferEntry : Record {
+  FIELD(0x06, kinds, i8[10]);
+  FIELD(0x34, offsets, i32[10]);
+  FIELD(0x54, id, i32);
+};
+
+// The main work record of the shop's list screen, as far as its dialogs' callbacks read it.
+struct ScreenQWork : Record {
+  SIZE(0xD3540);
+  FIELD(0x33C0, dialog_args, u8[0x5C]);
+  FIELD(0x34A4, category, i32);
+  FIELD(0xD3528, signal_garage, i8);  // Not 0: a purchase closes the garage's two panels.
+  FIELD(0xD352F, traded, u8);
+};
+
+// ---- The words.
+
+GLOBAL(0x45ED20, CurrentCaptionTable, Ptr<CaptionTextBlock>[]);  // By kind.
+GLOBAL(0x45ED60, NextCaptionTable, Ptr<CaptionTextBlock>[]);
+GLOBAL(0x48F140, SelectedItemIndex, i32);
+GLOBAL(0x48F144, DialogBufferEntryA, Ptr<DialogBufferEntry>);
+GLOBAL(0x48F14C, DialogBufferEntryB, Ptr<DialogBufferEntry>);
+GLOBAL(0x4CF950, CompareJumpTable, u32[14]);
+GLOBAL(0x4D8E1C, ProfileReadoutTextY, F32);
+GLOBAL(0x4D8E20, ProfileReadoutCloseStep, F32);
+GLOBAL(0x4D8E24, ProfileReadoutOutgoingStep, F32);
+GLOBAL(0x4D8E28, ProfileReadoutIncomingStep, F32);
+GLOBAL(0x4D8E2C, ProfileReadoutRestingRightX, F32);
+GLOBAL(0x4D8E30, ProfileReadoutIncomingRightX, F32);
+GLOBAL(0x4D8E34, CaptionFadeOutStep, F32);
+GLOBAL(0x4D8E38, CaptionOutgoingStep, F32);
+GLOBAL(0x4D8E3C, CaptionIncomingStep, F32);
+GLOBAL(0x4D8E40, CaptionValueFadeOutStep, F32);
+GLOBAL(0x4D8E44, CaptionValueOutgoingStep, F32);
+GLOBAL(0x4D8E48, CaptionValueIncomingStep, F32);
+GLOBAL(0x4D8E4C, CompareMarksFadeOutStep, F32);
+GLOBAL(0x4D8E50, CompareMarksOutgoingStep, F32);
+GLOBAL(0x4D8E54, CompareMarksIncomingStep, F32);
+GLOBAL(0x4D9A78, ScreenQBufferA, Ptr<u8>);
+GLOBAL(0x4D9A7C, ScreenQBufferB, Ptr<u8>);
+GLOBAL(0x4D9A88, ScreenQWorkPointer, Ptr<ScreenQWork>);
+GLOBAL(0x4D9A90, ReadoutFormat, char[]);
+GLOBAL(0x4DA2BC, ScreenQWorkEnd, Ptr<u8>);
+GLOBAL(0x4DA2C0, ProfileValueReadoutPointer, Ptr<ProfileValueReadoutRecord>);
+GLOBAL(0x4DA2C4, CaptionLinePointer, Ptr<CaptionLineRecord>);
+GLOBAL(0x4DA2C8, CaptionValueReadoutPointer, Ptr<CaptionValueReadoutRecord>);
+GLOBAL(0x4DA2CC, StatCompareMarksPointer, Ptr<StatCompareMarksRecord>);
+GLOBAL(0x1D09450, ProfileReadoutTextBuffer, char[32]);
+GLOBAL(0x1D09470, CaptionValueTextBuffer, char[32]);
+
+}  // namespace lifted
