@@ -114,6 +114,18 @@ struct ScreenQWork : Record {
   FIELD(0xD352F, traded, u8);
 };
 
+// A modal submenu: the windows that its sub-screen opens, and what its two tasks count.
+struct ModalSubmenuRecord : Record {
+  SIZE(0xB4);
+  FIELD(0x00, windows, MenuWindowParams[2]);
+  FIELD(0xA0, task, i32);
+  FIELD(0xA4, frames, u32);
+  FIELD(0xA8, closing_frames, i32);
+  FIELD(0xB0, close_started, u8);
+  FIELD(0xB1, ended, u8);
+  FIELD(0xB2, unkB2, u8);
+};
+
 // ---- The words.
 
 GLOBAL(0x45ED20, CurrentCaptionTable, Ptr<CaptionTextBlock>[]);  // By kind.
@@ -141,6 +153,8 @@ GLOBAL(0x4D9A78, ScreenQBufferA, Ptr<u8>);
 GLOBAL(0x4D9A7C, ScreenQBufferB, Ptr<u8>);
 GLOBAL(0x4D9A88, ScreenQWorkPointer, Ptr<ScreenQWork>);
 GLOBAL(0x4D9A90, ReadoutFormat, char[]);
+GLOBAL(0x4D9A94, ModalSubmenuPtrA, Ptr<ModalSubmenuRecord>);  // 0 while none is open.
+GLOBAL(0x4D9A98, ModalSubmenuPtrB, Ptr<ModalSubmenuRecord>);
 GLOBAL(0x4DA2BC, ScreenQWorkEnd, Ptr<u8>);
 GLOBAL(0x4DA2C0, ProfileValueReadoutPointer, Ptr<ProfileValueReadoutRecord>);
 GLOBAL(0x4DA2C4, CaptionLinePointer, Ptr<CaptionLineRecord>);
