@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/elements/records.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 
@@ -126,6 +127,156 @@ struct ModalSubmenuRecord : Record {
   FIELD(0xB2, unkB2, u8);
 };
 
+// ---- Composite elements of the 2D element screens: they draw nothing, and drive the elements
+// they hold. The owner writes a close request and reads the state.
+
+inline constexpr i8 kPartOpening = 0, kPartShown = 1, kPartClosing = 2, kPartClosed = 3;
+
+// A marker with a glow above and to the left of it, whose strength the owner sets.
+struct GlowCursorElement : Menu2DElement {
+  FIELD(0x10, base, Ptr<Menu2DElement>);  // 0 once let go.
+  FIELD(0x14, glow, Ptr<Menu2DElement>);
+  FIELD(0x18, x, u16);  // In whole pixels; the owner moves it.
+  FIELD(0x1A, y, u16);
+  FIELD(0x1C, level, F32);
+  FIELD(0x20, close_request, u8);
+  FIELD(0x21, state, i8);
+};
+
+// A bar filled to value / maximum of its rectangle.
+struct GaugeBarElement : Menu2DElement {
+  FIELD(0x10, rect, Menu2DBoxRect);
+  FIELD(0x20, bar, Ptr<Menu2DElement>);
+  FIELD(0x24, maximum, i32);
+  FIELD(0x28, value, i32);
+  FIELD(0x2C, level, i32);
+  FIELD(0x30, colour_a, u32);
+  FIELD(0x34, colour_b, u32);
+  FIELD(0x38, direction, i8);  // 3: grows from the left edge.
+  FIELD(0x39, close_request, u8);
+  FIELD(0x3A, state, i8);
+};
+
+// Four corner pieces around a rectangle, pulsing on request.
+struct CornerFrameElement : Menu2DElement {
+  FIELD(0x10, corners, Ptr<Menu2DElement>[4]);
+  FIELD(0x20, x, i32);
+  FIELD(0x24, y, i32);
+  FIELD(0x28, width, i32);
+  FIELD(0x2C, height, i32);
+  FIELD(0x30, level, i32);
+  FIELD(0x34, pulse_step, i32);
+  FIELD(0x38, pulse, u8);
+  FIELD(0x39, falling, u8);
+  FIELD(0x3A, close_request, u8);
+  FIELD(0x3B, state, i8);
+};
+
+// What a header text is made from: its 24 bytes from +16 of the element.
+struct HeaderTextDescriptor : Record {
+  SIZE(24);
+  FIELD(0x00, x, i16);
+  FIELD(0x02, y, i16);
+  FIELD(0x04, text, Ptr<char>);
+  FIELD(0x08, colour, u32);
+  FIELD(0x0C, alpha, i32);
+  FIELD(0x10, depth, u32);
+  FIELD(0x14, font, u8);
+  FIELD(0x16, fade_state, i8);
+};
+
+// What a header number is made from: its 32 bytes from +16 of the element.
+struct HeaderNumberDescriptor : Record {
+  SIZE(32);
+  FIELD(0x00, x, i16);
+  FIELD(0x02, y, i16);
+  FIELD(0x04, value, i32);
+  FIELD(0x08, show_sign, u32);
+  FIELD(0x0C, width, u32);
+  FIELD(0x10, colour, u32);
+  FIELD(0x14, alpha, i32);
+  FIELD(0x18, depth, u32);
+  FIELD(0x1C, font, u8);
+  FIELD(0x1E, fade_state, i8);
+};
+
+inline constexpr i8 kGridCellMoving = 6;
+
+// A picture button of a grid: a box with a cell of a picture sheet in it.
+struct GridCellElement : Menu2DElement {
+  FIELD(0x10, window, Ptr<Menu2DBoxElement>);
+  FIELD(0x14, picture, Ptr<Menu2DElement>);
+  FIELD(0x18, level_step, i32);
+  FIELD(0x1C, position, u32);  // `x` and `y` as one word.
+  FIELD(0x1C, x, i16);
+  FIELD(0x1E, y, i16);
+  FIELD(0x20, target, u32);
+  FIELD(0x20, target_x, i16);
+  FIELD(0x22, target_y, i16);
+  FIELD(0x24, speed_x, i16);
+  FIELD(0x26, speed_y, i16);
+  FIELD(0x28, index, i8);
+  FIELD(0x29, lit, u8);
+  FIELD(0x2A, close_request, u8);
+  FIELD(0x2B, state, i8);
+};
+
+// A table of texts from the disc: rows of up to fifteen cells.
+struct CellRow : Record {
+  SIZE(64);
+  FIELD(0x00, count, u32);
+  FIELD(0x04, cells, i32[15]);  // Offsets in the file until the table is relocated.
+};
+struct CellTable : Record {
+  FIELD(0x00, format, u32);
+  FIELD(0x08, row_count, u32);
+  FIELD(0x10, rows, CellRow[]);
+};
+
+// A box that shows one cell of the table, cross-fading from the last.
+struct CellDisplayElement : Menu2DElement {
+  FIELD(0x10, window, Ptr<Menu2DBoxElement>);
+  FIELD(0x14, back, Ptr<Menu2DHeaderTextElement>);
+  FIELD(0x18, front, Ptr<Menu2DHeaderTextElement>);
+  FIELD(0x1C, buffer, Ptr<u8>);
+  FIELD(0x20, table, Ptr<CellTable>);
+  FIELD(0x24, close_request, u8);
+  FIELD(0x25, relocated, u8);
+  FIELD(0x26, loaded, u8);
+  FIELD(0x27, state, i8);
+};
+
+inline constexpr i8 kLabelledWindowDimmed = 7;
+
+// A box with a label on it.
+struct LabelledWindowElement : Menu2DElement {
+  FIELD(0x10, window, Ptr<Menu2DBoxElement>);
+  FIELD(0x14, label, Ptr<Menu2DHeaderTextElement>);
+  FIELD(0x18, close_request, u8);
+  FIELD(0x19, variant, u8);  // Not 0: highlighted.
+  FIELD(0x1A, state, i8);
+};
+
+// The red, green and blue of one palette colour, each as a text, a number and a bar.
+struct PaletteColorPanel : Menu2DElement {
+  FIELD(0x10, window, Ptr<Menu2DBoxElement>);
+  FIELD(0x14, title_bar, Ptr<Menu2DBoxElement>);
+  FIELD(0x18, title, Ptr<Menu2DHeaderTextElement>);
+  FIELD(0x1C, row_texts, Ptr<Menu2DHeaderTextElement>[3]);
+  FIELD(0x28, row_numbers, Ptr<Menu2DHeaderNumberElement>[3]);
+  FIELD(0x34, gauges, Ptr<GaugeBarElement>[3]);
+  FIELD(0x40, cursor, Ptr<GlowCursorElement>);
+  FIELD(0x44, selected_row, Ptr<i32>);
+  FIELD(0x48, palette_index, Ptr<i32>);
+  FIELD(0x4C, pulse, F32);
+  FIELD(0x50, pulse_step, F32);
+  FIELD(0x54, falling, u8);
+  FIELD(0x55, close_request, u8);
+  FIELD(0x56, state, i8);
+  FIELD(0x57, title_gone, u8);        // The title has faded out and let itself go.
+  FIELD(0x58, first_gauge_done, u8);  // The first bar has faded out and let itself go.
+};
+
 // ---- The words.
 
 GLOBAL(0x45ED20, CurrentCaptionTable, Ptr<CaptionTextBlock>[]);  // By kind.
@@ -133,7 +284,12 @@ GLOBAL(0x45ED60, NextCaptionTable, Ptr<CaptionTextBlock>[]);
 GLOBAL(0x48F140, SelectedItemIndex, i32);
 GLOBAL(0x48F144, DialogBufferEntryA, Ptr<DialogBufferEntry>);
 GLOBAL(0x48F14C, DialogBufferEntryB, Ptr<DialogBufferEntry>);
+GLOBAL(0x496E98, ColorPanelTitle, char[]);
+GLOBAL(0x496EB8, ColorPanelRowNames, char[]);  // Two bytes a row.
+GLOBAL(0x496FB8, CellDisplayLoadingText, char[]);
 GLOBAL(0x4CF950, CompareJumpTable, u32[14]);
+GLOBAL(0x4CF990, CellDisplayRect, Menu2DBoxRect);
+GLOBAL(0x4CF9A0, PaletteColorPanelLayout, Menu2DBoxRect[3]);
 GLOBAL(0x4D8E1C, ProfileReadoutTextY, F32);
 GLOBAL(0x4D8E20, ProfileReadoutCloseStep, F32);
 GLOBAL(0x4D8E24, ProfileReadoutOutgoingStep, F32);
@@ -149,6 +305,10 @@ GLOBAL(0x4D8E48, CaptionValueIncomingStep, F32);
 GLOBAL(0x4D8E4C, CompareMarksFadeOutStep, F32);
 GLOBAL(0x4D8E50, CompareMarksOutgoingStep, F32);
 GLOBAL(0x4D8E54, CompareMarksIncomingStep, F32);
+GLOBAL(0x4D8E58, GlowCursorFadeStep, F32);
+GLOBAL(0x4D8E5C, GlowCursorLevelStep, F32);
+GLOBAL(0x4D8E60, CornerFrameFadeStep, F32);
+GLOBAL(0x4D8E64, ColorPanelPulseStep, F32);
 GLOBAL(0x4D9A78, ScreenQBufferA, Ptr<u8>);
 GLOBAL(0x4D9A7C, ScreenQBufferB, Ptr<u8>);
 GLOBAL(0x4D9A88, ScreenQWorkPointer, Ptr<ScreenQWork>);

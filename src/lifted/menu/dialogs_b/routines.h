@@ -11,6 +11,16 @@ struct ProfileValueReadoutRecord;
 struct CaptionLineRecord;
 struct CaptionValueReadoutRecord;
 struct StatCompareMarksRecord;
+struct GlowCursorElement;
+struct GaugeBarElement;
+struct CornerFrameElement;
+struct GridCellElement;
+struct CellDisplayElement;
+struct LabelledWindowElement;
+struct PaletteColorPanel;
+struct Menu2DBoxRect;
+struct CellTable;
+struct Menu2DHeaderTextElement;
 
 #include "lifted/menu/dialogs_b/routines.def"
 
