@@ -151,8 +151,7 @@ void PaletteColorPanelActive::Body(Ptr<PaletteColorPanel> panel) {
         panel->pulse = 28.0f;
         panel->falling = 0;
       }
-    }
-    if (panel->falling == 0) {
+    } else {
       const F32 level = panel->pulse + panel->pulse_step;
       if (level < 128.0f) {
         panel->pulse = level;
@@ -182,7 +181,6 @@ void PaletteColorPanelClosing::Body(Ptr<PaletteColorPanel> panel) {
   const Ptr<GaugeBarElement> gauge = panel->gauges[0];
   if (panel->first_gauge_done == 0 && (!gauge || gauge->state == kPartClosed)) {
     panel->first_gauge_done = 1;
-    panel->gauges[0] = nullptr;
   }
   const Ptr<Menu2DBoxElement> window = panel->window;
   if ((window && window->box_state != kBoxClosed) || panel->first_gauge_done == 0) return;

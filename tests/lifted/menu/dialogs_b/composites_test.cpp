@@ -93,7 +93,9 @@ TEST_F(CompositesTest, AGlowCursorFromFullListsMakesOrTouchesNothing) {
 
 TEST_F(CompositesTest, AGlowCursorWithoutItsSpritesRunsWithoutThem) {
   Fill(5);
-  const std::vector<u8> low = HostBytes(Ptr<void>(0x100u), 0x100);
+  // What writes through a missing sprite would reach.
+  const u32 bottom = 0;
+  const std::vector<u8> low = HostBytes(Ptr<void>(bottom), 0x100);
   const Ptr<GlowCursorElement> cursor = CreateGlowCursorElement(39, 20, 300);
   ASSERT_TRUE(cursor);
   EXPECT_EQ(cursor->base.Load(), nullptr);
@@ -101,7 +103,7 @@ TEST_F(CompositesTest, AGlowCursorWithoutItsSpritesRunsWithoutThem) {
   cursor->close_request = 1;
   for (i32 i = 0; i < 6; ++i) UpdateGlowCursorElement(cursor);
   EXPECT_EQ(cursor->remove, 1);
-  EXPECT_TRUE(HostBytes(Ptr<void>(0x100u), 0x100) == low);
+  EXPECT_TRUE(HostBytes(Ptr<void>(bottom), 0x100) == low);
 }
 
 TEST_F(CompositesTest, TheGaugeBarFillsItsShareOfTheRectangleFromEitherEdge) {
@@ -368,8 +370,9 @@ TEST_F(CompositesTest, ThePaletteColourPanelShowsAColoursComponentsAndFollowsThe
     PaletteColorPanelActive(panel);
     pulse.push_back(HostFloat(panel->pulse));
   }
-  EXPECT_THAT(pulse, ElementsAre(38, 48, 58, 68, 78, 88, 98, 108, 118, 128, 118, 108));
-  EXPECT_FLOAT_EQ(HostFloat(cursor->level), 108);
+  // Falling at first: the first frame rests on 28 and turns.
+  EXPECT_THAT(pulse, ElementsAre(28, 38, 48, 58, 68, 78, 88, 98, 108, 118, 128, 118));
+  EXPECT_FLOAT_EQ(HostFloat(cursor->level), 118);
   *row = 2;
   Menu2DPalettePtr.Load()[16] = 0x00010203u;
   PaletteColorPanelActive(panel);
@@ -381,8 +384,20 @@ TEST_F(CompositesTest, ThePaletteColourPanelShowsAColoursComponentsAndFollowsThe
   EXPECT_EQ(panel->state, 2);
   EXPECT_EQ(cursor->close_request, 1);
   EXPECT_EQ(window->box_state, 2);
+  // The title and the first bar fade out and let themselves go before the window has closed;
+  // their records may then serve others, and the panel neither writes nor waits on them.
+  const Ptr<Menu2DHeaderTextElement> title = panel->title;
   const Ptr<GaugeBarElement> first_gauge = panel->gauges[0];
+  title->fade_state = 3;
   first_gauge->state = 3;
+  PaletteColorPanelClosing(panel);
+  EXPECT_EQ(panel->state, 2);
+  title->y = 7;
+  first_gauge->state = 0;
+  window->rect->y0 = 150.0f;
+  PaletteColorPanelClosing(panel);
+  EXPECT_EQ(title->y, 7);
+  EXPECT_FLOAT_EQ(HostFloat(bar->rect->y0), 134);
   window->box_state = 3;
   PaletteColorPanelClosing(panel);
   EXPECT_EQ(panel->state, 3);
