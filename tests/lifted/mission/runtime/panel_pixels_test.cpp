@@ -1,9 +1,11 @@
 // Drawing of the mission overlays by the software GS: the pulse texture's 8-bit source, through
-// its palette, stretched over the whole of its target; and the shaken frame buffer.
+// its palette, stretched over the whole of its target; the shaken frame buffer; and the shown
+// frame buffer drawn back over the frame.
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/game_mode.h"
+#include "lifted/records/screen.h"
 #include "lifted/records/tables.h"
 #include "lifted/render/primitives/records.h"
 #include "lifted/render/primitives/routines.h"
@@ -121,6 +123,44 @@ TEST_F(PanelPixels, TheShakenPictureMixesEachCellWithItsShiftedSelfOnlyNearAnEdg
   EXPECT_GT(mixed >> 8 & 0xFF, 0x60u);
   EXPECT_LT(mixed >> 8 & 0xFF, 0xA0u);
   EXPECT_EQ(mixed & 0xFF, 0u);
+}
+
+TEST_F(PanelPixels, TheShownBufferIsMixedHalfAndHalfIntoItsCentredRectangleOnly) {
+  ShownBuffer[0] = 1;  // the second buffer, at block 0x8C0, is the one shown
+  OddField = 1;
+  Run([&] {
+    Boot();
+    // The lines that the rectangle reads, in one upload of fewer than 32768 quadwords.
+    std::vector<u32> blue(640 * 200, 0x80FF0000);
+    Upload(NewBytes(path3::UploadRoom(blue)), 0x8C0, 10, gs::Psm::kCt32, 640, 200, blue);
+    PaintFrame();
+    PacketWriter blend(NewBytes(256));
+    blend.Registers({{Reg::kAlpha_1, gs::Alpha{.b = gs::BlendColour::kDestination,
+                                               .d = gs::BlendColour::kDestination}}});
+    Send(blend);
+    DrawFrameBufferOverlayCentred(101, 51, 0);
+    hw::GifChannel->WaitUntilIdle();
+    sceGsSyncPath(0, 0);
+  });
+
+  const Picture frame = GsPixels(0, 640, 224);
+  frame.SavePng(testing::TempDir() + "shown_buffer_overlay.png");
+  // The rectangle spans pixels 269 to 369 and field lines 99 to 123.
+  const auto half = [](u32 channel) { return channel > 0x60 && channel < 0xA0; };
+  for (const auto& [x, y] : {std::pair{270u, 100u}, {300u, 122u}}) {
+    const u32 mixed = frame.At(x, y);
+    EXPECT_TRUE(half(mixed >> 16 & 0xFF)) << std::hex << mixed;  // red and blue
+    EXPECT_EQ(mixed >> 8 & 0xFF, 0u) << std::hex << mixed;
+    EXPECT_TRUE(half(mixed & 0xFF)) << std::hex << mixed;
+  }
+  const u32 right = frame.At(360, 110);  // green and blue
+  EXPECT_EQ(right >> 16 & 0xFF, 0u) << std::hex << right;
+  EXPECT_TRUE(half(right >> 8 & 0xFF)) << std::hex << right;
+  EXPECT_TRUE(half(right & 0xFF)) << std::hex << right;
+  for (const auto& [x, y] : {std::pair{268u, 110u}, {300u, 97u}, {300u, 125u}}) {
+    EXPECT_EQ(frame.At(x, y), kRed) << x << ", " << y;
+  }
+  EXPECT_EQ(frame.At(371, 110), kGreen);
 }
 
 }  // namespace
