@@ -1,6 +1,6 @@
 // Drawing of the mission overlays by the software GS: the pulse texture's 8-bit source, through
-// its palette, stretched over the whole of its target; the shaken frame buffer; and the shown
-// frame buffer drawn back over the frame.
+// its palette, stretched over the whole of its target; the two shaken frame buffers; and the
+// shown frame buffer drawn back over the frame.
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
 #include "lifted/mission/runtime/routines.h"
@@ -73,6 +73,23 @@ class PanelPixels : public RuntimeTest {
     Send(frame);
   }
 
+  // The second shake, with every cell sampled 3 pixels on, starting again at 6 by 3.
+  Picture ShakeAgain(u8 flag) {
+    for (i32 i = 0; i < 256; ++i) RandomFloatTable[i] = 1.0f;
+    DistortionRestartBelow = 0.25f;
+    DistortionRestartX = 6.0f;
+    DistortionRestartY = 3.0f;
+    DistortionFlagB = flag;
+    Run([&] {
+      Boot();
+      PaintFrame();
+      DrawScreenDistortionB();
+      hw::GifChannel->WaitUntilIdle();
+      sceGsSyncPath(0, 0);
+    });
+    return GsPixels(0, 640, 224);
+  }
+
   const Ptr<void> buffers[2] = {NewBytes(2048), NewBytes(2048)};
 };
 
@@ -123,6 +140,27 @@ TEST_F(PanelPixels, TheShakenPictureMixesEachCellWithItsShiftedSelfOnlyNearAnEdg
   EXPECT_GT(mixed >> 8 & 0xFF, 0x60u);
   EXPECT_LT(mixed >> 8 & 0xFF, 0xA0u);
   EXPECT_EQ(mixed & 0xFF, 0u);
+}
+
+TEST_F(PanelPixels, WithoutItsFlagTheSecondShakeDrawsEachCellOverItself) {
+  // A shaking left from before is ended, not drawn.
+  Ptr<u32>(MissionScratchB).As<F32>()[0] = 6.0f;
+  Ptr<u32>(MissionScratchB).As<F32>()[1] = 3.0f;
+  const Picture still = ShakeAgain(0);
+  for (const u32 x : {100u, 316u, 318u, 319u}) EXPECT_EQ(still.At(x, 100), kRed) << x;
+  for (const u32 x : {320u, 322u, 500u}) EXPECT_EQ(still.At(x, 100), kGreen) << x;
+}
+
+TEST_F(PanelPixels, WithItsFlagTheSecondShakeMixesCellsNearAnEdgeOfColour) {
+  const Picture shaken = ShakeAgain(1);
+  shaken.SavePng(testing::TempDir() + "second_shake.png");
+  EXPECT_EQ(shaken.At(100, 100), kRed);
+  EXPECT_EQ(shaken.At(500, 100), kGreen);
+  const u32 mixed = shaken.At(318, 100);
+  EXPECT_GT(mixed >> 16 & 0xFF, 0x60u);
+  EXPECT_LT(mixed >> 16 & 0xFF, 0xA0u);
+  EXPECT_GT(mixed >> 8 & 0xFF, 0x60u);
+  EXPECT_LT(mixed >> 8 & 0xFF, 0xA0u);
 }
 
 TEST_F(PanelPixels, TheShownBufferIsMixedHalfAndHalfIntoItsCentredRectangleOnly) {
