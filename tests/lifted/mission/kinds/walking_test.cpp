@@ -140,6 +140,18 @@ TEST_F(Walking, AStateBeyondTheTablesStillKeepsThePositionRollsTheMovingBitsAndE
   EXPECT_THAT(*steps, ElementsAre(FieldsAre(entity, object), _, _));
 }
 
+TEST_F(Walking, TheStagesRunInTheirOrderAimStateEntryMovementAndTheEntitysStep) {
+  WalkingMoveCases[0] = 0x18BCB0;
+  Update(0x8010);
+  std::vector<std::string> names;
+  for (const StubCall& call : stub_calls()) {
+    names.push_back(call.pc == kEntry.pc ? "entry" : call.name);
+  }
+  // Nothing else is called, and nothing is drawn from the random sequence.
+  EXPECT_THAT(names, ElementsAre("StepEntityAim", "FireEntityWeapon", "entry", "AccelerateEntity",
+                                 "MoveObjectWithCollision", "StepMissionEntity"));
+}
+
 TEST_F(Walking, InTheHeldAimStateThePitchComesBackAndTheDirectionFollowsTheSineTable) {
   WalkingStateCases[16] = kCoast + 0x100000;  // a tail call out: this test only looks at the aim
   Stub(Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>)>(kCoast + 0x100000));
