@@ -84,7 +84,7 @@ void RunMenu2DCommand::Body(Ptr<Menu2DEditor> screen) {
   const Ptr<Menu2DElement> own_panel = screen->command_panels[command];
   const u32 block = Menu2DCommandTable[command];
   const Ptr<Menu2DGuideElement> guide = screen->guide;
-  const Ptr<Menu2DElement> messages = screen->messages;
+  const Ptr<CellDisplayElement> messages = screen->messages.Load().As<CellDisplayElement>();
   const Ptr<i32> count = &screen->edit_count;
   const Ptr<i32> pending = &screen->pending_steps;
   const Ptr<i32> colour = &screen->colour;

@@ -29,7 +29,7 @@ void Close(Ptr<Menu2DCopyTool> tool) {
 }  // namespace
 
 Ptr<Menu2DElement> OpenMenu2DCopyPanel::Body(Ptr<Menu2DGuideElement> guide,
-                                             Ptr<Menu2DElement> messages, Ptr<i32> count_word,
+                                             Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
                                              Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);
   if (!panel) return panel;

@@ -54,7 +54,7 @@ Ptr<u8> PushRow(i32 left, i32 right, i32 row, i32 target, Ptr<u8> top, Ptr<u8> l
 }  // namespace
 
 Ptr<Menu2DElement> OpenMenu2DFillPanel::Body(Ptr<Menu2DGuideElement> guide,
-                                             Ptr<Menu2DElement> messages, Ptr<i32> count_word,
+                                             Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
                                              Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view,
                                              Ptr<i32> colour_word) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);

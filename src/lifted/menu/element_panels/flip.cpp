@@ -65,7 +65,7 @@ void Finish(Ptr<Menu2DElement> panel, Ptr<Menu2DFlipTool> tool) {
 
 // Without both image buffers there is no panel: the element stays as built so far.
 Ptr<Menu2DElement> OpenMenu2DFlipPanel::Body(Ptr<Menu2DGuideElement> guide,
-                                             Ptr<Menu2DElement> messages, Ptr<i32> count_word,
+                                             Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
                                              Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);
   if (!panel) return panel;
@@ -218,8 +218,8 @@ void Menu2DFlipApplyStep::Body(Ptr<Menu2DElement> panel) {
   const u8 state = tool->state;
   if (state == kToolOpening) {
     // An arrow that could not be made counts as shown.
-    const Ptr<Menu2DGlowCursor> first = tool->arrows[0];
-    if ((!first || first->cursor_state == kCursorShown) && tool->guide->ready == 1) {
+    const Ptr<GlowCursorElement> first = tool->arrows[0];
+    if ((!first || first->state == kCursorShown) && tool->guide->ready == 1) {
       tool->state = kToolActive;
     }
   } else if (state == kToolActive) {

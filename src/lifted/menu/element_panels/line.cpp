@@ -17,7 +17,7 @@ constexpr i32 kNone = -1;
 
 // The preview is a 128 x 128 mask of list 5 laid over the view at its zoom.
 Ptr<Menu2DElement> OpenMenu2DLinePanel::Body(Ptr<Menu2DGuideElement> guide,
-                                             Ptr<Menu2DElement> messages, Ptr<i32> count_word,
+                                             Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
                                              Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view,
                                              Ptr<i32> colour_word) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);

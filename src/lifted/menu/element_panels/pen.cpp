@@ -66,7 +66,7 @@ void DrawGridOrMaskLine::Body(i32 to_grid, Ptr<Menu2DMask> mask, i32 column, i32
 }
 
 Ptr<Menu2DElement> OpenMenu2DPenPanel::Body(Ptr<Menu2DGuideElement> guide,
-                                            Ptr<Menu2DElement> messages, Ptr<i32> count_word,
+                                            Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
                                             Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view,
                                             Ptr<i32> colour_word, i32 eraser) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);

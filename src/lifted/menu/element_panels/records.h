@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/elements/records.h"
 
 namespace lifted {
@@ -42,8 +43,8 @@ GLOBAL(0x4CFCA0, Menu2DCommandTable, u32[16]);
 struct Menu2DToolPanel : Record {
   SIZE(0xF0);
   FIELD(0x00, guide, Ptr<Menu2DGuideElement>);
-  FIELD(0x04, messages, Ptr<Menu2DElement>);  // Shows the panel's texts.
-  FIELD(0x08, count_word, Ptr<i32>);          // How many edits the undo history holds.
+  FIELD(0x04, messages, Ptr<CellDisplayElement>);  // Shows the panel's texts.
+  FIELD(0x08, count_word, Ptr<i32>);               // How many edits the undo history holds.
   FIELD(0x0C, pending_word, Ptr<i32>);
   FIELD(0x10, panel, u16);  // Its number, and the row of its messages.
   FIELD(0x12, page, u16);   // The line: 1 once its start is placed.
@@ -98,9 +99,9 @@ struct Menu2DShapeTool : Menu2DToolPanel {
   FIELD(0x24, view, Ptr<Menu2DViewPanel>);
   FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview; 0 once released.
   FIELD(0x2C, command_panel, Ptr<Menu2DCommandPanel>);
-  FIELD(0x30, outline_window, Ptr<Menu2DLabelledWindow>);
-  FIELD(0x34, filled_window, Ptr<Menu2DLabelledWindow>);
-  FIELD(0x38, icon_row, Ptr<Menu2DIconRow>);
+  FIELD(0x30, outline_window, Ptr<LabelledWindowElement>);
+  FIELD(0x34, filled_window, Ptr<LabelledWindowElement>);
+  FIELD(0x38, icon_row, Ptr<CornerFrameElement>);
   FIELD(0x3C, colour_word, Ptr<i32>);
   FIELD(0x40, anchor_column, i32);  // -1 while there is no anchor.
   FIELD(0x44, anchor_row, i32);
@@ -133,7 +134,7 @@ struct Menu2DFlipTool : Menu2DToolPanel {
   FIELD(0x3C, bottom, i32);
   FIELD(0x40, view, Ptr<Menu2DViewPanel>);
   FIELD(0x44, mask, Ptr<Menu2DElement>);             // 0 once the panel has closed.
-  FIELD(0x48, arrows, Ptr<Menu2DGlowCursor>[4]);     // Up, down, left, right.
+  FIELD(0x48, arrows, Ptr<GlowCursorElement>[4]);    // Up, down, left, right.
   FIELD(0x58, open_copy, Ptr<Menu2DImageRecord>);    // The image at the opening.
   FIELD(0x5C, select_copy, Ptr<Menu2DImageRecord>);  // The image when the rectangle was fixed.
   FIELD(0x60, pulse, F32);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_panels/records.h"
 #include "lifted/menu/elements/routines.h"
 

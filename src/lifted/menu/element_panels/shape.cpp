@@ -47,11 +47,11 @@ void ReleaseIconRow(Ptr<Menu2DShapeTool> tool) {
 // The choice windows open one after the other; each gets its own copy of its place.
 void OpenWindows(Ptr<Menu2DShapeTool> tool) {
   const bool filled = tool->filled != 0;
-  Local<Quadword> outline_place;
+  Local<Menu2DBoxRect> outline_place;
   MoveQuad(outline_place, Menu2DChoiceWindowBlocks[0]);
   tool->outline_window = CreateLabelledWindow(0, outline_place, 1, 8, 5, WindowText(tool->panel, 0),
                                               0, filled ? 0 : 1);
-  Local<Quadword> filled_place;
+  Local<Menu2DBoxRect> filled_place;
   MoveQuad(filled_place, Menu2DChoiceWindowBlocks[1]);
   tool->filled_window =
       CreateLabelledWindow(0, filled_place, 1, 8, 5, WindowText(tool->panel, 1), 0, filled ? 1 : 0);
@@ -62,7 +62,7 @@ void OpenWindows(Ptr<Menu2DShapeTool> tool) {
 }  // namespace
 
 Ptr<Menu2DElement> OpenMenu2DShapePanel::Body(Ptr<Menu2DGuideElement> guide,
-                                              Ptr<Menu2DElement> messages, Ptr<i32> count_word,
+                                              Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
                                               Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view,
                                               Ptr<i32> colour_word, Ptr<Menu2DElement> panel,
                                               i32 ellipse) {
@@ -105,13 +105,13 @@ void Menu2DShapeStyleStep::Body(Ptr<Menu2DElement> panel) {
   if (state == kToolOpening) {
     if (tool->command_panel->motion_state == kMoving) return;
     if (!tool->outline_window) return OpenWindows(tool);
-    if (tool->outline_window->open != 1) return;
+    if (tool->outline_window->state != 1) return;
     if (!tool->icon_row) {
       tool->icon_row = CreateCornerFrameElement(16, 56, 312, 152, 0);
       ShowCellEntry(tool->messages, tool->panel, tool->filled + 1);
       return;
     }
-    if (tool->icon_row->shown == 1) tool->state = kToolActive;
+    if (tool->icon_row->state == 1) tool->state = kToolActive;
     tool->page = kChoosing;
     return;
   }
@@ -143,8 +143,8 @@ void Menu2DShapeStyleStep::Body(Ptr<Menu2DElement> panel) {
     tool->close_request = 1;
     return;
   }
-  if (tool->outline_window) tool->outline_window->highlight = tool->filled == 0 ? 1 : 0;
-  if (tool->filled_window) tool->filled_window->highlight = tool->filled == 1 ? 1 : 0;
+  if (tool->outline_window) tool->outline_window->variant = tool->filled == 0 ? 1 : 0;
+  if (tool->filled_window) tool->filled_window->variant = tool->filled == 1 ? 1 : 0;
   if (tool->filled != before) ShowCellEntry(tool->messages, tool->panel, tool->filled + 1);
 }
 

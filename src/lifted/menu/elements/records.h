@@ -78,8 +78,8 @@ struct Menu2DRect : Record {
   FIELD(0x18, colour, u32);  // The left colour of a gradient.
   FIELD(0x18, colour_blue, u8);
   FIELD(0x19, colour_green, u8);
-  FIELD(0x1A, colour_red, i16);  // With whatever stands above the red byte.
-  FIELD(0x1C, colour2, u32);     // The right colour of a gradient.
+  FIELD(0x1A, colour_red, i16);     // With whatever stands above the red byte.
+  FIELD(0x1C, second_colour, u32);  // The right colour of a gradient.
   FIELD(0x20, depth, u32);
   FIELD(0x00, words, u64[6]);
 };
@@ -122,7 +122,12 @@ struct Menu2DHeaderNumber : Record {
 
 // A line of header text (kind 2); its 24 bytes of descriptor lie from +16.
 struct Menu2DHeaderTextElement : Menu2DElement {
+  FIELD(0x10, x, i16);  // In whole pixels.
+  FIELD(0x12, y, i16);
+  FIELD(0x14, text, Ptr<char>);
+  FIELD(0x18, colour, u32);
   FIELD(0x1C, alpha, i32);
+  FIELD(0x20, depth, u32);
   FIELD(0x24, font, u8);
   FIELD(0x25, close_request, u8);  // Set by a screen: fade out and go.
   FIELD(0x26, fade_state, i8);
@@ -130,6 +135,7 @@ struct Menu2DHeaderTextElement : Menu2DElement {
 
 // A number in header digits (kind 3); its 32 bytes of descriptor lie from +16.
 struct Menu2DHeaderNumberElement : Menu2DElement {
+  FIELD(0x14, value, i32);
   FIELD(0x24, alpha, i32);
   FIELD(0x2C, font, u8);
   FIELD(0x2D, close_request, u8);
@@ -246,27 +252,6 @@ struct Menu2DImageRecord : Record {
   SIZE(0x4420);
   FIELD(0x0020, pixels, u8[kMenu2DImageSide * kMenu2DImageSide]);
   FIELD(0x4020, palette, u32[kMenu2DPaletteColours]);
-};
-
-// ---- A glowing cursor or arrow: it fades in, glows at the level its owner gives it, and fades out
-// and goes when asked.
-struct Menu2DGlowCursor : Menu2DElement {
-  FIELD(0x1C, level, F32);
-  FIELD(0x20, close_request, u8);
-  FIELD(0x21, cursor_state, i8);  // 0 fading in, 1 shown, 2 fading out.
-};
-
-// A row of button icons under a panel.
-struct Menu2DIconRow : Menu2DElement {
-  FIELD(0x3A, close_request, u8);
-  FIELD(0x3B, shown, u8);
-};
-
-// A window with a line of text, as its owner drives it.
-struct Menu2DLabelledWindow : Menu2DElement {
-  FIELD(0x18, close_request, u8);
-  FIELD(0x19, highlight, u8);
-  FIELD(0x1A, open, u8);  // 1 once the window has finished opening.
 };
 
 // ---- The editor's guide bar and view, as its panels use them.

@@ -99,7 +99,7 @@ void DrawMenu2DGradientRect::Body(Ptr<void> payload) {
   const Ptr<Quadword> left = colours;
   const Ptr<Quadword> right_colour = colours + 1;
   StoreQuad(left, SplitColour(rect->colour, alpha));
-  StoreQuad(right_colour, SplitColour(rect->colour2, alpha));
+  StoreQuad(right_colour, SplitColour(rect->second_colour, alpha));
   PacketWriter packet(CurrentBuffer());
   packet.Gif(PackedTag(
       4, kColourAndPosition,

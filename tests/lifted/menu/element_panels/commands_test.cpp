@@ -58,7 +58,7 @@ TEST_F(EditorCommands, EachCommandRunsItsBlockThenItsSound) {
     screen->editor_state = 2;
     return 1;
   });
-  Stub(OpenMenu2DPenPanel, [&](Ptr<Menu2DGuideElement>, Ptr<Menu2DElement>, Ptr<i32>, Ptr<i32>,
+  Stub(OpenMenu2DPenPanel, [&](Ptr<Menu2DGuideElement>, Ptr<CellDisplayElement>, Ptr<i32>, Ptr<i32>,
                                Ptr<Menu2DViewPanel>, Ptr<i32>, i32) { return opened; });
   for (const Case& c : cases) {
     ForgetStubCalls();

@@ -48,7 +48,7 @@ class CopyPanel : public GameTest {
   Ptr<u8> buffer = New<u8>(128 * 128);
   Ptr<Menu2DElement> mask = New<Menu2DElement>();
   Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
-  Ptr<Menu2DElement> messages = New<Menu2DElement>();
+  Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
   Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
@@ -57,7 +57,7 @@ class CopyPanel : public GameTest {
   const Calls<Ptr<Menu2DMask>, i32, i32, i32, i32>* outlines;
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
   const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
-  const Calls<Ptr<Menu2DElement>, i32, i32>* shown;
+  const Calls<Ptr<CellDisplayElement>, i32, i32>* shown;
   const Calls<i32, i32>* sounds;
 };
 

@@ -77,7 +77,7 @@ class FillPanel : public GameTest {
   Ptr<Menu2DImageRecord> image = New<Menu2DImageRecord>();
   Ptr<u8> scratch = New<u8>(kStackBytes + 64);
   Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
-  Ptr<Menu2DElement> messages_record = New<Menu2DElement>();
+  Ptr<CellDisplayElement> messages_record = New<CellDisplayElement>();
   Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
@@ -86,7 +86,7 @@ class FillPanel : public GameTest {
   Ptr<Menu2DFillTool> tool;
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
   const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
-  const Calls<Ptr<Menu2DElement>, i32, i32>* messages;
+  const Calls<Ptr<CellDisplayElement>, i32, i32>* messages;
   const Calls<i32, i32>* sounds;
   std::vector<std::pair<i32, i32>> outside;
 };

@@ -38,8 +38,8 @@ class FlipPanel : public GameTest {
     Stub(ShowCellEntry);
     sounds = &Stub(PlaySoundEffect);
     arrows = &Stub(CreateGlowCursorElement, [this](i32, i32, i32) {
-      const Ptr<Menu2DGlowCursor> arrow = New<Menu2DGlowCursor>();
-      arrow->cursor_state = 1;
+      const Ptr<GlowCursorElement> arrow = New<GlowCursorElement>();
+      arrow->state = 1;
       made_arrows.push_back(arrow);
       return arrow;
     });
@@ -70,20 +70,20 @@ class FlipPanel : public GameTest {
   Ptr<Menu2DImageRecord> select_copy = New<Menu2DImageRecord>();
   Ptr<Menu2DElement> mask = New<Menu2DElement>();
   Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
-  Ptr<Menu2DElement> messages = New<Menu2DElement>();
+  Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
   Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
   Ptr<Menu2DElement> panel;
   Ptr<Menu2DFlipTool> tool;
-  std::vector<Ptr<Menu2DGlowCursor>> made_arrows;
+  std::vector<Ptr<GlowCursorElement>> made_arrows;
   std::vector<Ptr<Menu2DImageRecord>> snapshot_of;
   const Calls<Ptr<Menu2DMask>, i32, i32, i32, i32>* outlines;
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
   const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
   const Calls<i32, i32>* sounds;
   const Calls<i32, i32, i32>* arrows;
-  const Calls<Ptr<Menu2DGlowCursor>, F32>* levels;
+  const Calls<Ptr<GlowCursorElement>, F32>* levels;
 };
 
 TEST_F(FlipPanel, AMirrorTradesRowsOrColumnsOfTheRectangleAndLeavesAnOddMiddle) {

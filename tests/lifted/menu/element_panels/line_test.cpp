@@ -88,7 +88,7 @@ class LinePanel : public GameTest {
   std::vector<i32> fill_values;
   Ptr<Menu2DElement> mask_element;
   Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
-  Ptr<Menu2DElement> messages = New<Menu2DElement>();
+  Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
   Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
@@ -97,7 +97,7 @@ class LinePanel : public GameTest {
   const Calls<Ptr<u8>, i32>* fills;
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
   const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
-  const Calls<Ptr<Menu2DElement>, i32, i32>* messages_shown;
+  const Calls<Ptr<CellDisplayElement>, i32, i32>* messages_shown;
   const Calls<i32, i32>* sounds;
 };
 

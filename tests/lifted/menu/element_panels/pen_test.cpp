@@ -96,7 +96,7 @@ class PenPanel : public GameTest {
   std::vector<u8> pixels;
   std::vector<Cell> painted;
   Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
-  Ptr<Menu2DElement> messages = New<Menu2DElement>();
+  Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
   Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();

@@ -25,7 +25,7 @@ class ShapePanel : public GameTest {
          [this](u32, Ptr<u8>, Ptr<void>, i32, i32, i32, i32, i32, i32) { return mask; });
     windows =
         &Stub(CreateLabelledWindow, [this](i32, Ptr<void>, i32, i32, i32, Ptr<char>, i32, i32) {
-          made_windows.push_back(New<Menu2DLabelledWindow>());
+          made_windows.push_back(New<LabelledWindowElement>());
           return made_windows.back();
         });
     Stub(ShowLabelledWindow);
@@ -58,23 +58,23 @@ class ShapePanel : public GameTest {
   }
 
   Ptr<Menu2DElement> mask = New<Menu2DElement>();
-  Ptr<Menu2DIconRow> icon_row = New<Menu2DIconRow>();
+  Ptr<CornerFrameElement> icon_row = New<CornerFrameElement>();
   Ptr<Menu2DElement> command = New<Menu2DCommandPanel>();
   Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
-  Ptr<Menu2DElement> messages = New<Menu2DElement>();
+  Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
   Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
   Ptr<i32> colour = New<i32>();
   Ptr<Menu2DElement> panel;
   Ptr<Menu2DShapeTool> tool;
-  std::vector<Ptr<Menu2DLabelledWindow>> made_windows;
+  std::vector<Ptr<LabelledWindowElement>> made_windows;
   std::vector<Cell> bits;
-  const Calls<i32, Ptr<void>, i32, i32, i32, Ptr<char>, i32, i32>* windows;
+  const Calls<i32, Ptr<Menu2DBoxRect>, i32, i32, i32, Ptr<char>, i32, i32>* windows;
   const Calls<Ptr<u8>, i32>* fills;
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
   const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
-  const Calls<Ptr<Menu2DElement>, i32, i32>* shown;
+  const Calls<Ptr<CellDisplayElement>, i32, i32>* shown;
   const Calls<i32, i32>* sounds;
 };
 
@@ -114,17 +114,17 @@ TEST_F(ShapePanel, TheStyleIsChosenInTwoWindowsThenTheBoxIsPaintedFromItsPreview
   EXPECT_EQ(std::get<5>((*windows)[1]), Ptr<char>(0x496F98));
   EXPECT_EQ(std::get<7>((*windows)[0]), 1);  // Outline is the style to begin with.
   Frame();                                   // Not open yet.
-  made_windows[0]->open = 1;
+  made_windows[0]->state = 1;
   Frame();
   EXPECT_THAT(shown->back(), FieldsAre(messages, 9, 1));
-  icon_row->shown = 1;
+  icon_row->state = 1;
   Frame();
   EXPECT_EQ(tool->state, kToolActive);
 
   Frame({0, 0}, kMenu2DHeldDown);
   EXPECT_EQ(tool->filled, 1);
-  EXPECT_EQ(made_windows[1]->highlight, 1);
-  EXPECT_EQ(made_windows[0]->highlight, 0);
+  EXPECT_EQ(made_windows[1]->variant, 1);
+  EXPECT_EQ(made_windows[0]->variant, 0);
   EXPECT_THAT(shown->back(), FieldsAre(messages, 9, 2));
   Frame({0, 0}, kMenu2DHeldCross);
   EXPECT_EQ(panel->update.Load().pc, Menu2DShapeDrawStep.pc);
@@ -151,8 +151,8 @@ TEST_F(ShapePanel, TheStyleIsChosenInTwoWindowsThenTheBoxIsPaintedFromItsPreview
 TEST_F(ShapePanel, CircleInTheStyleChoiceClosesEverything) {
   Open(0);
   tool->state = kToolActive;
-  tool->outline_window = New<Menu2DLabelledWindow>();
-  tool->filled_window = New<Menu2DLabelledWindow>();
+  tool->outline_window = New<LabelledWindowElement>();
+  tool->filled_window = New<LabelledWindowElement>();
   tool->icon_row = icon_row;
   Frame({0, 0}, kMenu2DHeldCircle);
   EXPECT_EQ(tool->close_request, 1);

@@ -130,7 +130,7 @@ TEST_F(Menu2DDrawers, AGradientRectangleIsAStripOverWholePixelsFromTheLeftColour
   rect->gradient = 1;
   rect->alpha = 0x80;  // Blends all the same.
   rect->colour = 0x102030;
-  rect->colour2 = 0x405060;
+  rect->second_colour = 0x405060;
   rect->depth = 3;
   DrawMenu2DElements(element, 1);
 
