@@ -152,5 +152,18 @@ TEST_F(LinePanel, CircleFirstDropsTheStartThenCloses) {
   EXPECT_THAT(*fills, IsEmpty());
 }
 
+TEST_F(LinePanel, WithoutAPreviewMaskNothingIsPreviewedOrPainted) {
+  Stub(CreateMenu2DMaskElement);  // The list is full.
+  const auto& clears = Stub(ClearMaskBitmap);
+  panel = OpenMenu2DLinePanel(guide, messages, count, pending, view, colour);
+  ToolOf<Menu2DLineTool>(panel)->state = kToolActive;
+  Frame({10, 10}, kMenu2DHeldCross);
+  Frame({14, 12});
+  Frame({14, 12}, kMenu2DHeldCross);
+  EXPECT_THAT(clears, IsEmpty());
+  EXPECT_THAT(*fills, IsEmpty());
+  EXPECT_THAT(*snapshots, ElementsAre(FieldsAre(count, pending)));
+}
+
 }  // namespace
 }  // namespace lifted
