@@ -77,6 +77,8 @@ inline constexpr u32 kMenu2DHeaderNumberBytes = 32;
 
 // A line of header text (kind 2); its 24 bytes of descriptor lie from +16.
 struct Menu2DHeaderTextElement : Menu2DElement {
+  FIELD(0x10, x, i16);
+  FIELD(0x12, y, i16);
   FIELD(0x1C, alpha, i32);
   FIELD(0x24, font, u8);
   FIELD(0x25, close_request, u8);  // Set by a screen: fade out and go.
