@@ -288,12 +288,26 @@ GLOBAL(0x497798, TwoChoiceCancelQuestion, char[]);
 GLOBAL(0x4977B8, TwoChoiceSecondQuestions, char[]);  // For byte A 0, then 32 bytes on for not 0.
 GLOBAL(0x4977F8, TextEntryModeMessage, char[]);
 GLOBAL(0x497818, TwoChoiceModeQuestion, char[]);
+GLOBAL(0x497920, OptionRow0Title, char[]);
+GLOBAL(0x497960, OptionRow1Title, char[]);
+GLOBAL(0x497980, OptionRow0Value0, char[]);
+GLOBAL(0x4979A0, OptionRow0Value1, char[]);
+GLOBAL(0x497A00, OptionRow1Value0, char[]);
+GLOBAL(0x497A04, OptionRow1Value1, char[]);
+GLOBAL(0x497A20, OptionMessageLine0, char[]);
+GLOBAL(0x497A40, OptionMessageLine1, char[]);
+GLOBAL(0x497A80, OptionLeaveQuestion, char[]);
+// -1 for each of the machine view's slots that has nothing to draw.
+GLOBAL(0x497B70, MachineViewSlotWords, i32[15]);
 GLOBAL(0x4CFD20, TwoChoiceQuestionLayout, Menu2DDialogLayout);
 GLOBAL(0x4CFE70, EntryFieldLayouts, Menu2DBoxRect[2]);
 GLOBAL(0x4CFE90, TwoChoiceItemRect, Menu2DBoxRect);
 GLOBAL(0x4CFEA0, FieldChooserItemRects, Menu2DBoxRect[2]);
 GLOBAL(0x4CFEC0, TextEntryFrameRect, Menu2DBoxRect);
 GLOBAL(0x4CFED0, TextEntryMessageLayout, Menu2DDialogLayout);
+// The background window, the row titles, one unused, the values and the opening message.
+GLOBAL(0x4CFEE0, OptionScreenLayout, Menu2DBoxRect[5]);
+GLOBAL(0x4CFF30, OptionQuestionLayout, Menu2DDialogLayout);
 GLOBAL(0x4D9AD4, SubmenuWorkPointer, Ptr<SubmenuWork>);  // 0 once the submenu has ended.
 GLOBAL(0x4D9AD8, SubmenuCloseRequest, i32);
 GLOBAL(0x4D9ADC, SubmenuUnk4D9ADC, u8);
