@@ -4,6 +4,8 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/menu/elements/records.h"
+#include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/records.h"
 
 namespace lifted {
 
@@ -276,6 +278,26 @@ struct SubmenuWork : Record {
 };
 
 inline constexpr i32 kSubmenuWorkArea = 9;
+
+// ---- The two-choice screen: four windows, two labels and a list, run as a screen task pair.
+
+struct Menu2DScreenRecord : Record {
+  SIZE(0x1F9);
+  FIELD(0x000, windows, MenuWindowParams[4]);
+  FIELD(0x140, first_label, MenuLabelParams);
+  FIELD(0x170, second_label, MenuLabelParams);
+  FIELD(0x1A0, list, MenuListParams);
+  FIELD(0x1E8, task, i32);
+  FIELD(0x1EC, steps, u32);
+  FIELD(0x1F0, closing_frames, i32);
+  FIELD(0x1F4, decided, u8);
+  FIELD(0x1F5, second_closes, u8);     // The second decision closes the submenu.
+  FIELD(0x1F6, first_keeps_page, u8);  // 2: the first decision leaves the pages alone.
+  FIELD(0x1F7, second_leaves, u8);     // 2: the second decision asks the pages to leave.
+  FIELD(0x1F8, finished, u8);
+};
+
+GLOBAL(0x1D09890, Menu2DChoiceScreen, Menu2DScreenRecord);
 
 // ---- What the game's executable brings: layouts, texts and templates.
 
