@@ -169,17 +169,71 @@ inline constexpr i8 kChooserDone = 3;
 
 // ---- The character picker: grids of character boxes under one cursor, and an end key.
 
+// A framed box with one two-byte character, or with a picture in its wide variant.
+struct Menu2DCharBox : Menu2DElement {
+  FIELD(0x10, frame, Ptr<Menu2DBoxElement>);
+  FIELD(0x14, text, Ptr<Menu2DHeaderTextElement>);
+  FIELD(0x18, picture, Ptr<Menu2DPictureElement>);
+  FIELD(0x1C, character, char[3]);  // The two bytes and a NUL.
+  FIELD(0x20, x, i32);
+  FIELD(0x24, y, i32);
+  FIELD(0x28, variant, i8);  // Not 0: the picture box.
+  FIELD(0x29, close_request, u8);
+  FIELD(0x2A, highlight, u8);
+  FIELD(0x2B, state, i8);
+};
+
+inline constexpr i8 kCharBoxOpening = 0;
+inline constexpr i8 kCharBoxShown = 1;
+inline constexpr i8 kCharBoxClosing = 2;
+inline constexpr i8 kCharBoxClosed = 3;
+
+inline constexpr i32 kGridBoxes = 48;
+
+// A block of character boxes 36 units apart that covers a window of the picker's cursor.
+struct Menu2DCharGrid : Menu2DElement {
+  FIELD(0x10, boxes, Ptr<Menu2DCharBox>[kGridBoxes]);  // Row by row.
+  FIELD(0xD0, highlighted, Ptr<Menu2DCharBox>);
+  FIELD(0xD4, column_origin, i16);
+  FIELD(0xD6, row_origin, i16);
+  FIELD(0xD8, column_limit, i16);
+  FIELD(0xDA, row_limit, i16);
+  FIELD(0xDC, cursor_column, Ptr<i16>);
+  FIELD(0xE0, cursor_row, Ptr<i16>);
+  FIELD(0xE4, columns, i16);
+  FIELD(0xE6, rows, i16);
+  FIELD(0xE8, last_column, i16);
+  FIELD(0xEA, last_row, i16);
+  FIELD(0xEC, target, u32);  // `target_x` and `target_y` as one.
+  FIELD(0xEC, target_x, i16);
+  FIELD(0xEE, target_y, i16);
+  FIELD(0xF0, position, u32);  // `x` and `y` as one.
+  FIELD(0xF0, x, i16);
+  FIELD(0xF2, y, i16);
+  FIELD(0xF4, step_x, i16);
+  FIELD(0xF6, step_y, i16);
+  FIELD(0xF8, count, i8);
+  FIELD(0xF9, close_request, i8);
+  FIELD(0xFA, state, i8);
+};
+
+inline constexpr i8 kGridAppearing = 0;
+inline constexpr i8 kGridShown = 1;
+inline constexpr i8 kGridClosing = 2;
+inline constexpr i8 kGridClosed = 3;
+inline constexpr i8 kGridSliding = 6;
+
 inline constexpr i32 kPickerGrids = 12;
 
 struct Menu2DCharPicker : Menu2DElement {
-  FIELD(0x10, grids, Ptr<Menu2DElement>[kPickerGrids]);
+  FIELD(0x10, grids, Ptr<Menu2DCharGrid>[kPickerGrids]);
   FIELD(0x40, unk40, u32[9]);
-  FIELD(0x64, end_key, Ptr<Menu2DElement>);
+  FIELD(0x64, end_key, Ptr<Menu2DCharBox>);
   FIELD(0x68, field, Ptr<Menu2DEntryField>);
   FIELD(0x6C, guide, Ptr<Menu2DButtonGuide>);  // Kept, never read.
   FIELD(0x70, unk70, u32);
   FIELD(0x74, unk74, u32);
-  FIELD(0x78, question, Ptr<Menu2DElement>);
+  FIELD(0x78, question, Ptr<Menu2DChoiceBox>);
   FIELD(0x7C, slot, Ptr<i8>);
   FIELD(0x80, layout_byte, Ptr<i8>);
   FIELD(0x84, text, Ptr<char>);
@@ -303,6 +357,7 @@ GLOBAL(0x1D09890, Menu2DChoiceScreen, Menu2DScreenRecord);
 
 // 28 bytes of a picture's descriptor: the cursor of an entry field.
 GLOBAL(0x4976B8, EntryFieldCursorSource, u8[28]);
+GLOBAL(0x4976D8, CharBoxPictureSource, u8[28]);  // The end key's picture.
 GLOBAL(0x4976F8, FirstStringCaption, char[]);
 GLOBAL(0x497718, SecondStringCaption, char[]);
 GLOBAL(0x497758, TwoChoiceItemTexts, char[]);  // Two texts, 32 bytes apart.
@@ -321,6 +376,17 @@ GLOBAL(0x497A40, OptionMessageLine1, char[]);
 GLOBAL(0x497A80, OptionLeaveQuestion, char[]);
 // -1 for each of the machine view's slots that has nothing to draw.
 GLOBAL(0x497B70, MachineViewSlotWords, i32[15]);
+// The keyboards' character tables: two bytes a box, row by row.
+GLOBAL(0x4CFD30, PickerKeys0, char[]);
+GLOBAL(0x4CFD48, PickerKeys1, char[]);
+GLOBAL(0x4CFD60, PickerKeys4, char[]);
+GLOBAL(0x4CFD78, PickerKeys6, char[]);
+GLOBAL(0x4CFD98, PickerKeys7, char[]);
+GLOBAL(0x4CFDB8, PickerKeys9, char[]);
+GLOBAL(0x4CFDC8, PickerWideKeys0, char[]);
+GLOBAL(0x4CFE00, PickerWideKeys1, char[]);
+GLOBAL(0x4CFE38, PickerWideKeys2, char[]);
+GLOBAL(0x4CFE58, PickerWideKeys3, char[]);
 GLOBAL(0x4CFD20, TwoChoiceQuestionLayout, Menu2DDialogLayout);
 GLOBAL(0x4CFE70, EntryFieldLayouts, Menu2DBoxRect[2]);
 GLOBAL(0x4CFE90, TwoChoiceItemRect, Menu2DBoxRect);
@@ -330,6 +396,8 @@ GLOBAL(0x4CFED0, TextEntryMessageLayout, Menu2DDialogLayout);
 // The background window, the row titles, one unused, the values and the opening message.
 GLOBAL(0x4CFEE0, OptionScreenLayout, Menu2DBoxRect[5]);
 GLOBAL(0x4CFF30, OptionQuestionLayout, Menu2DDialogLayout);
+GLOBAL(0x4D9AE0, PickerKeys10, char[]);
+GLOBAL(0x4D9AE8, PickerEndKeyCode, u8[2]);
 GLOBAL(0x4D9AD4, SubmenuWorkPointer, Ptr<SubmenuWork>);  // 0 once the submenu has ended.
 GLOBAL(0x4D9AD8, SubmenuCloseRequest, i32);
 GLOBAL(0x4D9ADC, SubmenuUnk4D9ADC, u8);

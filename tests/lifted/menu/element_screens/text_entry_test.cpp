@@ -47,6 +47,10 @@ class TextEntryScreen : public ScreensTest {
         Hold({});
       }
     });
+    Stub(RequestMenuModelFade);
+  }
+
+  void UsePickerStandIn() {
     // The character picker enters two characters once it is given input, and finishes,
     // keeping the text.
     Stub(CreateMenu2DCharPicker,
@@ -72,7 +76,6 @@ class TextEntryScreen : public ScreensTest {
       picker->close_request = 1;
       picker->state = kPickerClosed;
     });
-    Stub(RequestMenuModelFade);
   }
 
   Ptr<u8> work = New<u8>(0x40000);
@@ -82,6 +85,7 @@ class TextEntryScreen : public ScreensTest {
 };
 
 TEST_F(TextEntryScreen, FramesRunUntilTheEditedProfileTextIsWrittenBackAndTheScreenEnds) {
+  UsePickerStandIn();
   EXPECT_EQ(Menu2DScreenLoop(1, profile_text, record_text, 48), 0);
   EXPECT_EQ(HostString(profile_text), "GORVAB");
   EXPECT_EQ(HostString(record_text), "BRINE");
@@ -100,6 +104,45 @@ TEST_F(TextEntryScreen, FramesRunUntilTheEditedProfileTextIsWrittenBackAndTheScr
   // The frame that raised the exit flag was drawn in full.
   EXPECT_THAT(std::vector<std::string>(names.end() - 2, names.end()),
               ElementsAre("sceGsSyncPath", "FlushCache"));
+}
+
+// A player who presses what the screen asks for: cross on the message and on the panel, then
+// cross on the first key of the keyboard, start, and cross for the first answer.
+class TextEntryWithPicker : public TextEntryScreen {
+ public:
+  TextEntryWithPicker() {
+    PlantString(PickerKeys0, "\x82\x60\x82\x61\x82\x62\x82\x63\x82\x64\x82\x65");
+    Stub(Menu2DReadInput, [this] {
+      ++frame;
+      const Ptr<Menu2DTextEntry> entry = Menu2DListBase[0].Load().As<Menu2DTextEntry>();
+      i32 button = -1;
+      if (entry->page == 1 || entry->step == kEntryMessage) {
+        button = kCross;
+      } else if (const Ptr<Menu2DCharPicker> picker = entry->picker) {
+        if (picker->state == kPickerQuestion) button = kCross;
+        if (picker->state == kPickerEntry) button = *picker->changed == 0 ? kCross : 14;  // start
+      }
+      if (button < 0 || pressed_last) {
+        Hold({});
+        pressed_last = false;
+      } else {
+        Hold({button});
+        pressed_last = true;
+      }
+      ASSERT_LT(frame, 400);
+    });
+  }
+
+  bool pressed_last = false;
+};
+
+TEST_F(TextEntryWithPicker, TheKeyboardEntersACharacterAndTheConfirmedTextGoesToTheProfile) {
+  EXPECT_EQ(Menu2DScreenLoop(1, profile_text, record_text, 48), 0);
+  EXPECT_EQ(HostString(profile_text), "GORV\x82\x60");
+  EXPECT_EQ(HostString(record_text), "BRINE");
+  // The message, the panel's cross, the character, the question and its answer.
+  EXPECT_THAT(sounds, ElementsAre(1017, 1002, 1006, 1017, 1002));
+  EXPECT_EQ(Menu2DListBase[0].Load().As<Menu2DTextEntry>()->exit, 1);
 }
 
 TEST_F(TextEntryScreen, ABuiltEntryCopiesBothStringsAndStartsOnItsPage) {
