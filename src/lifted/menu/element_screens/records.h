@@ -318,6 +318,23 @@ struct Menu2DOptionScreen : Menu2DElement {
   FIELD(0x43, first_message, i8);
 };
 
+// ---- The finish-confirmation panel of the 2D element editor: one or two questions.
+
+struct Menu2DFinishConfirm : Menu2DElement {
+  FIELD(0x10, prompt, Ptr<Menu2DElement>);
+  FIELD(0x14, texts, Ptr<void>);    // The editor's help text record.
+  FIELD(0x18, deciding, Ptr<i32>);  // Not 0: a second question; 1 or more: prompt 5 on a cancel.
+  FIELD(0x1C, kept, Ptr<i32>);
+  FIELD(0x20, panel_kind, i16);  // 100: what the editor takes it for.
+  FIELD(0x22, counter, i16);     // 3 once the editor is to be left.
+  FIELD(0x24, state, i8);
+  FIELD(0x25, done, u8);
+  FIELD(0x26, unk26, u8[3]);
+  FIELD(0x34, box, Ptr<Menu2DDialogWindow>);
+  FIELD(0x38, destination, Ptr<Menu2DImageRecord>);
+  FIELD(0x3C, choice, i8);
+};
+
 // ---- The submenu's work record, in the menu work area.
 
 struct SubmenuWork : Record {
@@ -387,6 +404,7 @@ GLOBAL(0x4CFDC8, PickerWideKeys0, char[]);
 GLOBAL(0x4CFE00, PickerWideKeys1, char[]);
 GLOBAL(0x4CFE38, PickerWideKeys2, char[]);
 GLOBAL(0x4CFE58, PickerWideKeys3, char[]);
+GLOBAL(0x4CFD00, FinishQuestionLayout, Menu2DDialogLayout);
 GLOBAL(0x4CFD20, TwoChoiceQuestionLayout, Menu2DDialogLayout);
 GLOBAL(0x4CFE70, EntryFieldLayouts, Menu2DBoxRect[2]);
 GLOBAL(0x4CFE90, TwoChoiceItemRect, Menu2DBoxRect);
