@@ -335,6 +335,28 @@ struct Menu2DFinishConfirm : Menu2DElement {
   FIELD(0x3C, choice, i8);
 };
 
+// ---- The menu model's node tree, as the pose builder walks it. Offsets are from the model data.
+
+struct MenuModelNode : Record {
+  FIELD(0x04, posed, u16);  // 0xFFFF: the node takes its parent's matrix.
+  FIELD(0x30, motion, i32);
+  FIELD(0x38, first_child, i32);  // 0: none.
+  FIELD(0x3C, next_sibling, i32);
+};
+
+inline constexpr u16 kUnposedNode = 0xFFFF;
+
+// A key of a node's motion; a segment's second key follows the first.
+struct MenuModelKey : Record {
+  SIZE(128);
+  FIELD(0x10, position, Vec4);
+  FIELD(0x20, position_entering, Vec4);
+  FIELD(0x30, position_leaving, Vec4);
+  FIELD(0x40, angles, Vec4);
+  FIELD(0x50, angles_entering, Vec4);
+  FIELD(0x60, angles_leaving, Vec4);
+};
+
 // ---- The submenu's work record, in the menu work area.
 
 struct SubmenuWork : Record {
@@ -416,6 +438,11 @@ GLOBAL(0x4CFEE0, OptionScreenLayout, Menu2DBoxRect[5]);
 GLOBAL(0x4CFF30, OptionQuestionLayout, Menu2DDialogLayout);
 GLOBAL(0x4D9AE0, PickerKeys10, char[]);
 GLOBAL(0x4D9AE8, PickerEndKeyCode, u8[2]);
+GLOBAL(0x4D8EA0, PoseAngleUpperBound, F32);
+GLOBAL(0x4D8EA4, PoseAnglePeriod, F32);
+GLOBAL(0x4D8EA8, PoseAngleLowerBound, F32);
+GLOBAL(0x4D8EAC, PoseExtraAngle, F32);  // Of nodes 13 and 17, in the second mode.
+GLOBAL(0x4D9AD0, MenuPoseNodeCounter, i32);
 GLOBAL(0x4D9AD4, SubmenuWorkPointer, Ptr<SubmenuWork>);  // 0 once the submenu has ended.
 GLOBAL(0x4D9AD8, SubmenuCloseRequest, i32);
 GLOBAL(0x4D9ADC, SubmenuUnk4D9ADC, u8);
