@@ -415,6 +415,8 @@ GLOBAL(0x497A40, OptionMessageLine1, char[]);
 GLOBAL(0x497A80, OptionLeaveQuestion, char[]);
 // -1 for each of the machine view's slots that has nothing to draw.
 GLOBAL(0x497B70, MachineViewSlotWords, i32[15]);
+GLOBAL(0x4CFD00, FinishQuestionLayout, Menu2DDialogLayout);
+GLOBAL(0x4CFD20, TwoChoiceQuestionLayout, Menu2DDialogLayout);
 // The keyboards' character tables: two bytes a box, row by row.
 GLOBAL(0x4CFD30, PickerKeys0, char[]);
 GLOBAL(0x4CFD48, PickerKeys1, char[]);
@@ -426,8 +428,6 @@ GLOBAL(0x4CFDC8, PickerWideKeys0, char[]);
 GLOBAL(0x4CFE00, PickerWideKeys1, char[]);
 GLOBAL(0x4CFE38, PickerWideKeys2, char[]);
 GLOBAL(0x4CFE58, PickerWideKeys3, char[]);
-GLOBAL(0x4CFD00, FinishQuestionLayout, Menu2DDialogLayout);
-GLOBAL(0x4CFD20, TwoChoiceQuestionLayout, Menu2DDialogLayout);
 GLOBAL(0x4CFE70, EntryFieldLayouts, Menu2DBoxRect[2]);
 GLOBAL(0x4CFE90, TwoChoiceItemRect, Menu2DBoxRect);
 GLOBAL(0x4CFEA0, FieldChooserItemRects, Menu2DBoxRect[2]);
@@ -436,8 +436,6 @@ GLOBAL(0x4CFED0, TextEntryMessageLayout, Menu2DDialogLayout);
 // The background window, the row titles, one unused, the values and the opening message.
 GLOBAL(0x4CFEE0, OptionScreenLayout, Menu2DBoxRect[5]);
 GLOBAL(0x4CFF30, OptionQuestionLayout, Menu2DDialogLayout);
-GLOBAL(0x4D9AE0, PickerKeys10, char[]);
-GLOBAL(0x4D9AE8, PickerEndKeyCode, u8[2]);
 GLOBAL(0x4D8EA0, PoseAngleUpperBound, F32);
 GLOBAL(0x4D8EA4, PoseAnglePeriod, F32);
 GLOBAL(0x4D8EA8, PoseAngleLowerBound, F32);
@@ -446,6 +444,8 @@ GLOBAL(0x4D9AD0, MenuPoseNodeCounter, i32);
 GLOBAL(0x4D9AD4, SubmenuWorkPointer, Ptr<SubmenuWork>);  // 0 once the submenu has ended.
 GLOBAL(0x4D9AD8, SubmenuCloseRequest, i32);
 GLOBAL(0x4D9ADC, SubmenuUnk4D9ADC, u8);
+GLOBAL(0x4D9AE0, PickerKeys10, char[]);
+GLOBAL(0x4D9AE8, PickerEndKeyCode, u8[2]);
 GLOBAL(0x4DA2DC, SubmenuPageDrawing, i32);  // Not 0: the page machine draws between the kicks.
 GLOBAL(0x4DA2E0, Menu2DScreenUnk4DA2E0, u32);
 
