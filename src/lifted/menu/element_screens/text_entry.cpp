@@ -223,11 +223,12 @@ void Menu2DTextEntryOpenPage1::Body(Ptr<Menu2DTextEntry> entry) {
                                               ActiveFlag(entry), &entry->step);
     return;
   }
-  if (entry->mode == 1 && !entry->frame) {
+  // In mode 0 page 0 has made the frame window; in mode 1 it is made here. A screen of any other
+  // mode, which no menu opens, would find none, and makes it here too.
+  if (!entry->frame) {
     entry->frame = OpenFrameWindow(rect);
     return;
   }
-  // In the other modes page 0 has made the frame window.
   const Ptr<Menu2DBoxElement> frame = entry->frame;
   const i8 state = frame->box_state;
   if (state == kBoxClosed) {

@@ -24,12 +24,13 @@ using element_screens::kUp;
 
 inline constexpr i32 kListSlots[kMenu2DLists] = {608, 128, 16, 128, 16, 128};
 
-class ScreensTest : public GameTest {
+template <class Base>
+class ScreensFixture : public Base {
  public:
   // Where the stand-ins' own routines live.
   static constexpr Fn<void(Ptr<Menu2DElement>)> kDialogRoutine{0xF0000};
 
-  ScreensTest() {
+  ScreensFixture() {
     constexpr u32 kListCases[kMenu2DLists] = {0x270D80, 0x270DBC, 0x270D88,
                                               0x270DBC, 0x270D88, 0x270DBC};
     constexpr u32 kKindCases[9] = {0x27239C, 0x2723DC, 0x272414, 0x272424, 0x2723AC,
@@ -45,33 +46,33 @@ class ScreensTest : public GameTest {
                               MenuHeaderText, DrawMenu2DText, MenuHeaderNumber, DrawMenu2DBox,
                               DrawMenu2DRectPlate, DrawMenu2DHeaderPanel, DrawMenu2DBorder,
                               DrawMenu2DGrid, DrawMenu2DRectOutline, DrawMenu2DMask}) {
-      Stub(drawer);
+      this->Stub(drawer);
     }
-    Stub(MenuGsRegisterWrite);
-    Stub(PlaySoundEffect, [this](i32 sound, i32 parameter) {
+    this->Stub(MenuGsRegisterWrite);
+    this->Stub(PlaySoundEffect, [this](i32 sound, i32 parameter) {
       EXPECT_EQ(parameter, 127);
       sounds.push_back(sound);
       return 0;
     });
     // A box opens and closes in one walk.
-    Stub(UpdateMenu2DBoxOpening, [](Ptr<Menu2DBoxElement> box) {
+    this->Stub(UpdateMenu2DBoxOpening, [](Ptr<Menu2DBoxElement> box) {
       box->box_state = kBoxStanding;
       box->update = Menu2DElementRoutine(UpdateMenu2DBox.pc);
     });
-    Stub(UpdateMenu2DBoxClosing, [](Ptr<Menu2DBoxElement> box) {
+    this->Stub(UpdateMenu2DBoxClosing, [](Ptr<Menu2DBoxElement> box) {
       box->box_state = kBoxClosed;
       box->update = nullptr;
     });
-    Stub(CreateLabelledWindow,
-         [](i32, Ptr<Menu2DBoxRect>, i32, i32, i32, Ptr<char>, i32, i32 mode) {
-           const Ptr<Menu2DElement> item = AllocMenu2DElement(0);
-           item->kind = 0;
-           item.As<Menu2DListItem>()->mode = static_cast<u8>(mode);
-           item.As<Menu2DListItem>()->close_request = 0;
-           return item;
-         });
-    Stub(ShowLabelledWindow);
-    Stub(CreateRowBarElement, [](i32) {
+    this->Stub(CreateLabelledWindow,
+               [](i32, Ptr<Menu2DBoxRect>, i32, i32, i32, Ptr<char>, i32, i32 mode) {
+                 const Ptr<Menu2DElement> item = AllocMenu2DElement(0);
+                 item->kind = 0;
+                 item.As<Menu2DListItem>()->mode = static_cast<u8>(mode);
+                 item.As<Menu2DListItem>()->close_request = 0;
+                 return item;
+               });
+    this->Stub(ShowLabelledWindow);
+    this->Stub(CreateRowBarElement, [](i32) {
       const Ptr<Menu2DButtonGuide> guide = AllocMenu2DElement(0).As<Menu2DButtonGuide>();
       guide->kind = 0;
       const Ptr<Menu2DBoxElement> window = AllocMenu2DElement(0).As<Menu2DBoxElement>();
@@ -82,12 +83,13 @@ class ScreensTest : public GameTest {
       return guide.As<Menu2DElement>();
     });
     // New prompts: the guide's window is seen opening again, and the guide is stable.
-    Stub(SetRowBarEntries, [this](Ptr<Menu2DElement> guide, i32 a, i32 b, i32 c, i32 d, i32 e) {
-      guide.As<Menu2DButtonGuide>()->window.Load()->box_state = kBoxOpening;
-      prompts.push_back({a, b, c, d, e});
-    });
+    this->Stub(SetRowBarEntries,
+               [this](Ptr<Menu2DElement> guide, i32 a, i32 b, i32 c, i32 d, i32 e) {
+                 guide.As<Menu2DButtonGuide>()->window.Load()->box_state = kBoxOpening;
+                 prompts.push_back({a, b, c, d, e});
+               });
     // A message window that is open at once and closed on the walk after its close request.
-    Stub(CreateMenu2DDialogElement, [](Ptr<void>, i32, Ptr<void>, i32) {
+    this->Stub(CreateMenu2DDialogElement, [](Ptr<void>, i32, Ptr<void>, i32) {
       const Ptr<Menu2DDialogWindow> window = AllocMenu2DElement(0).As<Menu2DDialogWindow>();
       window->kind = 0;
       window->state = kDialogOpen;
@@ -95,7 +97,7 @@ class ScreensTest : public GameTest {
       window->update = Menu2DElementRoutine(kDialogRoutine.pc);
       return window.As<Menu2DElement>();
     });
-    Stub(kDialogRoutine, [](Ptr<Menu2DElement> element) {
+    this->Stub(kDialogRoutine, [](Ptr<Menu2DElement> element) {
       const Ptr<Menu2DDialogWindow> window = element.As<Menu2DDialogWindow>();
       if (window->close_request != 0) window->state = kDialogClosed;
     });
@@ -117,7 +119,7 @@ class ScreensTest : public GameTest {
   }
 
   i64 Count(const std::string& name) const {
-    const std::vector<std::string> names = StubCallNames();
+    const std::vector<std::string> names = this->StubCallNames();
     return std::count(names.begin(), names.end(), name);
   }
 
@@ -127,9 +129,11 @@ class ScreensTest : public GameTest {
     if (update) update(element);
   }
 
-  Ptr<Menu2DElement> work_area = New<Menu2DElement>(1024);
+  Ptr<Menu2DElement> work_area = this->template New<Menu2DElement>(1024);
   std::vector<i32> sounds;
   std::vector<std::vector<i32>> prompts;
 };
+
+using ScreensTest = ScreensFixture<GameTest>;
 
 }  // namespace lifted
