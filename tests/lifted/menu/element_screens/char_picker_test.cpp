@@ -42,6 +42,18 @@ TEST_F(CharPicker, ABoxFramesItsCharacterOrItsPictureAndFadesThePicture) {
   EXPECT_EQ(box->text.Load()->x, 104);
   EXPECT_EQ(box->text.Load()->y, 54);
 
+  // Once told to close, the text goes by itself: the box lets go of it.
+  Run(box);
+  const Ptr<Menu2DHeaderTextElement> text = box->text;
+  box->close_request = 1;
+  Run(box);
+  EXPECT_EQ(text->close_request, 1);
+  EXPECT_EQ(box->text.Load(), Ptr<Menu2DHeaderTextElement>());
+  text->visible = 7;
+  box->visible = 0;
+  Run(box);
+  EXPECT_EQ(text->visible, 7);
+
   const Ptr<Menu2DCharBox> key = CreateMenu2DCharBox(1, 322, 368, code, 2);
   EXPECT_EQ(key->highlight, 0);
   EXPECT_EQ(HostFloats(key->frame.Load()->target), (std::vector<float>{322, 368, 390, 400}));

@@ -140,5 +140,14 @@ TEST_F(ChoiceScreen, TheSecondDecisionClosesTheSubmenuOrMovesThePages) {
   }
 }
 
+TEST_F(ChoiceScreen, WithNoFreeScreenTaskNothingIsWrittenBeforeTheTables) {
+  Stub(PadSetRepeat);
+  for (i32 n = 0; n < kScreenTasks; ++n) MenuSlotTables->screen_tasks[n] = MenuSlotRoutine(0x100);
+  Menu2DScreenSetup(0, 0, 0);
+  EXPECT_EQ(*(MenuSlotTables->screen_tasks.As<u32>() - 1), 0u);
+  EXPECT_EQ(*(MenuSlotTables->screen_post_tasks.As<u32>() - 1), 0u);
+  EXPECT_EQ(Count("PadSetRepeat"), 0);
+}
+
 }  // namespace
 }  // namespace lifted
