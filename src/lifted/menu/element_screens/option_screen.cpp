@@ -3,6 +3,7 @@
 // leaves.
 #include "lifted/menu/element_screens/input.h"
 #include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/element_screens/screen_frame.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/widgets/routines.h"
@@ -67,28 +68,6 @@ void SetMode(Ptr<Menu2DListItem> item, u8 mode) {
 
 void TellToClose(Ptr<Menu2DListItem> item) {
   if (item) item->close_request = 1;
-}
-
-void RunFrame() {
-  Menu2DReadInput();
-  SetupMenuViewMatrix();
-  RunMenuScreenTasks();
-  RunMenuSlotUpdates();
-  RunMenuSlotDraws();
-  RunDeferredCalls();
-  RunLateDeferredCalls();
-  RunMenuSlotFinals();
-  RunMenuScreenPostTasks();
-  SoundTick();
-  FlipMenu2DDisplayBuffers();
-  MenuVif1Kick1();
-  sceGsSyncPath(0, 0);
-  DrawMenu2DFrame(0);
-  sceGsSyncPath(0, 0);
-  MenuVif1Kick2();
-  sceGsSyncPath(0, 0);
-  DrawMenu2DFrame(1);
-  sceGsSyncPath(0, 0);
 }
 
 }  // namespace
@@ -267,7 +246,7 @@ i32 Menu2DScreenLoopB::Body() {
   FlushCache(kWriteBackAll);
   while (true) {
     LoopHead();
-    RunFrame();
+    RunMenu2DScreenFrame();
     if (screen->exit != 0) break;
     MenuFrameStart();
   }

@@ -4,6 +4,7 @@
 #include "lifted/library/strings/routines.h"
 #include "lifted/menu/element_screens/input.h"
 #include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/element_screens/screen_frame.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/widgets/routines.h"
@@ -72,6 +73,22 @@ void TakeString(Ptr<char> to, Ptr<char> from) {
   to[kMenu2DStringBytes - 1] = 0;
 }
 
+// Whether the frame window stands open; it is made when missing (where the page makes it), and
+// opened again when it has closed.
+bool FrameWindowStands(Ptr<Menu2DTextEntry> entry, Ptr<Menu2DBoxRect> rect) {
+  const Ptr<Menu2DBoxElement> frame = entry->frame;
+  if (!frame) {
+    if (rect) entry->frame = OpenFrameWindow(rect);
+    return false;
+  }
+  const i8 state = frame->box_state;
+  if (state == kBoxClosed) {
+    OpenMenu2DBox(frame);
+    return false;
+  }
+  return state == kBoxStanding;
+}
+
 // The edit of the active string ends: the working copy goes back to the caller's string, or is
 // restored from it.
 void EndEdit(Ptr<Menu2DTextEntry> entry, u8 keep) {
@@ -98,28 +115,6 @@ void Remove(Ptr<Ptr<T>> word) {
 
 void Install(Ptr<Menu2DTextEntry> entry, Routine<void(Ptr<Menu2DTextEntry>)> step) {
   entry->update = Menu2DElementRoutine(step.pc);
-}
-
-void RunFrame() {
-  Menu2DReadInput();
-  SetupMenuViewMatrix();
-  RunMenuScreenTasks();
-  RunMenuSlotUpdates();
-  RunMenuSlotDraws();
-  RunDeferredCalls();
-  RunLateDeferredCalls();
-  RunMenuSlotFinals();
-  RunMenuScreenPostTasks();
-  SoundTick();
-  FlipMenu2DDisplayBuffers();
-  MenuVif1Kick1();
-  sceGsSyncPath(0, 0);
-  DrawMenu2DFrame(0);
-  sceGsSyncPath(0, 0);
-  MenuVif1Kick2();
-  sceGsSyncPath(0, 0);
-  DrawMenu2DFrame(1);
-  sceGsSyncPath(0, 0);
 }
 
 }  // namespace
@@ -191,17 +186,7 @@ void Menu2DTextEntryOpenPage0::Body(Ptr<Menu2DTextEntry> entry) {
     return;
   }
   if (entry->chooser->state != kChooserChoosing) return;
-  if (!entry->frame) {
-    entry->frame = OpenFrameWindow(rect);
-    return;
-  }
-  const Ptr<Menu2DBoxElement> frame = entry->frame;
-  const i8 state = frame->box_state;
-  if (state == kBoxClosed) {
-    OpenMenu2DBox(frame);
-    return;
-  }
-  if (state != kBoxStanding) return;
+  if (!FrameWindowStands(entry, rect)) return;
   entry->step = kEntryOpen;
   Install(entry, Menu2DTextEntryPollPage);
 }
@@ -225,17 +210,7 @@ void Menu2DTextEntryOpenPage1::Body(Ptr<Menu2DTextEntry> entry) {
   }
   // In mode 0 page 0 has made the frame window; in mode 1 it is made here. A screen of any other
   // mode, which no menu opens, would find none, and makes it here too.
-  if (!entry->frame) {
-    entry->frame = OpenFrameWindow(rect);
-    return;
-  }
-  const Ptr<Menu2DBoxElement> frame = entry->frame;
-  const i8 state = frame->box_state;
-  if (state == kBoxClosed) {
-    OpenMenu2DBox(frame);
-    return;
-  }
-  if (state != kBoxStanding) return;
+  if (!FrameWindowStands(entry, rect)) return;
   if (entry->mode != 0 && entry->message_once == 1) {
     layout->bottom = layout->bottom - kMessageRaise;
     line->x = kCentredLine;
@@ -265,14 +240,10 @@ void Menu2DTextEntryOpenPage2::Body(Ptr<Menu2DTextEntry> entry) {
                                            0, flag, &entry->step);
     return;
   }
-  const Ptr<Menu2DBoxElement> frame = entry->frame;
-  const i8 state = frame->box_state;
-  if (state == kBoxClosed) {
-    OpenMenu2DBox(frame);
-  } else if (state == kBoxStanding) {
-    entry->step = kEntryOpen;
-    Install(entry, Menu2DTextEntryPollPage);
-  }
+  // Page 1 has made the frame window.
+  if (!FrameWindowStands(entry, nullptr)) return;
+  entry->step = kEntryOpen;
+  Install(entry, Menu2DTextEntryPollPage);
 }
 
 // While a page is open: keeps the length of the active string and, once the page's panel has
@@ -425,7 +396,7 @@ i32 Menu2DScreenLoop::Body(i32 mode, Ptr<void> first, Ptr<void> second, i32) {
   FlushCache(kWriteBackAll);
   while (true) {
     LoopHead();
-    RunFrame();
+    RunMenu2DScreenFrame();
     if (entry->exit != 0) break;
     MenuFrameStart();
   }

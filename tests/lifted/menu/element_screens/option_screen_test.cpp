@@ -23,17 +23,7 @@ class OptionScreen : public ScreensTest {
     PlantFloats(OptionScreenLayout, {16, 40, 624, 420, 40,  100, 200, 128, 0,   0,
                                      0,  0,  204, 100, 306, 128, 100, 200, 540, 260});
     MenuWorkAreaTable[kMenu2DScreenArea] = work;
-    for (const auto pass :
-         {SetupMenuViewMatrix, RunMenuScreenTasks, RunMenuSlotUpdates, RunMenuSlotDraws,
-          RunDeferredCalls, RunLateDeferredCalls, RunMenuSlotFinals, RunMenuScreenPostTasks,
-          MenuVif1Kick1, MenuVif1Kick2}) {
-      Stub(pass);
-    }
-    Stub(SoundTick);
-    Stub(FlipMenu2DDisplayBuffers);
-    Stub(sceGsSyncPath);
-    Stub(MenuFrameStart);
-    Stub(FlushCache);
+    StubFramePasses();
     Stub(Menu2DReadInput, [this] {
       ++frame;
       const auto press = script.find(frame);

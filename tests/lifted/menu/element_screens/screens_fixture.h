@@ -10,6 +10,10 @@
 #include "lifted/menu/element_screens/input.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/elements/routines.h"
+#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/widgets/routines.h"
+#include "lifted/sdk/gs/routines.h"
+#include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
 
@@ -101,6 +105,21 @@ class ScreensFixture : public Base {
       const Ptr<Menu2DDialogWindow> window = element.As<Menu2DDialogWindow>();
       if (window->close_request != 0) window->state = kDialogClosed;
     });
+  }
+
+  // What a screen's frame calls besides its input and its element passes.
+  void StubFramePasses() {
+    for (const auto pass :
+         {SetupMenuViewMatrix, RunMenuScreenTasks, RunMenuSlotUpdates, RunMenuSlotDraws,
+          RunDeferredCalls, RunLateDeferredCalls, RunMenuSlotFinals, RunMenuScreenPostTasks,
+          MenuVif1Kick1, MenuVif1Kick2}) {
+      this->Stub(pass);
+    }
+    this->Stub(SoundTick);
+    this->Stub(FlipMenu2DDisplayBuffers);
+    this->Stub(sceGsSyncPath);
+    this->Stub(MenuFrameStart);
+    this->Stub(FlushCache);
   }
 
   // Holds the buttons for one more frame and lets go of the others, as the input routine counts.

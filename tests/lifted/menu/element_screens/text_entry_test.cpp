@@ -27,17 +27,7 @@ class TextEntryScreen : public ScreensTest {
     MenuWorkAreaTable[kMenu2DScreenArea] = work;
     PlantString(profile_text, "GORV");
     PlantString(record_text, "BRINE");
-    for (const auto pass :
-         {SetupMenuViewMatrix, RunMenuScreenTasks, RunMenuSlotUpdates, RunMenuSlotDraws,
-          RunDeferredCalls, RunLateDeferredCalls, RunMenuSlotFinals, RunMenuScreenPostTasks,
-          MenuVif1Kick1, MenuVif1Kick2}) {
-      Stub(pass);
-    }
-    Stub(SoundTick);
-    Stub(FlipMenu2DDisplayBuffers);
-    Stub(sceGsSyncPath);
-    Stub(MenuFrameStart);
-    Stub(FlushCache);
+    StubFramePasses();
     // The pad: cross for one frame in every six.
     Stub(Menu2DReadInput, [this] {
       ++frame;
