@@ -1,5 +1,6 @@
 // The 2D element editor's finish-confirmation panel: whether to leave the editor and, when the
 // editor asks for it, whether to copy the edited image to its destination.
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_screens/input.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/elements/routines.h"
@@ -30,7 +31,7 @@ constexpr i16 kLeave = 3;
 Ptr<Menu2DDialogWindow> Ask(Ptr<Menu2DFinishConfirm> panel, Ptr<Menu2DDialogLayout> layout,
                             Ptr<Menu2DDialogLine> line, i32 x, i32 text) {
   line->x = x;
-  line->text = GetCellWord(panel->texts, kQuestionRow, text);
+  line->text = Ptr<char>(static_cast<u32>(GetCellWord(panel->texts, kQuestionRow, text)));
   layout->bottom = layout->bottom - kQuestionRaise;
   return CreateMenu2DDialogElement(layout, 1, line, 0).As<Menu2DDialogWindow>();
 }
@@ -42,7 +43,8 @@ void RestorePrompts(Ptr<Menu2DFinishConfirm> panel) {
 
 }  // namespace
 
-Ptr<Menu2DFinishConfirm> CreateMenu2DFinishConfirm::Body(Ptr<Menu2DElement> prompt, Ptr<void> texts,
+Ptr<Menu2DFinishConfirm> CreateMenu2DFinishConfirm::Body(Ptr<Menu2DElement> prompt,
+                                                         Ptr<CellDisplayElement> texts,
                                                          Ptr<i32> deciding, Ptr<i32> kept,
                                                          Ptr<Menu2DImageRecord> destination) {
   const Local<Menu2DDialogLayout> layout;

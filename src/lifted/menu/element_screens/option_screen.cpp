@@ -1,6 +1,7 @@
 // The two-option screen: its own frame loop over a controller that lays out two rows of items,
 // shows a message, lets the player flip two option bytes of the first profile and asks before it
 // leaves.
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_screens/input.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/element_screens/screen_frame.h"
@@ -43,10 +44,10 @@ constexpr u8 kPlain = 0;
 constexpr u8 kLit = 1;
 constexpr u8 kChosen = 2;
 
-Ptr<Menu2DListItem> NewItem(Ptr<Menu2DBoxRect> rect, i32 text_x, Ptr<char> text, i32 mode) {
-  const Ptr<Menu2DListItem> item =
+Ptr<LabelledWindowElement> NewItem(Ptr<Menu2DBoxRect> rect, i32 text_x, Ptr<char> text, i32 mode) {
+  const Ptr<LabelledWindowElement> item =
       CreateLabelledWindow(0, rect, kItemStyle, text_x, kItemTextY, text, 0, mode)
-          .As<Menu2DListItem>();
+          .As<LabelledWindowElement>();
   if (item) ShowLabelledWindow(item);
   return item;
 }
@@ -62,11 +63,11 @@ Ptr<i8> OptionOfRow(i32 row) {
                   : (&PlayerProfiles[0]->options->vibration).As<i8>();
 }
 
-void SetMode(Ptr<Menu2DListItem> item, u8 mode) {
-  if (item) item->mode = mode;
+void SetMode(Ptr<LabelledWindowElement> item, u8 mode) {
+  if (item) item->variant = mode;
 }
 
-void TellToClose(Ptr<Menu2DListItem> item) {
+void TellToClose(Ptr<LabelledWindowElement> item) {
   if (item) item->close_request = 1;
 }
 
@@ -213,7 +214,7 @@ void Menu2DOptionScreenUpdate::Body(Ptr<Menu2DOptionScreen> screen) {
         SetMode(screen->titles[i], cursor_row ? kLit : kPlain);
         const i8 value = *OptionOfRow(i);
         // Row 1's value items stand value 1 first.
-        const Ptr<Menu2DListItem> items[2] = {
+        const Ptr<LabelledWindowElement> items[2] = {
             i == 0 ? screen->row0_values[0].Load() : screen->row1_values[1].Load(),
             i == 0 ? screen->row0_values[1].Load() : screen->row1_values[0].Load()};
         for (i32 j = 0; j < 2; ++j) {

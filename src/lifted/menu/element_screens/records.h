@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/elements/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
@@ -58,12 +59,6 @@ struct Menu2DDialogLine : Record {
 };
 
 inline constexpr i32 kCentredLine = -1;
-
-// A framed item with a label: a window and a text that open, highlight and close together.
-struct Menu2DListItem : Menu2DElement {
-  FIELD(0x18, close_request, u8);
-  FIELD(0x19, mode, u8);  // 0 plain, 1 highlighted, 2 in the other colour.
-};
 
 // The bar of button prompts along the bottom of the screen.
 struct Menu2DButtonGuide : Menu2DElement {
@@ -122,7 +117,7 @@ inline constexpr i8 kChoiceCancelled = -1;
 
 struct Menu2DTwoChoicePanel : Menu2DElement {
   FIELD(0x10, field, Ptr<Menu2DEntryField>);
-  FIELD(0x14, items, Ptr<Menu2DListItem>[2]);
+  FIELD(0x14, items, Ptr<LabelledWindowElement>[2]);
   FIELD(0x1C, unk1C, u32);
   FIELD(0x20, unk20, u32);
   FIELD(0x24, unk24, u32);
@@ -151,7 +146,7 @@ inline constexpr i8 kPanelConfirming = 7;
 
 struct Menu2DFieldChooser : Menu2DElement {
   FIELD(0x10, fields, Ptr<Menu2DEntryField>[2]);
-  FIELD(0x18, items, Ptr<Menu2DListItem>[2]);
+  FIELD(0x18, items, Ptr<LabelledWindowElement>[2]);
   FIELD(0x20, texts, Ptr<char>[2]);
   FIELD(0x28, choice, Ptr<i8>);
   FIELD(0x2C, kept, Ptr<i8>);  // Kept, never read.
@@ -306,10 +301,10 @@ inline constexpr i8 kEntryMessage = 7;
 struct Menu2DOptionScreen : Menu2DElement {
   FIELD(0x10, guide, Ptr<Menu2DButtonGuide>);
   FIELD(0x14, window, Ptr<Menu2DBoxElement>);
-  FIELD(0x18, titles, Ptr<Menu2DListItem>[2]);
+  FIELD(0x18, titles, Ptr<LabelledWindowElement>[2]);
   FIELD(0x20, unk20, u32);
-  FIELD(0x24, row0_values, Ptr<Menu2DListItem>[2]);
-  FIELD(0x2C, row1_values, Ptr<Menu2DListItem>[2]);  // Value 1, then value 0.
+  FIELD(0x24, row0_values, Ptr<LabelledWindowElement>[2]);
+  FIELD(0x2C, row1_values, Ptr<LabelledWindowElement>[2]);  // Value 1, then value 0.
   FIELD(0x34, unk34, u32[2]);
   FIELD(0x3C, message, Ptr<Menu2DChoiceBox>);
   FIELD(0x40, row, i8);
@@ -322,7 +317,7 @@ struct Menu2DOptionScreen : Menu2DElement {
 
 struct Menu2DFinishConfirm : Menu2DElement {
   FIELD(0x10, prompt, Ptr<Menu2DElement>);
-  FIELD(0x14, texts, Ptr<void>);    // The editor's help text record.
+  FIELD(0x14, texts, Ptr<CellDisplayElement>);  // The editor's help text record.
   FIELD(0x18, deciding, Ptr<i32>);  // Not 0: a second question; 1 or more: prompt 5 on a cancel.
   FIELD(0x1C, kept, Ptr<i32>);
   FIELD(0x20, panel_kind, i16);  // 100: what the editor takes it for.

@@ -1,6 +1,7 @@
 // The widgets of the 2D element screens: the entry field, the choice box, the two-choice panel and
 // the field chooser. Each is a controller element that is never drawn; its update routine runs
 // once a frame in the element pass and drives the elements it made.
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_screens/input.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/elements/routines.h"
@@ -373,11 +374,11 @@ void UpdateMenu2DTwoChoicePanel::Body(Ptr<Menu2DTwoChoicePanel> panel) {
         if (panel->items[i]) continue;
         rect->y0 = rect->y0 + ToFloat(kItemPitch * i);
         rect->y1 = rect->y1 + ToFloat(kItemPitch * i);
-        const Ptr<Menu2DListItem> item =
+        const Ptr<LabelledWindowElement> item =
             CreateLabelledWindow(0, rect, kItemStyle, kItemTextX, kItemTextY,
                                  Ptr<char>(TwoChoiceItemTexts) + kItemTextBytes * i, kItemTextStyle,
                                  *cursor == i ? 1 : 0)
-                .As<Menu2DListItem>();
+                .As<LabelledWindowElement>();
         panel->items[i] = item;
         if (item) ShowLabelledWindow(item);
         return;
@@ -419,7 +420,8 @@ void UpdateMenu2DTwoChoicePanel::Body(Ptr<Menu2DTwoChoicePanel> panel) {
         }
       }
       for (i32 i = 0; i < 2; ++i) {
-        if (const Ptr<Menu2DListItem> item = panel->items[i]) item->mode = *cursor == i ? 1 : 0;
+        if (const Ptr<LabelledWindowElement> item = panel->items[i])
+          item->variant = *cursor == i ? 1 : 0;
       }
       if (panel->finished != 0) {
         if (panel->cancelled == 0) {
@@ -431,7 +433,7 @@ void UpdateMenu2DTwoChoicePanel::Body(Ptr<Menu2DTwoChoicePanel> panel) {
         }
         panel->state = kPanelFinishing;
         for (i32 i = 0; i < 2; ++i) {
-          if (const Ptr<Menu2DListItem> item = panel->items[i]) item->close_request = 1;
+          if (const Ptr<LabelledWindowElement> item = panel->items[i]) item->close_request = 1;
         }
       }
       return;
@@ -542,10 +544,10 @@ void UpdateMenu2DFieldChooser::Body(Ptr<Menu2DFieldChooser> chooser) {
       }
       for (i32 n = 0; n < 2; ++n) {
         if (chooser->items[n]) continue;
-        const Ptr<Menu2DListItem> item =
+        const Ptr<LabelledWindowElement> item =
             CreateLabelledWindow(0, rects + n, kChooserItemStyle, kItemTextX, kChooserTextY,
                                  StringCaption(n), 0, *choice == n ? 1 : 0)
-                .As<Menu2DListItem>();
+                .As<LabelledWindowElement>();
         chooser->items[n] = item;
         if (item) ShowLabelledWindow(item);
         return;
@@ -559,8 +561,8 @@ void UpdateMenu2DFieldChooser::Body(Ptr<Menu2DFieldChooser> chooser) {
     }
 
     case kChooserChoosing: {
-      const Ptr<Menu2DListItem> first = chooser->items[0];
-      const Ptr<Menu2DListItem> second = chooser->items[1];
+      const Ptr<LabelledWindowElement> first = chooser->items[0];
+      const Ptr<LabelledWindowElement> second = chooser->items[1];
       if (Repeats(kUp) || Repeats(kDown)) {
         PlaySound(kCursorSound);
         *choice = static_cast<i8>(1 - *choice);
@@ -585,8 +587,8 @@ void UpdateMenu2DFieldChooser::Body(Ptr<Menu2DFieldChooser> chooser) {
         second->close_request = 1;
         chooser->state = kChooserLeaving;
       }
-      first->mode = *choice == 0 ? 1 : 0;
-      second->mode = *choice == 1 ? 1 : 0;
+      first->variant = *choice == 0 ? 1 : 0;
+      second->variant = *choice == 1 ? 1 : 0;
       return;
     }
 

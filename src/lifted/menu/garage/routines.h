@@ -1,4 +1,4 @@
-// The garage screen, where a machine is assembled, with its 3D preview.
+// The garage screen.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -14,10 +14,10 @@ class FinishConfirm : public ScreensTest {
     Menu2DPointerPtr = New<Menu2DPointerState>();
     Menu2DImagePtr = image;
     for (u32 n = 0; n < 17440; ++n) image.As<u8>()[n] = static_cast<u8>(n * 7 + 1);
-    Stub(GetCellWord, [this](Ptr<void> table, i32 row, i32 column) {
+    Stub(GetCellWord, [this](Ptr<CellDisplayElement> table, i32 row, i32 column) {
       EXPECT_EQ(table, texts);
       EXPECT_EQ(row, 16);
-      return column == 0 ? first : second;
+      return static_cast<i32>((column == 0 ? first : second).address);
     });
     Stub(CreateMenu2DDialogElement, [this](Ptr<void>, i32, Ptr<void> entries, i32) {
       asked.push_back(HostString(entries.As<Menu2DDialogLine>()->text));
@@ -50,7 +50,7 @@ class FinishConfirm : public ScreensTest {
   }
 
   Ptr<Menu2DElement> prompt = New<Menu2DElement>();
-  Ptr<void> texts = NewBytes(64);
+  Ptr<CellDisplayElement> texts = NewBytes(256).As<CellDisplayElement>();
   Ptr<char> first = NewString("FINISH?");
   Ptr<char> second = NewString("SAVE?");
   Ptr<i32> deciding = New<i32>();

@@ -45,8 +45,8 @@ TEST_F(OptionScreen, ThePlayerFlipsBothOptionsAndLeavesThroughTheQuestion) {
                            [](i32, Ptr<Menu2DBoxRect>, i32, i32, i32, Ptr<char>, i32, i32 mode) {
                              const Ptr<Menu2DElement> item = AllocMenu2DElement(0);
                              item->kind = 0;
-                             item.As<Menu2DListItem>()->mode = static_cast<u8>(mode);
-                             return item;
+                             item.As<LabelledWindowElement>()->variant = static_cast<u8>(mode);
+                             return item.As<LabelledWindowElement>();
                            });
   // The message, down, a flip of row 1, up, a flip of row 0, circle for the question and its
   // first answer.
@@ -67,11 +67,11 @@ TEST_F(OptionScreen, ThePlayerFlipsBothOptionsAndLeavesThroughTheQuestion) {
   EXPECT_EQ(screen->remove, 1);
   EXPECT_FALSE(screen->update.Load());
   // As the last editing frame left them: row 0 under the cursor, both options at 1.
-  EXPECT_EQ(screen->titles[0].Load()->mode, 1);
-  EXPECT_EQ(screen->titles[1].Load()->mode, 0);
-  EXPECT_EQ(screen->row0_values[1].Load()->mode, 1);
-  EXPECT_EQ(screen->row0_values[0].Load()->mode, 0);
-  EXPECT_EQ(screen->row1_values[0].Load()->mode, 2);  // value 1 of row 1
+  EXPECT_EQ(screen->titles[0].Load()->variant, 1);
+  EXPECT_EQ(screen->titles[1].Load()->variant, 0);
+  EXPECT_EQ(screen->row0_values[1].Load()->variant, 1);
+  EXPECT_EQ(screen->row0_values[0].Load()->variant, 0);
+  EXPECT_EQ(screen->row1_values[0].Load()->variant, 2);  // value 1 of row 1
   EXPECT_EQ(screen->titles[0].Load()->close_request, 1);
   EXPECT_EQ(screen->row1_values[1].Load()->close_request, 1);
   EXPECT_EQ(screen->guide.Load()->close_request, 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_screens/input.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/elements/routines.h"
@@ -71,9 +72,9 @@ class ScreensFixture : public Base {
                [](i32, Ptr<Menu2DBoxRect>, i32, i32, i32, Ptr<char>, i32, i32 mode) {
                  const Ptr<Menu2DElement> item = AllocMenu2DElement(0);
                  item->kind = 0;
-                 item.As<Menu2DListItem>()->mode = static_cast<u8>(mode);
-                 item.As<Menu2DListItem>()->close_request = 0;
-                 return item;
+                 item.As<LabelledWindowElement>()->variant = static_cast<u8>(mode);
+                 item.As<LabelledWindowElement>()->close_request = 0;
+                 return item.As<LabelledWindowElement>();
                });
     this->Stub(ShowLabelledWindow);
     this->Stub(CreateRowBarElement, [](i32) {

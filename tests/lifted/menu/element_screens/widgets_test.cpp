@@ -256,8 +256,8 @@ TEST_F(TwoChoicePanel, ItemsComeOneACallAndTheCursorWrapsBetweenThem) {
                                                     Ptr<char>, i32, i32 mode) {
     EXPECT_EQ(HostFloat(rect->y0) - 100, HostFloat(rect->y1) - 130);
     const Ptr<Menu2DElement> item = AllocMenu2DElement(0);
-    item.As<Menu2DListItem>()->mode = static_cast<u8>(mode);
-    return item;
+    item.As<LabelledWindowElement>()->variant = static_cast<u8>(mode);
+    return item.As<LabelledWindowElement>();
   });
   *cursor = 1;
   const Ptr<Menu2DTwoChoicePanel> panel =
@@ -282,8 +282,8 @@ TEST_F(TwoChoicePanel, ItemsComeOneACallAndTheCursorWrapsBetweenThem) {
     Run(panel);
   }
   EXPECT_THAT(cursors, ElementsAre(0, 1, 0, 1));
-  EXPECT_EQ(panel->items[0].Load()->mode, 0);
-  EXPECT_EQ(panel->items[1].Load()->mode, 1);
+  EXPECT_EQ(panel->items[0].Load()->variant, 0);
+  EXPECT_EQ(panel->items[1].Load()->variant, 1);
   EXPECT_THAT(sounds, ElementsAre(1001, 1001, 1001, 1001));
 }
 
@@ -407,8 +407,8 @@ TEST_F(FieldChooser, TheChildrenComeInFourCallsAndCrossSlidesTheChosenOne) {
   Hold({kUp, kDown});  // one toggle
   Run(chooser);
   EXPECT_EQ(*choice, 1);
-  EXPECT_EQ(chooser->items[1].Load()->mode, 1);
-  EXPECT_EQ(chooser->items[0].Load()->mode, 0);
+  EXPECT_EQ(chooser->items[1].Load()->variant, 1);
+  EXPECT_EQ(chooser->items[0].Load()->variant, 0);
   Hold({kCross, kCircle});  // cross is taken
   Run(chooser);
   EXPECT_EQ(chooser->finished, 1);
