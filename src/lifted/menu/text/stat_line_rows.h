@@ -24,7 +24,9 @@ struct StatSpecRecord : Record {
   FIELD(0x06, stat6, u16);
   FIELD(0x08, text8, u8);
   FIELD(0x0A, stat10, u8);
+  FIELD(0x0C, stat12, u8);
   FIELD(0x10, stat16, u8);
+  FIELD(0x11, stat17, u8);
   FIELD(0x18, flags, u16);
   FIELD(0x1A, stat26, u16);
   FIELD(0x1C, stat28, u16);
@@ -57,6 +59,24 @@ inline bool SpecFlag(Ptr<StatSpecRecord> spec) {
 inline void CopySpecFlagText(Ptr<char> text, Ptr<StatSpecRecord> spec) {
   const bool flag = SpecFlag(spec);
   CopyGroupText(text, 16, flag ? 0 : 1);
+}
+
+// The entry's halfword +6 where the flag is as asked; the placeholder where it is not.
+inline void PrintSpec6IfFlag(Ptr<char> text, Ptr<StatSpecRecord> spec, bool flag) {
+  if (SpecFlag(spec) == flag) {
+    PrintStat(text, spec->stat6);
+  } else {
+    PrintPlaceholder(text);
+  }
+}
+
+// A value that the list shows only where it is not 0; the placeholder where it is.
+inline void PrintUnlessZero(Ptr<char> text, i32 value) {
+  if (value != 0) {
+    PrintStat(text, value);
+  } else {
+    PrintPlaceholder(text);
+  }
 }
 
 // The number that the entry's definition carries.

@@ -254,28 +254,12 @@ i32 FormatStatLineB04::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char>
     case kSpec26: PrintStat(text, Kind2Spec(slot)->stat26); return 1;
     case kSpec4: PrintStat(text, Kind2Spec(slot)->stat4); return 1;
     case kSpecFlag: CopySpecFlagText(text, Kind2Spec(slot)); return 1;
-    case kFlaggedSpec6: {
-      const Ptr<StatSpecRecord> spec = Kind2Spec(slot);
-      if (SpecFlag(spec)) {
-        PrintStat(text, spec->stat6);
-      } else {
-        PrintPlaceholder(text);
-      }
-      return 1;
-    }
+    case kFlaggedSpec6: PrintSpec6IfFlag(text, Kind2Spec(slot), true); return 1;
     case kSpec28: PrintStat(text, Kind2Spec(slot)->stat28); return 1;
     case kDefinition: PrintDefinitionNumber(text, Kind2Spec(slot)); return 1;
     case kSpec10: PrintStat(text, Kind2Spec(slot)->stat10); return 1;
     case kSpec16: PrintStat(text, Kind2Spec(slot)->stat16); return 1;
-    case kUnflaggedSpec6: {
-      const Ptr<StatSpecRecord> spec = Kind2Spec(slot);
-      if (SpecFlag(spec)) {
-        PrintPlaceholder(text);
-      } else {
-        PrintStat(text, spec->stat6);
-      }
-      return 1;
-    }
+    case kUnflaggedSpec6: PrintSpec6IfFlag(text, Kind2Spec(slot), false); return 1;
     case kFlag: {
       const i32 bit = SlotRecord<StatKind2Record>(kKind2Pair, slot)->flags137 & 1;
       CopyGroupText(text, kFlagGroup, bit);
