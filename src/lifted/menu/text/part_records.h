@@ -37,6 +37,7 @@ struct PartRecord : Record {
   FIELD(0x92, stat146, u16);
   FIELD(0x9C, item_c, u16);    // kind 2
   FIELD(0x9C, flags156, u8);   // kinds 10 and 11: bit 2
+  FIELD(0x9D, text157, u8);    // kinds 10 and 11
   FIELD(0xA6, stat166, u16);   // kind 2
   FIELD(0xAC, stat172f, F32);  // kind 13
 };

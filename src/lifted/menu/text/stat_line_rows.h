@@ -31,7 +31,7 @@ struct StatSpecRecord : Record {
   FIELD(0x1A, stat26, u16);
   FIELD(0x1C, stat28, u16);
 };
-inline constexpr u16 kSpecFlag = 0x10;
+inline constexpr u16 kSpecFlagBit = 0x10;
 
 inline void PrintStat(Ptr<char> text, i32 value) { FormatString(text, StatLineFormat, {value}); }
 inline void PrintStatText(Ptr<char> text, Ptr<char> shown) {
@@ -52,13 +52,13 @@ inline Ptr<StatSpecRecord> SpecEntry(u32 index) {
 
 // A spec entry at address 0 has no flag, and is not read for it.
 inline bool SpecFlag(Ptr<StatSpecRecord> spec) {
-  return spec.address != 0 && (spec->flags & kSpecFlag) != 0;
+  return spec.address != 0 && (spec->flags & kSpecFlagBit) != 0;
 }
 
 // The first text of group 16 for a flagged spec entry, the second for any other.
+inline void CopyGroup16Text(Ptr<char> text, bool flag) { CopyGroupText(text, 16, flag ? 0 : 1); }
 inline void CopySpecFlagText(Ptr<char> text, Ptr<StatSpecRecord> spec) {
-  const bool flag = SpecFlag(spec);
-  CopyGroupText(text, 16, flag ? 0 : 1);
+  CopyGroup16Text(text, SpecFlag(spec));
 }
 
 // The entry's halfword +6 where the flag is as asked; the placeholder where it is not.
@@ -89,6 +89,12 @@ inline void PrintDefinitionNumber(Ptr<char> text, Ptr<StatSpecRecord> spec) {
 template <class T>
 Ptr<T> SlotRecord(u32 pair, i32 slot) {
   return Ptr<T>(pair + static_cast<u32>(slot) * SizeOf<T>());
+}
+
+// The kind-10 or kind-11 record of the slot in the pair that the panel names.
+inline Ptr<PartRecord> PairItem(Ptr<u8> pair, i32 slot) {
+  constexpr u32 kPairRecordBytes = 160;
+  return Ptr<PartRecord>(pair.address + static_cast<u32>(slot) * kPairRecordBytes);
 }
 
 // A rate over a part's divisor. A divisor of 0 would stop the game; its row shows 0 instead.

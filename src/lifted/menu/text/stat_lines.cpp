@@ -44,14 +44,8 @@ GLOBAL(0x490388, StatKind14Pair, StatKind14Record[2]);
 GLOBAL(0x4CF380, StatLineB18Rows, u32[6]);
 GLOBAL(0x4CF3A0, StatLineB19Rows, u32[7]);
 
-constexpr i32 kPartnerBytes = 160;
 constexpr i32 kItemGroup = 7;
 constexpr i32 kFixedValue = 999;
-
-// The kind-10 or kind-11 record of the slot in the pair that the panel names.
-Ptr<PartRecord> PairItem(Ptr<u8> pair, i32 slot) {
-  return Ptr<PartRecord>(pair.address + static_cast<u32>(kPartnerBytes * slot));
-}
 
 // The rows of lists 18 and 19 in panel B, in the order of their code.
 constexpr u32 kB18Name = 0x24D1BC, kB18Item = 0x24D1E4, kB18Stat114 = 0x24D224,

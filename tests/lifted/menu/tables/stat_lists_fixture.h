@@ -23,8 +23,8 @@ class StatLists : public GameTest {
     PlantString(Ptr<char>(0x4D9A28), "F");
     PlantString(Ptr<char>(0x4D9A30), "U");
     // Group g's texts from record 20g on: "g/0", "g/1", ...
-    for (const i32 g : {7, 9, 13, 15, 16, 17, 23}) {
-      for (i32 n = 0; n < 16; ++n) {
+    for (const i32 g : {7, 9, 13, 14, 15, 16, 17, 23}) {
+      for (i32 n = 0; n < 17; ++n) {
         MenuTexts3300[20 * g + n]->record = g;
         PlantString(MenuTexts3300[20 * g + n]->text, std::to_string(g) + "/" + std::to_string(n));
       }
