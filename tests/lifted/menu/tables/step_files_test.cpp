@@ -101,7 +101,7 @@ class StepFiles : public GameTest {
 };
 
 TEST_F(StepFiles, BuildingAKindFillsBothRecordsAndTheDataAreaWithCutTexts) {
-  for (const i32 kind : {0, 6, 13}) {
+  for (i32 kind = 0; kind < 14; ++kind) {
     SCOPED_TRACE(kind);
     const Ptr<u8> file = NewFile({1, 0, 3}, kRecordBytes[kind]);
     PlantRecord(file, 2);
@@ -186,6 +186,17 @@ TEST_F(GarageSteps, AStepLoadsItsFileThenPlacesItsSectionsAndMovesOn) {
                                    FieldsAre('A', SectionOf(file, 4).address, 1u, 0u, 0u)));
   EXPECT_EQ(area()->block_rows[8]->buffer.Load().As<u8>()[0x7FFF], 'c');
   EXPECT_THAT(Records(1), ElementsAre("AB", "XY", "AB", "XY", "copied"));
+}
+
+TEST_F(GarageSteps, EachStepPlacesTheRecordOfItsKind) {
+  for (i32 step = 0; step < 14; ++step) {
+    SCOPED_TRACE(step);
+    const Ptr<u8> file = NewFile({3}, kRecordBytes[step]);
+    PlantRecord(file, 0);
+    EXPECT_EQ(RunStep(step, file), 1);
+    EXPECT_THAT(Records(step), ElementsAre("AB", "XY", "AB", "XY", "copied"));
+    EXPECT_EQ(MenuScreenStep, step + 1);
+  }
 }
 
 TEST_F(GarageSteps, EachStepSendsItsImagesWhereItsKindGoes) {
