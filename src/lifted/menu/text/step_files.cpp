@@ -168,10 +168,10 @@ void LoadMenuTextRecordsByName::Body(i32 kind, i32, Ptr<i32> choices, u32 flag) 
   const i32 item = SizedListIndexOrNone(choices, kind, choices[kind]);
   LoadNamedFile(MenuNames3202[item]->text, LoadBuffer, kNamedFileBytes, 0, 0);
   const Ptr<u8> file = LoadBuffer.Load().As<u8>();
-  InstallSections(file, kind, kind, static_cast<i8>(flag) != 0);
-  const i32 section = FindByteInList(file, 0, kRecordSection);
-  static_cast<void>(section);  // the bodies would take it
+  // A kind beyond the fourteen would index the data area's tables past their ends.
   if (static_cast<u32>(kind) >= kMenuDataClasses) return;
+  InstallSections(file, kind, kind, static_cast<i8>(flag) != 0);
+  FindByteInList(file, 0, kRecordSection);  // the section that the case bodies take
   const u32 word = NamedFileBodies[kind];
   if (word == kNamedFileReturn) return;
   return Self.JumpTo(word, kind, 0, choices, flag);

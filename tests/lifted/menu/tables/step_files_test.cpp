@@ -291,6 +291,12 @@ TEST_F(StepFiles, TheNamedLoaderInstallsTheChosenItemsFileThenTakesItsCase) {
   EXPECT_THAT(uploads, ElementsAre(FieldsAre('A', SectionOf(file, 1).address, 1u, 0x600u, 0x40u),
                                    FieldsAre('A', area().address, 1u, 0u, 0u)));
 
+  // A kind beyond the tables loads its file and installs nothing.
+  uploads.clear();
+  LoadMenuTextRecordsByName(14, 0, choices, 0);
+  EXPECT_EQ(names.size(), 2u);
+  EXPECT_THAT(uploads, IsEmpty());
+
   // Any other word is a tail call of what it names.
   Stub(TruncateAtFirstSpace);
   Ptr<u32>(0x4CE940)[2] = TruncateAtFirstSpace.pc;
