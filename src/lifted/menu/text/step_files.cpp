@@ -76,7 +76,8 @@ void CopyBlockSection(Ptr<u8> file, i32 index, i32 row) {
 }
 
 // What a step file gives besides its record, for kind `kind`; the images are chosen by
-// `image_kind`. The garage passes its step for both, the named loader the kind for both.
+// `image_kind`. The garage passes the step it was given for the images and the step it reads for
+// the rest, which its caller makes the same; the named loader passes its kind for both.
 void InstallSections(Ptr<u8> file, i32 image_kind, i32 kind, bool flag) {
   const i32 first = FindByteInList(file, 0, kTextSection);
   CopyTextBlock(file, first, Area()->class_buffers[kind][0], kind);
@@ -136,7 +137,9 @@ i32 BodyKind(const u32 (&bodies)[kMenuDataClasses], u32 word) {
 }  // namespace
 
 // Every body copies the record section into both records of the kind's pair, cuts both texts of
-// both at their first space, and copies the first into the data area: PlaceClassTextEntry.
+// both at their first space, and copies the first into the data area: PlaceClassTextEntry, which
+// reads the section's words once where a body reads them for each copy (the file does not change
+// in between).
 void BuildMenuTextRecordsC::Body(i64 kind, Ptr<u8> file) {
   if (TextRecordBuildBusy == 0) TextRecordBuildBusy = 1;
   const Ptr<SharedScreenRecord> area = Area();
