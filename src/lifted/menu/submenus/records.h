@@ -150,6 +150,8 @@ struct NumberWindow : SubmenuBox {
   FIELD(0x28, inner_width, F32);
   FIELD(0x2C, inner_least_height, F32);
   FIELD(0x30, state, u8);
+  // The state with the settled count above it: 1 or 2 only while an animation runs.
+  FIELD(0x30, state_and_settled, u16);
   FIELD(0x31, settled, u8);
   FIELD(0x32, delay, u8);
   FIELD(0x34, number, i32);
@@ -229,6 +231,7 @@ GLOBAL(0x498240, WindowGlow, WindowGlowSprites);
 GLOBAL(0x498360, SubmenuIcons, SubmenuIconSprites[]);
 
 GLOBAL(0x4984C0, ZoomPanelFrame, ZoomPanelFrameSprites);
+GLOBAL(0x498740, NumberWindowInnerFill, SubmenuSpriteDef);
 
 // A window's large corner pieces.
 struct WindowCornerSprites : Record {
@@ -259,6 +262,7 @@ GLOBAL(0x4D8FE8, TextBoxMarkDepths, F32[3]);
 GLOBAL(0x4D9064, NumberWindowWidenFactor, F32);
 GLOBAL(0x4D9068, NumberWindowFallAcceleration, F32);
 GLOBAL(0x4D906C, NumberWindowFadeOutStep, F32);
+GLOBAL(0x4D9070, NumberWindowDepth, F32);
 GLOBAL(0x4D9078, MessagePulseRise, F32);
 GLOBAL(0x4D907C, MessagePulseFall, F32);
 // The depths of a message's glyphs by kind, each settled and while it fades in.
@@ -273,5 +277,6 @@ struct MessageDepthWords : Record {
 };
 GLOBAL(0x4D9080, MessageDepths, MessageDepthWords);
 GLOBAL(0x4D9B90, TextBoxCaptionFormat, char[]);
+GLOBAL(0x4D9B98, NumberWindowFormat, char[]);
 
 }  // namespace lifted
