@@ -141,6 +141,28 @@ struct ZoomPanelFrameSprites : Record {
   FIELD(0xE0, right, SubmenuSpriteDef);
 };
 
+// A framed rectangle of rows of one height drawn alternately in its two colours; it opens and
+// closes like a text box.
+struct RuledPanel : SubmenuBox {
+  SIZE(0x68);
+  FIELD(0x20, state, u8);
+  // The state with the settled count above it: 1 or 2 only while an animation runs.
+  FIELD(0x20, state_and_settled, u16);
+  FIELD(0x21, settled, u8);
+  FIELD(0x22, delay, u8);
+  FIELD(0x23, mode, u8);  // the owner's own
+  FIELD(0x24, row_height, F32);
+  FIELD(0x30, colour, FlatColourWords);      // the even rows
+  FIELD(0x40, odd_colour, FlatColourWords);  // the odd rows
+  FIELD(0x50, closing_frames, i32);
+  FIELD(0x54, opening_step, F32);
+  FIELD(0x58, overshoot, F32);
+  // Opening: the horizontal travel so far; closing: the horizontal speed.
+  FIELD(0x5C, travel, F32);
+  FIELD(0x60, fall_speed, F32);
+  FIELD(0x64, overshoot_numerator, F32);
+};
+
 // A framed rectangle carrying one number, animated like a text box.
 struct NumberWindow : SubmenuBox {
   SIZE(0x68);
@@ -259,6 +281,10 @@ GLOBAL(0x4D8FDC, TextBoxHeaderDepth, F32);
 GLOBAL(0x4D8FE0, TextBoxBodyDepth, F32);
 GLOBAL(0x4D8FE4, TextBoxCaptionDepth, F32);
 GLOBAL(0x4D8FE8, TextBoxMarkDepths, F32[3]);
+GLOBAL(0x4D9020, RuledPanelWidenFactor, F32);
+GLOBAL(0x4D9024, RuledPanelFallAcceleration, F32);
+GLOBAL(0x4D9028, RuledPanelFadeOutStep, F32);
+GLOBAL(0x4D902C, RuledPanelDepth, F32);
 GLOBAL(0x4D9064, NumberWindowWidenFactor, F32);
 GLOBAL(0x4D9068, NumberWindowFallAcceleration, F32);
 GLOBAL(0x4D906C, NumberWindowFadeOutStep, F32);
