@@ -289,6 +289,7 @@ GLOBAL(0x4D9064, NumberWindowWidenFactor, F32);
 GLOBAL(0x4D9068, NumberWindowFallAcceleration, F32);
 GLOBAL(0x4D906C, NumberWindowFadeOutStep, F32);
 GLOBAL(0x4D9070, NumberWindowDepth, F32);
+GLOBAL(0x4D9074, GaugeFillDepth, F32);
 GLOBAL(0x4D9078, MessagePulseRise, F32);
 GLOBAL(0x4D907C, MessagePulseFall, F32);
 // The depths of a message's glyphs by kind, each settled and while it fades in.

@@ -161,3 +161,77 @@ TEST_F(NumberWindowDrawingTest, OnlyAnAnimationBlendsAndANewDelayedOrFlatWindowD
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+class GaugeFillTest : public SubmenuPacketTest {
+ protected:
+  GaugeFillTest() {
+    GaugeFillDepth = GuestFloat(9.5);
+    window_->state = 3;
+    window_->x = 100.0f, window_->y = 200.0f, window_->width = 200.0f, window_->height = 40.0f;
+    window_->target_width = 200.0f, window_->target_height = 40.0f;
+    window_->inner_left = 20.0f, window_->inner_margin = 10.0f;
+    window_->inner_width = 102.0f, window_->inner_least_height = 20.0f;
+    window_->number = 50, window_->alpha = 128;
+  }
+
+  std::vector<u32> Quad(u32 offset) const { return Words(offset); }
+
+  const Ptr<NumberWindow> window_ = New<NumberWindow>();
+};
+
+TEST_F(GaugeFillTest, TheBarIsAShadedStripFromTheInnerLeftAsLongAsTheNumber) {
+  SubmenuDrawGaugeFill(window_);
+  EXPECT_THAT(
+      DecodeGif(start(), 5),
+      ElementsAre(Writes(gs::Reg::kTest_1, 0x30003), Writes(gs::Reg::kAlpha_1, 0x46),
+                  Writes(gs::Reg::kTex1_1, 0), Writes(gs::Reg::kTex0_1, 0x8007908621412A40)));
+  EXPECT_EQ(Quad(0x50), std::vector<u32>({0x8004, 0x20064000, 0x51, 0}));
+  EXPECT_EQ(Quad(0x60), std::vector<u32>({255, 92, 29, 128}));
+  EXPECT_EQ(Quad(0x70), std::vector<u32>({29584, 32664, 9, 0}));
+  EXPECT_EQ(Quad(0x80), std::vector<u32>({255, 92, 29, 128}));
+  EXPECT_EQ(Quad(0x90), std::vector<u32>({29584, 32808, 9, 0}));
+  EXPECT_EQ(Quad(0xA0), std::vector<u32>({255, 134, 43, 128}));
+  EXPECT_EQ(Quad(0xB0), std::vector<u32>({30384, 32664, 9, 0}));
+  EXPECT_EQ(Quad(0xC0), std::vector<u32>({255, 134, 43, 128}));
+  EXPECT_EQ(Quad(0xD0), std::vector<u32>({30384, 32808, 9, 0}));
+  ASSERT_EQ(sends_->size(), 1u);
+  EXPECT_EQ(std::get<0>((*sends_)[0]), start().As<void>(0xE0));
+  EXPECT_EQ(stub_calls().at(0).return_address, 0x293AB4u);
+
+  Packet2dBufferIndex = 1;
+  window_->state = 1, window_->number = 100;  // opening, and full
+  SubmenuDrawGaugeFill(window_);
+  EXPECT_EQ(start().As<u64>(32)[0], 0x48u);
+  EXPECT_EQ(Quad(0x50)[1], 0x20264000u);
+  EXPECT_EQ(Quad(0xA0), std::vector<u32>({255, 177, 57, 128}));
+}
+
+TEST_F(GaugeFillTest, ASmallOrNarrowWindowWritesThePageStateButSendsNothing) {
+  struct Case {
+    u8 state, delay;
+    double width, height, least;
+    bool page_state;
+  };
+  const Case cases[] = {
+      {0, 0, 200, 40, 20, false}, {1, 3, 200, 40, 20, false},
+      {3, 0, 0, 40, 20, false},   {3, 0, 200, 19, 20, true},  // below its least height
+      {3, 0, 7.8, 40, 20, true},                              // the inner width scales below 4
+      {3, 0, 200, 40, 0, true},                               // no least height: never drawn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width + c.height + c.least);
+    start().As<u64>()[0] = 0;
+    window_->state = c.state, window_->delay = c.delay;
+    window_->width = GuestFloat(c.width), window_->height = GuestFloat(c.height);
+    window_->inner_least_height = GuestFloat(c.least);
+    SubmenuDrawGaugeFill(window_);
+    EXPECT_EQ(start().As<u64>()[0] != 0, c.page_state);
+  }
+  EXPECT_TRUE(sends_->empty());
+}
+
+}  // namespace
+}  // namespace lifted
