@@ -163,6 +163,31 @@ struct RuledPanel : SubmenuBox {
   FIELD(0x64, overshoot_numerator, F32);
 };
 
+// A framed label box with a column of marks at its right that counts up to a target once the
+// window is open; it opens and closes like the ruled panel.
+struct GaugeWindow : SubmenuBox {
+  SIZE(0x88);
+  FIELD(0x20, state, u8);
+  // The state with the settled count above it: 1 or 2 only while an animation runs.
+  FIELD(0x20, state_and_settled, u16);
+  FIELD(0x21, settled, u8);
+  FIELD(0x22, delay, u8);
+  FIELD(0x23, mark_mode, u8);  // 0: a large mark for each full group; others: a colour ramp
+  FIELD(0x24, shown, i32);
+  FIELD(0x28, count, i32);
+  FIELD(0x2C, group, i32);  // units to a group
+  FIELD(0x30, label, char[32]);
+  FIELD(0x50, colour, FlatColourWords);       // the box, the column and the label's alpha
+  FIELD(0x60, mark_colour, FlatColourWords);  // the marks, and the shadow bar's alpha
+  FIELD(0x70, closing_frames, i32);
+  FIELD(0x74, opening_step, F32);
+  FIELD(0x78, overshoot, F32);
+  // Opening: the horizontal travel so far; closing: the horizontal speed.
+  FIELD(0x7C, travel, F32);
+  FIELD(0x80, fall_speed, F32);
+  FIELD(0x84, overshoot_numerator, F32);
+};
+
 // A framed rectangle carrying one number, animated like a text box.
 struct NumberWindow : SubmenuBox {
   SIZE(0x68);
@@ -253,6 +278,20 @@ GLOBAL(0x498240, WindowGlow, WindowGlowSprites);
 GLOBAL(0x498360, SubmenuIcons, SubmenuIconSprites[]);
 
 GLOBAL(0x4984C0, ZoomPanelFrame, ZoomPanelFrameSprites);
+// The gauge window's column, marks and shadow bar.
+struct GaugeSprites : Record {
+  SIZE(0x120);
+  FIELD(0x000, column_cap, SubmenuSpriteDef);
+  FIELD(0x020, column_body, SubmenuSpriteDef);
+  FIELD(0x040, small_mark, SubmenuSpriteDef);  // also the ramp's end piece
+  FIELD(0x060, large_mark, SubmenuSpriteDef);
+  FIELD(0x080, large_mark_of_twenty, SubmenuSpriteDef);
+  FIELD(0x0A0, ramp_mark, SubmenuSpriteDef);
+  FIELD(0x0C0, bar_top, SubmenuSpriteDef);
+  FIELD(0x0E0, bar_middle, SubmenuSpriteDef);
+  FIELD(0x100, bar_base, SubmenuSpriteDef);
+};
+GLOBAL(0x498620, GaugeWindowSprites, GaugeSprites);
 GLOBAL(0x498740, NumberWindowInnerFill, SubmenuSpriteDef);
 
 // A window's large corner pieces.
@@ -285,6 +324,23 @@ GLOBAL(0x4D9020, RuledPanelWidenFactor, F32);
 GLOBAL(0x4D9024, RuledPanelFallAcceleration, F32);
 GLOBAL(0x4D9028, RuledPanelFadeOutStep, F32);
 GLOBAL(0x4D902C, RuledPanelDepth, F32);
+GLOBAL(0x4D9030, GaugeCountLimitWide, F32);
+GLOBAL(0x4D9034, GaugeCountLimitNarrow, F32);
+GLOBAL(0x4D9038, GaugeWidenFactor, F32);
+GLOBAL(0x4D903C, GaugeFallAcceleration, F32);
+GLOBAL(0x4D9040, GaugeFadeOutStep, F32);
+struct GaugeDepthWords : Record {
+  SIZE(32);
+  FIELD(0x00, box_edges, F32);
+  FIELD(0x04, box_fill, F32);
+  FIELD(0x08, column, F32);  // and the shadow bar's base
+  FIELD(0x0C, label, F32);
+  FIELD(0x10, bar, F32);
+  FIELD(0x14, large_marks, F32);
+  FIELD(0x18, small_marks, F32);
+  FIELD(0x1C, end_piece, F32);
+};
+GLOBAL(0x4D9044, GaugeDepths, GaugeDepthWords);
 GLOBAL(0x4D9064, NumberWindowWidenFactor, F32);
 GLOBAL(0x4D9068, NumberWindowFallAcceleration, F32);
 GLOBAL(0x4D906C, NumberWindowFadeOutStep, F32);

@@ -2,6 +2,7 @@
 // from a tall strip on its centre in six steps while fading in, and closes flattening onto its
 // centre line while fading out; each row drawn is a packet of its own.
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/submenus/fold_animation.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/submenus/sprite_packet.h"
 
@@ -10,41 +11,6 @@ namespace lifted {
 using namespace submenus;
 
 namespace {
-
-constexpr i32 kOpaque = 128;
-
-void CountSettled(Ptr<RuledPanel> panel) {
-  const u8 settled = panel->settled;
-  if (settled != 255) panel->settled = static_cast<u8>(settled + 1);
-}
-
-bool Delayed(Ptr<RuledPanel> panel) {
-  const u8 delay = panel->delay;
-  if (delay == 0) return false;
-  panel->delay = static_cast<u8>(delay - 1);
-  return true;
-}
-
-// The half size that mirrors the current corner about the target's centre.
-F32 HalfWidth(Ptr<RuledPanel> panel) {
-  if (panel->target_x > panel->x) {
-    return panel->target_width * 0.5f + (panel->target_x - panel->x);
-  }
-  return panel->target_width * 0.5f - (panel->x - panel->target_x);
-}
-F32 HalfHeight(Ptr<RuledPanel> panel) {
-  if (panel->target_y > panel->y) {
-    return panel->target_height * 0.5f + (panel->target_y - panel->y);
-  }
-  return panel->target_height * 0.5f - (panel->y - panel->target_y);
-}
-
-i32 FadeAlpha(i32 alpha, F32 target, F32 step, u32 return_address) {
-  const Local<F32> level;
-  *level = ToFloat(alpha);
-  ApproachFloat.From(return_address, level, target, step);
-  return Trunc(*level);
-}
 
 void SetUpOpening(Ptr<RuledPanel> panel) {
   const F32 half_width = panel->target_width * 0.5f;
@@ -65,74 +31,15 @@ void SetUpOpening(Ptr<RuledPanel> panel) {
 }
 
 void Open(Ptr<RuledPanel> panel) {
-  if (Delayed(panel)) return;
-  if (panel->settled == 0) {
-    const F32 left = panel->x - panel->opening_step;
-    const F32 travel = panel->travel + panel->opening_step;
-    panel->travel = travel;
-    if (left > panel->target_x) {
-      const F32 overshoot = panel->overshoot_numerator / travel;
-      panel->x = left;
-      panel->overshoot = overshoot;
-      panel->y = panel->target_y - overshoot;
-    } else {
-      panel->x = panel->target_x;
-      panel->y = panel->target_y;
-    }
-    panel->width = HalfWidth(panel) * 2.0f;
-    panel->height = HalfHeight(panel) * 2.0f;
-    if (panel->colour->a != kOpaque) {
-      const i32 alpha = FadeAlpha(panel->colour->a, 128.0f, 128.0f / 5.0f, 0x29147C);
-      panel->colour->a = alpha;
-      panel->odd_colour->a = alpha;
-    }
-  }
-  if (panel->width == panel->target_width && panel->height == panel->target_height) {
-    CountSettled(panel);
-  } else {
-    panel->settled = 0;
-  }
+  if (WaitOutDelay(panel)) return;
+  if (panel->settled == 0) OpeningStep(panel, 0x29147C);
+  TestArrival(panel);
 }
 
 void Close(Ptr<RuledPanel> panel) {
-  if (Delayed(panel)) return;
-  if (panel->height == 0.0f) {
-    CountSettled(panel);
-    return;
-  }
-  const i32 frames = panel->closing_frames + 1;
-  panel->closing_frames = frames;
-  if (frames == 1) {
-    panel->fall_speed = 0.0f;
-    panel->travel = 0.0f;
-  }
-  const u32 next = static_cast<u32>(frames + 1);
-  const F32 growth = UnsignedToFloat(next * next);
-  const F32 widen = panel->travel + growth * RuledPanelWidenFactor;
-  const F32 fall = panel->fall_speed + RuledPanelFallAcceleration;
-  panel->fall_speed = fall;
-  panel->travel = widen;
-  panel->x = panel->x - widen;
-  const F32 top = panel->y + fall;
-  const F32 centre = panel->target_y + panel->target_height * 0.5f;
-  panel->y = top < centre ? top : centre;
-  const F32 half_width = HalfWidth(panel);
-  panel->width = half_width + half_width;
-  const F32 half_height = HalfHeight(panel);
-  panel->height = half_height + half_height;
-  if (panel->colour->a != 0) {
-    const i32 alpha = FadeAlpha(panel->colour->a, 0.0f, RuledPanelFadeOutStep, 0x291668);
-    panel->odd_colour->a = alpha;
-    panel->colour->a = alpha;
-    if (alpha == 0) panel->height = 0.0f;
-  } else {
-    panel->height = 0.0f;
-  }
-  if (panel->height == 0.0f) {
-    CountSettled(panel);
-  } else {
-    panel->settled = 0;
-  }
+  if (WaitOutDelay(panel)) return;
+  ClosingStep(panel,
+              {RuledPanelWidenFactor, RuledPanelFallAcceleration, RuledPanelFadeOutStep, 0x291668});
 }
 
 }  // namespace
