@@ -13,6 +13,26 @@ GLOBAL(0x4CE470, MenuModeBlocks, u32[kModeBlocks]);
 // The fixed chain that the menus send over VIF1 before their first frame.
 GLOBAL(0x2E41E0, MenuStartupChain, u8[]);
 
+// A rectangle to copy inside the GS's memory, as the HUD line builders fill it.
+struct LocalCopyRequest : Record {
+  SIZE(0x2C);
+  FIELD(0x00, source_base, u32);  // in blocks
+  FIELD(0x04, destination_base, u32);
+  FIELD(0x08, source_format, i32);
+  FIELD(0x0C, destination_format, u32);
+  FIELD(0x10, source_x, i32);
+  FIELD(0x14, source_y, i32);
+  FIELD(0x18, destination_x, u32);
+  FIELD(0x1C, destination_y, u32);
+  FIELD(0x20, width, i32);
+  FIELD(0x24, height, u32);
+  FIELD(0x28, source_width, i8);  // in 64 pixels
+  FIELD(0x29, destination_width, i8);
+};
+
+// The menus' own copy packet, refilled by every copy.
+GLOBAL(0x1CD6700, MenuLocalCopyPacket, Quadword[5]);
+
 GLOBAL(0x4D8BC0, MenuProjectionDepth, F32);
 GLOBAL(0x4D9924, MenuFrameCounter, i32);
 GLOBAL(0x4D99FC, MenuLinkCheckPending, i32);  // Not 0: the link is checked once the menus end.

@@ -1,0 +1,193 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "lifted/flow/boot/main_data.h"
+#include "lifted/flow/memory/routines.h"
+#include "lifted/kit/hardware.h"
+#include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/loading/routines.h"
+#include "lifted/menu/modes/records.h"
+#include "lifted/menu/modes/routines.h"
+#include "lifted/menu/widgets/routines.h"
+#include "lifted/records/work_buffers.h"
+#include "lifted/render/textures/routines.h"
+#include "lifted/sdk/dma/routines.h"
+#include "lifted/sdk/gs/routines.h"
+#include "lifted/sdk/kernel/routines.h"
+#include "runtime/gs/gs.h"
+#include "runtime/gs/memory/pixel_buffer.h"
+#include "runtime/gs/ring/producers.h"
+#include "support/game/game_test.h"
+#include "support/runtime/runtime_test.h"
+
+namespace lifted {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr u32 kBuffer = 0x1800000;
+
+class HudImagesTest : public GameTest {
+ protected:
+  HudImagesTest() {
+    LoadBuffer = Ptr<void>(kBuffer);
+    HudTexturesB = Ptr<void>(0x1900000);
+    Stub(LoadMenuFile, [this](i32 file, Ptr<void> to) {
+      EXPECT_EQ(to.address, kBuffer);
+      files_.push_back(file);
+      return 0;
+    });
+    Stub(PackEntryAddress,
+         [](Ptr<DataPack> pack, i32 entry) { return pack.As<void>(0x100 * (entry + 1)); });
+    Stub(UploadMenuTexture, [this](Ptr<void> image, u32, u32, i32, i32) {
+      images_.push_back(image.address - kBuffer);
+      return 1;
+    });
+    StubAllBut(PrepareHudImages, PrepareCommHudImages);
+  }
+
+  // Each call but the loads and uploads, with its argument and return address.
+  std::vector<std::string> Steps() const {
+    std::vector<std::string> steps;
+    for (const StubCall& call : stub_calls()) {
+      if (call.name == "LoadMenuFile" || call.name == "PackEntryAddress" ||
+          call.name == "UploadMenuTexture" || call.name == "FlushCache") {
+        continue;
+      }
+      char at[12];
+      std::snprintf(at, sizeof at, " %X", call.return_address);
+      steps.push_back(call.name + at);
+    }
+    return steps;
+  }
+
+  std::vector<i32> files_;
+  std::vector<u32> images_;
+};
+
+TEST_F(HudImagesTest, EachModeLoadsItsPackThenTheBaseAndBuildsItsPlayersLines) {
+  const auto& builders = Stub(ComposeStripLines);
+  const auto& saves = Stub(SaveGsHighByteImage);
+  struct Case {
+    i64 mode;
+    std::vector<i32> files;
+    std::vector<std::string> steps;
+  };
+  const std::vector<Case> cases = {
+      {0,
+       {3002, 3001},
+       {"ComposeStripLines 2030EC", "ComposeNarrowStripLines 2030F4", "ComposeLineTiles 2030FC"}},
+      {1,
+       {3003, 3001},
+       {"LoadHudTextures 203110", "ComposeStripLines 203118", "ComposeNarrowStripLines 203120",
+        "ComposeLineTiles 203128", "SaveGsHighByteImage 203130", "ComposeStripLines 203138",
+        "ComposeNarrowStripLines 203140", "ComposeLineTiles 203148", "SaveGsHighByteImage 203150"}},
+      {2,
+       {3004, 3001},
+       {"ComposeStripLines 2030C4", "ComposeNarrowStripLines 2030CC", "ComposeStripLines 2030D4",
+        "ComposeNarrowStripLines 2030DC"}},
+      {3,
+       {3004, 3001},
+       {"ComposeStripLines 2030C4", "ComposeNarrowStripLines 2030CC", "ComposeStripLines 2030D4",
+        "ComposeNarrowStripLines 2030DC"}},
+      {4, {3001}, {}},
+      {-1, {3001}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ForgetStubCalls(), files_.clear(), images_.clear();
+    PrepareHudImages(c.mode);
+    EXPECT_EQ(files_, c.files);
+    // The images of the first pack, or of what the buffer held, then those of the base pack.
+    EXPECT_EQ(images_, std::vector<u32>({0x100, 0x200, 0x300, 0x400, 0x100, 0x200, 0x300, 0x400}));
+    EXPECT_EQ(Steps(), c.steps);
+  }
+  EXPECT_EQ(builders.size(), 1u + 2 + 2 + 2);
+  EXPECT_THAT(saves, ElementsAre(0, 1));
+}
+
+TEST_F(HudImagesTest, ALinkPlayersLinesGoToTheBufferOfWhetherTheyAreLocal) {
+  const auto& saves = Stub(SaveGsHighByteImage);
+  PrepareCommHudImages(0, 1);
+  EXPECT_EQ(files_, std::vector<i32>({3001}));
+  EXPECT_EQ(images_.size(), 4u);
+  EXPECT_THAT(Steps(),
+              ElementsAre("sceGsSyncPath 2031E4", "ComposeStripLines 2031EC",
+                          "sceGsSyncPath 2031F8", "ComposeNarrowStripLines 203200",
+                          "sceGsSyncPath 20320C", "ComposeLineTiles 203214", "sceGsSyncPath 203220",
+                          "SaveGsHighByteImage 20322C", "sceGsSyncPath 203238"));
+  PrepareCommHudImages(1, 1);
+  EXPECT_THAT(saves, ElementsAre(1, 0));
+}
+
+u32 ReadGs(u32 block, u32 buffer_width, gs::Psm format, u32 x, u32 y) {
+  ps2host::SyncGs("test");
+  gs::Gs& model = gs::GetGs();
+  model.FinishJobs();
+  return gs::PixelBuffer(block, buffer_width, format).Read(model.memory(), x, y);
+}
+
+TEST_F(RuntimeTest, AMenuLocalCopyMovesARectangleInsideTheGs) {
+  constexpr u32 kFrom = 0x3040, kTo = 0x1180;
+  {
+    gs::Gs& model = gs::GetGs();
+    const gs::PixelBuffer source(kFrom, 1, gs::Psm::kCt32);
+    for (u32 y = 0; y < 8; ++y) {
+      for (u32 x = 0; x < 16; ++x) source.Write(model.memory(), x, y, 0x01000000 * y + x);
+    }
+  }
+  const Ptr<LocalCopyRequest> request = New<LocalCopyRequest>();
+  request->source_base = kFrom, request->destination_base = kTo;
+  request->source_format = 0, request->destination_format = 0;  // 32-bit
+  request->source_x = 4, request->source_y = 2;
+  request->destination_x = 10, request->destination_y = 1;
+  request->width = 6, request->height = 3;
+  request->source_width = 1, request->destination_width = 1;
+  Run([&] {
+    DmaReset(1);
+    GsResetPaths();
+    MenuGsLocalCopy(request);
+  });
+
+  EXPECT_EQ(ReadGs(kTo, 1, gs::Psm::kCt32, 10, 1), 0x02000004u);
+  EXPECT_EQ(ReadGs(kTo, 1, gs::Psm::kCt32, 15, 3), 0x04000009u);
+  EXPECT_EQ(ReadGs(kTo, 1, gs::Psm::kCt32, 9, 1), 0u);
+  EXPECT_EQ(ReadGs(kTo, 1, gs::Psm::kCt32, 16, 1), 0u);
+  EXPECT_EQ(ReadGs(kTo, 1, gs::Psm::kCt32, 10, 4), 0u);
+  const Ptr<u32> packet = (&MenuLocalCopyPacket).As<u32>();
+  EXPECT_EQ(std::vector<u32>({packet[0], packet[1], packet[2], packet[16], packet[18]}),
+            std::vector<u32>({0x8004, 0x10004000, 0xE, 2, 0x53}));
+  EXPECT_FALSE(hw::GifChannel->Busy());
+}
+
+TEST_F(GameTest, AMenuLocalCopysFieldsGoInUnmaskedAndTheChannelIsStartedOnItsPacket) {
+  const Ptr<LocalCopyRequest> request = New<LocalCopyRequest>();
+  request->source_base = 0x3040, request->destination_base = 0x1180;
+  request->source_format = 0x14, request->destination_format = 0x2C;
+  request->source_x = -1, request->source_y = 8;
+  request->destination_x = 64, request->destination_y = 16;
+  request->width = 32, request->height = 8;
+  request->source_width = 2, request->destination_width = 4;
+  const auto& flushes = Stub(FlushCache);
+  Stub(sceGsSyncPath);
+  MenuGsLocalCopy.From(0x203460, request);
+  const Ptr<u64> packet = (&MenuLocalCopyPacket).As<u64>();
+  EXPECT_EQ(packet[2],
+            0x3040u | 2u << 16 | 0x14u << 24 | u64{0x1180} << 32 | u64{4} << 48 | u64{0x2C} << 56);
+  EXPECT_EQ(packet[3], 0x50u);
+  EXPECT_EQ(packet[4], ~u64{0});  // a source x of -1 fills every field above it
+  EXPECT_EQ(packet[6], 32u | u64{8} << 32);
+  EXPECT_EQ(flushes.size(), 1u);
+  EXPECT_EQ(hw::GifChannel->qwc.Load(), 5u);
+  EXPECT_EQ(hw::GifChannel->madr.Load(), 0x1CD6700u);
+  EXPECT_EQ(hw::GifChannel->tadr.Load(), 0u);
+  EXPECT_EQ(hw::GifChannel->chcr.Load(), 0x105u);
+}
+
+}  // namespace
+}  // namespace lifted
