@@ -30,6 +30,15 @@ struct LocalCopyRequest : Record {
   FIELD(0x29, destination_width, i8);
 };
 
+// Where each table-numbered first strip line lies in the first line image.
+struct StripRowEntry : Record {
+  SIZE(8);
+  FIELD(0x0, unk0, u32);
+  FIELD(0x4, row, i32);
+};
+inline constexpr i32 kStripRowEntries = 8;
+GLOBAL(0x4CE4D0, StripRowTable, StripRowEntry[kStripRowEntries]);
+
 // The menus' own copy packet, refilled by every copy.
 GLOBAL(0x1CD6700, MenuLocalCopyPacket, Quadword[5]);
 

@@ -191,3 +191,126 @@ TEST_F(GameTest, AMenuLocalCopysFieldsGoInUnmaskedAndTheChannelIsStartedOnItsPac
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+// Each copy: the source image and row, and the row it goes to.
+struct StripCopy {
+  u32 from, row, to;
+  friend bool operator==(const StripCopy&, const StripCopy&) = default;
+};
+
+class StripLinesTest : public GameTest {
+ protected:
+  StripLinesTest() {
+    Stub(MenuGsLocalCopy, [this](Ptr<LocalCopyRequest> r) {
+      EXPECT_EQ(r->destination_base, 0x1180u);
+      EXPECT_EQ(r->source_format, 20);
+      EXPECT_EQ(r->destination_format, 44u);
+      EXPECT_EQ(r->width, 188);
+      EXPECT_EQ(r->height, 8u);
+      EXPECT_EQ(r->source_width, 4);
+      EXPECT_EQ(r->destination_width, 4);
+      EXPECT_EQ(r->source_x, 0);
+      copies_.push_back({r->source_base, static_cast<u32>(r->source_y.Load()), r->destination_y});
+      return 0;
+    });
+    for (i32 k = 0; k < kStripRowEntries; ++k) StripRowTable[k]->row = 200 + 8 * k;
+    for (const i32 player : {0, 1}) {
+      PlayerData[player]->class_file_row = 1;
+      for (i32 c = 0; c < 15; ++c) PlayerData[player]->class_file_rows[1][c] = 0;
+    }
+  }
+
+  Ptr<PlayerDataRecord> Record(i32 player = 0) { return &PlayerData[player]; }
+  Ptr<i32> Items(i32 player = 0) { return Record(player)->class_file_rows[1]; }
+
+  // All four lines by id.
+  void AllLines(i32 player, u16 id1, u16 id2, u16 id3, u16 id4) {
+    Record(player)->hud_line1_id = id1, Record(player)->hud_line2_id = id2;
+    Record(player)->hud_line3_id = id3, Record(player)->hud_line4_id = id4;
+  }
+
+  std::vector<StripCopy> Compose(i32 player = 0) {
+    copies_.clear();
+    ComposeStripLines(player);
+    return copies_;
+  }
+
+  std::vector<StripCopy> copies_;
+};
+
+TEST_F(StripLinesTest, FourLinesStackInTheirPlayersBand) {
+  AllLines(0, 5, 3, 37, 43);
+  EXPECT_EQ(Compose(0), (std::vector<StripCopy>{
+                            {0x3040, 32, 0}, {0x3040, 0, 8}, {0x30C0, 8, 16}, {0x30C0, 8, 24}}));
+  std::vector<u32> returns;
+  for (const StubCall& call : stub_calls()) returns.push_back(call.return_address);
+  EXPECT_EQ(returns, std::vector<u32>({0x203488, 0x20362C, 0x203794, 0x203914}));
+
+  AllLines(1, 61, 59, 58, 55);
+  EXPECT_EQ(Compose(1),
+            (std::vector<StripCopy>{
+                {0x31C0, 328, 32}, {0x31C0, 312, 40}, {0x31C0, 304, 48}, {0x31C0, 296, 56}}));
+}
+
+TEST_F(StripLinesTest, AMissingLineTakesNoRoom) {
+  struct Case {
+    const char* what;
+    u16 id1, id2, id3, id4;
+    u8 gate2, reserved3, gate3;
+    std::vector<StripCopy> copies;
+  };
+  const std::vector<Case> cases = {
+      {"no first line", 0, 3, 0, 0, 0, 0, 0, {{0x3040, 0, 0}}},
+      {"an unknown second line", 1, 35, 4, 0, 0, 0, 0, {{0x3040, 0, 0}, {0x3040, 8, 8}}},
+      {"a closed gate", 1, 4, 4, 0, 1, 0, 0, {{0x3040, 0, 0}, {0x3040, 8, 8}}},
+      {"50 is a second line only", 0, 50, 50, 0, 2, 0, 0, {{0x3040, 136, 0}}},
+      {"a reserved third line keeps its place",
+       1,
+       4,
+       4,
+       43,
+       0,
+       1,
+       2,
+       {{0x3040, 0, 0}, {0x3040, 8, 8}, {0x30C0, 8, 24}}},
+      {"unless its gate is closed",
+       1,
+       4,
+       4,
+       43,
+       0,
+       1,
+       1,
+       {{0x3040, 0, 0}, {0x3040, 8, 8}, {0x30C0, 8, 16}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AllLines(0, c.id1, c.id2, c.id3, c.id4);
+    Record()->hud_line2_gate = c.gate2;
+    Record()->hud_line3_reserved = c.reserved3;
+    Record()->hud_line3_gate = c.gate3;
+    EXPECT_EQ(Compose(), c.copies);
+  }
+}
+
+TEST_F(StripLinesTest, TheFirstLineByTableNumberAndTheSwitchesOfTheOthers) {
+  AllLines(0, 5, 3, 4, 43);
+  Items()[12] = -1;  // the first line by its table number
+  Items()[2] = 15;
+  Items()[11] = -1, Items()[10] = -1, Items()[8] = -1;
+  EXPECT_EQ(Compose(), (std::vector<StripCopy>{{0x3040, 200, 0}}));
+  EXPECT_EQ(stub_calls().back().return_address, 0x2034FCu);
+  Items()[2] = 22;
+  EXPECT_EQ(Compose(), (std::vector<StripCopy>{{0x3040, 256, 0}}));
+  // Below 15, or past the table's end: no first line.
+  for (const i32 number : {14, 23, 1000}) {
+    Items()[2] = number;
+    EXPECT_TRUE(Compose().empty()) << number;
+  }
+}
+
+}  // namespace
+}  // namespace lifted
