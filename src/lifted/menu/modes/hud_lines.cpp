@@ -75,33 +75,47 @@ u32 SlotRow(Ptr<u8> present, i32 line, i32 band) {
   return static_cast<u32>(row);
 }
 
+// What a player's record asks of the four lines, read in the game's order. The first line comes
+// by a table number or by an id; an id of 0 is no line.
+struct LineChoice {
+  bool by_table = false;
+  std::optional<i32> table_entry;
+  u16 id1 = 0, id2 = 0, id3 = 0, id4 = 0;
+};
+
+// The game read the first line's place from its copy of the table at any table number, past the
+// table's eight entries for the numbers above 22: those numbers show no first line.
+LineChoice ReadLineChoice(Ptr<PlayerDataRecord> record) {
+  const i8 row_in_use = record->class_file_row;
+  const Ptr<i32> items = record->class_file_rows[row_in_use];
+  LineChoice choice;
+  choice.by_table = items[kLine1Class] == kNoItem;
+  if (choice.by_table) {
+    const i32 number = items[kTableNumberClass];
+    if (number >= kFirstTableNumber && number - kFirstTableNumber < kStripRowEntries) {
+      choice.table_entry = number - kFirstTableNumber;
+    }
+  } else {
+    choice.id1 = record->hud_line1_id;
+  }
+  choice.id3 = items[kLine3Class] == kNoItem ? u16{0} : record->hud_line3_id.Load();
+  choice.id2 = items[kLine2Class] == kNoItem ? u16{0} : record->hud_line2_id.Load();
+  choice.id4 = items[kLine4Class] == kNoItem ? u16{0} : record->hud_line4_id.Load();
+  return choice;
+}
+
 }  // namespace
 
-// The game read the first line's row from its copy of the row table at any table number, past
-// the table's eight entries for the numbers above 22: those numbers show no first line.
+// 188-pixel lines in rows 0 to 63 of the strip plane.
 void ComposeStripLines::Body(i32 player) {
   const i32 band = player != 0 ? kBandRows : 0;
   const Local<u8[4]> present;
   MemoryFill.From(0x203294, present, 0, 3);
   const Ptr<PlayerDataRecord> record = &PlayerData[player];
-  const i8 row_in_use = record->class_file_row;
-  const Ptr<i32> items = record->class_file_rows[row_in_use];
-
-  // The first line: by a table number, or by an id.
-  const bool by_table = items[kLine1Class] == kNoItem;
-  std::optional<i32> table_entry;
-  u16 id1 = 0;
-  if (by_table) {
-    const i32 number = items[kTableNumberClass];
-    if (number >= kFirstTableNumber && number - kFirstTableNumber < kStripRowEntries) {
-      table_entry = number - kFirstTableNumber;
-    }
-  } else {
-    id1 = record->hud_line1_id;
-  }
-  const u16 id3 = items[kLine3Class] == kNoItem ? u16{0} : record->hud_line3_id.Load();
-  const u16 id2 = items[kLine2Class] == kNoItem ? u16{0} : record->hud_line2_id.Load();
-  const u16 id4 = items[kLine4Class] == kNoItem ? u16{0} : record->hud_line4_id.Load();
+  const LineChoice choice = ReadLineChoice(record);
+  const bool by_table = choice.by_table;
+  const std::optional<i32> table_entry = choice.table_entry;
+  const u16 id1 = choice.id1, id2 = choice.id2, id3 = choice.id3, id4 = choice.id4;
 
   const Local<LocalCopyRequest> copy;
   if (by_table) {
@@ -164,6 +178,128 @@ void ComposeStripLines::Body(i32 player) {
     }
     copy->destination_y = SlotRow(present, 3, band);
     MenuGsLocalCopy.From(third ? 0x2038B4 : 0x203914, copy);
+  }
+}
+
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+constexpr u32 kNarrowWidth = 128;
+constexpr i32 kNarrowBand = 64;
+constexpr i32 kRightColumn = 128;
+
+struct NarrowSource {
+  u32 base;
+  i32 x, row;
+};
+
+// Lines 2 and 3 by id; the two tables differ from 36 on and line 3 has none of 50 to 53.
+std::optional<NarrowSource> NarrowMiddleSource(u16 id, bool third_line) {
+  if (id >= 1 && id <= 23) return NarrowSource{kLineImage2, 0, id * 8 + 64};
+  const u16 last_right = third_line ? 37 : 35;
+  if (id >= 24 && id <= last_right) return NarrowSource{kLineImage2, kRightColumn, id * 8 - 104};
+  if (!third_line) {
+    if (id == 36 || id == 37) return NarrowSource{kLineImage2, kRightColumn, 176 + (id - 36) * 8};
+  }
+  if (id == 38) return NarrowSource{kLineImage2, kRightColumn, 240};
+  if (!third_line) {
+    if (id == 50) return NarrowSource{kLineImage2, 0, 224};
+    if (id == 51) return NarrowSource{kLineImage2, 0, 216};
+    if (id == 52) return NarrowSource{kLineImage2, kRightColumn, 112};
+    if (id == 53) return NarrowSource{kLineImage2, kRightColumn, 136};
+  }
+  if (FromThirdImage(id)) return NarrowSource{kLineImage3, 0, 352 + (id - 58) * 8};
+  return std::nullopt;
+}
+
+void SetNarrowCopy(Ptr<LocalCopyRequest> copy) {
+  copy->source_format = kPsmt4;
+  copy->source_width = kImageWidth;
+  copy->destination_base = kStripPlane;
+  copy->destination_format = kPsmt4hh;
+  copy->destination_width = kImageWidth;
+  copy->destination_x = 0;
+  copy->width = kNarrowWidth;
+  copy->height = kLineRows;
+}
+
+void SetSource(Ptr<LocalCopyRequest> copy, const NarrowSource& source) {
+  copy->source_base = source.base;
+  copy->source_x = source.x;
+  copy->source_y = source.row;
+}
+
+}  // namespace
+
+// 128-pixel lines in rows 64 to 127 of the strip plane, from the second and third line images.
+void ComposeNarrowStripLines::Body(i32 player) {
+  const i32 band = kNarrowBand + (player != 0 ? kBandRows : 0);
+  const Local<u8[4]> present;
+  MemoryFill.From(0x203984, present, 0, 3);
+  const Ptr<PlayerDataRecord> record = &PlayerData[player];
+  const LineChoice choice = ReadLineChoice(record);
+
+  const Local<LocalCopyRequest> copy;
+  SetNarrowCopy(copy);
+  std::optional<NarrowSource> first;
+  u32 first_return = 0x203B68;
+  if (choice.by_table) {
+    if (choice.table_entry) {
+      const Ptr<StripOrigin> origin = &StripOriginTable[*choice.table_entry];
+      first = NarrowSource{kLineImage2, static_cast<i32>(origin->x.Load()),
+                           static_cast<i32>(origin->y.Load())};
+      first_return = 0x203BE8;
+    }
+  } else if (choice.id1 == kLine1FromThirdImage) {
+    first = NarrowSource{kLineImage3, 0, 376};
+  } else if (choice.id1 != 0) {
+    first = NarrowSource{kLineImage2, 0, choice.id1 * 8 + 80};
+  }
+  if (first) {
+    SetSource(copy, *first);
+    copy->destination_y = static_cast<u32>(band);
+    present[0] = 1;
+    MenuGsLocalCopy.From(first_return, copy);
+  }
+
+  SetNarrowCopy(copy);
+  copy->source_base = kLineImage2;
+  if (choice.id2 != 0 && Shows(record->hud_line2_gate)) {
+    if (const std::optional<NarrowSource> source = NarrowMiddleSource(choice.id2, false)) {
+      SetSource(copy, *source);
+      copy->destination_y = SlotRow(present, 1, band);
+      present[1] = 1;
+      MenuGsLocalCopy.From(0x203D68, copy);
+    }
+  }
+
+  copy->source_base = kLineImage2;
+  if (choice.id3 != 0) {
+    if (record->hud_line3_reserved != 0) {
+      // Not copied here, but its place is kept when it would show.
+      if (Shows(record->hud_line3_gate)) present[2] = 1;
+    } else if (Shows(record->hud_line3_gate)) {
+      if (const std::optional<NarrowSource> source = NarrowMiddleSource(choice.id3, true)) {
+        SetSource(copy, *source);
+        copy->destination_y = SlotRow(present, 2, band);
+        present[2] = 1;
+        MenuGsLocalCopy.From(0x203E64, copy);
+      }
+    }
+  }
+
+  if (choice.id4 != 0) {
+    const bool third =
+        choice.id4 >= kLine4FirstOfThirdImage && choice.id4 <= kLine4LastOfThirdImage;
+    if (third) {
+      SetSource(copy, {kLineImage3, 0, 336 + (choice.id4 - kLine4FirstOfThirdImage) * 8});
+    } else {
+      SetSource(copy, {kLineImage2, kRightColumn, choice.id4 * 8 - 160});
+    }
+    copy->destination_y = SlotRow(present, 3, band);
+    MenuGsLocalCopy.From(third ? 0x203F04 : 0x203F6C, copy);
   }
 }
 

@@ -38,6 +38,13 @@ struct StripRowEntry : Record {
 };
 inline constexpr i32 kStripRowEntries = 8;
 GLOBAL(0x4CE4D0, StripRowTable, StripRowEntry[kStripRowEntries]);
+// The same for the narrow lines: where each lies in the second line image.
+struct StripOrigin : Record {
+  SIZE(8);
+  FIELD(0x0, x, u32);
+  FIELD(0x4, y, u32);
+};
+GLOBAL(0x4CE510, StripOriginTable, StripOrigin[kStripRowEntries]);
 
 // The menus' own copy packet, refilled by every copy.
 GLOBAL(0x1CD6700, MenuLocalCopyPacket, Quadword[5]);

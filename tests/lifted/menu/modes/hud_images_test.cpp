@@ -314,3 +314,74 @@ TEST_F(StripLinesTest, TheFirstLineByTableNumberAndTheSwitchesOfTheOthers) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+// Each narrow copy: the source image, column and row, and the row it goes to.
+struct NarrowCopy {
+  u32 from, x, row, to;
+  friend bool operator==(const NarrowCopy&, const NarrowCopy&) = default;
+};
+
+class NarrowLinesTest : public GameTest {
+ protected:
+  NarrowLinesTest() {
+    Stub(MenuGsLocalCopy, [this](Ptr<LocalCopyRequest> r) {
+      EXPECT_EQ(r->width, 128);
+      EXPECT_EQ(r->destination_base, 0x1180u);
+      EXPECT_EQ(r->destination_format, 0x2Cu);
+      copies_.push_back({r->source_base, static_cast<u32>(r->source_x.Load()),
+                         static_cast<u32>(r->source_y.Load()), r->destination_y});
+      return 0;
+    });
+    for (i32 k = 0; k < kStripRowEntries; ++k) {
+      StripOriginTable[k]->x = 128, StripOriginTable[k]->y = 16 * k;
+    }
+    for (const i32 player : {0, 1}) {
+      PlayerData[player]->class_file_row = 0;
+      for (i32 c = 0; c < 15; ++c) PlayerData[player]->class_file_rows[0][c] = 0;
+    }
+  }
+
+  std::vector<NarrowCopy> Compose(i32 player, u16 id1, u16 id2, u16 id3, u16 id4) {
+    const Ptr<PlayerDataRecord> r = &PlayerData[player];
+    r->hud_line1_id = id1, r->hud_line2_id = id2, r->hud_line3_id = id3, r->hud_line4_id = id4;
+    copies_.clear();
+    ComposeNarrowStripLines(player);
+    return copies_;
+  }
+
+  std::vector<NarrowCopy> copies_;
+};
+
+TEST_F(NarrowLinesTest, NarrowLinesStackBelowTheWideOnesInTheirPlayersBand) {
+  EXPECT_EQ(Compose(0, 2, 36, 36, 54), (std::vector<NarrowCopy>{{0x30C0, 0, 96, 64},
+                                                                {0x30C0, 128, 176, 72},
+                                                                {0x30C0, 128, 184, 80},
+                                                                {0x31C0, 0, 336, 88}}));
+  std::vector<u32> returns;
+  for (const StubCall& call : stub_calls()) returns.push_back(call.return_address);
+  EXPECT_EQ(returns, std::vector<u32>({0x203B68, 0x203D68, 0x203E64, 0x203F04}));
+  EXPECT_EQ(Compose(1, 61, 52, 59, 30), (std::vector<NarrowCopy>{{0x31C0, 0, 376, 96},
+                                                                 {0x30C0, 128, 112, 104},
+                                                                 {0x31C0, 0, 360, 112},
+                                                                 {0x30C0, 128, 80, 120}}));
+  // Only the fourth: at the band's top. An id outside a line's table is no line.
+  EXPECT_EQ(Compose(0, 0, 40, 52, 30), (std::vector<NarrowCopy>{{0x30C0, 128, 80, 64}}));
+}
+
+TEST_F(NarrowLinesTest, AReservedThirdLineKeepsItsPlaceAndATableNumberGivesTheOrigin) {
+  PlayerData[0]->hud_line3_reserved = 1;
+  EXPECT_EQ(Compose(0, 0, 0, 5, 30), (std::vector<NarrowCopy>{{0x30C0, 128, 80, 72}}));
+  PlayerData[0]->hud_line3_reserved = 0;
+  PlayerData[0]->class_file_rows[0][12] = -1;
+  PlayerData[0]->class_file_rows[0][2] = 17;
+  EXPECT_EQ(Compose(0, 5, 0, 0, 0), (std::vector<NarrowCopy>{{0x30C0, 128, 32, 64}}));
+  EXPECT_EQ(stub_calls().back().return_address, 0x203BE8u);
+  PlayerData[0]->class_file_rows[0][2] = 23;  // past the table
+  EXPECT_TRUE(Compose(0, 5, 0, 0, 0).empty());
+}
+
+}  // namespace
+}  // namespace lifted
