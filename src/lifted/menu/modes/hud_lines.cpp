@@ -76,15 +76,13 @@ u32 SlotRow(Ptr<u8> present, i32 line, i32 band) {
 }
 
 // What a player's record asks of the four lines, read in the game's order. The first line comes
-// by a table number or by an id; an id of 0 is no line.
+// by a table number from 15 on or by an id; an id of 0 is no line.
 struct LineChoice {
   bool by_table = false;
-  std::optional<i32> table_entry;
+  std::optional<i32> table_number;
   u16 id1 = 0, id2 = 0, id3 = 0, id4 = 0;
 };
 
-// The game read the first line's place from its copy of the table at any table number, past the
-// table's eight entries for the numbers above 22: those numbers show no first line.
 LineChoice ReadLineChoice(Ptr<PlayerDataRecord> record) {
   const i8 row_in_use = record->class_file_row;
   const Ptr<i32> items = record->class_file_rows[row_in_use];
@@ -92,9 +90,7 @@ LineChoice ReadLineChoice(Ptr<PlayerDataRecord> record) {
   choice.by_table = items[kLine1Class] == kNoItem;
   if (choice.by_table) {
     const i32 number = items[kTableNumberClass];
-    if (number >= kFirstTableNumber && number - kFirstTableNumber < kStripRowEntries) {
-      choice.table_entry = number - kFirstTableNumber;
-    }
+    if (number >= kFirstTableNumber) choice.table_number = number;
   } else {
     choice.id1 = record->hud_line1_id;
   }
@@ -102,6 +98,15 @@ LineChoice ReadLineChoice(Ptr<PlayerDataRecord> record) {
   choice.id2 = items[kLine2Class] == kNoItem ? u16{0} : record->hud_line2_id.Load();
   choice.id4 = items[kLine4Class] == kNoItem ? u16{0} : record->hud_line4_id.Load();
   return choice;
+}
+
+// The strip lines read the first line's place from their copy of a table of eight entries at any
+// table number, past its end for the numbers above 22: those numbers show no first line.
+std::optional<i32> StripTableEntry(const LineChoice& choice) {
+  if (!choice.table_number) return std::nullopt;
+  const i32 entry = *choice.table_number - kFirstTableNumber;
+  if (entry >= kStripRowEntries) return std::nullopt;
+  return entry;
 }
 
 }  // namespace
@@ -114,7 +119,7 @@ void ComposeStripLines::Body(i32 player) {
   const Ptr<PlayerDataRecord> record = &PlayerData[player];
   const LineChoice choice = ReadLineChoice(record);
   const bool by_table = choice.by_table;
-  const std::optional<i32> table_entry = choice.table_entry;
+  const std::optional<i32> table_entry = StripTableEntry(choice);
   const u16 id1 = choice.id1, id2 = choice.id2, id3 = choice.id3, id4 = choice.id4;
 
   const Local<LocalCopyRequest> copy;
@@ -190,27 +195,28 @@ constexpr u32 kNarrowWidth = 128;
 constexpr i32 kNarrowBand = 64;
 constexpr i32 kRightColumn = 128;
 
-struct NarrowSource {
+// Where a line comes from: an image, a column and a row.
+struct SourceRect {
   u32 base;
   i32 x, row;
 };
 
 // Lines 2 and 3 by id; the two tables differ from 36 on and line 3 has none of 50 to 53.
-std::optional<NarrowSource> NarrowMiddleSource(u16 id, bool third_line) {
-  if (id >= 1 && id <= 23) return NarrowSource{kLineImage2, 0, id * 8 + 64};
+std::optional<SourceRect> NarrowMiddleSource(u16 id, bool third_line) {
+  if (id >= 1 && id <= 23) return SourceRect{kLineImage2, 0, id * 8 + 64};
   const u16 last_right = third_line ? 37 : 35;
-  if (id >= 24 && id <= last_right) return NarrowSource{kLineImage2, kRightColumn, id * 8 - 104};
+  if (id >= 24 && id <= last_right) return SourceRect{kLineImage2, kRightColumn, id * 8 - 104};
   if (!third_line) {
-    if (id == 36 || id == 37) return NarrowSource{kLineImage2, kRightColumn, 176 + (id - 36) * 8};
+    if (id == 36 || id == 37) return SourceRect{kLineImage2, kRightColumn, 176 + (id - 36) * 8};
   }
-  if (id == 38) return NarrowSource{kLineImage2, kRightColumn, 240};
+  if (id == 38) return SourceRect{kLineImage2, kRightColumn, 240};
   if (!third_line) {
-    if (id == 50) return NarrowSource{kLineImage2, 0, 224};
-    if (id == 51) return NarrowSource{kLineImage2, 0, 216};
-    if (id == 52) return NarrowSource{kLineImage2, kRightColumn, 112};
-    if (id == 53) return NarrowSource{kLineImage2, kRightColumn, 136};
+    if (id == 50) return SourceRect{kLineImage2, 0, 224};
+    if (id == 51) return SourceRect{kLineImage2, 0, 216};
+    if (id == 52) return SourceRect{kLineImage2, kRightColumn, 112};
+    if (id == 53) return SourceRect{kLineImage2, kRightColumn, 136};
   }
-  if (FromThirdImage(id)) return NarrowSource{kLineImage3, 0, 352 + (id - 58) * 8};
+  if (FromThirdImage(id)) return SourceRect{kLineImage3, 0, 352 + (id - 58) * 8};
   return std::nullopt;
 }
 
@@ -225,7 +231,7 @@ void SetNarrowCopy(Ptr<LocalCopyRequest> copy) {
   copy->height = kLineRows;
 }
 
-void SetSource(Ptr<LocalCopyRequest> copy, const NarrowSource& source) {
+void SetSource(Ptr<LocalCopyRequest> copy, const SourceRect& source) {
   copy->source_base = source.base;
   copy->source_x = source.x;
   copy->source_y = source.row;
@@ -243,19 +249,19 @@ void ComposeNarrowStripLines::Body(i32 player) {
 
   const Local<LocalCopyRequest> copy;
   SetNarrowCopy(copy);
-  std::optional<NarrowSource> first;
+  std::optional<SourceRect> first;
   u32 first_return = 0x203B68;
   if (choice.by_table) {
-    if (choice.table_entry) {
-      const Ptr<StripOrigin> origin = &StripOriginTable[*choice.table_entry];
-      first = NarrowSource{kLineImage2, static_cast<i32>(origin->x.Load()),
-                           static_cast<i32>(origin->y.Load())};
+    if (const std::optional<i32> entry = StripTableEntry(choice)) {
+      const Ptr<StripOrigin> origin = &StripOriginTable[*entry];
+      first = SourceRect{kLineImage2, static_cast<i32>(origin->x.Load()),
+                         static_cast<i32>(origin->y.Load())};
       first_return = 0x203BE8;
     }
   } else if (choice.id1 == kLine1FromThirdImage) {
-    first = NarrowSource{kLineImage3, 0, 376};
+    first = SourceRect{kLineImage3, 0, 376};
   } else if (choice.id1 != 0) {
-    first = NarrowSource{kLineImage2, 0, choice.id1 * 8 + 80};
+    first = SourceRect{kLineImage2, 0, choice.id1 * 8 + 80};
   }
   if (first) {
     SetSource(copy, *first);
@@ -267,7 +273,7 @@ void ComposeNarrowStripLines::Body(i32 player) {
   SetNarrowCopy(copy);
   copy->source_base = kLineImage2;
   if (choice.id2 != 0 && Shows(record->hud_line2_gate)) {
-    if (const std::optional<NarrowSource> source = NarrowMiddleSource(choice.id2, false)) {
+    if (const std::optional<SourceRect> source = NarrowMiddleSource(choice.id2, false)) {
       SetSource(copy, *source);
       copy->destination_y = SlotRow(present, 1, band);
       present[1] = 1;
@@ -281,7 +287,7 @@ void ComposeNarrowStripLines::Body(i32 player) {
       // Not copied here, but its place is kept when it would show.
       if (Shows(record->hud_line3_gate)) present[2] = 1;
     } else if (Shows(record->hud_line3_gate)) {
-      if (const std::optional<NarrowSource> source = NarrowMiddleSource(choice.id3, true)) {
+      if (const std::optional<SourceRect> source = NarrowMiddleSource(choice.id3, true)) {
         SetSource(copy, *source);
         copy->destination_y = SlotRow(present, 2, band);
         present[2] = 1;
@@ -300,6 +306,131 @@ void ComposeNarrowStripLines::Body(i32 player) {
     }
     copy->destination_y = SlotRow(present, 3, band);
     MenuGsLocalCopy.From(third ? 0x203F04 : 0x203F6C, copy);
+  }
+}
+
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+constexpr u32 kTileImageA = 0x3140;
+constexpr u32 kTilePlane = 0x1580;
+constexpr u32 kPsmt4hl = 36;
+constexpr i32 kTileWidth = 108;
+constexpr u32 kTileRows = 32;
+
+// A tile by the table of sources; the game read past the table and past the pair of image bases
+// for what they do not hold, so those ids have no tile.
+std::optional<SourceRect> TableTile(u16 id) {
+  if (id < 1 || id > kTileSources) return std::nullopt;
+  const Ptr<TileSource> source = &TileSourceTable[id - 1];
+  const u8 image = source->image;
+  if (image >= kTileImages) return std::nullopt;
+  return SourceRect{TileImageBases[image], source->x, 32 * source->tile_row};
+}
+
+std::optional<SourceRect> FirstTile(u16 id) {
+  if (id == kLine1FromThirdImage) return SourceRect{kTileImageA, 100, 128};
+  return TableTile(id);
+}
+
+std::optional<SourceRect> MiddleTile(u16 id, bool third_line) {
+  if (!third_line && id >= 50 && id <= 53) {
+    return SourceRect{kLineImage3, 0, id <= 51 ? 96 : 128};
+  }
+  if (id == 58) return SourceRect{kTileImageA, 100, 128};
+  if (id == 59) return SourceRect{kLineImage3, 0, 256};
+  if (id == 60) return SourceRect{kTileImageA, 108, 192};
+  return TableTile(id);
+}
+
+std::optional<SourceRect> LastTile(u16 id) {
+  if (id == 54) return SourceRect{kLineImage3, 0, 224};
+  if (id == 55) return SourceRect{kLineImage3, 108, 224};
+  return TableTile(id);
+}
+
+void SetTileCopy(Ptr<LocalCopyRequest> copy) {
+  copy->source_format = kPsmt4;
+  copy->destination_base = kTilePlane;
+  copy->destination_format = kPsmt4hl;
+  copy->destination_width = kImageWidth;
+  copy->height = kTileRows;
+  copy->source_width = kImageWidth;
+  copy->destination_x = 0;
+  copy->width = kTileWidth;
+}
+
+// The row below the tiles before `line` that are shown.
+u32 TileSlotRow(Ptr<u8> present, i32 line) {
+  u32 row = 0;
+  for (i32 i = 0; i < line; ++i) {
+    if (present[i] != 0) row += kTileRows;
+  }
+  return row;
+}
+
+}  // namespace
+
+// A tile of 108 x 32 for each line, stacked in one column at the same place for either player. In
+// table mode the first line's tile is fixed, whatever the number.
+void ComposeLineTiles::Body(i32 player) {
+  const Local<u8[4]> present;
+  MemoryFill.From(0x2040E4, present, 0, 3);
+  const Ptr<PlayerDataRecord> record = &PlayerData[player];
+  const LineChoice choice = ReadLineChoice(record);
+
+  const Local<LocalCopyRequest> copy;
+  if (choice.by_table) {
+    if (choice.table_number) {
+      SetTileCopy(copy);
+      SetSource(copy, {kLineImage3, 108, 192});
+      copy->destination_y = 0;
+      present[0] = 1;
+      MenuGsLocalCopy.From(0x2042E8, copy);
+    }
+  } else {
+    SetTileCopy(copy);
+    if (choice.id1 != 0) {
+      if (const std::optional<SourceRect> tile = FirstTile(choice.id1)) {
+        SetSource(copy, *tile);
+        copy->destination_y = 0;
+        present[0] = 1;
+        MenuGsLocalCopy.From(choice.id1 == kLine1FromThirdImage ? 0x20421C : 0x20427C, copy);
+      }
+    }
+  }
+  SetTileCopy(copy);
+
+  if (choice.id2 != 0 && Shows(record->hud_line2_gate)) {
+    if (const std::optional<SourceRect> tile = MiddleTile(choice.id2, false)) {
+      SetSource(copy, *tile);
+      copy->destination_y = TileSlotRow(present, 1);
+      present[1] = 1;
+      MenuGsLocalCopy.From(0x204458, copy);
+    }
+  }
+
+  if (choice.id3 != 0) {
+    if (record->hud_line3_reserved == 0 && Shows(record->hud_line3_gate)) {
+      if (const std::optional<SourceRect> tile = MiddleTile(choice.id3, true)) {
+        SetSource(copy, *tile);
+        copy->destination_y = TileSlotRow(present, 2);
+        present[2] = 1;
+        MenuGsLocalCopy.From(0x20457C, copy);
+      }
+    }
+    // Not copied here, but its place is kept when it would show.
+    if (record->hud_line3_reserved != 0 && Shows(record->hud_line3_gate)) present[2] = 1;
+  }
+
+  if (choice.id4 != 0) {
+    if (const std::optional<SourceRect> tile = LastTile(choice.id4)) {
+      SetSource(copy, *tile);
+      copy->destination_y = TileSlotRow(present, 3);
+      MenuGsLocalCopy.From(0x204674, copy);
+    }
   }
 }
 

@@ -46,6 +46,18 @@ struct StripOrigin : Record {
 };
 GLOBAL(0x4CE510, StripOriginTable, StripOrigin[kStripRowEntries]);
 
+// Where the HUD tile of each line id from 1 to 49 lies: its column, its row in tiles and which of
+// the two tile images holds it.
+struct TileSource : Record {
+  SIZE(3);
+  FIELD(0x0, x, u8);
+  FIELD(0x1, tile_row, u8);
+  FIELD(0x2, image, u8);
+};
+inline constexpr i32 kTileSources = 49, kTileImages = 2;
+GLOBAL(0x4CE550, TileSourceTable, TileSource[kTileSources]);
+GLOBAL(0x4D9920, TileImageBases, u16[kTileImages]);
+
 // The menus' own copy packet, refilled by every copy.
 GLOBAL(0x1CD6700, MenuLocalCopyPacket, Quadword[5]);
 

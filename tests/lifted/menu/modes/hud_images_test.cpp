@@ -385,3 +385,70 @@ TEST_F(NarrowLinesTest, AReservedThirdLineKeepsItsPlaceAndATableNumberGivesTheOr
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+class LineTilesTest : public GameTest {
+ protected:
+  LineTilesTest() {
+    Stub(MenuGsLocalCopy, [this](Ptr<LocalCopyRequest> r) {
+      EXPECT_EQ(r->width, 108);
+      EXPECT_EQ(r->height, 32u);
+      EXPECT_EQ(r->destination_base, 0x1580u);
+      EXPECT_EQ(r->destination_format, 36u);
+      EXPECT_EQ(r->source_format, 20);
+      copies_.push_back({r->source_base, static_cast<u32>(r->source_x.Load()),
+                         static_cast<u32>(r->source_y.Load()), r->destination_y});
+      return 0;
+    });
+    TileImageBases[0] = 0x3240, TileImageBases[1] = 0x32C0;
+    TileSourceTable[4]->x = 12, TileSourceTable[4]->tile_row = 3, TileSourceTable[4]->image = 1;
+    TileSourceTable[6]->x = 7, TileSourceTable[6]->tile_row = 1, TileSourceTable[6]->image = 2;
+    for (const i32 player : {0, 1}) {
+      PlayerData[player]->class_file_row = 0;
+      for (i32 c = 0; c < 15; ++c) PlayerData[player]->class_file_rows[0][c] = 0;
+    }
+  }
+
+  std::vector<NarrowCopy> Compose(i32 player, u16 id1, u16 id2, u16 id3, u16 id4) {
+    const Ptr<PlayerDataRecord> r = &PlayerData[player];
+    r->hud_line1_id = id1, r->hud_line2_id = id2, r->hud_line3_id = id3, r->hud_line4_id = id4;
+    copies_.clear();
+    ComposeLineTiles(player);
+    return copies_;
+  }
+
+  std::vector<NarrowCopy> copies_;
+};
+
+TEST_F(LineTilesTest, EachLinesTileStacksInOneColumnForEitherPlayer) {
+  const std::vector<NarrowCopy> four{
+      {0x3140, 100, 128, 0}, {0x31C0, 0, 96, 32}, {0x32C0, 12, 96, 64}, {0x31C0, 108, 224, 96}};
+  EXPECT_EQ(Compose(0, 61, 51, 5, 55), four);
+  std::vector<u32> returns;
+  for (const StubCall& call : stub_calls()) returns.push_back(call.return_address);
+  EXPECT_EQ(returns, std::vector<u32>({0x20421C, 0x204458, 0x20457C, 0x204674}));
+  EXPECT_EQ(Compose(1, 61, 51, 5, 55), four);
+  EXPECT_EQ(Compose(0, 0, 51, 0, 0), (std::vector<NarrowCopy>{{0x31C0, 0, 96, 0}}));
+}
+
+TEST_F(LineTilesTest, TableModeIsOneFixedTileAndIdsOutsideTheTablesHaveNone) {
+  PlayerData[0]->class_file_rows[0][12] = -1;
+  for (const i32 number : {15, 40}) {
+    PlayerData[0]->class_file_rows[0][2] = number;
+    EXPECT_EQ(Compose(0, 0, 0, 0, 0), (std::vector<NarrowCopy>{{0x31C0, 108, 192, 0}})) << number;
+  }
+  EXPECT_EQ(stub_calls().back().return_address, 0x2042E8u);
+  PlayerData[0]->class_file_rows[0][2] = 14;
+  // An id past the table, and an entry naming a third image, have no tile.
+  EXPECT_EQ(Compose(0, 0, 56, 7, 62), (std::vector<NarrowCopy>{}));
+  // A reserved third line holds its slot.
+  PlayerData[0]->hud_line3_reserved = 1;
+  EXPECT_EQ(Compose(0, 0, 0, 5, 54), (std::vector<NarrowCopy>{{0x31C0, 0, 224, 32}}));
+  PlayerData[0]->hud_line3_gate = 1;
+  EXPECT_EQ(Compose(0, 0, 0, 5, 54), (std::vector<NarrowCopy>{{0x31C0, 0, 224, 0}}));
+}
+
+}  // namespace
+}  // namespace lifted
