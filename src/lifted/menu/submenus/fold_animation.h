@@ -1,8 +1,9 @@
-// The opening and closing of the ruled panel and the gauge window, which follow the same steps on
-// their own records: a tall strip that widens from the centre in six steps and drops into place
-// while it fades in, and a fold onto the centre line that widens while it fades out. Each record
-// keeps the same fields under the same names; only the closing constants and the return addresses
-// of the fades differ, and they are the callers' arguments.
+// The opening and closing of the ruled panel, the gauge window and the list window, which follow
+// the same steps on their own records: a tall strip that widens from the centre in six steps and
+// drops into place while it fades in, and a fold onto the centre line that widens while it fades
+// out. Each record keeps the same fields under the same names; only the closing constants and the
+// return addresses of the fades differ, and they are the callers' arguments. The list window's
+// shadow follows the window at each step.
 #pragma once
 
 #include "lifted/menu/machine_view/routines.h"
@@ -15,6 +16,19 @@ inline constexpr i32 kFadedIn = 128;
 // The second colour's alpha, which follows the first's.
 inline Ptr<i32> SecondAlpha(Ptr<RuledPanel> panel) { return &panel->odd_colour->a; }
 inline Ptr<i32> SecondAlpha(Ptr<GaugeWindow> window) { return &window->mark_colour->a; }
+inline Ptr<i32> SecondAlpha(Ptr<ListWindow> window) { return &window->band_colour->a; }
+
+// A list window's shadow keeps its offsets from the target as the window moves; the others have
+// none.
+inline void FollowShadow(Ptr<RuledPanel>) {}
+inline void FollowShadow(Ptr<GaugeWindow>) {}
+inline void FollowShadow(Ptr<ListWindow> window) {
+  const Ptr<SubmenuBox> shadow = window->shadow;
+  shadow->x = (shadow->target_x - window->target_x) + window->x;
+  shadow->y = (shadow->target_y - window->target_y) + window->y;
+  shadow->width = (shadow->target_width - window->target_width) + window->width;
+  shadow->height = (shadow->target_height - window->target_height) + window->height;
+}
 
 template <class Box>
 void CountSettled(Ptr<Box> box) {
@@ -67,6 +81,7 @@ void OpeningStep(Ptr<Box> box, u32 fade_return) {
   }
   box->width = HalfWidth(box) * 2.0f;
   box->height = HalfHeight(box) * 2.0f;
+  FollowShadow(box);
   if (box->colour->a != kFadedIn) {
     const i32 alpha = FadeAlpha(box->colour->a, 128.0f, 128.0f / 5.0f, fade_return);
     box->colour->a = alpha;
@@ -116,6 +131,7 @@ void ClosingStep(Ptr<Box> box, const FoldConstants& fold) {
   box->width = half_width + half_width;
   const F32 half_height = HalfHeight(box);
   box->height = half_height + half_height;
+  FollowShadow(box);
   if (box->colour->a != 0) {
     const i32 alpha = FadeAlpha(box->colour->a, 0.0f, fold.fade_out_step, fold.fade_return);
     *SecondAlpha(box) = alpha;

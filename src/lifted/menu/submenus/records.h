@@ -141,6 +141,47 @@ struct ZoomPanelFrameSprites : Record {
   FIELD(0xE0, right, SubmenuSpriteDef);
 };
 
+// A window of two or three colour bands with a title, a body text and a drop shadow; some kinds
+// ask a question, answered from the menu input. It opens and closes like the ruled panel.
+inline constexpr u8 kListWindowChoice = 1;  // a two-way choice; kinds 3 to 5 confirm or cancel
+inline constexpr u8 kListWindowKinds = 6;
+inline constexpr u8 kNoAnswer = 0, kFirstAnswer = 1, kSecondAnswer = 2;
+
+struct ListWindow : SubmenuBox {
+  SIZE(0x180);
+  FIELD(0x20, shadow, SubmenuBox);  // its current rectangle, then the one it moves toward
+  FIELD(0x40, state, u8);
+  // The state with the settled count above it: 1 or 2 only while an animation runs.
+  FIELD(0x40, state_and_settled, u16);
+  FIELD(0x41, settled, u8);
+  FIELD(0x42, delay, u8);
+  FIELD(0x43, kind, u8);
+  FIELD(0x44, choice, u8);
+  FIELD(0x45, answer, u8);  // of this frame only
+  FIELD(0x46, title, char[18]);
+  FIELD(0x58, pulse, i8);
+  FIELD(0x59, input_enabled, u8);
+  FIELD(0x5A, unk5A, u8);
+  FIELD(0x5B, opening_sound, u8);
+  FIELD(0x5C, unk5C, u8);
+  FIELD(0x60, title_band_height, F32);
+  FIELD(0x64, bottom_band_height, F32);
+  FIELD(0x70, colour, FlatColourWords);       // the top and bottom bands; the texts' alpha
+  FIELD(0x80, band_colour, FlatColourWords);  // the middle band
+  FIELD(0x90, body, char[216]);
+  FIELD(0x168, closing_frames, i32);
+  FIELD(0x16C, opening_step, F32);
+  FIELD(0x170, overshoot, F32);
+  // Opening: the horizontal travel so far; closing: the horizontal speed.
+  FIELD(0x174, travel, F32);
+  FIELD(0x178, fall_speed, F32);
+  FIELD(0x17C, overshoot_numerator, F32);
+};
+
+// Each kind's place in the set-up for its colours and its opening sound.
+GLOBAL(0x4D0270, ListWindowColourCases, u32[kListWindowKinds]);
+GLOBAL(0x4D0290, ListWindowSoundCases, u32[kListWindowKinds]);
+
 // A framed rectangle of rows of one height drawn alternately in its two colours; it opens and
 // closes like a text box.
 struct RuledPanel : SubmenuBox {
@@ -320,6 +361,9 @@ GLOBAL(0x4D8FDC, TextBoxHeaderDepth, F32);
 GLOBAL(0x4D8FE0, TextBoxBodyDepth, F32);
 GLOBAL(0x4D8FE4, TextBoxCaptionDepth, F32);
 GLOBAL(0x4D8FE8, TextBoxMarkDepths, F32[3]);
+GLOBAL(0x4D8FF4, ListWindowWidenFactor, F32);
+GLOBAL(0x4D8FF8, ListWindowFallAcceleration, F32);
+GLOBAL(0x4D8FFC, ListWindowFadeOutStep, F32);
 GLOBAL(0x4D9020, RuledPanelWidenFactor, F32);
 GLOBAL(0x4D9024, RuledPanelFallAcceleration, F32);
 GLOBAL(0x4D9028, RuledPanelFadeOutStep, F32);
