@@ -181,6 +181,8 @@ struct ListWindow : SubmenuBox {
 // Each kind's place in the set-up for its colours and its opening sound.
 GLOBAL(0x4D0270, ListWindowColourCases, u32[kListWindowKinds]);
 GLOBAL(0x4D0290, ListWindowSoundCases, u32[kListWindowKinds]);
+// Each kind's place in the drawer for the placement of its body text.
+GLOBAL(0x4D02B0, ListWindowPlacementCases, u32[kListWindowKinds]);
 
 // A framed rectangle of rows of one height drawn alternately in its two colours; it opens and
 // closes like a text box.
@@ -364,6 +366,16 @@ GLOBAL(0x4D8FE8, TextBoxMarkDepths, F32[3]);
 GLOBAL(0x4D8FF4, ListWindowWidenFactor, F32);
 GLOBAL(0x4D8FF8, ListWindowFallAcceleration, F32);
 GLOBAL(0x4D8FFC, ListWindowFadeOutStep, F32);
+struct ListWindowDepthWords : Record {
+  SIZE(24);
+  FIELD(0x00, top_band, F32);
+  FIELD(0x04, two_band_bottom, F32);
+  FIELD(0x08, middle_band, F32);
+  FIELD(0x0C, bottom_band, F32);
+  FIELD(0x10, title, F32);
+  FIELD(0x14, body, F32);
+};
+GLOBAL(0x4D9000, ListWindowDepths, ListWindowDepthWords);
 GLOBAL(0x4D9020, RuledPanelWidenFactor, F32);
 GLOBAL(0x4D9024, RuledPanelFallAcceleration, F32);
 GLOBAL(0x4D9028, RuledPanelFadeOutStep, F32);

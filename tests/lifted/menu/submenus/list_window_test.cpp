@@ -200,3 +200,149 @@ TEST_F(ListWindowTest, AnAnsweredWindowFoldsAwayAndItsShadowWithIt) {
 
 }  // namespace
 }  // namespace lifted
+
+#include "lifted/menu/submenus/packets.h"
+#include "support/kit/gif_decoder.h"
+
+namespace lifted {
+namespace {
+
+class ListWindowDrawingTest : public SubmenuPacketTest {
+ protected:
+  ListWindowDrawingTest() {
+    PlantFloats(ListWindowDepths, {1, 2, 3, 4, 5, 6});
+    TextBoxCaptionColour[0] = 70, TextBoxCaptionColour[1] = 80, TextBoxCaptionColour[2] = 90;
+    SubmenuMessageColours[0]->r = 11, SubmenuMessageColours[0]->g = 22;
+    SubmenuMessageColours[0]->b = 33;
+    const u32 places[] = {0x290CF8, 0x290D40, 0x290E58, 0x290DA8, 0xF0000, 0x290CF8};
+    for (i32 i = 0; i < 6; ++i) ListWindowPlacementCases[i] = places[i];
+    Stub(Fn<void(Ptr<ListWindow>)>(0xF0000));
+    Stub(SubmenuDrawString,
+         [this](Ptr<char> text, i32, i32 pass, Ptr<void> colour, F32 x, F32 y, F32 depth) {
+           texts_.push_back({HostString(text), pass, colour.As<i32>()[0], colour.As<i32>()[3],
+                             HostFloat(x), HostFloat(y), HostFloat(depth)});
+           return 0;
+         });
+    Stub(SubmenuDrawText,
+         [this](Ptr<u8> text, i32, i32 pass, Ptr<void> colour, F32 x, F32 y, F32 depth) {
+           texts_.push_back({HostString(text.As<char>()), pass, colour.As<i32>()[0],
+                             colour.As<i32>()[3], HostFloat(x), HostFloat(y), HostFloat(depth)});
+         });
+    Stub(SubmenuMeasureText,
+         [](Ptr<char>, Ptr<F32> width, Ptr<F32> height) { *width = 100.0f, *height = 24.0f; });
+    window_->state = kSubmenuOpening, window_->settled = 3;
+    window_->x = 280.0f, window_->y = 56.0f, window_->width = 320.0f, window_->height = 52.0f;
+    window_->target_x = 280.0f, window_->target_y = 56.0f;
+    window_->target_width = 320.0f, window_->target_height = 52.0f;
+    PlantFloats(window_->shadow, {284, 62, 320, 52});
+    window_->title_band_height = 16.0f, window_->bottom_band_height = 20.0f;
+    window_->colour->Set({5, 125, 150}, 128);
+    window_->band_colour->Set({2, 99, 119}, 128);
+    PlantString(window_->title, "SAVE");
+    PlantString(window_->body, "Save the game?");
+  }
+
+  struct Text {
+    std::string text;
+    i32 pass, red, alpha;
+    float x, y, depth;
+    friend bool operator==(const Text&, const Text&) = default;
+  };
+
+  void Draw() {
+    pieces_.clear(), texts_.clear(), ForgetStubCalls();
+    Packet2dBufferIndex = 1;
+    SubmenuDrawListWindow(window_);
+  }
+
+  const Ptr<ListWindow> window_ = New<ListWindow>();
+  std::vector<Text> texts_;
+  const std::vector<i32> bands_{5, 125, 150, 128}, middle_{2, 99, 119, 128};
+};
+
+TEST_F(ListWindowDrawingTest, AnOpenWindowIsItsShadowThreeBandsAndItsTexts) {
+  Draw();
+  // The shadow: a black sprite at half the alpha, its corners in window coordinates.
+  EXPECT_THAT(DecodeGif(start(), 3),
+              ElementsAre(Writes(gs::Reg::kTest_1, 0x30003), Writes(gs::Reg::kAlpha_1, 0x44)));
+  const Ptr<u32> shadow = start().As<u32>();
+  EXPECT_EQ(std::vector<u32>({shadow[12], shadow[13], shadow[14], shadow[15], shadow[16],
+                              shadow[17], shadow[18], shadow[19]}),
+            std::vector<u32>({0x8002, 0x20234000, 0x51, 0, 0, 0, 0, 64}));
+  EXPECT_EQ(
+      std::vector<u32>({shadow[20], shadow[21], shadow[22], shadow[23], shadow[28], shadow[29]}),
+      std::vector<u32>({32192, 31472, 0xFFFFFF, 0, 37312, 31888}));
+  ASSERT_EQ(sends_->size(), 2u);
+  EXPECT_EQ(std::get<0>((*sends_)[0]), start().As<void>(128));
+
+  // The bands, in the other half.
+  EXPECT_EQ(buffers_.As<u32>(80)[0], 0x8016u);
+  EXPECT_EQ(buffers_.As<u32>(80)[1], 0x308B4000u);
+  EXPECT_THAT(pieces_, ElementsAre(Piece{96, kTop, bands_, {280, 56, 320, 1, 1}},
+                                   Piece{192, kLeft, bands_, {280, 57, 1, 15, 1}},
+                                   Piece{288, kRight, bands_, {599, 57, 1, 15, 1}},
+                                   Piece{384, kFill, bands_, {281, 57, 318, 15, 1}},
+                                   Piece{480, kLeft, middle_, {280, 72, 1, 16, 3}},
+                                   Piece{576, kRight, middle_, {599, 72, 1, 16, 3}},
+                                   Piece{672, kFill, middle_, {281, 72, 318, 16, 3}},
+                                   Piece{768, kBottom, bands_, {280, 107, 320, 1, 4}},
+                                   Piece{864, kLeft, bands_, {280, 88, 1, 19, 4}},
+                                   Piece{960, kRight, bands_, {599, 88, 1, 20, 4}},
+                                   Piece{1056, kFill, bands_, {281, 88, 318, 19, 4}}));
+  EXPECT_EQ(std::get<0>((*sends_)[1]), buffers_.As<void>(96 + 11 * 96));
+  EXPECT_THAT(texts_, ElementsAre(Text{"SAVE", 1, 70, 128, 289, 62, 5},
+                                  Text{"SAVE", 0, 70, 128, 288, 61, 5},
+                                  Text{"Save the game?", 1, 11, 128, 288, 78, 6}));
+  std::vector<u32> returns;
+  for (const StubCall& call : stub_calls()) {
+    if (call.name != "SubmenuEmitPrimitive") returns.push_back(call.return_address);
+  }
+  EXPECT_EQ(returns, std::vector<u32>({0x290734, 0x290C34, 0x290CA4, 0x290CCC, 0x290E20}));
+}
+
+TEST_F(ListWindowDrawingTest, TheBandsFollowTheHeightAndTheLookTheAnimation) {
+  window_->bottom_band_height = 0.0f;  // two bands, the bottom line in the middle's colour
+  Draw();
+  ASSERT_EQ(pieces_.size(), 8u);
+  EXPECT_EQ(pieces_[4], (Piece{480, kBottom, middle_, {280, 107, 320, 1, 2}}));
+  EXPECT_EQ(pieces_[5].box, std::vector<float>({280, 72, 1, 35, 3}));
+
+  window_->height = 10.0f;  // one band
+  Draw();
+  ASSERT_EQ(pieces_.size(), 4u);
+  EXPECT_EQ(buffers_.As<u32>(80)[0], 0x8008u);
+  EXPECT_EQ(pieces_[3].box, std::vector<float>({281, 57, 318, 9, 1}));
+
+  window_->settled = 0;  // opening
+  PlantFloats(window_->shadow, {284, 62, 0, 52});
+  Draw();
+  ASSERT_EQ(sends_->size(), 2u + 2 + 1);  // no shadow: the bands start in the first half
+  EXPECT_EQ(start().As<u64>(32)[0], 0x48u);
+  EXPECT_EQ(start().As<u32>(80)[1], 0x30AB4000u);
+}
+
+TEST_F(ListWindowDrawingTest, TheKindPlacesTheBodyText) {
+  struct Case {
+    u8 kind;
+    std::vector<float> at;  // empty: no body text
+  };
+  const Case cases[] = {
+      {1, {390, 78}},  // centred on its measured size
+      {3, {288, 91}},  // at the top of the bottom band
+      {2, {}},         // a place inside the drawer that is none of its three
+      {6, {}},         // no place
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.kind});
+    window_->kind = c.kind;
+    Draw();
+    ASSERT_EQ(texts_.size(), c.at.empty() ? 2u : 3u);
+    if (!c.at.empty()) EXPECT_EQ(std::vector<float>({texts_[2].x, texts_[2].y}), c.at);
+  }
+  window_->kind = 4;  // a place outside the drawer is gone to
+  Draw();
+  EXPECT_EQ(stub_calls().back().pc, 0xF0000u);
+}
+
+}  // namespace
+}  // namespace lifted
