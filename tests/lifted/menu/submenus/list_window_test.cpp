@@ -3,10 +3,12 @@
 #include <string>
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/submenus/packets.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/kit/gif_decoder.h"
 
 namespace lifted {
 namespace {
@@ -200,9 +202,6 @@ TEST_F(ListWindowTest, AnAnsweredWindowFoldsAwayAndItsShadowWithIt) {
 
 }  // namespace
 }  // namespace lifted
-
-#include "lifted/menu/submenus/packets.h"
-#include "support/kit/gif_decoder.h"
 
 namespace lifted {
 namespace {
