@@ -245,3 +245,65 @@ void SubmenuDrawListWindow::Body(Ptr<ListWindow> window) {
 }
 
 }  // namespace lifted
+
+namespace lifted {
+
+namespace {
+
+// The icons' page: base 0x2B40, 256 wide, 8-bit indexed, palette at 0x3C88.
+constexpr u64 kIconPage = 0x8007910621312B40;
+constexpr F32 kMarkInset = 40.0f;
+
+// The mark of the choice pulses with the window's counter, rising to full brightness and back.
+i32 PulseAlpha(i32 pulse) { return 128 + Trunc((ToFloat(pulse) * 127.0f) / 50.0f); }
+
+// Midway between the window's bottom edge and its shadow's.
+F32 MarkTop(Ptr<ListWindow> window, Ptr<SubmenuSpriteDef> mark) {
+  const F32 window_bottom = window->y + window->height;
+  const F32 shadow_bottom = window->shadow->y + window->shadow->height;
+  const F32 middle = window_bottom + (shadow_bottom - window_bottom) * 0.5f;
+  return middle - ToFloat(mark->height) * 0.5f;
+}
+
+void SetMarkColour(Ptr<FlatColourWords> colour, Rgb rgb, i32 alpha, Ptr<ListWindow> window) {
+  colour->r = rgb.r, colour->g = rgb.g, colour->b = rgb.b, colour->a = alpha;
+  // During a fade the marks take the window's alpha.
+  const i32 window_alpha = window->colour->a;
+  if (ToFloat(window_alpha) != 128.0f) colour->a = window_alpha;
+}
+
+}  // namespace
+
+// A two-way window's two marks, once it is open: the chosen one bright and pulsing.
+void SubmenuDrawListWindowOverlay::Body(Ptr<ListWindow> window) {
+  const i8 counter = window->pulse;
+  const i32 pulse = counter < 51 ? counter : 100 - counter;
+  if (window->state == kSubmenuNew) return;
+  if (window->state == kSubmenuOpening && window->delay != 0) return;
+  if (window->width == 0.0f) return;
+  if (window->height == 0.0f) return;
+  PacketWriter packet(Packet2dBuffers[Packet2dBufferIndex]);
+  if (window->settled == 0) return;
+  if (window->kind != kListWindowChoice) return;
+  WriteSpriteHead(packet, kAdditive, kIconPage, true, 2);
+
+  const Local<FlatColourWords> colour;
+  const bool second = window->choice != 0;
+  SetMarkColour(colour, second ? Rgb{64, 48, 40} : Rgb{255, 160, 144},
+                second ? 128 : PulseAlpha(pulse), window);
+  const Ptr<SubmenuSpriteDef> left = ListWindowMarks->left;
+  Ptr<void> cursor = SubmenuEmitPrimitive.From(
+      0x2910C8, packet.cursor(), left, colour, window->target_x + kMarkInset, MarkTop(window, left),
+      ToFloat(left->width), ToFloat(left->height), ListWindowMarkDepths[0]);
+  SetMarkColour(colour, second ? Rgb{128, 180, 200} : Rgb{48, 64, 64},
+                second ? PulseAlpha(pulse) : 128, window);
+  const Ptr<SubmenuSpriteDef> right = ListWindowMarks->right;
+  cursor = SubmenuEmitPrimitive.From(
+      0x2911E8, cursor, right, colour,
+      ((window->target_x + window->target_width) - kMarkInset) - ToFloat(right->width),
+      MarkTop(window, right), ToFloat(right->width), ToFloat(right->height),
+      ListWindowMarkDepths[1]);
+  Submenu2DGifPath3.From(0x2911F0, cursor);
+}
+
+}  // namespace lifted

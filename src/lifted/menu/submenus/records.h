@@ -128,6 +128,13 @@ struct SubmenuZoomPanel : Record {
   FIELD(0x70, frame_colour, FlatColourWords);
 };
 
+// A two-way list window's marks: the first choice's at the left, the second's at the right.
+struct ListWindowMarkSprites : Record {
+  SIZE(0x40);
+  FIELD(0x00, left, SubmenuSpriteDef);
+  FIELD(0x20, right, SubmenuSpriteDef);
+};
+
 // The frame's pieces in the order they are drawn.
 struct ZoomPanelFrameSprites : Record {
   SIZE(0x100);
@@ -321,6 +328,7 @@ GLOBAL(0x498240, WindowGlow, WindowGlowSprites);
 GLOBAL(0x498360, SubmenuIcons, SubmenuIconSprites[]);
 
 GLOBAL(0x4984C0, ZoomPanelFrame, ZoomPanelFrameSprites);
+GLOBAL(0x4985C0, ListWindowMarks, ListWindowMarkSprites);
 // The gauge window's column, marks and shadow bar.
 struct GaugeSprites : Record {
   SIZE(0x120);
@@ -376,6 +384,7 @@ struct ListWindowDepthWords : Record {
   FIELD(0x14, body, F32);
 };
 GLOBAL(0x4D9000, ListWindowDepths, ListWindowDepthWords);
+GLOBAL(0x4D9018, ListWindowMarkDepths, F32[2]);
 GLOBAL(0x4D9020, RuledPanelWidenFactor, F32);
 GLOBAL(0x4D9024, RuledPanelFallAcceleration, F32);
 GLOBAL(0x4D9028, RuledPanelFadeOutStep, F32);

@@ -345,3 +345,77 @@ TEST_F(ListWindowDrawingTest, TheKindPlacesTheBodyText) {
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+class ListWindowOverlayTest : public SubmenuPacketTest {
+ protected:
+  ListWindowOverlayTest() {
+    PlantFloats(ListWindowMarkDepths, {7, 8});
+    ListWindowMarks->left->width = 24, ListWindowMarks->left->height = 10;
+    ListWindowMarks->right->width = 16, ListWindowMarks->right->height = 12;
+    window_->state = kSubmenuOpening, window_->settled = 1, window_->kind = 1;
+    window_->y = 56.0f, window_->width = 300.0f, window_->height = 52.0f;
+    window_->target_x = 100.0f, window_->target_width = 300.0f;
+    window_->shadow->y = 62.0f, window_->shadow->height = 52.0f;
+    window_->colour->a = 128;
+  }
+
+  const Ptr<ListWindow> window_ = New<ListWindow>();
+};
+
+TEST_F(ListWindowOverlayTest, TheChosenMarkPulsesAndTheOtherIsDim) {
+  SubmenuDrawListWindowOverlay(window_);
+  EXPECT_THAT(
+      DecodeGif(start(), 5),
+      ElementsAre(Writes(gs::Reg::kTest_1, 0x30003), Writes(gs::Reg::kAlpha_1, 0x48),
+                  Writes(gs::Reg::kTex1_1, 0), Writes(gs::Reg::kTex0_1, 0x8007910621312B40)));
+  EXPECT_EQ(Words(80), std::vector<u32>({0x8004, 0x30AB4000, 0x513, 0}));
+  // Midway between the bottoms at 108 and 114.
+  EXPECT_THAT(pieces_, ElementsAre(Piece{96, 0x4985C0, {255, 160, 144, 128}, {140, 106, 24, 10, 7}},
+                                   Piece{192, 0x4985E0, {48, 64, 64, 128}, {344, 105, 16, 12, 8}}));
+  EXPECT_EQ(stub_calls().back().return_address, 0x2911F0u);
+
+  struct Case {
+    i8 pulse;
+    u8 choice;
+    i32 window_alpha, left, right;
+  };
+  const Case cases[] = {
+      {50, 0, 128, 255, 128},
+      {51, 0, 128, 252, 128},
+      {25, 1, 128, 128, 191},
+      {50, 1, 0, 0, 0},  // a faded window's marks take its alpha
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pulse * 10 + c.choice);
+    pieces_.clear();
+    Packet2dBufferIndex = 1;
+    window_->pulse = c.pulse, window_->choice = c.choice, window_->colour->a = c.window_alpha;
+    SubmenuDrawListWindowOverlay(window_);
+    ASSERT_EQ(pieces_.size(), 2u);
+    EXPECT_EQ(pieces_[0].colour[3], c.left);
+    EXPECT_EQ(pieces_[1].colour[3], c.right);
+  }
+  EXPECT_EQ(pieces_[1].colour[0], 128);
+}
+
+TEST_F(ListWindowOverlayTest, OnlyAnOpenTwoWayWindowHasMarks) {
+  struct Case {
+    u8 state, settled, delay, kind;
+    double height;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 1, 52}, {1, 1, 3, 1, 52}, {1, 0, 0, 1, 52}, {2, 1, 0, 1, 0}, {1, 1, 0, 2, 52}};
+  for (const Case& c : cases) {
+    window_->state = c.state, window_->settled = c.settled, window_->delay = c.delay;
+    window_->kind = c.kind, window_->height = GuestFloat(c.height);
+    SubmenuDrawListWindowOverlay(window_);
+  }
+  EXPECT_TRUE(stub_calls().empty());
+  EXPECT_EQ(start().As<u32>()[0], 0u);
+}
+
+}  // namespace
+}  // namespace lifted
