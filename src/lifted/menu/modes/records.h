@@ -30,6 +30,10 @@ struct LocalCopyRequest : Record {
   FIELD(0x29, destination_width, i8);
 };
 
+// Where the post-menu set-up goes on for each mode from 0 to 10, after the players' commits.
+inline constexpr i32 kFinishCases = 11;
+GLOBAL(0x4CE4A0, MenuFinishCases, u32[kFinishCases]);
+
 // Where each table-numbered first strip line lies in the first line image.
 struct StripRowEntry : Record {
   SIZE(8);
