@@ -203,6 +203,15 @@ struct MenuDialogClip : Record {
   FIELD(0xC, bottom, i32);
 };
 
+// The list screens' two caption blocks, side by side: the current one, then the next, which the
+// screens fill and which becomes current when a caption has cross-faded to it. Of a kind-14 part
+// the list reads its +0x80.
+struct CaptionTextBlock : Record {
+  SIZE(144);
+  FIELD(0x24, value, i32);  // What the caption's readout shows; the price on a shop's list.
+  FIELD(0x80, stat128, u8);
+};
+
 // ---- The words.
 
 GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
@@ -263,6 +272,7 @@ GLOBAL(0x48F134, DialogUnk48F134, u32);
 GLOBAL(0x48F138, DialogChoiceResult, u8);  // The answer, unless the dialog was cancelled.
 GLOBAL(0x48F139, DialogStyle, u8);         // The open dialog's style: 2 and 3 offer two choices.
 GLOBAL(0x48F13A, MenuDialogOpen, u8);      // 1 while a dialog is open; it holds every other input.
+GLOBAL(0x490388, StatKind14Pair, CaptionTextBlock[2]);
 // The open dialog's rectangle in the GS scissor's order: left, right, top, bottom.
 GLOBAL(0x4904B0, DialogScissor, MenuDialogClip);
 GLOBAL(0x4904C0, MenuWorkAreaTable, Ptr<u8>[kMenuWorkAreaSlots]);  // Each screen's place.

@@ -158,7 +158,7 @@ void ComposeStripLines::Body(i32 player) {
   }
 
   if (id3 != 0) {
-    if (record->hud_line3_reserved != 0) {
+    if (record->unk8B60 != 0) {
       // Not copied here, but its place is kept when it would show.
       if (Shows(record->hud_line3_gate)) present[2] = 1;
     } else if (Shows(record->hud_line3_gate)) {
@@ -283,7 +283,7 @@ void ComposeNarrowStripLines::Body(i32 player) {
 
   copy->source_base = kLineImage2;
   if (choice.id3 != 0) {
-    if (record->hud_line3_reserved != 0) {
+    if (record->unk8B60 != 0) {
       // Not copied here, but its place is kept when it would show.
       if (Shows(record->hud_line3_gate)) present[2] = 1;
     } else if (Shows(record->hud_line3_gate)) {
@@ -413,7 +413,7 @@ void ComposeLineTiles::Body(i32 player) {
   }
 
   if (choice.id3 != 0) {
-    if (record->hud_line3_reserved == 0 && Shows(record->hud_line3_gate)) {
+    if (record->unk8B60 == 0 && Shows(record->hud_line3_gate)) {
       if (const std::optional<SourceRect> tile = MiddleTile(choice.id3, true)) {
         SetSource(copy, *tile);
         copy->destination_y = TileSlotRow(present, 2);
@@ -422,7 +422,7 @@ void ComposeLineTiles::Body(i32 player) {
       }
     }
     // Not copied here, but its place is kept when it would show.
-    if (record->hud_line3_reserved != 0 && Shows(record->hud_line3_gate)) present[2] = 1;
+    if (record->unk8B60 != 0 && Shows(record->hud_line3_gate)) present[2] = 1;
   }
 
   if (choice.id4 != 0) {

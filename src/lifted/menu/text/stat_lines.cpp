@@ -34,14 +34,6 @@ struct StatKind0Record : Record {
 
 GLOBAL(0x48F168, StatKind0Pair, StatKind0Record[2]);
 
-// A kind-14 part as its list reads it.
-struct StatKind14Record : Record {
-  SIZE(144);
-  FIELD(0x80, stat128, u8);
-};
-
-GLOBAL(0x490388, StatKind14Pair, StatKind14Record[2]);
-
 GLOBAL(0x4CF380, StatLineB18Rows, u32[6]);
 GLOBAL(0x4CF3A0, StatLineB19Rows, u32[7]);
 

@@ -290,7 +290,7 @@ TEST_F(StripLinesTest, AMissingLineTakesNoRoom) {
     SCOPED_TRACE(c.what);
     AllLines(0, c.id1, c.id2, c.id3, c.id4);
     Record()->hud_line2_gate = c.gate2;
-    Record()->hud_line3_reserved = c.reserved3;
+    Record()->unk8B60 = c.reserved3;
     Record()->hud_line3_gate = c.gate3;
     EXPECT_EQ(Compose(), c.copies);
   }
@@ -372,9 +372,9 @@ TEST_F(NarrowLinesTest, NarrowLinesStackBelowTheWideOnesInTheirPlayersBand) {
 }
 
 TEST_F(NarrowLinesTest, AReservedThirdLineKeepsItsPlaceAndATableNumberGivesTheOrigin) {
-  PlayerData[0]->hud_line3_reserved = 1;
+  PlayerData[0]->unk8B60 = 1;
   EXPECT_EQ(Compose(0, 0, 0, 5, 30), (std::vector<NarrowCopy>{{0x30C0, 128, 80, 72}}));
-  PlayerData[0]->hud_line3_reserved = 0;
+  PlayerData[0]->unk8B60 = 0;
   PlayerData[0]->class_file_rows[0][12] = -1;
   PlayerData[0]->class_file_rows[0][2] = 17;
   EXPECT_EQ(Compose(0, 5, 0, 0, 0), (std::vector<NarrowCopy>{{0x30C0, 128, 32, 64}}));
@@ -444,7 +444,7 @@ TEST_F(LineTilesTest, TableModeIsOneFixedTileAndIdsOutsideTheTablesHaveNone) {
   // An id past the table, and an entry naming a third image, have no tile.
   EXPECT_EQ(Compose(0, 0, 56, 7, 62), (std::vector<NarrowCopy>{}));
   // A reserved third line holds its slot.
-  PlayerData[0]->hud_line3_reserved = 1;
+  PlayerData[0]->unk8B60 = 1;
   EXPECT_EQ(Compose(0, 0, 0, 5, 54), (std::vector<NarrowCopy>{{0x31C0, 0, 224, 32}}));
   PlayerData[0]->hud_line3_gate = 1;
   EXPECT_EQ(Compose(0, 0, 0, 5, 54), (std::vector<NarrowCopy>{{0x31C0, 0, 224, 0}}));
