@@ -306,6 +306,12 @@ TEST_F(ListWindowDrawingTest, TheBandsFollowTheHeightAndTheLookTheAnimation) {
   EXPECT_EQ(pieces_[4], (Piece{480, kBottom, middle_, {280, 107, 320, 1, 2}}));
   EXPECT_EQ(pieces_[5].box, std::vector<float>({280, 72, 1, 35, 3}));
 
+  window_->title_band_height = 0.0f;  // no top band: the tag counts only the middle's sprites
+  Draw();
+  ASSERT_EQ(pieces_.size(), 4u);
+  EXPECT_EQ(buffers_.As<u32>(80)[0], 0x8008u);
+  window_->title_band_height = 16.0f;
+
   window_->height = 10.0f;  // one band
   Draw();
   ASSERT_EQ(pieces_.size(), 4u);
@@ -315,7 +321,7 @@ TEST_F(ListWindowDrawingTest, TheBandsFollowTheHeightAndTheLookTheAnimation) {
   window_->settled = 0;  // opening
   PlantFloats(window_->shadow, {284, 62, 0, 52});
   Draw();
-  ASSERT_EQ(sends_->size(), 2u + 2 + 1);  // no shadow: the bands start in the first half
+  ASSERT_EQ(sends_->size(), 2u + 2 + 2 + 1);  // no shadow: the bands start in the first half
   EXPECT_EQ(start().As<u64>(32)[0], 0x48u);
   EXPECT_EQ(start().As<u32>(80)[1], 0x30AB4000u);
 }
