@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lifted/kit/packet.h"
+#include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
@@ -52,7 +53,9 @@ TEST_F(MenuModeLoopOnTheConsole, AFrameIsDrawnAndShownAndAPressReachesTheSlots) 
     }
     MenuInputPhase = 2;
     for (i32 frame = 0; frame < kScreenFrames; ++frame) MenuFrame();
+    return 0;
   });
+  Stub(Menu2DScreenLoop);
   StubPending();
   std::vector<u32> pressed;
   const Fn<void(i32)> watch =
