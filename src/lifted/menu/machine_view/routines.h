@@ -38,8 +38,10 @@ struct MenuModelTextureBlock : Record {
 #include "lifted/menu/machine_view/routines.def"
 
 GLOBAL(0x497D80, MachineViewScreenTable, MachineViewScreenRow[]);
+GLOBAL(0x4D9B64, MachineViewSetUp, i32);  // 0: the 3D view sets itself up again.
 GLOBAL(0x4D9B68, MachineViewWorkPointer, Ptr<MachineViewWork>);
-GLOBAL(0x4D9B88, MachineViewLineOffset, u32);  // the 3D view's picture, lower by half lines
+GLOBAL(0x4D9B6C, MachineViewCloseRequest, i32);  // Not 0: the screen over the 3D view closes.
+GLOBAL(0x4D9B88, MachineViewLineOffset, u32);    // the 3D view's picture, lower by half lines
 
 // ---- Item texts.
 

@@ -1,4 +1,5 @@
 // Where screens G1 and G2 lie in their slots of the menu's work area, and their post tasks.
+#include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/screens_g/routines.h"
@@ -18,12 +19,6 @@ inline constexpr u16 kDown = 0x40;
 inline constexpr u16 kLeft = 0x80;
 
 Ptr<u8> Align16(u32 address) { return Ptr<u8>(RoundUpMultiple(address, 16)); }
-
-// Takes a screen's two task entries away.
-void RemoveScreenTasks(i32 task) {
-  MenuSlotTables->screen_tasks[task] = nullptr;
-  MenuSlotTables->screen_post_tasks[task] = nullptr;
-}
 
 }  // namespace
 
