@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct MenuSpriteParams;
+
 #include "lifted/menu/garage/routines.def"
 
 }  // namespace lifted
