@@ -59,10 +59,23 @@ struct ScreenG1Record : Record {
   FIELD(0xE3D, leaving, u8);       // Not 0: the post task ends the screen.
 };
 
+inline constexpr i32 kScreenG2Rows = 5;
+
 // Screen G2's record.
 struct ScreenG2Work : Record {
   SIZE(0x3C0);
+  FIELD(0x000, windows, MenuWindowParams[kScreenG2Rows + 2]);  // the top strip, the rows, the foot
+  FIELD(0x230, labels, ScreenGLabelParams[kScreenG2Rows]);
+  FIELD(0x320, list, MenuListParams);
   FIELD(0x3A0, task, i32);
+  FIELD(0x3A4, frames, u32);
+  FIELD(0x3A8, leave_frames, i32);
+  FIELD(0x3AC, visited, i32);
+  FIELD(0x3B0, back_to, i8);  // 0: screen G1; 1: screen K
+  FIELD(0x3B1, model_view, u8);
+  FIELD(0x3B2, pack_loaded, u8);
+  FIELD(0x3B3, state, u8);
+  FIELD(0x3B4, files_loaded, u8);
   FIELD(0x3B5, handed_over, u8);  // Not 0: the post task ends the screen.
 };
 
@@ -75,9 +88,12 @@ GLOBAL(0x4CEBF0, G1BuildCaseTable, u32[10]);
 // Where screen G1's two numbers stand.
 GLOBAL(0x4D8CCC, ScreenG1NumberY, F32);
 GLOBAL(0x4D8CD0, ScreenG1NumberX, F32[2]);
+GLOBAL(0x4D9884, ScreenG2BlockCountB, u32);
+GLOBAL(0x4D9888, ScreenG2BlockCountA, u32);
 GLOBAL(0x4D99A0, ScreenG2RecordPointer, Ptr<ScreenG2Work>);
 GLOBAL(0x4D99C0, ScreenG1Pictures, Ptr<DataPack>);  // The 21 preview pictures, file 3103.
 GLOBAL(0x4DA110, ScreenG2Unk4DA110, u8);
+GLOBAL(0x4DA111, ScreenG2Unk4DA111, u8);
 GLOBAL(0x4DA118, ScreenG1RecordPointer, Ptr<ScreenG1Record>);
 GLOBAL(0x4DA11C, ScreenG2TableBuffer, Ptr<u8>);
 GLOBAL(0x4DA120, ScreenG2FileBuffer, Ptr<u8>);  // Where the step loader reads each file.
