@@ -70,7 +70,7 @@ inline void FillScreenJLabel(Ptr<MenuLabelParams> block, F32 x, F32 y, i32 slot,
   block->font = font;
 }
 
-inline void FillScreenJNumber(Ptr<MenuNumberParams> block, F32 x, F32 y, i32 slot, u32 value) {
+inline void FillScreenJNumber(Ptr<ScreenJNumberParams> block, F32 x, F32 y, i32 slot, u32 value) {
   block->red = 210.0f;
   block->green = 210.0f;
   block->blue = 210.0f;
@@ -79,7 +79,7 @@ inline void FillScreenJNumber(Ptr<MenuNumberParams> block, F32 x, F32 y, i32 slo
   block->slot_request = slot;
   block->fade_in_frames = 10;
   block->value = value;
-  block->font = 1;
+  block->font_word = 1;
 }
 
 inline void FillScreenJText(Ptr<MenuTextBoxParams> block, F32 y, i32 slot, Ptr<u8> text) {

@@ -14,6 +14,7 @@ struct ScreenJLabelParams : MenuLabelParams {
 };
 struct ScreenJNumberParams : MenuNumberParams {
   SIZE(0x30);
+  FIELD(0x24, font_word, i32);  // The creator reads its low byte.
 };
 struct ScreenJTextBoxParams : MenuTextBoxParams {
   SIZE(0x40);
