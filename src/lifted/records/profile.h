@@ -65,6 +65,9 @@ struct PlayerDataRecord : Record {
   FIELD(0x8000, parts, u8[3][0x3C]);
   FIELD(0x8000, class_file_rows, i32[3][15]);  // Each class's item in each row; -1 for none.
   FIELD(0x8100, block_rows, MenuBlockRow[11]);
+  FIELD(0x8450, fitted_part_records, u8[0x910]);  // One for each part slot, packed.
+  FIELD(0x8628, fitted_slot2_type, u8);
+  FIELD(0x86E8, fitted_slot3_type, u8);
   FIELD(0x8DF0, entries, u8[3][0x300]);
   FIELD(0x8DF0, row_images, u32[3][12][16]);  // Of each row: twelve sub-blocks of 16 words.
   FIELD(0x96F0, blocks, u8[3][0x400]);

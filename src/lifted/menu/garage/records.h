@@ -1,0 +1,129 @@
+// The garage's work record, the parameter blocks it keeps its widgets in, and the words that its
+// steps and widgets share.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/records.h"
+#include "lifted/records/menu.h"
+
+namespace lifted {
+
+inline constexpr i32 kPartSlots = 14;
+inline constexpr i32 kEmptySlot = -1;
+inline constexpr i32 kEmptySlotPosition = 270;  // The list position of an empty slot.
+
+// A text list: a column of lines that fades in.
+struct TextListParams : Record {
+  SIZE(140);
+  FIELD(0x00, red, F32);
+  FIELD(0x04, green, F32);
+  FIELD(0x08, blue, F32);
+  FIELD(0x10, x, F32);
+  FIELD(0x14, y, F32);
+  FIELD(0x18, fade_frames, F32);
+  FIELD(0x1C, line_count, i32);
+  FIELD(0x20, id, i32);
+  FIELD(0x24, text, Ptr<char>[25]);
+  FIELD(0x88, unk88, u8);
+  FIELD(0x89, gate_index, i8);  // -1: the list always reads the pad
+  FIELD(0x8A, gate_value, i8);
+  FIELD(0x8B, unk8B, u8);
+};
+
+struct GarageWork : Record {
+  static constexpr i32 kWindows = 26;
+  static constexpr i32 kSprites = 18;
+  static constexpr i32 kInfoRows = 20;
+  static constexpr i32 kFirstInfoRow = 5;
+  SIZE(0x1060);
+  FIELD(0x000, windows, MenuWindowParams[kWindows]);
+  FIELD(0x820, slot_list, TextListParams);
+  FIELD(0x8C0, sprites, MenuSpriteParams[kSprites]);
+  FIELD(0xF80, message_window, MessageWindowParams);
+  FIELD(0xFE8, task_slot, i32);
+  FIELD(0xFEC, frame_count, i32);
+  FIELD(0xFF0, exit_frame_count, i32);
+  // What the slot under the cursor, and slots 10 and 11, held when the cursor came to it or at
+  // the last commit; put back when the cursor leaves without a commit.
+  FIELD(0xFF4, saved_slot_part, i32);
+  FIELD(0xFF8, saved_slot10_part, i32);
+  FIELD(0xFFC, saved_slot11_part, i32);
+  FIELD(0x1000, saved_list_position, i32);
+  FIELD(0x1004, mode, i32);  // Which screen opened the garage, and gets it back.
+  FIELD(0x1008, last_slot, i32);
+  FIELD(0x100C, mark_a, i32[8]);
+  FIELD(0x102C, mark_b, i32[8]);
+  FIELD(0x104C, state, i8);
+  FIELD(0x104D, unk104D, u8);
+  FIELD(0x104E, unk104E, u8);
+  FIELD(0x104F, notice_flags, u8);
+  FIELD(0x1050, warning_shown, u8[4]);
+  FIELD(0x1054, unk1054, u8);
+  FIELD(0x1055, alt_text_set, i8);
+  FIELD(0x1056, skip_opening, i8);
+  FIELD(0x1057, close_request, u8);
+};
+
+// The notice bits that the slot fill gathers.
+inline constexpr u8 kNoticeSlotFilled = 0x1;
+inline constexpr u8 kNoticeSlot4Blocked = 0x2;
+inline constexpr u8 kNoticeSlot12Emptied = 0x4;
+
+// The garage's part files: the first of the two buffers, and which of them is current.
+struct GaragePartFileBuffers : Record {
+  FIELD(0x04, first, Ptr<u8>);
+  FIELD(0x22, current, u8);
+};
+
+// The sizes of the part slots' records. Each record set holds them packed in slot order; the pairs
+// hold a lower and an upper copy of each, the lower first.
+inline constexpr u32 kPartRecordBytes[kPartSlots] = {0xA0, 0xB0, 0xC0, 0xD0, 0x90, 0xD0, 0x90,
+                                                     0x90, 0x90, 0xA0, 0xA0, 0xA0, 0x90, 0xB0};
+constexpr u32 PartRecordOffset(i32 slot) {
+  u32 offset = 0;
+  for (i32 k = 0; k < slot; ++k) offset += kPartRecordBytes[k];
+  return offset;
+}
+// The pairs' area, whose first pair the stat lines name as well.
+inline constexpr u32 kPartRecordPairs = 0x48F168;
+inline constexpr u32 UpperPartRecord(i32 slot) {
+  return kPartRecordPairs + 2 * PartRecordOffset(slot) + kPartRecordBytes[slot];
+}
+inline constexpr i32 kLinkByte = 0x80;  // Of the records of slots 10 and 11: the part takes both.
+inline constexpr i32 kTypeByte = 0x88;
+
+// Part k of a slot's own list; -1 for none.
+using PartSlotTable = i32[kPartSlots];
+
+GLOBAL(0x1CD2A60, PartSlotTables, PartSlotTable[4]);
+GLOBAL(0x1CD2B40, SlotFilledFlags, i32[8]);
+GLOBAL(0x1CD2B60, GaragePartFiles, GaragePartFileBuffers);
+GLOBAL(0x1CD2B88, GaragePartRecords, u8[0x910]);
+// Of each part slot: the garage's record, and the one the preview shows.
+GLOBAL(0x45EB10, GarageRecordPtrs, Ptr<PartRecord>[kPartSlots]);
+GLOBAL(0x45ED60, PreviewRecordPtrs, Ptr<PartRecord>[kPartSlots]);
+GLOBAL(0x45EEB8, GarageTopWindowLeft, F32[]);  // By the mode.
+GLOBAL(0x4CE0C0, GarageHandOverBlocks, u32[5]);
+GLOBAL(0x4D9790, GarageNoticeTitle, char[]);
+GLOBAL(0x4D989C, GaragePreviewLoadStatus, u8);
+GLOBAL(0x4D989E, GarageEditPhase, u8);  // 1: a preview refresh is asked for; 2: done.
+GLOBAL(0x4DA038, GarageCursorSlot, i32);
+GLOBAL(0x4DA03C, GarageRefreshedSlot, i32);
+GLOBAL(0x4DA040, GaragePartIndex, i32);       // The list position of the cursor slot's part.
+GLOBAL(0x4DA044, GarageCommittedIndex, i32);  // And of the part it held before browsing.
+GLOBAL(0x4DA048, GarageInfoPanelState, i32);  // 0 closed, 1 the part's stats, 2 the totals.
+GLOBAL(0x4DA04C, GarageInfoPanelBlock, i32);
+GLOBAL(0x4DA050, GarageRefreshDone, i32);
+GLOBAL(0x4DA054, GaragePanelCloseRequest, i32);
+GLOBAL(0x4DA058, GaragePairFlag, u8);
+GLOBAL(0x4DA059, GaragePairFlagBefore, u8);
+GLOBAL(0x4DA05A, GarageRuleWarningShown, u8);
+GLOBAL(0x4DA05B, GarageNoticeByte, u8);
+GLOBAL(0x4DA05C, GarageLeaveCommitted, u8);
+GLOBAL(0x4DA060, GarageCommittedSlot10Part, i32);
+GLOBAL(0x4DA064, GarageCommittedSlot11Part, i32);
+GLOBAL(0x4DA068, GarageWorkPointer, Ptr<GarageWork>);
+GLOBAL(0x4DA06C, GarageTextRecordFile, Ptr<void>);  // The end of the garage's work area.
+
+}  // namespace lifted
