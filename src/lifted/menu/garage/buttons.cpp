@@ -175,7 +175,7 @@ void MoveCursor(i32 step) {
   if (slot < 0) slot = kPartSlots - 1;
   if (slot >= kPartSlots) slot = 0;
   GarageCursorSlot = slot;
-  StepGaragePart(0);
+  StepGaragePart(0, 0);
   const Ptr<GarageWork> work = GarageWorkPointer;
   work->saved_list_position = GaragePartIndex;
   work->saved_slot_part = PartSlotTables[0][GarageCursorSlot];
@@ -202,7 +202,7 @@ void BrowseParts(i32 step) {
   MenuInputPhase = 0;
   if (!MayBrowse(slot)) return;
   PartSlotTables[0][slot] = PartSlotTables[0][slot] + step;
-  StepGaragePart(step);
+  StepGaragePart(step, 0);
   // Leaving a part that took both linked slots gives the partner back what it held.
   if (!IsPairPart(GarageCommittedIndex) || IsPairPart(GaragePartIndex)) return;
   const Ptr<GarageWork> work = GarageWorkPointer;

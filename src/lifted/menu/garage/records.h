@@ -104,6 +104,8 @@ GLOBAL(0x1CD2B88, GaragePartRecords, u8[0x910]);
 GLOBAL(0x45EB10, GarageRecordPtrs, Ptr<PartRecord>[kPartSlots]);
 GLOBAL(0x45ED60, PreviewRecordPtrs, Ptr<PartRecord>[kPartSlots]);
 GLOBAL(0x45EEB8, GarageTopWindowLeft, F32[]);  // By the mode.
+// Of each category, ten part numbers at which its groups begin; -1 and -2 mark no group.
+GLOBAL(0x45EED0, GaragePartGroups, i8[]);
 GLOBAL(0x4CE0C0, GarageHandOverBlocks, u32[5]);
 GLOBAL(0x4D9790, GarageNoticeTitle, char[]);
 GLOBAL(0x4D989C, GaragePreviewLoadStatus, u8);

@@ -139,7 +139,7 @@ void SetUpSelection(Ptr<GarageWork> work) {
   GarageCursorSlot = 0;
   SharedScreenRecordPointer.Load()->unkA378 = entry.address;
   GarageWorkPointer.Load()->last_slot = 0;
-  StepGaragePart(0);
+  StepGaragePart(0, 0);
   const i32 slot = GarageCursorSlot;
   GarageCommittedIndex = GaragePartIndex;
   work = GarageWorkPointer;

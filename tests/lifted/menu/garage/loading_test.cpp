@@ -158,7 +158,7 @@ TEST_F(GarageLoadingOnDisc, LoadsSlotZerosPartFileInTheBackgroundThenSetsUpClass
   InsertDisc(test::IsoBuilder()
                  .AddText("SYSTEM.CNF", "BOOT2 = cdrom0:\\MAIN.ELF;1\n")
                  .Add("DATA/GAME.DAT", archive.bytes));
-  const auto& steps = Stub(StepGaragePart, [](i32) {
+  const auto& steps = Stub(StepGaragePart, [](i32, i32) {
     GaragePartIndex = 41;
     return 1;
   });
@@ -200,7 +200,7 @@ TEST_F(GarageLoadingOnDisc, LoadsSlotZerosPartFileInTheBackgroundThenSetsUpClass
   EXPECT_EQ(PlayerData[0]->row_class, 40);
   for (i32 t = 0; t < 4; ++t) EXPECT_EQ(PartSlotTables[t][4], -1) << t;
   EXPECT_EQ(GarageCursorSlot, 0);
-  EXPECT_THAT(steps, ElementsAre(FieldsAre(0)));
+  EXPECT_THAT(steps, ElementsAre(FieldsAre(0, 0)));
   EXPECT_EQ(GarageCommittedIndex, 41);
   const Ptr<GarageWork> work = GarageWorkPointer;
   EXPECT_EQ(work->saved_slot_part, 5);

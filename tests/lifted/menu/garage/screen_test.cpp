@@ -134,7 +134,7 @@ TEST_F(GarageScreenTest, DownAndUpMoveTheCursorAroundAndPutTheLeftSlotBack) {
   StubPending();
   Stub(IsKindSelectionAllowed, [](i64, PartRecords, PartChoices) { return 1; });
   const auto& sounds = Stub(PlaySoundEffect);
-  const auto& steps = Stub(StepGaragePart, [](i32) {
+  const auto& steps = Stub(StepGaragePart, [](i32, i32) {
     GaragePartIndex = 100 + GarageCursorSlot;
     return 1;
   });
@@ -152,7 +152,7 @@ TEST_F(GarageScreenTest, DownAndUpMoveTheCursorAroundAndPutTheLeftSlotBack) {
   Frame(kDown);
   EXPECT_EQ(GarageCursorSlot, 0);
   EXPECT_THAT(sounds, ElementsAre(FieldsAre(1006, 127), FieldsAre(1006, 127)));
-  EXPECT_THAT(steps, ElementsAre(FieldsAre(0), FieldsAre(0)));
+  EXPECT_THAT(steps, ElementsAre(FieldsAre(0, 0), FieldsAre(0, 0)));
 }
 
 TEST_F(GarageScreenTest, RightStepsThePartButNotInSlotsThatSlotTwoCloses) {
@@ -172,7 +172,7 @@ TEST_F(GarageScreenTest, RightStepsThePartButNotInSlotsThatSlotTwoCloses) {
   MenuInputPhase = 2;
   Frame(kRight);
   EXPECT_EQ(PartSlotTables[0][9], 4);
-  EXPECT_THAT(steps, ElementsAre(FieldsAre(1)));
+  EXPECT_THAT(steps, ElementsAre(FieldsAre(1, 0)));
 }
 
 TEST_F(GarageScreenTest, BackLeavesAfterTwentyFramesWithItsTasksClearedAndOpensTheCallerAgain) {
