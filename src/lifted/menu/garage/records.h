@@ -65,6 +65,25 @@ struct GarageWork : Record {
   FIELD(0x1057, close_request, u8);
 };
 
+// A cursor: a sprite that blinks, and flashes while its direction is pressed.
+struct MenuCursorRecord : MenuSpriteRecord {
+  SIZE(128);
+  FIELD(0x60, frames, i32);
+  FIELD(0x64, slot, i32);
+  FIELD(0x68, texture, i32);
+  FIELD(0x6C, unk6C, i32);
+  FIELD(0x71, in_use, i8);
+  FIELD(0x72, direction, u8);  // 0 up, 1 down, 2 right, 3 left
+  FIELD(0x73, flashing, i8);
+  FIELD(0x74, unk74, u8);
+  FIELD(0x75, rising, i8);
+  FIELD(0x76, closed, i8);
+  FIELD(0x77, hidden, i8);
+  FIELD(0x78, input_off, i8);
+  FIELD(0x79, finished, i8);
+};
+inline constexpr i32 kMenuCursors = 5;
+
 // The notice bits that the slot fill gathers.
 inline constexpr u8 kNoticeSlotFilled = 0x1;
 inline constexpr u8 kNoticeSlot4Blocked = 0x2;
@@ -100,6 +119,7 @@ GLOBAL(0x1CD2A60, PartSlotTables, PartSlotTable[4]);
 GLOBAL(0x1CD2B40, SlotFilledFlags, i32[8]);
 GLOBAL(0x1CD2B60, GaragePartFiles, GaragePartFileBuffers);
 GLOBAL(0x1CD2B88, GaragePartRecords, u8[0x910]);
+GLOBAL(0x1CD34A0, MenuCursorPool, MenuCursorRecord[kMenuCursors]);
 // Of each part slot: the garage's record, and the one the preview shows.
 GLOBAL(0x45EB10, GarageRecordPtrs, Ptr<PartRecord>[kPartSlots]);
 GLOBAL(0x45ED60, PreviewRecordPtrs, Ptr<PartRecord>[kPartSlots]);
@@ -107,6 +127,11 @@ GLOBAL(0x45EEB8, GarageTopWindowLeft, F32[]);  // By the mode.
 // Of each category, ten part numbers at which its groups begin; -1 and -2 mark no group.
 GLOBAL(0x45EED0, GaragePartGroups, i8[]);
 GLOBAL(0x4CE0C0, GarageHandOverBlocks, u32[5]);
+// The cursors' alpha steps: blinking up and down, fading when closed or hidden, and on a close.
+GLOBAL(0x4D88D4, MenuCursorRiseStep, F32);
+GLOBAL(0x4D88D8, MenuCursorFallStep, F32);
+GLOBAL(0x4D88DC, MenuCursorHideStep, F32);
+GLOBAL(0x4D88E0, MenuCursorCloseStep, F32);
 GLOBAL(0x4D9790, GarageNoticeTitle, char[]);
 GLOBAL(0x4D989C, GaragePreviewLoadStatus, u8);
 GLOBAL(0x4D989E, GarageEditPhase, u8);  // 1: a preview refresh is asked for; 2: done.
