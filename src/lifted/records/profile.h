@@ -68,6 +68,8 @@ struct PlayerDataRecord : Record {
   FIELD(0x8450, fitted_part_records, u8[0x910]);  // One for each part slot, packed.
   FIELD(0x8628, fitted_slot2_type, u8);
   FIELD(0x86E8, fitted_slot3_type, u8);
+  FIELD(0x8B60, fitted_slot10_link, u8);  // Not 0: slot 10's part takes slot 11 too.
+  FIELD(0x8C00, fitted_slot11_link, u8);
   FIELD(0x8DF0, entries, u8[3][0x300]);
   FIELD(0x8DF0, row_images, u32[3][12][16]);  // Of each row: twelve sub-blocks of 16 words.
   FIELD(0x96F0, blocks, u8[3][0x400]);

@@ -3,6 +3,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/garage/task_steps.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/system/pads/routines.h"
 
@@ -131,28 +132,6 @@ void FillSlotList(Ptr<TextListParams> list) {
   list->unk8B = 0;
 }
 
-void FillMessageWindow(Ptr<MessageWindowParams> window, F32 text_x, Ptr<char> text) {
-  const F32 outer[] = {100.0f, 180.0f, 540.0f, 268.0f};
-  const F32 inner[] = {108.0f, 188.0f, 532.0f, 260.0f};
-  for (i32 i = 0; i < 4; ++i) window->outer[i] = outer[i];
-  for (i32 i = 0; i < 4; ++i) window->inner[i] = inner[i];
-  window->label_x = 116.0f;
-  window->label_y = 192.0f;
-  window->text_x = text_x;
-  window->text_y = 220.0f;
-  window->geometry[0] = 208.0f;  // the choices, which a plain notice does not show
-  window->geometry[1] = 222.0f;
-  window->geometry[2] = 248.0f;
-  window->geometry[3] = 222.0f;
-  window->geometry[4] = 104.0f;
-  window->unk44 = 0;  // the kind: a notice that closes itself
-  window->unk48 = 100;
-  window->unk4C = 1;  // blue
-  window->label = GarageNoticeTitle;
-  window->text = text;
-  window->unk58 = 2;
-}
-
 }  // namespace
 
 void GarageScreenOpen::Body(i32 mode) {
@@ -201,7 +180,8 @@ void GarageScreenOpen::Body(i32 mode) {
   const Ptr<char> text = MenuTexts3302[message]->text;
   const Local<F32> text_x;
   CenteredTextX(text, text_x);
-  FillMessageWindow(GarageWorkPointer.Load()->message_window, *text_x, text);
+  // The same block as the notice's own, kept but handed to no dialog.
+  garage::FillNoticeBlock(GarageWorkPointer.Load()->message_window, *text_x, text);
 
   const i32 names = FindTable3300Record(kSlotNamesKey);
   for (i32 i = 0; i < kPartSlots; ++i) {

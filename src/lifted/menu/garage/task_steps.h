@@ -13,6 +13,9 @@ inline constexpr u64 kTriangle = 0x10000000, kConfirm = 0x20000000, kBack = 0x40
 inline constexpr i32 kReady = 2;  // The input level at which the garage's buttons act.
 inline constexpr i32 kLeaving = 5;
 
+// The block of the garage's notice dialog, the one that closes itself, showing `text` at `text_x`.
+void FillNoticeBlock(Ptr<MessageWindowParams> block, F32 text_x, Ptr<char> text);
+
 // The button chain: confirm, triangle, then the four directions; the first that acts ends it.
 void RunButtonChain();
 // The back button: puts the slot back and asks to leave.
