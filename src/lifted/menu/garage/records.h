@@ -89,10 +89,28 @@ inline constexpr u8 kNoticeSlotFilled = 0x1;
 inline constexpr u8 kNoticeSlot4Blocked = 0x2;
 inline constexpr u8 kNoticeSlot12Emptied = 0x4;
 
-// The garage's part files: the first of the two buffers, and which of them is current.
-struct GaragePartFileBuffers : Record {
-  FIELD(0x04, first, Ptr<u8>);
-  FIELD(0x22, current, u8);
+// The two buffers that the preview files load into by turns, and the pack in use.
+struct GaragePreviewFileBuffers : Record {
+  FIELD(0x04, pack, Ptr<u8>);
+  FIELD(0x0C, last_load, Ptr<u8>);
+  FIELD(0x10, buffer_a, Ptr<u8>);
+  FIELD(0x14, buffer_b, Ptr<u8>);
+  FIELD(0x22, next_buffer, i8);  // 0: A
+};
+inline constexpr u32 kPreviewFileBytes = 0x48000;
+
+// The parts panel's work record, as the preview files fill it.
+struct GaragePartsPanelWork : Record {
+  static constexpr i32 kImages = 4;
+  static constexpr u32 kImageBytes = 0x18000;
+  SIZE(0x60A90);
+  FIELD(0xA44, model, Ptr<u8>);
+  FIELD(0xA48, category_model, Ptr<u8>);
+  FIELD(0xA4C, unkA4C, u32);
+  FIELD(0xA50, images, Ptr<u8>[kImages]);  // 0 for none
+  FIELD(0xA60, unkA60, u32);
+  FIELD(0xA64, unkA64, u32);
+  FIELD(0xA90, image_buffers, u8[kImages][kImageBytes]);
 };
 
 // The sizes of the part slots' records. Each record set holds them packed in slot order; the pairs
@@ -117,7 +135,7 @@ using PartSlotTable = i32[kPartSlots];
 
 GLOBAL(0x1CD2A60, PartSlotTables, PartSlotTable[4]);
 GLOBAL(0x1CD2B40, SlotFilledFlags, i32[8]);
-GLOBAL(0x1CD2B60, GaragePartFiles, GaragePartFileBuffers);
+GLOBAL(0x1CD2B60, GaragePreviewFiles, GaragePreviewFileBuffers);
 GLOBAL(0x1CD2B88, GaragePartRecords, u8[0x910]);
 GLOBAL(0x1CD34A0, MenuCursorPool, MenuCursorRecord[kMenuCursors]);
 // Of each part slot: the garage's record, and the one the preview shows.
@@ -152,5 +170,6 @@ GLOBAL(0x4DA060, GarageCommittedSlot10Part, i32);
 GLOBAL(0x4DA064, GarageCommittedSlot11Part, i32);
 GLOBAL(0x4DA068, GarageWorkPointer, Ptr<GarageWork>);
 GLOBAL(0x4DA06C, GarageTextRecordFile, Ptr<void>);  // The end of the garage's work area.
+GLOBAL(0x4DA070, GaragePartsPanelWorkPointer, Ptr<GaragePartsPanelWork>);
 
 }  // namespace lifted

@@ -96,14 +96,14 @@ void FillEmptySlots(Ptr<GarageWork> work) {
 void StartPartFileLoad(Ptr<GarageWork> work) {
   const i32 part = PartSlotTables[0][0];
   if (part == kEmptySlot) {
-    LoadDiscFile(kNoPartFile, GaragePartFiles->first, 0, 0);
+    LoadDiscFile(kNoPartFile, GaragePreviewFiles->pack, 0, 0);
   } else {
-    LoadDiscFile(FileNumberBases[0] + part, GaragePartFiles->first, 0, 0);
+    LoadDiscFile(FileNumberBases[0] + part, GaragePreviewFiles->pack, 0, 0);
   }
   work = GarageWorkPointer;
   work->state = 2;
   MenuScreenStep = 1;
-  GaragePartFiles->current = GaragePartFiles->current == 0 ? 1 : 0;
+  GaragePreviewFiles->next_buffer = GaragePreviewFiles->next_buffer == 0 ? 1 : 0;
 }
 
 // ---- State 2: once the file is in, the part records and the first selection.

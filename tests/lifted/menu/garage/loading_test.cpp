@@ -173,7 +173,7 @@ TEST_F(GarageLoadingOnDisc, LoadsSlotZerosPartFileInTheBackgroundThenSetsUpClass
     GarageWorkPointer = New<GarageWork>();
     GarageWorkPointer.Load()->state = 1;
     SharedScreenRecordPointer = &PlayerData[0];
-    GaragePartFiles->first = NewBytes(0x1000).As<u8>();
+    GaragePreviewFiles->pack = NewBytes(0x1000).As<u8>();
     FileNumberBases[0] = 1200;
     PlantTables({5, 1, 6, 12, 0, 0, 0, 0, 0, 0, 4, 4, 0, 0});
     for (u32 i = 0; i < 0x910; ++i) PlayerData[0]->fitted_part_records[i] = static_cast<u8>(i);
@@ -189,13 +189,13 @@ TEST_F(GarageLoadingOnDisc, LoadsSlotZerosPartFileInTheBackgroundThenSetsUpClass
       GarageScreenTask(0);
       states.push_back(GarageWorkPointer.Load()->state);
     }
-    file = HostBytes(GaragePartFiles->first, 16);
+    file = HostBytes(GaragePreviewFiles->pack, 16);
     EXPECT_EQ(SharedScreenRecordPointer.Load()->unkA378, pack.address + 0x400);
   });
   ASSERT_EQ(states.back(), 3);
   EXPECT_EQ(states.front(), 2);
   EXPECT_EQ(file, std::vector<u8>(16, 0x5A));
-  EXPECT_EQ(GaragePartFiles->current, 1);
+  EXPECT_EQ(GaragePreviewFiles->next_buffer, 1);
   // Slots 1, 2 and 3 of the committed table: 24 + 16 + 0.
   EXPECT_EQ(PlayerData[0]->row_class, 40);
   for (i32 t = 0; t < 4; ++t) EXPECT_EQ(PartSlotTables[t][4], -1) << t;
@@ -231,14 +231,14 @@ TEST_F(GarageLoadingOnDisc, AnEmptySlotZeroLoadsTheFileOfNoPart) {
     ASSERT_EQ(ReadArchiveToc(DiscLoader->archive->sector, ArchiveToc), 0);
     GarageWorkPointer = New<GarageWork>();
     GarageWorkPointer.Load()->state = 1;
-    GaragePartFiles->first = NewBytes(0x1000).As<u8>();
+    GaragePreviewFiles->pack = NewBytes(0x1000).As<u8>();
     PlantTables({-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     GarageScreenTask(0);
     for (i32 frame = 0; frame < 400 && DiscLoader->finished_entry == 0; ++frame) {
       GsWaitVerticalBlank(0);
       PollDiscLoad();
     }
-    file = HostBytes(GaragePartFiles->first, 16);
+    file = HostBytes(GaragePreviewFiles->pack, 16);
   });
   EXPECT_EQ(DiscLoader->finished_entry, 3791);
   EXPECT_EQ(file, std::vector<u8>(16, 0x11));
