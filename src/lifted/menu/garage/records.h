@@ -104,12 +104,43 @@ struct GaragePartsPanelWork : Record {
   static constexpr i32 kImages = 4;
   static constexpr u32 kImageBytes = 0x18000;
   SIZE(0x60A90);
+  FIELD(0x000, matrices, Quadword[8]);  // two 4x4 matrices
+  FIELD(0x9C0, colour, F32[4]);         // the last is the preview's alpha
+  FIELD(0x9D0, unk9D0, F32[4]);
+  FIELD(0x9E0, unk9E0, F32);
+  FIELD(0x9E4, unk9E4, F32);
+  FIELD(0x9EC, unk9EC, F32);
+  FIELD(0x9F0, blend_fitted, u64);  // ALPHA_1 while the shown slot holds a part
+  FIELD(0x9F8, blend_empty, u64);
+  FIELD(0xA00, x, F32);
+  FIELD(0xA04, y, F32);
+  FIELD(0xA08, unkA08, F32);
+  FIELD(0xA0C, centre_x, F32);
+  FIELD(0xA10, centre_y, F32);
+  FIELD(0xA14, slide_positions, F32[6]);  // x at rest, left and right; y at rest, up and down
+  FIELD(0xA2C, slot, i32);
+  FIELD(0xA30, frames, i32);
+  FIELD(0xA34, part_index, i32);
+  FIELD(0xA3C, upload_offset, i32);
+  FIELD(0xA40, upload_rows, i32);
   FIELD(0xA44, model, Ptr<u8>);
   FIELD(0xA48, category_model, Ptr<u8>);
   FIELD(0xA4C, unkA4C, u32);
   FIELD(0xA50, images, Ptr<u8>[kImages]);  // 0 for none
   FIELD(0xA60, unkA60, u32);
   FIELD(0xA64, unkA64, u32);
+  FIELD(0xA68, unkA68, u8);
+  FIELD(0xA69, slide_state, u8);  // 1 in, 0 out, 0xFF at rest
+  FIELD(0xA6A, category, u8);
+  FIELD(0xA6B, unkA6B, u8);
+  FIELD(0xA6C, slide_direction, u8);
+  FIELD(0xA6D, committed_part, u8);
+  FIELD(0xA6E, closing, u8);
+  FIELD(0xA6F, unkA6F, u8);
+  FIELD(0xA70, unkA70, u8);
+  FIELD(0xA71, unkA71, u8);
+  FIELD(0xA72, slid_in, u8);
+  FIELD(0xA73, load_requested, u8);
   FIELD(0xA90, image_buffers, u8[kImages][kImageBytes]);
 };
 
@@ -140,11 +171,14 @@ GLOBAL(0x1CD2B88, GaragePartRecords, u8[0x910]);
 GLOBAL(0x1CD34A0, MenuCursorPool, MenuCursorRecord[kMenuCursors]);
 // Of each part slot: the garage's record, and the one the preview shows.
 GLOBAL(0x45EB10, GarageRecordPtrs, Ptr<PartRecord>[kPartSlots]);
+// The record whose preview placement the parts panel starts from.
+GLOBAL(0x45ED20, PreviewPlacementRecords, Ptr<u8>[kPartSlots]);
 GLOBAL(0x45ED60, PreviewRecordPtrs, Ptr<PartRecord>[kPartSlots]);
 GLOBAL(0x45EEB8, GarageTopWindowLeft, F32[]);  // By the mode.
 // Of each category, ten part numbers at which its groups begin; -1 and -2 mark no group.
 GLOBAL(0x45EED0, GaragePartGroups, i8[]);
 GLOBAL(0x4CE0C0, GarageHandOverBlocks, u32[5]);
+GLOBAL(0x4CE0E0, GaragePanelMatrices, Quadword[8]);  // The parts panel's first two matrices.
 // The cursors' alpha steps: blinking up and down, fading when closed or hidden, and on a close.
 GLOBAL(0x4D88D4, MenuCursorRiseStep, F32);
 GLOBAL(0x4D88D8, MenuCursorFallStep, F32);
