@@ -86,11 +86,11 @@ void Confirm() {
   if (slot == 11) GarageWorkPointer.Load()->saved_slot10_part = PartSlotTables[0][10];
   GarageCommittedSlot11Part = PartSlotTables[0][11];
   GarageCommittedSlot10Part = PartSlotTables[0][10];
-  CopyKindRecord(slot, Bytes(PreviewRecordPtrs), Bytes(FittedRecordPtrs()), 0);
+  CopyKindRecord(slot, Bytes(PreviewRecordPtrs()), Bytes(FittedRecordPtrs()), 0);
   if (GarageCursorSlot == 10) {
-    CopyKindRecord(11, Bytes(PreviewRecordPtrs), Bytes(FittedRecordPtrs()), 0);
+    CopyKindRecord(11, Bytes(PreviewRecordPtrs()), Bytes(FittedRecordPtrs()), 0);
   } else if (GarageCursorSlot == 11) {
-    CopyKindRecord(10, Bytes(PreviewRecordPtrs), Bytes(FittedRecordPtrs()), 0);
+    CopyKindRecord(10, Bytes(PreviewRecordPtrs()), Bytes(FittedRecordPtrs()), 0);
   }
   CloseDependentSlots(GarageCursorSlot);
 }
@@ -278,11 +278,11 @@ void RefreshPreview() {
   const i32 refreshed = GarageRefreshedSlot;
   const Ptr<Ptr<u8>> garage = Bytes(GarageRecordPtrs);
   if (slot == refreshed) {
-    CopyKindRecord(refreshed, Bytes(PreviewRecordPtrs), garage, 1);
+    CopyKindRecord(refreshed, Bytes(PreviewRecordPtrs()), garage, 1);
     if (GarageCursorSlot == 10) {
-      CopyKindRecord(11, Bytes(PreviewRecordPtrs), garage, 0);
+      CopyKindRecord(11, Bytes(PreviewRecordPtrs()), garage, 0);
     } else if (GarageCursorSlot == 11) {
-      CopyKindRecord(10, Bytes(PreviewRecordPtrs), garage, 0);
+      CopyKindRecord(10, Bytes(PreviewRecordPtrs()), garage, 0);
     }
   } else {
     if (refreshed == 10 && GaragePartRecords[PartRecordOffset(10) + kLinkByte] != 0) {

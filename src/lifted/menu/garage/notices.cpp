@@ -97,12 +97,12 @@ i32 FirstRuleNotice(Ptr<SharedScreenRecord> data) {
     if ((closing || empty) && Set(12) && !Set(13)) return 4;
     if ((closing || empty) && Set(13) && !Set(12)) return 5;
   }
-  if (slot == 10 && data->fitted_slot10_link != 0 && data->fitted_slot11_link != 0 &&
-      UpperByte(10, kLinkByte) == 0 && Set(10)) {
+  if (slot == 10 && data->unk8B60 != 0 && data->unk8C00 != 0 && UpperByte(10, kLinkByte) == 0 &&
+      Set(10)) {
     return 6;
   }
-  if (slot == 11 && data->fitted_slot11_link != 0 && data->fitted_slot10_link != 0 &&
-      UpperByte(11, kLinkByte) == 0 && Set(11)) {
+  if (slot == 11 && data->unk8C00 != 0 && data->unk8B60 != 0 && UpperByte(11, kLinkByte) == 0 &&
+      Set(11)) {
     return 6;
   }
   const i32 cursor = GarageCursorSlot;

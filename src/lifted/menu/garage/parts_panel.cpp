@@ -48,7 +48,8 @@ void CreateGaragePartsPanel::Body() {
   work->part_index = GaragePartIndex;
   work->load_requested = 0;
 
-  const Ptr<PreviewPlacement> placement = PreviewPlacementRecords[0].Load().As<PreviewPlacement>();
+  // The first entry of the table of the shown records, whatever the category.
+  const Ptr<PreviewPlacement> placement = CurrentCaptionTable[0].Load().As<PreviewPlacement>();
   work = GaragePartsPanelWorkPointer;
   work->centre_x = ToFloat(placement->centre_x);
   work->centre_y = ToFloat(placement->centre_y);

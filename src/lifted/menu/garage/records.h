@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
@@ -171,9 +172,7 @@ GLOBAL(0x1CD2B88, GaragePartRecords, u8[0x910]);
 GLOBAL(0x1CD34A0, MenuCursorPool, MenuCursorRecord[kMenuCursors]);
 // Of each part slot: the garage's record, and the one the preview shows.
 GLOBAL(0x45EB10, GarageRecordPtrs, Ptr<PartRecord>[kPartSlots]);
-// The record whose preview placement the parts panel starts from.
-GLOBAL(0x45ED20, PreviewPlacementRecords, Ptr<u8>[kPartSlots]);
-GLOBAL(0x45ED60, PreviewRecordPtrs, Ptr<PartRecord>[kPartSlots]);
+
 GLOBAL(0x45EEB8, GarageTopWindowLeft, F32[]);  // By the mode.
 // Of each category, ten part numbers at which its groups begin; -1 and -2 mark no group.
 GLOBAL(0x45EED0, GaragePartGroups, i8[]);
@@ -205,5 +204,9 @@ GLOBAL(0x4DA064, GarageCommittedSlot11Part, i32);
 GLOBAL(0x4DA068, GarageWorkPointer, Ptr<GarageWork>);
 GLOBAL(0x4DA06C, GarageTextRecordFile, Ptr<void>);  // The end of the garage's work area.
 GLOBAL(0x4DA070, GaragePartsPanelWorkPointer, Ptr<GaragePartsPanelWork>);
+
+// Of each part slot, the record that the preview shows: the table that the caption code reads as
+// its next captions.
+inline PartRecords PreviewRecordPtrs() { return (&NextCaptionTable).As<Ptr<PartRecord>>(); }
 
 }  // namespace lifted

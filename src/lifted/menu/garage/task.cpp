@@ -80,8 +80,9 @@ void FillEmptySlots(Ptr<GarageWork> work) {
       }
       GarageWorkPointer.Load()->notice_flags |= kNoticeSlotFilled;
       GarageNoticeByte = 1;
-      const i32 built = LoadMenuTextRecordsGarage(slot, part, GarageTextRecordFile,
-                                                  GarageWorkPointer.Load()->alt_text_set);
+      const i32 alt = GarageWorkPointer.Load()->alt_text_set;
+      const i32 built = LoadMenuTextRecordsGarage(slot, part, GarageTextRecordFile.Load().As<u8>(),
+                                                  static_cast<u32>(alt));
       if (built <= 0) return;
       CompleteFilledSlot(MenuScreenStep - 1, part);
       return;

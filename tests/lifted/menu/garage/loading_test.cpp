@@ -53,9 +53,9 @@ TEST_F(GarageSlotFillTest, FillsOneEmptySlotAFrameWithTheFirstOwnedPartAndTheNot
   Own(5, 3);
   // The builder takes two frames for its disc load, then counts the slot as done.
   std::vector<i32> calls;
-  Stub(LoadMenuTextRecordsGarage, [&](i32 slot, i32 part, Ptr<void> file, i32 alt) {
+  Stub(LoadMenuTextRecordsGarage, [&](i32 slot, i32 part, Ptr<u8> file, u32 alt) {
     EXPECT_EQ(file.address, GarageTextRecordFile.Load().address);
-    EXPECT_EQ(alt, 1);
+    EXPECT_EQ(alt, 1u);
     calls.push_back(slot * 100 + part);
     if (calls.size() % 2 == 1) return -1;
     MenuScreenStep = static_cast<i8>(MenuScreenStep + 1);
@@ -114,7 +114,7 @@ TEST_F(GarageSlotFillTest, APartInSlotThreeRaisesTheSlotFourNoticeAndClosesSlotT
     GarageWorkPointer.Load()->notice_flags = 0;
     GarageWorkPointer.Load()->state = 0;
     ItemFlagTable1.Load()[64 * 3 + c.part] = 1;
-    Stub(LoadMenuTextRecordsGarage, [](i32, i32, Ptr<void>, i32) {
+    Stub(LoadMenuTextRecordsGarage, [](i32, i32, Ptr<u8>, u32) {
       MenuScreenStep = static_cast<i8>(MenuScreenStep + 1);
       return 1;
     });

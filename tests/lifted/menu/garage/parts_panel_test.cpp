@@ -20,7 +20,7 @@ class GaragePartsPanelTest : public GameTest {
     PlantFloats(placement + 0x78, {7.5});
     placement.As<i16>(0x7C)[0] = -12;
     placement.As<i16>(0x7E)[0] = 30;
-    PreviewPlacementRecords[0] = placement;
+    CurrentCaptionTable[0] = placement.As<CaptionTextBlock>();
     for (i32 i = 0; i < 32; ++i) PlantFloats(GaragePanelMatrices.As<F32>(4 * i), {i * 0.5});
   }
 };

@@ -315,7 +315,7 @@ TEST_F(GarageScreenTest, ConfirmCommitsTheBrowsedPartWithItsPartnerAndSnapshotsT
   ASSERT_EQ(copies.size(), 2u);
   EXPECT_EQ(std::get<0>(copies[0]), 10);
   EXPECT_EQ(std::get<0>(copies[1]), 11);
-  EXPECT_EQ(std::get<1>(copies[0]).address, (&PreviewRecordPtrs).address);
+  EXPECT_EQ(std::get<1>(copies[0]).address, PreviewRecordPtrs().address);
   EXPECT_EQ(std::get<2>(copies[0]).address, (&PlayerData[0]->class_text_pointers).address);
   EXPECT_EQ(std::get<3>(copies[0]), 0);
   EXPECT_EQ(PartSlotTables[2][10], 6);
