@@ -76,6 +76,13 @@ void FillLongBlock(Ptr<LongChoiceDialogArgs> args, const LongLayout& layout, Ptr
 
 Ptr<char> NoticeText(i32 base, i32 n) { return MenuTexts3302[base + n]->text; }
 
+constexpr i32 kMenuTexts3302 = 160;
+// The look-up answers record 0 for a key the table lacks, where the game would show whatever the
+// first records hold; and a notice past the table's end is no text at all. Neither is shown.
+bool HasNotice(i32 base, i32 n) {
+  return MenuTexts3302[base]->record == kNoticeKey && base + n < kMenuTexts3302;
+}
+
 // ---- The fitting rules.
 
 // A byte of the upper copy of a slot's record among the pairs.
@@ -131,7 +138,7 @@ i32 CheckGarageCategoryRules::Body() {
   const Local<F32> text_x;
   const Ptr<SharedScreenRecord> data = SharedScreenRecordPointer;
   i32 notice = FirstRuleNotice(data);
-  if (notice != 0) CenteredTextX(NoticeText(base, notice), text_x);
+  if (notice != 0 && HasNotice(base, notice)) CenteredTextX(NoticeText(base, notice), text_x);
   // A part of slot 3 that slot 12's part cannot go with takes that part out, whatever came first.
   if (GarageCursorSlot == 3) {
     const i32 body = PartSlotTables[0][3];
@@ -139,10 +146,11 @@ i32 CheckGarageCategoryRules::Body() {
     if (((body == 25 || body == 26) && slot12 == 22) || (body == 26 && slot12 == 16)) {
       PartSlotTables[0][12] = kEmptySlot;
       notice = 4;
-      CenteredTextX(NoticeText(base, notice), text_x);
+      if (HasNotice(base, notice)) CenteredTextX(NoticeText(base, notice), text_x);
     }
   }
   if (notice == 0) return 0;
+  if (!HasNotice(base, notice == 2 ? 3 : notice)) return 0;
   if (notice == 2) {
     const Local<LongChoiceDialogArgs> args;
     FillLongBlock(args, kTwoTexts, NoticeText(base, 2), NoticeText(base, 3), Ptr<char>());
@@ -161,7 +169,10 @@ i32 CheckGarageCategoryRules::Body() {
 i32 ShowGarageMessageDialog::Body(i64 message_set) {
   const i32 base = FindTable3302Record(kNoticeKey);
   if (static_cast<u64>(message_set - 1) > 6 || message_set == 2 || message_set == 4 ||
-      message_set == 6) {
+      message_set == 6 ||
+      !HasNotice(base, message_set == 1   ? 0
+                       : message_set == 3 ? 1
+                                          : 3)) {
     return kNothingOpened;
   }
   if (message_set == 1) {

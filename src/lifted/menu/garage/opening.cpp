@@ -15,7 +15,8 @@ constexpr u32 kDirections[] = {kRight, kLeft, kUp, kDown};  // In the order they
 constexpr u32 kRepeatDelay = 20, kRepeatInterval = 10;
 
 constexpr i64 kMessageKey = 2;    // Of table 3302: the notice about slots the garage filled.
-constexpr i64 kSlotNamesKey = 6;  // Of table 3300: the fourteen part slots' names.
+constexpr i32 kSlotNamesKey = 6;  // Of table 3300: the fourteen part slots' names.
+constexpr i32 kMenuTexts3300 = 512;
 
 struct WindowLayout {
   i32 entry;
@@ -184,10 +185,16 @@ void GarageScreenOpen::Body(i32 mode) {
   garage::FillNoticeBlock(GarageWorkPointer.Load()->message_window, *text_x, text);
 
   const i32 names = FindTable3300Record(kSlotNamesKey);
-  for (i32 i = 0; i < kPartSlots; ++i) {
+  // The look-up answers record 0 for a key the table lacks, and the game would name the slots
+  // with whatever records 0 to 13 hold; and names from the table's last records would run past
+  // its end. The list shows only the lines that are the slots' names.
+  i32 lines = MenuTexts3300[names]->record == kSlotNamesKey ? kPartSlots : 0;
+  if (names + lines > kMenuTexts3300) lines = kMenuTexts3300 - names;
+  for (i32 i = 0; i < lines; ++i) {
     LoopHead();
     GarageWorkPointer.Load()->slot_list->text[i] = MenuTexts3300[names + i]->text;
   }
+  GarageWorkPointer.Load()->slot_list->line_count = lines;
 
   const Ptr<SharedScreenRecord> data = SharedScreenRecordPointer;
   GarageCursorSlot = 0;

@@ -151,5 +151,19 @@ TEST_F(GarageNoticeTest, TheNoticeDialogListsTheMessagesOfItsSet) {
   EXPECT_FALSE(MenuDialogRoutine.Load());
 }
 
+TEST_F(GarageNoticeTest, WithoutTheNoticesInTheTableNoDialogOpens) {
+  const auto& dialogs = Stub(OpenChoiceDialog);
+  for (i32 k = 0; k < 10; ++k) MenuTexts3302[3 + k]->record = 0;
+  EXPECT_EQ(ShowGarageMessageDialog(1), 7);
+  GarageCursorSlot = 3;
+  PartSlotTables[0][4] = 5;
+  Ptr<u8>(UpperPartRecord(3) + kTypeByte)[0] = 3;
+  EXPECT_EQ(CheckGarageCategoryRules(), 0);
+  EXPECT_EQ(PartSlotTables[0][4], -1) << "the rule still applies";
+  MenuTexts3302[158]->record = 2;  // the last notices would lie past the table
+  EXPECT_EQ(ShowGarageMessageDialog(5), 7);
+  EXPECT_TRUE(dialogs.empty());
+}
+
 }  // namespace
 }  // namespace lifted

@@ -133,5 +133,19 @@ TEST_F(GarageOpeningTest, ThePostTaskWaitsForTheCloseRequestThenTakesTheGarageOf
   EXPECT_FALSE(MenuSlotTables->screen_post_tasks[3].Load());
 }
 
+TEST_F(GarageOpeningTest, TheSlotListShowsOnlyTheNamesThatTheTableHas) {
+  Stub(PadSetRepeat);
+  struct Case {
+    i32 at;  // -1: the key is missing
+    i32 lines;
+  };
+  for (const Case c : {Case{-1, 0}, Case{505, 7}, Case{20, 14}}) {
+    for (i32 r = 0; r < 512; ++r) MenuTexts3300[r]->record = r == c.at ? 6 : 0;
+    MenuSlotTables->screen_tasks[0] = nullptr;
+    GarageScreenOpen(0);
+    EXPECT_EQ(GarageWorkPointer.Load()->slot_list->line_count, c.lines) << c.at;
+  }
+}
+
 }  // namespace
 }  // namespace lifted

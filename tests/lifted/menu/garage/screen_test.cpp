@@ -376,5 +376,54 @@ TEST_F(GarageScreenTest, TriangleStepsThePanelThroughPartStatsTotalsAndClosed) {
   EXPECT_EQ(MenuLeaveRequest, 5) << "triangle with back is a leave";
 }
 
+TEST_F(GarageScreenTest, ARefreshAdoptsTheCursorSlotsPreviewOrPutsTheLeftSlotBack) {
+  OpenRunning(0, 100);
+  StubPending();
+  Stub(IsKindSelectionAllowed, [](i64, PartRecords, PartChoices) { return 1; });
+  const auto& copies = Stub(CopyKindRecord);
+  GarageCursorSlot = 10;
+  GarageRefreshedSlot = 10;
+  GaragePartIndex = 166;
+  PartSlotTables[0][10] = 2;
+  Ptr<u8>(UpperPartRecord(10) + kLinkByte)[0] = 1;
+  GarageEditPhase = 1;
+  MenuDialogOpen = 1;  // a notice holds the refresh back
+  Frame();
+  EXPECT_TRUE(copies.empty());
+  MenuDialogOpen = 0;
+  Frame();
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(std::get<0>(copies[0]), 10);
+  EXPECT_EQ(std::get<1>(copies[0]).address, PreviewRecordPtrs().address);
+  EXPECT_EQ(std::get<2>(copies[0]).address, (&GarageRecordPtrs).address);
+  EXPECT_EQ(std::get<3>(copies[0]), 1);
+  EXPECT_EQ(std::get<0>(copies[1]), 11);
+  EXPECT_EQ(std::get<3>(copies[1]), 0);
+  EXPECT_EQ(GarageEditPhase, 2);
+  EXPECT_EQ(GarageCommittedIndex, 166);
+  EXPECT_EQ(GarageRefreshDone, 1);
+  EXPECT_EQ(GaragePairFlag, 1);
+  EXPECT_EQ(PartSlotTables[1][10], 2);
+  Frame();
+  EXPECT_EQ(GarageEditPhase, 0);
+
+  // The cursor moved on to slot 2, which is empty: slot 10 is put back from the fitted records,
+  // its partner first when the garage's slot-10 record says it takes both.
+  GaragePartRecords[PartRecordOffset(10) + kLinkByte] = 1;
+  GarageCursorSlot = 2;
+  PartSlotTables[0][2] = -1;
+  GarageEditPhase = 1;
+  Frame();
+  ASSERT_EQ(copies.size(), 4u);
+  EXPECT_EQ(std::get<0>(copies[2]), 11);
+  EXPECT_EQ(std::get<0>(copies[3]), 10);
+  EXPECT_EQ(std::get<1>(copies[3]).address, (&PlayerData[0]->class_text_pointers).address);
+  EXPECT_EQ(GarageRefreshedSlot, 2);
+  EXPECT_EQ(PartSlotTables[2][9], -1);
+  EXPECT_EQ(PartSlotTables[1][9], PartSlotTables[0][9]);
+  EXPECT_EQ(GaragePairFlag, 0);
+  EXPECT_EQ(GaragePairFlagBefore, 1);
+}
+
 }  // namespace
 }  // namespace lifted
