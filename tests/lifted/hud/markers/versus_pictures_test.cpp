@@ -1,0 +1,260 @@
+// Versus widgets drawn by the software GS: each packet they send, read back as register writes, and
+// the picture those packets make.
+#include "lifted/hud/markers/records.h"
+#include "lifted/hud/markers/routines.h"
+#include "lifted/hud/widgets/routines.h"
+#include "lifted/kit/hardware.h"
+#include "lifted/kit/packet.h"
+#include "lifted/records/machine.h"
+#include "lifted/records/profile.h"
+#include "lifted/render/primitives/routines.h"
+#include "lifted/render/textures/routines.h"
+#include "lifted/sdk/dma/routines.h"
+#include "lifted/sdk/gs/routines.h"
+#include "lifted/system/sound/routines.h"
+#include "support/kit/gif_decoder.h"
+#include "support/runtime/runtime_test.h"
+
+namespace lifted {
+namespace {
+
+using gs::GifReg;
+using gs::Reg;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::Pair;
+
+constexpr u32 kBackground = 0x202020, kRed = 0xFF0000, kDimRed = 0x7F0000, kGreen = 0x00FF00;
+constexpr u32 kSheetBlock = 0x2000, kDimSheetBlock = 0x2800;
+
+constexpr u64 Sheet(u32 block) {
+  return gs::Tex0{.tbp0 = block,
+                  .tbw = 4,
+                  .psm = gs::Psm::kCt32,
+                  .tw = 8,
+                  .th = 8,
+                  .tcc = true,
+                  .tfx = gs::TextureFunction::kModulate}
+      .Encode();
+}
+
+// The registers a HUD sprite sends for its two corners.
+const std::vector<Reg> kSpriteWrites = {Reg::kPrim, Reg::kSt,    Reg::kRgbaq, Reg::kXyzf2,
+                                        Reg::kSt,   Reg::kRgbaq, Reg::kXyzf2};
+
+class VersusPicture : public RuntimeTest {
+ protected:
+  VersusPicture() {
+    Packet2dBuffers[0] = buffers[0], Packet2dBuffers[1] = buffers[1];
+    // The game's kick, with each packet read back on its way.
+    Stub(KickGifScratchpadPacket, [this](Ptr<void> packet, i32 quadwords) {
+      sent.push_back(DecodeGif(packet, static_cast<u32>(quadwords)));
+      hw::GifChannel->WaitUntilIdle();
+      hw::GifChannel->madr = packet.address;
+      hw::GifChannel->qwc = static_cast<u32>(quadwords);
+      hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
+    });
+    Stub(PlaySoundEffect);
+    HudTextureWords[0] = Sheet(kSheetBlock);
+    HudTextureWords[2] = Sheet(kDimSheetBlock);
+    HudSheetSelector = 1;
+    HudColourTable[0]->r = 0xFF;
+    HudColourTable[0].As<i32>()[3] = 0x80;
+    HudWarningColour->Set({0, 0xFF, 0}, 0x80);
+  }
+
+  static void Boot() {
+    DmaReset(1);
+    GsResetPaths();
+    GsInitDisplayMode(kGsFullReset, kGsInterlaced, kGsNtsc, kGsFrameMode);
+  }
+
+  void Send(PacketWriter& packet) {
+    hw::GifChannel->WaitUntilIdle();
+    hw::GifChannel->madr = packet.start().address;
+    hw::GifChannel->qwc = packet.Quadwords();
+    hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
+    hw::GifChannel->WaitUntilIdle();
+  }
+
+  void Upload(u32 block, u32 texel) {
+    constexpr u32 kQuadwords = 256 * 256 / 4;
+    PacketWriter upload(NewBytes(16 * (kQuadwords + 8)));
+    upload.Registers({{Reg::kBitBltBuf, gs::BitBltBuf{.dbp = block, .dbw = 4}},
+                      {Reg::kTrxPos, gs::TrxPos{}},
+                      {Reg::kTrxReg, gs::TrxReg{.rrw = 256, .rrh = 256}},
+                      {Reg::kTrxDir, gs::TrxDir{}}});
+    upload.Gif({.nloop = kQuadwords, .eop = true, .flg = gs::GifFormat::kImage});
+    for (u32 i = 0; i < 256 * 256; ++i) upload.Word(texel);
+    Send(upload);
+  }
+
+  // A frame of 640 x 224 with the offset of the game's 2D screens, the first sheet of
+  // full-strength texels, so that each sprite shows its colour as it is, and the third of texels
+  // half as bright.
+  void Prepare() {
+    PacketWriter frame(NewBytes(512));
+    frame.Registers({{Reg::kFrame_1, gs::Frame{.fbw = 10}},
+                     {Reg::kZbuf_1, gs::Zbuf{.zbp = 0x100, .zmsk = true}},
+                     {Reg::kScissor_1, gs::Scissor{.scax1 = 639, .scay1 = 223}},
+                     {Reg::kXyOffset_1, gs::XyOffset{.ofx = 0x6C00, .ofy = 0x7900}},
+                     {Reg::kTest_1, gs::Test{.zte = true, .ztst = gs::DepthTest::kAlways}}});
+    frame.Gif(
+        PackedTag(2, {GifReg::kRgbaq, GifReg::kXyzf2}, gs::Prim{.type = gs::PrimType::kSprite}));
+    frame.Rgba(0x20, 0x20, 0x20, 0x80);
+    frame.Position(0x6C00, 0x7900, 0);
+    frame.Rgba(0x20, 0x20, 0x20, 0x80);
+    frame.Position(0x6C00 + 640 * 16, 0x7900 + 224 * 16, 0);
+    Send(frame);
+    Upload(kSheetBlock, 0x80808080);
+    Upload(kDimSheetBlock, 0x80404040);
+  }
+
+  template <typename F>
+  Picture Draw(const std::string& name, F draw) {
+    Run([&] {
+      Boot();
+      Prepare();
+      draw();
+      hw::GifChannel->WaitUntilIdle();
+      sceGsSyncPath(0, 0);
+    });
+    Picture frame = GsPixels(0, 640, 224);
+    frame.SavePng(testing::TempDir() + name + ".png");
+    return frame;
+  }
+
+  static std::vector<Reg> Registers(const std::vector<DecodedWrite>& packet) {
+    std::vector<Reg> registers;
+    for (const DecodedWrite& write : packet) registers.push_back(write.reg);
+    return registers;
+  }
+  // Each sprite's corners as screen pixels and GS lines, in the order drawn; y keeps its halves.
+  static std::vector<std::pair<double, double>> Corners(const std::vector<DecodedWrite>& packet) {
+    std::vector<std::pair<double, double>> corners;
+    for (const u64 xyz : ValuesOf(Reg::kXyzf2, packet)) {
+      corners.push_back({((static_cast<i32>(xyz & 0xFFFF)) - 0x6C00) / 16.0,
+                         ((static_cast<i32>(xyz >> 16 & 0xFFFF)) - 0x7900) / 16.0});
+    }
+    return corners;
+  }
+  // ST as texels of the 255-texel unit the HUD packet uses.
+  static std::vector<std::pair<float, float>> Texels(const std::vector<DecodedWrite>& packet) {
+    std::vector<std::pair<float, float>> texels;
+    for (const u64 st : ValuesOf(Reg::kSt, packet)) {
+      texels.push_back({std::round(HostFloat(F32::FromBits(static_cast<u32>(st))) * 255),
+                        std::round(HostFloat(F32::FromBits(static_cast<u32>(st >> 32))) * 255)});
+    }
+    return texels;
+  }
+
+  std::vector<std::vector<DecodedWrite>> sent;
+  const Ptr<void> buffers[2] = {NewBytes(2048), NewBytes(2048)};
+};
+
+// The frame's three pieces in one HUD packet, then the player's bar and the warning zone over it,
+// each a packet of its own.
+TEST_F(VersusPicture, TheEnergyGaugeSendsItsFrameThenTwoBarsAndDrawsThemInThatOrder) {
+  CurrentPlayer = 0;
+  PlayerRecords[0]->spec->starting_energy = 1000;
+  PlayerRecords[0]->spec->energy_threshold = 250;
+  PlayerRecords[0]->energy = 500;
+  const Ptr<HudElementRecord> element = HudElementTable[3];
+  element->enabled = 1, element->x = 0, element->y = 0;
+
+  const Picture frame = Draw("versus_energy", [&] { HudVsEnergy(element); });
+
+  ASSERT_EQ(sent.size(), 3u);
+  // The HUD packet: the blend, the sheet, and three sprites. Each set-up tag writes PRIM first.
+  std::vector<Reg> hud = {Reg::kPrim,   Reg::kAlpha_1, Reg::kPrim,
+                          Reg::kTex1_1, Reg::kTex0_1,  Reg::kClamp_1};
+  for (i32 i = 0; i < 3; ++i) hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
+  EXPECT_THAT(Registers(sent[0]), ElementsAreArray(hud));
+  const u64 blend = gs::Alpha{.a = gs::BlendColour::kSource,
+                              .b = gs::BlendColour::kDestination,
+                              .c = gs::BlendFactor::kSourceAlpha,
+                              .d = gs::BlendColour::kDestination}
+                        .Encode();
+  EXPECT_THAT(ValuesOf(Reg::kAlpha_1, sent[0]), ElementsAre(blend));
+  EXPECT_THAT(ValuesOf(Reg::kTex0_1, sent[0]), ElementsAre(HudTextureWords[0].Load()));
+  // Top, middle and bottom of the frame, at column 180 whatever the element's place; HUD lines
+  // are halved.
+  EXPECT_THAT(Corners(sent[0]), ElementsAre(Pair(180, 126), Pair(204, 158), Pair(180, 158),
+                                            Pair(204, 182), Pair(180, 182), Pair(208, 216)));
+  EXPECT_THAT(Texels(sent[0]), ElementsAre(Pair(176, 0), Pair(200, 64), Pair(176, 16),
+                                           Pair(200, 64), Pair(176, 44), Pair(204, 112)));
+  // Each bar: the sheet, then one sprite from its foot upward, the second corner moved by the fill.
+  std::vector<Reg> bar = {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1};
+  bar.insert(bar.end(), kSpriteWrites.begin(), kSpriteWrites.end());
+  EXPECT_THAT(Registers(sent[1]), ElementsAreArray(bar));
+  EXPECT_THAT(Registers(sent[2]), ElementsAreArray(bar));
+  EXPECT_THAT(Corners(sent[1]), ElementsAre(Pair(168, 158), Pair(180, 121)));    // a half
+  EXPECT_THAT(Corners(sent[2]), ElementsAre(Pair(168, 158), Pair(180, 139.5)));  // a quarter
+  EXPECT_EQ(ValuesOf(Reg::kRgbaq, sent[1])[1] & 0xFFFFFF, 0xFFu);
+  EXPECT_EQ(ValuesOf(Reg::kRgbaq, sent[2])[1] & 0xFFFFFF, 0xFF00u);
+
+  // The frame in the player's colour right of the bar, the bar red above the warning zone.
+  EXPECT_EQ(frame.At(180, 126), kRed);
+  EXPECT_EQ(frame.At(203, 157), kRed);
+  EXPECT_EQ(frame.At(204, 170), kBackground);  // the middle piece is 24 wide
+  EXPECT_EQ(frame.At(207, 215), kRed);         // the foot 28
+  EXPECT_EQ(frame.At(180, 216), kBackground);
+  EXPECT_EQ(frame.At(180, 125), kBackground);
+  EXPECT_EQ(frame.At(168, 121), kRed);
+  EXPECT_EQ(frame.At(179, 139), kRed);
+  EXPECT_EQ(frame.At(168, 140), kGreen);
+  EXPECT_EQ(frame.At(179, 157), kGreen);
+  EXPECT_EQ(frame.At(170, 158), kBackground);
+  EXPECT_EQ(frame.At(170, 120), kBackground);
+  EXPECT_EQ(frame.At(167, 150), kBackground);
+}
+
+// The body from the third sheet and the two caps from the first in one HUD packet, then the bar in
+// a packet of its own, placed by the element while the frame stands still.
+TEST_F(VersusPicture, TheHeatGaugeSendsItsBodyAndCapsThenTheBarRisingInsideThem) {
+  CurrentPlayer = 0;
+  PlayerRecords[0]->heat = 500.75f;
+  PlantFloats(&VsHeatGaugeFull, {1000.0});
+  const Ptr<HudElementRecord> element = HudElementTable[5];
+  element->enabled = 1, element->x = 460, element->y = 370;
+
+  const Picture frame = Draw("versus_heat", [&] { HudVsHeat(element); });
+
+  ASSERT_EQ(sent.size(), 2u);
+  std::vector<Reg> hud = {Reg::kPrim,   Reg::kAlpha_1, Reg::kPrim,
+                          Reg::kTex1_1, Reg::kTex0_1,  Reg::kClamp_1};
+  hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
+  hud.insert(hud.end(), {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1});
+  for (i32 i = 0; i < 2; ++i) hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
+  EXPECT_THAT(Registers(sent[0]), ElementsAreArray(hud));
+  EXPECT_THAT(ValuesOf(Reg::kTex0_1, sent[0]),
+              ElementsAre(Sheet(kDimSheetBlock), Sheet(kSheetBlock)));
+  EXPECT_THAT(Corners(sent[0]), ElementsAre(Pair(208, 133), Pair(216, 187), Pair(208, 128),
+                                            Pair(216, 132), Pair(208, 188), Pair(216, 192)));
+  EXPECT_THAT(Texels(sent[0]), ElementsAre(Pair(108, 0), Pair(116, 108), Pair(232, 248),
+                                           Pair(240, 256), Pair(224, 248), Pair(232, 256)));
+  // 210 = 460 - 250; the foot 2.5 lines below the element's 185; a half of the 50 lines, as the
+  // heat is truncated to 500.
+  EXPECT_THAT(Corners(sent[1]), ElementsAre(Pair(210, 187.5), Pair(214, 162.5)));
+  EXPECT_THAT(ValuesOf(Reg::kTex0_1, sent[1]), ElementsAre(Sheet(kSheetBlock)));
+
+  // The body dim between its full-strength caps, the bar full-strength inside it.
+  EXPECT_EQ(frame.At(208, 128), kRed);
+  EXPECT_EQ(frame.At(215, 131), kRed);
+  EXPECT_EQ(frame.At(212, 132), kBackground);  // a line between the cap and the body
+  EXPECT_EQ(frame.At(208, 133), kDimRed);
+  EXPECT_EQ(frame.At(215, 186), kDimRed);
+  EXPECT_EQ(frame.At(210, 150), kDimRed);  // above the bar
+  EXPECT_EQ(frame.At(210, 163), kRed);
+  EXPECT_EQ(frame.At(213, 187), kRed);
+  EXPECT_EQ(frame.At(214, 170), kDimRed);
+  EXPECT_EQ(frame.At(209, 170), kDimRed);
+  EXPECT_EQ(frame.At(215, 191), kRed);
+  EXPECT_EQ(frame.At(212, 192), kBackground);
+  EXPECT_EQ(frame.At(212, 127), kBackground);
+  EXPECT_EQ(frame.At(216, 150), kBackground);
+  EXPECT_EQ(frame.At(207, 150), kBackground);
+}
+
+}  // namespace
+}  // namespace lifted
