@@ -1,10 +1,12 @@
-// Versus widgets drawn by the software GS: each packet they send, read back as register writes, and
-// the picture those packets make.
+// Versus widgets and the world markers drawn by the software GS: each packet they send, read back
+// as register writes, and the picture those packets make.
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/message_box/records.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
+#include "lifted/records/camera.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/profile.h"
 #include "lifted/render/primitives/routines.h"
@@ -42,9 +44,9 @@ constexpr u64 Sheet(u32 block) {
 const std::vector<Reg> kSpriteWrites = {Reg::kPrim, Reg::kSt,    Reg::kRgbaq, Reg::kXyzf2,
                                         Reg::kSt,   Reg::kRgbaq, Reg::kXyzf2};
 
-class VersusPicture : public RuntimeTest {
+class HudPicture : public RuntimeTest {
  protected:
-  VersusPicture() {
+  HudPicture() {
     Packet2dBuffers[0] = buffers[0], Packet2dBuffers[1] = buffers[1];
     // The game's kick, with each packet read back on its way.
     Stub(KickGifScratchpadPacket, [this](Ptr<void> packet, i32 quadwords) {
@@ -154,7 +156,7 @@ class VersusPicture : public RuntimeTest {
 
 // The frame's three pieces in one HUD packet, then the player's bar and the warning zone over it,
 // each a packet of its own.
-TEST_F(VersusPicture, TheEnergyGaugeSendsItsFrameThenTwoBarsAndDrawsThemInThatOrder) {
+TEST_F(HudPicture, TheEnergyGaugeSendsItsFrameThenTwoBarsAndDrawsThemInThatOrder) {
   CurrentPlayer = 0;
   PlayerRecords[0]->spec->starting_energy = 1000;
   PlayerRecords[0]->spec->energy_threshold = 250;
@@ -211,7 +213,7 @@ TEST_F(VersusPicture, TheEnergyGaugeSendsItsFrameThenTwoBarsAndDrawsThemInThatOr
 
 // The body from the third sheet and the two caps from the first in one HUD packet, then the bar in
 // a packet of its own, placed by the element while the frame stands still.
-TEST_F(VersusPicture, TheHeatGaugeSendsItsBodyAndCapsThenTheBarRisingInsideThem) {
+TEST_F(HudPicture, TheHeatGaugeSendsItsBodyAndCapsThenTheBarRisingInsideThem) {
   CurrentPlayer = 0;
   PlayerRecords[0]->heat = 500.75f;
   PlantFloats(&VsHeatGaugeFull, {1000.0});
@@ -254,6 +256,80 @@ TEST_F(VersusPicture, TheHeatGaugeSendsItsBodyAndCapsThenTheBarRisingInsideThem)
   EXPECT_EQ(frame.At(212, 127), kBackground);
   EXPECT_EQ(frame.At(216, 150), kBackground);
   EXPECT_EQ(frame.At(207, 150), kBackground);
+}
+
+// Markers over a plain scene, with a view matrix that takes a world point (x, y, z) to pixel x and
+// field line y. The label's sheet is all of colour 0, which its table makes white, so each glyph
+// shows as a box of the marker's colour.
+class WorldMarkerPicture : public HudPicture {
+ protected:
+  WorldMarkerPicture() {
+    PlantFloats(&CameraMatrixOfFrame, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0x6C0, 0x790, 0, 1});
+    PlantFloats(&MarkerRangeFloor, {1.0});
+    PlantFloats(CameraRecords[0]->position, {0, 0, 0, 1});
+    MapMarkerColours[2]->Set({0xFF, 0, 0}, 0x80);
+    MapMarkerColours[5]->Set({0, 0xFF, 0}, 0x80);
+    MapMarkerLabels[2] = NewString("AB");
+    MapMarkerLabels[5] = NewString("C");
+  }
+
+  void Add(i8 kind, std::vector<double> position, double range) {
+    const Ptr<WorldMarker> marker = WorldMarkerTable[WorldMarkerCount];
+    marker->kind = kind;
+    marker->visible = 1;
+    marker->range = GuestFloat(range);
+    PlantFloats(marker->position, position);
+    WorldMarkerCount = WorldMarkerCount + 1;
+  }
+
+  // The glyph sheet's colour table: 16 colours of 32 bits at block 0x3F60, colour 0 white.
+  void UploadGlyphColours() {
+    PacketWriter upload(NewBytes(16 * 16));
+    upload.Registers({{Reg::kBitBltBuf, gs::BitBltBuf{.dbp = 0x3F60, .dbw = 1}},
+                      {Reg::kTrxPos, gs::TrxPos{}},
+                      {Reg::kTrxReg, gs::TrxReg{.rrw = 8, .rrh = 2}},
+                      {Reg::kTrxDir, gs::TrxDir{}}});
+    upload.Gif({.nloop = 4, .eop = true, .flg = gs::GifFormat::kImage});
+    for (u32 i = 0; i < 16; ++i) upload.Word(0x80FFFFFF);
+    Send(upload);
+  }
+
+  // The first and last columns of a colour on a line.
+  static std::pair<u32, u32> Span(const Picture& frame, u32 line, u32 colour) {
+    u32 first = 0, last = 0;
+    for (u32 x = 0; x < 640; ++x) {
+      if (frame.At(x, line) != colour) continue;
+      if (first == 0) first = x;
+      last = x;
+    }
+    return {first, last};
+  }
+};
+
+TEST_F(WorldMarkerPicture, EachMarkerInRangeGetsALineUpToItsLabelAndTheLabelStartsOnAWholePixel) {
+  Add(2, {300.5, 120, 100, 1}, 0);          // no range limit
+  Add(5, {100, 150, 100, 1}, 40000.0);      // a squared distance of 42500: beyond its range
+  Add(5, {100.75, 80, 100, 1}, 1000000.0);  // within it
+  const Picture frame = Draw("world_markers", [&] {
+    UploadGlyphColours();
+    DrawWorldMarkers();
+  });
+
+  // The first marker: its line from (300.5, 120) rises 16 lines over 32 pixels; its label "AB"
+  // starts 32 pixels right of the truncated point, 20 lines above it, and is 4 lines high.
+  EXPECT_EQ(Span(frame, 102, kRed), std::make_pair(332u, 355u));
+  EXPECT_EQ(Span(frame, 100, kRed), std::make_pair(332u, 355u));
+  EXPECT_EQ(frame.At(340, 99), kBackground);
+  EXPECT_EQ(frame.At(340, 104), kBackground);
+  const auto [line_first, line_last] = Span(frame, 112, kRed);  // halfway up the line
+  EXPECT_GE(line_first, 315u);
+  EXPECT_LE(line_last, 318u);
+  EXPECT_EQ(frame.At(300, 130), kBackground);
+  // The third marker's label: 100.75 truncates to 100, so it starts at 132; the second draws
+  // nothing.
+  EXPECT_EQ(Span(frame, 62, kGreen), std::make_pair(132u, 143u));
+  EXPECT_EQ(Span(frame, 132, kGreen), std::make_pair(0u, 0u));
+  EXPECT_EQ(Span(frame, 142, kGreen), std::make_pair(0u, 0u));
 }
 
 }  // namespace
