@@ -258,6 +258,78 @@ TEST_F(HudPicture, TheHeatGaugeSendsItsBodyAndCapsThenTheBarRisingInsideThem) {
   EXPECT_EQ(frame.At(207, 150), kBackground);
 }
 
+// Both players' replay HUDs in one frame: player 0 on the styled sheet in their colour, player 1
+// on the plain (dim) sheet in the alert colour, 448 pixels to the right. The AP text's drawer is
+// the HUD's font, which stands apart; it is recorded.
+TEST_F(HudPicture, TheReplayHudDrawsEachPlayersBannerAndSpriteInItsHalf) {
+  HudTextureWords[3] = Sheet(kDimSheetBlock);
+  PlantString(ReplayApFormat, "%d");
+  PlantFloats(&ReplaySpriteTexCoords, {0.25, 0.5, 0.75, 1.0});
+  std::vector<std::pair<std::pair<i32, i32>, std::string>> texts;
+  const HudTextDrawer text_drawer{0xF3000};
+  Stub(text_drawer, [&](Ptr<FlatColourWords>, Ptr<HudTextPosition> at, Ptr<char> text) {
+    texts.push_back({{at->x, at->y}, HostString(text)});
+  });
+  HudTextDrawerTable[0] = text_drawer;
+  for (const i32 p : {0, 1}) {
+    PlayerRecords[p]->spec->mission_entry = New<u8>(0x40);
+    PlayerRecords[p]->spec->mission_entry.Load()[0x28] = static_cast<u8>(1 - p);
+    PlayerProfiles[p]->hud_colour = 0;
+  }
+  PlayerRecords[0]->ap = 41;
+  PlayerRecords[1]->ap = -7;
+  PlayerRecords[1]->status = MachineRecord::kLowAp;
+  HudAlertColour->Set({0, 0xFF, 0}, 0x80);
+  const Ptr<HudElementRecord> element = HudElementTable[1];
+  element->enabled = 1, element->x = 100, element->y = 200;
+
+  const Picture frame = Draw("replay_hud", [&] {
+    HudReplay(element, 0);
+    HudReplay(element, 1);
+  });
+
+  // Each player: the HUD packet with the banner, then the small sprite's own packet.
+  ASSERT_EQ(sent.size(), 4u);
+  for (const i32 p : {0, 1}) {
+    std::vector<Reg> hud = {Reg::kPrim,   Reg::kAlpha_1, Reg::kPrim,
+                            Reg::kTex1_1, Reg::kTex0_1,  Reg::kClamp_1};
+    for (i32 i = 0; i < 5 - p; ++i)
+      hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
+    hud.insert(hud.end(), {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1});
+    EXPECT_THAT(Registers(sent[2 * p]), ElementsAreArray(hud)) << p;
+  }
+  EXPECT_THAT(ValuesOf(Reg::kTex0_1, sent[2]),
+              ElementsAre(Sheet(kDimSheetBlock), Sheet(kSheetBlock)));
+  EXPECT_THAT(Corners(sent[1]), ElementsAre(Pair(105, 101), Pair(129, 105)));
+  EXPECT_THAT(Corners(sent[3]), ElementsAre(Pair(556, 117.5), Pair(580, 121.5)));
+  EXPECT_THAT(texts, ElementsAre(Pair(Pair(21, 28), "11"), Pair(Pair(469, 20), "-1")));
+
+  // Player 0: five pieces of 32 pixels from 16, 22 lines from line 8; the sprite below.
+  EXPECT_EQ(frame.At(16, 8), kRed);
+  EXPECT_EQ(frame.At(175, 29), kRed);
+  EXPECT_EQ(frame.At(176, 20), kBackground);
+  EXPECT_EQ(frame.At(100, 30), kBackground);
+  EXPECT_EQ(frame.At(15, 20), kBackground);
+  EXPECT_EQ(frame.At(105, 101), kRed);
+  EXPECT_EQ(frame.At(128, 104), kRed);
+  EXPECT_EQ(frame.At(129, 102), kBackground);
+  EXPECT_EQ(frame.At(110, 105), kBackground);
+  // Player 1, dim: pieces of 48 lines to pixel 547, then of 40 lines to 623.
+  constexpr u32 kDimGreen = 0x007F00;
+  EXPECT_EQ(frame.At(464, 8), kDimGreen);
+  EXPECT_EQ(frame.At(547, 31), kDimGreen);
+  EXPECT_EQ(frame.At(548, 27), kDimGreen);
+  EXPECT_EQ(frame.At(548, 28), kBackground);
+  EXPECT_EQ(frame.At(623, 27), kDimGreen);
+  EXPECT_EQ(frame.At(624, 20), kBackground);
+  EXPECT_EQ(frame.At(463, 20), kBackground);
+  // Its sprite, half a line down: lines 118 to 121 at full strength.
+  EXPECT_EQ(frame.At(556, 117), kBackground);
+  EXPECT_EQ(frame.At(556, 118), kGreen);
+  EXPECT_EQ(frame.At(579, 121), kGreen);
+  EXPECT_EQ(frame.At(570, 122), kBackground);
+}
+
 // Markers over a plain scene, with a view matrix that takes a world point (x, y, z) to pixel x and
 // field line y. The label's sheet is all of colour 0, which its table makes white, so each glyph
 // shows as a box of the marker's colour.
