@@ -1,4 +1,4 @@
-// Versus widgets and the world markers drawn by the software GS: each packet they send, read back
+// HUD widgets and the world markers drawn by the software GS: each packet they send, read back
 // as register writes, and the picture those packets make.
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
@@ -8,7 +8,9 @@
 #include "lifted/kit/packet.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/machine.h"
+#include "lifted/records/object.h"
 #include "lifted/records/profile.h"
+#include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/textures/routines.h"
 #include "lifted/sdk/dma/routines.h"
@@ -256,6 +258,73 @@ TEST_F(HudPicture, TheHeatGaugeSendsItsBodyAndCapsThenTheBarRisingInsideThem) {
   EXPECT_EQ(frame.At(212, 127), kBackground);
   EXPECT_EQ(frame.At(216, 150), kBackground);
   EXPECT_EQ(frame.At(207, 150), kBackground);
+}
+
+// "RADAR" in the plain style: the disc's two halves added onto the picture, each a packet of its
+// own, then the HUD packet with the dim frame's four pieces and the four compass marks over it.
+// Facing ahead, the marks turn by half a turn; one lies 20.5 pixels out and truncates to 20, and
+// those at the odd lines 39 and 99 of the frame draw from the field lines 19 and 49.
+TEST_F(HudPicture, TheRadarAddsItsDiscThenDrawsItsFrameAndTurnedMarks) {
+  HudSheetSelector = 0;
+  HudTextureWords[3] = Sheet(kDimSheetBlock);
+  HudTextureWords[4] = Sheet(kSheetBlock);
+  PlantFloats(&RadarFrameT1, {1.0});
+  PlantFloats(&IdentityMatrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  constexpr double kPi = 3.14159265358979;
+  PlantFloats(RadarHeadingWrap, {kPi, 2 * kPi, -kPi, 2 * kPi});
+  PlantFloats(RadarMarkPoints, {20, 0, 0, 1, 0, 0, 30, 1, -20.5, 0, 0, 1, 0, 0, -30, 1});
+  CurrentPlayer = 0;
+  PlayerProfiles[0]->hud_colour = 0;
+  PlayerRecords[0]->spec->trait_tag = 0;
+  MachineObjects[0]->angles->y = 0.0f;
+  const Ptr<HudElementRecord> element = HudElementTable[0];
+  element->enabled = 1, element->x = 0, element->y = 0;
+
+  const Picture frame = Draw("radar", [&] { HudRadar(element); });
+
+  ASSERT_EQ(sent.size(), 3u);
+  std::vector<Reg> half = {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1};
+  half.insert(half.end(), kSpriteWrites.begin(), kSpriteWrites.end());
+  EXPECT_THAT(Registers(sent[0]), ElementsAreArray(half));
+  EXPECT_THAT(Registers(sent[1]), ElementsAreArray(half));
+  // 75 pixels right and 6 lines down, a cell of 44; the second mirrored beside it.
+  EXPECT_THAT(Corners(sent[0]), ElementsAre(Pair(75, 6), Pair(119, 50)));
+  EXPECT_THAT(Corners(sent[1]), ElementsAre(Pair(163, 6), Pair(119, 50)));
+  std::vector<Reg> hud = {Reg::kPrim,   Reg::kAlpha_1, Reg::kPrim,
+                          Reg::kTex1_1, Reg::kTex0_1,  Reg::kClamp_1};
+  for (i32 i = 0; i < 4; ++i) hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
+  hud.insert(hud.end(), {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1});
+  for (i32 i = 0; i < 4; ++i) hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
+  EXPECT_THAT(Registers(sent[2]), ElementsAreArray(hud));
+  EXPECT_THAT(ValuesOf(Reg::kTex0_1, sent[2]),
+              ElementsAre(Sheet(kDimSheetBlock), Sheet(kSheetBlock)));
+  const std::vector<std::pair<double, double>> corners = Corners(sent[2]);
+  EXPECT_THAT(std::vector(corners.begin() + 8, corners.end()),
+              ElementsAre(Pair(544, 34), Pair(556, 38), Pair(564, 19), Pair(576, 23), Pair(584, 34),
+                          Pair(596, 38), Pair(564, 49), Pair(576, 53)));
+
+  // The disc: red added onto the grey picture.
+  constexpr u32 kAddedRed = 0xFF2020;
+  EXPECT_EQ(frame.At(75, 6), kAddedRed);
+  EXPECT_EQ(frame.At(162, 49), kAddedRed);
+  EXPECT_EQ(frame.At(74, 20), kBackground);
+  EXPECT_EQ(frame.At(163, 20), kBackground);
+  EXPECT_EQ(frame.At(100, 50), kBackground);
+  // The frame dim, the marks full-strength over it; the truncated mark starts on column 584.
+  EXPECT_EQ(frame.At(512, 8), kDimRed);
+  EXPECT_EQ(frame.At(623, 63), kDimRed);
+  EXPECT_EQ(frame.At(446, 25), kDimRed);
+  EXPECT_EQ(frame.At(445, 30), kBackground);
+  EXPECT_EQ(frame.At(544, 34), kRed);
+  EXPECT_EQ(frame.At(555, 37), kRed);
+  EXPECT_EQ(frame.At(556, 36), kDimRed);
+  EXPECT_EQ(frame.At(583, 36), kDimRed);
+  EXPECT_EQ(frame.At(584, 36), kRed);
+  EXPECT_EQ(frame.At(595, 36), kRed);
+  EXPECT_EQ(frame.At(596, 36), kDimRed);
+  EXPECT_EQ(frame.At(570, 19), kRed);
+  EXPECT_EQ(frame.At(570, 52), kRed);
+  EXPECT_EQ(frame.At(570, 53), kDimRed);
 }
 
 // Both players' replay HUDs in one frame: player 0 on the styled sheet in their colour, player 1
