@@ -1,4 +1,5 @@
-// "ENERGY" drawn by the software GS: its frame, the energy bar and the warning zone over it.
+// "ENERGY" drawn by the software GS: its frame, the energy bar and the warning zone over it, each
+// packet read back on its way.
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
@@ -9,6 +10,7 @@
 #include "lifted/sdk/dma/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/sound/routines.h"
+#include "support/kit/gif_decoder.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {
@@ -16,6 +18,8 @@ namespace {
 
 using gs::GifReg;
 using gs::Reg;
+using testing::ElementsAre;
+using testing::Pair;
 
 constexpr u32 kBackground = 0x202020, kRed = 0xFF0000, kDimRed = 0x7F0000, kGreen = 0x00FF00;
 constexpr u32 kSheetBlock = 0x2000;
@@ -24,7 +28,8 @@ class EnergyPicture : public RuntimeTest {
  protected:
   EnergyPicture() {
     Packet2dBuffers[0] = buffers[0], Packet2dBuffers[1] = buffers[1];
-    Stub(KickGifScratchpadPacket, [](Ptr<void> packet, i32 quadwords) {
+    Stub(KickGifScratchpadPacket, [this](Ptr<void> packet, i32 quadwords) {
+      sent.push_back(DecodeGif(packet, static_cast<u32>(quadwords)));
       hw::GifChannel->WaitUntilIdle();
       hw::GifChannel->madr = packet.address;
       hw::GifChannel->qwc = static_cast<u32>(quadwords);
@@ -76,6 +81,22 @@ class EnergyPicture : public RuntimeTest {
     Send(upload);
   }
 
+  // The registers of a packet in order, and its sprites' corners as pixels and field lines.
+  static std::vector<Reg> Registers(const std::vector<DecodedWrite>& packet) {
+    std::vector<Reg> registers;
+    for (const DecodedWrite& write : packet) registers.push_back(write.reg);
+    return registers;
+  }
+  static std::vector<std::pair<double, double>> Corners(const std::vector<DecodedWrite>& packet) {
+    std::vector<std::pair<double, double>> corners;
+    for (const u64 xyz : ValuesOf(Reg::kXyzf2, packet)) {
+      corners.push_back({(static_cast<i32>(xyz & 0xFFFF) - 0x6C00) / 16.0,
+                         (static_cast<i32>(xyz >> 16 & 0xFFFF) - 0x7900) / 16.0});
+    }
+    return corners;
+  }
+
+  std::vector<std::vector<DecodedWrite>> sent;
   const Ptr<void> buffers[2] = {NewBytes(2048), NewBytes(2048)};
 };
 
@@ -107,6 +128,26 @@ TEST_F(EnergyPicture, TheBarRisesInsideItsFrameWithTheWarningZoneAtItsFoot) {
     hw::GifChannel->WaitUntilIdle();
     sceGsSyncPath(0, 0);
   });
+
+  // The HUD packet: the blend, the sheet and the frame's eleven pieces from the top down; then the
+  // bar and the warning zone, each a packet of its own.
+  ASSERT_EQ(sent.size(), 3u);
+  const std::vector<Reg> sprite = {Reg::kPrim, Reg::kSt,    Reg::kRgbaq, Reg::kXyzf2,
+                                   Reg::kSt,   Reg::kRgbaq, Reg::kXyzf2};
+  std::vector<Reg> hud = {Reg::kPrim,   Reg::kAlpha_1, Reg::kPrim,
+                          Reg::kTex1_1, Reg::kTex0_1,  Reg::kClamp_1};
+  for (i32 i = 0; i < 11; ++i) hud.insert(hud.end(), sprite.begin(), sprite.end());
+  EXPECT_EQ(Registers(sent[0]), hud);
+  const std::vector<std::pair<double, double>> frame_corners = Corners(sent[0]);
+  EXPECT_THAT(std::vector(frame_corners.begin(), frame_corners.begin() + 4),
+              ElementsAre(Pair(16, 50), Pair(40, 80), Pair(16, 80), Pair(40, 100)));
+  EXPECT_THAT(frame_corners.back(), Pair(44, 216));  // the foot, 28 wide
+  std::vector<Reg> bar = {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1};
+  bar.insert(bar.end(), sprite.begin(), sprite.end());
+  EXPECT_EQ(Registers(sent[1]), bar);
+  EXPECT_EQ(Registers(sent[2]), bar);
+  EXPECT_THAT(Corners(sent[1]), ElementsAre(Pair(24, 208), Pair(36, 133)));
+  EXPECT_THAT(Corners(sent[2]), ElementsAre(Pair(24, 208), Pair(36, 170.5)));
 
   const Picture frame = GsPixels(0, 640, 224);
   frame.SavePng(testing::TempDir() + "hud_energy.png");
