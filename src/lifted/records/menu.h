@@ -180,7 +180,9 @@ struct MenuScreenStateBlock : Record {
   SIZE(0x2C);
   FIELD(0x00, unk00, u8);
   FIELD(0x01, unk01, u8[8]);  // 0x468331..0x468338
-  FIELD(0x09, unk09, u8[5]);  // 0x468339..0x46833D
+  FIELD(0x06, submenu_running, u8);
+  FIELD(0x09, unk09, u8[5]);            // 0x468339..0x46833D
+  FIELD(0x0D, wide_choice_window, u8);  // Moves the two-choice screen's first window right.
   FIELD(0x0F, unk0F, u8);
   FIELD(0x11, unk11, u8);
   FIELD(0x14, unk14, i32);
@@ -251,6 +253,8 @@ GLOBAL(0x468620, MenuSubChain1Ptr, Ptr<void>);
 GLOBAL(0x468630, MenuChain1Ptr, Ptr<void>);
 // What the link set-up leaves for the versus match, from player 1's assembly.
 GLOBAL(0x468634, MenuLinkUnk468634, u16);
+GLOBAL(0x468636, MenuModeIsSix, u8);     // 1 while the menu mode is 6
+GLOBAL(0x468637, MenuModeIsEleven, u8);  // 1 while the menu mode is 11
 GLOBAL(0x468639, MenuLinkUnk468639, u8);
 GLOBAL(0x46863A, MenuLinkBattleTime, u8);  // 0 for 7200, 1 for 18000, 2 for no limit.
 GLOBAL(0x46863B, MenuUnk46863B, u8);
@@ -310,7 +314,9 @@ GLOBAL(0x4D98B8, MenuInitialised, i8);  // 0 until a menu has been started up.
 GLOBAL(0x4D9930, MenuUnk4D9930, u8);
 GLOBAL(0x4D9934, MenuLoadStep, i32);        // The data loader's step; 28 when all is loaded.
 GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-record build takes.
-GLOBAL(0x4D99C4, VersusLocalPlayer, i32);   // This machine's player in a two-machine match.
+// The heading of the notices and status windows.
+GLOBAL(0x4D9960, DialogHeadingText, char[]);
+GLOBAL(0x4D99C4, VersusLocalPlayer, i32);  // This machine's player in a two-machine match.
 // What the submenu screen on show adds to a message's page index when it calls the page's
 // callback.
 struct SubmenuPageBase : Record {

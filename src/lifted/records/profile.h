@@ -18,6 +18,8 @@ struct PlayerProfileRecord : Record {
   SIZE(0x320);
   FIELD(0x000, credits, i32);
   FIELD(0x004, unk004, i16);  // 0 until the game's end was first reached.
+  // Some part checks read only its low byte.
+  FIELD(0x004, unk004_low, i8);
   FIELD(0x006, level, u8);
   FIELD(0x006, unk006, i16);     // Some resets take it whole.
   FIELD(0x008, menu_word, i16);  // The menus keep it in PlayerMenuWords.
