@@ -14,7 +14,9 @@
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
 #include "lifted/records/machine.h"
+#include "lifted/records/object.h"
 #include "lifted/records/profile.h"
+#include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
 #include "lifted/render/textures/routines.h"
@@ -239,7 +241,8 @@ class VersusAtWide : public GsPicture {
     heat_->enabled = 1, heat_->x = 460, heat_->y = 370;
   }
 
-  lifted::Picture DrawGauges() {
+  template <typename F>
+  lifted::Picture DrawWide(F draw) {
     const Ptr<u32> full = NewBytes(256 * 256 * 4).As<u32>(),
                    dim = NewBytes(256 * 256 * 4).As<u32>();
     for (u32 i = 0; i < 256 * 256; ++i) full[i] = 0x80808080, dim[i] = 0x80404040;
@@ -248,11 +251,16 @@ class VersusAtWide : public GsPicture {
       PrepareFrame();
       Upload(full, 0x2000, 4, 256, 256);
       Upload(dim, 0x2800, 4, 256, 256);
-      lifted::HudVsEnergy(energy_);
-      lifted::HudVsHeat(heat_);
+      draw();
       Finish();
     });
     return GsPixels(0, 640, 224);
+  }
+  lifted::Picture DrawGauges() {
+    return DrawWide([&] {
+      lifted::HudVsEnergy(energy_);
+      lifted::HudVsHeat(heat_);
+    });
   }
 
   // The keys of the elements the editor saw drawn.
@@ -311,6 +319,45 @@ TEST_F(VersusAtWide, TheCentredLayoutScalesAboutTheCentreAndStretchLeavesTheGame
   EXPECT_EQ(SpanOf(frame, 123, kRed), std::make_pair(168u, 179u));
   EXPECT_EQ(SpanOf(frame, 150, kRed), std::make_pair(180u, 203u));
   EXPECT_EQ(Seen().size(), 2u);
+}
+
+// The game's own radar (TR) in the plain style, its disc added from the full sheet and its frame
+// from the dim one: disc, frame and marks all keep to the right edge, three quarters as wide.
+TEST_F(VersusAtWide, TheGamesRadarKeepsItsDiscFrameAndMarksAtTheRightEdge) {
+  lifted::HudSheetSelector = 0;
+  lifted::HudTextureWords[3] = lifted::HudTextureWords[2];
+  lifted::HudTextureWords[4] = lifted::HudTextureWords[0];
+  PlantFloats(&lifted::RadarFrameT1, {1.0});
+  PlantFloats(&lifted::IdentityMatrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  constexpr double kPi = 3.14159265358979;
+  PlantFloats(lifted::RadarHeadingWrap, {kPi, 2 * kPi, -kPi, 2 * kPi});
+  PlantFloats(lifted::RadarMarkPoints, {20, 0, 0, 1, 0, 0, 30, 1, -20.5, 0, 0, 1, 0, 0, -30, 1});
+  lifted::PlayerRecords[0]->spec->trait_tag = 0;
+  lifted::MachineObjects[0]->angles->y = 0.0f;
+  const Ptr<lifted::HudElementRecord> radar = lifted::HudElementTable[0];
+  radar->enabled = 1, radar->x = 400, radar->y = 0;
+
+  const lifted::Picture frame = DrawWide([&] { lifted::HudRadar(radar); });
+  frame.SavePng(testing::TempDir() + "radar_game_16_9.png");
+  constexpr u32 kAddedRed = 0xFF2020;
+  // The disc at 4:3 from 475 to 563, lines 6 to 50; at 16:9 from 516.25 to 582.25. Above the
+  // frame's left pieces it shows alone.
+  EXPECT_EQ(frame.At(516, 10), kBackground);
+  EXPECT_EQ(frame.At(517, 10), kAddedRed);
+  EXPECT_EQ(frame.At(540, 20), kAddedRed);
+  // The frame's pieces: 446..482 on lines 25 to 51 becomes 494.5..521.5, 512..624 from line 8
+  // becomes 544..628.
+  EXPECT_EQ(frame.At(494, 40), kBackground);
+  EXPECT_EQ(frame.At(495, 40), kDimRed);
+  EXPECT_EQ(frame.At(544, 60), kDimRed);
+  EXPECT_EQ(frame.At(627, 60), kDimRed);
+  EXPECT_EQ(frame.At(628, 60), kBackground);
+  // The truncated mark at 584..596 on line 34: 598..607.
+  EXPECT_EQ(frame.At(597, 36), kDimRed);
+  EXPECT_EQ(frame.At(598, 36), kRed);
+  EXPECT_EQ(frame.At(606, 36), kRed);
+  EXPECT_EQ(frame.At(607, 36), kDimRed);
+  EXPECT_THAT(Seen(), testing::ElementsAre("hud.116628.1173F8.TR"));
 }
 
 // A splash sprite drawn texel for pixel from a 512 x 128 sheet whose every texel tells where it
