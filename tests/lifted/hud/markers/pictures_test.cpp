@@ -13,16 +13,15 @@
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/textures/routines.h"
-#include "lifted/sdk/dma/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/kit/gif_decoder.h"
+#include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {
 namespace {
 
-using gs::GifReg;
 using gs::Reg;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -67,57 +66,24 @@ class HudPicture : public RuntimeTest {
     HudWarningColour->Set({0, 0xFF, 0}, 0x80);
   }
 
-  static void Boot() {
-    DmaReset(1);
-    GsResetPaths();
-    GsInitDisplayMode(kGsFullReset, kGsInterlaced, kGsNtsc, kGsFrameMode);
+  // A sheet of 256 x 256 texels, all one.
+  void UploadSheet(u32 block, u32 texel) {
+    const std::vector<u32> texels(256 * 256, texel);
+    path3::Upload(NewBytes(path3::UploadRoom(texels)), block, 4, gs::Psm::kCt32, 256, 256, texels);
   }
 
-  void Send(PacketWriter& packet) {
-    hw::GifChannel->WaitUntilIdle();
-    hw::GifChannel->madr = packet.start().address;
-    hw::GifChannel->qwc = packet.Quadwords();
-    hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
-    hw::GifChannel->WaitUntilIdle();
-  }
-
-  void Upload(u32 block, u32 texel) {
-    constexpr u32 kQuadwords = 256 * 256 / 4;
-    PacketWriter upload(NewBytes(16 * (kQuadwords + 8)));
-    upload.Registers({{Reg::kBitBltBuf, gs::BitBltBuf{.dbp = block, .dbw = 4}},
-                      {Reg::kTrxPos, gs::TrxPos{}},
-                      {Reg::kTrxReg, gs::TrxReg{.rrw = 256, .rrh = 256}},
-                      {Reg::kTrxDir, gs::TrxDir{}}});
-    upload.Gif({.nloop = kQuadwords, .eop = true, .flg = gs::GifFormat::kImage});
-    for (u32 i = 0; i < 256 * 256; ++i) upload.Word(texel);
-    Send(upload);
-  }
-
-  // A frame of 640 x 224 with the offset of the game's 2D screens, the first sheet of
-  // full-strength texels, so that each sprite shows its colour as it is, and the third of texels
-  // half as bright.
+  // A grey frame with the offset of the game's 2D screens, the first sheet of full-strength
+  // texels, so that each sprite shows its colour as it is, and the third of texels half as bright.
   void Prepare() {
-    PacketWriter frame(NewBytes(512));
-    frame.Registers({{Reg::kFrame_1, gs::Frame{.fbw = 10}},
-                     {Reg::kZbuf_1, gs::Zbuf{.zbp = 0x100, .zmsk = true}},
-                     {Reg::kScissor_1, gs::Scissor{.scax1 = 639, .scay1 = 223}},
-                     {Reg::kXyOffset_1, gs::XyOffset{.ofx = 0x6C00, .ofy = 0x7900}},
-                     {Reg::kTest_1, gs::Test{.zte = true, .ztst = gs::DepthTest::kAlways}}});
-    frame.Gif(
-        PackedTag(2, {GifReg::kRgbaq, GifReg::kXyzf2}, gs::Prim{.type = gs::PrimType::kSprite}));
-    frame.Rgba(0x20, 0x20, 0x20, 0x80);
-    frame.Position(0x6C00, 0x7900, 0);
-    frame.Rgba(0x20, 0x20, 0x20, 0x80);
-    frame.Position(0x6C00 + 640 * 16, 0x7900 + 224 * 16, 0);
-    Send(frame);
-    Upload(kSheetBlock, 0x80808080);
-    Upload(kDimSheetBlock, 0x80404040);
+    path3::Clear2dFrame(NewBytes(512), 0x20, 0x20, 0x20);
+    UploadSheet(kSheetBlock, 0x80808080);
+    UploadSheet(kDimSheetBlock, 0x80404040);
   }
 
   template <typename F>
   Picture Draw(const std::string& name, F draw) {
     Run([&] {
-      Boot();
+      path3::Boot();
       Prepare();
       draw();
       hw::GifChannel->WaitUntilIdle();
@@ -128,11 +94,6 @@ class HudPicture : public RuntimeTest {
     return frame;
   }
 
-  static std::vector<Reg> Registers(const std::vector<DecodedWrite>& packet) {
-    std::vector<Reg> registers;
-    for (const DecodedWrite& write : packet) registers.push_back(write.reg);
-    return registers;
-  }
   // Each sprite's corners as screen pixels and GS lines, in the order drawn; y keeps its halves.
   static std::vector<std::pair<double, double>> Corners(const std::vector<DecodedWrite>& packet) {
     std::vector<std::pair<double, double>> corners;
@@ -173,7 +134,7 @@ TEST_F(HudPicture, TheEnergyGaugeSendsItsFrameThenTwoBarsAndDrawsThemInThatOrder
   std::vector<Reg> hud = {Reg::kPrim,   Reg::kAlpha_1, Reg::kPrim,
                           Reg::kTex1_1, Reg::kTex0_1,  Reg::kClamp_1};
   for (i32 i = 0; i < 3; ++i) hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
-  EXPECT_THAT(Registers(sent[0]), ElementsAreArray(hud));
+  EXPECT_THAT(RegistersOf(sent[0]), ElementsAreArray(hud));
   const u64 blend = gs::Alpha{.a = gs::BlendColour::kSource,
                               .b = gs::BlendColour::kDestination,
                               .c = gs::BlendFactor::kSourceAlpha,
@@ -190,8 +151,8 @@ TEST_F(HudPicture, TheEnergyGaugeSendsItsFrameThenTwoBarsAndDrawsThemInThatOrder
   // Each bar: the sheet, then one sprite from its foot upward, the second corner moved by the fill.
   std::vector<Reg> bar = {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1};
   bar.insert(bar.end(), kSpriteWrites.begin(), kSpriteWrites.end());
-  EXPECT_THAT(Registers(sent[1]), ElementsAreArray(bar));
-  EXPECT_THAT(Registers(sent[2]), ElementsAreArray(bar));
+  EXPECT_THAT(RegistersOf(sent[1]), ElementsAreArray(bar));
+  EXPECT_THAT(RegistersOf(sent[2]), ElementsAreArray(bar));
   EXPECT_THAT(Corners(sent[1]), ElementsAre(Pair(168, 158), Pair(180, 121)));    // a half
   EXPECT_THAT(Corners(sent[2]), ElementsAre(Pair(168, 158), Pair(180, 139.5)));  // a quarter
   EXPECT_EQ(ValuesOf(Reg::kRgbaq, sent[1])[1] & 0xFFFFFF, 0xFFu);
@@ -230,7 +191,7 @@ TEST_F(HudPicture, TheHeatGaugeSendsItsBodyAndCapsThenTheBarRisingInsideThem) {
   hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
   hud.insert(hud.end(), {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1});
   for (i32 i = 0; i < 2; ++i) hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
-  EXPECT_THAT(Registers(sent[0]), ElementsAreArray(hud));
+  EXPECT_THAT(RegistersOf(sent[0]), ElementsAreArray(hud));
   EXPECT_THAT(ValuesOf(Reg::kTex0_1, sent[0]),
               ElementsAre(Sheet(kDimSheetBlock), Sheet(kSheetBlock)));
   EXPECT_THAT(Corners(sent[0]), ElementsAre(Pair(208, 133), Pair(216, 187), Pair(208, 128),
@@ -285,8 +246,8 @@ TEST_F(HudPicture, TheRadarAddsItsDiscThenDrawsItsFrameAndTurnedMarks) {
   ASSERT_EQ(sent.size(), 3u);
   std::vector<Reg> half = {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1};
   half.insert(half.end(), kSpriteWrites.begin(), kSpriteWrites.end());
-  EXPECT_THAT(Registers(sent[0]), ElementsAreArray(half));
-  EXPECT_THAT(Registers(sent[1]), ElementsAreArray(half));
+  EXPECT_THAT(RegistersOf(sent[0]), ElementsAreArray(half));
+  EXPECT_THAT(RegistersOf(sent[1]), ElementsAreArray(half));
   // 75 pixels right and 6 lines down, a cell of 44; the second mirrored beside it.
   EXPECT_THAT(Corners(sent[0]), ElementsAre(Pair(75, 6), Pair(119, 50)));
   EXPECT_THAT(Corners(sent[1]), ElementsAre(Pair(163, 6), Pair(119, 50)));
@@ -295,7 +256,7 @@ TEST_F(HudPicture, TheRadarAddsItsDiscThenDrawsItsFrameAndTurnedMarks) {
   for (i32 i = 0; i < 4; ++i) hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
   hud.insert(hud.end(), {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1});
   for (i32 i = 0; i < 4; ++i) hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
-  EXPECT_THAT(Registers(sent[2]), ElementsAreArray(hud));
+  EXPECT_THAT(RegistersOf(sent[2]), ElementsAreArray(hud));
   EXPECT_THAT(ValuesOf(Reg::kTex0_1, sent[2]),
               ElementsAre(Sheet(kDimSheetBlock), Sheet(kSheetBlock)));
   const std::vector<std::pair<double, double>> corners = Corners(sent[2]);
@@ -365,7 +326,7 @@ TEST_F(HudPicture, TheReplayHudDrawsEachPlayersBannerAndSpriteInItsHalf) {
     for (i32 i = 0; i < 5 - p; ++i)
       hud.insert(hud.end(), kSpriteWrites.begin(), kSpriteWrites.end());
     hud.insert(hud.end(), {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1});
-    EXPECT_THAT(Registers(sent[2 * p]), ElementsAreArray(hud)) << p;
+    EXPECT_THAT(RegistersOf(sent[2 * p]), ElementsAreArray(hud)) << p;
   }
   EXPECT_THAT(ValuesOf(Reg::kTex0_1, sent[2]),
               ElementsAre(Sheet(kDimSheetBlock), Sheet(kSheetBlock)));
@@ -425,14 +386,8 @@ class WorldMarkerPicture : public HudPicture {
 
   // The glyph sheet's colour table: 16 colours of 32 bits at block 0x3F60, colour 0 white.
   void UploadGlyphColours() {
-    PacketWriter upload(NewBytes(16 * 16));
-    upload.Registers({{Reg::kBitBltBuf, gs::BitBltBuf{.dbp = 0x3F60, .dbw = 1}},
-                      {Reg::kTrxPos, gs::TrxPos{}},
-                      {Reg::kTrxReg, gs::TrxReg{.rrw = 8, .rrh = 2}},
-                      {Reg::kTrxDir, gs::TrxDir{}}});
-    upload.Gif({.nloop = 4, .eop = true, .flg = gs::GifFormat::kImage});
-    for (u32 i = 0; i < 16; ++i) upload.Word(0x80FFFFFF);
-    Send(upload);
+    const std::vector<u32> colours(16, 0x80FFFFFF);
+    path3::Upload(NewBytes(path3::UploadRoom(colours)), 0x3F60, 1, gs::Psm::kCt32, 8, 2, colours);
   }
 
   // The first and last columns of a colour on a line.
