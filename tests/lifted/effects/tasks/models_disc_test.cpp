@@ -1,6 +1,6 @@
 // The tasks' textures and models loaded at boot from a made-up archive, through the real disc
-// loader and the host's CD/DVD services: the images land in the GS's memory and the model records
-// point into what was read.
+// loader and the host's CD/DVD services: the images land in the GS's memory, the first is saved as
+// an image set, and the model records point into what was read.
 #include <vector>
 
 #include "lifted/effects/tasks/routines.h"
@@ -66,6 +66,9 @@ std::vector<u8> TextureArchiveOf(u32 image, u32 block, u32 height_log2) {
   return bytes;
 }
 
+// The stretch of GS memory kept in main memory as image sets, in two halves of 64 x 1024 pixels.
+constexpr u32 kFirstHalf = 0x2640, kSecondHalf = 0x2A40;
+
 constexpr u32 kPartRecord = 0x50, kMeshBlockOfOne = 64, kListEntry = 16;
 constexpr u32 kWorkSpace = 0x4000;
 constexpr u32 kFirstModel = 0x10 + 2 * 16;
@@ -93,7 +96,7 @@ std::vector<u8> TaskModelFile() {
   bytes[at + 8] = 2;
   PutFloat(bytes, at + 0x10 + kPartRecord + 0x08, -5);
   PutFloat(bytes, at + 0x10 + kPartRecord + 0x0C, 1);
-  const std::vector<u8> archive = TextureArchiveOf(2, 0x3400, 5);
+  const std::vector<u8> archive = TextureArchiveOf(2, kSecondHalf, 5);
   bytes.insert(bytes.end(), archive.begin(), archive.end());
   return bytes;
 }
@@ -102,7 +105,7 @@ using TaskModelsOnDisc = RuntimeTest;
 
 TEST_F(TaskModelsOnDisc, TheTexturesReachTheGsAndTheModelsAreSetUpFromTheirFile) {
   Archive archive;
-  const std::vector<u8> textures = TextureArchiveOf(1, 0x3000, 6);  // 64 x 64
+  const std::vector<u8> textures = TextureArchiveOf(1, kFirstHalf, 6);  // 64 x 64
   archive.Add(1, textures);
   const std::vector<u8> models = TaskModelFile();
   archive.Add(2, models);
@@ -129,13 +132,22 @@ TEST_F(TaskModelsOnDisc, TheTexturesReachTheGsAndTheModelsAreSetUpFromTheirFile)
   });
 
   // Both images in the GS's memory, texel for texel.
-  const Picture first = GsPixels(0x3000, 64, 64), second = GsPixels(0x3400, 64, 32);
+  const Picture first = GsPixels(kFirstHalf, 64, 64), second = GsPixels(kSecondHalf, 64, 32);
   for (u32 y = 0; y < 64; ++y) {
     for (u32 x = 0; x < 64; ++x) ASSERT_EQ(first.At(x, y), Shown(1, x, y)) << x << ' ' << y;
   }
   for (u32 y = 0; y < 32; ++y) {
     for (u32 x = 0; x < 64; ++x) ASSERT_EQ(second.At(x, y), Shown(2, x, y)) << x << ' ' << y;
   }
+  // The task textures were saved as the first image set before the model file's own textures came:
+  // its first half holds image 1, its second half nothing yet.
+  const Ptr<u32> saved = pool->gs_image.Load().As<u32>();
+  for (const auto [x, y] : {std::pair{0u, 0u}, {63u, 0u}, {5u, 40u}, {63u, 63u}}) {
+    EXPECT_EQ(saved[static_cast<i32>(64 * y + x)], Texel(1, x, y)) << x << ' ' << y;
+  }
+  EXPECT_EQ(saved[0x40000 / 4], 0u);
+  EXPECT_EQ(saved[0x40000 / 4 + 64 * 31 + 63], 0u);
+
   // The texture file's data past the model file's sectors was cleared; what lies past the sectors
   // read was not touched.
   const u32 model_sectors = (static_cast<u32>(models.size()) + kSector - 1) / kSector;
