@@ -25,6 +25,68 @@ struct MachineViewScreenRow : Record {
   FIELD(0x14, draw_overlay, Fn<i32()>);
 };
 
+// ---- The 3D view of the machine: a view record with fifteen slots, each a set of at most two
+// parts, each part drawn once for each of its instances.
+
+// The arrays of one part, 16 bytes an entry.
+struct MachineViewPartArrays : Record {
+  FIELD(0x00, screen, Ptr<IntVec4>);  // 12.4 window coordinates; bit 15 of w: starts no drawing
+  FIELD(0x04, colours, Ptr<IntVec4>);
+  FIELD(0x08, q, Ptr<Vec4>);  // 1 / w in z
+  FIELD(0x0C, first_group, Ptr<struct MachineViewPrimGroup>);
+  FIELD(0x10, vertices, Ptr<Vec4>);
+  FIELD(0x14, normals, Ptr<Vec4>);
+};
+
+struct MachineViewPartHeader : Record {
+  FIELD(0x30, group_count, u16);
+  FIELD(0x38, vertex_count, u16);
+  FIELD(0x40, normal_count, u16);
+};
+
+struct MachineViewPart : Record {
+  FIELD(0x10, header, MachineViewPartHeader);
+};
+
+struct MachineViewModelSet : Record {
+  FIELD(0x00, instance_counts, i32[2]);
+  FIELD(0x08, parts, Ptr<MachineViewPart>[2]);  // 0 ends the set
+  FIELD(0x28, arrays, Ptr<MachineViewPartArrays>[2]);
+};
+
+struct MachineViewSlotEntry : Record {
+  SIZE(16);
+  FIELD(0x0, models, Ptr<MachineViewModelSet>);
+};
+
+struct MachineViewRecord : Record {
+  FIELD(0x400, slots, MachineViewSlotEntry[15]);
+  FIELD(0x500, translation, Vec4);
+  FIELD(0x510, angles, Vec4);  // about x, y and z
+  FIELD(0x520, scale, Vec4);
+  FIELD(0x530, base_colour, Vec4);
+  FIELD(0x540, model_matrix, Matrix4);
+};
+
+// A vertex of a primitive group: which screen point, Q and colour it takes.
+struct MachineViewVertexEntry : Record {
+  SIZE(32);
+  FIELD(0x00, position, u16);
+  FIELD(0x02, colour, u16);
+  FIELD(0x08, s, F32);
+  FIELD(0x0C, t, F32);
+  FIELD(0x1C, strip_flag, F32);  // 255.0: the vertex starts no drawing
+};
+
+// A primitive group; the next one follows its last vertex.
+struct MachineViewPrimGroup : Record {
+  FIELD(0x00, vertex_count, u16);
+  FIELD(0x06, prim, u16);  // only textured groups are drawn
+  FIELD(0x08, tex0, u64);
+  FIELD(0x18, tex1, u64);
+  FIELD(0x20, vertices, MachineViewVertexEntry[]);
+};
+
 // ---- The machine view's model data, as far as its textures go: parts of 80 bytes, each with a run
 // of texture blocks of 32 + 32 n bytes that carry a TEX0 word.
 
@@ -37,7 +99,13 @@ struct MenuModelTextureBlock : Record {
 
 #include "lifted/menu/machine_view/routines.def"
 
+GLOBAL(0x497AA0, MachineViewColourLimit, Vec4);
+GLOBAL(0x497AB0, MachineViewBaseMatrix, Matrix4);
+GLOBAL(0x497AF0, MachineViewLightDirections, Vec4[3]);
+GLOBAL(0x497B30, MachineViewLightColours, Matrix4);  // three lights, then the ambient colour
 GLOBAL(0x497D80, MachineViewScreenTable, MachineViewScreenRow[]);
+GLOBAL(0x4D8EB0, MachineViewVerticalScale, F32);
+GLOBAL(0x4D8EB4, MachineViewNearDepth, F32);
 GLOBAL(0x4D9B68, MachineViewWorkPointer, Ptr<MachineViewWork>);
 GLOBAL(0x4D9B88, MachineViewLineOffset, u32);  // the 3D view's picture, lower by half lines
 
