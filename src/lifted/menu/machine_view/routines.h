@@ -12,17 +12,49 @@ namespace lifted {
 // ---- The machine view's sub-screens: the work record's header, which the driver keeps, and a row
 // of six routines for each sub-screen.
 
+struct MachineViewListSlot : Record {
+  SIZE(4);
+  FIELD(0x0, in_use, u8);
+  FIELD(0x1, entry, u8);
+};
+
 struct MachineViewWork : Record {
   SIZE(0x5E50);
   FIELD(0x00, current_screen, u8);  // the row of MachineViewScreenTable; 0 = none
+  FIELD(0x01, requested_screen, u8);
   FIELD(0x02, setup_done, u8);
+  FIELD(0x03, close_countdown, u8);
+  FIELD(0x04, leave_flag, u8);
+  FIELD(0x05, setup_count, u8);
   FIELD(0x06, load_started, u8);
+  FIELD(0x07, load_pending, u8);    // wait for the disc loader before the set-up
+  FIELD(0x08, frame_count, i32);    // updates since the set-up; stays at -1
+  FIELD(0x0C, driver_frames, i32);  // steps since the record was cleared
+  FIELD(0x10, go_to_item_screen, u8);
+  FIELD(0x11, skip_entry_list, u8);
+  FIELD(0x12, load_entry_table, u8);
+  FIELD(0x13, item_index, i8);           // -1: none
+  FIELD(0x14, window_step_frames, i32);  // stays at -1
+  FIELD(0x20, cursor_row, i16);
+  FIELD(0x22, cursor_entry, i16);
+  FIELD(0x28, page_markers, u8[4]);
+  FIELD(0x3EB0, list_slots, MachineViewListSlot[122]);
 };
 
+// The routines of a sub-screen. The driver steps it; the draw routines are MachineViewDraw's.
 struct MachineViewScreenRow : Record {
   SIZE(24);
+  FIELD(0x00, load_step, Fn<i32()>);  // may be 0; not 0: wait for the disc loader
+  FIELD(0x04, setup, Fn<i32()>);      // not 0: set up
+  FIELD(0x08, window_step, Fn<i32()>);
+  FIELD(0x0C, update, Fn<i32()>);  // the sub-screen to run next
   FIELD(0x10, draw, Fn<i32()>);
   FIELD(0x14, draw_overlay, Fn<i32()>);
+};
+
+// The parts that a machine is built of, one part number a kind.
+struct PartSelectionRecord : Record {
+  FIELD(0x30, part_ids, i16[15]);
 };
 
 // ---- The 3D view of the machine: a view record with fifteen slots, each a set of at most two
@@ -103,11 +135,18 @@ GLOBAL(0x497AA0, MachineViewColourLimit, Vec4);
 GLOBAL(0x497AB0, MachineViewBaseMatrix, Matrix4);
 GLOBAL(0x497AF0, MachineViewLightDirections, Vec4[3]);
 GLOBAL(0x497B30, MachineViewLightColours, Matrix4);  // three lights, then the ambient colour
+GLOBAL(0x497CA0, PartFileBaseTable, i32[15]);     // a part's file is its base + part number % 100
+GLOBAL(0x497CE0, MachineViewSetupCounts, i32[]);  // set-up calls a sub-screen wants
 GLOBAL(0x497D80, MachineViewScreenTable, MachineViewScreenRow[]);
+GLOBAL(0x497DC8, MachineViewSelectedBlock, u32[16]);  // where a fourth row would be
 GLOBAL(0x4D8EB0, MachineViewVerticalScale, F32);
 GLOBAL(0x4D8EB4, MachineViewNearDepth, F32);
+GLOBAL(0x01D09A90, MachineViewBuffers, Ptr<u8>[3]);  // 64 KB each
+GLOBAL(0x4D9B64, MachineViewReady, i32);             // 0: the next step lays the view out afresh
 GLOBAL(0x4D9B68, MachineViewWorkPointer, Ptr<MachineViewWork>);
-GLOBAL(0x4D9B88, MachineViewLineOffset, u32);  // the 3D view's picture, lower by half lines
+GLOBAL(0x4D9B88, MachineViewLineOffset, u32);
+GLOBAL(0x4DA2E4, ItemEntryTablePointer, Ptr<u8>);  // 128-byte records, two item entries each
+GLOBAL(0x4DA2E8, MachineViewAreaEnd, Ptr<u8>);     // the 3D view's picture, lower by half lines
 
 // ---- Item texts.
 
