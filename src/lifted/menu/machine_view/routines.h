@@ -4,6 +4,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/submenus/records.h"
 #include "lifted/render/textures/records.h"
 #include "lifted/sdk/gs/records.h"
 
@@ -211,5 +212,14 @@ GLOBAL(0x4D8F9C, MenuAngleHighest, F32);
 GLOBAL(0x4D8FA0, MenuAnglePeriodAbove, F32);  // removed from an angle above the range
 GLOBAL(0x4D8FA4, MenuAngleLowest, F32);
 GLOBAL(0x4D8FA8, MenuAnglePeriodBelow, F32);  // added to an angle at or below it
+
+// ---- The submenu windows' animation.
+
+GLOBAL(0x4D8FAC, WindowGlowRise, F32);
+GLOBAL(0x4D8FB0, WindowGlowFall, F32);
+GLOBAL(0x4D8FB4, WindowClosingWidening, F32);  // the left edge's offset grows by this n^2
+GLOBAL(0x4D8FB8, WindowClosingFall, F32);      // the top edge's speed grows by this
+GLOBAL(0x4D8FBC, WindowClosingFade, F32);
+GLOBAL(0x4D8FC0, WindowClosingGlowFade, F32);
 
 }  // namespace lifted
