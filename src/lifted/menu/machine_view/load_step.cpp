@@ -2,6 +2,7 @@
 // its work area laid out on the first step, and the disc loads and blocks that its routines use.
 
 #include "lifted/flow/boot/main_data.h"
+#include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
@@ -30,6 +31,7 @@ constexpr i32 kBlockFile = 2000;
 constexpr i32 kPartNumbersPerKind = 100;
 
 constexpr u32 kBufferBytes = 0x10000;
+constexpr i32 kModelRootNode = 0x10;
 constexpr u32 kBufferAlignment = 16;
 
 // A counter that stops at -1.
@@ -183,6 +185,17 @@ Ptr<u8> LayoutMachineViewBuffers::Body(Ptr<u8> free) {
   MachineViewBuffers[1] = first + kBufferBytes;
   MachineViewBuffers[2] = first + 2 * kBufferBytes;
   return first + 3 * kBufferBytes;
+}
+
+// The node matrices of a model of the menus' pack, the first under the view's base matrix.
+i32 BuildPackModelMatrices::Body(Ptr<Matrix4> matrices, i32 entry, i32 mode, i32 turn) {
+  const Local<Matrix4[2]> bases;
+  MoveQuads(bases + 0, MachineViewBaseMatrix, 4);
+  MoveQuads(bases + 1, MachineViewBaseMatrix, 4);
+  const Ptr<u8> model = PackEntryAddress(MenuPack3000, entry).As<u8>();
+  ModelNodeCounter = 0;
+  return BuildMenuModelPose(model, model + kModelRootNode, bases + 0, (bases + 1).address, matrices,
+                            mode, static_cast<u32>(turn));
 }
 
 }  // namespace lifted

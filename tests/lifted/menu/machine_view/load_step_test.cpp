@@ -4,7 +4,9 @@
 // 0xEE200 and update 0xEE300.
 
 #include "lifted/flow/boot/main_data.h"
+#include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/files/routines.h"
@@ -161,6 +163,31 @@ TEST_F(LoadStepTest, TheThreeBuffersAreSixtyFourKilobytesApartFromTheNextQuadwor
     EXPECT_EQ(MachineViewBuffers[2].Load().address - MachineViewBuffers[0].Load().address,
               0x20000u);
   }
+}
+
+TEST_F(LoadStepTest, APackModelsNodesAreWalkedFromTheViewsBaseMatrix) {
+  const Ptr<u8> model = base + 0x200;
+  Stub(PackEntryAddress, [&](Ptr<DataPack>, i32) { return model.As<void>(); });
+  PlantFloats(MachineViewBaseMatrix, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+  ModelNodeCounter = 9;
+  std::vector<float> parents;
+  const auto& walks = Stub(BuildMenuModelPose, [&](Ptr<u8>, Ptr<void>, Ptr<void> parent, u32 second,
+                                                   Ptr<void>, i32, u32) {
+    EXPECT_EQ(i32{ModelNodeCounter}, 0);
+    parents = HostFloats(parent, 16);
+    EXPECT_EQ(HostFloats(Ptr<void>(second), 16), parents);
+    return 3;
+  });
+  const Ptr<Matrix4> out = New<Matrix4>(3);
+  EXPECT_EQ(BuildPackModelMatrices(out, 5, 1, -2), 3);
+  ASSERT_EQ(walks.size(), 1u);
+  EXPECT_EQ(std::get<0>(walks[0]), model);
+  EXPECT_EQ(std::get<1>(walks[0]).address, model.address + 0x10);
+  EXPECT_EQ(std::get<2>(walks[0]).address + 0x40, std::get<3>(walks[0]));
+  EXPECT_EQ(std::get<4>(walks[0]).address, out.address);
+  EXPECT_EQ(std::get<5>(walks[0]), 1);
+  EXPECT_EQ(std::get<6>(walks[0]), u32(-2));
+  EXPECT_EQ(parents[15], 16.0f);
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+// The submenu's entry and frame loop, and the 2D element screens that run their own frame loops.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/menu/element_screens/routines.def"
+
+}  // namespace lifted
