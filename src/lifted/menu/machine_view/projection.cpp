@@ -4,6 +4,7 @@
 #include "lifted/kit/packet.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/machine_view/view_math.h"
 #include "lifted/render/primitives/records.h"
 #include "lifted/sdk/vu0/routines.h"
 
@@ -12,6 +13,8 @@ namespace lifted {
 using namespace vu0;
 
 namespace {
+
+using machine_view::Multiply;
 
 // The view-to-screen matrix's arguments that are the routine's own.
 constexpr F32 kScreenDistance = 512.0f;
@@ -37,14 +40,6 @@ constexpr u32 kDepthLimit = 0x1000000;
 constexpr u32 kCoordinateLimit = 0xFFFF;
 
 constexpr u32 kTextured = 0x10;
-
-// product = left x right, a row of left at a time in VU0.
-void Multiply(Ptr<Matrix4> product, Ptr<Matrix4> left, Ptr<Matrix4> right) {
-  LoadRows(vf16, right);
-  LoadRows(vf22, left);
-  for (u32 row = 0; row < 4; ++row) ApplyRows(Vf(22 + row), vf16, Vf(22 + row));
-  StoreRows(product, vf22);
-}
 
 // M = base x Rz x Rx x Ry, the translation put in row 3, rows 0 to 2 scaled lane by lane.
 void BuildModelMatrix(Ptr<MachineViewRecord> record) {

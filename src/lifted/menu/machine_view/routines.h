@@ -92,13 +92,35 @@ struct MachineViewSlotEntry : Record {
   FIELD(0x0, models, Ptr<MachineViewModelSet>);
 };
 
+// A part of the machine that the view shows, one for each kind.
+struct PartSlot : Record {
+  SIZE(64);
+  FIELD(0x00, group_counts, u32[2]);
+  FIELD(0x08, models, Ptr<MenuModelData>[2]);  // A and B; the markers are on A
+  FIELD(0x10, node_models, Ptr<u8>[2]);        // the node tree of each variant
+  FIELD(0x20, data, Ptr<u8>[2]);               // the first is the part's data record
+  FIELD(0x28, group_draws, Ptr<void>[2]);
+  FIELD(0x30, part_id, i16);  // -1: no part
+};
+
+// The view's record of the machine: its parts, the view's slots and placement, and the matrices
+// that the parts are hung on.
 struct MachineViewRecord : Record {
+  FIELD(0x000, part_slots, PartSlot[15]);
   FIELD(0x400, slots, MachineViewSlotEntry[15]);
   FIELD(0x500, translation, Vec4);
   FIELD(0x510, angles, Vec4);  // about x, y and z
   FIELD(0x520, scale, Vec4);
   FIELD(0x530, base_colour, Vec4);
   FIELD(0x540, model_matrix, Matrix4);
+  FIELD(0x580, stored_matrices, Matrix4[]);  // a kind's from its index table word on
+  FIELD(0x640, carrier_matrix, Matrix4);     // the fourth of them, which tilted parts hang on
+  FIELD(0x780, stored_set_a, Matrix4[2]);    // kind 4, by its part number
+  FIELD(0x800, stored_set_b, Matrix4[]);
+  FIELD(0x8C0, marker_matrix_b, Matrix4);
+  FIELD(0x940, marker_matrix_c5, Matrix4);
+  FIELD(0x9C0, marker_matrix_a, Matrix4);
+  FIELD(0xA80, marker_matrix_c4, Matrix4);
 };
 
 // A vertex of a primitive group: which screen point, Q and colour it takes.
@@ -136,18 +158,22 @@ GLOBAL(0x497AA0, MachineViewColourLimit, Vec4);
 GLOBAL(0x497AB0, MachineViewBaseMatrix, Matrix4);
 GLOBAL(0x497AF0, MachineViewLightDirections, Vec4[3]);
 GLOBAL(0x497B30, MachineViewLightColours, Matrix4);  // three lights, then the ambient colour
+// By kind: above 0, the first of its stored matrices; 0, computed for kinds 9 to 13.
+GLOBAL(0x497B70, PartMatrixIndexTable, i32[15]);
 GLOBAL(0x497CA0, PartFileBaseTable, i32[15]);     // a part's file is its base + part number % 100
 GLOBAL(0x497CE0, MachineViewSetupCounts, i32[]);  // set-up calls a sub-screen wants
 GLOBAL(0x497D80, MachineViewScreenTable, MachineViewScreenRow[]);
 GLOBAL(0x497DC8, MachineViewSelectedBlock, u32[16]);  // where a fourth row would be
+GLOBAL(0x4CFF40, MachinePartCaseTable, u32[5]);       // the computed kinds' cases, from kind 9
 GLOBAL(0x4D8EB0, MachineViewVerticalScale, F32);
 GLOBAL(0x4D8EB4, MachineViewNearDepth, F32);
-GLOBAL(0x01D09A90, MachineViewBuffers, Ptr<u8>[3]);  // 64 KB each
-GLOBAL(0x4D9B64, MachineViewReady, i32);             // 0: the next step lays the view out afresh
+GLOBAL(0x4D8EB8, PartTiltAngles, F32[8]);  // two for each of the tilted cases' four blocks
+GLOBAL(0x4D9B64, MachineViewReady, i32);   // 0: the next step lays the view out afresh
 GLOBAL(0x4D9B68, MachineViewWorkPointer, Ptr<MachineViewWork>);
 GLOBAL(0x4D9B88, MachineViewLineOffset, u32);
-GLOBAL(0x4DA2E4, ItemEntryTablePointer, Ptr<u8>);  // 128-byte records, two item entries each
-GLOBAL(0x4DA2E8, MachineViewAreaEnd, Ptr<u8>);     // the 3D view's picture, lower by half lines
+GLOBAL(0x4DA2E4, ItemEntryTablePointer, Ptr<u8>);    // 128-byte records, two item entries each
+GLOBAL(0x4DA2E8, MachineViewAreaEnd, Ptr<u8>);       // the 3D view's picture, lower by half lines
+GLOBAL(0x01D09A90, MachineViewBuffers, Ptr<u8>[3]);  // 64 KB each
 
 // ---- Item texts.
 
