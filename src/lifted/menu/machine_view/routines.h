@@ -56,6 +56,7 @@ struct MachineViewScreenRow : Record {
 // The parts that a machine is built of, one part number a kind.
 struct PartSelectionRecord : Record {
   FIELD(0x30, part_ids, i16[15]);
+  FIELD(0x50, colour_sets, u8[5][15]);  // five colours of three components each
 };
 
 // ---- The 3D view of the machine: a view record with fifteen slots, each a set of at most two
@@ -101,6 +102,16 @@ struct PartSlot : Record {
   FIELD(0x20, data, Ptr<u8>[2]);               // the first is the part's data record
   FIELD(0x28, group_draws, Ptr<void>[2]);
   FIELD(0x30, part_id, i16);  // -1: no part
+};
+
+// What the view draws a group of a part's model from: the three work buffers, then the group's
+// strip list and its two vector arrays.
+struct GroupDrawRecord : Record {
+  SIZE(32);
+  FIELD(0x00, buffers, Ptr<u8>[3]);
+  FIELD(0x0C, strips, Ptr<u8>);
+  FIELD(0x10, positions, Ptr<u8>);
+  FIELD(0x14, normals, Ptr<u8>);
 };
 
 // The view's record of the machine: its parts, the view's slots and placement, and the matrices
@@ -160,11 +171,16 @@ GLOBAL(0x497AF0, MachineViewLightDirections, Vec4[3]);
 GLOBAL(0x497B30, MachineViewLightColours, Matrix4);  // three lights, then the ambient colour
 // By kind: above 0, the first of its stored matrices; 0, computed for kinds 9 to 13.
 GLOBAL(0x497B70, PartMatrixIndexTable, i32[15]);
+// By kind, four words for its block's image entries in turn: 0 not sent, 1 a 256-colour palette,
+// else a 64-colour one; the first not 0 also rebases its models' textures.
+GLOBAL(0x497BB0, PartImageTable, i32[15][4]);
 GLOBAL(0x497CA0, PartFileBaseTable, i32[15]);     // a part's file is its base + part number % 100
 GLOBAL(0x497CE0, MachineViewSetupCounts, i32[]);  // set-up calls a sub-screen wants
 GLOBAL(0x497D80, MachineViewScreenTable, MachineViewScreenRow[]);
 GLOBAL(0x497DC8, MachineViewSelectedBlock, u32[16]);  // where a fourth row would be
-GLOBAL(0x4CFF40, MachinePartCaseTable, u32[5]);       // the computed kinds' cases, from kind 9
+GLOBAL(0x4CFF40, MachinePartCaseTable, u32[5]);
+GLOBAL(0x4CFF60, PartNodeCaseTable, u32[5]);   // the node trees of kinds 9 to 13
+GLOBAL(0x4CFF80, PartKindCaseTable, u32[15]);  // the computed kinds' cases, from kind 9
 GLOBAL(0x4D8EB0, MachineViewVerticalScale, F32);
 GLOBAL(0x4D8EB4, MachineViewNearDepth, F32);
 GLOBAL(0x4D8EB8, PartTiltAngles, F32[8]);  // two for each of the tilted cases' four blocks
@@ -174,6 +190,8 @@ GLOBAL(0x4D9B88, MachineViewLineOffset, u32);
 GLOBAL(0x4DA2E4, ItemEntryTablePointer, Ptr<u8>);    // 128-byte records, two item entries each
 GLOBAL(0x4DA2E8, MachineViewAreaEnd, Ptr<u8>);       // the 3D view's picture, lower by half lines
 GLOBAL(0x01D09A90, MachineViewBuffers, Ptr<u8>[3]);  // 64 KB each
+GLOBAL(0x01D09AA0, PartColourWords, u32[5][3]);      // a kind's five colours
+GLOBAL(0x01D09BA0, PartPaletteArea, u8[0x1400]);     // the ramps built from them
 
 // ---- Item texts.
 
