@@ -4,6 +4,7 @@
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/records/profile.h"
+#include "lifted/sdk/kernel/routines.h"
 
 namespace lifted {
 namespace {
@@ -37,7 +38,8 @@ void BuildPartPalettes(Ptr<PartSelectionRecord> selection, i32 set) {
   BuildColourRamps(PartColourWords, PartPaletteArea);
 }
 
-// One record for each group of the slot's model `k`, while its count lasts.
+// One record for each group of the slot's model `k`, while its count lasts. Both set-ups write
+// these six words a record; the loaded one's order is the one kept.
 void WriteGroupRecords(Ptr<PartSlot> slot, i32 k) {
   const Ptr<MenuModelData> model = slot->models[k];
   const Ptr<GroupDrawRecord> records = slot->group_draws[k].Load().As<GroupDrawRecord>();
@@ -118,6 +120,134 @@ i32 SetUpPartSlot::Body(Ptr<PartSelectionRecord> selection, Ptr<PartSlot> slot, 
   WriteAllGroupRecords(slot);
   *cursor_word = cursor;
   return 0;
+}
+
+namespace {
+
+constexpr u32 kHeaderWords = 24;
+constexpr u32 kBlockEntries = 8;
+enum EntryKind : i8 { kModelEntry, kImageEntry, kNodeEntry, kDataEntry };
+
+// The texture bases of the view: kind 4 is put at its own, the others moved by these.
+constexpr i32 kPlacedKind = 4;
+constexpr u32 kPlacedBlock = 0x3140, kPlacedClut = 0x3CA0;
+constexpr u32 kBlockShift = 0x600, kClutShift = 0x40;
+constexpr u32 kFullPaletteWords = 256, kSmallPaletteWords = 64;
+constexpr i32 kSmallPaletteOffset = 0x400;
+
+// A copied entry's advance: its size cut to whole words.
+i32 WordStep(i32 size) { return size / 4 * 4; }
+
+// An image entry recoloured by its table word, given its bases and sent to the GS.
+Ptr<TextureImage> SendImage(Ptr<TextureImage> image, i32 kind, i32 palette, bool recolour) {
+  if (recolour) {
+    const Ptr<u32> colours = (image->pixels + image->clut_offset).As<u32>();
+    if (palette == 1) {
+      MenuCopyWords.From(0x2851FC, colours, PartPaletteArea.As<u32>(), kFullPaletteWords);
+    } else {
+      MenuCopyWords.From(0x28521C, colours, (PartPaletteArea + kSmallPaletteOffset).As<u32>(),
+                         kSmallPaletteWords);
+    }
+    FlushCache(0);
+  }
+  if (kind == kPlacedKind) {
+    SetTex0Bases(image, kPlacedBlock, kPlacedClut);
+    return UploadSubmenuImages.From(0x285244, image);
+  }
+  OffsetTex0Bases(image, kBlockShift, kClutShift);
+  return UploadSubmenuImages.From(0x285260, image);
+}
+
+// A slot has room for two entries of each listed kind.
+constexpr i32 kSlotRoom = 2;
+
+}  // namespace
+
+Ptr<u8> SetUpLoadedPartSlot::Body(Ptr<PartSelectionRecord> selection, Ptr<PartSlot> slot, i32 kind,
+                                  Ptr<PartBlock> block, Ptr<Ptr<u8>> cursor) {
+  const Ptr<u8> arena = *cursor;
+  const bool recolour = kind >= 0 && kind < kColouredKinds;
+  if (recolour) BuildPartPalettes(selection, kind + 1);
+  MenuCopyWords.From(0x2850DC, arena.As<u32>(), block.As<u32>(), kHeaderWords);
+
+  // The images stay where they are; the other entries are copied after the header.
+  const Ptr<i32> row = PartImageTable[kind];
+  Ptr<u8> from = block->entries;
+  Ptr<u8> to = arena + kHeaderWords * 4;
+  Ptr<i32> image_word = row;
+  for (u32 i = 0; i < kBlockEntries; ++i) {
+    LoopHead();
+    const i8 entry_kind = block->kinds[i];
+    if (entry_kind == kImageEntry) {
+      const i32 palette = *image_word;
+      const Ptr<TextureImage> image = from.As<TextureImage>();
+      from = (palette == 0 ? NextImageRecord(image) : SendImage(image, kind, palette, recolour))
+                 .As<u8>();
+      ++image_word;
+      continue;
+    }
+    if (entry_kind < kModelEntry || entry_kind > kDataEntry) continue;
+    if (entry_kind == kModelEntry && *row != 0) {
+      const Ptr<MenuModelData> model = from.As<MenuModelData>();
+      if (kind == kPlacedKind) {
+        SetModelTex0Bases(model, kPlacedBlock, kPlacedClut);
+      } else {
+        OffsetModelTex0Bases(model, kBlockShift, kClutShift);
+      }
+    }
+    const i32 size = block->sizes[i];
+    MenuCopyWords.From(0x2851A0, to.As<u32>(), from.As<u32>(), size / 4);
+    const i32 step = WordStep(block->sizes[i]);
+    from += step;
+    to += step;
+  }
+
+  const Ptr<PartBlock> header = cursor[0].Load().As<PartBlock>();
+  slot->part_id = selection->part_ids[kind].Load();
+  const i32 consumed = from - block.As<u8>();
+  slot->models[0] = Ptr<MenuModelData>();
+  slot->models[1] = Ptr<MenuModelData>();
+  slot->node_models[0] = Ptr<u8>();
+  slot->node_models[1] = Ptr<u8>();
+  slot->data[0] = Ptr<u8>();
+  slot->data[1] = Ptr<u8>();
+
+  // The copies listed in the slot, the models with their record arrays after the copies.
+  i32 models = 0, nodes = 0, records = 0;
+  Ptr<u8> copy = header->entries;
+  Ptr<u8> end = to;
+  for (u32 i = 0; i < kBlockEntries; ++i) {
+    LoopHead();
+    const i8 entry_kind = header->kinds[i];
+    const i32 step = WordStep(header->sizes[i]);
+    switch (entry_kind) {
+      case kModelEntry:
+        // A third entry of a kind would be stored over the slot's next fields; it is only copied.
+        if (models < kSlotRoom) {
+          const i32 n = models++;
+          slot->models[n] = copy.As<MenuModelData>();
+          slot->group_counts[n] = static_cast<u32>(copy.As<MenuModelData>()->parts.Load());
+          end = Ptr<u8>(RoundUpMultiple.From(0x285384, end.address, kArrayAlignment));
+          slot->group_draws[n] = end;
+          end += static_cast<i32>(slot->group_counts[n] * 32);
+        }
+        copy += step;
+        break;
+      case kNodeEntry:
+        if (nodes < kSlotRoom) slot->node_models[nodes++] = copy;
+        copy += step;
+        break;
+      case kDataEntry:
+        if (records < kSlotRoom) slot->data[records++] = copy;
+        copy += step;
+        break;
+      default: break;
+    }
+  }
+
+  WriteAllGroupRecords(slot);
+  *cursor = end;
+  return block.As<u8>() + consumed;
 }
 
 }  // namespace lifted

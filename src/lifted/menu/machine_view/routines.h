@@ -114,6 +114,13 @@ struct GroupDrawRecord : Record {
   FIELD(0x14, normals, Ptr<u8>);
 };
 
+// A part as its file holds it: a header, then eight entries of the kinds it lists.
+struct PartBlock : Record {
+  FIELD(0x06, kinds, i8[8]);   // 0 model, 1 image, 2 node tree, 3 data record
+  FIELD(0x14, sizes, i32[8]);  // of the entries that are copied
+  FIELD(0x60, entries, u8[]);
+};
+
 // The view's record of the machine: its parts, the view's slots and placement, and the matrices
 // that the parts are hung on.
 struct MachineViewRecord : Record {

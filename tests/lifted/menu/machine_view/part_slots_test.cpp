@@ -4,6 +4,7 @@
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/records/profile.h"
+#include "lifted/sdk/kernel/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
@@ -117,6 +118,90 @@ TEST_F(PartSlotTest, AKindCaseOutsideTheRoutineIsATailCallThatLeavesTheCursor) {
   EXPECT_EQ(cases.size(), 1u);
   EXPECT_EQ(cursor[0].Load().address, 0x100004u);
   EXPECT_FALSE(Ptr<GroupDrawRecord>(0x100010)->strips);
+}
+
+class LoadedPartSlotTest : public PartSlotTest {
+ protected:
+  static constexpr u32 kImageBytes = 0x420;
+  LoadedPartSlotTest() {
+    Stub(FlushCache);
+    Stub(BuildColourRamps);
+    Stub(UploadSubmenuImages, [](Ptr<TextureImage> image) {
+      return (image.As<u8>() + static_cast<i32>(image->size.Load())).As<TextureImage>();
+    });
+    const i8 kinds[8] = {1, 0, 2, 3, -1, 4, -1, -1};
+    const i32 sizes[8] = {0, 0x80, 0x13, 0x20, 0, 0, 0, 0};
+    for (u32 i = 0; i < 8; ++i) block->kinds[i] = kinds[i], block->sizes[i] = sizes[i];
+    image()->size = kImageBytes;
+    image()->tex0 = (u64{0x80} << 37) | 0x10;  // CBP 0x80, TBP0 0x10
+    const Ptr<MenuModelData> model =
+        (block->entries + static_cast<i32>(kImageBytes)).As<MenuModelData>();
+    model->parts = 1;
+    model->part[0]->strips = 1;
+    model->part[0]->first_strip = 0x60;
+    model->part[0]->positions = 0x20;
+    (model.As<u8>() + 0x68).As<u64>()[0] = 0x20;  // the strip's TEX0: TBP0 0x20
+    (block->entries + static_cast<i32>(kImageBytes + 0x80)).As<u32>()[0] = 0xAB;  // the node tree
+    for (u32 i = 0; i < 256; ++i) PartPaletteArea[4 * i] = static_cast<u8>(i);
+    PartImageTable[0][0] = 1;
+    *cursor = arena;
+  }
+  Ptr<TextureImage> image() const { return block->entries.As<TextureImage>(); }
+
+  const Ptr<PartBlock> block = NewBytes(0x60 + kImageBytes + 0x200).As<PartBlock>();
+  const Ptr<u8> arena = NewBytes(0x400).As<u8>();
+};
+
+TEST_F(LoadedPartSlotTest, ABlocksImagesAreSentWhereTheyLieAndItsOtherEntriesCopiedAndListed) {
+  const Ptr<u8> next = SetUpLoadedPartSlot(selection, slot, 0, block, cursor);
+  // The header, the image by its own size, the model, the tree cut to 0x10 and the record.
+  EXPECT_EQ(next.address, block.address + 0x60 + kImageBytes + 0x80 + 0x10 + 0x20);
+  EXPECT_EQ(cursor[0].Load(), arena + 0x110 + 32);
+  EXPECT_EQ(slot->part_id, 1000);
+  EXPECT_EQ(slot->models[0].Load().As<u8>(), arena + 0x60);
+  EXPECT_FALSE(slot->models[1]);
+  EXPECT_EQ(slot->node_models[0].Load(), arena + 0xE0);
+  EXPECT_EQ(slot->data[0].Load(), arena + 0xF0);
+  EXPECT_EQ(slot->group_counts[0], 1u);
+  EXPECT_EQ(slot->group_draws[0].Load().As<u8>(), arena + 0x110);
+  const Ptr<GroupDrawRecord> record = (arena + 0x110).As<GroupDrawRecord>();
+  EXPECT_EQ(record->positions.Load(), arena + 0x60 + 0x20);
+  EXPECT_EQ((arena + 0xE0).As<u32>()[0], 0xABu);
+
+  // Recoloured from the whole palette, then moved: the image's and the model's bases.
+  EXPECT_EQ(image()->pixels[4 * 255], 255);
+  EXPECT_EQ(image()->tex0, (u64{0x80 + 0x40} << 37) | (0x10 + 0x600));
+  EXPECT_EQ((arena + 0x60 + 0x68).As<u64>()[0], 0x20u + 0x600 + (u64{0x40} << 37));
+}
+
+TEST_F(LoadedPartSlotTest, KindFourPutsItsTexturesAtItsOwnBasesWithoutRecolouring) {
+  PartImageTable[4][0] = 2;
+  SetUpLoadedPartSlot(selection, slot, 4, block, cursor);
+  EXPECT_EQ(image()->tex0, (u64{0x3CA0} << 37) | 0x3140);
+  EXPECT_EQ(image()->pixels[4], 0);
+  EXPECT_THAT(StubCallNames(), testing::Not(testing::Contains("BuildColourRamps")));
+}
+
+TEST_F(LoadedPartSlotTest, AnImageWhoseWordIsZeroIsOnlySteppedOver) {
+  PartImageTable[0][0] = 0;
+  SetUpLoadedPartSlot(selection, slot, 0, block, cursor);
+  EXPECT_EQ(image()->tex0, (u64{0x80} << 37) | 0x10);
+  EXPECT_EQ(image()->pixels[4], 0);
+  EXPECT_EQ((arena + 0x60 + 0x68).As<u64>()[0], 0x20u);  // nor are the models moved
+}
+
+TEST_F(LoadedPartSlotTest, AThirdEntryOfAKindIsCopiedButNotStoredOverTheSlot) {
+  // Three models without groups: a third would land on the first's address and the trees.
+  const i8 kinds[8] = {0, 0, 0, -1, -1, -1, -1, -1};
+  const i32 sizes[8] = {0x10, 0x10, 0x10, 0, 0, 0, 0, 0};
+  for (u32 i = 0; i < 8; ++i) block->kinds[i] = kinds[i], block->sizes[i] = sizes[i];
+  FillBlock(block->entries, 0, 0x30);
+  PartImageTable[0][0] = 0;
+  SetUpLoadedPartSlot(selection, slot, 0, block, cursor);
+  EXPECT_EQ(slot->models[0].Load().As<u8>(), arena + 0x60);
+  EXPECT_EQ(slot->models[1].Load().As<u8>(), arena + 0x70);
+  EXPECT_FALSE(slot->node_models[0]);
+  EXPECT_EQ(cursor[0].Load(), arena + 0x90);
 }
 
 }  // namespace
