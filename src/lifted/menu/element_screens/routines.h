@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/element_screens/records.h"
 
 namespace lifted {
 

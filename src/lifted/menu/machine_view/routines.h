@@ -5,6 +5,7 @@
 #include "lifted/kit/kit.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/submenus/records.h"
+#include "lifted/menu/widgets/records.h"
 #include "lifted/render/textures/records.h"
 #include "lifted/sdk/gs/records.h"
 
@@ -36,9 +37,18 @@ struct MachineViewWork : Record {
   FIELD(0x12, load_entry_table, u8);
   FIELD(0x13, item_index, i8);           // -1: none
   FIELD(0x14, window_step_frames, i32);  // stays at -1
-  FIELD(0x20, cursor_row, i16);
-  FIELD(0x22, cursor_entry, i16);
+  FIELD(0x20, cursor_row, i16);          // of the nine rows shown
+  FIELD(0x22, cursor_entry, i16);        // the list slot, from 1
+  FIELD(0x24, rows_settled, u8);
+  FIELD(0x25, first_update, u8);
   FIELD(0x28, page_markers, u8[4]);
+  FIELD(0x28, upper_marker_shown, u8);
+  FIELD(0x29, lower_marker_shown, u8);
+  FIELD(0x28, markers_shown, u16);  // both at once
+  FIELD(0x2A, marker_pulse, u8);
+  FIELD(0x2B, marker_highlight, u8);
+  FIELD(0x2C, marker_alpha, F32);
+  FIELD(0x30, entry_windows, SubmenuWindow[100]);  // window i shows slot i + 1
   FIELD(0x3EB0, list_slots, MachineViewListSlot[122]);
 };
 
@@ -191,11 +201,15 @@ GLOBAL(0x4CFF80, PartKindCaseTable, u32[15]);  // the computed kinds' cases, fro
 GLOBAL(0x4D8EB0, MachineViewVerticalScale, F32);
 GLOBAL(0x4D8EB4, MachineViewNearDepth, F32);
 GLOBAL(0x4D8EB8, PartTiltAngles, F32[8]);  // two for each of the tilted cases' four blocks
-GLOBAL(0x4D9B64, MachineViewReady, i32);   // 0: the next step lays the view out afresh
+GLOBAL(0x4D8ED8, EntryMarkerRise, F32);
+GLOBAL(0x4D8EDC, EntryMarkerFall, F32);
+GLOBAL(0x4D9A04, MenuWindowParamArea, Ptr<MenuWindowParams>);  // blocks of 80 bytes
+GLOBAL(0x4D9B64, MachineViewReady, i32);  // 0: the next step lays the view out afresh
 GLOBAL(0x4D9B68, MachineViewWorkPointer, Ptr<MachineViewWork>);
 GLOBAL(0x4D9B88, MachineViewLineOffset, u32);
-GLOBAL(0x4DA2E4, ItemEntryTablePointer, Ptr<u8>);    // 128-byte records, two item entries each
-GLOBAL(0x4DA2E8, MachineViewAreaEnd, Ptr<u8>);       // the 3D view's picture, lower by half lines
+GLOBAL(0x4DA2E4, ItemEntryTablePointer, Ptr<u8>);  // 128-byte records, two item entries each
+GLOBAL(0x4DA2E8, MachineViewAreaEnd, Ptr<u8>);
+GLOBAL(0x4DA2EC, EntryListCount, i32);               // the 3D view's picture, lower by half lines
 GLOBAL(0x01D09A90, MachineViewBuffers, Ptr<u8>[3]);  // 64 KB each
 GLOBAL(0x01D09AA0, PartColourWords, u32[5][3]);      // a kind's five colours
 GLOBAL(0x01D09BA0, PartPaletteArea, u8[0x1400]);     // the ramps built from them

@@ -169,11 +169,11 @@ TEST_F(LoadStepTest, APackModelsNodesAreWalkedFromTheViewsBaseMatrix) {
   const Ptr<u8> model = base + 0x200;
   Stub(PackEntryAddress, [&](Ptr<DataPack>, i32) { return model.As<void>(); });
   PlantFloats(MachineViewBaseMatrix, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
-  ModelNodeCounter = 9;
+  MenuPoseNodeCounter = 9;
   std::vector<float> parents;
   const auto& walks = Stub(BuildMenuModelPose, [&](Ptr<u8>, Ptr<void>, Ptr<void> parent, u32 second,
                                                    Ptr<void>, i32, u32) {
-    EXPECT_EQ(i32{ModelNodeCounter}, 0);
+    EXPECT_EQ(i32{MenuPoseNodeCounter}, 0);
     parents = HostFloats(parent, 16);
     EXPECT_EQ(HostFloats(Ptr<void>(second), 16), parents);
     return 3;
