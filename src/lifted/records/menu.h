@@ -302,7 +302,6 @@ GLOBAL(0x4D9930, MenuUnk4D9930, u8);
 GLOBAL(0x4D9934, MenuLoadStep, i32);        // The data loader's step; 28 when all is loaded.
 GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-record build takes.
 GLOBAL(0x4D99C4, VersusLocalPlayer, i32);   // This machine's player in a two-machine match.
-GLOBAL(0x4D9AD0, ModelNodeCounter, i32);    // The slot of the next matrix of a node walk.
 // What the submenu screen on show adds to a message's page index when it calls the page's
 // callback.
 struct SubmenuPageBase : Record {
