@@ -50,6 +50,8 @@ struct MachineViewWork : Record {
   FIELD(0x2C, marker_alpha, F32);
   FIELD(0x30, entry_windows, SubmenuWindow[100]);  // window i shows slot i + 1
   FIELD(0x3EB0, list_slots, MachineViewListSlot[122]);
+  FIELD(0x40A1, clip_playing, u8);  // the item text's page hook started a voice clip
+  FIELD(0x4E00, item_text, SubmenuMessageRecord);
 };
 
 // The routines of a sub-screen. The driver steps it; the draw routines are MachineViewDraw's.
@@ -194,7 +196,7 @@ GLOBAL(0x497BB0, PartImageTable, i32[15][4]);
 GLOBAL(0x497CA0, PartFileBaseTable, i32[15]);     // a part's file is its base + part number % 100
 GLOBAL(0x497CE0, MachineViewSetupCounts, i32[]);  // set-up calls a sub-screen wants
 GLOBAL(0x497D80, MachineViewScreenTable, MachineViewScreenRow[]);
-GLOBAL(0x497DC8, MachineViewSelectedBlock, u32[16]);  // where a fourth row would be
+GLOBAL(0x497DC8, MachineViewSelectedBlock, u32[32]);  // where a fourth row would be
 GLOBAL(0x4CFF40, MachinePartCaseTable, u32[5]);
 GLOBAL(0x4CFF60, PartNodeCaseTable, u32[5]);   // the node trees of kinds 9 to 13
 GLOBAL(0x4CFF80, PartKindCaseTable, u32[15]);  // the computed kinds' cases, from kind 9
@@ -226,6 +228,12 @@ GLOBAL(0x01D0B060, SubmenuRectUpload, ImageUploadPacket);
 GLOBAL(0x01D0B0C0, SubmenuRectReadback, ImageReadbackPacket);
 
 // ---- The submenus' bitmap fonts.
+
+// The entries of the item table, two to a row of its file.
+struct ItemEntry : Record {
+  SIZE(64);
+  FIELD(0x24, numbers, i32[2]);  // what the item text's number codes 0 and 1 show
+};
 
 // One character of a font; the code 0x20 ends a table, and entry 0's width is a space's advance.
 struct SubmenuGlyph : Record {
