@@ -1,8 +1,11 @@
 // The machine view's entry list: the entries that the player may look at as a scrolling list of
 // windows, nine at a time, whose confirm opens the item screen.
 
+#include "lifted/library/format/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screen_f1/routines.h"
+#include "lifted/menu/submenus/records.h"
+#include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
@@ -319,6 +322,141 @@ i32 EntryListUpdate::Body() {
   PlaceWindows(jump);
   StepMarkers();
   return Work()->current_screen;
+}
+
+namespace {
+
+constexpr F32 kScreenLines = 448.0f;
+constexpr F32 kNameX = 8.0f, kNameY = 4.0f;
+constexpr F32 kOptionalLabelX = 400.0f, kFirstLabelX = 324.0f, kFirstLabelY = 20.0f;
+constexpr F32 kNumberX = 412.0f, kNumberY = 15.0f, kSecondLabelX = 72.0f, kSecondLabelY = 5.0f;
+constexpr F32 kShadow = 1.0f;
+constexpr F32 kMarkerX = 580.0f, kUpperMarkerY = 52.0f, kLowerMarkerY = 376.0f;
+constexpr F32 kRestingHighlight = 28.0f;
+constexpr u8 kOptionalLabelFlag = 2;
+constexpr i32 kTextLimit = 255;
+
+// The depths of the list's drawing calls, in the order of the table.
+enum Depth {
+  kNameDepth,
+  kOptionalShadowDepth,
+  kOptionalDepth,
+  kFirstLabelShadowDepth,
+  kFirstLabelDepth,
+  kNumberShadowDepth,
+  kNumberDepth,
+  kSecondLabelShadowDepth,
+  kSecondLabelDepth,
+  kUpperMarkerDepth,
+  kLowerMarkerDepth,
+  kUpperHighlightDepth,
+  kLowerHighlightDepth,
+};
+
+// The list's windows from the first, up to the first one not in use.
+template <class Visit>
+void WalkWindows(Visit visit) {
+  if (Work()->list_slots[1]->in_use == 0) return;
+  for (i32 j = 0; j < kWindows; ++j) {
+    LoopHead();
+    visit(j, Work()->entry_windows + j);
+    if (j == kWindows - 1 || Work()->list_slots[j + 2]->in_use == 0) return;
+  }
+}
+
+void SetColour(Ptr<FlatColourWords> colour, i32 r, i32 g, i32 b, i32 a) {
+  colour->r = r;
+  colour->g = g;
+  colour->b = b;
+  colour->a = a;
+}
+
+bool OnScreen(Ptr<SubmenuWindow> window) {
+  const F32 y = window->y;
+  const F32 h = window->height;
+  return h > 0.0f && y + h > 0.0f && y < kScreenLines;
+}
+
+// A text of the row, its shadow one unit right and down first.
+void DrawShadowed(Fn<i32(Ptr<char>, i32, i32, Ptr<void>, F32, F32, F32)> draw, Ptr<char> text,
+                  Ptr<FlatColourWords> colour, F32 x, F32 y, Depth shadow) {
+  draw(text, kTextLimit, 1, colour, x + kShadow, y + kShadow, EntryListDepths[shadow]);
+  draw(text, kTextLimit, 0, colour, x, y, EntryListDepths[shadow + 1]);
+}
+
+void DrawRow(i32 j, Ptr<SubmenuWindow> window, Ptr<char> number, Ptr<FlatColourWords> colour) {
+  const i8 busy = static_cast<i8>(MenuMachineViewState);
+  const u8 entry_number = Work()->list_slots[j + 1]->entry;
+  const i32 entry = busy != 0 && MenuUnk4685CC == 2 ? 2 * entry_number - 39 : 2 * entry_number;
+  if (!OnScreen(window)) return;
+  SubmenuDrawWindow(window);
+  if ((window->state != kSubmenuOpening && window->state != kSubmenuClosing) || window->hold != 0) {
+    return;
+  }
+  const F32 half = window->target_height * 0.5f;
+  const F32 centre = window->y + window->height * 0.5f;
+  const F32 top = centre - half;
+  const F32 first_line = top + kNameY;
+  const F32 x = window->target_x;
+
+  SetColour(colour, SubmenuMessageColours[0]->r, SubmenuMessageColours[0]->g,
+            SubmenuMessageColours[0]->b, window->alpha);
+  const Ptr<ItemEntry> record = ItemEntryTablePointer.Load().As<ItemEntry>() + entry;
+  SubmenuDrawText(record.As<u8>(), kTextLimit, 0, colour, x + kNameX, first_line,
+                  EntryListDepths[kNameDepth]);
+  SetColour(colour, TextBoxCaptionColour[0], TextBoxCaptionColour[1], TextBoxCaptionColour[2],
+            window->alpha);
+
+  const auto labels = SubmenuDrawString.As<i32(Ptr<char>, i32, i32, Ptr<void>, F32, F32, F32)>();
+  const auto digits = SubmenuDrawStringAlt.As<i32(Ptr<char>, i32, i32, Ptr<void>, F32, F32, F32)>();
+  if (((PlayerProfiles[0]->mission_marks + entry_number)[0] & kOptionalLabelFlag) != 0) {
+    DrawShadowed(labels, EntryOptionalLabel, colour, x + kOptionalLabelX, first_line,
+                 kOptionalShadowDepth);
+  }
+  DrawShadowed(labels, EntryFirstLabel, colour, x + kFirstLabelX, top + kFirstLabelY,
+               kFirstLabelShadowDepth);
+  FormatString(number, EntryNumberFormat, {record->numbers[0] + record->numbers[1]});
+  const F32 number_x = x + kNumberX;
+  const F32 number_y = top + kNumberY;
+  DrawShadowed(digits, number, colour, number_x, number_y, kNumberShadowDepth);
+  DrawShadowed(labels, EntrySecondLabel, colour, number_x + kSecondLabelX, number_y + kSecondLabelY,
+               kSecondLabelShadowDepth);
+}
+
+// The pulse follows the marker that the highlight byte names, or both for 0.
+F32 HighlightAlpha(u8 follows) {
+  const u8 mode = Work()->marker_highlight;
+  return mode == 0 || mode == follows ? Work()->marker_alpha.Load() : kRestingHighlight;
+}
+
+}  // namespace
+
+void EntryListDraw::Body() {
+  // The formatted number, then the colour of the texts.
+  const Local<u8[32]> frame;
+  const Ptr<char> number = frame.As<char>();
+  const Ptr<FlatColourWords> colour = (frame + 16).As<FlatColourWords>();
+  WalkWindows([&](i32 j, Ptr<SubmenuWindow> window) { DrawRow(j, window, number, colour); });
+  if (Work()->upper_marker_shown != 0) {
+    SubmenuDrawIcon(0, kMarkerX, kUpperMarkerY, EntryListDepths[kUpperMarkerDepth]);
+  }
+  if (Work()->lower_marker_shown != 0) {
+    SubmenuDrawIcon(1, kMarkerX, kLowerMarkerY, EntryListDepths[kLowerMarkerDepth]);
+  }
+}
+
+void EntryListDrawOverlay::Body() {
+  WalkWindows([](i32, Ptr<SubmenuWindow> window) {
+    if (OnScreen(window) && window->glow_phase != 0) SubmenuDrawWindowCorners(window);
+  });
+  if (Work()->upper_marker_shown != 0) {
+    SubmenuDrawIconAnchored(0, kMarkerX, kUpperMarkerY, EntryListDepths[kUpperHighlightDepth],
+                            HighlightAlpha(1));
+  }
+  if (Work()->lower_marker_shown != 0) {
+    SubmenuDrawIconAnchored(1, kMarkerX, kLowerMarkerY, EntryListDepths[kLowerHighlightDepth],
+                            HighlightAlpha(2));
+  }
 }
 
 }  // namespace lifted

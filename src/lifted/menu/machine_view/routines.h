@@ -198,14 +198,19 @@ GLOBAL(0x497CE0, MachineViewSetupCounts, i32[]);  // set-up calls a sub-screen w
 GLOBAL(0x497D80, MachineViewScreenTable, MachineViewScreenRow[]);
 GLOBAL(0x497DC8, MachineViewSelectedBlock, u32[32]);  // where a fourth row would be
 GLOBAL(0x4CFF40, MachinePartCaseTable, u32[5]);
-GLOBAL(0x4CFF60, PartNodeCaseTable, u32[5]);   // the node trees of kinds 9 to 13
-GLOBAL(0x4CFF80, PartKindCaseTable, u32[15]);  // the computed kinds' cases, from kind 9
+GLOBAL(0x4CFF60, PartNodeCaseTable, u32[5]);  // the node trees of kinds 9 to 13
+GLOBAL(0x4CFF80, PartKindCaseTable, u32[15]);
+GLOBAL(0x4CFFC0, EntryOptionalLabel, char[]);  // the computed kinds' cases, from kind 9
 GLOBAL(0x4D8EB0, MachineViewVerticalScale, F32);
 GLOBAL(0x4D8EB4, MachineViewNearDepth, F32);
 GLOBAL(0x4D8EB8, PartTiltAngles, F32[8]);  // two for each of the tilted cases' four blocks
 GLOBAL(0x4D8ED8, EntryMarkerRise, F32);
 GLOBAL(0x4D8EDC, EntryMarkerFall, F32);
+GLOBAL(0x4D8EE0, EntryListDepths, F32[13]);  // one for each of the list's drawing calls
 GLOBAL(0x4D9A04, MenuWindowParamArea, Ptr<MenuWindowParams>);  // blocks of 80 bytes
+GLOBAL(0x4D9AF8, EntryFirstLabel, char[]);
+GLOBAL(0x4D9B00, EntryNumberFormat, char[]);
+GLOBAL(0x4D9B08, EntrySecondLabel, char[]);
 GLOBAL(0x4D9B64, MachineViewReady, i32);  // 0: the next step lays the view out afresh
 GLOBAL(0x4D9B68, MachineViewWorkPointer, Ptr<MachineViewWork>);
 GLOBAL(0x4D9B88, MachineViewLineOffset, u32);
