@@ -2,8 +2,12 @@
 // five frames later.
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
+#include "lifted/records/work_buffers.h"
+#include "lifted/system/files/routines.h"
+#include "lifted/system/sound/routines.h"
 
 namespace lifted {
 namespace {
@@ -12,7 +16,121 @@ constexpr i32 kLayoutFrame = 0, kCreateFrame = 5;
 constexpr i32 kItemScreenMode = 20;
 constexpr i32 kWindowSlot = 10;
 
+constexpr i32 kFirstItemFile = 2001;
+constexpr u32 kHeaderWords = 100, kTextWords = 1024;
+constexpr i32 kTextOffset = 400;
+constexpr i32 kImageOffsets[8] = {0x1190,  0x215B0, 0x419D0, 0x61DF0,
+                                  0x82210, 0x86630, 0x8AA50, 0x8EE70};
+
+// What all the screen's sprites share: alpha and depth tests that always pass, and blending by
+// the source's alpha onto the frame.
+constexpr u64 kSpriteTest = 0x30003;
+constexpr u64 kSpriteBlend = 72;
+constexpr u64 kNearest = 0, kBilinear = 96;
+constexpr u32 kOpaqueUvSprite = 278, kBlendedUvSprite = 342;
+constexpr u32 kNoSound = static_cast<u32>(-1);
+constexpr i32 kWarm[3] = {180, 112, 64}, kGrey[3] = {160, 160, 160};
+
+struct LayerSprite {
+  u64 tex0, tex1;
+  u32 prim, sound;
+  i32 depth, second;  // of the floats from 0x4D8F14; -1: 1.0
+};
+constexpr LayerSprite kLayers[4] = {
+    {0x8007910625323240, kNearest, kOpaqueUvSprite, 1004, 0, 1},
+    {0x8007910625323440, kBilinear, kBlendedUvSprite, kNoSound, 2, -1},
+    {0x8007910625323640, kBilinear, kBlendedUvSprite, kNoSound, 3, -1},
+    {0x8007910625323040, kNearest, kBlendedUvSprite, kNoSound, 4, -1}};
+
+struct PanelSprite {
+  u64 tex0;
+  F32 x, y;
+  i32 depth, second;
+};
+constexpr PanelSprite kPanels[4] = {{0x8007A405DD30B840, 40.0f, 72.0f, 7, 8},
+                                    {0x8007A485DD30B880, 472.0f, 72.0f, 5, 6},
+                                    {0x8007A505DD30B8C0, 40.0f, 184.0f, 7, 8},
+                                    {0x8007A585DD30B900, 472.0f, 184.0f, 9, 10}};
+constexpr u32 kPanelSound = 1015;
+constexpr i32 kMarkDepth = 11;
+constexpr u64 kMarkTex0 = 0x8007910621312B40;
+
+constexpr F32 kPictureX = 104.0f, kPictureY = 56.0f;
+constexpr F32 kCell = 16.0f, kMarkInset = 4.0f, kMarkSize = 24.0f;
+constexpr i32 kBgmVolume = 80;
+
+F32 SpriteFloat(i32 index) { return index < 0 ? F32(1.0f) : ItemSpriteFloats[index].Load(); }
+
 }  // namespace
+
+i32 ItemScreenLoadStep::Body() {
+  const Ptr<MachineViewWork> work = MachineViewWorkPointer;
+  if (work->setup_count == 0) LoadDiscFile(kFirstItemFile + work->item_index, LoadBuffer, 0, 0);
+  return 1;
+}
+
+i32 ItemScreenSetup::Body() {
+  if (MachineViewWorkPointer->setup_count == 0) {
+    MenuCopyWords(SubmenuPageBasePointer.Load().As<u32>(), LoadBuffer.Load().As<u32>(),
+                  kHeaderWords);
+    MenuCopyWords(MachineViewWorkPointer->item_text_block.As<u32>(),
+                  (LoadBuffer.Load().As<u8>() + kTextOffset).As<u32>(), kTextWords);
+    for (const i32 offset : kImageOffsets) {
+      UploadSubmenuImages((LoadBuffer.Load().As<u8>() + offset).As<TextureImage>());
+    }
+  }
+
+  for (i32 k = 0; k < 4; ++k) {
+    const LayerSprite& layer = kLayers[k];
+    Ptr<SubmenuSpriteDef> coordinates = ItemLayerCoordinates;
+    if (k == 1) {
+      MoveQuads(MachineViewWorkPointer->zoom_coordinates, ItemLayerCoordinates, 2);
+      coordinates = MachineViewWorkPointer->zoom_coordinates;
+    }
+    SubmenuInitZoomPanel(MachineViewWorkPointer->layer_sprites + k, kWarm[0], kWarm[1], kWarm[2],
+                         kWarm[0], kWarm[1], kWarm[2], kSpriteTest, kPictureX, kPictureY, 432.0f,
+                         240.0f, SpriteFloat(layer.depth), SpriteFloat(layer.second), kSpriteBlend,
+                         layer.tex0, layer.tex1, layer.prim, coordinates, 1, layer.sound, 0);
+  }
+  for (i32 k = 0; k < 4; ++k) {
+    const PanelSprite& panel = kPanels[k];
+    SubmenuInitZoomPanel(MachineViewWorkPointer->panel_sprites + k, kGrey[0], kGrey[1], kGrey[2],
+                         kWarm[0], kWarm[1], kWarm[2], kSpriteTest, panel.x, panel.y, 128.0f, 96.0f,
+                         SpriteFloat(panel.depth), SpriteFloat(panel.second), kSpriteBlend,
+                         panel.tex0, kBilinear, kOpaqueUvSprite, ItemPanelCoordinates, 1,
+                         kPanelSound, 0);
+  }
+  for (i32 i = 0; i < 8; ++i) {
+    const Ptr<ItemCaption> caption =
+        SubmenuPageBasePointer.Load().As<ItemFileHeader>()->captions + i;
+    const F32 x = ToFloat(caption->column) * kCell + kPictureX - kMarkInset;
+    const F32 y = ToFloat(caption->row) * kCell + kPictureY - kMarkInset;
+    SubmenuInitZoomPanel(MachineViewWorkPointer->mark_sprites + i, kWarm[0], kWarm[1], kWarm[2],
+                         kWarm[0], kWarm[1], kWarm[2], kSpriteTest, x, y, kMarkSize, kMarkSize,
+                         SpriteFloat(kMarkDepth), 1.0f, kSpriteBlend, kMarkTex0, kNearest,
+                         kBlendedUvSprite, ItemMarkCoordinates, 0, kNoSound, 0);
+  }
+  SubmenuInitTextBox(MachineViewWorkPointer->text_box, ItemTextBoxText, 0, 36.0f, 308.0f, 568.0f,
+                     124.0f, 16.0f);
+  SubmenuInitMessage(&MachineViewWorkPointer->item_text, MachineViewWorkPointer->item_text_block, 1,
+                     Fn<void(i32, u32)>(ItemTextPageClip.pc),
+                     Fn<void(i32, Ptr<char>)>(ItemTextInsertNumber.pc));
+
+  const Ptr<MachineViewWork> work = MachineViewWorkPointer;
+  work->intro_started = 0;
+  work->intro_done = 0;
+  work->phase = 0;
+  work->clip_playing = 0;
+  work->unk40BC = 0;
+  for (i32 i = 0; i < 4; ++i) work->panel_shown[i] = 0;
+  for (i32 i = 0; i < 8; ++i) {
+    work->mark_shown[i] = 0;
+    work->caption_reveal[i] = 0;
+  }
+  for (i32 i = 0; i < 3; ++i) work->list_windows[i]->shown = 0;
+  SetBgmVolume(kBgmVolume);
+  return 1;
+}
 
 i32 ItemScreenWindowStep::Body() {
   if (MachineViewWorkPointer->window_step_frames == kLayoutFrame) {

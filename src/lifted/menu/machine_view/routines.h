@@ -20,6 +20,22 @@ struct MachineViewListSlot : Record {
   FIELD(0x1, entry, u8);
 };
 
+// A list window of the item screen, as far as the set-up goes.
+struct ItemListWindow : Record {
+  SIZE(0x180);
+  FIELD(0x5A, shown, u8);
+};
+
+// The head of an item's file: the caption entries name the cells of the marks.
+struct ItemCaption : Record {
+  SIZE(0x30);
+  FIELD(0x00, column, i16);
+  FIELD(0x02, row, i16);
+};
+struct ItemFileHeader : Record {
+  FIELD(0x10, captions, ItemCaption[8]);
+};
+
 struct MachineViewWork : Record {
   SIZE(0x5E50);
   FIELD(0x00, current_screen, u8);  // the row of MachineViewScreenTable; 0 = none
@@ -50,8 +66,22 @@ struct MachineViewWork : Record {
   FIELD(0x2C, marker_alpha, F32);
   FIELD(0x30, entry_windows, SubmenuWindow[100]);  // window i shows slot i + 1
   FIELD(0x3EB0, list_slots, MachineViewListSlot[122]);
+  FIELD(0x40A0, intro_started, u8);
   FIELD(0x40A1, clip_playing, u8);  // the item text's page hook started a voice clip
+  FIELD(0x40A2, phase, u8);
+  FIELD(0x40A5, intro_done, u8);
+  FIELD(0x40A6, caption_reveal, u8[8]);
+  FIELD(0x40B0, panel_shown, u8[4]);
+  FIELD(0x40B4, mark_shown, u8[8]);
+  FIELD(0x40BC, unk40BC, u32);
+  FIELD(0x40D0, zoom_coordinates, SubmenuSpriteDef);  // layer sprite 1's own copy
+  FIELD(0x40F0, layer_sprites, SubmenuZoomPanel[4]);
+  FIELD(0x42F0, panel_sprites, SubmenuZoomPanel[4]);
+  FIELD(0x44F0, mark_sprites, SubmenuZoomPanel[8]);
+  FIELD(0x48F0, text_box, SubmenuTextBox);
+  FIELD(0x4980, list_windows, ItemListWindow[3]);
   FIELD(0x4E00, item_text, SubmenuMessageRecord);
+  FIELD(0x4E50, item_text_block, u8[4096]);
 };
 
 // The routines of a sub-screen. The driver steps it; the draw routines are MachineViewDraw's.
@@ -195,18 +225,23 @@ GLOBAL(0x497B70, PartMatrixIndexTable, i32[15]);
 GLOBAL(0x497BB0, PartImageTable, i32[15][4]);
 GLOBAL(0x497CA0, PartFileBaseTable, i32[15]);     // a part's file is its base + part number % 100
 GLOBAL(0x497CE0, MachineViewSetupCounts, i32[]);  // set-up calls a sub-screen wants
+GLOBAL(0x497D20, ItemLayerCoordinates, SubmenuSpriteDef);
+GLOBAL(0x497D40, ItemPanelCoordinates, SubmenuSpriteDef);
+GLOBAL(0x497D60, ItemMarkCoordinates, SubmenuSpriteDef);
 GLOBAL(0x497D80, MachineViewScreenTable, MachineViewScreenRow[]);
 GLOBAL(0x497DC8, MachineViewSelectedBlock, u32[32]);  // where a fourth row would be
-GLOBAL(0x4CFF40, MachinePartCaseTable, u32[5]);
-GLOBAL(0x4CFF60, PartNodeCaseTable, u32[5]);  // the node trees of kinds 9 to 13
+GLOBAL(0x4CFF40, MachinePartCaseTable, u32[5]);       // the computed kinds' cases, from kind 9
+GLOBAL(0x4CFF60, PartNodeCaseTable, u32[5]);          // the node trees of kinds 9 to 13
 GLOBAL(0x4CFF80, PartKindCaseTable, u32[15]);
-GLOBAL(0x4CFFC0, EntryOptionalLabel, char[]);  // the computed kinds' cases, from kind 9
+GLOBAL(0x4CFFC0, EntryOptionalLabel, char[]);
+GLOBAL(0x4CFFD0, ItemTextBoxText, char[]);
 GLOBAL(0x4D8EB0, MachineViewVerticalScale, F32);
 GLOBAL(0x4D8EB4, MachineViewNearDepth, F32);
 GLOBAL(0x4D8EB8, PartTiltAngles, F32[8]);  // two for each of the tilted cases' four blocks
 GLOBAL(0x4D8ED8, EntryMarkerRise, F32);
 GLOBAL(0x4D8EDC, EntryMarkerFall, F32);
-GLOBAL(0x4D8EE0, EntryListDepths, F32[13]);  // one for each of the list's drawing calls
+GLOBAL(0x4D8EE0, EntryListDepths, F32[13]);   // one for each of the list's drawing calls
+GLOBAL(0x4D8F14, ItemSpriteFloats, F32[12]);  // the sprites' depths and second floats
 GLOBAL(0x4D9A04, MenuWindowParamArea, Ptr<MenuWindowParams>);  // blocks of 80 bytes
 GLOBAL(0x4D9AF8, EntryFirstLabel, char[]);
 GLOBAL(0x4D9B00, EntryNumberFormat, char[]);
