@@ -260,6 +260,13 @@ GLOBAL(0x01D09BA0, PartPaletteArea, u8[0x1400]);     // the ramps built from the
 
 GLOBAL(0x4D0030, DigitStrings, Ptr<char>[10]);  // the first byte of each is its digit
 
+// ---- The submenus' text renderer: glyphs staged one at a time and drawn as sprites.
+
+GLOBAL(0x497E50, SubmenuTextIconUv, SubmenuSpriteDef[4]);
+GLOBAL(0x4D0060, SubmenuGlyphShiftCases, u32[44]);    // by character from 'I': its pre-shift
+GLOBAL(0x4D0110, SubmenuGlyphAdvanceCases, u32[44]);  // and its advance
+GLOBAL(0x4D9B80, SubmenuGlyphStaging, Ptr<u8>[2]);    // two 32 x 32 images of 4 bits
+
 // ---- The fixed descriptors of the submenus' image transfers.
 
 GLOBAL(0x01D0AFA0, SubmenuImageUpload, ImageUploadPacket);
