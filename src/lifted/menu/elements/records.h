@@ -63,6 +63,10 @@ struct Menu2DRect : Record {
   FIELD(0x08, x1, i32);
   FIELD(0x0C, y1, i32);
   FIELD(0x10, gradient, u32);
+  FIELD(0x14, alpha, i32);
+  FIELD(0x18, colour, u32);
+  FIELD(0x1C, second_colour, u32);
+  FIELD(0x20, depth, u32);
   FIELD(0x00, words, u64[6]);
 };
 
@@ -77,7 +81,12 @@ inline constexpr u32 kMenu2DHeaderNumberBytes = 32;
 
 // A line of header text (kind 2); its 24 bytes of descriptor lie from +16.
 struct Menu2DHeaderTextElement : Menu2DElement {
+  FIELD(0x10, x, i16);  // In whole pixels.
+  FIELD(0x12, y, i16);
+  FIELD(0x14, text, Ptr<char>);
+  FIELD(0x18, colour, u32);
   FIELD(0x1C, alpha, i32);
+  FIELD(0x20, depth, u32);
   FIELD(0x24, font, u8);
   FIELD(0x25, close_request, u8);  // Set by a screen: fade out and go.
   FIELD(0x26, fade_state, i8);
@@ -85,6 +94,7 @@ struct Menu2DHeaderTextElement : Menu2DElement {
 
 // A number in header digits (kind 3); its 32 bytes of descriptor lie from +16.
 struct Menu2DHeaderNumberElement : Menu2DElement {
+  FIELD(0x14, value, i32);
   FIELD(0x24, alpha, i32);
   FIELD(0x2C, font, u8);
   FIELD(0x2D, close_request, u8);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/records/menu.h"
