@@ -1,11 +1,13 @@
 // The machine view's item screen: its menu window, laid out on the screen's first frame and made
 // five frames later.
 
+#include "lifted/library/strings/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/work_buffers.h"
+#include "lifted/render/primitives/records.h"
 #include "lifted/system/files/routines.h"
 #include "lifted/system/sound/routines.h"
 
@@ -163,6 +165,135 @@ i32 ItemScreenWindowStep::Body() {
     CreateMenuWindow(MenuWindowParamArea);
   }
   return 0;
+}
+
+namespace {
+
+constexpr u8 kNarrowLetter = 'I';
+constexpr F32 kNarrowWidth = 4.0f, kLetterWidth = 8.0f;
+constexpr i32 kLongestCount = 31, kMostLetters = 32;
+constexpr u8 kRevealMost = 255;
+constexpr u32 kFramesPerLetter = 3;
+constexpr F32 kFadeFrames = 6.0f;
+constexpr i32 kCaptionColour[3] = {180, 112, 64};
+constexpr i32 kTypingSound = 1014, kVolume = 127;
+constexpr F32 kTextInsetX = 8.0f, kTextInsetY = 4.0f;
+
+// The two colours of a letter while it is revealed, in the frame of the draw.
+struct CaptionColours : Record {
+  SIZE(32);
+  FIELD(0x00, base, FlatColourWords);
+  FIELD(0x10, highlight, FlatColourWords);
+};
+
+void Fade(Ptr<FlatColourWords> colour, F32 t) {
+  colour->r = Trunc(t * 180.0f / kFadeFrames);
+  colour->g = Trunc(t * 112.0f / kFadeFrames);
+  colour->b = Trunc(t * 64.0f / kFadeFrames);
+  colour->a = 128;
+}
+
+// The caption that plays the typing sound: the first of the longest names.
+i32 LongestCaption(Ptr<ItemFileHeader> header) {
+  i32 longest = -1, length = 0;
+  for (i32 i = 0; i < 8; ++i) {
+    const Ptr<char> name = header->captions[i]->name;
+    i32 n = 0;
+    while (n < kLongestCount && name[n] != 0) ++n;
+    if (n > length) {
+      length = n;
+      longest = i;
+    }
+  }
+  return longest;
+}
+
+void DrawLetters(Ptr<ItemCaption> caption, u8 revealed, F32 x, Ptr<CaptionColours> colours) {
+  const Ptr<char> name = caption->name;
+  for (u32 k = 0; k < revealed / kFramesPerLetter && k < kMostLetters; ++k) {
+    LoopHead();
+    const F32 d = ToFloat(static_cast<i32>(revealed) - static_cast<i32>(kFramesPerLetter * k));
+    if (d < kFadeFrames) {
+      const F32 t = d < 0.0f ? F32(0.0f) : d;
+      Fade(colours->base, t);
+      Fade(colours->highlight, t);
+    } else {
+      colours->base->r = kCaptionColour[0];
+      colours->base->g = kCaptionColour[1];
+      colours->base->b = kCaptionColour[2];
+      colours->base->a = 128;
+      const F32 e = d - kFadeFrames;
+      Fade(colours->highlight, kFadeFrames - (e > kFadeFrames ? kFadeFrames : e));
+    }
+    if (static_cast<i32>(k) < StringLength(name)) {
+      const F32 y = ToFloat(caption->row * 16) + 56.0f + 16.0f + 4.0f;
+      const Ptr<char> letter = name + static_cast<i32>(k);
+      SubmenuDrawShadowedString(letter, 1, colours->highlight, 1, x, y, ItemCaptionDepth);
+      SubmenuDrawShadowedString(letter, 1, colours->base, 0, x, y, ItemCaptionDepth);
+      x = x + (*letter == kNarrowLetter ? kNarrowWidth : kLetterWidth);
+    }
+  }
+}
+
+void DrawCaptions(Ptr<CaptionColours> colours) {
+  const i32 longest = LongestCaption(SubmenuPageBasePointer.Load().As<ItemFileHeader>());
+  for (i32 i = 0; i < 8; ++i) {
+    if (MachineViewWorkPointer->mark_shown[i] == 0) continue;
+    const Ptr<ItemCaption> caption =
+        SubmenuPageBasePointer.Load().As<ItemFileHeader>()->captions + i;
+    F32 width = 0.0f;
+    for (Ptr<char> c = caption->name; *c != 0; ++c) {
+      LoopHead();
+      width = width + (*c == kNarrowLetter ? kNarrowWidth : kLetterWidth);
+    }
+    const F32 x = (kPictureX + ToFloat(caption->column * 16 + 8)) - width * 0.5f;
+    const u8 revealed = MachineViewWorkPointer->caption_reveal[i];
+    if (revealed >= kFramesPerLetter) DrawLetters(caption, revealed, x, colours);
+    if ((revealed + 1) % kFramesPerLetter == 1 &&
+        revealed / kFramesPerLetter <= static_cast<u32>(StringLength(caption->name)) &&
+        i == longest) {
+      PlaySoundEffect(kTypingSound, kVolume);
+    }
+    if (revealed < kRevealMost) {
+      MachineViewWorkPointer->caption_reveal[i] = static_cast<u8>(revealed + 1);
+    }
+  }
+}
+
+// The list windows of the running phase, each while it is shown.
+template <class Draw>
+void DrawListWindows(Draw draw) {
+  if (MachineViewWorkPointer->phase == 0) return;
+  for (i32 i = 0; i < 3; ++i) {
+    const Ptr<ItemListWindow> window = MachineViewWorkPointer->list_windows + i;
+    if (window->shown != 0) draw(window);
+  }
+}
+
+}  // namespace
+
+void ItemScreenDraw::Body() {
+  const Local<CaptionColours> colours;
+  for (i32 k = 0; k < 4; ++k) SubmenuDrawZoomPanel(MachineViewWorkPointer->layer_sprites + k);
+  if (MachineViewWorkPointer->intro_done != 0) DrawCaptions(colours);
+  for (i32 k = 0; k < 4; ++k) SubmenuDrawZoomPanel(MachineViewWorkPointer->panel_sprites + k);
+  if (MachineViewWorkPointer->intro_done != 0) {
+    for (i32 i = 0; i < 8; ++i) SubmenuDrawZoomPanel(MachineViewWorkPointer->mark_sprites + i);
+  }
+  const Ptr<SubmenuTextBox> box = MachineViewWorkPointer->text_box;
+  SubmenuDrawTextBox(box);
+  SubmenuDrawMessageText(&MachineViewWorkPointer->item_text, box->target_x + kTextInsetX,
+                         box->target_y + box->header_height + kTextInsetY, ToFloat(box->alpha));
+  DrawListWindows([](Ptr<ItemListWindow> window) {
+    SubmenuDrawListWindow.As<void(Ptr<ItemListWindow>)>()(window);
+  });
+}
+
+void ItemScreenDrawOverlay::Body() {
+  SubmenuDrawTextBoxMarks(MachineViewWorkPointer->text_box, &MachineViewWorkPointer->item_text);
+  DrawListWindows([](Ptr<ItemListWindow> window) {
+    SubmenuDrawListWindowOverlay.As<void(Ptr<ItemListWindow>)>()(window);
+  });
 }
 
 }  // namespace lifted

@@ -31,6 +31,7 @@ struct ItemCaption : Record {
   SIZE(0x30);
   FIELD(0x00, column, i16);
   FIELD(0x02, row, i16);
+  FIELD(0x06, name, char[32]);
 };
 struct ItemFileHeader : Record {
   FIELD(0x10, captions, ItemCaption[8]);
@@ -242,6 +243,7 @@ GLOBAL(0x4D8ED8, EntryMarkerRise, F32);
 GLOBAL(0x4D8EDC, EntryMarkerFall, F32);
 GLOBAL(0x4D8EE0, EntryListDepths, F32[13]);   // one for each of the list's drawing calls
 GLOBAL(0x4D8F14, ItemSpriteFloats, F32[12]);  // the sprites' depths and second floats
+GLOBAL(0x4D8F48, ItemCaptionDepth, F32);
 GLOBAL(0x4D9A04, MenuWindowParamArea, Ptr<MenuWindowParams>);  // blocks of 80 bytes
 GLOBAL(0x4D9AF8, EntryFirstLabel, char[]);
 GLOBAL(0x4D9B00, EntryNumberFormat, char[]);

@@ -117,5 +117,69 @@ TEST_F(ItemScreenTest, TheFirstSetUpTakesTheFileAndEverySetUpLaysTheScreenOut) {
   EXPECT_EQ(sprites[8 + 3].x, 100.0f);
 }
 
+class ItemDrawTest : public ItemScreenTest {
+ protected:
+  ItemDrawTest() {
+    Stub(SubmenuDrawZoomPanel);
+    Stub(SubmenuDrawTextBox);
+    Stub(SubmenuDrawMessageText);
+    sounds = &Stub(PlaySoundEffect);
+    Stub(SubmenuDrawShadowedString,
+         [this](Ptr<char> text, i32, Ptr<void> colour, i32 mode, F32 x, F32, F32) {
+           const Ptr<i32> c = colour.As<i32>();
+           letters.push_back({text[0], mode, c[0], c[1], c[2], HostFloat(x)});
+           return 0;
+         });
+    PlantString(header.As<ItemFileHeader>()->captions[0]->name, "IF");
+    PlantString(header.As<ItemFileHeader>()->captions[1]->name, "ABC");
+    work->intro_done = 1;
+    work->mark_shown[0] = 1;
+  }
+  struct Letter {
+    char c;
+    i32 mode, r, g, b;
+    float x;
+    bool operator==(const Letter&) const = default;
+  };
+  std::vector<Letter> letters;
+  const Calls<i32, i32>* sounds = nullptr;
+};
+
+TEST_F(ItemDrawTest, CaptionLettersAreRevealedEveryThirdFrameAndFadeIn) {
+  work->caption_reveal[0] = 2;
+  ItemScreenDraw();
+  EXPECT_TRUE(letters.empty());
+  EXPECT_EQ(work->caption_reveal[0], 3);
+  ItemScreenDraw();  // the first letter at half strength, twice
+  EXPECT_EQ(letters, (std::vector<Letter>{{'I', 1, 90, 56, 32, 106}, {'I', 0, 90, 56, 32, 106}}));
+  letters.clear();
+  work->caption_reveal[0] = 9;
+  ItemScreenDraw();  // 'I' fading its highlight, 'F' at full colour, four units on
+  EXPECT_EQ(letters, (std::vector<Letter>{{'I', 1, 90, 56, 32, 106},
+                                          {'I', 0, 180, 112, 64, 106},
+                                          {'F', 1, 180, 112, 64, 110},
+                                          {'F', 0, 180, 112, 64, 110}}));
+  // The typing sound is the longest caption's, which is not shown here.
+  EXPECT_TRUE(sounds->empty());
+  work->mark_shown[1] = 1;
+  work->caption_reveal[1] = 6;
+  ItemScreenDraw();
+  EXPECT_EQ(sounds->size(), 1u);
+}
+
+TEST_F(ItemDrawTest, WithoutTheIntroNoCaptionOrMarkIsDrawnAndTheListWindowsFollowThePhase) {
+  work->intro_done = 0;
+  const auto& lists = Stub(SubmenuDrawListWindow);
+  ItemScreenDraw();
+  const std::vector<std::string> names = StubCallNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "SubmenuDrawZoomPanel"), 8);
+  EXPECT_EQ(work->caption_reveal[0], 0);
+  work->phase = 1;
+  work->list_windows[1]->shown = 1;
+  ItemScreenDraw();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(std::get<0>(lists[0]).address, work.address + 0x4B00);
+}
+
 }  // namespace
 }  // namespace lifted
