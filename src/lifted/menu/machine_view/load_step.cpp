@@ -194,8 +194,8 @@ i32 BuildPackModelMatrices::Body(Ptr<Matrix4> matrices, i32 entry, i32 mode, i32
   MoveQuads(bases + 1, MachineViewBaseMatrix, 4);
   const Ptr<u8> model = PackEntryAddress(MenuPack3000, entry).As<u8>();
   MenuPoseNodeCounter = 0;
-  return BuildMenuModelPose(model, model + kModelRootNode, bases + 0, (bases + 1).address, matrices,
-                            mode, static_cast<u32>(turn));
+  return BuildMenuModelPose(model, (model + kModelRootNode).As<MenuModelNode>(), bases + 0,
+                            (bases + 1).address, matrices, mode, static_cast<u32>(turn));
 }
 
 }  // namespace lifted

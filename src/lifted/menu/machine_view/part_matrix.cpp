@@ -1,6 +1,7 @@
 // The matrix of one node of one part of the machine in the view: stored in the view's record, or,
 // for the kinds that hang on another part, built for all the part's nodes from a marker point.
 
+#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/machine_view/view_math.h"
@@ -16,7 +17,7 @@ namespace {
 using machine_view::Multiply;
 
 constexpr i32 kNoMatrix = -1;
-constexpr i16 kNoPart = -1;
+constexpr i16 kEmptySlot = -1;
 constexpr i32 kPartNumbersPerKind = 100;
 constexpr i32 kSetKind = 4;  // the kind whose stored set its part number chooses
 constexpr i32 kFirstComputedKind = 9;
@@ -71,7 +72,7 @@ void PlaceRoot(const Work& work, Ptr<MenuModelData> marker_model, F32 key, Ptr<M
 // Hung on a marker of the second part's model A; the walk reads the tilt from its data record.
 bool MarkerCase(Ptr<MachineViewRecord> record, i32 kind, i32 variant, const Work& work) {
   const Ptr<PartSlot> carrier = record->part_slots + 2;
-  if (carrier->part_id == kNoPart) return false;
+  if (carrier->part_id == kEmptySlot) return false;
   const Ptr<MenuModelData> marker_model = carrier->models[0];
   if (variant == 0) {
     PlaceRoot(work, marker_model, kMarkerKeyFirst, record->marker_matrix_a);
@@ -102,7 +103,7 @@ i8 PartSpecType(Ptr<u8> part_copy) {
 // spec says. `block` is 0 to 3: the case and whether the variant is 0.
 bool TiltCase(Ptr<MachineViewRecord> record, i32 kind, i32 variant, const Work& work, i32 data_slot,
               F32 key, i32 block) {
-  if (record->part_slots[3]->part_id == kNoPart) return false;
+  if (record->part_slots[3]->part_id == kEmptySlot) return false;
   const Local<u8[kPartRecordBytes]> part_copy;
   const Local<u8[kCarrierRecordBytes]> carrier_copy;
   MoveBlock(part_copy, record->part_slots[data_slot]->data[0], kPartRecordBytes);
@@ -124,7 +125,7 @@ bool TiltCase(Ptr<MachineViewRecord> record, i32 kind, i32 variant, const Work& 
 // Hung on a marker of the second part's model A, with the key by the part's own number.
 bool MarkerKeyCase(Ptr<MachineViewRecord> record, i32 kind, i32 variant, const Work& work, F32 key,
                    Ptr<Matrix4> carrier) {
-  if (record->part_slots[2]->part_id == kNoPart) return false;
+  if (record->part_slots[2]->part_id == kEmptySlot) return false;
   PlaceRoot(work, record->part_slots[2]->models[0], key, carrier);
   NodeMatrixIndex = 0;
   const Ptr<u8> model = NodeModel(record, kind, variant);
@@ -150,8 +151,8 @@ i32 Copied(Ptr<Matrix4> output, Ptr<Matrix4> from) {
 i32 MachinePartMatrix::Body(Ptr<MachineViewRecord> record, i32 kind, i32 variant, i32 index,
                             Ptr<Matrix4> output) {
   const i16 part = record->part_slots[1]->part_id;
-  if (part == kNoPart) return kNoMatrix;
-  const i32 word = PartMatrixIndexTable[kind];
+  if (part == kEmptySlot) return kNoMatrix;
+  const i32 word = MachineViewSlotWords[kind];
   if (word > 0) {
     if (kind != kSetKind) return Copied(output, record->stored_matrices + (word + index));
     const i32 remainder = Rem(part, kPartNumbersPerKind);
@@ -179,7 +180,7 @@ i32 MachinePartMatrix::Body(Ptr<MachineViewRecord> record, i32 kind, i32 variant
                             variant == 0 ? kTiltKeyLow : kTiltKeyHigh, variant == 0 ? 2 : 3);
         break;
       case kMarkedPartCase:
-        if (record->part_slots[2]->part_id == kNoPart) return kNoMatrix;
+        if (record->part_slots[2]->part_id == kEmptySlot) return kNoMatrix;
         computed = MarkerKeyCase(record, kind, variant, work, MarkedPartKey(record, kind),
                                  record->marker_matrix_c4);
         break;

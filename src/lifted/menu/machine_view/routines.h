@@ -219,8 +219,6 @@ GLOBAL(0x497AA0, MachineViewColourLimit, Vec4);
 GLOBAL(0x497AB0, MachineViewBaseMatrix, Matrix4);
 GLOBAL(0x497AF0, MachineViewLightDirections, Vec4[3]);
 GLOBAL(0x497B30, MachineViewLightColours, Matrix4);  // three lights, then the ambient colour
-// By kind: above 0, the first of its stored matrices; 0, computed for kinds 9 to 13.
-GLOBAL(0x497B70, PartMatrixIndexTable, i32[15]);
 // By kind, four words for its block's image entries in turn: 0 not sent, 1 a 256-colour palette,
 // else a 64-colour one; the first not 0 also rebases its models' textures.
 GLOBAL(0x497BB0, PartImageTable, i32[15][4]);

@@ -1,6 +1,7 @@
 // The matrix of a node of a machine part in the view: the stored matrices, kind 4's two sets, and
 // the computed kinds, whose cases hang the part's node tree on a marker of another part.
 
+#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screens_e/routines.h"
@@ -72,12 +73,12 @@ class PartMatrixTest : public GameTest {
 };
 
 TEST_F(PartMatrixTest, StoredMatricesAreCopiedByTheKindsTableWordAndTheNode) {
-  PartMatrixIndexTable[3] = 2;
+  MachineViewSlotWords[3] = 2;
   EXPECT_EQ(MachinePartMatrix(record, 3, 0, 1, output), static_cast<i32>(record.address + 0x640));
   EXPECT_EQ(First(), 3.0f);
 
   // Kind 4 takes its set by its second part's number modulo 100, the sign kept.
-  PartMatrixIndexTable[4] = 7;
+  MachineViewSlotWords[4] = 7;
   struct Case {
     i16 part;
     float element;
@@ -92,7 +93,7 @@ TEST_F(PartMatrixTest, StoredMatricesAreCopiedByTheKindsTableWordAndTheNode) {
 
 TEST_F(PartMatrixTest, NothingIsGivenWithoutASecondPart) {
   record->part_slots[1]->part_id = -1;
-  PartMatrixIndexTable[3] = 2;
+  MachineViewSlotWords[3] = 2;
   EXPECT_EQ(MachinePartMatrix(record, 3, 0, 0, output), -1);
   EXPECT_EQ(First(), -1.0f);
 }
@@ -200,7 +201,7 @@ TEST_F(PartMatrixTest, AnUnknownCaseIsATailCallAndOtherKindsCopyAnUnwrittenSlot)
   EXPECT_EQ(MachinePartMatrix(record, 13, 1, 2, output), 5);
   EXPECT_THAT(others, ElementsAre(FieldsAre(record, 13, 1, 2, output)));
 
-  PartMatrixIndexTable[5] = 0;
+  MachineViewSlotWords[5] = 0;
   EXPECT_NE(MachinePartMatrix(record, 5, 0, 0, output), -1);
   EXPECT_EQ(First(), 0.0f);
 }
