@@ -133,5 +133,20 @@ TEST_F(GarageSearchTest, TheShoulderButtonsJumpToTheNextGroupsStart) {
   EXPECT_EQ(PartSlotTables[0][5], 2);  // back to the group before: 4..5 hold nothing, 0..3 part 2
 }
 
+TEST_F(GarageSearchTest, ABackwardGroupScanFromARowPastTheCountStopsAtTheCount) {
+  // The category's flags are the last bytes of memory: a scan that went on past the count,
+  // where nothing stops it, would run off the end.
+  ItemFlagTable1 = Ptr<u8>(kStackTop - 64 * 5);
+  CategoryEntryCounts[5] = 6;
+  GaragePartGroups[50] = 8;
+  for (i32 k = 1; k < 10; ++k) GaragePartGroups[50 + k] = -2;
+  MenuInputBlock[0]->held = 0x400;
+  GarageCursorSlot = 5;
+  PartSlotTables[0][5] = 5;
+  EXPECT_EQ(StepGaragePart(-1, 0), -1);
+  EXPECT_EQ(PartSlotTables[0][5], -1);
+  EXPECT_EQ(GaragePartIndex, 270);
+}
+
 }  // namespace
 }  // namespace lifted
