@@ -8,6 +8,9 @@ namespace ps2host {
 // The three-pair idle program NOP ; NOP[E] ; NOP at 0x0, on either unit.
 void VuProgNop(Vu& unit, VuRunState& state, u64 max_pairs);
 
+// VU1 at 0x0: the end pairs at 0x4A0, which the starts at 0x0 and 0x4B0 share.
+void Vu1Prog0000End(Vu& unit, VuRunState& state, u64 max_pairs);
+
 // VU1 at 0x1DE8, 0x1DF8 and 0x1E00: two pairs each, whose words are not laid out as micro code.
 void Native11At1DE8(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native11At1DE8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
