@@ -8,8 +8,19 @@ namespace ps2host {
 // The three-pair idle program NOP ; NOP[E] ; NOP at 0x0, on either unit.
 void VuProgNop(Vu& unit, VuRunState& state, u64 max_pairs);
 
-// VU1 at 0x0: the end pairs at 0x4A0, which the starts at 0x0 and 0x4B0 share.
+// VU1 at 0x0: the strip program. The end pairs at 0x4A0 serve both its starts, 0x0 and 0x4B0.
 void Vu1Prog0000End(Vu& unit, VuRunState& state, u64 max_pairs);
+// Started at 0x4B0, it branches past the set-up to 0x128; the blocks at 0x230 run the passes.
+void Native17At4B0(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At4B0Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At128(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At128Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At230Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At230Clamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At230FastClamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17Block230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17Block230Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 
 // VU1 at 0x1DE8, 0x1DF8 and 0x1E00: two pairs each, whose words are not laid out as micro code.
 void Native11At1DE8(Vu& unit, VuRunState& state, u64 max_pairs);

@@ -1,21 +1,629 @@
-// VU1 at 0x0: the strip program's end pairs, NOP[E] at 0x4A0 and its delay pair NOP at 0x4A8.
-// The program at 0x0 and its second start at 0x4B0 both end here. The two pairs read and write no
-// register and set no flag, so one native serves every set of both starts.
+// VU1 at 0x0: the strip program. It transforms a batch of vertices at TOP, divides by w, tests each
+// against the drawing window, converts texture, colour and position to the GS packed forms, marks
+// the vertices whose triangle must not be drawn, and kicks the game's packet at TOP+0x100 and then
+// the vertex packet at TOP+0x10F.
+//
+// The game starts it at 0x0, with a set-up that this file does not yet translate, or at 0x4B0,
+// whose B 0x128 skips the set-up and works on the registers that an earlier run left:
+//
+//   0x128-0x228  batch start: header, vertex 0 transformed, divided and tested     (33 pairs)
+//   0x230-0x2D8  one pass a vertex: store k-1, divide and test k, transform k+1     (22 pairs)
+//   0x2E0-0x498  the last three vertices, the tag copy and both kicks; IBGEZ VI06 at 0x450
+//                skips the last vertex's stores and the second kick                 (56 or 48)
+//   0x4A0-0x4A8  NOP[E] and its delay pair; then 0x4B0 B 0x128 and its delay pair
+//
+// Every pair is carried out as the interpreter does it: it waits for the lanes it reads, makes
+// visible what is due, then runs its lower and upper halves with the interpreter's operations. The
+// arithmetic clamps every operand to the largest finite magnitude, so the clamped entries compute
+// what the warm ones do.
+#include <utility>
+
+#include "runtime/core/cop2.h"
+#include "runtime/vu/interpreter/upper.h"
+#include "runtime/vu/native/apply_pending.h"
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/protocol.h"
+#include "runtime/vu/native/upper_ops.h"
 
 namespace ps2host {
+namespace {
+
+using enum VuOperation;
+using vu::kW;
+using vu::kX;
+using vu::kXyz;
+using vu::kXyzw;
+using vu::kY;
+using vu::kZ;
+using vu::VfLanes;
+
+constexpr u32 kLaneX = 0, kLaneW = 3;
+constexpr u32 kOutMask = 0x3E0;  // the window test's four sides, and z below 0
+constexpr u32 kPassHead = 0x230, kEndPairs = 0x4A0;
+constexpr u64 kSetUpPairs = 33, kPassPairs = 22, kEpiloguePairs = 56, kSkippingEpiloguePairs = 48;
+constexpr u64 kPassAndEpilogue = kPassPairs + kEpiloguePairs;
+
+constexpr VuUpperOp Acc(VuOperation operation, VuSource source, u32 s, u32 t) {
+  return {operation, source, true, 0, s, t, kVuLanesXyzw};
+}
+constexpr VuUpperOp Vf(VuOperation operation, VuSource source, u32 d, u32 s, u32 t, u32 dest) {
+  return {operation, source, false, d, s, t, dest};
+}
+
+// M x position, M being VF01-VF04 and the position VF25.
+constexpr VuUpperOp kTransformX = Acc(kMul, VuSource::kX, 1, 25);
+constexpr VuUpperOp kTransformY = Acc(kMadd, VuSource::kY, 2, 25);
+constexpr VuUpperOp kTransformZ = Acc(kMadd, VuSource::kZ, 3, 25);
+constexpr VuUpperOp kTransformW = Vf(kMadd, VuSource::kW, 31, 4, 25, kVuLanesXyzw);
+// VF22 := VF05-VF07 x the second quadword of vertex 0, no lower than VF24. Nothing reads it.
+constexpr VuUpperOp kSecondX = Acc(kMul, VuSource::kX, 5, 26);
+constexpr VuUpperOp kSecondY = Acc(kMadd, VuSource::kY, 6, 26);
+constexpr VuUpperOp kSecondZ = Vf(kMadd, VuSource::kZ, 22, 7, 26, kVuLanesXyzw);
+constexpr VuUpperOp kSecondFloor = Vf(kMax, VuSource::kVector, 22, 22, 24, kVuLanesXyzw);
+constexpr VuUpperOp kFirstProjection = Vf(kMul, VuSource::kQ, 30, 31, 0, kVuLanesXyz);
+constexpr VuUpperOp kFirstCentring = Vf(kSub, VuSource::kVector, 30, 30, 18, kVuLanesXyz);
+constexpr VuUpperOp kProject = Vf(kMul, VuSource::kQ, 31, 31, 0, kVuLanesXyz);
+constexpr VuUpperOp kProjectTexture = Vf(kMul, VuSource::kQ, 29, 27, 0, kVuLanesXyz);
+constexpr VuUpperOp kFog = Vf(kAdd, VuSource::kVector, 31, 24, 19, kVuLaneW);
+constexpr VuUpperOp kCentre = Vf(kSub, VuSource::kVector, 30, 31, 18, kVuLanesXyz);
+
+// One pair, as the interpreter steps it: the wait for what it reads (and, for a DIV, for the
+// division before it), then the settle.
+void Begin(Vu& unit, std::initializer_list<VfLanes> reads, bool divides = false) {
+  for (const VfLanes read : reads) unit.pipeline.WaitFor(read);
+  if (divides) unit.pipeline.WaitFor(unit.pipeline.q);
+  VuNativeApplyPending(unit);
+}
+void BeginDivide(Vu& unit) { Begin(unit, {{31, kW}}, /*divides=*/true); }
+void Finish(Vu& unit) {
+  native::ClearVi00(unit);
+  ++unit.pipeline.cycle;
+}
+// A pair that does nothing but pass.
+void Idle(Vu& unit) {
+  Begin(unit, {});
+  Finish(unit);
+}
+
+// The lower halves.
+VuVector Load(Vu& unit, u32 base, i32 offset) {
+  return unit.Quadword(unit.Vi(base) + static_cast<u32>(offset));
+}
+// A loaded quadword lands after the upper half has read its operands.
+void Land(Vu& unit, u32 reg, const VuVector& value) {
+  unit.regs.vf[reg] = value;
+  unit.pipeline.MarkWritten({reg, kXyzw});
+}
+void Store(Vu& unit, u32 reg, u32 base, i32 offset) {
+  unit.Quadword(unit.Vi(base) + static_cast<u32>(offset)) = unit.regs.vf[reg];
+}
+void StoreW(Vu& unit, u32 vi, u32 base, i32 offset) {
+  unit.Quadword(unit.Vi(base) + static_cast<u32>(offset))[kLaneW] = unit.Vi(vi);
+}
+void LoadInteger(Vu& unit, u32 vi, u32 base, i32 offset, u32 lane) {
+  unit.SetVi(vi, unit.Quadword(unit.Vi(base) + static_cast<u32>(offset))[lane]);
+}
+void AddImmediate(Vu& unit, u32 t, u32 s, u32 value) { unit.SetVi(t, unit.Vi(s) + value); }
+void Or(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) | unit.Vi(t)); }
+void Add(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) + unit.Vi(t)); }
+void FogWordOf21(Vu& unit) { unit.SetVi(2, unit.regs.vf[21][kLaneW]); }  // MTIR VI02, VF21w
+void OutFlag(Vu& unit) { unit.SetVi(1, (unit.flags.clip & VuFlags::kClipMask & kOutMask) != 0); }
+// DIV Q, VF00w, VF31w: the quotient reaches Q after its latency.
+void Divide(Vu& unit) {
+  u32& q = unit.regs.vi[lifted::kVuQ];
+  const u32 old_q = q;
+  cop2::Divide(unit.regs, {0, kLaneW}, {31, kLaneW});
+  unit.pipeline.Issue(unit.pipeline.q, std::exchange(q, old_q),
+                      vu::ResultLatency(vu::LowerOp::kDiv));
+}
+
+// The upper halves that are not FMAC operations.
+void ToFixed(Vu& unit, u32 t, u32 s, u32 fraction_bits) {
+  cop2::FloatToFixed(unit.regs, {t, kVuLanesXyzw}, s, fraction_bits);
+  unit.pipeline.MarkWritten({t, kXyzw});
+}
+
+template <bool kFast>
+struct Strip {
+  static void Fmac(Vu& unit, const VuUpperOp& op) { native::Fmac<kFast>(unit, op); }
+
+  // 0x130-0x228, after XTOP VI05 at 0x128.
+  static void BatchStart(Vu& unit) {
+    Begin(unit, {});  // 0x130
+    const VuVector position = Load(unit, 5, 2);
+    Land(unit, 25, position);
+    Finish(unit);
+    Begin(unit, {});  // 0x138
+    AddImmediate(unit, 7, 5, 2);
+    Finish(unit);
+    Begin(unit, {});  // 0x140: the header's count
+    LoadInteger(unit, 2, 5, 0, kLaneX);
+    Finish(unit);
+    Begin(unit, {});  // 0x148
+    AddImmediate(unit, 8, 5, 3);
+    Finish(unit);
+    Begin(unit, {{1, kXyzw}, {25, kX}});  // 0x150
+    const VuVector second = Load(unit, 5, 3);
+    Fmac(unit, kTransformX);
+    Land(unit, 26, second);
+    Finish(unit);
+    Begin(unit, {{2, kXyzw}, {25, kY}});  // 0x158
+    AddImmediate(unit, 3, 0, 0x7FFF);
+    Fmac(unit, kTransformY);
+    Finish(unit);
+    Begin(unit, {{3, kXyzw}, {25, kZ}});  // 0x160: n
+    unit.SetVi(11, unit.Vi(2) & unit.Vi(3));
+    Fmac(unit, kTransformZ);
+    Finish(unit);
+    Begin(unit, {{4, kXyzw}, {25, kW}});  // 0x168: VI03 := 0x8000
+    AddImmediate(unit, 3, 3, 1);
+    Fmac(unit, kTransformW);
+    Finish(unit);
+    Begin(unit, {});  // 0x170
+    LoadInteger(unit, 10, 5, 0, kLaneW);
+    Finish(unit);
+    Begin(unit, {{5, kXyzw}, {26, kX}});  // 0x178
+    AddImmediate(unit, 12, 5, 0x10D);
+    Fmac(unit, kSecondX);
+    Finish(unit);
+    Begin(unit, {{6, kXyzw}, {26, kY}});  // 0x180
+    unit.SetVi(6, 0);
+    Fmac(unit, kSecondY);
+    Finish(unit);
+    // 0x188: the lanes of both halves, and the division before this one.
+    Begin(unit, {{7, kXyzw}, {26, kZ}, {31, kW}}, /*divides=*/true);
+    Divide(unit);
+    Fmac(unit, kSecondZ);
+    Finish(unit);
+    Begin(unit, {});  // 0x190
+    AddImmediate(unit, 7, 5, 6);
+    Finish(unit);
+    Begin(unit, {});  // 0x198: FCSET 0
+    unit.flags.clip = unit.pipeline.current.clip = 0;
+    Finish(unit);
+    Begin(unit, {});  // 0x1A0
+    Land(unit, 27, Load(unit, 5, 4));
+    Finish(unit);
+    Begin(unit, {{22, kXyzw}, {24, kXyzw}});  // 0x1A8
+    const VuVector colour = Load(unit, 5, 5);
+    native::FmacWithoutFlags(unit, kSecondFloor);
+    Land(unit, 28, colour);
+    Finish(unit);
+    Begin(unit, {});  // 0x1B0
+    Land(unit, 25, Load(unit, 5, 6));
+    Finish(unit);
+    Begin(unit, {});  // 0x1B8
+    Land(unit, 26, Load(unit, 5, 7));
+    Finish(unit);
+    Begin(unit, {{31, kXyz}});  // 0x1C0
+    AddImmediate(unit, 11, 11, 0x10000 - 2);
+    Fmac(unit, kFirstProjection);
+    Finish(unit);
+    for (const u32 vi : {8u, 9u, 1u}) {  // 0x1C8-0x1D8
+      Begin(unit, {});
+      unit.SetVi(vi, 0);
+      Finish(unit);
+    }
+    Begin(unit, {{30, kXyz}, {18, kXyz}});  // 0x1E0
+    unit.SetVi(13, unit.Vi(11));
+    Fmac(unit, kFirstCentring);
+    Finish(unit);
+    Begin(unit, {});  // 0x1E8: quadword 20, which nothing reads
+    Land(unit, 12, Load(unit, 1, 20));
+    Finish(unit);
+    Begin(unit, {});  // 0x1F0: n
+    AddImmediate(unit, 13, 13, 2);
+    Finish(unit);
+    Idle(unit);                           // 0x1F8
+    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x200
+    vu::Clip(unit, 30, 18);
+    Finish(unit);
+    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x208
+    vu::Clip(unit, 30, 24);
+    Finish(unit);
+    Idle(unit);       // 0x210
+    Idle(unit);       // 0x218
+    Begin(unit, {});  // 0x220: LOI 1.0, which nothing reads
+    unit.regs.vi[lifted::kVuI] = 0x3F800000;
+    Finish(unit);
+    Begin(unit, {});  // 0x228: vertex 0 out
+    OutFlag(unit);
+    Finish(unit);
+  }
+
+  // 0x230: the colour of vertex k-1.
+  static void PassHead(Vu& unit) {
+    Begin(unit, {{20, kXyzw}});
+    Store(unit, 20, 12, 1);
+  }
+
+  // 0x238-0x2D8, after the head. Returns whether the pass loops.
+  static bool PassRest(Vu& unit) {
+    BeginDivide(unit);  // 0x238: vertex k
+    Divide(unit);
+    Finish(unit);
+    Begin(unit, {{21, kW}});  // 0x240: the fog word of k-1
+    FogWordOf21(unit);
+    Finish(unit);
+    Begin(unit, {{1, kXyzw}, {25, kX}});  // 0x248: the out flag of k-1; vertex k+1
+    OutFlag(unit);
+    Fmac(unit, kTransformX);
+    Finish(unit);
+    Begin(unit, {{29, kXyzw}, {2, kXyzw}, {25, kY}});  // 0x250: the texture of k-1
+    Store(unit, 29, 12, 0);
+    Fmac(unit, kTransformY);
+    Finish(unit);
+    Begin(unit, {{3, kXyzw}, {25, kZ}});  // 0x258
+    AddImmediate(unit, 7, 7, 4);
+    Fmac(unit, kTransformZ);
+    Finish(unit);
+    Begin(unit, {});  // 0x260
+    Or(unit, 9, 9, 1);
+    Finish(unit);
+    Begin(unit, {{28, kXyzw}});  // 0x268: the colour of k
+    AddImmediate(unit, 9, 9, 0x7FFF);
+    ToFixed(unit, 20, 28, 0);
+    Finish(unit);
+    Begin(unit, {{31, kXyz}});  // 0x270
+    unit.SetVi(9, unit.Vi(9) & unit.Vi(3));
+    Fmac(unit, kProject);
+    Finish(unit);
+    Begin(unit, {{24, kW}, {19, kW}});  // 0x278: fog, and the flag bits of k-1
+    Or(unit, 9, 9, 14);
+    Fmac(unit, kFog);
+    Finish(unit);
+    Begin(unit, {{27, kXyz}});  // 0x280: the texture of k; its flag bits
+    LoadInteger(unit, 14, 7, -6, kLaneW);
+    Fmac(unit, kProjectTexture);
+    Finish(unit);
+    Begin(unit, {{21, kXyzw}});  // 0x288: the position of k-1
+    Store(unit, 21, 12, 2);
+    Finish(unit);
+    Begin(unit, {{31, kXyz}, {18, kXyz}});  // 0x290
+    const VuVector texture = Load(unit, 7, -2);
+    Fmac(unit, kCentre);
+    Land(unit, 27, texture);
+    Finish(unit);
+    Begin(unit, {{31, kXyzw}});  // 0x298
+    const VuVector colour = Load(unit, 7, -1);
+    ToFixed(unit, 21, 31, 4);
+    Land(unit, 28, colour);
+    Finish(unit);
+    Begin(unit, {{4, kXyzw}, {25, kW}});  // 0x2A0: vertex k+1 transformed
+    Or(unit, 2, 2, 9);
+    Fmac(unit, kTransformW);
+    Finish(unit);
+    Begin(unit, {});  // 0x2A8: the window for k
+    Or(unit, 9, 8, 1);
+    Finish(unit);
+    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x2B0
+    Add(unit, 8, 1, 0);
+    vu::Clip(unit, 30, 18);
+    Finish(unit);
+    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x2B8
+    AddImmediate(unit, 11, 11, 0x10000 - 1);
+    vu::Clip(unit, 30, 24);
+    Finish(unit);
+    Begin(unit, {});  // 0x2C0: vertex k-1 complete
+    StoreW(unit, 2, 12, 2);
+    Finish(unit);
+    Begin(unit, {});  // 0x2C8
+    AddImmediate(unit, 12, 12, 3);
+    Finish(unit);
+    Begin(unit, {});  // 0x2D0: IBNE VI11, VI00
+    const bool loops = unit.Vi(11) != 0;
+    Finish(unit);
+    Begin(unit, {});  // 0x2D8: the position of k+2
+    Land(unit, 25, Load(unit, 7, 0));
+    Finish(unit);
+    return loops;
+  }
+
+  // 0x2E0-0x498: vertex n-3 stored, n-2 and n-1 finished, both kicks. Returns whether IBGEZ at
+  // 0x450 skipped the last vertex and its packet.
+  static bool Epilogue(Vu& unit) {
+    BeginDivide(unit);  // 0x2E0: vertex n-2
+    Divide(unit);
+    Finish(unit);
+    Begin(unit, {{20, kXyzw}});  // 0x2E8: vertex n-3
+    Store(unit, 20, 12, 1);
+    Finish(unit);
+    Begin(unit, {{21, kW}});  // 0x2F0
+    FogWordOf21(unit);
+    Finish(unit);
+    Begin(unit, {{21, kXyzw}, {1, kXyzw}, {25, kX}});  // 0x2F8: vertex n-1
+    Store(unit, 21, 12, 2);
+    Fmac(unit, kTransformX);
+    Finish(unit);
+    Begin(unit, {{29, kXyzw}, {2, kXyzw}, {25, kY}});  // 0x300
+    Store(unit, 29, 12, 0);
+    Fmac(unit, kTransformY);
+    Finish(unit);
+    Begin(unit, {{3, kXyzw}, {25, kZ}});  // 0x308: n-3 out
+    OutFlag(unit);
+    Fmac(unit, kTransformZ);
+    Finish(unit);
+    Begin(unit, {});  // 0x310
+    Or(unit, 9, 9, 1);
+    Finish(unit);
+    Begin(unit, {{31, kXyz}});  // 0x318
+    AddImmediate(unit, 9, 9, 0x7FFF);
+    Fmac(unit, kProject);
+    Finish(unit);
+    Begin(unit, {{27, kXyz}});  // 0x320
+    unit.SetVi(9, unit.Vi(9) & unit.Vi(3));
+    Fmac(unit, kProjectTexture);
+    Finish(unit);
+    Begin(unit, {});  // 0x328
+    Add(unit, 6, 6, 1);
+    Finish(unit);
+    Begin(unit, {{24, kW}, {19, kW}});  // 0x330
+    Or(unit, 9, 9, 14);
+    Fmac(unit, kFog);
+    Finish(unit);
+    Begin(unit, {});  // 0x338
+    Or(unit, 2, 2, 9);
+    Finish(unit);
+    Begin(unit, {});  // 0x340: the flag bits of n-2
+    LoadInteger(unit, 14, 7, -2, kLaneW);
+    Finish(unit);
+    Begin(unit, {{31, kXyz}, {18, kXyz}});  // 0x348
+    Or(unit, 9, 8, 1);
+    Fmac(unit, kCentre);
+    Finish(unit);
+    Begin(unit, {});  // 0x350
+    Add(unit, 8, 1, 0);
+    Finish(unit);
+    Begin(unit, {{28, kXyzw}});  // 0x358
+    ToFixed(unit, 20, 28, 0);
+    Finish(unit);
+    Begin(unit, {{31, kXyzw}});  // 0x360: n-3 complete
+    StoreW(unit, 2, 12, 2);
+    ToFixed(unit, 21, 31, 4);
+    Finish(unit);
+    Begin(unit, {{4, kXyzw}, {25, kW}});  // 0x368
+    AddImmediate(unit, 12, 12, 3);
+    Fmac(unit, kTransformW);
+    Finish(unit);
+    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x370
+    Add(unit, 6, 6, 1);
+    vu::Clip(unit, 30, 18);
+    Finish(unit);
+    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x378: the texture of n-1
+    const VuVector texture = Load(unit, 7, 2);
+    vu::Clip(unit, 30, 24);
+    Land(unit, 27, texture);
+    Finish(unit);
+    BeginDivide(unit);  // 0x380: waits one cycle for the MADDw three pairs back
+    Divide(unit);
+    Finish(unit);
+    Begin(unit, {});  // 0x388
+    Land(unit, 28, Load(unit, 7, 3));
+    Finish(unit);
+    Begin(unit, {{29, kXyzw}});  // 0x390: n-2
+    Store(unit, 29, 12, 0);
+    Finish(unit);
+    Begin(unit, {});  // 0x398: n-2 out
+    OutFlag(unit);
+    Finish(unit);
+    Begin(unit, {});  // 0x3A0
+    Or(unit, 9, 9, 1);
+    Finish(unit);
+    Begin(unit, {});  // 0x3A8
+    AddImmediate(unit, 9, 9, 0x7FFF);
+    Finish(unit);
+    Begin(unit, {});  // 0x3B0
+    unit.SetVi(9, unit.Vi(9) & unit.Vi(3));
+    Finish(unit);
+    Begin(unit, {{21, kXyzw}, {31, kXyz}});  // 0x3B8
+    Store(unit, 21, 12, 2);
+    Fmac(unit, kProject);
+    Finish(unit);
+    Begin(unit, {{21, kW}, {27, kXyz}});  // 0x3C0
+    FogWordOf21(unit);
+    Fmac(unit, kProjectTexture);
+    Finish(unit);
+    Begin(unit, {});  // 0x3C8: the header
+    Land(unit, 25, Load(unit, 5, 0));
+    Finish(unit);
+    Begin(unit, {});  // 0x3D0
+    Or(unit, 9, 9, 14);
+    Finish(unit);
+    Begin(unit, {{20, kXyzw}, {31, kXyz}, {18, kXyz}});  // 0x3D8
+    Store(unit, 20, 12, 1);
+    Fmac(unit, kCentre);
+    Finish(unit);
+    Begin(unit, {});  // 0x3E0
+    AddImmediate(unit, 4, 5, 0x100);
+    Finish(unit);
+    Begin(unit, {});  // 0x3E8
+    Or(unit, 2, 2, 9);
+    Finish(unit);
+    Begin(unit, {{24, kW}, {19, kW}});  // 0x3F0
+    Or(unit, 9, 8, 1);
+    Fmac(unit, kFog);
+    Finish(unit);
+    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x3F8
+    Add(unit, 8, 1, 0);
+    vu::Clip(unit, 30, 18);
+    Finish(unit);
+    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x400: n-2 complete
+    StoreW(unit, 2, 12, 2);
+    vu::Clip(unit, 30, 24);
+    Finish(unit);
+    Begin(unit, {});  // 0x408
+    AddImmediate(unit, 12, 12, 3);
+    Finish(unit);
+    Begin(unit, {{25, kXyzw}});  // 0x410: the tag of the vertex packet
+    Store(unit, 25, 4, 15);
+    Finish(unit);
+    Begin(unit, {});  // 0x418
+    unit.SetVi(6, unit.Vi(6) - unit.Vi(13));
+    Finish(unit);
+    Begin(unit, {{29, kXyzw}, {28, kXyzw}});  // 0x420: n-1
+    Store(unit, 29, 12, 0);
+    ToFixed(unit, 20, 28, 0);
+    Finish(unit);
+    Begin(unit, {});  // 0x428: the game's packet
+    unit.XgKick(unit.Vi(4));
+    Finish(unit);
+    Begin(unit, {});  // 0x430: n-1 out
+    OutFlag(unit);
+    Finish(unit);
+    Begin(unit, {});  // 0x438
+    AddImmediate(unit, 4, 4, 15);
+    Finish(unit);
+    Begin(unit, {});  // 0x440
+    Add(unit, 6, 6, 1);
+    Finish(unit);
+    Begin(unit, {{31, kXyzw}});  // 0x448
+    Or(unit, 9, 9, 1);
+    ToFixed(unit, 21, 31, 4);
+    Finish(unit);
+    Begin(unit, {});  // 0x450: IBGEZ VI06
+    const bool skips = static_cast<i16>(unit.Vi(6)) >= 0;
+    Finish(unit);
+    Begin(unit, {});  // 0x458
+    AddImmediate(unit, 9, 9, 0x7FFF);
+    Finish(unit);
+    if (skips) return true;
+
+    Begin(unit, {});  // 0x460
+    unit.SetVi(9, unit.Vi(9) & unit.Vi(3));
+    Finish(unit);
+    Begin(unit, {{21, kXyzw}});  // 0x468
+    Store(unit, 21, 12, 2);
+    Finish(unit);
+    Begin(unit, {{20, kXyzw}});  // 0x470
+    Store(unit, 20, 12, 1);
+    Finish(unit);
+    Begin(unit, {{21, kW}});  // 0x478
+    FogWordOf21(unit);
+    Finish(unit);
+    Begin(unit, {});  // 0x480: no flag bits for the last vertex
+    Or(unit, 2, 2, 9);
+    Finish(unit);
+    Begin(unit, {});  // 0x488
+    StoreW(unit, 2, 12, 2);
+    Finish(unit);
+    Begin(unit, {});  // 0x490: the vertex packet
+    unit.XgKick(unit.Vi(4));
+    Finish(unit);
+    Idle(unit);  // 0x498
+    return false;
+  }
+
+  // The epilogue and the end pairs, once a pass has not looped.
+  static void Finale(Vu& unit, VuRunState& state, u64 max_pairs) {
+    const bool skipped = Epilogue(unit);
+    state.address = kEndPairs;
+    state.pairs += kPassPairs + (skipped ? kSkippingEpiloguePairs : kEpiloguePairs);
+    Vu1Prog0000End(unit, state, max_pairs);
+  }
+
+  // The passes, the epilogue and the end pairs, from a clean pair boundary at 0x230. Each pass is
+  // run only when the epilogue would fit behind it.
+  static void Block(Vu& unit, VuRunState& state, u64 max_pairs) {
+    for (;;) {
+      if (native::Refuses(state, max_pairs, kPassAndEpilogue)) return;
+      PassHead(unit);
+      Finish(unit);
+      if (!PassRest(unit)) break;
+      state.pairs += kPassPairs;
+    }
+    Finale(unit, state, max_pairs);
+  }
+
+  // The natives of entry 0x230: one pass whose first pair may be a delay pair.
+  static void Entry230(Vu& unit, VuRunState& state, u64 max_pairs) {
+    if (native::Refuses(state, max_pairs, kPassAndEpilogue)) return;
+    PassHead(unit);
+    const u64 issue = unit.pipeline.cycle;
+    native::ClearVi00(unit);
+    if (native::LeavesAfterEntryPair(unit, state, {.address = kPassHead, .issue = issue})) return;
+    unit.pipeline.cycle = issue + 1;
+    if (!PassRest(unit)) return Finale(unit, state, max_pairs);
+    state.pairs += kPassPairs;
+    Block(unit, state, max_pairs);
+  }
+
+  static void Entry128(Vu& unit, VuRunState& state, u64 max_pairs) {
+    constexpr u32 kStart = 0x128;
+    if (native::Refuses(state, max_pairs, kSetUpPairs)) return;
+    Begin(unit, {});
+    const u64 issue = unit.pipeline.cycle;
+    unit.SetVi(5, unit.top);
+    native::ClearVi00(unit);
+    if (native::LeavesAfterEntryPair(unit, state, {.address = kStart, .issue = issue})) return;
+    unit.pipeline.cycle = issue + 1;
+    BatchStart(unit);
+    state.address = kPassHead;
+    state.pairs += kSetUpPairs;
+    Block(unit, state, max_pairs);
+  }
+
+  static void Entry4B0(Vu& unit, VuRunState& state, u64 max_pairs) {
+    constexpr u32 kStart = 0x4B0, kBatch = 0x128;
+    if (native::Refuses(state, max_pairs, 2)) return;
+    Begin(unit, {});
+    const u64 issue = unit.pipeline.cycle;
+    native::ClearVi00(unit);
+    if (native::LeavesAfterEntryPair(unit, state,
+                                     {.address = kStart, .issue = issue, .own_target = kBatch})) {
+      return;
+    }
+    unit.pipeline.cycle = issue + 1;
+    Idle(unit);  // the delay pair
+    state.address = kBatch;
+    state.pairs += 2;
+    Entry128(unit, state, max_pairs);
+  }
+};
+
+}  // namespace
 
 void Vu1Prog0000End(Vu& unit, VuRunState& state, u64 max_pairs) {
-  constexpr u32 kEnd = 0x4A0;
   constexpr u64 kPairs = 2;
   if (native::Refuses(state, max_pairs, kPairs)) return;
   const u64 cycle = unit.pipeline.cycle;
   native::ClearVi00(unit);
   // The program has flagged entries, so a branch that ends here leaves its target cold.
-  if (native::LeavesAfterEntryPair(unit, state, {.address = kEnd, .issue = cycle, .ends = true}))
+  if (native::LeavesAfterEntryPair(unit, state,
+                                   {.address = kEndPairs, .issue = cycle, .ends = true})) {
     return;
-  native::EndProgram(unit, state, kEnd + kPairs * vu::kPairBytes, kPairs, cycle + kPairs);
+  }
+  native::EndProgram(unit, state, kEndPairs + kPairs * vu::kPairBytes, kPairs, cycle + kPairs);
+}
+
+void Native17At4B0(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<false>::Entry4B0(unit, state, max_pairs);
+}
+void Native17At4B0Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<true>::Entry4B0(unit, state, max_pairs);
+}
+void Native17At128(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<false>::Entry128(unit, state, max_pairs);
+}
+void Native17At128Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<true>::Entry128(unit, state, max_pairs);
+}
+void Native17At230(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<false>::Entry230(unit, state, max_pairs);
+}
+void Native17At230Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<true>::Entry230(unit, state, max_pairs);
+}
+void Native17At230Clamped(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<false>::Entry230(unit, state, max_pairs);
+}
+void Native17At230FastClamped(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<true>::Entry230(unit, state, max_pairs);
+}
+void Native17Block230(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<false>::Block(unit, state, max_pairs);
+}
+void Native17Block230Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<true>::Block(unit, state, max_pairs);
 }
 
 }  // namespace ps2host

@@ -1,5 +1,6 @@
 // The native microprograms, with the code that each was made from. A row is used only while micro
 // memory holds its signature, so a program that the game uploads differently runs on the JIT.
+#include <iterator>
 #include <mutex>
 
 #include "runtime/vu/native/natives.h"
@@ -33,6 +34,52 @@ constexpr u32 kKicksSignature[] = {1,          0x2E00,    22,           0x800506
 constexpr u32 kKicksEntries[] = {0x2E00};
 constexpr NativeBlock kKicksBlocks[] = {Native14At2E00};
 
+// The strip program from 0x128 to its second start at 0x4B0, which branches back to 0x128:
+//   0x128  XTOP vi05                      0x2D0  IBNE vi11, vi00, 0x230
+//   0x228  FCAND vi01, 0x3E0              0x450  IBGEZ vi06, 0x4A0
+//   0x230  SQ vf20, 1(vi12): the pass     0x4A0  NOP[E]
+//   0x4B0  B 0x128, then a NOP
+constexpr u32 kStripSignature[] = {
+    1,          0x128,      230,        0x800506BC, 0x000002FF, 0x01F92802, 0x000002FF, 0x10072802,
+    0x000002FF, 0x09022800, 0x000002FF, 0x10082803, 0x000002FF, 0x01FA2803, 0x01F909BC, 0x11E307FF,
+    0x01F910BD, 0x800312F4, 0x01F918BE, 0x10031801, 0x01F927CB, 0x082A2800, 0x000002FF, 0x100C290D,
+    0x01FA29BC, 0x10060000, 0x01FA30BD, 0x81FF03BC, 0x01FA3D8A, 0x10072806, 0x000002FF, 0x22000000,
+    0x000002FF, 0x01FB2804, 0x000002FF, 0x01FC2805, 0x01F8B5AB, 0x01F92806, 0x000002FF, 0x01FA2807,
+    0x000002FF, 0x120B5802, 0x01C0FF9C, 0x10080000, 0x000002FF, 0x10090000, 0x000002FF, 0x10010000,
+    0x000002FF, 0x80005B70, 0x01D2F7AC, 0x01EC0814, 0x000002FF, 0x100D6802, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x01D2F1FF, 0x8000033C, 0x01D8F1FF, 0x8000033C, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x3F800000, 0x800002FF, 0x240003E0, 0x000002FF, 0x03ECA001, 0x000002FF, 0x81FF03BC,
+    0x000002FF, 0x8062ABFC, 0x000002FF, 0x240003E0, 0x01F909BC, 0x03ECE800, 0x01F910BD, 0x10073804,
+    0x01F918BE, 0x80014A75, 0x000002FF, 0x11E94FFF, 0x01F4E17C, 0x80034A74, 0x01C0FFDC, 0x800E4A75,
+    0x0033C7E8, 0x082E3FFA, 0x01C0DF5C, 0x03ECA802, 0x000002FF, 0x01FB3FFE, 0x01D2FFAC, 0x01FC3FFF,
+    0x01F5F97D, 0x800910B5, 0x01F927CB, 0x80014275, 0x000002FF, 0x80000A30, 0x01D2F1FF, 0x120B5801,
+    0x01D8F1FF, 0x0A226002, 0x000002FF, 0x100C6003, 0x000002FF, 0x520B07EB, 0x000002FF, 0x01F93800,
+    0x000002FF, 0x81FF03BC, 0x000002FF, 0x03ECA001, 0x000002FF, 0x8062ABFC, 0x000002FF, 0x03ECA802,
+    0x01F909BC, 0x03ECE800, 0x01F910BD, 0x240003E0, 0x01F918BE, 0x80014A75, 0x000002FF, 0x11E94FFF,
+    0x01C0FFDC, 0x80034A74, 0x01C0DF5C, 0x800131B0, 0x000002FF, 0x800E4A75, 0x0033C7E8, 0x800910B5,
+    0x000002FF, 0x082E3FFE, 0x000002FF, 0x80014275, 0x01D2FFAC, 0x80000A30, 0x000002FF, 0x8000033C,
+    0x01F4E17C, 0x0A226002, 0x01F5F97D, 0x100C6003, 0x01F927CB, 0x800131B0, 0x01D2F1FF, 0x01FB3802,
+    0x01D8F1FF, 0x81FF03BC, 0x000002FF, 0x01FC3803, 0x000002FF, 0x03ECE800, 0x000002FF, 0x240003E0,
+    0x000002FF, 0x80014A75, 0x000002FF, 0x11E94FFF, 0x000002FF, 0x80034A74, 0x000002FF, 0x03ECA802,
+    0x01C0FFDC, 0x8062ABFC, 0x01C0DF5C, 0x01F92800, 0x000002FF, 0x800E4A75, 0x000002FF, 0x03ECA001,
+    0x01D2FFAC, 0x10042900, 0x000002FF, 0x800910B5, 0x000002FF, 0x80014275, 0x0033C7E8, 0x80000A30,
+    0x01D2F1FF, 0x0A226002, 0x01D8F1FF, 0x100C6003, 0x000002FF, 0x03E4C80F, 0x000002FF, 0x800D31B1,
+    0x000002FF, 0x03ECE800, 0x01F4E17C, 0x800026FC, 0x000002FF, 0x240003E0, 0x000002FF, 0x1004200F,
+    0x000002FF, 0x800131B0, 0x000002FF, 0x80014A75, 0x01F5F97D, 0x5E003009, 0x000002FF, 0x11E94FFF,
+    0x000002FF, 0x80034A74, 0x000002FF, 0x03ECA802, 0x000002FF, 0x03ECA001, 0x000002FF, 0x8062ABFC,
+    0x000002FF, 0x800910B5, 0x000002FF, 0x0A226002, 0x000002FF, 0x800026FC, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x400002FF, 0x8000033C, 0x000002FF, 0x4000078E, 0x000002FF, 0x8000033C,
+    0x000002FF};
+constexpr u32 kStripEntries[] = {0x128, 0x230, 0x4A0, 0x4B0};
+constexpr u8 kStripColdEntries[] = {0, 1, 0, 0};
+constexpr NativeBlock kStripExact[] = {Native17At128, Native17At230, Vu1Prog0000End, Native17At4B0};
+constexpr NativeBlock kStripFast[] = {Native17At128Fast, Native17At230Fast, Vu1Prog0000End,
+                                      Native17At4B0Fast};
+constexpr NativeBlock kStripExactCold[] = {Native17At128, Native17At230Clamped, Vu1Prog0000End,
+                                           Native17At4B0};
+constexpr NativeBlock kStripFastCold[] = {Native17At128Fast, Native17At230FastClamped,
+                                          Vu1Prog0000End, Native17At4B0Fast};
+
 // A program with one entry, at its start.
 constexpr NativeMicroprogram OneEntry(u32 unit, const u32 (&entry)[1], const u32* signature,
                                       const NativeBlock (&exact)[1],
@@ -54,6 +101,16 @@ constexpr NativeMicroprogram kTable[] = {
     OneEntry(1, kEntry1DF8, kPairs1DF8, kExact1DF8, kFast1DF8),
     OneEntry(1, kEntry1E00, kPairs1E00, kExact1E00, kFast1E00),
     OneEntry(1, kKicksEntries, kKicksSignature, kKicksBlocks, kKicksBlocks),
+    {.unit = 1,
+     .start = 0x4B0,
+     .signature = kStripSignature,
+     .entries = kStripEntries,
+     .exact_blocks = kStripExact,
+     .entry_count = std::size(kStripEntries),
+     .fast_blocks = kStripFast,
+     .second_set_flags = kStripColdEntries,
+     .exact_second_blocks = kStripExactCold,
+     .fast_second_blocks = kStripFastCold},
 };
 
 }  // namespace
