@@ -33,6 +33,29 @@ void Native13At1E00Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 // VU1 at 0x2E00: two GIF packets above TOP.
 void Native14At2E00(Vu& unit, VuRunState& state, u64 max_pairs);
 
+// VU1 at 0x3000: the vertex batch program, started at 0x3000 with its set-up or at 0x3450 with a
+// branch to the batch part at 0x30F0. The blocks at 0x31D8 run the passes; both starts end at
+// 0x3440.
+void Native15At3000(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15At3000Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15At31D8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15At31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15At31D8Clamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15At31D8FastClamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15Block31D8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15Block31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At30F0(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At30F0Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At31D8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At31D8Clamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At31D8FastClamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16Block31D8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16Block31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At3450(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At3450Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void NativeAt3440(Vu& unit, VuRunState& state, u64 max_pairs);
+
 // The rows, in the order in which they are registered.
 std::span<const NativeMicroprogram> NativeMicroprogramTable();
 

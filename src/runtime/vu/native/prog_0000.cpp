@@ -22,12 +22,14 @@
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/apply_pending.h"
 #include "runtime/vu/native/natives.h"
+#include "runtime/vu/native/pair_steps.h"
 #include "runtime/vu/native/protocol.h"
 #include "runtime/vu/native/upper_ops.h"
 
 namespace ps2host {
 namespace {
 
+using namespace native;
 using enum VuOperation;
 using vu::kW;
 using vu::kX;
@@ -37,8 +39,6 @@ using vu::kY;
 using vu::kZ;
 using vu::VfLanes;
 
-constexpr u32 kLaneX = 0, kLaneW = 3;
-constexpr u32 kOutMask = 0x3E0;  // the window test's four sides, and z below 0
 constexpr u32 kPassHead = 0x230, kEndPairs = 0x4A0;
 constexpr u64 kSetUpPairs = 33, kPassPairs = 22, kEpiloguePairs = 56, kSkippingEpiloguePairs = 48;
 constexpr u64 kPassAndEpilogue = kPassPairs + kEpiloguePairs;
@@ -66,62 +66,6 @@ constexpr VuUpperOp kProject = Vf(kMul, VuSource::kQ, 31, 31, 0, kVuLanesXyz);
 constexpr VuUpperOp kProjectTexture = Vf(kMul, VuSource::kQ, 29, 27, 0, kVuLanesXyz);
 constexpr VuUpperOp kFog = Vf(kAdd, VuSource::kVector, 31, 24, 19, kVuLaneW);
 constexpr VuUpperOp kCentre = Vf(kSub, VuSource::kVector, 30, 31, 18, kVuLanesXyz);
-
-// One pair, as the interpreter steps it: the wait for what it reads (and, for a DIV, for the
-// division before it), then the settle.
-void Begin(Vu& unit, std::initializer_list<VfLanes> reads, bool divides = false) {
-  for (const VfLanes read : reads) unit.pipeline.WaitFor(read);
-  if (divides) unit.pipeline.WaitFor(unit.pipeline.q);
-  VuNativeApplyPending(unit);
-}
-void BeginDivide(Vu& unit) { Begin(unit, {{31, kW}}, /*divides=*/true); }
-void Finish(Vu& unit) {
-  native::ClearVi00(unit);
-  ++unit.pipeline.cycle;
-}
-// A pair that does nothing but pass.
-void Idle(Vu& unit) {
-  Begin(unit, {});
-  Finish(unit);
-}
-
-// The lower halves.
-VuVector Load(Vu& unit, u32 base, i32 offset) {
-  return unit.Quadword(unit.Vi(base) + static_cast<u32>(offset));
-}
-// A loaded quadword lands after the upper half has read its operands.
-void Land(Vu& unit, u32 reg, const VuVector& value) {
-  unit.regs.vf[reg] = value;
-  unit.pipeline.MarkWritten({reg, kXyzw});
-}
-void Store(Vu& unit, u32 reg, u32 base, i32 offset) {
-  unit.Quadword(unit.Vi(base) + static_cast<u32>(offset)) = unit.regs.vf[reg];
-}
-void StoreW(Vu& unit, u32 vi, u32 base, i32 offset) {
-  unit.Quadword(unit.Vi(base) + static_cast<u32>(offset))[kLaneW] = unit.Vi(vi);
-}
-void LoadInteger(Vu& unit, u32 vi, u32 base, i32 offset, u32 lane) {
-  unit.SetVi(vi, unit.Quadword(unit.Vi(base) + static_cast<u32>(offset))[lane]);
-}
-void AddImmediate(Vu& unit, u32 t, u32 s, u32 value) { unit.SetVi(t, unit.Vi(s) + value); }
-void Or(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) | unit.Vi(t)); }
-void Add(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) + unit.Vi(t)); }
-void FogWordOf21(Vu& unit) { unit.SetVi(2, unit.regs.vf[21][kLaneW]); }  // MTIR VI02, VF21w
-void OutFlag(Vu& unit) { unit.SetVi(1, (unit.flags.clip & VuFlags::kClipMask & kOutMask) != 0); }
-// DIV Q, VF00w, VF31w: the quotient reaches Q after its latency.
-void Divide(Vu& unit) {
-  u32& q = unit.regs.vi[lifted::kVuQ];
-  const u32 old_q = q;
-  cop2::Divide(unit.regs, {0, kLaneW}, {31, kLaneW});
-  unit.pipeline.Issue(unit.pipeline.q, std::exchange(q, old_q),
-                      vu::ResultLatency(vu::LowerOp::kDiv));
-}
-
-// The upper halves that are not FMAC operations.
-void ToFixed(Vu& unit, u32 t, u32 s, u32 fraction_bits) {
-  cop2::FloatToFixed(unit.regs, {t, kVuLanesXyzw}, s, fraction_bits);
-  unit.pipeline.MarkWritten({t, kXyzw});
-}
 
 template <bool kFast>
 struct Strip {
@@ -243,7 +187,7 @@ struct Strip {
     Divide(unit);
     Finish(unit);
     Begin(unit, {{21, kW}});  // 0x240: the fog word of k-1
-    FogWordOf21(unit);
+    MoveW(unit, 2, 21);
     Finish(unit);
     Begin(unit, {{1, kXyzw}, {25, kX}});  // 0x248: the out flag of k-1; vertex k+1
     OutFlag(unit);
@@ -329,7 +273,7 @@ struct Strip {
     Store(unit, 20, 12, 1);
     Finish(unit);
     Begin(unit, {{21, kW}});  // 0x2F0
-    FogWordOf21(unit);
+    MoveW(unit, 2, 21);
     Finish(unit);
     Begin(unit, {{21, kXyzw}, {1, kXyzw}, {25, kX}});  // 0x2F8: vertex n-1
     Store(unit, 21, 12, 2);
@@ -420,7 +364,7 @@ struct Strip {
     Fmac(unit, kProject);
     Finish(unit);
     Begin(unit, {{21, kW}, {27, kXyz}});  // 0x3C0
-    FogWordOf21(unit);
+    MoveW(unit, 2, 21);
     Fmac(unit, kProjectTexture);
     Finish(unit);
     Begin(unit, {});  // 0x3C8: the header
@@ -498,7 +442,7 @@ struct Strip {
     Store(unit, 20, 12, 1);
     Finish(unit);
     Begin(unit, {{21, kW}});  // 0x478
-    FogWordOf21(unit);
+    MoveW(unit, 2, 21);
     Finish(unit);
     Begin(unit, {});  // 0x480: no flag bits for the last vertex
     Or(unit, 2, 2, 9);
@@ -583,16 +527,7 @@ struct Strip {
 }  // namespace
 
 void Vu1Prog0000End(Vu& unit, VuRunState& state, u64 max_pairs) {
-  constexpr u64 kPairs = 2;
-  if (native::Refuses(state, max_pairs, kPairs)) return;
-  const u64 cycle = unit.pipeline.cycle;
-  native::ClearVi00(unit);
-  // The program has flagged entries, so a branch that ends here leaves its target cold.
-  if (native::LeavesAfterEntryPair(unit, state,
-                                   {.address = kEndPairs, .issue = cycle, .ends = true})) {
-    return;
-  }
-  native::EndProgram(unit, state, kEndPairs + kPairs * vu::kPairBytes, kPairs, cycle + kPairs);
+  RunEndPairs(unit, state, max_pairs, kEndPairs);
 }
 
 void Native17At4B0(Vu& unit, VuRunState& state, u64 max_pairs) {

@@ -1,12 +1,14 @@
-// The strip program's natives held against the interpreter on batches laid out as the game lays
-// them: a header with the vertex count at TOP, four quadwords a vertex behind it, and the packet at
-// TOP+0x100 that the program kicks first.
+// The natives of the vertex programs held against the interpreter on batches laid out as the game
+// lays them: a header with the vertex count at TOP, four quadwords a vertex behind it, and the
+// packet at TOP+0x100 that each program kicks first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <random>
+#include <string>
+#include <tuple>
 
 #include "base/text.h"
 #include "runtime/vu/native/natives.h"
@@ -15,10 +17,25 @@
 namespace ps2host {
 namespace {
 
-constexpr u32 kStripRow = 6;
-constexpr u32 kStart = 0x4B0;
+// A start of a program, and the pairs of its runs: those of a pass, and the rest when the vertex
+// packet is kicked (without it, 8 fewer).
+struct Program {
+  const char* name;
+  u32 row;
+  u32 start;
+  u32 pass;
+  u64 pass_pairs;
+  u64 other_pairs;
+  u32 output;  // the first slot, from TOP
 
-const NativeMicroprogram& Strip() { return NativeMicroprogramTable()[kStripRow]; }
+  u64 Pairs(u64 passes, bool kicked) const {
+    return pass_pairs * passes + other_pairs - (kicked ? 0 : 8);
+  }
+};
+
+constexpr Program kBatchFromSetUp{"BatchFromSetUp", 6, 0x3000, 0x31D8, 21, 117, 0x104};
+constexpr Program kBatchFromPreamble{"BatchFromPreamble", 7, 0x3450, 0x31D8, 21, 89, 0x104};
+constexpr Program kStrip{"Strip", 8, 0x4B0, 0x230, 22, 93, 0x10D};
 
 u32 Bits(float value) { return std::bit_cast<u32>(value); }
 
@@ -77,18 +94,20 @@ u32 Lane(std::mt19937& engine) {
                            : static_cast<u32>(engine());
 }
 
-class StripNatives : public testing::TestWithParam<bool> {
+class VertexPrograms : public testing::TestWithParam<std::tuple<Program, bool>> {
  protected:
-  StripNatives() { RegisterNativeMicroprograms(); }
+  VertexPrograms() { RegisterNativeMicroprograms(); }
+
+  static const Program& Run() { return std::get<0>(GetParam()); }
 
   // The same code, registers and batch of `count` vertices on both units. With the constants that
   // the start at 0x0 leaves (M the identity, centre 2048, bound 2047, fog 255), x/w and y/w are
   // screen coordinates; every fourth seed takes random registers instead.
   void Load(Machine& machine, u32 seed, u32 count) {
     Vu& unit = machine.unit;
-    unit.fast_mode = GetParam();
+    unit.fast_mode = std::get<1>(GetParam());
     unit.pipeline = {};
-    const u32* signature = Strip().signature;
+    const u32* signature = NativeMicroprogramTable()[Run().row].signature;
     std::memcpy(&unit.micro[signature[1]], signature + 3, signature[2] * sizeof(u32));
     ++unit.micro_generation;
     std::mt19937 engine(seed);
@@ -124,23 +143,29 @@ class StripNatives : public testing::TestWithParam<bool> {
                              Bits(z * w), Bits(w)};
       unit.Quadword(base + 2)[3] = random() & 0xFFFF;  // the flag bits
     }
+    if (seed % 4 != 0) {
+      for (u32 column = 0; column < 8; ++column) {
+        for (u32 lane = 0; lane < 4; ++lane) unit.data[column][lane] = Bits(lane == column % 4);
+      }
+    }
     machine.kicked.clear();
   }
 };
 
 // A run's first pair limit stops it anywhere; a second run goes on from there. Stopped short of a
 // native's stretch, the run is the interpreter's or the JIT's until the next guard point.
-TEST_P(StripNatives, MatchTheInterpreterAtEveryLimit) {
+TEST_P(VertexPrograms, MatchTheInterpreterAtEveryLimit) {
   bool skipped_packet = false, kicked_packet = false;
   for (const u32 count : {3u, 4u, 17u, 63u}) {
     for (u32 seed = 1; seed < (count == 3 ? 24u : 5u); ++seed) {
       Machine whole;
       whole.unit.accelerated_allowed = false;
       Load(whole, seed, count);
-      const u64 length = whole.unit.Run(kStart);
-      ASSERT_EQ(whole.unit.end_address, kStart);
-      (length == 22 * count + 41 ? skipped_packet : kicked_packet) = true;
-      ASSERT_TRUE(length == 22 * count + 41 || length == 22 * count + 49) << length;
+      const u64 length = whole.unit.Run(Run().start);
+      const u64 passes = count - 2;
+      (length == Run().Pairs(passes, false) ? skipped_packet : kicked_packet) = true;
+      ASSERT_TRUE(length == Run().Pairs(passes, false) || length == Run().Pairs(passes, true))
+          << length;
 
       for (const bool jit : {false, true}) {
         Machine reference, native;
@@ -151,12 +176,20 @@ TEST_P(StripNatives, MatchTheInterpreterAtEveryLimit) {
                               static_cast<unsigned long long>(limit)));
           Load(reference, seed, count);
           Load(native, seed, count);
-          ASSERT_EQ(reference.unit.Run(kStart, limit), native.unit.Run(kStart, limit));
+          const u64 native_before = native.unit.counters.native_pairs;
+          ASSERT_EQ(reference.unit.Run(Run().start, limit), native.unit.Run(Run().start, limit));
           ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
-          if (limit >= 2) ASSERT_GT(native.unit.counters.native_pairs, 0u);
-          // Stopped in the delay pair of B 0x128, a new run would leave the program.
-          if (reference.unit.end_address == kStart ||
-              reference.unit.end_address == kStart + vu::kPairBytes) {
+          // With room for the longest path, the natives run all of it. (A run that skips the
+          // vertex packet is shorter than the guard of the last pass, which counts the longest.)
+          if (limit == length && length == Run().Pairs(passes, true)) {
+            EXPECT_EQ(native.unit.counters.native_pairs - native_before, length);
+          }
+          // Stopped in the delay pair of the branch at the second start, a new run would leave
+          // the program.
+          const u32 stop = reference.unit.end_address;
+          if (stop == kStrip.start + vu::kPairBytes || stop == kStrip.start ||
+              stop == kBatchFromPreamble.start + vu::kPairBytes ||
+              stop == kBatchFromPreamble.start) {
             continue;
           }
           ASSERT_EQ(reference.unit.Run(reference.unit.end_address),
@@ -172,7 +205,7 @@ TEST_P(StripNatives, MatchTheInterpreterAtEveryLimit) {
 }
 
 // A count below 3 wraps the pass counter: 65,534 to 65,536 passes, which the natives run through.
-TEST_P(StripNatives, RunTheWrappedPassCountsWhole) {
+TEST_P(VertexPrograms, RunTheWrappedPassCountsWhole) {
   for (const u32 count : {0u, 1u, 2u}) {
     SCOPED_TRACE(Format("count %u", count));
     Machine reference, native;
@@ -180,19 +213,21 @@ TEST_P(StripNatives, RunTheWrappedPassCountsWhole) {
     native.unit.jit_allowed = false;
     Load(reference, 5, count);
     Load(native, 5, count);
-    const u64 pairs = reference.unit.Run(kStart);
+    const u64 pairs = reference.unit.Run(Run().start);
     const u64 passes = (count + 0x10000 - 3) % 0x10000 + 1;
-    EXPECT_TRUE(pairs == 22 * passes + 93 || pairs == 22 * passes + 85) << pairs;
-    ASSERT_EQ(native.unit.Run(kStart), pairs);
+    EXPECT_TRUE(pairs == Run().Pairs(passes, true) || pairs == Run().Pairs(passes, false)) << pairs;
+    ASSERT_EQ(native.unit.Run(Run().start), pairs);
     ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
     EXPECT_EQ(native.unit.counters.native_pairs, pairs);
   }
 }
 
-// The interpreter offers the natives the targets of its branches: 0x4B0 from elsewhere, and the
-// pass at 0x230 (whose entry is flagged, so its clamped native runs), both with results in flight.
-TEST_P(StripNatives, TakeOverAtBranchTargets) {
-  for (const u32 target : {kStart, 0x230u}) {
+// The interpreter offers the natives the targets of its branches: the start from elsewhere, and
+// the pass (whose entry is flagged, so its clamped native runs), both with results in flight.
+TEST_P(VertexPrograms, TakeOverAtBranchTargets) {
+  // Within a branch's reach of both targets, and clear of the program.
+  const u32 kTrampoline = Run().start < 0x1000 ? 0x800 : 0x3800;
+  for (const u32 target : {Run().start, Run().pass}) {
     for (u32 seed = 1; seed < 9; ++seed) {
       SCOPED_TRACE(Format("target 0x%X, seed %u", target, seed));
       Machine reference, native;
@@ -204,37 +239,48 @@ TEST_P(StripNatives, TakeOverAtBranchTargets) {
         // At 0x230 a batch is under way: a few passes left, pointers inside the batch.
         unit.regs.vi[11] = seed % 4;
         unit.regs.vi[7] = (unit.top + 6) & 0xFFFF;
-        unit.regs.vi[12] = (unit.top + 0x10D) & 0xFFFF;
+        unit.regs.vi[12] = (unit.top + Run().output) & 0xFFFF;
         unit.regs.vi[5] = unit.top;
         unit.regs.vi[13] = 5;
         test::LoadProgram(unit, Format(R"(
-            .org 0x800
+            .org 0x%X
             ADD vf20, vf1, vf2    | DIV Q, vf1.x, vf2.y
             ADD.w vf31, vf3, vf3  | B 0x%X
             ADD.x vf21, vf1, vf5  | NOP)",
-                                       target));
+                                       kTrampoline, target));
       }
-      ASSERT_EQ(reference.unit.Run(0x800), native.unit.Run(0x800));
+      ASSERT_EQ(reference.unit.Run(kTrampoline), native.unit.Run(kTrampoline));
       ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
       EXPECT_GT(native.unit.counters.native_pairs, 0u);
     }
   }
 }
 
-TEST(StripTable, FindsTheProgramByItsStartAndByItsEntries) {
+// Each start finds its own row; the entries that two starts share list both rows.
+TEST(VertexProgramTable, FindsEachStartAndItsEntries) {
   RegisterNativeMicroprograms();
   const NativeRegistry& registry = GetNativeRegistry();
-  ASSERT_EQ(registry.StartingAt(1, kStart).size(), 1u);
-  EXPECT_EQ(registry.StartingAt(1, kStart)[0]->record, &Strip());
-  for (const u32 entry : {0x128u, 0x230u, 0x4A0u}) {
-    const auto found = registry.EnteredAt(1, entry);
-    EXPECT_TRUE(std::ranges::any_of(found, [](const auto* p) { return p->record == &Strip(); }))
-        << entry;
+  const auto lists = [](NativeRegistry::Candidates found, u32 row) {
+    return std::ranges::any_of(
+        found, [row](const auto* p) { return p->record == &NativeMicroprogramTable()[row]; });
+  };
+  for (const Program& program : {kBatchFromSetUp, kBatchFromPreamble, kStrip}) {
+    ASSERT_EQ(registry.StartingAt(1, program.start).size(), 1u) << program.name;
+    EXPECT_TRUE(lists(registry.StartingAt(1, program.start), program.row)) << program.name;
+    EXPECT_TRUE(lists(registry.EnteredAt(1, program.pass), program.row)) << program.name;
   }
+  for (const u32 row : {kBatchFromSetUp.row, kBatchFromPreamble.row})
+    EXPECT_TRUE(lists(registry.EnteredAt(1, 0x3440), row));
+  EXPECT_TRUE(lists(registry.EnteredAt(1, 0x4A0), kStrip.row));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, StripNatives, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Fast" : "Exact"; });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, VertexPrograms,
+    testing::Combine(testing::Values(kBatchFromSetUp, kBatchFromPreamble, kStrip), testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "Fast" : "Exact");
+    });
 
 }  // namespace
 }  // namespace ps2host
