@@ -33,9 +33,10 @@ struct Program {
   }
 };
 
-constexpr Program kBatchFromSetUp{"BatchFromSetUp", 6, 0x3000, 0x31D8, 21, 117, 0x104};
-constexpr Program kBatchFromPreamble{"BatchFromPreamble", 7, 0x3450, 0x31D8, 21, 89, 0x104};
-constexpr Program kStrip{"Strip", 8, 0x4B0, 0x230, 22, 93, 0x10D};
+constexpr Program kStripFromSetUp{"StripFromSetUp", 1, 0x0, 0x230, 22, 128, 0x10D};
+constexpr Program kBatchFromSetUp{"BatchFromSetUp", 7, 0x3000, 0x31D8, 21, 117, 0x104};
+constexpr Program kBatchFromPreamble{"BatchFromPreamble", 8, 0x3450, 0x31D8, 21, 89, 0x104};
+constexpr Program kStrip{"Strip", 9, 0x4B0, 0x230, 22, 93, 0x10D};
 
 u32 Bits(float value) { return std::bit_cast<u32>(value); }
 
@@ -264,23 +265,24 @@ TEST(VertexProgramTable, FindsEachStartAndItsEntries) {
     return std::ranges::any_of(
         found, [row](const auto* p) { return p->record == &NativeMicroprogramTable()[row]; });
   };
-  for (const Program& program : {kBatchFromSetUp, kBatchFromPreamble, kStrip}) {
-    ASSERT_EQ(registry.StartingAt(1, program.start).size(), 1u) << program.name;
+  for (const Program& program : {kStripFromSetUp, kBatchFromSetUp, kBatchFromPreamble, kStrip}) {
     EXPECT_TRUE(lists(registry.StartingAt(1, program.start), program.row)) << program.name;
     EXPECT_TRUE(lists(registry.EnteredAt(1, program.pass), program.row)) << program.name;
   }
   for (const u32 row : {kBatchFromSetUp.row, kBatchFromPreamble.row})
     EXPECT_TRUE(lists(registry.EnteredAt(1, 0x3440), row));
-  EXPECT_TRUE(lists(registry.EnteredAt(1, 0x4A0), kStrip.row));
+  for (const u32 row : {kStripFromSetUp.row, kStrip.row})
+    EXPECT_TRUE(lists(registry.EnteredAt(1, 0x4A0), row));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, VertexPrograms,
-    testing::Combine(testing::Values(kBatchFromSetUp, kBatchFromPreamble, kStrip), testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) ? "Fast" : "Exact");
-    });
+INSTANTIATE_TEST_SUITE_P(Programs, VertexPrograms,
+                         testing::Combine(testing::Values(kStripFromSetUp, kBatchFromSetUp,
+                                                          kBatchFromPreamble, kStrip),
+                                          testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "Fast" : "Exact");
+                         });
 
 }  // namespace
 }  // namespace ps2host

@@ -10,6 +10,15 @@ void VuProgNop(Vu& unit, VuRunState& state, u64 max_pairs);
 
 // VU1 at 0x0: the strip program. The end pairs at 0x4A0 serve both its starts, 0x0 and 0x4B0.
 void Vu1Prog0000End(Vu& unit, VuRunState& state, u64 max_pairs);
+// Started at 0x0: the set-up, then the passes, which the loop blocks run.
+void Vu1Prog0000Start(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000StartFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000Resume(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000ResumeFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000ResumeClamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000ResumeClampedFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000Loop(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000LoopFast(Vu& unit, VuRunState& state, u64 max_pairs);
 // Started at 0x4B0, it branches past the set-up to 0x128; the blocks at 0x230 run the passes.
 void Native17At4B0(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native17At4B0Fast(Vu& unit, VuRunState& state, u64 max_pairs);

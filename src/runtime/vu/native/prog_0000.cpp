@@ -3,9 +3,11 @@
 // the vertices whose triangle must not be drawn, and kicks the game's packet at TOP+0x100 and then
 // the vertex packet at TOP+0x10F.
 //
-// The game starts it at 0x0, with a set-up that this file does not yet translate, or at 0x4B0,
-// whose B 0x128 skips the set-up and works on the registers that an earlier run left:
+// The game starts it at 0x0, or at 0x4B0, whose B 0x128 skips the set-up and works on the
+// registers that an earlier run left:
 //
+//   0x000-0x120  set-up: the matrix product M = A x B of quadwords 0-7 (stored at 8-11), the kick
+//                of the packet at quadword 21, quadwords 16-19 and the constants through I (37)
 //   0x128-0x228  batch start: header, vertex 0 transformed, divided and tested     (33 pairs)
 //   0x230-0x2D8  one pass a vertex: store k-1, divide and test k, transform k+1     (22 pairs)
 //   0x2E0-0x498  the last three vertices, the tag copy and both kicks; IBGEZ VI06 at 0x450
@@ -40,8 +42,12 @@ using vu::kZ;
 using vu::VfLanes;
 
 constexpr u32 kPassHead = 0x230, kEndPairs = 0x4A0;
-constexpr u64 kSetUpPairs = 33, kPassPairs = 22, kEpiloguePairs = 56, kSkippingEpiloguePairs = 48;
+constexpr u64 kSetUpPairs = 37, kBatchPairs = 33, kPassPairs = 22, kEpiloguePairs = 56,
+              kSkippingEpiloguePairs = 48;
 constexpr u64 kPassAndEpilogue = kPassPairs + kEpiloguePairs;
+
+constexpr u32 kI2047 = 0x44FFE000, kI255 = 0x437F0000, kI16777216 = 0x4B800000;
+constexpr u32 kI2048 = 0x45000000;
 
 constexpr VuUpperOp Acc(VuOperation operation, VuSource source, u32 s, u32 t) {
   return {operation, source, true, 0, s, t, kVuLanesXyzw};
@@ -49,6 +55,32 @@ constexpr VuUpperOp Acc(VuOperation operation, VuSource source, u32 s, u32 t) {
 constexpr VuUpperOp Vf(VuOperation operation, VuSource source, u32 d, u32 s, u32 t, u32 dest) {
   return {operation, source, false, d, s, t, dest};
 }
+
+constexpr VuUpperOp Clear(u32 d) { return {kSub, VuSource::kVector, false, d, 0, 0, kVuLanesXyzw}; }
+// Column i of the product: A0 x Bi.x + A1 x Bi.y + A2 x Bi.z + A3 x Bi.w into VF09+i.
+constexpr VuUpperOp ProductX(u32 b) { return Acc(kMul, VuSource::kX, 1, b); }
+constexpr VuUpperOp ProductY(u32 b) { return Acc(kMadd, VuSource::kY, 2, b); }
+constexpr VuUpperOp ProductZ(u32 b) { return Acc(kMadd, VuSource::kZ, 3, b); }
+constexpr VuUpperOp ProductW(u32 d, u32 b) {
+  return Vf(kMadd, VuSource::kW, d, 4, b, kVuLanesXyzw);
+}
+constexpr VuUpperOp kBoundPlusI = Vf(kAdd, VuSource::kI, 18, 18, 0, kVuLaneW);
+constexpr VuUpperOp kFogPlusI = Vf(kAdd, VuSource::kI, 19, 19, 0, kVuLanesXyzw);
+constexpr VuUpperOp kUnusedPlusI = Vf(kAdd, VuSource::kI, 17, 17, 0, kVuLaneW);
+constexpr VuUpperOp kCentrePlusI = Vf(kAdd, VuSource::kI, 18, 18, 0, kVuLaneX | kVuLaneY);
+
+// SQI VF[reg], (VI[base]++) and LQI VF[reg], (VI[base]++).
+void StoreAndStep(Vu& unit, u32 reg, u32 base) {
+  Store(unit, reg, base, 0);
+  AddImmediate(unit, base, base, 1);
+}
+VuVector LoadAndStep(Vu& unit, u32 base) {
+  const VuVector value = Load(unit, base, 0);
+  AddImmediate(unit, base, base, 1);
+  return value;
+}
+// The I bit: the upper half has read the old I.
+void LoadI(Vu& unit, u32 bits) { unit.regs.vi[lifted::kVuI] = bits; }
 
 // M x position, M being VF01-VF04 and the position VF25.
 constexpr VuUpperOp kTransformX = Acc(kMul, VuSource::kX, 1, 25);
@@ -70,6 +102,136 @@ constexpr VuUpperOp kCentre = Vf(kSub, VuSource::kVector, 30, 31, 18, kVuLanesXy
 template <bool kFast>
 struct Strip {
   static void Fmac(Vu& unit, const VuUpperOp& op) { native::Fmac<kFast>(unit, op); }
+
+  // The set-up's pair at 0x000, the native's first.
+  static void SetUpHead(Vu& unit) {
+    Begin(unit, {});
+    const VuVector a0 = Load(unit, 0, 0);
+    Fmac(unit, Clear(19));
+    Land(unit, 1, a0);
+  }
+
+  // 0x008-0x120.
+  static void SetUpRest(Vu& unit) {
+    // 0x008-0x020: B0 and A1-A3 while three more registers clear.
+    constexpr u32 kCleared[] = {18, 17, 24};
+    constexpr u32 kLoaded[] = {5, 2, 3, 4};
+    constexpr i32 kFrom[] = {4, 1, 2, 3};
+    for (u32 pair = 0; pair < 4; ++pair) {
+      Begin(unit, {});
+      const VuVector value = Load(unit, 0, kFrom[pair]);
+      if (pair < 3) Fmac(unit, Clear(kCleared[pair]));
+      Land(unit, kLoaded[pair], value);
+      Finish(unit);
+    }
+    // 0x028-0x038: B1-B3 while the first column begins.
+    Begin(unit, {{1, kXyzw}, {5, kX}});
+    const VuVector b1 = Load(unit, 0, 5);
+    Fmac(unit, ProductX(5));
+    Land(unit, 6, b1);
+    Finish(unit);
+    Begin(unit, {{2, kXyzw}, {5, kY}});
+    const VuVector b2 = Load(unit, 0, 6);
+    Fmac(unit, ProductY(5));
+    Land(unit, 7, b2);
+    Finish(unit);
+    Begin(unit, {{3, kXyzw}, {5, kZ}});
+    const VuVector b3 = Load(unit, 0, 7);
+    Fmac(unit, ProductZ(5));
+    Land(unit, 8, b3);
+    Finish(unit);
+    Begin(unit, {{4, kXyzw}, {5, kW}});  // 0x040
+    AddImmediate(unit, 3, 0, 8);
+    Fmac(unit, ProductW(9, 5));
+    Finish(unit);
+    Begin(unit, {{1, kXyzw}, {6, kX}});  // 0x048
+    AddImmediate(unit, 1, 0, 8);
+    Fmac(unit, ProductX(6));
+    Finish(unit);
+    Begin(unit, {{2, kXyzw}, {6, kY}});  // 0x050
+    AddImmediate(unit, 14, 0, 21);
+    Fmac(unit, ProductY(6));
+    Finish(unit);
+    Begin(unit, {{3, kXyzw}, {6, kZ}});  // 0x058
+    Fmac(unit, ProductZ(6));
+    Finish(unit);
+    Begin(unit, {{9, kXyzw}, {4, kXyzw}, {6, kW}});  // 0x060
+    StoreAndStep(unit, 9, 3);
+    Fmac(unit, ProductW(10, 6));
+    Finish(unit);
+    Begin(unit, {{1, kXyzw}, {7, kX}});  // 0x068: the packet at quadword 21
+    unit.XgKick(unit.Vi(14));
+    Fmac(unit, ProductX(7));
+    Finish(unit);
+    Begin(unit, {{2, kXyzw}, {7, kY}});  // 0x070
+    Fmac(unit, ProductY(7));
+    Finish(unit);
+    Begin(unit, {{3, kXyzw}, {7, kZ}});  // 0x078
+    Fmac(unit, ProductZ(7));
+    Finish(unit);
+    Begin(unit, {{10, kXyzw}, {4, kXyzw}, {7, kW}});  // 0x080
+    StoreAndStep(unit, 10, 3);
+    Fmac(unit, ProductW(11, 7));
+    Finish(unit);
+    Begin(unit, {{1, kXyzw}, {8, kX}});  // 0x088: I := 2047
+    Fmac(unit, ProductX(8));
+    LoadI(unit, kI2047);
+    Finish(unit);
+    Begin(unit, {{2, kXyzw}, {8, kY}});  // 0x090: the product replaces A
+    const VuVector m0 = LoadAndStep(unit, 1);
+    Fmac(unit, ProductY(8));
+    Land(unit, 1, m0);
+    Finish(unit);
+    Begin(unit, {{3, kXyzw}, {8, kZ}});  // 0x098
+    const VuVector m1 = LoadAndStep(unit, 1);
+    Fmac(unit, ProductZ(8));
+    Land(unit, 2, m1);
+    Finish(unit);
+    Begin(unit, {{11, kXyzw}, {4, kXyzw}, {8, kW}});  // 0x0A0
+    StoreAndStep(unit, 11, 3);
+    Fmac(unit, ProductW(12, 8));
+    Finish(unit);
+    Begin(unit, {{18, kW}});  // 0x0A8
+    const VuVector m2 = LoadAndStep(unit, 1);
+    Fmac(unit, kBoundPlusI);
+    Land(unit, 3, m2);
+    Finish(unit);
+    Begin(unit, {});  // 0x0B0
+    AddImmediate(unit, 2, 0, 12);
+    Finish(unit);
+    Begin(unit, {});  // 0x0B8: I := 255
+    LoadI(unit, kI255);
+    Finish(unit);
+    Begin(unit, {{12, kXyzw}});  // 0x0C0
+    StoreAndStep(unit, 12, 3);
+    Finish(unit);
+    Begin(unit, {});  // 0x0C8
+    AddImmediate(unit, 3, 0, 16);
+    Finish(unit);
+    Begin(unit, {{19, kXyzw}});  // 0x0D0
+    const VuVector m3 = LoadAndStep(unit, 1);
+    Fmac(unit, kFogPlusI);
+    Land(unit, 4, m3);
+    Finish(unit);
+    for (const u32 reg : {8u, 9u, 10u, 11u}) {  // 0x0D8-0x0F0: quadwords 16-19, which nothing reads
+      Begin(unit, {});
+      Land(unit, reg, LoadAndStep(unit, 3));
+      Finish(unit);
+    }
+    Idle(unit);       // 0x0F8
+    Idle(unit);       // 0x100
+    Idle(unit);       // 0x108
+    Begin(unit, {});  // 0x110: I := 16777216
+    LoadI(unit, kI16777216);
+    Finish(unit);
+    Begin(unit, {{17, kW}});  // 0x118: adds the old I, then I := 2048
+    Fmac(unit, kUnusedPlusI);
+    LoadI(unit, kI2048);
+    Finish(unit);
+    Begin(unit, {{18, kX | kY}});  // 0x120
+    Fmac(unit, kCentrePlusI);
+    Finish(unit);
+  }
 
   // 0x130-0x228, after XTOP VI05 at 0x128.
   static void BatchStart(Vu& unit) {
@@ -493,7 +655,7 @@ struct Strip {
 
   static void Entry128(Vu& unit, VuRunState& state, u64 max_pairs) {
     constexpr u32 kStart = 0x128;
-    if (native::Refuses(state, max_pairs, kSetUpPairs)) return;
+    if (native::Refuses(state, max_pairs, kBatchPairs)) return;
     Begin(unit, {});
     const u64 issue = unit.pipeline.cycle;
     unit.SetVi(5, unit.top);
@@ -502,7 +664,25 @@ struct Strip {
     unit.pipeline.cycle = issue + 1;
     BatchStart(unit);
     state.address = kPassHead;
-    state.pairs += kSetUpPairs;
+    state.pairs += kBatchPairs;
+    Block(unit, state, max_pairs);
+  }
+
+  // The start at 0x000: the set-up and the batch start, then the passes.
+  static void Entry000(Vu& unit, VuRunState& state, u64 max_pairs) {
+    if (native::Refuses(state, max_pairs, kSetUpPairs + kBatchPairs)) return;
+    SetUpHead(unit);
+    const u64 issue = unit.pipeline.cycle;
+    native::ClearVi00(unit);
+    if (native::LeavesAfterEntryPair(unit, state, {.address = 0x0, .issue = issue})) return;
+    unit.pipeline.cycle = issue + 1;
+    SetUpRest(unit);
+    Begin(unit, {});  // 0x128
+    unit.SetVi(5, unit.top);
+    Finish(unit);
+    BatchStart(unit);
+    state.address = kPassHead;
+    state.pairs += kSetUpPairs + kBatchPairs;
     Block(unit, state, max_pairs);
   }
 
@@ -528,6 +708,31 @@ struct Strip {
 
 void Vu1Prog0000End(Vu& unit, VuRunState& state, u64 max_pairs) {
   RunEndPairs(unit, state, max_pairs, kEndPairs);
+}
+
+void Vu1Prog0000Start(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<false>::Entry000(unit, state, max_pairs);
+}
+void Vu1Prog0000StartFast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<true>::Entry000(unit, state, max_pairs);
+}
+void Vu1Prog0000Resume(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<false>::Entry230(unit, state, max_pairs);
+}
+void Vu1Prog0000ResumeFast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<true>::Entry230(unit, state, max_pairs);
+}
+void Vu1Prog0000ResumeClamped(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<false>::Entry230(unit, state, max_pairs);
+}
+void Vu1Prog0000ResumeClampedFast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<true>::Entry230(unit, state, max_pairs);
+}
+void Vu1Prog0000Loop(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<false>::Block(unit, state, max_pairs);
+}
+void Vu1Prog0000LoopFast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Strip<true>::Block(unit, state, max_pairs);
 }
 
 void Native17At4B0(Vu& unit, VuRunState& state, u64 max_pairs) {
