@@ -180,7 +180,9 @@ struct MenuScreenStateBlock : Record {
   SIZE(0x2C);
   FIELD(0x00, unk00, u8);
   FIELD(0x01, unk01, u8[8]);  // 0x468331..0x468338
-  FIELD(0x09, unk09, u8[5]);  // 0x468339..0x46833D
+  FIELD(0x06, submenu_running, u8);
+  FIELD(0x09, unk09, u8[5]);            // 0x468339..0x46833D
+  FIELD(0x0D, wide_choice_window, u8);  // Moves the two-choice screen's first window right.
   FIELD(0x0F, unk0F, u8);
   FIELD(0x11, unk11, u8);
   FIELD(0x14, unk14, i32);
@@ -302,6 +304,7 @@ GLOBAL(0x4D9860, MenuProfileRecord, Ptr<PlayerProfileRecord>);
 GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
 GLOBAL(0x4D9874, NextBlockRow, i32);      // The block row that the next class of 9-13 fills.
 GLOBAL(0x4D9878, MenuLoadProgress, i32);  // The screens' staged loading: the step reached.
+GLOBAL(0x4D9890, NodeMatrixIndex, i32);   // The slot of the next matrix of a preview node walk.
 GLOBAL(0x4D9894, SubmenuUnk4D9894, i32);
 GLOBAL(0x4D989D, MenuScreenStep, i8);
 // The item flags: three tables of 16 groups of 64 bytes, one for each item.
