@@ -125,7 +125,7 @@ void FinishChoice() {
     MenuInputPhase = 2;
     QueueDeferredCallAt(k, ScreenJMachineViewStart.pc, entry);
     MenuMachineViewState = 1;
-    MachineViewSetUp = 0;
+    MachineViewReady = 0;
   } else if (entry == kEndMenus) {
     RequestWindowsClose(4, 5, 1);
     MenuInputLock = 1;

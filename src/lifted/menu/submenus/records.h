@@ -53,18 +53,34 @@ struct SubmenuWindow : SubmenuBox {
   FIELD(0x22, glow_phase, u8);
   FIELD(0x23, hold, u8);
   FIELD(0x24, glow, F32);
+  FIELD(0x28, glide_step, F32);  // a settled window follows a moved target by this much
   FIELD(0x2C, ornaments, u8);
   FIELD(0x2D, translucent, u8);
   FIELD(0x2E, ornament_style, u8);
   FIELD(0x2F, shadowed, u8);
+  FIELD(0x30, unk30, u8);
+  FIELD(0x34, unk34, i32);
   // Colour set A at 0x40 and set B at 0x50; the alpha is set A's fourth word.
   FIELD(0x40, red, i32);
   FIELD(0x44, green, i32);
   FIELD(0x48, blue, i32);
   FIELD(0x4C, alpha, i32);
+  FIELD(0x50, red_b, i32);
+  FIELD(0x54, green_b, i32);
+  FIELD(0x58, blue_b, i32);
+  FIELD(0x5C, alpha_b, i32);  // always the alpha's value
   FIELD(0x60, shadow_red, i32);
   FIELD(0x64, shadow_green, i32);
   FIELD(0x68, shadow_blue, i32);
+  FIELD(0x70, unk70, i32[3]);
+  FIELD(0x7C, unk7C, i32);
+  // The animation's own words.
+  FIELD(0x80, closing_updates, i32);
+  FIELD(0x84, opening_step, F32);       // the left edge's step while it opens
+  FIELD(0x88, opening_rise, F32);       // the top edge above the target at the last step
+  FIELD(0x8C, edge_offset, F32);        // the left edge's summed steps
+  FIELD(0x90, closing_speed, F32);      // the top edge's step while it closes
+  FIELD(0x94, opening_numerator, F32);  // the rise is this over the summed steps
 };
 
 struct SubmenuTextBox : SubmenuBox {

@@ -222,7 +222,7 @@ TEST_F(ScreenJ, ARowIsChosenViewedAndLeftAgainThroughEveryScreen) {
   EXPECT_EQ(Task(0), ScreenJMachineViewTask.pc);
   EXPECT_EQ(ScreenJView->entry, 1);
   EXPECT_EQ(MenuMachineViewState, 1);
-  EXPECT_EQ(MachineViewSetUp, 0);
+  EXPECT_EQ(MachineViewReady, 0);
   Taken();
 
   Frames(6);
