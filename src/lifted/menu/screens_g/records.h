@@ -13,11 +13,6 @@ struct DataPack;
 struct ScreenGLabelParams : MenuLabelParams {
   SIZE(48);
 };
-// The cursors' blocks are the sprites' with one byte more.
-struct ScreenGSpriteParams : MenuSpriteParams {
-  SIZE(96);
-  FIELD(0x51, cursor_byte, u8);
-};
 struct ScreenGNumberParams : MenuNumberParams {
   SIZE(48);
   FIELD(0x24, font_word, i32);  // The creator reads its low byte.
@@ -41,8 +36,8 @@ struct ScreenG1Record : Record {
   FIELD(0xBC0, left_text, MenuTextBoxParams);
   FIELD(0xC00, right_text, MenuTextBoxParams);
   FIELD(0xC40, numbers, ScreenGNumberParams[2]);
-  FIELD(0xCA0, arrows, ScreenGSpriteParams[2]);
-  FIELD(0xD60, cursors, ScreenGSpriteParams[2]);
+  FIELD(0xCA0, arrows, MenuSpriteParams[2]);
+  FIELD(0xD60, cursors, MenuSpriteParams[2]);
   FIELD(0xE20, task, i32);  // Its entry in both screen task tables.
   FIELD(0xE24, frames, u32);
   FIELD(0xE28, leave_frames, i32);

@@ -97,7 +97,7 @@ struct G1Sprite {
 };
 
 // Only the ALPHA value's low byte and its FIX byte are the block's; the rest keeps what it held.
-void FillSprite(Ptr<ScreenGSpriteParams> block, const G1Sprite& sprite) {
+void FillSprite(Ptr<MenuSpriteParams> block, const G1Sprite& sprite) {
   block->x0 = sprite.left;
   block->y0 = sprite.top;
   block->x1 = sprite.right;
@@ -150,10 +150,10 @@ void FillArrowsAndList() {
                                   144, 64, 160, 1, 81});
   FillSprite(record->cursors + 0, {200.0f, 160.0f, 224.0f, 184.0f, 255.0f, 160.0f, 128.0f, 0x48, 48,
                                    176, 72, 200, 3, 415});
-  (record->cursors + 0)->cursor_byte = 3;
+  (record->cursors + 0)->cursor_kind = 3;
   FillSprite(record->cursors + 1, {480.0f, 160.0f, 504.0f, 184.0f, 255.0f, 160.0f, 128.0f, 0x48, 72,
                                    176, 96, 200, 3, 416});
-  (record->cursors + 1)->cursor_byte = 2;
+  (record->cursors + 1)->cursor_kind = 2;
   if (record->visited == 0) {
     FillAltWindow(record->title_strip, 16.0f, 24.0f, 164.0f, 40.0f, 96.0f, 168.0f, 244.0f, 184.0f,
                   {5.0f, 125.0f, 150.0f}, 4, 1);

@@ -166,7 +166,7 @@ TEST_F(ScreenG1, TheEntryLaysOutTheRowsAndTheirValues) {
   EXPECT_EQ(record->right_text->text.Load().address, 0x31A700u + 16);
   EXPECT_EQ((record->numbers + 0)->value, 7u);
   EXPECT_EQ(i32((record->numbers + 1)->value.Load()), -2);
-  EXPECT_EQ((record->cursors + 0)->cursor_byte, 3);
+  EXPECT_EQ((record->cursors + 0)->cursor_kind, 3);
   EXPECT_EQ(record->visited, 0);
   const std::vector<std::string> names = StubCallNames();
   EXPECT_THAT(
