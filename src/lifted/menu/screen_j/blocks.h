@@ -57,6 +57,25 @@ inline ScreenJWindow ScreenJFooter(i32 slot) {
   return {16.0f, 408.0f, 624.0f, 424.0f, 0.0f, -1, -1, slot, -1, 0};
 }
 
+// A list of `count` bars from the first one's rectangle down, without gaps; it lights the bar that
+// cursor word `group` names.
+inline void FillScreenJList(Ptr<MenuListParams> list, F32 left, F32 top, F32 right, F32 bottom,
+                            F32 step, i32 count, u8 group) {
+  list->left = left;
+  list->top = top;
+  list->right = right;
+  list->bottom = bottom;
+  list->step = step;
+  list->first_gap = -1.0f;
+  list->second_gap = -1.0f;
+  list->count = count;
+  list->first_gap_index = -1;
+  list->second_gap_index = -1;
+  list->slot_request = 410;
+  list->group = group;
+  list->layout = 1;
+}
+
 inline void FillScreenJLabel(Ptr<MenuLabelParams> block, F32 x, F32 y, i32 slot, Ptr<u8> text,
                              i8 font) {
   block->red = 210.0f;

@@ -27,7 +27,6 @@ inline constexpr i32 kFirstRowNumber = 140;  // then 148
 inline constexpr i32 kColumnStep = 8;
 inline constexpr i32 kTitleWindow = 0;
 inline constexpr i32 kFooterWindow = kScreenJRows + 1;
-inline constexpr i32 kListSlot = 410;
 inline constexpr i32 kMachineNumberBase = 100;  // The chosen row's number for the match.
 
 void FillListWindows(Ptr<ScreenJWork> work) {
@@ -42,20 +41,7 @@ void FillListWindows(Ptr<ScreenJWork> work) {
     group -= 3;
   }
   FillScreenJWindow(work->windows + kFooterWindow, ScreenJFooter(24));
-  const Ptr<MenuListParams> list = work->list;
-  list->left = 60.0f;
-  list->top = 44.0f;
-  list->right = 572.0f;
-  list->bottom = 84.0f;
-  list->step = 40.0f;
-  list->first_gap = -1.0f;
-  list->second_gap = -1.0f;
-  list->count = kScreenJRows;
-  list->first_gap_index = -1;
-  list->second_gap_index = -1;
-  list->slot_request = kListSlot;
-  list->group = 0;
-  list->layout = 1;
+  FillScreenJList(work->list, 60.0f, 44.0f, 572.0f, 84.0f, 40.0f, kScreenJRows, 0);
 }
 
 void FillRows(Ptr<ScreenJWork> work) {

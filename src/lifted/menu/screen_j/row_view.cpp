@@ -20,8 +20,7 @@ inline constexpr i32 kRowWindowSlot = 35;
 inline constexpr i32 kFirstEntryLabel = 90;
 inline constexpr i32 kFirstRowLabel = 93;
 inline constexpr i32 kColumnStep = 8;  // between the carried row's label and number columns
-inline constexpr i32 kListSlot = 410;
-inline constexpr i32 kEndMenus = 0;  // The entry that ends the menus.
+inline constexpr i32 kEndMenus = 0;    // The entry that ends the menus.
 
 void FillEntries(i32 first) {
   F32 top = 144.0f;
@@ -34,20 +33,7 @@ void FillEntries(i32 first) {
     group -= 3;
   }
   FillScreenJWindow(ScreenJRow->windows + (first + 3), ScreenJFooter(kFirstSlot + first + 3));
-  const Ptr<MenuListParams> list = ScreenJRow->list;
-  list->left = 60.0f;
-  list->top = 140.0f;
-  list->right = 256.0f;
-  list->bottom = 172.0f;
-  list->step = 36.0f;
-  list->first_gap = -1.0f;
-  list->second_gap = -1.0f;
-  list->count = kScreenJEntries;
-  list->first_gap_index = -1;
-  list->second_gap_index = -1;
-  list->slot_request = kListSlot;
-  list->group = 1;
-  list->layout = 1;
+  FillScreenJList(ScreenJRow->list, 60.0f, 140.0f, 256.0f, 172.0f, 36.0f, kScreenJEntries, 1);
 }
 
 // The row that the list showed, at the place of the list's first row.

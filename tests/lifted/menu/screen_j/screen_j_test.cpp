@@ -133,6 +133,8 @@ TEST_F(ScreenJ, TheListLaysOutEightRowsFromTheRowTableAndTheTextTable) {
   EXPECT_EQ(last_row->slot_request, 23);
   EXPECT_EQ(last_row->style, 2);
   EXPECT_EQ((work->windows + 9)->slot_request, 24);
+  EXPECT_THAT(HostFloats(work->list), ElementsAre(60.0f, 44.0f, 572.0f, 84.0f));
+  EXPECT_EQ(work->list->count, 8);
   EXPECT_EQ(HostFloat((work->texts + 7)->top), 332.0f);
   EXPECT_EQ((work->texts + 7)->text.Load().address, MenuTable2000.Load().address + 160 + 64 * 7);
   // Columns 1 and 2 show the text three records after key 19, 3 and 4 those after key 27.
