@@ -173,13 +173,133 @@ struct Menu2DImageRecord : Record {
   FIELD(0x4020, palette, u32[kMenu2DPaletteColours]);
 };
 
-// The editor element, as far as the screen that holds it reads it.
-struct Menu2DEditor : Menu2DElement {
-  FIELD(0xB7, exit_request, u8);  // 1 once leaving the editor was asked for.
-  FIELD(0xB9, editor_state, u8);  // 3 once the editor has closed its own elements.
+// ---- Elements of the editor's panels that other parts of the system make, as far as the editor
+// reads and writes them.
+
+// A command cell of the editor's 4 x 4 grid.
+struct Menu2DEditorCell : Menu2DElement {
+  FIELD(0x28, cell_index, i8);  // Its place: column n mod 4, row n / 4.
+  FIELD(0x29, cell_selected, u8);
+  FIELD(0x2A, close_request, u8);
+  FIELD(0x2B, cell_state, i8);  // 3 once faded out.
 };
 
+// The frame round the command grid.
+struct Menu2DGridFrame : Menu2DElement {
+  FIELD(0x3A, close_request, u8);
+  FIELD(0x3B, frame_state, i8);  // 1 while it stands.
+};
+
+// A window with a box and a title.
+struct Menu2DLabelledWindow : Menu2DElement {
+  FIELD(0x10, box, Ptr<Menu2DBoxElement>);
+  FIELD(0x18, close_request, u8);
+  FIELD(0x1A, window_state, i8);  // 1 once open.
+};
+
+// The text element that shows one entry of its message table.
+struct Menu2DMessageBox : Menu2DElement {
+  FIELD(0x24, close_request, u8);
+};
+
+// A rectangle (kind 5) as its payload lies in the element.
+struct Menu2DRectElement : Menu2DElement {
+  FIELD(0x24, alpha, i32);
+  FIELD(0x28, colour, u32);
+};
+
+// A dialog that a command of the editor opens.
+struct Menu2DEditorDialog : Menu2DElement {
+  FIELD(0x14, message_box, Ptr<Menu2DMessageBox>);
+  FIELD(0x20, result_word, u32);  // `result` and `result_arg` as one word.
+  FIELD(0x20, result, i16);
+  FIELD(0x22, result_arg, i16);
+  FIELD(0x24, dialog_mode, i8);  // 1 taking input, 7 while the palette grid runs its mode.
+  FIELD(0x25, finished, u8);
+  FIELD(0x27, allow_mode_switch, u8);
+  FIELD(0x28, allow_buffer_switch, u8);
+  FIELD(0x58, unk58, i8);
+};
+
+// ---- The editor's own panels.
+
+// The frame of the editor, with its row of prompts (kind 0).
+struct Menu2DEditorFrame : Menu2DElement {
+  FIELD(0x2C, box, Ptr<Menu2DBoxElement>);
+  FIELD(0x30, close_request, u8);
+  FIELD(0x31, frame_state, i8);  // 0 opening, 1 standing.
+};
+
+// The colour chooser: the 256 colours of the palette as a 16 x 16 grid of 8-pixel cells, with a
+// cursor box on the cell of the colour index it edits.
+struct Menu2DPaletteGrid : Menu2DElement {
+  FIELD(0x50, close_request, u8);
+  FIELD(0x53, grid_state, i8);  // 3 faded out, 7 idle: the mode it was started in has ended.
+};
+
+// The navigator: a small picture of the whole image with the part the editor shows.
+struct Menu2DCanvasPanel : Menu2DElement {
+  FIELD(0x58, close_request, u8);
+  FIELD(0x59, panel_state, i8);  // 3 faded out.
+};
+
+// The image editor panel: a part of the image in a 256 x 256 square inside an animated frame,
+// with a grid overlay and a cursor that picks the image pixel under it.
+struct Menu2DImageEditorPanel : Menu2DElement {
+  FIELD(0x84, column_word, Ptr<i32>);  // The image pixel under the cursor.
+  FIELD(0x88, row_word, Ptr<i32>);
+  FIELD(0x99, close_request, u8);
+  FIELD(0x9A, input_enable, u8);
+  FIELD(0x9B, free_move, i8);    // While set the pick is refused.
+  FIELD(0x9D, panel_state, i8);  // 0 opening, 3 closed.
+};
+
+// The editor: a container (kind 0) of list 0 that builds its elements over its first walks and then
+// takes the editor's input. Its view words are the image column and row at the image editor
+// panel's top-left corner and the size of the view; its column and row words are the image pixel
+// under the view point.
+struct Menu2DEditor : Menu2DElement {
+  FIELD(0x10, view, i32[4]);
+  FIELD(0x10, view_column, i32);
+  FIELD(0x14, view_row, i32);
+  FIELD(0x18, view_width, i32);
+  FIELD(0x1C, view_height, i32);
+  FIELD(0x20, cells, Ptr<Menu2DEditorCell>[16]);
+  FIELD(0x60, grid_frame, Ptr<Menu2DGridFrame>);
+  FIELD(0x64, editor_frame, Ptr<Menu2DEditorFrame>);
+  FIELD(0x68, message_box, Ptr<Menu2DMessageBox>);
+  FIELD(0x6C, palette_grid, Ptr<Menu2DPaletteGrid>);  // The mode panel.
+  FIELD(0x70, navigator, Ptr<Menu2DCanvasPanel>);
+  FIELD(0x74, image_panel, Ptr<Menu2DImageEditorPanel>);  // The canvas with its cursor.
+  FIELD(0x78, grid_window, Ptr<Menu2DLabelledWindow>);
+  FIELD(0x7C, grid_label, Ptr<Menu2DHeaderTextElement>);
+  FIELD(0x80, spacing_number, Ptr<Menu2DHeaderNumberElement>);
+  FIELD(0x84, spacing_number_2, Ptr<Menu2DHeaderNumberElement>);
+  FIELD(0x88, zoom_window, Ptr<Menu2DLabelledWindow>);
+  FIELD(0x8C, zoom_number, Ptr<Menu2DHeaderNumberElement>);
+  FIELD(0x90, swatch_box, Ptr<Menu2DBoxElement>);
+  FIELD(0x94, swatch, Ptr<Menu2DRectElement>);
+  FIELD(0x98, dialog, Ptr<Menu2DEditorDialog>);
+  FIELD(0x9C, image_record, Ptr<Menu2DImageRecord>);
+  FIELD(0xA0, buffer_count, i32);  // Also the palette grid's prompt option.
+  FIELD(0xA4, buffer_step, i32);
+  FIELD(0xA8, column, i32);
+  FIELD(0xAC, row, i32);
+  FIELD(0xB0, colour_index, i32);
+  FIELD(0xB4, level, i8);  // The zoom: the grid overlay's scale.
+  FIELD(0xB5, mode, i8);   // The grid spacing.
+  FIELD(0xB6, selected_cell, i8);
+  FIELD(0xB7, exit_request, u8);  // 1 once leaving the editor was asked for.
+  FIELD(0xB8, fold_all, u8);
+  FIELD(0xB9, editor_state, u8);
+};
+
+// What the editor is doing.
+inline constexpr u8 kMenu2DEditorOpening = 0;
+inline constexpr u8 kMenu2DEditorStanding = 1;
+inline constexpr u8 kMenu2DEditorClosing = 2;
 inline constexpr u8 kMenu2DEditorStopped = 3;
+inline constexpr u8 kMenu2DEditorWaiting = 7;
 
 // Never drawn: its routines watch the editor and pulse colour 0 of the display palette.
 struct Menu2DImageScreenElement : Menu2DElement {
@@ -239,6 +359,8 @@ GLOBAL(0x496E00, Menu2DListBase, Ptr<Menu2DElement>[kMenu2DLists]);
 // Where the allocator goes for each list to learn its size.
 // Only its first 28 bytes are read: the image screen's sprite.
 GLOBAL(0x496FF8, Menu2DImageSpriteSource, Menu2DSprite);
+// Where the editor goes for each result of a dialog that takes input again.
+GLOBAL(0x4CFB40, Menu2DEditorResultTable, u32[10]);
 GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
 // Where the walk goes for the drawer of each kind from 1 to 9.
 GLOBAL(0x4CFB90, Menu2DKindTable, u32[9]);

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/records/menu.h"
