@@ -63,6 +63,9 @@ struct Menu2DRect : Record {
   FIELD(0x08, x1, i32);
   FIELD(0x0C, y1, i32);
   FIELD(0x10, gradient, u32);
+  FIELD(0x14, alpha, i32);
+  FIELD(0x18, colour, u32);
+  FIELD(0x20, depth, u32);
   FIELD(0x00, words, u64[6]);
 };
 
@@ -74,6 +77,34 @@ inline constexpr i8 kMenu2DFadedOut = 3;
 
 inline constexpr u32 kMenu2DHeaderTextBytes = 24;
 inline constexpr u32 kMenu2DHeaderNumberBytes = 32;
+
+// What a creator of header text copies: where, which text, its grey level and alpha.
+struct Menu2DHeaderTextDesc : Record {
+  SIZE(kMenu2DHeaderTextBytes);
+  FIELD(0x00, x, i16);
+  FIELD(0x02, y, i16);
+  FIELD(0x04, text, Ptr<char>);
+  FIELD(0x08, grey, i32);
+  FIELD(0x0C, alpha, i32);
+  FIELD(0x10, depth, u32);
+  FIELD(0x14, font, u8);
+  FIELD(0x16, fade_state, i8);
+};
+
+// What a creator of a header number copies.
+struct Menu2DHeaderNumberDesc : Record {
+  SIZE(kMenu2DHeaderNumberBytes);
+  FIELD(0x00, x, i16);
+  FIELD(0x02, y, i16);
+  FIELD(0x04, value, i32);
+  FIELD(0x08, unk08, i32);
+  FIELD(0x0C, unk0C, i32);
+  FIELD(0x10, grey, i32);
+  FIELD(0x14, alpha, i32);
+  FIELD(0x18, depth, u32);
+  FIELD(0x1C, font, u8);
+  FIELD(0x1E, fade_state, i8);
+};
 
 // A line of header text (kind 2); its 24 bytes of descriptor lie from +16.
 struct Menu2DHeaderTextElement : Menu2DElement {
@@ -356,9 +387,15 @@ GLOBAL(0x496DA0, Menu2DAreaTable, Ptr<u8>[9]);
 inline constexpr u32 kMenu2DStateStart = 0x496DD0;
 GLOBAL(0x496DE0, Menu2DButtons, u8[16]);  // How many frames each button has been held.
 GLOBAL(0x496E00, Menu2DListBase, Ptr<Menu2DElement>[kMenu2DLists]);
+// The titles and the label of the editor's windows.
+GLOBAL(0x496E58, Menu2DZoomWindowTitle, char[]);
+GLOBAL(0x496E78, Menu2DGridWindowTitle, char[]);
+GLOBAL(0x496E7D, Menu2DGridWindowLabel, char[]);
 // Where the allocator goes for each list to learn its size.
 // Only its first 28 bytes are read: the image screen's sprite.
 GLOBAL(0x496FF8, Menu2DImageSpriteSource, Menu2DSprite);
+// The editor's grid window, zoom window and swatch box, in pixels.
+GLOBAL(0x4CFB10, Menu2DEditorWindowRects, Menu2DBoxRect[3]);
 // Where the editor goes for each result of a dialog that takes input again.
 GLOBAL(0x4CFB40, Menu2DEditorResultTable, u32[10]);
 GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
