@@ -86,10 +86,10 @@ Menu2DElementRoutine RoutineOf(Fn<void(Ptr<Menu2DEditor>)> routine) {
   return Menu2DElementRoutine(routine.pc);
 }
 
-Ptr<Menu2DGridFrame> CreateGridFrame() {
+Ptr<Menu2DCornerFrame> CreateGridFrame() {
   return CreateCornerFrameElement(kGridFrameLeft, kGridFrameTop, kGridFrameWidth, kGridFrameHeight,
                                   0)
-      .As<Menu2DGridFrame>();
+      .As<Menu2DCornerFrame>();
 }
 
 // Every cell, the grid frame and every part but the swatch start closing; the box closes too.
@@ -288,7 +288,7 @@ bool WatchDialog(Ptr<Menu2DEditor> editor, Ptr<Menu2DEditorDialog> dialog) {
 
 // False when the resume table took the update elsewhere.
 bool Wait(Ptr<Menu2DEditor> editor) {
-  const Ptr<Menu2DGridFrame> grid_frame = editor->grid_frame;
+  const Ptr<Menu2DCornerFrame> grid_frame = editor->grid_frame;
   if (grid_frame) {
     grid_frame->close_request = 1;
     editor->grid_frame = nullptr;
@@ -329,7 +329,7 @@ void FoldMenu2DEditorGrid::Body(Ptr<Menu2DEditor> editor, i32 keep) {
   const Ptr<Menu2DLabelledWindow> zoom_window = editor->zoom_window;
   const Ptr<Menu2DHeaderNumberElement> zoom_number = editor->zoom_number;
   const Ptr<Menu2DBoxElement> swatch_box = editor->swatch_box;
-  const Ptr<Menu2DGridFrame> grid_frame = editor->grid_frame;
+  const Ptr<Menu2DCornerFrame> grid_frame = editor->grid_frame;
   for (i32 n = 0; n < kCells; ++n) {
     if (n != keep) RequestClose(editor->cells[n].Load());
   }

@@ -215,8 +215,9 @@ struct Menu2DEditorCell : Menu2DElement {
   FIELD(0x2B, cell_state, i8);  // 3 once faded out.
 };
 
-// The frame round the command grid.
-struct Menu2DGridFrame : Menu2DElement {
+// A backdrop window with four corner pieces: the frame round the command grid, the palette grid's
+// backdrop.
+struct Menu2DCornerFrame : Menu2DElement {
   FIELD(0x3A, close_request, u8);
   FIELD(0x3B, frame_state, i8);  // 1 while it stands.
 };
@@ -235,6 +236,11 @@ struct Menu2DMessageBox : Menu2DElement {
 
 // A rectangle (kind 5) as its payload lies in the element.
 struct Menu2DRectElement : Menu2DElement {
+  FIELD(0x10, corners, IntVec4);
+  FIELD(0x10, x0, i32);
+  FIELD(0x14, y0, i32);
+  FIELD(0x18, x1, i32);
+  FIELD(0x1C, y1, i32);
   FIELD(0x24, alpha, i32);
   FIELD(0x28, colour, u32);
 };
@@ -261,11 +267,123 @@ struct Menu2DEditorFrame : Menu2DElement {
   FIELD(0x31, frame_state, i8);  // 0 opening, 1 standing.
 };
 
+// A sprite (kind 1) as its payload lies in the element.
+struct Menu2DSpriteElement : Menu2DElement {
+  FIELD(0x2C, x, u16);
+  FIELD(0x2E, y, u16);
+  FIELD(0x30, alpha, i32);
+};
+
+// A grid of lines (kind 7) over a rectangle, as its payload lies in the element.
+struct Menu2DGridElement : Menu2DElement {
+  FIELD(0x10, corners, Vec4);
+  FIELD(0x20, spacing, i32);
+  FIELD(0x24, cell_width, i32);
+  FIELD(0x28, cell_height, i32);
+  FIELD(0x2C, scale, i32);
+  FIELD(0x30, offset_x, i32);
+  FIELD(0x34, offset_y, i32);
+  FIELD(0x3C, alpha, i32);
+};
+
+// An outlined box (kind 8) in whole pixels, as its payload lies in the element.
+struct Menu2DOutlineElement : Menu2DElement {
+  FIELD(0x10, x0, i32);
+  FIELD(0x14, y0, i32);
+  FIELD(0x18, x1, i32);
+  FIELD(0x1C, y1, i32);
+  FIELD(0x20, shade, i32);
+  FIELD(0x24, alpha, i32);
+};
+
+// What the creator of a grid of lines copies.
+struct Menu2DGridDesc : Record {
+  SIZE(64);
+  FIELD(0x00, corners, F32[4]);
+  FIELD(0x00, x0, F32);
+  FIELD(0x04, y0, F32);
+  FIELD(0x08, x1, F32);
+  FIELD(0x0C, y1, F32);
+  FIELD(0x10, spacing, i32);
+  FIELD(0x14, cell_width, i32);
+  FIELD(0x18, cell_height, i32);
+  FIELD(0x1C, scale, i32);
+  FIELD(0x20, offset_x, i32);
+  FIELD(0x24, offset_y, i32);
+  FIELD(0x28, unk28, i32);
+  FIELD(0x2C, alpha, i32);
+  FIELD(0x30, depth, u32);
+};
+
+// What the creator of an outlined box copies.
+struct Menu2DOutlineDesc : Record {
+  SIZE(48);
+  FIELD(0x10, shade, i32);
+  FIELD(0x14, alpha, i32);
+  FIELD(0x1C, depth, u32);
+};
+
+// A frame with a box and a title, which fades in and out with them.
+struct Menu2DTitledBox : Menu2DElement {
+  FIELD(0x1C, x, u16);
+  FIELD(0x1E, y, u16);
+  FIELD(0x20, close_request, u8);
+  FIELD(0x21, box_state, i8);  // 0 opening, 1 open, 2 closing, 3 closed.
+};
+
 // The colour chooser: the 256 colours of the palette as a 16 x 16 grid of 8-pixel cells, with a
-// cursor box on the cell of the colour index it edits.
+// cursor box on the cell of the colour index it edits. Its position is that of its top-left
+// corner; the first cell lies at (8, 24) from it.
 struct Menu2DPaletteGrid : Menu2DElement {
+  FIELD(0x10, frame, Ptr<Menu2DTitledBox>);
+  FIELD(0x14, backing, Ptr<Menu2DRectElement>);
+  FIELD(0x18, sprite, Ptr<Menu2DSpriteElement>);
+  FIELD(0x1C, lines, Ptr<Menu2DGridElement>);
+  FIELD(0x20, cursor, Ptr<Menu2DOutlineElement>);
+  FIELD(0x24, backdrop, Ptr<Menu2DCornerFrame>);
+  FIELD(0x28, owner_frame, Ptr<Menu2DEditorFrame>);
+  FIELD(0x2C, index, Ptr<i32>);  // The colour index it edits.
+  FIELD(0x30, prompt_option, Ptr<i32>);
+  FIELD(0x34, saved_index, i32);  // -1: none.
+  FIELD(0x38, cursor_column, F32);
+  FIELD(0x3C, cursor_row, F32);
+  FIELD(0x40, target_xy, u32);  // `target_x` and `target_y` as one word.
+  FIELD(0x40, target_x, i16);
+  FIELD(0x42, target_y, i16);
+  FIELD(0x44, position_xy, u32);
+  FIELD(0x44, x, i16);
+  FIELD(0x46, y, i16);
+  FIELD(0x48, step_x, i16);
+  FIELD(0x4A, step_y, i16);
+  FIELD(0x4C, prompt_mode, i16);
+  FIELD(0x4E, prompt_flag, i16);
   FIELD(0x50, close_request, u8);
-  FIELD(0x53, grid_state, i8);  // 3 faded out, 7 idle: the mode it was started in has ended.
+  FIELD(0x51, skip_zero, u8);  // The cursor may not rest on cell (0, 0).
+  FIELD(0x52, confirm, u8);    // Accept and cancel end the choice.
+  FIELD(0x53, grid_state, i8);
+};
+
+// What the palette grid is doing.
+inline constexpr i8 kPaletteGridChoosing = 1;
+inline constexpr i8 kPaletteGridClosing = 2;
+inline constexpr i8 kPaletteGridClosed = 3;
+inline constexpr i8 kPaletteGridSliding = 6;
+inline constexpr i8 kPaletteGridIdle = 7;
+
+// Where the palette grid stands and the titled box round it.
+struct PaletteGridLayoutBlock : Record {
+  SIZE(32);
+  FIELD(0x00, rect, Menu2DBoxRect);
+  FIELD(0x10, position, F32[4]);
+};
+
+// A row of the sprite tables: the first 28 bytes of a sprite's descriptor.
+struct Menu2DSpriteRow : Record {
+  SIZE(32);
+  FIELD(0x00, tex0, u64);
+  FIELD(0x08, size_and_left, u64);
+  FIELD(0x10, top_and_right, u64);
+  FIELD(0x18, tex_bottom, i32);
 };
 
 // The navigator: a small picture of the whole image with the part the editor shows.
@@ -296,7 +414,7 @@ struct Menu2DEditor : Menu2DElement {
   FIELD(0x18, view_width, i32);
   FIELD(0x1C, view_height, i32);
   FIELD(0x20, cells, Ptr<Menu2DEditorCell>[16]);
-  FIELD(0x60, grid_frame, Ptr<Menu2DGridFrame>);
+  FIELD(0x60, grid_frame, Ptr<Menu2DCornerFrame>);
   FIELD(0x64, editor_frame, Ptr<Menu2DEditorFrame>);
   FIELD(0x68, message_box, Ptr<Menu2DMessageBox>);
   FIELD(0x6C, palette_grid, Ptr<Menu2DPaletteGrid>);  // The mode panel.
@@ -387,6 +505,7 @@ GLOBAL(0x496DA0, Menu2DAreaTable, Ptr<u8>[9]);
 inline constexpr u32 kMenu2DStateStart = 0x496DD0;
 GLOBAL(0x496DE0, Menu2DButtons, u8[16]);  // How many frames each button has been held.
 GLOBAL(0x496E00, Menu2DListBase, Ptr<Menu2DElement>[kMenu2DLists]);
+GLOBAL(0x496E18, PaletteGridTitle, char[]);
 // The titles and the label of the editor's windows.
 GLOBAL(0x496E58, Menu2DZoomWindowTitle, char[]);
 GLOBAL(0x496E78, Menu2DGridWindowTitle, char[]);
@@ -394,6 +513,8 @@ GLOBAL(0x496E7D, Menu2DGridWindowLabel, char[]);
 // Where the allocator goes for each list to learn its size.
 // Only its first 28 bytes are read: the image screen's sprite.
 GLOBAL(0x496FF8, Menu2DImageSpriteSource, Menu2DSprite);
+GLOBAL(0x497338, PanelSpriteTable, Menu2DSpriteRow[]);
+GLOBAL(0x4CFA00, PaletteGridLayout, PaletteGridLayoutBlock);
 // The editor's grid window, zoom window and swatch box, in pixels.
 GLOBAL(0x4CFB10, Menu2DEditorWindowRects, Menu2DBoxRect[3]);
 // Where the editor goes for each result of a dialog that takes input again.
@@ -401,6 +522,9 @@ GLOBAL(0x4CFB40, Menu2DEditorResultTable, u32[10]);
 GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
 // Where the walk goes for the drawer of each kind from 1 to 9.
 GLOBAL(0x4CFB90, Menu2DKindTable, u32[9]);
+// How far the pointer's motion moves the palette grid's cursor.
+GLOBAL(0x4D8E6C, PaletteGridMotionScaleX, F32);
+GLOBAL(0x4D8E70, PaletteGridMotionScaleY, F32);
 GLOBAL(0x4D8E74, Menu2DBoxCloseAccel, F32);
 GLOBAL(0x4D8E78, Menu2DBoxCloseSpread, F32);
 GLOBAL(0x4D8E7C, Menu2DBoxPulseDownStep, F32);

@@ -30,7 +30,7 @@ class Editor : public ElementListsTest {
       editor->cells[n] = Part<Menu2DEditorCell>();
       editor->cells[n]->cell_index = static_cast<i8>(n);
     }
-    editor->grid_frame = Part<Menu2DGridFrame>();
+    editor->grid_frame = Part<Menu2DCornerFrame>();
     editor->grid_frame->frame_state = 1;
     editor->editor_frame = Part<Menu2DEditorFrame>();
     editor->editor_frame->frame_state = 1;
@@ -101,7 +101,7 @@ class Editor : public ElementListsTest {
   }
 
   const Ptr<Menu2DEditor> editor = Menu2DListBase[0].As<Menu2DEditor>();
-  Ptr<Menu2DGridFrame> new_grid_frame;
+  Ptr<Menu2DCornerFrame> new_grid_frame;
   Ptr<Menu2DEditorDialog> dialog;
   const Calls<i32, i32>& sounds = Stub(PlaySoundEffect);
   const Calls<Ptr<Menu2DElement>, i32, i32>& messages = Stub(ShowCellEntry);
@@ -252,7 +252,7 @@ TEST_F(Editor, NoInputIsTakenUntilBothFramesStandAndAMissingGridFrameIsMadeAgain
   editor->editor_frame->frame_state = 1;
   editor->grid_frame = nullptr;
   const auto& frames = Stub(CreateCornerFrameElement, [this](i32, i32, i32, i32, i32) {
-    return Part<Menu2DGridFrame>().As<Menu2DElement>();
+    return Part<Menu2DCornerFrame>().As<Menu2DElement>();
   });
   UpdateMenu2DEditor(editor);
   EXPECT_THAT(frames, ElementsAre(FieldsAre(16, 56, 312, 152, 0)));
@@ -327,12 +327,12 @@ TEST_F(Editor, AFinishedDialogGoesBackToStandingOrToTheOpening) {
     const Ptr<Menu2DEditorDialog> finished = Waiting(c.result);
     finished->result_arg = c.argument;
     finished->finished = 1;
-    const Ptr<Menu2DGridFrame> grid_frame = Part<Menu2DGridFrame>();
+    const Ptr<Menu2DCornerFrame> grid_frame = Part<Menu2DCornerFrame>();
     editor->grid_frame = grid_frame;
     const size_t resumes_before = resumes.size();
     UpdateMenu2DEditor(editor);
     EXPECT_EQ(grid_frame->close_request, 1);
-    EXPECT_EQ(editor->grid_frame.Load(), Ptr<Menu2DGridFrame>());
+    EXPECT_EQ(editor->grid_frame.Load(), Ptr<Menu2DCornerFrame>());
     EXPECT_EQ(finished->remove, 1);
     EXPECT_EQ(editor->dialog.Load(), Ptr<Menu2DEditorDialog>());
     EXPECT_EQ(editor->exit_request, c.exit);
@@ -356,7 +356,7 @@ TEST_F(Editor, WithoutADialogTheEditorStandsAgainOnceThePaletteModeHasEnded) {
   UpdateMenu2DEditor(editor);
   EXPECT_EQ(editor->editor_state, kMenu2DEditorWaiting);
   editor->editor_frame->frame_state = 1;
-  new_grid_frame = Part<Menu2DGridFrame>();
+  new_grid_frame = Part<Menu2DCornerFrame>();
   UpdateMenu2DEditor(editor);
   EXPECT_EQ(editor->editor_state, kMenu2DEditorStanding);
   EXPECT_EQ(editor->grid_frame, new_grid_frame);
@@ -445,12 +445,12 @@ TEST_F(Editor, ASuspendedDialogTakesInputAgainWithTheMessageItsResultLeadsTo) {
 }
 
 TEST_F(Editor, AFoldClosesTheOtherCellsAndTheGridFrameAndHandsOverToTheClosing) {
-  const Ptr<Menu2DGridFrame> grid_frame = editor->grid_frame;
+  const Ptr<Menu2DCornerFrame> grid_frame = editor->grid_frame;
   FoldMenu2DEditorGrid(editor, 6);
   for (i32 n = 0; n < 16; ++n) EXPECT_EQ(editor->cells[n]->close_request, n == 6 ? 0 : 1) << n;
   EXPECT_THAT(cell_moves, ElementsAre(FieldsAre(editor->cells[6].Load(), 0)));
   EXPECT_EQ(grid_frame->close_request, 1);
-  EXPECT_EQ(editor->grid_frame.Load(), Ptr<Menu2DGridFrame>());
+  EXPECT_EQ(editor->grid_frame.Load(), Ptr<Menu2DCornerFrame>());
   EXPECT_EQ(editor->palette_grid->close_request, 0);
   EXPECT_EQ(editor->fold_all, 0);
   EXPECT_EQ(editor->editor_state, kMenu2DEditorClosing);
@@ -477,7 +477,7 @@ TEST_F(Editor, AFoldOfEverythingClosesThePartsButTheFrameTheMessageAndTheSwatch)
 }
 
 TEST_F(Editor, AFoldKeepingNoCellClosesOnlyTheCellsAndTheGridFrame) {
-  const Ptr<Menu2DGridFrame> grid_frame = editor->grid_frame;
+  const Ptr<Menu2DCornerFrame> grid_frame = editor->grid_frame;
   for (const i32 keep : {-2, 16}) {
     FoldMenu2DEditorGrid(editor, keep);
     for (i32 n = 0; n < 16; ++n) EXPECT_EQ(editor->cells[n]->close_request, 1) << n;
