@@ -269,6 +269,10 @@ struct Menu2DEditorFrame : Menu2DElement {
 
 // A sprite (kind 1) as its payload lies in the element.
 struct Menu2DSpriteElement : Menu2DElement {
+  FIELD(0x1C, tex_left, i32);
+  FIELD(0x20, tex_top, i32);
+  FIELD(0x24, tex_right, i32);
+  FIELD(0x28, tex_bottom, i32);
   FIELD(0x2C, x, u16);
   FIELD(0x2E, y, u16);
   FIELD(0x30, alpha, i32);
@@ -392,15 +396,48 @@ struct Menu2DCanvasPanel : Menu2DElement {
   FIELD(0x59, panel_state, i8);  // 3 faded out.
 };
 
+// The animated frame (kind 6) that a popup box draws, as far as the panels in it read it.
+struct Menu2DPopupFrame : Menu2DElement {
+  FIELD(0x10, rect, Menu2DBoxRect);
+  FIELD(0x40, alpha, F32);
+  FIELD(0x5C, close_request, u8);
+  FIELD(0x5D, frame_state, i8);  // 0 opening, 1 open, 2 closing, 3 closed.
+  FIELD(0x5F, scroll_direction, i8);
+};
+
+inline constexpr i32 kImageEditorFramePieces = 8;
+inline constexpr i32 kImageEditorEdgeSprites = 5;
+
 // The image editor panel: a part of the image in a 256 x 256 square inside an animated frame,
-// with a grid overlay and a cursor that picks the image pixel under it.
+// with a grid overlay and a cursor, the view point, that picks the image pixel under it. Outside
+// the square the view point moves freely and the view scrolls toward the side it has left by.
 struct Menu2DImageEditorPanel : Menu2DElement {
+  FIELD(0x10, square, Menu2DBoxRect);
+  FIELD(0x20, frame_rect, Menu2DBoxRect);
+  FIELD(0x30, frame, Ptr<Menu2DPopupFrame>);
+  FIELD(0x34, pieces, Ptr<Menu2DSpriteElement>[kImageEditorFramePieces]);
+  FIELD(0x54, edge_sprites, Ptr<Menu2DSpriteElement>[kImageEditorEdgeSprites]);
+  FIELD(0x68, backing, Ptr<Menu2DRectElement>);
+  FIELD(0x6C, image_sprite, Ptr<Menu2DSpriteElement>);
+  FIELD(0x70, grid, Ptr<Menu2DGridElement>);
+  FIELD(0x74, cursor, Ptr<Menu2DOutlineElement>);
+  FIELD(0x78, pointer_sprite, Ptr<Menu2DSpriteElement>);  // The cursor outside the image.
+  FIELD(0x7C, backdrop, Ptr<Menu2DCornerFrame>);
+  FIELD(0x80, view, Ptr<i32>);         // The editor's view words.
   FIELD(0x84, column_word, Ptr<i32>);  // The image pixel under the cursor.
   FIELD(0x88, row_word, Ptr<i32>);
+  FIELD(0x8C, point_x, F32);
+  FIELD(0x90, point_y, F32);
+  FIELD(0x94, motion_speed, F32);
+  FIELD(0x98, scroll_direction, i8);  // 0 to 7, -1 for none.
   FIELD(0x99, close_request, u8);
   FIELD(0x9A, input_enable, u8);
-  FIELD(0x9B, free_move, i8);    // While set the pick is refused.
-  FIELD(0x9D, panel_state, i8);  // 0 opening, 3 closed.
+  FIELD(0x9B, free_move, i8);  // While set the pick is refused.
+  FIELD(0x9C, pulse_falling, u8);
+  FIELD(0x9D, panel_state, i8);  // 0 opening, 1 open, 2 closing, 3 closed.
+  FIELD(0x9E, previous_directions, u8);
+  FIELD(0x9F, directions, u8);  // 1 up, 2 left, 4 down, 8 right.
+  FIELD(0xA0, repeat_count, u8);
 };
 
 // The editor: a container (kind 0) of list 0 that builds its elements over its first walks and then
@@ -515,6 +552,15 @@ GLOBAL(0x496E7D, Menu2DGridWindowLabel, char[]);
 GLOBAL(0x496FF8, Menu2DImageSpriteSource, Menu2DSprite);
 GLOBAL(0x497338, PanelSpriteTable, Menu2DSpriteRow[]);
 GLOBAL(0x4CFA00, PaletteGridLayout, PaletteGridLayoutBlock);
+GLOBAL(0x4CFA20, ImageEditorFrameRect, Menu2DBoxRect);
+// Where the image editor panel goes for the place of each frame piece.
+GLOBAL(0x4CFA30, PlacementTable, u32[kImageEditorFramePieces]);
+// Where the scroll edge sprites go for the layout of each scroll direction, and for each piece
+// of the four corner layouts, one table of five every 32 bytes.
+GLOBAL(0x4CFA50, EdgeLayoutTable, u32[8]);
+GLOBAL(0x4CFA70, EdgePieceTables, u32[32]);
+// Where the open panel goes for the step of each scroll direction.
+GLOBAL(0x4CFAF0, ScrollStepTable, u32[8]);
 // The editor's grid window, zoom window and swatch box, in pixels.
 GLOBAL(0x4CFB10, Menu2DEditorWindowRects, Menu2DBoxRect[3]);
 // Where the editor goes for each result of a dialog that takes input again.
