@@ -61,7 +61,7 @@ bool GridHidden(i32 level, i32 mode) { return (level < 3 && mode == 1) || mode =
 
 // A frame that is not standing lets the build go on only while its box is there and not closing.
 bool FrameReady(Ptr<Menu2DEditor> editor) {
-  const Ptr<Menu2DEditorFrame> frame = editor->editor_frame;
+  const Ptr<Menu2DRowBar> frame = editor->editor_frame;
   if (frame->frame_state == kFrameStanding) return true;
   const Ptr<Menu2DBoxElement> box = frame->box;
   if (!box) return false;

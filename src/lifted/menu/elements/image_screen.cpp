@@ -122,10 +122,11 @@ Ptr<Menu2DImageScreenElement> CreateMenu2DImageScreenElements::Body(Ptr<Menu2DIm
   if (!screen) return screen;
   screen->kind = 0;
   const Local<Menu2DSprite> sprite;
-  sprite->tex0 = Menu2DImageSpriteSource->tex0;
-  sprite->size_and_left = Menu2DImageSpriteSource->size_and_left;
-  sprite->top_and_right = Menu2DImageSpriteSource->top_and_right;
-  sprite->tex_bottom = Menu2DImageSpriteSource->tex_bottom;
+  const Ptr<Menu2DSpriteRow> row = Menu2DSpriteTemplates;
+  sprite->tex0 = row->tex0;
+  sprite->size_and_left = row->size_and_left;
+  sprite->top_and_right = row->top_and_right;
+  sprite->tex_bottom = row->tex_bottom;
   sprite->x = kImageSpriteX;
   sprite->y = kImageSpriteY;
   sprite->alpha = kOpaque;

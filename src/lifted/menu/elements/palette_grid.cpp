@@ -135,7 +135,7 @@ void ShowEndPrompts(Ptr<Menu2DPaletteGrid> grid) {
   const i32 option = *grid->prompt_option;
   const i32 fifth = option > 0 ? 5 : kNoCode;
   grid->saved_index = -1;
-  const Ptr<Menu2DEditorFrame> owner = grid->owner_frame;
+  const Ptr<Menu2DRowBar> owner = grid->owner_frame;
   const i16 mode = grid->prompt_mode;
   const i16 flag = grid->prompt_flag;
   if (mode == 16) {
@@ -224,7 +224,7 @@ void Slide(Ptr<Menu2DPaletteGrid> grid) {
 
 // Round the titled box of the layout block: a backing square of 128 x 128 pixels, the palette's
 // sprite on it, grid lines and the cursor box, all invisible until the fade-in.
-Ptr<Menu2DPaletteGrid> CreatePaletteGrid::Body(Ptr<Menu2DEditorFrame> frame, Ptr<i32> index,
+Ptr<Menu2DPaletteGrid> CreatePaletteGrid::Body(Ptr<Menu2DRowBar> frame, Ptr<i32> index,
                                                Ptr<i32> prompt_option) {
   const Local<PaletteGridLayoutBlock> layout;
   MoveRecord<PaletteGridLayoutBlock>(layout, PaletteGridLayout);
@@ -238,8 +238,7 @@ Ptr<Menu2DPaletteGrid> CreatePaletteGrid::Body(Ptr<Menu2DEditorFrame> frame, Ptr
   grid->update = RoutineOf(FadeInPaletteGrid);
   grid->saved_index = -1;
 
-  const Ptr<Menu2DTitledBox> titled =
-      CreateTitledBox(layout->rect, layout->position, PaletteGridTitle);
+  const Ptr<Menu2DTitledBox> titled = CreateTitledBox(layout->rect, layout->bar, PaletteGridTitle);
   const i32 top = Trunc(layout->rect->y0);
   const i32 left = Trunc(layout->rect->x0);
   const i32 grid_y = Trunc(layout->position[1]);

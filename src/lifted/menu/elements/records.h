@@ -17,6 +17,7 @@ inline constexpr u8 kMenu2DHeaderNumberKind = 3;
 inline constexpr u8 kMenu2DRectKind = 5;
 
 struct Menu2DElement;
+struct Menu2DSpriteElement;
 using Menu2DElementRoutine = Fn<void(Ptr<Menu2DElement>)>;
 
 // One slot of an element list. The draw pass runs `update`, the drawer of `kind` (when `visible`)
@@ -108,7 +109,10 @@ struct Menu2DHeaderNumberDesc : Record {
 
 // A line of header text (kind 2); its 24 bytes of descriptor lie from +16.
 struct Menu2DHeaderTextElement : Menu2DElement {
+  FIELD(0x10, x, i16);
+  FIELD(0x12, y, i16);
   FIELD(0x1C, alpha, i32);
+  FIELD(0x20, depth, u32);
   FIELD(0x24, font, u8);
   FIELD(0x25, close_request, u8);  // Set by a screen: fade out and go.
   FIELD(0x26, fade_state, i8);
@@ -260,11 +264,37 @@ struct Menu2DEditorDialog : Menu2DElement {
 
 // ---- The editor's own panels.
 
-// The frame of the editor, with its row of prompts (kind 0).
-struct Menu2DEditorFrame : Menu2DElement {
+// A row of up to three sprites and a text, side by side, that slides to its target x. The
+// sprites go at once on a close request; the text fades out and then the row goes.
+struct Menu2DSpriteRowElement : Menu2DElement {
+  FIELD(0x10, sprites, Ptr<Menu2DSpriteElement>[3]);
+  FIELD(0x1C, text, Ptr<Menu2DHeaderTextElement>);
+  FIELD(0x20, x, F32);
+  FIELD(0x24, target_x, F32);
+  FIELD(0x28, step, F32);
+  FIELD(0x2C, entry, i8);
+  FIELD(0x2D, close_request, u8);
+  FIELD(0x2E, row_state, i8);  // 1 settled, 6 sliding, 2 closing.
+};
+
+// An entry of the sprite row table; its address is also the row's text.
+struct SpriteRowEntry : Record {
+  SIZE(24);
+  FIELD(0x10, sprite_count, i16);
+  FIELD(0x12, template_rows, i8[3]);
+  FIELD(0x14, width, i32);  // In pixels; its low byte is also the third template row.
+};
+
+inline constexpr i32 kRowBarSlots = 5;
+
+// The row bar: up to five sprite rows side by side, ending at x 628, beside a box whose right edge
+// stays 4 pixels left of the first row. The editor's frame and its prompts.
+struct Menu2DRowBar : Menu2DElement {
+  FIELD(0x10, rows, Ptr<Menu2DSpriteRowElement>[kRowBarSlots]);
+  FIELD(0x24, entries, i8[kRowBarSlots]);  // -1 for an empty slot.
   FIELD(0x2C, box, Ptr<Menu2DBoxElement>);
   FIELD(0x30, close_request, u8);
-  FIELD(0x31, frame_state, i8);  // 0 opening, 1 standing.
+  FIELD(0x31, frame_state, i8);  // 1 once its box is seen open, 0 while it changes, 3 ended.
 };
 
 // A sprite (kind 1) as its payload lies in the element.
@@ -276,6 +306,7 @@ struct Menu2DSpriteElement : Menu2DElement {
   FIELD(0x2C, x, u16);
   FIELD(0x2E, y, u16);
   FIELD(0x30, alpha, i32);
+  FIELD(0x34, colour, u32);
 };
 
 // A grid of lines (kind 7) over a rectangle, as its payload lies in the element.
@@ -322,17 +353,76 @@ struct Menu2DGridDesc : Record {
 // What the creator of an outlined box copies.
 struct Menu2DOutlineDesc : Record {
   SIZE(48);
+  FIELD(0x00, x0, i32);
+  FIELD(0x04, y0, i32);
+  FIELD(0x08, x1, i32);
+  FIELD(0x0C, y1, i32);
   FIELD(0x10, shade, i32);
   FIELD(0x14, alpha, i32);
   FIELD(0x1C, depth, u32);
 };
 
-// A frame with a box and a title, which fades in and out with them.
+// The animated frame (kind 6) that a popup box draws, as far as the panels in it read it.
+struct Menu2DPopupFrame : Menu2DElement {
+  FIELD(0x10, rect, Menu2DBoxRect);
+  FIELD(0x20, target, Menu2DBoxRect);
+  FIELD(0x40, alpha, F32);
+  FIELD(0x5C, close_request, u8);
+  FIELD(0x5D, frame_state, i8);  // 0 opening, 1 open, 2 closing, 3 closed.
+  FIELD(0x5F, scroll_direction, i8);
+};
+
+// A titled box: a popup frame with a title bar across its top edge and a title on the bar. The
+// owner moves it by its position while it is shown.
 struct Menu2DTitledBox : Menu2DElement {
-  FIELD(0x1C, x, u16);
+  FIELD(0x10, frame, Ptr<Menu2DPopupFrame>);
+  FIELD(0x14, bar, Ptr<Menu2DBoxElement>);
+  FIELD(0x18, title, Ptr<Menu2DHeaderTextElement>);
+  FIELD(0x1C, x, u16);  // The bar's top-left corner.
   FIELD(0x1E, y, u16);
   FIELD(0x20, close_request, u8);
-  FIELD(0x21, box_state, i8);  // 0 opening, 1 open, 2 closing, 3 closed.
+  FIELD(0x21, box_state, i8);  // 0 opening, 1 shown, 2 closing, 3 closed.
+};
+
+// The four screen quadrants' sprites, shown only inside a rectangle that another element moves.
+struct Menu2DQuadrantGroup : Menu2DElement {
+  FIELD(0x10, rect, Ptr<Menu2DBoxRect>);
+  FIELD(0x14, sprites, Ptr<Menu2DSpriteElement>[4]);
+  FIELD(0x24, close_request, u8);
+};
+
+// A line of a dialog: its x from the dialog's left, -1 to centre it, and its text.
+struct Menu2DDialogLine : Record {
+  SIZE(8);
+  FIELD(0x0, x, i32);
+  FIELD(0x4, text, Ptr<char>);
+};
+
+inline constexpr i32 kDialogLines = 8;
+
+// A message box with a title, up to eight lines and two choice buttons, the selected one
+// pulsing. The owner writes `selection` and `close_request` and removes it once it is closed.
+struct Menu2DDialogElement : Menu2DElement {
+  FIELD(0x10, backing, Ptr<Menu2DRectElement>);
+  FIELD(0x14, window, Ptr<Menu2DBoxElement>);
+  FIELD(0x18, title, Ptr<Menu2DHeaderTextElement>);
+  FIELD(0x1C, lines, Ptr<Menu2DHeaderTextElement>[kDialogLines]);
+  FIELD(0x3C, buttons, Ptr<Menu2DSpriteElement>[2]);
+  FIELD(0x44, group, Ptr<Menu2DQuadrantGroup>);
+  FIELD(0x48, pulse, F32);
+  FIELD(0x4C, pulse_step, F32);
+  FIELD(0x50, line_count, u8);
+  FIELD(0x51, pulse_falling, u8);
+  FIELD(0x52, has_buttons, u8);
+  FIELD(0x53, selection, u8);
+  FIELD(0x54, close_request, u8);
+  FIELD(0x55, dialog_state, i8);  // 0 opening, 1 open, 2 closing, 3 closed.
+};
+
+// A mask element (kind 9) as its payload lies in the element.
+struct Menu2DMaskElement : Menu2DElement {
+  FIELD(0x1C, x, i32);
+  FIELD(0x20, y, i32);
 };
 
 // The colour chooser: the 256 colours of the palette as a 16 x 16 grid of 8-pixel cells, with a
@@ -345,7 +435,7 @@ struct Menu2DPaletteGrid : Menu2DElement {
   FIELD(0x1C, lines, Ptr<Menu2DGridElement>);
   FIELD(0x20, cursor, Ptr<Menu2DOutlineElement>);
   FIELD(0x24, backdrop, Ptr<Menu2DCornerFrame>);
-  FIELD(0x28, owner_frame, Ptr<Menu2DEditorFrame>);
+  FIELD(0x28, owner_frame, Ptr<Menu2DRowBar>);
   FIELD(0x2C, index, Ptr<i32>);  // The colour index it edits.
   FIELD(0x30, prompt_option, Ptr<i32>);
   FIELD(0x34, saved_index, i32);  // -1: none.
@@ -378,7 +468,8 @@ inline constexpr i8 kPaletteGridIdle = 7;
 struct PaletteGridLayoutBlock : Record {
   SIZE(32);
   FIELD(0x00, rect, Menu2DBoxRect);
-  FIELD(0x10, position, F32[4]);
+  FIELD(0x10, position, F32[4]);  // The grid's corner, and with it its title bar.
+  FIELD(0x10, bar, Menu2DBoxRect);
 };
 
 // A row of the sprite tables: the first 28 bytes of a sprite's descriptor.
@@ -388,21 +479,6 @@ struct Menu2DSpriteRow : Record {
   FIELD(0x08, size_and_left, u64);
   FIELD(0x10, top_and_right, u64);
   FIELD(0x18, tex_bottom, i32);
-};
-
-// The navigator: a small picture of the whole image with the part the editor shows.
-struct Menu2DCanvasPanel : Menu2DElement {
-  FIELD(0x58, close_request, u8);
-  FIELD(0x59, panel_state, i8);  // 3 faded out.
-};
-
-// The animated frame (kind 6) that a popup box draws, as far as the panels in it read it.
-struct Menu2DPopupFrame : Menu2DElement {
-  FIELD(0x10, rect, Menu2DBoxRect);
-  FIELD(0x40, alpha, F32);
-  FIELD(0x5C, close_request, u8);
-  FIELD(0x5D, frame_state, i8);  // 0 opening, 1 open, 2 closing, 3 closed.
-  FIELD(0x5F, scroll_direction, i8);
 };
 
 inline constexpr i32 kImageEditorFramePieces = 8;
@@ -440,6 +516,34 @@ struct Menu2DImageEditorPanel : Menu2DElement {
   FIELD(0xA0, repeat_count, u8);
 };
 
+// The navigator, a canvas panel: the whole image in a titled box with the part the editor shows
+// framed, a one-pixel cursor whose colour pulses, and a mask over it.
+struct Menu2DCanvasPanel : Menu2DElement {
+  FIELD(0x10, mask_view, i32[4]);
+  FIELD(0x20, titled, Ptr<Menu2DTitledBox>);
+  FIELD(0x24, frame_rect, Ptr<Menu2DRectElement>);
+  FIELD(0x28, image, Ptr<Menu2DSpriteElement>);
+  FIELD(0x2C, selection, Ptr<Menu2DOutlineElement>);
+  FIELD(0x30, cursor, Ptr<Menu2DRectElement>);
+  FIELD(0x34, mask, Ptr<Menu2DMaskElement>);
+  FIELD(0x38, owner, Ptr<Menu2DImageEditorPanel>);
+  FIELD(0x3C, selection_rect, Ptr<i32>);  // x, y, width, height in image pixels.
+  FIELD(0x40, cursor_x, Ptr<i32>);
+  FIELD(0x44, cursor_y, Ptr<i32>);
+  FIELD(0x48, cursor_colour, u32);
+  FIELD(0x4C, target_xy, u32);
+  FIELD(0x4C, target_x, i16);
+  FIELD(0x4E, target_y, i16);
+  FIELD(0x50, position_xy, u32);
+  FIELD(0x50, x, i16);
+  FIELD(0x52, y, i16);
+  FIELD(0x54, step_x, i16);
+  FIELD(0x56, step_y, i16);
+  FIELD(0x58, close_request, u8);
+  FIELD(0x59, panel_state, i8);  // 0 opening, 1 active, 6 gliding, 2 closing, 3 closed.
+  FIELD(0x5A, pulse_rising, u8);
+};
+
 // The editor: a container (kind 0) of list 0 that builds its elements over its first walks and then
 // takes the editor's input. Its view words are the image column and row at the image editor
 // panel's top-left corner and the size of the view; its column and row words are the image pixel
@@ -452,7 +556,7 @@ struct Menu2DEditor : Menu2DElement {
   FIELD(0x1C, view_height, i32);
   FIELD(0x20, cells, Ptr<Menu2DEditorCell>[16]);
   FIELD(0x60, grid_frame, Ptr<Menu2DCornerFrame>);
-  FIELD(0x64, editor_frame, Ptr<Menu2DEditorFrame>);
+  FIELD(0x64, editor_frame, Ptr<Menu2DRowBar>);
   FIELD(0x68, message_box, Ptr<Menu2DMessageBox>);
   FIELD(0x6C, palette_grid, Ptr<Menu2DPaletteGrid>);  // The mode panel.
   FIELD(0x70, navigator, Ptr<Menu2DCanvasPanel>);
@@ -537,6 +641,7 @@ struct Menu2DMask : Record {
 // ---- The system's state block and the tables the game's executable brings.
 
 // The buffers of the menu work area's slot 7; the second is the image screen's work area.
+GLOBAL(0x496C50, SpriteRowTable, SpriteRowEntry[]);
 GLOBAL(0x496DA0, Menu2DAreaTable, Ptr<u8>[9]);
 // The start of the system's state block, which a send names as the next tag's address.
 inline constexpr u32 kMenu2DStateStart = 0x496DD0;
@@ -544,13 +649,19 @@ GLOBAL(0x496DE0, Menu2DButtons, u8[16]);  // How many frames each button has bee
 GLOBAL(0x496E00, Menu2DListBase, Ptr<Menu2DElement>[kMenu2DLists]);
 GLOBAL(0x496E18, PaletteGridTitle, char[]);
 // The titles and the label of the editor's windows.
+GLOBAL(0x496E38, CanvasPanelTitle, char[]);
 GLOBAL(0x496E58, Menu2DZoomWindowTitle, char[]);
 GLOBAL(0x496E78, Menu2DGridWindowTitle, char[]);
 GLOBAL(0x496E7D, Menu2DGridWindowLabel, char[]);
 // Where the allocator goes for each list to learn its size.
 // Only its first 28 bytes are read: the image screen's sprite.
-GLOBAL(0x496FF8, Menu2DImageSpriteSource, Menu2DSprite);
+GLOBAL(0x496ED8, DialogTitleRecord, char[]);
+// The sprites' templates: the first 28 bytes of a sprite's descriptor in each row.
+GLOBAL(0x496FF8, Menu2DSpriteTemplates, Menu2DSpriteRow[]);
+// The templates from row 26 on.
 GLOBAL(0x497338, PanelSpriteTable, Menu2DSpriteRow[]);
+GLOBAL(0x4CF9D0, RowBarWindowRect, Menu2DBoxRect);
+GLOBAL(0x4CF9E0, CanvasPanelLayout, Menu2DBoxRect[2]);  // The box and its title bar.
 GLOBAL(0x4CFA00, PaletteGridLayout, PaletteGridLayoutBlock);
 GLOBAL(0x4CFA20, ImageEditorFrameRect, Menu2DBoxRect);
 // Where the image editor panel goes for the place of each frame piece.
@@ -568,6 +679,7 @@ GLOBAL(0x4CFB40, Menu2DEditorResultTable, u32[10]);
 GLOBAL(0x4CFB70, Menu2DListJumpTable, u32[kMenu2DLists]);
 // Where the walk goes for the drawer of each kind from 1 to 9.
 GLOBAL(0x4CFB90, Menu2DKindTable, u32[9]);
+GLOBAL(0x4D8E68, DialogPulseStep, F32);
 // How far the pointer's motion moves the palette grid's cursor.
 GLOBAL(0x4D8E6C, PaletteGridMotionScaleX, F32);
 GLOBAL(0x4D8E70, PaletteGridMotionScaleY, F32);

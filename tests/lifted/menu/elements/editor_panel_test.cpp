@@ -24,7 +24,7 @@ class EditorPanel : public ElementListsTest {
          [this](Ptr<i32>, Ptr<i32>, Ptr<i32>, i32, i32) { return Made<Menu2DImageEditorPanel>(); });
     Stub(CreateGridCellElement, [this](i32, i32) { return Made<Menu2DElement>(); });
     Stub(CreatePaletteGrid,
-         [this](Ptr<Menu2DEditorFrame>, Ptr<i32>, Ptr<i32>) { return Made<Menu2DPaletteGrid>(); });
+         [this](Ptr<Menu2DRowBar>, Ptr<i32>, Ptr<i32>) { return Made<Menu2DPaletteGrid>(); });
     Stub(CreateCanvasPanel, [this](Ptr<Menu2DImageEditorPanel>, Ptr<i32>, Ptr<i32>, Ptr<i32>) {
       return Made<Menu2DCanvasPanel>();
     });
@@ -55,7 +55,7 @@ class EditorPanel : public ElementListsTest {
     return editor;
   }
 
-  const Ptr<Menu2DEditorFrame> frame = (Menu2DListBase[2] + 0).As<Menu2DEditorFrame>();
+  const Ptr<Menu2DRowBar> frame = (Menu2DListBase[2] + 0).As<Menu2DRowBar>();
   const Ptr<Menu2DImageRecord> image = New<Menu2DImageRecord>();
   std::vector<std::vector<float>> window_rects;
 };
@@ -109,7 +109,7 @@ TEST_F(EditorPanel, EachWalkMakesOneGroupAndTheImagePanelComesWithTheFirstCell) 
   EXPECT_EQ(panels.size(), 1u);
 
   ForgetStubCalls();
-  const auto& grids = Stub(CreatePaletteGrid, [this](Ptr<Menu2DEditorFrame>, Ptr<i32>, Ptr<i32>) {
+  const auto& grids = Stub(CreatePaletteGrid, [this](Ptr<Menu2DRowBar>, Ptr<i32>, Ptr<i32>) {
     return Made<Menu2DPaletteGrid>();
   });
   const auto& navigators =

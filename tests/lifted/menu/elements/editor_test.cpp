@@ -32,7 +32,7 @@ class Editor : public ElementListsTest {
     }
     editor->grid_frame = Part<Menu2DCornerFrame>();
     editor->grid_frame->frame_state = 1;
-    editor->editor_frame = Part<Menu2DEditorFrame>();
+    editor->editor_frame = Part<Menu2DRowBar>();
     editor->editor_frame->frame_state = 1;
     editor->message_box = Part<Menu2DMessageBox>();
     editor->palette_grid = Part<Menu2DPaletteGrid>();
@@ -515,7 +515,7 @@ TEST_F(Editor, AnExitFadesTheSwatchWaitsForThePanelsAndRemovesEverything) {
   std::vector<i32> alphas;
   editor->swatch->alpha = 60;
   const Ptr<Menu2DRectElement> swatch = editor->swatch;
-  const Ptr<Menu2DEditorFrame> frame = editor->editor_frame;
+  const Ptr<Menu2DRowBar> frame = editor->editor_frame;
   for (i32 walk = 0; walk < 4; ++walk) {
     UpdateMenu2DEditorClosing(editor);
     alphas.push_back(swatch->alpha);

@@ -63,7 +63,7 @@ TEST_F(ImageScreen, SlotSevenIsLaidOutAndTheResetFreesEverySlotAndNothingElse) {
 
 TEST_F(ImageScreen, TheScreenElementComesFirstThenTheImageSpriteThenTheEditor) {
   ResetMenu2DState(WorkArea());
-  Plant(Menu2DImageSpriteSource, std::vector<u8>(32, 0x3C));
+  Plant(Menu2DSpriteTemplates, std::vector<u8>(32, 0x3C));
   const Ptr<Menu2DImageRecord> image = NewImage();
   const auto& editors = Stub(CreateEditorPanel, [](Ptr<Menu2DImageRecord>) {
     return AllocMenu2DElement(0).As<Menu2DEditor>();

@@ -25,7 +25,8 @@ class PaletteGrid : public ElementListsTest {
     }
     Menu2DPointerPtr = New<Menu2DPointerState>();
     owner->frame_state = 1;
-    Stub(CreateTitledBox, [this](Ptr<Menu2DBoxRect>, Ptr<F32>, Ptr<char>) { return titled; });
+    Stub(CreateTitledBox,
+         [this](Ptr<Menu2DBoxRect>, Ptr<Menu2DBoxRect>, Ptr<char>) { return titled; });
     StubPending();
   }
 
@@ -54,19 +55,19 @@ class PaletteGrid : public ElementListsTest {
     return {grid->backing->alpha, grid->sprite->alpha, grid->lines->alpha, grid->cursor->alpha};
   }
 
-  const Ptr<Menu2DEditorFrame> owner = New<Menu2DEditorFrame>();
+  const Ptr<Menu2DRowBar> owner = New<Menu2DRowBar>();
   const Ptr<Menu2DTitledBox> titled = New<Menu2DTitledBox>();
   const Ptr<i32> colour = New<i32>();
   const Ptr<i32> option = New<i32>();
-  const Calls<Ptr<Menu2DEditorFrame>, i32, i32, i32, i32, i32>& prompts = Stub(SetRowBarEntries);
+  const Calls<Ptr<Menu2DRowBar>, i32, i32, i32, i32, i32>& prompts = Stub(SetRowBarEntries);
   const Calls<i32, i32>& sounds = Stub(PlaySoundEffect);
 };
 
 TEST_F(PaletteGrid, TheGridIsMadeRoundTheLayoutBlockWithItsPartsInvisible) {
-  const auto& boxes =
-      Stub(CreateTitledBox, [this](Ptr<Menu2DBoxRect> rect, Ptr<F32> title_x, Ptr<char> title) {
+  const auto& boxes = Stub(
+      CreateTitledBox, [this](Ptr<Menu2DBoxRect> rect, Ptr<Menu2DBoxRect> bar, Ptr<char> title) {
         EXPECT_THAT(HostFloats(rect), ElementsAre(40, 30, 184, 214));
-        EXPECT_EQ(HostFloat(*title_x), 40.0f);
+        EXPECT_EQ(HostFloat(bar->x0), 40.0f);
         EXPECT_EQ(title, PaletteGridTitle);
         return titled;
       });
