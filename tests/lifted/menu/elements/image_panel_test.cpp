@@ -662,5 +662,31 @@ TEST_F(ImagePanel, AZoomChangePutsTheViewPointBackOnItsPixel) {
   EXPECT_EQ(HostFloat(panel->point_x), 8.0f);
 }
 
+TEST_F(ImagePanel, AViewPointInsideTheSquareWhileMovingFreelyLetsTheEdgesGo) {
+  const Ptr<Menu2DImageEditorPanel> panel = Panel();
+  const Ptr<Menu2DSpriteElement> edge = Part<Menu2DSpriteElement>();
+  panel->edge_sprites[0] = edge;
+  panel->scroll_direction = 3;
+  panel->free_move = 1;  // The square's middle, yet moving freely.
+  UpdateScrollDirection(panel->square);
+  EXPECT_EQ(edge->remove, 1);
+  EXPECT_EQ(panel->scroll_direction, -1);
+  EXPECT_EQ(panel->frame->scroll_direction, -1);
+}
+
+TEST_F(ImagePanel, APulseWithoutAFirstSpriteTouchesNothing) {
+  const Ptr<Menu2DImageEditorPanel> panel = Panel();
+  panel->free_move = 1;
+  panel->scroll_direction = 7;
+  PlantFloats(&panel->point_x, {320, 200});
+  const Ptr<Menu2DSpriteElement> edge = Part<Menu2DSpriteElement>();
+  edge->alpha = 90;
+  panel->edge_sprites[1] = edge;
+  const std::vector<u8> low = HostBytes(Ptr<void>(), 0x100);
+  UpdateScrollDirection(panel->square);
+  EXPECT_EQ(edge->alpha, 90);
+  EXPECT_EQ(HostBytes(Ptr<void>(), 0x100), low);
+}
+
 }  // namespace
 }  // namespace lifted

@@ -366,6 +366,42 @@ TEST_F(Panels, ATitledBoxFollowsItsFrameAndMovesWhileShown) {
   EXPECT_NE(titled->title.Load(), Ptr<Menu2DHeaderTextElement>());
 }
 
+TEST_F(Panels, ADialogOfMoreLinesThanItHoldsClosesOnlyItsEightLines) {
+  Stub(CloseMenu2DBox);
+  const Ptr<Menu2DBoxRect> rect = New<Menu2DBoxRect>();
+  PlantFloats(rect, {40, 100, 600, 300});
+  const Ptr<Menu2DDialogLine> lines = New<Menu2DDialogLine>(12);
+  for (i32 n = 0; n < 12; ++n) lines[n]->text = NewString("L");
+  const Ptr<Menu2DDialogElement> dialog = CreateMenu2DDialogElement(rect, 12, lines, 0);
+  const std::vector<u8> first_button = HostBytes(dialog->buttons[0], 256);
+  const std::vector<u8> group = HostBytes(dialog->group, 256);
+  dialog->window->box_state = kBoxStanding;
+  Menu2DDialogRoutine(dialog);
+  dialog->close_request = 1;
+  dialog->selection = 2;  // No button of that number: none pulses.
+  const i32 second_alpha = dialog->buttons[1]->alpha;
+  Menu2DDialogRoutine(dialog);
+  EXPECT_EQ(dialog->dialog_state, 2);
+  for (i32 n = 0; n < 8; ++n) EXPECT_EQ(dialog->lines[n]->close_request, 1) << n;
+  std::vector<u8> expected = first_button;
+  EXPECT_EQ(HostBytes(dialog->buttons[0], 0x30),
+            std::vector<u8>(expected.begin(), expected.begin() + 0x30))
+      << "the first button's fields below its alpha";
+  EXPECT_EQ(HostBytes(dialog->group, 256), group);
+  EXPECT_EQ(dialog->buttons[1]->alpha, second_alpha);
+}
+
+TEST_F(Panels, ARowWithoutItsTextClosesWithoutTouchingLowMemory) {
+  Stub(CreateMenu2DHeaderText, [](u32, Ptr<void>) { return Ptr<Menu2DElement>(); });
+  const Ptr<Menu2DSpriteRowElement> row = CreateSpriteRowElement(4, 300.0f, 300.0f);
+  const std::vector<u8> low = HostBytes(Ptr<void>(), 0x100);
+  UpdateSpriteRowElement(row);
+  row->close_request = 1;
+  UpdateSpriteRowElement(row);
+  EXPECT_EQ(row->remove, 1);
+  EXPECT_EQ(HostBytes(Ptr<void>(), 0x100), low);
+}
+
 class CanvasPanel : public Panels {
  public:
   CanvasPanel() {
