@@ -4,6 +4,7 @@
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/elements/parts.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/system/sound/routines.h"
 
@@ -73,17 +74,6 @@ bool PointerPressed(i32 button) { return Menu2DPointerPtr->held[button] == 1; }
 template <class T>
 void RequestClose(Ptr<T> part) {
   if (part) part->close_request = 1;
-}
-
-template <class T>
-bool Release(Ptr<T> part) {
-  if (!part) return false;
-  part->remove = 1;
-  return true;
-}
-
-Menu2DElementRoutine RoutineOf(Fn<void(Ptr<Menu2DEditor>)> routine) {
-  return Menu2DElementRoutine(routine.pc);
 }
 
 Ptr<Menu2DCornerFrame> CreateGridFrame() {
@@ -418,21 +408,21 @@ void UpdateMenu2DEditorClosing::Body(Ptr<Menu2DEditor> editor) {
     image_panel->remove = 1;
     editor->image_panel = nullptr;
   }
-  if (Release(editor->zoom_window.Load())) editor->zoom_window = nullptr;
-  if (Release(editor->zoom_number.Load())) editor->zoom_number = nullptr;
-  if (Release(editor->grid_window.Load())) editor->grid_window = nullptr;
-  if (Release(editor->grid_label.Load())) editor->grid_label = nullptr;
-  if (Release(editor->spacing_number.Load())) editor->spacing_number = nullptr;
-  if (Release(editor->spacing_number_2.Load())) editor->spacing_number_2 = nullptr;
-  if (Release(editor->swatch_box.Load())) editor->swatch_box = nullptr;
-  if (Release(editor->swatch.Load())) editor->swatch = nullptr;
+  ReleasePart(editor->zoom_window);
+  ReleasePart(editor->zoom_number);
+  ReleasePart(editor->grid_window);
+  ReleasePart(editor->grid_label);
+  ReleasePart(editor->spacing_number);
+  ReleasePart(editor->spacing_number_2);
+  ReleasePart(editor->swatch_box);
+  ReleasePart(editor->swatch);
   if (editor->exit_request == 0) {
     editor->editor_state = kMenu2DEditorWaiting;
     editor->update = RoutineOf(UpdateMenu2DEditor);
     return;
   }
-  if (Release(editor->editor_frame.Load())) editor->editor_frame = nullptr;
-  if (Release(editor->message_box.Load())) editor->message_box = nullptr;
+  ReleasePart(editor->editor_frame);
+  ReleasePart(editor->message_box);
   editor->editor_state = kMenu2DEditorStopped;
   editor->update = nullptr;
 }

@@ -2,6 +2,7 @@
 // and hands itself over to the standing editor once its zoom window is open.
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/elements/parts.h"
 #include "lifted/menu/elements/routines.h"
 
 namespace lifted {
@@ -51,10 +52,6 @@ constexpr i32 kSwatchInsetLeft = 0x50;
 constexpr i32 kSwatchInsetTop = 0x40;
 constexpr i32 kSwatchInsetRight = 0x40;
 constexpr i32 kSwatchInsetBottom = 0x50;
-
-Menu2DElementRoutine RoutineOf(Fn<void(Ptr<Menu2DEditor>)> routine) {
-  return Menu2DElementRoutine(routine.pc);
-}
 
 // The grid overlay is hidden at low zoom with the finest spacing, and with no spacing.
 bool GridHidden(i32 level, i32 mode) { return (level < 3 && mode == 1) || mode == 0; }

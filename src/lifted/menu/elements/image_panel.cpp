@@ -2,6 +2,7 @@
 // its frame and frame pieces, its opening and closing, the view point that moves over it and the
 // scroll edges that appear when the view point leaves the square.
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/elements/parts.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -34,7 +35,6 @@ constexpr i32 kGridCellPixels = 2;
 constexpr i32 kGridUnk28 = 32;
 
 constexpr i32 kFadeInStep = 16;
-constexpr i32 kFadeOutStep = 25;
 constexpr i8 kFrameOpen = 1;
 constexpr i8 kFrameClosed = 3;
 
@@ -147,27 +147,12 @@ constexpr i32 kFirstBarPiece = 20;
 // The panel as the scroll routines are given it: from its square on.
 constexpr u32 kSquareOffset = 0x10;
 
-Menu2DElementRoutine RoutineOf(Fn<void(Ptr<Menu2DImageEditorPanel>)> routine) {
-  return Menu2DElementRoutine(routine.pc);
-}
-
 Ptr<Menu2DImageEditorPanel> PanelOf(Ptr<Menu2DBoxRect> square) {
   return Ptr<Menu2DImageEditorPanel>(square.address - kSquareOffset);
 }
 
 void CopySpriteRow(Ptr<Menu2DSprite> sprite, i32 n) {
-  const Ptr<Menu2DSpriteRow> row = PanelSpriteTable + n;
-  sprite->tex0 = row->tex0;
-  sprite->size_and_left = row->size_and_left;
-  sprite->top_and_right = row->top_and_right;
-  sprite->tex_bottom = row->tex_bottom;
-}
-
-// A fade out stores the lowered word, then 0 over it when that is negative.
-void FadeOut(Ptr<i32> word) {
-  const i32 lowered = *word - kFadeOutStep;
-  *word = lowered;
-  if (lowered < 0) *word = 0;
+  CopySpriteTemplate(sprite, PanelSpriteTable + n);
 }
 
 void StorePiecePlace(Ptr<Menu2DSpriteElement> piece, F32 x, F32 y, bool y_first) {
@@ -787,41 +772,23 @@ void StepImageEditorPanelClosing::Body(Ptr<Menu2DImageEditorPanel> panel) {
   const Ptr<Menu2DOutlineElement> cursor = panel->cursor;
   const Ptr<Menu2DSpriteElement> pointer = panel->pointer_sprite;
   PlaceFramePieces(panel);
-  if (backing) FadeOut(&backing->alpha);
-  if (image) FadeOut(&image->alpha);
-  if (grid) FadeOut(&grid->alpha);
-  if (cursor) FadeOut(&cursor->alpha);
-  if (pointer) FadeOut(&pointer->alpha);
+  if (backing) FadeOutAlpha(&backing->alpha);
+  if (image) FadeOutAlpha(&image->alpha);
+  if (grid) FadeOutAlpha(&grid->alpha);
+  if (cursor) FadeOutAlpha(&cursor->alpha);
+  if (pointer) FadeOutAlpha(&pointer->alpha);
   for (i32 n = 0; n < kImageEditorEdgeSprites; ++n) {
     LoopHead();
     const Ptr<Menu2DSpriteElement> sprite = panel->edge_sprites[n];
-    if (sprite) FadeOut(&sprite->alpha);
+    if (sprite) FadeOutAlpha(&sprite->alpha);
   }
   if (frame->frame_state != kFrameClosed) return;
-  if (const Ptr<Menu2DPopupFrame> part = panel->frame; part) {
-    part->remove = 1;
-    panel->frame = nullptr;
-  }
-  if (const Ptr<Menu2DRectElement> part = panel->backing; part) {
-    part->remove = 1;
-    panel->backing = nullptr;
-  }
-  if (const Ptr<Menu2DSpriteElement> part = panel->image_sprite; part) {
-    part->remove = 1;
-    panel->image_sprite = nullptr;
-  }
-  if (const Ptr<Menu2DGridElement> part = panel->grid; part) {
-    part->remove = 1;
-    panel->grid = nullptr;
-  }
-  if (const Ptr<Menu2DOutlineElement> part = panel->cursor; part) {
-    part->remove = 1;
-    panel->cursor = nullptr;
-  }
-  if (const Ptr<Menu2DSpriteElement> part = panel->pointer_sprite; part) {
-    part->remove = 1;
-    panel->pointer_sprite = nullptr;
-  }
+  ReleasePart(panel->frame);
+  ReleasePart(panel->backing);
+  ReleasePart(panel->image_sprite);
+  ReleasePart(panel->grid);
+  ReleasePart(panel->cursor);
+  ReleasePart(panel->pointer_sprite);
   for (i32 n = 0; n < kImageEditorFramePieces; ++n) {
     LoopHead();
     const Ptr<Menu2DSpriteElement> piece = panel->pieces[n];

@@ -1,6 +1,7 @@
 // The palette grid: the colour chooser of the editor, with its fade-in, its choice by d-pad and
 // pointer, its slide to another place and its closing.
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/elements/parts.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -31,7 +32,6 @@ constexpr i32 kSpriteRow = 9;
 constexpr i32 kStartPromptMode = 16;
 
 constexpr i32 kFadeInStep = 16;
-constexpr i32 kFadeOutStep = 25;
 constexpr i32 kOpaque = 128;
 constexpr i8 kFrameOpen = 1;
 
@@ -51,20 +51,9 @@ constexpr i32 kSoundLevel = 127;
 
 constexpr i32 kNoCode = -1;
 
-Menu2DElementRoutine RoutineOf(Fn<void(Ptr<Menu2DPaletteGrid>)> routine) {
-  return Menu2DElementRoutine(routine.pc);
-}
-
 bool DirectionActs(i32 button) {
   const u8 frames = Menu2DButtons[button];
   return frames == 1 || (frames >= kRepeatStart && (frames - kRepeatStart) % kRepeatEvery == 0);
-}
-
-// A fade out stores the lowered alpha, then 0 over it when that is negative.
-void FadeOut(Ptr<i32> alpha) {
-  const i32 lowered = *alpha - kFadeOutStep;
-  *alpha = lowered;
-  if (lowered < 0) *alpha = 0;
 }
 
 void CloseBackdrop(Ptr<Menu2DPaletteGrid> grid) {
@@ -265,11 +254,7 @@ Ptr<Menu2DPaletteGrid> CreatePaletteGrid::Body(Ptr<Menu2DRowBar> frame, Ptr<i32>
   grid->backing = CreateMenu2DRect(kPartsList, backing).As<Menu2DRectElement>();
 
   const Local<Menu2DSprite> sprite;
-  const Ptr<Menu2DSpriteRow> row = PanelSpriteTable + kSpriteRow;
-  sprite->tex0 = row->tex0;
-  sprite->size_and_left = row->size_and_left;
-  sprite->top_and_right = row->top_and_right;
-  sprite->tex_bottom = row->tex_bottom;
+  CopySpriteTemplate(sprite, PanelSpriteTable + kSpriteRow);
   sprite->depth = kSpriteDepth;
   sprite->colour = kSpriteColour;
   sprite->alpha = 0;
@@ -409,31 +394,16 @@ void UpdatePaletteGrid::Body(Ptr<Menu2DPaletteGrid> grid) {
 // The four drawn parts fade out until the frame has closed; then all five go.
 void StepPaletteGridClosing::Body(Ptr<Menu2DPaletteGrid> grid) {
   const Ptr<Menu2DTitledBox> frame = grid->frame;
-  FadeOut(&grid->backing->alpha);
-  FadeOut(&grid->sprite->alpha);
-  FadeOut(&grid->lines->alpha);
-  FadeOut(&grid->cursor->alpha);
+  FadeOutAlpha(&grid->backing->alpha);
+  FadeOutAlpha(&grid->sprite->alpha);
+  FadeOutAlpha(&grid->lines->alpha);
+  FadeOutAlpha(&grid->cursor->alpha);
   if (frame->box_state != kPaletteGridClosed) return;
-  if (const Ptr<Menu2DTitledBox> part = grid->frame; part) {
-    part->remove = 1;
-    grid->frame = nullptr;
-  }
-  if (const Ptr<Menu2DRectElement> part = grid->backing; part) {
-    part->remove = 1;
-    grid->backing = nullptr;
-  }
-  if (const Ptr<Menu2DSpriteElement> part = grid->sprite; part) {
-    part->remove = 1;
-    grid->sprite = nullptr;
-  }
-  if (const Ptr<Menu2DGridElement> part = grid->lines; part) {
-    part->remove = 1;
-    grid->lines = nullptr;
-  }
-  if (const Ptr<Menu2DOutlineElement> part = grid->cursor; part) {
-    part->remove = 1;
-    grid->cursor = nullptr;
-  }
+  ReleasePart(grid->frame);
+  ReleasePart(grid->backing);
+  ReleasePart(grid->sprite);
+  ReleasePart(grid->lines);
+  ReleasePart(grid->cursor);
   grid->grid_state = kPaletteGridClosed;
   grid->update = nullptr;
 }

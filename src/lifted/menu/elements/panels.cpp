@@ -1,6 +1,7 @@
 // The composite panels of the 2D element screens: sprite rows and the row bar that holds them, a
 // dialog with its clipped quadrant sprites, the titled box and the canvas panel in it.
 #include "lifted/library/strings/routines.h"
+#include "lifted/menu/elements/parts.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/vectors/routines.h"
@@ -14,7 +15,6 @@ constexpr u32 kRowPartsList = 3;
 constexpr u32 kPartsList = 5;
 constexpr i32 kOpaque = 128;
 constexpr i32 kFadeInStep = 16;
-constexpr i32 kFadeOutStep = 25;
 constexpr u32 kTextGrey = 210;
 constexpr i32 kNoEntry = -1;
 
@@ -85,11 +85,6 @@ constexpr i8 kCanvasClosing = 2;
 constexpr i8 kCanvasClosed = 3;
 constexpr i8 kCanvasGliding = 6;
 
-template <class T>
-Menu2DElementRoutine RoutineOf(Fn<void(Ptr<T>)> routine) {
-  return Menu2DElementRoutine(routine.pc);
-}
-
 constexpr i8 kFrameOpenState = 1;
 constexpr i8 kFrameClosedState = 3;
 
@@ -101,17 +96,7 @@ void WriteSubtractiveState() {
 }
 
 void CopyTemplate(Ptr<Menu2DSprite> sprite, i32 row) {
-  const Ptr<Menu2DSpriteRow> source = Menu2DSpriteTemplates + row;
-  sprite->tex0 = source->tex0;
-  sprite->size_and_left = source->size_and_left;
-  sprite->top_and_right = source->top_and_right;
-  sprite->tex_bottom = source->tex_bottom;
-}
-
-void FadeOut(Ptr<i32> alpha) {
-  const i32 lowered = *alpha - kFadeOutStep;
-  *alpha = lowered;
-  if (lowered < 0) *alpha = 0;
+  CopySpriteTemplate(sprite, Menu2DSpriteTemplates + row);
 }
 
 F32 RowWidth(i32 entry) { return ToFloat((SpriteRowTable + entry)->width); }
@@ -576,14 +561,8 @@ void Menu2DDialogRoutine::Body(Ptr<Menu2DDialogElement> dialog) {
     dialog->dialog_state = 3;
     dialog->update = nullptr;
     if (dialog->close_request == 0) return;
-    if (Ptr<Menu2DBoxElement> part = dialog->window; part) {
-      part->remove = 1;
-      dialog->window = nullptr;
-    }
-    if (Ptr<Menu2DRectElement> part = dialog->backing; part) {
-      part->remove = 1;
-      dialog->backing = nullptr;
-    }
+    ReleasePart(dialog->window);
+    ReleasePart(dialog->backing);
     for (i32 n = 0; n < 2; ++n) {
       const Ptr<Menu2DSpriteElement> button = dialog->buttons[n];
       if (!button) continue;
@@ -676,14 +655,8 @@ void TitledBoxClosing::Body(Ptr<Menu2DTitledBox> titled) {
   if (titled->box_state != 2) return;
   SyncTitledBoxParts(titled);
   if (titled->frame->frame_state != kFrameClosedState) return;
-  if (const Ptr<Menu2DPopupFrame> part = titled->frame; part) {
-    part->remove = 1;
-    titled->frame = nullptr;
-  }
-  if (const Ptr<Menu2DBoxElement> part = titled->bar; part) {
-    part->remove = 1;
-    titled->bar = nullptr;
-  }
+  ReleasePart(titled->frame);
+  ReleasePart(titled->bar);
   titled->box_state = 3;
   titled->update = nullptr;
 }
@@ -886,35 +859,17 @@ void FadeOutNavigator::Body(Ptr<Menu2DCanvasPanel> panel) {
   const Ptr<Menu2DTitledBox> titled = panel->titled;
   const Ptr<Menu2DRectElement> cursor = panel->cursor;
   const Ptr<Menu2DOutlineElement> selection = panel->selection;
-  if (frame) FadeOut(&frame->alpha);
-  if (image) FadeOut(&image->alpha);
-  if (selection) FadeOut(&selection->alpha);
-  if (cursor) FadeOut(&cursor->alpha);
+  if (frame) FadeOutAlpha(&frame->alpha);
+  if (image) FadeOutAlpha(&image->alpha);
+  if (selection) FadeOutAlpha(&selection->alpha);
+  if (cursor) FadeOutAlpha(&cursor->alpha);
   if (titled->box_state != kCanvasClosed) return;
-  if (Ptr<Menu2DTitledBox> part = panel->titled; part) {
-    part->remove = 1;
-    panel->titled = nullptr;
-  }
-  if (Ptr<Menu2DRectElement> part = panel->frame_rect; part) {
-    part->remove = 1;
-    panel->frame_rect = nullptr;
-  }
-  if (Ptr<Menu2DSpriteElement> part = panel->image; part) {
-    part->remove = 1;
-    panel->image = nullptr;
-  }
-  if (Ptr<Menu2DOutlineElement> part = panel->selection; part) {
-    part->remove = 1;
-    panel->selection = nullptr;
-  }
-  if (Ptr<Menu2DRectElement> part = panel->cursor; part) {
-    part->remove = 1;
-    panel->cursor = nullptr;
-  }
-  if (Ptr<Menu2DMaskElement> part = panel->mask; part) {
-    part->remove = 1;
-    panel->mask = nullptr;
-  }
+  ReleasePart(panel->titled);
+  ReleasePart(panel->frame_rect);
+  ReleasePart(panel->image);
+  ReleasePart(panel->selection);
+  ReleasePart(panel->cursor);
+  ReleasePart(panel->mask);
   panel->panel_state = kCanvasClosed;
   panel->update = nullptr;
 }
