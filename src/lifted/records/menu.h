@@ -203,6 +203,15 @@ struct MenuDialogClip : Record {
   FIELD(0xC, bottom, i32);
 };
 
+// The list screens' two caption blocks, side by side: the current one, then the next, which the
+// screens fill and which becomes current when a caption has cross-faded to it. Of a kind-14 part
+// the list reads its +0x80.
+struct CaptionTextBlock : Record {
+  SIZE(144);
+  FIELD(0x24, value, i32);  // What the caption's readout shows; the price on a shop's list.
+  FIELD(0x80, stat128, u8);
+};
+
 // ---- The words.
 
 GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
@@ -242,6 +251,8 @@ GLOBAL(0x468620, MenuSubChain1Ptr, Ptr<void>);
 GLOBAL(0x468630, MenuChain1Ptr, Ptr<void>);
 // What the link set-up leaves for the versus match, from player 1's assembly.
 GLOBAL(0x468634, MenuLinkUnk468634, u16);
+GLOBAL(0x468636, MenuModeIsSix, u8);     // 1 while the menu mode is 6
+GLOBAL(0x468637, MenuModeIsEleven, u8);  // 1 while the menu mode is 11
 GLOBAL(0x468639, MenuLinkUnk468639, u8);
 GLOBAL(0x46863A, MenuLinkBattleTime, u8);  // 0 for 7200, 1 for 18000, 2 for no limit.
 GLOBAL(0x46863B, MenuUnk46863B, u8);
@@ -263,6 +274,7 @@ GLOBAL(0x48F134, DialogUnk48F134, u32);
 GLOBAL(0x48F138, DialogChoiceResult, u8);  // The answer, unless the dialog was cancelled.
 GLOBAL(0x48F139, DialogStyle, u8);         // The open dialog's style: 2 and 3 offer two choices.
 GLOBAL(0x48F13A, MenuDialogOpen, u8);      // 1 while a dialog is open; it holds every other input.
+GLOBAL(0x490388, StatKind14Pair, CaptionTextBlock[2]);
 // The open dialog's rectangle in the GS scissor's order: left, right, top, bottom.
 GLOBAL(0x4904B0, DialogScissor, MenuDialogClip);
 GLOBAL(0x4904C0, MenuWorkAreaTable, Ptr<u8>[kMenuWorkAreaSlots]);  // Each screen's place.
@@ -300,7 +312,9 @@ GLOBAL(0x4D98B8, MenuInitialised, i8);  // 0 until a menu has been started up.
 GLOBAL(0x4D9930, MenuUnk4D9930, u8);
 GLOBAL(0x4D9934, MenuLoadStep, i32);        // The data loader's step; 28 when all is loaded.
 GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-record build takes.
-GLOBAL(0x4D99C4, VersusLocalPlayer, i32);   // This machine's player in a two-machine match.
+// The heading of the notices and status windows.
+GLOBAL(0x4D9960, DialogHeadingText, char[]);
+GLOBAL(0x4D99C4, VersusLocalPlayer, i32);  // This machine's player in a two-machine match.
 // What the submenu screen on show adds to a message's page index when it calls the page's
 // callback.
 struct SubmenuPageBase : Record {

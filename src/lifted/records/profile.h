@@ -18,6 +18,8 @@ struct PlayerProfileRecord : Record {
   SIZE(0x320);
   FIELD(0x000, credits, i32);
   FIELD(0x004, unk004, i16);  // 0 until the game's end was first reached.
+  // Some part checks read only its low byte.
+  FIELD(0x004, unk004_low, i8);
   FIELD(0x006, level, u8);
   FIELD(0x006, unk006, i16);     // Some resets take it whole.
   FIELD(0x008, menu_word, i16);  // The menus keep it in PlayerMenuWords.
@@ -65,6 +67,8 @@ struct PlayerDataRecord : Record {
   FIELD(0x8000, parts, u8[3][0x3C]);
   FIELD(0x8000, class_file_rows, i32[3][15]);  // Each class's item in each row; -1 for none.
   FIELD(0x8100, block_rows, MenuBlockRow[11]);
+  FIELD(0x8B60, unk8B60, u8);  // Cleared with a category 10 item's assignment.
+  FIELD(0x8C00, unk8C00, u8);
   FIELD(0x8DF0, entries, u8[3][0x300]);
   FIELD(0x8DF0, row_images, u32[3][12][16]);  // Of each row: twelve sub-blocks of 16 words.
   FIELD(0x96F0, blocks, u8[3][0x400]);

@@ -114,6 +114,14 @@ struct ChoiceCursorRecord : Record {
 struct LongChoiceDialogArgs : Record {
   static constexpr i32 kTexts = 3;
   SIZE(0x5C);
+  FIELD(0x00, outer, DialogRect);
+  FIELD(0x10, inner, DialogRect);
+  FIELD(0x20, title_x, F32);
+  FIELD(0x24, title_y, F32);
+  FIELD(0x28, text_x, F32);
+  FIELD(0x2C, text_y, F32);
+  FIELD(0x34, first_choice_top, F32);
+  FIELD(0x3C, second_choice_top, F32);
   FIELD(0x44, style, i8);
   FIELD(0x4C, texts, Ptr<char>[kTexts]);  // 0 for none, but the first is always shown
   FIELD(0x59, orange, i8);

@@ -7,7 +7,6 @@
 namespace lifted {
 
 struct ChoiceDialogArgs;
-struct Menu2DElement;
 struct ChoiceCursorParams;
 struct LongChoiceDialogArgs;
 // A choice dialog as its opener reads it: its frames, where its text and choices stand, and the

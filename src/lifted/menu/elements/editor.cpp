@@ -1,7 +1,8 @@
 // The standing image editor: the colour swatch, the cursor over the 4 x 4 command grid, the buttons
 // that run commands, the watch over a running dialog and the palette grid's mode, the folding of
 // the grid and the exit.
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/elements/parts.h"
@@ -76,10 +77,10 @@ void RequestClose(Ptr<T> part) {
   if (part) part->close_request = 1;
 }
 
-Ptr<Menu2DCornerFrame> CreateGridFrame() {
+Ptr<CornerFrameElement> CreateGridFrame() {
   return CreateCornerFrameElement(kGridFrameLeft, kGridFrameTop, kGridFrameWidth, kGridFrameHeight,
                                   0)
-      .As<Menu2DCornerFrame>();
+      .As<CornerFrameElement>();
 }
 
 // Every cell, the grid frame and every part but the swatch start closing; the box closes too.
@@ -183,7 +184,7 @@ bool Stand(Ptr<Menu2DEditor> editor, i32& cell) {
     editor->grid_frame = CreateGridFrame();
     return true;
   }
-  if (editor->grid_frame->frame_state != kStanding) return true;
+  if (editor->grid_frame->state != kStanding) return true;
   if (MoveCursor(cell)) return true;  // No command acts in a frame in which the cursor moved.
   RunCommandButtons(editor);
   return true;
@@ -226,7 +227,7 @@ bool ResumeDialog(Ptr<Menu2DEditor> editor, Ptr<Menu2DEditorDialog> dialog) {
   dialog->dialog_mode = 1;
   const i16 result = dialog->result;
   if (result < 0 || result >= kResumeResults) return true;
-  const Ptr<Menu2DMessageBox> text = dialog->message_box;
+  const Ptr<CellDisplayElement> text = dialog->message_box;
   const i16 argument = dialog->result_arg;
   const u32 action = Menu2DEditorResultTable[result];
   switch (action) {
@@ -278,7 +279,7 @@ bool WatchDialog(Ptr<Menu2DEditor> editor, Ptr<Menu2DEditorDialog> dialog) {
 
 // False when the resume table took the update elsewhere.
 bool Wait(Ptr<Menu2DEditor> editor) {
-  const Ptr<Menu2DCornerFrame> grid_frame = editor->grid_frame;
+  const Ptr<CornerFrameElement> grid_frame = editor->grid_frame;
   if (grid_frame) {
     grid_frame->close_request = 1;
     editor->grid_frame = nullptr;
@@ -312,14 +313,14 @@ void FoldMenu2DEditorGrid::Body(Ptr<Menu2DEditor> editor, i32 keep) {
   const Ptr<Menu2DPaletteGrid> palette_grid = editor->palette_grid;
   const Ptr<Menu2DCanvasPanel> navigator = editor->navigator;
   const Ptr<Menu2DImageEditorPanel> image_panel = editor->image_panel;
-  const Ptr<Menu2DLabelledWindow> grid_window = editor->grid_window;
+  const Ptr<LabelledWindowElement> grid_window = editor->grid_window;
   const Ptr<Menu2DHeaderTextElement> grid_label = editor->grid_label;
   const Ptr<Menu2DHeaderNumberElement> spacing_number = editor->spacing_number;
   const Ptr<Menu2DHeaderNumberElement> spacing_number_2 = editor->spacing_number_2;
-  const Ptr<Menu2DLabelledWindow> zoom_window = editor->zoom_window;
+  const Ptr<LabelledWindowElement> zoom_window = editor->zoom_window;
   const Ptr<Menu2DHeaderNumberElement> zoom_number = editor->zoom_number;
   const Ptr<Menu2DBoxElement> swatch_box = editor->swatch_box;
-  const Ptr<Menu2DCornerFrame> grid_frame = editor->grid_frame;
+  const Ptr<CornerFrameElement> grid_frame = editor->grid_frame;
   for (i32 n = 0; n < kCells; ++n) {
     if (n != keep) RequestClose(editor->cells[n].Load());
   }
@@ -358,10 +359,10 @@ void UpdateMenu2DEditor::Body(Ptr<Menu2DEditor> editor) {
   }
   const i8 selected = editor->selected_cell;
   if (cell == selected) return;
-  const Ptr<Menu2DEditorCell> old_cell = editor->cells[selected];
-  if (old_cell) old_cell->cell_selected = 0;
-  const Ptr<Menu2DEditorCell> new_cell = editor->cells[cell];
-  if (new_cell) new_cell->cell_selected = 1;
+  const Ptr<GridCellElement> old_cell = editor->cells[selected];
+  if (old_cell) old_cell->lit = 0;
+  const Ptr<GridCellElement> new_cell = editor->cells[cell];
+  if (new_cell) new_cell->lit = 1;
   editor->selected_cell = static_cast<i8>(cell);
   ShowCellEntry(editor->message_box, cell, 0);
 }
@@ -372,9 +373,9 @@ void UpdateMenu2DEditorClosing::Body(Ptr<Menu2DEditor> editor) {
   const Ptr<Menu2DRectElement> swatch = editor->swatch;
   for (i32 n = 0; n < kCells; ++n) {
     LoopHead();
-    const Ptr<Menu2DEditorCell> cell = editor->cells[n];
+    const Ptr<GridCellElement> cell = editor->cells[n];
     if (!cell) continue;
-    if (cell->cell_state == kFadedOut) {
+    if (cell->state == kFadedOut) {
       cell->remove = 1;
       editor->cells[n] = nullptr;
       continue;

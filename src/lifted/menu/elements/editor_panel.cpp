@@ -1,6 +1,7 @@
 // The editor while it opens: it makes its elements one group per walk, fades its colour swatch in
 // and hands itself over to the standing editor once its zoom window is open.
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/elements/parts.h"
 #include "lifted/menu/elements/routines.h"
@@ -65,10 +66,10 @@ bool FrameReady(Ptr<Menu2DEditor> editor) {
   return static_cast<u8>(box->box_state.Load()) < kBoxClosing;
 }
 
-Ptr<Menu2DLabelledWindow> OpenWindow(Ptr<Menu2DBoxRect> rect, Ptr<char> title) {
-  const Ptr<Menu2DLabelledWindow> window =
+Ptr<LabelledWindowElement> OpenWindow(Ptr<Menu2DBoxRect> rect, Ptr<char> title) {
+  const Ptr<LabelledWindowElement> window =
       CreateLabelledWindow(0, rect, kWindowBoxByte, kTitleX, kTitleY, title, kTitleByte, 0)
-          .As<Menu2DLabelledWindow>();
+          .As<LabelledWindowElement>();
   if (window) ShowLabelledWindow(window);
   return window;
 }
@@ -103,12 +104,12 @@ void BuildWindows(Ptr<Menu2DEditor> editor) {
   FillNumber(number, kZoomNumberX, editor->level, kNormalGrey);
   editor->zoom_number = CreateNumber(number);
 
-  const Ptr<Menu2DLabelledWindow> grid_window =
+  const Ptr<LabelledWindowElement> grid_window =
       OpenWindow(rects + kGridRect, Menu2DGridWindowTitle);
   editor->grid_window = grid_window;
   i32 grey = kNormalGrey;
   if (GridHidden(editor->level, editor->mode)) {
-    if (grid_window && grid_window->box) grid_window->box->colour = kDimBoxColour;
+    if (grid_window && grid_window->window) grid_window->window->colour = kDimBoxColour;
     grey = kDimGrey;
   }
   label->x = kGridLabelX;
@@ -207,7 +208,7 @@ void BuildEditorPanel::Body(Ptr<Menu2DEditor> editor) {
     LoopHead();
     if (editor->cells[n]) continue;
     const i32 selected = editor->selected_cell == n ? 1 : 0;
-    editor->cells[n] = CreateGridCellElement(n, selected).As<Menu2DEditorCell>();
+    editor->cells[n] = CreateGridCellElement(n, selected).As<GridCellElement>();
     return;
   }
   if (!editor->palette_grid) {
@@ -223,13 +224,13 @@ void BuildEditorPanel::Body(Ptr<Menu2DEditor> editor) {
     return;
   }
   if (!editor->message_box) {
-    editor->message_box = CreateCellDisplayElement().As<Menu2DMessageBox>();
+    editor->message_box = CreateCellDisplayElement().As<CellDisplayElement>();
     return;
   }
   const Ptr<Menu2DRectElement> swatch = editor->swatch;
   if (!swatch) return;
   swatch->alpha = swatch->alpha + kSwatchAlphaStep;
-  if (editor->zoom_window->window_state != 1) return;
+  if (editor->zoom_window->state != 1) return;
   swatch->alpha = kOpaque;
   editor->editor_state = kMenu2DEditorStanding;
   editor->update = RoutineOf(UpdateMenu2DEditor);

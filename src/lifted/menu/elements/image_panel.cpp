@@ -1,7 +1,8 @@
 // The image editor panel: the part of the image that the editor shows in its 256 x 256 square,
 // its frame and frame pieces, its opening and closing, the view point that moves over it and the
 // scroll edges that appear when the view point leaves the square.
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/elements/parts.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -712,7 +713,7 @@ void StepImageEditorPanelOpen::Body(Ptr<Menu2DImageEditorPanel> panel) {
     panel->update = RoutineOf(StepImageEditorPanelClosing);
     panel->panel_state = 2;
     // The backdrop goes with the panel, as the palette grid's does.
-    if (const Ptr<Menu2DCornerFrame> backdrop = panel->backdrop; backdrop) {
+    if (const Ptr<CornerFrameElement> backdrop = panel->backdrop; backdrop) {
       backdrop->close_request = 1;
       panel->backdrop = nullptr;
     }
@@ -750,12 +751,12 @@ void StepImageEditorPanelOpen::Body(Ptr<Menu2DImageEditorPanel> panel) {
     if (stored_y != 0) grid->offset_y = grid->spacing - stored_y;
   }
   UpdateImageEditorCursor(panel);
-  const Ptr<Menu2DCornerFrame> backdrop = panel->backdrop;
+  const Ptr<CornerFrameElement> backdrop = panel->backdrop;
   if (panel->input_enable != 0) {
     if (backdrop) return;
     panel->backdrop =
         CreateCornerFrameElement(kBackdropLeft, kBackdropTop, kBackdropSide, kBackdropSide, 0)
-            .As<Menu2DCornerFrame>();
+            .As<CornerFrameElement>();
     return;
   }
   if (!backdrop) return;

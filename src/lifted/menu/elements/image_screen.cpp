@@ -1,6 +1,6 @@
 // The image screen: its own frame loop over an editor of a 128 x 128 image, with colour 0 of the
 // shown palette pulsing in red. The record it is given is edited in a copy in its work area.
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/menu/frame/routines.h"
@@ -122,11 +122,10 @@ Ptr<Menu2DImageScreenElement> CreateMenu2DImageScreenElements::Body(Ptr<Menu2DIm
   if (!screen) return screen;
   screen->kind = 0;
   const Local<Menu2DSprite> sprite;
-  const Ptr<Menu2DSpriteRow> row = Menu2DSpriteTemplates;
-  sprite->tex0 = row->tex0;
-  sprite->size_and_left = row->size_and_left;
-  sprite->top_and_right = row->top_and_right;
-  sprite->tex_bottom = row->tex_bottom;
+  sprite->tex0 = Menu2DImageSpriteSource->tex0;
+  sprite->size_and_left = Menu2DImageSpriteSource->size_and_left;
+  sprite->top_and_right = Menu2DImageSpriteSource->top_and_right;
+  sprite->tex_bottom = Menu2DImageSpriteSource->tex_bottom;
   sprite->x = kImageSpriteX;
   sprite->y = kImageSpriteY;
   sprite->alpha = kOpaque;

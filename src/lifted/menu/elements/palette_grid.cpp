@@ -1,6 +1,7 @@
 // The palette grid: the colour chooser of the editor, with its fade-in, its choice by d-pad and
 // pointer, its slide to another place and its closing.
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/elements/parts.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/system/sound/routines.h"
@@ -57,7 +58,7 @@ bool DirectionActs(i32 button) {
 }
 
 void CloseBackdrop(Ptr<Menu2DPaletteGrid> grid) {
-  const Ptr<Menu2DCornerFrame> backdrop = grid->backdrop;
+  const Ptr<CornerFrameElement> backdrop = grid->backdrop;
   if (!backdrop) return;
   backdrop->close_request = 1;
   grid->backdrop = nullptr;
@@ -145,7 +146,7 @@ void Choose(Ptr<Menu2DPaletteGrid> grid) {
   if (grid->saved_index == -1) grid->saved_index = current;
   if (!grid->backdrop) {
     grid->backdrop = CreateCornerFrameElement(grid->x, grid->y, kBackdropWidth, kBackdropHeight, 0)
-                         .As<Menu2DCornerFrame>();
+                         .As<CornerFrameElement>();
   }
   StepCursor(grid);
   const Ptr<Menu2DPointerState> pointer = Menu2DPointerPtr;
@@ -341,7 +342,7 @@ void SlidePaletteGrid::Body(Ptr<Menu2DPaletteGrid> grid, i32 dx, i32 dy) {
   grid->target_x = target_x;
   grid->target_y = target_y;
   grid->step_x = static_cast<i16>((target_x - static_cast<i16>(x)) / kSlideFrames);
-  const Ptr<Menu2DCornerFrame> backdrop = grid->backdrop;
+  const Ptr<CornerFrameElement> backdrop = grid->backdrop;
   grid->grid_state = kPaletteGridSliding;
   grid->confirm = 0;
   grid->step_y = static_cast<i16>((target_y - static_cast<i16>(y)) / kSlideFrames);

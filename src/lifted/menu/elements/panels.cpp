@@ -96,7 +96,7 @@ void WriteSubtractiveState() {
 }
 
 void CopyTemplate(Ptr<Menu2DSprite> sprite, i32 row) {
-  CopySpriteTemplate(sprite, Menu2DSpriteTemplates + row);
+  CopySpriteTemplate(sprite, SpriteTemplateRow(row));
 }
 
 F32 RowWidth(i32 entry) { return ToFloat((SpriteRowTable + entry)->width); }

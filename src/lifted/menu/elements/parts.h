@@ -29,6 +29,11 @@ inline void CopySpriteTemplate(Ptr<Menu2DSprite> sprite, Ptr<Menu2DSpriteRow> ro
   sprite->tex_bottom = row->tex_bottom;
 }
 
+// Row n of the sprites' templates.
+inline Ptr<Menu2DSpriteRow> SpriteTemplateRow(i32 n) {
+  return Ptr<Menu2DSpriteRow>((&Menu2DImageSpriteSource).address) + n;
+}
+
 // A part that is there is flagged for the next walk to free and its owner forgets it.
 template <class Slot>
 void ReleasePart(Slot&& slot) {

@@ -66,6 +66,7 @@ struct Menu2DRect : Record {
   FIELD(0x10, gradient, u32);
   FIELD(0x14, alpha, i32);
   FIELD(0x18, colour, u32);
+  FIELD(0x1C, second_colour, u32);
   FIELD(0x20, depth, u32);
   FIELD(0x00, words, u64[6]);
 };
@@ -109,8 +110,10 @@ struct Menu2DHeaderNumberDesc : Record {
 
 // A line of header text (kind 2); its 24 bytes of descriptor lie from +16.
 struct Menu2DHeaderTextElement : Menu2DElement {
-  FIELD(0x10, x, i16);
+  FIELD(0x10, x, i16);  // In whole pixels.
   FIELD(0x12, y, i16);
+  FIELD(0x14, text, Ptr<char>);
+  FIELD(0x18, colour, u32);
   FIELD(0x1C, alpha, i32);
   FIELD(0x20, depth, u32);
   FIELD(0x24, font, u8);
@@ -120,6 +123,7 @@ struct Menu2DHeaderTextElement : Menu2DElement {
 
 // A number in header digits (kind 3); its 32 bytes of descriptor lie from +16.
 struct Menu2DHeaderNumberElement : Menu2DElement {
+  FIELD(0x14, value, i32);
   FIELD(0x24, alpha, i32);
   FIELD(0x2C, font, u8);
   FIELD(0x2D, close_request, u8);
@@ -208,35 +212,12 @@ struct Menu2DImageRecord : Record {
   FIELD(0x4020, palette, u32[kMenu2DPaletteColours]);
 };
 
-// ---- Elements of the editor's panels that other parts of the system make, as far as the editor
-// reads and writes them.
+// ---- Elements of the editor's panels that the dialogs' helpers make.
 
-// A command cell of the editor's 4 x 4 grid.
-struct Menu2DEditorCell : Menu2DElement {
-  FIELD(0x28, cell_index, i8);  // Its place: column n mod 4, row n / 4.
-  FIELD(0x29, cell_selected, u8);
-  FIELD(0x2A, close_request, u8);
-  FIELD(0x2B, cell_state, i8);  // 3 once faded out.
-};
-
-// A backdrop window with four corner pieces: the frame round the command grid, the palette grid's
-// backdrop.
-struct Menu2DCornerFrame : Menu2DElement {
-  FIELD(0x3A, close_request, u8);
-  FIELD(0x3B, frame_state, i8);  // 1 while it stands.
-};
-
-// A window with a box and a title.
-struct Menu2DLabelledWindow : Menu2DElement {
-  FIELD(0x10, box, Ptr<Menu2DBoxElement>);
-  FIELD(0x18, close_request, u8);
-  FIELD(0x1A, window_state, i8);  // 1 once open.
-};
-
-// The text element that shows one entry of its message table.
-struct Menu2DMessageBox : Menu2DElement {
-  FIELD(0x24, close_request, u8);
-};
+struct GridCellElement;        // A command cell of the editor's 4 x 4 grid.
+struct CornerFrameElement;     // A backdrop window with four corner pieces.
+struct LabelledWindowElement;  // A window with a box and a title.
+struct CellDisplayElement;     // The text that shows one entry of its message table.
 
 // A rectangle (kind 5) as its payload lies in the element.
 struct Menu2DRectElement : Menu2DElement {
@@ -251,7 +232,7 @@ struct Menu2DRectElement : Menu2DElement {
 
 // A dialog that a command of the editor opens.
 struct Menu2DEditorDialog : Menu2DElement {
-  FIELD(0x14, message_box, Ptr<Menu2DMessageBox>);
+  FIELD(0x14, message_box, Ptr<CellDisplayElement>);
   FIELD(0x20, result_word, u32);  // `result` and `result_arg` as one word.
   FIELD(0x20, result, i16);
   FIELD(0x22, result_arg, i16);
@@ -434,7 +415,7 @@ struct Menu2DPaletteGrid : Menu2DElement {
   FIELD(0x18, sprite, Ptr<Menu2DSpriteElement>);
   FIELD(0x1C, lines, Ptr<Menu2DGridElement>);
   FIELD(0x20, cursor, Ptr<Menu2DOutlineElement>);
-  FIELD(0x24, backdrop, Ptr<Menu2DCornerFrame>);
+  FIELD(0x24, backdrop, Ptr<CornerFrameElement>);
   FIELD(0x28, owner_frame, Ptr<Menu2DRowBar>);
   FIELD(0x2C, index, Ptr<i32>);  // The colour index it edits.
   FIELD(0x30, prompt_option, Ptr<i32>);
@@ -498,7 +479,7 @@ struct Menu2DImageEditorPanel : Menu2DElement {
   FIELD(0x70, grid, Ptr<Menu2DGridElement>);
   FIELD(0x74, cursor, Ptr<Menu2DOutlineElement>);
   FIELD(0x78, pointer_sprite, Ptr<Menu2DSpriteElement>);  // The cursor outside the image.
-  FIELD(0x7C, backdrop, Ptr<Menu2DCornerFrame>);
+  FIELD(0x7C, backdrop, Ptr<CornerFrameElement>);
   FIELD(0x80, view, Ptr<i32>);         // The editor's view words.
   FIELD(0x84, column_word, Ptr<i32>);  // The image pixel under the cursor.
   FIELD(0x88, row_word, Ptr<i32>);
@@ -554,18 +535,18 @@ struct Menu2DEditor : Menu2DElement {
   FIELD(0x14, view_row, i32);
   FIELD(0x18, view_width, i32);
   FIELD(0x1C, view_height, i32);
-  FIELD(0x20, cells, Ptr<Menu2DEditorCell>[16]);
-  FIELD(0x60, grid_frame, Ptr<Menu2DCornerFrame>);
+  FIELD(0x20, cells, Ptr<GridCellElement>[16]);
+  FIELD(0x60, grid_frame, Ptr<CornerFrameElement>);
   FIELD(0x64, editor_frame, Ptr<Menu2DRowBar>);
-  FIELD(0x68, message_box, Ptr<Menu2DMessageBox>);
+  FIELD(0x68, message_box, Ptr<CellDisplayElement>);
   FIELD(0x6C, palette_grid, Ptr<Menu2DPaletteGrid>);  // The mode panel.
   FIELD(0x70, navigator, Ptr<Menu2DCanvasPanel>);
   FIELD(0x74, image_panel, Ptr<Menu2DImageEditorPanel>);  // The canvas with its cursor.
-  FIELD(0x78, grid_window, Ptr<Menu2DLabelledWindow>);
+  FIELD(0x78, grid_window, Ptr<LabelledWindowElement>);
   FIELD(0x7C, grid_label, Ptr<Menu2DHeaderTextElement>);
   FIELD(0x80, spacing_number, Ptr<Menu2DHeaderNumberElement>);
   FIELD(0x84, spacing_number_2, Ptr<Menu2DHeaderNumberElement>);
-  FIELD(0x88, zoom_window, Ptr<Menu2DLabelledWindow>);
+  FIELD(0x88, zoom_window, Ptr<LabelledWindowElement>);
   FIELD(0x8C, zoom_number, Ptr<Menu2DHeaderNumberElement>);
   FIELD(0x90, swatch_box, Ptr<Menu2DBoxElement>);
   FIELD(0x94, swatch, Ptr<Menu2DRectElement>);
@@ -656,8 +637,9 @@ GLOBAL(0x496E7D, Menu2DGridWindowLabel, char[]);
 // Where the allocator goes for each list to learn its size.
 // Only its first 28 bytes are read: the image screen's sprite.
 GLOBAL(0x496ED8, DialogTitleRecord, char[]);
-// The sprites' templates: the first 28 bytes of a sprite's descriptor in each row.
-GLOBAL(0x496FF8, Menu2DSpriteTemplates, Menu2DSpriteRow[]);
+// The sprites' templates, rows of 32 bytes: the first 28 bytes of a sprite's descriptor in each;
+// the image screen's sprite is row 0.
+GLOBAL(0x496FF8, Menu2DImageSpriteSource, Menu2DSprite);
 // The templates from row 26 on.
 GLOBAL(0x497338, PanelSpriteTable, Menu2DSpriteRow[]);
 GLOBAL(0x4CF9D0, RowBarWindowRect, Menu2DBoxRect);

@@ -13,7 +13,6 @@ struct MessageLine : Record {
 };
 
 GLOBAL(0x496470, MessageLines, MessageLine[]);
-GLOBAL(0x4D9960, MessageWindowLabel, char[]);
 GLOBAL(0x1CD6840, MessageText, char[80]);
 
 // The window's place, as the dialog takes it.
@@ -40,7 +39,7 @@ void OpenMessageWindow::Body() {
   params->unk44 = 1;
   params->unk48 = 100;
   params->unk4C = 1;
-  params->label = MessageWindowLabel;
+  params->label = DialogHeadingText;
   params->text = MessageText;
   params->unk58 = 2;
   MenuDialogRoutine = nullptr;

@@ -8,9 +8,6 @@
 namespace lifted {
 namespace {
 
-GLOBAL(0x4908EC, Class4TextureBlock, u32);
-GLOBAL(0x49094C, Class4PaletteBlock, u32);
-
 enum ChunkKind : u8 { kDataChunk = 0, kImageChunk = 1, kBlockChunk = 2, kTextChunk = 3 };
 
 constexpr u32 kBlockBytes = 0x8000;

@@ -106,8 +106,6 @@ void ResetMenuDataRows::Body() {
 
 namespace {
 
-GLOBAL(0x468636, MenuModeIsSix, u8);
-GLOBAL(0x468637, MenuModeIsEleven, u8);
 GLOBAL(0x46833E, Unk46833E, u8);
 GLOBAL(0x468340, Unk468340, u8);
 GLOBAL(0x490530, Unk490530, Vec4);

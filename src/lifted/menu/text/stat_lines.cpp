@@ -4,6 +4,7 @@
 #include "lifted/library/strings/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/text/stat_line_rows.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/menu.h"
 
@@ -13,8 +14,6 @@ namespace {
 GLOBAL(0x4D8D88, StatLine01Factor, F32);
 GLOBAL(0x4CF1D0, StatLine01Rows, u32[7]);
 GLOBAL(0x4CF590, StatLineB01Rows, u32[21]);
-GLOBAL(0x4D9A18, StatLineTextFormat, char[]);  // one text
-GLOBAL(0x4D9A20, StatLinePlaceholder, char[]);
 
 // A kind-0 part as its list reads it.
 struct StatKind0Record : Record {
@@ -34,47 +33,17 @@ struct StatKind0Record : Record {
 
 GLOBAL(0x48F168, StatKind0Pair, StatKind0Record[2]);
 
-// A kind-14 part as its list reads it.
-struct StatKind14Record : Record {
-  SIZE(144);
-  FIELD(0x80, stat128, u8);
-};
-
-GLOBAL(0x490388, StatKind14Pair, StatKind14Record[2]);
-
 GLOBAL(0x4CF380, StatLineB18Rows, u32[6]);
 GLOBAL(0x4CF3A0, StatLineB19Rows, u32[7]);
 
-struct StatSpecRecord : Record {
-  SIZE(128);
-  FIELD(0x04, stat4, u16);
-};
-
-constexpr i32 kPartnerBytes = 160;
 constexpr i32 kItemGroup = 7;
 constexpr i32 kFixedValue = 999;
-
-// The kind-10 or kind-11 record of the slot in the pair that the panel names.
-Ptr<PartRecord> PairItem(Ptr<u8> pair, i32 slot) {
-  return Ptr<PartRecord>(pair.address + static_cast<u32>(kPartnerBytes * slot));
-}
 
 // The rows of lists 18 and 19 in panel B, in the order of their code.
 constexpr u32 kB18Name = 0x24D1BC, kB18Item = 0x24D1E4, kB18Stat114 = 0x24D224,
               kB18Stat116 = 0x24D230, kB18Stat134 = 0x24D24C, kB18End = 0x24D274;
 constexpr u32 kB19Name = 0x24D2EC, kB19Item = 0x24D314, kB19Stat114 = 0x24D354,
               kB19Stat116 = 0x24D360, kB19Fixed = 0x24D37C, kB19Spec = 0x24D398, kB19End = 0x24D3D0;
-
-void Print(Ptr<char> text, i32 value) { FormatString(text, StatLineFormat, {value}); }
-void Placeholder(Ptr<char> text) {
-  FormatString(text, StatLineTextFormat, {Ptr<char>(StatLinePlaceholder)});
-}
-
-// The n-th text of a group of the menus' text table; n is not checked against the table.
-void Text(Ptr<char> text, i64 group, i32 n) {
-  const i32 first = FindTable3300Record(group);
-  StringCopy(text, MenuTexts3300[first + n]->text);
-}
 
 constexpr i32 kNameGroup = 9, kShapeGroup = 10, kBit4Group = 11, kClassGroup = 12, kFlagGroup = 13,
               kFlaggedGroup = 14;
@@ -104,20 +73,20 @@ i32 FormatStatLine01::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char> 
   const u32 line = StatLine01Rows[static_cast<i32>(row)];
   const Ptr<StatKind0Record> part = StatKind0Pair[slot];
   switch (line) {
-    case kRow114: Print(text, record->stat114); return 1;
-    case kRow116: Print(text, record->stat116); return 1;
-    case kRow128: Print(text, record->stat128); return 1;
-    case kRow130And132: Print(text, record->stat132 + record->stat130); return 1;
+    case kRow114: PrintStat(text, record->stat114); return 1;
+    case kRow116: PrintStat(text, record->stat116); return 1;
+    case kRow128: PrintStat(text, record->stat128); return 1;
+    case kRow130And132: PrintStat(text, record->stat132 + record->stat130); return 1;
     case kRowScaled: {
       const F32 scaled = ToFloat(part->stat136) * StatLine01Factor;
-      Print(text, Trunc(scaled + ToFloat(part->stat138)));
+      PrintStat(text, Trunc(scaled + ToFloat(part->stat138)));
       return 1;
     }
     case kRowFlags: {
       i32 n = part->class_byte == 0 ? 10 : 50;
       const u8 flags = part->flags;
       for (i32 bit = 0; bit < 3; ++bit) n += (flags >> bit & 1) != 0 ? 50 : 10;
-      Print(text, Trunc(ToFloat(n) + part->stat144));
+      PrintStat(text, Trunc(ToFloat(n) + part->stat144));
       return 1;
     }
     case kRowEnd: return 0;
@@ -132,52 +101,52 @@ i32 FormatStatLineB01::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char>
   const u32 line = StatLineB01Rows[static_cast<i32>(row)];
   const Ptr<StatKind0Record> part = StatKind0Pair[slot];
   switch (line) {
-    case kB01Name: Text(text, kNameGroup, record->name_offset); return 1;
-    case kB01Stat114: Print(text, record->stat114); return 1;
-    case kB01Stat116: Print(text, record->stat116); return 1;
-    case kB01Stat128: Print(text, record->stat128); return 1;
-    case kB01Stat130: Print(text, record->stat130); return 1;
-    case kB01Stat132: Print(text, record->stat132); return 1;
-    case kB01Shape: Text(text, kShapeGroup, part->shape & 0x0F); return 1;
-    case kB01Bit4: Text(text, kBit4Group, Bit(part->word140, 4)); return 1;
-    case kB01Stat136: Print(text, part->stat136); return 1;
-    case kB01Stat138: Print(text, part->stat138); return 1;
-    case kB01Stat142: Print(text, part->stat142); return 1;
+    case kB01Name: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
+    case kB01Stat114: PrintStat(text, record->stat114); return 1;
+    case kB01Stat116: PrintStat(text, record->stat116); return 1;
+    case kB01Stat128: PrintStat(text, record->stat128); return 1;
+    case kB01Stat130: PrintStat(text, record->stat130); return 1;
+    case kB01Stat132: PrintStat(text, record->stat132); return 1;
+    case kB01Shape: CopyGroupText(text, kShapeGroup, part->shape & 0x0F); return 1;
+    case kB01Bit4: CopyGroupText(text, kBit4Group, Bit(part->word140, 4)); return 1;
+    case kB01Stat136: PrintStat(text, part->stat136); return 1;
+    case kB01Stat138: PrintStat(text, part->stat138); return 1;
+    case kB01Stat142: PrintStat(text, part->stat142); return 1;
     case kB01Class: {
       const u8 class_byte = part->class_byte;
-      Text(text, kClassGroup, 2 * Bit(class_byte, 0) + Bit(class_byte, 1));
+      CopyGroupText(text, kClassGroup, 2 * Bit(class_byte, 0) + Bit(class_byte, 1));
       return 1;
     }
-    case kB01Flag1: Text(text, kFlagGroup, Bit(part->flags, 1)); return 1;
-    case kB01Flag2: Text(text, kFlagGroup, Bit(part->flags, 2)); return 1;
-    case kB01Stat154: Print(text, part->stat154); return 1;
-    case kB01Flag0: Text(text, kFlagGroup, Bit(part->flags, 0)); return 1;
+    case kB01Flag1: CopyGroupText(text, kFlagGroup, Bit(part->flags, 1)); return 1;
+    case kB01Flag2: CopyGroupText(text, kFlagGroup, Bit(part->flags, 2)); return 1;
+    case kB01Stat154: PrintStat(text, part->stat154); return 1;
+    case kB01Flag0: CopyGroupText(text, kFlagGroup, Bit(part->flags, 0)); return 1;
     case kB01Flagged144:
       if (Bit(part->flags, 0) == 0) break;
-      Print(text, Trunc(part->stat144));
+      PrintStat(text, Trunc(part->stat144));
       return 1;
     case kB01Flagged157:
       if (Bit(part->flags, 0) == 0) break;
-      Text(text, kFlaggedGroup, part->text157);
+      CopyGroupText(text, kFlaggedGroup, part->text157);
       return 1;
     case kB01Flagged152:
       if (Bit(part->flags, 0) == 0) break;
-      Print(text, part->stat152);
+      PrintStat(text, part->stat152);
       return 1;
     case kB01Placeholder: break;
-    case kB01Stat134: Print(text, record->stat134); return 1;
+    case kB01Stat134: PrintStat(text, record->stat134); return 1;
     case kB01End: return 0;
     default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text);
   }
   // The placeholder row, also that of a flagged row of a part without the flag.
-  Placeholder(text);
+  PrintPlaceholder(text);
   return 1;
 }
 
 // One row, from the kind-14 record of the slot; the record given is not read.
 i32 FormatStatLine27::Body(i64 row, i32 slot, Ptr<PartRecord>, Ptr<char> text) {
   if (row == 0) {
-    Print(text, StatKind14Pair[slot]->stat128);
+    PrintStat(text, StatKind14Pair[slot]->stat128);
     return 1;
   }
   return row >= 1 && row <= 5 ? 0 : 1;
@@ -185,11 +154,11 @@ i32 FormatStatLine27::Body(i64 row, i32 slot, Ptr<PartRecord>, Ptr<char> text) {
 
 i32 FormatStatLine18::Body(i64 row, i32, Ptr<PartRecord> record, Ptr<char> text) {
   if (row == 0) {
-    Print(text, record->stat114);
+    PrintStat(text, record->stat114);
     return 1;
   }
   if (row == 1) {
-    Print(text, record->stat116);
+    PrintStat(text, record->stat116);
     return 1;
   }
   return row == 2 ? 0 : 1;
@@ -200,11 +169,13 @@ i32 FormatStatLineB18::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char>
   if (static_cast<u64>(row) >= 6) return 1;
   const u32 line = StatLineB18Rows[static_cast<i32>(row)];
   switch (line) {
-    case kB18Name: Text(text, kNameGroup, record->name_offset); return 1;
-    case kB18Item: Text(text, kItemGroup, PairItem(pair, slot)->stat130); return 1;
-    case kB18Stat114: Print(text, record->stat114); return 1;
-    case kB18Stat116: Print(text, record->stat116); return 1;
-    case kB18Stat134: Print(text, static_cast<i16>(PairItem(pair, slot)->stat134.Load())); return 1;
+    case kB18Name: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
+    case kB18Item: CopyGroupText(text, kItemGroup, PairItem(pair, slot)->stat130); return 1;
+    case kB18Stat114: PrintStat(text, record->stat114); return 1;
+    case kB18Stat116: PrintStat(text, record->stat116); return 1;
+    case kB18Stat134:
+      PrintStat(text, static_cast<i16>(PairItem(pair, slot)->stat134.Load()));
+      return 1;
     case kB18End: return 0;
     default: return Self.JumpTo(line, static_cast<i64>(line), slot, record, text, pair);
   }
@@ -215,15 +186,14 @@ i32 FormatStatLineB19::Body(i64 row, i32 slot, Ptr<PartRecord> record, Ptr<char>
   if (static_cast<u64>(row) >= 7) return 1;
   const u32 line = StatLineB19Rows[static_cast<i32>(row)];
   switch (line) {
-    case kB19Name: Text(text, kNameGroup, record->name_offset); return 1;
-    case kB19Item: Text(text, kItemGroup, PairItem(pair, slot)->stat130); return 1;
-    case kB19Stat114: Print(text, record->stat114); return 1;
-    case kB19Stat116: Print(text, record->stat116); return 1;
-    case kB19Fixed: Print(text, kFixedValue); return 1;
+    case kB19Name: CopyGroupText(text, kNameGroup, record->name_offset); return 1;
+    case kB19Item: CopyGroupText(text, kItemGroup, PairItem(pair, slot)->stat130); return 1;
+    case kB19Stat114: PrintStat(text, record->stat114); return 1;
+    case kB19Stat116: PrintStat(text, record->stat116); return 1;
+    case kB19Fixed: PrintStat(text, kFixedValue); return 1;
     case kB19Spec: {
       const u32 index = PairItem(pair, slot)->stat132;
-      const Ptr<StatSpecRecord> spec(PartStatistics.Load().address + (index << 7));
-      Print(text, spec->stat4);
+      PrintStat(text, SpecEntry(index)->stat4);
       return 1;
     }
     case kB19End: return 0;

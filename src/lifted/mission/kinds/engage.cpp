@@ -58,7 +58,12 @@ void AnimateWeaponParts(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, Ptr<
 
 void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 angle_scale) {
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
-  const Ptr<WeaponEnvelope> window = spawn->weapon_envelopes + entity->weapon;
+  TrackAimObjectIn(entity, object, spawn->weapon_envelopes + entity->weapon, angle_scale);
+}
+
+void TrackAimObjectIn(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
+                      Ptr<WeaponEnvelope> window, F32 angle_scale) {
+  const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   Local<Vec4> centre;
   Local<Vec4> angles;
   GetObjectCenter(centre, object);

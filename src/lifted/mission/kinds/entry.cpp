@@ -30,7 +30,6 @@ constexpr F32 kSixteenBitScale = F32::FromBits(0x37800000);  // 2 to the -16th
 
 constexpr Fn<void(Ptr<ObjectRecord>)> kAnimateAllParts{0x175E40};
 constexpr EntityRoutine kDecideFromSpawnActions{0x18D0D8};
-constexpr EntityRoutine kUpdateWalkingMachine{0x18A8C0};
 constexpr Fn<void(Ptr<EntityRecord>)> kEndObjectAttachedEffects{0x1819A0};
 
 // 30, 60 and 10 percent for the three sizes.
@@ -106,7 +105,7 @@ void StepEntryLaunch::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   }
   if (entity->velocity->y > 0.0f) {
     entity->attack_routine = kDecideFromSpawnActions;
-    entity->drive_routine = kUpdateWalkingMachine;
+    entity->drive_routine = EntityRoutine(UpdateWalkingMachine.pc);
     entity->finaliser = kEndObjectAttachedEffects;
     SetObjectState(entity, EntityState(StepEntityEngageState.pc));
   }

@@ -13,7 +13,6 @@ namespace lifted {
 
 namespace {
 
-constexpr EntityRoutine kUpdateWalkingMachine{0x18A8C0};
 constexpr Fn<void(Ptr<EntityRecord>)> kEndObjectAttachedEffects{0x1819A0};
 
 constexpr u64 kHovering = u64{1} << 54;
@@ -117,7 +116,7 @@ void KeepBearingOffsetHeldWith(Ptr<EntityRecord> entity, Ptr<EntitySituation> si
 void InitDrivenEntityKind::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   InitMissionObject(entity, object);
-  entity->drive_routine = kUpdateWalkingMachine;
+  entity->drive_routine = EntityRoutine(UpdateWalkingMachine.pc);
   SetObjectState(entity, EntityState(StepEntityEngageState.pc));
   entity->finaliser = kEndObjectAttachedEffects;
   const i16 effect = spawn->attached_effect;

@@ -236,6 +236,55 @@ GLOBAL(0x4D7D38, StationaryYawLowerWrap, F32);
 GLOBAL(0x4D7D3C, StationaryAimOffset, F32);
 GLOBAL(0x4D7D40, StationaryAimWrap, F32);
 
+// The walking machine. Its aim's pitch stepping, the factor that brings the pitch back in the
+// state that does not steer the aim, and the full turn of the sine table there.
+GLOBAL(0x4D7D64, WalkPitchStep, F32);
+GLOBAL(0x4D7D68, WalkPitchRateLimit, F32);
+GLOBAL(0x4D7D6C, WalkPitchKeep, F32);
+GLOBAL(0x4D7D70, HeldAimPitchFactor, F32);
+GLOBAL(0x4D7D74, WalkSineTurn, F32);
+// Its hover: the bank of part 1 by the turn, and that part's tilt while sinking, while rising,
+// and back toward level, with the window below which the tilt comes back by a step.
+GLOBAL(0x4D7D78, HoverBankStep, F32);
+GLOBAL(0x4D7D7C, HoverBankLimit, F32);
+GLOBAL(0x4D7D80, HoverTiltSinkStep, F32);
+GLOBAL(0x4D7D84, HoverTiltUpper, F32);
+GLOBAL(0x4D7D88, HoverTiltRiseStep, F32);
+GLOBAL(0x4D7D8C, HoverTiltLower, F32);
+GLOBAL(0x4D7D90, HoverTiltReturn, F32);
+GLOBAL(0x4D7D94, HoverTiltReturnBelow, F32);
+// Its movements: the damping of the brake, and of facing and chasing what it aims at the scale
+// of the search's angles and the range of the heading; the chase's climb step and cap, and its
+// lowest speed down.
+GLOBAL(0x4D7DA0, WalkBrakeDamping, F32);
+GLOBAL(0x4D7DB0, FacingAngleScale, F32);
+GLOBAL(0x4D7DB4, FacingHeadingUpper, F32);
+GLOBAL(0x4D7DB8, FacingHeadingUpperWrap, F32);
+GLOBAL(0x4D7DBC, FacingHeadingLower, F32);
+GLOBAL(0x4D7DC0, FacingHeadingLowerWrap, F32);
+GLOBAL(0x4D7DC4, ChaseAngleScale, F32);
+GLOBAL(0x4D7DCC, ChaseClimbStep, F32);
+GLOBAL(0x4D7DD0, ChaseClimbLimit, F32);
+GLOBAL(0x4D7DD4, ChaseLowestFall, F32);
+GLOBAL(0x4D7DD8, ChaseHeadingUpper, F32);
+GLOBAL(0x4D7DDC, ChaseHeadingUpperWrap, F32);
+GLOBAL(0x4D7DE0, ChaseHeadingLower, F32);
+GLOBAL(0x4D7DE4, ChaseHeadingLowerWrap, F32);
+// The range of its object's yaw, the offset from that yaw to its own, and the decay of its yaw
+// rate without a turn.
+GLOBAL(0x4D7DF0, WalkYawUpper, F32);
+GLOBAL(0x4D7DF4, WalkYawUpperWrap, F32);
+GLOBAL(0x4D7DF8, WalkYawLower, F32);
+GLOBAL(0x4D7DFC, WalkYawLowerWrap, F32);
+GLOBAL(0x4D7E00, WalkYawOffset, F32);
+GLOBAL(0x4D7E04, WalkYawWrap, F32);
+GLOBAL(0x4D7E08, WalkYawRateDecay, F32);
+// Where its update goes on for each state: the state's own step (by the state the frame began
+// in), the entry of a change of state, and the movement.
+GLOBAL(0x4CACE0, WalkingStateCases, u32[28]);
+GLOBAL(0x4CAD50, WalkingEntryCases, u32[28]);
+GLOBAL(0x4CADC0, WalkingMoveCases, u32[28]);
+
 // The axis, in its object's frame, along which a walking machine pushes itself while facing.
 GLOBAL(0x44EE70, WalkPushAxis, Vec4);
 

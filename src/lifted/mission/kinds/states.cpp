@@ -1,6 +1,7 @@
 // The entry that a change of an entity's state or move direction runs: chosen from the game's
 // tables by the state, and within it by the direction, the class, the turn, the fall or a flag.
 #include "lifted/mission/kinds/routines.h"
+#include "lifted/mission/kinds/shared.h"
 
 namespace lifted {
 
@@ -79,7 +80,79 @@ Ptr<StateEntry> Adjusted(Ptr<EntityRecord> entity, Ptr<StateEntry> copy, i32 sin
   return copy;
 }
 
+constexpr auto kNoBlock = static_cast<StateEntryBlock>(-1);
+
+// The runner's case blocks are the chooser's blocks, one to one.
+StateEntryBlock BlockOf(u32 word) {
+  switch (word) {
+    case kByClassCase: return StateEntryBlock::kByClass;
+    case kByTurnCase: return StateEntryBlock::kByTurn;
+    case kByDashCase: return StateEntryBlock::kByDash;
+    case kByHeldCase: return StateEntryBlock::kByHeld;
+    case kSingle0Case: return StateEntryBlock::kSingle0;
+    case kSingle1Case: return StateEntryBlock::kSingle1;
+    case kByFallCase: return StateEntryBlock::kByFall;
+    case kSingle4Case: return StateEntryBlock::kSingle4;
+    case kSingle8Case: return StateEntryBlock::kSingle8;
+    case kAdjusted5Case: return StateEntryBlock::kAdjusted5;
+    case kSingle6Case: return StateEntryBlock::kSingle6;
+    case kAdjusted7Case: return StateEntryBlock::kAdjusted7;
+    case kSingle9Case: return StateEntryBlock::kSingle9;
+    case kSingle10Case: return StateEntryBlock::kSingle10;
+    case kSingle11Case: return StateEntryBlock::kSingle11;
+    case kSingle12Case: return StateEntryBlock::kSingle12;
+    case kSingle13Case: return StateEntryBlock::kSingle13;
+    case kSingle14Case: return StateEntryBlock::kSingle14;
+    case kSingle15Case: return StateEntryBlock::kSingle15;
+    case kFirstBySideCase: return StateEntryBlock::kFirstBySide;
+    case kSecondBySideCase: return StateEntryBlock::kSecondBySide;
+    case kTurn8Case: return StateEntryBlock::kTurn8;
+    case kTurn9Case: return StateEntryBlock::kTurn9;
+    default: return kNoBlock;
+  }
+}
+
 }  // namespace
+
+Ptr<StateEntry> ChooseStateEntry(StateEntryBlock block, Ptr<EntityRecord> entity,
+                                 Ptr<ObjectRecord> object, i8 direction, F32 turn,
+                                 Ptr<StateEntry> copy) {
+  switch (block) {
+    case StateEntryBlock::kByClass: return ByClass(object, direction);
+    case StateEntryBlock::kByTurn: return ByTurn(object, turn);
+    case StateEntryBlock::kByDash:
+      return DirectionEntry(kOtherClassTable, entity->dash_countdown != 0
+                                                  ? entity->held_direction.Load()
+                                                  : direction);
+    case StateEntryBlock::kByHeld: return DirectionEntry(kHeldTable, entity->held_direction);
+    case StateEntryBlock::kSingle0: return &SingleStateEntries[0];
+    case StateEntryBlock::kSingle1: return &SingleStateEntries[1];
+    case StateEntryBlock::kByFall:
+      if (direction == kNoDirection) {
+        return &SingleStateEntries[entity->velocity->y > 0.0f ? 2 : 3];
+      }
+      return DirectionEntry(kFallTable, direction);
+    case StateEntryBlock::kSingle4: return &SingleStateEntries[4];
+    case StateEntryBlock::kSingle8: return &SingleStateEntries[8];
+    case StateEntryBlock::kAdjusted5: return Adjusted(entity, copy, 5);
+    case StateEntryBlock::kSingle6: return &SingleStateEntries[6];
+    case StateEntryBlock::kAdjusted7: return Adjusted(entity, copy, 7);
+    case StateEntryBlock::kSingle9: return &SingleStateEntries[9];
+    case StateEntryBlock::kSingle10: return &SingleStateEntries[10];
+    case StateEntryBlock::kSingle11: return &SingleStateEntries[11];
+    case StateEntryBlock::kSingle12: return &SingleStateEntries[12];
+    case StateEntryBlock::kSingle13: return &SingleStateEntries[13];
+    case StateEntryBlock::kSingle14: return &SingleStateEntries[14];
+    case StateEntryBlock::kSingle15: return &SingleStateEntries[15];
+    case StateEntryBlock::kFirstBySide:
+      return &TurnStateEntries[(entity->weapon_flags & kSecondSide) != 0 ? 6 : 4];
+    case StateEntryBlock::kSecondBySide:
+      return &TurnStateEntries[(entity->weapon_flags & kSecondSide) != 0 ? 7 : 5];
+    case StateEntryBlock::kTurn8: return &TurnStateEntries[8];
+    case StateEntryBlock::kTurn9: return &TurnStateEntries[9];
+  }
+  return nullptr;
+}
 
 // A state beyond the table, or a negative one, runs nothing; so does an entry without a routine.
 void RunStateChangeEntry::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, i32 state_before,
@@ -89,48 +162,12 @@ void RunStateChangeEntry::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> objec
   if (state == state_before && direction == direction_before && state != kRepeatedState) return;
   if (static_cast<u32>(state) >= kStates) return;
   Local<StateEntry> copy;
-  Ptr<StateEntry> entry = nullptr;
   const u32 word = StateChangeCases[state];
-  switch (word) {
-    case kByClassCase: entry = ByClass(object, direction); break;
-    case kByTurnCase: entry = ByTurn(object, turn); break;
-    case kByDashCase:
-      entry =
-          DirectionEntry(kOtherClassTable,
-                         entity->dash_countdown != 0 ? entity->held_direction.Load() : direction);
-      break;
-    case kByHeldCase: entry = DirectionEntry(kHeldTable, entity->held_direction); break;
-    case kSingle0Case: entry = &SingleStateEntries[0]; break;
-    case kSingle1Case: entry = &SingleStateEntries[1]; break;
-    case kByFallCase:
-      if (direction == kNoDirection) {
-        entry = &SingleStateEntries[entity->velocity->y > 0.0f ? 2 : 3];
-      } else {
-        entry = DirectionEntry(kFallTable, direction);
-      }
-      break;
-    case kSingle4Case: entry = &SingleStateEntries[4]; break;
-    case kSingle8Case: entry = &SingleStateEntries[8]; break;
-    case kAdjusted5Case: entry = Adjusted(entity, copy, 5); break;
-    case kSingle6Case: entry = &SingleStateEntries[6]; break;
-    case kAdjusted7Case: entry = Adjusted(entity, copy, 7); break;
-    case kSingle9Case: entry = &SingleStateEntries[9]; break;
-    case kSingle10Case: entry = &SingleStateEntries[10]; break;
-    case kSingle11Case: entry = &SingleStateEntries[11]; break;
-    case kSingle12Case: entry = &SingleStateEntries[12]; break;
-    case kSingle13Case: entry = &SingleStateEntries[13]; break;
-    case kSingle14Case: entry = &SingleStateEntries[14]; break;
-    case kSingle15Case: entry = &SingleStateEntries[15]; break;
-    case kFirstBySideCase:
-      entry = &TurnStateEntries[(entity->weapon_flags & kSecondSide) != 0 ? 6 : 4];
-      break;
-    case kSecondBySideCase:
-      entry = &TurnStateEntries[(entity->weapon_flags & kSecondSide) != 0 ? 7 : 5];
-      break;
-    case kTurn8Case: entry = &TurnStateEntries[8]; break;
-    case kTurn9Case: entry = &TurnStateEntries[9]; break;
-    default: return Self.JumpTo(word, entity, object, state_before, direction_before, turn);
+  const StateEntryBlock block = BlockOf(word);
+  if (block == kNoBlock) {
+    return Self.JumpTo(word, entity, object, state_before, direction_before, turn);
   }
+  const Ptr<StateEntry> entry = ChooseStateEntry(block, entity, object, direction, turn, copy);
   if (!entry) return;
   const EntryRoutine routine(entry->routine);
   if (routine.pc == 0) return;

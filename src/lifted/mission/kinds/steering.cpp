@@ -19,8 +19,8 @@ bool Near(F32 value, F32 tolerance, F32 tolerance_below) {
   return -value < tolerance_below;
 }
 
-u32 SineStep(F32 angle) {
-  return static_cast<u32>(Trunc(angle * 4096.0f / DirectionTurn)) & (kSineSteps - 1);
+u32 SineStep(F32 angle, F32 full_turn) {
+  return static_cast<u32>(Trunc(angle * 4096.0f / full_turn)) & (kSineSteps - 1);
 }
 
 }  // namespace
@@ -43,14 +43,18 @@ i32 SpringTurnAngle::Body(Ptr<F32> angle, Ptr<F32> rate, Ptr<F32> spring, F32 ta
   return 0;
 }
 
-void EntityYawPitchToDirection::Body(Ptr<Vec4> direction, F32 yaw, F32 pitch) {
-  const u32 yaw_step = SineStep(yaw);
-  const u32 pitch_step = SineStep(pitch);
+void DirectionFromYawPitch(Ptr<Vec4> direction, F32 yaw, F32 pitch, F32 full_turn) {
+  const u32 yaw_step = SineStep(yaw, full_turn);
+  const u32 pitch_step = SineStep(pitch, full_turn);
   const F32 cos_pitch = SineTable[pitch_step + kCosineOffset];
   direction->x = cos_pitch * SineTable[yaw_step];
   direction->y = -SineTable[pitch_step];
   direction->z = cos_pitch * SineTable[yaw_step + kCosineOffset];
   direction->w = 1.0f;
+}
+
+void EntityYawPitchToDirection::Body(Ptr<Vec4> direction, F32 yaw, F32 pitch) {
+  DirectionFromYawPitch(direction, yaw, pitch, DirectionTurn);
 }
 
 void ClampHorizontalLength::Body(Ptr<Vec4> vector, F32 longest) {
@@ -70,18 +74,25 @@ void StepRateWithInput::Body(Ptr<F32> rate, F32 acceleration, F32 largest, F32 d
   *rate = StepRateWith(*rate, acceleration, largest, decay, input);
 }
 
-// The yaw moves by the rate of the call before; the input shows only in the next call.
-void TurnEntityYaw::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
-                         Ptr<SpawnParameters> turning, F32 input, F32 decay) {
+void TurnYawWithin(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, Ptr<SpawnParameters> turning,
+                   F32 input, F32 decay, const YawRange& range) {
   F32 yaw = object->angles->y + entity->yaw_rate;
-  yaw = WrapDown(yaw, ObjectYawUpper, ObjectYawUpperWrap);
-  yaw = WrapUp(yaw, ObjectYawLower, ObjectYawLowerWrap);
+  yaw = WrapDown(yaw, range.upper, range.upper_wrap);
+  yaw = WrapUp(yaw, range.lower, range.lower_wrap);
   object->angles->y = yaw;
-  F32 own = yaw + EntityYawOffset;
-  if (own > EntityYawOffset) own -= EntityYawWrap;
+  F32 own = yaw + range.offset;
+  if (own > range.offset) own -= range.wrap;
   entity->yaw = own;
   entity->yaw_rate = StepRateWith(entity->yaw_rate, turning->turn_acceleration,
                                   turning->turn_rate_limit, decay, input);
+}
+
+// The yaw moves by the rate of the call before; the input shows only in the next call.
+void TurnEntityYaw::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
+                         Ptr<SpawnParameters> turning, F32 input, F32 decay) {
+  TurnYawWithin(entity, object, turning, input, decay,
+                {ObjectYawUpper, ObjectYawUpperWrap, ObjectYawLower, ObjectYawLowerWrap,
+                 EntityYawOffset, EntityYawWrap});
 }
 
 }  // namespace lifted

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "elements_fixture.h"
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_panels/routines.h"
 
 namespace lifted {
@@ -22,19 +23,21 @@ class EditorPanel : public ElementListsTest {
     frame->frame_state = 1;
     Stub(CreateImageEditorPanel,
          [this](Ptr<i32>, Ptr<i32>, Ptr<i32>, i32, i32) { return Made<Menu2DImageEditorPanel>(); });
-    Stub(CreateGridCellElement, [this](i32, i32) { return Made<Menu2DElement>(); });
+    Stub(CreateGridCellElement, [this](i32, i32) { return Made<GridCellElement>(); });
     Stub(CreatePaletteGrid,
          [this](Ptr<Menu2DRowBar>, Ptr<i32>, Ptr<i32>) { return Made<Menu2DPaletteGrid>(); });
     Stub(CreateCanvasPanel, [this](Ptr<Menu2DImageEditorPanel>, Ptr<i32>, Ptr<i32>, Ptr<i32>) {
       return Made<Menu2DCanvasPanel>();
     });
-    Stub(CreateLabelledWindow, [this](i32, Ptr<void> rect, i32, i32, i32, Ptr<char>, i32, i32) {
-      const Ptr<Menu2DLabelledWindow> window = Made<Menu2DLabelledWindow>();
-      window->box = Made<Menu2DBoxElement>();
-      window_rects.push_back(HostFloats(rect));
-      return window.As<Menu2DElement>();
-    });
-    Stub(CreateCellDisplayElement, [this] { return Made<Menu2DElement>(); });
+    Stub(CreateLabelledWindow,
+         [this](i32, Ptr<Menu2DBoxRect> rect, i32, i32, i32, Ptr<char>, i32, i32) {
+           const Ptr<LabelledWindowElement> window = Made<LabelledWindowElement>();
+           window->window = Made<Menu2DBoxElement>();
+           window_rects.push_back(HostFloats(rect));
+           return window;
+         });
+    Stub(ShowLabelledWindow);
+    Stub(CreateCellDisplayElement, [this] { return Made<CellDisplayElement>(); });
     Stub(GetPaletteRgb, [](i32 index) { return 0x100u + static_cast<u32>(index); });
     StubPending();
   }
@@ -96,7 +99,7 @@ TEST_F(EditorPanel, EachWalkMakesOneGroupAndTheImagePanelComesWithTheFirstCell) 
     return Made<Menu2DImageEditorPanel>();
   });
   const auto& cells =
-      Stub(CreateGridCellElement, [this](i32, i32) { return Made<Menu2DElement>(); });
+      Stub(CreateGridCellElement, [this](i32, i32) { return Made<GridCellElement>(); });
   const Ptr<Menu2DEditor> editor = CreateEditorPanel(image);
   BuildEditorPanel(editor);
   ASSERT_THAT(panels,
@@ -139,7 +142,7 @@ TEST_F(EditorPanel, EachWalkMakesOneGroupAndTheImagePanelComesWithTheFirstCell) 
   ForgetStubCalls();
   BuildEditorPanel(editor);
   EXPECT_THAT(StubCallNames(), ElementsAre("CreateCellDisplayElement"));
-  EXPECT_NE(editor->message_box.Load(), Ptr<Menu2DMessageBox>());
+  EXPECT_NE(editor->message_box.Load(), Ptr<CellDisplayElement>());
 }
 
 TEST_F(EditorPanel, OnlyTheFirstMissingCellIsMadeAgain) {
@@ -148,7 +151,7 @@ TEST_F(EditorPanel, OnlyTheFirstMissingCellIsMadeAgain) {
   editor->palette_grid = nullptr;
   ForgetStubCalls();
   const auto& cells =
-      Stub(CreateGridCellElement, [this](i32, i32) { return Made<Menu2DElement>(); });
+      Stub(CreateGridCellElement, [this](i32, i32) { return Made<GridCellElement>(); });
   BuildEditorPanel(editor);
   EXPECT_THAT(cells, ElementsAre(FieldsAre(7, 0)));
   EXPECT_THAT(StubCallNames(), ElementsAre("CreateGridCellElement"));
@@ -216,8 +219,8 @@ TEST_F(EditorPanel, TheWindowsTakeTheirRectanglesAndTheGridOnesAreDimWhileTheGri
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_THAT(labels[0], ElementsAre(0xF0, 0x01, 0x6A, 0x01, 0x7D, 0x6E, 0x49, 0x00, grey, 0, 0,
                                        0, 0, 0, 0, 0, 0x40, 0x52, 0x0F, 0x00, 1, 0, 0, 0));
-    EXPECT_EQ(editor->grid_window->box->colour, c.dim ? 0x023B45 : 0);
-    EXPECT_EQ(editor->zoom_window->box->colour, 0);
+    EXPECT_EQ(editor->grid_window->window->colour, c.dim ? 0x023B45 : 0);
+    EXPECT_EQ(editor->zoom_window->window->colour, 0);
   }
 }
 
@@ -266,7 +269,7 @@ TEST_F(EditorPanel, TheSwatchFadesInUntilTheZoomWindowIsOpenThenTheEditorStands)
   EXPECT_THAT(alphas, ElementsAre(32, 48, 64));
   EXPECT_EQ(editor->update.Load().pc, BuildEditorPanel.pc);
   const auto& grid_states = Stub(UpdateMenu2DGridState);
-  editor->zoom_window->window_state = 1;
+  editor->zoom_window->state = 1;
   BuildEditorPanel(editor);
   EXPECT_EQ(swatch->alpha, 0x80);
   EXPECT_EQ(editor->editor_state, kMenu2DEditorStanding);
@@ -288,7 +291,7 @@ TEST_F(EditorPanel, AResumeMarksItsCellAndOpensTheEditorAgain) {
                                  FieldsAre(editor->cells[14].Load(), 1)));
 
   // With the zoom window still open the next walk stands at once.
-  editor->zoom_window->window_state = 1;
+  editor->zoom_window->state = 1;
   BuildEditorPanel(editor);
   EXPECT_EQ(editor->editor_state, kMenu2DEditorStanding);
   EXPECT_EQ(editor->swatch->alpha, 0x80);

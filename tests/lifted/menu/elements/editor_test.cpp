@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "elements_fixture.h"
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/system/sound/routines.h"
@@ -27,22 +28,22 @@ class Editor : public ElementListsTest {
     editor->in_use = 1;
     editor->update = Menu2DElementRoutine(UpdateMenu2DEditor.pc);
     for (i32 n = 0; n < 16; ++n) {
-      editor->cells[n] = Part<Menu2DEditorCell>();
-      editor->cells[n]->cell_index = static_cast<i8>(n);
+      editor->cells[n] = Part<GridCellElement>();
+      editor->cells[n]->index = static_cast<i8>(n);
     }
-    editor->grid_frame = Part<Menu2DCornerFrame>();
-    editor->grid_frame->frame_state = 1;
+    editor->grid_frame = Part<CornerFrameElement>();
+    editor->grid_frame->state = 1;
     editor->editor_frame = Part<Menu2DRowBar>();
     editor->editor_frame->frame_state = 1;
-    editor->message_box = Part<Menu2DMessageBox>();
+    editor->message_box = Part<CellDisplayElement>();
     editor->palette_grid = Part<Menu2DPaletteGrid>();
     editor->navigator = Part<Menu2DCanvasPanel>();
     editor->image_panel = Part<Menu2DImageEditorPanel>();
-    editor->grid_window = Part<Menu2DLabelledWindow>();
+    editor->grid_window = Part<LabelledWindowElement>();
     editor->grid_label = Part<Menu2DHeaderTextElement>();
     editor->spacing_number = Part<Menu2DHeaderNumberElement>();
     editor->spacing_number_2 = Part<Menu2DHeaderNumberElement>();
-    editor->zoom_window = Part<Menu2DLabelledWindow>();
+    editor->zoom_window = Part<LabelledWindowElement>();
     editor->zoom_number = Part<Menu2DHeaderNumberElement>();
     editor->swatch_box = Part<Menu2DBoxElement>();
     editor->swatch = Part<Menu2DRectElement>();
@@ -50,7 +51,7 @@ class Editor : public ElementListsTest {
     editor->image_record = New<Menu2DImageRecord>();
     editor->selected_cell = 4;
     editor->editor_state = kMenu2DEditorStanding;
-    editor->cells[4]->cell_selected = 1;
+    editor->cells[4]->lit = 1;
     Stub(GetPaletteRgb, [](i32 index) { return 0x10000u + static_cast<u32>(index); });
     Stub(CreateCornerFrameElement, [this](i32, i32, i32, i32, i32) { return new_grid_frame; });
     Stub(CreateMenu2DFinishConfirm, [this](Ptr<Menu2DElement>, Ptr<Menu2DElement>, Ptr<i32>,
@@ -75,7 +76,7 @@ class Editor : public ElementListsTest {
   std::vector<i32> Selected() {
     std::vector<i32> cells;
     for (i32 n = 0; n < 16; ++n) {
-      if (editor->cells[n]->cell_selected != 0) cells.push_back(n);
+      if (editor->cells[n]->lit != 0) cells.push_back(n);
     }
     return cells;
   }
@@ -93,7 +94,7 @@ class Editor : public ElementListsTest {
   Ptr<Menu2DEditorDialog> Waiting(i16 result) {
     const Ptr<Menu2DEditorDialog> waited = Part<Menu2DEditorDialog>();
     waited->result = result;
-    waited->message_box = Part<Menu2DMessageBox>();
+    waited->message_box = Part<CellDisplayElement>();
     editor->dialog = waited;
     editor->editor_state = kMenu2DEditorWaiting;
     editor->grid_frame = nullptr;
@@ -101,16 +102,16 @@ class Editor : public ElementListsTest {
   }
 
   const Ptr<Menu2DEditor> editor = Menu2DListBase[0].As<Menu2DEditor>();
-  Ptr<Menu2DCornerFrame> new_grid_frame;
+  Ptr<CornerFrameElement> new_grid_frame;
   Ptr<Menu2DEditorDialog> dialog;
   const Calls<i32, i32>& sounds = Stub(PlaySoundEffect);
-  const Calls<Ptr<Menu2DElement>, i32, i32>& messages = Stub(ShowCellEntry);
+  const Calls<Ptr<CellDisplayElement>, i32, i32>& messages = Stub(ShowCellEntry);
   const Calls<Ptr<Menu2DPaletteGrid>, i32, i32, i32, i32>& modes = Stub(ActivatePaletteGrid);
   const Calls<Ptr<Menu2DEditor>>& commands = Stub(RunMenu2DCommand);
   const Calls<Ptr<Menu2DEditor>>& buffer_steps = Stub(StepMenu2DUndo);
   const Calls<Ptr<Menu2DEditor>, i32>& resumes = Stub(ResumeEditorPanel);
   const Calls<Ptr<Menu2DBoxElement>>& box_closes = Stub(CloseMenu2DBox);
-  const Calls<Ptr<Menu2DElement>, i32>& cell_moves = Stub(MoveGridCellElement);
+  const Calls<Ptr<GridCellElement>, i32>& cell_moves = Stub(MoveGridCellElement);
 
  private:
   i32 parts_ = 0;
@@ -138,9 +139,9 @@ TEST_F(Editor, TheCursorWrapsWithinItsRowOrColumnAndTheWheelGoesToTheOtherEnd) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << "from " << static_cast<i32>(c.from));
-    editor->cells[editor->selected_cell]->cell_selected = 0;
+    editor->cells[editor->selected_cell]->lit = 0;
     editor->selected_cell = c.from;
-    editor->cells[c.from]->cell_selected = 1;
+    editor->cells[c.from]->lit = 1;
     Menu2DPointerPtr->motion3 = static_cast<u16>(c.wheel);
     for (i32 n = 0; n < 16; ++n) Menu2DButtons[n] = 0;
     for (const i32 button : c.buttons) Menu2DButtons[button] = 1;
@@ -152,8 +153,8 @@ TEST_F(Editor, TheCursorWrapsWithinItsRowOrColumnAndTheWheelGoesToTheOtherEnd) {
     EXPECT_THAT(Selected(), ElementsAre(c.to));
     EXPECT_EQ(sounds.size() - sounds_before, static_cast<size_t>(c.sounds));
     ASSERT_EQ(messages.size(), messages_before + 1);
-    EXPECT_EQ(messages.back(), std::make_tuple(editor->message_box.Load().As<Menu2DElement>(),
-                                               static_cast<i32>(c.to), 0));
+    EXPECT_EQ(messages.back(),
+              std::make_tuple(editor->message_box.Load(), static_cast<i32>(c.to), 0));
   }
   EXPECT_THAT(Sounds(), testing::Each(1001));
 }
@@ -251,16 +252,15 @@ TEST_F(Editor, NoInputIsTakenUntilBothFramesStandAndAMissingGridFrameIsMadeAgain
 
   editor->editor_frame->frame_state = 1;
   editor->grid_frame = nullptr;
-  const auto& frames = Stub(CreateCornerFrameElement, [this](i32, i32, i32, i32, i32) {
-    return Part<Menu2DCornerFrame>().As<Menu2DElement>();
-  });
+  const auto& frames = Stub(CreateCornerFrameElement,
+                            [this](i32, i32, i32, i32, i32) { return Part<CornerFrameElement>(); });
   UpdateMenu2DEditor(editor);
   EXPECT_THAT(frames, ElementsAre(FieldsAre(16, 56, 312, 152, 0)));
   EXPECT_EQ(editor->selected_cell, 4);
 
   UpdateMenu2DEditor(editor);  // The new frame is still opening.
   EXPECT_EQ(editor->selected_cell, 4);
-  editor->grid_frame->frame_state = 1;
+  editor->grid_frame->state = 1;
   UpdateMenu2DEditor(editor);
   EXPECT_EQ(editor->selected_cell, 0);
   EXPECT_THAT(commands, IsEmpty());
@@ -327,20 +327,19 @@ TEST_F(Editor, AFinishedDialogGoesBackToStandingOrToTheOpening) {
     const Ptr<Menu2DEditorDialog> finished = Waiting(c.result);
     finished->result_arg = c.argument;
     finished->finished = 1;
-    const Ptr<Menu2DCornerFrame> grid_frame = Part<Menu2DCornerFrame>();
+    const Ptr<CornerFrameElement> grid_frame = Part<CornerFrameElement>();
     editor->grid_frame = grid_frame;
     const size_t resumes_before = resumes.size();
     UpdateMenu2DEditor(editor);
     EXPECT_EQ(grid_frame->close_request, 1);
-    EXPECT_EQ(editor->grid_frame.Load(), Ptr<Menu2DCornerFrame>());
+    EXPECT_EQ(editor->grid_frame.Load(), Ptr<CornerFrameElement>());
     EXPECT_EQ(finished->remove, 1);
     EXPECT_EQ(editor->dialog.Load(), Ptr<Menu2DEditorDialog>());
     EXPECT_EQ(editor->exit_request, c.exit);
     EXPECT_EQ(editor->image_panel->input_enable, c.input_after);
     EXPECT_EQ(resumes.size() - resumes_before, c.resumes ? 1u : 0u);
     EXPECT_EQ(editor->editor_state, c.resumes ? kMenu2DEditorWaiting : kMenu2DEditorStanding);
-    EXPECT_EQ(messages.back(),
-              std::make_tuple(editor->message_box.Load().As<Menu2DElement>(), 4, 0));
+    EXPECT_EQ(messages.back(), std::make_tuple(editor->message_box.Load(), 4, 0));
   }
   EXPECT_THAT(resumes, testing::Each(FieldsAre(editor, 4)));
 }
@@ -356,7 +355,7 @@ TEST_F(Editor, WithoutADialogTheEditorStandsAgainOnceThePaletteModeHasEnded) {
   UpdateMenu2DEditor(editor);
   EXPECT_EQ(editor->editor_state, kMenu2DEditorWaiting);
   editor->editor_frame->frame_state = 1;
-  new_grid_frame = Part<Menu2DCornerFrame>();
+  new_grid_frame = Part<CornerFrameElement>();
   UpdateMenu2DEditor(editor);
   EXPECT_EQ(editor->editor_state, kMenu2DEditorStanding);
   EXPECT_EQ(editor->grid_frame, new_grid_frame);
@@ -431,8 +430,7 @@ TEST_F(Editor, ASuspendedDialogTakesInputAgainWithTheMessageItsResultLeadsTo) {
       EXPECT_EQ(messages.size(), before);
     } else {
       ASSERT_EQ(messages.size(), before + 1);
-      EXPECT_EQ(messages.back(), std::make_tuple(suspended->message_box.Load().As<Menu2DElement>(),
-                                                 c.row, c.column));
+      EXPECT_EQ(messages.back(), std::make_tuple(suspended->message_box.Load(), c.row, c.column));
     }
   }
 
@@ -445,12 +443,12 @@ TEST_F(Editor, ASuspendedDialogTakesInputAgainWithTheMessageItsResultLeadsTo) {
 }
 
 TEST_F(Editor, AFoldClosesTheOtherCellsAndTheGridFrameAndHandsOverToTheClosing) {
-  const Ptr<Menu2DCornerFrame> grid_frame = editor->grid_frame;
+  const Ptr<CornerFrameElement> grid_frame = editor->grid_frame;
   FoldMenu2DEditorGrid(editor, 6);
   for (i32 n = 0; n < 16; ++n) EXPECT_EQ(editor->cells[n]->close_request, n == 6 ? 0 : 1) << n;
   EXPECT_THAT(cell_moves, ElementsAre(FieldsAre(editor->cells[6].Load(), 0)));
   EXPECT_EQ(grid_frame->close_request, 1);
-  EXPECT_EQ(editor->grid_frame.Load(), Ptr<Menu2DCornerFrame>());
+  EXPECT_EQ(editor->grid_frame.Load(), Ptr<CornerFrameElement>());
   EXPECT_EQ(editor->palette_grid->close_request, 0);
   EXPECT_EQ(editor->fold_all, 0);
   EXPECT_EQ(editor->editor_state, kMenu2DEditorClosing);
@@ -477,7 +475,7 @@ TEST_F(Editor, AFoldOfEverythingClosesThePartsButTheFrameTheMessageAndTheSwatch)
 }
 
 TEST_F(Editor, AFoldKeepingNoCellClosesOnlyTheCellsAndTheGridFrame) {
-  const Ptr<Menu2DCornerFrame> grid_frame = editor->grid_frame;
+  const Ptr<CornerFrameElement> grid_frame = editor->grid_frame;
   for (const i32 keep : {-2, 16}) {
     FoldMenu2DEditorGrid(editor, keep);
     for (i32 n = 0; n < 16; ++n) EXPECT_EQ(editor->cells[n]->close_request, 1) << n;
@@ -491,15 +489,15 @@ TEST_F(Editor, AFoldKeepingNoCellClosesOnlyTheCellsAndTheGridFrame) {
 TEST_F(Editor, AClosingAfterAFoldWaitsForTheCellsThenWaitsOnTheDialogWithEveryPart) {
   FoldMenu2DEditorGrid(editor, 4);
   for (i32 n = 0; n < 16; ++n) {
-    if (n != 4 && n != 9) editor->cells[n]->cell_state = 3;
+    if (n != 4 && n != 9) editor->cells[n]->state = 3;
   }
-  const Ptr<Menu2DEditorCell> late = editor->cells[9];
+  const Ptr<GridCellElement> late = editor->cells[9];
   UpdateMenu2DEditorClosing(editor);
-  EXPECT_EQ(editor->cells[0].Load(), Ptr<Menu2DEditorCell>());
+  EXPECT_EQ(editor->cells[0].Load(), Ptr<GridCellElement>());
   EXPECT_EQ(editor->cells[9], late);
   EXPECT_EQ(editor->editor_state, kMenu2DEditorClosing);
   EXPECT_EQ(editor->swatch->alpha, 128);  // Only an exit or a fold of everything fades it.
-  late->cell_state = 3;
+  late->state = 3;
   UpdateMenu2DEditorClosing(editor);
   EXPECT_EQ(late->remove, 1);
   EXPECT_EQ(editor->cells[4]->remove, 0);
@@ -521,9 +519,9 @@ TEST_F(Editor, AnExitFadesTheSwatchWaitsForThePanelsAndRemovesEverything) {
     alphas.push_back(swatch->alpha);
   }
   EXPECT_THAT(alphas, ElementsAre(35, 10, 0, 0));
-  for (i32 n = 0; n < 16; ++n) editor->cells[n]->cell_state = 3;
+  for (i32 n = 0; n < 16; ++n) editor->cells[n]->state = 3;
   UpdateMenu2DEditorClosing(editor);  // The palette grid has not faded out.
-  EXPECT_EQ(editor->cells[15].Load(), Ptr<Menu2DEditorCell>());
+  EXPECT_EQ(editor->cells[15].Load(), Ptr<GridCellElement>());
   EXPECT_EQ(editor->editor_state, kMenu2DEditorClosing);
   editor->palette_grid->grid_state = 3;
   editor->navigator->panel_state = 3;

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "elements_fixture.h"
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_panels/routines.h"
 
 namespace lifted {
@@ -15,8 +16,8 @@ constexpr u32 kKindCases[9] = {0x27239C, 0x2723DC, 0x272414, 0x272424, 0x2723AC,
 
 // Routines of the stand-ins, at addresses of no routine of the game.
 const Fn<void(Ptr<Menu2DPopupFrame>)> kFrameRoutine{0x100500};
-const Fn<void(Ptr<Menu2DEditorCell>)> kCellRoutine{0x100510};
-const Fn<void(Ptr<Menu2DCornerFrame>)> kCornerRoutine{0x100520};
+const Fn<void(Ptr<GridCellElement>)> kCellRoutine{0x100510};
+const Fn<void(Ptr<CornerFrameElement>)> kCornerRoutine{0x100520};
 
 class EditorWalk : public ElementListsTest {
  public:
@@ -28,10 +29,10 @@ class EditorWalk : public ElementListsTest {
     Stub(kFrameRoutine, [](Ptr<Menu2DPopupFrame> frame) {
       if (frame->close_request != 0) frame->frame_state = 3;
     });
-    Stub(kCellRoutine, [](Ptr<Menu2DEditorCell> cell) {
-      if (cell->close_request != 0) cell->cell_state = 3;
+    Stub(kCellRoutine, [](Ptr<GridCellElement> cell) {
+      if (cell->close_request != 0) cell->state = 3;
     });
-    Stub(kCornerRoutine, [](Ptr<Menu2DCornerFrame> corner) {
+    Stub(kCornerRoutine, [](Ptr<CornerFrameElement> corner) {
       if (corner->close_request != 0) corner->remove = 1;
     });
     Stub(CreateMenu2DPopupBox, [](u32 list, Ptr<Menu2DBoxRect> rect, i32) {
@@ -45,31 +46,30 @@ class EditorWalk : public ElementListsTest {
       return frame.As<Menu2DElement>();
     });
     Stub(CreateGridCellElement, [](i32 slot, i32 selected) {
-      const Ptr<Menu2DEditorCell> cell = AllocMenu2DElement(0).As<Menu2DEditorCell>();
+      const Ptr<GridCellElement> cell = AllocMenu2DElement(0).As<GridCellElement>();
       cell->kind = 0;
-      cell->cell_index = static_cast<i8>(slot);
-      cell->cell_selected = static_cast<u8>(selected);
+      cell->index = static_cast<i8>(slot);
+      cell->lit = static_cast<u8>(selected);
       cell->update = Menu2DElementRoutine(kCellRoutine.pc);
-      return cell.As<Menu2DElement>();
+      return cell;
     });
     Stub(CreateCornerFrameElement, [](i32, i32, i32, i32, i32) {
-      const Ptr<Menu2DCornerFrame> corner = AllocMenu2DElement(0).As<Menu2DCornerFrame>();
+      const Ptr<CornerFrameElement> corner = AllocMenu2DElement(0).As<CornerFrameElement>();
       corner->kind = 0;
-      corner->frame_state = 1;
+      corner->state = 1;
       corner->update = Menu2DElementRoutine(kCornerRoutine.pc);
-      return corner.As<Menu2DElement>();
+      return corner;
     });
-    Stub(CreateLabelledWindow, [](i32, Ptr<void>, i32, i32, i32, Ptr<char>, i32, i32) {
-      const Ptr<Menu2DLabelledWindow> window = AllocMenu2DElement(0).As<Menu2DLabelledWindow>();
+    Stub(CreateLabelledWindow, [](i32, Ptr<Menu2DBoxRect>, i32, i32, i32, Ptr<char>, i32, i32) {
+      const Ptr<LabelledWindowElement> window = AllocMenu2DElement(0).As<LabelledWindowElement>();
       window->kind = 0;
-      return window.As<Menu2DElement>();
+      return window;
     });
-    Stub(ShowLabelledWindow,
-         [](Ptr<Menu2DElement> window) { window.As<Menu2DLabelledWindow>()->window_state = 1; });
+    Stub(ShowLabelledWindow, [](Ptr<LabelledWindowElement> window) { window->state = 1; });
     Stub(CreateCellDisplayElement, [] {
       const Ptr<Menu2DElement> text = AllocMenu2DElement(1);
       text->kind = 0;
-      return text;
+      return text.As<CellDisplayElement>();
     });
     Stub(MenuGsRegisterWrite);
     StubPending();
@@ -96,7 +96,7 @@ TEST_F(EditorWalk, TheEditorBuildsItselfStandsTakesInputAndClosesEverythingItMad
   ASSERT_EQ(editor, Menu2DListBase[0].As<Menu2DEditor>());
   const i32 opened = WalkUntil([&] { return editor->editor_state == kMenu2DEditorStanding; }, 300);
   ASSERT_GT(opened, 0);
-  for (i32 n = 0; n < 16; ++n) EXPECT_NE(editor->cells[n].Load(), Ptr<Menu2DEditorCell>()) << n;
+  for (i32 n = 0; n < 16; ++n) EXPECT_NE(editor->cells[n].Load(), Ptr<GridCellElement>()) << n;
   EXPECT_EQ(editor->update.Load().pc, UpdateMenu2DEditor.pc);
   EXPECT_EQ(editor->swatch->alpha, 128);
   EXPECT_EQ(editor->editor_frame->frame_state, 1);
@@ -108,13 +108,13 @@ TEST_F(EditorWalk, TheEditorBuildsItselfStandsTakesInputAndClosesEverythingItMad
   EXPECT_EQ(editor->row, 16);
 
   // A press of right moves the selection once the grid frame stands.
-  WalkUntil([&] { return editor->grid_frame && editor->grid_frame->frame_state == 1; }, 5);
+  WalkUntil([&] { return editor->grid_frame && editor->grid_frame->state == 1; }, 5);
   Menu2DButtons[3] = 1;
   Frame();
   Menu2DButtons[3] = 0;
   EXPECT_EQ(editor->selected_cell, 5);
-  EXPECT_EQ(editor->cells[5]->cell_selected, 1);
-  EXPECT_EQ(editor->cells[4]->cell_selected, 0);
+  EXPECT_EQ(editor->cells[5]->lit, 1);
+  EXPECT_EQ(editor->cells[4]->lit, 0);
 
   const std::vector<Ptr<Menu2DElement>> parts = {
       editor->image_panel->pieces[0].Load(),   editor->image_panel->image_sprite.Load(),

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "elements_fixture.h"
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
 
 namespace lifted {
 namespace {
@@ -227,7 +228,7 @@ TEST_F(ImagePanel, TheClosingFadesEverythingAndLetsItAllGoOnceTheFrameHasClosed)
   const Ptr<Menu2DSpriteElement> edge = Part<Menu2DSpriteElement>();
   edge->alpha = 60;
   panel->edge_sprites[2] = edge;
-  const Ptr<Menu2DCornerFrame> backdrop = Part<Menu2DCornerFrame>();
+  const Ptr<CornerFrameElement> backdrop = Part<CornerFrameElement>();
   panel->backdrop = backdrop;
   panel->update = Menu2DElementRoutine(StepImageEditorPanelClosing.pc);
   panel->frame->frame_state = 2;
@@ -335,9 +336,9 @@ TEST_F(ImagePanel, TheOpenPanelShowsTheViewsPartAndKeepsTheGridOnItsPixels) {
 
 TEST_F(ImagePanel, TheBackdropStandsWhileInputIsTakenAndACloseRequestTakesItAlong) {
   Stub(UpdateImageEditorCursor);
-  const Ptr<Menu2DCornerFrame> window = Part<Menu2DCornerFrame>();
-  const auto& windows = Stub(CreateCornerFrameElement,
-                             [&](i32, i32, i32, i32, i32) { return window.As<Menu2DElement>(); });
+  const Ptr<CornerFrameElement> window = Part<CornerFrameElement>();
+  const auto& windows =
+      Stub(CreateCornerFrameElement, [&](i32, i32, i32, i32, i32) { return window; });
   const Ptr<Menu2DImageEditorPanel> panel = Panel();
   StepImageEditorPanelOpen(panel);
   EXPECT_THAT(windows, IsEmpty());
@@ -349,7 +350,7 @@ TEST_F(ImagePanel, TheBackdropStandsWhileInputIsTakenAndACloseRequestTakesItAlon
   panel->input_enable = 0;
   StepImageEditorPanelOpen(panel);
   EXPECT_EQ(window->close_request, 1);
-  EXPECT_EQ(panel->backdrop.Load(), Ptr<Menu2DCornerFrame>());
+  EXPECT_EQ(panel->backdrop.Load(), Ptr<CornerFrameElement>());
 
   // A close request: only the close, and the backdrop goes too.
   window->close_request = 0;
@@ -367,7 +368,7 @@ TEST_F(ImagePanel, TheBackdropStandsWhileInputIsTakenAndACloseRequestTakesItAlon
   EXPECT_EQ(panel->update.Load().pc, StepImageEditorPanelClosing.pc);
   EXPECT_EQ(panel->panel_state, 2);
   EXPECT_EQ(window->close_request, 1);
-  EXPECT_EQ(panel->backdrop.Load(), Ptr<Menu2DCornerFrame>());
+  EXPECT_EQ(panel->backdrop.Load(), Ptr<CornerFrameElement>());
 }
 
 TEST_F(ImagePanel, TheCursorStepsAWholePixelEveryScaleThFrameOverTheImage) {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/menu/frame/routines.h"
@@ -63,7 +63,7 @@ TEST_F(ImageScreen, SlotSevenIsLaidOutAndTheResetFreesEverySlotAndNothingElse) {
 
 TEST_F(ImageScreen, TheScreenElementComesFirstThenTheImageSpriteThenTheEditor) {
   ResetMenu2DState(WorkArea());
-  Plant(Menu2DSpriteTemplates, std::vector<u8>(32, 0x3C));
+  Plant(Menu2DImageSpriteSource, std::vector<u8>(32, 0x3C));
   const Ptr<Menu2DImageRecord> image = NewImage();
   const auto& editors = Stub(CreateEditorPanel, [](Ptr<Menu2DImageRecord>) {
     return AllocMenu2DElement(0).As<Menu2DEditor>();

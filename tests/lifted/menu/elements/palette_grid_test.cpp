@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "elements_fixture.h"
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {
@@ -182,7 +183,7 @@ TEST_F(PaletteGrid, ASlideStepsATwelfthOfTheWayAndStopsOnItsTarget) {
     const Ptr<Menu2DPaletteGrid> grid = Made(21);
     grid->x = 100;
     grid->y = 200;
-    const Ptr<Menu2DCornerFrame> backdrop = New<Menu2DCornerFrame>();
+    const Ptr<CornerFrameElement> backdrop = New<CornerFrameElement>();
     grid->backdrop = backdrop;
     SlidePaletteGrid(grid, c.dx, c.dy);
     EXPECT_EQ(grid->target_x, 100 + c.dx);
@@ -191,7 +192,7 @@ TEST_F(PaletteGrid, ASlideStepsATwelfthOfTheWayAndStopsOnItsTarget) {
     EXPECT_EQ(grid->step_y, c.step_y);
     EXPECT_EQ(grid->grid_state, kPaletteGridSliding);
     EXPECT_EQ(backdrop->close_request, 1);
-    EXPECT_EQ(grid->backdrop.Load(), Ptr<Menu2DCornerFrame>());
+    EXPECT_EQ(grid->backdrop.Load(), Ptr<CornerFrameElement>());
     i32 frames = 0;
     while (grid->grid_state == kPaletteGridSliding && frames < 20) {
       UpdatePaletteGrid(grid);
@@ -330,8 +331,9 @@ TEST_F(PaletteGrid, TheChoiceEndsWithThePromptsOfWhatItWasStartedFor) {
 TEST_F(PaletteGrid, NothingMovesUntilTheOwnersFrameIsOpenAndWithoutConfirmTheChoiceGoesOn) {
   const Ptr<Menu2DPaletteGrid> grid = Choosing(0x11, 0, 0);
   owner->frame_state = 0;
-  const auto& backdrops = Stub(CreateCornerFrameElement,
-                               [this](i32, i32, i32, i32, i32) { return New<Menu2DElement>(); });
+  const auto& backdrops = Stub(CreateCornerFrameElement, [this](i32, i32, i32, i32, i32) {
+    return New<Menu2DElement>().As<CornerFrameElement>();
+  });
   Press({kRight});
   UpdatePaletteGrid(grid);
   EXPECT_EQ(*colour, 0x11);
@@ -345,14 +347,14 @@ TEST_F(PaletteGrid, NothingMovesUntilTheOwnersFrameIsOpenAndWithoutConfirmTheCho
   EXPECT_THAT(sounds, IsEmpty());
 
   // A close request is taken in any state, and the backdrop goes in the next frame.
-  const Ptr<Menu2DCornerFrame> backdrop = grid->backdrop;
+  const Ptr<CornerFrameElement> backdrop = grid->backdrop;
   grid->close_request = 1;
   UpdatePaletteGrid(grid);
   EXPECT_EQ(titled->close_request, 1);
   EXPECT_EQ(grid->grid_state, kPaletteGridClosing);
   EXPECT_EQ(grid->update.Load().pc, StepPaletteGridClosing.pc);
   EXPECT_EQ(backdrop->close_request, 1);
-  EXPECT_EQ(grid->backdrop.Load(), Ptr<Menu2DCornerFrame>());
+  EXPECT_EQ(grid->backdrop.Load(), Ptr<CornerFrameElement>());
 }
 
 TEST_F(PaletteGrid, TheClosingFadesThePartsOutAndReleasesThemOnceTheFrameHasClosed) {

@@ -11,6 +11,7 @@
 #include "lifted/records/machine.h"
 #include "lifted/render/animation/routines.h"
 #include "lifted/render/models/routines.h"
+#include "lifted/script/interpreter/routines.h"
 
 namespace lifted {
 namespace {
@@ -103,18 +104,30 @@ TEST_F(EntityFixture, ATurretAndAHunterStartTickAndOneIsDestroyedByHits) {
   EXPECT_EQ(kinds.size(), 1u);  // only the hunter asks for its kind's attack routine
   EXPECT_EQ(turret->hit_points, 100);
 
-  // A frame: each entity's controller runs.
-  TickMissionEntity(turret);
-  TickMissionEntity(hunter);
+  // A frame of the mission's entity pass: each entity's controller runs, and then the frame
+  // callback of the one that has one.
+  mission->entity_count = 2;
+  const Fn<void(Ptr<ObjectRecord>)> callback(0x1BC2A0);
+  const auto& callbacks = Stub(callback);
+  hunter->frame_callback = callback;
+  Stub(TickSharedFireCooldown);
+  StepMissionEntities();
+  RunEntityCallbacks();
   EXPECT_EQ(turret->state_timer, 1);
   EXPECT_THAT(hunter_frames, ElementsAre(FieldsAre(hunter, Object(1))));
+  EXPECT_THAT(callbacks, ElementsAre(FieldsAre(Object(1))));
+  EXPECT_EQ(EntityCallbackCount, 2);
 
   // Two hits: the first only takes hit points, the second destroys.
   const Ptr<DamageRecord> damage = New<DamageRecord>();
   damage->amount = 60;
+  damage->flags = DamageRecord::kStuns | DamageRecord::kFlinches;
   ApplyObjectHit(turret, damage, nullptr, NewVector(0, 0, 0), 1, 2);
   EXPECT_EQ(turret->hit_points, 40);
   EXPECT_EQ(turret->largest_damage, 60);
+  EXPECT_EQ(turret->stun_timer, 315);  // its reaction: stunned and flinching
+  EXPECT_EQ(turret->flinch, 100);
+  EXPECT_TRUE(destroys.empty());
   ApplyObjectHit(turret, damage, nullptr, NewVector(0, 0, 0), 1, 2);
   EXPECT_EQ(turret->hit_points, 0);
   EXPECT_THAT(destroys, ElementsAre(FieldsAre(turret, 12)));

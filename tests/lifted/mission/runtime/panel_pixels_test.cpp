@@ -1,9 +1,11 @@
 // Drawing of the mission overlays by the software GS: the pulse texture's 8-bit source, through
-// its palette, stretched over the whole of its target; and the shaken frame buffer.
+// its palette, stretched over the whole of its target; the two shaken frame buffers; and the
+// shown frame buffer drawn back over the frame.
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/game_mode.h"
+#include "lifted/records/screen.h"
 #include "lifted/records/tables.h"
 #include "lifted/render/primitives/records.h"
 #include "lifted/render/primitives/routines.h"
@@ -71,6 +73,23 @@ class PanelPixels : public RuntimeTest {
     Send(frame);
   }
 
+  // The second shake, with every cell sampled 3 pixels on, starting again at 6 by 3.
+  Picture ShakeAgain(u8 flag) {
+    for (i32 i = 0; i < 256; ++i) RandomFloatTable[i] = 1.0f;
+    DistortionRestartBelow = 0.25f;
+    DistortionRestartX = 6.0f;
+    DistortionRestartY = 3.0f;
+    DistortionFlagB = flag;
+    Run([&] {
+      Boot();
+      PaintFrame();
+      DrawScreenDistortionB();
+      hw::GifChannel->WaitUntilIdle();
+      sceGsSyncPath(0, 0);
+    });
+    return GsPixels(0, 640, 224);
+  }
+
   const Ptr<void> buffers[2] = {NewBytes(2048), NewBytes(2048)};
 };
 
@@ -121,6 +140,65 @@ TEST_F(PanelPixels, TheShakenPictureMixesEachCellWithItsShiftedSelfOnlyNearAnEdg
   EXPECT_GT(mixed >> 8 & 0xFF, 0x60u);
   EXPECT_LT(mixed >> 8 & 0xFF, 0xA0u);
   EXPECT_EQ(mixed & 0xFF, 0u);
+}
+
+TEST_F(PanelPixels, WithoutItsFlagTheSecondShakeDrawsEachCellOverItself) {
+  // A shaking left from before is ended, not drawn.
+  Ptr<u32>(MissionScratchB).As<F32>()[0] = 6.0f;
+  Ptr<u32>(MissionScratchB).As<F32>()[1] = 3.0f;
+  const Picture still = ShakeAgain(0);
+  for (const u32 x : {100u, 316u, 318u, 319u}) EXPECT_EQ(still.At(x, 100), kRed) << x;
+  for (const u32 x : {320u, 322u, 500u}) EXPECT_EQ(still.At(x, 100), kGreen) << x;
+}
+
+TEST_F(PanelPixels, WithItsFlagTheSecondShakeMixesCellsNearAnEdgeOfColour) {
+  const Picture shaken = ShakeAgain(1);
+  shaken.SavePng(testing::TempDir() + "second_shake.png");
+  EXPECT_EQ(shaken.At(100, 100), kRed);
+  EXPECT_EQ(shaken.At(500, 100), kGreen);
+  const u32 mixed = shaken.At(318, 100);
+  EXPECT_GT(mixed >> 16 & 0xFF, 0x60u);
+  EXPECT_LT(mixed >> 16 & 0xFF, 0xA0u);
+  EXPECT_GT(mixed >> 8 & 0xFF, 0x60u);
+  EXPECT_LT(mixed >> 8 & 0xFF, 0xA0u);
+}
+
+TEST_F(PanelPixels, TheShownBufferIsMixedHalfAndHalfIntoItsCentredRectangleOnly) {
+  ShownBuffer[0] = 1;  // the second buffer, at block 0x8C0, is the one shown
+  OddField = 1;
+  Run([&] {
+    Boot();
+    // The lines that the rectangle reads, in one upload of fewer than 32768 quadwords.
+    std::vector<u32> blue(640 * 200, 0x80FF0000);
+    Upload(NewBytes(path3::UploadRoom(blue)), 0x8C0, 10, gs::Psm::kCt32, 640, 200, blue);
+    PaintFrame();
+    PacketWriter blend(NewBytes(256));
+    blend.Registers({{Reg::kAlpha_1, gs::Alpha{.b = gs::BlendColour::kDestination,
+                                               .d = gs::BlendColour::kDestination}}});
+    Send(blend);
+    DrawFrameBufferOverlayCentred(101, 51, 0);
+    hw::GifChannel->WaitUntilIdle();
+    sceGsSyncPath(0, 0);
+  });
+
+  const Picture frame = GsPixels(0, 640, 224);
+  frame.SavePng(testing::TempDir() + "shown_buffer_overlay.png");
+  // The rectangle spans pixels 269 to 369 and field lines 99 to 123.
+  const auto half = [](u32 channel) { return channel > 0x60 && channel < 0xA0; };
+  for (const auto& [x, y] : {std::pair{270u, 100u}, {300u, 122u}}) {
+    const u32 mixed = frame.At(x, y);
+    EXPECT_TRUE(half(mixed >> 16 & 0xFF)) << std::hex << mixed;  // red and blue
+    EXPECT_EQ(mixed >> 8 & 0xFF, 0u) << std::hex << mixed;
+    EXPECT_TRUE(half(mixed & 0xFF)) << std::hex << mixed;
+  }
+  const u32 right = frame.At(360, 110);  // green and blue
+  EXPECT_EQ(right >> 16 & 0xFF, 0u) << std::hex << right;
+  EXPECT_TRUE(half(right >> 8 & 0xFF)) << std::hex << right;
+  EXPECT_TRUE(half(right & 0xFF)) << std::hex << right;
+  for (const auto& [x, y] : {std::pair{268u, 110u}, {300u, 97u}, {300u, 125u}}) {
+    EXPECT_EQ(frame.At(x, y), kRed) << x << ", " << y;
+  }
+  EXPECT_EQ(frame.At(371, 110), kGreen);
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+// The garage screen.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/menu/garage/routines.def"
+
+}  // namespace lifted

@@ -1,0 +1,10 @@
+// Menu screen N.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+#include "lifted/menu/screen_n/routines.def"
+
+}  // namespace lifted
