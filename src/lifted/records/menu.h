@@ -180,7 +180,9 @@ struct MenuScreenStateBlock : Record {
   SIZE(0x2C);
   FIELD(0x00, unk00, u8);
   FIELD(0x01, unk01, u8[8]);  // 0x468331..0x468338
-  FIELD(0x09, unk09, u8[5]);  // 0x468339..0x46833D
+  FIELD(0x06, submenu_running, u8);
+  FIELD(0x09, unk09, u8[5]);            // 0x468339..0x46833D
+  FIELD(0x0D, wide_choice_window, u8);  // Moves the two-choice screen's first window right.
   FIELD(0x0F, unk0F, u8);
   FIELD(0x11, unk11, u8);
   FIELD(0x14, unk14, i32);

@@ -1,8 +1,10 @@
-// The screens of the 2D element menus that run frame loops of their own, and their panels.
+// The submenu's entry and frame loop, and the 2D element screens that run their own frame loops:
+// the two-choice screen, the text entry screen with its character picker, the two-option screen
+// and the widgets they are built from.
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/elements/records.h"
+#include "lifted/menu/element_screens/records.h"
 
 namespace lifted {
 

@@ -167,7 +167,8 @@ void RunCommandButtons(Ptr<Menu2DEditor> editor) {
     PlaySoundEffect(kDialogSound, kSoundLevel);
     editor->dialog =
         CreateMenu2DFinishConfirm(editor->editor_frame, editor->message_box, &editor->buffer_count,
-                                  &editor->buffer_step, editor->image_record);
+                                  &editor->buffer_step, editor->image_record)
+            .As<Menu2DEditorDialog>();
     editor->editor_state = kMenu2DEditorWaiting;
   }
 }

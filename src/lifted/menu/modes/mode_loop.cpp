@@ -5,6 +5,7 @@
 #include "lifted/kit/hardware.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"

@@ -54,8 +54,9 @@ class Editor : public ElementListsTest {
     editor->cells[4]->lit = 1;
     Stub(GetPaletteRgb, [](i32 index) { return 0x10000u + static_cast<u32>(index); });
     Stub(CreateCornerFrameElement, [this](i32, i32, i32, i32, i32) { return new_grid_frame; });
-    Stub(CreateMenu2DFinishConfirm, [this](Ptr<Menu2DElement>, Ptr<Menu2DElement>, Ptr<i32>,
-                                           Ptr<i32>, Ptr<Menu2DImageRecord>) { return dialog; });
+    Stub(CreateMenu2DFinishConfirm,
+         [this](Ptr<Menu2DElement>, Ptr<CellDisplayElement>, Ptr<i32>, Ptr<i32>,
+                Ptr<Menu2DImageRecord>) { return dialog.As<Menu2DFinishConfirm>(); });
     Stub(GetGridByte, [](i32 column, i32 row) { return static_cast<u32>(column * 2 + row); });
     StubPending();
   }
@@ -231,8 +232,9 @@ TEST_F(Editor, L1StartsThePaletteGridsModeAndCircleOpensTheFinishDialog) {
   editor->editor_state = kMenu2DEditorStanding;
   dialog = Part<Menu2DEditorDialog>();
   const auto& opened =
-      Stub(CreateMenu2DFinishConfirm, [this](Ptr<Menu2DElement>, Ptr<Menu2DElement>, Ptr<i32>,
-                                             Ptr<i32>, Ptr<Menu2DImageRecord>) { return dialog; });
+      Stub(CreateMenu2DFinishConfirm,
+           [this](Ptr<Menu2DElement>, Ptr<CellDisplayElement>, Ptr<i32>, Ptr<i32>,
+                  Ptr<Menu2DImageRecord>) { return dialog.As<Menu2DFinishConfirm>(); });
   Press({});
   Menu2DPointerPtr->held[1] = 1;
   UpdateMenu2DEditor(editor);

@@ -7,6 +7,7 @@
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
