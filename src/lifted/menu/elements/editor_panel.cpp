@@ -74,20 +74,20 @@ Ptr<LabelledWindowElement> OpenWindow(Ptr<Menu2DBoxRect> rect, Ptr<char> title) 
   return window;
 }
 
-void FillNumber(Ptr<Menu2DHeaderNumberDesc> number, i16 x, i32 value, i32 grey) {
+void FillNumber(Ptr<Menu2DHeaderNumber> number, i16 x, i32 value, i32 grey) {
   number->x = x;
   number->y = kNumberY;
   number->value = value;
-  number->unk08 = 0;
-  number->unk0C = 1;
-  number->grey = grey;
+  number->show_sign = 0;
+  number->width = 1;
+  number->colour = grey;
   number->alpha = 0;
   number->depth = kPanelDepth;
   number->font = 0;
   number->fade_state = 0;
 }
 
-Ptr<Menu2DHeaderNumberElement> CreateNumber(Ptr<Menu2DHeaderNumberDesc> number) {
+Ptr<Menu2DHeaderNumberElement> CreateNumber(Ptr<Menu2DHeaderNumber> number) {
   return CreateMenu2DHeaderNumber(kNumberList, number).As<Menu2DHeaderNumberElement>();
 }
 
@@ -96,8 +96,8 @@ Ptr<Menu2DHeaderNumberElement> CreateNumber(Ptr<Menu2DHeaderNumberDesc> number) 
 void BuildWindows(Ptr<Menu2DEditor> editor) {
   const Local<Menu2DBoxRect[3]> rects;
   MoveBlock(rects, Menu2DEditorWindowRects, 3 * SizeOf<Menu2DBoxRect>());
-  const Local<Menu2DHeaderNumberDesc> number;
-  const Local<Menu2DHeaderTextDesc> label;
+  const Local<Menu2DHeaderNumber> number;
+  const Local<Menu2DHeaderText> label;
   const Local<Menu2DRect> swatch;
 
   editor->zoom_window = OpenWindow(rects + kZoomRect, Menu2DZoomWindowTitle);
@@ -114,8 +114,8 @@ void BuildWindows(Ptr<Menu2DEditor> editor) {
   }
   label->x = kGridLabelX;
   label->y = kGridLabelY;
-  label->text = Menu2DGridWindowLabel;
-  label->grey = grey;
+  label->text = Ptr<char>(Menu2DGridWindowLabel).As<u8>();
+  label->colour = grey;
   label->alpha = 0;
   label->depth = kPanelDepth;
   label->font = 1;

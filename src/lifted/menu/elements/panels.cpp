@@ -125,11 +125,11 @@ Ptr<Menu2DSpriteRowElement> NewRow(i32 entry, F32 target, F32 start) {
   return CreateSpriteRowElement(entry, target, start);
 }
 
-void FillDialogText(Ptr<Menu2DHeaderTextDesc> text, i32 x, i32 y, Ptr<char> string, u8 font) {
+void FillDialogText(Ptr<Menu2DHeaderText> text, i32 x, i32 y, Ptr<char> string, u8 font) {
   text->x = static_cast<i16>(x);
   text->y = static_cast<i16>(y);
-  text->text = string;
-  text->grey = kTextGrey;
+  text->text = string.As<u8>();
+  text->colour = kTextGrey;
   text->alpha = 0;
   text->depth = kDialogTextDepth;
   text->font = font;
@@ -167,11 +167,11 @@ Ptr<Menu2DSpriteRowElement> CreateSpriteRowElement::Body(i32 entry, F32 target_x
     sprite->blend_mode = 0;
     row->sprites[n] = CreateMenu2DSprite(kRowPartsList, sprite).As<Menu2DSpriteElement>();
   }
-  const Local<Menu2DHeaderTextDesc> text;
+  const Local<Menu2DHeaderText> text;
   text->x = static_cast<i16>(kRowSpritePitch * count + Trunc(row->x));
   text->y = kRowTextY;
-  text->text = table_entry.As<char>();
-  text->grey = kRowTextColour;
+  text->text = table_entry.As<u8>();
+  text->colour = kRowTextColour;
   text->alpha = kOpaque;
   text->depth = kRowDepth;
   text->font = 1;
@@ -450,7 +450,7 @@ Ptr<Menu2DDialogElement> CreateMenu2DDialogElement::Body(Ptr<Menu2DBoxRect> rect
 
   const i32 left = Trunc(rect->x0);
   const i32 top = Trunc(rect->y0);
-  const Local<Menu2DHeaderTextDesc> text;
+  const Local<Menu2DHeaderText> text;
   FillDialogText(text, left + 16, top + 12, DialogTitleRecord, 1);
   dialog->title = CreateMenu2DHeaderText(kPartsList, text).As<Menu2DHeaderTextElement>();
   for (i32 n = 0; n < kDialogLines; ++n) {
@@ -594,11 +594,11 @@ Ptr<Menu2DTitledBox> CreateTitledBox::Body(Ptr<Menu2DBoxRect> rect, Ptr<Menu2DBo
     bar->rect->y0 = bar_top;
     bar->rect->y1 = bar_top + 32.0f;
   }
-  const Local<Menu2DHeaderTextDesc> text;
+  const Local<Menu2DHeaderText> text;
   text->x = static_cast<i16>(Trunc(bar_rect->x0) + 8);
   text->y = static_cast<i16>(Trunc(bar_top) + 4);
-  text->text = title;
-  text->grey = kTextGrey;
+  text->text = title.As<u8>();
+  text->colour = kTextGrey;
   text->alpha = 0;
   text->depth = kTitleDepth;
   text->font = 1;

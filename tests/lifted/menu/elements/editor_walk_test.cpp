@@ -71,7 +71,9 @@ class EditorWalk : public ElementListsTest {
       text->kind = 0;
       return text.As<CellDisplayElement>();
     });
+    // The drawers run; what they send goes nowhere.
     Stub(MenuGsRegisterWrite);
+    Stub(MenuGifPath3);
     StubPending();
   }
 
