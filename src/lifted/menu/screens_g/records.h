@@ -80,12 +80,15 @@ inline constexpr u32 kScreenG2BufferBytes = 0x48000;
 GLOBAL(0x2FD430, VersusNodeNumber, i32);  // This machine's node on the versus link.
 // The screen G1 build-up's steps, as places in MenuScreenG1Task.
 GLOBAL(0x4CEBF0, G1BuildCaseTable, u32[10]);
+// Each class's case of the screen G2 loader, as places in ScreenG2LoadStep.
+GLOBAL(0x4CEC20, G2CaseTable, u32[14]);
 // Where screen G1's two numbers stand.
 GLOBAL(0x4D8CCC, ScreenG1NumberY, F32);
 GLOBAL(0x4D8CD0, ScreenG1NumberX, F32[2]);
-GLOBAL(0x4D9884, ScreenG2BlockCountB, u32);
-GLOBAL(0x4D9888, ScreenG2BlockCountA, u32);
+GLOBAL(0x4D9884, ScreenG2BlockCountB, i32);  // the next block row from +0x8100
+GLOBAL(0x4D9888, ScreenG2BlockCountA, i32);  // the next of the four from +0x8330
 GLOBAL(0x4D99A0, ScreenG2RecordPointer, Ptr<ScreenG2Work>);
+GLOBAL(0x4D99A4, ScreenG2LoadIssued, u32);          // 1 once the step's read has been started
 GLOBAL(0x4D99C0, ScreenG1Pictures, Ptr<DataPack>);  // The 21 preview pictures, file 3103.
 GLOBAL(0x4DA110, ScreenG2Unk4DA110, u8);
 GLOBAL(0x4DA111, ScreenG2Unk4DA111, u8);
