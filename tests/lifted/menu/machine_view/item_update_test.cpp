@@ -521,5 +521,39 @@ TEST_F(ItemUpdateTest, TheCreditSkipsMarkedItemsAndTakesTheSecondHalfInABusyMenu
   }
 }
 
+// ---- Under the driver.
+
+TEST_F(ItemUpdateTest, UnderTheDriverAHeldCancelClosesAfterSixteenFramesAndHandsBackTheList) {
+  MachineViewReady = 1;
+  work->requested_screen = 2;
+  work->setup_done = 1;
+  const Ptr<MachineViewScreenRow> row = MachineViewScreenTable + 2;
+  row->window_step = ItemScreenWindowStep;
+  row->update = ItemScreenUpdate;
+  MenuWindowParamArea = New<MenuWindowParams>(2);
+  const auto& created = Stub(CreateMenuWindow);
+  MenuInputBlock[0]->all = kCancel;
+
+  i32 frames = 0;
+  while (work->close_countdown == 0 && frames < 100) {
+    MachineViewLoadStep();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 17);  // the update that sees sixteen before it closes
+  EXPECT_THAT(*sounds, ElementsAre(FieldsAre(1003, 127)));
+  EXPECT_EQ(created.size(), 1u);
+  EXPECT_EQ(i32{MenuUnk4685C4}, 20);
+
+  while (work->requested_screen == 2 && frames < 100) {
+    MachineViewLoadStep();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 32);
+  EXPECT_EQ(work->requested_screen, 1);
+  EXPECT_EQ(i32{MenuUnk4685C4}, 7);
+  EXPECT_EQ(HostFloat(MenuWindowParamArea.Load()[1]->top), 408.0f);
+  EXPECT_THAT(*volumes, ElementsAre(FieldsAre(127)));
+}
+
 }  // namespace
 }  // namespace lifted
