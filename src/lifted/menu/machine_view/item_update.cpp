@@ -90,31 +90,6 @@ enum class After { kGoOn, kClose };
 
 // ---- Closing.
 
-void FillLeavingWindow(Ptr<MenuWindowParams> params, F32 left, F32 top, F32 right, F32 bottom,
-                       i32 slot) {
-  params->left = left;
-  params->top = top;
-  params->right = right;
-  params->bottom = bottom;
-  params->left_cap_width = 16.0f;
-  params->right_cap_width = 16.0f;
-  params->opening_frames = 5.0f;
-  params->opening_factor = 50.0f;
-  params->colour[0] = 5.0f;
-  params->colour[1] = 125.0f;
-  params->colour[2] = 150.0f;
-  params->alpha = 128.0f;
-  params->top_row_offset = 0.0f;
-  params->bottom_row_offset = 0.0f;
-  params->item_word = -1;
-  params->highlight_group = -1;
-  params->slot_request = slot;
-  params->texture = 1;
-  params->cursor_entry = -1;
-  params->style = 0;
-  params->extra = 0xFF;
-}
-
 // Every call after the closing: the windows finish closing, and the sixteenth ends the screen.
 i32 RunCountdown() {
   for (i32 i = 0; i < 3; ++i) SubmenuUpdateListWindow(Work()->list_windows + i);
@@ -126,8 +101,8 @@ i32 RunCountdown() {
   if (MenuWordOfPlayer0 == kNoItem && MissionEntry == kNoItem) {
     if (Work()->close_countdown < kCloseFrames) return Work()->current_screen;
     if (MenuMachineViewState == 0) {
-      FillLeavingWindow(MenuWindowParamArea, 156.0f, 24.0f, 464.0f, 40.0f, 10);
-      FillLeavingWindow(MenuWindowParamArea.Load() + 1, 16.0f, 408.0f, 624.0f, 424.0f, 11);
+      MenuWindowParamArea.Load()[0]->SetSubmenuBar(156.0f, 24.0f, 464.0f, 40.0f, 10);
+      MenuWindowParamArea.Load()[1]->SetSubmenuBar(16.0f, 408.0f, 624.0f, 424.0f, 11);
       MenuUnk4685C4 = kSubmenuMode;
       MenuFrameReport = 1;
     }
