@@ -149,6 +149,42 @@ struct Menu2DFlipTool : Menu2DToolPanel {
 
 GLOBAL(0x4D8E94, Menu2DFlipPulseStep, F32);
 
+struct Menu2DPictureElement;
+struct Menu2DDialogWindow;
+
+// The image gallery: the stored images of the gallery file in a grid of four columns, two rows of
+// which show at a time, and a yes/no question before the chosen one replaces the edited image.
+struct Menu2DImageGallery : Menu2DToolPanel {
+  // Of the tool panel's fields: `messages` holds the help texts, `panel` the help message shown
+  // once browsing starts, `page` the opening's step (and 1 while the question is up), and
+  // `close_request` is set once the gallery has closed.
+  FIELD(0x24, cells, Ptr<Menu2DPictureElement>[8]);    // Row 0, then row 1.
+  FIELD(0x44, leaving, Ptr<Menu2DPictureElement>[4]);  // The row that a scroll takes away.
+  FIELD(0x54, up_arrow, Ptr<GlowCursorElement>);
+  FIELD(0x58, down_arrow, Ptr<GlowCursorElement>);
+  FIELD(0x5C, cursor_frame, Ptr<CornerFrameElement>);
+  FIELD(0x60, editor, Ptr<Menu2DEditor>);
+  FIELD(0x64, question, Ptr<Menu2DDialogWindow>);
+  FIELD(0x68, buffer_area, Ptr<u8>);
+  FIELD(0x6C, file, Ptr<Menu2DImageRecord>);  // The gallery file, image after image.
+  FIELD(0x70, pulse, F32);                    // The arrows' glow, 28 to 128.
+  FIELD(0x74, pulse_step, F32);
+  FIELD(0x78, alpha, i32);        // Of the thumbnails, 0 to 128.
+  FIELD(0x7C, scroll_left, i32);  // Pixels of a row scroll still to go.
+  FIELD(0x80, first_image, i32);  // The image in cell 0, a multiple of 4.
+  FIELD(0x84, cursor, i32);       // The cell under the cursor frame, 0 to 7.
+  FIELD(0x88, glowing, u8);       // The arrow that follows the pulse: 0 up, 1 down, 2 both.
+  FIELD(0x89, pulse_falling, u8);
+  FIELD(0x8A, scroll_down, u8);  // 1 while the view moves down a row, 0 up.
+  FIELD(0x8B, choice, u8);       // The question's answer: 0 yes, 1 no.
+};
+
+// Which of the gallery's first 96 images may be shown whatever the profile says, and what unlocks
+// image 65.
+GLOBAL(0x4CFD10, Menu2DGalleryShownImages, u32[3]);
+GLOBAL(0x4D8E9C, Menu2DGalleryPulseStep, F32);
+GLOBAL(0x4D9980, Menu2DGalleryExtraImage, i8);
+
 template <class Tool>
 Ptr<Tool> ToolOf(Ptr<Menu2DElement> panel) {
   return panel->data.As<Tool>();
