@@ -33,12 +33,6 @@ Menu2DElementRoutine RoutineOf(Fn<void(Ptr<Menu2DElement>)> routine) {
   return Menu2DElementRoutine(routine.pc);
 }
 
-// A whole image record, written back from the data cache at once.
-void CopyImage(Ptr<Menu2DImageRecord> to, Ptr<Menu2DImageRecord> from) {
-  MoveRecord<Menu2DImageRecord>(to, from);
-  FlushCache(0);
-}
-
 void ShowStep(Ptr<Menu2DFlipTool> tool) {
   ShowCellEntry(tool->messages, tool->panel, tool->page + 1);
 }

@@ -117,12 +117,6 @@ Menu2DElementRoutine RoutineOf(Fn<void(Ptr<Menu2DElement>)> routine) {
 
 void Sound(i32 effect) { PlaySoundEffect(effect, kLoudest); }
 
-// A held direction acts on its first frame, its 24th and every 6th after.
-bool Repeats(Menu2DButton button) {
-  const i32 held = Menu2DButtons[button];
-  return held == 1 || (held >= 24 && (held - 24) % 6 == 0);
-}
-
 void PromptsWhileEditing(Ptr<Menu2DImageGallery> gallery) {
   SetRowBarEntries(gallery->guide, 6, 0, 3, kEmpty, UndoEntryIf(gallery->count_word));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/menu/element_panels/routines.h"
+#include "lifted/sdk/kernel/routines.h"
 
 namespace lifted::panels {
 
@@ -17,12 +18,24 @@ inline i32 UndoEntryIf(Ptr<i32> count_word) { return *count_word > 0 ? kUndoEntr
 
 inline bool Pressed(Menu2DButton button) { return Menu2DButtons[button] == kMenu2DPressed; }
 
+// A held direction acts on its first frame, its 24th and every 6th after.
+inline bool Repeats(Menu2DButton button) {
+  const i32 held = Menu2DButtons[button];
+  return held == 1 || (held >= 24 && (held - 24) % 6 == 0);
+}
+
 // Cross or the left button, Circle or the right button, newly pressed.
 inline bool Confirmed() {
   return Pressed(kMenu2DHeldCross) || Menu2DPointerPtr.Load()->held[0] == kMenu2DPressed;
 }
 inline bool Backed() {
   return Pressed(kMenu2DHeldCircle) || Menu2DPointerPtr.Load()->held[1] == kMenu2DPressed;
+}
+
+// A whole image record, written back from the data cache at once.
+inline void CopyImage(Ptr<Menu2DImageRecord> to, Ptr<Menu2DImageRecord> from) {
+  MoveRecord<Menu2DImageRecord>(to, from);
+  FlushCache(0);
 }
 
 // A 128 x 128 mask of list 5 over the view, its cells the view's at its zoom.

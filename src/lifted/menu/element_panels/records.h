@@ -149,6 +149,25 @@ struct Menu2DFlipTool : Menu2DToolPanel {
 
 GLOBAL(0x4D8E94, Menu2DFlipPulseStep, F32);
 
+// The colour pick: Cross takes the colour under the cursor as the current one.
+struct Menu2DPickTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x28, colour_word, Ptr<i32>);
+};
+
+// The shift: each direction rotates the whole image a pixel, with four arrows glowing; Cross keeps
+// the result, Circle restores the image as it was at the opening. `own_flag` is set by each step.
+struct Menu2DShiftTool : Menu2DToolPanel {
+  FIELD(0x24, arrows, Ptr<GlowCursorElement>[4]);  // Up, down, left, right.
+  FIELD(0x34, backup, Ptr<Menu2DImageRecord>);     // The image at the opening.
+  FIELD(0x38, pulse, F32);
+  FIELD(0x3C, pulse_step, F32);
+  FIELD(0x40, pulse_falling, u8);
+  FIELD(0x41, highlight, u8);  // The arrow that glows; 4 for all of them.
+};
+
+GLOBAL(0x4D8E98, Menu2DShiftPulseStep, F32);
+
 struct Menu2DPictureElement;
 struct Menu2DDialogWindow;
 

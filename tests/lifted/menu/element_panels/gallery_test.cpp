@@ -201,6 +201,21 @@ TEST_F(Gallery, TheOpeningWaitsForTheFileAndTheEditorThenFillsShownImagesAndFade
   EXPECT_EQ(gallery->page, 0);
 }
 
+TEST_F(Gallery, CellsThatGotNoThumbnailArePassedOverByTheFadesAndTheScroll) {
+  list_full = true;
+  const Ptr<Menu2DImageGallery> gallery = Browsing();
+  EXPECT_EQ(gallery->cells[0].Load().address, 0u);
+  const std::vector<u8> zeros(0x40, 0);
+  EXPECT_EQ(HostBytes(Ptr<void>(0u), 0x40), zeros);
+  Press(kMenu2DHeldDown);
+  Press(kMenu2DHeldDown);
+  while (gallery->state == 6) Pass();
+  EXPECT_EQ(HostBytes(Ptr<void>(0u), 0x40), zeros);
+  Press(kMenu2DHeldCircle);
+  while (gallery->state == 2) Pass();
+  EXPECT_EQ(HostBytes(Ptr<void>(0u), 0x40), zeros);
+}
+
 TEST_F(Gallery, CancellingFadesOutInThirteenPassesAndReleasesTheThumbnails) {
   const Ptr<Menu2DImageGallery> gallery = Browsing();
   const Ptr<Menu2DPictureElement> first = gallery->cells[0];
