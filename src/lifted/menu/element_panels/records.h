@@ -149,6 +149,40 @@ struct Menu2DFlipTool : Menu2DToolPanel {
 
 GLOBAL(0x4D8E94, Menu2DFlipPulseStep, F32);
 
+// The palette grid of the editor, as the palette panel reads it.
+struct Menu2DPaletteGrid : Menu2DElement {
+  FIELD(0x34, held_entry, i32);  // Negative for none.
+  FIELD(0x53, slide_state, i8);  // 6 while it slides, 7 once a slide has ended.
+};
+
+inline constexpr i8 kMenu2DSliding = 6;
+inline constexpr i8 kMenu2DSlid = 7;
+
+// The palette panel: a choice between changing one colour and a gradient between two, each a page
+// with its own routine. Of the tool panel's fields, `own_flag` is set once the palette changed and
+// `suspendable` while the colour page's dialog is up.
+struct Menu2DPaletteTool : Menu2DToolPanel {
+  FIELD(0x30, mask_block, i32[4]);  // What the range mask draws of its bitmap.
+  FIELD(0x40, choice_windows, Ptr<LabelledWindowElement>[2]);
+  FIELD(0x48, popup, Ptr<Menu2DCommandPanel>);  // The command's own element.
+  FIELD(0x4C, slider, Ptr<Menu2DElement>);      // Slid with the grid.
+  FIELD(0x50, grid, Ptr<Menu2DPaletteGrid>);
+  FIELD(0x54, colour_dialog, Ptr<PaletteColorPanel>);
+  FIELD(0x58, range_mask, Ptr<Menu2DElement>);
+  FIELD(0x5C, icon_row, Ptr<CornerFrameElement>);
+  FIELD(0x60, colour_word, Ptr<i32>);  // The entry under the grid's cursor.
+  FIELD(0x64, gradient_start, i32);
+  FIELD(0x68, backup, Ptr<u32>);  // The palette at the opening.
+  FIELD(0x6C, mask_bits, Ptr<u8>);
+  FIELD(0x70, component, i32);  // 0 red, 1 green, 2 blue: the byte of the colour word.
+  FIELD(0x74, saved_colour, u32);
+  FIELD(0x78, choice, u8);  // 0 the colour page, 1 the gradient page.
+  FIELD(0x79, colour_changed, u8);
+};
+
+GLOBAL(0x496EF8, Menu2DColourChoiceText, char[]);
+GLOBAL(0x496F18, Menu2DGradientChoiceText, char[]);
+
 // The colour pick: Cross takes the colour under the cursor as the current one.
 struct Menu2DPickTool : Menu2DToolPanel {
   FIELD(0x24, view, Ptr<Menu2DViewPanel>);
