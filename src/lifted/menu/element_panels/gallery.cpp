@@ -42,8 +42,6 @@ constexpr i32 kCursorSound = 1001;
 constexpr i32 kLoadSound = 1002;
 constexpr i32 kQuestionSound = 1017;
 
-constexpr F32 kDim = 28.0f;
-constexpr F32 kBright = 128.0f;
 constexpr u8 kBothArrows = 2;
 constexpr u8 kUp = 0;
 constexpr u8 kDown = 1;
@@ -85,9 +83,6 @@ constexpr i16 kFullScale = 2048;
 constexpr u64 kTexFlush = 0x3F;
 constexpr u64 kAnyValue = 0xFFFFFFFF;
 
-struct ArrowButton {
-  i32 picture, x, y;
-};
 constexpr ArrowButton kUpArrow = {36, 312, 48};
 constexpr ArrowButton kDownArrow = {37, 312, 368};
 
@@ -157,7 +152,7 @@ void Open(Ptr<Menu2DImageGallery> gallery, const Availability& available) {
     MenuGsRegisterWrite(kTexFlush, kAnyValue);
     gallery->cursor_frame =
         CreateCornerFrameElement(kLeft, kTop, kThumbnailSide, kThumbnailSide, 1);
-    gallery->down_arrow = CreateGlowCursorElement(kDownArrow.picture, kDownArrow.x, kDownArrow.y);
+    gallery->down_arrow = CreateGlowCursorElement(kDownArrow.sprite, kDownArrow.x, kDownArrow.y);
     gallery->page = static_cast<u16>(gallery->page + 1);
     return;
   }
@@ -290,9 +285,9 @@ void Leave(Ptr<Menu2DImageGallery> gallery) {
 void UpdateArrows(Ptr<Menu2DImageGallery> gallery) {
   const i32 first = gallery->first_image;
   if (first > 0 && !gallery->up_arrow) {
-    gallery->up_arrow = CreateGlowCursorElement(kUpArrow.picture, kUpArrow.x, kUpArrow.y);
+    gallery->up_arrow = CreateGlowCursorElement(kUpArrow.sprite, kUpArrow.x, kUpArrow.y);
   } else if (first + kCells < kImagesShown && !gallery->down_arrow) {
-    gallery->down_arrow = CreateGlowCursorElement(kDownArrow.picture, kDownArrow.x, kDownArrow.y);
+    gallery->down_arrow = CreateGlowCursorElement(kDownArrow.sprite, kDownArrow.x, kDownArrow.y);
   }
   if (first == 0 && gallery->up_arrow) {
     gallery->up_arrow->close_request = 1;

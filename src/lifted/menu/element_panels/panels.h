@@ -13,6 +13,21 @@ inline constexpr i32 kLoudest = 127;
 inline constexpr i32 kConfirmed = 1006;
 inline constexpr i32 kClosed = 1003;
 
+// The glow of arrow buttons swings between these.
+inline constexpr F32 kDim = 28.0f;
+inline constexpr F32 kBright = 128.0f;
+
+// An arrow button: its picture and where it stands, in whole pixels.
+struct ArrowButton {
+  i32 sprite, x, y;
+};
+
+// The four arrows that the flip and shift panels put round the view, and their directions.
+inline constexpr ArrowButton kArrows[4] = {
+    {36, 472, 52}, {37, 472, 331}, {38, 333, 192}, {39, 611, 192}};
+inline constexpr Menu2DButton kArrowButtons[4] = {kMenu2DHeldUp, kMenu2DHeldDown, kMenu2DHeldLeft,
+                                                  kMenu2DHeldRight};
+
 // The guide's undo entry shows only while there is an edit to undo.
 inline i32 UndoEntryIf(Ptr<i32> count_word) { return *count_word > 0 ? kUndoEntry : kEmpty; }
 

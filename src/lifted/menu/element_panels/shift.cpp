@@ -14,21 +14,12 @@ constexpr u16 kUnused = 0xFFFF;
 constexpr u32 kBackupArea = 7;  // The work area's buffer for the image at the opening.
 constexpr i32 kStepSound = 1012;
 constexpr u8 kAllArrows = 4;
-constexpr F32 kDim = 28.0f;
-constexpr F32 kBright = 128.0f;
 constexpr i8 kArrowShown = 1;
 
 constexpr i32 kSide = 128;
 constexpr i32 kPixels = kSide * kSide;
 
 enum Direction : i32 { kUp, kDown, kLeft, kRight };
-
-struct Arrow {
-  i32 sprite, x, y;
-};
-constexpr Arrow kArrows[4] = {{36, 472, 52}, {37, 472, 331}, {38, 333, 192}, {39, 611, 192}};
-constexpr Menu2DButton kArrowButtons[4] = {kMenu2DHeldUp, kMenu2DHeldDown, kMenu2DHeldLeft,
-                                           kMenu2DHeldRight};
 
 void Close(Ptr<Menu2DShiftTool> tool) {
   SetRowBarEntries(tool->guide, 6, 0, 3, kEmpty, UndoEntryIf(tool->count_word));
