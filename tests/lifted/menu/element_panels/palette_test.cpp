@@ -97,7 +97,7 @@ class PalettePanel : public GameTest {
   Ptr<Menu2DElement> panel;
   Ptr<Menu2DPaletteTool> tool;
   std::vector<Ptr<LabelledWindowElement>> windows;
-  Ptr<CornerFrameElement> row;
+  Ptr<CornerFrameElement> row = nullptr;
   const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
   const Calls<Ptr<CellDisplayElement>, i32, i32>* texts;
   const Calls<i32, i32>* sounds;
