@@ -194,6 +194,20 @@ TEST_F(ShiftPanel, TheArrowsFollowThePulseAndAfterAStepOnlyItsArrow) {
   EXPECT_EQ(tool->highlight, 4);
 }
 
+TEST_F(ShiftPanel, ArrowsThatCouldNotBeMadeCountAsShownAndAreNotTouched) {
+  Stub(CreateGlowCursorElement, [](i32, i32, i32) { return Ptr<GlowCursorElement>(nullptr); });
+  panel = CreateMenu2DShiftPanel(guide, messages, count, pending);
+  tool = ToolOf<Menu2DShiftTool>(panel);
+  panel->update(panel);
+  ASSERT_EQ(panel->update.Load().pc, Menu2DShiftPanelUpdate.pc);
+  const size_t glows = levels->size();
+  Press(kMenu2DHeldRight);
+  EXPECT_EQ(levels->size(), glows);
+  Press(kMenu2DHeldCross);
+  EXPECT_EQ(tool->close_request, 1);
+  EXPECT_EQ(HostBytes(Ptr<void>(0u), 0x40), std::vector<u8>(0x40, 0));
+}
+
 TEST_F(ShiftPanel, WithoutABackupThereIsNoPanelAndItsAnswersLeaveTheImage) {
   Menu2DAreaTable[7] = nullptr;
   Ptr<Menu2DElement> orphan;
