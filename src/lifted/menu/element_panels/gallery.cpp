@@ -158,7 +158,7 @@ void Open(Ptr<Menu2DImageGallery> gallery, const Availability& available) {
   }
   gallery->alpha = Min(gallery->alpha + kFadeInStep, kFull);
   SetAlphas(gallery, available);
-  if (gallery->guide->ready == 1 && gallery->alpha == kFull) {
+  if (gallery->guide->frame_state == 1 && gallery->alpha == kFull) {
     ShowCellEntry(gallery->messages, static_cast<i16>(gallery->panel.Load()), 1);
     gallery->state = kBrowsing;
     gallery->page = 0;
@@ -265,7 +265,8 @@ void Ask(Ptr<Menu2DElement> element, Ptr<Menu2DImageGallery> gallery,
   line->text =
       Ptr<char>(static_cast<u32>(GetCellWord(gallery->messages, kHelpMessage, kQuestionVariant)));
   layout->bottom = layout->bottom - kQuestionRaise;
-  gallery->question = CreateMenu2DDialogElement(layout, 1, line, 0).As<Menu2DDialogWindow>();
+  gallery->question =
+      CreateMenu2DDialogElement(layout.As<Menu2DBoxRect>(), 1, line, 0).As<Menu2DDialogWindow>();
   gallery->choice = kYes;
   gallery->state = kQuestionOpening;
   element->update = RoutineOf(Menu2DImageGalleryConfirm);
@@ -451,10 +452,10 @@ Ptr<Menu2DElement> CreateMenu2DImageGallery::Body(Ptr<Menu2DEditor> screen) {
   const Ptr<Menu2DImageGallery> gallery = ToolOf<Menu2DImageGallery>(element);
   element->kind = 0;
   element->update = RoutineOf(Menu2DImageGalleryUpdate);
-  gallery->guide = screen->guide;
-  gallery->messages = screen->messages.Load().As<CellDisplayElement>();
-  gallery->count_word = &screen->edit_count;
-  gallery->pending_word = &screen->pending_steps;
+  gallery->guide = screen->editor_frame;
+  gallery->messages = screen->message_box.Load();
+  gallery->count_word = &screen->buffer_count;
+  gallery->pending_word = &screen->buffer_step;
   gallery->panel = kHelpMessage;
   gallery->editor = screen;
   gallery->pulse = kDim;

@@ -77,14 +77,14 @@ void BackToChoice(Ptr<Menu2DElement> panel, Ptr<Menu2DPaletteTool> tool) {
   SetState(tool, kWaiting);
   SlidePaletteGrid(tool->grid, 0, kPageSlide);
   MoveCanvasPanel(tool->slider, 0, kPageSlide);
-  OpenGridCellElement(tool->popup.Load().As<GridCellElement>());
+  OpenGridCellElement(tool->popup);
   panel->update = RoutineOf(UpdateMenu2DPalettePanel);
 }
 
 // ---- The choice page
 
 void OpenChoice(Ptr<Menu2DPaletteTool> tool, Ptr<Quadword> blocks) {
-  if (tool->popup->motion_state == kMenu2DSliding) return;
+  if (tool->popup->state == kMenu2DSliding) return;
   if (!tool->choice_windows[0]) {
     tool->choice_windows[0] =
         CreateLabelledWindow(0, blocks.As<Menu2DBoxRect>(), 1, 8, 5, Menu2DColourChoiceText, 0,
@@ -110,7 +110,7 @@ void EnterPage(Ptr<Menu2DElement> panel, Ptr<Menu2DPaletteTool> tool) {
   if (*tool->colour_word == 0) *tool->colour_word = 1;
   Sound(kEntered);
   CloseIconRow(tool);
-  CloseGridCellElement(tool->popup.Load().As<GridCellElement>());
+  CloseGridCellElement(tool->popup);
   for (i32 i = 0; i < 2; ++i) {
     if (const Ptr<LabelledWindowElement> window = tool->choice_windows[i]) {
       window->close_request = 1;
@@ -258,9 +258,9 @@ void ChangeComponent(Ptr<Menu2DPaletteTool> tool) {
 
 void WaitForColourStep(Ptr<Menu2DPaletteTool> tool) {
   const Ptr<Menu2DPaletteGrid> grid = tool->grid;
-  if (grid->slide_state == kMenu2DSliding) return;
+  if (grid->grid_state == kMenu2DSliding) return;
   if (tool->page == kEntryStep) {
-    if (grid->slide_state != kMenu2DSlid) return;
+    if (grid->grid_state != kMenu2DSlid) return;
     ActivatePaletteGrid(grid, static_cast<i16>(tool->panel.Load()), 1, 1, 0);
     SetState(tool, kActive);
     ShowCellEntry(tool->messages, 0, kEntryText);
@@ -311,7 +311,7 @@ void Pick(Ptr<Menu2DPaletteTool> tool) {
 
 }  // namespace
 
-Ptr<Menu2DElement> OpenMenu2DPalettePanel::Body(Ptr<Menu2DGuideElement> guide,
+Ptr<Menu2DElement> OpenMenu2DPalettePanel::Body(Ptr<Menu2DRowBar> guide,
                                                 Ptr<CellDisplayElement> messages,
                                                 Ptr<i32> count_word, Ptr<i32> pending_word,
                                                 Ptr<i32> colour_word, Ptr<Menu2DElement> panel,
@@ -327,9 +327,9 @@ Ptr<Menu2DElement> OpenMenu2DPalettePanel::Body(Ptr<Menu2DGuideElement> guide,
   tool->count_word = count_word;
   tool->pending_word = pending_word;
   tool->colour_word = colour_word;
-  tool->popup = panel.As<Menu2DCommandPanel>();
+  tool->popup = panel.As<GridCellElement>();
   tool->grid = palette_grid.As<Menu2DPaletteGrid>();
-  tool->slider = palette_slider;
+  tool->slider = palette_slider.As<Menu2DCanvasPanel>();
   tool->state = 0;
   tool->close_request = 0;
   tool->own_flag = 0;
@@ -378,7 +378,7 @@ void UpdateMenu2DPaletteColor::Body(Ptr<Menu2DElement> panel) {
         SlideBoth(tool, -kDialogSlide);
         Sound(kEntered);
       } else if (Backed()) {
-        const i32 held = tool->grid->held_entry;
+        const i32 held = tool->grid->saved_index;
         if (held >= 0) *tool->colour_word = held;
         SetState(tool, kLeaving);
         Sound(kClosed);
@@ -447,7 +447,7 @@ void UpdateMenu2DPaletteGradient::Body(Ptr<Menu2DElement> panel) {
   const Ptr<Menu2DPaletteTool> tool = ToolOf<Menu2DPaletteTool>(panel);
   switch (StateOf(tool)) {
     case kWaiting:
-      if (tool->guide->ready == 1 && tool->grid->slide_state == kMenu2DSlid) {
+      if (tool->guide->frame_state == 1 && tool->grid->grid_state == kMenu2DSlid) {
         ActivatePaletteGrid(tool->grid, static_cast<i16>(tool->panel.Load()),
                             static_cast<i16>(tool->page.Load()), 1, 0);
         ShowCellEntry(tool->messages, 0, kFirstEntryText);
@@ -464,7 +464,7 @@ void UpdateMenu2DPaletteGradient::Body(Ptr<Menu2DElement> panel) {
       }
       SlidePaletteGrid(tool->grid, 0, kPageSlide);
       MoveCanvasPanel(tool->slider, 0, kPageSlide);
-      OpenGridCellElement(tool->popup.Load().As<GridCellElement>());
+      OpenGridCellElement(tool->popup);
       panel->update = RoutineOf(UpdateMenu2DPalettePanel);
       return;
     default: return;

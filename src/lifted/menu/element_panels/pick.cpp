@@ -12,10 +12,11 @@ constexpr u16 kFirstVariant = 0xFFFF;  // The help text shows the variant after 
 
 }  // namespace
 
-Ptr<Menu2DElement> CreateMenu2DPickPanel::Body(Ptr<Menu2DGuideElement> guide,
+Ptr<Menu2DElement> CreateMenu2DPickPanel::Body(Ptr<Menu2DRowBar> guide,
                                                Ptr<CellDisplayElement> messages,
                                                Ptr<i32> count_word, Ptr<i32> pending_word,
-                                               Ptr<Menu2DViewPanel> view, Ptr<i32> colour_word) {
+                                               Ptr<Menu2DImageEditorPanel> view,
+                                               Ptr<i32> colour_word) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);
   if (!panel) return panel;
   const Ptr<Menu2DPickTool> tool = ToolOf<Menu2DPickTool>(panel);
@@ -41,29 +42,29 @@ Ptr<Menu2DElement> CreateMenu2DPickPanel::Body(Ptr<Menu2DGuideElement> guide,
 // Circle before Cross: a frame with both closes without a pick.
 void Menu2DPickPanelUpdate::Body(Ptr<Menu2DElement> panel) {
   const Ptr<Menu2DPickTool> tool = ToolOf<Menu2DPickTool>(panel);
-  const Ptr<Menu2DViewPanel> view = tool->view;
+  const Ptr<Menu2DImageEditorPanel> view = tool->view;
   const u8 state = tool->state;
-  const Ptr<Menu2DGuideElement> guide = tool->guide;
+  const Ptr<Menu2DRowBar> guide = tool->guide;
   if (state == kToolOpening) {
-    if (guide->ready != 1) return;
+    if (guide->frame_state != 1) return;
     tool->state = kToolActive;
     ShowCellEntry(tool->messages, static_cast<i16>(tool->panel.Load()),
                   static_cast<i16>(tool->page.Load()) + 1);
     return;
   }
   if (state != kToolActive) return;
-  view->tool_active = 1;
+  view->input_enable = 1;
   if (Backed()) {
     PlaySoundEffect(kClosed, kLoudest);
     SetRowBarEntries(guide, 6, 0, 3, kEmpty, UndoEntryIf(tool->count_word));
-    view->tool_active = 0;
+    view->input_enable = 0;
     tool->close_request = 1;
     return;
   }
-  if (!Confirmed() || view->tool_held_off != 0) return;
+  if (!Confirmed() || view->free_move != 0) return;
   PlaySoundEffect(kConfirmed, kLoudest);
-  const i32 x = *view->cursor_column;
-  const i32 y = *view->cursor_row;
+  const i32 x = *view->column_word;
+  const i32 y = *view->row_word;
   *tool->colour_word = static_cast<i32>(GetGridByte(x, y));
 }
 

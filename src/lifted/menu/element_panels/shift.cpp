@@ -56,7 +56,7 @@ void UpdatePulse(Ptr<Menu2DShiftTool> tool) {
 
 // Without the backup buffer there is no panel for the editor, though the element and its arrows
 // stay as built so far.
-Ptr<Menu2DElement> CreateMenu2DShiftPanel::Body(Ptr<Menu2DGuideElement> guide,
+Ptr<Menu2DElement> CreateMenu2DShiftPanel::Body(Ptr<Menu2DRowBar> guide,
                                                 Ptr<CellDisplayElement> messages,
                                                 Ptr<i32> count_word, Ptr<i32> pending_word) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);

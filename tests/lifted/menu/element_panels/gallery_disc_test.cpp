@@ -47,7 +47,7 @@ TEST_F(GalleryOnDisc, TheChosenImageOfTheFileOnTheDiscReplacesTheEditedImage) {
        [this](u32, Ptr<Menu2DSprite>) { return New<Menu2DPictureElement>().As<Menu2DElement>(); });
   const Ptr<Menu2DDialogWindow> question = New<Menu2DDialogWindow>();
   Stub(CreateMenu2DDialogElement,
-       [&](Ptr<void>, i32, Ptr<void>, i32) { return question.As<Menu2DElement>(); });
+       [&](Ptr<void>, i32, Ptr<void>, i32) { return question.As<Menu2DDialogElement>(); });
   Stub(CreateCornerFrameElement,
        [this](i32, i32, i32, i32, i32) { return New<CornerFrameElement>(); });
   Stub(CreateGlowCursorElement, [this](i32, i32, i32) { return New<GlowCursorElement>(); });
@@ -61,10 +61,10 @@ TEST_F(GalleryOnDisc, TheChosenImageOfTheFileOnTheDiscReplacesTheEditedImage) {
   const auto& snapshots = Stub(SaveMenu2DImageCopy);
 
   const Ptr<Menu2DEditor> editor = New<Menu2DEditor>();
-  const Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
-  editor->guide = guide;
+  const Ptr<Menu2DRowBar> guide = New<Menu2DRowBar>();
+  editor->editor_frame = guide;
   editor->editor_state = 7;
-  guide->ready = 1;
+  guide->frame_state = 1;
   const Ptr<Menu2DImageRecord> edited = New<Menu2DImageRecord>();
   Plant(edited, std::vector<u8>(32, 0xEE));
   Menu2DImagePtr = edited;

@@ -27,8 +27,8 @@ class Gallery : public GameTest {
   Gallery() {
     Menu2DPointerPtr = New<Menu2DPointerState>();
     Menu2DImagePtr = image;
-    editor->guide = guide;
-    editor->messages = messages;
+    editor->editor_frame = guide;
+    editor->message_box = messages;
     editor->editor_state = 7;
     Menu2DGalleryPulseStep = GuestFloat(25.0);
     // Images 0 to 11 and 40 (the profile's first flag) may be shown.
@@ -60,10 +60,11 @@ class Gallery : public GameTest {
       element->y = static_cast<i16>(picture->y.Load());
       return element.As<Menu2DElement>();
     });
-    questions = &Stub(CreateMenu2DDialogElement, [this](Ptr<void> layout, i32, Ptr<void>, i32) {
-      question_bottom = HostFloat(layout.As<Menu2DDialogLayout>()->bottom);
-      return question.As<Menu2DElement>();
-    });
+    questions = &Stub(CreateMenu2DDialogElement,
+                      [this](Ptr<Menu2DBoxRect> layout, i32, Ptr<Menu2DDialogLine>, i32) {
+                        question_bottom = HostFloat(layout.As<Menu2DDialogLayout>()->bottom);
+                        return question.As<Menu2DDialogElement>();
+                      });
     Menu2DAreaTable[8] = area;
   }
 
@@ -78,7 +79,7 @@ class Gallery : public GameTest {
   Ptr<Menu2DImageGallery> Browsing() {
     const Ptr<Menu2DImageGallery> gallery = Open();
     DiscLoader->finished_entry = 3801;
-    guide->ready = 1;
+    guide->frame_state = 1;
     while (gallery->state != 1) Pass();
     return gallery;
   }
@@ -90,8 +91,8 @@ class Gallery : public GameTest {
   }
 
   Ptr<Menu2DEditor> editor = New<Menu2DEditor>();
-  Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
-  Ptr<Menu2DElement> messages = New<Menu2DElement>();
+  Ptr<Menu2DRowBar> guide = New<Menu2DRowBar>();
+  Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
   Ptr<Menu2DImageRecord> image = New<Menu2DImageRecord>();
   Ptr<Menu2DDialogWindow> question = New<Menu2DDialogWindow>();
   // 16 bytes past a multiple of 128.
@@ -103,11 +104,11 @@ class Gallery : public GameTest {
   std::vector<i32> arrows;
   float question_bottom = 0;
   const Calls<i32, Ptr<void>, u32, i32>* loads;
-  const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
+  const Calls<Ptr<Menu2DRowBar>, i32, i32, i32, i32, i32>* guides;
   const Calls<i32, i32>* sounds;
   const Calls<Ptr<void>, i32, i32, i32, i32, i32, i32>* uploads;
   const Calls<Ptr<GlowCursorElement>, F32>* levels;
-  const Calls<Ptr<void>, i32, Ptr<void>, i32>* questions;
+  const Calls<Ptr<Menu2DBoxRect>, i32, Ptr<Menu2DDialogLine>, i32>* questions;
 };
 
 TEST_F(Gallery, TheRecordStartsTheLoadAtTheAreaPlusItsLowBits) {
@@ -116,10 +117,10 @@ TEST_F(Gallery, TheRecordStartsTheLoadAtTheAreaPlusItsLowBits) {
   EXPECT_EQ(gallery->buffer_area.Load(), area);
   EXPECT_EQ(gallery->file.Load().address, area.address + 16);
   EXPECT_THAT(*loads, ElementsAre(FieldsAre(3800, gallery->file.Load().As<void>(), 0u, 0)));
-  EXPECT_THAT(*guides, ElementsAre(FieldsAre(guide.As<Menu2DElement>(), -1, 0, 3, -1, -1)));
+  EXPECT_THAT(*guides, ElementsAre(FieldsAre(guide, -1, 0, 3, -1, -1)));
   EXPECT_EQ(element->update.Load().pc, Menu2DImageGalleryUpdate.pc);
-  EXPECT_EQ(gallery->count_word.Load(), &editor->edit_count);
-  EXPECT_EQ(gallery->pending_word.Load(), &editor->pending_steps);
+  EXPECT_EQ(gallery->count_word.Load(), &editor->buffer_count);
+  EXPECT_EQ(gallery->pending_word.Load(), &editor->buffer_step);
   EXPECT_EQ(gallery->panel, 15);
   EXPECT_EQ(gallery->glowing, 2);
   EXPECT_EQ(gallery->pulse_falling, 1);
@@ -195,7 +196,7 @@ TEST_F(Gallery, TheOpeningWaitsForTheFileAndTheEditorThenFillsShownImagesAndFade
   EXPECT_EQ(gallery->alpha, 128);
   EXPECT_EQ(gallery->cells[7]->alpha, 128);
   EXPECT_EQ(gallery->state, 0);  // The guide is not ready: no browsing yet.
-  guide->ready = 1;
+  guide->frame_state = 1;
   Pass();
   EXPECT_EQ(gallery->state, 1);
   EXPECT_EQ(gallery->page, 0);
@@ -412,8 +413,9 @@ TEST_F(GalleryQuestion, AToggleTakesTheFrameAndAConfirmBesideItIsLost) {
 
 TEST_F(Gallery, WithoutAQuestionBoxTheQuestionCountsAsDeclined) {
   const Ptr<Menu2DImageGallery> gallery = Browsing();
-  Stub(CreateMenu2DDialogElement,
-       [](Ptr<void>, i32, Ptr<void>, i32) { return Ptr<Menu2DElement>(nullptr); });
+  Stub(CreateMenu2DDialogElement, [](Ptr<Menu2DBoxRect>, i32, Ptr<Menu2DDialogLine>, i32) {
+    return Ptr<Menu2DDialogElement>(nullptr);
+  });
   Press(kMenu2DHeldCross);
   ASSERT_EQ(element->update.Load().pc, Menu2DImageGalleryConfirm.pc);
   Press(kMenu2DHeldCross);

@@ -84,7 +84,7 @@ class PalettePanel : public GameTest {
   Ptr<Menu2DImageRecord> spare = New<Menu2DImageRecord>();
   Ptr<u32> shown = New<u32>(256);
   Ptr<u32> backup = New<u32>(256);
-  Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
+  Ptr<Menu2DRowBar> guide = New<Menu2DRowBar>();
   Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
   Ptr<Menu2DElement> popup = New<Menu2DElement>();
   Ptr<Menu2DPaletteGrid> grid = New<Menu2DPaletteGrid>();
@@ -98,21 +98,21 @@ class PalettePanel : public GameTest {
   Ptr<Menu2DPaletteTool> tool;
   std::vector<Ptr<LabelledWindowElement>> windows;
   Ptr<CornerFrameElement> row = nullptr;
-  const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
+  const Calls<Ptr<Menu2DRowBar>, i32, i32, i32, i32, i32>* guides;
   const Calls<Ptr<CellDisplayElement>, i32, i32>* texts;
   const Calls<i32, i32>* sounds;
   const Calls<Ptr<GridCellElement>>* hides;
-  const Calls<Ptr<Menu2DElement>, i32, i32>* slides;
+  const Calls<Ptr<Menu2DPaletteGrid>, i32, i32>* slides;
   const Calls<Ptr<i32>, Ptr<i32>>* commits;
 };
 
 TEST_F(PalettePanel, TheOpeningKeepsThePaletteAndTheChoicePageOpensStepByStep) {
   EXPECT_EQ(HostBytes(backup, 1024), HostBytes(image->palette, 1024));
-  EXPECT_THAT(*guides, ElementsAre(FieldsAre(guide.As<Menu2DElement>(), -1, 0, 3, -1, -1)));
-  popup.As<Menu2DCommandPanel>()->motion_state = 6;
+  EXPECT_THAT(*guides, ElementsAre(FieldsAre(guide, -1, 0, 3, -1, -1)));
+  popup.As<GridCellElement>()->state = 6;
   Pass();
   EXPECT_TRUE(windows.empty());  // The command's element is still moving.
-  popup.As<Menu2DCommandPanel>()->motion_state = 0;
+  popup.As<GridCellElement>()->state = 0;
   Pass();
   ASSERT_EQ(windows.size(), 2u);
   Pass();
@@ -153,7 +153,7 @@ TEST_F(PalettePanel, CrossEntersTheColourPageWithEntryZeroMadeOne) {
   EXPECT_EQ(windows[0]->close_request, 1);
   EXPECT_EQ(row->close_request, 1);
   EXPECT_THAT(*hides, ElementsAre(FieldsAre(popup.As<GridCellElement>())));
-  EXPECT_THAT(*slides, ElementsAre(FieldsAre(grid.As<Menu2DElement>(), 0, -96)));
+  EXPECT_THAT(*slides, ElementsAre(FieldsAre(grid, 0, -96)));
 }
 
 TEST_F(PalettePanel, WithoutTheMasksBufferTheGradientPageIsNotEntered) {
@@ -196,10 +196,10 @@ class ColourPage : public PalettePanel {
     Choosing();
     *colour = 20;
     Press(kMenu2DHeldCross);
-    grid->slide_state = 7;
+    grid->grid_state = 7;
     Pass();  // The grid is placed.
     Press(kMenu2DHeldCross);
-    grid->slide_state = 0;
+    grid->grid_state = 0;
     Pass();  // The dialog is asked for.
     dialog->state = 1;
     Pass();
@@ -264,9 +264,9 @@ TEST_F(ColourPage, CrossKeepsTheColourAndTheNextFramesGoBackToTheChoice) {
   EXPECT_EQ(dialog->close_request, 1);
   EXPECT_EQ(tool->page, 1);
   EXPECT_EQ(tool->suspendable, 0);
-  grid->slide_state = 7;
+  grid->grid_state = 7;
   Pass();
-  grid->held_entry = 33;
+  grid->saved_index = 33;
   Press(kMenu2DHeldCircle);
   EXPECT_EQ(*colour, 33);
   Pass();
@@ -318,8 +318,8 @@ TEST_F(PalettePanel, TheGradientPageMarksTheRangeAndMakesAGradientOnTheSecondEnt
   Press(kMenu2DHeldCross);
   ASSERT_EQ(panel->update.Load().pc, UpdateMenu2DPaletteGradient.pc);
   EXPECT_EQ(tool->gradient_start, -1);
-  guide->ready = 1;
-  grid->slide_state = 7;
+  guide->frame_state = 1;
+  grid->grid_state = 7;
   Pass();
   EXPECT_EQ(tool->state, 1);
   const auto& bits = Stub(SetMaskBit);

@@ -62,7 +62,7 @@ class ShiftPanel : public GameTest {
 
   Ptr<Menu2DImageRecord> image = New<Menu2DImageRecord>();
   Ptr<Menu2DImageRecord> backup = New<Menu2DImageRecord>();
-  Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
+  Ptr<Menu2DRowBar> guide = New<Menu2DRowBar>();
   Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
@@ -74,7 +74,7 @@ class ShiftPanel : public GameTest {
   std::vector<u8> snapshot;
   const Calls<Ptr<GlowCursorElement>, F32>* levels;
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
-  const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
+  const Calls<Ptr<Menu2DRowBar>, i32, i32, i32, i32, i32>* guides;
   const Calls<i32, i32>* sounds;
 };
 
@@ -116,7 +116,7 @@ TEST_F(ShiftPanel, AnUnknownDirectionMarksButMovesNothingAndNoScratchDoesNothing
 TEST_F(ShiftPanel, ItOpensWithABackupAndWaitsForTheArrows) {
   EXPECT_THAT(arrows, ElementsAre(36, 37, 38, 39));
   EXPECT_EQ(HostBytes(backup, SizeOf<Menu2DImageRecord>()), opened);
-  EXPECT_THAT(guides->back(), FieldsAre(guide.As<Menu2DElement>(), -1, 1, 3, -1, -1));
+  EXPECT_THAT(guides->back(), FieldsAre(guide, -1, 1, 3, -1, -1));
   Press(kMenu2DHeldRight);
   Press(kMenu2DHeldCircle);
   EXPECT_EQ(Bytes(), opened);  // Nothing is read until the arrows have shown.
