@@ -23,7 +23,7 @@ i32 ScreenJMachineViewStart::Body(i32 entry) {
   ScreenJView->frames = 0;
   ScreenJView->leave_frames = 0;
   ScreenJView->finished = 0;
-  MachineViewCloseRequest = 0;
+  ItemScreenLeftByConfirm = 0;
   FillScreenJWindow(ScreenJView->window, ScreenJTitle());
   return task;
 }
@@ -34,7 +34,7 @@ void ScreenJMachineViewTask::Body(i32) {
   if (frame == 5) CreateMenuWindow(ScreenJView->window);
   if (MenuInputPhase == 2 &&
       ((MenuInputBlock[0]->all & kScreenJCancel) != 0 ||
-       (MenuInputBlock[1]->all & kScreenJCancel) != 0 || MachineViewCloseRequest != 0)) {
+       (MenuInputBlock[1]->all & kScreenJCancel) != 0 || ItemScreenLeftByConfirm != 0)) {
     MenuInputPhase = 0;  // No sound: the 3D view plays its own when it asks to close.
     MenuLeaveRequest = kScreenJCancelled;
     MenuScreenStates->unk0F = 0;
