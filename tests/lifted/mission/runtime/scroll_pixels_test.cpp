@@ -12,6 +12,7 @@
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/mission.h"
+#include "lifted/records/object.h"
 #include "lifted/records/tables.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/sdk/gs/routines.h"
@@ -70,8 +71,10 @@ class ScrollPixels : public RuntimeTest {
     });
   }
 
-  // A 128 x 128 source of four quadrants at `block`, 8-bit or 4-bit, with its palette at `palette`.
-  void UploadSource(u32 block, gs::Psm psm, u32 palette, const std::array<u32, 4>& colours) {
+  // A 128 x 128 source of four quadrants at `block`, 8-bit or 4-bit, with its palette at `palette`;
+  // `upside_down` exchanges its top and bottom halves.
+  void UploadSource(u32 block, gs::Psm psm, u32 palette, const std::array<u32, 4>& colours,
+                    bool upside_down = false) {
     std::vector<u32> texels;
     const bool nibbles = psm == gs::Psm::kT4;
     const i32 per_word = nibbles ? 8 : 4;
@@ -79,7 +82,7 @@ class ScrollPixels : public RuntimeTest {
       for (i32 x = 0; x < 128; x += per_word) {
         u32 word = 0;
         for (i32 i = 0; i < per_word; ++i) {
-          const u32 index = QuadrantIndex(x + i, y, 128);
+          const u32 index = QuadrantIndex(x + i, upside_down ? 127 - y : y, 128);
           word |= nibbles ? index << (4 * i) : index << (8 * i);
         }
         texels.push_back(word);
@@ -148,43 +151,64 @@ bool Blended(const LayerAt& first, const LayerAt& second, double alpha, double p
 
 TEST_F(ScrollPixels, TheMirrorTextureShowsItsSourceMovedLeftUnderItselfFlippedAndMovedRight) {
   // c = 512: the first layer starts a quarter of the way across, the second three quarters back
-  // from twice that; the sine of 1 gives the second layer alpha 80.
+  // from twice that; the sine of 1 gives the second layer alpha 80. The second routine's own
+  // blend and test are replaced before it draws, so its picture is the same.
   BattleFrameCounter = 512;
   SineTable[0] = 1.0f;
-  const Picture picture = Draw([&] { UploadSource(0x3040, gs::Psm::kT8, 0x3E60, kQuadrants); },
-                               RenderScrollTextureMirror, 0x2F40, 128, "scroll_mirror");
   const double x = 0.25;
   const LayerAt first = [&](double px, double py) { return Uv{x + px / 128, py / 128}; };
   const LayerAt second = [&](double px, double py) { return Uv{x + 2 - px / 128, 1 - py / 128}; };
-  const i32 checked = Compare(picture, [&](double px, double py, Rgb& out) {
-    return Blended(first, second, 80, px, py, out);
-  });
-  EXPECT_GT(checked, 128 * 128 / 2);
+  for (const auto& [routine, name] : {std::pair{RenderScrollTextureMirror, "scroll_mirror"},
+                                      {RenderScrollTextureMirror2, "scroll_mirror2"}}) {
+    SCOPED_TRACE(name);
+    const Picture picture = Draw([&] { UploadSource(0x3040, gs::Psm::kT8, 0x3E60, kQuadrants); },
+                                 routine, 0x2F40, 128, name);
+    const i32 checked = Compare(picture, [&](double px, double py, Rgb& out) {
+      return Blended(first, second, 80, px, py, out);
+    });
+    EXPECT_GT(checked, 128 * 128 / 2);
+  }
 }
 
 TEST_F(ScrollPixels, EachPanelShowsItsSourceUnderItselfFlippedWithTheOffsetsExchanged) {
+  const Ptr<MissionHeader> header = NewBytes(0x200).As<MissionHeader>();
+  CurrentMission = header;
+  const auto& flares = Stub(DrawLightFlare);
+  ObjectPools[1] = New<ObjectRecord>(81);
   struct Case {
     Fn<void()> routine;
-    u32 target, size, source, palette;
+    u32 target, size, source, second, palette;
+    bool crossing;
     const char* name;
   };
-  const std::vector<Case> cases{{RenderScrollTextureA, 0x3540, 128, 0x3240, 0x3E40, "panel_a"},
-                                {RenderScrollTextureB, 0x3140, 64, 0x3180, 0x3E28, "panel_b"},
-                                {RenderScrollTextureC, 0x3340, 128, 0x3440, 0x3E60, "panel_c"}};
+  const std::vector<Case> cases{
+      {RenderScrollTextureA, 0x3540, 128, 0x3240, 0x3240, 0x3E40, false, "panel_a"},
+      {DrawFlareAndScrollTextureA, 0x3540, 128, 0x3240, 0x3240, 0x3E40, false, "flare_panel_a"},
+      {RenderScrollTextureB, 0x3140, 64, 0x3180, 0x3180, 0x3E28, false, "panel_b"},
+      {RenderScrollTextureC, 0x3340, 128, 0x3440, 0x3440, 0x3E60, false, "panel_c"},
+      {AnimateObjectsAndScrollTexture, 0x3540, 128, 0x33C0, 0x3400, 0x3E40, true,
+       "crossing_panel"}};
   // c = 1024 + 256: S0 = 1280 / 2048 and T0 = 256 / 1024; the sine of -0.5 gives alpha 56.
   BattleFrameCounter = 1024 + 256;
   SineTable[0] = -0.5f;
-  const double s0 = 1280.0 / 2048, t0 = 0.25;
+  const double s0 = 1280.0 / 2048, t0 = 0.25, back = (2048 - 1280) / 2048.0;
+  // The second source of the crossing panel, under the same palette, is the first upside down,
+  // so that a layer drawn from the wrong one shows.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Picture picture =
-        Draw([&] { UploadSource(c.source, gs::Psm::kT8, c.palette, kQuadrants); }, c.routine,
-             c.target, c.size, c.name);
+    const Picture picture = Draw(
+        [&] {
+          UploadSource(c.source, gs::Psm::kT8, c.palette, kQuadrants);
+          if (c.second != c.source)
+            UploadSource(c.second, gs::Psm::kT8, c.palette, kQuadrants, true);
+        },
+        c.routine, c.target, c.size, c.name);
     const double across = c.size;
     const LayerAt first = [&](double px, double py) {
       return Uv{s0 + px / across, t0 + py / across};
     };
     const LayerAt second = [&](double px, double py) {
+      if (c.crossing) return Uv{back + px / across, 1 - (t0 + py / across)};
       return Uv{t0 + 1 - px / across, s0 + 1 - py / across};
     };
     const i32 checked = Compare(picture, [&](double px, double py, Rgb& out) {
@@ -192,9 +216,10 @@ TEST_F(ScrollPixels, EachPanelShowsItsSourceUnderItselfFlippedWithTheOffsetsExch
     });
     EXPECT_GT(checked, static_cast<i32>(c.size * c.size / 3));
   }
+  EXPECT_THAT(flares, testing::ElementsAre(std::tuple(Ptr<Vec4>(header.address + 0x1E0))));
 }
 
-TEST_F(ScrollPixels, TheCrossTextureAfterTheFlareAddsHalfItsSecondSourceOverItsFirstAtHalfSize) {
+TEST_F(ScrollPixels, TheCrossTextureAddsHalfItsSecondSourceOverItsFirstAtHalfSize) {
   const Ptr<MissionHeader> header = NewBytes(0x200).As<MissionHeader>();
   CurrentMission = header;
   const auto& flares = Stub(DrawLightFlare);
@@ -203,20 +228,47 @@ TEST_F(ScrollPixels, TheCrossTextureAfterTheFlareAddsHalfItsSecondSourceOverItsF
   BattleFrameCounter = 256 + 1024;
   constexpr std::array<u32, 4> kFirst{0x800000C0, 0x8000C000, 0x80C00000, 0x80606060};
   constexpr std::array<u32, 4> kSecond{0x80000060, 0x80006000, 0x80600000, 0x80303030};
+  const double x = 0.25, back = 0.75;
+  for (const auto& [routine, name] : {std::pair{RenderScrollTextureCross, "scroll_cross"},
+                                      {DrawFlareAndScrollTextureCross, "flare_scroll_cross"}}) {
+    SCOPED_TRACE(name);
+    const Picture picture = Draw(
+        [&] {
+          UploadSource(0x3380, gs::Psm::kT4, 0x3E64, kFirst);
+          UploadSource(0x33A0, gs::Psm::kT4, 0x3E65, kSecond);
+        },
+        routine, 0x3340, 64, name);
+    const i32 checked = Compare(picture, [&](double px, double py, Rgb& out) {
+      const Uv a{x + px / 64, x + py / 64}, b{back + px / 64, x + py / 64};
+      if (!Inside(a) || !Inside(b)) return false;
+      const Rgb under = Channels(kFirst[IndexAt(a)]), over = Channels(kSecond[IndexAt(b)]);
+      // Vertex alpha 64 halves the texels' 0x80.
+      for (i32 c = 0; c < 3; ++c) out[c] = under[c] + over[c] * 64 / 128;
+      return true;
+    });
+    EXPECT_GT(checked, 64 * 64 / 3);
+  }
+  EXPECT_THAT(flares, testing::ElementsAre(std::tuple(Ptr<Vec4>(header.address + 0x1E0))));
+}
+
+TEST_F(ScrollPixels, TheSlidingTextureMovesUnderItsStillOverlayMixedByThePulse) {
+  // c = 4096 + 1024: the base starts a quarter of the way across; the sine of 0.5 gives the
+  // overlay alpha 80.
+  BattleFrameCounter = 4096 + 1024;
+  SineTable[0] = 0.5f;
+  constexpr std::array<u32, 4> kOverlay{0x80000000, 0x80FFFFFF, 0x80FF00FF, 0x8000FFFF};
   const Picture picture = Draw(
       [&] {
-        UploadSource(0x3380, gs::Psm::kT4, 0x3E64, kFirst);
-        UploadSource(0x33A0, gs::Psm::kT4, 0x3E65, kSecond);
+        UploadSource(0x2D80, gs::Psm::kT8, 0x3DFC, kQuadrants);
+        UploadSource(0x2DC0, gs::Psm::kT8, 0x3E00, kOverlay);
       },
-      DrawFlareAndScrollTextureCross, 0x3340, 64, "scroll_cross");
-  EXPECT_THAT(flares, testing::ElementsAre(std::tuple(Ptr<Vec4>(header.address + 0x1E0))));
-  const double x = 0.25, back = 0.75;
+      RenderScrollTexturePulse, 0x2D40, 64, "sliding_panel");
+  const double x = 0.25;
   const i32 checked = Compare(picture, [&](double px, double py, Rgb& out) {
-    const Uv a{x + px / 64, x + py / 64}, b{back + px / 64, x + py / 64};
+    const Uv a{x + px / 64, py / 64}, b{px / 64, py / 64};
     if (!Inside(a) || !Inside(b)) return false;
-    const Rgb under = Channels(kFirst[IndexAt(a)]), over = Channels(kSecond[IndexAt(b)]);
-    // Vertex alpha 64 halves the texels' 0x80.
-    for (i32 c = 0; c < 3; ++c) out[c] = under[c] + over[c] * 64 / 128;
+    const Rgb under = Channels(kQuadrants[IndexAt(a)]), over = Channels(kOverlay[IndexAt(b)]);
+    for (i32 c = 0; c < 3; ++c) out[c] = (over[c] - under[c]) * 80 / 128 + under[c];
     return true;
   });
   EXPECT_GT(checked, 64 * 64 / 3);
