@@ -274,5 +274,39 @@ TEST_F(ScrollPixels, TheSlidingTextureMovesUnderItsStillOverlayMixedByThePulse) 
   EXPECT_GT(checked, 64 * 64 / 3);
 }
 
+TEST_F(ScrollPixels, TheGlowIsAddedOverItsBaseByThePulseAndTheLastImageIsItsGlowOverTheClear) {
+  // c = 0 and a sine of 0: the first glow at alpha 64 adds half its colour, the last at alpha 32
+  // a quarter, over the clear's black.
+  BattleFrameCounter = 0;
+  SineTable[0] = 0.0f;
+  constexpr std::array<u32, 4> kBase{0x800000C0, 0x8000C000, 0x80C00000, 0x80606060};
+  constexpr std::array<u32, 4> kGlow{0x80000000, 0x80606060, 0x80600060, 0x80006060};
+  Run([&] {
+    Boot();
+    UploadSource(0x3380, gs::Psm::kT8, 0x3E04, kBase);
+    UploadSource(0x3340, gs::Psm::kT8, 0x3E00, kGlow);
+    UploadSource(0x3600, gs::Psm::kT8, 0x3E14, kBase);
+    RenderGlowTextures();
+    hw::GifChannel->WaitUntilIdle();
+    sceGsSyncPath(0, 0);
+  });
+  for (const auto& [target, name, under, weight] :
+       {std::tuple{0x32E0u, "glow_first", &kBase, 64.0}, {0x35C0u, "glow_last", nullptr, 32.0}}) {
+    SCOPED_TRACE(name);
+    Picture picture = GsPixels(target, 64, 64);
+    picture.SavePng(std::string(name) + ".png");
+    const std::array<u32, 4>& over = under ? kGlow : kBase;  // the last image's glow source
+    const i32 checked = Compare(picture, [&](double px, double py, Rgb& out) {
+      const Uv at{px / 64, py / 64};
+      if (!Inside(at)) return false;
+      const Rgb added = Channels(over[IndexAt(at)]);
+      const Rgb base = under ? Channels((*under)[IndexAt(at)]) : Rgb{0, 0, 0};
+      for (i32 c = 0; c < 3; ++c) out[c] = base[c] + added[c] * weight / 128;
+      return true;
+    });
+    EXPECT_GT(checked, 64 * 64 / 2);
+  }
+}
+
 }  // namespace
 }  // namespace lifted
