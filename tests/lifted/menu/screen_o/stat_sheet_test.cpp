@@ -129,6 +129,7 @@ TEST_F(StatSheet, TheBackButtonEndsTheSheetTwentyCallsLaterAndQueuesTheOpenersEn
     const char* layout;
   };
   StubPending();
+  Stub(LayoutWorkAreaSlot14);  // written, stood in so that its call is seen by name
   std::vector<i32> entered;
   Stub(MenuScreenD2Entry, [&](i32 a) { entered.push_back(a); });
   Stub(MenuScreenG2Entry, [&](i32 a, i32) { entered.push_back(100 + a); });
