@@ -162,6 +162,28 @@ inline constexpr u32 UpperPartRecord(i32 slot) {
 inline constexpr i32 kLinkByte = 0x80;  // Of the records of slots 10 and 11: the part takes both.
 inline constexpr i32 kTypeByte = 0x88;
 
+// The record of garage panels 1 to 3: a line of text over a shown and an incoming layer, each with
+// its alpha, that cross-fade when the part changes.
+struct GaragePanelRecord : MenuStringParams {
+  SIZE(112);
+  FIELD(0x20, style_bits, u64);  // the low byte holds the blend selectors
+  FIELD(0x40, frame_count, u32);
+  FIELD(0x44, slot, i32);
+  FIELD(0x48, shown_selection, i32);
+  FIELD(0x4C, shown_entry, i32);  // -1: the layer has nothing to show
+  FIELD(0x50, next_entry, i32);
+  FIELD(0x54, shown_category, i32);
+  FIELD(0x58, next_category, i32);
+  FIELD(0x5C, base_y, F32);
+  FIELD(0x60, text_alpha, F32);      // of the shown layer
+  FIELD(0x64, fade_level, F32);      // of the incoming layer
+  FIELD(0x68, refresh_request, u8);  // 2: at the next run; 1: once the preview has loaded
+  FIELD(0x69, close_request, u8);
+  FIELD(0x6A, release, u8);
+  FIELD(0x6B, cross_fade_running, u8);
+};
+inline constexpr u32 kGaragePanelFrameLimit = 1000000;
+
 // Part k of a slot's own list; -1 for none.
 using PartSlotTable = i32[kPartSlots];
 
@@ -183,6 +205,10 @@ GLOBAL(0x4D88D4, MenuCursorRiseStep, F32);
 GLOBAL(0x4D88D8, MenuCursorFallStep, F32);
 GLOBAL(0x4D88DC, MenuCursorHideStep, F32);
 GLOBAL(0x4D88E0, MenuCursorCloseStep, F32);
+// Panel 2's alpha steps: closing, and the shown and incoming layers of a cross-fade.
+GLOBAL(0x4D8950, GaragePanel2FadeOutStep, F32);
+GLOBAL(0x4D8954, GaragePanel2OutgoingStep, F32);
+GLOBAL(0x4D8958, GaragePanel2IncomingStep, F32);
 GLOBAL(0x4D9790, GarageNoticeTitle, char[]);
 GLOBAL(0x4D989C, GaragePreviewLoadStatus, u8);
 GLOBAL(0x4D989E, GarageEditPhase, u8);  // 1: a preview refresh is asked for; 2: done.
@@ -204,6 +230,9 @@ GLOBAL(0x4DA064, GarageCommittedSlot11Part, i32);
 GLOBAL(0x4DA068, GarageWorkPointer, Ptr<GarageWork>);
 GLOBAL(0x4DA06C, GarageTextRecordFile, Ptr<void>);  // The end of the garage's work area.
 GLOBAL(0x4DA070, GaragePartsPanelWorkPointer, Ptr<GaragePartsPanelWork>);
+GLOBAL(0x4DA07C, GaragePanel1Record, Ptr<GaragePanelRecord>);
+GLOBAL(0x4DA080, GaragePanel2Record, Ptr<GaragePanelRecord>);
+GLOBAL(0x4DA084, GaragePanel3Record, Ptr<GaragePanelRecord>);
 
 // Of each part slot, the record that the preview shows: the table that the caption code reads as
 // its next captions.

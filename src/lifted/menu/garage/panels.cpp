@@ -1,0 +1,158 @@
+// The garage's text and statistics panels: their slots and records, and panel 2's cross-fade from
+// the shown part's statistics to the incoming part's.
+#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/records.h"
+#include "lifted/menu/garage/routines.h"
+
+namespace lifted {
+namespace {
+
+constexpr i32 kPanel2SlotHint = 0x38;
+constexpr u64 kDirectionBits = 0xF0;      // up, right, down and left of the first halfword
+constexpr u64 kTriangleBit = 0x10000000;  // of the second halfword
+constexpr u8 kCloseRequested = 2;
+constexpr i32 kPairCategories = 14;  // the commit leaves the last category's pair alone
+
+// The text line of a panel as every creator starts it: faded out, grey, blended by the source's
+// alpha.
+void StartPanelText(Ptr<GaragePanelRecord> panel, F32 x, F32 y) {
+  panel->x = x;
+  panel->y = y;
+  panel->z = 1.0f;
+  panel->colour[0] = 210.0f;
+  panel->colour[1] = 210.0f;
+  panel->colour[2] = 210.0f;
+  panel->colour[3] = 0.0f;
+  // Bits 0-7 become the selectors 0, 2, 0, 1; the rest of the word stays.
+  const u64 style = panel->style_bits;
+  panel->style_bits = (style & ~u64{0xFF}) | 0x48;
+  panel->blend_fix = 0;
+  panel->inset = 0.0f;
+  panel->font = 0;
+  panel->blended = 1;
+}
+
+// A released panel gives its slot back; a panel still open keeps it.
+bool EmptyReleasedSlot(Ptr<GaragePanelRecord> panel) {
+  if (panel->release == 0) return false;
+  const i32 slot = panel->slot;
+  MenuSlotTables->updates[slot] = nullptr;
+  MenuSlotTables->draws[slot] = nullptr;
+  MenuSlotTables->finals[slot] = nullptr;
+  return true;
+}
+
+// 1 when the category has a part to show, -1 when it has none.
+i32 CategoryEntry(i32 category) { return PartSlotTables[0][category] != kEmptySlot ? 1 : -1; }
+
+// Each pair's incoming records become its shown ones.
+void CommitPartRecordPairs() {
+  for (i32 category = 0; category < kPairCategories; ++category) {
+    const Ptr<u8> shown(kPartRecordPairs + 2 * PartRecordOffset(category));
+    MoveBlock(shown, Ptr<u8>(UpperPartRecord(category)), kPartRecordBytes[category]);
+  }
+}
+
+// The closing fade: both layers fall together, and the panel is released once both are gone.
+void FadePanel2Out(Ptr<GaragePanelRecord> panel) {
+  const F32 step = GaragePanel2FadeOutStep;
+  const F32 shown = panel->text_alpha - step;
+  panel->text_alpha = shown > 0.0f ? shown : F32(0.0f);
+  const F32 incoming = panel->fade_level - step;
+  panel->fade_level = incoming > 0.0f ? incoming : F32(0.0f);
+  if (panel->text_alpha == 0.0f && panel->fade_level == 0.0f) panel->release = 1;
+}
+
+// The cross-fade, which commits the incoming layer on the frame on which the shown layer is gone
+// and the incoming one is whole.
+void CrossFadePanel2(Ptr<GaragePanelRecord> panel) {
+  if (panel->cross_fade_running == 0) return;
+  if (MenuDialogOpen != 0) return;
+  const F32 shown = panel->text_alpha - GaragePanel2OutgoingStep;
+  panel->text_alpha = shown > 0.0f ? shown : F32(0.0f);
+  const F32 incoming = panel->fade_level + GaragePanel2IncomingStep;
+  panel->fade_level = incoming < 128.0f ? incoming : F32(128.0f);
+  if (panel->text_alpha != 0.0f || panel->fade_level != 128.0f) return;
+
+  panel->cross_fade_running = 0;
+  const i32 entry = panel->next_entry;
+  const i32 category = panel->next_category;
+  // The copy is decided by the category under the cursor now, not by the incoming one.
+  const i32 current = GarageCursorSlot;
+  panel->shown_selection = GaragePartIndex;
+  panel->shown_category = category;
+  panel->shown_entry = entry;
+  GarageRefreshDone = 0;
+  if (PartSlotTables[0][current] != kEmptySlot) CommitPartRecordPairs();
+  panel->fade_level = 0.0f;
+  panel->text_alpha = 128.0f;
+}
+
+}  // namespace
+
+void GaragePanel1Final::Body(i32) { EmptyReleasedSlot(GaragePanel1Record); }
+
+i32 GaragePanel1RequestClose::Body() {
+  GaragePanel1Record.Load()->close_request = kCloseRequested;
+  return kCloseRequested;
+}
+
+void GaragePanel2Create::Body() {
+  const i32 slot = FindFreeMenuSlot(kPanel2SlotHint);
+  // The game stores at the slot unseen; with the slot taken (-1) the stores would land before the
+  // tables, so the panel is not made.
+  if (slot < 0) return;
+  MenuSlotTables->updates[slot] = GaragePanel2Update;
+  MenuSlotTables->draws[slot] = GaragePanel2Draw;
+  MenuSlotTables->finals[slot] = GaragePanel2Final;
+  const Ptr<GaragePanelRecord> panel = GaragePanel2Record;
+  panel->slot = slot;
+  panel->frame_count = 0;
+  panel->release = 0;
+  panel->refresh_request = 0;
+  panel->close_request = 0;
+  panel->cross_fade_running = 1;
+  StartPanelText(panel, 0.0f, 280.0f);
+  panel->shown_entry = CategoryEntry(GarageCursorSlot);
+  panel->next_entry = CategoryEntry(GarageCursorSlot);
+  panel->shown_category = 0;
+  panel->next_category = 0;
+  panel->base_y = 280.0f;
+  panel->text_alpha = 0.0f;
+  panel->fade_level = 0.0f;
+}
+
+void GaragePanel2Update::Body(i32) {
+  const Ptr<GaragePanelRecord> panel = GaragePanel2Record;
+  const u64 input = MenuInputBlock[0]->all;
+  if ((input & kDirectionBits) != 0 && (input & kTriangleBit) == 0 && MenuDialogOpen == 0) {
+    panel->refresh_request = 1;
+  }
+  if (panel->refresh_request != 0 && GaragePreviewLoadStatus == 1) {
+    panel->refresh_request = 0;
+    panel->cross_fade_running = 1;
+    const i32 category = GarageCursorSlot;
+    panel->next_category = category;
+    panel->next_entry = PartSlotTables[0][category] == kEmptySlot ? -1 : 1;
+  }
+  if (MenuLeaveRequest != 0) {
+    FadePanel2Out(panel);
+  } else {
+    CrossFadePanel2(panel);
+  }
+  const u32 frames = panel->frame_count;
+  if (frames < kGaragePanelFrameLimit && MenuDialogOpen == 0) panel->frame_count = frames + 1;
+}
+
+void GaragePanel2Final::Body(i32) {
+  if (EmptyReleasedSlot(GaragePanel2Record)) GaragePanel2Record = Ptr<GaragePanelRecord>();
+}
+
+void GaragePanel3Final::Body(i32) { EmptyReleasedSlot(GaragePanel3Record); }
+
+i32 GaragePanel3RequestClose::Body() {
+  GaragePanel3Record.Load()->close_request = kCloseRequested;
+  return kCloseRequested;
+}
+
+}  // namespace lifted
