@@ -7,7 +7,8 @@
 namespace lifted {
 namespace {
 
-constexpr i32 kPanel2SlotHint = 0x38;
+constexpr i32 kPanel1SlotHint = 0x35, kPanel2SlotHint = 0x38, kPanel3SlotHint = 0x36;
+constexpr i32 kPanel7SlotHint = 0x50;
 constexpr u64 kDirectionBits = 0xF0;      // up, right, down and left of the first halfword
 constexpr u64 kTriangleBit = 0x10000000;  // of the second halfword
 constexpr u8 kCloseRequested = 2;
@@ -15,7 +16,7 @@ constexpr i32 kPairCategories = 14;  // the commit leaves the last category's pa
 
 // The text line of a panel as every creator starts it: faded out, grey, blended by the source's
 // alpha.
-void StartPanelText(Ptr<GaragePanelRecord> panel, F32 x, F32 y) {
+void StartPanelText(Ptr<MenuStringParams> panel, F32 x, F32 y) {
   panel->x = x;
   panel->y = y;
   panel->z = 1.0f;
@@ -24,8 +25,9 @@ void StartPanelText(Ptr<GaragePanelRecord> panel, F32 x, F32 y) {
   panel->colour[2] = 210.0f;
   panel->colour[3] = 0.0f;
   // Bits 0-7 become the selectors 0, 2, 0, 1; the rest of the word stays.
-  const u64 style = panel->style_bits;
-  panel->style_bits = (style & ~u64{0xFF}) | 0x48;
+  const Ptr<u64> style_bits = (&panel->blend_selectors).As<u64>();
+  const u64 style = *style_bits;
+  *style_bits = (style & ~u64{0xFF}) | 0x48;
   panel->blend_fix = 0;
   panel->inset = 0.0f;
   panel->font = 0;
@@ -88,8 +90,41 @@ void CrossFadePanel2(Ptr<GaragePanelRecord> panel) {
   panel->text_alpha = 128.0f;
 }
 
+// The slot of a panel, with its three routines; -1 when the slot is taken.
+i32 TakePanelSlot(i32 hint, MenuSlotRoutine update, MenuSlotRoutine draw, MenuSlotRoutine final) {
+  const i32 slot = FindFreeMenuSlot(hint);
+  // The game stores at the slot unseen; with the slot taken (-1) the stores would land before the
+  // tables, so the panel is not made.
+  if (slot < 0) return slot;
+  MenuSlotTables->updates[slot] = update;
+  MenuSlotTables->draws[slot] = draw;
+  MenuSlotTables->finals[slot] = final;
+  return slot;
+}
+
+// What panels 1 to 3 start with: faded out, the incoming layer fading in.
+void StartPanel(Ptr<GaragePanelRecord> panel, i32 slot, F32 x, F32 y, u8 refresh) {
+  panel->slot = slot;
+  panel->frame_count = 0;
+  panel->release = 0;
+  panel->refresh_request = refresh;
+  panel->close_request = 0;
+  panel->cross_fade_running = 1;
+  StartPanelText(panel, x, y);
+  panel->base_y = y;
+  panel->text_alpha = 0.0f;
+  panel->fade_level = 0.0f;
+}
+
 }  // namespace
 
+void GaragePanel1Create::Body() {
+  const i32 slot =
+      TakePanelSlot(kPanel1SlotHint, GaragePanel1Update, GaragePanel1Draw, GaragePanel1Final);
+  if (slot < 0) return;
+  // The entries keep what the last use left; the refresh at the first run sets them.
+  StartPanel(GaragePanel1Record, slot, 328.0f, 60.0f, 2);
+}
 void GaragePanel1Final::Body(i32) { EmptyReleasedSlot(GaragePanel1Record); }
 
 i32 GaragePanel1RequestClose::Body() {
@@ -98,28 +133,15 @@ i32 GaragePanel1RequestClose::Body() {
 }
 
 void GaragePanel2Create::Body() {
-  const i32 slot = FindFreeMenuSlot(kPanel2SlotHint);
-  // The game stores at the slot unseen; with the slot taken (-1) the stores would land before the
-  // tables, so the panel is not made.
+  const i32 slot =
+      TakePanelSlot(kPanel2SlotHint, GaragePanel2Update, GaragePanel2Draw, GaragePanel2Final);
   if (slot < 0) return;
-  MenuSlotTables->updates[slot] = GaragePanel2Update;
-  MenuSlotTables->draws[slot] = GaragePanel2Draw;
-  MenuSlotTables->finals[slot] = GaragePanel2Final;
   const Ptr<GaragePanelRecord> panel = GaragePanel2Record;
-  panel->slot = slot;
-  panel->frame_count = 0;
-  panel->release = 0;
-  panel->refresh_request = 0;
-  panel->close_request = 0;
-  panel->cross_fade_running = 1;
-  StartPanelText(panel, 0.0f, 280.0f);
+  StartPanel(panel, slot, 0.0f, 280.0f, 0);
   panel->shown_entry = CategoryEntry(GarageCursorSlot);
   panel->next_entry = CategoryEntry(GarageCursorSlot);
   panel->shown_category = 0;
   panel->next_category = 0;
-  panel->base_y = 280.0f;
-  panel->text_alpha = 0.0f;
-  panel->fade_level = 0.0f;
 }
 
 void GaragePanel2Update::Body(i32) {
@@ -148,11 +170,43 @@ void GaragePanel2Final::Body(i32) {
   if (EmptyReleasedSlot(GaragePanel2Record)) GaragePanel2Record = Ptr<GaragePanelRecord>();
 }
 
+void GaragePanel3Create::Body() {
+  const i32 slot =
+      TakePanelSlot(kPanel3SlotHint, GaragePanel3Update, GaragePanel3Draw, GaragePanel3Final);
+  if (slot < 0) return;
+  const Ptr<GaragePanelRecord> panel = GaragePanel3Record;
+  StartPanel(panel, slot, 0.0f, 60.0f, 2);
+  panel->shown_entry = CategoryEntry(GarageCursorSlot);
+  panel->next_entry = CategoryEntry(GarageCursorSlot);
+  panel->shown_category = GarageCursorSlot;
+  panel->next_category = GarageCursorSlot;
+}
+
 void GaragePanel3Final::Body(i32) { EmptyReleasedSlot(GaragePanel3Record); }
 
 i32 GaragePanel3RequestClose::Body() {
   GaragePanel3Record.Load()->close_request = kCloseRequested;
   return kCloseRequested;
+}
+
+void GaragePanel7Create::Body() {
+  const i32 slot = TakePanelSlot(kPanel7SlotHint, GaragePanel7Update, GarageStatsPanelDraw,
+                                 GarageStatsPanelFinal);
+  if (slot < 0) return;
+  const Ptr<GarageStatsPanelRecord> panel = GarageStatsPanelPointer;
+  panel->slot = slot;
+  panel->frame_count = 0;
+  panel->release = 0;
+  panel->refresh_request = 0;
+  panel->cross_fade_running = 1;
+  StartPanelText(panel, 0.0f, 232.0f);
+  panel->shown_selection = GaragePartIndex;
+  panel->closing = 0;
+  panel->base_y = 232.0f;
+  panel->text_alpha = 0.0f;
+  panel->fade_level = 0.0f;
+  // The first page holds the totals of the machine as it stands.
+  ComputeGarageStatTotals(panel->shown_totals, PreviewRecordPtrs(), PartSlotTables[0]);
 }
 
 }  // namespace lifted

@@ -184,6 +184,25 @@ struct GaragePanelRecord : MenuStringParams {
 };
 inline constexpr u32 kGaragePanelFrameLimit = 1000000;
 
+// The record of garage panel 7, the totals of the machine: two pages of eleven totals that
+// cross-fade.
+struct GarageStatsPanelRecord : MenuStringParams {
+  SIZE(192);
+  FIELD(0x20, style_bits, u64);
+  FIELD(0x40, shown_totals, i32[11]);
+  FIELD(0x6C, next_totals, i32[11]);
+  FIELD(0x98, frame_count, u32);
+  FIELD(0x9C, slot, i32);
+  FIELD(0xA0, shown_selection, i32);
+  FIELD(0xA4, closing, i32);
+  FIELD(0xA8, base_y, F32);
+  FIELD(0xAC, text_alpha, F32);
+  FIELD(0xB0, fade_level, F32);
+  FIELD(0xB4, refresh_request, u8);
+  FIELD(0xB5, release, u8);
+  FIELD(0xB6, cross_fade_running, u8);
+};
+
 // Part k of a slot's own list; -1 for none.
 using PartSlotTable = i32[kPartSlots];
 
@@ -233,6 +252,7 @@ GLOBAL(0x4DA070, GaragePartsPanelWorkPointer, Ptr<GaragePartsPanelWork>);
 GLOBAL(0x4DA07C, GaragePanel1Record, Ptr<GaragePanelRecord>);
 GLOBAL(0x4DA080, GaragePanel2Record, Ptr<GaragePanelRecord>);
 GLOBAL(0x4DA084, GaragePanel3Record, Ptr<GaragePanelRecord>);
+GLOBAL(0x4DA090, GarageStatsPanelPointer, Ptr<GarageStatsPanelRecord>);
 
 // Of each part slot, the record that the preview shows: the table that the caption code reads as
 // its next captions.

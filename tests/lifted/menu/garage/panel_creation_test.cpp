@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/records.h"
+#include "lifted/menu/garage/routines.h"
+#include "lifted/records/menu.h"
+#include "support/game/game_test.h"
+
+namespace lifted {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::FieldsAre;
+
+class GaragePanelCreationTest : public GameTest {
+ protected:
+  GaragePanelCreationTest() {
+    GaragePanel1Record = New<GaragePanelRecord>();
+    GaragePanel3Record = New<GaragePanelRecord>();
+    GarageStatsPanelPointer = New<GarageStatsPanelRecord>();
+    for (i32 k = 0; k < kPartSlots; ++k) PartSlotTables[0][k] = k;
+    GarageCursorSlot = 6;
+  }
+};
+
+TEST_F(GaragePanelCreationTest, PanelsOneAndThreeTakeTheirSlotsAndAskForARefreshAtTheirFirstRun) {
+  struct Case {
+    void (*create)();
+    Ptr<GaragePanelRecord> (*record)();
+    i32 slot;
+    MenuSlotRoutine update, draw, final;
+    float x;
+  } const cases[] = {
+      {[] { GaragePanel1Create(); }, [] { return GaragePanel1Record.Load(); }, 53,
+       GaragePanel1Update, GaragePanel1Draw, GaragePanel1Final, 328.0f},
+      {[] { GaragePanel3Create(); }, [] { return GaragePanel3Record.Load(); }, 54,
+       GaragePanel3Update, GaragePanel3Draw, GaragePanel3Final, 0.0f},
+  };
+  for (const Case& c : cases) {
+    const Ptr<GaragePanelRecord> panel = c.record();
+    panel->shown_entry = 9;
+    panel->next_category = 9;
+    panel->release = 1;
+    panel->close_request = 2;
+    panel->text_alpha = 5.0f;
+    c.create();
+    EXPECT_EQ(MenuSlotTables->updates[c.slot].Load(), c.update);
+    EXPECT_EQ(MenuSlotTables->draws[c.slot].Load(), c.draw);
+    EXPECT_EQ(MenuSlotTables->finals[c.slot].Load(), c.final);
+    EXPECT_EQ(panel->slot, c.slot);
+    EXPECT_EQ(panel->refresh_request, 2);
+    EXPECT_EQ(panel->release, 0);
+    EXPECT_EQ(panel->close_request, 0);
+    EXPECT_EQ(panel->cross_fade_running, 1);
+    EXPECT_EQ(HostFloat(panel->text_alpha), 0.0f);
+    EXPECT_EQ(HostFloat(panel->x), c.x);
+    EXPECT_EQ(HostFloat(panel->y), 60.0f);
+    EXPECT_EQ(HostFloat(panel->base_y), 60.0f);
+  }
+  // Panel 1's entries are its refresh's to set; panel 3 starts on the cursor's category.
+  EXPECT_EQ(GaragePanel1Record.Load()->shown_entry, 9);
+  EXPECT_EQ(GaragePanel1Record.Load()->next_category, 9);
+  EXPECT_EQ(GaragePanel3Record.Load()->shown_entry, 1);
+  EXPECT_EQ(GaragePanel3Record.Load()->next_category, 6);
+  EXPECT_EQ(GaragePanel3Record.Load()->shown_category, 6);
+}
+
+TEST_F(GaragePanelCreationTest, PanelSevenStartsWithTheTotalsOfTheMachineAsItStands) {
+  const auto& totals = Stub(ComputeGarageStatTotals);
+  GaragePartIndex = 41;
+  GaragePanel7Create();
+  const Ptr<GarageStatsPanelRecord> panel = GarageStatsPanelPointer;
+  EXPECT_EQ(MenuSlotTables->updates[80].Load(), GaragePanel7Update);
+  EXPECT_EQ(MenuSlotTables->draws[80].Load(), GarageStatsPanelDraw);
+  EXPECT_EQ(MenuSlotTables->finals[80].Load(), GarageStatsPanelFinal);
+  EXPECT_EQ(panel->slot, 80);
+  EXPECT_EQ(panel->shown_selection, 41);
+  EXPECT_EQ(panel->cross_fade_running, 1);
+  EXPECT_EQ(HostFloat(panel->base_y), 232.0f);
+  EXPECT_EQ(HostFloat(panel->y), 232.0f);
+  EXPECT_THAT(totals, ElementsAre(FieldsAre(Ptr<i32>(panel.address + 0x40), PartRecords(0x45ED60),
+                                            PartChoices(0x1CD2A60))));
+}
+
+TEST_F(GaragePanelCreationTest, TakenSlotsMakeNoPanels) {
+  for (const i32 slot : {53, 54, 80}) MenuSlotTables->draws[slot] = Fn<void(i32)>(0x100000);
+  MenuSlotTables->updates[kMenuSlots - 1] = Fn<void(i32)>(0x200000);
+  const auto& totals = Stub(ComputeGarageStatTotals);
+  GaragePanel1Create();
+  GaragePanel3Create();
+  GaragePanel7Create();
+  EXPECT_EQ(MenuSlotTables->updates[kMenuSlots - 1].Load().pc, 0x200000u);
+  EXPECT_EQ(GaragePanel1Record.Load()->cross_fade_running, 0);
+  EXPECT_EQ(GaragePanel3Record.Load()->cross_fade_running, 0);
+  EXPECT_TRUE(totals.empty());
+}
+
+}  // namespace
+}  // namespace lifted
