@@ -12,7 +12,9 @@ constexpr i32 kPanel7SlotHint = 0x50;
 constexpr u64 kDirectionBits = 0xF0;      // up, right, down and left of the first halfword
 constexpr u64 kTriangleBit = 0x10000000;  // of the second halfword
 constexpr u8 kCloseRequested = 2;
-constexpr i32 kPairCategories = 14;  // the commit leaves the last category's pair alone
+constexpr u64 kCloseMask = 0x30000000;   // triangle and circle of the second halfword
+constexpr u64 kCloseInput = 0x10000000;  // triangle alone
+constexpr i32 kPairCategories = 14;      // the commit leaves the last category's pair alone
 
 // The text line of a panel as every creator starts it: faded out, grey, blended by the source's
 // alpha.
@@ -55,13 +57,21 @@ void CommitPartRecordPairs() {
   }
 }
 
+// An alpha that falls by a step, stopping at 0.0, and one that rises, stopping at 128.0.
+F32 Fallen(F32 alpha, F32 step) {
+  const F32 value = alpha - step;
+  return value > 0.0f ? value : F32(0.0f);
+}
+F32 Risen(F32 alpha, F32 step) {
+  const F32 value = alpha + step;
+  return value < 128.0f ? value : F32(128.0f);
+}
+
 // The closing fade: both layers fall together, and the panel is released once both are gone.
 void FadePanel2Out(Ptr<GaragePanelRecord> panel) {
   const F32 step = GaragePanel2FadeOutStep;
-  const F32 shown = panel->text_alpha - step;
-  panel->text_alpha = shown > 0.0f ? shown : F32(0.0f);
-  const F32 incoming = panel->fade_level - step;
-  panel->fade_level = incoming > 0.0f ? incoming : F32(0.0f);
+  panel->text_alpha = Fallen(panel->text_alpha, step);
+  panel->fade_level = Fallen(panel->fade_level, step);
   if (panel->text_alpha == 0.0f && panel->fade_level == 0.0f) panel->release = 1;
 }
 
@@ -70,10 +80,8 @@ void FadePanel2Out(Ptr<GaragePanelRecord> panel) {
 void CrossFadePanel2(Ptr<GaragePanelRecord> panel) {
   if (panel->cross_fade_running == 0) return;
   if (MenuDialogOpen != 0) return;
-  const F32 shown = panel->text_alpha - GaragePanel2OutgoingStep;
-  panel->text_alpha = shown > 0.0f ? shown : F32(0.0f);
-  const F32 incoming = panel->fade_level + GaragePanel2IncomingStep;
-  panel->fade_level = incoming < 128.0f ? incoming : F32(128.0f);
+  panel->text_alpha = Fallen(panel->text_alpha, GaragePanel2OutgoingStep);
+  panel->fade_level = Risen(panel->fade_level, GaragePanel2IncomingStep);
   if (panel->text_alpha != 0.0f || panel->fade_level != 128.0f) return;
 
   panel->cross_fade_running = 0;
@@ -114,6 +122,27 @@ void StartPanel(Ptr<GaragePanelRecord> panel, i32 slot, F32 x, F32 y, u8 refresh
   panel->base_y = y;
   panel->text_alpha = 0.0f;
   panel->fade_level = 0.0f;
+}
+
+// Panel 7's closing fade, on the menu's close or its own.
+void FadePanel7Out(Ptr<GarageStatsPanelRecord> panel) {
+  const F32 step = GaragePanel7FadeOutStep;
+  panel->text_alpha = Fallen(panel->text_alpha, step);
+  panel->fade_level = Fallen(panel->fade_level, step);
+  if (panel->text_alpha == 0.0f && panel->fade_level == 0.0f) panel->release = 1;
+}
+
+// Panel 7's cross-fade; its commit makes the incoming page of totals the shown one.
+void CrossFadePanel7(Ptr<GarageStatsPanelRecord> panel) {
+  if (panel->cross_fade_running == 0 || MenuDialogOpen != 0) return;
+  panel->text_alpha = Fallen(panel->text_alpha, GaragePanel7OutgoingStep);
+  panel->fade_level = Risen(panel->fade_level, GaragePanel7IncomingStep);
+  if (panel->text_alpha != 0.0f || panel->fade_level != 128.0f) return;
+  panel->cross_fade_running = 0;
+  panel->text_alpha = 128.0f;
+  panel->shown_selection = GaragePartIndex;
+  panel->fade_level = 0.0f;
+  for (i32 i = 0; i < 11; ++i) panel->shown_totals[i] = panel->next_totals[i];
 }
 
 }  // namespace
@@ -207,6 +236,27 @@ void GaragePanel7Create::Body() {
   panel->fade_level = 0.0f;
   // The first page holds the totals of the machine as it stands.
   ComputeGarageStatTotals(panel->shown_totals, PreviewRecordPtrs(), PartSlotTables[0]);
+}
+
+void GaragePanel7Update::Body(i32) {
+  const Ptr<GarageStatsPanelRecord> panel = GarageStatsPanelPointer;
+  const u64 input = MenuInputBlock[0]->all;
+  if ((input & kCloseMask) == kCloseInput && panel->frame_count != 0 && MenuDialogOpen == 0) {
+    panel->closing = 1;
+  } else if ((input & kDirectionBits) != 0 && MenuDialogOpen == 0) {
+    panel->refresh_request = 1;
+  }
+  if (static_cast<i8>(panel->refresh_request.Load()) != 0 && GaragePreviewLoadStatus == 1) {
+    panel->refresh_request = 0;
+    panel->cross_fade_running = 1;
+  }
+  if (MenuLeaveRequest != 0 || panel->closing != 0) {
+    FadePanel7Out(panel);
+  } else {
+    CrossFadePanel7(panel);
+  }
+  const u32 frames = panel->frame_count;
+  if (frames < kGaragePanelFrameLimit && MenuDialogOpen == 0) panel->frame_count = frames + 1;
 }
 
 }  // namespace lifted

@@ -228,6 +228,10 @@ GLOBAL(0x4D88E0, MenuCursorCloseStep, F32);
 GLOBAL(0x4D8950, GaragePanel2FadeOutStep, F32);
 GLOBAL(0x4D8954, GaragePanel2OutgoingStep, F32);
 GLOBAL(0x4D8958, GaragePanel2IncomingStep, F32);
+// Panel 7's alpha steps, as panel 2's.
+GLOBAL(0x4D8998, GaragePanel7FadeOutStep, F32);
+GLOBAL(0x4D899C, GaragePanel7OutgoingStep, F32);
+GLOBAL(0x4D89A0, GaragePanel7IncomingStep, F32);
 GLOBAL(0x4D9790, GarageNoticeTitle, char[]);
 GLOBAL(0x4D989C, GaragePreviewLoadStatus, u8);
 GLOBAL(0x4D989E, GarageEditPhase, u8);  // 1: a preview refresh is asked for; 2: done.
