@@ -3,12 +3,14 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/widgets/routines.h"
 
 namespace lifted {
 namespace {
 
 constexpr i32 kPanel1SlotHint = 0x35, kPanel2SlotHint = 0x38, kPanel3SlotHint = 0x36;
-constexpr i32 kPanel7SlotHint = 0x50;
+constexpr i32 kPanel5SlotHint = 0x34, kPanel6SlotHint = 0x4F, kPanel7SlotHint = 0x50;
+constexpr i32 kPanel6WindowSlotHint = 0x4E;
 constexpr u64 kDirectionBits = 0xF0;      // up, right, down and left of the first halfword
 constexpr u64 kTriangleBit = 0x10000000;  // of the second halfword
 constexpr u8 kCloseRequested = 2;
@@ -37,7 +39,8 @@ void StartPanelText(Ptr<MenuStringParams> panel, F32 x, F32 y) {
 }
 
 // A released panel gives its slot back; a panel still open keeps it.
-bool EmptyReleasedSlot(Ptr<GaragePanelRecord> panel) {
+template <class Panel>
+bool EmptyReleasedSlot(Ptr<Panel> panel) {
   if (panel->release == 0) return false;
   const i32 slot = panel->slot;
   MenuSlotTables->updates[slot] = nullptr;
@@ -154,7 +157,7 @@ void GaragePanel1Create::Body() {
   // The entries keep what the last use left; the refresh at the first run sets them.
   StartPanel(GaragePanel1Record, slot, 328.0f, 60.0f, 2);
 }
-void GaragePanel1Final::Body(i32) { EmptyReleasedSlot(GaragePanel1Record); }
+void GaragePanel1Final::Body(i32) { EmptyReleasedSlot(GaragePanel1Record.Load()); }
 
 i32 GaragePanel1RequestClose::Body() {
   GaragePanel1Record.Load()->close_request = kCloseRequested;
@@ -196,7 +199,7 @@ void GaragePanel2Update::Body(i32) {
 }
 
 void GaragePanel2Final::Body(i32) {
-  if (EmptyReleasedSlot(GaragePanel2Record)) GaragePanel2Record = Ptr<GaragePanelRecord>();
+  if (EmptyReleasedSlot(GaragePanel2Record.Load())) GaragePanel2Record = Ptr<GaragePanelRecord>();
 }
 
 void GaragePanel3Create::Body() {
@@ -211,12 +214,84 @@ void GaragePanel3Create::Body() {
   panel->next_category = GarageCursorSlot;
 }
 
-void GaragePanel3Final::Body(i32) { EmptyReleasedSlot(GaragePanel3Record); }
+void GaragePanel3Final::Body(i32) { EmptyReleasedSlot(GaragePanel3Record.Load()); }
 
 i32 GaragePanel3RequestClose::Body() {
   GaragePanel3Record.Load()->close_request = kCloseRequested;
   return kCloseRequested;
 }
+
+void GaragePanel5Create::Body() {
+  const i32 slot =
+      TakePanelSlot(kPanel5SlotHint, GaragePanel5Update, GaragePanel5Draw, GaragePanel5Final);
+  if (slot < 0) return;
+  const Ptr<GaragePartNamePanelRecord> panel = GaragePanel5Record;
+  panel->slot = slot;
+  panel->frame_count = 0;
+  panel->release = 0;
+  panel->refresh_request = 0;
+  StartPanelText(panel, 48.0f, 90.0f);
+  panel->font = 1;
+  panel->shown_selection = GaragePartIndex;
+  panel->shown_entry = 1;
+  panel->next_entry = 1;
+  panel->text_alpha = 0.0f;
+  panel->fade_level = 0.0f;
+  panel->shown_text = CurrentCaptionTable[GarageCursorSlot];
+  panel->next_text = NextCaptionTable[GarageCursorSlot];
+  panel->cross_fade_running = 1;
+  if (PartSlotTables[0][GarageCursorSlot] == kEmptySlot) panel->cross_fade_running = 0;
+}
+
+void GaragePanel5Final::Body(i32) {
+  if (EmptyReleasedSlot(GaragePanel5Record.Load()))
+    GaragePanel5Record = Ptr<GaragePartNamePanelRecord>();
+}
+
+void GaragePanel6Create::Body() {
+  const i32 slot =
+      TakePanelSlot(kPanel6SlotHint, GaragePanel6Update, GaragePanel6Draw, GaragePanel6Final);
+  if (slot < 0) return;
+  const Ptr<GarageTotalsBoxRecord> panel = GaragePanel6Record;
+  panel->slot = slot;
+  panel->frame_count = 0;
+  panel->release = 0;
+  panel->closing = 0;
+  panel->fade_in_running = 1;
+  StartPanelText(panel, 376.0f, 232.0f);
+  panel->base_y = 232.0f;
+  const Ptr<MenuWindowParams> window = panel->window;
+  const F32 edges[] = {368.0f, 224.0f, 624.0f, 376.0f, 16.0f, 16.0f, 5.0f,
+                       50.0f,  2.0f,   99.0f,  119.0f, 64.0f, 1.0f,  -1.0f};
+  for (i32 i = 0; i < 14; ++i) window.As<F32>()[i] = edges[i];
+  window->item_word = -1;
+  window->highlight_group = -1;
+  window->slot_request = kPanel6WindowSlotHint;
+  window->texture = 1;
+  window->cursor_entry = -1;
+  window->style = 2;
+  window->extra = 0xFF;
+  CreateBorderedWindow(window);
+}
+
+void GaragePanel6Update::Body(i32) {
+  const Ptr<GarageTotalsBoxRecord> panel = GaragePanel6Record;
+  const u64 input = MenuInputBlock[0]->all;
+  if ((input & kCloseMask) == kCloseInput && panel->frame_count != 0 && MenuDialogOpen == 0) {
+    panel->closing = 1;
+  }
+  if (MenuLeaveRequest != 0 || panel->closing != 0) {
+    panel->colour[3] = Fallen(panel->colour[3], GaragePanel6FadeOutStep);
+    if (panel->colour[3] == 0.0f) panel->release = 1;
+  } else if (panel->fade_in_running != 0 && MenuDialogOpen == 0) {
+    // Nothing ends the opening: once whole, the labels are stored whole again every frame.
+    panel->colour[3] = Risen(panel->colour[3], GaragePanel6FadeInStep);
+  }
+  const u32 frames = panel->frame_count;
+  if (frames < kGaragePanelFrameLimit && MenuDialogOpen == 0) panel->frame_count = frames + 1;
+}
+
+void GaragePanel6Final::Body(i32) { EmptyReleasedSlot(GaragePanel6Record.Load()); }
 
 void GaragePanel7Create::Body() {
   const i32 slot = TakePanelSlot(kPanel7SlotHint, GaragePanel7Update, GarageStatsPanelDraw,

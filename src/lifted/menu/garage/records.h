@@ -184,6 +184,35 @@ struct GaragePanelRecord : MenuStringParams {
 };
 inline constexpr u32 kGaragePanelFrameLimit = 1000000;
 
+// The record of garage panel 5, the name of the part: a shown and an incoming text.
+struct GaragePartNamePanelRecord : MenuStringParams {
+  SIZE(128);
+  FIELD(0x50, frame_count, u32);
+  FIELD(0x54, slot, i32);
+  FIELD(0x58, shown_selection, i32);
+  FIELD(0x5C, shown_entry, i32);
+  FIELD(0x60, next_entry, i32);
+  FIELD(0x68, text_alpha, F32);
+  FIELD(0x6C, fade_level, F32);
+  FIELD(0x70, refresh_request, u8);
+  FIELD(0x74, shown_text, Ptr<CaptionTextBlock>);
+  FIELD(0x78, next_text, Ptr<CaptionTextBlock>);
+  FIELD(0x7C, release, u8);
+  FIELD(0x7D, cross_fade_running, u8);
+};
+
+// The record of garage panel 6: the window behind the totals, and the alpha of its labels.
+struct GarageTotalsBoxRecord : MenuStringParams {
+  SIZE(176);
+  FIELD(0x40, window, MenuWindowParams);
+  FIELD(0x90, frame_count, u32);
+  FIELD(0x94, slot, i32);
+  FIELD(0x98, closing, i32);
+  FIELD(0x9C, base_y, F32);
+  FIELD(0xA0, release, u8);
+  FIELD(0xA1, fade_in_running, u8);
+};
+
 // The record of garage panel 7, the totals of the machine: two pages of eleven totals that
 // cross-fade.
 struct GarageStatsPanelRecord : MenuStringParams {
@@ -228,6 +257,9 @@ GLOBAL(0x4D88E0, MenuCursorCloseStep, F32);
 GLOBAL(0x4D8950, GaragePanel2FadeOutStep, F32);
 GLOBAL(0x4D8954, GaragePanel2OutgoingStep, F32);
 GLOBAL(0x4D8958, GaragePanel2IncomingStep, F32);
+// Panel 6's alpha steps, closing and opening.
+GLOBAL(0x4D898C, GaragePanel6FadeOutStep, F32);
+GLOBAL(0x4D8990, GaragePanel6FadeInStep, F32);
 // Panel 7's alpha steps, as panel 2's.
 GLOBAL(0x4D8998, GaragePanel7FadeOutStep, F32);
 GLOBAL(0x4D899C, GaragePanel7OutgoingStep, F32);
@@ -256,6 +288,8 @@ GLOBAL(0x4DA070, GaragePartsPanelWorkPointer, Ptr<GaragePartsPanelWork>);
 GLOBAL(0x4DA07C, GaragePanel1Record, Ptr<GaragePanelRecord>);
 GLOBAL(0x4DA080, GaragePanel2Record, Ptr<GaragePanelRecord>);
 GLOBAL(0x4DA084, GaragePanel3Record, Ptr<GaragePanelRecord>);
+GLOBAL(0x4DA088, GaragePanel5Record, Ptr<GaragePartNamePanelRecord>);
+GLOBAL(0x4DA08C, GaragePanel6Record, Ptr<GarageTotalsBoxRecord>);
 GLOBAL(0x4DA090, GarageStatsPanelPointer, Ptr<GarageStatsPanelRecord>);
 
 // Of each part slot, the record that the preview shows: the table that the caption code reads as

@@ -4,6 +4,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 
@@ -94,6 +95,106 @@ TEST_F(GaragePanelCreationTest, TakenSlotsMakeNoPanels) {
   EXPECT_EQ(GaragePanel1Record.Load()->cross_fade_running, 0);
   EXPECT_EQ(GaragePanel3Record.Load()->cross_fade_running, 0);
   EXPECT_TRUE(totals.empty());
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+class GarageSidePanelsTest : public GameTest {
+ protected:
+  GarageSidePanelsTest() {
+    GaragePanel5Record = New<GaragePartNamePanelRecord>();
+    GaragePanel6Record = New<GarageTotalsBoxRecord>();
+    for (i32 k = 0; k < kPartSlots; ++k) PartSlotTables[0][k] = k;
+    for (i32 k = 0; k < kPartSlots; ++k) {
+      CurrentCaptionTable[k] = Ptr<CaptionTextBlock>(0x100000 + 0x100 * k);
+      NextCaptionTable[k] = Ptr<CaptionTextBlock>(0x200000 + 0x100 * k);
+    }
+    GaragePanel6FadeOutStep = 50.0f;
+    GaragePanel6FadeInStep = 60.0f;
+  }
+};
+
+TEST_F(GarageSidePanelsTest, PanelFiveStartsOnTheCategorysTextsAndStillWithoutAPart) {
+  GarageCursorSlot = 3;
+  GaragePartIndex = 88;
+  GaragePanel5Create();
+  const Ptr<GaragePartNamePanelRecord> panel = GaragePanel5Record;
+  EXPECT_EQ(MenuSlotTables->updates[52].Load(), GaragePanel5Update);
+  EXPECT_EQ(MenuSlotTables->draws[52].Load(), GaragePanel5Draw);
+  EXPECT_EQ(panel->slot, 52);
+  EXPECT_EQ(panel->shown_selection, 88);
+  EXPECT_EQ(panel->shown_text.Load().address, 0x100300u);
+  EXPECT_EQ(panel->next_text.Load().address, 0x200300u);
+  EXPECT_EQ(panel->font, 1);
+  EXPECT_EQ(panel->cross_fade_running, 1);
+  EXPECT_EQ(HostFloat(panel->x), 48.0f);
+  EXPECT_EQ(HostFloat(panel->y), 90.0f);
+
+  PartSlotTables[0][3] = -1;
+  MenuSlotTables->draws[52] = nullptr;
+  GaragePanel5Create();
+  EXPECT_EQ(panel->cross_fade_running, 0);
+
+  panel->release = 1;
+  GaragePanel5Final(52);
+  EXPECT_EQ(MenuSlotTables->updates[52].Load().pc, 0u);
+  EXPECT_EQ(GaragePanel5Record.Load().address, 0u);
+}
+
+TEST_F(GarageSidePanelsTest, PanelSixOpensItsWindowInTheSlotBeforeItsOwn) {
+  const auto& windows = Stub(CreateBorderedWindow, [](Ptr<MenuWindowParams> window) {
+    EXPECT_EQ(HostFloat(window->left), 368.0f);
+    EXPECT_EQ(HostFloat(window->bottom), 376.0f);
+    EXPECT_EQ(HostFloat(window->bottom_row_offset), -1.0f);
+    EXPECT_EQ(window->slot_request, 78);
+    EXPECT_EQ(window->item_word, -1);
+    EXPECT_EQ(window->cursor_entry, -1);
+    EXPECT_EQ(window->texture, 1);
+    EXPECT_EQ(window->style, 2);
+    EXPECT_EQ(window->extra, 0xFF);
+    return 0;
+  });
+  GaragePanel6Create();
+  const Ptr<GarageTotalsBoxRecord> panel = GaragePanel6Record;
+  EXPECT_EQ(MenuSlotTables->updates[79].Load(), GaragePanel6Update);
+  EXPECT_EQ(MenuSlotTables->draws[79].Load(), GaragePanel6Draw);
+  EXPECT_EQ(MenuSlotTables->finals[79].Load(), GaragePanel6Final);
+  EXPECT_EQ(panel->fade_in_running, 1);
+  EXPECT_EQ(HostFloat(panel->x), 376.0f);
+  EXPECT_EQ(HostFloat(panel->base_y), 232.0f);
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(std::get<0>(windows[0]).address, panel.address + 0x40);
+}
+
+TEST_F(GarageSidePanelsTest, PanelSixFadesInThenOutOnTriangleAfterItsFirstFrameAndReleases) {
+  const Ptr<GarageTotalsBoxRecord> panel = GaragePanel6Record;
+  panel->fade_in_running = 1;
+  MenuInputBlock[0]->all = 0x10000000;  // not taken on the first frame
+  GaragePanel6Update(79);
+  EXPECT_EQ(panel->closing, 0);
+  EXPECT_EQ(HostFloat(panel->colour[3]), 60.0f);
+  MenuInputBlock[0]->all = 0;
+  GaragePanel6Update(79);
+  GaragePanel6Update(79);
+  EXPECT_EQ(HostFloat(panel->colour[3]), 128.0f);
+  MenuInputBlock[0]->all = 0x10000000;
+  GaragePanel6Update(79);  // 78
+  GaragePanel6Update(79);  // 28
+  EXPECT_EQ(panel->closing, 1);
+  EXPECT_EQ(HostFloat(panel->colour[3]), 28.0f);
+  EXPECT_EQ(panel->release, 0);
+  GaragePanel6Update(79);
+  EXPECT_EQ(panel->release, 1);
+  EXPECT_EQ(panel->frame_count, 6u);
+  panel->slot = 79;
+  MenuSlotTables->draws[79] = GaragePanel6Draw;
+  GaragePanel6Final(79);
+  EXPECT_EQ(MenuSlotTables->draws[79].Load().pc, 0u);
+  EXPECT_NE(GaragePanel6Record.Load().address, 0u);
 }
 
 }  // namespace
