@@ -221,6 +221,46 @@ i32 GaragePanel3RequestClose::Body() {
   return kCloseRequested;
 }
 
+void GaragePanel4Create::Body(Ptr<TextListParams> params) {
+  const i32 slot =
+      TakePanelSlot(params->id, GaragePanel4Update, GaragePanel4Draw, GaragePanel4Final);
+  if (slot < 0) return;
+  const Ptr<GarageSlotListRecord> list = GaragePanel4Record;
+  list->step_request = 0;
+  list->slot = slot;
+  list->frame_count = 0;
+  list->unk31 = 0;
+  list->unk34 = 0;
+  list->page_slot = params->gate_index;
+  list->page_value = params->gate_value;
+  list->closing = 0;
+  list->release = 0;
+  list->cross_fade_running = 1;
+  list->text_alpha = 0.0f;
+  list->fade_level = 0.0f;
+  MoveQuad(list, params);
+  list->x = params->x;
+  list->y = params->y;
+  list->unk88 = params->unk88;
+  list->unk8C = params->unk8B;
+  list->unk0C = 0;
+  // The game takes the count as it stands; more than the record's twenty items would overwrite
+  // the fields after them and then the next record, so the list keeps twenty.
+  const i32 lines = params->line_count;
+  list->item_count = lines < GarageSlotListRecord::kItems ? lines : GarageSlotListRecord::kItems;
+  list->shown_item = 0;
+  list->target_item = 0;
+  // A list that fades in no frames steps by the largest float, and so in one frame.
+  list->fade_step = F32(128.0f) / params->fade_frames;
+  for (i32 i = 0; i < list->item_count; ++i) list->items[i] = params->text[i];
+}
+
+void GaragePanel4Final::Body(i32) {
+  if (EmptyReleasedSlot(GaragePanel4Record.Load())) {
+    GaragePanel4Record = Ptr<GarageSlotListRecord>();
+  }
+}
+
 void GaragePanel5Create::Body() {
   const i32 slot =
       TakePanelSlot(kPanel5SlotHint, GaragePanel5Update, GaragePanel5Draw, GaragePanel5Final);

@@ -184,6 +184,35 @@ struct GaragePanelRecord : MenuStringParams {
 };
 inline constexpr u32 kGaragePanelFrameLimit = 1000000;
 
+// The record of garage panel 4, the list of slots: items that fade from one to the next.
+struct GarageSlotListRecord : Record {
+  static constexpr i32 kItems = 20;
+  SIZE(144);
+  FIELD(0x00, colour, F32[3]);
+  FIELD(0x0C, unk0C, u32);
+  FIELD(0x10, frame_count, u32);
+  FIELD(0x14, slot, i32);
+  FIELD(0x18, item_count, i32);
+  FIELD(0x1C, text_alpha, F32);  // of the shown item
+  FIELD(0x20, fade_level, F32);  // of the target item
+  FIELD(0x24, fade_step, F32);
+  FIELD(0x28, x, F32);
+  FIELD(0x2C, y, F32);
+  FIELD(0x30, step_request, u8);
+  FIELD(0x31, unk31, u8);
+  FIELD(0x32, page_slot, i8);
+  FIELD(0x33, page_value, i8);
+  FIELD(0x34, unk34, u8);
+  FIELD(0x35, closing, u8);
+  FIELD(0x36, release, u8);
+  FIELD(0x38, items, Ptr<char>[kItems]);
+  FIELD(0x88, unk88, u8);
+  FIELD(0x89, cross_fade_running, u8);
+  FIELD(0x8A, shown_item, u8);
+  FIELD(0x8B, target_item, u8);
+  FIELD(0x8C, unk8C, u8);
+};
+
 // The record of garage panel 5, the name of the part: a shown and an incoming text.
 struct GaragePartNamePanelRecord : MenuStringParams {
   SIZE(128);
@@ -265,6 +294,7 @@ GLOBAL(0x4D8998, GaragePanel7FadeOutStep, F32);
 GLOBAL(0x4D899C, GaragePanel7OutgoingStep, F32);
 GLOBAL(0x4D89A0, GaragePanel7IncomingStep, F32);
 GLOBAL(0x4D9790, GarageNoticeTitle, char[]);
+GLOBAL(0x4D979C, GaragePanel4Record, Ptr<GarageSlotListRecord>);
 GLOBAL(0x4D989C, GaragePreviewLoadStatus, u8);
 GLOBAL(0x4D989E, GarageEditPhase, u8);  // 1: a preview refresh is asked for; 2: done.
 GLOBAL(0x4DA038, GarageCursorSlot, i32);

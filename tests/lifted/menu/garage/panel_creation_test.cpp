@@ -199,3 +199,78 @@ TEST_F(GarageSidePanelsTest, PanelSixFadesInThenOutOnTriangleAfterItsFirstFrameA
 
 }  // namespace
 }  // namespace lifted
+
+namespace lifted {
+namespace {
+
+class GarageSlotListTest : public GameTest {
+ protected:
+  GarageSlotListTest() {
+    GaragePanel4Record = New<GarageSlotListRecord>();
+    params = New<TextListParams>();
+    params->red = 1.0f;
+    params->blue = 3.0f;
+    params->x = 40.0f;
+    params->y = 50.0f;
+    params->fade_frames = 8.0f;
+    params->id = 12;
+    params->gate_index = -1;
+    params->gate_value = 4;
+    params->unk88 = 0x21;
+    params->unk8B = 0x22;
+    for (i32 i = 0; i < 25; ++i) params->text[i] = Ptr<char>(0x300000 + i);
+  }
+  Ptr<TextListParams> params;
+};
+
+TEST_F(GarageSlotListTest, TakesItsSlotFromTheListAndCopiesItsItems) {
+  params->line_count = 3;
+  const Ptr<GarageSlotListRecord> list = GaragePanel4Record;
+  list->items[3] = Ptr<char>(0x77);
+  list->unk0C = 9;
+  GaragePanel4Create(params);
+  EXPECT_EQ(MenuSlotTables->updates[12].Load(), GaragePanel4Update);
+  EXPECT_EQ(MenuSlotTables->draws[12].Load(), GaragePanel4Draw);
+  EXPECT_EQ(MenuSlotTables->finals[12].Load(), GaragePanel4Final);
+  EXPECT_EQ(list->slot, 12);
+  EXPECT_EQ(list->item_count, 3);
+  EXPECT_EQ(list->items[2].Load().address, 0x300002u);
+  EXPECT_EQ(list->items[3].Load().address, 0x77u);
+  EXPECT_EQ(HostFloat(list->colour[2]), 3.0f);
+  EXPECT_EQ(list->unk0C, 0u);
+  EXPECT_EQ(HostFloat(list->fade_step), 16.0f);
+  EXPECT_EQ(HostFloat(list->x), 40.0f);
+  EXPECT_EQ(list->page_slot, -1);
+  EXPECT_EQ(list->page_value, 4);
+  EXPECT_EQ(list->unk88, 0x21);
+  EXPECT_EQ(list->unk8C, 0x22);
+  EXPECT_EQ(list->cross_fade_running, 1);
+
+  list->release = 1;
+  GaragePanel4Final(12);
+  EXPECT_EQ(MenuSlotTables->draws[12].Load().pc, 0u);
+  EXPECT_EQ(GaragePanel4Record.Load().address, 0u);
+}
+
+TEST_F(GarageSlotListTest, ALongListKeepsToTheRecordsTwentyItems) {
+  params->line_count = 25;
+  const Ptr<GarageSlotListRecord> list = GaragePanel4Record;
+  GaragePanel4Create(params);
+  EXPECT_EQ(list->item_count, 20);
+  EXPECT_EQ(list->items[19].Load().address, 0x300013u);
+  EXPECT_EQ(list->unk88, 0x21);
+  EXPECT_EQ(list->cross_fade_running, 1);
+  EXPECT_EQ(list->unk8C, 0x22);
+}
+
+TEST_F(GarageSlotListTest, NoFadeFramesStepByTheLargestFloatAndNoLinesCopyNothing) {
+  params->line_count = -2;
+  params->fade_frames = 0.0f;
+  GaragePanel4Create(params);
+  const Ptr<GarageSlotListRecord> list = GaragePanel4Record;
+  EXPECT_EQ(list->fade_step.Load().bits, 0x7F7FFFFFu);
+  EXPECT_EQ(list->items[0].Load().address, 0u);
+}
+
+}  // namespace
+}  // namespace lifted
