@@ -374,4 +374,6 @@ void GaragePanel7Update::Body(i32) {
   if (frames < kGaragePanelFrameLimit && MenuDialogOpen == 0) panel->frame_count = frames + 1;
 }
 
+void GarageStatsPanelFinal::Body(i32) { EmptyReleasedSlot(GarageStatsPanelPointer.Load()); }
+
 }  // namespace lifted

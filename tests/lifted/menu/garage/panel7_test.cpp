@@ -99,6 +99,21 @@ TEST_F(GaragePanel7Test, ItsOwnCloseFadesBothPagesOutEvenUnderADialogThenRelease
   EXPECT_EQ(panel()->cross_fade_running, 1);
   EXPECT_EQ(Shown()[0], 0);
   EXPECT_EQ(panel()->frame_count, 5u);
+
+  panel()->slot = 80;
+  MenuSlotTables->updates[80] = GaragePanel7Update;
+  MenuSlotTables->draws[80] = GarageStatsPanelDraw;
+  GarageStatsPanelFinal(80);
+  EXPECT_EQ(MenuSlotTables->updates[80].Load().pc, 0u);
+  EXPECT_EQ(MenuSlotTables->draws[80].Load().pc, 0u);
+  EXPECT_EQ(GarageStatsPanelPointer.Load().address, panel().address);
+}
+
+TEST_F(GaragePanel7Test, AnOpenPanelKeepsItsSlot) {
+  panel()->slot = 80;
+  MenuSlotTables->draws[80] = GarageStatsPanelDraw;
+  GarageStatsPanelFinal(80);
+  EXPECT_EQ(MenuSlotTables->draws[80].Load(), GarageStatsPanelDraw);
 }
 
 }  // namespace
