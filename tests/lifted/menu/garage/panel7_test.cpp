@@ -100,13 +100,14 @@ TEST_F(GaragePanel7Test, ItsOwnCloseFadesBothPagesOutEvenUnderADialogThenRelease
   EXPECT_EQ(Shown()[0], 0);
   EXPECT_EQ(panel()->frame_count, 5u);
 
+  const u32 record = panel().address;
   panel()->slot = 80;
   MenuSlotTables->updates[80] = GaragePanel7Update;
   MenuSlotTables->draws[80] = GarageStatsPanelDraw;
   GarageStatsPanelFinal(80);
   EXPECT_EQ(MenuSlotTables->updates[80].Load().pc, 0u);
   EXPECT_EQ(MenuSlotTables->draws[80].Load().pc, 0u);
-  EXPECT_EQ(GarageStatsPanelPointer.Load().address, panel().address);
+  EXPECT_EQ(GarageStatsPanelPointer.Load().address, record);  // the pointer stays
 }
 
 TEST_F(GaragePanel7Test, AnOpenPanelKeepsItsSlot) {
