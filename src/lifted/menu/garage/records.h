@@ -162,6 +162,105 @@ inline constexpr u32 UpperPartRecord(i32 slot) {
 inline constexpr i32 kLinkByte = 0x80;  // Of the records of slots 10 and 11: the part takes both.
 inline constexpr i32 kTypeByte = 0x88;
 
+// The record of garage panels 1 to 3: a line of text over a shown and an incoming layer, each with
+// its alpha, that cross-fade when the part changes.
+struct GaragePanelRecord : MenuStringParams {
+  SIZE(112);
+  FIELD(0x20, style_bits, u64);  // the low byte holds the blend selectors
+  FIELD(0x40, frame_count, u32);
+  FIELD(0x44, slot, i32);
+  FIELD(0x48, shown_selection, i32);
+  FIELD(0x4C, shown_entry, i32);  // -1: the layer has nothing to show
+  FIELD(0x50, next_entry, i32);
+  FIELD(0x54, shown_category, i32);
+  FIELD(0x58, next_category, i32);
+  FIELD(0x5C, base_y, F32);
+  FIELD(0x60, text_alpha, F32);      // of the shown layer
+  FIELD(0x64, fade_level, F32);      // of the incoming layer
+  FIELD(0x68, refresh_request, u8);  // 2: at the next run; 1: once the preview has loaded
+  FIELD(0x69, close_request, u8);
+  FIELD(0x6A, release, u8);
+  FIELD(0x6B, cross_fade_running, u8);
+};
+inline constexpr u32 kGaragePanelFrameLimit = 1000000;
+
+// The record of garage panel 4, the list of slots: items that fade from one to the next.
+struct GarageSlotListRecord : Record {
+  static constexpr i32 kItems = 20;
+  SIZE(144);
+  FIELD(0x00, colour, F32[3]);
+  FIELD(0x0C, unk0C, u32);
+  FIELD(0x10, frame_count, u32);
+  FIELD(0x14, slot, i32);
+  FIELD(0x18, item_count, i32);
+  FIELD(0x1C, text_alpha, F32);  // of the shown item
+  FIELD(0x20, fade_level, F32);  // of the target item
+  FIELD(0x24, fade_step, F32);
+  FIELD(0x28, x, F32);
+  FIELD(0x2C, y, F32);
+  FIELD(0x30, step_request, u8);
+  FIELD(0x31, unk31, u8);
+  FIELD(0x32, page_slot, i8);
+  FIELD(0x33, page_value, i8);
+  FIELD(0x34, unk34, u8);
+  FIELD(0x35, closing, u8);
+  FIELD(0x36, release, u8);
+  FIELD(0x38, items, Ptr<char>[kItems]);
+  FIELD(0x88, unk88, u8);
+  FIELD(0x89, cross_fade_running, u8);
+  FIELD(0x8A, shown_item, u8);
+  FIELD(0x8B, target_item, u8);
+  FIELD(0x8C, unk8C, u8);
+};
+
+// The record of garage panel 5, the name of the part: a shown and an incoming text.
+struct GaragePartNamePanelRecord : MenuStringParams {
+  SIZE(128);
+  FIELD(0x50, frame_count, u32);
+  FIELD(0x54, slot, i32);
+  FIELD(0x58, shown_selection, i32);
+  FIELD(0x5C, shown_entry, i32);
+  FIELD(0x60, next_entry, i32);
+  FIELD(0x68, text_alpha, F32);
+  FIELD(0x6C, fade_level, F32);
+  FIELD(0x70, refresh_request, u8);
+  FIELD(0x74, shown_text, Ptr<CaptionTextBlock>);
+  FIELD(0x78, next_text, Ptr<CaptionTextBlock>);
+  FIELD(0x7C, release, u8);
+  FIELD(0x7D, cross_fade_running, u8);
+};
+
+// The record of garage panel 6: the window behind the totals, and the alpha of its labels.
+struct GarageTotalsBoxRecord : MenuStringParams {
+  SIZE(176);
+  FIELD(0x40, window, MenuWindowParams);
+  FIELD(0x90, frame_count, u32);
+  FIELD(0x94, slot, i32);
+  FIELD(0x98, closing, i32);
+  FIELD(0x9C, base_y, F32);
+  FIELD(0xA0, release, u8);
+  FIELD(0xA1, fade_in_running, u8);
+};
+
+// The record of garage panel 7, the totals of the machine: two pages of eleven totals that
+// cross-fade.
+struct GarageStatsPanelRecord : MenuStringParams {
+  SIZE(192);
+  FIELD(0x20, style_bits, u64);
+  FIELD(0x40, shown_totals, i32[11]);
+  FIELD(0x6C, next_totals, i32[11]);
+  FIELD(0x98, frame_count, u32);
+  FIELD(0x9C, slot, i32);
+  FIELD(0xA0, shown_selection, i32);
+  FIELD(0xA4, closing, i32);
+  FIELD(0xA8, base_y, F32);
+  FIELD(0xAC, text_alpha, F32);
+  FIELD(0xB0, fade_level, F32);
+  FIELD(0xB4, refresh_request, u8);
+  FIELD(0xB5, release, u8);
+  FIELD(0xB6, cross_fade_running, u8);
+};
+
 // Part k of a slot's own list; -1 for none.
 using PartSlotTable = i32[kPartSlots];
 
@@ -183,7 +282,19 @@ GLOBAL(0x4D88D4, MenuCursorRiseStep, F32);
 GLOBAL(0x4D88D8, MenuCursorFallStep, F32);
 GLOBAL(0x4D88DC, MenuCursorHideStep, F32);
 GLOBAL(0x4D88E0, MenuCursorCloseStep, F32);
+// Panel 2's alpha steps: closing, and the shown and incoming layers of a cross-fade.
+GLOBAL(0x4D8950, GaragePanel2FadeOutStep, F32);
+GLOBAL(0x4D8954, GaragePanel2OutgoingStep, F32);
+GLOBAL(0x4D8958, GaragePanel2IncomingStep, F32);
+// Panel 6's alpha steps, closing and opening.
+GLOBAL(0x4D898C, GaragePanel6FadeOutStep, F32);
+GLOBAL(0x4D8990, GaragePanel6FadeInStep, F32);
+// Panel 7's alpha steps, as panel 2's.
+GLOBAL(0x4D8998, GaragePanel7FadeOutStep, F32);
+GLOBAL(0x4D899C, GaragePanel7OutgoingStep, F32);
+GLOBAL(0x4D89A0, GaragePanel7IncomingStep, F32);
 GLOBAL(0x4D9790, GarageNoticeTitle, char[]);
+GLOBAL(0x4D979C, GaragePanel4Record, Ptr<GarageSlotListRecord>);
 GLOBAL(0x4D989C, GaragePreviewLoadStatus, u8);
 GLOBAL(0x4D989E, GarageEditPhase, u8);  // 1: a preview refresh is asked for; 2: done.
 GLOBAL(0x4DA038, GarageCursorSlot, i32);
@@ -204,6 +315,12 @@ GLOBAL(0x4DA064, GarageCommittedSlot11Part, i32);
 GLOBAL(0x4DA068, GarageWorkPointer, Ptr<GarageWork>);
 GLOBAL(0x4DA06C, GarageTextRecordFile, Ptr<void>);  // The end of the garage's work area.
 GLOBAL(0x4DA070, GaragePartsPanelWorkPointer, Ptr<GaragePartsPanelWork>);
+GLOBAL(0x4DA07C, GaragePanel1Record, Ptr<GaragePanelRecord>);
+GLOBAL(0x4DA080, GaragePanel2Record, Ptr<GaragePanelRecord>);
+GLOBAL(0x4DA084, GaragePanel3Record, Ptr<GaragePanelRecord>);
+GLOBAL(0x4DA088, GaragePanel5Record, Ptr<GaragePartNamePanelRecord>);
+GLOBAL(0x4DA08C, GaragePanel6Record, Ptr<GarageTotalsBoxRecord>);
+GLOBAL(0x4DA090, GarageStatsPanelPointer, Ptr<GarageStatsPanelRecord>);
 
 // Of each part slot, the record that the preview shows: the table that the caption code reads as
 // its next captions.

@@ -29,15 +29,17 @@ struct PartRecord : Record {
   FIELD(0x88, type_code, u8);  // kinds 2 and 3
   FIELD(0x88, stat136, u16);
   FIELD(0x8A, stat138, u16);  // kind 9: an item's number
+  FIELD(0x8C, stat140, u16);
   FIELD(0x8E, stat142, u16);
   FIELD(0x8F, flags143, u8);  // kind 0: bits 1 and 2
   FIELD(0x90, stat144, u16);
   FIELD(0x90, stat144f, F32);             // kinds 0, 10 and 11
   FIELD(0x90, blocks, PartStatBlock[4]);  // kind 5
   FIELD(0x92, stat146, u16);
-  FIELD(0x9C, item_c, u16);    // kind 2
-  FIELD(0x9C, flags156, u8);   // kinds 10 and 11: bit 2
-  FIELD(0x9D, text157, u8);    // kinds 10 and 11
+  FIELD(0x9C, item_c, u16);   // kind 2
+  FIELD(0x9C, flags156, u8);  // kinds 10 and 11: bit 2
+  FIELD(0x9D, text157, u8);   // kinds 10 and 11
+  FIELD(0x9E, stat158, u16);
   FIELD(0xA6, stat166, u16);   // kind 2
   FIELD(0xAC, stat172f, F32);  // kind 13
 };
