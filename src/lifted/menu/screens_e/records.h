@@ -1,0 +1,95 @@
+// The records and words of the screen routines that several menu screens share: the slide-in text
+// panels, the corner sprite, the model views and the work-area pointers they are found by.
+#pragma once
+
+#include "lifted/kit/kit.h"
+
+namespace lifted {
+
+inline constexpr i32 kSlidePanels = 10;
+inline constexpr i32 kSlidePanelItems = 4;
+
+// One slide-in text panel: a row of up to four texts that slides in from the right and fades.
+struct SlidePanelItemStyle : Record {
+  SIZE(16);
+  FIELD(0x0, style, u32[3]);  // A row of SlidePanelStyleTable.
+  FIELD(0xC, level, F32);     // 0 (invisible) to 128 (full).
+};
+
+struct SlidePanelRecord : Record {
+  SIZE(132);
+  FIELD(0, slot, i32);
+  FIELD(4, frames, i32);  // Stops at 100000; 0 whenever the panel has faded out.
+  FIELD(8, items, SlidePanelItemStyle[kSlidePanelItems]);
+  FIELD(72, x, F32);
+  FIELD(76, target_x, F32);
+  FIELD(80, step, F32);  // x moves by minus this each frame.
+  FIELD(84, item_count, i32);
+  FIELD(88, number, i32);
+  FIELD(92, unk92, i32);
+  FIELD(96, item_bytes, u8[kSlidePanelItems]);
+  FIELD(100, texts, Ptr<u8>[kSlidePanelItems]);
+  FIELD(116, suppressed, u8);
+  FIELD(117, shown, u8);
+  FIELD(118, finished, u8);
+  FIELD(119, active, u8);
+};
+
+// What CreateSlidePanel makes a panel from.
+struct SlidePanelDesc : Record {
+  SIZE(44);
+  FIELD(0, item_count, i32);
+  FIELD(4, styles, i32[kSlidePanelItems]);
+  FIELD(20, number, i32);
+  FIELD(24, texts, Ptr<u8>[kSlidePanelItems]);
+  FIELD(40, item_bytes, u8[kSlidePanelItems]);
+};
+
+struct SlidePanelStyleRow : Record {
+  SIZE(12);
+  FIELD(0, words, u32[3]);
+};
+
+// A page lists up to three panels with where they come to rest; a target of 0 or less lists none.
+struct SlidePanelPagePair : Record {
+  SIZE(8);
+  FIELD(0, number, F32);
+  FIELD(4, target_x, F32);
+};
+
+struct SlidePanelPage : Record {
+  SIZE(24);
+  FIELD(0, pairs, SlidePanelPagePair[3]);
+};
+
+// One of the slide panels' short texts.
+struct SlidePanelText : Record {
+  SIZE(8);
+  FIELD(0, bytes, char[8]);
+};
+
+// The halves of the dialogs' disc-load buffer.
+inline constexpr u32 kDialogBufferHalf = 0x48000;
+
+GLOBAL(0x48F158, DialogBufferFirstHalf, Ptr<u8>);
+GLOBAL(0x48F15C, DialogBufferSecondHalf, Ptr<u8>);
+GLOBAL(0x48F162, DialogBufferHalfSelect, u8);  // Not 0: the screens load into the first half.
+GLOBAL(0x495998, SlidePanelPageTable, SlidePanelPage[]);
+GLOBAL(0x4962F8, SlidePanelWidthTable, i32[kSlidePanels]);
+GLOBAL(0x496348, SlidePanelTextLong, char[]);
+GLOBAL(0x496358, SlidePanelStyleTable, SlidePanelStyleRow[]);
+GLOBAL(0x496448, SlidePanelTable, Ptr<SlidePanelRecord>[kSlidePanels]);
+GLOBAL(0x4D8B6C, SlidePanelQueueThreshold, F32);
+GLOBAL(0x4D8B70, SlidePanelFadeOutStep, F32);
+GLOBAL(0x4D8B74, SlidePanelFadeInStep, F32);
+GLOBAL(0x4D97CC, ScreenDWorkPointer, Ptr<u8>);  // 0x7A0 bytes in work area slot 1.
+GLOBAL(0x4D97E0, CornerSpritePointer, Ptr<void>);
+GLOBAL(0x4D987C, SharedLoadUnk4D987C, i32);
+GLOBAL(0x4D9880, SharedLoadCounter, i32);  // Counts up while the shared set-up loads.
+GLOBAL(0x4D98C0, SlidePanelTexts, SlidePanelText[11]);
+GLOBAL(0x4DA0D0, MenuPackBuffer, Ptr<u8>);      // Where the menu pack loader reads file 3104.
+GLOBAL(0x4DA0D4, ScreenDAreaPointer, Ptr<u8>);  // What follows the pack buffer in slot 1.
+GLOBAL(0x4DA0D8, ScreenModelWorkPointer, Ptr<void>);
+GLOBAL(0x4DA0DC, ScreenModelWorkPointerB, Ptr<void>);
+
+}  // namespace lifted
