@@ -79,13 +79,17 @@ GLOBAL(0x4962F8, SlidePanelWidthTable, i32[kSlidePanels]);
 GLOBAL(0x496348, SlidePanelTextLong, char[]);
 GLOBAL(0x496358, SlidePanelStyleTable, SlidePanelStyleRow[]);
 GLOBAL(0x496448, SlidePanelTable, Ptr<SlidePanelRecord>[kSlidePanels]);
+GLOBAL(0x4CE3D0, SharedLoadCaseTable, u32[14]);  // The text record case of each load step.
 GLOBAL(0x4D8B6C, SlidePanelQueueThreshold, F32);
 GLOBAL(0x4D8B70, SlidePanelFadeOutStep, F32);
 GLOBAL(0x4D8B74, SlidePanelFadeInStep, F32);
 GLOBAL(0x4D97CC, ScreenDWorkPointer, Ptr<u8>);  // 0x7A0 bytes in work area slot 1.
+GLOBAL(0x4D97DC, SharedLoadBusy, i32);          // 1 while the shared loader waits for its file.
 GLOBAL(0x4D97E0, CornerSpritePointer, Ptr<void>);
-GLOBAL(0x4D987C, SharedLoadUnk4D987C, i32);
-GLOBAL(0x4D9880, SharedLoadCounter, i32);  // Counts up while the shared set-up loads.
+// The next block rows that the shared loader fills: from row 0 for steps 9-13, from row 7 for
+// steps 0-3.
+GLOBAL(0x4D987C, LateBlockIndex, i32);
+GLOBAL(0x4D9880, EarlyBlockIndex, i32);
 GLOBAL(0x4D98C0, SlidePanelTexts, SlidePanelText[11]);
 GLOBAL(0x4DA0D0, MenuPackBuffer, Ptr<u8>);      // Where the menu pack loader reads file 3104.
 GLOBAL(0x4DA0D4, ScreenDAreaPointer, Ptr<u8>);  // What follows the pack buffer in slot 1.

@@ -70,8 +70,8 @@ Ptr<u8> LayoutWorkAreaSlot1::Body() {
 // The shared set-up's next screen starts again at its first load step.
 void ResetSharedScreenLoad::Body() {
   MenuLoadProgress = 0;
-  SharedLoadUnk4D987C = 0;
-  SharedLoadCounter = 0;
+  LateBlockIndex = 0;
+  EarlyBlockIndex = 0;
 }
 
 }  // namespace lifted

@@ -60,12 +60,12 @@ TEST_F(WorkAreasTest, SlotOneHoldsScreenDsRecordThenThePackBufferThenTheRest) {
 
 TEST_F(WorkAreasTest, TheSharedLoadStartsOverAtItsFirstStep) {
   MenuLoadProgress = 14;
-  SharedLoadUnk4D987C = 3;
-  SharedLoadCounter = 9;
+  LateBlockIndex = 3;
+  EarlyBlockIndex = 9;
   ResetSharedScreenLoad();
   EXPECT_EQ(MenuLoadProgress, 0);
-  EXPECT_EQ(SharedLoadUnk4D987C, 0);
-  EXPECT_EQ(SharedLoadCounter, 0);
+  EXPECT_EQ(LateBlockIndex, 0);
+  EXPECT_EQ(EarlyBlockIndex, 0);
 }
 
 }  // namespace
