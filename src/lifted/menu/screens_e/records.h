@@ -68,9 +68,37 @@ struct SlidePanelText : Record {
   FIELD(0, bytes, char[8]);
 };
 
+// The machine model views' work records: family A's, and family B's of the same form.
+struct ScreenModelWork : Record {
+  SIZE(0x2B40);
+  FIELD(0x2B1C, alpha, F32);       // The fade level, 0 to 128.
+  FIELD(0x2B30, part_source, i8);  // The second machine record of the attached parts; <0: none.
+  FIELD(0x2B33, hidden, u8);
+  FIELD(0x2B34, close_state, i8);  // 0 fades in; 1 fades out and closes; 2 fades out and stays.
+};
+
+// Family C's.
+struct ModelViewWork : Record {
+  SIZE(0x2BD0);
+  FIELD(0x2BC2, end_request, u8);  // Not 0: the slot is given back at the end of the frame.
+};
+
+// Family A's screen task: the entry of the screen task tables that it took.
+struct ScreenModelTask : Record {
+  FIELD(0x0, task, i32);
+};
+
+// Screen D2's work record, in work area slot 1.
+struct ScreenD2Work : Record {
+  SIZE(0x7A0);
+  FIELD(0x748, task, i32);  // The entry of the screen task tables that the screen took.
+  FIELD(0x793, finished, i8);
+};
+
 // The halves of the dialogs' disc-load buffer.
 inline constexpr u32 kDialogBufferHalf = 0x48000;
 
+GLOBAL(0x45EC60, ScreenModelTaskA, ScreenModelTask);
 GLOBAL(0x48F158, DialogBufferFirstHalf, Ptr<u8>);
 GLOBAL(0x48F15C, DialogBufferSecondHalf, Ptr<u8>);
 GLOBAL(0x48F162, DialogBufferHalfSelect, u8);  // Not 0: the screens load into the first half.
@@ -83,8 +111,9 @@ GLOBAL(0x4CE3D0, SharedLoadCaseTable, u32[14]);  // The text record case of each
 GLOBAL(0x4D8B6C, SlidePanelQueueThreshold, F32);
 GLOBAL(0x4D8B70, SlidePanelFadeOutStep, F32);
 GLOBAL(0x4D8B74, SlidePanelFadeInStep, F32);
-GLOBAL(0x4D97CC, ScreenDWorkPointer, Ptr<u8>);  // 0x7A0 bytes in work area slot 1.
-GLOBAL(0x4D97DC, SharedLoadBusy, i32);          // 1 while the shared loader waits for its file.
+GLOBAL(0x4D97CC, ScreenDWorkPointer, Ptr<ScreenD2Work>);
+GLOBAL(0x4D97D8, MenuPackLoading, i32);  // 1 while file 3104 is read into the pack buffer.
+GLOBAL(0x4D97DC, SharedLoadBusy, i32);   // 1 while the shared loader waits for its file.
 GLOBAL(0x4D97E0, CornerSpritePointer, Ptr<void>);
 // The next block rows that the shared loader fills: from row 0 for steps 9-13, from row 7 for
 // steps 0-3.
@@ -93,7 +122,8 @@ GLOBAL(0x4D9880, EarlyBlockIndex, i32);
 GLOBAL(0x4D98C0, SlidePanelTexts, SlidePanelText[11]);
 GLOBAL(0x4DA0D0, MenuPackBuffer, Ptr<u8>);      // Where the menu pack loader reads file 3104.
 GLOBAL(0x4DA0D4, ScreenDAreaPointer, Ptr<u8>);  // What follows the pack buffer in slot 1.
-GLOBAL(0x4DA0D8, ScreenModelWorkPointer, Ptr<void>);
-GLOBAL(0x4DA0DC, ScreenModelWorkPointerB, Ptr<void>);
+GLOBAL(0x4DA0C4, ScreenD2PackReady, u8);
+GLOBAL(0x4DA0D8, ScreenModelWorkPointer, Ptr<ScreenModelWork>);
+GLOBAL(0x4DA0DC, ScreenModelWorkPointerB, Ptr<ScreenModelWork>);
 
 }  // namespace lifted

@@ -23,12 +23,12 @@ u32 Aligned(u32 address) { return RoundUpMultiple(address, kAlignment); }
 }  // namespace
 
 i32 InitScreenModelWork::Body(Ptr<void> area) {
-  ScreenModelWorkPointer = Ptr<void>(Aligned(area.address));
+  ScreenModelWorkPointer = Ptr<ScreenModelWork>(Aligned(area.address));
   return kScreenModelBytes;
 }
 
 i32 InitScreenModelWorkB::Body(Ptr<void> area) {
-  ScreenModelWorkPointerB = area;
+  ScreenModelWorkPointerB = area.As<ScreenModelWork>();
   return kScreenModelBytes;
 }
 
@@ -59,7 +59,7 @@ i32 InitDialogBufferWork::Body(Ptr<void> area) {
 
 Ptr<u8> LayoutWorkAreaSlot1::Body() {
   const u32 screen_d = Aligned(MenuWorkAreaTable[1].Load().address);
-  ScreenDWorkPointer = Ptr<u8>(screen_d);
+  ScreenDWorkPointer = Ptr<ScreenD2Work>(screen_d);
   const u32 pack = Aligned(screen_d + kScreenDWorkBytes);
   MenuPackBuffer = Ptr<u8>(pack);
   const u32 rest = Aligned(pack + kMenuPackBytes);

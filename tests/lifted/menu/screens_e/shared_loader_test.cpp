@@ -50,11 +50,11 @@ class SharedLoaderTest : public GameTest {
   // One call that loads and one that hands out, at this step.
   void Step(i32 step, i32 process, i32 policy, i32 second_routine) {
     MenuLoadProgress = step;
-    EXPECT_EQ(LoadSharedScreenTables(machine, file, process, 0x600, 0x40, 1, second_routine, policy),
-              -1);
+    EXPECT_EQ(
+        LoadSharedScreenTables(machine, file, process, 0x600, 0x40, 1, second_routine, policy), -1);
     DiscLoader->finished_entry = entries.back() + 1;
-    EXPECT_EQ(LoadSharedScreenTables(machine, file, process, 0x600, 0x40, 1, second_routine, policy),
-              1);
+    EXPECT_EQ(
+        LoadSharedScreenTables(machine, file, process, 0x600, 0x40, 1, second_routine, policy), 1);
     EXPECT_EQ(MenuLoadProgress, step + 1);
   }
 
