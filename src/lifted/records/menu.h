@@ -304,6 +304,7 @@ GLOBAL(0x4D9860, MenuProfileRecord, Ptr<PlayerProfileRecord>);
 GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
 GLOBAL(0x4D9874, NextBlockRow, i32);      // The block row that the next class of 9-13 fills.
 GLOBAL(0x4D9878, MenuLoadProgress, i32);  // The screens' staged loading: the step reached.
+GLOBAL(0x4D9890, NodeMatrixIndex, i32);   // The slot of the next matrix of a preview node walk.
 GLOBAL(0x4D9894, SubmenuUnk4D9894, i32);
 GLOBAL(0x4D989D, MenuScreenStep, i8);
 // The item flags: three tables of 16 groups of 64 bytes, one for each item.

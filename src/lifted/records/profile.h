@@ -67,8 +67,20 @@ struct PlayerDataRecord : Record {
   FIELD(0x8000, parts, u8[3][0x3C]);
   FIELD(0x8000, class_file_rows, i32[3][15]);  // Each class's item in each row; -1 for none.
   FIELD(0x8100, block_rows, MenuBlockRow[11]);
-  FIELD(0x8B60, unk8B60, u8);  // Cleared with a category 10 item's assignment.
+  FIELD(0x8450, fitted_part_records, u8[0x910]);  // One for each part slot, packed.
+  FIELD(0x8628, fitted_slot2_type, u8);
+  FIELD(0x86E8, fitted_slot3_type, u8);
+  // What the HUD's strip lines show; a gate of 0 or 2 lets a line show.
+  FIELD(0x8A32, hud_line4_id, u16);
+  // Cleared with a category 10 item's assignment; not 0: the third HUD line keeps its place
+  // without being copied.
+  FIELD(0x8B60, unk8B60, u8);
+  FIELD(0x8B61, hud_line3_gate, u8);
+  FIELD(0x8B62, hud_line3_id, u16);
   FIELD(0x8C00, unk8C00, u8);
+  FIELD(0x8C01, hud_line2_gate, u8);
+  FIELD(0x8C02, hud_line2_id, u16);
+  FIELD(0x8CA2, hud_line1_id, u16);
   FIELD(0x8DF0, entries, u8[3][0x300]);
   FIELD(0x8DF0, row_images, u32[3][12][16]);  // Of each row: twelve sub-blocks of 16 words.
   FIELD(0x96F0, blocks, u8[3][0x400]);

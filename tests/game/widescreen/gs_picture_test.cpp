@@ -3,13 +3,20 @@
 #include <gmock/gmock.h>
 
 #include "base/settings.h"
+#include "game/widescreen/draw_scope.h"
 #include "game/widescreen/game_routines.h"
+#include "game/widescreen/geometry.h"
 #include "game/widescreen/registrar.h"
 #include "lifted/flow/results/routines.h"
+#include "lifted/hud/markers/records.h"
+#include "lifted/hud/markers/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
 #include "lifted/records/machine.h"
+#include "lifted/records/object.h"
+#include "lifted/records/profile.h"
+#include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
 #include "lifted/render/textures/routines.h"
@@ -194,6 +201,163 @@ TEST_F(GsPicture, TheEnergyWidgetKeepsItsSizeAtTheLeftEdgeOfAWidePicture) {
 TEST_F(GsPicture, TheEnergyBarIsWhereTheGameDrewItAtFourThree) {
   DrawEnergy();
   EXPECT_EQ(RedSpan(GsPixels(0, 640, 224), 150), std::make_pair(24u, 35u));
+}
+
+// The versus energy and heat gauges, the game's own routines through their HUD slots, at 16:9 with
+// the HUD editor open: each lands where the layout gives its element's anchor, and the editor
+// hears of each. The heat's body is dim and its bar full-strength, both red.
+class VersusAtWide : public GsPicture {
+ protected:
+  static constexpr u32 kDimRed = 0x7F0000;
+
+  VersusAtWide() {
+    ps2host::Settings::SetUnsaved("aspect", "16:9");
+    RefreshHudLayoutProvider(true);
+    GetHudEditorState() = {};
+    GetHudEditorState().open = 1;
+    for (const u32 block : {0x2000u, 0x2800u}) {
+      lifted::HudTextureWords[block == 0x2000 ? 0 : 2] =
+          gs::Tex0{.tbp0 = block,
+                   .tbw = 4,
+                   .psm = gs::Psm::kCt32,
+                   .tw = 8,
+                   .th = 8,
+                   .tcc = true,
+                   .tfx = gs::TextureFunction::kModulate}
+              .Encode();
+    }
+    lifted::HudSheetSelector = 1;
+    lifted::CurrentPlayer = 0;
+    lifted::PlayerProfiles[0]->hud_colour = 0;
+    lifted::HudColourTable[0]->r = 0xFF;
+    lifted::HudColourTable[0].As<i32>()[3] = 0x80;
+    lifted::HudWarningColour->Set({0, 0xFF, 0}, 0x80);
+    lifted::PlayerRecords[0]->spec->starting_energy = 1000;
+    lifted::PlayerRecords[0]->spec->energy_threshold = 250;
+    lifted::PlayerRecords[0]->energy = 500;
+    lifted::PlayerRecords[0]->heat = 500.0f;
+    PlantFloats(&lifted::VsHeatGaugeFull, {1000.0});
+    energy_->enabled = 1, energy_->x = 0, energy_->y = 0;
+    heat_->enabled = 1, heat_->x = 460, heat_->y = 370;
+  }
+
+  template <typename F>
+  lifted::Picture DrawWide(F draw) {
+    const Ptr<u32> full = NewBytes(256 * 256 * 4).As<u32>(),
+                   dim = NewBytes(256 * 256 * 4).As<u32>();
+    for (u32 i = 0; i < 256 * 256; ++i) full[i] = 0x80808080, dim[i] = 0x80404040;
+    Run([&] {
+      Boot();
+      PrepareFrame();
+      Upload(full, 0x2000, 4, 256, 256);
+      Upload(dim, 0x2800, 4, 256, 256);
+      draw();
+      Finish();
+    });
+    return GsPixels(0, 640, 224);
+  }
+  lifted::Picture DrawGauges() {
+    return DrawWide([&] {
+      lifted::HudVsEnergy(energy_);
+      lifted::HudVsHeat(heat_);
+    });
+  }
+
+  // The keys of the elements the editor saw drawn.
+  static std::vector<std::string> Seen() {
+    std::vector<std::string> keys;
+    for (const auto& [key, when] : GetHudEditorState().last_seen) keys.push_back(HudAnchorKey(key));
+    return keys;
+  }
+
+  const Ptr<lifted::HudElementRecord> energy_ = lifted::HudElementTable[3];
+  const Ptr<lifted::HudElementRecord> heat_ = lifted::HudElementTable[5];
+};
+
+// The first and last pixels of a colour on a line, from a column on.
+std::pair<u32, u32> SpanOf(const lifted::Picture& frame, u32 line, u32 colour, u32 from = 0) {
+  u32 first = 0, last = 0;
+  for (u32 x = from; x < 640; ++x) {
+    if (frame.At(x, line) != colour) continue;
+    if (first == 0) first = x;
+    last = x;
+  }
+  return {first, last};
+}
+
+// Under the corners layout the energy gauge (ML) keeps to the left edge and the heat gauge (BR) to
+// the right, each three quarters as wide.
+TEST_F(VersusAtWide, LeftAndRightAnchorsKeepTheirDistanceFromTheirEdgeScaled) {
+  const lifted::Picture frame = DrawGauges();
+  frame.SavePng(testing::TempDir() + "versus_16_9.png");
+  // Energy at 4:3: the bar 168..180 red from line 121 to 139, the frame 180..204 from line 126.
+  // Scaled about x 0: 126..135 and 135..153.
+  EXPECT_EQ(SpanOf(frame, 123, kRed), std::make_pair(126u, 134u));
+  EXPECT_EQ(SpanOf(frame, 150, kRed), std::make_pair(135u, 152u));
+  EXPECT_EQ(frame.At(134, 150), 0x00FF00u);
+  // Heat at 4:3: the body 208..216, the bar 210..214 from line 163. Scaled about x 640: 316..322
+  // and 317.5..320.5.
+  EXPECT_EQ(SpanOf(frame, 150, kDimRed), std::make_pair(316u, 321u));
+  EXPECT_EQ(SpanOf(frame, 170, kRed, 160), std::make_pair(318u, 320u));
+  EXPECT_EQ(frame.At(317, 170), kDimRed);
+  EXPECT_EQ(frame.At(321, 170), kDimRed);
+  EXPECT_THAT(Seen(),
+              testing::UnorderedElementsAre("hud.1167F8.121C28.ML", "hud.1167F8.122588.BR"));
+}
+
+// Under the centred layout the provider gives no sides: the heat gauge closes in on the centre.
+// An element's own setting wins over the layout: "stretch" leaves the energy gauge as drawn.
+TEST_F(VersusAtWide, TheCentredLayoutScalesAboutTheCentreAndStretchLeavesTheGameCoordinates) {
+  RefreshHudLayoutProvider(false);
+  ps2host::Settings::SetUnsaved("hud.1167F8.121C28.ML", "stretch");
+  const lifted::Picture frame = DrawGauges();
+  frame.SavePng(testing::TempDir() + "versus_16_9_centred.png");
+  // Heat about x 320: the body 236..242, the bar 237.5..240.5.
+  EXPECT_EQ(SpanOf(frame, 150, kDimRed), std::make_pair(236u, 241u));
+  EXPECT_EQ(SpanOf(frame, 170, kRed, 210), std::make_pair(238u, 240u));
+  // Energy as at 4:3.
+  EXPECT_EQ(SpanOf(frame, 123, kRed), std::make_pair(168u, 179u));
+  EXPECT_EQ(SpanOf(frame, 150, kRed), std::make_pair(180u, 203u));
+  EXPECT_EQ(Seen().size(), 2u);
+}
+
+// The game's own radar (TR) in the plain style, its disc added from the full sheet and its frame
+// from the dim one: disc, frame and marks all keep to the right edge, three quarters as wide.
+TEST_F(VersusAtWide, TheGamesRadarKeepsItsDiscFrameAndMarksAtTheRightEdge) {
+  lifted::HudSheetSelector = 0;
+  lifted::HudTextureWords[3] = lifted::HudTextureWords[2];
+  lifted::HudTextureWords[4] = lifted::HudTextureWords[0];
+  PlantFloats(&lifted::RadarFrameT1, {1.0});
+  PlantFloats(&lifted::IdentityMatrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  constexpr double kPi = 3.14159265358979;
+  PlantFloats(lifted::RadarHeadingWrap, {kPi, 2 * kPi, -kPi, 2 * kPi});
+  PlantFloats(lifted::RadarMarkPoints, {20, 0, 0, 1, 0, 0, 30, 1, -20.5, 0, 0, 1, 0, 0, -30, 1});
+  lifted::PlayerRecords[0]->spec->trait_tag = 0;
+  lifted::MachineObjects[0]->angles->y = 0.0f;
+  const Ptr<lifted::HudElementRecord> radar = lifted::HudElementTable[0];
+  radar->enabled = 1, radar->x = 400, radar->y = 0;
+
+  const lifted::Picture frame = DrawWide([&] { lifted::HudRadar(radar); });
+  frame.SavePng(testing::TempDir() + "radar_game_16_9.png");
+  constexpr u32 kAddedRed = 0xFF2020;
+  // The disc at 4:3 from 475 to 563, lines 6 to 50; at 16:9 from 516.25 to 582.25. Above the
+  // frame's left pieces it shows alone.
+  EXPECT_EQ(frame.At(516, 10), kBackground);
+  EXPECT_EQ(frame.At(517, 10), kAddedRed);
+  EXPECT_EQ(frame.At(540, 20), kAddedRed);
+  // The frame's pieces: 446..482 on lines 25 to 51 becomes 494.5..521.5, 512..624 from line 8
+  // becomes 544..628.
+  EXPECT_EQ(frame.At(494, 40), kBackground);
+  EXPECT_EQ(frame.At(495, 40), kDimRed);
+  EXPECT_EQ(frame.At(544, 60), kDimRed);
+  EXPECT_EQ(frame.At(627, 60), kDimRed);
+  EXPECT_EQ(frame.At(628, 60), kBackground);
+  // The truncated mark at 584..596 on line 34: 598..607.
+  EXPECT_EQ(frame.At(597, 36), kDimRed);
+  EXPECT_EQ(frame.At(598, 36), kRed);
+  EXPECT_EQ(frame.At(606, 36), kRed);
+  EXPECT_EQ(frame.At(607, 36), kDimRed);
+  EXPECT_THAT(Seen(), testing::ElementsAre("hud.116628.1173F8.TR"));
 }
 
 // A splash sprite drawn texel for pixel from a 512 x 128 sheet whose every texel tells where it

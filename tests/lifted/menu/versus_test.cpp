@@ -6,6 +6,7 @@
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/modes/routines.h"
 #include "lifted/network/comm/routines.h"
 #include "lifted/network/link/routines.h"
 #include "lifted/records/game_mode.h"
@@ -211,7 +212,7 @@ class VersusSetup : public VersusSequences {
  protected:
   VersusSetup() {
     PlantString(Ptr<char>(0x4CE7E0), "setup-check-A");  // 13 + NUL
-    Stub(LoadHudTextures), Stub(sceGsSyncPath);
+    Stub(LoadHudTextures), Stub(sceGsSyncPath), Stub(PrepareCommHudImages);
     Stub(CommSynchronize, [this](i32, i32) { return ++syncs >= in_step_after ? 1 : 0; });
     Stub(ExchangePeerIdentity, [this](i32) { return identity_fails ? 1 : 0; });
     Stub(CommExchangeBegin, [this](Ptr<void> send, Ptr<void> receive, i32 bytes) {

@@ -92,6 +92,12 @@ std::vector<u64> ValuesOf(Reg reg, const std::vector<DecodedWrite>& writes) {
   return values;
 }
 
+std::vector<Reg> RegistersOf(const std::vector<DecodedWrite>& writes) {
+  std::vector<Reg> registers;
+  for (const DecodedWrite& write : writes) registers.push_back(write.reg);
+  return registers;
+}
+
 void PrintTo(const DecodedWrite& write, std::ostream* out) {
   *out << ps2host::Format("register 0x%02X = 0x%016llX", static_cast<unsigned>(write.reg),
                           static_cast<unsigned long long>(write.value));

@@ -27,6 +27,9 @@ std::vector<DecodedWrite> DecodeGif(Ptr<void> packet, u32 quadwords);
 // The values that one register gets, in order.
 std::vector<u64> ValuesOf(gs::Reg reg, const std::vector<DecodedWrite>& writes);
 
+// The registers written, in order: a packet's shape.
+std::vector<gs::Reg> RegistersOf(const std::vector<DecodedWrite>& writes);
+
 void PrintTo(const DecodedWrite& write, std::ostream* out);
 
 }  // namespace lifted

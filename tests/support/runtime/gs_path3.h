@@ -47,4 +47,24 @@ inline void Upload(Ptr<void> room, u32 block, u32 width, gs::Psm psm, u32 w, u32
   Send(upload);
 }
 
+// A frame of 640 x 224 at page 0 with the offset of the game's 2D screens, filled with one
+// colour, building its packet in `room` of 512 bytes.
+inline void Clear2dFrame(Ptr<void> room, u8 r, u8 g, u8 b) {
+  using gs::GifReg;
+  using gs::Reg;
+  PacketWriter frame(room);
+  frame.Registers({{Reg::kFrame_1, gs::Frame{.fbw = 10}},
+                   {Reg::kZbuf_1, gs::Zbuf{.zbp = 0x100, .zmsk = true}},
+                   {Reg::kScissor_1, gs::Scissor{.scax1 = 639, .scay1 = 223}},
+                   {Reg::kXyOffset_1, gs::XyOffset{.ofx = 0x6C00, .ofy = 0x7900}},
+                   {Reg::kTest_1, gs::Test{.zte = true, .ztst = gs::DepthTest::kAlways}}});
+  frame.Gif(
+      PackedTag(2, {GifReg::kRgbaq, GifReg::kXyzf2}, gs::Prim{.type = gs::PrimType::kSprite}));
+  frame.Rgba(r, g, b, 0x80);
+  frame.Position(0x6C00, 0x7900, 0);
+  frame.Rgba(r, g, b, 0x80);
+  frame.Position(0x6C00 + 640 * 16, 0x7900 + 224 * 16, 0);
+  Send(frame);
+}
+
 }  // namespace lifted::path3

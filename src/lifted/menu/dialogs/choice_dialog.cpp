@@ -3,6 +3,7 @@
 // its first frame, and it closes sixteen frames after it is decided.
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs/steps.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/text/routines.h"
@@ -11,33 +12,18 @@
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {
+
+using namespace dialogs;
+
 namespace {
 
-constexpr i32 kDialogSlot = 460;
 constexpr i32 kOuterWindow = 461, kTitleStrip = 462, kBody = 463, kCursor = 464;
 constexpr i32 kTitleLabel = 466, kText = 467, kSecondText = 468, kThirdText = 469;
 constexpr i32 kBackdropSlot = 511;
 
-constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
-
 constexpr u32 kFramesUntilItDecides = 360;
-constexpr u32 kMostFrames = 1000000;
-constexpr u16 kClosingFrames = 0xFFF0;  // Any of these bits: sixteen frames have passed.
-constexpr i32 kInputFree = 2;
 
 constexpr i32 kConfirmSound = 1002, kCancelSound = 1003, kSoundVolume = 127;
-
-// The dialog's parameter blocks are laid out as the label's and the text box's, which read them.
-Ptr<MenuLabelParams> AsLabelParams(Ptr<DialogLabelParams> title) {
-  return title.As<MenuLabelParams>();
-}
-Ptr<MenuTextBoxParams> AsTextBoxParams(Ptr<DialogTextBoxParams> text) {
-  return text.As<MenuTextBoxParams>();
-}
-
-struct Colour {
-  F32 red, green, blue;
-};
 
 struct Scheme {
   Colour title, body;
@@ -47,30 +33,6 @@ const Scheme kBlue = {{23.0f, 66.0f, 109.0f}, {17.0f, 52.0f, 85.0f}};
 const Scheme kOrange = {{159.0f, 68.0f, 10.0f}, {128.0f, 54.0f, 8.0f}};
 
 bool HasCursor(i32 style) { return style == 2 || style == 3; }
-
-// The frame of every window of the dialog; each caller sets the edges, the colour and the alpha.
-void SetWindowFrame(Ptr<MenuWindowParams> window, i32 widget, F32 top_row, F32 bottom_row) {
-  window->left_cap_width = 16.0f;
-  window->right_cap_width = 16.0f;
-  window->opening_frames = 5.0f;
-  window->opening_factor = 50.0f;
-  window->top_row_offset = top_row;
-  window->bottom_row_offset = bottom_row;
-  window->item_word = -1;
-  window->highlight_group = -1;
-  window->slot_request = widget;
-  window->texture = 1;
-  window->cursor_entry = -1;
-  window->style = 2;
-  window->extra = 0xFF;
-}
-
-void SetColour(Ptr<MenuWindowParams> window, const Colour& colour, F32 alpha) {
-  window->colour[0] = colour.red;
-  window->colour[1] = colour.green;
-  window->colour[2] = colour.blue;
-  window->alpha = alpha;
-}
 
 void SetRect(Ptr<DialogRect> rect, F32 left, F32 top, F32 right, F32 bottom) {
   rect->left = left;
@@ -91,18 +53,6 @@ void FillCursor(Ptr<ChoiceCursorParams> cursor, Ptr<ChoiceDialogArgs> args, u8 s
   cursor->unk40 = 3;
   cursor->style = style;
   cursor->widget = kCursor;
-}
-
-void FillTextBox(Ptr<DialogTextBoxParams> box, i32 widget, F32 x, F32 y, Ptr<char> text) {
-  box->colour[0] = 128.0f;
-  box->colour[1] = 128.0f;
-  box->colour[2] = 128.0f;
-  box->widget = widget;
-  box->size = 10;
-  box->x = x;
-  box->y = y;
-  box->text = text;
-  box->unk2C = 24;
 }
 
 // The openers fill the same blocks from the caller's; only the colours of the strip and the body
@@ -160,20 +110,6 @@ void FillDialog(Ptr<ChoiceDialogRecord> dialog, Ptr<ChoiceDialogArgs> args, cons
   FillTextBox(dialog->text, kText, args->text_x, args->text_y, first_text);
 }
 
-// Every family takes slot 460 with its own update and final routines; the draw row stays free.
-// A slot that is taken already opens nothing: the game would write its routines in front of the
-// slot tables.
-Ptr<ChoiceDialogRecord> TakeDialogSlot(u32 return_address, MenuSlotRoutine update,
-                                       MenuSlotRoutine final) {
-  const i32 slot = FindFreeMenuSlot.From(return_address, kDialogSlot);
-  if (slot < 0) return nullptr;
-  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
-  MenuSlotTables->updates[slot] = update;
-  dialog->slot = slot;
-  MenuSlotTables->finals[slot] = final;
-  return dialog;
-}
-
 void ResetDialogState(Ptr<ChoiceDialogRecord> dialog) {
   dialog->decided = 0;
   dialog->frames = 0;
@@ -181,8 +117,6 @@ void ResetDialogState(Ptr<ChoiceDialogRecord> dialog) {
   dialog->closing_frames = 0;
   DialogChoice = 0;
 }
-
-bool Pressed(u64 word) { return (word & (kConfirm | kCancel)) != 0; }
 
 // Takes the widgets down once the dialog is decided.
 void CloseWidgets(u32 windows, u32 label, u32 text) {
@@ -218,25 +152,6 @@ void CreateWidgets(const CreationReturns& returns, const ExtraTextReturns& extra
   if (HasCursor(DialogStyle)) {
     CreateChoiceCursor.From(returns.cursor, ChoiceDialogPointer.Load()->cursor);
   }
-}
-
-// Sixteen frames after the decision the dialog is finished; `free_input` says whether the menu
-// takes buttons again.
-void CountClosing(bool free_input) {
-  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
-  if (dialog->decided == 0) return;
-  const u16 closing = static_cast<u16>(dialog->closing_frames + 1);
-  dialog->closing_frames = closing;
-  if ((closing & kClosingFrames) == 0) return;
-  if (free_input) MenuInputPhase = kInputFree;
-  MenuDialogOpen = 0;
-  dialog->finished = 1;
-}
-
-void CountFrame() {
-  const Ptr<ChoiceDialogRecord> dialog = ChoiceDialogPointer;
-  const u32 counted = dialog->frames;
-  if (counted < kMostFrames) dialog->frames = counted + 1;
 }
 
 }  // namespace

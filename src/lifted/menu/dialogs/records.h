@@ -54,15 +54,18 @@ struct ChoiceDialogRecord : Record {
   FIELD(0x000, outer, MenuWindowParams);
   FIELD(0x050, title_strip, MenuWindowParams);
   FIELD(0x0A0, body, MenuWindowParams);
+  FIELD(0x0F0, footer, MenuWindowParams);  // the notice dialog's
   FIELD(0x140, cursor, ChoiceCursorParams);
   FIELD(0x190, title, DialogLabelParams);
   FIELD(0x1C0, text, DialogTextBoxParams);
   FIELD(0x200, second_text, DialogTextBoxParams);
   FIELD(0x240, third_text, DialogTextBoxParams);
+  FIELD(0x280, panel, AltWindowParams);  // the notice dialog's
   FIELD(0x2E0, frames, u32);
   FIELD(0x2E4, slot, i32);
   FIELD(0x2F0, extra_height, F32);  // Below the outer window, for the cursor.
   FIELD(0x2F4, closing_frames, u16);
+  FIELD(0x2F6, unk2F6, u8);
   FIELD(0x2F8, close_request, u8);
   FIELD(0x2F9, report, i8);  // Not 0: a yes is reported by leaving the input taken.
   FIELD(0x2FA, text_count, i8);
@@ -70,6 +73,7 @@ struct ChoiceDialogRecord : Record {
   FIELD(0x2FC, style, i8);  // 0 decides by itself after a while.
   FIELD(0x2FD, decided, u8);
   FIELD(0x2FE, finished, u8);
+  FIELD(0x300, unk300, u32);  // kept for the notice dialog's caller
 };
 
 // What a caller asks of a dialog.
@@ -87,6 +91,15 @@ struct ChoiceDialogArgs : Record {
   FIELD(0x4C, blue, i8);  // 0: the orange colours.
   FIELD(0x50, title, Ptr<char>);
   FIELD(0x54, text, Ptr<char>);
+};
+
+// What screen F asks of its notice: the dialog's edges and up to three texts.
+struct NoticeDialogArgs : Record {
+  static constexpr i32 kTexts = 3;
+  SIZE(0x2C);
+  FIELD(0x00, frame, DialogRect);
+  FIELD(0x1C, texts, Ptr<char>[kTexts]);  // 0 for none; the first is shown in any case
+  FIELD(0x28, unk28, u32);
 };
 
 // The two buttons of a dialog's choice: the chosen one bright and pulsing, the other dim.

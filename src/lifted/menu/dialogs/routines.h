@@ -9,6 +9,7 @@ namespace lifted {
 struct ChoiceDialogArgs;
 struct ChoiceCursorParams;
 struct LongChoiceDialogArgs;
+struct NoticeDialogArgs;
 // A choice dialog as its opener reads it: its frames, where its text and choices stand, and the
 // text. The opener copies what it needs.
 struct ChoiceDialogLayout : Record {

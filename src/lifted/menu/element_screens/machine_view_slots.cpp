@@ -19,7 +19,7 @@ i32 Submenu3DGvDrawAllSlots::Body(Ptr<void> record) {
     const i16 flag = *(record.As<u8>() + kFirstSlotFlag + kSlotBytes * slot).As<i16>();
     if (flag == -1) continue;
     if (MachineViewSlotWords[slot] == -1) continue;
-    Submenu3DGvProjection(record, slot);
+    Submenu3DGvProjection(record.As<MachineViewRecord>(), slot);
   }
   return 0;
 }

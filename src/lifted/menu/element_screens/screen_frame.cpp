@@ -1,5 +1,6 @@
 #include "lifted/menu/element_screens/screen_frame.h"
 
+#include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/widgets/routines.h"

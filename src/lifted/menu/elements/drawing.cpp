@@ -67,30 +67,50 @@ constexpr u32 kSetUpCntTag = 0x10000006;
 constexpr u32 kNloop = 0x7FFF;
 constexpr i32 kBufferWidthPixels = 64;
 
+// The return address of each drawer's call in the walk: the sends that end a drawer in a jump
+// return there, and the port's override of the send knows a drawing by it.
+constexpr u32 kSpriteReturn = 0x2723A4;
+constexpr u32 kSolidRectReturn = 0x2723C4;
+constexpr u32 kGradientRectReturn = 0x2723D4;
+constexpr u32 kLargeTextReturn = 0x2723FC;
+constexpr u32 kHeaderTextReturn = 0x27240C;
+constexpr u32 kHeaderNumberReturn = 0x27241C;
+constexpr u32 kPlateReturn = 0x272440;
+constexpr u32 kHeaderPanelReturn = 0x27245C;
+constexpr u32 kBoxReturn = 0x27246C;
+constexpr u32 kBorderReturn = 0x27247C;
+constexpr u32 kGridReturn = 0x27248C;
+constexpr u32 kOutlineReturn = 0x27249C;
+constexpr u32 kMaskReturn = 0x2724AC;
+
 void DrawKind(Ptr<Menu2DElement> element, u8 kind) {
   const u32 block = Menu2DKindTable[kind - 1];
   const Ptr<void> payload = element->data;
   switch (block) {
-    case kSpriteCase: return DrawMenu2DSprite(payload);
+    case kSpriteCase: return DrawMenu2DSprite.From(kSpriteReturn, payload);
     case kRectCase:
-      if (element->data.As<Menu2DRect>()->gradient != 0) return DrawMenu2DGradientRect(payload);
-      return DrawMenu2DSolidRect(payload);
+      if (element->data.As<Menu2DRect>()->gradient != 0) {
+        return DrawMenu2DGradientRect.From(kGradientRectReturn, payload);
+      }
+      return DrawMenu2DSolidRect.From(kSolidRectReturn, payload);
     case kHeaderTextCase:
       if (static_cast<u8>(element.As<Menu2DHeaderTextElement>()->font - kFirstLargeFont) < 2) {
-        return DrawMenu2DText(payload);
+        return DrawMenu2DText.From(kLargeTextReturn, payload);
       }
-      return MenuHeaderText(payload);
-    case kHeaderNumberCase: return MenuHeaderNumber(payload);
+      return MenuHeaderText.From(kHeaderTextReturn, payload);
+    case kHeaderNumberCase: return MenuHeaderNumber.From(kHeaderNumberReturn, payload);
     case kBoxCase: {
       const Ptr<Menu2DBoxElement> box = element.As<Menu2DBoxElement>();
-      if (box->pulse == kPulseBox) return DrawMenu2DRectPlate(payload);
-      if (box->variant == kPanelVariant) return DrawMenu2DHeaderPanel(payload);
-      return DrawMenu2DBox(payload);
+      if (box->pulse == kPulseBox) return DrawMenu2DRectPlate.From(kPlateReturn, payload);
+      if (box->variant == kPanelVariant) {
+        return DrawMenu2DHeaderPanel.From(kHeaderPanelReturn, payload);
+      }
+      return DrawMenu2DBox.From(kBoxReturn, payload);
     }
-    case kBorderCase: return DrawMenu2DBorder(payload);
-    case kGridCase: return DrawMenu2DGrid(payload);
-    case kOutlineCase: return DrawMenu2DRectOutline(payload);
-    case kMaskCase: return DrawMenu2DMask(payload);
+    case kBorderCase: return DrawMenu2DBorder.From(kBorderReturn, payload);
+    case kGridCase: return DrawMenu2DGrid.From(kGridReturn, payload);
+    case kOutlineCase: return DrawMenu2DRectOutline.From(kOutlineReturn, payload);
+    case kMaskCase: return DrawMenu2DMask.From(kMaskReturn, payload);
     default: return DrawMenu2DElements.JumpTo(block, element, 0);
   }
 }

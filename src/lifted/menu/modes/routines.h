@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct LocalCopyRequest;
+
 #include "lifted/menu/modes/routines.def"
 
 }  // namespace lifted

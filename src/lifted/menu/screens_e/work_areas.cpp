@@ -57,14 +57,14 @@ i32 InitDialogBufferWork::Body(Ptr<void> area) {
   return static_cast<i32>(2 * kDialogBufferHalf);
 }
 
-Ptr<u8> LayoutWorkAreaSlot1::Body() {
+u32 LayoutWorkAreaSlot1::Body() {
   const u32 screen_d = Aligned(MenuWorkAreaTable[1].Load().address);
   ScreenDWorkPointer = Ptr<ScreenD2Work>(screen_d);
   const u32 pack = Aligned(screen_d + kScreenDWorkBytes);
   MenuPackBuffer = Ptr<u8>(pack);
   const u32 rest = Aligned(pack + kMenuPackBytes);
   ScreenDAreaPointer = Ptr<u8>(rest);
-  return Ptr<u8>(rest);
+  return rest;
 }
 
 // The shared set-up's next screen starts again at its first load step.

@@ -18,16 +18,26 @@ inline constexpr u64 kSubmenuPage = 0x8007908621412A40;
 
 inline constexpr u32 kRegistersPerSprite = 2;
 
-// Writes the head for `sprites` sprites at the packet's start.
-inline void WriteSpriteHead(PacketWriter& packet, u64 alpha, u64 page, bool blended, u32 sprites) {
+// Writes the page's drawing state at the packet's start.
+inline void WritePageState(PacketWriter& packet, u64 alpha, u64 page) {
   packet.Gif({.nloop = 4, .nreg = 1, .regs = gs::GifRegs({gs::GifReg::kAddressData})});
   packet.Register(gs::Reg::kTest_1, kEveryPixelPasses);
   packet.Register(gs::Reg::kAlpha_1, alpha);
   packet.Register(gs::Reg::kTex1_1, 0);
   packet.Register(gs::Reg::kTex0_1, page);
+}
+
+// Writes the tag of `sprites` sprites that end the packet.
+inline void WriteSpriteTag(PacketWriter& packet, bool blended, u32 sprites) {
   const gs::Prim sprite{.type = gs::PrimType::kSprite, .tme = true, .abe = blended, .fst = true};
   packet.Gif(PackedTag(sprites * kRegistersPerSprite,
                        {gs::GifReg::kUv, gs::GifReg::kRgbaq, gs::GifReg::kXyz2}, sprite));
+}
+
+// Writes the head for `sprites` sprites at the packet's start.
+inline void WriteSpriteHead(PacketWriter& packet, u64 alpha, u64 page, bool blended, u32 sprites) {
+  WritePageState(packet, alpha, page);
+  WriteSpriteTag(packet, blended, sprites);
 }
 
 }  // namespace lifted::submenus

@@ -163,6 +163,8 @@ struct AltWindowParams : Record {
   FIELD(44, opening_factor, F32);
   FIELD(48, colour, F32[3]);
   FIELD(60, alpha, F32);
+  FIELD(64, unk40, F32);
+  FIELD(68, unk44, F32);
   FIELD(72, slot_request, i32);
   FIELD(76, texture, i32);
 };

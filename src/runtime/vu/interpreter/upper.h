@@ -11,4 +11,7 @@ void ExecuteUpper(Vu& unit, const VuDecodedPair& pair);
 // and above them a sign flag for each negative lane.
 u32 MacFlagsOf(const lifted::VuVector& result, LaneMask dest);
 
+// CLIPw.xyz VF[S], VF[T]: judges x, y and z of VF[S] against |VF[T].w| and queues the clip flags.
+void Clip(Vu& unit, u32 s, u32 t);
+
 }  // namespace ps2host::vu

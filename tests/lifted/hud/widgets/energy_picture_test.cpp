@@ -1,4 +1,5 @@
-// "ENERGY" drawn by the software GS: its frame, the energy bar and the warning zone over it.
+// "ENERGY" drawn by the software GS: its frame, the energy bar and the warning zone over it, each
+// packet read back on its way.
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
@@ -6,16 +7,18 @@
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/registers/routines.h"
 #include "lifted/render/textures/routines.h"
-#include "lifted/sdk/dma/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/sound/routines.h"
+#include "support/kit/gif_decoder.h"
+#include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {
 namespace {
 
-using gs::GifReg;
 using gs::Reg;
+using testing::ElementsAre;
+using testing::Pair;
 
 constexpr u32 kBackground = 0x202020, kRed = 0xFF0000, kDimRed = 0x7F0000, kGreen = 0x00FF00;
 constexpr u32 kSheetBlock = 0x2000;
@@ -24,7 +27,8 @@ class EnergyPicture : public RuntimeTest {
  protected:
   EnergyPicture() {
     Packet2dBuffers[0] = buffers[0], Packet2dBuffers[1] = buffers[1];
-    Stub(KickGifScratchpadPacket, [](Ptr<void> packet, i32 quadwords) {
+    Stub(KickGifScratchpadPacket, [this](Ptr<void> packet, i32 quadwords) {
+      sent.push_back(DecodeGif(packet, static_cast<u32>(quadwords)));
       hw::GifChannel->WaitUntilIdle();
       hw::GifChannel->madr = packet.address;
       hw::GifChannel->qwc = static_cast<u32>(quadwords);
@@ -34,49 +38,28 @@ class EnergyPicture : public RuntimeTest {
     Stub(PlaySoundEffect);
   }
 
-  static void Boot() {
-    DmaReset(1);
-    GsResetPaths();
-    GsInitDisplayMode(kGsFullReset, kGsInterlaced, kGsNtsc, kGsFrameMode);
-  }
-
-  void Send(PacketWriter& packet) {
-    hw::GifChannel->WaitUntilIdle();
-    hw::GifChannel->madr = packet.start().address;
-    hw::GifChannel->qwc = packet.Quadwords();
-    hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
-    hw::GifChannel->WaitUntilIdle();
-  }
-
-  // A frame of 640 x 224 with the offset of the game's 2D screens, and a 256 x 256 sheet that is
-  // half as bright left of texel 220 as right of it.
+  // A grey frame with the offset of the game's 2D screens, and a 256 x 256 sheet that is half as
+  // bright left of texel 220 as right of it.
   void Prepare() {
-    PacketWriter frame(NewBytes(512));
-    frame.Registers({{Reg::kFrame_1, gs::Frame{.fbw = 10}},
-                     {Reg::kZbuf_1, gs::Zbuf{.zbp = 0x100, .zmsk = true}},
-                     {Reg::kScissor_1, gs::Scissor{.scax1 = 639, .scay1 = 223}},
-                     {Reg::kXyOffset_1, gs::XyOffset{.ofx = 0x6C00, .ofy = 0x7900}},
-                     {Reg::kTest_1, gs::Test{.zte = true, .ztst = gs::DepthTest::kAlways}}});
-    frame.Gif(
-        PackedTag(2, {GifReg::kRgbaq, GifReg::kXyzf2}, gs::Prim{.type = gs::PrimType::kSprite}));
-    frame.Rgba(0x20, 0x20, 0x20, 0x80);
-    frame.Position(0x6C00, 0x7900, 0);
-    frame.Rgba(0x20, 0x20, 0x20, 0x80);
-    frame.Position(0x6C00 + 640 * 16, 0x7900 + 224 * 16, 0);
-    Send(frame);
-
-    constexpr u32 kQuadwords = 256 * 256 / 4;
-    PacketWriter upload(NewBytes(16 * (kQuadwords + 8)));
-    upload.Registers({{Reg::kBitBltBuf, gs::BitBltBuf{.dbp = kSheetBlock, .dbw = 4}},
-                      {Reg::kTrxPos, gs::TrxPos{}},
-                      {Reg::kTrxReg, gs::TrxReg{.rrw = 256, .rrh = 256}},
-                      {Reg::kTrxDir, gs::TrxDir{}}});
-    upload.Gif({.nloop = kQuadwords, .eop = true, .flg = gs::GifFormat::kImage});
-    for (u32 i = 0; i < 256 * 256; ++i) upload.Word(i % 256 < 220 ? 0x80404040 : 0x80808080);
-    Send(upload);
+    path3::Clear2dFrame(NewBytes(512), 0x20, 0x20, 0x20);
+    std::vector<u32> texels(256 * 256);
+    for (u32 i = 0; i < 256 * 256; ++i) texels[i] = i % 256 < 220 ? 0x80404040 : 0x80808080;
+    path3::Upload(NewBytes(path3::UploadRoom(texels)), kSheetBlock, 4, gs::Psm::kCt32, 256, 256,
+                  texels);
   }
 
   const Ptr<void> buffers[2] = {NewBytes(2048), NewBytes(2048)};
+  // A packet's sprites' corners as pixels and field lines.
+  static std::vector<std::pair<double, double>> Corners(const std::vector<DecodedWrite>& packet) {
+    std::vector<std::pair<double, double>> corners;
+    for (const u64 xyz : ValuesOf(Reg::kXyzf2, packet)) {
+      corners.push_back({(static_cast<i32>(xyz & 0xFFFF) - 0x6C00) / 16.0,
+                         (static_cast<i32>(xyz >> 16 & 0xFFFF) - 0x7900) / 16.0});
+    }
+    return corners;
+  }
+
+  std::vector<std::vector<DecodedWrite>> sent;
 };
 
 TEST_F(EnergyPicture, TheBarRisesInsideItsFrameWithTheWarningZoneAtItsFoot) {
@@ -101,12 +84,32 @@ TEST_F(EnergyPicture, TheBarRisesInsideItsFrameWithTheWarningZoneAtItsFoot) {
   element->enabled = 1, element->x = 20, element->y = 100;
 
   Run([&] {
-    Boot();
+    path3::Boot();
     Prepare();
     HudEnergy(element);
     hw::GifChannel->WaitUntilIdle();
     sceGsSyncPath(0, 0);
   });
+
+  // The HUD packet: the blend, the sheet and the frame's eleven pieces from the top down; then the
+  // bar and the warning zone, each a packet of its own.
+  ASSERT_EQ(sent.size(), 3u);
+  const std::vector<Reg> sprite = {Reg::kPrim, Reg::kSt,    Reg::kRgbaq, Reg::kXyzf2,
+                                   Reg::kSt,   Reg::kRgbaq, Reg::kXyzf2};
+  std::vector<Reg> hud = {Reg::kPrim,   Reg::kAlpha_1, Reg::kPrim,
+                          Reg::kTex1_1, Reg::kTex0_1,  Reg::kClamp_1};
+  for (i32 i = 0; i < 11; ++i) hud.insert(hud.end(), sprite.begin(), sprite.end());
+  EXPECT_EQ(RegistersOf(sent[0]), hud);
+  const std::vector<std::pair<double, double>> frame_corners = Corners(sent[0]);
+  EXPECT_THAT(std::vector(frame_corners.begin(), frame_corners.begin() + 4),
+              ElementsAre(Pair(16, 50), Pair(40, 80), Pair(16, 80), Pair(40, 100)));
+  EXPECT_THAT(frame_corners.back(), Pair(44, 216));  // the foot, 28 wide
+  std::vector<Reg> bar = {Reg::kPrim, Reg::kTex1_1, Reg::kTex0_1, Reg::kClamp_1};
+  bar.insert(bar.end(), sprite.begin(), sprite.end());
+  EXPECT_EQ(RegistersOf(sent[1]), bar);
+  EXPECT_EQ(RegistersOf(sent[2]), bar);
+  EXPECT_THAT(Corners(sent[1]), ElementsAre(Pair(24, 208), Pair(36, 133)));
+  EXPECT_THAT(Corners(sent[2]), ElementsAre(Pair(24, 208), Pair(36, 170.5)));
 
   const Picture frame = GsPixels(0, 640, 224);
   frame.SavePng(testing::TempDir() + "hud_energy.png");

@@ -2,6 +2,7 @@
 #include <map>
 #include <vector>
 
+#include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/widgets/routines.h"

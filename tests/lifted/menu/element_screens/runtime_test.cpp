@@ -1,6 +1,7 @@
 // The text entry screen on the console, with its buttons pressed on the pad.
 #include <string>
 
+#include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

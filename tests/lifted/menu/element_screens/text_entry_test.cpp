@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lifted/library/strings/routines.h"
+#include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -79,6 +79,33 @@ TEST_F(MenuPath3, ARectangleIsDrawnAfterTheRegisterWritesThatSetItsFrame) {
   EXPECT_EQ(frame.At(120, 60), 0x202020u);
 }
 
+TEST_F(MenuPath3, ASolidRectangleElementIsDrawnByItsDrawerThroughTheChannel) {
+  const Ptr<Menu2DRect> rect = New<Menu2DRect>();
+  // 1/16 pixel: x from 100 to 140, and lines 50 to 60 of the field, given on the 448-line screen.
+  rect->x0 = 100 * 16;
+  rect->y0 = 50 * 32;
+  rect->x1 = 140 * 16;
+  rect->y1 = 60 * 32;
+  rect->alpha = 0x80;
+  rect->colour = 0x00C040;
+  Run([&] {
+    Boot();
+    Menu2DPacketIndex = 0;
+    PrepareFrame();
+    DrawRect(0, 0, 640, 224, 0x20, 0x20, 0x20);
+    DrawMenu2DSolidRect(rect);
+    hw::GifChannel->WaitUntilIdle();
+    sceGsSyncPath(0, 0);
+  });
+  const Picture frame = GsPixels(0, 640, 224);
+  EXPECT_EQ(frame.At(100, 50), 0x00C040u);
+  EXPECT_EQ(frame.At(139, 59), 0x00C040u);
+  EXPECT_EQ(frame.At(99, 55), 0x202020u);
+  EXPECT_EQ(frame.At(140, 55), 0x202020u);
+  EXPECT_EQ(frame.At(120, 49), 0x202020u);
+  EXPECT_EQ(frame.At(120, 60), 0x202020u);
+}
+
 TEST_F(MenuPath3, ARegisterWriteIsOneAPlusDQuadwordAtTheStartOfTheCurrentBuffer) {
   Run([&] {
     Boot();

@@ -51,11 +51,11 @@ TEST_F(WorkAreasTest, TheDialogBufferIsSplitIntoTwoHalvesAndTheFirstHalfIsSelect
 
 TEST_F(WorkAreasTest, SlotOneHoldsScreenDsRecordThenThePackBufferThenTheRest) {
   MenuWorkAreaTable[1] = Ptr<u8>(0x300008);
-  const Ptr<u8> end = LayoutWorkAreaSlot1();
+  const u32 end = LayoutWorkAreaSlot1();
   EXPECT_EQ(ScreenDWorkPointer.Load().address, 0x300010u);
   EXPECT_EQ(MenuPackBuffer.Load().address, 0x300010u + 0x7A0);
   EXPECT_EQ(ScreenDAreaPointer.Load().address, 0x300010u + 0x7A0 + 0xF0000);
-  EXPECT_EQ(end.address, 0x300010u + 0x7A0 + 0xF0000);
+  EXPECT_EQ(end, 0x300010u + 0x7A0 + 0xF0000);
 }
 
 TEST_F(WorkAreasTest, TheSharedLoadStartsOverAtItsFirstStep) {

@@ -41,7 +41,7 @@ class SubmenuPacketTest : public GameTest {
                    [](Ptr<void>) { Packet2dBufferIndex = Packet2dBufferIndex == 0 ? 1 : 0; });
   }
 
-  static constexpr u32 kHalf = 0x400;
+  static constexpr u32 kHalf = 0x800;  // room for the largest packet, 1344 bytes
 
   // The half that the first packet goes to.
   Ptr<void> start() const { return buffers_.As<void>(kHalf); }

@@ -131,7 +131,7 @@ TEST_F(ZoomPanelTest, TheBodyAndItsFrameAreTwoPackets) {
   panel_->x = 100.0f, panel_->y = 50.0f, panel_->width = 200.0f, panel_->height = 100.0f;
   SubmenuDrawZoomPanel(panel_);
 
-  const Ptr<u32> body = buffers_.As<u32>(0x400);
+  const Ptr<u32> body = start().As<u32>();
   EXPECT_EQ((std::vector<u32>{body[0], body[1], body[2], body[20], body[21], body[22]}),
             (std::vector<u32>{4, 0x10000000, 0xE, 0x8002, 0x30AB4000, 0x513}));
   EXPECT_EQ(body.As<u64>(16)[0], 0x30003u);

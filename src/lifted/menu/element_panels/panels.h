@@ -1,0 +1,38 @@
+// What the tool panels share: their buttons, the guide's undo entry, and the preview mask that the
+// line, shape, copy and flip panels lay over the view.
+#pragma once
+
+#include "lifted/menu/element_panels/routines.h"
+
+namespace lifted::panels {
+
+inline constexpr i32 kEmpty = -1;
+inline constexpr i32 kUndoEntry = 5;
+inline constexpr i32 kLoudest = 127;
+inline constexpr i32 kConfirmed = 1006;
+inline constexpr i32 kClosed = 1003;
+
+// The guide's undo entry shows only while there is an edit to undo.
+inline i32 UndoEntryIf(Ptr<i32> count_word) { return *count_word > 0 ? kUndoEntry : kEmpty; }
+
+inline bool Pressed(Menu2DButton button) { return Menu2DButtons[button] == kMenu2DPressed; }
+
+// Cross or the left button, Circle or the right button, newly pressed.
+inline bool Confirmed() {
+  return Pressed(kMenu2DHeldCross) || Menu2DPointerPtr.Load()->held[0] == kMenu2DPressed;
+}
+inline bool Backed() {
+  return Pressed(kMenu2DHeldCircle) || Menu2DPointerPtr.Load()->held[1] == kMenu2DPressed;
+}
+
+// A 128 x 128 mask of list 5 over the view, its cells the view's at its zoom.
+inline Ptr<Menu2DElement> CreatePreviewMask(Ptr<Menu2DViewPanel> view) {
+  constexpr u32 kPreviewList = 5;
+  constexpr i32 kSide = 128;
+  const Ptr<Menu2DViewElement> picture = view->picture;
+  return CreateMenu2DMaskElement(kPreviewList, Menu2DMaskPtr, view->origin, Trunc(view->x),
+                                 Trunc(view->y), kSide, kSide, picture->cell_width * picture->zoom,
+                                 picture->cell_height * picture->zoom);
+}
+
+}  // namespace lifted::panels

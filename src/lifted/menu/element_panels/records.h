@@ -1,0 +1,157 @@
+// The records of the editor's tool panels, and the parts of the editor's guide bar and view panel
+// that the panels use.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/elements/records.h"
+
+namespace lifted {
+
+// ---- The held-button counters, by button: how many frames each has been down. A button is
+// pressed in the frame in which its count is 1.
+
+enum Menu2DButton : u8 {
+  kMenu2DHeldUp,
+  kMenu2DHeldDown,
+  kMenu2DHeldLeft,
+  kMenu2DHeldRight,
+  kMenu2DHeldTriangle,
+  kMenu2DHeldCross,
+  kMenu2DHeldSquare,
+  kMenu2DHeldCircle,
+  kMenu2DHeldL1,
+  kMenu2DHeldL2,
+  kMenu2DHeldL3,
+  kMenu2DHeldR1,
+  kMenu2DHeldR2,
+  kMenu2DHeldR3,
+  kMenu2DHeldStart,
+  kMenu2DHeldSelect,
+};
+
+inline constexpr u8 kMenu2DPressed = 1;
+
+// The setup state of pad 0/0 at the last reading; 0xFF while it is not ready.
+GLOBAL(0x496DFC, Menu2DPadSetupState, u8);
+// Where the controller goes for each of the sixteen commands.
+GLOBAL(0x4CFCA0, Menu2DCommandTable, u32[16]);
+
+// ---- The tool panels: elements of list 0 whose fields lie from +16, where the routines that work
+// for a panel are given them.
+
+struct Menu2DToolPanel : Record {
+  SIZE(0xF0);
+  FIELD(0x00, guide, Ptr<Menu2DGuideElement>);
+  FIELD(0x04, messages, Ptr<CellDisplayElement>);  // Shows the panel's texts.
+  FIELD(0x08, count_word, Ptr<i32>);               // How many edits the undo history holds.
+  FIELD(0x0C, pending_word, Ptr<i32>);
+  FIELD(0x10, panel, u16);  // Its number, and the row of its messages.
+  FIELD(0x12, page, u16);   // The line: 1 once its start is placed.
+  FIELD(0x14, state, u8);
+  FIELD(0x15, close_request, u8);
+  FIELD(0x16, own_flag, u8);      // The pen: the stroke has taken its undo snapshot.
+  FIELD(0x17, suspendable, u8);   // The editor may suspend the panel for a colour pick.
+  FIELD(0x18, undo_allowed, u8);  // The editor's undo step may act while the panel is open.
+};
+
+// What state a panel is in: waiting for its guide, then acting.
+inline constexpr u8 kToolOpening = 0;
+inline constexpr u8 kToolActive = 1;
+inline constexpr u8 kToolClosed = 3;
+
+// The bucket: the colour under the cursor at the last press is the one replaced.
+struct Menu2DFillTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x28, colour_word, Ptr<i32>);  // The current colour, a palette index.
+  FIELD(0x2C, target, i32);
+};
+
+// The pen, or with `erase_flag` the eraser: while Cross is held it paints the cells the cursor
+// passes, joined by lines; the first change of a stroke takes the undo snapshot.
+struct Menu2DPenTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x28, colour_word, Ptr<i32>);  // 0 for the eraser, which paints 0.
+  FIELD(0x2C, last_column, F32);       // -1 while the stroke has no cell yet.
+  FIELD(0x30, last_row, F32);
+  FIELD(0x34, erase_flag, u32);
+  FIELD(0x38, wait_release, u8);  // Cross was down at the opening: nothing until it is let go.
+};
+
+// The line: a first Cross fixes the start, the preview follows the cursor, and a second Cross
+// paints the previewed cells.
+struct Menu2DLineTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview; 0 once released.
+  FIELD(0x2C, colour_word, Ptr<i32>);
+  FIELD(0x30, start_column, i32);  // -1 while there is no start.
+  FIELD(0x34, start_row, i32);
+};
+
+// The editor's element for one command, which moves into place when its panel opens.
+struct Menu2DCommandPanel : Menu2DElement {
+  FIELD(0x2B, motion_state, u8);  // 6 while it moves.
+};
+
+// The rectangle and ellipse panel, as far as its ellipse is drawn from it: a box from the anchor
+// to the cursor.
+struct Menu2DShapeTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview; 0 once released.
+  FIELD(0x2C, command_panel, Ptr<Menu2DCommandPanel>);
+  FIELD(0x30, outline_window, Ptr<LabelledWindowElement>);
+  FIELD(0x34, filled_window, Ptr<LabelledWindowElement>);
+  FIELD(0x38, icon_row, Ptr<CornerFrameElement>);
+  FIELD(0x3C, colour_word, Ptr<i32>);
+  FIELD(0x40, anchor_column, i32);  // -1 while there is no anchor.
+  FIELD(0x44, anchor_row, i32);
+  FIELD(0x48, filled, u8);  // The style: 0 outline, 1 filled.
+};
+
+// The two choice windows' places, and the shape panels' window texts: outline and filled for
+// the rectangle, then for the ellipse, 32 bytes each.
+GLOBAL(0x4CFCE0, Menu2DChoiceWindowBlocks, Quadword[2]);
+GLOBAL(0x496F38, Menu2DShapeWindowTexts, char[4 * 32]);
+
+// Copy and stamp: two corners choose a rectangle of the image, which is then stamped wherever
+// Cross is pressed.
+struct Menu2DCopyTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview; 0 once the panel has closed.
+  FIELD(0x2C, buffer, Ptr<u8>);           // The copy, row by row.
+  FIELD(0x30, anchor_column, i16);
+  FIELD(0x32, anchor_row, i16);
+  FIELD(0x34, width, i16);
+  FIELD(0x36, height, i16);
+};
+
+// Flip: two corners fix a rectangle, which the directions then mirror; Cross keeps the result and
+// Circle restores the image as it was when the rectangle was fixed.
+struct Menu2DFlipTool : Menu2DToolPanel {
+  FIELD(0x30, left, i32);
+  FIELD(0x34, top, i32);
+  FIELD(0x38, right, i32);
+  FIELD(0x3C, bottom, i32);
+  FIELD(0x40, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x44, mask, Ptr<Menu2DElement>);             // 0 once the panel has closed.
+  FIELD(0x48, arrows, Ptr<GlowCursorElement>[4]);    // Up, down, left, right.
+  FIELD(0x58, open_copy, Ptr<Menu2DImageRecord>);    // The image at the opening.
+  FIELD(0x5C, select_copy, Ptr<Menu2DImageRecord>);  // The image when the rectangle was fixed.
+  FIELD(0x60, pulse, F32);
+  FIELD(0x64, pulse_step, F32);
+  FIELD(0x68, pulse_falling, u8);
+  FIELD(0x69, highlight, u8);  // The arrow that glows; 4 for all of them.
+  FIELD(0x6A, corner_x, i16);
+  FIELD(0x6C, corner_y, i16);
+  FIELD(0x6E, unk6E, i16);
+  FIELD(0x70, unk70, i16);
+};
+
+GLOBAL(0x4D8E94, Menu2DFlipPulseStep, F32);
+
+template <class Tool>
+Ptr<Tool> ToolOf(Ptr<Menu2DElement> panel) {
+  return panel->data.As<Tool>();
+}
+
+}  // namespace lifted
