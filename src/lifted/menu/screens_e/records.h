@@ -83,9 +83,12 @@ struct ModelViewWork : Record {
   FIELD(0x2BC2, end_request, u8);  // Not 0: the slot is given back at the end of the frame.
 };
 
-// Family A's screen task: the entry of the screen task tables that it took.
+// The state that every fade task of one model view family shares.
 struct ScreenModelTask : Record {
-  FIELD(0x0, task, i32);
+  FIELD(0x0, task, i32);  // The entry of the screen task tables that the last Begin took.
+  FIELD(0x4, show, u8);   // Not 0: the task shows the model; 0: it hides it.
+  FIELD(0x5, restore_pending, u8);
+  FIELD(0x6, finished, u8);
 };
 
 // Screen D2's work record, in work area slot 1.
@@ -99,6 +102,7 @@ struct ScreenD2Work : Record {
 inline constexpr u32 kDialogBufferHalf = 0x48000;
 
 GLOBAL(0x45EC60, ScreenModelTaskA, ScreenModelTask);
+GLOBAL(0x45EC80, ScreenModelTaskB, ScreenModelTask);
 GLOBAL(0x48F158, DialogBufferFirstHalf, Ptr<u8>);
 GLOBAL(0x48F15C, DialogBufferSecondHalf, Ptr<u8>);
 GLOBAL(0x48F162, DialogBufferHalfSelect, u8);  // Not 0: the screens load into the first half.
@@ -108,6 +112,10 @@ GLOBAL(0x496348, SlidePanelTextLong, char[]);
 GLOBAL(0x496358, SlidePanelStyleTable, SlidePanelStyleRow[]);
 GLOBAL(0x496448, SlidePanelTable, Ptr<SlidePanelRecord>[kSlidePanels]);
 GLOBAL(0x4CE3D0, SharedLoadCaseTable, u32[14]);  // The text record case of each load step.
+GLOBAL(0x4D8AF4, ScreenModelFadeInStep, F32);
+GLOBAL(0x4D8AF8, ScreenModelFadeOutStep, F32);
+GLOBAL(0x4D8B64, ScreenModelFadeInStepB, F32);
+GLOBAL(0x4D8B68, ScreenModelFadeOutStepB, F32);
 GLOBAL(0x4D8B6C, SlidePanelQueueThreshold, F32);
 GLOBAL(0x4D8B70, SlidePanelFadeOutStep, F32);
 GLOBAL(0x4D8B74, SlidePanelFadeInStep, F32);
