@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/widgets/records.h"
 
 namespace lifted {
 
@@ -68,6 +69,25 @@ struct SlidePanelText : Record {
   FIELD(0, bytes, char[8]);
 };
 
+// The corner sprite: one tinted sprite near the top-left corner, cut from the menu's second
+// texture, which fades out once no screen that shows it is active.
+struct CornerSpriteRect : Record {
+  SIZE(16);
+  FIELD(0x0, u0, i32);
+  FIELD(0x4, top, i32);
+  FIELD(0x8, u1, i32);
+  FIELD(0xC, bottom, i32);
+};
+
+struct CornerSpriteRecord : Record {
+  SIZE(144);
+  FIELD(0, slot, i32);
+  FIELD(16, sprite, MenuSpriteRecord);
+  FIELD(128, hidden, u8);
+  FIELD(130, fading, u8);
+  FIELD(131, faded_out, u8);
+};
+
 // The machine model views' work records: family A's, and family B's of the same form.
 struct ScreenModelWork : Record {
   SIZE(0x2B40);
@@ -112,8 +132,10 @@ GLOBAL(0x496348, SlidePanelTextLong, char[]);
 GLOBAL(0x496358, SlidePanelStyleTable, SlidePanelStyleRow[]);
 GLOBAL(0x496448, SlidePanelTable, Ptr<SlidePanelRecord>[kSlidePanels]);
 GLOBAL(0x4CE3D0, SharedLoadCaseTable, u32[14]);  // The text record case of each load step.
+GLOBAL(0x4CE408, CornerSpriteRects, CornerSpriteRect[6]);
 GLOBAL(0x4D8AF4, ScreenModelFadeInStep, F32);
 GLOBAL(0x4D8AF8, ScreenModelFadeOutStep, F32);
+GLOBAL(0x4D8B44, CornerSpriteFadeStep, F32);
 GLOBAL(0x4D8B64, ScreenModelFadeInStepB, F32);
 GLOBAL(0x4D8B68, ScreenModelFadeOutStepB, F32);
 GLOBAL(0x4D8B6C, SlidePanelQueueThreshold, F32);
@@ -122,15 +144,15 @@ GLOBAL(0x4D8B74, SlidePanelFadeInStep, F32);
 GLOBAL(0x4D97CC, ScreenDWorkPointer, Ptr<ScreenD2Work>);
 GLOBAL(0x4D97D8, MenuPackLoading, i32);  // 1 while file 3104 is read into the pack buffer.
 GLOBAL(0x4D97DC, SharedLoadBusy, i32);   // 1 while the shared loader waits for its file.
-GLOBAL(0x4D97E0, CornerSpritePointer, Ptr<void>);
+GLOBAL(0x4D97E0, CornerSpritePointer, Ptr<CornerSpriteRecord>);
 // The next block rows that the shared loader fills: from row 0 for steps 9-13, from row 7 for
 // steps 0-3.
 GLOBAL(0x4D987C, LateBlockIndex, i32);
 GLOBAL(0x4D9880, EarlyBlockIndex, i32);
 GLOBAL(0x4D98C0, SlidePanelTexts, SlidePanelText[11]);
+GLOBAL(0x4DA0C4, ScreenD2PackReady, u8);
 GLOBAL(0x4DA0D0, MenuPackBuffer, Ptr<u8>);      // Where the menu pack loader reads file 3104.
 GLOBAL(0x4DA0D4, ScreenDAreaPointer, Ptr<u8>);  // What follows the pack buffer in slot 1.
-GLOBAL(0x4DA0C4, ScreenD2PackReady, u8);
 GLOBAL(0x4DA0D8, ScreenModelWorkPointer, Ptr<ScreenModelWork>);
 GLOBAL(0x4DA0DC, ScreenModelWorkPointerB, Ptr<ScreenModelWork>);
 

@@ -33,7 +33,7 @@ i32 InitScreenModelWorkB::Body(Ptr<void> area) {
 }
 
 i32 InitCornerSpriteWork::Body(Ptr<void> area) {
-  CornerSpritePointer = Ptr<void>(Aligned(area.address));
+  CornerSpritePointer = Ptr<CornerSpriteRecord>(Aligned(area.address));
   return kCornerSpriteBytes;
 }
 
