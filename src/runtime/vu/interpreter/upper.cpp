@@ -8,15 +8,6 @@
 
 namespace ps2host::vu {
 
-u32 MacFlagsOf(const VuVector& result, LaneMask dest) {
-  u32 mac = 0;
-  for (const u32 lane : Lanes(dest)) {
-    if ((result[lane] & kFloatExponent) == 0) mac |= LaneBit(lane);
-    if ((result[lane] & kFloatSign) != 0) mac |= LaneBit(lane) << VuFlags::kMacSignShift;
-  }
-  return mac;
-}
-
 void Clip(Vu& unit, u32 s, u32 t) {
   const auto value = [](u32 bits) { return FloatFromBits(NormalizeVuLane(bits)); };
   const float bound = value(unit.regs.vf[t][FirstLane(kW)] & ~kFloatSign);

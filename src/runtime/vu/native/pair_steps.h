@@ -18,9 +18,16 @@ inline constexpr u32 kLaneX = 0, kLaneW = 3;
 
 // One pair, as the interpreter steps it: the wait for what it reads (and, for a DIV, for the
 // division before it), then the settle.
+// The settle is skipped only when it would deliver nothing: no Q or P due, and the oldest queued
+// flag update not due either.
 inline void Begin(Vu& unit, std::initializer_list<vu::VfLanes> reads, bool divides = false) {
-  for (const vu::VfLanes read : reads) unit.pipeline.WaitFor(read);
-  if (divides) unit.pipeline.WaitFor(unit.pipeline.q);
+  VuPipeline& pipeline = unit.pipeline;
+  for (const vu::VfLanes read : reads) pipeline.WaitFor(read);
+  if (divides) pipeline.WaitFor(pipeline.q);
+  if (pipeline.cycle < pipeline.next_due &&
+      (pipeline.flag_count == 0 || pipeline.flag_ring[pipeline.flag_head].due > pipeline.cycle)) {
+    return;
+  }
   VuNativeApplyPending(unit);
 }
 inline void BeginDivide(Vu& unit) { Begin(unit, {{31, vu::kW}}, /*divides=*/true); }
