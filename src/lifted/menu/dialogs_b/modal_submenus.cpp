@@ -45,31 +45,6 @@ Twin TwinB() {
 Ptr<ModalSubmenuRecord> Submenu(const Twin& twin) { return *twin.pointer; }
 Ptr<SubmenuScreenState> State(const Twin& twin) { return *twin.state; }
 
-void FillWindow(Ptr<MenuWindowParams> window, F32 left, F32 top, F32 right, F32 bottom,
-                i32 widget) {
-  window->left = left;
-  window->top = top;
-  window->right = right;
-  window->bottom = bottom;
-  window->left_cap_width = 16.0f;
-  window->right_cap_width = 16.0f;
-  window->opening_frames = 5.0f;
-  window->opening_factor = 50.0f;
-  window->colour[0] = 5.0f;
-  window->colour[1] = 125.0f;
-  window->colour[2] = 150.0f;
-  window->alpha = 128.0f;
-  window->top_row_offset = 0.0f;
-  window->bottom_row_offset = 0.0f;
-  window->item_word = -1;
-  window->highlight_group = -1;
-  window->slot_request = widget;
-  window->texture = 1;
-  window->cursor_entry = -1;
-  window->style = 0;
-  window->extra = 0xFF;
-}
-
 // No free task would leave the frame loop without its way out: the submenu is then not opened,
 // and its loop returns after one frame.
 i32 SetUp(const Twin& twin) {
@@ -90,8 +65,8 @@ i32 SetUp(const Twin& twin) {
   MenuCursorTable[0] = 0;
   MenuUnk4685CC = 0;
   submenu = Submenu(twin);
-  FillWindow(submenu->windows[0], 164.0f, 24.0f, 464.0f, 40.0f, 10);
-  FillWindow(submenu->windows[1], 16.0f, 408.0f, 624.0f, 424.0f, 11);
+  submenu->windows[0]->SetSubmenuBar(164.0f, 24.0f, 464.0f, 40.0f, 10);
+  submenu->windows[1]->SetSubmenuBar(16.0f, 408.0f, 624.0f, 424.0f, 11);
   *twin.ready = 0;
   return 0;
 }

@@ -265,7 +265,7 @@ template <class Draw>
 void DrawListWindows(Draw draw) {
   if (MachineViewWorkPointer->phase == 0) return;
   for (i32 i = 0; i < 3; ++i) {
-    const Ptr<ItemListWindow> window = MachineViewWorkPointer->list_windows + i;
+    const Ptr<ListWindow> window = MachineViewWorkPointer->list_windows + i;
     if (window->shown != 0) draw(window);
   }
 }
@@ -284,16 +284,12 @@ void ItemScreenDraw::Body() {
   SubmenuDrawTextBox(box);
   SubmenuDrawMessageText(&MachineViewWorkPointer->item_text, box->target_x + kTextInsetX,
                          box->target_y + box->header_height + kTextInsetY, ToFloat(box->alpha));
-  DrawListWindows([](Ptr<ItemListWindow> window) {
-    SubmenuDrawListWindow.As<void(Ptr<ItemListWindow>)>()(window);
-  });
+  DrawListWindows([](Ptr<ListWindow> window) { SubmenuDrawListWindow(window); });
 }
 
 void ItemScreenDrawOverlay::Body() {
   SubmenuDrawTextBoxMarks(MachineViewWorkPointer->text_box, &MachineViewWorkPointer->item_text);
-  DrawListWindows([](Ptr<ItemListWindow> window) {
-    SubmenuDrawListWindowOverlay.As<void(Ptr<ItemListWindow>)>()(window);
-  });
+  DrawListWindows([](Ptr<ListWindow> window) { SubmenuDrawListWindowOverlay(window); });
 }
 
 }  // namespace lifted

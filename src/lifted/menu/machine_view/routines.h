@@ -20,20 +20,18 @@ struct MachineViewListSlot : Record {
   FIELD(0x1, entry, u8);
 };
 
-// A list window of the item screen, as far as the set-up goes.
-struct ItemListWindow : Record {
-  SIZE(0x180);
-  FIELD(0x5A, shown, u8);
-};
-
 // The head of an item's file: the caption entries name the cells of the marks.
 struct ItemCaption : Record {
   SIZE(0x30);
   FIELD(0x00, column, i16);
   FIELD(0x02, row, i16);
   FIELD(0x06, name, char[32]);
+  FIELD(0x25, pulses, u8);  // in the name's last byte: not 0 makes the mark pulse
 };
 struct ItemFileHeader : Record {
+  FIELD(0x00, zoom_x, i32);  // the point that the intro's zoom closes in on, in picture texels
+  FIELD(0x04, zoom_y, i32);
+  FIELD(0x08, large_zoom, u8);  // not 0: the zoom ends on the larger window
   FIELD(0x10, captions, ItemCaption[8]);
 };
 
@@ -70,17 +68,19 @@ struct MachineViewWork : Record {
   FIELD(0x40A0, intro_started, u8);
   FIELD(0x40A1, clip_playing, u8);  // the item text's page hook started a voice clip
   FIELD(0x40A2, phase, u8);
+  FIELD(0x40A4, phase_result, u8);  // the asking window's last answer
   FIELD(0x40A5, intro_done, u8);
   FIELD(0x40A6, caption_reveal, u8[8]);
   FIELD(0x40B0, panel_shown, u8[4]);
   FIELD(0x40B4, mark_shown, u8[8]);
   FIELD(0x40BC, unk40BC, u32);
+  FIELD(0x40C4, confirm_text, Ptr<char>);  // what the third window says; 0 when it has no text
   FIELD(0x40D0, zoom_coordinates, SubmenuSpriteDef);  // layer sprite 1's own copy
   FIELD(0x40F0, layer_sprites, SubmenuZoomPanel[4]);
   FIELD(0x42F0, panel_sprites, SubmenuZoomPanel[4]);
   FIELD(0x44F0, mark_sprites, SubmenuZoomPanel[8]);
   FIELD(0x48F0, text_box, SubmenuTextBox);
-  FIELD(0x4980, list_windows, ItemListWindow[3]);
+  FIELD(0x4980, list_windows, ListWindow[3]);
   FIELD(0x4E00, item_text, SubmenuMessageRecord);
   FIELD(0x4E50, item_text_block, u8[4096]);
 };
@@ -227,6 +227,7 @@ GLOBAL(0x497CE0, MachineViewSetupCounts, i32[]);  // set-up calls a sub-screen w
 GLOBAL(0x497D20, ItemLayerCoordinates, SubmenuSpriteDef);
 GLOBAL(0x497D40, ItemPanelCoordinates, SubmenuSpriteDef);
 GLOBAL(0x497D60, ItemMarkCoordinates, SubmenuSpriteDef);
+GLOBAL(0x497CF0, ItemIntroFrames, u32[8]);  // the lengths of the item screen's intro segments
 GLOBAL(0x497D80, MachineViewScreenTable, MachineViewScreenRow[]);
 GLOBAL(0x497DC8, MachineViewSelectedBlock, u32[32]);  // where a fourth row would be
 GLOBAL(0x4CFF40, MachinePartCaseTable, u32[5]);       // the computed kinds' cases, from kind 9
@@ -234,6 +235,9 @@ GLOBAL(0x4CFF60, PartNodeCaseTable, u32[5]);          // the node trees of kinds
 GLOBAL(0x4CFF80, PartKindCaseTable, u32[15]);
 GLOBAL(0x4CFFC0, EntryOptionalLabel, char[]);
 GLOBAL(0x4CFFD0, ItemTextBoxText, char[]);
+GLOBAL(0x4CFFE0, ItemCreditQuestion, char[]);
+GLOBAL(0x4CFFF0, ItemAcceptQuestion, char[]);
+GLOBAL(0x4D0010, ItemIntroCases, u32[8]);  // each intro segment's place in the item screen's update
 GLOBAL(0x4D8EB0, MachineViewVerticalScale, F32);
 GLOBAL(0x4D8EB4, MachineViewNearDepth, F32);
 GLOBAL(0x4D8EB8, PartTiltAngles, F32[8]);  // two for each of the tilted cases' four blocks
@@ -241,13 +245,16 @@ GLOBAL(0x4D8ED8, EntryMarkerRise, F32);
 GLOBAL(0x4D8EDC, EntryMarkerFall, F32);
 GLOBAL(0x4D8EE0, EntryListDepths, F32[13]);   // one for each of the list's drawing calls
 GLOBAL(0x4D8F14, ItemSpriteFloats, F32[12]);  // the sprites' depths and second floats
+GLOBAL(0x4D8F44, ItemMarkPulseStep, F32);     // the marks' pulse angle per frame
 GLOBAL(0x4D8F48, ItemCaptionDepth, F32);
 GLOBAL(0x4D9A04, MenuWindowParamArea, Ptr<MenuWindowParams>);  // blocks of 80 bytes
 GLOBAL(0x4D9AF8, EntryFirstLabel, char[]);
 GLOBAL(0x4D9B00, EntryNumberFormat, char[]);
 GLOBAL(0x4D9B08, EntrySecondLabel, char[]);
+GLOBAL(0x4D9B10, ItemQuestionTitle, char[]);
 GLOBAL(0x4D9B64, MachineViewReady, i32);  // 0: the next step lays the view out afresh
 GLOBAL(0x4D9B68, MachineViewWorkPointer, Ptr<MachineViewWork>);
+GLOBAL(0x4D9B6C, ItemScreenLeftByConfirm, u32);  // 1: the player left the item screen by confirm
 GLOBAL(0x4D9B88, MachineViewLineOffset, u32);
 GLOBAL(0x4DA2E4, ItemEntryTablePointer, Ptr<u8>);  // 128-byte records, two item entries each
 GLOBAL(0x4DA2E8, MachineViewAreaEnd, Ptr<u8>);
@@ -279,7 +286,8 @@ GLOBAL(0x01D0B0C0, SubmenuRectReadback, ImageReadbackPacket);
 // The entries of the item table, two to a row of its file.
 struct ItemEntry : Record {
   SIZE(64);
-  FIELD(0x24, numbers, i32[2]);  // what the item text's number codes 0 and 1 show
+  FIELD(0x24, numbers, i32[2]);  // what the item text's number codes 0 and 1 show; 0 is credited
+  FIELD(0x2C, flag_code, i16);   // the item flag its credit sets: group * 100 + flag; -1 none
 };
 
 // One character of a font; the code 0x20 ends a table, and entry 0's width is a space's advance.

@@ -73,7 +73,7 @@ void SubmenuInitListWindow::Body(Ptr<ListWindow> window, i64 kind, Ptr<char> tit
   }
   window->delay = 0;
   window->choice = 0;
-  window->unk5A = 0;
+  window->shown = 0;
   window->unk5C = 0;
   window->answer = kNoAnswer;
   window->kind = static_cast<u8>(kind);

@@ -184,7 +184,7 @@ struct ListWindow : SubmenuBox {
   FIELD(0x46, title, char[18]);
   FIELD(0x58, pulse, i8);
   FIELD(0x59, input_enabled, u8);
-  FIELD(0x5A, unk5A, u8);
+  FIELD(0x5A, shown, u8);  // the owner's: it steps and draws the window while this is set
   FIELD(0x5B, opening_sound, u8);
   FIELD(0x5C, unk5C, u8);
   FIELD(0x60, title_band_height, F32);

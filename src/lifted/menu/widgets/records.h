@@ -144,6 +144,31 @@ struct MenuWindowParams : Record {
   FIELD(72, cursor_entry, i32);
   FIELD(76, style, i8);  // 0..4 choose a texture layout, others none
   FIELD(77, extra, u8);  // kept by the bordered window only
+
+  // The submenus' bars: teal, with caps of 16, opening in five frames; words 78 and 79 stay.
+  void SetSubmenuBar(F32 left_edge, F32 top_edge, F32 right_edge, F32 bottom_edge, i32 slot) const {
+    left = left_edge;
+    top = top_edge;
+    right = right_edge;
+    bottom = bottom_edge;
+    left_cap_width = 16.0f;
+    right_cap_width = 16.0f;
+    opening_frames = 5.0f;
+    opening_factor = 50.0f;
+    colour[0] = 5.0f;
+    colour[1] = 125.0f;
+    colour[2] = 150.0f;
+    alpha = 128.0f;
+    top_row_offset = 0.0f;
+    bottom_row_offset = 0.0f;
+    item_word = -1;
+    highlight_group = -1;
+    slot_request = slot;
+    texture = 1;
+    cursor_entry = -1;
+    style = 0;
+    extra = 0xFF;
+  }
 };
 
 // The parameters of an alternative window: its pieces cut from one rectangle of the texture.
