@@ -87,10 +87,15 @@ struct PlayerDataRecord : Record {
   FIELD(0x96F0, category_marks, u8[16][64]);  // By category and entry: marked by default.
   FIELD(0x9AF0, category_aux, u8[16][64]);
   FIELD(0x9EF0, category_states, u8[16][64]);          // 0 for no entry; 1, or 2, for one.
+  FIELD(0xA2F0, model_slot, i32);                      // The menu slot of the screen's model.
   FIELD(0xA300, class_buffers, Ptr<u8>[kClasses][2]);  // Where each class's data goes.
   FIELD(0xA370, class11_image_copy, Ptr<u8>);
   FIELD(0xA374, class11_image_buffer, Ptr<u8>);
   FIELD(0xA378, unkA378, u32);
+  // The model slot's routines while a hide has emptied the slot.
+  FIELD(0xA37C, parked_update, Fn<void(i32)>);
+  FIELD(0xA380, parked_draw, Fn<void(i32)>);
+  FIELD(0xA384, parked_final, Fn<void(i32)>);
   FIELD(0xA388, halfwords, u16[3]);
   FIELD(0xA38E, class_buffers_filled, u8[kClasses][2]);
   FIELD(0xA3DA, tails, u8[3][0x30]);

@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct SlidePanelDesc;
+
 #include "lifted/menu/screens_e/routines.def"
 
 }  // namespace lifted

@@ -50,6 +50,9 @@ class ScreenO : public GameTest {
     MenuTexts3302[7]->record = 3;
     ItemFlagTable1 = NewBytes(16 * 64).As<u8>();
     ItemFlagTable2 = NewBytes(16 * 64).As<u8>();
+    Stub(LayoutWorkAreaSlot1);  // Written now: the cases look for the calls.
+    Stub(LayoutWorkAreaSlot14);
+    Stub(EndModelView);
     StubPending();
     Stub(PadSetRepeat);
     Stub(PadClearRepeat);

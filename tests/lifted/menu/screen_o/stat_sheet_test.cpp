@@ -128,6 +128,9 @@ TEST_F(StatSheet, TheBackButtonEndsTheSheetTwentyCallsLaterAndQueuesTheOpenersEn
     i32 way_back;
     const char* layout;
   };
+  Stub(LayoutWorkAreaSlot1);  // Written now: the cases look for the calls.
+  Stub(LayoutWorkAreaSlot14);
+  Stub(EndModelView);
   StubPending();
   Stub(LayoutWorkAreaSlot14);  // written, stood in so that its call is seen by name
   std::vector<i32> entered;

@@ -1,0 +1,98 @@
+// Screen D2's loading, its post task and the close routine of its choice dialog, and the menu pack
+// loader that several screens share.
+#include "lifted/menu/dialogs/records.h"
+#include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/screen_d/routines.h"
+#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/widgets/routines.h"
+#include "lifted/records/menu.h"
+#include "lifted/sdk/kernel/routines.h"
+#include "lifted/system/files/routines.h"
+
+namespace lifted {
+namespace {
+
+constexpr i32 kMenuPackFile = 3104;
+constexpr i32 kTablesDone = 14, kModelDone = 15, kPackDone = 16, kAllDone = 17;
+constexpr i32 kTakesInput = 2;
+
+Ptr<i32> CurrentMachine() {
+  const Ptr<SharedScreenRecord> area = SharedScreenRecordPointer;
+  const i32 row = area->class_file_row;
+  return SharedScreenRecordPointer.Load()->class_file_rows[row];
+}
+
+}  // namespace
+
+// Once the screen's task has finished, it and this task leave the tables.
+void MenuScreenD2PostTask::Body(i32 /*task*/) {
+  const Ptr<ScreenD2Work> work = ScreenDWorkPointer;
+  if (work->finished == 0) return;
+  const i32 task = work->task;
+  ScreenDWorkPointer = nullptr;
+  MenuSlotTables->screen_tasks[task] = nullptr;
+  MenuSlotTables->screen_post_tasks[task] = nullptr;
+}
+
+void ResetScreenD2PackGate::Body() {
+  MenuLoadProgress = 0;
+  ScreenD2PackReady = 0;
+}
+
+// The first choice leaves the screen, and its model fades out and closes.
+void ScreenD2DialogCloseRoutine::Body() {
+  if (static_cast<i8>(DialogChoiceResult.Load()) != 0) return;
+  MenuInputPhase = 0;
+  MenuScreenStates->unk01[0] = 0;
+  MenuLeaveRequest = 1;
+  MenuInputLock = 1;
+  MenuFrameReport = 1;
+  MenuUnk4685C4 = 0;
+  CloseScreenModel();
+}
+
+i32 LoadMenuPackAsync::Body() {
+  if (MenuPackLoading == 0) {
+    MenuPackLoading = 1;
+    LoadDiscFile(kMenuPackFile, MenuPackBuffer.Load(), 0, 0);
+  }
+  if (DiscLoader->finished_entry == 0) return -1;
+  FlushCache(0);
+  const i32 count = PackEntryCount(MenuPackBuffer.Load().As<DataPack>());
+  for (i32 k = 0; k < count; ++k) {
+    LoopHead();
+    const Ptr<void> image = PackEntryAddress(MenuPackBuffer.Load().As<DataPack>(), k);
+    UploadMenuTexture(image, 0, 1, 0, 0);
+  }
+  MenuPackLoading = 0;
+  MenuLoadProgress = MenuLoadProgress + 1;
+  return 1;
+}
+
+// One call can run several stages: each test reads the step again.
+void RunScreenD2LoadSteps::Body() {
+  if (MenuLoadProgress <= kTablesDone - 1) {
+    LoadSharedScreenTables(CurrentMachine(), ScreenDAreaPointer, 1, 0, 0, 0, 0, 0);
+  }
+  if (MenuLoadProgress == kTablesDone) {
+    const Ptr<SharedScreenRecord> area = SharedScreenRecordPointer;
+    const i32 row = area->class_file_row;
+    SendMenuImageToGs(SharedScreenRecordPointer.Load()->entries[row]);
+    QueueScreenModel(-1);
+    MenuLoadProgress = MenuLoadProgress + 1;
+  }
+  if (MenuLoadProgress == kModelDone) {
+    if (ScreenD2PackReady == 0) LoadMenuPackAsync();
+    if (MenuLoadProgress != kPackDone) return;
+    ScreenD2PackReady = 1;
+    LoopHead();
+  }
+  if (MenuLoadProgress == kPackDone) {
+    MenuScreenStates->unk01[1] = 1;
+    MenuInputPhase = kTakesInput;
+    MenuLoadProgress = kAllDone;
+  }
+}
+
+}  // namespace lifted
