@@ -17,26 +17,11 @@ constexpr u16 kFirstCorner = 1;
 constexpr u32 kOpenCopyArea = 5;  // The work area's buffers for the image at two moments.
 constexpr u32 kSelectCopyArea = 6;
 constexpr u8 kAllArrows = 4;
-constexpr F32 kDim = 28.0f;
-constexpr F32 kBright = 128.0f;
 constexpr i8 kCursorShown = 1;
 constexpr i32 kRowBytes = 128;
 
-struct Arrow {
-  i32 sprite, x, y;
-};
-constexpr Arrow kArrows[4] = {{36, 472, 52}, {37, 472, 331}, {38, 333, 192}, {39, 611, 192}};
-constexpr Menu2DButton kArrowButtons[4] = {kMenu2DHeldUp, kMenu2DHeldDown, kMenu2DHeldLeft,
-                                           kMenu2DHeldRight};
-
 Menu2DElementRoutine RoutineOf(Fn<void(Ptr<Menu2DElement>)> routine) {
   return Menu2DElementRoutine(routine.pc);
-}
-
-// A whole image record, written back from the data cache at once.
-void CopyImage(Ptr<Menu2DImageRecord> to, Ptr<Menu2DImageRecord> from) {
-  MoveRecord<Menu2DImageRecord>(to, from);
-  FlushCache(0);
 }
 
 void ShowStep(Ptr<Menu2DFlipTool> tool) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/menu/element_panels/routines.h"
+#include "lifted/sdk/kernel/routines.h"
 
 namespace lifted::panels {
 
@@ -12,10 +13,31 @@ inline constexpr i32 kLoudest = 127;
 inline constexpr i32 kConfirmed = 1006;
 inline constexpr i32 kClosed = 1003;
 
+// The glow of arrow buttons swings between these.
+inline constexpr F32 kDim = 28.0f;
+inline constexpr F32 kBright = 128.0f;
+
+// An arrow button: its picture and where it stands, in whole pixels.
+struct ArrowButton {
+  i32 sprite, x, y;
+};
+
+// The four arrows that the flip and shift panels put round the view, and their directions.
+inline constexpr ArrowButton kArrows[4] = {
+    {36, 472, 52}, {37, 472, 331}, {38, 333, 192}, {39, 611, 192}};
+inline constexpr Menu2DButton kArrowButtons[4] = {kMenu2DHeldUp, kMenu2DHeldDown, kMenu2DHeldLeft,
+                                                  kMenu2DHeldRight};
+
 // The guide's undo entry shows only while there is an edit to undo.
 inline i32 UndoEntryIf(Ptr<i32> count_word) { return *count_word > 0 ? kUndoEntry : kEmpty; }
 
 inline bool Pressed(Menu2DButton button) { return Menu2DButtons[button] == kMenu2DPressed; }
+
+// A held direction acts on its first frame, its 24th and every 6th after.
+inline bool Repeats(Menu2DButton button) {
+  const i32 held = Menu2DButtons[button];
+  return held == 1 || (held >= 24 && (held - 24) % 6 == 0);
+}
 
 // Cross or the left button, Circle or the right button, newly pressed.
 inline bool Confirmed() {
@@ -23,6 +45,12 @@ inline bool Confirmed() {
 }
 inline bool Backed() {
   return Pressed(kMenu2DHeldCircle) || Menu2DPointerPtr.Load()->held[1] == kMenu2DPressed;
+}
+
+// A whole image record, written back from the data cache at once.
+inline void CopyImage(Ptr<Menu2DImageRecord> to, Ptr<Menu2DImageRecord> from) {
+  MoveRecord<Menu2DImageRecord>(to, from);
+  FlushCache(0);
 }
 
 // A 128 x 128 mask of list 5 over the view, its cells the view's at its zoom.

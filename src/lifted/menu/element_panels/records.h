@@ -144,6 +144,90 @@ struct Menu2DFlipTool : Menu2DToolPanel {
 
 GLOBAL(0x4D8E94, Menu2DFlipPulseStep, F32);
 
+// The palette grid's state while it slides, and once a slide has ended.
+inline constexpr i8 kMenu2DSliding = 6;
+inline constexpr i8 kMenu2DSlid = 7;
+
+// The palette panel: a choice between changing one colour and a gradient between two, each a page
+// with its own routine. Of the tool panel's fields, `own_flag` is set once the palette changed and
+// `suspendable` while the colour page's dialog is up.
+struct Menu2DPaletteTool : Menu2DToolPanel {
+  FIELD(0x30, mask_block, i32[4]);  // What the range mask draws of its bitmap.
+  FIELD(0x40, choice_windows, Ptr<LabelledWindowElement>[2]);
+  FIELD(0x48, popup, Ptr<GridCellElement>);     // The command's own element.
+  FIELD(0x4C, slider, Ptr<Menu2DCanvasPanel>);  // Slid with the grid.
+  FIELD(0x50, grid, Ptr<Menu2DPaletteGrid>);
+  FIELD(0x54, colour_dialog, Ptr<PaletteColorPanel>);
+  FIELD(0x58, range_mask, Ptr<Menu2DElement>);
+  FIELD(0x5C, icon_row, Ptr<CornerFrameElement>);
+  FIELD(0x60, colour_word, Ptr<i32>);  // The entry under the grid's cursor.
+  FIELD(0x64, gradient_start, i32);
+  FIELD(0x68, backup, Ptr<u32>);  // The palette at the opening.
+  FIELD(0x6C, mask_bits, Ptr<u8>);
+  FIELD(0x70, component, i32);  // 0 red, 1 green, 2 blue: the byte of the colour word.
+  FIELD(0x74, saved_colour, u32);
+  FIELD(0x78, choice, u8);  // 0 the colour page, 1 the gradient page.
+  FIELD(0x79, colour_changed, u8);
+};
+
+GLOBAL(0x496EF8, Menu2DColourChoiceText, char[]);
+GLOBAL(0x496F18, Menu2DGradientChoiceText, char[]);
+
+// The colour pick: Cross takes the colour under the cursor as the current one.
+struct Menu2DPickTool : Menu2DToolPanel {
+  FIELD(0x24, view, Ptr<Menu2DImageEditorPanel>);
+  FIELD(0x28, colour_word, Ptr<i32>);
+};
+
+// The shift: each direction rotates the whole image a pixel, with four arrows glowing; Cross keeps
+// the result, Circle restores the image as it was at the opening. `own_flag` is set by each step.
+struct Menu2DShiftTool : Menu2DToolPanel {
+  FIELD(0x24, arrows, Ptr<GlowCursorElement>[4]);  // Up, down, left, right.
+  FIELD(0x34, backup, Ptr<Menu2DImageRecord>);     // The image at the opening.
+  FIELD(0x38, pulse, F32);
+  FIELD(0x3C, pulse_step, F32);
+  FIELD(0x40, pulse_falling, u8);
+  FIELD(0x41, highlight, u8);  // The arrow that glows; 4 for all of them.
+};
+
+GLOBAL(0x4D8E98, Menu2DShiftPulseStep, F32);
+
+struct Menu2DPictureElement;
+struct Menu2DDialogWindow;
+
+// The image gallery: the stored images of the gallery file in a grid of four columns, two rows of
+// which show at a time, and a yes/no question before the chosen one replaces the edited image.
+struct Menu2DImageGallery : Menu2DToolPanel {
+  // Of the tool panel's fields: `messages` holds the help texts, `panel` the help message shown
+  // once browsing starts, `page` the opening's step (and 1 while the question is up), and
+  // `close_request` is set once the gallery has closed.
+  FIELD(0x24, cells, Ptr<Menu2DPictureElement>[8]);    // Row 0, then row 1.
+  FIELD(0x44, leaving, Ptr<Menu2DPictureElement>[4]);  // The row that a scroll takes away.
+  FIELD(0x54, up_arrow, Ptr<GlowCursorElement>);
+  FIELD(0x58, down_arrow, Ptr<GlowCursorElement>);
+  FIELD(0x5C, cursor_frame, Ptr<CornerFrameElement>);
+  FIELD(0x60, editor, Ptr<Menu2DEditor>);
+  FIELD(0x64, question, Ptr<Menu2DDialogWindow>);
+  FIELD(0x68, buffer_area, Ptr<u8>);
+  FIELD(0x6C, file, Ptr<Menu2DImageRecord>);  // The gallery file, image after image.
+  FIELD(0x70, pulse, F32);                    // The arrows' glow, 28 to 128.
+  FIELD(0x74, pulse_step, F32);
+  FIELD(0x78, alpha, i32);        // Of the thumbnails, 0 to 128.
+  FIELD(0x7C, scroll_left, i32);  // Pixels of a row scroll still to go.
+  FIELD(0x80, first_image, i32);  // The image in cell 0, a multiple of 4.
+  FIELD(0x84, cursor, i32);       // The cell under the cursor frame, 0 to 7.
+  FIELD(0x88, glowing, u8);       // The arrow that follows the pulse: 0 up, 1 down, 2 both.
+  FIELD(0x89, pulse_falling, u8);
+  FIELD(0x8A, scroll_down, u8);  // 1 while the view moves down a row, 0 up.
+  FIELD(0x8B, choice, u8);       // The question's answer: 0 yes, 1 no.
+};
+
+// Which of the gallery's first 96 images may be shown whatever the profile says, and what unlocks
+// image 65.
+GLOBAL(0x4CFD10, Menu2DGalleryShownImages, u32[3]);
+GLOBAL(0x4D8E9C, Menu2DGalleryPulseStep, F32);
+GLOBAL(0x4D9980, Menu2DGalleryExtraImage, i8);
+
 template <class Tool>
 Ptr<Tool> ToolOf(Ptr<Menu2DElement> panel) {
   return panel->data.As<Tool>();

@@ -67,6 +67,7 @@ TEST_F(SurfaceEffects, TheStateTheCountAndTheSurfaceGateEverything) {
     SpawnEntitySurfaceEffects(entity, object, 2, 1);
   }
   entity->action_mode = 4;
+  BattleFrameCounter = 1;  // the first point's frame: a count below 1 serves no point at all
   SpawnEntitySurfaceEffects(entity, object, 0, 0);
   SpawnEntitySurfaceEffects(entity, object, -3, 0);
   object->ground_type = 6;
