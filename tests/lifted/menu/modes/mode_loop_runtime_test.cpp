@@ -26,6 +26,7 @@
 #include "lifted/system/sound/driver_state.h"
 #include "lifted/system/sound/routines.h"
 #include "port/wiring/audio.h"
+#include "support/runtime/game_archive.h"
 #include "support/sound/builders.h"
 
 namespace lifted {
@@ -39,7 +40,8 @@ constexpr i32 kElementScreensMode = 8;
 constexpr u32 kElementScreensBlock = 0x2001D0;
 constexpr i32 kWatchingSlot = 300;
 constexpr i32 kScreenFrames = 30, kClosingFrames = 60;
-constexpr u32 kSector = 2048;
+using test::kArchiveSector;
+using test::PutWord;
 
 // The files the set-up and the block read: the sound id tables, the menus' bank file, their music
 // and the image the block reloads as it ends.
@@ -47,30 +49,9 @@ constexpr u32 kSoundIdsFile = 2502, kMenuBankFile = 2501, kMenuMusicFile = 2603,
               kMenuImageFile = 3350;
 constexpr i32 kMenuBankSlot = 5, kMusicBankSlot = 0;
 
-void PutWord(std::vector<u8>& bytes, u32 at, u32 word) {
-  for (u32 i = 0; i < 4; ++i) bytes[at + i] = static_cast<u8>(word >> (8 * i));
-}
 void Append(std::vector<u8>& to, const std::vector<u8>& bytes) {
   to.insert(to.end(), bytes.begin(), bytes.end());
 }
-
-// The archive: a table of contents of 32 sectors, then each file in sectors of its own.
-struct Archive {
-  std::vector<u8> bytes = std::vector<u8>(32 * kSector);
-  u32 next = 0;
-
-  void Add(u32 entry, const std::string& text) {
-    Add(entry, std::vector<u8>(text.begin(), text.end()));
-  }
-  void Add(u32 entry, const std::vector<u8>& file) {
-    const u32 sectors = (static_cast<u32>(file.size()) + kSector - 1) / kSector;
-    PutWord(bytes, 8 * entry, next);
-    PutWord(bytes, 8 * entry + 4, sectors);
-    bytes.resize(bytes.size() + sectors * kSector);
-    std::copy(file.begin(), file.end(), bytes.begin() + (32 + next) * kSector);
-    next += sectors;
-  }
-};
 
 // A bank file: four entries of offsets, then of sizes; the menus use the second.
 std::vector<u8> BankFile(const test::Bank& bank) {
@@ -111,11 +92,11 @@ TEST_F(MenuModeLoopOnTheConsole, AFrameIsDrawnAndShownAndAPressReachesTheSlots) 
   const test::Bank menu_bank = test::BankBuilder().Add(3, {.root_note = 60}).Build();
   const test::Bank music_bank = test::BankBuilder().Add(0, {.root_note = 64}).Build();
   const std::vector<u8> song = test::SequenceBuilder().Program(0, 0).Note(0, 64, 480).Build();
-  std::vector<u8> image(3 * kSector);
+  std::vector<u8> image(3 * kArchiveSector);
   for (u32 i = 0; i < image.size(); ++i) image[i] = static_cast<u8>(i * 7 + 1);
-  std::vector<u8> sound_ids(kSector);
+  std::vector<u8> sound_ids(kArchiveSector);
   for (u32 i = 0; i < sound_ids.size(); ++i) sound_ids[i] = static_cast<u8>(i ^ 0x5A);
-  Archive archive;
+  test::GameArchive archive;
   archive.Add(kSoundIdsFile, sound_ids);
   archive.Add(kMenuBankFile, BankFile(menu_bank));
   archive.Add(kMenuMusicFile, MusicFile(music_bank, song));
@@ -175,7 +156,7 @@ TEST_F(MenuModeLoopOnTheConsole, AFrameIsDrawnAndShownAndAPressReachesTheSlots) 
   ps2host::StopAudio();
   // The disc server served the loads: the sound ids where the game's table is, the image in the
   // first player's record, where the block put it back as it ended.
-  EXPECT_EQ(HostBytes(Ptr<void>(&GameSoundCodes[0]), kSector), sound_ids);
+  EXPECT_EQ(HostBytes(Ptr<void>(&GameSoundCodes[0]), kArchiveSector), sound_ids);
   EXPECT_EQ(HostBytes(Ptr<void>(&PlayerData[0]->head), static_cast<u32>(image.size())), image);
   // The tables were parsed from what the disc server read, the last into the table on the heap.
   EXPECT_EQ(HostString(MenuLines3201[0]->lines[0]), "first line");
