@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/screens_g/records.h"
 
 namespace lifted {
 

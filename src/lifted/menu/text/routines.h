@@ -90,6 +90,7 @@ struct MenuLabelRecord : Record {
 };
 
 struct MenuLabelParams : Record {
+  SIZE(48);
   FIELD(0x00, red, F32);
   FIELD(0x04, green, F32);
   FIELD(0x08, blue, F32);
