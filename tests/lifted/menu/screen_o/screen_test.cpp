@@ -315,8 +315,6 @@ TEST_F(ScreenO, CancelHandsBackToTheOpenerChosenByTheSelector) {
                         {2, "LayoutWorkAreaSlot12", MenuScreenH2Entry.pc, false, 0},
                         {3, "LayoutWorkAreaSlot17B", F_002390E8.pc, false, 0},
                         {4, "LayoutWorkAreaSlot14", MenuScreenG2Entry.pc, true, 1}};
-  // Screen G's layout routine is written; stood in here so its call is seen by name.
-  Stub(LayoutWorkAreaSlot14);
   for (const Case& c : cases) {
     std::vector<std::string> entered;
     Stub(MenuScreenD2Entry, [&](i32 a) { entered.push_back("D" + std::to_string(a)); });

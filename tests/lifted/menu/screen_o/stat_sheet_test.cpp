@@ -132,7 +132,6 @@ TEST_F(StatSheet, TheBackButtonEndsTheSheetTwentyCallsLaterAndQueuesTheOpenersEn
   Stub(LayoutWorkAreaSlot14);
   Stub(EndModelView);
   StubPending();
-  Stub(LayoutWorkAreaSlot14);  // written, stood in so that its call is seen by name
   std::vector<i32> entered;
   Stub(MenuScreenD2Entry, [&](i32 a) { entered.push_back(a); });
   Stub(MenuScreenG2Entry, [&](i32 a, i32) { entered.push_back(100 + a); });
