@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/profile.h"
 
@@ -12,17 +13,71 @@ namespace lifted {
 // Both records lie in work area slot 9; the screen and its sub-screen never run together.
 inline constexpr i32 kScreenMWorkArea = 9;
 
-// The page screen's work record, as far as its frame loop and page dispatch use it.
+inline constexpr i32 kScreenMWindows = 45;
+inline constexpr i32 kScreenMLists = 6;
+inline constexpr i32 kScreenMLabels = 28;
+inline constexpr i32 kScreenMTextBoxes = 5;
+inline constexpr i32 kScreenMSprites = 4;
+inline constexpr i32 kScreenMTexts = 10;
+inline constexpr i32 kScreenMTextSlot = 33;   // 32 characters and the end
+inline constexpr i32 kScreenMShortSlot = 11;  // 10 characters and the end
+
+struct ScreenMList : MenuListParams {
+  SIZE(72);
+};
+struct ScreenMLabel : MenuLabelParams {
+  SIZE(48);
+};
+struct ScreenMTextBox : MenuTextBoxParams {
+  SIZE(64);
+};
+
+// A sprite beside the choice box.
+struct ScreenMSpriteRecord : Record {
+  SIZE(96);
+  FIELD(0x00, left, F32);
+  FIELD(0x04, top, F32);
+  FIELD(0x10, right, F32);
+  FIELD(0x14, bottom, F32);
+  FIELD(0x20, colour, F32[3]);
+  FIELD(0x30, blend, u64);  // ALPHA_1: its selectors in the low byte
+  FIELD(0x34, blend_fix, u8);
+  FIELD(0x38, texels, i32[4]);  // left u, top v, right u, bottom v
+  FIELD(0x48, unk48, i32);
+  FIELD(0x4C, unk4C, i32);
+  FIELD(0x50, unk50, u8);
+  FIELD(0x51, unk51, u8);
+};
+
+// The page screen's work record.
 struct ScreenMWork : Record {
   SIZE(0x2782);
   FIELD(0x0000, profile, Ptr<PlayerProfileRecord>);
+  FIELD(0x0010, windows, MenuWindowParams[kScreenMWindows]);
+  FIELD(0x12D0, lists, ScreenMList[kScreenMLists]);
+  FIELD(0x1560, selector, MenuSelectorParams);  // its first three texts are the offered items
+  FIELD(0x1600, labels, ScreenMLabel[kScreenMLabels]);
+  FIELD(0x2140, text_boxes, ScreenMTextBox[kScreenMTextBoxes]);
+  FIELD(0x22C0, sprites, ScreenMSpriteRecord[kScreenMSprites]);
   FIELD(0x2440, options, u32);         // bit j: item j is offered
+  FIELD(0x2444, offered_items, i32);   // how many of items 0 to 2 are offered
   FIELD(0x2448, page1_saved, i32[4]);  // the first page's cursor and options, between visits
   FIELD(0x2458, page1_row_flags, i32[6]);
   FIELD(0x2490, page_changed, i32);  // a one-frame request, taken by the page dispatch
   FIELD(0x2494, page, i32);          // 0, 1 or 2
+  FIELD(0x2498, outcome, i32);       // -1: write back and end; else the page to go to
   FIELD(0x249C, cursor_delay, i32);
+  FIELD(0x24A0, unk24A0, i32);
   FIELD(0x24A4, page2_saved_cursor, i32);
+  FIELD(0x24A8, header_text, char[kScreenMTextSlot]);
+  FIELD(0x24C9, row_texts, char[kScreenMTexts][kScreenMTextSlot]);
+  FIELD(0x2613, texts, char[kScreenMTexts][kScreenMTextSlot]);  // working copies
+  FIELD(0x275D, short_text, char[kScreenMShortSlot]);           // working copy
+  FIELD(0x2770, cursor, i32);  // the chosen item among the offered ones
+  FIELD(0x2774, task, i32);
+  FIELD(0x2778, frames, i32);
+  FIELD(0x277C, leaving_frames, i32);
+  FIELD(0x2780, unk2780, u8);
   FIELD(0x2781, ended, i8);  // not 0: the frame loop returns
 };
 
@@ -40,6 +95,19 @@ struct ScreenMViewWork : Record {
 };
 
 GLOBAL(0x4D9A00, ScreenMWorkPointer, Ptr<ScreenMWork>);
+
+// The three offered items' texts, 18 bytes apart.
+GLOBAL(0x496C18, ScreenMItemTexts, char[3][18]);
+// The first page's captions, 15 bytes apart, and the texts of its option rows.
+GLOBAL(0x496A90, ScreenMRowCaptions, char[5][15]);
+GLOBAL(0x496AE0, ScreenMFirstOptionOn, char[]);
+GLOBAL(0x496AE6, ScreenMFirstOptionOff, char[]);
+GLOBAL(0x496AF0, ScreenMOptionOn, char[]);
+GLOBAL(0x496AF4, ScreenMOptionOff, char[]);
+// Where the option rows' first texts and the short text stand across.
+GLOBAL(0x4D8D6C, ScreenMSecondRowX, F32);
+GLOBAL(0x4D8D70, ScreenMThirdRowX, F32);
+GLOBAL(0x4D8D74, ScreenMShortTextX, F32);
 
 #include "lifted/menu/screen_m/routines.def"
 

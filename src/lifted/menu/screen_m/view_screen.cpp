@@ -3,6 +3,7 @@
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/screen_m/guards.h"
 #include "lifted/menu/screen_m/routines.h"
 #include "lifted/menu/screens_e/routines.h"
 #include "lifted/records/menu.h"
@@ -71,12 +72,10 @@ i32 ScreenMViewEnter::Body() {
 // step, rather than writing in front of the tables.
 i32 ScreenMViewSetUp::Body(i32) {
   const i32 task = FindFreeScreenTask();
-  if (task < 0) {
+  if (!PlaceScreenTaskPair(task, ScreenMViewTask.pc, ScreenMViewPostTask.pc)) {
     MenuWindowParamArea = nullptr;
     return 1;
   }
-  MenuSlotTables->screen_tasks[task] = MenuSlotRoutine(ScreenMViewTask.pc);
-  MenuSlotTables->screen_post_tasks[task] = MenuSlotRoutine(ScreenMViewPostTask.pc);
   Ptr<ScreenMViewWork> view = View();
   view->unkB2 = 2;
   view->task = task;

@@ -1,0 +1,27 @@
+// Guards of the screen's lookups: its task pair in the screen task tables, and runs of records
+// in a text table.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/records/menu.h"
+
+namespace lifted {
+
+// Puts the pair at the index the search answered. The search answers -1 when all ten are taken,
+// and then nothing is written: the caller has no task pair and must end at once.
+inline bool PlaceScreenTaskPair(i32 task, u32 task_routine, u32 post_routine) {
+  if (task < 0 || task >= kScreenTasks) return false;
+  MenuSlotTables->screen_tasks[task] = MenuSlotRoutine(task_routine);
+  MenuSlotTables->screen_post_tasks[task] = MenuSlotRoutine(post_routine);
+  return true;
+}
+
+// The first record of a run of `run` records that starts at `first` and stays within a table of
+// `records`: a run that would pass the table's end is moved back to end with it.
+inline i32 TextRunStart(i32 first, i32 run, i32 records) {
+  const i32 last_start = records - run;
+  if (first < 0) return 0;
+  return first > last_start ? last_start : first;
+}
+
+}  // namespace lifted
