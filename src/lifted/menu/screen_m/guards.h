@@ -1,8 +1,9 @@
-// Guards of the screen's lookups: its task pair in the screen task tables, and runs of records
-// in a text table.
+// Guards of the screen's lookups and copies: its task pair in the screen task tables, runs of
+// records in a text table, and texts copied between fixed slots.
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/library/strings/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {
@@ -22,6 +23,19 @@ inline i32 TextRunStart(i32 first, i32 run, i32 records) {
   const i32 last_start = records - run;
   if (first < 0) return 0;
   return first > last_start ? last_start : first;
+}
+
+// Copies a text into a slot of `slot` bytes. A text that does not end within the slot is cut to
+// it, so that it cannot run over the slots and the state behind it.
+inline void CopyWithinSlot(Ptr<char> to, Ptr<char> from, i32 slot) {
+  i32 length = 0;
+  while (length < slot && from[length] != 0) ++length;
+  if (length < slot) {
+    StringCopy(to, from);
+    return;
+  }
+  for (i32 n = 0; n < slot - 1; ++n) to[n] = from[n];
+  to[slot - 1] = 0;
 }
 
 }  // namespace lifted

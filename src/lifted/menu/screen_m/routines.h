@@ -75,10 +75,10 @@ struct ScreenMWork : Record {
   FIELD(0x275D, short_text, char[kScreenMShortSlot]);           // working copy
   FIELD(0x2770, cursor, i32);  // the chosen item among the offered ones
   FIELD(0x2774, task, i32);
-  FIELD(0x2778, frames, i32);
-  FIELD(0x277C, leaving_frames, i32);
-  FIELD(0x2780, unk2780, u8);
-  FIELD(0x2781, ended, i8);  // not 0: the frame loop returns
+  FIELD(0x2778, build_step, i32);  // the pages build their widgets by it
+  FIELD(0x277C, hand_over_frames, i32);
+  FIELD(0x2780, handed_over, u8);  // set by a page when it hands over
+  FIELD(0x2781, ended, i8);        // not 0: the frame loop returns
 };
 
 // The machine view sub-screen's work record.

@@ -73,17 +73,9 @@ constexpr WindowSpec kFixedWindows[] = {
 };
 
 // Copies a text of the profile into its working slot and swaps the two symbol characters in all
-// of the slot, behind the end too. A text that does not end within its slot is cut to the slot,
-// so that it cannot run over the slots and the state behind it.
+// of the slot, behind the end too.
 void CopyWorkingText(Ptr<char> to, Ptr<char> from, i32 slot) {
-  i32 length = 0;
-  while (length < slot && from[length] != 0) ++length;
-  if (length < slot) {
-    StringCopy(to, from);
-  } else {
-    for (i32 n = 0; n < slot - 1; ++n) to[n] = from[n];
-    to[slot - 1] = 0;
-  }
+  CopyWithinSlot(to, from, slot);
   for (i32 n = 0; n < slot; ++n) {
     LoopHead();
     const u8 c = static_cast<u8>(to[n]);
@@ -93,10 +85,10 @@ void CopyWorkingText(Ptr<char> to, Ptr<char> from, i32 slot) {
 }
 
 void ResetState(Ptr<ScreenMWork> work, i32 task) {
-  work->unk2780 = 0;
+  work->handed_over = 0;
   work->task = task;
-  work->frames = 0;
-  work->leaving_frames = 0;
+  work->build_step = 0;
+  work->hand_over_frames = 0;
   work->ended = 0;
   work->page_changed = 1;
   work->page = 0;

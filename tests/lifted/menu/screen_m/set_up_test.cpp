@@ -78,8 +78,8 @@ TEST_F(ScreenMSetUp, TheStateIsResetAndTheProfilesSettingsLoadTheFirstPages) {
   MenuSlotTables->screen_tasks[1] = MenuSlotRoutine(0x100);
   const auto& repeats = Stub(PadSetRepeat);
   work->ended = 1;
-  work->frames = 9;
-  work->leaving_frames = 9;
+  work->build_step = 9;
+  work->hand_over_frames = 9;
   work->outcome = 9;
   work->page = 2;
   for (i32 k = 0; k < 6; ++k) work->page1_row_flags[k] = 9;
@@ -89,8 +89,8 @@ TEST_F(ScreenMSetUp, TheStateIsResetAndTheProfilesSettingsLoadTheFirstPages) {
   EXPECT_EQ(MenuSlotTables->screen_tasks[2].Load().pc, ScreenMTask.pc);
   EXPECT_EQ(MenuSlotTables->screen_post_tasks[2].Load().pc, ScreenMPostTask.pc);
   EXPECT_EQ(work->ended, 0);
-  EXPECT_EQ(work->frames, 0);
-  EXPECT_EQ(work->leaving_frames, 0);
+  EXPECT_EQ(work->build_step, 0);
+  EXPECT_EQ(work->hand_over_frames, 0);
   EXPECT_EQ(work->outcome, 0);
   EXPECT_EQ(work->page, 0);
   EXPECT_EQ(work->page_changed, 1);
