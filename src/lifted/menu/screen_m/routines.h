@@ -14,7 +14,8 @@ namespace lifted {
 inline constexpr i32 kScreenMWorkArea = 9;
 
 inline constexpr i32 kScreenMWindows = 45;
-inline constexpr i32 kScreenMLists = 6;
+inline constexpr i32 kScreenMLists = 9;
+inline constexpr i32 kKeypadColumns = 3;
 inline constexpr i32 kScreenMLabels = 28;
 inline constexpr i32 kScreenMTextBoxes = 5;
 inline constexpr i32 kScreenMSprites = 4;
@@ -30,6 +31,14 @@ struct ScreenMLabel : MenuLabelParams {
 };
 struct ScreenMTextBox : MenuTextBoxParams {
   SIZE(64);
+};
+
+// The keypad column list's row: as this step asks for it, and as the last step left it (-1: the
+// column has no open list).
+struct ScreenMKeypadRow : Record {
+  SIZE(8);
+  FIELD(0x0, requested, i32);
+  FIELD(0x4, shown, i32);
 };
 
 // A sprite beside the choice box.
@@ -54,8 +63,8 @@ struct ScreenMWork : Record {
   SIZE(0x2782);
   FIELD(0x0000, profile, Ptr<PlayerProfileRecord>);
   FIELD(0x0010, windows, MenuWindowParams[kScreenMWindows]);
-  FIELD(0x12D0, lists, ScreenMList[kScreenMLists]);
-  FIELD(0x1560, selector, MenuSelectorParams);  // its first three texts are the offered items
+  FIELD(0x12D0, lists, ScreenMList[kScreenMLists]);  // 6 to 8: the keypad's columns
+  FIELD(0x1560, selector, MenuSelectorParams);       // its first three texts are the offered items
   FIELD(0x1600, labels, ScreenMLabel[kScreenMLabels]);
   FIELD(0x2140, text_boxes, ScreenMTextBox[kScreenMTextBoxes]);
   FIELD(0x22C0, sprites, ScreenMSpriteRecord[kScreenMSprites]);
@@ -63,17 +72,22 @@ struct ScreenMWork : Record {
   FIELD(0x2444, offered_items, i32);   // how many of items 0 to 2 are offered
   FIELD(0x2448, page1_saved, i32[4]);  // the first page's cursor and options, between visits
   FIELD(0x2458, page1_row_flags, i32[6]);
-  FIELD(0x2490, page_changed, i32);  // a one-frame request, taken by the page dispatch
-  FIELD(0x2494, page, i32);          // 0, 1 or 2
-  FIELD(0x2498, outcome, i32);       // -1: write back and end; else the page to go to
+  FIELD(0x2470, keypad_rows, ScreenMKeypadRow[kKeypadColumns]);
+  FIELD(0x2488, last_list_column, i32);      // of the list made last
+  FIELD(0x248C, previous_list_column, i32);  // of the one made before it
+  FIELD(0x2490, page_changed, i32);          // a one-frame request, taken by the page dispatch
+  FIELD(0x2494, page, i32);                  // 0, 1 or 2
+  FIELD(0x2498, outcome, i32);               // -1: write back and end; else the page to go to
   FIELD(0x249C, cursor_delay, i32);
-  FIELD(0x24A0, unk24A0, i32);
+  FIELD(0x24A0, keypad_state, i32);  // 0 closed, 1 open, 2 open and the text changed
   FIELD(0x24A4, page2_saved_cursor, i32);
   FIELD(0x24A8, header_text, char[kScreenMTextSlot]);
   FIELD(0x24C9, row_texts, char[kScreenMTexts][kScreenMTextSlot]);
   FIELD(0x2613, texts, char[kScreenMTexts][kScreenMTextSlot]);  // working copies
   FIELD(0x275D, short_text, char[kScreenMShortSlot]);           // working copy
-  FIELD(0x2770, cursor, i32);  // the chosen item among the offered ones
+  FIELD(0x2768, text_length, i32);
+  FIELD(0x276C, text_changed, i32);  // by this frame's keypad step
+  FIELD(0x2770, cursor, i32);        // the chosen item among the offered ones
   FIELD(0x2774, task, i32);
   FIELD(0x2778, build_step, i32);  // the pages build their widgets by it
   FIELD(0x277C, hand_over_frames, i32);

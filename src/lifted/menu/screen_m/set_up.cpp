@@ -94,7 +94,7 @@ void ResetState(Ptr<ScreenMWork> work, i32 task) {
   work->page = 0;
   work->outcome = 0;
   for (i32 k = 0; k < 6; ++k) work->page1_row_flags[k] = 0;
-  work->unk24A0 = 0;
+  work->keypad_state = 0;
   work->page1_saved[0] = 0;
 }
 
