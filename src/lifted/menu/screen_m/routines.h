@@ -122,6 +122,10 @@ GLOBAL(0x496AF4, ScreenMOptionOff, char[]);
 GLOBAL(0x4D8D6C, ScreenMSecondRowX, F32);
 GLOBAL(0x4D8D70, ScreenMThirdRowX, F32);
 GLOBAL(0x4D8D74, ScreenMShortTextX, F32);
+// The right edges of the first page's option lists.
+GLOBAL(0x4D8D78, ScreenMOptionListRights, F32[3]);
+// The first page's build groups: the case each of the first ten groups runs.
+GLOBAL(0x4CEF80, ScreenMBuildCaseTable, u32[10]);
 
 #include "lifted/menu/screen_m/routines.def"
 
