@@ -25,6 +25,10 @@ inline i32 TextRunStart(i32 first, i32 run, i32 records) {
   return first > last_start ? last_start : first;
 }
 
+// An index into a table of `count` entries that comes with outside data: one outside the table
+// is taken as the first entry.
+inline i32 IndexOrFirst(i32 index, i32 count) { return index >= 0 && index < count ? index : 0; }
+
 // Copies a text into a slot of `slot` bytes. A text that does not end within the slot is cut to
 // it, so that it cannot run over the slots and the state behind it.
 inline void CopyWithinSlot(Ptr<char> to, Ptr<char> from, i32 slot) {

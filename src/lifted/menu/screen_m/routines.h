@@ -16,7 +16,7 @@ inline constexpr i32 kScreenMWorkArea = 9;
 inline constexpr i32 kScreenMWindows = 45;
 inline constexpr i32 kScreenMLists = 9;
 inline constexpr i32 kKeypadColumns = 3;
-inline constexpr i32 kScreenMLabels = 28;
+inline constexpr i32 kScreenMLabels = 42;
 inline constexpr i32 kScreenMTextBoxes = 5;
 inline constexpr i32 kScreenMSprites = 4;
 inline constexpr i32 kScreenMTexts = 10;
@@ -122,6 +122,8 @@ GLOBAL(0x496AF4, ScreenMOptionOff, char[]);
 GLOBAL(0x4D8D6C, ScreenMSecondRowX, F32);
 GLOBAL(0x4D8D70, ScreenMThirdRowX, F32);
 GLOBAL(0x4D8D74, ScreenMShortTextX, F32);
+// The keypad's key captions: two bytes each, three to a row.
+GLOBAL(0x496AF8, ScreenMKeyCaptions, char[5][3][2]);
 // The right edges of the first page's option lists.
 GLOBAL(0x4D8D78, ScreenMOptionListRights, F32[3]);
 // The first page's build groups: the case each of the first ten groups runs.

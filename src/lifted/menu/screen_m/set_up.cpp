@@ -333,7 +333,8 @@ void MenuScreenMSetup::Body() {
   const Ptr<PlayerProfileRecord> profile = work->profile;
   ChooseItems(work, profile);
   for (i32 k = 0; k < 3; ++k) work->page1_saved[1 + k] = profile->link_settings[k];
-  work->page2_saved_cursor = profile->link_settings[3];
+  // The selected text comes with the save: one outside the ten is taken as the first.
+  work->page2_saved_cursor = IndexOrFirst(profile->link_settings[3], kScreenMTexts);
   for (i32 i = 0; i < kScreenMTexts; ++i) {
     LoopHead();
     CopyWorkingText(ScreenMWorkPointer.Load()->texts[i], profile->link_texts[i], kScreenMTextSlot);

@@ -83,7 +83,8 @@ TEST_F(ScreenMSetUp, TheStateIsResetAndTheProfilesSettingsLoadTheFirstPages) {
   work->outcome = 9;
   work->page = 2;
   for (i32 k = 0; k < 6; ++k) work->page1_row_flags[k] = 9;
-  for (i32 k = 0; k < 4; ++k) profile->link_settings[k] = static_cast<i8>(k == 3 ? -2 : k + 1);
+  for (i32 k = 0; k < 4; ++k) profile->link_settings[k] = static_cast<i8>(k + 1);
+  profile->link_settings[3] = 7;
   MenuScreenMSetup();
   EXPECT_EQ(work->task, 2);
   EXPECT_EQ(MenuSlotTables->screen_tasks[2].Load().pc, ScreenMTask.pc);
@@ -99,10 +100,17 @@ TEST_F(ScreenMSetUp, TheStateIsResetAndTheProfilesSettingsLoadTheFirstPages) {
   EXPECT_EQ(work->page1_saved[1], 1);
   EXPECT_EQ(work->page1_saved[2], 2);
   EXPECT_EQ(work->page1_saved[3], 3);
-  EXPECT_EQ(work->page2_saved_cursor, -2);
+  EXPECT_EQ(work->page2_saved_cursor, 7);
   EXPECT_THAT(repeats,
               ElementsAre(FieldsAre(0, 0, 0x10u, 20u, 10u), FieldsAre(0, 0, 0x40u, 20u, 10u),
                           FieldsAre(0, 0, 0x80u, 20u, 10u), FieldsAre(0, 0, 0x20u, 20u, 10u)));
+  // The selected text comes from the save: one outside the ten texts is taken as the first.
+  for (const i8 outside : {i8{10}, i8{-2}, i8{127}}) {
+    profile->link_settings[3] = outside;
+    MenuSlotTables->screen_tasks[2] = nullptr;
+    MenuScreenMSetup();
+    EXPECT_EQ(work->page2_saved_cursor, 0) << i32{outside};
+  }
 }
 
 TEST_F(ScreenMSetUp, TheWorkingTextsSwapTheSymbolsInTheWholeSlotAndACutTextStaysInItsSlot) {
