@@ -1,6 +1,7 @@
 // Screen M's numeric keypad: fourteen keys in five rows of three (the last row has two), edited
 // one button a frame, with a list widget following the cursor's row in the cursor's column.
 #include "lifted/library/strings/routines.h"
+#include "lifted/menu/screen_m/keypad_layout.h"
 #include "lifted/menu/screen_m/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
@@ -154,7 +155,80 @@ void FollowCursor(bool moved) {
   work->keypad_rows[1]->shown = work->keypad_rows[1]->requested;
 }
 
+constexpr i32 kKeypadRows = 5;
+constexpr i32 kFirstKeyWindow = 28;
+constexpr i32 kFirstKeyLabel = 28;  // of the set-up's labels
+constexpr i32 kFirstColumnList = 6;
+constexpr i32 kFirstKeyWindowSlot = 138, kFirstKeyLabelSlot = 198;
+constexpr i32 kFirstColumnListId = 424;
+
+bool HasKey(i32 row, i32 column) { return row < kKeypadRows - 1 || column < 2; }
+
 }  // namespace
+
+void LayOutKeypad(const KeypadLayout& layout) {
+  F32 y = layout.top;
+  for (i32 r = 0; r < kKeypadRows; ++r) {
+    LoopHead();
+    F32 x = layout.left;
+    for (i32 c = 0; c < 3; ++c) {
+      LoopHead();
+      if (!HasKey(r, c)) continue;
+      const i32 n = 3 * r + c;
+      const Ptr<MenuWindowParams> window =
+          ScreenMWorkPointer.Load()->windows + (kFirstKeyWindow + n);
+      window->left = x;
+      window->top = y;
+      window->right = x + F32(32.0f);
+      window->bottom = y + layout.key_height;
+      window->left_cap_width = 16.0f;
+      window->right_cap_width = 16.0f;
+      window->opening_frames = 5.0f;
+      window->opening_factor = 50.0f;
+      window->colour[0] = 2.0f;
+      window->colour[1] = 99.0f;
+      window->colour[2] = 119.0f;
+      window->alpha = 128.0f;
+      window->top_row_offset = 0.0f;
+      window->bottom_row_offset = 0.0f;
+      window->item_word = n;
+      window->highlight_group = 0;
+      window->slot_request = kFirstKeyWindowSlot + n;
+      window->texture = 1;
+      window->cursor_entry = 1;
+      window->style = 1;
+      window->extra = 0xFF;
+      const Ptr<ScreenMLabel> label = ScreenMWorkPointer.Load()->labels + (kFirstKeyLabel + n);
+      label->red = 210.0f;
+      label->green = 210.0f;
+      label->blue = 210.0f;
+      label->x = x + F32(10.0f);
+      label->y = y + F32(4.0f);
+      label->fade_in_frames = 10.0f;
+      label->slot_request = kFirstKeyLabelSlot + n;
+      label->text = ScreenMKeyCaptions[r][c].As<u8>();
+      label->font = 1;
+      x += 48.0f;
+    }
+    y += 30.0f;
+  }
+  for (i32 c = 0; c < 3; ++c) {
+    const Ptr<ScreenMList> list = ScreenMWorkPointer.Load()->lists + (kFirstColumnList + c);
+    list->left = layout.list_lefts[c];
+    list->top = layout.list_top;
+    list->right = layout.list_rights[c];
+    list->bottom = layout.list_bottom;
+    list->step = 30.0f;
+    list->first_gap = -1.0f;
+    list->second_gap = -1.0f;
+    list->count = c == 2 ? 4 : 5;
+    list->first_gap_index = -1;
+    list->second_gap_index = -1;
+    list->slot_request = kFirstColumnListId + c;
+    list->group = static_cast<u8>(2 + c);  // follows the column's row word
+    list->layout = 1;
+  }
+}
 
 // Opens the keypad on a text: the cursor on the middle key of the second row, no column list yet.
 i32 ScreenMOpenKeypad::Body(Ptr<char> text) {

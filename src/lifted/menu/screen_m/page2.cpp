@@ -1,6 +1,7 @@
 // Screen M's second page: the column of ten texts with the selected one in an edit line, and
 // the keypad that edits it, grown a row every three frames.
 #include "lifted/library/strings/routines.h"
+#include "lifted/menu/screen_m/keypad_layout.h"
 #include "lifted/menu/screen_m/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
@@ -35,81 +36,12 @@ constexpr u64 kCross = 0x20000000, kCircle = 0x40000000;
 // set-up's first).
 constexpr i32 kTitleWindow = 0, kFirstTextWindow = 16, kHeaderWindow = 27, kFirstKeyWindow = 28;
 constexpr i32 kBarWindow = 44;
-constexpr i32 kTextList = 4, kFirstColumnList = 6;
+constexpr i32 kTextList = 4;
 constexpr i32 kFirstTextLabel = 17, kEditLabel = 28, kFirstKeyLabel = 29;
-constexpr i32 kFirstKeyWindowSlot = 138, kFirstKeyLabelSlot = 198;
-constexpr i32 kFirstColumnListId = 424;
 
 Ptr<ScreenMWork> Work() { return ScreenMWorkPointer; }
 void Window(i32 k) { CreateMenuWindow(Work()->windows + k); }
 void Label(i32 k) { CreateMenuLabel(Work()->labels + (k - 1)); }
-bool HasKey(i32 row, i32 column) { return row < kKeypadRows - 1 || column < 2; }
-
-void FillKeypad() {
-  F32 y = 96.0f;
-  for (i32 r = 0; r < kKeypadRows; ++r) {
-    LoopHead();
-    F32 x = 360.0f;
-    for (i32 c = 0; c < 3; ++c) {
-      LoopHead();
-      if (!HasKey(r, c)) continue;
-      const i32 n = 3 * r + c;
-      const Ptr<MenuWindowParams> window = Work()->windows + (kFirstKeyWindow + n);
-      window->left = x;
-      window->top = y;
-      window->right = x + F32(32.0f);
-      window->bottom = y + F32(20.0f);
-      window->left_cap_width = 16.0f;
-      window->right_cap_width = 16.0f;
-      window->opening_frames = 5.0f;
-      window->opening_factor = 50.0f;
-      window->colour[0] = 2.0f;
-      window->colour[1] = 99.0f;
-      window->colour[2] = 119.0f;
-      window->alpha = 128.0f;
-      window->top_row_offset = 0.0f;
-      window->bottom_row_offset = 0.0f;
-      window->item_word = n;
-      window->highlight_group = 0;
-      window->slot_request = kFirstKeyWindowSlot + n;
-      window->texture = 1;
-      window->cursor_entry = 1;
-      window->style = 1;
-      window->extra = 0xFF;
-      const Ptr<ScreenMLabel> label = Work()->labels + (kFirstKeyLabel - 1 + n);
-      label->red = 210.0f;
-      label->green = 210.0f;
-      label->blue = 210.0f;
-      label->x = x + F32(10.0f);
-      label->y = y + F32(4.0f);
-      label->fade_in_frames = 10.0f;
-      label->slot_request = kFirstKeyLabelSlot + n;
-      label->text = ScreenMKeyCaptions[r][c].As<u8>();
-      label->font = 1;
-      x += 48.0f;
-    }
-    y += 30.0f;
-  }
-  constexpr F32 kLefts[] = {356.0f, 404.0f, 452.0f};
-  constexpr F32 kRights[] = {396.0f, 444.0f, 492.0f};
-  for (i32 c = 0; c < 3; ++c) {
-    const Ptr<ScreenMList> list = Work()->lists + (kFirstColumnList + c);
-    list->left = kLefts[c];
-    list->top = 92.0f;
-    list->right = kRights[c];
-    list->bottom = 120.0f;
-    list->step = 30.0f;
-    list->first_gap = -1.0f;
-    list->second_gap = -1.0f;
-    list->count = c == 2 ? 4 : 5;
-    list->first_gap_index = -1;
-    list->second_gap_index = -1;
-    list->slot_request = kFirstColumnListId + c;
-    list->group = static_cast<u8>(2 + c);  // follows the column's row word
-    list->layout = 1;
-  }
-  Work()->windows[kTitleWindow]->right = 380.0f;
-}
 
 // Shows at most the first fifteen characters of a text in the column.
 void RefreshShown(i32 j, Ptr<char> from) {
@@ -123,7 +55,9 @@ void BuildStep(i32 i) {
   const i32 e = i - 1;
   const i32 d = i - 2;
   if (i == 0) {
-    FillKeypad();
+    LayOutKeypad(
+        {360.0f, 96.0f, 20.0f, {356.0f, 404.0f, 452.0f}, {396.0f, 444.0f, 492.0f}, 92.0f, 120.0f});
+    Work()->windows[kTitleWindow]->right = 380.0f;
     Window(kTitleWindow);
   } else if (i == 1) {
     Window(kHeaderWindow);

@@ -128,6 +128,8 @@ GLOBAL(0x496AF8, ScreenMKeyCaptions, char[5][3][2]);
 GLOBAL(0x4D8D78, ScreenMOptionListRights, F32[3]);
 // The first page's build groups: the case each of the first ten groups runs.
 GLOBAL(0x4CEF80, ScreenMBuildCaseTable, u32[10]);
+// The short text page's build stages: the case each runs.
+GLOBAL(0x4CEFB0, ScreenMPage3CaseTable, u32[7]);
 
 #include "lifted/menu/screen_m/routines.def"
 
