@@ -1,8 +1,11 @@
+#include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "harness/figure.h"
 #include "runtime/core/float_bits.h"
 #include "runtime/vu/assembler/assembler.h"
+#include "runtime/vu/native/natives.h"
 #include "runtime/vu/vif/stream.h"
 #include "runtime/vu/vu.h"
 
@@ -119,6 +122,69 @@ const bench::Figure kUnpackSimdVsScalar("vu.unpack_simd_vs_scalar", bench::AtLea
     stream.FeedSegment(packet.data(), static_cast<u32>(packet.size()), 0);
   };
   return bench::TimeRatio([&] { feed(true); }, [&] { feed(false); });
+});
+
+// The vertex batch program at 0x3000, set-up included, on a batch of 63 vertices laid out as the
+// game lays them: the count at TOP, four quadwords a vertex from TOP+2, and the packet at
+// TOP+0x100 that it kicks before the vertex packet. Exact flags on all three engines.
+struct VertexBatch {
+  static constexpr u32 kRow = 7, kStart = 0x3000, kVertices = 63;
+
+  enum class Engine { kNative, kJit, kInterpreter };
+
+  explicit VertexBatch(Engine engine) {
+    RegisterNativeMicroprograms();
+    unit.natives_allowed = engine == Engine::kNative;
+    unit.jit_allowed = engine == Engine::kJit;
+    unit.kick_sink = [this](const u32*, u32 count) { kicked += count; };
+    const u32* signature = NativeMicroprogramTable()[kRow].signature;
+    std::memcpy(&unit.micro[signature[1]], signature + 3, signature[2] * sizeof(u32));
+    ++unit.micro_generation;
+    std::mt19937 random(3);
+    // Every quadword is a tag that ends its packet; the matrices are the identity.
+    for (VuVector& quadword : unit.Data()) {
+      quadword = {0x8000 | (static_cast<u32>(random()) & 0x7FFF) << 16, static_cast<u32>(random()),
+                  static_cast<u32>(random()), static_cast<u32>(random())};
+    }
+    for (u32 column = 0; column < 8; ++column) {
+      for (u32 lane = 0; lane < 4; ++lane)
+        unit.data[column][lane] = BitsOfFloat(lane == column % 4 ? 1.0f : 0.0f);
+    }
+    unit.top = 0;
+    unit.Quadword(0)[0] = kVertices;
+    unit.Quadword(1)[0] = 0x30000000;
+    std::uniform_real_distribution<float> screen(0.0f, 4096.0f);
+    for (u32 vertex = 0; vertex < kVertices; ++vertex) {
+      const float w = vertex % 2 ? 1.0f : 2.0f;
+      unit.Quadword(2 + 4 * vertex) = {BitsOfFloat(screen(random) * w),
+                                       BitsOfFloat(screen(random) * w), BitsOfFloat(w),
+                                       BitsOfFloat(w)};
+      unit.Quadword(4 + 4 * vertex)[3] = 0;
+    }
+  }
+
+  void Run() { unit.Run(kStart); }
+
+  Vu unit{true};
+  u64 kicked = 0;
+};
+
+// The ratio of two engines on the batch, or 0 (short of every goal) when the natives never ran.
+double BatchRatio(VertexBatch::Engine slower) {
+  VertexBatch reference(slower), native(VertexBatch::Engine::kNative);
+  native.Run();
+  if (native.unit.counters.native_pairs == 0) {
+    std::fputs("the vertex batch program ran without its natives\n", stderr);
+    return 0.0;
+  }
+  return bench::TimeRatio([&] { reference.Run(); }, [&] { native.Run(); });
+}
+
+const bench::Figure kNativeVsJit("vu.native_vs_jit", bench::AtLeast(2),
+                                 [] { return BatchRatio(VertexBatch::Engine::kJit); });
+
+const bench::Figure kNativeVsInterpreter("vu.native_vs_interpreter", bench::AtLeast(1), [] {
+  return BatchRatio(VertexBatch::Engine::kInterpreter);
 });
 
 }  // namespace

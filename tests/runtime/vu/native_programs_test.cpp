@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <mutex>
 #include <random>
 
 #include "base/text.h"
@@ -63,22 +64,51 @@ void ExpectSameState(const Machine& reference, const Machine& native) {
   ASSERT_EQ(a.pipeline.current, b.pipeline.current);
 }
 
+// The end pairs that the strip program's starts at 0x0 and 0x4B0 share, as both their rows hold
+// them: an entry with flag byte 0 and the one native in every set. Here they are a program of their
+// own, so that a run can begin at them.
+constexpr u32 kEndPairsSignature[] = {1, 0x4A0, 4, 0x8000033C, 0x400002FF, 0x8000033C, 0x000002FF};
+constexpr u32 kEndPairsEntry[] = {0x4A0};
+constexpr u8 kEndPairsFlags[] = {0};
+constexpr NativeBlock kEndPairsBlocks[] = {Vu1Prog0000End};
+constexpr NativeMicroprogram kEndPairs{.unit = 1,
+                                       .start = 0x4A0,
+                                       .signature = kEndPairsSignature,
+                                       .entries = kEndPairsEntry,
+                                       .exact_blocks = kEndPairsBlocks,
+                                       .entry_count = 1,
+                                       .fast_blocks = kEndPairsBlocks,
+                                       .second_set_flags = kEndPairsFlags,
+                                       .exact_second_blocks = kEndPairsBlocks,
+                                       .fast_second_blocks = kEndPairsBlocks};
+
+void RegisterRows() {
+  RegisterNativeMicroprograms();
+  static std::once_flag registered;
+  std::call_once(registered, [] { RegisterNativeMicroprogram(&kEndPairs); });
+}
+
 struct Row {
   const char* name;
-  u32 index;  // in the table
+  const NativeMicroprogram* (*record)();
   u64 pairs;  // of a whole run from the start
   // What the first pair leaves pending: its own jump, and its E bit.
   u32 entry_target = kNoBranch;
   bool entry_ends = false;
+  bool marks_cold = false;  // a branch that ends at the first pair leaves its target cold
 };
+
+template <u32 kIndex>
+const NativeMicroprogram* TableRow() {
+  return &NativeMicroprogramTable()[kIndex];
+}
+const NativeMicroprogram* EndPairs() { return &kEndPairs; }
 
 class NativePrograms : public testing::TestWithParam<std::tuple<Row, bool>> {
  protected:
-  NativePrograms() { RegisterNativeMicroprograms(); }
+  NativePrograms() { RegisterRows(); }
 
-  const NativeMicroprogram& Record() const {
-    return NativeMicroprogramTable()[std::get<0>(GetParam()).index];
-  }
+  const NativeMicroprogram& Record() const { return *std::get<0>(GetParam()).record(); }
 
   // Both units get the row's code and the same random registers, flags and data memory, with a
   // GIF tag that ends its packet at every quadword, so that a kick reads one quadword and stops.
@@ -103,27 +133,32 @@ class NativePrograms : public testing::TestWithParam<std::tuple<Row, bool>> {
   }
 };
 
+// The native unit's runs that stop short of a native go on in the interpreter, or in the JIT.
 TEST_P(NativePrograms, MatchTheInterpreterAtEveryLimit) {
   const Row row = std::get<0>(GetParam());
-  Machine reference(Record().unit == 1), native(Record().unit == 1);
-  reference.unit.accelerated_allowed = false;
-  native.unit.jit_allowed = false;
+  for (const bool jit : {false, true}) {
+    Machine reference(Record().unit == 1), native(Record().unit == 1);
+    reference.unit.accelerated_allowed = false;
+    native.unit.jit_allowed = jit;
 
-  for (u32 seed = 1; seed < 20; ++seed) {
-    for (u64 limit = 1; limit <= row.pairs + 1; ++limit) {
-      SCOPED_TRACE(Format("seed %u, limit %llu", seed, static_cast<unsigned long long>(limit)));
-      Load(reference, seed);
-      Load(native, seed);
-      const u64 native_before = native.unit.counters.native_pairs;
-      // The first run stops at the limit; the second goes on from where it stopped.
-      ASSERT_EQ(reference.unit.Run(Record().start, limit), native.unit.Run(Record().start, limit));
-      ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
-      EXPECT_EQ(native.unit.counters.native_pairs - native_before,
-                limit >= row.pairs ? row.pairs : 0);
-      if (reference.unit.end_address == Record().start + row.pairs * vu::kPairBytes) continue;
-      ASSERT_EQ(reference.unit.Run(reference.unit.end_address),
-                native.unit.Run(native.unit.end_address));
-      ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
+    for (u32 seed = 1; seed < 20; ++seed) {
+      for (u64 limit = 1; limit <= row.pairs + 1; ++limit) {
+        SCOPED_TRACE(Format("jit %d, seed %u, limit %llu", jit, seed,
+                            static_cast<unsigned long long>(limit)));
+        Load(reference, seed);
+        Load(native, seed);
+        const u64 native_before = native.unit.counters.native_pairs;
+        // The first run stops at the limit; the second goes on from where it stopped.
+        ASSERT_EQ(reference.unit.Run(Record().start, limit),
+                  native.unit.Run(Record().start, limit));
+        ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
+        EXPECT_EQ(native.unit.counters.native_pairs - native_before,
+                  limit >= row.pairs ? row.pairs : 0);
+        if (reference.unit.end_address == Record().start + row.pairs * vu::kPairBytes) continue;
+        ASSERT_EQ(reference.unit.Run(reference.unit.end_address),
+                  native.unit.Run(native.unit.end_address));
+        ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
+      }
     }
   }
 }
@@ -170,7 +205,8 @@ TEST_P(NativePrograms, RunOnlyTheEntryPairInADelaySlot) {
   EXPECT_EQ(branching.address, 0x180u);
   EXPECT_EQ(branching.branch_target, std::get<0>(GetParam()).entry_target);
   EXPECT_EQ(branching.end_pending, std::get<0>(GetParam()).entry_ends);
-  EXPECT_FALSE(branching.ended || branching.cold_entry);
+  EXPECT_FALSE(branching.ended);
+  EXPECT_EQ(branching.cold_entry, std::get<0>(GetParam()).marks_cold);
   EXPECT_EQ(branching.pairs, 6u);
   EXPECT_EQ(machine.unit.pipeline.cycle, cycle + 2);
   EXPECT_TRUE(machine.kicked.empty());
@@ -178,11 +214,13 @@ TEST_P(NativePrograms, RunOnlyTheEntryPairInADelaySlot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, NativePrograms,
-    testing::Combine(testing::Values(Row{"IdleOnVu0", 0, 3}, Row{"IdleOnVu1", 1, 3},
-                                     Row{"TwoPairsAt1DE8", 2, 2, 0, true},
-                                     Row{"TwoPairsAt1DF8", 3, 2, 0, true},
-                                     Row{"TwoPairsAt1E00", 4, 2, kNoBranch, true},
-                                     Row{"KicksAboveTop", 5, 11}),
+    testing::Combine(testing::Values(Row{"IdleOnVu0", TableRow<0>, 3},
+                                     Row{"IdleOnVu1", TableRow<2>, 3},
+                                     Row{"TwoPairsAt1DE8", TableRow<3>, 2, 0, true},
+                                     Row{"TwoPairsAt1DF8", TableRow<4>, 2, 0, true},
+                                     Row{"TwoPairsAt1E00", TableRow<5>, 2, kNoBranch, true},
+                                     Row{"KicksAboveTop", TableRow<6>, 11},
+                                     Row{"StripEndPairs", EndPairs, 2, kNoBranch, true, true}),
                      testing::Bool()),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) +
@@ -192,12 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
 // VF06 = VF00 - VF00 is the last result at 0x1DE8: zero in every lane. The exact block shows its Z
 // flag; the fast one hands on the MAC flags alone, which clear Z and S and add no sticky bit.
 TEST(NativeFlags, FastBlocksQueueTheMacFlagsWithoutStatus) {
-  RegisterNativeMicroprograms();
+  RegisterRows();
   for (const bool fast : {false, true}) {
     Vu unit(true);
     unit.jit_allowed = false;
     unit.fast_mode = fast;
-    LoadSignature(unit, NativeMicroprogramTable()[2].signature);
+    LoadSignature(unit, NativeMicroprogramTable()[3].signature);
     unit.flags.status = 0x82;
     unit.pipeline.current.status = 0x82;
     unit.Run(0x1DE8);
@@ -213,8 +251,10 @@ TEST(NativeTable, RegistersOnceFromTheUnitsStartUp) {
   RegisterNativeMicroprograms();
   const NativeRegistry& registry = GetNativeRegistry();
   EXPECT_EQ(registry.StartingAt(0, 0x0).size(), 1u);
-  ASSERT_EQ(registry.StartingAt(1, 0x0).size(), 1u);
+  // The strip program and the idle program share their start, the strip program first.
+  ASSERT_EQ(registry.StartingAt(1, 0x0).size(), 2u);
   EXPECT_EQ(registry.StartingAt(1, 0x0)[0]->record, &NativeMicroprogramTable()[1]);
+  EXPECT_EQ(registry.StartingAt(1, 0x0)[1]->record, &NativeMicroprogramTable()[2]);
   EXPECT_EQ(registry.EnteredAt(1, 0x2E00).size(), 1u);
 }
 

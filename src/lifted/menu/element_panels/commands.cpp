@@ -35,7 +35,7 @@ enum CommandCase : u32 {
 
 // A panel opened over the screen: kept as the open panel, the screen waiting on it.
 void Opened(Ptr<Menu2DEditor> screen, Ptr<Menu2DElement> panel) {
-  screen->panel = panel;
+  screen->dialog = panel.As<Menu2DEditorDialog>();
   screen->editor_state = kPanelOpen;
 }
 
@@ -49,21 +49,15 @@ constexpr i32 kFinestGridZoom = 3;  // Below it, the every-pixel grid is not dra
 
 constexpr i32 kSide = 128;
 
-// A text line's parameters, copied from an element so that a new one can be made with another
-// value.
-struct TextLineBlock : Record {
-  SIZE(32);
-  FIELD(0x04, value, i32);
-};
-
 // The new element replaces the old, which fades out; with no element to be had, the old one stays.
-Ptr<Menu2DTextLineElement> Replace(Ptr<Menu2DTextLineElement> old, Ptr<TextLineBlock> block) {
-  const Ptr<Menu2DTextLineElement> made =
-      CreateMenu2DHeaderNumber(1, block).As<Menu2DTextLineElement>();
+Ptr<Menu2DHeaderNumberElement> Replace(Ptr<Menu2DHeaderNumberElement> old,
+                                       Ptr<Menu2DHeaderNumber> block) {
+  const Ptr<Menu2DHeaderNumberElement> made =
+      CreateMenu2DHeaderNumber(1, block).As<Menu2DHeaderNumberElement>();
   return made ? made : old;
 }
 
-void Retire(Ptr<Menu2DTextLineElement> element) {
+void Retire(Ptr<Menu2DHeaderNumberElement> element) {
   element->depth = element->depth - 1;
   element->close_request = 1;
 }
@@ -79,20 +73,21 @@ i32 Origin(i32 cursor, i32 size) {
 
 // Commands outside 0 to 15 do nothing. Each block ends with its sound.
 void RunMenu2DCommand::Body(Ptr<Menu2DEditor> screen) {
-  const i8 command = screen->command;
+  const i8 command = screen->selected_cell;
   if (static_cast<u64>(static_cast<i64>(command)) >= kCommands) return;
-  const Ptr<Menu2DElement> own_panel = screen->command_panels[command];
+  const Ptr<Menu2DElement> own_panel = screen->cells[command];
   const u32 block = Menu2DCommandTable[command];
-  const Ptr<Menu2DGuideElement> guide = screen->guide;
-  const Ptr<CellDisplayElement> messages = screen->messages.Load().As<CellDisplayElement>();
-  const Ptr<i32> count = &screen->edit_count;
-  const Ptr<i32> pending = &screen->pending_steps;
-  const Ptr<i32> colour = &screen->colour;
+  const Ptr<Menu2DRowBar> guide = screen->editor_frame;
+  const Ptr<CellDisplayElement> messages = screen->message_box;
+  const Ptr<i32> count = &screen->buffer_count;
+  const Ptr<i32> pending = &screen->buffer_step;
+  const Ptr<i32> colour = &screen->colour_index;
   switch (block) {
     case kPaletteCase:
-      screen->panel = OpenMenu2DPalettePanel(guide, messages, count, pending, colour, own_panel,
-                                             screen->palette_grid, screen->palette_slider);
-      FoldMenu2DEditorGrid(screen, screen->command);
+      screen->dialog = OpenMenu2DPalettePanel(guide, messages, count, pending, colour, own_panel,
+                                              screen->palette_grid, screen->navigator)
+                           .As<Menu2DEditorDialog>();
+      FoldMenu2DEditorGrid(screen, screen->selected_cell);
       screen->editor_state = kPanelOpen;
       PlaySoundEffect(kOpened, kLoudest);
       return;
@@ -111,37 +106,41 @@ void RunMenu2DCommand::Body(Ptr<Menu2DEditor> screen) {
     case kPenCase:
     case kEraserCase: {
       const bool eraser = block == kEraserCase;
-      Opened(screen, OpenMenu2DPenPanel(guide, messages, count, pending, screen->view,
+      Opened(screen, OpenMenu2DPenPanel(guide, messages, count, pending, screen->image_panel,
                                         eraser ? nullptr : colour, eraser ? 1 : 0));
       PlaySoundEffect(kOpened, kLoudest);
       return;
     }
     case kLineCase:
-      Opened(screen, OpenMenu2DLinePanel(guide, messages, count, pending, screen->view, colour));
+      Opened(screen,
+             OpenMenu2DLinePanel(guide, messages, count, pending, screen->image_panel, colour));
       PlaySoundEffect(kOpened, kLoudest);
       return;
     case kRectangleCase:
     case kEllipseCase:
       // The shape panel stays in the state the fold gave the screen.
-      screen->panel = OpenMenu2DShapePanel(guide, messages, count, pending, screen->view, colour,
-                                           own_panel, block == kEllipseCase ? 1 : 0);
-      FoldMenu2DEditorGrid(screen, screen->command);
+      screen->dialog = OpenMenu2DShapePanel(guide, messages, count, pending, screen->image_panel,
+                                            colour, own_panel, block == kEllipseCase ? 1 : 0)
+                           .As<Menu2DEditorDialog>();
+      FoldMenu2DEditorGrid(screen, screen->selected_cell);
       PlaySoundEffect(kOpened, kLoudest);
       return;
     case kFillCase:
-      Opened(screen, OpenMenu2DFillPanel(guide, messages, count, pending, screen->view, colour));
+      Opened(screen,
+             OpenMenu2DFillPanel(guide, messages, count, pending, screen->image_panel, colour));
       PlaySoundEffect(kOpened, kLoudest);
       return;
     case kCopyCase:
-      Opened(screen, OpenMenu2DCopyPanel(guide, messages, count, pending, screen->view));
+      Opened(screen, OpenMenu2DCopyPanel(guide, messages, count, pending, screen->image_panel));
       PlaySoundEffect(kOpened, kLoudest);
       return;
     case kPickCase:
-      Opened(screen, CreateMenu2DPickPanel(guide, messages, count, pending, screen->view, colour));
+      Opened(screen,
+             CreateMenu2DPickPanel(guide, messages, count, pending, screen->image_panel, colour));
       PlaySoundEffect(kOpened, kLoudest);
       return;
     case kFlipCase:
-      Opened(screen, OpenMenu2DFlipPanel(guide, messages, count, pending, screen->view));
+      Opened(screen, OpenMenu2DFlipPanel(guide, messages, count, pending, screen->image_panel));
       PlaySoundEffect(kOpened, kLoudest);
       return;
     case kShiftCase:
@@ -153,7 +152,7 @@ void RunMenu2DCommand::Body(Ptr<Menu2DEditor> screen) {
       PlaySoundEffect(kCleared, kLoudest);
       return;
     case kGalleryCase:
-      screen->panel = CreateMenu2DImageGallery(screen);
+      screen->dialog = CreateMenu2DImageGallery(screen).As<Menu2DEditorDialog>();
       FoldMenu2DEditorGrid(screen, kAllCommands);
       PlaySoundEffect(kOpened, kLoudest);
       return;
@@ -164,41 +163,41 @@ void RunMenu2DCommand::Body(Ptr<Menu2DEditor> screen) {
 // The shown image and its undo copy trade places; the pending count runs up to twice the edit
 // count and starts again, so undo and redo alternate.
 void StepMenu2DUndo::Body(Ptr<Menu2DEditor> screen) {
-  if (screen->pending_steps >= 2 * screen->edit_count) screen->pending_steps = 0;
-  const i32 steps = screen->pending_steps;
-  const i32 edits = screen->edit_count;
+  if (screen->buffer_step >= 2 * screen->buffer_count) screen->buffer_step = 0;
+  const i32 steps = screen->buffer_step;
+  const i32 edits = screen->buffer_count;
   const Ptr<Ptr<Menu2DImageRecord>> ring = &Menu2DImagePtr;
   if (steps < edits) {
     const Ptr<Menu2DImageRecord> kept = ring[0];
     for (i32 i = 0; i < edits; ++i) ring[i] = ring[i + 1].Load();
-    screen->pending_steps = steps + 1;
+    screen->buffer_step = steps + 1;
     ring[edits] = kept;
   } else if (steps < 2 * edits) {
     const Ptr<Menu2DImageRecord> kept = ring[edits];
     for (i32 i = edits; i >= 1; --i) ring[i] = ring[i - 1].Load();
     ring[0] = kept;
-    screen->pending_steps = steps + 1;
+    screen->buffer_step = steps + 1;
   }
 }
 
 // The every-pixel grid shows only from zoom 4; the coarser ones always.
 void UpdateMenu2DGridState::Body(Ptr<Menu2DEditor> screen) {
-  const i32 zoom = screen->zoom_text->value;
-  const i32 mode = screen->grid_texts[0]->value;
-  const Ptr<Menu2DViewPanel> view = screen->view;
-  const Ptr<Menu2DTextLineElement> marker = screen->grid_marker;
-  const Ptr<Menu2DTextLineElement> frame = screen->grid_frame;
-  const Ptr<Menu2DTextLineElement> second = screen->grid_texts[1];
+  const i32 zoom = screen->zoom_number->value;
+  const i32 mode = screen->spacing_number->value;
+  const Ptr<Menu2DImageEditorPanel> view = screen->image_panel;
+  const Ptr<LabelledWindowElement> marker = screen->grid_window;
+  const Ptr<Menu2DHeaderTextElement> frame = screen->grid_label;
+  const Ptr<Menu2DHeaderNumberElement> second = screen->spacing_number_2;
   const bool shown = !(zoom < kFinestGridZoom && mode == 1) && mode != 0;
-  view->picture->visible = shown ? 1 : 0;
-  marker->mark = shown ? kMarkShown : kMarkHidden;
+  view->grid->visible = shown ? 1 : 0;
+  marker->state = shown ? kMarkShown : kMarkHidden;
   if (shown) {
-    screen->grid_texts[0]->colour = kGridShown;
+    screen->spacing_number->colour = kGridShown;
     second->colour = kGridShown;
-    frame->level = kGridShown;
+    frame->colour = kGridShown;
   } else {
-    frame->level = kGridHidden;
-    screen->grid_texts[0]->colour = kGridHidden;
+    frame->colour = kGridHidden;
+    screen->spacing_number->colour = kGridHidden;
     second->colour = kGridHidden;
   }
 }
@@ -206,17 +205,17 @@ void UpdateMenu2DGridState::Body(Ptr<Menu2DEditor> screen) {
 // 1, 2, 4, 8 and back to 1, the view halving each time about the cursor; the zoom's text line is
 // made anew with the new value.
 void CycleMenu2DZoom::Body(Ptr<Menu2DEditor> screen) {
-  const Ptr<Menu2DTextLineElement> old = screen->zoom_text;
-  const u8 doubled = static_cast<u8>(2 * static_cast<u8>(screen->zoom.Load()));
-  const i8 zoom = screen->zoom;
-  Local<TextLineBlock> block;
-  MoveBlock(block, old->data, SizeOf<TextLineBlock>());
+  const Ptr<Menu2DHeaderNumberElement> old = screen->zoom_number;
+  const u8 doubled = static_cast<u8>(2 * static_cast<u8>(screen->level.Load()));
+  const i8 zoom = screen->level;
+  Local<Menu2DHeaderNumber> block;
+  MoveBlock(block, old->data, SizeOf<Menu2DHeaderNumber>());
   if (zoom == 8) {
-    screen->zoom = 1;
+    screen->level = 1;
     screen->view_height = kSide;
     screen->view_width = kSide;
   } else {
-    screen->zoom = static_cast<i8>(doubled);
+    screen->level = static_cast<i8>(doubled);
     const i32 height = screen->view_height;
     const i32 width = screen->view_width;
     screen->view_width = width >> 1;
@@ -224,14 +223,14 @@ void CycleMenu2DZoom::Body(Ptr<Menu2DEditor> screen) {
   }
   const i32 width = screen->view_width;
   const i32 height = screen->view_height;
-  const i32 x = screen->cursor_x;
-  const i32 y = screen->cursor_y;
-  block->value = screen->zoom;
-  screen->origin_x = Origin(x, width);
-  screen->origin_y = Origin(y, height);
-  const Ptr<Menu2DTextLineElement> made = Replace(old, block);
-  screen->zoom_text = made;
-  PlaceImageEditorViewPoint(screen->view, block->value);
+  const i32 x = screen->column;
+  const i32 y = screen->row;
+  block->value = screen->level;
+  screen->view_column = Origin(x, width);
+  screen->view_row = Origin(y, height);
+  const Ptr<Menu2DHeaderNumberElement> made = Replace(old, block);
+  screen->zoom_number = made;
+  PlaceImageEditorViewPoint(screen->image_panel, block->value);
   if (made != old) Retire(old);
   UpdateMenu2DGridState(screen);
 }
@@ -239,31 +238,31 @@ void CycleMenu2DZoom::Body(Ptr<Menu2DEditor> screen) {
 // Off, every pixel, every 4 and every 8, and off again; both of the grid's text lines are made
 // anew.
 void CycleMenu2DGridMode::Body(Ptr<Menu2DEditor> screen) {
-  const Ptr<Menu2DViewPanel> view = screen->view;
-  const Ptr<Menu2DTextLineElement> first = screen->grid_texts[0];
-  const Ptr<Menu2DViewElement> picture = view->picture;
-  const Ptr<Menu2DTextLineElement> second = screen->grid_texts[1];
-  const i8 mode = screen->grid_mode;
-  Local<TextLineBlock[2]> blocks;
-  const Ptr<TextLineBlock> a = blocks;
-  const Ptr<TextLineBlock> b = blocks + 1;
-  MoveBlock(a, first->data, SizeOf<TextLineBlock>());
-  MoveBlock(b, second->data, SizeOf<TextLineBlock>());
+  const Ptr<Menu2DImageEditorPanel> view = screen->image_panel;
+  const Ptr<Menu2DHeaderNumberElement> first = screen->spacing_number;
+  const Ptr<Menu2DGridElement> picture = view->grid;
+  const Ptr<Menu2DHeaderNumberElement> second = screen->spacing_number_2;
+  const i8 mode = screen->mode;
+  Local<Menu2DHeaderNumber[2]> blocks;
+  const Ptr<Menu2DHeaderNumber> a = blocks;
+  const Ptr<Menu2DHeaderNumber> b = blocks + 1;
+  MoveBlock(a, first->data, SizeOf<Menu2DHeaderNumber>());
+  MoveBlock(b, second->data, SizeOf<Menu2DHeaderNumber>());
   switch (mode) {
-    case 0: screen->grid_mode = 1; break;
-    case 1: screen->grid_mode = 4; break;
-    case 4: screen->grid_mode = 8; break;
-    case 8: screen->grid_mode = 0; break;
+    case 0: screen->mode = 1; break;
+    case 1: screen->mode = 4; break;
+    case 4: screen->mode = 8; break;
+    case 8: screen->mode = 0; break;
     default: break;
   }
-  const i8 next = screen->grid_mode;
-  picture->grid_mode = next;
+  const i8 next = screen->mode;
+  picture->spacing = next;
   a->value = next;
-  b->value = picture->grid_mode;
-  const Ptr<Menu2DTextLineElement> made_first = Replace(first, a);
-  screen->grid_texts[0] = made_first;
-  const Ptr<Menu2DTextLineElement> made_second = Replace(second, b);
-  screen->grid_texts[1] = made_second;
+  b->value = picture->spacing;
+  const Ptr<Menu2DHeaderNumberElement> made_first = Replace(first, a);
+  screen->spacing_number = made_first;
+  const Ptr<Menu2DHeaderNumberElement> made_second = Replace(second, b);
+  screen->spacing_number_2 = made_second;
   UpdateMenu2DGridState(screen);
   if (made_first != first) {
     first->colour = made_first->colour;
@@ -279,10 +278,10 @@ void CycleMenu2DGridMode::Body(Ptr<Menu2DEditor> screen) {
 
 // The picture before the clear becomes the undo copy; the palette stays.
 void ClearMenu2DImage::Body(Ptr<Menu2DEditor> screen) {
-  SaveMenu2DImageCopy(&screen->edit_count, &screen->pending_steps);
+  SaveMenu2DImageCopy(&screen->buffer_count, &screen->buffer_step);
   const Ptr<u8> pixels = Menu2DImagePtr.Load()->pixels;
   for (i32 n = 0; n < kSide * kSide; ++n) pixels[n] = 0;
-  SetRowBarEntries(screen->guide, 6, 0, 3, -1, 5);
+  SetRowBarEntries(screen->editor_frame, 6, 0, 3, -1, 5);
 }
 
 }  // namespace lifted

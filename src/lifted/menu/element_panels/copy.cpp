@@ -17,7 +17,7 @@ constexpr i32 kLastCell = 127;
 
 void Close(Ptr<Menu2DCopyTool> tool) {
   SetRowBarEntries(tool->guide, 6, 0, 3, kEmpty, UndoEntryIf(tool->count_word));
-  tool->view->tool_active = 0;
+  tool->view->input_enable = 0;
   if (tool->mask) {
     tool->mask->remove = 1;
     tool->mask = nullptr;
@@ -28,9 +28,10 @@ void Close(Ptr<Menu2DCopyTool> tool) {
 
 }  // namespace
 
-Ptr<Menu2DElement> OpenMenu2DCopyPanel::Body(Ptr<Menu2DGuideElement> guide,
+Ptr<Menu2DElement> OpenMenu2DCopyPanel::Body(Ptr<Menu2DRowBar> guide,
                                              Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
-                                             Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view) {
+                                             Ptr<i32> pending_word,
+                                             Ptr<Menu2DImageEditorPanel> view) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);
   if (!panel) return panel;
   const Ptr<Menu2DCopyTool> tool = ToolOf<Menu2DCopyTool>(panel);
@@ -62,8 +63,8 @@ Ptr<Menu2DElement> OpenMenu2DCopyPanel::Body(Ptr<Menu2DGuideElement> guide,
 void CopyMenu2DImageRect::Body(Ptr<Menu2DCopyTool> copy) {
   const i32 x1 = copy->anchor_column;
   const i32 y1 = copy->anchor_row;
-  const i32 x2 = *copy->view->cursor_column;
-  const i32 y2 = *copy->view->cursor_row;
+  const i32 x2 = *copy->view->column_word;
+  const i32 y2 = *copy->view->row_word;
   copy->width = static_cast<i16>(Max(x1, x2) - Min(x1, x2) + 1);
   copy->height = static_cast<i16>(Abs(y2 - y1) + 1);
   const Ptr<u8> pixels = Menu2DImagePtr.Load()->pixels;
@@ -82,8 +83,8 @@ void CopyMenu2DImageRect::Body(Ptr<Menu2DCopyTool> copy) {
 void PasteMenu2DImageRect::Body(Ptr<Menu2DCopyTool> copy) {
   const i32 width = copy->width;
   const i32 height = copy->height;
-  const i32 cx = *copy->view->cursor_column;
-  const i32 cy = *copy->view->cursor_row;
+  const i32 cx = *copy->view->column_word;
+  const i32 cy = *copy->view->row_word;
   const i32 last_column = Min(cx + width - 1, kLastCell);
   const i32 last_row = Min(cy + height - 1, kLastCell);
   const Ptr<u8> pixels = Menu2DImagePtr.Load()->pixels;
@@ -101,20 +102,20 @@ void UpdateMenu2DCopyPanel::Body(Ptr<Menu2DElement> panel) {
   const Ptr<Menu2DCopyTool> tool = ToolOf<Menu2DCopyTool>(panel);
   const u8 state = tool->state;
   if (state == kToolOpening) {
-    if (tool->guide->ready != 1) return;
+    if (tool->guide->frame_state != 1) return;
     tool->state = kToolActive;
     ShowCellEntry(tool->messages, kCopyPanel, 1);
     return;
   }
   if (state != kToolActive) return;
-  const Ptr<Menu2DViewPanel> view = tool->view;
-  view->tool_active = 1;
+  const Ptr<Menu2DImageEditorPanel> view = tool->view;
+  view->input_enable = 1;
   // Without a preview mask (the list was full) there is no outline to show.
   const Ptr<Menu2DElement> mask = tool->mask;
   const Ptr<Menu2DMask> preview = mask ? mask->data.As<Menu2DMask>() : Ptr<Menu2DMask>(nullptr);
   const u16 step = tool->page;
-  const i32 column = *view->cursor_column;
-  const i32 row = *view->cursor_row;
+  const i32 column = *view->column_word;
+  const i32 row = *view->row_word;
   if (preview) {
     ClearMaskBitmap(preview);
     if (step == kSecondCorner) {
@@ -132,7 +133,7 @@ void UpdateMenu2DCopyPanel::Body(Ptr<Menu2DElement> panel) {
     ShowCellEntry(tool->messages, kCopyPanel, 1);
     return;
   }
-  if (!Confirmed() || view->tool_held_off != 0) return;
+  if (!Confirmed() || view->free_move != 0) return;
   if (step == kFirstCorner) {
     tool->anchor_column = static_cast<i16>(column);
     tool->anchor_row = static_cast<i16>(row);

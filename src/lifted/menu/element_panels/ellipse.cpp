@@ -11,12 +11,12 @@ constexpr i32 kThinBox = 3;
 }  // namespace
 
 void DrawMaskEllipse::Body(Ptr<Menu2DShapeTool> shape) {
-  const Ptr<Menu2DViewPanel> view = shape->view;
+  const Ptr<Menu2DImageEditorPanel> view = shape->view;
   const Ptr<Menu2DMask> mask = shape->mask.Load()->data.As<Menu2DMask>();
   const i32 x1 = shape->anchor_column;
   const i32 y1 = shape->anchor_row;
-  const i32 x2 = *view->cursor_column;
-  const i32 y2 = *view->cursor_row;
+  const i32 x2 = *view->column_word;
+  const i32 y2 = *view->row_word;
   const i32 dx = Abs(x2 - x1);
   const i32 dy = Abs(y2 - y1);
   const i32 width = dx + 1;

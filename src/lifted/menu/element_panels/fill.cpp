@@ -53,9 +53,10 @@ Ptr<u8> PushRow(i32 left, i32 right, i32 row, i32 target, Ptr<u8> top, Ptr<u8> l
 
 }  // namespace
 
-Ptr<Menu2DElement> OpenMenu2DFillPanel::Body(Ptr<Menu2DGuideElement> guide,
+Ptr<Menu2DElement> OpenMenu2DFillPanel::Body(Ptr<Menu2DRowBar> guide,
                                              Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
-                                             Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view,
+                                             Ptr<i32> pending_word,
+                                             Ptr<Menu2DImageEditorPanel> view,
                                              Ptr<i32> colour_word) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);
   if (!panel) return panel;
@@ -113,28 +114,28 @@ void UpdateMenu2DFillPanel::Body(Ptr<Menu2DElement> panel) {
   const Ptr<Menu2DFillTool> tool = ToolOf<Menu2DFillTool>(panel);
   const u8 state = tool->state;
   if (state == kToolOpening) {
-    if (tool->guide->ready != 1) return;
+    if (tool->guide->frame_state != 1) return;
     tool->state = kToolActive;
     ShowCellEntry(tool->messages, tool->panel, 1);
     return;
   }
   if (state != kToolActive) return;
-  const Ptr<Menu2DViewPanel> view = tool->view;
-  view->tool_active = 1;
+  const Ptr<Menu2DImageEditorPanel> view = tool->view;
+  view->input_enable = 1;
   const Ptr<Menu2DPointerState> mouse = Menu2DPointerPtr;
   if (Pressed(kMenu2DHeldCircle) || mouse->held[1] == kMenu2DPressed) {
     PlaySoundEffect(kClosed, kLoudest);
     // Here the undo entry stands in slot 3, where the pen and line panels put it in slot 4.
     SetRowBarEntries(tool->guide, 6, 0, 3, UndoEntryIf(tool->count_word), kEmpty);
-    view->tool_active = 0;
+    view->input_enable = 0;
     tool->close_request = 1;
     return;
   }
   if (!Pressed(kMenu2DHeldCross) && mouse->held[0] != kMenu2DPressed) return;
-  if (view->tool_held_off != 0) return;
+  if (view->free_move != 0) return;
   PlaySoundEffect(kConfirmed, kLoudest);
-  const i32 column = *view->cursor_column;
-  const i32 row = *view->cursor_row;
+  const i32 column = *view->column_word;
+  const i32 row = *view->row_word;
   const i32 target = static_cast<i32>(GetGridByte(column, row));
   tool->target = target;
   if (target == *tool->colour_word) return;

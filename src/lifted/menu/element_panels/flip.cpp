@@ -64,9 +64,10 @@ void Finish(Ptr<Menu2DElement> panel, Ptr<Menu2DFlipTool> tool) {
 }  // namespace
 
 // Without both image buffers there is no panel: the element stays as built so far.
-Ptr<Menu2DElement> OpenMenu2DFlipPanel::Body(Ptr<Menu2DGuideElement> guide,
+Ptr<Menu2DElement> OpenMenu2DFlipPanel::Body(Ptr<Menu2DRowBar> guide,
                                              Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
-                                             Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view) {
+                                             Ptr<i32> pending_word,
+                                             Ptr<Menu2DImageEditorPanel> view) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);
   if (!panel) return panel;
   const Ptr<Menu2DFlipTool> tool = ToolOf<Menu2DFlipTool>(panel);
@@ -106,18 +107,18 @@ void Menu2DFlipSelectStep::Body(Ptr<Menu2DElement> panel) {
   const Ptr<Menu2DFlipTool> tool = ToolOf<Menu2DFlipTool>(panel);
   const u8 state = tool->state;
   if (state == kToolOpening) {
-    if (tool->guide->ready != 1) return;
+    if (tool->guide->frame_state != 1) return;
     tool->state = kToolActive;
     return ShowStep(tool);
   }
   if (state != kToolActive) return;
-  const Ptr<Menu2DViewPanel> view = tool->view;
-  view->tool_active = 1;
+  const Ptr<Menu2DImageEditorPanel> view = tool->view;
+  view->input_enable = 1;
   const Ptr<Menu2DMask> preview = PreviewOf(tool);
   if (preview) ClearMaskBitmap(preview);
   if (preview && tool->page == kFirstCorner) {
-    DrawMaskDottedRect(preview, tool->corner_x, tool->corner_y, *view->cursor_column,
-                       *view->cursor_row);
+    DrawMaskDottedRect(preview, tool->corner_x, tool->corner_y, *view->column_word,
+                       *view->row_word);
   }
   if (Backed()) {
     PlaySoundEffect(kClosed, kLoudest);
@@ -130,7 +131,7 @@ void Menu2DFlipSelectStep::Body(Ptr<Menu2DElement> panel) {
     } else {
       SetRowBarEntries(tool->guide, 6, 0, 3, kEmpty, kEmpty);
     }
-    view->tool_active = 0;
+    view->input_enable = 0;
     if (tool->mask) {
       tool->mask->remove = 1;
       tool->mask = nullptr;
@@ -139,10 +140,10 @@ void Menu2DFlipSelectStep::Body(Ptr<Menu2DElement> panel) {
     tool->close_request = 1;
     return;
   }
-  if (!Confirmed() || view->tool_held_off != 0) return;
+  if (!Confirmed() || view->free_move != 0) return;
   if (tool->page == kNoCorner) {
-    tool->corner_x = static_cast<i16>(*view->cursor_column);
-    tool->corner_y = static_cast<i16>(*view->cursor_row);
+    tool->corner_x = static_cast<i16>(*view->column_word);
+    tool->corner_y = static_cast<i16>(*view->row_word);
     tool->page = kFirstCorner;
     ShowCellEntry(tool->messages, tool->panel, 2);
     PlaySoundEffect(kConfirmed, kLoudest);
@@ -151,8 +152,8 @@ void Menu2DFlipSelectStep::Body(Ptr<Menu2DElement> panel) {
   PlaySoundEffect(kConfirmed, kLoudest);
   tool->left = tool->corner_x;
   tool->top = tool->corner_y;
-  tool->right = *view->cursor_column;
-  tool->bottom = *view->cursor_row;
+  tool->right = *view->column_word;
+  tool->bottom = *view->row_word;
   if (tool->right < tool->left) {
     const i32 right = tool->right;
     tool->right = tool->left.Load();
@@ -211,15 +212,15 @@ void FlipMenu2DImageRect::Body(Ptr<Menu2DFlipTool> flip, i32 across) {
 
 void Menu2DFlipApplyStep::Body(Ptr<Menu2DElement> panel) {
   const Ptr<Menu2DFlipTool> tool = ToolOf<Menu2DFlipTool>(panel);
-  const Ptr<Menu2DViewPanel> view = tool->view;
-  view->tool_active = 0;
+  const Ptr<Menu2DImageEditorPanel> view = tool->view;
+  view->input_enable = 0;
   const Ptr<Menu2DMask> preview = PreviewOf(tool);
   if (preview && static_cast<i16>(tool->page.Load()) > 0) ClearMaskBitmap(preview);
   const u8 state = tool->state;
   if (state == kToolOpening) {
     // An arrow that could not be made counts as shown.
     const Ptr<GlowCursorElement> first = tool->arrows[0];
-    if ((!first || first->state == kCursorShown) && tool->guide->ready == 1) {
+    if ((!first || first->state == kCursorShown) && tool->guide->frame_state == 1) {
       tool->state = kToolActive;
     }
   } else if (state == kToolActive) {

@@ -16,9 +16,10 @@ constexpr i32 kNone = -1;
 }  // namespace
 
 // The preview is a 128 x 128 mask of list 5 laid over the view at its zoom.
-Ptr<Menu2DElement> OpenMenu2DLinePanel::Body(Ptr<Menu2DGuideElement> guide,
+Ptr<Menu2DElement> OpenMenu2DLinePanel::Body(Ptr<Menu2DRowBar> guide,
                                              Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
-                                             Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view,
+                                             Ptr<i32> pending_word,
+                                             Ptr<Menu2DImageEditorPanel> view,
                                              Ptr<i32> colour_word) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);
   if (!panel) return panel;
@@ -51,21 +52,21 @@ void UpdateMenu2DLinePanel::Body(Ptr<Menu2DElement> panel) {
   const Ptr<Menu2DLineTool> tool = ToolOf<Menu2DLineTool>(panel);
   const u8 state = tool->state;
   if (state == kToolOpening) {
-    if (tool->guide->ready != 1) return;
+    if (tool->guide->frame_state != 1) return;
     tool->state = kToolActive;
     ShowCellEntry(tool->messages, kLinePanel, 1);
     return;
   }
   if (state != kToolActive) return;
-  const Ptr<Menu2DViewPanel> view = tool->view;
-  view->tool_active = 1;
+  const Ptr<Menu2DImageEditorPanel> view = tool->view;
+  view->input_enable = 1;
   const Ptr<Menu2DElement> mask = tool->mask;
   const Ptr<Menu2DMask> preview = mask ? mask->data.As<Menu2DMask>() : Ptr<Menu2DMask>(nullptr);
   if (preview) {
     ClearMaskBitmap(preview);
     if (tool->page == kStartPlaced) {
-      DrawGridOrMaskLine(0, preview, tool->start_column, tool->start_row, *view->cursor_column,
-                         *view->cursor_row, -1);
+      DrawGridOrMaskLine(0, preview, tool->start_column, tool->start_row, *view->column_word,
+                         *view->row_word, -1);
     }
   }
   const Ptr<Menu2DPointerState> mouse = Menu2DPointerPtr;
@@ -79,7 +80,7 @@ void UpdateMenu2DLinePanel::Body(Ptr<Menu2DElement> panel) {
       return;
     }
     SetRowBarEntries(tool->guide, 6, 0, 3, kEmpty, UndoEntryIf(tool->count_word));
-    view->tool_active = 0;
+    view->input_enable = 0;
     if (tool->mask) {
       tool->mask->remove = 1;
       tool->mask = nullptr;
@@ -88,7 +89,7 @@ void UpdateMenu2DLinePanel::Body(Ptr<Menu2DElement> panel) {
     return;
   }
   if (!Pressed(kMenu2DHeldCross) && mouse->held[0] != kMenu2DPressed) return;
-  if (view->tool_held_off != 0) return;
+  if (view->free_move != 0) return;
   PlaySoundEffect(kConfirmed, kLoudest);
   if (tool->page != kNoStart) {
     if (*tool->count_word == 0) SetRowBarEntries(tool->guide, 6, 1, 3, 4, kUndoEntry);
@@ -100,9 +101,9 @@ void UpdateMenu2DLinePanel::Body(Ptr<Menu2DElement> panel) {
     ShowCellEntry(tool->messages, kLinePanel, 1);
     return;
   }
-  tool->start_column = *view->cursor_column;
+  tool->start_column = *view->column_word;
   tool->page = kStartPlaced;
-  tool->start_row = *view->cursor_row;
+  tool->start_row = *view->row_word;
   ShowCellEntry(tool->messages, kLinePanel, 2);
 }
 

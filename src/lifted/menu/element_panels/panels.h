@@ -26,13 +26,13 @@ inline bool Backed() {
 }
 
 // A 128 x 128 mask of list 5 over the view, its cells the view's at its zoom.
-inline Ptr<Menu2DElement> CreatePreviewMask(Ptr<Menu2DViewPanel> view) {
+inline Ptr<Menu2DElement> CreatePreviewMask(Ptr<Menu2DImageEditorPanel> view) {
   constexpr u32 kPreviewList = 5;
   constexpr i32 kSide = 128;
-  const Ptr<Menu2DViewElement> picture = view->picture;
-  return CreateMenu2DMaskElement(kPreviewList, Menu2DMaskPtr, view->origin, Trunc(view->x),
-                                 Trunc(view->y), kSide, kSide, picture->cell_width * picture->zoom,
-                                 picture->cell_height * picture->zoom);
+  const Ptr<Menu2DGridElement> picture = view->grid;
+  return CreateMenu2DMaskElement(
+      kPreviewList, Menu2DMaskPtr, view->view, Trunc(view->square->x0), Trunc(view->square->y0),
+      kSide, kSide, picture->cell_width * picture->scale, picture->cell_height * picture->scale);
 }
 
 }  // namespace lifted::panels

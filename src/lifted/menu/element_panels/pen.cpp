@@ -65,9 +65,9 @@ void DrawGridOrMaskLine::Body(i32 to_grid, Ptr<Menu2DMask> mask, i32 column, i32
   }
 }
 
-Ptr<Menu2DElement> OpenMenu2DPenPanel::Body(Ptr<Menu2DGuideElement> guide,
+Ptr<Menu2DElement> OpenMenu2DPenPanel::Body(Ptr<Menu2DRowBar> guide,
                                             Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
-                                            Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view,
+                                            Ptr<i32> pending_word, Ptr<Menu2DImageEditorPanel> view,
                                             Ptr<i32> colour_word, i32 eraser) {
   const Ptr<Menu2DElement> panel = AllocMenu2DElement(0);
   if (!panel) return panel;
@@ -109,34 +109,34 @@ void UpdateMenu2DPenPanel::Body(Ptr<Menu2DElement> panel) {
   const u8 state = tool->state;
   const bool eraser = tool->erase_flag != 0;
   if (state == kToolOpening) {
-    if (tool->guide->ready != 1) return;
+    if (tool->guide->frame_state != 1) return;
     tool->state = kToolActive;
     ShowCellEntry(tool->messages, eraser ? kEraserPanel : kPenPanel, 1);
     return;
   }
   if (state != kToolActive) return;
-  const Ptr<Menu2DViewPanel> view = tool->view;
-  if (!CrossDown() || view->tool_held_off != 0) {
+  const Ptr<Menu2DImageEditorPanel> view = tool->view;
+  if (!CrossDown() || view->free_move != 0) {
     tool->wait_release = 0;
     tool->last_row = kNoCell;
     tool->last_column = kNoCell;
     tool->own_flag = 0;
   }
-  view->tool_active = 1;
+  view->input_enable = 1;
   const Ptr<Menu2DPointerState> mouse = Menu2DPointerPtr;
   if (Menu2DButtons[kMenu2DHeldCircle] == kMenu2DPressed || mouse->held[1] == kMenu2DPressed) {
     PlaySoundEffect(kClosed, kLoudest);
     SetRowBarEntries(tool->guide, 6, 0, 3, kEmpty, UndoEntryIf(tool->count_word));
-    view->tool_active = 0;
+    view->input_enable = 0;
     tool->state = kToolClosed;
     tool->close_request = 1;
     return;
   }
   if (!CrossDown()) return;
-  if (view->tool_held_off != 0) return;
+  if (view->free_move != 0) return;
   if (tool->wait_release != 0) return;
-  const i32 column = *view->cursor_column;
-  const i32 row = *view->cursor_row;
+  const i32 column = *view->column_word;
+  const i32 row = *view->row_word;
   const i32 under = static_cast<i32>(GetGridByte(column, row));
   const i32 value = eraser ? 0 : *tool->colour_word;
   if (under != value) {
@@ -158,8 +158,8 @@ void UpdateMenu2DPenPanel::Body(Ptr<Menu2DElement> panel) {
                          value);
     }
   }
-  tool->last_row = ToFloat(*view->cursor_row);
-  tool->last_column = ToFloat(*view->cursor_column);
+  tool->last_row = ToFloat(*view->row_word);
+  tool->last_column = ToFloat(*view->column_word);
   FlushCache(0);
 }
 

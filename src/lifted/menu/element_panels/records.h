@@ -42,7 +42,7 @@ GLOBAL(0x4CFCA0, Menu2DCommandTable, u32[16]);
 
 struct Menu2DToolPanel : Record {
   SIZE(0xF0);
-  FIELD(0x00, guide, Ptr<Menu2DGuideElement>);
+  FIELD(0x00, guide, Ptr<Menu2DRowBar>);
   FIELD(0x04, messages, Ptr<CellDisplayElement>);  // Shows the panel's texts.
   FIELD(0x08, count_word, Ptr<i32>);               // How many edits the undo history holds.
   FIELD(0x0C, pending_word, Ptr<i32>);
@@ -62,7 +62,7 @@ inline constexpr u8 kToolClosed = 3;
 
 // The bucket: the colour under the cursor at the last press is the one replaced.
 struct Menu2DFillTool : Menu2DToolPanel {
-  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x24, view, Ptr<Menu2DImageEditorPanel>);
   FIELD(0x28, colour_word, Ptr<i32>);  // The current colour, a palette index.
   FIELD(0x2C, target, i32);
 };
@@ -70,7 +70,7 @@ struct Menu2DFillTool : Menu2DToolPanel {
 // The pen, or with `erase_flag` the eraser: while Cross is held it paints the cells the cursor
 // passes, joined by lines; the first change of a stroke takes the undo snapshot.
 struct Menu2DPenTool : Menu2DToolPanel {
-  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x24, view, Ptr<Menu2DImageEditorPanel>);
   FIELD(0x28, colour_word, Ptr<i32>);  // 0 for the eraser, which paints 0.
   FIELD(0x2C, last_column, F32);       // -1 while the stroke has no cell yet.
   FIELD(0x30, last_row, F32);
@@ -81,24 +81,19 @@ struct Menu2DPenTool : Menu2DToolPanel {
 // The line: a first Cross fixes the start, the preview follows the cursor, and a second Cross
 // paints the previewed cells.
 struct Menu2DLineTool : Menu2DToolPanel {
-  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x24, view, Ptr<Menu2DImageEditorPanel>);
   FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview; 0 once released.
   FIELD(0x2C, colour_word, Ptr<i32>);
   FIELD(0x30, start_column, i32);  // -1 while there is no start.
   FIELD(0x34, start_row, i32);
 };
 
-// The editor's element for one command, which moves into place when its panel opens.
-struct Menu2DCommandPanel : Menu2DElement {
-  FIELD(0x2B, motion_state, u8);  // 6 while it moves.
-};
-
 // The rectangle and ellipse panel, as far as its ellipse is drawn from it: a box from the anchor
 // to the cursor.
 struct Menu2DShapeTool : Menu2DToolPanel {
-  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
-  FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview; 0 once released.
-  FIELD(0x2C, command_panel, Ptr<Menu2DCommandPanel>);
+  FIELD(0x24, view, Ptr<Menu2DImageEditorPanel>);
+  FIELD(0x28, mask, Ptr<Menu2DElement>);             // The preview; 0 once released.
+  FIELD(0x2C, command_panel, Ptr<GridCellElement>);  // The command's cell, which moves into place.
   FIELD(0x30, outline_window, Ptr<LabelledWindowElement>);
   FIELD(0x34, filled_window, Ptr<LabelledWindowElement>);
   FIELD(0x38, icon_row, Ptr<CornerFrameElement>);
@@ -116,7 +111,7 @@ GLOBAL(0x496F38, Menu2DShapeWindowTexts, char[4 * 32]);
 // Copy and stamp: two corners choose a rectangle of the image, which is then stamped wherever
 // Cross is pressed.
 struct Menu2DCopyTool : Menu2DToolPanel {
-  FIELD(0x24, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x24, view, Ptr<Menu2DImageEditorPanel>);
   FIELD(0x28, mask, Ptr<Menu2DElement>);  // The preview; 0 once the panel has closed.
   FIELD(0x2C, buffer, Ptr<u8>);           // The copy, row by row.
   FIELD(0x30, anchor_column, i16);
@@ -132,7 +127,7 @@ struct Menu2DFlipTool : Menu2DToolPanel {
   FIELD(0x34, top, i32);
   FIELD(0x38, right, i32);
   FIELD(0x3C, bottom, i32);
-  FIELD(0x40, view, Ptr<Menu2DViewPanel>);
+  FIELD(0x40, view, Ptr<Menu2DImageEditorPanel>);
   FIELD(0x44, mask, Ptr<Menu2DElement>);             // 0 once the panel has closed.
   FIELD(0x48, arrows, Ptr<GlowCursorElement>[4]);    // Up, down, left, right.
   FIELD(0x58, open_copy, Ptr<Menu2DImageRecord>);    // The image at the opening.

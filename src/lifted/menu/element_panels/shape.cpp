@@ -61,9 +61,10 @@ void OpenWindows(Ptr<Menu2DShapeTool> tool) {
 
 }  // namespace
 
-Ptr<Menu2DElement> OpenMenu2DShapePanel::Body(Ptr<Menu2DGuideElement> guide,
+Ptr<Menu2DElement> OpenMenu2DShapePanel::Body(Ptr<Menu2DRowBar> guide,
                                               Ptr<CellDisplayElement> messages, Ptr<i32> count_word,
-                                              Ptr<i32> pending_word, Ptr<Menu2DViewPanel> view,
+                                              Ptr<i32> pending_word,
+                                              Ptr<Menu2DImageEditorPanel> view,
                                               Ptr<i32> colour_word, Ptr<Menu2DElement> panel,
                                               i32 ellipse) {
   const Ptr<Menu2DElement> element = AllocMenu2DElement(0);
@@ -83,7 +84,7 @@ Ptr<Menu2DElement> OpenMenu2DShapePanel::Body(Ptr<Menu2DGuideElement> guide,
   tool->state = kToolOpening;
   tool->view = view;
   tool->colour_word = colour_word;
-  tool->command_panel = panel.As<Menu2DCommandPanel>();
+  tool->command_panel = panel.As<GridCellElement>();
   tool->page = kChoosing;
   tool->filled_window = nullptr;
   tool->outline_window = nullptr;
@@ -103,7 +104,7 @@ void Menu2DShapeStyleStep::Body(Ptr<Menu2DElement> panel) {
   const Ptr<Menu2DShapeTool> tool = ToolOf<Menu2DShapeTool>(panel);
   const u8 state = tool->state;
   if (state == kToolOpening) {
-    if (tool->command_panel->motion_state == kMoving) return;
+    if (tool->command_panel->state == kMoving) return;
     if (!tool->outline_window) return OpenWindows(tool);
     if (tool->outline_window->state != 1) return;
     if (!tool->icon_row) {
@@ -153,9 +154,9 @@ void Menu2DShapeStyleStep::Body(Ptr<Menu2DElement> panel) {
 i32 DrawMaskRectangle::Body(Ptr<Menu2DShapeTool> shape) {
   const i32 x0 = shape->anchor_column;
   const i32 y0 = shape->anchor_row;
-  const Ptr<Menu2DViewPanel> view = shape->view;
-  const i32 x1 = *view->cursor_column;
-  const i32 y1 = *view->cursor_row;
+  const Ptr<Menu2DImageEditorPanel> view = shape->view;
+  const i32 x1 = *view->column_word;
+  const i32 y1 = *view->row_word;
   const Ptr<Menu2DMask> mask = shape->mask.Load()->data.As<Menu2DMask>();
   const bool filled = shape->filled != 0;
   const i32 sx = x0 < x1 ? 1 : -1;
@@ -179,14 +180,14 @@ void Menu2DShapeDrawStep::Body(Ptr<Menu2DElement> panel) {
   const Ptr<Menu2DShapeTool> tool = ToolOf<Menu2DShapeTool>(panel);
   const u8 state = tool->state;
   if (state == kToolOpening) {
-    if (tool->guide->ready != 1) return;
+    if (tool->guide->frame_state != 1) return;
     tool->state = kToolActive;
     ShowCellEntry(tool->messages, tool->panel, 3);
     return;
   }
   if (state != kToolActive) return;
-  const Ptr<Menu2DViewPanel> view = tool->view;
-  view->tool_active = 1;
+  const Ptr<Menu2DImageEditorPanel> view = tool->view;
+  view->input_enable = 1;
   const Ptr<Menu2DMask> preview = PreviewOf(tool);
   if (preview) {
     ClearMaskBitmap(preview);
@@ -198,12 +199,12 @@ void Menu2DShapeDrawStep::Body(Ptr<Menu2DElement> panel) {
       }
     }
   }
-  if (Confirmed() && view->tool_held_off == 0) {
+  if (Confirmed() && view->free_move == 0) {
     PlaySoundEffect(kConfirmed, kLoudest);
     if (tool->page == kNoAnchor) {
-      tool->anchor_column = *view->cursor_column;
+      tool->anchor_column = *view->column_word;
       tool->page = static_cast<u16>(tool->page + 1);
-      tool->anchor_row = *view->cursor_row;
+      tool->anchor_row = *view->row_word;
       ShowCellEntry(tool->messages, tool->panel, 4);
       return;
     }
@@ -225,7 +226,7 @@ void Menu2DShapeDrawStep::Body(Ptr<Menu2DElement> panel) {
     ShowCellEntry(tool->messages, tool->panel, 3);
     return;
   }
-  view->tool_active = 0;
+  view->input_enable = 0;
   tool->state = kToolOpening;
   panel->update = RoutineOf(Menu2DShapeStyleStep);
 }

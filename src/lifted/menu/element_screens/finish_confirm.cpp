@@ -33,12 +33,13 @@ Ptr<Menu2DDialogWindow> Ask(Ptr<Menu2DFinishConfirm> panel, Ptr<Menu2DDialogLayo
   line->x = x;
   line->text = Ptr<char>(static_cast<u32>(GetCellWord(panel->texts, kQuestionRow, text)));
   layout->bottom = layout->bottom - kQuestionRaise;
-  return CreateMenu2DDialogElement(layout, 1, line, 0).As<Menu2DDialogWindow>();
+  return CreateMenu2DDialogElement(layout.As<Menu2DBoxRect>(), 1, line, 0).As<Menu2DDialogWindow>();
 }
 
 // The editor's prompts while it edits: the undo prompt only when there is something to undo.
 void RestorePrompts(Ptr<Menu2DFinishConfirm> panel) {
-  SetRowBarEntries(panel->prompt, 6, 0, 3, -1, *panel->deciding >= 1 ? 5 : -1);
+  SetRowBarEntries(panel->prompt.Load().As<Menu2DRowBar>(), 6, 0, 3, -1,
+                   *panel->deciding >= 1 ? 5 : -1);
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ Ptr<Menu2DFinishConfirm> CreateMenu2DFinishConfirm::Body(Ptr<Menu2DElement> prom
   panel->counter = 0;
   panel->panel_kind = kFinishPanel;
   panel->box = Ask(panel, layout, line, kFirstQuestionX, 0);
-  SetRowBarEntries(prompt, -1, 0, 3, -1, -1);
+  SetRowBarEntries(prompt.As<Menu2DRowBar>(), -1, 0, 3, -1, -1);
   return panel;
 }
 

@@ -176,7 +176,7 @@ void Menu2DOptionScreenUpdate::Body(Ptr<Menu2DOptionScreen> screen) {
       const i8 choice = message ? message->choice.Load() : kChoiceCancelled;
       if (choice == kChoiceCancelled || choice == 1) {
         screen->state = kEditing;
-        SetRowBarEntries(guide, -1, 10, -1, -1, -1);
+        SetRowBarEntries(guide.As<Menu2DRowBar>(), -1, 10, -1, -1, -1);
         return;
       }
       guide->close_request = 1;
@@ -228,7 +228,7 @@ void Menu2DOptionScreenUpdate::Body(Ptr<Menu2DOptionScreen> screen) {
         screen->message = CreateMenu2DChoiceBox(question_layout, 1, line, 0);
         PlaySound(kQuestionSound);
         screen->state = kAsking;
-        SetRowBarEntries(screen->guide, -1, -1, 0, 3, -1);
+        SetRowBarEntries(screen->guide.Load().As<Menu2DRowBar>(), -1, -1, 0, 3, -1);
       }
       return;
     }

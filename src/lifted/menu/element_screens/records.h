@@ -51,13 +51,6 @@ struct Menu2DDialogLayout : Record {
   FIELD(0xC, bottom, F32);
 };
 
-// One line of a message window: -1 centres the text.
-struct Menu2DDialogLine : Record {
-  SIZE(8);
-  FIELD(0x0, x, i32);
-  FIELD(0x4, text, Ptr<char>);
-};
-
 inline constexpr i32 kCentredLine = -1;
 
 // The bar of button prompts along the bottom of the screen.

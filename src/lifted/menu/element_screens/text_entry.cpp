@@ -42,7 +42,7 @@ constexpr GuidePrompts kEditPrompts{-1, 13, 0, 3, 7};      // L2
 constexpr GuidePrompts kLeavePrompts{-1, -1, -1, -1, 11};  // L3
 
 void Relabel(Ptr<Menu2DTextEntry> entry, const GuidePrompts& p) {
-  SetRowBarEntries(entry->guide, p.a1, p.a2, p.a3, p.t0, p.t1);
+  SetRowBarEntries(entry->guide.Load().As<Menu2DRowBar>(), p.a1, p.a2, p.a3, p.t0, p.t1);
 }
 
 bool GuideBusy(Ptr<Menu2DTextEntry> entry) {

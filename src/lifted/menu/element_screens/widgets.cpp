@@ -268,7 +268,8 @@ Ptr<Menu2DChoiceBox> CreateMenu2DChoiceBox::Body(Ptr<Menu2DDialogLayout> layout,
   if (!box) return box;
   box->kind = 0;
   box->update = Menu2DElementRoutine(UpdateMenu2DChoiceBox.pc);
-  box->window = CreateMenu2DDialogElement(layout, lines, entries, choice).As<Menu2DDialogWindow>();
+  box->window = CreateMenu2DDialogElement(layout.As<Menu2DBoxRect>(), lines, entries, choice)
+                    .As<Menu2DDialogWindow>();
   box->two_way = choice == -1 ? 0 : 1;
   box->choice = static_cast<i8>(choice);
   box->state = kChoiceOpening;

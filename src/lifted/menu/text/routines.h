@@ -122,6 +122,7 @@ struct MenuSpriteWidget : MenuSpriteRecord {
 };
 
 struct MenuSpriteParams : Record {
+  SIZE(0x60);
   FIELD(0x00, x0, F32);
   FIELD(0x04, y0, F32);
   FIELD(0x10, x1, F32);
@@ -138,6 +139,7 @@ struct MenuSpriteParams : Record {
   FIELD(0x48, texture, i32);
   FIELD(0x4C, slot_request, i32);
   FIELD(0x50, blended, u8);
+  FIELD(0x51, cursor_kind, u8);  // Read by the cursors alone: the direction they light up for.
 };
 
 inline constexpr i32 kMenuSprites = 20;

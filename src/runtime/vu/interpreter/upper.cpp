@@ -8,13 +8,18 @@
 
 namespace ps2host::vu {
 
-u32 MacFlagsOf(const VuVector& result, LaneMask dest) {
-  u32 mac = 0;
-  for (const u32 lane : Lanes(dest)) {
-    if ((result[lane] & kFloatExponent) == 0) mac |= LaneBit(lane);
-    if ((result[lane] & kFloatSign) != 0) mac |= LaneBit(lane) << VuFlags::kMacSignShift;
+void Clip(Vu& unit, u32 s, u32 t) {
+  const auto value = [](u32 bits) { return FloatFromBits(NormalizeVuLane(bits)); };
+  const float bound = value(unit.regs.vf[t][FirstLane(kW)] & ~kFloatSign);
+  u32 judgements = 0;
+  for (const u32 lane : Lanes(kXyz)) {
+    const float coordinate = value(unit.regs.vf[s][lane]);
+    if (coordinate > bound) judgements |= 1u << (2 * lane);
+    if (coordinate < -bound) judgements |= 2u << (2 * lane);
   }
-  return mac;
+  u32& clip = unit.pipeline.current.clip;
+  clip = (clip << VuFlags::kClipJudgementBits | judgements) & VuFlags::kClipMask;
+  unit.pipeline.QueueFlags(/*clip=*/true, unit.flags);
 }
 
 namespace {
@@ -25,20 +30,6 @@ void SetMacFlags(Vu& unit, const VuVector& result, LaneMask dest) {
   pipeline.current.mac = mac;
   pipeline.current.MergeStatus(VuFlags::StatusOf(mac));
   pipeline.QueueFlags(/*clip=*/false, unit.flags);
-}
-
-void Clip(Vu& unit, UpperWord word) {
-  const auto value = [](u32 bits) { return FloatFromBits(NormalizeVuLane(bits)); };
-  const float bound = value(unit.regs.vf[word.T()][FirstLane(kW)] & ~kFloatSign);
-  u32 judgements = 0;
-  for (const u32 lane : Lanes(kXyz)) {
-    const float coordinate = value(unit.regs.vf[word.S()][lane]);
-    if (coordinate > bound) judgements |= 1u << (2 * lane);
-    if (coordinate < -bound) judgements |= 2u << (2 * lane);
-  }
-  u32& clip = unit.pipeline.current.clip;
-  clip = (clip << VuFlags::kClipJudgementBits | judgements) & VuFlags::kClipMask;
-  unit.pipeline.QueueFlags(/*clip=*/true, unit.flags);
 }
 
 // The next two return the result that the flags judge, which VF0 as a destination does not keep.
@@ -80,7 +71,7 @@ void ExecuteUpper(Vu& unit, const VuDecodedPair& pair) {
     case UpperKind::kItof:
     case UpperKind::kFtoi:
     case UpperKind::kAbs: return Cop2Macro(unit.regs, pair.upper.MacroForm());
-    case UpperKind::kClip: return Clip(unit, pair.upper);
+    case UpperKind::kClip: return Clip(unit, pair.upper.S(), pair.upper.T());
     case UpperKind::kOpmula:
     case UpperKind::kFallback:
       Cop2Macro(unit.regs, pair.upper.MacroForm());

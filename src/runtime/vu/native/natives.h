@@ -8,6 +8,29 @@ namespace ps2host {
 // The three-pair idle program NOP ; NOP[E] ; NOP at 0x0, on either unit.
 void VuProgNop(Vu& unit, VuRunState& state, u64 max_pairs);
 
+// VU1 at 0x0: the strip program. The end pairs at 0x4A0 serve both its starts, 0x0 and 0x4B0.
+void Vu1Prog0000End(Vu& unit, VuRunState& state, u64 max_pairs);
+// Started at 0x0: the set-up, then the passes, which the loop blocks run.
+void Vu1Prog0000Start(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000StartFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000Resume(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000ResumeFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000ResumeClamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000ResumeClampedFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000Loop(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog0000LoopFast(Vu& unit, VuRunState& state, u64 max_pairs);
+// Started at 0x4B0, it branches past the set-up to 0x128; the blocks at 0x230 run the passes.
+void Native17At4B0(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At4B0Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At128(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At128Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At230Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At230Clamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17At230FastClamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17Block230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native17Block230Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+
 // VU1 at 0x1DE8, 0x1DF8 and 0x1E00: two pairs each, whose words are not laid out as micro code.
 void Native11At1DE8(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native11At1DE8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
@@ -18,6 +41,29 @@ void Native13At1E00Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 
 // VU1 at 0x2E00: two GIF packets above TOP.
 void Native14At2E00(Vu& unit, VuRunState& state, u64 max_pairs);
+
+// VU1 at 0x3000: the vertex batch program, started at 0x3000 with its set-up or at 0x3450 with a
+// branch to the batch part at 0x30F0. The blocks at 0x31D8 run the passes; both starts end at
+// 0x3440.
+void Native15At3000(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15At3000Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15At31D8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15At31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15At31D8Clamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15At31D8FastClamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15Block31D8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native15Block31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At30F0(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At30F0Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At31D8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At31D8Clamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At31D8FastClamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16Block31D8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16Block31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At3450(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native16At3450Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void NativeAt3440(Vu& unit, VuRunState& state, u64 max_pairs);
 
 // The rows, in the order in which they are registered.
 std::span<const NativeMicroprogram> NativeMicroprogramTable();

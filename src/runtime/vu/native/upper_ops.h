@@ -10,12 +10,15 @@ namespace ps2host::native {
 
 // Runs `op` at the pipeline's current cycle and marks its lanes written. The exact form queues MAC
 // and status; the fast form queues the MAC flags with a status of 0 and leaves the computed status
-// alone. A result meant for VF00 only sets flags.
+// alone. A result meant for VF00 only sets flags; one meant for ACC marks no register.
 template <bool kFast>
 void Fmac(Vu& unit, const VuUpperOp& op) {
   VuPipeline& pipeline = unit.pipeline;
   VuVector result;
-  if (op.d == 0) {
+  if (op.accumulator) {
+    ExecuteVuUpperOp(unit.regs, op);
+    result = unit.regs.acc;
+  } else if (op.d == 0) {
     VuUpperOpLanes(unit.regs, op, result);
   } else {
     ExecuteVuUpperOp(unit.regs, op);

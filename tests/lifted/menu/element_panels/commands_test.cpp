@@ -19,16 +19,16 @@ class EditorCommands : public GameTest {
  protected:
   EditorCommands() {
     for (i32 c = 0; c < 16; ++c) Menu2DCommandTable[c] = kCases[c];
-    screen->guide = New<Menu2DGuideElement>();
-    screen->messages = New<Menu2DElement>();
-    screen->view = New<Menu2DViewPanel>();
-    screen->view->picture = New<Menu2DViewElement>();
-    screen->grid_marker = New<Menu2DTextLineElement>();
-    screen->grid_frame = New<Menu2DTextLineElement>();
-    screen->grid_texts[0] = New<Menu2DTextLineElement>();
-    screen->grid_texts[1] = New<Menu2DTextLineElement>();
-    screen->zoom_text = New<Menu2DTextLineElement>();
-    for (i32 c = 0; c < 16; ++c) screen->command_panels[c] = New<Menu2DElement>();
+    screen->editor_frame = New<Menu2DRowBar>();
+    screen->message_box = New<CellDisplayElement>();
+    screen->image_panel = New<Menu2DImageEditorPanel>();
+    screen->image_panel->grid = New<Menu2DGridElement>();
+    screen->grid_window = New<LabelledWindowElement>();
+    screen->grid_label = New<Menu2DHeaderTextElement>();
+    screen->spacing_number = New<Menu2DHeaderNumberElement>();
+    screen->spacing_number_2 = New<Menu2DHeaderNumberElement>();
+    screen->zoom_number = New<Menu2DHeaderNumberElement>();
+    for (i32 c = 0; c < 16; ++c) screen->cells[c] = New<GridCellElement>();
   }
 
   Ptr<Menu2DEditor> screen = New<Menu2DEditor>();
@@ -54,17 +54,14 @@ TEST_F(EditorCommands, EachCommandRunsItsBlockThenItsSound) {
   const Ptr<Menu2DElement> opened = New<Menu2DElement>();
   StubAllBut(RunMenu2DCommand);
   const auto& sounds = Stub(PlaySoundEffect);
-  Stub(FoldMenu2DEditorGrid, [this](Ptr<Menu2DEditor>, i32) {
-    screen->editor_state = 2;
-    return 1;
-  });
-  Stub(OpenMenu2DPenPanel, [&](Ptr<Menu2DGuideElement>, Ptr<CellDisplayElement>, Ptr<i32>, Ptr<i32>,
-                               Ptr<Menu2DViewPanel>, Ptr<i32>, i32) { return opened; });
+  Stub(FoldMenu2DEditorGrid, [this](Ptr<Menu2DEditor>, i32) { screen->editor_state = 2; });
+  Stub(OpenMenu2DPenPanel, [&](Ptr<Menu2DRowBar>, Ptr<CellDisplayElement>, Ptr<i32>, Ptr<i32>,
+                               Ptr<Menu2DImageEditorPanel>, Ptr<i32>, i32) { return opened; });
   for (const Case& c : cases) {
     ForgetStubCalls();
     screen->editor_state = 0;
-    screen->panel = nullptr;
-    screen->command = c.command;
+    screen->dialog = nullptr;
+    screen->selected_cell = c.command;
     RunMenu2DCommand(screen);
     const std::vector<std::string> names = StubCallNames();
     ASSERT_FALSE(names.empty());
@@ -80,17 +77,17 @@ TEST_F(EditorCommands, EachCommandRunsItsBlockThenItsSound) {
 TEST_F(EditorCommands, ThePenAndTheEraserShareTheirOpenerAndNumbersOutsideTheTableDoNothing) {
   const auto& pens = Stub(OpenMenu2DPenPanel);
   const auto& sounds = Stub(PlaySoundEffect);
-  screen->command = 4;
+  screen->selected_cell = 4;
   RunMenu2DCommand(screen);
-  screen->command = 5;
+  screen->selected_cell = 5;
   RunMenu2DCommand(screen);
-  EXPECT_THAT(
-      pens, ElementsAre(
-                FieldsAre(screen->guide.Load(), screen->messages.Load(), &screen->edit_count,
-                          &screen->pending_steps, screen->view.Load(), &screen->colour, 0),
-                FieldsAre(testing::_, testing::_, testing::_, testing::_, testing::_, nullptr, 1)));
+  EXPECT_THAT(pens, ElementsAre(FieldsAre(screen->editor_frame.Load(), screen->message_box.Load(),
+                                          &screen->buffer_count, &screen->buffer_step,
+                                          screen->image_panel.Load(), &screen->colour_index, 0),
+                                FieldsAre(testing::_, testing::_, testing::_, testing::_,
+                                          testing::_, nullptr, 1)));
   for (const i8 command : {i8{16}, i8{-128}, i8{-1}}) {
-    screen->command = command;
+    screen->selected_cell = command;
     RunMenu2DCommand(screen);
   }
   EXPECT_EQ(sounds.size(), 2u);
@@ -100,21 +97,20 @@ TEST_F(EditorCommands, ThePalettePanelIsKeptBeforeTheFoldAndTheGalleryFoldsEvery
   const Ptr<Menu2DElement> opened = New<Menu2DElement>();
   Stub(PlaySoundEffect);
   Stub(OpenMenu2DPalettePanel,
-       [&](Ptr<Menu2DGuideElement>, Ptr<Menu2DElement>, Ptr<i32>, Ptr<i32>, Ptr<i32>,
+       [&](Ptr<Menu2DRowBar>, Ptr<Menu2DElement>, Ptr<i32>, Ptr<i32>, Ptr<i32>,
            Ptr<Menu2DElement> panel, Ptr<Menu2DElement>, Ptr<Menu2DElement>) {
-         EXPECT_EQ(panel, screen->command_panels[0].Load());
+         EXPECT_EQ(panel, screen->cells[0].Load());
          return opened;
        });
   std::vector<Ptr<Menu2DElement>> kept;
   const auto& folds = Stub(FoldMenu2DEditorGrid, [&](Ptr<Menu2DEditor>, i32) {
-    kept.push_back(screen->panel);
+    kept.push_back(screen->dialog);
     screen->editor_state = 2;
-    return 1;
   });
   Stub(CreateMenu2DImageGallery, [&](Ptr<Menu2DEditor>) { return opened; });
-  screen->command = 0;
+  screen->selected_cell = 0;
   RunMenu2DCommand(screen);
-  screen->command = 15;
+  screen->selected_cell = 15;
   RunMenu2DCommand(screen);
   EXPECT_THAT(kept, ElementsAre(opened, opened));
   EXPECT_THAT(folds, ElementsAre(FieldsAre(screen, 0), FieldsAre(screen, -1)));
@@ -126,21 +122,21 @@ TEST_F(EditorCommands, UndoAndRedoAlternateByTradingTheImageAndItsCopy) {
   const Ptr<Menu2DImageRecord> copy = New<Menu2DImageRecord>();
   Menu2DImagePtr = shown;
   Menu2DSpareImagePtr = copy;
-  screen->edit_count = 1;
+  screen->buffer_count = 1;
   std::vector<i32> steps;
   std::vector<bool> showing_copy;
   for (i32 n = 0; n < 4; ++n) {
     StepMenu2DUndo(screen);
-    steps.push_back(screen->pending_steps);
+    steps.push_back(screen->buffer_step);
     showing_copy.push_back(Menu2DImagePtr.Load() == copy);
   }
   EXPECT_THAT(steps, ElementsAre(1, 2, 1, 2));
   EXPECT_THAT(showing_copy, ElementsAre(true, false, true, false));
 
-  screen->edit_count = 0;
-  screen->pending_steps = 3;
+  screen->buffer_count = 0;
+  screen->buffer_step = 3;
   StepMenu2DUndo(screen);
-  EXPECT_EQ(screen->pending_steps, 0);
+  EXPECT_EQ(screen->buffer_step, 0);
   EXPECT_EQ(Menu2DImagePtr.Load(), shown);
 }
 
@@ -154,44 +150,44 @@ class EditorZoom : public EditorCommands {
     places = &Stub(PlaceImageEditorViewPoint);
   }
 
-  Ptr<Menu2DElement> next = New<Menu2DTextLineElement>();
+  Ptr<Menu2DElement> next = New<Menu2DHeaderNumberElement>();
   std::vector<i32> values;
   const Calls<u32, Ptr<void>>* made;
-  const Calls<Ptr<Menu2DViewPanel>, i32>* places;
+  const Calls<Ptr<Menu2DImageEditorPanel>, i32>* places;
 };
 
 TEST_F(EditorZoom, AZoomStepHalvesTheViewAboutTheCursorAndRemakesItsText) {
-  screen->zoom = 1;
+  screen->level = 1;
   screen->view_width = 128;
   screen->view_height = 128;
-  screen->cursor_x = 10;
-  screen->cursor_y = 120;
-  const Ptr<Menu2DTextLineElement> old = screen->zoom_text;
+  screen->column = 10;
+  screen->row = 120;
+  const Ptr<Menu2DHeaderNumberElement> old = screen->zoom_number;
   old->depth = 50;
   old->value = 1;
   CycleMenu2DZoom(screen);
-  EXPECT_EQ(screen->zoom, 2);
+  EXPECT_EQ(screen->level, 2);
   EXPECT_EQ(screen->view_width, 64);
   EXPECT_EQ(screen->view_height, 64);
-  EXPECT_EQ(screen->origin_x, 0);
-  EXPECT_EQ(screen->origin_y, 64);
+  EXPECT_EQ(screen->view_column, 0);
+  EXPECT_EQ(screen->view_row, 64);
   EXPECT_THAT(values, ElementsAre(2));
   EXPECT_EQ(std::get<0>((*made)[0]), 1u);
-  EXPECT_EQ(screen->zoom_text.Load(), next.As<Menu2DTextLineElement>());
-  EXPECT_THAT(*places, ElementsAre(FieldsAre(screen->view.Load(), 2)));
+  EXPECT_EQ(screen->zoom_number.Load(), next.As<Menu2DHeaderNumberElement>());
+  EXPECT_THAT(*places, ElementsAre(FieldsAre(screen->image_panel.Load(), 2)));
   EXPECT_EQ(old->close_request, 1);
   EXPECT_EQ(old->depth, 49);
 
   // From 8 it goes back to the whole image.
-  screen->zoom = 8;
+  screen->level = 8;
   screen->view_width = 16;
   screen->view_height = 16;
-  screen->cursor_x = 100;
+  screen->column = 100;
   CycleMenu2DZoom(screen);
-  EXPECT_EQ(screen->zoom, 1);
+  EXPECT_EQ(screen->level, 1);
   EXPECT_EQ(screen->view_width, 128);
-  EXPECT_EQ(screen->origin_x, 0);
-  EXPECT_EQ(screen->origin_y, 0);
+  EXPECT_EQ(screen->view_column, 0);
+  EXPECT_EQ(screen->view_row, 0);
 }
 
 TEST_F(EditorZoom, TheFinestGridShowsFromZoomFourAndTheOthersAtEveryZoom) {
@@ -201,24 +197,24 @@ TEST_F(EditorZoom, TheFinestGridShowsFromZoomFourAndTheOthersAtEveryZoom) {
   };
   for (const Case& c : {Case{2, 1, false}, Case{4, 1, true}, Case{1, 4, true}, Case{1, 8, true},
                         Case{8, 0, false}}) {
-    screen->zoom_text->value = c.zoom;
-    screen->grid_texts[0]->value = c.mode;
+    screen->zoom_number->value = c.zoom;
+    screen->spacing_number->value = c.mode;
     UpdateMenu2DGridState(screen);
-    EXPECT_EQ(screen->view->picture->visible, c.shown ? 1 : 0) << c.zoom << " " << c.mode;
-    EXPECT_EQ(screen->grid_marker->mark, c.shown ? 1 : 7);
-    EXPECT_EQ(screen->grid_frame->level, c.shown ? 210 : 144);
-    EXPECT_EQ(screen->grid_texts[1]->colour, c.shown ? 210 : 144);
+    EXPECT_EQ(screen->image_panel->grid->visible, c.shown ? 1 : 0) << c.zoom << " " << c.mode;
+    EXPECT_EQ(screen->grid_window->state, c.shown ? 1 : 7);
+    EXPECT_EQ(screen->grid_label->colour, c.shown ? 210 : 144);
+    EXPECT_EQ(screen->spacing_number_2->colour, c.shown ? 210 : 144);
   }
 }
 
 TEST_F(EditorZoom, TheGridModeStepsThroughItsFourAndRemakesBothTexts) {
-  const Ptr<Menu2DTextLineElement> first = screen->grid_texts[0];
+  const Ptr<Menu2DHeaderNumberElement> first = screen->spacing_number;
   std::vector<i32> modes;
   for (const i8 mode : {0, 1, 4, 8}) {
-    screen->grid_mode = mode;
+    screen->mode = mode;
     CycleMenu2DGridMode(screen);
-    modes.push_back(screen->grid_mode);
-    EXPECT_EQ(screen->view->picture->grid_mode, screen->grid_mode);
+    modes.push_back(screen->mode);
+    EXPECT_EQ(screen->image_panel->grid->spacing, screen->mode);
   }
   EXPECT_THAT(modes, ElementsAre(1, 4, 8, 0));
   EXPECT_THAT(values, ElementsAre(1, 1, 4, 4, 8, 8, 0, 0));
@@ -227,14 +223,14 @@ TEST_F(EditorZoom, TheGridModeStepsThroughItsFourAndRemakesBothTexts) {
 
 TEST_F(EditorZoom, WithNoElementToBeHadTheOldTextStays) {
   next = nullptr;
-  const Ptr<Menu2DTextLineElement> old = screen->zoom_text;
-  screen->zoom = 1;
+  const Ptr<Menu2DHeaderNumberElement> old = screen->zoom_number;
+  screen->level = 1;
   CycleMenu2DZoom(screen);
-  EXPECT_EQ(screen->zoom_text.Load(), old);
+  EXPECT_EQ(screen->zoom_number.Load(), old);
   EXPECT_EQ(old->close_request, 0);
-  const Ptr<Menu2DTextLineElement> first = screen->grid_texts[0];
+  const Ptr<Menu2DHeaderNumberElement> first = screen->spacing_number;
   CycleMenu2DGridMode(screen);
-  EXPECT_EQ(screen->grid_texts[0].Load(), first);
+  EXPECT_EQ(screen->spacing_number.Load(), first);
   EXPECT_EQ(first->close_request, 0);
 }
 
@@ -248,11 +244,11 @@ TEST_F(EditorCommands, AClearKeepsThePictureForUndoThenEmptiesItsPixelsOnly) {
                              [&](Ptr<i32>, Ptr<i32>) { at_commit.push_back(image->pixels[5000]); });
   const auto& guides = Stub(SetRowBarEntries);
   ClearMenu2DImage(screen);
-  EXPECT_THAT(commits, ElementsAre(FieldsAre(&screen->edit_count, &screen->pending_steps)));
+  EXPECT_THAT(commits, ElementsAre(FieldsAre(&screen->buffer_count, &screen->buffer_step)));
   EXPECT_THAT(at_commit, ElementsAre(7));
   for (i32 n = 0; n < 128 * 128; ++n) ASSERT_EQ(image->pixels[n], 0) << n;
   EXPECT_EQ(image->palette[3], 0x123u);
-  EXPECT_THAT(guides, ElementsAre(FieldsAre(screen->guide.Load(), 6, 0, 3, -1, 5)));
+  EXPECT_THAT(guides, ElementsAre(FieldsAre(screen->editor_frame.Load(), 6, 0, 3, -1, 5)));
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ class CopyPanel : public GameTest {
     Menu2DImagePtr = image;
     Menu2DAreaTable[4] = buffer;
     Menu2DPointerPtr = New<Menu2DPointerState>();
-    view->picture = New<Menu2DViewElement>();
-    view->cursor_column = New<i32>();
-    view->cursor_row = New<i32>();
+    view->grid = New<Menu2DGridElement>();
+    view->column_word = New<i32>();
+    view->row_word = New<i32>();
     for (i32 n = 0; n < 128 * 128; ++n) image->pixels[n] = static_cast<u8>(n % 128 + n / 128 * 3);
     Stub(AllocMenu2DElement, [this](u32) { return New<Menu2DElement>(); });
     Stub(CreateMenu2DMaskElement,
@@ -37,8 +37,8 @@ class CopyPanel : public GameTest {
   u8 Pixel(i32 x, i32 y) const { return image->pixels[y * 128 + x]; }
 
   void Frame(i32 x, i32 y, Menu2DButton pressed = kMenu2DHeldUp) {
-    *view->cursor_column = x;
-    *view->cursor_row = y;
+    *view->column_word = x;
+    *view->row_word = y;
     if (pressed != kMenu2DHeldUp) Menu2DButtons[pressed] = 1;
     UpdateMenu2DCopyPanel(panel);
     Menu2DButtons[pressed] = 0;
@@ -47,16 +47,16 @@ class CopyPanel : public GameTest {
   Ptr<Menu2DImageRecord> image = New<Menu2DImageRecord>();
   Ptr<u8> buffer = New<u8>(128 * 128);
   Ptr<Menu2DElement> mask = New<Menu2DElement>();
-  Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
+  Ptr<Menu2DRowBar> guide = New<Menu2DRowBar>();
   Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
-  Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
+  Ptr<Menu2DImageEditorPanel> view = New<Menu2DImageEditorPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
   Ptr<Menu2DElement> panel;
   Ptr<Menu2DCopyTool> tool;
   const Calls<Ptr<Menu2DMask>, i32, i32, i32, i32>* outlines;
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
-  const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
+  const Calls<Ptr<Menu2DRowBar>, i32, i32, i32, i32, i32>* guides;
   const Calls<Ptr<CellDisplayElement>, i32, i32>* shown;
   const Calls<i32, i32>* sounds;
 };

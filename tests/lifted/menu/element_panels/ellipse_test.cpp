@@ -17,8 +17,8 @@ class MaskEllipse : public GameTest {
   MaskEllipse() {
     shape->view = view;
     shape->mask = mask;
-    view->cursor_column = New<i32>();
-    view->cursor_row = New<i32>();
+    view->column_word = New<i32>();
+    view->row_word = New<i32>();
     Stub(SetMaskBit, [this](Ptr<Menu2DMask> target, i32 x, i32 y) {
       EXPECT_EQ(target, mask->data.As<Menu2DMask>());
       calls.emplace_back(x, y);
@@ -30,15 +30,15 @@ class MaskEllipse : public GameTest {
     calls.clear();
     shape->anchor_column = anchor.first;
     shape->anchor_row = anchor.second;
-    *view->cursor_column = cursor.first;
-    *view->cursor_row = cursor.second;
+    *view->column_word = cursor.first;
+    *view->row_word = cursor.second;
     shape->filled = filled ? 1 : 0;
     DrawMaskEllipse(shape);
     return {calls.begin(), calls.end()};
   }
 
   Ptr<Menu2DShapeTool> shape = New<Menu2DShapeTool>();
-  Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
+  Ptr<Menu2DImageEditorPanel> view = New<Menu2DImageEditorPanel>();
   Ptr<Menu2DElement> mask = New<Menu2DElement>();
   std::vector<Cell> calls;
 };

@@ -33,8 +33,8 @@ class FillPanel : public GameTest {
     Menu2DPointerPtr = New<Menu2DPointerState>();
     LoadBuffer = scratch;
     for (u32 n = 0; n < kStackBytes + 64; ++n) scratch[n] = kUntouched;
-    view->cursor_column = New<i32>();
-    view->cursor_row = New<i32>();
+    view->column_word = New<i32>();
+    view->row_word = New<i32>();
     *colour = 9;
     panel = OpenMenu2DFillPanel(guide, messages_record, count, pending, view, colour);
     tool = ToolOf<Menu2DFillTool>(panel);
@@ -52,8 +52,8 @@ class FillPanel : public GameTest {
   static bool Inside(i32 x, i32 y) { return x >= 0 && x < kSide && y >= 0 && y < kSide; }
 
   void PressCrossAt(i32 column, i32 row) {
-    *view->cursor_column = column;
-    *view->cursor_row = row;
+    *view->column_word = column;
+    *view->row_word = row;
     Menu2DButtons[kMenu2DHeldCross] = 1;
     UpdateMenu2DFillPanel(panel);
     Menu2DButtons[kMenu2DHeldCross] = 0;
@@ -76,16 +76,16 @@ class FillPanel : public GameTest {
 
   Ptr<Menu2DImageRecord> image = New<Menu2DImageRecord>();
   Ptr<u8> scratch = New<u8>(kStackBytes + 64);
-  Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
+  Ptr<Menu2DRowBar> guide = New<Menu2DRowBar>();
   Ptr<CellDisplayElement> messages_record = New<CellDisplayElement>();
-  Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
+  Ptr<Menu2DImageEditorPanel> view = New<Menu2DImageEditorPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
   Ptr<i32> colour = New<i32>();
   Ptr<Menu2DElement> panel;
   Ptr<Menu2DFillTool> tool;
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
-  const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
+  const Calls<Ptr<Menu2DRowBar>, i32, i32, i32, i32, i32>* guides;
   const Calls<Ptr<CellDisplayElement>, i32, i32>* messages;
   const Calls<i32, i32>* sounds;
   std::vector<std::pair<i32, i32>> outside;
@@ -105,7 +105,7 @@ TEST_F(FillPanel, OpeningKeepsItsArgumentsAndWaitsForTheGuideBeforeItsMessage) {
 
   UpdateMenu2DFillPanel(second);
   EXPECT_THAT(*messages, IsEmpty());
-  guide->ready = 1;
+  guide->frame_state = 1;
   UpdateMenu2DFillPanel(second);
   EXPECT_THAT(*messages, ElementsAre(FieldsAre(messages_record, 7, 1)));
   EXPECT_EQ(ToolOf<Menu2DFillTool>(second)->state, kToolActive);
@@ -127,7 +127,7 @@ TEST_F(FillPanel, AUniformImageFilledFromACornerChangesEveryCellWithinTheStacksB
   EXPECT_THAT(*snapshots, ElementsAre(FieldsAre(count, pending)));
   // No edit yet: the guide first shows the undo entry.
   EXPECT_THAT(*guides, ElementsAre(FieldsAre(guide, 6, 1, 3, 4, 5)));
-  EXPECT_EQ(view->tool_active, 1);
+  EXPECT_EQ(view->input_enable, 1);
   EXPECT_EQ(tool->target, 0);
 }
 
@@ -167,9 +167,9 @@ TEST_F(FillPanel, PressingOnTheCurrentColourTakesNoSnapshotAndNoScratchBufferFil
   EXPECT_EQ(CellsOf(9), 1);
 
   // Held off by the view, or a held rather than pressed Cross: no sound at all.
-  view->tool_held_off = 1;
+  view->free_move = 1;
   PressCrossAt(0, 0);
-  view->tool_held_off = 0;
+  view->free_move = 0;
   Menu2DButtons[kMenu2DHeldCross] = 2;
   UpdateMenu2DFillPanel(panel);
   EXPECT_EQ(sounds->size(), 2u);
@@ -179,12 +179,12 @@ TEST_F(FillPanel, CircleOrTheRightButtonClosesWithTheUndoEntryInTheFourthSlot) {
   for (const i32 edits : {0, 3}) {
     *count = edits;
     tool->close_request = 0;
-    view->tool_active = 1;
+    view->input_enable = 1;
     Menu2DPointerPtr->held[1] = 1;
     UpdateMenu2DFillPanel(panel);
     Menu2DPointerPtr->held[1] = 0;
     EXPECT_EQ(tool->close_request, 1);
-    EXPECT_EQ(view->tool_active, 0);
+    EXPECT_EQ(view->input_enable, 0);
     EXPECT_EQ(tool->state, kToolActive);
   }
   Menu2DButtons[kMenu2DHeldCircle] = 1;

@@ -22,9 +22,9 @@ class FlipPanel : public GameTest {
     LoadBuffer = New<u8>(256);
     Menu2DFlipPulseStep = GuestFloat(25);
     Menu2DPointerPtr = New<Menu2DPointerState>();
-    view->picture = New<Menu2DViewElement>();
-    view->cursor_column = New<i32>();
-    view->cursor_row = New<i32>();
+    view->grid = New<Menu2DGridElement>();
+    view->column_word = New<i32>();
+    view->row_word = New<i32>();
     Paint();
     Stub(AllocMenu2DElement, [this](u32) { return New<Menu2DElement>(); });
     Stub(CreateMenu2DMaskElement,
@@ -44,7 +44,7 @@ class FlipPanel : public GameTest {
       return arrow;
     });
     levels = &Stub(SetGlowCursorLevel);
-    guide->ready = 1;
+    guide->frame_state = 1;
     panel = OpenMenu2DFlipPanel(guide, messages, count, pending, view);
     tool = ToolOf<Menu2DFlipTool>(panel);
   }
@@ -57,8 +57,8 @@ class FlipPanel : public GameTest {
   }
 
   void Frame(i32 x, i32 y, Menu2DButton pressed = kMenu2DHeldSelect) {
-    *view->cursor_column = x;
-    *view->cursor_row = y;
+    *view->column_word = x;
+    *view->row_word = y;
     if (pressed != kMenu2DHeldSelect) Menu2DButtons[pressed] = 1;
     const Menu2DElementRoutine update = panel->update;
     update(panel);
@@ -69,9 +69,9 @@ class FlipPanel : public GameTest {
   Ptr<Menu2DImageRecord> open_copy = New<Menu2DImageRecord>();
   Ptr<Menu2DImageRecord> select_copy = New<Menu2DImageRecord>();
   Ptr<Menu2DElement> mask = New<Menu2DElement>();
-  Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
+  Ptr<Menu2DRowBar> guide = New<Menu2DRowBar>();
   Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
-  Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
+  Ptr<Menu2DImageEditorPanel> view = New<Menu2DImageEditorPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
   Ptr<Menu2DElement> panel;
@@ -80,7 +80,7 @@ class FlipPanel : public GameTest {
   std::vector<Ptr<Menu2DImageRecord>> snapshot_of;
   const Calls<Ptr<Menu2DMask>, i32, i32, i32, i32>* outlines;
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
-  const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
+  const Calls<Ptr<Menu2DRowBar>, i32, i32, i32, i32, i32>* guides;
   const Calls<i32, i32>* sounds;
   const Calls<i32, i32, i32>* arrows;
   const Calls<Ptr<GlowCursorElement>, F32>* levels;

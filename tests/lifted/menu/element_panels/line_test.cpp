@@ -17,15 +17,15 @@ class LinePanel : public GameTest {
   LinePanel() {
     Menu2DMaskPtr = New<u8>(2048);
     Menu2DPointerPtr = New<Menu2DPointerState>();
-    view->picture = New<Menu2DViewElement>();
-    view->picture->zoom = 2;
-    view->picture->cell_width = 3;
-    view->picture->cell_height = 4;
-    view->x = GuestFloat(40.9);
-    view->y = GuestFloat(30);
-    view->origin = New<i32>(2);
-    view->cursor_column = New<i32>();
-    view->cursor_row = New<i32>();
+    view->grid = New<Menu2DGridElement>();
+    view->grid->scale = 2;
+    view->grid->cell_width = 3;
+    view->grid->cell_height = 4;
+    view->square->x0 = GuestFloat(40.9);
+    view->square->y0 = GuestFloat(30);
+    view->view = New<i32>(2);
+    view->column_word = New<i32>();
+    view->row_word = New<i32>();
     *colour = 12;
     Stub(AllocMenu2DElement, [this](u32 list) {
       const Ptr<Menu2DElement> element = New<Menu2DElement>();
@@ -62,8 +62,8 @@ class LinePanel : public GameTest {
   }
 
   void Frame(Cell cursor, Menu2DButton pressed = kMenu2DHeldUp) {
-    *view->cursor_column = cursor.first;
-    *view->cursor_row = cursor.second;
+    *view->column_word = cursor.first;
+    *view->row_word = cursor.second;
     if (pressed != kMenu2DHeldUp) Menu2DButtons[pressed] = 1;
     UpdateMenu2DLinePanel(panel);
     Menu2DButtons[pressed] = 0;
@@ -87,16 +87,16 @@ class LinePanel : public GameTest {
   std::vector<Cell> filled;
   std::vector<i32> fill_values;
   Ptr<Menu2DElement> mask_element;
-  Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
+  Ptr<Menu2DRowBar> guide = New<Menu2DRowBar>();
   Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
-  Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
+  Ptr<Menu2DImageEditorPanel> view = New<Menu2DImageEditorPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
   Ptr<i32> colour = New<i32>();
   Ptr<Menu2DElement> panel;
   const Calls<Ptr<u8>, i32>* fills;
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
-  const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
+  const Calls<Ptr<Menu2DRowBar>, i32, i32, i32, i32, i32>* guides;
   const Calls<Ptr<CellDisplayElement>, i32, i32>* messages_shown;
   const Calls<i32, i32>* sounds;
 };
@@ -105,7 +105,7 @@ TEST_F(LinePanel, ItsPreviewMaskLiesOverTheViewAtItsZoom) {
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0].list, 5u);
   EXPECT_EQ(made[0].bits, Menu2DMaskPtr.Load().address);
-  EXPECT_EQ(made[0].origin, view->origin.Load().address);
+  EXPECT_EQ(made[0].origin, view->view.Load().address);
   EXPECT_EQ(made[0].x, 40);
   EXPECT_EQ(made[0].y, 30);
   EXPECT_EQ(made[0].width, 128);
@@ -147,7 +147,7 @@ TEST_F(LinePanel, CircleFirstDropsTheStartThenCloses) {
   EXPECT_EQ(tool->close_request, 1);
   EXPECT_EQ(mask_element->remove, 1);
   EXPECT_EQ(tool->mask.Load(), nullptr);
-  EXPECT_EQ(view->tool_active, 0);
+  EXPECT_EQ(view->input_enable, 0);
   EXPECT_THAT(guides->back(), FieldsAre(guide, 6, 0, 3, -1, -1));
   EXPECT_THAT(*fills, IsEmpty());
 }

@@ -72,8 +72,8 @@ class PenPanel : public GameTest {
     sounds = &Stub(PlaySoundEffect);
     Stub(AllocMenu2DElement, [this](u32) { return New<Menu2DElement>(); });
     Menu2DPointerPtr = New<Menu2DPointerState>();
-    view->cursor_column = New<i32>();
-    view->cursor_row = New<i32>();
+    view->column_word = New<i32>();
+    view->row_word = New<i32>();
     pixels.assign(128 * 128, 3);
     *colour = 9;
   }
@@ -87,22 +87,22 @@ class PenPanel : public GameTest {
 
   // One frame with Cross held (or not) and the cursor at `cell`.
   void Frame(Ptr<Menu2DElement> panel, bool cross, Cell cell) {
-    *view->cursor_column = cell.first;
-    *view->cursor_row = cell.second;
+    *view->column_word = cell.first;
+    *view->row_word = cell.second;
     Menu2DButtons[kMenu2DHeldCross] = cross ? 5 : 0;
     UpdateMenu2DPenPanel(panel);
   }
 
   std::vector<u8> pixels;
   std::vector<Cell> painted;
-  Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
+  Ptr<Menu2DRowBar> guide = New<Menu2DRowBar>();
   Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
-  Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
+  Ptr<Menu2DImageEditorPanel> view = New<Menu2DImageEditorPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
   Ptr<i32> colour = New<i32>();
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
-  const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
+  const Calls<Ptr<Menu2DRowBar>, i32, i32, i32, i32, i32>* guides;
   const Calls<i32>* flushes;
   const Calls<i32, i32>* sounds;
 };
@@ -123,7 +123,7 @@ TEST_F(PenPanel, AStrokeTakesOneSnapshotAndJoinsItsCellsByLines) {
   // The history was empty: the guide shows the undo entry before the snapshot is taken.
   EXPECT_THAT(guides->back(), FieldsAre(guide, 6, 1, 3, 4, 5));
   EXPECT_EQ(flushes->size(), 3u);
-  EXPECT_EQ(view->tool_active, 1);
+  EXPECT_EQ(view->input_enable, 1);
 
   // Let go and start again: a new stroke does not join the old one.
   Frame(panel, false, {40, 40});
@@ -145,9 +145,9 @@ TEST_F(PenPanel, CrossHeldAtTheOpeningPaintsNothingUntilLetGo) {
   EXPECT_THAT(painted, ElementsAre(Cell{2, 1}));
 
   // Held off by the view, the stroke ends too.
-  view->tool_held_off = 1;
+  view->free_move = 1;
   Frame(panel, true, {6, 1});
-  view->tool_held_off = 0;
+  view->free_move = 0;
   Frame(panel, true, {6, 1});
   EXPECT_THAT(painted, ElementsAre(Cell{2, 1}, Cell{6, 1}));
 }
@@ -172,7 +172,7 @@ TEST_F(PenPanel, CircleClosesBeforeAnyPaintingOfItsFrame) {
   const Ptr<Menu2DPenTool> tool = ToolOf<Menu2DPenTool>(panel);
   EXPECT_EQ(tool->state, kToolClosed);
   EXPECT_EQ(tool->close_request, 1);
-  EXPECT_EQ(view->tool_active, 0);
+  EXPECT_EQ(view->input_enable, 0);
   EXPECT_THAT(painted, IsEmpty());
   EXPECT_THAT(*sounds, ElementsAre(FieldsAre(1003, 127)));
   EXPECT_THAT(guides->back(), FieldsAre(guide, 6, 0, 3, -1, 5));

@@ -16,9 +16,9 @@ class ShapePanel : public GameTest {
  protected:
   ShapePanel() {
     Menu2DPointerPtr = New<Menu2DPointerState>();
-    view->picture = New<Menu2DViewElement>();
-    view->cursor_column = New<i32>();
-    view->cursor_row = New<i32>();
+    view->grid = New<Menu2DGridElement>();
+    view->column_word = New<i32>();
+    view->row_word = New<i32>();
     *colour = 4;
     Stub(AllocMenu2DElement, [this](u32) { return New<Menu2DElement>(); });
     Stub(CreateMenu2DMaskElement,
@@ -49,8 +49,8 @@ class ShapePanel : public GameTest {
   }
 
   void Frame(Cell cursor = {0, 0}, Menu2DButton pressed = kMenu2DHeldSelect) {
-    *view->cursor_column = cursor.first;
-    *view->cursor_row = cursor.second;
+    *view->column_word = cursor.first;
+    *view->row_word = cursor.second;
     if (pressed != kMenu2DHeldSelect) Menu2DButtons[pressed] = 1;
     const Menu2DElementRoutine update = panel->update;
     update(panel);
@@ -59,10 +59,10 @@ class ShapePanel : public GameTest {
 
   Ptr<Menu2DElement> mask = New<Menu2DElement>();
   Ptr<CornerFrameElement> icon_row = New<CornerFrameElement>();
-  Ptr<Menu2DElement> command = New<Menu2DCommandPanel>();
-  Ptr<Menu2DGuideElement> guide = New<Menu2DGuideElement>();
+  Ptr<Menu2DElement> command = New<GridCellElement>();
+  Ptr<Menu2DRowBar> guide = New<Menu2DRowBar>();
   Ptr<CellDisplayElement> messages = New<CellDisplayElement>();
-  Ptr<Menu2DViewPanel> view = New<Menu2DViewPanel>();
+  Ptr<Menu2DImageEditorPanel> view = New<Menu2DImageEditorPanel>();
   Ptr<i32> count = New<i32>();
   Ptr<i32> pending = New<i32>();
   Ptr<i32> colour = New<i32>();
@@ -73,7 +73,7 @@ class ShapePanel : public GameTest {
   const Calls<i32, Ptr<Menu2DBoxRect>, i32, i32, i32, Ptr<char>, i32, i32>* windows;
   const Calls<Ptr<u8>, i32>* fills;
   const Calls<Ptr<i32>, Ptr<i32>>* snapshots;
-  const Calls<Ptr<Menu2DElement>, i32, i32, i32, i32, i32>* guides;
+  const Calls<Ptr<Menu2DRowBar>, i32, i32, i32, i32, i32>* guides;
   const Calls<Ptr<CellDisplayElement>, i32, i32>* shown;
   const Calls<i32, i32>* sounds;
 };
@@ -82,8 +82,8 @@ TEST_F(ShapePanel, ARectangleVisitsItsBoxFromTheAnchorRowByRow) {
   Open(0);
   tool->anchor_column = 10;
   tool->anchor_row = 10;
-  *view->cursor_column = 13;
-  *view->cursor_row = 12;
+  *view->column_word = 13;
+  *view->row_word = 12;
   EXPECT_EQ(DrawMaskRectangle(tool), 1);
   EXPECT_THAT(bits,
               ElementsAre(Cell{10, 10}, Cell{11, 10}, Cell{12, 10}, Cell{13, 10}, Cell{10, 11},
@@ -92,8 +92,8 @@ TEST_F(ShapePanel, ARectangleVisitsItsBoxFromTheAnchorRowByRow) {
   tool->filled = 1;
   tool->anchor_column = 13;
   tool->anchor_row = 12;
-  *view->cursor_column = 10;
-  *view->cursor_row = 10;
+  *view->column_word = 10;
+  *view->row_word = 10;
   DrawMaskRectangle(tool);
   EXPECT_EQ(bits.size(), 12u);
   EXPECT_EQ(bits.front(), (Cell{13, 12}));
@@ -104,10 +104,10 @@ TEST_F(ShapePanel, ARectangleVisitsItsBoxFromTheAnchorRowByRow) {
 TEST_F(ShapePanel, TheStyleIsChosenInTwoWindowsThenTheBoxIsPaintedFromItsPreview) {
   Open(1);
   EXPECT_EQ(tool->panel, 9);
-  command.As<Menu2DCommandPanel>()->motion_state = 6;
+  command.As<GridCellElement>()->state = 6;
   Frame();
   EXPECT_THAT(*windows, IsEmpty());  // The command's element is still moving.
-  command.As<Menu2DCommandPanel>()->motion_state = 7;
+  command.As<GridCellElement>()->state = 7;
   Frame();
   ASSERT_EQ(windows->size(), 2u);
   EXPECT_EQ(std::get<5>((*windows)[0]), Ptr<char>(0x496F78));
@@ -130,7 +130,7 @@ TEST_F(ShapePanel, TheStyleIsChosenInTwoWindowsThenTheBoxIsPaintedFromItsPreview
   EXPECT_EQ(panel->update.Load().pc, Menu2DShapeDrawStep.pc);
   EXPECT_EQ(icon_row->close_request, 1);
 
-  guide->ready = 1;
+  guide->frame_state = 1;
   Frame();
   Frame({10, 10}, kMenu2DHeldCross);
   EXPECT_EQ(tool->page, 2);
@@ -145,7 +145,7 @@ TEST_F(ShapePanel, TheStyleIsChosenInTwoWindowsThenTheBoxIsPaintedFromItsPreview
   // Circle with no anchor goes back to the style choice; there Circle closes.
   Frame({0, 0}, kMenu2DHeldCircle);
   EXPECT_EQ(panel->update.Load().pc, Menu2DShapeStyleStep.pc);
-  EXPECT_EQ(view->tool_active, 0);
+  EXPECT_EQ(view->input_enable, 0);
 }
 
 TEST_F(ShapePanel, CircleInTheStyleChoiceClosesEverything) {

@@ -19,15 +19,16 @@ class FinishConfirm : public ScreensTest {
       EXPECT_EQ(row, 16);
       return static_cast<i32>((column == 0 ? first : second).address);
     });
-    Stub(CreateMenu2DDialogElement, [this](Ptr<void>, i32, Ptr<void> entries, i32) {
-      asked.push_back(HostString(entries.As<Menu2DDialogLine>()->text));
-      xs.push_back(entries.As<Menu2DDialogLine>()->x);
-      const Ptr<Menu2DDialogWindow> window = AllocMenu2DElement(0).As<Menu2DDialogWindow>();
-      window->state = kDialogOpen;
-      window->close_request = 0;
-      window->update = Menu2DElementRoutine(kDialogRoutine.pc);
-      return window.As<Menu2DElement>();
-    });
+    Stub(CreateMenu2DDialogElement,
+         [this](Ptr<Menu2DBoxRect>, i32, Ptr<Menu2DDialogLine> entries, i32) {
+           asked.push_back(HostString(entries->text));
+           xs.push_back(entries->x);
+           const Ptr<Menu2DDialogWindow> window = AllocMenu2DElement(0).As<Menu2DDialogWindow>();
+           window->state = kDialogOpen;
+           window->close_request = 0;
+           window->update = Menu2DElementRoutine(kDialogRoutine.pc);
+           return window.As<Menu2DDialogElement>();
+         });
   }
 
   Ptr<Menu2DFinishConfirm> Create() {

@@ -85,7 +85,7 @@ class ScreensFixture : public Base {
       window->box_state = kBoxStanding;
       guide->window = window;
       guide->stage = 1;
-      return guide.As<Menu2DElement>();
+      return guide.As<Menu2DRowBar>();
     });
     // New prompts: the guide's window is seen opening again, and the guide is stable.
     this->Stub(SetRowBarEntries,
@@ -94,13 +94,13 @@ class ScreensFixture : public Base {
                  prompts.push_back({a, b, c, d, e});
                });
     // A message window that is open at once and closed on the walk after its close request.
-    this->Stub(CreateMenu2DDialogElement, [](Ptr<void>, i32, Ptr<void>, i32) {
+    this->Stub(CreateMenu2DDialogElement, [](Ptr<Menu2DBoxRect>, i32, Ptr<Menu2DDialogLine>, i32) {
       const Ptr<Menu2DDialogWindow> window = AllocMenu2DElement(0).As<Menu2DDialogWindow>();
       window->kind = 0;
       window->state = kDialogOpen;
       window->close_request = 0;
       window->update = Menu2DElementRoutine(kDialogRoutine.pc);
-      return window.As<Menu2DElement>();
+      return window.As<Menu2DDialogElement>();
     });
     this->Stub(kDialogRoutine, [](Ptr<Menu2DElement> element) {
       const Ptr<Menu2DDialogWindow> window = element.As<Menu2DDialogWindow>();

@@ -147,13 +147,14 @@ class ChoiceBox : public ScreensTest {
 };
 
 TEST_F(ChoiceBox, AHeldDirectionTogglesOnItsRepeatFramesAndCrossKeepsTheChoice) {
-  const auto& windows = Stub(CreateMenu2DDialogElement, [](Ptr<void>, i32, Ptr<void>, i32) {
-    const Ptr<Menu2DDialogWindow> window = AllocMenu2DElement(0).As<Menu2DDialogWindow>();
-    window->state = kDialogOpen;
-    return window.As<Menu2DElement>();
-  });
+  const auto& windows =
+      Stub(CreateMenu2DDialogElement, [](Ptr<Menu2DBoxRect>, i32, Ptr<Menu2DDialogLine>, i32) {
+        const Ptr<Menu2DDialogWindow> window = AllocMenu2DElement(0).As<Menu2DDialogWindow>();
+        window->state = kDialogOpen;
+        return window.As<Menu2DDialogElement>();
+      });
   const Ptr<Menu2DChoiceBox> box = Open(0);
-  EXPECT_THAT(windows, ElementsAre(FieldsAre(layout, 1, lines, 0)));
+  EXPECT_THAT(windows, ElementsAre(FieldsAre(layout.As<Menu2DBoxRect>(), 1, lines, 0)));
   EXPECT_EQ(box->two_way, 1);
   std::vector<i32> toggles;
   for (i32 frame = 1; frame <= 40; ++frame) {

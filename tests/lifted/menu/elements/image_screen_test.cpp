@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lifted/menu/dialogs_b/routines.h"
+#include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/elements/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/records/menu.h"

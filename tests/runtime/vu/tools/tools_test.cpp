@@ -1,8 +1,11 @@
 // The tools, on run files that the snapshot sink records from small programs.
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "base/text.h"
 #include "platform/environment.h"
+#include "runtime/vu/native/natives.h"
 #include "runtime/vu/snapshot.h"
 #include "runtime/vu/tools/run_file.h"
 #include "support/files/scratch.h"
@@ -138,6 +141,47 @@ TEST_F(VuTools, TimingHashesTheSameStateOnEveryEngine) {
   EXPECT_THAT(WithoutReturns(test::ReadText(directory / "counts.txt")),
               HasSubstr(hash + " 0080 0088 2\n" + hash + " 00C0 00C0 1\n" + hash +
                         " 00C0 00C8 1\n" + hash + " 00C0 00D0 10\n"));
+}
+
+// Batches of the vertex batch program, recorded and replayed: the replay with its native blocks
+// ends in the state that the interpreter's replay ends in.
+TEST_F(VuTools, NativeProgramsReplayToTheInterpretersState) {
+  RegisterNativeMicroprograms();
+  for (const char* name : {"PS2HOST_VU_PC_COUNTS", "PS2HOST_VU_BY_PROGRAM", "PS2HOST_VU_BY_BLOCK"})
+    platform::UnsetEnv(name);
+  const NativeMicroprogram& batch = NativeMicroprogramTable()[7];
+  ASSERT_EQ(batch.start, 0x3000u);
+  VuSnapshot().Open(path, 0, 3);
+  VuSnapshot().OnFrameEnd(0);
+  Vu unit(true);
+  const u32* signature = batch.signature;
+  std::memcpy(&unit.micro[signature[1]], signature + 3, signature[2] * sizeof(u32));
+  ++unit.micro_generation;
+  for (u32 column = 0; column < 8; ++column) unit.data[column] = test::Floats(1, 0.5f, 0.25f, 1);
+  for (const u32 count : {3u, 4u, 9u}) {
+    unit.top = 0x80 * count;
+    unit.Quadword(unit.top) = {count, 0x30000000, 0, 0};
+    for (u32 vertex = 0; vertex < count; ++vertex) {
+      unit.Quadword(unit.top + 2 + 4 * vertex) =
+          test::Floats(1000.0f + 100.0f * static_cast<float>(vertex), 2000, 1, 1);
+    }
+    unit.Quadword(unit.top + 256) = test::KickTag(0, true);
+    unit.Run(batch.start);
+  }
+  ASSERT_GT(unit.counters.native_pairs, 0u);
+  log.Take();
+  const auto from = [](const std::string& output, const char* word) {
+    return output.substr(output.find(word));
+  };
+  // Timed by block, the replay shows that the native block of the start ran every pair.
+  SetEnv("PS2HOST_VU_BY_BLOCK", "1");
+  const std::string native = Bench();
+  EXPECT_THAT(native, HasSubstr("block 3000:3000 100.0%"));
+  SetEnv("PS2HOST_VU_BY_BLOCK", "0");
+  SetEnv("PS2HOST_VU_PC_COUNTS", directory / "counts.txt");
+  const std::string interpreted = Bench();
+  platform::UnsetEnv("PS2HOST_VU_PC_COUNTS");
+  EXPECT_EQ(from(native, "state hash"), from(interpreted, "state hash"));
 }
 
 TEST_F(VuTools, PerturbationShowsWhatALaneReaches) {

@@ -1,0 +1,212 @@
+// The garage's work record, the parameter blocks it keeps its widgets in, and the words that its
+// steps and widgets share.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/records.h"
+#include "lifted/records/menu.h"
+
+namespace lifted {
+
+inline constexpr i32 kPartSlots = 14;
+inline constexpr i32 kEmptySlot = -1;
+inline constexpr i32 kEmptySlotPosition = 270;  // The list position of an empty slot.
+
+// A text list: a column of lines that fades in.
+struct TextListParams : Record {
+  SIZE(140);
+  FIELD(0x00, red, F32);
+  FIELD(0x04, green, F32);
+  FIELD(0x08, blue, F32);
+  FIELD(0x10, x, F32);
+  FIELD(0x14, y, F32);
+  FIELD(0x18, fade_frames, F32);
+  FIELD(0x1C, line_count, i32);
+  FIELD(0x20, id, i32);
+  FIELD(0x24, text, Ptr<char>[25]);
+  FIELD(0x88, unk88, u8);
+  FIELD(0x89, gate_index, i8);  // -1: the list always reads the pad
+  FIELD(0x8A, gate_value, i8);
+  FIELD(0x8B, unk8B, u8);
+};
+
+struct GarageWork : Record {
+  static constexpr i32 kWindows = 26;
+  static constexpr i32 kSprites = 18;
+  static constexpr i32 kInfoRows = 20;
+  static constexpr i32 kFirstInfoRow = 5;
+  SIZE(0x1060);
+  FIELD(0x000, windows, MenuWindowParams[kWindows]);
+  FIELD(0x820, slot_list, TextListParams);
+  FIELD(0x8C0, sprites, MenuSpriteParams[kSprites]);
+  FIELD(0xF80, message_window, MessageWindowParams);
+  FIELD(0xFE8, task_slot, i32);
+  FIELD(0xFEC, frame_count, i32);
+  FIELD(0xFF0, exit_frame_count, i32);
+  // What the slot under the cursor, and slots 10 and 11, held when the cursor came to it or at
+  // the last commit; put back when the cursor leaves without a commit.
+  FIELD(0xFF4, saved_slot_part, i32);
+  FIELD(0xFF8, saved_slot10_part, i32);
+  FIELD(0xFFC, saved_slot11_part, i32);
+  FIELD(0x1000, saved_list_position, i32);
+  FIELD(0x1004, mode, i32);  // Which screen opened the garage, and gets it back.
+  FIELD(0x1008, last_slot, i32);
+  FIELD(0x100C, mark_a, i32[8]);
+  FIELD(0x102C, mark_b, i32[8]);
+  FIELD(0x104C, state, i8);
+  FIELD(0x104D, unk104D, u8);
+  FIELD(0x104E, unk104E, u8);
+  FIELD(0x104F, notice_flags, u8);
+  FIELD(0x1050, warning_shown, u8[4]);
+  FIELD(0x1054, unk1054, u8);
+  FIELD(0x1055, alt_text_set, i8);
+  FIELD(0x1056, skip_opening, i8);
+  FIELD(0x1057, close_request, u8);
+};
+
+// A cursor: a sprite that blinks, and flashes while its direction is pressed.
+struct MenuCursorRecord : MenuSpriteRecord {
+  SIZE(128);
+  FIELD(0x60, frames, i32);
+  FIELD(0x64, slot, i32);
+  FIELD(0x68, texture, i32);
+  FIELD(0x6C, unk6C, i32);
+  FIELD(0x71, in_use, i8);
+  FIELD(0x72, direction, u8);  // 0 up, 1 down, 2 right, 3 left
+  FIELD(0x73, flashing, i8);
+  FIELD(0x74, unk74, u8);
+  FIELD(0x75, rising, i8);
+  FIELD(0x76, closed, i8);
+  FIELD(0x77, hidden, i8);
+  FIELD(0x78, input_off, i8);
+  FIELD(0x79, finished, i8);
+};
+inline constexpr i32 kMenuCursors = 5;
+
+// The notice bits that the slot fill gathers.
+inline constexpr u8 kNoticeSlotFilled = 0x1;
+inline constexpr u8 kNoticeSlot4Blocked = 0x2;
+inline constexpr u8 kNoticeSlot12Emptied = 0x4;
+
+// The two buffers that the preview files load into by turns, and the pack in use.
+struct GaragePreviewFileBuffers : Record {
+  FIELD(0x04, pack, Ptr<u8>);
+  FIELD(0x0C, last_load, Ptr<u8>);
+  FIELD(0x10, buffer_a, Ptr<u8>);
+  FIELD(0x14, buffer_b, Ptr<u8>);
+  FIELD(0x22, next_buffer, i8);  // 0: A
+};
+inline constexpr u32 kPreviewFileBytes = 0x48000;
+
+// The parts panel's work record, as the preview files fill it.
+struct GaragePartsPanelWork : Record {
+  static constexpr i32 kImages = 4;
+  static constexpr u32 kImageBytes = 0x18000;
+  SIZE(0x60A90);
+  FIELD(0x000, matrices, Quadword[8]);  // two 4x4 matrices
+  FIELD(0x9C0, colour, F32[4]);         // the last is the preview's alpha
+  FIELD(0x9D0, unk9D0, F32[4]);
+  FIELD(0x9E0, unk9E0, F32);
+  FIELD(0x9E4, unk9E4, F32);
+  FIELD(0x9EC, unk9EC, F32);
+  FIELD(0x9F0, blend_fitted, u64);  // ALPHA_1 while the shown slot holds a part
+  FIELD(0x9F8, blend_empty, u64);
+  FIELD(0xA00, x, F32);
+  FIELD(0xA04, y, F32);
+  FIELD(0xA08, unkA08, F32);
+  FIELD(0xA0C, centre_x, F32);
+  FIELD(0xA10, centre_y, F32);
+  FIELD(0xA14, slide_positions, F32[6]);  // x at rest, left and right; y at rest, up and down
+  FIELD(0xA2C, slot, i32);
+  FIELD(0xA30, frames, i32);
+  FIELD(0xA34, part_index, i32);
+  FIELD(0xA3C, upload_offset, i32);
+  FIELD(0xA40, upload_rows, i32);
+  FIELD(0xA44, model, Ptr<u8>);
+  FIELD(0xA48, category_model, Ptr<u8>);
+  FIELD(0xA4C, unkA4C, u32);
+  FIELD(0xA50, images, Ptr<u8>[kImages]);  // 0 for none
+  FIELD(0xA60, unkA60, u32);
+  FIELD(0xA64, unkA64, u32);
+  FIELD(0xA68, unkA68, u8);
+  FIELD(0xA69, slide_state, u8);  // 1 in, 0 out, 0xFF at rest
+  FIELD(0xA6A, category, u8);
+  FIELD(0xA6B, unkA6B, u8);
+  FIELD(0xA6C, slide_direction, u8);
+  FIELD(0xA6D, committed_part, u8);
+  FIELD(0xA6E, closing, u8);
+  FIELD(0xA6F, unkA6F, u8);
+  FIELD(0xA70, unkA70, u8);
+  FIELD(0xA71, unkA71, u8);
+  FIELD(0xA72, slid_in, u8);
+  FIELD(0xA73, load_requested, u8);
+  FIELD(0xA90, image_buffers, u8[kImages][kImageBytes]);
+};
+
+// The sizes of the part slots' records. Each record set holds them packed in slot order; the pairs
+// hold a lower and an upper copy of each, the lower first.
+inline constexpr u32 kPartRecordBytes[kPartSlots] = {0xA0, 0xB0, 0xC0, 0xD0, 0x90, 0xD0, 0x90,
+                                                     0x90, 0x90, 0xA0, 0xA0, 0xA0, 0x90, 0xB0};
+constexpr u32 PartRecordOffset(i32 slot) {
+  u32 offset = 0;
+  for (i32 k = 0; k < slot; ++k) offset += kPartRecordBytes[k];
+  return offset;
+}
+// The pairs' area, whose first pair the stat lines name as well.
+inline constexpr u32 kPartRecordPairs = 0x48F168;
+inline constexpr u32 UpperPartRecord(i32 slot) {
+  return kPartRecordPairs + 2 * PartRecordOffset(slot) + kPartRecordBytes[slot];
+}
+inline constexpr i32 kLinkByte = 0x80;  // Of the records of slots 10 and 11: the part takes both.
+inline constexpr i32 kTypeByte = 0x88;
+
+// Part k of a slot's own list; -1 for none.
+using PartSlotTable = i32[kPartSlots];
+
+GLOBAL(0x1CD2A60, PartSlotTables, PartSlotTable[4]);
+GLOBAL(0x1CD2B40, SlotFilledFlags, i32[8]);
+GLOBAL(0x1CD2B60, GaragePreviewFiles, GaragePreviewFileBuffers);
+GLOBAL(0x1CD2B88, GaragePartRecords, u8[0x910]);
+GLOBAL(0x1CD34A0, MenuCursorPool, MenuCursorRecord[kMenuCursors]);
+// Of each part slot: the garage's record, and the one the preview shows.
+GLOBAL(0x45EB10, GarageRecordPtrs, Ptr<PartRecord>[kPartSlots]);
+
+GLOBAL(0x45EEB8, GarageTopWindowLeft, F32[]);  // By the mode.
+// Of each category, ten part numbers at which its groups begin; -1 and -2 mark no group.
+GLOBAL(0x45EED0, GaragePartGroups, i8[]);
+GLOBAL(0x4CE0C0, GarageHandOverBlocks, u32[5]);
+GLOBAL(0x4CE0E0, GaragePanelMatrices, Quadword[8]);  // The parts panel's first two matrices.
+// The cursors' alpha steps: blinking up and down, fading when closed or hidden, and on a close.
+GLOBAL(0x4D88D4, MenuCursorRiseStep, F32);
+GLOBAL(0x4D88D8, MenuCursorFallStep, F32);
+GLOBAL(0x4D88DC, MenuCursorHideStep, F32);
+GLOBAL(0x4D88E0, MenuCursorCloseStep, F32);
+GLOBAL(0x4D9790, GarageNoticeTitle, char[]);
+GLOBAL(0x4D989C, GaragePreviewLoadStatus, u8);
+GLOBAL(0x4D989E, GarageEditPhase, u8);  // 1: a preview refresh is asked for; 2: done.
+GLOBAL(0x4DA038, GarageCursorSlot, i32);
+GLOBAL(0x4DA03C, GarageRefreshedSlot, i32);
+GLOBAL(0x4DA040, GaragePartIndex, i32);       // The list position of the cursor slot's part.
+GLOBAL(0x4DA044, GarageCommittedIndex, i32);  // And of the part it held before browsing.
+GLOBAL(0x4DA048, GarageInfoPanelState, i32);  // 0 closed, 1 the part's stats, 2 the totals.
+GLOBAL(0x4DA04C, GarageInfoPanelBlock, i32);
+GLOBAL(0x4DA050, GarageRefreshDone, i32);
+GLOBAL(0x4DA054, GaragePanelCloseRequest, i32);
+GLOBAL(0x4DA058, GaragePairFlag, u8);
+GLOBAL(0x4DA059, GaragePairFlagBefore, u8);
+GLOBAL(0x4DA05A, GarageRuleWarningShown, u8);
+GLOBAL(0x4DA05B, GarageNoticeByte, u8);
+GLOBAL(0x4DA05C, GarageLeaveCommitted, u8);
+GLOBAL(0x4DA060, GarageCommittedSlot10Part, i32);
+GLOBAL(0x4DA064, GarageCommittedSlot11Part, i32);
+GLOBAL(0x4DA068, GarageWorkPointer, Ptr<GarageWork>);
+GLOBAL(0x4DA06C, GarageTextRecordFile, Ptr<void>);  // The end of the garage's work area.
+GLOBAL(0x4DA070, GaragePartsPanelWorkPointer, Ptr<GaragePartsPanelWork>);
+
+// Of each part slot, the record that the preview shows: the table that the caption code reads as
+// its next captions.
+inline PartRecords PreviewRecordPtrs() { return (&NextCaptionTable).As<Ptr<PartRecord>>(); }
+
+}  // namespace lifted

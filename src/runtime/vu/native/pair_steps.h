@@ -1,0 +1,98 @@
+// The steps of one instruction pair inside a native block, as the interpreter takes them: the
+// wait for the lanes that the pair reads, the settle of what is due, then its halves with the
+// interpreter's own operations. A pair whose lower half loads a register lets the upper half read
+// the old value: `Land` the load after the upper half.
+#pragma once
+
+#include <initializer_list>
+#include <utility>
+
+#include "runtime/core/cop2.h"
+#include "runtime/vu/native/apply_pending.h"
+#include "runtime/vu/native/protocol.h"
+#include "runtime/vu/vu.h"
+
+namespace ps2host::native {
+
+inline constexpr u32 kLaneX = 0, kLaneW = 3;
+
+// One pair, as the interpreter steps it: the wait for what it reads (and, for a DIV, for the
+// division before it), then the settle.
+// The settle is skipped only when it would deliver nothing: no Q or P due, and the oldest queued
+// flag update not due either.
+inline void Begin(Vu& unit, std::initializer_list<vu::VfLanes> reads, bool divides = false) {
+  VuPipeline& pipeline = unit.pipeline;
+  for (const vu::VfLanes read : reads) pipeline.WaitFor(read);
+  if (divides) pipeline.WaitFor(pipeline.q);
+  if (pipeline.cycle < pipeline.next_due &&
+      (pipeline.flag_count == 0 || pipeline.flag_ring[pipeline.flag_head].due > pipeline.cycle)) {
+    return;
+  }
+  VuNativeApplyPending(unit);
+}
+inline void BeginDivide(Vu& unit) { Begin(unit, {{31, vu::kW}}, /*divides=*/true); }
+inline void Finish(Vu& unit) {
+  native::ClearVi00(unit);
+  ++unit.pipeline.cycle;
+}
+// A pair that does nothing but pass.
+inline void Idle(Vu& unit) {
+  Begin(unit, {});
+  Finish(unit);
+}
+
+// The lower halves.
+inline VuVector Load(Vu& unit, u32 base, i32 offset) {
+  return unit.Quadword(unit.Vi(base) + static_cast<u32>(offset));
+}
+// A loaded quadword lands after the upper half has read its operands.
+inline void Land(Vu& unit, u32 reg, const VuVector& value) {
+  unit.regs.vf[reg] = value;
+  unit.pipeline.MarkWritten({reg, vu::kXyzw});
+}
+inline void Store(Vu& unit, u32 reg, u32 base, i32 offset) {
+  unit.Quadword(unit.Vi(base) + static_cast<u32>(offset)) = unit.regs.vf[reg];
+}
+inline void StoreW(Vu& unit, u32 vi, u32 base, i32 offset) {
+  unit.Quadword(unit.Vi(base) + static_cast<u32>(offset))[kLaneW] = unit.Vi(vi);
+}
+inline void LoadInteger(Vu& unit, u32 vi, u32 base, i32 offset, u32 lane) {
+  unit.SetVi(vi, unit.Quadword(unit.Vi(base) + static_cast<u32>(offset))[lane]);
+}
+inline void AddImmediate(Vu& unit, u32 t, u32 s, u32 value) { unit.SetVi(t, unit.Vi(s) + value); }
+inline void Or(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) | unit.Vi(t)); }
+inline void Add(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) + unit.Vi(t)); }
+// MTIR VI[t], VF[s]w
+inline void MoveW(Vu& unit, u32 t, u32 s) { unit.SetVi(t, unit.regs.vf[s][kLaneW]); }
+// FCAND VI01, 0x3E0: the window test's four sides, and z below 0.
+inline void OutFlag(Vu& unit) {
+  unit.SetVi(1, (unit.flags.clip & VuFlags::kClipMask & 0x3E0) != 0);
+}
+// DIV Q, VF00w, VF31w: the quotient reaches Q after its latency.
+inline void Divide(Vu& unit) {
+  u32& q = unit.regs.vi[lifted::kVuQ];
+  const u32 old_q = q;
+  cop2::Divide(unit.regs, {0, kLaneW}, {31, kLaneW});
+  unit.pipeline.Issue(unit.pipeline.q, std::exchange(q, old_q),
+                      vu::ResultLatency(vu::LowerOp::kDiv));
+}
+
+// The upper halves that are not FMAC operations.
+inline void ToFixed(Vu& unit, u32 t, u32 s, u32 fraction_bits) {
+  cop2::FloatToFixed(unit.regs, {t, kVuLanesXyzw}, s, fraction_bits);
+  unit.pipeline.MarkWritten({t, vu::kXyzw});
+}
+
+// NOP[E] at `address` and its delay pair: they read and write no register and set no flag.
+inline void RunEndPairs(Vu& unit, VuRunState& state, u64 max_pairs, u32 address) {
+  constexpr u64 kPairs = 2;
+  if (Refuses(state, max_pairs, kPairs)) return;
+  const u64 cycle = unit.pipeline.cycle;
+  ClearVi00(unit);
+  // Both programs that end this way have flagged entries, so a branch that ends here leaves its
+  // target cold.
+  if (LeavesAfterEntryPair(unit, state, {.address = address, .issue = cycle, .ends = true})) return;
+  EndProgram(unit, state, address + kPairs * vu::kPairBytes, kPairs, cycle + kPairs);
+}
+
+}  // namespace ps2host::native
