@@ -181,6 +181,7 @@ struct MenuScreenStateBlock : Record {
   FIELD(0x00, unk00, u8);
   FIELD(0x01, unk01, u8[8]);  // 0x468331..0x468338
   FIELD(0x06, submenu_running, u8);
+  FIELD(0x08, machine_view_open, u8);   // while the machine view sub-screen runs
   FIELD(0x09, unk09, u8[5]);            // 0x468339..0x46833D
   FIELD(0x0D, wide_choice_window, u8);  // Moves the two-choice screen's first window right.
   FIELD(0x0F, unk0F, u8);

@@ -32,8 +32,12 @@ struct PlayerProfileRecord : Record {
   FIELD(0x049, uses_profile_factor, i8);
   FIELD(0x04A, versus_matches, u16);
   FIELD(0x04C, versus_wins, u16);
-  FIELD(0x050, unk050, u8[32]);         // The menus preset every byte to 1.
-  FIELD(0x070, entry_states, u8[16]);   // The menus preset every entry to 2.
+  FIELD(0x050, unk050, u8[32]);        // The menus preset every byte to 1.
+  FIELD(0x070, entry_states, u8[16]);  // The menus preset every entry to 2.
+  FIELD(0x088, link_settings, i8[4]);  // Kept by the link options screen.
+  FIELD(0x08C, link_choice, i8);       // The offered item chosen there.
+  FIELD(0x08D, link_short_text, char[11]);
+  FIELD(0x098, link_texts, char[10][33]);
   FIELD(0x1E2, flag_bits, u8[16]);      // flag n is bit n % 8 of byte n / 8
   FIELD(0x1F2, mission_marks, u8[64]);  // Of each mission entry.
   FIELD(0x290, options, PlayerOptions);
