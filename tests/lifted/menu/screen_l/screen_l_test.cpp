@@ -307,8 +307,8 @@ TEST_F(ScreenL, TheLayoutsOfSlot15PlaceScreenKsOrScreenLsRecordsAndTheSharedBuff
   EXPECT_EQ(ScreenKLPictures.Load().address, s + 128 + 4272);
   MenuWorkAreaTable[15] = Ptr<u8>(s);
   LayoutWorkAreaSlot15();
-  EXPECT_EQ(ScreenKFirstWork.Load().address, s);
-  EXPECT_EQ(MenuScreenKWork.Load().address, s + 4048);
+  EXPECT_EQ(MenuScreenKWork.Load().address, s);
+  EXPECT_EQ(MenuScreenK2Work.Load().address, s + 4048);
   EXPECT_EQ(ScreenKConfirmWork.Load().address, s + 4896);
   EXPECT_EQ(ScreenKLPictures.Load().address, s + 6288);
   EXPECT_THAT(texts, ElementsAre(FieldsAre(Ptr<void>(s + 128 + 4272 + 0xB4000)),
