@@ -282,10 +282,28 @@ GLOBAL(0x4D88D4, MenuCursorRiseStep, F32);
 GLOBAL(0x4D88D8, MenuCursorFallStep, F32);
 GLOBAL(0x4D88DC, MenuCursorHideStep, F32);
 GLOBAL(0x4D88E0, MenuCursorCloseStep, F32);
-// Panel 2's alpha steps: closing, and the shown and incoming layers of a cross-fade.
+// The alpha steps of panels 1 to 3 and of the other screen's panels 1 and 3: closing, and the
+// shown and incoming layers of a cross-fade.
+GLOBAL(0x4D8938, GaragePanel1FadeOutStep, F32);
+GLOBAL(0x4D893C, GaragePanel1OutgoingStep, F32);
+GLOBAL(0x4D8940, GaragePanel1IncomingStep, F32);
+GLOBAL(0x4D8944, GaragePanel1AltFadeOutStep, F32);
+GLOBAL(0x4D8948, GaragePanel1AltOutgoingStep, F32);
+GLOBAL(0x4D894C, GaragePanel1AltIncomingStep, F32);
 GLOBAL(0x4D8950, GaragePanel2FadeOutStep, F32);
 GLOBAL(0x4D8954, GaragePanel2OutgoingStep, F32);
 GLOBAL(0x4D8958, GaragePanel2IncomingStep, F32);
+GLOBAL(0x4D8960, GaragePanel3FadeOutStep, F32);
+GLOBAL(0x4D8964, GaragePanel3OutgoingStep, F32);
+GLOBAL(0x4D8968, GaragePanel3IncomingStep, F32);
+GLOBAL(0x4D896C, GaragePanel3AltFadeOutStep, F32);
+GLOBAL(0x4D8970, GaragePanel3AltOutgoingStep, F32);
+GLOBAL(0x4D8974, GaragePanel3AltIncomingStep, F32);
+// Panel 4's closing step; panel 5's closing, outgoing and incoming steps.
+GLOBAL(0x4D897C, GaragePanel4FadeOutStep, F32);
+GLOBAL(0x4D8980, GaragePanel5FadeOutStep, F32);
+GLOBAL(0x4D8984, GaragePanel5OutgoingStep, F32);
+GLOBAL(0x4D8988, GaragePanel5IncomingStep, F32);
 // Panel 6's alpha steps, closing and opening.
 GLOBAL(0x4D898C, GaragePanel6FadeOutStep, F32);
 GLOBAL(0x4D8990, GaragePanel6FadeInStep, F32);
