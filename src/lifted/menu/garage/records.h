@@ -106,10 +106,15 @@ struct GaragePartsPanelWork : Record {
   static constexpr u32 kImageBytes = 0x18000;
   SIZE(0x60A90);
   FIELD(0x000, matrices, Quadword[8]);  // two 4x4 matrices
-  FIELD(0x9C0, colour, F32[4]);         // the last is the preview's alpha
+  // The preview's models: the origin matrix, which the root node's takes over, then the other
+  // nodes' matrices.
+  FIELD(0x080, node_matrices, Matrix4[32]);
+  FIELD(0x880, second_node_matrices, Matrix4[5]);
+  FIELD(0x9C0, colour, F32[4]);  // the last is the preview's alpha
   FIELD(0x9D0, unk9D0, F32[4]);
   FIELD(0x9E0, unk9E0, F32);
   FIELD(0x9E4, unk9E4, F32);
+  FIELD(0x9E8, translation_z, F32);  // the preview's depth, each frame
   FIELD(0x9EC, unk9EC, F32);
   FIELD(0x9F0, blend_fitted, u64);  // ALPHA_1 while the shown slot holds a part
   FIELD(0x9F8, blend_empty, u64);
@@ -268,6 +273,8 @@ GLOBAL(0x1CD2A60, PartSlotTables, PartSlotTable[4]);
 GLOBAL(0x1CD2B40, SlotFilledFlags, i32[8]);
 GLOBAL(0x1CD2B60, GaragePreviewFiles, GaragePreviewFileBuffers);
 GLOBAL(0x1CD2B88, GaragePartRecords, u8[0x910]);
+// Not 1: the extra image of category 10 goes back to GS memory with the held ones.
+GLOBAL(0x1CD3298, GarageUnk1CD3298, u8);
 GLOBAL(0x1CD34A0, MenuCursorPool, MenuCursorRecord[kMenuCursors]);
 // Of each part slot: the garage's record, and the one the preview shows.
 GLOBAL(0x45EB10, GarageRecordPtrs, Ptr<PartRecord>[kPartSlots]);
@@ -282,6 +289,18 @@ GLOBAL(0x4D88D4, MenuCursorRiseStep, F32);
 GLOBAL(0x4D88D8, MenuCursorFallStep, F32);
 GLOBAL(0x4D88DC, MenuCursorHideStep, F32);
 GLOBAL(0x4D88E0, MenuCursorCloseStep, F32);
+// The parts panel's step floats: the fade in and out of a slide, the spin and its wraps, and the
+// fade of the closing screen.
+GLOBAL(0x4D88E4, GaragePreviewFadeInStep, F32);
+GLOBAL(0x4D88E8, GaragePreviewFadeOutStep, F32);
+GLOBAL(0x4D88EC, GaragePreviewSpinStep, F32);
+GLOBAL(0x4D88F0, GaragePreviewSpinUpperBound, F32);
+GLOBAL(0x4D88F4, GaragePreviewSpinWrapDown, F32);
+GLOBAL(0x4D88F8, GaragePreviewSpinLowerBound, F32);
+GLOBAL(0x4D88FC, GaragePreviewSpinWrapUp, F32);
+GLOBAL(0x4D8900, GaragePreviewEmptySpinLimit, F32);
+GLOBAL(0x4D8904, GaragePreviewEmptySpinCorrection, F32);
+GLOBAL(0x4D8908, GaragePreviewClosingStep, F32);
 // The alpha steps of panels 1 to 3 and of the other screen's panels 1 and 3: closing, and the
 // shown and incoming layers of a cross-fade.
 GLOBAL(0x4D8938, GaragePanel1FadeOutStep, F32);
