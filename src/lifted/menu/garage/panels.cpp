@@ -71,9 +71,10 @@ F32 Risen(F32 alpha, F32 step) {
   return value < 128.0f ? value : F32(128.0f);
 }
 
-// The closing fade: both layers fall together, and the panel is released once both are gone.
-void FadePanel2Out(Ptr<GaragePanelRecord> panel) {
-  const F32 step = GaragePanel2FadeOutStep;
+// The closing fade: both layers fall by the closing step, and the panel is released once both
+// are gone.
+template <class Panel>
+void FadeOut(Ptr<Panel> panel, F32 step) {
   panel->text_alpha = Fallen(panel->text_alpha, step);
   panel->fade_level = Fallen(panel->fade_level, step);
   if (panel->text_alpha == 0.0f && panel->fade_level == 0.0f) panel->release = 1;
@@ -125,14 +126,6 @@ void StartPanel(Ptr<GaragePanelRecord> panel, i32 slot, F32 x, F32 y) {
   panel->base_y = y;
   panel->text_alpha = 0.0f;
   panel->fade_level = 0.0f;
-}
-
-// Panel 7's closing fade, on the menu's close or its own.
-void FadePanel7Out(Ptr<GarageStatsPanelRecord> panel) {
-  const F32 step = GaragePanel7FadeOutStep;
-  panel->text_alpha = Fallen(panel->text_alpha, step);
-  panel->fade_level = Fallen(panel->fade_level, step);
-  if (panel->text_alpha == 0.0f && panel->fade_level == 0.0f) panel->release = 1;
 }
 
 // Panel 7's cross-fade; its commit makes the incoming page of totals the shown one.
@@ -253,10 +246,7 @@ void UpdateCrossFadingPanel(const PanelMember& member) {
     LoadIncomingLayer(member, panel);
   }
   if (MenuLeaveRequest != 0 || panel->close_request == kCloseRequested) {
-    const F32 step = member.fade_out_step[0];
-    panel->text_alpha = Fallen(panel->text_alpha, step);
-    panel->fade_level = Fallen(panel->fade_level, step);
-    if (panel->text_alpha == 0.0f && panel->fade_level == 0.0f) panel->release = 1;
+    FadeOut(panel, member.fade_out_step[0]);
   } else if (panel->cross_fade_running != 0 && MenuDialogOpen == 0) {
     panel->text_alpha = Fallen(panel->text_alpha, member.outgoing_step[0]);
     panel->fade_level = Risen(panel->fade_level, member.incoming_step[0]);
@@ -272,14 +262,6 @@ void UpdateCrossFadingPanel(const PanelMember& member) {
 constexpr u64 kPanel4Down = 0x40, kPanel4Up = 0x10;
 constexpr u64 kTriangleOrCircle = 0x30000000;
 constexpr u8 kStepForward = 1;
-
-// Both layers fall by the closing step; the panel is released once both are gone.
-template <class Panel>
-void FadeOut(Ptr<Panel> panel, F32 step) {
-  panel->text_alpha = Fallen(panel->text_alpha, step);
-  panel->fade_level = Fallen(panel->fade_level, step);
-  if (panel->text_alpha == 0.0f && panel->fade_level == 0.0f) panel->release = 1;
-}
 
 // Panel 4 reads the pad only while its page, if it names one, shows the page's value.
 bool Panel4PageOpen(Ptr<GarageSlotListRecord> list) {
@@ -363,7 +345,7 @@ void GaragePanel2Update::Body(i32) {
     panel->next_entry = PartSlotTables[0][category] == kEmptySlot ? -1 : 1;
   }
   if (MenuLeaveRequest != 0) {
-    FadePanel2Out(panel);
+    FadeOut(panel, GaragePanel2FadeOutStep);
   } else {
     CrossFadePanel2(panel);
   }
@@ -622,7 +604,7 @@ void GaragePanel7Update::Body(i32) {
     panel->cross_fade_running = 1;
   }
   if (MenuLeaveRequest != 0 || panel->closing != 0) {
-    FadePanel7Out(panel);
+    FadeOut(panel, GaragePanel7FadeOutStep);
   } else {
     CrossFadePanel7(panel);
   }
