@@ -309,6 +309,35 @@ TEST_F(PartsPanelUpdateTest, CopiesFromThePackStopAtTheBuffersTheyFill) {
   EXPECT_EQ(work->image_buffers[1][0], 0xEE);
 }
 
+TEST_F(PartsPanelUpdateTest, APackWithoutTheEntriesSearchedForKeepsWhatThePanelHeld) {
+  // No entry at all: every search fails, where the game read an offset before the table.
+  const Ptr<u8> pack = NewPack({});
+  pack.As<u32>(0x30)[0] = 0x40;  // the word before the offsets
+  GaragePreviewFiles->last_load = pack;
+  GarageEditPhase = 2;
+  GarageCursorSlot = 6;  // a bank category, with two models
+  work->category = 11;   // and a refresh from category 11
+  work->slide_direction = 2;
+  const Ptr<u8> model = NewBytes(16).As<u8>();
+  work->model = model;
+  menu->class_buffers[6][0].Load()[0] = 0xEE;
+  menu->class11_image_buffer = NewBytes(0x18000).As<u8>();
+  UpdateGaragePartsPanel(11);
+  EXPECT_EQ(work->model.Load(), model);
+  EXPECT_EQ(menu->class_buffers[6][0].Load()[0], 0xEE);
+  EXPECT_THAT(bank_uploads, IsEmpty());
+  EXPECT_EQ(work->images[0].Load().address, 0u);
+
+  GarageCursorSlot = 11;
+  work->category = 2;
+  GarageEditPhase = 0;
+  MenuInputBlock[0]->all = 0x20000000;
+  menu->class11_image_buffer.Load()[0] = 0xEE;
+  UpdateGaragePartsPanel(11);
+  EXPECT_EQ(menu->class11_image_copy.Load(), menu->class11_image_buffer.Load());
+  EXPECT_EQ(menu->class11_image_buffer.Load()[0], 0xEE) << "no image to copy";
+}
+
 TEST_F(PartsPanelUpdateTest, TheRefreshSendsTheHeldImagesOfThePreviousCategoryThenUnpacksTheNew) {
   menu->class11_image_buffer = NewBytes(0x18000).As<u8>();
   const Ptr<u8> pack = NewPack({2, 1, 0, 1, 1});
