@@ -128,7 +128,7 @@ const bench::Figure kUnpackSimdVsScalar("vu.unpack_simd_vs_scalar", bench::AtLea
 // game lays them: the count at TOP, four quadwords a vertex from TOP+2, and the packet at
 // TOP+0x100 that it kicks before the vertex packet. Exact flags on all three engines.
 struct VertexBatch {
-  static constexpr u32 kRow = 7, kStart = 0x3000, kVertices = 63;
+  static constexpr u32 kStart = 0x3000, kVertices = 63;
 
   enum class Engine { kNative, kJit, kInterpreter };
 
@@ -137,7 +137,10 @@ struct VertexBatch {
     unit.natives_allowed = engine == Engine::kNative;
     unit.jit_allowed = engine == Engine::kJit;
     unit.kick_sink = [this](const u32*, u32 count) { kicked += count; };
-    const u32* signature = NativeMicroprogramTable()[kRow].signature;
+    const u32* signature = nullptr;
+    for (const NativeMicroprogram& row : NativeMicroprogramTable()) {
+      if (row.unit == 1 && row.start == kStart) signature = row.signature;
+    }
     std::memcpy(&unit.micro[signature[1]], signature + 3, signature[2] * sizeof(u32));
     ++unit.micro_generation;
     std::mt19937 random(3);

@@ -149,7 +149,7 @@ TEST_F(VuTools, NativeProgramsReplayToTheInterpretersState) {
   RegisterNativeMicroprograms();
   for (const char* name : {"PS2HOST_VU_PC_COUNTS", "PS2HOST_VU_BY_PROGRAM", "PS2HOST_VU_BY_BLOCK"})
     platform::UnsetEnv(name);
-  const NativeMicroprogram& batch = NativeMicroprogramTable()[7];
+  const NativeMicroprogram& batch = test::NativeRow(1, 0x3000);
   ASSERT_EQ(batch.start, 0x3000u);
   VuSnapshot().Open(path, 0, 3);
   VuSnapshot().OnFrameEnd(0);
