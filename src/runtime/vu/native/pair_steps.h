@@ -20,7 +20,8 @@ inline constexpr u32 kLaneX = 0, kLaneW = 3;
 // division before it), then the settle.
 // The settle is skipped only when it would deliver nothing: no Q or P due, and the oldest queued
 // flag update not due either.
-inline void Begin(Vu& unit, std::initializer_list<vu::VfLanes> reads, bool divides = false) {
+[[gnu::always_inline]] inline void Begin(Vu& unit, std::initializer_list<vu::VfLanes> reads,
+                                         bool divides = false) {
   VuPipeline& pipeline = unit.pipeline;
   for (const vu::VfLanes read : reads) pipeline.WaitFor(read);
   if (divides) pipeline.WaitFor(pipeline.q);
@@ -28,7 +29,9 @@ inline void Begin(Vu& unit, std::initializer_list<vu::VfLanes> reads, bool divid
       (pipeline.flag_count == 0 || pipeline.flag_ring[pipeline.flag_head].due > pipeline.cycle)) {
     return;
   }
-  VuNativeApplyPending(unit);
+  // What VuNativeApplyPending does, in line.
+  pipeline.DeliverResults(unit.regs.vi[lifted::kVuQ], unit.p);
+  pipeline.DeliverFlags(unit.flags);
 }
 inline void BeginDivide(Vu& unit) { Begin(unit, {{31, vu::kW}}, /*divides=*/true); }
 inline void Finish(Vu& unit) {

@@ -102,7 +102,7 @@ constexpr u32 kEsaddVf20 = 0x81C0A73C;
 
 // The lanes that `op` reads, as the interpreter waits for them: the first source in the lanes it
 // writes, and the second in its broadcast lane or, for the vector forms, in those lanes too.
-void WaitForSources(Vu& unit, const VuUpperOp& op) {
+[[gnu::always_inline]] inline void WaitForSources(Vu& unit, const VuUpperOp& op) {
   VuPipeline& pipeline = unit.pipeline;
   if (op.s != 0) pipeline.WaitFor(vu::VfLanes{op.s, op.dest});
   if (op.t == 0) return;
@@ -156,10 +156,15 @@ bool LeavesAfter(Vu& unit, VuRunState& state, EntryPair pair) {
 template <bool kFast>
 struct Lit {
   // An FMAC operation with its flags, and one without, each after the wait for its sources.
-  static void Fmac(Vu& unit, const VuUpperOp& op) { native::Fmac<kFast>(unit, op); }
-  static void Bound(Vu& unit, const VuUpperOp& op) { FmacWithoutFlags(unit, op); }
-  static void Upper(Vu& unit, const VuUpperOp& op, std::initializer_list<vu::VfLanes> lower = {},
-                    bool divides = false) {
+  [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
+    native::Fmac<kFast>(unit, op);
+  }
+  [[gnu::always_inline]] static void Bound(Vu& unit, const VuUpperOp& op) {
+    FmacWithoutFlags(unit, op);
+  }
+  [[gnu::always_inline]] static void Upper(Vu& unit, const VuUpperOp& op,
+                                           std::initializer_list<vu::VfLanes> lower = {},
+                                           bool divides = false) {
     WaitForSources(unit, op);
     Begin(unit, lower, divides);
   }
