@@ -162,11 +162,24 @@ struct Lit {
   [[gnu::always_inline]] static void Bound(Vu& unit, const VuUpperOp& op) {
     FmacWithoutFlags(unit, op);
   }
+  // A pair's wait for what it reads, then the settle. In a pass that follows a pass of the same
+  // loop every operand is ready by the schedule, and no division or EFU result is still due,
+  // when its pair issues; such a pass waits only at its head.
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Issue(Vu& unit, std::initializer_list<vu::VfLanes> reads,
+                                           bool divides = false) {
+    if constexpr (kSteady) {
+      Begin(unit, {});
+    } else {
+      Begin(unit, reads, divides);
+    }
+  }
+  template <bool kSteady = false>
   [[gnu::always_inline]] static void Upper(Vu& unit, const VuUpperOp& op,
                                            std::initializer_list<vu::VfLanes> lower = {},
                                            bool divides = false) {
-    WaitForSources(unit, op);
-    Begin(unit, lower, divides);
+    if constexpr (!kSteady) WaitForSources(unit, op);
+    Issue<kSteady>(unit, lower, divides);
   }
 
   // 0x1810: B 0x12C8, then its delay pair.
@@ -265,112 +278,115 @@ struct Lit {
   }
 
   // 0x1378: the colour of vertex j-1 and the light sum of j.
+  template <bool kSteady = false>
   static void PassHead(Vu& unit) {
-    Upper(unit, kLightX, {{20, kXyzw}});
+    if constexpr (!kSteady) WaitForSources(unit, kLightX);
+    Begin(unit, {{20, kXyzw}});  // the FTOI0 of the pass before
     Store(unit, 20, 12, 1);
     Fmac(unit, kLightX);
   }
 
   // 0x1380-0x1440, after the head. Returns whether the pass loops.
+  template <bool kSteady = false>
   static bool PassRest(Vu& unit) {
-    Upper(unit, kLightY, {{31, kW}}, /*divides=*/true);  // 0x1380: DIV Q for vertex j
+    Upper<kSteady>(unit, kLightY, {{31, kW}}, /*divides=*/true);  // 0x1380: DIV Q for vertex j
     Divide(unit);
     Fmac(unit, kLightY);
     Finish(unit);
-    Upper(unit, kLightZ);  // 0x1388
+    Upper<kSteady>(unit, kLightZ);  // 0x1388
     Fmac(unit, kLightZ);
     Finish(unit);
-    Upper(unit, kIntensityX);  // 0x1390: vertex j+1
+    Upper<kSteady>(unit, kIntensityX);  // 0x1390: vertex j+1
     Fmac(unit, kIntensityX);
     Finish(unit);
-    Upper(unit, kIntensityY, {{21, kW}});  // 0x1398: the fog word of j-1
+    Upper<kSteady>(unit, kIntensityY, {{21, kW}});  // 0x1398: the fog word of j-1
     MoveW(unit, 2, 21);
     Fmac(unit, kIntensityY);
     Finish(unit);
-    Upper(unit, kIntensityZ);  // 0x13A0: whether j-1 is clipped
+    Upper<kSteady>(unit, kIntensityZ);  // 0x13A0: whether j-1 is clipped
     Clipped(unit);
     Fmac(unit, kIntensityZ);
     Finish(unit);
-    Upper(unit, kAlpha, {{29, kXyzw}});  // 0x13A8: the STQ of j-1
+    Upper<kSteady>(unit, kAlpha, {{29, kXyzw}});  // 0x13A8: the STQ of j-1
     Store(unit, 29, 12, 0);
     Fmac(unit, kAlpha);
     Finish(unit);
-    Upper(unit, kFogConstant);  // 0x13B0
+    Upper<kSteady>(unit, kFogConstant);  // 0x13B0
     AddImmediate(unit, 7, 7, 4);
     Fmac(unit, kFogConstant);
     Finish(unit);
-    Upper(unit, kProject);  // 0x13B8
+    Upper<kSteady>(unit, kProject);  // 0x13B8
     Or(unit, 9, 9, 1);
     Fmac(unit, kProject);
     Finish(unit);
-    Upper(unit, kProjectTexture);  // 0x13C0: the clipped count
+    Upper<kSteady>(unit, kProjectTexture);  // 0x13C0: the clipped count
     Add(unit, 6, 6, 1);
     Fmac(unit, kProjectTexture);
     Finish(unit);
-    Upper(unit, kFog);  // 0x13C8: the normal of j+2
+    Upper<kSteady>(unit, kFog);  // 0x13C8: the normal of j+2
     const VuVector normal = Load(unit, 7, 1);
     Fmac(unit, kFog);
     Land(unit, 26, normal);
     Finish(unit);
-    Upper(unit, kIntensityFloor);  // 0x13D0
+    Upper<kSteady>(unit, kIntensityFloor);  // 0x13D0
     AddImmediate(unit, 9, 9, kAdcBitPlusMask);
     Bound(unit, kIntensityFloor);
     Finish(unit);
-    Upper(unit, kAmbient);  // 0x13D8: the ADC bit of j-1
+    Upper<kSteady>(unit, kAmbient);  // 0x13D8: the ADC bit of j-1
     And(unit, 9, 9, 3);
     Fmac(unit, kAmbient);
     Finish(unit);
-    Upper(unit, kCentre);  // 0x13E0: its flag bits
+    Upper<kSteady>(unit, kCentre);  // 0x13E0: its flag bits
     Or(unit, 9, 9, 14);
     Fmac(unit, kCentre);
     Finish(unit);
-    Upper(unit, kFogCeiling);  // 0x13E8
+    Upper<kSteady>(unit, kFogCeiling);  // 0x13E8
     Or(unit, 2, 2, 9);
     Bound(unit, kFogCeiling);
     Finish(unit);
-    Upper(unit, kTransformX, {{21, kXyzw}});  // 0x13F0: the XYZF2 of j-1; vertex j+1
+    Upper<kSteady>(unit, kTransformX, {{21, kXyzw}});  // 0x13F0: the XYZF2 of j-1; vertex j+1
     Store(unit, 21, 12, 2);
     Fmac(unit, kTransformX);
     Finish(unit);
-    Upper(unit, kTimesColour);  // 0x13F8: the colour of j, and the texture of j+1
+    Upper<kSteady>(unit, kTimesColour);  // 0x13F8: the colour of j, and the texture of j+1
     const VuVector texture = Load(unit, 7, -2);
     Fmac(unit, kTimesColour);
     Land(unit, 27, texture);
     Finish(unit);
-    Upper(unit, kTransformY);  // 0x1400
+    Upper<kSteady>(unit, kTransformY);  // 0x1400
     const VuVector colour = Load(unit, 7, -1);
     Fmac(unit, kTransformY);
     Land(unit, 28, colour);
     Finish(unit);
-    Upper(unit, kFogFloor);  // 0x1408
+    Upper<kSteady>(unit, kFogFloor);  // 0x1408
     Or(unit, 9, 8, 1);
     Bound(unit, kFogFloor);
     Finish(unit);
-    Upper(unit, kTransformZ);  // 0x1410: the flag bits of j
+    Upper<kSteady>(unit, kTransformZ);  // 0x1410: the flag bits of j
     LoadInteger(unit, 14, 7, -6, kLaneW);
     Fmac(unit, kTransformZ);
     Finish(unit);
-    Upper(unit, kColourCeiling);  // 0x1418
+    Upper<kSteady>(unit, kColourCeiling);  // 0x1418
     Or(unit, 8, 0, 1);
     Bound(unit, kColourCeiling);
     Finish(unit);
-    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x1420
+    Issue<kSteady>(unit, {{30, kXyz}, {18, kW}});  // 0x1420
     AddImmediate(unit, 11, 11, 0x10000 - 1);
     vu::Clip(unit, 30, 18);
     Finish(unit);
-    Begin(unit, {{31, kXyzw}});  // 0x1428: vertex j-1 complete
+    Issue<kSteady>(unit, {{31, kXyzw}});  // 0x1428: vertex j-1 complete
     StoreW(unit, 2, 12, 2);
     ToFixed(unit, 21, 31, 4);
     Finish(unit);
-    Upper(unit, kTransformW);  // 0x1430
+    Upper<kSteady>(unit, kTransformW);  // 0x1430
     AddImmediate(unit, 12, 12, 3);
     Fmac(unit, kTransformW);
     Finish(unit);
-    Begin(unit, {{20, kXyzw}});  // 0x1438: IBNE VI11, VI00
+    Issue<kSteady>(unit, {{20, kXyzw}});  // 0x1438: IBNE VI11, VI00
     const bool loops = unit.Vi(11) != 0;
     ToFixed(unit, 20, 20, 0);
     Finish(unit);
-    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x1440: the position of j+2
+    Issue<kSteady>(unit, {{30, kXyz}, {24, kW}});  // 0x1440: the position of j+2
     const VuVector position = Load(unit, 7, 0);
     vu::Clip(unit, 30, 24);
     Land(unit, 25, position);
@@ -636,9 +652,9 @@ struct Lit {
   static void Repeat(Vu& unit, VuRunState& state, u64 max_pairs) {
     for (;;) {
       if (Refuses(state, max_pairs, kPassAndEpilogue)) return;
-      PassHead(unit);
+      PassHead</*kSteady=*/true>(unit);
       Finish(unit);
-      if (!PassRest(unit)) return AfterPass(unit, state, max_pairs, false);
+      if (!PassRest</*kSteady=*/true>(unit)) return AfterPass(unit, state, max_pairs, false);
       state.pairs += kPassPairs;
     }
   }
@@ -723,57 +739,63 @@ struct Lit {
   }
 
   // 0x16A8: the new colour of vertex m-2 against the old.
+  template <bool kSteady = false>
   static void LightPassHead(Vu& unit) {
-    Upper(unit, kOldColour);
+    Upper<kSteady>(unit, kOldColour);
     Fmac(unit, kOldColour);
   }
 
   // 0x16B0-0x1710, after the head. Returns whether the pass loops.
+  template <bool kSteady = false>
   static bool LightPassRest(Vu& unit) {
-    Upper(unit, kFalloff);  // 0x16B0
+    Upper<kSteady>(unit, kFalloff);  // 0x16B0
     AddImmediate(unit, 7, 7, 4);
     Fmac(unit, kFalloff);
     Finish(unit);
-    Upper(unit, kToLight);  // 0x16B8
+    Upper<kSteady>(unit, kToLight);  // 0x16B8
     Fmac(unit, kToLight);
     Finish(unit);
-    Upper(unit, kNewCeiling);  // 0x16C0
+    Upper<kSteady>(unit, kNewCeiling);  // 0x16C0
     Bound(unit, kNewCeiling);
     Finish(unit);
-    Begin(unit, {{26, kXyzw}});  // 0x16C8
+    Issue<kSteady>(unit, {{26, kXyzw}});  // 0x16C8
     ToFloat(unit, 27, 26);
     Finish(unit);
-    Upper(unit, kContribution);  // 0x16D0: the position of vertex m+1
+    Upper<kSteady>(unit, kContribution);  // 0x16D0: the position of vertex m+1
     const VuVector position = Load(unit, 7, 0);
     Fmac(unit, kContribution);
     Land(unit, 25, position);
     Finish(unit);
-    Begin(unit, {});  // 0x16D8: the packet colour of vertex m
+    Issue<kSteady>(unit, {});  // 0x16D8: the packet colour of vertex m
     Land(unit, 26, Load(unit, 3, 0));
     Finish(unit);
-    Begin(unit, {{30, kXyzw}});  // 0x16E0: MFP.w VF21, P
+    Issue<kSteady>(unit, {{30, kXyzw}});  // 0x16E0: MFP.w VF21, P
     const u32 p = unit.p;
     ToFixed(unit, 30, 30, 0);
     LandP(unit, p);
     Finish(unit);
-    WaitForSources(unit, kContributionW);  // 0x16E8: ESADD P, VF20
-    BeginSquaredLength(unit);
+    if constexpr (kSteady) {  // 0x16E8: ESADD P, VF20
+      Begin(unit, {});
+    } else {
+      WaitForSources(unit, kContributionW);
+      BeginSquaredLength(unit);
+    }
     SquaredLength(unit);
     Bound(unit, kContributionW);
     Finish(unit);
-    Upper(unit, kContributionFloor);  // 0x16F0
+    Upper<kSteady>(unit, kContributionFloor);  // 0x16F0
     AddImmediate(unit, 12, 12, 0x10000 - 1);
     Bound(unit, kContributionFloor);
     Finish(unit);
-    Idle(unit);                                   // 0x16F8
-    Upper(unit, kScaledDistance, {{30, kXyzw}});  // 0x1700: the colour of vertex m-3
+    Idle(unit);                                            // 0x16F8
+    Upper<kSteady>(unit, kScaledDistance, {{30, kXyzw}});  // 0x1700: the colour of vertex m-3
     Store(unit, 30, 3, -9);
     Fmac(unit, kScaledDistance);
     Finish(unit);
-    Begin(unit, {});  // 0x1708: IBGEZ VI12
+    Issue<kSteady>(unit, {});  // 0x1708: IBGEZ VI12
     const bool loops = static_cast<i16>(unit.Vi(12)) >= 0;
     Finish(unit);
-    Upper(unit, kNewColour);  // 0x1710
+    Upper<kSteady>(unit, kNewColour);  // 0x1710
     AddImmediate(unit, 3, 3, 3);
     Fmac(unit, kNewColour);
     Finish(unit);
@@ -858,9 +880,11 @@ struct Lit {
   static void LightRepeat(Vu& unit, VuRunState& state, u64 max_pairs) {
     for (;;) {
       if (Refuses(state, max_pairs, kLightPassAndEpilogue)) return;
-      LightPassHead(unit);
+      LightPassHead</*kSteady=*/true>(unit);
       Finish(unit);
-      if (!LightPassRest(unit)) return AfterLightPass(unit, state, max_pairs, false);
+      if (!LightPassRest</*kSteady=*/true>(unit)) {
+        return AfterLightPass(unit, state, max_pairs, false);
+      }
       state.pairs += kLightPassPairs;
     }
   }
