@@ -156,8 +156,52 @@ bool LeavesAfter(Vu& unit, VuRunState& state, EntryPair pair) {
 template <bool kFast>
 struct Lit {
   // An FMAC operation with its flags, and one without, each after the wait for its sources.
+  // In a pass that follows another of its loop, the flags stay in the latest ones and reach the
+  // queue at the pass's end (CommitPass): nothing in the pass reads MAC or status, and its one
+  // FCAND reads clip judgements that the queue has delivered by then.
+  template <bool kSteady = false>
   [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
-    native::Fmac<kFast>(unit, op);
+    if constexpr (!kSteady) {
+      native::Fmac<kFast>(unit, op);
+    } else {
+      Execute(unit.regs, op);
+      unit.pipeline.MarkWritten({op.d, op.dest});
+      const u32 mac = vu::MacFlagsOf(op.accumulator ? unit.regs.acc : unit.regs.vf[op.d], op.dest);
+      unit.pipeline.current.mac = mac;
+      if constexpr (!kFast) unit.pipeline.current.MergeStatus(VuFlags::StatusOf(mac));
+    }
+  }
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Clip(Vu& unit, u32 s, u32 t) {
+    if constexpr (kSteady) {
+      vu::Judge(unit, s, t);
+    } else {
+      vu::Clip(unit, s, t);
+    }
+  }
+
+  // The updates that a pass queued and delivered at its end, `cycle` being that of the pair after
+  // it: the visible flags as the interpreter's queue leaves them after delivering every update
+  // due by the pass's last pair, and the two updates still in flight, queued `late` and `last`
+  // pairs before that cycle. Since the sticky status bits only grow, the last delivered update
+  // alone gives the visible status.
+  struct Queued {
+    VuFlags flags;
+    u32 back;  // pairs before the end
+    bool clip;
+  };
+  static void CommitPass(Vu& unit, const VuFlags& delivered, u32 delivered_clip, Queued late,
+                         Queued last) {
+    VuPipeline& pipeline = unit.pipeline;
+    unit.flags.mac = delivered.mac;
+    unit.flags.MergeStatus(kFast ? 0 : delivered.status);
+    unit.flags.clip = delivered_clip;
+    for (const Queued& update : {late, last}) {
+      VuFlags flags = update.flags;
+      if (kFast && !update.clip) flags.status = 0;
+      pipeline.flag_ring[(pipeline.flag_head + pipeline.flag_count++) % VuPipeline::kFlagRingSize] =
+          {pipeline.cycle - update.back + vu::kFlagLatency, flags, !update.clip, update.clip};
+    }
   }
   [[gnu::always_inline]] static void Bound(Vu& unit, const VuUpperOp& op) {
     FmacWithoutFlags(unit, op);
@@ -283,7 +327,7 @@ struct Lit {
     if constexpr (!kSteady) WaitForSources(unit, kLightX);
     Begin(unit, {{20, kXyzw}});  // the FTOI0 of the pass before
     Store(unit, 20, 12, 1);
-    Fmac(unit, kLightX);
+    Fmac<kSteady>(unit, kLightX);
   }
 
   // 0x1380-0x1440, after the head. Returns whether the pass loops.
@@ -291,41 +335,41 @@ struct Lit {
   static bool PassRest(Vu& unit) {
     Upper<kSteady>(unit, kLightY, {{31, kW}}, /*divides=*/true);  // 0x1380: DIV Q for vertex j
     Divide(unit);
-    Fmac(unit, kLightY);
+    Fmac<kSteady>(unit, kLightY);
     Finish(unit);
     Upper<kSteady>(unit, kLightZ);  // 0x1388
-    Fmac(unit, kLightZ);
+    Fmac<kSteady>(unit, kLightZ);
     Finish(unit);
     Upper<kSteady>(unit, kIntensityX);  // 0x1390: vertex j+1
-    Fmac(unit, kIntensityX);
+    Fmac<kSteady>(unit, kIntensityX);
     Finish(unit);
     Upper<kSteady>(unit, kIntensityY, {{21, kW}});  // 0x1398: the fog word of j-1
     MoveW(unit, 2, 21);
-    Fmac(unit, kIntensityY);
+    Fmac<kSteady>(unit, kIntensityY);
     Finish(unit);
     Upper<kSteady>(unit, kIntensityZ);  // 0x13A0: whether j-1 is clipped
     Clipped(unit);
-    Fmac(unit, kIntensityZ);
+    Fmac<kSteady>(unit, kIntensityZ);
     Finish(unit);
     Upper<kSteady>(unit, kAlpha, {{29, kXyzw}});  // 0x13A8: the STQ of j-1
     Store(unit, 29, 12, 0);
-    Fmac(unit, kAlpha);
+    Fmac<kSteady>(unit, kAlpha);
     Finish(unit);
     Upper<kSteady>(unit, kFogConstant);  // 0x13B0
     AddImmediate(unit, 7, 7, 4);
-    Fmac(unit, kFogConstant);
+    Fmac<kSteady>(unit, kFogConstant);
     Finish(unit);
     Upper<kSteady>(unit, kProject);  // 0x13B8
     Or(unit, 9, 9, 1);
-    Fmac(unit, kProject);
+    Fmac<kSteady>(unit, kProject);
     Finish(unit);
     Upper<kSteady>(unit, kProjectTexture);  // 0x13C0: the clipped count
     Add(unit, 6, 6, 1);
-    Fmac(unit, kProjectTexture);
+    Fmac<kSteady>(unit, kProjectTexture);
     Finish(unit);
     Upper<kSteady>(unit, kFog);  // 0x13C8: the normal of j+2
     const VuVector normal = Load(unit, 7, 1);
-    Fmac(unit, kFog);
+    Fmac<kSteady>(unit, kFog);
     Land(unit, 26, normal);
     Finish(unit);
     Upper<kSteady>(unit, kIntensityFloor);  // 0x13D0
@@ -334,11 +378,11 @@ struct Lit {
     Finish(unit);
     Upper<kSteady>(unit, kAmbient);  // 0x13D8: the ADC bit of j-1
     And(unit, 9, 9, 3);
-    Fmac(unit, kAmbient);
+    Fmac<kSteady>(unit, kAmbient);
     Finish(unit);
     Upper<kSteady>(unit, kCentre);  // 0x13E0: its flag bits
     Or(unit, 9, 9, 14);
-    Fmac(unit, kCentre);
+    Fmac<kSteady>(unit, kCentre);
     Finish(unit);
     Upper<kSteady>(unit, kFogCeiling);  // 0x13E8
     Or(unit, 2, 2, 9);
@@ -346,16 +390,16 @@ struct Lit {
     Finish(unit);
     Upper<kSteady>(unit, kTransformX, {{21, kXyzw}});  // 0x13F0: the XYZF2 of j-1; vertex j+1
     Store(unit, 21, 12, 2);
-    Fmac(unit, kTransformX);
+    Fmac<kSteady>(unit, kTransformX);
     Finish(unit);
     Upper<kSteady>(unit, kTimesColour);  // 0x13F8: the colour of j, and the texture of j+1
     const VuVector texture = Load(unit, 7, -2);
-    Fmac(unit, kTimesColour);
+    Fmac<kSteady>(unit, kTimesColour);
     Land(unit, 27, texture);
     Finish(unit);
     Upper<kSteady>(unit, kTransformY);  // 0x1400
     const VuVector colour = Load(unit, 7, -1);
-    Fmac(unit, kTransformY);
+    Fmac<kSteady>(unit, kTransformY);
     Land(unit, 28, colour);
     Finish(unit);
     Upper<kSteady>(unit, kFogFloor);  // 0x1408
@@ -364,33 +408,40 @@ struct Lit {
     Finish(unit);
     Upper<kSteady>(unit, kTransformZ);  // 0x1410: the flag bits of j
     LoadInteger(unit, 14, 7, -6, kLaneW);
-    Fmac(unit, kTransformZ);
+    Fmac<kSteady>(unit, kTransformZ);
     Finish(unit);
+    [[maybe_unused]] const VuFlags delivered = unit.pipeline.current;
     Upper<kSteady>(unit, kColourCeiling);  // 0x1418
     Or(unit, 8, 0, 1);
     Bound(unit, kColourCeiling);
     Finish(unit);
     Issue<kSteady>(unit, {{30, kXyz}, {18, kW}});  // 0x1420
     AddImmediate(unit, 11, 11, 0x10000 - 1);
-    vu::Clip(unit, 30, 18);
+    Clip<kSteady>(unit, 30, 18);
     Finish(unit);
+    [[maybe_unused]] const u32 delivered_clip = unit.pipeline.current.clip;
     Issue<kSteady>(unit, {{31, kXyzw}});  // 0x1428: vertex j-1 complete
     StoreW(unit, 2, 12, 2);
     ToFixed(unit, 21, 31, 4);
     Finish(unit);
     Upper<kSteady>(unit, kTransformW);  // 0x1430
     AddImmediate(unit, 12, 12, 3);
-    Fmac(unit, kTransformW);
+    Fmac<kSteady>(unit, kTransformW);
     Finish(unit);
+    [[maybe_unused]] const VuFlags transformed = unit.pipeline.current;
     Issue<kSteady>(unit, {{20, kXyzw}});  // 0x1438: IBNE VI11, VI00
     const bool loops = unit.Vi(11) != 0;
     ToFixed(unit, 20, 20, 0);
     Finish(unit);
     Issue<kSteady>(unit, {{30, kXyz}, {24, kW}});  // 0x1440: the position of j+2
     const VuVector position = Load(unit, 7, 0);
-    vu::Clip(unit, 30, 24);
+    Clip<kSteady>(unit, 30, 24);
     Land(unit, 25, position);
     Finish(unit);
+    if constexpr (kSteady) {
+      CommitPass(unit, delivered, delivered_clip, {transformed, 3, false},
+                 {unit.pipeline.current, 1, true});
+    }
     return loops;
   }
 
@@ -742,7 +793,7 @@ struct Lit {
   template <bool kSteady = false>
   static void LightPassHead(Vu& unit) {
     Upper<kSteady>(unit, kOldColour);
-    Fmac(unit, kOldColour);
+    Fmac<kSteady>(unit, kOldColour);
   }
 
   // 0x16B0-0x1710, after the head. Returns whether the pass loops.
@@ -750,10 +801,10 @@ struct Lit {
   static bool LightPassRest(Vu& unit) {
     Upper<kSteady>(unit, kFalloff);  // 0x16B0
     AddImmediate(unit, 7, 7, 4);
-    Fmac(unit, kFalloff);
+    Fmac<kSteady>(unit, kFalloff);
     Finish(unit);
     Upper<kSteady>(unit, kToLight);  // 0x16B8
-    Fmac(unit, kToLight);
+    Fmac<kSteady>(unit, kToLight);
     Finish(unit);
     Upper<kSteady>(unit, kNewCeiling);  // 0x16C0
     Bound(unit, kNewCeiling);
@@ -763,9 +814,10 @@ struct Lit {
     Finish(unit);
     Upper<kSteady>(unit, kContribution);  // 0x16D0: the position of vertex m+1
     const VuVector position = Load(unit, 7, 0);
-    Fmac(unit, kContribution);
+    Fmac<kSteady>(unit, kContribution);
     Land(unit, 25, position);
     Finish(unit);
+    [[maybe_unused]] const VuFlags delivered = unit.pipeline.current;
     Issue<kSteady>(unit, {});  // 0x16D8: the packet colour of vertex m
     Land(unit, 26, Load(unit, 3, 0));
     Finish(unit);
@@ -790,15 +842,20 @@ struct Lit {
     Idle(unit);                                            // 0x16F8
     Upper<kSteady>(unit, kScaledDistance, {{30, kXyzw}});  // 0x1700: the colour of vertex m-3
     Store(unit, 30, 3, -9);
-    Fmac(unit, kScaledDistance);
+    Fmac<kSteady>(unit, kScaledDistance);
     Finish(unit);
+    [[maybe_unused]] const VuFlags scaled = unit.pipeline.current;
     Issue<kSteady>(unit, {});  // 0x1708: IBGEZ VI12
     const bool loops = static_cast<i16>(unit.Vi(12)) >= 0;
     Finish(unit);
     Upper<kSteady>(unit, kNewColour);  // 0x1710
     AddImmediate(unit, 3, 3, 3);
-    Fmac(unit, kNewColour);
+    Fmac<kSteady>(unit, kNewColour);
     Finish(unit);
+    if constexpr (kSteady) {
+      CommitPass(unit, delivered, unit.flags.clip, {scaled, 3, false},
+                 {unit.pipeline.current, 1, false});
+    }
     return loops;
   }
 
