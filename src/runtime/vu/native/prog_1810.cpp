@@ -24,6 +24,7 @@
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_steps.h"
+#include "runtime/vu/native/steady_pass.h"
 #include "runtime/vu/native/upper_ops.h"
 
 namespace ps2host {
@@ -156,68 +157,20 @@ bool LeavesAfter(Vu& unit, VuRunState& state, EntryPair pair) {
 template <bool kFast>
 struct Lit {
   // An FMAC operation with its flags, and one without, each after the wait for its sources.
-  // In a pass that follows another of its loop, the flags stay in the latest ones and reach the
-  // queue at the pass's end (CommitPass): nothing in the pass reads MAC or status, and its one
-  // FCAND reads clip judgements that the queue has delivered by then.
+  // Fmac and CLIP, with the flags of a following pass kept in the latest ones (steady_pass.h).
   template <bool kSteady = false>
   [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
-    if constexpr (!kSteady) {
-      native::Fmac<kFast>(unit, op);
-    } else {
-      Execute(unit.regs, op);
-      unit.pipeline.MarkWritten({op.d, op.dest});
-      const u32 mac = vu::MacFlagsOf(op.accumulator ? unit.regs.acc : unit.regs.vf[op.d], op.dest);
-      unit.pipeline.current.mac = mac;
-      if constexpr (!kFast) unit.pipeline.current.MergeStatus(VuFlags::StatusOf(mac));
-    }
+    PassFmac<kFast, kSteady>(unit, op);
   }
   template <bool kSteady = false>
   [[gnu::always_inline]] static void Clip(Vu& unit, u32 s, u32 t) {
-    if constexpr (kSteady) {
-      vu::Judge(unit, s, t);
-    } else {
-      vu::Clip(unit, s, t);
-    }
-  }
-
-  // The updates that a pass queued and delivered at its end, `cycle` being that of the pair after
-  // it: the visible flags as the interpreter's queue leaves them after delivering every update
-  // due by the pass's last pair, and the two updates still in flight, queued `late` and `last`
-  // pairs before that cycle. Since the sticky status bits only grow, the last delivered update
-  // alone gives the visible status.
-  struct Queued {
-    VuFlags flags;
-    u32 back;  // pairs before the end
-    bool clip;
-  };
-  static void CommitPass(Vu& unit, const VuFlags& delivered, u32 delivered_clip, Queued late,
-                         Queued last) {
-    VuPipeline& pipeline = unit.pipeline;
-    unit.flags.mac = delivered.mac;
-    unit.flags.MergeStatus(kFast ? 0 : delivered.status);
-    unit.flags.clip = delivered_clip;
-    for (const Queued& update : {late, last}) {
-      VuFlags flags = update.flags;
-      if (kFast && !update.clip) flags.status = 0;
-      pipeline.flag_ring[(pipeline.flag_head + pipeline.flag_count++) % VuPipeline::kFlagRingSize] =
-          {pipeline.cycle - update.back + vu::kFlagLatency, flags, !update.clip, update.clip};
-    }
+    PassClip<kSteady>(unit, s, t);
   }
   [[gnu::always_inline]] static void Bound(Vu& unit, const VuUpperOp& op) {
     FmacWithoutFlags(unit, op);
   }
-  // A pair's wait for what it reads, then the settle. In a pass that follows a pass of the same
-  // loop every operand is ready by the schedule, and no division or EFU result is still due,
-  // when its pair issues; such a pass waits only at its head.
-  template <bool kSteady = false>
-  [[gnu::always_inline]] static void Issue(Vu& unit, std::initializer_list<vu::VfLanes> reads,
-                                           bool divides = false) {
-    if constexpr (kSteady) {
-      Begin(unit, {});
-    } else {
-      Begin(unit, reads, divides);
-    }
-  }
+  // A pair's wait for what it reads, then the settle. A following pass of the vertex loop waits
+  // only at its head, for the FTOI0 of the pass before; one of the point-light loop not at all.
   template <bool kSteady = false>
   [[gnu::always_inline]] static void Upper(Vu& unit, const VuUpperOp& op,
                                            std::initializer_list<vu::VfLanes> lower = {},
@@ -439,8 +392,10 @@ struct Lit {
     Land(unit, 25, position);
     Finish(unit);
     if constexpr (kSteady) {
-      CommitPass(unit, delivered, delivered_clip, {transformed, 3, false},
-                 {unit.pipeline.current, 1, true});
+      // The MADDAz at 0x1410 is the last MAC update delivered; the MADDw at 0x1430 and the
+      // CLIP at 0x1440 are in flight.
+      CommitPass<kFast>(unit, delivered, delivered_clip,
+                        {{transformed, 3, false}, {unit.pipeline.current, 1, true}});
     }
     return loops;
   }
@@ -853,8 +808,10 @@ struct Lit {
     Fmac<kSteady>(unit, kNewColour);
     Finish(unit);
     if constexpr (kSteady) {
-      CommitPass(unit, delivered, unit.flags.clip, {scaled, 3, false},
-                 {unit.pipeline.current, 1, false});
+      // The MULw at 0x16D0 is the last update delivered; the MUL at 0x1700 and the ADD at
+      // 0x1710 are in flight.
+      CommitPass<kFast>(unit, delivered, unit.flags.clip,
+                        {{scaled, 3, false}, {unit.pipeline.current, 1, false}});
     }
     return loops;
   }

@@ -18,6 +18,7 @@
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_steps.h"
+#include "runtime/vu/native/steady_pass.h"
 #include "runtime/vu/native/upper_ops.h"
 
 namespace ps2host {
@@ -93,7 +94,15 @@ void LoadI(Vu& unit, u32 bits) { unit.regs.vi[lifted::kVuI] = bits; }
 
 template <bool kFast>
 struct Batch {
-  static void Fmac(Vu& unit, const VuUpperOp& op) { native::Fmac<kFast>(unit, op); }
+  // Fmac and CLIP, with the flags of a following pass kept in the latest ones (steady_pass.h).
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
+    PassFmac<kFast, kSteady>(unit, op);
+  }
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Clip(Vu& unit, u32 s, u32 t) {
+    PassClip<kSteady>(unit, s, t);
+  }
 
   // The set-up's pair at 0x3000, the native's first.
   static void SetUpHead(Vu& unit) {
@@ -313,84 +322,94 @@ struct Batch {
   }
 
   // 0x31D8: the colour of vertex k-1.
+  template <bool kSteady = false>
   static void PassHead(Vu& unit) {
-    Begin(unit, {{20, kXyzw}});
+    Issue<kSteady>(unit, {{20, kXyzw}});
     Store(unit, 20, 12, 1);
   }
 
   // 0x31E0-0x3278, after the head. Returns whether the pass loops.
+  template <bool kSteady = false>
   static bool PassRest(Vu& unit) {
-    BeginDivide(unit);  // 0x31E0: vertex k
+    Issue<kSteady>(unit, {{31, vu::kW}}, /*divides=*/true);  // 0x31E0: vertex k
     Divide(unit);
     Finish(unit);
-    Begin(unit, {{21, kW}});  // 0x31E8: the fog word of k-1
+    Issue<kSteady>(unit, {{21, kW}});  // 0x31E8: the fog word of k-1
     MoveW(unit, 2, 21);
     Finish(unit);
-    Begin(unit, {{1, kXyzw}, {25, kX}});  // 0x31F0: the out flag of k-1; vertex k+1
+    Issue<kSteady>(unit, {{1, kXyzw}, {25, kX}});  // 0x31F0: the out flag of k-1; vertex k+1
     OutFlag(unit);
-    Fmac(unit, kTransformX);
+    Fmac<kSteady>(unit, kTransformX);
     Finish(unit);
-    Begin(unit, {{2, kXyzw}, {25, kY}});  // 0x31F8
+    Issue<kSteady>(unit, {{2, kXyzw}, {25, kY}});  // 0x31F8
     AddImmediate(unit, 7, 7, 4);
-    Fmac(unit, kTransformY);
+    Fmac<kSteady>(unit, kTransformY);
     Finish(unit);
-    Begin(unit, {{3, kXyzw}, {25, kZ}});  // 0x3200
+    Issue<kSteady>(unit, {{3, kXyzw}, {25, kZ}});  // 0x3200
     Or(unit, 9, 9, 1);
-    Fmac(unit, kTransformZ);
+    Fmac<kSteady>(unit, kTransformZ);
     Finish(unit);
-    Begin(unit, {});  // 0x3208
+    Issue<kSteady>(unit, {});  // 0x3208
     Add(unit, 6, 6, 1);
     Finish(unit);
-    Begin(unit, {{28, kXyzw}});  // 0x3210: the colour of k
+    Issue<kSteady>(unit, {{28, kXyzw}});  // 0x3210: the colour of k
     AddImmediate(unit, 9, 9, 0x7FFF);
     ToFixed(unit, 20, 28, 0);
     Finish(unit);
-    Begin(unit, {{31, kXyz}});  // 0x3218
+    Issue<kSteady>(unit, {{31, kXyz}});  // 0x3218
     unit.SetVi(9, unit.Vi(9) & unit.Vi(3));
-    Fmac(unit, kProject);
+    Fmac<kSteady>(unit, kProject);
     Finish(unit);
-    Begin(unit, {});  // 0x3220: the flag bits of k-1
+    Issue<kSteady>(unit, {});  // 0x3220: the flag bits of k-1
     Or(unit, 9, 9, 14);
     Finish(unit);
-    Begin(unit, {});  // 0x3228: those of k
+    Issue<kSteady>(unit, {});  // 0x3228: those of k
     LoadInteger(unit, 14, 7, -6, kLaneW);
     Finish(unit);
-    Begin(unit, {{24, kW}, {19, kW}});  // 0x3230
+    Issue<kSteady>(unit, {{24, kW}, {19, kW}});  // 0x3230
     Or(unit, 2, 2, 9);
-    Fmac(unit, kFog);
+    Fmac<kSteady>(unit, kFog);
     Finish(unit);
-    Begin(unit, {{21, kXyzw}});  // 0x3238: the position of k-1
+    Issue<kSteady>(unit, {{21, kXyzw}});  // 0x3238: the position of k-1
     Store(unit, 21, 12, 2);
     Finish(unit);
-    Begin(unit, {});  // 0x3240: the colour of k+1
+    Issue<kSteady>(unit, {});  // 0x3240: the colour of k+1
     Land(unit, 28, Load(unit, 7, -1));
     Finish(unit);
-    Begin(unit, {{31, kXyz}, {18, kXyz}});  // 0x3248
+    Issue<kSteady>(unit, {{31, kXyz}, {18, kXyz}});  // 0x3248
     Or(unit, 9, 8, 1);
-    Fmac(unit, kCentre);
+    Fmac<kSteady>(unit, kCentre);
     Finish(unit);
-    Begin(unit, {{31, kXyzw}});  // 0x3250
+    Issue<kSteady>(unit, {{31, kXyzw}});  // 0x3250
     Add(unit, 8, 1, 0);
     ToFixed(unit, 21, 31, 4);
     Finish(unit);
-    Begin(unit, {{4, kXyzw}, {25, kW}});  // 0x3258: vertex k+1 transformed
+    Issue<kSteady>(unit, {{4, kXyzw}, {25, kW}});  // 0x3258: vertex k+1 transformed
     AddImmediate(unit, 11, 11, 0x10000 - 1);
-    Fmac(unit, kTransformW);
+    Fmac<kSteady>(unit, kTransformW);
     Finish(unit);
-    Begin(unit, {});  // 0x3260: vertex k-1 complete
+    [[maybe_unused]] const VuFlags delivered = unit.pipeline.current;
+    Issue<kSteady>(unit, {});  // 0x3260: vertex k-1 complete
     StoreW(unit, 2, 12, 2);
     Finish(unit);
-    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x3268
+    Issue<kSteady>(unit, {{30, kXyz}, {18, kW}});  // 0x3268
     AddImmediate(unit, 12, 12, 3);
-    vu::Clip(unit, 30, 18);
+    Clip<kSteady>(unit, 30, 18);
     Finish(unit);
-    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x3270: IBNE VI11, VI00
+    [[maybe_unused]] const VuFlags first_clip = unit.pipeline.current;
+    Issue<kSteady>(unit, {{30, kXyz}, {24, kW}});  // 0x3270: IBNE VI11, VI00
     const bool loops = unit.Vi(11) != 0;
-    vu::Clip(unit, 30, 24);
+    Clip<kSteady>(unit, 30, 24);
     Finish(unit);
-    Begin(unit, {});  // 0x3278: the position of k+2
+    Issue<kSteady>(unit, {});  // 0x3278: the position of k+2
     Land(unit, 25, Load(unit, 7, 0));
     Finish(unit);
+    if constexpr (kSteady) {
+      // The MADDw at 0x3258 is the last MAC update delivered, and the clip judgements are those
+      // of the pass before; both CLIPs are in flight.
+      CommitPass<kFast>(unit, delivered, unit.flags.clip,
+                        {{first_clip, 3, true}, {unit.pipeline.current, 2, true}});
+    }
     return loops;
   }
 
@@ -593,14 +612,25 @@ struct Batch {
     NativeAt3440(unit, state, max_pairs);
   }
 
+  // A pass from a clean pair boundary at 0x31D8, after the batch start or after a pass.
+  template <bool kSteady>
+  static bool Pass(Vu& unit) {
+    PassHead<kSteady>(unit);
+    Finish(unit);
+    return PassRest<kSteady>(unit);
+  }
+
   // The passes, the tail and the end pairs, from a clean pair boundary at 0x31D8. Each pass is run
-  // only when the tail would fit behind it.
-  static void Block(Vu& unit, VuRunState& state, u64 max_pairs) {
+  // only when the tail would fit behind it; those that follow a pass need no waits.
+  static void Block(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass = true) {
+    if (!after_pass) {
+      if (native::Refuses(state, max_pairs, kPassAndTail)) return;
+      if (!Pass</*kSteady=*/false>(unit)) return Finale(unit, state, max_pairs);
+      state.pairs += kPassPairs;
+    }
     for (;;) {
       if (native::Refuses(state, max_pairs, kPassAndTail)) return;
-      PassHead(unit);
-      Finish(unit);
-      if (!PassRest(unit)) break;
+      if (!Pass</*kSteady=*/true>(unit)) break;
       state.pairs += kPassPairs;
     }
     Finale(unit, state, max_pairs);
@@ -629,7 +659,7 @@ struct Batch {
     BatchRest(unit);
     state.address = kPassHead;
     state.pairs += kBatchPairs;
-    Block(unit, state, max_pairs);
+    Block(unit, state, max_pairs, /*after_pass=*/false);
   }
 
   static void Entry3000(Vu& unit, VuRunState& state, u64 max_pairs) {
@@ -645,7 +675,7 @@ struct Batch {
     BatchRest(unit);
     state.address = kPassHead;
     state.pairs += kSetUpPairs + kBatchPairs;
-    Block(unit, state, max_pairs);
+    Block(unit, state, max_pairs, /*after_pass=*/false);
   }
 
   static void Entry3450(Vu& unit, VuRunState& state, u64 max_pairs) {
@@ -690,10 +720,10 @@ void Native15At31D8FastClamped(Vu& unit, VuRunState& state, u64 max_pairs) {
   Batch<true>::Entry31D8(unit, state, max_pairs);
 }
 void Native15Block31D8(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Batch<false>::Block(unit, state, max_pairs);
+  Batch<false>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Native15Block31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Batch<true>::Block(unit, state, max_pairs);
+  Batch<true>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Native16At30F0(Vu& unit, VuRunState& state, u64 max_pairs) {
   Batch<false>::Entry30F0(unit, state, max_pairs);
@@ -714,10 +744,10 @@ void Native16At31D8FastClamped(Vu& unit, VuRunState& state, u64 max_pairs) {
   Batch<true>::Entry31D8(unit, state, max_pairs);
 }
 void Native16Block31D8(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Batch<false>::Block(unit, state, max_pairs);
+  Batch<false>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Native16Block31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Batch<true>::Block(unit, state, max_pairs);
+  Batch<true>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Native16At3450(Vu& unit, VuRunState& state, u64 max_pairs) {
   Batch<false>::Entry3450(unit, state, max_pairs);
