@@ -26,6 +26,7 @@
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_steps.h"
 #include "runtime/vu/native/protocol.h"
+#include "runtime/vu/native/steady_pass.h"
 #include "runtime/vu/native/upper_ops.h"
 
 namespace ps2host {
@@ -101,7 +102,15 @@ constexpr VuUpperOp kCentre = Vf(kSub, VuSource::kVector, 30, 31, 18, kVuLanesXy
 
 template <bool kFast>
 struct Strip {
-  static void Fmac(Vu& unit, const VuUpperOp& op) { native::Fmac<kFast>(unit, op); }
+  // Fmac and CLIP, with the flags of a following pass kept in the latest ones (steady_pass.h).
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
+    PassFmac<kFast, kSteady>(unit, op);
+  }
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Clip(Vu& unit, u32 s, u32 t) {
+    PassClip<kSteady>(unit, s, t);
+  }
 
   // The set-up's pair at 0x000, the native's first.
   static void SetUpHead(Vu& unit) {
@@ -338,90 +347,97 @@ struct Strip {
   }
 
   // 0x230: the colour of vertex k-1.
+  template <bool kSteady = false>
   static void PassHead(Vu& unit) {
-    Begin(unit, {{20, kXyzw}});
+    Issue<kSteady>(unit, {{20, kXyzw}});
     Store(unit, 20, 12, 1);
   }
 
   // 0x238-0x2D8, after the head. Returns whether the pass loops.
+  template <bool kSteady = false>
   static bool PassRest(Vu& unit) {
-    BeginDivide(unit);  // 0x238: vertex k
+    Issue<kSteady>(unit, {{31, vu::kW}}, /*divides=*/true);  // 0x238: vertex k
     Divide(unit);
     Finish(unit);
-    Begin(unit, {{21, kW}});  // 0x240: the fog word of k-1
+    Issue<kSteady>(unit, {{21, kW}});  // 0x240: the fog word of k-1
     MoveW(unit, 2, 21);
     Finish(unit);
-    Begin(unit, {{1, kXyzw}, {25, kX}});  // 0x248: the out flag of k-1; vertex k+1
+    Issue<kSteady>(unit, {{1, kXyzw}, {25, kX}});  // 0x248: the out flag of k-1; vertex k+1
     OutFlag(unit);
-    Fmac(unit, kTransformX);
+    Fmac<kSteady>(unit, kTransformX);
     Finish(unit);
-    Begin(unit, {{29, kXyzw}, {2, kXyzw}, {25, kY}});  // 0x250: the texture of k-1
+    Issue<kSteady>(unit, {{29, kXyzw}, {2, kXyzw}, {25, kY}});  // 0x250: the texture of k-1
     Store(unit, 29, 12, 0);
-    Fmac(unit, kTransformY);
+    Fmac<kSteady>(unit, kTransformY);
     Finish(unit);
-    Begin(unit, {{3, kXyzw}, {25, kZ}});  // 0x258
+    Issue<kSteady>(unit, {{3, kXyzw}, {25, kZ}});  // 0x258
     AddImmediate(unit, 7, 7, 4);
-    Fmac(unit, kTransformZ);
+    Fmac<kSteady>(unit, kTransformZ);
     Finish(unit);
-    Begin(unit, {});  // 0x260
+    Issue<kSteady>(unit, {});  // 0x260
     Or(unit, 9, 9, 1);
     Finish(unit);
-    Begin(unit, {{28, kXyzw}});  // 0x268: the colour of k
+    Issue<kSteady>(unit, {{28, kXyzw}});  // 0x268: the colour of k
     AddImmediate(unit, 9, 9, 0x7FFF);
     ToFixed(unit, 20, 28, 0);
     Finish(unit);
-    Begin(unit, {{31, kXyz}});  // 0x270
+    Issue<kSteady>(unit, {{31, kXyz}});  // 0x270
     unit.SetVi(9, unit.Vi(9) & unit.Vi(3));
-    Fmac(unit, kProject);
+    Fmac<kSteady>(unit, kProject);
     Finish(unit);
-    Begin(unit, {{24, kW}, {19, kW}});  // 0x278: fog, and the flag bits of k-1
+    Issue<kSteady>(unit, {{24, kW}, {19, kW}});  // 0x278: fog, and the flag bits of k-1
     Or(unit, 9, 9, 14);
-    Fmac(unit, kFog);
+    Fmac<kSteady>(unit, kFog);
     Finish(unit);
-    Begin(unit, {{27, kXyz}});  // 0x280: the texture of k; its flag bits
+    Issue<kSteady>(unit, {{27, kXyz}});  // 0x280: the texture of k; its flag bits
     LoadInteger(unit, 14, 7, -6, kLaneW);
-    Fmac(unit, kProjectTexture);
+    Fmac<kSteady>(unit, kProjectTexture);
     Finish(unit);
-    Begin(unit, {{21, kXyzw}});  // 0x288: the position of k-1
+    Issue<kSteady>(unit, {{21, kXyzw}});  // 0x288: the position of k-1
     Store(unit, 21, 12, 2);
     Finish(unit);
-    Begin(unit, {{31, kXyz}, {18, kXyz}});  // 0x290
+    Issue<kSteady>(unit, {{31, kXyz}, {18, kXyz}});  // 0x290
     const VuVector texture = Load(unit, 7, -2);
-    Fmac(unit, kCentre);
+    Fmac<kSteady>(unit, kCentre);
     Land(unit, 27, texture);
     Finish(unit);
-    Begin(unit, {{31, kXyzw}});  // 0x298
+    Issue<kSteady>(unit, {{31, kXyzw}});  // 0x298
     const VuVector colour = Load(unit, 7, -1);
     ToFixed(unit, 21, 31, 4);
     Land(unit, 28, colour);
     Finish(unit);
-    Begin(unit, {{4, kXyzw}, {25, kW}});  // 0x2A0: vertex k+1 transformed
+    Issue<kSteady>(unit, {{4, kXyzw}, {25, kW}});  // 0x2A0: vertex k+1 transformed
     Or(unit, 2, 2, 9);
-    Fmac(unit, kTransformW);
+    Fmac<kSteady>(unit, kTransformW);
     Finish(unit);
-    Begin(unit, {});  // 0x2A8: the window for k
+    [[maybe_unused]] const VuFlags delivered = unit.pipeline.current;
+    Issue<kSteady>(unit, {});  // 0x2A8: the window for k
     Or(unit, 9, 8, 1);
     Finish(unit);
-    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x2B0
+    Issue<kSteady>(unit, {{30, kXyz}, {18, kW}});  // 0x2B0
     Add(unit, 8, 1, 0);
-    vu::Clip(unit, 30, 18);
+    Clip<kSteady>(unit, 30, 18);
     Finish(unit);
-    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x2B8
+    Issue<kSteady>(unit, {{30, kXyz}, {24, kW}});  // 0x2B8
     AddImmediate(unit, 11, 11, 0x10000 - 1);
-    vu::Clip(unit, 30, 24);
+    Clip<kSteady>(unit, 30, 24);
     Finish(unit);
-    Begin(unit, {});  // 0x2C0: vertex k-1 complete
+    Issue<kSteady>(unit, {});  // 0x2C0: vertex k-1 complete
     StoreW(unit, 2, 12, 2);
     Finish(unit);
-    Begin(unit, {});  // 0x2C8
+    Issue<kSteady>(unit, {});  // 0x2C8
     AddImmediate(unit, 12, 12, 3);
     Finish(unit);
-    Begin(unit, {});  // 0x2D0: IBNE VI11, VI00
+    Issue<kSteady>(unit, {});  // 0x2D0: IBNE VI11, VI00
     const bool loops = unit.Vi(11) != 0;
     Finish(unit);
-    Begin(unit, {});  // 0x2D8: the position of k+2
+    Issue<kSteady>(unit, {});  // 0x2D8: the position of k+2
     Land(unit, 25, Load(unit, 7, 0));
     Finish(unit);
+    if constexpr (kSteady) {
+      // The MADDw at 0x2A0 is the last MAC update, and both CLIPs are delivered by the last pair.
+      CommitPass<kFast>(unit, delivered, unit.pipeline.current.clip, {});
+    }
     return loops;
   }
 
@@ -627,14 +643,25 @@ struct Strip {
     Vu1Prog0000End(unit, state, max_pairs);
   }
 
+  // A pass from a clean pair boundary at 0x230, after the batch start or after a pass.
+  template <bool kSteady>
+  static bool Pass(Vu& unit) {
+    PassHead<kSteady>(unit);
+    Finish(unit);
+    return PassRest<kSteady>(unit);
+  }
+
   // The passes, the epilogue and the end pairs, from a clean pair boundary at 0x230. Each pass is
-  // run only when the epilogue would fit behind it.
-  static void Block(Vu& unit, VuRunState& state, u64 max_pairs) {
+  // run only when the epilogue would fit behind it; those that follow a pass need no waits.
+  static void Block(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass = true) {
+    if (!after_pass) {
+      if (native::Refuses(state, max_pairs, kPassAndEpilogue)) return;
+      if (!Pass</*kSteady=*/false>(unit)) return Finale(unit, state, max_pairs);
+      state.pairs += kPassPairs;
+    }
     for (;;) {
       if (native::Refuses(state, max_pairs, kPassAndEpilogue)) return;
-      PassHead(unit);
-      Finish(unit);
-      if (!PassRest(unit)) break;
+      if (!Pass</*kSteady=*/true>(unit)) break;
       state.pairs += kPassPairs;
     }
     Finale(unit, state, max_pairs);
@@ -665,7 +692,7 @@ struct Strip {
     BatchStart(unit);
     state.address = kPassHead;
     state.pairs += kBatchPairs;
-    Block(unit, state, max_pairs);
+    Block(unit, state, max_pairs, /*after_pass=*/false);
   }
 
   // The start at 0x000: the set-up and the batch start, then the passes.
@@ -683,7 +710,7 @@ struct Strip {
     BatchStart(unit);
     state.address = kPassHead;
     state.pairs += kSetUpPairs + kBatchPairs;
-    Block(unit, state, max_pairs);
+    Block(unit, state, max_pairs, /*after_pass=*/false);
   }
 
   static void Entry4B0(Vu& unit, VuRunState& state, u64 max_pairs) {
@@ -729,10 +756,10 @@ void Vu1Prog0000ResumeClampedFast(Vu& unit, VuRunState& state, u64 max_pairs) {
   Strip<true>::Entry230(unit, state, max_pairs);
 }
 void Vu1Prog0000Loop(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Strip<false>::Block(unit, state, max_pairs);
+  Strip<false>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Vu1Prog0000LoopFast(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Strip<true>::Block(unit, state, max_pairs);
+  Strip<true>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 
 void Native17At4B0(Vu& unit, VuRunState& state, u64 max_pairs) {
@@ -760,10 +787,10 @@ void Native17At230FastClamped(Vu& unit, VuRunState& state, u64 max_pairs) {
   Strip<true>::Entry230(unit, state, max_pairs);
 }
 void Native17Block230(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Strip<false>::Block(unit, state, max_pairs);
+  Strip<false>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Native17Block230Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Strip<true>::Block(unit, state, max_pairs);
+  Strip<true>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 
 }  // namespace ps2host
