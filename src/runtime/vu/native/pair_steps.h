@@ -29,9 +29,7 @@ inline constexpr u32 kLaneX = 0, kLaneW = 3;
       (pipeline.flag_count == 0 || pipeline.flag_ring[pipeline.flag_head].due > pipeline.cycle)) {
     return;
   }
-  // What VuNativeApplyPending does, in line.
-  pipeline.DeliverResults(unit.regs.vi[lifted::kVuQ], unit.p);
-  pipeline.DeliverFlags(unit.flags);
+  VuNativeApplyPending(unit);
 }
 inline void BeginDivide(Vu& unit) { Begin(unit, {{31, vu::kW}}, /*divides=*/true); }
 inline void Finish(Vu& unit) {
