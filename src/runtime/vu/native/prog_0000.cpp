@@ -50,13 +50,6 @@ constexpr u64 kPassAndEpilogue = kPassPairs + kEpiloguePairs;
 constexpr u32 kI2047 = 0x44FFE000, kI255 = 0x437F0000, kI16777216 = 0x4B800000;
 constexpr u32 kI2048 = 0x45000000;
 
-constexpr VuUpperOp Acc(VuOperation operation, VuSource source, u32 s, u32 t) {
-  return {operation, source, true, 0, s, t, kVuLanesXyzw};
-}
-constexpr VuUpperOp Vf(VuOperation operation, VuSource source, u32 d, u32 s, u32 t, u32 dest) {
-  return {operation, source, false, d, s, t, dest};
-}
-
 constexpr VuUpperOp Clear(u32 d) { return {kSub, VuSource::kVector, false, d, 0, 0, kVuLanesXyzw}; }
 // Column i of the product: A0 x Bi.x + A1 x Bi.y + A2 x Bi.z + A3 x Bi.w into VF09+i.
 constexpr VuUpperOp ProductX(u32 b) { return Acc(kMul, VuSource::kX, 1, b); }
@@ -83,22 +76,11 @@ VuVector LoadAndStep(Vu& unit, u32 base) {
 // The I bit: the upper half has read the old I.
 void LoadI(Vu& unit, u32 bits) { unit.regs.vi[lifted::kVuI] = bits; }
 
-// M x position, M being VF01-VF04 and the position VF25.
-constexpr VuUpperOp kTransformX = Acc(kMul, VuSource::kX, 1, 25);
-constexpr VuUpperOp kTransformY = Acc(kMadd, VuSource::kY, 2, 25);
-constexpr VuUpperOp kTransformZ = Acc(kMadd, VuSource::kZ, 3, 25);
-constexpr VuUpperOp kTransformW = Vf(kMadd, VuSource::kW, 31, 4, 25, kVuLanesXyzw);
-// VF22 := VF05-VF07 x the second quadword of vertex 0, no lower than VF24. Nothing reads it.
-constexpr VuUpperOp kSecondX = Acc(kMul, VuSource::kX, 5, 26);
-constexpr VuUpperOp kSecondY = Acc(kMadd, VuSource::kY, 6, 26);
-constexpr VuUpperOp kSecondZ = Vf(kMadd, VuSource::kZ, 22, 7, 26, kVuLanesXyzw);
-constexpr VuUpperOp kSecondFloor = Vf(kMax, VuSource::kVector, 22, 22, 24, kVuLanesXyzw);
+// The intensities VF22 (kIntensityX-kIntensityFloor) come from the second quadword of vertex 0,
+// and nothing reads them. The first vertex is projected and centred in VF30.
 constexpr VuUpperOp kFirstProjection = Vf(kMul, VuSource::kQ, 30, 31, 0, kVuLanesXyz);
 constexpr VuUpperOp kFirstCentring = Vf(kSub, VuSource::kVector, 30, 30, 18, kVuLanesXyz);
-constexpr VuUpperOp kProject = Vf(kMul, VuSource::kQ, 31, 31, 0, kVuLanesXyz);
-constexpr VuUpperOp kProjectTexture = Vf(kMul, VuSource::kQ, 29, 27, 0, kVuLanesXyz);
 constexpr VuUpperOp kFog = Vf(kAdd, VuSource::kVector, 31, 24, 19, kVuLaneW);
-constexpr VuUpperOp kCentre = Vf(kSub, VuSource::kVector, 30, 31, 18, kVuLanesXyz);
 
 template <bool kFast>
 struct Strip {
@@ -279,16 +261,16 @@ struct Strip {
     Finish(unit);
     Begin(unit, {{5, kXyzw}, {26, kX}});  // 0x178
     AddImmediate(unit, 12, 5, 0x10D);
-    Fmac(unit, kSecondX);
+    Fmac(unit, kIntensityX);
     Finish(unit);
     Begin(unit, {{6, kXyzw}, {26, kY}});  // 0x180
     unit.SetVi(6, 0);
-    Fmac(unit, kSecondY);
+    Fmac(unit, kIntensityY);
     Finish(unit);
     // 0x188: the lanes of both halves, and the division before this one.
     Begin(unit, {{7, kXyzw}, {26, kZ}, {31, kW}}, /*divides=*/true);
     Divide(unit);
-    Fmac(unit, kSecondZ);
+    Fmac(unit, kIntensityZ);
     Finish(unit);
     Begin(unit, {});  // 0x190
     AddImmediate(unit, 7, 5, 6);
@@ -301,7 +283,7 @@ struct Strip {
     Finish(unit);
     Begin(unit, {{22, kXyzw}, {24, kXyzw}});  // 0x1A8
     const VuVector colour = Load(unit, 5, 5);
-    native::FmacWithoutFlags(unit, kSecondFloor);
+    native::FmacWithoutFlags(unit, kIntensityFloor);
     Land(unit, 28, colour);
     Finish(unit);
     Begin(unit, {});  // 0x1B0
@@ -643,28 +625,17 @@ struct Strip {
     Vu1Prog0000End(unit, state, max_pairs);
   }
 
-  // A pass from a clean pair boundary at 0x230, after the batch start or after a pass.
-  template <bool kSteady>
-  static bool Pass(Vu& unit) {
-    PassHead<kSteady>(unit);
-    Finish(unit);
-    return PassRest<kSteady>(unit);
-  }
-
   // The passes, the epilogue and the end pairs, from a clean pair boundary at 0x230. Each pass is
   // run only when the epilogue would fit behind it; those that follow a pass need no waits.
   static void Block(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass = true) {
-    if (!after_pass) {
-      if (native::Refuses(state, max_pairs, kPassAndEpilogue)) return;
-      if (!Pass</*kSteady=*/false>(unit)) return Finale(unit, state, max_pairs);
-      state.pairs += kPassPairs;
-    }
-    for (;;) {
-      if (native::Refuses(state, max_pairs, kPassAndEpilogue)) return;
-      if (!Pass</*kSteady=*/true>(unit)) break;
-      state.pairs += kPassPairs;
-    }
-    Finale(unit, state, max_pairs);
+    RunPasses(
+        state, max_pairs, kPassPairs, kPassAndEpilogue, after_pass,
+        [&](auto following) {
+          PassHead<following()>(unit);
+          Finish(unit);
+          return PassRest<following()>(unit);
+        },
+        [&] { Finale(unit, state, max_pairs); });
   }
 
   // The natives of entry 0x230: one pass whose first pair may be a delay pair.

@@ -53,24 +53,6 @@ constexpr u32 kIOne = 0x3F800000;
 constexpr u32 kAdcBitPlusMask = 0x7FFF;
 constexpr u32 kClippedMask = 0x3E0;  // FCAND VI01: the four sides of the first box, and z below 0
 
-constexpr VuUpperOp Acc(VuOperation operation, VuSource source, u32 s, u32 t,
-                        u32 dest = kVuLanesXyzw) {
-  return {operation, source, true, 0, s, t, dest};
-}
-constexpr VuUpperOp Vf(VuOperation operation, VuSource source, u32 d, u32 s, u32 t, u32 dest) {
-  return {operation, source, false, d, s, t, dest};
-}
-
-// Clip position: VF01-VF04 x the position VF25.
-constexpr VuUpperOp kTransformX = Acc(kMul, VuSource::kX, 1, 25);
-constexpr VuUpperOp kTransformY = Acc(kMadd, VuSource::kY, 2, 25);
-constexpr VuUpperOp kTransformZ = Acc(kMadd, VuSource::kZ, 3, 25);
-constexpr VuUpperOp kTransformW = Vf(kMadd, VuSource::kW, 31, 4, 25, kVuLanesXyzw);
-// Raw intensities: the light directions VF05-VF07 x the normal VF26, no lower than VF24.
-constexpr VuUpperOp kIntensityX = Acc(kMul, VuSource::kX, 5, 26);
-constexpr VuUpperOp kIntensityY = Acc(kMadd, VuSource::kY, 6, 26);
-constexpr VuUpperOp kIntensityZ = Vf(kMadd, VuSource::kZ, 22, 7, 26, kVuLanesXyzw);
-constexpr VuUpperOp kIntensityFloor = Vf(kMax, VuSource::kVector, 22, 22, 24, kVuLanesXyzw);
 // The light sum: the light colours VF08-VF10 x the intensities VF22.
 constexpr VuUpperOp kLightX = Acc(kMul, VuSource::kX, 8, 22);
 constexpr VuUpperOp kLightY = Acc(kMadd, VuSource::kY, 9, 22);
@@ -81,12 +63,9 @@ constexpr VuUpperOp kTimesColour = Vf(kMul, VuSource::kVector, 20, 20, 28, kVuLa
 constexpr VuUpperOp kColourCeiling = Vf(kMini, VuSource::kVector, 20, 20, 19, kVuLanesXyzw);
 // Screen position, fog (VF12: z the constant, w the factor of Q) and STQ.
 constexpr VuUpperOp kFogConstant = Acc(kMul, VuSource::kZ, 0, 12, kVuLaneW);
-constexpr VuUpperOp kProject = Vf(kMul, VuSource::kQ, 31, 31, 0, kVuLanesXyz);
-constexpr VuUpperOp kProjectTexture = Vf(kMul, VuSource::kQ, 29, 27, 0, kVuLanesXyz);
 constexpr VuUpperOp kFog = Vf(kMadd, VuSource::kQ, 31, 12, 0, kVuLaneW);
 constexpr VuUpperOp kFogCeiling = Vf(kMini, VuSource::kVector, 31, 31, 19, kVuLaneW);
 constexpr VuUpperOp kFogFloor = Vf(kMax, VuSource::kVector, 31, 31, 24, kVuLaneW);
-constexpr VuUpperOp kCentre = Vf(kSub, VuSource::kVector, 30, 31, 18, kVuLanesXyz);
 // A point light: VF13 its position, VF14 its colour, VF25 the vertex's position, VF26 the packet
 // colour as integers.
 constexpr VuUpperOp kToLight = Vf(kSub, VuSource::kVector, 20, 13, 25, kVuLanesXyz);
@@ -654,23 +633,22 @@ struct Lit {
   }
 
   // The passes from a clean pair boundary at 0x1378, each run only when the epilogue fits
-  // behind it.
-  static void Repeat(Vu& unit, VuRunState& state, u64 max_pairs) {
-    for (;;) {
-      if (Refuses(state, max_pairs, kPassAndEpilogue)) return;
-      PassHead</*kSteady=*/true>(unit);
-      Finish(unit);
-      if (!PassRest</*kSteady=*/true>(unit)) return AfterPass(unit, state, max_pairs, false);
-      state.pairs += kPassPairs;
-    }
+  // behind it: after a pass of the loop, or (the first with its waits) after the set-up.
+  static void Passes(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass) {
+    RunPasses(
+        state, max_pairs, kPassPairs, kPassAndEpilogue, after_pass,
+        [&](auto following) {
+          PassHead<following()>(unit);
+          Finish(unit);
+          return PassRest<following()>(unit);
+        },
+        [&] { AfterPass(unit, state, max_pairs, false); });
   }
-
-  // A pass after the set-up, with the rest to follow.
+  static void Repeat(Vu& unit, VuRunState& state, u64 max_pairs) {
+    Passes(unit, state, max_pairs, /*after_pass=*/true);
+  }
   static void AfterSetUp(Vu& unit, VuRunState& state, u64 max_pairs) {
-    if (Refuses(state, max_pairs, kPassAndEpilogue)) return;
-    PassHead(unit);
-    Finish(unit);
-    AfterPass(unit, state, max_pairs, PassRest(unit));
+    Passes(unit, state, max_pairs, /*after_pass=*/false);
   }
 
   // The natives of entry 0x1378: one pass whose first pair may be a delay pair.
@@ -890,24 +868,23 @@ struct Lit {
   }
 
   // The light's passes from a clean pair boundary at 0x16A8, each run only when the light's
-  // epilogue fits behind it.
-  static void LightRepeat(Vu& unit, VuRunState& state, u64 max_pairs) {
-    for (;;) {
-      if (Refuses(state, max_pairs, kLightPassAndEpilogue)) return;
-      LightPassHead</*kSteady=*/true>(unit);
-      Finish(unit);
-      if (!LightPassRest</*kSteady=*/true>(unit)) {
-        return AfterLightPass(unit, state, max_pairs, false);
-      }
-      state.pairs += kLightPassPairs;
-    }
+  // epilogue fits behind it: after a pass of the loop, or (the first with its waits) after the
+  // light's head.
+  static void LightPasses(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass) {
+    RunPasses(
+        state, max_pairs, kLightPassPairs, kLightPassAndEpilogue, after_pass,
+        [&](auto following) {
+          LightPassHead<following()>(unit);
+          Finish(unit);
+          return LightPassRest<following()>(unit);
+        },
+        [&] { AfterLightPass(unit, state, max_pairs, false); });
   }
-
+  static void LightRepeat(Vu& unit, VuRunState& state, u64 max_pairs) {
+    LightPasses(unit, state, max_pairs, /*after_pass=*/true);
+  }
   static void LightFirstPass(Vu& unit, VuRunState& state, u64 max_pairs) {
-    if (Refuses(state, max_pairs, kLightPassAndEpilogue)) return;
-    LightPassHead(unit);
-    Finish(unit);
-    AfterLightPass(unit, state, max_pairs, LightPassRest(unit));
+    LightPasses(unit, state, max_pairs, /*after_pass=*/false);
   }
 
   static void Entry16A8(Vu& unit, VuRunState& state, u64 max_pairs) {

@@ -42,13 +42,6 @@ constexpr u64 kPassAndTail = kPassPairs + kTailPairs;
 constexpr u32 kI2047 = 0x44FFE000, kI255 = 0x437F0000, kI16777000 = 0x4B7FFF28;
 constexpr u32 kI2048 = 0x45000000;
 
-constexpr VuUpperOp Acc(VuOperation operation, VuSource source, u32 s, u32 t) {
-  return {operation, source, true, 0, s, t, kVuLanesXyzw};
-}
-constexpr VuUpperOp Vf(VuOperation operation, VuSource source, u32 d, u32 s, u32 t, u32 dest) {
-  return {operation, source, false, d, s, t, dest};
-}
-
 constexpr VuUpperOp Clear(u32 d) { return Vf(kSub, VuSource::kVector, d, 0, 0, kVuLanesXyzw); }
 // Column i of the product: A0 x Bi.x + A1 x Bi.y + A2 x Bi.z + A3 x Bi.w into VF09+i.
 constexpr VuUpperOp ProductX(u32 b) { return Acc(kMul, VuSource::kX, 1, b); }
@@ -62,22 +55,11 @@ constexpr VuUpperOp kFogPlusI = Vf(kAdd, VuSource::kI, 19, 19, 0, kVuLanesXyzw);
 constexpr VuUpperOp kUnusedPlusI = Vf(kAdd, VuSource::kI, 17, 17, 0, kVuLaneW);
 constexpr VuUpperOp kCentrePlusI = Vf(kAdd, VuSource::kI, 18, 18, 0, kVuLaneX | kVuLaneY);
 
-// M x position, M being VF01-VF04 and the position VF25.
-constexpr VuUpperOp kTransformX = Acc(kMul, VuSource::kX, 1, 25);
-constexpr VuUpperOp kTransformY = Acc(kMadd, VuSource::kY, 2, 25);
-constexpr VuUpperOp kTransformZ = Acc(kMadd, VuSource::kZ, 3, 25);
-constexpr VuUpperOp kTransformW = Vf(kMadd, VuSource::kW, 31, 4, 25, kVuLanesXyzw);
-// VF22 := VF05-VF07 x the second quadword of vertex 0, no lower than VF24. Nothing reads it.
-constexpr VuUpperOp kSecondX = Acc(kMul, VuSource::kX, 5, 26);
-constexpr VuUpperOp kSecondY = Acc(kMadd, VuSource::kY, 6, 26);
-constexpr VuUpperOp kSecondZ = Vf(kMadd, VuSource::kZ, 22, 7, 26, kVuLanesXyzw);
-constexpr VuUpperOp kSecondFloor = Vf(kMax, VuSource::kVector, 22, 22, 24, kVuLanesXyzw);
+// The intensities VF22 (kIntensityX-kIntensityFloor) come from the second quadword of vertex 0,
+// and nothing reads them. The first vertex is projected and centred in VF30.
 constexpr VuUpperOp kFirstProjection = Vf(kMul, VuSource::kQ, 30, 31, 0, kVuLanesXyz);
 constexpr VuUpperOp kFirstCentring = Vf(kSub, VuSource::kVector, 30, 30, 18, kVuLanesXyz);
-constexpr VuUpperOp kProject = Vf(kMul, VuSource::kQ, 31, 31, 0, kVuLanesXyz);
-constexpr VuUpperOp kProjectTexture = Vf(kMul, VuSource::kQ, 29, 27, 0, kVuLanesXyz);
 constexpr VuUpperOp kFog = Vf(kAdd, VuSource::kVector, 31, 24, 19, kVuLaneW);
-constexpr VuUpperOp kCentre = Vf(kSub, VuSource::kVector, 30, 31, 18, kVuLanesXyz);
 
 // SQI VF[reg], (VI[base]++) and LQI VF[reg], (VI[base]++).
 void StoreAndStep(Vu& unit, u32 reg, u32 base) {
@@ -267,15 +249,15 @@ struct Batch {
     Finish(unit);
     Begin(unit, {{5, kXyzw}, {26, kX}});  // 0x3140
     AddImmediate(unit, 12, 5, 0x104);
-    Fmac(unit, kSecondX);
+    Fmac(unit, kIntensityX);
     Finish(unit);
     Begin(unit, {{6, kXyzw}, {26, kY}});  // 0x3148
     unit.SetVi(6, 0);
-    Fmac(unit, kSecondY);
+    Fmac(unit, kIntensityY);
     Finish(unit);
     Begin(unit, {{7, kXyzw}, {26, kZ}, {31, kW}}, /*divides=*/true);  // 0x3150
     Divide(unit);
-    Fmac(unit, kSecondZ);
+    Fmac(unit, kIntensityZ);
     Finish(unit);
     Begin(unit, {});  // 0x3158
     AddImmediate(unit, 7, 5, 6);
@@ -286,7 +268,7 @@ struct Batch {
     Idle(unit);                               // 0x3168
     Begin(unit, {{22, kXyzw}, {24, kXyzw}});  // 0x3170
     const VuVector colour = Load(unit, 5, 5);
-    native::FmacWithoutFlags(unit, kSecondFloor);
+    native::FmacWithoutFlags(unit, kIntensityFloor);
     Land(unit, 28, colour);
     Finish(unit);
     Begin(unit, {});  // 0x3178
@@ -612,28 +594,17 @@ struct Batch {
     NativeAt3440(unit, state, max_pairs);
   }
 
-  // A pass from a clean pair boundary at 0x31D8, after the batch start or after a pass.
-  template <bool kSteady>
-  static bool Pass(Vu& unit) {
-    PassHead<kSteady>(unit);
-    Finish(unit);
-    return PassRest<kSteady>(unit);
-  }
-
   // The passes, the tail and the end pairs, from a clean pair boundary at 0x31D8. Each pass is run
   // only when the tail would fit behind it; those that follow a pass need no waits.
   static void Block(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass = true) {
-    if (!after_pass) {
-      if (native::Refuses(state, max_pairs, kPassAndTail)) return;
-      if (!Pass</*kSteady=*/false>(unit)) return Finale(unit, state, max_pairs);
-      state.pairs += kPassPairs;
-    }
-    for (;;) {
-      if (native::Refuses(state, max_pairs, kPassAndTail)) return;
-      if (!Pass</*kSteady=*/true>(unit)) break;
-      state.pairs += kPassPairs;
-    }
-    Finale(unit, state, max_pairs);
+    RunPasses(
+        state, max_pairs, kPassPairs, kPassAndTail, after_pass,
+        [&](auto following) {
+          PassHead<following()>(unit);
+          Finish(unit);
+          return PassRest<following()>(unit);
+        },
+        [&] { Finale(unit, state, max_pairs); });
   }
 
   // The natives of entry 0x31D8: one pass whose first pair may be a delay pair.

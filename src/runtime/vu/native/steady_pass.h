@@ -8,6 +8,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <type_traits>
 
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/pair_steps.h"
@@ -75,6 +76,26 @@ void CommitPass(Vu& unit, const VuFlags& delivered, u32 delivered_clip,
     if (kFast && !update.clip) flags.status = 0;  // as Fmac<true> queues them
     pipeline.flag_ring[(pipeline.flag_head + pipeline.flag_count++) % VuPipeline::kFlagRingSize] = {
         pipeline.cycle - update.back + vu::kFlagLatency, flags, !update.clip, update.clip};
+  }
+}
+
+// The passes of a loop from a clean pair boundary at its head. Each runs only when `guard_pairs`,
+// the pass and all that may follow it, fit; the first with its waits unless it follows a pass of
+// the loop, the others in the following form. `pass(std::bool_constant<following>)` runs one and
+// answers whether the loop goes on; `after()` runs what follows the loop, and counts the last pass.
+template <class Pass, class After>
+[[gnu::always_inline]] inline void RunPasses(VuRunState& state, u64 max_pairs, u64 pass_pairs,
+                                             u64 guard_pairs, bool after_pass, Pass pass,
+                                             After after) {
+  if (!after_pass) {
+    if (Refuses(state, max_pairs, guard_pairs)) return;
+    if (!pass(std::false_type{})) return after();
+    state.pairs += pass_pairs;
+  }
+  for (;;) {
+    if (Refuses(state, max_pairs, guard_pairs)) return;
+    if (!pass(std::true_type{})) return after();
+    state.pairs += pass_pairs;
   }
 }
 

@@ -8,6 +8,36 @@
 
 namespace ps2host::native {
 
+// The operations that the vertex programs share, as VuUpperOp constants: Acc for a result in ACC,
+// Vf for one in VF[d].
+constexpr VuUpperOp Acc(VuOperation operation, VuSource source, u32 s, u32 t,
+                        u32 dest = kVuLanesXyzw) {
+  return {operation, source, true, 0, s, t, dest};
+}
+constexpr VuUpperOp Vf(VuOperation operation, VuSource source, u32 d, u32 s, u32 t, u32 dest) {
+  return {operation, source, false, d, s, t, dest};
+}
+
+// The clip position VF31: M x position, M being VF01-VF04 and the position VF25.
+inline constexpr VuUpperOp kTransformX = Acc(VuOperation::kMul, VuSource::kX, 1, 25);
+inline constexpr VuUpperOp kTransformY = Acc(VuOperation::kMadd, VuSource::kY, 2, 25);
+inline constexpr VuUpperOp kTransformZ = Acc(VuOperation::kMadd, VuSource::kZ, 3, 25);
+inline constexpr VuUpperOp kTransformW =
+    Vf(VuOperation::kMadd, VuSource::kW, 31, 4, 25, kVuLanesXyzw);
+// VF22: VF05-VF07 x VF26 (the lights' directions x the normal), no lower than VF24.
+inline constexpr VuUpperOp kIntensityX = Acc(VuOperation::kMul, VuSource::kX, 5, 26);
+inline constexpr VuUpperOp kIntensityY = Acc(VuOperation::kMadd, VuSource::kY, 6, 26);
+inline constexpr VuUpperOp kIntensityZ =
+    Vf(VuOperation::kMadd, VuSource::kZ, 22, 7, 26, kVuLanesXyzw);
+inline constexpr VuUpperOp kIntensityFloor =
+    Vf(VuOperation::kMax, VuSource::kVector, 22, 22, 24, kVuLanesXyzw);
+// The screen position, the texture coordinates by Q, and the position less the centre VF18.
+inline constexpr VuUpperOp kProject = Vf(VuOperation::kMul, VuSource::kQ, 31, 31, 0, kVuLanesXyz);
+inline constexpr VuUpperOp kProjectTexture =
+    Vf(VuOperation::kMul, VuSource::kQ, 29, 27, 0, kVuLanesXyz);
+inline constexpr VuUpperOp kCentre =
+    Vf(VuOperation::kSub, VuSource::kVector, 30, 31, 18, kVuLanesXyz);
+
 // ExecuteVuUpperOp, compiled for the constant `op` of each caller.
 [[gnu::always_inline]] inline void Execute(lifted::Context& registers, const VuUpperOp& op) {
   lifted::VuVector& target = op.accumulator ? registers.acc : registers.vf[op.d];
