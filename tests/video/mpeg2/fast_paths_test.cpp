@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 
+#include "support/video/streams.h"
+#include "video/mpeg2/coefficients.h"
 #include "video/mpeg2/idct.h"
 #include "video/mpeg2/picture_buffer.h"
 
@@ -88,6 +90,113 @@ TEST(IdctPlaceTest, TheShortFormsOfADcGiveWhatThePlainTransformGives) {
         ASSERT_TRUE(std::equal(fast, fast + 64, plain)) << "DC " << dc;
       }
     }
+  }
+}
+
+// Blocks of codes drawn by the first sixteen bits that each begins with, so that short codes come
+// often and the longest now and then, with escapes of any run and level, codes that are none and
+// runs past the end, then either 256 bytes more or the end of the span at a random bit.
+TEST(CoefficientTest, TheDecoderDecodesWhatThePlainFormDecodes) {
+  std::mt19937 random(13);
+  for (int round = 0; round < 40000; ++round) {
+    const bool intra = random() % 2, mpeg2 = random() % 2, table_one = random() % 2;
+    const VlcTable& table = table_one ? DctTableOne() : DctTableZero();
+    const u8* scan = random() % 2 ? kAlternateScan.data() : kZigzagScan.data();
+    std::array<u8, 64> matrix;
+    for (u8& entry : matrix) entry = static_cast<u8>(1 + random() % 255);
+    const i32 quantiser_scale = 2 + static_cast<i32>(random() % 111);
+
+    test::BitWriter writer;
+    const u32 codes = random() % 40;
+    for (u32 i = 0; i < codes; ++i) {
+      const u32 pattern = random() & 0xFFFF;
+      const u16 entry = table.Coefficient(pattern);
+      const u32 length = entry & 31;
+      if (length == 0) {
+        if (random() % 8 == 0) writer.Put(pattern, 16);  // no code: the block stops there
+        continue;
+      }
+      const bool end_of_block = (entry >> 5 & 63) == 0 && entry >> 11 == 0;
+      if (end_of_block && random() % 4 != 0) continue;
+      writer.Put(pattern >> (16 - length), length);
+      if ((entry >> 5 & 63) == 0 && entry >> 11 == 1) {  // escape
+        writer.Put(random() % 64, 6);
+        writer.Put(random(), mpeg2 ? 12 : random() % 2 ? 8 : 16);
+      } else if (!end_of_block) {
+        writer.Put(random() % 2, 1);
+      }
+    }
+    writer.Put(0b10, 2);  // an end of block in table zero; in table one a code with more bits
+    const bool near_end = random() % 2;
+    if (!near_end) {
+      for (int i = 0; i < 256; ++i) writer.Put(random() & 0xFF, 8);
+    }
+    std::vector<u8> stream = writer.Take();
+    if (near_end && !stream.empty()) stream.resize(random() % (stream.size() + 1));
+
+    CoefficientSteps steps;
+    BuildCoefficientSteps(scan, matrix.data(), quantiser_scale, steps);
+    const u32 start = random() % 2;
+    i32 fast_values[64] = {}, plain_values[64] = {};
+    CoefficientBlock fast{fast_values}, plain{plain_values};
+    MpegBitReader fast_bits(stream.data(), stream.size()), plain_bits(stream.data(), stream.size());
+    u32 fast_end;
+    if (intra) {
+      fast_end = mpeg2 ? DecodeCoefficients<true, true>(fast_bits, table, start, steps, fast)
+                       : DecodeCoefficients<true, false>(fast_bits, table, start, steps, fast);
+    } else {
+      fast_end = mpeg2 ? DecodeCoefficients<false, true>(fast_bits, table, start, steps, fast)
+                       : DecodeCoefficients<false, false>(fast_bits, table, start, steps, fast);
+    }
+    const u32 plain_end = DecodeCoefficientsReference(plain_bits, table, start, scan, matrix.data(),
+                                                      quantiser_scale, intra, mpeg2, plain);
+    ASSERT_EQ(fast_end, plain_end) << "round " << round;
+    ASSERT_TRUE(std::equal(fast_values, fast_values + 64, plain_values)) << "round " << round;
+    ASSERT_EQ(fast.sum, plain.sum) << "round " << round;
+    ASSERT_EQ(fast_bits.position(), plain_bits.position()) << "round " << round;
+    ASSERT_EQ(fast_bits.overrun(), plain_bits.overrun()) << "round " << round;
+  }
+}
+
+// The plain form on codes written out: weights from the matrix at the raster index of each scan
+// position, the odd values of MPEG-1, the saturation on either side and the run past the end.
+TEST(CoefficientTest, ThePlainFormWeightsSaturatesAndStops) {
+  std::array<u8, 64> matrix;
+  for (u32 k = 0; k < 64; ++k) matrix[k] = static_cast<u8>(16 + k);
+  struct Case {
+    const char* bits;
+    bool intra, mpeg2;
+    u32 end;
+    std::vector<std::pair<u32, i32>> values;  // raster index, value
+  };
+  const Case cases[] = {
+      // Run 0 level 1 (11 and sign 0, then sign 1), run 1 level 1 (011 0), end of block: scan
+      // positions 0, 1 and 3, at raster indices 0, 1 and 16, of weights 256, 272 and 512.
+      {"110 111 0110 10", false, true, 4, {{0, 24}, {1, -25}, {16, 48}}},
+      {"110 111 0110 10", true, true, 4, {{0, 16}, {1, -17}, {16, 32}}},
+      // MPEG-1 makes even values odd: 24 -> 23, 48 -> 47.
+      {"110 111 0110 10", false, false, 4, {{0, 23}, {1, -25}, {16, 47}}},
+      // Escapes of level 2047 and -2048 saturate; a run that leaves the block stops it.
+      {"0000 01 000000 0111 1111 1111 0000 01 000000 1000 0000 0000 0000 01 111111 0000 0000 0001",
+       true,
+       true,
+       2,
+       {{0, 2047}, {1, -2048}}},
+  };
+  for (const Case& c : cases) {
+    test::BitWriter writer;
+    writer.PutBits(c.bits);
+    const std::vector<u8> stream = writer.Take();
+    MpegBitReader bits(stream.data(), stream.size());
+    i32 values[64] = {};
+    CoefficientBlock block{values};
+    const i32 scale = 16;
+    const u32 end = DecodeCoefficientsReference(bits, DctTableZero(), 0, kZigzagScan.data(),
+                                                matrix.data(), scale, c.intra, c.mpeg2, block);
+    EXPECT_EQ(end, c.end) << c.bits;
+    i32 expected[64] = {};
+    for (const auto& [k, value] : c.values) expected[k] = value;
+    EXPECT_TRUE(std::equal(values, values + 64, expected)) << c.bits;
   }
 }
 

@@ -1,0 +1,163 @@
+// The run/level codes of one block and their inverse quantisation: a plain form, one code at a
+// time, and the form that the decoder runs, which gives the same coefficients, sum and position.
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+#include "base/types.h"
+#include "video/mpeg2/bit_reader.h"
+#include "video/mpeg2/vlc_tables.h"
+
+namespace ps2host {
+
+// What a level at each scan position becomes: the raster index of the position in the low 8 bits
+// and its weight, the quantiser scale times the matrix entry there, above them. The weight is at
+// most 112 x 255, so that one load gives both.
+using CoefficientSteps = std::array<u32, 64>;
+
+void BuildCoefficientSteps(const u8* scan, const u8* matrix, i32 quantiser_scale,
+                           CoefficientSteps& steps);
+
+// The coefficients of one block as they are decoded.
+struct CoefficientBlock {
+  i32* values;  // raster order
+  i32 sum = 0;  // for mismatch control, in MPEG-2
+};
+
+// The plain form: from scan position `index` on, one code and one sign read at a time, every level
+// weighted from the scan order and the matrix. Stops at the end of block, at a code that is none,
+// at a run past position 63 and at the end of the span; gives the position after the last
+// coefficient stored.
+u32 DecodeCoefficientsReference(MpegBitReader& bits, const VlcTable& table, u32 index,
+                                const u8* scan, const u8* matrix, i32 quantiser_scale, bool intra,
+                                bool mpeg2, CoefficientBlock& block);
+
+namespace coefficients {
+
+// The level's magnitude and sign apart: the weighted magnitude is never negative, so the
+// saturation to -2048..2047 is one bound on either side, and the sign is put on without a branch.
+template <bool kIntra, bool kMpeg2>
+__attribute__((always_inline)) inline void Store(const CoefficientSteps& steps,
+                                                 CoefficientBlock& block, u32 position,
+                                                 u32 magnitude, bool negative) {
+  const u32 step = steps[position];
+  const i32 a = static_cast<i32>(magnitude), weight = static_cast<i32>(step >> 8);
+  i32 v = kIntra ? a * weight >> 4 : (2 * a + 1) * weight >> 5;
+  if (!kMpeg2) v = v != 0 ? (v - 1) | 1 : 0;
+  const i32 sign = -static_cast<i32>(negative);
+  v = (std::min(v, 2047 + static_cast<i32>(negative)) ^ sign) - sign;
+  block.values[step & 0xFF] = v;
+  if (kMpeg2) block.sum += v;
+}
+
+// A coefficient code from the table's entry: its length without the sign, level and run.
+struct Entry {
+  u32 length, level, run;
+};
+
+__attribute__((always_inline)) inline Entry Split(u32 entry) {
+  return {entry & 31, entry >> 5 & 63, entry >> 11};
+}
+
+// Where the block may reach the end of the span: one look at the stream for each code and its
+// sign. Past the end the window holds zeros, so a missing sign reads as positive, as a read of
+// its own would.
+template <bool kIntra, bool kMpeg2>
+u32 DecodeChecked(MpegBitReader& bits, const VlcTable& table, u32 index,
+                  const CoefficientSteps& steps, CoefficientBlock& block) {
+  while (!bits.overrun()) {
+    const u64 window = bits.Window();
+    const Entry code = Split(table.FastCoefficient(static_cast<u32>(window >> 48)));
+    if (code.length == 0) break;
+    u32 run, magnitude;
+    bool negative;
+    if (code.level == 0) [[unlikely]] {
+      bits.Skip(code.length);
+      if (code.run == 0) break;  // end of block
+      run = bits.Read(6);
+      const i32 level = ReadEscapeLevel(bits, !kMpeg2);
+      negative = level < 0;
+      magnitude = static_cast<u32>(negative ? -level : level);
+    } else {
+      bits.Skip(code.length + 1);
+      run = code.run;
+      magnitude = code.level;
+      negative = window << code.length >> 63;
+    }
+    const u32 position = index + run;
+    if (position >= 64) break;
+    Store<kIntra, kMpeg2>(steps, block, position, magnitude, negative);
+    index = position + 1;
+  }
+  return index;
+}
+
+// Where the block cannot reach the end of the span: it takes at most 65 codes of at most 28 bits
+// each, so 256 bytes left are enough for the loop to keep the position itself and check no end.
+// Three codes come from each look at the stream: the 57 or more bits of one hold three codes of
+// at most 17 bits with their signs.
+template <bool kIntra, bool kMpeg2>
+u32 DecodeInside(MpegBitReader& bits, const VlcTable& table, u32 index,
+                 const CoefficientSteps& steps, CoefficientBlock& block) {
+  u64 at = bits.position();
+  enum Step { kNext, kLookAgain, kEnd };
+  const auto step = [&](u64& window) __attribute__((always_inline)) {
+    const Entry code = Split(table.FastCoefficient(static_cast<u32>(window >> 48)));
+    if (code.length == 0) return kEnd;
+    u32 run, magnitude;
+    bool negative;
+    Step next = kNext;
+    if (code.level == 0) [[unlikely]] {
+      at += code.length;
+      if (code.run == 0) return kEnd;  // end of block
+      bits.SeekBit(at);
+      run = bits.Read(6);
+      const i32 level = ReadEscapeLevel(bits, !kMpeg2);
+      at = bits.position();
+      negative = level < 0;
+      magnitude = static_cast<u32>(negative ? -level : level);
+      next = kLookAgain;
+    } else {
+      run = code.run;
+      magnitude = code.level;
+      negative = window << code.length >> 63;
+      at += code.length + 1;
+      window <<= code.length + 1;
+    }
+    const u32 position = index + run;
+    if (position >= 64) return kEnd;
+    Store<kIntra, kMpeg2>(steps, block, position, magnitude, negative);
+    index = position + 1;
+    return next;
+  };
+  for (;;) {
+    u64 window = bits.WindowInside(at);
+    const Step first = step(window);
+    if (first == kEnd) break;
+    if (first == kLookAgain) continue;
+    const Step second = step(window);
+    if (second == kEnd) break;
+    if (second == kLookAgain) continue;
+    if (step(window) == kEnd) break;
+  }
+  bits.SeekBit(at);
+  return index;
+}
+
+}  // namespace coefficients
+
+// What DecodeCoefficientsReference does, with the weights of `steps` (built from the same scan,
+// matrix and quantiser scale) and several codes to each look at the stream.
+template <bool kIntra, bool kMpeg2>
+__attribute__((always_inline)) inline u32 DecodeCoefficients(MpegBitReader& bits,
+                                                             const VlcTable& table, u32 index,
+                                                             const CoefficientSteps& steps,
+                                                             CoefficientBlock& block) {
+  if (bits.BitsLeft() >= 256 * 8) {
+    return coefficients::DecodeInside<kIntra, kMpeg2>(bits, table, index, steps, block);
+  }
+  return coefficients::DecodeChecked<kIntra, kMpeg2>(bits, table, index, steps, block);
+}
+
+}  // namespace ps2host
