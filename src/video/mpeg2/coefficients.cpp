@@ -4,11 +4,11 @@
 
 namespace ps2host {
 
-void BuildCoefficientSteps(const u8* scan, const u8* matrix, i32 quantiser_scale,
-                           CoefficientSteps& steps) {
+void BuildCoefficientWeights(const u8* scan, const u8* matrix, i32 quantiser_scale,
+                             CoefficientWeights& weights) {
   for (u32 position = 0; position < 64; ++position) {
     const u32 k = scan[position];
-    steps[position] = static_cast<u32>(quantiser_scale * matrix[k]) << 8 | k;
+    weights[position] = static_cast<u32>(quantiser_scale * matrix[k]) << 8 | k;
   }
 }
 

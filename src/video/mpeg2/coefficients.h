@@ -14,10 +14,10 @@ namespace ps2host {
 // What a level at each scan position becomes: the raster index of the position in the low 8 bits
 // and its weight, the quantiser scale times the matrix entry there, above them. The weight is at
 // most 112 x 255, so that one load gives both.
-using CoefficientSteps = std::array<u32, 64>;
+using CoefficientWeights = std::array<u32, 64>;
 
-void BuildCoefficientSteps(const u8* scan, const u8* matrix, i32 quantiser_scale,
-                           CoefficientSteps& steps);
+void BuildCoefficientWeights(const u8* scan, const u8* matrix, i32 quantiser_scale,
+                             CoefficientWeights& weights);
 
 // The coefficients of one block as they are decoded.
 struct CoefficientBlock {
@@ -38,20 +38,27 @@ namespace coefficients {
 // The level's magnitude and sign apart: the weighted magnitude is never negative, so the
 // saturation to -2048..2047 is one bound on either side, and the sign is put on without a branch.
 template <bool kIntra, bool kMpeg2>
-__attribute__((always_inline)) inline void Store(const CoefficientSteps& steps,
-                                                 CoefficientBlock& block, u32 position,
-                                                 u32 magnitude, bool negative) {
-  const u32 step = steps[position];
-  const i32 a = static_cast<i32>(magnitude), weight = static_cast<i32>(step >> 8);
+__attribute__((always_inline)) inline void Store(const u32* weights, i32* values, i32& sum,
+                                                 u32 position, u32 magnitude, bool negative) {
+  const u32 weight_and_index = weights[position];
+  const i32 a = static_cast<i32>(magnitude), weight = static_cast<i32>(weight_and_index >> 8);
   i32 v = kIntra ? a * weight >> 4 : (2 * a + 1) * weight >> 5;
   if (!kMpeg2) v = v != 0 ? (v - 1) | 1 : 0;
   const i32 sign = -static_cast<i32>(negative);
   v = (std::min(v, 2047 + static_cast<i32>(negative)) ^ sign) - sign;
-  block.values[step & 0xFF] = v;
-  if (kMpeg2) block.sum += v;
+  values[weight_and_index & 0xFF] = v;
+  if (kMpeg2) sum += v;
 }
 
-// A coefficient code from the table's entry: its length without the sign, level and run.
+template <bool kIntra, bool kMpeg2>
+__attribute__((always_inline)) inline void Store(const CoefficientWeights& weights,
+                                                 CoefficientBlock& block, u32 position,
+                                                 u32 magnitude, bool negative) {
+  Store<kIntra, kMpeg2>(weights.data(), block.values, block.sum, position, magnitude, negative);
+}
+
+// A code as VlcTable::CoefficientCodes gives it: its length with the sign of a level, its level
+// (0 for the end of block, run 0, and the escape, run 1) and its run.
 struct Entry {
   u32 length, level, run;
 };
@@ -65,31 +72,34 @@ __attribute__((always_inline)) inline Entry Split(u32 entry) {
 // its own would.
 template <bool kIntra, bool kMpeg2>
 u32 DecodeChecked(MpegBitReader& bits, const VlcTable& table, u32 index,
-                  const CoefficientSteps& steps, CoefficientBlock& block) {
+                  const CoefficientWeights& weights, CoefficientBlock& block) {
+  const VlcTable::CoefficientCodes codes = table.Codes();
+  i32* const values = block.values;
+  i32 sum = block.sum;
   while (!bits.overrun()) {
     const u64 window = bits.Window();
-    const Entry code = Split(table.FastCoefficient(static_cast<u32>(window >> 48)));
+    const Entry code = Split(codes(static_cast<u32>(window >> 48)));
     if (code.length == 0) break;
+    bits.Skip(code.length);
     u32 run, magnitude;
     bool negative;
     if (code.level == 0) [[unlikely]] {
-      bits.Skip(code.length);
       if (code.run == 0) break;  // end of block
       run = bits.Read(6);
       const i32 level = ReadEscapeLevel(bits, !kMpeg2);
       negative = level < 0;
       magnitude = static_cast<u32>(negative ? -level : level);
     } else {
-      bits.Skip(code.length + 1);
       run = code.run;
       magnitude = code.level;
-      negative = window << code.length >> 63;
+      negative = window << (code.length - 1) >> 63;
     }
     const u32 position = index + run;
     if (position >= 64) break;
-    Store<kIntra, kMpeg2>(steps, block, position, magnitude, negative);
+    Store<kIntra, kMpeg2>(weights.data(), values, sum, position, magnitude, negative);
     index = position + 1;
   }
+  block.sum = sum;
   return index;
 }
 
@@ -99,17 +109,20 @@ u32 DecodeChecked(MpegBitReader& bits, const VlcTable& table, u32 index,
 // at most 17 bits with their signs.
 template <bool kIntra, bool kMpeg2>
 u32 DecodeInside(MpegBitReader& bits, const VlcTable& table, u32 index,
-                 const CoefficientSteps& steps, CoefficientBlock& block) {
+                 const CoefficientWeights& weights, CoefficientBlock& block) {
+  const VlcTable::CoefficientCodes codes = table.Codes();
+  i32* const values = block.values;
+  i32 sum = block.sum;
   u64 at = bits.position();
   enum Step { kNext, kLookAgain, kEnd };
   const auto step = [&](u64& window) __attribute__((always_inline)) {
-    const Entry code = Split(table.FastCoefficient(static_cast<u32>(window >> 48)));
+    const Entry code = Split(codes(static_cast<u32>(window >> 48)));
     if (code.length == 0) return kEnd;
+    at += code.length;
     u32 run, magnitude;
     bool negative;
     Step next = kNext;
     if (code.level == 0) [[unlikely]] {
-      at += code.length;
       if (code.run == 0) return kEnd;  // end of block
       bits.SeekBit(at);
       run = bits.Read(6);
@@ -121,13 +134,12 @@ u32 DecodeInside(MpegBitReader& bits, const VlcTable& table, u32 index,
     } else {
       run = code.run;
       magnitude = code.level;
-      negative = window << code.length >> 63;
-      at += code.length + 1;
-      window <<= code.length + 1;
+      negative = window << (code.length - 1) >> 63;
+      window <<= code.length;
     }
     const u32 position = index + run;
     if (position >= 64) return kEnd;
-    Store<kIntra, kMpeg2>(steps, block, position, magnitude, negative);
+    Store<kIntra, kMpeg2>(weights.data(), values, sum, position, magnitude, negative);
     index = position + 1;
     return next;
   };
@@ -142,22 +154,23 @@ u32 DecodeInside(MpegBitReader& bits, const VlcTable& table, u32 index,
     if (step(window) == kEnd) break;
   }
   bits.SeekBit(at);
+  block.sum = sum;
   return index;
 }
 
 }  // namespace coefficients
 
-// What DecodeCoefficientsReference does, with the weights of `steps` (built from the same scan,
+// What DecodeCoefficientsReference does, with the weights of `weights` (built from the same scan,
 // matrix and quantiser scale) and several codes to each look at the stream.
 template <bool kIntra, bool kMpeg2>
 __attribute__((always_inline)) inline u32 DecodeCoefficients(MpegBitReader& bits,
                                                              const VlcTable& table, u32 index,
-                                                             const CoefficientSteps& steps,
+                                                             const CoefficientWeights& weights,
                                                              CoefficientBlock& block) {
   if (bits.BitsLeft() >= 256 * 8) {
-    return coefficients::DecodeInside<kIntra, kMpeg2>(bits, table, index, steps, block);
+    return coefficients::DecodeInside<kIntra, kMpeg2>(bits, table, index, weights, block);
   }
-  return coefficients::DecodeChecked<kIntra, kMpeg2>(bits, table, index, steps, block);
+  return coefficients::DecodeChecked<kIntra, kMpeg2>(bits, table, index, weights, block);
 }
 
 }  // namespace ps2host

@@ -148,9 +148,9 @@ class MpegVideoDecoder {
   i32 quantiser_scale_ = 2;
   // The weights of quantiser_scale_ over this picture's matrices and scan; 0 before a picture's
   // first slice.
-  i32 steps_scale_ = 0;
-  CoefficientSteps intra_steps_{};
-  CoefficientSteps non_intra_steps_{};
+  i32 weights_scale_ = 0;
+  CoefficientWeights intra_weights_{};
+  CoefficientWeights non_intra_weights_{};
 };
 
 // One motion vector component, which also updates its predictor.

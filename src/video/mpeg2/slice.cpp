@@ -20,13 +20,13 @@ void MpegVideoDecoder::SetQuantiserScale(u32 code) {
   const i32 scale = mpeg2_ && q_scale_type_ ? kNonLinearQuantiserScale[code & 31]
                                             : static_cast<i32>(code & 31) * 2;
   quantiser_scale_ = scale == 0 ? 2 : scale;
-  if (quantiser_scale_ != steps_scale_) {
-    // The matrices and the scan order stay for the whole picture, whose start sets steps_scale_
+  if (quantiser_scale_ != weights_scale_) {
+    // The matrices and the scan order stay for the whole picture, whose start sets weights_scale_
     // to 0, which no quantiser scale is.
     const u8* scan = mpeg2_ && alternate_scan_ ? kAlternateScan.data() : kZigzagScan.data();
-    BuildCoefficientSteps(scan, intra_matrix_.data(), quantiser_scale_, intra_steps_);
-    BuildCoefficientSteps(scan, non_intra_matrix_.data(), quantiser_scale_, non_intra_steps_);
-    steps_scale_ = quantiser_scale_;
+    BuildCoefficientWeights(scan, intra_matrix_.data(), quantiser_scale_, intra_weights_);
+    BuildCoefficientWeights(scan, non_intra_matrix_.data(), quantiser_scale_, non_intra_weights_);
+    weights_scale_ = quantiser_scale_;
   }
 }
 
@@ -209,23 +209,23 @@ IdctShape MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra,
     coefficients[0] = dc;
     block.sum = dc;
     const VlcTable& table = mpeg2_ && intra_vlc_format_ ? DctTableOne() : DctTableZero();
-    end = mpeg2_ ? DecodeCoefficients<true, true>(bits, table, 1, intra_steps_, block)
-                 : DecodeCoefficients<true, false>(bits, table, 1, intra_steps_, block);
+    end = mpeg2_ ? DecodeCoefficients<true, true>(bits, table, 1, intra_weights_, block)
+                 : DecodeCoefficients<true, false>(bits, table, 1, intra_weights_, block);
   } else {
     u32 index = 0;
     if (bits.Peek(1)) {
       bits.Skip(1);
       const bool negative = bits.ReadBit();
       if (mpeg2_) {
-        coefficients::Store<false, true>(non_intra_steps_, block, 0, 1, negative);
+        coefficients::Store<false, true>(non_intra_weights_, block, 0, 1, negative);
       } else {
-        coefficients::Store<false, false>(non_intra_steps_, block, 0, 1, negative);
+        coefficients::Store<false, false>(non_intra_weights_, block, 0, 1, negative);
       }
       index = 1;
     }
-    end = mpeg2_ ? DecodeCoefficients<false, true>(bits, DctTableZero(), index, non_intra_steps_,
+    end = mpeg2_ ? DecodeCoefficients<false, true>(bits, DctTableZero(), index, non_intra_weights_,
                                                    block)
-                 : DecodeCoefficients<false, false>(bits, DctTableZero(), index, non_intra_steps_,
+                 : DecodeCoefficients<false, false>(bits, DctTableZero(), index, non_intra_weights_,
                                                     block);
   }
 

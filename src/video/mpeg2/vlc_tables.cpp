@@ -84,13 +84,24 @@ VlcTable::VlcTable(std::initializer_list<VlcEntry> entries, bool coefficients)
 void VlcTable::BuildShort() {
   // Zero, which no code has (its length would be 0), sends a pattern to the direct lookup.
   short_packed_.reset(new u32[1u << kShortBits]());
-  if (coefficients_) short_coefficients_.reset(new u16[1u << kShortBits]());
   for (u32 prefix = 0; prefix < 1u << kShortBits; ++prefix) {
     const u32 pattern = prefix << (16 - kShortBits);
     if (lengths_[pattern] == 0 || lengths_[pattern] > kShortBits) continue;
     short_packed_[prefix] = packed_[pattern];
-    if (coefficients_) short_coefficients_[prefix] = coefficients_[pattern];
   }
+  if (!coefficients_) return;
+  const auto step = [this](u32 pattern) {
+    const u16 entry = coefficients_[pattern];
+    return static_cast<u16>(entry + ((entry >> 5 & 63) != 0));  // a level's sign bit
+  };
+  short_steps_.reset(new u16[1u << kShortBits]());
+  long_steps_.reset(new u16[256]());
+  for (u32 prefix = 0; prefix < 1u << kShortBits; ++prefix) {
+    const u32 pattern = prefix << (16 - kShortBits);
+    if (lengths_[pattern] != 0 && lengths_[pattern] <= kShortBits)
+      short_steps_[prefix] = step(pattern);
+  }
+  for (u32 pattern = 0; pattern < 256; ++pattern) long_steps_[pattern] = step(pattern);
 }
 
 const VlcTable& MacroblockAddressIncrementTable() {

@@ -219,8 +219,10 @@ TEST(VlcTableTest, TheCompactFormSaysWhatTheDirectLookupSaysForEveryPattern) {
     for (u32 pattern = 0; pattern < VlcTable::kPatterns; ++pattern) {
       ASSERT_EQ(table->FastPacked(pattern), table->Packed(pattern)) << std::hex << pattern;
       if (coefficients) {
-        ASSERT_EQ(table->FastCoefficient(pattern), table->Coefficient(pattern))
-            << std::hex << pattern;
+        // The same code, whose length counts the sign bit after a level.
+        const u32 entry = table->Coefficient(pattern);
+        const bool level = (entry >> 5 & 63) != 0;
+        ASSERT_EQ(table->Codes()(pattern), entry + level) << std::hex << pattern;
       }
     }
   }

@@ -134,8 +134,8 @@ TEST(CoefficientTest, TheDecoderDecodesWhatThePlainFormDecodes) {
     std::vector<u8> stream = writer.Take();
     if (near_end && !stream.empty()) stream.resize(random() % (stream.size() + 1));
 
-    CoefficientSteps steps;
-    BuildCoefficientSteps(scan, matrix.data(), quantiser_scale, steps);
+    CoefficientWeights steps;
+    BuildCoefficientWeights(scan, matrix.data(), quantiser_scale, steps);
     const u32 start = random() % 2;
     i32 fast_values[64] = {}, plain_values[64] = {};
     CoefficientBlock fast{fast_values}, plain{plain_values};
