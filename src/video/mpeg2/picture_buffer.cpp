@@ -49,13 +49,10 @@ void MpegPictureBuffer::PredictMacroblock(MpegPictureBuffer& target, u32 mb_x, i
                                           i32 mvx, i32 mvy, RowPattern source,
                                           RowPattern destination, bool average) const {
   auto& self = const_cast<MpegPictureBuffer&>(*this);
-  const i32 x0 = static_cast<i32>(16 * mb_x);
-  PredictPlaneBlock(self.Plane(0), target.Plane(0), x0, y0, 16, rows, mvx, mvy, source, destination,
-                    average);
-  for (int plane = 1; plane <= 2; ++plane) {
-    PredictPlaneBlock(self.Plane(plane), target.Plane(plane), x0 / 2, y0 / 2, 8, rows / 2, mvx / 2,
-                      mvy / 2, source, destination, average);
-  }
+  const PlaneView from[3] = {self.Plane(0), self.Plane(1), self.Plane(2)};
+  const PlaneView to[3] = {target.Plane(0), target.Plane(1), target.Plane(2)};
+  PredictMacroblockPlanes(from, to, static_cast<i32>(16 * mb_x), y0, rows, mvx, mvy, source,
+                          destination, average);
 }
 
 }  // namespace ps2host

@@ -210,6 +210,80 @@ void PredictPlaneBlock(const PlaneView& source, const PlaneView& destination, i3
              average, true);
 }
 
+namespace {
+
+using InsideKernel = void (*)(const Source&, const Destination&, i32, i32);
+
+template <u32 kWidth, bool kAverage>
+constexpr InsideKernel kInsideKernels[4] = {
+    PredictInside<kWidth, kAverage, 0, 0>, PredictInside<kWidth, kAverage, 1, 0>,
+    PredictInside<kWidth, kAverage, 0, 1>, PredictInside<kWidth, kAverage, 1, 1>};
+
+// One plane of a frame prediction whose rows, and the source rows beneath them, all lie inside:
+// the parameters that Prediction works out for its whole-row path in that case, or false.
+struct InsidePlane {
+  Source source;
+  Destination to;
+  i32 sx0, sy0;
+  int half;
+};
+
+inline __attribute__((always_inline)) bool FrameInside(const PlaneView& source,
+                                                       const PlaneView& destination, i32 x0, i32 y0,
+                                                       u32 width, u32 rows, i32 mvx, i32 mvy,
+                                                       InsidePlane& plane) {
+  const i32 sx0 = x0 + (mvx >> 1), sy0 = y0 + (mvy >> 1);
+  const i32 half_x = mvx & 1, half_y = mvy & 1;
+  const i32 source_width = static_cast<i32>(source.width);
+  const i32 last_row = static_cast<i32>(source.height) - 1;
+  const bool inside = source.samples && destination.samples && source.height > 0 && x0 >= 0 &&
+                      static_cast<i64>(x0) + width <= destination.width && y0 >= 0 &&
+                      static_cast<i64>(y0) + rows <= destination.height && sx0 >= 0 &&
+                      sx0 + static_cast<i32>(width) - 1 + half_x < source_width && sy0 >= 0 &&
+                      sy0 + static_cast<i32>(rows) - 1 + half_y <= last_row;
+  if (!inside) return false;
+  plane.source = {source.samples, source_width, last_row, source.pitch, {1, 0}};
+  plane.to = {
+      destination.samples + static_cast<size_t>(y0) * destination.pitch + static_cast<u32>(x0),
+      destination.pitch, 0, rows};
+  plane.sx0 = sx0;
+  plane.sy0 = sy0;
+  plane.half = half_x | half_y << 1;
+  return true;
+}
+
+}  // namespace
+
+void PredictMacroblockPlanes(const PlaneView (&source)[3], const PlaneView (&destination)[3],
+                             i32 x0, i32 y0, u32 rows, i32 mvx, i32 mvy, RowPattern source_rows,
+                             RowPattern destination_rows, bool average) {
+  // Frame prediction well inside the picture, the common case, with its checks done once and
+  // each plane going straight to its kernel.
+  const bool frame = source_rows.step == 1 && source_rows.parity == 0 &&
+                     destination_rows.step == 1 && destination_rows.parity == 0 && rows <= 16;
+  InsidePlane planes[3];
+  if (frame && FrameInside(source[0], destination[0], x0, y0, 16, rows, mvx, mvy, planes[0]) &&
+      FrameInside(source[1], destination[1], x0 / 2, y0 / 2, 8, rows / 2, mvx / 2, mvy / 2,
+                  planes[1]) &&
+      FrameInside(source[2], destination[2], x0 / 2, y0 / 2, 8, rows / 2, mvx / 2, mvy / 2,
+                  planes[2])) {
+    const InsideKernel* luma = average ? kInsideKernels<16, true> : kInsideKernels<16, false>;
+    const InsideKernel* chroma = average ? kInsideKernels<8, true> : kInsideKernels<8, false>;
+    luma[planes[0].half](planes[0].source, planes[0].to, planes[0].sx0, planes[0].sy0);
+    for (int plane = 1; plane <= 2; ++plane) {
+      const InsidePlane& p = planes[plane];
+      chroma[p.half](p.source, p.to, p.sx0, p.sy0);
+    }
+    return;
+  }
+  PredictPlaneBlock(source[0], destination[0], x0, y0, 16, rows, mvx, mvy, source_rows,
+                    destination_rows, average);
+  for (int plane = 1; plane <= 2; ++plane) {
+    PredictPlaneBlock(source[plane], destination[plane], x0 / 2, y0 / 2, 8, rows / 2, mvx / 2,
+                      mvy / 2, source_rows, destination_rows, average);
+  }
+}
+
 void PredictPlaneBlockReference(const PlaneView& source, const PlaneView& destination, i32 x0,
                                 i32 y0, u32 width, u32 rows, i32 mvx, i32 mvy,
                                 RowPattern source_rows, RowPattern destination_rows, bool average) {

@@ -43,6 +43,58 @@ TEST(PredictionTest, TheWholeRowPathGivesWhatTheClampedPathGives) {
   }
 }
 
+// Macroblocks at every column of a small picture and at rows that reach past its foot, mostly
+// by frame prediction, which the macroblock path takes for all three planes at once.
+TEST(PredictionTest, TheMacroblockPathGivesWhatThePlainPathGivesPlaneByPlane) {
+  std::mt19937 random(14);
+  const u32 width = 64, height = 48;
+  std::vector<u8> source[3];
+  PlaneView from[3];
+  for (int plane = 0; plane < 3; ++plane) {
+    const u32 w = plane ? width / 2 : width, h = plane ? height / 2 : height;
+    source[plane].resize(w * h);
+    for (u8& sample : source[plane]) sample = static_cast<u8>(random());
+    from[plane] = {source[plane].data(), w, h, w};
+  }
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<u8> fast[3], plain[3];
+    PlaneView fast_to[3], plain_to[3];
+    for (int plane = 0; plane < 3; ++plane) {
+      fast[plane].resize(source[plane].size());
+      for (u8& sample : fast[plane]) sample = static_cast<u8>(random());
+      plain[plane] = fast[plane];
+      fast_to[plane] = {fast[plane].data(), from[plane].width, from[plane].height,
+                        from[plane].pitch};
+      plain_to[plane] = {plain[plane].data(), from[plane].width, from[plane].height,
+                         from[plane].pitch};
+    }
+    const bool frame = random() % 4 != 0;
+    const RowPattern source_rows =
+        frame ? RowPattern{1, 0} : RowPattern{2, static_cast<u32>(random() % 2)};
+    const RowPattern destination_rows =
+        frame ? RowPattern{1, 0} : RowPattern{2, static_cast<u32>(random() % 2)};
+    const u32 rows = random() % 2 ? 16 : 8;
+    const i32 x0 = 16 * static_cast<i32>(random() % (width / 16));
+    const i32 y0 = static_cast<i32>(random() % (height / destination_rows.step));
+    const i32 mvx = static_cast<i32>(random() % 61) - 30,
+              mvy = static_cast<i32>(random() % 61) - 30;
+    const bool average = random() % 2;
+    PredictMacroblockPlanes(from, fast_to, x0, y0, rows, mvx, mvy, source_rows, destination_rows,
+                            average);
+    PredictPlaneBlockReference(from[0], plain_to[0], x0, y0, 16, rows, mvx, mvy, source_rows,
+                               destination_rows, average);
+    for (int plane = 1; plane < 3; ++plane) {
+      PredictPlaneBlockReference(from[plane], plain_to[plane], x0 / 2, y0 / 2, 8, rows / 2, mvx / 2,
+                                 mvy / 2, source_rows, destination_rows, average);
+    }
+    for (int plane = 0; plane < 3; ++plane) {
+      ASSERT_EQ(fast[plane], plain[plane])
+          << "round " << round << ", plane " << plane << ": " << rows << " rows at " << x0 << ", "
+          << y0 << " by " << mvx << ", " << mvy;
+    }
+  }
+}
+
 // Sparse blocks (a DC alone, a few coefficients, coefficient 63 set by mismatch control) and
 // dense saturated ones, written onto random samples and added to them.
 TEST(IdctPlaceTest, TheFusedTransformPlacesWhatThePlainTransformAndClampPlace) {
