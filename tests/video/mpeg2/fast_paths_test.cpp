@@ -6,6 +6,7 @@
 #include <random>
 
 #include "support/video/streams.h"
+#include "video/mpeg2/bit_reader.h"
 #include "video/mpeg2/coefficients.h"
 #include "video/mpeg2/idct.h"
 #include "video/mpeg2/picture_buffer.h"
@@ -41,6 +42,27 @@ TEST(PredictionTest, TheWholeRowPathGivesWhatTheClampedPathGives) {
     ASSERT_EQ(fast, plain) << "round " << round << ": " << block << " x " << rows << " at " << x0
                            << ", " << y0 << " by " << mvx << ", " << mvy;
   }
+}
+
+// Buffers of every length up to 80 whose bytes are mostly 0 and 1, so that prefixes, near misses
+// and prefixes without a value byte fall at every place, searched from every offset.
+TEST(StartCodeTest, TheWideSearchFindsWhatThePlainSearchFinds) {
+  std::mt19937 random(15);
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<u8> data(random() % 81);
+    const u32 spread = 2 + random() % 8;
+    for (u8& byte : data) byte = static_cast<u8>(random() % spread);
+    for (u64 from = 0; from <= data.size() + 1; ++from) {
+      ASSERT_EQ(FindStartCodePrefix(data.data(), data.size(), from),
+                FindStartCodePrefixReference(data.data(), data.size(), from))
+          << "round " << round << " from " << from;
+    }
+  }
+  const u8 prefix_at_end[] = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 0, 0, 1};
+  EXPECT_EQ(FindStartCodePrefixReference(prefix_at_end, sizeof prefix_at_end, 0), -1);
+  EXPECT_EQ(FindStartCodePrefixReference(prefix_at_end, sizeof prefix_at_end - 1, 0), -1);
+  const u8 prefix[] = {7, 0, 0, 0, 1, 0xB3};
+  EXPECT_EQ(FindStartCodePrefixReference(prefix, sizeof prefix, 0), 2);
 }
 
 // Macroblocks at every column of a small picture and at rows that reach past its foot, mostly
