@@ -35,17 +35,17 @@ u32 DecodeCoefficientsReference(MpegBitReader& bits, const VlcTable& table, u32 
 
 namespace coefficients {
 
-// The level's magnitude and sign apart: the weighted magnitude is never negative, so the
-// saturation to -2048..2047 is one bound on either side, and the sign is put on without a branch.
+// The level's magnitude and sign apart, the sign as 0 or -1: the weighted magnitude is never
+// negative, so the saturation to -2048..2047 is one bound on either side, and the sign is put on
+// without a branch.
 template <bool kIntra, bool kMpeg2>
 __attribute__((always_inline)) inline void Store(const u32* weights, i32* values, i32& sum,
-                                                 u32 position, u32 magnitude, bool negative) {
+                                                 u32 position, u32 magnitude, i32 sign) {
   const u32 weight_and_index = weights[position];
   const i32 a = static_cast<i32>(magnitude), weight = static_cast<i32>(weight_and_index >> 8);
   i32 v = kIntra ? a * weight >> 4 : (2 * a + 1) * weight >> 5;
   if (!kMpeg2) v = v != 0 ? (v - 1) | 1 : 0;
-  const i32 sign = -static_cast<i32>(negative);
-  v = (std::min(v, 2047 + static_cast<i32>(negative)) ^ sign) - sign;
+  v = (std::min(v, 2047 - sign) ^ sign) - sign;
   values[weight_and_index & 0xFF] = v;
   if (kMpeg2) sum += v;
 }
@@ -54,17 +54,32 @@ template <bool kIntra, bool kMpeg2>
 __attribute__((always_inline)) inline void Store(const CoefficientWeights& weights,
                                                  CoefficientBlock& block, u32 position,
                                                  u32 magnitude, bool negative) {
-  Store<kIntra, kMpeg2>(weights.data(), block.values, block.sum, position, magnitude, negative);
+  Store<kIntra, kMpeg2>(weights.data(), block.values, block.sum, position, magnitude,
+                        -static_cast<i32>(negative));
 }
 
-// A code as VlcTable::CoefficientCodes gives it: its length with the sign of a level, its level
-// (0 for the end of block, run 0, and the escape, run 1) and its run.
-struct Entry {
-  u32 length, level, run;
-};
+// The parts of an entry of VlcTable::CoefficientCodes.
+__attribute__((always_inline)) inline u32 Length(u32 entry) { return entry & 31; }
+__attribute__((always_inline)) inline u32 Run(u32 entry) {
+  return entry >> VlcTable::kCodeRunShift & 31;
+}
+__attribute__((always_inline)) inline u32 Level(u32 entry) {
+  return entry >> VlcTable::kCodeLevelShift;
+}
 
-__attribute__((always_inline)) inline Entry Split(u32 entry) {
-  return {entry & 31, entry >> 5 & 63, entry >> 11};
+// The sign bit at `length` - 1 bits into `window`, as 0 or -1.
+__attribute__((always_inline)) inline i32 SignAt(u64 window, u32 length) {
+  return static_cast<i32>(static_cast<i64>(window << (length - 1)) >> 63);
+}
+
+// An escaped run and level after their code, read at the reader's position.
+template <bool kMpeg2>
+__attribute__((always_inline)) inline void ReadEscape(MpegBitReader& bits, u32& run, u32& magnitude,
+                                                      i32& sign) {
+  run = bits.Read(6);
+  const i32 level = ReadEscapeLevel(bits, !kMpeg2);
+  sign = level < 0 ? -1 : 0;
+  magnitude = static_cast<u32>(level < 0 ? -level : level);
 }
 
 // Where the block may reach the end of the span: one look at the stream for each code and its
@@ -78,25 +93,22 @@ u32 DecodeChecked(MpegBitReader& bits, const VlcTable& table, u32 index,
   i32 sum = block.sum;
   while (!bits.overrun()) {
     const u64 window = bits.Window();
-    const Entry code = Split(codes(static_cast<u32>(window >> 48)));
-    if (code.length == 0) break;
-    bits.Skip(code.length);
+    const u32 entry = codes(static_cast<u32>(window >> 48));
+    if (entry == 0) break;
+    bits.Skip(Length(entry));
     u32 run, magnitude;
-    bool negative;
-    if (code.level == 0) [[unlikely]] {
-      if (code.run == 0) break;  // end of block
-      run = bits.Read(6);
-      const i32 level = ReadEscapeLevel(bits, !kMpeg2);
-      negative = level < 0;
-      magnitude = static_cast<u32>(negative ? -level : level);
+    i32 sign;
+    if (Level(entry) == 0) [[unlikely]] {
+      if (Run(entry) == 0) break;  // end of block
+      ReadEscape<kMpeg2>(bits, run, magnitude, sign);
     } else {
-      run = code.run;
-      magnitude = code.level;
-      negative = window << (code.length - 1) >> 63;
+      run = Run(entry);
+      magnitude = Level(entry);
+      sign = SignAt(window, Length(entry));
     }
     const u32 position = index + run;
     if (position >= 64) break;
-    Store<kIntra, kMpeg2>(weights.data(), values, sum, position, magnitude, negative);
+    Store<kIntra, kMpeg2>(weights.data(), values, sum, position, magnitude, sign);
     index = position + 1;
   }
   block.sum = sum;
@@ -110,47 +122,50 @@ u32 DecodeChecked(MpegBitReader& bits, const VlcTable& table, u32 index,
 template <bool kIntra, bool kMpeg2>
 u32 DecodeInside(MpegBitReader& bits, const VlcTable& table, u32 index,
                  const CoefficientWeights& weights, CoefficientBlock& block) {
-  const VlcTable::CoefficientCodes codes = table.Codes();
+  const u16* const first = table.Codes().first;
+  const u32* const last = table.Codes().last;
   i32* const values = block.values;
   i32 sum = block.sum;
   u64 at = bits.position();
   enum Step { kNext, kLookAgain, kEnd };
   const auto step = [&](u64& window) __attribute__((always_inline)) {
-    const Entry code = Split(codes(static_cast<u32>(window >> 48)));
-    if (code.length == 0) return kEnd;
-    at += code.length;
+    // What CoefficientCodes gives, with no code found only where the short table has none.
+    u32 entry = first[window >> (64 - VlcTable::kShortBits)];
+    if (entry == 0) [[unlikely]] {
+      const u32 pattern = static_cast<u32>(window >> 48);
+      entry = last[pattern < 256 ? pattern : 0];
+      if (entry == 0) return kEnd;
+    }
+    at += Length(entry);
     u32 run, magnitude;
-    bool negative;
+    i32 sign;
     Step next = kNext;
-    if (code.level == 0) [[unlikely]] {
-      if (code.run == 0) return kEnd;  // end of block
+    if (Level(entry) == 0) [[unlikely]] {
+      if (Run(entry) == 0) return kEnd;  // end of block
       bits.SeekBit(at);
-      run = bits.Read(6);
-      const i32 level = ReadEscapeLevel(bits, !kMpeg2);
+      ReadEscape<kMpeg2>(bits, run, magnitude, sign);
       at = bits.position();
-      negative = level < 0;
-      magnitude = static_cast<u32>(negative ? -level : level);
       next = kLookAgain;
     } else {
-      run = code.run;
-      magnitude = code.level;
-      negative = window << (code.length - 1) >> 63;
-      window <<= code.length;
+      run = Run(entry);
+      magnitude = Level(entry);
+      sign = SignAt(window, Length(entry));
+      window <<= entry & 63;  // bit 5 is clear: the length
     }
     const u32 position = index + run;
     if (position >= 64) return kEnd;
-    Store<kIntra, kMpeg2>(weights.data(), values, sum, position, magnitude, negative);
+    Store<kIntra, kMpeg2>(weights.data(), values, sum, position, magnitude, sign);
     index = position + 1;
     return next;
   };
   for (;;) {
     u64 window = bits.WindowInside(at);
-    const Step first = step(window);
-    if (first == kEnd) break;
-    if (first == kLookAgain) continue;
-    const Step second = step(window);
-    if (second == kEnd) break;
-    if (second == kLookAgain) continue;
+    const Step first_step = step(window);
+    if (first_step == kEnd) break;
+    if (first_step == kLookAgain) continue;
+    const Step second_step = step(window);
+    if (second_step == kEnd) break;
+    if (second_step == kLookAgain) continue;
     if (step(window) == kEnd) break;
   }
   bits.SeekBit(at);

@@ -91,15 +91,18 @@ void VlcTable::BuildShort() {
   }
   if (!coefficients_) return;
   const auto step = [this](u32 pattern) {
-    const u16 entry = coefficients_[pattern];
-    return static_cast<u16>(entry + ((entry >> 5 & 63) != 0));  // a level's sign bit
+    const u32 entry = coefficients_[pattern], level = entry >> 5 & 63, run = entry >> 11;
+    const u32 length = (entry & 31) + (level != 0);  // with a level's sign bit
+    return length | run << kCodeRunShift | level << kCodeLevelShift;
   };
   short_steps_.reset(new u16[1u << kShortBits]());
-  long_steps_.reset(new u16[256]());
+  long_steps_.reset(new u32[256]());
   for (u32 prefix = 0; prefix < 1u << kShortBits; ++prefix) {
     const u32 pattern = prefix << (16 - kShortBits);
-    if (lengths_[pattern] != 0 && lengths_[pattern] <= kShortBits)
-      short_steps_[prefix] = step(pattern);
+    // The levels of codes this short are at most 18, so that their entries fit in 16 bits.
+    if (lengths_[pattern] != 0 && lengths_[pattern] <= kShortBits) {
+      short_steps_[prefix] = static_cast<u16>(step(pattern));
+    }
   }
   for (u32 pattern = 0; pattern < 256; ++pattern) long_steps_[pattern] = step(pattern);
 }

@@ -41,15 +41,18 @@ class VlcTable {
     return packed ? packed : packed_[pattern];
   }
 
-  // A coefficient code as the block decoder steps over it: what Coefficient gives, but with the
-  // sign bit that follows a level counted in the length. Two small tables hold every code: one of
-  // the first twelve bits, and one of the patterns below 256, which begin with eight zeros, where
-  // all longer codes lie. Pattern 0 is no code.
+  // A coefficient code as the block decoder steps over it: its length, with the sign bit that
+  // follows a level, in bits 0-4 (bit 5 is clear, so that the entry itself is a shift count), its
+  // run in bits 6-10 and its level from bit 11 on; a level of 0 is the end of block (run 0) or
+  // the escape (run 1), and 0 is no code. Two small tables hold every code: one of the first
+  // twelve bits, and one of the patterns below 256, which begin with eight zeros, where all longer
+  // codes lie. Pattern 0 is no code.
+  static constexpr u32 kCodeRunShift = 6, kCodeLevelShift = 11;
   struct CoefficientCodes {
     const u16* first;
-    const u16* last;
-    __attribute__((always_inline)) u16 operator()(u32 pattern) const {
-      const u16 entry = first[pattern >> (16 - kShortBits)];
+    const u32* last;
+    __attribute__((always_inline)) u32 operator()(u32 pattern) const {
+      const u32 entry = first[pattern >> (16 - kShortBits)];
       return entry ? entry : last[pattern < 256 ? pattern : 0];
     }
   };
@@ -60,7 +63,7 @@ class VlcTable {
 
   std::unique_ptr<u32[]> short_packed_;
   std::unique_ptr<u16[]> short_steps_;
-  std::unique_ptr<u16[]> long_steps_;
+  std::unique_ptr<u32[]> long_steps_;
   std::array<u8, kPatterns> lengths_{};
   struct AlignedDelete {
     void operator()(i32* values) const { ::operator delete[](values, std::align_val_t{32}); }
