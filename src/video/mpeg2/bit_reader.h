@@ -10,7 +10,7 @@
 namespace ps2host {
 
 // The offset of the first start code prefix (00 00 01) at or after `from` whose value byte lies
-// among the `size` bytes, or -1; sixteen places at a time where no byte is 0 or 1.
+// among the `size` bytes, or -1; sixteen places at a time.
 i64 FindStartCodePrefix(const u8* data, u64 size, u64 from);
 // The same, one place at a time.
 i64 FindStartCodePrefixReference(const u8* data, u64 size, u64 from);
