@@ -120,8 +120,9 @@ u32 DecodeChecked(MpegBitReader& bits, const VlcTable& table, u32 index,
 // Three codes come from each look at the stream: the 57 or more bits of one hold three codes of
 // at most 17 bits with their signs.
 template <bool kIntra, bool kMpeg2>
-u32 DecodeInside(MpegBitReader& bits, const VlcTable& table, u32 index,
-                 const CoefficientWeights& weights, CoefficientBlock& block) {
+__attribute__((always_inline)) inline u32 DecodeInside(MpegBitReader& bits, const VlcTable& table,
+                                                       u32 index, const CoefficientWeights& weights,
+                                                       CoefficientBlock& block) {
   const u16* const first = table.Codes().first;
   const u32* const last = table.Codes().last;
   i32* const values = block.values;

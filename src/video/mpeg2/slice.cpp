@@ -179,8 +179,11 @@ void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macrobloc
     row_step = frame ? 1 : 2;
   }
   if (column + 8 > pitch) return;
-  u32 rows = 0;
-  while (rows < 8 && first_row + rows * row_step < plane_height) ++rows;
+  u32 rows = 8;  // all eight but at the foot of the plane
+  if (first_row + 7 * row_step >= plane_height) {
+    rows = 0;
+    while (rows < 8 && first_row + rows * row_step < plane_height) ++rows;
+  }
   IdctPlace(coefficients, plane + size_t{pitch} * first_row + column, size_t{pitch} * row_step,
             rows, intra, shape);
 }
