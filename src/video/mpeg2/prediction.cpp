@@ -63,12 +63,12 @@ inline __attribute__((always_inline)) __m128i Average4(__m128i a, __m128i b, __m
                           _mm_srli_epi16(_mm_add_epi16(high, two), 2));
 }
 
+// `count` rows of the prediction from the source row at `from`, each `step` bytes on from the
+// last, onto rows `stride` bytes apart from `out`.
 template <u32 kWidth, bool kAverage, int kHalfX, int kHalfY>
-void PredictInside(const Source& source, const Destination& to, i32 sx0, i32 sy0) {
-  const size_t step = size_t{source.pitch} * source.rows.step;
-  const u8* a = source.Row(sy0 + static_cast<i32>(to.first)) + sx0;
-  u8* out = to.samples;
-  for (u32 y = to.first; y < to.end; ++y, out += to.stride) {
+void PredictRows(const u8* from, size_t step, u8* out, size_t stride, u32 count) {
+  const u8* a = from;
+  for (u32 y = 0; y < count; ++y, out += stride) {
     const __m128i here = LoadRow<kWidth>(a);
     __m128i p;
     if constexpr (kHalfX && kHalfY) {
@@ -83,8 +83,16 @@ void PredictInside(const Source& source, const Destination& to, i32 sx0, i32 sy0
     }
     if constexpr (kAverage) p = _mm_avg_epu8(p, LoadRow<kWidth>(out));
     StoreRow<kWidth>(out, p);
-    if (y + 1 < to.end) a += step;
+    if (y + 1 < count) a += step;
   }
+}
+
+template <u32 kWidth, bool kAverage, int kHalfX, int kHalfY>
+void PredictInside(const Source& source, const Destination& to, i32 sx0, i32 sy0) {
+  if (to.first >= to.end) return;
+  PredictRows<kWidth, kAverage, kHalfX, kHalfY>(source.Row(sy0 + static_cast<i32>(to.first)) + sx0,
+                                                size_t{source.pitch} * source.rows.step, to.samples,
+                                                to.stride, to.end - to.first);
 }
 
 // Near the edges, every neighbour clamped on its own.
@@ -212,19 +220,18 @@ void PredictPlaneBlock(const PlaneView& source, const PlaneView& destination, i3
 
 namespace {
 
-using InsideKernel = void (*)(const Source&, const Destination&, i32, i32);
+using RowKernel = void (*)(const u8*, size_t, u8*, size_t, u32);
 
 template <u32 kWidth, bool kAverage>
-constexpr InsideKernel kInsideKernels[4] = {
-    PredictInside<kWidth, kAverage, 0, 0>, PredictInside<kWidth, kAverage, 1, 0>,
-    PredictInside<kWidth, kAverage, 0, 1>, PredictInside<kWidth, kAverage, 1, 1>};
+constexpr RowKernel kRowKernels[4] = {
+    PredictRows<kWidth, kAverage, 0, 0>, PredictRows<kWidth, kAverage, 1, 0>,
+    PredictRows<kWidth, kAverage, 0, 1>, PredictRows<kWidth, kAverage, 1, 1>};
 
 // One plane of a frame prediction whose rows, and the source rows beneath them, all lie inside:
-// the parameters that Prediction works out for its whole-row path in that case, or false.
+// what Prediction hands its whole-row path in that case, or false.
 struct InsidePlane {
-  Source source;
-  Destination to;
-  i32 sx0, sy0;
+  const u8* from;
+  u8* out;
   int half;
 };
 
@@ -234,20 +241,14 @@ inline __attribute__((always_inline)) bool FrameInside(const PlaneView& source,
                                                        InsidePlane& plane) {
   const i32 sx0 = x0 + (mvx >> 1), sy0 = y0 + (mvy >> 1);
   const i32 half_x = mvx & 1, half_y = mvy & 1;
-  const i32 source_width = static_cast<i32>(source.width);
-  const i32 last_row = static_cast<i32>(source.height) - 1;
-  const bool inside = source.samples && destination.samples && source.height > 0 && x0 >= 0 &&
+  const bool inside = source.samples && destination.samples && x0 >= 0 &&
                       static_cast<i64>(x0) + width <= destination.width && y0 >= 0 &&
                       static_cast<i64>(y0) + rows <= destination.height && sx0 >= 0 &&
-                      sx0 + static_cast<i32>(width) - 1 + half_x < source_width && sy0 >= 0 &&
-                      sy0 + static_cast<i32>(rows) - 1 + half_y <= last_row;
+                      static_cast<i64>(sx0) + width + half_x <= source.width && sy0 >= 0 &&
+                      static_cast<i64>(sy0) + rows + half_y <= source.height;
   if (!inside) return false;
-  plane.source = {source.samples, source_width, last_row, source.pitch, {1, 0}};
-  plane.to = {
-      destination.samples + static_cast<size_t>(y0) * destination.pitch + static_cast<u32>(x0),
-      destination.pitch, 0, rows};
-  plane.sx0 = sx0;
-  plane.sy0 = sy0;
+  plane.from = source.samples + static_cast<size_t>(sy0) * source.pitch + sx0;
+  plane.out = destination.samples + static_cast<size_t>(y0) * destination.pitch + x0;
   plane.half = half_x | half_y << 1;
   return true;
 }
@@ -267,12 +268,13 @@ void PredictMacroblockPlanes(const PlaneView (&source)[3], const PlaneView (&des
                   planes[1]) &&
       FrameInside(source[2], destination[2], x0 / 2, y0 / 2, 8, rows / 2, mvx / 2, mvy / 2,
                   planes[2])) {
-    const InsideKernel* luma = average ? kInsideKernels<16, true> : kInsideKernels<16, false>;
-    const InsideKernel* chroma = average ? kInsideKernels<8, true> : kInsideKernels<8, false>;
-    luma[planes[0].half](planes[0].source, planes[0].to, planes[0].sx0, planes[0].sy0);
+    const RowKernel* luma = average ? kRowKernels<16, true> : kRowKernels<16, false>;
+    const RowKernel* chroma = average ? kRowKernels<8, true> : kRowKernels<8, false>;
+    luma[planes[0].half](planes[0].from, source[0].pitch, planes[0].out, destination[0].pitch,
+                         rows);
     for (int plane = 1; plane <= 2; ++plane) {
       const InsidePlane& p = planes[plane];
-      chroma[p.half](p.source, p.to, p.sx0, p.sy0);
+      chroma[p.half](p.from, source[plane].pitch, p.out, destination[plane].pitch, rows / 2);
     }
     return;
   }
