@@ -83,10 +83,15 @@ VlcTable::VlcTable(std::initializer_list<VlcEntry> entries, bool coefficients)
 
 void VlcTable::BuildShort() {
   // Zero, which no code has (its length would be 0), sends a pattern to the direct lookup.
-  short_packed_.reset(new u32[1u << kShortBits]());
-  for (u32 prefix = 0; prefix < 1u << kShortBits; ++prefix) {
-    const u32 pattern = prefix << (16 - kShortBits);
-    if (lengths_[pattern] == 0 || lengths_[pattern] > kShortBits) continue;
+  u32 bits = 1;
+  for (u32 pattern = 0; pattern < kPatterns; ++pattern)
+    bits = std::max<u32>(bits, lengths_[pattern]);
+  bits = std::min(bits, kShortBits);
+  short_shift_ = 16 - bits;
+  short_packed_.reset(new u32[1u << bits]());
+  for (u32 prefix = 0; prefix < 1u << bits; ++prefix) {
+    const u32 pattern = prefix << short_shift_;
+    if (lengths_[pattern] == 0 || lengths_[pattern] > bits) continue;
     short_packed_[prefix] = packed_[pattern];
   }
   if (!coefficients_) return;

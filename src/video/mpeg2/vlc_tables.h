@@ -33,11 +33,12 @@ class VlcTable {
   // in 11-15; a level of 0 is the end of block (run 0) or the escape (run 1).
   u16 Coefficient(u32 pattern) const { return coefficients_[pattern]; }
 
-  // What Packed gives, from a table of the first twelve bits, which stays in the first-level
-  // cache, for the codes that fit in them; the longer ones from the direct lookup.
+  // What Packed gives, from a table of the first bits up to the table's longest code or twelve,
+  // which stays in the first-level cache, for the codes that fit in them; the longer ones from
+  // the direct lookup.
   static constexpr u32 kShortBits = 12;
   __attribute__((always_inline)) u32 FastPacked(u32 pattern) const {
-    const u32 packed = short_packed_[pattern >> (16 - kShortBits)];
+    const u32 packed = short_packed_[pattern >> short_shift_];
     return packed ? packed : packed_[pattern];
   }
 
@@ -61,6 +62,7 @@ class VlcTable {
  private:
   void BuildShort();
 
+  u32 short_shift_ = 16 - kShortBits;  // 16 less the bits of the short table
   std::unique_ptr<u32[]> short_packed_;
   std::unique_ptr<u16[]> short_steps_;
   std::unique_ptr<u32[]> long_steps_;

@@ -117,6 +117,25 @@ TEST(PredictionTest, TheMacroblockPathGivesWhatThePlainPathGivesPlaneByPlane) {
   }
 }
 
+// Pictures of several sizes into one that held a larger picture and then a smaller one.
+TEST(PictureBufferTest, CopiesEveryPlaneWhole) {
+  std::mt19937 random(16);
+  DecodedPicture out;
+  for (const auto& [width, height] : {std::pair{720u, 576u}, {40u, 24u}, {640u, 448u}}) {
+    MpegPictureBuffer buffer;
+    buffer.Allocate(width, height);
+    for (std::vector<u8>* plane : {&buffer.y, &buffer.cb, &buffer.cr}) {
+      for (u8& sample : *plane) sample = static_cast<u8>(random());
+    }
+    buffer.CopyTo(out, 3, 25);
+    EXPECT_EQ(out.y, buffer.y);
+    EXPECT_EQ(out.cb, buffer.cb);
+    EXPECT_EQ(out.cr, buffer.cr);
+    EXPECT_EQ(out.width, width);
+    EXPECT_EQ(out.output_index, 3u);
+  }
+}
+
 // Sparse blocks (a DC alone, a few coefficients, coefficient 63 set by mismatch control) and
 // dense saturated ones, written onto random samples and added to them.
 TEST(IdctPlaceTest, TheFusedTransformPlacesWhatThePlainTransformAndClampPlace) {
