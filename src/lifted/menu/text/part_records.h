@@ -11,6 +11,8 @@ inline constexpr i32 kNoPart = -1;  // a kind's word in a choice table when noth
 struct PartStatBlock : Record {
   SIZE(16);
   FIELD(0x0, value, F32);
+  FIELD(0x4, unk4, i16);
+  FIELD(0x6, unk6, i16);
   FIELD(0xC, weight, i16);
 };
 
@@ -30,6 +32,7 @@ struct PartRecord : Record {
   FIELD(0x88, stat136, u16);
   FIELD(0x8A, stat138, u16);  // kind 9: an item's number
   FIELD(0x8C, stat140, u16);
+  FIELD(0x8D, flag141, u8);  // kind 0
   FIELD(0x8E, stat142, u16);
   FIELD(0x8F, flags143, u8);  // kind 0: bits 1 and 2
   FIELD(0x90, stat144, u16);
