@@ -69,9 +69,10 @@ void CountFrame() {
   if (frames < kTextWidgetFrameCap && MenuDialogOpen == 0) Work()->frame_count = frames + 1;
 }
 
-// The game stores whatever slot it is given; -1 (the slot taken) would write before the tables.
+// The game stores whatever slot it is given; -1 (the slot taken) would write before the tables,
+// and with no record laid out the widget would be written into page 0.
 bool Register(i32 slot, Fn<void(i32)> update) {
-  if (slot < 0) return false;
+  if (slot < 0 || !Work()) return false;
   MenuSlotTables->updates[slot] = update;
   MenuSlotTables->draws[slot] = DrawGarageTextWidget;
   MenuSlotTables->finals[slot] = FinishGarageTextWidget;

@@ -142,11 +142,17 @@ TEST_F(GarageTextTest, AChosenTextIsTakenAgainOnItsButtonsOnceTheScreenHasSettle
   EXPECT_EQ(Work()->refresh_request, 0);
 }
 
-TEST_F(GarageTextTest, WithItsSlotTakenNoWidgetIsMade) {
+TEST_F(GarageTextTest, WithItsSlotTakenOrNoRecordNoWidgetIsMade) {
   MenuSlotTables->draws[81] = DrawMenuCursor;
   CreateGarageSelectionText();
   EXPECT_EQ(Work()->slot, 0);
   EXPECT_EQ(MenuSlotTables->finals[81].Load(), nullptr);
+  // Nor without a record laid out: nothing is written into page 0.
+  MenuSlotTables->draws[81] = nullptr;
+  GarageTextWorkPointer = Ptr<GarageTextWork>();
+  CreateGarageTextWidget(3, 81, 0);
+  EXPECT_EQ(MenuSlotTables->draws[81].Load(), nullptr);
+  EXPECT_EQ(Ptr<GarageTextWork>(0u)->slot, 0);
 }
 
 TEST_F(GarageTextTest, TheGaragesBuffersLieOneAfterAnotherInSlotTwo) {
