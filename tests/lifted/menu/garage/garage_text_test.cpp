@@ -11,6 +11,8 @@
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/text_widgets.h"
+#include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 
@@ -181,6 +183,108 @@ TEST_F(GarageTextTest, TheGaragesBuffersLieOneAfterAnotherInSlotTwo) {
   MenuWorkAreaTable[2] = Ptr<u8>(0x01000000);
   LayoutWorkAreaSlot2(0xB4000);
   EXPECT_EQ(GarageWorkPointer.Load().address, 0x010B4000u);
+}
+
+}  // namespace
+}  // namespace lifted
+
+namespace lifted {
+namespace {
+
+// The glyphs that the draw hands over, as the record holds them at each call.
+struct Glyph {
+  float left, top, alpha;
+  i32 u0, v0;
+  int selectors;
+  bool operator==(const Glyph&) const = default;
+};
+void PrintTo(const Glyph& g, std::ostream* out) {
+  *out << "x" << g.left << " y" << g.top << " a" << g.alpha << " uv" << g.u0 << "," << g.v0
+       << " sel" << std::hex << g.selectors;
+}
+
+class GarageTextDrawTest : public GameTest {
+ protected:
+  GarageTextDrawTest() {
+    GarageTextWorkPointer = New<GarageTextWork>();
+    PlantFloats(&Work()->x, {32, 396});
+    Stub(PackEntryAddress, [](Ptr<DataPack>, i32 entry) {
+      EXPECT_EQ(entry, 8);
+      return Ptr<void>(0x1500000);
+    });
+    transfers = &Stub(QueueImageTransfer);
+    registers = &Stub(EmitGsRegisterPacket);
+    Stub(EmitDmaCallTag);
+    Stub(EmitDmaRetTag);
+    Stub(EmitGlyphSpritePacket, [this](Ptr<GlyphSpriteBlock> block, u32 tag, u64 texture) {
+      EXPECT_EQ(tag, 1u);
+      EXPECT_EQ(texture, 0x2D40u);
+      glyphs.push_back({HostFloat(block->left), HostFloat(block->top), HostFloat(block->alpha),
+                        block->u0, block->v0, block->blend_selectors});
+      EXPECT_EQ(HostFloat(block->right), HostFloat(block->left) + 12);
+      EXPECT_EQ(HostFloat(block->bottom), HostFloat(block->top) + 24);
+    });
+  }
+
+  Ptr<GarageTextWork> Work() { return GarageTextWorkPointer; }
+  void Codes(Ptr<i32> codes, const std::vector<i32>& values) {
+    for (size_t k = 0; k < values.size(); ++k) codes[static_cast<i32>(k)] = values[k];
+  }
+
+  std::vector<Glyph> glyphs;
+  const Calls<Ptr<void>, i32, i32, i32, i32, i32, i32, i32>* transfers;
+  const Calls<u32, u64, u32, u64>* registers;
+};
+
+TEST_F(GarageTextDrawTest, NarrowGlyphsCloseUpAndEachGlyphHasAShadow) {
+  Codes(Work()->shown_codes, {'I' - 33, 'f' - 33, 0xFFFF, 0xFFFE, -1});
+  PlantFloats(&Work()->shown_alpha, {100});
+  Work()->shown_visible = 1;
+  DrawGarageTextWidget(81);
+  // I at 32 - 3, f at 38 - 1, a space, then 0xFFFE as cell 34 at 48 + 12.
+  EXPECT_THAT(glyphs,
+              ElementsAre(Glyph{30, 397, 100, 228, 24, 0x42}, Glyph{29, 396, 100, 228, 24, 0x48},
+                          Glyph{38, 397, 100, 72, 72, 0x42}, Glyph{37, 396, 100, 72, 72, 0x48},
+                          Glyph{61, 397, 100, 156, 24, 0x42}, Glyph{60, 396, 100, 156, 24, 0x48}));
+  EXPECT_EQ(HostFloat(Work()->left), 72);
+  EXPECT_EQ(transfers->size(), 3u);
+  EXPECT_THAT(transfers->front(), FieldsAre(Ptr<void>(0x1500020), 0x2D40, 4, 0x14, 0, 0, 256, 256));
+  EXPECT_THAT(*registers,
+              ElementsAre(FieldsAre(0x47u, 0x30000u, 1u, 0u), FieldsAre(0x3Fu, 0u, 1u, 0u),
+                          FieldsAre(0x3Fu, 0u, 1u, 0u), FieldsAre(0x3Fu, 0u, 1u, 0u)));
+  EXPECT_THAT(StubCallNames(), testing::Contains("EmitDmaRetTag").Times(3));
+}
+
+TEST_F(GarageTextDrawTest, TheLineOnShowGoesFirstAndAHiddenLineDrawsNothing) {
+  Codes(Work()->shown_codes, {0, -1});
+  Codes(Work()->next_codes, {140, -1});  // the same cell as 40
+  PlantFloats(&Work()->shown_alpha, {20, 108});
+  Work()->shown_visible = 1;
+  Work()->next_visible = 1;
+  DrawGarageTextWidget(81);
+  ASSERT_EQ(glyphs.size(), 4u);
+  EXPECT_EQ(glyphs[1], (Glyph{32, 396, 20, 0, 0, 0x48}));
+  EXPECT_EQ(glyphs[3], (Glyph{29, 396, 108, 228, 24, 0x48}));
+
+  glyphs.clear();
+  ForgetStubCalls();
+  Work()->next_visible = 0xFF;
+  PlantFloats(&Work()->shown_alpha, {0});
+  DrawGarageTextWidget(81);
+  EXPECT_TRUE(glyphs.empty());
+  EXPECT_THAT(StubCallNames(), ElementsAre("EmitGsRegisterPacket"));
+}
+
+// A line that fills its 72 codes without the -1 ends with its array, and does not run on into
+// the line on show that follows it.
+TEST_F(GarageTextDrawTest, ALineWithoutItsEndStopsAtItsLastCode) {
+  for (i32 k = 0; k < kTextWidgetGlyphs; ++k) Work()->next_codes[k] = 'A' - 33;
+  Codes(Work()->shown_codes, {'B' - 33, 'B' - 33, -1});
+  PlantFloats(&Work()->next_alpha, {64});
+  Work()->next_visible = 1;
+  DrawGarageTextWidget(81);
+  EXPECT_EQ(glyphs.size(), 2u * kTextWidgetGlyphs);
+  EXPECT_EQ(glyphs.back().u0, 32 % 21 * 12);
 }
 
 }  // namespace
