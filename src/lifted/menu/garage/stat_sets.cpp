@@ -169,17 +169,22 @@ void CompareStatSet04::Body(Ptr<void> first, Ptr<void> second, Ptr<i8> marks, i3
   marks[5] = Mark(Sum(a->stat140, a->stat158), Sum(b->stat140, b->stat158));
 }
 
-// Sets 05 and 08 compare the same four lines; they differ only in the order in which they fill
-// the marks of an empty category.
-void CompareStatSet05::Body(Ptr<void> first, Ptr<void> second, Ptr<i8> marks, i32 empty) {
-  if (Empty(empty)) return FillEmpty(marks, {0, 1, 2, 3}, {4, 5});
-  const Ptr<PartRecord> a = first.As<PartRecord>(), b = second.As<PartRecord>();
+// Sets 05 and 08 compare the same four lines and write the same marks in the same order; they
+// differ only in the order in which they fill the marks of an empty category.
+namespace {
+void CompareFourLines(Ptr<PartRecord> a, Ptr<PartRecord> b, Ptr<i8> marks) {
   marks[0] = Mark(a->stat114, b->stat114);
   marks[1] = Mark(a->stat116, b->stat116);
   marks[2] = Mark(a->stat128, b->stat128);
   marks[3] = Mark(a->stat130, b->stat130);
   marks[5] = 0;
   marks[4] = 0;
+}
+}  // namespace
+
+void CompareStatSet05::Body(Ptr<void> first, Ptr<void> second, Ptr<i8> marks, i32 empty) {
+  if (Empty(empty)) return FillEmpty(marks, {0, 1, 2, 3}, {4, 5});
+  CompareFourLines(first.As<PartRecord>(), second.As<PartRecord>(), marks);
 }
 
 // Line 2 is a byte; lines 3 and 5 are averages over the record's four blocks.
@@ -216,13 +221,7 @@ void CompareStatSet07::Body(Ptr<void> first, Ptr<void> second, Ptr<i8> marks, i3
 
 void CompareStatSet08::Body(Ptr<void> first, Ptr<void> second, Ptr<i8> marks, i32 empty) {
   if (Empty(empty)) return FillEmpty(marks, {3, 2, 1, 0}, {4, 5});
-  const Ptr<PartRecord> a = first.As<PartRecord>(), b = second.As<PartRecord>();
-  marks[0] = Mark(a->stat114, b->stat114);
-  marks[1] = Mark(a->stat116, b->stat116);
-  marks[2] = Mark(a->stat128, b->stat128);
-  marks[3] = Mark(a->stat130, b->stat130);
-  marks[5] = 0;
-  marks[4] = 0;
+  CompareFourLines(first.As<PartRecord>(), second.As<PartRecord>(), marks);
 }
 
 // Lines 2 and 3 come from the part's item in the table, line 5 from that item's definition.
