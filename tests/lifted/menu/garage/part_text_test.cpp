@@ -91,6 +91,18 @@ TEST_F(GaragePartTextTest, ClosingFadesItOutAndLetsGoOfItsRecord) {
   EXPECT_EQ(GaragePartTextPointer.Load(), Ptr<GaragePartTextRecord>());
 }
 
+TEST_F(GaragePartTextTest, WithItsSlotTakenOrNoRecordNothingIsMade) {
+  MenuSlotTables->draws[55] = DrawMenuCursor;
+  const u32 before_tables = (&MenuSlotTables->updates[0]).address - 4;
+  CreateGaragePartText();
+  EXPECT_EQ(Text()->slot, 0);
+  EXPECT_EQ(Ptr<u32>(before_tables)[0], 0u);  // no entry stored at slot -1
+  MenuSlotTables->draws[55] = nullptr;
+  GaragePartTextPointer = Ptr<GaragePartTextRecord>();
+  CreateGaragePartText();
+  EXPECT_EQ(MenuSlotTables->draws[55].Load(), nullptr);
+}
+
 struct Line {
   float x, y, alpha;
   u32 text;
