@@ -332,9 +332,17 @@ GLOBAL(0x4D9BA4, SubmenuPlayerData, Ptr<PlayerDataRecord>);
 GLOBAL(0x4D9BA8, SubmenuUnk4D9BA8, i32);
 GLOBAL(0x4D9BAC, SubmenuKind, i32);  // Left 0 when the submenu was left without a choice.
 GLOBAL(0x4D9BB0, SubmenuUnk4D9BB0, i32);
-GLOBAL(0x4DA0E4, DialogChoice, i32);  // The choice under the dialog's cursor.
+GLOBAL(0x4D9BB4, SubmenuQuestionAnswer, i32);
+GLOBAL(0x4D9BB8, SubmenuMainCount, i32);  // Of the submenu's first item list.
+GLOBAL(0x4D9BBC, SubmenuSubCount, i32);   // Of its second.
+GLOBAL(0x4DA0E4, DialogChoice, i32);      // The choice under the dialog's cursor.
 GLOBAL(0x4DA0F0, MenuVif1Channel, Ptr<hw::DmaChannel>);
 GLOBAL(0x4DA0F4, MenuTextBuildBusy, u8);  // 1 while a class's text records are being built.
 GLOBAL(0x4DA0F8, VersusRoleFlag, i32);    // Which role the peer exchange gave this machine.
+// The submenu's work areas behind its block (the card pages' buffers), and the first free byte.
+GLOBAL(0x4DA2F0, SubmenuAreaA, Ptr<u8>);
+GLOBAL(0x4DA2F4, SubmenuAreaB, Ptr<u8>);
+GLOBAL(0x4DA2F8, SubmenuAreaC, Ptr<u8>);
+GLOBAL(0x4DA300, SubmenuFreePointer, Ptr<u8>);
 
 }  // namespace lifted

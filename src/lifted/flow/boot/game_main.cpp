@@ -14,7 +14,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/modes/routines.h"
-#include "lifted/menu/parts/routines.h"
+#include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/pilot/steps/routines.h"

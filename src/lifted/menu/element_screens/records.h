@@ -348,7 +348,8 @@ struct MenuModelKey : Record {
 // ---- The submenu's work record, in the menu work area.
 
 struct SubmenuWork : Record {
-  FIELD(0xA0, task, i32);  // Its entry in the screen task tables.
+  FIELD(0x00, bars, MenuWindowParams[2]);  // The title bar and the bottom bar.
+  FIELD(0xA0, task, i32);                  // Its entry in the screen task tables.
   FIELD(0xA4, frames, u32);
   FIELD(0xA8, closing_frames, i32);
   FIELD(0xAC, was_running, u32);

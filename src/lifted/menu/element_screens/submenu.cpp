@@ -142,7 +142,7 @@ void SubmenuScreenTask::Body(i32) {
         SubmenuWorkPointer.Load()->widget_request = 0;
       }
     } else if (corner == 0) {
-      if (SubmenuPagePointer.Load()->unk15 == 0 && work->frames == kCornerFrame) {
+      if (SubmenuPagePointer.Load()->opened_for_question == 0 && work->frames == kCornerFrame) {
         CreateCornerSprite(kCornerVariant);
       }
     }

@@ -1,18 +1,57 @@
-// Menu screen R: the page machine that runs inside the submenu.
+// Menu screen R: the page machine that runs inside the submenu, and its memory-card pages.
 #pragma once
 
 #include "lifted/kit/kit.h"
 
 namespace lifted {
 
-// The page machine's record: the page shown and the page asked for, and the page's state.
+// The submenu's block: the page shown and the page asked for, the loading steps of the page, and
+// the item lists of the submenu's two menus. The other bytes belong to the pages.
 struct SubmenuPageRecord : Record {
-  FIELD(0x00, page, u8);
-  FIELD(0x01, requested_page, u8);
-  FIELD(0x04, leave, u8);  // The submenu closes once it is set.
-  FIELD(0x15, unk15, i8);
+  static constexpr u32 kBytes = 0x1FC80;
+  SIZE(kBytes);
+  FIELD(0x00, page, u8);            // 0: no page.
+  FIELD(0x01, requested_page, u8);  // What the page's logic answered.
+  FIELD(0x02, ready, u8);           // The page's loading is finished.
+  FIELD(0x03, close_timer, u8);
+  FIELD(0x04, leave, u8);         // The submenu closes once it is set.
+  FIELD(0x05, step_started, u8);  // The current loading step has been started.
+  FIELD(0x06, steps_done, u8);
+  FIELD(0x07, wait_for_disc, u8);  // The started step waits for the disc loader.
+  FIELD(0x08, title_left, F32);    // Of the title bar.
+  FIELD(0x0C, frames, u32);
+  FIELD(0x10, next_page, u8);
+  FIELD(0x12, file_request, u8);  // The page's disc file is still to be loaded.
+  FIELD(0x13, opened_for_card, u8);
+  FIELD(0x14, opened_with_flag, u8);
+  FIELD(0x15, opened_for_question, u8);
+  FIELD(0x16, unk16, u8);
+  FIELD(0x17, unk17, u8);
+  FIELD(0x18, ready_frames, i32);  // -1 stops the count.
+  FIELD(0x1C, page_frames, i32);   // -1 stops the count.
+  FIELD(0x24, free_memory, Ptr<u8>);
+  FIELD(0x390, main_cursor, i16);
+  FIELD(0x392, main_cursor_number, i16);
+  FIELD(0x398, main_list, u8[6]);
+  FIELD(0x4327, sub_list, u8[5]);
 };
 
+// A page: the routines that load it in steps, run it each frame and draw it.
+struct SubmenuPageRow : Record {
+  SIZE(24);
+  FIELD(0, start_step, Fn<i32(Ptr<SubmenuPageRecord>)>);  // May be missing.
+  FIELD(4, finish_step, Fn<i32(Ptr<SubmenuPageRecord>)>);
+  FIELD(8, frame, Fn<void()>);
+  FIELD(12, logic, Fn<i32(Ptr<SubmenuPageRecord>, i32 row_bytes)>);
+  FIELD(16, draw, Fn<i32()>);
+  FIELD(20, overlay, Fn<i32()>);
+};
+
+inline constexpr i32 kSubmenuFirstPage = 1;
+inline constexpr i32 kSubmenuFileEntry = 1998;
+
+GLOBAL(0x4987E0, SubmenuStepLimits, i32[]);  // The loading steps of each page.
+GLOBAL(0x498E10, SubmenuPageTable, SubmenuPageRow[]);
 GLOBAL(0x4D9D08, SubmenuPagesStarted, i32);
 GLOBAL(0x4D9D0C, SubmenuPagePointer, Ptr<SubmenuPageRecord>);
 

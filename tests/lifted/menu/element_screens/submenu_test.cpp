@@ -43,6 +43,7 @@ class SubmenuLoop : public GameTest {
     // The pages ask for the end in the thirtieth frame.
     Stub(SubmenuPageStep, [this] {
       if (++steps == 30) SubmenuCloseRequest = 1;
+      return 0u;
     });
   }
 
