@@ -11,6 +11,18 @@
 
 namespace lifted {
 
+// A node of a model's tree at `at` in its node data, with the offsets of its key block, first
+// child and next sibling.
+inline Ptr<MenuModelNode> PlaceNode(Ptr<u8> model, u32 at, u16 id, i32 key, i32 child,
+                                    i32 sibling) {
+  const Ptr<MenuModelNode> node = (model + static_cast<i32>(at)).As<MenuModelNode>();
+  node->posed = id;
+  node->motion = key;
+  node->first_child = child;
+  node->next_sibling = sibling;
+  return node;
+}
+
 class PreviewFixture : public GameTest {
  protected:
   PreviewFixture() {
@@ -20,15 +32,8 @@ class PreviewFixture : public GameTest {
     for (i32 s = 0; s < kPartSlots; ++s) PartSlotTables[1][s] = kEmptySlot;
   }
 
-  // A node of the machine's tree at `at` in its node data, with offsets of its key block, first
-  // child and next sibling.
   static Ptr<MenuModelNode> Node(Ptr<u8> model, u32 at, u16 id, i32 key, i32 child, i32 sibling) {
-    const Ptr<MenuModelNode> node = (model + static_cast<i32>(at)).As<MenuModelNode>();
-    node->posed = id;
-    node->motion = key;
-    node->first_child = child;
-    node->next_sibling = sibling;
-    return node;
+    return PlaceNode(model, at, id, key, child, sibling);
   }
 
   static std::vector<float> Translation(Ptr<Matrix4> matrix) {
