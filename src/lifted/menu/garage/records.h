@@ -106,6 +106,8 @@ struct GaragePartsPanelWork : Record {
   static constexpr u32 kImageBytes = 0x18000;
   SIZE(0x60A90);
   FIELD(0x000, matrices, Quadword[8]);  // two 4x4 matrices
+  FIELD(0x080, node_matrices, Matrix4[32]);  // of the part's model, or the single model's first
+  FIELD(0x880, second_node_matrices, Matrix4[5]);
   FIELD(0x9C0, colour, F32[4]);         // the last is the preview's alpha
   FIELD(0x9D0, unk9D0, F32[4]);
   FIELD(0x9E0, unk9E0, F32);
@@ -122,6 +124,7 @@ struct GaragePartsPanelWork : Record {
   FIELD(0xA2C, slot, i32);
   FIELD(0xA30, frames, i32);
   FIELD(0xA34, part_index, i32);
+  FIELD(0xA38, node_counter, i32);
   FIELD(0xA3C, upload_offset, i32);
   FIELD(0xA40, upload_rows, i32);
   FIELD(0xA44, model, Ptr<u8>);
@@ -372,6 +375,9 @@ GLOBAL(0x4D88D4, MenuCursorRiseStep, F32);
 GLOBAL(0x4D88D8, MenuCursorFallStep, F32);
 GLOBAL(0x4D88DC, MenuCursorHideStep, F32);
 GLOBAL(0x4D88E0, MenuCursorCloseStep, F32);
+// The far depth values of the parts panel's preview and of the full screen.
+GLOBAL(0x4D890C, PartsPreviewFarDepth, F32);
+GLOBAL(0x4D8910, FullScreenFarDepth, F32);
 // Panel 2's alpha steps: closing, and the shown and incoming layers of a cross-fade.
 GLOBAL(0x4D8950, GaragePanel2FadeOutStep, F32);
 GLOBAL(0x4D8954, GaragePanel2OutgoingStep, F32);

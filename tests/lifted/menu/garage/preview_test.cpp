@@ -1,5 +1,7 @@
 // The garage preview's creation over the model view's slot, and its close: the count of frames,
 // the hand-over of what it holds, the commit of the machine and the return of the slot.
+#include <algorithm>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -107,6 +109,7 @@ class PreviewClose : public PreviewLife {
     preview->close_request = 1;
     preview->closing_count = 19;
     Stub(CopyKindRecord);
+    Stub(UploadGaragePreviewImages);
     StubPending();
     Stub(ComputeRecordClass, [](Ptr<i32>) { return 0x105; });
     Stub(PackEntryAddress, [](Ptr<DataPack> pack, i32 entry) {
@@ -159,7 +162,6 @@ TEST_F(PreviewClose, ItWaitsForTheCloseRequestAndThenTwentyFrames) {
 
 TEST_F(PreviewClose, TheCommitRecordsTheMachineAndGivesTheSlotBack) {
   const auto& records = Stub(CopyKindRecord);
-  const auto& uploads = Stub(UploadGaragePreviewImages);
   GarageCursorSlot = 3;
   player->class_file_row = 2;
   for (i32 i = 0; i < kPartSlots; ++i) PartSlotTables[0][i] = 40 + i;
@@ -169,7 +171,8 @@ TEST_F(PreviewClose, TheCommitRecordsTheMachineAndGivesTheSlotBack) {
   GaragePreviewFinal(kModelSlot);
 
   EXPECT_EQ(GaragePanelCloseRequest, 1);
-  EXPECT_EQ(uploads.size(), 1u);
+  const std::vector<std::string> names = StubCallNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "UploadGaragePreviewImages"), 1);
   EXPECT_EQ(player->row_class, 0x05);
   EXPECT_EQ(player->unkA378, 0x700500u);
   for (i32 i = 0; i < kPartSlots; ++i) {
