@@ -3,6 +3,7 @@
 // to GS memory before its slot is emptied.
 #include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/preview_steps.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
@@ -13,6 +14,9 @@
 namespace lifted {
 namespace {
 
+using garage::PairByte;
+using garage::Player;
+
 constexpr u32 kTest1 = 0x47, kScissor1 = 0x40;
 constexpr u64 kPreviewTest = 0x7100F;  // alpha NOTEQUAL 0 into the frame only, depth GREATER
 constexpr u32 kCnt = 1, kCall = 5;
@@ -22,7 +26,6 @@ constexpr i32 kVariantKind = 9, kSecondKind = 10, kSecondVariantKind = 11;
 constexpr i8 kNoNodeModel = -1;
 
 Ptr<GaragePartsPanelWork> Work() { return GaragePartsPanelWorkPointer; }
-Ptr<SharedScreenRecord> Player() { return SharedScreenRecordPointer; }
 Ptr<Matrix4> PanelMatrix(i32 m) { return Ptr<Quadword>(Work()->matrices).As<Matrix4>(64 * m); }
 
 constexpr u64 Scissor(u64 x0, u64 x1, u64 y0, u64 y1) {
@@ -48,9 +51,6 @@ bool NodeShown(u32 n) {
     default: return true;
   }
 }
-
-// The link byte of slot 10's upper record: 1 when its part takes both slots.
-u8 Slot10PairByte() { return Ptr<u8>(UpperPartRecord(10))[kLinkByte]; }
 
 }  // namespace
 
@@ -154,7 +154,7 @@ void UploadGaragePreviewImages::Body(i32) {
     Work()->images[i] = nullptr;
   }
   UploadMenuTexture(Player(), 0, 1, Work()->upload_offset, Work()->upload_rows);
-  if (GarageCursorSlot == 10 && Slot10PairByte() == 1 && Player()->unk8B60 != 1) {
+  if (GarageCursorSlot == 10 && PairByte(10) == 1 && Player()->unk8B60 != 1) {
     const Ptr<u8> extra = Player()->class11_image_copy;
     if (extra) UploadMenuTexture(extra, 0, 1, Work()->upload_offset, Work()->upload_rows);
   }

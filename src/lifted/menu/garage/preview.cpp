@@ -11,27 +11,19 @@
 namespace lifted {
 namespace {
 
+using garage::PackBytes;
+using garage::PackWord;
+using garage::PairByte;
+using garage::Player;
+using garage::Present;
+using garage::Preview;
+using garage::Row;
+
 using garage::PreviewBlockCopy;
 
 constexpr i32 kSecondSlot = 260;
 constexpr u64 kSlot2Alpha = 68;
 constexpr u32 kClosingFrames = 20;
-
-Ptr<GaragePreviewRecord> Preview() { return GaragePreviewPointer; }
-Ptr<SharedScreenRecord> Player() { return SharedScreenRecordPointer; }
-
-// A slot's present flag, piece c; the slot is used as the game finds it.
-Ptr<i8> Present(i32 slot, i32 c) {
-  return (&Player()->class_buffers_filled[0][0]).As<i8>(2 * slot + c);
-}
-Ptr<Ptr<u8>> PackWord(i32 slot, i32 c) {
-  return (&Player()->class_buffers[0][0]).As<Ptr<u8>>(8 * slot + 4 * c);
-}
-u32 PackBytes(i32 slot) { return static_cast<u32>((&ClassBufferBytes[0])[slot].Load()); }
-Ptr<u8> Row(i32 row) { return Player()->block_rows[row]->buffer; }
-
-// The link byte of the upper record of slot 10 or 11: 1 when its part takes both slots.
-u8 PairByte(i32 slot) { return Ptr<u8>(UpperPartRecord(slot))[kLinkByte]; }
 
 // Slot 10 or 11 with its part taking both: the second pack becomes the partner's first, and the
 // two separate models go to the slot's row and the partner's, each where a buffer is named.

@@ -4,6 +4,7 @@
 // list's cursor is on.
 #include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/preview_steps.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
@@ -13,6 +14,12 @@
 
 namespace lifted {
 namespace {
+
+using garage::GarageStateByte;
+using garage::PartBits;
+using garage::Player;
+using garage::Preview;
+using garage::ShapeByte;
 
 constexpr u32 kTest1 = 0x47, kScissor1 = 0x40;
 constexpr u64 kPreviewTest = 0x7100F;  // alpha NOTEQUAL 0 into the frame only, depth GREATER
@@ -24,13 +31,6 @@ constexpr i32 kStoredTables = 4;
 constexpr i32 kClutBankOffset = 0x40;
 constexpr i32 kPaletteEntries = 0x400;
 constexpr i32 kHiddenRequest = 1;
-
-Ptr<GaragePreviewRecord> Preview() { return GaragePreviewPointer; }
-Ptr<SharedScreenRecord> Player() { return SharedScreenRecordPointer; }
-
-u8 ShapeByte() { return GaragePartRecords[PartRecordOffset(2) + kTypeByte]; }
-u8 PartBits() { return GaragePartRecords[PartRecordOffset(2) + kTypeByte + 1]; }
-u8 GarageStateByte() { return GaragePartRecords[PartRecordOffset(3) + kTypeByte]; }
 
 i32 Shown(i32 slot) { return Preview()->parts[slot]; }
 bool ChosenMeshSlot(i32 slot) { return slot >= 5 && slot <= 8; }

@@ -2,6 +2,7 @@
 // and the separately modelled parts hung on its nodes.
 #include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/preview_steps.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
@@ -15,20 +16,19 @@
 namespace lifted {
 namespace {
 
+using garage::GarageStateByte;
+using garage::PartBits;
+using garage::Player;
+using garage::Preview;
+using garage::ShapeByte;
+
 constexpr u8 kShapeOne = 1;
 constexpr u8 kSlot9Pieces = 0x1, kSlot13Part = 0x2;
 constexpr i32 kNoView = -1;
 constexpr i8 kTiltedKind = 2, kStateKind = 3;
 
-Ptr<GaragePreviewRecord> Preview() { return GaragePreviewPointer; }
-Ptr<SharedScreenRecord> Player() { return SharedScreenRecordPointer; }
 Ptr<u8> MachineModel() { return Ptr<u8>(Player()->unkA378); }
 
-// The bytes of the garage's part records that the pose reads: slot 2's shape and part bits,
-// and slot 3's type.
-u8 ShapeByte() { return GaragePartRecords[PartRecordOffset(2) + kTypeByte]; }
-u8 PartBits() { return GaragePartRecords[PartRecordOffset(2) + kTypeByte + 1]; }
-u8 GarageStateByte() { return GaragePartRecords[PartRecordOffset(3) + kTypeByte]; }
 Ptr<GarageSlotItemState> SlotItem(i32 slot) {
   return Ptr<u8>(GaragePartRecords).As<GarageSlotItemState>(PartRecordOffset(slot) + kLinkByte);
 }

@@ -14,6 +14,13 @@
 namespace lifted {
 namespace {
 
+using garage::PackBytes;
+using garage::PackWord;
+using garage::Player;
+using garage::Present;
+using garage::Preview;
+using garage::Row;
+
 using garage::PreviewBlockCopy;
 
 constexpr i8 kPackLoading = 1, kPackTaken = 5;
@@ -32,8 +39,6 @@ struct GaragePartPack : Record {
   FIELD(0x34, offsets, u32[10]);
 };
 
-Ptr<GaragePreviewRecord> Preview() { return GaragePreviewPointer; }
-Ptr<SharedScreenRecord> Player() { return SharedScreenRecordPointer; }
 Ptr<u8> Pack() { return GaragePreviewFiles->pack; }
 i32 Fitted(i32 slot) { return PartSlotTables[0][slot]; }
 bool ConfirmHeld() { return (MenuInputBlock[0]->all & kConfirmHeld) != 0; }
@@ -49,15 +54,6 @@ u32 ModelPackBytes(i32 entry) {
   const u32 bytes = Pack().As<GaragePartPack>()->sizes[entry];
   return bytes < kModelPackRoom ? bytes : kModelPackRoom;
 }
-
-Ptr<u8> Row(i32 row) { return Player()->block_rows[row]->buffer; }
-Ptr<i8> Present(i32 slot, i32 c) {
-  return (&Player()->class_buffers_filled[0][0]).As<i8>(2 * slot + c);
-}
-Ptr<Ptr<u8>> PackWord(i32 slot, i32 c) {
-  return (&Player()->class_buffers[0][0]).As<Ptr<u8>>(8 * slot + 4 * c);
-}
-u32 PackBytes(i32 slot) { return static_cast<u32>((&ClassBufferBytes[0])[slot].Load()); }
 
 // A search that finds nothing answers -1 or -2, which no copy takes as an entry.
 void CopyEntryTo(i32 entry, Ptr<u8> to) {

@@ -106,9 +106,10 @@ struct GaragePartsPanelWork : Record {
   static constexpr u32 kImageBytes = 0x18000;
   SIZE(0x60A90);
   FIELD(0x000, matrices, Quadword[8]);  // two 4x4 matrices
-  FIELD(0x080, node_matrices, Matrix4[32]);  // of the part's model, or the single model's first
+  // Of the part's model by node, or the single model's first; and of the part's second model.
+  FIELD(0x080, node_matrices, Matrix4[32]);
   FIELD(0x880, second_node_matrices, Matrix4[5]);
-  FIELD(0x9C0, colour, F32[4]);         // the last is the preview's alpha
+  FIELD(0x9C0, colour, F32[4]);  // the last is the preview's alpha
   FIELD(0x9D0, unk9D0, F32[4]);
   FIELD(0x9E0, unk9E0, F32);
   FIELD(0x9E4, unk9E4, F32);
