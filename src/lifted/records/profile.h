@@ -96,8 +96,8 @@ struct PlayerDataRecord : Record {
   FIELD(0x9AF0, category_aux, u8[16][64]);
   FIELD(0x9EF0, category_states, u8[16][64]);          // 0 for no entry; 1, or 2, for one.
   FIELD(0xA2F0, model_slot, i32);                      // The menu slot of the screen's model.
-  FIELD(0xA2F4, unkA2F4, F32);
-  FIELD(0xA2F8, unkA2F8, F32);
+  FIELD(0xA2F4, unkA2F4, F32);                         // Two floats that the garage preview
+  FIELD(0xA2F8, unkA2F8, F32);                         // leaves here as it closes.
   FIELD(0xA300, class_buffers, Ptr<u8>[kClasses][2]);  // Where each class's data goes.
   FIELD(0xA370, class11_image_copy, Ptr<u8>);
   FIELD(0xA374, class11_image_buffer, Ptr<u8>);
