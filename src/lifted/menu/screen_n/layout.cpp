@@ -23,7 +23,7 @@ u32 Aligned(u32 address) { return RoundUpMultiple(address, kAlignment); }
 }  // namespace
 
 i32 InitDialogWorkA::Body(Ptr<void> area) {
-  MenuTextViewRecordPtr = Ptr<void>(Aligned(area.address));
+  MenuTextViewRecordPtr = Ptr<MenuTextViewRecord>(Aligned(area.address));
   return kTextViewBytes;
 }
 
@@ -33,7 +33,7 @@ i32 InitDialogWorkB::Body(Ptr<void> area) {
 }
 
 i32 InitDialogWorkC::Body(Ptr<void> area) {
-  MenuModelViewRecordPtr = Ptr<void>(Aligned(area.address));
+  MenuModelViewRecordPtr = Ptr<MenuModelViewRecord>(Aligned(area.address));
   return kModelViewBytes;
 }
 

@@ -55,14 +55,43 @@ struct StagedTextRecordBlock : Record {
   FIELD(0x80, cost, u8);
 };
 
+// The menu's text view: up to six lines of a record of file 3201, cross-faded to the next record.
+// Its first bytes are the text parameters that the string drawer reads.
+struct MenuTextViewRecord : MenuStringParams {
+  SIZE(0x80);
+  FIELD(0x40, frame_count, i32);
+  FIELD(0x44, slot, i32);
+  FIELD(0x4C, text_index, i32);  // The record on show; -1 for none.
+  FIELD(0x50, next_text_index, i32);
+  FIELD(0x54, origin_x, F32);
+  FIELD(0x58, origin_y, F32);
+  FIELD(0x64, text_alpha, F32);
+  FIELD(0x68, next_text_alpha, F32);
+  FIELD(0x6C, mode, u8);  // Not 0: the shoulder buttons change the text as well.
+  FIELD(0x6D, change_requested, u8);
+  FIELD(0x70, release_requested, u8);
+  FIELD(0x71, cross_fading, u8);
+};
+
+// What the placement setter moves of the model view.
+struct MenuModelViewRecord : Record {
+  SIZE(1648);
+  FIELD(0x618, view_x, F32);
+  FIELD(0x62C, home_x, F32);
+  FIELD(0x630, slide_left_x, F32);
+  FIELD(0x634, slide_right_x, F32);
+  FIELD(0x644, scissor_left, i16);
+  FIELD(0x646, scissor_right, i16);
+};
+
 GLOBAL(0x48F160, ModelSetUpStage, i8);  // 1 when a new model starts in; 2 for one frame after.
 GLOBAL(0x48F161, BrowseLock, i8);       // The rows' slide: 0 none, 1 down, 2 up.
 GLOBAL(0x490418, StagedTextRecord, StagedTextRecordBlock);
 GLOBAL(0x4DA28C, ItemCostTotal, i16);      // What the items set in the current slot cost.
 GLOBAL(0x4DA28E, ListFileLoadIssued, u8);  // Once per opening of the screen.
 GLOBAL(0x4DA290, ScreenNWorkRecordPtr, Ptr<ScreenNWorkRecord>);
-GLOBAL(0x4DA294, MenuModelViewRecordPtr, Ptr<void>);
-GLOBAL(0x4DA298, MenuTextViewRecordPtr, Ptr<void>);
+GLOBAL(0x4DA294, MenuModelViewRecordPtr, Ptr<MenuModelViewRecord>);
+GLOBAL(0x4DA298, MenuTextViewRecordPtr, Ptr<MenuTextViewRecord>);
 GLOBAL(0x4DA29C, StatPanelRecordPtr, Ptr<void>);
 
 }  // namespace lifted

@@ -5,6 +5,9 @@
 
 namespace lifted {
 
+struct MenuModelViewRecord;
+struct MenuTextViewRecord;
+
 #include "lifted/menu/screen_n/routines.def"
 
 }  // namespace lifted
