@@ -211,6 +211,9 @@ struct MenuDialogClip : Record {
 // the list reads its +0x80.
 struct CaptionTextBlock : Record {
   SIZE(144);
+  static constexpr i32 kSecondText = 0x29;
+  FIELD(0x00, name, char[41]);         // Padded with blanks on the disc.
+  FIELD(0x29, second_text, char[41]);  // Likewise.
   FIELD(0x24, value, i32);  // What the caption's readout shows; the price on a shop's list.
   FIELD(0x80, stat128, u8);
 };

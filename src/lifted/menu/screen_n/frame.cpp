@@ -198,7 +198,7 @@ void RecolourCells() {
 
 void Toggle() {
   const bool was_set = (SlotMask() & ItemBit()) != 0;
-  const i32 cost = StagedTextRecord->cost;
+  const i32 cost = StagedTextRecord()->stat128;
   const i32 before = ItemCostTotal;
   ItemCostTotal = static_cast<i16>(was_set ? before - cost : before + cost);
   if (!was_set && static_cast<i32>(Capacity()) < ItemCostTotal) {

@@ -28,7 +28,7 @@ i32 InitDialogWorkA::Body(Ptr<void> area) {
 }
 
 i32 InitDialogWorkB::Body(Ptr<void> area) {
-  StatPanelRecordPtr = Ptr<void>(Aligned(area.address));
+  StatPanelRecordPtr = Ptr<StatPanelRecord>(Aligned(area.address));
   return kStatPanelBytes;
 }
 

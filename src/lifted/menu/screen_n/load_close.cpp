@@ -36,8 +36,8 @@ Ptr<u8> EntryOfType(Ptr<DialogBufferEntry> file, u8 type) {
 // Cuts a text field at its first blank. The field's text may run on to the record's end; with no
 // blank before it the field stays as it is, where the game's search went on past the record.
 void CutAtBlank(u32 field) {
-  const Ptr<char> record = (&StagedTextRecord).As<char>();
-  for (u32 i = field; i < StagedTextRecordBlock::kSize; ++i) {
+  const Ptr<char> record = StagedTextRecord().As<char>();
+  for (u32 i = field; i < CaptionTextBlock::kSize; ++i) {
     if (record[i] == ' ') {
       TruncateAtFirstSpace(record + field);
       return;
@@ -64,9 +64,9 @@ i32 ScreenNLoadStep::Body() {
   // The item group has no kind record to copy over, so nothing is copied before the texts.
   const Ptr<u8> texts = EntryOfType(file, kTextEntry);
   if (texts) {
-    MoveBlock((&StagedTextRecord).As<u8>(), texts, StagedTextRecordBlock::kSize);
+    MoveBlock(StagedTextRecord().As<u8>(), texts, CaptionTextBlock::kSize);
     CutAtBlank(0);
-    CutAtBlank(StagedTextRecordBlock::kSecondField);
+    CutAtBlank(CaptionTextBlock::kSecondText);
   }
   return 1;
 }

@@ -5,6 +5,7 @@
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
+#include "lifted/records/menu.h"
 
 namespace lifted {
 
@@ -46,15 +47,6 @@ struct ScreenNWorkRecord : Record {
   Ptr<u8> SlideLabelSlotBusy(i32 s) const { return (label_params + (22 + s)).As<u8>(39); }
 };
 
-// The selected item's record of texts, as its list file holds it.
-struct StagedTextRecordBlock : Record {
-  SIZE(144);
-  static constexpr u32 kSecondField = 0x29;
-  FIELD(0x00, name, char[41]);
-  FIELD(0x29, second, char[41]);
-  FIELD(0x80, cost, u8);
-};
-
 // The menu's text view: up to six lines of a record of file 3201, cross-faded to the next record.
 // Its first bytes are the text parameters that the string drawer reads.
 struct MenuTextViewRecord : MenuStringParams {
@@ -73,6 +65,24 @@ struct MenuTextViewRecord : MenuStringParams {
   FIELD(0x71, cross_fading, u8);
 };
 
+// The stat panel: a part's stat lines, right-aligned, cross-faded from list 0 to list 1. Its first
+// bytes are the text parameters that the string drawer reads.
+struct StatPanelRecord : MenuStringParams {
+  SIZE(0x80);
+  FIELD(0x40, frame_count, u32);
+  FIELD(0x44, slot, i32);
+  FIELD(0x4C, list_present, i32[2]);  // -1: the list is not drawn.
+  FIELD(0x58, first_y, F32);
+  FIELD(0x5C, right_x, F32);
+  FIELD(0x64, alphas, F32[2]);
+  FIELD(0x6C, shoulder_buttons, u8);  // Not 0: L1 and R1 ask for a switch too.
+  FIELD(0x6D, switch_requested, u8);
+  FIELD(0x6E, kind, i8);
+  FIELD(0x6F, unk6F, u8);
+  FIELD(0x70, release_requested, u8);
+  FIELD(0x71, switching, u8);
+};
+
 // What the placement setter moves of the model view.
 struct MenuModelViewRecord : Record {
   SIZE(1648);
@@ -84,14 +94,17 @@ struct MenuModelViewRecord : Record {
   FIELD(0x646, scissor_right, i16);
 };
 
-GLOBAL(0x48F160, ModelSetUpStage, i8);  // 1 when a new model starts in; 2 for one frame after.
-GLOBAL(0x48F161, BrowseLock, i8);       // The rows' slide: 0 none, 1 down, 2 up.
-GLOBAL(0x490418, StagedTextRecord, StagedTextRecordBlock);
+GLOBAL(0x48F160, ModelSetUpStage, i8);     // 1 when a new model starts in; 2 for one frame after.
+GLOBAL(0x48F161, BrowseLock, i8);          // The rows' slide: 0 none, 1 down, 2 up.
 GLOBAL(0x4DA28C, ItemCostTotal, i16);      // What the items set in the current slot cost.
 GLOBAL(0x4DA28E, ListFileLoadIssued, u8);  // Once per opening of the screen.
 GLOBAL(0x4DA290, ScreenNWorkRecordPtr, Ptr<ScreenNWorkRecord>);
 GLOBAL(0x4DA294, MenuModelViewRecordPtr, Ptr<MenuModelViewRecord>);
 GLOBAL(0x4DA298, MenuTextViewRecordPtr, Ptr<MenuTextViewRecord>);
-GLOBAL(0x4DA29C, StatPanelRecordPtr, Ptr<void>);
+GLOBAL(0x4DA29C, StatPanelRecordPtr, Ptr<StatPanelRecord>);
+
+// The selected item's texts and cost, as its list file holds them: the list-1 record of the item
+// group's stat pair.
+inline Ptr<CaptionTextBlock> StagedTextRecord() { return StatKind14Pair[1]; }
 
 }  // namespace lifted

@@ -7,6 +7,7 @@ namespace lifted {
 
 struct MenuModelViewRecord;
 struct MenuTextViewRecord;
+struct StatPanelRecord;
 
 #include "lifted/menu/screen_n/routines.def"
 

@@ -55,10 +55,10 @@ TEST_F(ScreenNLoad, TheFileIsAskedForOnceAndPreparedWhenTheLoaderHasFinished) {
   EXPECT_EQ(ScreenNLoadStep(), 1);
   EXPECT_EQ(MenuScreenStep, 30);
   EXPECT_THAT(uploads, ElementsAre(FieldsAre(file.As<void>(0x60), 0u, 1u, 14400, 16320)));
-  EXPECT_EQ(StagedTextRecord->name[2], 'a');
-  EXPECT_EQ(StagedTextRecord->name[3], 0);
-  EXPECT_EQ(StagedTextRecord->second[0], 0);  // A field that starts with a blank is empty.
-  EXPECT_EQ(StagedTextRecord->cost, 5);
+  EXPECT_EQ(StagedTextRecord()->name[2], 'a');
+  EXPECT_EQ(StagedTextRecord()->name[3], 0);
+  EXPECT_EQ(StagedTextRecord()->second_text[0], 0);  // A field that starts with a blank is empty.
+  EXPECT_EQ(StagedTextRecord()->stat128, 5);
   EXPECT_EQ(loads.size(), 1u);
 }
 
@@ -69,7 +69,7 @@ TEST_F(ScreenNLoad, AnImageMarkedEmptyIsNotUploadedButTheTextsAreStaged) {
   *file.As<i32>(0x60) = 119;
   EXPECT_EQ(ScreenNLoadStep(), 1);
   EXPECT_TRUE(uploads.empty());
-  EXPECT_EQ(StagedTextRecord->cost, 5);
+  EXPECT_EQ(StagedTextRecord()->stat128, 5);
 }
 
 // The second field's text runs to the record's end: the cut does not go on into what follows it.
@@ -78,12 +78,12 @@ TEST_F(ScreenNLoad, AFieldWithoutABlankIsLeftWholeAndNothingPastTheRecordChanges
   ListFileLoadIssued = 1;
   DiscLoader->finished_entry = 1;
   Text()[0x29] = 'b';
-  const Ptr<char> after = (&StagedTextRecord).As<char>(144);
+  const Ptr<char> after = StagedTextRecord().As<char>(144);
   after[2] = ' ';
   EXPECT_EQ(ScreenNLoadStep(), 1);
   EXPECT_EQ(after[2], ' ');
-  EXPECT_EQ(StagedTextRecord->second[0], 'b');
-  EXPECT_EQ(StagedTextRecord->name[3], 0);
+  EXPECT_EQ(StagedTextRecord()->second_text[0], 'b');
+  EXPECT_EQ(StagedTextRecord()->name[3], 0);
 }
 
 // A file whose list of types lacks the image and the texts: nothing is read from its header.
@@ -92,10 +92,10 @@ TEST_F(ScreenNLoad, AFileWithoutImageOrTextsKeepsTheStagedRecord) {
   ListFileLoadIssued = 1;
   DiscLoader->finished_entry = 1;
   file->kinds[1] = -1;
-  StagedTextRecord->cost = 9;
+  StagedTextRecord()->stat128 = 9;
   EXPECT_EQ(ScreenNLoadStep(), 1);
   EXPECT_TRUE(uploads.empty());
-  EXPECT_EQ(StagedTextRecord->cost, 9);
+  EXPECT_EQ(StagedTextRecord()->stat128, 9);
   EXPECT_EQ(MenuScreenStep, 30);
 }
 

@@ -169,9 +169,9 @@ TEST_F(ScreenN, AVisitSetsAnItemIsRefusedPastTheCapacityAndReturnsToTheOpener) {
   DiscLoader->finished_entry = 1;
   Frame();
   EXPECT_EQ(MenuScreenStep, 30);
-  EXPECT_EQ(StagedTextRecord->name[0], 'B');
-  EXPECT_EQ(StagedTextRecord->name[1], 0);  // Cut at its first blank.
-  EXPECT_EQ(StagedTextRecord->second[1], 0);
+  EXPECT_EQ(StagedTextRecord()->name[0], 'B');
+  EXPECT_EQ(StagedTextRecord()->name[1], 0);  // Cut at its first blank.
+  EXPECT_EQ(StagedTextRecord()->second_text[1], 0);
 
   // Five rows and the lists are built by frame 23; the input opens at 44.
   Frames(40);
@@ -188,7 +188,7 @@ TEST_F(ScreenN, AVisitSetsAnItemIsRefusedPastTheCapacityAndReturnsToTheOpener) {
   EXPECT_THAT(sounds, ElementsAre(FieldsAre(1001, 127)));
   EXPECT_EQ(MenuInputPhase, 0);
   Arrive();
-  EXPECT_EQ(StagedTextRecord->cost, 3);
+  EXPECT_EQ(StagedTextRecord()->stat128, 3);
 
   Clear();
   Frame(kConfirm);
