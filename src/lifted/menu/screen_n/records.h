@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/kit/vector.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
@@ -83,15 +84,55 @@ struct StatPanelRecord : MenuStringParams {
   FIELD(0x71, switching, u8);
 };
 
-// What the placement setter moves of the model view.
+// The menu's model view: one model of the disc beside a screen's list, which slides and fades in,
+// turns, slides out for the next selection and gives its slot back when the menu leaves.
 struct MenuModelViewRecord : Record {
   SIZE(1648);
+  static constexpr i32 kPartMatrices = 16;
+  static constexpr i32 kSecondPartMatrices = 5;
+  FIELD(0x000, slot, i32);
+  FIELD(0x010, matrix_a, Matrix4);  // Applied after each part's matrix in the second upload.
+  FIELD(0x050, matrix_b, Matrix4);  // Uploaded as it is.
+  FIELD(0x090, part_matrices, Matrix4[kPartMatrices]);
+  FIELD(0x490, second_part_matrices, Matrix4[kSecondPartMatrices]);
+  FIELD(0x5D0, colour, F32[4]);  // The alpha is the fade, 0 to 128.
+  FIELD(0x5E0, rotation, Vec4);
+  FIELD(0x5F0, position, Vec4);
+  FIELD(0x600, blend, u64);  // The meshes' ALPHA register.
+  FIELD(0x608, caller_value, i32);
+  FIELD(0x60C, last_entry_index, i32);
+  FIELD(0x610, browse_count, i32);
+  FIELD(0x614, draw_part_index, i32);
   FIELD(0x618, view_x, F32);
+  FIELD(0x61C, view_y, F32);
+  FIELD(0x620, model_distance, F32);
+  FIELD(0x624, view_offset_x, F32);
+  FIELD(0x628, view_offset_y, F32);
   FIELD(0x62C, home_x, F32);
   FIELD(0x630, slide_left_x, F32);
   FIELD(0x634, slide_right_x, F32);
+  FIELD(0x638, home_y, F32);
+  FIELD(0x63C, slide_top_y, F32);
+  FIELD(0x640, slide_bottom_y, F32);
   FIELD(0x644, scissor_left, i16);
   FIELD(0x646, scissor_right, i16);
+  FIELD(0x648, reserved_word, i32);
+  FIELD(0x64C, variant_code, i32);
+  FIELD(0x650, model_ready, i8);
+  FIELD(0x651, show_second_model, i8);
+  FIELD(0x654, mesh_data, Ptr<u8>);
+  FIELD(0x658, second_mesh_data, Ptr<u8>);
+  FIELD(0x65C, part_tree, Ptr<u8>);
+  FIELD(0x660, second_part_tree, Ptr<u8>);
+  FIELD(0x664, phase, u8);            // 1 entering, 0 leaving, 255 arrived.
+  FIELD(0x665, slide_direction, u8);  // 0 down, 1 up, 2 left, 3 right.
+  FIELD(0x666, mode, i8);             // 2: the shoulder buttons do not browse.
+  FIELD(0x667, kind, i8);
+  FIELD(0x668, input_blocked, u8);
+  FIELD(0x669, fading_out, u8);
+  FIELD(0x66A, release_requested, u8);
+  FIELD(0x66B, arrived_before, u8);
+  FIELD(0x66C, reload_requested, u8);
 };
 
 GLOBAL(0x48F160, ModelSetUpStage, i8);     // 1 when a new model starts in; 2 for one frame after.
@@ -106,5 +147,22 @@ GLOBAL(0x4DA29C, StatPanelRecordPtr, Ptr<StatPanelRecord>);
 // The selected item's texts and cost, as its list file holds them: the list-1 record of the item
 // group's stat pair.
 inline Ptr<CaptionTextBlock> StagedTextRecord() { return StatKind14Pair[1]; }
+
+// The two records of each part kind that the stat lists show, list 0's followed by list 1's, for
+// the record pairs 1 to 14; they lie below the item group's pair, the last of them.
+struct StatRecordPair {
+  i32 offset;  // From the item group's pair.
+  u32 bytes;   // Of each record.
+};
+inline constexpr StatRecordPair kStatRecordPairs[] = {
+    {-0x1220, 160}, {-0x10E0, 176}, {-0xF80, 192}, {-0xE00, 208}, {-0xC60, 144},
+    {-0xB40, 208},  {-0x9A0, 144},  {-0x880, 144}, {-0x760, 144}, {-0x640, 160},
+    {-0x500, 160},  {-0x280, 144},  {-0x160, 176}, {0, 144},
+};
+
+inline Ptr<u8> StatRecord(i32 pair, i32 list) {
+  const StatRecordPair& p = kStatRecordPairs[pair - 1];
+  return (&StatKind14Pair).As<u8>(p.offset + static_cast<i32>(p.bytes) * list);
+}
 
 }  // namespace lifted

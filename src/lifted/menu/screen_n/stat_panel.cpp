@@ -37,23 +37,6 @@ constexpr u32 kDmaCall = 5;
 
 Ptr<StatPanelRecord> Panel() { return StatPanelRecordPtr; }
 
-// The two records of each part kind that the lists show, list 0's followed by list 1's; they lie
-// below the item group's pair, the last of them.
-struct RecordPair {
-  i32 offset;  // From the item group's pair.
-  u32 bytes;   // Of each record.
-};
-constexpr RecordPair kPairs[] = {
-    {-0x1220, 160}, {-0x10E0, 176}, {-0xF80, 192}, {-0xE00, 208}, {-0xC60, 144},
-    {-0xB40, 208},  {-0x9A0, 144},  {-0x880, 144}, {-0x760, 144}, {-0x640, 160},
-    {-0x500, 160},  {-0x280, 144},  {-0x160, 176}, {0, 144},
-};
-
-Ptr<u8> PairRecord(i32 pair, i32 list) {
-  const RecordPair& p = kPairs[pair - 1];
-  return (&StatKind14Pair).As<u8>(p.offset + static_cast<i32>(p.bytes) * list);
-}
-
 F32 LessStep(F32 value, F32 step) {
   const F32 d = value - step;
   return d > F32(0.0f) ? d : F32(0.0f);
@@ -63,7 +46,7 @@ void CompleteSwitch() {
   Panel()->switching = 0;
   Panel()->list_present[0] = Panel()->list_present[1].Load();
   for (i32 pair = 1; pair <= 14; ++pair) {
-    MoveBlock(PairRecord(pair, 0), PairRecord(pair, 1), kPairs[pair - 1].bytes);
+    MoveBlock(StatRecord(pair, 0), StatRecord(pair, 1), kStatRecordPairs[pair - 1].bytes);
   }
   Panel()->alphas[0] = 128.0f;
   Panel()->alphas[1] = 0.0f;
@@ -227,7 +210,7 @@ void DrawStatList::Body(i32 kind_word, i32 list_word, Ptr<char> text) {
   if (static_cast<u32>(kind) >= kKinds) return;
   const auto lines = [&](Formatter formatter) { DrawLinesOf(formatter, list, record, text); };
   // The byte of the list's own record of a pair that picks a group's formatter.
-  const auto selector = [&](i32 pair, i32 offset) -> u8 { return PairRecord(pair, list)[offset]; };
+  const auto selector = [&](i32 pair, i32 offset) -> u8 { return StatRecord(pair, list)[offset]; };
   const u32 group = StatListJumpTable[kind];
   switch (group) {
     case kGroup1: lines(FormatStatLine01); break;
@@ -256,7 +239,7 @@ void DrawStatList::Body(i32 kind_word, i32 list_word, Ptr<char> text) {
     case kGroup11: {
       // Every formatter of this group is also given the pair's first record.
       const u8 b = selector(11, 129);
-      const Ptr<u8> pair = PairRecord(11, 0);
+      const Ptr<u8> pair = StatRecord(11, 0);
       if (b == 0)
         DrawLines([&](i32 line) { return FormatStatLine16(line, list, record, text, pair); });
       if (b == 1)
