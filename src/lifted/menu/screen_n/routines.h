@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/kit/vector.h"
 
 namespace lifted {
 
