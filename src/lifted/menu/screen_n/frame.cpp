@@ -338,7 +338,9 @@ void PlaceWindow(i32 block, const Edge& edge) {
   window->bottom = edge.bottom;
 }
 
-// With every slide slot still taken the leaving entry's widgets go without their closing copies.
+// Both scrolls run the same steps; they differ only in the edge row the entering entry takes and
+// in the rows' slide direction. With every slide slot still taken the leaving entry's widgets go
+// without their closing copies.
 void Scroll(i32 entering, i32 leaving, const Edge& edge, i32 k, i32 s) {
   const i32 n = EntryCount();
   PlaceWindow(entering + 1, edge);
@@ -404,7 +406,8 @@ void ScrollDown() {
   Scroll(Work()->bottom_entry, leaving, {360.0f, 384.0f, 384.0f, 416.0f, false}, k, s);
 }
 
-// Eleven entries after the leaving one, round the list, move 4.0 a frame.
+// Eleven entries after the leaving one, round the list, move 4.0 a frame; the two directions
+// differ only in the first entry moved and the sign of the shift.
 void Slide() {
   const i8 d = BrowseLock;
   if (d == 0) return;

@@ -152,7 +152,9 @@ void StepPhase() {
   }
 }
 
-// ---- The browse buttons: up and L1 leave upwards, down and R1 downwards, and ask for a reload.
+// ---- The browse buttons: up and L1 send the model out downwards, down and R1 upwards, and ask for
+// a reload.
+// The two groups test the same conditions on their own buttons.
 
 bool Browse(u64 button, u64 shoulder, i32 count, u8 direction) {
   const u64 input = MenuInputBlock[0]->all;
