@@ -146,7 +146,7 @@ class ScreenN : public GameTest {
   i32 Mask() { return PlayerData[0]->class_file_rows[0][14]; }
 
   Ptr<ScreenNWorkRecord> work;
-  i32 costs[64] = {};
+  i32 costs[65] = {};  // With nothing on offer the screen asks for item 64.
   std::vector<std::string> made;
   std::vector<std::tuple<i32, i32>> sounds;
   std::vector<std::tuple<i32, i32, i32>> colours;
