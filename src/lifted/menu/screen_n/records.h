@@ -4,6 +4,7 @@
 #include "lifted/kit/kit.h"
 #include "lifted/kit/vector.h"
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/screens_e/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
@@ -135,7 +136,6 @@ struct MenuModelViewRecord : Record {
   FIELD(0x66C, reload_requested, u8);
 };
 
-GLOBAL(0x48F160, ModelSetUpStage, i8);     // 1 when a new model starts in; 2 for one frame after.
 GLOBAL(0x48F161, BrowseLock, i8);          // The rows' slide: 0 none, 1 down, 2 up.
 GLOBAL(0x4DA28C, ItemCostTotal, i16);      // What the items set in the current slot cost.
 GLOBAL(0x4DA28E, ListFileLoadIssued, u8);  // Once per opening of the screen.

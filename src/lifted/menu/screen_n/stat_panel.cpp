@@ -13,7 +13,7 @@
 
 namespace lifted {
 
-GLOBAL(0x1D09430, StatLineBuffer, char[]);
+GLOBAL(0x1D09430, StatPanelLineBuffer, char[]);
 GLOBAL(0x4CF7D0, StatListJumpTable, u32[15]);
 GLOBAL(0x4D8DD0, StatPanelCloseStep, F32);
 GLOBAL(0x4D8DD4, StatPanelFadeOutStep, F32);
@@ -164,9 +164,9 @@ void StatPanelDraw::Body(i32) {
     if (Panel()->list_present[list] == -1) continue;
     const i32 kind = Panel()->kind;
     Panel()->y = Panel()->first_y;
-    Panel()->text = StatLineBuffer.As<u8>();
+    Panel()->text = StatPanelLineBuffer.As<u8>();
     Panel()->colour[3] = Panel()->alphas[list];
-    DrawStatList(kind, list, StatLineBuffer);
+    DrawStatList(kind, list, StatPanelLineBuffer);
   }
   EmitDmaRetTag();
 }
