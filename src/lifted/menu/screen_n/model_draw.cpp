@@ -34,8 +34,6 @@ struct PartTreeNode : Record {
 
 Ptr<MenuModelViewRecord> View() { return MenuModelViewRecordPtr; }
 
-bool HasNodeTree(u8 kind) { return kind <= 4 || (kind >= 9 && kind <= 13); }
-
 void Project(F32 centre_x, F32 centre_y, F32 depth_max) {
   Menu3DProjection(MenuProjectionMatrix, 512.0f, 1.0f, 0.5f, centre_x, centre_y, 1.0f, depth_max,
                    1.0f, 65536.0f);
@@ -72,7 +70,7 @@ void MenuModelViewDraw::Body(i32) {
   Project(cx, cy, ModelViewZMax);
 
   const u8 kind = static_cast<u8>(View()->kind.Load());
-  if (HasNodeTree(kind)) {
+  if (KindHasNodeTree(kind)) {
     View()->draw_part_index = 0;
     const Ptr<u8> tree = View()->part_tree;
     DrawMenuModelPartTree(tree, tree + 16, View()->part_matrices, 0, View()->kind == 9 ? 1 : 0);

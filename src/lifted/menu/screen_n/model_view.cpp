@@ -62,12 +62,6 @@ constexpr i32 kInputReady = 2;
 
 Ptr<MenuModelViewRecord> View() { return MenuModelViewRecordPtr; }
 
-// The buffer that holds the file loaded last.
-Ptr<DialogBufferEntry> NewestFile() {
-  const i32 i = static_cast<i8>(DialogBufferHalfSelect.Load());
-  return (&DialogBufferFirstHalf)[i].Load().As<DialogBufferEntry>();
-}
-
 Ptr<u8> EntryAt(Ptr<DialogBufferEntry> file, i32 index) {
   return file.As<u8>(file->offsets[index]);
 }
@@ -82,8 +76,6 @@ i32 Next(Ptr<DialogBufferEntry> file, i32 after, u8 type) {
   if (after < 0) return after;
   return FindByteInList(file.As<u8>(), after + 1, type);
 }
-
-bool HasNodeTree(u8 kind) { return kind <= 4 || (kind >= 9 && kind <= 13); }
 
 u8 VariantFlag() { return StatRecord(kVariantSlot, 1).As<CaptionTextBlock>()->stat128; }
 
@@ -193,7 +185,7 @@ void SetUpFile() {
   const u32 image_shift = variant ? kVariantImageShift : 0;
   const u32 palette_shift = variant ? kVariantPaletteShift : 0;
   View()->show_second_model = (View()->kind == 10 && VariantFlag() == 1) ? 1 : 0;
-  const Ptr<DialogBufferEntry> file = NewestFile();
+  const Ptr<DialogBufferEntry> file = NewestLoadedFile();
   DialogBufferEntryA = file;
   const i32 mesh = FindByteInList(file.As<u8>(), 0, kMeshEntry);
   PointAt(&View()->mesh_data, file, mesh);
@@ -209,7 +201,7 @@ void SetUpFile() {
     UploadTexture(EntryAt(file, t), kind, image_shift, palette_shift, variant);
     start = t + 1;
   }
-  if (!HasNodeTree(kind)) return;
+  if (!KindHasNodeTree(kind)) return;
   i32 tree = FindByteInList(file.As<u8>(), 0, kTreeEntry);
   i32 second_tree = -1;
   if (View()->kind != 9 && View()->show_second_model == 0) {
@@ -238,7 +230,7 @@ void BuildMatrices() {
     Vu0MatrixTranslate(v->second_part_matrices, v->second_part_matrices, v->position);
   }
   const u8 kind = static_cast<u8>(v->kind.Load());
-  if (HasNodeTree(kind)) {
+  if (KindHasNodeTree(kind)) {
     NodeMatrixIndex = 0;
     const Ptr<u8> tree = v->part_tree;
     BuildPreviewNodeMatrices(tree, tree + 16, v->part_matrices, v->part_matrices, 0, -1);
@@ -320,10 +312,7 @@ Ptr<MenuModelViewRecord> CreateMenuModelView::Body(i32 kind, i32 mode, i32 value
 void MenuModelViewFinal::Body(i32) {
   const Ptr<MenuModelViewRecord> v = View();
   if (v->release_requested == 0) return;
-  const i32 slot = v->slot;
-  MenuSlotTables->updates[slot] = nullptr;
-  MenuSlotTables->draws[slot] = nullptr;
-  MenuSlotTables->finals[slot] = nullptr;
+  EmptyViewSlot(v->slot);
 }
 
 // Into the buffer that does not hold the newest file.
@@ -346,7 +335,7 @@ void StartModelViewFileLoad::Body() {
 // A file without a record keeps the kind's current record, where the game took a header word
 // for the record's offset.
 void SelectLoadedKindRecord::Body() {
-  const Ptr<DialogBufferEntry> file = NewestFile();
+  const Ptr<DialogBufferEntry> file = NewestLoadedFile();
   const i32 i = FindByteInList(file.As<u8>(), 0, kRecordEntry);
   const i32 kind = View()->kind;
   CopyKindRecord(kind, (&SharedScreenRecordPointer.Load()->class_text_pointers).As<Ptr<u8>>(),
@@ -361,7 +350,7 @@ void SelectModelViewPackRecords::Body() {
   View()->model_ready = 1;
   const Ptr<DialogBufferEntry> file = DialogBufferEntryA;
   const u8 kind = static_cast<u8>(View()->kind.Load());
-  if (HasNodeTree(kind)) {
+  if (KindHasNodeTree(kind)) {
     i32 tree = FindByteInList(file.As<u8>(), 0, kTreeEntry);
     i32 second = -1;
     bool second_found = false;

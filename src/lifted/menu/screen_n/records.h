@@ -4,6 +4,7 @@
 #include "lifted/kit/kit.h"
 #include "lifted/kit/vector.h"
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/screens_e/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
@@ -164,5 +165,25 @@ inline Ptr<u8> StatRecord(i32 pair, i32 list) {
   const StatRecordPair& p = kStatRecordPairs[pair - 1];
   return (&StatKind14Pair).As<u8>(p.offset + static_cast<i32>(p.bytes) * list);
 }
+
+// What the three views share: their slot emptied on release, their fades held at 0, the buffer
+// with the newest loaded file, and the kinds whose models have a node tree.
+inline void EmptyViewSlot(i32 slot) {
+  MenuSlotTables->updates[slot] = nullptr;
+  MenuSlotTables->draws[slot] = nullptr;
+  MenuSlotTables->finals[slot] = nullptr;
+}
+
+inline F32 FadeDownBy(F32 value, F32 step) {
+  const F32 d = value - step;
+  return d > F32(0.0f) ? d : F32(0.0f);
+}
+
+inline Ptr<DialogBufferEntry> NewestLoadedFile() {
+  const i32 i = static_cast<i8>(DialogBufferHalfSelect.Load());
+  return (&DialogBufferFirstHalf)[i].Load().As<DialogBufferEntry>();
+}
+
+inline bool KindHasNodeTree(u8 kind) { return kind <= 4 || (kind >= 9 && kind <= 13); }
 
 }  // namespace lifted

@@ -37,11 +37,6 @@ constexpr u32 kDmaCall = 5;
 
 Ptr<StatPanelRecord> Panel() { return StatPanelRecordPtr; }
 
-F32 LessStep(F32 value, F32 step) {
-  const F32 d = value - step;
-  return d > F32(0.0f) ? d : F32(0.0f);
-}
-
 void CompleteSwitch() {
   Panel()->switching = 0;
   Panel()->list_present[0] = Panel()->list_present[1].Load();
@@ -141,13 +136,13 @@ void StatPanelUpdate::Body(i32) {
 
   if (MenuLeaveRequest != 0) {
     const F32 step = StatPanelCloseStep;
-    Panel()->alphas[0] = LessStep(Panel()->alphas[0], step);
-    Panel()->alphas[1] = LessStep(Panel()->alphas[1], step);
+    Panel()->alphas[0] = FadeDownBy(Panel()->alphas[0], step);
+    Panel()->alphas[1] = FadeDownBy(Panel()->alphas[1], step);
     if (Panel()->alphas[0] == F32(0.0f) && Panel()->alphas[1] == F32(0.0f)) {
       Panel()->release_requested = 1;
     }
   } else if (Panel()->switching != 0 && MenuDialogOpen == 0) {
-    Panel()->alphas[0] = LessStep(Panel()->alphas[0], StatPanelFadeOutStep);
+    Panel()->alphas[0] = FadeDownBy(Panel()->alphas[0], StatPanelFadeOutStep);
     const F32 y = Panel()->alphas[1] + StatPanelFadeInStep;
     Panel()->alphas[1] = y < F32(128.0f) ? y : F32(128.0f);
     if (Panel()->alphas[0] == F32(0.0f) && Panel()->alphas[1] == F32(128.0f)) CompleteSwitch();
@@ -191,10 +186,7 @@ void StatPanelDrawLine::Body() {
 void StatPanelFinal::Body(i32) {
   const Ptr<StatPanelRecord> panel = Panel();
   if (panel->release_requested == 0) return;
-  const i32 slot = panel->slot;
-  MenuSlotTables->updates[slot] = nullptr;
-  MenuSlotTables->draws[slot] = nullptr;
-  MenuSlotTables->finals[slot] = nullptr;
+  EmptyViewSlot(panel->slot);
 }
 
 Ptr<StatPanelRecord> StatPanelSetRightX::Body(F32 right_x) {

@@ -33,17 +33,6 @@ constexpr u32 kDmaCnt = 1;
 
 Ptr<MenuTextViewRecord> View() { return MenuTextViewRecordPtr; }
 
-// The newest of the two file buffers holds the file the model view loaded last.
-Ptr<DialogBufferEntry> NewestFile() {
-  const i32 i = static_cast<i8>(DialogBufferHalfSelect.Load());
-  return (&DialogBufferFirstHalf)[i].Load().As<DialogBufferEntry>();
-}
-
-F32 LessStep(F32 value, F32 step) {
-  const F32 d = value - step;
-  return d > F32(0.0f) ? d : F32(0.0f);
-}
-
 // Six lines of record n, each a shadow pass then a text pass. The table holds 32 records; a number
 // outside it shows nothing, where the game read lines past the table.
 void DrawBlock(Ptr<i32> index, Ptr<F32> alpha) {
@@ -116,17 +105,17 @@ void MenuTextViewUpdate::Body(i32) {
   if (View()->change_requested != 0 && MenuScreenStep == kKindRecordInstalled) {
     View()->change_requested = 0;
     View()->cross_fading = 1;
-    View()->next_text_index = NewestFile()->id.Load();
+    View()->next_text_index = NewestLoadedFile()->id.Load();
   }
 
   if (MenuLeaveRequest != 0) {
-    View()->text_alpha = LessStep(View()->text_alpha, TextViewCloseFadeStep);
-    View()->next_text_alpha = LessStep(View()->next_text_alpha, TextViewCloseFadeStep);
+    View()->text_alpha = FadeDownBy(View()->text_alpha, TextViewCloseFadeStep);
+    View()->next_text_alpha = FadeDownBy(View()->next_text_alpha, TextViewCloseFadeStep);
     if (View()->text_alpha == F32(0.0f) && View()->next_text_alpha == F32(0.0f)) {
       View()->release_requested = 1;
     }
   } else if (View()->cross_fading != 0 && MenuDialogOpen == 0) {
-    View()->text_alpha = LessStep(View()->text_alpha, TextViewOutFadeStep);
+    View()->text_alpha = FadeDownBy(View()->text_alpha, TextViewOutFadeStep);
     const F32 s = View()->next_text_alpha + TextViewInFadeStep;
     View()->next_text_alpha = s < F32(128.0f) ? s : F32(128.0f);
     if (View()->text_alpha == F32(0.0f) && View()->next_text_alpha == F32(128.0f)) {
@@ -152,10 +141,7 @@ void MenuTextViewDraw::Body(i32) {
 void MenuTextViewFinal::Body(i32) {
   const Ptr<MenuTextViewRecord> view = View();
   if (view->release_requested == 0) return;
-  const i32 slot = view->slot;
-  MenuSlotTables->updates[slot] = nullptr;
-  MenuSlotTables->draws[slot] = nullptr;
-  MenuSlotTables->finals[slot] = nullptr;
+  EmptyViewSlot(view->slot);
 }
 
 Ptr<MenuTextViewRecord> SetMenuTextViewX::Body(F32 x) {
