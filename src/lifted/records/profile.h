@@ -75,6 +75,7 @@ struct PlayerDataRecord : Record {
   FIELD(0x8430, preview_angles, Vec4);
   FIELD(0x8440, preview_offset, Vec4);
   FIELD(0x8450, fitted_part_records, u8[0x910]);  // One for each part slot, packed.
+  FIELD(0x857C, item_capacity, u8);               // What the items set in a slot may cost together.
   FIELD(0x8628, fitted_slot2_type, u8);
   FIELD(0x86E8, fitted_slot3_type, u8);
   // What the HUD's strip lines show; a gate of 0 or 2 lets a line show.
