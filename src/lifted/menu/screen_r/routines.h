@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/submenus/records.h"
 
 namespace lifted {
 
@@ -21,6 +22,7 @@ struct SubmenuPageRecord : Record {
   FIELD(0x08, title_left, F32);    // Of the title bar.
   FIELD(0x0C, frames, u32);
   FIELD(0x10, next_page, u8);
+  FIELD(0x11, command, u8);
   FIELD(0x12, file_request, u8);  // The page's disc file is still to be loaded.
   FIELD(0x13, opened_for_card, u8);
   FIELD(0x14, opened_with_flag, u8);
@@ -32,8 +34,22 @@ struct SubmenuPageRecord : Record {
   FIELD(0x24, free_memory, Ptr<u8>);
   FIELD(0x390, main_cursor, i16);
   FIELD(0x392, main_cursor_number, i16);
+  FIELD(0x394, windows_open, u8);
+  FIELD(0x395, opening, u8);
+  FIELD(0x396, dialog_kind, u8);  // 0: no dialog.
   FIELD(0x398, main_list, u8[6]);
+  FIELD(0x3A0, entry_windows, SubmenuWindow[6]);  // One for each entry of the main list.
+  FIELD(0x760, dialog_list, ListWindow);
+  FIELD(0x8E0, profile_list, ListWindow);
+  FIELD(0xA60, entry_list, ListWindow);
+  FIELD(0xBE0, status_window, SubmenuWindow);
+  FIELD(0xC80, upper_panel, RuledPanel);
+  FIELD(0xD60, lower_panel, RuledPanel);
+  FIELD(0xDD6, unkDD6, u8);
+  FIELD(0x4320, unk4320, i16);
+  FIELD(0x4322, unk4322, i16);
   FIELD(0x4327, sub_list, u8[5]);
+  FIELD(0x6C80, tables, u8[0x19000]);  // The page's tables, from its disc file.
 };
 
 // A page: the routines that load it in steps, run it each frame and draw it.
@@ -52,6 +68,9 @@ inline constexpr i32 kSubmenuFileEntry = 1998;
 
 GLOBAL(0x4987E0, SubmenuStepLimits, i32[]);  // The loading steps of each page.
 GLOBAL(0x498E10, SubmenuPageTable, SubmenuPageRow[]);
+// The titles of the main page's two lists.
+GLOBAL(0x4D0E58, MainMenuProfileTitle, char[]);
+GLOBAL(0x4D9CC0, MainMenuEntryTitle, char[]);
 GLOBAL(0x4D9D08, SubmenuPagesStarted, i32);
 GLOBAL(0x4D9D0C, SubmenuPagePointer, Ptr<SubmenuPageRecord>);
 

@@ -106,6 +106,7 @@ TEST_F(SubmenuLoop, ThePagesEndItOnceTheyHaveStartedAndTheMenuTakesInput) {
   Stub(SubmenuPageStep, [this] {
     if (++steps == 1) SubmenuPagesStarted = 1;
     if (steps == 5) page->leave = 1;
+    return 0u;
   });
   SubmenuEnter(0);
   SubmenuFrameLoop(1);
