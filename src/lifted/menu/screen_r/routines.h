@@ -65,12 +65,18 @@ struct SubmenuPageRow : Record {
 
 inline constexpr i32 kSubmenuFirstPage = 1;
 inline constexpr i32 kSubmenuFileEntry = 1998;
+inline constexpr i32 kMainMenuNotice = 1;  // The main page's dialogs.
+inline constexpr i32 kMainMenuQuestion = 2;
 
 GLOBAL(0x4987E0, SubmenuStepLimits, i32[]);  // The loading steps of each page.
 GLOBAL(0x498E10, SubmenuPageTable, SubmenuPageRow[]);
-// The titles of the main page's two lists.
+// The titles of the main page's two lists, and its dialog's texts.
 GLOBAL(0x4D0E58, MainMenuProfileTitle, char[]);
+GLOBAL(0x4D0E68, MainMenuNoticeText, char[]);
+GLOBAL(0x4D0E80, MainMenuQuestionText, char[]);
 GLOBAL(0x4D9CC0, MainMenuEntryTitle, char[]);
+GLOBAL(0x4D9CC8, MainMenuDialogFormat, char[]);
+GLOBAL(0x4D9CD0, MainMenuDialogTitle, char[]);
 GLOBAL(0x4D9D08, SubmenuPagesStarted, i32);
 GLOBAL(0x4D9D0C, SubmenuPagePointer, Ptr<SubmenuPageRecord>);
 
