@@ -52,6 +52,12 @@ struct SubmenuPageRecord : Record {
   FIELD(0x6C80, tables, u8[0x19000]);  // The page's tables, from its disc file.
 };
 
+// The label of an item of the main page's list.
+struct MainMenuLabelRow : Record {
+  SIZE(12);
+  FIELD(0, text, Ptr<char>);
+};
+
 // A page: the routines that load it in steps, run it each frame and draw it.
 struct SubmenuPageRow : Record {
   SIZE(24);
@@ -68,12 +74,14 @@ inline constexpr i32 kSubmenuFileEntry = 1998;
 inline constexpr i32 kMainMenuNotice = 1;  // The main page's dialogs.
 inline constexpr i32 kMainMenuQuestion = 2;
 
-GLOBAL(0x4987E0, SubmenuStepLimits, i32[]);  // The loading steps of each page.
+GLOBAL(0x4987E0, SubmenuStepLimits, i32[]);            // The loading steps of each page.
+GLOBAL(0x498808, MainMenuLabels, MainMenuLabelRow[]);  // By item id.
 GLOBAL(0x498E10, SubmenuPageTable, SubmenuPageRow[]);
 // The titles of the main page's two lists, and its dialog's texts.
 GLOBAL(0x4D0E58, MainMenuProfileTitle, char[]);
 GLOBAL(0x4D0E68, MainMenuNoticeText, char[]);
 GLOBAL(0x4D0E80, MainMenuQuestionText, char[]);
+GLOBAL(0x4D9098, MainMenuLabelDepth, F32);
 GLOBAL(0x4D9CC0, MainMenuEntryTitle, char[]);
 GLOBAL(0x4D9CC8, MainMenuDialogFormat, char[]);
 GLOBAL(0x4D9CD0, MainMenuDialogTitle, char[]);
