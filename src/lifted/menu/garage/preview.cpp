@@ -137,7 +137,7 @@ void CreateGaragePreview::Body() {
   preview->slot2_alpha = kSlot2Alpha;
   preview->model_class = Player()->row_class;
 
-  BuildPreviewColourRamps(Preview(), Player()->class_file_rows);
+  BuildPreviewColourRamps(Preview().As<u8>());
   BuildColorRampPalettes(Preview()->shade_tables[4], Player()->working_colours.As<i32>());
 }
 

@@ -82,7 +82,7 @@ TEST_F(PreviewLife, ThePreviewTakesOverTheModelViewsSlotAndDrawsAgainFromSlot260
   EXPECT_EQ(HostFloats(preview->chosen_mesh_colour), (std::vector<float>{255, 0, 0, 128}));
   EXPECT_EQ(HostFloats(preview->plain_colour), (std::vector<float>{128, 128, 128, 128}));
   EXPECT_EQ(preview->slot2_alpha, 68u);
-  EXPECT_THAT(ramps, ElementsAre(std::tuple(preview, Ptr<void>(player.As<u8>(0x8000)))));
+  EXPECT_THAT(ramps, ElementsAre(std::tuple(preview.As<u8>())));
   EXPECT_THAT(palettes, ElementsAre(std::tuple(Ptr<u8>(preview.As<u8>(0x1400)),
                                                Ptr<i32>(player.As<i32>(0x8FF0)))));
 }
