@@ -34,6 +34,20 @@ void SetVector(Ptr<Vec4> vector, F32 x, F32 y, F32 z) {
   vector->w = 1.0f;
 }
 
+// A new view of family A or B: visible, open, transparent, with the menu's lights.
+void StartScreenModel(Ptr<ScreenModelWork> work, i32 slot, i8 part_source) {
+  work->hidden = 0;
+  work->slot = slot;
+  work->part_source = part_source;
+  work->closed = 0;
+  work->update_count = 0;
+  work->close_state = 0;
+  work->node_index = 0;
+  CopyLights(work);
+  SetColour(work, 0.0f);
+  work->alpha_blend = kNormalBlend;
+}
+
 // The model of the record's current entry, as its class picks it from the models' pack.
 void ChooseModel(Ptr<PlayerDataRecord> record, Ptr<i32> entry) {
   record->row_class = static_cast<u8>(ComputeRecordClassCopy(entry));
@@ -61,17 +75,7 @@ void QueueScreenModel::Body(i32 part_source) {
   record->model_slot = slot;
   MenuSlotTables->finals[slot] = ScreenModelFinal;
 
-  const Ptr<ScreenModelWork> work = ScreenModelWorkPointer;
-  work->hidden = 0;
-  work->slot = slot;
-  work->part_source = static_cast<i8>(part_source);
-  work->closed = 0;
-  work->update_count = 0;
-  work->close_state = 0;
-  work->node_index = 0;
-  CopyLights(work);
-  SetColour(work, 0.0f);
-  work->alpha_blend = kNormalBlend;
+  StartScreenModel(ScreenModelWorkPointer, slot, static_cast<i8>(part_source));
   SetVector(record->model_position, 0.0f, -2.0f, 22.0f);
   SetVector(record->model_rotation, 0.0f, 0.0f, 0.0f);
   ChooseModel(record, CurrentEntryOf(record));
@@ -87,17 +91,7 @@ void QueueScreenModelB::Body(Ptr<F32> position, Ptr<F32> angles) {
   record->model_slot = slot;
   MenuSlotTables->finals[slot] = ScreenModelFinalB;
 
-  const Ptr<ScreenModelWork> work = ScreenModelWorkPointerB;
-  work->hidden = 0;
-  work->slot = slot;
-  work->part_source = kPartsOfSecondRecord;
-  work->closed = 0;
-  work->update_count = 0;
-  work->close_state = 0;
-  work->node_index = 0;
-  CopyLights(work);
-  SetColour(work, 0.0f);
-  work->alpha_blend = kNormalBlend;
+  StartScreenModel(ScreenModelWorkPointerB, slot, kPartsOfSecondRecord);
   SetVector(record->model_position, position[0], position[1], position[2]);
   SetVector(record->model_rotation, angles[0], angles[1], angles[2]);
   ChooseModel(record, CurrentEntryOf(record));
