@@ -31,7 +31,7 @@ Ptr<void> LayoutWorkAreaSlot3::Body(i32 offset) {
 // Each widget's work starts on the next 16-byte bound after the size that the one before took.
 i32 LayoutWorkAreaSlot3B::Body(i32 offset) {
   const u32 base = Aligned(static_cast<u32>(offset) + MenuWorkAreaTable[kSlot].Load().address);
-  ScreenPWorkPointer = Ptr<void>(base);
+  ScreenPWorkPointer = Ptr<ScreenPWork>(base);
   u32 p = Aligned(base + kScreenPWorkBytes);
   for (const Fn<i32(Ptr<void>)> init : {InitGarageTextWork, InitDialogWorkD, InitDialogWorkA,
                                         InitDialogWorkB, InitDialogWorkE, InitDialogWorkC}) {
