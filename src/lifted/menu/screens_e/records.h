@@ -211,6 +211,7 @@ GLOBAL(0x45ECE0, ModelLightColourMatrix, Matrix4);
 GLOBAL(0x45EF90, ModelAttachmentTable, ModelAttachmentRow[]);  // By the body class.
 GLOBAL(0x48F158, DialogBufferFirstHalf, Ptr<u8>);
 GLOBAL(0x48F15C, DialogBufferSecondHalf, Ptr<u8>);
+GLOBAL(0x48F160, ModelSetUpStage, i8);  // How far the model view has set a newly loaded model up.
 GLOBAL(0x48F162, DialogBufferHalfSelect, u8);  // Not 0: the screens load into the first half.
 GLOBAL(0x48F408, PreviewTiltRows, PreviewTiltRow[]);
 GLOBAL(0x495998, SlidePanelPageTable, SlidePanelPage[]);
