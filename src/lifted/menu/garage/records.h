@@ -373,6 +373,7 @@ GLOBAL(0x4DA084, GaragePanel3Record, Ptr<GaragePanelRecord>);
 GLOBAL(0x4DA088, GaragePanel5Record, Ptr<GaragePartNamePanelRecord>);
 GLOBAL(0x4DA08C, GaragePanel6Record, Ptr<GarageTotalsBoxRecord>);
 GLOBAL(0x4DA090, GarageStatsPanelPointer, Ptr<GarageStatsPanelRecord>);
+GLOBAL(0x4DA094, GaragePreviewWorkPointer, Ptr<void>);  // The 3D preview's work record.
 
 // Of each part slot, the record that the preview shows: the table that the caption code reads as
 // its next captions.
