@@ -71,9 +71,11 @@ struct PlayerDataRecord : Record {
   FIELD(0x8000, parts, u8[3][0x3C]);
   FIELD(0x8000, class_file_rows, i32[3][15]);  // Each class's item in each row; -1 for none.
   FIELD(0x8100, block_rows, MenuBlockRow[11]);
-  FIELD(0x8430, model_rotation, Vec4);  // The menu model's angles about x, y and z.
-  FIELD(0x8440, model_position, Vec4);
+  // The garage preview's root: its rotation angles, and its place.
+  FIELD(0x8430, preview_angles, Vec4);
+  FIELD(0x8440, preview_offset, Vec4);
   FIELD(0x8450, fitted_part_records, u8[0x910]);  // One for each part slot, packed.
+  FIELD(0x857C, item_capacity, u8);               // What the items set in a slot may cost together.
   FIELD(0x8628, fitted_slot2_type, u8);
   FIELD(0x8629, shown_part_bits, u8);  // Bit 0: the two side parts; bit 1: the back part.
   FIELD(0x86E8, fitted_slot3_type, u8);
@@ -92,6 +94,7 @@ struct PlayerDataRecord : Record {
   FIELD(0x8CA2, hud_line1_id, u16);
   FIELD(0x8DF0, entries, u8[3][0x300]);
   FIELD(0x8DF0, row_images, u32[3][12][16]);  // Of each row: twelve sub-blocks of 16 words.
+  FIELD(0x8FF0, working_colours, i32[5][3]);  // The garage's colours being tried.
   FIELD(0x96F0, blocks, u8[3][0x400]);
   FIELD(0x96F0, category_marks, u8[16][64]);  // By category and entry: marked by default.
   FIELD(0x9AF0, category_aux, u8[16][64]);

@@ -186,8 +186,8 @@ void DrawModelView::Body(i32 slot) {
   const Ptr<ModelViewWork> work = ModelView();
   const Local<Matrix4> placement;
   BeginModelPacket(work, placement);
-  Vu0MatrixRotateZyx(placement, placement, SharedScreenRecordPointer.Load()->model_rotation);
-  Vu0MatrixTranslate(placement, placement, SharedScreenRecordPointer.Load()->model_position);
+  Vu0MatrixRotateZyx(placement, placement, SharedScreenRecordPointer.Load()->preview_angles);
+  Vu0MatrixTranslate(placement, placement, SharedScreenRecordPointer.Load()->preview_offset);
   work->node_index = 0;
   DrawModelViewBodyTree(
       (ModelData(SharedScreenRecordPointer) + kModelFirstNode).As<MenuModelNode>(), placement,

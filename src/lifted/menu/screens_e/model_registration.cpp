@@ -76,8 +76,8 @@ void QueueScreenModel::Body(i32 part_source) {
   MenuSlotTables->finals[slot] = ScreenModelFinal;
 
   StartScreenModel(ScreenModelWorkPointer, slot, static_cast<i8>(part_source));
-  SetVector(record->model_position, 0.0f, -2.0f, 22.0f);
-  SetVector(record->model_rotation, 0.0f, 0.0f, 0.0f);
+  SetVector(record->preview_offset, 0.0f, -2.0f, 22.0f);
+  SetVector(record->preview_angles, 0.0f, 0.0f, 0.0f);
   ChooseModel(record, CurrentEntryOf(record));
 }
 
@@ -92,8 +92,8 @@ void QueueScreenModelB::Body(Ptr<F32> position, Ptr<F32> angles) {
   MenuSlotTables->finals[slot] = ScreenModelFinalB;
 
   StartScreenModel(ScreenModelWorkPointerB, slot, kPartsOfSecondRecord);
-  SetVector(record->model_position, position[0], position[1], position[2]);
-  SetVector(record->model_rotation, angles[0], angles[1], angles[2]);
+  SetVector(record->preview_offset, position[0], position[1], position[2]);
+  SetVector(record->preview_angles, angles[0], angles[1], angles[2]);
   ChooseModel(record, CurrentEntryOf(record));
 }
 
@@ -120,7 +120,7 @@ void QueueModelView::Body(i32 next_glide_rising, F32 glide_target, F32 glide_ste
   work->next_glide_target = next_glide_target;
   work->next_glide_step = next_glide_step;
   work->node_index = 0;
-  work->glide_rising = glide_target > record->model_position->x ? 1 : 0;
+  work->glide_rising = glide_target > record->preview_offset->x ? 1 : 0;
   CopyLights(work);
   work->alpha_blend = kNormalBlend;
   SetColour(work, 128.0f);

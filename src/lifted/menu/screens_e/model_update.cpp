@@ -64,8 +64,8 @@ void Spin(Ptr<F32> angle, Ptr<ModelSpinTuning> tuning) {
 // The model at its position, turned by its three angles.
 void PlaceModel(Ptr<Matrix4> placement, Ptr<PlayerDataRecord> record) {
   Vu0MatrixIdentity(placement);
-  Vu0MatrixRotateZyx(placement, placement, record->model_rotation);
-  Vu0MatrixTranslate(placement, placement, record->model_position);
+  Vu0MatrixRotateZyx(placement, placement, record->preview_angles);
+  Vu0MatrixTranslate(placement, placement, record->preview_offset);
 }
 
 void CountUpdate(Ptr<u32> count) {
@@ -80,9 +80,9 @@ void UpdateScreenModelOf(Ptr<ScreenModelWork> work, Ptr<PlayerDataRecord> record
                          Ptr<ModelSpinTuning> spin) {
   if (CloseInputPressed(work, close_blocked)) work->close_state = 1;
   Fade(work, fade, any_close_reports);
-  Glide(&record->model_position->x, record->glide_target, record->glide_step,
+  Glide(&record->preview_offset->x, record->glide_target, record->glide_step,
         record->glide_rising != 0, false);
-  Spin(&record->model_rotation->y, spin);
+  Spin(&record->preview_angles->y, spin);
   const Local<Matrix4> placement;
   PlaceModel(placement, record);
   record->row_class = static_cast<u8>(ComputeRecordClassCopy(entry));
@@ -119,9 +119,9 @@ void UpdateScreenModelB::Body(i32) {
 void UpdateModelView::Body(i32) {
   const Ptr<ModelViewWork> work = ModelViewWorkPointer.Load().As<ModelViewWork>();
   const Ptr<PlayerDataRecord> record = SharedScreenRecordPointer;
-  Glide(&record->model_position->x, work->glide_target, work->glide_step, work->glide_rising != 0,
+  Glide(&record->preview_offset->x, work->glide_target, work->glide_step, work->glide_rising != 0,
         true);
-  Spin(&record->model_rotation->y, ModelViewSpin);
+  Spin(&record->preview_angles->y, ModelViewSpin);
   const Local<Matrix4> placement;
   PlaceModel(placement, SharedScreenRecordPointer);
   work->node_index = 0;

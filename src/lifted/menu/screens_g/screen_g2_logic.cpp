@@ -257,7 +257,7 @@ i32 VariantArgument(i32 kept) {
 u32 HandToDeferred(i32 cue, u32 routine, void (*layout)()) {
   MenuUnk4685C4 = cue;
   const i32 i = FindFreeDeferredCall();
-  QueueDeferredCallAt(i, routine, VariantArgument(MenuCallArguments->deferred[i]));
+  QueueDeferredCallAt(i, routine, VariantArgument(i >= 0 ? MenuCallArguments->deferred[i] : 0));
   layout();
   return kBackHandover;
 }
@@ -265,7 +265,8 @@ u32 HandToDeferred(i32 cue, u32 routine, void (*layout)()) {
 u32 HandToLate(u32 routine, void (*before_layout)(), void (*layout)()) {
   MenuUnk4685C4 = kScreenCue;
   const i32 j = FindFreeLateCall();
-  QueueLateCallAt(j, routine, 0, VariantArgument(MenuCallArguments->late[j]->second));
+  QueueLateCallAt(j, routine, 0,
+                  VariantArgument(j >= 0 ? MenuCallArguments->late[j]->second.Load() : 0));
   before_layout();
   layout();
   return kBackHandover;
@@ -336,7 +337,7 @@ u32 BackHandover() {
   if (variant == 0 || variant == 1) {
     QueueDeferredCallAt(i, variant == 0 ? MenuScreenG1Entry.pc : MenuScreenKEntry.pc,
                         MenuScreenStates->unk14);
-  } else if (!MenuSlotTables->deferred[i].Load()) {
+  } else if (i >= 0 && !MenuSlotTables->deferred[i].Load()) {
     MenuCallArguments->deferred[i] = MenuScreenStates->unk14;  // nothing is queued with it
   }
   LayoutWorkAreaSlot13();

@@ -93,8 +93,8 @@ TEST_F(ModelViewsNoDraw, AScreenModelRegistersInSlot12AndTakesTheModelOfTheCurre
   EXPECT_EQ(HostFloats(work->colour), (std::vector<float>{128, 128, 128, 0}));
   EXPECT_EQ(HostFloats(work->light_matrix, 4), (std::vector<float>{1, 2, 3, 4}));
   EXPECT_EQ(work->alpha_blend, 0x44u);
-  EXPECT_EQ(HostFloats(PlayerData[0]->model_position), (std::vector<float>{0, -2, 22, 1}));
-  EXPECT_EQ(HostFloats(PlayerData[0]->model_rotation), (std::vector<float>{0, 0, 0, 1}));
+  EXPECT_EQ(HostFloats(PlayerData[0]->preview_offset), (std::vector<float>{0, -2, 22, 1}));
+  EXPECT_EQ(HostFloats(PlayerData[0]->preview_angles), (std::vector<float>{0, 0, 0, 1}));
   // The entry at +0x8000 + 2 * 60 gives class 0x107, cut to a byte.
   EXPECT_THAT(*classes, ElementsAre(FieldsAre(Ptr<i32>(
                             Ptr<PlayerDataRecord>(PlayerData[0]).address + 0x8000 + 120))));
@@ -168,13 +168,13 @@ TEST_F(ModelViewsNoDraw, TheCountStopsAt100000AndTheSpinIsWrappedOncePerFrame) {
   QueueScreenModel(-1);
   const Ptr<ScreenModelWork> work = ScreenModelWorkPointer;
   work->update_count = 99999;
-  PlayerData[0]->model_rotation->y = -9.0f;
+  PlayerData[0]->preview_angles->y = -9.0f;
   Frame();
   EXPECT_EQ(work->update_count, 100000u);
-  EXPECT_EQ(HostFloat(PlayerData[0]->model_rotation->y), -3.5f);  // -9.5 + 6, still below -3
+  EXPECT_EQ(HostFloat(PlayerData[0]->preview_angles->y), -3.5f);  // -9.5 + 6, still below -3
   Frame();
   EXPECT_EQ(work->update_count, 100000u);
-  EXPECT_EQ(HostFloat(PlayerData[0]->model_rotation->y), 2.0f);
+  EXPECT_EQ(HostFloat(PlayerData[0]->preview_angles->y), 2.0f);
 }
 
 TEST_F(ModelViewsNoDraw, TheGlideStopsOnItsTargetEitherWay) {
@@ -189,14 +189,14 @@ TEST_F(ModelViewsNoDraw, TheGlideStopsOnItsTargetEitherWay) {
                         {5, 5, 2, 0, {5, 5, 5, 5}}};
   for (const Case& c : cases) {
     QueueScreenModel(-1);
-    PlayerData[0]->model_position->x = GuestFloat(c.x);
+    PlayerData[0]->preview_offset->x = GuestFloat(c.x);
     PlayerData[0]->glide_target = GuestFloat(c.target);
     PlayerData[0]->glide_step = GuestFloat(c.step);
     PlayerData[0]->glide_rising = c.rising;
     std::vector<float> xs;
     for (i32 frame = 0; frame < 4; ++frame) {
       Frame();
-      xs.push_back(HostFloat(PlayerData[0]->model_position->x));
+      xs.push_back(HostFloat(PlayerData[0]->preview_offset->x));
     }
     EXPECT_EQ(xs, c.xs) << c.x << " to " << c.target;
     RemoveScreenModel();
@@ -214,7 +214,7 @@ TEST_F(ModelViewsNoDraw, FamilyBFadesTheSecondRecordsModelAndReportsEveryClose) 
   const Ptr<ScreenModelWork> work = ScreenModelWorkPointerB;
   EXPECT_EQ(MenuSlotTables->draws[13].Load(), DrawScreenModelB.As<void(i32)>());
   EXPECT_EQ(work->part_source, 1);
-  EXPECT_EQ(HostFloats(PlayerData[1]->model_position), (std::vector<float>{1, 2, 3, 1}));
+  EXPECT_EQ(HostFloats(PlayerData[1]->preview_offset), (std::vector<float>{1, 2, 3, 1}));
   EXPECT_EQ(PlayerData[1]->unkA378, 0x900003u);
   Frame();
   MenuScreenStates->unk01[0] = 1;  // blocks family A's close input, not family B's
@@ -227,7 +227,7 @@ TEST_F(ModelViewsNoDraw, FamilyBFadesTheSecondRecordsModelAndReportsEveryClose) 
 
 TEST_F(ModelViewsNoDraw, AModelViewTakesTheSlotAndHandsItBackWithTheNextGlide) {
   QueueScreenModel(-1);
-  PlayerData[0]->model_position->x = 0.0f;
+  PlayerData[0]->preview_offset->x = 0.0f;
   QueueModelView(1, -4.0f, -1.5f, 6.0f, 0.5f);
   const Ptr<ModelViewWork> view = ModelViewWorkPointer.Load().As<ModelViewWork>();
   EXPECT_EQ(view->glide_rising, 0);
@@ -238,10 +238,10 @@ TEST_F(ModelViewsNoDraw, AModelViewTakesTheSlotAndHandsItBackWithTheNextGlide) {
   std::vector<float> xs;
   for (i32 frame = 0; frame < 4; ++frame) {
     Frame();
-    xs.push_back(HostFloat(PlayerData[0]->model_position->x));
+    xs.push_back(HostFloat(PlayerData[0]->preview_offset->x));
   }
   EXPECT_EQ(xs, (std::vector<float>{-1.5f, -3.0f, -4.0f, -4.0f}));
-  EXPECT_EQ(HostFloat(PlayerData[0]->model_rotation->y), 4.0f - 6.0f);  // spins by +1 a frame
+  EXPECT_EQ(HostFloat(PlayerData[0]->preview_angles->y), 4.0f - 6.0f);  // spins by +1 a frame
   EndModelView();
   EndModelView();
   Frame();
@@ -250,12 +250,12 @@ TEST_F(ModelViewsNoDraw, AModelViewTakesTheSlotAndHandsItBackWithTheNextGlide) {
   EXPECT_EQ(MenuSlotTables->finals[12].Load(), ScreenModelFinal.As<void(i32)>());
   EXPECT_EQ(HostFloat(PlayerData[0]->glide_target), 6.0f);
   Frame();
-  EXPECT_EQ(HostFloat(PlayerData[0]->model_position->x), -3.5f);
+  EXPECT_EQ(HostFloat(PlayerData[0]->preview_offset->x), -3.5f);
 }
 
 TEST_F(ModelViewsNoDraw, AModelViewGlidesUpWhenItsTargetIsAboveTheModel) {
   QueueScreenModel(-1);
-  PlayerData[0]->model_position->x = 1.0f;
+  PlayerData[0]->preview_offset->x = 1.0f;
   QueueModelView(0, 1.0f, 1.0f, 0.0f, 0.0f);
   EXPECT_EQ(ModelViewWorkPointer.Load().As<ModelViewWork>()->glide_rising, 0);  // not above
   QueueModelView(0, 1.5f, 1.0f, 0.0f, 0.0f);
