@@ -3,6 +3,7 @@
 // a sub-chain segment that holds the mesh's batches and returns.
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/records.h"
 #include "lifted/menu/screens_e/model_views.h"
 #include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/widgets/records.h"
@@ -98,7 +99,8 @@ void DrawBodyNode(const BodyFamily& family, Ptr<MenuModelNode> node) {
   if (node->posed != kUnposedNode) {
     const i32 n = *family.counter;
     UploadNodeMatrices(family.work, family.work->node_matrices + n);
-    const Ptr<ModelAttachmentRow> row = ModelAttachmentTable[family.record->row_class];
+    const Ptr<ModelAttachmentRow> row =
+        GarageMachineNodeRanges.As<ModelAttachmentRow>() + family.record->row_class;
     for (i32 e = 0; e < kAttachmentsPerClass; ++e) {
       const Ptr<ModelAttachment> attachment = row->entries[e];
       const i8 first = attachment->first, last = attachment->last;

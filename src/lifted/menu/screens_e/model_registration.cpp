@@ -2,6 +2,7 @@
 // take a finished view out again, and its removal at once.
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/records.h"
 #include "lifted/menu/screens_e/model_views.h"
 #include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/text/routines.h"
@@ -16,8 +17,8 @@ constexpr u64 kNormalBlend = 0x44;
 constexpr i8 kPartsOfSecondRecord = 1;
 
 void CopyLights(Ptr<ModelViewMatrices> work) {
-  CopyMatrix(work->light_matrix.As<Quadword>(), ModelLightMatrix.As<Quadword>());
-  CopyMatrix(work->light_colour_matrix.As<Quadword>(), ModelLightColourMatrix.As<Quadword>());
+  CopyMatrix(work->light_matrix.As<Quadword>(), GaragePreviewLighting.As<Quadword>());
+  CopyMatrix(work->light_colour_matrix.As<Quadword>(), Ptr<Quadword>(GaragePreviewConstants));
 }
 
 void SetColour(Ptr<ModelViewMatrices> work, F32 alpha) {

@@ -206,9 +206,6 @@ inline constexpr u32 kDialogBufferHalf = 0x48000;
 
 GLOBAL(0x45EC60, ScreenModelTaskA, ScreenModelTask);
 GLOBAL(0x45EC80, ScreenModelTaskB, ScreenModelTask);
-GLOBAL(0x45ECA0, ModelLightMatrix, Matrix4);
-GLOBAL(0x45ECE0, ModelLightColourMatrix, Matrix4);
-GLOBAL(0x45EF90, ModelAttachmentTable, ModelAttachmentRow[]);  // By the body class.
 GLOBAL(0x48F158, DialogBufferFirstHalf, Ptr<u8>);
 GLOBAL(0x48F15C, DialogBufferSecondHalf, Ptr<u8>);
 GLOBAL(0x48F160, ModelSetUpStage, i8);  // How far the model view has set a newly loaded model up.

@@ -11,6 +11,7 @@
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/records.h"
 #include "lifted/menu/screens_e/records.h"
 #include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/text/routines.h"
@@ -37,7 +38,7 @@ class ModelViews : public GameTest {
     PlayerData[0]->class_file_row = 2;
     CurrentClassFileRow = PlayerData[0]->class_file_rows[2];
     MenuPack3000 = Ptr<DataPack>(0x900000);
-    PlantFloats(ModelLightMatrix, {1, 2, 3, 4});
+    PlantFloats(GaragePreviewLighting, {1, 2, 3, 4});
     PlantFloats(ScreenModelFade, {40, 50});
     PlantFloats(ScreenModelFadeB, {64, 64});
     PlantFloats(ScreenModelSpin, {0.5, 3.0, 6.0, -3.0, 6.0});
@@ -354,7 +355,7 @@ TEST_F(ModelDraws, ABodyNodeDrawsEachAttachmentWhoseKindNodesAndWordsAllow) {
   Node(body_model, 0x10, 0x50, 0, kUnposedNode);
   for (u32 n = 1; n <= 11; ++n) Node(body_model, 0x10 + 0x40 * n, n < 11 ? 0x50 + 0x40 * n : 0, 0);
   record->row_class = 1;
-  const Ptr<ModelAttachmentRow> row = ModelAttachmentTable[1];
+  const Ptr<ModelAttachmentRow> row = GarageMachineNodeRanges.As<ModelAttachmentRow>() + 1;
   const i8 entries[][4] = {{-1, 11, 0, 0}, {1, 1, 5, 0}, {1, 1, 6, 1}, {8, 11, 0, 4}, {2, 2, 0, 2}};
   for (i32 e = 0; e < 10; ++e) row->entries[e]->first = -1;
   for (i32 e = 0; e < 5; ++e) {
