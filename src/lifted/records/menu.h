@@ -319,6 +319,8 @@ GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-reco
 // The heading of the notices and status windows.
 GLOBAL(0x4D9960, DialogHeadingText, char[]);
 GLOBAL(0x4D99C4, VersusLocalPlayer, i32);  // This machine's player in a two-machine match.
+// The two sides' results since the menus started: the wins of sides 0 and 1, then their losses.
+GLOBAL(0x4D99F0, SideResultTallies, u16[4]);
 // What the submenu screen on show adds to a message's page index when it calls the page's
 // callback.
 struct SubmenuPageBase : Record {

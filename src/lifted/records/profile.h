@@ -90,8 +90,9 @@ struct PlayerDataRecord : Record {
   FIELD(0x96F0, blocks, u8[3][0x400]);
   FIELD(0x96F0, category_marks, u8[16][64]);  // By category and entry: marked by default.
   FIELD(0x9AF0, category_aux, u8[16][64]);
-  FIELD(0x9EF0, category_states, u8[16][64]);          // 0 for no entry; 1, or 2, for one.
-  FIELD(0xA2F0, model_slot, i32);                      // The menu slot of the screen's model.
+  FIELD(0x9EF0, category_states, u8[16][64]);  // 0 for no entry; 1, or 2, for one.
+  FIELD(0xA2F0, model_slot, i32);              // The menu slot of the screen's model.
+  FIELD(0xA2F4, model_view_start, F32[2]);     // The model view's two values on a first visit.
   FIELD(0xA300, class_buffers, Ptr<u8>[kClasses][2]);  // Where each class's data goes.
   FIELD(0xA370, class11_image_copy, Ptr<u8>);
   FIELD(0xA374, class11_image_buffer, Ptr<u8>);
@@ -107,6 +108,7 @@ struct PlayerDataRecord : Record {
   FIELD(0xA46A, class_file_row, i8);  // The row of class_file_rows in use.
   FIELD(0xA46B, row_class, u8);       // What the row in use makes of the player.
   FIELD(0xA46C, class_text_pointers, Ptr<void>[kClasses]);
+  FIELD(0xA4A4, model_view_started, u8);  // 1 once a screen set the values above.
 };
 GLOBAL(0x47A580, PlayerData, PlayerDataRecord[2]);
 

@@ -1,0 +1,48 @@
+// Menu screens H: the hub over the player's three machine entries (screen H2), with the places that
+// the work area gives it.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/records.h"
+
+namespace lifted {
+
+inline constexpr i32 kScreenHRows = 5;
+inline constexpr i32 kScreenHWindows = 7;  // The title, the five rows and the bottom bar.
+inline constexpr i32 kEntryPartWords = 14;
+
+// Screen H2's parameter blocks and state.
+struct MenuScreenHWork : Record {
+  SIZE(0x730);
+  FIELD(0x000, windows, MenuWindowParams[kScreenHWindows]);
+  FIELD(0x480, labels, MenuLabelParams[kScreenHRows + 1]);  // Row k's is label k + 1.
+  FIELD(0x690, list, MenuListParams);
+  FIELD(0x6D8, task_index, i32);
+  FIELD(0x6DC, frame_counter, u32);  // Whole frames since the load; it stops at 100000.
+  FIELD(0x6E0, close_counter, i32);
+  FIELD(0x6E4, seen_this_session, i32);  // 0 on the first visit since the menus were entered.
+  FIELD(0x6E8, entry_copy, i32[kEntryPartWords]);  // The new entry's parts while they load.
+  FIELD(0x720, pack_ready, i8);
+  FIELD(0x721, model_queued, u8);
+  FIELD(0x722, unk722, u8);
+  FIELD(0x723, unk723, u8);
+  FIELD(0x724, unk724, u8);
+  FIELD(0x726, closing, i8);        // Set by the cancel: no more loading or widgets.
+  FIELD(0x727, close_request, u8);  // Not 0: the post task ends the screen.
+};
+
+GLOBAL(0x4CED50, ScreenHConfirmTable, u32[kScreenHRows]);   // The choice test of each row.
+GLOBAL(0x4CED70, ScreenHHandOverTable, u32[kScreenHRows]);  // What follows each row.
+GLOBAL(0x4D8CF0, ScreenHModelViewStart, F32[2]);
+GLOBAL(0x4D99C8, MenuScreenHWorkPointer, Ptr<MenuScreenHWork>);
+GLOBAL(0x4D99D0, ScreenHNoticeTitle, char[]);
+GLOBAL(0x4DA140, ScreenHPlayer, i32);         // Whose records the screen shows: 0 or 1.
+GLOBAL(0x4DA144, ScreenHReloading, i32);      // 1 while a switched-to entry loads.
+GLOBAL(0x4DA148, ScreenHPreviousEntry, i32);  // The entry shown before the last switch.
+GLOBAL(0x4DA160, ScreenH1FirstBuffer, Ptr<u8>);
+GLOBAL(0x4DA164, ScreenH1SecondBuffer, Ptr<u8>);
+GLOBAL(0x4DA168, ScreenHFreeArea, Ptr<u8>);    // Where the switch load reads its files.
+GLOBAL(0x4DA16C, ScreenHLoadBuffer, Ptr<u8>);  // Where the table loader reads its files.
+
+}  // namespace lifted
