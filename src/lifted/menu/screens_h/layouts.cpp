@@ -12,8 +12,8 @@ namespace lifted {
 namespace {
 
 constexpr u32 kAlign = 16;
-constexpr u32 kOtherUsers = 0x82000;  // Both slots keep their first bytes for others.
-constexpr u32 kH1SecondBuffer = 0xF30;
+constexpr u32 kH1Pack = 0x82000;
+constexpr u32 kOtherUsers = 0x82000;  // Slot 12 keeps its first bytes for others.
 constexpr u32 kLoaderBuffer = 0x48000;
 constexpr i32 kSlot11 = 11;
 constexpr i32 kSlot12 = 12;
@@ -23,10 +23,10 @@ constexpr i32 kSlot12 = 12;
 // Nothing is compared with the slot's size: the mode's layout gives slot 11 room for all three.
 i32 LayoutWorkAreaSlot11::Body() {
   const u32 first = RoundUpMultiple(MenuWorkAreaTable[kSlot11].Load().address, kAlign);
-  ScreenH1FirstBuffer = Ptr<u8>(first);
-  const u32 second = RoundUpMultiple(first + kOtherUsers, kAlign);
-  ScreenH1SecondBuffer = Ptr<u8>(second);
-  const u32 selector = RoundUpMultiple(second + kH1SecondBuffer, kAlign);
+  ScreenH1Pack = Ptr<u8>(first);
+  const u32 second = RoundUpMultiple(first + kH1Pack, kAlign);
+  ScreenH1WorkPointer = Ptr<ScreenH1Work>(second);
+  const u32 selector = RoundUpMultiple(second + SizeOf<ScreenH1Work>(), kAlign);
   return InitSelectorWork(Ptr<void>(selector));
 }
 

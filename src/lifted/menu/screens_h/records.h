@@ -1,5 +1,5 @@
-// Menu screens H: the hub over the player's three machine entries (screen H2), with the places that
-// the work area gives it.
+// Menu screens H: the two-player set-up (screen H1) and the hub over the player's three machine
+// entries (screen H2), with the places that the work area gives them.
 #pragma once
 
 #include "lifted/kit/kit.h"
@@ -32,16 +32,25 @@ struct MenuScreenHWork : Record {
   FIELD(0x727, close_request, u8);  // Not 0: the post task ends the screen.
 };
 
+// Screen H1's parameter blocks and state.
+struct ScreenH1Work : Record {
+  SIZE(0xF30);
+  FIELD(0xF00, task_index, i32);
+  FIELD(0xF21, handed_over, i8);  // Not 0: the post task ends the screen.
+};
+
+GLOBAL(0x4CED10, ScreenHCaseTable, u32[14]);                // The text record case of each step.
 GLOBAL(0x4CED50, ScreenHConfirmTable, u32[kScreenHRows]);   // The choice test of each row.
 GLOBAL(0x4CED70, ScreenHHandOverTable, u32[kScreenHRows]);  // What follows each row.
 GLOBAL(0x4D8CF0, ScreenHModelViewStart, F32[2]);
 GLOBAL(0x4D99C8, MenuScreenHWorkPointer, Ptr<MenuScreenHWork>);
+GLOBAL(0x4D99CC, ScreenHLoadStarted, i32);  // 1 once the step's read has been started.
 GLOBAL(0x4D99D0, ScreenHNoticeTitle, char[]);
 GLOBAL(0x4DA140, ScreenHPlayer, i32);         // Whose records the screen shows: 0 or 1.
 GLOBAL(0x4DA144, ScreenHReloading, i32);      // 1 while a switched-to entry loads.
 GLOBAL(0x4DA148, ScreenHPreviousEntry, i32);  // The entry shown before the last switch.
-GLOBAL(0x4DA160, ScreenH1FirstBuffer, Ptr<u8>);
-GLOBAL(0x4DA164, ScreenH1SecondBuffer, Ptr<u8>);
+GLOBAL(0x4DA160, ScreenH1Pack, Ptr<u8>);      // Where file 3102, the fifteen pictures, is read.
+GLOBAL(0x4DA164, ScreenH1WorkPointer, Ptr<ScreenH1Work>);
 GLOBAL(0x4DA168, ScreenHFreeArea, Ptr<u8>);    // Where the switch load reads its files.
 GLOBAL(0x4DA16C, ScreenHLoadBuffer, Ptr<u8>);  // Where the table loader reads its files.
 

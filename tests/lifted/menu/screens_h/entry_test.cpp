@@ -1,5 +1,8 @@
-// Screen H2's entry, its post task, the layouts of work area slots 11 and 12, and the reset of the
-// side result tallies.
+// Screen H2's entry, its post task, how screen H1 ends, the layouts of work area slots 11 and 12,
+// and the reset of the side result tallies.
+#include <string>
+#include <vector>
+
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
@@ -13,6 +16,7 @@
 #include "lifted/menu/screens_h/records.h"
 #include "lifted/menu/screens_h/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 #include "support/game/game_test.h"
@@ -37,8 +41,8 @@ TEST_F(GameTest, SlotElevenHoldsTheTwoBuffersAndTheSelectorRecordOnSixteenByteBo
   MenuWorkAreaTable[11] = Ptr<u8>(0x00A00004);
   for (i32 pass = 0; pass < 2; ++pass) {
     EXPECT_EQ(LayoutWorkAreaSlot11(), 176);
-    EXPECT_EQ(ScreenH1FirstBuffer.Load().address, 0x00A00010u);
-    EXPECT_EQ(ScreenH1SecondBuffer.Load().address, 0x00A82010u);
+    EXPECT_EQ(ScreenH1Pack.Load().address, 0x00A00010u);
+    EXPECT_EQ(ScreenH1WorkPointer.Load().address, 0x00A82010u);
     EXPECT_EQ(SelectorWorkPointer.Load().address, 0x00A82F40u);
   }
 }
@@ -224,6 +228,56 @@ TEST_F(ScreenH2Entry, ThePostTaskEndsTheScreenOnlyOnceItAsks) {
                                    FieldsAre(1, 0, 0x10u), FieldsAre(1, 0, 0x40u)));
   EXPECT_FALSE(MenuSlotTables->screen_tasks[0].Load());
   EXPECT_FALSE(MenuSlotTables->screen_post_tasks[0].Load());
+}
+
+TEST_F(GameTest, ScreenH1sPostTaskEndsItOnceItHasHandedOver) {
+  const auto& cleared = Stub(PadClearRepeat);
+  const Ptr<ScreenH1Work> work = New<ScreenH1Work>();
+  ScreenH1WorkPointer = work;
+  work->task_index = 2;
+  for (i32 i = 1; i < 4; ++i) {
+    MenuSlotTables->screen_tasks[i] = MenuSlotRoutine(0x100000);
+    MenuSlotTables->screen_post_tasks[i] = MenuSlotRoutine(0x100000);
+  }
+  MenuScreenH1PostTask(2);
+  EXPECT_TRUE(cleared.empty());
+  EXPECT_TRUE(MenuSlotTables->screen_tasks[2].Load());
+
+  work->handed_over = -1;
+  MenuScreenH1PostTask(2);
+  EXPECT_THAT(cleared,
+              ElementsAre(FieldsAre(0, 0, 0x10u), FieldsAre(0, 0, 0x40u), FieldsAre(0, 0, 0x20u),
+                          FieldsAre(0, 0, 0x80u), FieldsAre(1, 0, 0x10u), FieldsAre(1, 0, 0x40u),
+                          FieldsAre(1, 0, 0x20u), FieldsAre(1, 0, 0x80u)));
+  EXPECT_FALSE(MenuSlotTables->screen_tasks[2].Load());
+  EXPECT_FALSE(MenuSlotTables->screen_post_tasks[2].Load());
+  EXPECT_TRUE(MenuSlotTables->screen_tasks[1].Load());
+  EXPECT_TRUE(MenuSlotTables->screen_post_tasks[3].Load());
+}
+
+// The answer 0 ends the menus with result 3, its words set before any window closes.
+TEST_F(GameTest, ScreenH1sLeaveDialogEndsTheMenusOnlyOnTheAnswerZero) {
+  std::vector<std::string> events;
+  Stub(RequestWindowsClose, [&](i32 first, i32 last, i32 mode) {
+    EXPECT_EQ(MenuInputLock, 1);
+    EXPECT_EQ(MenuResult, 3);
+    events.push_back(std::to_string(first) + "-" + std::to_string(last) + ":" +
+                     std::to_string(mode));
+  });
+  DialogChoiceResult = 1;
+  MenuScreenH1DialogCallback();
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(MenuResult, 0);
+
+  DialogChoiceResult = 0;
+  MenuInputPhase = 2;
+  MenuUnk4685C4 = 7;
+  MenuScreenH1DialogCallback();
+  EXPECT_THAT(events, ElementsAre("4-4:1", "15-35:1", "66-66:1"));
+  EXPECT_EQ(MenuLeaveRequest, 5);
+  EXPECT_EQ(MenuInputPhase, 0);
+  EXPECT_EQ(MenuFrameReport, 1);
+  EXPECT_EQ(MenuUnk4685C4, 0);
 }
 
 }  // namespace
