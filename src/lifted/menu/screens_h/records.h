@@ -39,8 +39,9 @@ struct ScreenH1Work : Record {
   FIELD(0xF21, handed_over, i8);  // Not 0: the post task ends the screen.
 };
 
-GLOBAL(0x4CED10, ScreenHCaseTable, u32[14]);                // The text record case of each step.
-GLOBAL(0x4CED50, ScreenHConfirmTable, u32[kScreenHRows]);   // The choice test of each row.
+GLOBAL(0x4CECD0, TextRecordsDCaseTable, u32[14]);          // The second player's builder, by class.
+GLOBAL(0x4CED10, ScreenHCaseTable, u32[14]);               // The text record case of each step.
+GLOBAL(0x4CED50, ScreenHConfirmTable, u32[kScreenHRows]);  // The choice test of each row.
 GLOBAL(0x4CED70, ScreenHHandOverTable, u32[kScreenHRows]);  // What follows each row.
 GLOBAL(0x4D8CF0, ScreenHModelViewStart, F32[2]);
 GLOBAL(0x4D99C8, MenuScreenHWorkPointer, Ptr<MenuScreenHWork>);

@@ -9,6 +9,7 @@
 #include "lifted/menu/screens_h/records.h"
 #include "lifted/menu/screens_h/routines.h"
 #include "lifted/records/menu.h"
+#include "lifted/records/work_buffers.h"
 #include "lifted/system/files/routines.h"
 
 namespace lifted {
@@ -26,11 +27,17 @@ constexpr u32 kCaseEntries[kMenuDataClasses] = {0x2312B8, 0x2313DC, 0x23151C, 0x
                                                 0x231888, 0x2319AC, 0x231AD0, 0x231BF4, 0x231D34,
                                                 0x231E58, 0x231F7C, 0x2320A0, 0x2321E0};
 
+// Where each class's case of the second player's builder begins, as TextRecordsDCaseTable names
+// them.
+constexpr u32 kBuilderCaseEntries[kMenuDataClasses] = {
+    0x22F3FC, 0x22F51C, 0x22F644, 0x22F764, 0x22F88C, 0x22F9B4, 0x22FAF8,
+    0x22FC20, 0x22FD48, 0x22FE8C, 0x22FFAC, 0x2300CC, 0x2301EC, 0x230330};
+
 Ptr<SharedScreenRecord> Area() { return SharedScreenRecordPointer; }
 
-i32 CaseOf(u32 word) {
+i32 CaseOf(const u32 (&entries)[kMenuDataClasses], u32 word) {
   for (i32 k = 0; k < kMenuDataClasses; ++k) {
-    if (kCaseEntries[k] == word) return k;
+    if (entries[k] == word) return k;
   }
   return -1;
 }
@@ -73,7 +80,7 @@ i32 LoadMenuScreenHTables::Body() {
     } else {
       const i32 entry = FindByteInList(file, 0, kTextChunk);
       const u32 word = ScreenHCaseTable[step];
-      const i32 c = CaseOf(word);
+      const i32 c = CaseOf(kCaseEntries, word);
       if (c < 0) return Self.JumpTo(word);
       PlaceClassTextEntry(file, entry, c);
     }
@@ -82,6 +89,25 @@ i32 LoadMenuScreenHTables::Body() {
   ScreenHLoadStarted = 0;
   MenuScreenStep = static_cast<i8>(next);
   return next;
+}
+
+// The second player's fourteen text records, each class's file read and waited for in turn. A
+// file without a text section, or with one longer than the class's record, changes no more than
+// the record holds.
+i32 BuildMenuTextRecordsD::Body() {
+  for (i32 s = 0; s < kMenuDataClasses; ++s) {
+    LoopHead();
+    const i32 item = ClassItem(PlayerData[1], s);
+    LoadDiscFile(item == kNoItem ? kNoItemFile : item + FileNumberBases[s], LoadBuffer, 0, 1);
+    if (ClassItem(PlayerData[1], s) == kNoItem) continue;
+    const Ptr<u8> file = LoadBuffer.Load().As<u8>();
+    const i32 entry = FindByteInList(file, 0, kTextChunk);
+    const u32 word = TextRecordsDCaseTable[s];
+    const i32 c = CaseOf(kBuilderCaseEntries, word);
+    if (c < 0) return Self.JumpTo(word);
+    PlaceClassTextEntryIn(file, entry, c, PlayerData[1]);
+  }
+  return 0;
 }
 
 }  // namespace lifted

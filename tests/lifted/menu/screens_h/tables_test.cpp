@@ -8,6 +8,7 @@
 #include "lifted/menu/screens_h/records.h"
 #include "lifted/menu/screens_h/routines.h"
 #include "lifted/records/menu.h"
+#include "lifted/records/work_buffers.h"
 #include "lifted/system/files/routines.h"
 #include "support/game/game_test.h"
 
@@ -176,6 +177,51 @@ TEST_F(ScreenHTables, ATextSectionLongerThanItsRecordAndAMissingSectionStayInBou
   EXPECT_EQ(RunStep(), 13);
   EXPECT_EQ(PlayerData[0]->class_buffers[12][0].Load()[0], 0);
   EXPECT_EQ(PlayerData[0]->class_buffers_filled[12][0], 0);
+}
+
+// The second player's builder reads every class's file and waits for it; a class without an item
+// reads the file of no item and keeps its record.
+TEST_F(ScreenHTables, TheSecondPlayersBuilderFillsTheRecordsOfItsClassesWithItems) {
+  const u32 builder_cases[] = {0x22F3FC, 0x22F51C, 0x22F644, 0x22F764, 0x22F88C,
+                               0x22F9B4, 0x22FAF8, 0x22FC20, 0x22FD48, 0x22FE8C,
+                               0x22FFAC, 0x2300CC, 0x2301EC, 0x230330};
+  for (i32 k = 0; k < 14; ++k) {
+    TextRecordsDCaseTable[k] = builder_cases[k];
+    PlayerData[1]->class_file_rows[2][k] = k == 3 ? -1 : k;
+  }
+  PlayerData[1]->class_file_row = 2;
+  LoadBuffer = file;
+  std::vector<i32> waits;
+  Stub(LoadDiscFile, [&](i32 entry, Ptr<void> to, u32, i32 wait) {
+    EXPECT_EQ(to.address, file.address);
+    files.push_back(entry);
+    waits.push_back(wait);
+    return 0;
+  });
+  std::vector<u8> text(0x100, ' ');
+  const char word[] = "Name";
+  for (i32 i = 0; i < 4; ++i) text[i] = static_cast<u8>(word[i]);
+  MakeFile({{0, std::vector<u8>(4, 1)}, {3, std::vector<u8>(4, 'n')}, {3, text}});
+  file.As<MenuChunkFile>()->offsets[1] = file.As<MenuChunkFile>()->offsets[2];
+  file.As<MenuChunkFile>()->lengths[1] = 0x100;  // The first text section, longer than any record.
+  PlayerData[1].As<u8>(kClassTextPlaces[3].area_offset)[0] = 'k';
+  const Ptr<u8> after_last = Ptr<u8>(kClassTextPlaces[13].pair) + 2 * 0xB0;
+  after_last[0] = 0x5A;
+  SharedScreenRecordPointer = PlayerData[0];
+
+  EXPECT_EQ(BuildMenuTextRecordsD(), 0);
+  ASSERT_EQ(files.size(), 14u);
+  EXPECT_EQ(files[0], 1000);
+  EXPECT_EQ(files[3], 3790);
+  EXPECT_EQ(files[13], 1000 + 1300 + 13);
+  EXPECT_THAT(waits, testing::Each(1));
+  for (const i32 k : {0, 5, 13}) {
+    EXPECT_EQ(HostString(PlayerData[1].As<char>(kClassTextPlaces[k].area_offset)), "Name") << k;
+    EXPECT_EQ(HostString(Ptr<char>(kClassTextPlaces[k].pair + kClassTextPlaces[k].bytes)), "Name");
+    EXPECT_EQ(PlayerData[0].As<u8>(kClassTextPlaces[k].area_offset)[0], 0) << k;
+  }
+  EXPECT_EQ(PlayerData[1].As<u8>(kClassTextPlaces[3].area_offset)[0], 'k');
+  EXPECT_EQ(after_last[0], 0x5A);
 }
 
 }  // namespace
