@@ -23,7 +23,7 @@ constexpr i32 kSlot12 = 12;
 // Nothing is compared with the slot's size: the mode's layout gives slot 11 room for all three.
 i32 LayoutWorkAreaSlot11::Body() {
   const u32 first = RoundUpMultiple(MenuWorkAreaTable[kSlot11].Load().address, kAlign);
-  ScreenH1Pack = Ptr<u8>(first);
+  ScreenH1Pack = Ptr<DataPack>(first);
   const u32 second = RoundUpMultiple(first + kH1Pack, kAlign);
   ScreenH1WorkPointer = Ptr<ScreenH1Work>(second);
   const u32 selector = RoundUpMultiple(second + SizeOf<ScreenH1Work>(), kAlign);
