@@ -22,7 +22,7 @@ FIRST_SPLASH_ONLY = os.environ.get("BOOT_SPLASHES") == "first"
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
 # The first routine of the start-up that is not written yet.
-FIRST_NOT_WRITTEN = "0x0023A900 LayoutWorkAreaSlot17"
+FIRST_NOT_WRITTEN = "0x00233490 MenuScreenIEntry"
 
 
 def native(argument):
