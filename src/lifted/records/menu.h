@@ -184,6 +184,7 @@ struct MenuScreenStateBlock : Record {
   FIELD(0x08, machine_view_open, u8);   // while the machine view sub-screen runs
   FIELD(0x09, unk09, u8[5]);            // 0x468339..0x46833D
   FIELD(0x0D, wide_choice_window, u8);  // Moves the two-choice screen's first window right.
+  FIELD(0x0E, screen_i_entered, u8);    // 1 once screen I was entered since the start-up.
   FIELD(0x0F, unk0F, u8);
   FIELD(0x11, unk11, u8);
   FIELD(0x14, unk14, i32);

@@ -31,8 +31,8 @@ void ClearFilledMark(i32 c, i32 copy) {
 // Returns the start of what follows the block buffers. Nothing is compared with the slot's size.
 u32 LayoutWorkAreaSlot17::Body() {
   const u32 main = Align(MenuWorkAreaTable[kSlot17].Load().address);
-  ScreenIMainWorkPointer = Ptr<ScreenIMainWork>(main);
-  const u32 selector = Align(main + SizeOf<ScreenIMainWork>());
+  MenuScreenIWorkPointer = Ptr<MenuScreenIWork>(main);
+  const u32 selector = Align(main + SizeOf<MenuScreenIWork>());
   const i32 selector_bytes = InitSelectorWork(Ptr<void>(selector));
   const u32 load = Align(selector + static_cast<u32>(selector_bytes));
   ScreenILoadBuffer = Ptr<u8>(load);
@@ -41,12 +41,12 @@ u32 LayoutWorkAreaSlot17::Body() {
   for (i32 c = 0; c < kMenuDataClasses; ++c) {
     LoopHead();
     u32 buffer = Align(end);
-    ScreenIMainWorkPointer.Load()->class_buffers[c][0] = Ptr<u8>(buffer);
+    MenuScreenIWorkPointer.Load()->class_buffers[c][0] = Ptr<u8>(buffer);
     end = buffer + static_cast<u32>(ClassBufferBytes[c].Load());
     ClearFilledMark(c, 0);
     if (static_cast<u32>(c - 5) <= 4) {
       buffer = Align(end);
-      ScreenIMainWorkPointer.Load()->class_buffers[c][1] = Ptr<u8>(buffer);
+      MenuScreenIWorkPointer.Load()->class_buffers[c][1] = Ptr<u8>(buffer);
       end = buffer + static_cast<u32>(ClassBufferBytes[c].Load());
       ClearFilledMark(c, 1);
     }
@@ -54,17 +54,17 @@ u32 LayoutWorkAreaSlot17::Body() {
   for (i32 j = 0; j < 4; ++j) {
     LoopHead();
     const u32 block = Align(end);
-    ScreenIMainWorkPointer.Load()->early_blocks[j] = Ptr<u8>(block);
+    MenuScreenIWorkPointer.Load()->early_blocks[j] = Ptr<u8>(block);
     end = block + kBlockBytes;
   }
   for (i32 j = 0; j < 6; ++j) {
     LoopHead();
     const u32 block = Align(end);
-    ScreenIMainWorkPointer.Load()->late_blocks[j] = Ptr<u8>(block);
+    MenuScreenIWorkPointer.Load()->late_blocks[j] = Ptr<u8>(block);
     end = block + kBlockBytes;
   }
   const u32 rest = Align(end);
-  ScreenIMainWorkPointer.Load()->rest = Ptr<u8>(rest);
+  MenuScreenIWorkPointer.Load()->rest = Ptr<u8>(rest);
   return rest;
 }
 

@@ -17,12 +17,12 @@ TEST_F(GameTest, SlotSeventeenHoldsTheMainScreensClassAndBlockBuffers) {
     PlayerData[1]->class_buffers_filled[c][0] = 1;
     PlayerData[1]->class_buffers_filled[c][1] = 1;
   }
-  const Ptr<ScreenIMainWork> main(0x00A00010);
+  const Ptr<MenuScreenIWork> main(0x00A00010);
   main->class_buffers[2][1] = Ptr<u8>(0x1234);
 
   const u32 rest = LayoutWorkAreaSlot17();
 
-  EXPECT_EQ(ScreenIMainWorkPointer.Load().address, 0x00A00010u);
+  EXPECT_EQ(MenuScreenIWorkPointer.Load().address, 0x00A00010u);
   EXPECT_EQ(SelectorWorkPointer.Load().address, 0x00A00850u);
   const u32 load = 0x00A00850u + 176;
   EXPECT_EQ(ScreenILoadBuffer.Load().address, load);
