@@ -456,5 +456,43 @@ TEST_F(ScreenH1, RowSixAsksWhetherToLeave) {
   EXPECT_EQ(dialogs.size(), 1u);
 }
 
+// From screen H1 on to screen H2 for the second player, through its load and opening, and back to
+// screen H1 by a cancel; the second entry of screen H1 keeps the row it was left on.
+TEST_F(ScreenH1, RowTwoLeadsToScreenH2AndItsCancelBackToScreenH1) {
+  Stub(LoadMenuPackAsync, [] {
+    MenuLoadProgress = 1;
+    return 0;
+  });
+  Stub(LoadMenuScreenHTables, [] {
+    MenuScreenStep = static_cast<i8>(MenuScreenStep + 1);
+    return i32(MenuScreenStep);
+  });
+  Stub(Table3302PanelD, [](i64, i32) { return 1; });
+  Stub(ComputeRecordClass);
+  Stub(PackEntryAddress);
+  Stub(SetWindowsHighlightFollow);
+  OpenReady(2);
+  Frame(0, 0, 0, kConfirm);
+  Frames(19);
+  ASSERT_EQ(MenuSlotTables->screen_tasks[0].Load().pc, MenuScreenHTask.pc);
+  EXPECT_EQ(SharedScreenRecordPointer.Load().address,
+            Ptr<PlayerDataRecord>(PlayerData[1]).address);
+
+  made.clear();
+  Frames(16 + 46);  // The pack, the fourteen parts, then the opening.
+  EXPECT_EQ(made.front(), "w15");
+  EXPECT_EQ(MenuInputPhase, 2);
+  Frame(kUp);
+  EXPECT_EQ(MenuUnk4685CC, 4);
+  // The cancel: the menus' input reader gives the pad's new presses in bits 16 to 31.
+  MenuInputBlock[0]->all = u64{0x4000} << 16;
+  RunMenuScreenTasks();
+  EXPECT_EQ(MenuLeaveRequest, 5);
+  Frames(20);
+  ASSERT_EQ(MenuSlotTables->screen_tasks[0].Load().pc, ScreenH1Logic.pc);
+  EXPECT_EQ(MenuCursorTable[0], 2);  // The row that screen H1 was left on.
+  EXPECT_EQ(Work()->handed_over, 0);
+}
+
 }  // namespace
 }  // namespace lifted
