@@ -475,8 +475,7 @@ TEST_F(ScreenH1, RowTwoLeadsToScreenH2AndItsCancelBackToScreenH1) {
   Frame(0, 0, 0, kConfirm);
   Frames(19);
   ASSERT_EQ(MenuSlotTables->screen_tasks[0].Load().pc, MenuScreenHTask.pc);
-  EXPECT_EQ(SharedScreenRecordPointer.Load().address,
-            Ptr<PlayerDataRecord>(PlayerData[1]).address);
+  EXPECT_EQ(SharedScreenRecordPointer.Load().address, Ptr<PlayerDataRecord>(PlayerData[1]).address);
 
   made.clear();
   Frames(16 + 46);  // The pack, the fourteen parts, then the opening.
