@@ -133,10 +133,16 @@ struct LongChoiceDialogArgs : Record {
   FIELD(0x24, title_y, F32);
   FIELD(0x28, text_x, F32);
   FIELD(0x2C, text_y, F32);
+  FIELD(0x30, first_choice_left, F32);  // not read by the dialog
   FIELD(0x34, first_choice_top, F32);
+  FIELD(0x38, second_choice_left, F32);  // not read by the dialog
   FIELD(0x3C, second_choice_top, F32);
+  FIELD(0x40, choice_height, F32);  // not read by the dialog
   FIELD(0x44, style, i8);
+  FIELD(0x44, style_word, i32);  // what the screens fill
+  FIELD(0x48, unk48, i32);
   FIELD(0x4C, texts, Ptr<char>[kTexts]);  // 0 for none, but the first is always shown
+  FIELD(0x58, input_phase, u8);           // not read by the dialog
   FIELD(0x59, orange, i8);
 };
 

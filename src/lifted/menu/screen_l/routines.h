@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct LinkMessage;
+
 #include "lifted/menu/screen_l/routines.def"
 
 }  // namespace lifted

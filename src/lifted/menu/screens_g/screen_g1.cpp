@@ -67,14 +67,6 @@ enum G1BuildStep : u32 {
 };
 
 // The question's dialog block: where its choices stand, in words the common block leaves unnamed.
-struct G1QuestionArgs : LongChoiceDialogArgs {
-  FIELD(0x30, first_choice_left, F32);
-  FIELD(0x38, second_choice_left, F32);
-  FIELD(0x40, choice_height, F32);
-  FIELD(0x44, style_word, i32);
-  FIELD(0x48, unk48, i32);
-  FIELD(0x58, input_phase, u8);
-};
 
 Ptr<ScreenG1Record> G1() { return ScreenG1RecordPointer; }
 
@@ -198,7 +190,7 @@ void AskToLeaveTheLink() {
   Local<F32> x;
   CenteredTextX(text, x);
   MenuDialogRoutine = Fn<void()>(MenuScreenG1DialogCallback.pc);
-  Local<G1QuestionArgs> block;
+  Local<LongChoiceDialogArgs> block;
   block->outer->left = 100.0f;
   block->outer->top = 158.0f;
   block->outer->right = 540.0f;

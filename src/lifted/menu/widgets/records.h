@@ -226,6 +226,7 @@ struct MenuListRecord : Record {
 };
 
 struct MenuListParams : Record {
+  SIZE(72);
   FIELD(0x00, left, F32);  // the first bar, caps included
   FIELD(0x04, top, F32);
   FIELD(0x08, right, F32);

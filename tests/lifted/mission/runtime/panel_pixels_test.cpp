@@ -7,6 +7,7 @@
 #include "lifted/records/game_mode.h"
 #include "lifted/records/screen.h"
 #include "lifted/records/tables.h"
+#include "lifted/render/environments/routines.h"
 #include "lifted/render/primitives/records.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/sdk/dma/routines.h"
@@ -53,13 +54,16 @@ class PanelPixels : public RuntimeTest {
 
   // The frame being built: 640 x 224 with the offset of the game's screens, red left of x = 320
   // and green right of it.
-  void PaintFrame() {
-    PacketWriter frame(NewBytes(1024));
+  static void FrameRegisters(PacketWriter& frame) {
     frame.Registers({{Reg::kFrame_1, gs::Frame{.fbw = 10}},
                      {Reg::kZbuf_1, gs::Zbuf{.zbp = 0x100, .zmsk = true}},
                      {Reg::kScissor_1, gs::Scissor{.scax1 = 639, .scay1 = 223}},
                      {Reg::kXyOffset_1, gs::XyOffset{.ofx = 0x6C00, .ofy = 0x7900}},
                      {Reg::kTest_1, gs::Test{.zte = true, .ztst = gs::DepthTest::kAlways}}});
+  }
+  void PaintFrame() {
+    PacketWriter frame(NewBytes(1024));
+    FrameRegisters(frame);
     frame.Gif(
         PackedTag(4, {GifReg::kRgbaq, GifReg::kXyzf2}, gs::Prim{.type = gs::PrimType::kSprite}));
     frame.Rgba(0xFF, 0, 0, 0x80);
@@ -199,6 +203,56 @@ TEST_F(PanelPixels, TheShownBufferIsMixedHalfAndHalfIntoItsCentredRectangleOnly)
     EXPECT_EQ(frame.At(x, y), kRed) << x << ", " << y;
   }
   EXPECT_EQ(frame.At(371, 110), kGreen);
+}
+
+TEST_F(PanelPixels, AfterItsPanelTheJitterShakesTheFrameWithTheShownBufferShiftedByItsAmplitude) {
+  // Every cell samples the shown buffer 3 pixels to the right and a line and a half down (6 by 3
+  // at the table's 1.0) and mixes it half and half over the frame. The shown buffer is blue left
+  // of x = 300 and white right of it, so that the mix changes at x = 297 of the frame, whose own
+  // colour changes from red to green at 320.
+  BattleFrameCounter = 0;
+  SineTable[0] = 0.0f;
+  for (i32 i = 0; i < 256; ++i) RandomFloatTable[i] = 1.0f;
+  ShownBuffer[0] = 1;  // the second buffer, at block 0x8C0, is the one shown
+  OddField = 0;
+  // The panel hands drawing back to the frame being built.
+  Stub(RestoreDrawEnv, [this] {
+    PacketWriter frame(NewBytes(256));
+    FrameRegisters(frame);
+    Send(frame);
+    return 0;
+  });
+  Run([&] {
+    Boot();
+    std::vector<u32> shown;
+    for (i32 y = 0; y < 200; ++y) {
+      for (i32 x = 0; x < 640; ++x) shown.push_back(x < 300 ? 0x80FF0000 : 0x80FFFFFF);
+    }
+    Upload(NewBytes(path3::UploadRoom(shown)), 0x8C0, 10, gs::Psm::kCt32, 640, 200, shown);
+    PaintFrame();
+    RenderScrollPulsePanelAndJitter();
+    hw::GifChannel->WaitUntilIdle();
+    sceGsSyncPath(0, 0);
+  });
+
+  const Picture frame = GsPixels(0, 640, 224);
+  frame.SavePng(testing::TempDir() + "jitter_frame.png");
+  const auto half = [](u32 channel) { return channel > 0x60 && channel < 0xA0; };
+  struct Expected {
+    u32 x;
+    bool red_full, green_full, green_half, blue_half;  // red half and green none otherwise
+  };
+  for (const Expected& e : {Expected{100, false, false, false, true},  // blue over red
+                            {294, false, false, false, true},          // still blue over red
+                            {299, true, false, true, true},            // white over red
+                            {330, false, true, false, true}}) {        // white over green
+    SCOPED_TRACE(e.x);
+    const u32 mixed = frame.At(e.x, 100);
+    const u32 r = mixed >> 16 & 0xFF, g = mixed >> 8 & 0xFF, b = mixed & 0xFF;
+    EXPECT_TRUE(e.red_full ? r == 0xFF : half(r)) << std::hex << mixed;
+    EXPECT_TRUE(e.green_full ? g == 0xFF : e.green_half ? half(g) : g == 0) << std::hex << mixed;
+    EXPECT_TRUE(half(b)) << std::hex << mixed;
+  }
 }
 
 }  // namespace

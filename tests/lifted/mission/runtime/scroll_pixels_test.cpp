@@ -71,24 +71,25 @@ class ScrollPixels : public RuntimeTest {
     });
   }
 
-  // A 128 x 128 source of four quadrants at `block`, 8-bit or 4-bit, with its palette at `palette`;
-  // `upside_down` exchanges its top and bottom halves.
+  // A source of four quadrants, 128 x 128 unless `size` says otherwise, at `block`, 8-bit or 4-bit,
+  // with its palette at `palette`; `upside_down` exchanges its top and bottom halves.
   void UploadSource(u32 block, gs::Psm psm, u32 palette, const std::array<u32, 4>& colours,
-                    bool upside_down = false) {
+                    bool upside_down = false, i32 size = 128) {
     std::vector<u32> texels;
     const bool nibbles = psm == gs::Psm::kT4;
     const i32 per_word = nibbles ? 8 : 4;
-    for (i32 y = 0; y < 128; ++y) {
-      for (i32 x = 0; x < 128; x += per_word) {
+    for (i32 y = 0; y < size; ++y) {
+      for (i32 x = 0; x < size; x += per_word) {
         u32 word = 0;
         for (i32 i = 0; i < per_word; ++i) {
-          const u32 index = QuadrantIndex(x + i, upside_down ? 127 - y : y, 128);
+          const u32 index = QuadrantIndex(x + i, upside_down ? size - 1 - y : y, size);
           word |= nibbles ? index << (4 * i) : index << (8 * i);
         }
         texels.push_back(word);
       }
     }
-    Upload(NewBytes(path3::UploadRoom(texels)), block, 2, psm, 128, 128, texels);
+    Upload(NewBytes(path3::UploadRoom(texels)), block, static_cast<u32>(size / 64), psm,
+           static_cast<u32>(size), static_cast<u32>(size), texels);
     // The palette's first entries lie in its first row under either layout.
     std::vector<u32> entries(nibbles ? 16 : 256, 0x80FFFFFF);
     for (size_t i = 0; i < colours.size(); ++i) entries[i] = colours[i];
@@ -253,58 +254,94 @@ TEST_F(ScrollPixels, TheCrossTextureAddsHalfItsSecondSourceOverItsFirstAtHalfSiz
 
 TEST_F(ScrollPixels, TheSlidingTextureMovesUnderItsStillOverlayMixedByThePulse) {
   // c = 4096 + 1024: the base starts a quarter of the way across; the sine of 0.5 gives the
-  // overlay alpha 80.
+  // overlay alpha 80. The split-screen variant draws the same panel and hands the right half
+  // back; the jitter variant draws its own panel before it shakes the frame.
   BattleFrameCounter = 4096 + 1024;
   SineTable[0] = 0.5f;
   constexpr std::array<u32, 4> kOverlay{0x80000000, 0x80FFFFFF, 0x80FF00FF, 0x8000FFFF};
-  const Picture picture = Draw(
-      [&] {
-        UploadSource(0x2D80, gs::Psm::kT8, 0x3DFC, kQuadrants);
-        UploadSource(0x2DC0, gs::Psm::kT8, 0x3E00, kOverlay);
-      },
-      RenderScrollTexturePulse, 0x2D40, 64, "sliding_panel");
-  const double x = 0.25;
-  const i32 checked = Compare(picture, [&](double px, double py, Rgb& out) {
-    const Uv a{x + px / 64, py / 64}, b{px / 64, py / 64};
-    if (!Inside(a) || !Inside(b)) return false;
-    const Rgb under = Channels(kQuadrants[IndexAt(a)]), over = Channels(kOverlay[IndexAt(b)]);
-    for (i32 c = 0; c < 3; ++c) out[c] = (over[c] - under[c]) * 80 / 128 + under[c];
-    return true;
-  });
-  EXPECT_GT(checked, 64 * 64 / 3);
+  struct Case {
+    Fn<void()> routine;
+    u32 target, base, base_palette, overlay, overlay_palette;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{RenderScrollTexturePulse, 0x2D40, 0x2D80, 0x3DFC, 0x2DC0, 0x3E00, "sliding_panel"},
+        {RenderScrollPulsePanelSplit, 0x2D40, 0x2D80, 0x3DFC, 0x2DC0, 0x3E00,
+         "sliding_panel_split"},
+        {RenderScrollPulsePanelAndJitter, 0x3340, 0x3380, 0x3E20, 0x33C0, 0x3E24,
+         "sliding_panel_jitter"}}) {
+    SCOPED_TRACE(c.name);
+    const Picture picture = Draw(
+        [&] {
+          UploadSource(c.base, gs::Psm::kT8, c.base_palette, kQuadrants);
+          UploadSource(c.overlay, gs::Psm::kT8, c.overlay_palette, kOverlay);
+        },
+        c.routine, c.target, 64, c.name);
+    const double x = 0.25;
+    const i32 checked = Compare(picture, [&](double px, double py, Rgb& out) {
+      const Uv a{x + px / 64, py / 64}, b{px / 64, py / 64};
+      if (!Inside(a) || !Inside(b)) return false;
+      const Rgb under = Channels(kQuadrants[IndexAt(a)]), over = Channels(kOverlay[IndexAt(b)]);
+      for (i32 ch = 0; ch < 3; ++ch) out[ch] = (over[ch] - under[ch]) * 80 / 128 + under[ch];
+      return true;
+    });
+    EXPECT_GT(checked, 64 * 64 / 3);
+  }
 }
 
-TEST_F(ScrollPixels, TheGlowIsAddedOverItsBaseByThePulseAndTheLastImageIsItsGlowOverTheClear) {
-  // c = 0 and a sine of 0: the first glow at alpha 64 adds half its colour, the last at alpha 32
-  // a quarter, over the clear's black.
+TEST_F(ScrollPixels, EachGlowIsAddedOverItsBaseByThePulseAndTheLastImageIsItsGlowOverTheClear) {
+  // c = 0 and a sine of 0: each glow adds its colour weighted by its image's alpha (64, 80, 80
+  // and 32 of 128) over its opaque base, and the last, which has none, over the clear's black.
+  // The second and third images read 256 x 256 4-bit bases, the second an 8-bit glow as large.
+  // The two four-panel routines draw the same images and hand the right half back.
   BattleFrameCounter = 0;
   SineTable[0] = 0.0f;
   constexpr std::array<u32, 4> kBase{0x800000C0, 0x8000C000, 0x80C00000, 0x80606060};
   constexpr std::array<u32, 4> kGlow{0x80000000, 0x80606060, 0x80600060, 0x80006060};
-  Run([&] {
-    Boot();
-    UploadSource(0x3380, gs::Psm::kT8, 0x3E04, kBase);
-    UploadSource(0x3340, gs::Psm::kT8, 0x3E00, kGlow);
-    UploadSource(0x3600, gs::Psm::kT8, 0x3E14, kBase);
-    RenderGlowTextures();
-    hw::GifChannel->WaitUntilIdle();
-    sceGsSyncPath(0, 0);
-  });
-  for (const auto& [target, name, under, weight] :
-       {std::tuple{0x32E0u, "glow_first", &kBase, 64.0}, {0x35C0u, "glow_last", nullptr, 32.0}}) {
+  constexpr std::array<u32, 4> kOtherBase{0x80C0C000, 0x80C000C0, 0x8000C0C0, 0x80404040};
+  constexpr std::array<u32, 4> kOtherGlow{0x80606000, 0x80000060, 0x80006000, 0x80303030};
+  struct Image {
+    u32 target;
+    const std::array<u32, 4>* base;  // none for the last image
+    const std::array<u32, 4>& glow;
+    double weight;
+    const char* name;
+  };
+  const Image images[] = {{0x32E0, &kBase, kGlow, 64, "glow_first"},
+                          {0x3200, &kOtherBase, kOtherGlow, 80, "glow_second"},
+                          {0x34C0, &kBase, kOtherGlow, 80, "glow_third"},
+                          {0x35C0, nullptr, kBase, 32, "glow_last"}};
+  for (const auto& [routine, name] : {std::pair{RenderGlowTextures, "whole"},
+                                      {RenderFourPulsePanelsA, "split_a"},
+                                      {RenderFourPulsePanelsB, "split_b"}}) {
     SCOPED_TRACE(name);
-    Picture picture = GsPixels(target, 64, 64);
-    picture.SavePng(std::string(name) + ".png");
-    const std::array<u32, 4>& over = under ? kGlow : kBase;  // the last image's glow source
-    const i32 checked = Compare(picture, [&](double px, double py, Rgb& out) {
-      const Uv at{px / 64, py / 64};
-      if (!Inside(at)) return false;
-      const Rgb added = Channels(over[IndexAt(at)]);
-      const Rgb base = under ? Channels((*under)[IndexAt(at)]) : Rgb{0, 0, 0};
-      for (i32 c = 0; c < 3; ++c) out[c] = base[c] + added[c] * weight / 128;
-      return true;
+    Run([&] {
+      Boot();
+      UploadSource(0x3380, gs::Psm::kT8, 0x3E04, kBase);
+      UploadSource(0x3340, gs::Psm::kT8, 0x3E00, kGlow);
+      UploadSource(0x2FC0, gs::Psm::kT4, 0x3DF1, kOtherBase, false, 256);
+      UploadSource(0x33C0, gs::Psm::kT8, 0x3E08, kOtherGlow, false, 256);
+      UploadSource(0x3500, gs::Psm::kT4, 0x3DE6, kBase, false, 256);
+      UploadSource(0x3580, gs::Psm::kT8, 0x3E0C, kOtherGlow);
+      UploadSource(0x3600, gs::Psm::kT8, 0x3E14, kBase);
+      routine();
+      hw::GifChannel->WaitUntilIdle();
+      sceGsSyncPath(0, 0);
     });
-    EXPECT_GT(checked, 64 * 64 / 2);
+    for (const Image& image : images) {
+      SCOPED_TRACE(image.name);
+      Picture picture = GsPixels(image.target, 64, 64);
+      picture.SavePng(std::string(image.name) + "_" + name + ".png");
+      const i32 checked = Compare(picture, [&](double px, double py, Rgb& out) {
+        const Uv at{px / 64, py / 64};
+        if (!Inside(at)) return false;
+        const Rgb added = Channels(image.glow[IndexAt(at)]);
+        const Rgb base = image.base ? Channels((*image.base)[IndexAt(at)]) : Rgb{0, 0, 0};
+        for (i32 c = 0; c < 3; ++c) out[c] = base[c] + added[c] * image.weight / 128;
+        return true;
+      });
+      EXPECT_GT(checked, 64 * 64 / 2);
+    }
   }
 }
 
