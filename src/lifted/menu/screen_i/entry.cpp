@@ -5,6 +5,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_i/records.h"
 #include "lifted/menu/screen_i/routines.h"
+#include "lifted/menu/widgets/screen_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/pads/routines.h"
@@ -21,74 +22,25 @@ constexpr i32 kMenuTexts3300 = 512;
 
 Ptr<MenuScreenIWork> Work() { return MenuScreenIWorkPointer; }
 
-struct IWindow {
-  F32 left, top, right, bottom;
-  bool second_colour;  // (2, 99, 119) rather than (5, 125, 150)
-  F32 band_u, band_v;
-  i32 item, follow, slot, group;
-  i8 style;
-};
-
-void FillWindow(Ptr<MenuWindowParams> block, const IWindow& window) {
-  block->left = window.left;
-  block->top = window.top;
-  block->right = window.right;
-  block->bottom = window.bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = window.second_colour ? F32(2.0f) : F32(5.0f);
-  block->colour[1] = window.second_colour ? F32(99.0f) : F32(125.0f);
-  block->colour[2] = window.second_colour ? F32(119.0f) : F32(150.0f);
-  block->alpha = 128.0f;
-  block->top_row_offset = window.band_u;
-  block->bottom_row_offset = window.band_v;
-  block->item_word = window.item;
-  block->highlight_group = window.follow;
-  block->slot_request = window.slot;
-  block->texture = 1;
-  block->cursor_entry = window.group;
-  block->style = window.style;
-  block->extra = 0xFF;
-}
-
 void FillCornerWindow(Ptr<AltWindowParams> block, F32 left, F32 right, F32 v0, F32 u1, F32 v1,
                       i32 slot) {
-  block->left = left;
-  block->top = 24.0f;
-  block->right = right;
-  block->bottom = 40.0f;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->u0 = 96.0f;
-  block->v0 = v0;
-  block->u1 = u1;
-  block->v1 = v1;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = 5.0f;
-  block->colour[1] = 125.0f;
-  block->colour[2] = 150.0f;
-  block->alpha = 128.0f;
-  block->unk40 = 0.0f;
-  block->unk44 = 0.0f;
-  block->slot_request = slot;
-  block->texture = 1;
+  FillScreenAltWindow(block, {left, 24.0f, right, 40.0f}, {96.0f, v0, u1, v1},
+                      {5.0f, 125.0f, 150.0f}, slot, 1);
 }
 
 // The title, the four options 36 apart, the two panels, the corner windows of the first visit and
 // the list over the options.
 void FillWindowsAndList() {
   Work()->windows->style = 0;
-  FillWindow(Work()->windows, {208.0f, 24.0f, 528.0f, 40.0f, false, 0.0f, 0.0f, -1, -1, 15, -1, 0});
+  FillScreenWindow(Work()->windows,
+                   {208.0f, 24.0f, 528.0f, 40.0f, false, 0.0f, 0.0f, -1, -1, 15, -1, 0});
   F32 y = 72.0f;
   F32 follow = 65.0f;
   for (i32 r = 0; r < kScreenIOptions; ++r) {
     LoopHead();
     if (follow < 0.0f) follow = 0.0f;  // Never with these values.
-    FillWindow(Work()->windows + (1 + r),
-               {236.0f, y, 404.0f, y + 24.0f, false, 0.0f, 0.0f, r, Trunc(follow), r + 16, 0, 1});
+    FillScreenWindow(Work()->windows + (1 + r), {236.0f, y, 404.0f, y + 24.0f, false, 0.0f, 0.0f, r,
+                                                 Trunc(follow), r + 16, 0, 1});
     y = y + 36.0f;
     follow = follow - 5.0f;
   }
@@ -97,11 +49,11 @@ void FillWindowsAndList() {
     const F32 right = side == 0 ? F32(312.0f) : F32(624.0f);
     const i32 slot = 20 + 3 * side;
     const Ptr<MenuWindowParams> panel = Work()->windows + (5 + 3 * side);
-    FillWindow(panel, {left, 344.0f, right, 360.0f, false, 0.0f, 0.0f, -1, -1, slot, -1, 2});
-    FillWindow(panel + 1,
-               {left, 360.0f, right, 400.0f, true, 1.0f, -1.0f, -1, -1, slot + 1, -1, 2});
-    FillWindow(panel + 2,
-               {left, 400.0f, right, 424.0f, false, 1.0f, 0.0f, -1, -1, slot + 2, -1, 2});
+    FillScreenWindow(panel, {left, 344.0f, right, 360.0f, false, 0.0f, 0.0f, -1, -1, slot, -1, 2});
+    FillScreenWindow(panel + 1,
+                     {left, 360.0f, right, 400.0f, true, 1.0f, -1.0f, -1, -1, slot + 1, -1, 2});
+    FillScreenWindow(panel + 2,
+                     {left, 400.0f, right, 424.0f, false, 1.0f, 0.0f, -1, -1, slot + 2, -1, 2});
   }
   if (Work()->visit_count == 0) {
     FillCornerWindow(Work()->corner_windows, 16.0f, 64.0f, 168.0f, 144.0f, 184.0f, 4);

@@ -77,16 +77,6 @@ enum GroupBody : u32 {
 constexpr u32 kTaskStart = 0x22E1D0;
 constexpr u32 kTaskEnd = 0x22F198;
 
-// The exit question's block, in words the common block leaves unnamed.
-struct H1ExitArgs : LongChoiceDialogArgs {
-  FIELD(0x30, first_choice_left, F32);
-  FIELD(0x38, second_choice_left, F32);
-  FIELD(0x40, choice_height, F32);
-  FIELD(0x44, style_word, i32);
-  FIELD(0x48, unk48, i32);
-  FIELD(0x58, unk58, u8);
-};
-
 Ptr<ScreenH1Work> H1() { return ScreenH1WorkPointer; }
 i32 Item() { return MenuCursorTable[0]; }
 
@@ -247,7 +237,7 @@ void AskToLeave() {
   Local<F32> x;
   CenteredTextX(text, x);
   MenuDialogRoutine = Fn<void()>(MenuScreenH1DialogCallback.pc);
-  Local<H1ExitArgs> block;
+  Local<LongChoiceDialogArgs> block;
   block->outer->left = 100.0f;
   block->outer->top = 158.0f;
   block->outer->right = 540.0f;
@@ -270,7 +260,7 @@ void AskToLeave() {
   block->texts[0] = text;
   block->texts[1] = nullptr;
   block->texts[2] = nullptr;
-  block->unk58 = 2;
+  block->input_phase = 2;
   block->orange = 0;
   OpenLongChoiceDialog(block);
 }
