@@ -186,7 +186,8 @@ struct MenuScreenStateBlock : Record {
   FIELD(0x0D, wide_choice_window, u8);  // Moves the two-choice screen's first window right.
   FIELD(0x0E, screen_i_entered, u8);    // 1 once screen I was entered since the start-up.
   FIELD(0x0F, unk0F, u8);
-  FIELD(0x11, unk11, u8);
+  FIELD(0x10, screen_k_entries, u8);  // 0 after the menu data are reset, then 1 and 2
+  FIELD(0x11, screen_k_entered, u8);  // in this visit of the menus
   FIELD(0x14, unk14, i32);
   FIELD(0x18, unk18, i32[5]);  // 0x468348..0x468358
 };

@@ -104,6 +104,7 @@ struct DialogBufferEntry : Record {
   FIELD(0x06, kinds, i8[10]);
   FIELD(0x34, offsets, i32[10]);
   FIELD(0x54, id, i32);
+  FIELD(0x58, text_entry, i32);  // The entry of the part's description text.
 };
 
 // The main work record of the shop's list screen, as far as its dialogs' callbacks read it.

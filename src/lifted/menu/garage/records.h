@@ -106,10 +106,15 @@ struct GaragePartsPanelWork : Record {
   static constexpr u32 kImageBytes = 0x18000;
   SIZE(0x60A90);
   FIELD(0x000, matrices, Quadword[8]);  // two 4x4 matrices
-  FIELD(0x9C0, colour, F32[4]);         // the last is the preview's alpha
+  // The preview's models: the origin matrix, which the root node's takes over, then the other
+  // nodes' matrices.
+  FIELD(0x080, node_matrices, Matrix4[32]);
+  FIELD(0x880, second_node_matrices, Matrix4[5]);
+  FIELD(0x9C0, colour, F32[4]);  // the last is the preview's alpha
   FIELD(0x9D0, unk9D0, F32[4]);
   FIELD(0x9E0, unk9E0, F32);
   FIELD(0x9E4, unk9E4, F32);
+  FIELD(0x9E8, translation_z, F32);  // the preview's depth, each frame
   FIELD(0x9EC, unk9EC, F32);
   FIELD(0x9F0, blend_fitted, u64);  // ALPHA_1 while the shown slot holds a part
   FIELD(0x9F8, blend_empty, u64);
@@ -264,10 +269,16 @@ struct GarageStatsPanelRecord : MenuStringParams {
 // Part k of a slot's own list; -1 for none.
 using PartSlotTable = i32[kPartSlots];
 
+// The line buffers of the two statistics lists and of the totals panel.
+GLOBAL(0x1CD29A0, StatLineBuffer, char[32]);
+GLOBAL(0x1CD29C0, StatLineBufferB, char[32]);
+GLOBAL(0x1CD29E0, GarageStatsText, char[32]);
 GLOBAL(0x1CD2A60, PartSlotTables, PartSlotTable[4]);
 GLOBAL(0x1CD2B40, SlotFilledFlags, i32[8]);
 GLOBAL(0x1CD2B60, GaragePreviewFiles, GaragePreviewFileBuffers);
 GLOBAL(0x1CD2B88, GaragePartRecords, u8[0x910]);
+// Not 1: the extra image of category 10 goes back to GS memory with the held ones.
+GLOBAL(0x1CD3298, GarageUnk1CD3298, u8);
 GLOBAL(0x1CD34A0, MenuCursorPool, MenuCursorRecord[kMenuCursors]);
 // Of each part slot: the garage's record, and the one the preview shows.
 GLOBAL(0x45EB10, GarageRecordPtrs, Ptr<PartRecord>[kPartSlots]);
@@ -277,24 +288,65 @@ GLOBAL(0x45EEB8, GarageTopWindowLeft, F32[]);  // By the mode.
 GLOBAL(0x45EED0, GaragePartGroups, i8[]);
 GLOBAL(0x4CE0C0, GarageHandOverBlocks, u32[5]);
 GLOBAL(0x4CE0E0, GaragePanelMatrices, Quadword[8]);  // The parts panel's first two matrices.
+// Of each category, where the draw routines of the two statistics lists take it up.
+GLOBAL(0x4CE170, StatListCaseTable, u32[14]);
+GLOBAL(0x4CE1B0, StatListCaseTableB, u32[15]);
 // The cursors' alpha steps: blinking up and down, fading when closed or hidden, and on a close.
 GLOBAL(0x4D88D4, MenuCursorRiseStep, F32);
 GLOBAL(0x4D88D8, MenuCursorFallStep, F32);
 GLOBAL(0x4D88DC, MenuCursorHideStep, F32);
 GLOBAL(0x4D88E0, MenuCursorCloseStep, F32);
-// Panel 2's alpha steps: closing, and the shown and incoming layers of a cross-fade.
+// The parts panel's step floats: the fade in and out of a slide, the spin and its wraps, and the
+// fade of the closing screen.
+GLOBAL(0x4D88E4, GaragePreviewFadeInStep, F32);
+GLOBAL(0x4D88E8, GaragePreviewFadeOutStep, F32);
+GLOBAL(0x4D88EC, GaragePreviewSpinStep, F32);
+GLOBAL(0x4D88F0, GaragePreviewSpinUpperBound, F32);
+GLOBAL(0x4D88F4, GaragePreviewSpinWrapDown, F32);
+GLOBAL(0x4D88F8, GaragePreviewSpinLowerBound, F32);
+GLOBAL(0x4D88FC, GaragePreviewSpinWrapUp, F32);
+GLOBAL(0x4D8900, GaragePreviewEmptySpinLimit, F32);
+GLOBAL(0x4D8904, GaragePreviewEmptySpinCorrection, F32);
+GLOBAL(0x4D8908, GaragePreviewClosingStep, F32);
+// The alpha steps of panels 1 to 3 and of the other screen's panels 1 and 3: closing, and the
+// shown and incoming layers of a cross-fade.
+GLOBAL(0x4D8938, GaragePanel1FadeOutStep, F32);
+GLOBAL(0x4D893C, GaragePanel1OutgoingStep, F32);
+GLOBAL(0x4D8940, GaragePanel1IncomingStep, F32);
+GLOBAL(0x4D8944, GaragePanel1AltFadeOutStep, F32);
+GLOBAL(0x4D8948, GaragePanel1AltOutgoingStep, F32);
+GLOBAL(0x4D894C, GaragePanel1AltIncomingStep, F32);
 GLOBAL(0x4D8950, GaragePanel2FadeOutStep, F32);
 GLOBAL(0x4D8954, GaragePanel2OutgoingStep, F32);
 GLOBAL(0x4D8958, GaragePanel2IncomingStep, F32);
+GLOBAL(0x4D895C, StatRightEdgeX, F32);  // where the first list's lines end
+GLOBAL(0x4D8960, GaragePanel3FadeOutStep, F32);
+GLOBAL(0x4D8964, GaragePanel3OutgoingStep, F32);
+GLOBAL(0x4D8968, GaragePanel3IncomingStep, F32);
+GLOBAL(0x4D896C, GaragePanel3AltFadeOutStep, F32);
+GLOBAL(0x4D8970, GaragePanel3AltOutgoingStep, F32);
+GLOBAL(0x4D8974, GaragePanel3AltIncomingStep, F32);
+GLOBAL(0x4D8978, StatRightEdgeXB, F32);  // and the second's
+// Panel 4's closing step; panel 5's closing, outgoing and incoming steps.
+GLOBAL(0x4D897C, GaragePanel4FadeOutStep, F32);
+GLOBAL(0x4D8980, GaragePanel5FadeOutStep, F32);
+GLOBAL(0x4D8984, GaragePanel5OutgoingStep, F32);
+GLOBAL(0x4D8988, GaragePanel5IncomingStep, F32);
 // Panel 6's alpha steps, closing and opening.
 GLOBAL(0x4D898C, GaragePanel6FadeOutStep, F32);
 GLOBAL(0x4D8990, GaragePanel6FadeInStep, F32);
+GLOBAL(0x4D8994, GaragePanel6SecondTextX, F32);
 // Panel 7's alpha steps, as panel 2's.
 GLOBAL(0x4D8998, GaragePanel7FadeOutStep, F32);
 GLOBAL(0x4D899C, GaragePanel7OutgoingStep, F32);
 GLOBAL(0x4D89A0, GaragePanel7IncomingStep, F32);
+// The totals' column edges: page A's first column, then 70.0 right of its three second-column
+// lines; then the same for page B.
+GLOBAL(0x4D89A4, GarageStatsColumnAnchors, F32[8]);
 GLOBAL(0x4D9790, GarageNoticeTitle, char[]);
 GLOBAL(0x4D979C, GaragePanel4Record, Ptr<GarageSlotListRecord>);
+GLOBAL(0x4D97A0, GaragePanel6SecondText, char[]);  // beside panel 6's rows 2 to 4
+GLOBAL(0x4D97A8, GarageStatsNumberFormat, char[]);
 GLOBAL(0x4D989C, GaragePreviewLoadStatus, u8);
 GLOBAL(0x4D989E, GarageEditPhase, u8);  // 1: a preview refresh is asked for; 2: done.
 GLOBAL(0x4DA038, GarageCursorSlot, i32);

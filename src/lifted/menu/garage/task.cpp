@@ -2,6 +2,7 @@
 // widgets on a schedule of frames, answers the buttons and, 20 frames after the player leaves,
 // hands the menu back to the screen that opened the garage.
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/task_steps.h"
@@ -233,22 +234,9 @@ constexpr u32 kHandOverToScreenI = 0x1D9020;
 constexpr u32 kHandOverToScreenGSecond = 0x1D9060;
 constexpr u32 kHandOverModes = 5;
 
-// The late queue has five entries, and the game takes the deferred queue's free index for it.
-// From index 5 on its argument words would land on the window glow table, so the first empty late
-// entry serves then (entry 0 when all five are in use).
-i32 LateEntry(i32 deferred_index) {
-  if (deferred_index >= 0 && deferred_index < kLateCalls) return deferred_index;
-  for (i32 i = 0; i < kLateCalls; ++i) {
-    if (!MenuSlotTables->late[i]) return i;
-  }
-  return 0;
-}
-
+// The screen G hand-overs return through a late call at the deferred queue's free index.
 void QueueLateReturn(i32 index, i32 second) {
-  const i32 late = LateEntry(index);
-  MenuCallArguments->late[late]->first = MenuScreenStates->unk18[0];
-  MenuSlotTables->late[late] = MenuScreenG2Entry;
-  MenuCallArguments->late[late]->second = second;
+  QueueLateCallAt(index, MenuScreenG2Entry.pc, MenuScreenStates->unk18[0], second);
 }
 
 // Returns false when the table led out of the task, which has then ended.

@@ -107,7 +107,6 @@ void ResetMenuDataRows::Body() {
 namespace {
 
 GLOBAL(0x46833E, Unk46833E, u8);
-GLOBAL(0x468340, Unk468340, u8);
 GLOBAL(0x490530, Unk490530, Vec4);
 GLOBAL(0x4905C0, Unk4905C0, u8[5][4]);
 
@@ -121,7 +120,7 @@ void ResetMenuStateFlags::Body() {
   MenuCursorTable[1] = 0;
   MenuCursorTable[0] = 0;
   MenuLinkUnk468639 = 0;
-  Unk468340 = 0;
+  MenuScreenStates->screen_k_entries = 0;
   Unk46833E = 0;
   MenuLinkUnk468634 = 0;
   for (i32 i = 15; i >= 2; --i) MenuCursorTable[i] = 0;

@@ -61,7 +61,7 @@ void ResetStateWords() {
   screens->unk01[1] = 0;
   for (i32 i = 0; i < 5; ++i) screens->unk09[i] = 0;
   screens->unk0F = 0;
-  screens->unk11 = 0;
+  screens->screen_k_entered = 0;
   MenuSubChain2Ptr = sub_chain2;
   MenuPaletteSlots[0] = kFirstPaletteBlock;
   MenuPaletteSlots[kMenuPaletteSlots - 1] =

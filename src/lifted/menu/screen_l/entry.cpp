@@ -399,9 +399,9 @@ i32 MenuScreenLEntry::Body() {
 // Screen K's three records, the selector's work, the shared buffer, and the text widget's work.
 void LayoutWorkAreaSlot15::Body() {
   u32 p = RoundUpMultiple(MenuWorkAreaTable[15].Load().address, 16);
-  MenuScreenKWork = Ptr<void>(p);
+  MenuScreenKWork = Ptr<ScreenKWork>(p);
   p = RoundUpMultiple(p + 4048, 16);
-  MenuScreenK2Work = Ptr<void>(p);
+  MenuScreenK2Work = Ptr<ScreenK2Work>(p);
   p = RoundUpMultiple(p + 848, 16);
   ScreenKConfirmWork = Ptr<void>(p);
   p = RoundUpMultiple(p + 1216, 16);

@@ -125,6 +125,7 @@ GLOBAL(0x45EC60, ScreenModelTaskA, ScreenModelTask);
 GLOBAL(0x45EC80, ScreenModelTaskB, ScreenModelTask);
 GLOBAL(0x48F158, DialogBufferFirstHalf, Ptr<u8>);
 GLOBAL(0x48F15C, DialogBufferSecondHalf, Ptr<u8>);
+GLOBAL(0x48F160, ModelSetUpStage, i8);  // How far the model view has set a newly loaded model up.
 GLOBAL(0x48F162, DialogBufferHalfSelect, u8);  // Not 0: the screens load into the first half.
 GLOBAL(0x495998, SlidePanelPageTable, SlidePanelPage[]);
 GLOBAL(0x4962F8, SlidePanelWidthTable, i32[kSlidePanels]);
