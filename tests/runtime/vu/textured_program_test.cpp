@@ -1,0 +1,166 @@
+// The textured vertex program at 0x1000, as listed below, on the interpreter: what its set-up
+// leaves for later programs, the vertex packet that it builds behind the batch, its two kicks and
+// its schedule, which stalls nowhere.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "runtime/vu/native_harness.h"
+#include "runtime/vu/textured_listing.h"
+#include "support/vu/vu_fixture.h"
+
+namespace ps2host {
+namespace {
+
+using test_native::Bits;
+using test_native::Machine;
+using Matrix = std::array<std::array<float, 4>, 4>;  // four columns
+
+// X x v as the program forms it: x, then y, z and w added in this order.
+std::array<float, 4> Times(const Matrix& x, const std::array<float, 4>& v) {
+  std::array<float, 4> result{};
+  for (u32 lane = 0; lane < 4; ++lane) {
+    result[lane] =
+        ((x[0][lane] * v[0] + x[1][lane] * v[1]) + x[2][lane] * v[2]) + x[3][lane] * v[3];
+  }
+  return result;
+}
+VuVector Vector(const std::array<float, 4>& v) { return test::Floats(v[0], v[1], v[2], v[3]); }
+void Put(Vu& unit, u32 quadword, const Matrix& matrix) {
+  for (u32 column = 0; column < 4; ++column)
+    unit.Quadword(quadword + column) = Vector(matrix[column]);
+}
+
+struct Vertex {
+  std::array<float, 4> position;
+  u32 flags;
+  bool outside;
+};
+
+class TexturedProgram : public testing::Test {
+ protected:
+  // A = L^-1 makes the transform M the identity, so x/w and y/w are screen coordinates.
+  static constexpr Matrix kA{{{0.5f, 0, 0, 0}, {0, 0.5f, 0, 0}, {0, 0, 0.5f, 0}, {0, 0, 0, 1}}};
+  static constexpr Matrix kL{{{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 1}}};
+  static constexpr Matrix kB{{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}}};
+  static constexpr Matrix kK{{{-1, 3, 0, 2}, {4, -2, 1, 0}, {0, 5, -3, 1}, {2, 0, 1, -4}}};
+  static constexpr u32 kTop = 0x80;
+  static constexpr u64 kDrainCycles = 64;     // what the end of a run gives the pipeline
+  static constexpr u32 kStWord = 0x12345678;  // what VF29.w holds before the run
+
+  // Every vertex has w = 2; z/w below 0 or a coordinate beyond 2048 +- 2047 is outside.
+  static constexpr Vertex kVertices[] = {
+      {{4000, 4000, 2, 2}, 0x1, false},  {{4200, 4100, 4, 2}, 0x2, false},
+      {{10000, 4000, 2, 2}, 0x4, true},  {{4000, 4000, -2, 2}, 0x8, true},
+      {{4002, 8190, 0, 2}, 0x10, false}, {{4002, 8192, 0, 2}, 0x20, true},
+      {{2, 6, 0, 2}, 0x40, false},       {{4096, 4096, 2, 2}, 0x80, false},
+  };
+
+  static void Load(Machine& machine, u32 count) {
+    Vu& unit = machine.unit;
+    unit.accelerated_allowed = false;
+    unit.pipeline = {};
+    test::LoadProgram(unit, kTexturedListing);
+    Put(unit, 0, kA);
+    Put(unit, 4, kL);
+    Put(unit, 12, kK);
+    Put(unit, 24, kB);
+    for (u32 q = 16; q < 20; ++q) unit.Quadword(q) = {q, q + 1, q + 2, q + 3};
+    unit.Quadword(64) = {0xA, 0xB, 0xC, 0xD};
+    unit.regs.vf[23] = test::Floats(1, 2, 3, 5);
+    unit.regs.vf[28] = test::Floats(7, 8, 9, 10);
+    unit.regs.vf[29][3] = kStWord;
+    unit.top = kTop;
+    // The batch's tag: `count` loops of ST, RGBAQ and XYZ2, the end of the packet.
+    unit.Quadword(kTop) = {count | 0x8000, 3u << 28, 0x512, 0};
+    for (u32 k = 0; k < count; ++k) {
+      unit.Quadword(kTop + 2 + 4 * k) = Vector(kVertices[k].position);
+      const float s = static_cast<float>(k + 1);
+      unit.Quadword(kTop + 4 + 4 * k) = test::Floats(s, 2 * s, 4, 0);
+      unit.Quadword(kTop + 4 + 4 * k)[3] = 0xABC00000 | kVertices[k].flags;
+    }
+    unit.Quadword(kTop + 256) = test::KickTag(1, true);
+    unit.Quadword(kTop + 257) = {1, 2, 3, 4};
+  }
+};
+
+TEST_F(TexturedProgram, SetUpLeavesTheProductsAndConstants) {
+  Machine machine;
+  Load(machine, 3);
+  Vu& unit = machine.unit;
+  unit.Run(0x1000);
+  const auto column = [](const Matrix& x, const Matrix& y, u32 i) {
+    return Vector(Times(x, y[i]));
+  };
+  for (u32 i = 0; i < 4; ++i) {
+    EXPECT_EQ(unit.Quadword(8 + i), column(kA, kL, i)) << i;
+    EXPECT_EQ(unit.Quadword(28 + i), column(kB, kL, i)) << i;
+    EXPECT_EQ(unit.regs.vf[1 + i], column(kA, kL, i)) << i;
+    EXPECT_EQ(unit.regs.vf[8 + i], unit.Quadword(16 + i)) << i;
+  }
+  for (u32 i = 0; i < 3; ++i) EXPECT_EQ(unit.regs.vf[5 + i], column(kK, kL, i)) << i;
+  EXPECT_EQ(unit.regs.vf[12], Vector(kL[2]));
+  EXPECT_EQ(unit.regs.vf[13], column(kB, kL, 3));
+  EXPECT_EQ(unit.Quadword(73), (VuVector{0xA, 0xB, 0xC, 0xD}));
+  const float z = (kL[0][2] * 1 + kL[1][2] * 2) + kL[2][2] * 3;
+  EXPECT_EQ(unit.Quadword(77), test::Floats(7, 8, z, 5));
+  EXPECT_EQ(unit.regs.vf[17], test::Floats(0, 0, 0, 16777216.0f));
+  EXPECT_EQ(unit.regs.vf[18], test::Floats(2048, 2048, 0, 2047));
+  EXPECT_EQ(unit.regs.vf[19], test::Floats(255, 255, 255, 255));
+  EXPECT_EQ(unit.regs.vf[20], (VuVector{128, 128, 128, 129}));
+  EXPECT_EQ(unit.regs.vf[24], test::Floats(0, 0, 0, 0));
+}
+
+// The packet behind the batch, its kicks after the game's packet at TOP+256, and the schedule: the
+// set-up and the batch's set-up take 89 pairs, each pass 26 and the last pass with the end 89, all
+// without a stall.
+TEST_F(TexturedProgram, BuildsAndKicksTheVertexPacket) {
+  for (const u32 count : {3u, 4u, 8u}) {
+    SCOPED_TRACE(count);
+    Machine machine;
+    Load(machine, count);
+    Vu& unit = machine.unit;
+    const u64 pairs = unit.Run(0x1000);
+    EXPECT_EQ(pairs, 89 + (count - 3) * 26 + 89);
+    EXPECT_EQ(unit.pipeline.cycle, pairs + kDrainCycles);
+    EXPECT_EQ(unit.end_address, 0x1590u);
+
+    EXPECT_EQ(unit.Quadword(kTop + 270), unit.Quadword(kTop));
+    std::vector<u32> expected;
+    for (u32 q = kTop + 256; q < kTop + 258; ++q) {
+      for (u32 lane = 0; lane < 4; ++lane) expected.push_back(unit.Quadword(q)[lane]);
+    }
+    for (u32 q = kTop + 270; q < kTop + 271 + 3 * count; ++q) {
+      for (u32 lane = 0; lane < 4; ++lane) expected.push_back(unit.Quadword(q)[lane]);
+    }
+    EXPECT_EQ(machine.kicked, expected);
+
+    for (u32 k = 0; k < count; ++k) {
+      SCOPED_TRACE(k);
+      const auto& [x, y, z, w] = kVertices[k].position;
+      const float q = 1.0f / w, s = static_cast<float>(k + 1);
+      VuVector st = test::Floats(s * q, 2 * s * q, 4 * q, 0);
+      st[3] = kStWord;
+      EXPECT_EQ(unit.Quadword(kTop + 271 + 3 * k), st);
+      EXPECT_EQ(unit.Quadword(kTop + 272 + 3 * k), (VuVector{128, 128, 128, 129}));
+      bool adc = false;
+      for (u32 back = 0; back < 3 && back <= k; ++back) adc |= kVertices[k - back].outside;
+      const u32 word = (static_cast<u32>(w * 16) & 0xFFFF) | (adc ? 0x8000 : 0) |
+                       (k + 1 < count ? kVertices[k].flags : 0);
+      const auto fixed = [](float v) { return static_cast<u32>(static_cast<i32>(v * 16)); };
+      EXPECT_EQ(unit.Quadword(kTop + 273 + 3 * k),
+                (VuVector{fixed(x * q), fixed(y * q), fixed(z * q), word}));
+    }
+    u32 outside = 0;
+    for (u32 k = count - 3; k < count; ++k) outside += kVertices[k].outside;
+    EXPECT_EQ(unit.regs.vi[6], (outside - count) & 0xFFFF);
+    EXPECT_EQ(unit.regs.vi[1], 0u);
+    EXPECT_EQ(unit.regs.vi[9], 0u);
+    EXPECT_EQ(unit.regs.vi[13], count);
+    EXPECT_EQ(unit.regs.vi[8], kTop + 270);
+  }
+}
+
+}  // namespace
+}  // namespace ps2host
