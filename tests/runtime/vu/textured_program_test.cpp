@@ -71,17 +71,67 @@ class TexturedProgram : public testing::Test {
     unit.regs.vf[23] = test::Floats(1, 2, 3, 5);
     unit.regs.vf[28] = test::Floats(7, 8, 9, 10);
     unit.regs.vf[29][3] = kStWord;
-    unit.top = kTop;
+    LoadBatch(unit, kTop, count);
+  }
+
+  // A batch of the first `count` vertices at `top`, and the game's packet at top+256.
+  static void LoadBatch(Vu& unit, u32 top, u32 count) {
+    unit.top = top;
     // The batch's tag: `count` loops of ST, RGBAQ and XYZ2, the end of the packet.
-    unit.Quadword(kTop) = {count | 0x8000, 3u << 28, 0x512, 0};
+    unit.Quadword(top) = {count | 0x8000, 3u << 28, 0x512, 0};
     for (u32 k = 0; k < count; ++k) {
-      unit.Quadword(kTop + 2 + 4 * k) = Vector(kVertices[k].position);
+      unit.Quadword(top + 2 + 4 * k) = Vector(kVertices[k].position);
       const float s = static_cast<float>(k + 1);
-      unit.Quadword(kTop + 4 + 4 * k) = test::Floats(s, 2 * s, 4, 0);
-      unit.Quadword(kTop + 4 + 4 * k)[3] = 0xABC00000 | kVertices[k].flags;
+      unit.Quadword(top + 4 + 4 * k) = test::Floats(s, 2 * s, 4, 0);
+      unit.Quadword(top + 4 + 4 * k)[3] = 0xABC00000 | kVertices[k].flags;
     }
-    unit.Quadword(kTop + 256) = test::KickTag(1, true);
-    unit.Quadword(kTop + 257) = {1, 2, 3, 4};
+    unit.Quadword(top + 256) = test::KickTag(1, true);
+    unit.Quadword(top + 257) = {1, 2, 3, 4};
+  }
+
+  // The vertex packet behind the batch at `top`, kicked after the game's packet, and the counters
+  // that the run leaves.
+  static void ExpectPacket(Machine& machine, u32 top, u32 count) {
+    Vu& unit = machine.unit;
+    EXPECT_EQ(unit.Quadword(top + 270), unit.Quadword(top));
+    std::vector<u32> expected;
+    for (u32 q = top + 256; q < top + 258; ++q) {
+      for (u32 lane = 0; lane < 4; ++lane) expected.push_back(unit.Quadword(q)[lane]);
+    }
+    for (u32 q = top + 270; q < top + 271 + 3 * count; ++q) {
+      for (u32 lane = 0; lane < 4; ++lane) expected.push_back(unit.Quadword(q)[lane]);
+    }
+    EXPECT_EQ(machine.kicked, expected);
+
+    for (u32 k = 0; k < count; ++k) {
+      SCOPED_TRACE(k);
+      const auto& [x, y, z, w] = kVertices[k].position;
+      const float q = 1.0f / w, s = static_cast<float>(k + 1);
+      VuVector st = test::Floats(s * q, 2 * s * q, 4 * q, 0);
+      st[3] = kStWord;
+      EXPECT_EQ(unit.Quadword(top + 271 + 3 * k), st);
+      EXPECT_EQ(unit.Quadword(top + 272 + 3 * k), (VuVector{128, 128, 128, 129}));
+      bool adc = false;
+      for (u32 back = 0; back < 3 && back <= k; ++back) adc |= kVertices[k - back].outside;
+      const u32 word = (static_cast<u32>(w * 16) & 0xFFFF) | (adc ? 0x8000 : 0) |
+                       (k + 1 < count ? kVertices[k].flags : 0);
+      const auto fixed = [](float v) { return static_cast<u32>(static_cast<i32>(v * 16)); };
+      EXPECT_EQ(unit.Quadword(top + 273 + 3 * k),
+                (VuVector{fixed(x * q), fixed(y * q), fixed(z * q), word}));
+    }
+    u32 outside = 0;
+    for (u32 k = count - 3; k < count; ++k) outside += kVertices[k].outside;
+    EXPECT_EQ(unit.regs.vi[6], (outside - count) & 0xFFFF);
+    EXPECT_EQ(unit.regs.vi[1], 0u);
+    EXPECT_EQ(unit.regs.vi[9], 0u);
+    EXPECT_EQ(unit.regs.vi[13], count);
+    EXPECT_EQ(unit.regs.vi[8], top + 270);
+    const u32 passes = count - 2;
+    EXPECT_EQ(unit.regs.vi[4], top + 256);
+    EXPECT_EQ(unit.regs.vi[7], top + 10 + 4 * passes);
+    EXPECT_EQ(unit.regs.vi[11], 0u);
+    EXPECT_EQ(unit.regs.vi[12], top + 274 + 3 * passes);
+    EXPECT_EQ(unit.regs.vi[14], kVertices[passes].flags);
   }
 };
 
@@ -126,40 +176,24 @@ TEST_F(TexturedProgram, BuildsAndKicksTheVertexPacket) {
     EXPECT_EQ(unit.pipeline.cycle, pairs + kDrainCycles);
     EXPECT_EQ(unit.end_address, 0x1590u);
 
-    EXPECT_EQ(unit.Quadword(kTop + 270), unit.Quadword(kTop));
-    std::vector<u32> expected;
-    for (u32 q = kTop + 256; q < kTop + 258; ++q) {
-      for (u32 lane = 0; lane < 4; ++lane) expected.push_back(unit.Quadword(q)[lane]);
-    }
-    for (u32 q = kTop + 270; q < kTop + 271 + 3 * count; ++q) {
-      for (u32 lane = 0; lane < 4; ++lane) expected.push_back(unit.Quadword(q)[lane]);
-    }
-    EXPECT_EQ(machine.kicked, expected);
-
-    for (u32 k = 0; k < count; ++k) {
-      SCOPED_TRACE(k);
-      const auto& [x, y, z, w] = kVertices[k].position;
-      const float q = 1.0f / w, s = static_cast<float>(k + 1);
-      VuVector st = test::Floats(s * q, 2 * s * q, 4 * q, 0);
-      st[3] = kStWord;
-      EXPECT_EQ(unit.Quadword(kTop + 271 + 3 * k), st);
-      EXPECT_EQ(unit.Quadword(kTop + 272 + 3 * k), (VuVector{128, 128, 128, 129}));
-      bool adc = false;
-      for (u32 back = 0; back < 3 && back <= k; ++back) adc |= kVertices[k - back].outside;
-      const u32 word = (static_cast<u32>(w * 16) & 0xFFFF) | (adc ? 0x8000 : 0) |
-                       (k + 1 < count ? kVertices[k].flags : 0);
-      const auto fixed = [](float v) { return static_cast<u32>(static_cast<i32>(v * 16)); };
-      EXPECT_EQ(unit.Quadword(kTop + 273 + 3 * k),
-                (VuVector{fixed(x * q), fixed(y * q), fixed(z * q), word}));
-    }
-    u32 outside = 0;
-    for (u32 k = count - 3; k < count; ++k) outside += kVertices[k].outside;
-    EXPECT_EQ(unit.regs.vi[6], (outside - count) & 0xFFFF);
-    EXPECT_EQ(unit.regs.vi[1], 0u);
-    EXPECT_EQ(unit.regs.vi[9], 0u);
-    EXPECT_EQ(unit.regs.vi[13], count);
-    EXPECT_EQ(unit.regs.vi[8], kTop + 270);
+    ExpectPacket(machine, kTop, count);
   }
+}
+
+// MSCNT goes on at 0x11E8 with what the set-up left: the next batch, at another TOP, is drawn the
+// same way without the set-up's 61 pairs.
+TEST_F(TexturedProgram, DrawsTheNextBatchFromTheBatchSetUp) {
+  Machine machine;
+  Load(machine, 8);
+  Vu& unit = machine.unit;
+  unit.Run(0x1000);
+  constexpr u32 kNextTop = 0x200;
+  LoadBatch(unit, kNextTop, 5);
+  machine.kicked.clear();
+  const u64 cycle = unit.pipeline.cycle;
+  EXPECT_EQ(unit.Run(0x11E8), 28 + 2 * 26 + 89u);
+  EXPECT_EQ(unit.pipeline.cycle - cycle, 28 + 2 * 26 + 89 + kDrainCycles);
+  ExpectPacket(machine, kNextTop, 5);
 }
 
 }  // namespace
