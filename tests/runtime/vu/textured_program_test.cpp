@@ -1,11 +1,14 @@
-// The textured vertex program at 0x1000, as listed below, on the interpreter: what its set-up
+// The textured vertex program at 0x1000, as listed, on the interpreter: what its set-up
 // leaves for later programs, the vertex packet that it builds behind the batch, its two kicks and
 // its schedule, which stalls nowhere.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
+#include "runtime/vu/assembler/assembler.h"
+#include "runtime/vu/native/natives.h"
 #include "runtime/vu/native_harness.h"
 #include "runtime/vu/textured_listing.h"
 #include "support/vu/vu_fixture.h"
@@ -134,6 +137,16 @@ class TexturedProgram : public testing::Test {
     EXPECT_EQ(unit.regs.vi[14], kVertices[passes].flags);
   }
 };
+
+// The native row is recognised by the words of this listing.
+TEST(TexturedProgramRow, SignatureIsTheListing) {
+  const u32* signature = test::NativeRow(1, 0x1000).signature;
+  ASSERT_EQ(signature[0], 1u);
+  EXPECT_EQ(signature[1], 0x1000u);
+  const std::vector<u32> words = vu::Assemble(kTexturedListing).segments.at(0).Words();
+  EXPECT_THAT(std::vector<u32>(signature + 3, signature + 3 + signature[2]),
+              testing::ElementsAreArray(words));
+}
 
 TEST_F(TexturedProgram, SetUpLeavesTheProductsAndConstants) {
   Machine machine;
