@@ -209,5 +209,56 @@ TEST_F(TexturedProgram, DrawsTheNextBatchFromTheBatchSetUp) {
   ExpectPacket(machine, kNextTop, 5);
 }
 
+// A block entered in a delay pair runs that pair alone; one whose stretch does not fit the limit
+// changes nothing. Both entries, every set.
+TEST_F(TexturedProgram, EntryPairsInADelaySlotAndRefusedStretches) {
+  const struct {
+    u32 entry;
+    NativeBlock blocks[4];
+  } cases[] = {
+      {0x1000, {Vu1Prog1000Start, Vu1Prog1000StartFast}},
+      {0x12C8,
+       {Vu1Prog1000Resume, Vu1Prog1000ResumeFast, Vu1Prog1000ResumeClamped,
+        Vu1Prog1000ResumeClampedFast}},
+  };
+  constexpr u64 kStretch = 89;  // the set-up, or a pass and the end
+  for (const auto& c : cases) {
+    for (const NativeBlock block : c.blocks) {
+      if (block == nullptr) continue;
+      SCOPED_TRACE(c.entry);
+      Machine machine;
+      Load(machine, 4);
+      Vu& unit = machine.unit;
+      unit.regs.vi[12] = kTop + 268;
+      const u64 cycle = unit.pipeline.cycle;
+      const std::vector<VuVector> before(unit.Data().begin(), unit.Data().end());
+
+      VuRunState refused{.address = c.entry, .pairs = 10};
+      block(unit, refused, 10 + kStretch - 1);
+      EXPECT_EQ(refused.address, c.entry);
+      EXPECT_EQ(refused.pairs, 10u);
+      EXPECT_EQ(unit.pipeline.cycle, cycle);
+      EXPECT_TRUE(std::ranges::equal(unit.Data(), before));
+
+      VuRunState ending{.address = c.entry, .end_pending = true, .pairs = 10};
+      block(unit, ending, 10 + kStretch);
+      EXPECT_EQ(ending.address, c.entry + vu::kPairBytes);
+      EXPECT_TRUE(ending.ended);
+      EXPECT_EQ(ending.pairs, 11u);
+
+      VuRunState branching{.address = c.entry, .branch_target = 0x1800, .pairs = 10};
+      block(unit, branching, 10 + kStretch);
+      EXPECT_EQ(branching.address, 0x1800u);
+      EXPECT_EQ(branching.branch_target, kNoBranch);
+      EXPECT_FALSE(branching.end_pending);
+      EXPECT_FALSE(branching.ended);
+      EXPECT_TRUE(branching.cold_entry);
+      EXPECT_EQ(branching.pairs, 11u);
+      EXPECT_EQ(unit.pipeline.cycle, cycle + 2);
+      EXPECT_TRUE(machine.kicked.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ps2host
