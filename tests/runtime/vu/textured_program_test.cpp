@@ -83,10 +83,10 @@ class TexturedProgram : public testing::Test {
     // The batch's tag: `count` loops of ST, RGBAQ and XYZ2, the end of the packet.
     unit.Quadword(top) = {count | 0x8000, 3u << 28, 0x512, 0};
     for (u32 k = 0; k < count; ++k) {
-      unit.Quadword(top + 2 + 4 * k) = Vector(kVertices[k].position);
+      unit.Quadword(top + 2 + 4 * k) = Vector(kVertices[k % std::size(kVertices)].position);
       const float s = static_cast<float>(k + 1);
       unit.Quadword(top + 4 + 4 * k) = test::Floats(s, 2 * s, 4, 0);
-      unit.Quadword(top + 4 + 4 * k)[3] = 0xABC00000 | kVertices[k].flags;
+      unit.Quadword(top + 4 + 4 * k)[3] = 0xABC00000 | kVertices[k % std::size(kVertices)].flags;
     }
     unit.Quadword(top + 256) = test::KickTag(1, true);
     unit.Quadword(top + 257) = {1, 2, 3, 4};
@@ -207,6 +207,27 @@ TEST_F(TexturedProgram, DrawsTheNextBatchFromTheBatchSetUp) {
   EXPECT_EQ(unit.Run(0x11E8), 28 + 2 * 26 + 89u);
   EXPECT_EQ(unit.pipeline.cycle - cycle, 28 + 2 * 26 + 89 + kDrainCycles);
   ExpectPacket(machine, kNextTop, 5);
+}
+
+// From 67 vertices on, the first pass's stores at TOP+268 and TOP+270 land on vertex 66's texture
+// and vertex 67's position before the loop reads them; the natives read what the program reads.
+TEST_F(TexturedProgram, NativesReadTheBatchThatTheFirstStoresOverwrote) {
+  for (const bool fast : {false, true}) {
+    SCOPED_TRACE(fast);
+    RegisterNativeMicroprograms();
+    Machine reference, native;
+    for (Machine* machine : {&reference, &native}) {
+      Load(*machine, 70);
+      machine->unit.fast_mode = fast;
+    }
+    native.unit.accelerated_allowed = true;
+    native.unit.jit_allowed = false;
+    const u64 pairs = reference.unit.Run(0x1000);
+    EXPECT_EQ(pairs, 89 + 67 * 26 + 89u);
+    ASSERT_EQ(native.unit.Run(0x1000), pairs);
+    ASSERT_NO_FATAL_FAILURE(test_native::ExpectSameState(reference, native));
+    EXPECT_EQ(native.unit.counters.native_pairs, pairs);
+  }
 }
 
 // A block entered in a delay pair runs that pair alone; one whose stretch does not fit the limit
