@@ -1,6 +1,7 @@
-// The textured vertex program at 0x1000, as listed, on the interpreter: what its set-up
-// leaves for later programs, the vertex packet that it builds behind the batch, its two kicks and
-// its schedule, which stalls nowhere.
+// The textured vertex program at 0x1000, as listed, on the interpreter: what its set-up leaves for
+// later programs, the vertex packet that it builds behind the batch, its two kicks and its
+// schedule, which stalls nowhere. Then its native blocks at their entries, and on a batch that the
+// program overwrites as it goes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -31,9 +31,9 @@ void Native17At230FastClamped(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native17Block230(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native17Block230Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 
-// VU1 at 0x1000: the textured vertex program, with its set-up from 0x1000 and its vertex loop at
-// 0x12C8, where MSCNT's way back from 0x1590 to the batch part arrives after a pass. The first pass
-// and the loop are the blocks that the others go on with.
+// VU1 at 0x1000: the textured vertex program, started at 0x1000 with its set-up, and its vertex
+// loop at 0x12C8, where a run that stopped at a pass goes on. The first pass and the loop are the
+// blocks that the others go on with.
 void Vu1Prog1000Start(Vu& unit, VuRunState& state, u64 max_pairs);
 void Vu1Prog1000StartFast(Vu& unit, VuRunState& state, u64 max_pairs);
 void Vu1Prog1000FirstPass(Vu& unit, VuRunState& state, u64 max_pairs);
