@@ -75,44 +75,27 @@ void FillWindows() {
   }
 }
 
-struct H1Sprite {
-  F32 left, top, right, bottom, red, green, blue;
-  u8 blend;  // The four selectors of the GS ALPHA value.
-  i32 u0, v0, u1, v1, texture, slot;
-};
-
-// Only the ALPHA value's low byte is the block's; the rest keeps what it held.
-void FillSprite(Ptr<MenuSpriteParams> block, const H1Sprite& sprite) {
-  block->x0 = sprite.left;
-  block->y0 = sprite.top;
-  block->x1 = sprite.right;
-  block->y1 = sprite.bottom;
-  block->red = sprite.red;
-  block->green = sprite.green;
-  block->blue = sprite.blue;
-  block->blend = (block->blend & ~u64{0xFF}) | sprite.blend;
-  block->blend_fix = 0;
-  block->u0 = sprite.u0;
-  block->v0 = sprite.v0;
-  block->u1 = sprite.u1;
-  block->v1 = sprite.v1;
-  block->texture = sprite.texture;
-  block->slot_request = sprite.slot;
-  block->blended = 1;
+// A sprite's block: its colour's three channels follow its corners.
+void FillSprite(Ptr<MenuSpriteParams> block, const SpriteBlock& sprite) {
+  FillSpriteBlock(block, sprite);
 }
 
 // The arrows beside the picture, their cursors, the strip of the first visit, the picture and the
 // list over the rows.
 void FillArrowsAndList() {
-  FillSprite(H1()->arrows + 0, {204.0f, 164.0f, 220.0f, 180.0f, 255.0f, 134.0f, 45.0f, 0x44, 32,
-                                144, 48, 160, 1, 80});
-  FillSprite(H1()->arrows + 1, {484.0f, 164.0f, 500.0f, 180.0f, 255.0f, 134.0f, 45.0f, 0x44, 48,
-                                144, 64, 160, 1, 81});
-  FillSprite(H1()->cursors + 0, {200.0f, 160.0f, 224.0f, 184.0f, 255.0f, 160.0f, 128.0f, 0x48, 48,
-                                 176, 72, 200, 3, 415});
+  FillSprite(
+      H1()->arrows + 0,
+      {204.0f, 164.0f, 220.0f, 180.0f, {255.0f, 134.0f, 45.0f}, 0x44, 32, 144, 48, 160, 1, 80});
+  FillSprite(
+      H1()->arrows + 1,
+      {484.0f, 164.0f, 500.0f, 180.0f, {255.0f, 134.0f, 45.0f}, 0x44, 48, 144, 64, 160, 1, 81});
+  FillSprite(
+      H1()->cursors + 0,
+      {200.0f, 160.0f, 224.0f, 184.0f, {255.0f, 160.0f, 128.0f}, 0x48, 48, 176, 72, 200, 3, 415});
   (H1()->cursors + 0)->cursor_kind = 3;  // Left.
-  FillSprite(H1()->cursors + 1, {480.0f, 160.0f, 504.0f, 184.0f, 255.0f, 160.0f, 128.0f, 0x48, 72,
-                                 176, 96, 200, 3, 416});
+  FillSprite(
+      H1()->cursors + 1,
+      {480.0f, 160.0f, 504.0f, 184.0f, {255.0f, 160.0f, 128.0f}, 0x48, 72, 176, 96, 200, 3, 416});
   (H1()->cursors + 1)->cursor_kind = 2;  // Right.
   if (H1()->alt_window_off == 0) {
     FillAltWindowBlock(
