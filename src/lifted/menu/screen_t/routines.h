@@ -2,18 +2,60 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/submenus/records.h"
 
 namespace lifted {
 
-// The state of one of the screen's two sub-screens.
-struct SubmenuScreenState : Record {
-  FIELD(0x04, close_request, u8);  // Set by the sub-screen's steps.
+// What screens T1 and T2 share at the head of their records: the page being shown, the one asked
+// for, and how far the page has come with its loading.
+struct MenuPageRecord : Record {
+  FIELD(0x00, current_page, u8);    // 0: no page, and no page routine runs
+  FIELD(0x01, requested_page, u8);  // What the page's update answered.
+  FIELD(0x02, page_phase, u8);      // 0 while the page loads and sets up; then its set-up's answer
+  FIELD(0x03, page_byte, u8);       // The page's own; cleared on a switch.
+  FIELD(0x04, leave_request, u8);   // Set by a page: the screen is to be left.
+  FIELD(0x06, load_called, u8);     // The load of this cycle has been called.
+  FIELD(0x07, load_cycles, u8);     // Set-up calls made for the current page.
+  FIELD(0x08, load_pending, u8);    // The load's answer: not 0 while a disc read runs.
+  FIELD(0x0C, frame_count, i32);
+  FIELD(0x12, needs_load, u8);     // While set, the load step reads the screen's file.
+  FIELD(0x14, update_count, i32);  // Stops at -1.
+  FIELD(0x18, page_frame, i32);    // Stops at -1.
 };
 
-GLOBAL(0x4D9D58, SubmenuScreenReadyA, i32);  // 0 until the sub-screen's first step has set it up.
-GLOBAL(0x4D9D5C, SubmenuScreenStatePtrA, Ptr<SubmenuScreenState>);
-GLOBAL(0x4D9D64, SubmenuScreenReadyB, i32);
-GLOBAL(0x4D9D68, SubmenuScreenStatePtrB, Ptr<SubmenuScreenState>);
+struct MenuT1Record : MenuPageRecord {
+  SIZE(5568);
+  FIELD(0x10, title_open, u8);  // Set once the title window has begun to open.
+  FIELD(0x20, title_window, SubmenuWindow);
+  FIELD(0xC0, unkC0, u16);
+  FIELD(0xC2, unkC2, u16);
+};
+
+struct MenuT2Record : MenuPageRecord {
+  SIZE(11616);
+  FIELD(0x20, unk20, u16);
+  FIELD(0x22, unk22, u16);
+};
+
+// A page's six routines, called without arguments.
+struct MenuPageEntry : Record {
+  SIZE(24);
+  FIELD(0x00, load, Fn<i32()>);  // May be 0. Not 0 in the answer: a disc read has begun.
+  FIELD(0x04, init, Fn<i32()>);  // Not 0 in the answer's low byte: the page is ready.
+  FIELD(0x08, per_frame, Fn<void()>);
+  FIELD(0x0C, update, Fn<i32()>);  // The low byte of the answer is the page to show next.
+  FIELD(0x10, draw, Fn<i32()>);
+  FIELD(0x14, ornaments, Fn<i32()>);
+};
+
+GLOBAL(0x498EE0, MenuT1LoadCounts, i32[]);  // Load cycles each page may run, by page number.
+GLOBAL(0x498F78, MenuT1PageTable, MenuPageEntry[]);
+GLOBAL(0x498FD8, MenuT2LoadCounts, i32[]);
+GLOBAL(0x498FE0, MenuT2PageTable, MenuPageEntry[]);
+GLOBAL(0x4D9D58, MenuT1Initialised, i32);  // 0 until the screen's first logic step has set it up.
+GLOBAL(0x4D9D5C, MenuT1RecordPtr, Ptr<MenuT1Record>);
+GLOBAL(0x4D9D64, MenuT2Initialised, i32);
+GLOBAL(0x4D9D68, MenuT2RecordPtr, Ptr<MenuT2Record>);
 // 1: the first controller's events drive the menus; 2: the second's.
 GLOBAL(0x4D9D74, MenuInputPort, i32);
 
@@ -21,12 +63,15 @@ GLOBAL(0x4D9D74, MenuInputPort, i32);
 // of the directions and shoulder buttons.
 struct MenuInputRecord : Record {
   SIZE(0x50);
-  FIELD(0x00, hold, u8[16]);     // Polls the button has been down, in the order of kMenuButtons.
+  FIELD(0x00, hold, u8[16]);     // Polls each button has been down.
   FIELD(0x30, setup_state, u8);  // The pad's setup state at the last poll; 0xFF: not ready.
   FIELD(0x40, repeat_delay, u8[8]);
   FIELD(0x48, repeat_interval, u8[8]);
 };
 GLOBAL(0x499010, MenuInputRecords, MenuInputRecord[2]);
+GLOBAL(0x4DA304, MenuT1RecordEnd, Ptr<void>);  // The first byte after screen T1's record.
+GLOBAL(0x4DA308, MenuT2ListData,
+       Ptr<void>);  // Where screen T2's file is loaded, behind its record.
 
 #include "lifted/menu/screen_t/routines.def"
 
