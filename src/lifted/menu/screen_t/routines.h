@@ -12,11 +12,12 @@ struct MenuPageRecord : Record {
   FIELD(0x00, current_page, u8);    // 0: no page, and no page routine runs
   FIELD(0x01, requested_page, u8);  // What the page's update answered.
   FIELD(0x02, page_phase, u8);      // 0 while the page loads and sets up; then its set-up's answer
-  FIELD(0x03, page_byte, u8);       // The page's own; cleared on a switch.
-  FIELD(0x04, leave_request, u8);   // Set by a page: the screen is to be left.
-  FIELD(0x06, load_called, u8);     // The load of this cycle has been called.
-  FIELD(0x07, load_cycles, u8);     // Set-up calls made for the current page.
-  FIELD(0x08, load_pending, u8);    // The load's answer: not 0 while a disc read runs.
+  FIELD(0x03, close_count, u8);     // Updates since the page began to close, up to 255; 0: live
+
+  FIELD(0x04, leave_request, u8);  // Set by a page: the screen is to be left.
+  FIELD(0x06, load_called, u8);    // The load of this cycle has been called.
+  FIELD(0x07, load_cycles, u8);    // Set-up calls made for the current page.
+  FIELD(0x08, load_pending, u8);   // The load's answer: not 0 while a disc read runs.
   FIELD(0x0C, frame_count, i32);
   FIELD(0x12, needs_load, u8);     // While set, the load step reads the screen's file.
   FIELD(0x14, update_count, i32);  // Stops at -1.
@@ -25,10 +26,18 @@ struct MenuPageRecord : Record {
 
 struct MenuT1Record : MenuPageRecord {
   SIZE(5568);
-  FIELD(0x10, title_open, u8);  // Set once the title window has begun to open.
+  FIELD(0x05, chosen_page, u8);  // What page A's confirm chose: 2 or 3; 0: none. Kept on a switch.
+  FIELD(0x10, title_open, u8);   // Set once the title window has begun to open.
   FIELD(0x20, title_window, SubmenuWindow);
-  FIELD(0xC0, unkC0, u16);
-  FIELD(0xC2, unkC2, u16);
+  FIELD(0xC0, cursor_index, i16);    // Page A's cursor, from 0,
+  FIELD(0xC2, cursor, i16);          // and from 1.
+  FIELD(0xC8, items_open, u8);       // Both of page A's item windows are fully open.
+  FIELD(0xC9, items_not_ready, u8);  // While set, page A takes no cursor move and no confirm.
+  FIELD(0xD0, item_windows, SubmenuWindow[2]);
+  FIELD(0x210, option_cursor_index, i16);  // Page B's cursor, from 0 and from 1.
+  FIELD(0x212, option_cursor, i16);
+  FIELD(0x1150, list_cursor_index, i16);  // Page C's cursor, from 0 and from 1.
+  FIELD(0x1152, list_cursor, i16);
 };
 
 struct MenuT2Record : MenuPageRecord {
@@ -48,7 +57,9 @@ struct MenuPageEntry : Record {
   FIELD(0x14, ornaments, Fn<i32()>);
 };
 
+GLOBAL(0x4D9128, MenuT1LabelAdvance, F32);  // Extra advance per character of page A's labels.
 GLOBAL(0x498EE0, MenuT1LoadCounts, i32[]);  // Load cycles each page may run, by page number.
+GLOBAL(0x498EF0, MenuT1PageALabels, Ptr<char>[2]);
 GLOBAL(0x498F78, MenuT1PageTable, MenuPageEntry[]);
 GLOBAL(0x498FD8, MenuT2LoadCounts, i32[]);
 GLOBAL(0x498FE0, MenuT2PageTable, MenuPageEntry[]);

@@ -51,7 +51,7 @@ i32 RunPages(const PageScreen& screen) {
   if (record->requested_page != record->current_page) {
     record->current_page = record->requested_page;
     record->page_phase = 0;
-    record->page_byte = 0;
+    record->close_count = 0;
     record->update_count = 0;
     record->page_frame = 0;
     record->leave_request = 0;
@@ -124,8 +124,8 @@ void MenuT1Setup::Body() {
   MenuT1RecordPtr->needs_load = 1;
   MenuT1RecordPtr->frame_count = 0;
   MenuT1RecordPtr->title_open = 0;
-  MenuT1RecordPtr->unkC2 = 1;
-  MenuT1RecordPtr->unkC0 = 0;
+  MenuT1RecordPtr->cursor = 1;
+  MenuT1RecordPtr->cursor_index = 0;
   SubmenuInitWindow(MenuT1RecordPtr->title_window, 5, 125, 150, 255, 134, 45, 3, 256.0f, 80.0f,
                     344.0f, 248.0f, 4.0f);
   MenuUnk4685C4 = kSubmenuRunning;

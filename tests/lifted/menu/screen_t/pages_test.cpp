@@ -92,7 +92,7 @@ TEST_F(PageScreens, TheFirstFrameSetsTheScreenUpAndStartsPageOnesLoad) {
   EXPECT_EQ(MenuT1Initialised, 1);
   EXPECT_EQ(t1->current_page, 1);
   EXPECT_EQ(t1->needs_load, 1);
-  EXPECT_EQ(t1->unkC2, 1);
+  EXPECT_EQ(t1->cursor, 1);
   EXPECT_EQ(t1->load_called, 1);
   EXPECT_EQ(t1->load_pending, 1);
   EXPECT_EQ(MenuUnk4685C4, 7);
@@ -131,13 +131,13 @@ TEST_F(PageScreens, ASwitchTakesEffectOnTheNextFrameAndClearsThePagesBytes) {
   Frame();  // Page 1 asks for page 2 here.
   EXPECT_EQ(t1->requested_page, 2);
   EXPECT_EQ(t1->current_page, 1);
-  t1->page_byte = 9;
+  t1->close_count = 9;
   t1->leave_request = 1;
   MenuT1RecordPtr.Load().As<u8>()[5] = 0x77;
   t1->page_frame = -1;
   // Page 2 has no load: it sets up on the frame after the switch without waiting for the disc.
   EXPECT_THAT(Frame(), ElementsAre("perFrame2"));
-  EXPECT_EQ(t1->page_byte, 0);
+  EXPECT_EQ(t1->close_count, 0);
   EXPECT_EQ(t1->leave_request, 0);
   EXPECT_EQ(t1.As<u8>()[5], 0x77);
   EXPECT_EQ(t1->load_pending, 0);
