@@ -1,26 +1,16 @@
 // Screen T1's first page: two items to choose between. Cross opens the page of the item under the
 // cursor; circle closes the page and the title window and leaves the screen.
 #include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_t/routines.h"
-#include "lifted/menu/submenus/routines.h"
+#include "lifted/menu/screen_t/pages.h"
 #include "lifted/menu/widgets/routines.h"
-#include "lifted/records/menu.h"
 #include "lifted/records/work_buffers.h"
-#include "lifted/system/sound/routines.h"
 
 namespace lifted {
 namespace {
 
-constexpr u64 kUpEvent = 0x10, kDownEvent = 0x40, kConfirmEvent = 0x20000000,
-              kCancelEvent = 0x40000000;
-constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003, kSoundVolume = 127;
+using namespace screen_t;
+
 constexpr u32 kSecondImageSet = 0x10420;
-constexpr u32 kCancelAfterUpdates = 15;  // Circle counts from the sixteenth update on.
-constexpr u8 kCloseCountLimit = 255;
-constexpr u8 kClosingLongEnough = 15;
-constexpr i32 kFirstWidget = 10, kLastWidget = 11, kWidgetsClosing = 1;
-constexpr u8 kOpen = 1, kClosing = 2;
 
 // The item windows' delays and places.
 constexpr u32 kItemDelays[2] = {3, 6};
@@ -28,15 +18,6 @@ constexpr F32 kItemTops[2] = {56.0f, 86.0f};
 
 // The widget of parameter block k is created on the page frame of its slot, 5 + 3 * slot.
 constexpr i32 kWidgetFrames[2] = {5, 11};
-
-Ptr<MenuT1Record> T1() { return MenuT1RecordPtr; }
-
-bool Event(u64 mask) { return (MenuInputBlock[0]->all & mask) != 0; }
-
-bool FullyOpen(Ptr<SubmenuWindow> window) { return window->state == kOpen && window->settled != 0; }
-bool FullyClosed(Ptr<SubmenuWindow> window) {
-  return window->state == kClosing && window->settled != 0;
-}
 
 // The cursor goes to the other item.
 void MoveCursor() {
@@ -156,14 +137,7 @@ void MenuT1PageADraw::Body() {
   for (i32 n = 0; n < 3; ++n) colour[n] = u32(TextBoxCaptionColour[n]);
   for (i32 k = 0; k < 2; ++k) {
     const Ptr<SubmenuWindow> window = T1()->item_windows + k;
-    const Ptr<char> label = MenuT1PageALabels[k];
-    SubmenuDrawWindow(window);
-    colour[3] = u32(window->alpha);
-    // The labels stand where the windows are going, not where they are in their animation.
-    const F32 x = window->target_x + 8.0f;
-    const F32 y = window->target_y + 5.0f;
-    SubmenuDrawStringAlt(label, 255, 1, colour.As<void>(), x + 1.0f, y + 1.0f, advance);
-    SubmenuDrawStringAlt(label, 255, 0, colour.As<void>(), x, y, advance);
+    DrawLabelledWindow(window, MenuT1PageALabels[k], colour.As<u32>(), advance);
   }
 }
 

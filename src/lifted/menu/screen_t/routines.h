@@ -38,6 +38,14 @@ struct MenuT1Record : MenuPageRecord {
   FIELD(0x212, option_cursor, i16);
   FIELD(0x1150, list_cursor_index, i16);  // Page C's cursor, from 0 and from 1.
   FIELD(0x1152, list_cursor, i16);
+  FIELD(0x1158, list_open, u8);       // All of page C's entry windows are fully open.
+  FIELD(0x1159, list_not_ready, u8);  // While set, page C takes no cursor move and no confirm.
+  FIELD(0x1160, list_windows, SubmenuWindow[7]);
+};
+
+// The choices that screen T1's pages make.
+struct MenuT1OptionRecord : Record {
+  FIELD(0x48, list_choice, u8);  // The entry confirmed on page C, from 0.
 };
 
 struct MenuT2Record : MenuPageRecord {
@@ -58,11 +66,14 @@ struct MenuPageEntry : Record {
 };
 
 GLOBAL(0x4D9128, MenuT1LabelAdvance, F32);  // Extra advance per character of page A's labels.
+GLOBAL(0x4D9134, MenuT1ListAdvance, F32);   // The same for page C's.
 GLOBAL(0x498EE0, MenuT1LoadCounts, i32[]);  // Load cycles each page may run, by page number.
 GLOBAL(0x498EF0, MenuT1PageALabels, Ptr<char>[2]);
+GLOBAL(0x498F28, MenuT1PageCLabels, Ptr<char>[7]);
 GLOBAL(0x498F78, MenuT1PageTable, MenuPageEntry[]);
 GLOBAL(0x498FD8, MenuT2LoadCounts, i32[]);
 GLOBAL(0x498FE0, MenuT2PageTable, MenuPageEntry[]);
+GLOBAL(0x4D9D18, MenuT1OptionRecordPtr, Ptr<MenuT1OptionRecord>);
 GLOBAL(0x4D9D58, MenuT1Initialised, i32);  // 0 until the screen's first logic step has set it up.
 GLOBAL(0x4D9D5C, MenuT1RecordPtr, Ptr<MenuT1Record>);
 GLOBAL(0x4D9D64, MenuT2Initialised, i32);
