@@ -23,7 +23,7 @@ u32 LayoutWorkAreaSlot2::Body(i32 offset) {
   at = RoundUpMultiple.From(0x1ED6B4, at + 0x1060, kAlignment);
   GarageTextWorkPointer = Ptr<GarageTextWork>(at);
   at = RoundUpMultiple.From(0x1ED6C4, at + 0x2E0, kAlignment);
-  GaragePreviewWorkPointer = Ptr<void>(at);
+  GaragePreviewPointer = Ptr<GaragePreviewRecord>(at);
   at = RoundUpMultiple.From(0x1ED6DC, at + 0x69530, kAlignment);
   GaragePanel4Record = Ptr<GarageSlotListRecord>(at);
   at = RoundUpMultiple.From(0x1ED6EC, at + 0x90, kAlignment);
