@@ -36,7 +36,13 @@ struct MenuT1Record : MenuPageRecord {
   FIELD(0xD0, item_windows, SubmenuWindow[2]);
   FIELD(0x210, option_cursor_index, i16);  // Page B's cursor, from 0 and from 1.
   FIELD(0x212, option_cursor, i16);
-  FIELD(0x1150, list_cursor_index, i16);  // Page C's cursor, from 0 and from 1.
+  FIELD(0x218, option_open, u8);       // Page B's rows and description bar are all fully open.
+  FIELD(0x219, option_not_ready, u8);  // While set, page B takes no cursor move and no toggle.
+  FIELD(0x220, option_rows, SubmenuWindow[11]);
+  FIELD(0x900, option_squares, SubmenuWindow[12]);  // The twelfth is never drawn.
+  FIELD(0x1080, description_bar, SubmenuWindow);
+  FIELD(0x1120, description_opacity, F32[11]);  // Of each row's description, 0.0 to 128.0.
+  FIELD(0x1150, list_cursor_index, i16);        // Page C's cursor, from 0 and from 1.
   FIELD(0x1152, list_cursor, i16);
   FIELD(0x1158, list_open, u8);       // All of page C's entry windows are fully open.
   FIELD(0x1159, list_not_ready, u8);  // While set, page C takes no cursor move and no confirm.
@@ -45,6 +51,7 @@ struct MenuT1Record : MenuPageRecord {
 
 // The choices that screen T1's pages make.
 struct MenuT1OptionRecord : Record {
+  FIELD(0x44, options, u32);     // Bit i: page B's option i is on.
   FIELD(0x48, list_choice, u8);  // The entry confirmed on page C, from 0.
 };
 
@@ -65,11 +72,15 @@ struct MenuPageEntry : Record {
   FIELD(0x14, ornaments, Fn<i32()>);
 };
 
-GLOBAL(0x4D9128, MenuT1LabelAdvance, F32);  // Extra advance per character of page A's labels.
-GLOBAL(0x4D9134, MenuT1ListAdvance, F32);   // The same for page C's.
-GLOBAL(0x498EE0, MenuT1LoadCounts, i32[]);  // Load cycles each page may run, by page number.
+GLOBAL(0x4D9128, MenuT1LabelAdvance, F32);      // Extra advance per character of page A's labels.
+GLOBAL(0x4D912C, MenuT1OptionAdvance, F32);     // The same for page B's labels,
+GLOBAL(0x4D9130, MenuT1DescriptionDepth, F32);  // the depth of its descriptions' glyphs,
+GLOBAL(0x4D9134, MenuT1ListAdvance, F32);       // and the advance of page C's labels.
+GLOBAL(0x498EE0, MenuT1LoadCounts, i32[]);      // Load cycles each page may run, by page number.
 GLOBAL(0x498EF0, MenuT1PageALabels, Ptr<char>[2]);
+GLOBAL(0x498EF8, MenuT1PageBLabels, Ptr<char>[11]);
 GLOBAL(0x498F28, MenuT1PageCLabels, Ptr<char>[7]);
+GLOBAL(0x498F48, MenuT1PageBDescriptions, Ptr<char>[11]);
 GLOBAL(0x498F78, MenuT1PageTable, MenuPageEntry[]);
 GLOBAL(0x498FD8, MenuT2LoadCounts, i32[]);
 GLOBAL(0x498FE0, MenuT2PageTable, MenuPageEntry[]);
