@@ -27,23 +27,29 @@ constexpr i32 kDrawCentre = 2048;
 struct Twin {
   Ptr<Ptr<ModalSubmenuRecord>> pointer;
   Ptr<i32> ready;
-  Ptr<Ptr<SubmenuScreenState>> state;
+  Ptr<Ptr<MenuPageRecord>> state;
   Fn<i32()> step;
-  Fn<i32(i32, i32)> draw;
+  Fn<void(i32, i32)> draw;  // What it answers is not looked at.
   MenuSlotRoutine task, end_task;
 };
 
 Twin TwinA() {
-  return {&ModalSubmenuPtrA, &SubmenuScreenReadyA, &SubmenuScreenStatePtrA, MenuT1Logic,
-          MenuT1Draw,        ModalSubmenuTaskA,    ModalSubmenuEndTaskA};
+  return {&ModalSubmenuPtrA,   &MenuT1Initialised, (&MenuT1RecordPtr).As<Ptr<MenuPageRecord>>(),
+          MenuT1Logic,         MenuT1Draw,         ModalSubmenuTaskA,
+          ModalSubmenuEndTaskA};
 }
 Twin TwinB() {
-  return {&ModalSubmenuPtrB, &SubmenuScreenReadyB, &SubmenuScreenStatePtrB, MenuT2Logic,
-          MenuT2Draw,        ModalSubmenuTaskB,    ModalSubmenuEndTaskB};
+  return {&ModalSubmenuPtrB,
+          &MenuT2Initialised,
+          (&MenuT2RecordPtr).As<Ptr<MenuPageRecord>>(),
+          MenuT2Logic,
+          MenuT2Draw.As<void(i32, i32)>(),
+          ModalSubmenuTaskB,
+          ModalSubmenuEndTaskB};
 }
 
 Ptr<ModalSubmenuRecord> Submenu(const Twin& twin) { return *twin.pointer; }
-Ptr<SubmenuScreenState> State(const Twin& twin) { return *twin.state; }
+Ptr<MenuPageRecord> State(const Twin& twin) { return *twin.state; }
 
 // No free task would leave the frame loop without its way out: the submenu is then not opened,
 // and its loop returns after one frame.
@@ -110,7 +116,7 @@ void Run(const Twin& twin) {
 // frame it is seen in.
 void Task(const Twin& twin) {
   Ptr<ModalSubmenuRecord> submenu = Submenu(twin);
-  if (submenu->close_started == 0 && *twin.ready != 0 && State(twin)->close_request != 0) {
+  if (submenu->close_started == 0 && *twin.ready != 0 && State(twin)->leave_request != 0) {
     MenuInputPhase = 0;
     Submenu(twin)->close_started = 1;
     MenuLeaveRequest = kClosingReturn;

@@ -5,7 +5,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_i/records.h"
 #include "lifted/menu/screen_i/routines.h"
-#include "lifted/menu/widgets/screen_blocks.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/pads/routines.h"
@@ -24,23 +24,23 @@ Ptr<MenuScreenIWork> Work() { return MenuScreenIWorkPointer; }
 
 void FillCornerWindow(Ptr<AltWindowParams> block, F32 left, F32 right, F32 v0, F32 u1, F32 v1,
                       i32 slot) {
-  FillScreenAltWindow(block, {left, 24.0f, right, 40.0f}, {96.0f, v0, u1, v1},
-                      {5.0f, 125.0f, 150.0f}, slot, 1);
+  FillAltWindowBlock(
+      block, {left, 24.0f, right, 40.0f, 96.0f, v0, u1, v1, {5.0f, 125.0f, 150.0f}, slot, 1});
 }
 
 // The title, the four options 36 apart, the two panels, the corner windows of the first visit and
 // the list over the options.
 void FillWindowsAndList() {
   Work()->windows->style = 0;
-  FillScreenWindow(Work()->windows,
-                   {208.0f, 24.0f, 528.0f, 40.0f, false, 0.0f, 0.0f, -1, -1, 15, -1, 0});
+  FillWindowBlock(Work()->windows,
+                  {208.0f, 24.0f, 528.0f, 40.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, 15, -1, 0});
   F32 y = 72.0f;
   F32 follow = 65.0f;
   for (i32 r = 0; r < kScreenIOptions; ++r) {
     LoopHead();
     if (follow < 0.0f) follow = 0.0f;  // Never with these values.
-    FillScreenWindow(Work()->windows + (1 + r), {236.0f, y, 404.0f, y + 24.0f, false, 0.0f, 0.0f, r,
-                                                 Trunc(follow), r + 16, 0, 1});
+    FillWindowBlock(Work()->windows + (1 + r), {236.0f, y, 404.0f, y + 24.0f, kWindowTeal, 0.0f,
+                                                0.0f, r, Trunc(follow), r + 16, 0, 1});
     y = y + 36.0f;
     follow = follow - 5.0f;
   }
@@ -49,11 +49,12 @@ void FillWindowsAndList() {
     const F32 right = side == 0 ? F32(312.0f) : F32(624.0f);
     const i32 slot = 20 + 3 * side;
     const Ptr<MenuWindowParams> panel = Work()->windows + (5 + 3 * side);
-    FillScreenWindow(panel, {left, 344.0f, right, 360.0f, false, 0.0f, 0.0f, -1, -1, slot, -1, 2});
-    FillScreenWindow(panel + 1,
-                     {left, 360.0f, right, 400.0f, true, 1.0f, -1.0f, -1, -1, slot + 1, -1, 2});
-    FillScreenWindow(panel + 2,
-                     {left, 400.0f, right, 424.0f, false, 1.0f, 0.0f, -1, -1, slot + 2, -1, 2});
+    FillWindowBlock(panel,
+                    {left, 344.0f, right, 360.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, slot, -1, 2});
+    FillWindowBlock(panel + 1, {left, 360.0f, right, 400.0f, kWindowDeepTeal, 1.0f, -1.0f, -1, -1,
+                                slot + 1, -1, 2});
+    FillWindowBlock(
+        panel + 2, {left, 400.0f, right, 424.0f, kWindowTeal, 1.0f, 0.0f, -1, -1, slot + 2, -1, 2});
   }
   if (Work()->visit_count == 0) {
     FillCornerWindow(Work()->corner_windows, 16.0f, 64.0f, 168.0f, 144.0f, 184.0f, 4);

@@ -7,8 +7,8 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screens_h/records.h"
 #include "lifted/menu/screens_h/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/routines.h"
-#include "lifted/menu/widgets/screen_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/files/routines.h"
@@ -30,9 +30,9 @@ constexpr i32 kMenuTexts3300 = 512;
 Ptr<ScreenH1Work> H1() { return ScreenH1WorkPointer; }
 
 // Window k of the screen asks for slot 15 + k.
-void FillWindow(i32 k, ScreenWindowBlock window) {
+void FillWindow(i32 k, WindowBlock window) {
   window.slot = kFirstWindowSlot + k;
-  FillScreenWindow(H1()->windows + k, window);
+  FillWindowBlock(H1()->windows + k, window);
 }
 
 // A row's follow value falls by 5 from row to row, never below 0.
@@ -46,78 +46,65 @@ i32 Follow(F32& value) {
 // The title, the seven rows 36 apart, the panels, the picture's frame and the three options of
 // rows 4 and 5.
 void FillWindows() {
-  FillWindow(0, {168.0f, 24.0f, 528.0f, 40.0f, false, 0.0f, 0.0f, -1, -1, 0, -1, 0});
+  FillWindow(0, {168.0f, 24.0f, 528.0f, 40.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, 0, -1, 0});
   F32 top = 52.0f;
   F32 follow = 65.0f;
   for (i32 i = 0; i < kScreenH1Rows; ++i) {
     LoopHead();
-    FillWindow(1 + i,
-               {16.0f, top, 196.0f, top + 24.0f, false, 0.0f, 0.0f, i, Follow(follow), 0, 0, 1});
+    FillWindow(1 + i, {16.0f, top, 196.0f, top + 24.0f, kWindowTeal, 0.0f, 0.0f, i, Follow(follow),
+                       0, 0, 1});
     top = top + 36.0f;
   }
-  FillWindow(8, {16.0f, 344.0f, 312.0f, 360.0f, false, 0.0f, 0.0f, -1, -1, 0, -1, 2});
-  FillWindow(9, {16.0f, 360.0f, 312.0f, 400.0f, true, 1.0f, -1.0f, -1, -1, 0, -1, 2});
-  FillWindow(10, {16.0f, 400.0f, 312.0f, 424.0f, false, 1.0f, 0.0f, -1, -1, 0, -1, 2});
-  FillWindow(11, {328.0f, 344.0f, 624.0f, 360.0f, false, 0.0f, 0.0f, -1, -1, 0, -1, 2});
-  FillWindow(12, {328.0f, 360.0f, 624.0f, 400.0f, true, 1.0f, -1.0f, -1, -1, 0, -1, 2});
-  FillWindow(13, {328.0f, 400.0f, 624.0f, 424.0f, false, 1.0f, 0.0f, -1, -1, 0, -1, 2});
-  FillWindow(14, {228.0f, 52.0f, 476.0f, 184.0f, true, 1.0f, -1.0f, -1, -1, 0, -1, 2});
+  FillWindow(8, {16.0f, 344.0f, 312.0f, 360.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, 0, -1, 2});
+  FillWindow(9, {16.0f, 360.0f, 312.0f, 400.0f, kWindowDeepTeal, 1.0f, -1.0f, -1, -1, 0, -1, 2});
+  FillWindow(10, {16.0f, 400.0f, 312.0f, 424.0f, kWindowTeal, 1.0f, 0.0f, -1, -1, 0, -1, 2});
+  FillWindow(11, {328.0f, 344.0f, 624.0f, 360.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, 0, -1, 2});
+  FillWindow(12, {328.0f, 360.0f, 624.0f, 400.0f, kWindowDeepTeal, 1.0f, -1.0f, -1, -1, 0, -1, 2});
+  FillWindow(13, {328.0f, 400.0f, 624.0f, 424.0f, kWindowTeal, 1.0f, 0.0f, -1, -1, 0, -1, 2});
+  FillWindow(14, {228.0f, 52.0f, 476.0f, 184.0f, kWindowDeepTeal, 1.0f, -1.0f, -1, -1, 0, -1, 2});
   F32 left = 228.0f;
   follow = 65.0f;
   for (i32 k = 0; k < 3; ++k) {
     LoopHead();
     const i32 f = Follow(follow);
-    FillWindow(15 + k, {left, 196.0f, left + 80.0f, 220.0f, true, 0.0f, 0.0f, k, f, 0, 1, 1});
-    FillWindow(18 + k, {left, 232.0f, left + 80.0f, 256.0f, true, 0.0f, 0.0f, k, f, 0, 2, 1});
+    FillWindow(15 + k,
+               {left, 196.0f, left + 80.0f, 220.0f, kWindowDeepTeal, 0.0f, 0.0f, k, f, 0, 1, 1});
+    FillWindow(18 + k,
+               {left, 232.0f, left + 80.0f, 256.0f, kWindowDeepTeal, 0.0f, 0.0f, k, f, 0, 2, 1});
     left = left + 84.0f;
   }
 }
 
-struct H1Sprite {
-  F32 left, top, right, bottom, red, green, blue;
-  u8 blend;  // The four selectors of the GS ALPHA value.
-  i32 u0, v0, u1, v1, texture, slot;
-};
-
-// Only the ALPHA value's low byte is the block's; the rest keeps what it held.
-void FillSprite(Ptr<MenuSpriteParams> block, const H1Sprite& sprite) {
-  block->x0 = sprite.left;
-  block->y0 = sprite.top;
-  block->x1 = sprite.right;
-  block->y1 = sprite.bottom;
-  block->red = sprite.red;
-  block->green = sprite.green;
-  block->blue = sprite.blue;
-  block->blend = (block->blend & ~u64{0xFF}) | sprite.blend;
-  block->blend_fix = 0;
-  block->u0 = sprite.u0;
-  block->v0 = sprite.v0;
-  block->u1 = sprite.u1;
-  block->v1 = sprite.v1;
-  block->texture = sprite.texture;
-  block->slot_request = sprite.slot;
-  block->blended = 1;
+// A sprite's block: its colour's three channels follow its corners.
+void FillSprite(Ptr<MenuSpriteParams> block, const SpriteBlock& sprite) {
+  FillSpriteBlock(block, sprite);
 }
 
 // The arrows beside the picture, their cursors, the strip of the first visit, the picture and the
 // list over the rows.
 void FillArrowsAndList() {
-  FillSprite(H1()->arrows + 0, {204.0f, 164.0f, 220.0f, 180.0f, 255.0f, 134.0f, 45.0f, 0x44, 32,
-                                144, 48, 160, 1, 80});
-  FillSprite(H1()->arrows + 1, {484.0f, 164.0f, 500.0f, 180.0f, 255.0f, 134.0f, 45.0f, 0x44, 48,
-                                144, 64, 160, 1, 81});
-  FillSprite(H1()->cursors + 0, {200.0f, 160.0f, 224.0f, 184.0f, 255.0f, 160.0f, 128.0f, 0x48, 48,
-                                 176, 72, 200, 3, 415});
+  FillSprite(
+      H1()->arrows + 0,
+      {204.0f, 164.0f, 220.0f, 180.0f, {255.0f, 134.0f, 45.0f}, 0x44, 32, 144, 48, 160, 1, 80});
+  FillSprite(
+      H1()->arrows + 1,
+      {484.0f, 164.0f, 500.0f, 180.0f, {255.0f, 134.0f, 45.0f}, 0x44, 48, 144, 64, 160, 1, 81});
+  FillSprite(
+      H1()->cursors + 0,
+      {200.0f, 160.0f, 224.0f, 184.0f, {255.0f, 160.0f, 128.0f}, 0x48, 48, 176, 72, 200, 3, 415});
   (H1()->cursors + 0)->cursor_kind = 3;  // Left.
-  FillSprite(H1()->cursors + 1, {480.0f, 160.0f, 504.0f, 184.0f, 255.0f, 160.0f, 128.0f, 0x48, 72,
-                                 176, 96, 200, 3, 416});
+  FillSprite(
+      H1()->cursors + 1,
+      {480.0f, 160.0f, 504.0f, 184.0f, {255.0f, 160.0f, 128.0f}, 0x48, 72, 176, 96, 200, 3, 416});
   (H1()->cursors + 1)->cursor_kind = 2;  // Right.
   if (H1()->alt_window_off == 0) {
-    FillScreenAltWindow(H1()->title_strip, {16.0f, 24.0f, 164.0f, 40.0f},
-                        {96.0f, 168.0f, 244.0f, 184.0f}, {5.0f, 125.0f, 150.0f}, 4, 1);
+    FillAltWindowBlock(
+        H1()->title_strip,
+        {16.0f, 24.0f, 164.0f, 40.0f, 96.0f, 168.0f, 244.0f, 184.0f, {5.0f, 125.0f, 150.0f}, 4, 1});
   }
-  FillScreenAltWindow(H1()->picture, {240.0f, 56.0f, 464.0f, 160.0f}, {0.0f, 0.0f, 224.0f, 104.0f},
-                      {128.0f, 128.0f, 128.0f}, 66, 5);
+  FillAltWindowBlock(
+      H1()->picture,
+      {240.0f, 56.0f, 464.0f, 160.0f, 0.0f, 0.0f, 224.0f, 104.0f, {128.0f, 128.0f, 128.0f}, 66, 5});
   const Ptr<MenuListParams> list = H1()->item_list;
   list->left = 12.0f;
   list->top = 48.0f;

@@ -25,12 +25,12 @@ class ModalSubmenuTest : public GameTest {
  protected:
   ModalSubmenuTest() {
     MenuWorkAreaTable[9] = New<ModalSubmenuRecord>().As<u8>();
-    SubmenuScreenStatePtrA = NewBytes(16).As<SubmenuScreenState>();
-    SubmenuScreenStatePtrB = NewBytes(16).As<SubmenuScreenState>();
+    MenuT1RecordPtr = NewBytes(16).As<MenuT1Record>();
+    MenuT2RecordPtr = NewBytes(16).As<MenuT2Record>();
     // The sub-screen sets itself up on its first step and asks to close on its fifth.
     Stub(MenuT1Logic, [this] {
-      SubmenuScreenReadyA = 1;
-      if (++steps == 5) SubmenuScreenStatePtrA.Load()->close_request = 1;
+      MenuT1Initialised = 1;
+      if (++steps == 5) MenuT1RecordPtr.Load()->leave_request = 1;
       return 0;
     });
     Stub(GsWaitVerticalBlank, [this](i32) { return field ^= 1; });
@@ -53,7 +53,7 @@ class ModalSubmenuTest : public GameTest {
 TEST_F(ModalSubmenuTest, OpeningTakesAFreeTaskAndFillsTheRecord) {
   MenuSlotTables->screen_tasks[0] = Fn<void(i32)>(0x100000);
   MenuCursorTable[0] = 3;
-  SubmenuScreenReadyA = 1;
+  MenuT1Initialised = 1;
   OpenModalSubmenuA();
   const Ptr<ModalSubmenuRecord> submenu = ModalSubmenuPtrA;
   EXPECT_EQ(submenu.As<u8>(), MenuWorkAreaTable[9].Load());
@@ -61,7 +61,7 @@ TEST_F(ModalSubmenuTest, OpeningTakesAFreeTaskAndFillsTheRecord) {
   EXPECT_EQ(MenuSlotTables->screen_post_tasks[1].Load(), ModalSubmenuEndTaskA);
   EXPECT_EQ(submenu->task, 1);
   EXPECT_EQ(submenu->unkB2, 2);
-  EXPECT_EQ(SubmenuScreenReadyA, 0);
+  EXPECT_EQ(MenuT1Initialised, 0);
   EXPECT_EQ(MenuCursorTable[0], 0);
   EXPECT_THAT(HostFloats(submenu->windows[0], 12),
               ElementsAre(164, 24, 464, 40, 16, 16, 5, 50, 5, 125, 150, 128));

@@ -241,7 +241,7 @@ class Setup : public GameTest {
   Ptr<u8> memory = NewBytes(0x40000).As<u8>().AlignedUp(0x80) + 0x10;
   Ptr<SubmenuWork> work = NewBytes(0x100).As<SubmenuWork>();
   const Calls<i32>* ports = nullptr;
-  const Calls<u32, i32, i32>* timings = nullptr;
+  const Calls<u32, i64, i64>* timings = nullptr;
 };
 
 TEST_F(Setup, TheBlockIsClearedAndTheWorkAreasFollowItOnTheirBoundaries) {
@@ -337,7 +337,7 @@ TEST_F(Setup, TheProfilesPadIsTheMenusAndEveryInputRepeatsAtTheDefaultPace) {
     SubmenuSetup();
   }
   EXPECT_THAT(*ports, ElementsAre(FieldsAre(1), FieldsAre(2), FieldsAre(1)));
-  std::vector<std::tuple<u32, i32, i32>> expected;
+  std::vector<std::tuple<u32, i64, i64>> expected;
   for (i32 run = 0; run < 4; ++run)
     for (const u32 mask : {0x01u, 0x02u, 0x04u, 0x08u, 0x10u, 0x20u})
       expected.emplace_back(mask, -1, -1);

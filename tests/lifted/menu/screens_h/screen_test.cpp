@@ -346,6 +346,11 @@ TEST_F(ScreenH2, AChosenRowHandsOverTwentyFramesLater) {
       {3, "LayoutWorkAreaSlot3", 0, MenuScreenOEntry.pc, 7},
   };
   for (i32 k = 0; k < 4; ++k) ScreenHConfirmTable[k] = 0x232B04;
+  // The next screens' layouts stand in: only which one is called matters here.
+  Stub(LayoutWorkAreaSlot2);
+  Stub(LayoutWorkAreaSlot3);
+  Stub(LayoutWorkAreaSlot4);
+  Stub(LayoutWorkAreaSlot6);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
     for (i32 i = 0; i < kScreenTasks; ++i) RemoveScreenTasks(i);
