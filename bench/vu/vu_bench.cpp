@@ -124,11 +124,11 @@ const bench::Figure kUnpackSimdVsScalar("vu.unpack_simd_vs_scalar", bench::AtLea
   return bench::TimeRatio([&] { feed(true); }, [&] { feed(false); });
 });
 
-// The vertex batch program at 0x3000, set-up included, on a batch of 63 vertices laid out as the
-// game lays them: the count at TOP, four quadwords a vertex from TOP+2, and the packet at
-// TOP+0x100 that it kicks before the vertex packet. Exact flags on all three engines.
+// The lit vertex program at 0x1810 on a batch of 63 vertices laid out as the game lays them: the
+// tag with the count at TOP, four quadwords a vertex from TOP+2, the packet at TOP+0x100 that it
+// kicks first, and two point lights. Exact flags on all three engines.
 struct VertexBatch {
-  static constexpr u32 kRow = 7, kStart = 0x3000, kVertices = 63;
+  static constexpr u32 kStart = 0x1810, kVertices = 63, kLights = 2;
 
   enum class Engine { kNative, kJit, kInterpreter };
 
@@ -137,29 +137,53 @@ struct VertexBatch {
     unit.natives_allowed = engine == Engine::kNative;
     unit.jit_allowed = engine == Engine::kJit;
     unit.kick_sink = [this](const u32*, u32 count) { kicked += count; };
-    const u32* signature = NativeMicroprogramTable()[kRow].signature;
+    const u32* signature = nullptr;
+    for (const NativeMicroprogram& row : NativeMicroprogramTable()) {
+      if (row.unit == 1 && row.start == kStart) signature = row.signature;
+    }
     std::memcpy(&unit.micro[signature[1]], signature + 3, signature[2] * sizeof(u32));
     ++unit.micro_generation;
     std::mt19937 random(3);
-    // Every quadword is a tag that ends its packet; the matrices are the identity.
+    const auto between = [&](float low, float high) {
+      return BitsOfFloat(std::uniform_real_distribution<float>(low, high)(random));
+    };
+    // Every quadword is a tag that ends its packet.
     for (VuVector& quadword : unit.Data()) {
       quadword = {0x8000 | (static_cast<u32>(random()) & 0x7FFF) << 16, static_cast<u32>(random()),
                   static_cast<u32>(random()), static_cast<u32>(random())};
     }
-    for (u32 column = 0; column < 8; ++column) {
+    // The transform is the identity; three directional lights and the ambient term; the box
+    // centred on 2048 with a half size of 2047; colours between 0 and 255.
+    for (u32 column = 0; column < 4; ++column) {
       for (u32 lane = 0; lane < 4; ++lane)
-        unit.data[column][lane] = BitsOfFloat(lane == column % 4 ? 1.0f : 0.0f);
+        unit.regs.vf[1 + column][lane] = BitsOfFloat(lane == column ? 1.0f : 0.0f);
     }
-    unit.top = 0;
-    unit.Quadword(0)[0] = kVertices;
-    unit.Quadword(1)[0] = 0x30000000;
-    std::uniform_real_distribution<float> screen(0.0f, 4096.0f);
+    for (u32 reg = 5; reg <= 11; ++reg) {
+      for (u32& lane : unit.regs.vf[reg].lanes) lane = between(0.0f, 1.0f);
+    }
+    unit.regs.vf[18] = {BitsOfFloat(2048), BitsOfFloat(2048), 0, BitsOfFloat(2047)};
+    unit.regs.vf[19] = {BitsOfFloat(255), BitsOfFloat(255), BitsOfFloat(255), BitsOfFloat(255)};
+    unit.regs.vf[24] = {};
+    unit.regs.vi[1] = 0;
+    unit.data[20] = {0, 0, BitsOfFloat(128), BitsOfFloat(-64)};
+    unit.data[73][3] = kLights;
+    for (u32 light = 0; light < kLights; ++light) {
+      unit.data[74 + light] = {between(0, 4096), between(0, 4096), between(0, 2),
+                               between(0, 1e-6f)};
+      unit.data[78 + light] = {between(0, 255), between(0, 255), between(0, 255), 0};
+    }
+    unit.top = 0x200;
+    unit.Quadword(0x200)[0] = kVertices;
+    unit.Quadword(0x201)[0] = 0x30000000;
     for (u32 vertex = 0; vertex < kVertices; ++vertex) {
       const float w = vertex % 2 ? 1.0f : 2.0f;
-      unit.Quadword(2 + 4 * vertex) = {BitsOfFloat(screen(random) * w),
-                                       BitsOfFloat(screen(random) * w), BitsOfFloat(w),
-                                       BitsOfFloat(w)};
-      unit.Quadword(4 + 4 * vertex)[3] = 0;
+      const u32 base = 0x202 + 4 * vertex;
+      unit.Quadword(base) = {BitsOfFloat(FloatFromBits(between(0, 4096)) * w),
+                             BitsOfFloat(FloatFromBits(between(0, 4096)) * w), BitsOfFloat(w),
+                             BitsOfFloat(w)};
+      unit.Quadword(base + 1) = {between(-1, 1), between(-1, 1), between(-1, 1), 0};
+      unit.Quadword(base + 2) = {between(0, 1), between(0, 1), BitsOfFloat(1), 0};
+      unit.Quadword(base + 3) = {between(0, 1), between(0, 1), between(0, 1), between(0, 1)};
     }
   }
 
@@ -174,7 +198,7 @@ double BatchRatio(VertexBatch::Engine slower) {
   VertexBatch reference(slower), native(VertexBatch::Engine::kNative);
   native.Run();
   if (native.unit.counters.native_pairs == 0) {
-    std::fputs("the vertex batch program ran without its natives\n", stderr);
+    std::fputs("the lit vertex program ran without its natives\n", stderr);
     return 0.0;
   }
   return bench::TimeRatio([&] { reference.Run(); }, [&] { native.Run(); });

@@ -1,7 +1,5 @@
 #include "runtime/core/vu_upper.h"
 
-#include <smmintrin.h>
-
 #include <optional>
 
 #include "base/switches.h"
@@ -39,65 +37,6 @@ std::optional<Form> FormOf(u32 code) {
   return std::nullopt;
 }
 
-__m128i Splat(u32 bits) { return _mm_set1_epi32(static_cast<i32>(bits)); }
-
-__m128i Load(const lifted::VuVector& vector) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&vector));
-}
-
-void Store(lifted::VuVector& vector, __m128i value) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(&vector), value);
-}
-
-__m128i LaneMask(u32 dest) {
-  const __m128i lane_bits = _mm_setr_epi32(kVuLaneX, kVuLaneY, kVuLaneZ, kVuLaneW);
-  return _mm_cmpeq_epi32(Splat(dest) & lane_bits, lane_bits);
-}
-
-__m128i Magnitude(__m128i bits) { return bits & Splat(~kFloatSign); }
-
-// NormalizeVuLane in four lanes.
-__m128 Normalize(__m128i bits) {
-  const __m128i magnitude = Magnitude(bits);
-  const __m128i is_normal = _mm_cmpgt_epi32(magnitude, Splat(kFloatMantissa));
-  const __m128i clamped = _mm_min_epi32(magnitude, Splat(kFloatMax));
-  return _mm_castsi128_ps((bits & Splat(kFloatSign)) | (clamped & is_normal));
-}
-
-__m128 Normalize(__m128 value) { return Normalize(_mm_castps_si128(value)); }
-
-__m128i Result(__m128 value) { return _mm_castps_si128(Normalize(value)); }
-
-// Compares raw patterns as sign-magnitude numbers, in which the two zeros are equal.
-__m128i Greater(__m128i a, __m128i b) {
-  return _mm_cmpgt_epi32(_mm_sign_epi32(Magnitude(a), a), _mm_sign_epi32(Magnitude(b), b));
-}
-
-__m128i SecondOperand(const lifted::Context& registers, const VuUpperOp& op) {
-  switch (op.source) {
-    case kQ: return Splat(registers.vi[lifted::kVuQ]);
-    case kI: return Splat(registers.vi[lifted::kVuI]);
-    case kVector: return Load(registers.vf[op.t]);
-    default: return Splat(registers.vf[op.t][static_cast<u32>(op.source)]);
-  }
-}
-
-__m128i Evaluate(const lifted::Context& registers, const VuUpperOp& op) {
-  const __m128i s = Load(registers.vf[op.s]);
-  const __m128i t = SecondOperand(registers, op);
-  const auto product = [&] { return Normalize(Normalize(s) * Normalize(t)); };
-  switch (op.operation) {
-    case kAdd: return Result(Normalize(s) + Normalize(t));
-    case kSub: return Result(Normalize(s) - Normalize(t));
-    case kMul: return _mm_castps_si128(product());
-    case kMadd: return Result(Normalize(Load(registers.acc)) + product());
-    case kMsub: return Result(Normalize(Load(registers.acc)) - product());
-    case kMax: return _mm_blendv_epi8(s, t, Greater(t, s));
-    case kMini: return _mm_blendv_epi8(s, t, Greater(s, t));
-  }
-  __builtin_unreachable();
-}
-
 }  // namespace
 
 bool DecodeVuUpperOp(u32 word, VuUpperOp& out) {
@@ -111,16 +50,6 @@ bool DecodeVuUpperOp(u32 word, VuUpperOp& out) {
   out = {form->operation, form->source, accumulator,  fields.D(),
          fields.S(),      fields.T(),   fields.Dest()};
   return true;
-}
-
-void ExecuteVuUpperOp(lifted::Context& registers, const VuUpperOp& op) {
-  if (!op.accumulator && op.d == 0) return;
-  lifted::VuVector& target = op.accumulator ? registers.acc : registers.vf[op.d];
-  Store(target, _mm_blendv_epi8(Load(target), Evaluate(registers, op), LaneMask(op.dest)));
-}
-
-void VuUpperOpLanes(const lifted::Context& registers, const VuUpperOp& op, lifted::VuVector& out) {
-  Store(out, Evaluate(registers, op) & LaneMask(op.dest));
 }
 
 }  // namespace ps2host

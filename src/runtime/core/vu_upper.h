@@ -5,6 +5,8 @@
 // call them inside a VuFloatMode.
 #pragma once
 
+#include <smmintrin.h>
+
 #include "runtime/core/context.h"
 #include "runtime/core/float_bits.h"
 
@@ -54,16 +56,97 @@ struct VuUpperOp {
 // False for every word that is not one of the operations above.
 bool DecodeVuUpperOp(u32 word, VuUpperOp& out);
 
-// Writes the selected lanes of ACC or VF[D]. VF00 is never written.
-void ExecuteVuUpperOp(lifted::Context& registers, const VuUpperOp& op);
-
-// Only computes. The lanes outside the destination mask are 0.
-void VuUpperOpLanes(const lifted::Context& registers, const VuUpperOp& op, lifted::VuVector& out);
-
 // Denormals become zeros, and infinities and NaNs the largest value, each keeping its sign.
 constexpr u32 NormalizeVuLane(u32 bits) {
   const bool too_large = (bits & kFloatExponent) == kFloatExponent;
   return too_large ? (bits & kFloatSign) | kFloatMax : FlushDenormal(bits);
+}
+
+// The evaluator, four lanes at once. It stands here so that callers with a constant operation get
+// it compiled for that operation.
+namespace vu_upper {
+
+[[gnu::always_inline]] inline __m128i Splat(u32 bits) {
+  return _mm_set1_epi32(static_cast<i32>(bits));
+}
+
+[[gnu::always_inline]] inline __m128i Load(const lifted::VuVector& vector) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&vector));
+}
+
+[[gnu::always_inline]] inline void Store(lifted::VuVector& vector, __m128i value) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&vector), value);
+}
+
+[[gnu::always_inline]] inline __m128i LaneMask(u32 dest) {
+  const __m128i lane_bits = _mm_setr_epi32(kVuLaneX, kVuLaneY, kVuLaneZ, kVuLaneW);
+  return _mm_cmpeq_epi32(Splat(dest) & lane_bits, lane_bits);
+}
+
+[[gnu::always_inline]] inline __m128i Magnitude(__m128i bits) { return bits & Splat(~kFloatSign); }
+
+// NormalizeVuLane in four lanes.
+[[gnu::always_inline]] inline __m128 Normalize(__m128i bits) {
+  const __m128i magnitude = Magnitude(bits);
+  const __m128i is_normal = _mm_cmpgt_epi32(magnitude, Splat(kFloatMantissa));
+  const __m128i clamped = _mm_min_epi32(magnitude, Splat(kFloatMax));
+  return _mm_castsi128_ps((bits & Splat(kFloatSign)) | (clamped & is_normal));
+}
+
+[[gnu::always_inline]] inline __m128 Normalize(__m128 value) {
+  return Normalize(_mm_castps_si128(value));
+}
+
+[[gnu::always_inline]] inline __m128i Result(__m128 value) {
+  return _mm_castps_si128(Normalize(value));
+}
+
+// Compares raw patterns as sign-magnitude numbers, in which the two zeros are equal.
+[[gnu::always_inline]] inline __m128i Greater(__m128i a, __m128i b) {
+  return _mm_cmpgt_epi32(_mm_sign_epi32(Magnitude(a), a), _mm_sign_epi32(Magnitude(b), b));
+}
+
+[[gnu::always_inline]] inline __m128i SecondOperand(const lifted::Context& registers,
+                                                    const VuUpperOp& op) {
+  switch (op.source) {
+    case VuSource::kQ: return Splat(registers.vi[lifted::kVuQ]);
+    case VuSource::kI: return Splat(registers.vi[lifted::kVuI]);
+    case VuSource::kVector: return Load(registers.vf[op.t]);
+    default: return Splat(registers.vf[op.t][static_cast<u32>(op.source)]);
+  }
+}
+
+[[gnu::always_inline]] inline __m128i Evaluate(const lifted::Context& registers,
+                                               const VuUpperOp& op) {
+  const __m128i s = Load(registers.vf[op.s]);
+  const __m128i t = SecondOperand(registers, op);
+  const auto product = [&] { return Normalize(Normalize(s) * Normalize(t)); };
+  switch (op.operation) {
+    case VuOperation::kAdd: return Result(Normalize(s) + Normalize(t));
+    case VuOperation::kSub: return Result(Normalize(s) - Normalize(t));
+    case VuOperation::kMul: return _mm_castps_si128(product());
+    case VuOperation::kMadd: return Result(Normalize(Load(registers.acc)) + product());
+    case VuOperation::kMsub: return Result(Normalize(Load(registers.acc)) - product());
+    case VuOperation::kMax: return _mm_blendv_epi8(s, t, Greater(t, s));
+    case VuOperation::kMini: return _mm_blendv_epi8(s, t, Greater(s, t));
+  }
+  __builtin_unreachable();
+}
+
+}  // namespace vu_upper
+
+// Writes the selected lanes of ACC or VF[D]. VF00 is never written.
+inline void ExecuteVuUpperOp(lifted::Context& registers, const VuUpperOp& op) {
+  if (!op.accumulator && op.d == 0) return;
+  lifted::VuVector& target = op.accumulator ? registers.acc : registers.vf[op.d];
+  vu_upper::Store(target, _mm_blendv_epi8(vu_upper::Load(target), vu_upper::Evaluate(registers, op),
+                                          vu_upper::LaneMask(op.dest)));
+}
+
+// Only computes. The lanes outside the destination mask are 0.
+inline void VuUpperOpLanes(const lifted::Context& registers, const VuUpperOp& op,
+                           lifted::VuVector& out) {
+  vu_upper::Store(out, vu_upper::Evaluate(registers, op) & vu_upper::LaneMask(op.dest));
 }
 
 // Set from kRoundNearestSwitch when the program starts.

@@ -58,15 +58,20 @@ struct VuPipeline {
   };
 
   void WaitFor(vu::VfLanes read) {
-    for (const u32 lane : vu::Lanes(read.lanes)) cycle = std::max(cycle, vf_ready[read.reg][lane]);
+    const std::array<u64, vu::kLaneCount>& ready = vf_ready[read.reg];
+    for (u32 lane = 0; lane < vu::kLaneCount; ++lane) {
+      if (read.lanes & vu::LaneBit(lane)) cycle = std::max(cycle, ready[lane]);
+    }
   }
   void WaitFor(const Pending& result) {
     if (result.waiting) cycle = std::max(cycle, result.due);
   }
 
   void MarkWritten(vu::VfLanes write) {
-    for (const u32 lane : vu::Lanes(write.lanes))
-      vf_ready[write.reg][lane] = cycle + vu::kVfLatency;
+    std::array<u64, vu::kLaneCount>& ready = vf_ready[write.reg];
+    for (u32 lane = 0; lane < vu::kLaneCount; ++lane) {
+      if (write.lanes & vu::LaneBit(lane)) ready[lane] = cycle + vu::kVfLatency;
+    }
   }
 
   void Issue(Pending& result, u32 value, u32 latency) {
@@ -76,14 +81,14 @@ struct VuPipeline {
 
   // Sends the current flags on their way: the clip flags, or else MAC and status. A full ring first
   // makes `visible` what is due; with one update at most per cycle, its oldest always is.
-  void QueueFlags(bool clip, VuFlags& visible) {
+  [[gnu::always_inline]] void QueueFlags(bool clip, VuFlags& visible) {
     if (flag_count == kFlagRingSize) DeliverFlags(visible);
     if (flag_count == kFlagRingSize) DeliverOldest(visible);
     flag_ring[(flag_head + flag_count++) % kFlagRingSize] = {cycle + vu::kFlagLatency, current,
                                                              !clip, clip};
   }
 
-  void DeliverFlags(VuFlags& visible) {
+  [[gnu::always_inline]] void DeliverFlags(VuFlags& visible) {
     while (flag_count != 0 && flag_ring[flag_head].due <= cycle) DeliverOldest(visible);
   }
 

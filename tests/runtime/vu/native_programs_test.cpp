@@ -98,9 +98,9 @@ struct Row {
   bool marks_cold = false;  // a branch that ends at the first pair leaves its target cold
 };
 
-template <u32 kIndex>
+template <u32 kUnit, u32 kStart, u32 kNth = 0>
 const NativeMicroprogram* TableRow() {
-  return &NativeMicroprogramTable()[kIndex];
+  return &test::NativeRow(kUnit, kStart, kNth);
 }
 const NativeMicroprogram* EndPairs() { return &kEndPairs; }
 
@@ -214,12 +214,12 @@ TEST_P(NativePrograms, RunOnlyTheEntryPairInADelaySlot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, NativePrograms,
-    testing::Combine(testing::Values(Row{"IdleOnVu0", TableRow<0>, 3},
-                                     Row{"IdleOnVu1", TableRow<2>, 3},
-                                     Row{"TwoPairsAt1DE8", TableRow<3>, 2, 0, true},
-                                     Row{"TwoPairsAt1DF8", TableRow<4>, 2, 0, true},
-                                     Row{"TwoPairsAt1E00", TableRow<5>, 2, kNoBranch, true},
-                                     Row{"KicksAboveTop", TableRow<6>, 11},
+    testing::Combine(testing::Values(Row{"IdleOnVu0", TableRow<0, 0x0>, 3},
+                                     Row{"IdleOnVu1", TableRow<1, 0x0, 1>, 3},
+                                     Row{"TwoPairsAt1DE8", TableRow<1, 0x1DE8>, 2, 0, true},
+                                     Row{"TwoPairsAt1DF8", TableRow<1, 0x1DF8>, 2, 0, true},
+                                     Row{"TwoPairsAt1E00", TableRow<1, 0x1E00>, 2, kNoBranch, true},
+                                     Row{"KicksAboveTop", TableRow<1, 0x2E00>, 11},
                                      Row{"StripEndPairs", EndPairs, 2, kNoBranch, true, true}),
                      testing::Bool()),
     [](const auto& info) {
@@ -235,7 +235,7 @@ TEST(NativeFlags, FastBlocksQueueTheMacFlagsWithoutStatus) {
     Vu unit(true);
     unit.jit_allowed = false;
     unit.fast_mode = fast;
-    LoadSignature(unit, NativeMicroprogramTable()[3].signature);
+    LoadSignature(unit, test::NativeRow(1, 0x1DE8).signature);
     unit.flags.status = 0x82;
     unit.pipeline.current.status = 0x82;
     unit.Run(0x1DE8);
@@ -253,8 +253,8 @@ TEST(NativeTable, RegistersOnceFromTheUnitsStartUp) {
   EXPECT_EQ(registry.StartingAt(0, 0x0).size(), 1u);
   // The strip program and the idle program share their start, the strip program first.
   ASSERT_EQ(registry.StartingAt(1, 0x0).size(), 2u);
-  EXPECT_EQ(registry.StartingAt(1, 0x0)[0]->record, &NativeMicroprogramTable()[1]);
-  EXPECT_EQ(registry.StartingAt(1, 0x0)[1]->record, &NativeMicroprogramTable()[2]);
+  EXPECT_EQ(registry.StartingAt(1, 0x0)[0]->record, &test::NativeRow(1, 0x0));
+  EXPECT_EQ(registry.StartingAt(1, 0x0)[1]->record, &test::NativeRow(1, 0x0, 1));
   EXPECT_EQ(registry.EnteredAt(1, 0x2E00).size(), 1u);
 }
 

@@ -12,16 +12,18 @@
 
 #include "base/text.h"
 #include "runtime/vu/native/natives.h"
+#include "runtime/vu/native_harness.h"
 #include "support/vu/vu_fixture.h"
 
 namespace ps2host {
 namespace {
 
+using namespace test_native;
+
 // A start of a program, and the pairs of its runs: those of a pass, and the rest when the vertex
 // packet is kicked (without it, 8 fewer).
 struct Program {
   const char* name;
-  u32 row;
   u32 start;
   u32 pass;
   u64 pass_pairs;
@@ -33,52 +35,10 @@ struct Program {
   }
 };
 
-constexpr Program kStripFromSetUp{"StripFromSetUp", 1, 0x0, 0x230, 22, 128, 0x10D};
-constexpr Program kBatchFromSetUp{"BatchFromSetUp", 7, 0x3000, 0x31D8, 21, 117, 0x104};
-constexpr Program kBatchFromPreamble{"BatchFromPreamble", 8, 0x3450, 0x31D8, 21, 89, 0x104};
-constexpr Program kStrip{"Strip", 9, 0x4B0, 0x230, 22, 93, 0x10D};
-
-u32 Bits(float value) { return std::bit_cast<u32>(value); }
-
-struct Machine {
-  Machine() : unit(true) {
-    unit.kick_sink = [this](const u32* words, u32 count) {
-      kicked.insert(kicked.end(), words, words + count);
-    };
-  }
-  Vu unit;
-  std::vector<u32> kicked;
-};
-
-void ExpectSameState(const Machine& reference, const Machine& native) {
-  const Vu &a = reference.unit, &b = native.unit;
-  for (u32 reg = 0; reg < vu::kVfCount; ++reg)
-    ASSERT_EQ(a.regs.vf[reg], b.regs.vf[reg]) << "vf" << reg;
-  ASSERT_EQ(std::to_array(a.regs.vi), std::to_array(b.regs.vi));
-  ASSERT_EQ(a.regs.acc, b.regs.acc);
-  ASSERT_EQ(a.p, b.p);
-  ASSERT_EQ(a.pipeline.cycle, b.pipeline.cycle);
-  // A lane that is ready by now is ready, however long ago; the JIT keeps no older times.
-  const auto in_flight = [](const VuPipeline& pipeline) {
-    auto ready = pipeline.vf_ready;
-    for (auto& lanes : ready) {
-      for (u64& lane : lanes) lane = lane > pipeline.cycle ? lane : 0;
-    }
-    return ready;
-  };
-  ASSERT_EQ(in_flight(a.pipeline), in_flight(b.pipeline));
-  ASSERT_EQ(a.pipeline.q.waiting, b.pipeline.q.waiting);
-  ASSERT_EQ(a.pipeline.q.value, b.pipeline.q.value);
-  ASSERT_EQ(a.pipeline.flag_count, b.pipeline.flag_count);
-  ASSERT_EQ(a.end_address, b.end_address);
-  ASSERT_TRUE(std::ranges::equal(a.Data(), b.Data()));
-  ASSERT_EQ(reference.kicked, native.kicked);
-  ASSERT_EQ(a.flags.clip, b.flags.clip);
-  ASSERT_EQ(a.pipeline.current.clip, b.pipeline.current.clip);
-  if (b.fast_mode) return;
-  ASSERT_EQ(a.flags, b.flags);
-  ASSERT_EQ(a.pipeline.current, b.pipeline.current);
-}
+constexpr Program kStripFromSetUp{"StripFromSetUp", 0x0, 0x230, 22, 128, 0x10D};
+constexpr Program kBatchFromSetUp{"BatchFromSetUp", 0x3000, 0x31D8, 21, 117, 0x104};
+constexpr Program kBatchFromPreamble{"BatchFromPreamble", 0x3450, 0x31D8, 21, 89, 0x104};
+constexpr Program kStrip{"Strip", 0x4B0, 0x230, 22, 93, 0x10D};
 
 // Screen coordinates on and around the window's edges (1 and 4095 are inside), and the floats
 // that the unit clamps or flushes.
@@ -86,13 +46,6 @@ float Coordinate(std::mt19937& engine) {
   constexpr float kEdges[] = {1.0f, 4095.0f, 0.999f, 4095.01f, 2048.0f, -3.0e38f, 0.0f};
   return engine() % 2 ? kEdges[engine() % std::size(kEdges)]
                       : static_cast<float>(engine() % 5000) - 200.0f;
-}
-
-u32 Lane(std::mt19937& engine) {
-  constexpr u32 kBoundaries[] = {0,          0x80000000, 1,          0x007FFFFF, 0x3F800000,
-                                 0x7F7FFFFF, 0x7F800000, 0xFF800000, 0x7FC00000, 0xFFFFFFFF};
-  return engine() % 3 == 0 ? kBoundaries[engine() % std::size(kBoundaries)]
-                           : static_cast<u32>(engine());
 }
 
 class VertexPrograms : public testing::TestWithParam<std::tuple<Program, bool>> {
@@ -108,7 +61,7 @@ class VertexPrograms : public testing::TestWithParam<std::tuple<Program, bool>> 
     Vu& unit = machine.unit;
     unit.fast_mode = std::get<1>(GetParam());
     unit.pipeline = {};
-    const u32* signature = NativeMicroprogramTable()[Run().row].signature;
+    const u32* signature = test::NativeRow(1, Run().start).signature;
     std::memcpy(&unit.micro[signature[1]], signature + 3, signature[2] * sizeof(u32));
     ++unit.micro_generation;
     std::mt19937 engine(seed);
@@ -261,18 +214,18 @@ TEST_P(VertexPrograms, TakeOverAtBranchTargets) {
 TEST(VertexProgramTable, FindsEachStartAndItsEntries) {
   RegisterNativeMicroprograms();
   const NativeRegistry& registry = GetNativeRegistry();
-  const auto lists = [](NativeRegistry::Candidates found, u32 row) {
+  const auto lists = [](NativeRegistry::Candidates found, const Program& program) {
     return std::ranges::any_of(
-        found, [row](const auto* p) { return p->record == &NativeMicroprogramTable()[row]; });
+        found, [&](const auto* p) { return p->record == &test::NativeRow(1, program.start); });
   };
   for (const Program& program : {kStripFromSetUp, kBatchFromSetUp, kBatchFromPreamble, kStrip}) {
-    EXPECT_TRUE(lists(registry.StartingAt(1, program.start), program.row)) << program.name;
-    EXPECT_TRUE(lists(registry.EnteredAt(1, program.pass), program.row)) << program.name;
+    EXPECT_TRUE(lists(registry.StartingAt(1, program.start), program)) << program.name;
+    EXPECT_TRUE(lists(registry.EnteredAt(1, program.pass), program)) << program.name;
   }
-  for (const u32 row : {kBatchFromSetUp.row, kBatchFromPreamble.row})
-    EXPECT_TRUE(lists(registry.EnteredAt(1, 0x3440), row));
-  for (const u32 row : {kStripFromSetUp.row, kStrip.row})
-    EXPECT_TRUE(lists(registry.EnteredAt(1, 0x4A0), row));
+  for (const Program& program : {kBatchFromSetUp, kBatchFromPreamble})
+    EXPECT_TRUE(lists(registry.EnteredAt(1, 0x3440), program));
+  for (const Program& program : {kStripFromSetUp, kStrip})
+    EXPECT_TRUE(lists(registry.EnteredAt(1, 0x4A0), program));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VertexPrograms,

@@ -1,10 +1,12 @@
 #include "support/vu/vu_fixture.h"
 
+#include <cstdlib>
 #include <ostream>
 
 #include "base/text.h"
 #include "runtime/core/float_bits.h"
 #include "runtime/vu/assembler/assembler.h"
+#include "runtime/vu/native/natives.h"
 
 void lifted::PrintTo(const VuVector& v, std::ostream* out) {
   for (const u32 lane : v.lanes)
@@ -17,6 +19,13 @@ using namespace ps2host;
 
 VuVector Floats(float x, float y, float z, float w) {
   return {BitsOfFloat(x), BitsOfFloat(y), BitsOfFloat(z), BitsOfFloat(w)};
+}
+
+const NativeMicroprogram& NativeRow(u32 unit, u32 start, u32 nth) {
+  for (const NativeMicroprogram& row : NativeMicroprogramTable()) {
+    if (row.unit == unit && row.start == start && nth-- == 0) return row;
+  }
+  std::abort();
 }
 
 void LoadProgram(Vu& unit, std::string_view source) {

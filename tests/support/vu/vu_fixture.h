@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/vu/native_registry.h"
 #include "runtime/vu/vif/stream.h"
 #include "runtime/vu/vu.h"
 
@@ -17,6 +18,10 @@ namespace test {
 using lifted::VuVector;
 
 VuVector Floats(float x, float y, float z, float w);
+
+// The row of the native table that starts `unit` at `start`, the `nth` of them in the table's
+// order.
+const ps2host::NativeMicroprogram& NativeRow(u32 unit, u32 start, u32 nth = 0);
 
 // Assembles `source` into the unit's micro memory.
 void LoadProgram(ps2host::Vu& unit, std::string_view source);

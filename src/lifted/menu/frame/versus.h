@@ -5,6 +5,16 @@
 
 namespace lifted {
 
+// The copies of the match settings that the link's set-up trades; the peer's replace them on
+// player 1's machine.
+struct MatchSettings : Record {
+  SIZE(16);
+  FIELD(0x0, battle_timer, i32);
+  FIELD(0x4, unk22, i16);
+  FIELD(0x6, unk70, u8);
+};
+GLOBAL(0x496A80, ScreenMatchSettings, MatchSettings);
+
 // What a check text's receive buffer holds before the peer's text replaces it.
 GLOBAL(0x4CE7F0, VersusCheckReceiveText, char[]);
 

@@ -18,15 +18,6 @@ namespace {
 
 GLOBAL(0x4CE7E0, SetupCheckText, char[]);
 
-// Screen L's copies of the match settings; the peer's replace them on player 1's machine.
-struct MatchSettings : Record {
-  SIZE(16);
-  FIELD(0x0, battle_timer, i32);
-  FIELD(0x4, unk22, i16);
-  FIELD(0x6, unk70, u8);
-};
-GLOBAL(0x496A80, ScreenMatchSettings, MatchSettings);
-
 constexpr i32 kCheckBytes = 128;
 constexpr i32 kPollLimit = 7201;  // for both exchanges together
 

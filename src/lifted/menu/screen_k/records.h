@@ -49,13 +49,30 @@ struct ScreenKWork : Record {
   FIELD(0xFCD, finished, u8);
 };
 
-GLOBAL(0x4CEE50, ScreenKItemTable, u32[11]);  // where each build item goes on
+// Screen K2, the two-row choice of how to start the link.
+struct ScreenK2Work : Record {
+  SIZE(0x350);
+  FIELD(0x000, windows, MenuWindowParams[4]);  // slots 15 to 18
+  FIELD(0x140, labels, MenuLabelParams[2]);    // slots 40 and 41
+  FIELD(0x1A0, rows_list, MenuListParams);     // widget 410
+  FIELD(0x1F0, description, ValueTextParams);  // widget 42
+  FIELD(0x330, task, i32);
+  FIELD(0x334, frames, u32);  // up to 100000
+  FIELD(0x338, leave_frames, i32);
+  FIELD(0x33C, pending_action, i32);  // -1 for none
+  FIELD(0x344, setup_request, i8);    // the link's set-up runs once no dialog is up
+  FIELD(0x345, action_armed, i8);
+  FIELD(0x346, finished, i8);
+};
+
+GLOBAL(0x4CEE50, ScreenKItemTable, u32[11]);    // where each build item goes on
+GLOBAL(0x4CEE80, ScreenK2ActionTable, u32[5]);  // where each pending action goes on
 GLOBAL(0x4D8D54, ScreenKNumberY, F32);
 GLOBAL(0x4D8D58, ScreenKNumberX, F32[2]);
 GLOBAL(0x4DA200, ScreenKUnk4DA200, u8);
 GLOBAL(0x4DA202, ScreenKUnk4DA202, u8);
 GLOBAL(0x4DA248, MenuScreenKWork, Ptr<ScreenKWork>);
-GLOBAL(0x4DA24C, MenuScreenK2Work, Ptr<void>);    // 848 bytes
+GLOBAL(0x4DA24C, MenuScreenK2Work, Ptr<ScreenK2Work>);
 GLOBAL(0x4DA250, ScreenKConfirmWork, Ptr<void>);  // 1216 bytes, the confirmation page's
 
 }  // namespace lifted

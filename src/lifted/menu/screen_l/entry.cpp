@@ -401,7 +401,7 @@ void LayoutWorkAreaSlot15::Body() {
   u32 p = RoundUpMultiple(MenuWorkAreaTable[15].Load().address, 16);
   MenuScreenKWork = Ptr<ScreenKWork>(p);
   p = RoundUpMultiple(p + 4048, 16);
-  MenuScreenK2Work = Ptr<void>(p);
+  MenuScreenK2Work = Ptr<ScreenK2Work>(p);
   p = RoundUpMultiple(p + 848, 16);
   ScreenKConfirmWork = Ptr<void>(p);
   p = RoundUpMultiple(p + 1216, 16);

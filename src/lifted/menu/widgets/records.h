@@ -7,7 +7,7 @@ namespace lifted {
 
 // ---- The tick counter: timer 0's count below, the periods of 60000 counts above.
 
-inline constexpr i32 kTicksPerPeriod = 60000;
+inline constexpr i32 kTimerCountsPerPeriod = 60000;
 inline constexpr u32 kTimerEqualFlag = 0x400;  // in the mode word; written as 1 to clear it
 
 GLOBAL(0x4D92A8, TickOverflowCount, i32);

@@ -23,7 +23,7 @@ void ResetTickCounter::Body() {
 i32 ReadTickCounter::Body() {
   const i32 periods = TickOverflowCount;
   const u32 count = hw::Timers[0]->count;
-  return static_cast<i32>(count + static_cast<u32>(periods) * kTicksPerPeriod);
+  return static_cast<i32>(count + static_cast<u32>(periods) * kTimerCountsPerPeriod);
 }
 
 }  // namespace lifted

@@ -8,7 +8,7 @@
 
 namespace ps2host::vu {
 
-void Clip(Vu& unit, u32 s, u32 t) {
+void Judge(Vu& unit, u32 s, u32 t) {
   const auto value = [](u32 bits) { return FloatFromBits(NormalizeVuLane(bits)); };
   const float bound = value(unit.regs.vf[t][FirstLane(kW)] & ~kFloatSign);
   u32 judgements = 0;
@@ -19,6 +19,10 @@ void Clip(Vu& unit, u32 s, u32 t) {
   }
   u32& clip = unit.pipeline.current.clip;
   clip = (clip << VuFlags::kClipJudgementBits | judgements) & VuFlags::kClipMask;
+}
+
+void Clip(Vu& unit, u32 s, u32 t) {
+  Judge(unit, s, t);
   unit.pipeline.QueueFlags(/*clip=*/true, unit.flags);
 }
 

@@ -23,5 +23,7 @@ inline u32 MacFlagsOf(const lifted::VuVector& result, LaneMask dest) {
 
 // CLIPw.xyz VF[S], VF[T]: judges x, y and z of VF[S] against |VF[T].w| and queues the clip flags.
 void Clip(Vu& unit, u32 s, u32 t);
+// The same judgement, shifted into the latest clip flags without queueing them.
+void Judge(Vu& unit, u32 s, u32 t);
 
 }  // namespace ps2host::vu

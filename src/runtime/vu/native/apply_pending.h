@@ -2,12 +2,15 @@
 // it, so that all three deliver Q, P and the flags at the same cycles.
 #pragma once
 
-namespace ps2host {
+#include "runtime/vu/vu.h"
 
-class Vu;
+namespace ps2host {
 
 // Makes visible what is due at the unit's current cycle: a waiting Q and P, then the queued flag
 // updates, oldest first. The cycle is left as it is.
-void VuNativeApplyPending(Vu& unit);
+inline void VuNativeApplyPending(Vu& unit) {
+  unit.pipeline.DeliverResults(unit.regs.vi[lifted::kVuQ], unit.p);
+  unit.pipeline.DeliverFlags(unit.flags);
+}
 
 }  // namespace ps2host

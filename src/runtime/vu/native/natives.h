@@ -31,6 +31,35 @@ void Native17At230FastClamped(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native17Block230(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native17Block230Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 
+// VU1 at 0x1810: the lit vertex program. It starts at 0x1810 with a branch to its set-up at 0x12C8;
+// the vertex loop runs from 0x1378, the point-light loop from 0x1638 (a light's head) and 0x16A8
+// (its passes), the second kick at 0x17E8 and the end at 0x1800. The names without a letter are
+// the blocks that the others go on with.
+void Native1810_1810_A(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_1810_B(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_12C8_A(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_12C8_B(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_1378_AfterSetUp(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_1378_A(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_1378_B(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_1378_C(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_1378_D(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_1378_Repeat(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_1378_FastRepeat(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_1638_A(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_1638_B(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_1638_D(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_16A8_FirstPass(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_16A8_FastFirstPass(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_16A8_A(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_16A8_B(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_16A8_D(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_16A8_Repeat(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_16A8_FastRepeat(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_17E8_A(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native1810_17E8_B(Vu& unit, VuRunState& state, u64 max_pairs);
+void NativeEnd1800(Vu& unit, VuRunState& state, u64 max_pairs);
+
 // VU1 at 0x1DE8, 0x1DF8 and 0x1E00: two pairs each, whose words are not laid out as micro code.
 void Native11At1DE8(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native11At1DE8Fast(Vu& unit, VuRunState& state, u64 max_pairs);

@@ -20,7 +20,8 @@ inline constexpr u32 kLaneX = 0, kLaneW = 3;
 // division before it), then the settle.
 // The settle is skipped only when it would deliver nothing: no Q or P due, and the oldest queued
 // flag update not due either.
-inline void Begin(Vu& unit, std::initializer_list<vu::VfLanes> reads, bool divides = false) {
+[[gnu::always_inline]] inline void Begin(Vu& unit, std::initializer_list<vu::VfLanes> reads,
+                                         bool divides = false) {
   VuPipeline& pipeline = unit.pipeline;
   for (const vu::VfLanes read : reads) pipeline.WaitFor(read);
   if (divides) pipeline.WaitFor(pipeline.q);

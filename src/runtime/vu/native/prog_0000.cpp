@@ -26,6 +26,7 @@
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_steps.h"
 #include "runtime/vu/native/protocol.h"
+#include "runtime/vu/native/steady_pass.h"
 #include "runtime/vu/native/upper_ops.h"
 
 namespace ps2host {
@@ -48,13 +49,6 @@ constexpr u64 kPassAndEpilogue = kPassPairs + kEpiloguePairs;
 
 constexpr u32 kI2047 = 0x44FFE000, kI255 = 0x437F0000, kI16777216 = 0x4B800000;
 constexpr u32 kI2048 = 0x45000000;
-
-constexpr VuUpperOp Acc(VuOperation operation, VuSource source, u32 s, u32 t) {
-  return {operation, source, true, 0, s, t, kVuLanesXyzw};
-}
-constexpr VuUpperOp Vf(VuOperation operation, VuSource source, u32 d, u32 s, u32 t, u32 dest) {
-  return {operation, source, false, d, s, t, dest};
-}
 
 constexpr VuUpperOp Clear(u32 d) { return {kSub, VuSource::kVector, false, d, 0, 0, kVuLanesXyzw}; }
 // Column i of the product: A0 x Bi.x + A1 x Bi.y + A2 x Bi.z + A3 x Bi.w into VF09+i.
@@ -82,26 +76,23 @@ VuVector LoadAndStep(Vu& unit, u32 base) {
 // The I bit: the upper half has read the old I.
 void LoadI(Vu& unit, u32 bits) { unit.regs.vi[lifted::kVuI] = bits; }
 
-// M x position, M being VF01-VF04 and the position VF25.
-constexpr VuUpperOp kTransformX = Acc(kMul, VuSource::kX, 1, 25);
-constexpr VuUpperOp kTransformY = Acc(kMadd, VuSource::kY, 2, 25);
-constexpr VuUpperOp kTransformZ = Acc(kMadd, VuSource::kZ, 3, 25);
-constexpr VuUpperOp kTransformW = Vf(kMadd, VuSource::kW, 31, 4, 25, kVuLanesXyzw);
-// VF22 := VF05-VF07 x the second quadword of vertex 0, no lower than VF24. Nothing reads it.
-constexpr VuUpperOp kSecondX = Acc(kMul, VuSource::kX, 5, 26);
-constexpr VuUpperOp kSecondY = Acc(kMadd, VuSource::kY, 6, 26);
-constexpr VuUpperOp kSecondZ = Vf(kMadd, VuSource::kZ, 22, 7, 26, kVuLanesXyzw);
-constexpr VuUpperOp kSecondFloor = Vf(kMax, VuSource::kVector, 22, 22, 24, kVuLanesXyzw);
+// The intensities VF22 (kIntensityX-kIntensityFloor) come from the second quadword of vertex 0,
+// and nothing reads them. The first vertex is projected and centred in VF30.
 constexpr VuUpperOp kFirstProjection = Vf(kMul, VuSource::kQ, 30, 31, 0, kVuLanesXyz);
 constexpr VuUpperOp kFirstCentring = Vf(kSub, VuSource::kVector, 30, 30, 18, kVuLanesXyz);
-constexpr VuUpperOp kProject = Vf(kMul, VuSource::kQ, 31, 31, 0, kVuLanesXyz);
-constexpr VuUpperOp kProjectTexture = Vf(kMul, VuSource::kQ, 29, 27, 0, kVuLanesXyz);
 constexpr VuUpperOp kFog = Vf(kAdd, VuSource::kVector, 31, 24, 19, kVuLaneW);
-constexpr VuUpperOp kCentre = Vf(kSub, VuSource::kVector, 30, 31, 18, kVuLanesXyz);
 
 template <bool kFast>
 struct Strip {
-  static void Fmac(Vu& unit, const VuUpperOp& op) { native::Fmac<kFast>(unit, op); }
+  // Fmac and CLIP, with the flags of a following pass kept in the latest ones (steady_pass.h).
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
+    PassFmac<kFast, kSteady>(unit, op);
+  }
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Clip(Vu& unit, u32 s, u32 t) {
+    PassClip<kSteady>(unit, s, t);
+  }
 
   // The set-up's pair at 0x000, the native's first.
   static void SetUpHead(Vu& unit) {
@@ -270,16 +261,16 @@ struct Strip {
     Finish(unit);
     Begin(unit, {{5, kXyzw}, {26, kX}});  // 0x178
     AddImmediate(unit, 12, 5, 0x10D);
-    Fmac(unit, kSecondX);
+    Fmac(unit, kIntensityX);
     Finish(unit);
     Begin(unit, {{6, kXyzw}, {26, kY}});  // 0x180
     unit.SetVi(6, 0);
-    Fmac(unit, kSecondY);
+    Fmac(unit, kIntensityY);
     Finish(unit);
     // 0x188: the lanes of both halves, and the division before this one.
     Begin(unit, {{7, kXyzw}, {26, kZ}, {31, kW}}, /*divides=*/true);
     Divide(unit);
-    Fmac(unit, kSecondZ);
+    Fmac(unit, kIntensityZ);
     Finish(unit);
     Begin(unit, {});  // 0x190
     AddImmediate(unit, 7, 5, 6);
@@ -292,7 +283,7 @@ struct Strip {
     Finish(unit);
     Begin(unit, {{22, kXyzw}, {24, kXyzw}});  // 0x1A8
     const VuVector colour = Load(unit, 5, 5);
-    native::FmacWithoutFlags(unit, kSecondFloor);
+    native::FmacWithoutFlags(unit, kIntensityFloor);
     Land(unit, 28, colour);
     Finish(unit);
     Begin(unit, {});  // 0x1B0
@@ -338,90 +329,97 @@ struct Strip {
   }
 
   // 0x230: the colour of vertex k-1.
+  template <bool kSteady = false>
   static void PassHead(Vu& unit) {
-    Begin(unit, {{20, kXyzw}});
+    Issue<kSteady>(unit, {{20, kXyzw}});
     Store(unit, 20, 12, 1);
   }
 
   // 0x238-0x2D8, after the head. Returns whether the pass loops.
+  template <bool kSteady = false>
   static bool PassRest(Vu& unit) {
-    BeginDivide(unit);  // 0x238: vertex k
+    Issue<kSteady>(unit, {{31, vu::kW}}, /*divides=*/true);  // 0x238: vertex k
     Divide(unit);
     Finish(unit);
-    Begin(unit, {{21, kW}});  // 0x240: the fog word of k-1
+    Issue<kSteady>(unit, {{21, kW}});  // 0x240: the fog word of k-1
     MoveW(unit, 2, 21);
     Finish(unit);
-    Begin(unit, {{1, kXyzw}, {25, kX}});  // 0x248: the out flag of k-1; vertex k+1
+    Issue<kSteady>(unit, {{1, kXyzw}, {25, kX}});  // 0x248: the out flag of k-1; vertex k+1
     OutFlag(unit);
-    Fmac(unit, kTransformX);
+    Fmac<kSteady>(unit, kTransformX);
     Finish(unit);
-    Begin(unit, {{29, kXyzw}, {2, kXyzw}, {25, kY}});  // 0x250: the texture of k-1
+    Issue<kSteady>(unit, {{29, kXyzw}, {2, kXyzw}, {25, kY}});  // 0x250: the texture of k-1
     Store(unit, 29, 12, 0);
-    Fmac(unit, kTransformY);
+    Fmac<kSteady>(unit, kTransformY);
     Finish(unit);
-    Begin(unit, {{3, kXyzw}, {25, kZ}});  // 0x258
+    Issue<kSteady>(unit, {{3, kXyzw}, {25, kZ}});  // 0x258
     AddImmediate(unit, 7, 7, 4);
-    Fmac(unit, kTransformZ);
+    Fmac<kSteady>(unit, kTransformZ);
     Finish(unit);
-    Begin(unit, {});  // 0x260
+    Issue<kSteady>(unit, {});  // 0x260
     Or(unit, 9, 9, 1);
     Finish(unit);
-    Begin(unit, {{28, kXyzw}});  // 0x268: the colour of k
+    Issue<kSteady>(unit, {{28, kXyzw}});  // 0x268: the colour of k
     AddImmediate(unit, 9, 9, 0x7FFF);
     ToFixed(unit, 20, 28, 0);
     Finish(unit);
-    Begin(unit, {{31, kXyz}});  // 0x270
+    Issue<kSteady>(unit, {{31, kXyz}});  // 0x270
     unit.SetVi(9, unit.Vi(9) & unit.Vi(3));
-    Fmac(unit, kProject);
+    Fmac<kSteady>(unit, kProject);
     Finish(unit);
-    Begin(unit, {{24, kW}, {19, kW}});  // 0x278: fog, and the flag bits of k-1
+    Issue<kSteady>(unit, {{24, kW}, {19, kW}});  // 0x278: fog, and the flag bits of k-1
     Or(unit, 9, 9, 14);
-    Fmac(unit, kFog);
+    Fmac<kSteady>(unit, kFog);
     Finish(unit);
-    Begin(unit, {{27, kXyz}});  // 0x280: the texture of k; its flag bits
+    Issue<kSteady>(unit, {{27, kXyz}});  // 0x280: the texture of k; its flag bits
     LoadInteger(unit, 14, 7, -6, kLaneW);
-    Fmac(unit, kProjectTexture);
+    Fmac<kSteady>(unit, kProjectTexture);
     Finish(unit);
-    Begin(unit, {{21, kXyzw}});  // 0x288: the position of k-1
+    Issue<kSteady>(unit, {{21, kXyzw}});  // 0x288: the position of k-1
     Store(unit, 21, 12, 2);
     Finish(unit);
-    Begin(unit, {{31, kXyz}, {18, kXyz}});  // 0x290
+    Issue<kSteady>(unit, {{31, kXyz}, {18, kXyz}});  // 0x290
     const VuVector texture = Load(unit, 7, -2);
-    Fmac(unit, kCentre);
+    Fmac<kSteady>(unit, kCentre);
     Land(unit, 27, texture);
     Finish(unit);
-    Begin(unit, {{31, kXyzw}});  // 0x298
+    Issue<kSteady>(unit, {{31, kXyzw}});  // 0x298
     const VuVector colour = Load(unit, 7, -1);
     ToFixed(unit, 21, 31, 4);
     Land(unit, 28, colour);
     Finish(unit);
-    Begin(unit, {{4, kXyzw}, {25, kW}});  // 0x2A0: vertex k+1 transformed
+    Issue<kSteady>(unit, {{4, kXyzw}, {25, kW}});  // 0x2A0: vertex k+1 transformed
     Or(unit, 2, 2, 9);
-    Fmac(unit, kTransformW);
+    Fmac<kSteady>(unit, kTransformW);
     Finish(unit);
-    Begin(unit, {});  // 0x2A8: the window for k
+    [[maybe_unused]] const VuFlags delivered = unit.pipeline.current;
+    Issue<kSteady>(unit, {});  // 0x2A8: the window for k
     Or(unit, 9, 8, 1);
     Finish(unit);
-    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x2B0
+    Issue<kSteady>(unit, {{30, kXyz}, {18, kW}});  // 0x2B0
     Add(unit, 8, 1, 0);
-    vu::Clip(unit, 30, 18);
+    Clip<kSteady>(unit, 30, 18);
     Finish(unit);
-    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x2B8
+    Issue<kSteady>(unit, {{30, kXyz}, {24, kW}});  // 0x2B8
     AddImmediate(unit, 11, 11, 0x10000 - 1);
-    vu::Clip(unit, 30, 24);
+    Clip<kSteady>(unit, 30, 24);
     Finish(unit);
-    Begin(unit, {});  // 0x2C0: vertex k-1 complete
+    Issue<kSteady>(unit, {});  // 0x2C0: vertex k-1 complete
     StoreW(unit, 2, 12, 2);
     Finish(unit);
-    Begin(unit, {});  // 0x2C8
+    Issue<kSteady>(unit, {});  // 0x2C8
     AddImmediate(unit, 12, 12, 3);
     Finish(unit);
-    Begin(unit, {});  // 0x2D0: IBNE VI11, VI00
+    Issue<kSteady>(unit, {});  // 0x2D0: IBNE VI11, VI00
     const bool loops = unit.Vi(11) != 0;
     Finish(unit);
-    Begin(unit, {});  // 0x2D8: the position of k+2
+    Issue<kSteady>(unit, {});  // 0x2D8: the position of k+2
     Land(unit, 25, Load(unit, 7, 0));
     Finish(unit);
+    if constexpr (kSteady) {
+      // The MADDw at 0x2A0 is the last MAC update, and both CLIPs are delivered by the last pair.
+      CommitPass<kFast>(unit, delivered, unit.pipeline.current.clip, {});
+    }
     return loops;
   }
 
@@ -628,16 +626,16 @@ struct Strip {
   }
 
   // The passes, the epilogue and the end pairs, from a clean pair boundary at 0x230. Each pass is
-  // run only when the epilogue would fit behind it.
-  static void Block(Vu& unit, VuRunState& state, u64 max_pairs) {
-    for (;;) {
-      if (native::Refuses(state, max_pairs, kPassAndEpilogue)) return;
-      PassHead(unit);
-      Finish(unit);
-      if (!PassRest(unit)) break;
-      state.pairs += kPassPairs;
-    }
-    Finale(unit, state, max_pairs);
+  // run only when the epilogue would fit behind it; those that follow a pass need no waits.
+  static void Block(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass = true) {
+    RunPasses(
+        state, max_pairs, kPassPairs, kPassAndEpilogue, after_pass,
+        [&](auto following) {
+          PassHead<following()>(unit);
+          Finish(unit);
+          return PassRest<following()>(unit);
+        },
+        [&] { Finale(unit, state, max_pairs); });
   }
 
   // The natives of entry 0x230: one pass whose first pair may be a delay pair.
@@ -665,7 +663,7 @@ struct Strip {
     BatchStart(unit);
     state.address = kPassHead;
     state.pairs += kBatchPairs;
-    Block(unit, state, max_pairs);
+    Block(unit, state, max_pairs, /*after_pass=*/false);
   }
 
   // The start at 0x000: the set-up and the batch start, then the passes.
@@ -683,7 +681,7 @@ struct Strip {
     BatchStart(unit);
     state.address = kPassHead;
     state.pairs += kSetUpPairs + kBatchPairs;
-    Block(unit, state, max_pairs);
+    Block(unit, state, max_pairs, /*after_pass=*/false);
   }
 
   static void Entry4B0(Vu& unit, VuRunState& state, u64 max_pairs) {
@@ -729,10 +727,10 @@ void Vu1Prog0000ResumeClampedFast(Vu& unit, VuRunState& state, u64 max_pairs) {
   Strip<true>::Entry230(unit, state, max_pairs);
 }
 void Vu1Prog0000Loop(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Strip<false>::Block(unit, state, max_pairs);
+  Strip<false>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Vu1Prog0000LoopFast(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Strip<true>::Block(unit, state, max_pairs);
+  Strip<true>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 
 void Native17At4B0(Vu& unit, VuRunState& state, u64 max_pairs) {
@@ -760,10 +758,10 @@ void Native17At230FastClamped(Vu& unit, VuRunState& state, u64 max_pairs) {
   Strip<true>::Entry230(unit, state, max_pairs);
 }
 void Native17Block230(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Strip<false>::Block(unit, state, max_pairs);
+  Strip<false>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Native17Block230Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Strip<true>::Block(unit, state, max_pairs);
+  Strip<true>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 
 }  // namespace ps2host

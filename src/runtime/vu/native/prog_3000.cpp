@@ -18,6 +18,7 @@
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_steps.h"
+#include "runtime/vu/native/steady_pass.h"
 #include "runtime/vu/native/upper_ops.h"
 
 namespace ps2host {
@@ -41,13 +42,6 @@ constexpr u64 kPassAndTail = kPassPairs + kTailPairs;
 constexpr u32 kI2047 = 0x44FFE000, kI255 = 0x437F0000, kI16777000 = 0x4B7FFF28;
 constexpr u32 kI2048 = 0x45000000;
 
-constexpr VuUpperOp Acc(VuOperation operation, VuSource source, u32 s, u32 t) {
-  return {operation, source, true, 0, s, t, kVuLanesXyzw};
-}
-constexpr VuUpperOp Vf(VuOperation operation, VuSource source, u32 d, u32 s, u32 t, u32 dest) {
-  return {operation, source, false, d, s, t, dest};
-}
-
 constexpr VuUpperOp Clear(u32 d) { return Vf(kSub, VuSource::kVector, d, 0, 0, kVuLanesXyzw); }
 // Column i of the product: A0 x Bi.x + A1 x Bi.y + A2 x Bi.z + A3 x Bi.w into VF09+i.
 constexpr VuUpperOp ProductX(u32 b) { return Acc(kMul, VuSource::kX, 1, b); }
@@ -61,22 +55,11 @@ constexpr VuUpperOp kFogPlusI = Vf(kAdd, VuSource::kI, 19, 19, 0, kVuLanesXyzw);
 constexpr VuUpperOp kUnusedPlusI = Vf(kAdd, VuSource::kI, 17, 17, 0, kVuLaneW);
 constexpr VuUpperOp kCentrePlusI = Vf(kAdd, VuSource::kI, 18, 18, 0, kVuLaneX | kVuLaneY);
 
-// M x position, M being VF01-VF04 and the position VF25.
-constexpr VuUpperOp kTransformX = Acc(kMul, VuSource::kX, 1, 25);
-constexpr VuUpperOp kTransformY = Acc(kMadd, VuSource::kY, 2, 25);
-constexpr VuUpperOp kTransformZ = Acc(kMadd, VuSource::kZ, 3, 25);
-constexpr VuUpperOp kTransformW = Vf(kMadd, VuSource::kW, 31, 4, 25, kVuLanesXyzw);
-// VF22 := VF05-VF07 x the second quadword of vertex 0, no lower than VF24. Nothing reads it.
-constexpr VuUpperOp kSecondX = Acc(kMul, VuSource::kX, 5, 26);
-constexpr VuUpperOp kSecondY = Acc(kMadd, VuSource::kY, 6, 26);
-constexpr VuUpperOp kSecondZ = Vf(kMadd, VuSource::kZ, 22, 7, 26, kVuLanesXyzw);
-constexpr VuUpperOp kSecondFloor = Vf(kMax, VuSource::kVector, 22, 22, 24, kVuLanesXyzw);
+// The intensities VF22 (kIntensityX-kIntensityFloor) come from the second quadword of vertex 0,
+// and nothing reads them. The first vertex is projected and centred in VF30.
 constexpr VuUpperOp kFirstProjection = Vf(kMul, VuSource::kQ, 30, 31, 0, kVuLanesXyz);
 constexpr VuUpperOp kFirstCentring = Vf(kSub, VuSource::kVector, 30, 30, 18, kVuLanesXyz);
-constexpr VuUpperOp kProject = Vf(kMul, VuSource::kQ, 31, 31, 0, kVuLanesXyz);
-constexpr VuUpperOp kProjectTexture = Vf(kMul, VuSource::kQ, 29, 27, 0, kVuLanesXyz);
 constexpr VuUpperOp kFog = Vf(kAdd, VuSource::kVector, 31, 24, 19, kVuLaneW);
-constexpr VuUpperOp kCentre = Vf(kSub, VuSource::kVector, 30, 31, 18, kVuLanesXyz);
 
 // SQI VF[reg], (VI[base]++) and LQI VF[reg], (VI[base]++).
 void StoreAndStep(Vu& unit, u32 reg, u32 base) {
@@ -93,7 +76,15 @@ void LoadI(Vu& unit, u32 bits) { unit.regs.vi[lifted::kVuI] = bits; }
 
 template <bool kFast>
 struct Batch {
-  static void Fmac(Vu& unit, const VuUpperOp& op) { native::Fmac<kFast>(unit, op); }
+  // Fmac and CLIP, with the flags of a following pass kept in the latest ones (steady_pass.h).
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
+    PassFmac<kFast, kSteady>(unit, op);
+  }
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Clip(Vu& unit, u32 s, u32 t) {
+    PassClip<kSteady>(unit, s, t);
+  }
 
   // The set-up's pair at 0x3000, the native's first.
   static void SetUpHead(Vu& unit) {
@@ -258,15 +249,15 @@ struct Batch {
     Finish(unit);
     Begin(unit, {{5, kXyzw}, {26, kX}});  // 0x3140
     AddImmediate(unit, 12, 5, 0x104);
-    Fmac(unit, kSecondX);
+    Fmac(unit, kIntensityX);
     Finish(unit);
     Begin(unit, {{6, kXyzw}, {26, kY}});  // 0x3148
     unit.SetVi(6, 0);
-    Fmac(unit, kSecondY);
+    Fmac(unit, kIntensityY);
     Finish(unit);
     Begin(unit, {{7, kXyzw}, {26, kZ}, {31, kW}}, /*divides=*/true);  // 0x3150
     Divide(unit);
-    Fmac(unit, kSecondZ);
+    Fmac(unit, kIntensityZ);
     Finish(unit);
     Begin(unit, {});  // 0x3158
     AddImmediate(unit, 7, 5, 6);
@@ -277,7 +268,7 @@ struct Batch {
     Idle(unit);                               // 0x3168
     Begin(unit, {{22, kXyzw}, {24, kXyzw}});  // 0x3170
     const VuVector colour = Load(unit, 5, 5);
-    native::FmacWithoutFlags(unit, kSecondFloor);
+    native::FmacWithoutFlags(unit, kIntensityFloor);
     Land(unit, 28, colour);
     Finish(unit);
     Begin(unit, {});  // 0x3178
@@ -313,84 +304,94 @@ struct Batch {
   }
 
   // 0x31D8: the colour of vertex k-1.
+  template <bool kSteady = false>
   static void PassHead(Vu& unit) {
-    Begin(unit, {{20, kXyzw}});
+    Issue<kSteady>(unit, {{20, kXyzw}});
     Store(unit, 20, 12, 1);
   }
 
   // 0x31E0-0x3278, after the head. Returns whether the pass loops.
+  template <bool kSteady = false>
   static bool PassRest(Vu& unit) {
-    BeginDivide(unit);  // 0x31E0: vertex k
+    Issue<kSteady>(unit, {{31, vu::kW}}, /*divides=*/true);  // 0x31E0: vertex k
     Divide(unit);
     Finish(unit);
-    Begin(unit, {{21, kW}});  // 0x31E8: the fog word of k-1
+    Issue<kSteady>(unit, {{21, kW}});  // 0x31E8: the fog word of k-1
     MoveW(unit, 2, 21);
     Finish(unit);
-    Begin(unit, {{1, kXyzw}, {25, kX}});  // 0x31F0: the out flag of k-1; vertex k+1
+    Issue<kSteady>(unit, {{1, kXyzw}, {25, kX}});  // 0x31F0: the out flag of k-1; vertex k+1
     OutFlag(unit);
-    Fmac(unit, kTransformX);
+    Fmac<kSteady>(unit, kTransformX);
     Finish(unit);
-    Begin(unit, {{2, kXyzw}, {25, kY}});  // 0x31F8
+    Issue<kSteady>(unit, {{2, kXyzw}, {25, kY}});  // 0x31F8
     AddImmediate(unit, 7, 7, 4);
-    Fmac(unit, kTransformY);
+    Fmac<kSteady>(unit, kTransformY);
     Finish(unit);
-    Begin(unit, {{3, kXyzw}, {25, kZ}});  // 0x3200
+    Issue<kSteady>(unit, {{3, kXyzw}, {25, kZ}});  // 0x3200
     Or(unit, 9, 9, 1);
-    Fmac(unit, kTransformZ);
+    Fmac<kSteady>(unit, kTransformZ);
     Finish(unit);
-    Begin(unit, {});  // 0x3208
+    Issue<kSteady>(unit, {});  // 0x3208
     Add(unit, 6, 6, 1);
     Finish(unit);
-    Begin(unit, {{28, kXyzw}});  // 0x3210: the colour of k
+    Issue<kSteady>(unit, {{28, kXyzw}});  // 0x3210: the colour of k
     AddImmediate(unit, 9, 9, 0x7FFF);
     ToFixed(unit, 20, 28, 0);
     Finish(unit);
-    Begin(unit, {{31, kXyz}});  // 0x3218
+    Issue<kSteady>(unit, {{31, kXyz}});  // 0x3218
     unit.SetVi(9, unit.Vi(9) & unit.Vi(3));
-    Fmac(unit, kProject);
+    Fmac<kSteady>(unit, kProject);
     Finish(unit);
-    Begin(unit, {});  // 0x3220: the flag bits of k-1
+    Issue<kSteady>(unit, {});  // 0x3220: the flag bits of k-1
     Or(unit, 9, 9, 14);
     Finish(unit);
-    Begin(unit, {});  // 0x3228: those of k
+    Issue<kSteady>(unit, {});  // 0x3228: those of k
     LoadInteger(unit, 14, 7, -6, kLaneW);
     Finish(unit);
-    Begin(unit, {{24, kW}, {19, kW}});  // 0x3230
+    Issue<kSteady>(unit, {{24, kW}, {19, kW}});  // 0x3230
     Or(unit, 2, 2, 9);
-    Fmac(unit, kFog);
+    Fmac<kSteady>(unit, kFog);
     Finish(unit);
-    Begin(unit, {{21, kXyzw}});  // 0x3238: the position of k-1
+    Issue<kSteady>(unit, {{21, kXyzw}});  // 0x3238: the position of k-1
     Store(unit, 21, 12, 2);
     Finish(unit);
-    Begin(unit, {});  // 0x3240: the colour of k+1
+    Issue<kSteady>(unit, {});  // 0x3240: the colour of k+1
     Land(unit, 28, Load(unit, 7, -1));
     Finish(unit);
-    Begin(unit, {{31, kXyz}, {18, kXyz}});  // 0x3248
+    Issue<kSteady>(unit, {{31, kXyz}, {18, kXyz}});  // 0x3248
     Or(unit, 9, 8, 1);
-    Fmac(unit, kCentre);
+    Fmac<kSteady>(unit, kCentre);
     Finish(unit);
-    Begin(unit, {{31, kXyzw}});  // 0x3250
+    Issue<kSteady>(unit, {{31, kXyzw}});  // 0x3250
     Add(unit, 8, 1, 0);
     ToFixed(unit, 21, 31, 4);
     Finish(unit);
-    Begin(unit, {{4, kXyzw}, {25, kW}});  // 0x3258: vertex k+1 transformed
+    Issue<kSteady>(unit, {{4, kXyzw}, {25, kW}});  // 0x3258: vertex k+1 transformed
     AddImmediate(unit, 11, 11, 0x10000 - 1);
-    Fmac(unit, kTransformW);
+    Fmac<kSteady>(unit, kTransformW);
     Finish(unit);
-    Begin(unit, {});  // 0x3260: vertex k-1 complete
+    [[maybe_unused]] const VuFlags delivered = unit.pipeline.current;
+    Issue<kSteady>(unit, {});  // 0x3260: vertex k-1 complete
     StoreW(unit, 2, 12, 2);
     Finish(unit);
-    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x3268
+    Issue<kSteady>(unit, {{30, kXyz}, {18, kW}});  // 0x3268
     AddImmediate(unit, 12, 12, 3);
-    vu::Clip(unit, 30, 18);
+    Clip<kSteady>(unit, 30, 18);
     Finish(unit);
-    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x3270: IBNE VI11, VI00
+    [[maybe_unused]] const VuFlags first_clip = unit.pipeline.current;
+    Issue<kSteady>(unit, {{30, kXyz}, {24, kW}});  // 0x3270: IBNE VI11, VI00
     const bool loops = unit.Vi(11) != 0;
-    vu::Clip(unit, 30, 24);
+    Clip<kSteady>(unit, 30, 24);
     Finish(unit);
-    Begin(unit, {});  // 0x3278: the position of k+2
+    Issue<kSteady>(unit, {});  // 0x3278: the position of k+2
     Land(unit, 25, Load(unit, 7, 0));
     Finish(unit);
+    if constexpr (kSteady) {
+      // The MADDw at 0x3258 is the last MAC update delivered, and the clip judgements are those
+      // of the pass before; both CLIPs are in flight.
+      CommitPass<kFast>(unit, delivered, unit.flags.clip,
+                        {{first_clip, 3, true}, {unit.pipeline.current, 2, true}});
+    }
     return loops;
   }
 
@@ -594,16 +595,16 @@ struct Batch {
   }
 
   // The passes, the tail and the end pairs, from a clean pair boundary at 0x31D8. Each pass is run
-  // only when the tail would fit behind it.
-  static void Block(Vu& unit, VuRunState& state, u64 max_pairs) {
-    for (;;) {
-      if (native::Refuses(state, max_pairs, kPassAndTail)) return;
-      PassHead(unit);
-      Finish(unit);
-      if (!PassRest(unit)) break;
-      state.pairs += kPassPairs;
-    }
-    Finale(unit, state, max_pairs);
+  // only when the tail would fit behind it; those that follow a pass need no waits.
+  static void Block(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass = true) {
+    RunPasses(
+        state, max_pairs, kPassPairs, kPassAndTail, after_pass,
+        [&](auto following) {
+          PassHead<following()>(unit);
+          Finish(unit);
+          return PassRest<following()>(unit);
+        },
+        [&] { Finale(unit, state, max_pairs); });
   }
 
   // The natives of entry 0x31D8: one pass whose first pair may be a delay pair.
@@ -629,7 +630,7 @@ struct Batch {
     BatchRest(unit);
     state.address = kPassHead;
     state.pairs += kBatchPairs;
-    Block(unit, state, max_pairs);
+    Block(unit, state, max_pairs, /*after_pass=*/false);
   }
 
   static void Entry3000(Vu& unit, VuRunState& state, u64 max_pairs) {
@@ -645,7 +646,7 @@ struct Batch {
     BatchRest(unit);
     state.address = kPassHead;
     state.pairs += kSetUpPairs + kBatchPairs;
-    Block(unit, state, max_pairs);
+    Block(unit, state, max_pairs, /*after_pass=*/false);
   }
 
   static void Entry3450(Vu& unit, VuRunState& state, u64 max_pairs) {
@@ -690,10 +691,10 @@ void Native15At31D8FastClamped(Vu& unit, VuRunState& state, u64 max_pairs) {
   Batch<true>::Entry31D8(unit, state, max_pairs);
 }
 void Native15Block31D8(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Batch<false>::Block(unit, state, max_pairs);
+  Batch<false>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Native15Block31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Batch<true>::Block(unit, state, max_pairs);
+  Batch<true>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Native16At30F0(Vu& unit, VuRunState& state, u64 max_pairs) {
   Batch<false>::Entry30F0(unit, state, max_pairs);
@@ -714,10 +715,10 @@ void Native16At31D8FastClamped(Vu& unit, VuRunState& state, u64 max_pairs) {
   Batch<true>::Entry31D8(unit, state, max_pairs);
 }
 void Native16Block31D8(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Batch<false>::Block(unit, state, max_pairs);
+  Batch<false>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Native16Block31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Batch<true>::Block(unit, state, max_pairs);
+  Batch<true>::Block(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Native16At3450(Vu& unit, VuRunState& state, u64 max_pairs) {
   Batch<false>::Entry3450(unit, state, max_pairs);

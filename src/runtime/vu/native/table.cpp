@@ -224,6 +224,72 @@ constexpr NativeBlock kBatchFromPreambleExactCold[] = {Native16At30F0, Native16A
 constexpr NativeBlock kBatchFromPreambleFastCold[] = {Native16At30F0Fast, Native16At31D8FastClamped,
                                                       NativeAt3440, Native16At3450Fast};
 
+// The lit vertex program, started at 0x1810 (B 0x12C8):
+//   0x12C8  XTOP vi05: the set-up                0x15B0  XGKICK vi04: the game's packet
+//   0x1378  SQ vf20, 1(vi12): the vertex loop    0x15E0  IBGEZ vi06, 0x1800: all clipped
+//   0x1368  LOI 1.0                              0x1638  IBLEZ vi11, 0x17E8: a point light
+//   0x1438  IBNE vi11, vi00, 0x1378              0x16A8  its passes; IBGEZ vi12 at 0x1708
+//   0x17F0  XGKICK vi08: the vertex packet       0x1800  NOP[E]
+constexpr u32 kLitSignature[] = {
+    1,          0x12C8,     342,        0x800506BC, 0x000002FF, 0x01F92802, 0x000002FF, 0x10072802,
+    0x000002FF, 0x09022800, 0x000002FF, 0x80000230, 0x000002FF, 0x01FA3801, 0x01F909BC, 0x11E307FF,
+    0x01F910BD, 0x800312F4, 0x01F918BE, 0x10031801, 0x01F927CB, 0x100C2909, 0x01FA29BC, 0x800001B0,
+    0x01FA30BD, 0x10073804, 0x01FA3D8A, 0x22000000, 0x000002FF, 0x01FB3FFE, 0x000002FF, 0x01FC3FFF,
+    0x000002FF, 0x01F93800, 0x01F8B5AB, 0x01FA3801, 0x000002FF, 0x120B5802, 0x000002FF, 0x100D5802,
+    0x000002FF, 0x01EC0814, 0x000002FF, 0x3F800000, 0x800002FF, 0x082E3FFA, 0x000002FF, 0x03ECA001,
+    0x01F641BC, 0x81FF03BC, 0x01F648BD, 0x8000033C, 0x01F6550A, 0x8000033C, 0x01FA29BC, 0x8062ABFC,
+    0x01FA30BD, 0x240003E0, 0x01FA3D8A, 0x03ECE800, 0x0020C522, 0x10073804, 0x002C01BE, 0x80014A75,
+    0x01C0FFDC, 0x800131B0, 0x01C0DF5C, 0x01FA3801, 0x002067E1, 0x11E94FFF, 0x01F8B5AB, 0x80034A74,
+    0x01CBA528, 0x800E4A75, 0x01D2FFAC, 0x800910B5, 0x0033FFEF, 0x03ECA802, 0x01F909BC, 0x01FB3FFE,
+    0x01FCA52A, 0x01FC3FFF, 0x01F910BD, 0x80014275, 0x0038FFEB, 0x082E3FFA, 0x01F918BE, 0x80010235,
+    0x01F3A52F, 0x120B5801, 0x01F2F1FF, 0x0A226002, 0x01F5F97D, 0x100C6003, 0x01F927CB, 0x520B07E7,
+    0x01F4A17C, 0x01F93800, 0x01F8F1FF, 0x8000033C, 0x000002FF, 0x81FF03BC, 0x01F641BC, 0x03ECA001,
+    0x01F648BD, 0x10073804, 0x01F6550A, 0x03ECA802, 0x01FA29BC, 0x03ECE800, 0x01FA30BD, 0x240003E0,
+    0x01FA3D8A, 0x8062ABFC, 0x01CBA528, 0x80014A75, 0x01C0FFDC, 0x11E94FFF, 0x002C01BE, 0x800131B0,
+    0x002067E1, 0x80034A74, 0x0020C522, 0x800E4A75, 0x01D2FFAC, 0x800910B5, 0x01FCA52A, 0x80080A75,
+    0x0033FFEF, 0x082E3FFA, 0x01C0DF5C, 0x80010235, 0x01F2F1FF, 0x0A226002, 0x01F8F1FF, 0x100C6003,
+    0x0038FFEB, 0x01FB3FFE, 0x01F909BC, 0x01FC3FFF, 0x01F910BD, 0x03ECE800, 0x01F918BE, 0x240003E0,
+    0x01F5F97D, 0x800131B0, 0x01F927CB, 0x80014A75, 0x01F3A52F, 0x11E94FFF, 0x01F8B5AB, 0x03ECA802,
+    0x000002FF, 0x81FF03BC, 0x000002FF, 0x8062ABFC, 0x01F4A17C, 0x01F92800, 0x000002FF, 0x80034A74,
+    0x01F641BC, 0x800E4A75, 0x000002FF, 0x03ECA001, 0x01F648BD, 0x10042900, 0x01F6550A, 0x800910B5,
+    0x002C01BE, 0x80080A75, 0x01C0FFDC, 0x8000033C, 0x002067E1, 0x80010235, 0x01CBA528, 0x0A226002,
+    0x0020C522, 0x03E4C80B, 0x01D2FFAC, 0x100C6003, 0x0033FFEF, 0x800D31B1, 0x01C0DF5C, 0x8000033C,
+    0x01FCA52A, 0x8000033C, 0x01F2F1FF, 0x1008200B, 0x01F8F1FF, 0x800026FC, 0x0038FFEB, 0x03ECE800,
+    0x01F3A52F, 0x8000033C, 0x000002FF, 0x240003E0, 0x000002FF, 0x800131B0, 0x01F5F97D, 0x80014A75,
+    0x000002FF, 0x5E003043, 0x000002FF, 0x11E94FFF, 0x000002FF, 0x8062ABFC, 0x01F4A17C, 0x80034A74,
+    0x000002FF, 0x03ECA802, 0x000002FF, 0x800910B5, 0x000002FF, 0x03ECA001, 0x000002FF, 0x0A226002,
+    0x000002FF, 0x082B0049, 0x000002FF, 0x1001004A, 0x000002FF, 0x1002004E, 0x000002FF, 0x5C005835,
+    0x000002FF, 0x01F92FFE, 0x000002FF, 0x81ED0B7C, 0x000002FF, 0x1003290A, 0x000002FF, 0x11E72FFE,
+    0x000002FF, 0x81EE137C, 0x000002FF, 0x01FA1800, 0x01D96D2C, 0x120C6800, 0x000002FF, 0x10073804,
+    0x000002FF, 0x01F93800, 0x000002FF, 0x81C0A73C, 0x000002FF, 0x10031803, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x8000033C, 0x01FBC728, 0x10073804, 0x0035056C, 0x8000033C,
+    0x01D96D2C, 0x8000033C, 0x01F3EFAF, 0x8000033C, 0x01FBD13C, 0x01F93800, 0x01D5759B, 0x01FA1800,
+    0x000002FF, 0x8035067C, 0x01FEF17C, 0x81C0A73C, 0x0038B5EF, 0x120C6001, 0x01D8B5EB, 0x8000033C,
+    0x000002FF, 0x03E3F7F7, 0x002DAD6A, 0x5E0067F3, 0x000002FF, 0x10031803, 0x01F7E768, 0x8000033C,
+    0x01FBC728, 0x8000033C, 0x0035056C, 0x8000033C, 0x01D96D2C, 0x8000033C, 0x01F3EFAF, 0x8000033C,
+    0x01FBD13C, 0x8000033C, 0x01D5759B, 0x8000033C, 0x000002FF, 0x8000033C, 0x01FEF17C, 0x8000033C,
+    0x0038B5EF, 0x8000033C, 0x01D8B5EB, 0x8000033C, 0x000002FF, 0x03E3F7F7, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x10031803, 0x01F7E768, 0x8000033C, 0x000002FF, 0x8000033C, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x01F3EFAF, 0x8000033C, 0x000002FF, 0x8000033C, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x01FEF17C, 0x120B5801, 0x000002FF, 0x8000033C, 0x000002FF, 0x400007CB,
+    0x000002FF, 0x03E3F7F7, 0x000002FF, 0x8000033C, 0x000002FF, 0x800046FC, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x80000270, 0x400002FF, 0x80000070, 0x000002FF, 0x40000756, 0x000002FF, 0x8000033C,
+    0x000002FF};
+constexpr u32 kLitEntries[] = {0x12C8, 0x1378, 0x1638, 0x16A8, 0x17E8, 0x1800, 0x1810};
+constexpr u8 kLitColdEntries[] = {0, 1, 1, 1, 0, 0, 0};
+constexpr NativeBlock kLitExact[] = {Native1810_12C8_A, Native1810_1378_A, Native1810_1638_A,
+                                     Native1810_16A8_A, Native1810_17E8_A, NativeEnd1800,
+                                     Native1810_1810_A};
+constexpr NativeBlock kLitFast[] = {Native1810_12C8_B, Native1810_1378_B, Native1810_1638_B,
+                                    Native1810_16A8_B, Native1810_17E8_B, NativeEnd1800,
+                                    Native1810_1810_B};
+constexpr NativeBlock kLitExactCold[] = {Native1810_12C8_A, Native1810_1378_C, Native1810_1638_A,
+                                         Native1810_16A8_A, Native1810_17E8_A, NativeEnd1800,
+                                         Native1810_1810_A};
+constexpr NativeBlock kLitFastCold[] = {Native1810_12C8_B, Native1810_1378_D, Native1810_1638_D,
+                                        Native1810_16A8_D, Native1810_17E8_B, NativeEnd1800,
+                                        Native1810_1810_B};
+
 // A program with one entry, at its start.
 constexpr NativeMicroprogram OneEntry(u32 unit, const u32 (&entry)[1], const u32* signature,
                                       const NativeBlock (&exact)[1],
@@ -237,54 +303,49 @@ constexpr NativeMicroprogram OneEntry(u32 unit, const u32 (&entry)[1], const u32
           .fast_blocks = fast};
 }
 
+// A VU1 program with several entries, some of them flagged: at a flagged entry reached from
+// elsewhere, the second sets run. Every array has one element for each entry.
+template <size_t kCount>
+constexpr NativeMicroprogram WithFlaggedEntries(u32 start, const u32* signature,
+                                                const u32 (&entries)[kCount],
+                                                const NativeBlock (&exact)[kCount],
+                                                const NativeBlock (&fast)[kCount],
+                                                const u8 (&flags)[kCount],
+                                                const NativeBlock (&exact_second)[kCount],
+                                                const NativeBlock (&fast_second)[kCount]) {
+  return {.unit = 1,
+          .start = start,
+          .signature = signature,
+          .entries = entries,
+          .exact_blocks = exact,
+          .entry_count = kCount,
+          .fast_blocks = fast,
+          .second_set_flags = flags,
+          .exact_second_blocks = exact_second,
+          .fast_second_blocks = fast_second};
+}
+
 constexpr NativeMicroprogram kTable[] = {
     // VU0 never runs in fast mode.
     OneEntry(0, kIdleEntries, kIdleSignature, kIdleBlocks),
-    {.unit = 1,
-     .start = 0x0,
-     .signature = kStripFromSetUpSignature,
-     .entries = kStripFromSetUpEntries,
-     .exact_blocks = kStripFromSetUpExact,
-     .entry_count = std::size(kStripFromSetUpEntries),
-     .fast_blocks = kStripFromSetUpFast,
-     .second_set_flags = kStripFromSetUpCold,
-     .exact_second_blocks = kStripFromSetUpExactCold,
-     .fast_second_blocks = kStripFromSetUpFastCold},
+    WithFlaggedEntries(0x0, kStripFromSetUpSignature, kStripFromSetUpEntries, kStripFromSetUpExact,
+                       kStripFromSetUpFast, kStripFromSetUpCold, kStripFromSetUpExactCold,
+                       kStripFromSetUpFastCold),
     OneEntry(1, kIdleEntries, kIdleSignature, kIdleBlocks, kIdleBlocks),
+    WithFlaggedEntries(0x1810, kLitSignature, kLitEntries, kLitExact, kLitFast, kLitColdEntries,
+                       kLitExactCold, kLitFastCold),
     OneEntry(1, kEntry1DE8, kPairs1DE8, kExact1DE8, kFast1DE8),
     OneEntry(1, kEntry1DF8, kPairs1DF8, kExact1DF8, kFast1DF8),
     OneEntry(1, kEntry1E00, kPairs1E00, kExact1E00, kFast1E00),
     OneEntry(1, kKicksEntries, kKicksSignature, kKicksBlocks, kKicksBlocks),
-    {.unit = 1,
-     .start = 0x3000,
-     .signature = kBatchFromSetUp,
-     .entries = kBatchFromSetUpEntries,
-     .exact_blocks = kBatchFromSetUpExact,
-     .entry_count = std::size(kBatchFromSetUpEntries),
-     .fast_blocks = kBatchFromSetUpFast,
-     .second_set_flags = kBatchFromSetUpCold,
-     .exact_second_blocks = kBatchFromSetUpExactCold,
-     .fast_second_blocks = kBatchFromSetUpFastCold},
-    {.unit = 1,
-     .start = 0x3450,
-     .signature = kBatchFromPreamble,
-     .entries = kBatchFromPreambleEntries,
-     .exact_blocks = kBatchFromPreambleExact,
-     .entry_count = std::size(kBatchFromPreambleEntries),
-     .fast_blocks = kBatchFromPreambleFast,
-     .second_set_flags = kBatchFromPreambleCold,
-     .exact_second_blocks = kBatchFromPreambleExactCold,
-     .fast_second_blocks = kBatchFromPreambleFastCold},
-    {.unit = 1,
-     .start = 0x4B0,
-     .signature = kStripSignature,
-     .entries = kStripEntries,
-     .exact_blocks = kStripExact,
-     .entry_count = std::size(kStripEntries),
-     .fast_blocks = kStripFast,
-     .second_set_flags = kStripColdEntries,
-     .exact_second_blocks = kStripExactCold,
-     .fast_second_blocks = kStripFastCold},
+    WithFlaggedEntries(0x3000, kBatchFromSetUp, kBatchFromSetUpEntries, kBatchFromSetUpExact,
+                       kBatchFromSetUpFast, kBatchFromSetUpCold, kBatchFromSetUpExactCold,
+                       kBatchFromSetUpFastCold),
+    WithFlaggedEntries(0x3450, kBatchFromPreamble, kBatchFromPreambleEntries,
+                       kBatchFromPreambleExact, kBatchFromPreambleFast, kBatchFromPreambleCold,
+                       kBatchFromPreambleExactCold, kBatchFromPreambleFastCold),
+    WithFlaggedEntries(0x4B0, kStripSignature, kStripEntries, kStripExact, kStripFast,
+                       kStripColdEntries, kStripExactCold, kStripFastCold),
 };
 
 }  // namespace

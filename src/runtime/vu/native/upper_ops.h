@@ -8,20 +8,57 @@
 
 namespace ps2host::native {
 
+// The operations that the vertex programs share, as VuUpperOp constants: Acc for a result in ACC,
+// Vf for one in VF[d].
+constexpr VuUpperOp Acc(VuOperation operation, VuSource source, u32 s, u32 t,
+                        u32 dest = kVuLanesXyzw) {
+  return {operation, source, true, 0, s, t, dest};
+}
+constexpr VuUpperOp Vf(VuOperation operation, VuSource source, u32 d, u32 s, u32 t, u32 dest) {
+  return {operation, source, false, d, s, t, dest};
+}
+
+// The clip position VF31: M x position, M being VF01-VF04 and the position VF25.
+inline constexpr VuUpperOp kTransformX = Acc(VuOperation::kMul, VuSource::kX, 1, 25);
+inline constexpr VuUpperOp kTransformY = Acc(VuOperation::kMadd, VuSource::kY, 2, 25);
+inline constexpr VuUpperOp kTransformZ = Acc(VuOperation::kMadd, VuSource::kZ, 3, 25);
+inline constexpr VuUpperOp kTransformW =
+    Vf(VuOperation::kMadd, VuSource::kW, 31, 4, 25, kVuLanesXyzw);
+// VF22: VF05-VF07 x VF26 (the lights' directions x the normal), no lower than VF24.
+inline constexpr VuUpperOp kIntensityX = Acc(VuOperation::kMul, VuSource::kX, 5, 26);
+inline constexpr VuUpperOp kIntensityY = Acc(VuOperation::kMadd, VuSource::kY, 6, 26);
+inline constexpr VuUpperOp kIntensityZ =
+    Vf(VuOperation::kMadd, VuSource::kZ, 22, 7, 26, kVuLanesXyzw);
+inline constexpr VuUpperOp kIntensityFloor =
+    Vf(VuOperation::kMax, VuSource::kVector, 22, 22, 24, kVuLanesXyzw);
+// The screen position, the texture coordinates by Q, and the position less the centre VF18.
+inline constexpr VuUpperOp kProject = Vf(VuOperation::kMul, VuSource::kQ, 31, 31, 0, kVuLanesXyz);
+inline constexpr VuUpperOp kProjectTexture =
+    Vf(VuOperation::kMul, VuSource::kQ, 29, 27, 0, kVuLanesXyz);
+inline constexpr VuUpperOp kCentre =
+    Vf(VuOperation::kSub, VuSource::kVector, 30, 31, 18, kVuLanesXyz);
+
+// ExecuteVuUpperOp, compiled for the constant `op` of each caller.
+[[gnu::always_inline]] inline void Execute(lifted::Context& registers, const VuUpperOp& op) {
+  lifted::VuVector& target = op.accumulator ? registers.acc : registers.vf[op.d];
+  vu_upper::Store(target, _mm_blendv_epi8(vu_upper::Load(target), vu_upper::Evaluate(registers, op),
+                                          vu_upper::LaneMask(op.dest)));
+}
+
 // Runs `op` at the pipeline's current cycle and marks its lanes written. The exact form queues MAC
 // and status; the fast form queues the MAC flags with a status of 0 and leaves the computed status
 // alone. A result meant for VF00 only sets flags; one meant for ACC marks no register.
 template <bool kFast>
-void Fmac(Vu& unit, const VuUpperOp& op) {
+[[gnu::always_inline]] inline void Fmac(Vu& unit, const VuUpperOp& op) {
   VuPipeline& pipeline = unit.pipeline;
   VuVector result;
   if (op.accumulator) {
-    ExecuteVuUpperOp(unit.regs, op);
+    Execute(unit.regs, op);
     result = unit.regs.acc;
   } else if (op.d == 0) {
     VuUpperOpLanes(unit.regs, op, result);
   } else {
-    ExecuteVuUpperOp(unit.regs, op);
+    Execute(unit.regs, op);
     result = unit.regs.vf[op.d];
     pipeline.MarkWritten({op.d, op.dest});
   }
@@ -39,9 +76,9 @@ void Fmac(Vu& unit, const VuUpperOp& op) {
 }
 
 // The same without any flags.
-inline void FmacWithoutFlags(Vu& unit, const VuUpperOp& op) {
+[[gnu::always_inline]] inline void FmacWithoutFlags(Vu& unit, const VuUpperOp& op) {
   if (op.d == 0) return;
-  ExecuteVuUpperOp(unit.regs, op);
+  Execute(unit.regs, op);
   unit.pipeline.MarkWritten({op.d, op.dest});
 }
 

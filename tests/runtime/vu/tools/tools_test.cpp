@@ -77,6 +77,22 @@ class VuTools : public testing::Test {
     return output;
   }
 
+  // The recorded runs replayed with their natives, which ran every pair from `block`, and with the
+  // interpreter end in the same state.
+  void ExpectNativeReplayMatchesTheInterpreter(const std::string& block) {
+    const auto from = [](const std::string& output, const char* word) {
+      return output.substr(output.find(word));
+    };
+    SetEnv("PS2HOST_VU_BY_BLOCK", "1");
+    const std::string native = Bench();
+    EXPECT_THAT(native, HasSubstr("block " + block + " 100.0%"));
+    SetEnv("PS2HOST_VU_BY_BLOCK", "0");
+    SetEnv("PS2HOST_VU_PC_COUNTS", directory / "counts.txt");
+    const std::string interpreted = Bench();
+    platform::UnsetEnv("PS2HOST_VU_PC_COUNTS");
+    EXPECT_EQ(from(native, "state hash"), from(interpreted, "state hash"));
+  }
+
   const test::ScratchDirectory directory;
   const std::string path = directory / "runs.bin";
   std::string hash;
@@ -149,7 +165,7 @@ TEST_F(VuTools, NativeProgramsReplayToTheInterpretersState) {
   RegisterNativeMicroprograms();
   for (const char* name : {"PS2HOST_VU_PC_COUNTS", "PS2HOST_VU_BY_PROGRAM", "PS2HOST_VU_BY_BLOCK"})
     platform::UnsetEnv(name);
-  const NativeMicroprogram& batch = NativeMicroprogramTable()[7];
+  const NativeMicroprogram& batch = test::NativeRow(1, 0x3000);
   ASSERT_EQ(batch.start, 0x3000u);
   VuSnapshot().Open(path, 0, 3);
   VuSnapshot().OnFrameEnd(0);
@@ -170,18 +186,45 @@ TEST_F(VuTools, NativeProgramsReplayToTheInterpretersState) {
   }
   ASSERT_GT(unit.counters.native_pairs, 0u);
   log.Take();
-  const auto from = [](const std::string& output, const char* word) {
-    return output.substr(output.find(word));
-  };
   // Timed by block, the replay shows that the native block of the start ran every pair.
-  SetEnv("PS2HOST_VU_BY_BLOCK", "1");
-  const std::string native = Bench();
-  EXPECT_THAT(native, HasSubstr("block 3000:3000 100.0%"));
-  SetEnv("PS2HOST_VU_BY_BLOCK", "0");
-  SetEnv("PS2HOST_VU_PC_COUNTS", directory / "counts.txt");
-  const std::string interpreted = Bench();
-  platform::UnsetEnv("PS2HOST_VU_PC_COUNTS");
-  EXPECT_EQ(from(native, "state hash"), from(interpreted, "state hash"));
+  ExpectNativeReplayMatchesTheInterpreter("3000:3000");
+}
+
+// The same for batches of the lit vertex program, with and without point lights, one of them
+// wholly clipped.
+TEST_F(VuTools, TheLitProgramReplaysToTheInterpretersState) {
+  RegisterNativeMicroprograms();
+  for (const char* name : {"PS2HOST_VU_PC_COUNTS", "PS2HOST_VU_BY_PROGRAM", "PS2HOST_VU_BY_BLOCK"})
+    platform::UnsetEnv(name);
+  const NativeMicroprogram& lit = test::NativeRow(1, 0x1810);
+  VuSnapshot().Open(path, 0, 3);
+  VuSnapshot().OnFrameEnd(0);
+  Vu unit(true);
+  const u32* signature = lit.signature;
+  std::memcpy(&unit.micro[signature[1]], signature + 3, signature[2] * sizeof(u32));
+  ++unit.micro_generation;
+  for (u32 column = 1; column < 12; ++column)
+    unit.regs.vf[column] = test::Floats(1, 0.5f, 0.25f, 1);
+  unit.regs.vf[18] = test::Floats(2048, 2048, 0, 2047);
+  unit.regs.vf[19] = test::Floats(255, 255, 255, 255);
+  unit.data[20] = test::Floats(0, 0, 1, 0.5f);
+  unit.data[74] = test::Floats(1500, 2000, 1, 1e-6f);
+  unit.data[78] = test::Floats(40, 50, 60, 0);
+  for (const u32 count : {3u, 4u, 9u}) {
+    unit.top = 0x80 * count;
+    unit.data[73][3] = count % 2;  // the point lights
+    unit.Quadword(unit.top) = {count, 0x30000000, 0, 0};
+    for (u32 vertex = 0; vertex < count; ++vertex) {
+      const float x = count == 4 ? -500.0f : 1000.0f + 100.0f * static_cast<float>(vertex);
+      unit.Quadword(unit.top + 2 + 4 * vertex) = test::Floats(x, 2000, 1, 1);
+      unit.Quadword(unit.top + 5 + 4 * vertex) = test::Floats(0.5f, 0.5f, 0.5f, 1);
+    }
+    unit.Quadword(unit.top + 256) = test::KickTag(0, true);
+    unit.Run(lit.start);
+  }
+  ASSERT_GT(unit.counters.native_pairs, 0u);
+  log.Take();
+  ExpectNativeReplayMatchesTheInterpreter("1810:1810");
 }
 
 TEST_F(VuTools, PerturbationShowsWhatALaneReaches) {

@@ -1,0 +1,999 @@
+// VU1 at 0x1810: the lit vertex program. For each vertex of the batch at TOP it transforms the
+// position, divides by w, computes fog, tests the vertex against two boxes, lights it with three
+// directional lights and an ambient term times its colour, and writes STQ, RGBAQ and XYZF2 behind
+// the batch's own GIF tag at TOP+267, the ADC bit set where a triangle of the strip has a clipped
+// vertex. It kicks the game's packet at TOP+256; when not every vertex is clipped, it adds the
+// point lights of quadwords 74-81 (their count in the w word of quadword 73) to the packet's
+// colours and kicks the packet.
+//
+//   0x12C8-0x1370  set-up: vertex 0 transformed, the counters, fog coefficients, I = 1.0  (22
+//   pairs) 0x1378-0x1440  one pass a vertex, software-pipelined over four vertices; IBNE at 0x1438
+//   (26) 0x1448-0x1630  the last three vertices, the tag, the first kick; IBGEZ VI06 at 0x15E0 ends
+//                  the run when all are clipped                                      (62 or 53)
+//   0x1638-0x16A0  a point light's head; IBLEZ VI11 at 0x1638 leaves for the kick     (14 or 2)
+//   0x16A8-0x1710  one pass a vertex of a point light; IBGEZ VI12 at 0x1708           (14)
+//   0x1718-0x17E0  the light's last vertices; B 0x1638 at 0x17D8                      (26)
+//   0x17E8-0x17F8  the second kick, of the packet at TOP+267                          (3)
+//   0x1800-0x1808  the end: VI09 and VI01 cleared                                     (2)
+//   0x1810-0x1818  the start: B 0x12C8                                                (2)
+//
+// Every pair is carried out as the interpreter does it (pair_steps.h), with its waits, its settle
+// and the interpreter's own operations. Those clamp every operand to the largest finite magnitude,
+// so the natives of a run that arrives from elsewhere compute what the warm ones do.
+#include "runtime/vu/interpreter/efu.h"
+#include "runtime/vu/interpreter/upper.h"
+#include "runtime/vu/native/natives.h"
+#include "runtime/vu/native/pair_steps.h"
+#include "runtime/vu/native/steady_pass.h"
+#include "runtime/vu/native/upper_ops.h"
+
+namespace ps2host {
+namespace {
+
+using namespace native;
+using enum VuOperation;
+using vu::kW;
+using vu::kX;
+using vu::kXyz;
+using vu::kXyzw;
+using vu::kY;
+using vu::kZ;
+
+constexpr u32 kSetUp = 0x12C8, kPass = 0x1378, kLightHead = 0x1638, kLightPass = 0x16A8;
+constexpr u32 kKick = 0x17E8, kEnd = 0x1800, kStart = 0x1810;
+constexpr u64 kStartPairs = 2, kSetUpPairs = 22, kPassPairs = 26, kEpiloguePairs = 62;
+constexpr u64 kClippedEpiloguePairs = 53;  // up to the delay pair of the IBGEZ at 0x15E0
+constexpr u64 kPassAndEpilogue = kPassPairs + kEpiloguePairs;
+constexpr u64 kLightHeadPairs = 14, kNoLightPairs = 2, kLightPassPairs = 14;
+constexpr u64 kLightEpiloguePairs = 26;
+constexpr u64 kLightPassAndEpilogue = kLightPassPairs + kLightEpiloguePairs;
+constexpr u64 kKickPairs = 3, kEndPairs = 2;
+
+constexpr u32 kIOne = 0x3F800000;
+constexpr u32 kAdcBitPlusMask = 0x7FFF;
+constexpr u32 kClippedMask = 0x3E0;  // FCAND VI01: the four sides of the first box, and z below 0
+
+// The light sum: the light colours VF08-VF10 x the intensities VF22.
+constexpr VuUpperOp kLightX = Acc(kMul, VuSource::kX, 8, 22);
+constexpr VuUpperOp kLightY = Acc(kMadd, VuSource::kY, 9, 22);
+constexpr VuUpperOp kLightZ = Vf(kMadd, VuSource::kZ, 20, 10, 22, kVuLanesXyzw);
+constexpr VuUpperOp kAlpha = Vf(kAdd, VuSource::kI, 20, 24, 0, kVuLaneW);
+constexpr VuUpperOp kAmbient = Vf(kAdd, VuSource::kVector, 20, 20, 11, kVuLanesXyz);
+constexpr VuUpperOp kTimesColour = Vf(kMul, VuSource::kVector, 20, 20, 28, kVuLanesXyzw);
+constexpr VuUpperOp kColourCeiling = Vf(kMini, VuSource::kVector, 20, 20, 19, kVuLanesXyzw);
+// Screen position, fog (VF12: z the constant, w the factor of Q) and STQ.
+constexpr VuUpperOp kFogConstant = Acc(kMul, VuSource::kZ, 0, 12, kVuLaneW);
+constexpr VuUpperOp kFog = Vf(kMadd, VuSource::kQ, 31, 12, 0, kVuLaneW);
+constexpr VuUpperOp kFogCeiling = Vf(kMini, VuSource::kVector, 31, 31, 19, kVuLaneW);
+constexpr VuUpperOp kFogFloor = Vf(kMax, VuSource::kVector, 31, 31, 24, kVuLaneW);
+// A point light: VF13 its position, VF14 its colour, VF25 the vertex's position, VF26 the packet
+// colour as integers.
+constexpr VuUpperOp kToLight = Vf(kSub, VuSource::kVector, 20, 13, 25, kVuLanesXyz);
+constexpr VuUpperOp kOldColour = Vf(kAdd, VuSource::kVector, 28, 24, 27, kVuLanesXyzw);
+constexpr VuUpperOp kFalloff = Vf(kSub, VuSource::kVector, 21, 0, 21, kVuLaneW);
+constexpr VuUpperOp kNewCeiling = Vf(kMini, VuSource::kVector, 30, 29, 19, kVuLanesXyzw);
+constexpr VuUpperOp kContribution = Vf(kMul, VuSource::kW, 22, 14, 21, kVuLanesXyz);
+constexpr VuUpperOp kContributionW = Vf(kMini, VuSource::kVector, 23, 22, 24, kVuLaneW);
+constexpr VuUpperOp kContributionFloor = Vf(kMax, VuSource::kVector, 23, 22, 24, kVuLanesXyz);
+constexpr VuUpperOp kScaledDistance = Vf(kMul, VuSource::kVector, 21, 21, 13, kVuLaneW);
+constexpr VuUpperOp kNewColour = Vf(kAdd, VuSource::kVector, 29, 28, 23, kVuLanesXyzw);
+
+constexpr u32 kEsaddVf20 = 0x81C0A73C;
+
+// The lanes that `op` reads, as the interpreter waits for them: the first source in the lanes it
+// writes, and the second in its broadcast lane or, for the vector forms, in those lanes too.
+[[gnu::always_inline]] inline void WaitForSources(Vu& unit, const VuUpperOp& op) {
+  VuPipeline& pipeline = unit.pipeline;
+  if (op.s != 0) pipeline.WaitFor(vu::VfLanes{op.s, op.dest});
+  if (op.t == 0) return;
+  switch (op.source) {
+    case VuSource::kX: return pipeline.WaitFor(vu::VfLanes{op.t, kX});
+    case VuSource::kY: return pipeline.WaitFor(vu::VfLanes{op.t, kY});
+    case VuSource::kZ: return pipeline.WaitFor(vu::VfLanes{op.t, kZ});
+    case VuSource::kW: return pipeline.WaitFor(vu::VfLanes{op.t, kW});
+    case VuSource::kVector: return pipeline.WaitFor(vu::VfLanes{op.t, op.dest});
+    default: return;
+  }
+}
+
+// SQ VF[reg], offset(VI[base]) and LQI VF[reg], (VI[base]++).
+VuVector LoadAndStep(Vu& unit, u32 base) {
+  const VuVector value = Load(unit, base, 0);
+  AddImmediate(unit, base, base, 1);
+  return value;
+}
+void Subtract(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) - unit.Vi(t)); }
+void And(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) & unit.Vi(t)); }
+// FCAND VI01, 0x3E0.
+void Clipped(Vu& unit) { unit.SetVi(1, (unit.flags.clip & kClippedMask) != 0); }
+// ITOF0 VF[t], VF[s] and FTOI0/FTOI4, all four lanes.
+void ToFloat(Vu& unit, u32 t, u32 s) {
+  cop2::FixedToFloat(unit.regs, {t, kVuLanesXyzw}, s, 0);
+  unit.pipeline.MarkWritten({t, kXyzw});
+}
+// ESADD P, VF20, after the wait for the previous EFU result.
+void BeginSquaredLength(Vu& unit) {
+  unit.pipeline.WaitFor(vu::VfLanes{20, kXyz});
+  unit.pipeline.WaitFor(unit.pipeline.p);
+  Begin(unit, {});
+}
+void SquaredLength(Vu& unit) { vu::IssueEfu(unit, vu::LowerWord{kEsaddVf20}); }
+// MFP.w VF21, P: lands after the upper half, in w alone.
+void LandP(Vu& unit, u32 p) {
+  unit.regs.vf[21][kLaneW] = p;
+  unit.pipeline.MarkWritten({21, kW});
+}
+
+// The entry pair has run: leaves when it was the last of the program or a delay pair.
+bool LeavesAfter(Vu& unit, VuRunState& state, EntryPair pair) {
+  pair.issue = unit.pipeline.cycle;
+  ClearVi00(unit);
+  if (LeavesAfterEntryPair(unit, state, pair)) return true;
+  unit.pipeline.cycle = pair.issue + 1;
+  return false;
+}
+
+template <bool kFast>
+struct Lit {
+  // An FMAC operation with its flags, and one without, each after the wait for its sources.
+  // Fmac and CLIP, with the flags of a following pass kept in the latest ones (steady_pass.h).
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
+    PassFmac<kFast, kSteady>(unit, op);
+  }
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Clip(Vu& unit, u32 s, u32 t) {
+    PassClip<kSteady>(unit, s, t);
+  }
+  [[gnu::always_inline]] static void Bound(Vu& unit, const VuUpperOp& op) {
+    FmacWithoutFlags(unit, op);
+  }
+  // A pair's wait for what it reads, then the settle. A following pass of the vertex loop waits
+  // only at its head, for the FTOI0 of the pass before; one of the point-light loop not at all.
+  template <bool kSteady = false>
+  [[gnu::always_inline]] static void Upper(Vu& unit, const VuUpperOp& op,
+                                           std::initializer_list<vu::VfLanes> lower = {},
+                                           bool divides = false) {
+    if constexpr (!kSteady) WaitForSources(unit, op);
+    Issue<kSteady>(unit, lower, divides);
+  }
+
+  // 0x1810: B 0x12C8, then its delay pair.
+  static void Start(Vu& unit, VuRunState& state, u64 max_pairs) {
+    if (Refuses(state, max_pairs, kStartPairs)) return;
+    Begin(unit, {});
+    if (LeavesAfter(unit, state, {.address = kStart, .own_target = kSetUp})) return;
+    Idle(unit);
+    state.address = kSetUp;
+    state.pairs += kStartPairs;
+    SetUp(unit, state, max_pairs);
+  }
+
+  // 0x12C8-0x1370.
+  static void SetUp(Vu& unit, VuRunState& state, u64 max_pairs) {
+    if (Refuses(state, max_pairs, kSetUpPairs)) return;
+    Begin(unit, {});  // 0x12C8: XTOP VI05
+    unit.SetVi(5, unit.top);
+    if (LeavesAfter(unit, state, {.address = kSetUp})) return;
+    Begin(unit, {});  // 0x12D0: the position of vertex 0
+    Land(unit, 25, Load(unit, 5, 2));
+    Finish(unit);
+    Begin(unit, {});  // 0x12D8
+    AddImmediate(unit, 7, 5, 2);
+    Finish(unit);
+    Begin(unit, {});  // 0x12E0: the header's count
+    LoadInteger(unit, 2, 5, 0, kLaneX);
+    Finish(unit);
+    Begin(unit, {});  // 0x12E8
+    Add(unit, 8, 0, 0);
+    Finish(unit);
+    Upper(unit, kTransformX);  // 0x12F0: the normal of vertex 0
+    const VuVector normal = Load(unit, 7, 1);
+    Fmac(unit, kTransformX);
+    Land(unit, 26, normal);
+    Finish(unit);
+    Upper(unit, kTransformY);  // 0x12F8
+    AddImmediate(unit, 3, 0, 0x7FFF);
+    Fmac(unit, kTransformY);
+    Finish(unit);
+    Upper(unit, kTransformZ);  // 0x1300: n
+    And(unit, 11, 2, 3);
+    Fmac(unit, kTransformZ);
+    Finish(unit);
+    Upper(unit, kTransformW);  // 0x1308: VI03 := 0x8000, the ADC bit
+    AddImmediate(unit, 3, 3, 1);
+    Fmac(unit, kTransformW);
+    Finish(unit);
+    Upper(unit, kIntensityX);  // 0x1310: the first output slot
+    AddImmediate(unit, 12, 5, 0x109);
+    Fmac(unit, kIntensityX);
+    Finish(unit);
+    Upper(unit, kIntensityY);  // 0x1318: no vertex clipped yet
+    Add(unit, 6, 0, 0);
+    Fmac(unit, kIntensityY);
+    Finish(unit);
+    Upper(unit, kIntensityZ);  // 0x1320
+    AddImmediate(unit, 7, 7, 4);
+    Fmac(unit, kIntensityZ);
+    Finish(unit);
+    Begin(unit, {});  // 0x1328: FCSET 0
+    unit.flags.clip = unit.pipeline.current.clip = 0;
+    Finish(unit);
+    Begin(unit, {});  // 0x1330: the texture of vertex 0
+    Land(unit, 27, Load(unit, 7, -2));
+    Finish(unit);
+    Begin(unit, {});  // 0x1338: its colour
+    Land(unit, 28, Load(unit, 7, -1));
+    Finish(unit);
+    Upper(unit, kIntensityFloor);  // 0x1340: the position of vertex 1
+    const VuVector position = Load(unit, 7, 0);
+    Bound(unit, kIntensityFloor);
+    Land(unit, 25, position);
+    Finish(unit);
+    Begin(unit, {});  // 0x1348: its normal
+    Land(unit, 26, Load(unit, 7, 1));
+    Finish(unit);
+    Begin(unit, {});  // 0x1350: n-2 passes
+    AddImmediate(unit, 11, 11, 0x10000 - 2);
+    Finish(unit);
+    Begin(unit, {});  // 0x1358: n
+    AddImmediate(unit, 13, 11, 2);
+    Finish(unit);
+    Begin(unit, {});  // 0x1360: the fog coefficients
+    Land(unit, 12, Load(unit, 1, 20));
+    Finish(unit);
+    Begin(unit, {});  // 0x1368: I := 1.0
+    unit.regs.vi[lifted::kVuI] = kIOne;
+    Finish(unit);
+    Begin(unit, {});  // 0x1370: the flag bits of vertex 0
+    LoadInteger(unit, 14, 7, -6, kLaneW);
+    Finish(unit);
+    state.address = kPass;
+    state.pairs += kSetUpPairs;
+    AfterSetUp(unit, state, max_pairs);
+  }
+
+  // 0x1378: the colour of vertex j-1 and the light sum of j.
+  template <bool kSteady = false>
+  static void PassHead(Vu& unit) {
+    if constexpr (!kSteady) WaitForSources(unit, kLightX);
+    Begin(unit, {{20, kXyzw}});  // the FTOI0 of the pass before
+    Store(unit, 20, 12, 1);
+    Fmac<kSteady>(unit, kLightX);
+  }
+
+  // 0x1380-0x1440, after the head. Returns whether the pass loops.
+  template <bool kSteady = false>
+  static bool PassRest(Vu& unit) {
+    Upper<kSteady>(unit, kLightY, {{31, kW}}, /*divides=*/true);  // 0x1380: DIV Q for vertex j
+    Divide(unit);
+    Fmac<kSteady>(unit, kLightY);
+    Finish(unit);
+    Upper<kSteady>(unit, kLightZ);  // 0x1388
+    Fmac<kSteady>(unit, kLightZ);
+    Finish(unit);
+    Upper<kSteady>(unit, kIntensityX);  // 0x1390: vertex j+1
+    Fmac<kSteady>(unit, kIntensityX);
+    Finish(unit);
+    Upper<kSteady>(unit, kIntensityY, {{21, kW}});  // 0x1398: the fog word of j-1
+    MoveW(unit, 2, 21);
+    Fmac<kSteady>(unit, kIntensityY);
+    Finish(unit);
+    Upper<kSteady>(unit, kIntensityZ);  // 0x13A0: whether j-1 is clipped
+    Clipped(unit);
+    Fmac<kSteady>(unit, kIntensityZ);
+    Finish(unit);
+    Upper<kSteady>(unit, kAlpha, {{29, kXyzw}});  // 0x13A8: the STQ of j-1
+    Store(unit, 29, 12, 0);
+    Fmac<kSteady>(unit, kAlpha);
+    Finish(unit);
+    Upper<kSteady>(unit, kFogConstant);  // 0x13B0
+    AddImmediate(unit, 7, 7, 4);
+    Fmac<kSteady>(unit, kFogConstant);
+    Finish(unit);
+    Upper<kSteady>(unit, kProject);  // 0x13B8
+    Or(unit, 9, 9, 1);
+    Fmac<kSteady>(unit, kProject);
+    Finish(unit);
+    Upper<kSteady>(unit, kProjectTexture);  // 0x13C0: the clipped count
+    Add(unit, 6, 6, 1);
+    Fmac<kSteady>(unit, kProjectTexture);
+    Finish(unit);
+    Upper<kSteady>(unit, kFog);  // 0x13C8: the normal of j+2
+    const VuVector normal = Load(unit, 7, 1);
+    Fmac<kSteady>(unit, kFog);
+    Land(unit, 26, normal);
+    Finish(unit);
+    Upper<kSteady>(unit, kIntensityFloor);  // 0x13D0
+    AddImmediate(unit, 9, 9, kAdcBitPlusMask);
+    Bound(unit, kIntensityFloor);
+    Finish(unit);
+    Upper<kSteady>(unit, kAmbient);  // 0x13D8: the ADC bit of j-1
+    And(unit, 9, 9, 3);
+    Fmac<kSteady>(unit, kAmbient);
+    Finish(unit);
+    Upper<kSteady>(unit, kCentre);  // 0x13E0: its flag bits
+    Or(unit, 9, 9, 14);
+    Fmac<kSteady>(unit, kCentre);
+    Finish(unit);
+    Upper<kSteady>(unit, kFogCeiling);  // 0x13E8
+    Or(unit, 2, 2, 9);
+    Bound(unit, kFogCeiling);
+    Finish(unit);
+    Upper<kSteady>(unit, kTransformX, {{21, kXyzw}});  // 0x13F0: the XYZF2 of j-1; vertex j+1
+    Store(unit, 21, 12, 2);
+    Fmac<kSteady>(unit, kTransformX);
+    Finish(unit);
+    Upper<kSteady>(unit, kTimesColour);  // 0x13F8: the colour of j, and the texture of j+1
+    const VuVector texture = Load(unit, 7, -2);
+    Fmac<kSteady>(unit, kTimesColour);
+    Land(unit, 27, texture);
+    Finish(unit);
+    Upper<kSteady>(unit, kTransformY);  // 0x1400
+    const VuVector colour = Load(unit, 7, -1);
+    Fmac<kSteady>(unit, kTransformY);
+    Land(unit, 28, colour);
+    Finish(unit);
+    Upper<kSteady>(unit, kFogFloor);  // 0x1408
+    Or(unit, 9, 8, 1);
+    Bound(unit, kFogFloor);
+    Finish(unit);
+    Upper<kSteady>(unit, kTransformZ);  // 0x1410: the flag bits of j
+    LoadInteger(unit, 14, 7, -6, kLaneW);
+    Fmac<kSteady>(unit, kTransformZ);
+    Finish(unit);
+    [[maybe_unused]] const VuFlags delivered = unit.pipeline.current;
+    Upper<kSteady>(unit, kColourCeiling);  // 0x1418
+    Or(unit, 8, 0, 1);
+    Bound(unit, kColourCeiling);
+    Finish(unit);
+    Issue<kSteady>(unit, {{30, kXyz}, {18, kW}});  // 0x1420
+    AddImmediate(unit, 11, 11, 0x10000 - 1);
+    Clip<kSteady>(unit, 30, 18);
+    Finish(unit);
+    [[maybe_unused]] const u32 delivered_clip = unit.pipeline.current.clip;
+    Issue<kSteady>(unit, {{31, kXyzw}});  // 0x1428: vertex j-1 complete
+    StoreW(unit, 2, 12, 2);
+    ToFixed(unit, 21, 31, 4);
+    Finish(unit);
+    Upper<kSteady>(unit, kTransformW);  // 0x1430
+    AddImmediate(unit, 12, 12, 3);
+    Fmac<kSteady>(unit, kTransformW);
+    Finish(unit);
+    [[maybe_unused]] const VuFlags transformed = unit.pipeline.current;
+    Issue<kSteady>(unit, {{20, kXyzw}});  // 0x1438: IBNE VI11, VI00
+    const bool loops = unit.Vi(11) != 0;
+    ToFixed(unit, 20, 20, 0);
+    Finish(unit);
+    Issue<kSteady>(unit, {{30, kXyz}, {24, kW}});  // 0x1440: the position of j+2
+    const VuVector position = Load(unit, 7, 0);
+    Clip<kSteady>(unit, 30, 24);
+    Land(unit, 25, position);
+    Finish(unit);
+    if constexpr (kSteady) {
+      // The MADDAz at 0x1410 is the last MAC update delivered; the MADDw at 0x1430 and the
+      // CLIP at 0x1440 are in flight.
+      CommitPass<kFast>(unit, delivered, delivered_clip,
+                        {{transformed, 3, false}, {unit.pipeline.current, 1, true}});
+    }
+    return loops;
+  }
+
+  // 0x1448-0x15E8: the last three vertices and the first kick. Returns whether every vertex was
+  // clipped, which IBGEZ VI06 at 0x15E0 tests.
+  static bool Epilogue(Vu& unit) {
+    Idle(unit);                                          // 0x1448
+    Upper(unit, kLightX, {{31, kW}}, /*divides=*/true);  // 0x1450: DIV Q for vertex n-2
+    Divide(unit);
+    Fmac(unit, kLightX);
+    Finish(unit);
+    Upper(unit, kLightY, {{20, kXyzw}});  // 0x1458: the RGBAQ of n-3
+    Store(unit, 20, 12, 1);
+    Fmac(unit, kLightY);
+    Finish(unit);
+    Upper(unit, kLightZ);  // 0x1460
+    AddImmediate(unit, 7, 7, 4);
+    Fmac(unit, kLightZ);
+    Finish(unit);
+    Upper(unit, kIntensityX, {{21, kXyzw}});  // 0x1468: its XYZF2
+    Store(unit, 21, 12, 2);
+    Fmac(unit, kIntensityX);
+    Finish(unit);
+    Upper(unit, kIntensityY, {{29, kXyzw}});  // 0x1470: its STQ
+    Store(unit, 29, 12, 0);
+    Fmac(unit, kIntensityY);
+    Finish(unit);
+    Upper(unit, kIntensityZ);  // 0x1478
+    Clipped(unit);
+    Fmac(unit, kIntensityZ);
+    Finish(unit);
+    Upper(unit, kAmbient, {{21, kW}});  // 0x1480
+    MoveW(unit, 2, 21);
+    Fmac(unit, kAmbient);
+    Finish(unit);
+    Upper(unit, kProject);  // 0x1488
+    Or(unit, 9, 9, 1);
+    Fmac(unit, kProject);
+    Finish(unit);
+    Upper(unit, kFogConstant);  // 0x1490
+    AddImmediate(unit, 9, 9, kAdcBitPlusMask);
+    Fmac(unit, kFogConstant);
+    Finish(unit);
+    Upper(unit, kFog);  // 0x1498
+    Add(unit, 6, 6, 1);
+    Fmac(unit, kFog);
+    Finish(unit);
+    Upper(unit, kAlpha);  // 0x14A0
+    And(unit, 9, 9, 3);
+    Fmac(unit, kAlpha);
+    Finish(unit);
+    Upper(unit, kCentre);  // 0x14A8
+    Or(unit, 9, 9, 14);
+    Fmac(unit, kCentre);
+    Finish(unit);
+    Upper(unit, kTimesColour);  // 0x14B0
+    Or(unit, 2, 2, 9);
+    Fmac(unit, kTimesColour);
+    Finish(unit);
+    Upper(unit, kFogCeiling);  // 0x14B8
+    Or(unit, 9, 1, 8);
+    Bound(unit, kFogCeiling);
+    Finish(unit);
+    Upper(unit, kProjectTexture);  // 0x14C0: the flag bits of n-2
+    LoadInteger(unit, 14, 7, -6, kLaneW);
+    Fmac(unit, kProjectTexture);
+    Finish(unit);
+    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x14C8
+    Or(unit, 8, 0, 1);
+    vu::Clip(unit, 30, 18);
+    Finish(unit);
+    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x14D0: n-3 complete
+    StoreW(unit, 2, 12, 2);
+    vu::Clip(unit, 30, 24);
+    Finish(unit);
+    Upper(unit, kFogFloor);  // 0x14D8
+    AddImmediate(unit, 12, 12, 3);
+    Bound(unit, kFogFloor);
+    Finish(unit);
+    Upper(unit, kTransformX);  // 0x14E0: the texture of n-1
+    const VuVector texture = Load(unit, 7, -2);
+    Fmac(unit, kTransformX);
+    Land(unit, 27, texture);
+    Finish(unit);
+    Upper(unit, kTransformY);  // 0x14E8: its colour
+    const VuVector colour = Load(unit, 7, -1);
+    Fmac(unit, kTransformY);
+    Land(unit, 28, colour);
+    Finish(unit);
+    Upper(unit, kTransformZ, {{29, kXyzw}});  // 0x14F0: the STQ of n-2
+    Store(unit, 29, 12, 0);
+    Fmac(unit, kTransformZ);
+    Finish(unit);
+    Begin(unit, {{31, kXyzw}});  // 0x14F8
+    Clipped(unit);
+    ToFixed(unit, 21, 31, 4);
+    Finish(unit);
+    Upper(unit, kTransformW);  // 0x1500
+    Add(unit, 6, 6, 1);
+    Fmac(unit, kTransformW);
+    Finish(unit);
+    Upper(unit, kColourCeiling);  // 0x1508
+    Or(unit, 9, 9, 1);
+    Bound(unit, kColourCeiling);
+    Finish(unit);
+    Upper(unit, kIntensityFloor);  // 0x1510
+    AddImmediate(unit, 9, 9, kAdcBitPlusMask);
+    Bound(unit, kIntensityFloor);
+    Finish(unit);
+    Begin(unit, {{21, kXyzw}});  // 0x1518: the XYZF2 of n-2
+    Store(unit, 21, 12, 2);
+    Finish(unit);
+    BeginDivide(unit);  // 0x1520: DIV Q for vertex n-1
+    Divide(unit);
+    Finish(unit);
+    Begin(unit, {{20, kXyzw}, {21, kW}});  // 0x1528
+    MoveW(unit, 2, 21);
+    ToFixed(unit, 20, 20, 0);
+    Finish(unit);
+    Begin(unit, {});  // 0x1530: the header
+    Land(unit, 25, Load(unit, 5, 0));
+    Finish(unit);
+    Upper(unit, kLightX);  // 0x1538
+    And(unit, 9, 9, 3);
+    Fmac(unit, kLightX);
+    Finish(unit);
+    Begin(unit, {});  // 0x1540
+    Or(unit, 9, 9, 14);
+    Finish(unit);
+    Upper(unit, kLightY, {{20, kXyzw}});  // 0x1548: the RGBAQ of n-2
+    Store(unit, 20, 12, 1);
+    Fmac(unit, kLightY);
+    Finish(unit);
+    Upper(unit, kLightZ);  // 0x1550: the game's packet
+    AddImmediate(unit, 4, 5, 0x100);
+    Fmac(unit, kLightZ);
+    Finish(unit);
+    Upper(unit, kFogConstant);  // 0x1558
+    Or(unit, 2, 2, 9);
+    Fmac(unit, kFogConstant);
+    Finish(unit);
+    Upper(unit, kProject);  // 0x1560
+    Or(unit, 9, 1, 8);
+    Fmac(unit, kProject);
+    Finish(unit);
+    Upper(unit, kFog);  // 0x1568
+    Fmac(unit, kFog);
+    Finish(unit);
+    Upper(unit, kAmbient);  // 0x1570
+    Or(unit, 8, 0, 1);
+    Fmac(unit, kAmbient);
+    Finish(unit);
+    Upper(unit, kAlpha);  // 0x1578: n-2 complete
+    StoreW(unit, 2, 12, 2);
+    Fmac(unit, kAlpha);
+    Finish(unit);
+    Upper(unit, kCentre, {{25, kXyzw}});  // 0x1580: the packet's tag
+    Store(unit, 25, 4, 11);
+    Fmac(unit, kCentre);
+    Finish(unit);
+    Upper(unit, kFogCeiling);  // 0x1588
+    AddImmediate(unit, 12, 12, 3);
+    Bound(unit, kFogCeiling);
+    Finish(unit);
+    Upper(unit, kProjectTexture);  // 0x1590: the clipped count less n
+    Subtract(unit, 6, 6, 13);
+    Fmac(unit, kProjectTexture);
+    Finish(unit);
+    Upper(unit, kTimesColour);  // 0x1598
+    Fmac(unit, kTimesColour);
+    Finish(unit);
+    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x15A0
+    vu::Clip(unit, 30, 18);
+    Finish(unit);
+    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x15A8: the packet's tag
+    AddImmediate(unit, 8, 4, 0xB);
+    vu::Clip(unit, 30, 24);
+    Finish(unit);
+    Upper(unit, kFogFloor);  // 0x15B0: the first kick
+    unit.XgKick(unit.Vi(4));
+    Bound(unit, kFogFloor);
+    Finish(unit);
+    Upper(unit, kColourCeiling, {{29, kXyzw}});  // 0x15B8: the STQ of n-1
+    Store(unit, 29, 12, 0);
+    Bound(unit, kColourCeiling);
+    Finish(unit);
+    Idle(unit);       // 0x15C0
+    Begin(unit, {});  // 0x15C8
+    Clipped(unit);
+    Finish(unit);
+    Begin(unit, {{31, kXyzw}});  // 0x15D0
+    Add(unit, 6, 6, 1);
+    ToFixed(unit, 21, 31, 4);
+    Finish(unit);
+    Begin(unit, {});  // 0x15D8
+    Or(unit, 9, 9, 1);
+    Finish(unit);
+    Begin(unit, {});  // 0x15E0: IBGEZ VI06
+    const bool all_clipped = static_cast<i16>(unit.Vi(6)) >= 0;
+    Finish(unit);
+    Begin(unit, {});  // 0x15E8
+    AddImmediate(unit, 9, 9, kAdcBitPlusMask);
+    Finish(unit);
+    return all_clipped;
+  }
+
+  // 0x15F0-0x1630: vertex n-1 complete, and the point lights' pointers.
+  static void EpilogueTail(Vu& unit) {
+    Begin(unit, {{20, kXyzw}, {21, kW}});  // 0x15F0
+    MoveW(unit, 2, 21);
+    ToFixed(unit, 20, 20, 0);
+    Finish(unit);
+    Begin(unit, {});  // 0x15F8
+    And(unit, 9, 9, 3);
+    Finish(unit);
+    Begin(unit, {{21, kXyzw}});  // 0x1600
+    Store(unit, 21, 12, 2);
+    Finish(unit);
+    Begin(unit, {});  // 0x1608
+    Or(unit, 2, 2, 9);
+    Finish(unit);
+    Begin(unit, {{20, kXyzw}});  // 0x1610
+    Store(unit, 20, 12, 1);
+    Finish(unit);
+    Begin(unit, {});  // 0x1618
+    StoreW(unit, 2, 12, 2);
+    Finish(unit);
+    Begin(unit, {});  // 0x1620: the number of point lights
+    LoadInteger(unit, 11, 0, 73, kLaneW);
+    Finish(unit);
+    Begin(unit, {});  // 0x1628: their positions
+    AddImmediate(unit, 1, 0, 0x4A);
+    Finish(unit);
+    Begin(unit, {});  // 0x1630: their colours
+    AddImmediate(unit, 2, 0, 0x4E);
+    Finish(unit);
+  }
+
+  // After a pass: the next one while VI11 counts, else the epilogue and where it leads.
+  static void AfterPass(Vu& unit, VuRunState& state, u64 max_pairs, bool loops) {
+    if (loops) {
+      state.address = kPass;
+      state.pairs += kPassPairs;
+      return Repeat(unit, state, max_pairs);
+    }
+    if (Epilogue(unit)) {
+      state.address = kEnd;
+      state.pairs += kPassPairs + kClippedEpiloguePairs;
+      return NativeEnd1800(unit, state, max_pairs);
+    }
+    EpilogueTail(unit);
+    state.address = kLightHead;
+    state.pairs += kPassAndEpilogue;
+    LightHead(unit, state, max_pairs);
+  }
+
+  // The passes from a clean pair boundary at 0x1378, each run only when the epilogue fits
+  // behind it: after a pass of the loop, or (the first with its waits) after the set-up.
+  static void Passes(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass) {
+    RunPasses(
+        state, max_pairs, kPassPairs, kPassAndEpilogue, after_pass,
+        [&](auto following) {
+          PassHead<following()>(unit);
+          Finish(unit);
+          return PassRest<following()>(unit);
+        },
+        [&] { AfterPass(unit, state, max_pairs, false); });
+  }
+  static void Repeat(Vu& unit, VuRunState& state, u64 max_pairs) {
+    Passes(unit, state, max_pairs, /*after_pass=*/true);
+  }
+  static void AfterSetUp(Vu& unit, VuRunState& state, u64 max_pairs) {
+    Passes(unit, state, max_pairs, /*after_pass=*/false);
+  }
+
+  // The natives of entry 0x1378: one pass whose first pair may be a delay pair.
+  static void Entry1378(Vu& unit, VuRunState& state, u64 max_pairs) {
+    if (Refuses(state, max_pairs, kPassAndEpilogue)) return;
+    PassHead(unit);
+    if (LeavesAfter(unit, state, {.address = kPass})) return;
+    AfterPass(unit, state, max_pairs, PassRest(unit));
+  }
+
+  // 0x1640-0x16A0, the head of a point light after its IBLEZ.
+  static void LightHeadRest(Vu& unit) {
+    Begin(unit, {});  // 0x1640: the fill vertex at TOP-2, in either case
+    Land(unit, 25, Load(unit, 5, -2));
+    Finish(unit);
+  }
+  static void LightSetUp(Vu& unit) {
+    Begin(unit, {});  // 0x1648: the light's position
+    Land(unit, 13, LoadAndStep(unit, 1));
+    Finish(unit);
+    Begin(unit, {});  // 0x1650
+    AddImmediate(unit, 3, 5, 0x10A);
+    Finish(unit);
+    Begin(unit, {});  // 0x1658: TOP-2
+    AddImmediate(unit, 7, 5, 0x7FFE);
+    Finish(unit);
+    Begin(unit, {});  // 0x1660: the light's colour
+    Land(unit, 14, LoadAndStep(unit, 2));
+    Finish(unit);
+    Upper(unit, kToLight);  // 0x1668
+    const VuVector packet = Load(unit, 3, 0);
+    Fmac(unit, kToLight);
+    Land(unit, 26, packet);
+    Finish(unit);
+    Begin(unit, {});  // 0x1670: n
+    AddImmediate(unit, 12, 13, 0);
+    Finish(unit);
+    Begin(unit, {});  // 0x1678
+    AddImmediate(unit, 7, 7, 4);
+    Finish(unit);
+    Begin(unit, {});  // 0x1680: the position of vertex 0
+    Land(unit, 25, Load(unit, 7, 0));
+    Finish(unit);
+    BeginSquaredLength(unit);  // 0x1688
+    SquaredLength(unit);
+    Finish(unit);
+    Begin(unit, {});  // 0x1690
+    AddImmediate(unit, 3, 3, 3);
+    Finish(unit);
+    Idle(unit);  // 0x1698
+    Idle(unit);  // 0x16A0
+  }
+
+  // 0x1638: IBLEZ VI11, 0x17E8, the lights left.
+  static void LightHead(Vu& unit, VuRunState& state, u64 max_pairs) {
+    if (Refuses(state, max_pairs, kLightHeadPairs)) return;
+    Begin(unit, {});
+    const bool done = static_cast<i16>(unit.Vi(11)) <= 0;
+    if (LeavesAfter(unit, state, {.address = kLightHead, .own_target = done ? kKick : kNoBranch})) {
+      return;
+    }
+    LightHeadRest(unit);
+    if (done) {
+      state.address = kKick;
+      state.pairs += kNoLightPairs;
+      return Kick(unit, state, max_pairs);
+    }
+    LightSetUp(unit);
+    state.address = kLightPass;
+    state.pairs += kLightHeadPairs;
+    LightFirstPass(unit, state, max_pairs);
+  }
+
+  // 0x16A8: the new colour of vertex m-2 against the old.
+  template <bool kSteady = false>
+  static void LightPassHead(Vu& unit) {
+    Upper<kSteady>(unit, kOldColour);
+    Fmac<kSteady>(unit, kOldColour);
+  }
+
+  // 0x16B0-0x1710, after the head. Returns whether the pass loops.
+  template <bool kSteady = false>
+  static bool LightPassRest(Vu& unit) {
+    Upper<kSteady>(unit, kFalloff);  // 0x16B0
+    AddImmediate(unit, 7, 7, 4);
+    Fmac<kSteady>(unit, kFalloff);
+    Finish(unit);
+    Upper<kSteady>(unit, kToLight);  // 0x16B8
+    Fmac<kSteady>(unit, kToLight);
+    Finish(unit);
+    Upper<kSteady>(unit, kNewCeiling);  // 0x16C0
+    Bound(unit, kNewCeiling);
+    Finish(unit);
+    Issue<kSteady>(unit, {{26, kXyzw}});  // 0x16C8
+    ToFloat(unit, 27, 26);
+    Finish(unit);
+    Upper<kSteady>(unit, kContribution);  // 0x16D0: the position of vertex m+1
+    const VuVector position = Load(unit, 7, 0);
+    Fmac<kSteady>(unit, kContribution);
+    Land(unit, 25, position);
+    Finish(unit);
+    [[maybe_unused]] const VuFlags delivered = unit.pipeline.current;
+    Issue<kSteady>(unit, {});  // 0x16D8: the packet colour of vertex m
+    Land(unit, 26, Load(unit, 3, 0));
+    Finish(unit);
+    Issue<kSteady>(unit, {{30, kXyzw}});  // 0x16E0: MFP.w VF21, P
+    const u32 p = unit.p;
+    ToFixed(unit, 30, 30, 0);
+    LandP(unit, p);
+    Finish(unit);
+    if constexpr (kSteady) {  // 0x16E8: ESADD P, VF20
+      Begin(unit, {});
+    } else {
+      WaitForSources(unit, kContributionW);
+      BeginSquaredLength(unit);
+    }
+    SquaredLength(unit);
+    Bound(unit, kContributionW);
+    Finish(unit);
+    Upper<kSteady>(unit, kContributionFloor);  // 0x16F0
+    AddImmediate(unit, 12, 12, 0x10000 - 1);
+    Bound(unit, kContributionFloor);
+    Finish(unit);
+    Idle(unit);                                            // 0x16F8
+    Upper<kSteady>(unit, kScaledDistance, {{30, kXyzw}});  // 0x1700: the colour of vertex m-3
+    Store(unit, 30, 3, -9);
+    Fmac<kSteady>(unit, kScaledDistance);
+    Finish(unit);
+    [[maybe_unused]] const VuFlags scaled = unit.pipeline.current;
+    Issue<kSteady>(unit, {});  // 0x1708: IBGEZ VI12
+    const bool loops = static_cast<i16>(unit.Vi(12)) >= 0;
+    Finish(unit);
+    Upper<kSteady>(unit, kNewColour);  // 0x1710
+    AddImmediate(unit, 3, 3, 3);
+    Fmac<kSteady>(unit, kNewColour);
+    Finish(unit);
+    if constexpr (kSteady) {
+      // The MULw at 0x16D0 is the last update delivered; the MUL at 0x1700 and the ADD at
+      // 0x1710 are in flight.
+      CommitPass<kFast>(unit, delivered, unit.flags.clip,
+                        {{scaled, 3, false}, {unit.pipeline.current, 1, false}});
+    }
+    return loops;
+  }
+
+  // 0x1718-0x17E0: the light's last vertices, then B 0x1638.
+  static void LightEpilogue(Vu& unit) {
+    Upper(unit, kOldColour);  // 0x1718
+    Fmac(unit, kOldColour);
+    Finish(unit);
+    Upper(unit, kFalloff);  // 0x1720
+    Fmac(unit, kFalloff);
+    Finish(unit);
+    Upper(unit, kToLight);  // 0x1728
+    Fmac(unit, kToLight);
+    Finish(unit);
+    Upper(unit, kNewCeiling);  // 0x1730
+    Bound(unit, kNewCeiling);
+    Finish(unit);
+    Begin(unit, {{26, kXyzw}});  // 0x1738
+    ToFloat(unit, 27, 26);
+    Finish(unit);
+    Upper(unit, kContribution);  // 0x1740
+    Fmac(unit, kContribution);
+    Finish(unit);
+    Idle(unit);                  // 0x1748
+    Begin(unit, {{30, kXyzw}});  // 0x1750
+    ToFixed(unit, 30, 30, 0);
+    Finish(unit);
+    Upper(unit, kContributionW);  // 0x1758
+    Bound(unit, kContributionW);
+    Finish(unit);
+    Upper(unit, kContributionFloor);  // 0x1760
+    Bound(unit, kContributionFloor);
+    Finish(unit);
+    Idle(unit);                  // 0x1768
+    Begin(unit, {{30, kXyzw}});  // 0x1770
+    Store(unit, 30, 3, -9);
+    Finish(unit);
+    Idle(unit);               // 0x1778
+    Upper(unit, kNewColour);  // 0x1780
+    AddImmediate(unit, 3, 3, 3);
+    Fmac(unit, kNewColour);
+    Finish(unit);
+    Idle(unit);                // 0x1788
+    Idle(unit);                // 0x1790
+    Idle(unit);                // 0x1798
+    Upper(unit, kNewCeiling);  // 0x17A0
+    Bound(unit, kNewCeiling);
+    Finish(unit);
+    Idle(unit);                  // 0x17A8
+    Idle(unit);                  // 0x17B0
+    Idle(unit);                  // 0x17B8
+    Begin(unit, {{30, kXyzw}});  // 0x17C0
+    ToFixed(unit, 30, 30, 0);
+    Finish(unit);
+    Begin(unit, {});  // 0x17C8: one light less
+    AddImmediate(unit, 11, 11, 0x10000 - 1);
+    Finish(unit);
+    Idle(unit);                  // 0x17D0
+    Idle(unit);                  // 0x17D8: B 0x1638
+    Begin(unit, {{30, kXyzw}});  // 0x17E0
+    Store(unit, 30, 3, -9);
+    Finish(unit);
+  }
+
+  static void AfterLightPass(Vu& unit, VuRunState& state, u64 max_pairs, bool loops) {
+    if (loops) {
+      state.address = kLightPass;
+      state.pairs += kLightPassPairs;
+      return LightRepeat(unit, state, max_pairs);
+    }
+    LightEpilogue(unit);
+    state.address = kLightHead;
+    state.pairs += kLightPassAndEpilogue;
+    LightHead(unit, state, max_pairs);
+  }
+
+  // The light's passes from a clean pair boundary at 0x16A8, each run only when the light's
+  // epilogue fits behind it: after a pass of the loop, or (the first with its waits) after the
+  // light's head.
+  static void LightPasses(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass) {
+    RunPasses(
+        state, max_pairs, kLightPassPairs, kLightPassAndEpilogue, after_pass,
+        [&](auto following) {
+          LightPassHead<following()>(unit);
+          Finish(unit);
+          return LightPassRest<following()>(unit);
+        },
+        [&] { AfterLightPass(unit, state, max_pairs, false); });
+  }
+  static void LightRepeat(Vu& unit, VuRunState& state, u64 max_pairs) {
+    LightPasses(unit, state, max_pairs, /*after_pass=*/true);
+  }
+  static void LightFirstPass(Vu& unit, VuRunState& state, u64 max_pairs) {
+    LightPasses(unit, state, max_pairs, /*after_pass=*/false);
+  }
+
+  static void Entry16A8(Vu& unit, VuRunState& state, u64 max_pairs) {
+    if (Refuses(state, max_pairs, kLightPassAndEpilogue)) return;
+    LightPassHead(unit);
+    if (LeavesAfter(unit, state, {.address = kLightPass})) return;
+    AfterLightPass(unit, state, max_pairs, LightPassRest(unit));
+  }
+
+  // 0x17E8-0x17F8: the packet at TOP+267; the end follows when it fits.
+  static void Kick(Vu& unit, VuRunState& state, u64 max_pairs) {
+    if (Refuses(state, max_pairs, kKickPairs)) return;
+    Begin(unit, {});
+    if (LeavesAfter(unit, state, {.address = kKick})) return;
+    Begin(unit, {});  // 0x17F0
+    unit.XgKick(unit.Vi(8));
+    Finish(unit);
+    Idle(unit);  // 0x17F8
+    state.address = kEnd;
+    state.pairs += kKickPairs;
+    NativeEnd1800(unit, state, max_pairs);
+  }
+};
+
+}  // namespace
+
+// 0x1800 NOP[E] | IADD VI09, VI00, VI00, and its delay pair IADD VI01, VI00, VI00.
+void NativeEnd1800(Vu& unit, VuRunState& state, u64 max_pairs) {
+  if (Refuses(state, max_pairs, kEndPairs)) return;
+  Begin(unit, {});
+  Add(unit, 9, 0, 0);
+  if (LeavesAfter(unit, state, {.address = kEnd, .ends = true})) return;
+  Begin(unit, {});
+  Add(unit, 1, 0, 0);
+  Finish(unit);
+  state.address = unit.Code().Wrap(kStart);
+  state.ended = true;
+  state.end_pending = true;
+  state.pairs += kEndPairs;
+}
+
+void Native1810_1810_A(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<false>::Start(unit, state, max_pairs);
+}
+void Native1810_1810_B(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::Start(unit, state, max_pairs);
+}
+void Native1810_12C8_A(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<false>::SetUp(unit, state, max_pairs);
+}
+void Native1810_12C8_B(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::SetUp(unit, state, max_pairs);
+}
+void Native1810_1378_AfterSetUp(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<false>::AfterSetUp(unit, state, max_pairs);
+}
+void Native1810_1378_A(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<false>::Entry1378(unit, state, max_pairs);
+}
+void Native1810_1378_B(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::Entry1378(unit, state, max_pairs);
+}
+void Native1810_1378_C(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<false>::Entry1378(unit, state, max_pairs);
+}
+void Native1810_1378_D(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::Entry1378(unit, state, max_pairs);
+}
+void Native1810_1378_Repeat(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<false>::Repeat(unit, state, max_pairs);
+}
+void Native1810_1378_FastRepeat(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::Repeat(unit, state, max_pairs);
+}
+void Native1810_1638_A(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<false>::LightHead(unit, state, max_pairs);
+}
+void Native1810_1638_B(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::LightHead(unit, state, max_pairs);
+}
+void Native1810_1638_D(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::LightHead(unit, state, max_pairs);
+}
+void Native1810_16A8_FirstPass(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<false>::LightFirstPass(unit, state, max_pairs);
+}
+void Native1810_16A8_FastFirstPass(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::LightFirstPass(unit, state, max_pairs);
+}
+void Native1810_16A8_A(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<false>::Entry16A8(unit, state, max_pairs);
+}
+void Native1810_16A8_B(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::Entry16A8(unit, state, max_pairs);
+}
+void Native1810_16A8_D(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::Entry16A8(unit, state, max_pairs);
+}
+void Native1810_16A8_Repeat(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<false>::LightRepeat(unit, state, max_pairs);
+}
+void Native1810_16A8_FastRepeat(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::LightRepeat(unit, state, max_pairs);
+}
+void Native1810_17E8_A(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<false>::Kick(unit, state, max_pairs);
+}
+void Native1810_17E8_B(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lit<true>::Kick(unit, state, max_pairs);
+}
+
+}  // namespace ps2host

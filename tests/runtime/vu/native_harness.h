@@ -1,0 +1,68 @@
+// What the tests of the native microprograms share: a unit that records what it kicks, the state
+// that a native must leave as the interpreter does, and register values on the float boundaries.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <random>
+#include <vector>
+
+#include "runtime/vu/vu.h"
+
+namespace ps2host::test_native {
+
+inline u32 Bits(float value) { return std::bit_cast<u32>(value); }
+
+struct Machine {
+  Machine() : unit(true) {
+    unit.kick_sink = [this](const u32* words, u32 count) {
+      kicked.insert(kicked.end(), words, words + count);
+    };
+  }
+  Vu unit;
+  std::vector<u32> kicked;
+};
+
+inline void ExpectSameState(const Machine& reference, const Machine& native) {
+  const Vu &a = reference.unit, &b = native.unit;
+  for (u32 reg = 0; reg < vu::kVfCount; ++reg)
+    ASSERT_EQ(a.regs.vf[reg], b.regs.vf[reg]) << "vf" << reg;
+  ASSERT_EQ(std::to_array(a.regs.vi), std::to_array(b.regs.vi));
+  ASSERT_EQ(a.regs.acc, b.regs.acc);
+  ASSERT_EQ(a.p, b.p);
+  ASSERT_EQ(a.pipeline.cycle, b.pipeline.cycle);
+  // A lane that is ready by now is ready, however long ago; the JIT keeps no older times.
+  const auto in_flight = [](const VuPipeline& pipeline) {
+    auto ready = pipeline.vf_ready;
+    for (auto& lanes : ready) {
+      for (u64& lane : lanes) lane = lane > pipeline.cycle ? lane : 0;
+    }
+    return ready;
+  };
+  ASSERT_EQ(in_flight(a.pipeline), in_flight(b.pipeline));
+  ASSERT_EQ(a.pipeline.q.waiting, b.pipeline.q.waiting);
+  ASSERT_EQ(a.pipeline.q.value, b.pipeline.q.value);
+  ASSERT_EQ(a.pipeline.p.waiting, b.pipeline.p.waiting);
+  ASSERT_EQ(a.pipeline.p.value, b.pipeline.p.value);
+  ASSERT_EQ(a.pipeline.flag_count, b.pipeline.flag_count);
+  ASSERT_EQ(a.end_address, b.end_address);
+  ASSERT_TRUE(std::ranges::equal(a.Data(), b.Data()));
+  ASSERT_EQ(reference.kicked, native.kicked);
+  ASSERT_EQ(a.flags.clip, b.flags.clip);
+  ASSERT_EQ(a.pipeline.current.clip, b.pipeline.current.clip);
+  if (b.fast_mode) return;
+  ASSERT_EQ(a.flags, b.flags);
+  ASSERT_EQ(a.pipeline.current, b.pipeline.current);
+}
+
+inline u32 Lane(std::mt19937& engine) {
+  constexpr u32 kBoundaries[] = {0,          0x80000000, 1,          0x007FFFFF, 0x3F800000,
+                                 0x7F7FFFFF, 0x7F800000, 0xFF800000, 0x7FC00000, 0xFFFFFFFF};
+  return engine() % 3 == 0 ? kBoundaries[engine() % std::size(kBoundaries)]
+                           : static_cast<u32>(engine());
+}
+
+}  // namespace ps2host::test_native
