@@ -194,6 +194,32 @@ struct ModelViewAState : Record {
 
 GLOBAL(0x1D02590, ModelViewA, ModelViewAState);
 
+// Model view B: one model at a spot, its intensity (the colour's w) pulsing while it is shown.
+struct ModelViewBRecord : Record {
+  SIZE(224);
+  FIELD(0x00, first, Matrix4);   // all 0 but -1.0 at the third row's x
+  FIELD(0x40, second, Matrix4);  // sent to VU1 as it is
+  FIELD(0x80, position, Vec4);
+  FIELD(0x90, angles, Vec4);
+  FIELD(0xA0, colour, Vec4);
+  FIELD(0xB0, alpha, u64);
+  FIELD(0xB8, slot, i32);
+  FIELD(0xBC, frames, i32);
+  FIELD(0xC0, exit_frames, i32);
+  FIELD(0xC4, pulse_step, F32);
+  FIELD(0xC8, fade_step, F32);
+  FIELD(0xCC, pulse_limit, F32);
+  FIELD(0xD0, mesh, Ptr<MenuModel>);
+  FIELD(0xD4, direction, i8);  // 1 while the intensity falls
+  FIELD(0xD5, finished, i8);
+};
+
+GLOBAL(0x4DA104, ModelViewBPointer, Ptr<ModelViewBRecord>);
+GLOBAL(0x4CE9E0, ModelViewMatrixTemplate, Matrix4);  // The model views send it to VU1 unchanged.
+GLOBAL(0x4D8BE8, ModelViewBPulseStep, F32);
+GLOBAL(0x4D8BEC, ModelViewBFadeStep, F32);
+GLOBAL(0x4D8BF0, ModelViewBNearDepth, F32);
+
 // A model widget of the second family; the map's marker and its companion are two of them.
 struct MenuModelWidgetB : Record {
   SIZE(0x120);
