@@ -11,6 +11,14 @@ void CopySavedMenuPair::Body() {
   SpotNav->group = group;
 }
 
+void ComputeSpotOffset::Body(Ptr<Vec4> offset, i32 group, i32 spot) {
+  const Ptr<Vec4> point = &SpotTable[group]->spots[spot]->position;
+  const Ptr<Vec4> first = &SpotTable[0]->spots[0]->position;
+  offset->x = point->x - first->x;
+  offset->y = point->y - first->y;
+  offset->z = point->z - first->z;
+}
+
 namespace {
 
 // The first spot, group 0 aside, whose key byte equals the whole key: a key that the caller

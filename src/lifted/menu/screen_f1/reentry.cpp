@@ -149,7 +149,13 @@ void ReenterSpotScreen::Body(i64 frames) {
   SpotNav->move_kind = 0;
   if (flag != 1) SpotNav->model_view_flag = 0;
 
-  // The scene offset of the spot selected on entry, from the first spot's position.
+  // The scene offset of the spot selected on entry, from the first spot's position. A selection
+  // outside the table would read past it: the screen comes back at its first spot instead.
+  if (SpotNav->group < 0 || SpotNav->group >= kSpotGroups || SpotNav->spot < 0 ||
+      SpotNav->spot >= kSpotsPerGroup) {
+    SpotNav->group = 0;
+    SpotNav->spot = 0;
+  }
   const i32 group0 = SpotNav->group;
   const i32 spot0 = SpotNav->spot;
   const Ptr<Spot> entered = &SpotTable[group0]->spots[spot0];

@@ -180,6 +180,15 @@ TEST_F(LocationEntryList, ListAllModeIgnoresTheConditionsButKeepsTheChainOneAtAT
   }
 }
 
+TEST_F(SpotQueries, ASpotsOffsetIsItsPositionLessTheFirstSpots) {
+  SpotAt(0, 0)->position->Set(1.0f, 2.0f, 3.0f, 9.0f);
+  SpotAt(1, 4)->position->Set(11.5f, -2.0f, 3.0f);
+  EXPECT_EQ((&SpotAt(1, 4)->position).address, 0x1CDB0D0u);
+  const Ptr<Vec4> offset = NewVector(7, 7, 7, 7);
+  ComputeSpotOffset(offset, 1, 4);
+  EXPECT_THAT(HostFloats(offset), ElementsAre(10.5f, -4, 0, 7));
+}
+
 TEST_F(SpotQueries, TheSavedSelectionIsCopiedBackAndNothingBesideIt) {
   PlayerProfiles[0]->saved_group = -1;
   PlayerProfiles[0]->saved_spot = 7;

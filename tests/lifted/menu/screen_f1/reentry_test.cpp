@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lifted/menu/element_panels/records.h"
@@ -100,6 +101,19 @@ TEST_F(SpotScreenReentry, TheSceneOffsetComesFromTheSpotSelectedOnEntryAndTheFir
   EXPECT_EQ(SpotNav->group, 1);
   EXPECT_EQ(SpotNav->spot, 4);
   EXPECT_EQ(SpotScreenWorkPointer->labels[0]->text, Ptr<char>(SpotTable[0]->spots[3]->text));
+}
+
+TEST_F(SpotScreenReentry, ASelectionOutsideTheTableComesBackAsTheFirstSpot) {
+  for (const auto& [group, spot] : {std::pair{16, 0}, std::pair{-1, 2}, std::pair{3, 8}}) {
+    SCOPED_TRACE(testing::Message() << group << " " << spot);
+    SpotNav->group = group;
+    SpotNav->spot = spot;
+    ReenterSpotScreen(5);
+    EXPECT_EQ(SpotNav->group, 0);
+    EXPECT_EQ(SpotNav->spot, 0);
+    EXPECT_EQ(SpotScreenWorkPointer->labels[0]->text, Ptr<char>(SpotTable[0]->spots[0]->text));
+    EXPECT_THAT(HostFloats(SpotNav->scene_offset, 3), ElementsAre(100, 200, 300));
+  }
 }
 
 TEST_F(SpotScreenReentry, TheCountsAndTextsDescribeTheSpotSelectedAfterTheRule) {
