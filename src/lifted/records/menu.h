@@ -212,7 +212,14 @@ struct MenuDialogClip : Record {
 // the list reads its +0x80.
 struct CaptionTextBlock : Record {
   SIZE(144);
+  static constexpr i32 kSecondText = 0x29;
+  FIELD(0x00, name, char[41]);         // Padded with blanks on the disc.
+  FIELD(0x29, second_text, char[41]);  // Likewise.
   FIELD(0x24, value, i32);  // What the caption's readout shows; the price on a shop's list.
+  FIELD(0x78, model_distance,
+        F32);                       // Of a kind's descriptor: how far the menu's model view stands.
+  FIELD(0x7C, view_offset_x, i16);  // Where the model view's projection centre lies off its own.
+  FIELD(0x7E, view_offset_y, i16);
   FIELD(0x80, stat128, u8);
 };
 

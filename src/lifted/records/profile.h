@@ -73,7 +73,11 @@ struct PlayerDataRecord : Record {
   FIELD(0x8000, parts, u8[3][0x3C]);
   FIELD(0x8000, class_file_rows, i32[3][15]);  // Each class's item in each row; -1 for none.
   FIELD(0x8100, block_rows, MenuBlockRow[11]);
+  // The garage preview's root: its rotation angles, and its place.
+  FIELD(0x8430, preview_angles, Vec4);
+  FIELD(0x8440, preview_offset, Vec4);
   FIELD(0x8450, fitted_part_records, u8[0x910]);  // One for each part slot, packed.
+  FIELD(0x857C, item_capacity, u8);               // What the items set in a slot may cost together.
   FIELD(0x8628, fitted_slot2_type, u8);
   FIELD(0x86E8, fitted_slot3_type, u8);
   // What the HUD's strip lines show; a gate of 0 or 2 lets a line show.
@@ -89,11 +93,14 @@ struct PlayerDataRecord : Record {
   FIELD(0x8CA2, hud_line1_id, u16);
   FIELD(0x8DF0, entries, u8[3][0x300]);
   FIELD(0x8DF0, row_images, u32[3][12][16]);  // Of each row: twelve sub-blocks of 16 words.
+  FIELD(0x8FF0, working_colours, i32[5][3]);  // The garage's colours being tried.
   FIELD(0x96F0, blocks, u8[3][0x400]);
   FIELD(0x96F0, category_marks, u8[16][64]);  // By category and entry: marked by default.
   FIELD(0x9AF0, category_aux, u8[16][64]);
   FIELD(0x9EF0, category_states, u8[16][64]);          // 0 for no entry; 1, or 2, for one.
   FIELD(0xA2F0, model_slot, i32);                      // The menu slot of the screen's model.
+  FIELD(0xA2F4, unkA2F4, F32);                         // Two floats that the garage preview
+  FIELD(0xA2F8, unkA2F8, F32);                         // leaves here as it closes.
   FIELD(0xA300, class_buffers, Ptr<u8>[kClasses][2]);  // Where each class's data goes.
   FIELD(0xA370, class11_image_copy, Ptr<u8>);
   FIELD(0xA374, class11_image_buffer, Ptr<u8>);
@@ -109,6 +116,7 @@ struct PlayerDataRecord : Record {
   FIELD(0xA46A, class_file_row, i8);  // The row of class_file_rows in use.
   FIELD(0xA46B, row_class, u8);       // What the row in use makes of the player.
   FIELD(0xA46C, class_text_pointers, Ptr<void>[kClasses]);
+  FIELD(0xA4A4, unkA4A4, u8);
 };
 GLOBAL(0x47A580, PlayerData, PlayerDataRecord[2]);
 

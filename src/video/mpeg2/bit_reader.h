@@ -9,6 +9,12 @@
 
 namespace ps2host {
 
+// The offset of the first start code prefix (00 00 01) at or after `from` whose value byte lies
+// among the `size` bytes, or -1; sixteen places at a time.
+i64 FindStartCodePrefix(const u8* data, u64 size, u64 from);
+// The same, one place at a time.
+i64 FindStartCodePrefixReference(const u8* data, u64 size, u64 from);
+
 class MpegBitReader {
  public:
   MpegBitReader(const u8* data, u64 size) : data_(data), size_(size), bits_(size * 8) {}
@@ -53,18 +59,13 @@ class MpegBitReader {
   // Moves past the next start code from the current byte on and gives its value; at the end of
   // the span, -1.
   i32 NextStartCode() {
-    for (u64 at = BytePosition(); at + 3 < size_; ++at) {
-      if (data_[at + 2] > 1) {  // No start code begins at `at`, `at + 1` or `at + 2`.
-        at += 2;
-        continue;
-      }
-      if (data_[at] == 0 && data_[at + 1] == 0 && data_[at + 2] == 1) {
-        SeekByte(at + 4);
-        return data_[at + 3];
-      }
+    const i64 at = FindStartCodePrefix(data_, size_, BytePosition());
+    if (at < 0) {
+      SeekByte(size_);
+      return -1;
     }
-    SeekByte(size_);
-    return -1;
+    SeekByte(static_cast<u64>(at) + 4);
+    return data_[at + 3];
   }
 
   // For a loop that keeps the position itself where it cannot pass the end: the 64 bits from

@@ -78,20 +78,7 @@ void MpegVideoDecoder::Append(const u8* data, u64 size) {
 }
 
 i64 MpegVideoDecoder::FindStartCode(u64 from) const {
-  const u8* data = input_.data();
-  const u64 size = input_.size();
-  u64 at = from;
-  while (at + 3 < size) {
-    // The third byte of a prefix is 1 and the two before it are 0.
-    if (data[at + 2] > 1) {
-      at += 3;
-    } else if (data[at + 2] == 1 && data[at] == 0 && data[at + 1] == 0) {
-      return static_cast<i64>(at);
-    } else {
-      ++at;
-    }
-  }
-  return -1;
+  return FindStartCodePrefix(input_.data(), input_.size(), from);
 }
 
 void MpegVideoDecoder::Compact() {

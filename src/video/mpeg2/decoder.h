@@ -8,6 +8,7 @@
 
 #include "base/types.h"
 #include "video/mpeg2/bit_reader.h"
+#include "video/mpeg2/coefficients.h"
 #include "video/mpeg2/idct.h"
 #include "video/mpeg2/picture_buffer.h"
 
@@ -145,6 +146,11 @@ class MpegVideoDecoder {
   i32 dc_predictor_[3] = {128, 128, 128};
   i32 pmv_[2][2][2] = {};  // [vector][direction][component]
   i32 quantiser_scale_ = 2;
+  // The weights of quantiser_scale_ over this picture's matrices and scan; 0 before a picture's
+  // first slice.
+  i32 weights_scale_ = 0;
+  CoefficientWeights intra_weights_{};
+  CoefficientWeights non_intra_weights_{};
 };
 
 // One motion vector component, which also updates its predictor.

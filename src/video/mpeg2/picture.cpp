@@ -118,6 +118,7 @@ bool MpegVideoDecoder::DecodePicture(const u8* data, u64 size, u64 offset, Decod
   picture.parity = picture_structure_ == 2 ? 1 : 0;
   picture.second_field = second_field;
 
+  weights_scale_ = 0;  // the matrices and the scan may have changed since the last picture
   if (code >= 0 && IsSlice(static_cast<u32>(code))) {
     // Back to the slice start code, which the slice loop reads itself.
     bits.SeekByte(bits.BytePosition() - 4);

@@ -1,5 +1,8 @@
 #include "video/mpeg2/picture_buffer.h"
 
+#include <immintrin.h>
+
+#include <cstring>
 #include <utility>
 
 namespace ps2host {
@@ -22,14 +25,39 @@ void MpegPictureBuffer::Allocate(u32 new_width, u32 new_height) {
   cr.assign(size_t{chroma_pitch} * (padded_height / 2), 128);
 }
 
+namespace {
+
+// A plane into the caller's picture in 64-byte steps of plain moves: on some plane sizes the
+// library's copy was far slower.
+void CopyPlane(std::vector<u8>& to, const std::vector<u8>& from) {
+  to.resize(from.size());
+  const u8* source = from.data();
+  u8* destination = to.data();
+  const size_t size = from.size();
+  size_t at = 0;
+  for (; at + 64 <= size; at += 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at + 48));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + at), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + at + 16), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + at + 32), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + at + 48), d);
+  }
+  if (at < size) std::memcpy(destination + at, source + at, size - at);
+}
+
+}  // namespace
+
 void MpegPictureBuffer::CopyTo(DecodedPicture& out, u32 index, double frame_rate) const {
   out.width = width;
   out.height = height;
   out.luma_pitch = luma_pitch;
   out.chroma_pitch = chroma_pitch;
-  out.y.assign(y.begin(), y.end());
-  out.cb.assign(cb.begin(), cb.end());
-  out.cr.assign(cr.begin(), cr.end());
+  CopyPlane(out.y, y);
+  CopyPlane(out.cb, cb);
+  CopyPlane(out.cr, cr);
   out.time_stamp = static_cast<i64>(time_stamp);
   out.has_time_stamp = has_time_stamp;
   out.output_index = index;
@@ -49,13 +77,10 @@ void MpegPictureBuffer::PredictMacroblock(MpegPictureBuffer& target, u32 mb_x, i
                                           i32 mvx, i32 mvy, RowPattern source,
                                           RowPattern destination, bool average) const {
   auto& self = const_cast<MpegPictureBuffer&>(*this);
-  const i32 x0 = static_cast<i32>(16 * mb_x);
-  PredictPlaneBlock(self.Plane(0), target.Plane(0), x0, y0, 16, rows, mvx, mvy, source, destination,
-                    average);
-  for (int plane = 1; plane <= 2; ++plane) {
-    PredictPlaneBlock(self.Plane(plane), target.Plane(plane), x0 / 2, y0 / 2, 8, rows / 2, mvx / 2,
-                      mvy / 2, source, destination, average);
-  }
+  const PlaneView from[3] = {self.Plane(0), self.Plane(1), self.Plane(2)};
+  const PlaneView to[3] = {target.Plane(0), target.Plane(1), target.Plane(2)};
+  PredictMacroblockPlanes(from, to, static_cast<i32>(16 * mb_x), y0, rows, mvx, mvy, source,
+                          destination, average);
 }
 
 }  // namespace ps2host

@@ -79,4 +79,11 @@ void PredictPlaneBlockReference(const PlaneView& source, const PlaneView& destin
                                 i32 y0, u32 width, u32 rows, i32 mvx, i32 mvy,
                                 RowPattern source_rows, RowPattern destination_rows, bool average);
 
+// The prediction of a macroblock: 16 x `rows` luma samples at `x0`, `y0` and in each chroma
+// plane the 8 x `rows` / 2 beneath them, by half the vector; what PredictPlaneBlock gives plane by
+// plane.
+void PredictMacroblockPlanes(const PlaneView (&source)[3], const PlaneView (&destination)[3],
+                             i32 x0, i32 y0, u32 rows, i32 mvx, i32 mvy, RowPattern source_rows,
+                             RowPattern destination_rows, bool average);
+
 }  // namespace ps2host

@@ -63,12 +63,12 @@ inline __attribute__((always_inline)) __m128i Average4(__m128i a, __m128i b, __m
                           _mm_srli_epi16(_mm_add_epi16(high, two), 2));
 }
 
+// `count` rows of the prediction from the source row at `from`, each `step` bytes on from the
+// last, onto rows `stride` bytes apart from `out`.
 template <u32 kWidth, bool kAverage, int kHalfX, int kHalfY>
-void PredictInside(const Source& source, const Destination& to, i32 sx0, i32 sy0) {
-  const size_t step = size_t{source.pitch} * source.rows.step;
-  const u8* a = source.Row(sy0 + static_cast<i32>(to.first)) + sx0;
-  u8* out = to.samples;
-  for (u32 y = to.first; y < to.end; ++y, out += to.stride) {
+void PredictRows(const u8* from, size_t step, u8* out, size_t stride, u32 count) {
+  const u8* a = from;
+  for (u32 y = 0; y < count; ++y, out += stride) {
     const __m128i here = LoadRow<kWidth>(a);
     __m128i p;
     if constexpr (kHalfX && kHalfY) {
@@ -83,8 +83,16 @@ void PredictInside(const Source& source, const Destination& to, i32 sx0, i32 sy0
     }
     if constexpr (kAverage) p = _mm_avg_epu8(p, LoadRow<kWidth>(out));
     StoreRow<kWidth>(out, p);
-    if (y + 1 < to.end) a += step;
+    if (y + 1 < count) a += step;
   }
+}
+
+template <u32 kWidth, bool kAverage, int kHalfX, int kHalfY>
+void PredictInside(const Source& source, const Destination& to, i32 sx0, i32 sy0) {
+  if (to.first >= to.end) return;
+  PredictRows<kWidth, kAverage, kHalfX, kHalfY>(source.Row(sy0 + static_cast<i32>(to.first)) + sx0,
+                                                size_t{source.pitch} * source.rows.step, to.samples,
+                                                to.stride, to.end - to.first);
 }
 
 // Near the edges, every neighbour clamped on its own.
@@ -208,6 +216,74 @@ void PredictPlaneBlock(const PlaneView& source, const PlaneView& destination, i3
                        RowPattern destination_rows, bool average) {
   Prediction(source, destination, x0, y0, width, rows, mvx, mvy, source_rows, destination_rows,
              average, true);
+}
+
+namespace {
+
+using RowKernel = void (*)(const u8*, size_t, u8*, size_t, u32);
+
+template <u32 kWidth, bool kAverage>
+constexpr RowKernel kRowKernels[4] = {
+    PredictRows<kWidth, kAverage, 0, 0>, PredictRows<kWidth, kAverage, 1, 0>,
+    PredictRows<kWidth, kAverage, 0, 1>, PredictRows<kWidth, kAverage, 1, 1>};
+
+// One plane of a frame prediction whose rows, and the source rows beneath them, all lie inside:
+// what Prediction hands its whole-row path in that case, or false.
+struct InsidePlane {
+  const u8* from;
+  u8* out;
+  int half;
+};
+
+inline __attribute__((always_inline)) bool FrameInside(const PlaneView& source,
+                                                       const PlaneView& destination, i32 x0, i32 y0,
+                                                       u32 width, u32 rows, i32 mvx, i32 mvy,
+                                                       InsidePlane& plane) {
+  const i32 sx0 = x0 + (mvx >> 1), sy0 = y0 + (mvy >> 1);
+  const i32 half_x = mvx & 1, half_y = mvy & 1;
+  const bool inside = source.samples && destination.samples && x0 >= 0 &&
+                      static_cast<i64>(x0) + width <= destination.width && y0 >= 0 &&
+                      static_cast<i64>(y0) + rows <= destination.height && sx0 >= 0 &&
+                      static_cast<i64>(sx0) + width + half_x <= source.width && sy0 >= 0 &&
+                      static_cast<i64>(sy0) + rows + half_y <= source.height;
+  if (!inside) return false;
+  plane.from = source.samples + static_cast<size_t>(sy0) * source.pitch + sx0;
+  plane.out = destination.samples + static_cast<size_t>(y0) * destination.pitch + x0;
+  plane.half = half_x | half_y << 1;
+  return true;
+}
+
+}  // namespace
+
+void PredictMacroblockPlanes(const PlaneView (&source)[3], const PlaneView (&destination)[3],
+                             i32 x0, i32 y0, u32 rows, i32 mvx, i32 mvy, RowPattern source_rows,
+                             RowPattern destination_rows, bool average) {
+  // Frame prediction well inside the picture, the common case, with its checks done once and
+  // each plane going straight to its kernel.
+  const bool frame = source_rows.step == 1 && source_rows.parity == 0 &&
+                     destination_rows.step == 1 && destination_rows.parity == 0 && rows <= 16;
+  InsidePlane planes[3];
+  if (frame && FrameInside(source[0], destination[0], x0, y0, 16, rows, mvx, mvy, planes[0]) &&
+      FrameInside(source[1], destination[1], x0 / 2, y0 / 2, 8, rows / 2, mvx / 2, mvy / 2,
+                  planes[1]) &&
+      FrameInside(source[2], destination[2], x0 / 2, y0 / 2, 8, rows / 2, mvx / 2, mvy / 2,
+                  planes[2])) {
+    const RowKernel* luma = average ? kRowKernels<16, true> : kRowKernels<16, false>;
+    const RowKernel* chroma = average ? kRowKernels<8, true> : kRowKernels<8, false>;
+    luma[planes[0].half](planes[0].from, source[0].pitch, planes[0].out, destination[0].pitch,
+                         rows);
+    for (int plane = 1; plane <= 2; ++plane) {
+      const InsidePlane& p = planes[plane];
+      chroma[p.half](p.from, source[plane].pitch, p.out, destination[plane].pitch, rows / 2);
+    }
+    return;
+  }
+  PredictPlaneBlock(source[0], destination[0], x0, y0, 16, rows, mvx, mvy, source_rows,
+                    destination_rows, average);
+  for (int plane = 1; plane <= 2; ++plane) {
+    PredictPlaneBlock(source[plane], destination[plane], x0 / 2, y0 / 2, 8, rows / 2, mvx / 2,
+                      mvy / 2, source_rows, destination_rows, average);
+  }
 }
 
 void PredictPlaneBlockReference(const PlaneView& source, const PlaneView& destination, i32 x0,

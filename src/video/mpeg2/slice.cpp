@@ -1,6 +1,7 @@
 // The slice and macroblock layers.
 #include <algorithm>
 
+#include "video/mpeg2/coefficients.h"
 #include "video/mpeg2/decoder.h"
 #include "video/mpeg2/idct.h"
 
@@ -13,131 +14,20 @@ i32 SkipToStartCode(MpegBitReader& bits) {
   return bits.NextStartCode();
 }
 
-// The coefficients of one block as they are decoded.
-struct Coefficients {
-  i32* values;  // raster order
-  const u8* scan;
-  i32 quantiser_scale;
-  const u8* matrix = nullptr;
-  i32 sum = 0;  // for mismatch control, in MPEG-2
-
-  // The level's magnitude and sign apart: the weighted magnitude is never negative, so the
-  // saturation to -2048..2047 is one bound on either side.
-  template <bool kIntra, bool kMpeg2>
-  __attribute__((always_inline)) void Store(u32 position, u32 magnitude, bool negative) {
-    const u32 k = scan[position];
-    const i32 a = static_cast<i32>(magnitude);
-    const i32 weight = quantiser_scale * matrix[k];
-    i32 v = kIntra ? a * weight >> 4 : (2 * a + 1) * weight >> 5;
-    if (!kMpeg2 && v != 0) v = (v - 1) | 1;
-    v = negative ? -std::min(v, 2048) : std::min(v, 2047);
-    values[k] = v;
-    if (kMpeg2) sum += v;
-  }
-};
-
-// The run/level codes of a block up to its end, from scan position `index` on; the position after
-// the last coefficient stored.
-template <bool kIntra, bool kMpeg2>
-u32 DecodeCoefficientsChecked(MpegBitReader& bits, const VlcTable& table, u32 index,
-                              Coefficients& block) {
-  // One look at the stream for each code and its sign: past the end the window holds zeros, so
-  // a missing sign reads as positive, as a read of its own would.
-  while (!bits.overrun()) {
-    const u64 window = bits.Window();
-    const u32 entry = table.FastCoefficient(static_cast<u32>(window >> 48));
-    const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
-    if (length == 0) break;
-    u32 run, magnitude;
-    bool negative;
-    if (level_field == 0) [[unlikely]] {
-      bits.Skip(length);
-      if (run_field == 0) break;  // end of block
-      run = bits.Read(6);
-      const i32 level = ReadEscapeLevel(bits, !kMpeg2);
-      negative = level < 0;
-      magnitude = static_cast<u32>(negative ? -level : level);
-    } else {
-      bits.Skip(length + 1);
-      run = run_field;
-      magnitude = level_field;
-      negative = window << length >> 63;
-    }
-    const u32 position = index + run;
-    if (position >= 64) break;
-    block.Store<kIntra, kMpeg2>(position, magnitude, negative);
-    index = position + 1;
-  }
-  return index;
-}
-
-// The same where the block cannot reach the end of the span: it takes at most 65 codes of at most
-// 28 bits each, so 256 bytes left are enough for the loop to keep the position itself and check
-// no end. Three codes come from each look at the stream: the 57 or more bits of one hold three
-// codes of at most 17 bits with their signs.
-template <bool kIntra, bool kMpeg2>
-u32 DecodeCoefficientsInside(MpegBitReader& bits, const VlcTable& table, u32 index,
-                             Coefficients& block) {
-  u64 at = bits.position();
-  enum Step { kNext, kLookAgain, kEnd };
-  const auto step = [&](u64& window) __attribute__((always_inline)) {
-    const u32 entry = table.FastCoefficient(static_cast<u32>(window >> 48));
-    const u32 length = entry & 31, level_field = entry >> 5 & 63, run_field = entry >> 11;
-    if (length == 0) return kEnd;
-    u32 run, magnitude;
-    bool negative;
-    Step next = kNext;
-    if (level_field == 0) [[unlikely]] {
-      at += length;
-      if (run_field == 0) return kEnd;  // end of block
-      bits.SeekBit(at);
-      run = bits.Read(6);
-      const i32 level = ReadEscapeLevel(bits, !kMpeg2);
-      at = bits.position();
-      negative = level < 0;
-      magnitude = static_cast<u32>(negative ? -level : level);
-      next = kLookAgain;
-    } else {
-      run = run_field;
-      magnitude = level_field;
-      negative = window << length >> 63;
-      at += length + 1;
-      window <<= length + 1;
-    }
-    const u32 position = index + run;
-    if (position >= 64) return kEnd;
-    block.Store<kIntra, kMpeg2>(position, magnitude, negative);
-    index = position + 1;
-    return next;
-  };
-  for (;;) {
-    u64 window = bits.WindowInside(at);
-    const Step first = step(window);
-    if (first == kEnd) break;
-    if (first == kLookAgain) continue;
-    const Step second = step(window);
-    if (second == kEnd) break;
-    if (second == kLookAgain) continue;
-    if (step(window) == kEnd) break;
-  }
-  bits.SeekBit(at);
-  return index;
-}
-
-template <bool kIntra, bool kMpeg2>
-u32 DecodeCoefficients(MpegBitReader& bits, const VlcTable& table, u32 index, Coefficients& block) {
-  if (bits.BitsLeft() >= 256 * 8) {
-    return DecodeCoefficientsInside<kIntra, kMpeg2>(bits, table, index, block);
-  }
-  return DecodeCoefficientsChecked<kIntra, kMpeg2>(bits, table, index, block);
-}
-
 }  // namespace
 
 void MpegVideoDecoder::SetQuantiserScale(u32 code) {
   const i32 scale = mpeg2_ && q_scale_type_ ? kNonLinearQuantiserScale[code & 31]
                                             : static_cast<i32>(code & 31) * 2;
   quantiser_scale_ = scale == 0 ? 2 : scale;
+  if (quantiser_scale_ != weights_scale_) {
+    // The matrices and the scan order stay for the whole picture, whose start sets weights_scale_
+    // to 0, which no quantiser scale is.
+    const u8* scan = mpeg2_ && alternate_scan_ ? kAlternateScan.data() : kZigzagScan.data();
+    BuildCoefficientWeights(scan, intra_matrix_.data(), quantiser_scale_, intra_weights_);
+    BuildCoefficientWeights(scan, non_intra_matrix_.data(), quantiser_scale_, non_intra_weights_);
+    weights_scale_ = quantiser_scale_;
+  }
 }
 
 void MpegVideoDecoder::ResetDcPredictors() {
@@ -289,8 +179,11 @@ void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macrobloc
     row_step = frame ? 1 : 2;
   }
   if (column + 8 > pitch) return;
-  u32 rows = 0;
-  while (rows < 8 && first_row + rows * row_step < plane_height) ++rows;
+  u32 rows = 8;  // all eight but at the foot of the plane
+  if (first_row + 7 * row_step >= plane_height) {
+    rows = 0;
+    while (rows < 8 && first_row + rows * row_step < plane_height) ++rows;
+  }
   IdctPlace(coefficients, plane + size_t{pitch} * first_row + column, size_t{pitch} * row_step,
             rows, intra, shape);
 }
@@ -298,9 +191,8 @@ void MpegVideoDecoder::PlaceBlock(const PictureContext& picture, const Macrobloc
 IdctShape MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra,
                                         i32 coefficients[64]) {
   std::fill(coefficients, coefficients + 64, 0);
-  const u8* scan = mpeg2_ && alternate_scan_ ? kAlternateScan.data() : kZigzagScan.data();
   const int cc = n < 4 ? 0 : n - 3;
-  Coefficients block{coefficients, scan, quantiser_scale_};
+  CoefficientBlock block{coefficients};
   u32 end;
   if (intra) {
     const MpegBitReader::Code size =
@@ -319,25 +211,25 @@ IdctShape MpegVideoDecoder::DecodeBlock(MpegBitReader& bits, int n, bool intra,
     const i32 dc = std::clamp(dc_predictor_[cc] * (1 << (3 - intra_dc_precision_)), -2048, 2047);
     coefficients[0] = dc;
     block.sum = dc;
-    block.matrix = intra_matrix_.data();
     const VlcTable& table = mpeg2_ && intra_vlc_format_ ? DctTableOne() : DctTableZero();
-    end = mpeg2_ ? DecodeCoefficients<true, true>(bits, table, 1, block)
-                 : DecodeCoefficients<true, false>(bits, table, 1, block);
+    end = mpeg2_ ? DecodeCoefficients<true, true>(bits, table, 1, intra_weights_, block)
+                 : DecodeCoefficients<true, false>(bits, table, 1, intra_weights_, block);
   } else {
-    block.matrix = non_intra_matrix_.data();
     u32 index = 0;
     if (bits.Peek(1)) {
       bits.Skip(1);
       const bool negative = bits.ReadBit();
       if (mpeg2_) {
-        block.Store<false, true>(0, 1, negative);
+        coefficients::Store<false, true>(non_intra_weights_, block, 0, 1, negative);
       } else {
-        block.Store<false, false>(0, 1, negative);
+        coefficients::Store<false, false>(non_intra_weights_, block, 0, 1, negative);
       }
       index = 1;
     }
-    end = mpeg2_ ? DecodeCoefficients<false, true>(bits, DctTableZero(), index, block)
-                 : DecodeCoefficients<false, false>(bits, DctTableZero(), index, block);
+    end = mpeg2_ ? DecodeCoefficients<false, true>(bits, DctTableZero(), index, non_intra_weights_,
+                                                   block)
+                 : DecodeCoefficients<false, false>(bits, DctTableZero(), index, non_intra_weights_,
+                                                    block);
   }
 
   const bool dc_alone = end <= 1;  // nothing stored after scan position 0

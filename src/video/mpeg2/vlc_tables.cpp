@@ -83,14 +83,33 @@ VlcTable::VlcTable(std::initializer_list<VlcEntry> entries, bool coefficients)
 
 void VlcTable::BuildShort() {
   // Zero, which no code has (its length would be 0), sends a pattern to the direct lookup.
-  short_packed_.reset(new u32[1u << kShortBits]());
-  if (coefficients_) short_coefficients_.reset(new u16[1u << kShortBits]());
+  u32 bits = 1;
+  for (u32 pattern = 0; pattern < kPatterns; ++pattern)
+    bits = std::max<u32>(bits, lengths_[pattern]);
+  bits = std::min(bits, kShortBits);
+  short_shift_ = 16 - bits;
+  short_packed_.reset(new u32[1u << bits]());
+  for (u32 prefix = 0; prefix < 1u << bits; ++prefix) {
+    const u32 pattern = prefix << short_shift_;
+    if (lengths_[pattern] == 0 || lengths_[pattern] > bits) continue;
+    short_packed_[prefix] = packed_[pattern];
+  }
+  if (!coefficients_) return;
+  const auto step = [this](u32 pattern) {
+    const u32 entry = coefficients_[pattern], level = entry >> 5 & 63, run = entry >> 11;
+    const u32 length = (entry & 31) + (level != 0);  // with a level's sign bit
+    return length | run << kCodeRunShift | level << kCodeLevelShift;
+  };
+  short_steps_.reset(new u16[1u << kShortBits]());
+  long_steps_.reset(new u32[256]());
   for (u32 prefix = 0; prefix < 1u << kShortBits; ++prefix) {
     const u32 pattern = prefix << (16 - kShortBits);
-    if (lengths_[pattern] == 0 || lengths_[pattern] > kShortBits) continue;
-    short_packed_[prefix] = packed_[pattern];
-    if (coefficients_) short_coefficients_[prefix] = coefficients_[pattern];
+    // The levels of codes this short are at most 18, so that their entries fit in 16 bits.
+    if (lengths_[pattern] != 0 && lengths_[pattern] <= kShortBits) {
+      short_steps_[prefix] = static_cast<u16>(step(pattern));
+    }
   }
+  for (u32 pattern = 0; pattern < 256; ++pattern) long_steps_[pattern] = step(pattern);
 }
 
 const VlcTable& MacroblockAddressIncrementTable() {

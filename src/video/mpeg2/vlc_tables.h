@@ -33,23 +33,39 @@ class VlcTable {
   // in 11-15; a level of 0 is the end of block (run 0) or the escape (run 1).
   u16 Coefficient(u32 pattern) const { return coefficients_[pattern]; }
 
-  // What Packed and Coefficient give, from a table of the first twelve bits, which stays in the
-  // first-level cache, for the codes that fit in them; the longer ones from the direct lookup.
+  // What Packed gives, from a table of the first bits up to the table's longest code or twelve,
+  // which stays in the first-level cache, for the codes that fit in them; the longer ones from
+  // the direct lookup.
   static constexpr u32 kShortBits = 12;
   __attribute__((always_inline)) u32 FastPacked(u32 pattern) const {
-    const u32 packed = short_packed_[pattern >> (16 - kShortBits)];
+    const u32 packed = short_packed_[pattern >> short_shift_];
     return packed ? packed : packed_[pattern];
   }
-  __attribute__((always_inline)) u16 FastCoefficient(u32 pattern) const {
-    const u16 entry = short_coefficients_[pattern >> (16 - kShortBits)];
-    return entry ? entry : coefficients_[pattern];
-  }
+
+  // A coefficient code as the block decoder steps over it: its length, with the sign bit that
+  // follows a level, in bits 0-4 (bit 5 is clear, so that the entry itself is a shift count), its
+  // run in bits 6-10 and its level from bit 11 on; a level of 0 is the end of block (run 0) or
+  // the escape (run 1), and 0 is no code. Two small tables hold every code: one of the first
+  // twelve bits, and one of the patterns below 256, which begin with eight zeros, where all longer
+  // codes lie. Pattern 0 is no code.
+  static constexpr u32 kCodeRunShift = 6, kCodeLevelShift = 11;
+  struct CoefficientCodes {
+    const u16* first;
+    const u32* last;
+    __attribute__((always_inline)) u32 operator()(u32 pattern) const {
+      const u32 entry = first[pattern >> (16 - kShortBits)];
+      return entry ? entry : last[pattern < 256 ? pattern : 0];
+    }
+  };
+  CoefficientCodes Codes() const { return {short_steps_.get(), long_steps_.get()}; }
 
  private:
   void BuildShort();
 
+  u32 short_shift_ = 16 - kShortBits;  // 16 less the bits of the short table
   std::unique_ptr<u32[]> short_packed_;
-  std::unique_ptr<u16[]> short_coefficients_;
+  std::unique_ptr<u16[]> short_steps_;
+  std::unique_ptr<u32[]> long_steps_;
   std::array<u8, kPatterns> lengths_{};
   struct AlignedDelete {
     void operator()(i32* values) const { ::operator delete[](values, std::align_val_t{32}); }

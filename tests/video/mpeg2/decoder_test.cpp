@@ -219,8 +219,16 @@ TEST(VlcTableTest, TheCompactFormSaysWhatTheDirectLookupSaysForEveryPattern) {
     for (u32 pattern = 0; pattern < VlcTable::kPatterns; ++pattern) {
       ASSERT_EQ(table->FastPacked(pattern), table->Packed(pattern)) << std::hex << pattern;
       if (coefficients) {
-        ASSERT_EQ(table->FastCoefficient(pattern), table->Coefficient(pattern))
-            << std::hex << pattern;
+        // The same code, whose length counts the sign bit after a level.
+        const u32 entry = table->Coefficient(pattern), level = entry >> 5 & 63;
+        const u32 code = table->Codes()(pattern);
+        if ((entry & 31) == 0) {
+          ASSERT_EQ(code, 0u) << std::hex << pattern;
+          continue;
+        }
+        ASSERT_EQ(code & 63, (entry & 31) + (level != 0)) << std::hex << pattern;
+        ASSERT_EQ(code >> VlcTable::kCodeRunShift & 31, entry >> 11) << std::hex << pattern;
+        ASSERT_EQ(code >> VlcTable::kCodeLevelShift, level) << std::hex << pattern;
       }
     }
   }

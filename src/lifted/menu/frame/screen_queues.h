@@ -39,8 +39,10 @@ inline void QueueLateCallAt(i32 index, u32 routine, i32 first, i32 second) {
   MenuSlotTables->late[index] = Fn<void(i32, i32)>(routine);
 }
 
-// Queues a deferred call at the index that FindFreeDeferredCall answered.
+// Queues a deferred call at the index that FindFreeDeferredCall answered. With all 160 entries
+// taken it answers -1, and nothing is queued.
 inline void QueueDeferredCallAt(i32 index, u32 routine, i32 argument) {
+  if (index < 0 || index >= kDeferredCalls) return;
   MenuCallArguments->deferred[index] = argument;
   MenuSlotTables->deferred[index] = Fn<void(i32)>(routine);
 }

@@ -127,6 +127,7 @@ struct GaragePartsPanelWork : Record {
   FIELD(0xA2C, slot, i32);
   FIELD(0xA30, frames, i32);
   FIELD(0xA34, part_index, i32);
+  FIELD(0xA38, node_counter, i32);
   FIELD(0xA3C, upload_offset, i32);
   FIELD(0xA40, upload_rows, i32);
   FIELD(0xA44, model, Ptr<u8>);
@@ -266,6 +267,91 @@ struct GarageStatsPanelRecord : MenuStringParams {
   FIELD(0xB6, cross_fade_running, u8);
 };
 
+// The 3D preview of the machine: its shade tables, its slots, the matrices of the posed machine
+// and of its separate parts, the colours of its passes, and the buffers in which it stages the
+// part's models before handing them over to the player's record.
+struct GaragePreviewRecord : Record {
+  static constexpr i32 kShadeTableBytes = 0x500;
+  static constexpr i32 kMachineNodes = 50;
+  static constexpr i32 kSeparateModels = 6;
+  static constexpr i32 kSeparateNodes = 20;
+  static constexpr i32 kSelectedMeshEntry = 170;
+  static constexpr u32 kModelBytes = 0x8000;
+  SIZE(0x69530);
+  FIELD(0x0000, shade_tables, u8[5][kShadeTableBytes]);  // the last is the working one
+  FIELD(0x1900, slot, i32);
+  FIELD(0x1904, second_slot, i32);  // -1 when it was taken
+  FIELD(0x1910, lighting_matrix, Matrix4);
+  FIELD(0x1950, constants, Quadword[4]);
+  FIELD(0x1990, nodes, Matrix4[171]);
+  FIELD(0x4450, plain_part_colour, Vec4);
+  FIELD(0x4460, highlight_colour, Vec4);
+  FIELD(0x4470, body_colour, Vec4);  // slot 1 while slots 5 to 8 are chosen
+  FIELD(0x4480, chosen_mesh_colour, Vec4);
+  FIELD(0x4490, plain_colour, Vec4);
+  FIELD(0x44A0, slot2_alpha, u64);
+  FIELD(0x44A8, frame_count, u32);
+  FIELD(0x44AC, loading_count, u32);
+  FIELD(0x44B0, closing_count, u32);
+  FIELD(0x44B4, closing_bias, u32);
+  FIELD(0x44B8, parts, i32[kPartSlots]);
+  FIELD(0x44F0, model_class, i32);
+  FIELD(0x44F4, node_counter, u32);
+  FIELD(0x44FC, list_cursor, i32);
+  FIELD(0x4500, slot_at_creation, i32);
+  FIELD(0x4504, model_pack, Ptr<u8>);
+  FIELD(0x4508, second_model_pack, Ptr<u8>);
+  FIELD(0x450C, staged_model, Ptr<u8>);
+  FIELD(0x4510, second_staged_model, Ptr<u8>);
+  FIELD(0x4514, unk4514, u8);
+  FIELD(0x4520, model_pack_buffer, u8[0x2A800]);
+  FIELD(0x2ED20, second_model_pack_buffer, u8[0x2A800]);
+  FIELD(0x59520, staging_buffer, u8[kModelBytes]);
+  FIELD(0x61520, second_staging_buffer, u8[kModelBytes]);
+  FIELD(0x69520, first_frame, i8);
+  FIELD(0x69521, opening_state, i8);
+  FIELD(0x69522, close_request, u8);
+  FIELD(0x69523, unk69523, u8);
+  FIELD(0x69524, loading_state, u8);  // 0 idle, 1 asked for, 2 running
+  FIELD(0x69525, unk69525, u8);
+  FIELD(0x69526, held_slot, i8);  // whose model packs the record holds
+  FIELD(0x69527, unk69527, u8);
+};
+inline constexpr i32 SeparateEntry(i32 model) {
+  return GaragePreviewRecord::kMachineNodes + GaragePreviewRecord::kSeparateNodes * model;
+}
+
+// Of each machine class, ten ranges of nodes whose meshes a part slot's model gives.
+struct MachineNodeRange : Record {
+  SIZE(4);
+  FIELD(0, first, i8);  // negative: no range
+  FIELD(1, last, i8);
+  FIELD(2, mesh_offset, i8);
+  FIELD(3, slot, i8);
+};
+struct MachineNodeRanges : Record {
+  SIZE(48);
+  FIELD(0, ranges, MachineNodeRange[10]);
+};
+
+// A node's key block: the first and second values and tangents of its angles and position.
+struct PreviewKeyBlock : Record {
+  FIELD(0x40, angles, Vec4);
+  FIELD(0x50, position, Vec4);
+  FIELD(0x60, angles_leaving, Vec4);
+  FIELD(0x90, position_leaving, Vec4);
+  FIELD(0xC0, next_angles, Vec4);
+  FIELD(0xD0, next_angles_entering, Vec4);
+  FIELD(0x150, next_position, Vec4);
+  FIELD(0x170, next_position_entering, Vec4);
+};
+
+// The state of the item of slots 10 and 11.
+struct GarageSlotItemState : Record {
+  FIELD(0x0, state, u8);
+  FIELD(0x4, item_row, u16);
+};
+
 // Part k of a slot's own list; -1 for none.
 using PartSlotTable = i32[kPartSlots];
 
@@ -273,6 +359,7 @@ using PartSlotTable = i32[kPartSlots];
 GLOBAL(0x1CD29A0, StatLineBuffer, char[32]);
 GLOBAL(0x1CD29C0, StatLineBufferB, char[32]);
 GLOBAL(0x1CD29E0, GarageStatsText, char[32]);
+GLOBAL(0x1CD2A00, GarageMountScratch, u8[80]);  // A mount point's matrix, from its +16.
 GLOBAL(0x1CD2A60, PartSlotTables, PartSlotTable[4]);
 GLOBAL(0x1CD2B40, SlotFilledFlags, i32[8]);
 GLOBAL(0x1CD2B60, GaragePreviewFiles, GaragePreviewFileBuffers);
@@ -282,10 +369,14 @@ GLOBAL(0x1CD3298, GarageUnk1CD3298, u8);
 GLOBAL(0x1CD34A0, MenuCursorPool, MenuCursorRecord[kMenuCursors]);
 // Of each part slot: the garage's record, and the one the preview shows.
 GLOBAL(0x45EB10, GarageRecordPtrs, Ptr<PartRecord>[kPartSlots]);
+// The preview's lighting matrix and its VU1 constants, and the node ranges of each class.
+GLOBAL(0x45ECA0, GaragePreviewLighting, Matrix4);
+GLOBAL(0x45ECE0, GaragePreviewConstants, Quadword[4]);
 
 GLOBAL(0x45EEB8, GarageTopWindowLeft, F32[]);  // By the mode.
 // Of each category, ten part numbers at which its groups begin; -1 and -2 mark no group.
 GLOBAL(0x45EED0, GaragePartGroups, i8[]);
+GLOBAL(0x45EF90, GarageMachineNodeRanges, MachineNodeRanges[]);  // By class.
 GLOBAL(0x4CE0C0, GarageHandOverBlocks, u32[5]);
 GLOBAL(0x4CE0E0, GaragePanelMatrices, Quadword[8]);  // The parts panel's first two matrices.
 // Of each category, where the draw routines of the two statistics lists take it up.
@@ -308,6 +399,9 @@ GLOBAL(0x4D88FC, GaragePreviewSpinWrapUp, F32);
 GLOBAL(0x4D8900, GaragePreviewEmptySpinLimit, F32);
 GLOBAL(0x4D8904, GaragePreviewEmptySpinCorrection, F32);
 GLOBAL(0x4D8908, GaragePreviewClosingStep, F32);
+// The far depth values of the parts panel's preview and of the full screen.
+GLOBAL(0x4D890C, PartsPreviewFarDepth, F32);
+GLOBAL(0x4D8910, FullScreenFarDepth, F32);
 // The alpha steps of panels 1 to 3 and of the other screen's panels 1 and 3: closing, and the
 // shown and incoming layers of a cross-fade.
 GLOBAL(0x4D8938, GaragePanel1FadeOutStep, F32);
@@ -343,6 +437,25 @@ GLOBAL(0x4D89A0, GaragePanel7IncomingStep, F32);
 // The totals' column edges: page A's first column, then 70.0 right of its three second-column
 // lines; then the same for page B.
 GLOBAL(0x4D89A4, GarageStatsColumnAnchors, F32[8]);
+// The preview's turntable: its slide along x up to a limit, and its spin with the band it wraps
+// back into.
+GLOBAL(0x4D89C4, PreviewSlideStep, F32);
+GLOBAL(0x4D89C8, PreviewSlideLimit, F32);
+GLOBAL(0x4D89CC, PreviewSpinStep, F32);
+GLOBAL(0x4D89D0, PreviewSpinUpperLimit, F32);
+GLOBAL(0x4D89D4, PreviewSpinUpperWrap, F32);
+GLOBAL(0x4D89D8, PreviewSpinLowerLimit, F32);
+GLOBAL(0x4D89DC, PreviewSpinLowerWrap, F32);
+// The pose's angle band and the extra turn of two nodes of shape 1.
+GLOBAL(0x4D89E0, PreviewAngleUpperLimit, F32);
+GLOBAL(0x4D89E4, PreviewAngleWrap, F32);
+GLOBAL(0x4D89E8, PreviewAngleLowerLimit, F32);
+GLOBAL(0x4D89EC, PreviewShapeTurn, F32);
+GLOBAL(0x4D89F0, PreviewClosingFloatA, F32);
+GLOBAL(0x4D89F4, PreviewClosingFloatB, F32);
+// The tilts of the parts of slots 10 and 11.
+GLOBAL(0x4D89F8, PreviewSlot10Tilts, F32[3]);
+GLOBAL(0x4D8A04, PreviewSlot11Tilts, F32[3]);
 GLOBAL(0x4D9790, GarageNoticeTitle, char[]);
 GLOBAL(0x4D979C, GaragePanel4Record, Ptr<GarageSlotListRecord>);
 GLOBAL(0x4D97A0, GaragePanel6SecondText, char[]);  // beside panel 6's rows 2 to 4
@@ -373,6 +486,7 @@ GLOBAL(0x4DA084, GaragePanel3Record, Ptr<GaragePanelRecord>);
 GLOBAL(0x4DA088, GaragePanel5Record, Ptr<GaragePartNamePanelRecord>);
 GLOBAL(0x4DA08C, GaragePanel6Record, Ptr<GarageTotalsBoxRecord>);
 GLOBAL(0x4DA090, GarageStatsPanelPointer, Ptr<GarageStatsPanelRecord>);
+GLOBAL(0x4DA094, GaragePreviewPointer, Ptr<GaragePreviewRecord>);
 
 // Of each part slot, the record that the preview shows: the table that the caption code reads as
 // its next captions.

@@ -7,6 +7,9 @@
 namespace lifted {
 
 struct TextListParams;
+struct GaragePartsPanelWork;
+struct GaragePreviewRecord;
+struct MenuModelNode;
 #include "lifted/menu/garage/routines.def"
 
 }  // namespace lifted

@@ -14,6 +14,9 @@ GLOBAL(0x4D9940, EarlyBlockRow, i32);
 // The GS blocks that class 4's images take.
 GLOBAL(0x4908EC, Class4TextureBlock, u32);
 GLOBAL(0x49094C, Class4PaletteBlock, u32);
+// And for the second machine.
+GLOBAL(0x4909AC, Class4TextureBlockB, u32);
+GLOBAL(0x490A0C, Class4PaletteBlockB, u32);
 
 // A record's first text; its second runs from here to the record's end.
 inline constexpr i32 kClassTextSecondField = 41;

@@ -65,14 +65,30 @@ struct ScreenK2Work : Record {
   FIELD(0x346, finished, i8);
 };
 
+// Screen K's confirmation page: the link's settings shown beside their captions, and the question
+// whether to play with them.
+struct ScreenKConfirmRecord : Record {
+  SIZE(0x4C0);
+  FIELD(0x000, windows, MenuWindowParams[8]);  // slots 15 to 22
+  FIELD(0x320, labels, MenuLabelParams[6]);    // slots 40 to 45
+  FIELD(0x4A0, task, i32);
+  FIELD(0x4A4, frames, u32);  // up to 100000
+  FIELD(0x4A8, leave_frames, i32);
+  FIELD(0x4B0, idle_frames, u32);
+  FIELD(0x4B4, timed_out, u8);  // until the notice of the time-out is opened
+  FIELD(0x4B5, timeout_mark, u8);
+  FIELD(0x4B6, finished, u8);
+};
+
 GLOBAL(0x4CEE50, ScreenKItemTable, u32[11]);    // where each build item goes on
 GLOBAL(0x4CEE80, ScreenK2ActionTable, u32[5]);  // where each pending action goes on
+GLOBAL(0x4CEEA0, ScreenKDialogTable, u32[11]);  // where each preset dialog, 2 to 12, is filled
 GLOBAL(0x4D8D54, ScreenKNumberY, F32);
 GLOBAL(0x4D8D58, ScreenKNumberX, F32[2]);
 GLOBAL(0x4DA200, ScreenKUnk4DA200, u8);
 GLOBAL(0x4DA202, ScreenKUnk4DA202, u8);
 GLOBAL(0x4DA248, MenuScreenKWork, Ptr<ScreenKWork>);
 GLOBAL(0x4DA24C, MenuScreenK2Work, Ptr<ScreenK2Work>);
-GLOBAL(0x4DA250, ScreenKConfirmWork, Ptr<void>);  // 1216 bytes, the confirmation page's
+GLOBAL(0x4DA250, ScreenKConfirmWork, Ptr<ScreenKConfirmRecord>);
 
 }  // namespace lifted

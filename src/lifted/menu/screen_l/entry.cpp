@@ -403,7 +403,7 @@ void LayoutWorkAreaSlot15::Body() {
   p = RoundUpMultiple(p + 4048, 16);
   MenuScreenK2Work = Ptr<ScreenK2Work>(p);
   p = RoundUpMultiple(p + 848, 16);
-  ScreenKConfirmWork = Ptr<void>(p);
+  ScreenKConfirmWork = Ptr<ScreenKConfirmRecord>(p);
   p = RoundUpMultiple(p + 1216, 16);
   const i32 selector = InitSelectorWork(Ptr<void>(p));
   p = RoundUpMultiple(p + u32(selector), 16);

@@ -2,8 +2,13 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/kit/vector.h"
 
 namespace lifted {
+
+struct MenuModelViewRecord;
+struct MenuTextViewRecord;
+struct StatPanelRecord;
 
 #include "lifted/menu/screen_n/routines.def"
 

@@ -14,9 +14,6 @@
 namespace lifted {
 namespace {
 
-// Where class 4's images go for the second machine.
-GLOBAL(0x4909AC, Class4TextureBlockB, u32);
-GLOBAL(0x490A0C, Class4PaletteBlockB, u32);
 GLOBAL(0x4CE900, TextRecordBodiesC, u32[kMenuDataClasses]);
 GLOBAL(0x4CE940, NamedFileBodies, u32[kMenuDataClasses]);
 GLOBAL(0x4CE980, GarageStepBodies, u32[kMenuDataClasses]);

@@ -1,0 +1,192 @@
+// The run/level codes of one block and their inverse quantisation: a plain form, one code at a
+// time, and the form that the decoder runs, which gives the same coefficients, sum and position.
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+#include "base/types.h"
+#include "video/mpeg2/bit_reader.h"
+#include "video/mpeg2/vlc_tables.h"
+
+namespace ps2host {
+
+// What a level at each scan position becomes: the raster index of the position in the low 8 bits
+// and its weight, the quantiser scale times the matrix entry there, above them. The weight is at
+// most 112 x 255, so that one load gives both.
+using CoefficientWeights = std::array<u32, 64>;
+
+void BuildCoefficientWeights(const u8* scan, const u8* matrix, i32 quantiser_scale,
+                             CoefficientWeights& weights);
+
+// The coefficients of one block as they are decoded.
+struct CoefficientBlock {
+  i32* values;  // raster order
+  i32 sum = 0;  // for mismatch control, in MPEG-2
+};
+
+// The plain form: from scan position `index` on, one code and one sign read at a time, every level
+// weighted from the scan order and the matrix. Stops at the end of block, at a code that is none,
+// at a run past position 63 and at the end of the span; gives the position after the last
+// coefficient stored.
+u32 DecodeCoefficientsReference(MpegBitReader& bits, const VlcTable& table, u32 index,
+                                const u8* scan, const u8* matrix, i32 quantiser_scale, bool intra,
+                                bool mpeg2, CoefficientBlock& block);
+
+namespace coefficients {
+
+// The level's magnitude and sign apart, the sign as 0 or -1: the weighted magnitude is never
+// negative, so the saturation to -2048..2047 is one bound on either side, and the sign is put on
+// without a branch.
+template <bool kIntra, bool kMpeg2>
+__attribute__((always_inline)) inline void Store(const u32* weights, i32* values, i32& sum,
+                                                 u32 position, u32 magnitude, i32 sign) {
+  const u32 weight_and_index = weights[position];
+  const i32 a = static_cast<i32>(magnitude), weight = static_cast<i32>(weight_and_index >> 8);
+  i32 v = kIntra ? a * weight >> 4 : (2 * a + 1) * weight >> 5;
+  if (!kMpeg2) v = v != 0 ? (v - 1) | 1 : 0;
+  v = (std::min(v, 2047 - sign) ^ sign) - sign;
+  values[weight_and_index & 0xFF] = v;
+  if (kMpeg2) sum += v;
+}
+
+template <bool kIntra, bool kMpeg2>
+__attribute__((always_inline)) inline void Store(const CoefficientWeights& weights,
+                                                 CoefficientBlock& block, u32 position,
+                                                 u32 magnitude, bool negative) {
+  Store<kIntra, kMpeg2>(weights.data(), block.values, block.sum, position, magnitude,
+                        -static_cast<i32>(negative));
+}
+
+// The parts of an entry of VlcTable::CoefficientCodes.
+__attribute__((always_inline)) inline u32 Length(u32 entry) { return entry & 31; }
+__attribute__((always_inline)) inline u32 Run(u32 entry) {
+  return entry >> VlcTable::kCodeRunShift & 31;
+}
+__attribute__((always_inline)) inline u32 Level(u32 entry) {
+  return entry >> VlcTable::kCodeLevelShift;
+}
+
+// The sign bit at `length` - 1 bits into `window`, as 0 or -1.
+__attribute__((always_inline)) inline i32 SignAt(u64 window, u32 length) {
+  return static_cast<i32>(static_cast<i64>(window << (length - 1)) >> 63);
+}
+
+// An escaped run and level after their code, read at the reader's position.
+template <bool kMpeg2>
+__attribute__((always_inline)) inline void ReadEscape(MpegBitReader& bits, u32& run, u32& magnitude,
+                                                      i32& sign) {
+  run = bits.Read(6);
+  const i32 level = ReadEscapeLevel(bits, !kMpeg2);
+  sign = level < 0 ? -1 : 0;
+  magnitude = static_cast<u32>(level < 0 ? -level : level);
+}
+
+// Where the block may reach the end of the span: one look at the stream for each code and its
+// sign. Past the end the window holds zeros, so a missing sign reads as positive, as a read of
+// its own would.
+template <bool kIntra, bool kMpeg2>
+u32 DecodeChecked(MpegBitReader& bits, const VlcTable& table, u32 index,
+                  const CoefficientWeights& weights, CoefficientBlock& block) {
+  const VlcTable::CoefficientCodes codes = table.Codes();
+  i32* const values = block.values;
+  i32 sum = block.sum;
+  while (!bits.overrun()) {
+    const u64 window = bits.Window();
+    const u32 entry = codes(static_cast<u32>(window >> 48));
+    if (entry == 0) break;
+    bits.Skip(Length(entry));
+    u32 run, magnitude;
+    i32 sign;
+    if (Level(entry) == 0) [[unlikely]] {
+      if (Run(entry) == 0) break;  // end of block
+      ReadEscape<kMpeg2>(bits, run, magnitude, sign);
+    } else {
+      run = Run(entry);
+      magnitude = Level(entry);
+      sign = SignAt(window, Length(entry));
+    }
+    const u32 position = index + run;
+    if (position >= 64) break;
+    Store<kIntra, kMpeg2>(weights.data(), values, sum, position, magnitude, sign);
+    index = position + 1;
+  }
+  block.sum = sum;
+  return index;
+}
+
+// Where the block cannot reach the end of the span: it takes at most 65 codes of at most 28 bits
+// each, so 256 bytes left are enough for the loop to keep the position itself and check no end.
+// Three codes come from each look at the stream: the 57 or more bits of one hold three codes of
+// at most 17 bits with their signs.
+template <bool kIntra, bool kMpeg2>
+__attribute__((always_inline)) inline u32 DecodeInside(MpegBitReader& bits, const VlcTable& table,
+                                                       u32 index, const CoefficientWeights& weights,
+                                                       CoefficientBlock& block) {
+  const u16* const first = table.Codes().first;
+  const u32* const last = table.Codes().last;
+  i32* const values = block.values;
+  i32 sum = block.sum;
+  u64 at = bits.position();
+  enum Step { kNext, kLookAgain, kEnd };
+  const auto step = [&](u64& window) __attribute__((always_inline)) {
+    // What CoefficientCodes gives, with no code found only where the short table has none.
+    u32 entry = first[window >> (64 - VlcTable::kShortBits)];
+    if (entry == 0) [[unlikely]] {
+      const u32 pattern = static_cast<u32>(window >> 48);
+      entry = last[pattern < 256 ? pattern : 0];
+      if (entry == 0) return kEnd;
+    }
+    at += Length(entry);
+    u32 run, magnitude;
+    i32 sign;
+    Step next = kNext;
+    if (Level(entry) == 0) [[unlikely]] {
+      if (Run(entry) == 0) return kEnd;  // end of block
+      bits.SeekBit(at);
+      ReadEscape<kMpeg2>(bits, run, magnitude, sign);
+      at = bits.position();
+      next = kLookAgain;
+    } else {
+      run = Run(entry);
+      magnitude = Level(entry);
+      sign = SignAt(window, Length(entry));
+      window <<= entry & 63;  // bit 5 is clear: the length
+    }
+    const u32 position = index + run;
+    if (position >= 64) return kEnd;
+    Store<kIntra, kMpeg2>(weights.data(), values, sum, position, magnitude, sign);
+    index = position + 1;
+    return next;
+  };
+  for (;;) {
+    u64 window = bits.WindowInside(at);
+    const Step first_step = step(window);
+    if (first_step == kEnd) break;
+    if (first_step == kLookAgain) continue;
+    const Step second_step = step(window);
+    if (second_step == kEnd) break;
+    if (second_step == kLookAgain) continue;
+    if (step(window) == kEnd) break;
+  }
+  bits.SeekBit(at);
+  block.sum = sum;
+  return index;
+}
+
+}  // namespace coefficients
+
+// What DecodeCoefficientsReference does, with the weights of `weights` (built from the same scan,
+// matrix and quantiser scale) and several codes to each look at the stream.
+template <bool kIntra, bool kMpeg2>
+__attribute__((always_inline)) inline u32 DecodeCoefficients(MpegBitReader& bits,
+                                                             const VlcTable& table, u32 index,
+                                                             const CoefficientWeights& weights,
+                                                             CoefficientBlock& block) {
+  if (bits.BitsLeft() >= 256 * 8) {
+    return coefficients::DecodeInside<kIntra, kMpeg2>(bits, table, index, weights, block);
+  }
+  return coefficients::DecodeChecked<kIntra, kMpeg2>(bits, table, index, weights, block);
+}
+
+}  // namespace ps2host
