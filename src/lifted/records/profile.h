@@ -79,6 +79,7 @@ struct PlayerDataRecord : Record {
   FIELD(0x8450, fitted_part_records, u8[0x910]);  // One for each part slot, packed.
   FIELD(0x857C, item_capacity, u8);               // What the items set in a slot may cost together.
   FIELD(0x8628, fitted_slot2_type, u8);
+  FIELD(0x8629, shown_part_bits, u8);  // Bit 0: the two side parts; bit 1: the back part.
   FIELD(0x86E8, fitted_slot3_type, u8);
   // What the HUD's strip lines show; a gate of 0 or 2 lets a line show.
   FIELD(0x8A32, hud_line4_id, u16);
@@ -87,9 +88,11 @@ struct PlayerDataRecord : Record {
   FIELD(0x8B60, unk8B60, u8);
   FIELD(0x8B61, hud_line3_gate, u8);
   FIELD(0x8B62, hud_line3_id, u16);
+  FIELD(0x8B64, part3_stat_row, u16);  // The third part's row of PartStatistics.
   FIELD(0x8C00, unk8C00, u8);
   FIELD(0x8C01, hud_line2_gate, u8);
   FIELD(0x8C02, hud_line2_id, u16);
+  FIELD(0x8C04, part4_stat_row, u16);
   FIELD(0x8CA2, hud_line1_id, u16);
   FIELD(0x8DF0, entries, u8[3][0x300]);
   FIELD(0x8DF0, row_images, u32[3][12][16]);  // Of each row: twelve sub-blocks of 16 words.
@@ -99,8 +102,8 @@ struct PlayerDataRecord : Record {
   FIELD(0x9AF0, category_aux, u8[16][64]);
   FIELD(0x9EF0, category_states, u8[16][64]);          // 0 for no entry; 1, or 2, for one.
   FIELD(0xA2F0, model_slot, i32);                      // The menu slot of the screen's model.
-  FIELD(0xA2F4, unkA2F4, F32);                         // Two floats that the garage preview
-  FIELD(0xA2F8, unkA2F8, F32);                         // leaves here as it closes.
+  FIELD(0xA2F4, glide_target, F32);                    // Where the model glides its x to.
+  FIELD(0xA2F8, glide_step, F32);                      // How far it glides in a frame.
   FIELD(0xA300, class_buffers, Ptr<u8>[kClasses][2]);  // Where each class's data goes.
   FIELD(0xA370, class11_image_copy, Ptr<u8>);
   FIELD(0xA374, class11_image_buffer, Ptr<u8>);
@@ -116,7 +119,7 @@ struct PlayerDataRecord : Record {
   FIELD(0xA46A, class_file_row, i8);  // The row of class_file_rows in use.
   FIELD(0xA46B, row_class, u8);       // What the row in use makes of the player.
   FIELD(0xA46C, class_text_pointers, Ptr<void>[kClasses]);
-  FIELD(0xA4A4, unkA4A4, u8);
+  FIELD(0xA4A4, glide_rising, u8);  // Not 0: the model's x rises to the glide target.
 };
 GLOBAL(0x47A580, PlayerData, PlayerDataRecord[2]);
 

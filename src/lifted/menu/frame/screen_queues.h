@@ -40,9 +40,16 @@ inline void QueueLateCallAt(i32 index, u32 routine, i32 first, i32 second) {
 }
 
 // Queues a deferred call at the index that FindFreeDeferredCall answered. With all 160 entries
-// taken it answers -1, and nothing is queued.
+// taken it answers 0, and the game wrote over the call queued there: an index outside the queue
+// or of an entry in use gives way to the first free entry, and with none free nothing is queued.
 inline void QueueDeferredCallAt(i32 index, u32 routine, i32 argument) {
-  if (index < 0 || index >= kDeferredCalls) return;
+  if (index < 0 || index >= kDeferredCalls || MenuSlotTables->deferred[index].Load()) {
+    index = -1;
+    for (i32 k = 0; k < kDeferredCalls && index < 0; ++k) {
+      if (!MenuSlotTables->deferred[k].Load()) index = k;
+    }
+    if (index < 0) return;
+  }
   MenuCallArguments->deferred[index] = argument;
   MenuSlotTables->deferred[index] = Fn<void(i32)>(routine);
 }

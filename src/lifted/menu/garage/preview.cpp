@@ -137,7 +137,7 @@ void CreateGaragePreview::Body() {
   preview->slot2_alpha = kSlot2Alpha;
   preview->model_class = Player()->row_class;
 
-  BuildPreviewColourRamps(Preview(), Player()->class_file_rows);
+  BuildPreviewColourRamps(Preview().As<u8>());
   BuildColorRampPalettes(Preview()->shade_tables[4], Player()->working_colours.As<i32>());
 }
 
@@ -166,11 +166,11 @@ void GaragePreviewFinal::Body(i32) {
   }
   const i32 slot = Player()->model_slot;
   MenuSlotTables->updates[slot] = Player()->parked_update;
-  Player()->unkA2F4 = PreviewClosingFloatA;
+  Player()->glide_target = PreviewClosingFloatA;
   MenuSlotTables->draws[slot] = Player()->parked_draw;
-  Player()->unkA2F8 = PreviewClosingFloatB;
+  Player()->glide_step = PreviewClosingFloatB;
   MenuSlotTables->finals[slot] = Player()->parked_final;
-  Player()->unkA4A4 = 0;
+  Player()->glide_rising = 0;
   const Ptr<GaragePreviewRecord> preview = Preview();
   GaragePreviewPointer = nullptr;
   // As at the creation: without a second slot there is no entry to empty.

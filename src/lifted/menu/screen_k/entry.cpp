@@ -10,6 +10,7 @@
 #include "lifted/menu/screen_k/records.h"
 #include "lifted/menu/screen_k/routines.h"
 #include "lifted/menu/screen_l/records.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/network/comm/routines.h"
 #include "lifted/records/menu.h"
@@ -29,53 +30,19 @@ inline constexpr i8 kLinkDevice = 4;        // what the first entry gives the pr
 // Option words: the cursor's row, the index mode, the three-way choice, the picture.
 inline constexpr i32 kIndexMode = 1, kChoice = 2, kPicture = 3;
 
-struct Colour {
-  F32 red, green, blue;
-};
-inline constexpr Colour kTeal{5.0f, 125.0f, 150.0f};
-inline constexpr Colour kDeepTeal{2.0f, 99.0f, 119.0f};
-
 Ptr<ScreenKWork> Work() { return MenuScreenKWork; }
 
-struct WindowBlock {
-  F32 left, top, right, bottom;
-  Colour colour;
-  F32 band_top, band_bottom;
-  i32 item, highlight, follows;  // follows: the option word, -1 for none
-  i8 style;
-};
-
 // Window block k asks for slot 15 + k.
-void FillWindow(i32 k, const WindowBlock& window) {
-  const Ptr<MenuWindowParams> block = Work()->windows + k;
-  block->style = window.style;
-  block->bottom = window.bottom;
-  block->top = window.top;
-  block->left = window.left;
-  block->right = window.right;
-  block->highlight_group = window.highlight;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->extra = 0xFF;
-  block->item_word = window.item;
-  block->slot_request = 15 + k;
-  block->texture = 1;
-  block->colour[0] = window.colour.red;
-  block->colour[1] = window.colour.green;
-  block->colour[2] = window.colour.blue;
-  block->alpha = 128.0f;
-  block->top_row_offset = window.band_top;
-  block->bottom_row_offset = window.band_bottom;
-  block->cursor_entry = window.follows;
+void FillWindow(i32 k, WindowBlock window) {
+  window.slot = 15 + k;
+  FillWindowBlock(Work()->windows + k, window);
 }
 
 // The top window; the seven rows' boxes, 36 apart with 36 more before the third, their highlight
 // falling by 5 to no lower than the top window's band word; the panels at the foot and the frame of
 // the picture.
 void FillWindows0To14() {
-  FillWindow(0, {168.0f, 24.0f, 528.0f, 40.0f, kTeal, 0.0f, 0.0f, -1, -1, -1, 0});
+  FillWindow(0, {168.0f, 24.0f, 528.0f, 40.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, 0, -1, 0});
   const F32 floor = Work()->windows[0]->top_row_offset;
   F32 y = 52.0f;
   F32 x = 65.0f;
@@ -83,17 +50,17 @@ void FillWindows0To14() {
     LoopHead();
     if (r == 2) y = y + 36.0f;
     if (floor > x) x = floor;
-    FillWindow(1 + r, {16.0f, y, 196.0f, y + 24.0f, kTeal, 0.0f, 0.0f, r, Trunc(x), 0, 1});
+    FillWindow(1 + r, {16.0f, y, 196.0f, y + 24.0f, kWindowTeal, 0.0f, 0.0f, r, Trunc(x), 0, 0, 1});
     y = y + 36.0f;
     x = x - 5.0f;
   }
-  FillWindow(8, {16.0f, 344.0f, 312.0f, 360.0f, kTeal, 0.0f, 0.0f, -1, -1, -1, 2});
-  FillWindow(9, {16.0f, 360.0f, 312.0f, 400.0f, kDeepTeal, 1.0f, 0.0f, -1, -1, -1, 2});
-  FillWindow(10, {16.0f, 408.0f, 312.0f, 424.0f, kTeal, 0.0f, 0.0f, -1, -1, -1, 0});
-  FillWindow(11, {328.0f, 344.0f, 624.0f, 360.0f, kTeal, 0.0f, 0.0f, -1, -1, -1, 2});
-  FillWindow(12, {328.0f, 360.0f, 624.0f, 400.0f, kDeepTeal, 1.0f, -1.0f, -1, -1, -1, 2});
-  FillWindow(13, {328.0f, 400.0f, 624.0f, 424.0f, kTeal, 1.0f, 0.0f, -1, -1, -1, 2});
-  FillWindow(14, {228.0f, 52.0f, 476.0f, 184.0f, kDeepTeal, 1.0f, -1.0f, -1, -1, -1, 2});
+  FillWindow(8, {16.0f, 344.0f, 312.0f, 360.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, 0, -1, 2});
+  FillWindow(9, {16.0f, 360.0f, 312.0f, 400.0f, kWindowDeepTeal, 1.0f, 0.0f, -1, -1, 0, -1, 2});
+  FillWindow(10, {16.0f, 408.0f, 312.0f, 424.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, 0, -1, 0});
+  FillWindow(11, {328.0f, 344.0f, 624.0f, 360.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, 0, -1, 2});
+  FillWindow(12, {328.0f, 360.0f, 624.0f, 400.0f, kWindowDeepTeal, 1.0f, -1.0f, -1, -1, 0, -1, 2});
+  FillWindow(13, {328.0f, 400.0f, 624.0f, 424.0f, kWindowTeal, 1.0f, 0.0f, -1, -1, 0, -1, 2});
+  FillWindow(14, {228.0f, 52.0f, 476.0f, 184.0f, kWindowDeepTeal, 1.0f, -1.0f, -1, -1, 0, -1, 2});
 }
 
 // The three boxes of each of rows 3 and 4, which follow the index mode and the three-way choice.
@@ -103,94 +70,38 @@ void FillOptionBoxes() {
   for (i32 i = 0; i < 3; ++i) {
     LoopHead();
     const i32 highlight = Trunc(0.0f > v ? F32(0.0f) : v);
-    FillWindow(15 + i,
-               {x, 196.0f, x + 80.0f, 220.0f, kDeepTeal, 0.0f, 0.0f, i, highlight, kIndexMode, 1});
-    FillWindow(18 + i,
-               {x, 232.0f, x + 80.0f, 256.0f, kDeepTeal, 0.0f, 0.0f, i, highlight, kChoice, 1});
+    FillWindow(15 + i, {x, 196.0f, x + 80.0f, 220.0f, kWindowDeepTeal, 0.0f, 0.0f, i, highlight, 0,
+                        kIndexMode, 1});
+    FillWindow(18 + i, {x, 232.0f, x + 80.0f, 256.0f, kWindowDeepTeal, 0.0f, 0.0f, i, highlight, 0,
+                        kChoice, 1});
     x = x + 84.0f;
     v = v - 5.0f;
   }
 }
 
-struct SpriteBlock {
-  F32 x0, y0, x1, y1;
-  Colour colour;
-  u8 blend;  // the four selectors of the GS ALPHA value
-  i32 u0, v0, u1, v1, texture, slot;
-};
-
-// Only the ALPHA value's low byte and its FIX byte are the block's; the rest keeps what it held.
-void FillSprite(Ptr<MenuSpriteParams> block, const SpriteBlock& sprite) {
-  block->x0 = sprite.x0;
-  block->y0 = sprite.y0;
-  block->x1 = sprite.x1;
-  block->y1 = sprite.y1;
-  block->red = sprite.colour.red;
-  block->green = sprite.colour.green;
-  block->blue = sprite.colour.blue;
-  block->blend = (block->blend & ~u64{0xFF}) | sprite.blend;
-  block->blend_fix = 0;
-  block->u0 = sprite.u0;
-  block->v0 = sprite.v0;
-  block->u1 = sprite.u1;
-  block->v1 = sprite.v1;
-  block->texture = sprite.texture;
-  block->slot_request = sprite.slot;
-  block->blended = 1;
-}
-
 // The picture's arrows on row 2, mixed over the picture, and the cursors about them, added.
 void FillArrowsAndCursors() {
-  constexpr Colour kArrow{255.0f, 134.0f, 45.0f}, kCursor{255.0f, 160.0f, 128.0f};
-  FillSprite(Work()->arrows + 0,
-             {204.0f, 164.0f, 220.0f, 180.0f, kArrow, 0x44, 0x20, 0x90, 0x30, 0xA0, 1, 0x50});
-  FillSprite(Work()->arrows + 1,
-             {484.0f, 164.0f, 500.0f, 180.0f, kArrow, 0x44, 0x30, 0x90, 0x40, 0xA0, 1, 0x51});
-  FillSprite(Work()->cursors + 0,
-             {200.0f, 160.0f, 224.0f, 184.0f, kCursor, 0x48, 0x30, 0xB0, 0x48, 0xC8, 3, 0x19F});
+  constexpr BlockColour kArrow{255.0f, 134.0f, 45.0f}, kCursor{255.0f, 160.0f, 128.0f};
+  FillSpriteBlock(Work()->arrows + 0,
+                  {204.0f, 164.0f, 220.0f, 180.0f, kArrow, 0x44, 0x20, 0x90, 0x30, 0xA0, 1, 0x50});
+  FillSpriteBlock(Work()->arrows + 1,
+                  {484.0f, 164.0f, 500.0f, 180.0f, kArrow, 0x44, 0x30, 0x90, 0x40, 0xA0, 1, 0x51});
+  FillSpriteBlock(Work()->cursors + 0, {200.0f, 160.0f, 224.0f, 184.0f, kCursor, 0x48, 0x30, 0xB0,
+                                        0x48, 0xC8, 3, 0x19F});
   (Work()->cursors + 0)->cursor_kind = 3;
-  FillSprite(Work()->cursors + 1,
-             {480.0f, 160.0f, 504.0f, 184.0f, kCursor, 0x48, 0x48, 0xB0, 0x60, 0xC8, 3, 0x1A0});
+  FillSpriteBlock(Work()->cursors + 1, {480.0f, 160.0f, 504.0f, 184.0f, kCursor, 0x48, 0x48, 0xB0,
+                                        0x60, 0xC8, 3, 0x1A0});
   (Work()->cursors + 1)->cursor_kind = 2;
-}
-
-struct AltWindowBlock {
-  F32 left, top, right, bottom, u0, v0, u1, v1;
-  Colour colour;
-  i32 slot, texture;
-};
-
-void FillAltWindow(Ptr<AltWindowParams> block, const AltWindowBlock& window) {
-  block->left = window.left;
-  block->top = window.top;
-  block->right = window.right;
-  block->bottom = window.bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->u0 = window.u0;
-  block->v0 = window.v0;
-  block->u1 = window.u1;
-  block->v1 = window.v1;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = window.colour.red;
-  block->colour[1] = window.colour.green;
-  block->colour[2] = window.colour.blue;
-  block->alpha = 128.0f;
-  block->unk40 = F32::FromBits(0);
-  block->unk44 = F32::FromBits(0);
-  block->slot_request = window.slot;
-  block->texture = window.texture;
 }
 
 // The title plate on a first entry, the picture's panel, and the list over the seven rows with
 // the rows' gap before the third.
 void FillPanelsAndRowsList() {
   if (Work()->entered == 0) {
-    FillAltWindow(Work()->title_plate,
-                  {16.0f, 24.0f, 164.0f, 40.0f, 96.0f, 168.0f, 244.0f, 184.0f, kTeal, 4, 1});
+    FillAltWindowBlock(Work()->title_plate, {16.0f, 24.0f, 164.0f, 40.0f, 96.0f, 168.0f, 244.0f,
+                                             184.0f, kWindowTeal, 4, 1});
   }
-  FillAltWindow(
+  FillAltWindowBlock(
       Work()->picture_panel,
       {240.0f, 56.0f, 464.0f, 160.0f, 0.0f, 0.0f, 224.0f, 104.0f, {128.0f, 128.0f, 128.0f}, 66, 5});
   const Ptr<MenuListParams> list = Work()->rows_list;

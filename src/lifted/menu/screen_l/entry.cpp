@@ -11,6 +11,7 @@
 #include "lifted/menu/screen_k/records.h"
 #include "lifted/menu/screen_l/records.h"
 #include "lifted/menu/screen_l/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/files/routines.h"
@@ -30,43 +31,9 @@ inline constexpr i32 kPicturePalette = 0x3D20;
 // Option words: the cursor's row, then the values of rows 6, 7, 5 and 8.
 inline constexpr i32 kRow6Choice = 1, kRow7Choice = 2, kPicture = 3, kRow8Choice = 4;
 
-struct Colour {
-  F32 red, green, blue;
-};
-inline constexpr Colour kTeal{5.0f, 125.0f, 150.0f};
-inline constexpr Colour kDeepTeal{2.0f, 99.0f, 119.0f};
-
-struct WindowBlock {
-  F32 left, top, right, bottom;
-  Colour colour;
-  F32 band_top, band_bottom;
-  i32 item, highlight, slot, follows;  // follows: the option word, -1 for none
-  i8 style;
-};
-
-void FillWindow(i32 n, const WindowBlock& window) {
-  const Ptr<MenuWindowParams> block = ScreenLWorkPointer.Load()->windows + n;
-  block->left = window.left;
-  block->top = window.top;
-  block->right = window.right;
-  block->bottom = window.bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = window.colour.red;
-  block->colour[1] = window.colour.green;
-  block->colour[2] = window.colour.blue;
-  block->alpha = 128.0f;
-  block->top_row_offset = window.band_top;
-  block->bottom_row_offset = window.band_bottom;
-  block->item_word = window.item;
-  block->highlight_group = window.highlight;
-  block->slot_request = window.slot;
-  block->texture = 1;
-  block->cursor_entry = window.follows;
-  block->style = window.style;
-  block->extra = 0xFF;
+// Window block n of the screen.
+void FillLWindow(i32 n, const WindowBlock& window) {
+  FillWindowBlock(ScreenLWorkPointer.Load()->windows + n, window);
 }
 
 // A window's highlight value falls by 5 from one to the next, and is 0 below the bound.
@@ -75,28 +42,29 @@ i32 Highlight(F32 bound, F32 value) { return Trunc(bound > value ? F32(0.0f) : v
 // The top window; the nine rows' boxes, 36 apart with 12 more before the fifth; the bottom and
 // middle windows; the boxes of the three choices of rows 6 and 7.
 void FillWindows0To17() {
-  FillWindow(0, {168.0f, 24.0f, 528.0f, 40.0f, kTeal, 0.0f, 0.0f, -1, -1, 15, -1, 0});
+  FillLWindow(0, {168.0f, 24.0f, 528.0f, 40.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, 15, -1, 0});
   F32 y = 52.0f;
   F32 v = 65.0f;
   for (i32 k = 0; k < kScreenLRows; ++k) {
     LoopHead();
     if (k == 4) y = y + 12.0f;
-    FillWindow(1 + k, {16.0f, y, 196.0f, y + 24.0f, kTeal, 0.0f, 0.0f, k, Highlight(0.0f, v),
-                       16 + k, 0, 1});
+    FillLWindow(1 + k, {16.0f, y, 196.0f, y + 24.0f, kWindowTeal, 0.0f, 0.0f, k, Highlight(0.0f, v),
+                        16 + k, 0, 1});
     y = y + 36.0f;
     v = v - 5.0f;
   }
-  FillWindow(10, {16.0f, 392.0f, 624.0f, 424.0f, kTeal, 0.0f, 0.0f, -1, -1, 25, -1, 2});
-  FillWindow(11, {228.0f, 136.0f, 476.0f, 268.0f, kDeepTeal, 1.0f, -1.0f, -1, -1, 26, -1, 2});
+  FillLWindow(10, {16.0f, 392.0f, 624.0f, 424.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, 25, -1, 2});
+  FillLWindow(11,
+              {228.0f, 136.0f, 476.0f, 268.0f, kWindowDeepTeal, 1.0f, -1.0f, -1, -1, 26, -1, 2});
   v = 65.0f;
   for (i32 k = 0; k < 3; ++k) {
     LoopHead();
     const F32 left = 228.0f + 84.0f * ToFloat(k);
     const i32 highlight = Highlight(0.0f, v);
-    FillWindow(12 + k, {left, 280.0f, left + 80.0f, 304.0f, kDeepTeal, 0.0f, 0.0f, k, highlight,
-                        27 + k, kRow6Choice, 1});
-    FillWindow(15 + k, {left, 316.0f, left + 80.0f, 340.0f, kDeepTeal, 0.0f, 0.0f, k, highlight,
-                        30 + k, kRow7Choice, 1});
+    FillLWindow(12 + k, {left, 280.0f, left + 80.0f, 304.0f, kWindowDeepTeal, 0.0f, 0.0f, k,
+                         highlight, 27 + k, kRow6Choice, 1});
+    FillLWindow(15 + k, {left, 316.0f, left + 80.0f, 340.0f, kWindowDeepTeal, 0.0f, 0.0f, k,
+                         highlight, 30 + k, kRow7Choice, 1});
     v = v - 5.0f;
   }
 }
@@ -109,102 +77,46 @@ void FillWindows18And19() {
   F32 v = 65.0f;
   for (i32 k = 0; k < 2; ++k) {
     LoopHead();
-    FillWindow(18 + k, {x, 352.0f, x + 80.0f, 376.0f, kDeepTeal, 0.0f, 0.0f, k, Highlight(bound, v),
-                        33 + k, kRow8Choice, 1});
+    FillLWindow(18 + k, {x, 352.0f, x + 80.0f, 376.0f, kWindowDeepTeal, 0.0f, 0.0f, k,
+                         Highlight(bound, v), 33 + k, kRow8Choice, 1});
     x = x + 84.0f;
     v = v - 5.0f;
   }
 }
 
-struct SpriteBlock {
-  F32 x0, y0, x1, y1;
-  Colour colour;
-  u8 blend;  // the four selectors of the GS ALPHA value
-  i32 u0, v0, u1, v1, texture, slot;
-};
-
-// Only the ALPHA value's low byte and its FIX byte are the block's; the rest keeps what it held.
-void FillSprite(Ptr<MenuSpriteParams> block, const SpriteBlock& sprite) {
-  block->x0 = sprite.x0;
-  block->y0 = sprite.y0;
-  block->x1 = sprite.x1;
-  block->y1 = sprite.y1;
-  block->red = sprite.colour.red;
-  block->green = sprite.colour.green;
-  block->blue = sprite.colour.blue;
-  block->blend = (block->blend & ~u64{0xFF}) | sprite.blend;
-  block->blend_fix = 0;
-  block->u0 = sprite.u0;
-  block->v0 = sprite.v0;
-  block->u1 = sprite.u1;
-  block->v1 = sprite.v1;
-  block->texture = sprite.texture;
-  block->slot_request = sprite.slot;
-  block->blended = 1;
-}
-
 // The picture's arrows, mixed over the picture, and the cursors about them, added.
 void FillArrowsAndCursors() {
   const Ptr<ScreenLWork> work = ScreenLWorkPointer;
-  constexpr Colour kArrow{255.0f, 134.0f, 45.0f}, kCursor{255.0f, 160.0f, 128.0f};
-  FillSprite(work->arrows + 0,
-             {204.0f, 248.0f, 220.0f, 264.0f, kArrow, 0x44, 32, 144, 48, 160, 1, 80});
-  FillSprite(work->arrows + 1,
-             {484.0f, 248.0f, 500.0f, 264.0f, kArrow, 0x44, 48, 144, 64, 160, 1, 81});
-  FillSprite(work->cursors + 0,
-             {200.0f, 244.0f, 224.0f, 268.0f, kCursor, 0x48, 48, 176, 72, 200, 3, 415});
+  constexpr BlockColour kArrow{255.0f, 134.0f, 45.0f}, kCursor{255.0f, 160.0f, 128.0f};
+  FillSpriteBlock(work->arrows + 0,
+                  {204.0f, 248.0f, 220.0f, 264.0f, kArrow, 0x44, 32, 144, 48, 160, 1, 80});
+  FillSpriteBlock(work->arrows + 1,
+                  {484.0f, 248.0f, 500.0f, 264.0f, kArrow, 0x44, 48, 144, 64, 160, 1, 81});
+  FillSpriteBlock(work->cursors + 0,
+                  {200.0f, 244.0f, 224.0f, 268.0f, kCursor, 0x48, 48, 176, 72, 200, 3, 415});
   (work->cursors + 0)->cursor_kind = 3;
-  FillSprite(work->cursors + 1,
-             {480.0f, 244.0f, 504.0f, 268.0f, kCursor, 0x48, 72, 176, 96, 200, 3, 416});
+  FillSpriteBlock(work->cursors + 1,
+                  {480.0f, 244.0f, 504.0f, 268.0f, kCursor, 0x48, 72, 176, 96, 200, 3, 416});
   (work->cursors + 1)->cursor_kind = 2;
-}
-
-struct AltWindowBlock {
-  F32 left, top, right, bottom, u0, v0, u1, v1;
-  Colour colour;
-  i32 slot, texture;
-};
-
-void FillAltWindow(Ptr<AltWindowParams> block, const AltWindowBlock& window) {
-  block->left = window.left;
-  block->top = window.top;
-  block->right = window.right;
-  block->bottom = window.bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->u0 = window.u0;
-  block->v0 = window.v0;
-  block->u1 = window.u1;
-  block->v1 = window.v1;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = window.colour.red;
-  block->colour[1] = window.colour.green;
-  block->colour[2] = window.colour.blue;
-  block->alpha = 128.0f;
-  block->unk40 = F32::FromBits(0);
-  block->unk44 = F32::FromBits(0);
-  block->slot_request = window.slot;
-  block->texture = window.texture;
 }
 
 // The title strip, the picture's frame, and the list over the nine rows, with the rows' gap before
 // the fifth.
 void FillAltWindowsAndRowsList() {
   const Ptr<ScreenLWork> work = ScreenLWorkPointer;
-  FillAltWindow(work->title_strip,
-                {16.0f, 24.0f, 164.0f, 40.0f, 96.0f, 168.0f, 244.0f, 184.0f, kTeal, 4, 1});
-  FillAltWindow(work->panel, {240.0f,
-                              140.0f,
-                              464.0f,
-                              244.0f,
-                              0.0f,
-                              0.0f,
-                              224.0f,
-                              104.0f,
-                              {128.0f, 128.0f, 128.0f},
-                              66,
-                              5});
+  FillAltWindowBlock(work->title_strip, {16.0f, 24.0f, 164.0f, 40.0f, 96.0f, 168.0f, 244.0f, 184.0f,
+                                         kWindowTeal, 4, 1});
+  FillAltWindowBlock(work->panel, {240.0f,
+                                   140.0f,
+                                   464.0f,
+                                   244.0f,
+                                   0.0f,
+                                   0.0f,
+                                   224.0f,
+                                   104.0f,
+                                   {128.0f, 128.0f, 128.0f},
+                                   66,
+                                   5});
   const Ptr<MenuListParams> list = work->rows_list;
   list->left = 12.0f;
   list->top = 48.0f;

@@ -1,5 +1,5 @@
-// Guards of the screen's lookups and copies: its task pair in the screen task tables, runs of
-// records in a text table, and texts copied between fixed slots.
+// Guards of the screen's lookups and copies: runs of records in a text table, and texts copied
+// between fixed slots.
 #pragma once
 
 #include "lifted/kit/kit.h"
@@ -7,15 +7,6 @@
 #include "lifted/records/menu.h"
 
 namespace lifted {
-
-// Puts the pair at the index the search answered. The search answers -1 when all ten are taken,
-// and then nothing is written: the caller has no task pair and must end at once.
-inline bool PlaceScreenTaskPair(i32 task, u32 task_routine, u32 post_routine) {
-  if (task < 0 || task >= kScreenTasks) return false;
-  MenuSlotTables->screen_tasks[task] = MenuSlotRoutine(task_routine);
-  MenuSlotTables->screen_post_tasks[task] = MenuSlotRoutine(post_routine);
-  return true;
-}
 
 // The first record of a run of `run` records that starts at `first` and stays within a table of
 // `records`: a run that would pass the table's end is moved back to end with it.

@@ -2,6 +2,7 @@
 // parameter blocks from which the screen's code later makes every widget.
 #include "lifted/library/strings/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_m/guards.h"
 #include "lifted/menu/screen_m/routines.h"
@@ -322,7 +323,7 @@ void FillSelector() {
 void MenuScreenMSetup::Body() {
   const i32 task = FindFreeScreenTask();
   Ptr<ScreenMWork> work = ScreenMWorkPointer;
-  if (!PlaceScreenTaskPair(task, ScreenMTask.pc, ScreenMPostTask.pc)) {
+  if (!RegisterScreenTasks(task, ScreenMTask.pc, ScreenMPostTask.pc)) {
     work->task = task;
     work->page_changed = 0;
     work->page = kNoPage;

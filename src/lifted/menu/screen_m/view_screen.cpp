@@ -2,6 +2,7 @@
 // loaded its model and the menu takes input; then a twenty-frame closing.
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screen_m/guards.h"
 #include "lifted/menu/screen_m/routines.h"
@@ -72,7 +73,7 @@ i32 ScreenMViewEnter::Body() {
 // step, rather than writing in front of the tables.
 i32 ScreenMViewSetUp::Body(i32) {
   const i32 task = FindFreeScreenTask();
-  if (!PlaceScreenTaskPair(task, ScreenMViewTask.pc, ScreenMViewPostTask.pc)) {
+  if (!RegisterScreenTasks(task, ScreenMViewTask.pc, ScreenMViewPostTask.pc)) {
     MenuWindowParamArea = nullptr;
     return 1;
   }

@@ -1,6 +1,7 @@
 // The list screen's entry and its post task: the one registers the screen and fills the blocks of
 // every widget that the task will build; the other takes the screen down once it has left.
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_o/records.h"
@@ -168,10 +169,8 @@ void FillBlocks(i32 selector) {
 // then does not open, and nothing outside the tables is written.
 void MenuScreenOEntry::Body(i32 first_shown, i32 selector) {
   const i32 i = FindFreeScreenTask();
-  if (i < 0) return;
-  MenuSlotTables->screen_tasks[i] = MenuSlotRoutine(MenuScreenOTask.pc);
+  if (!RegisterScreenTasks(i, MenuScreenOTask.pc, ScreenOLeave.pc)) return;
   const Ptr<MenuScreenOWork> work = MenuScreenOWorkPointer;
-  MenuSlotTables->screen_post_tasks[i] = MenuSlotRoutine(ScreenOLeave.pc);
   work->scroll_state = 0;
   work->task_index = i;
   work->frame_count = 0;
@@ -200,9 +199,7 @@ void ScreenOLeave::Body(i32) {
     PadClearRepeat(port, 0, kDown);
   }
   const Ptr<MenuScreenOWork> work = MenuScreenOWorkPointer;
-  const i32 k = work->task_index;
-  MenuSlotTables->screen_tasks[k] = nullptr;
-  MenuSlotTables->screen_post_tasks[k] = nullptr;
+  RemoveScreenTasks(work->task_index);
   if (work->leave_kind == kToDetailScreen) {
     LayoutWorkAreaSlot3B(ExitSelector != 0 ? kDetailScreenOffset : 0);
   }

@@ -2,6 +2,7 @@
 // closes it and, twenty frames later, hands back to the screen that opened it.
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/screen_o/records.h"
@@ -153,8 +154,7 @@ void StatSheetPostTask::Body(i32) {
   if (sheet->done == 0) return;
   const i32 i = sheet->task_index;
   StatSheetWorkPointer = nullptr;
-  MenuSlotTables->screen_tasks[i] = nullptr;
-  MenuSlotTables->screen_post_tasks[i] = nullptr;
+  RemoveScreenTasks(i);
 }
 
 // The sheet's work record, then the model view's right after it.

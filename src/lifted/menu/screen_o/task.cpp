@@ -1,9 +1,11 @@
 // The list screen's task: it builds the title, rows, bar, sprites and cursors on a schedule of
 // frames, opens the input, takes the confirm, the cursor moves with their sliding rows and the
 // cancel, and twenty frames after a leave request hands over to the detail screen or back.
+#include "lifted/menu/dialogs/choice_layout.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_d/routines.h"
@@ -178,31 +180,14 @@ void ShowEmptyGroupDialog() {
   Local<F32> x;
   CenteredTextX(text, x);
   PlaySoundEffect(kEmptyGroupSound, kLoudest);
+  constexpr ChoiceDialogPlaces kPlaces = {.outer = {100.0f, 180.0f, 540.0f, 268.0f},
+                                          .inner = {108.0f, 188.0f, 532.0f, 260.0f},
+                                          .title = {116.0f, 192.0f},
+                                          .text_y = 220.0f,
+                                          .choices = {220.0f, 244.0f, 340.0f, 244.0f}};
   Local<ChoiceDialogLayout> layout;
-  layout->outer[0] = 100.0f;
-  layout->outer[1] = 180.0f;
-  layout->outer[2] = 540.0f;
-  layout->outer[3] = 268.0f;
-  layout->inner[0] = 108.0f;
-  layout->inner[1] = 188.0f;
-  layout->inner[2] = 532.0f;
-  layout->inner[3] = 260.0f;
-  layout->text_area[0] = 116.0f;
-  layout->text_area[1] = 192.0f;
-  layout->text_x = *x;
-  layout->text_y = 220.0f;
-  layout->first_choice_x = 220.0f;
-  layout->first_choice_y = 244.0f;
-  layout->second_choice_x = 340.0f;
-  layout->second_choice_y = 244.0f;
-  layout->unk40 = 104.0f;
-  layout->unk48 = 100;
-  layout->unk4C = 1;
-  layout->style = (&ScreenOAnswer).As<void>();
-  layout->text = text;
-  layout->unk58 = 2;
-  MenuDialogRoutine = nullptr;  // Nothing follows the dialog.
-  layout->unk44 = 0;
+  FillChoiceDialogLayout(layout, kPlaces, *x, (&ScreenOAnswer).As<void>(), text);
+  MenuDialogRoutine = nullptr;                      // Nothing follows the dialog.
   OpenChoiceDialog(layout.As<ChoiceDialogArgs>());  // The dialog reads the layout as its arguments.
 }
 
@@ -350,22 +335,10 @@ void Scroll() {
   }
 }
 
-// The late queue has five entries, and the game takes the deferred queue's free index for it.
-// From index 5 on its argument words would land on the screens' cursor words, so the first empty
-// late entry serves then (entry 0 when all five are in use).
-i32 LateEntry(i32 deferred_index) {
-  if (deferred_index >= 0 && deferred_index < kLateCalls) return deferred_index;
-  for (i32 i = 0; i < kLateCalls; ++i) {
-    if (!MenuSlotTables->late[i]) return i;
-  }
-  return 0;
-}
-
+// The game takes the deferred queue's free index for the late queue; the shared guard keeps an
+// index past the late queue's five entries, or one in use, from writing over the screens' words.
 void QueueScreenG(i32 deferred_index, i32 second) {
-  const i32 late = LateEntry(deferred_index);
-  MenuCallArguments->late[late]->first = MenuScreenStates->unk18[0];
-  MenuSlotTables->late[late] = MenuScreenG2Entry;
-  MenuCallArguments->late[late]->second = second;
+  QueueLateCallAt(deferred_index, MenuScreenG2Entry.pc, MenuScreenStates->unk18[0], second);
 }
 
 // Returns false when the table led out of the task, which has then ended.
@@ -411,10 +384,8 @@ bool CarryOutLeave(i32 task) {
       MenuScreenStates->unk18[2] = MenuCursorTable[0].Load();
       Work()->leave_kind = kOpenDetail;
       Work()->leave_now = 1;
-      const i32 i = FindFreeLateCall();
-      MenuCallArguments->late[i]->first = MenuScreenStates->unk18[2];
-      MenuCallArguments->late[i]->second = ListTopRow.Load();
-      MenuSlotTables->late[i] = ScreenPEntry;
+      QueueLateCallAt(FindFreeLateCall(), ScreenPEntry.pc, MenuScreenStates->unk18[2],
+                      ListTopRow.Load());
       MenuUnk4685C4 = kOpeningMode;
       MenuFrameReport = 1;
     }

@@ -5,6 +5,9 @@
 
 namespace lifted {
 
+struct MenuModelNode;
+struct PlayerDataRecord;
+struct ScreenModelWork;
 struct SlidePanelDesc;
 
 #include "lifted/menu/screens_e/routines.def"

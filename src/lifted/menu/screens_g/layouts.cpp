@@ -56,7 +56,7 @@ void ScreenG2PostTask::Body(i32) {
   if (ScreenG2RecordPointer.Load()->handed_over == 0) return;
   PadClearRepeat(0, 0, kUp);
   PadClearRepeat(0, 0, kDown);
-  const i32 task = ScreenG2RecordPointer.Load()->task;
+  const i32 task = ScreenG2RecordPointer.Load()->task_index;
   ScreenG2RecordPointer = nullptr;
   RemoveScreenTasks(task);
 }

@@ -62,15 +62,16 @@ struct ScreenG2Work : Record {
   FIELD(0x000, windows, MenuWindowParams[kScreenG2Rows + 2]);  // the top strip, the rows, the foot
   FIELD(0x230, labels, ScreenGLabelParams[kScreenG2Rows]);
   FIELD(0x320, list, MenuListParams);
-  FIELD(0x3A0, task, i32);
-  FIELD(0x3A4, frames, u32);
-  FIELD(0x3A8, leave_frames, i32);
-  FIELD(0x3AC, visited, i32);
-  FIELD(0x3B0, back_to, i8);  // 0: screen G1; 1: screen K
-  FIELD(0x3B1, model_view, u8);
-  FIELD(0x3B2, pack_loaded, u8);
-  FIELD(0x3B3, state, u8);
-  FIELD(0x3B4, files_loaded, u8);
+  FIELD(0x368, pending_entry, i32[14]);  // The entry being loaded after an entry change.
+  FIELD(0x3A0, task_index, i32);
+  FIELD(0x3A4, frame_count, u32);     // Stops at 100000.
+  FIELD(0x3A8, handover_count, i32);  // The frames since a confirmed item or a back request.
+  FIELD(0x3AC, returning, i32);       // Not 0: opened again on the way back; no first-frame set-up.
+  FIELD(0x3B0, variant, i8);          // 0: back to screen G1; 1: to screen K
+  FIELD(0x3B1, model_enabled, u8);
+  FIELD(0x3B2, pack_ready, u8);
+  FIELD(0x3B3, model_shown, u8);
+  FIELD(0x3B4, back_requested, u8);
   FIELD(0x3B5, handed_over, u8);  // Not 0: the post task ends the screen.
 };
 
@@ -82,16 +83,25 @@ GLOBAL(0x2FD430, VersusNodeNumber, i32);  // This machine's node on the versus l
 GLOBAL(0x4CEBF0, G1BuildCaseTable, u32[10]);
 // Each class's case of the screen G2 loader, as places in ScreenG2LoadStep.
 GLOBAL(0x4CEC20, G2CaseTable, u32[14]);
+// Screen G2's actions of the five items, and the hand-overs that follow them, as places in
+// ScreenG2Logic.
+GLOBAL(0x4CEC60, ScreenG2ItemActions, u32[kScreenG2Rows]);
+GLOBAL(0x4CEC80, ScreenG2Handovers, u32[kScreenG2Rows]);
 // Where screen G1's two numbers stand.
 GLOBAL(0x4D8CCC, ScreenG1NumberY, F32);
 GLOBAL(0x4D8CD0, ScreenG1NumberX, F32[2]);
+// The glide that screen G2's model starts with.
+GLOBAL(0x4D8CD8, ScreenG2GlideTarget, F32);
+GLOBAL(0x4D8CDC, ScreenG2GlideStep, F32);
 GLOBAL(0x4D9884, ScreenG2BlockCountB, i32);  // the next block row from +0x8100
 GLOBAL(0x4D9888, ScreenG2BlockCountA, i32);  // the next of the four from +0x8330
 GLOBAL(0x4D99A0, ScreenG2RecordPointer, Ptr<ScreenG2Work>);
 GLOBAL(0x4D99A4, ScreenG2LoadIssued, u32);          // 1 once the step's read has been started
+GLOBAL(0x4D99A8, ScreenG2MessageStyle, char[]);     // The style of screen G2's message dialog.
 GLOBAL(0x4D99C0, ScreenG1Pictures, Ptr<DataPack>);  // The 21 preview pictures, file 3103.
-GLOBAL(0x4DA110, ScreenG2Unk4DA110, u8);
-GLOBAL(0x4DA111, ScreenG2Unk4DA111, u8);
+GLOBAL(0x4DA110, ScreenG2RebuildPending, u8);       // Not 0: the screen's pages are built again.
+GLOBAL(0x4DA111, ScreenG2EntryLoading, u8);         // Not 0 while a changed entry loads.
+GLOBAL(0x4DA114, ScreenG2PreviousEntry, i32);
 GLOBAL(0x4DA118, ScreenG1RecordPointer, Ptr<ScreenG1Record>);
 GLOBAL(0x4DA11C, ScreenG2TableBuffer, Ptr<u8>);
 GLOBAL(0x4DA120, ScreenG2FileBuffer, Ptr<u8>);  // Where the step loader reads each file.

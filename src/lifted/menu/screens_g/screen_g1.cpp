@@ -379,7 +379,7 @@ void CountDownToLeave() {
     MenuUnk4685C4 = 1;
     QueueLateCallAt(late, MenuScreenG2Entry.pc, 0, 0);
     MenuFrameReport = 1;
-    ScreenG2Unk4DA110 = 0;
+    ScreenG2RebuildPending = 0;
     LayoutWorkAreaSlot14();
   } else if (row == kLeaveLinkRow) {
     LeaveTheLink();

@@ -110,28 +110,28 @@ void FillBlocks() {
 
 }  // namespace
 
-// Only the low byte of `back_to` counts. With every task entry taken the screen is not set up.
+// Only the low byte of `variant` counts. With every task entry taken the screen is not set up.
 // Where the byte 0x4DA110 is set the game ran three loops that only spent time.
-void MenuScreenG2Entry::Body(i32 row, i32 back_to) {
+void MenuScreenG2Entry::Body(i32 row, i32 variant) {
   const i32 task = FindFreeScreenTask();
   if (!RegisterScreenTasks(task, ScreenG2Logic.pc, ScreenG2PostTask.pc)) return;
-  G2()->files_loaded = 0;
-  G2()->task = task;
-  G2()->frames = 0;
-  G2()->leave_frames = 0;
-  G2()->pack_loaded = 0;
-  G2()->state = 1;
-  G2()->pack_loaded = 0;
-  G2()->back_to = i8(back_to);
+  G2()->back_requested = 0;
+  G2()->task_index = task;
+  G2()->frame_count = 0;
+  G2()->handover_count = 0;
+  G2()->pack_ready = 0;
+  G2()->model_shown = 1;
+  G2()->pack_ready = 0;
+  G2()->variant = i8(variant);
   G2()->handed_over = 0;
-  G2()->model_view = 1;
-  G2()->visited = MenuScreenStates->unk09[2];
+  G2()->model_enabled = 1;
+  G2()->returning = MenuScreenStates->unk09[2];
   MenuUnk4685CC = row;
   MenuLoadProgress = 0;
   MenuScreenStep = 0;
   ScreenG2BlockCountB = 0;
   ScreenG2BlockCountA = 0;
-  ScreenG2Unk4DA111 = 0;
+  ScreenG2EntryLoading = 0;
   for (i32 r = 0; r < kFilledRows; ++r) FillSlotOne(r);
   FillBlocks();
   PadSetRepeat(0, 0, 0x10, 20, 10);

@@ -1,5 +1,6 @@
 // Whether a selection row holds a machine, with the warning that it does not: a sound and a
 // dialog with the warning text of the menus' text table.
+#include "lifted/menu/dialogs/choice_layout.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/loading/routines.h"
@@ -29,30 +30,13 @@ i32 Table3302PanelD::Body(i64 row_word, i32 warn) {
   const Ptr<char> text = MenuTexts3302[index]->text;
   Local<F32> x;
   CenteredTextX(text, x);
+  constexpr ChoiceDialogPlaces kPlaces = {.outer = {124.0f, 180.0f, 516.0f, 268.0f},
+                                          .inner = {132.0f, 188.0f, 508.0f, 260.0f},
+                                          .title = {140.0f, 192.0f},
+                                          .text_y = 220.0f,
+                                          .choices = {220.0f, 244.0f, 340.0f, 244.0f}};
   Local<ChoiceDialogLayout> layout;
-  layout->outer[0] = 124.0f;
-  layout->outer[1] = 180.0f;
-  layout->outer[2] = 516.0f;
-  layout->outer[3] = 268.0f;
-  layout->inner[0] = 132.0f;
-  layout->inner[1] = 188.0f;
-  layout->inner[2] = 508.0f;
-  layout->inner[3] = 260.0f;
-  layout->text_area[0] = 140.0f;
-  layout->text_area[1] = 192.0f;
-  layout->text_x = *x;
-  layout->text_y = 220.0f;
-  layout->first_choice_x = 220.0f;
-  layout->first_choice_y = 244.0f;
-  layout->second_choice_x = 340.0f;
-  layout->second_choice_y = 244.0f;
-  layout->unk40 = 104.0f;
-  layout->unk44 = 0;
-  layout->unk48 = 100;
-  layout->unk4C = 1;
-  layout->style = EmptyRowDialogStyle;
-  layout->text = text;
-  layout->unk58 = 2;
+  FillChoiceDialogLayout(layout, kPlaces, *x, EmptyRowDialogStyle.As<void>(), text);
   OpenChoiceDialog(layout.As<ChoiceDialogArgs>());  // The dialog reads the layout as its arguments.
   MenuDialogRoutine = nullptr;                      // no follow-up
   return 0;

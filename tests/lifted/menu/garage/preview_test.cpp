@@ -82,7 +82,7 @@ TEST_F(PreviewLife, ThePreviewTakesOverTheModelViewsSlotAndDrawsAgainFromSlot260
   EXPECT_EQ(HostFloats(preview->chosen_mesh_colour), (std::vector<float>{255, 0, 0, 128}));
   EXPECT_EQ(HostFloats(preview->plain_colour), (std::vector<float>{128, 128, 128, 128}));
   EXPECT_EQ(preview->slot2_alpha, 68u);
-  EXPECT_THAT(ramps, ElementsAre(std::tuple(preview, Ptr<void>(player.As<u8>(0x8000)))));
+  EXPECT_THAT(ramps, ElementsAre(std::tuple(preview.As<u8>())));
   EXPECT_THAT(palettes, ElementsAre(std::tuple(Ptr<u8>(preview.As<u8>(0x1400)),
                                                Ptr<i32>(player.As<i32>(0x8FF0)))));
 }
@@ -167,7 +167,7 @@ TEST_F(PreviewClose, TheCommitRecordsTheMachineAndGivesTheSlotBack) {
   for (i32 i = 0; i < kPartSlots; ++i) PartSlotTables[0][i] = 40 + i;
   PlantFloats(&PreviewClosingFloatA, {1.5});
   PlantFloats(&PreviewClosingFloatB, {2.5});
-  player->unkA4A4 = 9;
+  player->glide_rising = 9;
   GaragePreviewFinal(kModelSlot);
 
   EXPECT_EQ(GaragePanelCloseRequest, 1);
@@ -190,9 +190,9 @@ TEST_F(PreviewClose, TheCommitRecordsTheMachineAndGivesTheSlotBack) {
   EXPECT_EQ(MenuSlotTables->draws[kModelSlot], kDraw);
   EXPECT_EQ(MenuSlotTables->finals[kModelSlot], kFinal);
   EXPECT_EQ(MenuSlotTables->draws[260].Load().pc, 0u);
-  EXPECT_EQ(HostFloat(player->unkA2F4), 1.5f);
-  EXPECT_EQ(HostFloat(player->unkA2F8), 2.5f);
-  EXPECT_EQ(player->unkA4A4, 0);
+  EXPECT_EQ(HostFloat(player->glide_target), 1.5f);
+  EXPECT_EQ(HostFloat(player->glide_step), 2.5f);
+  EXPECT_EQ(player->glide_rising, 0);
   EXPECT_EQ(GaragePreviewPointer.Load(), Ptr<GaragePreviewRecord>());
 }
 

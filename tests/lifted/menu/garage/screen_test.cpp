@@ -83,6 +83,7 @@ TEST_F(GarageScreenTest, BuildsItsWidgetsOnTheirFramesAndRaisesTheInputLevel) {
     made.push_back("cursor " + std::to_string(p->slot_request));
   });
   Stub(IsKindSelectionAllowed, [](i64, PartRecords, PartChoices) { return 1; });
+  Stub(UpdateGarageWarningSprites);  // the limits' warnings have tests of their own
   std::vector<i32> levels;
   for (i32 frame = 0; frame <= 40; ++frame) {
     Frame();

@@ -39,9 +39,9 @@ TEST_F(ScreensGLayout, ALayoutAgainKeepsWhatTheRecordHolds) {
   Stub(InitMenuPackWork, [](Ptr<void>) { return 4; });
   MenuWorkAreaTable[14] = Ptr<u8>(0x800000);
   LayoutWorkAreaSlot14();
-  ScreenG2RecordPointer.Load()->task = 7;
+  ScreenG2RecordPointer.Load()->task_index = 7;
   LayoutWorkAreaSlot14();
-  EXPECT_EQ(ScreenG2RecordPointer.Load()->task, 7);
+  EXPECT_EQ(ScreenG2RecordPointer.Load()->task_index, 7);
 }
 
 class ScreensGPostTasks : public GameTest {
@@ -76,7 +76,7 @@ TEST_F(ScreensGPostTasks, TheG1PostTaskEndsTheScreenOnlyOnceItLeaves) {
 TEST_F(ScreensGPostTasks, TheG2PostTaskEndsTheScreenAndForgetsItsRecord) {
   const auto& repeats = Stub(PadClearRepeat);
   const Ptr<ScreenG2Work> record = ScreenG2RecordPointer;
-  record->task = 5;
+  record->task_index = 5;
   ScreenG2PostTask(5);
   EXPECT_TRUE(repeats.empty());
   EXPECT_EQ(ScreenG2RecordPointer.Load().address, record.address);

@@ -51,7 +51,7 @@ TEST_F(ScreenG2Entry, AnEmptySlotTakesAnItemFromTheFirstTableOrMovesOneFromTheSe
   EXPECT_EQ(ItemFlagTable1.Load()[64 + 7], 1);
   EXPECT_EQ(ItemFlagTable2.Load()[64 + 7], 0);
   EXPECT_EQ(MenuCursorTable[0], 4);
-  EXPECT_EQ(ScreenG2RecordPointer.Load()->back_to, 1);
+  EXPECT_EQ(ScreenG2RecordPointer.Load()->variant, 1);
 }
 
 // With the group in neither table the game counted the byte in front of the group's row, an item
@@ -76,8 +76,8 @@ TEST_F(ScreenG2Entry, TheBlocksAndTheStartState) {
   EXPECT_EQ(MenuSlotTables->screen_tasks[1].Load().pc, ScreenG2Logic.pc);
   EXPECT_EQ(MenuSlotTables->screen_post_tasks[1].Load().pc, ScreenG2PostTask.pc);
   const Ptr<ScreenG2Work> record = ScreenG2RecordPointer;
-  EXPECT_EQ(record->task, 1);
-  EXPECT_EQ(record->visited, 7);
+  EXPECT_EQ(record->task_index, 1);
+  EXPECT_EQ(record->returning, 7);
   EXPECT_EQ(MenuScreenStates->unk09[2], 1);
   EXPECT_EQ(MenuLoadProgress, 0);
   EXPECT_EQ(MenuScreenStep, 0);
