@@ -184,6 +184,7 @@ struct MenuScreenStateBlock : Record {
   FIELD(0x08, machine_view_open, u8);   // while the machine view sub-screen runs
   FIELD(0x09, unk09, u8[5]);            // 0x468339..0x46833D
   FIELD(0x0D, wide_choice_window, u8);  // Moves the two-choice screen's first window right.
+  FIELD(0x0E, screen_i_entered, u8);    // 1 once screen I was entered since the start-up.
   FIELD(0x0F, unk0F, u8);
   FIELD(0x10, screen_k_entries, u8);  // 0 after the menu data are reset, then 1 and 2
   FIELD(0x11, screen_k_entered, u8);  // in this visit of the menus
@@ -327,6 +328,8 @@ GLOBAL(0x4D9938, MenuTextClassIndex, i32);  // The class that the next text-reco
 // The heading of the notices and status windows.
 GLOBAL(0x4D9960, DialogHeadingText, char[]);
 GLOBAL(0x4D99C4, VersusLocalPlayer, i32);  // This machine's player in a two-machine match.
+// The two sides' results since the menus started: the wins of sides 0 and 1, then their losses.
+GLOBAL(0x4D99F0, SideResultTallies, u16[4]);
 // What the submenu screen on show adds to a message's page index when it calls the page's
 // callback.
 struct SubmenuPageBase : Record {

@@ -102,6 +102,7 @@ TEST_F(MenuStartUp, RowImagesTakeFifteenValuesFromTheRecordWithKeyZero) {
 
 TEST_F(MenuStartUp, TheStateFlagsOfANewMenuFollowItsMode) {
   Stub(ClearSavedMenuPair);
+  Stub(ClearSideResultTallies);  // Written now: the test counts the calls.
   StubPending();
   for (i32 e = 0; e < 5; ++e) Ptr<u8>(0x4905C2 + 4 * e)[0] = 0x33;
   PlayerData[1]->class_file_row = 2;

@@ -21,14 +21,15 @@ namespace {
 using namespace test_native;
 
 // A start of a program, and the pairs of its runs: those of a pass, and the rest when the vertex
-// packet is kicked (without it, 8 fewer).
+// packet is kicked (without it, 8 fewer, where the program can skip it).
 struct Program {
   const char* name;
   u32 start;
   u32 pass;
   u64 pass_pairs;
   u64 other_pairs;
-  u32 output;  // the first slot, from TOP
+  u32 output;              // the first slot, from TOP
+  bool skips_kick = true;  // when every vertex is outside
 
   u64 Pairs(u64 passes, bool kicked) const {
     return pass_pairs * passes + other_pairs - (kicked ? 0 : 8);
@@ -39,6 +40,7 @@ constexpr Program kStripFromSetUp{"StripFromSetUp", 0x0, 0x230, 22, 128, 0x10D};
 constexpr Program kBatchFromSetUp{"BatchFromSetUp", 0x3000, 0x31D8, 21, 117, 0x104};
 constexpr Program kBatchFromPreamble{"BatchFromPreamble", 0x3450, 0x31D8, 21, 89, 0x104};
 constexpr Program kStrip{"Strip", 0x4B0, 0x230, 22, 93, 0x10D};
+constexpr Program kTextured{"Textured", 0x1000, 0x12C8, 26, 152, 0x10C, false};
 
 // Screen coordinates on and around the window's edges (1 and 4095 are inside), and the floats
 // that the unit clamps or flushes.
@@ -154,7 +156,7 @@ TEST_P(VertexPrograms, MatchTheInterpreterAtEveryLimit) {
     }
   }
   // Three vertices with the first and the last out leave the vertex packet unkicked.
-  EXPECT_TRUE(skipped_packet);
+  EXPECT_EQ(skipped_packet, Run().skips_kick);
   EXPECT_TRUE(kicked_packet);
 }
 
@@ -180,7 +182,7 @@ TEST_P(VertexPrograms, RunTheWrappedPassCountsWhole) {
 // the pass (whose entry is flagged, so its clamped native runs), both with results in flight.
 TEST_P(VertexPrograms, TakeOverAtBranchTargets) {
   // Within a branch's reach of both targets, and clear of the program.
-  const u32 kTrampoline = Run().start < 0x1000 ? 0x800 : 0x3800;
+  const u32 kTrampoline = Run().start < 0x1000 ? 0x800 : Run().start == 0x1000 ? 0x1800 : 0x3800;
   for (const u32 target : {Run().start, Run().pass}) {
     for (u32 seed = 1; seed < 9; ++seed) {
       SCOPED_TRACE(Format("target 0x%X, seed %u", target, seed));
@@ -218,7 +220,8 @@ TEST(VertexProgramTable, FindsEachStartAndItsEntries) {
     return std::ranges::any_of(
         found, [&](const auto* p) { return p->record == &test::NativeRow(1, program.start); });
   };
-  for (const Program& program : {kStripFromSetUp, kBatchFromSetUp, kBatchFromPreamble, kStrip}) {
+  for (const Program& program :
+       {kStripFromSetUp, kBatchFromSetUp, kBatchFromPreamble, kStrip, kTextured}) {
     EXPECT_TRUE(lists(registry.StartingAt(1, program.start), program)) << program.name;
     EXPECT_TRUE(lists(registry.EnteredAt(1, program.pass), program)) << program.name;
   }
@@ -230,7 +233,7 @@ TEST(VertexProgramTable, FindsEachStartAndItsEntries) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, VertexPrograms,
                          testing::Combine(testing::Values(kStripFromSetUp, kBatchFromSetUp,
-                                                          kBatchFromPreamble, kStrip),
+                                                          kBatchFromPreamble, kStrip, kTextured),
                                           testing::Bool()),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +

@@ -79,6 +79,10 @@ constexpr u32 kVersusEndTable = 0x4C8EE0;
 constexpr u32 kVersusEndCases[] = {0x100BDC, 0x100BE8, 0x100C68, 0x100CEC, 0x100D74};
 constexpr u32 kStartMenuTable = 0x4C9620;
 constexpr u32 kStartMenuCases[] = {0x10643C, 0x106444, 0x10644C, 0x106494, 0x10649C};
+// The menu mode loop's screen block for each mode from 4 to 12, in the order of their code.
+constexpr u32 kMenuModeTable = 0x4CE470;
+constexpr u32 kMenuModeCases[] = {0x1FFE5C, 0x1FFE7C, 0x1FFED4, 0x1FFF2C, 0x1FFFB4,
+                                  0x20003C, 0x2000F0, 0x200168, 0x2001D0};
 
 // The texts that the start-up prints or passes on, by address.
 const std::map<u32, std::string_view> kTexts = {
@@ -168,6 +172,7 @@ std::vector<u8> ExecutableData() {
   data.PutWords(kStartModeTable, kStartModeCases);
   data.PutWords(kVersusEndTable, kVersusEndCases);
   data.PutWords(kStartMenuTable, kStartMenuCases);
+  data.PutWords(kMenuModeTable, kMenuModeCases);
   const u32 extent = std::bit_cast<u32>(kShownWidthIn256ths);
   data.PutWords(kFirstSplashExtent, std::span(&extent, 1));
   data.PutWords(kPacketBufferTable, kPacketBuffers);

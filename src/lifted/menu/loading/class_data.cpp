@@ -126,6 +126,11 @@ void PlaceClassText(Ptr<u8> file, i32 c) {
 }
 
 void PlaceClassTextEntry(Ptr<u8> file, i32 entry, i32 c) {
+  // The copies and cuts do not move the pointer, so it may be read before them.
+  PlaceClassTextEntryIn(file, entry, c, SharedScreenRecordPointer);
+}
+
+void PlaceClassTextEntryIn(Ptr<u8> file, i32 entry, i32 c, Ptr<SharedScreenRecord> area) {
   if (entry < 0) return;
   const ClassTextPlace& place = kClassTextPlaces[c];
   const Chunk text = ChunkAt(file, entry);
@@ -134,7 +139,7 @@ void PlaceClassTextEntry(Ptr<u8> file, i32 entry, i32 c) {
   MemoryCopy(pair, text.data, bytes);
   MemoryCopy(pair + place.bytes, text.data, bytes);
   CutClassPair(place);
-  MoveBlock(SharedScreenRecordPointer.Load().As<void>(place.area_offset), pair, place.bytes);
+  MoveBlock(area.As<void>(place.area_offset), pair, place.bytes);
 }
 
 // The class's text entry, uncut, as the second player's record; its pair is cut once more.

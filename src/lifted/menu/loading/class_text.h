@@ -59,6 +59,8 @@ void CopyBlocks(Ptr<u8> file, Ptr<SharedScreenRecord> area, i32 c, Ptr<i32> earl
                 Ptr<i32> late_row);
 void PlaceClassText(Ptr<u8> file, i32 c);
 void PlaceClassTextEntry(Ptr<u8> file, i32 entry, i32 c);  // nothing for an entry below 0
+// The same with the record placed in `area`.
+void PlaceClassTextEntryIn(Ptr<u8> file, i32 entry, i32 c, Ptr<SharedScreenRecord> area);
 void PlaceSecondAreaText(Ptr<u8> file, i32 c);
 
 }  // namespace lifted

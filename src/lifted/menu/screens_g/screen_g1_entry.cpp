@@ -7,6 +7,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screens_g/link_node.h"
 #include "lifted/menu/screens_g/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
@@ -90,30 +91,9 @@ void FillWindows() {
   }
 }
 
-struct G1Sprite {
-  F32 left, top, right, bottom, red, green, blue;
-  u8 blend;  // The four fields of the GS ALPHA value.
-  i32 u0, v0, u1, v1, texture, slot;
-};
-
-// Only the ALPHA value's low byte and its FIX byte are the block's; the rest keeps what it held.
-void FillSprite(Ptr<MenuSpriteParams> block, const G1Sprite& sprite) {
-  block->x0 = sprite.left;
-  block->y0 = sprite.top;
-  block->x1 = sprite.right;
-  block->y1 = sprite.bottom;
-  block->red = sprite.red;
-  block->green = sprite.green;
-  block->blue = sprite.blue;
-  block->blend = (block->blend & ~u64{0xFF}) | sprite.blend;
-  block->blend_fix = 0;
-  block->u0 = sprite.u0;
-  block->v0 = sprite.v0;
-  block->u1 = sprite.u1;
-  block->v1 = sprite.v1;
-  block->texture = sprite.texture;
-  block->slot_request = sprite.slot;
-  block->blended = 1;
+// A sprite's block: its colour's three channels follow its corners.
+void FillSprite(Ptr<MenuSpriteParams> block, const SpriteBlock& sprite) {
+  FillSpriteBlock(block, sprite);
 }
 
 void FillAltWindow(Ptr<AltWindowParams> block, F32 left, F32 top, F32 right, F32 bottom, F32 u0,
@@ -144,15 +124,19 @@ void FillAltWindow(Ptr<AltWindowParams> block, F32 left, F32 top, F32 right, F32
 // window and the list over the rows.
 void FillArrowsAndList() {
   const Ptr<ScreenG1Record> record = ScreenG1RecordPointer;
-  FillSprite(record->arrows + 0, {204.0f, 164.0f, 220.0f, 180.0f, 255.0f, 134.0f, 45.0f, 0x44, 32,
-                                  144, 48, 160, 1, 80});
-  FillSprite(record->arrows + 1, {484.0f, 164.0f, 500.0f, 180.0f, 255.0f, 134.0f, 45.0f, 0x44, 48,
-                                  144, 64, 160, 1, 81});
-  FillSprite(record->cursors + 0, {200.0f, 160.0f, 224.0f, 184.0f, 255.0f, 160.0f, 128.0f, 0x48, 48,
-                                   176, 72, 200, 3, 415});
+  FillSprite(
+      record->arrows + 0,
+      {204.0f, 164.0f, 220.0f, 180.0f, {255.0f, 134.0f, 45.0f}, 0x44, 32, 144, 48, 160, 1, 80});
+  FillSprite(
+      record->arrows + 1,
+      {484.0f, 164.0f, 500.0f, 180.0f, {255.0f, 134.0f, 45.0f}, 0x44, 48, 144, 64, 160, 1, 81});
+  FillSprite(
+      record->cursors + 0,
+      {200.0f, 160.0f, 224.0f, 184.0f, {255.0f, 160.0f, 128.0f}, 0x48, 48, 176, 72, 200, 3, 415});
   (record->cursors + 0)->cursor_kind = 3;
-  FillSprite(record->cursors + 1, {480.0f, 160.0f, 504.0f, 184.0f, 255.0f, 160.0f, 128.0f, 0x48, 72,
-                                   176, 96, 200, 3, 416});
+  FillSprite(
+      record->cursors + 1,
+      {480.0f, 160.0f, 504.0f, 184.0f, {255.0f, 160.0f, 128.0f}, 0x48, 72, 176, 96, 200, 3, 416});
   (record->cursors + 1)->cursor_kind = 2;
   if (record->visited == 0) {
     FillAltWindow(record->title_strip, 16.0f, 24.0f, 164.0f, 40.0f, 96.0f, 168.0f, 244.0f, 184.0f,

@@ -31,6 +31,19 @@ void Native17At230FastClamped(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native17Block230(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native17Block230Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 
+// VU1 at 0x1000: the textured vertex program, started at 0x1000 with its set-up, and its vertex
+// loop at 0x12C8, where a run that stopped at a pass goes on. The first pass and the loop are the
+// blocks that the others go on with.
+void Vu1Prog1000Start(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1000StartFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1000FirstPass(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1000Resume(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1000ResumeFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1000ResumeClamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1000ResumeClampedFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1000Loop(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1000LoopFast(Vu& unit, VuRunState& state, u64 max_pairs);
+
 // VU1 at 0x1810: the lit vertex program. It starts at 0x1810 with a branch to its set-up at 0x12C8;
 // the vertex loop runs from 0x1378, the point-light loop from 0x1638 (a light's head) and 0x16A8
 // (its passes), the second kick at 0x17E8 and the end at 0x1800. The names without a letter are

@@ -166,7 +166,7 @@ TEST_F(GarageTextTest, TheGaragesBuffersLieOneAfterAnotherInSlotTwo) {
                                      0x010CB610, 0x010CB680, 0x010CB730, 0x010CB7F0, 0x011137F0};
   const std::vector<u32> placed = {
       GarageWorkPointer.Load().address,           GarageTextWorkPointer.Load().address,
-      GaragePreviewPointer.Load().address,    GaragePanel4Record.Load().address,
+      GaragePreviewPointer.Load().address,        GaragePanel4Record.Load().address,
       GaragePanel5Record.Load().address,          StatMarksWidgetPointer.Load().address,
       GaragePartTextPointer.Load().address,       GaragePanel2Record.Load().address,
       GaragePartsPanelWorkPointer.Load().address, GaragePanel1Record.Load().address,

@@ -51,6 +51,8 @@ class ScreenO : public GameTest {
     ItemFlagTable1 = NewBytes(16 * 64).As<u8>();
     ItemFlagTable2 = NewBytes(16 * 64).As<u8>();
     Stub(LayoutWorkAreaSlot1);  // Written now: the cases look for the calls.
+    Stub(LayoutWorkAreaSlot12);
+    Stub(LayoutWorkAreaSlot17B);
     Stub(LayoutWorkAreaSlot14);
     Stub(EndModelView);
     StubPending();

@@ -129,6 +129,7 @@ TEST_F(StatSheet, TheBackButtonEndsTheSheetTwentyCallsLaterAndQueuesTheOpenersEn
     const char* layout;
   };
   Stub(LayoutWorkAreaSlot1);  // Written now: the cases look for the calls.
+  Stub(LayoutWorkAreaSlot12);
   Stub(LayoutWorkAreaSlot14);
   Stub(EndModelView);
   StubPending();

@@ -1,0 +1,69 @@
+// Menu screen I: the two-player menu and its build menu, with the places that the work area gives
+// them.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/records.h"
+#include "lifted/records/menu.h"
+
+namespace lifted {
+
+inline constexpr i32 kScreenIOptions = 4;
+inline constexpr i32 kScreenIWindows = 11;
+
+struct ScreenITextBoxParams : MenuTextBoxParams {
+  SIZE(64);
+};
+struct ScreenINumberParams : MenuNumberParams {
+  SIZE(48);
+  FIELD(0x24, font_word, u32);  // The creator reads its first byte.
+};
+
+// The main screen's record: the parameter blocks of its widgets, its state, the buffers of the
+// fourteen classes' data (classes 5 to 9 have two), the block buffers of the early and the late
+// classes, and what follows them.
+struct MenuScreenIWork : Record {
+  SIZE(0x840);
+  FIELD(0x000, windows, MenuWindowParams[kScreenIWindows]);
+  FIELD(0x370, corner_windows, AltWindowParams[2]);  // Only on the first visit.
+  FIELD(0x410, labels, MenuLabelParams[10]);         // The four options', then the panels'.
+  FIELD(0x5F0, list, MenuListParams);
+  FIELD(0x640, text_boxes, ScreenITextBoxParams[2]);
+  FIELD(0x6C0, numbers, ScreenINumberParams[4]);
+  FIELD(0x780, task_index, i32);
+  FIELD(0x784, frame_counter, i32);
+  FIELD(0x788, close_counter, i32);
+  FIELD(0x78C, visit_count, i32);  // 0 on the first visit since the menus began; at most 2.
+  FIELD(0x790, seen_this_session, i32);
+  FIELD(0x794, class_buffers, Ptr<u8>[kMenuDataClasses][2]);
+  FIELD(0x804, early_blocks, Ptr<u8>[4]);
+  FIELD(0x814, late_blocks, Ptr<u8>[6]);
+  FIELD(0x82C, rest, Ptr<u8>);
+  FIELD(0x834, unk834, u8);
+  FIELD(0x835, close_request, u8);  // Not 0: the post task ends the screen.
+};
+
+// The preview loader's state.
+struct PreviewLoadStateRecord : Record {
+  FIELD(0x00, unk00, i32);
+  FIELD(0x04, unk04, i32);
+  FIELD(0x08, unk08, i32);
+  FIELD(0x0C, category, i32);
+  FIELD(0x14, load_started, u8);
+};
+
+// The build menu's record.
+struct ScreenIWork : Record {
+  SIZE(0x730);
+};
+
+GLOBAL(0x4D99E4, ScreenIWorkPointer, Ptr<ScreenIWork>);
+GLOBAL(0x4D8CF8, ScreenINumberLayout, F32[4]);  // The numbers' line, then three right ends.
+GLOBAL(0x4D99E8, ScreenIUnk4D99E8, i32);
+GLOBAL(0x4DA178, ScreenIPreviewPlayer, i32);  // Whose data the preview shows: 0 or 1.
+GLOBAL(0x4DA18C, MenuScreenIWorkPointer, Ptr<MenuScreenIWork>);
+GLOBAL(0x4DA190, ScreenILoadBuffer, Ptr<u8>);  // Of the layout made last.
+GLOBAL(0x1D08F30, PreviewLoadState, PreviewLoadStateRecord);
+
+}  // namespace lifted
