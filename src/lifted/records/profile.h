@@ -34,6 +34,8 @@ struct PlayerProfileRecord : Record {
   FIELD(0x04C, versus_wins, u16);
   FIELD(0x050, unk050, u8[32]);        // The menus preset every byte to 1.
   FIELD(0x070, entry_states, u8[16]);  // The menus preset every entry to 2.
+  FIELD(0x080, saved_group, i32);      // Where the spot screen was when it left for a submenu.
+  FIELD(0x084, saved_spot, i32);
   FIELD(0x088, link_settings, i8[4]);  // Kept by the link options screen.
   FIELD(0x08C, link_choice, i8);       // The offered item chosen there.
   FIELD(0x08D, link_short_text, char[11]);

@@ -107,7 +107,6 @@ void ResetMenuDataRows::Body() {
 namespace {
 
 GLOBAL(0x46833E, Unk46833E, u8);
-GLOBAL(0x490530, Unk490530, Vec4);
 GLOBAL(0x4905C0, Unk4905C0, u8[5][4]);
 
 }  // namespace
@@ -126,10 +125,10 @@ void ResetMenuStateFlags::Body() {
   for (i32 i = 15; i >= 2; --i) MenuCursorTable[i] = 0;
   MenuModeIsSix = mode == 6 ? 1 : 0;
   MenuModeIsEleven = MenuMode == 11 ? 1 : 0;
-  Unk490530->w = 1.0f;
-  Unk490530->x = 0.0f;
-  Unk490530->y = 0.0f;
-  Unk490530->z = 0.0f;
+  MenuCameraBaseOffset->w = 1.0f;
+  MenuCameraBaseOffset->x = 0.0f;
+  MenuCameraBaseOffset->y = 0.0f;
+  MenuCameraBaseOffset->z = 0.0f;
   ClearSavedMenuPair();
   for (i32 e = 0; e < 5; ++e) {
     Unk4905C0[e][0] = 0xFF;

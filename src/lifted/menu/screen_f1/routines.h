@@ -1,7 +1,8 @@
-// The first part of menu screen F.
+// The first part of menu screen F: the spot screen's records, loads, queries and model views.
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/screen_f1/records.h"
 
 namespace lifted {
 

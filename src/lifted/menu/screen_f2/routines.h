@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct SpotScreenWork;
+
 #include "lifted/menu/screen_f2/routines.def"
 
 }  // namespace lifted

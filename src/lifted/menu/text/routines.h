@@ -293,9 +293,6 @@ GLOBAL(0x4D88C8, ValueTextCloseStep, F32);
 GLOBAL(0x4D88CC, ValueTextFadeOutStep, F32);
 GLOBAL(0x4D88D0, ValueTextFadeInStep, F32);
 
-// Two menu words that a screen keeps across its visits: the entry and record it last showed.
-GLOBAL(0x4969C0, SavedMenuPair, i32[2]);
-
 #include "lifted/menu/text/routines.def"
 
 }  // namespace lifted

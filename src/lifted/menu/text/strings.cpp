@@ -1,4 +1,5 @@
 // The string and profile helpers of the menu tables.
+#include "lifted/menu/screen_f1/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/profile.h"
 
@@ -39,8 +40,8 @@ void FillProfileByteRuns::Body() {
 }
 
 void ClearSavedMenuPair::Body() {
-  SavedMenuPair[0] = 0;
-  SavedMenuPair[1] = 0;
+  SpotNav->group = 0;
+  SpotNav->spot = 0;
 }
 
 }  // namespace lifted

@@ -31,6 +31,8 @@ GLOBAL(0x45FFF0, MenuViewProjectionMatrix, Matrix4);
 GLOBAL(0x460030, MenuViewMatrix, Matrix4);
 GLOBAL(0x490510, MenuCameraAngles, Vec4);
 GLOBAL(0x490520, MenuCameraOffset, Vec4);
+GLOBAL(0x490530, MenuCameraBaseOffset, Vec4);  // Where each screen puts the offset back.
+GLOBAL(0x490570, MenuCameraVector, Vec4);      // The spot screen's scene offsets are taken from it.
 
 // ---- One textured sprite of a menu widget, as the sprite packet reads it. Both corners get the
 // same colour; x is in pixels, y in frame lines, z a depth.

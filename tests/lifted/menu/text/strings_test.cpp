@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "lifted/menu/screen_f1/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/profile.h"
 #include "support/game/game_test.h"
@@ -50,7 +51,7 @@ TEST_F(GameTest, TheProfilesByteRunsArePresetInTheFirstProfileAlone) {
 }
 
 TEST_F(GameTest, TheSavedMenuPairIsClearedAndNothingBesideIt) {
-  const Ptr<i32> words = Ptr<i32>(SavedMenuPair) - 1;
+  const Ptr<i32> words = Ptr<i32>(&SpotNav->group) - 1;
   for (i32 i = 0; i < 4; ++i) words[i] = 9;
   ClearSavedMenuPair();
   EXPECT_EQ(words[0], 9);
