@@ -17,9 +17,22 @@ constexpr i32 kTextureSlots = 24;
 constexpr u32 kSheetBlock = 0x3000;
 constexpr u32 kSheetSize = 256;
 
+// The font's remap table, byte 0x21 on: the punctuation from '!' to '/' to its fifteen cases, ':'
+// and ';' to theirs, and every other byte drawn as itself.
+constexpr u32 kPunctuationCases = 0x1CEF88, kColonCase = 0x1CF030, kSemicolonCase = 0x1CF038;
+constexpr u32 kSameCase = 0x1CF040;
+
+inline u32 RemapPlace(u8 byte) {
+  if (byte >= '!' && byte <= '/') return kPunctuationCases + 8 * (byte - '!');
+  if (byte == ':') return kColonCase;
+  if (byte == ';') return kSemicolonCase;
+  return kSameCase;
+}
+
 // Before the run.
 inline void PlantTables() {
   for (i32 k = 0; k < 5; ++k) WindowStyleLayouts[k] = kStyleLayouts[k];
+  for (u8 byte = 0x21; byte <= 0x7D; ++byte) GlyphRemapTable[byte - 0x21] = RemapPlace(byte);
   const u64 sheet = gs::Tex0{.tbp0 = kSheetBlock,
                              .tbw = kSheetSize / 64,
                              .psm = gs::Psm::kCt32,
