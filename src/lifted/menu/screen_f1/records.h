@@ -178,21 +178,45 @@ GLOBAL(0x4969C0, SpotNav, SpotNavState);
 // The twelve models of model view A: entry r % 4 of band r / 4.
 struct ModelViewARow : Record {
   SIZE(24);
-  FIELD(0x08, alpha, u64);
-  FIELD(0x10, mesh, Ptr<void>);
+  FIELD(0x08, alpha, u64);  // GS ALPHA; its byte +12 is the FIX field
+  FIELD(0x10, mesh, Ptr<MenuModel>);
   FIELD(0x14, object, Ptr<SpotScreenObject>);
 };
 
 inline constexpr i32 kModelViewARows = 12;
+inline constexpr i32 kModelViewAEntries = 4;
+inline constexpr i32 kModelViewABands = 3;
+// 0: the highlighted entry; 1: any other; 2: every entry while the navigation's flag is set.
+inline constexpr i32 kModelViewAStates = 3;
 
 struct ModelViewAState : Record {
   SIZE(944);
   FIELD(0x000, rows, ModelViewARow[kModelViewARows]);
+  FIELD(0x120, first, Matrix4);   // multiplied with each model matrix
+  FIELD(0x160, second, Matrix4);  // sent to VU1 as it is
+  // Preset 3b + s: band b in state s; w is the level up to which the colour's w grows.
+  FIELD(0x1A0, presets, Vec4[kModelViewABands * kModelViewAStates]);
   // Row i's target is i, row 4 + i's is 8 + i and row 8 + i's is 4 + i.
   FIELD(0x230, targets, Vec4[kModelViewARows]);
+  FIELD(0x2F0, slot, i32);
+  FIELD(0x2F4, exit_frames, i32);
+  FIELD(0x2F8, start_frames, u32[kModelViewAEntries]);  // from which each entry grows
+  FIELD(0x308, frames, u32);
+  FIELD(0x30C, scales, F32[kModelViewAEntries]);
+  // Four per preset: the step of entry i's colour w in the preset's band and state.
+  FIELD(0x31C, steps, F32[kModelViewABands * kModelViewAStates * kModelViewAEntries]);
+  FIELD(0x3AC, finished, i8);
 };
 
 GLOBAL(0x1D02590, ModelViewA, ModelViewAState);
+GLOBAL(0x4D8BCC, ModelViewAAxisScale, F32);   // the first matrix's first two rows
+GLOBAL(0x4D8BD0, ModelViewADepthScale, F32);  // and its third
+GLOBAL(0x4D8BD4, ModelViewAShiftX, F32);      // added to every model's x at creation
+GLOBAL(0x4D8BD8, ModelViewAGrowthStep, F32);
+// The near-plane depths of bands 2, 0 and 1, in the order they are drawn.
+GLOBAL(0x4D8BDC, ModelViewANearDepths, F32[kModelViewABands]);
+// By kind - 15: where the creator goes on for each kind of model.
+GLOBAL(0x4CEA20, ModelViewAKindHandlers, u32[6]);
 
 // Model view B: one model at a spot, its intensity (the colour's w) pulsing while it is shown.
 struct ModelViewBRecord : Record {
