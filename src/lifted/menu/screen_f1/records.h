@@ -244,6 +244,38 @@ GLOBAL(0x4D8BE8, ModelViewBPulseStep, F32);
 GLOBAL(0x4D8BEC, ModelViewBFadeStep, F32);
 GLOBAL(0x4D8BF0, ModelViewBNearDepth, F32);
 
+// Model view C n: a model on a spot, drawn twice, in the spot's colour and in a tint, in slot
+// n + 30. The spot's colour w fades in and out with the view.
+struct ModelViewCRecord : Record {
+  SIZE(224);
+  FIELD(0x00, direction, Matrix4);  // all 0 but -1.0 at the third row's x
+  FIELD(0x40, second, Matrix4);     // sent to VU1 as it is
+  FIELD(0x80, tint, Vec4);          // w climbs to `tint_limit`
+  FIELD(0x90, alpha, u64);          // of the spot's colour; its byte +4 is the FIX field
+  FIELD(0x98, tint_alpha, u64);
+  FIELD(0xA0, slot, i32);  // by which the slot routines find the record
+  FIELD(0xA4, number, i32);
+  FIELD(0xA8, frames, i32);
+  FIELD(0xAC, exit_frames, i32);
+  FIELD(0xB0, scale, F32);
+  FIELD(0xB4, colour_limit, F32);  // the spot's colour w at creation
+  FIELD(0xB8, tint_limit, F32);
+  FIELD(0xBC, colour_step, F32);
+  FIELD(0xC0, tint_step, F32);
+  FIELD(0xC4, unkC4, F32);
+  FIELD(0xCC, mesh, Ptr<MenuModel>);
+  FIELD(0xD0, spot, Ptr<Spot>);
+  FIELD(0xD4, second_tint, u8);  // not 0: the second of the two bright tints
+  FIELD(0xD5, finished, u8);
+};
+
+inline constexpr i32 kModelViewsC = 25;
+GLOBAL(0x1D02940, ModelViewCTable, ModelViewCRecord[kModelViewsC]);
+GLOBAL(0x4D8BF4, ModelViewCTintStep, F32);
+GLOBAL(0x4D8BF8, ModelViewCScaleStep, F32);
+GLOBAL(0x4D8BFC, ModelViewCNearDepth, F32);
+GLOBAL(0x4D8C00, ModelViewCTintZ, F32);  // where the tinted copy stands
+
 // A model widget of the second family; the map's marker and its companion are two of them.
 struct MenuModelWidgetB : Record {
   SIZE(0x120);
