@@ -4,6 +4,7 @@
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/screen_f1/model_draw.h"
 #include "lifted/menu/screen_f1/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
@@ -25,7 +26,6 @@ constexpr u32 kTest1 = 0x47;
 constexpr u64 kDepthAlways = 0x30000;
 constexpr u64 kDepthGreaterEqual = 0x50000;
 constexpr u32 kCountTag = 1;
-constexpr u32 kCallTag = 5;
 
 // Where the creator goes on for each kind of model: rows 0 to 3 alone, or the next row of band 1
 // or band 2, which fill from their last row down.
@@ -42,10 +42,6 @@ constexpr i32 kPresets[kModelViewABands * kModelViewAStates][4] = {
     {40, 64, 120, 96},   {128, 64, 32, 80},   {128, 64, 32, 80},
     {160, 120, 64, 128}, {64, 104, 128, 100}, {64, 104, 128, 50},
 };
-
-// 0x44: (source - destination) * source alpha + destination; 0x48: source * source alpha +
-// destination; 0x42: destination - source * source alpha.
-constexpr u64 kBlends[] = {0x44, 0x48, 0x42};
 
 i32 RowOf(i32 band, i32 entry) { return kBandSize * band + entry; }
 
@@ -96,10 +92,7 @@ void SetBlendWords() {
     LoopHead();
     for (i32 band = 0; band < kModelViewABands; ++band) {
       const Ptr<ModelViewARow> row = &ModelViewA->rows[RowOf(band, entry)];
-      const i8 blend = row->object->blend;
-      if (blend < 0 || blend > 2) continue;
-      row->alpha = (row->alpha & ~u64{0xFF}) | kBlends[blend];
-      (&row->alpha).As<u8>(4)[0] = 0;  // the FIX byte
+      SetModelBlend(&row->alpha, row->object->blend);
     }
   }
 }
@@ -307,23 +300,13 @@ void DrawModelViewA::Body([[maybe_unused]] i32 slot) {
         const F32 scale = ModelViewA->scales[entry];
         VectorScale(&model->rows[axis], &model->rows[axis], scale);
       }
-      MatrixMultiply(axes, &ModelViewA->first, model);
-      MatrixMultiply(model, MenuViewProjectionMatrix, model);
-      Vu1UploadAt0(model, kCountTag, 0);
-      Vu1UploadAt4(axes, kCallTag, 1);
-      DrawMenuModelMeshDirect(row->mesh, row->alpha);
+      SendMenuModel(&ModelViewA->first, model, axes, row->mesh, row->alpha);
     }
   }
 }
 
-// The slot word is the answer of the slot search: only a slot of the tables is emptied.
 void ReleaseModelViewASlot::Body([[maybe_unused]] i32 slot) {
-  if (ModelViewA->finished == 0) return;
-  const i32 taken = ModelViewA->slot;
-  if (taken < 0 || taken >= kMenuSlots) return;
-  MenuSlotTables->updates[taken] = nullptr;
-  MenuSlotTables->draws[taken] = nullptr;
-  MenuSlotTables->finals[taken] = nullptr;
+  if (ModelViewA->finished != 0) EmptyMenuSlot(ModelViewA->slot);
 }
 
 }  // namespace lifted

@@ -3,6 +3,7 @@
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/screen_f1/model_draw.h"
 #include "lifted/menu/screen_f1/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
@@ -22,17 +23,10 @@ constexpr F32 kTintLimit = 128.0f;
 constexpr u32 kTest1 = 0x47;
 constexpr u64 kDepthGreaterEqual = 0x50000;
 constexpr u32 kCountTag = 1;
-constexpr u32 kCallTag = 5;
+constexpr i8 kAdditive = 1;
 
-// The record whose slot word is the slot; none (which only a slot that no creation filled could
-// meet) ends the search at the table's end.
 Ptr<ModelViewCRecord> FindRecord(i32 slot) {
-  if (ModelViewCTable[0]->slot == slot) return &ModelViewCTable[0];
-  for (i32 n = 1; n < kModelViewsC; ++n) {
-    LoopHead();
-    if (ModelViewCTable[n]->slot == slot) return &ModelViewCTable[n];
-  }
-  return nullptr;
+  return FindRecordOfSlot(&ModelViewCTable[0], kModelViewsC, slot);
 }
 
 void SetTint(Ptr<ModelViewCRecord> view) {
@@ -47,26 +41,11 @@ void SetTint(Ptr<ModelViewCRecord> view) {
   }
 }
 
-void Project() {
-  Menu3DProjection(MenuProjectionMatrix, 512.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f,
-                   ModelViewCNearDepth, 1.0f, 65536.0f);
-  MatrixMultiply(MenuViewProjectionMatrix, MenuProjectionMatrix, MenuViewMatrix);
-}
-
 void ScaleAxes(Ptr<Matrix4> model, Ptr<ModelViewCRecord> view) {
   for (i32 axis = 0; axis < 3; ++axis) {
     const F32 scale = view->scale;
     VectorScale(&model->rows[axis], &model->rows[axis], scale);
   }
-}
-
-void SendTransforms(Ptr<ModelViewCRecord> view, Ptr<Matrix4> model, Ptr<Matrix4> direction,
-                    u64 alpha) {
-  MatrixMultiply(direction, &view->direction, model);
-  MatrixMultiply(model, MenuViewProjectionMatrix, model);
-  Vu1UploadAt0(model, kCountTag, 0);
-  Vu1UploadAt4(direction, kCallTag, 1);
-  DrawMenuModelMeshDirect(view->mesh, alpha);
 }
 
 }  // namespace
@@ -104,18 +83,11 @@ void CreateModelViewC::Body(i32 number, Ptr<Spot> spot, u32 second_tint, F32 sca
   view->second_tint = static_cast<u8>(second_tint);
   view->finished = 0;
   view->mesh = PackEntryAddress(MenuHeapData3105.Load().As<DataPack>(), kViewCMesh).As<MenuModel>();
-  // 0x44 ordinary, 0x48 additive, 0x42 subtractive; other kinds keep the word as it was.
-  constexpr u64 kBlends[] = {0x44, 0x48, 0x42};
-  const i8 kind = spot->draw_kind;
-  if (kind >= 0 && kind <= 2) {
-    view->alpha = (view->alpha & ~u64{0xFF}) | kBlends[kind];
-    (&view->alpha).As<u8>(4)[0] = 0;  // the FIX byte
-  }
+  SetModelBlend(&view->alpha, spot->draw_kind);
   SetTint(view);
   view->tint->w = 0.0f;
   view->tint_limit = kTintLimit;
-  view->tint_alpha = (view->tint_alpha & ~u64{0xFF}) | 0x48;
-  (&view->tint_alpha).As<u8>(4)[0] = 0;
+  SetModelBlend(&view->tint_alpha, kAdditive);
 }
 
 void UpdateModelViewC::Body(i32 slot) {
@@ -159,33 +131,30 @@ void DrawModelViewC::Body(i32 slot) {
   Vu1UploadAt7(&spot->points[2], kCountTag, 0);
   EmitGsRegisterPacket(kTest1, kDepthGreaterEqual, kCountTag, 0);
   Vu1UploadAt8(&view->second, kCountTag, 0);
-  Project();
+  ProjectMenuModel(ModelViewCNearDepth);
   Vu0MatrixIdentity(model);
   Vu0MatrixRotateZyx(model, model, &spot->points[1]);
   Vu0MatrixTranslate(model, model, &spot->points[0]);
   ScaleAxes(model, view);
-  SendTransforms(view, model, direction, view->alpha);
+  SendMenuModel(&view->direction, model, direction, view->mesh, view->alpha);
 
   raised->x = spot->points[0]->x;
   raised->y = spot->points[0]->y;
   raised->z = ModelViewCTintZ;
   raised->w = spot->points[0]->w;
   Vu1UploadAt7(&view->tint, kCountTag, 0);
-  Project();
+  ProjectMenuModel(ModelViewCNearDepth);
   Vu0MatrixIdentity(model);
   Vu0MatrixRotateZyx(model, model, &spot->points[1]);
   ScaleAxes(model, view);
   Vu0MatrixTranslate(model, model, raised);
-  SendTransforms(view, model, direction, view->tint_alpha);
+  SendMenuModel(&view->direction, model, direction, view->mesh, view->tint_alpha);
 }
 
 void ReleaseModelViewCSlot::Body(i32 slot) {
   const Ptr<ModelViewCRecord> view = FindRecord(slot);
   if (!view || view->finished == 0) return;
-  const i32 taken = view->slot;
-  MenuSlotTables->updates[taken] = nullptr;
-  MenuSlotTables->draws[taken] = nullptr;
-  MenuSlotTables->finals[taken] = nullptr;
+  EmptyMenuSlot(view->slot);
 }
 
 }  // namespace lifted
