@@ -49,9 +49,23 @@ struct Spot : Record {
 inline constexpr i32 kSpotsPerGroup = 8;
 inline constexpr i32 kSpotGroups = 16;
 
+// A model of the map that a widget of family A shows; the widget fades the colour's w in place.
+struct MenuModelEntryA : Record {
+  SIZE(64);
+  FIELD(0x00, position, Vec4);
+  FIELD(0x10, angles, Vec4);
+  FIELD(0x20, colour, Vec4);
+  FIELD(0x30, blend, i8);  // 0, 1 or 2
+  FIELD(0x31, active, u8);
+  FIELD(0x32, model, u8);  // its entry in the menu data pack
+};
+
+inline constexpr i32 kGroupModels = 10;
+
 struct SpotGroup : Record {
   SIZE(5168);
   FIELD(0x0000, spots, Spot[kSpotsPerGroup]);
+  FIELD(0x1180, models, MenuModelEntryA[kGroupModels]);
   FIELD(0x1420, threshold, i8);  // The marked total needed to enter the group.
 };
 
@@ -276,12 +290,59 @@ GLOBAL(0x4D8BF8, ModelViewCScaleStep, F32);
 GLOBAL(0x4D8BFC, ModelViewCNearDepth, F32);
 GLOBAL(0x4D8C00, ModelViewCTintZ, F32);  // where the tinted copy stands
 
-// A model widget of the second family; the map's marker and its companion are two of them.
+// A model widget of the first family: a map model in slot 55 + its number, drawn in its own
+// colour and again at a fixed depth in an additive tint.
+struct MenuModelWidgetA : Record {
+  SIZE(224);
+  FIELD(0x00, direction, Matrix4);  // all 0 but -1.0 at the third row's x
+  FIELD(0x40, second, Matrix4);     // sent to VU1 as it is
+  FIELD(0x80, tint, Vec4);          // w climbs to `tint_limit`
+  FIELD(0x90, alpha, u64);
+  FIELD(0x98, tint_alpha, u64);
+  FIELD(0xA0, slot, i32);
+  FIELD(0xA4, number, i32);
+  FIELD(0xA8, frames, i32);
+  FIELD(0xAC, exit_frames, i32);
+  FIELD(0xB0, alpha_target, F32);  // the entry's colour w at creation
+  FIELD(0xB4, tint_limit, F32);
+  FIELD(0xB8, unkB8, F32);
+  FIELD(0xC0, alpha_step, F32);
+  FIELD(0xC4, tint_step, F32);
+  FIELD(0xC8, mesh, Ptr<MenuModel>);
+  FIELD(0xCC, entry, Ptr<MenuModelEntryA>);
+  FIELD(0xD0, finished, u8);
+};
+
+inline constexpr i32 kMenuModelWidgetsA = 25;
+GLOBAL(0x1D03F20, MenuModelWidgetsA, MenuModelWidgetA[kMenuModelWidgetsA]);
+GLOBAL(0x4D8C04, MenuModelWidgetATintStep, F32);
+GLOBAL(0x4D8C08, MenuModelWidgetANearDepth, F32);
+GLOBAL(0x4D8C0C, MenuModelWidgetATintZ, F32);  // where the tinted copy stands
+
+// A model widget of the second family: one of the screen's objects in slot 20 + its number; the
+// map's marker and its companion are two of them.
 struct MenuModelWidgetB : Record {
   SIZE(0x120);
-  FIELD(0x080, target, Vec4);  // The marker's alone.
+  FIELD(0x000, direction, Matrix4);  // all 0 but -1.0 at the third row's x
+  FIELD(0x040, second, Matrix4);     // sent to VU1 as it is
+  FIELD(0x080, target, Vec4);        // The marker's alone.
+  FIELD(0x0A0, colour, Vec4);        // w is the alpha, climbing to `alpha_target`
+  FIELD(0x0BC, alpha_target, F32);
+  FIELD(0x0C0, unkC0, Vec4);
+  FIELD(0x0E0, alpha, u64);
+  FIELD(0x0E8, slot, i32);
+  FIELD(0x0EC, number, i32);
+  FIELD(0x0F0, frames, i32);
+  FIELD(0x0F4, exit_frames, i32);
+  FIELD(0x104, alpha_step, F32);
   FIELD(0x108, element, Ptr<SpotScreenObject>);
+  FIELD(0x10C, mesh, Ptr<MenuModel>);
+  FIELD(0x112, finished, u8);
 };
+
+GLOBAL(0x4D8C10, MarkerShiftX, F32);  // of the marker from its spot
+GLOBAL(0x4D8C14, MarkerCompanionZ, F32);
+GLOBAL(0x4D8C1C, MenuModelWidgetBNearDepth, F32);
 
 inline constexpr i32 kMenuModelWidgetsB = 50;
 GLOBAL(0x1D05500, MenuModelWidgetsB, MenuModelWidgetB[kMenuModelWidgetsB]);
