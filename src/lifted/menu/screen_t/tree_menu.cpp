@@ -94,12 +94,12 @@ i32 TreeMenuUpdateRows::Body(i32 reinit) {
       }
       y = y + kRowPitch;
       SubmenuUpdateWindow(window);
+      // A closed row of the current list keeps its slot, to open again when it scrolls back;
+      // the other list's rows give theirs up once closed.
       if (list == MenuT2RecordPtr->list) {
-        if (window->state == kSubmenuOpening && window->settled == 0) {
-          settled = 0;
-        } else if (window->state == kSubmenuClosing && window->settled != 0) {
-          TreeMenuReleaseSlot(entry);
-        }
+        if (window->state == kSubmenuOpening && window->settled == 0) settled = 0;
+      } else if (window->state == kSubmenuClosing && window->settled != 0) {
+        TreeMenuReleaseSlot(entry);
       }
     }
   }
@@ -164,6 +164,7 @@ i32 TreeMenuBack::Body() {
     select = node->back_to;
     first = TreeMenuNodeAt(node->parent)->child;
     MenuT2RecordPtr->text_view = 0;
+    LoopHead();
   } else {
     const Ptr<TreeMenuNode> node = MenuT2RecordPtr->selected;
     const i16 parent_index = node->parent;
@@ -174,7 +175,6 @@ i32 TreeMenuBack::Body() {
     const i16 grandparent = parent->parent;
     first = grandparent == -1 ? 0 : TreeMenuNodeAt(grandparent)->child.Load();
   }
-  LoopHead();
   TreeMenuBuildRows(TreeMenuNodeAt(first));
   MenuT2RecordPtr->row = row < kTreeMenuShownRows ? i16(row) : i16(kTreeMenuShownRows - 1);
   MenuT2RecordPtr->cursor = static_cast<i16>(row + 1);
