@@ -38,29 +38,11 @@ constexpr F32 kDownMarkY = 368.0f;
 
 Ptr<MenuT2Record> T2() { return MenuT2RecordPtr; }
 
-// The header window: wider while a text view is open.
+// The header window: a submenu bar, wider while a text view is open.
 void WriteHeaderBlock(Ptr<MenuWindowParams> block) {
-  block->left = 164.0f;
-  block->top = 24.0f;
-  block->right = T2()->text_view != 0 ? F32(488.0f) : F32(464.0f);
-  block->bottom = 40.0f;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = 5.0f;
-  block->colour[1] = 125.0f;
-  block->colour[2] = 150.0f;
-  block->alpha = 128.0f;
-  block->top_row_offset = F32::FromBits(0);
-  block->bottom_row_offset = F32::FromBits(0);
-  block->item_word = -1;
-  block->highlight_group = -1;
-  block->slot_request = 10;
-  block->texture = 1;
-  block->cursor_entry = -1;
-  block->style = 0;
-  block->extra = 0xFF;
+  constexpr i32 kHeaderSlot = 10;
+  const F32 right = T2()->text_view != 0 ? F32(488.0f) : F32(464.0f);
+  block->SetSubmenuBar(164.0f, 24.0f, right, 40.0f, kHeaderSlot);
 }
 
 // Every row of both lists that a slot entry holds has closed.
