@@ -221,7 +221,7 @@ void CreateModelViewA::Body(F32 scale) {
     MenuSlotTables->draws[slot] = DrawModelViewA;
     MenuSlotTables->finals[slot] = ReleaseModelViewASlot;
   }
-  WriteStartValues(scale, slot);
+  WriteStartValues(Cleaned(scale), slot);  // kept through a float move
   CopyMatrix((&ModelViewA->first).As<Quadword>(), first.As<Quadword>());
   CopyMatrix((&ModelViewA->second).As<Quadword>(), second.As<Quadword>());
   for (i32 n = 0; n < SpotScreenWorkPointer->object_count; ++n) {

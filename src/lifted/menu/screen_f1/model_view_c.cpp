@@ -68,7 +68,7 @@ void CreateModelViewC::Body(i32 number, Ptr<Spot> spot, u32 second_tint, F32 sca
   view->slot = slot;
   CopyMatrix((&view->direction).As<Quadword>(), direction.As<Quadword>());
   CopyMatrix((&view->second).As<Quadword>(), second.As<Quadword>());
-  view->scale = scale;
+  view->scale = Cleaned(scale);  // kept through a float move
   const Ptr<Vec4> colour = &spot->points[2];
   const F32 level = colour->w;
   view->number = number;

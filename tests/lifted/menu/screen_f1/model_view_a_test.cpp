@@ -109,6 +109,11 @@ TEST_F(ModelViewATest, TheModelsMoveByTheSpotsOffsetAndTheirPlacesBecomeTheTarge
   EXPECT_THAT(HostFloats(ModelViewA->targets[11], 3),
               ElementsAreArray(HostFloats(&ModelViewA->rows[7]->object->position, 3)));
   EXPECT_THAT(HostFloats(ModelViewA->scales), ElementsAre(0, 0, 0, 0));
+  // The scale passes a float move: a NaN becomes 0 and an infinity the largest finite value.
+  CreateModelViewA(F32::FromBits(0x7FC00000));
+  EXPECT_EQ(ModelViewA->scales[0].Load().bits, 0u);
+  CreateModelViewA(F32::FromBits(0xFF800000));
+  EXPECT_EQ(ModelViewA->scales[3].Load().bits, 0xFF7FFFFFu);
 }
 
 TEST_F(ModelViewATest, TheBlendByteSetsOnlyTheLowAndFixBytesOfTheGsWord) {
