@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/element_screens/routines.h"

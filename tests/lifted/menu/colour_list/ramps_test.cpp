@@ -1,0 +1,2 @@
+#include "lifted/menu/colour_list/routines.h"
+#include "support/game/game_test.h"
