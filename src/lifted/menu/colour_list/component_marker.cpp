@@ -15,7 +15,7 @@ using namespace colour_list;
 
 constexpr u64 kUpOrDown = 0x10 | 0x40;
 
-Ptr<ComponentMarkerBlock> Block() { return ComponentMarkerPointer; }
+Ptr<ComponentMarkerBlock> Block() { return CurrentComponentMarker(); }
 
 // The game's row loops test the count after each row, so a count of 0 runs none only because each
 // loop is guarded by it first; this is that loop.

@@ -18,7 +18,7 @@ using namespace colour_list;
 constexpr i32 kSlot = 48;
 constexpr u64 kChangeTrigger = 0x10000000;  // of the menu input doubleword
 
-Ptr<ComponentValuesBlock> Block() { return ComponentValuesPointer; }
+Ptr<ComponentValuesBlock> Block() { return CurrentComponentValues(); }
 
 // Down by a step, not below 0.
 F32 FadedOut(F32 alpha, F32 step) {

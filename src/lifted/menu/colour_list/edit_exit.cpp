@@ -17,11 +17,8 @@ constexpr i32 kWindowsShown = 1;
 
 Ptr<TwoPageScreenWork> Editor() { return TwoPageWorkPointer; }
 
-// The row's current colour set, the row read again for each word.
-Ptr<i32> RowWord(i32 g, i32 c, i32 w) {
-  const Ptr<SharedScreenRecord> data = SharedScreenRecordPointer;
-  return data->entries[data->class_file_row].As<ColourValues>()->At(g, c, w);
-}
+// A word of the row's current colour set, the row read again for each word.
+Ptr<i32> RowWord(i32 g, i32 c, i32 w) { return StoredColours()->At(g, c, w); }
 
 // Every word of the sixty in the set's order, groups outermost.
 template <class Copy>

@@ -30,7 +30,7 @@ constexpr i32 kBlendedPrimitives = 1;
 // The two projections' return addresses, by which the host's override knows this view.
 constexpr u32 kViewProjectionCall = 0x1F312C, kScreenProjectionCall = 0x1F31A8;
 
-Ptr<ItemModelViewWork> View() { return ItemModelViewPointer; }
+Ptr<ItemModelViewWork> View() { return CurrentItemModelView(); }
 Ptr<SharedScreenRecord> Data() { return SharedScreenRecordPointer; }
 
 // The category's model: its node tree and its mesh data.

@@ -20,7 +20,7 @@ constexpr u32 kRepeatDelay = 20, kRepeatInterval = 10;
 constexpr i32 kTitleSlot = 15, kFirstRowSlot = 16, kBottomSlot = 28, kFirstLabelSlot = 30;
 constexpr i32 kListSlot = 410;
 
-Ptr<ColourListBlock> Block() { return ColourListPointer; }
+Ptr<ColourPresetWork> Block() { return ColourPresetWorkPointer; }
 
 void FillWindows(i32 title) {
   FillWindowBlock(Block()->windows,
@@ -29,7 +29,7 @@ void FillWindows(i32 title) {
   Block()->windows->left = GarageTopWindowLeft[title];
   F32 y = 56.0f;
   i32 highlight = 65;
-  for (i32 k = 0; k < kColourListEntries; ++k) {
+  for (i32 k = 0; k < kColourPresetRows; ++k) {
     LoopHead();
     const i32 shown = highlight < 0 ? 0 : highlight;
     FillWindowBlock(Block()->windows + (1 + k), {16.0f, y, 196.0f, y + 24.0f, kWindowTeal, 0.0f,
@@ -44,7 +44,7 @@ void FillWindows(i32 title) {
 // Label k shows the text of record r + k of table 3300; only the addresses are taken here.
 void FillLabels(i32 r) {
   F32 y = 61.0f;
-  for (i32 k = 0; k < kColourListEntries; ++k) {
+  for (i32 k = 0; k < kColourPresetRows; ++k) {
     LoopHead();
     const Ptr<MenuLabelParams> label = Block()->labels + k;
     label->red = 210.0f;
@@ -70,7 +70,7 @@ void FillList() {
   list->step = 28.0f;
   list->first_gap = -1.0f;
   list->second_gap = -1.0f;
-  list->count = kColourListEntries;
+  list->count = kColourPresetRows;
   list->first_gap_index = -1;
   list->second_gap_index = -1;
   list->slot_request = kListSlot;
@@ -84,9 +84,7 @@ void CopyRowColoursToShown() {
     for (i32 c = 0; c < kColourSlots; ++c) {
       for (i32 w = 0; w < kColourComponents; ++w) {
         LoopHead();
-        const Ptr<SharedScreenRecord> data = SharedScreenRecordPointer;
-        const Ptr<ColourValues> row = data->entries[data->class_file_row].As<ColourValues>();
-        *ColourSettings->values->At(g, c, w) = *row->At(g, c, w);
+        *ColourSettings->values->At(g, c, w) = *StoredColours()->At(g, c, w);
       }
     }
   }
@@ -99,13 +97,13 @@ void CopyRowColoursToShown() {
 void OpenColourListScreen::Body(i32 title) {
   const i32 task = FindFreeScreenTask();
   if (!RegisterScreenTasks(task, ColourPresetScreenTask.pc, ColourPresetScreenPostTask.pc)) return;
-  const Ptr<ColourListBlock> block = Block();
+  const Ptr<ColourPresetWork> block = Block();
   block->unk6F4 = 0;
   block->task = task;
   block->frames = 0;
-  block->closing = 0;
-  block->close_frames = 0;
-  block->ended = 0;
+  block->opening_stopped = 0;
+  block->close_delay = 0;
+  block->finished = 0;
   FillWindows(title);
   FillLabels(FindTable3300Record(kTitleKey));
   FillList();

@@ -29,7 +29,7 @@ constexpr i32 kLastCategory = 3;
 constexpr i32 kNoItem = -1;
 constexpr u32 kViewProjectionCall = 0x1F384C, kScreenProjectionCall = 0x1F38B0;
 
-Ptr<MachineModelViewWork> View() { return MachineModelViewPointer; }
+Ptr<MachineModelViewWork> View() { return CurrentMachineModelView(); }
 Ptr<SharedScreenRecord> Data() { return SharedScreenRecordPointer; }
 Ptr<Matrix4> NodeMatrix(i32 n) { return View()->node_matrices + n; }
 Ptr<MenuModelNode> NodeAt(i32 offset) { return (View()->tree.Load() + offset).As<MenuModelNode>(); }

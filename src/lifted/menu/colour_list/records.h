@@ -44,23 +44,6 @@ inline constexpr i32 kStagingPadEntries = 192;
 GLOBAL(0x1CD3720, RampStagingBlock, ColourRamp[4]);  // a fifth ramp padded to a full block
 GLOBAL(0x1CD5240, ColourRampBuffer, ColourRampGroup[kColourGroups]);
 
-// ---- The colour list task's work block.
-
-inline constexpr i32 kColourListEntries = 12;
-
-struct ColourListBlock : Record {
-  SIZE(1792);
-  FIELD(0x000, windows, MenuWindowParams[14]);  // title bar, twelve entry rows, bottom bar
-  FIELD(0x460, labels, MenuLabelParams[kColourListEntries]);
-  FIELD(0x6A0, list, MenuListParams);
-  FIELD(0x6E8, task, i32);
-  FIELD(0x6EC, frames, u32);
-  FIELD(0x6F0, close_frames, i32);
-  FIELD(0x6F4, unk6F4, u8);
-  FIELD(0x6F5, closing, u8);
-  FIELD(0x6F6, ended, u8);
-};
-
 // ---- The swatch selection markers: two corner markers, each with a glow, for each colour.
 
 struct SwatchMarkerBlock : Record {
@@ -226,13 +209,26 @@ GLOBAL(0x4D8AA8, MachineModelCentreX, F32);
 GLOBAL(0x4D8AAC, MachineModelCentreY, F32);
 GLOBAL(0x4D8AB0, MachineModelNodeWalk, NodeWalkTuning);  // its tilt: of nodes 13 and 17
 GLOBAL(0x4D97C0, ComponentValueFormat, char[]);
-GLOBAL(0x4DA0A4, SwatchMarkerPointer, Ptr<SwatchMarkerBlock>);
-GLOBAL(0x4DA0A8, ComponentMarkerPointer, Ptr<ComponentMarkerBlock>);
-GLOBAL(0x4DA0AC, SwatchRowPointer, Ptr<SwatchRowBlock>);
-GLOBAL(0x4DA0B0, ComponentBarsPointer, Ptr<ComponentBarsBlock>);
-GLOBAL(0x4DA0B4, ComponentValuesPointer, Ptr<ComponentValuesBlock>);
-GLOBAL(0x4DA0B8, ItemModelViewPointer, Ptr<ItemModelViewWork>);
-GLOBAL(0x4DA0BC, MachineModelViewPointer, Ptr<MachineModelViewWork>);
-GLOBAL(0x4DA0C0, ColourListPointer, Ptr<ColourListBlock>);
+
+// The work blocks at the pointer words that work area slot 6's layout fills.
+inline Ptr<SwatchMarkerBlock> CurrentSwatchMarkers() {
+  return SwatchMarkersPointer.As<SwatchMarkerBlock>();
+}
+inline Ptr<ComponentMarkerBlock> CurrentComponentMarker() {
+  return ComponentMarkerPointer.As<ComponentMarkerBlock>();
+}
+inline Ptr<SwatchRowBlock> CurrentSwatchRow() { return SwatchRowPointer.As<SwatchRowBlock>(); }
+inline Ptr<ComponentBarsBlock> CurrentComponentBars() {
+  return ComponentBarsPointer.As<ComponentBarsBlock>();
+}
+inline Ptr<ComponentValuesBlock> CurrentComponentValues() {
+  return ComponentValuesPointer.As<ComponentValuesBlock>();
+}
+inline Ptr<ItemModelViewWork> CurrentItemModelView() {
+  return ItemModelViewPointer.As<ItemModelViewWork>();
+}
+inline Ptr<MachineModelViewWork> CurrentMachineModelView() {
+  return MachineModelViewPointer.As<MachineModelViewWork>();
+}
 
 }  // namespace lifted

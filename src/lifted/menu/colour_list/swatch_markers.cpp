@@ -17,7 +17,7 @@ constexpr i32 kSlot = 46;
 constexpr u64 kChangeTrigger = 0x10000000;  // of the menu input doubleword
 constexpr i32 kDarkAll = kColourSlots;
 
-Ptr<SwatchMarkerBlock> Block() { return SwatchMarkerPointer; }
+Ptr<SwatchMarkerBlock> Block() { return CurrentSwatchMarkers(); }
 
 void SetTexels(Ptr<MenuSpriteRecord> sprite, i32 u0, i32 v0, i32 u1, i32 v1) {
   sprite->u0 = u0;

@@ -17,8 +17,8 @@ constexpr i32 kSwatchRowSlot = 321;
 constexpr i32 kBarsSlot = 50;
 constexpr i32 kSwatchTexture = 1;
 
-Ptr<SwatchRowBlock> Row() { return SwatchRowPointer; }
-Ptr<ComponentBarsBlock> Bars() { return ComponentBarsPointer; }
+Ptr<SwatchRowBlock> Row() { return CurrentSwatchRow(); }
+Ptr<ComponentBarsBlock> Bars() { return CurrentComponentBars(); }
 
 // The fade while neither request is seen: up to 128 and no further.
 F32 FadedIn(F32 alpha, F32 step) {

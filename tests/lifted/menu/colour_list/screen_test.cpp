@@ -31,7 +31,7 @@ class ColourScreen : public GameTest {
   ColourScreen() {
     SharedScreenRecordPointer = data;
     data->class_file_row = 1;
-    ColourListPointer = New<ColourListBlock>();
+    ColourPresetWorkPointer = New<ColourPresetWork>();
     TwoPageWorkPointer = New<TwoPageScreenWork>();
     for (i32 i = 0; i < 8; ++i) MenuPaletteSlots[i] = static_cast<u16>(0x3D40 + 4 * i);
     Stub(BuildImageUploadPacket);
@@ -56,7 +56,7 @@ class ColourList : public ColourScreen {
     repeats = &Stub(PadSetRepeat);
     Fill(RowSet(1), 1000);
   }
-  Ptr<ColourListBlock> Block() const { return ColourListPointer; }
+  Ptr<ColourPresetWork> Block() const { return ColourPresetWorkPointer; }
   const Calls<>* backups = nullptr;
   const Calls<i32, i32, u32, u32, u32>* repeats = nullptr;
 };
@@ -64,14 +64,14 @@ class ColourList : public ColourScreen {
 TEST_F(ColourList, TheSetUpRegistersItsTasksFillsEveryBlockAndTakesTheRowsColours) {
   MenuSlotTables->screen_tasks[0] = MenuSlotRoutine(0x1234);
   for (i32 g = 0; g < 4; ++g) ColourSettings->values->groups[g].As<u32>()[15] = 0xABAB;
-  Block()->closing = 1, Block()->ended = 1, Block()->frames = 50;
+  Block()->opening_stopped = 1, Block()->finished = 1, Block()->frames = 50;
   OpenColourListScreen(3);
 
   EXPECT_EQ(MenuSlotTables->screen_tasks[1].Load().pc, ColourPresetScreenTask.pc);
   EXPECT_EQ(MenuSlotTables->screen_post_tasks[1].Load().pc, ColourPresetScreenPostTask.pc);
   EXPECT_EQ(Block()->task, 1);
   EXPECT_EQ(Block()->frames, 0u);
-  EXPECT_EQ(Block()->closing + Block()->ended, 0);
+  EXPECT_EQ(Block()->opening_stopped + Block()->finished, 0);
   const Ptr<MenuWindowParams> title = Block()->windows;
   EXPECT_EQ(title->left.Load().bits, 0x7FC00001u);
   EXPECT_THAT(HostFloats(&title->top, 3), ElementsAre(24, 464, 40));
@@ -198,7 +198,7 @@ TEST_F(ColourScreen, DiscardingRestoresTheRowsSetSendsItAndClosesTheScreen) {
 class EditingSession : public ColourScreen {
  protected:
   EditingSession() {
-    SwatchMarkerPointer = New<SwatchMarkerBlock>();
+    SwatchMarkersPointer = New<SwatchMarkerBlock>();
     ComponentMarkerPointer = New<ComponentMarkerBlock>();
     SwatchRowPointer = New<SwatchRowBlock>();
     ComponentBarsPointer = New<ComponentBarsBlock>();
@@ -256,23 +256,23 @@ TEST_F(EditingSession, SwatchMovesAndComponentChangesAreFollowedAndADiscardClose
   EXPECT_THAT(Installed(), ElementsAre(46, 47, 48, 50, 51, 321));
 
   for (i32 f = 0; f < 20; ++f) Frame();
-  EXPECT_EQ(HostFloat(SwatchRowPointer->alpha), 128);
-  EXPECT_EQ(SwatchMarkerPointer->visible[0], 1);
+  EXPECT_EQ(HostFloat(CurrentSwatchRow()->alpha), 128);
+  EXPECT_EQ(CurrentSwatchMarkers()->visible[0], 1);
   // The swatch moves right twice; the numbers cross-fade to colour 2.
   ColourSettings->colour_slot = 1;
   Frame(kChangeTrigger);
   ColourSettings->colour_slot = 2;
   Frame(kChangeTrigger);
   for (i32 f = 0; f < 10; ++f) Frame();
-  EXPECT_THAT(HostBytes(SwatchMarkerPointer->visible, 5), ElementsAre(0, 0, 1, 0, 0));
-  EXPECT_EQ(ComponentValuesPointer->shown_index, 2);
+  EXPECT_THAT(HostBytes(CurrentSwatchMarkers()->visible, 5), ElementsAre(0, 0, 1, 0, 0));
+  EXPECT_EQ(CurrentComponentValues()->shown_index, 2);
   // Down twice: the component marker follows to blue.
   ColourSettings->component = 1;
   Frame(kDown);
   ColourSettings->component = 2;
   Frame(kDown);
   for (i32 f = 0; f < 10; ++f) Frame();
-  EXPECT_THAT(HostBytes(ComponentMarkerPointer->visible, 3), ElementsAre(0, 0, 1));
+  EXPECT_THAT(HostBytes(CurrentComponentMarker()->visible, 3), ElementsAre(0, 0, 1));
   // The discard's close: the machine view at once, the others once faded.
   DialogChoiceResult = 0;
   DiscardColourEditChoice();

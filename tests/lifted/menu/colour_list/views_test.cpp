@@ -98,7 +98,7 @@ class ItemView : public Views {
     PlantFloats(&ItemViewFadeOutStep, {20.0, 6.0});  // out, in
     PlantFloats(&ItemViewSpin, {1.0, 3.0, 6.0, -3.0, 6.0});
   }
-  Ptr<ItemModelViewWork> View() const { return ItemModelViewPointer; }
+  Ptr<ItemModelViewWork> View() const { return CurrentItemModelView(); }
   Tree tree{*this, 6};
   const Ptr<u8> mesh = New<u8>(16);
   const Ptr<CaptionTextBlock> caption = New<CaptionTextBlock>();
@@ -198,7 +198,7 @@ class MachineView : public Views {
     PlantFloats(&MachineModelSpin, {0.0, 3.0, 6.0, -3.0, 6.0});
     PlantFloats(&MachineModelNodeWalk, {3.0, 6.0, -3.0, 0.5});
   }
-  Ptr<MachineModelViewWork> View() const { return MachineModelViewPointer; }
+  Ptr<MachineModelViewWork> View() const { return CurrentMachineModelView(); }
   std::vector<float> Row(i32 n, i32 r) const {
     return HostFloats(View()->node_matrices[n]->rows + r);
   }

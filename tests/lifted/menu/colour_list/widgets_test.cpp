@@ -35,7 +35,7 @@ std::vector<float> Alphas(Ptr<MenuSpriteRecord> first, Ptr<F32> glows, i32 count
 class Widgets : public GameTest {
  protected:
   Widgets() {
-    SwatchMarkerPointer = New<SwatchMarkerBlock>();
+    SwatchMarkersPointer = New<SwatchMarkerBlock>();
     ComponentMarkerPointer = New<ComponentMarkerBlock>();
     SwatchRowPointer = New<SwatchRowBlock>();
     ComponentBarsPointer = New<ComponentBarsBlock>();
@@ -69,7 +69,7 @@ class SwatchMarkers : public Widgets {
   SwatchMarkers() {
     PlantFloats(&SwatchMarkerCloseStep, {10.0, 8.0, 4.0});  // close, rise, fall
   }
-  Ptr<SwatchMarkerBlock> Block() const { return SwatchMarkerPointer; }
+  Ptr<SwatchMarkerBlock> Block() const { return CurrentSwatchMarkers(); }
   std::vector<float> AlphasOf() const {
     return Alphas(Block()->upper_markers, Block()->glow_alpha, 5);
   }
@@ -182,7 +182,7 @@ class ComponentMarker : public Widgets {
     params->count = 3;
     params->slot_request = 47;
   }
-  Ptr<ComponentMarkerBlock> Block() const { return ComponentMarkerPointer; }
+  Ptr<ComponentMarkerBlock> Block() const { return CurrentComponentMarker(); }
   const Ptr<MenuListParams> params = New<MenuListParams>();
 };
 
@@ -263,12 +263,12 @@ TEST_F(Widgets, TheSwatchRowFadesInToExactly128AndDrawsTheGroupsColoursScaled) {
   ColourSettings->part_cursor = 3;
   *ColourSettings->values->At(2, 4, 2) = -1;
   CreateColourSwatchRow();
-  EXPECT_EQ(SwatchRowPointer->slot, 321);
-  EXPECT_EQ(SwatchRowPointer->group, 2);
+  EXPECT_EQ(CurrentSwatchRow()->slot, 321);
+  EXPECT_EQ(CurrentSwatchRow()->group, 2);
   std::vector<float> fade;
   for (i32 f = 0; f < 4; ++f) {
     Frame(321);
-    fade.push_back(HostFloat(SwatchRowPointer->alpha));
+    fade.push_back(HostFloat(CurrentSwatchRow()->alpha));
   }
   EXPECT_THAT(fade, ElementsAre(40, 80, 120, 128));
   ASSERT_EQ(SubChainBytes(), 5 * 240 + 16);
@@ -278,8 +278,8 @@ TEST_F(Widgets, TheSwatchRowFadesInToExactly128AndDrawsTheGroupsColoursScaled) {
   EXPECT_EQ(rgba[0] & 0xFFFFFFFF, 0x80u << 24 | 0xFEu << 16 | 82u << 8 | 80u);
   const std::vector<u64> xyz = ValuesOf(gs::Reg::kXyzf2, last);
   EXPECT_EQ((xyz[0] & 0xFFFF) / 16 - 0x6C0, 48u + 4 * 56);
-  EXPECT_EQ(HostFloat(SwatchRowPointer->x0), 48);
-  EXPECT_EQ(HostFloat(SwatchRowPointer->x1), 84);
+  EXPECT_EQ(HostFloat(CurrentSwatchRow()->x0), 48);
+  EXPECT_EQ(HostFloat(CurrentSwatchRow()->x1), 84);
 }
 
 TEST_F(Widgets, ACloseOnTheFirstFrameFinishesTheSwatchRowAndTheBarsBeforeTheyAreSeen) {
@@ -292,8 +292,8 @@ TEST_F(Widgets, ACloseOnTheFirstFrameFinishesTheSwatchRowAndTheBarsBeforeTheyAre
   Frame(50);
   EXPECT_FALSE(Installed(321));
   EXPECT_FALSE(Installed(50));
-  EXPECT_EQ(HostFloat(SwatchRowPointer->alpha), 0);
-  EXPECT_EQ(ComponentBarsPointer->finished, 1);
+  EXPECT_EQ(HostFloat(CurrentSwatchRow()->alpha), 0);
+  EXPECT_EQ(CurrentComponentBars()->finished, 1);
 }
 
 TEST_F(Widgets, EachBarRunsFrom64ByItsComponentAndIsShadedBetweenItsTwoHues) {
@@ -304,8 +304,8 @@ TEST_F(Widgets, EachBarRunsFrom64ByItsComponentAndIsShadedBetweenItsTwoHues) {
   CreateColourComponentBars();
   Frame(50);
   Frame(50);
-  EXPECT_EQ(HostFloat(ComponentBarsPointer->left_alpha), 128);
-  EXPECT_EQ(HostFloat(ComponentBarsPointer->right_alpha), 128);
+  EXPECT_EQ(HostFloat(CurrentComponentBars()->left_alpha), 128);
+  EXPECT_EQ(HostFloat(CurrentComponentBars()->right_alpha), 128);
   ASSERT_EQ(SubChainBytes(), 3 * 336 + 16);
   std::vector<i32> ends;
   for (i32 i = 0; i < 3; ++i) {
@@ -319,7 +319,7 @@ TEST_F(Widgets, EachBarRunsFrom64ByItsComponentAndIsShadedBetweenItsTwoHues) {
   }
   // Red 10, green -1, blue 12 of colour 1.
   EXPECT_THAT(ends, ElementsAre(74, 63, 76));
-  EXPECT_EQ(HostFloat(ComponentBarsPointer->y0), 292);
+  EXPECT_EQ(HostFloat(CurrentComponentBars()->y0), 292);
 }
 
 // ---- Component values
@@ -341,7 +341,7 @@ class ComponentValues : public Widgets {
     float x, y, alpha;
     friend bool operator==(const Line&, const Line&) = default;
   };
-  Ptr<ComponentValuesBlock> Block() const { return ComponentValuesPointer; }
+  Ptr<ComponentValuesBlock> Block() const { return CurrentComponentValues(); }
   std::vector<Line> drawn;
 };
 
