@@ -25,6 +25,8 @@ constexpr u64 kModelTest = 0x7100F;                 // alpha not 0 or only the f
 constexpr u64 kViewScissor = 0x007D002801170010;    // x 16 to 279, y 40 to 125
 constexpr u64 kScreenScissor = 0x00DF0000027F0000;  // the whole 640 x 224
 constexpr i32 kNoTilt = -1;
+constexpr i32 kFirstNode = 16;        // behind the tree's header
+constexpr i32 kCategoryModelRow = 7;  // the block row of category 0's model
 constexpr i32 kFilteredCategory = 3;
 constexpr i32 kBlendedPrimitives = 1;
 // The two projections' return addresses, by which the host's override knows this view.
@@ -34,7 +36,7 @@ Ptr<ItemModelViewWork> View() { return CurrentItemModelView(); }
 Ptr<SharedScreenRecord> Data() { return SharedScreenRecordPointer; }
 
 // The category's model: its node tree and its mesh data.
-Ptr<u8> NodeTree(i32 category) { return Data()->block_rows[7 + category]->buffer; }
+Ptr<u8> NodeTree(i32 category) { return Data()->block_rows[kCategoryModelRow + category]->buffer; }
 Ptr<MenuModel> MeshData(i32 category) {
   return Data()->class_buffers[category][0].Load().As<MenuModel>();
 }
@@ -121,7 +123,7 @@ void UpdateItemModelView::Body(i32) {
   Vu0MatrixTranslate(base, base, view->view_offset);
   NodeMatrixIndex = 0;
   const Ptr<u8> tree = NodeTree(view->category);
-  BuildPreviewNodeMatrices(tree, tree + 16, base, base, 0, kNoTilt);
+  BuildPreviewNodeMatrices(tree, tree + kFirstNode, base, base, 0, kNoTilt);
   const F32 y = view->spin_angles->y + ItemViewSpin->step;
   view->spin_angles->y = y;
   if (y > ItemViewSpin->upper) {
@@ -142,7 +144,8 @@ void DrawItemModelView::Body(i32) {
   Project(kViewProjectionCall, 1728.0f + view->centre_x, 1936.0f + view->centre_y);
   NodeMatrixIndex = 0;
   const Ptr<u8> tree = NodeTree(view->category);
-  DrawItemModelNode(tree, (tree + 16).As<MenuModelNode>(), view->node_matrices, view->category, 0);
+  DrawItemModelNode(tree, (tree + kFirstNode).As<MenuModelNode>(), view->node_matrices,
+                    view->category, 0);
   Project(kScreenProjectionCall, 2048.0f, 2048.0f);
   EmitGsRegisterPacket(kScissor1, kScreenScissor, kCntTag, 0);
 }

@@ -18,6 +18,7 @@ namespace {
 using namespace colour_list;
 
 constexpr i32 kSlot = 51;
+constexpr i32 kFirstNode = 16;  // behind the tree's header
 constexpr u32 kScissor1 = 0x40;
 constexpr u64 kModelTest = 0x7100F;                 // alpha not 0 or only the frame; depth greater
 constexpr u64 kViewScissor = 0x007C002801170010;    // x 16 to 279, y 40 to 124
@@ -123,7 +124,7 @@ void UpdateMachineModelView::Body(i32) {
   Vu0MatrixRotateZyx(root, root, view->spin_angles);
   Vu0MatrixTranslate(root, root, view->view_offset);
   view->node_counter = 0;
-  PoseMachineModelNodes(NodeAt(16), root);
+  PoseMachineModelNodes(NodeAt(kFirstNode), root);
   if (MenuLeaveRequest != 0) view->closing = 1;
 }
 
@@ -154,7 +155,7 @@ void DrawMachineModelView::Body(i32) {
   Vu1UploadAt8(view->shading_b, kCntTag, 0);
   Project(kViewProjectionCall, MachineModelCentreX, MachineModelCentreY);
   view->node_counter = 0;
-  DrawMachineModelNode(NodeAt(16));
+  DrawMachineModelNode(NodeAt(kFirstNode));
   Project(kScreenProjectionCall, 2048.0f, 2048.0f);
   EmitGsRegisterPacket(kScissor1, kScreenScissor, kCntTag, 0);
 }

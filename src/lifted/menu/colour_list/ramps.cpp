@@ -21,7 +21,8 @@ constexpr u32 kTexFlush = 0x3F;
 constexpr u32 kCntTag = 1;
 constexpr u32 kActivePath = 0xC00;  // GIF_STAT APATH
 constexpr i32 kFifthRamp = 4;
-constexpr i32 kRampRows = 4;  // of 16 entries
+constexpr i32 kBlockSide = 16;  // of a palette block: 16 x 16 entries
+constexpr i32 kRampRows = 4;    // of a block that one ramp fills
 
 // Where a group's two blocks lie in the table: A holds its first four ramps, B its fifth.
 i32 BlockA(i32 group) { return 2 * group; }
@@ -49,7 +50,7 @@ void RampColourOf(Ptr<Vec4> colour, Ptr<ColourValues> set, i32 group, i32 slot) 
   colour->z = ToFloat(*set->At(group, slot, 2)) + 30.0f;
 }
 
-// The five ramps of one group of a set into a group of ramps.
+// The five ramps of one group of a set into a group of ramps: step 1 of every set routine.
 void BuildGroupRamps(Ptr<ColourValues> set, i32 group, Ptr<ColourRampGroup> ramps) {
   const Local<Vec4> colour;
   for (i32 k = 0; k < kColourSlots; ++k) {
@@ -61,7 +62,7 @@ void BuildGroupRamps(Ptr<ColourValues> set, i32 group, Ptr<ColourRampGroup> ramp
 
 // One direct transfer to a palette block: the set-up, the cache written back, then the pixels.
 void SendToBlock(Ptr<ImageUploadPacket> packet, i32 block, i32 rows, Ptr<void> pixels) {
-  BuildImageUploadPacket(packet, block, 1, gs::Psm::kCt32, 0, 0, 16, rows);
+  BuildImageUploadPacket(packet, block, 1, gs::Psm::kCt32, 0, 0, kBlockSide, rows);
   FlushCache(0);
   SendImageUpload(packet, pixels);
 }
@@ -89,10 +90,10 @@ void QueueRampTransfer(i32 group, i32 k, i32 bank) {
   const Ptr<ColourRampGroup> ramps = ColourRampBuffer + group;
   if (k < kFifthRamp) {
     QueueImageTransfer(ramps->ramps + k, SignedBlockPointer(BlockA(group), bank), 1, 0, 0,
-                       kRampRows * k, 16, kRampRows);
+                       kRampRows * k, kBlockSide, kRampRows);
   } else {
     QueueImageTransfer(ramps->ramps + kFifthRamp, SignedBlockPointer(BlockB(group), bank), 1, 0, 0,
-                       0, 16, kRampRows);
+                       0, kBlockSide, kRampRows);
   }
 }
 
@@ -141,7 +142,7 @@ i32 SendMenuImageToGs::Body(Ptr<void> block) {
     LoopHead();
     const Ptr<ColourRampGroup> ramps = ColourRampBuffer + g;
     BuildGroupRamps(set, g, ramps);
-    SendToBlock(packet, BlockPointer(BlockA(g), bank), 16, ramps->ramps);
+    SendToBlock(packet, BlockPointer(BlockA(g), bank), kBlockSide, ramps->ramps);
     SendToBlock(packet, BlockPointer(BlockB(g), bank), kRampRows, ramps->ramps + kFifthRamp);
   }
   for (i32 g = 0; g < kColourGroups; ++g) {
@@ -169,10 +170,10 @@ i32 SendMenuImageToGsFlush::Body(Ptr<void> block, Ptr<void> work, u32 block_offs
     LoopHead();
     const Ptr<ColourRampGroup> ramps = work.As<ColourRampGroup>() + g;
     BuildGroupRamps(set, g, ramps);
-    SendToBlock(packet, BlockPointer(BlockA(g), offset), 16, ramps->ramps);
+    SendToBlock(packet, BlockPointer(BlockA(g), offset), kBlockSide, ramps->ramps);
     WaitForGif();
-    BuildImageUploadPacket(packet, BlockPointer(BlockB(g), offset), 1, gs::Psm::kCt32, 0, 0, 16,
-                           16);
+    BuildImageUploadPacket(packet, BlockPointer(BlockB(g), offset), 1, gs::Psm::kCt32, 0, 0,
+                           kBlockSide, kBlockSide);
     MoveRecord<ColourRamp>(RampStagingBlock, ramps->ramps + kFifthRamp);
     FlushCache(0);
     SendImageUpload(packet, RampStagingBlock);
