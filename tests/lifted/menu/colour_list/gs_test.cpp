@@ -79,6 +79,50 @@ TEST_F(ColourListGs, TheDirectUploadPutsEachGroupsRampsInItsTwoPaletteBlocksRows
   EXPECT_EQ(GsPixels(0x3D40, 64, 16).At(0, 0), 0u);
 }
 
+TEST_F(ColourListGs, OnlyTheFlushVariantBlackensTheRestOfEachFifthRampsBlock) {
+  const std::vector<u32> marked(16 * 16, 0x80112233);
+  const Ptr<ColourRampGroup> buffer = New<ColourRampGroup>(4);
+  Picture direct, flushed;
+  Run([&] {
+    path3::Boot();
+    path3::Upload(NewBytes(path3::UploadRoom(marked)), 0x3D44, 1, gs::Psm::kCt32, 16, 16, marked);
+    SendMenuImageToGs(set);
+    direct = GsPixels(0x3D44, 64, 16);
+    SendMenuImageToGsFlush(set, buffer, 0);
+  });
+  flushed = GsPixels(0x3D44, 64, 16);
+  EXPECT_EQ(direct.At(3, 2), Rgb(ColourRampBuffer[0]->ramps[4]->entries + 35));
+  EXPECT_EQ(direct.At(5, 9), 0x332211u);  // red in the low byte of the word
+  EXPECT_EQ(flushed.At(3, 2), Rgb((buffer + 0)->ramps[4]->entries + 35));
+  EXPECT_EQ(flushed.At(5, 9), 0u);
+  EXPECT_EQ(flushed.At(15, 15), 0u);
+  // Four texture flushes queued on the menu chain.
+  EXPECT_EQ(BytesBetween(chain, MenuChain2Ptr), 4 * 64);
+  EXPECT_THAT(DecodeGif(chain.As<void>(32), 2),
+              testing::ElementsAre(Writes(gs::Reg::kTexFlush, u64{0})));
+}
+
+TEST_F(ColourListGs, AQueuedRampLandsInItsRowsWhenTheMenuChainIsSent) {
+  for (i32 k = 0; k < 5; ++k) *ColourSettings->values->At(2, k, 2) = 20 + 30 * k;
+  ColourSettings->part_cursor = 3;
+  ColourSettings->colour_slot = 2;
+  u32 before = 1;
+  Run([&] {
+    path3::Boot();
+    QueueColourRampUpload();
+    before = GsPixels(0x3D50, 64, 16).At(0, 8);
+    SendChain();
+  });
+  const Picture block = GsPixels(0x3D50, 64, 16);
+  EXPECT_EQ(before, 0u);
+  for (i32 p = 0; p < kRampEntries; ++p) {
+    ASSERT_EQ(block.At(p % 16, 8 + p / 16), Rgb(ColourRampBuffer[2]->ramps[2]->entries + p)) << p;
+  }
+  EXPECT_EQ(block.At(0, 7), 0u);
+  EXPECT_EQ(block.At(0, 12), 0u);
+  EXPECT_EQ(block.At(38 % 16, 8 + 38 / 16) & 0xFF, 109u);  // blue 80 + 30 at entry 38
+}
+
 TEST_F(ColourListGs, OneFrameOfTheSwatchRowShowsTheGroupsFiveColoursSideBySide) {
   // A sheet of mid grey, which the swatches' colours modulate to themselves.
   MenuTextureList[1]->tex0 = gs::Tex0{.tbp0 = kSheetBlock,

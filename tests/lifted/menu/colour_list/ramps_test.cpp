@@ -12,6 +12,7 @@
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "support/game/game_test.h"
+#include "support/kit/gif_decoder.h"
 
 namespace lifted {
 namespace {
@@ -88,6 +89,31 @@ TEST_F(Ramps, BuildingASetsRampsFillsTheCallersBufferGroupByGroupAndTouchesNothi
   EXPECT_EQ(Channel((buffer + 3)->ramps + 4, 2)[38], 254);
   EXPECT_EQ(HostBytes(ColourRampBuffer, 16), std::vector<u8>(16, 0));
   EXPECT_EQ(*ColourSettings->values->At(3, 4, 0), 0);
+}
+
+TEST_F(Ramps, EachDirectTransferIsAHostToLocalCopyOfAGroupsRectangleOfItsBlock) {
+  // The GS library builds the set-ups; what they would send is read back as register writes.
+  std::vector<std::vector<DecodedWrite>> setups;
+  std::vector<u32> sizes;
+  Stub(SendImageUpload, [&](Ptr<ImageUploadPacket> packet, Ptr<void>) {
+    setups.push_back(DecodeGif(packet, 5));
+    sizes.push_back(packet->ImageQuadwords());
+    return 0;
+  });
+  Stub(FlushCache);
+  MenuTextureBankSelect = 1;
+  SendMenuImageToGs(New<ColourValues>());
+  ASSERT_EQ(setups.size(), 8u);
+  using gs::Reg;
+  EXPECT_THAT(setups[2],
+              ElementsAre(Writes(Reg::kBitBltBuf, gs::BitBltBuf{.dbp = 0x3D88, .dbw = 1}),
+                          Writes(Reg::kTrxPos, gs::TrxPos{}),
+                          Writes(Reg::kTrxReg, gs::TrxReg{.rrw = 16, .rrh = 16}),
+                          Writes(Reg::kTrxDir, gs::TrxDir{})));
+  EXPECT_EQ(ValuesOf(Reg::kTrxReg, setups[3])[0], (gs::TrxReg{.rrw = 16, .rrh = 4}.Encode()));
+  EXPECT_EQ(ValuesOf(Reg::kBitBltBuf, setups[3])[0],
+            (gs::BitBltBuf{.dbp = 0x3D8C, .dbw = 1}.Encode()));
+  EXPECT_THAT(sizes, ElementsAre(64, 16, 64, 16, 64, 16, 64, 16));
 }
 
 struct Upload {
