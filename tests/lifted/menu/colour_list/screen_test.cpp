@@ -1,5 +1,5 @@
 // The colour list screen's set-up over made-up tables and menu data, the colour editor's exit and
-// its two dialog answers, and a scripted editing session: every widget made over a made-up work
+// its two dialog answers, and a scripted run of the editor: every widget made over a made-up work
 // area, run by the menu's slot passes through swatch moves, component changes and a discard that
 // closes them all.
 #include <string>
@@ -193,11 +193,11 @@ TEST_F(ColourScreen, DiscardingRestoresTheRowsSetSendsItAndClosesTheScreen) {
                                   FieldsAre(1, 0, kLeft), FieldsAre(1, 0, kRight)));
 }
 
-// ---- A scripted session of the editor's widgets
+// ---- A scripted run of the editor's widgets
 
-class EditingSession : public ColourScreen {
+class EditorRun : public ColourScreen {
  protected:
-  EditingSession() {
+  EditorRun() {
     SwatchMarkersPointer = New<SwatchMarkerBlock>();
     ComponentMarkerPointer = New<ComponentMarkerBlock>();
     SwatchRowPointer = New<SwatchRowBlock>();
@@ -242,7 +242,7 @@ class EditingSession : public ColourScreen {
   Ptr<void> chain, sub_chain;
 };
 
-TEST_F(EditingSession, SwatchMovesAndComponentChangesAreFollowedAndADiscardClosesEveryWidget) {
+TEST_F(EditorRun, SwatchMovesAndComponentChangesAreFollowedAndADiscardClosesEveryWidget) {
   CreateColourComponentValues();
   CreateMachineModelView();
   CreateColourSwatchRow();
