@@ -220,8 +220,8 @@ class EditorRun : public ColourScreen {
                CreateColourComponentValues, UpdateColourComponentValues, DrawColourComponentValues,
                FinishColourComponentValues, CreateMachineModelView, UpdateMachineModelView,
                DrawMachineModelView, FinishMachineModelView, DiscardColourEditChoice,
-               RunMenuSlotUpdates, RunMenuSlotDraws, RunMenuSlotFinals, FindFreeMenuSlot,
-               CopyWidgetParams, CopyMatrix, PackEntryAddress);
+               ColourEditScreenExit, RunMenuScreenPostTasks, RunMenuSlotUpdates, RunMenuSlotDraws,
+               RunMenuSlotFinals, FindFreeMenuSlot, CopyWidgetParams, CopyMatrix, PackEntryAddress);
   }
   // What the editor's update does in the screen task pass, then the slot passes.
   void Frame(u64 input = 0) {
@@ -243,6 +243,10 @@ class EditorRun : public ColourScreen {
 };
 
 TEST_F(EditorRun, SwatchMovesAndComponentChangesAreFollowedAndADiscardClosesEveryWidget) {
+  // The editor's tasks as its set-up registers them, at entry 2.
+  TwoPageWorkPointer->task = 2;
+  MenuSlotTables->screen_tasks[2] = MenuSlotRoutine(0x1EEED8);
+  MenuSlotTables->screen_post_tasks[2] = ColourEditScreenExit;
   CreateColourComponentValues();
   CreateMachineModelView();
   CreateColourSwatchRow();
@@ -281,6 +285,13 @@ TEST_F(EditorRun, SwatchMovesAndComponentChangesAreFollowedAndADiscardClosesEver
   for (i32 f = 0; f < 8; ++f) Frame();
   EXPECT_TRUE(Installed().empty());
   EXPECT_EQ(TwoPageWorkPointer->state, 3);
+  // Once the editor's update has marked its end, its exit takes the task away in the post pass.
+  RunMenuScreenPostTasks();
+  EXPECT_EQ(MenuSlotTables->screen_post_tasks[2].Load().pc, ColourEditScreenExit.pc);
+  TwoPageWorkPointer->close_request = 1;
+  RunMenuScreenPostTasks();
+  EXPECT_EQ(MenuSlotTables->screen_post_tasks[2].Load().pc, 0u);
+  EXPECT_EQ(MenuSlotTables->screen_tasks[2].Load().pc, 0u);
 }
 
 }  // namespace
