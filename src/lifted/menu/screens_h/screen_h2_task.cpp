@@ -2,6 +2,7 @@
 // schedule of frames, opens the input, moves the cursor, switches the shown entry with R1 and L1
 // and tests each choice before it takes it; twenty frames after a choice or a cancel it hands over
 // to the chosen screen, runs the submenu inside itself, or goes back to screen H1.
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/dialogs/window_places.h"
