@@ -44,6 +44,17 @@ void Vu1Prog1000ResumeClampedFast(Vu& unit, VuRunState& state, u64 max_pairs);
 void Vu1Prog1000Loop(Vu& unit, VuRunState& state, u64 max_pairs);
 void Vu1Prog1000LoopFast(Vu& unit, VuRunState& state, u64 max_pairs);
 
+// VU1 at 0x1590: the textured vertex program without the transform's set-up. Its start branches
+// to the batch's set-up at 0x11E8; the vertex loop at 0x12C8 is the one of the program at 0x1000.
+void Vu1Prog1590Start(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590StartFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590Batch(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590BatchFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590Resume(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590ResumeFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590ResumeClamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590ResumeClampedFast(Vu& unit, VuRunState& state, u64 max_pairs);
+
 // VU1 at 0x1810: the lit vertex program. It starts at 0x1810 with a branch to its set-up at 0x12C8;
 // the vertex loop runs from 0x1378, the point-light loop from 0x1638 (a light's head) and 0x16A8
 // (its passes), the second kick at 0x17E8 and the end at 0x1800. The names without a letter are

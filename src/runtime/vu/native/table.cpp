@@ -282,6 +282,53 @@ constexpr NativeBlock kTexturedFast[] = {Vu1Prog1000StartFast, Vu1Prog1000Resume
 constexpr NativeBlock kTexturedExactCold[] = {Vu1Prog1000Start, Vu1Prog1000ResumeClamped};
 constexpr NativeBlock kTexturedFastCold[] = {Vu1Prog1000StartFast, Vu1Prog1000ResumeClampedFast};
 
+// The textured vertex program without the transform's set-up, started at 0x1590 (B 0x11E8):
+//   0x11E8  XTOP vi05: the batch's set-up      0x1500  XGKICK vi04: the game's packet
+//   0x12C8  SQ vf20, 1(vi12): the pass         0x1570  XGKICK vi08: the vertex packet
+//   0x1388  IBNE vi11, vi00, 0x12C8            0x1580  NOP[E]; 0x1590 B 0x11E8
+constexpr u32 kTexturedBatchSignature[] = {
+    1,          0x11E8,     238,        0x800506BC, 0x000002FF, 0x01F92802, 0x000002FF, 0x10072802,
+    0x000002FF, 0x09022800, 0x000002FF, 0x10080000, 0x000002FF, 0x8000033C, 0x01F909BC, 0x11E307FF,
+    0x01F910BD, 0x800312F4, 0x01F918BE, 0x10031801, 0x01F927CB, 0x100C290C, 0x000002FF, 0x10060000,
+    0x000002FF, 0x10073804, 0x000002FF, 0x22000000, 0x000002FF, 0x01FB3FFE, 0x000002FF, 0x01FC3FFF,
+    0x000002FF, 0x01F93800, 0x000002FF, 0x8000033C, 0x000002FF, 0x120B5802, 0x000002FF, 0x100D5802,
+    0x000002FF, 0x43000000, 0x800002FF, 0x8000033C, 0x01E00522, 0x8000033C, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x100E0000, 0x01F4A17C, 0x8000033C, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x03ECA001, 0x000002FF, 0x81FF03BC, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x8062ABFC, 0x000002FF, 0x240003E0, 0x000002FF, 0x03ECE800,
+    0x000002FF, 0x10073804, 0x000002FF, 0x80014A75, 0x01C0FFDC, 0x8000033C, 0x01C0DF5C, 0x8000033C,
+    0x000002FF, 0x11E94FFF, 0x000002FF, 0x80034A74, 0x000002FF, 0x800E4A75, 0x01D2FFAC, 0x800910B5,
+    0x000002FF, 0x03ECA802, 0x01F909BC, 0x01FB3FFE, 0x000002FF, 0x8000033C, 0x01F910BD, 0x80014275,
+    0x000002FF, 0x082E3FFA, 0x01F918BE, 0x10080800, 0x000002FF, 0x120B5801, 0x01D2F1FF, 0x0A226002,
+    0x01F5F97D, 0x100C6003, 0x01F927CB, 0x520B07E7, 0x000002FF, 0x01F93800, 0x01D8F1FF, 0x8000033C,
+    0x000002FF, 0x81FF03BC, 0x000002FF, 0x03ECA001, 0x000002FF, 0x10073804, 0x000002FF, 0x03ECA802,
+    0x000002FF, 0x03ECE800, 0x000002FF, 0x240003E0, 0x000002FF, 0x8062ABFC, 0x000002FF, 0x80014A75,
+    0x01C0FFDC, 0x11E94FFF, 0x000002FF, 0x800131B0, 0x000002FF, 0x80034A74, 0x000002FF, 0x800E4A75,
+    0x01D2FFAC, 0x800910B5, 0x000002FF, 0x80080A75, 0x000002FF, 0x082E3FFA, 0x01C0DF5C, 0x10080800,
+    0x01D2F1FF, 0x0A226002, 0x01D8F1FF, 0x100C6003, 0x000002FF, 0x01FB3FFE, 0x01F909BC, 0x01FC3FFF,
+    0x01F910BD, 0x03ECE800, 0x01F918BE, 0x240003E0, 0x01F5F97D, 0x800131B0, 0x01F927CB, 0x80014A75,
+    0x000002FF, 0x11E94FFF, 0x000002FF, 0x03ECA802, 0x000002FF, 0x81FF03BC, 0x000002FF, 0x8062ABFC,
+    0x000002FF, 0x01F92800, 0x000002FF, 0x80034A74, 0x000002FF, 0x800E4A75, 0x000002FF, 0x03ECA001,
+    0x000002FF, 0x10042900, 0x000002FF, 0x800910B5, 0x000002FF, 0x80080A75, 0x01C0FFDC, 0x8000033C,
+    0x000002FF, 0x10080800, 0x000002FF, 0x0A226002, 0x000002FF, 0x03E4C80E, 0x01D2FFAC, 0x100C6003,
+    0x000002FF, 0x800D31B1, 0x01C0DF5C, 0x8000033C, 0x000002FF, 0x8000033C, 0x01D2F1FF, 0x1008200E,
+    0x01D8F1FF, 0x800026FC, 0x000002FF, 0x03ECE800, 0x000002FF, 0x8000033C, 0x000002FF, 0x240003E0,
+    0x000002FF, 0x800131B0, 0x01F5F97D, 0x80014A75, 0x000002FF, 0x8000033C, 0x000002FF, 0x11E94FFF,
+    0x000002FF, 0x8062ABFC, 0x000002FF, 0x80034A74, 0x000002FF, 0x03ECA802, 0x000002FF, 0x800910B5,
+    0x000002FF, 0x03ECA001, 0x000002FF, 0x0A226002, 0x000002FF, 0x800046FC, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x10090000, 0x400002FF, 0x10010000, 0x000002FF, 0x4000078A, 0x000002FF, 0x8000033C,
+    0x000002FF};
+constexpr u32 kTexturedBatchEntries[] = {0x11E8, 0x12C8, 0x1590};
+constexpr u8 kTexturedBatchColdEntries[] = {0, 1, 0};
+constexpr NativeBlock kTexturedBatchExact[] = {Vu1Prog1590Batch, Vu1Prog1590Resume,
+                                               Vu1Prog1590Start};
+constexpr NativeBlock kTexturedBatchFast[] = {Vu1Prog1590BatchFast, Vu1Prog1590ResumeFast,
+                                              Vu1Prog1590StartFast};
+constexpr NativeBlock kTexturedBatchExactCold[] = {Vu1Prog1590Batch, Vu1Prog1590ResumeClamped,
+                                                   Vu1Prog1590Start};
+constexpr NativeBlock kTexturedBatchFastCold[] = {
+    Vu1Prog1590BatchFast, Vu1Prog1590ResumeClampedFast, Vu1Prog1590StartFast};
+
 // The lit vertex program, started at 0x1810 (B 0x12C8):
 //   0x12C8  XTOP vi05: the set-up                0x15B0  XGKICK vi04: the game's packet
 //   0x1378  SQ vf20, 1(vi12): the vertex loop    0x15E0  IBGEZ vi06, 0x1800: all clipped
@@ -392,6 +439,9 @@ constexpr NativeMicroprogram kTable[] = {
     OneEntry(1, kIdleEntries, kIdleSignature, kIdleBlocks, kIdleBlocks),
     WithFlaggedEntries(0x1000, kTexturedSignature, kTexturedEntries, kTexturedExact, kTexturedFast,
                        kTexturedColdEntries, kTexturedExactCold, kTexturedFastCold),
+    WithFlaggedEntries(0x1590, kTexturedBatchSignature, kTexturedBatchEntries, kTexturedBatchExact,
+                       kTexturedBatchFast, kTexturedBatchColdEntries, kTexturedBatchExactCold,
+                       kTexturedBatchFastCold),
     WithFlaggedEntries(0x1810, kLitSignature, kLitEntries, kLitExact, kLitFast, kLitColdEntries,
                        kLitExactCold, kLitFastCold),
     OneEntry(1, kEntry1DE8, kPairs1DE8, kExact1DE8, kFast1DE8),
