@@ -84,6 +84,15 @@ void Native1810_17E8_A(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native1810_17E8_B(Vu& unit, VuRunState& state, u64 max_pairs);
 void NativeEnd1800(Vu& unit, VuRunState& state, u64 max_pairs);
 
+// VU1 at 0x1000: the lit vertex program from its set-up, and from 0x1230, where the branch past
+// the point lights lands. From 0x12C8 on it is the program at 0x1810, whose blocks it goes on with.
+void Rec6ExactEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6FastEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6ExactEntry1230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6FastEntry1230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6ExactJumpEntry1230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6FastJumpEntry1230(Vu& unit, VuRunState& state, u64 max_pairs);
+
 // VU1 at 0x1DE8, 0x1DF8 and 0x1E00: two pairs each, whose words are not laid out as micro code.
 void Native11At1DE8(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native11At1DE8Fast(Vu& unit, VuRunState& state, u64 max_pairs);

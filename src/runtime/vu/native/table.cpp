@@ -1,5 +1,7 @@
 // The native microprograms, with the code that each was made from. A row is used only while micro
 // memory holds its signature, so a program that the game uploads differently runs on the JIT.
+#include <algorithm>
+#include <array>
 #include <iterator>
 #include <mutex>
 
@@ -395,6 +397,59 @@ constexpr NativeBlock kLitFastCold[] = {Native1810_12C8_B, Native1810_1378_D, Na
                                         Native1810_16A8_D, Native1810_17E8_B, NativeEnd1800,
                                         Native1810_1810_B};
 
+// The lit vertex program from its set-up at 0x1000 (258 pairs). Its pairs from 0x12C8 to 0x1808
+// are those of the program started at 0x1810; only the set-up is its own:
+//   0x1000  LQ vf1, 0(vi0) | SUB vf19, vf0, vf0   0x10C8  IBLEZ vi11, 0x1230: no point light
+//   0x1098  XGKICK vi14: quadword 21             0x1110  the lights moved into B's space
+//   0x10B8  IBGEZ vi12, 0x1800: the exit word    0x1230  MULw.w vf28, vf0, vf23: D x B, constants
+constexpr u32 kLitSetUpWords[] = {
+    0x01E10000, 0x01E004EC, 0x01E50004, 0x01E004AC, 0x01E20001, 0x01E0046C, 0x01E30002, 0x01E0062C,
+    0x01E40003, 0x000002FF, 0x01E60005, 0x01E509BC, 0x01E70006, 0x01E510BD, 0x01E80007, 0x01E518BE,
+    0x10030008, 0x01E5224B, 0x10050008, 0x01E609BC, 0x082C0007, 0x01E610BD, 0x10040040, 0x01E618BE,
+    0x81E34B7D, 0x01E6228B, 0x100E0015, 0x01E709BC, 0x01F42000, 0x01E710BD, 0x13EC67FF, 0x01E718BE,
+    0x81E3537D, 0x01E722CB, 0x44800000, 0x81E809BC, 0x03E4A009, 0x01E810BD, 0x800076FC, 0x01E818BE,
+    0x1002000C, 0x01E8230B, 0x082B2000, 0x002094A2, 0x81E35B7D, 0x01E5C2A8, 0x5E0060E8, 0x01E6C2E8,
+    0x81E3637D, 0x01E8C368, 0x5C00582C, 0x000002FF, 0x01F42001, 0x01E7C328, 0x01F52002, 0x00CAC2AC,
+    0x01F62003, 0x014BC2EC, 0x01F72004, 0x018CC32C, 0x8000033C, 0x01CDA52C, 0x8000033C, 0x01CDAD6C,
+    0x8000033C, 0x01CDB5AC, 0x8000033C, 0x01CDBDEC, 0x8000033C, 0x011451BC, 0x8000033C, 0x011458BD,
+    0x8000033C, 0x0114664A, 0x8000033C, 0x009451BC, 0x8000033C, 0x009458BD, 0x8000033C, 0x0094664A,
+    0x8000033C, 0x0034065B, 0x8000033C, 0x005451BC, 0x8000033C, 0x005458BD, 0x8000033C, 0x0054664A,
+    0x8000033C, 0x011551BC, 0x8000033C, 0x011558BD, 0x8000033C, 0x0115668A, 0x03E4C80A, 0x009551BC,
+    0x8000033C, 0x009558BD, 0x8000033C, 0x0095668A, 0x01E12005, 0x0035069B, 0x01E22006, 0x005551BC,
+    0x01E32007, 0x005558BD, 0x01E42008, 0x0055668A, 0x8000033C, 0x011651BC, 0x8000033C, 0x011658BD,
+    0x8000033C, 0x011666CA, 0x03E4D00B, 0x009651BC, 0x8000033C, 0x009658BD, 0x8000033C, 0x009666CA,
+    0x03E4080E, 0x003606DB, 0x03E4100F, 0x005651BC, 0x03E41810, 0x005658BD, 0x03E42011, 0x005666CA,
+    0x8000033C, 0x011751BC, 0x8000033C, 0x011758BD, 0x8000033C, 0x0117670A, 0x03E4D80C, 0x009751BC,
+    0x8000033C, 0x009758BD, 0x8000033C, 0x0097670A, 0x01E11000, 0x0037071B, 0x01E21001, 0x005751BC,
+    0x01E31002, 0x005758BD, 0x01E41003, 0x0057670A, 0x10030010, 0x01E509BC, 0x81E81B7C, 0x01E510BD,
+    0x81E91B7C, 0x01E518BE, 0x03E4E00D, 0x01E5214B, 0x81EA1B7C, 0x01E609BC, 0x81EB1B7C, 0x01E610BD,
+    0x10090000, 0x01E618BE, 0x10010000, 0x01E6218B, 0x437F0000, 0x81E709BC, 0x81E12B7C, 0x01E710BD,
+    0x81E22B7C, 0x01E718BE, 0x81E32B7C, 0x01E721CB, 0x4B800000, 0x81E09CE2, 0x45000000, 0x80208C62,
+    0x81E42B7C, 0x018094A2};
+constexpr u32 kLitSharedWords = (0x1810 - 0x12C8) / vu::kPairBytes * 2;
+constexpr auto kLitFromSetUpSignature = [] {
+  constexpr u32 kWords = std::size(kLitSetUpWords) + kLitSharedWords;
+  std::array<u32, 3 + kWords> signature{1, 0x1000, kWords};
+  std::ranges::copy(kLitSetUpWords, signature.begin() + 3);
+  std::ranges::copy_n(kLitSignature + 3, kLitSharedWords,
+                      signature.begin() + 3 + std::size(kLitSetUpWords));
+  return signature;
+}();
+constexpr u32 kLitFromSetUpEntries[] = {0x1000, 0x1230, 0x1378, 0x1638, 0x16A8, 0x17E8, 0x1800};
+constexpr u8 kLitFromSetUpCold[] = {0, 1, 1, 1, 1, 0, 0};
+constexpr NativeBlock kLitFromSetUpExact[] = {
+    Rec6ExactEntry1000, Rec6ExactEntry1230, Native1810_1378_A, Native1810_1638_A,
+    Native1810_16A8_A,  Native1810_17E8_A,  NativeEnd1800};
+constexpr NativeBlock kLitFromSetUpFast[] = {
+    Rec6FastEntry1000, Rec6FastEntry1230, Native1810_1378_B, Native1810_1638_B,
+    Native1810_16A8_B, Native1810_17E8_B, NativeEnd1800};
+constexpr NativeBlock kLitFromSetUpExactCold[] = {
+    Rec6ExactEntry1000, Rec6ExactJumpEntry1230, Native1810_1378_C, Native1810_1638_A,
+    Native1810_16A8_A,  Native1810_17E8_A,      NativeEnd1800};
+constexpr NativeBlock kLitFromSetUpFastCold[] = {
+    Rec6FastEntry1000, Rec6FastJumpEntry1230, Native1810_1378_D, Native1810_1638_D,
+    Native1810_16A8_D, Native1810_17E8_B,     NativeEnd1800};
+
 // A program with one entry, at its start.
 constexpr NativeMicroprogram OneEntry(u32 unit, const u32 (&entry)[1], const u32* signature,
                                       const NativeBlock (&exact)[1],
@@ -439,6 +494,9 @@ constexpr NativeMicroprogram kTable[] = {
     OneEntry(1, kIdleEntries, kIdleSignature, kIdleBlocks, kIdleBlocks),
     WithFlaggedEntries(0x1000, kTexturedSignature, kTexturedEntries, kTexturedExact, kTexturedFast,
                        kTexturedColdEntries, kTexturedExactCold, kTexturedFastCold),
+    WithFlaggedEntries(0x1000, kLitFromSetUpSignature.data(), kLitFromSetUpEntries,
+                       kLitFromSetUpExact, kLitFromSetUpFast, kLitFromSetUpCold,
+                       kLitFromSetUpExactCold, kLitFromSetUpFastCold),
     WithFlaggedEntries(0x1590, kTexturedBatchSignature, kTexturedBatchEntries, kTexturedBatchExact,
                        kTexturedBatchFast, kTexturedBatchColdEntries, kTexturedBatchExactCold,
                        kTexturedBatchFastCold),
