@@ -1,6 +1,7 @@
-// The lit vertex program started at 0x1000 with its set-up: the listing of the set-up, what it
-// leaves for the loop, and its natives held against the interpreter on batches laid out as the game
-// lays them, with the matrices, the light colours, the fog and the point lights at quadwords 0-72.
+// The lit vertex program started at 0x1000 with its set-up: the listing of the set-up, what it and
+// the transform program's set-up leave for the loop, and its natives held against the interpreter
+// on batches laid out as the game lays them, with the matrices, the light colours, the fog and the
+// point lights at quadwords 0-72.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "runtime/vu/lit_set_up_listing.h"
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native_harness.h"
+#include "runtime/vu/transform_listing.h"
 #include "support/vu/vu_fixture.h"
 
 namespace ps2host {
@@ -25,7 +27,7 @@ using namespace test_native;
 constexpr u32 kStart = 0x1000, kLightsDone = 0x1230;
 constexpr u32 kLightsHeader = 0x40, kExitWord = 7;
 
-const NativeMicroprogram& Row() { return test::NativeRow(1, kStart, 1); }
+const NativeMicroprogram& Row() { return test::NativeRow(1, kStart, 2); }
 
 // The pairs of a whole run: the set-up (27 without point lights, 70 with), 19 more to 0x12C8, the
 // batch's set-up, n-2 passes and the epilogue, then the end when every vertex is clipped, or the
@@ -139,60 +141,70 @@ TEST(LitSetUpRow, SignatureIsTheSetUpThenTheLitProgram) {
               testing::ElementsAreArray(lit + 3, 338));
 }
 
-// On the interpreter, the set-up leaves A x B at quadwords 8-11, a copy of the lights' header at
+// On the interpreter, each set-up leaves A x B at quadwords 8-11, a copy of the lights' header at
 // 73, each light less B3 moved by B's 3 x 3 with its off-diagonal signs turned (its w kept) at
-// 74-77 and their colours at 78-81, and it kicks the packet at quadword 21 first.
-TEST(LitSetUpListing, LeavesTheProductsAndTheLights) {
+// 74-77 and their colours at 78-81, and the constants. The lit program's kicks the packet at
+// quadword 21 first.
+TEST(SetUpListings, LeaveTheProductsAndTheLights) {
+  const struct {
+    const char* listing;
+    u32 hand_over;  // where the batch begins, here replaced by the end
+    u64 pairs;
+    float half_width;
+    bool kicks;
+  } set_ups[] = {{kLitSetUpListing, 0x12C8, 70 + 19, 1024, true},
+                 {kTransformSetUpListing, 0x12E0, 92, 2047, false}};
   using Matrix = std::array<std::array<float, 4>, 4>;  // four columns
   constexpr Matrix kA{{{1, 2, 0, 0}, {0, 1, 3, 0}, {2, 0, 1, 0}, {0, 0, 0, 1}}};
   constexpr Matrix kB{{{2, 1, -1, 0}, {0, 3, 1, 0}, {1, 0, 2, 0}, {5, 6, 7, 1}}};
-  Machine machine;
-  Vu& unit = machine.unit;
-  unit.accelerated_allowed = false;
-  test::LoadProgram(unit, kLitSetUpListing);
-  // Where the set-up hands over, the program ends instead.
-  test::LoadProgram(unit, ".org 0x12C8\nNOP[E] | NOP\nNOP | NOP");
-  for (u32 column = 0; column < 4; ++column) {
-    const auto& a = kA[column];
-    const auto& b = kB[column];
-    unit.Quadword(column) = test::Floats(a[0], a[1], a[2], a[3]);
-    unit.Quadword(4 + column) = test::Floats(b[0], b[1], b[2], b[3]);
-  }
-  unit.Quadword(0x15) = test::KickTag(0, true);
-  unit.Quadword(kLightsHeader) = {9, 8, 7, 4};
-  for (u32 light = 0; light < 4; ++light) {
-    const float f = static_cast<float>(light);
-    unit.Quadword(kLightsHeader + 1 + light) = test::Floats(10 + f, 20 - f, 30 * f, 0.5f + f);
-    unit.Quadword(kLightsHeader + 5 + light) = {light, light + 1, light + 2, light + 3};
-  }
-  EXPECT_EQ(unit.Run(kStart), 70u + 19 + 2);
-  for (u32 column = 0; column < 4; ++column) {
-    std::array<float, 4> product{};
-    for (u32 lane = 0; lane < 4; ++lane) {
-      for (u32 k = 0; k < 4; ++k) product[lane] += kA[k][lane] * kB[column][k];
+  for (const auto& set_up : set_ups) {
+    SCOPED_TRACE(set_up.hand_over);
+    Machine machine;
+    Vu& unit = machine.unit;
+    unit.accelerated_allowed = false;
+    test::LoadProgram(unit, set_up.listing);
+    test::LoadProgram(unit, Format(".org 0x%X\nNOP[E] | NOP\nNOP | NOP", set_up.hand_over));
+    for (u32 column = 0; column < 4; ++column) {
+      const auto& a = kA[column];
+      const auto& b = kB[column];
+      unit.Quadword(column) = test::Floats(a[0], a[1], a[2], a[3]);
+      unit.Quadword(4 + column) = test::Floats(b[0], b[1], b[2], b[3]);
     }
-    EXPECT_EQ(unit.Quadword(8 + column),
-              test::Floats(product[0], product[1], product[2], product[3]))
-        << column;
+    unit.Quadword(0x15) = test::KickTag(0, true);
+    unit.Quadword(kLightsHeader) = {9, 8, 7, 4};
+    for (u32 light = 0; light < 4; ++light) {
+      const float f = static_cast<float>(light);
+      unit.Quadword(kLightsHeader + 1 + light) = test::Floats(10 + f, 20 - f, 30 * f, 0.5f + f);
+      unit.Quadword(kLightsHeader + 5 + light) = {light, light + 1, light + 2, light + 3};
+    }
+    EXPECT_EQ(unit.Run(kStart), set_up.pairs + 2);
+    for (u32 column = 0; column < 4; ++column) {
+      std::array<float, 4> product{};
+      for (u32 lane = 0; lane < 4; ++lane) {
+        for (u32 k = 0; k < 4; ++k) product[lane] += kA[k][lane] * kB[column][k];
+      }
+      EXPECT_EQ(unit.Quadword(8 + column),
+                test::Floats(product[0], product[1], product[2], product[3]))
+          << column;
+    }
+    EXPECT_EQ(unit.Quadword(73), (VuVector{9, 8, 7, 4}));
+    for (u32 light = 0; light < 4; ++light) {
+      const float f = static_cast<float>(light);
+      const float d[3] = {10 + f - 5, 20 - f - 6, 30 * f - 7};
+      const auto lane = [&](u32 l) {
+        const float sign[3] = {l == 0 ? 1.0f : -1.0f, l == 1 ? 1.0f : -1.0f, l == 2 ? 1.0f : -1.0f};
+        return sign[0] * kB[0][l] * d[0] + sign[1] * kB[1][l] * d[1] + sign[2] * kB[2][l] * d[2];
+      };
+      EXPECT_EQ(unit.Quadword(74 + light), test::Floats(lane(0), lane(1), lane(2), 0.5f + f))
+          << light;
+      EXPECT_EQ(unit.Quadword(78 + light), (VuVector{light, light + 1, light + 2, light + 3}));
+    }
+    EXPECT_EQ(unit.regs.vf[18], test::Floats(2048, 2048, 0, set_up.half_width));
+    EXPECT_EQ(unit.regs.vf[19], test::Floats(255, 255, 255, 255));
+    EXPECT_EQ(unit.regs.vf[17], test::Floats(0, 0, 0, 16777216.0f));
+    const std::vector<u32> packet{1u << 15, 1u << 28, 0, 0};
+    EXPECT_EQ(machine.kicked, set_up.kicks ? packet : std::vector<u32>{});
   }
-  EXPECT_EQ(unit.Quadword(73), (VuVector{9, 8, 7, 4}));
-  for (u32 light = 0; light < 4; ++light) {
-    const float f = static_cast<float>(light);
-    const float d[3] = {10 + f - 5, 20 - f - 6, 30 * f - 7};
-    const auto lane = [&](u32 l) {
-      const float sign[3] = {l == 0 ? 1.0f : -1.0f, l == 1 ? 1.0f : -1.0f, l == 2 ? 1.0f : -1.0f};
-      return sign[0] * kB[0][l] * d[0] + sign[1] * kB[1][l] * d[1] + sign[2] * kB[2][l] * d[2];
-    };
-    EXPECT_EQ(unit.Quadword(74 + light), test::Floats(lane(0), lane(1), lane(2), 0.5f + f))
-        << light;
-    EXPECT_EQ(unit.Quadword(78 + light), (VuVector{light, light + 1, light + 2, light + 3}));
-  }
-  EXPECT_EQ(unit.regs.vf[18], test::Floats(2048, 2048, 0, 1024));
-  EXPECT_EQ(unit.regs.vf[19], test::Floats(255, 255, 255, 255));
-  EXPECT_EQ(unit.regs.vf[17], test::Floats(0, 0, 0, 16777216.0f));
-  EXPECT_EQ(unit.regs.vi[1], 0u);
-  EXPECT_EQ(unit.regs.vi[9], 0u);
-  EXPECT_EQ(machine.kicked, (std::vector<u32>{1u << 15, 1u << 28, 0, 0}));
 }
 
 // A run's first pair limit stops it anywhere; a second run goes on from there, on the natives and

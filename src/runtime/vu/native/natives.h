@@ -84,6 +84,20 @@ void Native1810_17E8_A(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native1810_17E8_B(Vu& unit, VuRunState& state, u64 max_pairs);
 void NativeEnd1800(Vu& unit, VuRunState& state, u64 max_pairs);
 
+// VU1 at 0x1000 and 0x1628: the transform program, started at 0x1000 with its set-up or at 0x1628
+// with a branch to the batch at 0x12E0. Both share the vertex loop at 0x13B8 and the end at 0x1618.
+void Rec5ExactEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5FastEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5ExactEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5FastEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5ExactJumpEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5FastJumpEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5ExactEntry1618(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1628Start(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1628StartFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1628Batch(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1628BatchFast(Vu& unit, VuRunState& state, u64 max_pairs);
+
 // VU1 at 0x1000: the lit vertex program from its set-up, and from 0x1230, where the branch past
 // the point lights lands. From 0x12C8 on it is the program at 0x1810, whose blocks it goes on with.
 void Rec6ExactEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);

@@ -17,6 +17,7 @@
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_steps.h"
+#include "runtime/vu/native/point_lights.h"
 #include "runtime/vu/native/steady_pass.h"
 #include "runtime/vu/native/textured_steps.h"
 #include "runtime/vu/native/upper_ops.h"
@@ -37,7 +38,6 @@ constexpr u64 kPassAndEpilogue = kPassPairs + kEpiloguePairs;
 constexpr u32 kI2047 = 0x44FFE000, kI255 = 0x437F0000, kI2Pow24 = 0x4B800000;
 constexpr u32 kI2048 = 0x45000000;
 
-constexpr VuUpperOp Zero(u32 d) { return Vf(kSub, VuSource::kVector, d, 0, 0, kVuLanesXyzw); }
 constexpr VuUpperOp kCopyL0 = Vf(kAdd, VuSource::kVector, 10, 24, 5, kVuLanesXyzw);
 constexpr VuUpperOp kCopyL1 = Vf(kAdd, VuSource::kVector, 11, 24, 6, kVuLanesXyzw);
 constexpr VuUpperOp kCopyL2 = Vf(kAdd, VuSource::kVector, 12, 24, 7, kVuLanesXyzw);

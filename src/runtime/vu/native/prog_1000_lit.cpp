@@ -18,6 +18,7 @@
 
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_forms.h"
+#include "runtime/vu/native/point_lights.h"
 
 namespace ps2host {
 namespace {
@@ -32,29 +33,6 @@ constexpr u64 kSetUpPairs = 70, kLightsDonePairs = 41;
 constexpr u64 kToSkip = 25, kToLightsDone = 27, kLightsPairs = 43, kConstantsPairs = 19;
 constexpr u32 kI1024 = 0x44800000, kI255 = 0x437F0000, kI2Pow24 = 0x4B800000;
 constexpr u32 kI2048 = 0x45000000;
-
-constexpr VuUpperOp Zero(u32 d) { return Vf(kSub, VuSource::kVector, d, 0, 0, kVuLanesXyzw); }
-constexpr VuUpperOp Copy(u32 d, u32 t) {
-  return Vf(kAdd, VuSource::kVector, d, 24, t, kVuLanesXyzw);
-}
-constexpr VuUpperOp Negate(u32 d, u32 lanes) {
-  return Vf(kSub, VuSource::kVector, d, 24, d, lanes);
-}
-constexpr VuUpperOp LessC3(u32 d) { return Vf(kSub, VuSource::kVector, d, d, 13, kVuLanesXyz); }
-
-// One lane of light p moved into B's space, into VF[d]: VF10-VF12 x p on that lane, through ACC.
-constexpr std::array<VuUpperOp, 3> MoveLane(u32 p, u32 d, u32 lane) {
-  return {Acc(kMul, VuSource::kX, 10, p, lane), Acc(kMadd, VuSource::kY, 11, p, lane),
-          Vf(kMadd, VuSource::kZ, d, 12, p, lane)};
-}
-// The ten upper halves of light p (VF20-VF23 into VF25-VF28): x, y, w (its own w), then z.
-constexpr VuUpperOp LightOp(u32 light, u32 k) {
-  const u32 p = 20 + light, d = 25 + light;
-  if (k < 3) return MoveLane(p, d, kVuLaneX)[k];
-  if (k < 6) return MoveLane(p, d, kVuLaneY)[k - 3];
-  if (k == 6) return Vf(kMul, VuSource::kW, d, 0, p, kVuLaneW);
-  return MoveLane(p, d, kVuLaneZ)[k - 7];
-}
 
 // 0x1110-0x1228: the four lights' upper halves and what the lower halves load and store beside
 // them. The fourth light's w and z are at 0x1230-0x1248, where the branch past the lights lands.
