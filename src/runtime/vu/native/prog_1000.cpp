@@ -17,7 +17,7 @@
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_steps.h"
-#include "runtime/vu/native/point_lights.h"
+#include "runtime/vu/native/set_up_steps.h"
 #include "runtime/vu/native/steady_pass.h"
 #include "runtime/vu/native/textured_steps.h"
 #include "runtime/vu/native/upper_ops.h"
@@ -50,6 +50,7 @@ constexpr VuUpperOp kDepthZ = Vf(kMadd, VuSource::kZ, 28, 12, 23, kVuLaneZ);
 template <bool kFast>
 struct Textured : TexturedSteps<kFast> {
   using Steps = TexturedSteps<kFast>;
+  using SetUps = SetUpSteps<kFast>;
   using Steps::FmacAlone, Steps::FmacAndLoad, Steps::FmacAndLoadStep, Steps::FmacAndStore,
       Steps::FmacThenI, Steps::Fm, Steps::LeavesAfter, Steps::PassHead, Steps::PassRest,
       Steps::Upper;
@@ -57,7 +58,7 @@ struct Textured : TexturedSteps<kFast> {
   // 0x1000: SUB VF19, VF00, VF00 and LQ VF01, 0(VI00); then the rest of the set-up and the batch's.
   static void Start(Vu& unit, VuRunState& state, u64 max_pairs) {
     if (Refuses(state, max_pairs, kSetUpPairs)) return;
-    FmacAndLoadEntry(unit);
+    SetUps::ClearAndLoadFirstColumn(unit);
     if (LeavesAfter(unit, state, {.address = kStart})) return;
     SetUp(unit);
     BatchSetUp(unit);
@@ -65,30 +66,11 @@ struct Textured : TexturedSteps<kFast> {
     state.pairs += kSetUpPairs;
     Passes(unit, state, max_pairs, /*after_pass=*/false);
   }
-  static void FmacAndLoadEntry(Vu& unit) {
-    Upper(unit, Zero(19));
-    const VuVector value = Load(unit, 0, 0);
-    Fm(unit, Zero(19));
-    Land(unit, 1, value);
-  }
   // 0x1008-0x11E0.
   static void SetUp(Vu& unit) {
-    constexpr Column kAL0 = Times(5, 9), kAL1 = Times(6, 10), kAL2 = Times(7, 11),
-                     kAL3 = Times(8, 12);
-    FmacAndLoad(unit, Zero(18), 5, 0, 4);  // 0x1008: A into VF01-VF04, L into VF05-VF08
-    FmacAndLoad(unit, Zero(17), 2, 0, 1);
-    FmacAndLoad(unit, Zero(24), 3, 0, 2);
-    Begin(unit, {});  // 0x1020
-    Land(unit, 4, Load(unit, 0, 3));
-    Finish(unit);
-    FmacAndLoad(unit, kAL0.x, 6, 0, 5);  // 0x1028: A x L0 ... A x L3 into VF09-VF12
-    FmacAndLoad(unit, kAL0.y, 7, 0, 6);
-    FmacAndLoad(unit, kAL0.z, 8, 0, 7);
-    Upper(unit, kAL0.w);  // 0x1040: the store pointer to quadword 8
-    AddImmediate(unit, 3, 0, 8);
-    Fm(unit, kAL0.w);
-    Finish(unit);
-    Upper(unit, kAL1.x);  // 0x1048: the load pointer to quadword 8
+    constexpr Column kAL1 = Times(6, 10), kAL2 = Times(7, 11), kAL3 = Times(8, 12);
+    SetUps::LoadMatrices(unit);  // 0x1008: A into VF01-VF04, L into VF05-VF08
+    Upper(unit, kAL1.x);         // 0x1048: the load pointer to quadword 8
     AddImmediate(unit, 5, 0, 8);
     Fm(unit, kAL1.x);
     Finish(unit);
@@ -265,32 +247,7 @@ struct Textured : TexturedSteps<kFast> {
 
   // 0x1398-0x1588: vertices L-1, L and L+1, the kicks and the end.
   static void Epilogue(Vu& unit) {
-    Idle(unit);         // 0x1398
-    BeginDivide(unit);  // 0x13A0: Q for vertex L
-    Divide(unit);
-    Finish(unit);
-    Begin(unit, {{20, kXyzw}});  // 0x13A8
-    Store(unit, 20, 12, 1);
-    Finish(unit);
-    Begin(unit, {});
-    AddImmediate(unit, 7, 7, 4);
-    Finish(unit);
-    Begin(unit, {{21, kXyzw}});  // 0x13B8
-    Store(unit, 21, 12, 2);
-    Finish(unit);
-    Begin(unit, {{29, kXyzw}});
-    Store(unit, 29, 12, 0);
-    Finish(unit);
-    Begin(unit, {});  // 0x13C8: whether L-1 is outside
-    OutFlag(unit);
-    Finish(unit);
-    Begin(unit, {{21, kW}});
-    MoveW(unit, 2, 21);
-    Finish(unit);
-    Upper(unit, kProject);  // 0x13D8: vertex L projected
-    Or(unit, 9, 9, 1);
-    Fm(unit, kProject);
-    Finish(unit);
+    Steps::EpilogueHead(unit);
     Begin(unit, {});  // 0x13E0: the count of outside vertices
     Add(unit, 6, 6, 1);
     Finish(unit);
@@ -310,47 +267,7 @@ struct Textured : TexturedSteps<kFast> {
     Begin(unit, {});
     Or(unit, 9, 8, 1);
     Finish(unit);
-    Upper(unit, kProjectTexture);  // 0x1410: the ST of L, its flag bits
-    LoadInteger(unit, 14, 7, -6, kLaneW);
-    Fm(unit, kProjectTexture);
-    Finish(unit);
-    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x1418
-    AddImmediate(unit, 8, 1, 0);
-    vu::Clip(unit, 30, 18);
-    Finish(unit);
-    Begin(unit, {{30, kXyz}, {24, kW}});
-    StoreW(unit, 2, 12, 2);
-    vu::Clip(unit, 30, 24);
-    Finish(unit);
-    Begin(unit, {});  // 0x1428
-    AddImmediate(unit, 12, 12, 3);
-    Finish(unit);
-    FmacAndLoad(unit, kTransformX, 27, 7, -2);  // 0x1430: vertex L+1
-    FmacAndLoad(unit, kTransformY, 28, 7, -1);
-    FmacAndStore(unit, kTransformZ, 29, 12, 0);
-    Begin(unit, {{31, kXyzw}});  // 0x1448: the XYZ2 of L; whether L is outside
-    OutFlag(unit);
-    ToFixed(unit, 21, 31, 4);
-    Finish(unit);
-    Upper(unit, kTransformW);
-    Add(unit, 6, 6, 1);
-    Fm(unit, kTransformW);
-    Finish(unit);
-    Begin(unit, {});  // 0x1458: the ADC bit of L
-    Or(unit, 9, 9, 1);
-    Finish(unit);
-    Begin(unit, {});
-    AddImmediate(unit, 9, 9, kAdcBitPlusMask);
-    Finish(unit);
-    Begin(unit, {{21, kXyzw}});  // 0x1468
-    Store(unit, 21, 12, 2);
-    Finish(unit);
-    BeginDivide(unit);  // 0x1470: Q for vertex L+1
-    Divide(unit);
-    Finish(unit);
-    Begin(unit, {{21, kW}});
-    MoveW(unit, 2, 21);
-    Finish(unit);
+    Steps::EpilogueNextVertex(unit);
     Begin(unit, {});  // 0x1480
     And(unit, 9, 9, 3);
     Finish(unit);
@@ -396,23 +313,7 @@ struct Textured : TexturedSteps<kFast> {
     AddImmediate(unit, 8, 5, 0x10E);
     vu::Clip(unit, 30, 24);
     Finish(unit);
-    Begin(unit, {});  // 0x1500
-    unit.XgKick(unit.Vi(4));
-    Finish(unit);
-    Begin(unit, {{29, kXyzw}});  // 0x1508: the ST of L+1
-    Store(unit, 29, 12, 0);
-    Finish(unit);
-    Idle(unit);
-    Begin(unit, {});  // 0x1518: whether L+1 is outside
-    OutFlag(unit);
-    Finish(unit);
-    Begin(unit, {{31, kXyzw}});  // 0x1520
-    Add(unit, 6, 6, 1);
-    ToFixed(unit, 21, 31, 4);
-    Finish(unit);
-    Begin(unit, {});  // 0x1528: the ADC bit of L+1
-    Or(unit, 9, 9, 1);
-    Finish(unit);
+    Steps::EpilogueKick(unit);
     Begin(unit, {});
     AddImmediate(unit, 9, 9, kAdcBitPlusMask);
     Finish(unit);

@@ -18,7 +18,7 @@
 
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_forms.h"
-#include "runtime/vu/native/point_lights.h"
+#include "runtime/vu/native/set_up_steps.h"
 
 namespace ps2host {
 namespace {
@@ -58,6 +58,7 @@ constexpr std::array<LightPair, kLightPairs> kLightLowers = LightLowers();
 template <bool kFast>
 struct LitFromSetUp : PairForms<kFast> {
   using Forms = PairForms<kFast>;
+  using SetUps = SetUpSteps<kFast>;
   using Forms::FmacAlone, Forms::FmacAndLoad, Forms::FmacAndLoadStep, Forms::FmacAndStore,
       Forms::FmacThenI, Forms::Fm, Forms::LeavesAfter, Forms::Upper;
 
@@ -69,10 +70,7 @@ struct LitFromSetUp : PairForms<kFast> {
   // 0x1000: SUB VF19, VF00, VF00 and LQ VF01, 0(VI00); then the rest.
   static void Start(Vu& unit, VuRunState& state, u64 max_pairs) {
     if (Refuses(state, max_pairs, kSetUpPairs)) return;
-    Upper(unit, Zero(19));
-    const VuVector a0 = Load(unit, 0, 0);
-    Fm(unit, Zero(19));
-    Land(unit, 1, a0);
+    SetUps::ClearAndLoadFirstColumn(unit);
     if (LeavesAfter(unit, state, {.address = kStart})) return;
     if (!Products(unit)) {
       state.address = kEnd;  // the exit word: 0x1800 ends the program
@@ -97,22 +95,9 @@ struct LitFromSetUp : PairForms<kFast> {
   // 0x1008-0x10C0, up to the delay pair of IBGEZ VI12, 0x1800. Returns whether the program goes
   // on past it.
   static bool Products(Vu& unit) {
-    constexpr Column kAB0 = Times(5, 9), kAB1 = Times(6, 10), kAB2 = Times(7, 11),
-                     kAB3 = Times(8, 12);
-    FmacAndLoad(unit, Zero(18), 5, 0, 4);  // 0x1008: A into VF01-VF04, B into VF05-VF08
-    FmacAndLoad(unit, Zero(17), 2, 0, 1);
-    FmacAndLoad(unit, Zero(24), 3, 0, 2);
-    Begin(unit, {});  // 0x1020
-    Land(unit, 4, Load(unit, 0, 3));
-    Finish(unit);
-    FmacAndLoad(unit, kAB0.x, 6, 0, 5);  // 0x1028: A x B0 ... A x B3 into VF09-VF12
-    FmacAndLoad(unit, kAB0.y, 7, 0, 6);
-    FmacAndLoad(unit, kAB0.z, 8, 0, 7);
-    Upper(unit, kAB0.w);  // 0x1040: the store pointer to quadword 8
-    AddImmediate(unit, 3, 0, 8);
-    Fm(unit, kAB0.w);
-    Finish(unit);
-    Upper(unit, kAB1.x);  // 0x1048: the load pointer to quadword 8
+    constexpr Column kAB1 = Times(6, 10), kAB2 = Times(7, 11), kAB3 = Times(8, 12);
+    SetUps::LoadMatrices(unit);  // 0x1008: A into VF01-VF04, B into VF05-VF08
+    Upper(unit, kAB1.x);         // 0x1048: the load pointer to quadword 8
     AddImmediate(unit, 5, 0, 8);
     Fm(unit, kAB1.x);
     Finish(unit);

@@ -132,32 +132,7 @@ struct TexturedBatch : TexturedSteps<kFast> {
 
   // 0x1398-0x1588: vertices L-1, L and L+1, the kicks and the end.
   static void Epilogue(Vu& unit) {
-    Idle(unit);         // 0x1398
-    BeginDivide(unit);  // 0x13A0: Q for vertex L
-    Divide(unit);
-    Finish(unit);
-    Begin(unit, {{20, kXyzw}});  // 0x13A8
-    Store(unit, 20, 12, 1);
-    Finish(unit);
-    Begin(unit, {});
-    AddImmediate(unit, 7, 7, 4);
-    Finish(unit);
-    Begin(unit, {{21, kXyzw}});  // 0x13B8
-    Store(unit, 21, 12, 2);
-    Finish(unit);
-    Begin(unit, {{29, kXyzw}});
-    Store(unit, 29, 12, 0);
-    Finish(unit);
-    Begin(unit, {});  // 0x13C8: whether L-1 is outside
-    OutFlag(unit);
-    Finish(unit);
-    Begin(unit, {{21, kW}});
-    MoveW(unit, 2, 21);
-    Finish(unit);
-    Upper(unit, kProject);  // 0x13D8: vertex L projected
-    Or(unit, 9, 9, 1);
-    Fm(unit, kProject);
-    Finish(unit);
+    Steps::EpilogueHead(unit);
     Begin(unit, {});  // 0x13E0: the ADC bit of L-1
     AddImmediate(unit, 9, 9, kAdcBitPlusMask);
     Finish(unit);
@@ -177,47 +152,7 @@ struct TexturedBatch : TexturedSteps<kFast> {
     Begin(unit, {});
     Or(unit, 9, 1, 8);
     Finish(unit);
-    Upper(unit, kProjectTexture);  // 0x1410: the ST of L, its flag bits
-    LoadInteger(unit, 14, 7, -6, kLaneW);
-    Fm(unit, kProjectTexture);
-    Finish(unit);
-    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x1418
-    AddImmediate(unit, 8, 1, 0);
-    vu::Clip(unit, 30, 18);
-    Finish(unit);
-    Begin(unit, {{30, kXyz}, {24, kW}});
-    StoreW(unit, 2, 12, 2);
-    vu::Clip(unit, 30, 24);
-    Finish(unit);
-    Begin(unit, {});  // 0x1428
-    AddImmediate(unit, 12, 12, 3);
-    Finish(unit);
-    FmacAndLoad(unit, kTransformX, 27, 7, -2);  // 0x1430: vertex L+1
-    FmacAndLoad(unit, kTransformY, 28, 7, -1);
-    FmacAndStore(unit, kTransformZ, 29, 12, 0);
-    Begin(unit, {{31, kXyzw}});  // 0x1448: the XYZ2 of L; whether L is outside
-    OutFlag(unit);
-    ToFixed(unit, 21, 31, 4);
-    Finish(unit);
-    Upper(unit, kTransformW);
-    Add(unit, 6, 6, 1);
-    Fm(unit, kTransformW);
-    Finish(unit);
-    Begin(unit, {});  // 0x1458: the ADC bit of L
-    Or(unit, 9, 9, 1);
-    Finish(unit);
-    Begin(unit, {});
-    AddImmediate(unit, 9, 9, kAdcBitPlusMask);
-    Finish(unit);
-    Begin(unit, {{21, kXyzw}});  // 0x1468
-    Store(unit, 21, 12, 2);
-    Finish(unit);
-    BeginDivide(unit);  // 0x1470: Q for vertex L+1
-    Divide(unit);
-    Finish(unit);
-    Begin(unit, {{21, kW}});
-    MoveW(unit, 2, 21);
-    Finish(unit);
+    Steps::EpilogueNextVertex(unit);
     Begin(unit, {});  // 0x1480: the batch's tag
     Land(unit, 25, Load(unit, 5, 0));
     Finish(unit);
@@ -263,23 +198,7 @@ struct TexturedBatch : TexturedSteps<kFast> {
     AddImmediate(unit, 8, 4, 14);
     vu::Clip(unit, 30, 24);
     Finish(unit);
-    Begin(unit, {});  // 0x1500
-    unit.XgKick(unit.Vi(4));
-    Finish(unit);
-    Begin(unit, {{29, kXyzw}});  // 0x1508: the ST of L+1
-    Store(unit, 29, 12, 0);
-    Finish(unit);
-    Idle(unit);
-    Begin(unit, {});  // 0x1518: whether L+1 is outside
-    OutFlag(unit);
-    Finish(unit);
-    Begin(unit, {{31, kXyzw}});  // 0x1520
-    Add(unit, 6, 6, 1);
-    ToFixed(unit, 21, 31, 4);
-    Finish(unit);
-    Begin(unit, {});  // 0x1528: the ADC bit of L+1
-    Or(unit, 9, 9, 1);
-    Finish(unit);
+    Steps::EpilogueKick(unit);
     Idle(unit);
     Begin(unit, {});  // 0x1538
     AddImmediate(unit, 9, 9, kAdcBitPlusMask);
