@@ -88,6 +88,9 @@ void NativeEnd1800(Vu& unit, VuRunState& state, u64 max_pairs);
 // with a branch to the batch at 0x12E0. Both share the vertex loop at 0x13B8 and the end at 0x1618.
 void Rec5ExactEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
 void Rec5FastEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
+// The loop's continuation blocks, from a clean pair boundary at 0x13B8.
+void Rec5ExactBlock13B8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5FastBlock13B8(Vu& unit, VuRunState& state, u64 max_pairs);
 void Rec5ExactEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs);
 void Rec5FastEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs);
 void Rec5ExactJumpEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs);
@@ -102,6 +105,9 @@ void Vu1Prog1628BatchFast(Vu& unit, VuRunState& state, u64 max_pairs);
 // the point lights lands. From 0x12C8 on it is the program at 0x1810, whose blocks it goes on with.
 void Rec6ExactEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
 void Rec6FastEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
+// The continuation blocks at 0x1230, from a clean pair boundary.
+void Rec6ExactBlock1230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6FastBlock1230(Vu& unit, VuRunState& state, u64 max_pairs);
 void Rec6ExactEntry1230(Vu& unit, VuRunState& state, u64 max_pairs);
 void Rec6FastEntry1230(Vu& unit, VuRunState& state, u64 max_pairs);
 void Rec6ExactJumpEntry1230(Vu& unit, VuRunState& state, u64 max_pairs);

@@ -84,12 +84,12 @@ struct LitFromSetUp : PairForms<kFast> {
     if (no_lights) {
       state.address = kLightsDone;
       state.pairs += kToLightsDone;
-      return Constants(unit, state, max_pairs);
+      return Block1230(unit, state, max_pairs);
     }
     Lights(unit);
     state.address = kLightsDone;
     state.pairs += kToLightsDone + kLightsPairs;
-    Constants(unit, state, max_pairs);
+    Block1230(unit, state, max_pairs);
   }
 
   // 0x1008-0x10C0, up to the delay pair of IBGEZ VI12, 0x1800. Returns whether the program goes
@@ -185,6 +185,11 @@ struct LitFromSetUp : PairForms<kFast> {
     Land(unit, 1, d0);
   }
 
+  // The continuation block at 0x1230 of either mode, which the set-up goes on with either way.
+  static void Block1230(Vu& unit, VuRunState& state, u64 max_pairs) {
+    (kFast ? Rec6FastBlock1230 : Rec6ExactBlock1230)(unit, state, max_pairs);
+  }
+
   // 0x1230-0x12C0 from a clean pair boundary, as the set-up reaches it on either way.
   static void Constants(Vu& unit, VuRunState& state, u64 max_pairs) {
     if (Refuses(state, max_pairs, kLightsDonePairs)) return;
@@ -237,6 +242,12 @@ void Rec6ExactEntry1000(Vu& unit, VuRunState& state, u64 max_pairs) {
 }
 void Rec6FastEntry1000(Vu& unit, VuRunState& state, u64 max_pairs) {
   LitFromSetUp<true>::Start(unit, state, max_pairs);
+}
+void Rec6ExactBlock1230(Vu& unit, VuRunState& state, u64 max_pairs) {
+  LitFromSetUp<false>::Constants(unit, state, max_pairs);
+}
+void Rec6FastBlock1230(Vu& unit, VuRunState& state, u64 max_pairs) {
+  LitFromSetUp<true>::Constants(unit, state, max_pairs);
 }
 void Rec6ExactEntry1230(Vu& unit, VuRunState& state, u64 max_pairs) {
   LitFromSetUp<false>::Entry(unit, state, max_pairs);

@@ -91,7 +91,7 @@ struct Transform : PairForms<kFast> {
     BatchRest(unit);
     state.address = kPass;
     state.pairs += kSetUpPairs + kBatchPairs;
-    Passes(unit, state, max_pairs, /*after_pass=*/false);
+    Loop(unit, state, max_pairs);
   }
 
   // 0x1628: B 0x12E0 and its delay pair, then the batch.
@@ -114,7 +114,7 @@ struct Transform : PairForms<kFast> {
     BatchRest(unit);
     state.address = kPass;
     state.pairs += kBatchPairs;
-    Passes(unit, state, max_pairs, /*after_pass=*/false);
+    Loop(unit, state, max_pairs);
   }
 
   // 0x1008-0x12D8.
@@ -579,6 +579,12 @@ struct Transform : PairForms<kFast> {
         [&] { AfterLoop(unit, state, max_pairs); });
   }
 
+  // The loop from a clean pair boundary at 0x13B8, where the set-ups hand over: the continuation
+  // block of either mode.
+  static void Loop(Vu& unit, VuRunState& state, u64 max_pairs) {
+    (kFast ? Rec5FastBlock13B8 : Rec5ExactBlock13B8)(unit, state, max_pairs);
+  }
+
   // The entry 0x13B8: one pass whose first pair may be a delay pair, then the loop goes on.
   static void Resume(Vu& unit, VuRunState& state, u64 max_pairs) {
     if (Refuses(state, max_pairs, kPassAndDrain)) return;
@@ -598,6 +604,12 @@ void Rec5ExactEntry1000(Vu& unit, VuRunState& state, u64 max_pairs) {
 }
 void Rec5FastEntry1000(Vu& unit, VuRunState& state, u64 max_pairs) {
   Transform<true>::Start1000(unit, state, max_pairs);
+}
+void Rec5ExactBlock13B8(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Transform<false>::Passes(unit, state, max_pairs, /*after_pass=*/false);
+}
+void Rec5FastBlock13B8(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Transform<true>::Passes(unit, state, max_pairs, /*after_pass=*/false);
 }
 void Rec5ExactEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs) {
   Transform<false>::Resume(unit, state, max_pairs);
