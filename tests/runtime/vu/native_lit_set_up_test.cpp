@@ -259,6 +259,24 @@ TEST_P(LitSetUp, MatchesTheInterpreterAtEveryLimit) {
   EXPECT_TRUE(lit);
 }
 
+// A count below 3 wraps the pass counter: 65,534 to 65,536 passes, which the natives run through.
+TEST_P(LitSetUp, RunsTheWrappedPassCountsWhole) {
+  for (const u32 count : {0u, 1u, 2u}) {
+    const Batch batch{5, count, 1, GetParam()};
+    SCOPED_TRACE(Describe(batch));
+    Machine reference, native;
+    reference.unit.accelerated_allowed = false;
+    native.unit.jit_allowed = false;
+    Load(reference, batch);
+    Load(native, batch);
+    const u64 pairs = reference.unit.Run(kStart);
+    EXPECT_GT(pairs, 65534u * 26);
+    ASSERT_EQ(native.unit.Run(kStart), pairs);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
+    EXPECT_EQ(native.unit.counters.native_pairs, pairs);
+  }
+}
+
 // The interpreter offers the natives the targets of its branches, with results in flight: the
 // start, and 0x1230 by its re-entry natives, with infinities and a NaN where they read B.
 TEST_P(LitSetUp, TakesOverAtBranchTargets) {
