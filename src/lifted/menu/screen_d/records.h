@@ -1,0 +1,102 @@
+// Menu screen D: the work records of the two-choice prompt and the colour screen, the colour
+// settings that the module's screens share, and the game's tables that the two screens read.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/records.h"
+#include "lifted/records/menu.h"
+
+namespace lifted {
+
+// ---- Colours: four groups (one per part), each of five colour slots of three components.
+
+inline constexpr i32 kColourGroups = 4;
+inline constexpr i32 kColourSlots = 5;
+inline constexpr i32 kColourComponents = 3;
+
+// A group is 64 bytes; its last word lies after the fifteen components and is never touched.
+struct ColourValues : Record {
+  SIZE(256);
+  FIELD(0, groups, i32[kColourGroups][16]);  // slot s, component c at 3s + c
+
+  Ptr<i32> At(i32 group, i32 slot, i32 component) const {
+    return groups[group] + (kColourComponents * slot + component);
+  }
+};
+
+struct ColourSettingsRecord : Record {
+  SIZE(0x220);
+  FIELD(0x00, unk00, u32[4]);  // cleared when the prompt is left with back
+  FIELD(0x10, component, i32);
+  FIELD(0x14, part_cursor, i32);  // 0: all four groups, 1-4: group 0-3, 5: finish
+  FIELD(0x18, colour_slot, i32);
+  FIELD(0x20, values, ColourValues);         // being edited
+  FIELD(0x120, table_values, ColourValues);  // from text table 3301
+};
+
+// ---- Screen D1, the two-choice prompt.
+
+struct TwoChoiceScreenWork : Record {
+  SIZE(512);
+  FIELD(0x000, windows, MenuWindowParams[4]);  // header, option 0, option 1, bottom bar
+  FIELD(0x140, labels, MenuLabelParams[2]);
+  FIELD(0x1A0, list, MenuListParams);
+  FIELD(0x1E8, task, i32);
+  FIELD(0x1EC, follow_up, i32);  // 0..4: the header's place, and where back returns to
+  FIELD(0x1F0, frames, u32);     // up to kScreenFrameLimit
+  FIELD(0x1F4, close_delay, i32);
+  FIELD(0x1F8, close_request, u8);
+  FIELD(0x1F9, clear_shared_words, u8);
+  FIELD(0x1FA, shown_before, u8);
+};
+
+// ---- Screen D2, the colour screen: page A picks the part, page B edits its colours.
+
+inline constexpr u8 kStatePageA = 0;
+inline constexpr u8 kStateToPageB = 1;
+inline constexpr u8 kStatePageB = 2;
+inline constexpr u8 kStateToPageA = 3;
+
+struct TwoPageScreenWork : Record {
+  SIZE(0xAE0);
+  FIELD(0x000, page_a_windows, MenuWindowParams[8]);  // header, six item rows, bottom bar
+  FIELD(0x280, page_b_windows, MenuWindowParams[12]);
+  FIELD(0x640, page_a_labels, MenuLabelParams[6]);
+  FIELD(0x760, page_b_labels, MenuLabelParams[4]);  // the part's name, then three components
+  FIELD(0x820, list, MenuListParams);
+  FIELD(0x868, component_list, MenuListParams);
+  FIELD(0x8B0, selector, MenuSelectorParams);
+  FIELD(0x9C0, saved_values, ColourValues);  // as page B opened
+  FIELD(0xAC0, task, i32);
+  FIELD(0xAC4, text_record, i32);  // of table 3300: the first of the screen's texts
+  FIELD(0xACC, frames, u32);       // up to kScreenFrameLimit
+  FIELD(0xAD0, state_frame, u32);  // frames of a page change
+  FIELD(0xAD4, close_delay, i32);
+  FIELD(0xAD8, unkAD8, u8);
+  FIELD(0xAD9, state, u8);
+  FIELD(0xADA, unkADA, u8);
+  FIELD(0xADB, closing, i8);  // left with back: the first build of page A stops
+  FIELD(0xADC, close_request, u8);
+};
+
+// The colours stored in the game data's active entry, in the same layout; the entry is read anew
+// at each use.
+inline Ptr<ColourValues> StoredColours() {
+  const Ptr<SharedScreenRecord> data = SharedScreenRecordPointer;
+  return data->entries[data->class_file_row].As<ColourValues>();
+}
+
+inline constexpr u32 kScreenFrameLimit = 100000;
+inline constexpr i32 kCloseDelayFrames = 20;
+
+GLOBAL(0x1CD5020, ColourSettings, ColourSettingsRecord);
+GLOBAL(0x4CE2B0, FollowUpTable, u32[5]);    // where back on the prompt goes on, by FollowUp
+GLOBAL(0x4CE2D0, PartNameCases, u32[5]);    // where page B's build names the part
+GLOBAL(0x4D8A20, ColourViewGlide, F32[3]);  // the model view's three parameters
+GLOBAL(0x4D97B0, ColourPartTitle, char[]);  // page B's first label until the part is named
+GLOBAL(0x4D97B8, ColourDialogTitle, char[]);
+GLOBAL(0x4DA09C, TwoChoiceWorkPointer, Ptr<TwoChoiceScreenWork>);
+GLOBAL(0x4DA0A0, TwoPageWorkPointer, Ptr<TwoPageScreenWork>);
+
+}  // namespace lifted
