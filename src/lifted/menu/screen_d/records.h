@@ -80,16 +80,48 @@ struct TwoPageScreenWork : Record {
   FIELD(0xADC, close_request, u8);
 };
 
-// The colours stored in the game data's active entry, in the same layout; the entry is read anew
-// at each use.
-inline Ptr<ColourValues> StoredColours() {
+// A colour bank of the game data: the colours in use, the ones the preset screen found on
+// opening, and a further copy.
+struct ColourBank : Record {
+  SIZE(0x300);
+  FIELD(0x000, working, ColourValues);
+  FIELD(0x100, backup, ColourValues);
+  FIELD(0x200, copy, ColourValues);
+};
+
+// The current bank; the bank number is read anew at each use.
+inline Ptr<ColourBank> CurrentColourBank() {
   const Ptr<SharedScreenRecord> data = SharedScreenRecordPointer;
-  return data->entries[data->class_file_row].As<ColourValues>();
+  return data->entries[data->class_file_row].As<ColourBank>();
 }
+
+// The colours stored in the current bank, in the layout of ColourValues.
+inline Ptr<ColourValues> StoredColours() { return CurrentColourBank()->working; }
+
+// ---- The colour preset screen: a twelve-row list of the bank's colours on opening and eleven
+// presets of table 3301.
+
+inline constexpr i32 kColourPresetRows = 12;
+inline constexpr i32 kColourPresetWindows = 14;
+
+struct ColourPresetWork : Record {
+  SIZE(0x700);
+  FIELD(0x000, windows, MenuWindowParams[kColourPresetWindows]);
+  FIELD(0x460, labels, MenuLabelParams[kColourPresetRows]);
+  FIELD(0x6A0, list, MenuListParams);
+  FIELD(0x6E8, task, i32);
+  FIELD(0x6EC, frames, u32);  // up to kScreenFrameLimit
+  FIELD(0x6F0, close_delay, i32);
+  FIELD(0x6F4, unk6F4, u8);
+  FIELD(0x6F5, opening_stopped, u8);  // back was taken
+  FIELD(0x6F6, finished, i8);
+};
 
 inline constexpr u32 kScreenFrameLimit = 100000;
 inline constexpr i32 kCloseDelayFrames = 20;
 
+GLOBAL(0x1CD3B20, ColourPresetImages, u8[5120]);     // four groups of five 256-byte images
+GLOBAL(0x1CD4F20, ColourPresetBlock, ColourValues);  // the preset that goes to the GS
 GLOBAL(0x1CD5020, ColourSettings, ColourSettingsRecord);
 GLOBAL(0x4CE2B0, FollowUpTable, u32[5]);    // where back on the prompt goes on, by FollowUp
 GLOBAL(0x4CE2D0, PartNameCases, u32[5]);    // where page B's build names the part
@@ -98,5 +130,14 @@ GLOBAL(0x4D97B0, ColourPartTitle, char[]);  // page B's first label until the pa
 GLOBAL(0x4D97B8, ColourDialogTitle, char[]);
 GLOBAL(0x4DA09C, TwoChoiceWorkPointer, Ptr<TwoChoiceScreenWork>);
 GLOBAL(0x4DA0A0, TwoPageWorkPointer, Ptr<TwoPageScreenWork>);
+// The records of the colour screen's widgets, which slot 6's layout places.
+GLOBAL(0x4DA0A4, SwatchMarkersPointer, Ptr<void>);
+GLOBAL(0x4DA0A8, ComponentMarkerPointer, Ptr<void>);
+GLOBAL(0x4DA0AC, SwatchRowPointer, Ptr<void>);
+GLOBAL(0x4DA0B0, ComponentBarsPointer, Ptr<void>);
+GLOBAL(0x4DA0B4, ComponentValuesPointer, Ptr<void>);
+GLOBAL(0x4DA0B8, ItemModelViewPointer, Ptr<void>);
+GLOBAL(0x4DA0BC, MachineModelViewPointer, Ptr<void>);
+GLOBAL(0x4DA0C0, ColourPresetWorkPointer, Ptr<ColourPresetWork>);
 
 }  // namespace lifted
