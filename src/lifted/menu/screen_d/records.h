@@ -123,11 +123,13 @@ inline constexpr i32 kCloseDelayFrames = 20;
 GLOBAL(0x1CD3B20, ColourPresetImages, u8[5120]);     // four groups of five 256-byte images
 GLOBAL(0x1CD4F20, ColourPresetBlock, ColourValues);  // the preset that goes to the GS
 GLOBAL(0x1CD5020, ColourSettings, ColourSettingsRecord);
-GLOBAL(0x4CE2B0, FollowUpTable, u32[5]);    // where back on the prompt goes on, by FollowUp
-GLOBAL(0x4CE2D0, PartNameCases, u32[5]);    // where page B's build names the part
-GLOBAL(0x4D8A20, ColourViewGlide, F32[3]);  // the model view's three parameters
-GLOBAL(0x4D97B0, ColourPartTitle, char[]);  // page B's first label until the part is named
+GLOBAL(0x45EB90, ScreenD2RowTexts, char[10][20]);  // the ten rows' texts
+GLOBAL(0x4CE2B0, FollowUpTable, u32[5]);           // where back on the prompt goes on, by FollowUp
+GLOBAL(0x4CE2D0, PartNameCases, u32[5]);           // where page B's build names the part
+GLOBAL(0x4D8A20, ColourViewGlide, F32[3]);         // the model view's three parameters
+GLOBAL(0x4D97B0, ColourPartTitle, char[]);         // page B's first label until the part is named
 GLOBAL(0x4D97B8, ColourDialogTitle, char[]);
+GLOBAL(0x4D97D0, ScreenD2DialogTitle, char[]);
 GLOBAL(0x4DA09C, TwoChoiceWorkPointer, Ptr<TwoChoiceScreenWork>);
 GLOBAL(0x4DA0A0, TwoPageWorkPointer, Ptr<TwoPageScreenWork>);
 // The records of the colour screen's widgets, which slot 6's layout places.
@@ -139,5 +141,7 @@ GLOBAL(0x4DA0B4, ComponentValuesPointer, Ptr<void>);
 GLOBAL(0x4DA0B8, ItemModelViewPointer, Ptr<void>);
 GLOBAL(0x4DA0BC, MachineModelViewPointer, Ptr<void>);
 GLOBAL(0x4DA0C0, ColourPresetWorkPointer, Ptr<ColourPresetWork>);
+GLOBAL(0x4DA0C8, ScreenD2OldBank, i32);       // the bank before a bank switch
+GLOBAL(0x4DA0CC, ScreenD2BankSwitching, u8);  // until the new bank's parts are loaded
 
 }  // namespace lifted
