@@ -126,8 +126,12 @@ GLOBAL(0x1CD5020, ColourSettings, ColourSettingsRecord);
 GLOBAL(0x45EB90, ScreenD2RowTexts, char[10][20]);  // the ten rows' texts
 GLOBAL(0x4CE2B0, FollowUpTable, u32[5]);           // where back on the prompt goes on, by FollowUp
 GLOBAL(0x4CE2D0, PartNameCases, u32[5]);           // where page B's build names the part
+GLOBAL(0x4CE370, ScreenD2ConfirmTable, u32[10]);   // where the confirm of each row goes on
+GLOBAL(0x4CE3A0, ScreenD2ActionTable, u32[10]);    // where the action of each row goes on
 GLOBAL(0x4D8A20, ColourViewGlide, F32[3]);         // the model view's three parameters
-GLOBAL(0x4D97B0, ColourPartTitle, char[]);         // page B's first label until the part is named
+GLOBAL(0x4D8AC0, ScreenD2Glide,
+       F32[2]);  // where the model glides to on the first opening, and how fast
+GLOBAL(0x4D97B0, ColourPartTitle, char[]);  // page B's first label until the part is named
 GLOBAL(0x4D97B8, ColourDialogTitle, char[]);
 GLOBAL(0x4D97D0, ScreenD2DialogTitle, char[]);
 GLOBAL(0x4DA09C, TwoChoiceWorkPointer, Ptr<TwoChoiceScreenWork>);
