@@ -7,6 +7,7 @@
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/screen_d/colours.h"
 #include "lifted/menu/screen_d/records.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/text/routines.h"
@@ -55,28 +56,10 @@ void OpenPresetScreen() {
 void ApplyPreset() {
   PlaySoundEffect(kApplySound, kSoundParameter);
   if (MenuUnk4685CC == 0) {
-    for (i32 g = 0; g < kColourGroups; ++g) {
-      LoopHead();
-      for (i32 s = 0; s < kColourSlots; ++s) {
-        LoopHead();
-        for (i32 c = 0; c < kColourComponents; ++c) {
-          *CurrentColourBank()->working->At(g, s, c) =
-              i32(*CurrentColourBank()->backup->At(g, s, c));
-        }
-      }
-    }
+    CopyColourValues(CurrentColourBank()->working, CurrentColourBank()->backup);
   } else {
     const i32 base = FindTable3301Record(kPresetsKey);
-    for (i32 g = 0; g < kColourGroups; ++g) {
-      LoopHead();
-      for (i32 s = 0; s < kColourSlots; ++s) {
-        LoopHead();
-        for (i32 c = 0; c < kColourComponents; ++c) {
-          const i32 record = base + kPresetValues * (MenuUnk4685CC - 1) + kColourComponents * s + c;
-          *CurrentColourBank()->working->At(g, s, c) = MenuNumbers3301[record]->value.Load();
-        }
-      }
-    }
+    FillFromTable3301(CurrentColourBank()->working, base + kPresetValues * (MenuUnk4685CC - 1));
   }
   SendMenuImageToGs(CurrentColourBank()->working.As<void>());
 }
@@ -112,10 +95,7 @@ void Close() {
   MenuLeaveRequest = 0;
   MenuUnk4685CC = 0;
   Work()->finished = 1;
-  const i32 index = FindFreeLateCall();
-  // The second argument word stays as the last late call in that entry left it.
-  const i32 second = u32(index) < u32(kLateCalls) ? MenuCallArguments->late[index]->second : 0;
-  QueueLateCallAt(index, SetUpTwoChoiceScreen.pc, MenuScreenStates->two_choice_result, second);
+  QueuePromptAgain(SetUpTwoChoiceScreen);
 }
 
 // The next record's start: the end of this one, rounded up to 16.
@@ -149,15 +129,7 @@ void ColourPresetScreenPostTask::Body(i32) {
 }
 
 void StoreOriginalColourBlock::Body() {
-  for (i32 g = 0; g < kColourGroups; ++g) {
-    LoopHead();
-    for (i32 s = 0; s < kColourSlots; ++s) {
-      LoopHead();
-      for (i32 c = 0; c < kColourComponents; ++c) {
-        *CurrentColourBank()->backup->At(g, s, c) = i32(*ColourSettings->values->At(g, s, c));
-      }
-    }
-  }
+  CopyColourValues(CurrentColourBank()->backup, ColourSettings->values);
 }
 
 // Records 4 and 5, the model view's and the selector's, take their pointer words and sizes from
@@ -192,16 +164,7 @@ void SendColourPresetToGs::Body(i32 second_set, i32 preset) {
   LoadMenuTable3301(0);
   ResetMenuDataRows();
   const i32 first = FindTable3301Record(kPresetsKey) - kPresetValues + kPresetValues * preset;
-  for (i32 g = 0; g < kColourGroups; ++g) {
-    LoopHead();
-    for (i32 s = 0; s < kColourSlots; ++s) {
-      LoopHead();
-      for (i32 c = 0; c < kColourComponents; ++c) {
-        *ColourPresetBlock->At(g, s, c) =
-            MenuNumbers3301[first + kColourComponents * s + c]->value.Load();
-      }
-    }
-  }
+  FillFromTable3301(ColourPresetBlock, first);
   SendMenuImageToGsFlush(ColourPresetBlock.As<void>(), ColourPresetImages.As<void>(),
                          second_set != 0 ? 64 : 0);
 }

@@ -5,6 +5,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/screen_d/colours.h"
 #include "lifted/menu/screen_d/records.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/screens_e/routines.h"
@@ -107,14 +108,7 @@ void ConfirmPageA() {
       }
     }
   }
-  for (i32 g = 0; g < kColourGroups; ++g) {
-    for (i32 s = 0; s < kColourSlots; ++s) {
-      LoopHead();
-      for (i32 c = 0; c < kColourComponents; ++c) {
-        *Work()->saved_values->At(g, s, c) = i32(*values->At(g, s, c));
-      }
-    }
-  }
+  CopyColourValues(Work()->saved_values, values);
   RequestWindowsClose(15, 22, 1);
 }
 
@@ -134,14 +128,7 @@ void AcceptPageB() {
   MenuInputPhase = 0;
   Work()->state = kStateToPageA;
   MenuFadeAllLists = 1;
-  for (i32 g = 0; g < kColourGroups; ++g) {
-    for (i32 s = 0; s < kColourSlots; ++s) {
-      LoopHead();
-      for (i32 c = 0; c < kColourComponents; ++c) {
-        *StoredColours()->At(g, s, c) = i32(*ColourSettings->values->At(g, s, c));
-      }
-    }
-  }
+  CopyColourValues(StoredColours(), ColourSettings->values);
   ClosePageB();
 }
 
@@ -149,18 +136,7 @@ void AcceptPageB() {
 // colours come back at once, the input stays open.
 void BackPageB() {
   if (Work()->state != kStatePageB) return;
-  bool changed = false;
-  for (i32 g = 0; g < kColourGroups; ++g) {
-    for (i32 s = 0; s < kColourSlots; ++s) {
-      LoopHead();
-      for (i32 c = 0; c < kColourComponents; ++c) {
-        if (i32(*Work()->saved_values->At(g, s, c)) != i32(*ColourSettings->values->At(g, s, c))) {
-          changed = true;
-        }
-      }
-    }
-  }
-  if (changed) {
+  if (ColourValuesDiffer(Work()->saved_values, ColourSettings->values)) {
     MenuDialogOpen = 1;
     PlaySoundEffect(kDialogSound, kSoundParameter);
     const i32 record = FindTable3302Record(kDialogKey);
@@ -170,14 +146,7 @@ void BackPageB() {
   }
   Work()->state = kStateToPageA;
   MenuFadeAllLists = 1;
-  for (i32 g = 0; g < kColourGroups; ++g) {
-    for (i32 s = 0; s < kColourSlots; ++s) {
-      LoopHead();
-      for (i32 c = 0; c < kColourComponents; ++c) {
-        *ColourSettings->values->At(g, s, c) = i32(*StoredColours()->At(g, s, c));
-      }
-    }
-  }
+  CopyColourValues(ColourSettings->values, StoredColours());
   SendMenuImageToGs(ColourSettings->values.As<void>());
   ClosePageB();
 }
@@ -333,10 +302,7 @@ void TakeLeave() {
       MenuLeaveRequest = 0;
       MenuUnk4685CC = 0;
       Work()->close_request = 1;
-      const i32 index = FindFreeLateCall();
-      // The second argument word stays as the last late call in that entry left it.
-      const i32 second = u32(index) < u32(kLateCalls) ? MenuCallArguments->late[index]->second : 0;
-      QueueLateCallAt(index, SetUpTwoChoiceScreen.pc, MenuScreenStates->two_choice_result, second);
+      QueuePromptAgain(SetUpTwoChoiceScreen);
     }
   }
   if (Work()->frames < kScreenFrameLimit) Work()->frames = Work()->frames + 1;

@@ -6,6 +6,7 @@
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_d/blocks.h"
+#include "lifted/menu/screen_d/colours.h"
 #include "lifted/menu/screen_d/records.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/widgets/param_blocks.h"
@@ -111,23 +112,6 @@ void FillPageBLabels() {
   }
 }
 
-// Every group takes the same fifteen values of table 3301, and the colours the active entry keeps.
-void LoadColourValues(i32 first) {
-  for (i32 g = 0; g < kColourGroups; ++g) {
-    LoopHead();
-    for (i32 s = 0; s < kColourSlots; ++s) {
-      LoopHead();
-      for (i32 c = 0; c < kColourComponents; ++c) {
-        *ColourSettings->table_values->At(g, s, c) =
-            MenuNumbers3301[first + kColourComponents * s + c]->value.Load();
-      }
-      for (i32 c = 0; c < kColourComponents; ++c) {
-        *ColourSettings->values->At(g, s, c) = i32(*StoredColours()->At(g, s, c));
-      }
-    }
-  }
-}
-
 }  // namespace
 
 void SetUpTwoPageScreen::Body(i32 follow_up) {
@@ -156,7 +140,10 @@ void SetUpTwoPageScreen::Body(i32 follow_up) {
   FillSelector();
   FillPageBLabels();
   FillListBlock(Work()->component_list, {20.0f, 296.0f, 36.0f, 312.0f, 16.0f, 3, 47});
-  LoadColourValues(FindTable3301Record(kValuesKey));
+  // The two tables come from separate sources, so filling one after the other is the same as the
+  // game's slot-by-slot order.
+  FillFromTable3301(ColourSettings->table_values, FindTable3301Record(kValuesKey));
+  CopyColourValues(ColourSettings->values, StoredColours());
   for (const i32 port : {0, 1}) {
     PadSetRepeat(port, 0, kUp, 20, 10);
     PadSetRepeat(port, 0, kDown, 20, 10);
