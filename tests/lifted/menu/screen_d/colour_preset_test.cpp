@@ -206,6 +206,14 @@ TEST_F(ColourPreset, ThePostTaskEndsTheScreenOnceFinished) {
   EXPECT_EQ(PadRecords[0]->repeat_mask, 0);
 }
 
+TEST_F(ColourPreset, ThePostTaskClearsNoWordOutsideTheTables) {
+  work->task = 10;  // past the frame tasks: the words between the two tables
+  work->finished = 1;
+  Ptr<u32>(0x4956C8)[0] = 0x1234;
+  ColourPresetScreenPostTask(0);
+  EXPECT_EQ(Ptr<u32>(0x4956C8)[0].Load(), 0x1234u);
+}
+
 TEST_F(GameTest, SlotSixTakesTheModuleRecordsOneAfterAnother) {
   struct Case {
     u32 base, offset, first;

@@ -154,6 +154,15 @@ TEST_F(TwoPage, SetUpFillsTheBlocksAndTakesTheColours) {
   EXPECT_EQ(PadRecords[4]->repeat_mask, 0x50);
 }
 
+TEST_F(TwoPage, WithNoFreeTaskEntryTheScreenIsNotOpened) {
+  for (i32 k = 0; k < kScreenTasks; ++k) MenuSlotTables->screen_tasks[k] = Fn<void(i32)>(0x100000);
+  const u32 before = Ptr<u32>(0x4956CC)[0];  // the word in front of the post-task table
+  SetUpTwoPageScreen(0);
+  EXPECT_EQ(Ptr<u32>(0x4956CC)[0].Load(), before);
+  EXPECT_EQ(work->list->count, 0);
+  EXPECT_EQ(PadRecords[0]->repeat_mask, 0);
+}
+
 TEST_F(TwoPage, PageAComesOverThirtyFramesAndBackOnlyFromFrameTwenty) {
   SetUpTwoPageScreen(0);
   MenuUnk4685CC = 4;
