@@ -1,10 +1,66 @@
-// Menu screen S: the memory-card screens, and the contents of the submenu's card panels.
+// Menu screen S: the options and assignment pages of the submenu, the memory-card screens, and
+// the contents of the submenu's card panels.
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/submenus/records.h"
 
 namespace lifted {
+
+// An entry of a row list: whether the row is there, and its number.
+struct SubmenuRowEntry : Record {
+  SIZE(4);
+  FIELD(0, present, i8);
+  FIELD(1, number, u8);
+};
+
+// The parts of the submenu's block that the options and the assignment pages keep.
+struct SubmenuScreenBlock : SubmenuPageRecord {
+  // The options page: its cursor is the block's unk4320 (index) and unk4322 (position), the kinds
+  // of its items are sub_list.
+  FIELD(0x4324, options_open, u8);     // Once every window of the page has opened.
+  FIELD(0x4325, options_opening, u8);  // Only cancel is taken while it is set.
+  FIELD(0x4326, cursor_moved, u8);     // The repeat timing is to be set for the item.
+  FIELD(0x4330, item_windows, SubmenuWindow[6]);
+  FIELD(0x46F0, effects_slider, NumberWindow);  // 0x70 bytes apart.
+  FIELD(0x4760, music_slider, NumberWindow);
+  FIELD(0x47D0, toggles, SubmenuWindow[4][2]);  // Each: the left choice, then the right.
+  FIELD(0x4CD0, description_window, SubmenuWindow);
+  FIELD(0x4D70, description_fades, F32[6]);
+  // The assignment page.
+  FIELD(0x4D90, cursor_line, i16);  // 0 to 11: the line the cursor's row is drawn on.
+  FIELD(0x4D92, cursor_row, i16);   // 1-based.
+  FIELD(0x4D94, at_rest, u8);       // Every window of the laid-out list stands at its place.
+  FIELD(0x4D95, input_locked, u8);
+  FIELD(0x4D96, chooser_row, u8);  // 0: the table is shown; else the row being assigned.
+  FIELD(0x4D97, message_shown, u8);
+  FIELD(0x4D98, upper_marker, u8);
+  FIELD(0x4D99, lower_marker, u8);
+  FIELD(0x4D9A, pulse_state, u8);
+  FIELD(0x4D9B, pulse_selector, u8);  // 0: both markers pulse; 1: the upper; 2: the lower.
+  FIELD(0x4D9C, pulse_alpha, F32);
+  FIELD(0x4DA0, saved_line, i16);  // While the chooser is shown.
+  FIELD(0x4DA2, saved_row, i16);
+  FIELD(0x4DA4, fade, F32);
+  FIELD(0x4DB0, row_labels, SubmenuWindow[15]);       // Group 0.
+  FIELD(0x5710, assignments, SubmenuWindow[15]);      // Group 1.
+  FIELD(0x6070, chooser_heading, SubmenuWindow);      // Group 2.
+  FIELD(0x6110, chooser_entries, SubmenuWindow[15]);  // Group 3.
+  FIELD(0x6A70, message_window, ListWindow);
+  FIELD(0x6BF0, table_rows, SubmenuRowEntry[17]);
+  FIELD(0x6C34, chooser_rows, SubmenuRowEntry[17]);
+};
+
+// The options page's case tables, one word for each kind from 7 to 13.
+GLOBAL(0x4D0FF0, OptionsClosingCases, u32[7]);
+GLOBAL(0x4D1010, OptionsActionCases, u32[7]);
+GLOBAL(0x4D1030, OptionsControlCases, u32[7]);
+GLOBAL(0x4D1050, OptionsCloseStartCases, u32[7]);
+// The assignment page's message, and the steps of its markers' pulse.
+GLOBAL(0x4D10B0, AssignmentMessageText, char[]);
+GLOBAL(0x4D90C0, AssignmentPulseRise, F32);
+GLOBAL(0x4D90C4, AssignmentPulseFall, F32);
 
 #include "lifted/menu/screen_s/routines.def"
 
