@@ -2,9 +2,11 @@
 // the contents of the submenu's card panels.
 #pragma once
 
+#include "lifted/flow/memory/save_image.h"
 #include "lifted/kit/kit.h"
 #include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/submenus/records.h"
+#include "lifted/menu/text/part_records.h"
 
 namespace lifted {
 
@@ -51,6 +53,38 @@ struct SubmenuScreenBlock : SubmenuPageRecord {
   FIELD(0x6BF0, table_rows, SubmenuRowEntry[17]);
   FIELD(0x6C34, chooser_rows, SubmenuRowEntry[17]);
 };
+
+// A save of the predecessor game, as its card holds it: the parts that are taken over. Its slots
+// have the inner layout of this game's image, and its parts are numbered the predecessor's way.
+struct ImportSaveImage : Record {
+  static constexpr u32 kBytes = 0x742A;  // Up to the end of the head block.
+  FIELD(0x000, credits, i32);            // Scaled when taken over.
+  FIELD(0x006, unk006, u16);
+  FIELD(0x017, hud_colour, u8);
+  FIELD(0x01C, unlocked_flags, u32);
+  FIELD(0x030, unk030, u8[0x30]);
+  FIELD(0x060, uses_profile_factor, u8);
+  FIELD(0x200, settings, u8[130]);  // The options and what follows them.
+  FIELD(0x290, entries, SaveImageEntry[3]);
+  FIELD(0x710, blocks, u8[3][0x400]);  // The part stock tables.
+  FIELD(0x1310, flag, u8);
+  FIELD(0x1312, halfwords, u16[3]);
+  FIELD(0x300A, head, u8[0x4420]);
+};
+
+// The part numbering: fifteen categories of up to 64 parts, a part's byte at 64 * category + part
+// in each stock table.
+inline constexpr i32 kPartCategories = 15;
+inline constexpr i32 kPartsPerCategory = 64;
+
+// The case of each category in the conversions of a loaded save, and in the grant of the parts
+// that the player holds none of.
+GLOBAL(0x4D1300, PartIndexCases, u32[kPartCategories]);
+GLOBAL(0x4D1340, PartStockCases, u32[kPartCategories]);
+GLOBAL(0x4D1380, PartGrantCases, u32[kPartCategories]);
+// What a predecessor's credit counts for, into a player's profile and into profile record 2.
+GLOBAL(0x4D9120, ImportCreditFactor, F32);
+GLOBAL(0x4D9124, ImportCreditFactorRecord2, F32);
 
 // The options page's case tables, one word for each kind from 7 to 13.
 GLOBAL(0x4D0FF0, OptionsClosingCases, u32[7]);
