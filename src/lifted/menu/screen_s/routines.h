@@ -7,6 +7,7 @@
 #include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/submenus/records.h"
 #include "lifted/menu/text/part_records.h"
+#include "lifted/system/saves/routines.h"
 
 namespace lifted {
 
@@ -17,8 +18,30 @@ struct SubmenuRowEntry : Record {
   FIELD(1, number, u8);
 };
 
-// The parts of the submenu's block that the options and the assignment pages keep.
+// The parts of the submenu's block that the memory-card screens, the options and the assignment
+// pages keep.
 struct SubmenuScreenBlock : SubmenuPageRecord {
+  // The memory-card screens. Of the block's own bytes, `command` is the screen's mode (1 save a
+  // game, 2 load it, 3 save the image, 4 load it), `opened_with_flag` its request byte,
+  // `opened_for_question` the card status check's state (0 none, 1 to be asked, 2 asked),
+  // unk16 and unk17 the check's verdict of each card slot and unkDD6 the chosen card slot.
+  FIELD(0x20, card_work, u32);         // The free part of the screens' work area.
+  FIELD(0x30, task_result, i8);        // Of this frame's save task step.
+  FIELD(0x32, card_states, i8[2]);     // -1 not known yet; 1 a usable card; 0 none.
+  FIELD(0x40, entry_flags, u8[2][8]);  // 1: the save module flagged the entry.
+  FIELD(0x50, card_slots, CardSlotRecord[2]);
+  FIELD(0x90, entry_infos, SlotListItem[2][8]);
+  FIELD(0xDD2, entry_row, i16);       // The chosen row of the entry list.
+  FIELD(0xDD7, dialog_item, u8);      // The item last put up; 0 for none.
+  FIELD(0xDD8, pending_request, u8);  // 1 a save, 2 a load.
+  FIELD(0xDD9, polling_stopped, u8);
+  FIELD(0xDDA, entry_list_ready, u8);
+  FIELD(0xDDB, pending_operation2, u8);
+  FIELD(0xDDC, card_error_handled, u8);
+  FIELD(0xDE0, slot_fades, F32[2]);
+  FIELD(0xDF0, file_windows, SubmenuWindow[8]);
+  FIELD(0x12F0, dialog_windows, ListWindow[32]);   // Item i's window is window i.
+  FIELD(0x42F0, entry_list, SubmenuRowEntry[10]);  // Rows 1 on; the number is signed.
   // The options page: its cursor is the block's unk4320 (index) and unk4322 (position), the kinds
   // of its items are sub_list.
   FIELD(0x4324, options_open, u8);     // Once every window of the page has opened.
@@ -85,6 +108,15 @@ GLOBAL(0x4D1380, PartGrantCases, u32[kPartCategories]);
 // What a predecessor's credit counts for, into a player's profile and into profile record 2.
 GLOBAL(0x4D9120, ImportCreditFactor, F32);
 GLOBAL(0x4D9124, ImportCreditFactorRecord2, F32);
+
+// The memory-card screens' dialog items: each item's text for either card slot, the case of
+// each item in the set-up of its window and in the step that carries out its answer.
+inline constexpr i32 kDialogItems = 32;
+GLOBAL(0x498990, MemoryCardDialogTexts, Ptr<char>[kDialogItems][2]);
+GLOBAL(0x4D1210, MemoryCardDialogPresets, u32[kDialogItems]);
+GLOBAL(0x4D1290, MemoryCardDialogHandlers, u32[27]);  // From item 1.
+GLOBAL(0x4D9D10, SubmenuShownPlayer, i32);  // Of the machine record shown, after an image load.
+GLOBAL(0x4DA2FC, SaveEntryCount, i32);      // The rows of the entry list.
 
 // The options page's case tables, one word for each kind from 7 to 13.
 GLOBAL(0x4D0FF0, OptionsClosingCases, u32[7]);

@@ -8,6 +8,7 @@
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/screen_s/part_numbering.h"
 #include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/screen_s/save_checks.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/profile.h"
 #include "lifted/sdk/kernel/routines.h"
@@ -35,15 +36,6 @@ void ReadWords(Ptr<u8> block, i32 (&words)[kPartCategories]) {
 }
 
 bool ClassRowFits(u8 row) { return row < kClassRows; }
-
-bool OwnImageFits(Ptr<PlayerSaveImage> image) {
-  for (i32 k = 0; k < kSlots; ++k) {
-    i32 words[kPartCategories];
-    ReadWords(image->entries[k]->part, words);
-    if (!PartWordsFit(words)) return false;
-  }
-  return ClassRowFits(image->flag);
-}
 
 // The predecessor's part numbers must fit once they are renumbered.
 bool ImportFits(Ptr<ImportSaveImage> image) {
@@ -129,9 +121,18 @@ void TakeOverImport(Ptr<ImportSaveImage> image, Ptr<PlayerProfileRecord> profile
 
 }  // namespace
 
+bool SaveImageFits(Ptr<PlayerSaveImage> image) {
+  for (i32 k = 0; k < kSlots; ++k) {
+    i32 words[kPartCategories];
+    ReadWords(image->entries[k]->part, words);
+    if (!PartWordsFit(words)) return false;
+  }
+  return ClassRowFits(image->flag);
+}
+
 // Answers -1, and changes nothing, for an image whose part numbers or row do not fit.
 i32 ApplySaveImageRecord2::Body(Ptr<PlayerSaveImage> image) {
-  if (!OwnImageFits(image)) return kImageRefused;
+  if (!SaveImageFits(image)) return kImageRefused;
   FlushCache(kWriteBackCache);
   const Ptr<PlayerProfileRecord> profile = PlayerProfiles[kRecord2];
   CopyBytes(profile, image->profile, SizeOf<PlayerProfileRecord>());

@@ -1,0 +1,11 @@
+// Whether a loaded save of this game can be taken over: every part number of its machine blocks
+// names no part or one within its category, and its class row is one of the three.
+#pragma once
+
+#include "lifted/flow/memory/save_image.h"
+
+namespace lifted {
+
+bool SaveImageFits(Ptr<PlayerSaveImage> image);
+
+}  // namespace lifted
