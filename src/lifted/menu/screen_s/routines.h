@@ -7,6 +7,7 @@
 #include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/submenus/records.h"
 #include "lifted/menu/text/part_records.h"
+#include "lifted/render/textures/records.h"
 #include "lifted/system/saves/routines.h"
 
 namespace lifted {
@@ -88,6 +89,7 @@ struct ImportSaveImage : Record {
   FIELD(0x030, unk030, u8[0x30]);
   FIELD(0x060, uses_profile_factor, u8);
   FIELD(0x200, settings, u8[130]);  // The options and what follows them.
+  FIELD(0x212, button_actions, u16[16]);
   FIELD(0x290, entries, SaveImageEntry[3]);
   FIELD(0x710, blocks, u8[3][0x400]);  // The part stock tables.
   FIELD(0x1310, flag, u8);
@@ -117,6 +119,49 @@ GLOBAL(0x4D1210, MemoryCardDialogPresets, u32[kDialogItems]);
 GLOBAL(0x4D1290, MemoryCardDialogHandlers, u32[27]);  // From item 1.
 GLOBAL(0x4D9D10, SubmenuShownPlayer, i32);  // Of the machine record shown, after an image load.
 GLOBAL(0x4DA2FC, SaveEntryCount, i32);      // The rows of the entry list.
+
+// What the options and assignment pages draw: the description of each item kind, the texts'
+// depths, the row labels (a heading n is the label of row n - 1) and the entries' names.
+GLOBAL(0x4988B0, OptionDescriptions, Ptr<u8>[14]);
+GLOBAL(0x4988E4, AssignmentHeadings, Ptr<char>[16]);
+GLOBAL(0x498928, AssignmentEntryNames, Ptr<char>[]);
+GLOBAL(0x4D1070, OptionsDrawCases, u32[7]);
+GLOBAL(0x4D1090, OptionsCornerCases, u32[7]);
+// Item titles, the four toggles' choices, the descriptions.
+GLOBAL(0x4D90A8, OptionsTextDepths, F32[6]);
+// Left-aligned texts, centred labels, the chooser's heading, the two markers.
+GLOBAL(0x4D90C8, AssignmentTextDepths, F32[5]);
+GLOBAL(0x4D90DC, AssignmentMarkerDepths, F32[2]);  // Of the markers' overlays.
+
+// The memory-card screens' panels: the number panel's sprite, text and format, the panel rows'
+// labels, formats and depths, the pictures, the figure and the card icons with their strips.
+GLOBAL(0x498968, ProfileRowLabels, Ptr<char>[4]);
+GLOBAL(0x498978, EmptyProfileRowLabels, Ptr<char>[4]);
+GLOBAL(0x498988, FlagCountLabel, Ptr<char>[1]);
+GLOBAL(0x498A90, NumberPanelSprite, SubmenuSpriteDef);
+GLOBAL(0x498AB0, FigureSprites, SubmenuSpriteDef[18]);
+GLOBAL(0x498CF0, CardIconSprites, SubmenuSpriteDef[2]);
+GLOBAL(0x498D30, ShortStripSprites, SubmenuSpriteDef[2]);
+GLOBAL(0x498D70, LongStripSprites, SubmenuSpriteDef[3]);
+GLOBAL(0x498DD0, PictureSprite, SubmenuSpriteDef);
+GLOBAL(0x498DF0, PlaceholderSprite, SubmenuSpriteDef);
+GLOBAL(0x4D10D0, OneNumberFormat, char[]);
+GLOBAL(0x4D10E0, TwoNumbersFormat, char[]);
+GLOBAL(0x4D10F0, FigureTextures, u64[18]);
+GLOBAL(0x4D1180, FigureXs, F32[18]);
+GLOBAL(0x4D11C8, FigureYs, F32[18]);
+GLOBAL(0x4D90E4, NumberPanelDepth, F32);
+// Label shadow, label and value of each: the profile rows, the empty rows, the flag count.
+GLOBAL(0x4D90E8, PanelRowDepths, F32[3][3]);
+GLOBAL(0x4D910C, FigureDepth, F32);
+GLOBAL(0x4D9110, CardIconDepth, F32);
+GLOBAL(0x4D9114, StripDepth, F32);
+GLOBAL(0x4D9118, PictureDepth, F32);
+GLOBAL(0x4D911C, PlaceholderDepth, F32);
+GLOBAL(0x4D9C00, ProfileRowText, char[]);
+GLOBAL(0x4D9CF0, NumberPanelFormat, char[]);
+GLOBAL(0x4D9CF8, NumberPanelText, char[]);
+GLOBAL(0x4D9D00, FlagCountFormat, char[]);
 
 // The options page's case tables, one word for each kind from 7 to 13.
 GLOBAL(0x4D0FF0, OptionsClosingCases, u32[7]);

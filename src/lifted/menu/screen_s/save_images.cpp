@@ -37,6 +37,15 @@ void ReadWords(Ptr<u8> block, i32 (&words)[kPartCategories]) {
 
 bool ClassRowFits(u8 row) { return row < kClassRows; }
 
+// The assignment table names entries of the assignment screen's list of fourteen.
+inline constexpr i32 kAssignableRows = 14;
+bool AssignmentsFit(Ptr<u16> table) {
+  for (i32 r = 0; r < kAssignableRows; ++r) {
+    if (table[r] >= kAssignableRows) return false;
+  }
+  return true;
+}
+
 // The predecessor's part numbers must fit once they are renumbered.
 bool ImportFits(Ptr<ImportSaveImage> image) {
   for (i32 k = 0; k < kSlots; ++k) {
@@ -46,7 +55,7 @@ bool ImportFits(Ptr<ImportSaveImage> image) {
     for (i32 c = 0; c < kPartCategories; ++c) words[c] = source[c];
     if (!ConvertPartWords(source, words) || !PartWordsFit(words)) return false;
   }
-  return ClassRowFits(image->flag);
+  return ClassRowFits(image->flag) && AssignmentsFit(image->button_actions);
 }
 
 // ---- Taking over.
@@ -127,7 +136,7 @@ bool SaveImageFits(Ptr<PlayerSaveImage> image) {
     ReadWords(image->entries[k]->part, words);
     if (!PartWordsFit(words)) return false;
   }
-  return ClassRowFits(image->flag);
+  return ClassRowFits(image->flag) && AssignmentsFit(image->profile->options->button_actions);
 }
 
 // Answers -1, and changes nothing, for an image whose part numbers or row do not fit.

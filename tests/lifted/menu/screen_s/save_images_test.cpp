@@ -52,6 +52,7 @@ class SaveImages : public GameTest {
   // something, with valid part numbers and row.
   void FillGame(u32 seed) {
     Fill(PlayerProfiles[2], 0x320, seed);
+    for (i32 r = 0; r < 14; ++r) PlayerProfiles[2]->options->button_actions[r] = 13 - r;
     const Ptr<PlayerDataRecord> data = PlayerData[0];
     Fill(data->head, 0x4420, seed + 1);
     for (i32 k = 0; k < 3; ++k) {
@@ -159,7 +160,8 @@ TEST_F(SaveImages, AnImageWhosePartsOrRowDoNotFitIsRefusedAndNothingOfItIsTaken)
   for (const Case& c : std::vector<Case>{{"part 64", 1, 4, 64, 0},
                                          {"part -2", 2, 0, -2, 0},
                                          {"row 3", 0, 0, 0, 3},
-                                         {"row 255", 0, 0, 0, 255}}) {
+                                         {"row 255", 0, 0, 0, 255},
+                                         {"entry 14 assigned", 0, 0, 0, 0}}) {
     SCOPED_TRACE(c.what);
     FillGame(3);
     const Snapshot before = Take();
@@ -170,6 +172,8 @@ TEST_F(SaveImages, AnImageWhosePartsOrRowDoNotFitIsRefusedAndNothingOfItIsTaken)
     }
     image->entries[c.slot]->part.As<i32>()[c.category] = c.word;
     image->flag = c.row;
+    for (i32 r = 0; r < 14; ++r) image->profile->options->button_actions[r] = r;
+    if (c.what == "entry 14 assigned") image->profile->options->button_actions[13] = 14;
     ForgetStubCalls();
     EXPECT_EQ(ApplySaveImageRecord2(image), -1);
     EXPECT_THAT(StubCallNames(), IsEmpty());
@@ -199,6 +203,7 @@ class Imports : public SaveImages {
     image->entries[2]->part.As<i32>()[10] = 7;   // Becomes 11.
     image->entries[1]->part.As<i32>()[12] = 50;  // Becomes 54.
     image->flag = 2;
+    for (i32 r = 0; r < 14; ++r) image->button_actions[r] = r;
   }
 
   Ptr<ImportSaveImage> image = NewBytes(ImportSaveImage::kBytes).As<ImportSaveImage>();
@@ -277,7 +282,8 @@ TEST_F(Imports, ASaveWhosePartsDoNotFitOnceRenumberedIsRefusedWhole) {
   for (const Case& c : std::vector<Case>{{"61 in category 3 becomes 64", 0, 3, 61, 0},
                                          {"60 in category 10 becomes 69", 1, 10, 60, 1},
                                          {"part -7", 2, 7, -7, 1},
-                                         {"row 3", 0, 0, -1, 3}}) {
+                                         {"row 3", 0, 0, -1, 3},
+                                         {"entry 200 assigned", 0, 0, -1, 0}}) {
     SCOPED_TRACE(c.what);
     FillGame(8);
     Fill(PlayerProfiles[2], 0x320, 0x33);
@@ -285,6 +291,7 @@ TEST_F(Imports, ASaveWhosePartsDoNotFitOnceRenumberedIsRefusedWhole) {
     const Snapshot before = Take();
     image->entries[c.slot]->part.As<i32>()[c.category] = c.word;
     image->flag = c.row;
+    image->button_actions[5] = c.what == "entry 200 assigned" ? 200 : 5;
     ForgetStubCalls();
     EXPECT_EQ(ApplyImportImageRecord2(image), -1);
     EXPECT_EQ(ConvertAndApplySave(image, 0), -1);
