@@ -21,12 +21,7 @@ class CardIconPicture : public RuntimeTest {
   CardIconPicture() {
     Packet2dBuffers[0] = buffers[0], Packet2dBuffers[1] = buffers[1];
     // The packets lie in main memory here rather than in the scratchpad.
-    Stub(KickGifScratchpadPacket, [](Ptr<void> packet, i32 quadwords) {
-      hw::GifChannel->WaitUntilIdle();
-      hw::GifChannel->madr = packet.address;
-      hw::GifChannel->qwc = static_cast<u32>(quadwords);
-      hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
-    });
+    Stub(KickGifScratchpadPacket, path3::SendFromMemory);
     Sprite(CardIconSprites + 1, 32, 32);
     Sprite(ShortStripSprites + 0, 20, 16);
     Sprite(ShortStripSprites + 1, 24, 16);
