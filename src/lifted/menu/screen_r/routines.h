@@ -52,10 +52,12 @@ struct SubmenuPageRecord : Record {
   FIELD(0x6C80, tables, u8[0x19000]);  // The page's tables, from its disc file.
 };
 
-// The label of an item of the main page's list.
+// The label of an item of the main page's list; the on/off items of the options page have the
+// texts of their two choices too.
 struct MainMenuLabelRow : Record {
   SIZE(12);
   FIELD(0, text, Ptr<char>);
+  FIELD(4, choices, Ptr<char>[2]);
 };
 
 // A page: the routines that load it in steps, run it each frame and draw it.
