@@ -1,0 +1,66 @@
+// Screen F's own records: the state fields that its per-frame update keeps beside the spot
+// screen's, the parameter blocks of its location panel, the buffers that its work-area lay-outs
+// place, and the game's data that its entry reads. Used on the menus' thread only.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/menu/screen_f1/records.h"
+
+namespace lifted {
+
+// The screen's state record with the fields of its update's sequences and of the approach motion.
+struct ScreenFState : SpotScreenWork {
+  // Added to the moving view position each frame of a flight; the increment is added to it first.
+  FIELD(0x1390, approach_step, Vec4);
+  FIELD(0x13A0, approach_increment, Vec4);
+  // The current location's position less the origin's, as at set-up; the element models' offset.
+  FIELD(0x13B0, location_offset, Vec4);
+  FIELD(0x13E8, notice_read_index, i32);  // Into the item notice queue.
+  FIELD(0x13FC, notice_image_buffer, Ptr<void>);
+  FIELD(0x1400, notice_index, u8);
+  FIELD(0x1401, load_step, u8);    // 0, 1, 2, then 3 once the panel is built
+  FIELD(0x1402, notice_step, u8);  // 0 idle, 1 picture loading, 2 loaded, 3 shown
+  FIELD(0x1403, load_phase, i8);   // 1 loading, 2 loaded, 3 the opening is over
+};
+
+inline Ptr<ScreenFState> CurrentScreenF() {
+  return SpotScreenWorkPointer.Load().As<ScreenFState>();
+}
+
+// The pending message kind when there is none.
+inline constexpr u8 kNoPendingMessage = 0xFF;
+
+// The highlight boxes' record, which the lay-outs place after the state record.
+struct HighlightBoxWork : Record {
+  SIZE(880);
+};
+
+GLOBAL(0x4D997C, HighlightBoxWorkPointer, Ptr<HighlightBoxWork>);
+
+// Buffers that the full lay-out places for the screen's model objects. In each record of tables B,
+// C and D the word at +256 is its key; table D has a record fewer than the other two.
+inline constexpr i32 kScreenFBuffersA = 64;
+inline constexpr i32 kScreenFBuffersB = 20;
+inline constexpr i32 kScreenFBuffersC = 20;
+inline constexpr i32 kScreenFBuffersD = 19;
+inline constexpr u32 kScreenFBufferABytes = 0x120;
+inline constexpr u32 kScreenFKeyedRecordBytes = 0x140;
+
+GLOBAL(0x1D08D40, ScreenFBufferTableA, Ptr<void>[kScreenFBuffersA]);
+GLOBAL(0x1D08E40, ScreenFBufferTableB, Ptr<void>[kScreenFBuffersB]);
+GLOBAL(0x1D08E90, ScreenFBufferTableC, Ptr<void>[kScreenFBuffersC]);
+GLOBAL(0x1D08EE0, ScreenFBufferTableD, Ptr<void>[kScreenFBuffersD]);
+GLOBAL(0x4DA108, IntroModelWork, Ptr<void>);  // 320 bytes
+GLOBAL(0x4DA10C, TrailModelWork, Ptr<void>);  // 1440 bytes
+
+// Where the location panel shows the unlocked entry count.
+GLOBAL(0x4D8C20, ScreenFUnlockedCountX, F32);
+
+// Where the entry's preset pass goes on for each of the thirty element types.
+inline constexpr i32 kElementTypes = 30;
+GLOBAL(0x4CEA40, ElementPresetCases, u32[kElementTypes]);
+
+// The mission that the menus last chose, which the quit routine hands to the first assembly.
+GLOBAL(0x497DEA, MenuChosenMission, u8);
+
+}  // namespace lifted
