@@ -85,16 +85,6 @@ i32 CountDoneEntries() {
   return done;
 }
 
-i32 CountDoneEntriesOf(Ptr<Spot> spot) {
-  i32 done = 0;
-  for (i32 j = 0; j < kSpotEntries; ++j) {
-    LoopHead();
-    const i32 id = spot->entries[j]->entry_id;
-    if (id != -1 && EntryMarked(id)) done += 1;
-  }
-  return done;
-}
-
 // Steps 14 to 18: the location's number, the completion percentage, the unlocked and the done
 // counts of location `spot`, each with its digit text and its text box.
 void WriteProgressTexts(Ptr<Spot> spot) {

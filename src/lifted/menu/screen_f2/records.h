@@ -30,6 +30,38 @@ inline Ptr<ScreenFState> CurrentScreenF() {
 // The pending message kind when there is none.
 inline constexpr u8 kNoPendingMessage = 0xFF;
 
+// A location as the map input reads it: the location id of each of its twelve neighbour slots.
+// Slot n belongs to direction n / 3 + 1 (up, down, left, right); its point is points[3 + n].
+struct MapLocation : Spot {
+  FIELD(0x21C, neighbour_ids, i8[12]);
+};
+
+inline constexpr i32 kNeighbourSlotsPerDirection = 3;
+inline constexpr i32 kNeighbourPointBase = 3;  // In `Spot::points`.
+inline constexpr i32 kInfoParameters = 1;      // Of `Spot::points`: what the info widget gets.
+
+// The done entries among a location's sixteen.
+inline i32 CountDoneEntriesOf(Ptr<Spot> spot) {
+  i32 done = 0;
+  for (i32 j = 0; j < kSpotEntries; ++j) {
+    LoopHead();
+    const i32 id = spot->entries[j]->entry_id;
+    if (id != -1 && EntryMarked(id)) done += 1;
+  }
+  return done;
+}
+
+// The pictures of the item notices: picture file 3150 + k shows entry k's item; the flag chooses
+// the notice's text and how the item is marked.
+struct ItemNoticeImage : Record {
+  SIZE(3);
+  FIELD(0x0, group, i8);
+  FIELD(0x1, item, i8);
+  FIELD(0x2, flag, i8);
+};
+inline constexpr i32 kItemNoticeImages = 32;
+GLOBAL(0x4967E0, ItemNoticeImageTable, ItemNoticeImage[kItemNoticeImages]);
+
 // The highlight boxes' record, which the lay-outs place after the state record.
 struct HighlightBoxWork : Record {
   SIZE(880);
