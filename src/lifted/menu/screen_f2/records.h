@@ -5,6 +5,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/menu/screen_f1/records.h"
+#include "lifted/menu/widgets/records.h"
 
 namespace lifted {
 
@@ -62,10 +63,45 @@ struct ItemNoticeImage : Record {
 inline constexpr i32 kItemNoticeImages = 32;
 GLOBAL(0x4967E0, ItemNoticeImageTable, ItemNoticeImage[kItemNoticeImages]);
 
-// The highlight boxes' record, which the lay-outs place after the state record.
+// The highlight boxes of the screen's four-entry list, one a choice: the chosen one opens from its
+// centre and fades in, one that loses the choice closes and fades out, and all collapse while the
+// screen closes or its map has the pad.
+inline constexpr i32 kHighlightBoxes = 4;
+inline constexpr i32 kHighlightIdle = 0, kHighlightChosen = 1, kHighlightLeaving = -1;
+
 struct HighlightBoxWork : Record {
   SIZE(880);
+  FIELD(0x000, slot, i32);
+  FIELD(0x010, boxes, MenuSpriteRecord[kHighlightBoxes]);
+  FIELD(0x190, frames, u32);
+  FIELD(0x194, unk194, u32);
+  FIELD(0x198, fade, F32[kHighlightBoxes]);
+  FIELD(0x1A8, state, i32[kHighlightBoxes]);
+  FIELD(0x1B8, full, IntVec4[kHighlightBoxes]);  // Each box's rectangle: x0, y0, x1, y1.
+  FIELD(0x258, zoom, F32[kHighlightBoxes]);      // 0.0 collapsed to the centre, 1.0 full
+  FIELD(0x268, unk268, u32);
+  FIELD(0x334, unk334, u32);
+  FIELD(0x338, unk338, u32);
+  FIELD(0x340, unk340, F32[4]);
+  FIELD(0x350, unk350, F32[4]);
+  FIELD(0x360, unk360, u8);
+  FIELD(0x361, closed, u8);  // Set once the chosen box has collapsed: the widget then ends.
 };
+
+// The boxes' texels (u0, v0, u1, v1) and rectangles, one row of four words each.
+struct HighlightBoxTables : Record {
+  SIZE(128);
+  FIELD(0x00, texels, IntVec4[kHighlightBoxes]);
+  FIELD(0x40, rectangles, IntVec4[kHighlightBoxes]);
+};
+GLOBAL(0x4CEAB8, HighlightBoxLayout, HighlightBoxTables);
+GLOBAL(0x4D8C24, HighlightBoxConstants, F32[3]);
+GLOBAL(0x4D8C30, HighlightFadeStep, F32);
+GLOBAL(0x4D8C34, HighlightZoomStep, F32);
+GLOBAL(0x4D8C38, HighlightZoomEnd, F32);
+GLOBAL(0x4D8C3C, HighlightZoomFloor, F32);
+GLOBAL(0x4D8C40, HighlightCollapseFloor, F32);
+GLOBAL(0x4D8C44, HighlightCollapseStep, F32);
 
 GLOBAL(0x4D997C, HighlightBoxWorkPointer, Ptr<HighlightBoxWork>);
 
