@@ -34,8 +34,37 @@ inline constexpr u8 kNoPendingMessage = 0xFF;
 // A location as the map input reads it: the location id of each of its twelve neighbour slots.
 // Slot n belongs to direction n / 3 + 1 (up, down, left, right); its point is points[3 + n].
 struct MapLocation : Spot {
+  FIELD(0x12C, model_value, F32);  // Handed to the location's entry model, which clears it.
   FIELD(0x21C, neighbour_ids, i8[12]);
+  FIELD(0x22B, notice_group, u8);  // The notice that completing the location gives.
+  FIELD(0x22C, notice_item, u8);
 };
+
+// One of a row's ten items, each with a model of the menu data pack.
+struct LocationItem : Record {
+  SIZE(64);
+  FIELD(0x2C, model_value, F32);  // Handed to the item's model, which clears it.
+  FIELD(0x30, draw_kind, u8);
+  FIELD(0x31, shown, i8);
+  FIELD(0x32, model, u8);
+};
+
+inline constexpr i32 kLocationItems = 10;
+
+struct LocationRow : SpotGroup {
+  FIELD(0x1180, items, LocationItem[kLocationItems]);
+};
+
+inline Ptr<LocationRow> LocationRowAt(i32 row) { return (&SpotTable[row]).As<LocationRow>(); }
+inline Ptr<MapLocation> LocationAt(i32 row, i32 column) {
+  return (&SpotTable[row]->spots[column]).As<MapLocation>();
+}
+
+// A location is shown when its title is not empty.
+inline bool LocationShown(Ptr<Spot> spot) { return spot->text[0] != 0; }
+
+// Handed to every location model that the content build creates.
+GLOBAL(0x4D8CC8, LocationModelValue, F32);
 
 inline constexpr i32 kNeighbourSlotsPerDirection = 3;
 inline constexpr i32 kNeighbourPointBase = 3;  // In `Spot::points`.

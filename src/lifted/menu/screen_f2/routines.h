@@ -7,6 +7,8 @@
 
 namespace lifted {
 
+struct LocationItem;
+
 #include "lifted/menu/screen_f2/routines.def"
 
 }  // namespace lifted
