@@ -52,22 +52,22 @@ void LayoutWorkAreaSlot0Full::Body() {
   for (i32 i = 0; i < kScreenFBuffersB; ++i) {
     LoopHead();
     next = PlaceBuffer(next, kScreenFKeyedRecordBytes, at);
-    ScreenFBufferTableB[i] = at;
+    SweepModels[i] = at.As<ModelObject>();
   }
   for (i32 i = 0; i < kScreenFBuffersC; ++i) {
     LoopHead();
     next = PlaceBuffer(next, kScreenFKeyedRecordBytes, at);
-    ScreenFBufferTableC[i] = at;
+    BurstModels[i] = at.As<ModelObject>();
   }
   for (i32 i = 0; i < kScreenFBuffersD; ++i) {
     LoopHead();
     next = PlaceBuffer(next, kScreenFKeyedRecordBytes, at);
-    ScreenFBufferTableD[i] = at;
+    GlowModels[i] = at.As<ModelObject>();
   }
   next = PlaceBuffer(next, kIntroModelBytes, at);
-  IntroModelWork = at;
+  IntroModelWork = at.As<ModelObject>();
   next = PlaceBuffer(next, kTrailModelBytes, at);
-  TrailModelWork = at;
+  TrailModelWork = at.As<TrailModel>();
   Ptr<HighlightBoxWork> boxes;
   next = PlaceBuffer(next, kHighlightBoxBytes, boxes);
   HighlightBoxWorkPointer = boxes;

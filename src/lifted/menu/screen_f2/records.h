@@ -134,6 +134,72 @@ GLOBAL(0x4D8C44, HighlightCollapseStep, F32);
 
 GLOBAL(0x4D997C, HighlightBoxWorkPointer, Ptr<HighlightBoxWork>);
 
+// ---- The screen's model objects: six kinds, each object in one menu slot.
+
+// A scenery model: a record of the element widget array, placed and turned by its element.
+struct SceneryModel : MenuModelWidgetB {
+  FIELD(0x000, matrix_a, Matrix4);  // all 0 but -1.0 at the third row's x
+  FIELD(0x040, matrix_b, Matrix4);  // sent to VU1 as it is
+  FIELD(0x0A0, colour, Vec4);
+  FIELD(0x0E0, blend, u64);  // ALPHA_1 of the mesh
+  FIELD(0x0E8, slot, i32);
+  FIELD(0x0F8, x_scale, F32);  // The projection's horizontal factor.
+  FIELD(0x10C, model, Ptr<MenuModel>);
+  FIELD(0x112, finished, i8);
+};
+
+// A sweep, burst, intro or glow model; the glow draws a dark copy too.
+struct ModelObject : Record {
+  SIZE(320);
+  FIELD(0x000, matrix_a, Matrix4);
+  FIELD(0x040, matrix_b, Matrix4);
+  FIELD(0x080, position, Vec4);
+  FIELD(0x090, dark_position, Vec4);
+  FIELD(0x0A0, rotation, Vec4);
+  FIELD(0x0B0, colour, Vec4);
+  FIELD(0x0C0, dark_colour, Vec4);
+  FIELD(0x100, slot, i32);
+  FIELD(0x110, scale, F32);    // All three axes; the intro's x axis alone.
+  FIELD(0x114, z_scale, F32);  // The intro's.
+  FIELD(0x118, blend, u64);
+  FIELD(0x120, dark_blend, u64);
+  FIELD(0x128, model, Ptr<MenuModel>);
+  FIELD(0x12C, dark_model, Ptr<MenuModel>);
+  FIELD(0x134, finished, i8);
+};
+
+// The trail model: four column heads and five rows of their trailing copies.
+inline constexpr i32 kTrailRows = 6;
+inline constexpr i32 kTrailColumns = 4;
+
+struct TrailCell : Record {
+  SIZE(48);
+  FIELD(0x00, position, Vec4);
+  FIELD(0x10, colour, Vec4);  // Of the trailing copies; the heads have their own.
+};
+
+struct TrailRow : Record {
+  SIZE(0xC0);
+  FIELD(0x00, cells, TrailCell[kTrailColumns]);
+};
+
+struct TrailModel : Record {
+  SIZE(1440);
+  FIELD(0x000, rows, TrailRow[kTrailRows]);
+  FIELD(0x480, matrix_a, Matrix4);
+  FIELD(0x4C0, rotation, Vec4);
+  FIELD(0x4D0, head_colours, Vec4[kTrailColumns]);
+  FIELD(0x510, matrix_b, Matrix4);
+  FIELD(0x560, head_blend, u64);
+  FIELD(0x568, blend, u64);
+  FIELD(0x570, slot, i32);
+  FIELD(0x574, frames, i32);
+  FIELD(0x578, model, Ptr<MenuModel>);
+  // Byte 4r + j: column j's start frame for r = 0, else cell (r, j)'s settled flag.
+  FIELD(0x57C, cell_flags, i8[kTrailRows][kTrailColumns]);
+  FIELD(0x596, finished, i8);
+};
+
 // Buffers that the full lay-out places for the screen's model objects. In each record of tables B,
 // C and D the word at +256 is its key; table D has a record fewer than the other two.
 inline constexpr i32 kScreenFBuffersA = 64;
@@ -144,11 +210,19 @@ inline constexpr u32 kScreenFBufferABytes = 0x120;
 inline constexpr u32 kScreenFKeyedRecordBytes = 0x140;
 
 GLOBAL(0x1D08D40, ScreenFBufferTableA, Ptr<void>[kScreenFBuffersA]);
-GLOBAL(0x1D08E40, ScreenFBufferTableB, Ptr<void>[kScreenFBuffersB]);
-GLOBAL(0x1D08E90, ScreenFBufferTableC, Ptr<void>[kScreenFBuffersC]);
-GLOBAL(0x1D08EE0, ScreenFBufferTableD, Ptr<void>[kScreenFBuffersD]);
-GLOBAL(0x4DA108, IntroModelWork, Ptr<void>);  // 320 bytes
-GLOBAL(0x4DA10C, TrailModelWork, Ptr<void>);  // 1440 bytes
+GLOBAL(0x1D08E40, SweepModels, Ptr<ModelObject>[kScreenFBuffersB]);
+GLOBAL(0x1D08E90, BurstModels, Ptr<ModelObject>[kScreenFBuffersC]);
+GLOBAL(0x1D08EE0, GlowModels, Ptr<ModelObject>[kScreenFBuffersD]);
+GLOBAL(0x4DA108, IntroModelWork, Ptr<ModelObject>);
+GLOBAL(0x4DA10C, TrailModelWork, Ptr<TrailModel>);
+
+// The near depths of the kinds' projections.
+GLOBAL(0x4D8C64, SceneryNearDepth, F32);
+GLOBAL(0x4D8C6C, SweepNearDepth, F32);
+GLOBAL(0x4D8C88, BurstNearDepth, F32);
+GLOBAL(0x4D8CA4, IntroNearDepth, F32);
+GLOBAL(0x4D8CB8, GlowNearDepth, F32);
+GLOBAL(0x4D8CC4, TrailNearDepth, F32);
 
 // Where the location panel shows the unlocked entry count.
 GLOBAL(0x4D8C20, ScreenFUnlockedCountX, F32);
