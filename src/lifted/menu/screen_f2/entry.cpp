@@ -33,12 +33,10 @@ constexpr u32 kPresetElementValues = 0x220C74;
 constexpr u32 kPresetElementColour = 0x220CB0;
 constexpr u32 kPresetNone = 0x220CE4;
 
-// The four values that the entry gives widget record i for element i's model.
-struct PresetWidget : MenuModelWidgetB {
-  FIELD(0x0C0, preset, Vec4);
-};
-
-Ptr<Vec4> PresetOf(i32 element) { return MenuModelWidgetsB[element].As<PresetWidget>()->preset; }
+// The start colour that the entry gives scenery record i for element i's model.
+Ptr<Vec4> PresetOf(i32 element) {
+  return (&MenuModelWidgetsB[element]).As<SceneryModel>()->start_colour;
+}
 
 // Step 5: the element file's image into the record, file 3107 into the working table.
 void CopyLoadedFiles() {

@@ -134,6 +134,9 @@ GLOBAL(0x4D8C44, HighlightCollapseStep, F32);
 
 GLOBAL(0x4D997C, HighlightBoxWorkPointer, Ptr<HighlightBoxWork>);
 
+// The element types that the screen's tables know.
+inline constexpr i32 kElementTypes = 30;
+
 // ---- The screen's model objects: six kinds, each object in one menu slot.
 
 // A scenery model: a record of the element widget array, placed and turned by its element.
@@ -141,12 +144,29 @@ struct SceneryModel : MenuModelWidgetB {
   FIELD(0x000, matrix_a, Matrix4);  // all 0 but -1.0 at the third row's x
   FIELD(0x040, matrix_b, Matrix4);  // sent to VU1 as it is
   FIELD(0x0A0, colour, Vec4);
-  FIELD(0x0E0, blend, u64);  // ALPHA_1 of the mesh
+  FIELD(0x0B0, target_colour, Vec4);  // The element's.
+  FIELD(0x0C0, start_colour, Vec4);   // Preset by the screen's entry.
+  FIELD(0x0D0, colour_step, Vec4);    // A hundredth of the way from the start to the target.
+  FIELD(0x0E0, blend, u64);           // ALPHA_1 of the mesh
+  FIELD(0x0E0, blend_selectors, u8);
+  FIELD(0x0E4, blend_fix, u8);
   FIELD(0x0E8, slot, i32);
-  FIELD(0x0F8, x_scale, F32);  // The projection's horizontal factor.
+  FIELD(0x0F0, age, i32);
+  FIELD(0x0F4, closing_frames, i32);
+  FIELD(0x0F8, x_scale, F32);        // The projection's horizontal factor: 0.0 widens to 1.0.
+  FIELD(0x100, widening_step, F32);  // Shrinks by the widening factor each frame.
+  FIELD(0x104, closing_fade, F32);   // Alpha taken off per closing frame.
   FIELD(0x10C, model, Ptr<MenuModel>);
   FIELD(0x112, finished, i8);
 };
+
+// Where a scenery model's update goes on for each element type, and the values of its creation.
+GLOBAL(0x4CEB40, SceneryAnimationCases, u32[kElementTypes]);
+GLOBAL(0x4D8C48, SceneryFirstWideningStep, F32);
+GLOBAL(0x4D8C4C, MarkerPlacementX, F32);
+GLOBAL(0x4D8C50, MarkerCompanionZ, F32);
+GLOBAL(0x4D8C54, TrailStartPlacementX, F32);
+GLOBAL(0x4D8C58, SceneryWideningFactor, F32);
 
 // A sweep, burst, intro or glow model; the glow draws a dark copy too.
 struct ModelObject : Record {
@@ -228,7 +248,6 @@ GLOBAL(0x4D8CC4, TrailNearDepth, F32);
 GLOBAL(0x4D8C20, ScreenFUnlockedCountX, F32);
 
 // Where the entry's preset pass goes on for each of the thirty element types.
-inline constexpr i32 kElementTypes = 30;
 GLOBAL(0x4CEA40, ElementPresetCases, u32[kElementTypes]);
 
 // The mission that the menus last chose, which the quit routine hands to the first assembly.
