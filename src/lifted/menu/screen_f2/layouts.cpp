@@ -52,20 +52,20 @@ void LayoutWorkAreaSlot0Full::Body() {
   for (i32 i = 0; i < kScreenFBuffersB; ++i) {
     LoopHead();
     next = PlaceBuffer(next, kScreenFKeyedRecordBytes, at);
-    SweepModels[i] = at.As<ModelObject>();
+    SweepModels[i] = at.As<SweepModel>();
   }
   for (i32 i = 0; i < kScreenFBuffersC; ++i) {
     LoopHead();
     next = PlaceBuffer(next, kScreenFKeyedRecordBytes, at);
-    BurstModels[i] = at.As<ModelObject>();
+    BurstModels[i] = at.As<BurstModel>();
   }
   for (i32 i = 0; i < kScreenFBuffersD; ++i) {
     LoopHead();
     next = PlaceBuffer(next, kScreenFKeyedRecordBytes, at);
-    GlowModels[i] = at.As<ModelObject>();
+    GlowModels[i] = at.As<GlowModel>();
   }
   next = PlaceBuffer(next, kIntroModelBytes, at);
-  IntroModelWork = at.As<ModelObject>();
+  IntroModelWork = at.As<IntroModel>();
   next = PlaceBuffer(next, kTrailModelBytes, at);
   TrailModelWork = at.As<TrailModel>();
   Ptr<HighlightBoxWork> boxes;

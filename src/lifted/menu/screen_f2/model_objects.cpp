@@ -29,16 +29,6 @@ Ptr<SceneryModel> FindScenery(i32 slot) {
   return nullptr;
 }
 
-template <class Table>
-Ptr<ModelObject> FindObject(const Table& table, i32 count, i32 slot) {
-  for (i32 i = 0; i < count; ++i) {
-    LoopHead();
-    const Ptr<ModelObject> object = table[i];
-    if (object->slot == slot) return object;
-  }
-  return nullptr;
-}
-
 void EmptySlot(i32 slot) {
   MenuSlotTables->updates[slot] = nullptr;
   MenuSlotTables->draws[slot] = nullptr;
@@ -76,7 +66,8 @@ void SendMesh(Ptr<Matrix4> model, Ptr<Matrix4> product, Ptr<Matrix4> matrix_a, P
 // The sweep, burst and intro models: one mesh, with the kind's scale of the model's axes.
 enum class Scaled { kNone, kUniform, kXAndZ };
 
-void DrawObject(Ptr<ModelObject> object, F32 near_depth, Scaled scaled) {
+void DrawObject(Ptr<ModelObject> object, F32 near_depth, Scaled scaled, F32 x_scale = 1.0f,
+                F32 z_scale = 1.0f) {
   const Local<Matrix4> model;
   const Local<Matrix4> product;
   Vu1UploadAt7(object->colour, kCountTag, 0);
@@ -87,10 +78,10 @@ void DrawObject(Ptr<ModelObject> object, F32 near_depth, Scaled scaled) {
   Vu0MatrixRotateZyx(model, model, object->rotation);
   Vu0MatrixTranslate(model, model, object->position);
   if (scaled == Scaled::kUniform) {
-    ScaleRows(model, object->scale, object->scale, object->scale);
+    ScaleRows(model, x_scale, x_scale, x_scale);
   } else if (scaled == Scaled::kXAndZ) {
-    VectorScale(&model->rows[0], &model->rows[0], object->scale);
-    VectorScale(&model->rows[2], &model->rows[2], object->z_scale);
+    VectorScale(&model->rows[0], &model->rows[0], x_scale);
+    VectorScale(&model->rows[2], &model->rows[2], z_scale);
   }
   SendMesh(model, product, object->matrix_a, object->model, object->blend);
 }
@@ -114,15 +105,15 @@ void DestroySceneryModel::Body(i32 slot) {
 }
 
 void DestroySweepModel::Body(i32 slot) {
-  ReleaseIfFinished(FindObject(SweepModels, kScreenFBuffersB, slot));
+  ReleaseIfFinished(FindModelObject<SweepModel>(SweepModels, kScreenFBuffersB, slot));
 }
 
 void DestroyBurstModel::Body(i32 slot) {
-  ReleaseIfFinished(FindObject(BurstModels, kScreenFBuffersC, slot));
+  ReleaseIfFinished(FindModelObject<BurstModel>(BurstModels, kScreenFBuffersC, slot));
 }
 
 void DestroyGlowModel::Body(i32 slot) {
-  ReleaseIfFinished(FindObject(GlowModels, kScreenFBuffersD, slot));
+  ReleaseIfFinished(FindModelObject<GlowModel>(GlowModels, kScreenFBuffersD, slot));
 }
 
 void DestroyIntroModel::Body(i32) { ReleaseIfFinished(IntroModelWork); }
@@ -151,20 +142,24 @@ void DrawSceneryModel::Body(i32 slot) {
 }
 
 void DrawSweepModel::Body(i32 slot) {
-  const Ptr<ModelObject> sweep = FindObject(SweepModels, kScreenFBuffersB, slot);
+  const Ptr<SweepModel> sweep = FindModelObject<SweepModel>(SweepModels, kScreenFBuffersB, slot);
   if (sweep) DrawObject(sweep, SweepNearDepth, Scaled::kNone);
 }
 
+// None of the calls before the scaling changes the record, so the scale may be read first.
 void DrawBurstModel::Body(i32 slot) {
-  const Ptr<ModelObject> burst = FindObject(BurstModels, kScreenFBuffersC, slot);
-  if (burst) DrawObject(burst, BurstNearDepth, Scaled::kUniform);
+  const Ptr<BurstModel> burst = FindModelObject<BurstModel>(BurstModels, kScreenFBuffersC, slot);
+  if (burst) DrawObject(burst, BurstNearDepth, Scaled::kUniform, burst->scale);
 }
 
-void DrawIntroModel::Body(i32) { DrawObject(IntroModelWork, IntroNearDepth, Scaled::kXAndZ); }
+void DrawIntroModel::Body(i32) {
+  const Ptr<IntroModel> intro = IntroModelWork;
+  DrawObject(intro, IntroNearDepth, Scaled::kXAndZ, intro->x_scale, intro->z_scale);
+}
 
 // A dark copy at its own place, then the main copy, both turned and scaled alike.
 void DrawGlowModel::Body(i32 slot) {
-  const Ptr<ModelObject> glow = FindObject(GlowModels, kScreenFBuffersD, slot);
+  const Ptr<GlowModel> glow = FindModelObject<GlowModel>(GlowModels, kScreenFBuffersD, slot);
   if (!glow) return;
   const Local<Matrix4> rotation;
   const Local<Matrix4> dark;

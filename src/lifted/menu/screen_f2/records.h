@@ -168,25 +168,76 @@ GLOBAL(0x4D8C50, MarkerCompanionZ, F32);
 GLOBAL(0x4D8C54, TrailStartPlacementX, F32);
 GLOBAL(0x4D8C58, SceneryWideningFactor, F32);
 
-// A sweep, burst, intro or glow model; the glow draws a dark copy too.
+// What the sweep, burst, intro and glow models share.
 struct ModelObject : Record {
   SIZE(320);
   FIELD(0x000, matrix_a, Matrix4);
   FIELD(0x040, matrix_b, Matrix4);
   FIELD(0x080, position, Vec4);
-  FIELD(0x090, dark_position, Vec4);
   FIELD(0x0A0, rotation, Vec4);
   FIELD(0x0B0, colour, Vec4);
-  FIELD(0x0C0, dark_colour, Vec4);
+  FIELD(0x0F0, offset, F32[2]);  // The creator's offset pair, handed on to the next model.
   FIELD(0x100, slot, i32);
-  FIELD(0x110, scale, F32);    // All three axes; the intro's x axis alone.
-  FIELD(0x114, z_scale, F32);  // The intro's.
+  FIELD(0x104, age, i32);
+  FIELD(0x108, element, i32);  // The layout entry's number.
   FIELD(0x118, blend, u64);
-  FIELD(0x120, dark_blend, u64);
+  FIELD(0x118, blend_selectors, u8);
+  FIELD(0x11C, blend_fix, u8);
   FIELD(0x128, model, Ptr<MenuModel>);
-  FIELD(0x12C, dark_model, Ptr<MenuModel>);
+  FIELD(0x130, index, u8);  // Of the sweep, and of the burst and glow that follow it.
   FIELD(0x134, finished, i8);
 };
+
+struct SweepModel : ModelObject {
+  FIELD(0x0D0, target_x, F32);
+  FIELD(0x0EC, full_alpha, F32);
+  FIELD(0x110, velocity, F32);  // Along x.
+  FIELD(0x131, passed, u8);     // Set once it passes its target.
+  FIELD(0x132, delay, u8);      // Frames before it starts.
+};
+
+struct BurstModel : ModelObject {
+  FIELD(0x0C0, colour_step, Vec4);
+  FIELD(0x0E0, target_colour, Vec4);
+  FIELD(0x0EC, full_alpha, F32);
+  FIELD(0x110, scale, F32);  // All three axes.
+};
+
+struct IntroModel : ModelObject {
+  FIELD(0x110, x_scale, F32);
+  FIELD(0x114, z_scale, F32);
+};
+
+// The glow draws a dark copy of itself too.
+struct GlowModel : ModelObject {
+  FIELD(0x090, dark_position, Vec4);
+  FIELD(0x0C0, dark_colour, Vec4);
+  FIELD(0x110, scale, F32);
+  FIELD(0x120, dark_blend, u64);
+  FIELD(0x12C, dark_model, Ptr<MenuModel>);
+};
+
+// The object of a slot: the first of the kind's entries whose record holds it; none when no entry
+// does, which the creators never leave.
+template <class T, class Table>
+Ptr<T> FindModelObject(const Table& table, i32 count, i32 slot) {
+  for (i32 i = 0; i < count; ++i) {
+    LoopHead();
+    const Ptr<T> object = table[i];
+    if (object->slot == slot) return object;
+  }
+  return nullptr;
+}
+
+// The matrix B of every model object, and what the objects read of the game's data.
+inline constexpr i32 kSweepTableEntries = 19;
+GLOBAL(0x4CEBB8, SweepDirections, i8[kSweepTableEntries]);  // 1: from below its target
+GLOBAL(0x4CEBD0, SweepDelays, i8[kSweepTableEntries]);      // In fours of frames.
+GLOBAL(0x4D8C68, SweepTargetX, F32);
+GLOBAL(0x4D8C70, BurstX, F32);
+GLOBAL(0x4D8C74, BurstColourSteps, F32[3]);
+GLOBAL(0x4D8C80, BurstStartScale, F32);
+GLOBAL(0x4D8C84, BurstScaleStep, F32);
 
 // The trail model: four column heads and five rows of their trailing copies.
 inline constexpr i32 kTrailRows = 6;
@@ -230,10 +281,10 @@ inline constexpr u32 kScreenFBufferABytes = 0x120;
 inline constexpr u32 kScreenFKeyedRecordBytes = 0x140;
 
 GLOBAL(0x1D08D40, ScreenFBufferTableA, Ptr<void>[kScreenFBuffersA]);
-GLOBAL(0x1D08E40, SweepModels, Ptr<ModelObject>[kScreenFBuffersB]);
-GLOBAL(0x1D08E90, BurstModels, Ptr<ModelObject>[kScreenFBuffersC]);
-GLOBAL(0x1D08EE0, GlowModels, Ptr<ModelObject>[kScreenFBuffersD]);
-GLOBAL(0x4DA108, IntroModelWork, Ptr<ModelObject>);
+GLOBAL(0x1D08E40, SweepModels, Ptr<SweepModel>[kScreenFBuffersB]);
+GLOBAL(0x1D08E90, BurstModels, Ptr<BurstModel>[kScreenFBuffersC]);
+GLOBAL(0x1D08EE0, GlowModels, Ptr<GlowModel>[kScreenFBuffersD]);
+GLOBAL(0x4DA108, IntroModelWork, Ptr<IntroModel>);
 GLOBAL(0x4DA10C, TrailModelWork, Ptr<TrailModel>);
 
 // The near depths of the kinds' projections.

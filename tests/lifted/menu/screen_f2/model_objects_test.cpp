@@ -27,17 +27,17 @@ class ModelObjects : public GameTest {
  protected:
   ModelObjects() {
     for (i32 i = 0; i < kScreenFBuffersB; ++i) {
-      SweepModels[i] = New<ModelObject>();
-      BurstModels[i] = New<ModelObject>();
+      SweepModels[i] = New<SweepModel>();
+      BurstModels[i] = New<BurstModel>();
       SweepModels[i].Load()->slot = -1;
       BurstModels[i].Load()->slot = -1;
     }
     for (i32 i = 0; i < kScreenFBuffersD; ++i) {
-      GlowModels[i] = New<ModelObject>();
+      GlowModels[i] = New<GlowModel>();
       GlowModels[i].Load()->slot = -1;
     }
     for (i32 i = 0; i < kMenuModelWidgetsB; ++i) Scenery(i)->slot = -1;
-    IntroModelWork = New<ModelObject>();
+    IntroModelWork = New<IntroModel>();
     TrailModelWork = New<TrailModel>();
     Stub(DrawMenuModelMeshDirect,
          [this](Ptr<MenuModel> mesh, u64 blend) { meshes.emplace_back(mesh.address, blend); });
@@ -59,7 +59,7 @@ class ModelObjects : public GameTest {
 };
 
 TEST_F(ModelObjects, AReleaseWaitsForTheFinishedFlagAndThenFreesTheSlot) {
-  const Ptr<ModelObject> sweep = SweepModels[4];
+  const Ptr<SweepModel> sweep = SweepModels[4];
   sweep->slot = 34;
   Register(34);
   DestroySweepModel(34);
@@ -84,10 +84,10 @@ TEST_F(ModelObjects, TheFirstRecordWithTheSlotIsTheObject) {
 }
 
 TEST_F(ModelObjects, TheGlowSearchEndsWithItsNineteenthEntry) {
-  const Ptr<ModelObject> beyond = New<ModelObject>();
+  const Ptr<GlowModel> beyond = New<GlowModel>();
   beyond->slot = 128;
   beyond->finished = 1;
-  Ptr<Ptr<ModelObject>>(0x1D08EE0 + 4 * 19)[0] = beyond;
+  Ptr<Ptr<GlowModel>>(0x1D08EE0 + 4 * 19)[0] = beyond;
   Register(128);
   DestroyGlowModel(128);
   DrawGlowModel(128);
@@ -162,7 +162,7 @@ TEST_F(ModelObjects, BurstAndIntroScaleTheirModelsAxes) {
     EXPECT_EQ(result, source);
     scaled.emplace_back(result.address, HostFloat(factor));
   });
-  const Ptr<ModelObject> burst = BurstModels[2];
+  const Ptr<BurstModel> burst = BurstModels[2];
   burst->slot = 62;
   burst->scale = 0.0f;
   DrawBurstModel(62);
@@ -172,7 +172,7 @@ TEST_F(ModelObjects, BurstAndIntroScaleTheirModelsAxes) {
   EXPECT_EQ(meshes.size(), 1u);  // drawn even at scale 0
 
   scaled.clear();
-  IntroModelWork.Load()->scale = 2.0f;
+  IntroModelWork.Load()->x_scale = 2.0f;
   IntroModelWork.Load()->z_scale = 0.5f;
   DrawIntroModel(140);
   ASSERT_EQ(scaled.size(), 2u);
@@ -184,7 +184,7 @@ TEST_F(ModelObjects, BurstAndIntroScaleTheirModelsAxes) {
 TEST_F(ModelObjects, TheGlowDrawsItsDarkCopyFirst) {
   std::vector<u32> colours;
   Stub(Vu1UploadAt7, [&colours](Ptr<void> source, u32, i32) { colours.push_back(source.address); });
-  const Ptr<ModelObject> glow = GlowModels[0];
+  const Ptr<GlowModel> glow = GlowModels[0];
   glow->slot = 110;
   glow->model = Ptr<MenuModel>(0x710000);
   glow->dark_model = Ptr<MenuModel>(0x720000);

@@ -1,0 +1,22 @@
+// What the creators of screen F's model objects share: the two matrices that every object
+// starts with, the registration in its slot and the blend word.
+#pragma once
+
+#include "lifted/kit/kit.h"
+#include "lifted/menu/screen_f2/records.h"
+
+namespace lifted::screen_f {
+
+// Matrix A (all 0 but -1.0 at the third row's x) and matrix B (the executable's template), built
+// in the creator's frame and copied into the record.
+void CopyStartMatrices(Ptr<Matrix4> matrix_a, Ptr<Matrix4> matrix_b);
+
+// The three routines in `slot`, which FindFreeMenuSlot answered. With the slot taken it answered
+// -1, where the game wrote in front of the tables: then nothing is registered and the answer is
+// false.
+bool RegisterModelSlot(i32 slot, u32 update, u32 draw, u32 release);
+
+// Additive blending: source colour times source alpha over the destination.
+void SetAdditive(Ptr<ModelObject> object);
+
+}  // namespace lifted::screen_f
