@@ -204,6 +204,8 @@ struct BurstModel : ModelObject {
 };
 
 struct IntroModel : ModelObject {
+  FIELD(0x0EC, target_alpha, F32);
+  FIELD(0x10C, angle, F32);  // In degrees.
   FIELD(0x110, x_scale, F32);
   FIELD(0x114, z_scale, F32);
 };
@@ -214,7 +216,10 @@ struct GlowModel : ModelObject {
   FIELD(0x0C0, dark_colour, Vec4);
   FIELD(0x110, scale, F32);
   FIELD(0x120, dark_blend, u64);
+  FIELD(0x120, dark_blend_selectors, u8);
+  FIELD(0x124, dark_blend_fix, u8);
   FIELD(0x12C, dark_model, Ptr<MenuModel>);
+  FIELD(0x133, fading, i8);  // Set for every glow at the intro's frame 80.
 };
 
 // The object of a slot: the first of the kind's entries whose record holds it; none when no entry
@@ -238,6 +243,16 @@ GLOBAL(0x4D8C70, BurstX, F32);
 GLOBAL(0x4D8C74, BurstColourSteps, F32[3]);
 GLOBAL(0x4D8C80, BurstStartScale, F32);
 GLOBAL(0x4D8C84, BurstScaleStep, F32);
+GLOBAL(0x4D8C8C, IntroX, F32);
+GLOBAL(0x4D8C90, IntroAppearStep, F32);  // Degrees a frame.
+GLOBAL(0x4D8C94, IntroAppearFactor, F32);
+GLOBAL(0x4D8C98, IntroFadeStep, F32);
+GLOBAL(0x4D8C9C, IntroFadeFactor, F32);
+GLOBAL(0x4D8CA0, IntroFadeZScale, F32);
+GLOBAL(0x4D8CA8, GlowStartScale, F32);
+GLOBAL(0x4D8CAC, GlowX, F32);
+GLOBAL(0x4D8CB0, GlowDarkZ, F32);
+GLOBAL(0x4D8CB4, GlowScaleStep, F32);
 
 // The trail model: four column heads and five rows of their trailing copies.
 inline constexpr i32 kTrailRows = 6;

@@ -3,6 +3,7 @@
 // its type on its age, and fades out and finishes in the 31st frame of the screen's closing.
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/screen_f2/model_creation.h"
 #include "lifted/menu/screen_f2/records.h"
 #include "lifted/menu/screen_f2/routines.h"
 #include "lifted/menu/widgets/records.h"
@@ -10,6 +11,8 @@
 #include "lifted/records/menu.h"
 
 namespace lifted {
+
+using namespace screen_f;
 
 namespace {
 
@@ -27,14 +30,6 @@ constexpr u32 kNoAnimation = 0x223AF4;
 
 Ptr<SceneryModel> SceneryRecord(i32 index) {
   return (&MenuModelWidgetsB[index]).As<SceneryModel>();
-}
-
-// A blend selector of 0, 1 or 2 sets ordinary, additive or subtractive blending.
-void SetBlend(Ptr<SceneryModel> model, i8 selector) {
-  constexpr u8 kSelectors[3] = {0x44, 0x48, 0x42};
-  if (selector < 0 || selector > 2) return;
-  model->blend_selectors = kSelectors[selector];
-  model->blend_fix = 0;
 }
 
 // The record whose element is the marker's companion. Without one the search would end past the
@@ -151,17 +146,14 @@ void CreateSceneryModel::Body(i32 element_index, Ptr<SpotScreenObject> element, 
   const Ptr<SceneryModel> r = SceneryRecord(element_index);
   const Local<Matrix4> matrix_a;
   const Local<Matrix4> matrix_b;
-  MemoryFill(matrix_a, 0, SizeOf<Matrix4>());
-  matrix_a->rows[2]->x = -1.0f;
-  MoveRecord<Matrix4>(matrix_b, ModelViewMatrixTemplate);
+  FillStartMatrices(matrix_a, matrix_b);
   const i32 slot = FindFreeMenuSlot(kFirstScenerySlot + number);
   if (slot < 0) return;
   MenuSlotTables->updates[slot] = UpdateSceneryModel;
   MenuSlotTables->draws[slot] = DrawSceneryModel;
   MenuSlotTables->finals[slot] = DestroySceneryModel;
   r->slot = slot;
-  CopyMatrix(r->matrix_a.As<Quadword>(), matrix_a.As<Quadword>());
-  CopyMatrix(r->matrix_b.As<Quadword>(), matrix_b.As<Quadword>());
+  CopyStartMatrices(r->matrix_a, r->matrix_b, matrix_a, matrix_b);
   r->finished = 0;
   r->target_colour->Set(element->colour->x, element->colour->y, element->colour->z,
                         element->colour->w);
@@ -179,7 +171,7 @@ void CreateSceneryModel::Body(i32 element_index, Ptr<SpotScreenObject> element, 
   r->x_scale = 0.0f;
   r->model =
       PackEntryAddress(MenuHeapData3105.Load().As<DataPack>(), element->kind).As<MenuModel>();
-  SetBlend(r, element->blend);
+  SetBlendMode(&r->blend_selectors, &r->blend_fix, element->blend);
   r->colour->w = 0.0f;
 
   const i8 kind = element->kind;

@@ -15,12 +15,14 @@ namespace lifted {
 
 namespace screen_f {
 
-void CopyStartMatrices(Ptr<Matrix4> matrix_a, Ptr<Matrix4> matrix_b) {
-  const Local<Matrix4> a;
-  const Local<Matrix4> b;
+void FillStartMatrices(Ptr<Matrix4> a, Ptr<Matrix4> b) {
   MemoryFill(a, 0, SizeOf<Matrix4>());
   a->rows[2]->x = -1.0f;
   MoveRecord<Matrix4>(b, ModelViewMatrixTemplate);
+}
+
+void CopyStartMatrices(Ptr<Matrix4> matrix_a, Ptr<Matrix4> matrix_b, Ptr<Matrix4> a,
+                       Ptr<Matrix4> b) {
   CopyMatrix(matrix_a.As<Quadword>(), a.As<Quadword>());
   CopyMatrix(matrix_b.As<Quadword>(), b.As<Quadword>());
 }
@@ -36,6 +38,13 @@ bool RegisterModelSlot(i32 slot, u32 update, u32 draw, u32 release) {
 void SetAdditive(Ptr<ModelObject> object) {
   object->blend_selectors = 0x48;
   object->blend_fix = 0;
+}
+
+void SetBlendMode(Ptr<u8> selectors, Ptr<u8> fix, i8 mode) {
+  constexpr u8 kSelectors[3] = {0x44, 0x48, 0x42};
+  if (mode < 0 || mode > 2) return;
+  *selectors = kSelectors[mode];
+  *fix = 0;
 }
 
 }  // namespace screen_f
@@ -94,6 +103,9 @@ void StepBurstColour(Ptr<BurstModel> burst) {
 void CreateSweepModel::Body(i32 element_index, Ptr<SpotScreenObject> element, i32 sweep,
                             Ptr<Vec4> offset) {
   if (sweep < 0 || sweep >= kSweepTableEntries) return;
+  const Local<Matrix4> a;
+  const Local<Matrix4> b;
+  FillStartMatrices(a, b);
   const i32 slot = FindFreeMenuSlot(kFirstSweepSlot + sweep);
   const Ptr<SweepModel> r = SweepModels[sweep];
   if (!RegisterModelSlot(slot, UpdateSweepModel.pc, DrawSweepModel.pc, DestroySweepModel.pc)) {
@@ -101,7 +113,7 @@ void CreateSweepModel::Body(i32 element_index, Ptr<SpotScreenObject> element, i3
   }
   r->element = element_index;
   r->slot = slot;
-  CopyStartMatrices(r->matrix_a, r->matrix_b);
+  CopyStartMatrices(r->matrix_a, r->matrix_b, a, b);
   const Ptr<F32> pair = offset.As<F32>();
   r->index = static_cast<u8>(sweep);
   r->age = 0;
@@ -154,6 +166,9 @@ void UpdateSweepModel::Body(i32 slot) {
 void CreateBurstModel::Body(i32 element_index, Ptr<SpotScreenObject> element, i32 burst,
                             Ptr<Vec4> offset) {
   if (burst < 0 || burst >= kBursts) return;
+  const Local<Matrix4> a;
+  const Local<Matrix4> b;
+  FillStartMatrices(a, b);
   const i32 slot = FindFreeMenuSlot(kFirstBurstSlot + burst);
   const Ptr<BurstModel> r = BurstModels[burst];
   if (!RegisterModelSlot(slot, UpdateBurstModel.pc, DrawBurstModel.pc, DestroyBurstModel.pc)) {
@@ -161,7 +176,7 @@ void CreateBurstModel::Body(i32 element_index, Ptr<SpotScreenObject> element, i3
   }
   r->element = element_index;
   r->slot = slot;
-  CopyStartMatrices(r->matrix_a, r->matrix_b);
+  CopyStartMatrices(r->matrix_a, r->matrix_b, a, b);
   r->index = static_cast<u8>(burst);
   r->finished = 0;
   const Ptr<F32> pair = offset.As<F32>();
