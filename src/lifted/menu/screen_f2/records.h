@@ -253,6 +253,8 @@ GLOBAL(0x4D8CA8, GlowStartScale, F32);
 GLOBAL(0x4D8CAC, GlowX, F32);
 GLOBAL(0x4D8CB0, GlowDarkZ, F32);
 GLOBAL(0x4D8CB4, GlowScaleStep, F32);
+GLOBAL(0x4D8CBC, TrailStartX, F32);
+GLOBAL(0x4D8CC0, TrailTargetX, F32);
 
 // The trail model: four column heads and five rows of their trailing copies.
 inline constexpr i32 kTrailRows = 6;
@@ -262,6 +264,12 @@ struct TrailCell : Record {
   SIZE(48);
   FIELD(0x00, position, Vec4);
   FIELD(0x10, colour, Vec4);  // Of the trailing copies; the heads have their own.
+  // A head's: where it flies, in 20 equal steps.
+  FIELD(0x10, target_x, F32);
+  FIELD(0x14, target_y, F32);
+  FIELD(0x20, step_x, F32);
+  FIELD(0x24, step_y, F32);
+  FIELD(0x28, arrived, i8);
 };
 
 struct TrailRow : Record {
@@ -276,13 +284,20 @@ struct TrailModel : Record {
   FIELD(0x4C0, rotation, Vec4);
   FIELD(0x4D0, head_colours, Vec4[kTrailColumns]);
   FIELD(0x510, matrix_b, Matrix4);
+  FIELD(0x55C, alpha_ceiling, F32);
   FIELD(0x560, head_blend, u64);
+  FIELD(0x560, head_blend_selectors, u8);
+  FIELD(0x564, head_blend_fix, u8);
   FIELD(0x568, blend, u64);
+  FIELD(0x568, blend_selectors, u8);
+  FIELD(0x56C, blend_fix, u8);
   FIELD(0x570, slot, i32);
   FIELD(0x574, frames, i32);
   FIELD(0x578, model, Ptr<MenuModel>);
   // Byte 4r + j: column j's start frame for r = 0, else cell (r, j)'s settled flag.
   FIELD(0x57C, cell_flags, i8[kTrailRows][kTrailColumns]);
+  FIELD(0x594, pair_model_created, i8);
+  FIELD(0x595, unk595, i8);
   FIELD(0x596, finished, i8);
 };
 
