@@ -126,6 +126,20 @@ TEST_F(ScreenFPanel, AnIdPastTheAnnouncedFlagsWritesNoOtherField) {
   EXPECT_EQ(ItemNoticeHistory[0]->group, -1);
 }
 
+TEST_F(ScreenFPanel, NoModelTakesTheSlotsPastItsPoolOfTwentyFive) {
+  const auto& locations = Stub(CreateModelViewC);
+  const auto& items = Stub(CreateMenuModelWidgetA);
+  for (i32 r = 1; r <= 4; ++r) {
+    LocationRowAt(r)->threshold = 0;
+    for (i32 c = 0; c < kSpotsPerGroup; ++c) Show(r, c);
+    for (i32 k = 0; k < kLocationItems; ++k) ShowItem(r, k);
+  }
+  CreateScreenFContent();
+  EXPECT_EQ(locations.size(), 25u);  // of 32 shown
+  EXPECT_EQ(std::get<0>(locations.back()), 24);
+  EXPECT_EQ(items.size(), 25u);  // of 40
+}
+
 TEST_F(ScreenFPanel, EachBuildCountsTheVisitsOfTheOpenRowsUpToTwo) {
   for (i32 r = 1; r <= 3; ++r) LocationRowAt(r)->threshold = 0;
   PlayerProfiles[0]->entry_states[1] = 1;

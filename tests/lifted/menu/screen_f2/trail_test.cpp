@@ -140,6 +140,14 @@ TEST_F(Trail, EachCopyFollowsItsLeaderAFrameBehindAndSettlesOnIt) {
   EXPECT_EQ(HostFloat(Cell(5, 3)->position->x), 280.0f);
 }
 
+TEST_F(Trail, ALayoutWithoutStartPointsHasNoTrail) {
+  for (i32 i = 0; i < 10; ++i) {
+    if (S()->objects[i]->kind == 26) S()->objects[i]->kind = 0;
+  }
+  CreateTrailModel(offset);
+  EXPECT_FALSE(MenuSlotTables->updates[141].Load());
+}
+
 TEST_F(Trail, TheCounterStopsAt100000) {
   CreateTrailModel(offset);
   TrailModelWork.Load()->frames = 100000;
