@@ -193,7 +193,7 @@ i32 MenuScreenFEntry::Body() {
   Menu2DGalleryExtraImage = static_cast<i8>(SpotScreenWorkPointer->marked_total >= kThresholdDone);
 
   WritePanelBars();
-  const i32 t = FindTable3302Record(kPanelTextKey);
+  const i32 t = FindTable3302Record(kPanelLabelsKey);
   WritePanelLabels(entered, t);
 
   if (row0 == 0 && SpotScreenWorkPointer->marked_total > 0) {

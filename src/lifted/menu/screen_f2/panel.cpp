@@ -61,7 +61,7 @@ void CreateRowModels(i32 row, ModelCounts& counts, F32 value, bool announce) {
     if (!LocationShown(location)) continue;
     const i32 complete = EntryIdsAllFlagged(row, j);
     if (counts.locations < kLocationModels) {
-      CreateModelViewC(counts.locations, location, complete, value);
+      CreateModelViewC(counts.locations, location, static_cast<u32>(complete), value);
     }
     counts.locations += 1;
     if (announce && complete != 0) AnnounceCompletion(location);
@@ -70,7 +70,8 @@ void CreateRowModels(i32 row, ModelCounts& counts, F32 value, bool announce) {
     LoopHead();
     const Ptr<LocationItem> item = &LocationRowAt(row)->items[k];
     if (item->shown == 0) continue;
-    if (counts.items < kItemModels) CreateMenuModelWidgetA(counts.items, item);
+    if (counts.items < kItemModels)
+      CreateMenuModelWidgetA(counts.items, item.As<MenuModelEntryA>());
     counts.items += 1;
   }
 }

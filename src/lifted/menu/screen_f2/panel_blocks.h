@@ -12,7 +12,7 @@ namespace lifted {
 inline constexpr i32 kPanelTitleBox = 0;
 inline constexpr u8 kPanelBlueBar = 1;
 inline constexpr u8 kPanelGreyBar = 2;
-inline constexpr i32 kPanelTextKey = 10;  // Of the panel's first label in text table 3302.
+inline constexpr i32 kPanelLabelsKey = 10;  // Of the panel's first label in text table 3302.
 inline constexpr i32 kText3302Records = 160;
 
 struct PanelBar {

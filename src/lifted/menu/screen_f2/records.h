@@ -164,7 +164,7 @@ struct SceneryModel : MenuModelWidgetB {
 GLOBAL(0x4CEB40, SceneryAnimationCases, u32[kElementTypes]);
 GLOBAL(0x4D8C48, SceneryFirstWideningStep, F32);
 GLOBAL(0x4D8C4C, MarkerPlacementX, F32);
-GLOBAL(0x4D8C50, MarkerCompanionZ, F32);
+GLOBAL(0x4D8C50, CompanionPlacementZ, F32);
 GLOBAL(0x4D8C54, TrailStartPlacementX, F32);
 GLOBAL(0x4D8C58, SceneryWideningFactor, F32);
 

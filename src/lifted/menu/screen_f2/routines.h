@@ -7,7 +7,7 @@
 
 namespace lifted {
 
-struct LocationItem;
+struct MenuModelEntryA;
 
 #include "lifted/menu/screen_f2/routines.def"
 

@@ -58,7 +58,7 @@ void PlaceMarker(Ptr<SceneryModel> model, Ptr<SpotScreenObject> element) {
   if (!companion) return;
   const Ptr<SpotScreenObject> follower = companion->element;
   follower->position->x = model->target->x;
-  follower->position->z = MarkerCompanionZ;
+  follower->position->z = CompanionPlacementZ;
   follower->position->y = model->target->y;
 }
 

@@ -69,10 +69,11 @@ TEST_F(ScreenFPanel, TheContentShowsTheOpenRowsAndNumbersTheirModelsAcrossRows) 
   Show(3, 0);
   CreateScreenFContent();
   ASSERT_EQ(locations.size(), 5u);
-  EXPECT_THAT(locations[3], FieldsAre(3, &SpotTable[2]->spots[1], 1, GuestFloat(0.5)));
-  EXPECT_THAT(locations[4], FieldsAre(4, &SpotTable[2]->spots[3], 0, GuestFloat(0.5)));
-  EXPECT_THAT(items, ElementsAre(FieldsAre(0, &LocationRowAt(1)->items[4]),
-                                 FieldsAre(1, &LocationRowAt(2)->items[0])));
+  EXPECT_THAT(locations[3], FieldsAre(3, &SpotTable[2]->spots[1], 1u, GuestFloat(0.5)));
+  EXPECT_THAT(locations[4], FieldsAre(4, &SpotTable[2]->spots[3], 0u, GuestFloat(0.5)));
+  EXPECT_THAT(items,
+              ElementsAre(FieldsAre(0, (&LocationRowAt(1)->items[4]).As<MenuModelEntryA>()),
+                          FieldsAre(1, (&LocationRowAt(2)->items[0]).As<MenuModelEntryA>())));
   const std::vector<std::string> names = StubCallNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), "CreateMenuGradientBar"), 8);
   EXPECT_EQ(std::count(names.begin(), names.end(), "CreateMenuTextBox"), 9);
@@ -187,7 +188,7 @@ TEST_F(ScreenFPanel, TheRebuildAlsoMakesTheElementModelsAndTheMarkers) {
   EXPECT_THAT(elements, ElementsAre(FieldsAre(0, &SpotScreenWorkPointer->objects[0]),
                                     FieldsAre(3, &SpotScreenWorkPointer->objects[3])));
   EXPECT_THAT(markers, ElementsAre(FieldsAre(GuestFloat(1.0))));
-  EXPECT_THAT(locations, ElementsAre(FieldsAre(0, &SpotTable[2]->spots[1], 1, GuestFloat(1.0))));
+  EXPECT_THAT(locations, ElementsAre(FieldsAre(0, &SpotTable[2]->spots[1], 1u, GuestFloat(1.0))));
   EXPECT_EQ(PlayerProfiles[0]->entry_states[2], 0);  // the rebuild counts no visit
 }
 

@@ -27,7 +27,7 @@ class Scenery : public GameTest {
     SceneryFirstWideningStep = 0.5f;
     SceneryWideningFactor = 1.0f;
     MarkerPlacementX = 7.0f;
-    MarkerCompanionZ = 55.0f;
+    CompanionPlacementZ = 55.0f;
     TrailStartPlacementX = 3.0f;
     Stub(PackEntryAddress, [](Ptr<DataPack> pack, i32 n) { return Ptr<void>(pack.address + n); });
     MenuHeapData3105 = Ptr<void>(0x600000);
