@@ -1,0 +1,84 @@
+#include "support/menu_data/menu_data.h"
+
+#include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/widgets/records.h"
+#include "support/runtime/gs_path3.h"
+
+namespace lifted::menu_data {
+namespace {
+
+// The pack: its header and entries, the palette record, then the font record with its palette
+// after its pixels.
+constexpr u32 kPaletteRecord = 0x100;
+constexpr u32 kPaletteWords = 16;
+constexpr u32 kFontRecord = 0x200;
+constexpr u32 kFontBytes = kFontSize * kFontSize / 2;  // two 4-bit texels a byte, the left low
+constexpr u32 kRecordHeader = 0x20;
+constexpr i32 kCellWidth = 12, kCellHeight = 24;
+
+std::vector<u32> SheetWords() { return std::vector<u32>(kSheetSize * kSheetSize, 0x80808080); }
+
+void WritePalette(Ptr<u32> at) {
+  for (u32 k = 0; k < kPaletteWords; ++k) at[k] = k == 1 ? kGlyphColour : 0;
+}
+
+bool InGlyph(u32 x, u32 y) {
+  return static_cast<i32>(x % kCellWidth) < kGlyphWidth &&
+         static_cast<i32>(y % kCellHeight) < kGlyphHeight;
+}
+
+}  // namespace
+
+u32 RemapPlace(u8 byte) {
+  if (byte >= '!' && byte <= '/') return kPunctuationCases + 8 * (byte - '!');
+  if (byte == ':') return kColonCase;
+  if (byte == ';') return kSemicolonCase;
+  return kSameCase;
+}
+
+void PlantTables() {
+  for (i32 k = 0; k < 5; ++k) WindowStyleLayouts[k] = kStyleLayouts[k];
+  for (u8 byte = 0x21; byte <= 0x7D; ++byte) GlyphRemapTable[byte - 0x21] = RemapPlace(byte);
+  const u64 sheet = gs::Tex0{.tbp0 = kSheetBlock,
+                             .tbw = kSheetSize / 64,
+                             .psm = gs::Psm::kCt32,
+                             .tw = 8,
+                             .th = 8,
+                             .tcc = true,
+                             .tfx = gs::TextureFunction::kModulate}
+                        .Encode();
+  for (i32 k = 0; k < kTextureSlots; ++k) MenuTextureList[k]->tex0 = sheet;
+}
+
+u32 SheetRoom() { return path3::UploadRoom(SheetWords()); }
+
+void UploadSheet(Ptr<void> room) {
+  path3::Upload(room, kSheetBlock, kSheetSize / 64, gs::Psm::kCt32, kSheetSize, kSheetSize,
+                SheetWords());
+}
+
+u32 PackBytes() { return kFontRecord + kRecordHeader + kFontBytes + 4 * kPaletteWords; }
+
+void WritePack(Ptr<u8> to) {
+  const Ptr<DataPack> pack = to.As<DataPack>();
+  pack->count = kPackEntries;
+  for (i32 k = 0; k < kPackEntries; ++k) {
+    pack->entries[k]->offset = static_cast<i32>(k == kFontEntry ? kFontRecord : kPaletteRecord);
+  }
+  const Ptr<MenuImageRecord> palette = (to + kPaletteRecord).As<MenuImageRecord>();
+  palette->clut_offset = 0;
+  WritePalette(palette->pixels.As<u32>());
+
+  const Ptr<MenuImageRecord> font = (to + kFontRecord).As<MenuImageRecord>();
+  font->clut_offset = static_cast<i32>(kFontBytes);
+  const Ptr<u8> texels = font->pixels.As<u8>();
+  for (u32 y = 0; y < kFontSize; ++y) {
+    for (u32 x = 0; x < kFontSize; x += 2) {
+      const u8 left = InGlyph(x, y) ? 1 : 0, right = InGlyph(x + 1, y) ? 1 : 0;
+      texels[(y * kFontSize + x) / 2] = static_cast<u8>(left | right << 4);
+    }
+  }
+  WritePalette((texels + kFontBytes).As<u32>());
+}
+
+}  // namespace lifted::menu_data

@@ -1,0 +1,67 @@
+// The menus' data for frames drawn by the software GS, made from nothing of the game's: the
+// windows' style table as the disc has it, every texture slot of the menu on one flat mid-grey
+// sheet (a texel of 0x80 modulates by one, so each window and sprite shows its own colour), the
+// font's remap table, and the resident pack (file 3100) with the text boxes' palette and font.
+//
+// On the sheet a label's letter is a block of its 12 x 16 cell. In the pack's font every glyph is
+// a block too, the first 10 columns and 20 lines of its 12 x 24 cell, so letters stand apart.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "lifted/kit/kit.h"
+#include "lifted/records/menu.h"
+
+namespace lifted::menu_data {
+
+// Where each style's layout begins in CreateMenuWindow.
+inline constexpr u32 kStyleLayouts[5] = {0x1C8998, 0x1C89E4, 0x1C8A34, 0x1C8ACC, 0x1C8B40};
+inline constexpr i32 kTextureSlots = 24;
+inline constexpr u32 kSheetBlock = 0x3000;
+inline constexpr u32 kSheetSize = 256;
+
+// The resident pack: its entries, the text boxes' palette and their font among them.
+inline constexpr i32 kPackEntries = 10;
+inline constexpr i32 kPaletteEntry = 4, kFontEntry = 8;
+inline constexpr u32 kFontSize = 256;
+inline constexpr i32 kGlyphWidth = 10, kGlyphHeight = 20;  // of the 12 x 24 cell
+inline constexpr u32 kGlyphColour = 0x80808080;            // palette entry 1; entry 0 is clear
+inline constexpr i32 kMenuPackFile = 3100;
+
+// The font's remap table from byte 0x21 on: the punctuation from '!' to '/' to its fifteen cases,
+// ':' and ';' to theirs, and every other byte drawn as itself.
+inline constexpr u32 kPunctuationCases = 0x1CEF88, kColonCase = 0x1CF030, kSemicolonCase = 0x1CF038;
+inline constexpr u32 kSameCase = 0x1CF040;
+u32 RemapPlace(u8 byte);
+
+// Before the run: the style table, the remap table and every texture slot on the sheet.
+void PlantTables();
+
+// In the run, once the GS is up: the sheet into the GS's memory, its packet built in `room` of
+// SheetRoom() bytes.
+u32 SheetRoom();
+void UploadSheet(Ptr<void> room);
+
+// The resident pack as file 3100 holds it, written at `to`; PackBytes() long.
+u32 PackBytes();
+void WritePack(Ptr<u8> to);
+
+// Texts of one of the menus' text tables (MenuTexts3300, MenuTexts3302, ...) from entry `first`
+// on, all of record `record`, as the tables' loader leaves a record's texts. The lookups find a
+// record at its first entry, so `first` is where no earlier entry holds the record.
+template <class Entry>
+void PlantTexts(Ptr<Entry> table, i32 first, i32 record,
+                std::initializer_list<std::string_view> texts) {
+  i32 k = first;
+  for (const std::string_view text : texts) {
+    (table + k)->record = record;
+    const Ptr<char> at = (table + k)->text.template As<char>();
+    for (u32 i = 0; i < text.size(); ++i) at[i] = text[i];
+    at[text.size()] = '\0';
+    ++k;
+  }
+}
+
+}  // namespace lifted::menu_data
