@@ -15,6 +15,13 @@ constexpr u32 kFontRecord = 0x200;
 constexpr u32 kFontBytes = kFontSize * kFontSize / 2;  // two 4-bit texels a byte, the left low
 constexpr u32 kRecordHeader = 0x20;
 constexpr i32 kCellWidth = 12, kCellHeight = 24;
+constexpr u32 kPictureTexels = kPictureWidth * kPictureHeight;
+constexpr u32 kPictureColours = 256;
+constexpr u32 kPictureRecordBytes = kRecordHeader + kPictureTexels + 4 * kPictureColours;
+constexpr gs::Tex0 kPictureTex0{
+    .tbw = kPictureWidth / 64, .psm = gs::Psm::kT8, .tw = 8, .th = 7, .tcc = true};
+
+u32 PictureHeaderBytes(i32 count) { return (0x10 + 16 * static_cast<u32>(count) + 15) & ~15u; }
 
 std::vector<u32> SheetWords() { return std::vector<u32>(kSheetSize * kSheetSize, 0x80808080); }
 
@@ -79,6 +86,37 @@ void WritePack(Ptr<u8> to) {
     }
   }
   WritePalette((texels + kFontBytes).As<u32>());
+}
+
+void PlantPictureSlot(i32 slot, u32 block, u32 palette) {
+  gs::Tex0 tex0 = kPictureTex0;
+  tex0.tbp0 = block;
+  tex0.tfx = gs::TextureFunction::kModulate;
+  tex0.cbp = palette;
+  tex0.cld = gs::ClutLoad::kAlways;
+  MenuTextureList[slot]->tex0 = tex0.Encode();
+}
+
+u32 PicturePackBytes(i32 count) {
+  return PictureHeaderBytes(count) + static_cast<u32>(count) * kPictureRecordBytes;
+}
+
+void WritePicturePack(Ptr<u8> to, i32 count, u32 (*colour)(i32 picture)) {
+  const Ptr<DataPack> pack = to.As<DataPack>();
+  pack->count = count;
+  for (i32 k = 0; k < count; ++k) {
+    const u32 at = PictureHeaderBytes(count) + static_cast<u32>(k) * kPictureRecordBytes;
+    pack->entries[k]->offset = static_cast<i32>(at);
+    const Ptr<MenuImageRecord> image = (to + at).As<MenuImageRecord>();
+    image->clut_offset = static_cast<i32>(kPictureTexels);
+    image->tex0 = kPictureTex0.Encode();
+    image->tex1 = 0;
+    const Ptr<u32> texels = image->pixels.As<u32>();
+    for (u32 i = 0; i < kPictureTexels / 4; ++i) texels[i] = 0;
+    const Ptr<u32> palette = (image->pixels.As<u8>() + kPictureTexels).As<u32>();
+    const u32 word = colour(k);
+    for (u32 i = 0; i < kPictureColours; ++i) palette[i] = word;
+  }
 }
 
 }  // namespace lifted::menu_data

@@ -48,6 +48,17 @@ void UploadSheet(Ptr<void> room);
 u32 PackBytes();
 void WritePack(Ptr<u8> to);
 
+// A pack of pictures as the menus' picture files hold them: `count` images of 8-bit texels,
+// 256 x 128, each flat in the colour (0xAABBGGRR) that `colour` gives for its index, which fills
+// its whole palette.
+inline constexpr u32 kPictureWidth = 256, kPictureHeight = 128;
+u32 PicturePackBytes(i32 count);
+void WritePicturePack(Ptr<u8> to, i32 count, u32 (*colour)(i32 picture));
+
+// Texture slot `slot` on the picture that screens upload at `block` with its palette at
+// `palette` (in place of the sheet).
+void PlantPictureSlot(i32 slot, u32 block, u32 palette);
+
 // Texts of one of the menus' text tables (MenuTexts3300, MenuTexts3302, ...) from entry `first`
 // on, all of record `record`, as the tables' loader leaves a record's texts. The lookups find a
 // record at its first entry, so `first` is where no earlier entry holds the record.

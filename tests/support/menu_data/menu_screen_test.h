@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 
 #include "lifted/kit/packet.h"
 #include "lifted/menu/element_screens/routines.h"
@@ -50,8 +51,14 @@ class MenuScreenFrame : public GsFixture {
       if (file == menu_data::kMenuPackFile) menu_data::WritePack(to.As<u8>());
       return 0;
     });
-    // Mode 8's images of file 3104: an empty pack.
-    Stub(LoadDiscFile);
+    // The files in `disc_files`, each finished at once; mode 8's images of file 3104 are an
+    // empty pack unless a test gives them.
+    Stub(LoadDiscFile, [this](i32 entry, Ptr<void> to, u32, i32) {
+      const auto file = disc_files.find(entry);
+      if (file != disc_files.end()) file->second(to.As<u8>());
+      DiscLoader->finished_entry = entry + 1;
+      return 0;
+    });
     Stub(LoadMenuImages);
     Stub(Menu2DScreenLoop);
     menu_data::PlantTables();
@@ -73,6 +80,8 @@ class MenuScreenFrame : public GsFixture {
       EXPECT_EQ(MenuModeLoop(kElementScreensMode, Ptr<u8>(kWork)), 1);
     });
   }
+
+  std::map<i32, std::function<void(Ptr<u8>)>> disc_files;
 
   // The menus' frames, `count` of them, as a screen's loop runs them.
   static void Frames(i32 count) {
