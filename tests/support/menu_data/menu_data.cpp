@@ -93,7 +93,9 @@ void PlantPictureSlot(i32 slot, u32 block, u32 palette) {
   tex0.tbp0 = block;
   tex0.tfx = gs::TextureFunction::kModulate;
   tex0.cbp = palette;
-  tex0.cld = gs::ClutLoad::kAlways;
+  // As the glyphs' own: loaded when CBP0 differs, which then holds it, so the font's palette
+  // is loaded again after the picture's.
+  tex0.cld = gs::ClutLoad::kIfNotCbp0;
   MenuTextureList[slot]->tex0 = tex0.Encode();
 }
 
