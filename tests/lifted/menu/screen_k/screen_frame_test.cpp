@@ -6,6 +6,7 @@
 #include "lifted/menu/screen_k/routines.h"
 #include "lifted/menu/screen_l/records.h"
 #include "lifted/menu/screen_l/routines.h"
+#include "lifted/menu/text/routines.h"
 #include "lifted/network/comm/routines.h"
 #include "lifted/records/menu.h"
 #include "support/menu_data/menu_screen_test.h"
@@ -62,6 +63,35 @@ TEST_F(ScreenKGsFrame, ItsWindowsLabelsAndPictureStandInTheirPlaces) {
   EXPECT_EQ(shown.At(244, 172), kLabel);
   EXPECT_EQ(shown.At(264, 172), kLabel);
   EXPECT_NE(shown.At(300, 172), kLabel);
+}
+
+// Screen K2: the title, its two rows with their names under the list's bars, and the chosen row's
+// description in the bottom window, in the pack's font.
+TEST_F(ScreenKGsFrame, ScreenK2ShowsItsRowsAndTheChosenRowsDescription) {
+  constexpr u32 kText = 0x808096;
+  SetUpMenus();
+  menu_data::PlantTexts(MenuTexts3300 + 0, 60, 28, {"", "", "", "", "", "", "", "HOST", "JOIN"});
+  menu_data::PlantTexts(MenuTexts3302 + 0, 10, 12, {"", "CABLE", "NET"});
+  PlantFloats(&ValueTextFadeInStep, {16.0});
+  StubPending();
+  EnterMenus([&] {
+    MenuCursorTable[4] = 1;  // the second row
+    LayoutWorkAreaSlot15();
+    MenuScreenK2Entry(0);
+    Frames(40);
+  });
+  const Picture shown = Screen();
+  shown.SavePng("screen_k2.png");
+  EXPECT_EQ(shown.At(300, 32), kWindow);
+  EXPECT_EQ(shown.At(300, 64), kClear);
+  // The first row's window with "HOST" from 24 across and 57 down; the second row, the chosen one,
+  // lies under the lit bar.
+  EXPECT_EQ(shown.At(28, 64), kLabel);
+  EXPECT_EQ(shown.At(100, 64), kWindow);
+  EXPECT_NE(shown.At(100, 100), kWindow);
+  // "NET", the second row's description, from 32 across and 396 down.
+  for (const u32 x : {36u, 48u, 60u}) EXPECT_EQ(shown.At(x, 404), kText) << x;
+  EXPECT_EQ(shown.At(80, 404), kWindow);
 }
 
 }  // namespace
