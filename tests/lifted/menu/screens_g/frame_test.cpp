@@ -1,7 +1,9 @@
-// Screen G1 drawn by the software GS from its entry: its pictures loaded, its rows' windows and
-// names, the picture in its frame and the picture selector under it, each in its place.
+// Screens G1 and G2 drawn by the software GS from their entries. G1: its pictures loaded, its
+// rows' windows and names, the picture in its frame and the picture selector under it, each in its
+// place.
 #include <gtest/gtest.h>
 
+#include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/screens_g/records.h"
 #include "lifted/menu/screens_g/routines.h"
 #include "lifted/records/menu.h"
@@ -60,6 +62,38 @@ TEST_F(ScreenG1Frame, ItsRowsPictureAndSelectorStandInTheirPlaces) {
   EXPECT_EQ(shown.At(100, 172), kWindow);
   // The selector's "PIC" under the picture, from 240 across and 165 down.
   EXPECT_EQ(shown.At(244, 172), kLabel);
+}
+
+// Screen G2 on a visit after its first, which set its model up: the title, the five rows with
+// their captions under the list's bars, and the bottom bar.
+TEST_F(ScreenG1Frame, ScreenG2ShowsItsRowsWithTheirCaptions) {
+  constexpr i32 kVisitedByte = 2;
+  SetUpMenus();
+  menu_data::PlantTexts(MenuTexts3300 + 0, 10, 22, {"ROW", "ROW", "ROW", "ROW", "LAST"});
+  // The menu pack is in at once.
+  Stub(LoadMenuPackAsync, [] {
+    MenuLoadProgress = 1;
+    return 0;
+  });
+  StubPending();
+  EnterMenus([&] {
+    MenuScreenStates->unk09[kVisitedByte] = 1;
+    LayoutWorkAreaSlot14();
+    MenuScreenG2Entry(0, 0);
+    Frames(60);
+  });
+  const Picture shown = Screen();
+  shown.SavePng("screen_g2.png");
+  // The title from 168 to 320 across, and the bottom bar.
+  EXPECT_EQ(shown.At(200, 32), kWindow);
+  EXPECT_EQ(shown.At(326, 32), kClear);
+  EXPECT_EQ(shown.At(300, 416), kWindow);
+  // The fifth row from 184 to 208 down: "LAST" from 24 across and 189 down, the window right of
+  // it; the first row lies under the lit bar.
+  for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 196), kLabel) << x;
+  EXPECT_EQ(shown.At(100, 196), kWindow);
+  EXPECT_EQ(shown.At(100, 220), kClear);
+  EXPECT_NE(shown.At(100, 68), kWindow);
 }
 
 }  // namespace
