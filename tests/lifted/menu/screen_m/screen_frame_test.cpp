@@ -1,6 +1,6 @@
 // Screen M's frame drawn by the software GS, from the menus' entry to its leave: its windows stand
-// in their places in their own colours, over the clear colour, and its labels over them. On the
-// flat sheet a letter is a block of its cell.
+// in their places in their own colours, over the clear colour, and its labels, selector, list bar
+// and help text over them. On the flat sheet a letter is a block of its cell.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/modes/routines.h"
+#include "lifted/menu/screen_l/routines.h"
 #include "lifted/menu/screen_m/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
@@ -29,6 +30,8 @@ constexpr u32 kBlue = 0x057D96, kDark = 0x026377;
 // the label itself adds the grey back, so inside a letter over a darker window the grey stands
 // alone; over the lit orange the red stays.
 constexpr u32 kLabel = 0xD2D2D2, kLabelOnLit = 0xF0D2D2;
+// A help text's grey over the blue, each channel the brighter.
+constexpr u32 kText = 0x808096;
 
 using ScreenMFrame = MenuScreenFrame;
 
@@ -36,17 +39,13 @@ TEST_F(ScreenMFrame, ItsWindowsAndLabelsStandInTheirPlacesInTheirColours) {
   for (u64 frame = 200; frame < 900; frame += 8)
     options.presses.push_back({.button = "circle", .from = frame, .to = frame + 1});
   SetUpMenus();
-  // Lists, text boxes and the selector are left out here.
-  Stub(CreateMenuSelector);
-  Stub(CreateMenuTextBox);
-  Stub(CloseMenuTextBox);
-  Stub(CreateMenuList);
-  Stub(CloseMenuList);
   for (i32 k = 0; k < 10; ++k) ScreenMBuildCaseTable[k] = kBuildCases[k];
   for (i32 k = 0; k < 5; ++k) PlantString(ScreenMRowCaptions[k].As<char>(), "ROW");
   PlantString(ScreenMFirstOptionOn.As<char>(), "ON");
   PlantString(ScreenMOptionOn.As<char>(), "ON");
   PlantString(ScreenMFirstOptionOff.As<char>(), "OFF");
+  menu_data::PlantTexts(MenuTexts3302 + 0, 10, 20, {"HELP", "H1", "H2", "H3", "H4"});
+  for (i32 k = 0; k < 3; ++k) PlantString(ScreenMItemTexts[k].As<char>(), "ITEM");
   PlantFloats(&ScreenMSecondRowX,
               {245.0, 245.0, 245.0});  // and the third row's and the short text's
   const Ptr<u8> work = NewBytes(0x2800).As<u8>();
@@ -54,6 +53,8 @@ TEST_F(ScreenMFrame, ItsWindowsAndLabelsStandInTheirPlacesInTheirColours) {
   PlantString(profile->link_short_text.As<char>(), "AB");
   StubPending();
   EnterMenus([&] {
+    // Screen K, which opens M, has laid out the selector's work.
+    LayoutWorkAreaSlot15();
     MenuWorkAreaTable[kScreenMWorkArea] = work;
     ScreenMFrameLoop(profile, 5);
   });
@@ -76,6 +77,14 @@ TEST_F(ScreenMFrame, ItsWindowsAndLabelsStandInTheirPlacesInTheirColours) {
   EXPECT_EQ(shown.At(250, 100), kLabelOnLit);
   EXPECT_EQ(shown.At(340, 100), kLabel);
   EXPECT_EQ(shown.At(380, 100), kDark);
+  // The selector's item "ITEM" from 235 across and 237 down on the fifth option row's window.
+  EXPECT_EQ(shown.At(240, 244), kLabel);
+  EXPECT_EQ(shown.At(280, 244), kDark);
+  // The first row's help text "HELP" in the help bar, from 24 across and 390 down, in the pack's
+  // font: a block of ten in each cell of twelve.
+  for (const u32 x : {26u, 40u, 64u}) EXPECT_EQ(shown.At(x, 400), kText) << x;
+  EXPECT_NE(shown.At(35, 400), kText);
+  EXPECT_EQ(shown.At(80, 400), kBlue);
 }
 
 }  // namespace
