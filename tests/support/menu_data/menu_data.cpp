@@ -1,6 +1,7 @@
 #include "support/menu_data/menu_data.h"
 
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "support/runtime/gs_path3.h"
 
@@ -15,6 +16,7 @@ constexpr u32 kFontRecord = 0x200;
 constexpr u32 kFontBytes = kFontSize * kFontSize / 2;  // two 4-bit texels a byte, the left low
 constexpr u32 kRecordHeader = 0x20;
 constexpr i32 kCellWidth = 12, kCellHeight = 24;
+constexpr char kNumberFormat[] = "%d";
 constexpr u32 kPictureTexels = kPictureWidth * kPictureHeight;
 constexpr u32 kPictureColours = 256;
 constexpr u32 kPictureRecordBytes = kRecordHeader + kPictureTexels + 4 * kPictureColours;
@@ -55,6 +57,10 @@ void PlantTables() {
                              .tfx = gs::TextureFunction::kModulate}
                         .Encode();
   for (i32 k = 0; k < kTextureSlots; ++k) MenuTextureList[k]->tex0 = sheet;
+  // The numbers' format, the value text's fade-in and the clipped labels' band.
+  for (u32 i = 0; i < sizeof kNumberFormat; ++i) MenuNumberFormat[i] = kNumberFormat[i];
+  ValueTextFadeInStep = 16.0f;
+  ClippedLabelLowestLine = 392.0f;
 }
 
 u32 SheetRoom() { return path3::UploadRoom(SheetWords()); }

@@ -36,7 +36,9 @@ inline constexpr u32 kPunctuationCases = 0x1CEF88, kColonCase = 0x1CF030, kSemic
 inline constexpr u32 kSameCase = 0x1CF040;
 u32 RemapPlace(u8 byte);
 
-// Before the run: the style table, the remap table and every texture slot on the sheet.
+// Before the run: the style table, the remap table, every texture slot on the sheet, and the
+// widgets' words: the numbers' format "%d", the value text's fade-in of 16 a frame, and the clipped
+// labels' band ending at line 392 as their shadows' does.
 void PlantTables();
 
 // In the run, once the GS is up: the sheet into the GS's memory, its packet built in `room` of

@@ -49,6 +49,10 @@ TEST_F(ScreenJFrame, ItsRowsShowTheirWindowsTextsAndLabels) {
   EXPECT_EQ(shown.At(452, 112), kLabel);
   EXPECT_EQ(shown.At(244, 97), kLabel);
   EXPECT_EQ(shown.At(230, 97), kWindow);
+  // Its numbers "11" and "21" end before their anchors, 520 and 552, from 103 down; a one is a
+  // narrow stroke.
+  for (const u32 x : {502u, 514u, 534u, 546u}) EXPECT_EQ(shown.At(x, 110), kLabel) << x;
+  for (const u32 x : {508u, 524u, 556u}) EXPECT_EQ(shown.At(x, 110), kWindow) << x;
   // The first row lies under the list's lit bar.
   EXPECT_NE(shown.At(300, 60), kWindow);
 }

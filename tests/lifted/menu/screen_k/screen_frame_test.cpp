@@ -72,7 +72,6 @@ TEST_F(ScreenKGsFrame, ScreenK2ShowsItsRowsAndTheChosenRowsDescription) {
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, 60, 28, {"", "", "", "", "", "", "", "HOST", "JOIN"});
   menu_data::PlantTexts(MenuTexts3302 + 0, 10, 12, {"", "CABLE", "NET"});
-  PlantFloats(&ValueTextFadeInStep, {16.0});
   StubPending();
   EnterMenus([&] {
     MenuCursorTable[4] = 1;  // the second row

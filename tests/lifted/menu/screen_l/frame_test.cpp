@@ -42,8 +42,6 @@ TEST_F(ScreenLFrame, ItsRowsChoicesAndPictureStandInTheirPlaces) {
                          "ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "YES", "NO"});
   menu_data::PlantTexts(MenuTexts3302 + 0, 10, 12,
                         {"", "", "", "FIRST", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"});
-  // The row's text fades in by 16 a frame.
-  PlantFloats(&ValueTextFadeInStep, {16.0});
   disc_files[kPicturesFile] = [](Ptr<u8> to) {
     menu_data::WritePicturePack(to, kPictures, PictureColour);
   };

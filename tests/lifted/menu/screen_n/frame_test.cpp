@@ -36,8 +36,6 @@ TEST_F(ScreenNFrame, ItsItemsStandInTheirWindowsWithTheirNames) {
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, 18, {"TITLE", "CAP"});
   menu_data::PlantTexts(MenuTexts3303 + 0, 10, 13, {"AXE", "BOW", "CUT"});
   for (i32 item = 0; item < 3; ++item) disc_files[kListFiles + item] = PutListFile;
-  // The clipped labels' band ends where their shadows' does.
-  PlantFloats(&ClippedLabelLowestLine, {392.0});
   // The 3D view of the item reads the model packs.
   Stub(CreateMenuModelView);
   StubPending();
