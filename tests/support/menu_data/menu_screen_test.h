@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <map>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "lifted/kit/packet.h"
 #include "lifted/menu/element_screens/routines.h"
@@ -29,6 +32,11 @@ class MenuScreenFrame : public GsFixture {
   static constexpr u32 kElementScreensBlock = 0x2001D0;
   // The clear colour of the menus' chain.
   static constexpr u32 kClear = 0x000000;
+  // The picture screens' texture slot, where they upload the picture and its palette, and the
+  // record of its names.
+  static constexpr i32 kPictureSlot = 5;
+  static constexpr u32 kPictureBlock = 0x3840, kPicturePalette = 0x3D20;
+  static constexpr i32 kPictureNamesRecord = 25;
 
   // Stubs what the menus' entry reads from the disc and plants the tables. A test stubs what its
   // own screen leaves out after this, then calls StubPending() and EnterMenus().
@@ -82,6 +90,39 @@ class MenuScreenFrame : public GsFixture {
   }
 
   std::map<i32, std::function<void(Ptr<u8>)>> disc_files;
+
+  // The picture screens' file `file`: `count` pictures, picture k flat in `colour(k)`; their names
+  // "PIC", "P1", "P2", ... as texts of record 25 of table 3300 from entry `names` on, after
+  // `blanks` empty ones; and texture slot 5 on the picture that the screens upload.
+  void GivePictures(i32 file, i32 count, u32 (*colour)(i32 picture), i32 names, i32 blanks = 0) {
+    disc_files[file] = [count, colour](Ptr<u8> to) {
+      menu_data::WritePicturePack(to, count, colour);
+    };
+    for (i32 k = 0; k < blanks + count; ++k) {
+      const std::string name = k < blanks    ? ""
+                               : k == blanks ? "PIC"
+                                             : "P" + std::to_string(k - blanks);
+      menu_data::PlantTexts(MenuTexts3300 + 0, names + k, kPictureNamesRecord, {name});
+    }
+    menu_data::PlantPictureSlot(kPictureSlot, kPictureBlock, kPicturePalette);
+  }
+
+  // Screens G2 and H2 lay their title out from 168 across, five rows 32 apart from 56 down with
+  // their captions, the list's bars over them and the bottom bar. The captions are "ROW" but for
+  // the fifth, "LAST".
+  static void ExpectFiveCaptionedRows(const Picture& shown, u32 title_right) {
+    constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
+    EXPECT_EQ(shown.At(200, 32), kWindow);
+    EXPECT_EQ(shown.At(title_right - 4, 32), kWindow);
+    EXPECT_EQ(shown.At(title_right + 4, 32), kClear);
+    EXPECT_EQ(shown.At(300, 416), kWindow);
+    // The fifth row from 184 to 208 down: "LAST" from 24 across and 189 down, the window right of
+    // it; the first row lies under the lit bar.
+    for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 196), kLabel) << x;
+    EXPECT_EQ(shown.At(100, 196), kWindow);
+    EXPECT_EQ(shown.At(100, 220), kClear);
+    EXPECT_NE(shown.At(100, 68), kWindow);
+  }
 
   // The menus' frames, `count` of them, as a screen's loop runs them.
   static void Frames(i32 count) {

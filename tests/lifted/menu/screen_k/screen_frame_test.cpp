@@ -17,8 +17,6 @@ namespace {
 constexpr u32 kItems[11] = {0x23DEF8, 0x23DF28, 0x23E16C, 0x23DF44, 0x23DF58, 0x23E018,
                             0x23E068, 0x23E094, 0x23E0C0, 0x23E16C, 0x23E16C};
 constexpr i32 kPicturesFile = 3103, kPictures = 21;
-constexpr i32 kPictureSlot = 5;
-constexpr u32 kPictureBlock = 0x3840, kPicturePalette = 0x3D20;
 // The windows' teal, the first picture's colour and a label's grey over a darker window.
 constexpr u32 kWindow = 0x057D96, kFirstPicture = 0x804000, kLabel = 0xD2D2D2;
 
@@ -32,15 +30,9 @@ TEST_F(ScreenKGsFrame, ItsWindowsLabelsAndPictureStandInTheirPlaces) {
   for (i32 k = 0; k < 11; ++k) ScreenKItemTable[k] = kItems[k];
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, 4,
                         {"", "", "", "", "", "", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J"});
-  menu_data::PlantTexts(MenuTexts3300 + 0, 30, 25,
-                        {"PIC", "P1",  "P2",  "P3",  "P4",  "P5",  "P6",  "P7",  "P8",  "P9", "P10",
-                         "P11", "P12", "P13", "P14", "P15", "P16", "P17", "P18", "P19", "P20"});
   menu_data::PlantTexts(MenuTexts3300 + 0, 60, 28,
                         {"ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "ROW"});
-  disc_files[kPicturesFile] = [](Ptr<u8> to) {
-    menu_data::WritePicturePack(to, kPictures, PictureColour);
-  };
-  menu_data::PlantPictureSlot(kPictureSlot, kPictureBlock, kPicturePalette);
+  GivePictures(kPicturesFile, kPictures, PictureColour, 30);
   Stub(CommFindInterface, [](i32) { return 0; });
   StubPending();
   EnterMenus([&] {

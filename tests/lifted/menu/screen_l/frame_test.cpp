@@ -17,8 +17,6 @@ namespace {
 constexpr u32 kItems[11] = {0x24213C, 0x242160, 0x2422E8, 0x2422E8, 0x2422E8, 0x242180,
                             0x242194, 0x242254, 0x2422A4, 0x2422E8, 0x2422DC};
 constexpr i32 kPicturesFile = 3103, kPictures = 21;
-constexpr i32 kPictureSlot = 5;
-constexpr u32 kPictureBlock = 0x3840, kPicturePalette = 0x3D20;
 // The windows' teal, the first picture's colour, a label's grey over a darker window and the
 // row text's grey over the bottom window (each channel the brighter).
 constexpr u32 kWindow = 0x057D96, kFirstPicture = 0x408000, kLabel = 0xD2D2D2, kText = 0x808096;
@@ -34,18 +32,12 @@ TEST_F(ScreenLFrame, ItsRowsChoicesAndPictureStandInTheirPlaces) {
   PlantFloats(ScreenLChoiceLabelY, {285.0, 321.0, 357.0});
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, 4,
                         {"", "", "", "", "", "", "A", "B", "C", "D", "E", "F"});
-  menu_data::PlantTexts(MenuTexts3300 + 0, 30, 25,
-                        {"PIC", "P1",  "P2",  "P3",  "P4",  "P5",  "P6",  "P7",  "P8",  "P9", "P10",
-                         "P11", "P12", "P13", "P14", "P15", "P16", "P17", "P18", "P19", "P20"});
   menu_data::PlantTexts(MenuTexts3300 + 0, 60, 28,
                         {"",    "",    "",    "",    "",    "",    "",    "",    "",    "ROW",
                          "ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "YES", "NO"});
   menu_data::PlantTexts(MenuTexts3302 + 0, 10, 12,
                         {"", "", "", "FIRST", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"});
-  disc_files[kPicturesFile] = [](Ptr<u8> to) {
-    menu_data::WritePicturePack(to, kPictures, PictureColour);
-  };
-  menu_data::PlantPictureSlot(kPictureSlot, kPictureBlock, kPicturePalette);
+  GivePictures(kPicturesFile, kPictures, PictureColour, 30);
   // The link to the other console holds, and it sends nothing.
   Stub(RunCommSessionCheck, [](i32, i32) { return 0; });
   Stub(NetReceiveBytes, [](Ptr<void>, i32) { return 0; });

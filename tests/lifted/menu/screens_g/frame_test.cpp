@@ -18,8 +18,6 @@ constexpr u32 kTitleStrip = 0x229040, kPreviewFrame = 0x229070, kSelector = 0x22
 constexpr u32 kSteps[10] = {kTitleStrip, kPreviewFrame, kSelector,     kPicture, kRow4Values,
                             kPanelHeads, kPanelTexts,   kPanelNumbers, kNothing, kNothing};
 constexpr i32 kPicturesFile = 3103;
-constexpr i32 kPictureSlot = 5;
-constexpr u32 kPictureBlock = 0x3840, kPicturePalette = 0x3D20;
 // The windows' teal, the first picture's colour and a label's grey over a darker window.
 constexpr u32 kWindow = 0x057D96, kFirstPicture = 0x208020, kLabel = 0xD2D2D2;
 
@@ -34,13 +32,7 @@ TEST_F(ScreenG1Frame, ItsRowsPictureAndSelectorStandInTheirPlaces) {
   menu_data::PlantTexts(
       MenuTexts3300 + 0, 10, 4,
       {"ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "A", "B", "C", "D", "E", "F", "P", "Q", "L", "R"});
-  menu_data::PlantTexts(MenuTexts3300 + 0, 40, 25,
-                        {"PIC", "P1",  "P2",  "P3",  "P4",  "P5",  "P6",  "P7",  "P8",  "P9", "P10",
-                         "P11", "P12", "P13", "P14", "P15", "P16", "P17", "P18", "P19", "P20"});
-  disc_files[kPicturesFile] = [](Ptr<u8> to) {
-    menu_data::WritePicturePack(to, kScreenG1Pictures, PictureColour);
-  };
-  menu_data::PlantPictureSlot(kPictureSlot, kPictureBlock, kPicturePalette);
+  GivePictures(kPicturesFile, kScreenG1Pictures, PictureColour, 40);
   StubPending();
   EnterMenus([&] {
     LayoutWorkAreaSlot13();
@@ -84,16 +76,7 @@ TEST_F(ScreenG1Frame, ScreenG2ShowsItsRowsWithTheirCaptions) {
   });
   const Picture shown = Screen();
   shown.SavePng("screen_g2.png");
-  // The title from 168 to 320 across, and the bottom bar.
-  EXPECT_EQ(shown.At(200, 32), kWindow);
-  EXPECT_EQ(shown.At(326, 32), kClear);
-  EXPECT_EQ(shown.At(300, 416), kWindow);
-  // The fifth row from 184 to 208 down: "LAST" from 24 across and 189 down, the window right of
-  // it; the first row lies under the lit bar.
-  for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 196), kLabel) << x;
-  EXPECT_EQ(shown.At(100, 196), kWindow);
-  EXPECT_EQ(shown.At(100, 220), kClear);
-  EXPECT_NE(shown.At(100, 68), kWindow);
+  ExpectFiveCaptionedRows(shown, 320);
 }
 
 }  // namespace

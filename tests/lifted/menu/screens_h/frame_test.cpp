@@ -16,8 +16,6 @@ constexpr u32 kNoBody = 0x22E4F0;
 constexpr u32 kGroupBodies[11] = {0x22E2C8, kNoBody, 0x22E2F8, 0x22E318, kNoBody, 0x22E32C,
                                   0x22E3EC, kNoBody, 0x22E43C, 0x22E468, 0x22E494};
 constexpr i32 kPicturesFile = 3102, kPictures = 15;
-constexpr i32 kPictureSlot = 5;
-constexpr u32 kPictureBlock = 0x3840, kPicturePalette = 0x3D20;
 // The windows' teal, the first picture's colour and a label's grey over a darker window.
 constexpr u32 kWindow = 0x057D96, kFirstPicture = 0x202080, kLabel = 0xD2D2D2;
 
@@ -35,13 +33,7 @@ TEST_F(ScreenH1Frame, ItsRowsPictureAndSelectorStandInTheirPlaces) {
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, 4,
                         {"ROW", "", "ROW", "ROW", "ROW", "ROW", "A", "B",   "C",   "D", "E",
                          "F",   "", "",    "L",   "R",   "",    "",  "ROW", "ROW", "P", "Q"});
-  menu_data::PlantTexts(MenuTexts3300 + 0, 40, 25,
-                        {"",   "",   "",   "",   "",   "",    "PIC", "P1",  "P2",  "P3", "P4",
-                         "P5", "P6", "P7", "P8", "P9", "P10", "P11", "P12", "P13", "P14"});
-  disc_files[kPicturesFile] = [](Ptr<u8> to) {
-    menu_data::WritePicturePack(to, kPictures, PictureColour);
-  };
-  menu_data::PlantPictureSlot(kPictureSlot, kPictureBlock, kPicturePalette);
+  GivePictures(kPicturesFile, kPictures, PictureColour, 40, 6);
   StubPending();
   EnterMenus([&] {
     LayoutWorkAreaSlot11();
@@ -85,16 +77,7 @@ TEST_F(ScreenH1Frame, ScreenH2ShowsItsRowsWithTheirCaptions) {
   });
   const Picture shown = Screen();
   shown.SavePng("screen_h2.png");
-  // The title from 168 to 324 across, and the bottom bar.
-  EXPECT_EQ(shown.At(200, 32), kWindow);
-  EXPECT_EQ(shown.At(330, 32), kClear);
-  EXPECT_EQ(shown.At(300, 416), kWindow);
-  // The fifth row from 184 to 208 down: "LAST" from 24 across and 189 down, the window right of
-  // it; the first row lies under the lit bar.
-  for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 196), kLabel) << x;
-  EXPECT_EQ(shown.At(100, 196), kWindow);
-  EXPECT_EQ(shown.At(100, 220), kClear);
-  EXPECT_NE(shown.At(100, 68), kWindow);
+  ExpectFiveCaptionedRows(shown, 324);
 }
 
 }  // namespace
