@@ -16,6 +16,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/modes/routines.h"
+#include "lifted/menu/screens_e/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/render_fixture.h"
 #include "lifted/system/files/routines.h"
@@ -105,6 +106,14 @@ class MenuScreenFrame : public GsFixture {
       menu_data::PlantTexts(MenuTexts3300 + 0, names + k, kPictureNamesRecord, {name});
     }
     menu_data::PlantPictureSlot(kPictureSlot, kPictureBlock, kPicturePalette);
+  }
+
+  // The menu pack that screens G2 and H2 wait for is in at once.
+  void MenuPackInAtOnce() {
+    Stub(LoadMenuPackAsync, [] {
+      MenuLoadProgress = 1;
+      return 0;
+    });
   }
 
   // Screens G2 and H2 lay their title out from 168 across, five rows 32 apart from 56 down with

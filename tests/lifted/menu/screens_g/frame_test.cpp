@@ -3,7 +3,6 @@
 // place.
 #include <gtest/gtest.h>
 
-#include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/screens_g/records.h"
 #include "lifted/menu/screens_g/routines.h"
 #include "lifted/records/menu.h"
@@ -62,11 +61,7 @@ TEST_F(ScreenG1Frame, ScreenG2ShowsItsRowsWithTheirCaptions) {
   constexpr i32 kVisitedByte = 2;
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, 22, {"ROW", "ROW", "ROW", "ROW", "LAST"});
-  // The menu pack is in at once.
-  Stub(LoadMenuPackAsync, [] {
-    MenuLoadProgress = 1;
-    return 0;
-  });
+  MenuPackInAtOnce();
   StubPending();
   EnterMenus([&] {
     MenuScreenStates->unk09[kVisitedByte] = 1;

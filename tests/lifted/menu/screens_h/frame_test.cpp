@@ -3,7 +3,6 @@
 // place.
 #include <gtest/gtest.h>
 
-#include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/screens_h/records.h"
 #include "lifted/menu/screens_h/routines.h"
 #include "lifted/records/menu.h"
@@ -63,11 +62,7 @@ TEST_F(ScreenH1Frame, ScreenH2ShowsItsRowsWithTheirCaptions) {
   constexpr i32 kLoadedByte = 3;
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, 22, {"ROW", "ROW", "ROW", "ROW", "LAST"});
-  // The menu pack is in at once.
-  Stub(LoadMenuPackAsync, [] {
-    MenuLoadProgress = 1;
-    return 0;
-  });
+  MenuPackInAtOnce();
   StubPending();
   EnterMenus([&] {
     MenuScreenStates->unk09[kLoadedByte] = 1;
