@@ -1,7 +1,8 @@
 // The menus' data for frames drawn by the software GS, made from nothing of the game's: the
-// windows' style table as the disc has it, every texture slot of the menu on one flat mid-grey
-// sheet (a texel of 0x80 modulates by one, so each window and sprite shows its own colour), the
-// font's remap table, and the resident pack (file 3100) with the text boxes' palette and font.
+// windows' style table as the disc has it, the font's remap table, the resident pack (file 3100)
+// with the text boxes' palette and font, and the menus' images (file 3106): every texture slot of
+// the menu on one flat mid-grey sheet (a texel of 0x80 modulates by one, so each window and sprite
+// shows its own colour).
 //
 // On the sheet a label's letter is a block of its 12 x 16 cell. In the pack's font every glyph is
 // a block too, the first 10 columns and 20 lines of its 12 x 24 cell, so letters stand apart.
@@ -36,15 +37,20 @@ inline constexpr u32 kPunctuationCases = 0x1CEF88, kColonCase = 0x1CF030, kSemic
 inline constexpr u32 kSameCase = 0x1CF040;
 u32 RemapPlace(u8 byte);
 
-// Before the run: the style table, the remap table, every texture slot on the sheet, and the
-// widgets' words: the numbers' format "%d", the value text's fade-in of 16 a frame, and the clipped
-// labels' band ending at line 392 as their shadows' does.
+// Before the run: the style table, the remap table, the flags that put every image of file 3106
+// into the texture list, and the widgets' words: the numbers' format "%d", the value text's
+// fade-in of 16 a frame, and the clipped labels' band ending at line 392 as their shadows' does.
 void PlantTables();
 
-// In the run, once the GS is up: the sheet into the GS's memory, its packet built in `room` of
-// SheetRoom() bytes.
-u32 SheetRoom();
-void UploadSheet(Ptr<void> room);
+// The menus' images as file 3106 holds them, written at `to`; ImagePackBytes() long. Each of its
+// kTextureSlots images is the sheet, but for `picture_slot`: then slot kPictureSlot is the blank
+// picture at kPictureBlock with its palette at kPicturePalette, where the picture screens upload
+// the picture they show.
+inline constexpr i32 kImagesFile = 3106;
+inline constexpr i32 kPictureSlot = 5;
+inline constexpr u32 kPictureBlock = 0x3840, kPicturePalette = 0x3D20;
+u32 ImagePackBytes();
+void WriteImagePack(Ptr<u8> to, bool picture_slot);
 
 // The resident pack as file 3100 holds it, written at `to`; PackBytes() long.
 u32 PackBytes();
@@ -56,10 +62,6 @@ void WritePack(Ptr<u8> to);
 inline constexpr u32 kPictureWidth = 256, kPictureHeight = 128;
 u32 PicturePackBytes(i32 count);
 void WritePicturePack(Ptr<u8> to, i32 count, u32 (*colour)(i32 picture));
-
-// Texture slot `slot` on the picture that screens upload at `block` with its palette at
-// `palette` (in place of the sheet).
-void PlantPictureSlot(i32 slot, u32 block, u32 palette);
 
 // Texts of one of the menus' text tables (MenuTexts3300, MenuTexts3302, ...) from entry `first`
 // on, all of record `record`, as the tables' loader leaves a record's texts. The lookups find a

@@ -1,6 +1,7 @@
 // A menu screen's frames through the software GS: the menus entered on the console (the real
-// vertical blank, DMA and GS) with the made-up data of menu_data.h, the resident pack loaded by
-// LoadMenuPacks, and the screen run where the first 2D screen's loop begins. The sound, the music,
+// vertical blank, DMA and GS) with the made-up data of menu_data.h, the resident pack and the
+// menus' images loaded and uploaded by LoadMenuPacks, and the screen run where the first 2D
+// screen's loop begins. The sound, the music,
 // the menus' text files and the player records are left out; a test plants the texts it shows.
 #pragma once
 
@@ -33,10 +34,8 @@ class MenuScreenFrame : public GsFixture {
   static constexpr u32 kElementScreensBlock = 0x2001D0;
   // The clear colour of the menus' chain.
   static constexpr u32 kClear = 0x000000;
-  // The picture screens' texture slot, where they upload the picture and its palette, and the
-  // record of its names.
-  static constexpr i32 kPictureSlot = 5;
-  static constexpr u32 kPictureBlock = 0x3840, kPicturePalette = 0x3D20;
+  static constexpr i32 kModeImagesFile = 3104;
+  // The record of the picture screens' picture names.
   static constexpr i32 kPictureNamesRecord = 25;
 
   // Stubs what the menus' entry reads from the disc and plants the tables. A test stubs what its
@@ -56,19 +55,20 @@ class MenuScreenFrame : public GsFixture {
     Stub(LoadMenuTable2000);
     Stub(PrepareMenuPlayerRecords);
     Stub(PlaySoundEffect);
-    Stub(LoadMenuFile, [](i32 file, Ptr<void> to) {
+    Stub(LoadMenuFile, [this](i32 file, Ptr<void> to) {
       if (file == menu_data::kMenuPackFile) menu_data::WritePack(to.As<u8>());
+      if (file == menu_data::kImagesFile) menu_data::WriteImagePack(to.As<u8>(), picture_slot_);
       return 0;
     });
     // The files in `disc_files`, each finished at once; mode 8's images of file 3104 are an
     // empty pack unless a test gives them.
+    disc_files[kModeImagesFile] = [](Ptr<u8> to) { to.As<DataPack>()->count = 0; };
     Stub(LoadDiscFile, [this](i32 entry, Ptr<void> to, u32, i32) {
       const auto file = disc_files.find(entry);
       if (file != disc_files.end()) file->second(to.As<u8>());
       DiscLoader->finished_entry = entry + 1;
       return 0;
     });
-    Stub(LoadMenuImages);
     Stub(Menu2DScreenLoop);
     menu_data::PlantTables();
   }
@@ -80,10 +80,8 @@ class MenuScreenFrame : public GsFixture {
       screen();
       return 0;
     });
-    const Ptr<void> room = NewBytes(menu_data::SheetRoom());
     Run([&] {
       Boot();
-      menu_data::UploadSheet(room);
       ASSERT_EQ(PadSystemInit(0), 1);
       PadOpen(0, 0);
       EXPECT_EQ(MenuModeLoop(kElementScreensMode, Ptr<u8>(kWork)), 1);
@@ -94,7 +92,7 @@ class MenuScreenFrame : public GsFixture {
 
   // The picture screens' file `file`: `count` pictures, picture k flat in `colour(k)`; their names
   // "PIC", "P1", "P2", ... as texts of record 25 of table 3300 from entry `names` on, after
-  // `blanks` empty ones; and texture slot 5 on the picture that the screens upload.
+  // `blanks` empty ones; and the picture's slot among the menus' images.
   void GivePictures(i32 file, i32 count, u32 (*colour)(i32 picture), i32 names, i32 blanks = 0) {
     disc_files[file] = [count, colour](Ptr<u8> to) {
       menu_data::WritePicturePack(to, count, colour);
@@ -105,7 +103,7 @@ class MenuScreenFrame : public GsFixture {
                                              : "P" + std::to_string(k - blanks);
       menu_data::PlantTexts(MenuTexts3300 + 0, names + k, kPictureNamesRecord, {name});
     }
-    menu_data::PlantPictureSlot(kPictureSlot, kPictureBlock, kPicturePalette);
+    picture_slot_ = true;
   }
 
   // The menu pack that screens G2 and H2 wait for is in at once.
@@ -137,6 +135,9 @@ class MenuScreenFrame : public GsFixture {
   static void Frames(i32 count) {
     for (i32 k = 0; k < count; ++k) MenuFrame();
   }
+
+ private:
+  bool picture_slot_ = false;
 };
 
 }  // namespace lifted
