@@ -46,6 +46,7 @@ class CardRoundTrip : public RuntimeTest {
     const Ptr<u8> profile = PlayerProfiles[2].As<u8>();
     for (i32 i = 0; i < 0x320; ++i) profile[i] = static_cast<u8>(i * 3 + seed);
     for (i32 r = 0; r < 14; ++r) PlayerProfiles[2]->options->button_actions[r] = 13 - r;
+    PlayerProfiles[2]->options->volume = 90, PlayerProfiles[2]->options->music_volume = 127;
     const Ptr<PlayerDataRecord> data = PlayerData[0];
     for (i32 i = 0; i < 0x4420; ++i) data->head[i] = static_cast<u8>(i + seed);
     for (i32 k = 0; k < 3; ++k) {
