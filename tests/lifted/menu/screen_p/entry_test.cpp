@@ -54,7 +54,7 @@ TEST_F(ScreenP, TheEntryRegistersTheScreenAndFillsItsBlocksForTheEntriesPresent)
   EXPECT_EQ(HostFloat(mark->left_cap_width), 5.0f);
   EXPECT_EQ(mark->slot_request, 20);
   EXPECT_EQ(mark->highlight_group, -1);
-  EXPECT_EQ((work->window_blocks + 4)->style, 2);  // the bar, N + 1
+  EXPECT_EQ((work->window_blocks + 4)->style, 2);                   // the bar, N + 1
   const Ptr<ScreenPWindowBlock> middle = work->window_blocks + 10;  // 2N + 4
   EXPECT_EQ(middle->slot_request, 25);
   EXPECT_EQ(HostFloat(middle->colour[1]), 59.0f);
@@ -80,7 +80,8 @@ TEST_F(ScreenP, TheEntryRegistersTheScreenAndFillsItsBlocksForTheEntriesPresent)
   EXPECT_EQ(dialog->texts[2].Load(), MenuTexts3302[33]->text);
   EXPECT_EQ(dialog->input_phase, 2);
   EXPECT_EQ(HostFloat(dialog->outer->bottom), 300.0f);
-  EXPECT_THAT(repeats, ElementsAre(FieldsAre(0, 0, 0x10u, 20u, 10u), FieldsAre(0, 0, 0x40u, 20u, 10u)));
+  EXPECT_THAT(repeats,
+              ElementsAre(FieldsAre(0, 0, 0x10u, 20u, 10u), FieldsAre(0, 0, 0x40u, 20u, 10u)));
 }
 
 // The fixed layout has blocks for 47 entries: a list of 64 shows its first 47, and the spare

@@ -98,7 +98,7 @@ class ScreenP : public GameTest {
 
   // One menu frame, the loader's poll first: a load issued in one frame has finished by the next.
   void Frame(u64 input = 0) {
-    if (DiscLoader->finished_entry == 0) DiscLoader->finished_entry = last_load + 1;
+    if (poll && DiscLoader->finished_entry == 0) DiscLoader->finished_entry = last_load + 1;
     MenuInputBlock[0]->all = input;
     RunMenuScreenTasks();
     RunMenuScreenPostTasks();
@@ -151,7 +151,8 @@ class ScreenP : public GameTest {
       return 1;
     });
     Stub(CreateMenuWindow, [this](Ptr<MenuWindowParams> b) {
-      made.push_back(S("w", b->slot_request) + "@" + std::to_string(HostFloat(b->top)).substr(0, 5));
+      made.push_back(S("w", b->slot_request) + "@" +
+                     std::to_string(HostFloat(b->top)).substr(0, 5));
       windows.insert(b->slot_request);
       return b->slot_request.Load();
     });
@@ -185,9 +186,8 @@ class ScreenP : public GameTest {
     });
     Stub(CloseMenuLabel, [this](i32 id) { made.push_back(S("C", id)); });
     Stub(RequestWindowsClose, [this](i32 first, i32, i32) { made.push_back(S("c", first)); });
-    Stub(SetWindowsHighlightFollow, [this](i32 first, i32 last) {
-      made.push_back(S("h", first) + S("-", last));
-    });
+    Stub(SetWindowsHighlightFollow,
+         [this](i32 first, i32 last) { made.push_back(S("h", first) + S("-", last)); });
     Stub(SetWindowsColors, [this](i32 first, i32, i32 red, i32, i32) {
       made.push_back(S("colour", first) + (red == 0xFF ? ":marked" : ":plain"));
     });
@@ -198,17 +198,22 @@ class ScreenP : public GameTest {
     });
     Stub(AnyWindowInRange, [this](i32 first, i32) { return windows.contains(first) ? 1 : 0; });
     Stub(AnyMenuLabelInRange, [this](i32 first, i32) { return labels.contains(first) ? 1 : 0; });
-    Stub(ShiftMenuWindow, [this](i32 id, i32 direction, F32) { shifts.push_back(id * 10 + direction); });
+    Stub(ShiftMenuWindow,
+         [this](i32 id, i32 direction, F32) { shifts.push_back(id * 10 + direction); });
     Stub(ShiftMenuLabel, [this](i32, i64, F32) { ++label_shifts; });
-    Stub(ScrollMenuListLarge, [this](i32, i32, F32 distance) { large_shifts.push_back(HostFloat(distance)); });
+    Stub(ScrollMenuListLarge,
+         [this](i32, i32, F32 distance) { large_shifts.push_back(HostFloat(distance)); });
     Stub(CreateMenuList, [this](Ptr<MenuListParams>) { made.push_back("list"); });
     Stub(CreateMenuListLarge, [this](Ptr<MenuListLargeParams>) { made.push_back("large"); });
-    Stub(CreateMenuSprite, [this](Ptr<MenuSpriteParams> b) { made.push_back(S("s", b->slot_request)); });
-    Stub(CreateMenuCursor, [this](Ptr<MenuSpriteParams> b) { made.push_back(S("k", b->slot_request)); });
+    Stub(CreateMenuSprite,
+         [this](Ptr<MenuSpriteParams> b) { made.push_back(S("s", b->slot_request)); });
+    Stub(CreateMenuCursor,
+         [this](Ptr<MenuSpriteParams> b) { made.push_back(S("k", b->slot_request)); });
     Stub(CreateGarageTextWidget, [this](i32, i32 slot, u32) { made.push_back(S("text", slot)); });
     Stub(OpenCaptionLine, [this](i32, i32 slot, F32, F32) { made.push_back(S("caption", slot)); });
     Stub(CreateMenuTextView, [this](i32 slot, i32, F32, F32) { made.push_back(S("panel", slot)); });
-    Stub(CreateStatPanel, [this](i32, i32 slot, i32, F32, F32) { made.push_back(S("stats", slot)); });
+    Stub(CreateStatPanel,
+         [this](i32, i32 slot, i32, F32, F32) { made.push_back(S("stats", slot)); });
     Stub(OpenStatCompareMarks, [this](i32 slot, i32) { made.push_back(S("info", slot)); });
     Stub(CreateMenuModelView, [this](i32, i32, i32, i32 last, i32 slot, i32, F32, F32) {
       made.push_back(S("preview", slot) + S("/", last));
@@ -239,6 +244,7 @@ class ScreenP : public GameTest {
   std::vector<float> large_shifts;
   i32 label_shifts = 0;
   i32 last_load = 0;
+  bool poll = true;  // false: the loader's read does not finish
   std::set<i32> windows, labels;
 };
 
