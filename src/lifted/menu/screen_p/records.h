@@ -89,10 +89,11 @@ struct ScreenPWork : Record {
 };
 
 // An entry's package of menu data: kinds of its elements (0xFF ends them), their sizes and places.
+// Only elements 0 to 7 have words of their own: the sizes of 8 and 9 are the first two places.
 struct MenuItemPackage : Record {
   FIELD(0x06, kinds, i8[10]);
-  FIELD(0x14, sizes, u32[8]);
-  FIELD(0x34, offsets, i32[8]);
+  FIELD(0x14, sizes, u32[10]);
+  FIELD(0x34, offsets, i32[10]);
 };
 
 GLOBAL(0x4CF890, ScreenPRowTable, u32[14]);  // The case of each row of the layout build.
