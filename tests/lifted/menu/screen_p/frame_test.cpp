@@ -257,5 +257,33 @@ TEST_F(ScreenP, APageJumpOffTheViewScrollsTheEntriesUpToItIn) {
   EXPECT_THAT(sounds, testing::Contains(1001));
 }
 
+// L1 from the first entry of a list of twenty goes round to the last group, at 15, above the view:
+// the entries from 19 down to 15 come in above it, entry 19 first in place of entry 11.
+TEST_F(ScreenP, APageJumpBackFromTheTopScrollsInTheLastGroupAboveTheView) {
+  for (i32 p = 0; p < 20; ++p) Entries(kList, {p});
+  CategoryEntryCounts[kList] = 20;
+  const i8 starts[10] = {0, 5, 15, -2, -2, -2, -2, -2, -2, -2};
+  for (i32 j = 0; j < 10; ++j) GaragePartGroups[10 * kList + j] = starts[j];
+  OpenReady(kList);
+  Frame(kL1);
+  EXPECT_EQ(SelectedItemIndex, 15);
+  EXPECT_EQ(MenuCursorTable[0], 15);
+  EXPECT_EQ(MenuCursorTable[1], 0);
+  EXPECT_EQ(work->scroll_from, -1);
+  EXPECT_EQ(work->scroll_to, -1);
+  EXPECT_EQ(work->scroll_steps, 4);
+  EXPECT_EQ(HostFloat(work->scroll_shift), 10.0f);
+  EXPECT_EQ(work->top_row, 15);
+  EXPECT_EQ(work->bottom_row, 6);  // 26, round
+  EXPECT_EQ(BrowseLock, 1);
+  EXPECT_EQ(work->scroll_active, 0);
+  EXPECT_EQ(HostFloat(work->row_coords[4]->label_y), 57.0f);
+  EXPECT_THAT(std::vector(made.begin(), made.begin() + 12),
+              ElementsAre("y19@20-52", "y18@-8-24", "y17@-36--4", "y16@-64--32", "y15@-92--60",
+                          "w35@24.00", "h35-35", "x27", "w56@24.00", "x48", "L164@29.00", "X156"));
+  EXPECT_EQ(made.back(), "X152");  // entry 15 in place of entry 7
+  EXPECT_THAT(sounds, ElementsAre(1001));
+}
+
 }  // namespace
 }  // namespace lifted::screen_p_test
