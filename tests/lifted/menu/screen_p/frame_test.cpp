@@ -285,5 +285,24 @@ TEST_F(ScreenP, APageJumpBackFromTheTopScrollsInTheLastGroupAboveTheView) {
   EXPECT_THAT(sounds, ElementsAre(1001));
 }
 
+// 35 marked entries come in in one frame; the game wrote their ids past the 32 that the slide's end
+// recolours, over the screen's state bytes behind them.
+TEST_F(ScreenP, MoreThanThirtyTwoMarkedEntriesScrollingInKeepTheStateBehindTheirIds) {
+  for (i32 p = 0; p < 47; ++p) Marked(kList, p);
+  CategoryEntryCounts[kList] = 47;
+  const i8 starts[10] = {0, 12, -2, -2, -2, -2, -2, -2, -2, -2};
+  for (i32 j = 0; j < 10; ++j) GaragePartGroups[10 * kList + j] = starts[j];
+  OpenReady(kList);
+  Frame(kL1);
+  EXPECT_EQ(work->scroll_steps, 34);
+  EXPECT_EQ(work->scroll_active, 0);
+  EXPECT_EQ(work->recolour_ids[0], static_cast<i8>(46 + 17 + 47));
+  EXPECT_EQ(work->recolour_ids[31], static_cast<i8>(15 + 17 + 47));
+  EXPECT_EQ(work->build_done, 0);
+  EXPECT_EQ(work->return_argument, 7);
+  EXPECT_EQ(work->top_row, 12);
+  EXPECT_EQ(work->bottom_row, 23);
+}
+
 }  // namespace
 }  // namespace lifted::screen_p_test
