@@ -118,7 +118,7 @@ void FillCaptions(i32 list, i32 n) {
   const i32 r = FindTable3303Record(list);
   F32 y = 57.0f;
   i32 shown = 0;
-  for (i32 i = 0; shown < n; ++i) {
+  for (i32 i = 0; i < kScreenPPositions && shown < n; ++i) {
     LoopHead();
     if (!PositionPresent(Work()->list_index, i)) continue;
     FillLabel(Work()->label_blocks + shown, 24.0f, y, kFirstLabelSlot + shown,
