@@ -151,13 +151,15 @@ __attribute__((always_inline)) inline u32 DecodeInside(MpegBitReader& bits, cons
   const auto position = [&] { return static_cast<u64>(next - data) * 8 - count; };
   enum Step { kNext, kEscape, kEnd };
   const auto step = [&]() __attribute__((always_inline)) {
-    // What CoefficientCodes gives, with no code found only where the short table has none.
-    u32 entry = first[window >> (64 - VlcTable::kShortBits)];
-    if (entry == 0) [[unlikely]] {
-      const u32 pattern = static_cast<u32>(window >> 48);
-      entry = last[pattern < 256 ? pattern : 0];
-      if (entry == 0) return kEnd;
-    }
+    // What CoefficientCodes gives. Every code longer than the short table's bits begins with
+    // eight zeros, which begin no shorter code, so the eight first bits choose the table: read
+    // from the window itself, the choice settles before either lookup, where a test of the short
+    // entry had to wait for it, and at high rates the long codes of large levels are common.
+    const u32 short_entry = first[window >> (64 - VlcTable::kShortBits)];
+    const u32 long_entry = last[window >> 48 & 255];
+    const u32 entry = window >> 56 == 0 ? long_entry : short_entry;
+    if (entry == 0) [[unlikely]]
+      return kEnd;
     const i32 sign = SignAt(window, Length(entry));
     window <<= entry & 63;  // bit 5 is clear: the length
     count -= Length(entry);
