@@ -147,6 +147,32 @@ void Native16At3450(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native16At3450Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 void NativeAt3440(Vu& unit, VuRunState& state, u64 max_pairs);
 
+// VU1 at 0x1A50: the lit strip program. Its start branches to the vertex pass at 0x1350; the
+// point-light pass follows at 0x16D0, the strip kick and the reflection pass at 0x1898, the copies
+// of the reflection's coordinates at 0x1990 and 0x19F8, the final kick at 0x1A30 and the end at
+// 0x1A40. The Block natives are the loops that the others go on with; the natives of 0x1A30 and
+// 0x1A40 also serve the program at 0x1000, whose last pairs are the same.
+namespace VuProgram1A50 {
+void Entry1A50Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1A50Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1898Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1898Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1898ExactSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1898FastSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1910Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1910Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1910ExactSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1910FastSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1910Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1910Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1990(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1990(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry19F8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block19F8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1A30(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1A40(Vu& unit, VuRunState& state, u64 max_pairs);
+}  // namespace VuProgram1A50
+
 // The rows, in the order in which they are registered.
 std::span<const NativeMicroprogram> NativeMicroprogramTable();
 

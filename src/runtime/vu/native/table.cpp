@@ -542,6 +542,52 @@ constexpr NativeBlock kTransformExactCold[] = {Rec5ExactEntry1000, Rec5ExactJump
 constexpr NativeBlock kTransformFastCold[] = {Rec5FastEntry1000, Rec5FastJumpEntry13B8,
                                               Rec5ExactEntry1618};
 
+// The lit strip program from its strip kick to its start at 0x1A50 (B 0x1350). Its vertex pass
+// and point lights at 0x1350-0x187F have no natives yet, so the row holds this span alone, and a
+// run reaches the natives at the start or where the JIT or the interpreter branches to an entry:
+//   0x1898  XGKICK vi08: the lit strip           0x1990  IBLEZ vi12, 0x19F8: copies by four
+//   0x18A8  IBLEZ vi10, 0x1A40: no reflection    0x19F8  IBLEZ vi14, 0x1A30: the rest
+//   0x1910  ADDAi.xy ACC, vf00, I: the normals   0x1A30  XGKICK vi08: the strip again
+//   0x1980  XGKICK vi04: the second preamble     0x1A40  NOP[E]; 0x1A50 B 0x1350
+constexpr u32 kLitStripSignature[] = {
+    1,          0x1898,     114,        0x800046FC, 0x000002FF, 0x01FF2801, 0x000002FF, 0x5C005032,
+    0x000002FF, 0x01ED0020, 0x000002FF, 0x01EE0021, 0x000002FF, 0x01EF0022, 0x000002FF, 0x01F00023,
+    0x000002FF, 0x01FA2803, 0x000002FF, 0x10072803, 0x000002FF, 0x10032804, 0x000002FF, 0x100C6800,
+    0x000002FF, 0x10042003, 0x000002FF, 0x03E4F80B, 0x000002FF, 0x40000000, 0x800002FF, 0x3F800000,
+    0x804005A2, 0x10031804, 0x0180023E, 0x120C6001, 0x01FA68BC, 0x8000033C, 0x01FA70BD, 0x10073804,
+    0x019A7D8A, 0x01FA3800, 0x000002FF, 0x8000033C, 0x000002FF, 0x5E0067F9, 0x000002FF, 0x03E3B7FC,
+    0x000002FF, 0x100B0003, 0x000002FF, 0x800B6BB4, 0x000002FF, 0x800E6B31, 0x000002FF, 0x10032804,
+    0x000002FF, 0x1006290F, 0x000002FF, 0x8000033C, 0x000002FF, 0x800026FC, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x5C00600C, 0x000002FF, 0x01F91800, 0x000002FF, 0x01FA1804, 0x000002FF, 0x01FB1808,
+    0x000002FF, 0x01FC180C, 0x000002FF, 0x03E6C800, 0x000002FF, 0x03E6D003, 0x000002FF, 0x03E6D806,
+    0x000002FF, 0x03E6E009, 0x000002FF, 0x120C6004, 0x000002FF, 0x10031810, 0x000002FF, 0x400007F4,
+    0x000002FF, 0x1006300C, 0x000002FF, 0x5C007006, 0x000002FF, 0x10031804, 0x000002FF, 0x01F91FFC,
+    0x000002FF, 0x120E7001, 0x000002FF, 0x10063003, 0x000002FF, 0x400007FA, 0x000002FF, 0x03E6CFFD,
+    0x000002FF, 0x800046FC, 0x000002FF, 0x8000033C, 0x000002FF, 0x80000270, 0x400002FF, 0x80000070,
+    0x000002FF, 0x4000071F, 0x000002FF, 0x8000033C, 0x000002FF};
+constexpr u32 kLitStripEntries[] = {0x1898, 0x1910, 0x1990, 0x19F8, 0x1A30, 0x1A40, 0x1A50};
+constexpr u8 kLitStripCold[] = {1, 1, 1, 0, 0, 0, 0};
+constexpr NativeBlock kLitStripExact[] = {
+    VuProgram1A50::Entry1898Exact, VuProgram1A50::Entry1910Exact, VuProgram1A50::Entry1990,
+    VuProgram1A50::Entry19F8,      VuProgram1A50::Entry1A30,      VuProgram1A50::Entry1A40,
+    VuProgram1A50::Entry1A50Exact};
+constexpr NativeBlock kLitStripFast[] = {VuProgram1A50::Entry1898Fast, VuProgram1A50::Entry1910Fast,
+                                         VuProgram1A50::Entry1990,     VuProgram1A50::Entry19F8,
+                                         VuProgram1A50::Entry1A30,     VuProgram1A50::Entry1A40,
+                                         VuProgram1A50::Entry1A50Fast};
+constexpr NativeBlock kLitStripExactCold[] = {VuProgram1A50::Entry1898ExactSecond,
+                                              VuProgram1A50::Entry1910ExactSecond,
+                                              VuProgram1A50::Entry1990,
+                                              VuProgram1A50::Entry19F8,
+                                              VuProgram1A50::Entry1A30,
+                                              VuProgram1A50::Entry1A40,
+                                              VuProgram1A50::Entry1A50Exact};
+constexpr NativeBlock kLitStripFastCold[] = {
+    VuProgram1A50::Entry1898FastSecond, VuProgram1A50::Entry1910FastSecond,
+    VuProgram1A50::Entry1990,           VuProgram1A50::Entry19F8,
+    VuProgram1A50::Entry1A30,           VuProgram1A50::Entry1A40,
+    VuProgram1A50::Entry1A50Fast};
+
 // A program with one entry, at its start.
 constexpr NativeMicroprogram OneEntry(u32 unit, const u32 (&entry)[1], const u32* signature,
                                       const NativeBlock (&exact)[1],
@@ -599,6 +645,8 @@ constexpr NativeMicroprogram kTable[] = {
                        kTransformBatchExactCold, kTransformBatchFastCold),
     WithFlaggedEntries(0x1810, kLitSignature, kLitEntries, kLitExact, kLitFast, kLitColdEntries,
                        kLitExactCold, kLitFastCold),
+    WithFlaggedEntries(0x1A50, kLitStripSignature, kLitStripEntries, kLitStripExact, kLitStripFast,
+                       kLitStripCold, kLitStripExactCold, kLitStripFastCold),
     OneEntry(1, kEntry1DE8, kPairs1DE8, kExact1DE8, kFast1DE8),
     OneEntry(1, kEntry1DF8, kPairs1DF8, kExact1DF8, kFast1DF8),
     OneEntry(1, kEntry1E00, kPairs1E00, kExact1E00, kFast1E00),
