@@ -1,13 +1,198 @@
-// The strip kick, the reflection pass and the end of the lit strip program started at 0x1A50
-// (0x1898-0x1A48), and its start at 0x1A50, which branches to the vertex pass at 0x1350. VI05 holds
-// TOP, VI13 the vertex count N, VI10 the reflection switch, VI04 TOP+0x100 and VI08 TOP+0x10E, the
-// output packet. With the switch on, each normal (TOP+3+4k) gives new texture coordinates, stored
-// over the ST qword of its input record for k = 0..N, then copied into the STQ qwords of the output
-// records, four at a time and then one at a time, and the packet is kicked again under header
-// qword 1's tag, after the second preamble at TOP+0x103.
+// The lit strip program started at 0x1A50, in its two spans. It branches to the vertex pass at
+// 0x1350, which transforms, lights, fogs and clip-tests the N vertices of the strip at TOP (four
+// qwords each from TOP+2: position, normal, ST with the vertex flag word in w, colour) into the
+// output packet at TOP+0x10E (a tag, then STQ, RGBA and XYZF2 with the ADC word for each), kicks
+// the first preamble at TOP+0x100 and ends when the last four vertices are all culled. The
+// point-light pass at 0x16D0 then adds each light of the count at data 73 (positions at 74-77,
+// colours at 78-81) to the colours, and the strip kick at 0x1898 sends the packet. With the
+// reflection switch (header qword 0's w) on, each normal (TOP+3+4k) gives new texture
+// coordinates, stored over the ST qword of its input record for k = 0..N and copied into the STQ
+// qwords of the output records, four at a time and then one at a time; the packet is kicked again
+// under header qword 1's tag, after the second preamble at TOP+0x103.
+//
+// The vertex loop at 0x1408 finishes vertex j, starts j+1, loads for j+1 and j+2 and stores the
+// records of j-1 (with the ADC word of j-1, whose cull flag comes from the FCAND at 0x1438); the
+// drain at 0x14E0 finishes the last two vertices. The point-light loop at 0x1740 measures vertex
+// p-1, converts p-2, lights p-3 and stores p-4; the drain at 0x17B0 completes the last two.
 #pragma once
 
 namespace ps2host {
+
+inline constexpr const char* kProgram1A50VertexListing = R"(
+      .org 0x1350
+vertex_pass:
+      NOP                          | XTOP vi5
+      NOP                          | LQ vf25, 2(vi5)
+      NOP                          | LQ vf26, 3(vi5)
+      NOP                          | ILW.x vi13, 0(vi5)
+      NOP                          | IADDIU vi3, vi0, 0x7FFF
+      MULAx ACC, vf1, vf25         | IAND vi13, vi13, vi3
+      MADDAy ACC, vf2, vf25        | IADDIU vi3, vi3, 1
+      MADDAz ACC, vf3, vf25        | ISUBIU vi11, vi13, 2
+      MADDw vf31, vf4, vf25        | ILW.w vi10, 0(vi5)
+      MULAx ACC, vf5, vf26         | LQ vf27, 4(vi5)
+      MADDAy ACC, vf6, vf26        | LQ vf28, 5(vi5)
+      MADDz vf22, vf7, vf26        | LQ vf25, 6(vi5)
+      NOP                          | FCSET 0
+      NOP                          | LQ vf26, 7(vi5)
+      NOP                          | IADD vi6, vi0, vi0
+      MAX vf22, vf22, vf24         | IADD vi8, vi0, vi0
+      NOP                          | IADD vi14, vi0, vi0
+      NOP                          | IADDIU vi12, vi5, 0x10C
+      NOP                          | IADDIU vi7, vi5, 6
+      NOP                          | LQ vf12, 20(vi1)
+      NOP                          | LOI 1.0
+      NOP                          | NOP
+      NOP                          | NOP
+vertex_loop:
+      ADD.xy vf27, vf27, vf17      | NOP
+      MULAx ACC, vf8, vf22         | SQ vf20, 1(vi12)
+      MADDAy ACC, vf9, vf22        | DIV Q, vf0.w, vf31.w
+      MADDz vf20, vf10, vf22       | NOP
+      MULAx ACC, vf5, vf26         | NOP
+      MADDAy ACC, vf6, vf26        | MTIR vi2, vf21.w
+      MADDz vf22, vf7, vf26        | FCAND vi1, 0x3E0
+      MULz.w vf20, vf0, vf17       | SQ vf29, 0(vi12)
+      MULAz.w ACC, vf0, vf12       | IADDIU vi7, vi7, 4
+      MULq.xyz vf31, vf31, Q       | IOR vi9, vi9, vi1
+      MULq.xyz vf29, vf27, Q       | IADDIU vi9, vi9, 0x7FFF
+      MADDq.w vf31, vf12, Q        | LQ vf26, 1(vi7)
+      MAX vf22, vf22, vf24         | IAND vi9, vi9, vi3
+      ADD.xyz vf20, vf20, vf11     | IOR vi9, vi9, vi2
+      SUB.xyz vf30, vf31, vf18     | IOR vi2, vi9, vi14
+      MINI.w vf31, vf31, vf19      | IOR vi9, vi8, vi1
+      MULAx ACC, vf1, vf25         | SQ vf21, 2(vi12)
+      MUL vf20, vf20, vf28         | LQ vf27, -2(vi7)
+      MADDAy ACC, vf2, vf25        | LQ vf28, -1(vi7)
+      MAX.w vf31, vf31, vf24       | IADD vi8, vi1, vi0
+      MADDAz ACC, vf3, vf25        | ILW.w vi14, -6(vi7)
+      MINI vf20, vf20, vf19        | IADD vi6, vi1, vi0
+      CLIPw.xyz vf30, vf18         | ISUBIU vi11, vi11, 1
+      FTOI4 vf21, vf31             | ISW.w vi2, 2(vi12)
+      MADDw vf31, vf4, vf25        | IADDIU vi12, vi12, 3
+      FTOI0 vf20, vf20             | IBNE vi11, vi0, vertex_loop
+      CLIPw.xyz vf30, vf24         | LQ vf25, 0(vi7)
+vertex_drain:
+      ADD.xy vf27, vf27, vf17      | NOP
+      MULAx ACC, vf8, vf22         | DIV Q, vf0.w, vf31.w
+      MADDAy ACC, vf9, vf22        | SQ vf20, 1(vi12)
+      MADDz vf20, vf10, vf22       | IADDIU vi7, vi7, 4
+      MULAx ACC, vf5, vf26         | NOP
+      MADDAy ACC, vf6, vf26        | NOP
+      MADDz vf22, vf7, vf26        | FCAND vi1, 0x3E0
+      ADD.xyz vf20, vf20, vf11     | MTIR vi2, vf21.w
+      MULq.xyz vf31, vf31, Q       | SQ vf29, 0(vi12)
+      MULAz.w ACC, vf0, vf12       | IOR vi9, vi9, vi1
+      MADDq.w vf31, vf12, Q        | IADD vi6, vi6, vi1
+      MULz.w vf20, vf0, vf17       | IADDIU vi9, vi9, 0x7FFF
+      SUB.xyz vf30, vf31, vf18     | IAND vi9, vi9, vi3
+      MUL vf20, vf20, vf28         | IOR vi9, vi9, vi2
+      MINI.w vf31, vf31, vf19      | IOR vi2, vi9, vi14
+      MULq.xyz vf29, vf27, Q       | IOR vi9, vi8, vi1
+      CLIPw.xyz vf30, vf18         | SQ vf21, 2(vi12)
+      CLIPw.xyz vf30, vf24         | ISW.w vi2, 2(vi12)
+      MAX.w vf31, vf31, vf24       | IADD vi8, vi1, vi0
+      MULAx ACC, vf1, vf25         | IADDIU vi12, vi12, 3
+      MADDAy ACC, vf2, vf25        | ILW.w vi14, -6(vi7)
+      MADDAz ACC, vf3, vf25        | LQ vf27, -2(vi7)
+      FTOI4 vf21, vf31             | FCAND vi1, 0x3E0
+      MADDw vf31, vf4, vf25        | IADD vi6, vi6, vi1
+      MINI vf20, vf20, vf19        | LQ vf28, -1(vi7)
+      MAX vf22, vf22, vf24         | SQ vf29, 0(vi12)
+      ADD.xy vf27, vf27, vf17      | LQ vf23, 0(vi5)
+      NOP                          | DIV Q, vf0.w, vf31.w
+      FTOI0 vf20, vf20             | MTIR vi2, vf21.w
+      NOP                          | IOR vi9, vi9, vi1
+      NOP                          | IADDIU vi9, vi9, 0x7FFF
+      MULAx ACC, vf8, vf22         | IAND vi9, vi9, vi3
+      MADDAy ACC, vf9, vf22        | SQ vf20, 1(vi12)
+      MADDz vf20, vf10, vf22       | IADDIU vi4, vi5, 0x100
+      MULAz.w ACC, vf0, vf12       | IOR vi9, vi9, vi2
+      MULq.xyz vf31, vf31, Q       | IOR vi2, vi9, vi14
+      MADDq.w vf31, vf12, Q        | IOR vi9, vi8, vi1
+      ADD.xyz vf20, vf20, vf11     | SQ vf21, 2(vi12)
+      MULz.w vf20, vf0, vf17       | ISW.w vi2, 2(vi12)
+      SUB.xyz vf30, vf31, vf18     | SQ vf23, 14(vi4)
+      MINI.w vf31, vf31, vf19      | NOP
+      MULq.xyz vf29, vf27, Q       | ISUB vi6, vi6, vi13
+      MUL vf20, vf20, vf28         | IADDIU vi12, vi12, 3
+      CLIPw.xyz vf30, vf18         | NOP
+      CLIPw.xyz vf30, vf24         | IADDIU vi8, vi4, 14
+      MAX.w vf31, vf31, vf24       | XGKICK vi4
+      MINI vf20, vf20, vf19        | SQ vf29, 0(vi12)
+      NOP                          | NOP
+      NOP                          | FCAND vi1, 0x3E0
+      FTOI4 vf21, vf31             | IADD vi6, vi6, vi1
+      FTOI0 vf20, vf20             | IOR vi9, vi9, vi1
+      NOP                          | IBGEZ vi6, 0x1A40
+      NOP                          | IADDIU vi9, vi9, 0x7FFF
+      NOP                          | MTIR vi2, vf21.w
+      NOP                          | IAND vi9, vi9, vi3
+      NOP                          | IOR vi2, vi9, vi2
+      NOP                          | SQ vf20, 1(vi12)
+      NOP                          | SQ vf21, 2(vi12)
+      NOP                          | ISW.w vi2, 2(vi12)
+      NOP                          | ILW.w vi11, 73(vi0)
+      NOP                          | IADDIU vi1, vi0, 0x4A
+      NOP                          | IADDIU vi2, vi0, 0x4E
+light_head:
+      NOP                          | IBLEZ vi11, 0x1898
+      NOP                          | LQ vf25, -2(vi5)
+      NOP                          | LQI vf13, (vi1++)
+      NOP                          | LQI vf14, (vi2++)
+      NOP                          | IADDIU vi3, vi5, 0x10D
+      NOP                          | IADDIU vi7, vi5, 0x7FFE
+      SUB.xyz vf20, vf13, vf25     | IADD vi12, vi13, vi0
+      NOP                          | LQ vf26, 0(vi3)
+      NOP                          | IADDIU vi7, vi7, 4
+      NOP                          | LQ vf25, 0(vi7)
+      NOP                          | ESADD P, vf20
+      NOP                          | IADDIU vi3, vi3, 3
+      NOP                          | NOP
+      NOP                          | NOP
+light_loop:
+      ADD vf28, vf24, vf27         | NOP
+      SUB.w vf21, vf0, vf21        | IADDIU vi7, vi7, 4
+      SUB.xyz vf20, vf13, vf25     | NOP
+      MINI vf30, vf29, vf19        | NOP
+      ITOF0 vf27, vf26             | NOP
+      MULw.xyz vf22, vf14, vf21    | LQ vf25, 0(vi7)
+      NOP                          | LQ vf26, 0(vi3)
+      FTOI0 vf30, vf30             | MFP.w vf21, P
+      MINI.w vf23, vf22, vf24      | ESADD P, vf20
+      MAX.xyz vf23, vf22, vf24     | ISUBIU vi12, vi12, 1
+      NOP                          | NOP
+      MUL.w vf21, vf21, vf13       | SQ vf30, -9(vi3)
+      NOP                          | IBGEZ vi12, light_loop
+      ADD vf29, vf28, vf23         | IADDIU vi3, vi3, 3
+light_drain:
+      ADD vf28, vf24, vf27         | NOP
+      SUB.w vf21, vf0, vf21        | NOP
+      SUB.xyz vf20, vf13, vf25     | NOP
+      MINI vf30, vf29, vf19        | NOP
+      ITOF0 vf27, vf26             | NOP
+      MULw.xyz vf22, vf14, vf21    | NOP
+      NOP                          | NOP
+      FTOI0 vf30, vf30             | NOP
+      MINI.w vf23, vf22, vf24      | NOP
+      MAX.xyz vf23, vf22, vf24     | NOP
+      NOP                          | NOP
+      NOP                          | SQ vf30, -9(vi3)
+      NOP                          | NOP
+      ADD vf29, vf28, vf23         | IADDIU vi3, vi3, 3
+      NOP                          | NOP
+      NOP                          | NOP
+      NOP                          | NOP
+      MINI vf30, vf29, vf19        | NOP
+      NOP                          | NOP
+      NOP                          | NOP
+      NOP                          | NOP
+      FTOI0 vf30, vf30             | NOP
+      NOP                          | ISUBIU vi11, vi11, 1
+      NOP                          | NOP
+      NOP                          | B light_head
+      NOP                          | SQ vf30, -9(vi3)
+)";
 
 inline constexpr const char* kProgram1A50TailListing = R"(
       .org 0x1898
