@@ -139,11 +139,11 @@ light_head:
       NOP                          | IBLEZ vi11, 0x1898
       NOP                          | LQ vf25, -2(vi5)
       NOP                          | LQI vf13, (vi1++)
-      NOP                          | LQI vf14, (vi2++)
       NOP                          | IADDIU vi3, vi5, 0x10D
       NOP                          | IADDIU vi7, vi5, 0x7FFE
-      SUB.xyz vf20, vf13, vf25     | IADD vi12, vi13, vi0
-      NOP                          | LQ vf26, 0(vi3)
+      NOP                          | LQI vf14, (vi2++)
+      SUB.xyz vf20, vf13, vf25     | LQ vf26, 0(vi3)
+      NOP                          | ISUBIU vi12, vi13, 0
       NOP                          | IADDIU vi7, vi7, 4
       NOP                          | LQ vf25, 0(vi7)
       NOP                          | ESADD P, vf20
