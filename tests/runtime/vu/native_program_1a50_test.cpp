@@ -38,10 +38,22 @@ u64 TailPairs(u32 count, bool reflects) {
 u64 VertexPasses(u32 count) { return (count + 0xFFFD) % 0x10000 + 1; }
 // A whole run: the start, the set-up, the passes and the drain, then the end when every vertex is
 // culled, or the lights (14 N + 54 each), the last test of the light loop and the tail.
+u64 LightPairs(u32 count, u32 lights) { return lights * (14 * u64{count} + 54); }
 u64 RunPairs(u32 count, u32 lights, bool all_culled, bool reflects) {
   const u64 vertex_pass = 2 + 23 + 27 * VertexPasses(count);
   if (all_culled) return vertex_pass + 53 + 2;
-  return vertex_pass + 62 + lights * (14 * u64{count} + 54) + 2 + TailPairs(count, reflects);
+  return vertex_pass + 62 + LightPairs(count, lights) + 2 + TailPairs(count, reflects);
+}
+
+// What the natives run of a whole run: the start, then the end when every vertex is culled; or,
+// from the first light's first branch back to its passes, the rest of the lights, the last test of
+// the light loop and the tail. The JIT or the interpreter runs the vertex pass and the first
+// light's head and pass, and the natives take over where that pass branches back.
+u64 NativePairs(u32 count, u32 lights, bool all_culled, bool reflects) {
+  if (all_culled) return 2 + 2;
+  if (lights == 0) return 2 + TailPairs(count, reflects);
+  const u64 first_light = count > 0 ? LightPairs(count, 1) - 14 - 14 : 0;
+  return 2 + first_light + LightPairs(count, lights - 1) + 2 + TailPairs(count, reflects);
 }
 
 void LoadSignature(Vu& unit, const u32* signature) {
@@ -171,8 +183,9 @@ TEST(LitStripRow, SignatureIsTheListings) {
     cursor += 2 + span.words;
   }
   EXPECT_EQ(0x1350u + 332 * 4, 0x1880u);
-  EXPECT_THAT(std::vector<u32>(Row().entries, Row().entries + Row().entry_count),
-              testing::ElementsAre(0x1898, 0x1910, 0x1990, 0x19F8, 0x1A30, 0x1A40, 0x1A50));
+  EXPECT_THAT(
+      std::vector<u32>(Row().entries, Row().entries + Row().entry_count),
+      testing::ElementsAre(0x16D0, 0x1740, 0x1898, 0x1910, 0x1990, 0x19F8, 0x1A30, 0x1A40, 0x1A50));
 }
 
 // On the interpreter, the whole program on a strip of four with the identity for both matrices:
@@ -367,7 +380,7 @@ TEST_P(LitStrip, MatchesTheInterpreterAtEveryLimit) {
       ASSERT_EQ(unlimited.unit.Run(kStart), length);
       ASSERT_NO_FATAL_FAILURE(ExpectSameState(whole, unlimited));
       EXPECT_EQ(unlimited.unit.counters.native_pairs,
-                2 + (early ? 2 : TailPairs(c.count, strip.reflects)))
+                NativePairs(c.count, lights, early, strip.reflects))
           << Describe(strip);
 
       for (const bool jit : {false, true}) {
@@ -409,7 +422,7 @@ TEST_P(LitStrip, RunsTheWrappedCountsWhole) {
     ASSERT_TRUE(early || pairs == RunPairs(count, 1, false, true)) << pairs;
     ASSERT_EQ(native.unit.Run(kStart), pairs);
     ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
-    EXPECT_EQ(native.unit.counters.native_pairs, 2 + (early ? 2 : TailPairs(count, true)));
+    EXPECT_EQ(native.unit.counters.native_pairs, NativePairs(count, 1, early, true));
   }
 }
 
@@ -438,6 +451,9 @@ TEST_P(LitStrip, TakesOverAtBranchTargets) {
         unit.regs.vi[6] = (unit.top + 0x10F) & 0xFFFF;
         unit.regs.vi[7] = (unit.top + 3) & 0xFFFF;
         unit.regs.vi[12] = seed % 3;
+        unit.regs.vi[11] = seed % 3;  // the lights left
+        unit.regs.vi[1] = kLights + 1;
+        unit.regs.vi[2] = kLights + 5;
         unit.regs.vi[14] = seed % 2 ? 2 : 0xFFFF;
         if (seed % 2 == 0) unit.regs.acc = {0x7F800000, 0xFF800000, 0x7FC00000, 0x3F000000};
         test::LoadProgram(unit, Format(R"(
@@ -459,7 +475,7 @@ TEST_P(LitStrip, TakesOverAtBranchTargets) {
 // it changes nothing.
 TEST_P(LitStrip, RunsAnEntryAsADelayPair) {
   const NativeMicroprogram& row = Row();
-  constexpr u64 kStretches[] = {15, 16, 13, 7, 2, 2, 2};
+  constexpr u64 kStretches[] = {14, 40, 15, 16, 13, 7, 2, 2, 2};
   for (u32 entry = 0; entry < row.entry_count; ++entry) {
     const u32 address = row.entries[entry];
     const u64 stretch = kStretches[entry];
@@ -471,6 +487,7 @@ TEST_P(LitStrip, RunsAnEntryAsADelayPair) {
       Vu& unit = machine.unit;
       unit.regs.vi[12] = 0;  // the copies by four are done: 0x1990 branches
       unit.regs.vi[14] = 1;  // one copy is left: 0x19F8 does not
+      unit.regs.vi[11] = 1;  // one light is left: 0x16D0 does not
       const u64 cycle = unit.pipeline.cycle;
 
       VuRunState ending{.address = address, .end_pending = true, .pairs = 5};

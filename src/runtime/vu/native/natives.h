@@ -155,6 +155,14 @@ void NativeAt3440(Vu& unit, VuRunState& state, u64 max_pairs);
 namespace VuProgram1A50 {
 void Entry1A50Exact(Vu& unit, VuRunState& state, u64 max_pairs);
 void Entry1A50Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry16D0Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry16D0Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1740Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1740Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1740Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1740Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1740LoopExact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1740LoopFast(Vu& unit, VuRunState& state, u64 max_pairs);
 void Entry1898Exact(Vu& unit, VuRunState& state, u64 max_pairs);
 void Entry1898Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 void Entry1898ExactSecond(Vu& unit, VuRunState& state, u64 max_pairs);

@@ -18,6 +18,7 @@
 // what the ones inside the program's flow do, and one function serves both sets of each entry.
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_forms.h"
+#include "runtime/vu/native/point_lights.h"
 
 namespace ps2host {
 namespace {
@@ -172,6 +173,18 @@ struct Tail : PairForms<kFast> {
   }
 };
 
+// The point lights: the head at 0x16D0, the passes at 0x1740, the strip kick at 0x1898 once no
+// light is left, the strip's colours from TOP+0x10D+3.
+struct StripLights {
+  static constexpr u32 kHead = 0x16D0, kPass = 0x1740, kAfter = kStripKick, kPacket = 0x10D;
+  template <bool kFast>
+  static void AfterLights(Vu& unit, VuRunState& state, u64 max_pairs) {
+    Tail<kFast>::StripKick(unit, state, max_pairs);
+  }
+};
+template <bool kFast>
+using Lights = PointLights<kFast, StripLights>;
+
 // 0x1990: IBLEZ VI12, 0x19F8 and its delay pair LQ VF25, 0(VI03). Returns whether the copy by
 // four goes on, or leaves the state for whoever goes on after an entry's delay pair.
 enum class Head { kLoops, kExits, kLeft };
@@ -271,6 +284,31 @@ void Entry1A50Exact(Vu& unit, VuRunState& state, u64 max_pairs) {
 }
 void Entry1A50Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
   Entry1A50Exact(unit, state, max_pairs);
+}
+
+void Entry16D0Exact(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lights<false>::LightHead(unit, state, max_pairs);
+}
+void Entry16D0Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lights<true>::LightHead(unit, state, max_pairs);
+}
+void Entry1740Exact(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lights<false>::Entry16A8(unit, state, max_pairs);
+}
+void Entry1740Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lights<true>::Entry16A8(unit, state, max_pairs);
+}
+void Block1740Exact(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lights<false>::LightFirstPass(unit, state, max_pairs);
+}
+void Block1740Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lights<true>::LightFirstPass(unit, state, max_pairs);
+}
+void Block1740LoopExact(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lights<false>::LightRepeat(unit, state, max_pairs);
+}
+void Block1740LoopFast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Lights<true>::LightRepeat(unit, state, max_pairs);
 }
 
 void Entry1898Exact(Vu& unit, VuRunState& state, u64 max_pairs) {
