@@ -45,17 +45,6 @@ u64 RunPairs(u32 count, u32 lights, bool all_culled, bool reflects) {
   return vertex_pass + 62 + LightPairs(count, lights) + 2 + TailPairs(count, reflects);
 }
 
-// What the natives run of a whole run: the start, then the end when every vertex is culled; or,
-// from the first light's first branch back to its passes, the rest of the lights, the last test of
-// the light loop and the tail. The JIT or the interpreter runs the vertex pass and the first
-// light's head and pass, and the natives take over where that pass branches back.
-u64 NativePairs(u32 count, u32 lights, bool all_culled, bool reflects) {
-  if (all_culled) return 2 + 2;
-  if (lights == 0) return 2 + TailPairs(count, reflects);
-  const u64 first_light = count > 0 ? LightPairs(count, 1) - 14 - 14 : 0;
-  return 2 + first_light + LightPairs(count, lights - 1) + 2 + TailPairs(count, reflects);
-}
-
 void LoadSignature(Vu& unit, const u32* signature) {
   const u32 span_count = *signature++;
   for (u32 span = 0; span < span_count; ++span) {
@@ -182,10 +171,11 @@ TEST(LitStripRow, SignatureIsTheListings) {
                 testing::ElementsAreArray(words));
     cursor += 2 + span.words;
   }
-  EXPECT_EQ(0x1350u + 332 * 4, 0x1880u);
-  EXPECT_THAT(
-      std::vector<u32>(Row().entries, Row().entries + Row().entry_count),
-      testing::ElementsAre(0x16D0, 0x1740, 0x1898, 0x1910, 0x1990, 0x19F8, 0x1A30, 0x1A40, 0x1A50));
+  EXPECT_THAT(std::vector<u32>(Row().entries, Row().entries + Row().entry_count),
+              testing::ElementsAre(0x1350, 0x1408, 0x16D0, 0x1740, 0x1898, 0x1910, 0x1990, 0x19F8,
+                                   0x1A30, 0x1A40, 0x1A50));
+  EXPECT_THAT(std::vector<u8>(Row().second_set_flags, Row().second_set_flags + Row().entry_count),
+              testing::ElementsAre(0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0));
 }
 
 // On the interpreter, the whole program on a strip of four with the identity for both matrices:
@@ -352,8 +342,7 @@ TEST(LitStripListing, EndsAfterOneKickWithoutTheSwitch) {
 }
 
 // A run's first pair limit stops it anywhere; a second run goes on from there, on the natives and
-// the JIT or on the interpreter alone. Unlimited, the natives run the start and every pair from
-// the strip kick or the all-culled end on.
+// the JIT or on the interpreter alone. Unlimited, the natives run every pair.
 TEST_P(LitStrip, MatchesTheInterpreterAtEveryLimit) {
   bool ended_early = false, reflected = false;
   struct Case {
@@ -379,9 +368,7 @@ TEST_P(LitStrip, MatchesTheInterpreterAtEveryLimit) {
       Load(unlimited, strip);
       ASSERT_EQ(unlimited.unit.Run(kStart), length);
       ASSERT_NO_FATAL_FAILURE(ExpectSameState(whole, unlimited));
-      EXPECT_EQ(unlimited.unit.counters.native_pairs,
-                NativePairs(c.count, lights, early, strip.reflects))
-          << Describe(strip);
+      EXPECT_EQ(unlimited.unit.counters.native_pairs, length) << Describe(strip);
 
       for (const bool jit : {false, true}) {
         for (u64 limit = 1; limit <= length; limit += c.step) {
@@ -422,7 +409,7 @@ TEST_P(LitStrip, RunsTheWrappedCountsWhole) {
     ASSERT_TRUE(early || pairs == RunPairs(count, 1, false, true)) << pairs;
     ASSERT_EQ(native.unit.Run(kStart), pairs);
     ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
-    EXPECT_EQ(native.unit.counters.native_pairs, NativePairs(count, 1, early, true));
+    EXPECT_EQ(native.unit.counters.native_pairs, pairs);
   }
 }
 
@@ -451,7 +438,7 @@ TEST_P(LitStrip, TakesOverAtBranchTargets) {
         unit.regs.vi[6] = (unit.top + 0x10F) & 0xFFFF;
         unit.regs.vi[7] = (unit.top + 3) & 0xFFFF;
         unit.regs.vi[12] = seed % 3;
-        unit.regs.vi[11] = seed % 3;  // the lights left
+        unit.regs.vi[11] = target == 0x1408 ? 1 + seed % 3 : seed % 3;  // passes or lights left
         unit.regs.vi[1] = kLights + 1;
         unit.regs.vi[2] = kLights + 5;
         unit.regs.vi[14] = seed % 2 ? 2 : 0xFFFF;
@@ -475,7 +462,7 @@ TEST_P(LitStrip, TakesOverAtBranchTargets) {
 // it changes nothing.
 TEST_P(LitStrip, RunsAnEntryAsADelayPair) {
   const NativeMicroprogram& row = Row();
-  constexpr u64 kStretches[] = {14, 40, 15, 16, 13, 7, 2, 2, 2};
+  constexpr u64 kStretches[] = {23, 89, 14, 40, 15, 16, 13, 7, 2, 2, 2};
   for (u32 entry = 0; entry < row.entry_count; ++entry) {
     const u32 address = row.entries[entry];
     const u64 stretch = kStretches[entry];

@@ -155,6 +155,14 @@ void NativeAt3440(Vu& unit, VuRunState& state, u64 max_pairs);
 namespace VuProgram1A50 {
 void Entry1A50Exact(Vu& unit, VuRunState& state, u64 max_pairs);
 void Entry1A50Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1350Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1350Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1408Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1408Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1408ExactSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1408FastSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1408Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1408Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 void Entry16D0Exact(Vu& unit, VuRunState& state, u64 max_pairs);
 void Entry16D0Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 void Entry1740Exact(Vu& unit, VuRunState& state, u64 max_pairs);

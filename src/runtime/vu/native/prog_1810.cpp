@@ -51,19 +51,8 @@ constexpr u32 kIOne = 0x3F800000;
 constexpr u32 kAdcBitPlusMask = 0x7FFF;
 constexpr u32 kClippedMask = 0x3E0;  // FCAND VI01: the four sides of the first box, and z below 0
 
-// The light sum: the light colours VF08-VF10 x the intensities VF22.
-constexpr VuUpperOp kLightX = Acc(kMul, VuSource::kX, 8, 22);
-constexpr VuUpperOp kLightY = Acc(kMadd, VuSource::kY, 9, 22);
-constexpr VuUpperOp kLightZ = Vf(kMadd, VuSource::kZ, 20, 10, 22, kVuLanesXyzw);
+// The alpha: VF24.w + I.
 constexpr VuUpperOp kAlpha = Vf(kAdd, VuSource::kI, 20, 24, 0, kVuLaneW);
-constexpr VuUpperOp kAmbient = Vf(kAdd, VuSource::kVector, 20, 20, 11, kVuLanesXyz);
-constexpr VuUpperOp kTimesColour = Vf(kMul, VuSource::kVector, 20, 20, 28, kVuLanesXyzw);
-constexpr VuUpperOp kColourCeiling = Vf(kMini, VuSource::kVector, 20, 20, 19, kVuLanesXyzw);
-// Screen position, fog (VF12: z the constant, w the factor of Q) and STQ.
-constexpr VuUpperOp kFogConstant = Acc(kMul, VuSource::kZ, 0, 12, kVuLaneW);
-constexpr VuUpperOp kFog = Vf(kMadd, VuSource::kQ, 31, 12, 0, kVuLaneW);
-constexpr VuUpperOp kFogCeiling = Vf(kMini, VuSource::kVector, 31, 31, 19, kVuLaneW);
-constexpr VuUpperOp kFogFloor = Vf(kMax, VuSource::kVector, 31, 31, 24, kVuLaneW);
 
 // FCAND VI01, 0x3E0.
 void Clipped(Vu& unit) { unit.SetVi(1, (unit.flags.clip & kClippedMask) != 0); }

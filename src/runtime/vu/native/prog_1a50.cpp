@@ -27,11 +27,16 @@ using namespace native;
 using enum VuOperation;
 using vu::kXyzw;
 
-constexpr u32 kVertexPass = 0x1350, kStripKick = 0x1898, kReflection = 0x1910;
+constexpr u32 kVertexPass = 0x1350, kVertexLoop = 0x1408, kStripKick = 0x1898, kReflection = 0x1910;
 constexpr u32 kCopyFours = 0x1990, kCopyOnes = 0x19F8, kFinalKick = 0x1A30, kEnd = 0x1A40;
 constexpr u32 kStart = 0x1A50;
 // The guards. 0x1898: up to the tail call at 0x1910, which covers the way to the end. 0x1910: an
 // iteration and the copy's set-up behind it.
+// 0x1350: the set-up, then an iteration with the drain and the lights' first three pairs behind
+// it; the all-culled end leaves after the drain's first 53.
+constexpr u64 kSetUpPairs = 23, kPassPairs = 27, kDrainPairs = 62, kCulledDrainPairs = 53;
+constexpr u64 kPassAndDrain = kPassPairs + kDrainPairs;
+constexpr u32 kLightCount = 73;
 constexpr u64 kStripKickPairs = 15, kSwitchOffPairs = 4;
 constexpr u64 kReflectionPairs = 8, kReflectionAndCopySetUp = 16;
 constexpr u64 kCopyFoursPairs = 13, kCopyOnesPairs = 7, kLoopExitPairs = 2;
@@ -185,6 +190,286 @@ struct StripLights {
 template <bool kFast>
 using Lights = PointLights<kFast, StripLights>;
 
+// The vertex pass's own operations: the ST offset VF17.xy, the alpha VF17.z, and the clip tests of
+// VF30 = position less VF18 against VF18.w, then against VF24.w.
+constexpr VuUpperOp kStOffset = Vf(kAdd, VuSource::kVector, 27, 27, 17, kVuLaneX | kVuLaneY);
+constexpr VuUpperOp kAlphaFactor = Vf(kMul, VuSource::kZ, 20, 0, 17, kVuLaneW);
+constexpr u32 kAdcBitPlusMask = 0x7FFF;
+
+template <bool kFast>
+struct Vertices : PairForms<kFast> {
+  using Forms = PairForms<kFast>;
+  using Forms::FmacAlone, Forms::FmacAndLoad, Forms::FmacThenI, Forms::Fm, Forms::LeavesAfter,
+      Forms::Upper;
+
+  // An FMAC upper half beside an integer or store lower half, which `lower` carries out; `reads`
+  // are the lanes that the lower half reads.
+  template <class Lower>
+  static void FmacWith(Vu& unit, const VuUpperOp& op, Lower lower,
+                       std::initializer_list<vu::VfLanes> reads = {}) {
+    Upper(unit, op, reads);
+    lower();
+    Fm(unit, op);
+    Finish(unit);
+  }
+  // MAX and MINI: no flags.
+  template <class Lower>
+  static void BoundWith(Vu& unit, const VuUpperOp& op, Lower lower,
+                        std::initializer_list<vu::VfLanes> reads = {}) {
+    Upper(unit, op, reads);
+    lower();
+    FmacWithoutFlags(unit, op);
+    Finish(unit);
+  }
+  static void Bound(Vu& unit, const VuUpperOp& op) {
+    BoundWith(unit, op, [] {});
+  }
+  // FTOIn VF[t], VF[s], all four lanes.
+  template <class Lower>
+  static void ToFixedWith(Vu& unit, u32 t, u32 s, u32 bits, Lower lower,
+                          std::initializer_list<vu::VfLanes> reads = {}) {
+    WaitFor(unit, {s, kXyzw});
+    Begin(unit, reads);
+    lower();
+    ToFixed(unit, t, s, bits);
+    Finish(unit);
+  }
+  // CLIPw.xyz VF30, VF[t]w.
+  template <class Lower>
+  static void ClipWith(Vu& unit, u32 t, Lower lower,
+                       std::initializer_list<vu::VfLanes> reads = {}) {
+    WaitFor(unit, {30, vu::kXyz});
+    WaitFor(unit, {t, vu::kW});
+    Begin(unit, reads);
+    lower();
+    vu::Clip(unit, 30, t);
+    Finish(unit);
+  }
+  static void WaitFor(Vu& unit, vu::VfLanes lanes) { unit.pipeline.WaitFor(lanes); }
+  // DIV Q, VF00w, VF31w beside an FMAC upper half.
+  static void FmacAndDivide(Vu& unit, const VuUpperOp& op) {
+    WaitForSources(unit, op);
+    BeginDivide(unit);
+    Divide(unit);
+    Fm(unit, op);
+    Finish(unit);
+  }
+  // A lower half alone.
+  template <class Lower>
+  static void LowerAlone(Vu& unit, Lower lower, std::initializer_list<vu::VfLanes> reads = {}) {
+    Begin(unit, reads);
+    lower();
+    Finish(unit);
+  }
+
+  // 0x1358-0x1400, after XTOP VI05: vertex 0 transformed and lit, the counts and pointers, the
+  // clip flag cleared, the fog constants and I = 1.0.
+  static void SetUp(Vu& unit) {
+    LoadAlone(unit, 25, 5, 2);  // the position and normal of vertex 0
+    LoadAlone(unit, 26, 5, 3);
+    LowerAlone(unit, [&] { LoadInteger(unit, 13, 5, 0, kLaneX); });
+    LowerAlone(unit, [&] { AddImmediate(unit, 3, 0, 0x7FFF); });
+    FmacWith(unit, kTransformX, [&] { And(unit, 13, 13, 3); });         // 0x1378: N
+    FmacWith(unit, kTransformY, [&] { AddImmediate(unit, 3, 3, 1); });  // 0x8000
+    FmacWith(unit, kTransformZ, [&] { SubtractImmediate(unit, 11, 13, 2); });
+    FmacWith(unit, kTransformW, [&] { LoadInteger(unit, 10, 5, 0, kLaneW); });  // the switch
+    FmacAndLoad(unit, kIntensityX, 27, 5, 4);  // 0x1398: vertex 0's ST and colour
+    FmacAndLoad(unit, kIntensityY, 28, 5, 5);
+    FmacAndLoad(unit, kIntensityZ, 25, 5, 6);  // 0x13A8: vertex 1's position and normal
+    LowerAlone(unit, [&] { ClearClip(unit); });
+    LoadAlone(unit, 26, 5, 7);
+    LowerAlone(unit, [&] { Add(unit, 6, 0, 0); });
+    BoundWith(unit, kIntensityFloor, [&] { Add(unit, 8, 0, 0); });  // 0x13C8
+    LowerAlone(unit, [&] { Add(unit, 14, 0, 0); });
+    LowerAlone(unit, [&] { AddImmediate(unit, 12, 5, 0x10C); });  // the first output record
+    LowerAlone(unit, [&] { AddImmediate(unit, 7, 5, 6); });       // vertex 1
+    LoadAlone(unit, 12, 1, 20);                                   // 0x13E8: the fog constants
+    LowerAlone(unit, [&] { SetI(unit, kIOne); });
+    Idle(unit);
+    Idle(unit);
+  }
+
+  // 0x1408: ADD.xy VF27, VF27, VF17, the ST offset of vertex j.
+  static void PassHead(Vu& unit) {
+    Upper(unit, kStOffset);
+    Fm(unit, kStOffset);
+  }
+  // 0x1410-0x14D8: vertex j finished, j+1 transformed and lit, the records of j-1 with its ADC
+  // word. Returns whether IBNE VI11, VI00 at 0x14D0 goes back.
+  static bool PassRest(Vu& unit) {
+    FmacWith(unit, kLightX, [&] { Store(unit, 20, 12, 1); }, {{20, kXyzw}});  // the RGBA of j-1
+    FmacAndDivide(unit, kLightY);                                             // 0x1418
+    FmacAlone(unit, kLightZ);
+    FmacAlone(unit, kIntensityX);                                                  // 0x1428: j+1
+    FmacWith(unit, kIntensityY, [&] { MoveW(unit, 2, 21); }, {{21, vu::kW}});      // its fog bits
+    FmacWith(unit, kIntensityZ, [&] { OutFlag(unit); });                           // 0x1438: c(j-1)
+    FmacWith(unit, kAlphaFactor, [&] { Store(unit, 29, 12, 0); }, {{29, kXyzw}});  // its STQ
+    FmacWith(unit, kFogConstant, [&] { AddImmediate(unit, 7, 7, 4); });
+    FmacWith(unit, kProject, [&] { Or(unit, 9, 9, 1); });  // 0x1450
+    FmacWith(unit, kProjectTexture, [&] { AddImmediate(unit, 9, 9, kAdcBitPlusMask); });
+    FmacAndLoad(unit, kFog, 26, 7, 1);  // 0x1460: the normal of j+2
+    BoundWith(unit, kIntensityFloor, [&] { And(unit, 9, 9, 3); });
+    FmacWith(unit, kAmbient, [&] { Or(unit, 9, 9, 2); });  // 0x1470
+    FmacWith(unit, kCentre, [&] { Or(unit, 2, 9, 14); });  // the ADC word of j-1
+    BoundWith(unit, kFogCeiling, [&] { Or(unit, 9, 8, 1); });
+    FmacWith(unit, kTransformX, [&] { Store(unit, 21, 12, 2); }, {{21, kXyzw}});  // its XYZF2
+    FmacAndLoad(unit, kTimesColour, 27, 7, -2);  // 0x1490: the ST and colour of j+1
+    FmacAndLoad(unit, kTransformY, 28, 7, -1);
+    BoundWith(unit, kFogFloor, [&] { Add(unit, 8, 1, 0); });                     // 0x14A0
+    FmacWith(unit, kTransformZ, [&] { LoadInteger(unit, 14, 7, -6, kLaneW); });  // j's flag word
+    BoundWith(unit, kColourCeiling, [&] { Add(unit, 6, 1, 0); });                // 0x14B0
+    ClipWith(unit, 18, [&] { SubtractImmediate(unit, 11, 11, 1); });
+    ToFixedWith(unit, 21, 31, 4, [&] { StoreW(unit, 2, 12, 2); });  // 0x14C0
+    FmacWith(unit, kTransformW, [&] { AddImmediate(unit, 12, 12, 3); });
+    bool loops = false;
+    ToFixedWith(unit, 20, 20, 0, [&] { loops = unit.Vi(11) != 0; });  // 0x14D0
+    Begin(unit, {{30, vu::kXyz}, {24, vu::kW}});                      // 0x14D8: the position of j+2
+    const VuVector position = Load(unit, 7, 0);
+    vu::Clip(unit, 30, 24);
+    Land(unit, 25, position);
+    Finish(unit);
+    return loops;
+  }
+
+  // 0x14E0-0x1680: vertices N-2 and N-1 finished, the records of N-3 and N-2, the packet's tag,
+  // the first kick, and the all-culled test. Returns whether IBGEZ VI06 at 0x1678 leaves.
+  static bool Drain(Vu& unit) {
+    Upper(unit, kStOffset);  // 0x14E0
+    Fm(unit, kStOffset);
+    Finish(unit);
+    FmacAndDivide(unit, kLightX);
+    FmacWith(unit, kLightY, [&] { Store(unit, 20, 12, 1); }, {{20, kXyzw}});  // the RGBA of N-3
+    FmacWith(unit, kLightZ, [&] { AddImmediate(unit, 7, 7, 4); });
+    FmacAlone(unit, kIntensityX);  // 0x1500: N-1
+    FmacAlone(unit, kIntensityY);
+    FmacWith(unit, kIntensityZ, [&] { OutFlag(unit); });  // 0x1510: c(N-3)
+    FmacWith(unit, kAmbient, [&] { MoveW(unit, 2, 21); }, {{21, vu::kW}});
+    FmacWith(unit, kProject, [&] { Store(unit, 29, 12, 0); }, {{29, kXyzw}});  // 0x1520
+    FmacWith(unit, kFogConstant, [&] { Or(unit, 9, 9, 1); });
+    FmacWith(unit, kFog, [&] { Add(unit, 6, 6, 1); });  // 0x1530
+    FmacWith(unit, kAlphaFactor, [&] { AddImmediate(unit, 9, 9, kAdcBitPlusMask); });
+    FmacWith(unit, kCentre, [&] { And(unit, 9, 9, 3); });      // 0x1540
+    FmacWith(unit, kTimesColour, [&] { Or(unit, 9, 9, 2); });  // 0x1548: waits for the alpha
+    BoundWith(unit, kFogCeiling, [&] { Or(unit, 2, 9, 14); });
+    FmacWith(unit, kProjectTexture, [&] { Or(unit, 9, 8, 1); });  // 0x1558
+    ClipWith(unit, 18, [&] { Store(unit, 21, 12, 2); }, {{21, kXyzw}});
+    ClipWith(unit, 24, [&] { StoreW(unit, 2, 12, 2); });  // 0x1568: N-3 complete
+    BoundWith(unit, kFogFloor, [&] { Add(unit, 8, 1, 0); });
+    FmacWith(unit, kTransformX, [&] { AddImmediate(unit, 12, 12, 3); });  // 0x1578: N-1
+    FmacWith(unit, kTransformY, [&] { LoadInteger(unit, 14, 7, -6, kLaneW); });
+    FmacAndLoad(unit, kTransformZ, 27, 7, -2);                 // 0x1588: the ST of N-1
+    ToFixedWith(unit, 21, 31, 4, [&] { OutFlag(unit); });      // 0x1590: c(N-2)
+    FmacWith(unit, kTransformW, [&] { Add(unit, 6, 6, 1); });  // 0x1598
+    Upper(unit, kColourCeiling);                               // 0x15A0: the colour of N-1
+    const VuVector colour = Load(unit, 7, -1);
+    FmacWithoutFlags(unit, kColourCeiling);
+    Land(unit, 28, colour);
+    Finish(unit);
+    BoundWith(unit, kIntensityFloor, [&] { Store(unit, 29, 12, 0); }, {{29, kXyzw}});  // STQ N-2
+    Upper(unit, kStOffset);  // 0x15B0: and the tag
+    const VuVector tag = Load(unit, 5, 0);
+    Fm(unit, kStOffset);
+    Land(unit, 23, tag);
+    Finish(unit);
+    BeginDivide(unit);  // 0x15B8
+    Divide(unit);
+    Finish(unit);
+    ToFixedWith(unit, 20, 20, 0, [&] { MoveW(unit, 2, 21); }, {{21, vu::kW}});
+    LowerAlone(unit, [&] { Or(unit, 9, 9, 1); });  // 0x15C8
+    LowerAlone(unit, [&] { AddImmediate(unit, 9, 9, kAdcBitPlusMask); });
+    FmacWith(unit, kLightX, [&] { And(unit, 9, 9, 3); });                     // 0x15D8
+    FmacWith(unit, kLightY, [&] { Store(unit, 20, 12, 1); }, {{20, kXyzw}});  // the RGBA of N-2
+    FmacWith(unit, kLightZ, [&] { AddImmediate(unit, 4, 5, 0x100); });        // the first preamble
+    FmacWith(unit, kFogConstant, [&] { Or(unit, 9, 9, 2); });                 // 0x15F0
+    FmacWith(unit, kProject, [&] { Or(unit, 2, 9, 14); });                    // the ADC word of N-2
+    FmacWith(unit, kFog, [&] { Or(unit, 9, 8, 1); });                         // 0x1600
+    FmacWith(unit, kAmbient, [&] { Store(unit, 21, 12, 2); }, {{21, kXyzw}});
+    FmacWith(unit, kAlphaFactor, [&] { StoreW(unit, 2, 12, 2); });  // 0x1610: N-2 complete
+    FmacWith(unit, kCentre, [&] { Store(unit, 23, 4, 14); }, {{23, kXyzw}});  // the packet's tag
+    BoundWith(unit, kFogCeiling, [] {});                                      // 0x1620
+    FmacWith(unit, kProjectTexture, [&] { Subtract(unit, 6, 6, 13); });
+    FmacWith(unit, kTimesColour, [&] { AddImmediate(unit, 12, 12, 3); });  // 0x1630
+    ClipWith(unit, 18, [] {});
+    ClipWith(unit, 24, [&] { AddImmediate(unit, 8, 4, 14); });  // 0x1640: the output packet
+    BoundWith(unit, kFogFloor, [&] { unit.XgKick(unit.Vi(4)); });
+    BoundWith(unit, kColourCeiling, [&] { Store(unit, 29, 12, 0); }, {{29, kXyzw}});  // 0x1650
+    Idle(unit);
+    LowerAlone(unit, [&] { OutFlag(unit); });  // 0x1660: c(N-1)
+    ToFixedWith(unit, 21, 31, 4, [&] { Add(unit, 6, 6, 1); });
+    ToFixedWith(unit, 20, 20, 0, [&] { Or(unit, 9, 9, 1); });  // 0x1670
+    bool all_culled = false;
+    LowerAlone(unit, [&] { all_culled = static_cast<i16>(unit.Vi(6)) >= 0; });
+    LowerAlone(unit, [&] { AddImmediate(unit, 9, 9, kAdcBitPlusMask); });  // 0x1680
+    return all_culled;
+  }
+
+  // 0x1688-0x16C8: the records of N-1, with an ADC word without a flag word; then the light
+  // count, and the lights' first records.
+  static void DrainRest(Vu& unit) {
+    LowerAlone(unit, [&] { MoveW(unit, 2, 21); }, {{21, vu::kW}});
+    LowerAlone(unit, [&] { And(unit, 9, 9, 3); });
+    LowerAlone(unit, [&] { Or(unit, 2, 9, 2); });
+    LowerAlone(unit, [&] { Store(unit, 20, 12, 1); }, {{20, kXyzw}});
+    LowerAlone(unit, [&] { Store(unit, 21, 12, 2); }, {{21, kXyzw}});
+    LowerAlone(unit, [&] { StoreW(unit, 2, 12, 2); });  // 0x16B0
+    LowerAlone(unit, [&] { LoadInteger(unit, 11, 0, kLightCount, kLaneW); });
+    LowerAlone(unit, [&] { AddImmediate(unit, 1, 0, 0x4A); });
+    LowerAlone(unit, [&] { AddImmediate(unit, 2, 0, 0x4E); });
+  }
+
+  // After an iteration: back to 0x1408, or the drain and the all-culled end or the point lights.
+  static void AfterPass(Vu& unit, VuRunState& state, u64 max_pairs, bool loops) {
+    if (loops) {
+      state.address = kVertexLoop;
+      state.pairs += kPassPairs;
+      return Passes(unit, state, max_pairs);
+    }
+    if (Drain(unit)) {
+      state.address = kEnd;
+      state.pairs += kPassPairs + kCulledDrainPairs;
+      return VuProgram1A50::Entry1A40(unit, state, max_pairs);
+    }
+    DrainRest(unit);
+    state.address = StripLights::kHead;
+    state.pairs += kPassAndDrain;
+    Lights<kFast>::LightHead(unit, state, max_pairs);
+  }
+
+  // 0x1350: XTOP VI05, the set-up, then the first iteration and, when it is the last, the drain.
+  static void Start(Vu& unit, VuRunState& state, u64 max_pairs) {
+    if (Refuses(state, max_pairs, kSetUpPairs)) return;
+    Begin(unit, {});
+    unit.SetVi(5, unit.top);
+    if (LeavesAfter(unit, state, {.address = kVertexPass})) return;
+    SetUp(unit);
+    state.address = kVertexLoop;
+    state.pairs += kSetUpPairs;
+    if (Refuses(state, max_pairs, kPassAndDrain)) return;
+    PassHead(unit);
+    Finish(unit);
+    AfterPass(unit, state, max_pairs, PassRest(unit));
+  }
+
+  // The natives of entry 0x1408: one iteration, whose first pair may be a delay pair.
+  static void Entry(Vu& unit, VuRunState& state, u64 max_pairs) {
+    if (Refuses(state, max_pairs, kPassAndDrain)) return;
+    PassHead(unit);
+    if (LeavesAfter(unit, state, {.address = kVertexLoop})) return;
+    AfterPass(unit, state, max_pairs, PassRest(unit));
+  }
+
+  // The iterations from a clean pair boundary at 0x1408, each with the drain behind it.
+  static void Passes(Vu& unit, VuRunState& state, u64 max_pairs) {
+    for (;;) {
+      if (Refuses(state, max_pairs, kPassAndDrain)) return;
+      PassHead(unit);
+      Finish(unit);
+      if (!PassRest(unit)) return AfterPass(unit, state, max_pairs, false);
+      state.pairs += kPassPairs;
+    }
+  }
+};
+
 // 0x1990: IBLEZ VI12, 0x19F8 and its delay pair LQ VF25, 0(VI03). Returns whether the copy by
 // four goes on, or leaves the state for whoever goes on after an entry's delay pair.
 enum class Head { kLoops, kExits, kLeft };
@@ -272,18 +557,47 @@ void CopyOnes(Vu& unit, VuRunState& state, u64 max_pairs, bool entry) {
 
 namespace VuProgram1A50 {
 
-// 0x1A50: B 0x1350 and its delay pair. The vertex pass at 0x1350 has no native yet: the run goes
-// on there on the JIT or the interpreter.
-void Entry1A50Exact(Vu& unit, VuRunState& state, u64 max_pairs) {
+// 0x1A50: B 0x1350 and its delay pair, then the vertex pass.
+template <bool kFast>
+void StartAt1A50(Vu& unit, VuRunState& state, u64 max_pairs) {
   if (Refuses(state, max_pairs, kStartPairs)) return;
   Begin(unit, {});
   if (Plain::LeavesAfter(unit, state, {.address = kStart, .own_target = kVertexPass})) return;
   Idle(unit);
   state.address = kVertexPass;
   state.pairs += kStartPairs;
+  Vertices<kFast>::Start(unit, state, max_pairs);
+}
+void Entry1A50Exact(Vu& unit, VuRunState& state, u64 max_pairs) {
+  StartAt1A50<false>(unit, state, max_pairs);
 }
 void Entry1A50Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
-  Entry1A50Exact(unit, state, max_pairs);
+  StartAt1A50<true>(unit, state, max_pairs);
+}
+
+void Entry1350Exact(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Vertices<false>::Start(unit, state, max_pairs);
+}
+void Entry1350Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Vertices<true>::Start(unit, state, max_pairs);
+}
+void Entry1408Exact(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Vertices<false>::Entry(unit, state, max_pairs);
+}
+void Entry1408Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Vertices<true>::Entry(unit, state, max_pairs);
+}
+void Entry1408ExactSecond(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Vertices<false>::Entry(unit, state, max_pairs);
+}
+void Entry1408FastSecond(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Vertices<true>::Entry(unit, state, max_pairs);
+}
+void Block1408Exact(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Vertices<false>::Passes(unit, state, max_pairs);
+}
+void Block1408Fast(Vu& unit, VuRunState& state, u64 max_pairs) {
+  Vertices<true>::Passes(unit, state, max_pairs);
 }
 
 void Entry16D0Exact(Vu& unit, VuRunState& state, u64 max_pairs) {

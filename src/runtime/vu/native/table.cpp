@@ -550,8 +550,6 @@ constexpr NativeBlock kTransformFastCold[] = {Rec5FastEntry1000, Rec5FastJumpEnt
 //   0x1678  IBGEZ vi06, 0x1A40: all culled       0x1910  ADDAi.xy ACC, vf00, I: the reflection
 //   0x1980  XGKICK vi04: the second preamble     0x1990, 0x19F8  the copies by four and by one
 //   0x1A30  XGKICK vi08: the strip again         0x1A40  NOP[E]; 0x1A50 B 0x1350
-// The vertex pass has no natives yet: the JIT or the interpreter runs it, and the natives go on
-// where it or the first light's branch back to 0x16D0 reach an entry.
 constexpr u32 kLitStripSignature[] = {
     2,          0x1350,     332,        0x800506BC, 0x000002FF, 0x01F92802, 0x000002FF, 0x01FA2803,
     0x000002FF, 0x090D2800, 0x000002FF, 0x11E307FF, 0x000002FF, 0x80036B74, 0x01F909BC, 0x10031801,
@@ -610,18 +608,22 @@ constexpr u32 kLitStripSignature[] = {
     0x000002FF, 0x10063003, 0x000002FF, 0x400007FA, 0x000002FF, 0x03E6CFFD, 0x000002FF, 0x800046FC,
     0x000002FF, 0x8000033C, 0x000002FF, 0x80000270, 0x400002FF, 0x80000070, 0x000002FF, 0x4000071F,
     0x000002FF, 0x8000033C, 0x000002FF};
-constexpr u32 kLitStripEntries[] = {0x16D0, 0x1740, 0x1898, 0x1910, 0x1990,
-                                    0x19F8, 0x1A30, 0x1A40, 0x1A50};
-constexpr u8 kLitStripCold[] = {1, 1, 1, 1, 1, 0, 0, 0, 0};
+constexpr u32 kLitStripEntries[] = {0x1350, 0x1408, 0x16D0, 0x1740, 0x1898, 0x1910,
+                                    0x1990, 0x19F8, 0x1A30, 0x1A40, 0x1A50};
+constexpr u8 kLitStripCold[] = {0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0};
 constexpr NativeBlock kLitStripExact[] = {
-    VuProgram1A50::Entry16D0Exact, VuProgram1A50::Entry1740Exact, VuProgram1A50::Entry1898Exact,
-    VuProgram1A50::Entry1910Exact, VuProgram1A50::Entry1990,      VuProgram1A50::Entry19F8,
-    VuProgram1A50::Entry1A30,      VuProgram1A50::Entry1A40,      VuProgram1A50::Entry1A50Exact};
+    VuProgram1A50::Entry1350Exact, VuProgram1A50::Entry1408Exact, VuProgram1A50::Entry16D0Exact,
+    VuProgram1A50::Entry1740Exact, VuProgram1A50::Entry1898Exact, VuProgram1A50::Entry1910Exact,
+    VuProgram1A50::Entry1990,      VuProgram1A50::Entry19F8,      VuProgram1A50::Entry1A30,
+    VuProgram1A50::Entry1A40,      VuProgram1A50::Entry1A50Exact};
 constexpr NativeBlock kLitStripFast[] = {
-    VuProgram1A50::Entry16D0Fast, VuProgram1A50::Entry1740Fast, VuProgram1A50::Entry1898Fast,
-    VuProgram1A50::Entry1910Fast, VuProgram1A50::Entry1990,     VuProgram1A50::Entry19F8,
-    VuProgram1A50::Entry1A30,     VuProgram1A50::Entry1A40,     VuProgram1A50::Entry1A50Fast};
-constexpr NativeBlock kLitStripExactCold[] = {VuProgram1A50::Entry16D0Exact,
+    VuProgram1A50::Entry1350Fast, VuProgram1A50::Entry1408Fast, VuProgram1A50::Entry16D0Fast,
+    VuProgram1A50::Entry1740Fast, VuProgram1A50::Entry1898Fast, VuProgram1A50::Entry1910Fast,
+    VuProgram1A50::Entry1990,     VuProgram1A50::Entry19F8,     VuProgram1A50::Entry1A30,
+    VuProgram1A50::Entry1A40,     VuProgram1A50::Entry1A50Fast};
+constexpr NativeBlock kLitStripExactCold[] = {VuProgram1A50::Entry1350Exact,
+                                              VuProgram1A50::Entry1408ExactSecond,
+                                              VuProgram1A50::Entry16D0Exact,
                                               VuProgram1A50::Entry1740Exact,
                                               VuProgram1A50::Entry1898ExactSecond,
                                               VuProgram1A50::Entry1910ExactSecond,
@@ -631,6 +633,7 @@ constexpr NativeBlock kLitStripExactCold[] = {VuProgram1A50::Entry16D0Exact,
                                               VuProgram1A50::Entry1A40,
                                               VuProgram1A50::Entry1A50Exact};
 constexpr NativeBlock kLitStripFastCold[] = {
+    VuProgram1A50::Entry1350Fast,       VuProgram1A50::Entry1408FastSecond,
     VuProgram1A50::Entry16D0Fast,       VuProgram1A50::Entry1740Fast,
     VuProgram1A50::Entry1898FastSecond, VuProgram1A50::Entry1910FastSecond,
     VuProgram1A50::Entry1990,           VuProgram1A50::Entry19F8,
