@@ -23,27 +23,27 @@ inline constexpr const char* kProgram1A50VertexListing = R"(
 vertex_pass:
       NOP                          | XTOP vi5
       NOP                          | LQ vf25, 2(vi5)
-      NOP                          | LQ vf26, 3(vi5)
-      NOP                          | ILW.x vi13, 0(vi5)
-      NOP                          | IADDIU vi3, vi0, 0x7FFF
-      MULAx ACC, vf1, vf25         | IAND vi13, vi13, vi3
-      MADDAy ACC, vf2, vf25        | IADDIU vi3, vi3, 1
-      MADDAz ACC, vf3, vf25        | ISUBIU vi11, vi13, 2
-      MADDw vf31, vf4, vf25        | ILW.w vi10, 0(vi5)
-      MULAx ACC, vf5, vf26         | LQ vf27, 4(vi5)
-      MADDAy ACC, vf6, vf26        | LQ vf28, 5(vi5)
-      MADDz vf22, vf7, vf26        | LQ vf25, 6(vi5)
+      NOP                          | IADDIU vi7, vi5, 2
+      NOP                          | ILW.x vi2, 0(vi5)
+      NOP                          | IADD vi8, vi0, vi0
+      MULAx ACC, vf1, vf25         | LQ vf26, 1(vi7)
+      MADDAy ACC, vf2, vf25        | IADDIU vi3, vi0, 0x7FFF
+      MADDAz ACC, vf3, vf25        | IAND vi11, vi2, vi3
+      MADDw vf31, vf4, vf25        | IADDIU vi3, vi3, 1
+      MULAx ACC, vf5, vf26         | IADDIU vi12, vi5, 0x10C
+      MADDAy ACC, vf6, vf26        | IADD vi6, vi0, vi0
+      MADDz vf22, vf7, vf26        | IADDIU vi7, vi7, 4
       NOP                          | FCSET 0
-      NOP                          | LQ vf26, 7(vi5)
-      NOP                          | IADD vi6, vi0, vi0
-      MAX vf22, vf22, vf24         | IADD vi8, vi0, vi0
-      NOP                          | IADD vi14, vi0, vi0
-      NOP                          | IADDIU vi12, vi5, 0x10C
-      NOP                          | IADDIU vi7, vi5, 6
+      NOP                          | LQ vf27, -2(vi7)
+      NOP                          | LQ vf28, -1(vi7)
+      MAX vf22, vf22, vf24         | LQ vf25, 0(vi7)
+      NOP                          | LQ vf26, 1(vi7)
+      NOP                          | ISUBIU vi11, vi11, 2
+      NOP                          | IADDIU vi13, vi11, 2
       NOP                          | LQ vf12, 20(vi1)
       NOP                          | LOI 1.0
-      NOP                          | NOP
-      NOP                          | NOP
+      NOP                          | ILW.w vi10, 0(vi5)
+      NOP                          | IADD vi14, vi0, vi0
 vertex_loop:
       ADD.xy vf27, vf27, vf17      | NOP
       MULAx ACC, vf8, vf22         | SQ vf20, 1(vi12)

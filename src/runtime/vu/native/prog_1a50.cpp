@@ -263,30 +263,30 @@ struct Vertices : PairForms<kFast> {
   }
 
   // 0x1358-0x1400, after XTOP VI05: vertex 0 transformed and lit, the counts and pointers, the
-  // clip flag cleared, the fog constants and I = 1.0.
+  // clip flag cleared, the loads for vertices 0 and 1, the fog constants and I = 1.0.
   static void SetUp(Vu& unit) {
-    LoadAlone(unit, 25, 5, 2);  // the position and normal of vertex 0
-    LoadAlone(unit, 26, 5, 3);
-    LowerAlone(unit, [&] { LoadInteger(unit, 13, 5, 0, kLaneX); });
-    LowerAlone(unit, [&] { AddImmediate(unit, 3, 0, 0x7FFF); });
-    FmacWith(unit, kTransformX, [&] { And(unit, 13, 13, 3); });         // 0x1378: N
-    FmacWith(unit, kTransformY, [&] { AddImmediate(unit, 3, 3, 1); });  // 0x8000
-    FmacWith(unit, kTransformZ, [&] { SubtractImmediate(unit, 11, 13, 2); });
-    FmacWith(unit, kTransformW, [&] { LoadInteger(unit, 10, 5, 0, kLaneW); });  // the switch
-    FmacAndLoad(unit, kIntensityX, 27, 5, 4);  // 0x1398: vertex 0's ST and colour
-    FmacAndLoad(unit, kIntensityY, 28, 5, 5);
-    FmacAndLoad(unit, kIntensityZ, 25, 5, 6);  // 0x13A8: vertex 1's position and normal
-    LowerAlone(unit, [&] { ClearClip(unit); });
-    LoadAlone(unit, 26, 5, 7);
-    LowerAlone(unit, [&] { Add(unit, 6, 0, 0); });
-    BoundWith(unit, kIntensityFloor, [&] { Add(unit, 8, 0, 0); });  // 0x13C8
-    LowerAlone(unit, [&] { Add(unit, 14, 0, 0); });
-    LowerAlone(unit, [&] { AddImmediate(unit, 12, 5, 0x10C); });  // the first output record
-    LowerAlone(unit, [&] { AddImmediate(unit, 7, 5, 6); });       // vertex 1
-    LoadAlone(unit, 12, 1, 20);                                   // 0x13E8: the fog constants
+    LoadAlone(unit, 25, 5, 2);  // the position of vertex 0
+    LowerAlone(unit, [&] { AddImmediate(unit, 7, 5, 2); });
+    LowerAlone(unit, [&] { LoadInteger(unit, 2, 5, 0, kLaneX); });  // the header's count
+    LowerAlone(unit, [&] { Add(unit, 8, 0, 0); });
+    FmacAndLoad(unit, kTransformX, 26, 7, 1);  // 0x1378: its normal
+    FmacWith(unit, kTransformY, [&] { AddImmediate(unit, 3, 0, 0x7FFF); });
+    FmacWith(unit, kTransformZ, [&] { And(unit, 11, 2, 3); });               // N
+    FmacWith(unit, kTransformW, [&] { AddImmediate(unit, 3, 3, 1); });       // 0x8000
+    FmacWith(unit, kIntensityX, [&] { AddImmediate(unit, 12, 5, 0x10C); });  // 0x1398
+    FmacWith(unit, kIntensityY, [&] { Add(unit, 6, 0, 0); });
+    FmacWith(unit, kIntensityZ, [&] { AddImmediate(unit, 7, 7, 4); });  // vertex 1
+    LowerAlone(unit, [&] { ClearClip(unit); });                         // 0x13B0: FCSET 0
+    LoadAlone(unit, 27, 7, -2);  // vertex 0's ST and colour, vertex 1's position and normal
+    LoadAlone(unit, 28, 7, -1);
+    BoundWith(unit, kIntensityFloor, [&] { Land(unit, 25, Load(unit, 7, 0)); });  // 0x13C8
+    LoadAlone(unit, 26, 7, 1);
+    LowerAlone(unit, [&] { SubtractImmediate(unit, 11, 11, 2); });  // 0x13D8: the passes
+    LowerAlone(unit, [&] { AddImmediate(unit, 13, 11, 2); });
+    LoadAlone(unit, 12, 1, 20);  // 0x13E8: the fog constants
     LowerAlone(unit, [&] { SetI(unit, kIOne); });
-    Idle(unit);
-    Idle(unit);
+    LowerAlone(unit, [&] { LoadInteger(unit, 10, 5, 0, kLaneW); });  // the reflection switch
+    LowerAlone(unit, [&] { Add(unit, 14, 0, 0); });
   }
 
   // 0x1408: ADD.xy VF27, VF27, VF17, the ST offset of vertex j.
