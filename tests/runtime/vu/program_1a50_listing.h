@@ -53,88 +53,88 @@ vertex_loop:
       MADDAy ACC, vf6, vf26        | MTIR vi2, vf21.w
       MADDz vf22, vf7, vf26        | FCAND vi1, 0x3E0
       MULz.w vf20, vf0, vf17       | SQ vf29, 0(vi12)
-      MULAz.w ACC, vf0, vf12       | IADDIU vi7, vi7, 4
+      MULAz.w ACC, vf0, vf12       | IADDIU vi7, vi7, 0x4
       MULq.xyz vf31, vf31, Q       | IOR vi9, vi9, vi1
-      MULq.xyz vf29, vf27, Q       | IADDIU vi9, vi9, 0x7FFF
+      MULq.xyz vf29, vf27, Q       | IADD vi6, vi0, vi1
       MADDq.w vf31, vf12, Q        | LQ vf26, 1(vi7)
-      MAX vf22, vf22, vf24         | IAND vi9, vi9, vi3
-      ADD.xyz vf20, vf20, vf11     | IOR vi9, vi9, vi2
-      SUB.xyz vf30, vf31, vf18     | IOR vi2, vi9, vi14
-      MINI.w vf31, vf31, vf19      | IOR vi9, vi8, vi1
+      MAX vf22, vf22, vf24         | IADDIU vi9, vi9, 0x7fff
+      ADD.xyz vf20, vf20, vf11     | IAND vi9, vi9, vi3
+      SUB.xyz vf30, vf31, vf18     | IOR vi9, vi9, vi14
+      MINI.w vf31, vf31, vf19      | IOR vi2, vi2, vi9
       MULAx ACC, vf1, vf25         | SQ vf21, 2(vi12)
       MUL vf20, vf20, vf28         | LQ vf27, -2(vi7)
       MADDAy ACC, vf2, vf25        | LQ vf28, -1(vi7)
-      MAX.w vf31, vf31, vf24       | IADD vi8, vi1, vi0
+      MAX.w vf31, vf31, vf24       | IOR vi9, vi8, vi6
       MADDAz ACC, vf3, vf25        | ILW.w vi14, -6(vi7)
-      MINI vf20, vf20, vf19        | IADD vi6, vi1, vi0
-      CLIPw.xyz vf30, vf18         | ISUBIU vi11, vi11, 1
+      MINI vf20, vf20, vf19        | IOR vi8, vi0, vi6
+      CLIPw.xyz vf30, vf18         | ISUBIU vi11, vi11, 0x1
       FTOI4 vf21, vf31             | ISW.w vi2, 2(vi12)
-      MADDw vf31, vf4, vf25        | IADDIU vi12, vi12, 3
+      MADDw vf31, vf4, vf25        | IADDIU vi12, vi12, 0x3
       FTOI0 vf20, vf20             | IBNE vi11, vi0, vertex_loop
       CLIPw.xyz vf30, vf24         | LQ vf25, 0(vi7)
 vertex_drain:
       ADD.xy vf27, vf27, vf17      | NOP
       MULAx ACC, vf8, vf22         | DIV Q, vf0.w, vf31.w
       MADDAy ACC, vf9, vf22        | SQ vf20, 1(vi12)
-      MADDz vf20, vf10, vf22       | IADDIU vi7, vi7, 4
-      MULAx ACC, vf5, vf26         | NOP
-      MADDAy ACC, vf6, vf26        | NOP
+      MADDz vf20, vf10, vf22       | IADDIU vi7, vi7, 0x4
+      MULAx ACC, vf5, vf26         | SQ vf21, 2(vi12)
+      MADDAy ACC, vf6, vf26        | SQ vf29, 0(vi12)
       MADDz vf22, vf7, vf26        | FCAND vi1, 0x3E0
       ADD.xyz vf20, vf20, vf11     | MTIR vi2, vf21.w
-      MULq.xyz vf31, vf31, Q       | SQ vf29, 0(vi12)
-      MULAz.w ACC, vf0, vf12       | IOR vi9, vi9, vi1
+      MULq.xyz vf31, vf31, Q       | IOR vi9, vi9, vi1
+      MULAz.w ACC, vf0, vf12       | IADDIU vi9, vi9, 0x7fff
       MADDq.w vf31, vf12, Q        | IADD vi6, vi6, vi1
-      MULz.w vf20, vf0, vf17       | IADDIU vi9, vi9, 0x7FFF
-      SUB.xyz vf30, vf31, vf18     | IAND vi9, vi9, vi3
-      MUL vf20, vf20, vf28         | IOR vi9, vi9, vi2
-      MINI.w vf31, vf31, vf19      | IOR vi2, vi9, vi14
-      MULq.xyz vf29, vf27, Q       | IOR vi9, vi8, vi1
-      CLIPw.xyz vf30, vf18         | SQ vf21, 2(vi12)
+      MULz.w vf20, vf0, vf17       | IAND vi9, vi9, vi3
+      SUB.xyz vf30, vf31, vf18     | IOR vi9, vi9, vi14
+      MUL vf20, vf20, vf28         | IOR vi2, vi2, vi9
+      MINI.w vf31, vf31, vf19      | IOR vi9, vi1, vi8
+      MULq.xyz vf29, vf27, Q       | ILW.w vi14, -6(vi7)
+      CLIPw.xyz vf30, vf18         | IOR vi8, vi0, vi1
       CLIPw.xyz vf30, vf24         | ISW.w vi2, 2(vi12)
-      MAX.w vf31, vf31, vf24       | IADD vi8, vi1, vi0
-      MULAx ACC, vf1, vf25         | IADDIU vi12, vi12, 3
-      MADDAy ACC, vf2, vf25        | ILW.w vi14, -6(vi7)
-      MADDAz ACC, vf3, vf25        | LQ vf27, -2(vi7)
+      MAX.w vf31, vf31, vf24       | IADDIU vi12, vi12, 0x3
+      MULAx ACC, vf1, vf25         | LQ vf27, -2(vi7)
+      MADDAy ACC, vf2, vf25        | LQ vf28, -1(vi7)
+      MADDAz ACC, vf3, vf25        | SQ vf29, 0(vi12)
       FTOI4 vf21, vf31             | FCAND vi1, 0x3E0
       MADDw vf31, vf4, vf25        | IADD vi6, vi6, vi1
-      MINI vf20, vf20, vf19        | LQ vf28, -1(vi7)
-      MAX vf22, vf22, vf24         | SQ vf29, 0(vi12)
-      ADD.xy vf27, vf27, vf17      | LQ vf23, 0(vi5)
+      MINI vf20, vf20, vf19        | IOR vi9, vi9, vi1
+      MAX vf22, vf22, vf24         | IADDIU vi9, vi9, 0x7fff
+      ADD.xy vf27, vf27, vf17      | SQ vf21, 2(vi12)
       NOP                          | DIV Q, vf0.w, vf31.w
       FTOI0 vf20, vf20             | MTIR vi2, vf21.w
-      NOP                          | IOR vi9, vi9, vi1
-      NOP                          | IADDIU vi9, vi9, 0x7FFF
+      NOP                          | LQ vf25, 0(vi5)
       MULAx ACC, vf8, vf22         | IAND vi9, vi9, vi3
+      NOP                          | IOR vi9, vi9, vi14
       MADDAy ACC, vf9, vf22        | SQ vf20, 1(vi12)
       MADDz vf20, vf10, vf22       | IADDIU vi4, vi5, 0x100
-      MULAz.w ACC, vf0, vf12       | IOR vi9, vi9, vi2
-      MULq.xyz vf31, vf31, Q       | IOR vi2, vi9, vi14
-      MADDq.w vf31, vf12, Q        | IOR vi9, vi8, vi1
-      ADD.xyz vf20, vf20, vf11     | SQ vf21, 2(vi12)
+      MULAz.w ACC, vf0, vf12       | IOR vi2, vi2, vi9
+      MULq.xyz vf31, vf31, Q       | IOR vi9, vi1, vi8
+      MADDq.w vf31, vf12, Q        | NOP
+      ADD.xyz vf20, vf20, vf11     | IOR vi8, vi0, vi1
       MULz.w vf20, vf0, vf17       | ISW.w vi2, 2(vi12)
-      SUB.xyz vf30, vf31, vf18     | SQ vf23, 14(vi4)
-      MINI.w vf31, vf31, vf19      | NOP
+      SUB.xyz vf30, vf31, vf18     | SQ vf25, 14(vi4)
+      MINI.w vf31, vf31, vf19      | IADDIU vi12, vi12, 0x3
       MULq.xyz vf29, vf27, Q       | ISUB vi6, vi6, vi13
-      MUL vf20, vf20, vf28         | IADDIU vi12, vi12, 3
+      MUL vf20, vf20, vf28         | NOP
       CLIPw.xyz vf30, vf18         | NOP
-      CLIPw.xyz vf30, vf24         | IADDIU vi8, vi4, 14
+      CLIPw.xyz vf30, vf24         | IADDIU vi8, vi4, 0xe
       MAX.w vf31, vf31, vf24       | XGKICK vi4
       MINI vf20, vf20, vf19        | SQ vf29, 0(vi12)
       NOP                          | NOP
       NOP                          | FCAND vi1, 0x3E0
       FTOI4 vf21, vf31             | IADD vi6, vi6, vi1
-      FTOI0 vf20, vf20             | IOR vi9, vi9, vi1
-      NOP                          | IBGEZ vi6, 0x1A40
-      NOP                          | IADDIU vi9, vi9, 0x7FFF
-      NOP                          | MTIR vi2, vf21.w
+      NOP                          | IOR vi9, vi9, vi1
+      NOP                          | IBGEZ vi6, 0x1a40
+      NOP                          | IADDIU vi9, vi9, 0x7fff
+      FTOI0 vf20, vf20             | MTIR vi2, vf21.w
       NOP                          | IAND vi9, vi9, vi3
-      NOP                          | IOR vi2, vi9, vi2
-      NOP                          | SQ vf20, 1(vi12)
       NOP                          | SQ vf21, 2(vi12)
+      NOP                          | IOR vi2, vi2, vi9
+      NOP                          | SQ vf20, 1(vi12)
       NOP                          | ISW.w vi2, 2(vi12)
       NOP                          | ILW.w vi11, 73(vi0)
-      NOP                          | IADDIU vi1, vi0, 0x4A
-      NOP                          | IADDIU vi2, vi0, 0x4E
+      NOP                          | IADDIU vi1, vi0, 0x4a
+      NOP                          | IADDIU vi2, vi0, 0x4e
 light_head:
       NOP                          | IBLEZ vi11, 0x1898
       NOP                          | LQ vf25, -2(vi5)

@@ -303,21 +303,21 @@ struct Vertices : PairForms<kFast> {
     FmacAlone(unit, kIntensityX);                                                  // 0x1428: j+1
     FmacWith(unit, kIntensityY, [&] { MoveW(unit, 2, 21); }, {{21, vu::kW}});      // its fog bits
     FmacWith(unit, kIntensityZ, [&] { OutFlag(unit); });                           // 0x1438: c(j-1)
-    FmacWith(unit, kAlphaFactor, [&] { Store(unit, 29, 12, 0); }, {{29, kXyzw}});  // its STQ
+    FmacWith(unit, kAlphaFactor, [&] { Store(unit, 29, 12, 0); }, {{29, kXyzw}});  // its ST
     FmacWith(unit, kFogConstant, [&] { AddImmediate(unit, 7, 7, 4); });
     FmacWith(unit, kProject, [&] { Or(unit, 9, 9, 1); });  // 0x1450
-    FmacWith(unit, kProjectTexture, [&] { AddImmediate(unit, 9, 9, kAdcBitPlusMask); });
+    FmacWith(unit, kProjectTexture, [&] { Add(unit, 6, 0, 1); });
     FmacAndLoad(unit, kFog, 26, 7, 1);  // 0x1460: the normal of j+2
-    BoundWith(unit, kIntensityFloor, [&] { And(unit, 9, 9, 3); });
-    FmacWith(unit, kAmbient, [&] { Or(unit, 9, 9, 2); });  // 0x1470
-    FmacWith(unit, kCentre, [&] { Or(unit, 2, 9, 14); });  // the ADC word of j-1
-    BoundWith(unit, kFogCeiling, [&] { Or(unit, 9, 8, 1); });
+    BoundWith(unit, kIntensityFloor, [&] { AddImmediate(unit, 9, 9, kAdcBitPlusMask); });
+    FmacWith(unit, kAmbient, [&] { And(unit, 9, 9, 3); });  // 0x1470
+    FmacWith(unit, kCentre, [&] { Or(unit, 9, 9, 14); });
+    BoundWith(unit, kFogCeiling, [&] { Or(unit, 2, 2, 9); });  // the last word of j-1
     FmacWith(unit, kTransformX, [&] { Store(unit, 21, 12, 2); }, {{21, kXyzw}});  // its XYZF2
     FmacAndLoad(unit, kTimesColour, 27, 7, -2);  // 0x1490: the ST and colour of j+1
     FmacAndLoad(unit, kTransformY, 28, 7, -1);
-    BoundWith(unit, kFogFloor, [&] { Add(unit, 8, 1, 0); });                     // 0x14A0
+    BoundWith(unit, kFogFloor, [&] { Or(unit, 9, 8, 6); });                      // 0x14A0
     FmacWith(unit, kTransformZ, [&] { LoadInteger(unit, 14, 7, -6, kLaneW); });  // j's flag word
-    BoundWith(unit, kColourCeiling, [&] { Add(unit, 6, 1, 0); });                // 0x14B0
+    BoundWith(unit, kColourCeiling, [&] { Or(unit, 8, 0, 6); });                 // 0x14B0
     ClipWith(unit, 18, [&] { SubtractImmediate(unit, 11, 11, 1); });
     ToFixedWith(unit, 21, 31, 4, [&] { StoreW(unit, 2, 12, 2); });  // 0x14C0
     FmacWith(unit, kTransformW, [&] { AddImmediate(unit, 12, 12, 3); });
@@ -340,55 +340,47 @@ struct Vertices : PairForms<kFast> {
     FmacAndDivide(unit, kLightX);
     FmacWith(unit, kLightY, [&] { Store(unit, 20, 12, 1); }, {{20, kXyzw}});  // the RGBA of N-3
     FmacWith(unit, kLightZ, [&] { AddImmediate(unit, 7, 7, 4); });
-    FmacAlone(unit, kIntensityX);  // 0x1500: N-1
-    FmacAlone(unit, kIntensityY);
+    FmacWith(unit, kIntensityX, [&] { Store(unit, 21, 12, 2); }, {{21, kXyzw}});  // 0x1500: N-1
+    FmacWith(unit, kIntensityY, [&] { Store(unit, 29, 12, 0); }, {{29, kXyzw}});
     FmacWith(unit, kIntensityZ, [&] { OutFlag(unit); });  // 0x1510: c(N-3)
     FmacWith(unit, kAmbient, [&] { MoveW(unit, 2, 21); }, {{21, vu::kW}});
-    FmacWith(unit, kProject, [&] { Store(unit, 29, 12, 0); }, {{29, kXyzw}});  // 0x1520
-    FmacWith(unit, kFogConstant, [&] { Or(unit, 9, 9, 1); });
+    FmacWith(unit, kProject, [&] { Or(unit, 9, 9, 1); });  // 0x1520
+    FmacWith(unit, kFogConstant, [&] { AddImmediate(unit, 9, 9, kAdcBitPlusMask); });
     FmacWith(unit, kFog, [&] { Add(unit, 6, 6, 1); });  // 0x1530
-    FmacWith(unit, kAlphaFactor, [&] { AddImmediate(unit, 9, 9, kAdcBitPlusMask); });
-    FmacWith(unit, kCentre, [&] { And(unit, 9, 9, 3); });      // 0x1540
-    FmacWith(unit, kTimesColour, [&] { Or(unit, 9, 9, 2); });  // 0x1548: waits for the alpha
-    BoundWith(unit, kFogCeiling, [&] { Or(unit, 2, 9, 14); });
-    FmacWith(unit, kProjectTexture, [&] { Or(unit, 9, 8, 1); });  // 0x1558
-    ClipWith(unit, 18, [&] { Store(unit, 21, 12, 2); }, {{21, kXyzw}});
+    FmacWith(unit, kAlphaFactor, [&] { And(unit, 9, 9, 3); });
+    FmacWith(unit, kCentre, [&] { Or(unit, 9, 9, 14); });      // 0x1540
+    FmacWith(unit, kTimesColour, [&] { Or(unit, 2, 2, 9); });  // 0x1548: waits for the alpha
+    BoundWith(unit, kFogCeiling, [&] { Or(unit, 9, 1, 8); });
+    FmacWith(unit, kProjectTexture, [&] { LoadInteger(unit, 14, 7, -6, kLaneW); });  // 0x1558
+    ClipWith(unit, 18, [&] { Or(unit, 8, 0, 1); });
     ClipWith(unit, 24, [&] { StoreW(unit, 2, 12, 2); });  // 0x1568: N-3 complete
-    BoundWith(unit, kFogFloor, [&] { Add(unit, 8, 1, 0); });
-    FmacWith(unit, kTransformX, [&] { AddImmediate(unit, 12, 12, 3); });  // 0x1578: N-1
-    FmacWith(unit, kTransformY, [&] { LoadInteger(unit, 14, 7, -6, kLaneW); });
-    FmacAndLoad(unit, kTransformZ, 27, 7, -2);                 // 0x1588: the ST of N-1
-    ToFixedWith(unit, 21, 31, 4, [&] { OutFlag(unit); });      // 0x1590: c(N-2)
-    FmacWith(unit, kTransformW, [&] { Add(unit, 6, 6, 1); });  // 0x1598
-    Upper(unit, kColourCeiling);                               // 0x15A0: the colour of N-1
-    const VuVector colour = Load(unit, 7, -1);
-    FmacWithoutFlags(unit, kColourCeiling);
-    Land(unit, 28, colour);
-    Finish(unit);
-    BoundWith(unit, kIntensityFloor, [&] { Store(unit, 29, 12, 0); }, {{29, kXyzw}});  // STQ N-2
-    Upper(unit, kStOffset);  // 0x15B0: and the tag
-    const VuVector tag = Load(unit, 5, 0);
-    Fm(unit, kStOffset);
-    Land(unit, 23, tag);
-    Finish(unit);
-    BeginDivide(unit);  // 0x15B8
+    BoundWith(unit, kFogFloor, [&] { AddImmediate(unit, 12, 12, 3); });
+    FmacAndLoad(unit, kTransformX, 27, 7, -2);  // 0x1578: the ST and colour of N-1
+    FmacAndLoad(unit, kTransformY, 28, 7, -1);
+    FmacWith(unit, kTransformZ, [&] { Store(unit, 29, 12, 0); }, {{29, kXyzw}});  // ST N-2
+    ToFixedWith(unit, 21, 31, 4, [&] { OutFlag(unit); });                         // 0x1590: c(N-2)
+    FmacWith(unit, kTransformW, [&] { Add(unit, 6, 6, 1); });
+    BoundWith(unit, kColourCeiling, [&] { Or(unit, 9, 9, 1); });  // 0x15A0
+    BoundWith(unit, kIntensityFloor, [&] { AddImmediate(unit, 9, 9, kAdcBitPlusMask); });
+    FmacWith(unit, kStOffset, [&] { Store(unit, 21, 12, 2); }, {{21, kXyzw}});  // XYZF2 N-2
+    BeginDivide(unit);                                                          // 0x15B8
     Divide(unit);
     Finish(unit);
     ToFixedWith(unit, 20, 20, 0, [&] { MoveW(unit, 2, 21); }, {{21, vu::kW}});
-    LowerAlone(unit, [&] { Or(unit, 9, 9, 1); });  // 0x15C8
-    LowerAlone(unit, [&] { AddImmediate(unit, 9, 9, kAdcBitPlusMask); });
-    FmacWith(unit, kLightX, [&] { And(unit, 9, 9, 3); });                     // 0x15D8
+    LoadAlone(unit, 25, 5, 0);                             // 0x15C8: the batch header
+    FmacWith(unit, kLightX, [&] { And(unit, 9, 9, 3); });  // 0x15D0
+    LowerAlone(unit, [&] { Or(unit, 9, 9, 14); });
     FmacWith(unit, kLightY, [&] { Store(unit, 20, 12, 1); }, {{20, kXyzw}});  // the RGBA of N-2
     FmacWith(unit, kLightZ, [&] { AddImmediate(unit, 4, 5, 0x100); });        // the first preamble
-    FmacWith(unit, kFogConstant, [&] { Or(unit, 9, 9, 2); });                 // 0x15F0
-    FmacWith(unit, kProject, [&] { Or(unit, 2, 9, 14); });                    // the ADC word of N-2
-    FmacWith(unit, kFog, [&] { Or(unit, 9, 8, 1); });                         // 0x1600
-    FmacWith(unit, kAmbient, [&] { Store(unit, 21, 12, 2); }, {{21, kXyzw}});
+    FmacWith(unit, kFogConstant, [&] { Or(unit, 2, 2, 9); });                 // 0x15F0
+    FmacWith(unit, kProject, [&] { Or(unit, 9, 1, 8); });
+    FmacAlone(unit, kFog);  // 0x1600
+    FmacWith(unit, kAmbient, [&] { Or(unit, 8, 0, 1); });
     FmacWith(unit, kAlphaFactor, [&] { StoreW(unit, 2, 12, 2); });  // 0x1610: N-2 complete
-    FmacWith(unit, kCentre, [&] { Store(unit, 23, 4, 14); }, {{23, kXyzw}});  // the packet's tag
-    BoundWith(unit, kFogCeiling, [] {});                                      // 0x1620
+    FmacWith(unit, kCentre, [&] { Store(unit, 25, 4, 14); }, {{25, kXyzw}});  // the packet's tag
+    BoundWith(unit, kFogCeiling, [&] { AddImmediate(unit, 12, 12, 3); });     // 0x1620
     FmacWith(unit, kProjectTexture, [&] { Subtract(unit, 6, 6, 13); });
-    FmacWith(unit, kTimesColour, [&] { AddImmediate(unit, 12, 12, 3); });  // 0x1630
+    FmacAlone(unit, kTimesColour);  // 0x1630
     ClipWith(unit, 18, [] {});
     ClipWith(unit, 24, [&] { AddImmediate(unit, 8, 4, 14); });  // 0x1640: the output packet
     BoundWith(unit, kFogFloor, [&] { unit.XgKick(unit.Vi(4)); });
@@ -396,21 +388,21 @@ struct Vertices : PairForms<kFast> {
     Idle(unit);
     LowerAlone(unit, [&] { OutFlag(unit); });  // 0x1660: c(N-1)
     ToFixedWith(unit, 21, 31, 4, [&] { Add(unit, 6, 6, 1); });
-    ToFixedWith(unit, 20, 20, 0, [&] { Or(unit, 9, 9, 1); });  // 0x1670
+    LowerAlone(unit, [&] { Or(unit, 9, 9, 1); });  // 0x1670
     bool all_culled = false;
     LowerAlone(unit, [&] { all_culled = static_cast<i16>(unit.Vi(6)) >= 0; });
     LowerAlone(unit, [&] { AddImmediate(unit, 9, 9, kAdcBitPlusMask); });  // 0x1680
     return all_culled;
   }
 
-  // 0x1688-0x16C8: the records of N-1, with an ADC word without a flag word; then the light
+  // 0x1688-0x16C8: the records of N-1, with a last word without a flag word; then the light
   // count, and the lights' first records.
   static void DrainRest(Vu& unit) {
-    LowerAlone(unit, [&] { MoveW(unit, 2, 21); }, {{21, vu::kW}});
+    ToFixedWith(unit, 20, 20, 0, [&] { MoveW(unit, 2, 21); }, {{21, vu::kW}});
     LowerAlone(unit, [&] { And(unit, 9, 9, 3); });
-    LowerAlone(unit, [&] { Or(unit, 2, 9, 2); });
-    LowerAlone(unit, [&] { Store(unit, 20, 12, 1); }, {{20, kXyzw}});
     LowerAlone(unit, [&] { Store(unit, 21, 12, 2); }, {{21, kXyzw}});
+    LowerAlone(unit, [&] { Or(unit, 2, 2, 9); });
+    LowerAlone(unit, [&] { Store(unit, 20, 12, 1); }, {{20, kXyzw}});
     LowerAlone(unit, [&] { StoreW(unit, 2, 12, 2); });  // 0x16B0
     LowerAlone(unit, [&] { LoadInteger(unit, 11, 0, kLightCount, kLaneW); });
     LowerAlone(unit, [&] { AddImmediate(unit, 1, 0, 0x4A); });
