@@ -221,12 +221,12 @@ reflection:
       NOP                          | NOP
       NOP                          | IBGEZ vi12, reflection
       NOP                          | SQ vf22, -4(vi3)
+      NOP                          | IADDIU vi12, vi13, 0
       NOP                          | IADDIU vi11, vi0, 3
-      NOP                          | IAND vi14, vi13, vi11
-      NOP                          | ISUB vi12, vi13, vi14
+      NOP                          | IAND vi14, vi12, vi11
+      NOP                          | ISUB vi12, vi12, vi14
       NOP                          | IADDIU vi3, vi5, 4
       NOP                          | IADDIU vi6, vi5, 0x10F
-      NOP                          | NOP
       NOP                          | XGKICK vi4
       NOP                          | NOP
 copy_fours:

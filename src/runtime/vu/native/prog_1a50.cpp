@@ -143,12 +143,12 @@ struct Tail : PairForms<kFast> {
   // 0x1950-0x1988: VI12 = N less N & 3 for the copies by four, VI14 = N & 3 for the rest, the ST
   // qwords from TOP+4 into the STQ qwords from TOP+0x10F; the kick of the second preamble.
   static void CopySetUp(Vu& unit, VuRunState& state, u64 max_pairs) {
+    IntegerAlone(unit, [&] { AddImmediate(unit, 12, 13, 0); });
     IntegerAlone(unit, [&] { AddImmediate(unit, 11, 0, 3); });
-    IntegerAlone(unit, [&] { And(unit, 14, 13, 11); });
-    IntegerAlone(unit, [&] { Subtract(unit, 12, 13, 14); });
+    IntegerAlone(unit, [&] { And(unit, 14, 12, 11); });
+    IntegerAlone(unit, [&] { Subtract(unit, 12, 12, 14); });
     IntegerAlone(unit, [&] { AddImmediate(unit, 3, 5, 4); });
     IntegerAlone(unit, [&] { AddImmediate(unit, 6, 5, 0x10F); });
-    Idle(unit);
     IntegerAlone(unit, [&] { unit.XgKick(unit.Vi(4)); });  // 0x1980
     Idle(unit);
     state.address = kCopyFours;
