@@ -7,12 +7,25 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "runtime/vu/vu.h"
 
 namespace ps2host::test_native {
+
+// Writes each span of a native row's `signature` into micro memory.
+inline void LoadSignature(Vu& unit, const u32* signature) {
+  const u32 span_count = *signature++;
+  for (u32 span = 0; span < span_count; ++span) {
+    const u32 offset = *signature++;
+    const u32 words = *signature++;
+    std::memcpy(&unit.micro[offset], signature, words * sizeof(u32));
+    signature += words;
+  }
+  ++unit.micro_generation;
+}
 
 inline u32 Bits(float value) { return std::bit_cast<u32>(value); }
 

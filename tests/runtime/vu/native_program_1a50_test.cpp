@@ -45,17 +45,6 @@ u64 RunPairs(u32 count, u32 lights, bool all_culled, bool reflects) {
   return vertex_pass + 62 + LightPairs(count, lights) + 2 + TailPairs(count, reflects);
 }
 
-void LoadSignature(Vu& unit, const u32* signature) {
-  const u32 span_count = *signature++;
-  for (u32 span = 0; span < span_count; ++span) {
-    const u32 offset = *signature++;
-    const u32 words = *signature++;
-    std::memcpy(&unit.micro[offset], signature, words * sizeof(u32));
-    signature += words;
-  }
-  ++unit.micro_generation;
-}
-
 float Between(std::mt19937& engine, float low, float high) {
   return std::uniform_real_distribution<float>(low, high)(engine);
 }
