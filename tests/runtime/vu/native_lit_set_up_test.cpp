@@ -27,7 +27,7 @@ using namespace test_native;
 constexpr u32 kStart = 0x1000, kLightsDone = 0x1230;
 constexpr u32 kLightsHeader = 0x40, kExitWord = 7;
 
-const NativeMicroprogram& Row() { return test::NativeRow(1, kStart, 2); }
+const NativeMicroprogram& Row() { return test::NativeRow(1, kStart, 3); }
 
 // The pairs of a whole run: the set-up (27 without point lights, 70 with), 19 more to 0x12C8, the
 // batch's set-up, n-2 passes and the epilogue, then the end when every vertex is clipped, or the

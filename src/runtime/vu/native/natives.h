@@ -189,6 +189,15 @@ void Entry1A30(Vu& unit, VuRunState& state, u64 max_pairs);
 void Entry1A40(Vu& unit, VuRunState& state, u64 max_pairs);
 }  // namespace VuProgram1A50
 
+// VU1 at 0x1000: the object program's set-up, and its block at 0x12B8, where the branch past the
+// point lights lands. From 0x1350 on it is the lit strip program, whose natives go on.
+void Native4At1000(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native4At1000Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Row4Native12B8Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Row4Native12B8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Row4Native12B8Second(Vu& unit, VuRunState& state, u64 max_pairs);
+void Row4Native12B8SecondFast(Vu& unit, VuRunState& state, u64 max_pairs);
+
 // The rows, in the order in which they are registered.
 std::span<const NativeMicroprogram> NativeMicroprogramTable();
 

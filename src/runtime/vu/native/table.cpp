@@ -640,6 +640,101 @@ constexpr NativeBlock kLitStripFastCold[] = {
     VuProgram1A50::Entry1A30,           VuProgram1A50::Entry1A40,
     VuProgram1A50::Entry1A50Fast};
 
+// The object program from its set-up at 0x1000 (327 pairs). From 0x1350 on it is the lit strip
+// program but for the start at 0x1A50; only the set-up is its own:
+//   0x1000  LQ vf01, 0(vi00) | SUB vf17, vf00, vf00   0x1140  XGKICK vi14: quadword 21
+//   0x1088  LOI 2047.0 | MULAx ACC, vf01, vf08       0x1150  IBLEZ vi11, 0x12B8: no point light
+//   0x10B0  IBGEZ vi12, 0x1A40: the end marker       0x12B8  MULw.w vf28, vf00, vf23: the constants
+constexpr u32 kObjectSetUpWords[] = {
+    0x01E10000, 0x01E0046C, 0x01E50004, 0x01E004AC, 0x01E20001, 0x01E004EC, 0x01E30002, 0x01E0062C,
+    0x01E40003, 0x000002FF, 0x01E60005, 0x01E509BC, 0x01E70006, 0x01E510BD, 0x01E80007, 0x01E518BE,
+    0x10030008, 0x01E5224B, 0x10050008, 0x01E609BC, 0x082C0007, 0x01E610BD, 0x10040040, 0x01E618BE,
+    0x81E34B7D, 0x01E6228B, 0x100E0015, 0x01E709BC, 0x01F42000, 0x01E710BD, 0x13EC67FF, 0x01E718BE,
+    0x81E3537D, 0x01E722CB, 0x44FFE000, 0x81E809BC, 0x01E1001C, 0x01E810BD, 0x01E2001D, 0x01E818BE,
+    0x01E3001E, 0x01E8230B, 0x01E4001F, 0x002094A2, 0x5E006131, 0x01E509BC, 0x81E35B7D, 0x01E510BD,
+    0x81E3637D, 0x01E518BE, 0x03E4A009, 0x01E5228B, 0x8000033C, 0x01E609BC, 0x8000033C, 0x01E610BD,
+    0x8000033C, 0x01E618BE, 0x03E05020, 0x01E622CB, 0x8000033C, 0x01E709BC, 0x8000033C, 0x01E710BD,
+    0x01912000, 0x01E718BE, 0x03E05821, 0x01E7230B, 0x8000033C, 0x01E809BC, 0x8000033C, 0x01E810BD,
+    0x00512000, 0x01E818BE, 0x03E06022, 0x01E8234B, 0x1002000C, 0x000002FF, 0x082B2009, 0x01E5C2A8,
+    0x800076FC, 0x01E6C2E8, 0x03E06823, 0x01E7C328, 0x5C00582C, 0x000002FF, 0x01F42001, 0x01E8C368,
+    0x01F52002, 0x00CAC2AC, 0x01F62003, 0x014BC2EC, 0x01F72004, 0x018CC32C, 0x8000033C, 0x01CDA52C,
+    0x8000033C, 0x01CDAD6C, 0x8000033C, 0x01CDB5AC, 0x8000033C, 0x01CDBDEC, 0x8000033C, 0x011451BC,
+    0x8000033C, 0x011458BD, 0x8000033C, 0x0114664A, 0x8000033C, 0x009451BC, 0x8000033C, 0x009458BD,
+    0x8000033C, 0x0094664A, 0x8000033C, 0x0034065B, 0x8000033C, 0x005451BC, 0x8000033C, 0x005458BD,
+    0x8000033C, 0x0054664A, 0x8000033C, 0x011551BC, 0x8000033C, 0x011558BD, 0x8000033C, 0x0115668A,
+    0x03E4C80A, 0x009551BC, 0x8000033C, 0x009558BD, 0x8000033C, 0x0095668A, 0x01E12005, 0x0035069B,
+    0x01E22006, 0x005551BC, 0x01E32007, 0x005558BD, 0x01E42008, 0x0055668A, 0x8000033C, 0x011651BC,
+    0x8000033C, 0x011658BD, 0x8000033C, 0x011666CA, 0x03E4D00B, 0x009651BC, 0x8000033C, 0x009658BD,
+    0x8000033C, 0x009666CA, 0x03E4080E, 0x003606DB, 0x03E4100F, 0x005651BC, 0x03E41810, 0x005658BD,
+    0x03E42011, 0x005666CA, 0x8000033C, 0x011751BC, 0x8000033C, 0x011758BD, 0x8000033C, 0x0117670A,
+    0x03E4D80C, 0x009751BC, 0x8000033C, 0x009758BD, 0x8000033C, 0x0097670A, 0x01E11000, 0x0037071B,
+    0x01E21001, 0x005751BC, 0x01E31002, 0x005758BD, 0x01E41003, 0x0057670A, 0x10030010, 0x01E509BC,
+    0x10090000, 0x01E510BD, 0x10010000, 0x01E518BE, 0x03E4E00D, 0x01E5214B, 0x81E81B7C, 0x01E609BC,
+    0x81E91B7C, 0x01E610BD, 0x81EA1B7C, 0x01E618BE, 0x81EB1B7C, 0x01E6218B, 0x437F0000, 0x81E709BC,
+    0x01E12800, 0x01E710BD, 0x01E22801, 0x01E718BE, 0x01E32802, 0x01E721CB, 0x4B800000, 0x81E09CE2,
+    0x45000000, 0x800002FF, 0x01E42803, 0x018094A2};
+constexpr u32 kLitStripSpanWords = 332, kLitStripTailWords = 114;
+constexpr u32 kObjectTailWords = kLitStripTailWords - 4;  // without the start at 0x1A50
+constexpr auto kObjectSignature = [] {
+  constexpr u32 kWords = std::size(kObjectSetUpWords) + kLitStripSpanWords;
+  std::array<u32, 3 + kWords + 2 + kObjectTailWords> signature{2, 0x1000, kWords};
+  std::ranges::copy(kObjectSetUpWords, signature.begin() + 3);
+  std::ranges::copy_n(kLitStripSignature + 3, kLitStripSpanWords,
+                      signature.begin() + 3 + std::size(kObjectSetUpWords));
+  signature[3 + kWords] = 0x1898;
+  signature[3 + kWords + 1] = kObjectTailWords;
+  std::ranges::copy_n(kLitStripSignature + 3 + kLitStripSpanWords + 2, kObjectTailWords,
+                      signature.begin() + 3 + kWords + 2);
+  return signature;
+}();
+constexpr u32 kObjectEntries[] = {0x1000, 0x12B8, 0x1408, 0x16D0, 0x1740, 0x1898,
+                                  0x1910, 0x1990, 0x19F8, 0x1A30, 0x1A40};
+constexpr u8 kObjectCold[] = {0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0};
+constexpr NativeBlock kObjectExact[] = {Native4At1000,
+                                        Row4Native12B8Exact,
+                                        VuProgram1A50::Entry1408Exact,
+                                        VuProgram1A50::Entry16D0Exact,
+                                        VuProgram1A50::Entry1740Exact,
+                                        VuProgram1A50::Entry1898Exact,
+                                        VuProgram1A50::Entry1910Exact,
+                                        VuProgram1A50::Entry1990,
+                                        VuProgram1A50::Entry19F8,
+                                        VuProgram1A50::Entry1A30,
+                                        VuProgram1A50::Entry1A40};
+constexpr NativeBlock kObjectFast[] = {Native4At1000Fast,
+                                       Row4Native12B8Fast,
+                                       VuProgram1A50::Entry1408Fast,
+                                       VuProgram1A50::Entry16D0Fast,
+                                       VuProgram1A50::Entry1740Fast,
+                                       VuProgram1A50::Entry1898Fast,
+                                       VuProgram1A50::Entry1910Fast,
+                                       VuProgram1A50::Entry1990,
+                                       VuProgram1A50::Entry19F8,
+                                       VuProgram1A50::Entry1A30,
+                                       VuProgram1A50::Entry1A40};
+constexpr NativeBlock kObjectExactCold[] = {Native4At1000,
+                                            Row4Native12B8Second,
+                                            VuProgram1A50::Entry1408ExactSecond,
+                                            VuProgram1A50::Entry16D0Exact,
+                                            VuProgram1A50::Entry1740Exact,
+                                            VuProgram1A50::Entry1898ExactSecond,
+                                            VuProgram1A50::Entry1910ExactSecond,
+                                            VuProgram1A50::Entry1990,
+                                            VuProgram1A50::Entry19F8,
+                                            VuProgram1A50::Entry1A30,
+                                            VuProgram1A50::Entry1A40};
+constexpr NativeBlock kObjectFastCold[] = {Native4At1000Fast,
+                                           Row4Native12B8SecondFast,
+                                           VuProgram1A50::Entry1408FastSecond,
+                                           VuProgram1A50::Entry16D0Fast,
+                                           VuProgram1A50::Entry1740Fast,
+                                           VuProgram1A50::Entry1898FastSecond,
+                                           VuProgram1A50::Entry1910FastSecond,
+                                           VuProgram1A50::Entry1990,
+                                           VuProgram1A50::Entry19F8,
+                                           VuProgram1A50::Entry1A30,
+                                           VuProgram1A50::Entry1A40};
+
 // A program with one entry, at its start.
 constexpr NativeMicroprogram OneEntry(u32 unit, const u32 (&entry)[1], const u32* signature,
                                       const NativeBlock (&exact)[1],
@@ -684,6 +779,8 @@ constexpr NativeMicroprogram kTable[] = {
     OneEntry(1, kIdleEntries, kIdleSignature, kIdleBlocks, kIdleBlocks),
     WithFlaggedEntries(0x1000, kTexturedSignature, kTexturedEntries, kTexturedExact, kTexturedFast,
                        kTexturedColdEntries, kTexturedExactCold, kTexturedFastCold),
+    WithFlaggedEntries(0x1000, kObjectSignature.data(), kObjectEntries, kObjectExact, kObjectFast,
+                       kObjectCold, kObjectExactCold, kObjectFastCold),
     WithFlaggedEntries(0x1000, kTransformSignature.data(), kTransformEntries, kTransformExact,
                        kTransformFast, kTransformCold, kTransformExactCold, kTransformFastCold),
     WithFlaggedEntries(0x1000, kLitFromSetUpSignature.data(), kLitFromSetUpEntries,
