@@ -82,7 +82,7 @@ void Native1810_16A8_Repeat(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native1810_16A8_FastRepeat(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native1810_17E8_A(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native1810_17E8_B(Vu& unit, VuRunState& state, u64 max_pairs);
-void NativeEnd1800(Vu& unit, VuRunState& state, u64 max_pairs);
+void NativeAt1800(Vu& unit, VuRunState& state, u64 max_pairs);
 
 // VU1 at 0x1000 and 0x1628: the transform program, started at 0x1000 with its set-up or at 0x1628
 // with a branch to the batch at 0x12E0. Both share the vertex loop at 0x13B8 and the end at 0x1618.

@@ -54,7 +54,7 @@ struct LitFromSetUp : PairForms<kFast> {
     if (!Products(unit)) {
       state.address = kEnd;  // the exit word: 0x1800 ends the program
       state.pairs += kToSkip;
-      return NativeEnd1800(unit, state, max_pairs);
+      return NativeAt1800(unit, state, max_pairs);
     }
     Begin(unit, {});  // 0x10C8: IBLEZ VI11, 0x1230
     const bool no_lights = static_cast<i16>(unit.Vi(11)) <= 0;

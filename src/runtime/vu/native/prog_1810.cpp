@@ -570,7 +570,7 @@ struct Lit {
     if (Epilogue(unit)) {
       state.address = kEnd;
       state.pairs += kPassPairs + kClippedEpiloguePairs;
-      return NativeEnd1800(unit, state, max_pairs);
+      return NativeAt1800(unit, state, max_pairs);
     }
     EpilogueTail(unit);
     state.address = kLightHead;
@@ -631,14 +631,14 @@ struct Lit {
     Idle(unit);  // 0x17F8
     state.address = kEnd;
     state.pairs += kKickPairs;
-    NativeEnd1800(unit, state, max_pairs);
+    NativeAt1800(unit, state, max_pairs);
   }
 };
 
 }  // namespace
 
 // 0x1800 NOP[E] | IADD VI09, VI00, VI00, and its delay pair IADD VI01, VI00, VI00.
-void NativeEnd1800(Vu& unit, VuRunState& state, u64 max_pairs) {
+void NativeAt1800(Vu& unit, VuRunState& state, u64 max_pairs) {
   if (Refuses(state, max_pairs, kEndPairs)) return;
   Begin(unit, {});
   Add(unit, 9, 0, 0);

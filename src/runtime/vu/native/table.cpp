@@ -385,16 +385,16 @@ constexpr u32 kLitSignature[] = {
 constexpr u32 kLitEntries[] = {0x12C8, 0x1378, 0x1638, 0x16A8, 0x17E8, 0x1800, 0x1810};
 constexpr u8 kLitColdEntries[] = {0, 1, 1, 1, 0, 0, 0};
 constexpr NativeBlock kLitExact[] = {Native1810_12C8_A, Native1810_1378_A, Native1810_1638_A,
-                                     Native1810_16A8_A, Native1810_17E8_A, NativeEnd1800,
+                                     Native1810_16A8_A, Native1810_17E8_A, NativeAt1800,
                                      Native1810_1810_A};
 constexpr NativeBlock kLitFast[] = {Native1810_12C8_B, Native1810_1378_B, Native1810_1638_B,
-                                    Native1810_16A8_B, Native1810_17E8_B, NativeEnd1800,
+                                    Native1810_16A8_B, Native1810_17E8_B, NativeAt1800,
                                     Native1810_1810_B};
 constexpr NativeBlock kLitExactCold[] = {Native1810_12C8_A, Native1810_1378_C, Native1810_1638_A,
-                                         Native1810_16A8_A, Native1810_17E8_A, NativeEnd1800,
+                                         Native1810_16A8_A, Native1810_17E8_A, NativeAt1800,
                                          Native1810_1810_A};
 constexpr NativeBlock kLitFastCold[] = {Native1810_12C8_B, Native1810_1378_D, Native1810_1638_D,
-                                        Native1810_16A8_D, Native1810_17E8_B, NativeEnd1800,
+                                        Native1810_16A8_D, Native1810_17E8_B, NativeAt1800,
                                         Native1810_1810_B};
 
 // The lit vertex program from its set-up at 0x1000 (258 pairs). Its pairs from 0x12C8 to 0x1808
@@ -439,16 +439,16 @@ constexpr u32 kLitFromSetUpEntries[] = {0x1000, 0x1230, 0x1378, 0x1638, 0x16A8, 
 constexpr u8 kLitFromSetUpCold[] = {0, 1, 1, 1, 1, 0, 0};
 constexpr NativeBlock kLitFromSetUpExact[] = {
     Rec6ExactEntry1000, Rec6ExactEntry1230, Native1810_1378_A, Native1810_1638_A,
-    Native1810_16A8_A,  Native1810_17E8_A,  NativeEnd1800};
+    Native1810_16A8_A,  Native1810_17E8_A,  NativeAt1800};
 constexpr NativeBlock kLitFromSetUpFast[] = {
     Rec6FastEntry1000, Rec6FastEntry1230, Native1810_1378_B, Native1810_1638_B,
-    Native1810_16A8_B, Native1810_17E8_B, NativeEnd1800};
+    Native1810_16A8_B, Native1810_17E8_B, NativeAt1800};
 constexpr NativeBlock kLitFromSetUpExactCold[] = {
     Rec6ExactEntry1000, Rec6ExactJumpEntry1230, Native1810_1378_C, Native1810_1638_A,
-    Native1810_16A8_A,  Native1810_17E8_A,      NativeEnd1800};
+    Native1810_16A8_A,  Native1810_17E8_A,      NativeAt1800};
 constexpr NativeBlock kLitFromSetUpFastCold[] = {
     Rec6FastEntry1000, Rec6FastJumpEntry1230, Native1810_1378_D, Native1810_1638_D,
-    Native1810_16A8_D, Native1810_17E8_B,     NativeEnd1800};
+    Native1810_16A8_D, Native1810_17E8_B,     NativeAt1800};
 
 // The transform program's batch, its end and its second start at 0x1628 (B 0x12E0):
 //   0x12E0  XTOP vi05: the batch's set-up       0x15A0  XGKICK vi04: the game's packet
