@@ -9,7 +9,10 @@
 #include <bit>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "base/text.h"
 
 #include "runtime/vu/vu.h"
 
@@ -69,6 +72,32 @@ inline void ExpectSameState(const Machine& reference, const Machine& native) {
   if (b.fast_mode) return;
   ASSERT_EQ(a.flags, b.flags);
   ASSERT_EQ(a.pipeline.current, b.pipeline.current);
+}
+
+// Runs from `start` under every pair limit from 1 to `length` by `step`, on the interpreter alone
+// and on the natives with the JIT off and on, and holds the two alike; then a second run goes on
+// from where the first stopped, unless that is `end`, where a new run would start the program
+// again. `load` lays out a machine's program and state.
+template <class Load>
+void ExpectAlikeAtEveryLimit(Load load, u32 start, u64 length, u64 step, u32 end,
+                             const std::string& what) {
+  for (const bool jit : {false, true}) {
+    for (u64 limit = 1; limit <= length; limit += step) {
+      SCOPED_TRACE(Format("%s, jit %d, limit %llu", what.c_str(), jit,
+                          static_cast<unsigned long long>(limit)));
+      Machine reference, native;
+      reference.unit.accelerated_allowed = false;
+      native.unit.jit_allowed = jit;
+      load(reference);
+      load(native);
+      ASSERT_EQ(reference.unit.Run(start, limit), native.unit.Run(start, limit));
+      ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
+      const u32 stop = reference.unit.end_address;
+      if (stop == end) continue;
+      ASSERT_EQ(reference.unit.Run(stop), native.unit.Run(stop));
+      ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
+    }
+  }
 }
 
 inline u32 Lane(std::mt19937& engine) {

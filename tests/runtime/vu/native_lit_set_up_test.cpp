@@ -236,23 +236,9 @@ TEST_P(LitSetUp, MatchesTheInterpreterAtEveryLimit) {
       ASSERT_NO_FATAL_FAILURE(ExpectSameState(whole, unlimited));
       EXPECT_EQ(unlimited.unit.counters.native_pairs, length) << Describe(batch);
 
-      for (const bool jit : {false, true}) {
-        for (u64 limit = 1; limit <= length; limit += c.step) {
-          SCOPED_TRACE(Format("%s, jit %d, limit %llu", Describe(batch).c_str(), jit,
-                              static_cast<unsigned long long>(limit)));
-          Machine reference, native;
-          reference.unit.accelerated_allowed = false;
-          native.unit.jit_allowed = jit;
-          Load(reference, batch);
-          Load(native, batch);
-          ASSERT_EQ(reference.unit.Run(kStart, limit), native.unit.Run(kStart, limit));
-          ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
-          const u32 stop = reference.unit.end_address;
-          if (stop == 0x1810) continue;  // the end: a new run there is another program's
-          ASSERT_EQ(reference.unit.Run(stop), native.unit.Run(stop));
-          ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
-        }
-      }
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectAlikeAtEveryLimit([&](Machine& machine) { Load(machine, batch); }, kStart, length,
+                                  c.step, 0x1810, Describe(batch)));
     }
   }
   EXPECT_TRUE(ended_early);
