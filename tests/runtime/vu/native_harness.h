@@ -14,6 +14,7 @@
 
 #include "base/text.h"
 
+#include "runtime/vu/native_registry.h"
 #include "runtime/vu/vu.h"
 
 namespace ps2host::test_native {
@@ -98,6 +99,46 @@ void ExpectAlikeAtEveryLimit(Load load, u32 start, u64 length, u64 step, u32 end
       ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
     }
   }
+}
+
+// An entry native whose stretch is `stretch` pairs, entered as the delay pair of a pair with the E
+// bit, then of a branch to `elsewhere`: it runs its entry's pair alone, and the branch of that pair
+// (`own_target`) or its E bit (`ends`) follows the earlier one's. With one pair too few for its
+// stretch it changes nothing.
+struct DelayPairEntry {
+  u32 address;
+  u64 stretch;
+  u32 own_target = kNoBranch;
+  bool ends = false;
+};
+inline void ExpectDelayPairEntry(Machine& machine, NativeBlock native, const DelayPairEntry& entry,
+                                 u32 elsewhere) {
+  Vu& unit = machine.unit;
+  const u64 cycle = unit.pipeline.cycle;
+  VuRunState ending{.address = entry.address, .end_pending = true, .pairs = 5};
+  native(unit, ending, 5 + entry.stretch);
+  EXPECT_EQ(ending.address, entry.address + vu::kPairBytes);
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.pairs, 6u);
+
+  VuRunState branching{.address = entry.address, .branch_target = elsewhere, .pairs = 5};
+  native(unit, branching, 5 + entry.stretch);
+  EXPECT_EQ(branching.address, elsewhere);
+  EXPECT_EQ(branching.branch_target, entry.own_target);
+  EXPECT_EQ(branching.end_pending, entry.ends);
+  EXPECT_FALSE(branching.ended);
+  EXPECT_TRUE(branching.cold_entry);
+  EXPECT_EQ(branching.pairs, 6u);
+  EXPECT_GE(unit.pipeline.cycle, cycle + 2);
+
+  const auto vi = std::to_array(unit.regs.vi);
+  const u64 cycle_before = unit.pipeline.cycle;
+  VuRunState refused{.address = entry.address, .pairs = 5};
+  native(unit, refused, 5 + entry.stretch - 1);
+  EXPECT_EQ(refused.pairs, 5u);
+  EXPECT_EQ(refused.address, entry.address);
+  EXPECT_EQ(unit.pipeline.cycle, cycle_before);
+  EXPECT_EQ(std::to_array(unit.regs.vi), vi);
 }
 
 inline u32 Lane(std::mt19937& engine) {

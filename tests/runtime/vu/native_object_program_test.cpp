@@ -309,30 +309,8 @@ TEST_P(ObjectProgram, RunsAnEntryAsADelayPair) {
       SCOPED_TRACE(Format("entry 0x%X", address));
       Machine machine;
       Load(machine, {3, 4, 1, GetParam()});
-      Vu& unit = machine.unit;
-
-      VuRunState ending{.address = address, .end_pending = true, .pairs = 5};
-      set[entry](unit, ending, 5 + stretch);
-      EXPECT_EQ(ending.address, address + vu::kPairBytes);
-      EXPECT_TRUE(ending.ended);
-      EXPECT_EQ(ending.pairs, 6u);
-
-      VuRunState branching{.address = address, .branch_target = 0x1B00, .pairs = 5};
-      set[entry](unit, branching, 5 + stretch);
-      EXPECT_EQ(branching.address, 0x1B00u);
-      EXPECT_EQ(branching.branch_target, kNoBranch);
-      EXPECT_TRUE(branching.cold_entry);
-      EXPECT_EQ(branching.pairs, 6u);
+      ExpectDelayPairEntry(machine, set[entry], {address, stretch}, 0x1B00);
       EXPECT_TRUE(machine.kicked.empty());
-
-      const auto vi = std::to_array(unit.regs.vi);
-      const u64 cycle = unit.pipeline.cycle;
-      VuRunState refused{.address = address, .pairs = 5};
-      set[entry](unit, refused, 5 + stretch - 1);
-      EXPECT_EQ(refused.pairs, 5u);
-      EXPECT_EQ(refused.address, address);
-      EXPECT_EQ(unit.pipeline.cycle, cycle);
-      EXPECT_EQ(std::to_array(unit.regs.vi), vi);
     }
   }
 }

@@ -450,37 +450,13 @@ TEST_P(LitStrip, RunsAnEntryAsADelayPair) {
       unit.regs.vi[12] = 0;  // the copies by four are done: 0x1990 branches
       unit.regs.vi[14] = 1;  // one copy is left: 0x19F8 does not
       unit.regs.vi[11] = 1;  // one light is left: 0x16D0 does not
-      const u64 cycle = unit.pipeline.cycle;
-
-      VuRunState ending{.address = address, .end_pending = true, .pairs = 5};
-      set[entry](unit, ending, 5 + stretch);
-      EXPECT_EQ(ending.address, address + vu::kPairBytes);
-      EXPECT_TRUE(ending.ended);
-      EXPECT_EQ(ending.pairs, 6u);
-
-      VuRunState branching{.address = address, .branch_target = 0x1B00, .pairs = 5};
-      set[entry](unit, branching, 5 + stretch);
-      EXPECT_EQ(branching.address, 0x1B00u);
       const u32 own_target = address == 0x1990   ? 0x19F8u
                              : address == kStart ? kVertexPass
                                                  : kNoBranch;
-      EXPECT_EQ(branching.branch_target, own_target);
-      EXPECT_EQ(branching.end_pending, address == 0x1A40);
-      EXPECT_FALSE(branching.ended);
-      EXPECT_TRUE(branching.cold_entry);
-      EXPECT_EQ(branching.pairs, 6u);
-      EXPECT_GE(unit.pipeline.cycle, cycle + 2);
+      ExpectDelayPairEntry(machine, set[entry], {address, stretch, own_target, address == 0x1A40},
+                           0x1B00);
       const bool kicks = address == 0x1898 || address == 0x1A30;
       EXPECT_EQ(machine.kicked.size(), kicks ? 8u : 0u);
-
-      const auto vi = std::to_array(unit.regs.vi);
-      const u64 cycle_before = unit.pipeline.cycle;
-      VuRunState refused{.address = address, .pairs = 5};
-      set[entry](unit, refused, 5 + stretch - 1);
-      EXPECT_EQ(refused.pairs, 5u);
-      EXPECT_EQ(refused.address, address);
-      EXPECT_EQ(unit.pipeline.cycle, cycle_before);
-      EXPECT_EQ(std::to_array(unit.regs.vi), vi);
     }
   }
 }
