@@ -90,7 +90,7 @@ struct PointLights : PairForms<kFast> {
     Issue<kSteady>(unit, lower);
   }
 
-  // 0x1640-0x16A0, the head of a point light after its IBLEZ.
+  // The head of a point light after its IBLEZ: its 13 pairs from head + 8.
   static void LightHeadRest(Vu& unit) {
     Begin(unit, {});  // the fill vertex at TOP-2, in either case
     Land(unit, 25, Load(unit, 5, -2));
@@ -133,7 +133,7 @@ struct PointLights : PairForms<kFast> {
     Idle(unit);
   }
 
-  // IBLEZ VI11, 0x17E8, the lights left.
+  // The head: IBLEZ VI11 to kAfter, the lights left.
   static void LightHead(Vu& unit, VuRunState& state, u64 max_pairs) {
     if (Refuses(state, max_pairs, kLightHeadPairs)) return;
     Begin(unit, {});
@@ -161,7 +161,7 @@ struct PointLights : PairForms<kFast> {
     Fmac<kSteady>(unit, kOldColour);
   }
 
-  // 0x16B0-0x1710, after the head. Returns whether the pass loops.
+  // A pass after its head: its 13 pairs from kPass + 8. Returns whether the pass loops.
   template <bool kSteady = false>
   static bool LightPassRest(Vu& unit) {
     Upper<kSteady>(unit, kFalloff);
@@ -218,15 +218,15 @@ struct PointLights : PairForms<kFast> {
     Fmac<kSteady>(unit, kNewColour);
     Finish(unit);
     if constexpr (kSteady) {
-      // The MULw at 0x16D0 is the last update delivered; the MUL at 0x1700 and the ADD at
-      // 0x1710 are in flight.
+      // The MULw of the pass's fifth pair is the last update delivered; the MUL of its twelfth
+      // and the ADD of its last are in flight.
       CommitPass<kFast>(unit, delivered, unit.flags.clip,
                         {{scaled, 3, false}, {unit.pipeline.current, 1, false}});
     }
     return loops;
   }
 
-  // the light's last vertices, then B 0x1638.
+  // The light's last vertices, then B to the head.
   static void LightEpilogue(Vu& unit) {
     Upper(unit, kOldColour);
     Fmac(unit, kOldColour);
@@ -281,7 +281,7 @@ struct PointLights : PairForms<kFast> {
     AddImmediate(unit, 11, 11, 0x10000 - 1);
     Finish(unit);
     Idle(unit);
-    Idle(unit);  // B 0x1638
+    Idle(unit);  // B to the head
     Begin(unit, {{30, vu::kXyzw}});
     Store(unit, 30, 3, -9);
     Finish(unit);
@@ -299,7 +299,7 @@ struct PointLights : PairForms<kFast> {
     LightHead(unit, state, max_pairs);
   }
 
-  // The light's passes from a clean pair boundary at 0x16A8, each run only when the light's
+  // The light's passes from a clean pair boundary at kPass, each run only when the light's
   // epilogue fits behind it: after a pass of the loop, or (the first with its waits) after the
   // light's head.
   static void LightPasses(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass) {
