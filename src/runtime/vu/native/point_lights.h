@@ -218,7 +218,7 @@ struct PointLights : PairForms<kFast> {
     Fmac<kSteady>(unit, kNewColour);
     Finish(unit);
     if constexpr (kSteady) {
-      // The MULw of the pass's fifth pair is the last update delivered; the MUL of its twelfth
+      // The MULw of the pass's sixth pair is the last update delivered; the MUL of its twelfth
       // and the ADD of its last are in flight.
       CommitPass<kFast>(unit, delivered, unit.flags.clip,
                         {{scaled, 3, false}, {unit.pipeline.current, 1, false}});
