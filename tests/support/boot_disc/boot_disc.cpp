@@ -103,6 +103,12 @@ constexpr i32 kFirstClassFile = 3400;
 constexpr u32 kWindowStyleTable = 0x4CDF20;
 constexpr u32 kWindowStyleCases[] = {0x1C8998, 0x1C89E4, 0x1C8A34, 0x1C8ACC, 0x1C8B40};
 
+// Where the menus' commit goes on for each mode from 0 to 10: all at its common tail, which loads
+// no data set of the mode's own.
+constexpr u32 kMenuFinishTable = 0x4CE4A0;
+constexpr u32 kMenuFinishCommonTail = 0x202F28;
+constexpr i32 kMenuFinishModes = 11;
+
 // The texts that the start-up prints or passes on, by address.
 const std::map<u32, std::string_view> kTexts = {
     {0x4C8E80, "thread ended\n"},
@@ -195,6 +201,8 @@ std::vector<u8> ExecutableData() {
   data.PutWords(kTextRecordTable, kTextRecordCases);
   data.PutWords(kTextRecordTableC, kTextRecordCasesC);
   data.PutWords(kWindowStyleTable, kWindowStyleCases);
+  const std::vector<u32> finish(kMenuFinishModes, kMenuFinishCommonTail);
+  data.PutWords(kMenuFinishTable, finish);
   const u32 extent = std::bit_cast<u32>(kShownWidthIn256ths);
   data.PutWords(kFirstSplashExtent, std::span(&extent, 1));
   data.PutWords(kPacketBufferTable, kPacketBuffers);
