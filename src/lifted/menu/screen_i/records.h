@@ -58,10 +58,12 @@ struct ScreenIWork : Record {
   SIZE(0x730);
 };
 
+GLOBAL(0x4D99D8, ScreenILeaveTitle, char[]);  // The heading of the leave question.
 GLOBAL(0x4D99E4, ScreenIWorkPointer, Ptr<ScreenIWork>);
 GLOBAL(0x4D8CF8, ScreenINumberLayout, F32[4]);  // The numbers' line, then three right ends.
 GLOBAL(0x4D99E8, ScreenIUnk4D99E8, i32);
 GLOBAL(0x4DA178, ScreenIPreviewPlayer, i32);  // Whose data the preview shows: 0 or 1.
+GLOBAL(0x4DA188, ScreenIUnk4DA188, i32);
 GLOBAL(0x4DA18C, MenuScreenIWorkPointer, Ptr<MenuScreenIWork>);
 GLOBAL(0x4DA190, ScreenILoadBuffer, Ptr<u8>);  // Of the layout made last.
 GLOBAL(0x1D08F30, PreviewLoadState, PreviewLoadStateRecord);
