@@ -22,7 +22,7 @@ FIRST_SPLASH_ONLY = os.environ.get("BOOT_SPLASHES") == "first"
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
 # The first routine of the start-up that is not written yet.
-FIRST_NOT_WRITTEN = "0x00234040 MenuScreenITask"
+FIRST_NOT_WRITTEN = "0x00234F50 SetUpPreviewCategory"
 
 
 def native(argument):
@@ -142,8 +142,8 @@ class Product(unittest.TestCase):
                       " is not written yet", log)
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
                          r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
-                         r"0x00(?:1FF808 MenuModeLoop|200398 MenuModeExitLoop)\s+"
-                         r"(?:0x[0-9A-F]{8} \w+\s+)*"
+                         r"0x00200398 MenuModeExitLoop\s+0x0020A678 RunMenuScreenTasks\s+"
+                         r"0x00234040 MenuScreenITask\s+0x00237E18 LoadCatalogueStep\s+"
                          + re.escape(FIRST_NOT_WRITTEN))
         self.assertIn("What happened: it stopped with an error (code 2)", files["report.txt"])
 
