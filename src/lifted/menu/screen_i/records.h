@@ -58,7 +58,15 @@ struct ScreenIWork : Record {
   SIZE(0x730);
 };
 
-GLOBAL(0x4D99D8, ScreenILeaveTitle, char[]);  // The heading of the leave question.
+// Where the preview set-up puts the two models, and how fast they glide there.
+GLOBAL(0x4D8D08, ScreenITurnStep, F32);  // Added to a copied model's turn.
+GLOBAL(0x4D8D0C, ScreenICopiedGlideStep, F32);
+GLOBAL(0x4D8D10, ScreenIPlayer2ModelHeight, F32);
+GLOBAL(0x4D8D14, ScreenIPlayer2GlideStep, F32);
+GLOBAL(0x4D8D18, ScreenIPlayer1ModelHeight, F32);
+GLOBAL(0x4D8D1C, ScreenIPlayer1GlideStep, F32);
+GLOBAL(0x4D8D20, ScreenIBuildGlideStep, F32);  // Of player 1's model when its build is chosen.
+GLOBAL(0x4D99D8, ScreenILeaveTitle, char[]);   // The heading of the leave question.
 GLOBAL(0x4D99E4, ScreenIWorkPointer, Ptr<ScreenIWork>);
 GLOBAL(0x4D8CF8, ScreenINumberLayout, F32[4]);  // The numbers' line, then three right ends.
 GLOBAL(0x4D99E8, ScreenIUnk4D99E8, i32);

@@ -9,6 +9,7 @@
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/screen_i/players.h"
 #include "lifted/menu/screen_i/records.h"
 #include "lifted/menu/screen_i/routines.h"
 #include "lifted/menu/screen_j/routines.h"
@@ -62,7 +63,6 @@ constexpr i32 kFirstEarlyBlock = 7;
 constexpr i32 kLateBlocks = 6;  // Block rows 0 to 5.
 constexpr u32 kBlockBytes = 0x8000;
 constexpr u32 kImageBytes = 0x18000;
-constexpr u32 kCopyPass = 32;
 constexpr i32 kPairedFirst = 5, kPairedLast = 9;  // The classes with a second buffer.
 constexpr i32 kPartLimit = 33;                    // Of the row's classes 10 and 11.
 
@@ -226,27 +226,10 @@ void TakeInput() {
 
 // ---- The hand-over
 
-// The menus that follow work on the chosen player's data. No call lies between these stores,
-// so their order is not seen.
+// The menus that follow work on the chosen player's data.
 void MakePlayerCurrent(i32 p) {
-  const Ptr<PlayerDataRecord> player = PlayerData[p];
-  CurrentClassFileRow = player->class_file_rows[player->class_file_row];
-  MenuProfileRecord = PlayerProfiles[p];
-  ItemFlagTable1 = player->blocks[0];
-  ItemFlagTable2 = player->blocks[1];
-  ItemFlagTable0 = player->blocks[2];
-  ScreenIPreviewPlayer = p;
+  PointAtPlayer(p);
   ScreenIUnk4DA188 = 0;
-  SharedScreenRecordPointer = player;
-}
-
-// An ascending copy in passes of 32 bytes; the buffers never overlap, so the game's four 64-bit
-// moves a pass copy the same bytes as this.
-void CopyBuffer(Ptr<u8> to, Ptr<u8> from, u32 bytes) {
-  for (u32 done = 0; done < bytes; done += kCopyPass) {
-    LoopHead();
-    MoveBlock(to + done, from + done, kCopyPass);
-  }
 }
 
 // Player 2's data move into the buffers that player 1's record points at, and player 2's record
@@ -266,18 +249,18 @@ void MovePlayer2IntoPlayer1sBuffers() {
   for (i32 j = 0; j < kEarlyBlocks; ++j) {
     LoopHead();
     const i32 row = kFirstEarlyBlock + j;
-    CopyBuffer(first->block_rows[row]->buffer, second->block_rows[row]->buffer, kBlockBytes);
+    CopyInPasses(first->block_rows[row]->buffer, second->block_rows[row]->buffer, kBlockBytes);
     second->block_rows[row]->buffer = first->block_rows[row]->buffer;
   }
   for (i32 row = 0; row < kLateBlocks; ++row) {
     LoopHead();
-    CopyBuffer(first->block_rows[row]->buffer, second->block_rows[row]->buffer, kBlockBytes);
+    CopyInPasses(first->block_rows[row]->buffer, second->block_rows[row]->buffer, kBlockBytes);
     second->block_rows[row]->buffer = first->block_rows[row]->buffer;
   }
   const Ptr<u8> image = first->class11_image_buffer;
   const Ptr<u8> source = second->class11_image_copy;
   first->class11_image_copy = image;
-  CopyBuffer(image, source, kImageBytes);
+  CopyInPasses(image, source, kImageBytes);
   second->class11_image_copy = first->class11_image_copy;
   const Ptr<i32> row = second->class_file_rows[second->class_file_row];
   if (row[10] > kPartLimit || row[11] > kPartLimit) return;
