@@ -22,7 +22,7 @@ FIRST_SPLASH_ONLY = os.environ.get("BOOT_SPLASHES") == "first"
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
 # The first routine of the start-up that is not written yet.
-FIRST_NOT_WRITTEN = "0x00234F50 SetUpPreviewCategory"
+FIRST_NOT_WRITTEN = "0x001F26C8 SendMenuImageToGs"
 
 
 def native(argument):
@@ -144,6 +144,7 @@ class Product(unittest.TestCase):
                          r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
                          r"0x00200398 MenuModeExitLoop\s+0x0020A678 RunMenuScreenTasks\s+"
                          r"0x00234040 MenuScreenITask\s+0x00237E18 LoadCatalogueStep\s+"
+                         r"0x00234F50 SetUpPreviewCategory\s+"
                          + re.escape(FIRST_NOT_WRITTEN))
         self.assertIn("What happened: it stopped with an error (code 2)", files["report.txt"])
 

@@ -83,6 +83,15 @@ constexpr u32 kStartMenuCases[] = {0x10643C, 0x106444, 0x10644C, 0x106494, 0x106
 constexpr u32 kMenuModeTable = 0x4CE470;
 constexpr u32 kMenuModeCases[] = {0x1FFE5C, 0x1FFE7C, 0x1FFED4, 0x1FFF2C, 0x1FFFB4,
                                   0x20003C, 0x2000F0, 0x200168, 0x2001D0};
+// The text-record builders' case tables, by menu data class, which screen I's loading reaches.
+constexpr u32 kTextRecordTable = 0x4CE8C0;
+constexpr u32 kTextRecordCases[] = {0x211FC4, 0x2120E0, 0x212218, 0x212334, 0x21246C,
+                                    0x2125A4, 0x2126C0, 0x2127DC, 0x2128F8, 0x212A30,
+                                    0x212B4C, 0x212C68, 0x212D84, 0x212EBC};
+constexpr u32 kTextRecordTableC = 0x4CE900;
+constexpr u32 kTextRecordCasesC[] = {0x2130C8, 0x2131E4, 0x213300, 0x21341C, 0x213538,
+                                     0x213654, 0x21378C, 0x2138A8, 0x2139C4, 0x213AFC,
+                                     0x213C18, 0x213D34, 0x213E50, 0x213F88};
 
 // The texts that the start-up prints or passes on, by address.
 const std::map<u32, std::string_view> kTexts = {
@@ -173,6 +182,8 @@ std::vector<u8> ExecutableData() {
   data.PutWords(kVersusEndTable, kVersusEndCases);
   data.PutWords(kStartMenuTable, kStartMenuCases);
   data.PutWords(kMenuModeTable, kMenuModeCases);
+  data.PutWords(kTextRecordTable, kTextRecordCases);
+  data.PutWords(kTextRecordTableC, kTextRecordCasesC);
   const u32 extent = std::bit_cast<u32>(kShownWidthIn256ths);
   data.PutWords(kFirstSplashExtent, std::span(&extent, 1));
   data.PutWords(kPacketBufferTable, kPacketBuffers);
