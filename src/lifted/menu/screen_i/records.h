@@ -56,6 +56,8 @@ struct PreviewLoadStateRecord : Record {
 // The build menu's record.
 struct ScreenIWork : Record {
   SIZE(0x730);
+  FIELD(0x6D8, task_index, i32);
+  FIELD(0x727, handed_over, i8);  // Not 0: the post task ends the build menu.
 };
 
 // Where the preview set-up puts the two models, and how fast they glide there.
