@@ -9,6 +9,9 @@
 
 namespace lifted {
 
+// Classes 5 to 9 have a second data buffer.
+inline i32 ClassBuffersOf(i32 k) { return k >= 5 && k <= 9 ? 2 : 1; }
+
 // No call lies between these stores, so their order is not seen.
 inline void PointAtPlayer(i32 p) {
   const Ptr<PlayerDataRecord> player = PlayerData[p];

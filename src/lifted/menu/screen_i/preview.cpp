@@ -22,8 +22,7 @@ constexpr i32 kLastClass = 13;
 constexpr i32 kVisitsByte = 4;  // Of MenuScreenStates->unk09: 1 on the first visit.
 constexpr u8 kFirstVisit = 1;
 
-constexpr i32 kPairedFirst = 5, kPairedLast = 9;  // The classes with a second buffer.
-constexpr i32 kTextureClass = 4;                  // Built with its own texture blocks.
+constexpr i32 kTextureClass = 4;  // Built with its own texture blocks.
 constexpr i32 kBuiltByCFirst = 5, kBuiltByCLast = 8;
 constexpr i32 kEarlyBlocks = 4;  // Block rows 7 to 10.
 constexpr i32 kFirstEarlyBlock = 7;
@@ -45,8 +44,7 @@ void CopyPlayer1IntoPlayer2() {
   const Ptr<PlayerDataRecord> second = PlayerData[1];
   for (i32 k = 0; k < kMenuDataClasses; ++k) {
     LoopHead();
-    const i32 elements = k >= kPairedFirst && k <= kPairedLast ? 2 : 1;
-    for (i32 e = 0; e < elements; ++e) {
+    for (i32 e = 0; e < ClassBuffersOf(k); ++e) {
       const u32 bytes = u32(ClassBufferBytes[k].Load());
       const Ptr<u8> buffer = Work()->class_buffers[k][e];
       second->class_buffers[k][e] = buffer;
@@ -90,9 +88,7 @@ void CopyPlayer1IntoPlayer2() {
 void PointPlayer2AtScreenBuffers(i32 k) {
   const Ptr<PlayerDataRecord> second = PlayerData[1];
   second->class_buffers[k][0] = Work()->class_buffers[k][0];
-  if (k >= kPairedFirst && k <= kPairedLast) {
-    second->class_buffers[k][1] = Work()->class_buffers[k][1];
-  }
+  if (ClassBuffersOf(k) == 2) second->class_buffers[k][1] = Work()->class_buffers[k][1];
   if (PreviewLoadState->category != 0 || !Unk834Clear()) return;
   for (i32 j = 0; j < kEarlyBlocks; ++j) {
     LoopHead();

@@ -63,8 +63,7 @@ constexpr i32 kFirstEarlyBlock = 7;
 constexpr i32 kLateBlocks = 6;  // Block rows 0 to 5.
 constexpr u32 kBlockBytes = 0x8000;
 constexpr u32 kImageBytes = 0x18000;
-constexpr i32 kPairedFirst = 5, kPairedLast = 9;  // The classes with a second buffer.
-constexpr i32 kPartLimit = 33;                    // Of the row's classes 10 and 11.
+constexpr i32 kPartLimit = 33;  // Of the row's classes 10 and 11.
 
 Ptr<MenuScreenIWork> Work() { return MenuScreenIWorkPointer; }
 
@@ -239,8 +238,7 @@ void MovePlayer2IntoPlayer1sBuffers() {
   const Ptr<PlayerDataRecord> second = PlayerData[1];
   for (i32 k = 0; k < kMenuDataClasses; ++k) {
     LoopHead();
-    const i32 elements = k >= kPairedFirst && k <= kPairedLast ? 2 : 1;
-    for (i32 e = 0; e < elements; ++e) {
+    for (i32 e = 0; e < ClassBuffersOf(k); ++e) {
       MemoryCopy(first->class_buffers[k][e], second->class_buffers[k][e], ClassBufferBytes[k]);
       first->class_buffers_filled[k][e] = second->class_buffers_filled[k][e];
       second->class_buffers[k][e] = first->class_buffers[k][e];
