@@ -60,6 +60,8 @@ struct ScreenIWork : Record {
   FIELD(0x727, handed_over, i8);  // Not 0: the post task ends the build menu.
 };
 
+// The catalogue loader's case for each category: the body that installs its record.
+GLOBAL(0x4CED90, CatalogueCaseTable, u32[kMenuDataClasses]);
 // Where the preview set-up puts the two models, and how fast they glide there.
 GLOBAL(0x4D8D08, ScreenITurnStep, F32);  // Added to a copied model's turn.
 GLOBAL(0x4D8D0C, ScreenICopiedGlideStep, F32);
@@ -69,9 +71,13 @@ GLOBAL(0x4D8D18, ScreenIPlayer1ModelHeight, F32);
 GLOBAL(0x4D8D1C, ScreenIPlayer1GlideStep, F32);
 GLOBAL(0x4D8D20, ScreenIBuildGlideStep, F32);  // Of player 1's model when its build is chosen.
 GLOBAL(0x4D99D8, ScreenILeaveTitle, char[]);   // The heading of the leave question.
+GLOBAL(0x4D99E0, CatalogueLoadPending, i32);   // 1 from a category's load until it is installed.
 GLOBAL(0x4D99E4, ScreenIWorkPointer, Ptr<ScreenIWork>);
 GLOBAL(0x4D8CF8, ScreenINumberLayout, F32[4]);  // The numbers' line, then three right ends.
 GLOBAL(0x4D99E8, ScreenIUnk4D99E8, i32);
+// The next block row of the categories 0 to 3 and of 9 to 13 in a pass of the catalogue.
+GLOBAL(0x4DA170, HighCategoryBlockIndex, i32);
+GLOBAL(0x4DA174, LowCategoryBlockIndex, i32);
 GLOBAL(0x4DA178, ScreenIPreviewPlayer, i32);  // Whose data the preview shows: 0 or 1.
 GLOBAL(0x4DA188, ScreenIUnk4DA188, i32);
 GLOBAL(0x4DA18C, MenuScreenIWorkPointer, Ptr<MenuScreenIWork>);
