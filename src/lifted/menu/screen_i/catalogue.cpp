@@ -10,6 +10,7 @@
 #include "lifted/menu/screen_i/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
+#include "lifted/records/work_buffers.h"
 #include "lifted/system/files/routines.h"
 
 namespace lifted {
@@ -33,10 +34,14 @@ constexpr i32 kSecondSlotTexture = 0x600, kSecondSlotPalette = 0x40;
 constexpr i32 kMarkedRecordA = 10, kMarkedRecordB = 11;  // Their byte 128 is cleared when empty.
 constexpr i32 kMarkOffset = 128;
 
-// Where the case table sends each category: the body that installs record k.
-constexpr u32 kRecordBodies[kMenuDataClasses] = {0x236DE0, 0x236EF8, 0x237010, 0x237128, 0x237240,
-                                                 0x237358, 0x237470, 0x237588, 0x2376A0, 0x2377D4,
-                                                 0x2378EC, 0x237A04, 0x237B1C, 0x237C50};
+// Where each loader's case table sends a category: the body that installs record k.
+using RecordBodies = u32[kMenuDataClasses];
+constexpr RecordBodies kRecordBodies = {0x236DE0, 0x236EF8, 0x237010, 0x237128, 0x237240,
+                                        0x237358, 0x237470, 0x237588, 0x2376A0, 0x2377D4,
+                                        0x2378EC, 0x237A04, 0x237B1C, 0x237C50};
+constexpr RecordBodies kAllRecordBodies = {0x23803C, 0x23815C, 0x238284, 0x2383A4, 0x2384CC,
+                                           0x2385F4, 0x238738, 0x238860, 0x238988, 0x238ACC,
+                                           0x238BEC, 0x238D0C, 0x238E2C, 0x238F70};
 
 struct Chunk {
   Ptr<u8> data;
@@ -158,9 +163,9 @@ void ClearMark(i32 c) {
 }
 
 // The record that the case body at `word` installs, or -1 for a word that is no body of ours.
-i32 RecordOfBody(u32 word) {
+i32 RecordOfBody(const RecordBodies& bodies, u32 word) {
   for (i32 k = 0; k < kMenuDataClasses; ++k) {
-    if (kRecordBodies[k] == word) return k;
+    if (bodies[k] == word) return k;
   }
   return -1;
 }
@@ -188,7 +193,7 @@ i32 LoadCatalogueCategory::Body(i32 slot_index, Ptr<u8> file) {
     const i32 case_category = MenuScreenStep;
     if (u32(case_category) < u32(kMenuDataClasses)) {
       const u32 word = CatalogueCaseTable[case_category];
-      const i32 k = RecordOfBody(word);
+      const i32 k = RecordOfBody(kRecordBodies, word);
       if (k < 0) return Self.JumpTo(word, slot_index, file);
       PlaceClassTextEntryIn(file, record, k, slot);
     }
@@ -197,6 +202,29 @@ i32 LoadCatalogueCategory::Body(i32 slot_index, Ptr<u8> file) {
   CatalogueLoadPending = 0;
   MenuScreenStep = i8(loaded + 1);
   return loaded + 1;
+}
+
+// Every category's file read, waiting, and its record installed in the second slot; a category
+// without an item costs the read of the file of none and installs nothing. The disc loader is
+// expected idle: a refused read leaves the buffer as it was, as in the game.
+void LoadCatalogueAllCategories::Body() {
+  const Ptr<PlayerDataRecord> slot = PlayerData[1];
+  for (i32 c = 0; c < kMenuDataClasses; ++c) {
+    LoopHead();
+    const i32 item = EntryWord(slot, c);
+    if (item == kNoItem) {
+      LoadDiscFile(kNoItemFile, LoadBuffer, 0, 1);
+    } else {
+      LoadDiscFile(item + FileNumberBases[c], LoadBuffer, 0, 1);
+    }
+    if (EntryWord(slot, c) == kNoItem) continue;
+    const Ptr<u8> file = LoadBuffer.Load().As<u8>();
+    const i32 record = FindByteInList(file, 0, kRecordChunk);
+    const u32 word = AllCategoriesCaseTable[c];
+    const i32 k = RecordOfBody(kAllRecordBodies, word);
+    if (k < 0) return Self.JumpTo(word);
+    PlaceClassTextEntryIn(file, record, k, slot);
+  }
 }
 
 }  // namespace lifted

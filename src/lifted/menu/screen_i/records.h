@@ -62,6 +62,7 @@ struct ScreenIWork : Record {
 
 // The catalogue loader's case for each category: the body that installs its record.
 GLOBAL(0x4CED90, CatalogueCaseTable, u32[kMenuDataClasses]);
+GLOBAL(0x4CEDD0, AllCategoriesCaseTable, u32[kMenuDataClasses]);  // Of the all-at-once loader.
 // Where the preview set-up puts the two models, and how fast they glide there.
 GLOBAL(0x4D8D08, ScreenITurnStep, F32);  // Added to a copied model's turn.
 GLOBAL(0x4D8D0C, ScreenICopiedGlideStep, F32);

@@ -10,6 +10,7 @@
 #include "lifted/menu/screen_i/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
+#include "lifted/records/work_buffers.h"
 #include "lifted/system/files/routines.h"
 #include "support/game/game_test.h"
 
@@ -50,7 +51,8 @@ class Catalogue : public GameTest {
     SharedScreenRecordPointer = PlayerData[0];
     CatalogueLoadPending = 1;
     DiscLoader->finished_entry = 1;
-    StubAllBut(LoadCatalogueCategory, MemoryCopy, FindByteInList, TruncateAtFirstSpace);
+    StubAllBut(LoadCatalogueCategory, LoadCatalogueAllCategories, MemoryCopy, FindByteInList,
+               TruncateAtFirstSpace);
   }
 
   // A file of the blocks in order, each filled with its byte.
@@ -204,6 +206,37 @@ TEST_F(Catalogue, ACaseWordOutsideTheLoaderIsATailCall) {
   EXPECT_EQ(CatalogueLoadPending, 1);
   CatalogueCaseTable[6] = 0x237000;  // Inside, but no case.
   EXPECT_NE(StopTextOf([&] { Load(1, 6, file); }), "");
+}
+
+// Every category read with the wait, into the load buffer; a record only where there is an item.
+TEST_F(Catalogue, TheAllAtOnceLoaderInstallsEveryCategorysRecordInTheSecondSlot) {
+  constexpr u32 kAllBodies[14] = {0x23803C, 0x23815C, 0x238284, 0x2383A4, 0x2384CC,
+                                  0x2385F4, 0x238738, 0x238860, 0x238988, 0x238ACC,
+                                  0x238BEC, 0x238D0C, 0x238E2C, 0x238F70};
+  for (i32 k = 0; k < 14; ++k) AllCategoriesCaseTable[k] = kAllBodies[k];
+  const Ptr<PlayerDataRecord> slot = PlayerData[1];
+  slot->class_file_rows[1][3] = -1;
+  std::vector<i32> entries;
+  const Ptr<u8> file = File({{0, 16, 0}, {3, 208, 'q'}});
+  LoadBuffer = file;
+  const auto& loads = Stub(LoadDiscFile, [&](i32 entry, Ptr<void>, u32, i32) {
+    // Each file's record carries its entry's last digit.
+    file[0x110] = u8('0' + entry % 10);
+    entries.push_back(entry);
+    return 0;
+  });
+  LoadCatalogueAllCategories();
+  ASSERT_EQ(loads.size(), 14u);
+  EXPECT_THAT(loads[0], FieldsAre(5, Ptr<void>(file), 0u, 1));
+  EXPECT_EQ(entries[3], 3790);
+  EXPECT_EQ(entries[13], 1305);
+  for (i32 k = 0; k < 14; ++k) {
+    SCOPED_TRACE(k);
+    const ClassTextPlace place = kClassTextPlaces[k];
+    EXPECT_EQ(slot.As<u8>(place.area_offset)[0], k == 3 ? 0 : '5');
+    EXPECT_EQ(slot.As<u8>(place.area_offset)[place.bytes - 1], k == 3 ? 0 : 'q');
+  }
+  EXPECT_EQ(PlayerData[0].As<u8>(0x8450)[0], 0);  // The first slot is not touched.
 }
 
 }  // namespace
