@@ -9,6 +9,13 @@
 
 namespace lifted {
 
+// Record n of table 3300. The look-up answers record 0 for a missing key, and a record past the
+// table's end would be read from whatever follows it: such a text is the table's last.
+inline Ptr<u8> Text3300(i32 n) {
+  constexpr i32 kRecords = 512;
+  return MenuTexts3300[n < kRecords ? n : kRecords - 1]->text.As<u8>();
+}
+
 // Classes 5 to 9 have a second data buffer.
 inline i32 ClassBuffersOf(i32 k) { return k >= 5 && k <= 9 ? 2 : 1; }
 

@@ -54,9 +54,21 @@ struct PreviewLoadStateRecord : Record {
 };
 
 // The build menu's record.
+inline constexpr i32 kBuildMenuRows = 5;
 struct ScreenIWork : Record {
   SIZE(0x730);
+  FIELD(0x000, windows, MenuWindowParams[kBuildMenuRows + 2]);  // The title, the rows, the foot.
+  FIELD(0x480, labels, MenuLabelParams[kBuildMenuRows + 1]);    // 1 to 5, on the rows.
+  FIELD(0x690, list, MenuListParams);
   FIELD(0x6D8, task_index, i32);
+  FIELD(0x6DC, frame_counter, i32);
+  FIELD(0x6E0, fade_counter, i32);
+  FIELD(0x6E4, saved_state_byte, i32);  // MenuScreenStates->unk09[2] as the menu was entered.
+  FIELD(0x720, unk720, u8);
+  FIELD(0x721, pack_loaded, u8);
+  FIELD(0x722, model_shown, u8);
+  FIELD(0x724, unk724, u8);
+  FIELD(0x726, leaving, u8);
   FIELD(0x727, handed_over, i8);  // Not 0: the post task ends the build menu.
 };
 
@@ -79,6 +91,7 @@ GLOBAL(0x4D99E8, ScreenIUnk4D99E8, i32);
 // The next block row of the categories 0 to 3 and of 9 to 13 in a pass of the catalogue.
 GLOBAL(0x4DA170, HighCategoryBlockIndex, i32);
 GLOBAL(0x4DA174, LowCategoryBlockIndex, i32);
+GLOBAL(0x4DA17C, ScreenIPartLoadActive, i32);
 GLOBAL(0x4DA178, ScreenIPreviewPlayer, i32);  // Whose data the preview shows: 0 or 1.
 GLOBAL(0x4DA188, ScreenIUnk4DA188, i32);
 GLOBAL(0x4DA18C, MenuScreenIWorkPointer, Ptr<MenuScreenIWork>);
