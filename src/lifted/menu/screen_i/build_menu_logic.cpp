@@ -3,9 +3,7 @@
 // confirmed, the cursor moved and the build switched, and twenty frames after a choice the
 // hand-over to the item's screen, or the submenu run in place; twenty after a cancel, screen I
 // again.
-#include "lifted/menu/dialogs/choice_layout.h"
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs/group_notice.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
@@ -84,9 +82,7 @@ constexpr i32 kGlideRisesBelow = 2;  // The model's x, truncated: above it the m
 constexpr i32 kLoudest = 127;
 constexpr i32 kMoveSound = 1001, kAcceptSound = 1002, kCancelSound = 1003, kRefuseSound = 1017;
 
-constexpr i32 kFlagsPerGroup = 64;
 constexpr i32 kGroup14 = 14, kGroup1 = 1;
-constexpr i32 kNoticeKey = 0;         // Of table 3302: the record in front of the notice's text.
 constexpr i32 kRequiredSlotsKey = 6;  // Of table 3302.
 constexpr F32 kRequiredSlotsLeft = 124.0f, kRequiredSlotsRight = 516.0f;
 
@@ -241,33 +237,6 @@ void Accept() {
 
 void Refuse() { PlaySoundEffect(kRefuseSound, kLoudest); }
 
-bool AnyFlag(Ptr<u8> table, i32 group) {
-  for (i32 i = 0; i < kFlagsPerGroup; ++i) {
-    LoopHead();
-    if (table[kFlagsPerGroup * group + i] != 0) return true;
-  }
-  return false;
-}
-
-// The notice that the item needs an item of group 14, a message in the middle of the screen; the
-// menu stays behind it while it holds the keys.
-void ShowGroupNotice() {
-  PlaySoundEffect(kRefuseSound, kLoudest);
-  const i32 n = FindTable3302Record(kNoticeKey);
-  const Ptr<char> text = MenuTexts3302[n + 1]->text.As<char>();
-  Local<F32> x;
-  CenteredTextX(text, x);
-  constexpr ChoiceDialogPlaces kPlaces = {.outer = {100.0f, 180.0f, 540.0f, 268.0f},
-                                          .inner = {108.0f, 188.0f, 532.0f, 260.0f},
-                                          .title = {116.0f, 192.0f},
-                                          .text_y = 220.0f,
-                                          .choices = {208.0f, 222.0f, 248.0f, 222.0f}};
-  Local<ChoiceDialogLayout> notice;
-  FillChoiceDialogLayout(notice, kPlaces, *x, ScreenILeaveTitle.As<void>(), text);
-  MenuDialogRoutine = nullptr;
-  OpenChoiceDialog(notice.As<ChoiceDialogArgs>());
-}
-
 // Returns false when the table led out of the routine, which has then ended.
 bool CheckItem(i32 task, u32 check) {
   switch (check) {
@@ -282,10 +251,10 @@ bool CheckItem(i32 task, u32 check) {
     case kNeedsGroup14Item:
       if (Table3302PanelD(FirstPart(), 1) == 0) {
         Refuse();
-      } else if (AnyFlag(ItemFlagTable1, kGroup14)) {
+      } else if (AnyItemFlag(ItemFlagTable1, kGroup14)) {
         Accept();
       } else {
-        ShowGroupNotice();
+        ShowMissingGroupNotice(ScreenILeaveTitle.As<void>());
       }
       return true;
     case kNeedsRequiredSlots: {
@@ -302,7 +271,7 @@ bool CheckItem(i32 task, u32 check) {
       return true;
     }
     case kNeedsFirstPartOrGroup1Item:
-      if (Table3302PanelD(FirstPart(), 0) != 0 || AnyFlag(ItemFlagTable2, kGroup1)) {
+      if (Table3302PanelD(FirstPart(), 0) != 0 || AnyItemFlag(ItemFlagTable2, kGroup1)) {
         PlaySoundEffect(kAcceptSound, kLoudest);
         MenuInputPhase = kInputOff;
         MenuLeaveRequest = kChosen;

@@ -2,6 +2,7 @@
 // schedule of frames, opens the input, moves the cursor, switches the shown entry with R1 and L1
 // and tests each choice before it takes it; twenty frames after a choice or a cancel it hands over
 // to the chosen screen, runs the submenu inside itself, or goes back to screen H1.
+#include "lifted/menu/dialogs/group_notice.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/element_screens/routines.h"
@@ -81,10 +82,8 @@ constexpr i32 kCancelOnlyFrame = 20;
 constexpr i32 kFullInputFrame = 45;
 constexpr i32 kFirstRowWindow = 16;
 
-constexpr i32 kFlagsPerGroup = 64;
 constexpr i32 kNeededGroupA = 14;
 constexpr i32 kNeededGroupB = 1;
-constexpr i32 kNoticeKey = 0;         // Of table 3302: the record in front of the notice's text.
 constexpr i32 kRequiredSlotsKey = 6;  // Of table 3302.
 constexpr u32 kOtherUsers = 0x82000;  // What the next screens' layouts leave at their slots' start.
 constexpr i32 kGarageLayout = 2;
@@ -201,45 +200,6 @@ void Accept() {
 
 void Refuse() { PlaySoundEffect(kRefuseSound, kLoudest); }
 
-bool AnyFlag(Ptr<u8> table, i32 group) {
-  for (i32 i = 0; i < kFlagsPerGroup; ++i) {
-    LoopHead();
-    if (table[kFlagsPerGroup * group + i] != 0) return true;
-  }
-  return false;
-}
-
-// The notice that the row needs an item of group 14, in the middle of the screen.
-void ShowGroupNotice() {
-  PlaySoundEffect(kRefuseSound, kLoudest);
-  const i32 n = FindTable3302Record(kNoticeKey);
-  const Ptr<char> text = MenuTexts3302[n + 1]->text.As<char>();
-  Local<F32> x;
-  CenteredTextX(text, x);
-  // The fields that a notice of this kind does not read are not filled.
-  Local<ChoiceDialogArgs> notice;
-  notice->outer->left = 100.0f;
-  notice->outer->top = 180.0f;
-  notice->outer->right = 540.0f;
-  notice->outer->bottom = 268.0f;
-  notice->inner->left = 108.0f;
-  notice->inner->top = 188.0f;
-  notice->inner->right = 532.0f;
-  notice->inner->bottom = 260.0f;
-  notice->title_x = 116.0f;
-  notice->title_y = 192.0f;
-  notice->text_x = *x;
-  notice->text_y = 220.0f;
-  notice->first_choice_top = 222.0f;
-  notice->second_choice_top = 222.0f;
-  notice->style = 0;
-  notice->blue = 1;
-  notice->title = ScreenHNoticeTitle;
-  notice->text = text;
-  MenuDialogRoutine = nullptr;
-  OpenChoiceDialog(notice);
-}
-
 // Returns false when the table led out of the task, which has then ended.
 bool TakeChoice(i32 task, u32 handler) {
   switch (handler) {
@@ -254,10 +214,10 @@ bool TakeChoice(i32 task, u32 handler) {
     case kNeedsGroup14Item:
       if (Table3302PanelD(FirstPart(), 1) == 0) {
         Refuse();
-      } else if (AnyFlag(ItemFlagTable1, kNeededGroupA)) {
+      } else if (AnyItemFlag(ItemFlagTable1, kNeededGroupA)) {
         Accept();
       } else if (MenuDialogOpen == 0) {
-        ShowGroupNotice();
+        ShowMissingGroupNotice(ScreenHNoticeTitle.As<void>());
       }
       return true;
     case kNeedsRequiredSlots: {
@@ -271,7 +231,7 @@ bool TakeChoice(i32 task, u32 handler) {
       return true;
     }
     case kNeedsFirstPartOrGroup1Item:
-      if (Table3302PanelD(FirstPart(), 0) != 0 || AnyFlag(ItemFlagTable2, kNeededGroupB)) {
+      if (Table3302PanelD(FirstPart(), 0) != 0 || AnyItemFlag(ItemFlagTable2, kNeededGroupB)) {
         Accept();
       } else {
         Table3302PanelD(-1, 1);
