@@ -7,6 +7,7 @@
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/frame/stored_build_keys.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/class_text.h"
@@ -66,7 +67,6 @@ constexpr u32 kSecondTextureBase = 0x600, kSecondPaletteBase = 0x40;
 constexpr F32 kModelDepth = 25.0f;
 
 constexpr u64 kUp = 0x10, kDown = 0x40;
-constexpr u64 kL1 = 0x04000000, kR1 = 0x08000000;
 constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
 
 constexpr i32 kInputOff = 0, kConfirmOnly = 1, kInputOpen = 2;  // MenuInputPhase
@@ -80,7 +80,7 @@ constexpr i32 kFirstRowWindow = 16;
 constexpr i32 kGlideRisesBelow = 2;  // The model's x, truncated: above it the model glides down.
 
 constexpr i32 kLoudest = 127;
-constexpr i32 kMoveSound = 1001, kAcceptSound = 1002, kCancelSound = 1003, kRefuseSound = 1017;
+constexpr i32 kAcceptSound = 1002, kCancelSound = 1003, kRefuseSound = 1017;
 
 constexpr i32 kGroup14 = 14, kGroup1 = 1;
 constexpr i32 kRequiredSlotsKey = 6;  // Of table 3302.
@@ -285,64 +285,12 @@ bool CheckItem(i32 task, u32 check) {
   }
 }
 
-// ---- The keys
-
-void MoveCursor(i32 step) {
-  PlaySoundEffect(kMoveSound, kLoudest);
-  i32 cursor = MenuUnk4685CC + step;
-  if (cursor < 0) cursor = kBuildMenuRows - 1;
-  if (cursor >= kBuildMenuRows) cursor = 0;
-  MenuUnk4685CC = cursor;
-  MenuCursorTable[0] = MenuUnk4685CC;
-}
-
-// The newly shown build keeps the parts of the one shown before until its own have loaded; they
-// wait in the part buffer.
-void SwitchBuild(i32 step) {
-  const i8 shown = Player()->class_file_row;
-  ScreenIPreviousBuild = shown;
-  i8 next = i8(shown + step);
-  if (step > 0 && next >= PlayerDataRecord::kEntries) next = 0;
-  if (step < 0 && next < 0) next = PlayerDataRecord::kEntries - 1;
-  Player()->class_file_row = next;
-  MenuInputPhase = kInputOff;
-  ScreenIPartLoadActive = 1;
-  if (step > 0) MenuScreenStep = 0;  // Only R1 starts the step count again.
-  MenuLoadProgress = 0;
-  LateBlockIndex = 0;
-  EarlyBlockIndex = 0;
-  CurrentClassFileRow = Build(Player()->class_file_row);
-  for (i32 n = 0; n < kBuildParts; ++n) {
-    LoopHead();
-    Work()->part_buffer[n] = CurrentClassFileRow.Load()[n];
-  }
-  for (i32 n = 0; n < kBuildParts; ++n) {
-    LoopHead();
-    CurrentClassFileRow.Load()[n] = Build(ScreenIPreviousBuild)[n];
-  }
-}
-
-bool SwitchAllowed() { return MenuScreenStates->unk09[kSwitchByte] != 0; }
-
-// One key a frame, up first; a new cancel press stops them all, and an open dialog too.
-void TakeKeys() {
-  const u64 input = MenuInputBlock[0]->all;
-  if ((input & (kCancel | kUp)) == kUp && MenuDialogOpen == 0) {
-    MoveCursor(-1);
-  } else if ((input & (kCancel | kDown)) == kDown && MenuDialogOpen == 0) {
-    MoveCursor(1);
-  } else if ((input & (kCancel | kR1)) == kR1 && MenuDialogOpen == 0 && SwitchAllowed()) {
-    SwitchBuild(1);
-  } else if ((input & (kCancel | kL1)) == kL1 && MenuDialogOpen == 0 && SwitchAllowed()) {
-    SwitchBuild(-1);
-  }
-}
-
 // Returns false when the item table led out of the routine, which has then ended.
 bool TakeInput(i32 task) {
   if (MenuInputPhase != kInputOpen) return true;
   if ((MenuInputBlock[0]->all & kConfirm) == 0 || MenuDialogOpen != 0) {
-    TakeKeys();
+    TakeStoredBuildKeys(kBuildMenuRows,
+                        {Work()->part_buffer, &ScreenIPreviousBuild, &ScreenIPartLoadActive});
     return true;
   }
   const i32 cursor = MenuUnk4685CC;

@@ -8,6 +8,7 @@
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/frame/stored_build_keys.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_d/routines.h"
@@ -61,11 +62,8 @@ constexpr i32 kFirstPartWord = 1;
 
 constexpr u64 kUp = 0x10;
 constexpr u64 kDown = 0x40;
-constexpr u64 kL1 = 0x04000000;
-constexpr u64 kR1 = 0x08000000;
 constexpr u64 kConfirm = 0x20000000;
 constexpr u64 kCancel = 0x40000000;
-constexpr i32 kMoveSound = 1001;
 constexpr i32 kAcceptSound = 1002;
 constexpr i32 kCancelSound = 1003;
 constexpr i32 kRefuseSound = 1017;
@@ -243,62 +241,12 @@ bool TakeChoice(i32 task, u32 handler) {
   }
 }
 
-void MoveCursor(i32 step) {
-  PlaySoundEffect(kMoveSound, kLoudest);
-  i32 cursor = MenuUnk4685CC + step;
-  if (cursor < 0) cursor = kScreenHRows - 1;
-  if (cursor >= kScreenHRows) cursor = 0;
-  MenuUnk4685CC = cursor;
-  MenuCursorTable[0] = MenuUnk4685CC;
-}
-
-// The newly shown entry keeps the parts of the one shown before until its own have loaded; they
-// wait in the entry copy.
-void SwitchEntry(i32 step) {
-  const i8 shown = Player()->class_file_row;
-  ScreenHPreviousEntry = shown;
-  i8 next = static_cast<i8>(shown + step);
-  if (step > 0 && next >= PlayerDataRecord::kEntries) next = 0;
-  if (step < 0 && next < 0) next = PlayerDataRecord::kEntries - 1;
-  Player()->class_file_row = next;
-  MenuInputPhase = kInputOff;
-  ScreenHReloading = 1;
-  if (step > 0) MenuScreenStep = 0;  // Only R1 starts the step count again.
-  MenuLoadProgress = 0;
-  LateBlockIndex = 0;
-  EarlyBlockIndex = 0;
-  CurrentClassFileRow = Entry(Player()->class_file_row);
-  for (i32 n = 0; n < kEntryPartWords; ++n) {
-    LoopHead();
-    Work()->entry_copy[n] = CurrentClassFileRow.Load()[n];
-  }
-  for (i32 n = 0; n < kEntryPartWords; ++n) {
-    LoopHead();
-    CurrentClassFileRow.Load()[n] = Entry(ScreenHPreviousEntry)[n];
-  }
-}
-
-// One button a frame, up first; a new cancel press stops them all.
-void TakeListInput() {
-  const u64 input = MenuInputBlock[0]->all;
-  if ((input & (kCancel | kUp)) == kUp && MenuDialogOpen == 0) {
-    MoveCursor(-1);
-  } else if ((input & (kCancel | kDown)) == kDown && MenuDialogOpen == 0) {
-    MoveCursor(1);
-  } else if ((input & (kCancel | kR1)) == kR1 && MenuDialogOpen == 0 &&
-             MenuScreenStates->unk09[kLoadedByte] != 0) {
-    SwitchEntry(1);
-  } else if ((input & (kCancel | kL1)) == kL1 && MenuDialogOpen == 0 &&
-             MenuScreenStates->unk09[kLoadedByte] != 0) {
-    SwitchEntry(-1);
-  }
-}
-
 // Returns false when the table led out of the task, which has then ended.
 bool TakeInput(i32 task) {
   if (MenuInputPhase != kInputFull) return true;
   if ((MenuInputBlock[0]->all & kConfirm) == 0 || MenuDialogOpen != 0) {
-    TakeListInput();
+    TakeStoredBuildKeys(kScreenHRows,
+                        {Work()->entry_copy, &ScreenHPreviousEntry, &ScreenHReloading});
     return true;
   }
   const i32 cursor = MenuUnk4685CC;

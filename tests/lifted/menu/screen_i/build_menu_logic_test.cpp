@@ -540,6 +540,23 @@ TEST_F(BuildMenuLogic, AChosenItemHandsOverTwentyFramesLater) {
   EXPECT_THAT(slot6, ElementsAre(FieldsAre(0u)));
 }
 
+// With every deferred entry taken the game wrote the garage's call over entry 0.
+TEST_F(BuildMenuLogic, AFullDeferredQueueKeepsItsCallsAndTheGarageIsNotQueued) {
+  Stub(LayoutWorkAreaSlot2);
+  BuildMenuItemTable[0] = kTakesAlways;
+  OpenReady();
+  Frame(kConfirm);
+  Frames(18);
+  for (i32 k = 0; k < kDeferredCalls; ++k) {
+    MenuSlotTables->deferred[k] = Fn<void(i32)>(0x100000);
+    MenuCallArguments->deferred[k] = k;
+  }
+  RunMenuScreenTasks();
+  EXPECT_EQ(MenuUnk4685C4, 2);
+  EXPECT_EQ(MenuSlotTables->deferred[0].Load().pc, 0x100000u);
+  EXPECT_EQ(MenuCallArguments->deferred[0], 0);
+}
+
 // A word that leads out of the routine is entered as a tail call with the word in a0; a chosen
 // item outside the table hands over to nothing.
 TEST_F(BuildMenuLogic, ExitWordsOutsideTheBlocksAndItemsOutsideTheTable) {
