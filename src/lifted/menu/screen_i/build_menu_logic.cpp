@@ -34,7 +34,7 @@ namespace lifted {
 
 namespace {
 
-// The item checks that BuildMenuItemTable leads to.
+// The item checks that ScreenIItemTable leads to.
 enum : u32 {
   kNeedsFirstPart = 0x239C04,
   kNeedsGroup14Item = 0x239C40,
@@ -43,7 +43,7 @@ enum : u32 {
   kTakesAlways = 0x239F0C,
 };
 
-// The hand-overs that BuildMenuExitTable leads to. The word of the garage's last jump stands in
+// The hand-overs that ScreenIExitTable leads to. The word of the garage's last jump stands in
 // its delay slot, which sets only a base register and so runs on into screen N's.
 enum : u32 {
   kToGarage = 0x23A2DC,
@@ -131,7 +131,7 @@ bool RunSetUp() {
   if (MenuScreenStep == kPartsIn) {
     MenuScreenStep = kSetUpDone;
     MenuLoadProgress = kSetUpProgress;
-    ScreenISetupPending = 0;
+    SetupPending = 0;
     SetUpShownBuild(ShownBuild());
     CurrentClassFileRow = ShownBuild();
     if (Table3302PanelD(FirstPart(), 1) != 0) {
@@ -179,7 +179,7 @@ void LoadPartSlot(i32 step) {
 // copied as many words as the step count, past the fourteen of the buffer for a count above them;
 // the copy stops at fourteen.
 void RunPartLoad() {
-  if (ScreenIPartLoadActive == 0) return;
+  if (PartLoadActive == 0) return;
   const i32 step = MenuLoadProgress;
   if (step < kBuildParts) LoadPartSlot(step);
   const i32 loaded = MenuLoadProgress;
@@ -187,7 +187,7 @@ void RunPartLoad() {
     CopyPartBufferTo(CurrentClassFileRow, loaded < kBuildParts ? loaded : kBuildParts);
   if (MenuLoadProgress != kBuildParts) return;
   MenuInputPhase = kInputOpen;
-  ScreenIPartLoadActive = 0;
+  PartLoadActive = 0;
   CopyPartBufferTo(CurrentClassFileRow, kBuildParts);
   SetUpShownBuild(CurrentClassFileRow);
 }
@@ -289,13 +289,12 @@ bool CheckItem(i32 task, u32 check) {
 bool TakeInput(i32 task) {
   if (MenuInputPhase != kInputOpen) return true;
   if ((MenuInputBlock[0]->all & kConfirm) == 0 || MenuDialogOpen != 0) {
-    TakeStoredBuildKeys(kBuildMenuRows,
-                        {Work()->part_buffer, &ScreenIPreviousBuild, &ScreenIPartLoadActive});
+    TakeStoredBuildKeys(kBuildMenuRows, {Work()->part_buffer, &PreviousBuild, &PartLoadActive});
     return true;
   }
   const i32 cursor = MenuUnk4685CC;
   if (u32(cursor) >= u32(kBuildMenuRows)) return true;
-  return CheckItem(task, BuildMenuItemTable[cursor]);
+  return CheckItem(task, ScreenIItemTable[cursor]);
 }
 
 // A new cancel press without confirm, while any input passes.
@@ -351,7 +350,7 @@ void VisitSubmenu() {
   if (Work()->model_shown != 0) RemoveScreenModel();
   if (Table3302PanelD(FirstPart(), 0) != 0) EndScreenModelTask();
   MenuScreenStates->unk09[kSwitchByte] = 0;
-  ScreenISetupPending = 1;
+  SetupPending = 1;
   MenuScreenStep = 0;
 }
 
@@ -404,7 +403,7 @@ Ending RunChoiceWait() {
   Work()->handed_over = 1;
   const i32 chosen = MenuScreenStates->unk18[0];
   if (u32(chosen) >= u32(kBuildMenuRows)) return Ending::kFrameCounts;
-  return HandOver(BuildMenuExitTable[chosen]);
+  return HandOver(ScreenIExitTable[chosen]);
 }
 
 // Twenty frames after a cancel screen I opens again, on what it had chosen.
@@ -429,7 +428,7 @@ void RunCancelWait() {
 // A call that only loads is not counted as a frame, nor one that runs the submenu.
 void F_002396D0::Body(i32 task) {
   if (!PassPackGate()) return;
-  if (ScreenISetupPending != 0 && Work()->leaving == 0) {
+  if (SetupPending != 0 && Work()->leaving == 0) {
     if (!RunSetUp()) return;
   } else {
     RunPartLoad();

@@ -93,8 +93,8 @@ GLOBAL(0x4D8D28, BuildMenuModelY, F32);
 GLOBAL(0x4D8D2C, BuildMenuGlideTarget, F32);
 GLOBAL(0x4D8D30, BuildMenuGlideStep, F32);
 // What the build menu's items lead to when confirmed, and where each chosen item hands over.
-GLOBAL(0x4CEE10, BuildMenuItemTable, u32[kBuildMenuRows]);
-GLOBAL(0x4CEE30, BuildMenuExitTable, u32[kBuildMenuRows]);
+GLOBAL(0x4CEE10, ScreenIItemTable, u32[kBuildMenuRows]);
+GLOBAL(0x4CEE30, ScreenIExitTable, u32[kBuildMenuRows]);
 GLOBAL(0x4D99E0, CatalogueLoadPending, i32);  // 1 from a category's load until it is installed.
 GLOBAL(0x4D99E4, ScreenIWorkPointer, Ptr<ScreenIWork>);
 GLOBAL(0x4D8CF8, ScreenINumberLayout, F32[4]);  // The numbers' line, then three right ends.
@@ -102,10 +102,10 @@ GLOBAL(0x4D99E8, ScreenIUnk4D99E8, i32);
 // The next block row of the categories 0 to 3 and of 9 to 13 in a pass of the catalogue.
 GLOBAL(0x4DA170, HighCategoryBlockIndex, i32);
 GLOBAL(0x4DA174, LowCategoryBlockIndex, i32);
-GLOBAL(0x4DA17C, ScreenIPartLoadActive, i32);
+GLOBAL(0x4DA17C, PartLoadActive, i32);
 GLOBAL(0x4DA178, ScreenIPreviewPlayer, i32);  // Whose data the preview shows: 0 or 1.
-GLOBAL(0x4DA180, ScreenIPreviousBuild, i32);  // The build shown before the last switch.
-GLOBAL(0x4DA188, ScreenISetupPending, i32);   // Not 0: the build menu sets its build up anew.
+GLOBAL(0x4DA180, PreviousBuild, i32);         // The build shown before the last switch.
+GLOBAL(0x4DA188, SetupPending, i32);          // Not 0: the build menu sets its build up anew.
 GLOBAL(0x4DA18C, MenuScreenIWorkPointer, Ptr<MenuScreenIWork>);
 GLOBAL(0x4DA190, ScreenILoadBuffer, Ptr<u8>);  // Of the layout made last.
 // Not 0 when a submenu run has changed the image that the build menu sends again on its return.

@@ -53,8 +53,8 @@ class BuildMenuLogic : public GameTest {
  public:
   BuildMenuLogic() {
     for (i32 k = 0; k < 5; ++k) {
-      BuildMenuItemTable[k] = kChecks[k];
-      BuildMenuExitTable[k] = kExits[k];
+      ScreenIItemTable[k] = kChecks[k];
+      ScreenIExitTable[k] = kExits[k];
     }
     ScreenIWorkPointer = New<ScreenIWork>();
     SharedScreenRecordPointer = PlayerData[0];
@@ -212,7 +212,7 @@ TEST_F(BuildMenuLogic, APendingSetUpLoadsEachSlotThenSetsTheBuildUpOnce) {
   const auto& images = Stub(SendMenuImageToGs);
   ScreenIPreviewPlayer = 1;
   PlayerData[0]->class_file_row = 2;
-  ScreenISetupPending = 1;
+  SetupPending = 1;
   Open(4);
   Frame();  // The pack.
   Frame();  // The disc is still busy: the step stays.
@@ -229,7 +229,7 @@ TEST_F(BuildMenuLogic, APendingSetUpLoadsEachSlotThenSetsTheBuildUpOnce) {
   EXPECT_EQ(steps.size(), 15u);
   EXPECT_EQ(MenuScreenStep, 30);
   EXPECT_EQ(MenuLoadProgress, 17);
-  EXPECT_EQ(ScreenISetupPending, 0);
+  EXPECT_EQ(SetupPending, 0);
   EXPECT_EQ(MenuScreenStates->unk09[3], 1);
   EXPECT_EQ(PlayerData[0]->row_class, 201);
   EXPECT_EQ(PlayerData[0]->unkA378, 0x5000u + 201);
@@ -244,7 +244,7 @@ TEST_F(BuildMenuLogic, APendingSetUpLoadsEachSlotThenSetsTheBuildUpOnce) {
 TEST_F(BuildMenuLogic, ABuildWithoutAFirstPartGetsNoModel) {
   const auto& models = Stub(QueueScreenModel);
   Build(0)[1] = -1;
-  ScreenISetupPending = 1;
+  SetupPending = 1;
   Open(0);
   Frame();
   MenuScreenStep = 14;
@@ -256,7 +256,7 @@ TEST_F(BuildMenuLogic, ABuildWithoutAFirstPartGetsNoModel) {
 
 // With the set-up pending but its step count past the slots, only the progress moves on.
 TEST_F(BuildMenuLogic, APendingSetUpPastItsStepsOnlyFinishesTheProgress) {
-  ScreenISetupPending = 1;
+  SetupPending = 1;
   Open(0);
   Frame();
   MenuScreenStep = 20;
@@ -264,7 +264,7 @@ TEST_F(BuildMenuLogic, APendingSetUpPastItsStepsOnlyFinishesTheProgress) {
   Frame();
   EXPECT_EQ(MenuScreenStep, 30);
   EXPECT_EQ(MenuLoadProgress, 17);
-  EXPECT_EQ(ScreenISetupPending, 1);
+  EXPECT_EQ(SetupPending, 1);
   EXPECT_EQ(Work()->frame_counter, 1);
 }
 
@@ -295,13 +295,13 @@ TEST_F(BuildMenuLogic, WhileADialogIsOpenNoButtonActs) {
   }
   EXPECT_THAT(sounds, IsEmpty());
   EXPECT_EQ(MenuUnk4685CC, 0);
-  EXPECT_EQ(ScreenIPartLoadActive, 0);
+  EXPECT_EQ(PartLoadActive, 0);
   EXPECT_EQ(MenuLeaveRequest, 0);
 }
 
 // A confirm and a cancel together: the confirm is taken.
 TEST_F(BuildMenuLogic, ConfirmWinsOverCancel) {
-  BuildMenuItemTable[0] = kTakesAlways;
+  ScreenIItemTable[0] = kTakesAlways;
   OpenReady();
   Frame(kConfirm | kCancel);
   EXPECT_THAT(sounds, ElementsAre(1002));
@@ -324,8 +324,8 @@ TEST_F(BuildMenuLogic, R1SwitchesToTheNextBuildWhosePartsComeInOneSlotAFrame) {
   Build(0)[14] = 555;
   Frame(kR1 | kL1);  // Only R1 acts.
   EXPECT_EQ(PlayerData[0]->class_file_row, 0);
-  EXPECT_EQ(ScreenIPreviousBuild, 2);
-  EXPECT_EQ(ScreenIPartLoadActive, 1);
+  EXPECT_EQ(PreviousBuild, 2);
+  EXPECT_EQ(PartLoadActive, 1);
   EXPECT_EQ(MenuInputPhase, 0);
   EXPECT_EQ(MenuScreenStep, 0);
   EXPECT_EQ(Work()->part_buffer[3], 3);
@@ -353,7 +353,7 @@ TEST_F(BuildMenuLogic, R1SwitchesToTheNextBuildWhosePartsComeInOneSlotAFrame) {
   EXPECT_EQ(Build(0)[13], 13);
   EXPECT_EQ(Build(0)[14], 555);  // The word after the parts is never copied.
   EXPECT_EQ(MenuInputPhase, 2);
-  EXPECT_EQ(ScreenIPartLoadActive, 0);
+  EXPECT_EQ(PartLoadActive, 0);
   EXPECT_EQ(PlayerData[0]->row_class, 1);
   EXPECT_EQ(StubCallNames().back(), "SendMenuImageToGs");
 }
@@ -364,17 +364,17 @@ TEST_F(BuildMenuLogic, L1SwitchesToThePreviousBuildOnlyWhileSwitchingIsAllowed) 
   MenuScreenStep = 30;
   Frame(kL1);
   EXPECT_EQ(PlayerData[0]->class_file_row, 2);
-  EXPECT_EQ(ScreenIPreviousBuild, 0);
+  EXPECT_EQ(PreviousBuild, 0);
   EXPECT_EQ(MenuScreenStep, 30);
 
   Reset();
   PlayerData[0]->class_file_row = 1;
-  ScreenIPartLoadActive = 0;
+  PartLoadActive = 0;
   OpenReady();
   MenuScreenStates->unk09[3] = 0;
   Frame(kR1 | kL1);
   EXPECT_EQ(PlayerData[0]->class_file_row, 1);
-  EXPECT_EQ(ScreenIPartLoadActive, 0);
+  EXPECT_EQ(PartLoadActive, 0);
 }
 
 // The game copied as many words as the step count: past fourteen into the build's last word and
@@ -382,7 +382,7 @@ TEST_F(BuildMenuLogic, L1SwitchesToThePreviousBuildOnlyWhileSwitchingIsAllowed) 
 TEST_F(BuildMenuLogic, APartLoadCopiesNoMoreThanTheFourteenParts) {
   Stub(LoadSharedScreenTables);
   OpenReady();
-  ScreenIPartLoadActive = 1;
+  PartLoadActive = 1;
   CurrentClassFileRow = Build(0);
   MenuLoadProgress = 20;
   Build(0)[14] = 555;
@@ -391,7 +391,7 @@ TEST_F(BuildMenuLogic, APartLoadCopiesNoMoreThanTheFourteenParts) {
   EXPECT_EQ(Build(0)[13], 77);
   EXPECT_EQ(Build(0)[14], 555);
   EXPECT_EQ(Build(1)[0], 100);
-  EXPECT_EQ(ScreenIPartLoadActive, 1);
+  EXPECT_EQ(PartLoadActive, 1);
 }
 
 // ---- The items
@@ -500,8 +500,8 @@ TEST_F(BuildMenuLogic, AChosenItemHandsOverTwentyFramesLater) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
     Reset();
-    BuildMenuItemTable[2] = kTakesAlways;
-    BuildMenuExitTable[2] = c.exit;
+    ScreenIItemTable[2] = kTakesAlways;
+    ScreenIExitTable[2] = c.exit;
     std::vector<std::string> next;
     Stub(GarageScreenOpen, [&](i32 a) { next.push_back("G" + std::to_string(a)); });
     Stub(ScreenNEnter, [&](i32 a) { next.push_back("N" + std::to_string(a)); });
@@ -543,7 +543,7 @@ TEST_F(BuildMenuLogic, AChosenItemHandsOverTwentyFramesLater) {
 // With every deferred entry taken the game wrote the garage's call over entry 0.
 TEST_F(BuildMenuLogic, AFullDeferredQueueKeepsItsCallsAndTheGarageIsNotQueued) {
   Stub(LayoutWorkAreaSlot2);
-  BuildMenuItemTable[0] = kTakesAlways;
+  ScreenIItemTable[0] = kTakesAlways;
   OpenReady();
   Frame(kConfirm);
   Frames(18);
@@ -560,8 +560,8 @@ TEST_F(BuildMenuLogic, AFullDeferredQueueKeepsItsCallsAndTheGarageIsNotQueued) {
 // A word that leads out of the routine is entered as a tail call with the word in a0; a chosen
 // item outside the table hands over to nothing.
 TEST_F(BuildMenuLogic, ExitWordsOutsideTheBlocksAndItemsOutsideTheTable) {
-  BuildMenuItemTable[0] = kTakesAlways;
-  BuildMenuExitTable[0] = GarageScreenOpen.pc;
+  ScreenIItemTable[0] = kTakesAlways;
+  ScreenIExitTable[0] = GarageScreenOpen.pc;
   const auto& entered = Stub(GarageScreenOpen);
   OpenReady();
   Frame(kConfirm);
@@ -615,7 +615,7 @@ TEST_F(BuildMenuLogic, TheSubmenuRunsInPlaceAndTheBuildMenuStartsAgain) {
   for (const i32 kind : {1, 0}) {
     SCOPED_TRACE(kind);
     Reset();
-    BuildMenuItemTable[4] = kTakesAlways;
+    ScreenIItemTable[4] = kTakesAlways;
     ScreenIPreviewPlayer = 1;
     ScreenIUnk4D99E8 = 44;
     MenuWordOfPlayer0 = 55;
@@ -662,7 +662,7 @@ TEST_F(BuildMenuLogic, TheSubmenuRunsInPlaceAndTheBuildMenuStartsAgain) {
     if (kind != 0) {
       EXPECT_EQ(names.back(), "EndScreenModelTask");
       EXPECT_EQ(names[names.size() - 3], "RemoveScreenModel");
-      EXPECT_EQ(ScreenISetupPending, 1);
+      EXPECT_EQ(SetupPending, 1);
       EXPECT_EQ(MenuScreenStep, 0);
       EXPECT_EQ(MenuScreenStates->unk09[3], 0);
     } else {
@@ -676,12 +676,12 @@ TEST_F(BuildMenuLogic, TheSubmenuRunsInPlaceAndTheBuildMenuStartsAgain) {
     EXPECT_EQ(MenuUnk4685CC, 4);
     EXPECT_EQ(MenuSlotTables->screen_tasks[0].Load().pc, F_002396D0.pc);
     EXPECT_EQ(Work()->handed_over, 0);
-    ScreenISetupPending = 0;
+    SetupPending = 0;
   }
 }
 
 TEST_F(BuildMenuLogic, AModelTakenDownOnlyWhileTheModelFlagIsSet) {
-  BuildMenuItemTable[4] = kTakesAlways;
+  ScreenIItemTable[4] = kTakesAlways;
   StubSubmenu();
   Stub(SubmenuFrameLoop, [](i32) { SubmenuKind = 1; });
   OpenReady(4);
@@ -690,7 +690,7 @@ TEST_F(BuildMenuLogic, AModelTakenDownOnlyWhileTheModelFlagIsSet) {
   Frames(19);
   const std::vector<std::string> names = StubCallNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), "RemoveScreenModel"), 0);
-  EXPECT_EQ(ScreenISetupPending, 1);
+  EXPECT_EQ(SetupPending, 1);
 }
 
 TEST_F(BuildMenuLogic, TheFrameCounterStopsAt100000) {
