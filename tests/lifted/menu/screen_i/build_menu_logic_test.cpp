@@ -39,6 +39,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::FieldsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr u64 kUp = 0x10, kDown = 0x40;
@@ -567,6 +568,14 @@ TEST_F(BuildMenuLogic, ExitWordsOutsideTheBlocksAndItemsOutsideTheTable) {
   Frame(kConfirm);
   Frames(19);
   EXPECT_THAT(entered, ElementsAre(FieldsAre(i32(GarageScreenOpen.pc))));
+
+  // An item word inside the routine that starts none of its blocks is not something we can run.
+  Reset();
+  ScreenIItemTable[0] = 0x239C10;
+  OpenReady();
+  MenuInputBlock[0]->all = kConfirm;
+  EXPECT_THAT(StopTextOf([] { RunMenuScreenTasks(); }), HasSubstr("no known case"));
+  ScreenIItemTable[0] = kTakesAlways;
 
   Reset();
   OpenReady();
