@@ -49,7 +49,7 @@ void ResetLoads() {
   MenuLoadProgress = 0;
   LateBlockIndex = 0;
   EarlyBlockIndex = 0;
-  ScreenIPartLoadActive = 0;
+  PartLoadActive = 0;
   MenuScreenStep = 0;
   PreviewLoadState->unk04 = 0;
   PreviewLoadState->unk08 = 0;

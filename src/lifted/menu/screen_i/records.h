@@ -55,6 +55,7 @@ struct PreviewLoadStateRecord : Record {
 
 // The build menu's record.
 inline constexpr i32 kBuildMenuRows = 5;
+inline constexpr i32 kBuildParts = 14;  // Of a stored build: one part number for each part slot.
 struct ScreenIWork : Record {
   SIZE(0x730);
   FIELD(0x000, windows, MenuWindowParams[kBuildMenuRows + 2]);  // The title, the rows, the foot.
@@ -64,11 +65,12 @@ struct ScreenIWork : Record {
   FIELD(0x6DC, frame_counter, i32);
   FIELD(0x6E0, fade_counter, i32);
   FIELD(0x6E4, saved_state_byte, i32);  // MenuScreenStates->unk09[2] as the menu was entered.
+  FIELD(0x6E8, part_buffer, i32[kBuildParts]);  // The parts of a build being loaded.
   FIELD(0x720, unk720, u8);
   FIELD(0x721, pack_loaded, u8);
-  FIELD(0x722, model_shown, u8);
+  FIELD(0x722, model_shown, u8);  // Cleared when the set-up of a build queues no model.
   FIELD(0x724, unk724, u8);
-  FIELD(0x726, leaving, u8);
+  FIELD(0x726, leaving, u8);      // Set by a cancel: no more widgets, and no set-up.
   FIELD(0x727, handed_over, i8);  // Not 0: the post task ends the build menu.
 };
 
@@ -84,18 +86,29 @@ GLOBAL(0x4D8D18, ScreenIPlayer1ModelHeight, F32);
 GLOBAL(0x4D8D1C, ScreenIPlayer1GlideStep, F32);
 GLOBAL(0x4D8D20, ScreenIBuildGlideStep, F32);  // Of player 1's model when its build is chosen.
 GLOBAL(0x4D99D8, ScreenILeaveTitle, char[]);   // The heading of the leave question.
-GLOBAL(0x4D99E0, CatalogueLoadPending, i32);   // 1 from a category's load until it is installed.
+// Where the build menu's set-up puts the model (its x and y), and where the model glides at frame
+// 0 and how fast.
+GLOBAL(0x4D8D24, BuildMenuModelX, F32);
+GLOBAL(0x4D8D28, BuildMenuModelY, F32);
+GLOBAL(0x4D8D2C, BuildMenuGlideTarget, F32);
+GLOBAL(0x4D8D30, BuildMenuGlideStep, F32);
+// What the build menu's items lead to when confirmed, and where each chosen item hands over.
+GLOBAL(0x4CEE10, ScreenIItemTable, u32[kBuildMenuRows]);
+GLOBAL(0x4CEE30, ScreenIExitTable, u32[kBuildMenuRows]);
+GLOBAL(0x4D99E0, CatalogueLoadPending, i32);  // 1 from a category's load until it is installed.
 GLOBAL(0x4D99E4, ScreenIWorkPointer, Ptr<ScreenIWork>);
 GLOBAL(0x4D8CF8, ScreenINumberLayout, F32[4]);  // The numbers' line, then three right ends.
 GLOBAL(0x4D99E8, ScreenIUnk4D99E8, i32);
 // The next block row of the categories 0 to 3 and of 9 to 13 in a pass of the catalogue.
 GLOBAL(0x4DA170, HighCategoryBlockIndex, i32);
 GLOBAL(0x4DA174, LowCategoryBlockIndex, i32);
-GLOBAL(0x4DA17C, ScreenIPartLoadActive, i32);
+GLOBAL(0x4DA17C, PartLoadActive, i32);
 GLOBAL(0x4DA178, ScreenIPreviewPlayer, i32);  // Whose data the preview shows: 0 or 1.
-GLOBAL(0x4DA188, ScreenIUnk4DA188, i32);
+GLOBAL(0x4DA180, PreviousBuild, i32);         // The build shown before the last switch.
+GLOBAL(0x4DA188, SetupPending, i32);          // Not 0: the build menu sets its build up anew.
 GLOBAL(0x4DA18C, MenuScreenIWorkPointer, Ptr<MenuScreenIWork>);
 GLOBAL(0x4DA190, ScreenILoadBuffer, Ptr<u8>);  // Of the layout made last.
+GLOBAL(0x484A30, SubmenuChangedImage, u8[]);
 GLOBAL(0x1D08F30, PreviewLoadState, PreviewLoadStateRecord);
 
 }  // namespace lifted

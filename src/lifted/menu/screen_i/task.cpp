@@ -228,7 +228,7 @@ void TakeInput() {
 // The menus that follow work on the chosen player's data.
 void MakePlayerCurrent(i32 p) {
   PointAtPlayer(p);
-  ScreenIUnk4DA188 = 0;
+  SetupPending = 0;
 }
 
 // Player 2's data move into the buffers that player 1's record points at, and player 2's record

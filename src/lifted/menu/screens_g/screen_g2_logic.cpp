@@ -4,7 +4,7 @@
 // a back request it hands the menu to the next screen; the submenu item runs the submenu inside
 // the frame and opens the screen again afterwards.
 #include "lifted/menu/colour_list/routines.h"
-#include "lifted/menu/dialogs/choice_layout.h"
+#include "lifted/menu/dialogs/group_notice.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/element_screens/routines.h"
@@ -50,9 +50,8 @@ constexpr i32 kNoInput = 0, kConfirmOnly = 1, kFullInput = 2;
 constexpr i32 kIdle = 0, kItemConfirmed = 1, kBackRequested = 5;
 constexpr i32 kHandoverFrames = 20;
 constexpr u32 kLastFrameCounted = 99999;
-constexpr i32 kFlagGroupBytes = 64;
 constexpr i32 kMessageGroup = 14, kSpareGroup = 1;
-constexpr i64 kSlotCheckText = 6, kMessageTextKey = 0;
+constexpr i64 kSlotCheckText = 6;
 constexpr i32 kLayoutOffset = 0xB4000;
 constexpr i32 kGarageCue = 2, kScreenCue = 7, kSubmenuCue = 1, kBackCue = 21;
 constexpr i32 kReopenItem = 4;
@@ -197,32 +196,6 @@ u32 InputStart() {
   const u32 cursor = static_cast<u32>(MenuUnk4685CC.Load());
   if (cursor >= kScreenG2Rows) return kCancelTest;
   return ScreenG2ItemActions[static_cast<i32>(cursor)];
-}
-
-bool AnyFlagInGroup(Ptr<u8> table, i32 group) {
-  const Ptr<u8> flags = table + kFlagGroupBytes * group;
-  for (i32 k = 0; k < kFlagGroupBytes; ++k) {
-    if (flags[k] != 0) return true;
-  }
-  return false;
-}
-
-// The message that no item of group 14 is held; the screen stays as it is under the dialog.
-void OpenGroup14Message() {
-  PlaySoundEffect(kRefuseSound, kLoudest);
-  const i32 k = FindTable3302Record(kMessageTextKey);
-  const Ptr<char> text = MenuTexts3302[k + 1]->text;
-  Local<F32> x;
-  CenteredTextX(text, x);
-  constexpr ChoiceDialogPlaces kPlaces = {.outer = {100.0f, 180.0f, 540.0f, 268.0f},
-                                          .inner = {108.0f, 188.0f, 532.0f, 260.0f},
-                                          .title = {116.0f, 192.0f},
-                                          .text_y = 220.0f,
-                                          .choices = {208.0f, 222.0f, 248.0f, 222.0f}};
-  Local<ChoiceDialogLayout> layout;
-  FillChoiceDialogLayout(layout, kPlaces, *x, ScreenG2MessageStyle.As<void>(), text);
-  MenuDialogRoutine = nullptr;
-  OpenChoiceDialog(layout.As<ChoiceDialogArgs>());  // The dialog reads the layout as its arguments.
 }
 
 // A page to the next or previous entry: the new entry first holds the previous one's words, and
@@ -415,8 +388,10 @@ u32 RunBlock(u32 block) {
       return Table3302PanelD(ShownEntry()[kKeyWord], 1) != 0 ? kAcceptance : kRefusal;
     case kEntryAndGroup14Check:
       if (Table3302PanelD(ShownEntry()[kKeyWord], 1) == 0) return kRefusal;
-      return AnyFlagInGroup(ItemFlagTable1, kMessageGroup) ? kAcceptance : kGroup14Message;
-    case kGroup14Message: OpenGroup14Message(); return kCancelTest;
+      return AnyItemFlag(ItemFlagTable1, kMessageGroup) ? kAcceptance : kGroup14Message;
+    case kGroup14Message:
+      ShowMissingGroupNotice(ScreenG2MessageStyle.As<void>());
+      return kCancelTest;
     case kSlotCheck: {
       const i32 text = FindTable3302Record(kSlotCheckText);
       const Ptr<PlayerDataRecord> record = SharedScreenRecordPointer;
@@ -431,7 +406,7 @@ u32 RunBlock(u32 block) {
     }
     case kEntryOrGroup1Check:
       if (Table3302PanelD(ShownEntry()[kKeyWord], 0) != 0) return kAcceptance;
-      if (AnyFlagInGroup(ItemFlagTable2, kSpareGroup)) return kAcceptance;
+      if (AnyItemFlag(ItemFlagTable2, kSpareGroup)) return kAcceptance;
       Table3302PanelD(kNoPart, 1);
       return kRefusal;
     case kRefusal: return Refuse();

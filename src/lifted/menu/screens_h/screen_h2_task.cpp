@@ -3,12 +3,14 @@
 // and tests each choice before it takes it; twenty frames after a choice or a cancel it hands over
 // to the chosen screen, runs the submenu inside itself, or goes back to screen H1.
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/dialogs/group_notice.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/dialogs/window_places.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/frame/stored_build_keys.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_d/routines.h"
@@ -62,11 +64,8 @@ constexpr i32 kFirstPartWord = 1;
 
 constexpr u64 kUp = 0x10;
 constexpr u64 kDown = 0x40;
-constexpr u64 kL1 = 0x04000000;
-constexpr u64 kR1 = 0x08000000;
 constexpr u64 kConfirm = 0x20000000;
 constexpr u64 kCancel = 0x40000000;
-constexpr i32 kMoveSound = 1001;
 constexpr i32 kAcceptSound = 1002;
 constexpr i32 kCancelSound = 1003;
 constexpr i32 kRefuseSound = 1017;
@@ -83,10 +82,8 @@ constexpr i32 kCancelOnlyFrame = 20;
 constexpr i32 kFullInputFrame = 45;
 constexpr i32 kFirstRowWindow = 16;
 
-constexpr i32 kFlagsPerGroup = 64;
 constexpr i32 kNeededGroupA = 14;
 constexpr i32 kNeededGroupB = 1;
-constexpr i32 kNoticeKey = 0;         // Of table 3302: the record in front of the notice's text.
 constexpr i32 kRequiredSlotsKey = 6;  // Of table 3302.
 constexpr u32 kOtherUsers = 0x82000;  // What the next screens' layouts leave at their slots' start.
 constexpr i32 kGarageLayout = 2;
@@ -203,36 +200,6 @@ void Accept() {
 
 void Refuse() { PlaySoundEffect(kRefuseSound, kLoudest); }
 
-bool AnyFlag(Ptr<u8> table, i32 group) {
-  for (i32 i = 0; i < kFlagsPerGroup; ++i) {
-    LoopHead();
-    if (table[kFlagsPerGroup * group + i] != 0) return true;
-  }
-  return false;
-}
-
-// The notice that the row needs an item of group 14, in the middle of the screen.
-void ShowGroupNotice() {
-  PlaySoundEffect(kRefuseSound, kLoudest);
-  const i32 n = FindTable3302Record(kNoticeKey);
-  const Ptr<char> text = MenuTexts3302[n + 1]->text.As<char>();
-  Local<F32> x;
-  CenteredTextX(text, x);
-  // The fields that a notice of this kind does not read are not filled.
-  Local<ChoiceDialogArgs> notice;
-  PlaceDialogWindow(notice, {100.0f, 180.0f, 540.0f, 268.0f});
-  notice->text_x = *x;
-  notice->text_y = 220.0f;
-  notice->first_choice_top = 222.0f;
-  notice->second_choice_top = 222.0f;
-  notice->style = 0;
-  notice->blue = 1;
-  notice->title = ScreenHNoticeTitle;
-  notice->text = text;
-  MenuDialogRoutine = nullptr;
-  OpenChoiceDialog(notice);
-}
-
 // Returns false when the table led out of the task, which has then ended.
 bool TakeChoice(i32 task, u32 handler) {
   switch (handler) {
@@ -247,10 +214,10 @@ bool TakeChoice(i32 task, u32 handler) {
     case kNeedsGroup14Item:
       if (Table3302PanelD(FirstPart(), 1) == 0) {
         Refuse();
-      } else if (AnyFlag(ItemFlagTable1, kNeededGroupA)) {
+      } else if (AnyItemFlag(ItemFlagTable1, kNeededGroupA)) {
         Accept();
       } else if (MenuDialogOpen == 0) {
-        ShowGroupNotice();
+        ShowMissingGroupNotice(ScreenHNoticeTitle.As<void>());
       }
       return true;
     case kNeedsRequiredSlots: {
@@ -264,7 +231,7 @@ bool TakeChoice(i32 task, u32 handler) {
       return true;
     }
     case kNeedsFirstPartOrGroup1Item:
-      if (Table3302PanelD(FirstPart(), 0) != 0 || AnyFlag(ItemFlagTable2, kNeededGroupB)) {
+      if (Table3302PanelD(FirstPart(), 0) != 0 || AnyItemFlag(ItemFlagTable2, kNeededGroupB)) {
         Accept();
       } else {
         Table3302PanelD(-1, 1);
@@ -276,62 +243,12 @@ bool TakeChoice(i32 task, u32 handler) {
   }
 }
 
-void MoveCursor(i32 step) {
-  PlaySoundEffect(kMoveSound, kLoudest);
-  i32 cursor = MenuUnk4685CC + step;
-  if (cursor < 0) cursor = kScreenHRows - 1;
-  if (cursor >= kScreenHRows) cursor = 0;
-  MenuUnk4685CC = cursor;
-  MenuCursorTable[0] = MenuUnk4685CC;
-}
-
-// The newly shown entry keeps the parts of the one shown before until its own have loaded; they
-// wait in the entry copy.
-void SwitchEntry(i32 step) {
-  const i8 shown = Player()->class_file_row;
-  ScreenHPreviousEntry = shown;
-  i8 next = static_cast<i8>(shown + step);
-  if (step > 0 && next >= PlayerDataRecord::kEntries) next = 0;
-  if (step < 0 && next < 0) next = PlayerDataRecord::kEntries - 1;
-  Player()->class_file_row = next;
-  MenuInputPhase = kInputOff;
-  ScreenHReloading = 1;
-  if (step > 0) MenuScreenStep = 0;  // Only R1 starts the step count again.
-  MenuLoadProgress = 0;
-  LateBlockIndex = 0;
-  EarlyBlockIndex = 0;
-  CurrentClassFileRow = Entry(Player()->class_file_row);
-  for (i32 n = 0; n < kEntryPartWords; ++n) {
-    LoopHead();
-    Work()->entry_copy[n] = CurrentClassFileRow.Load()[n];
-  }
-  for (i32 n = 0; n < kEntryPartWords; ++n) {
-    LoopHead();
-    CurrentClassFileRow.Load()[n] = Entry(ScreenHPreviousEntry)[n];
-  }
-}
-
-// One button a frame, up first; a new cancel press stops them all.
-void TakeListInput() {
-  const u64 input = MenuInputBlock[0]->all;
-  if ((input & (kCancel | kUp)) == kUp && MenuDialogOpen == 0) {
-    MoveCursor(-1);
-  } else if ((input & (kCancel | kDown)) == kDown && MenuDialogOpen == 0) {
-    MoveCursor(1);
-  } else if ((input & (kCancel | kR1)) == kR1 && MenuDialogOpen == 0 &&
-             MenuScreenStates->unk09[kLoadedByte] != 0) {
-    SwitchEntry(1);
-  } else if ((input & (kCancel | kL1)) == kL1 && MenuDialogOpen == 0 &&
-             MenuScreenStates->unk09[kLoadedByte] != 0) {
-    SwitchEntry(-1);
-  }
-}
-
 // Returns false when the table led out of the task, which has then ended.
 bool TakeInput(i32 task) {
   if (MenuInputPhase != kInputFull) return true;
   if ((MenuInputBlock[0]->all & kConfirm) == 0 || MenuDialogOpen != 0) {
-    TakeListInput();
+    TakeStoredBuildKeys(kScreenHRows,
+                        {Work()->entry_copy, &ScreenHPreviousEntry, &ScreenHReloading});
     return true;
   }
   const i32 cursor = MenuUnk4685CC;
