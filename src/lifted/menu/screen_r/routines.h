@@ -45,7 +45,7 @@ struct SubmenuPageRecord : Record {
   FIELD(0xBE0, status_window, SubmenuWindow);
   FIELD(0xC80, upper_panel, RuledPanel);
   FIELD(0xD60, lower_panel, RuledPanel);
-  FIELD(0xDD6, unkDD6, u8);
+  FIELD(0xDD6, card_port, u8);  // The card port the card pages work on.
   FIELD(0x4320, unk4320, i16);
   FIELD(0x4322, unk4322, i16);
   FIELD(0x4327, sub_list, u8[5]);
@@ -81,6 +81,7 @@ GLOBAL(0x498E10, SubmenuPageTable, SubmenuPageRow[]);
 GLOBAL(0x4D0E58, MainMenuProfileTitle, char[]);
 GLOBAL(0x4D0E68, MainMenuNoticeText, char[]);
 GLOBAL(0x4D0E80, MainMenuQuestionText, char[]);
+GLOBAL(0x4D0E90, MainMenuCommandTable, u32[6]);  // Code words for commands 1 to 6.
 GLOBAL(0x4D9098, MainMenuLabelDepth, F32);
 GLOBAL(0x4D9CC0, MainMenuEntryTitle, char[]);
 GLOBAL(0x4D9CC8, MainMenuDialogFormat, char[]);

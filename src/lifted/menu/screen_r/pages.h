@@ -1,0 +1,37 @@
+// What the submenu's pages share: the menu events they read, their sounds, and the tests of a
+// window's animation.
+#pragma once
+
+#include "lifted/menu/screen_r/routines.h"
+#include "lifted/records/menu.h"
+
+namespace lifted::screen_r {
+
+inline constexpr u64 kUpEvent = 0x10, kRightEvent = 0x20, kDownEvent = 0x40, kLeftEvent = 0x80;
+inline constexpr u64 kConfirmEvent = 0x20000000, kCancelEvent = 0x40000000;
+inline constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003;
+inline constexpr i32 kSoundParameter = 127;
+inline constexpr i32 kTitleBar = 10, kBottomBar = 11, kBarsClosing = 1;
+inline constexpr u8 kOpening = 1, kClosing = 2;
+inline constexpr u8 kCloseTimerLimit = 255;
+
+inline Ptr<SubmenuPageRecord> Block() { return SubmenuPagePointer; }
+
+// Each test reads the event word afresh.
+inline bool Event(u64 mask) { return (MenuInputBlock[0]->all & mask) != 0; }
+
+// Whether a window, list window or panel has finished the animation of the given state.
+template <class Window>
+bool Finished(Ptr<Window> window, u8 state) {
+  return window->state == state && window->settled != 0;
+}
+
+// The close timer counts the frames of a close and stays at its limit.
+inline u8 CountCloseFrame(Ptr<SubmenuPageRecord> block) {
+  const u8 timer = block->close_timer;
+  const u8 next = timer == kCloseTimerLimit ? timer : static_cast<u8>(timer + 1);
+  block->close_timer = next;
+  return next;
+}
+
+}  // namespace lifted::screen_r
