@@ -20,8 +20,6 @@ inline constexpr u8 kCardCommand = 2, kFlagCommand = 1;
 inline constexpr u8 kNoticeItem = 1, kQuestionItem = 6;
 inline constexpr u8 kCommandsWithScreen[] = {2, 4};  // They open the 2D menu screen on leaving.
 inline constexpr i32 kMenu2DCursor = 7;              // The 2D menu screen's word of the table.
-inline constexpr i32 kCloseFrames = 16;
-inline constexpr u32 kCancelAfterFrames = 16;
 inline constexpr i32 kCommands = 6;
 inline constexpr u8 kFirstChoice = 1;
 
@@ -123,8 +121,7 @@ void MoveCursor(i32 step_back) {
 }
 
 bool TakeCancel(i32* result) {
-  if (static_cast<u32>(Block()->ready_frames.Load()) < kCancelAfterFrames) return false;
-  if (!Event(kCancelEvent)) return false;
+  if (!CancelTaken()) return false;
   PlaySoundEffect(kCancelSound, kSoundParameter);
   *result = StartClose();
   return true;

@@ -2,7 +2,9 @@
 // window's animation.
 #pragma once
 
+#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 
 namespace lifted::screen_r {
@@ -14,11 +16,34 @@ inline constexpr i32 kSoundParameter = 127;
 inline constexpr i32 kTitleBar = 10, kBottomBar = 11, kBarsClosing = 1;
 inline constexpr u8 kOpening = 1, kClosing = 2;
 inline constexpr u8 kCloseTimerLimit = 255;
+inline constexpr u8 kCloseFrames = 16;
+inline constexpr u32 kCancelAfterFrames = 16;  // Of the page's logic, compared unsigned.
+inline constexpr i32 kCardLists = 32;
+inline constexpr i8 kNoStatus = -1;
+inline constexpr i32 kCardFlowInput = -1, kCardFlowWindows = 0;  // What the card flow answers.
+inline constexpr i32 kCardStepIdle = -1;                         // The message step's "nothing".
 
 inline Ptr<SubmenuPageRecord> Block() { return SubmenuPagePointer; }
 
 // Each test reads the event word afresh.
 inline bool Event(u64 mask) { return (MenuInputBlock[0]->all & mask) != 0; }
+
+// The card pages keep their port-chosen flag where the main page keeps its next page.
+inline Ptr<u8> PortChosen() { return &Block()->next_page; }
+
+inline Ptr<ListWindow> CardList(i32 i) { return Block()->card_lists + i; }
+
+inline bool CancelTaken() {
+  return static_cast<u32>(Block()->ready_frames.Load()) >= kCancelAfterFrames &&
+         Event(kCancelEvent);
+}
+
+// The card pages lay out the bars as the submenu's set-up does.
+inline void SetCardPageBars() {
+  const Ptr<SubmenuWork> work = SubmenuWorkPointer;
+  work->bars[0]->SetSubmenuBar(Block()->title_left, 24.0f, 464.0f, 40.0f, kTitleBar);
+  work->bars[1]->SetSubmenuBar(16.0f, 408.0f, 624.0f, 424.0f, kBottomBar);
+}
 
 // Whether a window, list window or panel has finished the animation of the given state.
 template <class Window>

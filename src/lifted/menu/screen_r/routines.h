@@ -3,6 +3,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/menu/submenus/records.h"
+#include "lifted/system/saves/routines.h"
 
 namespace lifted {
 
@@ -21,7 +22,7 @@ struct SubmenuPageRecord : Record {
   FIELD(0x07, wait_for_disc, u8);  // The started step waits for the disc loader.
   FIELD(0x08, title_left, F32);    // Of the title bar.
   FIELD(0x0C, frames, u32);
-  FIELD(0x10, next_page, u8);
+  FIELD(0x10, next_page, u8);  // The card pages': a port was confirmed.
   FIELD(0x11, command, u8);
   FIELD(0x12, file_request, u8);  // The page's disc file is still to be loaded.
   FIELD(0x13, opened_for_card, u8);
@@ -29,9 +30,16 @@ struct SubmenuPageRecord : Record {
   FIELD(0x15, opened_for_question, u8);
   FIELD(0x16, unk16, u8);
   FIELD(0x17, unk17, u8);
-  FIELD(0x18, ready_frames, i32);  // -1 stops the count.
-  FIELD(0x1C, page_frames, i32);   // -1 stops the count.
+  FIELD(0x18, ready_frames, i32);      // -1 stops the count.
+  FIELD(0x1C, page_frames, i32);       // -1 stops the count.
+  FIELD(0x20, work_pointer, Ptr<u8>);  // The card pages' next free work memory.
   FIELD(0x24, free_memory, Ptr<u8>);
+  // The card pages' state: the card driver's task state (negative: no card check yet) and the
+  // status of each port (-1: none yet), and for each port its eight slots' flags and records.
+  FIELD(0x30, card_task_state, i8);
+  FIELD(0x32, port_status, i8[2]);
+  FIELD(0x40, slot_flags, u8[16]);
+  FIELD(0x50, card_slots, CardSlotRecord[2]);
   FIELD(0x390, main_cursor, i16);
   FIELD(0x392, main_cursor_number, i16);
   FIELD(0x394, windows_open, u8);
@@ -45,7 +53,19 @@ struct SubmenuPageRecord : Record {
   FIELD(0xBE0, status_window, SubmenuWindow);
   FIELD(0xC80, upper_panel, RuledPanel);
   FIELD(0xD60, lower_panel, RuledPanel);
-  FIELD(0xDD6, card_port, u8);  // The card port the card pages work on.
+  FIELD(0xDD0, unkDD0, u16);
+  FIELD(0xDD2, card_cursor, i16);
+  FIELD(0xDD4, panels_shown, u8);
+  FIELD(0xDD5, card_input_lock, u8);
+  FIELD(0xDD6, card_port, u8);     // The card port the card pages work on.
+  FIELD(0xDD7, pending_item, u8);  // The card message last opened; 0: none.
+  FIELD(0xDD8, card_step_a, u8);
+  FIELD(0xDD9, card_cancelled, u8);
+  FIELD(0xDDA, rows_active, u8);
+  FIELD(0xDDB, card_step_b, u8);
+  FIELD(0xDDC, unkDDC, u8);
+  FIELD(0xDE0, panel_fades, F32[2]);          // Of the ports' panels, 0 to 128.
+  FIELD(0x12F0, card_lists, ListWindow[32]);  // The card message windows.
   FIELD(0x4320, unk4320, i16);
   FIELD(0x4322, unk4322, i16);
   FIELD(0x4327, sub_list, u8[5]);
@@ -86,6 +106,9 @@ GLOBAL(0x4D9098, MainMenuLabelDepth, F32);
 GLOBAL(0x4D9CC0, MainMenuEntryTitle, char[]);
 GLOBAL(0x4D9CC8, MainMenuDialogFormat, char[]);
 GLOBAL(0x4D9CD0, MainMenuDialogTitle, char[]);
+GLOBAL(0x4D9CD8, CardPanelLefts, F32[2]);  // Of the card port page's two port panels.
+GLOBAL(0x4D9CE0, CardPanelTops, F32[2]);
+GLOBAL(0x4D0EB0, CardCheckResultTable, u32[6]);  // Code words for the check's results -4 to 1.
 GLOBAL(0x4D9D08, SubmenuPagesStarted, i32);
 GLOBAL(0x4D9D0C, SubmenuPagePointer, Ptr<SubmenuPageRecord>);
 
