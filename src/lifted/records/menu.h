@@ -353,6 +353,7 @@ GLOBAL(0x4DA0F8, VersusRoleFlag, i32);    // Which role the peer exchange gave t
 GLOBAL(0x4DA2F0, SubmenuAreaA, Ptr<u8>);
 GLOBAL(0x4DA2F4, SubmenuAreaB, Ptr<u8>);
 GLOBAL(0x4DA2F8, SubmenuAreaC, Ptr<u8>);
+GLOBAL(0x4DA2FC, SubmenuSlotListCount, i32);  // The entries of the card pages' shown-slot list.
 GLOBAL(0x4DA300, SubmenuFreePointer, Ptr<u8>);
 
 }  // namespace lifted

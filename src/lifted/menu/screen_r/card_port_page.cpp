@@ -17,8 +17,6 @@ using namespace screen_r;
 inline constexpr i32 kFileMessage = 21;  // Opened when the submenu was opened with its flag.
 inline constexpr u8 kFileMessageConsumed = 2;
 inline constexpr i32 kPortCount = 2;
-inline constexpr i32 kBarFrameTests = 11;
-inline constexpr i32 kFirstBarFrame = 5, kBarFrameStep = 6;
 inline constexpr i32 kListPage = 3, kGridPage = 4, kMainPage = 1;
 inline constexpr i32 kWithSaveScreen = 2;  // The 2D menu screen opened for the open request.
 
@@ -282,12 +280,7 @@ i32 CardPortPageSetup::Body() {
 // The title bar on page frame 5 and the bottom bar on frame 11, except in check-only mode.
 void CardPortPageWindows::Body() {
   if (static_cast<i8>(Block()->opened_for_question.Load()) != 0) return;
-  for (i32 i = 0; i < kBarFrameTests; ++i) {
-    LoopHead();
-    if (Block()->page_frames == kFirstBarFrame + kBarFrameStep * i && i < 2) {
-      CreateMenuWindow(SubmenuWorkPointer.Load()->bars[i]);
-    }
-  }
+  CreateBarsOnFrames();
 }
 
 i32 CardPortPageLogic::Body(Ptr<SubmenuPageRecord>, i32) {

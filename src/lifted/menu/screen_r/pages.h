@@ -5,6 +5,7 @@
 #include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/widgets/records.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted::screen_r {
@@ -43,6 +44,17 @@ inline void SetCardPageBars() {
   const Ptr<SubmenuWork> work = SubmenuWorkPointer;
   work->bars[0]->SetSubmenuBar(Block()->title_left, 24.0f, 464.0f, 40.0f, kTitleBar);
   work->bars[1]->SetSubmenuBar(16.0f, 408.0f, 624.0f, 424.0f, kBottomBar);
+}
+
+// The bars of the card pages open on page frames 5 and 11. The game tests eleven frames, of which
+// only the first two can open a bar.
+inline void CreateBarsOnFrames() {
+  for (i32 i = 0; i < 11; ++i) {
+    LoopHead();
+    if (Block()->page_frames == 5 + 6 * i && i < 2) {
+      CreateMenuWindow(SubmenuWorkPointer.Load()->bars[i]);
+    }
+  }
 }
 
 // Whether a window, list window or panel has finished the animation of the given state.

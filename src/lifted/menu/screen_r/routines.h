@@ -7,6 +7,21 @@
 
 namespace lifted {
 
+// The card pages' record of one save slot of a card.
+struct CardSaveSlot : Record {
+  SIZE(0x30);
+  FIELD(0x00, title, u8[36]);  // In the two-byte font.
+  FIELD(0x24, marker, i32);    // -1: the slot is empty.
+  FIELD(0x28, numbers, i32[2]);
+};
+
+// An entry of the card pages' list of the slots they show.
+struct ShownSlot : Record {
+  SIZE(4);
+  FIELD(0, used, u8);
+  FIELD(1, slot, i8);
+};
+
 // The submenu's block: the page shown and the page asked for, the loading steps of the page, and
 // the item lists of the submenu's two menus. The other bytes belong to the pages.
 struct SubmenuPageRecord : Record {
@@ -40,6 +55,7 @@ struct SubmenuPageRecord : Record {
   FIELD(0x32, port_status, i8[2]);
   FIELD(0x40, slot_flags, u8[16]);
   FIELD(0x50, card_slots, CardSlotRecord[2]);
+  FIELD(0x90, save_slots, CardSaveSlot[16]);  // Eight for each port.
   FIELD(0x390, main_cursor, i16);
   FIELD(0x392, main_cursor_number, i16);
   FIELD(0x394, windows_open, u8);
@@ -65,9 +81,11 @@ struct SubmenuPageRecord : Record {
   FIELD(0xDDB, card_step_b, u8);
   FIELD(0xDDC, unkDDC, u8);
   FIELD(0xDE0, panel_fades, F32[2]);          // Of the ports' panels, 0 to 128.
+  FIELD(0xDF0, card_rows, SubmenuWindow[8]);  // The card list's rows or the card grid's cells.
   FIELD(0x12F0, card_lists, ListWindow[32]);  // The card message windows.
   FIELD(0x4320, unk4320, i16);
   FIELD(0x4322, unk4322, i16);
+  FIELD(0x42F4, shown_slots, ShownSlot[8]);
   FIELD(0x4327, sub_list, u8[5]);
   FIELD(0x6C80, tables, u8[0x19000]);  // The page's tables, from its disc file.
 };
@@ -109,6 +127,14 @@ GLOBAL(0x4D9CD0, MainMenuDialogTitle, char[]);
 GLOBAL(0x4D9CD8, CardPanelLefts, F32[2]);  // Of the card port page's two port panels.
 GLOBAL(0x4D9CE0, CardPanelTops, F32[2]);
 GLOBAL(0x4D0EB0, CardCheckResultTable, u32[6]);  // Code words for the check's results -4 to 1.
+GLOBAL(0x4D0ED0, CardQuestionTable, u32[22]);    // Code words for the card questions 4 to 25.
+// The card list's texts: an empty slot, a flagged slot, and the formats of a save's numbers.
+GLOBAL(0x4D0F28, CardEmptySlotText, char[]);
+GLOBAL(0x4D0F38, CardFlaggedSlotText, u8[]);
+GLOBAL(0x4D0F48, CardFirstNumberFormat, char[]);
+GLOBAL(0x4D9CE8, CardSecondNumberFormat, char[]);
+GLOBAL(0x4D909C, CardTextDepth, F32);
+GLOBAL(0x4D90A0, CardFlaggedTextDepth, F32);
 GLOBAL(0x4D9D08, SubmenuPagesStarted, i32);
 GLOBAL(0x4D9D0C, SubmenuPagePointer, Ptr<SubmenuPageRecord>);
 
