@@ -103,7 +103,7 @@ bool StepMessageWindows(i32* result) {
     const Ptr<ListWindow> list = CardList(j);
     if (list->shown == 0) continue;
     SubmenuUpdateListWindow(list);
-    if (CardMessageStep(list) != kCardStepIdle) {
+    if (MemoryCardDialogStep(list) != kCardStepIdle) {
       *result = Stay();
       return true;
     }
@@ -141,14 +141,14 @@ bool TakeInput(i32* result) {
     if (Event(kDownEvent)) MoveCursor(false);
     if (Event(kConfirmEvent)) {
       PlaySoundEffect(kConfirmSound, kSoundParameter);
-      CardSlotConfirm();
+      ChooseEntryDialog();
       *result = Stay();
       return true;
     }
   }
   if (!CancelTaken()) return false;
   PlaySoundEffect(kCancelSound, kSoundParameter);
-  CardPageCancel();
+  EndMemoryCardPolling();
   for (i32 k = 0; k < kRows; ++k) {
     LoopHead();
     Row(k)->hold = 0;
@@ -239,10 +239,10 @@ i32 CardListPageSetup::Body() {
 void CardListPageWindows::Body() { CreateBarsOnFrames(); }
 
 i32 CardListPageLogic::Body(Ptr<SubmenuPageRecord>, i32) {
-  CardPageDriver(0);
+  MemoryCardScreenStep(0);
   if (Block()->close_timer != 0) return StepClose();
   FadePanels(128.0f);
-  const i32 flow = CardPageFlow();
+  const i32 flow = MemoryCardLoadFlow();
   i32 result = 0;
   if (flow == kCardFlowWindows) {
     if (StepMessageWindows(&result)) return result;
@@ -293,38 +293,12 @@ void CardListPageOverlay::Body() {
     }
   }
   const i32 port = Block()->card_port;
-  DrawCardPortPanel(port, Block()->port_status[port], 0, Trunc(Block()->panel_fades[port]), 28.0f,
-                    72.0f, 16.0f, 56.0f);
+  SubmenuDrawTintedIconStrip(port, Block()->port_status[port], 0, Trunc(Block()->panel_fades[port]),
+                             28.0f, 72.0f, 16.0f, 56.0f);
   for (i32 j = 0; j < kCardLists; ++j) {
     LoopHead();
     if (CardList(j)->shown != 0) SubmenuDrawListWindowOverlay(CardList(j));
   }
 }
-
-// The cells of a grid of four by two, each drawn in one colour whether highlighted or not.
-i32 CardGridPageSetup::Body() {
-  SetCardPageBars();
-  F32 y = 116.0f;
-  i32 n = 0;
-  for (i32 row = 0; row < 2; ++row) {
-    F32 x = 164.0f;
-    for (i32 column = 0; column < 4; ++column) {
-      LoopHead();
-      const Ptr<SubmenuWindow> cell = Row(n);
-      SubmenuInitWindow(cell, 2, 99, 119, 0, 0, 0, static_cast<u32>(3 * (n + 1)), x, y, 104.0f,
-                        104.0f, 4.0f);
-      cell->ornament_style = 1;
-      cell->ornaments = 0;
-      cell->translucent = 1;
-      x = x + 112.0f;
-      ++n;
-    }
-    y = y + 112.0f;
-  }
-  StartCardSlotPage();
-  return 1;
-}
-
-void CardGridPageWindows::Body() { CreateBarsOnFrames(); }
 
 }  // namespace lifted

@@ -44,7 +44,7 @@ bool IsGridKind(u8 kind) { return kind == 3 || kind == 4; }
 // The card slot records take their buffer and data words for the command's page; the two kinds
 // of a page differ in the save data, its area and its half of the page's tables.
 void PrepareCardSlots(bool grid) {
-  SetupCardSaveData(grid ? 1 : 0);
+  ResetSaveDataAndCheckCard(grid ? 1 : 0);
   SubmenuUnk4D9ADC = 1;
   for (i32 k = 0; k < kPortCount; ++k) {
     LoopHead();
@@ -113,7 +113,7 @@ i32 RunCheckOnly(i32 result) {
       Block()->opened_for_question = 1;
       Block()->pending_item = 0;
     } else if (shown == kOpenedMessage) {
-      CardPageCancel();
+      EndMemoryCardPolling();
       Block()->close_timer = 1;
       Block()->pending_item = 0;
     }
@@ -172,7 +172,7 @@ Windows StepMessageWindows() {
     const Ptr<ListWindow> list = CardList(j);
     if (list->shown == 0) continue;
     SubmenuUpdateListWindow(list);
-    if (CardMessageStep(list) != kCardStepIdle) return Windows::kBusy;
+    if (MemoryCardDialogStep(list) != kCardStepIdle) return Windows::kBusy;
     if (list->shown != kOpenedMessage || !Finished(list, kClosing)) continue;
     const u8 item = Block()->pending_item;
     Block()->pending_item = 0;
@@ -181,7 +181,7 @@ Windows StepMessageWindows() {
       return Windows::kLeave;
     }
     if (item == kFileMessage && Block()->opened_with_flag == kFileMessageConsumed) {
-      CardPageCancel();
+      EndMemoryCardPolling();
       return Windows::kLeave;
     }
     list->shown = 0;
@@ -224,7 +224,7 @@ Input TakeInput() {
   }
   if (!CancelTaken()) return Input::kNone;
   PlaySoundEffect(kCancelSound, kSoundParameter);
-  CardPageCancel();
+  EndMemoryCardPolling();
   return Input::kLeave;
 }
 
@@ -285,11 +285,11 @@ void CardPortPageWindows::Body() {
 
 i32 CardPortPageLogic::Body(Ptr<SubmenuPageRecord>, i32) {
   const bool check_only = static_cast<i8>(Block()->opened_for_question.Load()) != 0;
-  const i32 result = CardPageDriver(check_only ? 1 : 0);
+  const i32 result = MemoryCardScreenStep(check_only ? 1 : 0);
   if (static_cast<i8>(Block()->opened_for_question.Load()) != 0) return RunCheckOnly(result);
   if (Block()->close_timer != 0) return FinishClose();
   Fade();
-  const i32 flow = CardPageFlow();
+  const i32 flow = MemoryCardLoadFlow();
   if (flow == kCardFlowWindows) {
     switch (StepMessageWindows()) {
       case Windows::kBusy: return Stay();
@@ -324,7 +324,8 @@ void CardPortPageOverlay::Body() {
     if (status == kNoStatus) continue;
     const i32 level = Trunc(Block()->panel_fades[k]);
     const i32 chosen = Block()->card_port == k ? 1 : 0;
-    DrawCardPortPanel(k, status, chosen, level, CardPanelLefts[k], 104.0f, CardPanelTops[k], 88.0f);
+    SubmenuDrawTintedIconStrip(k, status, chosen, level, CardPanelLefts[k], 104.0f,
+                               CardPanelTops[k], 88.0f);
   }
   for (i32 i = 0; i < kCardLists; ++i) {
     LoopHead();

@@ -10,8 +10,9 @@ namespace lifted {
 // The card pages' record of one save slot of a card.
 struct CardSaveSlot : Record {
   SIZE(0x30);
-  FIELD(0x00, title, u8[36]);  // In the two-byte font.
-  FIELD(0x24, marker, i32);    // -1: the slot is empty.
+  FIELD(0x00, title, u8[36]);       // In the two-byte font.
+  FIELD(0x20, picture, Ptr<void>);  // The card grid's: the slot's picture block.
+  FIELD(0x24, marker, i32);         // -1: the slot is empty.
   FIELD(0x28, numbers, i32[2]);
 };
 
@@ -86,7 +87,17 @@ struct SubmenuPageRecord : Record {
   FIELD(0x4320, unk4320, i16);
   FIELD(0x4322, unk4322, i16);
   FIELD(0x42F4, shown_slots, ShownSlot[8]);
-  FIELD(0x4327, sub_list, u8[5]);
+  FIELD(0x4325, options_opening, u8);
+  FIELD(0x4326, options_cursor_moved, u8);
+  FIELD(0x4327, sub_list, u8[6]);  // Also the kinds of the options screen's items.
+  FIELD(0x4330, option_items, SubmenuWindow[6]);
+  FIELD(0x46F0, first_slider, NumberWindow);
+  FIELD(0x4760, second_slider, NumberWindow);
+  FIELD(0x47D0, toggles, SubmenuWindow[8]);  // Four pairs: the left and the right choice.
+  FIELD(0x4CD0, description_window, SubmenuWindow);
+  FIELD(0x4D70, description_fades, F32[6]);
+  FIELD(0x4D90, assignment_line, i16);
+  FIELD(0x4D92, assignment_row, i16);
   FIELD(0x6C80, tables, u8[0x19000]);  // The page's tables, from its disc file.
 };
 
@@ -135,6 +146,10 @@ GLOBAL(0x4D0F48, CardFirstNumberFormat, char[]);
 GLOBAL(0x4D9CE8, CardSecondNumberFormat, char[]);
 GLOBAL(0x4D909C, CardTextDepth, F32);
 GLOBAL(0x4D90A0, CardFlaggedTextDepth, F32);
+GLOBAL(0x4D90A4, CardMarkerDepth, F32);
+GLOBAL(0x4D0F60, CardScreenActionTable, u32[22]);  // Code words for the actions 4 to 25.
+GLOBAL(0x4D0FB8, CardMarkerText, u8[]);
+GLOBAL(0x4D0FD0, OptionControlTable, u32[7]);  // Code words for the item kinds 7 to 13.
 GLOBAL(0x4D9D08, SubmenuPagesStarted, i32);
 GLOBAL(0x4D9D0C, SubmenuPagePointer, Ptr<SubmenuPageRecord>);
 

@@ -43,8 +43,8 @@ class CardListPage : public GameTest {
       block->card_lists[item]->shown = 2;
       return block->card_lists + item;
     });
-    confirms = &Stub(CardSlotConfirm);
-    cancels = &Stub(CardPageCancel);
+    confirms = &Stub(ChooseEntryDialog);
+    cancels = &Stub(EndMemoryCardPolling);
     closes = &Stub(RequestWindowsClose, [](i32, i32, i32) {});
     checks = &Stub(RequestCardCheck);
     Stub(ApproachFloat, [](Ptr<F32> value, F32 target, F32 step) {
@@ -52,13 +52,13 @@ class CardListPage : public GameTest {
       *value = GuestFloat(v < t ? std::min(v + s, t) : std::max(v - s, t));
       return 0;
     });
-    Stub(CardPageDriver, [this](i32) {
+    Stub(MemoryCardScreenStep, [this](i32) {
       block->card_task_state = task_state;
       return 0;
     });
-    Stub(CardPageFlow, [this] { return flow; });
+    Stub(MemoryCardLoadFlow, [this] { return flow; });
     Stub(SubmenuUpdateListWindow, [](Ptr<ListWindow>) {});
-    Stub(CardMessageStep, [](Ptr<ListWindow>) { return -1; });
+    Stub(MemoryCardDialogStep, [](Ptr<ListWindow>) { return -1; });
     // A row finishes the animation of its state in the step that sees it.
     rows = &Stub(SubmenuUpdateWindow, [](Ptr<SubmenuWindow> w) { w->settled = 1; });
   }
@@ -302,7 +302,7 @@ TEST_F(CardListPage, EachRowShowsItsSlotEmptyFlaggedOrWithTheSavesTitleAndNumber
 
 TEST_F(CardListPage, TheOverlayDrawsTheShownRowsCornersAndTheChosenPortsPanel) {
   const auto& corners = Stub(SubmenuDrawWindowCorners);
-  const auto& panels = Stub(DrawCardPortPanel);
+  const auto& panels = Stub(SubmenuDrawTintedIconStrip);
   Stub(SubmenuDrawListWindowOverlay);
   SubmenuSlotListCount = 0;
   block->card_port = 1;

@@ -39,7 +39,7 @@ class CardPortPage : public GameTest {
       block->card_lists[item]->shown = 2;
       return block->card_lists + item;
     });
-    cancels = &Stub(CardPageCancel);
+    cancels = &Stub(EndMemoryCardPolling);
     closes = &Stub(RequestWindowsClose, [](i32, i32, i32) {});
     screens = &Stub(Menu2DScreenSetup);
     checks = &Stub(RequestCardCheck);
@@ -48,13 +48,13 @@ class CardPortPage : public GameTest {
       *value = GuestFloat(v < t ? std::min(v + s, t) : std::max(v - s, t));
       return 0;
     });
-    Stub(CardPageDriver, [this](i32) {
+    Stub(MemoryCardScreenStep, [this](i32) {
       block->card_task_state = task_state;
       return driver_result;
     });
-    Stub(CardPageFlow, [this] { return flow; });
+    Stub(MemoryCardLoadFlow, [this] { return flow; });
     Stub(SubmenuUpdateListWindow, [](Ptr<ListWindow>) {});
-    message_steps = &Stub(CardMessageStep, [this](Ptr<ListWindow>) { return message_step; });
+    message_steps = &Stub(MemoryCardDialogStep, [this](Ptr<ListWindow>) { return message_step; });
   }
 
   i32 Frame(u64 events = 0) {
@@ -102,7 +102,7 @@ TEST_F(CardPortPage, TheSetUpPreparesTheCardSlotsOfTheCommandsPage) {
       {0, 1, 0x1D00000, 0x0, {}},     {5, 0, 0x1D00000, 0x0, {}},
   };
   for (const Case& c : cases) {
-    const auto& setups = Stub(SetupCardSaveData);
+    const auto& setups = Stub(ResetSaveDataAndCheckCard);
     block->command = c.kind;
     SaveNameSet = c.variant;
     SubmenuUnk4D9ADC = 0;
@@ -337,7 +337,7 @@ TEST_F(CardPortPage, InCheckOnlyModeTheResultOpensItsMessageAndTheAnswerRepeatsO
 }
 
 TEST_F(CardPortPage, TheOverlayDrawsThePanelsOfThePortsWithAStatusThenTheShownWindows) {
-  const auto& panels = Stub(DrawCardPortPanel);
+  const auto& panels = Stub(SubmenuDrawTintedIconStrip);
   const auto& bodies = Stub(SubmenuDrawListWindow);
   const auto& overlays = Stub(SubmenuDrawListWindowOverlay);
   PlantFloats(CardPanelLefts, {40, 360});
