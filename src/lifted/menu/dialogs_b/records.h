@@ -310,8 +310,8 @@ GLOBAL(0x4D8E58, GlowCursorFadeStep, F32);
 GLOBAL(0x4D8E5C, GlowCursorLevelStep, F32);
 GLOBAL(0x4D8E60, CornerFrameFadeStep, F32);
 GLOBAL(0x4D8E64, ColorPanelPulseStep, F32);
-GLOBAL(0x4D9A78, ScreenQBufferA, Ptr<u8>);
-GLOBAL(0x4D9A7C, ScreenQBufferB, Ptr<u8>);
+GLOBAL(0x4D9A78, ScreenQChoiceWorkPtr, Ptr<u8>);
+GLOBAL(0x4D9A7C, ScreenQListWorkPtr, Ptr<u8>);
 GLOBAL(0x4D9A88, ScreenQWorkPointer, Ptr<ScreenQWork>);
 GLOBAL(0x4D9A90, ReadoutFormat, char[]);
 GLOBAL(0x4D9A94, ModalSubmenuPtrA, Ptr<ModalSubmenuRecord>);  // 0 while none is open.
