@@ -30,7 +30,35 @@ struct ScreenQChoiceWork : Record {
   FIELD(0x2B6, closed, i8);
 };
 
+inline constexpr i32 kScreenQItems = 14;  // Of the list page, in 12 rows.
+
+// The list page's work record: the blocks of its widgets and its control fields.
+struct ScreenQListWork : Record {
+  SIZE(0xA40);
+  FIELD(0x000, header, MenuWindowParams);
+  FIELD(0x050, rows, MenuWindowParams[kScreenQItems]);
+  FIELD(0x4B0, bottom_window, MenuWindowParams);
+  FIELD(0x500, corner_window, MenuWindowParams);
+  FIELD(0x550, list, MenuListParams);
+  FIELD(0x5A0, sprites, MenuSpriteParams[2]);
+  FIELD(0x660, cursors, MenuSpriteParams[2]);
+  FIELD(0x720, labels, MenuLabelParams[kScreenQItems]);
+  FIELD(0x9C0, corner_labels, MenuLabelParams[2]);
+  FIELD(0xA20, task, i32);
+  FIELD(0xA24, frames, u32);  // Stops at 100000.
+  FIELD(0xA28, countdown, u32);
+  FIELD(0xA30, animation_steps, u16);
+  FIELD(0xA32, mode, i8);  // The choice made on the choice page.
+  FIELD(0xA33, animation, i8);
+  FIELD(0xA34, selected, i8);
+  FIELD(0xA35, closing, i8);
+  FIELD(0xA36, ended, u8);
+};
+
 GLOBAL(0x4D8DF8, ScreenQSideLabelY, F32);
+GLOBAL(0x4D8DFC, ScreenQCornerLabelY, F32);
+GLOBAL(0x4CF8D0, ScreenQOpenStepTable, u32[14]);
+GLOBAL(0x4D9A80, ScreenQDialogStyle, u32);
 GLOBAL(0x4DA2B8, ScreenQListFirstVisible, u8);
 GLOBAL(0x4DA2B9, ScreenQListLastVisible, u8);
 
