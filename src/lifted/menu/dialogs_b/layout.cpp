@@ -55,7 +55,7 @@ Ptr<u8> LayoutWorkAreaSlot6B::Body() {
   start = Next(start, kBufferABytes, 0x267360);
   ScreenQListWorkPtr = Ptr<u8>(start);
   start = Next(start, kBufferBBytes, 0x267374);
-  ScreenQWorkPointer = Ptr<ScreenQWork>(start);
+  ScreenQItemWorkPtr = Ptr<ScreenQItemWork>(start);
   start = Next(start, kScreenQWorkBytes, 0x267390);
   ProfileValueReadoutPointer = Ptr<ProfileValueReadoutRecord>(start);
   start = Next(start, kProfileReadoutBytes, 0x2673A4);

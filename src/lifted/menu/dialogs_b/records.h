@@ -3,7 +3,9 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/elements/records.h"
+#include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 
@@ -108,12 +110,43 @@ struct DialogBufferEntry : Record {
 };
 
 // The main work record of the shop's list screen, as far as its dialogs' callbacks read it.
-struct ScreenQWork : Record {
+struct ScreenQItemWork : Record {
   SIZE(0xD3540);
+  FIELD(0x500, windows, MenuWindowParams[100]);
+  FIELD(0x2440, list, MenuListParams);
+  FIELD(0x2490, sprites, MenuSpriteParams[4]);
+  FIELD(0x2610, cursors, MenuSpriteParams[4]);
+  FIELD(0x2790, labels, MenuLabelParams[65]);
   FIELD(0x33C0, dialog_args, u8[0x5C]);
-  FIELD(0x34A4, category, i32);
+  FIELD(0x33C0, question_dialog, ChoiceDialogLayout);
+  FIELD(0x3428, message_dialog, ChoiceDialogLayout);
+  FIELD(0x3490, task, i32);
+  FIELD(0x3494, unk3494, i32);
+  FIELD(0x3498, unk3498, i32);
+  FIELD(0x349C, visited, i32);  // The first-visit byte as the page found it.
+  FIELD(0x34A0, requested_group, i32);
+  FIELD(0x34A4, category, i32);  // The group listed: group 11 has no row.
+  FIELD(0x34A8, unk34A8, i32);
+  FIELD(0x34B8, list_selection, i32[2]);  // The list page's selection and its row.
+  FIELD(0x34C0, places, F32[10]);
+  FIELD(0x34EC, unk34EC, u8);
+  FIELD(0x34F0, unk34F0, i32[8]);
+  FIELD(0x3510, unk3510, i32);
+  FIELD(0x3514, unk3514, i32);
+  FIELD(0xD3520, unkD3520, u16);
+  FIELD(0xD3522, item_count, i16);
+  FIELD(0xD3524, visible_count, i16);  // At most 12.
+  FIELD(0xD3526, group_byte, u8);
+  FIELD(0xD3527, unkD3527, u8);
   FIELD(0xD3528, signal_garage, i8);  // Not 0: a purchase closes the garage's two panels.
+  FIELD(0xD3529, unkD3529, u8);
+  FIELD(0xD352A, unkD352A, u8);
+  FIELD(0xD352B, filter, i8);  // 0: the third item table; 1: the first two; others: every item.
+  FIELD(0xD352C, unkD352C, u8);
+  FIELD(0xD352D, unkD352D, u8);
+  FIELD(0xD352E, unkD352E, u8);
   FIELD(0xD352F, traded, u8);
+  FIELD(0xD3531, closing, u8);
 };
 
 // A modal submenu: the windows that its sub-screen opens, and what its two tasks count.
@@ -312,7 +345,7 @@ GLOBAL(0x4D8E60, CornerFrameFadeStep, F32);
 GLOBAL(0x4D8E64, ColorPanelPulseStep, F32);
 GLOBAL(0x4D9A78, ScreenQChoiceWorkPtr, Ptr<u8>);
 GLOBAL(0x4D9A7C, ScreenQListWorkPtr, Ptr<u8>);
-GLOBAL(0x4D9A88, ScreenQWorkPointer, Ptr<ScreenQWork>);
+GLOBAL(0x4D9A88, ScreenQItemWorkPtr, Ptr<ScreenQItemWork>);
 GLOBAL(0x4D9A90, ReadoutFormat, char[]);
 GLOBAL(0x4D9A94, ModalSubmenuPtrA, Ptr<ModalSubmenuRecord>);  // 0 while none is open.
 GLOBAL(0x4D9A98, ModalSubmenuPtrB, Ptr<ModalSubmenuRecord>);

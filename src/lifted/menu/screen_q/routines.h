@@ -59,6 +59,8 @@ GLOBAL(0x4D8DF8, ScreenQSideLabelY, F32);
 GLOBAL(0x4D8DFC, ScreenQCornerLabelY, F32);
 GLOBAL(0x4CF8D0, ScreenQOpenStepTable, u32[14]);
 GLOBAL(0x4D9A80, ScreenQDialogStyle, u32);
+GLOBAL(0x4D8E00, ScreenQItemPlaceY, F32);
+GLOBAL(0x4D8E04, ScreenQItemCornerLabelY, F32);
 GLOBAL(0x4DA2B8, ScreenQListFirstVisible, u8);
 GLOBAL(0x4DA2B9, ScreenQListLastVisible, u8);
 

@@ -146,6 +146,7 @@ struct MenuWindowParams : Record {
   FIELD(72, cursor_entry, i32);
   FIELD(76, style, i8);  // 0..4 choose a texture layout, others none
   FIELD(77, extra, u8);  // kept by the bordered window only
+  FIELD(78, unk4E, u8);
 
   // The submenus' bars: teal, with caps of 16, opening in five frames; words 78 and 79 stay.
   void SetSubmenuBar(F32 left_edge, F32 top_edge, F32 right_edge, F32 bottom_edge, i32 slot) const {
