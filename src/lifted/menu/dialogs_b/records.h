@@ -130,14 +130,16 @@ struct ScreenQItemWork : Record {
   FIELD(0x34B8, list_selection, i32[2]);  // The list page's selection and its row.
   FIELD(0x34C0, places, F32[10]);
   FIELD(0x34EC, unk34EC, u8);
-  FIELD(0x34F0, unk34F0, i32[8]);
-  FIELD(0x3510, unk3510, i32);
-  FIELD(0x3514, unk3514, i32);
+  FIELD(0x34F0, group_images, Ptr<u8>[8]);  // Saved by the group steps; 0: empty.
+  FIELD(0x3510, group_texts, Ptr<u8>[2]);
+  FIELD(0x3520, image_buffers, u8[2][4][0x18000]);
+  FIELD(0xC3520, text_buffers, u8[2][0x8000]);
   FIELD(0xD3520, unkD3520, u16);
   FIELD(0xD3522, item_count, i16);
   FIELD(0xD3524, visible_count, i16);  // At most 12.
-  FIELD(0xD3526, group_byte, u8);
-  FIELD(0xD3527, unkD3527, u8);
+  FIELD(0xD3526, load_group, u8);      // The group of the next group step.
+
+  FIELD(0xD3527, load_step, u8);
   FIELD(0xD3528, signal_garage, i8);  // Not 0: a purchase closes the garage's two panels.
   FIELD(0xD3529, unkD3529, u8);
   FIELD(0xD352A, unkD352A, u8);

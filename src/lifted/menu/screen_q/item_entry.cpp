@@ -54,17 +54,17 @@ void ResetWork(i32 filter) {
   Work()->unk34EC = 0;
   Work()->unk34A8 = 0;
   Work()->filter = static_cast<i8>(filter);
-  Work()->unkD3527 = 0;
+  Work()->load_step = 0;
   const F32 y = ScreenQItemPlaceY;
   const F32 places[10] = {304.0f, 280.0f, 272.0f, 296.0f, y, 532.0f, 296.0f, y, 420.0f, 532.0f};
   for (i32 k = 0; k < 10; ++k) Work()->places[k] = places[k];
   Work()->signal_garage = 0;
   Work()->unkD352A = 0;
-  Work()->unk3514 = 0;
+  Work()->group_texts[1] = Ptr<u8>();
   Work()->list_selection[0] = MenuCursorTable[0];
-  Work()->unk3510 = 0;
+  Work()->group_texts[0] = Ptr<u8>();
   Work()->list_selection[1] = MenuCursorTable[1];
-  for (i32 k = 7; k >= 0; --k) Work()->unk34F0[k] = 0;
+  for (i32 k = 7; k >= 0; --k) Work()->group_images[k] = Ptr<u8>();
   MemoryFill(Work(), 0, kClearedBytes);
   for (i32 i = 0; i < 30; ++i) Window(70 + i)->unk4E = 0;
   for (i32 i = 0; i < 15; ++i) Work()->labels[50 + i]->unk27 = 0;
@@ -94,7 +94,7 @@ void CountItems(i32 group) {
   BrowseLock = 0;
   SelectedItemIndex = 0;
   ModelSetUpStage = 0;
-  Work()->group_byte = static_cast<u8>(Work()->category);
+  Work()->load_group = static_cast<u8>(Work()->category);
   i32 first = 0;
   while (first < kGroupItems && !Present(Work()->filter == 0 ? 0 : 1, Work()->category, first)) {
     LoopHead();

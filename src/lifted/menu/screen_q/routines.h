@@ -55,6 +55,17 @@ struct ScreenQListWork : Record {
   FIELD(0xA36, ended, u8);
 };
 
+// The file form of the item and group containers: a list of entry kinds that 0xFF ends, and the
+// sizes and places of the first eight entries.
+struct ItemContainer : Record {
+  FIELD(6, kinds, u8[10]);
+  FIELD(20, sizes, i32[8]);
+  FIELD(52, offsets, i32[8]);
+};
+inline constexpr u8 kImageEntry = 1, kTextEntry = 3;
+inline constexpr i32 kContainerEntries = 8;  // The entries that have a size and a place.
+
+GLOBAL(0x4D9A8C, GroupLoadPending, i32);
 GLOBAL(0x4D8DF8, ScreenQSideLabelY, F32);
 GLOBAL(0x4D8DFC, ScreenQCornerLabelY, F32);
 GLOBAL(0x4CF8D0, ScreenQOpenStepTable, u32[14]);

@@ -100,7 +100,7 @@ TEST_F(ItemEntry, TheGroupSkipsElevenAndTheFilterChoosesTheTablesThatCount) {
     MenuScreenQItemEntry(c.requested, c.filter);
     EXPECT_EQ(work->requested_group, c.requested);
     EXPECT_EQ(work->category, c.listed);
-    EXPECT_EQ(work->group_byte, c.listed);
+    EXPECT_EQ(work->load_group, c.listed);
     EXPECT_EQ(work->item_count, c.count) << c.requested << " " << c.filter;
     EXPECT_EQ(SelectedItemIndex, c.first) << c.requested << " " << c.filter;
   }
