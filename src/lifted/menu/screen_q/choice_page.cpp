@@ -7,6 +7,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_f1/routines.h"
 #include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/screen_q/pages.h"
 #include "lifted/menu/screen_q/routines.h"
 #include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/text/routines.h"
@@ -19,39 +20,16 @@
 namespace lifted {
 namespace {
 
-inline constexpr u64 kUpEvent = 0x10, kDownEvent = 0x40, kConfirmEvent = 0x20000000,
-                     kCancelEvent = 0x40000000;
-inline constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003;
-inline constexpr i32 kSoundParameter = 127;
-inline constexpr u32 kUpButton = 0x10, kDownButton = 0x40, kRepeatDelay = 20, kRepeatInterval = 10;
-inline constexpr i32 kTakesInput = 2;
+using namespace screen_q;
+
 inline constexpr i32 kConfirmed = 1, kCancelled = 5;  // The menu's leave requests.
 inline constexpr i32 kHandOverFrames = 20;
-inline constexpr u32 kLastFrame = 99999;
 inline constexpr i32 kTexts = 19;  // The section of text table 3300.
 inline constexpr i32 kSidePanel = 215, kSideLabels[2] = {217, 218};
 inline constexpr i32 kCornerRectangle = 2;
 inline constexpr i32 kReturnArgument = 25;  // What screen F passes when it queues its entry.
 
 Ptr<ScreenQChoiceWork> Work() { return ScreenQChoiceWorkPtr.Load().As<ScreenQChoiceWork>(); }
-
-// The first-visit byte and the choice handed to the list page, in the screens' state block.
-Ptr<u8> FirstVisitByte() { return MenuScreenStates->unk01 + 4; }
-Ptr<i32> HandedChoice() { return MenuScreenStates->unk18 + 1; }
-
-Ptr<u8> Text3300(i32 n) { return (MenuTexts3300 + n)->text.As<u8>(); }
-
-void FillLabel(Ptr<MenuLabelParams> label, F32 x, F32 y, i32 slot, Ptr<u8> text, i8 font) {
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
-  label->x = x;
-  label->y = y;
-  label->fade_in_frames = 10.0f;
-  label->slot_request = slot;
-  label->text = text;
-  label->font = font;
-}
 
 void FillBlocks() {
   FillWindowBlock(&Work()->header,

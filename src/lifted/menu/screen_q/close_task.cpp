@@ -4,6 +4,7 @@
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/screen_d/routines.h"
+#include "lifted/menu/screen_q/pages.h"
 #include "lifted/menu/screen_q/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
@@ -13,7 +14,8 @@
 namespace lifted {
 namespace {
 
-inline constexpr u32 kUpButton = 0x10, kDownButton = 0x40;
+using namespace screen_q;
+
 inline constexpr i32 kNoGroupData = 14;
 inline constexpr i32 kSlotImages = 0x8DF0, kSlotImageBytes = 0x300;
 inline constexpr i32 kPresenceRows = 0x8000;

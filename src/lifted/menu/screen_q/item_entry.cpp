@@ -9,6 +9,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/screen_n/records.h"
+#include "lifted/menu/screen_q/pages.h"
 #include "lifted/menu/screen_q/routines.h"
 #include "lifted/menu/screens_e/records.h"
 #include "lifted/menu/widgets/param_blocks.h"
@@ -19,7 +20,8 @@
 namespace lifted {
 namespace {
 
-inline constexpr u32 kUpButton = 0x10, kDownButton = 0x40, kRepeatDelay = 20, kRepeatInterval = 10;
+using namespace screen_q;
+
 inline constexpr i32 kGroupItems = 64;
 inline constexpr i16 kVisibleRows = 12;
 inline constexpr i32 kRows = 20;
@@ -31,7 +33,6 @@ inline constexpr i32 kImageBytes = 768;
 inline constexpr i32 kImages = 0x8DF0 + 0x200;  // In the shared screen record.
 
 Ptr<ScreenQItemWork> Work() { return ScreenQItemWorkPtr; }
-Ptr<u8> FirstVisitByte() { return MenuScreenStates->unk01 + 4; }
 Ptr<MenuWindowParams> Window(i32 k) { return Work()->windows + k; }
 
 // Whether item i of group g is present: in the third table in filter 0, else in the first two.
@@ -175,18 +176,6 @@ void FillListSpritesAndCursors() {
   }
 }
 
-void FillLabel(Ptr<MenuLabelParams> label, F32 x, F32 y, i32 slot, Ptr<u8> text, i8 font) {
-  label->font = font;
-  label->fade_in_frames = 10.0f;
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
-  label->x = x;
-  label->y = y;
-  label->text = text;
-  label->slot_request = slot;
-}
-
 // One label for each present item, under each other, with the item's text of its group's
 // section; the game's scan ends only once it has found n, so here it also ends with the group.
 void FillItemLabels(i32 group) {
@@ -204,8 +193,6 @@ void FillItemLabels(i32 group) {
     ++k;
   }
 }
-
-Ptr<u8> Text3300(i32 n) { return (MenuTexts3300 + n)->text.As<u8>(); }
 
 void FillFixedLabels(i32 group) {
   const i32 titles = FindTable3300Record(kTitleTexts);

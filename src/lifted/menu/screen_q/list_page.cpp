@@ -8,6 +8,7 @@
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/screen_q/pages.h"
 #include "lifted/menu/screen_q/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/param_blocks.h"
@@ -20,16 +21,12 @@
 namespace lifted {
 namespace {
 
-inline constexpr u64 kUpEvent = 0x10, kDownEvent = 0x40, kConfirmEvent = 0x20000000,
-                     kCancelEvent = 0x40000000;
-inline constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003;
+using namespace screen_q;
+
 inline constexpr i32 kRefusalSound = 1017;
-inline constexpr i32 kSoundParameter = 127;
-inline constexpr u32 kUpButton = 0x10, kDownButton = 0x40, kRepeatDelay = 20, kRepeatInterval = 10;
-inline constexpr i32 kTakesInput = 2, kOpeningInput = 1;
+inline constexpr i32 kOpeningInput = 1;
 inline constexpr i32 kForward = 1, kBack = 5;
 inline constexpr u32 kHandOverFrames = 20;
-inline constexpr u32 kLastFrame = 99999;
 inline constexpr i32 kRowTexts = 20, kCornerTexts = 19, kDialogTexts = 1;
 inline constexpr i32 kFirstRowWindow = 16, kFirstRowLabel = 130;
 inline constexpr i32 kGroups = 16, kGroupItems = 64;
@@ -51,24 +48,6 @@ inline constexpr u32 kRowSteps[12] = {0x25ECC0, 0x25ED6C, 0x25EE1C, 0x25EECC, 0x
 inline constexpr i32 kSpriteRow = 10;  // Its step also makes the sprites and the cursors.
 
 Ptr<ScreenQListWork> Work() { return ScreenQListWorkPtr.Load().As<ScreenQListWork>(); }
-Ptr<i32> HandedChoice() { return MenuScreenStates->unk18 + 1; }
-Ptr<i32> HandedItem() { return MenuScreenStates->unk18 + 2; }
-Ptr<i32> HandedRow() { return MenuScreenStates->unk18 + 3; }
-Ptr<u8> FirstVisitByte() { return MenuScreenStates->unk01 + 4; }
-Ptr<u8> Text3300(i32 n) { return (MenuTexts3300 + n)->text.As<u8>(); }
-
-void FillLabel(Ptr<MenuLabelParams> label, F32 x, F32 y, i32 slot, Ptr<u8> text, i8 font) {
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
-  label->x = x;
-  label->y = y;
-  label->fade_in_frames = 10.0f;
-  label->slot_request = slot;
-  label->text = text;
-  label->font = font;
-}
-
 void FillBlocks() {
   FillWindowBlock(&Work()->header,
                   {116.0f, 24.0f, 460.0f, 40.0f, kWindowTeal, 0.0f, 0.0f, -1, -1, 15, -1, 0});

@@ -115,7 +115,7 @@ bool StepMessageWindows(i32* result) {
     const u8 item = Block()->pending_item;
     Block()->pending_item = 0;
     if (static_cast<u32>(item - kFirstQuestion) < static_cast<u32>(kQuestions)) {
-      // The table's words are places in this routine that the Parts do not name.
+      // No place in this routine is known as one of the table's words.
       *result = CardListPageLogic.JumpTo(CardQuestionTable[item - kFirstQuestion], Block(), 24);
       return true;
     }

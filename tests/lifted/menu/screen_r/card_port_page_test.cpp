@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "card_fades.h"
 #include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/machine_view/routines.h"
@@ -43,11 +44,7 @@ class CardPortPage : public GameTest {
     closes = &Stub(RequestWindowsClose, [](i32, i32, i32) {});
     screens = &Stub(Menu2DScreenSetup);
     checks = &Stub(RequestCardCheck);
-    Stub(ApproachFloat, [](Ptr<F32> value, F32 target, F32 step) {
-      const float v = HostFloat(*value), t = HostFloat(target), s = HostFloat(step);
-      *value = GuestFloat(v < t ? std::min(v + s, t) : std::max(v - s, t));
-      return 0;
-    });
+    StubApproachFloat(*this);
     Stub(MemoryCardScreenStep, [this](i32) {
       block->card_task_state = task_state;
       return driver_result;
