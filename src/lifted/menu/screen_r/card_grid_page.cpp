@@ -277,4 +277,6 @@ void CardScreenDraw::Body() {
   }
 }
 
+void CardScreenDrawOverlay::Body() { DrawCardSlotOverlay(); }
+
 }  // namespace lifted

@@ -18,6 +18,23 @@ inline constexpr i32 kFirstMessage = 7;
 inline constexpr i32 kPorts = 2, kSlotsPerPort = 8;
 inline constexpr u32 kWorkAlignment = 16;
 
+void DrawCardSlotOverlay() {
+  if (SubmenuSlotListCount > 0) {
+    SubmenuDrawWindowCorners(Block()->card_rows + 0);
+    for (i32 k = 1; k < SubmenuSlotListCount; ++k) {
+      LoopHead();
+      SubmenuDrawWindowCorners(Block()->card_rows + k);
+    }
+  }
+  const i32 port = Block()->card_port;
+  SubmenuDrawTintedIconStrip(port, Block()->port_status[port], 0, Trunc(Block()->panel_fades[port]),
+                             28.0f, 72.0f, 16.0f, 56.0f);
+  for (i32 j = 0; j < kCardLists; ++j) {
+    LoopHead();
+    if (CardList(j)->shown != 0) SubmenuDrawListWindowOverlay(CardList(j));
+  }
+}
+
 void StartCardSlotPage() {
   for (i32 j = 0; j < kCardLists; ++j) {
     LoopHead();
@@ -283,22 +300,6 @@ void CardListPageDraw::Body() {
   }
 }
 
-// The rows' corners, the chosen port's panel, then the message windows' overlays.
-void CardListPageOverlay::Body() {
-  if (SubmenuSlotListCount > 0) {
-    SubmenuDrawWindowCorners(Row(0));
-    for (i32 k = 1; k < SubmenuSlotListCount; ++k) {
-      LoopHead();
-      SubmenuDrawWindowCorners(Row(k));
-    }
-  }
-  const i32 port = Block()->card_port;
-  SubmenuDrawTintedIconStrip(port, Block()->port_status[port], 0, Trunc(Block()->panel_fades[port]),
-                             28.0f, 72.0f, 16.0f, 56.0f);
-  for (i32 j = 0; j < kCardLists; ++j) {
-    LoopHead();
-    if (CardList(j)->shown != 0) SubmenuDrawListWindowOverlay(CardList(j));
-  }
-}
+void CardListPageOverlay::Body() { DrawCardSlotOverlay(); }
 
 }  // namespace lifted

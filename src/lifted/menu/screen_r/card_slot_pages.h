@@ -8,4 +8,8 @@ namespace lifted::screen_r {
 
 void StartCardSlotPage();
 
+// The overlay of both pages, whose two routines are the same code: the shown rows' corners, the
+// chosen port's panel, then the message windows' overlays.
+void DrawCardSlotOverlay();
+
 }  // namespace lifted::screen_r
