@@ -315,7 +315,7 @@ GLOBAL(0x4D9870, MenuTable2000, Ptr<MenuTable2000Record>);
 GLOBAL(0x4D9874, NextBlockRow, i32);      // The block row that the next class of 9-13 fills.
 GLOBAL(0x4D9878, MenuLoadProgress, i32);  // The screens' staged loading: the step reached.
 GLOBAL(0x4D9890, NodeMatrixIndex, i32);   // The slot of the next matrix of a preview node walk.
-GLOBAL(0x4D9894, SubmenuStepHold, i32);
+GLOBAL(0x4D9894, SubmenuUnk4D9894, i32);
 GLOBAL(0x4D989D, MenuScreenStep, i8);
 // The item flags: three tables of 16 groups of 64 bytes, one for each item.
 GLOBAL(0x4D98A0, ItemFlagTable1, Ptr<u8>);
@@ -339,7 +339,7 @@ GLOBAL(0x4D9B70, SubmenuPageBasePointer, Ptr<SubmenuPageBase>);
 // The submenus' parameters, set by whoever opens one.
 GLOBAL(0x4D9BA0, SubmenuProfile, Ptr<PlayerProfileRecord>);
 GLOBAL(0x4D9BA4, SubmenuPlayerData, Ptr<PlayerDataRecord>);
-GLOBAL(0x4D9BA8, SubmenuEntryMode, i32);
+GLOBAL(0x4D9BA8, SubmenuUnk4D9BA8, i32);
 GLOBAL(0x4D9BAC, SubmenuKind, i32);  // Left 0 when the submenu was left without a choice.
 GLOBAL(0x4D9BB0, SubmenuUnk4D9BB0, i32);
 GLOBAL(0x4D9BB4, SubmenuQuestionAnswer, i32);

@@ -208,7 +208,7 @@ Step RunLoopHead(MainState& state) {
   // The boot sequence draws over the saved GS image, so it waits in the work buffer.
   CopyWords.From(0x1001F4, WorkBuffer.Load().As<u32>(), WorkPool->gs_image.Load().As<u32>(),
                  kSavedImageWords);
-  for (i32 i = 0; i < 4; ++i) MainMenuNoticeFlags[i] = 1;
+  for (i32 i = 0; i < 4; ++i) Unk498ED0[i] = 1;
   state.menu_mode = 0;
   LoadBootImageArchive.From(0x10022C);
   state.start_mode = BootSequence.From(0x100238, state.boot_argument, 0);

@@ -12,7 +12,7 @@ GLOBAL(0x4D9254, BootImages, Ptr<void>);     // The pictures of the boot sequenc
 GLOBAL(0x4D9290, HudTexturesA, Ptr<void>);
 GLOBAL(0x4D9294, HudTexturesB, Ptr<void>);
 GLOBAL(0x4D9298, HudTexturesC, Ptr<void>);
-GLOBAL(0x498ED0, MainMenuNoticeFlags, i32[4]);  // 1 on each pass of the loop head.
+GLOBAL(0x498ED0, Unk498ED0, i32[4]);  // 1 on each pass of the loop head.
 GLOBAL(0x4D9208, Unk4D9208, i32);
 // Each mission's archive entry, less kMissionFileBase.
 GLOBAL(0x43F478, MissionFileEntries, i32[]);

@@ -171,7 +171,7 @@ void Menu2DScreenTask::Body(i32) {
     screen->closing_frames = counted;
     if (counted == kClosingFrames) {
       MenuLeaveRequest = 0;
-      SubmenuStepHold = 0;
+      SubmenuUnk4D9894 = 0;
       screen->finished = 1;
       if (screen->first_keeps_page != kKeepPages) {
         const Ptr<SubmenuPageRecord> page = SubmenuPagePointer;
@@ -189,17 +189,17 @@ void Menu2DScreenTask::Body(i32) {
       MenuLeaveRequest = 0;
       screen->finished = 1;
       if (screen->second_closes != 0) {
-        SubmenuStepHold = 1;
+        SubmenuUnk4D9894 = 1;
         SubmenuCloseRequest = 1;
       } else if (screen->second_leaves == 2) {
         const Ptr<SubmenuPageRecord> page = SubmenuPagePointer;
         page->leave = 1;
-        SubmenuStepHold = 0;
+        SubmenuUnk4D9894 = 0;
         page->page = 0;
         page->requested_page = 0;
       } else {
         const Ptr<SubmenuPageRecord> page = SubmenuPagePointer;
-        SubmenuStepHold = 0;
+        SubmenuUnk4D9894 = 0;
         page->page = 0;
         page->requested_page = 1;
       }

@@ -91,7 +91,7 @@ void SubmenuFrameLoop::Body(i32 mode) {
     LoopHead();
     MenuPollInput();
     SetupMenuViewMatrix();
-    if (SubmenuStepHold == 0) {
+    if (SubmenuUnk4D9894 == 0) {
       SubmenuPageStep();
       SubmenuPageDrawing = 1;
     }
@@ -135,7 +135,7 @@ void SubmenuScreenTask::Body(i32) {
   Ptr<SubmenuWork> work = SubmenuWorkPointer;
   if (work->closing == 0) {
     const i32 mode = SubmenuKind;
-    const i32 corner = SubmenuEntryMode;
+    const i32 corner = SubmenuUnk4D9BA8;
     if (mode == kSubmenuModeAfterChoice) {
       if (work->widget_request != 0) {
         CreateCornerSprite(kCornerVariant);
@@ -152,11 +152,11 @@ void SubmenuScreenTask::Body(i32) {
   }
   if (MenuInputPhase != 0) {
     const bool pages_leave =
-        SubmenuPagesStarted != 0 && SubmenuPagePointer.Load()->leave != 0 && SubmenuStepHold == 0;
+        SubmenuPagesStarted != 0 && SubmenuPagePointer.Load()->leave != 0 && SubmenuUnk4D9894 == 0;
     if (pages_leave || SubmenuCloseRequest != 0) StartClosing(work);
   }
   // Counted in the frame that starts the closing too.
-  if ((MenuLeaveRequest == kWidgetsClosing && SubmenuStepHold == 0) || SubmenuCloseRequest != 0) {
+  if ((MenuLeaveRequest == kWidgetsClosing && SubmenuUnk4D9894 == 0) || SubmenuCloseRequest != 0) {
     work = SubmenuWorkPointer;
     const i32 counted = work->closing_frames + 1;
     work->closing_frames = counted;

@@ -258,7 +258,7 @@ void UploadImage(Ptr<void> image, u32 texture_block = 0, u32 palette_block = 0) 
 void SetSubmenuRecords() {
   SubmenuProfile = PlayerProfiles[0];
   SubmenuPlayerData = PlayerData[0];
-  SubmenuEntryMode = 0;
+  SubmenuUnk4D9BA8 = 0;
 }
 
 void RunScreenL() {
@@ -308,8 +308,8 @@ void RunSubmenuOver2DScreen() {
   SubmenuProfile = PlayerProfiles[0];
   SubmenuPlayerData = PlayerData[0];
   MenuCursorTable[kSubmenuCursor] = 0;
-  SubmenuEntryMode = 0;
-  SubmenuStepHold = 1;
+  SubmenuUnk4D9BA8 = 0;
+  SubmenuUnk4D9894 = 1;
   Menu2DScreenSetup(2, 2, 1);
   QueueMenuModel();
   CreateBackdropVignette(1);

@@ -42,7 +42,7 @@ void ResetStateWords() {
   const Ptr<u8> sub_chain2 = MenuSubChain2Base;
   MenuChain2Ptr = chain2;
   SaveNameSet = 0;
-  SubmenuStepHold = 0;
+  SubmenuUnk4D9894 = 0;
   MenuLinkCheckPending = 0;
   MenuUnk4D9930 = 0;
   const Ptr<MenuScreenStateBlock> screens = MenuScreenStates;

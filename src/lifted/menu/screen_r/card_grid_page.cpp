@@ -182,9 +182,9 @@ void DrawCellContents(Ptr<SubmenuWindow> cell, i32 i, i32 port, Ptr<FlatColourWo
   if (save->marker == -1) {
     const F32 y = cell->target_y + 4.0f;
     if (cell->alpha == kFullAlpha && cell->glow_phase != 0) {
-      SubmenuDrawPicture(Ptr<void>(), Trunc(cell->glow), 1, x, y);
+      SubmenuDrawPicture(Ptr<TextureImage>(), Trunc(cell->glow), 1, x, y);
     } else {
-      SubmenuDrawPicture(Ptr<void>(), cell->alpha, 0, x, y);
+      SubmenuDrawPicture(Ptr<TextureImage>(), cell->alpha, 0, x, y);
     }
   } else if (Block()->slot_flags[kSlotsPerPort * port + slot] == 1) {
     SubmenuDrawText(CardMarkerText, kMarkerLimit, 1, colour, x, cell->target_y + 28.0f,
@@ -259,7 +259,7 @@ void CardScreenDraw::Body() {
   colour->r = SubmenuMessageColours[1]->r;
   colour->g = SubmenuMessageColours[1]->g;
   colour->b = SubmenuMessageColours[1]->b;
-  const i32 port = Block()->card_port;
+  const i32 port = Block()->unkDD6;
   for (i32 i = 0; i < SubmenuSlotListCount; ++i) {
     LoopHead();
     SubmenuDrawWindow(Cell(i));
@@ -268,8 +268,8 @@ void CardScreenDraw::Body() {
   // The picture of the data in hand, with the chosen port's fade.
   const Ptr<u32> current = SubmenuPlayerData.Load().As<u32>();
   if (current.address != 0 && *current != 0) {
-    const i32 level = Trunc(Block()->panel_fades[Block()->card_port]);
-    SubmenuDrawPicture(current.As<void>(), level, 0, 28.0f, 232.0f);
+    const i32 level = Trunc(Block()->panel_fades[Block()->unkDD6]);
+    SubmenuDrawPicture(current.As<TextureImage>(), level, 0, 28.0f, 232.0f);
   }
   for (i32 j = 0; j < kCardLists; ++j) {
     LoopHead();

@@ -26,7 +26,7 @@ void DrawCardSlotOverlay() {
       SubmenuDrawWindowCorners(Block()->card_rows + k);
     }
   }
-  const i32 port = Block()->card_port;
+  const i32 port = Block()->unkDD6;
   SubmenuDrawTintedIconStrip(port, Block()->port_status[port], 0, Trunc(Block()->panel_fades[port]),
                              28.0f, 72.0f, 16.0f, 56.0f);
   for (i32 j = 0; j < kCardLists; ++j) {
@@ -56,7 +56,7 @@ void StartCardSlotPage() {
   const u32 work = RoundUpMultiple(Block()->work_pointer.Load().address, kWorkAlignment);
   Block()->work_pointer = Ptr<u8>(work);
   // A busy save task answers 0, which the page keeps as its work pointer.
-  const Ptr<void> next = RequestSaveList(Block()->card_port + 1, Ptr<void>(work));
+  const Ptr<void> next = RequestSaveList(Block()->unkDD6 + 1, Ptr<void>(work));
   Block()->work_pointer = next.As<u8>();
   MenuResetInput(0);
 }
@@ -215,7 +215,7 @@ void DrawRowText(Ptr<SubmenuWindow> row, i32 k, Ptr<FlatColourWords> colours, F3
   colours[0]->a = row->alpha;
   colours[2]->a = row->alpha;
   colours[1]->a = row->alpha;
-  const i32 port = Block()->card_port;
+  const i32 port = Block()->unkDD6;
   const i32 slot = Block()->shown_slots[k]->slot;
   const Ptr<CardSaveSlot> save = Block()->save_slots + (kSlotsPerPort * port + slot);
   const F32 x = row->target_x;

@@ -137,13 +137,13 @@ i32 FinishClose() {
     return kMainPage;
   }
   if (Block()->opened_for_card != 0) {
-    SubmenuStepHold = 1;
+    SubmenuUnk4D9894 = 1;
     Menu2DScreenSetup(0, kWithSaveScreen, 0);
     return Stay();
   }
   if (Block()->opened_with_flag != 0) Block()->leave = 1;
   if (kind == 2 || kind == 4) {
-    SubmenuStepHold = 1;
+    SubmenuUnk4D9894 = 1;
     Menu2DScreenSetup(0, 0, 0);
   }
   return kMainPage;
@@ -176,7 +176,7 @@ Windows StepMessageWindows() {
     if (list->shown != kOpenedMessage || !Finished(list, kClosing)) continue;
     const u8 item = Block()->pending_item;
     Block()->pending_item = 0;
-    if (item == kPortMessage && Block()->port_status[Block()->card_port] != 0) {
+    if (item == kPortMessage && Block()->port_status[Block()->unkDD6] != 0) {
       *PortChosen() = 1;
       return Windows::kLeave;
     }
@@ -210,11 +210,11 @@ Input TakeInput() {
   if (Block()->card_input_lock == 0) {
     if (Event(kLeftEvent | kRightEvent)) {
       PlaySoundEffect(kMoveSound, kSoundParameter);
-      Block()->card_port = Block()->card_port == 0 ? 1 : 0;
+      Block()->unkDD6 = Block()->unkDD6 == 0 ? 1 : 0;
     }
     if (Event(kConfirmEvent)) {
       PlaySoundEffect(kConfirmSound, kSoundParameter);
-      if (const i32 refusal = RefusalOf(Block()->card_port); refusal != 0) {
+      if (const i32 refusal = RefusalOf(Block()->unkDD6); refusal != 0) {
         MemoryCardListItem(refusal);
         return Input::kStay;
       }
@@ -323,7 +323,7 @@ void CardPortPageOverlay::Body() {
     const i8 status = Block()->port_status[k];
     if (status == kNoStatus) continue;
     const i32 level = Trunc(Block()->panel_fades[k]);
-    const i32 chosen = Block()->card_port == k ? 1 : 0;
+    const i32 chosen = Block()->unkDD6 == k ? 1 : 0;
     SubmenuDrawTintedIconStrip(k, status, chosen, level, CardPanelLefts[k], 104.0f,
                                CardPanelTops[k], 88.0f);
   }

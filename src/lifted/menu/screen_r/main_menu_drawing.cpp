@@ -19,13 +19,13 @@ inline constexpr i32 kText = 0;
 
 // Each entry mode marks the notice item from its own flag; the second player has one of his own.
 void MarkNotice(Ptr<SubmenuWindow> window, i32 item) {
-  const i32 mode = SubmenuEntryMode;
+  const i32 mode = SubmenuUnk4D9BA8;
   if ((mode == 1 || mode == 2) && item == kNoticeItem) {
     window->unk30 = SubmenuProfile.Load() == PlayerProfiles[1]
-                        ? static_cast<u8>(MainMenuNoticeFlags[1].Load())
-                        : static_cast<u8>(MainMenuNoticeFlags[0].Load());
+                        ? static_cast<u8>(Unk498ED0[1].Load())
+                        : static_cast<u8>(Unk498ED0[0].Load());
   } else if (mode == 3 && item == kNoticeItem) {
-    window->unk30 = static_cast<u8>(MainMenuNoticeFlags[2].Load());
+    window->unk30 = static_cast<u8>(Unk498ED0[2].Load());
   }
 }
 

@@ -78,7 +78,7 @@ i32 StepClose() {
   const u8 command = Block()->command;
   for (const u8 with_screen : kCommandsWithScreen) {
     if (command != with_screen) continue;
-    SubmenuStepHold = 1;
+    SubmenuUnk4D9894 = 1;
     MenuCursorTable[kMenu2DCursor] = 0;
     Menu2DScreenSetup(0, 0, 0);
     break;
@@ -87,13 +87,12 @@ i32 StepClose() {
 }
 
 i32 NoticeFlag() {
-  const i32 mode = SubmenuEntryMode;
+  const i32 mode = SubmenuUnk4D9BA8;
   if (mode == 1 || mode == 2) {
     const Ptr<PlayerProfileRecord> profile = SubmenuProfile;
-    return MainMenuNoticeFlags[profile == PlayerProfiles[1] ? kSecondProfileNotice
-                                                            : kFirstProfileNotice];
+    return Unk498ED0[profile == PlayerProfiles[1] ? kSecondProfileNotice : kFirstProfileNotice];
   }
-  if (mode == 3) return MainMenuNoticeFlags[kModeThreeNotice];
+  if (mode == 3) return Unk498ED0[kModeThreeNotice];
   return 0;
 }
 
@@ -207,12 +206,12 @@ i32 StepEntries() {
 i32 MainMenuPageLogic::Body() {
   if (Block()->opened_for_card != 0) {
     Block()->command = kCardCommand;
-    Block()->card_port = 0;
+    Block()->unkDD6 = 0;
     return kCardPage;
   }
   if (Block()->opened_with_flag != 0 || Block()->opened_for_question != 0) {
     Block()->command = kFlagCommand;
-    Block()->card_port = 0;
+    Block()->unkDD6 = 0;
     return kCardPage;
   }
   if (Block()->close_timer != 0) return StepClose();

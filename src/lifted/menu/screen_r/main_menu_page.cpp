@@ -66,7 +66,7 @@ i32 MainMenuPageFinishStep::Body(Ptr<SubmenuPageRecord>) {
   SubmenuPagePointer.Load()->windows_open = 0;
   SubmenuPagePointer.Load()->opening = 1;
   SubmenuPagePointer.Load()->dialog_kind = 0;
-  SubmenuPagePointer.Load()->card_port = 0;
+  SubmenuPagePointer.Load()->unkDD6 = 0;
   OpenEntryWindows();
   SubmenuInitListWindow(&SubmenuPagePointer.Load()->profile_list, kListKind, MainMenuProfileTitle,
                         SubmenuProfile.Load()->unk010.As<char>(), 280.0f, 56.0f, 320.0f, 52.0f,

@@ -52,7 +52,7 @@ const ItemLists* ListsOfMode(i32 mode) {
 }
 
 void SetItemLists(Ptr<SubmenuPageRecord> block) {
-  const ItemLists* lists = ListsOfMode(SubmenuEntryMode);
+  const ItemLists* lists = ListsOfMode(SubmenuUnk4D9BA8);
   if (!lists) return;  // Any other mode leaves both lists empty and the title bar at 0.
   SubmenuMainCount = lists->main_count;
   for (i32 i = 0; i < lists->main_count; ++i) block->main_list[i] = lists->main[i];
@@ -171,7 +171,7 @@ void SubmenuSetup::Body() {
   SubmenuKind = 0;
   SubmenuUnk4D9BB0 = 0;
   SubmenuQuestionAnswer = 0;
-  SubmenuStepHold = 0;
+  SubmenuUnk4D9894 = 0;
   SetActivePad(profile);
   for (const u32 input : kRepeatedInputs)
     MenuSetRepeatTiming(input, kDefaultTiming, kDefaultTiming);

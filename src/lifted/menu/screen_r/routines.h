@@ -3,6 +3,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/menu/submenus/records.h"
+#include "lifted/render/textures/records.h"
 #include "lifted/system/saves/routines.h"
 
 namespace lifted {
@@ -10,9 +11,9 @@ namespace lifted {
 // The card pages' record of one save slot of a card.
 struct CardSaveSlot : Record {
   SIZE(0x30);
-  FIELD(0x00, title, u8[36]);       // In the two-byte font.
-  FIELD(0x20, picture, Ptr<void>);  // The card grid's: the slot's picture block.
-  FIELD(0x24, marker, i32);         // -1: the slot is empty.
+  FIELD(0x00, title, u8[36]);               // In the two-byte font.
+  FIELD(0x20, picture, Ptr<TextureImage>);  // The card grid's: the slot's picture block.
+  FIELD(0x24, marker, i32);                 // -1: the slot is empty.
   FIELD(0x28, numbers, i32[2]);
 };
 
@@ -74,7 +75,7 @@ struct SubmenuPageRecord : Record {
   FIELD(0xDD2, card_cursor, i16);
   FIELD(0xDD4, panels_shown, u8);
   FIELD(0xDD5, card_input_lock, u8);
-  FIELD(0xDD6, card_port, u8);     // The card port the card pages work on.
+  FIELD(0xDD6, unkDD6, u8);        // The card port the card pages work on.
   FIELD(0xDD7, pending_item, u8);  // The card message last opened; 0: none.
   FIELD(0xDD8, card_step_a, u8);
   FIELD(0xDD9, card_cancelled, u8);

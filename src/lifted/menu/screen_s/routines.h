@@ -3,6 +3,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/menu/submenus/records.h"
+#include "lifted/render/textures/records.h"
 
 namespace lifted {
 

@@ -290,12 +290,12 @@ u32 RunSubmenu() {
       CopyProfile(PlayerProfiles[0], PlayerProfiles[VersusLocalPlayer]);
       SubmenuProfile = PlayerProfiles[0];
       SubmenuPlayerData = PlayerData[0];
-      SubmenuEntryMode = 1;
+      SubmenuUnk4D9BA8 = 1;
       break;
     case 1:
       SubmenuProfile = PlayerProfiles[2];
       SubmenuPlayerData = PlayerData[0];
-      SubmenuEntryMode = 3;
+      SubmenuUnk4D9BA8 = 3;
       break;
     default: break;
   }

@@ -372,7 +372,7 @@ void VisitSubmenu() {
   if (Table3302PanelD(FirstPart(), 0) != 0) BeginScreenTask(0);
   const i32 p = ScreenHPlayer;
   MenuCursorTable[7] = 0;
-  SubmenuEntryMode = 1;
+  SubmenuUnk4D9BA8 = 1;
   SubmenuPlayerData = PlayerData[p];
   SubmenuProfile = PlayerProfiles[p];
   GsWaitVerticalBlank(0);

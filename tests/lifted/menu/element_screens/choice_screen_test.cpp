@@ -87,7 +87,7 @@ TEST_F(ChoiceScreen, TheSetUpFillsTheBlocksAndTheWidgetsComeAtTheirSteps) {
 TEST_F(ChoiceScreen, TheFirstDecisionReportsTheCursorAndTurnsThePagesTwentyFramesLater) {
   Stub(PadSetRepeat);
   MenuCursorTable[7] = 0;
-  SubmenuStepHold = 1;
+  SubmenuUnk4D9894 = 1;
   Menu2DScreenSetup(0, 0, 0);
   for (i32 n = 0; n < 15; ++n) Frame();
   MenuDialogOpen = 1;
@@ -107,7 +107,7 @@ TEST_F(ChoiceScreen, TheFirstDecisionReportsTheCursorAndTurnsThePagesTwentyFrame
   EXPECT_EQ(SaveNameSet, 1);
   EXPECT_EQ(page->page, 1);
   EXPECT_EQ(page->requested_page, 2);
-  EXPECT_EQ(SubmenuStepHold, 0);
+  EXPECT_EQ(SubmenuUnk4D9894, 0);
   EXPECT_EQ(MenuInputPhase, 2);
   EXPECT_FALSE(MenuSlotTables->screen_tasks[0].Load());
   EXPECT_EQ(Count("PadClearRepeat"), 2);
@@ -131,7 +131,7 @@ TEST_F(ChoiceScreen, TheSecondDecisionClosesTheSubmenuOrMovesThePages) {
     Frame(0x40000000);
     for (i32 n = 0; n < 19; ++n) Frame();
     EXPECT_EQ(SubmenuCloseRequest, c.close_request) << c.a1 << c.a2;
-    EXPECT_EQ(SubmenuStepHold, c.off);
+    EXPECT_EQ(SubmenuUnk4D9894, c.off);
     EXPECT_EQ(page->leave, c.leave);
     EXPECT_EQ(page->page, c.current);
     EXPECT_EQ(page->requested_page, c.requested);

@@ -316,7 +316,7 @@ TEST_F(MenuModeLoopTest, TheSubmenuOverA2DScreenEndsByWhatItLeft) {
     EXPECT_EQ(SubmenuKind, 2);
     EXPECT_EQ(SubmenuProfile.Load().address, 0x31A700u);
     EXPECT_EQ(SubmenuPlayerData.Load().address, 0x47A580u);
-    EXPECT_EQ(SubmenuStepHold, 1);
+    EXPECT_EQ(SubmenuUnk4D9894, 1);
     SubmenuKind = kind_left;
   });
   StubTheRest();

@@ -185,7 +185,7 @@ TEST_F(CardGridPage, EachCellShowsItsPictureAnEmptyFrameOrTheMarker) {
   const auto& texts = Stub(SubmenuDrawText);
   const auto& lists = Stub(SubmenuDrawListWindow);
   SubmenuSlotListCount = 3;
-  block->card_port = 1;
+  block->unkDD6 = 1;
   PlantFloats(&CardMarkerDepth, {6.0});
   const i8 slots[] = {0, 1, 2};
   for (i32 i = 0; i < 3; ++i) {
@@ -199,7 +199,7 @@ TEST_F(CardGridPage, EachCellShowsItsPictureAnEmptyFrameOrTheMarker) {
   block->save_slots[9]->marker = 3;
   block->slot_flags[9] = 1;
   block->save_slots[10]->marker = 4;
-  block->save_slots[10]->picture = Ptr<void>(0x1A00000);
+  block->save_slots[10]->picture = Ptr<TextureImage>(0x1A00000);
   block->card_rows[2]->alpha = 127;
   const Ptr<u32> data = New<u32>(4);
   data[0] = 1;
@@ -208,10 +208,11 @@ TEST_F(CardGridPage, EachCellShowsItsPictureAnEmptyFrameOrTheMarker) {
   block->card_lists[2]->shown = 1;
   CardScreenDraw();
   EXPECT_EQ(cells.size(), 3u);
-  EXPECT_THAT(pictures,
-              ElementsAre(FieldsAre(Ptr<void>(), 77, 1, GuestFloat(104), GuestFloat(120)),
-                          FieldsAre(Ptr<void>(0x1A00000), 127, 0, GuestFloat(328), GuestFloat(120)),
-                          FieldsAre(data.As<void>(), 64, 0, GuestFloat(28), GuestFloat(232))));
+  EXPECT_THAT(
+      pictures,
+      ElementsAre(FieldsAre(Ptr<TextureImage>(), 77, 1, GuestFloat(104), GuestFloat(120)),
+                  FieldsAre(Ptr<TextureImage>(0x1A00000), 127, 0, GuestFloat(328), GuestFloat(120)),
+                  FieldsAre(data.As<TextureImage>(), 64, 0, GuestFloat(28), GuestFloat(232))));
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_THAT(texts[0], FieldsAre(Ptr<u8>(0x4D0FB8), 255, 1, testing::_, GuestFloat(216),
                                   GuestFloat(144), GuestFloat(6)));
@@ -222,7 +223,7 @@ TEST_F(CardGridPage, EachCellShowsItsPictureAnEmptyFrameOrTheMarker) {
 TEST_F(CardGridPage, TheOverlayIsTheCardListPagesOverlay) {
   const auto& panels = Stub(SubmenuDrawTintedIconStrip);
   Stub(SubmenuDrawWindowCorners);
-  block->card_port = 1;
+  block->unkDD6 = 1;
   block->port_status[1] = 2;
   CardScreenDrawOverlay();
   EXPECT_THAT(panels, ElementsAre(FieldsAre(1, 2, 0, 0, GuestFloat(28), GuestFloat(72),

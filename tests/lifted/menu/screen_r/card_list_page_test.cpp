@@ -86,7 +86,7 @@ TEST_F(CardListPage, TheSetUpLaysOutEightRowsEmptiesTheSlotsAndStartsTheSaveTask
       Stub(RequestSaveList, [](i32, Ptr<void> at) { return Ptr<void>(at.address + 0x22100); });
   const auto& resets = Stub(MenuResetInput);
   Stub(RoundUpMultiple, [](u32 value, u32 multiple) { return (value + multiple - 1) & ~15u; });
-  block->card_port = 1;
+  block->unkDD6 = 1;
   block->work_pointer = Ptr<u8>(0x1A00001);
   for (i32 i = 0; i < 16; ++i) block->slot_flags[i] = 1;
   block->card_lists[3]->shown = 1;
@@ -257,7 +257,7 @@ TEST_F(CardListPage, EachRowShowsItsSlotEmptyFlaggedOrWithTheSavesTitleAndNumber
   });
   Stub(SubmenuDrawListWindow);
   SubmenuSlotListCount = 3;
-  block->card_port = 1;
+  block->unkDD6 = 1;
   PlantFloats(&CardTextDepth, {2.0});
   PlantFloats(&CardFlaggedTextDepth, {3.0});
   const i8 slots[] = {2, 5, 6};
@@ -302,7 +302,7 @@ TEST_F(CardListPage, TheOverlayDrawsTheShownRowsCornersAndTheChosenPortsPanel) {
   const auto& panels = Stub(SubmenuDrawTintedIconStrip);
   Stub(SubmenuDrawListWindowOverlay);
   SubmenuSlotListCount = 0;
-  block->card_port = 1;
+  block->unkDD6 = 1;
   block->port_status[1] = 1;
   PlantFloats(block->panel_fades, {0.0, 127.9});
   CardListPageOverlay();

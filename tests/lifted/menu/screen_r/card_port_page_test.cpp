@@ -163,10 +163,10 @@ TEST_F(CardPortPage, ThePlayerSwitchesPortsOnceThePanelsAreInAndAConfirmLeadsToT
   }
   EXPECT_EQ(frames, 16);  // 128 in steps of 8.
   EXPECT_EQ(block->panels_shown, 1);
-  EXPECT_EQ(block->card_port, 0);
+  EXPECT_EQ(block->unkDD6, 0);
   EXPECT_THAT(*sounds, IsEmpty());
   Frame(kLeft | kRight | kCross | kCircle);  // One switch, then the confirm on the new port.
-  EXPECT_EQ(block->card_port, 1);
+  EXPECT_EQ(block->unkDD6, 1);
   EXPECT_EQ(block->next_page, 1);
   EXPECT_EQ(block->close_timer, 1);
   EXPECT_THAT(*sounds, ElementsAre(FieldsAre(1001, 127), FieldsAre(1002, 127)));
@@ -240,7 +240,7 @@ TEST_F(CardPortPage, AClosingWaitsForTheCardTaskAndWithoutAPortLeadsBackToTheMai
   block->opened_with_flag = 2;
   EXPECT_EQ(Frame(), 1);
   EXPECT_EQ(block->leave, 1);
-  EXPECT_EQ(SubmenuStepHold, 1);
+  EXPECT_EQ(SubmenuUnk4D9894, 1);
   EXPECT_THAT(*screens, ElementsAre(FieldsAre(0, 0, 0)));
   block->opened_for_card = 1;  // The open request keeps the page and opens the save screen.
   EXPECT_EQ(Frame(), kPage);
@@ -342,7 +342,7 @@ TEST_F(CardPortPage, TheOverlayDrawsThePanelsOfThePortsWithAStatusThenTheShownWi
   block->port_status[0] = -1;
   block->port_status[1] = 0;
   PlantFloats(block->panel_fades, {50.0, 100.7});
-  block->card_port = 1;
+  block->unkDD6 = 1;
   block->card_lists[4]->shown = 2;
   CardPortPageDraw();
   CardPortPageOverlay();

@@ -40,8 +40,7 @@ class MainPageDrawing : public GameTest {
         });
     for (i32 i = 0; i < 3; ++i) TextBoxCaptionColour[i] = 10 + i;
     PlantFloats(&MainMenuLabelDepth, {0.25});
-    for (i32 i = 0; i < 3; ++i)
-      MainMenuNoticeFlags[i] = 0x100 + 7 * (i + 1);  // only the low byte counts
+    for (i32 i = 0; i < 3; ++i) Unk498ED0[i] = 0x100 + 7 * (i + 1);  // only the low byte counts
   }
 
   Ptr<SubmenuPageRecord> block = NewBytes(SubmenuPageRecord::kBytes).As<SubmenuPageRecord>();
@@ -114,7 +113,7 @@ TEST_F(MainPageDrawing, TheNoticeItemsWindowTakesTheMarkOfItsEntryModeAndKeepsIt
                                          {0, 0, 1, 0x55},
                                          {1, 0, 2, 0x55}}) {
     SCOPED_TRACE(c.mode);
-    SubmenuEntryMode = c.mode;
+    SubmenuUnk4D9BA8 = c.mode;
     SubmenuProfile = PlayerProfiles[c.profile];
     SubmenuMainCount = 1;
     block->main_list[0] = c.item;

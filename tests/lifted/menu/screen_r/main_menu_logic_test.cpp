@@ -162,7 +162,7 @@ TEST_F(MainPageLogic, AConfirmedCommandClosesThePageAndAnswersItsPageAfterSixtee
   EXPECT_EQ(page, 2);
   EXPECT_EQ(frames, 15);  // The timer goes from 1 to 16.
   // Command 2 opens the 2D menu screen and holds the page host.
-  EXPECT_EQ(SubmenuStepHold, 1);
+  EXPECT_EQ(SubmenuUnk4D9894, 1);
   EXPECT_THAT(*screens, ElementsAre(FieldsAre(0, 0, 0)));
   EXPECT_THAT(SoundIds(), ElementsAre(1002));
 }
@@ -190,15 +190,15 @@ TEST_F(MainPageLogic, TheCommandTableChoosesTheNextPageAndACloseWithoutOneRaises
 TEST_F(MainPageLogic, AWordOfTheCommandTableInsideTheRoutineButNoKnownCaseStopsTheRun) {
   OpenEntries();
   MainMenuCommandTable[0] = 0x295C70;
-  MainMenuNoticeFlags[0] = 0;
+  Unk498ED0[0] = 0;
   EXPECT_NE(StopTextOf([&] { Frame(kCross); }), "");
 }
 
 TEST_F(MainPageLogic, ItemOneOpensTheNoticeWhenItsFlagIsSetAndTheNoticeClosesBackToTheMenu) {
   OpenEntries();
-  SubmenuEntryMode = 1;
+  SubmenuUnk4D9BA8 = 1;
   SubmenuProfile = PlayerProfiles[1];
-  MainMenuNoticeFlags[1] = 1;
+  Unk498ED0[1] = 1;
   EXPECT_EQ(Frame(kCross), kPage);
   EXPECT_THAT(*dialogs, ElementsAre(FieldsAre(1)));
   EXPECT_EQ(block->command, 0);
@@ -245,13 +245,13 @@ TEST_F(MainPageLogic, AnOpenRequestSendsTheSubmenuToTheCardPageEvenDuringAClose)
   };
   for (const Case c : {Case{1, 1, 0, 2}, Case{0, 1, 0, 1}, Case{0, 0, 1, 1}}) {
     block->close_timer = 5;
-    block->card_port = 1;
+    block->unkDD6 = 1;
     block->opened_for_card = c.first;
     block->opened_with_flag = c.second;
     block->opened_for_question = c.third;
     EXPECT_EQ(Frame(), 2);
     EXPECT_EQ(block->command, c.command);
-    EXPECT_EQ(block->card_port, 0);
+    EXPECT_EQ(block->unkDD6, 0);
     EXPECT_EQ(block->close_timer, 5);
   }
   EXPECT_THAT(*windows, IsEmpty());

@@ -288,7 +288,7 @@ TEST_F(Setup, EachEntryModeHasItsItemListsAndTitleBar) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    SubmenuEntryMode = c.mode;
+    SubmenuUnk4D9BA8 = c.mode;
     SubmenuMainCount = -9;
     SubmenuSubCount = -9;
     SubmenuSetup();
@@ -317,7 +317,7 @@ TEST_F(Setup, WhatOpenedTheSubmenuIsTakenInAndCleared) {
     SubmenuKind = c.request;
     SubmenuUnk4D9BB0 = c.flag;
     SubmenuQuestionAnswer = 4;
-    SubmenuStepHold = 4;
+    SubmenuUnk4D9894 = 4;
     SubmenuSetup();
     const Ptr<SubmenuPageRecord> block = SubmenuPagePointer;
     EXPECT_EQ(block->opened_for_card, c.card);
@@ -327,7 +327,7 @@ TEST_F(Setup, WhatOpenedTheSubmenuIsTakenInAndCleared) {
     EXPECT_EQ(SubmenuKind, 0);
     EXPECT_EQ(SubmenuUnk4D9BB0, 0);
     EXPECT_EQ(SubmenuQuestionAnswer, 0);
-    EXPECT_EQ(SubmenuStepHold, 0);
+    EXPECT_EQ(SubmenuUnk4D9894, 0);
   }
 }
 
@@ -345,7 +345,7 @@ TEST_F(Setup, TheProfilesPadIsTheMenusAndEveryInputRepeatsAtTheDefaultPace) {
 }
 
 TEST_F(Setup, TheBarsAreTheTitleAtTheTopAndTheBarAtTheBottom) {
-  SubmenuEntryMode = 2;
+  SubmenuUnk4D9BA8 = 2;
   for (i32 i = 0; i < 160; ++i) work.As<u8>()[i] = 0x33;
   SubmenuSetup();
   const std::vector<std::vector<double>> edges = {{208, 24, 464, 40}, {16, 408, 624, 424}};

@@ -296,7 +296,7 @@ TEST_F(ScreenG2, TheSubmenuRunsInsideTheFrameAndTheScreenIsQueuedToOpenAgain) {
   EXPECT_EQ(loops.size(), 1u);
   EXPECT_EQ(G2()->frame_count, frames);
   EXPECT_EQ(SubmenuProfile.Load(), Ptr<PlayerProfileRecord>(PlayerProfiles[0]));
-  EXPECT_EQ(SubmenuEntryMode, 1);
+  EXPECT_EQ(SubmenuUnk4D9BA8, 1);
   EXPECT_EQ(PlayerProfiles[0]->credits, 5);  // the profile went in
   EXPECT_EQ(MenuSlotTables->late[0].Load().pc, MenuScreenG2Entry.pc);
   EXPECT_EQ(MenuCallArguments->late[0]->first, 4);
