@@ -179,7 +179,8 @@ struct MenuTextureBanks : Record {
 struct MenuScreenStateBlock : Record {
   SIZE(0x2C);
   FIELD(0x00, unk00, u8);
-  FIELD(0x01, unk01, u8[8]);  // 0x468331..0x468338
+  FIELD(0x01, unk01, u8[8]);          // 0x468331..0x468338
+  FIELD(0x03, two_choice_shown, u8);  // 1 once the two-choice prompt was shown in this visit
   FIELD(0x06, submenu_running, u8);
   FIELD(0x08, machine_view_open, u8);   // while the machine view sub-screen runs
   FIELD(0x09, unk09, u8[5]);            // 0x468339..0x46833D
@@ -189,7 +190,9 @@ struct MenuScreenStateBlock : Record {
   FIELD(0x10, screen_k_entries, u8);  // 0 after the menu data are reset, then 1 and 2
   FIELD(0x11, screen_k_entered, u8);  // in this visit of the menus
   FIELD(0x14, unk14, i32);
-  FIELD(0x18, unk18, i32[5]);  // 0x468348..0x468358
+  FIELD(0x18, unk18, i32[5]);           // 0x468348..0x468358
+  FIELD(0x18, return_cursor, i32);      // what the two-choice prompt hands back on back
+  FIELD(0x1C, two_choice_result, i32);  // the option last confirmed on the prompt
 };
 
 // GS block numbers of the menu's image palettes, slot k at 0x3D40 + 4k.
@@ -353,7 +356,6 @@ GLOBAL(0x4DA0F8, VersusRoleFlag, i32);    // Which role the peer exchange gave t
 GLOBAL(0x4DA2F0, SubmenuAreaA, Ptr<u8>);
 GLOBAL(0x4DA2F4, SubmenuAreaB, Ptr<u8>);
 GLOBAL(0x4DA2F8, SubmenuAreaC, Ptr<u8>);
-GLOBAL(0x4DA2FC, SubmenuSlotListCount, i32);  // The entries of the card pages' shown-slot list.
 GLOBAL(0x4DA300, SubmenuFreePointer, Ptr<u8>);
 
 }  // namespace lifted

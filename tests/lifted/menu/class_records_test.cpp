@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lifted/library/support/routines.h"
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/text/routines.h"
@@ -165,6 +166,8 @@ TEST_F(ClassRecords, NothingIsWrittenPastARecordABufferOrTheClasses) {
 }
 
 TEST_F(ClassRecords, TheWholeBuildTakesEveryClassAndInTwoPlayerModesTheSecondsTexts) {
+  Stub(SendMenuImageToGsFlush);
+  Stub(SendMenuImageToGs);
   StubPending();
   std::vector<u64> sent_tex0;
   Stub(UploadMenuTexture, [&](Ptr<void> image, u32, u32, u32, u32) {

@@ -30,17 +30,25 @@ struct Program {
   u64 other_pairs;
   u32 output;              // the first slot, from TOP
   bool skips_kick = true;  // when every vertex is outside
+  u32 batch = 0;           // where a second start goes on, past the set-up
+  u32 nth = 0;             // the row among those with the same start
+  u64 unkicked = 8;        // the pairs that a run without the vertex packet skips
 
   u64 Pairs(u64 passes, bool kicked) const {
-    return pass_pairs * passes + other_pairs - (kicked ? 0 : 8);
+    return pass_pairs * passes + other_pairs - (kicked ? 0 : unkicked);
   }
 };
 
 constexpr Program kStripFromSetUp{"StripFromSetUp", 0x0, 0x230, 22, 128, 0x10D};
 constexpr Program kBatchFromSetUp{"BatchFromSetUp", 0x3000, 0x31D8, 21, 117, 0x104};
-constexpr Program kBatchFromPreamble{"BatchFromPreamble", 0x3450, 0x31D8, 21, 89, 0x104};
-constexpr Program kStrip{"Strip", 0x4B0, 0x230, 22, 93, 0x10D};
+constexpr Program kBatchFromPreamble{
+    "BatchFromPreamble", 0x3450, 0x31D8, 21, 89, 0x104, true, 0x30F0};
+constexpr Program kStrip{"Strip", 0x4B0, 0x230, 22, 93, 0x10D, true, 0x128};
 constexpr Program kTextured{"Textured", 0x1000, 0x12C8, 26, 152, 0x10C, false};
+constexpr Program kTexturedBatch{"TexturedBatch", 0x1590, 0x12C8, 26, 93, 0x10C, false, 0x11E8};
+constexpr Program kTransform{"Transform", 0x1000, 0x13B8, 21, 176, 0x109, true, 0, 1, 7};
+constexpr Program kTransformBatch{"TransformBatch", 0x1628, 0x13B8, 21, 86, 0x109, true,
+                                  0x12E0,           0,      7};
 
 // Screen coordinates on and around the window's edges (1 and 4095 are inside), and the floats
 // that the unit clamps or flushes.
@@ -63,7 +71,7 @@ class VertexPrograms : public testing::TestWithParam<std::tuple<Program, bool>> 
     Vu& unit = machine.unit;
     unit.fast_mode = std::get<1>(GetParam());
     unit.pipeline = {};
-    const u32* signature = test::NativeRow(1, Run().start).signature;
+    const u32* signature = test::NativeRow(1, Run().start, Run().nth).signature;
     std::memcpy(&unit.micro[signature[1]], signature + 3, signature[2] * sizeof(u32));
     ++unit.micro_generation;
     std::mt19937 engine(seed);
@@ -143,9 +151,11 @@ TEST_P(VertexPrograms, MatchTheInterpreterAtEveryLimit) {
           // Stopped in the delay pair of the branch at the second start, a new run would leave
           // the program.
           const u32 stop = reference.unit.end_address;
-          if (stop == kStrip.start + vu::kPairBytes || stop == kStrip.start ||
-              stop == kBatchFromPreamble.start + vu::kPairBytes ||
-              stop == kBatchFromPreamble.start) {
+          const auto at_second_start = [stop](const Program& program) {
+            return stop == program.start || stop == program.start + vu::kPairBytes;
+          };
+          if (at_second_start(kStrip) || at_second_start(kBatchFromPreamble) ||
+              at_second_start(kTexturedBatch) || at_second_start(kTransformBatch)) {
             continue;
           }
           ASSERT_EQ(reference.unit.Run(reference.unit.end_address),
@@ -178,12 +188,14 @@ TEST_P(VertexPrograms, RunTheWrappedPassCountsWhole) {
   }
 }
 
-// The interpreter offers the natives the targets of its branches: the start from elsewhere, and
-// the pass (whose entry is flagged, so its clamped native runs), both with results in flight.
+// The interpreter offers the natives the targets of its branches: the start from elsewhere, the
+// part that a second start goes on with, and the pass (whose entry is flagged, so its clamped
+// native runs), both with results in flight.
 TEST_P(VertexPrograms, TakeOverAtBranchTargets) {
   // Within a branch's reach of both targets, and clear of the program.
-  const u32 kTrampoline = Run().start < 0x1000 ? 0x800 : Run().start == 0x1000 ? 0x1800 : 0x3800;
-  for (const u32 target : {Run().start, Run().pass}) {
+  const u32 kTrampoline = Run().start < 0x1000 ? 0x800 : Run().start < 0x3000 ? 0x1800 : 0x3800;
+  for (const u32 target : {Run().start, Run().pass, Run().batch}) {
+    if (target == 0) continue;
     for (u32 seed = 1; seed < 9; ++seed) {
       SCOPED_TRACE(Format("target 0x%X, seed %u", target, seed));
       Machine reference, native;
@@ -217,11 +229,12 @@ TEST(VertexProgramTable, FindsEachStartAndItsEntries) {
   RegisterNativeMicroprograms();
   const NativeRegistry& registry = GetNativeRegistry();
   const auto lists = [](NativeRegistry::Candidates found, const Program& program) {
-    return std::ranges::any_of(
-        found, [&](const auto* p) { return p->record == &test::NativeRow(1, program.start); });
+    return std::ranges::any_of(found, [&](const auto* p) {
+      return p->record == &test::NativeRow(1, program.start, program.nth);
+    });
   };
-  for (const Program& program :
-       {kStripFromSetUp, kBatchFromSetUp, kBatchFromPreamble, kStrip, kTextured}) {
+  for (const Program& program : {kStripFromSetUp, kBatchFromSetUp, kBatchFromPreamble, kStrip,
+                                 kTextured, kTexturedBatch, kTransform, kTransformBatch}) {
     EXPECT_TRUE(lists(registry.StartingAt(1, program.start), program)) << program.name;
     EXPECT_TRUE(lists(registry.EnteredAt(1, program.pass), program)) << program.name;
   }
@@ -229,16 +242,19 @@ TEST(VertexProgramTable, FindsEachStartAndItsEntries) {
     EXPECT_TRUE(lists(registry.EnteredAt(1, 0x3440), program));
   for (const Program& program : {kStripFromSetUp, kStrip})
     EXPECT_TRUE(lists(registry.EnteredAt(1, 0x4A0), program));
+  for (const Program& program : {kTransform, kTransformBatch})
+    EXPECT_TRUE(lists(registry.EnteredAt(1, 0x1618), program));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, VertexPrograms,
-                         testing::Combine(testing::Values(kStripFromSetUp, kBatchFromSetUp,
-                                                          kBatchFromPreamble, kStrip, kTextured),
-                                          testing::Bool()),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "Fast" : "Exact");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, VertexPrograms,
+    testing::Combine(testing::Values(kStripFromSetUp, kBatchFromSetUp, kBatchFromPreamble, kStrip,
+                                     kTextured, kTexturedBatch, kTransform, kTransformBatch),
+                     testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "Fast" : "Exact");
+    });
 
 }  // namespace
 }  // namespace ps2host

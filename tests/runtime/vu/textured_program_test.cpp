@@ -11,6 +11,7 @@
 #include "runtime/vu/assembler/assembler.h"
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native_harness.h"
+#include "runtime/vu/textured_batch_listing.h"
 #include "runtime/vu/textured_listing.h"
 #include "support/vu/vu_fixture.h"
 
@@ -139,14 +140,22 @@ class TexturedProgram : public testing::Test {
   }
 };
 
-// The native row is recognised by the words of this listing.
+// Each native row is recognised by the words of its listing: the program started at 0x1000 and
+// the one started at 0x1590, whose one span begins at the batch's set-up.
 TEST(TexturedProgramRow, SignatureIsTheListing) {
-  const u32* signature = test::NativeRow(1, 0x1000).signature;
-  ASSERT_EQ(signature[0], 1u);
-  EXPECT_EQ(signature[1], 0x1000u);
-  const std::vector<u32> words = vu::Assemble(kTexturedListing).segments.at(0).Words();
-  EXPECT_THAT(std::vector<u32>(signature + 3, signature + 3 + signature[2]),
-              testing::ElementsAreArray(words));
+  const struct {
+    u32 start, span;
+    const char* listing;
+  } rows[] = {{0x1000, 0x1000, kTexturedListing}, {0x1590, 0x11E8, kTexturedBatchListing}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.start);
+    const u32* signature = test::NativeRow(1, row.start).signature;
+    ASSERT_EQ(signature[0], 1u);
+    EXPECT_EQ(signature[1], row.span);
+    const std::vector<u32> words = vu::Assemble(row.listing).segments.at(0).Words();
+    EXPECT_THAT(std::vector<u32>(signature + 3, signature + 3 + signature[2]),
+                testing::ElementsAreArray(words));
+  }
 }
 
 TEST_F(TexturedProgram, SetUpLeavesTheProductsAndConstants) {
@@ -210,6 +219,29 @@ TEST_F(TexturedProgram, DrawsTheNextBatchFromTheBatchSetUp) {
   ExpectPacket(machine, kNextTop, 5);
 }
 
+// The program started at 0x1590 draws a batch with the transform and the constants that the
+// set-up at 0x1000 left, as the program at 0x1000 does: its start branches to the batch's set-up,
+// 2 + 28 pairs, then 26 a pass and the last pass with the end 89, all without a stall.
+TEST_F(TexturedProgram, StartAt1590DrawsTheBatchWithWhatTheSetUpLeft) {
+  for (const u32 count : {3u, 5u}) {
+    SCOPED_TRACE(count);
+    Machine machine;
+    Load(machine, 8);
+    Vu& unit = machine.unit;
+    unit.Run(0x1000);
+    test::LoadProgram(unit, kTexturedBatchListing);
+    constexpr u32 kNextTop = 0x200;
+    LoadBatch(unit, kNextTop, count);
+    machine.kicked.clear();
+    const u64 cycle = unit.pipeline.cycle;
+    const u64 pairs = unit.Run(0x1590);
+    EXPECT_EQ(pairs, 2 + 28 + (count - 3) * 26 + 89u);
+    EXPECT_EQ(unit.pipeline.cycle - cycle, pairs + kDrainCycles);
+    EXPECT_EQ(unit.end_address, 0x1590u);
+    ExpectPacket(machine, kNextTop, count);
+  }
+}
+
 // From 67 vertices on, the first pass's stores at TOP+268 and TOP+270 land on vertex 66's texture
 // and vertex 67's position before the loop reads them; the natives read what the program reads.
 TEST_F(TexturedProgram, NativesReadTheBatchThatTheFirstStoresOverwrote) {
@@ -234,17 +266,28 @@ TEST_F(TexturedProgram, NativesReadTheBatchThatTheFirstStoresOverwrote) {
 // A block entered in a delay pair runs that pair alone; one whose stretch does not fit the limit
 // changes nothing. Both entries, every set.
 TEST_F(TexturedProgram, EntryPairsInADelaySlotAndRefusedStretches) {
+  // The stretch: the set-up, or a pass and the end; at 0x1590 the two start pairs, whose branch
+  // to 0x11E8 is still to be taken after a delay pair.
   const struct {
     u32 entry;
+    u64 stretch;
     NativeBlock blocks[4];
+    u32 own_target = kNoBranch;
   } cases[] = {
-      {0x1000, {Vu1Prog1000Start, Vu1Prog1000StartFast}},
+      {0x1000, 89, {Vu1Prog1000Start, Vu1Prog1000StartFast}},
       {0x12C8,
+       89,
        {Vu1Prog1000Resume, Vu1Prog1000ResumeFast, Vu1Prog1000ResumeClamped,
         Vu1Prog1000ResumeClampedFast}},
+      {0x1590, 2, {Vu1Prog1590Start, Vu1Prog1590StartFast}, 0x11E8},
+      {0x11E8, 28, {Vu1Prog1590Batch, Vu1Prog1590BatchFast}},
+      {0x12C8,
+       89,
+       {Vu1Prog1590Resume, Vu1Prog1590ResumeFast, Vu1Prog1590ResumeClamped,
+        Vu1Prog1590ResumeClampedFast}},
   };
-  constexpr u64 kStretch = 89;  // the set-up, or a pass and the end
   for (const auto& c : cases) {
+    const u64 kStretch = c.stretch;
     for (const NativeBlock block : c.blocks) {
       if (block == nullptr) continue;
       SCOPED_TRACE(c.entry);
@@ -271,7 +314,7 @@ TEST_F(TexturedProgram, EntryPairsInADelaySlotAndRefusedStretches) {
       VuRunState branching{.address = c.entry, .branch_target = 0x1800, .pairs = 10};
       block(unit, branching, 10 + kStretch);
       EXPECT_EQ(branching.address, 0x1800u);
-      EXPECT_EQ(branching.branch_target, kNoBranch);
+      EXPECT_EQ(branching.branch_target, c.own_target);
       EXPECT_FALSE(branching.end_pending);
       EXPECT_FALSE(branching.ended);
       EXPECT_TRUE(branching.cold_entry);

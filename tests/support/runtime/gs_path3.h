@@ -18,12 +18,18 @@ inline void Boot() {
   GsInitDisplayMode(kGsFullReset, kGsInterlaced, kGsNtsc, kGsFrameMode);
 }
 
+// Starts a packet that lies in main memory, for a stand-in of the kick that sends the game's
+// packets from the scratchpad.
+inline void SendFromMemory(Ptr<void> packet, i32 quadwords) {
+  hw::GifChannel->WaitUntilIdle();
+  hw::GifChannel->madr = packet.address;
+  hw::GifChannel->qwc = static_cast<u32>(quadwords);
+  hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
+}
+
 // Sends the packet and returns once the GS has taken it.
 inline void Send(PacketWriter& packet) {
-  hw::GifChannel->WaitUntilIdle();
-  hw::GifChannel->madr = packet.start().address;
-  hw::GifChannel->qwc = packet.Quadwords();
-  hw::GifChannel->chcr = hw::kStart | hw::kFromMemory;
+  SendFromMemory(packet.start(), static_cast<i32>(packet.Quadwords()));
   hw::GifChannel->WaitUntilIdle();
 }
 

@@ -1,6 +1,7 @@
 // The part slots of the machine in the view: filled from the models that the menus keep, or from a
 // part's block as it was loaded, with a draw record for each group of each model.
 
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/records/profile.h"

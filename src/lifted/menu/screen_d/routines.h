@@ -5,6 +5,8 @@
 
 namespace lifted {
 
+struct MenuListParams;
+
 #include "lifted/menu/screen_d/routines.def"
 
 }  // namespace lifted

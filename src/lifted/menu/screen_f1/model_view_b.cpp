@@ -3,6 +3,7 @@
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/screen_f1/model_draw.h"
 #include "lifted/menu/screen_f1/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
@@ -21,15 +22,6 @@ constexpr u32 kTest1 = 0x47;
 constexpr u64 kDepthGreaterEqual = 0x50000;
 constexpr u32 kCountTag = 1;
 constexpr u32 kCallTag = 5;
-
-// The slot word is the answer of the slot search, and it held whatever the work area held before
-// the first creation: only a slot of the tables is emptied.
-void EmptySlot(i32 slot) {
-  if (slot < 0 || slot >= kMenuSlots) return;
-  MenuSlotTables->updates[slot] = nullptr;
-  MenuSlotTables->draws[slot] = nullptr;
-  MenuSlotTables->finals[slot] = nullptr;
-}
 
 }  // namespace
 
@@ -121,9 +113,9 @@ void DrawModelViewB::Body([[maybe_unused]] i32 slot) {
 }
 
 void ReleaseModelViewBSlot::Body([[maybe_unused]] i32 slot) {
-  if (ModelViewBPointer->finished != 0) EmptySlot(ModelViewBPointer->slot);
+  if (ModelViewBPointer->finished != 0) EmptyMenuSlot(ModelViewBPointer->slot);
 }
 
-void RemoveModelViewB::Body() { EmptySlot(ModelViewBPointer->slot); }
+void RemoveModelViewB::Body() { EmptyMenuSlot(ModelViewBPointer->slot); }
 
 }  // namespace lifted

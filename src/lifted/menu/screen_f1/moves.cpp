@@ -1,5 +1,6 @@
 // Moving the map's models from spot to spot: model view A's twelve models together, the marker
 // and its companion, and the choice of the next marked slot of the current spot.
+#include "lifted/menu/screen_f1/model_draw.h"
 #include "lifted/menu/screen_f1/routines.h"
 
 namespace lifted {
@@ -115,10 +116,6 @@ i32 SelectNextSlotPoint::Body(u32 kind_word) {
   return 1;
 }
 
-namespace {
-
-// The lowest record of the pool whose element has the type; null when none of the fifty has,
-// where the search would otherwise run on past the pool.
 Ptr<MenuModelWidgetB> FindWidgetOfType(i8 type) {
   for (i32 i = 0; i < kMenuModelWidgetsB; ++i) {
     const Ptr<MenuModelWidgetB> widget = &MenuModelWidgetsB[i];
@@ -127,6 +124,8 @@ Ptr<MenuModelWidgetB> FindWidgetOfType(i8 type) {
   }
   return nullptr;
 }
+
+namespace {
 
 constexpr i8 kMarkerType = 3;
 constexpr i8 kCompanionType = 1;

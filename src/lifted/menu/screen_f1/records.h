@@ -49,9 +49,23 @@ struct Spot : Record {
 inline constexpr i32 kSpotsPerGroup = 8;
 inline constexpr i32 kSpotGroups = 16;
 
+// A model of the map that a widget of family A shows; the widget fades the colour's w in place.
+struct MenuModelEntryA : Record {
+  SIZE(64);
+  FIELD(0x00, position, Vec4);
+  FIELD(0x10, angles, Vec4);
+  FIELD(0x20, colour, Vec4);
+  FIELD(0x30, blend, i8);  // 0, 1 or 2
+  FIELD(0x31, active, u8);
+  FIELD(0x32, model, u8);  // its entry in the menu data pack
+};
+
+inline constexpr i32 kGroupModels = 10;
+
 struct SpotGroup : Record {
   SIZE(5168);
   FIELD(0x0000, spots, Spot[kSpotsPerGroup]);
+  FIELD(0x1180, models, MenuModelEntryA[kGroupModels]);
   FIELD(0x1420, threshold, i8);  // The marked total needed to enter the group.
 };
 
@@ -178,21 +192,45 @@ GLOBAL(0x4969C0, SpotNav, SpotNavState);
 // The twelve models of model view A: entry r % 4 of band r / 4.
 struct ModelViewARow : Record {
   SIZE(24);
-  FIELD(0x08, alpha, u64);
-  FIELD(0x10, mesh, Ptr<void>);
+  FIELD(0x08, alpha, u64);  // GS ALPHA; its byte +12 is the FIX field
+  FIELD(0x10, mesh, Ptr<MenuModel>);
   FIELD(0x14, object, Ptr<SpotScreenObject>);
 };
 
 inline constexpr i32 kModelViewARows = 12;
+inline constexpr i32 kModelViewAEntries = 4;
+inline constexpr i32 kModelViewABands = 3;
+// 0: the highlighted entry; 1: any other; 2: every entry while the navigation's flag is set.
+inline constexpr i32 kModelViewAStates = 3;
 
 struct ModelViewAState : Record {
   SIZE(944);
   FIELD(0x000, rows, ModelViewARow[kModelViewARows]);
+  FIELD(0x120, first, Matrix4);   // multiplied with each model matrix
+  FIELD(0x160, second, Matrix4);  // sent to VU1 as it is
+  // Preset 3b + s: band b in state s; w is the level up to which the colour's w grows.
+  FIELD(0x1A0, presets, Vec4[kModelViewABands * kModelViewAStates]);
   // Row i's target is i, row 4 + i's is 8 + i and row 8 + i's is 4 + i.
   FIELD(0x230, targets, Vec4[kModelViewARows]);
+  FIELD(0x2F0, slot, i32);
+  FIELD(0x2F4, exit_frames, i32);
+  FIELD(0x2F8, start_frames, u32[kModelViewAEntries]);  // from which each entry grows
+  FIELD(0x308, frames, u32);
+  FIELD(0x30C, scales, F32[kModelViewAEntries]);
+  // Four per preset: the step of entry i's colour w in the preset's band and state.
+  FIELD(0x31C, steps, F32[kModelViewABands * kModelViewAStates * kModelViewAEntries]);
+  FIELD(0x3AC, finished, i8);
 };
 
 GLOBAL(0x1D02590, ModelViewA, ModelViewAState);
+GLOBAL(0x4D8BCC, ModelViewAAxisScale, F32);   // the first matrix's first two rows
+GLOBAL(0x4D8BD0, ModelViewADepthScale, F32);  // and its third
+GLOBAL(0x4D8BD4, ModelViewAShiftX, F32);      // added to every model's x at creation
+GLOBAL(0x4D8BD8, ModelViewAGrowthStep, F32);
+// The near-plane depths of bands 2, 0 and 1, in the order they are drawn.
+GLOBAL(0x4D8BDC, ModelViewANearDepths, F32[kModelViewABands]);
+// By kind - 15: where the creator goes on for each kind of model.
+GLOBAL(0x4CEA20, ModelViewAKindHandlers, u32[6]);
 
 // Model view B: one model at a spot, its intensity (the colour's w) pulsing while it is shown.
 struct ModelViewBRecord : Record {
@@ -220,12 +258,91 @@ GLOBAL(0x4D8BE8, ModelViewBPulseStep, F32);
 GLOBAL(0x4D8BEC, ModelViewBFadeStep, F32);
 GLOBAL(0x4D8BF0, ModelViewBNearDepth, F32);
 
-// A model widget of the second family; the map's marker and its companion are two of them.
+// Model view C n: a model on a spot, drawn twice, in the spot's colour and in a tint, in slot
+// n + 30. The spot's colour w fades in and out with the view.
+struct ModelViewCRecord : Record {
+  SIZE(224);
+  FIELD(0x00, direction, Matrix4);  // all 0 but -1.0 at the third row's x
+  FIELD(0x40, second, Matrix4);     // sent to VU1 as it is
+  FIELD(0x80, tint, Vec4);          // w climbs to `tint_limit`
+  FIELD(0x90, alpha, u64);          // of the spot's colour; its byte +4 is the FIX field
+  FIELD(0x98, tint_alpha, u64);
+  FIELD(0xA0, slot, i32);  // by which the slot routines find the record
+  FIELD(0xA4, number, i32);
+  FIELD(0xA8, frames, i32);
+  FIELD(0xAC, exit_frames, i32);
+  FIELD(0xB0, scale, F32);
+  FIELD(0xB4, colour_limit, F32);  // the spot's colour w at creation
+  FIELD(0xB8, tint_limit, F32);
+  FIELD(0xBC, colour_step, F32);
+  FIELD(0xC0, tint_step, F32);
+  FIELD(0xC4, unkC4, F32);
+  FIELD(0xCC, mesh, Ptr<MenuModel>);
+  FIELD(0xD0, spot, Ptr<Spot>);
+  FIELD(0xD4, second_tint, u8);  // not 0: the second of the two bright tints
+  FIELD(0xD5, finished, u8);
+};
+
+inline constexpr i32 kModelViewsC = 25;
+GLOBAL(0x1D02940, ModelViewCTable, ModelViewCRecord[kModelViewsC]);
+GLOBAL(0x4D8BF4, ModelViewCTintStep, F32);
+GLOBAL(0x4D8BF8, ModelViewCScaleStep, F32);
+GLOBAL(0x4D8BFC, ModelViewCNearDepth, F32);
+GLOBAL(0x4D8C00, ModelViewCTintZ, F32);  // where the tinted copy stands
+
+// A model widget of the first family: a map model in slot 55 + its number, drawn in its own
+// colour and again at a fixed depth in an additive tint.
+struct MenuModelWidgetA : Record {
+  SIZE(224);
+  FIELD(0x00, direction, Matrix4);  // all 0 but -1.0 at the third row's x
+  FIELD(0x40, second, Matrix4);     // sent to VU1 as it is
+  FIELD(0x80, tint, Vec4);          // w climbs to `tint_limit`
+  FIELD(0x90, alpha, u64);
+  FIELD(0x98, tint_alpha, u64);
+  FIELD(0xA0, slot, i32);
+  FIELD(0xA4, number, i32);
+  FIELD(0xA8, frames, i32);
+  FIELD(0xAC, exit_frames, i32);
+  FIELD(0xB0, alpha_target, F32);  // the entry's colour w at creation
+  FIELD(0xB4, tint_limit, F32);
+  FIELD(0xB8, unkB8, F32);
+  FIELD(0xC0, alpha_step, F32);
+  FIELD(0xC4, tint_step, F32);
+  FIELD(0xC8, mesh, Ptr<MenuModel>);
+  FIELD(0xCC, entry, Ptr<MenuModelEntryA>);
+  FIELD(0xD0, finished, u8);
+};
+
+inline constexpr i32 kMenuModelWidgetsA = 25;
+GLOBAL(0x1D03F20, MenuModelWidgetsA, MenuModelWidgetA[kMenuModelWidgetsA]);
+GLOBAL(0x4D8C04, MenuModelWidgetATintStep, F32);
+GLOBAL(0x4D8C08, MenuModelWidgetANearDepth, F32);
+GLOBAL(0x4D8C0C, MenuModelWidgetATintZ, F32);  // where the tinted copy stands
+
+// A model widget of the second family: one of the screen's objects in slot 20 + its number; the
+// map's marker and its companion are two of them.
 struct MenuModelWidgetB : Record {
   SIZE(0x120);
-  FIELD(0x080, target, Vec4);  // The marker's alone.
+  FIELD(0x000, direction, Matrix4);  // all 0 but -1.0 at the third row's x
+  FIELD(0x040, second, Matrix4);     // sent to VU1 as it is
+  FIELD(0x080, target, Vec4);        // The marker's alone.
+  FIELD(0x0A0, colour, Vec4);        // w is the alpha, climbing to `alpha_target`
+  FIELD(0x0BC, alpha_target, F32);
+  FIELD(0x0C0, unkC0, Vec4);
+  FIELD(0x0E0, alpha, u64);
+  FIELD(0x0E8, slot, i32);
+  FIELD(0x0EC, number, i32);
+  FIELD(0x0F0, frames, i32);
+  FIELD(0x0F4, exit_frames, i32);
+  FIELD(0x104, alpha_step, F32);
   FIELD(0x108, element, Ptr<SpotScreenObject>);
+  FIELD(0x10C, mesh, Ptr<MenuModel>);
+  FIELD(0x112, finished, u8);
 };
+
+GLOBAL(0x4D8C10, MarkerShiftX, F32);  // of the marker from its spot
+GLOBAL(0x4D8C14, MarkerCompanionZ, F32);
+GLOBAL(0x4D8C1C, MenuModelWidgetBNearDepth, F32);
 
 inline constexpr i32 kMenuModelWidgetsB = 50;
 GLOBAL(0x1D05500, MenuModelWidgetsB, MenuModelWidgetB[kMenuModelWidgetsB]);

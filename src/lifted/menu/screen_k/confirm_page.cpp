@@ -4,6 +4,7 @@
 #include "lifted/flow/boot/routines.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs/window_places.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/frame/versus.h"
@@ -28,110 +29,42 @@ inline constexpr i32 kPresets = 11;  // 2 to 12
 inline constexpr i32 kNoLine = -1;
 
 // One preset notice: its lines as records counted from the first of its key, its style (0 also
-// closes by itself), the routine its closing runs, and its window, inner rectangle, title and
-// first line.
+// closes by itself), the routine its closing runs, its window and where its lines stand.
 struct Preset {
   u32 place;
   i32 key;
   i32 lines[3];
   i32 style;
   u32 closing;
-  F32 outer[4], inner[4];
-  F32 title_x, title_y, text_x, text_y;
+  DialogWindow window;
+  F32 text_x, text_y;
 };
 
+// Each preset on two lines.
+// clang-format off
 constexpr Preset kPresetCases[] = {
-    {0x23F8D8,
-     14,
-     {19, 20, 21},
-     1,
-     EmptyFunctionAt240060.pc,
-     {100.0f, 148.0f, 540.0f, 300.0f},
-     {108.0f, 156.0f, 532.0f, 292.0f},
-     116.0f,
-     160.0f,
-     152.0f,
-     188.0f},
-    {0x23F9EC,
-     14,
-     {4, 23, 5},
-     1,
-     EmptyFunctionAt240090.pc,
-     {124.0f, 148.0f, 516.0f, 300.0f},
-     {132.0f, 156.0f, 508.0f, 292.0f},
-     140.0f,
-     160.0f,
-     176.0f,
-     188.0f},
-    {0x23FB00,
-     14,
-     {6, kNoLine, kNoLine},
-     0,
-     RequestScreenKCommSetup.pc,
-     {124.0f, 180.0f, 516.0f, 268.0f},
-     {132.0f, 188.0f, 508.0f, 260.0f},
-     140.0f,
-     192.0f,
-     164.0f,
-     220.0f},
-    {0x23FC00,
-     14,
-     {9, 10, kNoLine},
-     1,
-     EmptyFunctionAt240090.pc,
-     {124.0f, 164.0f, 516.0f, 284.0f},
-     {132.0f, 172.0f, 508.0f, 276.0f},
-     140.0f,
-     176.0f,
-     152.0f,
-     204.0f},
-    {0x23FD08,
-     15,
-     {21, 9, 23},
-     0,
-     RequestScreenKExit.pc,
-     {100.0f, 148.0f, 540.0f, 300.0f},
-     {108.0f, 156.0f, 532.0f, 292.0f},
-     116.0f,
-     160.0f,
-     146.0f,
-     188.0f},
-    {0x23FE30,
-     14,
-     {16, 17, 22},
-     1,
-     EmptyFunctionAt240090.pc,
-     {100.0f, 148.0f, 540.0f, 300.0f},
-     {108.0f, 156.0f, 532.0f, 292.0f},
-     116.0f,
-     160.0f,
-     152.0f,
-     188.0f},
-    {0x23FF44,
-     14,
-     {18, kNoLine, kNoLine},
-     1,
-     EmptyFunctionAt240090.pc,
-     {100.0f, 180.0f, 540.0f, 268.0f},
-     {108.0f, 188.0f, 532.0f, 260.0f},
-     116.0f,
-     192.0f,
-     116.0f,
-     220.0f},
+    {0x23F8D8, 14, {19, 20, 21}, 1, EmptyFunctionAt240060.pc,
+     {100.0f, 148.0f, 540.0f, 300.0f}, 152.0f, 188.0f},
+    {0x23F9EC, 14, {4, 23, 5}, 1, EmptyFunctionAt240090.pc,
+     {124.0f, 148.0f, 516.0f, 300.0f}, 176.0f, 188.0f},
+    {0x23FB00, 14, {6, kNoLine, kNoLine}, 0, RequestScreenKCommSetup.pc,
+     {124.0f, 180.0f, 516.0f, 268.0f}, 164.0f, 220.0f},
+    {0x23FC00, 14, {9, 10, kNoLine}, 1, EmptyFunctionAt240090.pc,
+     {124.0f, 164.0f, 516.0f, 284.0f}, 152.0f, 204.0f},
+    {0x23FD08, 15, {21, 9, 23}, 0, RequestScreenKExit.pc,
+     {100.0f, 148.0f, 540.0f, 300.0f}, 146.0f, 188.0f},
+    {0x23FE30, 14, {16, 17, 22}, 1, EmptyFunctionAt240090.pc,
+     {100.0f, 148.0f, 540.0f, 300.0f}, 152.0f, 188.0f},
+    {0x23FF44, 14, {18, kNoLine, kNoLine}, 1, EmptyFunctionAt240090.pc,
+     {100.0f, 180.0f, 540.0f, 268.0f}, 116.0f, 220.0f},
 };
+// clang-format on
 
 const Preset* FindPreset(u32 place) {
   for (const Preset& p : kPresetCases) {
     if (p.place == place) return &p;
   }
   return nullptr;
-}
-
-void SetRect(Ptr<DialogRect> rect, const F32 (&edges)[4]) {
-  rect->left = edges[0];
-  rect->top = edges[1];
-  rect->right = edges[2];
-  rect->bottom = edges[3];
 }
 
 }  // namespace
@@ -155,10 +88,7 @@ void OpenScreenKDialog::Body(i32 dialog) {
     }
   }
   MenuDialogRoutine = Fn<void()>(preset->closing);
-  SetRect(args->outer, preset->outer);
-  SetRect(args->inner, preset->inner);
-  args->title_x = preset->title_x;
-  args->title_y = preset->title_y;
+  PlaceDialogWindow(args, preset->window);
   args->text_x = preset->text_x;
   args->text_y = preset->text_y;
   args->first_choice_left = F32::FromBits(0);
@@ -316,16 +246,7 @@ void AskToPlay() {
   Local<F32> x;
   CenteredTextX(text, x);
   Local<LongChoiceDialogArgs> block;
-  block->outer->left = 124.0f;
-  block->outer->top = 142.0f;
-  block->outer->right = 516.0f;
-  block->outer->bottom = 262.0f;
-  block->inner->left = 132.0f;
-  block->inner->top = 150.0f;
-  block->inner->right = 508.0f;
-  block->inner->bottom = 254.0f;
-  block->title_x = 140.0f;
-  block->title_y = 154.0f;
+  PlaceDialogWindow(block, {124.0f, 142.0f, 516.0f, 262.0f});
   block->text_x = *x;
   block->text_y = 182.0f;
   block->first_choice_top = 262.0f;

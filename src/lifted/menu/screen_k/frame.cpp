@@ -5,6 +5,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs/window_places.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/routines.h"
@@ -227,16 +228,7 @@ void AskToQuit() {
   const i32 k = FindTable3302Record(13);
   MenuDialogRoutine = Fn<void()>(MenuScreenKLeaveDialogDone.pc);
   Local<LongChoiceDialogArgs> block;
-  block->outer->left = 124.0f;
-  block->outer->top = 158.0f;
-  block->outer->right = 516.0f;
-  block->outer->bottom = 246.0f;
-  block->inner->left = 132.0f;
-  block->inner->top = 166.0f;
-  block->inner->right = 508.0f;
-  block->inner->bottom = 238.0f;
-  block->title_x = 140.0f;
-  block->title_y = 170.0f;
+  PlaceDialogWindow(block, {124.0f, 158.0f, 516.0f, 246.0f});
   block->text_x = 224.0f;
   block->text_y = 198.0f;
   block->first_choice_left = 200.0f;

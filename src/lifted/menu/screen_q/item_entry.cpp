@@ -2,12 +2,12 @@
 // the chosen group's items and fills the blocks of every widget the page makes later, then sets
 // the pad's repeat and uploads the page's image.
 #include "lifted/library/support/routines.h"
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/dialogs/choice_layout.h"
 #include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/screen_n/records.h"
 #include "lifted/menu/screen_q/pages.h"
 #include "lifted/menu/screen_q/routines.h"

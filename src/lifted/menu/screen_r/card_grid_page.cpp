@@ -15,7 +15,6 @@ namespace {
 using namespace screen_r;
 
 inline constexpr i32 kCells = 8;
-inline constexpr i32 kSlotsPerPort = 8;
 inline constexpr i32 kPortPage = 2;
 inline constexpr u8 kActionShown = 2;
 inline constexpr i32 kFirstAction = 4, kActions = 22;
@@ -33,11 +32,11 @@ inline constexpr u32 kStartExit = 0x298410, kEndOfFrame = 0x2985B0;
 // the first included, may be chosen, the cursor stays there instead of searching for ever.
 inline constexpr i32 kSearchSteps = 8;
 
-Ptr<SubmenuWindow> Cell(i32 i) { return Block()->card_rows + i; }
+Ptr<SubmenuWindow> Cell(i32 i) { return Block()->file_windows + i; }
 
 i32 Stay() { return Block()->page; }
 
-bool Selectable(i32 position) { return Block()->shown_slots[position - 1]->used != 0; }
+bool Selectable(i32 position) { return Block()->entry_list[position]->present != 0; }
 
 // Steps the cursor with `next` until it rests on a cell that may be chosen.
 template <class Next>
@@ -45,11 +44,11 @@ void SearchCursor(Next next) {
   PlaySoundEffect(kMoveSound, kSoundParameter);
   for (i32 step = 0; step < kSearchSteps; ++step) {
     LoopHead();
-    const i16 cursor = static_cast<i16>(next(static_cast<i32>(Block()->card_cursor)));
-    Block()->card_cursor = cursor;
+    const i16 cursor = static_cast<i16>(next(static_cast<i32>(Block()->entry_row)));
+    Block()->entry_row = cursor;
     if (Selectable(cursor)) break;
   }
-  Block()->unkDD0 = static_cast<u16>(Block()->card_cursor - 1);
+  Block()->unkDD0 = static_cast<u16>(Block()->entry_row - 1);
 }
 
 // Up and down pair each cell with the one in the other row; left and right wrap in their row.
@@ -58,14 +57,14 @@ void MoveCursor() {
     SearchCursor([](i32 c) { return Rem(c + 3, 8) + 1; });
   }
   if (Event(kLeftEvent)) {
-    if (Block()->card_cursor < 5) {
+    if (Block()->entry_row < 5) {
       SearchCursor([](i32 c) { return Rem(c + 2, 4) + 1; });
     } else {
       SearchCursor([](i32 c) { return Rem(c + 2, 4) + 5; });
     }
   }
   if (Event(kRightEvent)) {
-    if (Block()->card_cursor < 5) {
+    if (Block()->entry_row < 5) {
       SearchCursor([](i32 c) { return Rem(c, 4) + 1; });
     } else {
       SearchCursor([](i32 c) { return Rem(c, 4) + 5; });
@@ -74,8 +73,8 @@ void MoveCursor() {
 }
 
 void FadePanels(F32 target) {
-  ApproachFloat(Block()->panel_fades + 0, target, kFadeStep);
-  ApproachFloat(Block()->panel_fades + 1, target, kFadeStep);
+  ApproachFloat(Block()->slot_fades + 0, target, kFadeStep);
+  ApproachFloat(Block()->slot_fades + 1, target, kFadeStep);
 }
 
 i32 StartExit() {
@@ -98,11 +97,11 @@ i32 StepExit() {
     SubmenuUpdateWindow(Cell(i));
     if (Finished(Cell(i), kClosing)) ++closed;
   }
-  if (Block()->card_task_state > 0 && timer >= kCloseFrames && Block()->panel_fades[0] == 0.0f &&
-      Block()->panel_fades[1] == 0.0f && closed == kCells) {
+  if (Block()->task_result > 0 && timer >= kCloseFrames && Block()->slot_fades[0] == 0.0f &&
+      Block()->slot_fades[1] == 0.0f && closed == kCells) {
     return kPortPage;
   }
-  if (Block()->card_task_state < 0) RequestCardCheck();
+  if (Block()->task_result < 0) RequestCardCheck();
   return Stay();
 }
 
@@ -111,7 +110,7 @@ enum class Pass { kOn, kStay, kExit };
 // The message windows in turn until one is busy. A closed window that carries the pending action
 // hands it to the action table.
 Pass StepMessageWindows() {
-  if (Block()->pending_item == 0) return Pass::kOn;
+  if (Block()->dialog_item == 0) return Pass::kOn;
   for (i32 j = 0; j < kCardLists; ++j) {
     LoopHead();
     const Ptr<ListWindow> list = CardList(j);
@@ -123,8 +122,8 @@ Pass StepMessageWindows() {
       list->shown = 0;
       continue;
     }
-    const u8 action = Block()->pending_item;
-    Block()->pending_item = 0;
+    const u8 action = Block()->dialog_item;
+    Block()->dialog_item = 0;
     if (static_cast<u32>(action - kFirstAction) >= static_cast<u32>(kActions)) {
       list->shown = 0;
       continue;
@@ -145,9 +144,9 @@ void MarkCursorCell() {
   for (i32 position = 1; position <= kCells; ++position) {
     LoopHead();
     const Ptr<SubmenuWindow> cell = Cell(position - 1);
-    if (position != Block()->card_cursor) {
+    if (position != Block()->entry_row) {
       cell->glow_phase = 0;
-    } else if (Block()->pending_item != 0) {
+    } else if (Block()->dialog_item != 0) {
       cell->ornaments = 0;
       cell->glow_phase = 1;
     } else {
@@ -159,14 +158,14 @@ void MarkCursorCell() {
 
 i32 StepCells() {
   i32 open = 0;
-  if (static_cast<i8>(Block()->rows_active.Load()) == 1) {
+  if (static_cast<i8>(Block()->entry_list_ready.Load()) == 1) {
     for (i32 i = 0; i < kCells; ++i) {
       LoopHead();
       SubmenuUpdateWindow(Cell(i));
       if (Finished(Cell(i), kOpening)) ++open;
     }
   }
-  const bool ready = open == kCells && Block()->card_task_state > 0;
+  const bool ready = open == kCells && Block()->task_result > 0;
   Block()->card_input_lock = ready ? 0 : 1;
   if (ready) Block()->panels_shown = 1;
   return Stay();
@@ -176,21 +175,22 @@ i32 StepCells() {
 // once the cell is fully shown; a flagged save shows the marker text; any other its picture.
 void DrawCellContents(Ptr<SubmenuWindow> cell, i32 i, i32 port, Ptr<FlatColourWords> colour) {
   colour->a = cell->alpha;
-  const i32 slot = Block()->shown_slots[i]->slot;
-  const Ptr<CardSaveSlot> save = Block()->save_slots + (kSlotsPerPort * port + slot);
+  const i32 entry = ListedEntry(i + 1);
+  const Ptr<SlotListItem> save = Block()->entry_infos[port] + entry;
   const F32 x = cell->target_x + 4.0f;
-  if (save->marker == -1) {
+  if (static_cast<i32>(save->slot_id.Load()) == kNoEntry) {
     const F32 y = cell->target_y + 4.0f;
     if (cell->alpha == kFullAlpha && cell->glow_phase != 0) {
       SubmenuDrawPicture(Ptr<TextureImage>(), Trunc(cell->glow), 1, x, y);
     } else {
       SubmenuDrawPicture(Ptr<TextureImage>(), cell->alpha, 0, x, y);
     }
-  } else if (Block()->slot_flags[kSlotsPerPort * port + slot] == 1) {
+  } else if (Block()->entry_flags[port][entry] == 1) {
     SubmenuDrawText(CardMarkerText, kMarkerLimit, 1, colour, x, cell->target_y + 28.0f,
                     CardMarkerDepth);
   } else {
-    SubmenuDrawPicture(save->picture, cell->alpha, 0, x, cell->target_y + 4.0f);
+    SubmenuDrawPicture(save->area.Load().As<TextureImage>(), cell->alpha, 0, x,
+                       cell->target_y + 4.0f);
   }
 }
 
@@ -260,7 +260,7 @@ void CardScreenDraw::Body() {
   colour->g = SubmenuMessageColours[1]->g;
   colour->b = SubmenuMessageColours[1]->b;
   const i32 port = Block()->unkDD6;
-  for (i32 i = 0; i < SubmenuSlotListCount; ++i) {
+  for (i32 i = 0; i < SaveEntryCount; ++i) {
     LoopHead();
     SubmenuDrawWindow(Cell(i));
     DrawCellContents(Cell(i), i, port, colour);
@@ -268,7 +268,7 @@ void CardScreenDraw::Body() {
   // The picture of the data in hand, with the chosen port's fade.
   const Ptr<u32> current = SubmenuPlayerData.Load().As<u32>();
   if (current.address != 0 && *current != 0) {
-    const i32 level = Trunc(Block()->panel_fades[Block()->unkDD6]);
+    const i32 level = Trunc(Block()->slot_fades[Block()->unkDD6]);
     SubmenuDrawPicture(current.As<TextureImage>(), level, 0, 28.0f, 232.0f);
   }
   for (i32 j = 0; j < kCardLists; ++j) {

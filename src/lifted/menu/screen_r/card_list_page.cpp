@@ -19,15 +19,15 @@ inline constexpr i32 kPorts = 2, kSlotsPerPort = 8;
 inline constexpr u32 kWorkAlignment = 16;
 
 void DrawCardSlotOverlay() {
-  if (SubmenuSlotListCount > 0) {
-    SubmenuDrawWindowCorners(Block()->card_rows + 0);
-    for (i32 k = 1; k < SubmenuSlotListCount; ++k) {
+  if (SaveEntryCount > 0) {
+    SubmenuDrawWindowCorners(Block()->file_windows + 0);
+    for (i32 k = 1; k < SaveEntryCount; ++k) {
       LoopHead();
-      SubmenuDrawWindowCorners(Block()->card_rows + k);
+      SubmenuDrawWindowCorners(Block()->file_windows + k);
     }
   }
   const i32 port = Block()->unkDD6;
-  SubmenuDrawTintedIconStrip(port, Block()->port_status[port], 0, Trunc(Block()->panel_fades[port]),
+  SubmenuDrawTintedIconStrip(port, Block()->card_states[port], 0, Trunc(Block()->slot_fades[port]),
                              28.0f, 72.0f, 16.0f, 56.0f);
   for (i32 j = 0; j < kCardLists; ++j) {
     LoopHead();
@@ -41,23 +41,23 @@ void StartCardSlotPage() {
     CardList(j)->shown = 0;
   }
   MemoryCardListItem(kFirstMessage);
-  Block()->card_step_a = 0;
-  Block()->card_step_b = 0;
-  Block()->rows_active = 0;
-  Block()->unkDDC = 0;
+  Block()->pending_request = 0;
+  Block()->pending_operation2 = 0;
+  Block()->entry_list_ready = 0;
+  Block()->card_error_handled = 0;
   Block()->card_input_lock = 1;
   for (i32 p = 0; p < kPorts; ++p) {
     for (i32 i = 0; i < kSlotsPerPort; ++i) {
       LoopHead();
-      Block()->save_slots[kSlotsPerPort * p + i]->marker = -1;
-      Block()->slot_flags[kSlotsPerPort * p + i] = 0;
+      Block()->entry_infos[p][i]->slot_id = static_cast<u32>(kNoEntry);
+      Block()->entry_flags[p][i] = 0;
     }
   }
-  const u32 work = RoundUpMultiple(Block()->work_pointer.Load().address, kWorkAlignment);
-  Block()->work_pointer = Ptr<u8>(work);
+  const u32 work = RoundUpMultiple(Block()->card_work, kWorkAlignment);
+  Block()->card_work = work;
   // A busy save task answers 0, which the page keeps as its work pointer.
   const Ptr<void> next = RequestSaveList(Block()->unkDD6 + 1, Ptr<void>(work));
-  Block()->work_pointer = next.As<u8>();
+  Block()->card_work = next.address;
   MenuResetInput(0);
 }
 
@@ -75,13 +75,13 @@ inline constexpr F32 kFadeStep = 8.0f;
 inline constexpr i32 kTextLimit = 255;
 inline constexpr i32 kShadow = 1, kText = 0;
 
-Ptr<SubmenuWindow> Row(i32 k) { return Block()->card_rows + k; }
+Ptr<SubmenuWindow> Row(i32 k) { return Block()->file_windows + k; }
 
 i32 Stay() { return Block()->page; }
 
 void FadePanels(F32 target) {
-  ApproachFloat(Block()->panel_fades + 0, target, kFadeStep);
-  ApproachFloat(Block()->panel_fades + 1, target, kFadeStep);
+  ApproachFloat(Block()->slot_fades + 0, target, kFadeStep);
+  ApproachFloat(Block()->slot_fades + 1, target, kFadeStep);
 }
 
 // The rows close with the panel; the page goes back to the port page once 16 frames have passed,
@@ -95,10 +95,10 @@ i32 StepClose() {
     SubmenuUpdateWindow(Row(k));
     if (Finished(Row(k), kClosing)) ++closed;
   }
-  const i8 task = Block()->card_task_state;
+  const i8 task = Block()->task_result;
   if (task > 0) {
-    if (timer >= kCloseFrames && Block()->panel_fades[0] == 0.0f &&
-        Block()->panel_fades[1] == 0.0f && closed == kRows) {
+    if (timer >= kCloseFrames && Block()->slot_fades[0] == 0.0f && Block()->slot_fades[1] == 0.0f &&
+        closed == kRows) {
       if (SubmenuKind != 0) {
         Block()->leave = 1;
         return Stay();
@@ -114,7 +114,7 @@ i32 StepClose() {
 // The message windows in turn until one is busy. A closed question hands its item to the
 // question table; any other closed window is hidden.
 bool StepMessageWindows(i32* result) {
-  if (Block()->pending_item == 0) return false;
+  if (Block()->dialog_item == 0) return false;
   for (i32 j = 0; j < kCardLists; ++j) {
     LoopHead();
     const Ptr<ListWindow> list = CardList(j);
@@ -129,8 +129,8 @@ bool StepMessageWindows(i32* result) {
       list->shown = 0;
       continue;
     }
-    const u8 item = Block()->pending_item;
-    Block()->pending_item = 0;
+    const u8 item = Block()->dialog_item;
+    Block()->dialog_item = 0;
     if (static_cast<u32>(item - kFirstQuestion) < static_cast<u32>(kQuestions)) {
       // No place in this routine is known as one of the table's words.
       *result = CardListPageLogic.JumpTo(CardQuestionTable[item - kFirstQuestion], Block(), 24);
@@ -144,12 +144,12 @@ bool StepMessageWindows(i32* result) {
 // The game divides by the list's count; with no rows the cursor has nowhere to go.
 void MoveCursor(bool up) {
   PlaySoundEffect(kMoveSound, kSoundParameter);
-  const i32 count = SubmenuSlotListCount;
+  const i32 count = SaveEntryCount;
   if (count <= 0) return;
-  const i32 cursor = Block()->card_cursor;
+  const i32 cursor = Block()->entry_row;
   const i16 index = static_cast<i16>(Rem(up ? count - 2 + cursor : cursor, count));
   Block()->unkDD0 = static_cast<u16>(index);
-  Block()->card_cursor = static_cast<i16>(index + 1);
+  Block()->entry_row = static_cast<i16>(index + 1);
 }
 
 bool TakeInput(i32* result) {
@@ -182,9 +182,9 @@ void MarkCursorRow() {
   for (i32 k = 0; k < kRows; ++k) {
     LoopHead();
     const Ptr<SubmenuWindow> row = Row(k);
-    if (k + 1 != Block()->card_cursor) {
+    if (k + 1 != Block()->entry_row) {
       row->glow_phase = 0;
-    } else if (Block()->pending_item != 0) {
+    } else if (Block()->dialog_item != 0) {
       row->ornaments = 0;
       row->glow_phase = 1;
     } else {
@@ -198,14 +198,14 @@ void MarkCursorRow() {
 // and the card task runs.
 i32 StepRows() {
   i32 open = 0;
-  if (static_cast<i8>(Block()->rows_active.Load()) == 1) {
+  if (static_cast<i8>(Block()->entry_list_ready.Load()) == 1) {
     for (i32 k = 0; k < kRows; ++k) {
       LoopHead();
       SubmenuUpdateWindow(Row(k));
       if (Finished(Row(k), kOpening)) ++open;
     }
   }
-  if (open != kRows || Block()->card_task_state <= 0) open = 0;
+  if (open != kRows || Block()->task_result <= 0) open = 0;
   Block()->card_input_lock = open == 0 ? 1 : 0;
   if (open != 0) Block()->panels_shown = 1;
   return Stay();
@@ -216,24 +216,24 @@ void DrawRowText(Ptr<SubmenuWindow> row, i32 k, Ptr<FlatColourWords> colours, F3
   colours[2]->a = row->alpha;
   colours[1]->a = row->alpha;
   const i32 port = Block()->unkDD6;
-  const i32 slot = Block()->shown_slots[k]->slot;
-  const Ptr<CardSaveSlot> save = Block()->save_slots + (kSlotsPerPort * port + slot);
+  const i32 entry = ListedEntry(k + 1);
+  const Ptr<SlotListItem> save = Block()->entry_infos[port] + entry;
   const F32 x = row->target_x;
   const F32 y = row->target_y;
   const F32 width = row->target_width;
-  if (save->marker == -1) {
+  if (static_cast<i32>(save->slot_id.Load()) == kNoEntry) {
     SubmenuDrawString(CardEmptySlotText, kTextLimit, kShadow, colours + 2, x + 8.0f + 1.0f,
                       y + 4.0f + 1.0f, depth);
     SubmenuDrawString(CardEmptySlotText, kTextLimit, kText, colours + 2, x + 8.0f, y + 4.0f, depth);
-  } else if (Block()->slot_flags[kSlotsPerPort * port + slot] == 1) {
+  } else if (Block()->entry_flags[port][entry] == 1) {
     SubmenuDrawText(CardFlaggedSlotText, kTextLimit, 0, colours + 1, x + 8.0f, y + 4.0f,
                     CardFlaggedTextDepth);
   } else {
-    SubmenuDrawText(save->title, kTextLimit, 0, colours + 0, x + 8.0f, y + 4.0f, depth);
+    SubmenuDrawText(save->name.As<u8>(), kTextLimit, 0, colours + 0, x + 8.0f, y + 4.0f, depth);
     Local<char[32]> text;
-    FormatString(text, CardFirstNumberFormat, {save->numbers[0].Load()});
+    FormatString(text, CardFirstNumberFormat, {save->number.Load()});
     SubmenuDrawStringRight(text, kTextLimit, colours + 2, x + width - 8.0f, y + 8.0f, depth);
-    FormatString(text, CardSecondNumberFormat, {save->numbers[1].Load()});
+    FormatString(text, CardSecondNumberFormat, {static_cast<i32>(save->value.Load())});
     SubmenuDrawStringRight(text, kTextLimit, colours + 2, x + width - 8.0f, y + 20.0f, depth);
   }
 }
@@ -285,7 +285,7 @@ void CardListPageDraw::Body() {
     colour[c]->b = sources[c]->b;
   }
   const F32 depth = CardTextDepth;
-  for (i32 k = 0; k < SubmenuSlotListCount; ++k) {
+  for (i32 k = 0; k < SaveEntryCount; ++k) {
     LoopHead();
     const Ptr<SubmenuWindow> row = Row(k);
     SubmenuDrawWindow(row);

@@ -48,7 +48,7 @@ void PrepareCardSlots(bool grid) {
   SubmenuUnk4D9ADC = 1;
   for (i32 k = 0; k < kPortCount; ++k) {
     LoopHead();
-    Block()->port_status[k] = kNoStatus;
+    Block()->card_states[k] = kNoStatus;
     Ptr<u8> base = SubmenuAreaC;
     if (!grid) {
       base = SubmenuAreaA;
@@ -67,7 +67,7 @@ i32 Stay() { return Block()->page; }
 
 // A frame that waits asks for a card check while the card task has none.
 i32 WaitTail() {
-  if (Block()->card_task_state < 0) RequestCardCheck();
+  if (Block()->task_result < 0) RequestCardCheck();
   return Stay();
 }
 
@@ -84,10 +84,10 @@ i32 Leave() {
 i32 RunCheckOnly(i32 result) {
   if (Block()->close_timer != 0) {
     CountCloseFrame(Block());
-    if (Block()->card_task_state > 0) Block()->leave = 1;
+    if (Block()->task_result > 0) Block()->leave = 1;
     return WaitTail();
   }
-  if (Block()->pending_item == 0) {
+  if (Block()->dialog_item == 0) {
     const u32 index = static_cast<u32>(result - kLowestResult);
     if (index < static_cast<u32>(kResults)) {
       switch (const u32 word = CardCheckResultTable[index]) {
@@ -99,7 +99,7 @@ i32 RunCheckOnly(i32 result) {
         default: return CardPortPageLogic.JumpTo(word, Block(), 24);
       }
     }
-    if (Block()->pending_item == 0) return Stay();
+    if (Block()->dialog_item == 0) return Stay();
   }
   for (i32 j = 0; j < kCardLists; ++j) {
     LoopHead();
@@ -111,11 +111,11 @@ i32 RunCheckOnly(i32 result) {
     const u8 shown = list->shown;
     if (shown == kRepeatCheck) {
       Block()->opened_for_question = 1;
-      Block()->pending_item = 0;
+      Block()->dialog_item = 0;
     } else if (shown == kOpenedMessage) {
       EndMemoryCardPolling();
       Block()->close_timer = 1;
-      Block()->pending_item = 0;
+      Block()->dialog_item = 0;
     }
     list->shown = 0;
   }
@@ -124,10 +124,10 @@ i32 RunCheckOnly(i32 result) {
 
 i32 FinishClose() {
   const u8 timer = CountCloseFrame(Block());
-  ApproachFloat(Block()->panel_fades + 0, 0.0f, kFadeStep);
-  ApproachFloat(Block()->panel_fades + 1, 0.0f, kFadeStep);
-  if (Block()->card_task_state <= 0) return WaitTail();
-  if (timer < kCloseFrames || Block()->panel_fades[0] != 0.0f || Block()->panel_fades[1] != 0.0f) {
+  ApproachFloat(Block()->slot_fades + 0, 0.0f, kFadeStep);
+  ApproachFloat(Block()->slot_fades + 1, 0.0f, kFadeStep);
+  if (Block()->task_result <= 0) return WaitTail();
+  if (timer < kCloseFrames || Block()->slot_fades[0] != 0.0f || Block()->slot_fades[1] != 0.0f) {
     return WaitTail();
   }
   const u8 kind = Block()->command;
@@ -150,15 +150,15 @@ i32 FinishClose() {
 }
 
 void Fade() {
-  if (Block()->pending_item == kFileMessage) {
-    Block()->panel_fades[1] = 0.0f;
-    Block()->panel_fades[0] = 0.0f;
+  if (Block()->dialog_item == kFileMessage) {
+    Block()->slot_fades[1] = 0.0f;
+    Block()->slot_fades[0] = 0.0f;
     return;
   }
   for (i32 k = 0; k < kPortCount; ++k) {
     LoopHead();
-    const F32 target = Block()->port_status[k] != kNoStatus ? kFullFade : F32(0.0f);
-    ApproachFloat(Block()->panel_fades + k, target, kFadeStep);
+    const F32 target = Block()->card_states[k] != kNoStatus ? kFullFade : F32(0.0f);
+    ApproachFloat(Block()->slot_fades + k, target, kFadeStep);
   }
 }
 
@@ -166,7 +166,7 @@ void Fade() {
 // when they have closed.
 enum class Windows { kDone, kBusy, kLeave };
 Windows StepMessageWindows() {
-  if (Block()->pending_item == 0) return Windows::kDone;
+  if (Block()->dialog_item == 0) return Windows::kDone;
   for (i32 j = 0; j < kCardLists; ++j) {
     LoopHead();
     const Ptr<ListWindow> list = CardList(j);
@@ -174,9 +174,9 @@ Windows StepMessageWindows() {
     SubmenuUpdateListWindow(list);
     if (MemoryCardDialogStep(list) != kCardStepIdle) return Windows::kBusy;
     if (list->shown != kOpenedMessage || !Finished(list, kClosing)) continue;
-    const u8 item = Block()->pending_item;
-    Block()->pending_item = 0;
-    if (item == kPortMessage && Block()->port_status[Block()->unkDD6] != 0) {
+    const u8 item = Block()->dialog_item;
+    Block()->dialog_item = 0;
+    if (item == kPortMessage && Block()->card_states[Block()->unkDD6] != 0) {
       *PortChosen() = 1;
       return Windows::kLeave;
     }
@@ -191,7 +191,7 @@ Windows StepMessageWindows() {
 
 // Answers the message that refuses the port, or 0 when the port will do.
 i32 RefusalOf(i32 port) {
-  if (Block()->port_status[port] != 1) return kNoCardMessage;
+  if (Block()->card_states[port] != 1) return kNoCardMessage;
   const Ptr<CardSlotRecord> slot = Block()->card_slots + port;
   const i32 variant = SaveNameSet != 0 ? 1 : 0;
   switch (Block()->command) {
@@ -230,10 +230,10 @@ Input TakeInput() {
 
 // Input is unlocked once the card task runs and every panel that has a status has faded in.
 i32 CheckPanels() {
-  bool ready = Block()->card_task_state > 0;
+  bool ready = Block()->task_result > 0;
   for (i32 k = 0; k < kPortCount; ++k) {
     LoopHead();
-    if (Block()->port_status[k] != kNoStatus && Block()->panel_fades[k] != kFullFade) {
+    if (Block()->card_states[k] != kNoStatus && Block()->slot_fades[k] != kFullFade) {
       ready = false;
     }
   }
@@ -255,22 +255,22 @@ i32 CardPortPageSetup::Body() {
     CardList(i)->shown = 0;
   }
   *PortChosen() = 0;
-  Block()->panel_fades[0] = 0.0f;
-  Block()->panel_fades[1] = 0.0f;
-  Block()->pending_item = 0;
+  Block()->slot_fades[0] = 0.0f;
+  Block()->slot_fades[1] = 0.0f;
+  Block()->dialog_item = 0;
   Block()->unkDD0 = 0;
-  Block()->card_cursor = 1;
+  Block()->entry_row = 1;
   Block()->card_input_lock = 1;
-  Block()->card_cancelled = 0;
-  Block()->card_step_a = 0;
-  Block()->card_step_b = 0;
-  Block()->rows_active = 0;
-  Block()->unkDDC = 0;
+  Block()->polling_stopped = 0;
+  Block()->pending_request = 0;
+  Block()->pending_operation2 = 0;
+  Block()->entry_list_ready = 0;
+  Block()->card_error_handled = 0;
   if (Block()->opened_with_flag == 1) {
     MemoryCardListItem(kFileMessage);
     Block()->opened_with_flag = kFileMessageConsumed;
   }
-  Block()->work_pointer = Block()->free_memory;
+  Block()->card_work = Block()->free_memory.Load().address;
   const u8 kind = Block()->command;
   if (IsListKind(kind)) PrepareCardSlots(false);
   if (IsGridKind(kind)) PrepareCardSlots(true);
@@ -320,9 +320,9 @@ void CardPortPageOverlay::Body() {
   // The game copies both position tables to its frame first; nothing the loop calls writes them.
   for (i32 k = 0; k < kPortCount; ++k) {
     LoopHead();
-    const i8 status = Block()->port_status[k];
+    const i8 status = Block()->card_states[k];
     if (status == kNoStatus) continue;
-    const i32 level = Trunc(Block()->panel_fades[k]);
+    const i32 level = Trunc(Block()->slot_fades[k]);
     const i32 chosen = Block()->unkDD6 == k ? 1 : 0;
     SubmenuDrawTintedIconStrip(k, status, chosen, level, CardPanelLefts[k], 104.0f,
                                CardPanelTops[k], 88.0f);

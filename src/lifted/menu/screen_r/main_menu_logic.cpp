@@ -35,7 +35,7 @@ Ptr<SubmenuWindow> EntryWindow(i32 i) { return Block()->entry_windows + i; }
 
 void StepSideWindows() {
   SubmenuUpdateListWindow(&Block()->profile_list);
-  SubmenuUpdateListWindow(&Block()->entry_list);
+  SubmenuUpdateListWindow(&Block()->entry_list_window);
   SubmenuUpdateWindow(&Block()->status_window);
   SubmenuUpdateRuledPanel(&Block()->upper_panel);
   SubmenuUpdateRuledPanel(&Block()->lower_panel);
@@ -49,7 +49,7 @@ i32 StartClose() {
     EntryWindow(i)->hold = 0;
   }
   Block()->profile_list->state = kClosing;
-  Block()->entry_list->state = kClosing;
+  Block()->entry_list_window->state = kClosing;
   Block()->status_window->state = kClosing;
   Block()->upper_panel->state = kClosing;
   Block()->lower_panel->state = kClosing;

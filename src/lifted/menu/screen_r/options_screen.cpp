@@ -24,27 +24,27 @@ void InitSlider(Ptr<NumberWindow> slider, F32 y, u32 delay) {
                           129.0f, 10.0f);
 }
 
-void InitChoice(i32 window, F32 x, F32 width, F32 y, u32 delay) {
-  SubmenuInitWindow(Block()->toggles + window, 2, 99, 119, 255, 134, 45, delay, x, y, width, 24.0f,
-                    4.0f);
+void InitChoice(i32 toggle, i32 side, F32 x, F32 width, F32 y, u32 delay) {
+  SubmenuInitWindow(Block()->toggles[toggle] + side, 2, 99, 119, 255, 134, 45, delay, x, y, width,
+                    24.0f, 4.0f);
 }
 
 // The first toggle's left choice is wider than the others'.
 void InitToggle(i32 toggle, F32 y, u32 delay) {
   if (toggle == 0) {
-    InitChoice(0, 204.0f, 112.0f, y, delay);
-    InitChoice(1, 320.0f, 92.0f, y, delay);
+    InitChoice(0, 0, 204.0f, 112.0f, y, delay);
+    InitChoice(0, 1, 320.0f, 92.0f, y, delay);
     return;
   }
-  InitChoice(2 * toggle, 204.0f, 102.0f, y, delay);
-  InitChoice(2 * toggle + 1, 310.0f, 102.0f, y, delay);
+  InitChoice(toggle, 0, 204.0f, 102.0f, y, delay);
+  InitChoice(toggle, 1, 310.0f, 102.0f, y, delay);
 }
 
 void InitControl(i32 kind, F32 y, u32 delay) {
   if (static_cast<u32>(kind - kFirstControlKind) >= static_cast<u32>(kControlKinds)) return;
   switch (const u32 word = OptionControlTable[kind - kFirstControlKind]) {
-    case kFirstSlider: InitSlider(&Block()->first_slider, y, delay); break;
-    case kSecondSlider: InitSlider(&Block()->second_slider, y, delay); break;
+    case kFirstSlider: InitSlider(&Block()->effects_slider, y, delay); break;
+    case kSecondSlider: InitSlider(&Block()->music_slider, y, delay); break;
     case kFirstToggle: InitToggle(0, y, delay); break;
     case kSecondToggle: InitToggle(1, y, delay); break;
     case kThirdToggle: InitToggle(2, y, delay); break;
@@ -65,7 +65,7 @@ i32 OptionsScreenSetUp::Body() {
   u32 delay = kDelayStep;
   for (i32 i = 0; i < SubmenuSubCount; ++i) {
     LoopHead();
-    SubmenuInitWindow(Block()->option_items + i, 5, 125, 150, 255, 134, 45, delay, 16.0f, y, 180.0f,
+    SubmenuInitWindow(Block()->item_windows + i, 5, 125, 150, 255, 134, 45, delay, 16.0f, y, 180.0f,
                       24.0f, 4.0f);
     InitControl(Block()->sub_list[i], y, delay);
     y = y + 32.0f;
@@ -73,9 +73,9 @@ i32 OptionsScreenSetUp::Body() {
   }
   SubmenuInitWindow(&Block()->description_window, 5, 125, 150, 255, 134, 45, delay, 16.0f, 396.0f,
                     608.0f, 32.0f, 4.0f);
-  Block()->options_cursor_moved = 1;
-  Block()->assignment_line = 0;
-  Block()->assignment_row = 1;
+  Block()->cursor_moved = 1;
+  Block()->cursor_line = 0;
+  Block()->cursor_row = 1;
   Block()->options_opening = 1;
   for (i32 i = 5; i >= 0; --i) Block()->description_fades[i] = 0.0f;
   return 1;

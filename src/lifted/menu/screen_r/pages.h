@@ -4,6 +4,7 @@
 
 #include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/screen_s/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
@@ -24,7 +25,14 @@ inline constexpr i8 kNoStatus = -1;
 inline constexpr i32 kCardFlowInput = -1, kCardFlowWindows = 0;  // What the card flow answers.
 inline constexpr i32 kCardStepIdle = -1;                         // The message step's "nothing".
 
-inline Ptr<SubmenuPageRecord> Block() { return SubmenuPagePointer; }
+inline constexpr i32 kNoEntry = -1;  // The entry word of an absent save entry.
+
+inline Ptr<SubmenuScreenBlock> Block() {
+  return SubmenuPagePointer.Load().As<SubmenuScreenBlock>();
+}
+
+// The save entry list numbers its rows from 1: row k + 1 lists the entry of file window k.
+inline i32 ListedEntry(i32 row) { return static_cast<i8>(Block()->entry_list[row]->number.Load()); }
 
 // Each test reads the event word afresh.
 inline bool Event(u64 mask) { return (MenuInputBlock[0]->all & mask) != 0; }
@@ -32,7 +40,7 @@ inline bool Event(u64 mask) { return (MenuInputBlock[0]->all & mask) != 0; }
 // The card pages keep their port-chosen flag where the main page keeps its next page.
 inline Ptr<u8> PortChosen() { return &Block()->next_page; }
 
-inline Ptr<ListWindow> CardList(i32 i) { return Block()->card_lists + i; }
+inline Ptr<ListWindow> CardList(i32 i) { return Block()->dialog_windows + i; }
 
 inline bool CancelTaken() {
   return static_cast<u32>(Block()->ready_frames.Load()) >= kCancelAfterFrames &&

@@ -3,26 +3,8 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/menu/submenus/records.h"
-#include "lifted/render/textures/records.h"
-#include "lifted/system/saves/routines.h"
 
 namespace lifted {
-
-// The card pages' record of one save slot of a card.
-struct CardSaveSlot : Record {
-  SIZE(0x30);
-  FIELD(0x00, title, u8[36]);               // In the two-byte font.
-  FIELD(0x20, picture, Ptr<TextureImage>);  // The card grid's: the slot's picture block.
-  FIELD(0x24, marker, i32);                 // -1: the slot is empty.
-  FIELD(0x28, numbers, i32[2]);
-};
-
-// An entry of the card pages' list of the slots they show.
-struct ShownSlot : Record {
-  SIZE(4);
-  FIELD(0, used, u8);
-  FIELD(1, slot, i8);
-};
 
 // The submenu's block: the page shown and the page asked for, the loading steps of the page, and
 // the item lists of the submenu's two menus. The other bytes belong to the pages.
@@ -47,17 +29,9 @@ struct SubmenuPageRecord : Record {
   FIELD(0x15, opened_for_question, u8);
   FIELD(0x16, unk16, u8);
   FIELD(0x17, unk17, u8);
-  FIELD(0x18, ready_frames, i32);      // -1 stops the count.
-  FIELD(0x1C, page_frames, i32);       // -1 stops the count.
-  FIELD(0x20, work_pointer, Ptr<u8>);  // The card pages' next free work memory.
+  FIELD(0x18, ready_frames, i32);  // -1 stops the count.
+  FIELD(0x1C, page_frames, i32);   // -1 stops the count.
   FIELD(0x24, free_memory, Ptr<u8>);
-  // The card pages' state: the card driver's task state (negative: no card check yet) and the
-  // status of each port (-1: none yet), and for each port its eight slots' flags and records.
-  FIELD(0x30, card_task_state, i8);
-  FIELD(0x32, port_status, i8[2]);
-  FIELD(0x40, slot_flags, u8[16]);
-  FIELD(0x50, card_slots, CardSlotRecord[2]);
-  FIELD(0x90, save_slots, CardSaveSlot[16]);  // Eight for each port.
   FIELD(0x390, main_cursor, i16);
   FIELD(0x392, main_cursor_number, i16);
   FIELD(0x394, windows_open, u8);
@@ -67,45 +41,26 @@ struct SubmenuPageRecord : Record {
   FIELD(0x3A0, entry_windows, SubmenuWindow[6]);  // One for each entry of the main list.
   FIELD(0x760, dialog_list, ListWindow);
   FIELD(0x8E0, profile_list, ListWindow);
-  FIELD(0xA60, entry_list, ListWindow);
+  FIELD(0xA60, entry_list_window, ListWindow);
   FIELD(0xBE0, status_window, SubmenuWindow);
   FIELD(0xC80, upper_panel, RuledPanel);
   FIELD(0xD60, lower_panel, RuledPanel);
   FIELD(0xDD0, unkDD0, u16);
-  FIELD(0xDD2, card_cursor, i16);
   FIELD(0xDD4, panels_shown, u8);
   FIELD(0xDD5, card_input_lock, u8);
-  FIELD(0xDD6, unkDD6, u8);        // The card port the card pages work on.
-  FIELD(0xDD7, pending_item, u8);  // The card message last opened; 0: none.
-  FIELD(0xDD8, card_step_a, u8);
-  FIELD(0xDD9, card_cancelled, u8);
-  FIELD(0xDDA, rows_active, u8);
-  FIELD(0xDDB, card_step_b, u8);
-  FIELD(0xDDC, unkDDC, u8);
-  FIELD(0xDE0, panel_fades, F32[2]);          // Of the ports' panels, 0 to 128.
-  FIELD(0xDF0, card_rows, SubmenuWindow[8]);  // The card list's rows or the card grid's cells.
-  FIELD(0x12F0, card_lists, ListWindow[32]);  // The card message windows.
+  FIELD(0xDD6, unkDD6, u8);  // The card port the card pages work on.
   FIELD(0x4320, unk4320, i16);
   FIELD(0x4322, unk4322, i16);
-  FIELD(0x42F4, shown_slots, ShownSlot[8]);
-  FIELD(0x4325, options_opening, u8);
-  FIELD(0x4326, options_cursor_moved, u8);
-  FIELD(0x4327, sub_list, u8[6]);  // Also the kinds of the options screen's items.
-  FIELD(0x4330, option_items, SubmenuWindow[6]);
-  FIELD(0x46F0, first_slider, NumberWindow);
-  FIELD(0x4760, second_slider, NumberWindow);
-  FIELD(0x47D0, toggles, SubmenuWindow[8]);  // Four pairs: the left and the right choice.
-  FIELD(0x4CD0, description_window, SubmenuWindow);
-  FIELD(0x4D70, description_fades, F32[6]);
-  FIELD(0x4D90, assignment_line, i16);
-  FIELD(0x4D92, assignment_row, i16);
+  FIELD(0x4327, sub_list, u8[6]);      // Also the kinds of the options screen's items.
   FIELD(0x6C80, tables, u8[0x19000]);  // The page's tables, from its disc file.
 };
 
-// The label of an item of the main page's list.
+// The label of an item of the main page's list; the on/off items of the options page have the
+// texts of their two choices too.
 struct MainMenuLabelRow : Record {
   SIZE(12);
   FIELD(0, text, Ptr<char>);
+  FIELD(4, choices, Ptr<char>[2]);
 };
 
 // A page: the routines that load it in steps, run it each frame and draw it.

@@ -55,10 +55,70 @@ struct MenuT1OptionRecord : Record {
   FIELD(0x48, list_choice, u8);  // The entry confirmed on page C, from 0.
 };
 
+// One item of screen T2's tree, in the list file that its load step brings.
+struct TreeMenuNode : Record {
+  FIELD(0x00, kind, u8);  // 1: a text item, which opens a text view; 0 also draws its row shadowed
+  FIELD(0x01, row, u8);   // In its list; 0 to 31 are shown.
+  FIELD(0x02, back_to, u16);  // The node selected when a back step rebuilds the list that holds it.
+  FIELD(0x04, next, i16);     // In the same list; 0 ends it.
+  FIELD(0x06, child, i16);    // The first node of its own list.
+  FIELD(0x08, parent, i16);   // -1: in the top list.
+  FIELD(0x10, label, u8[]);
+  FIELD(0xD0, body, u8[]);  // A text item's text.
+};
+
+// A list file begins with the offsets of its nodes; the first node stands behind them.
+inline constexpr u32 kTreeMenuFirstNode = 0x200;
+inline constexpr i32 kTreeMenuNodeOffsets = kTreeMenuFirstNode / 4;
+
+// Entry j of a list's slot table serves row j - 1; entries 0 and 33 stay free, so the rows above
+// the first and below the last are never taken.
+struct TreeMenuSlot : Record {
+  SIZE(16);
+  FIELD(0x00, used, u8);
+  FIELD(0x01, index, u8);
+  FIELD(0x04, node, Ptr<TreeMenuNode>);
+  FIELD(0x08, window, Ptr<SubmenuWindow>);
+};
+
+inline constexpr i32 kTreeMenuRows = 32;
+inline constexpr i32 kTreeMenuSlots = kTreeMenuRows + 2;
+inline constexpr i32 kTreeMenuShownRows = 8;
+
+struct TreeMenuRowWindows : Record {
+  SIZE(0x1400);
+  FIELD(0x0, rows, SubmenuWindow[kTreeMenuRows]);
+};
+
+struct TreeMenuSlotTable : Record {
+  SIZE(0x220);
+  FIELD(0x0, entries, TreeMenuSlot[kTreeMenuSlots]);
+};
+
+// Screen T2's page: two lists of row windows, one shown while the other is sent away, the text
+// view of a text item, and the scroll marks above and below the eight rows shown.
 struct MenuT2Record : MenuPageRecord {
   SIZE(11616);
-  FIELD(0x20, unk20, u16);
-  FIELD(0x22, unk22, u16);
+  FIELD(0x20, row, i16);           // Of the selection among the rows shown, 0 at the top.
+  FIELD(0x22, cursor, i16);        // The selection's place in its list, from 1: its slot entry.
+  FIELD(0x24, action_frames, u8);  // Since the last enter or back, up to 255.
+  FIELD(0x28, list_ready, u8);
+  FIELD(0x29, list_busy, u8);  // While set, the cursor and enter are not taken.
+  FIELD(0x2A, text_view, u8);
+  FIELD(0x2B, header_rebuild, u8);  // Counts from 1 to 14, where the header window is made anew.
+  FIELD(0x2C, mark_up, u8);
+  FIELD(0x2C, marks, u16);  // both marks
+  FIELD(0x2D, mark_down, u8);
+  FIELD(0x2E, pulse_state, u8);  // 0 restart, 1 rising, 2 falling
+  FIELD(0x2F, last_move, u8);    // 1 up, 2 down
+  FIELD(0x30, pulse, F32);       // of the marks, 28.0 to 128.0
+  FIELD(0x34, nodes, Ptr<u8>);   // the list file
+  FIELD(0x38, selected, Ptr<TreeMenuNode>);
+  FIELD(0x3C, list, i32);  // 0 or 1: the one shown
+  FIELD(0x40, windows, TreeMenuRowWindows[2]);
+  FIELD(0x2840, slots, TreeMenuSlotTable[2]);
+  FIELD(0x2C80, text_box, SubmenuTextBox);
+  FIELD(0x2D10, text, SubmenuMessageRecord);
 };
 
 // A page's six routines, called without arguments.
@@ -104,7 +164,14 @@ struct MenuInputRecord : Record {
 GLOBAL(0x499010, MenuInputRecords, MenuInputRecord[2]);
 GLOBAL(0x4DA304, MenuT1RecordEnd, Ptr<void>);  // The first byte after screen T1's record.
 GLOBAL(0x4DA308, MenuT2ListData,
-       Ptr<void>);  // Where screen T2's file is loaded, behind its record.
+       Ptr<void>);                        // Where screen T2's file is loaded, behind its record.
+GLOBAL(0x4DA30C, TreeMenuRowCount, i32);  // Rows that the last list build placed.
+GLOBAL(0x4D9D60, TreeMenuTextCaption, char[]);
+GLOBAL(0x4D9138, TreeMenuPulseRise, F32);
+GLOBAL(0x4D913C, TreeMenuPulseFall, F32);
+GLOBAL(0x4D9140, TreeMenuLabelDepth, F32);
+GLOBAL(0x4D9144, TreeMenuMarkDepths, F32[2]);          // up and down, plain
+GLOBAL(0x4D914C, TreeMenuAnchoredMarkDepths, F32[2]);  // and blended
 
 #include "lifted/menu/screen_t/routines.def"
 

@@ -181,8 +181,8 @@ void MenuT2Setup::Body() {
   MenuT2RecordPtr->requested_page = 1;
   MenuT2RecordPtr->needs_load = 1;
   MenuT2RecordPtr->frame_count = 0;
-  MenuT2RecordPtr->unk22 = 1;
-  MenuT2RecordPtr->unk20 = 0;
+  MenuT2RecordPtr->cursor = 1;
+  MenuT2RecordPtr->row = 0;
   SetUpPageInput();
 }
 

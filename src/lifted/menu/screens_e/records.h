@@ -3,7 +3,9 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 
 namespace lifted {
@@ -194,10 +196,23 @@ struct ScreenModelTask : Record {
   FIELD(0x6, finished, u8);
 };
 
-// Screen D2's work record, in work area slot 1.
+// Screen D2's work record, in work area slot 1: the blocks of its widgets and dialog, and its
+// state.
 struct ScreenD2Work : Record {
+  static constexpr i32 kRows = 10;
   SIZE(0x7A0);
-  FIELD(0x748, task, i32);  // The entry of the screen task tables that the screen took.
+  FIELD(0x000, windows, MenuWindowParams[12]);  // the title, the ten rows and the bottom bar
+  FIELD(0x4B0, labels, MenuLabelParams[kRows]);
+  FIELD(0x690, list, MenuListParams);
+  FIELD(0x6E0, dialog, ChoiceDialogArgs);
+  FIELD(0x748, task, i32);    // The entry of the screen task tables that the screen took.
+  FIELD(0x74C, frames, u32);  // up to 100000
+  FIELD(0x750, leave_delay, i32);
+  FIELD(0x754, opened_before, i32);   // 0 at the first opening of a visit
+  FIELD(0x758, bank_parts, i32[14]);  // the new bank's part slots during a bank switch
+  FIELD(0x790, input_held, u8);       // keeps the opening from opening the input
+  FIELD(0x791, unk791, u8);
+  FIELD(0x792, leaving, u8);
   FIELD(0x793, finished, i8);
 };
 

@@ -1,5 +1,6 @@
 // Screen D2's loading, its post task and the close routine of its choice dialog, and the menu pack
 // loader that several screens share.
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/screen_d/routines.h"

@@ -5,6 +5,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs/window_places.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/routines.h"
@@ -191,16 +192,7 @@ void AskToLeaveTheLink() {
   CenteredTextX(text, x);
   MenuDialogRoutine = Fn<void()>(MenuScreenG1DialogCallback.pc);
   Local<LongChoiceDialogArgs> block;
-  block->outer->left = 100.0f;
-  block->outer->top = 158.0f;
-  block->outer->right = 540.0f;
-  block->outer->bottom = 246.0f;
-  block->inner->left = 108.0f;
-  block->inner->top = 166.0f;
-  block->inner->right = 532.0f;
-  block->inner->bottom = 238.0f;
-  block->title_x = 116.0f;
-  block->title_y = 170.0f;
+  PlaceDialogWindow(block, {100.0f, 158.0f, 540.0f, 246.0f});
   block->text_x = *x;
   block->text_y = 198.0f;
   block->first_choice_left = 200.0f;

@@ -3,6 +3,7 @@
 // the cursor, the item choices, the entry pages and the way back. Twenty frames after a choice or
 // a back request it hands the menu to the next screen; the submenu item runs the submenu inside
 // the frame and opens the screen again afterwards.
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/dialogs/choice_layout.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"

@@ -2,8 +2,10 @@
 // schedule of frames, opens the input, moves the cursor, switches the shown entry with R1 and L1
 // and tests each choice before it takes it; twenty frames after a choice or a cancel it hands over
 // to the chosen screen, runs the submenu inside itself, or goes back to screen H1.
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs/window_places.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
@@ -218,16 +220,7 @@ void ShowGroupNotice() {
   CenteredTextX(text, x);
   // The fields that a notice of this kind does not read are not filled.
   Local<ChoiceDialogArgs> notice;
-  notice->outer->left = 100.0f;
-  notice->outer->top = 180.0f;
-  notice->outer->right = 540.0f;
-  notice->outer->bottom = 268.0f;
-  notice->inner->left = 108.0f;
-  notice->inner->top = 188.0f;
-  notice->inner->right = 532.0f;
-  notice->inner->bottom = 260.0f;
-  notice->title_x = 116.0f;
-  notice->title_y = 192.0f;
+  PlaceDialogWindow(notice, {100.0f, 180.0f, 540.0f, 268.0f});
   notice->text_x = *x;
   notice->text_y = 220.0f;
   notice->first_choice_top = 222.0f;

@@ -4,6 +4,7 @@
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs/window_places.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
@@ -52,16 +53,7 @@ bool LimitExceeded(i32 check, PartChoices assembly, PartRecords parts) {
 // The short notice: the frame between the edges given, one centred line under the heading.
 void FillNotice(Ptr<ChoiceDialogArgs> args, F32 left, F32 right, F32 text_x, Ptr<char> text,
                 i8 layout) {
-  args->outer->left = left;
-  args->outer->top = 180.0f;
-  args->outer->right = right;
-  args->outer->bottom = 268.0f;
-  args->inner->left = left + 8.0f;
-  args->inner->top = 188.0f;
-  args->inner->right = right - 8.0f;
-  args->inner->bottom = 260.0f;
-  args->title_x = left + 16.0f;
-  args->title_y = 192.0f;
+  PlaceDialogWindow(args, {left, 180.0f, right, 268.0f});
   args->text_x = text_x;
   args->text_y = 220.0f;
   args->style = 0;
@@ -72,16 +64,7 @@ void FillNotice(Ptr<ChoiceDialogArgs> args, F32 left, F32 right, F32 text_x, Ptr
 
 // The long notice's fixed frame, from 100 to 540 across and from `top` to `bottom` down.
 void FillLongNotice(Ptr<LongChoiceDialogArgs> args, F32 top, F32 bottom) {
-  args->outer->left = 100.0f;
-  args->outer->top = top;
-  args->outer->right = 540.0f;
-  args->outer->bottom = bottom;
-  args->inner->left = 108.0f;
-  args->inner->top = top + 8.0f;
-  args->inner->right = 532.0f;
-  args->inner->bottom = bottom - 8.0f;
-  args->title_x = 116.0f;
-  args->title_y = top + 12.0f;
+  PlaceDialogWindow(args, {100.0f, top, 540.0f, bottom});
   args->first_choice_top = 0.0f;
   args->second_choice_top = 0.0f;
   args->orange = 1;

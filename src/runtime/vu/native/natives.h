@@ -44,6 +44,17 @@ void Vu1Prog1000ResumeClampedFast(Vu& unit, VuRunState& state, u64 max_pairs);
 void Vu1Prog1000Loop(Vu& unit, VuRunState& state, u64 max_pairs);
 void Vu1Prog1000LoopFast(Vu& unit, VuRunState& state, u64 max_pairs);
 
+// VU1 at 0x1590: the textured vertex program without the transform's set-up. Its start branches
+// to the batch's set-up at 0x11E8; the vertex loop at 0x12C8 is the one of the program at 0x1000.
+void Vu1Prog1590Start(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590StartFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590Batch(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590BatchFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590Resume(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590ResumeFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590ResumeClamped(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1590ResumeClampedFast(Vu& unit, VuRunState& state, u64 max_pairs);
+
 // VU1 at 0x1810: the lit vertex program. It starts at 0x1810 with a branch to its set-up at 0x12C8;
 // the vertex loop runs from 0x1378, the point-light loop from 0x1638 (a light's head) and 0x16A8
 // (its passes), the second kick at 0x17E8 and the end at 0x1800. The names without a letter are
@@ -72,6 +83,35 @@ void Native1810_16A8_FastRepeat(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native1810_17E8_A(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native1810_17E8_B(Vu& unit, VuRunState& state, u64 max_pairs);
 void NativeEnd1800(Vu& unit, VuRunState& state, u64 max_pairs);
+
+// VU1 at 0x1000 and 0x1628: the transform program, started at 0x1000 with its set-up or at 0x1628
+// with a branch to the batch at 0x12E0. Both share the vertex loop at 0x13B8 and the end at 0x1618.
+void Rec5ExactEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5FastEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
+// The loop's continuation blocks, from a clean pair boundary at 0x13B8.
+void Rec5ExactBlock13B8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5FastBlock13B8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5ExactEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5FastEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5ExactJumpEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5FastJumpEntry13B8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec5ExactEntry1618(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1628Start(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1628StartFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1628Batch(Vu& unit, VuRunState& state, u64 max_pairs);
+void Vu1Prog1628BatchFast(Vu& unit, VuRunState& state, u64 max_pairs);
+
+// VU1 at 0x1000: the lit vertex program from its set-up, and from 0x1230, where the branch past
+// the point lights lands. From 0x12C8 on it is the program at 0x1810, whose blocks it goes on with.
+void Rec6ExactEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6FastEntry1000(Vu& unit, VuRunState& state, u64 max_pairs);
+// The continuation blocks at 0x1230, from a clean pair boundary.
+void Rec6ExactBlock1230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6FastBlock1230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6ExactEntry1230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6FastEntry1230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6ExactJumpEntry1230(Vu& unit, VuRunState& state, u64 max_pairs);
+void Rec6FastJumpEntry1230(Vu& unit, VuRunState& state, u64 max_pairs);
 
 // VU1 at 0x1DE8, 0x1DF8 and 0x1E00: two pairs each, whose words are not laid out as micro code.
 void Native11At1DE8(Vu& unit, VuRunState& state, u64 max_pairs);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/core/cop2.h"
+#include "runtime/core/vu_upper.h"
 #include "runtime/vu/native/apply_pending.h"
 #include "runtime/vu/native/protocol.h"
 #include "runtime/vu/vu.h"
@@ -79,8 +80,15 @@ inline void Divide(Vu& unit) {
 }
 
 // The upper halves that are not FMAC operations.
+// FTOIn on all four lanes, as cop2::FloatToFixed gives it: the clamped operand times 2^n, truncated
+// and saturated. The product of a float and a power of two is exact in single precision until it
+// overflows, and every overflow lies beyond the saturation bound, so no double is needed.
 inline void ToFixed(Vu& unit, u32 t, u32 s, u32 fraction_bits) {
-  cop2::FloatToFixed(unit.regs, {t, kVuLanesXyzw}, s, fraction_bits);
+  const __m128 scaled = _mm_mul_ps(vu_upper::Normalize(vu_upper::Load(unit.regs.vf[s])),
+                                   _mm_set1_ps(static_cast<float>(1u << fraction_bits)));
+  const __m128i too_large = _mm_castps_si128(_mm_cmpge_ps(scaled, _mm_set1_ps(2147483648.0f)));
+  vu_upper::Store(unit.regs.vf[t], _mm_blendv_epi8(_mm_cvttps_epi32(scaled),
+                                                   vu_upper::Splat(0x7FFFFFFF), too_large));
   unit.pipeline.MarkWritten({t, vu::kXyzw});
 }
 

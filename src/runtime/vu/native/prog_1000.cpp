@@ -17,7 +17,9 @@
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_steps.h"
+#include "runtime/vu/native/set_up_steps.h"
 #include "runtime/vu/native/steady_pass.h"
+#include "runtime/vu/native/textured_steps.h"
 #include "runtime/vu/native/upper_ops.h"
 
 namespace ps2host {
@@ -29,24 +31,13 @@ using vu::kW;
 using vu::kXyz;
 using vu::kXyzw;
 
-constexpr u32 kStart = 0x1000, kPass = 0x12C8, kAfterEnd = 0x1590;
-constexpr u64 kSetUpPairs = 89, kPassPairs = 26, kEpiloguePairs = 63;
+constexpr u32 kStart = 0x1000, kPass = kTexturedPass, kAfterEnd = 0x1590;
+constexpr u64 kSetUpPairs = 89, kPassPairs = kTexturedPassPairs, kEpiloguePairs = 63;
 constexpr u64 kPassAndEpilogue = kPassPairs + kEpiloguePairs;
 
-constexpr u32 kAdcBitPlusMask = 0x7FFF;
 constexpr u32 kI2047 = 0x44FFE000, kI255 = 0x437F0000, kI2Pow24 = 0x4B800000;
-constexpr u32 kI2048 = 0x45000000, kI128 = 0x43000000;
+constexpr u32 kI2048 = 0x45000000;
 
-// X x VF[t], X being VF01-VF04, into VF[d]: MULAx, MADDAy, MADDAz, MADDw.
-struct Column {
-  VuUpperOp x, y, z, w;
-};
-constexpr Column Times(u32 t, u32 d) {
-  return {Acc(kMul, VuSource::kX, 1, t), Acc(kMadd, VuSource::kY, 2, t),
-          Acc(kMadd, VuSource::kZ, 3, t), Vf(kMadd, VuSource::kW, d, 4, t, kVuLanesXyzw)};
-}
-constexpr VuUpperOp Zero(u32 d) { return Vf(kSub, VuSource::kVector, d, 0, 0, kVuLanesXyzw); }
-constexpr VuUpperOp PlusI(u32 d, u32 s, u32 dest) { return Vf(kAdd, VuSource::kI, d, s, 0, dest); }
 constexpr VuUpperOp kCopyL0 = Vf(kAdd, VuSource::kVector, 10, 24, 5, kVuLanesXyzw);
 constexpr VuUpperOp kCopyL1 = Vf(kAdd, VuSource::kVector, 11, 24, 6, kVuLanesXyzw);
 constexpr VuUpperOp kCopyL2 = Vf(kAdd, VuSource::kVector, 12, 24, 7, kVuLanesXyzw);
@@ -56,85 +47,18 @@ constexpr VuUpperOp kDepthX = Acc(kMul, VuSource::kX, 10, 23, kVuLaneZ);
 constexpr VuUpperOp kDepthY = Acc(kMadd, VuSource::kY, 11, 23, kVuLaneZ);
 constexpr VuUpperOp kDepthZ = Vf(kMadd, VuSource::kZ, 28, 12, 23, kVuLaneZ);
 
-// The lanes that `op` reads, as the interpreter waits for them.
-[[gnu::always_inline]] inline void WaitForSources(Vu& unit, const VuUpperOp& op) {
-  VuPipeline& pipeline = unit.pipeline;
-  if (op.s != 0) pipeline.WaitFor(vu::VfLanes{op.s, op.dest});
-  if (op.t == 0) return;
-  switch (op.source) {
-    case VuSource::kX: return pipeline.WaitFor(vu::VfLanes{op.t, vu::kX});
-    case VuSource::kY: return pipeline.WaitFor(vu::VfLanes{op.t, vu::kY});
-    case VuSource::kZ: return pipeline.WaitFor(vu::VfLanes{op.t, vu::kZ});
-    case VuSource::kW: return pipeline.WaitFor(vu::VfLanes{op.t, vu::kW});
-    case VuSource::kVector: return pipeline.WaitFor(vu::VfLanes{op.t, op.dest});
-    default: return;
-  }
-}
-
-VuVector LoadAndStep(Vu& unit, u32 base) {
-  const VuVector value = Load(unit, base, 0);
-  AddImmediate(unit, base, base, 1);
-  return value;
-}
-void StoreAndStep(Vu& unit, u32 reg, u32 base) {
-  Store(unit, reg, base, 0);
-  AddImmediate(unit, base, base, 1);
-}
-void SubtractImmediate(Vu& unit, u32 t, u32 s, u32 value) {
-  AddImmediate(unit, t, s, 0x10000 - value);
-}
-void Subtract(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) - unit.Vi(t)); }
-void And(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) & unit.Vi(t)); }
-void SetI(Vu& unit, u32 bits) { unit.regs.vi[lifted::kVuI] = bits; }
-void ClearClip(Vu& unit) { unit.flags.clip = unit.pipeline.current.clip = 0; }
-
 template <bool kFast>
-struct Textured {
-  // A pair with an FMAC upper half: the wait for both halves, the settle, then the operation.
-  [[gnu::always_inline]] static void Upper(Vu& unit, const VuUpperOp& op,
-                                           std::initializer_list<vu::VfLanes> lower = {}) {
-    WaitForSources(unit, op);
-    Begin(unit, lower);
-  }
-  [[gnu::always_inline]] static void Fm(Vu& unit, const VuUpperOp& op) { Fmac<kFast>(unit, op); }
-  // An upper half and a load: the load lands after the upper half has read its operands.
-  static void FmacAndLoad(Vu& unit, const VuUpperOp& op, u32 reg, u32 base, i32 offset) {
-    Upper(unit, op);
-    const VuVector value = Load(unit, base, offset);
-    Fm(unit, op);
-    Land(unit, reg, value);
-    Finish(unit);
-  }
-  static void FmacAndLoadStep(Vu& unit, const VuUpperOp& op, u32 reg, u32 base) {
-    Upper(unit, op);
-    const VuVector value = LoadAndStep(unit, base);
-    Fm(unit, op);
-    Land(unit, reg, value);
-    Finish(unit);
-  }
-  static void FmacAndStore(Vu& unit, const VuUpperOp& op, u32 reg, u32 base, i32 offset) {
-    Upper(unit, op, {{reg, kXyzw}});
-    Store(unit, reg, base, offset);
-    Fm(unit, op);
-    Finish(unit);
-  }
-  static void FmacAlone(Vu& unit, const VuUpperOp& op) {
-    Upper(unit, op);
-    Fm(unit, op);
-    Finish(unit);
-  }
-  // An upper half whose pair loads I with LOI after it.
-  static void FmacThenI(Vu& unit, const VuUpperOp& op, u32 bits) {
-    Upper(unit, op);
-    Fm(unit, op);
-    SetI(unit, bits);
-    Finish(unit);
-  }
+struct Textured : TexturedSteps<kFast> {
+  using Steps = TexturedSteps<kFast>;
+  using SetUps = SetUpSteps<kFast>;
+  using Steps::FmacAlone, Steps::FmacAndLoad, Steps::FmacAndLoadStep, Steps::FmacAndStore,
+      Steps::FmacThenI, Steps::Fm, Steps::LeavesAfter, Steps::PassHead, Steps::PassRest,
+      Steps::Upper;
 
   // 0x1000: SUB VF19, VF00, VF00 and LQ VF01, 0(VI00); then the rest of the set-up and the batch's.
   static void Start(Vu& unit, VuRunState& state, u64 max_pairs) {
     if (Refuses(state, max_pairs, kSetUpPairs)) return;
-    FmacAndLoadEntry(unit);
+    SetUps::ClearAndLoadFirstColumn(unit);
     if (LeavesAfter(unit, state, {.address = kStart})) return;
     SetUp(unit);
     BatchSetUp(unit);
@@ -142,39 +66,11 @@ struct Textured {
     state.pairs += kSetUpPairs;
     Passes(unit, state, max_pairs, /*after_pass=*/false);
   }
-  static void FmacAndLoadEntry(Vu& unit) {
-    Upper(unit, Zero(19));
-    const VuVector value = Load(unit, 0, 0);
-    Fm(unit, Zero(19));
-    Land(unit, 1, value);
-  }
-  // The entry pair has run: leaves when it was the last of the program or a delay pair.
-  static bool LeavesAfter(Vu& unit, VuRunState& state, EntryPair pair) {
-    pair.issue = unit.pipeline.cycle;
-    ClearVi00(unit);
-    if (LeavesAfterEntryPair(unit, state, pair)) return true;
-    unit.pipeline.cycle = pair.issue + 1;
-    return false;
-  }
-
   // 0x1008-0x11E0.
   static void SetUp(Vu& unit) {
-    constexpr Column kAL0 = Times(5, 9), kAL1 = Times(6, 10), kAL2 = Times(7, 11),
-                     kAL3 = Times(8, 12);
-    FmacAndLoad(unit, Zero(18), 5, 0, 4);  // 0x1008: A into VF01-VF04, L into VF05-VF08
-    FmacAndLoad(unit, Zero(17), 2, 0, 1);
-    FmacAndLoad(unit, Zero(24), 3, 0, 2);
-    Begin(unit, {});  // 0x1020
-    Land(unit, 4, Load(unit, 0, 3));
-    Finish(unit);
-    FmacAndLoad(unit, kAL0.x, 6, 0, 5);  // 0x1028: A x L0 ... A x L3 into VF09-VF12
-    FmacAndLoad(unit, kAL0.y, 7, 0, 6);
-    FmacAndLoad(unit, kAL0.z, 8, 0, 7);
-    Upper(unit, kAL0.w);  // 0x1040: the store pointer to quadword 8
-    AddImmediate(unit, 3, 0, 8);
-    Fm(unit, kAL0.w);
-    Finish(unit);
-    Upper(unit, kAL1.x);  // 0x1048: the load pointer to quadword 8
+    constexpr Column kAL1 = Times(6, 10), kAL2 = Times(7, 11), kAL3 = Times(8, 12);
+    SetUps::LoadMatrices(unit);  // 0x1008: A into VF01-VF04, L into VF05-VF08
+    Upper(unit, kAL1.x);         // 0x1048: the load pointer to quadword 8
     AddImmediate(unit, 5, 0, 8);
     Fm(unit, kAL1.x);
     Finish(unit);
@@ -349,115 +245,9 @@ struct Textured {
     Idle(unit);
   }
 
-  // 0x12C8: the colour of slot j.
-  static void PassHead(Vu& unit) {
-    Begin(unit, {{20, kXyzw}});
-    Store(unit, 20, 12, 1);
-  }
-
-  // 0x12D0-0x1390, after the head. Returns whether the pass loops.
-  static bool PassRest(Vu& unit) {
-    BeginDivide(unit);  // 0x12D0: Q for vertex j
-    Divide(unit);
-    Finish(unit);
-    Idle(unit);
-    Idle(unit);
-    Begin(unit, {{21, kW}});  // 0x12E8: the w word of j-1
-    MoveW(unit, 2, 21);
-    Finish(unit);
-    Begin(unit, {});  // 0x12F0: whether j-1 is outside
-    OutFlag(unit);
-    Finish(unit);
-    Begin(unit, {{29, kXyzw}});  // 0x12F8: the ST of j-1
-    Store(unit, 29, 12, 0);
-    Finish(unit);
-    Begin(unit, {});  // 0x1300
-    AddImmediate(unit, 7, 7, 4);
-    Finish(unit);
-    Upper(unit, kProject);  // 0x1308
-    Or(unit, 9, 9, 1);
-    Fm(unit, kProject);
-    Finish(unit);
-    FmacAlone(unit, kProjectTexture);  // 0x1310
-    Idle(unit);
-    Begin(unit, {});  // 0x1320: the ADC bit of j-1
-    AddImmediate(unit, 9, 9, kAdcBitPlusMask);
-    Finish(unit);
-    Begin(unit, {});
-    And(unit, 9, 9, 3);
-    Finish(unit);
-    Upper(unit, kCentre);  // 0x1330: its flag bits
-    Or(unit, 9, 9, 14);
-    Fm(unit, kCentre);
-    Finish(unit);
-    Begin(unit, {});  // 0x1338: the vertex word of j-1
-    Or(unit, 2, 2, 9);
-    Finish(unit);
-    FmacAndStore(unit, kTransformX, 21, 12, 2);  // 0x1340: its XYZ2; vertex j+1
-    Begin(unit, {});                             // 0x1348: the texture of j+1
-    Land(unit, 27, Load(unit, 7, -2));
-    Finish(unit);
-    FmacAlone(unit, kTransformY);
-    Begin(unit, {});  // 0x1358
-    Or(unit, 9, 8, 1);
-    Finish(unit);
-    Upper(unit, kTransformZ);  // 0x1360: the flag bits of j
-    LoadInteger(unit, 14, 7, -6, kLaneW);
-    Fm(unit, kTransformZ);
-    Finish(unit);
-    Begin(unit, {});  // 0x1368
-    AddImmediate(unit, 8, 1, 0);
-    Finish(unit);
-    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x1370: j against the guard band
-    SubtractImmediate(unit, 11, 11, 1);
-    vu::Clip(unit, 30, 18);
-    Finish(unit);
-    Begin(unit, {{31, kXyzw}});  // 0x1378
-    StoreW(unit, 2, 12, 2);
-    ToFixed(unit, 21, 31, 4);
-    Finish(unit);
-    Upper(unit, kTransformW);  // 0x1380
-    AddImmediate(unit, 12, 12, 3);
-    Fm(unit, kTransformW);
-    Finish(unit);
-    Idle(unit);  // 0x1388: IBNE VI11, VI00, 0x12C8
-    const bool loops = unit.Vi(11) != 0;
-    Begin(unit, {{30, kXyz}, {24, kW}});  // 0x1390: j against z = 0; the position of j+2
-    const VuVector position = Load(unit, 7, 0);
-    vu::Clip(unit, 30, 24);
-    Land(unit, 25, position);
-    Finish(unit);
-    return loops;
-  }
-
   // 0x1398-0x1588: vertices L-1, L and L+1, the kicks and the end.
   static void Epilogue(Vu& unit) {
-    Idle(unit);         // 0x1398
-    BeginDivide(unit);  // 0x13A0: Q for vertex L
-    Divide(unit);
-    Finish(unit);
-    Begin(unit, {{20, kXyzw}});  // 0x13A8
-    Store(unit, 20, 12, 1);
-    Finish(unit);
-    Begin(unit, {});
-    AddImmediate(unit, 7, 7, 4);
-    Finish(unit);
-    Begin(unit, {{21, kXyzw}});  // 0x13B8
-    Store(unit, 21, 12, 2);
-    Finish(unit);
-    Begin(unit, {{29, kXyzw}});
-    Store(unit, 29, 12, 0);
-    Finish(unit);
-    Begin(unit, {});  // 0x13C8: whether L-1 is outside
-    OutFlag(unit);
-    Finish(unit);
-    Begin(unit, {{21, kW}});
-    MoveW(unit, 2, 21);
-    Finish(unit);
-    Upper(unit, kProject);  // 0x13D8: vertex L projected
-    Or(unit, 9, 9, 1);
-    Fm(unit, kProject);
-    Finish(unit);
+    Steps::EpilogueHead(unit);
     Begin(unit, {});  // 0x13E0: the count of outside vertices
     Add(unit, 6, 6, 1);
     Finish(unit);
@@ -477,47 +267,7 @@ struct Textured {
     Begin(unit, {});
     Or(unit, 9, 8, 1);
     Finish(unit);
-    Upper(unit, kProjectTexture);  // 0x1410: the ST of L, its flag bits
-    LoadInteger(unit, 14, 7, -6, kLaneW);
-    Fm(unit, kProjectTexture);
-    Finish(unit);
-    Begin(unit, {{30, kXyz}, {18, kW}});  // 0x1418
-    AddImmediate(unit, 8, 1, 0);
-    vu::Clip(unit, 30, 18);
-    Finish(unit);
-    Begin(unit, {{30, kXyz}, {24, kW}});
-    StoreW(unit, 2, 12, 2);
-    vu::Clip(unit, 30, 24);
-    Finish(unit);
-    Begin(unit, {});  // 0x1428
-    AddImmediate(unit, 12, 12, 3);
-    Finish(unit);
-    FmacAndLoad(unit, kTransformX, 27, 7, -2);  // 0x1430: vertex L+1
-    FmacAndLoad(unit, kTransformY, 28, 7, -1);
-    FmacAndStore(unit, kTransformZ, 29, 12, 0);
-    Begin(unit, {{31, kXyzw}});  // 0x1448: the XYZ2 of L; whether L is outside
-    OutFlag(unit);
-    ToFixed(unit, 21, 31, 4);
-    Finish(unit);
-    Upper(unit, kTransformW);
-    Add(unit, 6, 6, 1);
-    Fm(unit, kTransformW);
-    Finish(unit);
-    Begin(unit, {});  // 0x1458: the ADC bit of L
-    Or(unit, 9, 9, 1);
-    Finish(unit);
-    Begin(unit, {});
-    AddImmediate(unit, 9, 9, kAdcBitPlusMask);
-    Finish(unit);
-    Begin(unit, {{21, kXyzw}});  // 0x1468
-    Store(unit, 21, 12, 2);
-    Finish(unit);
-    BeginDivide(unit);  // 0x1470: Q for vertex L+1
-    Divide(unit);
-    Finish(unit);
-    Begin(unit, {{21, kW}});
-    MoveW(unit, 2, 21);
-    Finish(unit);
+    Steps::EpilogueNextVertex(unit);
     Begin(unit, {});  // 0x1480
     And(unit, 9, 9, 3);
     Finish(unit);
@@ -563,23 +313,7 @@ struct Textured {
     AddImmediate(unit, 8, 5, 0x10E);
     vu::Clip(unit, 30, 24);
     Finish(unit);
-    Begin(unit, {});  // 0x1500
-    unit.XgKick(unit.Vi(4));
-    Finish(unit);
-    Begin(unit, {{29, kXyzw}});  // 0x1508: the ST of L+1
-    Store(unit, 29, 12, 0);
-    Finish(unit);
-    Idle(unit);
-    Begin(unit, {});  // 0x1518: whether L+1 is outside
-    OutFlag(unit);
-    Finish(unit);
-    Begin(unit, {{31, kXyzw}});  // 0x1520
-    Add(unit, 6, 6, 1);
-    ToFixed(unit, 21, 31, 4);
-    Finish(unit);
-    Begin(unit, {});  // 0x1528: the ADC bit of L+1
-    Or(unit, 9, 9, 1);
-    Finish(unit);
+    Steps::EpilogueKick(unit);
     Begin(unit, {});
     AddImmediate(unit, 9, 9, kAdcBitPlusMask);
     Finish(unit);

@@ -78,7 +78,7 @@ constexpr VuUpperOp kContributionFloor = Vf(kMax, VuSource::kVector, 23, 22, 24,
 constexpr VuUpperOp kScaledDistance = Vf(kMul, VuSource::kVector, 21, 21, 13, kVuLaneW);
 constexpr VuUpperOp kNewColour = Vf(kAdd, VuSource::kVector, 29, 28, 23, kVuLanesXyzw);
 
-constexpr u32 kEsaddVf20 = 0x81C0A73C;
+const u32 kEsaddLatency = vu::ResultLatency(vu::LowerOp::kEsadd);
 
 // The lanes that `op` reads, as the interpreter waits for them: the first source in the lanes it
 // writes, and the second in its broadcast lane or, for the vector forms, in those lanes too.
@@ -107,8 +107,11 @@ void And(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) & unit.Vi(t))
 // FCAND VI01, 0x3E0.
 void Clipped(Vu& unit) { unit.SetVi(1, (unit.flags.clip & kClippedMask) != 0); }
 // ITOF0 VF[t], VF[s] and FTOI0/FTOI4, all four lanes.
+// ITOF0 converts each integer once, under the run's rounding, as cop2::FixedToFloat does through
+// an exact double; the result is always a normal float or zero.
 void ToFloat(Vu& unit, u32 t, u32 s) {
-  cop2::FixedToFloat(unit.regs, {t, kVuLanesXyzw}, s, 0);
+  vu_upper::Store(unit.regs.vf[t],
+                  _mm_castps_si128(_mm_cvtepi32_ps(vu_upper::Load(unit.regs.vf[s]))));
   unit.pipeline.MarkWritten({t, kXyzw});
 }
 // ESADD P, VF20, after the wait for the previous EFU result.
@@ -117,7 +120,15 @@ void BeginSquaredLength(Vu& unit) {
   unit.pipeline.WaitFor(unit.pipeline.p);
   Begin(unit, {});
 }
-void SquaredLength(Vu& unit) { vu::IssueEfu(unit, vu::LowerWord{kEsaddVf20}); }
+// ESADD as vu::IssueEfu computes it, in double from the clamped lanes; the sum of three squares of
+// finite floats is finite, so it is never NaN.
+void SquaredLength(Vu& unit) {
+  const VuVector& v = unit.regs.vf[20];
+  const auto lane = [&](u32 index) -> double { return FloatFromBits(NormalizeVuLane(v[index])); };
+  const double x = lane(0), y = lane(1), z = lane(2);
+  const u32 bits = NormalizeVuLane(BitsOfFloat(static_cast<float>(x * x + y * y + z * z)));
+  unit.pipeline.Issue(unit.pipeline.p, bits, kEsaddLatency);
+}
 // MFP.w VF21, P: lands after the upper half, in w alone.
 void LandP(Vu& unit, u32 p) {
   unit.regs.vf[21][kLaneW] = p;

@@ -1,5 +1,7 @@
 // The native microprograms, with the code that each was made from. A row is used only while micro
 // memory holds its signature, so a program that the game uploads differently runs on the JIT.
+#include <algorithm>
+#include <array>
 #include <iterator>
 #include <mutex>
 
@@ -282,6 +284,53 @@ constexpr NativeBlock kTexturedFast[] = {Vu1Prog1000StartFast, Vu1Prog1000Resume
 constexpr NativeBlock kTexturedExactCold[] = {Vu1Prog1000Start, Vu1Prog1000ResumeClamped};
 constexpr NativeBlock kTexturedFastCold[] = {Vu1Prog1000StartFast, Vu1Prog1000ResumeClampedFast};
 
+// The textured vertex program without the transform's set-up, started at 0x1590 (B 0x11E8):
+//   0x11E8  XTOP vi05: the batch's set-up      0x1500  XGKICK vi04: the game's packet
+//   0x12C8  SQ vf20, 1(vi12): the pass         0x1570  XGKICK vi08: the vertex packet
+//   0x1388  IBNE vi11, vi00, 0x12C8            0x1580  NOP[E]; 0x1590 B 0x11E8
+constexpr u32 kTexturedBatchSignature[] = {
+    1,          0x11E8,     238,        0x800506BC, 0x000002FF, 0x01F92802, 0x000002FF, 0x10072802,
+    0x000002FF, 0x09022800, 0x000002FF, 0x10080000, 0x000002FF, 0x8000033C, 0x01F909BC, 0x11E307FF,
+    0x01F910BD, 0x800312F4, 0x01F918BE, 0x10031801, 0x01F927CB, 0x100C290C, 0x000002FF, 0x10060000,
+    0x000002FF, 0x10073804, 0x000002FF, 0x22000000, 0x000002FF, 0x01FB3FFE, 0x000002FF, 0x01FC3FFF,
+    0x000002FF, 0x01F93800, 0x000002FF, 0x8000033C, 0x000002FF, 0x120B5802, 0x000002FF, 0x100D5802,
+    0x000002FF, 0x43000000, 0x800002FF, 0x8000033C, 0x01E00522, 0x8000033C, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x100E0000, 0x01F4A17C, 0x8000033C, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x03ECA001, 0x000002FF, 0x81FF03BC, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x8062ABFC, 0x000002FF, 0x240003E0, 0x000002FF, 0x03ECE800,
+    0x000002FF, 0x10073804, 0x000002FF, 0x80014A75, 0x01C0FFDC, 0x8000033C, 0x01C0DF5C, 0x8000033C,
+    0x000002FF, 0x11E94FFF, 0x000002FF, 0x80034A74, 0x000002FF, 0x800E4A75, 0x01D2FFAC, 0x800910B5,
+    0x000002FF, 0x03ECA802, 0x01F909BC, 0x01FB3FFE, 0x000002FF, 0x8000033C, 0x01F910BD, 0x80014275,
+    0x000002FF, 0x082E3FFA, 0x01F918BE, 0x10080800, 0x000002FF, 0x120B5801, 0x01D2F1FF, 0x0A226002,
+    0x01F5F97D, 0x100C6003, 0x01F927CB, 0x520B07E7, 0x000002FF, 0x01F93800, 0x01D8F1FF, 0x8000033C,
+    0x000002FF, 0x81FF03BC, 0x000002FF, 0x03ECA001, 0x000002FF, 0x10073804, 0x000002FF, 0x03ECA802,
+    0x000002FF, 0x03ECE800, 0x000002FF, 0x240003E0, 0x000002FF, 0x8062ABFC, 0x000002FF, 0x80014A75,
+    0x01C0FFDC, 0x11E94FFF, 0x000002FF, 0x800131B0, 0x000002FF, 0x80034A74, 0x000002FF, 0x800E4A75,
+    0x01D2FFAC, 0x800910B5, 0x000002FF, 0x80080A75, 0x000002FF, 0x082E3FFA, 0x01C0DF5C, 0x10080800,
+    0x01D2F1FF, 0x0A226002, 0x01D8F1FF, 0x100C6003, 0x000002FF, 0x01FB3FFE, 0x01F909BC, 0x01FC3FFF,
+    0x01F910BD, 0x03ECE800, 0x01F918BE, 0x240003E0, 0x01F5F97D, 0x800131B0, 0x01F927CB, 0x80014A75,
+    0x000002FF, 0x11E94FFF, 0x000002FF, 0x03ECA802, 0x000002FF, 0x81FF03BC, 0x000002FF, 0x8062ABFC,
+    0x000002FF, 0x01F92800, 0x000002FF, 0x80034A74, 0x000002FF, 0x800E4A75, 0x000002FF, 0x03ECA001,
+    0x000002FF, 0x10042900, 0x000002FF, 0x800910B5, 0x000002FF, 0x80080A75, 0x01C0FFDC, 0x8000033C,
+    0x000002FF, 0x10080800, 0x000002FF, 0x0A226002, 0x000002FF, 0x03E4C80E, 0x01D2FFAC, 0x100C6003,
+    0x000002FF, 0x800D31B1, 0x01C0DF5C, 0x8000033C, 0x000002FF, 0x8000033C, 0x01D2F1FF, 0x1008200E,
+    0x01D8F1FF, 0x800026FC, 0x000002FF, 0x03ECE800, 0x000002FF, 0x8000033C, 0x000002FF, 0x240003E0,
+    0x000002FF, 0x800131B0, 0x01F5F97D, 0x80014A75, 0x000002FF, 0x8000033C, 0x000002FF, 0x11E94FFF,
+    0x000002FF, 0x8062ABFC, 0x000002FF, 0x80034A74, 0x000002FF, 0x03ECA802, 0x000002FF, 0x800910B5,
+    0x000002FF, 0x03ECA001, 0x000002FF, 0x0A226002, 0x000002FF, 0x800046FC, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x10090000, 0x400002FF, 0x10010000, 0x000002FF, 0x4000078A, 0x000002FF, 0x8000033C,
+    0x000002FF};
+constexpr u32 kTexturedBatchEntries[] = {0x11E8, 0x12C8, 0x1590};
+constexpr u8 kTexturedBatchColdEntries[] = {0, 1, 0};
+constexpr NativeBlock kTexturedBatchExact[] = {Vu1Prog1590Batch, Vu1Prog1590Resume,
+                                               Vu1Prog1590Start};
+constexpr NativeBlock kTexturedBatchFast[] = {Vu1Prog1590BatchFast, Vu1Prog1590ResumeFast,
+                                              Vu1Prog1590StartFast};
+constexpr NativeBlock kTexturedBatchExactCold[] = {Vu1Prog1590Batch, Vu1Prog1590ResumeClamped,
+                                                   Vu1Prog1590Start};
+constexpr NativeBlock kTexturedBatchFastCold[] = {
+    Vu1Prog1590BatchFast, Vu1Prog1590ResumeClampedFast, Vu1Prog1590StartFast};
+
 // The lit vertex program, started at 0x1810 (B 0x12C8):
 //   0x12C8  XTOP vi05: the set-up                0x15B0  XGKICK vi04: the game's packet
 //   0x1378  SQ vf20, 1(vi12): the vertex loop    0x15E0  IBGEZ vi06, 0x1800: all clipped
@@ -348,6 +397,151 @@ constexpr NativeBlock kLitFastCold[] = {Native1810_12C8_B, Native1810_1378_D, Na
                                         Native1810_16A8_D, Native1810_17E8_B, NativeEnd1800,
                                         Native1810_1810_B};
 
+// The lit vertex program from its set-up at 0x1000 (258 pairs). Its pairs from 0x12C8 to 0x1808
+// are those of the program started at 0x1810; only the set-up is its own:
+//   0x1000  LQ vf1, 0(vi0) | SUB vf19, vf0, vf0   0x10C8  IBLEZ vi11, 0x1230: no point light
+//   0x1098  XGKICK vi14: quadword 21             0x1110  the lights moved into B's space
+//   0x10B8  IBGEZ vi12, 0x1800: the exit word    0x1230  MULw.w vf28, vf0, vf23: D x B, constants
+constexpr u32 kLitSetUpWords[] = {
+    0x01E10000, 0x01E004EC, 0x01E50004, 0x01E004AC, 0x01E20001, 0x01E0046C, 0x01E30002, 0x01E0062C,
+    0x01E40003, 0x000002FF, 0x01E60005, 0x01E509BC, 0x01E70006, 0x01E510BD, 0x01E80007, 0x01E518BE,
+    0x10030008, 0x01E5224B, 0x10050008, 0x01E609BC, 0x082C0007, 0x01E610BD, 0x10040040, 0x01E618BE,
+    0x81E34B7D, 0x01E6228B, 0x100E0015, 0x01E709BC, 0x01F42000, 0x01E710BD, 0x13EC67FF, 0x01E718BE,
+    0x81E3537D, 0x01E722CB, 0x44800000, 0x81E809BC, 0x03E4A009, 0x01E810BD, 0x800076FC, 0x01E818BE,
+    0x1002000C, 0x01E8230B, 0x082B2000, 0x002094A2, 0x81E35B7D, 0x01E5C2A8, 0x5E0060E8, 0x01E6C2E8,
+    0x81E3637D, 0x01E8C368, 0x5C00582C, 0x000002FF, 0x01F42001, 0x01E7C328, 0x01F52002, 0x00CAC2AC,
+    0x01F62003, 0x014BC2EC, 0x01F72004, 0x018CC32C, 0x8000033C, 0x01CDA52C, 0x8000033C, 0x01CDAD6C,
+    0x8000033C, 0x01CDB5AC, 0x8000033C, 0x01CDBDEC, 0x8000033C, 0x011451BC, 0x8000033C, 0x011458BD,
+    0x8000033C, 0x0114664A, 0x8000033C, 0x009451BC, 0x8000033C, 0x009458BD, 0x8000033C, 0x0094664A,
+    0x8000033C, 0x0034065B, 0x8000033C, 0x005451BC, 0x8000033C, 0x005458BD, 0x8000033C, 0x0054664A,
+    0x8000033C, 0x011551BC, 0x8000033C, 0x011558BD, 0x8000033C, 0x0115668A, 0x03E4C80A, 0x009551BC,
+    0x8000033C, 0x009558BD, 0x8000033C, 0x0095668A, 0x01E12005, 0x0035069B, 0x01E22006, 0x005551BC,
+    0x01E32007, 0x005558BD, 0x01E42008, 0x0055668A, 0x8000033C, 0x011651BC, 0x8000033C, 0x011658BD,
+    0x8000033C, 0x011666CA, 0x03E4D00B, 0x009651BC, 0x8000033C, 0x009658BD, 0x8000033C, 0x009666CA,
+    0x03E4080E, 0x003606DB, 0x03E4100F, 0x005651BC, 0x03E41810, 0x005658BD, 0x03E42011, 0x005666CA,
+    0x8000033C, 0x011751BC, 0x8000033C, 0x011758BD, 0x8000033C, 0x0117670A, 0x03E4D80C, 0x009751BC,
+    0x8000033C, 0x009758BD, 0x8000033C, 0x0097670A, 0x01E11000, 0x0037071B, 0x01E21001, 0x005751BC,
+    0x01E31002, 0x005758BD, 0x01E41003, 0x0057670A, 0x10030010, 0x01E509BC, 0x81E81B7C, 0x01E510BD,
+    0x81E91B7C, 0x01E518BE, 0x03E4E00D, 0x01E5214B, 0x81EA1B7C, 0x01E609BC, 0x81EB1B7C, 0x01E610BD,
+    0x10090000, 0x01E618BE, 0x10010000, 0x01E6218B, 0x437F0000, 0x81E709BC, 0x81E12B7C, 0x01E710BD,
+    0x81E22B7C, 0x01E718BE, 0x81E32B7C, 0x01E721CB, 0x4B800000, 0x81E09CE2, 0x45000000, 0x80208C62,
+    0x81E42B7C, 0x018094A2};
+constexpr u32 kLitSharedWords = (0x1810 - 0x12C8) / vu::kPairBytes * 2;
+constexpr auto kLitFromSetUpSignature = [] {
+  constexpr u32 kWords = std::size(kLitSetUpWords) + kLitSharedWords;
+  std::array<u32, 3 + kWords> signature{1, 0x1000, kWords};
+  std::ranges::copy(kLitSetUpWords, signature.begin() + 3);
+  std::ranges::copy_n(kLitSignature + 3, kLitSharedWords,
+                      signature.begin() + 3 + std::size(kLitSetUpWords));
+  return signature;
+}();
+constexpr u32 kLitFromSetUpEntries[] = {0x1000, 0x1230, 0x1378, 0x1638, 0x16A8, 0x17E8, 0x1800};
+constexpr u8 kLitFromSetUpCold[] = {0, 1, 1, 1, 1, 0, 0};
+constexpr NativeBlock kLitFromSetUpExact[] = {
+    Rec6ExactEntry1000, Rec6ExactEntry1230, Native1810_1378_A, Native1810_1638_A,
+    Native1810_16A8_A,  Native1810_17E8_A,  NativeEnd1800};
+constexpr NativeBlock kLitFromSetUpFast[] = {
+    Rec6FastEntry1000, Rec6FastEntry1230, Native1810_1378_B, Native1810_1638_B,
+    Native1810_16A8_B, Native1810_17E8_B, NativeEnd1800};
+constexpr NativeBlock kLitFromSetUpExactCold[] = {
+    Rec6ExactEntry1000, Rec6ExactJumpEntry1230, Native1810_1378_C, Native1810_1638_A,
+    Native1810_16A8_A,  Native1810_17E8_A,      NativeEnd1800};
+constexpr NativeBlock kLitFromSetUpFastCold[] = {
+    Rec6FastEntry1000, Rec6FastJumpEntry1230, Native1810_1378_D, Native1810_1638_D,
+    Native1810_16A8_D, Native1810_17E8_B,     NativeEnd1800};
+
+// The transform program's batch, its end and its second start at 0x1628 (B 0x12E0):
+//   0x12E0  XTOP vi05: the batch's set-up       0x15A0  XGKICK vi04: the game's packet
+//   0x13B8  SQ vf20, 1(vi12): the pass          0x15D0  IBGEZ vi06, 0x1618: every vertex out
+//   0x1450  IBNE vi11, vi00, 0x13B8             0x1608  XGKICK vi04: the vertex packet
+//   0x1618  NOP[E]                              0x1628  B 0x12E0
+constexpr u32 kTransformBatchSignature[] = {
+    1,          0x12E0,     214,        0x800506BC, 0x01E0052C, 0x01F92802, 0x000002FF, 0x10072802,
+    0x000002FF, 0x09022800, 0x000002FF, 0x10082803, 0x000002FF, 0x43000000, 0x81F909BC, 0x11E307FF,
+    0x01F910BD, 0x800312F4, 0x01F918BE, 0x10031801, 0x01F927CB, 0x8000033C, 0x00A0A522, 0x100C2909,
+    0x000002FF, 0x10060000, 0x000002FF, 0x81FF03BC, 0x000002FF, 0x10073804, 0x01F4A17C, 0x22000000,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x8000033C, 0x000002FF, 0x01F93800, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x120B5802, 0x01C0FF9C, 0x10080000, 0x000002FF, 0x10090000, 0x000002FF, 0x10010000,
+    0x000002FF, 0x100D5800, 0x01D2F7AC, 0x01EC0814, 0x000002FF, 0x100D6802, 0x000002FF, 0x082E3FFA,
+    0x000002FF, 0x03ECA001, 0x000002FF, 0x81FF03BC, 0x000002FF, 0x8062ABFC, 0x000002FF, 0x240003E0,
+    0x000002FF, 0x10073804, 0x01F909BC, 0x80014A75, 0x01F910BD, 0x800131B0, 0x01F918BE, 0x11E94FFF,
+    0x000002FF, 0x80034A74, 0x01E0FFDC, 0x800E4A75, 0x000002FF, 0x800910B5, 0x000002FF, 0x03ECA802,
+    0x000002FF, 0x082E3FFA, 0x000002FF, 0x80014275, 0x000002FF, 0x800A4A75, 0x01D2FFAC, 0x10080800,
+    0x01F5F97D, 0x120B5801, 0x01F927CB, 0x0A226002, 0x000002FF, 0x100C6003, 0x01D2F1FF, 0x520B07EC,
+    0x01D8F1FF, 0x01F93800, 0x000002FF, 0x81FF03BC, 0x000002FF, 0x03ECA001, 0x000002FF, 0x10073804,
+    0x000002FF, 0x03ECA802, 0x000002FF, 0x240003E0, 0x000002FF, 0x8062ABFC, 0x000002FF, 0x800131B0,
+    0x000002FF, 0x80014A75, 0x01E0FFDC, 0x11E94FFF, 0x000002FF, 0x80034A74, 0x000002FF, 0x800E4A75,
+    0x000002FF, 0x800910B5, 0x01D2FFAC, 0x80014275, 0x01F909BC, 0x800A4A75, 0x01F910BD, 0x10080800,
+    0x01F918BE, 0x0A226002, 0x01D2F1FF, 0x100C6003, 0x01D8F1FF, 0x082E3FFA, 0x01F5F97D, 0x8000033C,
+    0x01F927CB, 0x8000033C, 0x000002FF, 0x240003E0, 0x000002FF, 0x800131B0, 0x000002FF, 0x81FF03BC,
+    0x000002FF, 0x80014A75, 0x000002FF, 0x11E94FFF, 0x000002FF, 0x03ECA802, 0x000002FF, 0x8062ABFC,
+    0x000002FF, 0x01F92800, 0x000002FF, 0x80034A74, 0x000002FF, 0x800E4A75, 0x000002FF, 0x03ECA001,
+    0x01E0FFDC, 0x10042900, 0x000002FF, 0x800910B5, 0x000002FF, 0x80014275, 0x000002FF, 0x800A4A75,
+    0x01D2FFAC, 0x10080800, 0x000002FF, 0x0A226002, 0x000002FF, 0x03E4C80B, 0x000002FF, 0x100C6003,
+    0x01D2F1FF, 0x800D31B1, 0x01D8F1FF, 0x800026FC, 0x000002FF, 0x03ECA001, 0x000002FF, 0x1004290B,
+    0x000002FF, 0x240003E0, 0x000002FF, 0x800131B0, 0x000002FF, 0x80014A75, 0x000002FF, 0x5E003008,
+    0x000002FF, 0x11E94FFF, 0x01F5F97D, 0x80034A74, 0x000002FF, 0x8062ABFC, 0x000002FF, 0x800910B5,
+    0x000002FF, 0x03ECA802, 0x000002FF, 0x0A226002, 0x000002FF, 0x800026FC, 0x000002FF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x400002FF, 0x8000033C, 0x000002FF, 0x40000796, 0x000002FF, 0x8000033C,
+    0x000002FF};
+constexpr u32 kTransformBatchEntries[] = {0x12E0, 0x13B8, 0x1618, 0x1628};
+constexpr u8 kTransformBatchCold[] = {0, 1, 0, 0};
+constexpr NativeBlock kTransformBatchExact[] = {Vu1Prog1628Batch, Rec5ExactEntry13B8,
+                                                Rec5ExactEntry1618, Vu1Prog1628Start};
+constexpr NativeBlock kTransformBatchFast[] = {Vu1Prog1628BatchFast, Rec5FastEntry13B8,
+                                               Rec5ExactEntry1618, Vu1Prog1628StartFast};
+constexpr NativeBlock kTransformBatchExactCold[] = {Vu1Prog1628Batch, Rec5ExactJumpEntry13B8,
+                                                    Rec5ExactEntry1618, Vu1Prog1628Start};
+constexpr NativeBlock kTransformBatchFastCold[] = {Vu1Prog1628BatchFast, Rec5FastJumpEntry13B8,
+                                                   Rec5ExactEntry1618, Vu1Prog1628StartFast};
+
+// The transform program from its set-up at 0x1000 (197 pairs); from 0x12E0 to its end at 0x1620
+// it is the batch above:
+//   0x1000  LQ vf1, 0(vi0) | SUB vf19, vf0, vf0   0x1108  the lights moved into B's space
+//   0x1060  SQI vf9, (vi3++): A x B              0x1248  D x B, then the constants
+constexpr u32 kTransformSetUpWords[] = {
+    0x01E10000, 0x01E004EC, 0x01E50004, 0x01E004AC, 0x01E20001, 0x01E0046C, 0x01E30002, 0x01E0062C,
+    0x01E40003, 0x000002FF, 0x01E60005, 0x01E509BC, 0x01E70006, 0x01E510BD, 0x01E80007, 0x01E518BE,
+    0x10030008, 0x01E5224B, 0x10010008, 0x01E609BC, 0x1002000C, 0x01E610BD, 0x10040040, 0x01E618BE,
+    0x81E34B7D, 0x01E6228B, 0x8000033C, 0x01E709BC, 0x01F42000, 0x01E710BD, 0x8000033C, 0x01E718BE,
+    0x81E3537D, 0x01E722CB, 0x44FFE000, 0x81E809BC, 0x03E4A009, 0x01E810BD, 0x8000033C, 0x01E818BE,
+    0x8000033C, 0x01E8230B, 0x082B2000, 0x002094A2, 0x81E35B7D, 0x01E5C2A8, 0x01F42001, 0x01E6C2E8,
+    0x81E3637D, 0x01E7C328, 0x01F52002, 0x01E8C368, 0x01F62003, 0x00CAC2AC, 0x01F72004, 0x014BC2EC,
+    0x8000033C, 0x018CC32C, 0x8000033C, 0x01CDA52C, 0x8000033C, 0x01CDAD6C, 0x8000033C, 0x01CDB5AC,
+    0x8000033C, 0x01CDBDEC, 0x8000033C, 0x011451BC, 0x8000033C, 0x011458BD, 0x8000033C, 0x0114664A,
+    0x8000033C, 0x009451BC, 0x8000033C, 0x009458BD, 0x8000033C, 0x0094664A, 0x8000033C, 0x0034065B,
+    0x8000033C, 0x005451BC, 0x8000033C, 0x005458BD, 0x8000033C, 0x0054664A, 0x8000033C, 0x011551BC,
+    0x8000033C, 0x011558BD, 0x8000033C, 0x0115668A, 0x03E4C80A, 0x009551BC, 0x01E12005, 0x009558BD,
+    0x01E22006, 0x0095668A, 0x01E32007, 0x0035069B, 0x01E42008, 0x005551BC, 0x8000033C, 0x005558BD,
+    0x8000033C, 0x0055668A, 0x8000033C, 0x011651BC, 0x8000033C, 0x011658BD, 0x8000033C, 0x011666CA,
+    0x03E4D00B, 0x009651BC, 0x8000033C, 0x009658BD, 0x8000033C, 0x009666CA, 0x03E4080E, 0x003606DB,
+    0x03E4100F, 0x005651BC, 0x03E41810, 0x005658BD, 0x03E42011, 0x005666CA, 0x8000033C, 0x011751BC,
+    0x8000033C, 0x011758BD, 0x8000033C, 0x0117670A, 0x03E4D80C, 0x009751BC, 0x01E11000, 0x009758BD,
+    0x01E21001, 0x0097670A, 0x01E31002, 0x0037071B, 0x01E41003, 0x005751BC, 0x8000033C, 0x005758BD,
+    0x8000033C, 0x0057670A, 0x10030010, 0x01E509BC, 0x81E81B7C, 0x01E510BD, 0x81E91B7C, 0x01E518BE,
+    0x03E4E00D, 0x01E5214B, 0x81EA1B7C, 0x01E609BC, 0x81EB1B7C, 0x01E610BD, 0x8000033C, 0x01E618BE,
+    0x8000033C, 0x01E6218B, 0x437F0000, 0x81E709BC, 0x81E10B7C, 0x01E710BD, 0x81E20B7C, 0x01E718BE,
+    0x81E30B7C, 0x01E721CB, 0x81E40B7C, 0x000002FF, 0x8000033C, 0x000002FF, 0x4B800000, 0x81E09CE2,
+    0x8000033C, 0x000002FF, 0x8000033C, 0x000002FF, 0x45000000, 0x80208C62, 0x8000033C, 0x018094A2};
+constexpr u32 kTransformSharedWords = (0x1628 - 0x12E0) / vu::kPairBytes * 2;
+constexpr auto kTransformSignature = [] {
+  constexpr u32 kWords = std::size(kTransformSetUpWords) + kTransformSharedWords;
+  std::array<u32, 3 + kWords> signature{1, 0x1000, kWords};
+  std::ranges::copy(kTransformSetUpWords, signature.begin() + 3);
+  std::ranges::copy_n(kTransformBatchSignature + 3, kTransformSharedWords,
+                      signature.begin() + 3 + std::size(kTransformSetUpWords));
+  return signature;
+}();
+constexpr u32 kTransformEntries[] = {0x1000, 0x13B8, 0x1618};
+constexpr u8 kTransformCold[] = {0, 1, 0};
+constexpr NativeBlock kTransformExact[] = {Rec5ExactEntry1000, Rec5ExactEntry13B8,
+                                           Rec5ExactEntry1618};
+constexpr NativeBlock kTransformFast[] = {Rec5FastEntry1000, Rec5FastEntry13B8, Rec5ExactEntry1618};
+constexpr NativeBlock kTransformExactCold[] = {Rec5ExactEntry1000, Rec5ExactJumpEntry13B8,
+                                               Rec5ExactEntry1618};
+constexpr NativeBlock kTransformFastCold[] = {Rec5FastEntry1000, Rec5FastJumpEntry13B8,
+                                              Rec5ExactEntry1618};
+
 // A program with one entry, at its start.
 constexpr NativeMicroprogram OneEntry(u32 unit, const u32 (&entry)[1], const u32* signature,
                                       const NativeBlock (&exact)[1],
@@ -392,6 +586,17 @@ constexpr NativeMicroprogram kTable[] = {
     OneEntry(1, kIdleEntries, kIdleSignature, kIdleBlocks, kIdleBlocks),
     WithFlaggedEntries(0x1000, kTexturedSignature, kTexturedEntries, kTexturedExact, kTexturedFast,
                        kTexturedColdEntries, kTexturedExactCold, kTexturedFastCold),
+    WithFlaggedEntries(0x1000, kTransformSignature.data(), kTransformEntries, kTransformExact,
+                       kTransformFast, kTransformCold, kTransformExactCold, kTransformFastCold),
+    WithFlaggedEntries(0x1000, kLitFromSetUpSignature.data(), kLitFromSetUpEntries,
+                       kLitFromSetUpExact, kLitFromSetUpFast, kLitFromSetUpCold,
+                       kLitFromSetUpExactCold, kLitFromSetUpFastCold),
+    WithFlaggedEntries(0x1590, kTexturedBatchSignature, kTexturedBatchEntries, kTexturedBatchExact,
+                       kTexturedBatchFast, kTexturedBatchColdEntries, kTexturedBatchExactCold,
+                       kTexturedBatchFastCold),
+    WithFlaggedEntries(0x1628, kTransformBatchSignature, kTransformBatchEntries,
+                       kTransformBatchExact, kTransformBatchFast, kTransformBatchCold,
+                       kTransformBatchExactCold, kTransformBatchFastCold),
     WithFlaggedEntries(0x1810, kLitSignature, kLitEntries, kLitExact, kLitFast, kLitColdEntries,
                        kLitExactCold, kLitFastCold),
     OneEntry(1, kEntry1DE8, kPairs1DE8, kExact1DE8, kFast1DE8),

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_d/routines.h"

@@ -1,6 +1,7 @@
 // The part slots of the view's machine record: the kept models of a kind with a draw record for
 // each group, its colour ramps and its node trees.
 
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/records/profile.h"

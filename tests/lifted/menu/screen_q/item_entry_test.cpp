@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "lifted/library/support/routines.h"
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/screen_n/records.h"
 #include "lifted/menu/screen_q/routines.h"
 #include "lifted/records/menu.h"

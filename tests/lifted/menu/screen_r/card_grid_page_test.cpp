@@ -34,8 +34,8 @@ class CardGridPage : public GameTest {
     SubmenuPagePointer = block;
     block->page = kPage;
     block->ready_frames = 20;
-    block->card_cursor = 1;
-    for (i32 p = 0; p < 8; ++p) block->shown_slots[p]->used = 1;
+    block->entry_row = 1;
+    for (i32 row = 1; row <= 8; ++row) block->entry_list[row]->present = 1;
     sounds = &Stub(PlaySoundEffect);
     confirms = &Stub(ChooseEntryDialog);
     leaves = &Stub(EndMemoryCardPolling);
@@ -43,7 +43,7 @@ class CardGridPage : public GameTest {
     checks = &Stub(RequestCardCheck);
     StubApproachFloat(*this);
     Stub(MemoryCardScreenStep, [this](i32) {
-      block->card_task_state = task_state;
+      block->task_result = task_state;
       return 0;
     });
     Stub(MemoryCardLoadFlow, [this] { return check; });
@@ -60,14 +60,14 @@ class CardGridPage : public GameTest {
   }
 
   i32 Move(i16 from, u64 events) {
-    block->card_cursor = from;
+    block->entry_row = from;
     block->card_input_lock = 0;  // As the cells, all open, left it.
     Frame(events);
-    EXPECT_EQ(block->unkDD0, block->card_cursor - 1);
-    return block->card_cursor;
+    EXPECT_EQ(block->unkDD0, block->entry_row - 1);
+    return block->entry_row;
   }
 
-  Ptr<SubmenuPageRecord> block = NewBytes(SubmenuPageRecord::kBytes).As<SubmenuPageRecord>();
+  Ptr<SubmenuScreenBlock> block = NewBytes(SubmenuScreenBlock::kBytes).As<SubmenuScreenBlock>();
   i8 task_state = 1;
   i32 check = -1;
   const Calls<i32, i32>* sounds = nullptr;
@@ -88,15 +88,15 @@ TEST_F(CardGridPage, TheCursorMovesInItsRowAndBetweenTheRowsSkippingCellsWithout
                         {2, kUp, 6},    {6, kDown, 2},  {7, kUp | kRight, 4}};
   for (const Case& c : cases) EXPECT_EQ(Move(c.from, c.events), c.to) << c.from;
   EXPECT_EQ(sounds->size(), 7u);  // Up and right in one frame are two moves.
-  block->shown_slots[5]->used = 0;
+  block->entry_list[6]->present = 0;
   EXPECT_EQ(Move(2, kDown), 2);  // Its partner has no save.
-  for (i32 p = 0; p < 3; ++p) block->shown_slots[p]->used = 0;
+  for (i32 row = 1; row <= 3; ++row) block->entry_list[row]->present = 0;
   EXPECT_EQ(Move(4, kLeft), 4);  // Three, two and one have none.
 }
 
 // The guest searches for ever when not even the cell it starts from may be chosen.
 TEST_F(CardGridPage, ASearchWithNoCellToChooseEndsWhereItBegan) {
-  for (i32 p = 0; p < 8; ++p) block->shown_slots[p]->used = 0;
+  for (i32 row = 1; row <= 8; ++row) block->entry_list[row]->present = 0;
   EXPECT_EQ(Move(6, kRight), 6);
   EXPECT_EQ(Move(3, kUp), 3);
   EXPECT_EQ(Move(1, kLeft), 1);
@@ -105,15 +105,15 @@ TEST_F(CardGridPage, ASearchWithNoCellToChooseEndsWhereItBegan) {
 
 TEST_F(CardGridPage, InputWaitsForEveryCellToOpenAndCrossConfirmsTheCell) {
   block->card_input_lock = 1;
-  for (i32 i = 0; i < 8; ++i) block->card_rows[i]->state = 1;
+  for (i32 i = 0; i < 8; ++i) block->file_windows[i]->state = 1;
   Frame(kRight);
-  EXPECT_EQ(block->card_cursor, 1);
+  EXPECT_EQ(block->entry_row, 1);
   EXPECT_EQ(block->card_input_lock, 1);  // The cells are not active yet.
-  block->rows_active = 1;
+  block->entry_list_ready = 1;
   Frame(kRight);
   EXPECT_EQ(block->card_input_lock, 0);
   EXPECT_EQ(block->panels_shown, 1);
-  EXPECT_EQ(block->card_rows[0]->glow_phase, 1);
+  EXPECT_EQ(block->file_windows[0]->glow_phase, 1);
   Frame(kCross | kCircle);
   EXPECT_EQ(confirms->size(), 1u);
   EXPECT_THAT(*leaves, IsEmpty());
@@ -129,7 +129,7 @@ TEST_F(CardGridPage, BackClosesEveryCellAndThePageLeavesOnceTheCardTaskIsReady) 
   EXPECT_EQ(block->close_timer, 1);
   EXPECT_EQ(leaves->size(), 1u);
   EXPECT_THAT(*closes, ElementsAre(FieldsAre(10, 11, 1)));
-  for (i32 i = 0; i < 8; ++i) EXPECT_EQ(block->card_rows[i]->state, 2);
+  for (i32 i = 0; i < 8; ++i) EXPECT_EQ(block->file_windows[i]->state, 2);
   task_state = 0;
   for (i32 i = 0; i < 20; ++i) EXPECT_EQ(Frame(), kPage);
   EXPECT_THAT(*checks, IsEmpty());
@@ -148,35 +148,35 @@ TEST_F(CardGridPage, AClosedWindowHandsItsActionToTheTableAndABusyOneEndsTheFram
   const u32 table[] = {0x2984B8, 0x2984BC, 0x2984CC, 0x298410, 0x2985B0};
   for (i32 i = 0; i < 5; ++i) CardScreenActionTable[i] = table[i];
   const auto close_window = [&](i32 j) {
-    block->card_lists[j]->shown = 2;
-    block->card_lists[j]->state = 2;
-    block->card_lists[j]->settled = 1;
+    block->dialog_windows[j]->shown = 2;
+    block->dialog_windows[j]->state = 2;
+    block->dialog_windows[j]->settled = 1;
   };
   close_window(3);
-  block->pending_item = 4;  // Hides the window and goes on.
+  block->dialog_item = 4;  // Hides the window and goes on.
   Frame();
-  EXPECT_EQ(block->card_lists[3]->shown, 0);
-  EXPECT_EQ(block->pending_item, 0);
+  EXPECT_EQ(block->dialog_windows[3]->shown, 0);
+  EXPECT_EQ(block->dialog_item, 0);
   close_window(3);
-  block->pending_item = 5;  // Goes on and leaves the window shown.
+  block->dialog_item = 5;  // Goes on and leaves the window shown.
   Frame();
-  EXPECT_EQ(block->card_lists[3]->shown, 2);
-  block->pending_item = 7;  // Starts the exit without the back sound.
+  EXPECT_EQ(block->dialog_windows[3]->shown, 2);
+  block->dialog_item = 7;  // Starts the exit without the back sound.
   Frame();
   EXPECT_EQ(block->close_timer, 1);
   EXPECT_THAT(*sounds, IsEmpty());
   EXPECT_THAT(*leaves, IsEmpty());
   block->close_timer = 0;
-  block->pending_item = 2;  // No action: the window is hidden.
+  block->dialog_item = 2;  // No action: the window is hidden.
   Frame();
-  EXPECT_EQ(block->card_lists[3]->shown, 0);
+  EXPECT_EQ(block->dialog_windows[3]->shown, 0);
   close_window(3);
   close_window(9);
   Stub(MemoryCardDialogStep, [](Ptr<ListWindow>) { return 1; });
-  block->pending_item = 4;
+  block->dialog_item = 4;
   Frame();
-  EXPECT_EQ(block->pending_item, 4);
-  EXPECT_EQ(block->card_lists[9]->shown, 2);
+  EXPECT_EQ(block->dialog_item, 4);
+  EXPECT_EQ(block->dialog_windows[9]->shown, 2);
 }
 
 TEST_F(CardGridPage, EachCellShowsItsPictureAnEmptyFrameOrTheMarker) {
@@ -184,28 +184,28 @@ TEST_F(CardGridPage, EachCellShowsItsPictureAnEmptyFrameOrTheMarker) {
   const auto& pictures = Stub(SubmenuDrawPicture);
   const auto& texts = Stub(SubmenuDrawText);
   const auto& lists = Stub(SubmenuDrawListWindow);
-  SubmenuSlotListCount = 3;
+  SaveEntryCount = 3;
   block->unkDD6 = 1;
   PlantFloats(&CardMarkerDepth, {6.0});
   const i8 slots[] = {0, 1, 2};
   for (i32 i = 0; i < 3; ++i) {
-    block->shown_slots[i]->slot = slots[i];
-    PlantFloats(&block->card_rows[i]->target_x, {100.0 + 112 * i, 116});
-    block->card_rows[i]->alpha = 128;
+    block->entry_list[i + 1]->number = static_cast<u8>(slots[i]);
+    PlantFloats(&block->file_windows[i]->target_x, {100.0 + 112 * i, 116});
+    block->file_windows[i]->alpha = 128;
   }
-  block->save_slots[8]->marker = -1;  // Empty, under the cursor.
-  block->card_rows[0]->glow_phase = 1;
-  PlantFloats(&block->card_rows[0]->glow, {77.6});
-  block->save_slots[9]->marker = 3;
-  block->slot_flags[9] = 1;
-  block->save_slots[10]->marker = 4;
-  block->save_slots[10]->picture = Ptr<TextureImage>(0x1A00000);
-  block->card_rows[2]->alpha = 127;
+  block->entry_infos[1][0]->slot_id = static_cast<u32>(-1);  // Empty, under the cursor.
+  block->file_windows[0]->glow_phase = 1;
+  PlantFloats(&block->file_windows[0]->glow, {77.6});
+  block->entry_infos[1][1]->slot_id = static_cast<u32>(3);
+  block->entry_flags[1][1] = 1;
+  block->entry_infos[1][2]->slot_id = static_cast<u32>(4);
+  block->entry_infos[1][2]->area = Ptr<void>(0x1A00000);
+  block->file_windows[2]->alpha = 127;
   const Ptr<u32> data = New<u32>(4);
   data[0] = 1;
   SubmenuPlayerData = data.As<PlayerDataRecord>();
-  PlantFloats(block->panel_fades + 1, {64.5});
-  block->card_lists[2]->shown = 1;
+  PlantFloats(block->slot_fades + 1, {64.5});
+  block->dialog_windows[2]->shown = 1;
   CardScreenDraw();
   EXPECT_EQ(cells.size(), 3u);
   EXPECT_THAT(
@@ -217,14 +217,14 @@ TEST_F(CardGridPage, EachCellShowsItsPictureAnEmptyFrameOrTheMarker) {
   EXPECT_THAT(texts[0], FieldsAre(Ptr<u8>(0x4D0FB8), 255, 1, testing::_, GuestFloat(216),
                                   GuestFloat(144), GuestFloat(6)));
   EXPECT_EQ(std::get<3>(texts[0]).As<FlatColourWords>()->a, 127);  // The last cell's alpha.
-  EXPECT_THAT(lists, ElementsAre(FieldsAre(block->card_lists + 2)));
+  EXPECT_THAT(lists, ElementsAre(FieldsAre(block->dialog_windows + 2)));
 }
 
 TEST_F(CardGridPage, TheOverlayIsTheCardListPagesOverlay) {
   const auto& panels = Stub(SubmenuDrawTintedIconStrip);
   Stub(SubmenuDrawWindowCorners);
   block->unkDD6 = 1;
-  block->port_status[1] = 2;
+  block->card_states[1] = 2;
   CardScreenDrawOverlay();
   EXPECT_THAT(panels, ElementsAre(FieldsAre(1, 2, 0, 0, GuestFloat(28), GuestFloat(72),
                                             GuestFloat(16), GuestFloat(56))));

@@ -36,13 +36,13 @@ class CardListPage : public GameTest {
     SubmenuWorkPointer = work;
     block->page = kPage;
     block->ready_frames = 20;
-    block->card_cursor = 1;
-    SubmenuSlotListCount = 8;
+    block->entry_row = 1;
+    SaveEntryCount = 8;
     sounds = &Stub(PlaySoundEffect);
     messages = &Stub(MemoryCardListItem, [this](i32 item) {
-      block->pending_item = static_cast<u8>(item);
-      block->card_lists[item]->shown = 2;
-      return block->card_lists + item;
+      block->dialog_item = static_cast<u8>(item);
+      block->dialog_windows[item]->shown = 2;
+      return block->dialog_windows + item;
     });
     confirms = &Stub(ChooseEntryDialog);
     cancels = &Stub(EndMemoryCardPolling);
@@ -50,7 +50,7 @@ class CardListPage : public GameTest {
     checks = &Stub(RequestCardCheck);
     StubApproachFloat(*this);
     Stub(MemoryCardScreenStep, [this](i32) {
-      block->card_task_state = task_state;
+      block->task_result = task_state;
       return 0;
     });
     Stub(MemoryCardLoadFlow, [this] { return flow; });
@@ -67,7 +67,7 @@ class CardListPage : public GameTest {
     return page;
   }
 
-  Ptr<SubmenuPageRecord> block = NewBytes(SubmenuPageRecord::kBytes).As<SubmenuPageRecord>();
+  Ptr<SubmenuScreenBlock> block = NewBytes(SubmenuScreenBlock::kBytes).As<SubmenuScreenBlock>();
   Ptr<SubmenuWork> work = NewBytes(0x100).As<SubmenuWork>();
   i8 task_state = 1;
   i32 flow = -1;
@@ -87,25 +87,25 @@ TEST_F(CardListPage, TheSetUpLaysOutEightRowsEmptiesTheSlotsAndStartsTheSaveTask
   const auto& resets = Stub(MenuResetInput);
   Stub(RoundUpMultiple, [](u32 value, u32 multiple) { return (value + multiple - 1) & ~15u; });
   block->unkDD6 = 1;
-  block->work_pointer = Ptr<u8>(0x1A00001);
-  for (i32 i = 0; i < 16; ++i) block->slot_flags[i] = 1;
-  block->card_lists[3]->shown = 1;
+  block->card_work = 0x1A00001;
+  for (i32 i = 0; i < 16; ++i) block->entry_flags[i / 8][i % 8] = 1;
+  block->dialog_windows[3]->shown = 1;
   EXPECT_EQ(CardListPageSetup(), 1);
   ASSERT_EQ(inits.size(), 8u);
   for (i32 k = 0; k < 8; ++k) {
-    EXPECT_THAT(inits[k], FieldsAre(block->card_rows + k, 2, 99, 119, 255, 134, 45, 3u * (k + 1),
+    EXPECT_THAT(inits[k], FieldsAre(block->file_windows + k, 2, 99, 119, 255, 134, 45, 3u * (k + 1),
                                     GuestFloat(132), GuestFloat(80 + 40 * k), GuestFloat(480),
                                     GuestFloat(32), GuestFloat(4)));
   }
   for (i32 i = 0; i < 16; ++i) {
-    EXPECT_EQ(block->save_slots[i]->marker, -1);
-    EXPECT_EQ(block->slot_flags[i], 0);
+    EXPECT_EQ(static_cast<i32>(block->entry_infos[i / 8][i % 8]->slot_id.Load()), -1);
+    EXPECT_EQ(block->entry_flags[i / 8][i % 8], 0);
   }
-  for (i32 j = 0; j < 32; ++j) EXPECT_EQ(block->card_lists[j]->shown, j == 7 ? 2 : 0) << j;
-  EXPECT_EQ(block->pending_item, 7);
+  for (i32 j = 0; j < 32; ++j) EXPECT_EQ(block->dialog_windows[j]->shown, j == 7 ? 2 : 0) << j;
+  EXPECT_EQ(block->dialog_item, 7);
   EXPECT_EQ(block->card_input_lock, 1);
   EXPECT_THAT(saves, ElementsAre(FieldsAre(2, Ptr<void>(0x1A00010))));
-  EXPECT_EQ(block->work_pointer.Load().address, 0x1A00010u + 0x22100u);
+  EXPECT_EQ(block->card_work, 0x1A00010u + 0x22100u);
   EXPECT_THAT(resets, ElementsAre(FieldsAre(0)));
   EXPECT_EQ(work->bars[1]->slot_request, 11);
 }
@@ -117,18 +117,18 @@ TEST_F(CardListPage, TheGridSetUpLaysOutFourByTwoCellsOfOneColour) {
   Stub(RequestSaveList, [](i32, Ptr<void>) { return Ptr<void>(); });  // The task is busy.
   Stub(MenuResetInput);
   Stub(RoundUpMultiple, [](u32 value, u32) { return value; });
-  block->work_pointer = Ptr<u8>(0x1A00000);
+  block->card_work = 0x1A00000;
   EXPECT_EQ(CardGridPageSetup(), 1);
   ASSERT_EQ(inits.size(), 8u);
   EXPECT_THAT(inits[7],
-              FieldsAre(block->card_rows + 7, 2, 99, 119, 0, 0, 0, 24u, GuestFloat(500),
+              FieldsAre(block->file_windows + 7, 2, 99, 119, 0, 0, 0, 24u, GuestFloat(500),
                         GuestFloat(228), GuestFloat(104), GuestFloat(104), GuestFloat(4)));
   EXPECT_EQ(std::get<8>(inits[1]), GuestFloat(276));
   EXPECT_EQ(std::get<9>(inits[4]), GuestFloat(228));
-  EXPECT_EQ(block->card_rows[3]->ornament_style, 1);
-  EXPECT_EQ(block->card_rows[3]->ornaments, 0);
-  EXPECT_EQ(block->card_rows[3]->translucent, 1);
-  EXPECT_EQ(block->work_pointer.Load().address, 0u);
+  EXPECT_EQ(block->file_windows[3]->ornament_style, 1);
+  EXPECT_EQ(block->file_windows[3]->ornaments, 0);
+  EXPECT_EQ(block->file_windows[3]->translucent, 1);
+  EXPECT_EQ(block->card_work, 0u);
 }
 
 TEST_F(CardListPage, TheBarsOpenOnFramesFiveAndElevenOnly) {
@@ -143,16 +143,16 @@ TEST_F(CardListPage, TheBarsOpenOnFramesFiveAndElevenOnly) {
 }
 
 TEST_F(CardListPage, TheRowsUnlockTheInputOnceAllAreOpenAndTheCursorWrapsOverTheList) {
-  for (i32 k = 0; k < 8; ++k) block->card_rows[k]->state = 1;
+  for (i32 k = 0; k < 8; ++k) block->file_windows[k]->state = 1;
   block->card_input_lock = 1;
   Frame(kDown);  // The rows are not active yet.
   EXPECT_THAT(*rows, IsEmpty());
   EXPECT_EQ(block->card_input_lock, 1);
-  block->rows_active = 1;
+  block->entry_list_ready = 1;
   Frame(kDown);
   EXPECT_EQ(block->card_input_lock, 0);
   EXPECT_EQ(block->panels_shown, 1);
-  EXPECT_EQ(block->card_cursor, 1);
+  EXPECT_EQ(block->entry_row, 1);
   struct Case {
     i32 count;
     i16 from;
@@ -162,25 +162,25 @@ TEST_F(CardListPage, TheRowsUnlockTheInputOnceAllAreOpenAndTheCursorWrapsOverThe
   const Case cases[] = {
       {8, 1, kUp, 8}, {8, 8, kDown, 1}, {1, 1, kUp, 1}, {1, 1, kDown, 1}, {5, 3, kUp | kDown, 3}};
   for (const Case& c : cases) {
-    SubmenuSlotListCount = c.count;
-    block->card_cursor = c.from;
+    SaveEntryCount = c.count;
+    block->entry_row = c.from;
     Frame(c.events);
-    EXPECT_EQ(block->card_cursor, c.to) << c.count << " " << c.from;
+    EXPECT_EQ(block->entry_row, c.to) << c.count << " " << c.from;
     EXPECT_EQ(block->unkDD0, c.to - 1);
   }
   EXPECT_EQ(sounds->size(), 6u);
-  EXPECT_EQ(block->card_rows[2]->glow_phase, 1);
-  EXPECT_EQ(block->card_rows[2]->ornaments, 1);
-  EXPECT_EQ(block->card_rows[0]->glow_phase, 0);
+  EXPECT_EQ(block->file_windows[2]->glow_phase, 1);
+  EXPECT_EQ(block->file_windows[2]->ornaments, 1);
+  EXPECT_EQ(block->file_windows[0]->glow_phase, 0);
 }
 
 // The game divides by the list's count; with none, the moves only sound.
 TEST_F(CardListPage, WithAnEmptyListTheMovesSoundButDoNotDivide) {
-  SubmenuSlotListCount = 0;
-  block->card_cursor = 1;
+  SaveEntryCount = 0;
+  block->entry_row = 1;
   Frame(kUp | kDown);
   EXPECT_EQ(sounds->size(), 2u);
-  EXPECT_EQ(block->card_cursor, 1);
+  EXPECT_EQ(block->entry_row, 1);
 }
 
 TEST_F(CardListPage, CrossConfirmsTheRowAloneAndOtherFlowResultsPauseThePage) {
@@ -189,7 +189,7 @@ TEST_F(CardListPage, CrossConfirmsTheRowAloneAndOtherFlowResultsPauseThePage) {
   EXPECT_THAT(*cancels, IsEmpty());
   EXPECT_THAT(*sounds, ElementsAre(FieldsAre(1002, 127)));
   flow = 3;
-  block->rows_active = 1;
+  block->entry_list_ready = 1;
   Frame(kCross);
   EXPECT_THAT(*rows, IsEmpty());
   EXPECT_EQ(confirms->size(), 1u);
@@ -204,7 +204,7 @@ TEST_F(CardListPage, CancelClosesTheRowsAndThePageGoesBackToThePortPage) {
   EXPECT_EQ(block->close_timer, 1);
   EXPECT_EQ(cancels->size(), 1u);
   EXPECT_THAT(*closes, ElementsAre(FieldsAre(10, 11, 1)));
-  for (i32 k = 0; k < 8; ++k) EXPECT_EQ(block->card_rows[k]->state, 2);
+  for (i32 k = 0; k < 8; ++k) EXPECT_EQ(block->file_windows[k]->state, 2);
   task_state = -1;
   Frame();
   EXPECT_EQ(checks->size(), 1u);
@@ -228,22 +228,22 @@ TEST_F(CardListPage, AClosedQuestionHandsItsItemToTheQuestionTable) {
   const auto& handled = Stub(Fn<i32(Ptr<SubmenuPageRecord>, i32)>(handler),
                              [](Ptr<SubmenuPageRecord>, i32) { return 9; });
   CardQuestionTable[5] = handler;
-  block->card_lists[4]->shown = 1;  // A message: hidden once closed.
-  block->card_lists[4]->state = 2;
-  block->card_lists[4]->settled = 1;
-  block->card_lists[6]->shown = 2;
-  block->card_lists[6]->state = 2;
-  block->card_lists[6]->settled = 1;
-  block->pending_item = 30;  // No question: the window is hidden.
+  block->dialog_windows[4]->shown = 1;  // A message: hidden once closed.
+  block->dialog_windows[4]->state = 2;
+  block->dialog_windows[4]->settled = 1;
+  block->dialog_windows[6]->shown = 2;
+  block->dialog_windows[6]->state = 2;
+  block->dialog_windows[6]->settled = 1;
+  block->dialog_item = 30;  // No question: the window is hidden.
   EXPECT_EQ(Frame(), kPage);
-  EXPECT_EQ(block->card_lists[4]->shown, 0);
-  EXPECT_EQ(block->card_lists[6]->shown, 0);
-  EXPECT_EQ(block->pending_item, 0);
-  block->card_lists[6]->shown = 2;
-  block->pending_item = 9;
+  EXPECT_EQ(block->dialog_windows[4]->shown, 0);
+  EXPECT_EQ(block->dialog_windows[6]->shown, 0);
+  EXPECT_EQ(block->dialog_item, 0);
+  block->dialog_windows[6]->shown = 2;
+  block->dialog_item = 9;
   EXPECT_EQ(Frame(), 9);
   EXPECT_EQ(handled.size(), 1u);
-  EXPECT_EQ(block->pending_item, 0);
+  EXPECT_EQ(block->dialog_item, 0);
 }
 
 TEST_F(CardListPage, EachRowShowsItsSlotEmptyFlaggedOrWithTheSavesTitleAndNumbers) {
@@ -256,23 +256,23 @@ TEST_F(CardListPage, EachRowShowsItsSlotEmptyFlaggedOrWithTheSavesTitleAndNumber
     return 0;
   });
   Stub(SubmenuDrawListWindow);
-  SubmenuSlotListCount = 3;
+  SaveEntryCount = 3;
   block->unkDD6 = 1;
   PlantFloats(&CardTextDepth, {2.0});
   PlantFloats(&CardFlaggedTextDepth, {3.0});
   const i8 slots[] = {2, 5, 6};
   for (i32 k = 0; k < 3; ++k) {
-    block->shown_slots[k]->slot = slots[k];
-    const Ptr<SubmenuWindow> row = block->card_rows + k;
+    block->entry_list[k + 1]->number = static_cast<u8>(slots[k]);
+    const Ptr<SubmenuWindow> row = block->file_windows + k;
     row->state = 1;
     row->alpha = 100 + k;
     PlantFloats(&row->target_x, {100, 50.0 + 40 * k, 300});
   }
-  block->card_rows[1]->hold = 1;  // Still waiting to open: no text.
-  block->save_slots[8 + 2]->marker = -1;
-  block->slot_flags[8 + 2] = 1;  // Empty comes first.
-  block->save_slots[8 + 6]->numbers[0] = 12;
-  block->save_slots[8 + 6]->numbers[1] = 34;
+  block->file_windows[1]->hold = 1;  // Still waiting to open: no text.
+  block->entry_infos[1][2]->slot_id = static_cast<u32>(-1);
+  block->entry_flags[1][2] = 1;  // Empty comes first.
+  block->entry_infos[1][6]->number = 12;
+  block->entry_infos[1][6]->value = 34;
   CardListPageDraw();
   EXPECT_EQ(windows.size(), 3u);
   ASSERT_EQ(strings.size(), 2u);
@@ -283,7 +283,7 @@ TEST_F(CardListPage, EachRowShowsItsSlotEmptyFlaggedOrWithTheSavesTitleAndNumber
   const Ptr<void> empty_colour = std::get<3>(strings[0]);
   EXPECT_EQ(empty_colour.As<FlatColourWords>()->a, 102);  // The last row's alpha.
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_THAT(texts[0], FieldsAre(block->save_slots[14]->title.As<u8>(), 255, 0, testing::_,
+  EXPECT_THAT(texts[0], FieldsAre(block->entry_infos[1][6]->name.As<u8>(), 255, 0, testing::_,
                                   GuestFloat(108), GuestFloat(134), GuestFloat(2)));
   EXPECT_EQ(formats.size(), 2u);
   ASSERT_EQ(numbers.size(), 2u);
@@ -291,7 +291,7 @@ TEST_F(CardListPage, EachRowShowsItsSlotEmptyFlaggedOrWithTheSavesTitleAndNumber
                                     GuestFloat(2)));
   EXPECT_EQ(std::get<4>(numbers[1]), GuestFloat(150));
   // A flagged slot that is used shows the fixed text.
-  block->save_slots[8 + 2]->marker = 0;
+  block->entry_infos[1][2]->slot_id = 0;
   CardListPageDraw();
   EXPECT_THAT(texts[1], FieldsAre(Ptr<u8>(0x4D0F38), 255, 0, testing::_, GuestFloat(108),
                                   GuestFloat(54), GuestFloat(3)));
@@ -301,18 +301,18 @@ TEST_F(CardListPage, TheOverlayDrawsTheShownRowsCornersAndTheChosenPortsPanel) {
   const auto& corners = Stub(SubmenuDrawWindowCorners);
   const auto& panels = Stub(SubmenuDrawTintedIconStrip);
   Stub(SubmenuDrawListWindowOverlay);
-  SubmenuSlotListCount = 0;
+  SaveEntryCount = 0;
   block->unkDD6 = 1;
-  block->port_status[1] = 1;
-  PlantFloats(block->panel_fades, {0.0, 127.9});
+  block->card_states[1] = 1;
+  PlantFloats(block->slot_fades, {0.0, 127.9});
   CardListPageOverlay();
   EXPECT_THAT(corners, IsEmpty());
   EXPECT_THAT(panels, ElementsAre(FieldsAre(1, 1, 0, 127, GuestFloat(28), GuestFloat(72),
                                             GuestFloat(16), GuestFloat(56))));
-  SubmenuSlotListCount = 2;
+  SaveEntryCount = 2;
   CardListPageOverlay();
   EXPECT_THAT(corners,
-              ElementsAre(FieldsAre(block->card_rows + 0), FieldsAre(block->card_rows + 1)));
+              ElementsAre(FieldsAre(block->file_windows + 0), FieldsAre(block->file_windows + 1)));
 }
 
 }  // namespace

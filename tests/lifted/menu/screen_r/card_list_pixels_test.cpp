@@ -4,6 +4,7 @@
 #include "lifted/kit/packet.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/screen_s/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/primitives/records.h"
@@ -37,24 +38,24 @@ class CardListPixels : public RuntimeTest {
 
   // A row window that has opened, of the given colour, at its target.
   void OpenRow(i32 k, double x, double y, double width, double height, i32 r, i32 g, i32 b) {
-    const Ptr<SubmenuWindow> row = block->card_rows + k;
+    const Ptr<SubmenuWindow> row = block->file_windows + k;
     PlantFloats(row, {x, y, width, height, x, y, width, height});
     row->state = 1;
     row->settled = 5;
     row->red = r, row->green = g, row->blue = b;
     row->alpha = 0x80;
-    block->shown_slots[k]->slot = 0;
+    block->entry_list[k + 1]->number = 0;
   }
 
-  Ptr<SubmenuPageRecord> block = NewBytes(SubmenuPageRecord::kBytes).As<SubmenuPageRecord>();
+  Ptr<SubmenuScreenBlock> block = NewBytes(SubmenuScreenBlock::kBytes).As<SubmenuScreenBlock>();
 };
 
 TEST_F(CardListPixels, TheShownRowsAreDrawnInTheirColoursAndNothingBesideThem) {
-  SubmenuSlotListCount = 2;
+  SaveEntryCount = 2;
   OpenRow(0, 132, 80, 480, 32, 0x40, 0, 0);
   OpenRow(1, 132, 120, 480, 32, 0, 0x40, 0);
   OpenRow(2, 132, 160, 480, 32, 0, 0, 0x40);  // Beyond the list's count: not drawn.
-  block->save_slots[0]->marker = -1;
+  block->entry_infos[0][0]->slot_id = static_cast<u32>(-1);
   Run([&] {
     path3::Boot();
     path3::Clear2dFrame(NewBytes(512), 0x10, 0x10, 0x10);

@@ -36,9 +36,9 @@ class CardPortPage : public GameTest {
     block->command = 1;
     sounds = &Stub(PlaySoundEffect);
     messages = &Stub(MemoryCardListItem, [this](i32 item) {
-      block->pending_item = static_cast<u8>(item);
-      block->card_lists[item]->shown = 2;
-      return block->card_lists + item;
+      block->dialog_item = static_cast<u8>(item);
+      block->dialog_windows[item]->shown = 2;
+      return block->dialog_windows + item;
     });
     cancels = &Stub(EndMemoryCardPolling);
     closes = &Stub(RequestWindowsClose, [](i32, i32, i32) {});
@@ -46,7 +46,7 @@ class CardPortPage : public GameTest {
     checks = &Stub(RequestCardCheck);
     StubApproachFloat(*this);
     Stub(MemoryCardScreenStep, [this](i32) {
-      block->card_task_state = task_state;
+      block->task_result = task_state;
       return driver_result;
     });
     Stub(MemoryCardLoadFlow, [this] { return flow; });
@@ -62,12 +62,12 @@ class CardPortPage : public GameTest {
   }
 
   void ReadyPort(i32 port) {
-    block->port_status[port] = 1;
+    block->card_states[port] = 1;
     block->card_slots[port]->card_formatted = 1;
     block->card_slots[port]->save_count = 1;
   }
 
-  Ptr<SubmenuPageRecord> block = NewBytes(SubmenuPageRecord::kBytes).As<SubmenuPageRecord>();
+  Ptr<SubmenuScreenBlock> block = NewBytes(SubmenuScreenBlock::kBytes).As<SubmenuScreenBlock>();
   Ptr<SubmenuWork> work = NewBytes(0x100).As<SubmenuWork>();
   i8 task_state = 1;
   i32 driver_result = 0;
@@ -104,25 +104,25 @@ TEST_F(CardPortPage, TheSetUpPreparesTheCardSlotsOfTheCommandsPage) {
     SaveNameSet = c.variant;
     SubmenuUnk4D9ADC = 0;
     block->free_memory = Ptr<u8>(0x1E00000);
-    block->work_pointer = Ptr<u8>(0x1F00000);
+    block->card_work = 0x1F00000;
     for (i32 k = 0; k < 2; ++k) {
-      block->port_status[k] = 7;
+      block->card_states[k] = 7;
       block->card_slots[k]->data = Ptr<void>(0x1D00000);
       block->card_slots[k]->unk0C = 0;
     }
-    block->card_lists[5]->shown = 1;
+    block->dialog_windows[5]->shown = 1;
     EXPECT_EQ(CardPortPageSetup(), 1);
     std::vector<i32> arguments;
     for (const auto& [grid] : setups) arguments.push_back(grid);
     EXPECT_EQ(arguments, c.setups) << +c.kind;
-    EXPECT_EQ(block->work_pointer.Load().address, 0x1E00000u);
-    EXPECT_EQ(block->card_lists[5]->shown, 0);
+    EXPECT_EQ(block->card_work, 0x1E00000u);
+    EXPECT_EQ(block->dialog_windows[5]->shown, 0);
     EXPECT_EQ(block->card_input_lock, 1);
-    EXPECT_EQ(block->card_cursor, 1);
+    EXPECT_EQ(block->entry_row, 1);
     for (i32 k = 0; k < 2; ++k) {
       EXPECT_EQ(block->card_slots[k]->data.Load().address, c.base) << +c.kind;
       EXPECT_EQ(block->card_slots[k]->unk0C, c.half == 0 ? 0 : block.address + c.half);
-      EXPECT_EQ(block->port_status[k], c.half == 0 ? 7 : -1);
+      EXPECT_EQ(block->card_states[k], c.half == 0 ? 7 : -1);
     }
     EXPECT_EQ(SubmenuUnk4D9ADC, c.half == 0 ? 0 : 1);
   }
@@ -151,9 +151,9 @@ TEST_F(CardPortPage, TheBarsOpenOnFramesFiveAndElevenAndNotInCheckOnlyMode) {
 }
 
 TEST_F(CardPortPage, ThePlayerSwitchesPortsOnceThePanelsAreInAndAConfirmLeadsToTheListPage) {
-  block->port_status[0] = 1;
+  block->card_states[0] = 1;
   ReadyPort(1);
-  block->port_status[0] =
+  block->card_states[0] =
       -1;  // Port 1 has no status yet: its panel stays out and is not waited for.
   block->card_input_lock = 1;
   i32 frames = 0;
@@ -196,14 +196,14 @@ TEST_F(CardPortPage, ARefusedConfirmOpensTheMessageOfTheKindAndThePortsCard) {
   };
   for (const Case& c : cases) {
     block->command = c.kind;
-    block->port_status[0] = c.status;
+    block->card_states[0] = c.status;
     block->card_slots[0]->card_formatted = c.formatted;
     block->card_slots[0]->save_count = c.saves;
     SaveNameSet = c.variant;
     block->card_input_lock = 0;
     block->close_timer = 0;
     block->next_page = 0;
-    block->pending_item = 0;
+    block->dialog_item = 0;
     const std::size_t before = messages->size();
     Frame(kCross);
     if (c.item == 0) {
@@ -255,24 +255,24 @@ TEST_F(CardPortPage, AClosingWaitsForTheCardTaskAndWithoutAPortLeadsBackToTheMai
 
 TEST_F(CardPortPage, MessageWindowsAreSteppedUntilOneIsBusyAndTheClosedPortMessageLeadsOn) {
   flow = 0;
-  block->pending_item = 15;
-  block->card_lists[3]->shown = 2;
-  block->card_lists[9]->shown = 2;
+  block->dialog_item = 15;
+  block->dialog_windows[3]->shown = 2;
+  block->dialog_windows[9]->shown = 2;
   message_step = 1;
   Frame();
-  EXPECT_THAT(*message_steps, ElementsAre(FieldsAre(block->card_lists + 3)));
+  EXPECT_THAT(*message_steps, ElementsAre(FieldsAre(block->dialog_windows + 3)));
   message_step = -1;
-  block->card_lists[9]->state = 2;
-  block->card_lists[9]->settled = 1;
-  block->port_status[0] = 0;  // The chosen port has no card: the message only closes.
+  block->dialog_windows[9]->state = 2;
+  block->dialog_windows[9]->settled = 1;
+  block->card_states[0] = 0;  // The chosen port has no card: the message only closes.
   Frame();
-  EXPECT_EQ(block->pending_item, 0);
-  EXPECT_EQ(block->card_lists[9]->shown, 0);
+  EXPECT_EQ(block->dialog_item, 0);
+  EXPECT_EQ(block->dialog_windows[9]->shown, 0);
   EXPECT_EQ(block->close_timer, 0);
-  block->pending_item = 15;
-  block->card_lists[3]->state = 2;
-  block->card_lists[3]->settled = 1;
-  block->port_status[0] = 1;
+  block->dialog_item = 15;
+  block->dialog_windows[3]->state = 2;
+  block->dialog_windows[3]->settled = 1;
+  block->card_states[0] = 1;
   Frame();
   EXPECT_EQ(block->next_page, 1);
   EXPECT_EQ(block->close_timer, 1);
@@ -285,7 +285,7 @@ TEST_F(CardPortPage, InCheckOnlyModeTheResultOpensItsMessageAndTheAnswerRepeatsO
   const i32 expected[] = {20, 26, 27, 19};
   for (i32 r = -4; r <= 1; ++r) {
     driver_result = r;
-    block->pending_item = 0;
+    block->dialog_item = 0;
     const std::size_t before = messages->size();
     Frame();
     if (r < 0) {
@@ -294,16 +294,16 @@ TEST_F(CardPortPage, InCheckOnlyModeTheResultOpensItsMessageAndTheAnswerRepeatsO
     } else {
       EXPECT_EQ(messages->size(), before);
     }
-    block->card_lists[expected[(r + 4) % 4]]->shown = 0;
+    block->dialog_windows[expected[(r + 4) % 4]]->shown = 0;
   }
   driver_result = 9;
-  block->pending_item = 0;
+  block->dialog_item = 0;
   Frame();
   EXPECT_EQ(messages->size(), 4u);
   // The second row repeats the check; a window closed otherwise ends it.
   driver_result = -4;
   Frame();
-  EXPECT_EQ(block->pending_item, 20);
+  EXPECT_EQ(block->dialog_item, 20);
   Stub(SubmenuUpdateListWindow, [](Ptr<ListWindow> w) {
     w->answer = 2;
     w->state = 2;
@@ -312,7 +312,7 @@ TEST_F(CardPortPage, InCheckOnlyModeTheResultOpensItsMessageAndTheAnswerRepeatsO
   block->opened_for_question = 2;
   Frame();
   EXPECT_EQ(block->opened_for_question, 1);
-  EXPECT_EQ(block->card_lists[20]->shown, 0);
+  EXPECT_EQ(block->dialog_windows[20]->shown, 0);
   EXPECT_THAT(*cancels, IsEmpty());
   Stub(SubmenuUpdateListWindow, [](Ptr<ListWindow> w) {
     w->answer = 0;
@@ -339,17 +339,17 @@ TEST_F(CardPortPage, TheOverlayDrawsThePanelsOfThePortsWithAStatusThenTheShownWi
   const auto& overlays = Stub(SubmenuDrawListWindowOverlay);
   PlantFloats(CardPanelLefts, {40, 360});
   PlantFloats(CardPanelTops, {120, 130});
-  block->port_status[0] = -1;
-  block->port_status[1] = 0;
-  PlantFloats(block->panel_fades, {50.0, 100.7});
+  block->card_states[0] = -1;
+  block->card_states[1] = 0;
+  PlantFloats(block->slot_fades, {50.0, 100.7});
   block->unkDD6 = 1;
-  block->card_lists[4]->shown = 2;
+  block->dialog_windows[4]->shown = 2;
   CardPortPageDraw();
   CardPortPageOverlay();
   EXPECT_THAT(panels, ElementsAre(FieldsAre(1, 0, 1, 100, GuestFloat(360), GuestFloat(104),
                                             GuestFloat(130), GuestFloat(88))));
-  EXPECT_THAT(bodies, ElementsAre(FieldsAre(block->card_lists + 4)));
-  EXPECT_THAT(overlays, ElementsAre(FieldsAre(block->card_lists + 4)));
+  EXPECT_THAT(bodies, ElementsAre(FieldsAre(block->dialog_windows + 4)));
+  EXPECT_THAT(overlays, ElementsAre(FieldsAre(block->dialog_windows + 4)));
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST_F(MainPageLogic, TheSideWindowsWaitUntilEveryEntryHasOpenedAndInputWaitsAFr
   EXPECT_EQ(Frame(kDown), kPage);
   EXPECT_EQ(block->opening, 0);
   EXPECT_EQ(block->windows_open, 1);
-  EXPECT_THAT(*lists, ElementsAre(FieldsAre(&block->profile_list), FieldsAre(&block->entry_list)));
+  EXPECT_THAT(*lists,
+              ElementsAre(FieldsAre(&block->profile_list), FieldsAre(&block->entry_list_window)));
   EXPECT_THAT(*panels, ElementsAre(FieldsAre(&block->upper_panel), FieldsAre(&block->lower_panel)));
   EXPECT_EQ(block->main_cursor, 0);  // Both downs came while the entries were opening.
   Frame(kDown);

@@ -5,6 +5,7 @@
 #include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/screen_s/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
@@ -28,7 +29,7 @@ class OptionsScreen : public GameTest {
     sliders = &Stub(SubmenuInitNumberWindow);
   }
 
-  Ptr<SubmenuPageRecord> block = NewBytes(SubmenuPageRecord::kBytes).As<SubmenuPageRecord>();
+  Ptr<SubmenuScreenBlock> block = NewBytes(SubmenuScreenBlock::kBytes).As<SubmenuScreenBlock>();
   Ptr<SubmenuWork> work = NewBytes(0x100).As<SubmenuWork>();
   const Calls<Ptr<SubmenuWindow>, i32, i32, i32, i32, i32, i32, u32, F32, F32, F32, F32, F32>*
       windows = nullptr;
@@ -44,32 +45,32 @@ TEST_F(OptionsScreen, EachItemGetsItsWindowAndItsKindsControlAndTheDescriptionOp
   EXPECT_EQ(OptionsScreenSetUp(), 1);
   const F32 h = GuestFloat(24), glide = GuestFloat(4);
   EXPECT_THAT(*sliders,
-              ElementsAre(FieldsAre(&block->first_slider, 2, 99, 119, 0, 3u, GuestFloat(204),
+              ElementsAre(FieldsAre(&block->effects_slider, 2, 99, 119, 0, 3u, GuestFloat(204),
                                     GuestFloat(56), GuestFloat(208), h, GuestFloat(16),
                                     GuestFloat(8), GuestFloat(129), GuestFloat(10))));
   EXPECT_THAT(*windows,
-              ElementsAre(FieldsAre(block->option_items + 0, 5, 125, 150, 255, 134, 45, 3u,
+              ElementsAre(FieldsAre(block->item_windows + 0, 5, 125, 150, 255, 134, 45, 3u,
                                     GuestFloat(16), GuestFloat(56), GuestFloat(180), h, glide),
-                          FieldsAre(block->option_items + 1, 5, 125, 150, 255, 134, 45, 6u,
+                          FieldsAre(block->item_windows + 1, 5, 125, 150, 255, 134, 45, 6u,
                                     GuestFloat(16), GuestFloat(88), GuestFloat(180), h, glide),
-                          FieldsAre(block->toggles + 0, 2, 99, 119, 255, 134, 45, 6u,
+                          FieldsAre(block->toggles[0] + 0, 2, 99, 119, 255, 134, 45, 6u,
                                     GuestFloat(204), GuestFloat(88), GuestFloat(112), h, glide),
-                          FieldsAre(block->toggles + 1, 2, 99, 119, 255, 134, 45, 6u,
+                          FieldsAre(block->toggles[0] + 1, 2, 99, 119, 255, 134, 45, 6u,
                                     GuestFloat(320), GuestFloat(88), GuestFloat(92), h, glide),
-                          FieldsAre(block->option_items + 2, 5, 125, 150, 255, 134, 45, 9u,
+                          FieldsAre(block->item_windows + 2, 5, 125, 150, 255, 134, 45, 9u,
                                     GuestFloat(16), GuestFloat(120), GuestFloat(180), h, glide),
-                          FieldsAre(block->option_items + 3, 5, 125, 150, 255, 134, 45, 12u,
+                          FieldsAre(block->item_windows + 3, 5, 125, 150, 255, 134, 45, 12u,
                                     GuestFloat(16), GuestFloat(152), GuestFloat(180), h, glide),
-                          FieldsAre(block->toggles + 2, 2, 99, 119, 255, 134, 45, 12u,
+                          FieldsAre(block->toggles[1] + 0, 2, 99, 119, 255, 134, 45, 12u,
                                     GuestFloat(204), GuestFloat(152), GuestFloat(102), h, glide),
-                          FieldsAre(block->toggles + 3, 2, 99, 119, 255, 134, 45, 12u,
+                          FieldsAre(block->toggles[1] + 1, 2, 99, 119, 255, 134, 45, 12u,
                                     GuestFloat(310), GuestFloat(152), GuestFloat(102), h, glide),
                           FieldsAre(&block->description_window, 5, 125, 150, 255, 134, 45, 15u,
                                     GuestFloat(16), GuestFloat(396), GuestFloat(608),
                                     GuestFloat(32), glide)));
   EXPECT_EQ(block->options_opening, 1);
-  EXPECT_EQ(block->options_cursor_moved, 1);
-  EXPECT_EQ(block->assignment_row, 1);
+  EXPECT_EQ(block->cursor_moved, 1);
+  EXPECT_EQ(block->cursor_row, 1);
   for (i32 i = 0; i < 6; ++i) EXPECT_EQ(block->description_fades[i], GuestFloat(0));
   EXPECT_EQ(work->bars[0]->slot_request, 10);
 }

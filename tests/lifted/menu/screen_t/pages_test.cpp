@@ -246,7 +246,7 @@ TEST_F(PageScreens, ScreenTwoRunsItsPageLikeScreenOneButWithoutATitle) {
   EXPECT_EQ(MenuT2Logic(), 1);
   EXPECT_EQ(MenuT2RecordPtr.Load(), t2);
   EXPECT_EQ(MenuT2ListData.Load().address, t2.address + 11616);
-  EXPECT_EQ(t2->unk22, 1);
+  EXPECT_EQ(t2->cursor, 1);
   EXPECT_EQ(MenuT2Initialised, 1);
   EXPECT_EQ(MenuUnk4685C4, 3);
   EXPECT_TRUE(windows.empty());

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/screen_d/routines.h"

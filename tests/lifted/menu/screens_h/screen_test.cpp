@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/element_screens/routines.h"
@@ -57,6 +58,7 @@ class ScreenH2 : public GameTest {
       for (i32 n = 0; n < 15; ++n) PlayerData[0]->class_file_rows[k][n] = 100 * k + n;
     }
     PlantFloats(ScreenHModelViewStart, {1.5, -2.5});
+    Stub(SendMenuImageToGs);
     StubPending();
     Stub(PadSetRepeat);
     Stub(PadClearRepeat);
