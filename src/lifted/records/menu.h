@@ -227,6 +227,15 @@ struct CaptionTextBlock : Record {
   FIELD(0x80, stat128, u8);
 };
 
+// ---- The item notices that screen F has taken from the mission's award list and not yet shown,
+// the next to show first; a group of -1 is an empty entry.
+struct ItemNotice : Record {
+  SIZE(4);
+  FIELD(0x0, group, i8);
+  FIELD(0x1, item, i8);
+};
+inline constexpr i32 kItemNoticeHistory = 5;
+
 // ---- The words.
 
 GLOBAL(0x45EDA0, FileNumberBases, i32[kMenuDataClasses]);
@@ -293,6 +302,7 @@ GLOBAL(0x490388, StatKind14Pair, CaptionTextBlock[2]);
 // The open dialog's rectangle in the GS scissor's order: left, right, top, bottom.
 GLOBAL(0x4904B0, DialogScissor, MenuDialogClip);
 GLOBAL(0x4904C0, MenuWorkAreaTable, Ptr<u8>[kMenuWorkAreaSlots]);  // Each screen's place.
+GLOBAL(0x4905C0, ItemNoticeHistory, ItemNotice[kItemNoticeHistory]);
 GLOBAL(0x4905D8, MenuCallArguments, MenuCallArgumentsRecord);
 GLOBAL(0x490880, MenuCursorTable, i32[]);  // The screens' selections.
 GLOBAL(0x4908C0, MenuTextureBankTable, MenuTextureBanks);

@@ -107,7 +107,6 @@ void ResetMenuDataRows::Body() {
 namespace {
 
 GLOBAL(0x46833E, Unk46833E, u8);
-GLOBAL(0x4905C0, Unk4905C0, u8[5][4]);
 
 }  // namespace
 
@@ -130,9 +129,9 @@ void ResetMenuStateFlags::Body() {
   MenuCameraBaseOffset->y = 0.0f;
   MenuCameraBaseOffset->z = 0.0f;
   ClearSavedMenuPair();
-  for (i32 e = 0; e < 5; ++e) {
-    Unk4905C0[e][0] = 0xFF;
-    Unk4905C0[e][1] = 0xFF;
+  for (i32 e = 0; e < kItemNoticeHistory; ++e) {
+    ItemNoticeHistory[e]->group = -1;
+    ItemNoticeHistory[e]->item = -1;
   }
   ClearSideResultTallies();
 }

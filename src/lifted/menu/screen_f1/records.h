@@ -328,7 +328,7 @@ struct MenuModelWidgetB : Record {
   FIELD(0x080, target, Vec4);        // The marker's alone.
   FIELD(0x0A0, colour, Vec4);        // w is the alpha, climbing to `alpha_target`
   FIELD(0x0BC, alpha_target, F32);
-  FIELD(0x0C0, unkC0, Vec4);
+  FIELD(0x0C0, start_colour, Vec4);  // Preset by screen F2's entry.
   FIELD(0x0E0, alpha, u64);
   FIELD(0x0E8, slot, i32);
   FIELD(0x0EC, number, i32);

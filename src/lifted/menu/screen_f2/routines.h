@@ -1,11 +1,13 @@
-// The second part of menu screen F.
+// The second part of menu screen F: its entry, final and quit routines, the approach motion of its
+// view and the lay-outs of its work area.
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/screen_f1/records.h"
 
 namespace lifted {
 
-struct SpotScreenWork;
+struct MenuModelEntryA;
 
 #include "lifted/menu/screen_f2/routines.def"
 
