@@ -121,9 +121,9 @@ struct ScreenQItemWork : Record {
   FIELD(0x33C0, question_dialog, ChoiceDialogLayout);
   FIELD(0x3428, message_dialog, ChoiceDialogLayout);
   FIELD(0x3490, task, i32);
-  FIELD(0x3494, unk3494, i32);
-  FIELD(0x3498, unk3498, i32);
-  FIELD(0x349C, visited, i32);  // The first-visit byte as the page found it.
+  FIELD(0x3494, frames, u32);        // Of the main phase; stops at 100000.
+  FIELD(0x3498, leave_frames, i32);  // Counted from the leave press on.
+  FIELD(0x349C, visited, i32);       // The first-visit byte as the page found it.
   FIELD(0x34A0, requested_group, i32);
   FIELD(0x34A4, category, i32);  // The group listed: group 11 has no row.
   FIELD(0x34A8, unk34A8, i32);
@@ -140,14 +140,16 @@ struct ScreenQItemWork : Record {
   FIELD(0xD3526, load_group, u8);      // The group of the next group step.
 
   FIELD(0xD3527, load_step, u8);
-  FIELD(0xD3528, signal_garage, i8);  // Not 0: a purchase closes the garage's two panels.
-  FIELD(0xD3529, unkD3529, u8);
-  FIELD(0xD352A, unkD352A, u8);
-  FIELD(0xD352B, filter, i8);  // 0: the third item table; 1: the first two; others: every item.
-  FIELD(0xD352C, unkD352C, u8);
-  FIELD(0xD352D, unkD352D, u8);
-  FIELD(0xD352E, unkD352E, u8);
-  FIELD(0xD352F, traded, u8);
+  // The panel view is shown: a purchase closes its two garage panels.
+  FIELD(0xD3528, panel_view_shown, i8);
+  FIELD(0xD3529, build_done, u8);    // From the last build step until the input opens.
+  FIELD(0xD352A, panel_moving, u8);  // While the sliding panel group moves.
+  FIELD(0xD352B, filter, i8);   // 0: the third item table; 1: the first two; others: every item.
+  FIELD(0xD352C, top_row, i8);  // The rows on the list window's first and last lines.
+  FIELD(0xD352D, bottom_row, i8);
+  FIELD(0xD352E, cursor_row, i8);
+  // The player left, or traded: the page builds and loads nothing more.
+  FIELD(0xD352F, leave_requested, u8);
   FIELD(0xD3531, closing, u8);
 };
 

@@ -44,14 +44,14 @@ bool Present(i32 filter, i32 group, i32 i) {
 }
 
 void ResetWork(i32 filter) {
-  Work()->unk3498 = 0;
-  Work()->unk3494 = 0;
-  Work()->unkD352E = 0;
+  Work()->leave_frames = 0;
+  Work()->frames = 0;
+  Work()->cursor_row = 0;
   Work()->unkD3520 = 0;
-  Work()->traded = 0;
-  Work()->unkD352C = 0;
-  Work()->unkD352D = 11;
-  Work()->unkD3529 = 0;
+  Work()->leave_requested = 0;
+  Work()->top_row = 0;
+  Work()->bottom_row = 11;
+  Work()->build_done = 0;
   Work()->unk34EC = 0;
   Work()->unk34A8 = 0;
   Work()->filter = static_cast<i8>(filter);
@@ -59,8 +59,8 @@ void ResetWork(i32 filter) {
   const F32 y = ScreenQItemPlaceY;
   const F32 places[10] = {304.0f, 280.0f, 272.0f, 296.0f, y, 532.0f, 296.0f, y, 420.0f, 532.0f};
   for (i32 k = 0; k < 10; ++k) Work()->places[k] = places[k];
-  Work()->signal_garage = 0;
-  Work()->unkD352A = 0;
+  Work()->panel_view_shown = 0;
+  Work()->panel_moving = 0;
   Work()->group_texts[1] = Ptr<u8>();
   Work()->list_selection[0] = MenuCursorTable[0];
   Work()->group_texts[0] = Ptr<u8>();

@@ -72,6 +72,7 @@ GLOBAL(0x4CF8D0, ScreenQOpenStepTable, u32[14]);
 GLOBAL(0x4D9A80, ScreenQDialogStyle, u32);
 GLOBAL(0x4D8E00, ScreenQItemPlaceY, F32);
 GLOBAL(0x4D8E04, ScreenQItemCornerLabelY, F32);
+GLOBAL(0x4D8E08, ScreenQPanelLeftX, F32);  // Where two of the item page's panels stand.
 GLOBAL(0x4DA2B8, ScreenQListFirstVisible, u8);
 GLOBAL(0x4DA2B9, ScreenQListLastVisible, u8);
 

@@ -133,7 +133,7 @@ TEST_F(PurchaseDialogTest, CancellingOrChoosingNoBuysNothing) {
   EXPECT_EQ(PlayerProfiles[0]->credits, 20000);
   EXPECT_EQ(Owned(), 0);
   EXPECT_EQ(MenuLeaveRequest, 0);
-  EXPECT_EQ(ScreenQItemWorkPtr.Load()->traded, 0);
+  EXPECT_EQ(ScreenQItemWorkPtr.Load()->leave_requested, 0);
 }
 
 }  // namespace

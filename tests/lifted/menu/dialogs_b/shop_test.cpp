@@ -56,7 +56,7 @@ class ShopTest : public GameTest {
 
   void ExpectTraded() {
     EXPECT_EQ(MenuInputPhase, 0);
-    EXPECT_EQ(ScreenQItemWorkPtr.Load()->traded, 1);
+    EXPECT_EQ(ScreenQItemWorkPtr.Load()->leave_requested, 1);
     EXPECT_EQ(MenuLeaveRequest, 5);
     EXPECT_EQ(MenuUnk4685C4, 7);
     EXPECT_EQ(MenuFrameReport, 1);
@@ -81,7 +81,7 @@ TEST_F(ShopTest, APurchaseTakesThePriceAndMovesOneItemIntoTheStock) {
 TEST_F(ShopTest, APairedPurchaseFillsBothCategoriesAndClosesTheGaragePanelsWhenAsked) {
   Select(10);
   *B(11) = 2;
-  ScreenQItemWorkPtr.Load()->signal_garage = 1;
+  ScreenQItemWorkPtr.Load()->panel_view_shown = 1;
   ApplyItemPurchase();
   EXPECT_EQ(*A(10), 1);
   EXPECT_EQ(*C(10), 0xFF);  // Counts wrap.

@@ -65,7 +65,7 @@ TEST_F(ItemEntry, TheEntryRegistersThePageResetsItsRecordAndKeepsTheListsSelecti
   EXPECT_EQ(MenuCursorTable[0], 0);
   EXPECT_EQ(work.As<u32>()[0x4FC / 4], 0u);
   EXPECT_EQ(work->closing, 0);
-  EXPECT_EQ(work->unkD352D, 11);
+  EXPECT_EQ(work->bottom_row, 11);
   EXPECT_EQ(work->places[0], GuestFloat(304));
   EXPECT_THAT(repeats,
               ElementsAre(FieldsAre(0, 0, 0x10u, 20u, 10u), FieldsAre(0, 0, 0x40u, 20u, 10u)));

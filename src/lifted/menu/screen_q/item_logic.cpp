@@ -1,0 +1,339 @@
+// The item page's frame logic: the loading phases, then every frame of the main phase the build
+// steps, the input gate and the buttons, the leave press and the frame's tail.
+#include "lifted/menu/screen_q/item_logic.h"
+
+#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
+#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/garage/routines.h"
+#include "lifted/menu/loading/routines.h"
+#include "lifted/menu/screen_n/routines.h"
+#include "lifted/menu/screen_q/pages.h"
+#include "lifted/menu/screen_q/routines.h"
+#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/routines.h"
+#include "lifted/records/menu.h"
+#include "lifted/records/profile.h"
+#include "lifted/system/files/routines.h"
+#include "lifted/system/sound/routines.h"
+
+namespace lifted::screen_q {
+namespace {
+
+inline constexpr i8 kStartPhase = 0, kItemFilePhase = 1, kGroupDataPhase = 2, kMainPhase = 30;
+inline constexpr i32 kNoGroupData = 14;
+inline constexpr i32 kLeaving = 5;
+inline constexpr i32 kLeaveFrames = 20;
+inline constexpr i32 kHandOverSignal = 7;
+inline constexpr u32 kInputFrame = 44;
+inline constexpr i32 kGroupItems = 64;
+inline constexpr i16 kScrollingRows = 13;  // A list of fewer rows keeps no arrows.
+inline constexpr i32 kPanelViewWindows = 20;
+
+// What the item page's buttons are in the menu's event word: pressed buttons in bits 16 to 31.
+inline constexpr u64 kCircleEvent = 0x20000000, kTriangleEvent = 0x10000000;
+inline constexpr u64 kCrossEvent = 0x40000000;
+inline constexpr i32 kQuestionSound = 1017, kViewSound = 1004;
+
+// The widget ids: a row's window and label follow from its row, the rest are fixed.
+inline constexpr i32 kFirstRowWindow = 0x10, kFirstRowLabel = 0x82;
+inline constexpr i32 kTitleText = 0xD2, kList = 0xD0;
+inline constexpr i32 kListArrows = 0xC8, kPanelArrows = 0xCA;  // Two sprites each.
+inline constexpr i32 kListCursors = 0xCC, kPanelCursors = 0xCE;
+inline constexpr i32 kModelView = 0xD1, kValueReadout = 0xD3, kCaptionLine = 0xD4;
+inline constexpr i32 kTextView = 0xD5, kStatPanel = 0xD6, kCompareMarks = 0xDE;
+inline constexpr i32 kItemPanel = 0xDC, kGroupPanel = 0xDD;
+inline constexpr i32 kRetireMode = 1;  // A window in this mode goes away by itself.
+
+// The questions' texts: the record with key 1 of table 3302 and the two after it.
+inline constexpr i32 kQuestionKey = 1;
+inline constexpr i32 kPurchaseText = 0, kSaleText = 1, kNoticeText = 2;
+
+Ptr<ScreenQItemWork> Work() { return ScreenQItemWorkPtr; }
+i32 Rows() { return Work()->item_count; }
+i32 Lines() { return Work()->visible_count; }
+Ptr<MenuWindowParams> Window(i32 block) { return Work()->windows + block; }
+Ptr<MenuLabelParams> Label(i32 block) { return Work()->labels + block; }
+bool Event(u64 mask, u64 value) { return (MenuInputBlock[0]->all & mask) == value; }
+
+// ---- The loading phases.
+
+// True once the page is in its main phase. The dispatch is signed: a negative phase is the main
+// phase too.
+bool MainPhase() {
+  const i8 phase = MenuScreenStep;
+  if (phase == kItemFilePhase) {
+    if (DiscLoader->finished_entry == 0) return false;
+    ApplyItemFile();
+    MenuScreenStep = kGroupDataPhase;
+    return false;
+  }
+  if (phase < kGroupDataPhase) {
+    if (phase < kStartPhase) return true;
+    StartItemFileLoad();
+    return false;
+  }
+  if (phase != kGroupDataPhase) return true;
+  if (DiscLoader->finished_entry == 0) return false;
+  if (Work()->category == kNoGroupData) {
+    Work()->load_group = static_cast<u8>(Work()->load_group + 1);
+    Work()->load_step = static_cast<u8>(Work()->load_step + 1);
+    MenuScreenStep = kMainPhase;
+  } else {
+    GroupDataLoadStep(ScreenQWorkEnd);
+  }
+  return false;
+}
+
+// ---- The build steps: step s acts in frame 5 + 3s, for s up to the window's lines + 1.
+
+// The first row, the four frame windows, the two frame labels and the six panels.
+void BuildFirstRowAndFrame() {
+  CreateMenuWindow(Window(1));
+  for (i32 k = 2; k <= 5; ++k) CreateMenuWindow(Window(Rows() + k));
+  CreateMenuLabel(Label(0));
+  CreateMenuLabel(Label(Rows()));
+  const i32 group = Work()->category;
+  const F32 left = ScreenQPanelLeftX;
+  OpenCaptionLine(static_cast<i16>(group), kCaptionLine, 296.0f, 90.0f);
+  OpenCaptionValueReadout(static_cast<i16>(group), kValueReadout, left, 90.0f);
+  CreateMenuLabel(Label(Rows() + 3));
+  CreateMenuModelView(static_cast<i8>(Work()->category.Load()), 0, 0, Rows() - 1, kModelView, 0,
+                      420.0f, 95.0f);
+  CreateMenuTextView(kTextView, 1, 296.0f, 280.0f);
+  CreateStatPanel(static_cast<i8>(Work()->category.Load()), kStatPanel, 1, left, 280.0f);
+  OpenStatCompareMarks(kCompareMarks, static_cast<i8>(Work()->category.Load()));
+}
+
+// Step 0 the base window, step 1 the first row with the frame, step k the row k - 1; the last
+// step (lines + 1) the group's window and title first. The step table's cases are known, so the
+// switch is on the step.
+void RunBuildStep(i32 s) {
+  if (s == Lines() + 1) {
+    CreateMenuWindow(Window(Rows() + 1));
+    CreateGarageTextWidget(static_cast<i16>(Work()->category.Load()), kTitleText,
+                           static_cast<u32>(Rows()));
+    Work()->build_done = 1;
+  }
+  if (s == 0) {
+    CreateMenuWindow(Window(0));
+  } else if (s == 1) {
+    if (Rows() > 0) BuildFirstRowAndFrame();
+  } else if (s <= 12) {
+    if (Rows() >= s) {
+      CreateMenuWindow(Window(s));
+      CreateMenuLabel(Label(s - 1));
+    }
+  }
+}
+
+// After the last row the list; with the last step the rows follow the cursor's highlight and the
+// arrows come, those of the panel view hidden and those of the list gone when nothing scrolls.
+void FinishBuildStep(i32 s) {
+  if (s == Lines()) CreateMenuList(&Work()->list);
+  if (s != Lines() + 1) return;
+  SetWindowsHighlightFollow(kFirstRowWindow, Lines() + kFirstRowWindow - 1);
+  CreateMenuSprite(Work()->sprites + 0);
+  CreateMenuSprite(Work()->sprites + 1);
+  CreateMenuCursor(Work()->cursors + 0);
+  CreateMenuCursor(Work()->cursors + 1);
+  CreateMenuSprite(Work()->sprites + 2);
+  CreateMenuSprite(Work()->sprites + 3);
+  CreateMenuCursor(Work()->cursors + 2);
+  CreateMenuCursor(Work()->cursors + 3);
+  HideMenuSpriteB(kPanelArrows);
+  HideMenuSpriteB(kPanelArrows + 1);
+  HideMenuCursor(kPanelCursors);
+  HideMenuCursor(kPanelCursors + 1);
+  if (Rows() < kScrollingRows) {
+    HideMenuSprite(kListArrows);
+    HideMenuSprite(kListArrows + 1);
+    CloseMenuCursor(kListCursors);
+    CloseMenuCursor(kListCursors + 1);
+  }
+}
+
+void RunBuildSteps() {
+  for (i32 s = 0; s < Lines() + 2; ++s) {
+    LoopHead();
+    if (Work()->frames != static_cast<u32>(5 + 3 * s)) continue;
+    RunBuildStep(s);
+    FinishBuildStep(s);
+  }
+}
+
+// ---- The input gate and the buttons.
+
+void OpenInputGate() {
+  if (Work()->build_done != 0 && Work()->frames >= kInputFrame) {
+    MenuInputPhase = kTakesInput;
+    Work()->build_done = 0;
+  }
+}
+
+Ptr<u8> ItemByte(Ptr<u8> table, i32 group, i32 item) {
+  return table + (kGroupItems * group + item);
+}
+
+// A question or notice with text n after the key's record, centred on the screen.
+void OpenQuestion(Ptr<ChoiceDialogLayout> dialog, i32 n) {
+  const i32 k = FindTable3302Record(kQuestionKey);
+  const Ptr<char> text = MenuTexts3302[k + n]->text.As<char>();
+  Local<F32> x;
+  CenteredTextX(text, x);
+  dialog->text = text;
+  dialog->text_x = *x;
+  OpenChoiceDialog(dialog.As<ChoiceDialogArgs>());
+}
+
+// On the buy list a purchase is asked when the money reaches the price and the shop has the
+// item, else the notice says it cannot be bought; on the sell list a sale is asked for an item
+// in hand. The circle is taken, and ends the buttons, even when nothing opens.
+bool TakeCircle() {
+  if (!Event(kCircleEvent, kCircleEvent) || MenuDialogOpen != 0) return false;
+  PlaySoundEffect(kQuestionSound, kSoundParameter);
+  const i32 group = Work()->category;
+  const i32 item = SelectedItemIndex;
+  if (Work()->filter == 0) {
+    const i32 price = NextCaptionTable[group].Load()->value;
+    if (PlayerProfiles[0]->credits < price || *ItemByte(ItemFlagTable0, group, item) == 0) {
+      MenuDialogRoutine = nullptr;
+      OpenQuestion(&Work()->message_dialog, kNoticeText);
+    } else {
+      OpenQuestion(&Work()->question_dialog, kPurchaseText);
+      MenuDialogRoutine = Fn<void()>(ApplyItemPurchase.pc);
+    }
+  } else if (*ItemByte(ItemFlagTable1, group, item) != 0 ||
+             *ItemByte(ItemFlagTable2, group, item) != 0) {
+    OpenQuestion(&Work()->question_dialog, kSaleText);
+    MenuDialogRoutine = Fn<void()>(ApplyItemSale.pc);
+  }
+  return true;
+}
+
+// Each row that the list window shows, from its top line down: the window holds a circular list,
+// so the rows after the last start again from the first. `visit` gets the row + 1.
+template <class Visit>
+void ForShownRows(Visit visit) {
+  for (i32 r = Work()->top_row + 1; r < Lines() + Work()->top_row + 1; ++r) {
+    LoopHead();
+    visit(Rows() < r ? r - Rows() : r);
+  }
+}
+
+// The twenty windows and two panels of the panel view come; the list, its rows and its arrows
+// make way for the panel view's arrows.
+void OpenPanelView() {
+  for (i32 i = 0; i < kPanelViewWindows; ++i) CreateMenuWindow(Window(Rows() + 7 + i));
+  GaragePanel1CreateAlt(kItemPanel);
+  GaragePanel3CreateAlt(kGroupPanel, Work()->category);
+  ForShownRows([](i32 e) {
+    HideMenuWindow(e + kFirstRowWindow - 1);
+    HideMenuLabel(e + kFirstRowLabel - 1);
+  });
+  HideMenuList(kList);
+  for (i32 i = 0; i < 2; ++i) {
+    if (IsMenuSlotActive(kListArrows + i) != 0) HideMenuSpriteB(kListArrows + i);
+    ShowMenuSpriteB(kPanelArrows + i);
+  }
+  for (i32 i = 0; i < 2; ++i) {
+    if (IsMenuSlotActive(kListCursors + i) != 0) HideMenuCursor(kListCursors + i);
+    ShowMenuCursor(kPanelCursors + i);
+  }
+}
+
+// The mirror of the opening: the panel view's windows retire, and what the opening hid is shown.
+void ClosePanelView() {
+  RequestWindowsClose(Rows() + 0x16, Rows() + 0x29, kRetireMode);
+  ForShownRows([](i32 e) {
+    RevealMenuWindow(e + kFirstRowWindow - 1);
+    ShowMenuLabel(e + kFirstRowLabel - 1);
+  });
+  ShowMenuList(kList);
+  for (i32 i = 0; i < 2; ++i) {
+    if (IsMenuSlotActive(kListArrows + i) != 0) ShowMenuSpriteB(kListArrows + i);
+    HideMenuSpriteB(kPanelArrows + i);
+  }
+  for (i32 i = 0; i < 2; ++i) {
+    if (IsMenuSlotActive(kListCursors + i) != 0) ShowMenuCursor(kListCursors + i);
+    HideMenuCursor(kPanelCursors + i);
+  }
+}
+
+// Triangle without cross switches the view; the input waits until the panel group has moved.
+bool TakeTriangle() {
+  if (!Event(kTriangleEvent | kCrossEvent, kTriangleEvent) || MenuDialogOpen != 0) return false;
+  PlaySoundEffect(kViewSound, kSoundParameter);
+  MenuInputPhase = 0;
+  Work()->panel_moving = 1;
+  Work()->panel_view_shown = static_cast<i8>((Work()->panel_view_shown + 1) & 1);
+  if (Work()->panel_view_shown == 0) {
+    ClosePanelView();
+  } else {
+    OpenPanelView();
+  }
+  return true;
+}
+
+void TakeButtons() {
+  if (TakeCircle()) return;
+  TakeTriangle();
+}
+
+// ---- Leaving and the frame's tail.
+
+// Cross without circle, while the list takes input and no dialog is open.
+void TakeLeavePress() {
+  if (!Event(kCircleEvent | kCrossEvent, kCrossEvent)) return;
+  if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
+  PlaySoundEffect(kCancelSound, kSoundParameter);
+  MenuInputPhase = 0;
+  Work()->leave_requested = 1;
+  MenuLeaveRequest = kLeaving;
+}
+
+// The close task ends the page in this frame, and the list page follows with the page's list.
+void HandOver() {
+  MenuLeaveRequest = 0;
+  Work()->closing = 1;
+  MenuFrameReport = 1;
+  MenuUnk4685C4 = kHandOverSignal;
+  MenuCursorTable[0] = Work()->list_selection[0];
+  MenuCursorTable[1] = Work()->list_selection[1];
+  const i32 k = FindFreeDeferredCall();
+  QueueDeferredCallAt(k, MenuScreenQListEntry.pc, static_cast<i8>(Work()->filter.Load()));
+}
+
+// The widget signal lasts one frame at 2; the hand-over comes on the twentieth frame counted from
+// the leave press; the frame count stops at 100000.
+void FinishFrame() {
+  if (ModelSetUpStage == 1) {
+    ModelSetUpStage = 2;
+  } else if (ModelSetUpStage == 2) {
+    ModelSetUpStage = 0;
+  }
+  if (MenuLeaveRequest == kLeaving) {
+    Work()->leave_frames = Work()->leave_frames + 1;
+    if (Work()->leave_frames == kLeaveFrames) HandOver();
+  }
+  if (Work()->frames <= kLastFrame) Work()->frames = Work()->frames + 1;
+}
+
+}  // namespace
+
+void RunItemPageLogic() {
+  if (MenuLeaveRequest == kLeaving) MenuInputPhase = 0;
+  if (Work()->leave_requested == 0) {
+    if (!MainPhase()) return;
+    RunBuildSteps();
+  }
+  OpenInputGate();
+  if (MenuInputPhase == kTakesInput) TakeButtons();
+  TakeLeavePress();
+  FinishFrame();
+}
+
+}  // namespace lifted::screen_q

@@ -1,0 +1,388 @@
+// The item page's frame logic: the loading phases, the build over the first frames, the input
+// gate, the buy and sell questions, the switch to the panel view and back, and the leave press
+// with the hand-over twenty frames later.
+#include "lifted/menu/screen_q/item_logic.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
+#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/routines.h"
+#include "lifted/menu/loading/routines.h"
+#include "lifted/menu/screen_n/routines.h"
+#include "lifted/menu/screen_q/routines.h"
+#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/routines.h"
+#include "lifted/records/menu.h"
+#include "lifted/records/profile.h"
+#include "lifted/system/files/routines.h"
+#include "lifted/system/sound/routines.h"
+#include "support/game/game_test.h"
+
+namespace lifted {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::FieldsAre;
+using testing::IsEmpty;
+
+constexpr u64 kCircle = 0x20000000, kTriangle = 0x10000000, kCross = 0x40000000;
+
+class ItemLogic : public GameTest {
+ public:
+  ItemLogic() {
+    ScreenQItemWorkPtr = work;
+    StubAllBut();
+    sounds = &Stub(PlaySoundEffect);
+    MenuScreenStep = 30;
+    work->category = 5;
+  }
+
+  void Frame(u64 events = 0) {
+    MenuInputBlock[0]->all = events;
+    screen_q::RunItemPageLogic();
+  }
+
+  // The calls of each frame that made any, by the frame count the frame began with.
+  std::map<u32, std::vector<std::string>> RunTo(u32 frame) {
+    std::map<u32, std::vector<std::string>> calls;
+    while (work->frames < frame) {
+      ForgetStubCalls();
+      const u32 at = work->frames;
+      Frame();
+      if (!StubCallNames().empty()) calls[at] = StubCallNames();
+    }
+    return calls;
+  }
+
+  // A page whose input is open, as the build leaves it.
+  void Open(i16 rows) {
+    work->item_count = rows;
+    work->visible_count = rows < 12 ? rows : i16(12);
+    work->frames = 100;
+    MenuInputPhase = 2;
+  }
+
+  i32 Block(Ptr<MenuWindowParams> window) { return window - Ptr<MenuWindowParams>(work->windows); }
+  i32 Block(Ptr<MenuLabelParams> label) { return label - Ptr<MenuLabelParams>(work->labels); }
+
+  Ptr<ScreenQItemWork> work = NewBytes(0xD3540).As<ScreenQItemWork>();
+  const Calls<i32, i32>* sounds = nullptr;
+};
+
+TEST_F(ItemLogic, TheLoadingPhasesWaitForTheirLoadsAndLeaveTheFrameCountAlone) {
+  struct Case {
+    i8 phase;
+    i32 finished;
+    i32 group;
+    std::vector<std::string> calls;
+    i8 next;
+  };
+  const Case cases[] = {
+      {0, 0, 5, {"StartItemFileLoad"}, 0},  // The stub leaves the phase as it was.
+      {1, 0, 5, {}, 1},
+      {1, 3, 5, {"ApplyItemFile"}, 2},
+      {2, 0, 5, {}, 2},
+      {2, 3, 5, {"GroupDataLoadStep"}, 2},
+      {2, 3, 14, {}, 30},  // Group 14 has no group data.
+  };
+  const auto& steps = Stub(GroupDataLoadStep);
+  ScreenQWorkEnd = Ptr<u8>(0x1A00000);
+  for (const Case& c : cases) {
+    MenuScreenStep = c.phase;
+    DiscLoader->finished_entry = c.finished;
+    work->category = c.group;
+    work->load_group = 14;
+    work->load_step = 0;
+    ModelSetUpStage = 1;
+    ForgetStubCalls();
+    Frame();
+    EXPECT_EQ(StubCallNames(), c.calls) << int{c.phase};
+    EXPECT_EQ(MenuScreenStep, c.next) << int{c.phase};
+    EXPECT_EQ(work->frames, 0u);
+    EXPECT_EQ(ModelSetUpStage, 1);  // The frame's tail does not run either.
+  }
+  EXPECT_EQ(work->load_group, 15);
+  EXPECT_EQ(work->load_step, 1);
+  EXPECT_THAT(steps, ElementsAre(FieldsAre(Ptr<u8>(0x1A00000))));
+  MenuScreenStep = -1;  // A negative phase is the main phase.
+  Frame();
+  EXPECT_EQ(work->frames, 1u);
+}
+
+TEST_F(ItemLogic, ThreeRowsAreBuiltOneStepEveryThirdFrameAndInputOpensAtFrameFortyFour) {
+  work->item_count = 3;
+  work->visible_count = 3;
+  PlantFloats(&ScreenQPanelLeftX, {123});
+  const auto& windows = Stub(CreateMenuWindow);
+  const auto& labels = Stub(CreateMenuLabel);
+  const auto& captions = Stub(OpenCaptionLine);
+  const auto& readouts = Stub(OpenCaptionValueReadout);
+  const auto& models = Stub(CreateMenuModelView);
+  const auto& texts = Stub(CreateMenuTextView);
+  const auto& stats = Stub(CreateStatPanel);
+  const auto& marks = Stub(OpenStatCompareMarks);
+  const auto& titles = Stub(CreateGarageTextWidget);
+  const auto& follow = Stub(SetWindowsHighlightFollow);
+  const auto& closed = Stub(HideMenuSprite);
+  const auto& faded = Stub(HideMenuSpriteB);
+  const auto calls = RunTo(18);
+  using Names = std::vector<std::string>;
+  const Names arrows = {"SetWindowsHighlightFollow",
+                        "CreateMenuSprite",
+                        "CreateMenuSprite",
+                        "CreateMenuCursor",
+                        "CreateMenuCursor",
+                        "CreateMenuSprite",
+                        "CreateMenuSprite",
+                        "CreateMenuCursor",
+                        "CreateMenuCursor",
+                        "HideMenuSpriteB",
+                        "HideMenuSpriteB",
+                        "HideMenuCursor",
+                        "HideMenuCursor",
+                        "HideMenuSprite",
+                        "HideMenuSprite",
+                        "CloseMenuCursor",
+                        "CloseMenuCursor"};
+  Names last = {"CreateMenuWindow", "CreateGarageTextWidget"};
+  last.insert(last.end(), arrows.begin(), arrows.end());
+  EXPECT_THAT(
+      calls,
+      ElementsAre(
+          FieldsAre(5u, Names{"CreateMenuWindow"}),
+          FieldsAre(8u, Names{"CreateMenuWindow", "CreateMenuWindow", "CreateMenuWindow",
+                              "CreateMenuWindow", "CreateMenuWindow", "CreateMenuLabel",
+                              "CreateMenuLabel", "OpenCaptionLine", "OpenCaptionValueReadout",
+                              "CreateMenuLabel", "CreateMenuModelView", "CreateMenuTextView",
+                              "CreateStatPanel", "OpenStatCompareMarks"}),
+          FieldsAre(11u, Names{"CreateMenuWindow", "CreateMenuLabel"}),
+          FieldsAre(14u, Names{"CreateMenuWindow", "CreateMenuLabel", "CreateMenuList"}),
+          FieldsAre(17u, last)));
+  std::vector<i32> window_blocks, label_blocks;
+  for (const auto& [window] : windows) window_blocks.push_back(Block(window));
+  for (const auto& [label] : labels) label_blocks.push_back(Block(label));
+  EXPECT_EQ(window_blocks, (std::vector<i32>{0, 1, 5, 6, 7, 8, 2, 3, 4}));
+  EXPECT_EQ(label_blocks, (std::vector<i32>{0, 3, 6, 1, 2}));
+  EXPECT_THAT(captions, ElementsAre(FieldsAre(5, 0xD4, GuestFloat(296), GuestFloat(90))));
+  EXPECT_THAT(readouts, ElementsAre(FieldsAre(5, 0xD3, GuestFloat(123), GuestFloat(90))));
+  EXPECT_THAT(models, ElementsAre(FieldsAre(5, 0, 0, 2, 0xD1, 0, GuestFloat(420), GuestFloat(95))));
+  EXPECT_THAT(texts, ElementsAre(FieldsAre(0xD5, 1, GuestFloat(296), GuestFloat(280))));
+  EXPECT_THAT(stats, ElementsAre(FieldsAre(5, 0xD6, 1, GuestFloat(123), GuestFloat(280))));
+  EXPECT_THAT(marks, ElementsAre(FieldsAre(0xDE, 5)));
+  EXPECT_THAT(titles, ElementsAre(FieldsAre(5, 0xD2, 3u)));
+  EXPECT_THAT(follow, ElementsAre(FieldsAre(0x10, 0x12)));
+  EXPECT_THAT(faded, ElementsAre(FieldsAre(0xCA), FieldsAre(0xCB)));
+  EXPECT_THAT(closed, ElementsAre(FieldsAre(0xC8), FieldsAre(0xC9)));  // Three rows never scroll.
+  EXPECT_EQ(work->build_done, 1);
+  RunTo(44);
+  EXPECT_EQ(MenuInputPhase, 0);
+  EXPECT_EQ(work->build_done, 1);
+  Frame();
+  EXPECT_EQ(MenuInputPhase, 2);
+  EXPECT_EQ(work->build_done, 0);
+}
+
+TEST_F(ItemLogic, TwelveLinesBuildTheListAtFrameFortyOneAndAScrollingListKeepsItsArrows) {
+  work->item_count = 30;
+  work->visible_count = 12;
+  const auto calls = RunTo(45);
+  EXPECT_EQ(calls.at(41).back(), "CreateMenuList");
+  EXPECT_EQ(calls.at(44).front(), "CreateMenuWindow");  // The group's window, block 31.
+  EXPECT_EQ(calls.at(44).back(), "HideMenuCursor");
+  EXPECT_EQ(calls.size(), 14u);
+  EXPECT_EQ(MenuInputPhase, 2);  // In the frame of the last step.
+}
+
+TEST_F(ItemLogic, CircleAsksThePurchaseOrSaleOrSaysTheItemCannotBeBought) {
+  struct Case {
+    i8 filter;
+    i32 credits;
+    u8 in_shop, owned, spare;
+    i32 dialog;  // 0: none; 1: the question; 2: the notice.
+    i32 text;    // After the key's record.
+    u32 handler;
+  };
+  const Case cases[] = {
+      {0, 500, 1, 0, 0, 1, 0, 0x264F18}, {0, 499, 1, 0, 0, 2, 2, 0},
+      {0, 900, 0, 0, 0, 2, 2, 0},        {1, 0, 0, 1, 0, 1, 1, 0x2650F8},
+      {1, 0, 0, 0, 1, 1, 1, 0x2650F8},   {1, 0, 0, 0, 0, 0, 0, 0x100},
+  };
+  const Ptr<CaptionTextBlock> group = New<CaptionTextBlock>();
+  group->value = 500;
+  NextCaptionTable[5] = group;
+  ItemFlagTable0 = NewBytes(0x400).As<u8>();
+  ItemFlagTable1 = NewBytes(0x400).As<u8>();
+  ItemFlagTable2 = NewBytes(0x400).As<u8>();
+  SelectedItemIndex = 7;
+  Stub(FindTable3302Record, [](i64 key) { return key == 1 ? 10 : 0; });
+  Stub(CenteredTextX, [](Ptr<char>, Ptr<F32> x) {
+    *x = GuestFloat(200);
+    return 0;
+  });
+  const auto& dialogs = Stub(OpenChoiceDialog);
+  for (const Case& c : cases) {
+    Open(3);
+    work->filter = c.filter;
+    PlayerProfiles[0]->credits = c.credits;
+    ItemFlagTable0.Load()[5 * 64 + 7] = c.in_shop;
+    ItemFlagTable1.Load()[5 * 64 + 7] = c.owned;
+    ItemFlagTable2.Load()[5 * 64 + 7] = c.spare;
+    MenuDialogRoutine = Fn<void()>(0x100);
+    const size_t before = dialogs.size();
+    Frame(kCircle | kTriangle);  // Circle wins.
+    EXPECT_EQ(std::get<0>(sounds->back()), 1017);
+    EXPECT_EQ(MenuInputPhase, 2);  // The triangle was not looked at.
+    EXPECT_EQ(MenuDialogRoutine.Load().pc, c.handler) << c.credits;
+    ASSERT_EQ(dialogs.size(), before + (c.dialog != 0 ? 1 : 0));
+    if (c.dialog == 0) continue;
+    const Ptr<ChoiceDialogLayout> block =
+        c.dialog == 1 ? &work->question_dialog : &work->message_dialog;
+    EXPECT_EQ(std::get<0>(dialogs.back()).address, block.address);
+    EXPECT_EQ(block->text.Load().address, MenuTexts3302[10 + c.text]->text.As<char>().address);
+    EXPECT_EQ(block->text_x, GuestFloat(200));
+  }
+  // An open dialog holds the circle: no sound.
+  MenuDialogOpen = 1;
+  const size_t heard = sounds->size();
+  Frame(kCircle);
+  EXPECT_EQ(sounds->size(), heard);
+}
+
+TEST_F(ItemLogic, TriangleHidesTheWrappedRowsForThePanelViewAndShowsThemAgain) {
+  Open(14);
+  work->top_row = 12;  // Rows 12 and 13, then 0 to 9.
+  const auto& windows = Stub(CreateMenuWindow);
+  const auto& hidden = Stub(HideMenuWindow);
+  const auto& hidden_labels = Stub(HideMenuLabel);
+  const auto& shown = Stub(RevealMenuWindow);
+  const auto& retired = Stub(RequestWindowsClose);
+  const auto& group_panels = Stub(GaragePanel3CreateAlt);
+  Stub(IsMenuSlotActive, [](i32 slot) { return slot == 0xC8 || slot == 0xCD ? 1 : 0; });
+  const auto& fade_out = Stub(HideMenuSpriteB);
+  const auto& fade_in = Stub(ShowMenuSpriteB);
+  const auto& cursors_out = Stub(HideMenuCursor);
+  const auto& cursors_in = Stub(ShowMenuCursor);
+  Frame(kTriangle);
+  EXPECT_EQ(std::get<0>(sounds->back()), 1004);
+  EXPECT_EQ(MenuInputPhase, 0);
+  EXPECT_EQ(work->panel_moving, 1);
+  EXPECT_EQ(work->panel_view_shown, 1);
+  ASSERT_EQ(windows.size(), 20u);
+  EXPECT_EQ(Block(std::get<0>(windows[0])), 14 + 7);
+  EXPECT_EQ(Block(std::get<0>(windows[19])), 14 + 26);
+  EXPECT_THAT(group_panels, ElementsAre(FieldsAre(0xDD, 5)));
+  std::vector<i32> rows = {0x1C, 0x1D};
+  for (i32 r = 0; r < 10; ++r) rows.push_back(0x10 + r);
+  std::vector<i32> ids, label_ids;
+  for (const auto& [id] : hidden) ids.push_back(id);
+  for (const auto& [id] : hidden_labels) label_ids.push_back(id);
+  EXPECT_EQ(ids, rows);
+  EXPECT_EQ(label_ids.front(), 0x8E);
+  EXPECT_EQ(label_ids.back(), 0x8B);
+  EXPECT_THAT(fade_out, ElementsAre(FieldsAre(0xC8)));  // Only the arrows that are there.
+  EXPECT_THAT(fade_in, ElementsAre(FieldsAre(0xCA), FieldsAre(0xCB)));
+  EXPECT_THAT(cursors_out, ElementsAre(FieldsAre(0xCD)));
+  EXPECT_THAT(cursors_in, ElementsAre(FieldsAre(0xCE), FieldsAre(0xCF)));
+
+  MenuInputPhase = 2;  // As the panel group's arrival leaves it.
+  Frame(kTriangle);
+  EXPECT_EQ(work->panel_view_shown, 0);
+  EXPECT_THAT(retired, ElementsAre(FieldsAre(14 + 0x16, 14 + 0x29, 1)));
+  ids.clear();
+  for (const auto& [id] : shown) ids.push_back(id);
+  EXPECT_EQ(ids, rows);
+  EXPECT_THAT(fade_in, ElementsAre(FieldsAre(0xCA), FieldsAre(0xCB), FieldsAre(0xC8)));
+  EXPECT_THAT(fade_out, ElementsAre(FieldsAre(0xC8), FieldsAre(0xCA), FieldsAre(0xCB)));
+  EXPECT_THAT(cursors_in, ElementsAre(FieldsAre(0xCE), FieldsAre(0xCF), FieldsAre(0xCD)));
+  EXPECT_THAT(cursors_out, ElementsAre(FieldsAre(0xCD), FieldsAre(0xCE), FieldsAre(0xCF)));
+  EXPECT_EQ(windows.size(), 20u);  // The closing creates nothing.
+
+  // Under an open dialog, or with cross, triangle does nothing; the cross is the leave press.
+  MenuInputPhase = 2;
+  MenuDialogOpen = 1;
+  Frame(kTriangle);
+  EXPECT_EQ(sounds->size(), 2u);
+  MenuDialogOpen = 0;
+  Frame(kTriangle | kCross);
+  EXPECT_EQ(work->panel_view_shown, 0);
+  EXPECT_EQ(std::get<0>(sounds->back()), 1003);
+}
+
+TEST_F(ItemLogic, CrossLeavesAndTheTwentiethFrameHandsOverToTheListPage) {
+  Open(3);
+  work->filter = -1;
+  work->list_selection[0] = 4;
+  work->list_selection[1] = 2;
+  MenuCursorTable[0] = 9;
+  MenuInputPhase = 1;       // Any value but 0 lets the cross leave.
+  Frame(kCross | kCircle);  // Not with circle.
+  EXPECT_EQ(work->leave_requested, 0);
+  Stub(FindFreeDeferredCall, [] { return 3; });
+  Frame(kCross);
+  EXPECT_EQ(std::get<0>(sounds->back()), 1003);
+  EXPECT_EQ(work->leave_requested, 1);
+  EXPECT_EQ(MenuLeaveRequest, 5);
+  EXPECT_EQ(work->leave_frames, 1);
+  for (i32 call = 2; call < 20; ++call) {
+    Frame(kCross);
+    EXPECT_EQ(MenuInputPhase, 0);
+    EXPECT_EQ(work->closing, 0) << call;
+  }
+  EXPECT_EQ(sounds->size(), 1u);  // The later presses are not taken.
+  MenuFrameReport = 0;
+  ForgetStubCalls();
+  Frame();
+  EXPECT_EQ(work->leave_frames, 20);
+  EXPECT_EQ(work->closing, 1);
+  EXPECT_EQ(MenuLeaveRequest, 0);
+  EXPECT_EQ(MenuFrameReport, 1);
+  EXPECT_EQ(MenuUnk4685C4, 7);
+  EXPECT_EQ(MenuCursorTable[0], 4);
+  EXPECT_EQ(MenuCursorTable[1], 2);
+  EXPECT_EQ(MenuSlotTables->deferred[3].Load().pc, 0x25E430u);
+  EXPECT_EQ(MenuCallArguments->deferred[3], -1);
+  EXPECT_THAT(StubCallNames(), ElementsAre("FindFreeDeferredCall"));  // No build, no loading.
+  Frame();
+  EXPECT_EQ(work->leave_frames, 20);
+}
+
+// With every deferred entry taken the search answers 0, where the game wrote over a queued call.
+TEST_F(ItemLogic, AFullDeferredQueueKeepsItsCalls) {
+  Open(3);
+  for (i32 k = 0; k < 160; ++k) MenuSlotTables->deferred[k] = Fn<void(i32)>(0x100000);
+  work->leave_requested = 1;
+  work->leave_frames = 19;
+  MenuLeaveRequest = 5;
+  Frame();
+  EXPECT_EQ(work->closing, 1);
+  EXPECT_EQ(MenuSlotTables->deferred[0].Load().pc, 0x100000u);
+  EXPECT_EQ(MenuCallArguments->deferred[0], 0);
+}
+
+TEST_F(ItemLogic, TheWidgetSignalLastsOneFrameAndTheFrameCountStopsAt100000) {
+  Open(3);
+  const i8 signals[] = {1, 2, 0, 3};
+  const i8 next[] = {2, 0, 0, 3};
+  for (i32 k = 0; k < 4; ++k) {
+    ModelSetUpStage = signals[k];
+    Frame();
+    EXPECT_EQ(ModelSetUpStage, next[k]) << k;
+  }
+  const u32 counts[] = {99999, 100000, 0xFFFFFFFF};
+  const u32 after[] = {100000, 100000, 0xFFFFFFFF};
+  for (i32 k = 0; k < 3; ++k) {
+    work->frames = counts[k];
+    Frame();
+    EXPECT_EQ(work->frames, after[k]);
+  }
+}
+
+}  // namespace
+}  // namespace lifted
