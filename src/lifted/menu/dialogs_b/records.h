@@ -129,6 +129,7 @@ struct ScreenQItemWork : Record {
   FIELD(0x34A8, unk34A8, i32);
   FIELD(0x34B8, list_selection, i32[2]);  // The list page's selection and its row.
   FIELD(0x34C0, places, F32[10]);
+  FIELD(0x34E8, scroll_step, F32);  // What the moving rows travel in each animation pass.
   FIELD(0x34EC, unk34EC, u8);
   FIELD(0x34F0, group_images, Ptr<u8>[8]);  // Saved by the group steps; 0: empty.
   FIELD(0x3510, group_texts, Ptr<u8>[2]);

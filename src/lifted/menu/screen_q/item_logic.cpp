@@ -9,6 +9,7 @@
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/screen_n/records.h"
 #include "lifted/menu/screen_n/routines.h"
 #include "lifted/menu/screen_q/pages.h"
 #include "lifted/menu/screen_q/routines.h"
@@ -36,6 +37,7 @@ inline constexpr i32 kPanelViewWindows = 20;
 // What the item page's buttons are in the menu's event word: pressed buttons in bits 16 to 31.
 inline constexpr u64 kCircleEvent = 0x20000000, kTriangleEvent = 0x10000000;
 inline constexpr u64 kCrossEvent = 0x40000000;
+inline constexpr u64 kUpHeld = 0x1000000000, kDownHeld = 0x4000000000;  // Held, bits 32 to 47.
 inline constexpr i32 kQuestionSound = 1017, kViewSound = 1004;
 
 // The widget ids: a row's window and label follow from its row, the rest are fixed.
@@ -47,6 +49,16 @@ inline constexpr i32 kModelView = 0xD1, kValueReadout = 0xD3, kCaptionLine = 0xD
 inline constexpr i32 kTextView = 0xD5, kStatPanel = 0xD6, kCompareMarks = 0xDE;
 inline constexpr i32 kItemPanel = 0xDC, kGroupPanel = 0xDD;
 inline constexpr i32 kRetireMode = 1;  // A window in this mode goes away by itself.
+
+// The copies of rows that leave in a one-row scroll take spare ids; a spare's reservation byte
+// lies in window block 70 + k and label block 50 + j.
+inline constexpr i32 kSpareWindows = 30, kFirstSpareWindow = 0x73, kSpareWindowBlock = 70;
+inline constexpr i32 kSpareLabels = 15, kFirstSpareLabel = 0xB4, kSpareLabelBlock = 50;
+inline constexpr i32 kNoSpare = -1;
+
+// The list's motion: the rows move down, move up, or only the cursor moved.
+inline constexpr i8 kRowsMoveDown = 1, kRowsMoveUp = 2, kCursorMoved = 3;
+inline constexpr F32 kOneRowStep = 2.0f;  // 14 passes make one line of 28 pixels.
 
 // The questions' texts: the record with key 1 of table 3302 and the two after it.
 inline constexpr i32 kQuestionKey = 1;
@@ -278,9 +290,184 @@ bool TakeTriangle() {
   return true;
 }
 
+// ---- The cursor: up and down over the shown items, scrolling by one row past the window.
+
+bool Shown(i32 item) {
+  const i32 group = Work()->category;
+  if (Work()->filter == 0) return *ItemByte(ItemFlagTable0, group, item) != 0;
+  return *ItemByte(ItemFlagTable1, group, item) != 0 || *ItemByte(ItemFlagTable2, group, item) != 0;
+}
+
+// The next shown item in `step`'s direction, wrapping over the group's 64 items, the old item
+// tested last. With none shown the game's search ended one past the item, outside the group;
+// here the cursor stays.
+i32 NextShownItem(i32 from, i32 step) {
+  i32 c = from;
+  for (i32 n = 0; n < kGroupItems; ++n) {
+    LoopHead();
+    c = c + step;
+    if (c < 0) c = kGroupItems - 1;
+    if (c >= kGroupItems) c = 0;
+    if (Shown(c)) return c;
+  }
+  return from;
+}
+
+bool CursorMayMove(u64 held) {
+  return Event(held | kCrossEvent, held) && BrowseLock == 0 && MenuDialogOpen == 0;
+}
+
+void MoveCursorTo(i32 item) {
+  SelectedItemIndex = item;
+  Work()->scroll_step = kOneRowStep;
+  PlaySoundEffect(kMoveSound, kSoundParameter);
+  BrowseLock = kCursorMoved;
+  MenuInputPhase = 0;
+}
+
+// The first spare whose byte is clear and whose id no live widget holds, reserved; kNoSpare when
+// every one is held, where the game took an id and a byte outside the pools.
+i32 TakeSpareWindow() {
+  for (i32 k = 0; k < kSpareWindows; ++k) {
+    LoopHead();
+    if (Window(kSpareWindowBlock + k)->unk4E != 0) continue;
+    if (AnyWindowInRange(kFirstSpareWindow + k, kFirstSpareWindow + k) != 0) continue;
+    Window(kSpareWindowBlock + k)->unk4E = 1;
+    return k;
+  }
+  return kNoSpare;
+}
+
+i32 TakeSpareLabel() {
+  for (i32 j = 0; j < kSpareLabels; ++j) {
+    LoopHead();
+    if (Label(kSpareLabelBlock + j)->unk27 != 0) continue;
+    if (AnyMenuLabelInRange(kFirstSpareLabel + j, kFirstSpareLabel + j) != 0) continue;
+    Label(kSpareLabelBlock + j)->unk27 = 1;
+    return j;
+  }
+  return kNoSpare;
+}
+
+// A leaving row's window and label go at once, which frees the row's ids, while copies under
+// spare ids close by themselves; with no spare left the row goes without a copy.
+void RetireRowWindow(i32 row, i32 spare) {
+  const i32 id = kFirstRowWindow + row;
+  if (spare != kNoSpare) {
+    DuplicateMenuWindow(id, kFirstSpareWindow + spare);
+    Window(kSpareWindowBlock + spare)->unk4E = 0;
+  }
+  DestroyWindows(id, id);
+  if (spare != kNoSpare) {
+    RequestWindowsClose(kFirstSpareWindow + spare, kFirstSpareWindow + spare, kRetireMode);
+  }
+}
+
+void RetireRowLabel(i32 row, i32 spare) {
+  const i32 id = kFirstRowLabel + row;
+  if (spare != kNoSpare) {
+    CreateMenuLabelB(id, kFirstSpareLabel + spare);
+    Label(kSpareLabelBlock + spare)->unk27 = 0;
+  }
+  DestroyMenuLabel(id);
+  if (spare != kNoSpare) CloseMenuLabel(kFirstSpareLabel + spare);
+}
+
+// Where an entering row is made: its window's edges and its label's height.
+struct RowPlace {
+  F32 top, bottom, label_y;
+};
+inline constexpr RowPlace kFirstLine = {52.0f, 76.0f, 57.0f};
+inline constexpr RowPlace kLastLine = {360.0f, 384.0f, 366.0f};
+
+// The entering row is made on its line, following the cursor's highlight, hidden while the panel
+// view is open; the leaving row goes. The up and the down scroll run these steps alike.
+void BringRowIn(i32 entering, i32 leaving, const RowPlace& place, i32 spare_window,
+                i32 spare_label) {
+  const Ptr<MenuWindowParams> window = Window(entering + 1);
+  window->top = place.top;
+  window->bottom = place.bottom;
+  CreateMenuWindow(window);
+  SetWindowsHighlightFollow(kFirstRowWindow + entering, kFirstRowWindow + entering);
+  RetireRowWindow(leaving, spare_window);
+  if (Work()->panel_view_shown != 0) HideMenuWindow(kFirstRowWindow + entering);
+  Label(entering)->y = place.label_y;
+  CreateMenuLabelC(Label(entering));
+  RetireRowLabel(leaving, spare_label);
+  if (Work()->panel_view_shown != 0) HideMenuLabel(kFirstRowLabel + entering);
+}
+
+// The cursor's row becomes the first, the last row leaves and the others move down a line.
+void ScrollOneRowDown() {
+  const i32 spare_window = TakeSpareWindow();
+  const i32 spare_label = TakeSpareLabel();
+  BrowseLock = kRowsMoveDown;
+  Work()->top_row = Work()->cursor_row.Load();
+  const i32 entering = Work()->top_row;
+  const i32 leaving = Work()->bottom_row;
+  i8 bottom = static_cast<i8>(Work()->bottom_row - 1);
+  if (bottom < 0) bottom = static_cast<i8>(static_cast<u8>(Rows()) - 1);
+  Work()->bottom_row = bottom;
+  BringRowIn(entering, leaving, kFirstLine, spare_window, spare_label);
+}
+
+// The cursor's row becomes the last, the first row leaves and the others move up a line.
+void ScrollOneRowUp() {
+  const i32 spare_window = TakeSpareWindow();
+  const i32 spare_label = TakeSpareLabel();
+  BrowseLock = kRowsMoveUp;
+  Work()->bottom_row = Work()->cursor_row.Load();
+  const i32 entering = Work()->bottom_row;
+  const i32 leaving = Work()->top_row;
+  i8 top = static_cast<i8>(leaving + 1);
+  if (Rows() - 1 < top) top = 0;
+  Work()->top_row = top;
+  BringRowIn(entering, leaving, kLastLine, spare_window, spare_label);
+}
+
+// Up: the previous shown item; past the first line a list of 13 rows or more scrolls, a shorter
+// one wraps to its last row.
+bool TakeUp() {
+  if (!CursorMayMove(kUpHeld)) return false;
+  MoveCursorTo(NextShownItem(SelectedItemIndex, -1));
+  i8 row = static_cast<i8>(Work()->cursor_row - 1);
+  if (row < 0) row = static_cast<i8>(static_cast<u8>(Rows()) - 1);
+  Work()->cursor_row = row;
+  MenuCursorTable[0] = Work()->cursor_row;
+  MenuCursorTable[1] = MenuCursorTable[1] - 1;
+  if (MenuCursorTable[1] >= 0) return true;
+  if (Rows() < kScrollingRows) {
+    MenuCursorTable[1] = Rows() - 1;
+    return true;
+  }
+  MenuCursorTable[1] = 0;
+  ScrollOneRowDown();
+  return true;
+}
+
+// Down: the twin of up, past the last line.
+bool TakeDown() {
+  if (!CursorMayMove(kDownHeld)) return false;
+  MoveCursorTo(NextShownItem(SelectedItemIndex, 1));
+  i8 row = static_cast<i8>(Work()->cursor_row + 1);
+  if (Rows() - 1 < row) row = 0;
+  Work()->cursor_row = row;
+  MenuCursorTable[0] = Work()->cursor_row;
+  MenuCursorTable[1] = MenuCursorTable[1] + 1;
+  if (MenuCursorTable[1] <= Lines() - 1) return true;
+  if (Rows() < kScrollingRows) {
+    MenuCursorTable[1] = 0;
+    return true;
+  }
+  MenuCursorTable[1] = Lines() - 1;
+  ScrollOneRowUp();
+  return true;
+}
+
+// The first handler that acts ends the buttons.
 void TakeButtons() {
-  if (TakeCircle()) return;
-  TakeTriangle();
+  if (TakeCircle() || TakeTriangle() || TakeUp()) return;
+  TakeDown();
 }
 
 // ---- Leaving and the frame's tail.

@@ -13,6 +13,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/screen_n/records.h"
 #include "lifted/menu/screen_n/routines.h"
 #include "lifted/menu/screen_q/routines.h"
 #include "lifted/menu/screens_e/records.h"
@@ -33,6 +34,7 @@ using testing::FieldsAre;
 using testing::IsEmpty;
 
 constexpr u64 kCircle = 0x20000000, kTriangle = 0x10000000, kCross = 0x40000000;
+constexpr u64 kUp = 0x1000000000, kDown = 0x4000000000;
 
 class ItemLogic : public GameTest {
  public:
@@ -382,6 +384,168 @@ TEST_F(ItemLogic, TheWidgetSignalLastsOneFrameAndTheFrameCountStopsAt100000) {
     Frame();
     EXPECT_EQ(work->frames, after[k]);
   }
+}
+
+// Shown items 3, 10 and 60 of group 5 on the buy list.
+class CursorMoves : public ItemLogic {
+ public:
+  CursorMoves() {
+    ItemFlagTable0 = NewBytes(0x400).As<u8>();
+    ItemFlagTable1 = NewBytes(0x400).As<u8>();
+    ItemFlagTable2 = NewBytes(0x400).As<u8>();
+    for (i32 item : {3, 10, 60}) ItemFlagTable0.Load()[5 * 64 + item] = 1;
+  }
+
+  void Place(i32 item, i8 row, i32 line) {
+    SelectedItemIndex = item;
+    work->cursor_row = row;
+    MenuCursorTable[0] = row;
+    MenuCursorTable[1] = line;
+    BrowseLock = 0;
+    MenuInputPhase = 2;
+  }
+};
+
+TEST_F(CursorMoves, UpAndDownTakeTheNextShownItemAndAShortListWrapsItsRowAndLine) {
+  Open(3);
+  struct Case {
+    i32 item;
+    i8 row;
+    u64 events;
+    i32 to_item;
+    i8 to_row;
+  };
+  const Case cases[] = {
+      {10, 1, kUp, 3, 0},   {3, 0, kUp, 60, 2},         {60, 2, kDown, 3, 0},
+      {3, 0, kDown, 10, 1}, {10, 1, kUp | kDown, 3, 0},  // Up wins.
+  };
+  for (const Case& c : cases) {
+    Place(c.item, c.row, c.row);
+    Frame(c.events);
+    EXPECT_EQ(SelectedItemIndex, c.to_item) << c.item;
+    EXPECT_EQ(work->cursor_row, c.to_row) << c.item;
+    EXPECT_EQ(MenuCursorTable[0], c.to_row);
+    EXPECT_EQ(MenuCursorTable[1], c.to_row);  // A list that fits wraps its line with its row.
+    EXPECT_EQ(BrowseLock, 3);
+    EXPECT_EQ(MenuInputPhase, 0);
+    EXPECT_EQ(work->scroll_step, GuestFloat(2));
+  }
+  EXPECT_EQ(sounds->size(), 5u);
+  EXPECT_EQ(std::get<0>(sounds->back()), 1001);
+  // Held with cross pressed, during a scroll, or under a dialog: no move and no sound.
+  Place(10, 1, 1);
+  Frame(kDown | kCross);  // The cross leaves instead.
+  EXPECT_EQ(SelectedItemIndex, 10);
+  Place(10, 1, 1);
+  BrowseLock = 1;
+  Frame(kUp);
+  MenuDialogOpen = 1;
+  BrowseLock = 0;
+  Frame(kDown);
+  EXPECT_EQ(SelectedItemIndex, 10);
+  EXPECT_EQ(std::get<0>(sounds->back()), 1003);
+}
+
+// The game's search ended outside the group when it held no shown item.
+TEST_F(CursorMoves, AGroupWithNothingShownKeepsTheCursorOnItsItem) {
+  Open(1);
+  for (i32 item : {3, 10, 60}) ItemFlagTable0.Load()[5 * 64 + item] = 0;
+  Place(0, 0, 0);
+  Frame(kUp);
+  EXPECT_EQ(SelectedItemIndex, 0);
+  Place(63, 0, 0);
+  Frame(kDown);
+  EXPECT_EQ(SelectedItemIndex, 63);
+  EXPECT_EQ(work->cursor_row, 0);  // One row wraps onto itself.
+  EXPECT_EQ(MenuCursorTable[1], 0);
+}
+
+TEST_F(CursorMoves, DownPastTheLastLineBringsTheCursorsRowInAtTheBottom) {
+  Open(14);
+  work->top_row = 0;
+  work->bottom_row = 11;
+  work->windows[70]->unk4E = 1;  // Spare 0 is reserved.
+  Stub(AnyWindowInRange, [](i32 first, i32) { return first == 0x74 ? 1 : 0; });
+  const auto& made = Stub(CreateMenuWindow);
+  const auto& labels = Stub(CreateMenuLabelC);
+  const auto& copies = Stub(DuplicateMenuWindow);
+  const auto& retired = Stub(RequestWindowsClose);
+  const auto& label_copies = Stub(CreateMenuLabelB);
+  const auto& closed = Stub(CloseMenuLabel);
+  Place(10, 11, 11);
+  ForgetStubCalls();
+  Frame(kDown);
+  EXPECT_EQ(work->cursor_row, 12);
+  EXPECT_EQ(MenuCursorTable[1], 11);
+  EXPECT_EQ(BrowseLock, 2);
+  EXPECT_EQ(work->bottom_row, 12);
+  EXPECT_EQ(work->top_row, 1);
+  EXPECT_THAT(
+      StubCallNames(),
+      ElementsAre("PlaySoundEffect", "AnyWindowInRange", "AnyWindowInRange", "AnyMenuLabelInRange",
+                  "CreateMenuWindow", "SetWindowsHighlightFollow", "DuplicateMenuWindow",
+                  "DestroyWindows", "RequestWindowsClose", "CreateMenuLabelC", "CreateMenuLabelB",
+                  "DestroyMenuLabel", "CloseMenuLabel"));
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(Block(std::get<0>(made[0])), 13);
+  EXPECT_EQ(work->windows[13]->top, GuestFloat(360));
+  EXPECT_EQ(work->windows[13]->bottom, GuestFloat(384));
+  EXPECT_EQ(Block(std::get<0>(labels[0])), 12);
+  EXPECT_EQ(work->labels[12]->y, GuestFloat(366));
+  EXPECT_THAT(copies, ElementsAre(FieldsAre(0x10, 0x75)));  // 0x73 reserved, 0x74 alive.
+  EXPECT_THAT(retired, ElementsAre(FieldsAre(0x75, 0x75, 1)));
+  EXPECT_THAT(label_copies, ElementsAre(FieldsAre(0x82, 0xB4)));
+  EXPECT_THAT(closed, ElementsAre(FieldsAre(0xB4)));
+  EXPECT_EQ(work->windows[72]->unk4E, 0);  // Free again once the copy is made.
+  EXPECT_EQ(work->windows[70]->unk4E, 1);
+}
+
+TEST_F(CursorMoves, UpFromRowZeroBringsTheLastRowInAtTheTopHiddenUnderThePanelView) {
+  Open(14);
+  work->top_row = 0;
+  work->bottom_row = 11;
+  work->panel_view_shown = 1;
+  const auto& made = Stub(CreateMenuWindow);
+  const auto& destroyed = Stub(DestroyWindows);
+  const auto& hidden = Stub(HideMenuWindow);
+  const auto& hidden_labels = Stub(HideMenuLabel);
+  Place(3, 0, 0);
+  Frame(kUp);
+  EXPECT_EQ(work->cursor_row, 13);
+  EXPECT_EQ(MenuCursorTable[1], 0);
+  EXPECT_EQ(BrowseLock, 1);
+  EXPECT_EQ(work->top_row, 13);
+  EXPECT_EQ(work->bottom_row, 10);
+  EXPECT_EQ(Block(std::get<0>(made[0])), 14);
+  EXPECT_EQ(work->windows[14]->top, GuestFloat(52));
+  EXPECT_EQ(work->labels[13]->y, GuestFloat(57));
+  EXPECT_THAT(destroyed, ElementsAre(FieldsAre(0x1B, 0x1B)));  // Row 11 leaves.
+  EXPECT_THAT(hidden, ElementsAre(FieldsAre(0x1D)));
+  EXPECT_THAT(hidden_labels, ElementsAre(FieldsAre(0x8F)));
+}
+
+// With every spare held the game took ids past the pools; here the row goes without a copy.
+TEST_F(CursorMoves, WithEverySpareHeldTheLeavingRowGoesWithoutACopy) {
+  Open(14);
+  work->bottom_row = 11;
+  Stub(AnyWindowInRange, [](i32, i32) { return 1; });
+  Stub(AnyMenuLabelInRange, [](i32, i32) { return 1; });
+  const auto& copies = Stub(DuplicateMenuWindow);
+  const auto& label_copies = Stub(CreateMenuLabelB);
+  const auto& destroyed = Stub(DestroyWindows);
+  const auto& destroyed_labels = Stub(DestroyMenuLabel);
+  const auto& retired = Stub(RequestWindowsClose);
+  const auto& closed = Stub(CloseMenuLabel);
+  Place(10, 11, 11);
+  const std::vector<u8> after = HostBytes(&work->windows[100], 0x100);
+  Frame(kDown);
+  EXPECT_THAT(copies, IsEmpty());
+  EXPECT_THAT(label_copies, IsEmpty());
+  EXPECT_THAT(retired, IsEmpty());
+  EXPECT_THAT(closed, IsEmpty());
+  EXPECT_THAT(destroyed, ElementsAre(FieldsAre(0x10, 0x10)));
+  EXPECT_THAT(destroyed_labels, ElementsAre(FieldsAre(0x82)));
+  EXPECT_EQ(HostBytes(&work->windows[100], 0x100), after);
 }
 
 }  // namespace
