@@ -135,7 +135,7 @@ struct ScreenQItemWork : Record {
   FIELD(0x3510, group_texts, Ptr<u8>[2]);
   FIELD(0x3520, image_buffers, u8[2][4][0x18000]);
   FIELD(0xC3520, text_buffers, u8[2][0x8000]);
-  FIELD(0xD3520, unkD3520, u16);
+  FIELD(0xD3520, scroll_passes, u16);  // Of the list's scroll animation.
   FIELD(0xD3522, item_count, i16);
   FIELD(0xD3524, visible_count, i16);  // At most 12.
   FIELD(0xD3526, load_group, u8);      // The group of the next group step.

@@ -47,7 +47,7 @@ void ResetWork(i32 filter) {
   Work()->leave_frames = 0;
   Work()->frames = 0;
   Work()->cursor_row = 0;
-  Work()->unkD3520 = 0;
+  Work()->scroll_passes = 0;
   Work()->leave_requested = 0;
   Work()->top_row = 0;
   Work()->bottom_row = 11;

@@ -59,6 +59,9 @@ inline constexpr i32 kNoSpare = -1;
 // The list's motion: the rows move down, move up, or only the cursor moved.
 inline constexpr i8 kRowsMoveDown = 1, kRowsMoveUp = 2, kCursorMoved = 3;
 inline constexpr F32 kOneRowStep = 2.0f;  // 14 passes make one line of 28 pixels.
+inline constexpr i16 kScrollPasses = 14;  // Two in each frame.
+inline constexpr i32 kShiftUp = 1, kShiftDown = 2;
+inline constexpr i32 kMovedRows = 11;  // The row made on its line stays.
 
 // The questions' texts: the record with key 1 of table 3302 and the two after it.
 inline constexpr i32 kQuestionKey = 1;
@@ -470,6 +473,51 @@ void TakeButtons() {
   TakeDown();
 }
 
+// ---- The scroll animation: the rows slide by the scroll step in each pass, two passes a frame;
+// after 14 the list is at rest. A cursor move without a scroll waits out the same passes.
+
+// Each moved row in turn: from the row after the top one when the rows move down, from the top
+// row when they move up. The rows wrap after the last one.
+template <class Visit>
+void ForMovedRows(i32 first_offset, Visit visit) {
+  i32 row = Work()->top_row;
+  for (i32 k = 0; k < first_offset; ++k) row = row + 1 > Rows() - 1 ? 0 : row + 1;
+  for (i32 k = 0; k < kMovedRows; ++k) {
+    LoopHead();
+    visit(row);
+    row = row + 1 > Rows() - 1 ? 0 : row + 1;
+  }
+}
+
+void AnimateScroll() {
+  if (BrowseLock == 0) return;
+  for (i32 pass = 0; pass < 2; ++pass) {
+    LoopHead();
+    const i8 state = BrowseLock;
+    if (state == kRowsMoveDown) {
+      ForMovedRows(1, [](i32 row) {
+        ShiftMenuWindow(kFirstRowWindow + row, kShiftDown, Work()->scroll_step);
+        ShiftMenuLabel(kFirstRowLabel + row, kShiftDown, Work()->scroll_step);
+      });
+    } else if (state == kRowsMoveUp) {
+      ForMovedRows(0, [](i32 row) {
+        const i32 window = kFirstRowWindow + row, label = kFirstRowLabel + row;
+        if (AnyWindowInRange(window, window) != 0) {
+          ShiftMenuWindow(window, kShiftUp, Work()->scroll_step);
+        }
+        if (AnyMenuLabelInRange(label, label) != 0) {
+          ShiftMenuLabel(label, kShiftUp, Work()->scroll_step);
+        }
+      });
+    }
+    Work()->scroll_passes = static_cast<u16>(Work()->scroll_passes + 1);
+    if (static_cast<i16>(Work()->scroll_passes.Load()) >= kScrollPasses) {
+      BrowseLock = 0;
+      Work()->scroll_passes = 0;
+    }
+  }
+}
+
 // ---- Leaving and the frame's tail.
 
 // Cross without circle, while the list takes input and no dialog is open.
@@ -520,6 +568,7 @@ void RunItemPageLogic() {
   OpenInputGate();
   if (MenuInputPhase == kTakesInput) TakeButtons();
   TakeLeavePress();
+  AnimateScroll();
   FinishFrame();
 }
 

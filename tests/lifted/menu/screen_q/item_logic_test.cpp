@@ -386,6 +386,46 @@ TEST_F(ItemLogic, TheWidgetSignalLastsOneFrameAndTheFrameCountStopsAt100000) {
   }
 }
 
+TEST_F(ItemLogic, TheRowsSlideTwoPassesAFrameAndRestAfterFourteen) {
+  Open(14);
+  struct Case {
+    i8 state;
+    i8 top;
+    double step;
+    std::vector<i32> rows;  // Moved in each pass.
+    i32 direction;
+  };
+  const Case cases[] = {
+      {1, 13, 14, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2},
+      {2, 9, 2, {9, 10, 11, 12, 13, 0, 1, 3, 4, 5}, 1},  // Row 2 has no window now.
+      {3, 0, 2, {}, 0},
+  };
+  Stub(AnyWindowInRange, [](i32 id, i32) { return id == 0x12 ? 0 : 1; });
+  Stub(AnyMenuLabelInRange, [](i32, i32) { return 1; });
+  for (const Case& c : cases) {
+    BrowseLock = c.state;
+    work->top_row = c.top;
+    PlantFloats(&work->scroll_step, {c.step});
+    const auto& windows = Stub(ShiftMenuWindow);
+    const auto& labels = Stub(ShiftMenuLabel);
+    for (i32 call = 0; call < 6; ++call) Frame();
+    EXPECT_EQ(BrowseLock, c.state);
+    EXPECT_EQ(work->scroll_passes, 12);
+    Frame();
+    EXPECT_EQ(BrowseLock, 0);
+    EXPECT_EQ(work->scroll_passes, 0);
+    ASSERT_EQ(windows.size(), 14 * c.rows.size()) << int{c.state};
+    for (size_t k = 0; k < c.rows.size(); ++k) {
+      EXPECT_THAT(windows[k], FieldsAre(0x10 + c.rows[k], c.direction, GuestFloat(c.step)));
+    }
+    EXPECT_EQ(labels.size(), c.state == 2 ? 14 * 11u : windows.size());
+    if (!labels.empty()) {
+      EXPECT_THAT(labels[0],
+                  FieldsAre(0x82 + (c.state == 1 ? 0 : 9), c.direction, GuestFloat(c.step)));
+    }
+  }
+}
+
 // Shown items 3, 10 and 60 of group 5 on the buy list.
 class CursorMoves : public ItemLogic {
  public:
@@ -480,8 +520,10 @@ TEST_F(CursorMoves, DownPastTheLastLineBringsTheCursorsRowInAtTheBottom) {
   EXPECT_EQ(BrowseLock, 2);
   EXPECT_EQ(work->bottom_row, 12);
   EXPECT_EQ(work->top_row, 1);
+  const std::vector<std::string> names = StubCallNames();
+  ASSERT_GE(names.size(), 13u);  // Then the animation's first two passes.
   EXPECT_THAT(
-      StubCallNames(),
+      std::vector<std::string>(names.begin(), names.begin() + 13),
       ElementsAre("PlaySoundEffect", "AnyWindowInRange", "AnyWindowInRange", "AnyMenuLabelInRange",
                   "CreateMenuWindow", "SetWindowsHighlightFollow", "DuplicateMenuWindow",
                   "DestroyWindows", "RequestWindowsClose", "CreateMenuLabelC", "CreateMenuLabelB",
