@@ -2,6 +2,8 @@
 // steps, the input gate and the buttons, the leave press and the frame's tail.
 #include "lifted/menu/screen_q/item_logic.h"
 
+#include <array>
+
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/dialogs_b/routines.h"
@@ -473,6 +475,100 @@ void TakeButtons() {
   TakeDown();
 }
 
+// ---- The sliding panel group: ten places that move 24 pixels a frame between the list view's
+// places and the panel view's, each followed by the widgets it places.
+
+enum class Follower { kHead, kBody, kLabel, kCaption, kReadout, kFixedLabel, kText, kStat, kMarks };
+
+struct SlidePlace {
+  i32 field;  // Of the page's places.
+  Follower follower;
+  F32 panel_view, list_view;
+};
+
+inline constexpr i32 kModelViewPlace = 8;  // Stepped last; it ends the slide in.
+inline constexpr F32 kModelViewPanelX = 172.0f, kModelViewListX = 420.0f;
+inline constexpr F32 kSlideStep = 24.0f;
+inline constexpr i32 kFixedLabel = 0xDB;
+
+// In the order in which the slides step them; the model view's place comes last.
+std::array<SlidePlace, 9> SlidePlaces() {
+  return {{{1, Follower::kHead, 32.0f, 280.0f},
+           {0, Follower::kBody, 56.0f, 304.0f},
+           {2, Follower::kLabel, 24.0f, 272.0f},
+           {3, Follower::kCaption, 48.0f, 296.0f},
+           {4, Follower::kReadout, ScreenQPanelViewReadoutX, ScreenQListViewReadoutX},
+           {5, Follower::kFixedLabel, 284.0f, 532.0f},
+           {6, Follower::kText, 48.0f, 296.0f},
+           {7, Follower::kStat, ScreenQPanelViewStatX, ScreenQListViewStatX},
+           {9, Follower::kMarks, 284.0f, 532.0f}}};
+}
+
+Ptr<F32> Place(i32 field) { return Work()->places + field; }
+
+// The widgets that follow a place, set from the place as it now stands.
+void ApplyPlace(const SlidePlace& place) {
+  const Ptr<F32> x = Place(place.field);
+  switch (place.follower) {
+    case Follower::kHead: SetMenuWindowExtentX(Rows() + 0x11, *x, (180.0f + *x) - 32.0f); break;
+    case Follower::kBody:
+      for (i32 id = 0x12; id <= 0x14; ++id) {
+        SetMenuWindowExtentX(Rows() + id, *x, (*x + 264.0f) - 32.0f);
+      }
+      break;
+    case Follower::kLabel: SetMenuLabelX(Rows() + kFirstRowLabel, *x); break;
+    case Follower::kCaption: SetCaptionLineX(*x); break;
+    case Follower::kReadout: SetCaptionValueReadoutX(*x); break;
+    case Follower::kFixedLabel: SetMenuLabelX(kFixedLabel, *x); break;
+    case Follower::kText: SetMenuTextViewX(*x); break;
+    case Follower::kStat: StatPanelSetRightX(*x); break;
+    case Follower::kMarks: SetStatCompareMarksX(*x); break;
+  }
+}
+
+// Each place 24 to the left, not past its panel-view place; the model view's arrival ends it.
+void SlideIn() {
+  for (const SlidePlace& place : SlidePlaces()) {
+    const F32 value = *Place(place.field) - kSlideStep;
+    *Place(place.field) = value > place.panel_view ? value : place.panel_view;
+    ApplyPlace(place);
+  }
+  const F32 value = *Place(kModelViewPlace) - kSlideStep;
+  if (value > kModelViewPanelX) {
+    *Place(kModelViewPlace) = value;
+  } else {
+    *Place(kModelViewPlace) = kModelViewPanelX;
+    Work()->panel_moving = 0;
+    MenuInputPhase = kTakesInput;
+  }
+}
+
+// Each place 24 to the right, not past its list-view place; the slide ends once the first of the
+// panel view's windows has let its slot go.
+void SlideOut() {
+  for (const SlidePlace& place : SlidePlaces()) {
+    const F32 value = *Place(place.field) + kSlideStep;
+    *Place(place.field) = value < place.list_view ? value : place.list_view;
+    ApplyPlace(place);
+  }
+  const F32 value = *Place(kModelViewPlace) + kSlideStep;
+  *Place(kModelViewPlace) = value < kModelViewListX ? value : kModelViewListX;
+  if (IsMenuSlotActive(Rows() + 0x16) == 0) {
+    Work()->panel_moving = 0;
+    MenuInputPhase = kTakesInput;
+  }
+}
+
+void MovePanelGroup() {
+  if (Work()->panel_moving == 0) return;
+  if (Work()->panel_view_shown != 0) {
+    SlideIn();
+  } else {
+    SlideOut();
+  }
+  SetMenuModelViewX(*Place(kModelViewPlace), *Place(0) - 16.0f);
+}
+
 // ---- The scroll animation: the rows slide by the scroll step in each pass, two passes a frame;
 // after 14 the list is at rest. A cursor move without a scroll waits out the same passes.
 
@@ -567,6 +663,7 @@ void RunItemPageLogic() {
   }
   OpenInputGate();
   if (MenuInputPhase == kTakesInput) TakeButtons();
+  MovePanelGroup();
   TakeLeavePress();
   AnimateScroll();
   FinishFrame();

@@ -73,6 +73,11 @@ GLOBAL(0x4D9A80, ScreenQDialogStyle, u32);
 GLOBAL(0x4D8E00, ScreenQItemPlaceY, F32);
 GLOBAL(0x4D8E04, ScreenQItemCornerLabelY, F32);
 GLOBAL(0x4D8E08, ScreenQPanelLeftX, F32);  // Where two of the item page's panels stand.
+// The places of the value readout and the stat panel in the panel view and in the list view.
+GLOBAL(0x4D8E0C, ScreenQPanelViewReadoutX, F32);
+GLOBAL(0x4D8E10, ScreenQPanelViewStatX, F32);
+GLOBAL(0x4D8E14, ScreenQListViewReadoutX, F32);
+GLOBAL(0x4D8E18, ScreenQListViewStatX, F32);
 GLOBAL(0x4DA2B8, ScreenQListFirstVisible, u8);
 GLOBAL(0x4DA2B9, ScreenQListLastVisible, u8);
 

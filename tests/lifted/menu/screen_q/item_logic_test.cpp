@@ -260,6 +260,7 @@ TEST_F(ItemLogic, CircleAsksThePurchaseOrSaleOrSaysTheItemCannotBeBought) {
 TEST_F(ItemLogic, TriangleHidesTheWrappedRowsForThePanelViewAndShowsThemAgain) {
   Open(14);
   work->top_row = 12;  // Rows 12 and 13, then 0 to 9.
+  PlantFloats(&work->places, {304, 280, 272, 296, 348, 532, 296, 448, 420, 532});  // List view.
   const auto& windows = Stub(CreateMenuWindow);
   const auto& hidden = Stub(HideMenuWindow);
   const auto& hidden_labels = Stub(HideMenuLabel);
@@ -424,6 +425,73 @@ TEST_F(ItemLogic, TheRowsSlideTwoPassesAFrameAndRestAfterFourteen) {
                   FieldsAre(0x82 + (c.state == 1 ? 0 : 9), c.direction, GuestFloat(c.step)));
     }
   }
+}
+
+class PanelSlide : public ItemLogic {
+ public:
+  PanelSlide() {
+    Open(3);
+    MenuInputPhase = 0;
+    work->panel_moving = 1;
+    PlantFloats(&ScreenQPanelViewReadoutX, {100, 200, 348, 448});  // Then the list view's.
+    places = &Stub(SetMenuModelViewX);
+    windows = &Stub(SetMenuWindowExtentX);
+    readouts = &Stub(SetCaptionValueReadoutX);
+  }
+
+  void Put(const std::vector<double>& values) { PlantFloats(&work->places, values); }
+  std::vector<float> Places() { return HostFloats(&work->places, 10); }
+
+  const Calls<F32, F32>* places = nullptr;
+  const Calls<i32, F32, F32>* windows = nullptr;
+  const Calls<F32>* readouts = nullptr;
+};
+
+const std::vector<double> kListView = {304, 280, 272, 296, 348, 532, 296, 448, 420, 532};
+const std::vector<double> kPanelView = {56, 32, 24, 48, 100, 284, 48, 200, 172, 284};
+
+TEST_F(PanelSlide, TheGroupSlidesInTwentyFourAFrameAndTheModelViewsArrivalEndsIt) {
+  work->panel_view_shown = 1;
+  Put(kListView);
+  Frame();
+  EXPECT_THAT(Places(), ElementsAreArray({280.f, 256.f, 248.f, 272.f, 324.f, 508.f, 272.f, 424.f,
+                                          396.f, 508.f}));
+  EXPECT_THAT(windows->front(), FieldsAre(3 + 0x11, GuestFloat(256), GuestFloat(404)));
+  EXPECT_THAT(windows->back(), FieldsAre(3 + 0x14, GuestFloat(280), GuestFloat(512)));
+  EXPECT_THAT(places->back(), FieldsAre(GuestFloat(396), GuestFloat(264)));
+  EXPECT_THAT(*readouts, ElementsAre(FieldsAre(GuestFloat(324))));
+  for (i32 frame = 2; frame <= 10; ++frame) Frame();
+  EXPECT_EQ(work->panel_moving, 1);
+  EXPECT_EQ(MenuInputPhase, 0);
+  Frame();
+  EXPECT_EQ(work->panel_moving, 0);
+  EXPECT_EQ(MenuInputPhase, 2);
+  std::vector<float> rest(kPanelView.begin(), kPanelView.end());
+  EXPECT_EQ(Places(), rest);
+  EXPECT_EQ(places->size(), 11u);
+  ForgetStubCalls();
+  Frame();  // At rest nothing is placed.
+  EXPECT_THAT(StubCallNames(), IsEmpty());
+}
+
+TEST_F(PanelSlide, TheReturnSlideKeepsToTheListViewUntilThePanelViewsFirstWindowHasGone) {
+  i32 held = 12;
+  Stub(IsMenuSlotActive, [&held](i32 slot) { return slot == 3 + 0x16 && held-- > 0 ? 1 : 0; });
+  Put(kPanelView);
+  for (i32 frame = 1; frame <= 12; ++frame) Frame();
+  EXPECT_EQ(work->panel_moving, 1);
+  std::vector<float> out(kListView.begin(), kListView.end());
+  EXPECT_EQ(Places(), out);
+  Frame();
+  EXPECT_EQ(work->panel_moving, 0);
+  EXPECT_EQ(MenuInputPhase, 2);
+  EXPECT_EQ(places->size(), 13u);
+  // A slot free at once ends the slide after one step, where the places then stay.
+  Put(kPanelView);
+  work->panel_moving = 1;
+  Frame();
+  EXPECT_EQ(work->panel_moving, 0);
+  EXPECT_EQ(Places()[8], 196.f);
 }
 
 // Shown items 3, 10 and 60 of group 5 on the buy list.
