@@ -109,9 +109,21 @@ struct DialogBufferEntry : Record {
   FIELD(0x58, text_entry, i32);  // The entry of the part's description text.
 };
 
+// Where a row that enters the shop's list in a page scroll is made: its window's edges, twice,
+// and its label's height.
+struct EnteringRowPlace : Record {
+  SIZE(20);
+  FIELD(0x00, top, F32);
+  FIELD(0x04, bottom, F32);
+  FIELD(0x08, top_again, F32);
+  FIELD(0x0C, bottom_again, F32);
+  FIELD(0x10, label_y, F32);
+};
+
 // The main work record of the shop's list screen, as far as its dialogs' callbacks read it.
 struct ScreenQItemWork : Record {
   SIZE(0xD3540);
+  FIELD(0x0000, entering_places, EnteringRowPlace[64]);
   FIELD(0x500, windows, MenuWindowParams[100]);
   FIELD(0x2440, list, MenuListParams);
   FIELD(0x2490, sprites, MenuSpriteParams[4]);
@@ -126,11 +138,16 @@ struct ScreenQItemWork : Record {
   FIELD(0x349C, visited, i32);       // The first-visit byte as the page found it.
   FIELD(0x34A0, requested_group, i32);
   FIELD(0x34A4, category, i32);  // The group listed: group 11 has no row.
-  FIELD(0x34A8, unk34A8, i32);
+  // The rows that enter in a page scroll: how many are made, the first one's row and running
+  // line, and the last one's index (negative: none).
+  FIELD(0x34A8, rows_entered, i32);
+  FIELD(0x34AC, first_entering_row, i32);
+  FIELD(0x34B0, first_entering_line, i32);
+  FIELD(0x34B4, last_entering_index, i32);
   FIELD(0x34B8, list_selection, i32[2]);  // The list page's selection and its row.
   FIELD(0x34C0, places, F32[10]);
-  FIELD(0x34E8, scroll_step, F32);  // What the moving rows travel in each animation pass.
-  FIELD(0x34EC, unk34EC, u8);
+  FIELD(0x34E8, scroll_step, F32);          // What the moving rows travel in each animation pass.
+  FIELD(0x34EC, rows_entering, u8);         // While rows of a page scroll are still to be made.
   FIELD(0x34F0, group_images, Ptr<u8>[8]);  // Saved by the group steps; 0: empty.
   FIELD(0x3510, group_texts, Ptr<u8>[2]);
   FIELD(0x3520, image_buffers, u8[2][4][0x18000]);

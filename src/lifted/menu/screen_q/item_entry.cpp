@@ -52,8 +52,8 @@ void ResetWork(i32 filter) {
   Work()->top_row = 0;
   Work()->bottom_row = 11;
   Work()->build_done = 0;
-  Work()->unk34EC = 0;
-  Work()->unk34A8 = 0;
+  Work()->rows_entering = 0;
+  Work()->rows_entered = 0;
   Work()->filter = static_cast<i8>(filter);
   Work()->load_step = 0;
   const F32 y = ScreenQItemPlaceY;

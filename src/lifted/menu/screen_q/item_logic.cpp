@@ -1,7 +1,7 @@
-// The item page's frame logic: the loading phases, then every frame of the main phase the build
-// steps, the input gate and the buttons, the leave press and the frame's tail.
-#include "lifted/menu/screen_q/item_logic.h"
-
+// The item page's frame task: the loading phases, then in every frame of the main phase the
+// build steps, the input gate and the buttons (questions, view switch, cursor and page moves), the
+// panel group's slide, the leave press, the rows that enter in a page scroll, the scroll
+// animation and the frame's tail with the hand-over.
 #include <array>
 
 #include "lifted/menu/dialogs/routines.h"
@@ -13,6 +13,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_n/records.h"
 #include "lifted/menu/screen_n/routines.h"
+#include "lifted/menu/screen_p/routines.h"
 #include "lifted/menu/screen_q/pages.h"
 #include "lifted/menu/screen_q/routines.h"
 #include "lifted/menu/screens_e/records.h"
@@ -23,8 +24,10 @@
 #include "lifted/system/files/routines.h"
 #include "lifted/system/sound/routines.h"
 
-namespace lifted::screen_q {
+namespace lifted {
 namespace {
+
+using namespace screen_q;
 
 inline constexpr i8 kStartPhase = 0, kItemFilePhase = 1, kGroupDataPhase = 2, kMainPhase = 30;
 inline constexpr i32 kNoGroupData = 14;
@@ -40,6 +43,7 @@ inline constexpr i32 kPanelViewWindows = 20;
 inline constexpr u64 kCircleEvent = 0x20000000, kTriangleEvent = 0x10000000;
 inline constexpr u64 kCrossEvent = 0x40000000;
 inline constexpr u64 kUpHeld = 0x1000000000, kDownHeld = 0x4000000000;  // Held, bits 32 to 47.
+inline constexpr u64 kR1Held = 0x80000000000, kL1Held = 0x40000000000;
 inline constexpr i32 kQuestionSound = 1017, kViewSound = 1004;
 
 // The widget ids: a row's window and label follow from its row, the rest are fixed.
@@ -469,10 +473,261 @@ bool TakeDown() {
   return true;
 }
 
+// ---- The page moves: R1 and L1 jump a section, and a row off the window scrolls the list by as
+// many rows as it takes, the rows that enter made by the entering passes below.
+
+inline constexpr i32 kWindowLines = 12;
+inline constexpr i32 kNextSection = 1, kPreviousSection = -1;
+inline constexpr F32 kLineHeight = 28.0f;
+
+// The items of the list page's buy list are those in the shop; the sell list's those in hand.
+i32 ListMode() { return Work()->filter == 0 ? 0 : 2; }
+
+// The line of the window on which the cursor's row stands, or -1 when the window does not show
+// it.
+i32 CursorLineInWindow() {
+  i32 row = Work()->top_row;
+  for (i32 line = 0; line < Lines(); ++line) {
+    LoopHead();
+    if (row > Rows() - 1) row = row - Rows();
+    if (row == Work()->cursor_row) return line;
+    row = row + 1;
+  }
+  return -1;
+}
+
+bool PageMayMove(u64 held) {
+  return Event(held | kTriangleEvent | kCrossEvent, held) && BrowseLock == 0 &&
+         MenuDialogOpen == 0 && Work()->rows_entering == 0;
+}
+
+// The cursor jumps a section and takes its item's row; the answer is the row it left.
+i32 JumpSection(i32 direction) {
+  SelectedItemIndex = MoveGroupCursor(SelectedItemIndex, Work()->category, direction, ListMode());
+  PlaySoundEffect(kMoveSound, kSoundParameter);
+  BrowseLock = kCursorMoved;
+  MenuInputPhase = 0;
+  const i32 previous = Work()->cursor_row;
+  Work()->cursor_row =
+      static_cast<i8>(CountGroupItemsBefore(SelectedItemIndex, Work()->category, ListMode()));
+  MenuCursorTable[0] = Work()->cursor_row;
+  return previous;
+}
+
+// The rows between two rows, counted forward across the list's end. The game added the row count
+// until it passed the first row, which with no rows never ended.
+i32 RowsForward(i32 from, i32 to) {
+  i32 unwrapped = to;
+  while (unwrapped < from && Rows() > 0) {
+    LoopHead();
+    unwrapped = unwrapped + Rows();
+  }
+  return unwrapped - from;
+}
+
+void MarkRowsToEnter() {
+  if (CursorLineInWindow() >= 0) return;
+  Work()->rows_entering = 1;
+  Work()->rows_entered = 0;
+}
+
+Ptr<EnteringRowPlace> EnteringPlace(i32 i) { return Work()->entering_places + i; }
+
+void SetEnteringPlace(i32 i, F32 top, F32 bottom, F32 label_y) {
+  EnteringPlace(i)->top = top;
+  EnteringPlace(i)->bottom = bottom;
+  EnteringPlace(i)->top_again = top;
+  EnteringPlace(i)->bottom_again = bottom;
+  EnteringPlace(i)->label_y = label_y;
+}
+
+// The rows after the old last one enter from below, each a line further down; the cursor's row,
+// the last of them, is made on the last line at once.
+void SetUpPageDownScroll() {
+  const i32 bottom = Work()->bottom_row;
+  const i32 cursor = MenuCursorTable[0];
+  const i32 first = bottom + 1;
+  const i32 line = first < kWindowLines ? first + Rows() : first;
+  i32 last = cursor - first;
+  if (last < 0) last = last + Rows();
+  const i32 scrolled = cursor >= bottom ? cursor - bottom : cursor + Rows() - bottom;
+  Work()->scroll_step = ToFloat(scrolled) + ToFloat(scrolled);
+  BrowseLock = kRowsMoveUp;
+  Work()->bottom_row = Work()->cursor_row.Load();
+  i8 top = static_cast<i8>(Work()->bottom_row - (kWindowLines - 1));
+  if (top < 0) top = static_cast<i8>(top + static_cast<u8>(Rows()));
+  Work()->top_row = top;
+  Work()->first_entering_line = line;
+  Work()->last_entering_index = last;
+  Work()->first_entering_row = first;
+  i32 row = first;
+  for (i32 i = 0; i <= last; ++i) {
+    LoopHead();
+    if (row > Rows() - 1) row = 0;
+    if (row == cursor) {
+      SetEnteringPlace(i, kLastLine.top, kLastLine.bottom, kLastLine.label_y);
+    } else {
+      const F32 below = ToFloat(i + 1) * kLineHeight;
+      SetEnteringPlace(i, kLastLine.top + below, kLastLine.bottom + below,
+                       kLastLine.label_y + below);
+    }
+    ++row;
+  }
+}
+
+// The rows before the old first one enter from above, each a line further up; the cursor's row,
+// the last of them, is made on the first line at once.
+void SetUpPageUpScroll() {
+  const i32 old_top = Work()->top_row;
+  const i32 cursor = MenuCursorTable[0];
+  const i32 first = old_top - 1;
+  i32 last = first - cursor;
+  if (last < 0) last = last + Rows();
+  const i32 unwrapped = old_top < cursor ? cursor - Rows() : cursor;
+  const i32 scrolled = old_top - unwrapped;
+  Work()->scroll_step = ToFloat(scrolled) + ToFloat(scrolled);
+  BrowseLock = kRowsMoveDown;
+  Work()->top_row = Work()->cursor_row.Load();
+  i8 bottom = static_cast<i8>(Work()->top_row + (kWindowLines - 1));
+  if (bottom > Rows() - 1) bottom = static_cast<i8>(bottom - static_cast<u8>(Rows()));
+  Work()->bottom_row = bottom;
+  Work()->first_entering_line = first;
+  Work()->last_entering_index = last;
+  Work()->first_entering_row = first;
+  i32 row = first;
+  for (i32 i = 0; i <= last; ++i) {
+    LoopHead();
+    if (row < 0) row = Rows() - 1;
+    if (row == cursor) {
+      SetEnteringPlace(i, kFirstLine.top, kFirstLine.bottom, kFirstLine.label_y);
+    } else {
+      const F32 above = ToFloat(i + 1) * kLineHeight;
+      SetEnteringPlace(i, kFirstLine.top - above, kFirstLine.bottom - above,
+                       kFirstLine.label_y - above);
+    }
+    --row;
+  }
+}
+
+// R1: the next section. Off the window's bottom a long list puts the cursor's row on the last
+// line and scrolls up to it.
+bool TakePageDown() {
+  if (!PageMayMove(kR1Held)) return false;
+  const i32 previous = JumpSection(kNextSection);
+  const i32 moved = RowsForward(previous, MenuCursorTable[0]);
+  const i32 line = CursorLineInWindow();
+  MenuCursorTable[1] = line >= 0 ? line : MenuCursorTable[1] + moved;
+  if (MenuCursorTable[1] >= Lines()) {
+    MenuCursorTable[1] = Rows() < kScrollingRows ? 0 : Lines() - 1;
+  }
+  MarkRowsToEnter();
+  if (Work()->rows_entering != 0) SetUpPageDownScroll();
+  return true;
+}
+
+// L1: the section before. Off the window's top a long list puts the cursor's row on the first
+// line and scrolls down to it; a short one shows it on its own line.
+bool TakePageUp() {
+  if (!PageMayMove(kL1Held)) return false;
+  const i32 previous = JumpSection(kPreviousSection);
+  const i32 moved = RowsForward(MenuCursorTable[0], previous);
+  const i32 line = CursorLineInWindow();
+  MenuCursorTable[1] = line >= 0 ? line : MenuCursorTable[1] - moved;
+  if (MenuCursorTable[1] < 0) {
+    if (Rows() < kScrollingRows) {
+      MenuCursorTable[1] = CountGroupItemsBefore(SelectedItemIndex, Work()->category, ListMode());
+    } else {
+      MenuCursorTable[1] = 0;
+    }
+  }
+  MarkRowsToEnter();
+  if (Work()->rows_entering != 0) SetUpPageUpScroll();
+  return true;
+}
+
 // The first handler that acts ends the buttons.
 void TakeButtons() {
-  if (TakeCircle() || TakeTriangle() || TakeUp()) return;
-  TakeDown();
+  if (TakeCircle() || TakeTriangle() || TakeUp() || TakeDown() || TakePageDown()) return;
+  TakePageUp();
+}
+
+// ---- The entering passes: the rows of a page scroll are made in order, as many in a frame as
+// have their ids free, each removing at once the row twelve places away that leaves.
+
+// Row `row` comes in at its entering place; the rows of `leaving` go.
+void MakeEnteringRow(i32 n, i32 row, i32 leaving_window, i32 leaving_label) {
+  Work()->rows_entered = Work()->rows_entered + 1;
+  if (Work()->last_entering_index < Work()->rows_entered) {
+    Work()->rows_entering = 0;
+    Work()->rows_entered = 0;
+  }
+  Window(row + 1)->top = EnteringPlace(n)->top;
+  Window(row + 1)->bottom = EnteringPlace(n)->bottom;
+  Label(row)->y = EnteringPlace(n)->label_y;
+  CreateMenuWindow(Window(row + 1));
+  SetWindowsHighlightFollow(kFirstRowWindow + row, kFirstRowWindow + row);
+  DestroyWindows(leaving_window, leaving_window);
+  if (Work()->panel_view_shown != 0) HideMenuWindow(kFirstRowWindow + row);
+  CreateMenuLabelC(Label(row));
+  DestroyMenuLabel(leaving_label);
+  if (Work()->panel_view_shown != 0) HideMenuLabel(kFirstRowLabel + row);
+}
+
+// Whether the row's ids are free; a row still held ends this frame's pass.
+bool RowIdsFree(i32 row) {
+  const i32 window = kFirstRowWindow + row, label = kFirstRowLabel + row;
+  if (AnyWindowInRange(window, window) != 0) return false;
+  return AnyMenuLabelInRange(label, label) == 0;
+}
+
+// Rows entering from below: the row runs up and wraps to 0, the running line keeps the leaving
+// row twelve above it.
+void MakeRowsFromBelow(i32 last, i32 row, i32 line) {
+  for (i32 n = 0; n <= last; ++n) {
+    LoopHead();
+    if (row > Rows() - 1) row = 0;
+    if (line >= Rows() + kWindowLines) line = row;
+    if (n == Work()->rows_entered) {
+      if (!RowIdsFree(row)) return;
+      MakeEnteringRow(n, row, line + kFirstRowWindow - kWindowLines,
+                      line + kFirstRowLabel - kWindowLines);
+    }
+    ++row;
+    ++line;
+  }
+}
+
+// Rows entering from above: the row runs down and wraps to the last, the line keeps the leaving
+// row twelve below it.
+void MakeRowsFromAbove(i32 last, i32 row, i32 line) {
+  for (i32 n = 0; n <= last; ++n) {
+    LoopHead();
+    if (row < 0) row = Rows() - 1;
+    if (line < -kWindowLines) {
+      line = Rows() - 13;
+    } else if (line > Rows() - 13) {
+      line = line - Rows();
+    }
+    if (n == Work()->rows_entered) {
+      if (!RowIdsFree(row)) return;
+      MakeEnteringRow(n, row, line + kFirstRowWindow + kWindowLines,
+                      line + kFirstRowLabel + kWindowLines);
+    }
+    --row;
+    --line;
+  }
+}
+
+void MakeEnteringRows() {
+  if (Work()->rows_entering == 0) return;
+  const i32 last = Work()->last_entering_index;
+  const i32 row = Work()->first_entering_row;
+  const i32 line = Work()->first_entering_line;
+  if (BrowseLock == kRowsMoveUp) {
+    MakeRowsFromBelow(last, row, line);
+  } else if (BrowseLock == kRowsMoveDown) {
+    MakeRowsFromAbove(last, row, line);
+  }
 }
 
 // ---- The sliding panel group: ten places that move 24 pixels a frame between the list view's
@@ -655,7 +910,7 @@ void FinishFrame() {
 
 }  // namespace
 
-void RunItemPageLogic() {
+void ScreenQLogic::Body(i32) {
   if (MenuLeaveRequest == kLeaving) MenuInputPhase = 0;
   if (Work()->leave_requested == 0) {
     if (!MainPhase()) return;
@@ -665,8 +920,9 @@ void RunItemPageLogic() {
   if (MenuInputPhase == kTakesInput) TakeButtons();
   MovePanelGroup();
   TakeLeavePress();
+  MakeEnteringRows();
   AnimateScroll();
   FinishFrame();
 }
 
-}  // namespace lifted::screen_q
+}  // namespace lifted

@@ -1,8 +1,7 @@
-// The item page's frame logic: the loading phases, the build over the first frames, the input
-// gate, the buy and sell questions, the switch to the panel view and back, and the leave press
-// with the hand-over twenty frames later.
-#include "lifted/menu/screen_q/item_logic.h"
-
+// The item page's frame task: the loading phases, the build over the first frames, the input
+// gate, the buy and sell questions, the switch to the panel view and back with the panel group's
+// slide, the cursor and page moves with their scrolls, and the leave press with the hand-over
+// twenty frames later.
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_n/records.h"
 #include "lifted/menu/screen_n/routines.h"
+#include "lifted/menu/screen_p/routines.h"
 #include "lifted/menu/screen_q/routines.h"
 #include "lifted/menu/screens_e/records.h"
 #include "lifted/menu/text/routines.h"
@@ -35,12 +35,13 @@ using testing::IsEmpty;
 
 constexpr u64 kCircle = 0x20000000, kTriangle = 0x10000000, kCross = 0x40000000;
 constexpr u64 kUp = 0x1000000000, kDown = 0x4000000000;
+constexpr u64 kR1 = 0x80000000000, kL1 = 0x40000000000;
 
 class ItemLogic : public GameTest {
  public:
   ItemLogic() {
     ScreenQItemWorkPtr = work;
-    StubAllBut();
+    StubAllBut(ScreenQLogic);
     sounds = &Stub(PlaySoundEffect);
     MenuScreenStep = 30;
     work->category = 5;
@@ -48,7 +49,7 @@ class ItemLogic : public GameTest {
 
   void Frame(u64 events = 0) {
     MenuInputBlock[0]->all = events;
-    screen_q::RunItemPageLogic();
+    ScreenQLogic(0);
   }
 
   // The calls of each frame that made any, by the frame count the frame began with.
@@ -492,6 +493,130 @@ TEST_F(PanelSlide, TheReturnSlideKeepsToTheListViewUntilThePanelViewsFirstWindow
   Frame();
   EXPECT_EQ(work->panel_moving, 0);
   EXPECT_EQ(Places()[8], 196.f);
+}
+
+class PageMoves : public ItemLogic {
+ public:
+  // A list of 20 rows whose cursor jumps to `to`.
+  explicit PageMoves() {
+    Open(20);
+    Stub(MoveGroupCursor, [](i32, i32, i32, i32) { return 40; });
+    Stub(CountGroupItemsBefore, [this](i32, i32, i32) { return to; });
+    made = &Stub(CreateMenuWindow);
+    destroyed = &Stub(DestroyWindows);
+  }
+
+  void Place(i8 top, i8 bottom, i8 row, i32 line) {
+    work->top_row = top;
+    work->bottom_row = bottom;
+    work->cursor_row = row;
+    MenuCursorTable[0] = row;
+    MenuCursorTable[1] = line;
+  }
+
+  std::vector<float> EnteringPlace(i32 i) { return HostFloats(&work->entering_places[i], 5); }
+
+  i32 to = 0;
+  const Calls<Ptr<MenuWindowParams>>* made = nullptr;
+  const Calls<i32, i32>* destroyed = nullptr;
+};
+
+TEST_F(PageMoves, PageDownPastTheBottomScrollsUpAndTheRowsEnterFromBelow) {
+  to = 3;
+  Place(8, 19, 19, 11);
+  Frame(kR1);
+  EXPECT_EQ(SelectedItemIndex, 40);
+  EXPECT_EQ(std::get<0>(sounds->back()), 1001);
+  EXPECT_EQ(work->cursor_row, 3);
+  EXPECT_EQ(MenuCursorTable[1], 11);
+  EXPECT_EQ(BrowseLock, 2);
+  EXPECT_EQ(work->scroll_step, GuestFloat(8));
+  EXPECT_EQ(work->bottom_row, 3);
+  EXPECT_EQ(work->top_row, 12);
+  EXPECT_EQ(work->first_entering_row, 20);
+  EXPECT_EQ(work->first_entering_line, 20);
+  EXPECT_EQ(work->last_entering_index, 3);
+  EXPECT_THAT(EnteringPlace(0), ElementsAreArray({388.f, 412.f, 388.f, 412.f, 394.f}));
+  EXPECT_THAT(EnteringPlace(2), ElementsAreArray({444.f, 468.f, 444.f, 468.f, 450.f}));
+  EXPECT_THAT(EnteringPlace(3), ElementsAreArray({360.f, 384.f, 360.f, 384.f, 366.f}));
+  // In the same frame rows 0 to 3 enter and rows 8 to 11 leave.
+  std::vector<i32> blocks, leaving;
+  for (const auto& [window] : *made) blocks.push_back(Block(window));
+  for (const auto& [first, last] : *destroyed) leaving.push_back(first);
+  EXPECT_EQ(blocks, (std::vector<i32>{1, 2, 3, 4}));
+  EXPECT_EQ(leaving, (std::vector<i32>{0x18, 0x19, 0x1A, 0x1B}));
+  EXPECT_EQ(work->windows[1]->top, GuestFloat(388));
+  EXPECT_EQ(work->labels[3]->y, GuestFloat(366));
+  EXPECT_EQ(work->rows_entering, 0);
+  EXPECT_EQ(work->rows_entered, 0);
+  // R1 with triangle pressed, or during the scroll, takes nothing.
+  const size_t heard = sounds->size();
+  Frame(kR1);
+  BrowseLock = 0;
+  MenuInputPhase = 2;
+  Frame(kR1 | kTriangle);
+  EXPECT_EQ(sounds->size(), heard + 1);  // Only the triangle's.
+}
+
+TEST_F(PageMoves, PageUpPastTheTopScrollsDownAndARowStillHeldWaitsForTheNextFrame) {
+  to = 3;
+  Place(10, 1, 12, 2);
+  bool row_7_held = true;
+  Stub(AnyWindowInRange, [&row_7_held](i32 id, i32) { return id == 0x17 && row_7_held ? 1 : 0; });
+  Frame(kL1);
+  EXPECT_EQ(MenuCursorTable[1], 0);
+  EXPECT_EQ(BrowseLock, 1);
+  EXPECT_EQ(work->scroll_step, GuestFloat(14));
+  EXPECT_EQ(work->top_row, 3);
+  EXPECT_EQ(work->bottom_row, 14);
+  EXPECT_EQ(work->first_entering_row, 9);
+  EXPECT_EQ(work->last_entering_index, 6);
+  EXPECT_THAT(EnteringPlace(0), ElementsAreArray({24.f, 48.f, 24.f, 48.f, 29.f}));
+  EXPECT_THAT(EnteringPlace(5), ElementsAreArray({-116.f, -92.f, -116.f, -92.f, -111.f}));
+  EXPECT_THAT(EnteringPlace(6), ElementsAreArray({52.f, 76.f, 52.f, 76.f, 57.f}));
+  EXPECT_EQ(made->size(), 2u);  // Rows 9 and 8; row 7's window is still there.
+  EXPECT_EQ(work->rows_entered, 2);
+  EXPECT_EQ(work->rows_entering, 1);
+  row_7_held = false;
+  Frame();
+  std::vector<i32> blocks, leaving;
+  for (const auto& [window] : *made) blocks.push_back(Block(window));
+  for (const auto& [first, last] : *destroyed) leaving.push_back(first - 0x10);
+  EXPECT_EQ(blocks, (std::vector<i32>{10, 9, 8, 7, 6, 5, 4}));
+  EXPECT_EQ(leaving, (std::vector<i32>{1, 0, 19, 18, 17, 16, 15}));
+  EXPECT_EQ(work->rows_entering, 0);
+}
+
+TEST_F(PageMoves, ShortListsPageWithoutScrolling) {
+  Open(5);
+  to = 4;
+  Place(0, 4, 1, 1);
+  Frame(kR1);
+  EXPECT_EQ(MenuCursorTable[1], 4);
+  EXPECT_EQ(BrowseLock, 3);
+  EXPECT_EQ(work->rows_entering, 0);
+  to = 0;
+  BrowseLock = 0;
+  MenuInputPhase = 2;
+  Frame(kL1);
+  EXPECT_EQ(MenuCursorTable[1], 0);
+  EXPECT_THAT(*made, IsEmpty());
+}
+
+// The game added the row count until the row passed the old one, which with no rows never ended.
+TEST_F(PageMoves, APageMoveOverAListWithoutRowsEnds) {
+  Open(0);
+  to = 0;
+  Place(0, 0, 2, 0);
+  Frame(kR1);
+  EXPECT_EQ(std::get<0>(sounds->back()), 1001);
+  BrowseLock = 0;
+  MenuInputPhase = 2;
+  work->rows_entering = 0;  // No row can enter a list without rows.
+  to = 2;
+  Place(0, 0, 0, 0);
+  Frame(kL1);
+  EXPECT_EQ(sounds->size(), 2u);
 }
 
 // Shown items 3, 10 and 60 of group 5 on the buy list.
