@@ -4,6 +4,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/screen_f1/panel_blocks.h"
 #include "lifted/menu/screen_f1/routines.h"
 #include "lifted/menu/screen_f2/routines.h"
 #include "lifted/records/menu.h"
@@ -14,90 +15,22 @@ namespace lifted {
 namespace {
 
 constexpr i32 kScreenSlot = 5;
-constexpr i32 kPanelTextKey = 10;
-constexpr i32 kLastText3302 = 159;
 constexpr u32 kPadUp = 0x10;
 constexpr u32 kPadDown = 0x40;
 
-struct BarSpec {
-  i32 id;
-  F32 x0, y0, y1;
-  F32 red, green, blue;
-  u8 kind;
-};
-
-void WriteBar(i32 index, const BarSpec& spec) {
-  const Ptr<SpotScreenBar> bar = &SpotScreenWorkPointer->bars[index];
-  bar->x0 = spec.x0;
-  bar->y0 = spec.y0;
-  bar->x1 = 640.0f;
-  bar->y1 = spec.y1;
-  bar->unk10 = 16.0f;
-  bar->unk14 = 16.0f;
-  bar->unk18 = 5.0f;
-  bar->unk1C = 50.0f;
-  bar->colour->Set(spec.red, spec.green, spec.blue, 128.0f);
-  bar->second_colour->Set(spec.red, spec.green, spec.blue, 0.0f);
-  bar->unk40 = -1.0f;
-  bar->unk44 = -1.0f;
-  bar->unk48 = -1;
-  bar->unk4C = -1;
-  bar->id = spec.id;
-  bar->unk54 = 1;
-  bar->unk58 = -1;
-  bar->unk5C = 1;
-  bar->kind = spec.kind;
-  bar->unk5E = 0xFF;
-}
-
-void WriteLabel(i32 index, i32 id, F32 x, F32 y, Ptr<char> text) {
-  const Ptr<SpotScreenLabel> label = &SpotScreenWorkPointer->labels[index];
-  label->red = 128.0f;
-  label->green = 128.0f;
-  label->blue = 128.0f;
-  label->id = id;
-  label->unk1C = 10;
-  label->x = x;
-  label->y = y;
-  label->text = text;
-  label->style = index == 0 ? 24 : 20;
-}
-
-// The panel's texts are records t to t + 5 of table 3302. A key found near the table's end would
-// take records past it: those give the last record's text instead.
-Ptr<char> Text3302(i32 record) {
-  if (record > kLastText3302) record = kLastText3302;
-  return MenuTexts3302[record]->text;
-}
-
-// Bars 1 and 0, then three pairs of a grey bar and a blue bar 4.0 up and to its left.
+// Bars 1 and 0, then three pairs of a grey bar and a blue bar 4.0 up and to its left: the entry's
+// bars, with the first two written the other way round.
 void WriteBars() {
-  WriteBar(1, {102, 272.0f, 284.0f, 316.0f, 64.0f, 64.0f, 64.0f, 2});
-  WriteBar(0, {103, 268.0f, 280.0f, 312.0f, 16.0f, 80.0f, 136.0f, 1});
+  WritePanelBar(1, {102, 272.0f, 284.0f, 316.0f, kPanelGreyBar});
+  WritePanelBar(0, {103, 268.0f, 280.0f, 312.0f, kPanelBlueBar});
   F32 y = 336.0f;
   for (i32 k = 0; k < 3; ++k) {
     LoopHead();
-    WriteBar(2 + 2 * k, {104 + 2 * k, 280.0f, y, y + 28.0f, 64.0f, 64.0f, 64.0f, 2});
+    WritePanelBar(2 + 2 * k, {104 + 2 * k, 280.0f, y, y + 28.0f, kPanelGreyBar});
     const F32 blue_y = y + -4.0f;
-    WriteBar(3 + 2 * k, {105 + 2 * k, 276.0f, blue_y, blue_y + 28.0f, 16.0f, 80.0f, 136.0f, 1});
+    WritePanelBar(3 + 2 * k, {105 + 2 * k, 276.0f, blue_y, blue_y + 28.0f, kPanelBlueBar});
     y = y + 32.0f;
   }
-}
-
-void WriteNameLabels(Ptr<Spot> named) {
-  WriteLabel(0, 115, 280.0f, 286.0f, named->text);
-  const i32 t = FindTable3302Record(kPanelTextKey);
-  WriteLabel(1, 116, 288.0f, 338.0f, Text3302(t));
-  WriteLabel(2, 117, 288.0f, 370.0f, Text3302(t + 1));
-  WriteLabel(3, 118, 288.0f, 402.0f, Text3302(t + 2));
-  F32 y = 336.0f;
-  for (i32 k = 0; k < 3; ++k) {
-    LoopHead();
-    WriteLabel(4 + k, 119 + k, 408.0f, y + 2.0f, Text3302(t + 3));
-    y = y + 32.0f;
-  }
-  WriteLabel(7, 122, 458.0f, 370.0f, Text3302(t + 4));
-  WriteLabel(8, 123, 468.0f, 402.0f, Text3302(t + 5));
 }
 
 void RestoreWorkingCopies() {
@@ -187,7 +120,9 @@ void ReenterSpotScreen::Body(i64 frames) {
   Menu2DGalleryExtraImage = static_cast<i8>(work->marked_total > 91 ? 1 : 0);
 
   WriteBars();
-  WriteNameLabels(entered);
+  // The lookup comes before the title's box here, where the game wrote the box first: nothing
+  // reads the box between the two.
+  WritePanelLabels(entered, FindTable3302Record(kPanelLabelsKey));
 
   i32 group = group0;
   i32 spot_index = spot0;
@@ -200,18 +135,18 @@ void ReenterSpotScreen::Body(i64 frames) {
   const Ptr<Spot> spot = &SpotTable[group]->spots[spot_index];
 
   WritePaddedNumberText(work->number_text, static_cast<u32>(i32{spot->number}), 2);
-  WriteLabel(9, 124, 428.0f, 338.0f, work->number_text);
+  WritePanelText(9, 124, 428.0f, 338.0f, work->number_text);
 
   const F32 total = ToFloat(work->marked_total);
   const i32 percent = Trunc((total / 89.0f) * 100.0f);
   work->completion_percent = percent;
   WritePaddedNumberText(work->percent_text, static_cast<u32>(percent), 3);
-  WriteLabel(12, 127, 428.0f, 402.0f, work->percent_text);
+  WritePanelText(12, 127, 428.0f, 402.0f, work->percent_text);
 
   const i32 available = CountAvailableEntries(spot);
   work->available_entries = available;
   WritePaddedNumberText(work->available_text, static_cast<u32>(available), 2);
-  WriteLabel(10, 125, SpotPanelAvailableX, 370.0f, work->available_text);
+  WritePanelText(10, 125, SpotPanelAvailableX, 370.0f, work->available_text);
 
   work->marked_rows = 0;
   for (i32 row = 0; row < kSpotEntries; ++row) {
@@ -220,7 +155,7 @@ void ReenterSpotScreen::Body(i64 frames) {
     if (id != -1 && EntryMarked(id)) work->marked_rows += 1;
   }
   WritePaddedNumberText(work->marked_text, static_cast<u32>(work->marked_rows.Load()), 2);
-  WriteLabel(11, 126, 428.0f, 370.0f, work->marked_text);
+  WritePanelText(11, 126, 428.0f, 370.0f, work->marked_text);
 
   PadSetRepeat(0, 0, kPadUp, 20, 10);
   PadSetRepeat(0, 0, kPadDown, 20, 10);

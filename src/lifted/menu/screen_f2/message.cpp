@@ -4,7 +4,7 @@
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_f2/panel_blocks.h"
+#include "lifted/menu/screen_f1/panel_blocks.h"
 #include "lifted/menu/screen_f2/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"

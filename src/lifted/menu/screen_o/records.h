@@ -36,6 +36,9 @@ GLOBAL(0x4D9A60, MenuScreenOWorkPointer, Ptr<MenuScreenOWork>);
 GLOBAL(0x4DA2AC, ListTopRow, i8);     // The first of the entries shown.
 GLOBAL(0x4DA2AD, ListBottomRow, i8);  // The last, eleven further on.
 GLOBAL(0x4DA2AE, ExitSelector, i8);   // Who opened the screen: its title's place and the way back.
+// The task's jump tables: the block that builds each widget group, and each way out.
+GLOBAL(0x4CF830, MenuScreenOBuildTable, u32[14]);
+GLOBAL(0x4CF870, ScreenOExitTable, u32[5]);
 
 // The stat sheet's parameter blocks, value texts and counters.
 struct StatSheetWork : Record {

@@ -24,8 +24,6 @@
 namespace lifted {
 
 // The block of each build group inside the task, and of each way back.
-GLOBAL(0x4CF830, MenuScreenOBuildTable, u32[14]);
-GLOBAL(0x4CF870, ScreenOExitTable, u32[5]);
 GLOBAL(0x4D9A68, ScreenOAnswer, i32);  // The empty group's dialog answers here; nobody reads it.
 
 namespace {

@@ -46,7 +46,7 @@ void UploadImage(Ptr<void> image, i32 kind, i32 slot, i32 texture_offset, i32 cl
 
 // The close flag stays set: the post routine leaves the table with the close.
 void MenuScreenPPost::Body(i32) {
-  if (Work()->closing == 0) return;
+  if (Work()->finished == 0) return;
   const i8 pad_mode = MenuSecondPadMode;
   const i8 selector = ExitSelector;
   const bool linked = pad_mode == kSecondPad && selector == kSharedLink;
@@ -54,20 +54,20 @@ void MenuScreenPPost::Body(i32) {
   const i32 clut_offset = linked ? 0x40 : 0;
   LayoutWorkAreaSlot3(selector != 0 ? kDetailOffset : 0);
 
-  i32 kind = Work()->kind;
+  i32 kind = Work()->list_index;
   for (i32 i = 0; i < kScreenPImageSlots; ++i) {
     if (i == kSecondHalfSlot) ++kind;  // The second four images are of the next kind.
-    const Ptr<void> image = Work()->images[i];
+    const Ptr<void> image = Work()->image_slot_ptrs[i];
     if (!image) continue;
     UploadImage(image, kind, i, texture_offset, clut_offset);
-    Work()->images[i] = nullptr;
+    Work()->image_slot_ptrs[i] = nullptr;
   }
 
-  if (Work()->texts[0].Load()) {
+  if (Work()->text_slot_ptrs[0].Load()) {
     for (i32 j = 0; j < kScreenPTextSlots; ++j) {
-      CommitTextRecord(Work()->kind + j, Work()->texts[j]);
-      Work()->texts[j] = nullptr;
-      if (j == 0 && !Work()->texts[1].Load()) break;
+      CommitTextRecord(Work()->list_index + j, Work()->text_slot_ptrs[j]);
+      Work()->text_slot_ptrs[j] = nullptr;
+      if (j == 0 && !Work()->text_slot_ptrs[1].Load()) break;
     }
   }
   PadClearRepeat(0, 0, kUp);

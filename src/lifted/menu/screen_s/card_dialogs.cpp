@@ -1,5 +1,6 @@
 // The memory-card screens' dialog items: their windows, the item that a chosen entry opens, the
 // answers carried out as requests of the save task, and those requests followed to their end.
+#include <algorithm>
 #include <optional>
 
 #include "lifted/flow/boot/main_data.h"
@@ -120,11 +121,30 @@ bool ApplyLoadedSave() {
   return true;
 }
 
-// The loaded image replaces the shown machine record's; one that claims more than its block is
-// refused.
+// What the image's own descriptor has the upload read: its texel rows, each as wide as the
+// buffer or the image, whichever is wider, and its colour tables behind the texels. A damaged
+// descriptor must not reach beyond the block. Images of other formats send nothing.
+bool ImageFitsItsBlock(Ptr<TextureImage> image) {
+  constexpr u32 kIndexed8 = 19, kIndexed4 = 20;
+  constexpr u64 kPixelsAt = 0x20;
+  const u64 tex0 = image->tex0;
+  const u32 format = static_cast<u32>(tex0 >> 20) & 0x3F;
+  if (format != kIndexed8 && format != kIndexed4) return true;
+  const u64 bits = format == kIndexed8 ? 8 : 4;
+  const u64 image_width = u64{1} << ((tex0 >> 26) & 0xF);
+  const u64 row_pixels = std::max(image_width, ((tex0 >> 14) & 0x3F) * 64);
+  const u64 texels_end = kPixelsAt + (row_pixels << ((tex0 >> 30) & 0xF)) * bits / 8;
+  const u64 tables = (u64{image->clut_word} >> 21) + 1;
+  const u64 tables_end =
+      kPixelsAt + image->clut_offset + tables * (format == kIndexed8 ? 1024 : 64);
+  return texels_end <= kImageBytes && tables_end <= kImageBytes;
+}
+
+// The loaded image replaces the shown machine record's; one that claims more than its block, or
+// whose descriptor reaches beyond it, is refused.
 bool ApplyLoadedImage() {
   const Ptr<TextureImage> image = SubmenuAreaC.Load().As<TextureImage>();
-  if (image->size > kImageBytes) return false;
+  if (image->size > kImageBytes || !ImageFitsItsBlock(image)) return false;
   SubmenuShownPlayer = SubmenuPlayerData.Load() == PlayerData[1] ? 1 : 0;
   SetTex0Bases(image, kTextureBase, kPaletteBase);
   MenuCopyBytes(SubmenuPlayerData, image, kImageBytes);

@@ -46,6 +46,13 @@ bool AssignmentsFit(Ptr<u16> table) {
   return true;
 }
 
+// The options screen keeps both levels at 127 or below, and they go to the sound driver as they
+// are: a higher effects level would leave the range of the driver's command.
+inline constexpr u8 kLoudestLevel = 127;
+bool LevelsFit(Ptr<u8> options) {
+  return options[0] <= kLoudestLevel && options[1] <= kLoudestLevel;
+}
+
 // The predecessor's part numbers must fit once they are renumbered.
 bool ImportFits(Ptr<ImportSaveImage> image) {
   for (i32 k = 0; k < kSlots; ++k) {
@@ -55,7 +62,8 @@ bool ImportFits(Ptr<ImportSaveImage> image) {
     for (i32 c = 0; c < kPartCategories; ++c) words[c] = source[c];
     if (!ConvertPartWords(source, words) || !PartWordsFit(words)) return false;
   }
-  return ClassRowFits(image->flag) && AssignmentsFit(image->button_actions);
+  return ClassRowFits(image->flag) && AssignmentsFit(image->button_actions) &&
+         LevelsFit(image->settings);
 }
 
 // ---- Taking over.
@@ -136,7 +144,9 @@ bool SaveImageFits(Ptr<PlayerSaveImage> image) {
     ReadWords(image->entries[k]->part, words);
     if (!PartWordsFit(words)) return false;
   }
-  return ClassRowFits(image->flag) && AssignmentsFit(image->profile->options->button_actions);
+  const Ptr<PlayerOptions> options = &image->profile->options;
+  return ClassRowFits(image->flag) && AssignmentsFit(options->button_actions) &&
+         LevelsFit(options.As<u8>());
 }
 
 // Answers -1, and changes nothing, for an image whose part numbers or row do not fit.

@@ -88,7 +88,8 @@ i32 SaveToCard::Body() {
       if (i8(SaveTask->task->refusals) != i8(kMostRefusals)) return 0;
       record->error = 1;
       record->state = kSlotFailed;
-      return 1;
+      // Nothing was written: the operation fails, so that the screens do not report a save.
+      return HandleSaveFailure();
     case kChooseTheEntry: {
       if (Waiting(service)) return 0;
       if (GetRequestMessage() != 0) return HandleSaveFailure();

@@ -63,7 +63,11 @@ i32 LoadSlotFileWorker::Body() {
       const i32 id = SaveTask->task->save_number;
       SaveFileName[1] = char('0' + Div(id, 10));
       SaveFileName[2] = char('0' + Rem(id, 10));
-      FormatString(SaveLoadPath, SavePathFormat, {SaveDirectoryNames[name_set], SaveFileName});
+      // The path format is the one the save was written with: a directory of the prefix and the
+      // tag, holding a file of the same name. Each of its four texts is given.
+      FormatString(
+          SaveLoadPath, SavePathFormat,
+          {SaveDirectoryNames[name_set], SaveFileName, SaveDirectoryNames[name_set], SaveFileName});
       SaveTask->task->step = kStartTheRead;
       [[fallthrough]];
     }

@@ -29,9 +29,6 @@ namespace {
 using testing::ElementsAre;
 using testing::FieldsAre;
 
-GLOBAL(0x4CF830, BuildTable, u32[14]);
-GLOBAL(0x4CF870, ExitTable, u32[5]);
-
 constexpr u64 kUp = 0x10;
 constexpr u64 kDown = 0x40;
 constexpr u64 kConfirm = 0x20000000;
@@ -42,9 +39,9 @@ class ScreenO : public GameTest {
   ScreenO() {
     const u32 blocks[] = {0x257CB8, 0x257CC8, 0x257D74, 0x257E24, 0x257ED4, 0x257F84, 0x258034,
                           0x2580E4, 0x258194, 0x258244, 0x2582F4, 0x2583E0, 0x258490, 0x25854C};
-    for (i32 k = 0; k < 14; ++k) BuildTable[k] = blocks[k];
+    for (i32 k = 0; k < 14; ++k) MenuScreenOBuildTable[k] = blocks[k];
     const u32 ways[] = {0x258F34, 0x258F5C, 0x258FA8, 0x258FD0, 0x258FF8};
-    for (i32 k = 0; k < 5; ++k) ExitTable[k] = ways[k];
+    for (i32 k = 0; k < 5; ++k) ScreenOExitTable[k] = ways[k];
     MenuTexts3300[30]->record = 20;
     MenuTexts3300[100]->record = 19;
     MenuTexts3302[7]->record = 3;
@@ -384,7 +381,7 @@ TEST_F(ScreenO, ASelectorWithoutAWayBackQueuesNothingAndABuildWordOutsideTheTask
   EXPECT_EQ(MenuScreenOWorkPointer.Load().address, 0u);
 
   const auto& sound = Stub(PadClearRepeat);
-  BuildTable[0] = PadClearRepeat.pc;
+  MenuScreenOBuildTable[0] = PadClearRepeat.pc;
   const size_t before = sound.size();
   Open(0);
   Frames(6);

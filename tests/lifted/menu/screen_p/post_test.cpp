@@ -46,17 +46,17 @@ class ScreenPPost : public GameTest {
 };
 
 TEST_F(ScreenPPost, NothingHappensUntilTheScreenAsksToClose) {
-  work->images[0] = Ptr<void>(0x700000);
+  work->image_slot_ptrs[0] = Ptr<void>(0x700000);
   MenuScreenPPost(4);
   EXPECT_TRUE(StubCallNames().empty());
   EXPECT_EQ(ScreenPWorkPointer.Load(), work);
 }
 
 TEST_F(ScreenPPost, TheImagesGoWhereTheirKindSaysAndTheScreenLeavesForScreenO) {
-  work->closing = 1;
-  work->kind = 3;
-  for (i32 i = 0; i < 8; ++i) work->images[i] = Ptr<void>(0x700000 + 0x100 * i);
-  work->texts[1] = Ptr<u8>(0x710000);  // without text 0 nothing is committed
+  work->finished = 1;
+  work->list_index = 3;
+  for (i32 i = 0; i < 8; ++i) work->image_slot_ptrs[i] = Ptr<void>(0x700000 + 0x100 * i);
+  work->text_slot_ptrs[1] = Ptr<u8>(0x710000);  // without text 0 nothing is committed
   ExitSelector = 1;
   MenuScreenPPost(4);
   ASSERT_EQ(uploads->size(), 4u);
@@ -64,8 +64,8 @@ TEST_F(ScreenPPost, TheImagesGoWhereTheirKindSaysAndTheScreenLeavesForScreenO) {
   ASSERT_EQ(placed->size(), 4u);  // the second four are of kind 4: texture slot 11
   EXPECT_THAT((*placed)[0], FieldsAre(Ptr<void>(0x700400), 0u, 1u, 0x10B, 0x30B));
   EXPECT_TRUE(commits->empty());
-  EXPECT_EQ(work->texts[1].Load().address, 0x710000u);
-  for (i32 i = 0; i < 8; ++i) EXPECT_FALSE(work->images[i].Load()) << i;
+  EXPECT_EQ(work->text_slot_ptrs[1].Load().address, 0x710000u);
+  for (i32 i = 0; i < 8; ++i) EXPECT_FALSE(work->image_slot_ptrs[i].Load()) << i;
   EXPECT_EQ(MenuScreenOWorkPointer.Load().address, 0x01082000u);
   EXPECT_FALSE(ScreenPWorkPointer.Load());
   EXPECT_FALSE(MenuSlotTables->screen_tasks[4].Load());
@@ -74,12 +74,12 @@ TEST_F(ScreenPPost, TheImagesGoWhereTheirKindSaysAndTheScreenLeavesForScreenO) {
 }
 
 TEST_F(ScreenPPost, OverTheLinkTheSecondPadsImagesUseTheOtherBlocks) {
-  work->closing = 1;
-  work->kind = 2;
-  work->images[3] = Ptr<void>(0x700300);
-  work->images[4] = Ptr<void>(0x700400);
-  work->texts[0] = Ptr<u8>(0x710000);
-  work->texts[1] = Ptr<u8>(0x720000);
+  work->finished = 1;
+  work->list_index = 2;
+  work->image_slot_ptrs[3] = Ptr<void>(0x700300);
+  work->image_slot_ptrs[4] = Ptr<void>(0x700400);
+  work->text_slot_ptrs[0] = Ptr<u8>(0x710000);
+  work->text_slot_ptrs[1] = Ptr<u8>(0x720000);
   MenuSecondPadMode = 2;
   ExitSelector = 3;
   MenuScreenPPost(4);
@@ -87,10 +87,10 @@ TEST_F(ScreenPPost, OverTheLinkTheSecondPadsImagesUseTheOtherBlocks) {
                                     FieldsAre(Ptr<void>(0x700400), 0u, 0u, 0x600, 0x40)));
   EXPECT_THAT(*commits,
               ElementsAre(FieldsAre(2, Ptr<u8>(0x710000)), FieldsAre(3, Ptr<u8>(0x720000))));
-  work->closing = 1;
+  work->finished = 1;
   ScreenPWorkPointer = work;
-  work->kind = 8;
-  work->images[0] = Ptr<void>(0x700000);
+  work->list_index = 8;
+  work->image_slot_ptrs[0] = Ptr<void>(0x700000);
   MenuScreenPPost(4);
   EXPECT_THAT(placed->back(), FieldsAre(Ptr<void>(0x700000), 0u, 1u, 0x200 + 15, 0));
 }

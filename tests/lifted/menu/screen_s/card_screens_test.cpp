@@ -417,6 +417,45 @@ TEST_F(FollowUp, ADamagedLoadedSaveIsRefusedWithTheLoadFailedItem) {
   EXPECT_THAT(items, ElementsAre(6, 6));
 }
 
+TEST_F(FollowUp, AnImageWhoseDescriptorReachesBeyondItsBlockIsRefused) {
+  const auto& copies = Stub(MenuCopyBytes);
+  Stub(SetTex0Bases);
+  const auto& uploads = Stub(UploadSubmenuImages);
+  block->command = 4;
+  SubmenuPlayerData = NewBytes(0x4420).As<PlayerDataRecord>();
+  SubmenuPlayerData.Load().As<TextureImage>()->size = 0x4420;  // As a copy would leave it.
+  // TEX0's buffer width, format, width and height (logs), then the colour tables' offset and count.
+  struct Case {
+    std::string what;
+    u64 buffer_width, format, width_log, height_log;
+    u32 clut_offset, tables;
+    bool taken;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"the 8-bit emblem", 2, 19, 7, 7, 0x4000, 1, true},
+                         {"twice as tall", 2, 19, 7, 8, 0x4000, 1, false},
+                         {"a buffer wider than the block", 63, 19, 7, 7, 0, 1, false},
+                         {"a row wider than its buffer", 1, 19, 9, 7, 0, 1, false},
+                         {"two tables", 2, 19, 7, 7, 0x4000, 2, false},
+                         {"tables beyond the block", 2, 19, 7, 7, 0x4100, 1, false},
+                         {"4-bit, sixteen tables", 2, 20, 7, 7, 0x2000, 16, true},
+                         {"32-bit, nothing sent", 63, 0, 15, 15, 0, 1, true}}) {
+    SCOPED_TRACE(c.what);
+    items.clear();
+    const size_t copied = copies.size();
+    const Ptr<TextureImage> image = SubmenuAreaC.Load().As<TextureImage>();
+    image->size = 0x4420;
+    image->tex0 = c.buffer_width << 14 | c.format << 20 | c.width_log << 26 | c.height_log << 30;
+    image->clut_offset = c.clut_offset;
+    image->clut_word = (c.tables - 1) << 21;
+    block->pending_request = 2;
+    MemoryCardLoadFlow();
+    EXPECT_THAT(items, ElementsAre(c.taken ? 5 : 6));
+    EXPECT_EQ(copies.size() - copied, c.taken ? 1u : 0u);
+  }
+  EXPECT_EQ(uploads.size(), 3u);
+}
+
 TEST_F(FollowUp, ASaveEndsWithItsOutcomeAndACardTakenOutClosesTheDialog) {
   block->command = 1;
   block->pending_request = 1;

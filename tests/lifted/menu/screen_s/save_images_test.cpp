@@ -53,6 +53,7 @@ class SaveImages : public GameTest {
   void FillGame(u32 seed) {
     Fill(PlayerProfiles[2], 0x320, seed);
     for (i32 r = 0; r < 14; ++r) PlayerProfiles[2]->options->button_actions[r] = 13 - r;
+    PlayerProfiles[2]->options->volume = 90, PlayerProfiles[2]->options->music_volume = 127;
     const Ptr<PlayerDataRecord> data = PlayerData[0];
     Fill(data->head, 0x4420, seed + 1);
     for (i32 k = 0; k < 3; ++k) {
@@ -161,7 +162,9 @@ TEST_F(SaveImages, AnImageWhosePartsOrRowDoNotFitIsRefusedAndNothingOfItIsTaken)
                                          {"part -2", 2, 0, -2, 0},
                                          {"row 3", 0, 0, 0, 3},
                                          {"row 255", 0, 0, 0, 255},
-                                         {"entry 14 assigned", 0, 0, 0, 0}}) {
+                                         {"entry 14 assigned", 0, 0, 0, 0},
+                                         {"effects level 128", 0, 0, 0, 0},
+                                         {"music level 255", 0, 0, 0, 0}}) {
     SCOPED_TRACE(c.what);
     FillGame(3);
     const Snapshot before = Take();
@@ -174,6 +177,8 @@ TEST_F(SaveImages, AnImageWhosePartsOrRowDoNotFitIsRefusedAndNothingOfItIsTaken)
     image->flag = c.row;
     for (i32 r = 0; r < 14; ++r) image->profile->options->button_actions[r] = r;
     if (c.what == "entry 14 assigned") image->profile->options->button_actions[13] = 14;
+    if (c.what == "effects level 128") image->profile->options->volume = 128;
+    if (c.what == "music level 255") image->profile->options->music_volume = 255;
     ForgetStubCalls();
     EXPECT_EQ(ApplySaveImageRecord2(image), -1);
     EXPECT_THAT(StubCallNames(), IsEmpty());
@@ -283,7 +288,8 @@ TEST_F(Imports, ASaveWhosePartsDoNotFitOnceRenumberedIsRefusedWhole) {
                                          {"60 in category 10 becomes 69", 1, 10, 60, 1},
                                          {"part -7", 2, 7, -7, 1},
                                          {"row 3", 0, 0, -1, 3},
-                                         {"entry 200 assigned", 0, 0, -1, 0}}) {
+                                         {"entry 200 assigned", 0, 0, -1, 0},
+                                         {"effects level 200", 0, 0, -1, 0}}) {
     SCOPED_TRACE(c.what);
     FillGame(8);
     Fill(PlayerProfiles[2], 0x320, 0x33);
@@ -292,6 +298,7 @@ TEST_F(Imports, ASaveWhosePartsDoNotFitOnceRenumberedIsRefusedWhole) {
     image->entries[c.slot]->part.As<i32>()[c.category] = c.word;
     image->flag = c.row;
     image->button_actions[5] = c.what == "entry 200 assigned" ? 200 : 5;
+    image->settings[0] = c.what == "effects level 200" ? 200 : 100;
     ForgetStubCalls();
     EXPECT_EQ(ApplyImportImageRecord2(image), -1);
     EXPECT_EQ(ConvertAndApplySave(image, 0), -1);

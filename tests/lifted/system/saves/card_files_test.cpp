@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "lifted/system/saves/routines.h"
+#include "support/game/save_names.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {
@@ -264,20 +265,6 @@ TEST_F(CardFiles, TheSaveModuleLoadsASlotsFileIntoItsCardsBuffer) {
   EXPECT_EQ(HostString(SaveLoadPath), "/BASAVE/S04");
   EXPECT_EQ(McRequest->message, kMcMessageDone);  // of the handler's card check
   EXPECT_EQ(loaded, game_save);
-}
-
-// The game's own formats and names come with its data; these stand in for them.
-void PlantSaveNames() {
-  const auto PlantString = GuestTest::PlantString;
-  PlantString(SaveDirectoryPrefix, "BAGVORATH2XX");
-  PlantString(SaveDirectoryNames[0], "BAGVORATH2XX");
-  PlantString(SaveDirectoryFormat, "/%s%s");
-  PlantString(SavePathFormat, "/%s%s/%s%s");
-  PlantString(SaveIconModelPathFormat, "/%s%s/%s");
-  PlantString(SaveIconHeaderPathFormat, "/%s%s/icon.hdr");
-  PlantString(GameSaveIconName, "view.ico");
-  PlantString(GameSavePatterns[0], "/BAGVORATH2XX*");
-  PlantString(IconHeaderMagic, "MARK");
 }
 
 TEST_F(CardFiles, TheGamesSaveIsWrittenListedAndLoadedBackUnchanged) {

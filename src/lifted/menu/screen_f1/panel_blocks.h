@@ -1,6 +1,6 @@
-// The parameter blocks of screen F's location panel, which the screen's set-ups write into its
-// state record and its panel builder hands to the window and text box creators: four blue bars
-// with a grey shadow each, and thirteen text boxes.
+// The parameter blocks of screen F's location panel, which the screen's set-ups (its entry, and its
+// return from a submenu) write into its state record and its panel builder hands to the window and
+// text box creators: four blue bars with a grey shadow each, and thirteen text boxes.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -1,0 +1,79 @@
+// Screens H1 and H2 drawn by the software GS from their entries. H1: its pictures loaded, its
+// rows' windows and names, the picture in its frame and the picture selector under it, each in its
+// place.
+#include <gtest/gtest.h>
+
+#include "lifted/menu/screens_h/records.h"
+#include "lifted/menu/screens_h/routines.h"
+#include "lifted/records/menu.h"
+#include "support/menu_data/menu_screen_test.h"
+
+namespace lifted {
+namespace {
+
+constexpr u32 kNoBody = 0x22E4F0;
+constexpr u32 kGroupBodies[11] = {0x22E2C8, kNoBody, 0x22E2F8, 0x22E318, kNoBody, 0x22E32C,
+                                  0x22E3EC, kNoBody, 0x22E43C, 0x22E468, 0x22E494};
+constexpr i32 kPicturesFile = 3102, kPictures = 15;
+// The windows' teal, the first picture's colour and a label's grey over a darker window.
+constexpr u32 kWindow = 0x057D96, kFirstPicture = 0x202080, kLabel = 0xD2D2D2;
+
+// Picture k in red and green 0x20 and blue 0x80 + 4k.
+u32 PictureColour(i32 picture) {
+  return 0x80000000 | static_cast<u32>(0x80 + 4 * picture) << 16 | 0x2020;
+}
+
+using ScreenH1Frame = MenuScreenFrame;
+
+TEST_F(ScreenH1Frame, ItsRowsPictureAndSelectorStandInTheirPlaces) {
+  SetUpMenus();
+  for (i32 g = 0; g < 11; ++g) ScreenH1GroupTable[g] = kGroupBodies[g];
+  PlantFloats(ScreenH1NumberLayout, {380.0, 250.0, 430.0, 560.0});
+  menu_data::PlantTexts(MenuTexts3300 + 0, 10, 4,
+                        {"ROW", "", "ROW", "ROW", "ROW", "ROW", "A", "B",   "C",   "D", "E",
+                         "F",   "", "",    "L",   "R",   "",    "",  "ROW", "ROW", "P", "Q"});
+  GivePictures(kPicturesFile, kPictures, PictureColour, 40, 6);
+  StubPending();
+  EnterMenus([&] {
+    LayoutWorkAreaSlot11();
+    MenuScreenH1Entry(0);
+    Frames(60);
+  });
+  const Picture shown = Screen();
+  shown.SavePng("screen_h1.png");
+  // The title bar; the first picture inside its frame from 240 to 464 across and 56 to 160 down.
+  EXPECT_EQ(shown.At(300, 32), kWindow);
+  EXPECT_EQ(shown.At(350, 100), kFirstPicture);
+  EXPECT_EQ(shown.At(350, 158), kFirstPicture);
+  EXPECT_NE(shown.At(350, 164), kFirstPicture);
+  // The second row's name "ROW" from 24 across and 93 down, the window right of it, and nothing
+  // under the seventh row.
+  EXPECT_EQ(shown.At(30, 100), kLabel);
+  EXPECT_EQ(shown.At(100, 100), kWindow);
+  EXPECT_EQ(shown.At(100, 280), kWindow);
+  EXPECT_EQ(shown.At(100, 316), kClear);
+  // The selector's "PIC" under the picture, from 240 across and 165 down.
+  EXPECT_EQ(shown.At(244, 172), kLabel);
+}
+
+// Screen H2, its first load done on an earlier visit: the title, the five rows with their captions
+// under the list's bars, and the bottom bar.
+TEST_F(ScreenH1Frame, ScreenH2ShowsItsRowsWithTheirCaptions) {
+  constexpr i32 kLoadedByte = 3;
+  SetUpMenus();
+  menu_data::PlantTexts(MenuTexts3300 + 0, 10, 22, {"ROW", "ROW", "ROW", "ROW", "LAST"});
+  MenuPackInAtOnce();
+  StubPending();
+  EnterMenus([&] {
+    MenuScreenStates->unk09[kLoadedByte] = 1;
+    LayoutWorkAreaSlot12();
+    MenuScreenH2Entry(0);
+    Frames(60);
+  });
+  const Picture shown = Screen();
+  shown.SavePng("screen_h2.png");
+  ExpectFiveCaptionedRows(shown, 324);
+}
+
+}  // namespace
+}  // namespace lifted

@@ -1,0 +1,143 @@
+// A menu screen's frames through the software GS: the menus entered on the console (the real
+// vertical blank, DMA and GS) with the made-up data of menu_data.h, the resident pack and the
+// menus' images loaded and uploaded by LoadMenuPacks, and the screen run where the first 2D
+// screen's loop begins. The sound, the music,
+// the menus' text files and the player records are left out; a test plants the texts it shows.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "lifted/kit/packet.h"
+#include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/loading/routines.h"
+#include "lifted/menu/modes/records.h"
+#include "lifted/menu/modes/routines.h"
+#include "lifted/menu/screens_e/routines.h"
+#include "lifted/records/menu.h"
+#include "lifted/render/render_fixture.h"
+#include "lifted/system/files/routines.h"
+#include "lifted/system/pads/routines.h"
+#include "lifted/system/sound/routines.h"
+#include "support/menu_data/menu_data.h"
+
+namespace lifted {
+
+class MenuScreenFrame : public GsFixture {
+ protected:
+  static constexpr u32 kWork = 0x00C00000;
+  static constexpr i32 kElementScreensMode = 8;
+  static constexpr u32 kElementScreensBlock = 0x2001D0;
+  // The clear colour of the menus' chain.
+  static constexpr u32 kClear = 0x000000;
+  static constexpr i32 kModeImagesFile = 3104;
+  // The record of the picture screens' picture names.
+  static constexpr i32 kPictureNamesRecord = 25;
+
+  // Stubs what the menus' entry reads from the disc and plants the tables. A test stubs what its
+  // own screen leaves out after this, then calls StubPending() and EnterMenus().
+  void SetUpMenus() {
+    MenuModeBlocks[kElementScreensMode - kFirstBlockMode] = kElementScreensBlock;
+    PacketWriter(Ptr<void>(&MenuStartupChain)).Dma({DmaTagId::kEnd, 0});
+    Stub(LoadMenuSoundData);
+    Stub(LoadMusicSequence);
+    // The text tables stay as the test plants them.
+    Stub(LoadMenuTable3201);
+    Stub(LoadMenuTable3300);
+    Stub(LoadMenuTable3303);
+    Stub(LoadMenuTable3302);
+    Stub(LoadMenuTable3301);
+    Stub(LoadMenuTable3200);
+    Stub(LoadMenuTable2000);
+    Stub(PrepareMenuPlayerRecords);
+    Stub(PlaySoundEffect);
+    Stub(LoadMenuFile, [this](i32 file, Ptr<void> to) {
+      if (file == menu_data::kMenuPackFile) menu_data::WritePack(to.As<u8>());
+      if (file == menu_data::kImagesFile) menu_data::WriteImagePack(to.As<u8>(), picture_slot_);
+      return 0;
+    });
+    // The files in `disc_files`, each finished at once; mode 8's images of file 3104 are an
+    // empty pack unless a test gives them.
+    disc_files[kModeImagesFile] = [](Ptr<u8> to) { to.As<DataPack>()->count = 0; };
+    Stub(LoadDiscFile, [this](i32 entry, Ptr<void> to, u32, i32) {
+      const auto file = disc_files.find(entry);
+      if (file != disc_files.end()) file->second(to.As<u8>());
+      DiscLoader->finished_entry = entry + 1;
+      return 0;
+    });
+    Stub(Menu2DScreenLoop);
+    menu_data::PlantTables();
+  }
+
+  // The menus' entry in mode 8, with `screen` in place of the first 2D screen's loop; it returns
+  // once the menus have left.
+  void EnterMenus(std::function<void()> screen) {
+    Stub(Menu2DScreenLoopB, [screen = std::move(screen)] {
+      screen();
+      return 0;
+    });
+    Run([&] {
+      Boot();
+      ASSERT_EQ(PadSystemInit(0), 1);
+      PadOpen(0, 0);
+      EXPECT_EQ(MenuModeLoop(kElementScreensMode, Ptr<u8>(kWork)), 1);
+    });
+  }
+
+  std::map<i32, std::function<void(Ptr<u8>)>> disc_files;
+
+  // The picture screens' file `file`: `count` pictures, picture k flat in `colour(k)`; their names
+  // "PIC", "P1", "P2", ... as texts of record 25 of table 3300 from entry `names` on, after
+  // `blanks` empty ones; and the picture's slot among the menus' images.
+  void GivePictures(i32 file, i32 count, u32 (*colour)(i32 picture), i32 names, i32 blanks = 0) {
+    disc_files[file] = [count, colour](Ptr<u8> to) {
+      menu_data::WritePicturePack(to, count, colour);
+    };
+    for (i32 k = 0; k < blanks + count; ++k) {
+      const std::string name = k < blanks    ? ""
+                               : k == blanks ? "PIC"
+                                             : "P" + std::to_string(k - blanks);
+      menu_data::PlantTexts(MenuTexts3300 + 0, names + k, kPictureNamesRecord, {name});
+    }
+    picture_slot_ = true;
+  }
+
+  // The menu pack that screens G2 and H2 wait for is in at once.
+  void MenuPackInAtOnce() {
+    Stub(LoadMenuPackAsync, [] {
+      MenuLoadProgress = 1;
+      return 0;
+    });
+  }
+
+  // Screens G2 and H2 lay their title out from 168 across, five rows 32 apart from 56 down with
+  // their captions, the list's bars over them and the bottom bar. The captions are "ROW" but for
+  // the fifth, "LAST".
+  static void ExpectFiveCaptionedRows(const Picture& shown, u32 title_right) {
+    constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
+    EXPECT_EQ(shown.At(200, 32), kWindow);
+    EXPECT_EQ(shown.At(title_right - 4, 32), kWindow);
+    EXPECT_EQ(shown.At(title_right + 4, 32), kClear);
+    EXPECT_EQ(shown.At(300, 416), kWindow);
+    // The fifth row from 184 to 208 down: "LAST" from 24 across and 189 down, the window right of
+    // it; the first row lies under the lit bar.
+    for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 196), kLabel) << x;
+    EXPECT_EQ(shown.At(100, 196), kWindow);
+    EXPECT_EQ(shown.At(100, 220), kClear);
+    EXPECT_NE(shown.At(100, 68), kWindow);
+  }
+
+  // The menus' frames, `count` of them, as a screen's loop runs them.
+  static void Frames(i32 count) {
+    for (i32 k = 0; k < count; ++k) MenuFrame();
+  }
+
+ private:
+  bool picture_slot_ = false;
+};
+
+}  // namespace lifted
