@@ -67,8 +67,8 @@ void ResetWork(i32 filter) {
   Work()->list_selection[1] = MenuCursorTable[1];
   for (i32 k = 7; k >= 0; --k) Work()->group_images[k] = Ptr<u8>();
   MemoryFill(Work(), 0, kClearedBytes);
-  for (i32 i = 0; i < 30; ++i) Window(70 + i)->unk4E = 0;
-  for (i32 i = 0; i < 15; ++i) Work()->labels[50 + i]->unk27 = 0;
+  for (i32 i = 0; i < 30; ++i) Window(70 + i)->in_use = 0;
+  for (i32 i = 0; i < 15; ++i) Work()->labels[50 + i]->in_use = 0;
   MenuCursorTable[1] = 0;
   MenuScreenStep = 0;
   MenuCursorTable[0] = 0;

@@ -339,9 +339,9 @@ void MoveCursorTo(i32 item) {
 i32 TakeSpareWindow() {
   for (i32 k = 0; k < kSpareWindows; ++k) {
     LoopHead();
-    if (Window(kSpareWindowBlock + k)->unk4E != 0) continue;
+    if (Window(kSpareWindowBlock + k)->in_use != 0) continue;
     if (AnyWindowInRange(kFirstSpareWindow + k, kFirstSpareWindow + k) != 0) continue;
-    Window(kSpareWindowBlock + k)->unk4E = 1;
+    Window(kSpareWindowBlock + k)->in_use = 1;
     return k;
   }
   return kNoSpare;
@@ -350,9 +350,9 @@ i32 TakeSpareWindow() {
 i32 TakeSpareLabel() {
   for (i32 j = 0; j < kSpareLabels; ++j) {
     LoopHead();
-    if (Label(kSpareLabelBlock + j)->unk27 != 0) continue;
+    if (Label(kSpareLabelBlock + j)->in_use != 0) continue;
     if (AnyMenuLabelInRange(kFirstSpareLabel + j, kFirstSpareLabel + j) != 0) continue;
-    Label(kSpareLabelBlock + j)->unk27 = 1;
+    Label(kSpareLabelBlock + j)->in_use = 1;
     return j;
   }
   return kNoSpare;
@@ -364,7 +364,7 @@ void RetireRowWindow(i32 row, i32 spare) {
   const i32 id = kFirstRowWindow + row;
   if (spare != kNoSpare) {
     DuplicateMenuWindow(id, kFirstSpareWindow + spare);
-    Window(kSpareWindowBlock + spare)->unk4E = 0;
+    Window(kSpareWindowBlock + spare)->in_use = 0;
   }
   DestroyWindows(id, id);
   if (spare != kNoSpare) {
@@ -376,7 +376,7 @@ void RetireRowLabel(i32 row, i32 spare) {
   const i32 id = kFirstRowLabel + row;
   if (spare != kNoSpare) {
     CreateMenuLabelB(id, kFirstSpareLabel + spare);
-    Label(kSpareLabelBlock + spare)->unk27 = 0;
+    Label(kSpareLabelBlock + spare)->in_use = 0;
   }
   DestroyMenuLabel(id);
   if (spare != kNoSpare) CloseMenuLabel(kFirstSpareLabel + spare);

@@ -697,7 +697,7 @@ TEST_F(CursorMoves, DownPastTheLastLineBringsTheCursorsRowInAtTheBottom) {
   Open(14);
   work->top_row = 0;
   work->bottom_row = 11;
-  work->windows[70]->unk4E = 1;  // Spare 0 is reserved.
+  work->windows[70]->in_use = 1;  // Spare 0 is reserved.
   Stub(AnyWindowInRange, [](i32 first, i32) { return first == 0x74 ? 1 : 0; });
   const auto& made = Stub(CreateMenuWindow);
   const auto& labels = Stub(CreateMenuLabelC);
@@ -731,8 +731,8 @@ TEST_F(CursorMoves, DownPastTheLastLineBringsTheCursorsRowInAtTheBottom) {
   EXPECT_THAT(retired, ElementsAre(FieldsAre(0x75, 0x75, 1)));
   EXPECT_THAT(label_copies, ElementsAre(FieldsAre(0x82, 0xB4)));
   EXPECT_THAT(closed, ElementsAre(FieldsAre(0xB4)));
-  EXPECT_EQ(work->windows[72]->unk4E, 0);  // Free again once the copy is made.
-  EXPECT_EQ(work->windows[70]->unk4E, 1);
+  EXPECT_EQ(work->windows[72]->in_use, 0);  // Free again once the copy is made.
+  EXPECT_EQ(work->windows[70]->in_use, 1);
 }
 
 TEST_F(CursorMoves, UpFromRowZeroBringsTheLastRowInAtTheTopHiddenUnderThePanelView) {
