@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "base/types.h"
 #include "video/mpeg2/bit_reader.h"
@@ -115,61 +116,85 @@ u32 DecodeChecked(MpegBitReader& bits, const VlcTable& table, u32 index,
   return index;
 }
 
+// The 64 bits of the 8 bytes at `at`, first byte highest.
+__attribute__((always_inline)) inline u64 LoadBigEndian(const u8* at) {
+  u64 word;
+  std::memcpy(&word, at, 8);
+  return __builtin_bswap64(word);
+}
+
 // Where the block cannot reach the end of the span: it takes at most 65 codes of at most 28 bits
 // each, so 256 bytes left are enough for the loop to keep the position itself and check no end.
-// Three codes come from each look at the stream: the 57 or more bits of one hold three codes of
-// at most 17 bits with their signs.
+// The next bits wait left-aligned in a window, `count` of them counted, and the bytes from `next`
+// on follow those: a refill ORs in the 8 bytes there and moves on by the whole bytes that fitted,
+// which leaves 56 or more counted, enough for three codes of at most 17 bits with their signs. A
+// refill's load hangs on the count alone, not on the codes just looked up, so it is under way
+// while they are.
 template <bool kIntra, bool kMpeg2>
 __attribute__((always_inline)) inline u32 DecodeInside(MpegBitReader& bits, const VlcTable& table,
                                                        u32 index, const CoefficientWeights& weights,
                                                        CoefficientBlock& block) {
   const u16* const first = table.Codes().first;
   const u32* const last = table.Codes().last;
+  const u8* const data = bits.data();
   i32* const values = block.values;
   i32 sum = block.sum;
-  u64 at = bits.position();
-  enum Step { kNext, kLookAgain, kEnd };
-  const auto step = [&](u64& window) __attribute__((always_inline)) {
-    // What CoefficientCodes gives, with no code found only where the short table has none.
-    u32 entry = first[window >> (64 - VlcTable::kShortBits)];
-    if (entry == 0) [[unlikely]] {
-      const u32 pattern = static_cast<u32>(window >> 48);
-      entry = last[pattern < 256 ? pattern : 0];
-      if (entry == 0) return kEnd;
+  u64 window;
+  const u8* next;
+  u32 count;
+  const auto start_at = [&](u64 position) __attribute__((always_inline)) {
+    const u32 offset = static_cast<u32>(position & 7);
+    window = LoadBigEndian(data + (position >> 3)) << offset;
+    next = data + (position >> 3) + 7;
+    count = 56 - offset;
+  };
+  const auto position = [&] { return static_cast<u64>(next - data) * 8 - count; };
+  enum Step { kNext, kEscape, kEnd };
+  const auto step = [&]() __attribute__((always_inline)) {
+    // What CoefficientCodes gives. Every code longer than the short table's bits begins with
+    // eight zeros, which begin no shorter code, so the eight first bits choose the table: read
+    // from the window itself, the choice settles before either lookup, where a test of the short
+    // entry had to wait for it, and at high rates the long codes of large levels are common.
+    const u32 short_entry = first[window >> (64 - VlcTable::kShortBits)];
+    const u32 long_entry = last[window >> 48 & 255];
+    const u32 entry = window >> 56 == 0 ? long_entry : short_entry;
+    if (entry == 0) [[unlikely]]
+      return kEnd;
+    const i32 sign = SignAt(window, Length(entry));
+    window <<= entry & 63;  // bit 5 is clear: the length
+    count -= Length(entry);
+    if (Level(entry) == 0) [[unlikely]]
+      return Run(entry) == 0 ? kEnd : kEscape;
+    const u32 at = index + Run(entry);
+    if (at >= 64) return kEnd;
+    Store<kIntra, kMpeg2>(weights.data(), values, sum, at, Level(entry), sign);
+    index = at + 1;
+    return kNext;
+  };
+  start_at(bits.position());
+  for (;;) {
+    window |= LoadBigEndian(next) >> count;
+    next += (63 - count) >> 3;
+    count |= 56;
+    Step last_step = step();
+    if (last_step == kNext) {
+      last_step = step();
+      if (last_step == kNext) last_step = step();
     }
-    at += Length(entry);
+    if (last_step == kNext) continue;
+    if (last_step == kEnd) break;
+    // An escape: its run and level from the reader, and the window anew after them.
+    bits.SeekBit(position());
     u32 run, magnitude;
     i32 sign;
-    Step next = kNext;
-    if (Level(entry) == 0) [[unlikely]] {
-      if (Run(entry) == 0) return kEnd;  // end of block
-      bits.SeekBit(at);
-      ReadEscape<kMpeg2>(bits, run, magnitude, sign);
-      at = bits.position();
-      next = kLookAgain;
-    } else {
-      run = Run(entry);
-      magnitude = Level(entry);
-      sign = SignAt(window, Length(entry));
-      window <<= entry & 63;  // bit 5 is clear: the length
-    }
-    const u32 position = index + run;
-    if (position >= 64) return kEnd;
-    Store<kIntra, kMpeg2>(weights.data(), values, sum, position, magnitude, sign);
-    index = position + 1;
-    return next;
-  };
-  for (;;) {
-    u64 window = bits.WindowInside(at);
-    const Step first_step = step(window);
-    if (first_step == kEnd) break;
-    if (first_step == kLookAgain) continue;
-    const Step second_step = step(window);
-    if (second_step == kEnd) break;
-    if (second_step == kLookAgain) continue;
-    if (step(window) == kEnd) break;
+    ReadEscape<kMpeg2>(bits, run, magnitude, sign);
+    start_at(bits.position());
+    const u32 at = index + run;
+    if (at >= 64) break;
+    Store<kIntra, kMpeg2>(weights.data(), values, sum, at, magnitude, sign);
+    index = at + 1;
   }
-  bits.SeekBit(at);
+  bits.SeekBit(position());
   block.sum = sum;
   return index;
 }

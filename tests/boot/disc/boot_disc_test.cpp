@@ -169,5 +169,34 @@ TEST_F(BootDisc, TheSplashesLieWhereTheBootSequenceLooks) {
   EXPECT_NE(second[0], second[8]);
 }
 
+// Item 0 of each of the menus' fourteen classes, by the executable's file bases: a file of the
+// archive whose kind list names two 32 KB model blocks, each a single node without a pose of its
+// own, a child or a sibling, which screen I's previews walk and hang on its machines.
+TEST_F(BootDisc, EachMenuClassesFirstFileHoldsTwoModelsOfOneNode) {
+  const std::vector<u8> elf = test::MakeBootExecutable();
+  const std::vector<u8> archive = test::MakeDataArchive();
+  const auto word = [&](size_t at) {
+    u32 value = 0;
+    if (at + 4 <= archive.size()) std::memcpy(&value, &archive[at], 4);
+    return value;
+  };
+  for (u32 c = 0; c < 14; ++c) {
+    const u32 file = WordAt(elf, 0x45EDA0 + 4 * c);
+    ASSERT_LT(file, 8192u) << c;
+    const size_t start = (word(8 * file) + 32) * 2048;
+    ASSERT_GE(word(8 * file + 4) * 2048, 0x60u + 2 * 0x8000) << c;
+    EXPECT_EQ(archive[start + 6], 2) << c;
+    EXPECT_EQ(archive[start + 7], 2) << c;
+    EXPECT_EQ(archive[start + 8], 0xFF) << c;
+    for (u32 section = 0; section < 2; ++section) {
+      EXPECT_EQ(word(start + 0x14 + 4 * section), 0x8000u) << c;
+      const size_t node = start + word(start + 0x34 + 4 * section) + 0x10;
+      EXPECT_EQ(word(node + 4) & 0xFFFF, 0xFFFFu) << c;
+      EXPECT_EQ(word(node + 0x38), 0u) << c;
+      EXPECT_EQ(word(node + 0x3C), 0u) << c;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ps2host

@@ -21,8 +21,13 @@ PRODUCT, MAKE_BOOT_DISC, REHEARSAL = map(pathlib.Path, sys.argv[1:4])
 FIRST_SPLASH_ONLY = os.environ.get("BOOT_SPLASHES") == "first"
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
-# The first routine of the start-up that is not written yet.
-FIRST_NOT_WRITTEN = "0x00234040 MenuScreenITask"
+# The first routine not written yet on the way that the presses below take: the start-up, the
+# menus' loading, screen I's menu and its first player's build menu.
+FIRST_NOT_WRITTEN = "0x002396D0 F_002396D0"
+# Screen I's menu takes the pads by frame 600 or so; the presses come well after. Down moves its
+# cursor to the first player's build and cross opens it; each press is shorter than the pad's
+# repeat, so that it counts once.
+TO_THE_BUILD_MENU = ("--press", "down@900-902", "--press", "cross@960-965")
 
 
 def native(argument):
@@ -142,9 +147,8 @@ class Product(unittest.TestCase):
                       " is not written yet", log)
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
                          r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
-                         r"0x00(?:1FF808 MenuModeLoop|200398 MenuModeExitLoop)\s+"
-                         r"(?:0x[0-9A-F]{8} \w+\s+)*"
-                         + re.escape(FIRST_NOT_WRITTEN))
+                         r"0x00200398 MenuModeExitLoop\s+0x0020A678 RunMenuScreenTasks\s+"
+                         + re.escape(FIRST_NOT_WRITTEN) + r"\r?\n")
         self.assertIn("What happened: it stopped with an error (code 2)", files["report.txt"])
 
     def assert_first_splash_fades_in_holds_and_fades_out(self, directory):
@@ -159,7 +163,8 @@ class Product(unittest.TestCase):
         for image in "boot.iso", "boot.chd":
             with self.subTest(image):
                 data = self.root / ("data of " + image)
-                process = self.start("--game", self.root / image, "--data", data)
+                process = self.start("--game", self.root / image, "--data", data,
+                                     *TO_THE_BUILD_MENU)
                 files = self.archive(data)
                 self.press_until_exit(process, "Escape")
                 self.assertEqual(process.returncode, 2)
@@ -169,7 +174,7 @@ class Product(unittest.TestCase):
         data = self.root / "data"
         data.mkdir()
         (data / "boot.chd").write_bytes((self.root / "boot.chd").read_bytes())
-        process = self.start("--data", data)
+        process = self.start("--data", data, *TO_THE_BUILD_MENU)
         def started():
             # Another test's window may have taken the focus since the launcher opened: the
             # window manager gives the keyboard back to the launcher before Enter, which on its

@@ -7,12 +7,29 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "base/text.h"
+
+#include "runtime/vu/native_registry.h"
 #include "runtime/vu/vu.h"
 
 namespace ps2host::test_native {
+
+// Writes each span of a native row's `signature` into micro memory.
+inline void LoadSignature(Vu& unit, const u32* signature) {
+  const u32 span_count = *signature++;
+  for (u32 span = 0; span < span_count; ++span) {
+    const u32 offset = *signature++;
+    const u32 words = *signature++;
+    std::memcpy(&unit.micro[offset], signature, words * sizeof(u32));
+    signature += words;
+  }
+  ++unit.micro_generation;
+}
 
 inline u32 Bits(float value) { return std::bit_cast<u32>(value); }
 
@@ -56,6 +73,72 @@ inline void ExpectSameState(const Machine& reference, const Machine& native) {
   if (b.fast_mode) return;
   ASSERT_EQ(a.flags, b.flags);
   ASSERT_EQ(a.pipeline.current, b.pipeline.current);
+}
+
+// Runs from `start` under every pair limit from 1 to `length` by `step`, on the interpreter alone
+// and on the natives with the JIT off and on, and holds the two alike; then a second run goes on
+// from where the first stopped, unless that is `end`, where a new run would start the program
+// again. `load` lays out a machine's program and state.
+template <class Load>
+void ExpectAlikeAtEveryLimit(Load load, u32 start, u64 length, u64 step, u32 end,
+                             const std::string& what) {
+  for (const bool jit : {false, true}) {
+    for (u64 limit = 1; limit <= length; limit += step) {
+      SCOPED_TRACE(Format("%s, jit %d, limit %llu", what.c_str(), jit,
+                          static_cast<unsigned long long>(limit)));
+      Machine reference, native;
+      reference.unit.accelerated_allowed = false;
+      native.unit.jit_allowed = jit;
+      load(reference);
+      load(native);
+      ASSERT_EQ(reference.unit.Run(start, limit), native.unit.Run(start, limit));
+      ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
+      const u32 stop = reference.unit.end_address;
+      if (stop == end) continue;
+      ASSERT_EQ(reference.unit.Run(stop), native.unit.Run(stop));
+      ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
+    }
+  }
+}
+
+// An entry native whose stretch is `stretch` pairs, entered as the delay pair of a pair with the E
+// bit, then of a branch to `elsewhere`: it runs its entry's pair alone, and the branch of that pair
+// (`own_target`) or its E bit (`ends`) follows the earlier one's. With one pair too few for its
+// stretch it changes nothing.
+struct DelayPairEntry {
+  u32 address;
+  u64 stretch;
+  u32 own_target = kNoBranch;
+  bool ends = false;
+};
+inline void ExpectDelayPairEntry(Machine& machine, NativeBlock native, const DelayPairEntry& entry,
+                                 u32 elsewhere) {
+  Vu& unit = machine.unit;
+  const u64 cycle = unit.pipeline.cycle;
+  VuRunState ending{.address = entry.address, .end_pending = true, .pairs = 5};
+  native(unit, ending, 5 + entry.stretch);
+  EXPECT_EQ(ending.address, entry.address + vu::kPairBytes);
+  EXPECT_TRUE(ending.ended);
+  EXPECT_EQ(ending.pairs, 6u);
+
+  VuRunState branching{.address = entry.address, .branch_target = elsewhere, .pairs = 5};
+  native(unit, branching, 5 + entry.stretch);
+  EXPECT_EQ(branching.address, elsewhere);
+  EXPECT_EQ(branching.branch_target, entry.own_target);
+  EXPECT_EQ(branching.end_pending, entry.ends);
+  EXPECT_FALSE(branching.ended);
+  EXPECT_TRUE(branching.cold_entry);
+  EXPECT_EQ(branching.pairs, 6u);
+  EXPECT_GE(unit.pipeline.cycle, cycle + 2);
+
+  const auto vi = std::to_array(unit.regs.vi);
+  const u64 cycle_before = unit.pipeline.cycle;
+  VuRunState refused{.address = entry.address, .pairs = 5};
+  native(unit, refused, 5 + entry.stretch - 1);
+  EXPECT_EQ(refused.pairs, 5u);
+  EXPECT_EQ(refused.address, entry.address);
+  EXPECT_EQ(unit.pipeline.cycle, cycle_before);
+  EXPECT_EQ(std::to_array(unit.regs.vi), vi);
 }
 
 inline u32 Lane(std::mt19937& engine) {

@@ -27,7 +27,7 @@ using namespace test_native;
 constexpr u32 kStart = 0x1000, kLightsDone = 0x1230;
 constexpr u32 kLightsHeader = 0x40, kExitWord = 7;
 
-const NativeMicroprogram& Row() { return test::NativeRow(1, kStart, 2); }
+const NativeMicroprogram& Row() { return test::NativeRow(1, kStart, 3); }
 
 // The pairs of a whole run: the set-up (27 without point lights, 70 with), 19 more to 0x12C8, the
 // batch's set-up, n-2 passes and the epilogue, then the end when every vertex is clipped, or the
@@ -236,23 +236,9 @@ TEST_P(LitSetUp, MatchesTheInterpreterAtEveryLimit) {
       ASSERT_NO_FATAL_FAILURE(ExpectSameState(whole, unlimited));
       EXPECT_EQ(unlimited.unit.counters.native_pairs, length) << Describe(batch);
 
-      for (const bool jit : {false, true}) {
-        for (u64 limit = 1; limit <= length; limit += c.step) {
-          SCOPED_TRACE(Format("%s, jit %d, limit %llu", Describe(batch).c_str(), jit,
-                              static_cast<unsigned long long>(limit)));
-          Machine reference, native;
-          reference.unit.accelerated_allowed = false;
-          native.unit.jit_allowed = jit;
-          Load(reference, batch);
-          Load(native, batch);
-          ASSERT_EQ(reference.unit.Run(kStart, limit), native.unit.Run(kStart, limit));
-          ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
-          const u32 stop = reference.unit.end_address;
-          if (stop == 0x1810) continue;  // the end: a new run there is another program's
-          ASSERT_EQ(reference.unit.Run(stop), native.unit.Run(stop));
-          ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
-        }
-      }
+      ASSERT_NO_FATAL_FAILURE(
+          ExpectAlikeAtEveryLimit([&](Machine& machine) { Load(machine, batch); }, kStart, length,
+                                  c.step, 0x1810, Describe(batch)));
     }
   }
   EXPECT_TRUE(ended_early);
@@ -322,33 +308,8 @@ TEST_P(LitSetUp, RunsAnEntryAsADelayPair) {
       SCOPED_TRACE(Format("entry 0x%X", address));
       Machine machine;
       Load(machine, {3, 4, 1, GetParam()});
-      Vu& unit = machine.unit;
-      const u64 cycle = unit.pipeline.cycle;
-
-      VuRunState ending{.address = address, .end_pending = true, .pairs = 5};
-      set[entry](unit, ending, 5 + stretch);
-      EXPECT_EQ(ending.address, address + vu::kPairBytes);
-      EXPECT_TRUE(ending.ended);
-      EXPECT_EQ(ending.pairs, 6u);
-
-      VuRunState branching{.address = address, .branch_target = 0x1900, .pairs = 5};
-      set[entry](unit, branching, 5 + stretch);
-      EXPECT_EQ(branching.address, 0x1900u);
-      EXPECT_EQ(branching.branch_target, kNoBranch);
-      EXPECT_FALSE(branching.ended);
-      EXPECT_TRUE(branching.cold_entry);
-      EXPECT_EQ(branching.pairs, 6u);
-      EXPECT_GE(unit.pipeline.cycle, cycle + 2);
+      ExpectDelayPairEntry(machine, set[entry], {address, stretch}, 0x1900);
       EXPECT_TRUE(machine.kicked.empty());
-
-      const auto vi = std::to_array(unit.regs.vi);
-      const u64 cycle_before = unit.pipeline.cycle;
-      VuRunState refused{.address = address, .pairs = 5};
-      set[entry](unit, refused, 5 + stretch - 1);
-      EXPECT_EQ(refused.pairs, 5u);
-      EXPECT_EQ(refused.address, address);
-      EXPECT_EQ(unit.pipeline.cycle, cycle_before);
-      EXPECT_EQ(std::to_array(unit.regs.vi), vi);
     }
   }
 }

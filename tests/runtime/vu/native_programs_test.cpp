@@ -8,22 +8,13 @@
 #include "base/text.h"
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/protocol.h"
+#include "runtime/vu/native_harness.h"
 #include "support/vu/vu_fixture.h"
 
 namespace ps2host {
 namespace {
 
-// Writes each span of `signature` into micro memory.
-void LoadSignature(Vu& unit, const u32* signature) {
-  const u32 span_count = *signature++;
-  for (u32 span = 0; span < span_count; ++span) {
-    const u32 offset = *signature++;
-    const u32 words = *signature++;
-    std::memcpy(&unit.micro[offset], signature, words * sizeof(u32));
-    signature += words;
-  }
-  ++unit.micro_generation;
-}
+using test_native::LoadSignature;
 
 u32 RandomValue(u32 random) {
   constexpr u32 kBoundaries[] = {0,          0x80000000, 1,          0x007FFFFF, 0x3F800000,

@@ -46,7 +46,7 @@ constexpr Program kBatchFromPreamble{
 constexpr Program kStrip{"Strip", 0x4B0, 0x230, 22, 93, 0x10D, true, 0x128};
 constexpr Program kTextured{"Textured", 0x1000, 0x12C8, 26, 152, 0x10C, false};
 constexpr Program kTexturedBatch{"TexturedBatch", 0x1590, 0x12C8, 26, 93, 0x10C, false, 0x11E8};
-constexpr Program kTransform{"Transform", 0x1000, 0x13B8, 21, 176, 0x109, true, 0, 1, 7};
+constexpr Program kTransform{"Transform", 0x1000, 0x13B8, 21, 176, 0x109, true, 0, 2, 7};
 constexpr Program kTransformBatch{"TransformBatch", 0x1628, 0x13B8, 21, 86, 0x109, true,
                                   0x12E0,           0,      7};
 

@@ -28,7 +28,7 @@ TEST(TransformProgramRows, SignaturesAreTheListings) {
   std::vector<u32> whole = set_up;
   whole.insert(whole.end(), batch.begin(), batch.end() - 4);
 
-  const u32* from_set_up = test::NativeRow(1, 0x1000, 1).signature;
+  const u32* from_set_up = test::NativeRow(1, 0x1000, 2).signature;
   EXPECT_EQ(from_set_up[1], 0x1000u);
   EXPECT_THAT(std::vector<u32>(from_set_up + 3, from_set_up + 3 + from_set_up[2]),
               testing::ElementsAreArray(whole));

@@ -19,7 +19,7 @@ constexpr u32 kSector = 2048;
 // What the start-up's code fixes: where its code and its data lie, and where the uninitialised
 // data begins (the start-up clears it, so nothing is placed there).
 constexpr u32 kCodeStart = 0x100000, kCodeEnd = 0x2E0000;
-constexpr u32 kDataStart = 0x4C0000, kUninitialisedData = 0x4D9F00;
+constexpr u32 kDataStart = kCodeEnd, kUninitialisedData = 0x4D9F00;
 
 constexpr char kIopImagePath[] = "cdrom0:\\IOPRP00.IMG;1";
 constexpr char kModuleDirectory[] = "M";
@@ -83,6 +83,31 @@ constexpr u32 kStartMenuCases[] = {0x10643C, 0x106444, 0x10644C, 0x106494, 0x106
 constexpr u32 kMenuModeTable = 0x4CE470;
 constexpr u32 kMenuModeCases[] = {0x1FFE5C, 0x1FFE7C, 0x1FFED4, 0x1FFF2C, 0x1FFFB4,
                                   0x20003C, 0x2000F0, 0x200168, 0x2001D0};
+// The text-record builders' case tables, by menu data class, which screen I's loading reaches.
+constexpr u32 kTextRecordTable = 0x4CE8C0;
+constexpr u32 kTextRecordCases[] = {0x211FC4, 0x2120E0, 0x212218, 0x212334, 0x21246C,
+                                    0x2125A4, 0x2126C0, 0x2127DC, 0x2128F8, 0x212A30,
+                                    0x212B4C, 0x212C68, 0x212D84, 0x212EBC};
+constexpr u32 kTextRecordTableC = 0x4CE900;
+constexpr u32 kTextRecordCasesC[] = {0x2130C8, 0x2131E4, 0x213300, 0x21341C, 0x213538,
+                                     0x213654, 0x21378C, 0x2138A8, 0x2139C4, 0x213AFC,
+                                     0x213C18, 0x213D34, 0x213E50, 0x213F88};
+
+// The first file of each of the menus' fourteen classes of data: a class's item n is that file
+// plus n. The menus' records start with item 0 of every class.
+constexpr u32 kClassFileBases = 0x45EDA0;
+constexpr i32 kMenuClasses = 14;
+constexpr i32 kFirstClassFile = 3400;
+
+// The standard menu window's layout for each of its five styles, in the order of their code.
+constexpr u32 kWindowStyleTable = 0x4CDF20;
+constexpr u32 kWindowStyleCases[] = {0x1C8998, 0x1C89E4, 0x1C8A34, 0x1C8ACC, 0x1C8B40};
+
+// Where the menus' commit goes on for each mode from 0 to 10: all at its common tail, which loads
+// no data set of the mode's own.
+constexpr u32 kMenuFinishTable = 0x4CE4A0;
+constexpr u32 kMenuFinishCommonTail = 0x202F28;
+constexpr i32 kMenuFinishModes = 11;
 
 // The texts that the start-up prints or passes on, by address.
 const std::map<u32, std::string_view> kTexts = {
@@ -173,9 +198,17 @@ std::vector<u8> ExecutableData() {
   data.PutWords(kVersusEndTable, kVersusEndCases);
   data.PutWords(kStartMenuTable, kStartMenuCases);
   data.PutWords(kMenuModeTable, kMenuModeCases);
+  data.PutWords(kTextRecordTable, kTextRecordCases);
+  data.PutWords(kTextRecordTableC, kTextRecordCasesC);
+  data.PutWords(kWindowStyleTable, kWindowStyleCases);
+  const std::vector<u32> finish(kMenuFinishModes, kMenuFinishCommonTail);
+  data.PutWords(kMenuFinishTable, finish);
   const u32 extent = std::bit_cast<u32>(kShownWidthIn256ths);
   data.PutWords(kFirstSplashExtent, std::span(&extent, 1));
   data.PutWords(kPacketBufferTable, kPacketBuffers);
+  u32 bases[kMenuClasses];
+  for (i32 c = 0; c < kMenuClasses; ++c) bases[c] = static_cast<u32>(kFirstClassFile + c);
+  data.PutWords(kClassFileBases, bases);
   return data.Build();
 }
 
@@ -341,6 +374,28 @@ std::vector<u8> NoTaskModels() {
   return file;
 }
 
+// A class's file: a 0x60-byte header whose kind list (bytes 6 to 15, ended by 0xFF) names each
+// section, with each section's length (from 0x14) and offset (from 0x34). It holds the two 32 KB
+// model blocks that a class may take, both one model of a single node without a pose of its own,
+// which stands where it is hung; the classes of one block take the first.
+std::vector<u8> ClassFile() {
+  constexpr u32 kHeaderBytes = 0x60, kBlockBytes = 0x8000, kBlocks = 2;
+  constexpr u8 kBlockSection = 2, kEndOfKinds = 0xFF;
+  constexpr u32 kFirstNode = 0x10, kNodePose = 0x04;
+  std::vector<u8> file(kHeaderBytes + kBlocks * kBlockBytes);
+  std::fill(file.begin() + 6, file.begin() + 16, kEndOfKinds);
+  for (u32 b = 0; b < kBlocks; ++b) {
+    const u32 block = kHeaderBytes + b * kBlockBytes;
+    file[6 + b] = kBlockSection;
+    PutWord(file, 0x14 + 4 * b, kBlockBytes);
+    PutWord(file, 0x34 + 4 * b, block);
+    // The node's first child and next sibling (+0x38, +0x3C) are 0: none.
+    file[block + kFirstNode + kNodePose] = 0xFF;
+    file[block + kFirstNode + kNodePose + 1] = 0xFF;
+  }
+  return file;
+}
+
 constexpr i32 kBootImagesFile = 0;
 constexpr i32 kTaskTexturesFile = 1, kTaskModelsFile = 2;
 constexpr i32 kCommonDataPackFile = 10;
@@ -351,11 +406,12 @@ constexpr u32 kTocSectors = 32, kTocEntries = 8192;
 std::vector<u8> MakeBootExecutable() { return ElfOf(ExecutableData()); }
 
 std::vector<u8> MakeDataArchive() {
-  std::vector<std::vector<u8>> files(kCommonDataPackFile + 1);
+  std::vector<std::vector<u8>> files(kFirstClassFile + kMenuClasses);
   files[kBootImagesFile] = BootImageArchive();
   files[kTaskTexturesFile] = EmptyImageArchive();
   files[kTaskModelsFile] = NoTaskModels();
   files[kCommonDataPackFile] = CommonDataPack();
+  for (i32 c = 0; c < kMenuClasses; ++c) files[kFirstClassFile + c] = ClassFile();
 
   std::vector<u8> archive(kTocSectors * kSector);
   static_assert(kTocEntries * 8 == kTocSectors * kSector);

@@ -3,6 +3,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/screen_i/players.h"
 #include "lifted/menu/screen_i/records.h"
 #include "lifted/menu/screen_i/routines.h"
 #include "lifted/menu/widgets/param_blocks.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr i32 kVisitsByte = 4;  // Of MenuScreenStates->unk09: the visits since the menus began.
 constexpr i32 kMostVisits = 2;
 constexpr i32 kTextsKey = 26;  // Of table 3300: the options' and panels' texts.
-constexpr i32 kMenuTexts3300 = 512;
 
 Ptr<MenuScreenIWork> Work() { return MenuScreenIWorkPointer; }
 
@@ -74,12 +74,6 @@ void FillWindowsAndList() {
   list->slot_request = 410;
   list->group = 0;
   list->layout = 1;
-}
-
-// Record n of table 3300. The look-up answers record 0 for a missing key, and a record past the
-// table's end would be read from whatever follows it: such a text is the table's last.
-Ptr<u8> Text3300(i32 n) {
-  return MenuTexts3300[n < kMenuTexts3300 ? n : kMenuTexts3300 - 1]->text.As<u8>();
 }
 
 void FillLabel(i32 j, F32 x, F32 y, i32 slot, i32 text, u8 font) {

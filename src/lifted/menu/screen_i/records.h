@@ -54,14 +54,46 @@ struct PreviewLoadStateRecord : Record {
 };
 
 // The build menu's record.
+inline constexpr i32 kBuildMenuRows = 5;
 struct ScreenIWork : Record {
   SIZE(0x730);
+  FIELD(0x000, windows, MenuWindowParams[kBuildMenuRows + 2]);  // The title, the rows, the foot.
+  FIELD(0x480, labels, MenuLabelParams[kBuildMenuRows + 1]);    // 1 to 5, on the rows.
+  FIELD(0x690, list, MenuListParams);
+  FIELD(0x6D8, task_index, i32);
+  FIELD(0x6DC, frame_counter, i32);
+  FIELD(0x6E0, fade_counter, i32);
+  FIELD(0x6E4, saved_state_byte, i32);  // MenuScreenStates->unk09[2] as the menu was entered.
+  FIELD(0x720, unk720, u8);
+  FIELD(0x721, pack_loaded, u8);
+  FIELD(0x722, model_shown, u8);
+  FIELD(0x724, unk724, u8);
+  FIELD(0x726, leaving, u8);
+  FIELD(0x727, handed_over, i8);  // Not 0: the post task ends the build menu.
 };
 
+// The catalogue loader's case for each category: the body that installs its record.
+GLOBAL(0x4CED90, CatalogueCaseTable, u32[kMenuDataClasses]);
+GLOBAL(0x4CEDD0, AllCategoriesCaseTable, u32[kMenuDataClasses]);  // Of the all-at-once loader.
+// Where the preview set-up puts the two models, and how fast they glide there.
+GLOBAL(0x4D8D08, ScreenITurnStep, F32);  // Added to a copied model's turn.
+GLOBAL(0x4D8D0C, ScreenICopiedGlideStep, F32);
+GLOBAL(0x4D8D10, ScreenIPlayer2ModelHeight, F32);
+GLOBAL(0x4D8D14, ScreenIPlayer2GlideStep, F32);
+GLOBAL(0x4D8D18, ScreenIPlayer1ModelHeight, F32);
+GLOBAL(0x4D8D1C, ScreenIPlayer1GlideStep, F32);
+GLOBAL(0x4D8D20, ScreenIBuildGlideStep, F32);  // Of player 1's model when its build is chosen.
+GLOBAL(0x4D99D8, ScreenILeaveTitle, char[]);   // The heading of the leave question.
+GLOBAL(0x4D99E0, CatalogueLoadPending, i32);   // 1 from a category's load until it is installed.
 GLOBAL(0x4D99E4, ScreenIWorkPointer, Ptr<ScreenIWork>);
 GLOBAL(0x4D8CF8, ScreenINumberLayout, F32[4]);  // The numbers' line, then three right ends.
 GLOBAL(0x4D99E8, ScreenIUnk4D99E8, i32);
+// The next block row of the categories 0 to 3 and of 9 to 13 in a pass of the catalogue.
+GLOBAL(0x4DA170, HighCategoryBlockIndex, i32);
+GLOBAL(0x4DA174, LowCategoryBlockIndex, i32);
+GLOBAL(0x4DA17C, ScreenIPartLoadActive, i32);
 GLOBAL(0x4DA178, ScreenIPreviewPlayer, i32);  // Whose data the preview shows: 0 or 1.
+GLOBAL(0x4DA188, ScreenIUnk4DA188, i32);
 GLOBAL(0x4DA18C, MenuScreenIWorkPointer, Ptr<MenuScreenIWork>);
 GLOBAL(0x4DA190, ScreenILoadBuffer, Ptr<u8>);  // Of the layout made last.
 GLOBAL(0x1D08F30, PreviewLoadState, PreviewLoadStateRecord);

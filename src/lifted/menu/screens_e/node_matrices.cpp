@@ -57,10 +57,18 @@ void PoseNode(Ptr<u8> block, Ptr<MenuModelNode> node, Ptr<Matrix4> parent, Ptr<M
   Vu0MatrixMultiply(slot, parent, local);
 }
 
+// The preview walks fill arrays of at most 32 slots (the item view's and the garage's). The game
+// did not bound the count: a model of more nodes wrote past its array, and a tree whose offsets led
+// back into itself recursed until the stack ran out. A node past the last slot now ends its branch
+// of the walk, neither posed nor counted, so that no data can make a walk longer than the array.
+// The three preview walks share this step, and the game bounded none of them.
+constexpr i32 kPreviewNodes = 32;
+
 // The preview walks' step for one node: its matrix into the array's slot of the walk's count, the
 // count one up, then the children below this node and the siblings beside it, by `walk`.
 void PreviewStep(Ptr<u8> block, Ptr<MenuModelNode> node, Ptr<Matrix4> parent, Ptr<Matrix4> matrices,
                  Ptr<NodeWalkTuning> tuning, bool tilt, const auto& walk) {
+  if (NodeMatrixIndex >= kPreviewNodes) return;
   PoseNode(block, node, parent, matrices + NodeMatrixIndex, tuning, tilt);
   const i32 index = NodeMatrixIndex;
   const i32 child = node->first_child;

@@ -82,7 +82,7 @@ void Native1810_16A8_Repeat(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native1810_16A8_FastRepeat(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native1810_17E8_A(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native1810_17E8_B(Vu& unit, VuRunState& state, u64 max_pairs);
-void NativeEnd1800(Vu& unit, VuRunState& state, u64 max_pairs);
+void NativeAt1800(Vu& unit, VuRunState& state, u64 max_pairs);
 
 // VU1 at 0x1000 and 0x1628: the transform program, started at 0x1000 with its set-up or at 0x1628
 // with a branch to the batch at 0x12E0. Both share the vertex loop at 0x13B8 and the end at 0x1618.
@@ -146,6 +146,57 @@ void Native16Block31D8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native16At3450(Vu& unit, VuRunState& state, u64 max_pairs);
 void Native16At3450Fast(Vu& unit, VuRunState& state, u64 max_pairs);
 void NativeAt3440(Vu& unit, VuRunState& state, u64 max_pairs);
+
+// VU1 at 0x1A50: the lit strip program. Its start branches to the vertex pass at 0x1350; the
+// point-light pass follows at 0x16D0, the strip kick and the reflection pass at 0x1898, the copies
+// of the reflection's coordinates at 0x1990 and 0x19F8, the final kick at 0x1A30 and the end at
+// 0x1A40. The Block natives are the loops that the others go on with; the natives of 0x1A30 and
+// 0x1A40 also serve the program at 0x1000, whose last pairs are the same.
+namespace VuProgram1A50 {
+void Entry1A50Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1A50Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1350Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1350Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1408Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1408Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1408ExactSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1408FastSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1408Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1408Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry16D0Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry16D0Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1740Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1740Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1740Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1740Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1740LoopExact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1740LoopFast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1898Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1898Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1898ExactSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1898FastSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1910Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1910Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1910ExactSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1910FastSecond(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1910Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1910Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1990(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block1990(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry19F8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Block19F8(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1A30(Vu& unit, VuRunState& state, u64 max_pairs);
+void Entry1A40(Vu& unit, VuRunState& state, u64 max_pairs);
+}  // namespace VuProgram1A50
+
+// VU1 at 0x1000: the object program's set-up, and its block at 0x12B8, where the branch past the
+// point lights lands. From 0x1350 on it is the lit strip program, whose natives go on.
+void Native4At1000(Vu& unit, VuRunState& state, u64 max_pairs);
+void Native4At1000Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Row4Native12B8Exact(Vu& unit, VuRunState& state, u64 max_pairs);
+void Row4Native12B8Fast(Vu& unit, VuRunState& state, u64 max_pairs);
+void Row4Native12B8Second(Vu& unit, VuRunState& state, u64 max_pairs);
+void Row4Native12B8SecondFast(Vu& unit, VuRunState& state, u64 max_pairs);
 
 // The rows, in the order in which they are registered.
 std::span<const NativeMicroprogram> NativeMicroprogramTable();

@@ -34,27 +34,6 @@ constexpr u64 kToSkip = 25, kToLightsDone = 27, kLightsPairs = 43, kConstantsPai
 constexpr u32 kI1024 = 0x44800000, kI255 = 0x437F0000, kI2Pow24 = 0x4B800000;
 constexpr u32 kI2048 = 0x45000000;
 
-// 0x1110-0x1228: the four lights' upper halves and what the lower halves load and store beside
-// them. The fourth light's w and z are at 0x1230-0x1248, where the branch past the lights lands.
-struct LightPair {
-  enum Lower : u8 { kNone, kLoad, kStore } lower = kNone;
-  u32 reg = 0;
-  i32 offset = 0;  // from VI04, quadword 64
-};
-constexpr u32 kLightPairs = 36;
-constexpr std::array<LightPair, kLightPairs> LightLowers() {
-  std::array<LightPair, kLightPairs> pairs{};
-  pairs[13] = {LightPair::kStore, 25, 10};  // 0x1178: the first light to quadword 74
-  for (u32 i = 0; i < 4; ++i) {
-    pairs[16 + i] = {LightPair::kLoad, 1 + i, 5 + static_cast<i32>(i)};    // the colours 69-72
-    pairs[26 + i] = {LightPair::kStore, 1 + i, 14 + static_cast<i32>(i)};  // to 78-81
-  }
-  pairs[23] = {LightPair::kStore, 26, 11};  // 0x11C8
-  pairs[33] = {LightPair::kStore, 27, 12};  // 0x1218
-  return pairs;
-}
-constexpr std::array<LightPair, kLightPairs> kLightLowers = LightLowers();
-
 template <bool kFast>
 struct LitFromSetUp : PairForms<kFast> {
   using Forms = PairForms<kFast>;
@@ -75,7 +54,7 @@ struct LitFromSetUp : PairForms<kFast> {
     if (!Products(unit)) {
       state.address = kEnd;  // the exit word: 0x1800 ends the program
       state.pairs += kToSkip;
-      return NativeEnd1800(unit, state, max_pairs);
+      return NativeAt1800(unit, state, max_pairs);
     }
     Begin(unit, {});  // 0x10C8: IBLEZ VI11, 0x1230
     const bool no_lights = static_cast<i16>(unit.Vi(11)) <= 0;
@@ -86,7 +65,7 @@ struct LitFromSetUp : PairForms<kFast> {
       state.pairs += kToLightsDone;
       return Block1230(unit, state, max_pairs);
     }
-    Lights(unit);
+    SetUps::Lights(unit);
     state.address = kLightsDone;
     state.pairs += kToLightsDone + kLightsPairs;
     Block1230(unit, state, max_pairs);
@@ -151,24 +130,6 @@ struct LitFromSetUp : PairForms<kFast> {
     Fm(unit, Copy(13, 8));
     Finish(unit);
     return goes_on;
-  }
-
-  // 0x10D8-0x1228: B's upper 3 x 3 with its off-diagonal signs turned, and each light less B3
-  // moved by it.
-  static void Lights(Vu& unit) {
-    FmacAndLoad(unit, Negate(10, kVuLaneY | kVuLaneZ), 21, 4, 2);  // 0x10D8
-    FmacAndLoad(unit, Negate(11, kVuLaneX | kVuLaneZ), 22, 4, 3);
-    FmacAndLoad(unit, Negate(12, kVuLaneX | kVuLaneY), 23, 4, 4);
-    for (u32 light = 0; light < 4; ++light) FmacAlone(unit, LessC3(20 + light));  // 0x10F0
-    for (u32 index = 0; index < kLightPairs; ++index) {                           // 0x1110
-      const VuUpperOp op = LightOp(index / 10, index % 10);
-      const LightPair& pair = kLightLowers[index];
-      switch (pair.lower) {
-        case LightPair::kNone: FmacAlone(unit, op); break;
-        case LightPair::kLoad: FmacAndLoad(unit, op, pair.reg, 4, pair.offset); break;
-        case LightPair::kStore: FmacAndStore(unit, op, pair.reg, 4, pair.offset); break;
-      }
-    }
   }
 
   // 0x1230: MULw.w VF28, VF00, VF23 and LQ VF01, 0(VI02), the entry from elsewhere; then the rest.

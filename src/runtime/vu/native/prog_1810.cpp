@@ -24,6 +24,7 @@
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_steps.h"
+#include "runtime/vu/native/point_lights.h"
 #include "runtime/vu/native/steady_pass.h"
 #include "runtime/vu/native/upper_ops.h"
 
@@ -44,96 +45,17 @@ constexpr u32 kKick = 0x17E8, kEnd = 0x1800, kStart = 0x1810;
 constexpr u64 kStartPairs = 2, kSetUpPairs = 22, kPassPairs = 26, kEpiloguePairs = 62;
 constexpr u64 kClippedEpiloguePairs = 53;  // up to the delay pair of the IBGEZ at 0x15E0
 constexpr u64 kPassAndEpilogue = kPassPairs + kEpiloguePairs;
-constexpr u64 kLightHeadPairs = 14, kNoLightPairs = 2, kLightPassPairs = 14;
-constexpr u64 kLightEpiloguePairs = 26;
-constexpr u64 kLightPassAndEpilogue = kLightPassPairs + kLightEpiloguePairs;
 constexpr u64 kKickPairs = 3, kEndPairs = 2;
 
 constexpr u32 kIOne = 0x3F800000;
 constexpr u32 kAdcBitPlusMask = 0x7FFF;
 constexpr u32 kClippedMask = 0x3E0;  // FCAND VI01: the four sides of the first box, and z below 0
 
-// The light sum: the light colours VF08-VF10 x the intensities VF22.
-constexpr VuUpperOp kLightX = Acc(kMul, VuSource::kX, 8, 22);
-constexpr VuUpperOp kLightY = Acc(kMadd, VuSource::kY, 9, 22);
-constexpr VuUpperOp kLightZ = Vf(kMadd, VuSource::kZ, 20, 10, 22, kVuLanesXyzw);
+// The alpha: VF24.w + I.
 constexpr VuUpperOp kAlpha = Vf(kAdd, VuSource::kI, 20, 24, 0, kVuLaneW);
-constexpr VuUpperOp kAmbient = Vf(kAdd, VuSource::kVector, 20, 20, 11, kVuLanesXyz);
-constexpr VuUpperOp kTimesColour = Vf(kMul, VuSource::kVector, 20, 20, 28, kVuLanesXyzw);
-constexpr VuUpperOp kColourCeiling = Vf(kMini, VuSource::kVector, 20, 20, 19, kVuLanesXyzw);
-// Screen position, fog (VF12: z the constant, w the factor of Q) and STQ.
-constexpr VuUpperOp kFogConstant = Acc(kMul, VuSource::kZ, 0, 12, kVuLaneW);
-constexpr VuUpperOp kFog = Vf(kMadd, VuSource::kQ, 31, 12, 0, kVuLaneW);
-constexpr VuUpperOp kFogCeiling = Vf(kMini, VuSource::kVector, 31, 31, 19, kVuLaneW);
-constexpr VuUpperOp kFogFloor = Vf(kMax, VuSource::kVector, 31, 31, 24, kVuLaneW);
-// A point light: VF13 its position, VF14 its colour, VF25 the vertex's position, VF26 the packet
-// colour as integers.
-constexpr VuUpperOp kToLight = Vf(kSub, VuSource::kVector, 20, 13, 25, kVuLanesXyz);
-constexpr VuUpperOp kOldColour = Vf(kAdd, VuSource::kVector, 28, 24, 27, kVuLanesXyzw);
-constexpr VuUpperOp kFalloff = Vf(kSub, VuSource::kVector, 21, 0, 21, kVuLaneW);
-constexpr VuUpperOp kNewCeiling = Vf(kMini, VuSource::kVector, 30, 29, 19, kVuLanesXyzw);
-constexpr VuUpperOp kContribution = Vf(kMul, VuSource::kW, 22, 14, 21, kVuLanesXyz);
-constexpr VuUpperOp kContributionW = Vf(kMini, VuSource::kVector, 23, 22, 24, kVuLaneW);
-constexpr VuUpperOp kContributionFloor = Vf(kMax, VuSource::kVector, 23, 22, 24, kVuLanesXyz);
-constexpr VuUpperOp kScaledDistance = Vf(kMul, VuSource::kVector, 21, 21, 13, kVuLaneW);
-constexpr VuUpperOp kNewColour = Vf(kAdd, VuSource::kVector, 29, 28, 23, kVuLanesXyzw);
 
-const u32 kEsaddLatency = vu::ResultLatency(vu::LowerOp::kEsadd);
-
-// The lanes that `op` reads, as the interpreter waits for them: the first source in the lanes it
-// writes, and the second in its broadcast lane or, for the vector forms, in those lanes too.
-[[gnu::always_inline]] inline void WaitForSources(Vu& unit, const VuUpperOp& op) {
-  VuPipeline& pipeline = unit.pipeline;
-  if (op.s != 0) pipeline.WaitFor(vu::VfLanes{op.s, op.dest});
-  if (op.t == 0) return;
-  switch (op.source) {
-    case VuSource::kX: return pipeline.WaitFor(vu::VfLanes{op.t, kX});
-    case VuSource::kY: return pipeline.WaitFor(vu::VfLanes{op.t, kY});
-    case VuSource::kZ: return pipeline.WaitFor(vu::VfLanes{op.t, kZ});
-    case VuSource::kW: return pipeline.WaitFor(vu::VfLanes{op.t, kW});
-    case VuSource::kVector: return pipeline.WaitFor(vu::VfLanes{op.t, op.dest});
-    default: return;
-  }
-}
-
-// SQ VF[reg], offset(VI[base]) and LQI VF[reg], (VI[base]++).
-VuVector LoadAndStep(Vu& unit, u32 base) {
-  const VuVector value = Load(unit, base, 0);
-  AddImmediate(unit, base, base, 1);
-  return value;
-}
-void Subtract(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) - unit.Vi(t)); }
-void And(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) & unit.Vi(t)); }
 // FCAND VI01, 0x3E0.
 void Clipped(Vu& unit) { unit.SetVi(1, (unit.flags.clip & kClippedMask) != 0); }
-// ITOF0 VF[t], VF[s] and FTOI0/FTOI4, all four lanes.
-// ITOF0 converts each integer once, under the run's rounding, as cop2::FixedToFloat does through
-// an exact double; the result is always a normal float or zero.
-void ToFloat(Vu& unit, u32 t, u32 s) {
-  vu_upper::Store(unit.regs.vf[t],
-                  _mm_castps_si128(_mm_cvtepi32_ps(vu_upper::Load(unit.regs.vf[s]))));
-  unit.pipeline.MarkWritten({t, kXyzw});
-}
-// ESADD P, VF20, after the wait for the previous EFU result.
-void BeginSquaredLength(Vu& unit) {
-  unit.pipeline.WaitFor(vu::VfLanes{20, kXyz});
-  unit.pipeline.WaitFor(unit.pipeline.p);
-  Begin(unit, {});
-}
-// ESADD as vu::IssueEfu computes it, in double from the clamped lanes; the sum of three squares of
-// finite floats is finite, so it is never NaN.
-void SquaredLength(Vu& unit) {
-  const VuVector& v = unit.regs.vf[20];
-  const auto lane = [&](u32 index) -> double { return FloatFromBits(NormalizeVuLane(v[index])); };
-  const double x = lane(0), y = lane(1), z = lane(2);
-  const u32 bits = NormalizeVuLane(BitsOfFloat(static_cast<float>(x * x + y * y + z * z)));
-  unit.pipeline.Issue(unit.pipeline.p, bits, kEsaddLatency);
-}
-// MFP.w VF21, P: lands after the upper half, in w alone.
-void LandP(Vu& unit, u32 p) {
-  unit.regs.vf[21][kLaneW] = p;
-  unit.pipeline.MarkWritten({21, kW});
-}
 
 // The entry pair has run: leaves when it was the last of the program or a delay pair.
 bool LeavesAfter(Vu& unit, VuRunState& state, EntryPair pair) {
@@ -143,6 +65,19 @@ bool LeavesAfter(Vu& unit, VuRunState& state, EntryPair pair) {
   unit.pipeline.cycle = pair.issue + 1;
   return false;
 }
+
+template <bool kFast>
+struct Lit;
+
+// The point lights of the lit vertex program: the head at 0x1638, the passes at 0x16A8, the
+// second kick at 0x17E8 once no light is left, the strip's colours from TOP+0x10A+3.
+struct LitLights {
+  static constexpr u32 kHead = kLightHead, kPass = kLightPass, kAfter = kKick, kPacket = 0x10A;
+  template <bool kFast>
+  static void AfterLights(Vu& unit, VuRunState& state, u64 max_pairs) {
+    Lit<kFast>::Kick(unit, state, max_pairs);
+  }
+};
 
 template <bool kFast>
 struct Lit {
@@ -635,7 +570,7 @@ struct Lit {
     if (Epilogue(unit)) {
       state.address = kEnd;
       state.pairs += kPassPairs + kClippedEpiloguePairs;
-      return NativeEnd1800(unit, state, max_pairs);
+      return NativeAt1800(unit, state, max_pairs);
     }
     EpilogueTail(unit);
     state.address = kLightHead;
@@ -670,239 +605,19 @@ struct Lit {
     AfterPass(unit, state, max_pairs, PassRest(unit));
   }
 
-  // 0x1640-0x16A0, the head of a point light after its IBLEZ.
-  static void LightHeadRest(Vu& unit) {
-    Begin(unit, {});  // 0x1640: the fill vertex at TOP-2, in either case
-    Land(unit, 25, Load(unit, 5, -2));
-    Finish(unit);
-  }
-  static void LightSetUp(Vu& unit) {
-    Begin(unit, {});  // 0x1648: the light's position
-    Land(unit, 13, LoadAndStep(unit, 1));
-    Finish(unit);
-    Begin(unit, {});  // 0x1650
-    AddImmediate(unit, 3, 5, 0x10A);
-    Finish(unit);
-    Begin(unit, {});  // 0x1658: TOP-2
-    AddImmediate(unit, 7, 5, 0x7FFE);
-    Finish(unit);
-    Begin(unit, {});  // 0x1660: the light's colour
-    Land(unit, 14, LoadAndStep(unit, 2));
-    Finish(unit);
-    Upper(unit, kToLight);  // 0x1668
-    const VuVector packet = Load(unit, 3, 0);
-    Fmac(unit, kToLight);
-    Land(unit, 26, packet);
-    Finish(unit);
-    Begin(unit, {});  // 0x1670: n
-    AddImmediate(unit, 12, 13, 0);
-    Finish(unit);
-    Begin(unit, {});  // 0x1678
-    AddImmediate(unit, 7, 7, 4);
-    Finish(unit);
-    Begin(unit, {});  // 0x1680: the position of vertex 0
-    Land(unit, 25, Load(unit, 7, 0));
-    Finish(unit);
-    BeginSquaredLength(unit);  // 0x1688
-    SquaredLength(unit);
-    Finish(unit);
-    Begin(unit, {});  // 0x1690
-    AddImmediate(unit, 3, 3, 3);
-    Finish(unit);
-    Idle(unit);  // 0x1698
-    Idle(unit);  // 0x16A0
-  }
-
-  // 0x1638: IBLEZ VI11, 0x17E8, the lights left.
+  // The point lights, from the head at 0x1638; the lights' passes from 0x16A8.
+  using Lights = PointLights<kFast, LitLights>;
   static void LightHead(Vu& unit, VuRunState& state, u64 max_pairs) {
-    if (Refuses(state, max_pairs, kLightHeadPairs)) return;
-    Begin(unit, {});
-    const bool done = static_cast<i16>(unit.Vi(11)) <= 0;
-    if (LeavesAfter(unit, state, {.address = kLightHead, .own_target = done ? kKick : kNoBranch})) {
-      return;
-    }
-    LightHeadRest(unit);
-    if (done) {
-      state.address = kKick;
-      state.pairs += kNoLightPairs;
-      return Kick(unit, state, max_pairs);
-    }
-    LightSetUp(unit);
-    state.address = kLightPass;
-    state.pairs += kLightHeadPairs;
-    LightFirstPass(unit, state, max_pairs);
-  }
-
-  // 0x16A8: the new colour of vertex m-2 against the old.
-  template <bool kSteady = false>
-  static void LightPassHead(Vu& unit) {
-    Upper<kSteady>(unit, kOldColour);
-    Fmac<kSteady>(unit, kOldColour);
-  }
-
-  // 0x16B0-0x1710, after the head. Returns whether the pass loops.
-  template <bool kSteady = false>
-  static bool LightPassRest(Vu& unit) {
-    Upper<kSteady>(unit, kFalloff);  // 0x16B0
-    AddImmediate(unit, 7, 7, 4);
-    Fmac<kSteady>(unit, kFalloff);
-    Finish(unit);
-    Upper<kSteady>(unit, kToLight);  // 0x16B8
-    Fmac<kSteady>(unit, kToLight);
-    Finish(unit);
-    Upper<kSteady>(unit, kNewCeiling);  // 0x16C0
-    Bound(unit, kNewCeiling);
-    Finish(unit);
-    Issue<kSteady>(unit, {{26, kXyzw}});  // 0x16C8
-    ToFloat(unit, 27, 26);
-    Finish(unit);
-    Upper<kSteady>(unit, kContribution);  // 0x16D0: the position of vertex m+1
-    const VuVector position = Load(unit, 7, 0);
-    Fmac<kSteady>(unit, kContribution);
-    Land(unit, 25, position);
-    Finish(unit);
-    [[maybe_unused]] const VuFlags delivered = unit.pipeline.current;
-    Issue<kSteady>(unit, {});  // 0x16D8: the packet colour of vertex m
-    Land(unit, 26, Load(unit, 3, 0));
-    Finish(unit);
-    Issue<kSteady>(unit, {{30, kXyzw}});  // 0x16E0: MFP.w VF21, P
-    const u32 p = unit.p;
-    ToFixed(unit, 30, 30, 0);
-    LandP(unit, p);
-    Finish(unit);
-    if constexpr (kSteady) {  // 0x16E8: ESADD P, VF20
-      Begin(unit, {});
-    } else {
-      WaitForSources(unit, kContributionW);
-      BeginSquaredLength(unit);
-    }
-    SquaredLength(unit);
-    Bound(unit, kContributionW);
-    Finish(unit);
-    Upper<kSteady>(unit, kContributionFloor);  // 0x16F0
-    AddImmediate(unit, 12, 12, 0x10000 - 1);
-    Bound(unit, kContributionFloor);
-    Finish(unit);
-    Idle(unit);                                            // 0x16F8
-    Upper<kSteady>(unit, kScaledDistance, {{30, kXyzw}});  // 0x1700: the colour of vertex m-3
-    Store(unit, 30, 3, -9);
-    Fmac<kSteady>(unit, kScaledDistance);
-    Finish(unit);
-    [[maybe_unused]] const VuFlags scaled = unit.pipeline.current;
-    Issue<kSteady>(unit, {});  // 0x1708: IBGEZ VI12
-    const bool loops = static_cast<i16>(unit.Vi(12)) >= 0;
-    Finish(unit);
-    Upper<kSteady>(unit, kNewColour);  // 0x1710
-    AddImmediate(unit, 3, 3, 3);
-    Fmac<kSteady>(unit, kNewColour);
-    Finish(unit);
-    if constexpr (kSteady) {
-      // The MULw at 0x16D0 is the last update delivered; the MUL at 0x1700 and the ADD at
-      // 0x1710 are in flight.
-      CommitPass<kFast>(unit, delivered, unit.flags.clip,
-                        {{scaled, 3, false}, {unit.pipeline.current, 1, false}});
-    }
-    return loops;
-  }
-
-  // 0x1718-0x17E0: the light's last vertices, then B 0x1638.
-  static void LightEpilogue(Vu& unit) {
-    Upper(unit, kOldColour);  // 0x1718
-    Fmac(unit, kOldColour);
-    Finish(unit);
-    Upper(unit, kFalloff);  // 0x1720
-    Fmac(unit, kFalloff);
-    Finish(unit);
-    Upper(unit, kToLight);  // 0x1728
-    Fmac(unit, kToLight);
-    Finish(unit);
-    Upper(unit, kNewCeiling);  // 0x1730
-    Bound(unit, kNewCeiling);
-    Finish(unit);
-    Begin(unit, {{26, kXyzw}});  // 0x1738
-    ToFloat(unit, 27, 26);
-    Finish(unit);
-    Upper(unit, kContribution);  // 0x1740
-    Fmac(unit, kContribution);
-    Finish(unit);
-    Idle(unit);                  // 0x1748
-    Begin(unit, {{30, kXyzw}});  // 0x1750
-    ToFixed(unit, 30, 30, 0);
-    Finish(unit);
-    Upper(unit, kContributionW);  // 0x1758
-    Bound(unit, kContributionW);
-    Finish(unit);
-    Upper(unit, kContributionFloor);  // 0x1760
-    Bound(unit, kContributionFloor);
-    Finish(unit);
-    Idle(unit);                  // 0x1768
-    Begin(unit, {{30, kXyzw}});  // 0x1770
-    Store(unit, 30, 3, -9);
-    Finish(unit);
-    Idle(unit);               // 0x1778
-    Upper(unit, kNewColour);  // 0x1780
-    AddImmediate(unit, 3, 3, 3);
-    Fmac(unit, kNewColour);
-    Finish(unit);
-    Idle(unit);                // 0x1788
-    Idle(unit);                // 0x1790
-    Idle(unit);                // 0x1798
-    Upper(unit, kNewCeiling);  // 0x17A0
-    Bound(unit, kNewCeiling);
-    Finish(unit);
-    Idle(unit);                  // 0x17A8
-    Idle(unit);                  // 0x17B0
-    Idle(unit);                  // 0x17B8
-    Begin(unit, {{30, kXyzw}});  // 0x17C0
-    ToFixed(unit, 30, 30, 0);
-    Finish(unit);
-    Begin(unit, {});  // 0x17C8: one light less
-    AddImmediate(unit, 11, 11, 0x10000 - 1);
-    Finish(unit);
-    Idle(unit);                  // 0x17D0
-    Idle(unit);                  // 0x17D8: B 0x1638
-    Begin(unit, {{30, kXyzw}});  // 0x17E0
-    Store(unit, 30, 3, -9);
-    Finish(unit);
-  }
-
-  static void AfterLightPass(Vu& unit, VuRunState& state, u64 max_pairs, bool loops) {
-    if (loops) {
-      state.address = kLightPass;
-      state.pairs += kLightPassPairs;
-      return LightRepeat(unit, state, max_pairs);
-    }
-    LightEpilogue(unit);
-    state.address = kLightHead;
-    state.pairs += kLightPassAndEpilogue;
-    LightHead(unit, state, max_pairs);
-  }
-
-  // The light's passes from a clean pair boundary at 0x16A8, each run only when the light's
-  // epilogue fits behind it: after a pass of the loop, or (the first with its waits) after the
-  // light's head.
-  static void LightPasses(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass) {
-    RunPasses(
-        state, max_pairs, kLightPassPairs, kLightPassAndEpilogue, after_pass,
-        [&](auto following) {
-          LightPassHead<following()>(unit);
-          Finish(unit);
-          return LightPassRest<following()>(unit);
-        },
-        [&] { AfterLightPass(unit, state, max_pairs, false); });
+    Lights::LightHead(unit, state, max_pairs);
   }
   static void LightRepeat(Vu& unit, VuRunState& state, u64 max_pairs) {
-    LightPasses(unit, state, max_pairs, /*after_pass=*/true);
+    Lights::LightRepeat(unit, state, max_pairs);
   }
   static void LightFirstPass(Vu& unit, VuRunState& state, u64 max_pairs) {
-    LightPasses(unit, state, max_pairs, /*after_pass=*/false);
+    Lights::LightFirstPass(unit, state, max_pairs);
   }
-
   static void Entry16A8(Vu& unit, VuRunState& state, u64 max_pairs) {
-    if (Refuses(state, max_pairs, kLightPassAndEpilogue)) return;
-    LightPassHead(unit);
-    if (LeavesAfter(unit, state, {.address = kLightPass})) return;
-    AfterLightPass(unit, state, max_pairs, LightPassRest(unit));
+    Lights::Entry16A8(unit, state, max_pairs);
   }
 
   // 0x17E8-0x17F8: the packet at TOP+267; the end follows when it fits.
@@ -916,14 +631,14 @@ struct Lit {
     Idle(unit);  // 0x17F8
     state.address = kEnd;
     state.pairs += kKickPairs;
-    NativeEnd1800(unit, state, max_pairs);
+    NativeAt1800(unit, state, max_pairs);
   }
 };
 
 }  // namespace
 
 // 0x1800 NOP[E] | IADD VI09, VI00, VI00, and its delay pair IADD VI01, VI00, VI00.
-void NativeEnd1800(Vu& unit, VuRunState& state, u64 max_pairs) {
+void NativeAt1800(Vu& unit, VuRunState& state, u64 max_pairs) {
   if (Refuses(state, max_pairs, kEndPairs)) return;
   Begin(unit, {});
   Add(unit, 9, 0, 0);

@@ -39,10 +39,32 @@ inline constexpr VuUpperOp LightOp(u32 light, u32 k) {
   return MoveLane(p, d, kVuLaneZ)[k - 7];
 }
 
+// The lit program's 0x1110-0x1228 (the object program's 0x1198-0x12B0): the four lights' upper
+// halves and what the lower halves load and store beside them. The fourth light's w and z follow,
+// where the branch past the lights lands.
+struct LightPair {
+  enum Lower : u8 { kNone, kLoad, kStore } lower = kNone;
+  u32 reg = 0;
+  i32 offset = 0;  // from VI04, quadword 64
+};
+inline constexpr u32 kLightPairs = 36;
+constexpr std::array<LightPair, kLightPairs> LightLowers() {
+  std::array<LightPair, kLightPairs> pairs{};
+  pairs[13] = {LightPair::kStore, 25, 10};  // the first light to quadword 74
+  for (u32 i = 0; i < 4; ++i) {
+    pairs[16 + i] = {LightPair::kLoad, 1 + i, 5 + static_cast<i32>(i)};    // the colours 69-72
+    pairs[26 + i] = {LightPair::kStore, 1 + i, 14 + static_cast<i32>(i)};  // to 78-81
+  }
+  pairs[23] = {LightPair::kStore, 26, 11};
+  pairs[33] = {LightPair::kStore, 27, 12};
+  return pairs;
+}
+inline constexpr std::array<LightPair, kLightPairs> kLightLowers = LightLowers();
+
 template <bool kFast>
 struct SetUpSteps : PairForms<kFast> {
   using Forms = PairForms<kFast>;
-  using Forms::FmacAndLoad, Forms::Fm, Forms::Upper;
+  using Forms::FmacAlone, Forms::FmacAndLoad, Forms::FmacAndStore, Forms::Fm, Forms::Upper;
 
   // 0x1000: SUB VF19, VF00, VF00 and LQ VF01, 0(VI00), the entry pair, up to its end.
   static void ClearAndLoadFirstColumn(Vu& unit) {
@@ -69,6 +91,25 @@ struct SetUpSteps : PairForms<kFast> {
     AddImmediate(unit, 3, 0, 8);
     Fm(unit, kProduct0.w);
     Finish(unit);
+  }
+
+  // The lit program's 0x10D8-0x1228 (the object program's 0x1160-0x12B0): the model's upper 3 x 3
+  // in VF10-VF12 with its off-diagonal signs turned, and each light less the translation VF13
+  // moved by it.
+  static void Lights(Vu& unit) {
+    FmacAndLoad(unit, Negate(10, kVuLaneY | kVuLaneZ), 21, 4, 2);
+    FmacAndLoad(unit, Negate(11, kVuLaneX | kVuLaneZ), 22, 4, 3);
+    FmacAndLoad(unit, Negate(12, kVuLaneX | kVuLaneY), 23, 4, 4);
+    for (u32 light = 0; light < 4; ++light) FmacAlone(unit, LessC3(20 + light));
+    for (u32 index = 0; index < kLightPairs; ++index) {
+      const VuUpperOp op = LightOp(index / 10, index % 10);
+      const LightPair& pair = kLightLowers[index];
+      switch (pair.lower) {
+        case LightPair::kNone: FmacAlone(unit, op); break;
+        case LightPair::kLoad: FmacAndLoad(unit, op, pair.reg, 4, pair.offset); break;
+        case LightPair::kStore: FmacAndStore(unit, op, pair.reg, 4, pair.offset); break;
+      }
+    }
   }
 };
 

@@ -385,16 +385,16 @@ constexpr u32 kLitSignature[] = {
 constexpr u32 kLitEntries[] = {0x12C8, 0x1378, 0x1638, 0x16A8, 0x17E8, 0x1800, 0x1810};
 constexpr u8 kLitColdEntries[] = {0, 1, 1, 1, 0, 0, 0};
 constexpr NativeBlock kLitExact[] = {Native1810_12C8_A, Native1810_1378_A, Native1810_1638_A,
-                                     Native1810_16A8_A, Native1810_17E8_A, NativeEnd1800,
+                                     Native1810_16A8_A, Native1810_17E8_A, NativeAt1800,
                                      Native1810_1810_A};
 constexpr NativeBlock kLitFast[] = {Native1810_12C8_B, Native1810_1378_B, Native1810_1638_B,
-                                    Native1810_16A8_B, Native1810_17E8_B, NativeEnd1800,
+                                    Native1810_16A8_B, Native1810_17E8_B, NativeAt1800,
                                     Native1810_1810_B};
 constexpr NativeBlock kLitExactCold[] = {Native1810_12C8_A, Native1810_1378_C, Native1810_1638_A,
-                                         Native1810_16A8_A, Native1810_17E8_A, NativeEnd1800,
+                                         Native1810_16A8_A, Native1810_17E8_A, NativeAt1800,
                                          Native1810_1810_A};
 constexpr NativeBlock kLitFastCold[] = {Native1810_12C8_B, Native1810_1378_D, Native1810_1638_D,
-                                        Native1810_16A8_D, Native1810_17E8_B, NativeEnd1800,
+                                        Native1810_16A8_D, Native1810_17E8_B, NativeAt1800,
                                         Native1810_1810_B};
 
 // The lit vertex program from its set-up at 0x1000 (258 pairs). Its pairs from 0x12C8 to 0x1808
@@ -439,16 +439,16 @@ constexpr u32 kLitFromSetUpEntries[] = {0x1000, 0x1230, 0x1378, 0x1638, 0x16A8, 
 constexpr u8 kLitFromSetUpCold[] = {0, 1, 1, 1, 1, 0, 0};
 constexpr NativeBlock kLitFromSetUpExact[] = {
     Rec6ExactEntry1000, Rec6ExactEntry1230, Native1810_1378_A, Native1810_1638_A,
-    Native1810_16A8_A,  Native1810_17E8_A,  NativeEnd1800};
+    Native1810_16A8_A,  Native1810_17E8_A,  NativeAt1800};
 constexpr NativeBlock kLitFromSetUpFast[] = {
     Rec6FastEntry1000, Rec6FastEntry1230, Native1810_1378_B, Native1810_1638_B,
-    Native1810_16A8_B, Native1810_17E8_B, NativeEnd1800};
+    Native1810_16A8_B, Native1810_17E8_B, NativeAt1800};
 constexpr NativeBlock kLitFromSetUpExactCold[] = {
     Rec6ExactEntry1000, Rec6ExactJumpEntry1230, Native1810_1378_C, Native1810_1638_A,
-    Native1810_16A8_A,  Native1810_17E8_A,      NativeEnd1800};
+    Native1810_16A8_A,  Native1810_17E8_A,      NativeAt1800};
 constexpr NativeBlock kLitFromSetUpFastCold[] = {
     Rec6FastEntry1000, Rec6FastJumpEntry1230, Native1810_1378_D, Native1810_1638_D,
-    Native1810_16A8_D, Native1810_17E8_B,     NativeEnd1800};
+    Native1810_16A8_D, Native1810_17E8_B,     NativeAt1800};
 
 // The transform program's batch, its end and its second start at 0x1628 (B 0x12E0):
 //   0x12E0  XTOP vi05: the batch's set-up       0x15A0  XGKICK vi04: the game's packet
@@ -542,6 +542,199 @@ constexpr NativeBlock kTransformExactCold[] = {Rec5ExactEntry1000, Rec5ExactJump
 constexpr NativeBlock kTransformFastCold[] = {Rec5FastEntry1000, Rec5FastJumpEntry13B8,
                                               Rec5ExactEntry1618};
 
+// The lit strip program, started at 0x1A50 (B 0x1350). The three pairs at 0x1880-0x1897 lie
+// outside its flow and its signature:
+//   0x1350  XTOP vi05: the vertex pass           0x16D0  IBLEZ vi11, 0x1898: the lights left
+//   0x1408  ADD.xy vf27, vf27, vf17: its loop    0x1740  ADD vf28, vf24, vf27: a light's loop
+//   0x1648  XGKICK vi04: the first preamble      0x1898  XGKICK vi08: the lit strip
+//   0x1678  IBGEZ vi06, 0x1A40: all culled       0x1910  ADDAi.xy ACC, vf00, I: the reflection
+//   0x1980  XGKICK vi04: the second preamble     0x1990, 0x19F8  the copies by four and by one
+//   0x1A30  XGKICK vi08: the strip again         0x1A40  NOP[E]; 0x1A50 B 0x1350
+constexpr u32 kLitStripSignature[] = {
+    2,          0x1350,     332,        0x800506BC, 0x000002FF, 0x01F92802, 0x000002FF, 0x10072802,
+    0x000002FF, 0x09022800, 0x000002FF, 0x80000230, 0x000002FF, 0x01FA3801, 0x01F909BC, 0x11E307FF,
+    0x01F910BD, 0x800312F4, 0x01F918BE, 0x10031801, 0x01F927CB, 0x100C290C, 0x01FA29BC, 0x800001B0,
+    0x01FA30BD, 0x10073804, 0x01FA3D8A, 0x22000000, 0x000002FF, 0x01FB3FFE, 0x000002FF, 0x01FC3FFF,
+    0x000002FF, 0x01F93800, 0x01F8B5AB, 0x01FA3801, 0x000002FF, 0x120B5802, 0x000002FF, 0x100D5802,
+    0x000002FF, 0x01EC0814, 0x000002FF, 0x3F800000, 0x800002FF, 0x082A2800, 0x000002FF, 0x800003B0,
+    0x000002FF, 0x8000033C, 0x0191DEE8, 0x03ECA001, 0x01F641BC, 0x81FF03BC, 0x01F648BD, 0x8000033C,
+    0x01F6550A, 0x8000033C, 0x01FA29BC, 0x8062ABFC, 0x01FA30BD, 0x240003E0, 0x01FA3D8A, 0x03ECE800,
+    0x0031051A, 0x10073804, 0x002C01BE, 0x80014A75, 0x01C0FFDC, 0x800101B0, 0x01C0DF5C, 0x01FA3801,
+    0x002067E1, 0x11E94FFF, 0x01F8B5AB, 0x80034A74, 0x01CBA528, 0x800E4A75, 0x01D2FFAC, 0x800910B5,
+    0x0033FFEF, 0x03ECA802, 0x01F909BC, 0x01FB3FFE, 0x01FCA52A, 0x01FC3FFF, 0x01F910BD, 0x80064275,
+    0x0038FFEB, 0x082E3FFA, 0x01F918BE, 0x80060235, 0x01F3A52F, 0x120B5801, 0x01D2F1FF, 0x0A226002,
+    0x01F5F97D, 0x100C6003, 0x01F927CB, 0x520B07E6, 0x01F4A17C, 0x01F93800, 0x01D8F1FF, 0x8000033C,
+    0x0191DEE8, 0x81FF03BC, 0x01F641BC, 0x03ECA001, 0x01F648BD, 0x10073804, 0x01F6550A, 0x03ECA802,
+    0x01FA29BC, 0x03ECE800, 0x01FA30BD, 0x240003E0, 0x01FA3D8A, 0x8062ABFC, 0x01CBA528, 0x80014A75,
+    0x01C0FFDC, 0x11E94FFF, 0x002C01BE, 0x800131B0, 0x002067E1, 0x80034A74, 0x0031051A, 0x800E4A75,
+    0x01D2FFAC, 0x800910B5, 0x01FCA52A, 0x80080A75, 0x0033FFEF, 0x082E3FFA, 0x01C0DF5C, 0x80010235,
+    0x01D2F1FF, 0x0A226002, 0x01D8F1FF, 0x100C6003, 0x0038FFEB, 0x01FB3FFE, 0x01F909BC, 0x01FC3FFF,
+    0x01F910BD, 0x03ECE800, 0x01F918BE, 0x240003E0, 0x01F5F97D, 0x800131B0, 0x01F927CB, 0x80014A75,
+    0x01F3A52F, 0x11E94FFF, 0x01F8B5AB, 0x03ECA802, 0x0191DEE8, 0x81FF03BC, 0x000002FF, 0x8062ABFC,
+    0x01F4A17C, 0x01F92800, 0x000002FF, 0x80034A74, 0x01F641BC, 0x800E4A75, 0x000002FF, 0x03ECA001,
+    0x01F648BD, 0x10042900, 0x01F6550A, 0x800910B5, 0x002C01BE, 0x80080A75, 0x01C0FFDC, 0x8000033C,
+    0x002067E1, 0x80010235, 0x01CBA528, 0x0A226002, 0x0031051A, 0x03E4C80E, 0x01D2FFAC, 0x100C6003,
+    0x0033FFEF, 0x800D31B1, 0x01C0DF5C, 0x8000033C, 0x01FCA52A, 0x8000033C, 0x01D2F1FF, 0x1008200E,
+    0x01D8F1FF, 0x800026FC, 0x0038FFEB, 0x03ECE800, 0x01F3A52F, 0x8000033C, 0x000002FF, 0x240003E0,
+    0x000002FF, 0x800131B0, 0x01F5F97D, 0x80014A75, 0x000002FF, 0x5E003078, 0x000002FF, 0x11E94FFF,
+    0x000002FF, 0x8062ABFC, 0x01F4A17C, 0x80034A74, 0x000002FF, 0x03ECA802, 0x000002FF, 0x800910B5,
+    0x000002FF, 0x03ECA001, 0x000002FF, 0x0A226002, 0x000002FF, 0x082B0049, 0x000002FF, 0x1001004A,
+    0x000002FF, 0x1002004E, 0x000002FF, 0x5C005838, 0x000002FF, 0x01F92FFE, 0x000002FF, 0x81ED0B7C,
+    0x000002FF, 0x1003290D, 0x000002FF, 0x11E72FFE, 0x000002FF, 0x81EE137C, 0x000002FF, 0x01FA1800,
+    0x01D96D2C, 0x120C6800, 0x000002FF, 0x10073804, 0x000002FF, 0x01F93800, 0x000002FF, 0x81C0A73C,
+    0x000002FF, 0x10031803, 0x000002FF, 0x8000033C, 0x000002FF, 0x8000033C, 0x000002FF, 0x8000033C,
+    0x01FBC728, 0x10073804, 0x0035056C, 0x8000033C, 0x01D96D2C, 0x8000033C, 0x01F3EFAF, 0x8000033C,
+    0x01FBD13C, 0x01F93800, 0x01D5759B, 0x01FA1800, 0x000002FF, 0x8035067C, 0x01FEF17C, 0x81C0A73C,
+    0x0038B5EF, 0x120C6001, 0x01D8B5EB, 0x8000033C, 0x000002FF, 0x03E3F7F7, 0x002DAD6A, 0x5E0067F3,
+    0x000002FF, 0x10031803, 0x01F7E768, 0x8000033C, 0x01FBC728, 0x8000033C, 0x0035056C, 0x8000033C,
+    0x01D96D2C, 0x8000033C, 0x01F3EFAF, 0x8000033C, 0x01FBD13C, 0x8000033C, 0x01D5759B, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x01FEF17C, 0x8000033C, 0x0038B5EF, 0x8000033C, 0x01D8B5EB, 0x8000033C,
+    0x000002FF, 0x03E3F7F7, 0x000002FF, 0x8000033C, 0x000002FF, 0x10031803, 0x01F7E768, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x8000033C, 0x000002FF, 0x8000033C, 0x01F3EFAF, 0x8000033C,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x8000033C, 0x000002FF, 0x8000033C, 0x01FEF17C, 0x120B5801,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x400007CB, 0x000002FF, 0x03E3F7F7, 0x000002FF, 0x1898,
+    114,        0x800046FC, 0x000002FF, 0x01FF2801, 0x000002FF, 0x5C005032, 0x000002FF, 0x01ED0020,
+    0x000002FF, 0x01EE0021, 0x000002FF, 0x01EF0022, 0x000002FF, 0x01F00023, 0x000002FF, 0x01FA2803,
+    0x000002FF, 0x10072803, 0x000002FF, 0x10032804, 0x000002FF, 0x100C6800, 0x000002FF, 0x10042003,
+    0x000002FF, 0x03E4F80B, 0x000002FF, 0x40000000, 0x800002FF, 0x3F800000, 0x804005A2, 0x10031804,
+    0x0180023E, 0x120C6001, 0x01FA68BC, 0x8000033C, 0x01FA70BD, 0x10073804, 0x019A7D8A, 0x01FA3800,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x5E0067F9, 0x000002FF, 0x03E3B7FC, 0x000002FF, 0x100C6800,
+    0x000002FF, 0x100B0003, 0x000002FF, 0x800B63B4, 0x000002FF, 0x800E6331, 0x000002FF, 0x10032804,
+    0x000002FF, 0x1006290F, 0x000002FF, 0x800026FC, 0x000002FF, 0x8000033C, 0x000002FF, 0x5C00600C,
+    0x000002FF, 0x01F91800, 0x000002FF, 0x01FA1804, 0x000002FF, 0x01FB1808, 0x000002FF, 0x01FC180C,
+    0x000002FF, 0x03E6C800, 0x000002FF, 0x03E6D003, 0x000002FF, 0x03E6D806, 0x000002FF, 0x03E6E009,
+    0x000002FF, 0x120C6004, 0x000002FF, 0x10031810, 0x000002FF, 0x400007F4, 0x000002FF, 0x1006300C,
+    0x000002FF, 0x5C007006, 0x000002FF, 0x10031804, 0x000002FF, 0x01F91FFC, 0x000002FF, 0x120E7001,
+    0x000002FF, 0x10063003, 0x000002FF, 0x400007FA, 0x000002FF, 0x03E6CFFD, 0x000002FF, 0x800046FC,
+    0x000002FF, 0x8000033C, 0x000002FF, 0x80000270, 0x400002FF, 0x80000070, 0x000002FF, 0x4000071F,
+    0x000002FF, 0x8000033C, 0x000002FF};
+constexpr u32 kLitStripEntries[] = {0x1350, 0x1408, 0x16D0, 0x1740, 0x1898, 0x1910,
+                                    0x1990, 0x19F8, 0x1A30, 0x1A40, 0x1A50};
+constexpr u8 kLitStripCold[] = {0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0};
+constexpr NativeBlock kLitStripExact[] = {
+    VuProgram1A50::Entry1350Exact, VuProgram1A50::Entry1408Exact, VuProgram1A50::Entry16D0Exact,
+    VuProgram1A50::Entry1740Exact, VuProgram1A50::Entry1898Exact, VuProgram1A50::Entry1910Exact,
+    VuProgram1A50::Entry1990,      VuProgram1A50::Entry19F8,      VuProgram1A50::Entry1A30,
+    VuProgram1A50::Entry1A40,      VuProgram1A50::Entry1A50Exact};
+constexpr NativeBlock kLitStripFast[] = {
+    VuProgram1A50::Entry1350Fast, VuProgram1A50::Entry1408Fast, VuProgram1A50::Entry16D0Fast,
+    VuProgram1A50::Entry1740Fast, VuProgram1A50::Entry1898Fast, VuProgram1A50::Entry1910Fast,
+    VuProgram1A50::Entry1990,     VuProgram1A50::Entry19F8,     VuProgram1A50::Entry1A30,
+    VuProgram1A50::Entry1A40,     VuProgram1A50::Entry1A50Fast};
+constexpr NativeBlock kLitStripExactCold[] = {VuProgram1A50::Entry1350Exact,
+                                              VuProgram1A50::Entry1408ExactSecond,
+                                              VuProgram1A50::Entry16D0Exact,
+                                              VuProgram1A50::Entry1740Exact,
+                                              VuProgram1A50::Entry1898ExactSecond,
+                                              VuProgram1A50::Entry1910ExactSecond,
+                                              VuProgram1A50::Entry1990,
+                                              VuProgram1A50::Entry19F8,
+                                              VuProgram1A50::Entry1A30,
+                                              VuProgram1A50::Entry1A40,
+                                              VuProgram1A50::Entry1A50Exact};
+constexpr NativeBlock kLitStripFastCold[] = {
+    VuProgram1A50::Entry1350Fast,       VuProgram1A50::Entry1408FastSecond,
+    VuProgram1A50::Entry16D0Fast,       VuProgram1A50::Entry1740Fast,
+    VuProgram1A50::Entry1898FastSecond, VuProgram1A50::Entry1910FastSecond,
+    VuProgram1A50::Entry1990,           VuProgram1A50::Entry19F8,
+    VuProgram1A50::Entry1A30,           VuProgram1A50::Entry1A40,
+    VuProgram1A50::Entry1A50Fast};
+
+// The object program from its set-up at 0x1000 (327 pairs). From 0x1350 on it is the lit strip
+// program but for the start at 0x1A50; only the set-up is its own:
+//   0x1000  LQ vf01, 0(vi00) | SUB vf17, vf00, vf00   0x1140  XGKICK vi14: quadword 21
+//   0x1088  LOI 2047.0 | MULAx ACC, vf01, vf08       0x1150  IBLEZ vi11, 0x12B8: no point light
+//   0x10B0  IBGEZ vi12, 0x1A40: the end marker       0x12B8  MULw.w vf28, vf00, vf23: the constants
+constexpr u32 kObjectSetUpWords[] = {
+    0x01E10000, 0x01E0046C, 0x01E50004, 0x01E004AC, 0x01E20001, 0x01E004EC, 0x01E30002, 0x01E0062C,
+    0x01E40003, 0x000002FF, 0x01E60005, 0x01E509BC, 0x01E70006, 0x01E510BD, 0x01E80007, 0x01E518BE,
+    0x10030008, 0x01E5224B, 0x10050008, 0x01E609BC, 0x082C0007, 0x01E610BD, 0x10040040, 0x01E618BE,
+    0x81E34B7D, 0x01E6228B, 0x100E0015, 0x01E709BC, 0x01F42000, 0x01E710BD, 0x13EC67FF, 0x01E718BE,
+    0x81E3537D, 0x01E722CB, 0x44FFE000, 0x81E809BC, 0x01E1001C, 0x01E810BD, 0x01E2001D, 0x01E818BE,
+    0x01E3001E, 0x01E8230B, 0x01E4001F, 0x002094A2, 0x5E006131, 0x01E509BC, 0x81E35B7D, 0x01E510BD,
+    0x81E3637D, 0x01E518BE, 0x03E4A009, 0x01E5228B, 0x8000033C, 0x01E609BC, 0x8000033C, 0x01E610BD,
+    0x8000033C, 0x01E618BE, 0x03E05020, 0x01E622CB, 0x8000033C, 0x01E709BC, 0x8000033C, 0x01E710BD,
+    0x01912000, 0x01E718BE, 0x03E05821, 0x01E7230B, 0x8000033C, 0x01E809BC, 0x8000033C, 0x01E810BD,
+    0x00512000, 0x01E818BE, 0x03E06022, 0x01E8234B, 0x1002000C, 0x000002FF, 0x082B2009, 0x01E5C2A8,
+    0x800076FC, 0x01E6C2E8, 0x03E06823, 0x01E7C328, 0x5C00582C, 0x000002FF, 0x01F42001, 0x01E8C368,
+    0x01F52002, 0x00CAC2AC, 0x01F62003, 0x014BC2EC, 0x01F72004, 0x018CC32C, 0x8000033C, 0x01CDA52C,
+    0x8000033C, 0x01CDAD6C, 0x8000033C, 0x01CDB5AC, 0x8000033C, 0x01CDBDEC, 0x8000033C, 0x011451BC,
+    0x8000033C, 0x011458BD, 0x8000033C, 0x0114664A, 0x8000033C, 0x009451BC, 0x8000033C, 0x009458BD,
+    0x8000033C, 0x0094664A, 0x8000033C, 0x0034065B, 0x8000033C, 0x005451BC, 0x8000033C, 0x005458BD,
+    0x8000033C, 0x0054664A, 0x8000033C, 0x011551BC, 0x8000033C, 0x011558BD, 0x8000033C, 0x0115668A,
+    0x03E4C80A, 0x009551BC, 0x8000033C, 0x009558BD, 0x8000033C, 0x0095668A, 0x01E12005, 0x0035069B,
+    0x01E22006, 0x005551BC, 0x01E32007, 0x005558BD, 0x01E42008, 0x0055668A, 0x8000033C, 0x011651BC,
+    0x8000033C, 0x011658BD, 0x8000033C, 0x011666CA, 0x03E4D00B, 0x009651BC, 0x8000033C, 0x009658BD,
+    0x8000033C, 0x009666CA, 0x03E4080E, 0x003606DB, 0x03E4100F, 0x005651BC, 0x03E41810, 0x005658BD,
+    0x03E42011, 0x005666CA, 0x8000033C, 0x011751BC, 0x8000033C, 0x011758BD, 0x8000033C, 0x0117670A,
+    0x03E4D80C, 0x009751BC, 0x8000033C, 0x009758BD, 0x8000033C, 0x0097670A, 0x01E11000, 0x0037071B,
+    0x01E21001, 0x005751BC, 0x01E31002, 0x005758BD, 0x01E41003, 0x0057670A, 0x10030010, 0x01E509BC,
+    0x10090000, 0x01E510BD, 0x10010000, 0x01E518BE, 0x03E4E00D, 0x01E5214B, 0x81E81B7C, 0x01E609BC,
+    0x81E91B7C, 0x01E610BD, 0x81EA1B7C, 0x01E618BE, 0x81EB1B7C, 0x01E6218B, 0x437F0000, 0x81E709BC,
+    0x01E12800, 0x01E710BD, 0x01E22801, 0x01E718BE, 0x01E32802, 0x01E721CB, 0x4B800000, 0x81E09CE2,
+    0x45000000, 0x800002FF, 0x01E42803, 0x018094A2};
+constexpr u32 kLitStripSpanWords = 332, kLitStripTailWords = 114;
+constexpr u32 kObjectTailWords = kLitStripTailWords - 4;  // without the start at 0x1A50
+constexpr auto kObjectSignature = [] {
+  constexpr u32 kWords = std::size(kObjectSetUpWords) + kLitStripSpanWords;
+  std::array<u32, 3 + kWords + 2 + kObjectTailWords> signature{2, 0x1000, kWords};
+  std::ranges::copy(kObjectSetUpWords, signature.begin() + 3);
+  std::ranges::copy_n(kLitStripSignature + 3, kLitStripSpanWords,
+                      signature.begin() + 3 + std::size(kObjectSetUpWords));
+  signature[3 + kWords] = 0x1898;
+  signature[3 + kWords + 1] = kObjectTailWords;
+  std::ranges::copy_n(kLitStripSignature + 3 + kLitStripSpanWords + 2, kObjectTailWords,
+                      signature.begin() + 3 + kWords + 2);
+  return signature;
+}();
+constexpr u32 kObjectEntries[] = {0x1000, 0x12B8, 0x1408, 0x16D0, 0x1740, 0x1898,
+                                  0x1910, 0x1990, 0x19F8, 0x1A30, 0x1A40};
+constexpr u8 kObjectCold[] = {0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0};
+constexpr NativeBlock kObjectExact[] = {Native4At1000,
+                                        Row4Native12B8Exact,
+                                        VuProgram1A50::Entry1408Exact,
+                                        VuProgram1A50::Entry16D0Exact,
+                                        VuProgram1A50::Entry1740Exact,
+                                        VuProgram1A50::Entry1898Exact,
+                                        VuProgram1A50::Entry1910Exact,
+                                        VuProgram1A50::Entry1990,
+                                        VuProgram1A50::Entry19F8,
+                                        VuProgram1A50::Entry1A30,
+                                        VuProgram1A50::Entry1A40};
+constexpr NativeBlock kObjectFast[] = {Native4At1000Fast,
+                                       Row4Native12B8Fast,
+                                       VuProgram1A50::Entry1408Fast,
+                                       VuProgram1A50::Entry16D0Fast,
+                                       VuProgram1A50::Entry1740Fast,
+                                       VuProgram1A50::Entry1898Fast,
+                                       VuProgram1A50::Entry1910Fast,
+                                       VuProgram1A50::Entry1990,
+                                       VuProgram1A50::Entry19F8,
+                                       VuProgram1A50::Entry1A30,
+                                       VuProgram1A50::Entry1A40};
+constexpr NativeBlock kObjectExactCold[] = {Native4At1000,
+                                            Row4Native12B8Second,
+                                            VuProgram1A50::Entry1408ExactSecond,
+                                            VuProgram1A50::Entry16D0Exact,
+                                            VuProgram1A50::Entry1740Exact,
+                                            VuProgram1A50::Entry1898ExactSecond,
+                                            VuProgram1A50::Entry1910ExactSecond,
+                                            VuProgram1A50::Entry1990,
+                                            VuProgram1A50::Entry19F8,
+                                            VuProgram1A50::Entry1A30,
+                                            VuProgram1A50::Entry1A40};
+constexpr NativeBlock kObjectFastCold[] = {Native4At1000Fast,
+                                           Row4Native12B8SecondFast,
+                                           VuProgram1A50::Entry1408FastSecond,
+                                           VuProgram1A50::Entry16D0Fast,
+                                           VuProgram1A50::Entry1740Fast,
+                                           VuProgram1A50::Entry1898FastSecond,
+                                           VuProgram1A50::Entry1910FastSecond,
+                                           VuProgram1A50::Entry1990,
+                                           VuProgram1A50::Entry19F8,
+                                           VuProgram1A50::Entry1A30,
+                                           VuProgram1A50::Entry1A40};
+
 // A program with one entry, at its start.
 constexpr NativeMicroprogram OneEntry(u32 unit, const u32 (&entry)[1], const u32* signature,
                                       const NativeBlock (&exact)[1],
@@ -586,6 +779,8 @@ constexpr NativeMicroprogram kTable[] = {
     OneEntry(1, kIdleEntries, kIdleSignature, kIdleBlocks, kIdleBlocks),
     WithFlaggedEntries(0x1000, kTexturedSignature, kTexturedEntries, kTexturedExact, kTexturedFast,
                        kTexturedColdEntries, kTexturedExactCold, kTexturedFastCold),
+    WithFlaggedEntries(0x1000, kObjectSignature.data(), kObjectEntries, kObjectExact, kObjectFast,
+                       kObjectCold, kObjectExactCold, kObjectFastCold),
     WithFlaggedEntries(0x1000, kTransformSignature.data(), kTransformEntries, kTransformExact,
                        kTransformFast, kTransformCold, kTransformExactCold, kTransformFastCold),
     WithFlaggedEntries(0x1000, kLitFromSetUpSignature.data(), kLitFromSetUpEntries,
@@ -599,6 +794,8 @@ constexpr NativeMicroprogram kTable[] = {
                        kTransformBatchExactCold, kTransformBatchFastCold),
     WithFlaggedEntries(0x1810, kLitSignature, kLitEntries, kLitExact, kLitFast, kLitColdEntries,
                        kLitExactCold, kLitFastCold),
+    WithFlaggedEntries(0x1A50, kLitStripSignature, kLitStripEntries, kLitStripExact, kLitStripFast,
+                       kLitStripCold, kLitStripExactCold, kLitStripFastCold),
     OneEntry(1, kEntry1DE8, kPairs1DE8, kExact1DE8, kFast1DE8),
     OneEntry(1, kEntry1DF8, kPairs1DF8, kExact1DF8, kFast1DF8),
     OneEntry(1, kEntry1E00, kPairs1E00, kExact1E00, kFast1E00),

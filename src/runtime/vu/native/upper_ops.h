@@ -38,6 +38,25 @@ inline constexpr VuUpperOp kProjectTexture =
 inline constexpr VuUpperOp kCentre =
     Vf(VuOperation::kSub, VuSource::kVector, 30, 31, 18, kVuLanesXyz);
 
+// The light sum: the light colours VF08-VF10 x the intensities VF22; the ambient VF11, the vertex
+// colour VF28 and the ceiling VF19.
+inline constexpr VuUpperOp kLightX = Acc(VuOperation::kMul, VuSource::kX, 8, 22);
+inline constexpr VuUpperOp kLightY = Acc(VuOperation::kMadd, VuSource::kY, 9, 22);
+inline constexpr VuUpperOp kLightZ = Vf(VuOperation::kMadd, VuSource::kZ, 20, 10, 22, kVuLanesXyzw);
+inline constexpr VuUpperOp kAmbient =
+    Vf(VuOperation::kAdd, VuSource::kVector, 20, 20, 11, kVuLanesXyz);
+inline constexpr VuUpperOp kTimesColour =
+    Vf(VuOperation::kMul, VuSource::kVector, 20, 20, 28, kVuLanesXyzw);
+inline constexpr VuUpperOp kColourCeiling =
+    Vf(VuOperation::kMini, VuSource::kVector, 20, 20, 19, kVuLanesXyzw);
+// The fog (VF12: z the constant, w the factor of Q), between VF24.w and VF19.w.
+inline constexpr VuUpperOp kFogConstant = Acc(VuOperation::kMul, VuSource::kZ, 0, 12, kVuLaneW);
+inline constexpr VuUpperOp kFog = Vf(VuOperation::kMadd, VuSource::kQ, 31, 12, 0, kVuLaneW);
+inline constexpr VuUpperOp kFogCeiling =
+    Vf(VuOperation::kMini, VuSource::kVector, 31, 31, 19, kVuLaneW);
+inline constexpr VuUpperOp kFogFloor =
+    Vf(VuOperation::kMax, VuSource::kVector, 31, 31, 24, kVuLaneW);
+
 // ExecuteVuUpperOp, compiled for the constant `op` of each caller.
 [[gnu::always_inline]] inline void Execute(lifted::Context& registers, const VuUpperOp& op) {
   lifted::VuVector& target = op.accumulator ? registers.acc : registers.vf[op.d];

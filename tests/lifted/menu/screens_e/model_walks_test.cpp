@@ -163,6 +163,37 @@ TEST_F(ModelWalks, AWalkIntoItsOwnParentSlotLetsTheRootsSiblingsStandOnTheRoot) 
   EXPECT_EQ(At(matrices + 1), (std::vector<float>{11, 2, 0, 1}));
 }
 
+TEST_F(ModelWalks, APreviewWalkStopsAtItsLastSlotForALongChainAndForACycle) {
+  // A chain of 40 posed nodes, each the child of the one before, each one up in x.
+  for (u32 n = 0; n < 40; ++n) {
+    Node(0x10 + 0x40 * n, 0, 0xE00, n + 1 < 40 ? static_cast<i32>(0x50 + 0x40 * n) : 0, 0);
+  }
+  Key(0xE00, {1, 0, 0, 1});
+  PlantFloats((matrices + 32)->translation, {7, 7, 7, 7});
+  const Ptr<MenuModelNode> chain = (model + 0x10).As<MenuModelNode>();
+  // A root that is its own child and its own sibling.
+  const auto cycle = [&] { return Node(0x10, 0, 0xE00, 0x10, 0x10); };
+  struct Case {
+    const char* name;
+    std::function<void()> walk;
+  };
+  const Case cases[] = {
+      {"chain", [&] { BuildPreviewNodeMatrices(model, chain, parent, matrices, 0, -1); }},
+      {"chain, entry word",
+       [&] { BuildPreviewNodeMatricesWithEntryWord(model, chain, parent, matrices, 0, 0); }},
+      {"cycle", [&] { BuildPreviewNodeMatrices(model, cycle(), parent, matrices, 0, -1); }},
+      {"cycle, entry word",
+       [&] { BuildPreviewNodeMatricesWithEntryWord(model, cycle(), parent, matrices, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    NodeMatrixIndex = 0;
+    c.walk();
+    EXPECT_EQ(NodeMatrixIndex, 32) << c.name;
+    EXPECT_EQ(At(matrices + 31), (std::vector<float>{32, 0, 0, 1})) << c.name;
+    EXPECT_EQ(At(matrices + 32), (std::vector<float>{7, 7, 7, 7})) << c.name;
+  }
+}
+
 class BodyWalks : public ModelWalks {
  public:
   BodyWalks() {
