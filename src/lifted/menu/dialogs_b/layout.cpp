@@ -51,11 +51,11 @@ i32 InitDialogWorkE::Body(Ptr<void> area) {
 Ptr<u8> LayoutWorkAreaSlot6B::Body() {
   u32 start =
       RoundUpMultiple.From(0x26734C, MenuWorkAreaTable[kScreenQSlot].Load().address, kAlignment);
-  ScreenQBufferA = Ptr<u8>(start);
+  ScreenQChoiceWorkPtr = Ptr<u8>(start);
   start = Next(start, kBufferABytes, 0x267360);
-  ScreenQBufferB = Ptr<u8>(start);
+  ScreenQListWorkPtr = Ptr<u8>(start);
   start = Next(start, kBufferBBytes, 0x267374);
-  ScreenQWorkPointer = Ptr<ScreenQWork>(start);
+  ScreenQItemWorkPtr = Ptr<ScreenQItemWork>(start);
   start = Next(start, kScreenQWorkBytes, 0x267390);
   ProfileValueReadoutPointer = Ptr<ProfileValueReadoutRecord>(start);
   start = Next(start, kProfileReadoutBytes, 0x2673A4);

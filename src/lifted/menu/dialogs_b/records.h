@@ -3,7 +3,9 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
+#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/elements/records.h"
+#include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 
@@ -107,13 +109,66 @@ struct DialogBufferEntry : Record {
   FIELD(0x58, text_entry, i32);  // The entry of the part's description text.
 };
 
+// Where a row that enters the shop's list in a page scroll is made: its window's edges, twice,
+// and its label's height.
+struct EnteringRowPlace : Record {
+  SIZE(20);
+  FIELD(0x00, top, F32);
+  FIELD(0x04, bottom, F32);
+  FIELD(0x08, top_again, F32);
+  FIELD(0x0C, bottom_again, F32);
+  FIELD(0x10, label_y, F32);
+};
+
 // The main work record of the shop's list screen, as far as its dialogs' callbacks read it.
-struct ScreenQWork : Record {
+struct ScreenQItemWork : Record {
   SIZE(0xD3540);
+  FIELD(0x0000, entering_places, EnteringRowPlace[64]);
+  FIELD(0x500, windows, MenuWindowParams[100]);
+  FIELD(0x2440, list, MenuListParams);
+  FIELD(0x2490, sprites, MenuSpriteParams[4]);
+  FIELD(0x2610, cursors, MenuSpriteParams[4]);
+  FIELD(0x2790, labels, MenuLabelParams[65]);
   FIELD(0x33C0, dialog_args, u8[0x5C]);
-  FIELD(0x34A4, category, i32);
-  FIELD(0xD3528, signal_garage, i8);  // Not 0: a purchase closes the garage's two panels.
-  FIELD(0xD352F, traded, u8);
+  FIELD(0x33C0, question_dialog, ChoiceDialogLayout);
+  FIELD(0x3428, message_dialog, ChoiceDialogLayout);
+  FIELD(0x3490, task, i32);
+  FIELD(0x3494, frames, u32);        // Of the main phase; stops at 100000.
+  FIELD(0x3498, leave_frames, i32);  // Counted from the leave press on.
+  FIELD(0x349C, visited, i32);       // The first-visit byte as the page found it.
+  FIELD(0x34A0, requested_group, i32);
+  FIELD(0x34A4, category, i32);  // The group listed: group 11 has no row.
+  // The rows that enter in a page scroll: how many are made, the first one's row and running
+  // line, and the last one's index (negative: none).
+  FIELD(0x34A8, rows_entered, i32);
+  FIELD(0x34AC, first_entering_row, i32);
+  FIELD(0x34B0, first_entering_line, i32);
+  FIELD(0x34B4, last_entering_index, i32);
+  FIELD(0x34B8, list_selection, i32[2]);  // The list page's selection and its row.
+  FIELD(0x34C0, places, F32[10]);
+  FIELD(0x34E8, scroll_step, F32);          // What the moving rows travel in each animation pass.
+  FIELD(0x34EC, rows_entering, u8);         // While rows of a page scroll are still to be made.
+  FIELD(0x34F0, group_images, Ptr<u8>[8]);  // Saved by the group steps; 0: empty.
+  FIELD(0x3510, group_texts, Ptr<u8>[2]);
+  FIELD(0x3520, image_buffers, u8[2][4][0x18000]);
+  FIELD(0xC3520, text_buffers, u8[2][0x8000]);
+  FIELD(0xD3520, scroll_passes, u16);  // Of the list's scroll animation.
+  FIELD(0xD3522, item_count, i16);
+  FIELD(0xD3524, visible_count, i16);  // At most 12.
+  FIELD(0xD3526, load_group, u8);      // The group of the next group step.
+
+  FIELD(0xD3527, load_step, u8);
+  // The panel view is shown: a purchase closes its two garage panels.
+  FIELD(0xD3528, panel_view_shown, i8);
+  FIELD(0xD3529, build_done, u8);    // From the last build step until the input opens.
+  FIELD(0xD352A, panel_moving, u8);  // While the sliding panel group moves.
+  FIELD(0xD352B, filter, i8);   // 0: the third item table; 1: the first two; others: every item.
+  FIELD(0xD352C, top_row, i8);  // The rows on the list window's first and last lines.
+  FIELD(0xD352D, bottom_row, i8);
+  FIELD(0xD352E, cursor_row, i8);
+  // The player left, or traded: the page builds and loads nothing more.
+  FIELD(0xD352F, leave_requested, u8);
+  FIELD(0xD3531, closing, u8);
 };
 
 // A modal submenu: the windows that its sub-screen opens, and what its two tasks count.
@@ -310,9 +365,9 @@ GLOBAL(0x4D8E58, GlowCursorFadeStep, F32);
 GLOBAL(0x4D8E5C, GlowCursorLevelStep, F32);
 GLOBAL(0x4D8E60, CornerFrameFadeStep, F32);
 GLOBAL(0x4D8E64, ColorPanelPulseStep, F32);
-GLOBAL(0x4D9A78, ScreenQBufferA, Ptr<u8>);
-GLOBAL(0x4D9A7C, ScreenQBufferB, Ptr<u8>);
-GLOBAL(0x4D9A88, ScreenQWorkPointer, Ptr<ScreenQWork>);
+GLOBAL(0x4D9A78, ScreenQChoiceWorkPtr, Ptr<u8>);
+GLOBAL(0x4D9A7C, ScreenQListWorkPtr, Ptr<u8>);
+GLOBAL(0x4D9A88, ScreenQItemWorkPtr, Ptr<ScreenQItemWork>);
 GLOBAL(0x4D9A90, ReadoutFormat, char[]);
 GLOBAL(0x4D9A94, ModalSubmenuPtrA, Ptr<ModalSubmenuRecord>);  // 0 while none is open.
 GLOBAL(0x4D9A98, ModalSubmenuPtrB, Ptr<ModalSubmenuRecord>);

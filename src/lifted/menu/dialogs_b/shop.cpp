@@ -30,13 +30,13 @@ Ptr<u8> InShop(i32 category, i32 item) { return ItemFlagTable0.Load() + (64 * ca
 
 void Add(Ptr<u8> count, i32 amount) { *count = static_cast<u8>(*count + amount); }
 
-i32 Category() { return ScreenQWorkPointer.Load()->category; }
+i32 Category() { return ScreenQItemWorkPtr.Load()->category; }
 i32 Price(i32 category) { return NextCaptionTable[category].Load()->value; }
 
 // The screen's words the menus' state keeps are the same after either trade.
 void FinishTrade() {
   MenuInputPhase = 0;
-  ScreenQWorkPointer.Load()->traded = 1;
+  ScreenQItemWorkPtr.Load()->leave_requested = 1;
   MenuLeaveRequest = kWidgetsLeave;
   MenuUnk4685C4 = kTradedMode;
   MenuFrameReport = 1;
@@ -137,7 +137,7 @@ void ApplyItemPurchase::Body() {
       }
     }
   }
-  if (ScreenQWorkPointer.Load()->signal_garage != 0) {
+  if (ScreenQItemWorkPtr.Load()->panel_view_shown != 0) {
     GaragePanel1RequestClose.From(0x2650A8);
     GaragePanel3RequestClose.From(0x2650B0);
   }

@@ -13,6 +13,7 @@
 #include "lifted/menu/screen_f2/routines.h"
 #include "lifted/menu/screen_f2/update_steps.h"
 #include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/screen_q/routines.h"
 #include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"

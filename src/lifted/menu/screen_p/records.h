@@ -28,14 +28,10 @@ struct ScreenPRowCoord : Record {
   FIELD(0x10, label_y, F32);
 };
 
-// A window block; a block of the spare pool is marked while a window is being put under its id.
-struct ScreenPWindowBlock : MenuWindowParams {
-  FIELD(0x4E, in_use, u8);
-};
-
-struct ScreenPLabelBlock : MenuLabelParams {
-  FIELD(0x27, in_use, u8);
-};
+// A window block and a label block; a block of the spare pool is marked (`in_use`) while a
+// widget is being put under its id.
+struct ScreenPWindowBlock : MenuWindowParams {};
+struct ScreenPLabelBlock : MenuLabelParams {};
 
 struct ScreenPImageSlot : Record {
   SIZE(0x18000);

@@ -64,7 +64,7 @@ void MainMenuPageDraw::Body(i32) {
   }
   const Ptr<SubmenuPageRecord> block = SubmenuPagePointer;
   SubmenuDrawListWindow(&block->profile_list);
-  SubmenuDrawListWindow(&block->entry_list);
+  SubmenuDrawListWindow(&block->entry_list_window);
   SubmenuDrawWindow(&block->status_window);
   SubmenuDrawNumberPanel(&block->status_window);
   SubmenuDrawRuledPanel(&block->upper_panel);

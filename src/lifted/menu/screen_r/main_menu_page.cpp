@@ -73,9 +73,9 @@ i32 MainMenuPageFinishStep::Body(Ptr<SubmenuPageRecord>) {
                         0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
   const Ptr<PlayerDataRecord> player = SubmenuPlayerData;
   const i32 entry = player->class_file_row;
-  SubmenuInitListWindow(&SubmenuPagePointer.Load()->entry_list, kListKind, MainMenuEntryTitle,
-                        player->tails[entry].As<char>(), 280.0f, 112.0f, 320.0f, 52.0f, 0.0f, 0.0f,
-                        0.0f, 0.0f, 0.0f);
+  SubmenuInitListWindow(&SubmenuPagePointer.Load()->entry_list_window, kListKind,
+                        MainMenuEntryTitle, player->tails[entry].As<char>(), 280.0f, 112.0f, 320.0f,
+                        52.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
   SubmenuInitWindow(&SubmenuPagePointer.Load()->status_window, kTeal[0], kTeal[1], kTeal[2], 0, 0,
                     0, 0, 280.0f, 172.0f, 320.0f, 24.0f, 4.0f);
   SubmenuInitRuledPanel(&SubmenuPagePointer.Load()->upper_panel, kUpperPanelKind, 280.0f, 212.0f,

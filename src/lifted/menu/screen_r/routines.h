@@ -21,7 +21,7 @@ struct SubmenuPageRecord : Record {
   FIELD(0x07, wait_for_disc, u8);  // The started step waits for the disc loader.
   FIELD(0x08, title_left, F32);    // Of the title bar.
   FIELD(0x0C, frames, u32);
-  FIELD(0x10, next_page, u8);
+  FIELD(0x10, next_page, u8);  // The card pages': a port was confirmed.
   FIELD(0x11, command, u8);
   FIELD(0x12, file_request, u8);  // The page's disc file is still to be loaded.
   FIELD(0x13, opened_for_card, u8);
@@ -41,14 +41,17 @@ struct SubmenuPageRecord : Record {
   FIELD(0x3A0, entry_windows, SubmenuWindow[6]);  // One for each entry of the main list.
   FIELD(0x760, dialog_list, ListWindow);
   FIELD(0x8E0, profile_list, ListWindow);
-  FIELD(0xA60, entry_list, ListWindow);
+  FIELD(0xA60, entry_list_window, ListWindow);
   FIELD(0xBE0, status_window, SubmenuWindow);
   FIELD(0xC80, upper_panel, RuledPanel);
   FIELD(0xD60, lower_panel, RuledPanel);
-  FIELD(0xDD6, unkDD6, u8);
+  FIELD(0xDD0, unkDD0, u16);
+  FIELD(0xDD4, panels_shown, u8);
+  FIELD(0xDD5, card_input_lock, u8);
+  FIELD(0xDD6, unkDD6, u8);  // The card port the card pages work on.
   FIELD(0x4320, unk4320, i16);
   FIELD(0x4322, unk4322, i16);
-  FIELD(0x4327, sub_list, u8[5]);
+  FIELD(0x4327, sub_list, u8[6]);      // Also the kinds of the options screen's items.
   FIELD(0x6C80, tables, u8[0x19000]);  // The page's tables, from its disc file.
 };
 
@@ -83,10 +86,26 @@ GLOBAL(0x498E10, SubmenuPageTable, SubmenuPageRow[]);
 GLOBAL(0x4D0E58, MainMenuProfileTitle, char[]);
 GLOBAL(0x4D0E68, MainMenuNoticeText, char[]);
 GLOBAL(0x4D0E80, MainMenuQuestionText, char[]);
+GLOBAL(0x4D0E90, MainMenuCommandTable, u32[6]);  // Code words for commands 1 to 6.
 GLOBAL(0x4D9098, MainMenuLabelDepth, F32);
 GLOBAL(0x4D9CC0, MainMenuEntryTitle, char[]);
 GLOBAL(0x4D9CC8, MainMenuDialogFormat, char[]);
 GLOBAL(0x4D9CD0, MainMenuDialogTitle, char[]);
+GLOBAL(0x4D9CD8, CardPanelLefts, F32[2]);  // Of the card port page's two port panels.
+GLOBAL(0x4D9CE0, CardPanelTops, F32[2]);
+GLOBAL(0x4D0EB0, CardCheckResultTable, u32[6]);  // Code words for the check's results -4 to 1.
+GLOBAL(0x4D0ED0, CardQuestionTable, u32[22]);    // Code words for the card questions 4 to 25.
+// The card list's texts: an empty slot, a flagged slot, and the formats of a save's numbers.
+GLOBAL(0x4D0F28, CardEmptySlotText, char[]);
+GLOBAL(0x4D0F38, CardFlaggedSlotText, u8[]);
+GLOBAL(0x4D0F48, CardFirstNumberFormat, char[]);
+GLOBAL(0x4D9CE8, CardSecondNumberFormat, char[]);
+GLOBAL(0x4D909C, CardTextDepth, F32);
+GLOBAL(0x4D90A0, CardFlaggedTextDepth, F32);
+GLOBAL(0x4D90A4, CardMarkerDepth, F32);
+GLOBAL(0x4D0F60, CardScreenActionTable, u32[22]);  // Code words for the actions 4 to 25.
+GLOBAL(0x4D0FB8, CardMarkerText, u8[]);
+GLOBAL(0x4D0FD0, OptionControlTable, u32[7]);  // Code words for the item kinds 7 to 13.
 GLOBAL(0x4D9D08, SubmenuPagesStarted, i32);
 GLOBAL(0x4D9D0C, SubmenuPagePointer, Ptr<SubmenuPageRecord>);
 

@@ -100,6 +100,7 @@ struct MenuLabelParams : Record {
   FIELD(0x1C, slot_request, i32);
   FIELD(0x20, text, Ptr<u8>);
   FIELD(0x26, font, i8);
+  FIELD(0x27, in_use, u8);  // A spare block is marked while a label is put under its id.
 };
 
 inline constexpr i32 kMenuLabels = 128;

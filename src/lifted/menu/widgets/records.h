@@ -144,8 +144,9 @@ struct MenuWindowParams : Record {
   FIELD(64, slot_request, i32);  // for FindFreeMenuSlot
   FIELD(68, texture, i32);
   FIELD(72, cursor_entry, i32);
-  FIELD(76, style, i8);  // 0..4 choose a texture layout, others none
-  FIELD(77, extra, u8);  // kept by the bordered window only
+  FIELD(76, style, i8);   // 0..4 choose a texture layout, others none
+  FIELD(77, extra, u8);   // kept by the bordered window only
+  FIELD(78, in_use, u8);  // A spare block is marked while a window is put under its id.
 
   // The submenus' bars: teal, with caps of 16, opening in five frames; words 78 and 79 stay.
   void SetSubmenuBar(F32 left_edge, F32 top_edge, F32 right_edge, F32 bottom_edge, i32 slot) const {

@@ -34,7 +34,7 @@ class PurchaseDialogTest : public GameTest {
     ChoiceDialogPointer = New<ChoiceDialogRecord>();
     ChoiceCursorPointer = New<ChoiceCursorRecord>();
     CaptionLinePointer = New<CaptionLineRecord>();
-    ScreenQWorkPointer = New<ScreenQWork>();
+    ScreenQItemWorkPtr = New<ScreenQItemWork>();
     ItemFlagTable1 = New<u8>(1024);
     ItemFlagTable2 = New<u8>(1024);
     ItemFlagTable0 = New<u8>(1024);
@@ -42,7 +42,7 @@ class PurchaseDialogTest : public GameTest {
     caption->value = kPrice;
     NextCaptionTable[kCategory] = caption;
     CurrentCaptionTable[kCategory] = New<CaptionTextBlock>();
-    ScreenQWorkPointer.Load()->category = kCategory;
+    ScreenQItemWorkPtr.Load()->category = kCategory;
     SelectedItemIndex = kItem;
     PlayerProfiles[0]->credits = 20000;
     ItemFlagTable0.Load()[64 * kCategory + kItem] = 2;
@@ -50,7 +50,7 @@ class PurchaseDialogTest : public GameTest {
     PlantFloats(&CaptionFadeOutStep, {16, 16, 16});
 
     const Ptr<ChoiceDialogArgs> args =
-        ScreenQWorkPointer.Load()->dialog_args.As<ChoiceDialogArgs>();
+        ScreenQItemWorkPtr.Load()->dialog_args.As<ChoiceDialogArgs>();
     PlantFloats(args->outer, {124, 180, 516, 268});
     PlantFloats(args->inner, {132, 188, 508, 260});
     args->first_choice_top = 230.0f;
@@ -65,7 +65,7 @@ class PurchaseDialogTest : public GameTest {
 
   // As the screen asks: the question, then the purchase as what its answer does.
   void Ask() {
-    OpenChoiceDialog.From(0x262884, ScreenQWorkPointer.Load()->dialog_args.As<ChoiceDialogArgs>());
+    OpenChoiceDialog.From(0x262884, ScreenQItemWorkPtr.Load()->dialog_args.As<ChoiceDialogArgs>());
     MenuDialogRoutine = Fn<void()>(ApplyItemPurchase);
   }
 
@@ -133,7 +133,7 @@ TEST_F(PurchaseDialogTest, CancellingOrChoosingNoBuysNothing) {
   EXPECT_EQ(PlayerProfiles[0]->credits, 20000);
   EXPECT_EQ(Owned(), 0);
   EXPECT_EQ(MenuLeaveRequest, 0);
-  EXPECT_EQ(ScreenQWorkPointer.Load()->traded, 0);
+  EXPECT_EQ(ScreenQItemWorkPtr.Load()->leave_requested, 0);
 }
 
 }  // namespace

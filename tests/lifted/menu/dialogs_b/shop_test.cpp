@@ -24,7 +24,7 @@ class ShopTest : public GameTest {
  protected:
   ShopTest() {
     StubAllBut(ApplyItemPurchase, ApplyItemSale, FindByteInList);
-    ScreenQWorkPointer = New<ScreenQWork>();
+    ScreenQItemWorkPtr = New<ScreenQItemWork>();
     SharedScreenRecordPointer = New<PlayerDataRecord>();
     ItemFlagTable1 = New<u8>(1024);
     ItemFlagTable2 = New<u8>(1024);
@@ -44,7 +44,7 @@ class ShopTest : public GameTest {
 
   Ptr<PlayerDataRecord> Records() { return SharedScreenRecordPointer; }
   void Select(i32 category, i32 item = kItem) {
-    ScreenQWorkPointer.Load()->category = category;
+    ScreenQItemWorkPtr.Load()->category = category;
     SelectedItemIndex = item;
   }
   static Ptr<u8> A(i32 c, i32 i = kItem) { return ItemFlagTable1.Load() + (64 * c + i); }
@@ -56,7 +56,7 @@ class ShopTest : public GameTest {
 
   void ExpectTraded() {
     EXPECT_EQ(MenuInputPhase, 0);
-    EXPECT_EQ(ScreenQWorkPointer.Load()->traded, 1);
+    EXPECT_EQ(ScreenQItemWorkPtr.Load()->leave_requested, 1);
     EXPECT_EQ(MenuLeaveRequest, 5);
     EXPECT_EQ(MenuUnk4685C4, 7);
     EXPECT_EQ(MenuFrameReport, 1);
@@ -81,7 +81,7 @@ TEST_F(ShopTest, APurchaseTakesThePriceAndMovesOneItemIntoTheStock) {
 TEST_F(ShopTest, APairedPurchaseFillsBothCategoriesAndClosesTheGaragePanelsWhenAsked) {
   Select(10);
   *B(11) = 2;
-  ScreenQWorkPointer.Load()->signal_garage = 1;
+  ScreenQItemWorkPtr.Load()->panel_view_shown = 1;
   ApplyItemPurchase();
   EXPECT_EQ(*A(10), 1);
   EXPECT_EQ(*C(10), 0xFF);  // Counts wrap.

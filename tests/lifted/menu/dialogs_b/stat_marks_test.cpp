@@ -206,9 +206,9 @@ TEST_F(LayoutTest, TheLayoutPlacesEachRecordAtTheNextMultipleOf16) {
   }
   MenuWorkAreaTable[6] = Ptr<u8>(0x800008u);
   const Ptr<u8> end = LayoutWorkAreaSlot6B();
-  EXPECT_EQ(ScreenQBufferA.Load().address, 0x800010u);
-  EXPECT_EQ(ScreenQBufferB.Load().address, 0x8002D0u);
-  EXPECT_EQ(ScreenQWorkPointer.Load().address, 0x800D10u);
+  EXPECT_EQ(ScreenQChoiceWorkPtr.Load().address, 0x800010u);
+  EXPECT_EQ(ScreenQListWorkPtr.Load().address, 0x8002D0u);
+  EXPECT_EQ(ScreenQItemWorkPtr.Load().address, 0x800D10u);
   EXPECT_EQ(ProfileValueReadoutPointer.Load().address, 0x8D4250u);
   EXPECT_EQ(CaptionLinePointer.Load().address, 0x8D42B0u);
   EXPECT_EQ(CaptionValueReadoutPointer.Load().address, 0x8D4340u);

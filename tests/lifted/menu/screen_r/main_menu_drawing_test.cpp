@@ -69,10 +69,11 @@ TEST_F(MainPageDrawing, ThePageIsDrawnInItsOrderWithTheDialogLastAndOnlyWhileOne
   with_dialog.insert(with_dialog.end(), page.begin(), page.end());
   with_dialog.push_back("SubmenuDrawListWindow");
   EXPECT_EQ(StubCallNames(), with_dialog);
-  EXPECT_THAT(lists, ElementsAre(FieldsAre(&block->profile_list), FieldsAre(&block->entry_list),
-                                 FieldsAre(&block->profile_list), FieldsAre(&block->entry_list),
-                                 FieldsAre(&block->profile_list), FieldsAre(&block->entry_list),
-                                 FieldsAre(&block->dialog_list)));
+  EXPECT_THAT(lists,
+              ElementsAre(FieldsAre(&block->profile_list), FieldsAre(&block->entry_list_window),
+                          FieldsAre(&block->profile_list), FieldsAre(&block->entry_list_window),
+                          FieldsAre(&block->profile_list), FieldsAre(&block->entry_list_window),
+                          FieldsAre(&block->dialog_list)));
 }
 
 TEST_F(MainPageDrawing, AnEntryShowsItsLabelWithItsShadowOnlyOnceItHasBegunToOpen) {

@@ -80,7 +80,7 @@ TEST_F(MainPage, TheFileJustLoadedIsTakenInAndEveryWindowOfThePageIsSetUp) {
       ElementsAre(FieldsAre(&block->profile_list, 0, Ptr<char>(0x4D0E58),
                             PlayerProfiles[0].As<char>(16), GuestFloat(280), GuestFloat(56),
                             GuestFloat(320), GuestFloat(52), zero, zero, zero, zero, zero),
-                  FieldsAre(&block->entry_list, 0, Ptr<char>(0x4D9CC0),
+                  FieldsAre(&block->entry_list_window, 0, Ptr<char>(0x4D9CC0),
                             player.As<char>(0xA3DA + 2 * 48), GuestFloat(280), GuestFloat(112),
                             GuestFloat(320), GuestFloat(52), zero, zero, zero, zero, zero)));
   EXPECT_THAT(*panels,
