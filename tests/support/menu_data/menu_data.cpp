@@ -75,6 +75,22 @@ void PlantTables() {
   for (u32 i = 0; i < sizeof kNumberFormat; ++i) MenuNumberFormat[i] = kNumberFormat[i];
   ValueTextFadeInStep = 16.0f;
   ClippedLabelLowestLine = 392.0f;
+  // The windows' and gradient bars' closing: each spreads by half, collapses 2 a frame and fades
+  // 64 a frame; labels fade out 48 a frame, the lists' bars fade and pulse 16 a frame.
+  for (const Ptr<WindowClosing> closing :
+       {&StandardWindowClosing, &BorderedWindowClosing, &AltWindowClosing}) {
+    closing->spread_factor = 0.5f;
+    closing->collapse_step = 2.0f;
+    closing->fade_step = 64.0f;
+  }
+  GradientBarSpreadFactor = 0.5f;
+  GradientBarCollapseStep = 2.0f;
+  GradientBarFadeStep = 64.0f;
+  MenuLabelFadeOutStep = 48.0f;
+  MenuListFadeStep = 16.0f;
+  MenuListPulseStep = 16.0f;
+  LargeListFadeStep = 16.0f;
+  LargeListPulseStep = 16.0f;
 }
 
 u32 ImagePackBytes() { return kSheetRecord + kRecordHeader + 4 * kSheetSize * kSheetSize; }

@@ -39,7 +39,8 @@ u32 RemapPlace(u8 byte);
 
 // Before the run: the style table, the remap table, the flags that put every image of file 3106
 // into the texture list, and the widgets' words: the numbers' format "%d", the value text's
-// fade-in of 16 a frame, and the clipped labels' band ending at line 392 as their shadows' does.
+// fade-in of 16 a frame, the clipped labels' band ending at line 392 as their shadows' does, and
+// the steps by which windows, bars, labels and lists close, fade and pulse.
 void PlantTables();
 
 // The menus' images as file 3106 holds them, written at `to`; ImagePackBytes() long. Each of its
