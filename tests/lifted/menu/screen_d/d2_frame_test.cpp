@@ -21,7 +21,7 @@ constexpr u8 kListEnd = 0xFF;
 // The windows' teal, a row name's grey over a darker window.
 constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
 // The list's lit bar and its frame, 80 frames after the entry, at that frame of their pulse.
-constexpr u32 kLitBar = 0xFFFF8F, kLitFrame = 0xFFA080;
+constexpr u32 kLitBar = 0xFFFA7F, kLitFrame = 0xDF8C70;
 
 void PlantRowText(i32 row, std::string_view text) {
   const Ptr<char> at = ScreenD2RowTexts[row];
