@@ -2,8 +2,11 @@
 
 #include "lifted/kit/packet.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/submenus/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
+#include "lifted/render/textures/records.h"
 
 namespace lifted::menu_data {
 namespace {
@@ -51,6 +54,16 @@ void WritePicture(Ptr<MenuImageRecord> image, const gs::Tex0& tex0, u32 colour) 
   const Ptr<u32> palette = (image->pixels.As<u8>() + kPictureTexels).As<u32>();
   for (u32 i = 0; i < kPictureColours; ++i) palette[i] = colour;
 }
+
+// The submenus' page: the texture word of their text drawing, and the cases of the list windows'
+// colours and opening sound.
+constexpr u64 kSubmenuPageTex0 = 0x8007908621412A40;
+constexpr u32 kSubmenuPageSize = 256;
+constexpr u32 kSubmenuTexelBytes = kSubmenuPageSize * kSubmenuPageSize / 2;
+constexpr u32 kSubmenuPaletteBytes = 16 * 4;
+constexpr u32 kSubmenuImageBytes = kRecordHeader + kSubmenuTexelBytes + kSubmenuPaletteBytes;
+constexpr u32 kListWindowTealOnBlue = 0x28FCA4, kListWindowSilent = 0x28FD7C;
+constexpr u8 kGlyphTableEnd = 0x20;
 
 bool InGlyph(u32 x, u32 y) {
   return static_cast<i32>(x % kCellWidth) < kGlyphWidth &&
@@ -141,6 +154,41 @@ void WritePack(Ptr<u8> to) {
     }
   }
   WritePalette((texels + kFontBytes).As<u32>());
+}
+
+u32 SubmenuImagesBytes() { return kSubmenuImageBytes + kRecordHeader; }
+
+void WriteSubmenuImages(Ptr<u8> to) {
+  const Ptr<TextureImage> image = to.As<TextureImage>();
+  image->size = kSubmenuImageBytes;
+  image->clut_offset = kSubmenuTexelBytes;
+  image->tex0 = kSubmenuPageTex0;
+  image->clut_word = 0;  // one palette
+  const Ptr<u32> texels = image->pixels.As<u32>();
+  for (u32 i = 0; i < kSubmenuTexelBytes / 4; ++i) texels[i] = 0;
+  const Ptr<u32> palette = (image->pixels.As<u8>() + kSubmenuTexelBytes).As<u32>();
+  for (u32 i = 0; i < kSubmenuPaletteBytes / 4; ++i) palette[i] = kSheetTexel;
+  (to + kSubmenuImageBytes).As<TextureImage>()->size = 0;
+}
+
+void PlantSubmenuTables() {
+  const Ptr<SubmenuGlyph> glyphs = SubmenuGlyphsAlt;
+  glyphs[0]->code = ' ';
+  glyphs[0]->width = 6;
+  for (u8 k = 0; k < 26; ++k) {
+    glyphs[1 + k]->code = static_cast<u8>('A' + k);
+    glyphs[1 + k]->u = 0;
+    glyphs[1 + k]->v = 0;
+    glyphs[1 + k]->width = kSubmenuGlyphWidth;
+    glyphs[1 + k]->height = kSubmenuGlyphHeight;
+  }
+  glyphs[27]->code = kGlyphTableEnd;
+  SubmenuGlyphShrinkAlt = 0.0f;
+  for (i32 k = 0; k < 3; ++k) TextBoxCaptionColour[k] = kSubmenuCaptionGrey;
+  for (i32 k = 0; k < kListWindowKinds; ++k) {
+    ListWindowColourCases[k] = kListWindowTealOnBlue;
+    ListWindowSoundCases[k] = kListWindowSilent;
+  }
 }
 
 u32 PicturePackBytes(i32 count) {

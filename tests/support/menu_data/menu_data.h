@@ -64,6 +64,21 @@ inline constexpr u32 kPictureWidth = 256, kPictureHeight = 128;
 u32 PicturePackBytes(i32 count);
 void WritePicturePack(Ptr<u8> to, i32 count, u32 (*colour)(i32 picture));
 
+// The submenus' page of window and glyph texels as their image files hold it: 256 x 256 4-bit
+// texels at kSubmenuPageBlock, every one index 0, and a palette at kSubmenuPaletteBlock whose
+// first colour is the flat 0x80 (so a window and a glyph show their own colour). The image is
+// followed by an empty record, which ends the run; SubmenuImagesBytes() long in all.
+inline constexpr u32 kSubmenuPageBlock = 0x2A40, kSubmenuPaletteBlock = 0x3C84;
+u32 SubmenuImagesBytes();
+void WriteSubmenuImages(Ptr<u8> to);
+
+// The submenus' words: the alternative font's glyphs (the space 6 wide, and each capital letter
+// a cell of kSubmenuGlyphWidth x kSubmenuGlyphHeight at the page's first texel), the captions'
+// grey 200, and every kind of list window teal on blue, opening without a sound.
+inline constexpr u8 kSubmenuGlyphWidth = 10, kSubmenuGlyphHeight = 16;
+inline constexpr i32 kSubmenuCaptionGrey = 200;
+void PlantSubmenuTables();
+
 // Texts of one of the menus' text tables (MenuTexts3300, MenuTexts3302, ...) from entry `first`
 // on, all of record `record`, as the tables' loader leaves a record's texts. The lookups find a
 // record at its first entry, so `first` is where no earlier entry holds the record.

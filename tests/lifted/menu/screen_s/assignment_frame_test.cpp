@@ -1,54 +1,28 @@
 // The assignment page drawn by the software GS inside the submenu's own frames: the title and
 // bottom bars through the menu chain, and the page's rows through path 3, each label with its
-// entry, two rows that hold the same entry in the clash colour. The submenus' page of window and
-// glyph texels is a made-up one: every texel index 0, its palette's first colour the flat 0x80.
+// entry, two rows that hold the same entry in the clash colour.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "lifted/menu/element_screens/routines.h"
-#include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/screen_s/routines.h"
-#include "lifted/menu/submenus/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
-#include "lifted/render/primitives/records.h"
-#include "lifted/render/primitives/routines.h"
 #include "support/menu_data/menu_screen_test.h"
-#include "support/runtime/gs_path3.h"
 
 namespace lifted {
 namespace {
 
-constexpr u32 kPageBlock = 0x2A40, kPaletteBlock = 0x3C84;
-constexpr u32 kPageSize = 256;
 constexpr i32 kAssignmentPage = 1;
 constexpr i32 kFramesShown = 90;
-constexpr u8 kGlyphWidth = 10, kGlyphHeight = 16;
-constexpr u8 kTableEnd = 0x20;
-constexpr u32 kTealOnBlue = 0x28FCA4, kSilentOpening = 0x28FD7C;
 // The windows' teal, shared by the bars and the rows. A text is drawn as its shadow taken away and
 // then itself added, so over the teal each channel is the brighter of the two: the caption grey,
 // or the clash red.
 constexpr u32 kTeal = 0x057D96, kText = 0xC8C8C8, kClash = 0xF07D96;
-
-// The space first, then a glyph for each capital letter, every one at the page's first texel.
-void PlantGlyphs() {
-  const Ptr<SubmenuGlyph> glyphs = SubmenuGlyphsAlt;
-  glyphs[0]->code = ' ';
-  glyphs[0]->width = 6;
-  for (u8 k = 0; k < 26; ++k) {
-    glyphs[1 + k]->code = static_cast<u8>('A' + k);
-    glyphs[1 + k]->width = kGlyphWidth;
-    glyphs[1 + k]->height = kGlyphHeight;
-  }
-  glyphs[27]->code = kTableEnd;
-  SubmenuGlyphShrinkAlt = 0.0f;
-}
 
 class AssignmentPageFrame : public MenuScreenFrame {
  protected:
@@ -61,16 +35,10 @@ class AssignmentPageFrame : public MenuScreenFrame {
 
 TEST_F(AssignmentPageFrame, ItsRowsStandInTheirPlacesAndTwoEqualRowsShowTheClash) {
   SetUpMenus();
-  PlantGlyphs();
-  TextBoxCaptionColour[0] = 200, TextBoxCaptionColour[1] = 200, TextBoxCaptionColour[2] = 200;
+  SetUpSubmenuDrawing();
   for (i32 k = 0; k < 16; ++k) AssignmentHeadings[k] = Text(k == 15 ? "RESET" : "KEY");
   const Ptr<Ptr<char>> names = AssignmentEntryNames;
   for (i32 k = 0; k < 16; ++k) names[k] = Text("ACT");
-  // Every kind of list window in the bars' teal on blue, opening without a sound.
-  for (i32 k = 0; k < kListWindowKinds; ++k) {
-    ListWindowColourCases[k] = kTealOnBlue;
-    ListWindowSoundCases[k] = kSilentOpening;
-  }
   PlantFloats(AssignmentTextDepths, {1, 1, 1, 1, 1});
   AssignmentPulseRise = 8.0f;
   AssignmentPulseFall = 8.0f;
@@ -80,10 +48,6 @@ TEST_F(AssignmentPageFrame, ItsRowsStandInTheirPlacesAndTwoEqualRowsShowTheClash
   row->logic = Fn<i32(Ptr<SubmenuPageRecord>, i32)>(AssignmentScreenUpdate.pc);
   row->draw = Fn<i32()>(AssignmentScreenDraw.pc);
   row->overlay = Fn<i32()>(AssignmentScreenDrawOverlay.pc);
-  // The game keeps the 2D packets in the scratchpad; here they lie in main memory.
-  Packet2dBuffers[0] = NewBytes(2048);
-  Packet2dBuffers[1] = NewBytes(2048);
-  Stub(KickGifScratchpadPacket, path3::SendFromMemory);
   // The main page, which opens this one, leaves the cursor on the first row; the picture is taken
   // as the display shows it after the page has stood a while, and then the submenu is asked to
   // close.
@@ -100,11 +64,8 @@ TEST_F(AssignmentPageFrame, ItsRowsStandInTheirPlacesAndTwoEqualRowsShowTheClash
   });
   StubPending();
   EnterMenus([&] {
-    path3::Upload(NewBytes(path3::UploadRoom(std::vector<u32>(kPageSize * kPageSize / 8))),
-                  kPageBlock, kPageSize / 64, gs::Psm::kT4, kPageSize, kPageSize,
-                  std::vector<u32>(kPageSize * kPageSize / 8, 0));
-    path3::Upload(NewBytes(path3::UploadRoom(std::vector<u32>(16))), kPaletteBlock, 1,
-                  gs::Psm::kCt32, 8, 2, std::vector<u32>(16, 0x80808080));
+    // The main page, which opens this one, has put the submenus' page up.
+    UploadSubmenuPage();
     SubmenuProfile = PlayerProfiles[0];
     ResetAssignmentTable(&SubmenuProfile.Load()->options);
     // The second row holds the first row's entry.
