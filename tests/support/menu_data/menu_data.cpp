@@ -184,6 +184,12 @@ void PlantSubmenuTables() {
   }
   glyphs[27]->code = kGlyphTableEnd;
   SubmenuGlyphShrinkAlt = 0.0f;
+  // A closing window falls 1 more a frame, its left edge moves out by a tenth of n squared, and
+  // it and its glow fade 16 a frame.
+  WindowClosingWidening = 0.1f;
+  WindowClosingFall = 1.0f;
+  WindowClosingFade = 16.0f;
+  WindowClosingGlowFade = 16.0f;
   for (i32 k = 0; k < 3; ++k) TextBoxCaptionColour[k] = kSubmenuCaptionGrey;
   for (i32 k = 0; k < kListWindowKinds; ++k) {
     ListWindowColourCases[k] = kListWindowTealOnBlue;

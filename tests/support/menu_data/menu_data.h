@@ -74,7 +74,8 @@ void WriteSubmenuImages(Ptr<u8> to);
 
 // The submenus' words: the alternative font's glyphs (the space 6 wide, and each capital letter
 // a cell of kSubmenuGlyphWidth x kSubmenuGlyphHeight at the page's first texel), the captions'
-// grey 200, and every kind of list window teal on blue, opening without a sound.
+// grey 200, every kind of list window teal on blue, opening without a sound, and the steps by
+// which a submenu window closes.
 inline constexpr u8 kSubmenuGlyphWidth = 10, kSubmenuGlyphHeight = 16;
 inline constexpr i32 kSubmenuCaptionGrey = 200;
 void PlantSubmenuTables();

@@ -3,9 +3,6 @@
 // entry, two rows that hold the same entry in the clash colour.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <string_view>
-
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/screen_s/routines.h"
@@ -24,21 +21,14 @@ constexpr i32 kFramesShown = 90;
 // or the clash red.
 constexpr u32 kTeal = 0x057D96, kText = 0xC8C8C8, kClash = 0xF07D96;
 
-class AssignmentPageFrame : public MenuScreenFrame {
- protected:
-  Ptr<char> Text(std::string_view text) {
-    const Ptr<char> at = NewBytes(static_cast<u32>(text.size()) + 1).As<char>();
-    PlantString(at, std::string(text));
-    return at;
-  }
-};
+using AssignmentPageFrame = MenuScreenFrame;
 
 TEST_F(AssignmentPageFrame, ItsRowsStandInTheirPlacesAndTwoEqualRowsShowTheClash) {
   SetUpMenus();
   SetUpSubmenuDrawing();
-  for (i32 k = 0; k < 16; ++k) AssignmentHeadings[k] = Text(k == 15 ? "RESET" : "KEY");
+  for (i32 k = 0; k < 16; ++k) AssignmentHeadings[k] = NewString(k == 15 ? "RESET" : "KEY");
   const Ptr<Ptr<char>> names = AssignmentEntryNames;
-  for (i32 k = 0; k < 16; ++k) names[k] = Text("ACT");
+  for (i32 k = 0; k < 16; ++k) names[k] = NewString("ACT");
   PlantFloats(AssignmentTextDepths, {1, 1, 1, 1, 1});
   AssignmentPulseRise = 8.0f;
   AssignmentPulseFall = 8.0f;
