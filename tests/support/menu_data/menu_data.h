@@ -80,6 +80,11 @@ inline constexpr u8 kSubmenuGlyphWidth = 10, kSubmenuGlyphHeight = 16;
 inline constexpr i32 kSubmenuCaptionGrey = 200;
 void PlantSubmenuTables();
 
+// The menus' startup chain as the model frames need it, written at `to`: the made-up VU1 program
+// of triangle_program.h at address 0, one data area at 0x100 (so TOPS stays there), and the
+// triangle's tag at its packet. Ends with an end tag.
+void WriteTriangleStartupChain(Ptr<u8> to);
+
 // Texts of one of the menus' text tables (MenuTexts3300, MenuTexts3302, ...) from entry `first`
 // on, all of record `record`, as the tables' loader leaves a record's texts. The lookups find a
 // record at its first entry, so `first` is where no earlier entry holds the record.

@@ -5,9 +5,15 @@
 
 #include <string_view>
 
+#include "lifted/menu/screens_e/model_views.h"
+
+#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/records.h"
 #include "lifted/menu/screens_e/records.h"
 #include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/widgets/records.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "support/menu_data/menu_screen_test.h"
 
@@ -84,6 +90,88 @@ TEST_F(SlidePanelsFrame, TheListedPanelsAndTheCornerSpriteStandInTheirPlaces) {
   EXPECT_EQ(shown.At(76, 28), kCorner);
   EXPECT_EQ(shown.At(84, 28), kClear);
   EXPECT_EQ(shown.At(20, 44), kClear);
+}
+
+// The versus menu's model view over the menus' frames: a body of one node, whose attachment row
+// hangs the first mesh on it, spinning in place; the made-up VU1 program of the menus' startup
+// chain draws the mesh's batch as one flat triangle in the view's colour.
+class ModelViewFrame : public MenuScreenFrame {
+ protected:
+  static constexpr i32 kModelSlot = 12;
+  static constexpr u32 kViewGrey = 0x808080;
+  static constexpr u32 kKeys = 0x100;
+  static constexpr u32 kBatches = 0x200, kPositions = 0x100, kVectors = 0x180;
+
+  // The body's block: its header, then the one node, posed at the first of its two keys, which
+  // leave it where its parent stands.
+  Ptr<u8> Body() {
+    const Ptr<u8> block = NewBytes(kKeys + 2 * SizeOf<MenuModelKey>()).As<u8>();
+    const Ptr<MenuModelNode> node = (block + 16).As<MenuModelNode>();
+    node->posed = 0;
+    node->motion = static_cast<i32>(kKeys);
+    return block;
+  }
+
+  // One mesh of one textured batch of three points, 40 apart.
+  Ptr<MenuModel> Mesh() {
+    const Ptr<MenuModel> mesh = NewBytes(0x400).As<MenuModel>();
+    mesh->mesh_count = 1;
+    mesh->meshes[0]->batch_count = 1;
+    mesh->meshes[0]->batches_offset = kBatches;
+    mesh->meshes[0]->positions_offset = kPositions;
+    mesh->meshes[0]->vectors_offset = kVectors;
+    const Ptr<MenuMeshBatch> batch = mesh.As<MenuMeshBatch>(kBatches);
+    batch->vertex_count = 3;
+    batch->prim = 0x14;
+    for (u16 k = 0; k < 3; ++k) batch->vertices[k]->position = k;
+    PlantFloats(mesh.As<void>(kPositions), {0, 0, 0, 1, 40, 0, 0, 1, 0, 40, 0, 1});
+    return mesh;
+  }
+};
+
+TEST_F(ModelViewFrame, TheModelViewDrawsItsMeshWhereTheViewPlacesIt) {
+  SetUpMenus();
+  menu_data::WriteTriangleStartupChain(Ptr<u8>(&MenuStartupChain));
+  // The projection is the identity, so that the camera's offset alone places the model: screen
+  // coordinates are the GS's, and the depth in front of the cleared buffer passes the view's
+  // depth test.
+  Stub(Menu3DProjection, [](Ptr<Matrix4> matrix, F32, F32, F32, F32, F32, F32, F32, F32, F32) {
+    PlantFloats(matrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  });
+  PlantFloats(&MenuCameraOffset, {2028, 2036, 1000, 1});
+  // The one mesh hangs on the body's node 0.
+  const Ptr<ModelAttachmentRow> row = GarageMachineNodeRanges.As<ModelAttachmentRow>();
+  for (i32 e = 1; e < kAttachmentsPerClass; ++e) row->entries[e]->first = -1;
+  const Ptr<u8> body = Body();
+  const Ptr<MenuModel> mesh = Mesh();
+  StubPending();
+  EnterMenus([&] {
+    const Ptr<PlayerDataRecord> record = SharedScreenRecordPointer;
+    record->row_class = 0;
+    record->model_slot = kModelSlot;
+    // The machine's entry: its first word set, no attached part.
+    for (i32 k = 0; k < 15; ++k) CurrentEntryOf(record)[k] = k == 0 ? 0 : -1;
+    record->class_buffers[0][0] = mesh.As<u8>();
+    const Ptr<DataPack> pack = NewBytes(0x20).As<DataPack>();
+    pack->count = 1;
+    pack->entries[0]->offset = static_cast<i32>(body.address - pack.address);
+    MenuPack3000 = pack;
+    InitModelViewWork(NewBytes(SizeOf<ModelViewWork>() + 16));
+    // As the screens' own loops do before their frames.
+    SetupMenuViewMatrix();
+    QueueModelView(0, 0.0f, 0.0f, 0.0f, 0.0f);
+    Frames(10);
+  });
+  const Picture shown = Screen();
+  shown.SavePng("model_view.png");
+  // The triangle from (300, 100) to (340, 100) and (300, 140) of the 224-line field, which the
+  // display shows on two lines each, in the view's grey.
+  EXPECT_EQ(shown.At(305, 210), kViewGrey);
+  EXPECT_EQ(shown.At(335, 204), kViewGrey);
+  EXPECT_EQ(shown.At(302, 270), kViewGrey);
+  EXPECT_EQ(shown.At(335, 270), kClear);
+  EXPECT_EQ(shown.At(296, 240), kClear);
+  EXPECT_EQ(shown.At(310, 196), kClear);
 }
 
 }  // namespace
