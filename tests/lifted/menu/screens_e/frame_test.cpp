@@ -3,6 +3,7 @@
 // D2 adds, each standing at its place in its colours once the panels have slid in.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string_view>
 
 #include "lifted/menu/screens_e/model_views.h"
@@ -92,12 +93,16 @@ TEST_F(SlidePanelsFrame, TheListedPanelsAndTheCornerSpriteStandInTheirPlaces) {
   EXPECT_EQ(shown.At(20, 44), kClear);
 }
 
-// The versus menu's model view over the menus' frames: a body of one node, whose attachment row
-// hangs the first mesh on it, spinning in place; the made-up VU1 program of the menus' startup
-// chain draws the mesh's batch as one flat triangle in the view's colour.
+// The machine model views over the menus' frames, the alt menu's and the versus menu's: a body of
+// one node, on which its class's attachment row hangs the first part's mesh; the made-up VU1
+// program of the menus' startup chain draws the mesh's batch as one flat triangle in the view's
+// colour.
 class ModelViewFrame : public MenuScreenFrame {
  protected:
   static constexpr i32 kModelSlot = 12;
+  // The machine's entry: parts 4, 9 and 10 of kinds 1 to 3, which make class 0, and no attached
+  // part.
+  static constexpr i32 kEntry[4] = {0, 4, 9, 10};
   static constexpr u32 kViewGrey = 0x808080;
   static constexpr u32 kKeys = 0x100;
   static constexpr u32 kBatches = 0x200, kPositions = 0x100, kVectors = 0x180;
@@ -127,51 +132,76 @@ class ModelViewFrame : public MenuScreenFrame {
     PlantFloats(mesh.As<void>(kPositions), {0, 0, 0, 1, 40, 0, 0, 1, 0, 40, 0, 1});
     return mesh;
   }
+
+  // The menus entered with the model of class 0 in the models' pack, and `view` run where
+  // the first 2D screen's loop begins, then ten frames. The projection is the identity, so that
+  // the camera's offset alone places the model: screen coordinates are the GS's, and its depth in
+  // front of the cleared buffer passes the views' depth test.
+  void EnterWithModel(const std::function<void()>& view) {
+    SetUpMenus();
+    menu_data::WriteTriangleStartupChain(Ptr<u8>(&MenuStartupChain));
+    Stub(Menu3DProjection, [](Ptr<Matrix4> matrix, F32, F32, F32, F32, F32, F32, F32, F32, F32) {
+      PlantFloats(matrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    });
+    PlantFloats(&MenuCameraOffset, {2028, 2036, 1000, 1});
+    // Class 0 hangs the mesh of part 0 on the body's node 0, and nothing else.
+    const Ptr<ModelAttachmentRow> row = GarageMachineNodeRanges.As<ModelAttachmentRow>();
+    for (i32 e = 1; e < kAttachmentsPerClass; ++e) row->entries[e]->first = -1;
+    const Ptr<u8> body = Body();
+    const Ptr<MenuModel> mesh = Mesh();
+    StubPending();
+    EnterMenus([&] {
+      const Ptr<PlayerDataRecord> record = SharedScreenRecordPointer;
+      record->model_slot = kModelSlot;
+      for (i32 k = 0; k < 15; ++k) CurrentEntryOf(record)[k] = k < 4 ? kEntry[k] : -1;
+      record->class_buffers[0][0] = mesh.As<u8>();
+      record->class_buffers_filled[0][0] = 1;
+      const Ptr<DataPack> pack = NewBytes(0x20).As<DataPack>();
+      pack->count = 1;
+      pack->entries[0]->offset = static_cast<i32>(body.address - pack.address);
+      MenuPack3000 = pack;
+      // As the screens' own loops do before their frames.
+      SetupMenuViewMatrix();
+      view();
+      Frames(10);
+    });
+  }
+
+  // The triangle from (300, 100) to (340, 100) and (300, 140) of the 224-line field, less
+  // `lift` lines, which the display shows on two lines each.
+  static void ExpectTriangle(const Picture& shown, u32 lift) {
+    EXPECT_EQ(shown.At(305, 210 - 2 * lift), kViewGrey);
+    EXPECT_EQ(shown.At(335, 204 - 2 * lift), kViewGrey);
+    EXPECT_EQ(shown.At(302, 270 - 2 * lift), kViewGrey);
+    EXPECT_EQ(shown.At(335, 270 - 2 * lift), kClear);
+    EXPECT_EQ(shown.At(296, 240 - 2 * lift), kClear);
+    EXPECT_EQ(shown.At(310, 196 - 2 * lift), kClear);
+  }
 };
 
-TEST_F(ModelViewFrame, TheModelViewDrawsItsMeshWhereTheViewPlacesIt) {
-  SetUpMenus();
-  menu_data::WriteTriangleStartupChain(Ptr<u8>(&MenuStartupChain));
-  // The projection is the identity, so that the camera's offset alone places the model: screen
-  // coordinates are the GS's, and the depth in front of the cleared buffer passes the view's
-  // depth test.
-  Stub(Menu3DProjection, [](Ptr<Matrix4> matrix, F32, F32, F32, F32, F32, F32, F32, F32, F32) {
-    PlantFloats(matrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-  });
-  PlantFloats(&MenuCameraOffset, {2028, 2036, 1000, 1});
-  // The one mesh hangs on the body's node 0.
-  const Ptr<ModelAttachmentRow> row = GarageMachineNodeRanges.As<ModelAttachmentRow>();
-  for (i32 e = 1; e < kAttachmentsPerClass; ++e) row->entries[e]->first = -1;
-  const Ptr<u8> body = Body();
-  const Ptr<MenuModel> mesh = Mesh();
-  StubPending();
-  EnterMenus([&] {
-    const Ptr<PlayerDataRecord> record = SharedScreenRecordPointer;
-    record->row_class = 0;
-    record->model_slot = kModelSlot;
-    // The machine's entry: its first word set, no attached part.
-    for (i32 k = 0; k < 15; ++k) CurrentEntryOf(record)[k] = k == 0 ? 0 : -1;
-    record->class_buffers[0][0] = mesh.As<u8>();
-    const Ptr<DataPack> pack = NewBytes(0x20).As<DataPack>();
-    pack->count = 1;
-    pack->entries[0]->offset = static_cast<i32>(body.address - pack.address);
-    MenuPack3000 = pack;
+// The versus menu's view, which stands where the record's placement puts it.
+TEST_F(ModelViewFrame, TheVersusMenusViewDrawsItsMeshWhereTheViewPlacesIt) {
+  EnterWithModel([&] {
     InitModelViewWork(NewBytes(SizeOf<ModelViewWork>() + 16));
-    // As the screens' own loops do before their frames.
-    SetupMenuViewMatrix();
     QueueModelView(0, 0.0f, 0.0f, 0.0f, 0.0f);
-    Frames(10);
   });
   const Picture shown = Screen();
   shown.SavePng("model_view.png");
-  // The triangle from (300, 100) to (340, 100) and (300, 140) of the 224-line field, which the
-  // display shows on two lines each, in the view's grey.
-  EXPECT_EQ(shown.At(305, 210), kViewGrey);
-  EXPECT_EQ(shown.At(335, 204), kViewGrey);
-  EXPECT_EQ(shown.At(302, 270), kViewGrey);
-  EXPECT_EQ(shown.At(335, 270), kClear);
-  EXPECT_EQ(shown.At(296, 240), kClear);
-  EXPECT_EQ(shown.At(310, 196), kClear);
+  ExpectTriangle(shown, 0);
+}
+
+// The alt menu's screen model, which its registration places 2 up and 22 back; a screen that
+// shows it keeps it open.
+TEST_F(ModelViewFrame, TheAltMenusScreenModelDrawsItsMeshAtItsPlace) {
+  PlantFloats(ScreenModelFade, {40, 50});
+  EnterWithModel([&] {
+    MenuScreenStates->unk01[0] = 1;
+    InitScreenModelWork(NewBytes(SizeOf<ScreenModelWork>() + 16));
+    QueueScreenModel(-1);
+  });
+  const Picture shown = Screen();
+  shown.SavePng("screen_model.png");
+  ExpectTriangle(shown, 2);
 }
 
 }  // namespace
