@@ -10,6 +10,7 @@
 #include "lifted/render/chains/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "preview_fixture.h"
+#include "support/menu_data/triangle_program.h"
 #include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 #include "support/vu/vu_fixture.h"
@@ -19,47 +20,6 @@ namespace {
 
 constexpr u32 kBackground = 0x203040, kGrey = 0x808080;
 constexpr i32 kClass = 1, kPartSlot = 6, kOwnSlot = 12;
-
-// The screen matrix at 0..3 takes each point of the batch (its position at TOPS + 6 + 3k) to the
-// GS's coordinates; the colour at 7 becomes integers. The triangle's packet is built at 0x200,
-// behind the tag that the test puts there.
-constexpr std::string_view kProgram = R"(
-  XTOP vi1
-  IADDIU vi2, vi0, 0x200
-  LQ vf1, 0(vi0)
-  LQ vf2, 1(vi0)
-  LQ vf3, 2(vi0)
-  LQ vf4, 3(vi0)
-  LQ vf5, 7(vi0)
-  FTOI0 vf5, vf5
-  SQ vf5, 1(vi2)
-  SQ vf5, 3(vi2)
-  SQ vf5, 5(vi2)
-  LQ vf10, 6(vi1)
-  MULAx ACC, vf1, vf10
-  MADDAy ACC, vf2, vf10
-  MADDAz ACC, vf3, vf10
-  MADDw vf20, vf4, vf10
-  FTOI4 vf20, vf20
-  SQ vf20, 2(vi2)
-  LQ vf10, 9(vi1)
-  MULAx ACC, vf1, vf10
-  MADDAy ACC, vf2, vf10
-  MADDAz ACC, vf3, vf10
-  MADDw vf20, vf4, vf10
-  FTOI4 vf20, vf20
-  SQ vf20, 4(vi2)
-  LQ vf10, 12(vi1)
-  MULAx ACC, vf1, vf10
-  MADDAy ACC, vf2, vf10
-  MADDAz ACC, vf3, vf10
-  MADDw vf20, vf4, vf10
-  FTOI4 vf20, vf20
-  SQ vf20, 6(vi2)
-  XGKICK vi2
-  NOP[E]
-  NOP
-)";
 
 class PreviewPixels : public RuntimeTest {
  protected:
@@ -98,7 +58,7 @@ class PreviewPixels : public RuntimeTest {
   // The start of the chain: the program and the triangle's tag for VU1, with its double buffer
   // from 0x100.
   void Prologue() {
-    const std::vector<u32> code = test::VifPacket().Upload(kProgram).words;
+    const std::vector<u32> code = test::VifPacket().Upload(menu_data::kTriangleProgram).words;
     std::vector<u32> words = {VifCode::Stcycl(4, 4), VifCode::Base(0x100), VifCode::Offset(0x100)};
     words.insert(words.end(), code.begin(), code.end());
     while (words.size() % 4 != 3) words.push_back(VifCode::Nop());
