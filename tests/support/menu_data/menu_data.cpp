@@ -2,8 +2,13 @@
 
 #include "lifted/kit/packet.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/submenus/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
+#include "lifted/render/textures/records.h"
+#include "support/menu_data/triangle_program.h"
+#include "support/vu/vu_fixture.h"
 
 namespace lifted::menu_data {
 namespace {
@@ -52,6 +57,16 @@ void WritePicture(Ptr<MenuImageRecord> image, const gs::Tex0& tex0, u32 colour) 
   for (u32 i = 0; i < kPictureColours; ++i) palette[i] = colour;
 }
 
+// The submenus' page: the texture word of their text drawing, and the cases of the list windows'
+// colours and opening sound.
+constexpr u64 kSubmenuPageTex0 = 0x8007908621412A40;
+constexpr u32 kSubmenuPageSize = 256;
+constexpr u32 kSubmenuTexelBytes = kSubmenuPageSize * kSubmenuPageSize / 2;
+constexpr u32 kSubmenuPaletteBytes = 16 * 4;
+constexpr u32 kSubmenuImageBytes = kRecordHeader + kSubmenuTexelBytes + kSubmenuPaletteBytes;
+constexpr u32 kListWindowTealOnBlue = 0x28FCA4, kListWindowSilent = 0x28FD7C;
+constexpr u8 kGlyphTableEnd = 0x20;
+
 bool InGlyph(u32 x, u32 y) {
   return static_cast<i32>(x % kCellWidth) < kGlyphWidth &&
          static_cast<i32>(y % kCellHeight) < kGlyphHeight;
@@ -75,6 +90,22 @@ void PlantTables() {
   for (u32 i = 0; i < sizeof kNumberFormat; ++i) MenuNumberFormat[i] = kNumberFormat[i];
   ValueTextFadeInStep = 16.0f;
   ClippedLabelLowestLine = 392.0f;
+  // The windows' and gradient bars' closing: each spreads by half, collapses 2 a frame and fades
+  // 64 a frame; labels fade out 48 a frame, the lists' bars fade and pulse 16 a frame.
+  for (const Ptr<WindowClosing> closing :
+       {&StandardWindowClosing, &BorderedWindowClosing, &AltWindowClosing}) {
+    closing->spread_factor = 0.5f;
+    closing->collapse_step = 2.0f;
+    closing->fade_step = 64.0f;
+  }
+  GradientBarSpreadFactor = 0.5f;
+  GradientBarCollapseStep = 2.0f;
+  GradientBarFadeStep = 64.0f;
+  MenuLabelFadeOutStep = 48.0f;
+  MenuListFadeStep = 16.0f;
+  MenuListPulseStep = 16.0f;
+  LargeListFadeStep = 16.0f;
+  LargeListPulseStep = 16.0f;
 }
 
 u32 ImagePackBytes() { return kSheetRecord + kRecordHeader + 4 * kSheetSize * kSheetSize; }
@@ -125,6 +156,62 @@ void WritePack(Ptr<u8> to) {
     }
   }
   WritePalette((texels + kFontBytes).As<u32>());
+}
+
+u32 SubmenuImagesBytes() { return kSubmenuImageBytes + kRecordHeader; }
+
+void WriteSubmenuImages(Ptr<u8> to) {
+  const Ptr<TextureImage> image = to.As<TextureImage>();
+  image->size = kSubmenuImageBytes;
+  image->clut_offset = kSubmenuTexelBytes;
+  image->tex0 = kSubmenuPageTex0;
+  image->clut_word = 0;  // one palette
+  const Ptr<u32> texels = image->pixels.As<u32>();
+  for (u32 i = 0; i < kSubmenuTexelBytes / 4; ++i) texels[i] = 0;
+  const Ptr<u32> palette = (image->pixels.As<u8>() + kSubmenuTexelBytes).As<u32>();
+  for (u32 i = 0; i < kSubmenuPaletteBytes / 4; ++i) palette[i] = kSheetTexel;
+  (to + kSubmenuImageBytes).As<TextureImage>()->size = 0;
+}
+
+void PlantSubmenuTables() {
+  const Ptr<SubmenuGlyph> glyphs = SubmenuGlyphsAlt;
+  glyphs[0]->code = ' ';
+  glyphs[0]->width = 6;
+  for (u8 k = 0; k < 26; ++k) {
+    glyphs[1 + k]->code = static_cast<u8>('A' + k);
+    glyphs[1 + k]->u = 0;
+    glyphs[1 + k]->v = 0;
+    glyphs[1 + k]->width = kSubmenuGlyphWidth;
+    glyphs[1 + k]->height = kSubmenuGlyphHeight;
+  }
+  glyphs[27]->code = kGlyphTableEnd;
+  SubmenuGlyphShrinkAlt = 0.0f;
+  // A closing window falls 1 more a frame, its left edge moves out by a tenth of n squared, and
+  // it and its glow fade 16 a frame.
+  WindowClosingWidening = 0.1f;
+  WindowClosingFall = 1.0f;
+  WindowClosingFade = 16.0f;
+  WindowClosingGlowFade = 16.0f;
+  for (i32 k = 0; k < 3; ++k) TextBoxCaptionColour[k] = kSubmenuCaptionGrey;
+  for (i32 k = 0; k < kListWindowKinds; ++k) {
+    ListWindowColourCases[k] = kListWindowTealOnBlue;
+    ListWindowSoundCases[k] = kListWindowSilent;
+  }
+}
+
+void WriteTriangleStartupChain(Ptr<u8> to) {
+  constexpr u32 kDataArea = 0x100;
+  const std::vector<u32> code = test::VifPacket().Upload(kTriangleProgram).words;
+  std::vector<u32> words = {VifCode::Stcycl(4, 4), VifCode::Base(kDataArea), VifCode::Offset(0)};
+  words.insert(words.end(), code.begin(), code.end());
+  while (words.size() % 4 != 3) words.push_back(VifCode::Nop());
+  words.push_back(VifCode::Unpack(UnpackFormat::kV4_32, kTrianglePacket, 1));
+  PacketWriter chain(to);
+  chain.Dma({.id = DmaTagId::kCnt, .quadwords = static_cast<u32>(words.size() / 4 + 1)});
+  for (const u32 word : words) chain.Word(word);
+  chain.Gif(PackedTag(3, {gs::GifReg::kRgbaq, gs::GifReg::kXyz2},
+                      gs::Prim{.type = gs::PrimType::kTriangle}));
+  chain.Dma({.id = DmaTagId::kEnd, .quadwords = 0});
 }
 
 u32 PicturePackBytes(i32 count) {

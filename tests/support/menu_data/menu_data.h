@@ -39,7 +39,8 @@ u32 RemapPlace(u8 byte);
 
 // Before the run: the style table, the remap table, the flags that put every image of file 3106
 // into the texture list, and the widgets' words: the numbers' format "%d", the value text's
-// fade-in of 16 a frame, and the clipped labels' band ending at line 392 as their shadows' does.
+// fade-in of 16 a frame, the clipped labels' band ending at line 392 as their shadows' does, and
+// the steps by which windows, bars, labels and lists close, fade and pulse.
 void PlantTables();
 
 // The menus' images as file 3106 holds them, written at `to`; ImagePackBytes() long. Each of its
@@ -62,6 +63,27 @@ void WritePack(Ptr<u8> to);
 inline constexpr u32 kPictureWidth = 256, kPictureHeight = 128;
 u32 PicturePackBytes(i32 count);
 void WritePicturePack(Ptr<u8> to, i32 count, u32 (*colour)(i32 picture));
+
+// The submenus' page of window and glyph texels as their image files hold it: 256 x 256 4-bit
+// texels at kSubmenuPageBlock, every one index 0, and a palette at kSubmenuPaletteBlock whose
+// first colour is the flat 0x80 (so a window and a glyph show their own colour). The image is
+// followed by an empty record, which ends the run; SubmenuImagesBytes() long in all.
+inline constexpr u32 kSubmenuPageBlock = 0x2A40, kSubmenuPaletteBlock = 0x3C84;
+u32 SubmenuImagesBytes();
+void WriteSubmenuImages(Ptr<u8> to);
+
+// The submenus' words: the alternative font's glyphs (the space 6 wide, and each capital letter
+// a cell of kSubmenuGlyphWidth x kSubmenuGlyphHeight at the page's first texel), the captions'
+// grey 200, every kind of list window teal on blue, opening without a sound, and the steps by
+// which a submenu window closes.
+inline constexpr u8 kSubmenuGlyphWidth = 10, kSubmenuGlyphHeight = 16;
+inline constexpr i32 kSubmenuCaptionGrey = 200;
+void PlantSubmenuTables();
+
+// The menus' startup chain as the model frames need it, written at `to`: the made-up VU1 program
+// of triangle_program.h at address 0, one data area at 0x100 (so TOPS stays there), and the
+// triangle's tag at its packet. Ends with an end tag.
+void WriteTriangleStartupChain(Ptr<u8> to);
 
 // Texts of one of the menus' text tables (MenuTexts3300, MenuTexts3302, ...) from entry `first`
 // on, all of record `record`, as the tables' loader leaves a record's texts. The lookups find a

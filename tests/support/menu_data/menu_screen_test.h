@@ -15,15 +15,19 @@
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/modes/routines.h"
 #include "lifted/menu/screens_e/routines.h"
 #include "lifted/records/menu.h"
+#include "lifted/render/primitives/records.h"
+#include "lifted/render/primitives/routines.h"
 #include "lifted/render/render_fixture.h"
 #include "lifted/system/files/routines.h"
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/menu_data/menu_data.h"
+#include "support/runtime/gs_path3.h"
 
 namespace lifted {
 
@@ -131,13 +135,29 @@ class MenuScreenFrame : public GsFixture {
     EXPECT_NE(shown.At(100, 68), kWindow);
   }
 
+  // The submenus' page (of menu_data.h) uploaded as their image files' loaders do, and their words.
+  // The game keeps the submenus' 2D packets in the scratchpad; here they lie in main memory, and
+  // the kick sends them from there.
+  void SetUpSubmenuDrawing() {
+    menu_data::PlantSubmenuTables();
+    Packet2dBuffers[0] = NewBytes(kPacket2dBytes);
+    Packet2dBuffers[1] = NewBytes(kPacket2dBytes);
+    Stub(KickGifScratchpadPacket, path3::SendFromMemory);
+    submenu_images_ = NewBytes(menu_data::SubmenuImagesBytes()).As<u8>();
+    menu_data::WriteSubmenuImages(submenu_images_);
+  }
+  // Inside the run, once the menus' display is set up.
+  void UploadSubmenuPage() { UploadSubmenuImages(submenu_images_.As<TextureImage>()); }
+
   // The menus' frames, `count` of them, as a screen's loop runs them.
   static void Frames(i32 count) {
     for (i32 k = 0; k < count; ++k) MenuFrame();
   }
 
  private:
+  static constexpr u32 kPacket2dBytes = 2048;
   bool picture_slot_ = false;
+  Ptr<u8> submenu_images_;
 };
 
 }  // namespace lifted

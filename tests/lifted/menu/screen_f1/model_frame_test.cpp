@@ -6,12 +6,12 @@
 
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
-#include "lifted/menu/model_frame_program.h"
 #include "lifted/menu/screen_f1/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/chains/routines.h"
+#include "support/menu_data/triangle_program.h"
 #include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 #include "support/vu/vu_fixture.h"
@@ -49,7 +49,7 @@ class ModelFrame : public RuntimeTest {
   // The start of the chain: the program and the triangle's tag for VU1, with its double buffer
   // from 0x100.
   void Prologue() {
-    const std::vector<u32> code = test::VifPacket().Upload(model_frame::kTriangleProgram).words;
+    const std::vector<u32> code = test::VifPacket().Upload(menu_data::kTriangleProgram).words;
     std::vector<u32> words = {VifCode::Stcycl(4, 4), VifCode::Base(0x100), VifCode::Offset(0x100)};
     words.insert(words.end(), code.begin(), code.end());
     while (words.size() % 4 != 3) words.push_back(VifCode::Nop());

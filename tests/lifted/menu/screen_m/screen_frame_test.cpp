@@ -51,6 +51,13 @@ TEST_F(ScreenMFrame, ItsWindowsAndLabelsStandInTheirPlacesInTheirColours) {
   const Ptr<u8> work = NewBytes(0x2800).As<u8>();
   const Ptr<PlayerProfileRecord> profile = New<PlayerProfileRecord>();
   PlantString(profile->link_short_text.As<char>(), "AB");
+  // The picture as the display shows it just before the first press, where the loop sets its view
+  // up; by the end of the run the leave has closed the windows.
+  Picture shown;
+  Stub(SetupMenuViewMatrix, [&] {
+    if (Frame() >= 199 && shown.pixels.empty()) shown = Screen();
+    SetupMenuViewMatrix::Body();
+  });
   StubPending();
   EnterMenus([&] {
     // Screen K, which opens M, has laid out the selector's work.
@@ -58,8 +65,9 @@ TEST_F(ScreenMFrame, ItsWindowsAndLabelsStandInTheirPlacesInTheirColours) {
     MenuWorkAreaTable[kScreenMWorkArea] = work;
     ScreenMFrameLoop(profile, 5);
   });
-  const Picture shown = Screen();
+  ASSERT_FALSE(shown.pixels.empty());
   shown.SavePng("screen_m.png");
+  EXPECT_EQ(Screen().At(300, 32), kClear);
   // The title bar from 168 to 464 across and 24 to 40 down, and the help bar along the foot.
   EXPECT_EQ(shown.At(300, 32), kBlue);
   EXPECT_EQ(shown.At(160, 32), kClear);

@@ -1,14 +1,14 @@
-// A small VU1 program for the menus' model frames: it draws one flat triangle of each batch that
-// the game's model code kicks, so a test can look at where a model stands through the software GS.
+// A made-up VU1 program for the menus' model meshes in frames drawn by the software GS: it stands
+// in for the menus' own, which comes with the game. The screen matrix at 0..3 takes each of a
+// batch's three points (its position at TOPS + 6 + 3k) to the GS's coordinates, and the colour at
+// 7 becomes integers; the triangle's packet is built at 0x200, behind a tag that the chain that
+// uploads the program puts there, and kicked, so a mesh shows as one flat triangle.
 #pragma once
 
 #include <string_view>
 
-namespace lifted::model_frame {
+namespace lifted::menu_data {
 
-// The screen matrix at 0..3 takes each point of the batch (its position at TOPS + 6 + 3k) to the
-// GS's coordinates; the colour at 7 becomes integers. The triangle's packet is built at 0x200,
-// behind the tag that the test puts there.
 inline constexpr std::string_view kTriangleProgram = R"(
   XTOP vi1
   IADDIU vi2, vi0, 0x200
@@ -47,4 +47,7 @@ inline constexpr std::string_view kTriangleProgram = R"(
   NOP
 )";
 
-}  // namespace lifted::model_frame
+// Where the triangle's packet is built.
+inline constexpr unsigned kTrianglePacket = 0x200;
+
+}  // namespace lifted::menu_data

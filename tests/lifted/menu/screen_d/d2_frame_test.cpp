@@ -1,0 +1,82 @@
+// Screen D2's hub drawn by the software GS from its entry: the machine's fourteen part files loaded
+// step by step (every slot empty, so each is the empty-slot file), then the title, the ten rows'
+// windows with their names, the list's bars, the bottom bar and the corner sprite.
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "lifted/menu/loading/routines.h"
+#include "lifted/menu/screen_d/records.h"
+#include "lifted/menu/screen_d/routines.h"
+#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/screens_e/routines.h"
+#include "lifted/records/menu.h"
+#include "support/menu_data/menu_screen_test.h"
+
+namespace lifted {
+namespace {
+
+constexpr i32 kMachines = 3, kPartSlots = 14;
+constexpr u8 kListEnd = 0xFF;
+// The windows' teal, a row name's grey over a darker window.
+constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
+// The list's lit bar and its frame, 80 frames after the entry, at that frame of their pulse.
+constexpr u32 kLitBar = 0xFFFA7F, kLitFrame = 0xDF8C70;
+
+void PlantRowText(i32 row, std::string_view text) {
+  const Ptr<char> at = ScreenD2RowTexts[row];
+  for (u32 i = 0; i < text.size(); ++i) at[i] = text[i];
+  at[text.size()] = '\0';
+}
+
+using ScreenD2Frame = MenuScreenFrame;
+
+TEST_F(ScreenD2Frame, ItsRowsListAndCornerSpriteStandInTheirPlaces) {
+  SetUpMenus();
+  for (i32 row = 0; row < 10; ++row) PlantRowText(row, row == 9 ? "LAST" : "ROW");
+  CornerSpriteRects[0]->u1 = 64;
+  CornerSpriteRects[0]->bottom = 16;
+  // The empty slot's file: a section list that ends at once.
+  disc_files[kNoItemFile] = [](Ptr<u8> to) { to[6] = kListEnd; };
+  MenuPackInAtOnce();
+  StubPending();
+  EnterMenus([&] {
+    ItemFlagTable1 = New<u8>(16 * 64);
+    ItemFlagTable2 = New<u8>(16 * 64);
+    for (i32 r = 0; r < kMachines; ++r) {
+      for (i32 g = 0; g <= kPartSlots; ++g)
+        SharedScreenRecordPointer.Load()->class_file_rows[r][g] = -1;
+    }
+    LayoutWorkAreaSlot1();
+    MenuScreenD2Entry(0);
+    Frames(80);
+  });
+  const Picture shown = Screen();
+  shown.SavePng("screen_d2.png");
+  // The title from 164 to 320 across, 24 to 40 down; the corner sprite left of it, 16 to 80.
+  EXPECT_EQ(shown.At(168, 32), kWindow);
+  EXPECT_EQ(shown.At(316, 32), kWindow);
+  EXPECT_EQ(shown.At(324, 32), kClear);
+  EXPECT_EQ(shown.At(20, 32), kWindow);
+  EXPECT_EQ(shown.At(76, 32), kWindow);
+  EXPECT_EQ(shown.At(84, 32), kClear);
+  // The second row from 88 to 112 down: "ROW" from 24 across and 93 down, the window right of
+  // it; the gap before the third row.
+  for (const u32 x : {28u, 40u, 52u}) EXPECT_EQ(shown.At(x, 100), kLabel) << x;
+  EXPECT_EQ(shown.At(100, 100), kWindow);
+  EXPECT_EQ(shown.At(192, 100), kWindow);
+  EXPECT_EQ(shown.At(200, 100), kClear);
+  EXPECT_EQ(shown.At(100, 116), kClear);
+  // The tenth, "LAST", from 344 down; then the bottom bar from 408 to 424, 16 to 624 across.
+  for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 356), kLabel) << x;
+  EXPECT_EQ(shown.At(100, 356), kWindow);
+  EXPECT_EQ(shown.At(100, 380), kClear);
+  EXPECT_EQ(shown.At(20, 416), kWindow);
+  EXPECT_EQ(shown.At(620, 416), kWindow);
+  // The list's lit bar over the first row, on the cursor's row.
+  EXPECT_EQ(shown.At(100, 68), kLitBar);
+  EXPECT_EQ(shown.At(14, 68), kLitFrame);
+}
+
+}  // namespace
+}  // namespace lifted

@@ -1,0 +1,108 @@
+// The two-page colour screen drawn by the software GS from its set-up: page A's header, its six
+// rows with their names, the list's bars and the bottom bar; after a confirm on the first row,
+// page B's windows, its panel and slot boxes, the selector and the components' names.
+#include <gtest/gtest.h>
+
+#include "lifted/menu/frame/routines.h"
+#include "lifted/menu/garage/records.h"
+#include "lifted/menu/screen_d/records.h"
+#include "lifted/menu/screen_d/routines.h"
+#include "lifted/records/menu.h"
+#include "support/menu_data/menu_screen_test.h"
+
+namespace lifted {
+namespace {
+
+constexpr u64 kConfirm = 0x20000000;
+constexpr u32 kPartNames[5] = {0x1EFB88, 0x1EFBA0, 0x1EFBB8, 0x1EFBD0, 0x1EFBE8};
+// The windows' teal, a name's grey over a darker window.
+constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
+// Page B's deep teal and dark windows.
+constexpr u32 kDeepTeal = 0x026377, kDark = 0x023B45;
+
+class TwoPageFrame : public MenuScreenFrame {
+ protected:
+  // The screen's texts, its work area and the input that `presses` gives from frame to frame
+  // (none after its end).
+  void SetUpScreen(std::vector<u64> presses) {
+    SetUpMenus();
+    PlantFloats(GarageTopWindowLeft, {164.0});
+    for (i32 k = 0; k < 5; ++k) PartNameCases[k] = kPartNames[k];
+    menu_data::PlantTexts(MenuTexts3300 + 0, 10, 3,
+                          {"BODY", "ROW", "ROW", "ROW", "ROW", "LAST", "S", "S", "S", "S", "S",
+                           "RED", "GREEN", "BLUE"});
+    Stub(MenuReadInput, [this, presses = std::move(presses)] {
+      MenuInputBlock[0]->all = frame_ < presses.size() ? presses[frame_] : 0;
+      ++frame_;
+    });
+    StubPending();
+  }
+
+  void Enter(i32 frames) {
+    EnterMenus([&] {
+      LayoutWorkAreaSlot6(0);
+      frame_ = 0;
+      SetUpTwoPageScreen(0);
+      Frames(frames);
+    });
+  }
+
+ private:
+  size_t frame_ = 0;
+};
+
+TEST_F(TwoPageFrame, PageAShowsItsRowsWithTheirNames) {
+  SetUpScreen({});
+  Enter(60);
+  const Picture shown = Screen();
+  shown.SavePng("two_page_a.png");
+  // The header from 164 to 464 across, 24 to 40 down.
+  EXPECT_EQ(shown.At(168, 32), kWindow);
+  EXPECT_EQ(shown.At(460, 32), kWindow);
+  EXPECT_EQ(shown.At(468, 32), kClear);
+  // The second row from 88 to 112 down, "ROW" from 24 across and 93 down, the window right of it;
+  // the sixth, "LAST", from 216 down; nothing below it until the bottom bar at 408.
+  for (const u32 x : {28u, 40u, 52u}) EXPECT_EQ(shown.At(x, 100), kLabel) << x;
+  EXPECT_EQ(shown.At(100, 100), kWindow);
+  EXPECT_EQ(shown.At(200, 100), kClear);
+  for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 228), kLabel) << x;
+  EXPECT_EQ(shown.At(100, 228), kWindow);
+  EXPECT_EQ(shown.At(100, 260), kClear);
+  EXPECT_EQ(shown.At(20, 416), kWindow);
+  EXPECT_EQ(shown.At(620, 416), kWindow);
+  // The list's lit bar over the first row.
+  EXPECT_NE(shown.At(100, 68), kWindow);
+  EXPECT_NE(shown.At(100, 68), kClear);
+}
+
+TEST_F(TwoPageFrame, AConfirmOnTheFirstRowBringsPageB) {
+  std::vector<u64> presses(40, 0);
+  presses.push_back(kConfirm);
+  SetUpScreen(presses);
+  Enter(140);
+  const Picture shown = Screen();
+  shown.SavePng("two_page_b.png");
+  // Page A's header gone, page B's from 164 to 380 across.
+  EXPECT_EQ(shown.At(168, 32), kWindow);
+  EXPECT_EQ(shown.At(376, 32), kWindow);
+  EXPECT_EQ(shown.At(420, 32), kClear);
+  // The part's name "BODY" from 24 across and 62 down in the deep teal bar from 16 to 280; under
+  // it the dark window to 252 down, where page A's row names are gone.
+  for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 70), kLabel) << x;
+  EXPECT_EQ(shown.At(200, 68), kDeepTeal);
+  EXPECT_EQ(shown.At(284, 68), kClear);
+  EXPECT_EQ(shown.At(30, 100), kDark);
+  EXPECT_EQ(shown.At(200, 200), kDark);
+  // The components' names from 46 across: "RED" at 300, "GREEN" at 316, "BLUE" at 332 down, on
+  // the panel; the five slot boxes from 352 to 392 down, 52 wide and 56 apart from 40 across.
+  EXPECT_EQ(shown.At(50, 304), kLabel);
+  EXPECT_EQ(shown.At(100, 320), kLabel);
+  EXPECT_EQ(shown.At(100, 304), kDeepTeal);
+  for (const u32 x : {100u, 156u, 212u, 268u}) EXPECT_EQ(shown.At(x, 372), kDeepTeal) << x;
+  EXPECT_EQ(shown.At(150, 372), kClear);
+  EXPECT_EQ(shown.At(320, 372), kClear);
+  EXPECT_EQ(shown.At(620, 416), kWindow);
+}
+
+}  // namespace
+}  // namespace lifted

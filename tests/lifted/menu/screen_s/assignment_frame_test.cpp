@@ -1,0 +1,94 @@
+// The assignment page drawn by the software GS inside the submenu's own frames: the title and
+// bottom bars through the menu chain, and the page's rows through path 3, each label with its
+// entry, two rows that hold the same entry in the clash colour.
+#include <gtest/gtest.h>
+
+#include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/widgets/routines.h"
+#include "lifted/records/menu.h"
+#include "lifted/records/profile.h"
+#include "support/menu_data/menu_screen_test.h"
+
+namespace lifted {
+namespace {
+
+constexpr i32 kAssignmentPage = 1;
+constexpr i32 kFramesShown = 90;
+// The windows' teal, shared by the bars and the rows. A text is drawn as its shadow taken away and
+// then itself added, so over the teal each channel is the brighter of the two: the caption grey,
+// or the clash red.
+constexpr u32 kTeal = 0x057D96, kText = 0xC8C8C8, kClash = 0xF07D96;
+
+using AssignmentPageFrame = MenuScreenFrame;
+
+TEST_F(AssignmentPageFrame, ItsRowsStandInTheirPlacesAndTwoEqualRowsShowTheClash) {
+  SetUpMenus();
+  SetUpSubmenuDrawing();
+  for (i32 k = 0; k < 16; ++k) AssignmentHeadings[k] = NewString(k == 15 ? "RESET" : "KEY");
+  const Ptr<Ptr<char>> names = AssignmentEntryNames;
+  for (i32 k = 0; k < 16; ++k) names[k] = NewString("ACT");
+  PlantFloats(AssignmentTextDepths, {1, 1, 1, 1, 1});
+  AssignmentPulseRise = 8.0f;
+  AssignmentPulseFall = 8.0f;
+  const Ptr<SubmenuPageRow> row = SubmenuPageTable[kAssignmentPage];
+  row->finish_step = Fn<i32(Ptr<SubmenuPageRecord>)>(AssignmentScreenSetUp.pc);
+  row->frame = Fn<void()>(AssignmentScreenCreateTopBottomWindows.pc);
+  row->logic = Fn<i32(Ptr<SubmenuPageRecord>, i32)>(AssignmentScreenUpdate.pc);
+  row->draw = Fn<i32()>(AssignmentScreenDraw.pc);
+  row->overlay = Fn<i32()>(AssignmentScreenDrawOverlay.pc);
+  // The main page, which opens this one, leaves the cursor on the first row; the picture is taken
+  // as the display shows it after the page has stood a while, and then the submenu is asked to
+  // close.
+  Picture shown;
+  i32 frames = 0;
+  Stub(SetupMenuViewMatrix, [&] {
+    ++frames;
+    if (frames == 2) SubmenuPagePointer.Load().As<SubmenuScreenBlock>()->cursor_row = 1;
+    if (frames == kFramesShown) {
+      shown = Screen();
+      SubmenuCloseRequest = 1;
+    }
+    SetupMenuViewMatrix::Body();
+  });
+  StubPending();
+  EnterMenus([&] {
+    // The main page, which opens this one, has put the submenus' page up.
+    UploadSubmenuPage();
+    SubmenuProfile = PlayerProfiles[0];
+    ResetAssignmentTable(&SubmenuProfile.Load()->options);
+    // The second row holds the first row's entry.
+    SubmenuProfile.Load()->options->button_actions[1] =
+        SubmenuProfile.Load()->options->button_actions[0].Load();
+    SubmenuEnter(0);
+    SubmenuFrameLoop(1);
+  });
+  ASSERT_FALSE(shown.pixels.empty());
+  shown.SavePng("assignment_page.png");
+  // The title bar from 164 to 464 across, the bottom bar from 408 down.
+  EXPECT_EQ(shown.At(168, 32), kTeal);
+  EXPECT_EQ(shown.At(460, 32), kTeal);
+  EXPECT_EQ(shown.At(468, 32), kClear);
+  EXPECT_EQ(shown.At(20, 416), kTeal);
+  // Twelve lines from 56 down, 28 apart and 24 high: the label from 16 to 64 across, the entry
+  // from 68 to 248 with its name from 76 across and 5 down. The first two rows clash.
+  EXPECT_EQ(shown.At(80, 68), kClash);
+  EXPECT_EQ(shown.At(80, 96), kClash);
+  EXPECT_EQ(shown.At(80, 124), kText);
+  EXPECT_EQ(shown.At(200, 124), kTeal);
+  EXPECT_EQ(shown.At(244, 124), kTeal);
+  EXPECT_EQ(shown.At(252, 124), kClear);
+  EXPECT_EQ(shown.At(40, 124), kText);
+  EXPECT_EQ(shown.At(18, 124), kTeal);
+  EXPECT_EQ(shown.At(66, 124), kClear);
+  EXPECT_EQ(shown.At(100, 82), kClear);
+  EXPECT_EQ(shown.At(80, 376), kText);
+  EXPECT_EQ(shown.At(100, 396), kClear);
+  // The cursor's row glows in its own colour.
+  EXPECT_NE(shown.At(18, 68), kTeal);
+  EXPECT_NE(shown.At(18, 68), kClear);
+}
+
+}  // namespace
+}  // namespace lifted
