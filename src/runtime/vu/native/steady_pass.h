@@ -33,9 +33,8 @@ template <bool kFast, bool kSteady>
   if constexpr (!kSteady) {
     Fmac<kFast>(unit, op);
   } else {
-    Execute(unit.regs, op);
+    const u32 mac = MacFlags(Execute(unit.regs, op), op.dest);
     unit.pipeline.MarkWritten({op.d, op.dest});
-    const u32 mac = vu::MacFlagsOf(op.accumulator ? unit.regs.acc : unit.regs.vf[op.d], op.dest);
     unit.pipeline.current.mac = mac;
     if constexpr (!kFast) unit.pipeline.current.MergeStatus(VuFlags::StatusOf(mac));
   }

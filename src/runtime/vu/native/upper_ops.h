@@ -57,11 +57,24 @@ inline constexpr VuUpperOp kFogCeiling =
 inline constexpr VuUpperOp kFogFloor =
     Vf(VuOperation::kMax, VuSource::kVector, 31, 31, 24, kVuLaneW);
 
-// ExecuteVuUpperOp, compiled for the constant `op` of each caller.
-[[gnu::always_inline]] inline void Execute(lifted::Context& registers, const VuUpperOp& op) {
+// ExecuteVuUpperOp, compiled for the constant `op` of each caller. Returns what it stored.
+[[gnu::always_inline]] inline __m128i Execute(lifted::Context& registers, const VuUpperOp& op) {
   lifted::VuVector& target = op.accumulator ? registers.acc : registers.vf[op.d];
-  vu_upper::Store(target, _mm_blendv_epi8(vu_upper::Load(target), vu_upper::Evaluate(registers, op),
-                                          vu_upper::LaneMask(op.dest)));
+  const __m128i stored = _mm_blendv_epi8(vu_upper::Load(target), vu_upper::Evaluate(registers, op),
+                                         vu_upper::LaneMask(op.dest));
+  vu_upper::Store(target, stored);
+  return stored;
+}
+
+// vu::MacFlagsOf on the four lanes at once: a lane is zero when its exponent is, negative when its
+// sign bit is set. The lanes are reversed first so that x lands on the highest bit of the masks.
+[[gnu::always_inline]] inline u32 MacFlags(__m128i result, u32 dest) {
+  const __m128i reversed = _mm_shuffle_epi32(result, _MM_SHUFFLE(0, 1, 2, 3));
+  const __m128i zero_lanes =
+      _mm_cmpeq_epi32(_mm_and_si128(reversed, _mm_set1_epi32(0x7F800000)), _mm_setzero_si128());
+  const u32 zero = static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(zero_lanes)));
+  const u32 sign = static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(reversed)));
+  return (zero & dest) | (sign & dest) << VuFlags::kMacSignShift;
 }
 
 // Runs `op` at the pipeline's current cycle and marks its lanes written. The exact form queues MAC
@@ -70,18 +83,16 @@ inline constexpr VuUpperOp kFogFloor =
 template <bool kFast>
 [[gnu::always_inline]] inline void Fmac(Vu& unit, const VuUpperOp& op) {
   VuPipeline& pipeline = unit.pipeline;
-  VuVector result;
+  __m128i result;
   if (op.accumulator) {
-    Execute(unit.regs, op);
-    result = unit.regs.acc;
+    result = Execute(unit.regs, op);
   } else if (op.d == 0) {
-    VuUpperOpLanes(unit.regs, op, result);
+    result = vu_upper::Evaluate(unit.regs, op);
   } else {
-    Execute(unit.regs, op);
-    result = unit.regs.vf[op.d];
+    result = Execute(unit.regs, op);
     pipeline.MarkWritten({op.d, op.dest});
   }
-  const u32 mac = vu::MacFlagsOf(result, op.dest);
+  const u32 mac = MacFlags(result, op.dest);
   pipeline.current.mac = mac;
   if constexpr (kFast) {
     const u32 status = pipeline.current.status;
