@@ -2,6 +2,8 @@
 // the flags that the block's mode keeps.
 #pragma once
 
+#include <array>
+
 #include "runtime/core/vu_upper.h"
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/vu.h"
@@ -66,6 +68,17 @@ inline constexpr VuUpperOp kFogFloor =
   return stored;
 }
 
+// VuFlags::StatusOf for every MAC value, and MergeStatus with it: one load in place of the tests.
+inline constexpr auto kStatusOfMac = [] {
+  std::array<u16, 1u << (2 * vu::kLaneCount)> table{};
+  for (u32 mac = 0; mac < table.size(); ++mac)
+    table[mac] = static_cast<u16>(VuFlags::StatusOf(mac));
+  return table;
+}();
+[[gnu::always_inline]] inline void MergeStatusOf(VuFlags& flags, u32 mac) {
+  flags.status = (flags.status & ~VuFlags::kStatusResult) | kStatusOfMac[mac];
+}
+
 // vu::MacFlagsOf on the four lanes at once: a lane is zero when its exponent is, negative when its
 // sign bit is set. The lanes are reversed first so that x lands on the highest bit of the masks.
 [[gnu::always_inline]] inline u32 MacFlags(__m128i result, u32 dest) {
@@ -100,9 +113,30 @@ template <bool kFast>
     pipeline.QueueFlags(/*clip=*/false, unit.flags);
     pipeline.current.status = status;
   } else {
-    pipeline.current.MergeStatus(VuFlags::StatusOf(mac));
+    MergeStatusOf(pipeline.current, mac);
     pipeline.QueueFlags(/*clip=*/false, unit.flags);
   }
+}
+
+// vu::Judge on three lanes at once: x, y and z of VF[s] against |VF[t].w|, both clamped, shifted
+// into the latest clip flags. Each lane's pair of bits is its "above" bit, then its "below" bit.
+[[gnu::always_inline]] inline void Judge(Vu& unit, u32 s, u32 t) {
+  constexpr std::array<u8, 8> kSpread = {0x00, 0x01, 0x04, 0x05, 0x10, 0x11, 0x14, 0x15};
+  const __m128 coordinates = vu_upper::Normalize(vu_upper::Load(unit.regs.vf[s]));
+  const __m128 bound = _mm_set1_ps(
+      FloatFromBits(NormalizeVuLane(unit.regs.vf[t][vu::FirstLane(vu::kW)] & ~kFloatSign)));
+  constexpr int kXyzBits = 0x7;
+  const u32 above = static_cast<u32>(_mm_movemask_ps(_mm_cmpgt_ps(coordinates, bound)) & kXyzBits);
+  const u32 below = static_cast<u32>(
+      _mm_movemask_ps(_mm_cmplt_ps(coordinates, _mm_xor_ps(bound, _mm_set1_ps(-0.0f)))) & kXyzBits);
+  u32& clip = unit.pipeline.current.clip;
+  clip = (clip << VuFlags::kClipJudgementBits | kSpread[above] | kSpread[below] << 1) &
+         VuFlags::kClipMask;
+}
+// vu::Clip: the judgement, queued.
+[[gnu::always_inline]] inline void Clip(Vu& unit, u32 s, u32 t) {
+  Judge(unit, s, t);
+  unit.pipeline.QueueFlags(/*clip=*/true, unit.flags);
 }
 
 // The same without any flags.
