@@ -313,10 +313,10 @@ struct Strip {
     Finish(unit);
     Idle(unit);                           // 0x1F8
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x200
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});  // 0x208
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Finish(unit);
     Idle(unit);       // 0x210
     Idle(unit);       // 0x218
@@ -491,11 +491,11 @@ struct Strip {
     Finish(unit);
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x370
     Add(unit, 6, 6, 1);
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});  // 0x378: the texture of n-1
     const VuVector texture = Load(unit, 7, 2);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Land(unit, 27, texture);
     Finish(unit);
     BeginDivide(unit);  // 0x380: waits one cycle for the MADDw three pairs back
@@ -549,11 +549,11 @@ struct Strip {
     Finish(unit);
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x3F8
     Add(unit, 8, 1, 0);
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});  // 0x400: n-2 complete
     StoreW(unit, 2, 12, 2);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Finish(unit);
     Begin(unit, {});  // 0x408
     AddImmediate(unit, 12, 12, 3);

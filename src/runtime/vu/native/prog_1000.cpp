@@ -307,11 +307,11 @@ struct Textured : TexturedSteps<kFast> {
     Finish(unit);
     Idle(unit);
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x14F0: L+1 against the guard band
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});
     AddImmediate(unit, 8, 5, 0x10E);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Finish(unit);
     Steps::EpilogueKick(unit);
     Begin(unit, {});

@@ -367,10 +367,10 @@ struct Transform : PairForms<kFast> {
     Finish(unit);
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x1448: j against the box
     AddImmediate(unit, 12, 12, 3);
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});  // 0x1450: against z = 0; IBNE VI11, VI00, 0x13B8
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     const bool loops = unit.Vi(11) != 0;
     Finish(unit);
     Begin(unit, {});  // 0x1458: the position of j+2
@@ -434,11 +434,11 @@ struct Transform : PairForms<kFast> {
     Finish(unit);
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x14D8: N-2 against the box
     StoreW(unit, 2, 12, 2);
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});
     AddImmediate(unit, 12, 12, 3);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Finish(unit);
     Begin(unit, {{31, kXyzw}});  // 0x14E8: the XYZ2 and the flag bits of N-2
     LoadInteger(unit, 14, 7, -6, kLaneW);
@@ -504,11 +504,11 @@ struct Transform : PairForms<kFast> {
     Finish(unit);
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x1590: N-1 against the box
     AddImmediate(unit, 12, 12, 3);
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});
     Subtract(unit, 6, 6, 13);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Finish(unit);
     Begin(unit, {});  // 0x15A0
     unit.XgKick(unit.Vi(4));

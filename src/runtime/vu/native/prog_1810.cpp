@@ -391,11 +391,11 @@ struct Lit {
     Finish(unit);
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x14C8
     Or(unit, 8, 0, 1);
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});  // 0x14D0: n-3 complete
     StoreW(unit, 2, 12, 2);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Finish(unit);
     Upper(unit, kFogFloor);  // 0x14D8
     AddImmediate(unit, 12, 12, 3);
@@ -494,11 +494,11 @@ struct Lit {
     Fmac(unit, kTimesColour);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x15A0
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});  // 0x15A8: the packet's tag
     AddImmediate(unit, 8, 4, 0xB);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Finish(unit);
     Upper(unit, kFogFloor);  // 0x15B0: the first kick
     unit.XgKick(unit.Vi(4));

@@ -242,7 +242,7 @@ struct Vertices : PairForms<kFast> {
     WaitFor(unit, {t, vu::kW});
     Begin(unit, reads);
     lower();
-    vu::Clip(unit, 30, t);
+    native::Clip(unit, 30, t);
     Finish(unit);
   }
   static void WaitFor(Vu& unit, vu::VfLanes lanes) { unit.pipeline.WaitFor(lanes); }
@@ -325,7 +325,7 @@ struct Vertices : PairForms<kFast> {
     ToFixedWith(unit, 20, 20, 0, [&] { loops = unit.Vi(11) != 0; });  // 0x14D0
     Begin(unit, {{30, vu::kXyz}, {24, vu::kW}});                      // 0x14D8: the position of j+2
     const VuVector position = Load(unit, 7, 0);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Land(unit, 25, position);
     Finish(unit);
     return loops;

@@ -296,10 +296,10 @@ struct Batch {
     Finish(unit);
     Idle(unit);                           // 0x31C0
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x31C8
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});  // 0x31D0
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Finish(unit);
   }
 
@@ -458,11 +458,11 @@ struct Batch {
     Finish(unit);
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x3308: n-3 complete
     StoreW(unit, 2, 12, 2);
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});  // 0x3310: the texture of n-1
     const VuVector texture = Load(unit, 7, 2);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Land(unit, 27, texture);
     Finish(unit);
     BeginDivide(unit);  // 0x3318: waits one cycle for the MADDw three pairs back
@@ -516,11 +516,11 @@ struct Batch {
     Finish(unit);
     Begin(unit, {{30, kXyz}, {18, kW}});  // 0x3390
     Or(unit, 9, 8, 1);
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, kXyz}, {24, kW}});  // 0x3398
     Add(unit, 8, 1, 0);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Finish(unit);
     Begin(unit, {});  // 0x33A0
     Add(unit, 6, 6, 1);

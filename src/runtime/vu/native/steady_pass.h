@@ -33,11 +33,10 @@ template <bool kFast, bool kSteady>
   if constexpr (!kSteady) {
     Fmac<kFast>(unit, op);
   } else {
-    Execute(unit.regs, op);
+    const u32 mac = MacFlags(Execute(unit.regs, op), op.dest);
     unit.pipeline.MarkWritten({op.d, op.dest});
-    const u32 mac = vu::MacFlagsOf(op.accumulator ? unit.regs.acc : unit.regs.vf[op.d], op.dest);
     unit.pipeline.current.mac = mac;
-    if constexpr (!kFast) unit.pipeline.current.MergeStatus(VuFlags::StatusOf(mac));
+    if constexpr (!kFast) MergeStatusOf(unit.pipeline.current, mac);
   }
 }
 
@@ -45,9 +44,9 @@ template <bool kFast, bool kSteady>
 template <bool kSteady>
 [[gnu::always_inline]] inline void PassClip(Vu& unit, u32 s, u32 t) {
   if constexpr (kSteady) {
-    vu::Judge(unit, s, t);
+    native::Judge(unit, s, t);
   } else {
-    vu::Clip(unit, s, t);
+    native::Clip(unit, s, t);
   }
 }
 

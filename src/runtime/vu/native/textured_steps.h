@@ -79,7 +79,7 @@ struct TexturedSteps : PairForms<kFast> {
     Finish(unit);
     Begin(unit, {{30, vu::kXyz}, {18, vu::kW}});  // 0x1370: j against the guard band
     SubtractImmediate(unit, 11, 11, 1);
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{31, vu::kXyzw}});  // 0x1378
     StoreW(unit, 2, 12, 2);
@@ -93,7 +93,7 @@ struct TexturedSteps : PairForms<kFast> {
     const bool loops = unit.Vi(11) != 0;
     Begin(unit, {{30, vu::kXyz}, {24, vu::kW}});  // 0x1390: j against z = 0; the position of j+2
     const VuVector position = Load(unit, 7, 0);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Land(unit, 25, position);
     Finish(unit);
     return loops;
@@ -137,11 +137,11 @@ struct TexturedSteps : PairForms<kFast> {
     Finish(unit);
     Begin(unit, {{30, vu::kXyz}, {18, vu::kW}});  // 0x1418
     AddImmediate(unit, 8, 1, 0);
-    vu::Clip(unit, 30, 18);
+    native::Clip(unit, 30, 18);
     Finish(unit);
     Begin(unit, {{30, vu::kXyz}, {24, vu::kW}});
     StoreW(unit, 2, 12, 2);
-    vu::Clip(unit, 30, 24);
+    native::Clip(unit, 30, 24);
     Finish(unit);
     Begin(unit, {});  // 0x1428
     AddImmediate(unit, 12, 12, 3);

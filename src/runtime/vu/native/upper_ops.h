@@ -2,6 +2,8 @@
 // the flags that the block's mode keeps.
 #pragma once
 
+#include <array>
+
 #include "runtime/core/vu_upper.h"
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/vu.h"
@@ -57,11 +59,35 @@ inline constexpr VuUpperOp kFogCeiling =
 inline constexpr VuUpperOp kFogFloor =
     Vf(VuOperation::kMax, VuSource::kVector, 31, 31, 24, kVuLaneW);
 
-// ExecuteVuUpperOp, compiled for the constant `op` of each caller.
-[[gnu::always_inline]] inline void Execute(lifted::Context& registers, const VuUpperOp& op) {
+// ExecuteVuUpperOp, compiled for the constant `op` of each caller. Returns what it stored.
+[[gnu::always_inline]] inline __m128i Execute(lifted::Context& registers, const VuUpperOp& op) {
   lifted::VuVector& target = op.accumulator ? registers.acc : registers.vf[op.d];
-  vu_upper::Store(target, _mm_blendv_epi8(vu_upper::Load(target), vu_upper::Evaluate(registers, op),
-                                          vu_upper::LaneMask(op.dest)));
+  const __m128i stored = _mm_blendv_epi8(vu_upper::Load(target), vu_upper::Evaluate(registers, op),
+                                         vu_upper::LaneMask(op.dest));
+  vu_upper::Store(target, stored);
+  return stored;
+}
+
+// VuFlags::StatusOf for every MAC value, and MergeStatus with it: one load in place of the tests.
+inline constexpr auto kStatusOfMac = [] {
+  std::array<u16, 1u << (2 * vu::kLaneCount)> table{};
+  for (u32 mac = 0; mac < table.size(); ++mac)
+    table[mac] = static_cast<u16>(VuFlags::StatusOf(mac));
+  return table;
+}();
+[[gnu::always_inline]] inline void MergeStatusOf(VuFlags& flags, u32 mac) {
+  flags.status = (flags.status & ~VuFlags::kStatusResult) | kStatusOfMac[mac];
+}
+
+// vu::MacFlagsOf on the four lanes at once: a lane is zero when its exponent is, negative when its
+// sign bit is set. The lanes are reversed first so that x lands on the highest bit of the masks.
+[[gnu::always_inline]] inline u32 MacFlags(__m128i result, u32 dest) {
+  const __m128i reversed = _mm_shuffle_epi32(result, _MM_SHUFFLE(0, 1, 2, 3));
+  const __m128i zero_lanes =
+      _mm_cmpeq_epi32(_mm_and_si128(reversed, _mm_set1_epi32(0x7F800000)), _mm_setzero_si128());
+  const u32 zero = static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(zero_lanes)));
+  const u32 sign = static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(reversed)));
+  return (zero & dest) | (sign & dest) << VuFlags::kMacSignShift;
 }
 
 // Runs `op` at the pipeline's current cycle and marks its lanes written. The exact form queues MAC
@@ -70,18 +96,16 @@ inline constexpr VuUpperOp kFogFloor =
 template <bool kFast>
 [[gnu::always_inline]] inline void Fmac(Vu& unit, const VuUpperOp& op) {
   VuPipeline& pipeline = unit.pipeline;
-  VuVector result;
+  __m128i result;
   if (op.accumulator) {
-    Execute(unit.regs, op);
-    result = unit.regs.acc;
+    result = Execute(unit.regs, op);
   } else if (op.d == 0) {
-    VuUpperOpLanes(unit.regs, op, result);
+    result = vu_upper::Evaluate(unit.regs, op);
   } else {
-    Execute(unit.regs, op);
-    result = unit.regs.vf[op.d];
+    result = Execute(unit.regs, op);
     pipeline.MarkWritten({op.d, op.dest});
   }
-  const u32 mac = vu::MacFlagsOf(result, op.dest);
+  const u32 mac = MacFlags(result, op.dest);
   pipeline.current.mac = mac;
   if constexpr (kFast) {
     const u32 status = pipeline.current.status;
@@ -89,9 +113,30 @@ template <bool kFast>
     pipeline.QueueFlags(/*clip=*/false, unit.flags);
     pipeline.current.status = status;
   } else {
-    pipeline.current.MergeStatus(VuFlags::StatusOf(mac));
+    MergeStatusOf(pipeline.current, mac);
     pipeline.QueueFlags(/*clip=*/false, unit.flags);
   }
+}
+
+// vu::Judge on three lanes at once: x, y and z of VF[s] against |VF[t].w|, both clamped, shifted
+// into the latest clip flags. Each lane's pair of bits is its "above" bit, then its "below" bit.
+[[gnu::always_inline]] inline void Judge(Vu& unit, u32 s, u32 t) {
+  constexpr std::array<u8, 8> kSpread = {0x00, 0x01, 0x04, 0x05, 0x10, 0x11, 0x14, 0x15};
+  const __m128 coordinates = vu_upper::Normalize(vu_upper::Load(unit.regs.vf[s]));
+  const __m128 bound = _mm_set1_ps(
+      FloatFromBits(NormalizeVuLane(unit.regs.vf[t][vu::FirstLane(vu::kW)] & ~kFloatSign)));
+  constexpr int kXyzBits = 0x7;
+  const u32 above = static_cast<u32>(_mm_movemask_ps(_mm_cmpgt_ps(coordinates, bound)) & kXyzBits);
+  const u32 below = static_cast<u32>(
+      _mm_movemask_ps(_mm_cmplt_ps(coordinates, _mm_xor_ps(bound, _mm_set1_ps(-0.0f)))) & kXyzBits);
+  u32& clip = unit.pipeline.current.clip;
+  clip = (clip << VuFlags::kClipJudgementBits | kSpread[above] | kSpread[below] << 1) &
+         VuFlags::kClipMask;
+}
+// vu::Clip: the judgement, queued.
+[[gnu::always_inline]] inline void Clip(Vu& unit, u32 s, u32 t) {
+  Judge(unit, s, t);
+  unit.pipeline.QueueFlags(/*clip=*/true, unit.flags);
 }
 
 // The same without any flags.
