@@ -1,0 +1,51 @@
+// Screen Q's choice page drawn by the software GS from its entry: the header, the two choices'
+// rows with their names under the list's bars, the bottom bar and the first visit's side panel,
+// each in its place.
+#include <gtest/gtest.h>
+
+#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/dialogs_b/routines.h"
+#include "lifted/menu/screen_q/routines.h"
+#include "lifted/menu/text/routines.h"
+#include "lifted/records/menu.h"
+#include "support/menu_data/menu_screen_test.h"
+
+namespace lifted {
+namespace {
+
+constexpr i32 kChoiceTexts = 19;  // The page's section of text table 3300.
+// The windows' teal and a label's grey over a darker window.
+constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
+
+using ScreenQFrame = MenuScreenFrame;
+
+TEST_F(ScreenQFrame, TheChoicePagesRowsStandInTheirPlacesWithTheirNames) {
+  SetUpMenus();
+  menu_data::PlantTexts(MenuTexts3300 + 0, 10, kChoiceTexts, {"BUY", "SELL", "", ""});
+  StubPending();
+  EnterMenus([&] {
+    LayoutWorkAreaSlot6B();
+    MenuScreenQChoiceEntry(0, 0);
+    Frames(60);
+  });
+  const Picture shown = Screen();
+  shown.SavePng("screen_q.png");
+  // The header from 116 to 460 across and 24 to 40 down, the bottom bar from 16 to 464 and 408
+  // to 424, nothing right of them.
+  EXPECT_EQ(shown.At(300, 32), kWindow);
+  EXPECT_EQ(shown.At(470, 32), kClear);
+  EXPECT_EQ(shown.At(300, 416), kWindow);
+  // The first visit's side panel from 472 to 624 across, 400 to 424 down.
+  EXPECT_EQ(shown.At(550, 404), kWindow);
+  EXPECT_EQ(shown.At(468, 404), kClear);
+  // The second row, 88 to 112 down: "SELL" from 24 across and 93 down, the window right of it.
+  EXPECT_EQ(shown.At(28, 100), kLabel);
+  EXPECT_EQ(shown.At(64, 100), kLabel);
+  EXPECT_EQ(shown.At(120, 100), kWindow);
+  // Below the two rows the screen is clear; the first row lies under the lit bar.
+  EXPECT_EQ(shown.At(120, 140), kClear);
+  EXPECT_NE(shown.At(120, 68), kWindow);
+}
+
+}  // namespace
+}  // namespace lifted
