@@ -1,8 +1,8 @@
 """product_test.py PRODUCT MAKE_BOOT_DISC REHEARSAL [TEST]...
 
-The program on the made-up boot disc. The product itself runs the game's start-up until it reaches
-a routine that is not written yet, and the player is left a report of it; the rehearsal, which
-passes those routines on the boot path, goes on to the boot sequence.
+The program on the made-up boot disc. The product itself runs the game's start-up and, led by
+presses, its menus to the first player's build menu; the rehearsal, which passes the routines on
+the boot path that are not written yet, goes on to the boot sequence.
 """
 import os
 import pathlib
@@ -21,9 +21,10 @@ PRODUCT, MAKE_BOOT_DISC, REHEARSAL = map(pathlib.Path, sys.argv[1:4])
 FIRST_SPLASH_ONLY = os.environ.get("BOOT_SPLASHES") == "first"
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
-# The first routine not written yet on the way that the presses below take: the start-up, the
-# menus' loading, screen I's menu and its first player's build menu.
-FIRST_NOT_WRITTEN = "0x002396D0 F_002396D0"
+# On the way that the presses below take (the start-up, the menus' loading, screen I's menu and
+# its first player's build menu) every routine is written: the run is stopped once the build menu
+# has loaded its pack and waits for input.
+UNTIL_THE_BUILD_MENU = ("--virtual-time", "--until-frame", "1300")
 # Screen I's menu takes the pads by frame 600 or so; the presses come well after. Down moves its
 # cursor to the first player's build and cross opens it; each press is shorter than the pad's
 # repeat, so that it counts once.
@@ -137,19 +138,18 @@ class Product(unittest.TestCase):
     def press_until_exit(self, process, key):
         wait_for(lambda: self.press_once(process, key))
 
-    def assert_stopped_at_the_first_routine_not_written_yet(self, files):
-        log = files["gv2bh.log"]
+    def assert_stopped_in_the_build_menu(self, log):
         # Through the IOP's reboot and its modules, which the host stands in for.
         self.assertIn("IOP: rebooted with cdrom0:\\IOPRP00.IMG;1: loadfile 2050", log)
         self.assertIn("IOP: module cdrom0:\\M\\CORE12.IRX;1 loaded as 13", log)
+        # The build menu's logic, its pack loader and its windows' highlight.
+        for routine in ("0x002396D0 F_002396D0", "0x001F6540 LoadMenuPackAsync",
+                        "0x001C9528 SetWindowsHighlightFollow"):
+            self.assertIn(f"[call] {routine}", log)
         self.assertIn("=== host report ===", log)
-        self.assertIn(f"stopped: a call to {FIRST_NOT_WRITTEN}, a routine of the game that"
-                      " is not written yet", log)
+        self.assertIn("stopped: frame 1300 reached (--until-frame)", log)
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
-                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
-                         r"0x00200398 MenuModeExitLoop\s+0x0020A678 RunMenuScreenTasks\s+"
-                         + re.escape(FIRST_NOT_WRITTEN) + r"\r?\n")
-        self.assertIn("What happened: it stopped with an error (code 2)", files["report.txt"])
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
 
     def assert_first_splash_fades_in_holds_and_fades_out(self, directory):
         """Over the frames 60 to 300 that the run dumped into the directory, every 30th."""
@@ -159,38 +159,35 @@ class Product(unittest.TestCase):
         self.assertEqual([first[n] for n in range(120, 241, 30)], [128] * 5, first)
         self.assertTrue(128 > first[270] > first[300], first)
 
-    def test_the_start_up_stops_at_the_first_routine_not_written_yet_with_a_report(self):
+    def test_the_start_up_runs_to_the_first_players_build_menu(self):
         for image in "boot.iso", "boot.chd":
             with self.subTest(image):
                 data = self.root / ("data of " + image)
                 process = self.start("--game", self.root / image, "--data", data,
-                                     *TO_THE_BUILD_MENU)
-                files = self.archive(data)
-                self.press_until_exit(process, "Escape")
-                self.assertEqual(process.returncode, 2)
-                self.assert_stopped_at_the_first_routine_not_written_yet(files)
+                                     *TO_THE_BUILD_MENU, *UNTIL_THE_BUILD_MENU)
+                self.assertEqual(process.wait(), 0)
+                self.assertFalse(any(data.glob("crash reports/*.zip")))
+                self.assert_stopped_in_the_build_menu((data / "gv2bh.log").read_text())
 
-    def test_the_launchers_sortie_starts_the_disc_it_finds_to_the_same_report(self):
+    def test_the_launchers_sortie_starts_the_disc_it_finds_to_the_same_menu(self):
         data = self.root / "data"
         data.mkdir()
         (data / "boot.chd").write_bytes((self.root / "boot.chd").read_bytes())
-        process = self.start("--data", data, *TO_THE_BUILD_MENU)
+        process = self.start("--data", data, *TO_THE_BUILD_MENU, *UNTIL_THE_BUILD_MENU)
         def started():
             # Another test's window may have taken the focus since the launcher opened: the
             # window manager gives the keyboard back to the launcher before Enter, which on its
             # first page is SORTIE.
             subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Launcher",
                             "windowactivate"], capture_output=True)
-            self.press_once(process, "Return", "Launcher")
-            return any(data.glob("crash reports/*.zip"))
+            return self.press_once(process, "Return", "Launcher")
         wait_for(started)
-        files = self.archive(data)
-        self.press_until_exit(process, "Escape")
-        self.assertEqual(process.returncode, 2)
-        self.assertRegex(files["gv2bh.log"], r"\[port\] disc candidate .*[/\\]data[/\\]boot\.chd\r?\n")
+        self.assertEqual(process.returncode, 0)
+        log = (data / "gv2bh.log").read_text()
+        self.assertRegex(log, r"\[port\] disc candidate .*[/\\]data[/\\]boot\.chd\r?\n")
         # In the game's window, which draws with Vulkan.
-        self.assertIn("instead of the software GS", files["gv2bh.log"])
-        self.assert_stopped_at_the_first_routine_not_written_yet(files)
+        self.assertIn("instead of the software GS", log)
+        self.assert_stopped_in_the_build_menu(log)
 
     def test_the_launchers_sortie_runs_the_boot_to_the_first_splash_in_the_frames(self):
         # The launcher finds the disc in the data folder, and the options after it reach the run

@@ -1,5 +1,7 @@
 // Screen D2's loading, its post task and the close routine of its choice dialog, and the menu pack
 // loader that several screens share.
+#include <algorithm>
+
 #include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/graphics/routines.h"
@@ -15,6 +17,9 @@ namespace lifted {
 namespace {
 
 constexpr i32 kMenuPackFile = 3104;
+constexpr i64 kSectorBytes = 2048;
+constexpr i32 kPackHeaderBytes = 16, kPackEntryBytes = 16;
+constexpr i32 kImageHeaderBytes = 32;  // Before an image's pixels.
 constexpr i32 kTablesDone = 14, kModelDone = 15, kPackDone = 16, kAllDone = 17;
 constexpr i32 kTakesInput = 2;
 
@@ -53,6 +58,9 @@ void ScreenD2DialogCloseRoutine::Body() {
   CloseScreenModel();
 }
 
+// The pack is taken only as far as the file read into the buffer holds it: no entry past its end,
+// and no image whose record does not start inside it. The game followed the count and the offsets
+// wherever they led, and a short file left what the buffer held before to be read as the pack.
 i32 LoadMenuPackAsync::Body() {
   if (MenuPackLoading == 0) {
     MenuPackLoading = 1;
@@ -60,10 +68,16 @@ i32 LoadMenuPackAsync::Body() {
   }
   if (DiscLoader->finished_entry == 0) return -1;
   FlushCache(0);
-  const i32 count = PackEntryCount(MenuPackBuffer.Load().As<DataPack>());
+  const i64 file_bytes = i64{ArchiveToc[kMenuPackFile]->sector_count} * kSectorBytes;
+  const i64 entries_in_file =
+      file_bytes < kPackHeaderBytes ? 0 : (file_bytes - kPackHeaderBytes) / kPackEntryBytes;
+  const i32 count = static_cast<i32>(
+      std::min<i64>(PackEntryCount(MenuPackBuffer.Load().As<DataPack>()), entries_in_file));
   for (i32 k = 0; k < count; ++k) {
     LoopHead();
     const Ptr<void> image = PackEntryAddress(MenuPackBuffer.Load().As<DataPack>(), k);
+    const i64 offset = BytesBetween(MenuPackBuffer.Load(), image);
+    if (offset < 0 || offset > file_bytes - kImageHeaderBytes) continue;
     UploadMenuTexture(image, 0, 1, 0, 0);
   }
   MenuPackLoading = 0;

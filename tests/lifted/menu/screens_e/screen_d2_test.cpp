@@ -82,6 +82,7 @@ TEST_F(ScreenD2Test, TheStepsRunTheTablesTheModelThePackAndTheReadyFlags) {
   ScreenDAreaPointer = Ptr<u8>(0x300000);
   const Ptr<u8> pack = NewBytes(0x100).As<u8>();
   MenuPackBuffer = pack;
+  ArchiveToc[3104]->sector_count = 1;
   pack.As<i32>(12)[0] = 2;
   pack.As<u32>(0x14)[0] = 0x40;
   pack.As<u32>(0x24)[0] = 0x80;
@@ -119,6 +120,37 @@ TEST_F(ScreenD2Test, TheStepsRunTheTablesTheModelThePackAndTheReadyFlags) {
   ResetScreenD2PackGate();
   EXPECT_EQ(MenuLoadProgress, 0);
   EXPECT_EQ(ScreenD2PackReady, 0);
+}
+
+// The count and the offsets are followed only inside the file that was read: a file of one sector
+// holds 127 entries, and an image's 32-byte header must lie within the 2048 bytes. A file of no
+// sectors leaves what the buffer held before, which is not taken for the pack.
+TEST_F(ScreenD2Test, ThePackIsTakenOnlyAsFarAsItsFileHoldsIt) {
+  const auto& uploads = Stub(UploadMenuTexture);
+  Stub(LoadDiscFile);
+  StubPending();
+  const Ptr<u8> pack = NewBytes(0x1000).As<u8>();
+  MenuPackBuffer = pack;
+  pack.As<i32>(12)[0] = 200;
+  const i32 offsets[] = {0x40, 0x7E0, 0x7E1, -0x10};
+  for (i32 k = 0; k < 200; ++k) pack.As<i32>(0x14 + 16 * k)[0] = k < 4 ? offsets[k] : 0x40;
+  DiscLoader->finished_entry = 3105;
+
+  for (const u32 sectors : {0u, 1u}) {
+    SCOPED_TRACE(sectors);
+    ArchiveToc[3104]->sector_count = sectors;
+    const size_t before = uploads.size();
+    MenuPackLoading = 1;
+    MenuLoadProgress = 4;
+    EXPECT_EQ(LoadMenuPackAsync(), 1);
+    EXPECT_EQ(MenuPackLoading, 0);
+    EXPECT_EQ(MenuLoadProgress, 5);
+    ASSERT_EQ(uploads.size() - before, sectors == 1 ? 125u : 0u);
+    if (sectors == 0) continue;
+    EXPECT_EQ(std::get<0>(uploads[0]).address, pack.address + 0x40);
+    EXPECT_EQ(std::get<0>(uploads[1]).address, pack.address + 0x7E0);
+    EXPECT_EQ(std::get<0>(uploads[2]).address, pack.address + 0x40);
+  }
 }
 
 TEST_F(ScreenD2Test, TheModelControlsSetTheirRecordsStates) {
