@@ -229,7 +229,7 @@ TEST(LitStripListing, DrawsTheStrip) {
       EXPECT_EQ(unit.Quadword(record)[2], Bits(q));
       if (all_culled && k == kCount - 1) break;  // its colour and position are never stored
       const u32 fog = static_cast<u32>((8 + 2 * q) * 16);
-      EXPECT_EQ(unit.Quadword(record + 2)[0], static_cast<u32>(xs[k] * 16));
+      EXPECT_EQ(unit.Quadword(record + 2)[0], static_cast<u32>(static_cast<i32>(xs[k] * 16)));
       EXPECT_EQ(unit.Quadword(record + 2)[2], 2u * 16);
       const bool adc = culled[k] || (k >= 1 && culled[k - 1]) || (k >= 2 && culled[k - 2]);
       const u32 flag_word = k == kCount - 1 ? 0 : 0x10 + k;

@@ -133,25 +133,32 @@ struct PointLights : PairForms<kFast> {
     Idle(unit);
   }
 
-  // The head: IBLEZ VI11 to kAfter, the lights left.
+  // The head: IBLEZ VI11 to kAfter, the lights left; then the light's passes.
   static void LightHead(Vu& unit, VuRunState& state, u64 max_pairs) {
-    if (Refuses(state, max_pairs, kLightHeadPairs)) return;
+    if (EnterLight(unit, state, max_pairs)) LightFirstPass(unit, state, max_pairs);
+  }
+
+  // The head alone. Returns whether a light was set up, its first pass next at kPass; otherwise the
+  // run stopped or went on after the lights.
+  static bool EnterLight(Vu& unit, VuRunState& state, u64 max_pairs) {
+    if (Refuses(state, max_pairs, kLightHeadPairs)) return false;
     Begin(unit, {});
     const bool done = static_cast<i16>(unit.Vi(11)) <= 0;
     if (LeavesAfter(unit, state,
                     {.address = Layout::kHead, .own_target = done ? Layout::kAfter : kNoBranch})) {
-      return;
+      return false;
     }
     LightHeadRest(unit);
     if (done) {
       state.address = Layout::kAfter;
       state.pairs += kNoLightPairs;
-      return Layout::template AfterLights<kFast>(unit, state, max_pairs);
+      Layout::template AfterLights<kFast>(unit, state, max_pairs);
+      return false;
     }
     LightSetUp(unit);
     state.address = Layout::kPass;
     state.pairs += kLightHeadPairs;
-    LightFirstPass(unit, state, max_pairs);
+    return true;
   }
 
   // the new colour of vertex m-2 against the old.
@@ -293,24 +300,37 @@ struct PointLights : PairForms<kFast> {
       state.pairs += kLightPassPairs;
       return LightRepeat(unit, state, max_pairs);
     }
+    EndLight(unit, state);
+    LightHead(unit, state, max_pairs);
+  }
+
+  // The light's epilogue after its last pass, back to the head.
+  static void EndLight(Vu& unit, VuRunState& state) {
     LightEpilogue(unit);
     state.address = Layout::kHead;
     state.pairs += kLightPassAndEpilogue;
-    LightHead(unit, state, max_pairs);
   }
 
   // The light's passes from a clean pair boundary at kPass, each run only when the light's
   // epilogue fits behind it: after a pass of the loop, or (the first with its waits) after the
-  // light's head.
+  // light's head; then the next lights' heads and passes in turn. The lights are a loop here, not
+  // a call per light, so a run of many lights takes no more of the host's stack than one.
   static void LightPasses(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass) {
-    RunPasses(
-        state, max_pairs, kLightPassPairs, kLightPassAndEpilogue, after_pass,
-        [&](auto following) {
-          LightPassHead<following()>(unit);
-          Finish(unit);
-          return LightPassRest<following()>(unit);
-        },
-        [&] { AfterLightPass(unit, state, max_pairs, false); });
+    for (;;) {
+      bool light_done = false;
+      RunPasses(
+          state, max_pairs, kLightPassPairs, kLightPassAndEpilogue, after_pass,
+          [&](auto following) {
+            LightPassHead<following()>(unit);
+            Finish(unit);
+            return LightPassRest<following()>(unit);
+          },
+          [&] { light_done = true; });
+      if (!light_done) return;
+      EndLight(unit, state);
+      if (!EnterLight(unit, state, max_pairs)) return;
+      after_pass = false;
+    }
   }
   static void LightRepeat(Vu& unit, VuRunState& state, u64 max_pairs) {
     LightPasses(unit, state, max_pairs, /*after_pass=*/true);
