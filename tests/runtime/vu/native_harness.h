@@ -75,6 +75,22 @@ inline void ExpectSameState(const Machine& reference, const Machine& native) {
   ASSERT_EQ(a.pipeline.current, b.pipeline.current);
 }
 
+// Runs from `start` to the end once on the interpreter alone and once on the natives with the JIT
+// off, and holds the two alike, every pair of the second run native; `pairs` is the run's length.
+// `load` lays out a machine's program and state.
+template <class Load>
+void ExpectWholeRunsAlike(Load load, u32 start, u64& pairs) {
+  Machine reference, native;
+  reference.unit.accelerated_allowed = false;
+  native.unit.jit_allowed = false;
+  load(reference);
+  load(native);
+  pairs = reference.unit.Run(start);
+  ASSERT_EQ(native.unit.Run(start), pairs);
+  ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
+  EXPECT_EQ(native.unit.counters.native_pairs, pairs);
+}
+
 // Runs from `start` under every pair limit from 1 to `length` by `step`, on the interpreter alone
 // and on the natives with the JIT off and on, and holds the two alike; then a second run goes on
 // from where the first stopped, unless that is `end`, where a new run would start the program

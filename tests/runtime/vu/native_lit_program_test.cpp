@@ -189,16 +189,10 @@ TEST_P(LitProgram, RunsTheWrappedPassCountsWhole) {
   for (const u32 count : {0u, 1u, 2u}) {
     const Batch batch{5, count, 1, GetParam()};
     SCOPED_TRACE(Describe(batch));
-    Machine reference, native;
-    reference.unit.accelerated_allowed = false;
-    native.unit.jit_allowed = false;
-    Load(reference, batch);
-    Load(native, batch);
-    const u64 pairs = reference.unit.Run(kStart);
+    u64 pairs = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectWholeRunsAlike([&](Machine& machine) { Load(machine, batch); }, kStart, pairs));
     EXPECT_GT(pairs, 65534u * 26);
-    ASSERT_EQ(native.unit.Run(kStart), pairs);
-    ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
-    EXPECT_EQ(native.unit.counters.native_pairs, pairs);
   }
 }
 

@@ -152,7 +152,7 @@ TEST(SetUpListings, LeaveTheProductsAndTheLights) {
     u64 pairs;
     float half_width;
     bool kicks;
-  } set_ups[] = {{kLitSetUpListing, 0x12C8, 70 + 19, 1024, true},
+  } set_ups[] = {{kLitSetUpListing.c_str(), 0x12C8, 70 + 19, 1024, true},
                  {kTransformSetUpListing, 0x12E0, 92, 2047, false}};
   using Matrix = std::array<std::array<float, 4>, 4>;  // four columns
   constexpr Matrix kA{{{1, 2, 0, 0}, {0, 1, 3, 0}, {2, 0, 1, 0}, {0, 0, 0, 1}}};
@@ -250,16 +250,10 @@ TEST_P(LitSetUp, RunsTheWrappedPassCountsWhole) {
   for (const u32 count : {0u, 1u, 2u}) {
     const Batch batch{5, count, 1, GetParam()};
     SCOPED_TRACE(Describe(batch));
-    Machine reference, native;
-    reference.unit.accelerated_allowed = false;
-    native.unit.jit_allowed = false;
-    Load(reference, batch);
-    Load(native, batch);
-    const u64 pairs = reference.unit.Run(kStart);
+    u64 pairs = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectWholeRunsAlike([&](Machine& machine) { Load(machine, batch); }, kStart, pairs));
     EXPECT_GT(pairs, 65534u * 26);
-    ASSERT_EQ(native.unit.Run(kStart), pairs);
-    ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
-    EXPECT_EQ(native.unit.counters.native_pairs, pairs);
   }
 }
 

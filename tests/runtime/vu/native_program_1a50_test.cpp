@@ -374,17 +374,11 @@ TEST_P(LitStrip, RunsTheWrappedCountsWhole) {
   for (const u32 count : {0u, 1u, 2u}) {
     const Strip strip{5, count, true, GetParam()};
     SCOPED_TRACE(Describe(strip));
-    Machine reference, native;
-    reference.unit.accelerated_allowed = false;
-    native.unit.jit_allowed = false;
-    Load(reference, strip);
-    Load(native, strip);
-    const u64 pairs = reference.unit.Run(kStart);
+    u64 pairs = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectWholeRunsAlike([&](Machine& machine) { Load(machine, strip); }, kStart, pairs));
     const bool early = pairs == RunPairs(count, 1, true, true);
-    ASSERT_TRUE(early || pairs == RunPairs(count, 1, false, true)) << pairs;
-    ASSERT_EQ(native.unit.Run(kStart), pairs);
-    ASSERT_NO_FATAL_FAILURE(ExpectSameState(reference, native));
-    EXPECT_EQ(native.unit.counters.native_pairs, pairs);
+    EXPECT_TRUE(early || pairs == RunPairs(count, 1, false, true)) << pairs;
   }
 }
 

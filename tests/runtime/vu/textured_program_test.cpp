@@ -146,7 +146,8 @@ TEST(TexturedProgramRow, SignatureIsTheListing) {
   const struct {
     u32 start, span;
     const char* listing;
-  } rows[] = {{0x1000, 0x1000, kTexturedListing}, {0x1590, 0x11E8, kTexturedBatchListing}};
+  } rows[] = {{0x1000, 0x1000, kTexturedListing.c_str()},
+              {0x1590, 0x11E8, kTexturedBatchListing.c_str()}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.start);
     const u32* signature = test::NativeRow(1, row.start).signature;
