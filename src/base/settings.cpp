@@ -156,6 +156,11 @@ void SettingsStore::Override(std::string_view key, std::string_view value) {
   overrides_[std::string(key)] = value;
 }
 
+bool SettingsStore::IsOverridden(std::string_view key) const {
+  const std::lock_guard lock(lock_);
+  return overrides_.contains(key);
+}
+
 void SettingsStore::ScheduleAt(std::string_view key, std::string_view value, u64 frame) {
   const std::lock_guard lock(lock_);
   scheduled_.push_back({std::string(key), std::string(value), frame});

@@ -48,6 +48,7 @@ class SettingsStore {
   void SetUnsaved(std::string_view key, std::string_view value);
   // A value that hides all others for the life of the process and is never written.
   void Override(std::string_view key, std::string_view value);
+  bool IsOverridden(std::string_view key) const;
 
   // An unsaved value that takes effect when ApplyScheduled is called with `frame`.
   void ScheduleAt(std::string_view key, std::string_view value, u64 frame);
@@ -90,6 +91,7 @@ class Settings {
   static void Erase(Text key) { Store().Erase(key); }
   static void SetUnsaved(Text key, Text value) { Store().SetUnsaved(key, value); }
   static void Override(Text key, Text value) { Store().Override(key, value); }
+  static bool IsOverridden(Text key) { return Store().IsOverridden(key); }
   static void ScheduleAt(Text key, Text value, u64 frame) { Store().ScheduleAt(key, value, frame); }
   static void ApplyScheduled(u64 frame) { Store().ApplyScheduled(frame); }
 };

@@ -36,10 +36,17 @@ void LoadHostSettings(const HostOptions& options) {
     Settings::Load(JoinPath(*directory, kSettingsFileName));
     LogSettingsProblem();
   }
+  // The command line has the last word, also over a value that the game port forces.
   for (const std::string& entry : options.settings) {
     const size_t equals = entry.find('=');
-    if (equals != entry.npos)
-      Settings::SetUnsaved(entry.substr(0, equals), entry.substr(equals + 1));
+    if (equals == entry.npos) continue;
+    const std::string key = entry.substr(0, equals);
+    const std::string value = entry.substr(equals + 1);
+    if (Settings::IsOverridden(key)) {
+      Settings::Override(key, value);
+    } else {
+      Settings::SetUnsaved(key, value);
+    }
   }
   for (const auto& [key, value, frame] : options.scheduled_settings) {
     Settings::ScheduleAt(key, value, frame);

@@ -1,5 +1,6 @@
 #include "port/host_run.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -86,7 +87,11 @@ void StartServices(const HostOptions& options) {
   if (!options.gs_inline) StartGsThreads();
 }
 
+std::atomic<bool> ended_at_time_limit = false;
+
 }  // namespace
+
+bool RunEndedAtTimeLimit() { return ended_at_time_limit; }
 
 int RunHost(const HostOptions& options) {
   StartCore(options);
@@ -111,6 +116,7 @@ int RunHost(const HostOptions& options) {
 
   WriteProfile();
   PrintHostReport(outcome.reason(), options);
+  ended_at_time_limit = outcome.ended_at_time_limit();
   return outcome.exit_code();
 }
 

@@ -10,4 +10,8 @@ namespace ps2host {
 // Once for each process. Prints the host report and returns the exit code.
 int RunHost(const HostOptions& options);
 
+// True once a run has ended at its time limit (--timeout) and for no other reason: the run stopped,
+// but nothing failed.
+bool RunEndedAtTimeLimit();
+
 }  // namespace ps2host

@@ -32,6 +32,13 @@ void RunOutcome::Note(const std::string& reason) {
 void RunOutcome::Fail(const std::string& why) {
   Note("stopped: " + why);
   exit_code_ = kExitStopped;
+  ended_at_time_limit_ = false;
+}
+
+// A stop with the exit code of a failure, which a failure noted afterwards still makes one.
+void RunOutcome::StopAtTimeLimit(const std::string& why) {
+  Fail(why);
+  ended_at_time_limit_ = true;
 }
 
 // Both limits stop the guest by taking its budget away.
@@ -43,9 +50,9 @@ void RunOutcome::NoteAbort(const lifted::Abort& abort) {
   } else if (!out_of_budget || !watchdog_.TimedOut()) {
     Fail(Format("%s at 0x%08X", abort.ReasonText(), abort.pc));
   } else if (abort.pc == 0) {
-    Fail("the time limit, between threads (no thread was in a loop)");
+    StopAtTimeLimit("the time limit, between threads (no thread was in a loop)");
   } else {
-    Fail(Format("the time limit, in the loop at 0x%08X", abort.pc));
+    StopAtTimeLimit(Format("the time limit, in the loop at 0x%08X", abort.pc));
   }
 }
 

@@ -25,16 +25,20 @@ class RunOutcome {
 
   const std::string& reason() const { return reason_; }
   ExitCode exit_code() const { return exit_code_; }
+  // The time limit stopped the run, and nothing else failed.
+  bool ended_at_time_limit() const { return ended_at_time_limit_; }
 
  private:
   void Note(const std::string& reason);
   void Fail(const std::string& why);
+  void StopAtTimeLimit(const std::string& why);
   void NoteAbort(const lifted::Abort& abort);
 
   const HostOptions& options_;
   const StuckWatchdog& watchdog_;
   std::string reason_;
   ExitCode exit_code_ = kExitSuccess;
+  bool ended_at_time_limit_ = false;
 };
 
 }  // namespace ps2host

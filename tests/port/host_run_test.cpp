@@ -84,6 +84,7 @@ TEST_P(RunEnding, GivesItsReasonAndExitCode) {
   EXPECT_THAT(report,
               testing::StartsWith(Format("\n=== host report ===\n%s\n", GetParam().reason)));
   EXPECT_THAT(report, HasSubstr("\nmost called:\n"));
+  EXPECT_FALSE(RunEndedAtTimeLimit());
 }
 
 INSTANTIATE_TEST_SUITE_P(, RunEnding, testing::ValuesIn(kEndings),
@@ -98,6 +99,7 @@ TEST_F(HostRun, TheTimeLimitStopsALoop) {
   EXPECT_THAT(report,
               testing::AnyOf(HasSubstr("stopped: the time limit, in the loop at 0x00100604\n"),
                              HasSubstr("stopped: the time limit, between threads")));
+  EXPECT_TRUE(RunEndedAtTimeLimit());
 }
 
 TEST_F(HostRun, BootsWhatTheDiscNames) {
@@ -155,6 +157,13 @@ TEST_F(HostRun, SettingsComeFromBesideTheMemoryCardsUnlessTheRunMustRepeat) {
   Settings::ApplyScheduled(9);
   EXPECT_EQ(Settings::Get("aspect", ""), "4:3");
   EXPECT_TRUE(IsFile(JoinPath(IdentityForLauncher(options).exe_dir, "pc_settings.ini")));
+
+  // What the game port forces, the command line still chooses for the run; the file never sees it.
+  Settings::Override("renderer", "vulkan");
+  options.settings = {"renderer=sdl"};
+  LoadHostSettings(options);
+  EXPECT_EQ(Settings::Get("renderer", ""), "sdl");
+  EXPECT_EQ(ReadText(directory / "saves/pc_settings.ini"), "aspect=16:9\nvsync=on\n");
 }
 
 TEST_F(HostRun, TheLauncherNeedsAWindow) {

@@ -11,6 +11,7 @@
 #include "port/crash/crash_handler.h"
 #include "port/host_command_line.h"
 #include "port/host_options.h"
+#include "port/host_run.h"
 #include "port/startup/port_options.h"
 #include "port/startup/start_paths.h"
 #include "port/wiring/audio.h"
@@ -72,7 +73,8 @@ int RunForPlayer(const std::string& program, const PortOptions& options) {
     if (CheckForUpdateBeforeStart(directories)) return kExitSuccess;
   }
   const int exit_code = RunHostWith(arguments);
-  if (exit_code != kExitSuccess) ReportStoppedRun(exit_code);
+  // A time limit that the player's command line set is no crash: the run ends without the dialog.
+  if (exit_code != kExitSuccess && !RunEndedAtTimeLimit()) ReportStoppedRun(exit_code);
   return exit_code;
 }
 

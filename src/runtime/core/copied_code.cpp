@@ -1,11 +1,13 @@
 #include "runtime/core/copied_code.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
 #include "base/notes.h"
 #include "base/text.h"
 #include "runtime/core/bus.h"
+#include "runtime/core/call_stack.h"
 #include "runtime/core/exceptions.h"
 #include "runtime/core/function_table.h"
 #include "runtime/core/run_statistics.h"
@@ -34,10 +36,20 @@ bool SameGuestBytes(u32 first, u32 second, u32 size) {
   return a && b && std::memcmp(a, b, size) == 0;
 }
 
+// Zeroed memory is no code: a run of zero words holds no return. Without this, any zeroed
+// address (0 above all) would match every routine whose own bytes are not loaded yet.
+bool HoldsCode(u32 pc, u32 size) {
+  const u8* bytes = GetBus().Translate(pc, size);
+  return bytes && std::any_of(bytes, bytes + size, [](u8 byte) { return byte != 0; });
+}
+
 const FunctionEntry* SearchTableForCopy(u32 pc) {
   for (const FunctionEntry& row : TranslatedFunctions()) {
     const bool eligible = row.host_fn && row.guest_bytes >= kShortestCopy;
-    if (eligible && SameGuestBytes(row.guest_pc, pc, row.guest_bytes)) return &row;
+    if (eligible && SameGuestBytes(row.guest_pc, pc, row.guest_bytes) &&
+        HoldsCode(pc, row.guest_bytes)) {
+      return &row;
+    }
   }
   return nullptr;
 }
@@ -63,6 +75,7 @@ u32 FindCodeOrigin(u32 pc) {
   for (const OverlayModule& module : OverlayModules()) {
     if (module.Covers(pc)) return pc;
   }
+  if (!HoldsCode(pc, kOriginSampleBytes)) return 0;
   for (u64 offset = 0; offset + kOriginSampleBytes <= ProgramCodeRange.Size(); offset += 4) {
     const u32 candidate = ProgramCodeRange.lo + static_cast<u32>(offset);
     if (SameGuestBytes(candidate, pc, kOriginSampleBytes)) return candidate;
@@ -75,16 +88,19 @@ void RecordDiscoveredCopy(u32 pc, u32 origin) {
 }
 
 void StopAtUntranslatedCode(u32 pc) {
+  // The call has not been pushed yet: the top of the stack is the routine that made it.
+  const u32 caller = CurrentGuestCallStack().Top();
+  const std::string call =
+      caller == 0 ? Format("a call to 0x%08X", pc)
+                  : Format("a call to 0x%08X from %s", pc, DescribeGuestPc(caller).c_str());
   const u32 origin = FindCodeOrigin(pc);
-  if (origin == 0) {
-    throw Unimplemented{Format("a call to 0x%08X, which has no translated function", pc)};
-  }
+  if (origin == 0) throw Unimplemented{call + ", which has no translated function"};
   RecordDiscoveredCopy(pc, origin);
   const std::string what =
       origin == pc ? "no function covers" : Format("copied from 0x%08X at run time", origin);
-  throw Unimplemented{Format(
-      "a call to 0x%08X, code %s, not translated yet (port translates it for the next build)", pc,
-      what.c_str())};
+  throw Unimplemented{
+      Format("%s, code %s, not translated yet (port translates it for the next build)",
+             call.c_str(), what.c_str())};
 }
 
 }  // namespace ps2host

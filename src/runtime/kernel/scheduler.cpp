@@ -55,8 +55,11 @@ void StartTime(EeKernelState& kernel, i64 slice) {
 
 void RunSlice(EeKernelState& kernel, GuestThread& thread) {
   SwitchToGuestThread(thread);
-  // Before anything else is delivered: a handler could fail in turn and hide this failure.
-  if (kernel.stored_exception) std::rethrow_exception(kernel.stored_exception);
+  // Before anything else is delivered: a handler could fail in turn and hide this failure. It is
+  // taken, so that a later run of the scheduler does not end with it again.
+  if (kernel.stored_exception) {
+    std::rethrow_exception(std::exchange(kernel.stored_exception, nullptr));
+  }
   if (TakeVblank()) VblankInterrupt();
   if (kernel.timer_event_due.exchange(false)) RunTimerEvents();
 }
@@ -79,6 +82,7 @@ void ScheduleGuestThreads(const lifted::Context& initial, u32 entry, i64 slice) 
 
   kernel.scheduler_fiber = std::make_unique<platform::Fiber>();
   GuestThread& main_thread = CreateGuestThread();
+  const u32 main_id = main_thread.id;
   main_thread.entry = entry;
   StartGuestThread(main_thread, initial);
 
@@ -89,7 +93,9 @@ void ScheduleGuestThreads(const lifted::Context& initial, u32 entry, i64 slice) 
     if (GuestThread* thread = BestReadyThread()) {
       RunSlice(kernel, *thread);
       idle_frames = 0;
-    } else if (main_thread.state == ThreadState::kDormant) {
+    } else if (const GuestThread* main = FindGuestThread(main_id);
+               !main || main->state == ThreadState::kDormant) {
+      // Another thread may have terminated and deleted it.
       throw GuestExit{0};
     } else if (IdleBetweenThreads()) {
       VblankInterrupt();

@@ -170,6 +170,25 @@ i32 ExitThread(const Call& call) {
   return 0;
 }
 
+// Neither touches the current thread, whose fiber is in use even when an interrupt handler calls.
+i32 TerminateThread(const Call& call) {
+  GuestThread* thread = call.Thread();
+  if (!thread || thread->state == ThreadState::kDormant || thread == call.kernel.current) {
+    return kFailed;
+  }
+  TerminateGuestThread(*thread);
+  return call.Id();
+}
+
+i32 DeleteThread(const Call& call) {
+  GuestThread* thread = call.Thread();
+  if (!thread || thread->state != ThreadState::kDormant || thread == call.kernel.current) {
+    return kFailed;
+  }
+  DeleteGuestThread(*thread);
+  return call.Id();
+}
+
 i32 ChangeThreadPriority(const Call& call) {
   GuestThread* thread = call.ThreadOrSelf();
   if (!thread) return kFailed;
@@ -322,8 +341,10 @@ constexpr auto kServices = [] {
   serve({24, 252, -24, -30, -252, -254}, SetAlarm);
   serve({25, 253, -25, -31, -253, -255}, ReleaseAlarm);
   serve({32}, CreateThread);
+  serve({33}, DeleteThread);
   serve({34}, StartThread);
   serve({35, 36}, ExitThread);
+  serve({37, -37}, TerminateThread);
   serve({41, -41}, ChangeThreadPriority);
   serve({43, -43}, RotateThreadReadyQueue);
   serve({47, -47}, GetThreadId);

@@ -49,7 +49,7 @@ struct InterruptSource {
 struct EeKernelState {
   EeKernelState();
 
-  // Threads. None is ever removed, and no id of any kind is used twice.
+  // Threads. Only DeleteThread removes one, and no id of any kind is used twice.
   std::map<u32, GuestThread> threads;
   u32 next_thread_id = 1;
   GuestThread* current = nullptr;  // None while the scheduler's own fiber runs.

@@ -64,6 +64,18 @@ void StartGuestThread(GuestThread& thread, const lifted::Context& registers) {
   MakeThreadReady(thread);
 }
 
+void TerminateGuestThread(GuestThread& thread) {
+  thread.state = ThreadState::kDormant;
+  thread.suspended = false;
+  thread.wait_semaphore = 0;
+  thread.wakeup_count = 0;
+  thread.saved_budget.reset();
+  thread.call_stack.Clear();
+  thread.fiber.reset();
+}
+
+void DeleteGuestThread(GuestThread& thread) { GetEeKernelState().threads.erase(thread.id); }
+
 void MakeThreadReady(GuestThread& thread) {
   thread.state = ThreadState::kReady;
   thread.ready_sequence = ++GetEeKernelState().sequence;

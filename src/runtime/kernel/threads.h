@@ -13,6 +13,12 @@ GuestThread* FindGuestThread(u32 id);
 // Makes a dormant thread ready to run from its entry, with these registers and a new fiber.
 void StartGuestThread(GuestThread& thread, const lifted::Context& registers);
 
+// Stops a thread that is not running where it is and makes it dormant, to be started again from
+// its entry. Its fiber's stack is freed without unwinding.
+void TerminateGuestThread(GuestThread& thread);
+// Frees a dormant thread's record; its id is never given again.
+void DeleteGuestThread(GuestThread& thread);
+
 // Queues the thread behind the ready threads of its priority.
 void MakeThreadReady(GuestThread& thread);
 

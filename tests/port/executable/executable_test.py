@@ -226,6 +226,14 @@ class Executable(unittest.TestCase):
         if not WINDOWS:  # Wine sets USERPROFILE itself.
             self.assertIn("disc=%USERPROFILE%/game.iso", files["pc_settings.ini"])
 
+    def test_a_players_time_limit_ends_the_window_without_a_report_or_dialog(self):
+        self.install(SMALL_GAME)
+        disc = self.disc(self.home / "game.iso", WAITS_FOR_BLANKS)
+        process = self.start("--game", disc, "--data", self.data, "--timeout", 2)
+        self.assertEqual(process.wait(timeout=120), 2)
+        self.assertIn("stopped: the time limit", self.log())
+        self.assertFalse((self.data / "crash reports").exists())
+
     def test_a_crash_beside_the_window_leaves_a_report_with_its_stack(self):
         self.install(SMALL_GAME)
         disc = self.disc(self.home / "game.iso", WAITS_FOR_BLANKS)

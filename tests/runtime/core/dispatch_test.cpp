@@ -33,7 +33,7 @@ constexpr FunctionEntry kTable[] = {
     {0x100000, Return<1>, nullptr, 4},      {0x100100, Return<2>, "Second", 16},
     {0x100200, Return<3>, nullptr, 16},     {0x100300, nullptr, nullptr, 16},
     {0x100400, Call<0x100500>, nullptr, 0}, {0x100500, [](Context&) { GuestTrap(0x100504); }},
-    {0x110000, Return<4>, nullptr, 4},
+    {0x100600, Call<0>, "CallsNowhere", 0}, {0x110000, Return<4>, nullptr, 4},
 };
 
 class Dispatch : public testing::Test {
@@ -119,6 +119,19 @@ TEST_F(Dispatch, MissingCodeIsExplained) {
   EXPECT_EQ(RefusalOf(0x50000000), "a call to 0x50000000, which has no translated function");
   ASSERT_EQ(GetRunStatistics().discovered_copies.size(), 2u);
   EXPECT_EQ(GetRunStatistics().discovered_copies[0].origin, 0x100000u);
+}
+
+// Zeroed memory matches any routine whose own bytes are zeroed too, as a disc's code is before it
+// is loaded; it is no copy of one, and the stop names the routine that made the call.
+TEST_F(Dispatch, ACallIntoZeroedMemoryStopsAndNamesItsCaller) {
+  std::memset(TranslateGuestAddress(0x100100, 16), 0, 16);
+  std::memset(TranslateGuestAddress(0x100700, 32), 0, 32);
+  EXPECT_EQ(RefusalOf(0x100600),
+            "a call to 0x00000000 from 0x00100600 CallsNowhere, which has no translated function");
+  EXPECT_EQ(RefusalOf(0x300000), "a call to 0x00300000, which has no translated function");
+  EXPECT_EQ(RefusalOf(0x100700),
+            "a call to 0x00100700, code no function covers, not translated yet (port translates "
+            "it for the next build)");
 }
 
 TEST_F(Dispatch, TheFirstFailureKeepsBothCallStacks) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <numeric>
+#include <thread>
 
 #include "base/timing.h"
 #include "gs_test_support.h"
@@ -168,6 +170,31 @@ TEST(Producers, KeepTheirOrderAcrossTheWorkerAndCountFrames) {
   EXPECT_EQ(frames_right, 300u);
   EXPECT_EQ(timing.frames_handed, 300u);
   EXPECT_EQ(timing.frames_finished - finished_before, 300u);
+}
+
+// However slowly the GS side finishes its frames, the producer is never more than four ahead of
+// it, so that the backlog that a stop must draw stays short.
+TEST(Producers, WaitWhileTheGsSideIsFourFramesBehind) {
+  std::atomic<bool> released = false;
+  GsFrameHook = [&](u64) {
+    while (!released) std::this_thread::yield();
+  };
+  StartGsThreads();
+  std::atomic<u64> ended = 0;
+  std::thread producer([&] {
+    for (u64 frame = 1; frame <= 20; ++frame) {
+      GsFrame(frame);
+      ended = frame;
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(ended, 4u);  // the GS side holds frame 1 in its hook
+  released = true;
+  producer.join();
+  StopGsThreads();
+  GsFrameHook = nullptr;
+  EXPECT_EQ(ended, 20u);
+  EXPECT_EQ(GetTimingControls().UnfinishedFrames(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <initializer_list>
 #include <thread>
+#include <utility>
 
 #include "base/settings.h"
 #include "base/timing.h"
@@ -23,6 +25,8 @@ using testing::Throws;
 namespace reg = lifted::reg;
 
 constexpr u64 kBlankNs = 16'683'333;
+
+constexpr i32 kDeleteThread = 33, kTerminateThread = 37, kInterruptTerminateThread = -37;
 
 auto AbortsAt(u32 pc) {
   return Throws<lifted::Abort>(
@@ -124,11 +128,107 @@ TEST_F(Scheduler, AThreadsStatusFollowsItsLife) {
     EXPECT_EQ(Call(ctx, kSuspendThread, kMainThread), -1);
     EXPECT_EQ(Call(ctx, kReferThreadStatus, 0), 1);
     i32 result = 5;
-    for (const i32 number : {30, 33, 71, 254, -32, -68, 256, -256}) {
+    for (const i32 number : {30, 38, 71, 254, -32, -68, 256, -256}) {
       EXPECT_FALSE(KernelService(ctx, number, result)) << number;
     }
   });
   EXPECT_EQ(order, "ss");
+}
+
+// A thread that waits, one that is ready, and one that is suspended: each stops for good where it
+// is, and starts again from its entry.
+TEST_F(Scheduler, ATerminatedThreadNoLongerRunsAndCanStartAgain) {
+  RunGuest(Time::kVirtual, [&](Context& ctx) {
+    Call(ctx, kChangeThreadPriority, 0, 50);
+    const u32 sema = CreateSema(ctx);
+    const u32 waiter = CreateThread(ctx, 10, [&](Context& own) {
+      order += 'w';
+      Call(own, kWaitSema, sema);
+      order += '!';
+    });
+    const u32 ready = CreateThread(ctx, 60, Say('r'));
+    const auto wakeups = [&](u32 thread) {
+      Call(ctx, kReferThreadStatus, thread, 0x9000);
+      return GuestLoad<i32>(0x902C);
+    };
+
+    Call(ctx, kStartThread, waiter);
+    Call(ctx, kWakeupThread, waiter);
+    EXPECT_EQ(Call(ctx, kTerminateThread, waiter), static_cast<i32>(waiter));
+    EXPECT_EQ(Call(ctx, kReferThreadStatus, waiter), 0x10);
+    EXPECT_EQ(wakeups(waiter), 0);
+    Call(ctx, kSignalSema, sema);  // No longer waited on: it counts.
+    EXPECT_EQ(Call(ctx, kPollSema, sema), static_cast<i32>(sema));
+    Call(ctx, kStartThread, waiter);  // From its entry again.
+
+    Call(ctx, kStartThread, ready);
+    Call(ctx, kSuspendThread, ready);
+    EXPECT_EQ(Call(ctx, kTerminateThread, ready), static_cast<i32>(ready));
+    EXPECT_EQ(Call(ctx, kReferThreadStatus, ready), 0x10);  // No longer suspended.
+    EXPECT_EQ(Call(ctx, kResumeThread, ready), -1);
+
+    // A bad id, a dormant thread, and the running thread, from itself and from a handler.
+    for (const u32 id : {0u, 99u, ready, kMainThread}) {
+      EXPECT_EQ(Call(ctx, kTerminateThread, id), -1) << id;
+    }
+    bool handled = false;
+    OnIntc(ctx, 2, [&](Context& own) {
+      if (std::exchange(handled, true)) return;
+      EXPECT_EQ(Call(own, kInterruptTerminateThread, kMainThread), -1);
+      EXPECT_EQ(Call(own, kInterruptTerminateThread, waiter), static_cast<i32>(waiter));
+    });
+    SpinUntil(ctx, [&] { return handled; });
+    EXPECT_EQ(Call(ctx, kReferThreadStatus, waiter), 0x10);
+    order += '.';
+  });
+  // Neither the waiter nor the ready one runs once the main thread has ended.
+  EXPECT_EQ(order, "ww.");
+}
+
+TEST_F(Scheduler, ADeletedThreadsIdIsRefusedAfter) {
+  RunGuest(Time::kVirtual, [&](Context& ctx) {
+    Call(ctx, kChangeThreadPriority, 0, 50);
+    const u32 sema = CreateSema(ctx);
+    const u32 waiter = Spawn(ctx, 10, [&](Context& own) { Call(own, kWaitSema, sema); });
+    const u32 ready = Spawn(ctx, 60, Say('r'));
+    // Neither is dormant, and neither is the running thread or an unknown id.
+    for (const u32 id : {waiter, ready, kMainThread, 0u, 99u}) {
+      EXPECT_EQ(Call(ctx, kDeleteThread, id), -1) << id;
+    }
+
+    // As a movie's teardown ends its threads.
+    for (const u32 id : {waiter, ready}) {
+      EXPECT_EQ(Call(ctx, kTerminateThread, id), static_cast<i32>(id));
+      EXPECT_EQ(Call(ctx, kDeleteThread, id), static_cast<i32>(id));
+      for (const i32 number : std::initializer_list<i32>{
+               kDeleteThread, kTerminateThread, kStartThread, kReferThreadStatus, kWakeupThread,
+               kSuspendThread, kChangeThreadPriority}) {
+        EXPECT_EQ(Call(ctx, number, id), -1) << number;
+      }
+    }
+    EXPECT_EQ(CreateThread(ctx, 10, Say('n')), ready + 1);  // Ids are not given twice.
+
+    // One that never ran: its record goes at once.
+    const u32 dormant = CreateThread(ctx, 10, Say('d'));
+    EXPECT_EQ(Call(ctx, kDeleteThread, dormant), static_cast<i32>(dormant));
+    EXPECT_EQ(Call(ctx, kStartThread, dormant), -1);
+    order += '.';
+  });
+  EXPECT_EQ(order, ".");
+}
+
+// The run ends as when it returns from its entry.
+TEST_F(Scheduler, TheRunEndsWhenAnotherThreadDeletesTheMainThread) {
+  RunGuest(Time::kVirtual, [&](Context& ctx) {
+    Call(ctx, kChangeThreadPriority, 0, 50);
+    Spawn(ctx, 10, [&](Context& own) {
+      EXPECT_EQ(Call(own, kTerminateThread, kMainThread), static_cast<i32>(kMainThread));
+      EXPECT_EQ(Call(own, kDeleteThread, kMainThread), static_cast<i32>(kMainThread));
+      order += 'd';
+    });
+    order += 'm';
+  });
+  EXPECT_EQ(order, "d");
 }
 
 TEST_F(Scheduler, ABlankEndsTheFrameThenRunsHandlersThenSwitchesThreads) {
@@ -203,6 +303,31 @@ TEST_F(Scheduler, AFailureOnAFiberEndsTheRunAndNamesItsThread) {
             "  thread 1: ready, priority 0, entry 0x00100000, ran 1 times\n"
             "      0x00100000 test code\n"
             "  thread 2: running, priority -1, entry 0x00100004, ran 1 times\n");
+}
+
+TEST_F(Scheduler, AnExitEndsItsOwnRunAndNotTheNextInTheProcess) {
+#ifdef _WIN32
+  // There the thread that an Exit took out of its run stays a fiber, and a second run in the
+  // process cannot start; the program makes one run a process, as ctest does a test.
+  GTEST_SKIP() << "a second run in one process after an Exit";
+#endif
+  RunGuest(Time::kVirtual, [&](Context& ctx) {
+    order += 'x';
+    Call(ctx, kExit);
+    order += '!';
+  });
+  // The next run's main thread waits, and the scheduler takes over before it goes on.
+  RunGuest(Time::kVirtual, [&](Context& ctx) {
+    const u32 sema = CreateSema(ctx);
+    Spawn(ctx, 50, [&, sema](Context& own) {
+      order += 'b';
+      Call(own, kSignalSema, sema);
+    });
+    order += 'a';
+    Call(ctx, kWaitSema, sema);
+    order += 'c';
+  });
+  EXPECT_EQ(order, "xabc");
 }
 
 TEST_F(Scheduler, ALimitedSliceSurvivesAnAlarmButNotItsOwnEnd) {

@@ -56,6 +56,8 @@ class GsRing {
   // Returns when all that is published has been executed. Also for another thread, while the
   // producer is idle.
   void Drain();
+  // Whether the consumer has failed; the failure waits for the next drain or claim.
+  bool Failed() const { return failed_.load(); }
 
   // ---- The consumer ----
 

@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/switches.h"
 #include "base/threads.h"
+#include "base/timing.h"
 #include "platform/scheduling.h"
 #include "runtime/core/diagnostics/sampler.h"
 #include "runtime/core/diagnostics/stall_watch.h"
@@ -52,6 +53,19 @@ void GsThreads::Start(Mode mode) {
 void GsThreads::Drain() {
   if (mode_ != Mode::kInline) front_->Drain();
   if (mode_ == Mode::kSplit) back_->Drain();
+}
+
+void GsThreads::WaitForUnfinishedFrames(u64 most) {
+  if (mode_ == Mode::kInline) return;
+  TimingControls& timing = GetTimingControls();
+  for (;;) {
+    const u32 seen = timing.wake.Read();
+    const u64 finished = timing.frames_finished;  // First, so that it cannot be ahead of the other.
+    const u64 handed = timing.frames_handed;
+    if (handed <= finished + most) return;
+    if (front_->Failed() || (mode_ == Mode::kSplit && back_->Failed())) return;
+    timing.wake.WaitForChange(seen, 1);
+  }
 }
 
 void GsThreads::Stop() {

@@ -31,6 +31,9 @@ class GsThreads {
   void Drain();
   // Drains and ends the threads. They end even when that rethrows a failure.
   void Stop();
+  // Returns once at most `most` of the frames handed to the GS side are unfinished, or at once when
+  // a thread has failed or none runs. For the producer, after it has ended a frame.
+  void WaitForUnfinishedFrames(u64 most);
 
   GsInput Input() { return {model_, mode_ == Mode::kInline ? nullptr : front_.get()}; }
 

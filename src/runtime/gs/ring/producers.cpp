@@ -23,12 +23,20 @@ struct GsPrivilegedOnWorker {
   void operator()() const { GetGsThreads().Input().WritePrivileged(address, value); }
 };
 
+// The most frames that may be handed on and not finished by the GS side. Beyond it the producer
+// waits, and with it the EE: however slowly the frames are drawn (a slow GPU, or the fast EE of
+// virtual time), the GS side stays a few frames behind, not a full ring's worth, which a stop would
+// have to draw before the run could end.
+constexpr u64 kMostUnfinishedFrames = 4;
+
 struct GsFrameOnWorker {
   u64 frame;
 
   void operator()() const {
     if (GetVif1Worker() != nullptr) NoteFrameOnWorker(frame);
-    GetGsThreads().Input().FrameEnd(frame);
+    GsThreads& threads = GetGsThreads();
+    threads.Input().FrameEnd(frame);
+    threads.WaitForUnfinishedFrames(kMostUnfinishedFrames);
   }
 };
 

@@ -1,4 +1,5 @@
-// The size of a memory card, which bounds every position and count that the game gives.
+// The size of a memory card, which bounds every position and count that the game gives, and all
+// the card's files together.
 #pragma once
 
 #include "base/types.h"

@@ -82,7 +82,7 @@ bool CardFiles::Write(const std::string& path, u32 position, std::span<const u8>
 
 void CardFiles::RefuseWrite(const std::string& path) {
   FileDraft& draft = DraftOf(path);
-  draft.Spoil("it would be larger than the card");
+  draft.Spoil("the card has no room for it");
   NoteFailure(path, draft);
 }
 

@@ -53,6 +53,7 @@ class MemoryCard {
   i32 Seek(McOpenFile& file, const mc::FileRequest& request);
   i32 Read(McOpenFile& file, const mc::FileRequest& request);
   i32 Write(McOpenFile& file, const mc::FileRequest& request);
+  bool Overfills(const McOpenFile& file, u64 bytes) const;
 
   // What the game has done with the card since the start of the run.
   struct McState {

@@ -79,9 +79,21 @@ i32 MemoryCard::Read(McOpenFile& file, const mc::FileRequest& request) {
   return data->size();
 }
 
+// Whether a write of `bytes` at the file's position takes the card past its size: the files of the
+// whole card, this one as long as the write leaves it. A write that makes no file longer always
+// fits, so that a save can still be written over on a card that was filled on the host.
+bool MemoryCard::Overfills(const McOpenFile& file, u64 bytes) const {
+  const u64 end = u64{file.position} + bytes;
+  if (end > kCardBytes) return true;
+  const u64 size = FileSize(files_.ContentsPath(file.path)).value_or(0);
+  const u64 kilobytes_before = (size + 1023) / 1024, kilobytes_after = (end + 1023) / 1024;
+  if (kilobytes_after <= kilobytes_before) return false;
+  return files_.CardUsedKilobytes(folder_) + kilobytes_after > kCardKilobytes + kilobytes_before;
+}
+
 i32 MemoryCard::Write(McOpenFile& file, const mc::FileRequest& request) {
   file.changed = true;
-  if (u64{file.position} + request.carried.size() + request.count > kCardBytes) {
+  if (Overfills(file, u64{request.carried.size()} + request.count)) {
     files_.RefuseWrite(file.path);
     return mc::kFailed;
   }

@@ -119,6 +119,34 @@ TEST_F(Card, KeepsTheOldSaveWhenAWriteIsOutOfBounds) {
   EXPECT_EQ(OnHost("data"), "precious");
 }
 
+TEST_F(Card, KeepsTheCardsFilesTogetherWithinItsSize) {
+  // 7990 kilobytes taken on the host, in a directory and out of it.
+  PutOnHost("OTHER/game", std::string(7000 << 10, 'o'));
+  PutOnHost("data", std::string(990 << 10, 'd'));
+  const i32 file = card_.Open("SAVE/new", kCreate);
+  // The last ten kilobytes fit, in pieces, the last to the card's last byte.
+  EXPECT_EQ(card_.Write(file, std::string(9 << 10, 'n')), 9 << 10);
+  EXPECT_EQ(card_.Write(file, std::string(1 << 10, 'n')), 1 << 10);
+  EXPECT_EQ(card_.FreeKilobytes(), 0);
+  // One byte more, in this file or another, does not, and neither save is kept.
+  EXPECT_EQ(card_.Write(file, "n"), -5);
+  EXPECT_THAT(log_.Take(), HasSubstr("the card has no room for it"));
+  const i32 other = card_.Open("data");
+  ASSERT_EQ(card_.Seek(other, 990 << 10), 990 << 10);
+  EXPECT_EQ(card_.Write(other, "d"), -5);
+  EXPECT_EQ(card_.Close(other), -5);
+  EXPECT_EQ(card_.Close(file), -5);
+  EXPECT_FALSE(IsFile(Host("SAVE/new")));
+  EXPECT_EQ(OnHost("data"), std::string(990 << 10, 'd'));
+  // A save written over in place still fits on a full card.
+  PutOnHost("SAVE/new", std::string(10 << 10, 'n'));
+  EXPECT_EQ(card_.FreeKilobytes(), 0);
+  const i32 again = card_.Open("data");
+  EXPECT_EQ(card_.Write(again, "again"), 5);
+  EXPECT_EQ(card_.Close(again), 0);
+  EXPECT_EQ(OnHost("data").substr(0, 6), "againd");
+}
+
 TEST_F(Card, GoesOnReportingAFailedSave) {
   PutOnHost("data", "precious");
   const i32 file = card_.Open("data");
