@@ -8,6 +8,7 @@
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
 #include "runtime/kernel/vif1/worker.h"
+#include "runtime/vu/vu.h"
 #include "support/files/scratch.h"
 #include "support/guest/elf_builder.h"
 #include "support/log/log_capture.h"
@@ -60,6 +61,9 @@ TEST(VuWiring, OptionsChooseTheEngineAndTheMode) {
 }
 
 TEST(VuWiring, TheCommandLineReachesTheSnapshotTheReportAndTheBench) {
+  // The units outlive a run, and the report would count the pairs that the earlier tests of this
+  // process ran: this run starts from none.
+  Vu1().counters = {};
   RegisterFunctionTable(test::SmallGuest());
   const test::ScratchDirectory directory;
   const std::string runs = directory / "runs.bin";

@@ -196,6 +196,34 @@ TEST_P(LitProgram, RunsTheWrappedPassCountsWhole) {
   }
 }
 
+// The passes skip the clamps of what they know to be clamped: the results of operations that clamp
+// them and, when they find them clamped, the loop's constants. The lanes of the batch that they
+// load are clamped as the interpreter clamps them, NaNs, infinities and denormals among them; and
+// with one constant lane infinite (x of VF08, which multiplies intensities that are often 0), the
+// constants are clamped too.
+TEST_P(LitProgram, ClampsWhatItLoads) {
+  for (const bool infinite_constant : {false, true}) {
+    const Batch batch{5, 24, 2, GetParam()};
+    SCOPED_TRACE(Format("%s, constant %s", Describe(batch).c_str(),
+                        infinite_constant ? "infinite" : "clamped"));
+    const auto load = [&](Machine& machine) {
+      Load(machine, batch);
+      Vu& unit = machine.unit;
+      std::mt19937 engine(11);
+      // The positions of the even vertices stay in and around the box, so that the lights run.
+      for (u32 quadword = 2; quadword < 2 + 4 * (batch.count + 2); ++quadword) {
+        if (quadword % 8 == 2) continue;
+        for (u32& lane : unit.Quadword(unit.top + quadword).lanes) lane = Lane(engine);
+      }
+      if (infinite_constant) unit.regs.vf[8][0] = 0x7F800000;
+    };
+    u64 length = 0;
+    ASSERT_NO_FATAL_FAILURE(ExpectWholeRunsAlike(load, kStart, length));
+    ASSERT_EQ(length, RunPairs(batch.count, batch.lights, false));
+    ExpectAlikeAtEveryLimit(load, kStart, length, 5, kStart, Describe(batch));
+  }
+}
+
 // The interpreter offers the natives the targets of its branches, with results in flight: every
 // entry, the loop heads by their re-entry natives. A run that arrives at the vertex loop with
 // infinities and a NaN in the clip position has them clamped as the interpreter clamps them.

@@ -1,9 +1,14 @@
 // The steps of a pair that the native blocks compute in their own way, held against the COP2
-// routines that the interpreter calls.
+// routines and the flag updates of the interpreter.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "base/text.h"
 #include "runtime/core/cop2.h"
+#include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/pair_steps.h"
+#include "runtime/vu/native/steady_pass.h"
 
 namespace ps2host {
 namespace {
@@ -32,6 +37,52 @@ TEST(NativeSteps, ToFixedIsTheInterpretersConversion) {
       EXPECT_EQ(native.regs.vf[9], reference.regs.vf[9])
           << "FTOI" << fraction_bits << " from value " << first;
     }
+  }
+}
+
+// A following pass sums its MAC and status updates. The flags that the sums give are those that the
+// interpreter's updates leave one by one: from a status with none, some or all of its sticky bits
+// set, over updates of every lane mask whose results are mostly positive and non-zero, so that a
+// sticky bit is often set first by a late one. The form for a status with every sticky bit set
+// keeps no sums, and the fast form keeps the status as it was.
+TEST(NativeSteps, SummedFlagsAreThoseOfTheUpdatesInTurn) {
+  constexpr u32 kDests[] = {kVuLanesXyzw, kVuLanesXyz, kVuLaneW, kVuLaneX | kVuLaneY, kVuLaneZ};
+  std::mt19937 engine(7);
+  const auto lane = [&]() -> u32 {
+    const u32 kind = engine() % 20;
+    if (kind == 0) return engine() % 2 ? 0 : 0x80000000;         // a zero
+    if (kind == 1) return 0x80000000 | (engine() & 0x7F7FFFFF);  // negative
+    return 0x00800000 + engine() % 0x7E000000;                   // positive and normal
+  };
+  for (u32 sequence = 0; sequence < 300; ++sequence) {
+    const VuFlags before{
+        static_cast<u32>(engine() & 0xFF),
+        (static_cast<u32>(engine()) & 0xFFF & ~VuFlags::kStatusSticky) |
+            (sequence % 3 == 0   ? VuFlags::kStatusSticky
+             : sequence % 3 == 1 ? 0
+                                 : static_cast<u32>(engine()) & VuFlags::kStatusSticky),
+        static_cast<u32>(engine() & 0xFFFFFF)};
+    native::PassFlags<false> summed;
+    native::PassFlags<false, true> sticky;
+    native::PassFlags<true> fast;
+    VuFlags in_turn = before;
+    for (u32 update = 0, updates = 1 + engine() % 8; update < updates; ++update) {
+      VuVector result;
+      for (u32& bits : result.lanes) bits = lane();
+      const u32 dest = kDests[engine() % std::size(kDests)];
+      const __m128i lanes = vu_upper::Load(result);
+      summed.Add(lanes, dest);
+      sticky.Add(lanes, dest);
+      fast.Add(lanes, dest);
+      in_turn.mac = vu::MacFlagsOf(result, dest);
+      in_turn.MergeStatus(VuFlags::StatusOf(in_turn.mac));
+    }
+    SCOPED_TRACE(Format("sequence %u, status 0x%X", sequence, before.status));
+    EXPECT_EQ(summed.Latest(before), in_turn);
+    if ((before.status & VuFlags::kStatusSticky) == VuFlags::kStatusSticky) {
+      EXPECT_EQ(sticky.Latest(before), in_turn);
+    }
+    EXPECT_EQ(fast.Latest(before), (VuFlags{in_turn.mac, before.status, before.clip}));
   }
 }
 

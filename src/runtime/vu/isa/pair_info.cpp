@@ -109,29 +109,6 @@ VfLanes LowerWrite(LowerWord word, LowerKind kind) {
 
 }  // namespace
 
-u32 ResultLatency(LowerOp op) {
-  using enum LowerOp;
-  switch (op) {
-    case kDiv:
-    case kSqrt: return 7;
-    case kRsqrt: return 13;
-    case kEsadd: return 11;
-    case kEsum:
-    case kEsqrt:
-    case kErcpr: return 12;
-    case kErsadd:
-    case kEleng:
-    case kErsqrt: return 18;
-    case kErleng: return 24;
-    case kEsin: return 29;
-    case kEexp: return 44;
-    case kEatanxy:
-    case kEatanxz:
-    case kEatan: return 54;
-    default: return 0;
-  }
-}
-
 LowerKind KindOf(LowerOp op) {
   using enum LowerOp;
   switch (op) {

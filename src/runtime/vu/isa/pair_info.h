@@ -12,8 +12,30 @@ namespace ps2host::vu {
 // Cycles from issue until a result can be read.
 inline constexpr u32 kVfLatency = 4;
 inline constexpr u32 kFlagLatency = 4;
-// Of DIV, SQRT, RSQRT and the EFU operations; 0 for any other.
-u32 ResultLatency(LowerOp op);
+// Of DIV, SQRT, RSQRT and the EFU operations; 0 for any other. The one table of these latencies:
+// the interpreter, the JIT and the natives all read it, and the natives fold it at build time.
+constexpr u32 ResultLatency(LowerOp op) {
+  using enum LowerOp;
+  switch (op) {
+    case kDiv:
+    case kSqrt: return 7;
+    case kRsqrt: return 13;
+    case kEsadd: return 11;
+    case kEsum:
+    case kEsqrt:
+    case kErcpr: return 12;
+    case kErsadd:
+    case kEleng:
+    case kErsqrt: return 18;
+    case kErleng: return 24;
+    case kEsin: return 29;
+    case kEexp: return 44;
+    case kEatanxy:
+    case kEatanxz:
+    case kEatan: return 54;
+    default: return 0;
+  }
+}
 
 // Some lanes of a VF register. VF0 never takes part in a hazard, so it is always given as empty.
 struct VfLanes {

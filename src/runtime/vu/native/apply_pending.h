@@ -8,7 +8,7 @@ namespace ps2host {
 
 // Makes visible what is due at the unit's current cycle: a waiting Q and P, then the queued flag
 // updates, oldest first. The cycle is left as it is.
-inline void VuNativeApplyPending(Vu& unit) {
+[[gnu::always_inline]] inline void VuNativeApplyPending(auto& unit) {
   unit.pipeline.DeliverResults(unit.regs.vi[lifted::kVuQ], unit.p);
   unit.pipeline.DeliverFlags(unit.flags);
 }

@@ -52,7 +52,9 @@ inline void SubtractImmediate(Vu& unit, u32 t, u32 s, u32 value) {
   AddImmediate(unit, t, s, 0x10000 - value);
 }
 inline void Subtract(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) - unit.Vi(t)); }
-inline void And(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) & unit.Vi(t)); }
+[[gnu::always_inline]] inline void And(auto& unit, u32 d, u32 s, u32 t) {
+  unit.SetVi(d, unit.Vi(s) & unit.Vi(t));
+}
 inline void SetI(Vu& unit, u32 bits) { unit.regs.vi[lifted::kVuI] = bits; }
 inline void ClearClip(Vu& unit) { unit.flags.clip = unit.pipeline.current.clip = 0; }
 

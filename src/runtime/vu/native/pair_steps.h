@@ -21,7 +21,7 @@ inline constexpr u32 kLaneX = 0, kLaneW = 3;
 // division before it), then the settle.
 // The settle is skipped only when it would deliver nothing: no Q or P due, and the oldest queued
 // flag update not due either.
-[[gnu::always_inline]] inline void Begin(Vu& unit, std::initializer_list<vu::VfLanes> reads,
+[[gnu::always_inline]] inline void Begin(auto& unit, std::initializer_list<vu::VfLanes> reads,
                                          bool divides = false) {
   VuPipeline& pipeline = unit.pipeline;
   for (const vu::VfLanes read : reads) pipeline.WaitFor(read);
@@ -33,7 +33,7 @@ inline constexpr u32 kLaneX = 0, kLaneW = 3;
   VuNativeApplyPending(unit);
 }
 inline void BeginDivide(Vu& unit) { Begin(unit, {{31, vu::kW}}, /*divides=*/true); }
-inline void Finish(Vu& unit) {
+[[gnu::always_inline]] inline void Finish(auto& unit) {
   native::ClearVi00(unit);
   ++unit.pipeline.cycle;
 }
@@ -44,7 +44,7 @@ inline void Idle(Vu& unit) {
 }
 
 // The lower halves.
-inline VuVector Load(Vu& unit, u32 base, i32 offset) {
+[[gnu::always_inline]] inline VuVector Load(auto& unit, u32 base, i32 offset) {
   return unit.Quadword(unit.Vi(base) + static_cast<u32>(offset));
 }
 // A loaded quadword lands after the upper half has read its operands.
@@ -52,44 +52,69 @@ inline void Land(Vu& unit, u32 reg, const VuVector& value) {
   unit.regs.vf[reg] = value;
   unit.pipeline.MarkWritten({reg, vu::kXyzw});
 }
-inline void Store(Vu& unit, u32 reg, u32 base, i32 offset) {
+[[gnu::always_inline]] inline void Store(auto& unit, u32 reg, u32 base, i32 offset) {
   unit.Quadword(unit.Vi(base) + static_cast<u32>(offset)) = unit.regs.vf[reg];
 }
-inline void StoreW(Vu& unit, u32 vi, u32 base, i32 offset) {
+[[gnu::always_inline]] inline void StoreW(auto& unit, u32 vi, u32 base, i32 offset) {
   unit.Quadword(unit.Vi(base) + static_cast<u32>(offset))[kLaneW] = unit.Vi(vi);
 }
-inline void LoadInteger(Vu& unit, u32 vi, u32 base, i32 offset, u32 lane) {
+[[gnu::always_inline]] inline void LoadInteger(auto& unit, u32 vi, u32 base, i32 offset, u32 lane) {
   unit.SetVi(vi, unit.Quadword(unit.Vi(base) + static_cast<u32>(offset))[lane]);
 }
-inline void AddImmediate(Vu& unit, u32 t, u32 s, u32 value) { unit.SetVi(t, unit.Vi(s) + value); }
-inline void Or(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) | unit.Vi(t)); }
-inline void Add(Vu& unit, u32 d, u32 s, u32 t) { unit.SetVi(d, unit.Vi(s) + unit.Vi(t)); }
+[[gnu::always_inline]] inline void AddImmediate(auto& unit, u32 t, u32 s, u32 value) {
+  unit.SetVi(t, unit.Vi(s) + value);
+}
+[[gnu::always_inline]] inline void Or(auto& unit, u32 d, u32 s, u32 t) {
+  unit.SetVi(d, unit.Vi(s) | unit.Vi(t));
+}
+[[gnu::always_inline]] inline void Add(auto& unit, u32 d, u32 s, u32 t) {
+  unit.SetVi(d, unit.Vi(s) + unit.Vi(t));
+}
 // MTIR VI[t], VF[s]w
-inline void MoveW(Vu& unit, u32 t, u32 s) { unit.SetVi(t, unit.regs.vf[s][kLaneW]); }
+[[gnu::always_inline]] inline void MoveW(auto& unit, u32 t, u32 s) {
+  unit.SetVi(t, unit.regs.vf[s][kLaneW]);
+}
 // FCAND VI01, 0x3E0: the window test's four sides, and z below 0.
 inline void OutFlag(Vu& unit) {
   unit.SetVi(1, (unit.flags.clip & VuFlags::kClipMask & 0x3E0) != 0);
 }
 // DIV Q, VF00w, VF31w: the quotient reaches Q after its latency.
+inline constexpr u32 kDivLatency = vu::ResultLatency(vu::LowerOp::kDiv);
 inline void Divide(Vu& unit) {
   u32& q = unit.regs.vi[lifted::kVuQ];
   const u32 old_q = q;
   cop2::Divide(unit.regs, {0, kLaneW}, {31, kLaneW});
-  unit.pipeline.Issue(unit.pipeline.q, std::exchange(q, old_q),
-                      vu::ResultLatency(vu::LowerOp::kDiv));
+  unit.pipeline.Issue(unit.pipeline.q, std::exchange(q, old_q), kDivLatency);
+}
+// The same in the run's floating-point mode (VuFloatMode), as the JIT computes it: there, rounding
+// toward zero keeps the quotient of clamped operands finite and flushing keeps it normal, so the
+// single division gives cop2::Divide's quotient of the exact one. A caller that knows VF00w or
+// VF31w to be clamped skips its clamp.
+[[gnu::always_inline]] inline void DivideInRunMode(auto& unit, bool dividend_clamped,
+                                                   bool divisor_clamped) {
+  const u32 s_bits = unit.regs.vf[0][kLaneW], t_bits = unit.regs.vf[31][kLaneW];
+  const float s = FloatFromBits(dividend_clamped ? s_bits : NormalizeVuLane(s_bits));
+  const float t = FloatFromBits(divisor_clamped ? t_bits : NormalizeVuLane(t_bits));
+  const u32 quotient = t == 0 ? SaturatedQuotient(s_bits, t_bits) : BitsOfFloat(s / t);
+  unit.pipeline.Issue(unit.pipeline.q, quotient, kDivLatency);
 }
 
 // The upper halves that are not FMAC operations.
 // FTOIn on all four lanes, as cop2::FloatToFixed gives it: the clamped operand times 2^n, truncated
 // and saturated. The product of a float and a power of two is exact in single precision until it
-// overflows, and every overflow lies beyond the saturation bound, so no double is needed.
-inline void ToFixed(Vu& unit, u32 t, u32 s, u32 fraction_bits) {
-  const __m128 scaled = _mm_mul_ps(vu_upper::Normalize(vu_upper::Load(unit.regs.vf[s])),
+// overflows, and every overflow lies beyond the saturation bound, so no double is needed. Its lanes
+// are marked written unless a following pass marks them at its end (steady_pass.h); a caller that
+// knows VF[s] to be clamped skips its clamp.
+template <bool kMark = true>
+[[gnu::always_inline]] inline void ToFixed(auto& unit, u32 t, u32 s, u32 fraction_bits,
+                                           bool clamped = false) {
+  const __m128i lanes = vu_upper::Load(unit.regs.vf[s]);
+  const __m128 scaled = _mm_mul_ps(clamped ? _mm_castsi128_ps(lanes) : vu_upper::Normalize(lanes),
                                    _mm_set1_ps(static_cast<float>(1u << fraction_bits)));
   const __m128i too_large = _mm_castps_si128(_mm_cmpge_ps(scaled, _mm_set1_ps(2147483648.0f)));
   vu_upper::Store(unit.regs.vf[t], _mm_blendv_epi8(_mm_cvttps_epi32(scaled),
                                                    vu_upper::Splat(0x7FFFFFFF), too_large));
-  unit.pipeline.MarkWritten({t, vu::kXyzw});
+  if constexpr (kMark) unit.pipeline.MarkWritten({t, vu::kXyzw});
 }
 
 // NOP[E] at `address` and its delay pair: they read and write no register and set no flag.

@@ -33,35 +33,40 @@ inline constexpr VuUpperOp kScaledDistance =
 inline constexpr VuUpperOp kNewColour =
     Vf(VuOperation::kAdd, VuSource::kVector, 29, 28, 23, kVuLanesXyzw);
 
-inline const u32 kEsaddLatency = vu::ResultLatency(vu::LowerOp::kEsadd);
+inline constexpr u32 kEsaddLatency = vu::ResultLatency(vu::LowerOp::kEsadd);
 
 // ITOF0 VF[t], VF[s] and FTOI0/FTOI4, all four lanes.
 // ITOF0 converts each integer once, under the run's rounding, as cop2::FixedToFloat does through
 // an exact double; the result is always a normal float or zero.
-inline void ToFloat(Vu& unit, u32 t, u32 s) {
+template <bool kSteady = false>
+[[gnu::always_inline]] inline void ToFloat(auto& unit, u32 t, u32 s) {
   vu_upper::Store(unit.regs.vf[t],
                   _mm_castps_si128(_mm_cvtepi32_ps(vu_upper::Load(unit.regs.vf[s]))));
-  unit.pipeline.MarkWritten({t, vu::kXyzw});
+  Mark<kSteady>(unit, {t, vu::kXyzw});
 }
 // ESADD P, VF20, after the wait for the previous EFU result.
-inline void BeginSquaredLength(Vu& unit) {
+[[gnu::always_inline]] inline void BeginSquaredLength(auto& unit) {
   unit.pipeline.WaitFor(vu::VfLanes{20, vu::kXyz});
   unit.pipeline.WaitFor(unit.pipeline.p);
   Begin(unit, {});
 }
 // ESADD as vu::IssueEfu computes it, in double from the clamped lanes; the sum of three squares of
-// finite floats is finite, so it is never NaN.
-inline void SquaredLength(Vu& unit) {
+// finite floats is finite, so it is never NaN. A caller that knows VF20's lanes to be clamped skips
+// their clamp.
+[[gnu::always_inline]] inline void SquaredLength(auto& unit, bool clamped = false) {
   const VuVector& v = unit.regs.vf[20];
-  const auto lane = [&](u32 index) -> double { return FloatFromBits(NormalizeVuLane(v[index])); };
+  const auto lane = [&](u32 index) -> double {
+    return FloatFromBits(clamped ? v[index] : NormalizeVuLane(v[index]));
+  };
   const double x = lane(0), y = lane(1), z = lane(2);
   const u32 bits = NormalizeVuLane(BitsOfFloat(static_cast<float>(x * x + y * y + z * z)));
   unit.pipeline.Issue(unit.pipeline.p, bits, kEsaddLatency);
 }
 // MFP.w VF21, P: lands after the upper half, in w alone.
-inline void LandP(Vu& unit, u32 p) {
+template <bool kSteady = false>
+[[gnu::always_inline]] inline void LandP(auto& unit, u32 p) {
   unit.regs.vf[21][kLaneW] = p;
-  unit.pipeline.MarkWritten({21, vu::kW});
+  Mark<kSteady>(unit, {21, vu::kW});
 }
 
 // The pass of a program whose `Layout` gives the head's and the passes' addresses (kHead, kPass),
@@ -75,19 +80,23 @@ struct PointLights : PairForms<kFast> {
   using PairForms<kFast>::LeavesAfter;
 
   // An FMAC operation with its flags, and one without, each after the wait for its sources; in a
-  // following pass the flags stay in the latest ones (steady_pass.h) and nothing waits.
-  template <bool kSteady = false>
+  // following pass the flags are summed, no lane is marked and nothing waits (steady_pass.h).
   [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
-    PassFmac<kFast, kSteady>(unit, op);
+    native::Fmac<kFast>(unit, op);
+  }
+  template <bool kSteady>
+  [[gnu::always_inline]] static void Fmac(auto& unit, const VuUpperOp& op, auto& flags,
+                                          Clamped clamped = {}) {
+    SumFmac<kFast, kSteady>(unit, op, flags, clamped);
   }
   [[gnu::always_inline]] static void Bound(Vu& unit, const VuUpperOp& op) {
     FmacWithoutFlags(unit, op);
   }
   template <bool kSteady = false>
-  [[gnu::always_inline]] static void Upper(Vu& unit, const VuUpperOp& op,
+  [[gnu::always_inline]] static void Upper(auto& unit, const VuUpperOp& op,
                                            std::initializer_list<vu::VfLanes> lower = {}) {
     if constexpr (!kSteady) WaitForSources(unit, op);
-    Issue<kSteady>(unit, lower);
+    Open<kSteady>(unit, lower);
   }
 
   // The head of a point light after its IBLEZ: its 13 pairs from head + 8.
@@ -162,73 +171,94 @@ struct PointLights : PairForms<kFast> {
   }
 
   // the new colour of vertex m-2 against the old.
-  template <bool kSteady = false>
-  static void LightPassHead(Vu& unit) {
+  // The operands skipped as clamped are results of the pass's operations, all of which clamp them
+  // (but MAX and MINI, which pick one of two clamped lanes here), P, or the constants VF00, VF13,
+  // VF14, VF19, VF22.w and VF24.
+  template <bool kSteady, bool kConstants, bool kSticky>
+  [[gnu::always_inline]] static void LightPassHead(
+      auto& unit, PassState<kFast, kSteady, kConstants, kSticky>& pass) {
     Upper<kSteady>(unit, kOldColour);
-    Fmac<kSteady>(unit, kOldColour);
+    pass.Start(unit);
+    // VF27: in a following pass, the ITOF0 of the pass before, a normal float or zero.
+    Fmac<kSteady>(unit, kOldColour, pass.flags, {.s = kConstants, .t = kSteady});
   }
 
   // A pass after its head: its 13 pairs from kPass + 8. Returns whether the pass loops.
-  template <bool kSteady = false>
-  static bool LightPassRest(Vu& unit) {
+  template <bool kSteady, bool kConstants, bool kSticky>
+  [[gnu::always_inline]] static bool LightPassRest(
+      auto& unit, PassState<kFast, kSteady, kConstants, kSticky>& pass) {
+    constexpr bool kK = kConstants;
     Upper<kSteady>(unit, kFalloff);
     AddImmediate(unit, 7, 7, 4);
-    Fmac<kSteady>(unit, kFalloff);
-    Finish(unit);
+    // VF21.w: in a following pass, the MUL of the pass before.
+    Fmac<kSteady>(unit, kFalloff, pass.flags, {.s = kK, .t = kSteady});
+    pass.Finish(unit);
     Upper<kSteady>(unit, kToLight);
-    Fmac<kSteady>(unit, kToLight);
-    Finish(unit);
+    Fmac<kSteady>(unit, kToLight, pass.flags, {.s = kK});
+    pass.Finish(unit);
     Upper<kSteady>(unit, kNewCeiling);
-    Bound(unit, kNewCeiling);
-    Finish(unit);
-    Issue<kSteady>(unit, {{26, vu::kXyzw}});
-    ToFloat(unit, 27, 26);
-    Finish(unit);
+    PassBound<kSteady>(unit, kNewCeiling);
+    pass.Finish(unit);
+    Open<kSteady>(unit, {{26, vu::kXyzw}});
+    ToFloat<kSteady>(unit, 27, 26);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kContribution);  // the position of vertex m+1
     const VuVector position = Load(unit, 7, 0);
-    Fmac<kSteady>(unit, kContribution);
-    Land(unit, 25, position);
-    Finish(unit);
-    [[maybe_unused]] const VuFlags delivered = unit.pipeline.current;
-    Issue<kSteady>(unit, {});  // the packet colour of vertex m
-    Land(unit, 26, Load(unit, 3, 0));
-    Finish(unit);
-    Issue<kSteady>(unit, {{30, vu::kXyzw}});  // MFP.w VF21, P
+    Fmac<kSteady>(unit, kContribution, pass.flags, {.s = kK, .t = true});  // VF21.w: the SUB
+    PassLand<kSteady>(unit, 25, position);
+    pass.Finish(unit);
+    [[maybe_unused]] const VuFlags delivered = Latest<kSteady>(unit, pass.flags);
+    Open<kSteady>(unit);  // the packet colour of vertex m
+    PassLand<kSteady>(unit, 26, Load(unit, 3, 0));
+    pass.Finish(unit);
+    Open<kSteady>(unit, {{30, vu::kXyzw}});  // MFP.w VF21, P
+    pass.SettleResults(unit);                // P
     const u32 p = unit.p;
-    ToFixed(unit, 30, 30, 0);
-    LandP(unit, p);
-    Finish(unit);
-    if constexpr (kSteady) {  // ESADD P, VF20
-      Begin(unit, {});
-    } else {
+    // VF30: in a following pass, no higher than VF19, of the ADD at the end of the pass before.
+    ToFixed<!kSteady>(unit, 30, 30, 0, kSteady && kK);
+    LandP<kSteady>(unit, p);
+    pass.Finish(unit);
+    if constexpr (!kSteady) {  // ESADD P, VF20
       WaitForSources(unit, kContributionW);
       BeginSquaredLength(unit);
     }
-    SquaredLength(unit);
-    Bound(unit, kContributionW);
-    Finish(unit);
+    pass.Sync(unit);
+    SquaredLength(unit, /*clamped=*/true);  // VF20.xyz: the SUB of this pass
+    PassBound<kSteady>(unit, kContributionW);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kContributionFloor);
     AddImmediate(unit, 12, 12, 0x10000 - 1);
-    Bound(unit, kContributionFloor);
-    Finish(unit);
-    Idle(unit);
+    PassBound<kSteady>(unit, kContributionFloor);
+    pass.Finish(unit);
+    Open<kSteady>(unit);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kScaledDistance, {{30, vu::kXyzw}});  // the colour of vertex m-3
     Store(unit, 30, 3, -9);
-    Fmac<kSteady>(unit, kScaledDistance);
-    Finish(unit);
-    [[maybe_unused]] const VuFlags scaled = unit.pipeline.current;
-    Issue<kSteady>(unit, {});  // IBGEZ VI12
+    // VF21.w: in a following pass, the P of the pass before, which ESADD clamps.
+    Fmac<kSteady>(unit, kScaledDistance, pass.flags, {.s = kSteady, .t = kK});
+    pass.Finish(unit);
+    [[maybe_unused]] const VuFlags scaled = Latest<kSteady>(unit, pass.flags);
+    Open<kSteady>(unit);  // IBGEZ VI12
     const bool loops = static_cast<i16>(unit.Vi(12)) >= 0;
-    Finish(unit);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kNewColour);
+    pass.Settle(unit);
     AddImmediate(unit, 3, 3, 3);
-    Fmac<kSteady>(unit, kNewColour);
-    Finish(unit);
+    // VF28: the ADD at this pass's head; VF23: x, y and z no lower than VF24, of the MULw of this
+    // pass, w no higher than VF24.w, of VF22.w.
+    Fmac<kSteady>(unit, kNewColour, pass.flags, {.s = true, .t = kK});
+    pass.Finish(unit);
     if constexpr (kSteady) {
-      // The MULw of the pass's sixth pair is the last update delivered; the MUL of its twelfth
-      // and the ADD of its last are in flight.
-      CommitPass<kFast>(unit, delivered, unit.flags.clip,
-                        {{scaled, 3, false}, {unit.pipeline.current, 1, false}});
+      pass.Sync(unit);
+      // The lanes of the MUL of the pass's twelfth pair and of the ADD of its last are in flight,
+      // and so are their flags; the MULw of its sixth pair is the last update delivered.
+      MarkInFlight(unit, {{{21, vu::kW}, 3}, {{29, vu::kXyzw}, 1}});
+      VuFlags& current = unit.pipeline.current;
+      const VuFlags latest = pass.flags.Latest(current);
+      current.mac = latest.mac;
+      current.status = latest.status;
+      EndPass<kFast>(unit, loops ? pass.carry : nullptr, delivered, unit.flags.clip,
+                     {{scaled, 3, false}, {current, 1, false}});
     }
     return loops;
   }
@@ -311,6 +341,16 @@ struct PointLights : PairForms<kFast> {
     state.pairs += kLightPassAndEpilogue;
   }
 
+  // The registers that a light's pass reads and writes: Q among them, which its settles deliver
+  // when one is waiting.
+  static constexpr PassRegisters kLightPassRegisters = {
+      .vf_used = PassRegisters::Bits({0, 13, 14, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}),
+      .vf_written = PassRegisters::Bits({20, 21, 22, 23, 25, 26, 27, 28, 29, 30}),
+      .vi_used = PassRegisters::Bits({0, 3, 7, 12, lifted::kVuQ}),
+      .vi_written = PassRegisters::Bits({3, 7, 12, lifted::kVuQ}),
+      .acc = false,
+  };
+
   // The light's passes from a clean pair boundary at kPass, each run only when the light's
   // epilogue fits behind it: after a pass of the loop, or (the first with its waits) after the
   // light's head; then the next lights' heads and passes in turn. The lights are a loop here, not
@@ -318,14 +358,11 @@ struct PointLights : PairForms<kFast> {
   static void LightPasses(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass) {
     for (;;) {
       bool light_done = false;
-      RunPasses(
-          state, max_pairs, kLightPassPairs, kLightPassAndEpilogue, after_pass,
-          [&](auto following) {
-            LightPassHead<following()>(unit);
-            Finish(unit);
-            return LightPassRest<following()>(unit);
-          },
-          [&] { light_done = true; });
+      const bool constants = AllClamped(unit.regs, {0, 13, 14, 19, 22, 24});
+      RunCarriedPasses<kFast, kLightPassRegisters>(
+          unit, state, max_pairs, kLightPassPairs, kLightPassAndEpilogue, after_pass, constants,
+          [](auto& at, auto& pass) { LightPassHead(at, pass); },
+          [](auto& at, auto& pass) { return LightPassRest(at, pass); }, [&] { light_done = true; });
       if (!light_done) return;
       EndLight(unit, state);
       if (!EnterLight(unit, state, max_pairs)) return;
@@ -341,9 +378,10 @@ struct PointLights : PairForms<kFast> {
 
   static void Entry16A8(Vu& unit, VuRunState& state, u64 max_pairs) {
     if (Refuses(state, max_pairs, kLightPassAndEpilogue)) return;
-    LightPassHead(unit);
+    PassState<kFast, false> pass;
+    LightPassHead(unit, pass);
     if (LeavesAfter(unit, state, {.address = Layout::kPass})) return;
-    AfterLightPass(unit, state, max_pairs, LightPassRest(unit));
+    AfterLightPass(unit, state, max_pairs, LightPassRest(unit, pass));
   }
 };
 

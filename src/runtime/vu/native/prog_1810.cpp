@@ -19,7 +19,9 @@
 //
 // Every pair is carried out as the interpreter does it (pair_steps.h), with its waits, its settle
 // and the interpreter's own operations. Those clamp every operand to the largest finite magnitude,
-// so the natives of a run that arrives from elsewhere compute what the warm ones do.
+// so the natives of a run that arrives from elsewhere compute what the warm ones do. The vertex
+// loop's passes compute in the run's floating-point mode, and a pass that follows one of its own
+// loop settles, marks and sums its flags once (steady_pass.h).
 #include "runtime/vu/interpreter/efu.h"
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/natives.h"
@@ -55,7 +57,9 @@ constexpr u32 kClippedMask = 0x3E0;  // FCAND VI01: the four sides of the first 
 constexpr VuUpperOp kAlpha = Vf(kAdd, VuSource::kI, 20, 24, 0, kVuLaneW);
 
 // FCAND VI01, 0x3E0.
-void Clipped(Vu& unit) { unit.SetVi(1, (unit.flags.clip & kClippedMask) != 0); }
+[[gnu::always_inline]] inline void Clipped(auto& unit) {
+  unit.SetVi(1, (unit.flags.clip & kClippedMask) != 0);
+}
 
 // The entry pair has run: leaves when it was the last of the program or a delay pair.
 bool LeavesAfter(Vu& unit, VuRunState& state, EntryPair pair) {
@@ -81,27 +85,32 @@ struct LitLights {
 
 template <bool kFast>
 struct Lit {
-  // An FMAC operation with its flags, and one without, each after the wait for its sources.
-  // Fmac and CLIP, with the flags of a following pass kept in the latest ones (steady_pass.h).
-  template <bool kSteady = false>
+  // An FMAC operation with its flags, and one without, each after the wait for its sources. In a
+  // pass, Fmac sums the flags of a following one and CLIP keeps its judgements in the latest
+  // flags; neither marks lanes there (steady_pass.h).
   [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
-    PassFmac<kFast, kSteady>(unit, op);
+    native::Fmac<kFast>(unit, op);
   }
-  template <bool kSteady = false>
-  [[gnu::always_inline]] static void Clip(Vu& unit, u32 s, u32 t) {
-    PassClip<kSteady>(unit, s, t);
+  template <bool kSteady>
+  [[gnu::always_inline]] static void Fmac(auto& unit, const VuUpperOp& op, auto& flags,
+                                          Clamped clamped = {}) {
+    SumFmac<kFast, kSteady>(unit, op, flags, clamped);
+  }
+  template <bool kSteady>
+  [[gnu::always_inline]] static void Clip(auto& unit, u32 s, u32 t, Clamped clamped) {
+    PassClip<kSteady>(unit, s, t, clamped);
   }
   [[gnu::always_inline]] static void Bound(Vu& unit, const VuUpperOp& op) {
     FmacWithoutFlags(unit, op);
   }
   // A pair's wait for what it reads, then the settle. A following pass of the vertex loop waits
-  // only at its head, for the FTOI0 of the pass before; one of the point-light loop not at all.
+  // only at its head, for the FTOI0 of the pass before, and settles where steady_pass.h says.
   template <bool kSteady = false>
-  [[gnu::always_inline]] static void Upper(Vu& unit, const VuUpperOp& op,
+  [[gnu::always_inline]] static void Upper(auto& unit, const VuUpperOp& op,
                                            std::initializer_list<vu::VfLanes> lower = {},
                                            bool divides = false) {
     if constexpr (!kSteady) WaitForSources(unit, op);
-    Issue<kSteady>(unit, lower, divides);
+    Open<kSteady>(unit, lower, divides);
   }
 
   // 0x1810: B 0x12C8, then its delay pair.
@@ -199,128 +208,166 @@ struct Lit {
     AfterSetUp(unit, state, max_pairs);
   }
 
+  // The pairs from the FTOI0 at 0x1438 to the end of a pass.
+  static constexpr u32 kFtoiBack = 2;
+
   // 0x1378: the colour of vertex j-1 and the light sum of j.
-  template <bool kSteady = false>
-  static void PassHead(Vu& unit) {
+  template <bool kSteady, bool kConstants, bool kSticky>
+  [[gnu::always_inline]] static void PassHead(
+      auto& unit, PassState<kFast, kSteady, kConstants, kSticky>& pass) {
     if constexpr (!kSteady) WaitForSources(unit, kLightX);
-    Begin(unit, {{20, kXyzw}});  // the FTOI0 of the pass before
+    // The FTOI0 of the pass before. After a following pass that carried its flags, nothing has
+    // moved the clock since that pass marked VF20 in flight, kFtoiBack pairs before its end, so
+    // the wait for all four lanes is known.
+    if (kSteady && pass.carried != nullptr) {
+      unit.pipeline.cycle += vu::kVfLatency - kFtoiBack;
+      Begin(unit, {});
+    } else {
+      Begin(unit, {{20, kXyzw}});
+    }
+    pass.Start(unit);
     Store(unit, 20, 12, 1);
-    Fmac<kSteady>(unit, kLightX);
+    // VF22: in a following pass, the MAX at 0x13D0 of the pass before, of a clamped result and the
+    // constant VF24.
+    Fmac<kSteady>(unit, kLightX, pass.flags, {.s = kConstants, .t = kSteady && kConstants});
   }
 
-  // 0x1380-0x1440, after the head. Returns whether the pass loops.
-  template <bool kSteady = false>
-  static bool PassRest(Vu& unit) {
+  // 0x1380-0x1440, after the head. Returns whether the pass loops. The operands skipped as clamped
+  // are results of this pass's operations, all of which clamp them (but MAX and MINI, which pick
+  // one of two clamped lanes here), Q, or the constants VF00-VF12, VF18, VF19, VF24 and I.
+  template <bool kSteady, bool kConstants, bool kSticky>
+  [[gnu::always_inline]] static bool PassRest(
+      auto& unit, PassState<kFast, kSteady, kConstants, kSticky>& pass) {
+    constexpr bool kK = kConstants;
+    constexpr bool kLights = kSteady && kConstants;  // VF22 as at the head
+    // ACC: the MULA or MADDA before it in this pass; VF[s] a constant.
+    constexpr Clamped kAcc{.s = kK, .acc = true};
+    constexpr Clamped kQ{.t = true};  // Q: the quotient of the DIV at 0x1380, clamped
     Upper<kSteady>(unit, kLightY, {{31, kW}}, /*divides=*/true);  // 0x1380: DIV Q for vertex j
-    Divide(unit);
-    Fmac<kSteady>(unit, kLightY);
-    Finish(unit);
+    pass.Sync(unit);
+    // VF31w: in a following pass, the MADDw at 0x1430 of the pass before.
+    DivideInRunMode(unit, kK, kSteady);
+    Fmac<kSteady>(unit, kLightY, pass.flags, {.s = kK, .t = kLights, .acc = true});
+    pass.Finish(unit);
     Upper<kSteady>(unit, kLightZ);  // 0x1388
-    Fmac<kSteady>(unit, kLightZ);
-    Finish(unit);
+    Fmac<kSteady>(unit, kLightZ, pass.flags, {.s = kK, .t = kLights, .acc = true});
+    pass.Finish(unit);
     Upper<kSteady>(unit, kIntensityX);  // 0x1390: vertex j+1
-    Fmac<kSteady>(unit, kIntensityX);
-    Finish(unit);
+    Fmac<kSteady>(unit, kIntensityX, pass.flags, {.s = kK});
+    pass.Finish(unit);
     Upper<kSteady>(unit, kIntensityY, {{21, kW}});  // 0x1398: the fog word of j-1
     MoveW(unit, 2, 21);
-    Fmac<kSteady>(unit, kIntensityY);
-    Finish(unit);
+    Fmac<kSteady>(unit, kIntensityY, pass.flags, kAcc);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kIntensityZ);  // 0x13A0: whether j-1 is clipped
+    pass.SettleFlags(unit);             // the clip judgements of the pass before
     Clipped(unit);
-    Fmac<kSteady>(unit, kIntensityZ);
-    Finish(unit);
+    Fmac<kSteady>(unit, kIntensityZ, pass.flags, kAcc);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kAlpha, {{29, kXyzw}});  // 0x13A8: the STQ of j-1
     Store(unit, 29, 12, 0);
-    Fmac<kSteady>(unit, kAlpha);
-    Finish(unit);
+    Fmac<kSteady>(unit, kAlpha, pass.flags, {.s = kK, .t = kK});
+    pass.Finish(unit);
     Upper<kSteady>(unit, kFogConstant);  // 0x13B0
     AddImmediate(unit, 7, 7, 4);
-    Fmac<kSteady>(unit, kFogConstant);
-    Finish(unit);
+    Fmac<kSteady>(unit, kFogConstant, pass.flags, {.s = kK, .t = kK});
+    pass.Finish(unit);
     Upper<kSteady>(unit, kProject);  // 0x13B8
+    pass.SettleResults(unit);        // Q
     Or(unit, 9, 9, 1);
-    Fmac<kSteady>(unit, kProject);
-    Finish(unit);
+    // VF31.xyz: in a following pass, the MADDw at 0x1430 of the pass before.
+    Fmac<kSteady>(unit, kProject, pass.flags, {.s = kSteady, .t = true});
+    pass.Finish(unit);
     Upper<kSteady>(unit, kProjectTexture);  // 0x13C0: the clipped count
     Add(unit, 6, 6, 1);
-    Fmac<kSteady>(unit, kProjectTexture);
-    Finish(unit);
+    Fmac<kSteady>(unit, kProjectTexture, pass.flags, kQ);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kFog);  // 0x13C8: the normal of j+2
     const VuVector normal = Load(unit, 7, 1);
-    Fmac<kSteady>(unit, kFog);
-    Land(unit, 26, normal);
-    Finish(unit);
+    // ACC: x, y and z from the MADDAy at 0x1398, w from the MULAz at 0x13B0.
+    Fmac<kSteady>(unit, kFog, pass.flags, {.s = kK, .t = true, .acc = true});
+    PassLand<kSteady>(unit, 26, normal);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kIntensityFloor);  // 0x13D0
     AddImmediate(unit, 9, 9, kAdcBitPlusMask);
-    Bound(unit, kIntensityFloor);
-    Finish(unit);
+    PassBound<kSteady>(unit, kIntensityFloor);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kAmbient);  // 0x13D8: the ADC bit of j-1
     And(unit, 9, 9, 3);
-    Fmac<kSteady>(unit, kAmbient);
-    Finish(unit);
+    Fmac<kSteady>(unit, kAmbient, pass.flags, {.s = true, .t = kK});  // VF20: the MADDz at 0x1388
+    pass.Finish(unit);
     Upper<kSteady>(unit, kCentre);  // 0x13E0: its flag bits
     Or(unit, 9, 9, 14);
-    Fmac<kSteady>(unit, kCentre);
-    Finish(unit);
+    Fmac<kSteady>(unit, kCentre, pass.flags, {.s = true, .t = kK});  // VF31.xyz: the MULq at 0x13B8
+    pass.Finish(unit);
     Upper<kSteady>(unit, kFogCeiling);  // 0x13E8
     Or(unit, 2, 2, 9);
-    Bound(unit, kFogCeiling);
-    Finish(unit);
+    PassBound<kSteady>(unit, kFogCeiling);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kTransformX, {{21, kXyzw}});  // 0x13F0: the XYZF2 of j-1; vertex j+1
     Store(unit, 21, 12, 2);
-    Fmac<kSteady>(unit, kTransformX);
-    Finish(unit);
+    Fmac<kSteady>(unit, kTransformX, pass.flags, {.s = kK});
+    pass.Finish(unit);
     Upper<kSteady>(unit, kTimesColour);  // 0x13F8: the colour of j, and the texture of j+1
     const VuVector texture = Load(unit, 7, -2);
-    Fmac<kSteady>(unit, kTimesColour);
-    Land(unit, 27, texture);
-    Finish(unit);
+    // VF20: x, y and z from the ADD at 0x13D8, w from the ADDi at 0x13A8.
+    Fmac<kSteady>(unit, kTimesColour, pass.flags, {.s = true});
+    PassLand<kSteady>(unit, 27, texture);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kTransformY);  // 0x1400
     const VuVector colour = Load(unit, 7, -1);
-    Fmac<kSteady>(unit, kTransformY);
-    Land(unit, 28, colour);
-    Finish(unit);
+    Fmac<kSteady>(unit, kTransformY, pass.flags, kAcc);
+    PassLand<kSteady>(unit, 28, colour);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kFogFloor);  // 0x1408
     Or(unit, 9, 8, 1);
-    Bound(unit, kFogFloor);
-    Finish(unit);
+    PassBound<kSteady>(unit, kFogFloor);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kTransformZ);  // 0x1410: the flag bits of j
     LoadInteger(unit, 14, 7, -6, kLaneW);
-    Fmac<kSteady>(unit, kTransformZ);
-    Finish(unit);
-    [[maybe_unused]] const VuFlags delivered = unit.pipeline.current;
+    Fmac<kSteady>(unit, kTransformZ, pass.flags, kAcc);
+    pass.Finish(unit);
+    [[maybe_unused]] const VuFlags delivered = Latest<kSteady>(unit, pass.flags);
     Upper<kSteady>(unit, kColourCeiling);  // 0x1418
     Or(unit, 8, 0, 1);
-    Bound(unit, kColourCeiling);
-    Finish(unit);
-    Issue<kSteady>(unit, {{30, kXyz}, {18, kW}});  // 0x1420
+    PassBound<kSteady>(unit, kColourCeiling);
+    pass.Finish(unit);
+    Open<kSteady>(unit, {{30, kXyz}, {18, kW}});  // 0x1420
     AddImmediate(unit, 11, 11, 0x10000 - 1);
-    Clip<kSteady>(unit, 30, 18);
-    Finish(unit);
+    Clip<kSteady>(unit, 30, 18, {.s = true, .t = kK});  // VF30.xyz: the SUB at 0x13E0
+    pass.Finish(unit);
     [[maybe_unused]] const u32 delivered_clip = unit.pipeline.current.clip;
-    Issue<kSteady>(unit, {{31, kXyzw}});  // 0x1428: vertex j-1 complete
+    Open<kSteady>(unit, {{31, kXyzw}});  // 0x1428: vertex j-1 complete
     StoreW(unit, 2, 12, 2);
-    ToFixed(unit, 21, 31, 4);
-    Finish(unit);
+    // VF31: x, y and z from the MULq at 0x13B8, w between the constants VF19 and VF24 at 0x1408.
+    ToFixed<!kSteady>(unit, 21, 31, 4, kK);
+    pass.Finish(unit);
     Upper<kSteady>(unit, kTransformW);  // 0x1430
     AddImmediate(unit, 12, 12, 3);
-    Fmac<kSteady>(unit, kTransformW);
-    Finish(unit);
-    [[maybe_unused]] const VuFlags transformed = unit.pipeline.current;
-    Issue<kSteady>(unit, {{20, kXyzw}});  // 0x1438: IBNE VI11, VI00
+    Fmac<kSteady>(unit, kTransformW, pass.flags, kAcc);  // ACC: the MADDAz at 0x1410
+    pass.Finish(unit);
+    [[maybe_unused]] const VuFlags transformed = Latest<kSteady>(unit, pass.flags);
+    Open<kSteady>(unit, {{20, kXyzw}});  // 0x1438: IBNE VI11, VI00
     const bool loops = unit.Vi(11) != 0;
-    ToFixed(unit, 20, 20, 0);
-    Finish(unit);
-    Issue<kSteady>(unit, {{30, kXyz}, {24, kW}});  // 0x1440: the position of j+2
+    ToFixed<!kSteady>(unit, 20, 20, 0, kK);  // VF20: no higher than VF19 at 0x1418
+    pass.Finish(unit);
+    Open<kSteady>(unit, {{30, kXyz}, {24, kW}});  // 0x1440: the position of j+2
+    pass.Settle(unit);
     const VuVector position = Load(unit, 7, 0);
-    Clip<kSteady>(unit, 30, 24);
-    Land(unit, 25, position);
-    Finish(unit);
+    Clip<kSteady>(unit, 30, 24, {.s = true, .t = kK});  // VF30.xyz: the SUB at 0x13E0
+    PassLand<kSteady>(unit, 25, position);
+    pass.Finish(unit);
     if constexpr (kSteady) {
-      // The MADDAz at 0x1410 is the last MAC update delivered; the MADDw at 0x1430 and the
-      // CLIP at 0x1440 are in flight.
-      CommitPass<kFast>(unit, delivered, delivered_clip,
-                        {{transformed, 3, false}, {unit.pipeline.current, 1, true}});
+      pass.Sync(unit);
+      // The lanes of the MADDw at 0x1430, the FTOI0 at 0x1438 and the load at 0x1440 are in
+      // flight. The MADDAz at 0x1410 is the last MAC update delivered; the MADDw and the CLIP at
+      // 0x1440 are in flight.
+      MarkInFlight(unit, {{{31, kXyzw}, 3}, {{20, kXyzw}, kFtoiBack}, {{25, kXyzw}, 1}});
+      VuFlags& current = unit.pipeline.current;
+      current.mac = transformed.mac;
+      current.status = transformed.status;
+      EndPass<kFast>(unit, loops ? pass.carry : nullptr, delivered, delivered_clip,
+                     {{transformed, 3, false}, {current, 1, true}});
     }
     return loops;
   }
@@ -580,14 +627,24 @@ struct Lit {
 
   // The passes from a clean pair boundary at 0x1378, each run only when the epilogue fits
   // behind it: after a pass of the loop, or (the first with its waits) after the set-up.
+  // The registers that a pass of the loop reads and writes.
+  static constexpr PassRegisters kPassRegisters = {
+      .vf_used = PassRegisters::Bits({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                      18, 19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31}),
+      .vf_written = PassRegisters::Bits({20, 21, 22, 25, 26, 27, 28, 29, 30, 31}),
+      .vi_used =
+          PassRegisters::Bits({0, 1, 2, 3, 6, 7, 8, 9, 11, 12, 14, lifted::kVuI, lifted::kVuQ}),
+      .vi_written = PassRegisters::Bits({1, 2, 6, 7, 8, 9, 11, 12, 14, lifted::kVuQ}),
+      .acc = true,
+  };
   static void Passes(Vu& unit, VuRunState& state, u64 max_pairs, bool after_pass) {
-    RunPasses(
-        state, max_pairs, kPassPairs, kPassAndEpilogue, after_pass,
-        [&](auto following) {
-          PassHead<following()>(unit);
-          Finish(unit);
-          return PassRest<following()>(unit);
-        },
+    const bool constants =
+        AllClamped(unit.regs, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 19, 24},
+                   /*with_i=*/true);
+    RunCarriedPasses<kFast, kPassRegisters>(
+        unit, state, max_pairs, kPassPairs, kPassAndEpilogue, after_pass, constants,
+        [](auto& at, auto& pass) { PassHead(at, pass); },
+        [](auto& at, auto& pass) { return PassRest(at, pass); },
         [&] { AfterPass(unit, state, max_pairs, false); });
   }
   static void Repeat(Vu& unit, VuRunState& state, u64 max_pairs) {
@@ -600,9 +657,10 @@ struct Lit {
   // The natives of entry 0x1378: one pass whose first pair may be a delay pair.
   static void Entry1378(Vu& unit, VuRunState& state, u64 max_pairs) {
     if (Refuses(state, max_pairs, kPassAndEpilogue)) return;
-    PassHead(unit);
+    PassState<kFast, false> pass;
+    PassHead(unit, pass);
     if (LeavesAfter(unit, state, {.address = kPass})) return;
-    AfterPass(unit, state, max_pairs, PassRest(unit));
+    AfterPass(unit, state, max_pairs, PassRest(unit, pass));
   }
 
   // The point lights, from the head at 0x1638; the lights' passes from 0x16A8.

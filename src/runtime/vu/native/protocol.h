@@ -15,7 +15,7 @@ inline bool Refuses(const VuRunState& state, u64 max_pairs, u64 stretch) {
 }
 
 // VI00 reads 0; what a pair wrote there does not last.
-inline void ClearVi00(Vu& unit) { unit.regs.vi[0] = 0; }
+[[gnu::always_inline]] inline void ClearVi00(auto& unit) { unit.regs.vi[0] = 0; }
 
 struct EntryPair {
   u32 address;

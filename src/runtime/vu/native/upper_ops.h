@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 
 #include "runtime/core/vu_upper.h"
 #include "runtime/vu/interpreter/upper.h"
@@ -59,10 +60,88 @@ inline constexpr VuUpperOp kFogCeiling =
 inline constexpr VuUpperOp kFogFloor =
     Vf(VuOperation::kMax, VuSource::kVector, 31, 31, 24, kVuLaneW);
 
+// The operands of an operation that a block knows to be clamped already: s, the second operand t
+// (Q, I or VF[t]) and ACC. vu_upper::Normalize leaves a clamped lane as it is, so a clamp skipped
+// there changes nothing. `in_run_mode` says that the operation runs in the run's floating-point
+// mode (VuFloatMode), as the blocks of a run do: there, rounding toward zero turns an overflow into
+// the largest finite value and flushing keeps a result normal, so a result on clamped operands is
+// clamped, and a denormal operand counts as zero, so an operand's clamp need only bound its
+// infinity and NaN patterns.
+struct Clamped {
+  bool s = false;
+  bool t = false;
+  bool acc = false;
+  bool in_run_mode = false;
+};
+
+// In the run's mode, the clamp of an operand: the signed minimum bounds the positive patterns, the
+// unsigned one the negative.
+[[gnu::always_inline]] inline __m128 BoundInfinities(__m128i bits) {
+  return _mm_castsi128_ps(_mm_min_epu32(_mm_min_epi32(bits, vu_upper::Splat(kFloatMax)),
+                                        vu_upper::Splat(kFloatSign | kFloatMax)));
+}
+
+// vu_upper::SecondOperand on a unit's registers or on those of a following pass (steady_pass.h).
+[[gnu::always_inline]] inline __m128i SecondOperand(const auto& registers, const VuUpperOp& op) {
+  switch (op.source) {
+    case VuSource::kQ: return vu_upper::Splat(registers.vi[lifted::kVuQ]);
+    case VuSource::kI: return vu_upper::Splat(registers.vi[lifted::kVuI]);
+    case VuSource::kVector: return vu_upper::Load(registers.vf[op.t]);
+    default: return vu_upper::Splat(registers.vf[op.t][static_cast<u32>(op.source)]);
+  }
+}
+
+// vu_upper::Evaluate without the clamps of the operands in `clamped`, and in the run's mode
+// without those that the mode makes.
+[[gnu::always_inline]] inline __m128i Evaluate(const auto& registers, const VuUpperOp& op,
+                                               Clamped clamped) {
+  using vu_upper::Normalize;
+  const bool mode = clamped.in_run_mode;
+  const auto operand = [mode](__m128i bits, bool known) {
+    return known ? _mm_castsi128_ps(bits) : mode ? BoundInfinities(bits) : Normalize(bits);
+  };
+  const auto result = [mode](__m128 value) {
+    return mode ? _mm_castps_si128(value) : vu_upper::Result(value);
+  };
+  const __m128i s_bits = vu_upper::Load(registers.vf[op.s]);
+  const __m128 s = operand(s_bits, clamped.s);
+  const __m128i t_bits = SecondOperand(registers, op);
+  const __m128 t = [&] {
+    const u32 lane = static_cast<u32>(op.source);
+    if (!mode || clamped.t || op.source > VuSource::kW) return operand(t_bits, clamped.t);
+    // In the run's mode a lane of VF[t] is bounded with the others and then spread: the bound is
+    // lane by lane, so the lanes are the same, and one bound of a register serves every operation
+    // of a pass that takes a lane of it.
+    const __m128 lanes = BoundInfinities(vu_upper::Load(registers.vf[op.t]));
+    switch (lane) {
+      case 0: return _mm_shuffle_ps(lanes, lanes, _MM_SHUFFLE(0, 0, 0, 0));
+      case 1: return _mm_shuffle_ps(lanes, lanes, _MM_SHUFFLE(1, 1, 1, 1));
+      case 2: return _mm_shuffle_ps(lanes, lanes, _MM_SHUFFLE(2, 2, 2, 2));
+      default: return _mm_shuffle_ps(lanes, lanes, _MM_SHUFFLE(3, 3, 3, 3));
+    }
+  }();
+  const auto acc = [&] { return operand(vu_upper::Load(registers.acc), clamped.acc); };
+  const auto product = [&] { return mode ? s * t : Normalize(s * t); };
+  switch (op.operation) {
+    case VuOperation::kAdd: return result(s + t);
+    case VuOperation::kSub: return result(s - t);
+    case VuOperation::kMul: return result(s * t);
+    case VuOperation::kMadd: return result(acc() + product());
+    case VuOperation::kMsub: return result(acc() - product());
+    // They clamp nothing, as vu_upper::Evaluate.
+    case VuOperation::kMax:
+      return _mm_blendv_epi8(s_bits, t_bits, vu_upper::Greater(t_bits, s_bits));
+    case VuOperation::kMini:
+      return _mm_blendv_epi8(s_bits, t_bits, vu_upper::Greater(s_bits, t_bits));
+  }
+  __builtin_unreachable();
+}
+
 // ExecuteVuUpperOp, compiled for the constant `op` of each caller. Returns what it stored.
-[[gnu::always_inline]] inline __m128i Execute(lifted::Context& registers, const VuUpperOp& op) {
+[[gnu::always_inline]] inline __m128i Execute(auto& registers, const VuUpperOp& op,
+                                              Clamped clamped = {}) {
   lifted::VuVector& target = op.accumulator ? registers.acc : registers.vf[op.d];
-  const __m128i stored = _mm_blendv_epi8(vu_upper::Load(target), vu_upper::Evaluate(registers, op),
+  const __m128i stored = _mm_blendv_epi8(vu_upper::Load(target), Evaluate(registers, op, clamped),
                                          vu_upper::LaneMask(op.dest));
   vu_upper::Store(target, stored);
   return stored;
@@ -77,6 +156,25 @@ inline constexpr auto kStatusOfMac = [] {
 }();
 [[gnu::always_inline]] inline void MergeStatusOf(VuFlags& flags, u32 mac) {
   flags.status = (flags.status & ~VuFlags::kStatusResult) | kStatusOfMac[mac];
+}
+
+// Whether every lane of the registers `regs`, and I when `with_i` is set, is clamped already. A
+// block that finds them so may skip their clamps for as long as nothing writes them.
+inline bool AllClamped(const lifted::Context& registers, std::initializer_list<u32> regs,
+                       bool with_i = false) {
+  __m128i changed = _mm_setzero_si128();
+  for (const u32 reg : regs) {
+    const __m128i lanes = vu_upper::Load(registers.vf[reg]);
+    changed |= lanes ^ _mm_castps_si128(vu_upper::Normalize(lanes));
+  }
+  const u32 i = registers.vi[lifted::kVuI];
+  return _mm_testz_si128(changed, changed) && (!with_i || NormalizeVuLane(i) == i);
+}
+
+// The sign bits of the four lanes, x the highest.
+[[gnu::always_inline]] inline u32 LaneBits(__m128i lanes) {
+  return static_cast<u32>(
+      _mm_movemask_ps(_mm_castsi128_ps(_mm_shuffle_epi32(lanes, _MM_SHUFFLE(0, 1, 2, 3)))));
 }
 
 // vu::MacFlagsOf on the four lanes at once: a lane is zero when its exponent is, negative when its
@@ -94,15 +192,15 @@ inline constexpr auto kStatusOfMac = [] {
 // and status; the fast form queues the MAC flags with a status of 0 and leaves the computed status
 // alone. A result meant for VF00 only sets flags; one meant for ACC marks no register.
 template <bool kFast>
-[[gnu::always_inline]] inline void Fmac(Vu& unit, const VuUpperOp& op) {
+[[gnu::always_inline]] inline void Fmac(Vu& unit, const VuUpperOp& op, Clamped clamped = {}) {
   VuPipeline& pipeline = unit.pipeline;
   __m128i result;
   if (op.accumulator) {
-    result = Execute(unit.regs, op);
+    result = Execute(unit.regs, op, clamped);
   } else if (op.d == 0) {
-    result = vu_upper::Evaluate(unit.regs, op);
+    result = Evaluate(unit.regs, op, clamped);
   } else {
-    result = Execute(unit.regs, op);
+    result = Execute(unit.regs, op, clamped);
     pipeline.MarkWritten({op.d, op.dest});
   }
   const u32 mac = MacFlags(result, op.dest);
@@ -120,11 +218,15 @@ template <bool kFast>
 
 // vu::Judge on three lanes at once: x, y and z of VF[s] against |VF[t].w|, both clamped, shifted
 // into the latest clip flags. Each lane's pair of bits is its "above" bit, then its "below" bit.
-[[gnu::always_inline]] inline void Judge(Vu& unit, u32 s, u32 t) {
-  constexpr std::array<u8, 8> kSpread = {0x00, 0x01, 0x04, 0x05, 0x10, 0x11, 0x14, 0x15};
-  const __m128 coordinates = vu_upper::Normalize(vu_upper::Load(unit.regs.vf[s]));
-  const __m128 bound = _mm_set1_ps(
-      FloatFromBits(NormalizeVuLane(unit.regs.vf[t][vu::FirstLane(vu::kW)] & ~kFloatSign)));
+// A caller that knows x, y and z of VF[s] (`clamped.s`) or w of VF[t] (`clamped.t`) to be clamped
+// skips their clamp; the magnitude of a clamped lane is clamped.
+[[gnu::always_inline]] inline void Judge(auto& unit, u32 s, u32 t, Clamped clamped = {}) {
+  static constexpr std::array<u8, 8> kSpread = {0x00, 0x01, 0x04, 0x05, 0x10, 0x11, 0x14, 0x15};
+  const __m128i lanes = vu_upper::Load(unit.regs.vf[s]);
+  const __m128 coordinates = clamped.s ? _mm_castsi128_ps(lanes) : vu_upper::Normalize(lanes);
+  const u32 magnitude = unit.regs.vf[t][vu::FirstLane(vu::kW)] & ~kFloatSign;
+  const __m128 bound =
+      _mm_set1_ps(FloatFromBits(clamped.t ? magnitude : NormalizeVuLane(magnitude)));
   constexpr int kXyzBits = 0x7;
   const u32 above = static_cast<u32>(_mm_movemask_ps(_mm_cmpgt_ps(coordinates, bound)) & kXyzBits);
   const u32 below = static_cast<u32>(
@@ -134,8 +236,8 @@ template <bool kFast>
          VuFlags::kClipMask;
 }
 // vu::Clip: the judgement, queued.
-[[gnu::always_inline]] inline void Clip(Vu& unit, u32 s, u32 t) {
-  Judge(unit, s, t);
+[[gnu::always_inline]] inline void Clip(Vu& unit, u32 s, u32 t, Clamped clamped = {}) {
+  Judge(unit, s, t, clamped);
   unit.pipeline.QueueFlags(/*clip=*/true, unit.flags);
 }
 

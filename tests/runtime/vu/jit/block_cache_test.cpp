@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "base/text.h"
 #include "platform/environment.h"
 #include "runtime/vu/jit/code_buffer.h"
@@ -67,11 +70,21 @@ TEST(JitCache, FastModeOmitsOnlyFlagsThatTheRegionCannotRead) {
 }
 
 TEST(JitCache, TheSwitchLeavesEverythingToTheInterpreter) {
-  platform::SetEnv("PS2HOST_VU_JIT", "off");
-  Vu unit(true);
-  test::LoadProgram(unit, Adding(1));
-  EXPECT_EQ(unit.Run(0), 2u);
-  EXPECT_EQ(GetJitShared().CompiledRegions(), 0u);
+  // The switch is read once in a process, and the table of compiled regions is the process's: the
+  // run is made in a process of its own, whatever ran before it in this one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto run_switched_off = [] {
+    platform::SetEnv("PS2HOST_VU_JIT", "off");
+    Vu unit(true);
+    test::LoadProgram(unit, Adding(1));
+    const u64 pairs = unit.Run(0);
+    std::fprintf(stderr, "%llu pairs, vi1 %u, %zu regions compiled\n",
+                 static_cast<unsigned long long>(pairs), unsigned{unit.Vi(1)},
+                 GetJitShared().CompiledRegions());
+    std::exit(0);
+  };
+  EXPECT_EXIT(run_switched_off(), testing::ExitedWithCode(0),
+              "^2 pairs, vi1 1, 0 regions compiled\n$");
 }
 
 // The expected bytes are the GNU assembler's.
