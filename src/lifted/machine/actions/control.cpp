@@ -149,4 +149,14 @@ void StartMachineVibration::Body(Ptr<MachineRecord> machine, i32 level, i32 dura
   }
 }
 
+// Whether a machine qualifies in this game mode. Which mode leads to which of the three endings is
+// the table's content, and the endings' addresses are not known, so a mode's word is followed as
+// the guest follows it: an address without a routine stops the run and names it.
+i32 IsModePlayerMachine::Body(Ptr<MachineRecord> machine) {
+  const i32 mode = static_cast<i8>(GameModeFlags->mode.Load());
+  constexpr u32 kModes = 6;
+  if (static_cast<u32>(mode) >= kModes) return 0;  // a negative byte counts as large
+  return Self.JumpTo(ModePlayerMachineCases[mode], machine);
+}
+
 }  // namespace lifted

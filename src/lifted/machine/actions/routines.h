@@ -14,4 +14,8 @@ namespace lifted {
 
 #include "lifted/machine/actions/routines.def"
 
+// Where `IsModePlayerMachine` goes on for each game mode from 0 to 5: to one of its endings (yes,
+// no, or whether the machine is the viewed player's), as the game's data chooses.
+GLOBAL(0x4C9E50, ModePlayerMachineCases, u32[6]);
+
 }  // namespace lifted

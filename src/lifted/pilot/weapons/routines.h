@@ -10,6 +10,8 @@ namespace lifted {
 using TacticInstaller =
     Fn<i32(Ptr<PilotWeaponRule> rule, Ptr<PilotWeaponRuleTemplate> tactic, Ptr<u8> work)>;
 GLOBAL(0x447A40, HandlerInstallTable, TacticInstaller[]);  // for each handler kind
+// The handler kind of each special item from id 116, as cases of `DefaultHandlerKind`.
+GLOBAL(0x4C9D20, SpecialItemKindCases, u32[7]);
 GLOBAL(0x4D7020, EngagementReachFactor, F32);  // the farthest engagement, in weapon reaches
 
 // Aimed fire: the second chance at or below which a weapon that does not lock takes the narrow

@@ -6,6 +6,12 @@ namespace lifted {
 namespace {
 constexpr F32 kPercent = 100.0f;
 constexpr u8 kDefaultAimDegrees = 30;
+
+// The items of group 3 whose ids lie from 116 to 122 take handler kinds 4 to 8 by the game's table;
+// every other item of the group takes kind 8.
+constexpr u8 kSpecialGroup = 3;
+constexpr i32 kFirstSpecialId = 116, kLastSpecialId = 122;
+constexpr i32 kSpecialDefault = 8;
 }  // namespace
 
 // The rule's parameters are mended in place where they contradict themselves, and keep the
@@ -69,6 +75,23 @@ i32 ClearTacticHandlers::Body(Ptr<PilotWeaponRule> rule, Ptr<PilotWeaponRuleTemp
   rule->score = nullptr;
   rule->routine = nullptr;
   return 0;
+}
+
+// By the weapon's class: direct fire 1, the multi-lock launcher 2, the aim stance 3, any other 1.
+// The table's cases of the special items are not known as addresses, so their words are followed
+// as the guest follows them.
+i32 DefaultHandlerKind::Body(Ptr<WeaponItem> item, i32 unused) {
+  if (item->kind == kSpecialGroup) {
+    const i32 id = item->id;
+    if (id < kFirstSpecialId || id > kLastSpecialId) return kSpecialDefault;
+    return Self.JumpTo(SpecialItemKindCases[id - kFirstSpecialId], item, unused);
+  }
+  switch (item->weapon_class) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 3;
+    default: return 1;
+  }
 }
 
 }  // namespace lifted

@@ -16,6 +16,7 @@ namespace {
 using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::FloatEq;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 class Control : public GameTest {
@@ -203,6 +204,25 @@ TEST_F(Control, VibrationStartsForTheLocalPlayerOrForBothOfTwo) {
   GameModeFlags->replay = 0, PlayerProfiles[1]->options->vibration = 0;
   StartMachineVibration(machine, 1, 1);
   EXPECT_EQ(starts.size(), 1u);
+}
+
+// The mode's word of the table leads on: out of the routine, to what the word names; into it, to
+// an ending whose address is not known, which stops the run. Modes 6 and up, and a negative byte,
+// answer 0 without the table.
+TEST_F(Control, TheModeTableChoosesWhetherTheMachineQualifies) {
+  const auto& asked = Stub(Fn<i32(Ptr<MachineRecord>)>(0x2000), [](auto...) { return 1; });
+  ModePlayerMachineCases[3] = 0x2000;
+  ModePlayerMachineCases[2] = IsModePlayerMachine.pc + 0x40;
+  GameModeFlags->mode = GameMode::kSplitVersus;
+  EXPECT_EQ(IsModePlayerMachine(machine), 1);
+  EXPECT_THAT(asked, ElementsAre(FieldsAre(machine)));
+  GameModeFlags->mode = GameMode::kComputerDuel;
+  EXPECT_THAT(StopTextOf([&] { IsModePlayerMachine(machine); }), HasSubstr("no known case"));
+  for (const i8 mode : {6, 0x7F, -1, -128}) {
+    GameModeFlags->mode = static_cast<GameMode>(mode);
+    EXPECT_EQ(IsModePlayerMachine(machine), 0) << int{mode};
+  }
+  EXPECT_EQ(asked.size(), 1u);
 }
 
 class Turning : public Control {

@@ -66,6 +66,28 @@ TEST_F(WeaponTactics, TheRuleIsFilledAndItsHandlersInstalledByKind) {
   EXPECT_EQ(tactic->aim_degrees, 12);
 }
 
+// Without a kind of the rule's own, the item's class chooses it; a special group's ids outside the
+// game's table take kind 8, and those in it follow the table's word.
+TEST_F(WeaponTactics, TheHandlerKindFollowsTheItemWhenTheRuleLeavesItOpen) {
+  struct Case {
+    u8 group, weapon_class;
+    i32 id, kind;
+  };
+  for (const Case& c : {Case{0, 0, 1, 1}, Case{6, 1, 1, 2}, Case{0, 2, 1, 3}, Case{0, 7, 1, 1},
+                        Case{3, 0, 100, 8}, Case{3, 1, 123, 8}, Case{3, 2, 115, 8}}) {
+    item->kind = c.group;
+    item->weapon_class = c.weapon_class;
+    item->id = c.id;
+    EXPECT_EQ(DefaultHandlerKind(item, 0), c.kind) << int{c.group} << " " << c.id;
+  }
+  const auto& cases = Stub(Fn<i32(Ptr<WeaponItem>, i32)>(0x2000), [](auto...) { return 6; });
+  SpecialItemKindCases[122 - 116] = 0x2000;
+  item->kind = 3;
+  item->id = 122;
+  EXPECT_EQ(DefaultHandlerKind(item, 0), 6);
+  EXPECT_THAT(cases, ElementsAre(FieldsAre(item, 0)));
+}
+
 TEST_F(WeaponTactics, TheRangeWeightIsBestAtThreeQuartersOfTheReach) {
   struct Case {
     double distance, weight;
