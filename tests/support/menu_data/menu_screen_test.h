@@ -12,13 +12,16 @@
 #include <gtest/gtest.h>
 
 #include "lifted/kit/packet.h"
+#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/modes/routines.h"
+#include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/primitives/records.h"
 #include "lifted/render/primitives/routines.h"
@@ -148,6 +151,46 @@ class MenuScreenFrame : public GsFixture {
   }
   // Inside the run, once the menus' display is set up.
   void UploadSubmenuPage() { UploadSubmenuImages(submenu_images_.As<TextureImage>()); }
+
+  // The routines of a row of the submenus' page table, by their guest addresses.
+  struct SubmenuPageRoutines {
+    u32 finish_step, frame, logic, draw, overlay;
+  };
+  static void SetSubmenuPage(i32 page, const SubmenuPageRoutines& routines) {
+    const Ptr<SubmenuPageRow> row = SubmenuPageTable[page];
+    row->finish_step = Fn<i32(Ptr<SubmenuPageRecord>)>(routines.finish_step);
+    row->frame = Fn<void()>(routines.frame);
+    row->logic = Fn<i32(Ptr<SubmenuPageRecord>, i32)>(routines.logic);
+    row->draw = Fn<i32()>(routines.draw);
+    row->overlay = Fn<i32()>(routines.overlay);
+  }
+
+  // The submenu in its own frames, entered once the submenus' page is up and `prepare` has run in
+  // the menus' run; `at_frame` runs as each frame begins, with its number from 1. Stubs what is
+  // still pending, and gives the display as it stands when frame `shown_at` begins, after which
+  // the submenu is asked to close.
+  Picture RunSubmenu(i32 shown_at, const std::function<void()>& prepare,
+                     const std::function<void(i32)>& at_frame = {}) {
+    Picture shown;
+    i32 frames = 0;
+    Stub(SetupMenuViewMatrix, [&] {
+      ++frames;
+      if (at_frame) at_frame(frames);
+      if (frames == shown_at) {
+        shown = Screen();
+        SubmenuCloseRequest = 1;
+      }
+      SetupMenuViewMatrix::Body();
+    });
+    StubPending();
+    EnterMenus([&] {
+      UploadSubmenuPage();
+      prepare();
+      SubmenuEnter(0);
+      SubmenuFrameLoop(1);
+    });
+    return shown;
+  }
 
   // The menus' frames, `count` of them, as a screen's loop runs them.
   static void Frames(i32 count) {

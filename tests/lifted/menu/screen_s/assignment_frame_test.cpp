@@ -32,38 +32,24 @@ TEST_F(AssignmentPageFrame, ItsRowsStandInTheirPlacesAndTwoEqualRowsShowTheClash
   PlantFloats(AssignmentTextDepths, {1, 1, 1, 1, 1});
   AssignmentPulseRise = 8.0f;
   AssignmentPulseFall = 8.0f;
-  const Ptr<SubmenuPageRow> row = SubmenuPageTable[kAssignmentPage];
-  row->finish_step = Fn<i32(Ptr<SubmenuPageRecord>)>(AssignmentScreenSetUp.pc);
-  row->frame = Fn<void()>(AssignmentScreenCreateTopBottomWindows.pc);
-  row->logic = Fn<i32(Ptr<SubmenuPageRecord>, i32)>(AssignmentScreenUpdate.pc);
-  row->draw = Fn<i32()>(AssignmentScreenDraw.pc);
-  row->overlay = Fn<i32()>(AssignmentScreenDrawOverlay.pc);
-  // The main page, which opens this one, leaves the cursor on the first row; the picture is taken
-  // as the display shows it after the page has stood a while, and then the submenu is asked to
-  // close.
-  Picture shown;
-  i32 frames = 0;
-  Stub(SetupMenuViewMatrix, [&] {
-    ++frames;
-    if (frames == 2) SubmenuPagePointer.Load().As<SubmenuScreenBlock>()->cursor_row = 1;
-    if (frames == kFramesShown) {
-      shown = Screen();
-      SubmenuCloseRequest = 1;
-    }
-    SetupMenuViewMatrix::Body();
-  });
-  StubPending();
-  EnterMenus([&] {
-    // The main page, which opens this one, has put the submenus' page up.
-    UploadSubmenuPage();
-    SubmenuProfile = PlayerProfiles[0];
-    ResetAssignmentTable(&SubmenuProfile.Load()->options);
-    // The second row holds the first row's entry.
-    SubmenuProfile.Load()->options->button_actions[1] =
-        SubmenuProfile.Load()->options->button_actions[0].Load();
-    SubmenuEnter(0);
-    SubmenuFrameLoop(1);
-  });
+  SetSubmenuPage(
+      kAssignmentPage,
+      {AssignmentScreenSetUp.pc, AssignmentScreenCreateTopBottomWindows.pc,
+       AssignmentScreenUpdate.pc, AssignmentScreenDraw.pc, AssignmentScreenDrawOverlay.pc});
+  // The main page, which opens this one, has put the submenus' page up and leaves the cursor on
+  // the first row; the picture is taken as the display shows it after the page has stood a while.
+  const Picture shown = RunSubmenu(
+      kFramesShown,
+      [] {
+        SubmenuProfile = PlayerProfiles[0];
+        ResetAssignmentTable(&SubmenuProfile.Load()->options);
+        // The second row holds the first row's entry.
+        SubmenuProfile.Load()->options->button_actions[1] =
+            SubmenuProfile.Load()->options->button_actions[0].Load();
+      },
+      [](i32 frame) {
+        if (frame == 2) SubmenuPagePointer.Load().As<SubmenuScreenBlock>()->cursor_row = 1;
+      });
   ASSERT_FALSE(shown.pixels.empty());
   shown.SavePng("assignment_page.png");
   // The title bar from 164 to 464 across, the bottom bar from 408 down.

@@ -9,6 +9,7 @@
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/sound/routines.h"
+#include "options_cases.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
@@ -28,17 +29,7 @@ class OptionsPage : public GameTest {
     SubmenuPagePointer = block.As<SubmenuPageRecord>();
     SubmenuProfile = PlayerProfiles[1];
     block->page = kPage;
-    // The pairing of kinds and case bodies that the game's tables give.
-    const u32 closing[] = {0x298FFC, 0x299014, 0x29902C, 0x299058, 0x299088, 0x2990E0, 0x2990B8};
-    const u32 action[] = {0x2992E0, 0x299364, 0x2993FC, 0x2993FC, 0x2993FC, 0x2994B0, 0x2993FC};
-    const u32 control[] = {0x2995D0, 0x2995E8, 0x29960C, 0x299690, 0x299718, 0x299820, 0x2997A0};
-    const u32 close[] = {0x29995C, 0x299970, 0x29998C, 0x2999C8, 0x299A00, 0x299A60, 0x299A30};
-    for (i32 k = 0; k < 7; ++k) {
-      OptionsClosingCases[k] = closing[k];
-      OptionsActionCases[k] = action[k];
-      OptionsControlCases[k] = control[k];
-      OptionsCloseStartCases[k] = close[k];
-    }
+    PlantOptionsCases();
     SetItems({7, 8, 9, 10, 11, 13});
     Stub(SubmenuUpdateWindow, [this](Ptr<SubmenuWindow> window) {
       updated.push_back(window);

@@ -1,0 +1,72 @@
+// Screen Q's list page drawn by the software GS from its entry: the header, the twelve rows shown
+// of the fourteen with their labels, the list's lit bar over the selected row, the markers and
+// cursors beside the top and bottom rows, and the bottom bar.
+#include <gtest/gtest.h>
+
+#include "lifted/menu/dialogs_b/routines.h"
+#include "lifted/menu/screen_q/routines.h"
+#include "lifted/records/menu.h"
+#include "support/menu_data/menu_screen_test.h"
+
+namespace lifted {
+namespace {
+
+constexpr i32 kRowTexts = 20, kPanelTexts = 19;  // The page's sections of text table 3300.
+// The windows' teal and a label's grey over a darker window.
+constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
+constexpr u32 kMarker = 0xFFA949;  // A marker with a cursor's glow over it.
+
+using ScreenQListFrame = MenuScreenFrame;
+
+TEST_F(ScreenQListFrame, TheFirstTwelveRowsStandInTheirPlacesWithTheirLabels) {
+  SetUpMenus();
+  menu_data::PlantTexts(MenuTexts3300 + 0, 10, kPanelTexts, {"BUY", "SELL", "TOTAL", "GOLD"});
+  menu_data::PlantTexts(MenuTexts3300 + 0, 20, kRowTexts,
+                        {"ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "ROW",
+                         "ROW", "LAST", "HID", "HID"});
+  const u32 steps[14] = {0x25ECB0, 0x25ECC0, 0x25ED6C, 0x25EE1C, 0x25EECC, 0x25EF7C, 0x25F02C,
+                         0x25F0DC, 0x25F18C, 0x25F23C, 0x25F2EC, 0x25F3D8, 0x25F488, 0x25F544};
+  for (i32 i = 0; i < 14; ++i) ScreenQOpenStepTable[i] = steps[i];
+  MenuSpriteShowStep = 16.0f;  // The markers fade in 16 a frame.
+  StubPending();
+  EnterMenus([&] {
+    LayoutWorkAreaSlot6B();
+    // The choice page, which opens this one, shows the list from its first item.
+    ScreenQListFirstVisible = 0;
+    ScreenQListLastVisible = 11;
+    MenuScreenQListEntry(0);
+    Frames(60);
+  });
+  const Picture shown = Screen();
+  shown.SavePng("screen_q_list.png");
+  // The header from 116 to 460 across and 24 to 40 down; the bottom bar from 16 to 464 and 408
+  // to 424.
+  EXPECT_EQ(shown.At(300, 32), kWindow);
+  EXPECT_EQ(shown.At(470, 32), kClear);
+  EXPECT_EQ(shown.At(300, 416), kWindow);
+  EXPECT_EQ(shown.At(470, 416), kClear);
+  // Rows from 16 to 196 across, 28 apart from 56 down and 24 high, each label from 24 across and
+  // 5 down: the second row's "ROW" ends at 60, the twelfth row's "LAST" at 72.
+  EXPECT_EQ(shown.At(28, 96), kLabel);
+  EXPECT_EQ(shown.At(58, 96), kLabel);
+  EXPECT_EQ(shown.At(62, 96), kWindow);
+  EXPECT_EQ(shown.At(70, 376), kLabel);
+  EXPECT_EQ(shown.At(74, 376), kWindow);
+  EXPECT_EQ(shown.At(70, 348), kWindow);
+  // The thirteenth and fourteenth items are not shown: below the twelfth row the screen is clear
+  // down to the bottom bar.
+  EXPECT_EQ(shown.At(120, 396), kClear);
+  // The list's bar lies over the selected first row, from 12 to 200 across and 52 to 84 down.
+  EXPECT_NE(shown.At(100, 68), kWindow);
+  EXPECT_NE(shown.At(14, 54), kClear);
+  // Beside the first and the twelfth rows the markers from 200 to 216 across in their orange
+  // (255, 134, 45), with the cursors' glow from 196 to 220 added over them; nothing between.
+  EXPECT_EQ(shown.At(210, 70), kMarker);
+  EXPECT_EQ(shown.At(210, 372), kMarker);
+  EXPECT_NE(shown.At(198, 62), kClear);
+  EXPECT_EQ(shown.At(210, 356), kClear);
+  EXPECT_EQ(shown.At(222, 70), kClear);
+}
+
+}  // namespace
+}  // namespace lifted

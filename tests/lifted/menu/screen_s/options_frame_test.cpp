@@ -1,0 +1,109 @@
+// The options page drawn by the software GS inside the submenu's own frames: the title bar, each
+// item's window with its title, the two levels' sliders, the on/off options' choice windows with
+// the chosen one lit, and the description window along the bottom.
+#include <gtest/gtest.h>
+
+#include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/submenus/records.h"
+#include "lifted/menu/widgets/routines.h"
+#include "lifted/records/menu.h"
+#include "lifted/records/profile.h"
+#include "lifted/system/sound/routines.h"
+#include "options_cases.h"
+#include "support/menu_data/menu_screen_test.h"
+
+namespace lifted {
+namespace {
+
+constexpr i32 kOptionsPage = 1;
+constexpr i32 kFramesShown = 90;
+// The item and description windows' teal, the controls' darker teal, and the lit colour of the
+// item under the cursor and of each toggle's chosen choice. A text is drawn as its shadow taken
+// away and then itself added, so each channel is the brighter of the caption grey and the window.
+constexpr u32 kTeal = 0x057D96, kControl = 0x026377, kLit = 0xFF862D;
+constexpr u32 kText = 0xC8C8C8, kLitText = 0xFFC8C8;
+
+using OptionsPageFrame = MenuScreenFrame;
+
+TEST_F(OptionsPageFrame, ItsItemsStandInAColumnWithTheirControlsAndTheChosenChoicesLit) {
+  SetUpMenus();
+  SetUpSubmenuDrawing();
+  PlantOptionsCases();
+  // The first entry mode's items: the two levels, on/off options 2 and 3, the leave item. Their
+  // descriptions are two-byte texts, whose font the made-up data lacks: they are left empty.
+  const char* const titles[] = {"SOUND", "MUSIC", "", "SHOW", "SHAKE", "EXIT"};
+  for (i32 k = 7; k <= 12; ++k) {
+    MainMenuLabels[k]->text = NewString(titles[k - 7]);
+    MainMenuLabels[k]->choices[0] = NewString("ON");
+    MainMenuLabels[k]->choices[1] = NewString("OFF");
+    OptionDescriptions[k] = NewString("").As<u8>();
+  }
+  PlantFloats(OptionsTextDepths, {1, 1, 1, 1, 1, 1});
+  SubmenuMessageColours[0]->r = menu_data::kSubmenuCaptionGrey;
+  SubmenuMessageColours[0]->g = menu_data::kSubmenuCaptionGrey;
+  SubmenuMessageColours[0]->b = menu_data::kSubmenuCaptionGrey;
+  Stub(SoundDriverCall);
+  SetSubmenuPage(kOptionsPage,
+                 {OptionsScreenSetUp.pc, OptionsScreenCreateTitleWindow.pc, OptionsScreenUpdate.pc,
+                  OptionsScreenDraw.pc, OptionsScreenDrawCorners.pc});
+  const Picture shown = RunSubmenu(
+      kFramesShown,
+      [] {
+        SubmenuProfile = PlayerProfiles[0];
+        const Ptr<PlayerOptions> options = &SubmenuProfile.Load()->options;
+        options->volume = 64;
+        options->music_volume = 127;
+        options->show_messages = 0;  // On/off option 2 off: its right choice is lit.
+        options->vibration = 1;      // On/off option 3 on: its left choice is lit.
+      },
+      [](i32 frame) {
+        // The main page, which opens this one, leaves the cursor on the first item.
+        if (frame != 2) return;
+        const Ptr<SubmenuScreenBlock> block = SubmenuPagePointer.Load().As<SubmenuScreenBlock>();
+        block->unk4320 = 0;
+        block->unk4322 = 1;
+      });
+  ASSERT_FALSE(shown.pixels.empty());
+  shown.SavePng("options_page.png");
+  // The title bar from 164 to 464 across, 24 to 40 down.
+  EXPECT_EQ(shown.At(168, 32), kTeal);
+  EXPECT_EQ(shown.At(460, 32), kTeal);
+  EXPECT_EQ(shown.At(468, 32), kClear);
+  // Five item windows from 16 to 196 across, 32 apart from 56 down and 24 high, each title 8 right
+  // of and 5 below the corner; the first item, under the cursor, is lit.
+  EXPECT_EQ(shown.At(100, 68), kLit);
+  EXPECT_EQ(shown.At(30, 68), kLitText);
+  EXPECT_EQ(shown.At(100, 100), kTeal);
+  EXPECT_EQ(shown.At(30, 100), kText);
+  EXPECT_EQ(shown.At(200, 100), kClear);
+  EXPECT_EQ(shown.At(100, 196), kTeal);
+  EXPECT_EQ(shown.At(100, 220), kClear);
+  // The sliders from 204 to 412 across; the gauge in the inner box from 220 on runs as far as its
+  // level: 64 ends short of 290, 127 goes on to the box's right end near 348.
+  EXPECT_EQ(shown.At(210, 68), kControl);
+  EXPECT_NE(shown.At(280, 68), kControl);
+  EXPECT_EQ(shown.At(290, 68), kControl);
+  EXPECT_NE(shown.At(344, 100), kControl);
+  EXPECT_EQ(shown.At(352, 100), kControl);
+  // The toggles: left choice from 204 to 306, right from 310 to 412. Option 2 is off and lights
+  // its right choice, option 3 is on and lights its left one; "ON" is centred on the left choice.
+  EXPECT_EQ(shown.At(215, 132), kControl);
+  EXPECT_EQ(shown.At(255, 132), kText);
+  EXPECT_EQ(shown.At(308, 132), kClear);
+  EXPECT_EQ(shown.At(320, 132), kLit);
+  EXPECT_EQ(shown.At(215, 164), kLit);
+  EXPECT_EQ(shown.At(255, 164), kLitText);
+  EXPECT_EQ(shown.At(320, 164), kControl);
+  // The leave item has no control.
+  EXPECT_EQ(shown.At(300, 196), kClear);
+  // The description window from 16 to 624 across and 396 to 428 down, above and below the
+  // bottom bar.
+  EXPECT_EQ(shown.At(620, 398), kTeal);
+  EXPECT_EQ(shown.At(20, 426), kTeal);
+  EXPECT_EQ(shown.At(630, 398), kClear);
+}
+
+}  // namespace
+}  // namespace lifted
