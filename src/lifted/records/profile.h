@@ -40,8 +40,8 @@ struct PlayerProfileRecord : Record {
   FIELD(0x08C, link_choice, i8);       // The offered item chosen there.
   FIELD(0x08D, link_short_text, char[11]);
   FIELD(0x098, link_texts, char[10][33]);
-  FIELD(0x1E2, flag_bits, u8[16]);      // flag n is bit n % 8 of byte n / 8
-  FIELD(0x1F2, mission_marks, u8[64]);  // Of each mission entry.
+  FIELD(0x1E2, flag_bits, u8[16]);       // flag n is bit n % 8 of byte n / 8
+  FIELD(0x1F2, mission_marks, u8[100]);  // Of each mission entry, 0 to 99.
   FIELD(0x290, options, PlayerOptions);
   FIELD(0x290, settings, u8[0x80]);  // The options and what follows them.
   FIELD(0x310, unk310, i16);

@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "lifted/game_table.h"
 #include "lifted/kit/sample/routines.h"
 #include "platform/fiber.h"
@@ -137,6 +138,19 @@ TEST_F(Call, AJumpTableWordIsACaseATailCallOrTheEndOfTheRun) {
             "0x00001080 Classify met a jump-table word that is no known case (0x000010A4)");
   EXPECT_THAT(StopTextOf([&] { classify(Vanish.pc); }),
               HasSubstr("0x00001100 Vanish, a routine of the game that is not written yet"));
+}
+
+// The sample's code is not loaded, so its routines' bytes are zeros like the memory at 0: a word
+// that leads to zeroed memory must stop the run, not run the first routine of the table again.
+TEST_F(Call, AJumpToAnAddressWithoutARoutineStopsTheRunAndNamesTheJumper) {
+  for (const u32 word : {0x0u, 0x5000u}) {
+    ClassifyJumps[0] = word;
+    EXPECT_EQ(StopTextOf([&] { Classify(Actors[0]); }),
+              ps2host::Format("a call to 0x%08X from 0x00001080 Classify, which has no translated "
+                              "function",
+                              word));
+  }
+  EXPECT_EQ(Actors[0]->speed, F32(0.0f));
 }
 
 TEST_F(Call, APendingRoutineStopsTheRunByNameUntilItIsStubbed) {

@@ -2,6 +2,7 @@
 // VU1's data memory, part by part.
 
 #include "lifted/render/chains/routines.h"
+#include "lifted/render/models/records.h"
 #include "render_fixture.h"
 
 namespace lifted {
@@ -27,7 +28,7 @@ class ModelChain : public GsFixture {
  protected:
   ModelChain() {
     model->part_count = 2;
-    model->part_data = parts.As<PartDataRecord>();
+    model->part_data = parts;
     for (u32 v = 0; v < 8; ++v) {
       PlantFloats(positions + v, {10.0 + v, 20.0 + v, 30.0 + v, 99});
     }
@@ -81,7 +82,7 @@ class ModelChain : public GsFixture {
   }
 
   const Ptr<ModelRecord> model = New<ModelRecord>();
-  const Ptr<ModelPartGeometry> parts = New<ModelPartGeometry>(2);
+  const Ptr<PartDataRecord> parts = New<PartDataRecord>(2);
   const Ptr<Vec4> positions = New<Vec4>(8);
   const Ptr<u32> chain = New<u32>(4 * 80);
 };

@@ -5,6 +5,7 @@
 #include "lifted/records/camera.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/render/decals/routines.h"
+#include "lifted/render/models/records.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "support/game/game_test.h"
@@ -41,7 +42,7 @@ class ModelDecal : public GameTest {
     PlantFloats(caster->position, {2048, 2048, 10, 1});
     for (u32 i = 0; i < 4; ++i) DecalColour->words[i] = 0x80 + i;
     model->parts = New<ModelPart>(4);
-    model->part_data = parts.As<PartDataRecord>();
+    model->part_data = parts;
     Stub(KickGifScratchpadPacket, [&](Ptr<void> start, i32 quadwords) {
       std::vector<u32> words;
       for (i32 i = 0; i < 4 * quadwords; ++i) words.push_back(start.As<u32>()[i]);
@@ -85,7 +86,7 @@ class ModelDecal : public GameTest {
   std::vector<Kick> kicks;
   const Ptr<ModelRecord> model = New<ModelRecord>();
   const Ptr<ModelRecord> caster = New<ModelRecord>();
-  const Ptr<ModelPartGeometry> parts = New<ModelPartGeometry>(4);
+  const Ptr<PartDataRecord> parts = New<PartDataRecord>(4);
 };
 
 TEST_F(ModelDecal, NearPartsAreTexturedByTheirOffsetFromThePointAndFarOnesLeftOut) {

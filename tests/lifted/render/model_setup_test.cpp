@@ -113,27 +113,27 @@ TEST_F(ModelSetup, WithMatricesEachPartIsBuiltAfterItsPoseArrivesFromTheRecordsP
   EXPECT_EQ(builds.size(), 2u);
 }
 
-// Two parts: the first has mesh blocks of 1 and 0 entries, a second-list entry and two third-list
-// entries; the second has no lists at all.
+// Two parts: the first has strips of 1 and 0 vertices, a position and two normals; the second has
+// no lists at all.
 class PartMeshes : public ModelSetup {
  protected:
   PartMeshes() {
     block->part_count = 2;
-    block->parts[0]->mesh_block_count = 2;
-    block->parts[0]->second_count = 1;
-    block->parts[0]->third_count = 2;
+    block->parts[0]->strip_count = 2;
+    block->parts[0]->position_count = 1;
+    block->parts[0]->normal_count = 2;
     PlantFloats(block->parts[0]->translation, {7, 8, 9, 1});
     *lists.As<u16>() = 1;
     *lists.As<u16>(64) = 0;
   }
 
   void ExpectLinked() {
-    EXPECT_EQ(block->parts[0]->mesh_blocks, lists);
-    EXPECT_EQ(block->parts[0]->second_list, lists + 96);
-    EXPECT_EQ(block->parts[0]->third_list, lists + 112);
+    EXPECT_EQ(block->parts[0]->strips, lists.As<ModelStrip>());
+    EXPECT_EQ(block->parts[0]->positions, (lists + 96).As<Vec4>());
+    EXPECT_EQ(block->parts[0]->normals, (lists + 112).As<Vec4>());
     for (const Ptr<u8> empty :
-         {block->parts[1]->mesh_blocks.Load(), block->parts[1]->second_list.Load(),
-          block->parts[1]->third_list.Load()}) {
+         {block->parts[1]->strips.Load().As<u8>(), block->parts[1]->positions.Load().As<u8>(),
+          block->parts[1]->normals.Load().As<u8>()}) {
       EXPECT_EQ(empty, lists + 144);
     }
   }

@@ -93,9 +93,9 @@ TEST_F(NodeQueries, MeshRecordMarkersComeFromTheirGroupsVectors) {
   const Ptr<Vec4> vectors = New<Vec4>(3);
   PlantFloats(vectors + 2, {1, 1, 1, 1});
   PlantFloats(vectors + 1, {2, 2, 2, 1});
-  records[1]->mesh_block_count = 2;
-  records[1]->mesh_blocks = groups;
-  records[1]->second_list = vectors.As<u8>();
+  records[1]->strip_count = 2;
+  records[1]->strips = groups.As<ModelStrip>();
+  records[1]->positions = vectors;
   // Group 0: two matching entries (vectors 2 and 1); group 1: one (vector 1).
   *groups.As<u16>() = 2;
   const auto entry = [&](i32 at, u16 vector, std::vector<double> attributes) {

@@ -99,5 +99,29 @@ TEST_F(SceneDraw, TwoPlayersLeaveTheMatricesAlone) {
   EXPECT_THAT(HostFloats(MachineObjects[0]->angles, 3), ElementsAre(3, -1, 0.5));
 }
 
+// Angle-wrap constants that leave the angle where it is would keep the game stepping it for ever:
+// a step of 0, a step of the wrong sign, and one lost beside a huge angle stop the run instead.
+TEST_F(SceneDraw, AWrapStepThatCannotReachTheBoundsStopsTheRun) {
+  activeTaskCount = 0;
+  Stub(SetPixelTest);
+  const struct {
+    float angle;
+    std::vector<double> bounds;  // of x: upper, subtracted, lower, added
+    const char* stop;
+  } cases[] = {
+      {7, {3, 0, -9, 9}, "does not lower the angle"},
+      {7, {3, -2, -9, 9}, "does not lower the angle"},
+      {1e20f, {3, 2, -9, 9}, "does not lower the angle"},
+      {-20, {9, 9, -3, 0}, "does not raise the angle"},
+  };
+  for (const auto& c : cases) {
+    PlantFloats(&PlayerRecords[0]->rotation->x, {c.angle});
+    std::vector<double> bounds = c.bounds;
+    bounds.insert(bounds.end(), {9, 9, -9, 9, 9, 9, -9, 9});
+    PlantFloats(MachineAngleBounds, bounds);
+    EXPECT_THAT(StopTextOf([] { DrawSceneEntries(); }), testing::HasSubstr(c.stop)) << c.angle;
+  }
+}
+
 }  // namespace
 }  // namespace lifted

@@ -5,6 +5,7 @@
 #include "lifted/records/object.h"
 #include "lifted/records/screen.h"
 #include "lifted/records/work_buffers.h"
+#include "lifted/render/models/records.h"
 #include "lifted/render/skinned/routines.h"
 #include "render_fixture.h"
 
@@ -22,7 +23,7 @@ class Skinned : public GsFixture {
  protected:
   Skinned() {
     model->parts = New<ModelPart>(4);
-    model->part_data = parts.As<PartDataRecord>();
+    model->part_data = parts;
     model->node_references = skins.As<NodeReference>();
     PlantFloats(CameraMatrix, kIdentity);
     PlantFloats(FogParameters, {0, 0, 255, 0});  // every vertex fully unfogged
@@ -61,7 +62,7 @@ class Skinned : public GsFixture {
 
   u16 strip_bits = 0x14;  // a textured strip
   const Ptr<ModelRecord> model = New<ObjectRecord>();
-  const Ptr<ModelPartGeometry> parts = New<ModelPartGeometry>(4);
+  const Ptr<PartDataRecord> parts = New<PartDataRecord>(4);
   const Ptr<ModelSkinEntry> skins = New<ModelSkinEntry>(4);
 };
 

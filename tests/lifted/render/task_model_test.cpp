@@ -1,6 +1,7 @@
 // A task's model drawn through its strips into the software GS's second context.
 
 #include "lifted/records/screen.h"
+#include "lifted/render/models/records.h"
 #include "lifted/render/tasks/routines.h"
 #include "lifted/system/vectors/routines.h"
 #include "render_fixture.h"
@@ -24,7 +25,7 @@ class TaskModel : public GsFixture {
     Packet2dBuffers[1] = Ptr<void>(kBuffer1);
     model->part_count = 3;
     model->parts = New<ModelPart>(3);
-    model->part_data = parts.As<PartDataRecord>();
+    model->part_data = parts;
     for (u32 i = 0; i < 3; ++i) {
       PlantFloats(model->parts.Load()[i]->node_matrix,
                   {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
@@ -65,7 +66,7 @@ class TaskModel : public GsFixture {
   }
 
   const Ptr<ModelRecord> model = New<ModelRecord>();
-  const Ptr<ModelPartGeometry> parts = New<ModelPartGeometry>(3);
+  const Ptr<PartDataRecord> parts = New<PartDataRecord>(3);
   const Ptr<TaskRecord> task = New<TaskRecord>();
   const Ptr<Matrix4> screen = New<Matrix4>();
   const Ptr<Vec4> fog = New<Vec4>(2);

@@ -150,6 +150,7 @@ void FixedChaseCameraMode::Body(Ptr<Vec4> eye, Ptr<Vec4> target, Ptr<CameraRecor
   F32 yaw = t + (machine->rotation->y + camera->yaw_offset);
   totals[0] = pitch_total;
   totals[1] = yaw;
+  // The game's passes run for ever when a step does not move the total; they stop there.
   if (t < yaw) {
     while (yaw > t) {
       LoopHead(0x15F4E8);

@@ -82,7 +82,9 @@ void UpdateEffects::Body() {
 // The search walks from the cursor to the end, then the whole ring again from its start.
 Ptr<void> FindFreeSlot::Body(Ptr<i32> cursor, Ptr<void> base, u32 size, i32 count,
                              Fn<i32(Ptr<void>)> accept) {
-  for (i32 i = *cursor; i < count; ++i) {
+  const i32 start = *cursor;
+  for (i32 i = start; i < count; ++i) {
+    if (i != start) LoopHead();
     const Ptr<void> record(base.address + static_cast<u32>(i) * size);
     if (accept(record) != 0) {
       *cursor = i;
@@ -90,6 +92,7 @@ Ptr<void> FindFreeSlot::Body(Ptr<i32> cursor, Ptr<void> base, u32 size, i32 coun
     }
   }
   for (i32 i = 0; i < count; ++i) {
+    if (i != 0) LoopHead();
     const Ptr<void> record(base.address + static_cast<u32>(i) * size);
     if (accept(record) != 0) {
       *cursor = i;

@@ -299,9 +299,10 @@ void ArmClaimingShot::Body(Ptr<TaskRecord> task) {
   SetTaskCollision(task, kArmedCollision);
 }
 
-// Any party of side 1 to 3 that is not of the shot's own side ends it.
+// Any party of side 1 to 3 that is not of the shot's own side ends it. Without a task, v0 stays as
+// the caller had it.
 i32 ClaimingShotContact::Body(Ptr<TaskRecord> task, i32 side, u32 other) {
-  if (!task) return 0;
+  if (!task) return static_cast<i32>(RunningContext().Word(reg::v0));
   const u8 flags = task->flags;
   if (flags & TaskRecord::kKillRequested) return 1;
   if (flags & TaskRecord::kDying) return 2;

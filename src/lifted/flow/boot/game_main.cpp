@@ -145,7 +145,16 @@ void CountNetworkMatch() {
   }
 }
 
-void MarkMission(u8 mark) { Profile(0)->mission_marks[MissionEntry] |= mark; }
+// The menus leave -1 in the entry for none (the machine view sets it so on entering), and a match
+// that the menus start without choosing an entry keeps what they left. The game marked the byte
+// before the marks, in the profile's saved flags; an entry of -1 now marks nothing.
+constexpr i32 kNoMissionEntry = -1;
+
+void MarkMission(u8 mark) {
+  const i32 entry = MissionEntry;
+  if (entry == kNoMissionEntry) return;
+  Profile(0)->mission_marks[entry] |= mark;
+}
 
 // ---- Start-up
 
@@ -519,7 +528,7 @@ Step MissionLost(MainState& state) {
 Step GameCompleted(MainState& state) {
   const i32 entry = MissionEntry;
   GameModeFlags->result_code = 0;
-  Profile(0)->mission_marks[entry] |= kMissionAccomplished;
+  if (entry != kNoMissionEntry) Profile(0)->mission_marks[entry] |= kMissionAccomplished;
   Profile(0)->missions_accomplished += 1;
   const i16 endings = Profile(0)->unk004;
   state.menu_result = endings;

@@ -166,11 +166,17 @@ i16 StepOn(i16 value, i32 first, i32 count) {
   return stepped >= count ? static_cast<i16>(first) : stepped;
 }
 
+// R1 wraps past the last layout only and L1 before the first only; a byte outside the two
+// layouts keeps the other direction's value.
 void ChangeLayout(Ptr<Menu2DCharPicker> picker, i32 step) {
   PlaySound(kCursorSound);
   const Ptr<i8> layout = picker->layout_byte;
   const i8 next = static_cast<i8>(*layout + step);
-  *layout = next > 1 ? 0 : next < 0 ? 1 : next;
+  if (step > 0) {
+    *layout = next > 1 ? i8{0} : next;
+  } else {
+    *layout = next < 0 ? i8{1} : next;
+  }
   picker->layout_change = 1;
   picker->close_request = 1;
 }

@@ -158,8 +158,7 @@ void UpdateMenu2DImageScreen::Body(Ptr<Menu2DImageScreenElement> screen) {
       screen->pulse_level = 0.0f;
       screen->pulse_falling = 0;
     }
-  }
-  if (screen->pulse_falling == 0) {
+  } else {
     const F32 level = screen->pulse_level + 0.75f;
     if (level < 48.0f) {
       screen->pulse_level = level;

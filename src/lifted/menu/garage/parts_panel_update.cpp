@@ -7,6 +7,7 @@
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/screens_e/tree_fit.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/files/routines.h"
 
@@ -354,7 +355,10 @@ Ptr<Vec4> Angles(Ptr<GaragePartsPanelWork> work) { return (&work->unk9D0).As<Vec
 Ptr<Vec4> Translation(Ptr<GaragePartsPanelWork> work) { return (&work->unk9E0).As<Vec4>(); }
 
 // Each model is built at its origin matrix, turned and moved; the node walk then writes the
-// hierarchy's matrices from the origin matrix on, the root's over it.
+// hierarchy's matrices from the origin matrix on, the root's over it. The game walked each tree
+// whole: the second model's block holds 5 matrices, and a tree of more nodes wrote over the
+// preview's colour, place and state behind it. A tree that does not fit its block is now neither
+// walked nor drawn.
 void BuildMatrices() {
   const bool paired = GaragePairFlag != 0;
   const Ptr<GaragePartsPanelWork> work = Work();
@@ -372,12 +376,16 @@ void BuildMatrices() {
   if (DrawsCategoryModel(work->category) && static_cast<i8>(work->committed_part.Load()) != -1) {
     NodeMatrixIndex = 0;
     const Ptr<u8> model = work->category_model;
-    BuildPreviewNodeMatrices(model, model + 16, first, first, 0, -1);
+    if (TreeFits(model, GaragePartsPanelWork::kNodeMatrices)) {
+      BuildPreviewNodeMatrices(model, model + 16, first, first, 0, -1);
+    }
   }
   if (paired) {
     NodeMatrixIndex = 0;
     const Ptr<u8> model(work->unkA4C);
-    BuildPreviewNodeMatrices(model, model + 16, second, second, 0, -1);
+    if (TreeFits(model, GaragePartsPanelWork::kSecondNodeMatrices)) {
+      BuildPreviewNodeMatrices(model, model + 16, second, second, 0, -1);
+    }
   }
 }
 

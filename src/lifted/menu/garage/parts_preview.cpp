@@ -8,6 +8,7 @@
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/class_text.h"
+#include "lifted/menu/screens_e/tree_fit.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -68,16 +69,21 @@ void DrawGaragePreview::Body(i32) {
   const u8 category = Work()->category;
   const bool with_tree = category <= 4 || (category >= 9 && category <= 13);
   if (with_tree && static_cast<i8>(Work()->committed_part.Load()) != kNoNodeModel) {
+    // A tree that does not fit its block of matrices was not walked, and is not drawn.
     Work()->node_counter = 0;
     const Ptr<u8> first = Work()->category_model;
-    DrawGaragePreviewNode(first, (first + 16).As<MenuModelNode>(), Work()->node_matrices,
-                          static_cast<i8>(category), category == kVariantKind ? 1 : 0);
+    if (TreeFits(first, GaragePartsPanelWork::kNodeMatrices)) {
+      DrawGaragePreviewNode(first, (first + 16).As<MenuModelNode>(), Work()->node_matrices,
+                            static_cast<i8>(category), category == kVariantKind ? 1 : 0);
+    }
     if (static_cast<i8>(GaragePairFlag.Load()) != 0) {
       Work()->node_counter = 0;
       const Ptr<u8> second(Work()->unkA4C);
       const i32 kind = GarageRefreshedSlot == kVariantMode ? kSecondVariantKind : kSecondKind;
-      DrawGaragePreviewNode(second, (second + 16).As<MenuModelNode>(), Work()->second_node_matrices,
-                            kind, 0);
+      if (TreeFits(second, GaragePartsPanelWork::kSecondNodeMatrices)) {
+        DrawGaragePreviewNode(second, (second + 16).As<MenuModelNode>(),
+                              Work()->second_node_matrices, kind, 0);
+      }
     }
   } else {
     const i32 kind = static_cast<i8>(Work()->category.Load());

@@ -8,6 +8,7 @@
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/screens_e/tree_fit.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -130,6 +131,8 @@ void GaragePreviewDraw::Body(i32 slot) {
   const auto draw = [&](SeparatePart part, bool highlight) {
     Preview()->node_counter = 0;
     const Ptr<u8> model = Player()->block_rows[part.model]->buffer;
+    // A tree that does not fit its block of matrices was not walked, and is not drawn.
+    if (!TreeFits(model, GaragePreviewRecord::kSeparateNodes)) return;
     GaragePreviewDrawPart(model, (model + 16).As<MenuModelNode>(),
                           Preview()->nodes + SeparateEntry(part.model), part.part_slot, part.piece,
                           highlight ? 1 : 0, slot);

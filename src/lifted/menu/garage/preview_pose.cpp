@@ -7,6 +7,7 @@
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/screens_e/tree_fit.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/render/objects/routines.h"
@@ -65,12 +66,17 @@ Ptr<Matrix4> MountMatrix() { return Ptr<u8>(GarageMountScratch).As<PreviewPlacem
 // Entry e is the mount matrix followed by machine entry f.
 void Hang(i32 e, i32 f) { Vu0MatrixMultiply(NodeEntry(e), NodeEntry(f), MountMatrix()); }
 
-// The separate part model k's own tree, from its first entry.
+// The separate part model k's own tree, from its first entry. The game walked each tree whole: one
+// of more nodes than its block of 20 wrote over the next part's block, and the last part's over the
+// preview's colours and state behind the blocks. A tree that does not fit is now neither walked nor
+// drawn.
+bool Fits(Ptr<u8> model) { return TreeFits(model, GaragePreviewRecord::kSeparateNodes); }
+
 void Pose(i32 k, i32 view) {
   NodeMatrixIndex = 0;
   const Ptr<u8> model = Player()->block_rows[k]->buffer;
   const Ptr<Matrix4> first = NodeEntry(SeparateEntry(k));
-  BuildPreviewNodeMatrices(model, model + 16, first, first, 0, view);
+  if (Fits(model)) BuildPreviewNodeMatrices(model, model + 16, first, first, 0, view);
 }
 
 // The tilt of slot 10's or 11's part: by its item's kind, its state, or its part number.
@@ -95,7 +101,7 @@ void PlaceTiltedPart(i32 slot, i32 k, F32 point, Ptr<F32> tilts, Ptr<Matrix4> ti
   }
   const Ptr<u8> model = Player()->block_rows[k]->buffer;
   const Ptr<Matrix4> first = NodeEntry(SeparateEntry(k));
-  BuildPreviewNodeMatrices(model, model + 16, first, first, 0, kNoView);
+  if (Fits(model)) BuildPreviewNodeMatrices(model, model + 16, first, first, 0, kNoView);
 }
 
 }  // namespace

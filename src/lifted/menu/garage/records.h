@@ -104,12 +104,13 @@ inline constexpr u32 kPreviewFileBytes = 0x48000;
 struct GaragePartsPanelWork : Record {
   static constexpr i32 kImages = 4;
   static constexpr u32 kImageBytes = 0x18000;
+  static constexpr i32 kNodeMatrices = 32, kSecondNodeMatrices = 5;
   SIZE(0x60A90);
   FIELD(0x000, matrices, Quadword[8]);  // two 4x4 matrices
   // The preview's models: the origin matrix, which the root node's takes over, then the other
   // nodes' matrices.
-  FIELD(0x080, node_matrices, Matrix4[32]);
-  FIELD(0x880, second_node_matrices, Matrix4[5]);
+  FIELD(0x080, node_matrices, Matrix4[kNodeMatrices]);
+  FIELD(0x880, second_node_matrices, Matrix4[kSecondNodeMatrices]);
   FIELD(0x9C0, colour, F32[4]);  // the last is the preview's alpha
   FIELD(0x9D0, unk9D0, F32[4]);
   FIELD(0x9E0, unk9E0, F32);

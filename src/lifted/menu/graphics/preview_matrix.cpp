@@ -1,6 +1,7 @@
 // The placement of a marked point of a model in the menus' machine preview: the average of the
 // first three vertices that carry the marker, on the game's start matrix.
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/render/chains/records.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -10,7 +11,7 @@ namespace {
 
 constexpr i32 kMarkers = 3;
 
-bool IsMarker(Ptr<ModelMarkerVertex> vertex, F32 tag) {
+bool IsMarker(Ptr<ModelStripVertex> vertex, F32 tag) {
   return vertex->weight > MarkerWeightThreshold && vertex->marker > tag - 0.5f &&
          vertex->marker < tag + 0.5f && Trunc(vertex->unk14) == 0 && Trunc(vertex->unk18) == 0;
 }
@@ -21,35 +22,34 @@ bool IsMarker(Ptr<ModelMarkerVertex> vertex, F32 tag) {
 // normal is left alone.
 void FindMarkerCentroid::Body(Ptr<MenuModelData> model, Ptr<Vec4> position, Ptr<Vec4> normal,
                               F32 tag) {
-  const Ptr<u8> base = model.As<u8>();
   i32 found = 0;
   for (i32 i = 0; i < model->parts; ++i) {
     LoopHead();
-    const Ptr<MenuModelPart> part = model->part[i];
-    Ptr<ModelStrip> strip = (base + part->first_strip).As<ModelStrip>();
-    const Ptr<Vec4> positions = (base + part->positions).As<Vec4>();
-    const Ptr<Vec4> normals = (base + part->normals).As<Vec4>();
-    const i32 strips = part->strips;
+    const Ptr<PartDataRecord> part = model->part[i];
+    Ptr<ModelStrip> strip = InMenuModel(model, part->strips.Load());
+    const Ptr<Vec4> positions = InMenuModel(model, part->positions.Load());
+    const Ptr<Vec4> normals = InMenuModel(model, part->normals.Load());
+    const i32 strips = part->strip_count;
     for (i32 s = 0; s < strips; ++s) {
       LoopHead();
-      const i32 vertices = strip->vertices;
+      const i32 vertices = strip->vertex_count;
       for (i32 k = 0; k < vertices; ++k) {
         LoopHead();
-        const Ptr<ModelMarkerVertex> vertex = strip->entries[k];
+        const Ptr<ModelStripVertex> vertex = strip->vertices[k];
         if (!IsMarker(vertex, tag)) continue;
-        const Ptr<Vec4> at = positions + vertex->position;
+        const Ptr<Vec4> at = positions + vertex->index;
         if (found == 0) {
           VectorCopy(position, at);
         } else {
           VectorAdd(position, position, at);
         }
         if (++found == kMarkers) {
-          VectorCopy(normal, normals + vertex->normal);
+          VectorCopy(normal, normals + vertex->colour_index);
           Vu0VectorDivide(position, position, 3.0f);
           return;
         }
       }
-      strip = (strip->entries[vertices]).As<ModelStrip>();
+      strip = (strip->vertices[vertices]).As<ModelStrip>();
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "lifted/kit/kit.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
+#include "lifted/render/models/records.h"
 
 namespace lifted {
 
@@ -34,34 +35,17 @@ GLOBAL(0x4DA0FC, GsRegisterWriteChainEnd, Ptr<void>);
 
 // ---- The preview's placement of a marked point of a model.
 
-struct ModelMarkerVertex : Record {
-  SIZE(32);
-  FIELD(0x00, position, u16);
-  FIELD(0x02, normal, u16);
-  FIELD(0x10, marker, F32);
-  FIELD(0x14, unk14, F32);  // 0 on a marker
-  FIELD(0x18, unk18, F32);  // 0 on a marker
-  FIELD(0x1C, weight, F32);
-};
-
-struct ModelStrip : Record {
-  SIZE(32);
-  FIELD(0x00, vertices, u16);
-  FIELD(0x20, entries, ModelMarkerVertex[]);
-};
-
-struct MenuModelPart : Record {
-  SIZE(80);
-  FIELD(0x30, strips, u16);
-  FIELD(0x34, first_strip, i32);  // Offsets from the model's start.
-  FIELD(0x3C, positions, i32);
-  FIELD(0x44, normals, i32);
-};
-
 struct MenuModelData : Record {
   FIELD(0x08, parts, i32);
-  FIELD(0x10, part, MenuModelPart[]);
+  FIELD(0x10, part, PartDataRecord[]);
 };
+
+// Where a list of a part lies. The menus' models are not set up: each list's word holds its offset
+// from the model's start.
+template <class T>
+Ptr<T> InMenuModel(Ptr<MenuModelData> model, Ptr<T> offset) {
+  return (model.As<u8>() + static_cast<i32>(offset.address)).template As<T>();
+}
 
 // A record whose rows after its first 16 bytes are a placement matrix.
 struct PreviewPlacement : Record {

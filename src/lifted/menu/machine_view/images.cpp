@@ -118,10 +118,10 @@ i32 BufferWidthFor(i32 width) { return width / 64 + (width % 64 != 0 ? 1 : 0); }
 template <class Rewrite>
 void RewriteModelTextures(Ptr<MenuModelData> model, Rewrite rewrite) {
   for (i32 k = 0; k < model->parts; ++k) {
-    const Ptr<MenuModelPart> part = model->part + k;
+    const Ptr<PartDataRecord> part = model->part + k;
     Ptr<MenuModelTextureBlock> block =
-        (model.As<u8>() + static_cast<i32>(part->first_strip)).As<MenuModelTextureBlock>();
-    for (u32 j = 0; j < part->strips; ++j) {
+        InMenuModel(model, part->strips.Load()).As<MenuModelTextureBlock>();
+    for (u32 j = 0; j < part->strip_count; ++j) {
       LoopHead();
       block->tex0 = rewrite(block->tex0);
       block = (block.As<u8>() + 32 + 32 * i32{block->extra_quads}).As<MenuModelTextureBlock>();

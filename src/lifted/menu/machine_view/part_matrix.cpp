@@ -6,6 +6,7 @@
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/machine_view/view_math.h"
 #include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/screens_e/tree_fit.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/objects/routines.h"
@@ -50,7 +51,10 @@ constexpr i32 kModelRootNode = 0x10;
 constexpr u32 kPlacementBytes = 0x50;
 constexpr i32 kNoTiltRow = -1;
 
-// The frame's work: the marker matrix, the node matrices and the tilt's rotation.
+// The frame's work: the marker matrix, the node matrices and the tilt's rotation. The game walked
+// a part's tree whole into the frame's 20 node matrices: a tree of more nodes wrote over the
+// frame's other locals and its caller's. A case whose tree does not fit now gives no matrix.
+constexpr i32 kNodeMatrices = 20;
 struct Work {
   Ptr<PreviewPlacement> placement;
   Ptr<Matrix4> nodes;
@@ -81,6 +85,7 @@ bool MarkerCase(Ptr<MachineViewRecord> record, i32 kind, i32 variant, const Work
   }
   const Ptr<u8> tilt_record = carrier->data[0];
   const Ptr<u8> model = NodeModel(record, kind, variant);
+  if (!TreeFits(model, kNodeMatrices)) return false;
   NodeMatrixIndex = 0;
   BuildPreviewNodeMatricesWithRecord(model, model + kModelRootNode, work.nodes, work.nodes, 0, 0,
                                      tilt_record);
@@ -118,6 +123,7 @@ bool TiltCase(Ptr<MachineViewRecord> record, i32 kind, i32 variant, const Work& 
     if (mode != 0 && mode != 1) Tilt(work, PartTiltAngles[2 * block + 1]);
   }
   const Ptr<u8> model = NodeModel(record, kind, variant);
+  if (!TreeFits(model, kNodeMatrices)) return false;
   BuildPreviewNodeMatrices(model, model + kModelRootNode, work.nodes, work.nodes, 0, kNoTiltRow);
   return true;
 }
@@ -129,6 +135,7 @@ bool MarkerKeyCase(Ptr<MachineViewRecord> record, i32 kind, i32 variant, const W
   PlaceRoot(work, record->part_slots[2]->models[0], key, carrier);
   NodeMatrixIndex = 0;
   const Ptr<u8> model = NodeModel(record, kind, variant);
+  if (!TreeFits(model, kNodeMatrices)) return false;
   BuildPreviewNodeMatrices(model, model + kModelRootNode, work.nodes, work.nodes, 0, kNoTiltRow);
   return true;
 }
@@ -162,7 +169,7 @@ i32 MachinePartMatrix::Body(Ptr<MachineViewRecord> record, i32 kind, i32 variant
 
   // Without a case the node matrices are not written, and the slot copied is what the frame held.
   const Local<u8[kPlacementBytes]> placement;
-  const Local<Matrix4[20]> nodes;
+  const Local<Matrix4[kNodeMatrices]> nodes;
   const Local<Matrix4> turn;
   const Work work{placement.As<PreviewPlacement>(), nodes, turn};
   const u32 case_index = static_cast<u32>(kind - kFirstComputedKind);

@@ -47,13 +47,13 @@ void WriteGroupRecords(Ptr<PartSlot> slot, i32 k) {
   if (slot->group_counts[k] == 0) return;
   for (u32 j = 0; j < slot->group_counts[k]; ++j) {
     LoopHead();
-    const Ptr<u8> base = slot->models[k].Load().As<u8>();
-    const Ptr<MenuModelPart> group = model->part + j;
+    const Ptr<MenuModelData> base = slot->models[k];
+    const Ptr<PartDataRecord> group = model->part + j;
     const Ptr<GroupDrawRecord> out = records + j;
-    out->positions = base + group->positions;
-    out->normals = base + group->normals;
+    out->positions = InMenuModel(base, group->positions.Load()).As<u8>();
+    out->normals = InMenuModel(base, group->normals.Load()).As<u8>();
     out->buffers[0] = MachineViewBuffers[0].Load();
-    out->strips = base + group->first_strip;
+    out->strips = InMenuModel(base, group->strips.Load()).As<u8>();
     out->buffers[1] = MachineViewBuffers[1].Load();
     out->buffers[2] = MachineViewBuffers[2].Load();
   }

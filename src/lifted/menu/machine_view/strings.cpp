@@ -21,32 +21,47 @@ constexpr u64 kNearest = 0;
 constexpr u64 kFontTexture = 0x8007908621412A40;
 constexpr u64 kFlushData = 0xFFFFFFFF;
 
+// The room of each glyph table, in entries: each ends where the next word of the data begins
+// (the alternate table where the main one does, the main one at the shadowed one, and the
+// shadowed one at the window sprites).
+u32 GlyphRoom(Ptr<SubmenuGlyph> table, Ptr<void> next) {
+  return (next.address - table.address) / SizeOf<SubmenuGlyph>();
+}
+
 // The two drawers differ only in what this holds.
 struct StringFont {
   Ptr<SubmenuGlyph> glyphs;
+  u32 entries;  // the table's room: the search ends there if no end marker came first
   Ptr<F32> shrink;
   bool flushes_texture;        // the state packet ends with TEXFLUSH
   bool half_space_underscore;  // '_' advances half a space rather than 4.0
 };
 
-StringFont AltFont() { return {SubmenuGlyphsAlt, &SubmenuGlyphShrinkAlt, true, false}; }
-StringFont MainFont() { return {SubmenuGlyphs, &SubmenuGlyphShrink, false, true}; }
+StringFont AltFont() {
+  return {SubmenuGlyphsAlt, GlyphRoom(SubmenuGlyphsAlt, SubmenuGlyphs), &SubmenuGlyphShrinkAlt,
+          true, false};
+}
+StringFont MainFont() {
+  return {SubmenuGlyphs, GlyphRoom(SubmenuGlyphs, SubmenuGlyphsShadowed), &SubmenuGlyphShrink,
+          false, true};
+}
 
 F32 SpaceAdvance(Ptr<SubmenuGlyph> glyphs, i32 spacing) {
   return ToFloat(i32{glyphs[0]->width} + spacing);
 }
 
-// Entry 0 first, then the rest up to the end marker. A character that no entry holds made the game
-// search for ever; here it has no glyph.
-Ptr<SubmenuGlyph> FindGlyph(Ptr<SubmenuGlyph> glyphs, i8 character) {
+// Entry 0 first, then the rest up to the end marker or the end of the table's room, whichever
+// comes first. A character that no entry holds made the game search for ever; here it has no glyph.
+Ptr<SubmenuGlyph> FindGlyph(Ptr<SubmenuGlyph> glyphs, u32 entries, i8 character) {
   const i32 wanted = character;  // a byte of 0x80 or above matches nothing
   if (i32{glyphs[0]->code} == wanted) return glyphs;
-  for (u32 i = 1;; ++i) {
+  for (u32 i = 1; i < entries; ++i) {
     LoopHead();
     const u8 code = glyphs[i]->code;
     if (code == kTableEnd) return Ptr<SubmenuGlyph>();
     if (i32{code} == wanted) return glyphs + i;
   }
+  return Ptr<SubmenuGlyph>();
 }
 
 void SendStatePacket(const StringFont& font, bool shadow) {
@@ -119,7 +134,7 @@ i32 DrawString(const StringFont& font, Ptr<char> text, i32 count, i32 shadow, Pt
             pen + (font.half_space_underscore ? SpaceAdvance(font.glyphs, SubmenuTextSpacing) * 0.5f
                                               : 4.0f);
       } else if (const Ptr<SubmenuGlyph> glyph =
-                     FindGlyph(font.glyphs, static_cast<i8>(character))) {
+                     FindGlyph(font.glyphs, font.entries, static_cast<i8>(character))) {
         DrawGlyph(glyph, texels, colour, pen, y, depth, shrink);
         pen = pen + ToFloat(i32{glyph->width} + SubmenuTextSpacing);
       }
@@ -138,7 +153,7 @@ F32 Advance(const StringFont& font, u8 character, i32 spacing) {
   if (character == kUnderscore) {
     return font.half_space_underscore ? SpaceAdvance(font.glyphs, spacing) * 0.5f : 4.0f;
   }
-  const Ptr<SubmenuGlyph> glyph = FindGlyph(font.glyphs, static_cast<i8>(character));
+  const Ptr<SubmenuGlyph> glyph = FindGlyph(font.glyphs, font.entries, static_cast<i8>(character));
   return glyph ? ToFloat(i32{glyph->width} + spacing) : F32(0.0f);
 }
 
@@ -267,7 +282,8 @@ i32 SubmenuDrawShadowedString::Body(Ptr<char> text, i32 count, Ptr<void> colour,
     if (character == kSpace) {
       advance = ToFloat(i32{SubmenuGlyphsShadowed[0]->width} + 1) * 0.5f;
     } else if (const Ptr<SubmenuGlyph> glyph =
-                   FindGlyph(SubmenuGlyphsShadowed, static_cast<i8>(character))) {
+                   FindGlyph(SubmenuGlyphsShadowed, GlyphRoom(SubmenuGlyphsShadowed, WindowSprites),
+                             static_cast<i8>(character))) {
       const auto [width, height] = FillTexels(texels, glyph);
       Ptr<void> at = CurrentBuffer2d();
       if (shadow != 0) {

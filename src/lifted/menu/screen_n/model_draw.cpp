@@ -4,6 +4,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/screen_n/records.h"
 #include "lifted/menu/screen_n/routines.h"
+#include "lifted/menu/screens_e/tree_fit.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -71,14 +72,19 @@ void MenuModelViewDraw::Body(i32) {
 
   const u8 kind = static_cast<u8>(View()->kind.Load());
   if (KindHasNodeTree(kind)) {
+    // A tree that does not fit its block of matrices was not walked, and is not drawn.
     View()->draw_part_index = 0;
     const Ptr<u8> tree = View()->part_tree;
-    DrawMenuModelPartTree(tree, tree + 16, View()->part_matrices, 0, View()->kind == 9 ? 1 : 0);
+    if (TreeFits(tree, MenuModelViewRecord::kPartMatrices)) {
+      DrawMenuModelPartTree(tree, tree + 16, View()->part_matrices, 0, View()->kind == 9 ? 1 : 0);
+    }
     const u8 again = static_cast<u8>(View()->kind.Load());
     if (View()->show_second_model != 0 && (again == 10 || again == 11)) {
       View()->draw_part_index = 0;
       const Ptr<u8> second = View()->second_part_tree;
-      DrawMenuModelPartTree(second, second + 16, View()->second_part_matrices, 0, 1);
+      if (TreeFits(second, MenuModelViewRecord::kSecondPartMatrices)) {
+        DrawMenuModelPartTree(second, second + 16, View()->second_part_matrices, 0, 1);
+      }
     }
   } else {
     DrawMenuModelWhole(&View()->blend);

@@ -10,6 +10,7 @@
 #include "lifted/menu/screen_n/routines.h"
 #include "lifted/menu/screens_e/records.h"
 #include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/screens_e/tree_fit.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/vu0/routines.h"
@@ -216,6 +217,11 @@ void SetUpFile() {
 
 // ---- The part matrices, then a step of the turn.
 
+// The game walked each tree whole: the record's blocks hold 16 and 5 matrices, and a tree of more
+// nodes wrote over the second block, the view's colour, turn and place and the record's state
+// behind them, and past the record. A tree that does not fit its block is now neither walked nor
+// drawn.
+
 void BuildMatrices() {
   const Ptr<MenuModelViewRecord> v = View();
   Vu0MatrixIdentity(v->part_matrices);
@@ -233,13 +239,17 @@ void BuildMatrices() {
   if (KindHasNodeTree(kind)) {
     NodeMatrixIndex = 0;
     const Ptr<u8> tree = v->part_tree;
-    BuildPreviewNodeMatrices(tree, tree + 16, v->part_matrices, v->part_matrices, 0, -1);
+    if (TreeFits(tree, MenuModelViewRecord::kPartMatrices)) {
+      BuildPreviewNodeMatrices(tree, tree + 16, v->part_matrices, v->part_matrices, 0, -1);
+    }
   }
   if (v->show_second_model != 0 && (kind == 10 || kind == 11)) {
     NodeMatrixIndex = 0;
     const Ptr<u8> tree = View()->second_part_tree;
-    BuildPreviewNodeMatrices(tree, tree + 16, View()->second_part_matrices,
-                             View()->second_part_matrices, 0, -1);
+    if (TreeFits(tree, MenuModelViewRecord::kSecondPartMatrices)) {
+      BuildPreviewNodeMatrices(tree, tree + 16, View()->second_part_matrices,
+                               View()->second_part_matrices, 0, -1);
+    }
   }
   const F32 y = View()->rotation->y + ModelViewTurnStep;
   View()->rotation->y = y;

@@ -134,7 +134,7 @@ constexpr i32 kModelViewPartOrder[kAttachedParts] = {kSidePartA, kSidePartB, kFi
 void DrawPartsOfScreenModel(Ptr<PlayerDataRecord> record, Ptr<i32> entry,
                             Ptr<ScreenModelWork> work) {
   for (i32 part = 0; part < kAttachedParts; ++part) {
-    if (!CarriesPart(record, entry, part)) continue;
+    if (!CarriesPart(record, entry, part) || !PartFitsBlock(record, part)) continue;
     const Ptr<u8> model = PartModel(record, part);
     ScreenModelPartNodeIndex = 0;
     DrawScreenModelPartTree(model, (model + kModelFirstNode).As<MenuModelNode>(),
@@ -196,7 +196,9 @@ void DrawModelView::Body(i32 slot) {
       slot);
   for (const i32 part : kModelViewPartOrder) {
     const Ptr<PlayerDataRecord> record = SharedScreenRecordPointer;
-    if (!CarriesPart(record, CurrentEntryOf(record), part)) continue;
+    if (!CarriesPart(record, CurrentEntryOf(record), part) || !PartFitsBlock(record, part)) {
+      continue;
+    }
     const Ptr<u8> model = PartModel(record, part);
     work->node_index = 0;
     DrawModelViewPartTree(model, (model + kModelFirstNode).As<MenuModelNode>(),
@@ -218,6 +220,7 @@ void DrawScreenModelBodyTree::Body(Ptr<MenuModelNode> node, Ptr<Matrix4> parent,
                           .gate_by_mesh = false,
                           .kind1_needs_word = true,
                           .mode_word_entry = entry};
+  if (*family.counter >= kModelBodyNodes) return;  // where the matrix walk stopped
   DrawBodyNode(family, node);
   const i32 index = *family.counter - 1;
   if (const i32 child = node->first_child) {
@@ -240,6 +243,7 @@ void DrawModelViewBodyTree::Body(Ptr<MenuModelNode> node, Ptr<Matrix4> parent, i
                           .gate_by_mesh = true,
                           .kind1_needs_word = false,
                           .mode_word_entry = CurrentClassFileRow};
+  if (*family.counter >= kModelBodyNodes) return;  // where the matrix walk stopped
   DrawBodyNode(family, node);
   const i32 index = *family.counter - 1;
   if (const i32 child = node->first_child) {

@@ -4,6 +4,7 @@
 
 #include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/screens_e/tree_fit.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 
@@ -57,6 +58,14 @@ inline bool CarriesPart(Ptr<PlayerDataRecord> record, Ptr<i32> entry, i32 part) 
 // The part's node data: the first word of its row.
 inline Ptr<u8> PartModel(Ptr<PlayerDataRecord> record, i32 part) {
   return record->block_rows[part]->buffer;
+}
+
+// Whether the part's tree fits the 20 matrices of its block. The game walked and drew every part
+// tree whole: one of more nodes wrote over the next part's block, and the last part's over the
+// work record's colour and state behind the blocks. A part that does not fit is neither walked nor
+// drawn.
+inline bool PartFitsBlock(Ptr<PlayerDataRecord> record, i32 part) {
+  return TreeFits(PartModel(record, part), kAttachedPartNodes);
 }
 
 }  // namespace lifted

@@ -57,11 +57,13 @@ void PoseNode(Ptr<u8> block, Ptr<MenuModelNode> node, Ptr<Matrix4> parent, Ptr<M
   Vu0MatrixMultiply(slot, parent, local);
 }
 
-// The preview walks fill arrays of at most 32 slots (the item view's and the garage's). The game
-// did not bound the count: a model of more nodes wrote past its array, and a tree whose offsets led
-// back into itself recursed until the stack ran out. A node past the last slot now ends its branch
-// of the walk, neither posed nor counted, so that no data can make a walk longer than the array.
-// The three preview walks share this step, and the game bounded none of them.
+// The preview walks fill arrays of up to 32 slots (the item view's, and the garage's first
+// model's); the other callers give smaller blocks, and first ask whether the tree fits them
+// (tree_fit.h). The game did not bound the count: a model of more nodes wrote past its array, and a
+// tree whose offsets led back into itself recursed until the stack ran out. A node past the 32nd
+// slot now ends its branch of the walk, neither posed nor counted, so that no data can make a walk
+// longer than the largest array. The three preview walks share this step, and the game bounded
+// none of them.
 constexpr i32 kPreviewNodes = 32;
 
 // The preview walks' step for one node: its matrix into the array's slot of the walk's count, the
@@ -78,8 +80,10 @@ void PreviewStep(Ptr<u8> block, Ptr<MenuModelNode> node, Ptr<Matrix4> parent, Pt
 }
 
 // Families A and B and family C walk their body into the 50 slots of their work record. The game
-// did not bound the count, and a model of more nodes wrote over the part matrices and the record's
-// state behind them: a node past the last slot is counted and walked through, but keeps no matrix.
+// did not bound the count: a model of more nodes wrote over the part matrices and the record's
+// state behind them, and a tree whose offsets led back into itself recursed until the stack ran
+// out. A node past the last slot now ends its branch of the walk, neither posed nor counted; the
+// body's draw walks stop at the same node, so both visit the same nodes.
 bool InBody(i32 index) { return index < kModelBodyNodes; }
 
 bool BodyTilted(Ptr<PlayerDataRecord> record, i32 index) {
@@ -134,10 +138,9 @@ void BuildScreenModelNodeMatrices::Body(Ptr<MenuModelNode> node, Ptr<Matrix4> pa
                                         Ptr<PlayerDataRecord> record, Ptr<i32> entry,
                                         Ptr<ScreenModelWork> work) {
   const i32 n = work->node_index;
-  if (InBody(n)) {
-    PoseNode(ModelData(record), node, parent, work->node_matrices + n, ScreenModelWalk,
-             BodyTilted(record, n));
-  }
+  if (!InBody(n)) return;
+  PoseNode(ModelData(record), node, parent, work->node_matrices + n, ScreenModelWalk,
+           BodyTilted(record, n));
   const i32 index = work->node_index;
   const i32 child = node->first_child;
   work->node_index = index + 1;
@@ -153,10 +156,9 @@ void BuildScreenModelNodeMatrices::Body(Ptr<MenuModelNode> node, Ptr<Matrix4> pa
 // The same over the screen's record and family C's work record, found at each use.
 void BuildModelViewNodeMatrices::Body(Ptr<MenuModelNode> node, Ptr<Matrix4> parent) {
   const i32 n = ModelView()->node_index;
-  if (InBody(n)) {
-    PoseNode(ModelData(SharedScreenRecordPointer), node, parent, ModelView()->node_matrices + n,
-             ModelViewWalk, BodyTilted(SharedScreenRecordPointer, n));
-  }
+  if (!InBody(n)) return;
+  PoseNode(ModelData(SharedScreenRecordPointer), node, parent, ModelView()->node_matrices + n,
+           ModelViewWalk, BodyTilted(SharedScreenRecordPointer, n));
   const i32 index = ModelView()->node_index;
   const i32 child = node->first_child;
   ModelView()->node_index = index + 1;

@@ -50,6 +50,7 @@ Ptr<Matrix4> HangPart(Ptr<ModelViewMatrices> work, i32 part, Ptr<MenuModelData> 
 }
 
 void WalkPart(Ptr<PlayerDataRecord> record, i32 part, Ptr<Matrix4> block, i32 tilt_row) {
+  if (!PartFitsBlock(record, part)) return;
   const Ptr<u8> model = PartModel(record, part);
   BuildPreviewNodeMatrices(model, model + kModelFirstNode, block, block, 0, tilt_row);
 }
@@ -124,6 +125,7 @@ void BuildScreenModelPartMatrices::Body(Ptr<PlayerDataRecord> record, Ptr<i32> e
                                         Ptr<ScreenModelWork> work) {
   BuildPartMatrices(record, entry, work, ScreenModelMount, ScreenModelPartTilts,
                     [&](i32 part, Ptr<Matrix4> block) {
+                      if (!PartFitsBlock(record, part)) return;
                       const i8 source = work->part_source;
                       if (source < 0) {
                         WalkPart(record, part, block, kPlainRow);

@@ -71,7 +71,8 @@ u32 LinkFrameStep::Body() {
     const Ptr<u8> frame =
         session->ring_address +
         LinkFrameSlot.From(0x2B6998, session->consume_index) * session->frame_bytes;
-    // Each slot's +4 word: the peer frames its side had seen when it queued.
+    // Each slot's +4 word: the peer frames its side had seen when it queued. A node number
+    // other than 0 or 1 names no pair of slots, and the game would compare words beyond them.
     if ((node == 0 || node == 1) && SlotWords(frame, node)[1] < SlotWords(frame, 1 - node)[1]) {
       return Status();
     }

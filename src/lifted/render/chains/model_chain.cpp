@@ -3,6 +3,7 @@
 // vertices and their GIF tags to VU1 and starts or continues its microprogram there.
 #include "lifted/library/support/routines.h"
 #include "lifted/render/chains/routines.h"
+#include "lifted/render/models/records.h"
 #include "lifted/render/primitives/records.h"
 
 namespace lifted {
@@ -96,7 +97,7 @@ void Join(PacketWriter& chain, OpenPacket& open, u16 n, DmaTagId id) {
 }
 
 void PutVertices(PacketWriter& chain, Ptr<ChainFrame> frame, Ptr<ModelStrip> strip,
-                 Ptr<ModelPartGeometry> part, bool joined) {
+                 Ptr<PartDataRecord> part, bool joined) {
   for (i32 v = 0; v < strip->vertex_count; ++v) {
     LoopHead();
     const Ptr<ModelStripVertex> vertex = strip->vertices + v;
@@ -126,7 +127,7 @@ Ptr<void> BuildModelVif1Chain::Body(Ptr<ModelRecord> model, Ptr<void> output) {
     LoopHead();
     MemoryFill(&frame->open_tex1, 0, 32);
     MemoryFill(frame->unused, 0, 32);
-    const Ptr<ModelPartGeometry> part = model->part_data.Load().As<ModelPartGeometry>() + i;
+    const Ptr<PartDataRecord> part = model->part_data.Load() + i;
     bool first_of_part = true;
     OpenPacket open;
     Ptr<ModelStrip> strip = part->strips;

@@ -11,6 +11,11 @@ struct ModelStripVertex : Record {
   FIELD(0x02, colour_index, u16);  // the normal whose lit colour it takes
   FIELD(0x08, s, u32);             // texture coordinates, as float bits
   FIELD(0x0C, t, u32);
+  // A vertex may mark a point that the menus' preview hangs other parts on.
+  FIELD(0x10, marker, F32);
+  FIELD(0x14, unk14, F32);  // 0 on a marker
+  FIELD(0x18, unk18, F32);  // 0 on a marker
+  FIELD(0x1C, weight, F32);
 };
 
 // A strip's header; its vertices follow it, and the next strip follows them, each of the three
@@ -22,18 +27,6 @@ struct ModelStrip : Record {
   FIELD(0x08, tex0, u64);
   FIELD(0x18, tex1, u64);
   FIELD(0x20, vertices, ModelStripVertex[]);
-};
-
-// What the drawers read of each part of the model's data: its strips, and the positions that
-// their vertices name.
-struct ModelPartGeometry : Record {
-  SIZE(0x50);
-  FIELD(0x30, strip_count, u16);
-  FIELD(0x34, strips, Ptr<ModelStrip>);
-  FIELD(0x38, position_count, u16);
-  FIELD(0x3C, positions, Ptr<Vec4>);
-  FIELD(0x40, normal_count, u16);
-  FIELD(0x44, normals, Ptr<Vec4>);
 };
 
 // How many of a part's leading positions and normals another part's matrix moves.

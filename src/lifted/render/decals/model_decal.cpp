@@ -7,6 +7,7 @@
 #include "lifted/records/camera.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/render/decals/common.h"
+#include "lifted/render/models/records.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/sdk/vu0/routines.h"
@@ -70,7 +71,7 @@ void TestRange(Ptr<IntVec4> screen) {
 // Each strip under the decal's tag, its vertices with their texture record, the decal's colour
 // and their screen record; a vertex after a marked one, or after the one after it, is marked in
 // the packet too. Strips share a packet while it stays within a buffer when `packed`.
-void SendStrips(Ptr<DecalFrame> frame, Ptr<ModelPartGeometry> part, Ptr<IntVec4> screens,
+void SendStrips(Ptr<DecalFrame> frame, Ptr<PartDataRecord> part, Ptr<IntVec4> screens,
                 Ptr<Vec4> stqs, bool packed) {
   i32 left = part->strip_count;
   if (left == 0) return;  // the game's loop would not end
@@ -110,7 +111,7 @@ Ptr<IntVec4> ScratchpadScreens() { return hw::Scratchpad.As<IntVec4>(); }
 
 // Whether a vertex of the part, taken to the world, lies within 20 of the point in X and Z. The
 // world positions go to the scratchpad, where the screen records then go.
-bool NearThePoint(Ptr<DecalFrame> frame, Ptr<ModelPartGeometry> part, i32 count) {
+bool NearThePoint(Ptr<DecalFrame> frame, Ptr<PartDataRecord> part, i32 count) {
   const Ptr<Vec4> world = hw::Scratchpad.As<Vec4>();
   for (i32 k = 0; k < count; ++k) {
     LoopHead();
@@ -129,7 +130,7 @@ bool NearThePoint(Ptr<DecalFrame> frame, Ptr<ModelPartGeometry> part, i32 count)
   return far < count;
 }
 
-void DrawSmallPart(Ptr<DecalFrame> frame, Ptr<ModelPartGeometry> part, Ptr<Matrix4> world,
+void DrawSmallPart(Ptr<DecalFrame> frame, Ptr<PartDataRecord> part, Ptr<Matrix4> world,
                    const TextureScale& texture) {
   const i32 count = part->position_count;
   const Ptr<Vec4> vertices = part->positions;
@@ -155,7 +156,7 @@ void DrawSmallPart(Ptr<DecalFrame> frame, Ptr<ModelPartGeometry> part, Ptr<Matri
   SendStrips(frame, part, screens, stqs, true);
 }
 
-void DrawLargePart(Ptr<DecalFrame> frame, Ptr<ModelPartGeometry> part, Ptr<Matrix4> world,
+void DrawLargePart(Ptr<DecalFrame> frame, Ptr<PartDataRecord> part, Ptr<Matrix4> world,
                    const TextureScale& texture) {
   const i32 count = part->position_count;
   const Ptr<Vec4> vertices = part->positions;
@@ -197,7 +198,7 @@ i32 DrawModelDecal::Body(Ptr<ModelRecord> model, Ptr<ModelRecord> caster, F32 si
   Vu0MatrixRigidInverse(frame->decal_matrix, frame->decal_matrix);
   for (i32 i = 0; i < model->part_count; ++i) {
     LoopHead();
-    const Ptr<ModelPartGeometry> part = model->part_data.Load().As<ModelPartGeometry>() + i;
+    const Ptr<PartDataRecord> part = model->part_data.Load() + i;
     const Ptr<Matrix4> world = (model->parts.Load() + i)->node_matrix;
     MatrixMultiply(frame->screen_matrix, CameraMatrixOfFrame, world);
     const i32 count = part->position_count;

@@ -23,12 +23,17 @@ struct FogSource : Record {
   FIELD(0x10, parameters, Vec4);
 };
 
+// The game steps the angle until it lies within the bounds, which a step that leaves the angle
+// where it was (a constant of 0, the wrong sign, or one lost beside a huge angle) would never
+// reach: such a step stops the run instead of the game's endless loop.
 void Wrap(Ptr<F32> angle, Ptr<AngleBounds> bounds) {
   F32 value = *angle;
   if (value > bounds->upper) {
     do {
       LoopHead();
-      value = value - bounds->down;
+      const F32 next = value - bounds->down;
+      if (!(next < value)) StopRun("an angle-wrap step that does not lower the angle", next.bits);
+      value = next;
     } while (value > bounds->upper);
     *angle = value;
   }
@@ -36,7 +41,9 @@ void Wrap(Ptr<F32> angle, Ptr<AngleBounds> bounds) {
   if (value < bounds->lower) {
     do {
       LoopHead();
-      value = value + bounds->up;
+      const F32 next = value + bounds->up;
+      if (!(next > value)) StopRun("an angle-wrap step that does not raise the angle", next.bits);
+      value = next;
     } while (value < bounds->lower);
     *angle = value;
   }

@@ -66,9 +66,9 @@ template <class Found>
 void WalkMeshRecord(Ptr<ModelRecord> model, i32 record, F32 x_above, F32 yz_below,
                     bool first_per_group, Found found) {
   const Ptr<PartDataRecord> mesh = &model->part_data[record];
-  const u16 groups = mesh->mesh_block_count;
-  Ptr<u8> head = mesh->mesh_blocks;
-  const Ptr<Vec4> vectors = mesh->second_list.Load().As<Vec4>();
+  const u16 groups = mesh->strip_count;
+  Ptr<u8> head = mesh->strips.Load().As<u8>();
+  const Ptr<Vec4> vectors = mesh->positions;
   for (u32 g = 0; g < groups; ++g) {
     LoopHead();
     const u16 entries = *head.As<u16>();

@@ -3,6 +3,7 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/records/model.h"
+#include "lifted/render/chains/records.h"
 
 namespace lifted {
 
@@ -51,18 +52,20 @@ struct MeshPacketBlock : Record {
   static constexpr u32 kCollapsed = 0x01000000;  // in the head word
 };
 
-// What a model's data block gives each part: its pose, and where its lists lie. The lists follow
-// the part records back to back, and the set-up writes their addresses in.
+// What a model's data block gives each part: its pose, and its three lists: its strips, the
+// positions that their vertices name, and the normals whose lit colours they take. The lists follow
+// the part records back to back, and the set-up writes their addresses in; the menus draw from data
+// that is not set up, and read each of the three words as its list's offset from the model's start.
 struct PartDataRecord : Record {
   SIZE(0x50);
   FIELD(0x00, translation, Vec4);
   FIELD(0x10, angles, Vec4);
-  FIELD(0x30, mesh_block_count, u16);
-  FIELD(0x34, mesh_blocks, Ptr<u8>);
-  FIELD(0x38, second_count, u16);
-  FIELD(0x3C, second_list, Ptr<u8>);
-  FIELD(0x40, third_count, u16);
-  FIELD(0x44, third_list, Ptr<u8>);
+  FIELD(0x30, strip_count, u16);
+  FIELD(0x34, strips, Ptr<ModelStrip>);
+  FIELD(0x38, position_count, u16);
+  FIELD(0x3C, positions, Ptr<Vec4>);
+  FIELD(0x40, normal_count, u16);
+  FIELD(0x44, normals, Ptr<Vec4>);
 };
 
 // A model as one block: its entry table, then its part records, then the rest of its data.

@@ -28,16 +28,16 @@ void CopyPose(Ptr<ModelPart> part, Ptr<PartDataRecord> data) {
 
 // The three lists of one part follow each other; returns what comes after them.
 Ptr<u8> LinkPartLists(Ptr<PartDataRecord> part, Ptr<u8> lists) {
-  part->mesh_blocks = lists;
-  for (u32 block = 0; block < part->mesh_block_count; ++block) {
+  part->strips = lists.As<ModelStrip>();
+  for (u32 block = 0; block < part->strip_count; ++block) {
     LoopHead();
     const u16 entries = *lists.As<u16>();
     lists += kMeshBlockHead + kMeshBlockEntry * entries;
   }
-  part->second_list = lists;
-  lists += kListEntry * part->second_count;
-  part->third_list = lists;
-  lists += kListEntry * part->third_count;
+  part->positions = lists.As<Vec4>();
+  lists += kListEntry * part->position_count;
+  part->normals = lists.As<Vec4>();
+  lists += kListEntry * part->normal_count;
   return lists;
 }
 

@@ -6,6 +6,7 @@
 #include "lifted/records/camera.h"
 #include "lifted/records/object.h"
 #include "lifted/records/work_buffers.h"
+#include "lifted/render/models/records.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/skinned/routines.h"
@@ -131,7 +132,7 @@ class StripSender {
   // with a corner that cannot be drawn is drawn.
   // The game's loop tests its count after its body, so a part without strips would not end; here
   // it sends nothing.
-  void Send(Ptr<ModelPartGeometry> part, const Staged& staged) {
+  void Send(Ptr<PartDataRecord> part, const Staged& staged) {
     Ptr<ModelStrip> strip = part->strips;
     i32 left = part->strip_count;
     if (left == 0) return;
@@ -197,8 +198,8 @@ class StripSender {
 
 // ---- Records of the model
 
-Ptr<ModelPartGeometry> PartData(Ptr<ModelRecord> model, i32 index) {
-  return model->part_data.Load().As<ModelPartGeometry>() + index;
+Ptr<PartDataRecord> PartData(Ptr<ModelRecord> model, i32 index) {
+  return model->part_data.Load() + index;
 }
 
 Ptr<ModelSkinEntry> SkinEntry(Ptr<ModelRecord> model, i32 index) {
@@ -267,7 +268,7 @@ constexpr i32 kMostOnScratchpad = 511;
 // One part of the lit drawer. The light colour matrix stays in vf8 to vf11 throughout.
 void DrawLitPart(Ptr<ModelRecord> model, Ptr<LitFrame> frame, i32 i, bool& sync_pending) {
   const i32 m = AnimatedPartData(model, i);
-  const Ptr<ModelPartGeometry> part = PartData(model, m);
+  const Ptr<PartDataRecord> part = PartData(model, m);
   const Ptr<ModelSkinEntry> skin = SkinEntry(model, m);
   const i32 positions = part->position_count, normals = part->normal_count;
   const bool on_scratchpad = positions + normals <= kMostOnScratchpad;
@@ -339,7 +340,7 @@ i32 DrawModelSkinnedUnlit::Body(Ptr<ModelRecord> model) {
     if ((model->parts.Load() + i)->left_out != 0) continue;
     const bool animated = (model->model_flags & ModelRecord::kAnimated) != 0;
     const i32 m = animated ? AnimatedPartData(model, i) : i;
-    const Ptr<ModelPartGeometry> part = PartData(model, m);
+    const Ptr<PartDataRecord> part = PartData(model, m);
     const Ptr<ModelSkinEntry> skin = SkinEntry(model, m);
     Projection run{hw::Scratchpad.As<IntVec4>(), part->positions};
     if (skin->position_count != 0) {

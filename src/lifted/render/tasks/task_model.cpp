@@ -1,6 +1,7 @@
 // A task's model, part by part: every vertex projected once into the scratchpad with its fog and
 // its faded colour, then each strip gathered from there into a packet of its own.
 #include "lifted/kit/vu0.h"
+#include "lifted/render/models/records.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/render/tasks/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -87,7 +88,7 @@ struct TaskFrame : Record {
 // One packet for each strip: the texture, its filter and the task's blend for the second context,
 // then the strip's vertices as staged. A vertex after a clipped one, or after the vertex after it,
 // gets ADC too, so that no triangle with a clipped corner is drawn.
-void SendStrips(Ptr<TaskFrame> frame, Ptr<TaskRecord> task, Ptr<ModelPartGeometry> part, u8 blend) {
+void SendStrips(Ptr<TaskFrame> frame, Ptr<TaskRecord> task, Ptr<PartDataRecord> part, u8 blend) {
   i32 strips = part->strip_count;
   Ptr<ModelStrip> strip = part->strips;
   TaskPacketCursor = CurrentBuffer2d();
@@ -150,7 +151,7 @@ void DrawTaskModel::Body(Ptr<ModelRecord> model, Ptr<TaskRecord> task, Ptr<Matri
     LoopHead();
     const Ptr<ModelPart> node = model->parts.Load() + i;
     if (node->left_out != 0) continue;
-    const Ptr<ModelPartGeometry> part = model->part_data.Load().As<ModelPartGeometry>() + i;
+    const Ptr<PartDataRecord> part = model->part_data.Load() + i;
     LoadRows(vf16, frame->screen);
     LoadRows(vf22, node->node_matrix);
     for (u32 row = 0; row < 4; ++row) ApplyRows(Vf(1 + row), vf16, Vf(22 + row));

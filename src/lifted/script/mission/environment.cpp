@@ -9,8 +9,8 @@ namespace lifted {
 
 namespace {
 
-// The area values end where the computers' machines begin.
-constexpr i32 kAreaValues = 36;
+// The area values end where the colour of the mission's drifting effects begins.
+constexpr i32 kAreaValues = 32;
 constexpr i32 kColourRecords = 32, kPointSources = 64;
 constexpr i32 kCount = 0, kStartValue = 7, kStep = 8;  // state words of the area values
 constexpr i32 kStartColour = 7, kColourSteps = 10;     // and of the colour fade

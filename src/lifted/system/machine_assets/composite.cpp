@@ -22,6 +22,19 @@ constexpr u32 kHeaderWords = kHeaderBytes / 4, kRecordWords = kRecordBytes / 4;
 Ptr<u8> HeadersOf(Ptr<ModelRecord> model) { return model->shapes.Load().As<u8>(); }
 Ptr<u8> RecordsOf(Ptr<ModelRecord> model) { return model->part_data.Load().As<u8>(); }
 
+// The game takes a part file's count and size as they are, so a damaged file would run its copies
+// past the player's tables or, shorter than its own head and tables, over all of memory: such a
+// file stops the run instead.
+void CheckPartFile(Ptr<ModelRecord> model, Ptr<PartFile> head, bool copies_data) {
+  const u32 parts = model->part_count + head->part_count;
+  if (parts > kModelTableParts)
+    StopRun("a part file whose parts overrun the model's tables", parts);
+  const u64 tables = u64{kFileHead} + u64{kHeaderBytes + kRecordBytes} * head->part_count;
+  if (copies_data && head->bytes < tables) {
+    StopRun("a part file shorter than its head and tables", head->bytes);
+  }
+}
+
 // Words +0 and +4 of each new header are offsets, which become addresses.
 void RelocateHeaders(Ptr<ModelRecord> model, u32 first, u32 count, u32 by) {
   for (u32 i = 0; i < count; ++i) {
@@ -34,6 +47,7 @@ void RelocateHeaders(Ptr<ModelRecord> model, u32 first, u32 count, u32 by) {
 Ptr<u8> StartComposite(Ptr<u8> file, Ptr<ModelRecord> model, i32 player, Ptr<u8> headers,
                        Ptr<u8> records) {
   const Ptr<PartFile> head = file.As<PartFile>();
+  CheckPartFile(model, head, false);
   const u32 existing = model->part_count;
   model->part_count = static_cast<u16>(existing + static_cast<u16>(head->part_count));
   model->model_flags = model->model_flags | ModelRecord::kHasDataBlock;
@@ -82,6 +96,7 @@ Ptr<u8> StartCompositeModelB::Body(Ptr<u8> file, Ptr<ModelRecord> model, i32 pla
 // Each file is loaded above the cursor, so the data moves down, which an upward copy allows.
 Ptr<u8> AppendModelParts::Body(Ptr<u8> file, Ptr<ModelRecord> model, i32 player) {
   const Ptr<PartFile> head = file.As<PartFile>();
+  CheckPartFile(model, head, true);
   const u32 bytes = head->bytes;
   const u32 count = head->part_count;
   const u32 existing = model->part_count;

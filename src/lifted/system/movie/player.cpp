@@ -128,10 +128,19 @@ i32 MoviePlayLoop::Body(Ptr<MovieDecoder> decoder, Ptr<MovieFileRing> ring, i32 
     }
     const i32 free = MovieFileRingWriteSpace(ring, &addresses[0]);
     if (to_read > 0 && free >= kFileReadBytes) {
-      // Full reads keep the write offset on a 64 KB boundary, so none crosses the ring's end.
-      const i32 count = FileIoRead(file, Ptr<void>(addresses[0]), kFileReadBytes);
-      to_read -= count;
-      MovieFileRingCommit(ring, count);
+      // Full reads keep the write offset on a 64 KB boundary, so that none crosses the ring's end;
+      // after a short read that did not end the file, a read goes only up to the end.
+      const i32 size = std::min(kFileReadBytes, ring->capacity - ring->write_offset);
+      const i32 count = FileIoRead(file, Ptr<void>(addresses[0]), size);
+      if (count > 0) {
+        to_read -= count;
+        MovieFileRingCommit(ring, count);
+      } else {
+        // The data stopped before the end that the size promised (or the file never opened):
+        // what was not read will never be demultiplexed either.
+        to_demultiplex -= to_read;
+        to_read = 0;
+      }
     }
     MovieYield();
     const i32 held = MovieFileRingReadable(ring, &addresses[1]);
@@ -146,6 +155,13 @@ i32 MoviePlayLoop::Body(Ptr<MovieDecoder> decoder, Ptr<MovieFileRing> ring, i32 
       MovieAudioStart(&MovieSound);
       started = true;
     }
+  }
+  // A movie that ended before its display started (fewer than five pictures, sound that never
+  // filled the IOP's buffer, no file at all) shows what it queued now: the decode thread ends only
+  // once every queued picture has been shown.
+  if (!started) {
+    MovieStartDisplay(1);
+    if (MovieAudioIsPrimed(&MovieSound) != 0) MovieAudioStart(&MovieSound);
   }
   while (MovieVideoPutEndCode(&MovieVideo) == 0) {
     LoopHead();

@@ -330,7 +330,9 @@ TEST_F(ClaimingShot, AContactOfAnotherSideEndsItAndOthersReportWithoutEndingIt) 
     EXPECT_EQ(ClaimingShotContact(mine, c.side, c.other), c.result) << c.side;
     EXPECT_EQ(!ids.empty(), c.ends) << c.side;
   }
-  ClaimingShotContact(Ptr<TaskRecord>(nullptr), 2, 0);
+  // Without a task the result is whatever v0 held at the call.
+  context.gpr[reg::v0] = 77;
+  EXPECT_EQ(ClaimingShotContact(Ptr<TaskRecord>(nullptr), 2, 0), 77);
 }
 
 }  // namespace

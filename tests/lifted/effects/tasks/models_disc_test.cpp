@@ -170,9 +170,9 @@ TEST_F(TaskModelsOnDisc, TheTexturesReachTheGsAndTheModelsAreSetUpFromTheirFile)
               ElementsAre(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1));
   const Ptr<PartDataRecord> part4 = model4->part_data;
   const u32 lists4 = data4 + 0x10 + kPartRecord;
-  EXPECT_EQ(part4->mesh_blocks.Load().address, lists4);
-  EXPECT_EQ(part4->second_list.Load().address, lists4 + kMeshBlockOfOne);
-  EXPECT_EQ(part4->third_list.Load().address, lists4 + kMeshBlockOfOne + kListEntry);
+  EXPECT_EQ(part4->strips.Load().address, lists4);
+  EXPECT_EQ(part4->positions.Load().address, lists4 + kMeshBlockOfOne);
+  EXPECT_EQ(part4->normals.Load().address, lists4 + kMeshBlockOfOne + kListEntry);
 
   EXPECT_EQ(model1->part_count, 2);
   EXPECT_EQ(model1->part_data.Load().address, data1 + 0x10);
@@ -180,7 +180,7 @@ TEST_F(TaskModelsOnDisc, TheTexturesReachTheGsAndTheModelsAreSetUpFromTheirFile)
   const std::vector<float> matrix1 = HostFloats(model1->parts[1]->node_matrix, 16);
   EXPECT_THAT(std::vector<float>(matrix1.begin() + 12, matrix1.end()), ElementsAre(0, 0, -5, 1));
   const Ptr<PartDataRecord> parts1 = model1->part_data;
-  EXPECT_EQ(parts1[1]->mesh_blocks.Load().address, data1 + 0x10 + 2 * kPartRecord);
+  EXPECT_EQ(parts1[1]->strips.Load().address, data1 + 0x10 + 2 * kPartRecord);
   // Entries the file does not name stay empty.
   for (const i32 n : {0, 2, 3, 5}) EXPECT_EQ(modelTable[n]->part_count, 0) << n;
 }

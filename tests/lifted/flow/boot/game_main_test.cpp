@@ -292,6 +292,22 @@ TEST_F(GameMainCountsTest, MissionsAreCountedAndMarked) {
   EXPECT_EQ(PlayerProfiles[0]->options->volume, 0x7F);
 }
 
+// With no entry (-1) a mission's end and the game's completion mark nothing, not the profile's last
+// flag byte before the marks.
+TEST_F(GameMainCountsTest, AMatchWithoutAMissionEntryMarksNothing) {
+  for (const auto& [outcome, result] : {std::pair<i8, u8>(3, 2), std::pair<i8, u8>(0, 2),
+                                        std::pair<i8, u8>(0, 4), std::pair<i8, u8>(0, 7)}) {
+    PathCase path = {.start_modes = {0},
+                     .menu_results = {0},
+                     .match_results = {result},
+                     .mission_outcome = outcome,
+                     .mission_entry = -1,
+                     .endings = 1};
+    Walk(path);
+    EXPECT_EQ(PlayerProfiles[0]->flag_bits[15], 0) << int{result};
+  }
+}
+
 TEST_F(GameMainCountsTest, AMissionThatCannotBeSetUpPrintsTwentyTimes) {
   PathCase path = {.start_modes = {0}, .menu_results = {0}, .setup_answer = -1};
   Walk(path);

@@ -327,11 +327,12 @@ TEST_F(Switching, TheChangeWaitsForTheLockOutAndTheStatesThatHoldIt) {
 
 TEST_F(Switching, TheTimedEffectWeaponsLockOutEndsWithANewSelection) {
   const auto& sounds = Stub(PlaySoundEffect);
+  Stub(IsModePlayerMachine, [](Ptr<MachineRecord>) { return 0; });  // not the machine that is heard
   machine->spec->weapon_slot_count = 2;
   Item(0)->id = 88;
   Slot(0)->lock_out = 40;
   UpdateWeaponSwitch(machine);
-  EXPECT_THAT(sounds, IsEmpty());  // not the machine that is heard
+  EXPECT_THAT(sounds, IsEmpty());
   EXPECT_EQ(Slot(0)->lock_out, 0);
   EXPECT_EQ(machine->weapon_slot, 1);
 }

@@ -265,6 +265,25 @@ TEST_F(Picker, R1ChangesTheLayoutAndClosesWithoutMovingTheField) {
   EXPECT_EQ(picker->grids[0].Load(), Ptr<Menu2DCharGrid>());
 }
 
+// R1 tests only for a step past the last layout, L1 only for one before the first.
+TEST_F(Picker, EachShoulderButtonWrapsTheLayoutByteOnlyAtItsOwnEnd) {
+  struct Case {
+    i32 button;
+    i8 before, after;
+  };
+  for (const Case c : {Case{11, -3, -2}, Case{11, 127, -128}, Case{8, 3, 2}, Case{8, 0, 1}}) {
+    *layout = 1;
+    const Ptr<Menu2DCharPicker> picker = Open();
+    *layout = c.before;
+    Press(c.button, picker);
+    EXPECT_EQ(*layout, c.after) << c.button << " from " << i32{c.before};
+    for (i32 n = 0; n < 60 && picker->state != kPickerClosed; ++n) Walk();
+    ASSERT_EQ(picker->state, kPickerClosed);
+    picker->remove = 1;
+    Walk();
+  }
+}
+
 TEST_F(Picker, CircleClosesAtOnceAndSendsTheFieldBack) {
   *layout = 1;
   const Ptr<Menu2DCharPicker> picker = Open();

@@ -124,6 +124,22 @@ TEST_F(ImageScreenUpdate, ColourZeroPulsesRedUpToFortyEightAndBack) {
   EXPECT_EQ(Menu2DPalettePtr[1], 0x80000001u);
 }
 
+// One way per frame: the frame that brings the level down to 0 shows 0, and the climb starts on
+// the next, so the cycle is 64 frames up and 64 down.
+TEST_F(ImageScreenUpdate, ColourZeroComesBackDownToZeroBeforeItRisesAgain) {
+  for (i32 n = 0; n < 64; ++n) UpdateMenu2DImageScreen(screen);
+  std::vector<F32> levels;
+  for (i32 n = 0; n < 65; ++n) {
+    UpdateMenu2DImageScreen(screen);
+    levels.push_back(screen->pulse_level);
+  }
+  EXPECT_EQ(HostFloat(levels[0]), 47.25f);
+  EXPECT_EQ(HostFloat(levels[62]), 0.75f);
+  EXPECT_EQ(HostFloat(levels[63]), 0.0f);
+  EXPECT_EQ(HostFloat(levels[64]), 0.75f);
+  EXPECT_EQ(screen->pulse_falling, 0);
+}
+
 TEST_F(ImageScreenUpdate, TheIndexOrderPaletteTradesBitsThreeAndFourAndAllFourTablesGoOut) {
   UpdateMenu2DImageScreen(screen);
   for (const auto [position, index] :

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
@@ -417,6 +418,26 @@ TEST_F(PartsPanelUpdateTest, TheMatricesAreRebuiltFromTheAnglesAndTheDepthEveryF
   EXPECT_THAT(node_walks, ElementsAre(FieldsAre(Ptr<void>(0x1234560), Ptr<void>(0x1234570),
                                                 Ptr<void>(work->second_node_matrices),
                                                 Ptr<void>(work->second_node_matrices), 0, -1)));
+}
+
+// The second model's block holds 5 matrices: a longer tree is not walked over what follows it.
+TEST_F(PartsPanelUpdateTest, ASecondModelThatOutgrowsItsFiveMatricesIsNotWalked) {
+  GarageLeaveCommitted = 1;
+  work->committed_part = 0xFF;
+  GaragePairFlag = 1;
+  const Ptr<u8> model = NewBytes(0x10 + 0x40 * 6).As<u8>();
+  work->unkA4C = model.address;
+  const auto chain = [&](i32 count) {
+    for (i32 n = 0; n < count; ++n) {
+      model.As<MenuModelNode>(0x10 + 0x40 * n)->first_child = n + 1 < count ? 0x50 + 0x40 * n : 0;
+    }
+  };
+  chain(6);
+  UpdateGaragePartsPanel(11);
+  EXPECT_THAT(node_walks, IsEmpty());
+  chain(5);
+  UpdateGaragePartsPanel(11);
+  EXPECT_EQ(node_walks.size(), 1u);
 }
 
 TEST_F(PartsPanelUpdateTest, TheSpinWrapsOncePerFrameAndIsCorrectedForAnEmptySlot) {

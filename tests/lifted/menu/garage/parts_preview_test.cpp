@@ -3,6 +3,7 @@
 #include <tuple>
 #include <vector>
 
+#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/class_text.h"
@@ -94,6 +95,33 @@ TEST_F(PartsPreview, APartsTreeIsDrawnInTheWindowsProjectionAndTheFullScreenOneI
                                             Ptr<Matrix4>(work->node_matrices), 9, 1),
                                  std::tuple(Ptr<u8>(0x310000), Ptr<MenuModelNode>(0x310010),
                                             Ptr<Matrix4>(work->second_node_matrices), 11, 0)));
+}
+
+// A tree of more nodes than its block of matrices (32 and 5), or one that leads back into itself,
+// is not drawn.
+TEST_F(PartsPreview, ATreeThatOutgrowsItsMatrixBlockIsNotDrawn) {
+  const auto& nodes = Stub(DrawGaragePreviewNode);
+  const auto chain = [](u32 model, i32 count) {
+    for (i32 n = 0; n < count; ++n) {
+      Ptr<u8>(model).As<MenuModelNode>(0x10 + 0x40 * n)->first_child =
+          n + 1 < count ? 0x50 + 0x40 * n : 0;
+    }
+  };
+  work->category = 9;
+  work->committed_part = 3;
+  work->category_model = Ptr<u8>(0x300000);
+  work->unkA4C = 0x310000;
+  GaragePairFlag = 1;
+  chain(0x300000, 33);
+  chain(0x310000, 6);
+  DrawGaragePreview(11);
+  EXPECT_THAT(nodes, IsEmpty());
+  chain(0x300000, 32);
+  chain(0x310000, 5);
+  Ptr<u8>(0x300000).As<MenuModelNode>(0x10)->next_sibling = 0x10;
+  DrawGaragePreview(11);
+  EXPECT_THAT(nodes, ElementsAre(std::tuple(Ptr<u8>(0x310000), Ptr<MenuModelNode>(0x310010),
+                                            Ptr<Matrix4>(work->second_node_matrices), 10, 0)));
 }
 
 TEST_F(PartsPreview, OtherCategoriesOrAPartWithoutATreeDrawTheSingleModel) {

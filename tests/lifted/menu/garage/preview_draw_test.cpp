@@ -403,6 +403,22 @@ TEST_F(PreviewDraw, TheSeparatePartsFollowTheMachineInTheirOrderWithTheirHighlig
   EXPECT_THAT(parts, ElementsAre(std::tuple(10, 0, 1, 90u), std::tuple(11, 0, 1, 110u)));
 }
 
+// Each separate part has a block of 20 matrices: a tree of more nodes is not drawn.
+TEST_F(PreviewDraw, ASeparatePartThatOutgrowsItsTwentyMatricesIsNotDrawn) {
+  for (i32 s = 0; s < 14; ++s) preview->parts[s] = 1;
+  GaragePartRecords[PartRecordOffset(2) + kTypeByte + 1] = 0x3;
+  for (const auto [model, count] : {std::pair(0x300000u, 21), std::pair(0x350000u, 20)}) {
+    for (i32 n = 0; n < count; ++n) {
+      Ptr<u8>(model).As<MenuModelNode>(0x10 + 0x40 * n)->first_child =
+          n + 1 < count ? 0x50 + 0x40 * n : 0;
+    }
+  }
+  Draw(kMain);
+  EXPECT_THAT(parts, ElementsAre(std::tuple(9, 1, 0, 70u), std::tuple(12, 0, 0, 130u),
+                                 std::tuple(13, 0, 0, 150u), std::tuple(10, 0, 0, 90u),
+                                 std::tuple(11, 0, 0, 110u)));
+}
+
 TEST_F(PreviewDraw, Slot12sPartIsLeftOutForSomePartsOfSlot3) {
   preview->parts[2] = 1;
   struct Case {

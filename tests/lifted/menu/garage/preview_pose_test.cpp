@@ -208,6 +208,30 @@ TEST_F(SeparateParts, EachFittedPartHangsOnItsNodeAndPosesItsOwnTree) {
                                  std::tuple(0x340000u, 130u, -1), std::tuple(0x350000u, 150u, -1)));
 }
 
+// Each separate part has a block of 20 matrices: a longer tree is hung but not walked over the
+// next part's block.
+TEST_F(SeparateParts, APartThatOutgrowsItsTwentyMatricesIsNotWalked) {
+  for (const i32 s : {2, 9, 13, 6}) PartSlotTables[1][s] = 1;
+  PartSlotTables[1][10] = 38;
+  PartSlotTables[1][11] = 5;
+  PartSlotTables[1][12] = 25;
+  SetPartByte(2, kTypeByte + 1, 0x3);
+  Item(10, 1, 0, 0);
+  Item(11, 2, 2, 0);
+  GarageRefreshedSlot = 6;
+  for (const auto [model, count] :
+       {std::pair(0x300000u, 21), std::pair(0x320000u, 21), std::pair(0x350000u, 20)}) {
+    for (i32 n = 0; n < count; ++n) {
+      Ptr<u8>(model).As<MenuModelNode>(0x10 + 0x40 * n)->first_child =
+          n + 1 < count ? 0x50 + 0x40 * n : 0;
+    }
+  }
+  GaragePreviewPoseSeparateParts();
+  EXPECT_EQ(mounts.size(), 7u);
+  EXPECT_THAT(poses, ElementsAre(std::tuple(0x310000u, 70u, 7), std::tuple(0x330000u, 110u, -1),
+                                 std::tuple(0x340000u, 130u, -1), std::tuple(0x350000u, 150u, -1)));
+}
+
 TEST_F(SeparateParts, WithoutSlot2OnlySlots10And11AndTheChosenMeshArePlaced) {
   for (const i32 s : {9, 12, 13, 10, 8}) PartSlotTables[1][s] = 23;
   SetPartByte(2, kTypeByte + 1, 0x3);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/render/chains/records.h"
 #include "lifted/render/objects/routines.h"
 #include "support/game/game_test.h"
 
@@ -30,23 +31,23 @@ class PreviewMatrixTest : public GameTest {
       positions[i]->z = ToFloat(3 * i);
       positions[i]->w = 1.0f;
     }
-    const auto fill = [&](Ptr<MenuModelPart> part, i32 at, const std::vector<Vertex>& vertices,
+    const auto fill = [&](Ptr<PartDataRecord> part, i32 at, const std::vector<Vertex>& vertices,
                           bool empty_first) {
-      part->strips = empty_first ? 2 : 1;
-      part->first_strip = at;
-      part->positions = 0xC00;
-      part->normals = 0xC00;
+      part->strip_count = empty_first ? 2 : 1;
+      part->strips = Ptr<ModelStrip>(at);  // offsets from the model's start
+      part->positions = Ptr<Vec4>(0xC00);
+      part->normals = Ptr<Vec4>(0xC00);
       Ptr<ModelStrip> strip = (base + at).As<ModelStrip>();
       if (empty_first) strip = (base + at + 32).As<ModelStrip>();
-      strip->vertices = static_cast<u16>(vertices.size());
+      strip->vertex_count = static_cast<u16>(vertices.size());
       for (u32 k = 0; k < vertices.size(); ++k) {
-        const Ptr<ModelMarkerVertex> v = strip->entries[k];
+        const Ptr<ModelStripVertex> v = strip->vertices[k];
         v->marker = GuestFloat(vertices[k].marker);
         v->unk14 = GuestFloat(vertices[k].f20);
         v->unk18 = GuestFloat(vertices[k].f24);
         v->weight = GuestFloat(vertices[k].weight);
-        v->position = vertices[k].position;
-        v->normal = static_cast<u16>(vertices[k].position + 1);
+        v->index = vertices[k].position;
+        v->colour_index = static_cast<u16>(vertices[k].position + 1);
       }
     };
     fill(model->part[0], 0x100, first, false);

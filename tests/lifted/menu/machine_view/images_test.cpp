@@ -119,10 +119,10 @@ TEST_F(ImagesTest, BasesAreSetOrShiftedWithinTheirFourteenBits) {
 TEST_F(ImagesTest, EveryTextureBlockOfEveryModelPartIsRewritten) {
   const Ptr<MenuModelData> model = NewBytes(0x400).As<MenuModelData>();
   model->parts = 2;
-  model->part[0]->strips = 2;
-  model->part[0]->first_strip = 0x100;
-  model->part[1]->strips = 1;
-  model->part[1]->first_strip = 0x200;
+  model->part[0]->strip_count = 2;
+  model->part[0]->strips = Ptr<ModelStrip>(0x100);
+  model->part[1]->strip_count = 1;
+  model->part[1]->strips = Ptr<ModelStrip>(0x200);
   const Ptr<u8> bytes = model.As<u8>();
   const auto block = [&](u32 offset) { return (bytes + offset).As<MenuModelTextureBlock>(); };
   block(0x100)->extra_quads = 1;  // so the next block is 64 bytes on

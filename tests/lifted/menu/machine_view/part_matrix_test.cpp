@@ -194,6 +194,30 @@ TEST_F(PartMatrixTest, ACaseWhoseCarrierIsMissingGivesNothingAndLeavesTheCounter
   EXPECT_TRUE(keys.empty());
 }
 
+// The frame holds 20 node matrices: a case whose tree has more nodes walks nothing and gives
+// nothing.
+TEST_F(PartMatrixTest, ACaseWhoseTreeOutgrowsTheTwentyMatricesGivesNothing) {
+  StubWalks();
+  Stub(Vu0MatrixMultiply);
+  for (const i32 slot : {3, 10, 11}) record->part_slots[slot]->data[0] = NewBytes(0xD0).As<u8>();
+  PartStatistics = NewBytes(128).As<u8>();
+  const Ptr<u8> tree = NewBytes(0x10 + 0x40 * 21).As<u8>();
+  for (i32 k = 9; k < 14; ++k) record->part_slots[k]->node_models[0] = tree;
+  for (const i32 count : {21, 20}) {
+    for (i32 n = 0; n < count; ++n) {
+      tree.As<MenuModelNode>(0x10 + 0x40 * n)->first_child = n + 1 < count ? 0x50 + 0x40 * n : 0;
+    }
+    for (const u32 entry : kCases) {
+      MachinePartCaseTable[0] = entry;
+      ForgetStubCalls();
+      const i32 given = MachinePartMatrix(record, 9, 0, 0, output);
+      const bool walked = stub_calls().back().name.starts_with("BuildPreviewNodeMatrices");
+      EXPECT_EQ(given == -1, count == 21) << entry;
+      EXPECT_EQ(walked, count == 20) << entry;
+    }
+  }
+}
+
 TEST_F(PartMatrixTest, AnUnknownCaseIsATailCallAndOtherKindsCopyAnUnwrittenSlot) {
   const auto& others =
       Stub(OtherCase, [](Ptr<MachineViewRecord>, i32, i32, i32, Ptr<Matrix4>) { return 5; });

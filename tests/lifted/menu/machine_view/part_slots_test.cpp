@@ -29,9 +29,9 @@ class PartSlotTest : public GameTest {
     // Model A of three groups, whose offsets are group n's 0x100 n + 1, 2 and 3.
     model_a->parts = 3;
     for (i32 n = 0; n < 3; ++n) {
-      model_a->part[n]->first_strip = 0x100 * n + 1;
-      model_a->part[n]->positions = 0x100 * n + 2;
-      model_a->part[n]->normals = 0x100 * n + 3;
+      model_a->part[n]->strips = Ptr<ModelStrip>(0x100 * n + 1);
+      model_a->part[n]->positions = Ptr<Vec4>(0x100 * n + 2);
+      model_a->part[n]->normals = Ptr<Vec4>(0x100 * n + 3);
     }
     model_b->parts = 1;
     for (i32 i = 0; i < 3; ++i) MachineViewBuffers[i] = Ptr<u8>(0x700000 + 0x10000 * i);
@@ -138,9 +138,9 @@ class LoadedPartSlotTest : public PartSlotTest {
     const Ptr<MenuModelData> model =
         (block->entries + static_cast<i32>(kImageBytes)).As<MenuModelData>();
     model->parts = 1;
-    model->part[0]->strips = 1;
-    model->part[0]->first_strip = 0x60;
-    model->part[0]->positions = 0x20;
+    model->part[0]->strip_count = 1;
+    model->part[0]->strips = Ptr<ModelStrip>(0x60);
+    model->part[0]->positions = Ptr<Vec4>(0x20);
     (model.As<u8>() + 0x68).As<u64>()[0] = 0x20;  // the strip's TEX0: TBP0 0x20
     (block->entries + static_cast<i32>(kImageBytes + 0x80)).As<u32>()[0] = 0xAB;  // the node tree
     for (u32 i = 0; i < 256; ++i) PartPaletteArea[4 * i] = static_cast<u8>(i);

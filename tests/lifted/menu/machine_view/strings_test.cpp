@@ -1,6 +1,8 @@
 // The submenus' strings: the state packet, a sprite per glyph with its advance, the measurement of
 // the two-byte text form, and the conversion of one character to EUC.
 
+#include <functional>
+
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "support/game/game_test.h"
@@ -176,6 +178,38 @@ TEST_F(ShadowedStringTest, WithoutTheFlagAGlyphIsOneBlockAndTheCountStopsTheStri
   EXPECT_EQ(SubmenuDrawShadowedString(NewString(""), 5, colour, 0, 0.0f, 0.0f, 2.0f), 0);
   EXPECT_THAT(sent, SizeIs(4));
   EXPECT_EQ(i32{SubmenuTextSpacing}, 0);
+}
+
+// A table without its end marker is searched within its own room, which ends where the next table
+// or sprite list begins; what lies beyond is never taken for a glyph.
+TEST_F(ShadowedStringTest, ATableWithoutItsEndMarkerIsSearchedOnlyWithinItsRoom) {
+  struct Case {
+    const char* drawer;
+    Ptr<SubmenuGlyph> table;
+    Ptr<void> next;
+    std::function<void(Ptr<char>)> draw;
+  };
+  const Case cases[] = {
+      {"alternate", SubmenuGlyphsAlt, SubmenuGlyphs,
+       [&](Ptr<char> text) { SubmenuDrawStringAlt(text, 1, 0, colour, 0.0f, 0.0f, 1.0f); }},
+      {"main", SubmenuGlyphs, SubmenuGlyphsShadowed,
+       [&](Ptr<char> text) { SubmenuDrawString(text, 1, 0, colour, 0.0f, 0.0f, 1.0f); }},
+      {"shadowed", SubmenuGlyphsShadowed, WindowSprites,
+       [&](Ptr<char> text) { SubmenuDrawShadowedString(text, 1, colour, 0, 0.0f, 0.0f, 1.0f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawer);
+    const u32 room = (c.next.address - c.table.address) / 5;
+    for (u32 i = 0; i < room; ++i) c.table[i]->code = 'A';
+    c.table[room - 1]->code = 'Y';  // the last entry of the room
+    c.table[room]->code = 'Z';      // the first byte after it
+    sent.clear();
+    c.draw(NewString("Y"));
+    c.draw(NewString("Z"));
+    ASSERT_THAT(sent, SizeIs(3));
+    EXPECT_THAT(ValuesOf(gs::Reg::kUv, sent[1]), SizeIs(2)) << "Y is drawn";
+    EXPECT_THAT(ValuesOf(gs::Reg::kUv, sent[2]), IsEmpty()) << "Z only sends the state packet";
+  }
 }
 
 // ---- Measuring.

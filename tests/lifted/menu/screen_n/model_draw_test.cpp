@@ -116,6 +116,24 @@ TEST_F(ModelDraw, AWalkStopsAtTheEndOfItsMatrixBlock) {
   EXPECT_EQ(parts.size(), 16u + 5u);
 }
 
+// The update walks no tree that outgrows its block of matrices; neither is it drawn.
+TEST_F(ModelDraw, ATreeThatOutgrowsItsMatrixBlockIsNotDrawn) {
+  const auto& parts = Stub(DrawMenuModelMesh);
+  Stub(EmitGsRegisterPacket);
+  Stub(Menu3DProjection);
+  view->kind = 10;
+  view->show_second_model = 1;
+  view->part_tree = tree;
+  view->second_part_tree = tree;
+  for (i32 i = 0; i < 16; ++i) Link(i, 1, i + 1 < 16 ? i + 1 : -1, -1);
+  MenuModelViewDraw(0);
+  EXPECT_EQ(parts.size(), 16u);  // the first block holds 16; the second, 5
+  Link(15, 1, 16, -1);
+  Link(16, 1, -1, -1);
+  MenuModelViewDraw(0);
+  EXPECT_EQ(parts.size(), 16u);
+}
+
 TEST_F(ModelDraw, TheSecondModelIsWalkedAfterTheFirstWithItsOwnMatrices) {
   const auto& parts = Stub(DrawMenuModelMesh);
   Stub(EmitGsRegisterPacket);

@@ -209,6 +209,39 @@ TEST_F(ModelView, TheBaseMatrixStandsAtTheDistanceAndTheTurnWraps) {
   EXPECT_EQ(HostFloat(view->rotation->y), 3.0f);  // The bound itself is kept.
 }
 
+TEST_F(ModelView, ATreeThatOutgrowsItsMatrixBlockIsNotWalked) {
+  PutFile(buffers.As<u8>());
+  Create();
+  DiscLoader->finished_entry = 1;
+  MenuScreenStep = 30;
+  std::vector<u32> walks;
+  Stub(BuildPreviewNodeMatrices, [&](Ptr<void>, Ptr<void>, Ptr<void>, Ptr<void> matrices, i32,
+                                     i32) { walks.push_back(matrices.address); });
+  // A chain of `count` nodes.
+  const Ptr<u8> tree = NewBytes(16 + 64 * 17).As<u8>();
+  const auto chain = [&](i32 count) {
+    for (i32 i = 0; i < count; ++i)
+      *tree.As<i32>(16 + 64 * i + 0x38) = i + 1 < count ? 80 + 64 * i : 0;
+  };
+  view->kind = 10;
+  view->show_second_model = 1;
+  view->part_tree = tree;
+  view->second_part_tree = tree;
+  chain(16);
+  MenuModelViewUpdate(145);
+  EXPECT_THAT(walks,
+              ElementsAre(Ptr<Matrix4>(view->part_matrices).address));  // the second block holds 5
+  walks.clear();
+  chain(17);
+  MenuModelViewUpdate(145);
+  EXPECT_TRUE(walks.empty());
+  walks.clear();
+  chain(5);
+  MenuModelViewUpdate(145);
+  EXPECT_THAT(walks, ElementsAre(Ptr<Matrix4>(view->part_matrices).address,
+                                 Ptr<Matrix4>(view->second_part_matrices).address));
+}
+
 TEST_F(ModelView, TheMenuLeavingFadesTheModelAndFreesTheSlot) {
   PutFile(buffers.As<u8>());
   Create();

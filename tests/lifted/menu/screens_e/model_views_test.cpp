@@ -290,6 +290,21 @@ class ModelDraws : public ModelViews {
     node->next_sibling = sibling;
     return node;
   }
+  // The body walks and the part walks taken down, with a machine that carries every part: the
+  // part walks' calls of families A and B, and of family C.
+  auto StubPartWalksOfEveryPart() {
+    Stub(DrawScreenModelBodyTree);
+    Stub(DrawModelViewBodyTree);
+    for (i32 k = 0; k < 15; ++k) CurrentClassFileRow.Load()[k] = 0;
+    record->shown_part_bits = 3;
+    return std::pair(&Stub(DrawScreenModelPartTree), &Stub(DrawModelViewPartTree));
+  }
+  // Each walked part as its number and side, 10 n + side.
+  static std::vector<i32> PartsWalked(const auto& walks) {
+    std::vector<i32> parts;
+    for (const auto& call : walks) parts.push_back(std::get<3>(call) * 10 + std::get<4>(call));
+    return parts;
+  }
   std::vector<std::string> Calls() {
     std::vector<std::string> names = StubCallNames();
     std::erase_if(names, [](const std::string& n) {
@@ -315,25 +330,46 @@ TEST_F(ModelDraws, AHiddenScreenModelAppendsNothing) {
 }
 
 TEST_F(ModelDraws, EachFamilyWalksItsCarriedPartsInItsOwnOrder) {
-  Stub(DrawScreenModelBodyTree);
-  Stub(DrawModelViewBodyTree);
-  const auto& a_parts = Stub(DrawScreenModelPartTree);
-  const auto& c_parts = Stub(DrawModelViewPartTree);
-  for (i32 k = 0; k < 15; ++k) CurrentClassFileRow.Load()[k] = 0;
-  record->shown_part_bits = 3;
+  const auto [a_parts, c_parts] = StubPartWalksOfEveryPart();
   DrawScreenModel(12);
   DrawModelView(12);
-  std::vector<i32> a_order, c_order;
-  for (const auto& call : a_parts) a_order.push_back(std::get<3>(call) * 10 + std::get<4>(call));
-  for (const auto& call : c_parts) c_order.push_back(std::get<3>(call) * 10 + std::get<4>(call));
-  EXPECT_EQ(a_order, (std::vector<i32>{90, 91, 100, 110, 120, 130}));
-  EXPECT_EQ(c_order, (std::vector<i32>{90, 91, 120, 130, 100, 110}));
+  EXPECT_EQ(PartsWalked(*a_parts), (std::vector<i32>{90, 91, 100, 110, 120, 130}));
+  EXPECT_EQ(PartsWalked(*c_parts), (std::vector<i32>{90, 91, 120, 130, 100, 110}));
   // With the carrier word empty only the third and fourth parts are left.
   CurrentClassFileRow.Load()[2] = -1;
   DrawModelView(12);
-  EXPECT_EQ(c_parts.size(), 8u);
-  EXPECT_EQ(std::get<3>(c_parts[6]), 10);
-  EXPECT_EQ(std::get<3>(c_parts[7]), 11);
+  EXPECT_EQ(c_parts->size(), 8u);
+  EXPECT_EQ(std::get<3>((*c_parts)[6]), 10);
+  EXPECT_EQ(std::get<3>((*c_parts)[7]), 11);
+}
+
+TEST_F(ModelDraws, APartWhoseTreeOutgrowsItsBlockIsNotDrawn) {
+  const auto [a_parts, c_parts] = StubPartWalksOfEveryPart();
+  // The third part is a chain of 21 nodes, the fourth's root its own child.
+  const Ptr<u8> third = New<u8>(0x10 + 0x40 * 21);
+  for (u32 n = 0; n < 21; ++n) Node(third, 0x10 + 0x40 * n, n < 20 ? 0x50 + 0x40 * n : 0, 0);
+  record->block_rows[2]->buffer = third;
+  Node(part_models[3], 0x10, 0x10, 0);
+  DrawScreenModel(12);
+  DrawModelView(12);
+  EXPECT_EQ(PartsWalked(*a_parts), (std::vector<i32>{90, 91, 120, 130}));
+  EXPECT_EQ(PartsWalked(*c_parts), (std::vector<i32>{90, 91, 120, 130}));
+}
+
+TEST_F(ModelDraws, ABodyDrawWalkEndsAtTheLastSlotOfACyclicTree) {
+  // The root is its own child and its own sibling.
+  Node(body_model, 0x10, 0x10, 0x10);
+  for (i32 e = 0; e < 10; ++e) {
+    (GarageMachineNodeRanges.As<ModelAttachmentRow>() + record->row_class)->entries[e]->first = -1;
+  }
+  ScreenModelWorkPointer.Load()->node_index = 0;
+  DrawScreenModelBodyTree((body_model + 0x10).As<MenuModelNode>(), nullptr, 12, record,
+                          CurrentClassFileRow, ScreenModelWorkPointer);
+  EXPECT_EQ(ScreenModelWorkPointer.Load()->node_index, kModelBodyNodes);
+  const Ptr<ModelViewWork> view = ModelViewWorkPointer.Load().As<ModelViewWork>();
+  view->node_index = 0;
+  DrawModelViewBodyTree((body_model + 0x10).As<MenuModelNode>(), nullptr, 12);
+  EXPECT_EQ(view->node_index, kModelBodyNodes);
 }
 
 TEST_F(ModelDraws, FamilyBDrawsFromTheSecondTextureBankAndPutsTheBankBack) {

@@ -11,6 +11,7 @@
 #include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/screens_e/model_views.h"
 #include "lifted/menu/screens_e/records.h"
 #include "lifted/menu/screens_e/routines.h"
 #include "lifted/records/common_data.h"
@@ -235,14 +236,36 @@ TEST_F(BodyWalks, TheBodyIsTiltedAtNodes13And17OnlyWhenItsRecordSaysSo) {
   EXPECT_EQ(std::count(turns.begin(), turns.end(), "x0.50"), 2);
 }
 
-TEST_F(BodyWalks, ABodyOfMoreNodesThanSlotsLeavesThePartMatricesAlone) {
+TEST_F(BodyWalks, ABodyWalkEndsAtItsLastSlotForALongChainAndForACycle) {
   const Ptr<ScreenModelWork> work = ScreenModelWorkPointer;
+  const Ptr<ModelViewWork> view = ModelViewWorkPointer.Load().As<ModelViewWork>();
   PlantFloats(work->part_matrices[0][0]->translation, {7, 7, 7, 7});
-  work->node_index = 0;
-  BuildScreenModelNodeMatrices(Chain(kModelBodyNodes + 2), parent, PlayerData[0], nullptr, work);
-  EXPECT_EQ(work->node_index, kModelBodyNodes + 2);  // every node is counted
-  EXPECT_EQ(At(work->node_matrices + (kModelBodyNodes - 1)), (std::vector<float>{50, 0, 0, 1}));
-  EXPECT_EQ(At(work->part_matrices[0][0]), (std::vector<float>{7, 7, 7, 7}));
+  PlantFloats(view->part_matrices[0][0]->translation, {7, 7, 7, 7});
+  // A root that is its own child and its own sibling, one up in x at each visit.
+  const auto cycle = [&] {
+    Key(0xE00, {1, 0, 0, 1});
+    return Node(0x10, 0, 0xE00, 0x10, 0x10);
+  };
+  struct Case {
+    const char* name;
+    std::function<Ptr<MenuModelNode>()> tree;
+  };
+  const Case cases[] = {{"chain", [&] { return Chain(kModelBodyNodes + 2); }}, {"cycle", cycle}};
+  for (const Case& c : cases) {
+    work->node_index = 0;
+    BuildScreenModelNodeMatrices(c.tree(), parent, PlayerData[0], nullptr, work);
+    view->node_index = 0;
+    BuildModelViewNodeMatrices(c.tree(), parent);
+    for (const Ptr<ModelViewMatrices> matrices :
+         {work.As<ModelViewMatrices>(), view.As<ModelViewMatrices>()}) {
+      EXPECT_EQ(At(matrices->node_matrices + (kModelBodyNodes - 1)),
+                (std::vector<float>{50, 0, 0, 1}))
+          << c.name;
+      EXPECT_EQ(At(matrices->part_matrices[0][0]), (std::vector<float>{7, 7, 7, 7})) << c.name;
+    }
+    EXPECT_EQ(work->node_index, kModelBodyNodes) << c.name;
+    EXPECT_EQ(view->node_index, kModelBodyNodes) << c.name;
+  }
 }
 
 class PartMatrices : public GameTest {
@@ -313,6 +336,33 @@ TEST_F(PartMatrices, EachCarriedPartIsHungOnItsMountAndWalkedIntoItsBlock) {
   BuildScreenModelPartMatrices(record, entry, ScreenModelWorkPointer);
   EXPECT_THAT(log, ElementsAre("mount 2 2", "walk 3 3 row -1", "mount 2 0", "walk 4 4 row -1",
                                "mount 3 8", "walk 6 6 row -1"));
+}
+
+TEST_F(PartMatrices, APartWhoseTreeOutgrowsItsBlockIsNotWalked) {
+  ScreenModelWorkPointer.Load()->part_source = -1;
+  // A chain of `count` nodes from the model's first node.
+  const auto chain = [](i32 part, u32 count) {
+    const Ptr<u8> model(0x100000 + 0x1000 * part);
+    for (u32 n = 0; n < count; ++n) {
+      (model + 0x10 + 0x40 * n).As<MenuModelNode>()->first_child =
+          n + 1 < count ? static_cast<i32>(0x50 + 0x40 * n) : 0;
+    }
+  };
+  chain(kSidePartB, kAttachedPartNodes + 1);
+  chain(kThirdPart, kAttachedPartNodes);
+  chain(kBackPart, kAttachedPartNodes + 1);
+  // The fifth part's root is its own sibling.
+  Ptr<u8>(0x100000 + 0x1000 * kFifthPart).As<MenuModelNode>(0x10)->next_sibling = 0x10;
+  BuildScreenModelPartMatrices(record, entry, ScreenModelWorkPointer);
+  EXPECT_THAT(
+      log, ElementsAre("mount 3 6", "walk 1 1 row 0", "mount 3 4", "mount 2 2", "walk 3 3 row -1",
+                       "mount 2 0", "walk 4 4 row -1", "mount 3 10", "mount 3 8"));
+  log.clear();
+  ScreenModelWorkPointer = ModelViewWorkPointer.Load().As<ScreenModelWork>();
+  BuildModelViewPartMatrices();
+  EXPECT_THAT(
+      log, ElementsAre("mount 3 6", "walk 1 1 row 0", "mount 3 4", "mount 2 2", "walk 3 3 row -1",
+                       "mount 2 0", "walk 4 4 row -1", "mount 3 10", "mount 3 8"));
 }
 
 TEST_F(PartMatrices, TheSidePartsTakeTheSecondRecordsEntryWordAndFamilyCNever) {

@@ -75,10 +75,17 @@ TEST_F(Environment, ARampNeverEndsPausesUnderTheControlLockAndIsHeldAtItsEnd) {
 
 // The game writes wherever the number leads.
 TEST_F(Environment, AreasColoursAndSourcesPastTheirTablesAreLeftAlone) {
-  const Ptr<ScriptCommandSlot> area = Slot({36, Bits(5), 1});
-  ScriptCmdFadeAreaValue(area);
-  EXPECT_EQ(area->opcode, 0u);
+  for (const u32 n : {32u, 35u, 36u}) {
+    const Ptr<ScriptCommandSlot> area = Slot({n, Bits(5), 1});
+    ScriptCmdFadeAreaValue(area);
+    EXPECT_EQ(area->opcode, 0u);
+    ScriptCmdShiftAreaValue(Slot({n, Bits(5), 1}));
+    ScriptCmdRampAreaValue(Slot({n, 0, Bits(5), 1}));
+  }
+  EXPECT_EQ(HostBytes(&mission->drift_colour, 16), std::vector<u8>(16));
   EXPECT_EQ(HostBytes(&mission->computer_machines[0], 16), std::vector<u8>(16));
+  ScriptCmdShiftAreaValue(Slot({31, Bits(5), 1}));
+  EXPECT_EQ(HostFloat(*Area(31)), 5.0f);  // the last area value is the table's own
   const Ptr<ScriptCommandSlot> colour = Slot({32, Bits(255), Bits(255), Bits(255), 2});
   Frames<int>(ScriptCmdFadeMissionColor, colour, [] { return 0; });
   EXPECT_EQ(colour->opcode, 0u);

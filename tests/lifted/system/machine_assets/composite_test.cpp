@@ -69,6 +69,34 @@ TEST_F(Composite, TheFirstFileStartsTheTablesAndAppendedDataRunsOnFromIt) {
   EXPECT_EQ(second->shapes.Load().address, Ptr<PartHeaderTable>(&SecondBodyPartHeaders[2]).address);
 }
 
+// A damaged file stops the run before its copies: one that names more parts than the player's
+// tables hold, or one shorter than its head and tables, whose data would be sized below zero.
+TEST_F(Composite, ADamagedPartFileStopsTheRunBeforeItsCopies) {
+  const Ptr<u8> base = PartFile(60, 4, 0);
+  StartCompositeModelA(base, model, 0);
+  const Ptr<u8> short_file = PartFile(1, 0, 0);
+  short_file.As<u32>()[1] = 16 + 96 - 4;
+  const struct {
+    Ptr<u8> file;
+    bool append;
+    const char* stop;
+  } cases[] = {
+      {PartFile(5, 4, 0), true, "a part file whose parts overrun the model's tables"},
+      {PartFile(65, 4, 0), false, "a part file whose parts overrun the model's tables"},
+      {short_file, true, "a part file shorter than its head and tables"},
+  };
+  const Ptr<u32> next_player = Ptr<PartHeaderTable>(&BodyPartHeaders[1]).As<u32>();
+  for (const auto& c : cases) {
+    const Ptr<ModelRecord> into = c.append ? model : New<ModelRecord>();
+    const std::string stop = StopTextOf([&] {
+      c.append ? AppendModelParts(c.file, into, 0) : StartCompositeModelA(c.file, into, 0);
+    });
+    EXPECT_THAT(stop, testing::HasSubstr(c.stop)) << c.stop;
+  }
+  EXPECT_EQ(model->part_count, 60);
+  EXPECT_EQ(next_player[0], 0u);  // nothing ran over into the next player's tables
+}
+
 TEST_F(Composite, PartWorkAreasFollowEachOtherByTheTwinsPartCounts) {
   const Ptr<ModelRecord> twin = New<ModelRecord>();
   twin->part_count = 5;

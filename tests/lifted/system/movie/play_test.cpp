@@ -70,5 +70,26 @@ TEST_F(MoviePlayer, AMadeUpMoviePlaysToItsEnd) {
   EXPECT_GT(Frame(), first_frame + 80);
 }
 
+// A movie that is not on the disc ends at once: the player shows the nothing it queued and returns.
+TEST_F(MoviePlayer, AMovieThatIsNotOnTheDiscEnds) {
+  InsertDisc(test::IsoBuilder().AddText("MOVIE/OTHER.PSS", "another movie"));
+  PlantString(MoviePathFormat, "cdrom0:\\MOVIE\\%s.PSS;1");
+  PlantString(MovieMessageFormat, "%s");
+  MovieEndCode[2] = 1;
+  MovieEndCode[3] = 0xB7;
+  ps2host::BindMpegRoutinesFromTable(GameFunctionTable());
+  options.until_frame = 400;
+  const std::string stop = RunUntilStopped([&] {
+    MovieSkipButtons = 0;
+    EXPECT_EQ(MoviePlay(NewString("OPENING"), Ptr<u8>(0x800000), 0xA00000, 0), 0);
+  });
+  EXPECT_EQ(stop, "") << "pictures " << MovieVideo->picture_count << " queued " << Pictures->queued
+                      << " display " << MovieDisplayRunning << " player " << MovieVideo->state;
+  EXPECT_LT(MovieFile, 0);
+  EXPECT_EQ(MovieVideo->state, kMovieFinished);
+  EXPECT_EQ(Pictures->queued, 0);
+  EXPECT_EQ(MovieDisplayRunning, 0);
+}
+
 }  // namespace
 }  // namespace lifted

@@ -3,6 +3,7 @@
 #include "lifted/library/support/routines.h"
 #include "lifted/records/pad.h"
 #include "lifted/sdk/file_io/routines.h"
+#include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/sdk/sound/routines.h"
 #include "lifted/system/movie/routines.h"
@@ -250,6 +251,7 @@ TEST_F(Movie, ASkipButtonHeldAtOnePollSkipsFromTheSixteenthPicture) {
   });
   Stub(sceMpegIsRefIErr, [](Ptr<MpegRecord>) { return 0; });
   Stub(MovieAudioIsPrimed, [](Ptr<MovieAudio>) { return 0; });  // the display does not start
+  Stub(GsWaitVerticalBlank, [](i32) { return 0; });
   MovieVideo->state = kMovieRunning;
   EXPECT_EQ(MoviePlayLoop(&MovieVideo, ring, 3, 0x100000, 1), 1);
   // Cross is first read at pass 4 and seen at the poll after; the stop waits for picture 16.
@@ -260,6 +262,90 @@ TEST_F(Movie, ASkipButtonHeldAtOnePollSkipsFromTheSixteenthPicture) {
               ElementsAre(ElementsAre(1, 0x8010, 0x980, 0), ElementsAre(1, 0x8010, 0xA80, 0),
                           ElementsAre(1, 0x8010, 0x981, 0), ElementsAre(1, 0x8010, 0xA81, 0),
                           ElementsAre(1, 0x80E0, 0, 2, 0, 0), ElementsAre(1, 0x80E0, 1, 2, 0, 0)));
+}
+
+// A movie whose data stops (no file, with the size of the movie before; a file shorter than its
+// size) ends its reading, and one whose display never started shows its queued pictures, so that
+// the decode thread can finish: neither waits for ever.
+TEST_F(Movie, AMovieWhoseDataStopsEndsAndShowsWhatItQueued) {
+  const struct {
+    const char* name;
+    i32 file, size;
+    std::vector<i32> reads;  // what the reads give, then 0
+    i32 demultiplexed;
+  } cases[] = {
+      {"no file", -1, 0x30000, {-1}, 0},
+      {"short file", 3, 0x30000, {0x10000, 0x8000}, 0x18000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ptr<MovieFileRing> ring = New<MovieFileRing>();
+    MovieFileRingInit(ring);
+    size_t next_read = 0;
+    i32 passes = 0, demultiplexed = 0;
+    bool shown_before_the_end = false;
+    Stub(FileIoRead, [&](i32 file, Ptr<void>, i32) {
+      EXPECT_EQ(file, c.file);
+      return next_read < c.reads.size() ? c.reads[next_read++] : 0;
+    });
+    Stub(MpegDemultiplex, [&](Ptr<MpegRecord>, Ptr<u8>, i32 count, Ptr<u8>, i32) {
+      EXPECT_GT(count, 0);
+      demultiplexed += count;
+      return count;
+    });
+    // Two pictures wait in the queue; the handlers show one a pass once the display runs, and the
+    // decode thread finishes when none is left.
+    Pictures->queued = 2;
+    MovieVideo->state = kMovieRunning;
+    Stub(MovieYield, [&] {
+      if (++passes > 50) MovieVideo->state = kMovieFinished;  // a wait for ever, cut short
+      if (MovieDisplayRunning != 0 && Pictures->queued > 0) --Pictures->queued;
+      if (MovieDisplayRunning != 0 && Pictures->queued == 0) MovieVideo->state = kMovieFinished;
+      return 0;
+    });
+    Stub(MovieVideoPutEndCode, [&](Ptr<MovieDecoder>) {
+      shown_before_the_end = MovieDisplayRunning != 0;
+      return 1;
+    });
+    Stub(sceMpegIsRefIErr, [](Ptr<MpegRecord>) { return 0; });
+    Stub(MovieAudioIsPrimed, [](Ptr<MovieAudio>) { return 0; });
+    Stub(GsWaitVerticalBlank, [](i32) { return 0; });
+    const auto& sound = Stub(SoundRemoteCall);
+    EXPECT_EQ(MoviePlayLoop(&MovieVideo, ring, c.file, c.size, 1), 1);
+    EXPECT_LE(passes, 10);
+    EXPECT_EQ(demultiplexed, c.demultiplexed);
+    EXPECT_EQ(ring->held, 0);
+    EXPECT_TRUE(shown_before_the_end);
+    EXPECT_EQ(Pictures->queued, 0);
+    EXPECT_EQ(MovieDisplayRunning, 0);  // stopped at the end
+    EXPECT_EQ(sound.size(), 6u);        // the sound was never started, only stopped
+  }
+}
+
+// A short read in the middle of the file takes the write offset off its 64 KB rhythm: the reads
+// after it stop at the ring's end and go on from its start.
+TEST_F(Movie, AfterAShortReadNoReadRunsPastTheRingsEnd) {
+  const Ptr<MovieFileRing> ring = New<MovieFileRing>();
+  MovieFileRingInit(ring);
+  std::vector<std::pair<u32, i32>> reads;  // offset in the ring, size asked for
+  Stub(FileIoRead, [&](i32, Ptr<void> to, i32 count) {
+    reads.emplace_back(to.address - ring.address, count);
+    return reads.size() == 1 ? 0x8000 : count;
+  });
+  Stub(MpegDemultiplex, [](Ptr<MpegRecord>, Ptr<u8>, i32 count, Ptr<u8>, i32) { return count; });
+  Stub(MovieYield);
+  Stub(MovieVideoPutEndCode, [](Ptr<MovieDecoder>) { return 1; });
+  Stub(VideoInputRingHeldBytes, [](Ptr<VideoInputRing>) { return 0; });
+  Stub(sceMpegIsRefIErr, [](Ptr<MpegRecord>) { return 1; });
+  Stub(MovieAudioIsPrimed, [](Ptr<MovieAudio>) { return 0; });
+  Stub(GsWaitVerticalBlank, [](i32) { return 0; });
+  Stub(SoundRemoteCall);
+  MovieVideo->state = kMovieRunning;
+  EXPECT_EQ(MoviePlayLoop(&MovieVideo, ring, 3, 0x98000, 0), 1);
+  for (const auto& [offset, count] : reads) EXPECT_LE(offset + count, 0x50000u) << offset;
+  ASSERT_EQ(reads.size(), 11u);
+  EXPECT_THAT(reads[5], FieldsAre(0x48000u, 0x8000));  // up to the end
+  EXPECT_THAT(reads[6], FieldsAre(0u, 0x10000));       // and on from the start
 }
 
 }  // namespace
