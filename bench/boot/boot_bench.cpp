@@ -1,21 +1,22 @@
-// The boot rehearsal on the made-up disc, in virtual time with the software GS and with the disc
-// reads that the port makes (no drive time): how fast the frames of the first splash come, over the
-// console's 60 a second, and how much memory the run takes at its peak. The splash's frames are
-// timed as the difference between a run to the first counted frame and a run 60 frames further,
-// whose last frame must show the first splash at full strength; otherwise there are no splash
-// frames to count.
+// The program on the made-up disc, in virtual time with the software GS and with the disc reads
+// that the port makes (no drive time), led by presses out of its first menu into the boot sequence:
+// how fast the frames of the first splash come, over the console's 60 a second, and how much memory
+// the run takes at its peak. The splash's frames are timed by the program's own frame times over
+// the 60 frames that end with the run, whose last frame must show the first splash at full
+// strength; otherwise there are no splash frames to count.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <optional>
+#include <vector>
 
+#include "base/text.h"
 #include "harness/figure.h"
 #include "support/boot_disc/boot_disc.h"
 #include "support/files/scratch.h"
@@ -25,41 +26,47 @@ namespace {
 constexpr int kFrames = 60;
 constexpr double kConsoleFramesPerSecond = 60;
 constexpr int kRounds = 5;
+// The presses that leave the first menu: up to its last choice, which asks whether to leave, then
+// the question's first answer. The boot sequence begins at frame 1140.
+constexpr const char* kLeaveTheFirstMenu[] = {"--press",       "up@920-922",     "--press",
+                                              "cross@980-985", "--press",        "left@1040-1042",
+                                              "--press",       "cross@1080-1085"};
+constexpr int kSplashesFrom = 1140;
 // The first splash has faded in by this frame and holds until past the last counted one.
-constexpr int kFirstCounted = 120, kLastCounted = kFirstCounted + kFrames;
+constexpr int kFirstCounted = kSplashesFrom + 120, kLastCounted = kFirstCounted + kFrames;
 
 struct BootRun {
   bool in_the_boot_sequence = false;
-  double seconds = 0;
+  double frames_a_second = 0;  // over the counted frames
   double peak_megabytes = 0;
 };
 
-// A run to `frame`, dumping that frame into `frames` where one is named.
-BootRun RunTo(const test::ScratchDirectory& directory, const std::string& disc, int frame,
-              const std::optional<std::string>& frames) {
+// A run to the last counted frame, which it dumps into `frames`, logging the frame times of each
+// stretch as long as the counted one.
+BootRun RunToTheLastCounted(const test::ScratchDirectory& directory, const std::string& disc,
+                            const std::string& frames) {
+  const int frame = kLastCounted;
   const std::string until = std::to_string(frame);
-  const std::string log = directory / ("output to " + until);
-  const auto start = std::chrono::steady_clock::now();
+  const std::string stretch = std::to_string(kFrames);
+  const std::string log = directory / "output";
   const pid_t child = fork();
   if (child == 0) {
     const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(output, STDOUT_FILENO);
     dup2(output, STDERR_FILENO);
-    if (frames) {
-      execl(GV2_BOOT_REHEARSAL, GV2_BOOT_REHEARSAL, "--disc", disc.c_str(), "--virtual-time",
-            "--fast-disc", "--until-frame", until.c_str(), "--frames", frames->c_str(),
-            "--frames-from", until.c_str(), static_cast<char*>(nullptr));
-    } else {
-      execl(GV2_BOOT_REHEARSAL, GV2_BOOT_REHEARSAL, "--disc", disc.c_str(), "--virtual-time",
-            "--fast-disc", "--until-frame", until.c_str(), static_cast<char*>(nullptr));
-    }
+    std::vector<const char*> arguments = {GV2_PRODUCT,      "--disc",      disc.c_str(),
+                                          "--virtual-time", "--fast-disc", "--until-frame",
+                                          until.c_str()};
+    arguments.insert(arguments.end(), std::begin(kLeaveTheFirstMenu), std::end(kLeaveTheFirstMenu));
+    arguments.insert(arguments.end(), {"--frames", frames.c_str(), "--frames-from", until.c_str(),
+                                       "--frame-times", stretch.c_str(), nullptr});
+    execv(GV2_PRODUCT, const_cast<char* const*>(arguments.data()));
     _exit(127);
   }
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
   BootRun result;
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.peak_megabytes = static_cast<double>(usage.ru_maxrss) / 1024;  // given in kilobytes
   const std::string text = test::ReadText(log);
   const size_t stack = text.find("guest call stack where it stopped");
@@ -72,6 +79,12 @@ BootRun RunTo(const test::ScratchDirectory& directory, const std::string& disc, 
                  stopped == text.npos
                      ? "no host report"
                      : text.substr(stopped, text.find('\n', stopped) - stopped).c_str());
+  }
+  const std::string times = ps2host::Format("[frames] %d-%d: ", kFirstCounted, kLastCounted);
+  const size_t line = text.find(times);
+  if (line != text.npos) {
+    const size_t rate = text.find(" s, ", line);
+    if (rate != text.npos) result.frames_a_second = std::atof(text.c_str() + rate + 4);
   }
   return result;
 }
@@ -115,26 +128,19 @@ const SplashFrames& Measure() {
     const std::string disc = directory.Write("boot.iso", test::MakeBootDisc());
     const std::string frames = directory / "frames";
     std::filesystem::create_directories(frames);
-    // The shortest of several runs of each length, taken in turn: other load only adds time.
-    BootRun before = RunTo(directory, disc, kFirstCounted, std::nullopt);
-    BootRun after = RunTo(directory, disc, kLastCounted, frames);
-    for (int round = 1; round < kRounds; ++round) {
-      const auto keep_shortest = [](BootRun& best, const BootRun& run) {
-        best.in_the_boot_sequence &= run.in_the_boot_sequence;
-        best.seconds = std::min(best.seconds, run.seconds);
-        best.peak_megabytes = std::max(best.peak_megabytes, run.peak_megabytes);
-      };
-      keep_shortest(before, RunTo(directory, disc, kFirstCounted, std::nullopt));
-      keep_shortest(after, RunTo(directory, disc, kLastCounted, frames));
-    }
+    // The fastest of several runs: other load only adds time.
+    SplashFrames result;
+    bool in_the_boot_sequence = true;
+    double fastest = 0;
     char name[32];
     std::snprintf(name, sizeof name, "/frame_%06d.bmp", kLastCounted);
-    SplashFrames result;
-    result.peak_megabytes = std::max(before.peak_megabytes, after.peak_megabytes);
-    if (before.in_the_boot_sequence && after.in_the_boot_sequence &&
-        after.seconds > before.seconds && ShowsTheFirstSplash(frames + name)) {
-      result.realtime = kFrames / (after.seconds - before.seconds) / kConsoleFramesPerSecond;
+    for (int round = 0; round < kRounds; ++round) {
+      const BootRun run = RunToTheLastCounted(directory, disc, frames);
+      in_the_boot_sequence &= run.in_the_boot_sequence && ShowsTheFirstSplash(frames + name);
+      fastest = std::max(fastest, run.frames_a_second);
+      result.peak_megabytes = std::max(result.peak_megabytes, run.peak_megabytes);
     }
+    if (in_the_boot_sequence) result.realtime = fastest / kConsoleFramesPerSecond;
     return result;
   }();
   return measured;

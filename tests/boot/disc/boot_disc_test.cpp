@@ -11,8 +11,10 @@
 #include "runtime/services/disc/iso9660.h"
 #include "support/boot_disc/boot_disc.h"
 #include "support/boot_disc/chd_writer.h"
+#include "support/boot_disc/movies.h"
 #include "support/boot_disc/sha1.h"
 #include "support/files/scratch.h"
+#include "support/video/streams.h"
 
 namespace ps2host {
 namespace {
@@ -194,6 +196,44 @@ TEST_F(BootDisc, EachMenuClassesFirstFileHoldsTwoModelsOfOneNode) {
       EXPECT_EQ(word(node + 4) & 0xFFFF, 0xFFFFu) << c;
       EXPECT_EQ(word(node + 0x38), 0u) << c;
       EXPECT_EQ(word(node + 0x3C), 0u) << c;
+    }
+  }
+}
+
+// The boot sequence's movies as the disc holds them, and their video as the decoder gives it back:
+// every picture, each macroblock in its one colour, the bands a macroblock further each picture.
+TEST_F(BootDisc, TheMoviesDecodeToTheirMovingBands) {
+  DiscImage disc;
+  ASSERT_TRUE(disc.Open(directory_.Write("boot.iso", *iso_)));
+  for (const auto& [path, shape] : {std::pair{"\\MOV\\A.PSS;1", test::boot_disc::kFirstMovie},
+                                    {"\\MOV\\B.PSS;1", test::boot_disc::kSecondMovie}}) {
+    SCOPED_TRACE(path);
+    std::vector<u8> file;
+    ASSERT_TRUE(ReadDiscFile(disc, path, file));
+    EXPECT_TRUE(file == test::boot_disc::MakeMovie(shape));
+    const std::vector<test::Picture> pictures =
+        test::DecodeInChunks(test::boot_disc::MakeMovieVideo(shape), {2000});
+    ASSERT_EQ(pictures.size(), shape.pictures);
+    for (const u32 n : {0u, 1u, shape.pictures - 1}) {
+      const test::Picture& picture = pictures[n];
+      ASSERT_EQ(picture.width, 640u);
+      ASSERT_EQ(picture.height, 448u);
+      for (const auto [x, y] : {std::pair{0u, 0u}, {639u, 447u}, {17u, 35u}, {330u, 200u}}) {
+        const test::boot_disc::MovieColour colour =
+            test::boot_disc::MovieMacroblock(shape, n, x / 16, y / 16);
+        EXPECT_EQ(picture.y[y * 640 + x], colour.y) << n << " " << x << "," << y;
+        EXPECT_EQ(picture.cb[y / 2 * 320 + x / 2], colour.cb);
+        EXPECT_EQ(picture.cr[y / 2 * 320 + x / 2], colour.cr);
+      }
+    }
+    // From one picture to the next the bands move on by a macroblock, right or down.
+    const auto luma = [&](u32 n, u32 along, u32 across) {
+      return shape.bands_across ? pictures[n].y[across * 640 + along]
+                                : pictures[n].y[along * 640 + across];
+    };
+    for (const u32 at : {8u, 40u, 200u}) {
+      EXPECT_EQ(luma(1, at + 16, 100), luma(0, at, 100)) << at;
+      EXPECT_NE(luma(1, at, 100), luma(0, at, 100)) << at;
     }
   }
 }

@@ -1,8 +1,8 @@
-"""product_test.py PRODUCT MAKE_BOOT_DISC REHEARSAL [TEST]...
+"""product_test.py PRODUCT MAKE_BOOT_DISC [TEST]...
 
-The program on the made-up boot disc. The product itself runs the game's start-up and, led by
-presses, its menus to the first player's build menu; the rehearsal, which passes the routines on
-the boot path that are not written yet, goes on to the boot sequence.
+The program on the made-up boot disc. It runs the game's start-up into its first menu, screen I's;
+led by presses, into the first player's build menu, or out of the first menu into the boot
+sequence and its two splashes.
 """
 import os
 import pathlib
@@ -15,10 +15,7 @@ import time
 import unittest
 import zipfile
 
-PRODUCT, MAKE_BOOT_DISC, REHEARSAL = map(pathlib.Path, sys.argv[1:4])
-# With BOOT_SPLASHES=first the splash test follows the first splash alone, from the ISO with the
-# software GS: the sanitizers' builds take too long over both splashes in all three ways.
-FIRST_SPLASH_ONLY = os.environ.get("BOOT_SPLASHES") == "first"
+PRODUCT, MAKE_BOOT_DISC = map(pathlib.Path, sys.argv[1:3])
 WINDOWS = PRODUCT.suffix == ".exe"
 TITLE = "Gorvath 2: Brineholt"
 # On the way that the presses below take (the start-up, the menus' loading, screen I's menu and
@@ -29,6 +26,17 @@ UNTIL_THE_BUILD_MENU = ("--virtual-time", "--until-frame", "1300")
 # cursor to the first player's build and cross opens it; each press is shorter than the pad's
 # repeat, so that it counts once.
 TO_THE_BUILD_MENU = ("--press", "down@900-902", "--press", "cross@960-965")
+# Up takes screen I's cursor round to its last choice, which asks whether to leave; left moves the
+# question's cursor to its first answer, which leaves. A hundred frames later the menus return to
+# the main function, whose boot sequence begins at frame 1140 with the two splashes.
+LEAVE_THE_FIRST_MENU = ("--press", "up@920-922", "--press", "cross@980-985",
+                        "--press", "left@1040-1042", "--press", "cross@1080-1085")
+SPLASHES_FROM = 1140
+# The first movie follows the second splash; the made-up disc holds no movies, so the runs stop
+# before it.
+SPLASHES_UNTIL = SPLASHES_FROM + 580
+# The menus' frame counter, the first word that --peek shows from here.
+MENU_FRAME_COUNTER = 0x4D9924
 
 
 def native(argument):
@@ -86,6 +94,37 @@ def strength(pixel, picture, points):
     return alpha if error(alpha) <= 1 else None
 
 
+# The made-up movies as the disc maker writes them: each macroblock one colour, in bands two
+# macroblocks wide of eight shades that move a macroblock a picture, right in the first movie and
+# down in the second; across the bands the red difference steps from macroblock to macroblock.
+FIRST_MOVIE = {"pictures": 40, "across": True, "cb": 150, "cr": 110}
+SECOND_MOVIE = {"pictures": 60, "across": False, "cb": 100, "cr": 150}
+
+
+def movie_colour(movie, picture, column, row):
+    along, other = (column, row) if movie["across"] else (row, column)
+    band = (along + 64 * 16 - picture) // 2 % 8
+    y, cb, cr = 32 + 24 * band, movie["cb"], other * 4 % 64 + movie["cr"]
+    luma = 1.164 * (y - 16)
+    return tuple(max(0, min(255, round(value))) for value in (
+        luma + 1.596 * (cr - 128), luma - 0.392 * (cb - 128) - 0.813 * (cr - 128),
+        luma + 2.017 * (cb - 128)))
+
+
+MACROBLOCK_CENTRES = [(16 * column + 8, 16 * row + 8) for column in range(0, 40, 3)
+                      for row in range(0, 28, 3)]
+
+
+def movie_picture(pixel, movie):
+    """The picture of the movie, counted over the bands' period of 16, that the frame shows
+    within a step of the colour conversion at every point, or None."""
+    def error(picture):
+        return max(abs(shown - value) for x, y in MACROBLOCK_CENTRES for shown, value in
+                   zip(pixel(x, y), movie_colour(movie, picture, x // 16, y // 16)))
+    picture = min(range(16), key=error)
+    return picture if error(picture) <= 2 else None
+
+
 class Product(unittest.TestCase):
     def setUp(self):
         scratch = tempfile.TemporaryDirectory(prefix="gv2bh-boot.")
@@ -93,21 +132,20 @@ class Product(unittest.TestCase):
         self.root = pathlib.Path(scratch.name)
         self.folder = self.root / "game"
         self.folder.mkdir()
-        for program in PRODUCT, REHEARSAL:
-            (self.folder / program.name).write_bytes(program.read_bytes())
-            (self.folder / program.name).chmod(0o755)
+        (self.folder / PRODUCT.name).write_bytes(PRODUCT.read_bytes())
+        (self.folder / PRODUCT.name).chmod(0o755)
         subprocess.run(["wine"] * WINDOWS + [MAKE_BOOT_DISC, native(self.root)], check=True,
                        capture_output=True)
 
-    def start(self, *arguments, program=PRODUCT):
+    def start(self, *arguments):
         # The update check goes by way of a closed port of this machine, so no outside host is asked.
         environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9"}
         if not WINDOWS:
             environment["HOME"] = str(self.root)
-        if program == REHEARSAL and "--timeout" not in arguments:
-            # The rehearsal's runs are long for the sanitizers' builds.
+        if "--timeout" not in arguments and "--game" not in arguments:
+            # The runs are long for the sanitizers' builds.
             arguments = (*arguments, "--timeout", "240")
-        command = ["wine"] * WINDOWS + [self.folder / program.name, *map(native, arguments)]
+        command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, arguments)]
         with open(self.root / "output", "w") as output:
             process = subprocess.Popen(command, env={**os.environ, **environment}, cwd=self.root,
                                        stdout=output, stderr=subprocess.STDOUT)
@@ -151,13 +189,36 @@ class Product(unittest.TestCase):
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
                          r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
 
+    def assert_stopped_in_the_first_menu(self, log):
+        # Screen I's task runs in the menus' loop, and the boot sequence has not begun.
+        self.assertIn("[call] 0x00234040 MenuScreenITask", log)
+        self.assertNotIn("BootSequence", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
+
+    def assert_stopped_in_the_boot_sequence(self, log):
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00105108 BootSequence\n")
+
+    def splash_frame(self, directory, n):
+        """Frame n of the boot sequence (0 at its start) that the run dumped into the directory."""
+        return frame_pixels(directory / f"frame_{SPLASHES_FROM + n:06d}.bmp")
+
     def assert_first_splash_fades_in_holds_and_fades_out(self, directory):
-        """Over the frames 60 to 300 that the run dumped into the directory, every 30th."""
-        first = {n: strength(frame_pixels(directory / f"frame_{n:06d}.bmp"), first_splash,
-                             TILE_EDGES) for n in range(60, 301, 30)}
+        """Over the frames 60 to 300 of the boot sequence, every 30th."""
+        first = {n: strength(self.splash_frame(directory, n), first_splash, TILE_EDGES)
+                 for n in range(60, 301, 30)}
         self.assertTrue(0 < first[60] < first[90] < 128, first)
         self.assertEqual([first[n] for n in range(120, 241, 30)], [128] * 5, first)
         self.assertTrue(128 > first[270] > first[300], first)
+
+    def assert_second_splash_fades_in_holds_and_fades_out(self, directory):
+        """Over the frames 330 to 570 of the boot sequence, every 30th."""
+        second = {n: strength(self.splash_frame(directory, n), second_splash, BAND_EDGES)
+                  for n in range(330, 571, 30)}
+        self.assertTrue(0 < second[330] < 128, second)
+        self.assertEqual([second[n] for n in range(390, 511, 30)], [128] * 5, second)
+        self.assertTrue(128 > second[540] > second[570], second)
 
     def test_the_start_up_runs_to_the_first_players_build_menu(self):
         for image in "boot.iso", "boot.chd":
@@ -168,6 +229,16 @@ class Product(unittest.TestCase):
                 self.assertEqual(process.wait(), 0)
                 self.assertFalse(any(data.glob("crash reports/*.zip")))
                 self.assert_stopped_in_the_build_menu((data / "gv2bh.log").read_text())
+
+    def test_without_a_window_the_start_up_runs_to_the_first_players_build_menu(self):
+        # The same way drawn by the software GS alone, as a run of the disc opens no window: short
+        # enough for the sanitizers' builds, which leave out the runs in the game's window.
+        for image in "boot.iso", "boot.chd":
+            with self.subTest(image):
+                process = self.start("--disc", self.root / image, *TO_THE_BUILD_MENU,
+                                     *UNTIL_THE_BUILD_MENU)
+                self.assertEqual(process.wait(), 0)
+                self.assert_stopped_in_the_build_menu((self.root / "output").read_text())
 
     def test_the_launchers_sortie_starts_the_disc_it_finds_to_the_same_menu(self):
         data = self.root / "data"
@@ -198,82 +269,135 @@ class Product(unittest.TestCase):
         directory = self.root / "frames"
         directory.mkdir()
         process = self.start("--data", data, "--setting", "hd_textures=off", "--virtual-time",
-                             "--fast-disc", "--until-frame", "300", "--frames", directory,
-                             "--frames-from", "60", "--frames-every", "30", program=REHEARSAL)
+                             "--fast-disc", *LEAVE_THE_FIRST_MENU, "--until-frame",
+                             str(SPLASHES_FROM + 300), "--frames", directory, "--frames-from",
+                             str(SPLASHES_FROM + 60), "--frames-every", "30")
         # Enter on the launcher's first page is SORTIE.
         wait_for(lambda: self.press_once(process, "Return", "Launcher")
                  or any(directory.glob("*.bmp")))
         self.assertEqual(process.wait(), 0)
-        log = (data / (REHEARSAL.stem + ".log")).read_text()
+        log = (data / (PRODUCT.stem + ".log")).read_text()
         self.assertRegex(log, r"\[port\] disc candidate .*[/\\]data[/\\]boot\.iso\r?\n")
-        self.assertIn("stopped: frame 300 reached (--until-frame)", log)
+        self.assertIn(f"stopped: frame {SPLASHES_FROM + 300} reached (--until-frame)", log)
         # In the game's window, which draws with Vulkan.
         self.assertIn("instead of the software GS", log)
         self.assert_first_splash_fades_in_holds_and_fades_out(directory)
 
-    def test_the_rehearsal_reads_the_archive_and_runs_the_boot_sequence(self):
+    def test_leaving_the_first_menu_reads_the_archive_and_runs_the_boot_sequence(self):
         # The archive of the boot's pictures, where the boot sequence finds it: image 7's offset,
         # then the header of image 0, the second splash, and its first pixels.
         boot_images = 0x9DA500 + 0x100000
         for image in "boot.iso", "boot.chd":
             with self.subTest(image):
                 process = self.start("--disc", self.root / image, "--virtual-time", "--fast-disc",
-                                     "--until-frame", "120", "--peek", hex(boot_images + 0x80),
-                                     program=REHEARSAL)
+                                     *LEAVE_THE_FIRST_MENU, "--until-frame",
+                                     str(SPLASHES_FROM + 120), "--peek", hex(boot_images + 0x80))
                 self.assertEqual(process.wait(), 0)
                 output = (self.root / "output").read_text()
+                # The menus' leave question was answered: they end with result 3.
+                self.assertIn("[call] 0x00234E50 MenuScreenIDialogCallback", output)
                 self.assertIn("CD: read 1580 sectors at 50 to 0x00ADA500", output)
                 self.assertRegex(output, r"memory at 0x00ADA580:\s+"
                                  r"\+00  00295970  00000000  00000000  00000000\s+"
                                  r"\+10  00000400  00000200  00000013  00080000\s+"
                                  r"\+20  00000000  00000000  00000000  00000000\s+"
                                  r"\+30  00000000  00000000  01010101  01010101")
-                # At frame 120 the first splash is showing.
-                self.assertIn("stopped: frame 120 reached (--until-frame)", output)
-                self.assertRegex(output, r"guest call stack where it stopped \(innermost last\):\s+"
-                                 r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
-                                 r"0x00105108 BootSequence\n")
+                # At the boot sequence's frame 120 the first splash is showing.
+                self.assertIn(f"stopped: frame {SPLASHES_FROM + 120} reached (--until-frame)",
+                              output)
+                self.assert_stopped_in_the_boot_sequence(output)
 
     def test_the_splashes_fade_in_hold_and_fade_out_in_the_frames(self):
-        runs = ("boot.iso", []), ("boot.chd", []), ("boot.iso", ["--gpu"])
-        for image, renderer in runs[:1] if FIRST_SPLASH_ONLY else runs:
+        for image, renderer in ("boot.iso", []), ("boot.chd", []), ("boot.iso", ["--gpu"]):
             with self.subTest(image=image, renderer=renderer):
                 directory = self.root / ("frames of " + image + "".join(renderer))
                 directory.mkdir()
-                until = "300" if FIRST_SPLASH_ONLY else "580"
                 process = self.start("--disc", self.root / image, *renderer, "--virtual-time",
-                                     "--fast-disc", "--until-frame", until, "--frames", directory,
-                                     "--frames-from", "30", "--frames-every", "30",
-                                     program=REHEARSAL)
+                                     "--fast-disc", *LEAVE_THE_FIRST_MENU, "--until-frame",
+                                     str(SPLASHES_UNTIL), "--frames", directory, "--frames-from",
+                                     str(SPLASHES_FROM + 30), "--frames-every", "30")
                 self.assertEqual(process.wait(), 0)
-                frame = lambda n: frame_pixels(directory / f"frame_{n:06d}.bmp")
                 # Each fades in over its first 60 frames, holds, and fades out over its last 60.
                 self.assert_first_splash_fades_in_holds_and_fades_out(directory)
-                if FIRST_SPLASH_ONLY:
-                    continue
-                second = {n: strength(frame(n), second_splash, BAND_EDGES)
-                          for n in range(330, 571, 30)}
-                self.assertTrue(0 < second[330] < 128, second)
-                self.assertEqual([second[n] for n in range(390, 511, 30)], [128] * 5, second)
-                self.assertTrue(128 > second[540] > second[570], second)
+                self.assert_second_splash_fades_in_holds_and_fades_out(directory)
+
+    def test_without_input_the_product_waits_in_its_first_menu(self):
+        # In virtual time to a frame long after screen I's menu has taken the pads, as a player
+        # starts it, with a data folder for its crash reports.
+        data = self.root / "data"
+        process = self.start("--game", self.root / "boot.iso", "--data", data, "--virtual-time",
+                             "--fast-disc", "--until-frame", "900")
+        self.assertEqual(process.wait(), 0)
+        log = (data / "gv2bh.log").read_text()
+        self.assertIn("stopped: frame 900 reached (--until-frame)", log)
+        self.assert_stopped_in_the_first_menu(log)
+        self.assertFalse(any(data.glob("crash reports/*.zip")))
+
+    def test_the_first_menu_and_the_build_menu_are_drawn_alike_by_both_renderers(self):
+        # Screen I's first menu (frame 800: four rows, the first lit in orange, and the two panels
+        # below) and the first player's build menu (frame 1300: five rows down the left, the first
+        # lit, and the bottom bar), in the menus' teal over black.
+        teal, dark_teal, lit, black = (5, 125, 150), (2, 99, 119), (240, 110, 15), (0, 0, 0)
+        shown = {800: ((320, 84, lit), (320, 120, teal), (320, 192, teal), (30, 32, teal),
+                       (100, 380, dark_teal), (450, 380, dark_teal), (100, 300, black)),
+                 1300: ((100, 68, lit), (100, 100, teal), (100, 196, teal), (260, 32, teal),
+                        (300, 416, teal), (400, 32, black), (400, 300, black))}
+        frames = {}
+        for renderer in [], ["--gpu"]:
+            with self.subTest(renderer=renderer):
+                directory = self.root / ("frames" + "".join(renderer))
+                directory.mkdir()
+                process = self.start("--disc", self.root / "boot.iso", *renderer,
+                                     *TO_THE_BUILD_MENU, *UNTIL_THE_BUILD_MENU, "--fast-disc",
+                                     "--frames", directory, "--frames-from", "800",
+                                     "--frames-every", "100")
+                self.assertEqual(process.wait(), 0)
+                self.assert_stopped_in_the_build_menu((self.root / "output").read_text())
+                for n, points in shown.items():
+                    pixel = frame_pixels(directory / f"frame_{n:06d}.bmp")
+                    self.assertEqual([pixel(x, y) for x, y, _ in points],
+                                     [colour for _, _, colour in points], n)
+                    frames[n, bool(renderer)] = pixel
+        # The software GS truncates a blend and the GPU rounds it: no channel of any pixel lies
+        # further apart than that.
+        for n in shown:
+            software, gpu = frames[n, False], frames[n, True]
+            worst = max(abs(a - b) for y in range(0, 448, 2) for x in range(640)
+                        for a, b in zip(software(x, y), gpu(x, y)))
+            self.assertLessEqual(worst, 2, n)
+
+    def test_the_time_limit_stops_the_waiting_product_and_its_window_at_once(self):
+        # In real time the run waits in the first menu's frames until its time limit, which stops
+        # the guest: a stop that the host report names, with exit code 2. The
+        # GPU of the game's window draws slower than the game runs here, and stays only a few
+        # frames behind it: the report comes moments after the limit, with no hang of the host.
+        process = self.start("--disc", self.root / "boot.iso", "--window", "--gpu", "--fast-disc",
+                             "--timeout", "20")
+        self.assertEqual(process.wait(), 2)
+        output = (self.root / "output").read_text()
+        # The limit may find the game in one of its loops, or waiting for the GS side.
+        self.assertRegex(output, r"stopped: the time limit, (in the loop at 0x[0-9A-F]{8}|"
+                         r"between threads \(no thread was in a loop\))\n")
+        self.assertNotIn("stuck", output)
+        self.assert_stopped_in_the_first_menu(output)
+        self.assertLess(float(re.search(r"\ntime: ([0-9.]+) s;", output).group(1)), 30)
+        self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
 
     def test_the_settings_overlay_opens_over_the_running_game(self):
-        # F9, by its virtual key, while the first splash shows in the game's window.
+        # F9, by its virtual key, while the first menu loads in the game's window.
         for renderer in [], ["--gpu"]:
             with self.subTest(renderer=renderer):
                 process = self.start("--disc", self.root / "boot.iso", "--window", *renderer,
                                      "--virtual-time", "--fast-disc", "--key", "0x78@150-160",
-                                     "--until-frame", "220", program=REHEARSAL)
+                                     "--until-frame", "220")
                 self.assertEqual(process.wait(), 0)
                 output = (self.root / "output").read_text()
                 self.assertIn("[settings] open", output)
-                self.assertRegex(output, r"guest call stack where it stopped \(innermost last\):\s+"
-                                 r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
-                                 r"0x00105108 BootSequence\n")
+                self.assert_stopped_in_the_first_menu(output)
 
     def test_closing_the_window_ends_the_run_with_exit_code_0(self):
         process = self.start("--disc", self.root / "boot.iso", "--window", "--fast-disc",
-                             "--timeout", "120", program=REHEARSAL)
+                             "--timeout", "120")
         self.press_until_exit(process, "alt+F4")  # the window manager closes the active window
         self.assertEqual(process.returncode, 0)
         output = (self.root / "output").read_text()
@@ -284,7 +408,7 @@ class Product(unittest.TestCase):
         # Beside the executable, where a run without a data folder keeps its settings.
         settings = self.folder / "pc_settings.ini"
         process = self.start("--disc", self.root / "boot.iso", "--window", "--fast-disc",
-                             "--timeout", "120", program=REHEARSAL)
+                             "--timeout", "120")
         for wanted in "on", "off":
             def switched():
                 self.assertFalse(self.press_once(process, "F11"), "the run ended")
@@ -298,20 +422,491 @@ class Product(unittest.TestCase):
         self.press_until_exit(process, "alt+F4")
         self.assertEqual(process.returncode, 0)
 
-    def test_two_rehearsals_in_virtual_time_give_the_same_frames(self):
-        frames = []
-        for run in "first", "second":
+    def run_to_the_build_menu(self, name, *arguments):
+        """A run to the build menu in virtual time: its frames by name, and its log."""
+        directory = self.root / name
+        directory.mkdir()
+        process = self.start("--disc", self.root / "boot.iso", "--virtual-time", "--fast-disc",
+                             *TO_THE_BUILD_MENU, *UNTIL_THE_BUILD_MENU, *arguments, "--frames",
+                             directory, "--frames-from", "0", "--frames-every", "100",
+                             "--peek", hex(MENU_FRAME_COUNTER))
+        self.assertEqual(process.wait(), 0)
+        output = (self.root / "output").read_text()
+        self.assert_stopped_in_the_build_menu(output)
+        return {path.name: path.read_bytes() for path in directory.glob("*.bmp")}, output
+
+    @staticmethod
+    def menu_frame_counter(output):
+        match = re.search(r"memory at 0x%08X:\s+\+00  ([0-9A-F]{8})" % MENU_FRAME_COUNTER, output)
+        return int(match.group(1), 16)
+
+    @staticmethod
+    def gs_work(output):
+        return re.search(r"GS: \d+ primitives, \d+ pixels written", output).group(0)
+
+    def test_two_runs_in_virtual_time_to_the_build_menu_give_the_same_frames(self):
+        first, first_log = self.run_to_the_build_menu("first")
+        second, second_log = self.run_to_the_build_menu("second")
+        self.assertEqual(len(first), 13)
+        self.assertEqual(first.keys(), second.keys())
+        for name in first:
+            self.assertTrue(first[name] == second[name], name)
+        self.assertEqual(self.menu_frame_counter(first_log), self.menu_frame_counter(second_log))
+        self.assertEqual(self.gs_work(first_log), self.gs_work(second_log))
+        # The menus' frames are black on this disc; the first splash's fade-in shows more.
+        fades = []
+        for run in "first fade", "second fade":
             directory = self.root / run
             directory.mkdir()
             process = self.start("--disc", self.root / "boot.iso", "--virtual-time", "--fast-disc",
-                                 "--until-frame", "100", "--frames", directory, "--frames-from",
-                                 "60", "--frames-every", "4", program=REHEARSAL)
+                                 *LEAVE_THE_FIRST_MENU, "--until-frame", str(SPLASHES_FROM + 100),
+                                 "--frames", directory, "--frames-from", str(SPLASHES_FROM + 60),
+                                 "--frames-every", "4")
             self.assertEqual(process.wait(), 0)
-            frames.append({path.name: path.read_bytes() for path in directory.glob("*.bmp")})
-        self.assertEqual(len(frames[0]), 11)
-        self.assertEqual(frames[0].keys(), frames[1].keys())
-        for name in frames[0]:
-            self.assertTrue(frames[0][name] == frames[1][name], name)
+            fades.append({path.name: path.read_bytes() for path in directory.glob("*.bmp")})
+        self.assertEqual(len(fades[0]), 11)
+        self.assertEqual(fades[0].keys(), fades[1].keys())
+        for name in fades[0]:
+            self.assertTrue(fades[0][name] == fades[1][name], name)
+
+    def test_at_16_9_and_twice_the_rate_the_menus_step_as_the_plain_run(self):
+        # The game's logic keeps its own rate: the menus count as many frames as in the plain run.
+        # Above 60 pictures a second the port draws only in the mission loop, so the menus' frames
+        # are the plain run's too.
+        _, plain = self.run_to_the_build_menu("plain")
+        counted = self.menu_frame_counter(plain)
+        self.assertGreater(counted, 1200)
+        for setting in "aspect=16:9", "frame_rate=120":
+            with self.subTest(setting):
+                _, output = self.run_to_the_build_menu(setting, "--setting", setting)
+                self.assertEqual(self.menu_frame_counter(output), counted)
+
+    def test_at_16_9_the_splash_is_laid_out_in_the_middle_of_the_wide_picture(self):
+        # The 4:3 picture takes the middle three quarters of the frame's width, black beside it.
+        # Twice the rate changes neither the picture nor the frames at which the splash fades.
+        runs = {}
+        for setting in "aspect=4:3", "aspect=16:9", "frame_rate=120":
+            directory = self.root / setting
+            directory.mkdir()
+            process = self.start("--disc", self.root / "boot.iso", "--virtual-time", "--fast-disc",
+                                 "--setting", "hd_textures=off", "--setting", setting,
+                                 *LEAVE_THE_FIRST_MENU, "--until-frame", str(SPLASHES_FROM + 420),
+                                 "--frames", directory, "--frames-from", str(SPLASHES_FROM + 330),
+                                 "--frames-every", "30")
+            self.assertEqual(process.wait(), 0)
+            runs[setting] = directory
+        wide = self.splash_frame(runs["aspect=16:9"], 420)
+        for y in range(0, 448, 16):
+            for x in list(range(0, 80, 8)) + list(range(560, 640, 8)):
+                self.assertEqual(wide(x, y), (0, 0, 0), (x, y))
+            # Texels in the middle of their band, so that the squeeze's rounding cannot cross one.
+            for x in (x for x in range(0, 640, 4) if (x + 2 * (y & ~1)) % 8 == 4):
+                shown = wide(80 + x * 3 // 4, y)
+                self.assertTrue(all(abs(a - b) <= 1 for a, b in zip(shown, second_splash(x, y))),
+                                (x, y, shown))
+        for n in range(330, 421, 30):
+            plain = self.splash_frame(runs["aspect=4:3"], n)
+            fast = self.splash_frame(runs["frame_rate=120"], n)
+            self.assertEqual(strength(fast, second_splash, BAND_EDGES),
+                             strength(plain, second_splash, BAND_EDGES), n)
+
+    # ---- The memory-card screens, from the build menu's last row, which runs the submenu in place.
+    # Up from the first row wraps to it; the submenu's main page then opens with its cursor on
+    # LOAD GAME, which the first cross confirms. The second takes this game's saves on the choice
+    # screen that follows, and the third confirms the card in port 1.
+    TO_THE_CARD_SCREENS = (*TO_THE_BUILD_MENU, "--press", "up@1300-1302",
+                           "--press", "cross@1340-1345", "--press", "cross@1500-1503",
+                           "--press", "cross@1600-1603", "--press", "cross@1750-1753")
+    # The built-in HD textures' upscaler on the software Vulkan device would make these runs too
+    # long for their time; the frames' flat windows need none.
+    CARD_RUN = ("--setting", "hd_textures=off", "--virtual-time")
+    # The submenu's block, as the submenu's set-up places it in the menus' work area; its page byte
+    # and, 0xDD7 on, the card screens' current dialog item.
+    SUBMENU_BLOCK = 0xFDA500
+    CARD_PORT_PAGE, CARD_LIST_PAGE, NO_SAVES_ITEM = 2, 3, 29
+
+    @staticmethod
+    def peeked(log, address):
+        """The 16 words that the host report shows from the address."""
+        rows = r"((?:\+[0-9A-F]{2}(?:\s+[0-9A-F]{8}){4}\s+){4})"
+        match = re.search(rf"memory at 0x{address:08X}:\s+" + rows, log)
+        return [int(word, 16) for word in re.findall(r"\b[0-9A-F]{8}\b", match.group(1))]
+
+    def assert_colours(self, pixel, points):
+        """Each point shows its colour, each channel at most 2 off (the software GS truncates
+        where the GPU rounds)."""
+        for x, y, colour in points:
+            shown = pixel(x, y)
+            self.assertTrue(max(abs(a - b) for a, b in zip(shown, colour)) <= 2, (x, y, shown))
+
+    def test_the_build_menus_submenu_finds_no_saves_on_an_empty_card(self):
+        data = self.root / "data"
+        directory = self.root / "frames"
+        directory.mkdir()
+        process = self.start("--game", self.root / "boot.iso", "--data", data,
+                             *self.TO_THE_CARD_SCREENS, *self.CARD_RUN, "--until-frame", "1810",
+                             "--frames", directory, "--frames-from", "1450", "--frames-every", "50",
+                             "--peek", "0x4D9D0C", "--peek", hex(self.SUBMENU_BLOCK),
+                             "--peek", hex(self.SUBMENU_BLOCK + 0xDD0))
+        self.assertEqual(process.wait(), 0)
+        log = (data / "gv2bh.log").read_text()
+        for routine in ("0x00294AE8 SubmenuSetup", "0x00295908 MainMenuPageLogic",
+                        "0x0027E430 Menu2DScreenTask", "0x00296690 CardPortPageLogic",
+                        "0x0029D260 MemoryCardScreenStep", "0x0029D5E0 MemoryCardListItem"):
+            self.assertIn(f"[call] {routine}", log)
+        self.assertIn("stopped: frame 1810 reached (--until-frame)", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s+"
+                         r"0x0020A678 RunMenuScreenTasks\s+0x002396D0 F_002396D0\s+"
+                         r"0x0027DC50 SubmenuFrameLoop\s")
+        # The card port page is up, and its refusal of the empty card in port 1 is its message.
+        self.assertEqual(self.peeked(log, 0x4D9D0C)[0], self.SUBMENU_BLOCK)
+        self.assertEqual(self.peeked(log, self.SUBMENU_BLOCK)[0] & 0xFF, self.CARD_PORT_PAGE)
+        self.assertEqual(self.peeked(log, self.SUBMENU_BLOCK + 0xDD0)[1] >> 24, self.NO_SAVES_ITEM)
+        # The card is the data folder's, and it holds no save.
+        self.assertTrue((data / "memcard").is_dir())
+        self.assertFalse(any((data / "memcard").rglob("BAGVORATH2*")))
+        main_page = frame_pixels(directory / "frame_001450.bmp")
+        card_page = frame_pixels(directory / "frame_001800.bmp")
+        # The main page: its entries' teal windows below the highlighted first one, and the panels
+        # on the right; the card page: the navy window of its message alone, over black.
+        self.assert_colours(main_page, ((180, 96, (5, 125, 150)), (180, 128, (5, 125, 150)),
+                                        (450, 220, (5, 99, 119)), (450, 292, (5, 99, 119))))
+        # The highlight glows, brighter and less blue from frame to frame.
+        red, green, blue = main_page(180, 68)
+        self.assertTrue(red == 255 and green >= 250 and 120 < blue < 200, (red, green, blue))
+        self.assert_colours(card_page, ((200, 230, (17, 52, 85)), (440, 230, (17, 52, 85)),
+                                        (180, 96, (0, 0, 0)), (450, 292, (0, 0, 0))))
+
+    @staticmethod
+    def checked_card_file(data):
+        """The data as the game's card layer writes a checked file: its length, then blocks of
+        1019 and later 1023 bytes, each followed by the sum of (255 - b) over its bytes, an end
+        marker of 1 after the last block that is not full, every block padded to 32 bytes."""
+        out = bytearray(struct.pack("<I", len(data)))
+        done = 0
+        while True:
+            capacity = 1019 if done == 0 else 1023
+            block = data[done:done + capacity]
+            if block:
+                out += block + bytes([sum(255 - b for b in block) & 0xFF])
+            if len(block) < capacity:
+                out.append(1)
+            out += bytes(-len(out) % 32)
+            if len(block) < capacity:
+                return bytes(out)
+            done += capacity
+
+    def put_save_on_the_card(self, card):
+        """Save 7 of a pilot called ACE with 1234 credits, as the card folder keeps the game's
+        first save: its data file, whose head the list shows, and the console's icon header."""
+        image = bytearray(0x8D40)
+        struct.pack_into("<IxxxxxxH", image, 0, 1234, 7)
+        image[0x10:0x14] = b"ACE\0"
+        folder = card / "BAGVORATH2XXS00"
+        folder.mkdir(parents=True)
+        (folder / "BAGVORATH2XXS00").write_bytes(self.checked_card_file(image))
+        (folder / "icon.hdr").write_bytes(b"MARK" + bytes(0x3C0))
+
+    def test_the_build_menus_submenu_lists_the_save_on_the_card(self):
+        data = self.root / "data"
+        self.put_save_on_the_card(data / "memcard")
+        directory = self.root / "frames"
+        directory.mkdir()
+        process = self.start("--game", self.root / "boot.iso", "--data", data,
+                             *self.TO_THE_CARD_SCREENS, *self.CARD_RUN, "--until-frame", "1910",
+                             "--frames", directory, "--frames-from", "1900", "--frames-every", "50",
+                             "--peek", hex(self.SUBMENU_BLOCK),
+                             "--peek", hex(self.SUBMENU_BLOCK + 0x90), "--peek", "0x4DA2FC")
+        self.assertEqual(process.wait(), 0)
+        log = (data / "gv2bh.log").read_text()
+        for routine in ("0x00296F88 CardListPageSetup", "0x002972F0 CardListPageLogic",
+                        "0x0029E4B8 BuildSaveEntryList"):
+            self.assertIn(f"[call] {routine}", log)
+        self.assertIn("stopped: frame 1910 reached (--until-frame)", log)
+        # The card list page, its one row, and the entry the card's listing made of the save: its
+        # title, its place 0 on the card, its number and its value.
+        self.assertEqual(self.peeked(log, self.SUBMENU_BLOCK)[0] & 0xFF, self.CARD_LIST_PAGE)
+        self.assertEqual(self.peeked(log, 0x4DA2FC)[0], 1)
+        entry = self.peeked(log, self.SUBMENU_BLOCK + 0x90)
+        self.assertEqual(struct.pack("<I", entry[0]), b"ACE\0")
+        self.assertEqual(entry[9:12], [0, 7, 1234])
+        # The save's row window in the submenu's orange, and no second row below it.
+        self.assert_colours(frame_pixels(directory / "frame_001900.bmp"),
+                            ((150, 84, (255, 134, 45)), (500, 100, (255, 134, 45)),
+                             (300, 150, (0, 0, 0))))
+
+    # ---- The menus from the build menu on.
+
+    # In the build menu, cross on its first item opens the garage twenty frames later, which takes
+    # input from its 40th frame. Right browses the first slot's part (a new player owns one part
+    # in that slot, so the next one is none), cross fits it, and circle leaves: twenty frames
+    # later the build menu opens again.
+    INTO_THE_GARAGE = ("--press", "cross@1320-1323")
+    CHANGE_THE_FIRST_PART = ("--press", "right@1500-1502", "--press", "cross@1560-1562")
+    LEAVE_THE_GARAGE = ("--press", "circle@1600-1602")
+    # The first slot's part, which the garage's slot table holds, and the menus' result.
+    FIRST_SLOTS_PART, MENU_RESULT = 0x1CD2A60, 0x4685E8
+    # The stages' frames: the build menu, the garage with its part, with none, the build menu again.
+    BUILD_MENU_FRAME, GARAGE_FRAME, CHANGED_FRAME, BACK_FRAME = 1300, 1480, 1560, 1740
+    TEAL, ORANGE, DEEP_TEAL, STAT_GREY, BLACK = ((5, 125, 150), (240, 110, 15), (2, 59, 69),
+                                                 (210, 210, 210), (0, 0, 0))
+    CURSOR_ORANGE, QUESTION_BLUE, DARKENED = (255, 134, 45), (17, 52, 85), (10, 10, 10)
+
+    # The game's window draws with Vulkan where it can; an SDL window leaves it to the software GS.
+    RENDERERS = {"Vulkan": None, "software GS": "sdl"}
+
+    def start_with_renderer(self, renderer, *arguments):
+        if renderer:
+            os.environ["PS2HOST_RENDERER"] = renderer
+        try:
+            return self.start(*arguments)
+        finally:
+            os.environ.pop("PS2HOST_RENDERER", None)
+
+    def run_the_menus(self, renderer, *presses, until):
+        """The run to the build menu, through the garage and on with the presses, in virtual time;
+        its log and its frames, every 20th from the build menu's frame on."""
+        data = self.root / f"data {renderer}"
+        frames = self.root / f"menu frames {renderer}"
+        frames.mkdir()
+        process = self.start_with_renderer(
+            renderer, "--game", self.root / "boot.iso", "--data", data, *TO_THE_BUILD_MENU,
+            *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE, *presses,
+            "--watch-write", hex(self.FIRST_SLOTS_PART), "--watch-write", hex(self.MENU_RESULT),
+            "--virtual-time", "--fast-disc", "--until-frame", str(until), "--frames", frames,
+            "--frames-from", str(self.BUILD_MENU_FRAME), "--frames-every", "20")
+        self.assertEqual(process.wait(), 0)
+        self.assertFalse(any(data.glob("crash reports/*.zip")))
+        log = (data / "gv2bh.log").read_text()
+        self.assertIn(f"stopped: frame {until} reached (--until-frame)", log)
+        return log, lambda n: frame_pixels(frames / f"frame_{n:06d}.bmp")
+
+    def assert_build_menu_shown(self, pixel):
+        # Its five item windows, the first, the garage's, lit.
+        self.assertEqual(pixel(100, 64), self.ORANGE)
+        for y in (96, 128, 160, 192):
+            self.assertEqual(pixel(100, y), self.TEAL)
+
+    def test_the_build_menu_leads_into_the_garage_where_a_part_is_changed_and_back(self):
+        for name, renderer in self.RENDERERS.items():
+            with self.subTest(name):
+                log, frame = self.run_the_menus(renderer, until=self.BACK_FRAME)
+                self.assertIn("the software GS draws" if renderer else "instead of the software GS",
+                              log)
+                for routine in ("0x001D4818 GarageScreenOpen", "0x001D5908 GarageScreenTask",
+                                "0x001DB538 LoadGaragePreviewFile",
+                                "0x001D9550 CheckGarageCategoryRules",
+                                "0x001D9170 EndGarageScreen"):
+                    self.assertIn(f"[call] {routine}", log)
+                # The slot's part, 0 when the garage copies the machine in, steps past the parts
+                # the player does not own to none, which cross fits and leaving keeps.
+                part = re.findall(r"\[write\] 0x01CD2A60 <- (0x[0-9A-F]+) \(4 bytes\) in "
+                                  r"(0x[0-9A-F]+)", log)
+                self.assertEqual([value for value, _ in part], ["0x0", "0x1", "0x2", "0x3",
+                                                                "0xFFFFFFFF", "0xFFFFFFFF"])
+                self.assertEqual(part[0][1], "0x001D4818")
+                self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                                 r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
+                                 r"0x00200398 MenuModeExitLoop\s")
+                # No table word on the way led to address 0.
+                self.assertNotIn("[call] 0x00000000", log)
+
+                self.assert_build_menu_shown(frame(self.BUILD_MENU_FRAME))
+                # The garage: its deep window where the build menu has none, its cursors, and
+                # the first slot's statistics, six lines of figures at the right.
+                garage = frame(self.GARAGE_FRAME)
+                self.assertEqual(garage(100, 180), self.DEEP_TEAL)
+                self.assertEqual(frame(self.BUILD_MENU_FRAME)(100, 180), self.BLACK)
+                self.assertEqual(garage(27, 99), self.CURSOR_ORANGE)
+                stat_lines = [(594, 284 + 16 * line) for line in range(6)]
+                self.assertEqual([garage(*p) for p in stat_lines], [self.STAT_GREY] * 6)
+                # With no part in the slot the list is gone, and the garage stays.
+                changed = frame(self.CHANGED_FRAME)
+                self.assertEqual([changed(*p) for p in stat_lines], [self.BLACK] * 6)
+                self.assertEqual(changed(100, 180), self.DEEP_TEAL)
+                self.assert_build_menu_shown(frame(self.BACK_FRAME))
+
+    # Circle in the build menu opens screen I again on its second option; two downs reach its
+    # fourth, leaving, whose question cross opens. Left takes its first answer, to leave, which
+    # cross gives. A hundred frames later the menus hand back to the start-up, whose boot sequence
+    # then shows its first splash.
+    LEAVE_THE_MENUS = ("--press", "circle@1760-1762", "--press", "down@1850-1852", "--press",
+                       "down@1870-1872", "--press", "cross@1900-1902", "--press", "left@1940-1942",
+                       "--press", "cross@1960-1962")
+    QUESTION_FRAME, SPLASH_FRAME = 1960, 2200
+
+    def test_from_the_build_menu_screen_is_question_leaves_the_menus_for_the_boot_sequence(self):
+        for name, renderer in self.RENDERERS.items():
+            with self.subTest(name):
+                log, frame = self.run_the_menus(renderer, *self.LEAVE_THE_MENUS,
+                                                until=self.SPLASH_FRAME)
+                self.assertIn("[call] 0x00234E50 MenuScreenIDialogCallback", log)
+                self.assertNotIn("[call] 0x00000000", log)
+                # The answer leaves the menus with the result 3, which the start-up passes over.
+                self.assertRegex(log, r"\[write\] 0x004685E8 <- 0x3 \(4 bytes\) in 0x00234E50 ")
+                commit = log.index("[call] 0x00200808 CommitMenuSelections")
+                self.assertGreater(log.index("[call] 0x00105108 BootSequence"), commit)
+                self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                                 r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
+                                 r"0x00105108 BootSequence\s")
+                # The question over screen I: its window, and the screen darkened around it.
+                question = frame(self.QUESTION_FRAME)
+                self.assertEqual(question(320, 200), self.QUESTION_BLUE)
+                self.assertEqual(question(100, 200), self.DARKENED)
+                # Then the first splash, within a step of the fade of its picture.
+                splash = frame(self.SPLASH_FRAME)
+                for x, y in TILE_EDGES:
+                    for shown, value in zip(splash(x, y), first_splash(x, y)):
+                        self.assertLessEqual(abs(shown - value), 16, (x, y))
+
+    # ---- The boot sequence's movies and the start menu.
+
+    # Back in the boot sequence the two splashes are followed by the two movies; START held over
+    # the second one's pictures from the eleventh decoded on skips it, and the start menu opens
+    # and waits. The frames: the first movie twice, the second, and the start menu twice.
+    SKIP_THE_SECOND_MOVIE = ("--press", "start@2730-2750", "--watch-write", "0x4D9D94")
+    FIRST_MOVIE_FRAMES, SECOND_MOVIE_FRAME, START_MENU_FRAMES, UNTIL_THE_START_MENU = (
+        (2640, 2660), 2720, (2900, 2980), 3000)
+    START_MENU_GREY, START_MENU_ROW, START_MENU_LIT_ROW = (32, 32, 32), (36, 41, 43), (155, 92, 96)
+
+    def test_both_movies_play_and_start_skips_the_second_into_the_start_menu(self):
+        for name, renderer in self.RENDERERS.items():
+            with self.subTest(name):
+                log, frame = self.run_the_menus(renderer, *self.LEAVE_THE_MENUS,
+                                                *self.SKIP_THE_SECOND_MOVIE,
+                                                until=self.UNTIL_THE_START_MENU)
+                self.assertNotIn("[call] 0x00000000", log)
+                first = log.index(r"[host] file I/O: open cdrom0:\MOV\A.PSS;1")
+                second = log.index(r"[host] file I/O: open cdrom0:\MOV\B.PSS;1")
+                self.assertLess(first, second)
+                # The skip request that START set while the second movie played; the first movie
+                # was not skipped (its request stays 0).
+                requests = re.findall(r"\[write\] 0x004D9D94 <- (0x[0-9A-F]+) \(4 bytes\) in "
+                                      r"(0x[0-9A-F]+)", log)
+                self.assertIn(("0x1", "0x002A3BE8"), requests)
+                self.assertEqual(requests.index(("0x1", "0x002A3BE8")), len(requests) - 1)
+                # The start menu asks the save module about the cards, then waits in its loop.
+                self.assertIn("[call] 0x001C11F8 ResetSaveData", log)
+                self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                                 r"0x00100008 Crt0\s+0x001000E8 GameMain\s+"
+                                 r"0x00105108 BootSequence\s")
+                # The first movie's bands, moving on between its two frames, then the second's.
+                pictures = [movie_picture(frame(n), FIRST_MOVIE) for n in self.FIRST_MOVIE_FRAMES]
+                self.assertNotIn(None, pictures)
+                self.assertNotEqual(pictures[0], pictures[1])
+                self.assertIsNone(movie_picture(frame(self.FIRST_MOVIE_FRAMES[0]), SECOND_MOVIE))
+                self.assertIsNotNone(movie_picture(frame(self.SECOND_MOVIE_FRAME), SECOND_MOVIE))
+                # The start menu: its grey background, its rows in the window at the centre with
+                # the first lit, and no change while it waits. The rows are blended over the
+                # background: the software GS truncates the blend and the GPU rounds it.
+                def near(shown, colour):
+                    return max(abs(a - b) for a, b in zip(shown, colour)) <= 1
+                for n in self.START_MENU_FRAMES:
+                    menu = frame(n)
+                    self.assertEqual(menu(100, 100), self.START_MENU_GREY)
+                    self.assertEqual(menu(190, 336), self.START_MENU_GREY)
+                    self.assertEqual(menu(320, 260), self.START_MENU_GREY)
+                    self.assertTrue(near(menu(320, 336), self.START_MENU_LIT_ROW), menu(320, 336))
+                    for y in (300, 370):
+                        self.assertTrue(near(menu(320, y), self.START_MENU_ROW), menu(320, y))
 
 
-unittest.main(argv=sys.argv[:1] + sys.argv[4:])
+    # ---- From the start menu into the menus of a new game.
+
+    # Cross on the start menu's first row, a new game, fades it out and opens the two-player
+    # battle screen of menu mode 4, whose widget groups come one every three frames from its fifth
+    # on. The disc's group table holds no word for its second group, so the run stops there.
+    NEW_GAME = ("--press", "cross@2920-2923")
+    NEW_GAME_FROM, NEW_GAME_UNTIL = 2910, 3400
+    BATTLE_TEAL = (0, 24, 29)
+
+    def run_from_the_start_menu(self, *presses, frames_from, frames_every, until=None, code=2):
+        """The way to the start menu, then the presses, drawn by the software GS alone as a run of
+        the disc opens no window; its log and the folder of its frames. A stop at a word without
+        a routine ends the run with 2, one at the last frame with 0."""
+        frames = self.root / "frames"
+        frames.mkdir()
+        process = self.start(
+            "--disc", self.root / "boot.iso", *TO_THE_BUILD_MENU, *self.INTO_THE_GARAGE,
+            *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE, *self.LEAVE_THE_MENUS,
+            *self.SKIP_THE_SECOND_MOVIE, *presses, "--virtual-time", "--fast-disc",
+            "--until-frame", str(until or self.NEW_GAME_UNTIL), "--frames", frames,
+            "--frames-from", str(frames_from), "--frames-every", str(frames_every))
+        self.assertEqual(process.wait(), code, (self.root / "output").read_text()[-3000:])
+        return (self.root / "output").read_text(), frames
+
+    def test_both_movies_then_a_new_game_opens_the_battle_screen_up_to_its_second_group(self):
+        log, frames = self.run_from_the_start_menu(*self.NEW_GAME, frames_from=self.NEW_GAME_FROM,
+                                                   frames_every=1)
+        # The start menu's cards check, then the battle screen's set-up and its logic, which the
+        # menus' screen tasks run.
+        self.assertLess(log.index("[call] 0x001C11F8 ResetSaveData"),
+                        log.index("[call] 0x0022CE20 MenuScreenH1Entry"))
+        self.assertIn("[call] 0x0022E1D0 ScreenH1Logic", log)
+        self.assertIn("stopped: a call to 0x00000000 from 0x0022E1D0 ScreenH1Logic", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s+"
+                         r"0x0020A678 RunMenuScreenTasks\s+0x0022E1D0 ScreenH1Logic\s")
+        dumped = sorted(frames.glob("frame_*.bmp"))
+        start_menu, battle = frame_pixels(dumped[0]), frame_pixels(dumped[-1])
+        self.assertEqual(start_menu(100, 100), self.START_MENU_GREY)
+        self.assertEqual(start_menu(320, 336), self.START_MENU_LIT_ROW)
+        # The first group's two windows opening at the top, the title bar and the box left of
+        # it, about their middles, with nothing between them and no list below.
+        self.assertEqual(battle(90, 44), self.BATTLE_TEAL, dumped[-1].name)
+        self.assertEqual(battle(346, 44), self.BATTLE_TEAL)
+        for x, y in ((200, 44), (100, 120), (320, 240)):
+            self.assertEqual(battle(x, y), self.BLACK, (x, y))
+
+    # Two ups turn the start menu's wheel to its save row: the main loop clears the first
+    # player's profile word and runs the menus in their save mode, whose submenu opens the card
+    # page at once. Its message shows, and without a press the page closes by itself: the menus
+    # hand back, and the main loop sets the first mission up with the machine that the garage
+    # left and runs its frames, which show the mission's sky, until the mission ends a little
+    # after frame 3950.
+    TO_THE_SAVE_MODE = ("--press", "up@2910-2912", "--press", "up@2940-2942", "--press",
+                        "cross@2980-2983", "--watch-write", "0x31A700")
+    CARD_PAGE_FRAME, MISSION_FRAMES, MISSION_UNTIL = 3150, (3400, 3650, 3900), 3950
+    SKY, MARKER_ORANGE = (64, 96, 160), (255, 160, 0)
+
+    def test_both_movies_then_the_start_menus_save_row_opens_the_card_page_and_the_mission(self):
+        log, frames = self.run_from_the_start_menu(
+            *self.TO_THE_SAVE_MODE, frames_from=self.CARD_PAGE_FRAME, frames_every=10,
+            until=self.MISSION_UNTIL, code=0)
+        # The save mode's start: the profile word cleared by the main loop itself, then the
+        # second set of HUD textures.
+        cleared = log.index("[write] 0x0031A700 <- 0x0 (4 bytes) in 0x001000E8 < 00100008")
+        self.assertLess(cleared, log.index("[call] 0x00114318 LoadHudTexturesB"))
+        self.assertNotIn("[call] 0x0022CE20 MenuScreenH1Entry", log)
+        # The submenu's card page, then the mission's set-up after the menus, the player's
+        # machine loaded from the files of its parts, and the mission's frames.
+        order = [log.index(f"[call] {routine}") for routine in (
+            "0x0027DAE8 SubmenuEnter", "0x002962D0 CardPortPageSetup",
+            "0x00296690 CardPortPageLogic", "0x0029E628 EndMemoryCardPolling",
+            "0x00107A28 MissionSetup", "0x001C4A60 LoadPlayerMachine",
+            "0x0014D9A0 ApplyExtensionPart", "0x001C5A90 LoadMachineModelSetB",
+            "0x00166110 MissionSetupCommon", "0x001083B0 MissionLoop",
+            "0x001668E0 MissionFrameUpdate", "0x00145E08 ReceiveMachineHit")]
+        self.assertEqual(order, sorted(order))
+        self.assertIn(f"stopped: frame {self.MISSION_UNTIL} reached (--until-frame)", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
+        # The card page: its bars at the top and the bottom and its message window between.
+        page = frame_pixels(frames / f"frame_{self.CARD_PAGE_FRAME:06d}.bmp")
+        self.assertEqual(page(320, 32), self.TEAL)
+        self.assertEqual(page(320, 412), self.TEAL)
+        self.assertEqual(page(320, 220), self.QUESTION_BLUE)
+        self.assertEqual(page(100, 300), self.BLACK)
+        # The mission's sky, from its first frames to its last, and the world marker that the
+        # opening script puts up where the computer's machine starts: its callout, a line in
+        # orange up to the right. The HUD stays hidden for as long as the mission lasts here.
+        for n in self.MISSION_FRAMES:
+            mission = frame_pixels(frames / f"frame_{n:06d}.bmp")
+            for x, y in ((0, 0), (320, 200), (300, 300), (100, 30), (25, 200), (600, 110),
+                         (443, 180), (420, 210)):
+                self.assertEqual(mission(x, y), self.SKY, (n, x, y))
+            for x, y in ((427, 203), (443, 187), (459, 170)):
+                self.assertEqual(mission(x, y), self.MARKER_ORANGE, (n, x, y))
+
+unittest.main(argv=sys.argv[:1] + sys.argv[3:])

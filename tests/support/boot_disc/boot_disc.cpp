@@ -9,17 +9,13 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "support/boot_disc/contents.h"
+#include "support/boot_disc/mission.h"
 #include "support/disc/iso_builder.h"
 
 namespace test {
+namespace boot_disc {
 namespace {
-
-constexpr u32 kSector = 2048;
-
-// What the start-up's code fixes: where its code and its data lie, and where the uninitialised
-// data begins (the start-up clears it, so nothing is placed there).
-constexpr u32 kCodeStart = 0x100000, kCodeEnd = 0x2E0000;
-constexpr u32 kDataStart = kCodeEnd, kUninitialisedData = 0x4D9F00;
 
 constexpr char kIopImagePath[] = "cdrom0:\\IOPRP00.IMG;1";
 constexpr char kModuleDirectory[] = "M";
@@ -71,44 +67,13 @@ constexpr float kShownWidthIn256ths = 160.0f;
 constexpr u32 kPacketBufferTable = 0x4D93E8;
 constexpr u32 kPacketBuffers[] = {0x70002000, 0x70003000};
 
-// The cases of the main function's two jump tables and of the start menu's, which the code of
-// those functions holds; the tables themselves are data.
+// The cases of the main function's start mode table and of the start menu's, which the code of
+// those functions holds; the tables themselves are data. The main function's versus end table is
+// the versus match's (versus.cpp).
 constexpr u32 kStartModeTable = 0x4C8EC0;
 constexpr u32 kStartModeCases[] = {0x100290, 0x10029C, 0x1002A8, 0x1002C4, 0x1002D0, 0x1002DC};
-constexpr u32 kVersusEndTable = 0x4C8EE0;
-constexpr u32 kVersusEndCases[] = {0x100BDC, 0x100BE8, 0x100C68, 0x100CEC, 0x100D74};
 constexpr u32 kStartMenuTable = 0x4C9620;
 constexpr u32 kStartMenuCases[] = {0x10643C, 0x106444, 0x10644C, 0x106494, 0x10649C};
-// The menu mode loop's screen block for each mode from 4 to 12, in the order of their code.
-constexpr u32 kMenuModeTable = 0x4CE470;
-constexpr u32 kMenuModeCases[] = {0x1FFE5C, 0x1FFE7C, 0x1FFED4, 0x1FFF2C, 0x1FFFB4,
-                                  0x20003C, 0x2000F0, 0x200168, 0x2001D0};
-// The text-record builders' case tables, by menu data class, which screen I's loading reaches.
-constexpr u32 kTextRecordTable = 0x4CE8C0;
-constexpr u32 kTextRecordCases[] = {0x211FC4, 0x2120E0, 0x212218, 0x212334, 0x21246C,
-                                    0x2125A4, 0x2126C0, 0x2127DC, 0x2128F8, 0x212A30,
-                                    0x212B4C, 0x212C68, 0x212D84, 0x212EBC};
-constexpr u32 kTextRecordTableC = 0x4CE900;
-constexpr u32 kTextRecordCasesC[] = {0x2130C8, 0x2131E4, 0x213300, 0x21341C, 0x213538,
-                                     0x213654, 0x21378C, 0x2138A8, 0x2139C4, 0x213AFC,
-                                     0x213C18, 0x213D34, 0x213E50, 0x213F88};
-
-// The first file of each of the menus' fourteen classes of data: a class's item n is that file
-// plus n. The menus' records start with item 0 of every class.
-constexpr u32 kClassFileBases = 0x45EDA0;
-constexpr i32 kMenuClasses = 14;
-constexpr i32 kFirstClassFile = 3400;
-
-// The standard menu window's layout for each of its five styles, in the order of their code.
-constexpr u32 kWindowStyleTable = 0x4CDF20;
-constexpr u32 kWindowStyleCases[] = {0x1C8998, 0x1C89E4, 0x1C8A34, 0x1C8ACC, 0x1C8B40};
-
-// Where the menus' commit goes on for each mode from 0 to 10: all at its common tail, which loads
-// no data set of the mode's own.
-constexpr u32 kMenuFinishTable = 0x4CE4A0;
-constexpr u32 kMenuFinishCommonTail = 0x202F28;
-constexpr i32 kMenuFinishModes = 11;
-
 // The texts that the start-up prints or passes on, by address.
 const std::map<u32, std::string_view> kTexts = {
     {0x4C8E80, "thread ended\n"},
@@ -123,48 +88,6 @@ const std::map<u32, std::string_view> kTexts = {
     {0x4CAF48, "\\S\\BGM%02d.STR;1"},
 };
 constexpr int kMusicTracks = 32;
-
-// The executable's data, in which each item must end before the next begins.
-class DataImage {
- public:
-  void Put(u32 address, std::span<const u8> bytes) {
-    if (address < kDataStart || address + bytes.size() > kUninitialisedData) {
-      throw std::logic_error(ps2host::Format("0x%08X lies outside the data", address));
-    }
-    const auto [at, fresh] = items_.try_emplace(address, bytes.begin(), bytes.end());
-    if (!fresh && !std::ranges::equal(at->second, bytes)) {
-      throw std::logic_error(ps2host::Format("two different items at 0x%08X", address));
-    }
-  }
-  bool Has(u32 address) const { return items_.contains(address); }
-  void PutText(u32 address, std::string_view text) {
-    std::vector<u8> bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    Put(address, bytes);
-  }
-  void PutWords(u32 address, std::span<const u32> words) {
-    std::vector<u8> bytes(words.size() * 4);
-    std::memcpy(bytes.data(), words.data(), bytes.size());
-    Put(address, bytes);
-  }
-
-  std::vector<u8> Build() const {
-    std::vector<u8> data(kUninitialisedData - kDataStart);
-    u32 end = kDataStart;
-    for (const auto& [address, bytes] : items_) {
-      if (address < end) {
-        throw std::logic_error(
-            ps2host::Format("the item at 0x%08X overlaps the one before", address));
-      }
-      std::ranges::copy(bytes, data.begin() + (address - kDataStart));
-      end = address + static_cast<u32>(bytes.size());
-    }
-    return data;
-  }
-
- private:
-  std::map<u32, std::vector<u8>> items_;
-};
 
 std::string ModulePath(const ModuleRow& row) {
   return ps2host::Format("cdrom0:\\%s\\%s.IRX;1", kModuleDirectory, row.name);
@@ -181,39 +104,6 @@ std::vector<u8> ModuleArguments(const ModuleRow& row) {
   bytes.resize(row.argument_bytes);
   if (!bytes.empty()) bytes.back() = 0;
   return bytes;
-}
-
-std::vector<u8> ExecutableData() {
-  DataImage data;
-  for (const auto& [address, text] : kTexts) data.PutText(address, text);
-  for (const ModuleRow& row : kModules) {
-    data.PutText(row.path, ModulePath(row));
-    // The last network modules share one text, which names the first of them.
-    if (!data.Has(row.failure_text)) {
-      data.PutText(row.failure_text, ps2host::Format("%s did not load\n", row.name));
-    }
-    if (row.argument_bytes != 0) data.Put(row.arguments, ModuleArguments(row));
-  }
-  data.PutWords(kStartModeTable, kStartModeCases);
-  data.PutWords(kVersusEndTable, kVersusEndCases);
-  data.PutWords(kStartMenuTable, kStartMenuCases);
-  data.PutWords(kMenuModeTable, kMenuModeCases);
-  data.PutWords(kTextRecordTable, kTextRecordCases);
-  data.PutWords(kTextRecordTableC, kTextRecordCasesC);
-  data.PutWords(kWindowStyleTable, kWindowStyleCases);
-  const std::vector<u32> finish(kMenuFinishModes, kMenuFinishCommonTail);
-  data.PutWords(kMenuFinishTable, finish);
-  const u32 extent = std::bit_cast<u32>(kShownWidthIn256ths);
-  data.PutWords(kFirstSplashExtent, std::span(&extent, 1));
-  data.PutWords(kPacketBufferTable, kPacketBuffers);
-  u32 bases[kMenuClasses];
-  for (i32 c = 0; c < kMenuClasses; ++c) bases[c] = static_cast<u32>(kFirstClassFile + c);
-  data.PutWords(kClassFileBases, bases);
-  return data.Build();
-}
-
-void PutWord(std::vector<u8>& bytes, size_t at, u32 value) {
-  std::memcpy(bytes.data() + at, &value, sizeof value);
 }
 
 // A little-endian 32-bit MIPS executable of two loaded segments: the code (zeros: the game's code
@@ -350,11 +240,16 @@ std::vector<u8> BootImageArchive() {
 // 16-byte entries whose second word is the offset of the entry's data. The tables are empty.
 std::vector<u8> CommonDataPack() {
   constexpr u32 kEntries = 14, kTableBytes = 64;
+  constexpr u32 kEffectDefinitionsEntry = 1, kPartCatalogueEntry = 2, kTaskDescriptorsEntry = 3;
   std::vector<u8> pack(0x10 + 16 * kEntries);
   PutWord(pack, 4, kEntries);
   for (u32 i = 0; i < kEntries; ++i) {
     PutWord(pack, 0x10 + 16 * i + 4, static_cast<u32>(pack.size()));
-    pack.resize(pack.size() + kTableBytes);
+    std::vector<u8> table(kTableBytes);
+    if (i == kEffectDefinitionsEntry) table = EffectDefinitions();
+    if (i == kPartCatalogueEntry) table = PartCatalogue();
+    if (i == kTaskDescriptorsEntry) table = TaskDescriptors();
+    pack.insert(pack.end(), table.begin(), table.end());
   }
   return pack;
 }
@@ -374,54 +269,72 @@ std::vector<u8> NoTaskModels() {
   return file;
 }
 
-// A class's file: a 0x60-byte header whose kind list (bytes 6 to 15, ended by 0xFF) names each
-// section, with each section's length (from 0x14) and offset (from 0x34). It holds the two 32 KB
-// model blocks that a class may take, both one model of a single node without a pose of its own,
-// which stands where it is hung; the classes of one block take the first.
-std::vector<u8> ClassFile() {
-  constexpr u32 kHeaderBytes = 0x60, kBlockBytes = 0x8000, kBlocks = 2;
-  constexpr u8 kBlockSection = 2, kEndOfKinds = 0xFF;
-  constexpr u32 kFirstNode = 0x10, kNodePose = 0x04;
-  std::vector<u8> file(kHeaderBytes + kBlocks * kBlockBytes);
-  std::fill(file.begin() + 6, file.begin() + 16, kEndOfKinds);
-  for (u32 b = 0; b < kBlocks; ++b) {
-    const u32 block = kHeaderBytes + b * kBlockBytes;
-    file[6 + b] = kBlockSection;
-    PutWord(file, 0x14 + 4 * b, kBlockBytes);
-    PutWord(file, 0x34 + 4 * b, block);
-    // The node's first child and next sibling (+0x38, +0x3C) are 0: none.
-    file[block + kFirstNode + kNodePose] = 0xFF;
-    file[block + kFirstNode + kNodePose + 1] = 0xFF;
-  }
-  return file;
-}
-
 constexpr i32 kBootImagesFile = 0;
 constexpr i32 kTaskTexturesFile = 1, kTaskModelsFile = 2;
 constexpr i32 kCommonDataPackFile = 10;
 constexpr u32 kTocSectors = 32, kTocEntries = 8192;
 
+Contents AllContents() {
+  Contents disc;
+  AddStartUp(disc);
+  AddMenus(disc);
+  AddMission(disc);
+  AddCards(disc);
+  AddPause(disc);
+  AddVersus(disc);
+  AddMovies(disc);
+  return disc;
+}
+
 }  // namespace
 
-std::vector<u8> MakeBootExecutable() { return ElfOf(ExecutableData()); }
+void AddStartUp(Contents& disc) {
+  DataImage& data = disc.data;
+  for (const auto& [address, text] : kTexts) data.PutText(address, text);
+  for (const ModuleRow& row : kModules) {
+    data.PutText(row.path, ModulePath(row));
+    // The last network modules share one text, which names the first of them.
+    if (!data.Has(row.failure_text)) {
+      data.PutText(row.failure_text, ps2host::Format("%s did not load\n", row.name));
+    }
+    if (row.argument_bytes != 0) data.Put(row.arguments, ModuleArguments(row));
+  }
+  data.PutWords(kStartModeTable, kStartModeCases);
+  data.PutWords(kStartMenuTable, kStartMenuCases);
+  const u32 extent = std::bit_cast<u32>(kShownWidthIn256ths);
+  data.PutWords(kFirstSplashExtent, std::span(&extent, 1));
+  data.PutWords(kPacketBufferTable, kPacketBuffers);
+
+  disc.files.Put(kBootImagesFile, BootImageArchive());
+  disc.files.Put(kTaskTexturesFile, EmptyImageArchive());
+  disc.files.Put(kTaskModelsFile, NoTaskModels());
+  disc.files.Put(kCommonDataPackFile, CommonDataPack());
+}
+
+}  // namespace boot_disc
+
+// The disc's own layout and stages, from this file and its neighbours.
+using namespace boot_disc;  // NOLINT(google-build-using-namespace)
+
+std::vector<u8> MakeBootExecutable() { return ElfOf(AllContents().data.Build()); }
 
 std::vector<u8> MakeDataArchive() {
-  std::vector<std::vector<u8>> files(kFirstClassFile + kMenuClasses);
-  files[kBootImagesFile] = BootImageArchive();
-  files[kTaskTexturesFile] = EmptyImageArchive();
-  files[kTaskModelsFile] = NoTaskModels();
-  files[kCommonDataPackFile] = CommonDataPack();
-  for (i32 c = 0; c < kMenuClasses; ++c) files[kFirstClassFile + c] = ClassFile();
+  const Contents disc = AllContents();
+  const std::map<i32, std::vector<u8>>& files = disc.files.ByNumber();
+  const i32 count = files.empty() ? 0 : files.rbegin()->first + 1;
+  if (count > static_cast<i32>(kTocEntries)) throw std::logic_error("too many files for the table");
 
   std::vector<u8> archive(kTocSectors * kSector);
   static_assert(kTocEntries * 8 == kTocSectors * kSector);
   u32 sector = 0;
-  for (size_t i = 0; i < files.size(); ++i) {
-    const u32 sectors = static_cast<u32>((files[i].size() + kSector - 1) / kSector);
+  for (i32 i = 0; i < count; ++i) {
+    const auto found = files.find(i);
+    const std::span<const u8> file = found == files.end() ? std::span<const u8>() : found->second;
+    const u32 sectors = static_cast<u32>((file.size() + kSector - 1) / kSector);
     PutWord(archive, 8 * i, sector);
     PutWord(archive, 8 * i + 4, sectors);
-    archive.insert(archive.end(), files[i].begin(), files[i].end());
-    archive.resize(archive.size() + (sectors * kSector - files[i].size()));
+    archive.insert(archive.end(), file.begin(), file.end());
+    archive.resize(archive.size() + (sectors * kSector - file.size()));
     sector += sectors;
   }
   return archive;
@@ -429,6 +342,7 @@ std::vector<u8> MakeDataArchive() {
 
 std::vector<u8> MakeBootDisc() {
   IsoBuilder disc;
+  for (const auto& [path, file] : AllContents().iso_files) disc.Add(path, file);
   disc.Boot(kBootExecutableName, MakeBootExecutable());
   disc.Add(kDataArchivePath, MakeDataArchive());
   // The host stands in for the IOP's image and its modules; it reads only the image's version.

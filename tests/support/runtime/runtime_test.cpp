@@ -22,6 +22,7 @@
 #include "runtime/gs/ring/producers.h"
 #include "runtime/kernel/scheduler.h"
 #include "runtime/services/disc/disc_image.h"
+#include "runtime/services/pad/input_script.h"
 #include "runtime/vu/vu.h"
 
 namespace lifted {
@@ -41,13 +42,17 @@ void StartConsole(const ps2host::HostOptions& options) {
   ps2host::AddIdlePc(kBlankPollPc);
 }
 
-// The GS model and the vector units outlive a run, and their memories would carry one test's
-// pictures and microprograms into the next test of the same process (GuestTest clears only main
-// memory and the scratchpad): each run starts from the GS as it was made and from zeroed VU
-// memories.
+// The GS model, the vector units, the frame counts and the input script outlive a run, and would
+// carry one test's pictures, microprograms, frames and presses into the next test of the same
+// process (GuestTest clears only main memory and the scratchpad): each run starts from the GS as it
+// was made, from zeroed VU memories, with no scripted input but its own and at frame 0, where
+// `Frame()` and the presses of `options` count from.
 void ForgetEarlierRuns() {
   static const std::unique_ptr<gs::Gs::State> made = gs::GetGs().SaveState();
   gs::GetGs().RestoreState(*made);
+  ps2host::GetTimingControls().vblank_count = 0;
+  ps2host::PadFrameCounter = 0;
+  ps2host::GetInputScript() = {};
   for (ps2host::Vu* unit : {&ps2host::Vu0(), &ps2host::Vu1()}) {
     std::ranges::fill(unit->Data(), ps2host::VuVector{});
     std::ranges::fill(unit->micro, u8{0});
@@ -96,7 +101,16 @@ void RuntimeTest::Run(const std::function<void()>& main) {
 
 std::string RuntimeTest::RunUntilStopped(const std::function<void()>& main) {
   ForgetEarlierRuns();
-  StartConsole(options);
+  // The console's frame counters go on from the process's earlier runs: the run counts its frames
+  // and times its presses from where they stand now.
+  run_start_frame_ = ps2host::VblankCount();
+  ps2host::HostOptions run_options = options;
+  const u64 pad_frames = ps2host::PadFrameCounter;
+  for (ps2host::PressScript& press : run_options.presses) {
+    press.from += pad_frames;
+    press.to += pad_frames;
+  }
+  StartConsole(run_options);
 
   const auto entry = NewRoutine<void()>([&] {
     ForgetStubCalls();
@@ -119,7 +133,9 @@ void RuntimeTest::InsertDisc(const test::IsoBuilder& disc) {
   ps2host::GetDiscImage().OpenMemory(disc.Build());
 }
 
-u64 RuntimeTest::Frame() { return ps2host::VblankCount(); }
+u64 RuntimeTest::run_start_frame_ = 0;
+
+u64 RuntimeTest::Frame() { return ps2host::VblankCount() - run_start_frame_; }
 
 Picture RuntimeTest::Screen() {
   Picture picture;

@@ -50,7 +50,7 @@ class RuntimeTest : public GameTest {
 
   static void InsertDisc(const test::IsoBuilder& disc);
 
-  // The vertical blanks so far.
+  // The vertical blanks of the latest run so far.
   static u64 Frame();
 
   // What the display shows; empty when that is nothing.
@@ -58,13 +58,14 @@ class RuntimeTest : public GameTest {
   // The 32-bit buffer at a block of the GS's memory, which is `width` pixels wide.
   static Picture GsPixels(u32 block, u32 width, u32 height);
 
-  // For changing before the run. `until_frame` ends one that hangs, `presses` works the pad, and
-  // `memcard` is the folder `card`, or empty for no card.
+  // For changing before the run. `until_frame` ends one that hangs, `presses` works the pad in
+  // frames counted from the run's start, and `memcard` is the folder `card`, or empty for no card.
   ps2host::HostOptions options;
   const test::ScratchDirectory card;
 
  private:
   u32 next_routine_ = 0xF0000;  // where the game has no code
+  static u64 run_start_frame_;  // the console's vertical blanks before the latest run
 };
 
 }  // namespace lifted

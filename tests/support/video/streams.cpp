@@ -161,4 +161,18 @@ std::vector<u8> BitWriter::Take() {
   return std::move(bytes_);
 }
 
+void PutSequenceExtension(BitWriter& bits, bool progressive) {
+  bits.StartCode(0xB5);
+  bits.Put(1, 4);
+  bits.Put(0x48, 8);
+  bits.Put(progressive, 1);
+  bits.Put(1, 2);  // 4:2:0
+  bits.Put(0, 4);
+  bits.Put(0, 12);
+  bits.Put(1, 1);
+  bits.Put(0, 8);
+  bits.Put(0, 1);
+  bits.Put(0, 7);
+}
+
 }  // namespace test

@@ -59,4 +59,8 @@ class BitWriter {
   u32 filled_ = 0;  // bits in the last byte
 };
 
+// The sequence extension of a main profile, main level 4:2:0 stream with no size, rate or buffer
+// extensions and without low delay, start code included.
+void PutSequenceExtension(BitWriter& bits, bool progressive);
+
 }  // namespace test

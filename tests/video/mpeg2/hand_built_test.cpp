@@ -54,18 +54,8 @@ class StreamWriter {
     bits_.Put(5000, 18);
     bits_.Put(1, 1);
     bits_.Put(112, 10);
-    bits_.Put(0, 3);  // constrained parameters, no matrices
-    bits_.StartCode(0xB5);
-    bits_.Put(1, 4);
-    bits_.Put(0x48, 8);
-    bits_.Put(0, 1);  // interlaced
-    bits_.Put(1, 2);  // 4:2:0
-    bits_.Put(0, 4);
-    bits_.Put(0, 12);
-    bits_.Put(1, 1);
-    bits_.Put(0, 8);
-    bits_.Put(0, 1);
-    bits_.Put(0, 7);
+    bits_.Put(0, 3);                     // constrained parameters, no matrices
+    PutSequenceExtension(bits_, false);  // interlaced
     bits_.StartCode(0xB8);
     bits_.Put(0, 25 - 13);
     bits_.Put(1, 1);
