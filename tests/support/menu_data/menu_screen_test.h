@@ -41,6 +41,11 @@ class MenuScreenFrame : public GsFixture {
   static constexpr u32 kElementScreensBlock = 0x2001D0;
   // The clear colour of the menus' chain.
   static constexpr u32 kClear = 0x000000;
+  // The windows' teal. A text's shadow takes its colour from what lies under it and the text adds
+  // it back, so inside a letter each channel is the brighter of the text's and the window's: a
+  // label's grey over a darker window, a text box's grey in the pack's font and a submenu caption's
+  // grey over the teal.
+  static constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2, kText = 0x808096, kCaption = 0xC8C8C8;
   static constexpr i32 kModeImagesFile = 3104;
   // The record of the picture screens' picture names.
   static constexpr i32 kPictureNamesRecord = 25;
@@ -95,6 +100,20 @@ class MenuScreenFrame : public GsFixture {
     });
   }
 
+  // The screen that `enter` starts in place of the first 2D screen's loop, after `frames` of the
+  // menus' frames: stubs what is still pending, enters the menus, and gives the display as it
+  // stands once they have left, saved as `png`.
+  Picture ShowScreen(const std::string& png, i32 frames, const std::function<void()>& enter) {
+    StubPending();
+    EnterMenus([&] {
+      enter();
+      Frames(frames);
+    });
+    const Picture shown = Screen();
+    shown.SavePng(png);
+    return shown;
+  }
+
   std::map<i32, std::function<void(Ptr<u8>)>> disc_files;
 
   // The picture screens' file `file`: `count` pictures, picture k flat in `colour(k)`; their names
@@ -125,7 +144,6 @@ class MenuScreenFrame : public GsFixture {
   // their captions, the list's bars over them and the bottom bar. The captions are "ROW" but for
   // the fifth, "LAST".
   static void ExpectFiveCaptionedRows(const Picture& shown, u32 title_right) {
-    constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
     EXPECT_EQ(shown.At(200, 32), kWindow);
     EXPECT_EQ(shown.At(title_right - 4, 32), kWindow);
     EXPECT_EQ(shown.At(title_right + 4, 32), kClear);
@@ -168,8 +186,8 @@ class MenuScreenFrame : public GsFixture {
   // The submenu in its own frames, entered once the submenus' page is up and `prepare` has run in
   // the menus' run; `at_frame` runs as each frame begins, with its number from 1. Stubs what is
   // still pending, and gives the display as it stands when frame `shown_at` begins, after which
-  // the submenu is asked to close.
-  Picture RunSubmenu(i32 shown_at, const std::function<void()>& prepare,
+  // the submenu is asked to close, saved as `png`; empty when the submenu closed before.
+  Picture RunSubmenu(const std::string& png, i32 shown_at, const std::function<void()>& prepare,
                      const std::function<void(i32)>& at_frame = {}) {
     Picture shown;
     i32 frames = 0;
@@ -189,6 +207,7 @@ class MenuScreenFrame : public GsFixture {
       SubmenuEnter(0);
       SubmenuFrameLoop(1);
     });
+    if (!shown.pixels.empty()) shown.SavePng(png);
     return shown;
   }
 

@@ -18,8 +18,6 @@ namespace {
 
 constexpr i32 kMachines = 3, kPartSlots = 14;
 constexpr u8 kListEnd = 0xFF;
-// The windows' teal, a row name's grey over a darker window.
-constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
 // The list's lit bar and its frame, 80 frames after the entry, at that frame of their pulse.
 constexpr u32 kLitBar = 0xFFFA7F, kLitFrame = 0xDF8C70;
 
@@ -39,8 +37,7 @@ TEST_F(ScreenD2Frame, ItsRowsListAndCornerSpriteStandInTheirPlaces) {
   // The empty slot's file: a section list that ends at once.
   disc_files[kNoItemFile] = [](Ptr<u8> to) { to[6] = kListEnd; };
   MenuPackInAtOnce();
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_d2.png", 80, [&] {
     ItemFlagTable1 = New<u8>(16 * 64);
     ItemFlagTable2 = New<u8>(16 * 64);
     for (i32 r = 0; r < kMachines; ++r) {
@@ -49,10 +46,7 @@ TEST_F(ScreenD2Frame, ItsRowsListAndCornerSpriteStandInTheirPlaces) {
     }
     LayoutWorkAreaSlot1();
     MenuScreenD2Entry(0);
-    Frames(80);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_d2.png");
   // The title from 164 to 320 across, 24 to 40 down; the corner sprite left of it, 16 to 80.
   EXPECT_EQ(shown.At(168, 32), kWindow);
   EXPECT_EQ(shown.At(316, 32), kWindow);

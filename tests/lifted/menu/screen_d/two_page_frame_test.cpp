@@ -15,8 +15,6 @@ namespace {
 
 constexpr u64 kConfirm = 0x20000000;
 constexpr u32 kPartNames[5] = {0x1EFB88, 0x1EFBA0, 0x1EFBB8, 0x1EFBD0, 0x1EFBE8};
-// The windows' teal, a name's grey over a darker window.
-constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
 // Page B's deep teal and dark windows.
 constexpr u32 kDeepTeal = 0x026377, kDark = 0x023B45;
 
@@ -35,15 +33,14 @@ class TwoPageFrame : public MenuScreenFrame {
       MenuInputBlock[0]->all = frame_ < presses.size() ? presses[frame_] : 0;
       ++frame_;
     });
-    StubPending();
   }
 
-  void Enter(i32 frames) {
-    EnterMenus([&] {
+  // The display `frames` frames after the screen's set-up, saved as `png`.
+  Picture Enter(const std::string& png, i32 frames) {
+    return ShowScreen(png, frames, [&] {
       LayoutWorkAreaSlot6(0);
       frame_ = 0;
       SetUpTwoPageScreen(0);
-      Frames(frames);
     });
   }
 
@@ -53,9 +50,7 @@ class TwoPageFrame : public MenuScreenFrame {
 
 TEST_F(TwoPageFrame, PageAShowsItsRowsWithTheirNames) {
   SetUpScreen({});
-  Enter(60);
-  const Picture shown = Screen();
-  shown.SavePng("two_page_a.png");
+  const Picture shown = Enter("two_page_a.png", 60);
   // The header from 164 to 464 across, 24 to 40 down.
   EXPECT_EQ(shown.At(168, 32), kWindow);
   EXPECT_EQ(shown.At(460, 32), kWindow);
@@ -79,9 +74,7 @@ TEST_F(TwoPageFrame, AConfirmOnTheFirstRowBringsPageB) {
   std::vector<u64> presses(40, 0);
   presses.push_back(kConfirm);
   SetUpScreen(presses);
-  Enter(140);
-  const Picture shown = Screen();
-  shown.SavePng("two_page_b.png");
+  const Picture shown = Enter("two_page_b.png", 140);
   // Page A's header gone, page B's from 164 to 380 across.
   EXPECT_EQ(shown.At(168, 32), kWindow);
   EXPECT_EQ(shown.At(376, 32), kWindow);

@@ -10,9 +10,6 @@
 namespace lifted {
 namespace {
 
-// The windows' colour; a text box's grey and a label's over it, each channel the brighter of the
-// two (the shadow takes the colour from what lies under it and the letter adds it back).
-constexpr u32 kWindow = 0x057D96, kText = 0x808096, kLabel = 0xD2D2D2;
 constexpr i32 kFirstLabelRecord = 40, kSecondLabelRecord = 50;
 
 using ScreenJFrame = MenuScreenFrame;
@@ -22,8 +19,7 @@ TEST_F(ScreenJFrame, ItsRowsShowTheirWindowsTextsAndLabels) {
   menu_data::PlantTexts(MenuTexts3300 + 0, kFirstLabelRecord, 19, {"A", "B", "C", "WIN"});
   menu_data::PlantTexts(MenuTexts3300 + 0, kSecondLabelRecord, 27, {"A", "B", "C", "L", "R"});
   PlantFloats(ScreenJListColumnX, {160.0, 240.0, 320.0, 520.0});
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_j.png", 60, [&] {
     for (i32 row = 0; row < 8; ++row) {
       PlantString(MenuTable2000.Load()->texts[2 * row].As<char>(), "ROUTE");
       MenuTable2000.Load()->values[2 * row] = 10 + row;
@@ -31,10 +27,7 @@ TEST_F(ScreenJFrame, ItsRowsShowTheirWindowsTextsAndLabels) {
     }
     LayoutWorkAreaSlot18();
     ScreenJListStart(0);
-    Frames(60);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_j.png");
   // The title, the footer, and the last row's window right of its widgets.
   EXPECT_EQ(shown.At(300, 32), kWindow);
   EXPECT_EQ(shown.At(300, 416), kWindow);

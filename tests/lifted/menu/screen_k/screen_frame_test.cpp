@@ -17,8 +17,8 @@ namespace {
 constexpr u32 kItems[11] = {0x23DEF8, 0x23DF28, 0x23E16C, 0x23DF44, 0x23DF58, 0x23E018,
                             0x23E068, 0x23E094, 0x23E0C0, 0x23E16C, 0x23E16C};
 constexpr i32 kPicturesFile = 3103, kPictures = 21;
-// The windows' teal, the first picture's colour and a label's grey over a darker window.
-constexpr u32 kWindow = 0x057D96, kFirstPicture = 0x804000, kLabel = 0xD2D2D2;
+// The first picture's colour.
+constexpr u32 kFirstPicture = 0x804000;
 
 // Picture k in red 0x80, green 0x40 and blue 4k.
 u32 PictureColour(i32 picture) { return 0x80000000 | static_cast<u32>(4 * picture) << 16 | 0x4080; }
@@ -34,14 +34,10 @@ TEST_F(ScreenKGsFrame, ItsWindowsLabelsAndPictureStandInTheirPlaces) {
                         {"ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "ROW"});
   GivePictures(kPicturesFile, kPictures, PictureColour, 30);
   Stub(CommFindInterface, [](i32) { return 0; });
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_k.png", 60, [&] {
     LayoutWorkAreaSlot15();
     MenuScreenKEntry(0);
-    Frames(60);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_k.png");
   // The title plate and the bar beside it, and the first picture inside its frame.
   EXPECT_EQ(shown.At(90, 32), kWindow);
   EXPECT_EQ(shown.At(300, 32), kWindow);
@@ -60,19 +56,14 @@ TEST_F(ScreenKGsFrame, ItsWindowsLabelsAndPictureStandInTheirPlaces) {
 // Screen K2: the title, its two rows with their names under the list's bars, and the chosen row's
 // description in the bottom window, in the pack's font.
 TEST_F(ScreenKGsFrame, ScreenK2ShowsItsRowsAndTheChosenRowsDescription) {
-  constexpr u32 kText = 0x808096;
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, 60, 28, {"", "", "", "", "", "", "", "HOST", "JOIN"});
   menu_data::PlantTexts(MenuTexts3302 + 0, 10, 12, {"", "CABLE", "NET"});
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_k2.png", 40, [&] {
     MenuCursorTable[4] = 1;  // the second row
     LayoutWorkAreaSlot15();
     MenuScreenK2Entry(0);
-    Frames(40);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_k2.png");
   EXPECT_EQ(shown.At(300, 32), kWindow);
   EXPECT_EQ(shown.At(300, 64), kClear);
   // The first row's window with "HOST" from 24 across and 57 down; the second row, the chosen one,

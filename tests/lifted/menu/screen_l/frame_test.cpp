@@ -17,9 +17,8 @@ namespace {
 constexpr u32 kItems[11] = {0x24213C, 0x242160, 0x2422E8, 0x2422E8, 0x2422E8, 0x242180,
                             0x242194, 0x242254, 0x2422A4, 0x2422E8, 0x2422DC};
 constexpr i32 kPicturesFile = 3103, kPictures = 21;
-// The windows' teal, the first picture's colour, a label's grey over a darker window and the
-// row text's grey over the bottom window (each channel the brighter).
-constexpr u32 kWindow = 0x057D96, kFirstPicture = 0x408000, kLabel = 0xD2D2D2, kText = 0x808096;
+// The first picture's colour.
+constexpr u32 kFirstPicture = 0x408000;
 
 // Picture k in red 0x40, green 0x80 and blue 4k.
 u32 PictureColour(i32 picture) { return 0x80000000 | static_cast<u32>(4 * picture) << 16 | 0x8040; }
@@ -42,14 +41,10 @@ TEST_F(ScreenLFrame, ItsRowsChoicesAndPictureStandInTheirPlaces) {
   Stub(RunCommSessionCheck, [](i32, i32) { return 0; });
   Stub(NetReceiveBytes, [](Ptr<void>, i32) { return 0; });
   Stub(NetSendBytes, [](Ptr<void>, i32 bytes) { return bytes; });
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_l.png", 60, [&] {
     LayoutWorkAreaSlot15B();
     MenuScreenLEntry();
-    Frames(60);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_l.png");
   // The title bar, and the first picture inside its frame from 240 to 464 across.
   EXPECT_EQ(shown.At(300, 32), kWindow);
   EXPECT_EQ(shown.At(350, 200), kFirstPicture);

@@ -24,14 +24,11 @@ namespace {
 constexpr u32 kBuildCases[10] = {0x2461E0, 0x246200, 0x246220, 0x246278, 0x2462BC,
                                  0x24630C, 0x24635C, 0x246388, 0x2463B0, 0x2463B0};
 
-// The screen's two window colours.
-constexpr u32 kBlue = 0x057D96, kDark = 0x026377;
-// A label's grey: its shadow one pixel down and right takes the grey from what lies under it, and
-// the label itself adds the grey back, so inside a letter over a darker window the grey stands
-// alone; over the lit orange the red stays.
-constexpr u32 kLabel = 0xD2D2D2, kLabelOnLit = 0xF0D2D2;
-// A help text's grey over the blue, each channel the brighter.
-constexpr u32 kText = 0x808096;
+// The screen's dark windows, beside those in the windows' teal.
+constexpr u32 kDark = 0x026377;
+// A label over the lit orange: the label's shadow one pixel down and right takes the grey from
+// what lies under it and the label adds it back, so the orange's red stays.
+constexpr u32 kLabelOnLit = 0xF0D2D2;
 
 using ScreenMFrame = MenuScreenFrame;
 
@@ -69,10 +66,10 @@ TEST_F(ScreenMFrame, ItsWindowsAndLabelsStandInTheirPlacesInTheirColours) {
   shown.SavePng("screen_m.png");
   EXPECT_EQ(Screen().At(300, 32), kClear);
   // The title bar from 168 to 464 across and 24 to 40 down, and the help bar along the foot.
-  EXPECT_EQ(shown.At(300, 32), kBlue);
+  EXPECT_EQ(shown.At(300, 32), kWindow);
   EXPECT_EQ(shown.At(160, 32), kClear);
   EXPECT_EQ(shown.At(470, 32), kClear);
-  EXPECT_EQ(shown.At(300, 400), kBlue);
+  EXPECT_EQ(shown.At(300, 400), kWindow);
   // The dark panel right of the first column, and the empty middle of the screen.
   EXPECT_EQ(shown.At(400, 64), kDark);
   EXPECT_EQ(shown.At(300, 300), kClear);
@@ -80,7 +77,7 @@ TEST_F(ScreenMFrame, ItsWindowsAndLabelsStandInTheirPlacesInTheirColours) {
   // 93 down; the window shows right of it.
   EXPECT_EQ(shown.At(30, 100), kLabel);
   EXPECT_EQ(shown.At(58, 100), kLabel);
-  EXPECT_EQ(shown.At(64, 100), kBlue);
+  EXPECT_EQ(shown.At(64, 100), kWindow);
   // The first option row: "ON" from 245 across on its lit window, "OFF" from 334 on its dark one.
   EXPECT_EQ(shown.At(250, 100), kLabelOnLit);
   EXPECT_EQ(shown.At(340, 100), kLabel);
@@ -92,7 +89,7 @@ TEST_F(ScreenMFrame, ItsWindowsAndLabelsStandInTheirPlacesInTheirColours) {
   // font: a block of ten in each cell of twelve.
   for (const u32 x : {26u, 40u, 64u}) EXPECT_EQ(shown.At(x, 400), kText) << x;
   EXPECT_NE(shown.At(35, 400), kText);
-  EXPECT_EQ(shown.At(80, 400), kBlue);
+  EXPECT_EQ(shown.At(80, 400), kWindow);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ namespace {
 
 constexpr i32 kItemGroup = 14, kItemsPerGroup = 64, kListFiles = 500;
 constexpr i32 kTextRecordBytes = 144;
-// The windows' teal and a label's grey over a darker window.
-constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
 
 // An item's list file: a text record alone, its name first.
 void PutListFile(Ptr<u8> to) {
@@ -38,18 +36,14 @@ TEST_F(ScreenNFrame, ItsItemsStandInTheirWindowsWithTheirNames) {
   for (i32 item = 0; item < 3; ++item) disc_files[kListFiles + item] = PutListFile;
   // The 3D view of the item reads the model packs.
   Stub(CreateMenuModelView);
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_n.png", 80, [&] {
     FileNumberBases[kItemGroup] = kListFiles;
     for (i32 item = 0; item < 3; ++item)
       ItemFlagTable1.Load()[kItemGroup * kItemsPerGroup + item] = 1;
     SharedScreenRecordPointer.Load()->item_capacity = 3;
     LayoutWorkAreaSlot4(0);
     ScreenNEnter(0);
-    Frames(80);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_n.png");
   EXPECT_EQ(shown.At(300, 32), kWindow);
   EXPECT_EQ(shown.At(300, 416), kWindow);
   // The three items' windows 28 apart from 52 down: the second's "BOW" from 24 across and 85

@@ -12,9 +12,6 @@
 namespace lifted {
 namespace {
 
-// The windows' colour, and a label's grey over it (each channel the brighter of the two).
-constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
-
 using ScreenOFrame = MenuScreenFrame;
 
 TEST_F(ScreenOFrame, ItsRowsAndBarStandInTheirPlacesWithTheirNames) {
@@ -27,14 +24,10 @@ TEST_F(ScreenOFrame, ItsRowsAndBarStandInTheirPlacesWithTheirNames) {
                         0x2580E4, 0x258194, 0x258244, 0x2582F4, 0x2583E0, 0x258490, 0x25854C};
   for (i32 k = 0; k < 14; ++k) MenuScreenOBuildTable[k] = blocks[k];
   PlantFloats(GarageTopWindowLeft, {168.0});
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_o.png", 90, [&] {
     LayoutWorkAreaSlot3(0);
     MenuScreenOEntry(0, 0);
-    Frames(90);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_o.png");
   // The title and the bottom bar.
   EXPECT_EQ(shown.At(300, 32), kWindow);
   EXPECT_EQ(shown.At(300, 416), kWindow);

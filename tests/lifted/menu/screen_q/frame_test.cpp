@@ -14,22 +14,16 @@ namespace lifted {
 namespace {
 
 constexpr i32 kChoiceTexts = 19;  // The page's section of text table 3300.
-// The windows' teal and a label's grey over a darker window.
-constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
 
 using ScreenQFrame = MenuScreenFrame;
 
 TEST_F(ScreenQFrame, TheChoicePagesRowsStandInTheirPlacesWithTheirNames) {
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, kChoiceTexts, {"BUY", "SELL", "", ""});
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_q.png", 60, [&] {
     LayoutWorkAreaSlot6B();
     MenuScreenQChoiceEntry(0, 0);
-    Frames(60);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_q.png");
   // The header from 116 to 460 across and 24 to 40 down, the bottom bar from 16 to 464 and 408
   // to 424, nothing right of them.
   EXPECT_EQ(shown.At(300, 32), kWindow);

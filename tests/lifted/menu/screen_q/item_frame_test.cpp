@@ -15,8 +15,8 @@ namespace {
 
 constexpr i32 kGroup = 2;
 constexpr i32 kTitleTexts = 20, kFixedTexts = 19;  // Sections of text table 3300.
-// The windows' teal, the frame's darker teals and a label's grey over a window.
-constexpr u32 kWindow = 0x057D96, kFrame = 0x026377, kFrameMiddle = 0x023B45, kLabel = 0xD2D2D2;
+// The frame's darker teals.
+constexpr u32 kFrame = 0x026377, kFrameMiddle = 0x023B45;
 
 using ScreenQItemFrame = MenuScreenFrame;
 
@@ -34,17 +34,13 @@ TEST_F(ScreenQItemFrame, TheGroupsItemsStandInTheirRowsBesideTheFrame) {
   SharedScreenRecordPointer = New<PlayerDataRecord>();
   // The made-up data holds no stat records: no category compares its items.
   for (i32 k = 0; k < 14; ++k) CompareJumpTable[k] = 0x2672D0;
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_q_item.png", 80, [&] {
     LayoutWorkAreaSlot6B();
     ItemFlagTable1 = tables[0];
     ItemFlagTable2 = tables[1];
     ItemFlagTable0 = tables[2];
     MenuScreenQItemEntry(kGroup, 1);
-    Frames(80);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_q_item.png");
   // The base window from 116 to 392 across, 24 to 40 down.
   EXPECT_EQ(shown.At(300, 32), kWindow);
   EXPECT_EQ(shown.At(388, 32), kWindow);

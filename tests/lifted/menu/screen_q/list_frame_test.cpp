@@ -12,9 +12,7 @@ namespace lifted {
 namespace {
 
 constexpr i32 kRowTexts = 20, kPanelTexts = 19;  // The page's sections of text table 3300.
-// The windows' teal and a label's grey over a darker window.
-constexpr u32 kWindow = 0x057D96, kLabel = 0xD2D2D2;
-constexpr u32 kMarker = 0xFFA949;  // A marker with a cursor's glow over it.
+constexpr u32 kMarker = 0xFFA949;                // A marker with a cursor's glow over it.
 
 using ScreenQListFrame = MenuScreenFrame;
 
@@ -28,17 +26,13 @@ TEST_F(ScreenQListFrame, TheFirstTwelveRowsStandInTheirPlacesWithTheirLabels) {
                          0x25F0DC, 0x25F18C, 0x25F23C, 0x25F2EC, 0x25F3D8, 0x25F488, 0x25F544};
   for (i32 i = 0; i < 14; ++i) ScreenQOpenStepTable[i] = steps[i];
   MenuSpriteShowStep = 16.0f;  // The markers fade in 16 a frame.
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_q_list.png", 60, [&] {
     LayoutWorkAreaSlot6B();
     // The choice page, which opens this one, shows the list from its first item.
     ScreenQListFirstVisible = 0;
     ScreenQListLastVisible = 11;
     MenuScreenQListEntry(0);
-    Frames(60);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_q_list.png");
   // The header from 116 to 460 across and 24 to 40 down; the bottom bar from 16 to 464 and 408
   // to 424.
   EXPECT_EQ(shown.At(300, 32), kWindow);

@@ -16,10 +16,8 @@ namespace {
 
 constexpr i32 kAssignmentPage = 1;
 constexpr i32 kFramesShown = 90;
-// The windows' teal, shared by the bars and the rows. A text is drawn as its shadow taken away and
-// then itself added, so over the teal each channel is the brighter of the two: the caption grey,
-// or the clash red.
-constexpr u32 kTeal = 0x057D96, kText = 0xC8C8C8, kClash = 0xF07D96;
+// The clash colour over the windows' teal, each channel the brighter of the two.
+constexpr u32 kClash = 0xF07D96;
 
 using AssignmentPageFrame = MenuScreenFrame;
 
@@ -39,7 +37,7 @@ TEST_F(AssignmentPageFrame, ItsRowsStandInTheirPlacesAndTwoEqualRowsShowTheClash
   // The main page, which opens this one, has put the submenus' page up and leaves the cursor on
   // the first row; the picture is taken as the display shows it after the page has stood a while.
   const Picture shown = RunSubmenu(
-      kFramesShown,
+      "assignment_page.png", kFramesShown,
       [] {
         SubmenuProfile = PlayerProfiles[0];
         ResetAssignmentTable(&SubmenuProfile.Load()->options);
@@ -51,28 +49,27 @@ TEST_F(AssignmentPageFrame, ItsRowsStandInTheirPlacesAndTwoEqualRowsShowTheClash
         if (frame == 2) SubmenuPagePointer.Load().As<SubmenuScreenBlock>()->cursor_row = 1;
       });
   ASSERT_FALSE(shown.pixels.empty());
-  shown.SavePng("assignment_page.png");
   // The title bar from 164 to 464 across, the bottom bar from 408 down.
-  EXPECT_EQ(shown.At(168, 32), kTeal);
-  EXPECT_EQ(shown.At(460, 32), kTeal);
+  EXPECT_EQ(shown.At(168, 32), kWindow);
+  EXPECT_EQ(shown.At(460, 32), kWindow);
   EXPECT_EQ(shown.At(468, 32), kClear);
-  EXPECT_EQ(shown.At(20, 416), kTeal);
+  EXPECT_EQ(shown.At(20, 416), kWindow);
   // Twelve lines from 56 down, 28 apart and 24 high: the label from 16 to 64 across, the entry
   // from 68 to 248 with its name from 76 across and 5 down. The first two rows clash.
   EXPECT_EQ(shown.At(80, 68), kClash);
   EXPECT_EQ(shown.At(80, 96), kClash);
-  EXPECT_EQ(shown.At(80, 124), kText);
-  EXPECT_EQ(shown.At(200, 124), kTeal);
-  EXPECT_EQ(shown.At(244, 124), kTeal);
+  EXPECT_EQ(shown.At(80, 124), kCaption);
+  EXPECT_EQ(shown.At(200, 124), kWindow);
+  EXPECT_EQ(shown.At(244, 124), kWindow);
   EXPECT_EQ(shown.At(252, 124), kClear);
-  EXPECT_EQ(shown.At(40, 124), kText);
-  EXPECT_EQ(shown.At(18, 124), kTeal);
+  EXPECT_EQ(shown.At(40, 124), kCaption);
+  EXPECT_EQ(shown.At(18, 124), kWindow);
   EXPECT_EQ(shown.At(66, 124), kClear);
   EXPECT_EQ(shown.At(100, 82), kClear);
-  EXPECT_EQ(shown.At(80, 376), kText);
+  EXPECT_EQ(shown.At(80, 376), kCaption);
   EXPECT_EQ(shown.At(100, 396), kClear);
   // The cursor's row glows in its own colour.
-  EXPECT_NE(shown.At(18, 68), kTeal);
+  EXPECT_NE(shown.At(18, 68), kWindow);
   EXPECT_NE(shown.At(18, 68), kClear);
 }
 

@@ -29,10 +29,10 @@ constexpr u32 kPictureTexels = 128 * 128, kIconTexels = 256 * 256;
 // A picture's flat colour (0xAABBGGRR) and what it shows on the screen (0xRRGGBB).
 constexpr u32 kRed = 0x80203090, kGreen = 0x80209030, kBlue = 0x80903020;
 constexpr u32 kRedShown = 0x903020, kGreenShown = 0x309020, kBlueShown = 0x203090;
-// The bars' teal; the cells' (2, 99, 119), translucent over the clear screen; the placeholder's
-// tint (100, 160, 190) over a cell, which its shadow pass first darkened by white at half alpha to
-// black; the card icon's and strip's normal tint (62, 102, 114); the corners of the cursor's cell.
-constexpr u32 kTeal = 0x057D96, kCell = 0x01414F, kPlaceholder = 0x64A0BE, kIcon = 0x3E6672;
+// The cells' (2, 99, 119), translucent over the clear screen; the placeholder's tint (100, 160,
+// 190) over a cell, which its shadow pass first darkened by white at half alpha to black; the card
+// icon's and strip's normal tint (62, 102, 114); the corners of the cursor's cell.
+constexpr u32 kCell = 0x01414F, kPlaceholder = 0x64A0BE, kIcon = 0x3E6672;
 constexpr u32 kCorner = 0xFFC8A0;
 
 void Sprite(Ptr<SubmenuSpriteDef> sprite, i32 width, i32 height) {
@@ -119,16 +119,15 @@ TEST_F(CardGridFrame, TheSavesOfTheCardStandInTheGridWithTheirPicturesAndThePane
     block->entry_row = 1;
   });
   SubmenuPlayerData = FlatImage(kPictureTex0, kPictureTexels, 0, kBlue).As<PlayerDataRecord>();
-  const Picture shown = RunSubmenu(kFramesShown, [&] {
+  const Picture shown = RunSubmenu("card_grid_page.png", kFramesShown, [&] {
     // The submenus' second page: every texel a colour of half intensity, opaque.
     UploadSubmenuImagesAt(FlatImage(kIconTex0, kIconTexels, 0x80, 0x80808080), kIconPage,
                           kIconPalette);
   });
   ASSERT_FALSE(shown.pixels.empty());
-  shown.SavePng("card_grid_page.png");
   // The bars: the title from 164 to 464 across, the bottom one from 16 to 624.
-  EXPECT_EQ(shown.At(168, 32), kTeal);
-  EXPECT_EQ(shown.At(300, 416), kTeal);
+  EXPECT_EQ(shown.At(168, 32), kWindow);
+  EXPECT_EQ(shown.At(300, 416), kWindow);
   // The listed rows, the three saves and the free entry, are the first four cells of the grid's
   // top row, 104 square from 164 across and 116 down, 112 apart; each picture 96 square, 4 in.
   EXPECT_EQ(shown.At(167, 150), kCell);

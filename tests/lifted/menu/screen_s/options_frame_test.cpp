@@ -19,11 +19,9 @@ namespace {
 
 constexpr i32 kOptionsPage = 1;
 constexpr i32 kFramesShown = 90;
-// The item and description windows' teal, the controls' darker teal, and the lit colour of the
-// item under the cursor and of each toggle's chosen choice. A text is drawn as its shadow taken
-// away and then itself added, so each channel is the brighter of the caption grey and the window.
-constexpr u32 kTeal = 0x057D96, kControl = 0x026377, kLit = 0xFF862D;
-constexpr u32 kText = 0xC8C8C8, kLitText = 0xFFC8C8;
+// The controls' darker teal, the lit colour of the item under the cursor and of each toggle's
+// chosen choice, and a caption over it, each channel the brighter of the two.
+constexpr u32 kControl = 0x026377, kLit = 0xFF862D, kLitText = 0xFFC8C8;
 
 using OptionsPageFrame = MenuScreenFrame;
 
@@ -49,7 +47,7 @@ TEST_F(OptionsPageFrame, ItsItemsStandInAColumnWithTheirControlsAndTheChosenChoi
                  {OptionsScreenSetUp.pc, OptionsScreenCreateTitleWindow.pc, OptionsScreenUpdate.pc,
                   OptionsScreenDraw.pc, OptionsScreenDrawCorners.pc});
   const Picture shown = RunSubmenu(
-      kFramesShown,
+      "options_page.png", kFramesShown,
       [] {
         SubmenuProfile = PlayerProfiles[0];
         const Ptr<PlayerOptions> options = &SubmenuProfile.Load()->options;
@@ -66,19 +64,18 @@ TEST_F(OptionsPageFrame, ItsItemsStandInAColumnWithTheirControlsAndTheChosenChoi
         block->unk4322 = 1;
       });
   ASSERT_FALSE(shown.pixels.empty());
-  shown.SavePng("options_page.png");
   // The title bar from 164 to 464 across, 24 to 40 down.
-  EXPECT_EQ(shown.At(168, 32), kTeal);
-  EXPECT_EQ(shown.At(460, 32), kTeal);
+  EXPECT_EQ(shown.At(168, 32), kWindow);
+  EXPECT_EQ(shown.At(460, 32), kWindow);
   EXPECT_EQ(shown.At(468, 32), kClear);
   // Five item windows from 16 to 196 across, 32 apart from 56 down and 24 high, each title 8 right
   // of and 5 below the corner; the first item, under the cursor, is lit.
   EXPECT_EQ(shown.At(100, 68), kLit);
   EXPECT_EQ(shown.At(30, 68), kLitText);
-  EXPECT_EQ(shown.At(100, 100), kTeal);
-  EXPECT_EQ(shown.At(30, 100), kText);
+  EXPECT_EQ(shown.At(100, 100), kWindow);
+  EXPECT_EQ(shown.At(30, 100), kCaption);
   EXPECT_EQ(shown.At(200, 100), kClear);
-  EXPECT_EQ(shown.At(100, 196), kTeal);
+  EXPECT_EQ(shown.At(100, 196), kWindow);
   EXPECT_EQ(shown.At(100, 220), kClear);
   // The sliders from 204 to 412 across; the gauge in the inner box from 220 on runs as far as its
   // level: 64 ends short of 290, 127 goes on to the box's right end near 348.
@@ -90,7 +87,7 @@ TEST_F(OptionsPageFrame, ItsItemsStandInAColumnWithTheirControlsAndTheChosenChoi
   // The toggles: left choice from 204 to 306, right from 310 to 412. Option 2 is off and lights
   // its right choice, option 3 is on and lights its left one; "ON" is centred on the left choice.
   EXPECT_EQ(shown.At(215, 132), kControl);
-  EXPECT_EQ(shown.At(255, 132), kText);
+  EXPECT_EQ(shown.At(255, 132), kCaption);
   EXPECT_EQ(shown.At(308, 132), kClear);
   EXPECT_EQ(shown.At(320, 132), kLit);
   EXPECT_EQ(shown.At(215, 164), kLit);
@@ -100,8 +97,8 @@ TEST_F(OptionsPageFrame, ItsItemsStandInAColumnWithTheirControlsAndTheChosenChoi
   EXPECT_EQ(shown.At(300, 196), kClear);
   // The description window from 16 to 624 across and 396 to 428 down, above and below the
   // bottom bar.
-  EXPECT_EQ(shown.At(620, 398), kTeal);
-  EXPECT_EQ(shown.At(20, 426), kTeal);
+  EXPECT_EQ(shown.At(620, 398), kWindow);
+  EXPECT_EQ(shown.At(20, 426), kWindow);
   EXPECT_EQ(shown.At(630, 398), kClear);
 }
 

@@ -16,8 +16,6 @@ constexpr i32 kPageA = 1;
 constexpr i32 kT1File = 1996;
 constexpr u32 kSecondImageSet = 0x10420;
 constexpr u64 kFirstLeave = 200;
-// The windows' teal; a label's grey over it, each channel the brighter.
-constexpr u32 kTeal = 0x057D96, kText = 0xC8C8C8;
 // The glowing item's orange, and a label's grey over it.
 constexpr u32 kGlow = 0xFF862D, kLabelOnGlow = 0xFFC8C8;
 
@@ -58,21 +56,21 @@ TEST_F(ScreenT1Frame, ItsItemsStandInTheirPlacesWithTheirLabels) {
   ASSERT_FALSE(shown.pixels.empty());
   shown.SavePng("screen_t1.png");
   // The title bar from 164 to 464 across, the bottom bar from 408 down.
-  EXPECT_EQ(shown.At(168, 32), kTeal);
-  EXPECT_EQ(shown.At(460, 32), kTeal);
+  EXPECT_EQ(shown.At(168, 32), kWindow);
+  EXPECT_EQ(shown.At(460, 32), kWindow);
   EXPECT_EQ(shown.At(468, 32), kClear);
-  EXPECT_EQ(shown.At(20, 416), kTeal);
+  EXPECT_EQ(shown.At(20, 416), kWindow);
   // The two items from 16 to 196 across, at 56 and 86 down and 24 high, their labels from 24
   // across and 5 down: the first, under the cursor, glows.
   EXPECT_EQ(shown.At(30, 68), kLabelOnGlow);
   EXPECT_EQ(shown.At(150, 68), kGlow);
-  EXPECT_EQ(shown.At(30, 98), kText);
-  EXPECT_EQ(shown.At(150, 98), kTeal);
+  EXPECT_EQ(shown.At(30, 98), kCaption);
+  EXPECT_EQ(shown.At(150, 98), kWindow);
   EXPECT_EQ(shown.At(200, 98), kClear);
   EXPECT_EQ(shown.At(100, 83), kClear);
   EXPECT_EQ(shown.At(100, 116), kClear);
   // The title window's edge from 256 across and 80 down.
-  EXPECT_EQ(shown.At(260, 200), kTeal);
+  EXPECT_EQ(shown.At(260, 200), kWindow);
   EXPECT_EQ(shown.At(250, 200), kClear);
   // Circle has closed the page, its title window and the bars.
   const Picture left = Screen();

@@ -63,16 +63,12 @@ TEST_F(SlidePanelsFrame, TheListedPanelsAndTheCornerSpriteStandInTheirPlaces) {
     MenuFrameReport = 1;
     page_due = false;
   });
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("slide_panels.png", 30, [&] {
     SetUpSlidePanels();
     MenuScreenStates->unk01[0] = 1;  // screen D2 is showing: the sprite stays
     CreateCornerSprite(0);
     page_due = true;
-    Frames(30);
   });
-  const Picture shown = Screen();
-  shown.SavePng("slide_panels.png");
   // Panel 0's four texts "AB" from 100 across, 32 to 40 down, in the styles 1, 0, 1, 0.
   EXPECT_EQ(shown.At(104, 36), kFirstStyle);
   EXPECT_EQ(shown.At(118, 36), kFirstStyle);
@@ -134,10 +130,11 @@ class ModelViewFrame : public MenuScreenFrame {
   }
 
   // The menus entered with the model of class 0 in the models' pack, and `view` run where
-  // the first 2D screen's loop begins, then ten frames. The projection is the identity, so that
-  // the camera's offset alone places the model: screen coordinates are the GS's, and its depth in
-  // front of the cleared buffer passes the views' depth test.
-  void EnterWithModel(const std::function<void()>& view) {
+  // the first 2D screen's loop begins, then ten frames; gives the display then, saved as `png`.
+  // The projection is the identity, so that the camera's offset alone places the model: screen
+  // coordinates are the GS's, and its depth in front of the cleared buffer passes the views' depth
+  // test.
+  Picture ShowModel(const std::string& png, const std::function<void()>& view) {
     SetUpMenus();
     menu_data::WriteTriangleStartupChain(Ptr<u8>(&MenuStartupChain));
     Stub(Menu3DProjection, [](Ptr<Matrix4> matrix, F32, F32, F32, F32, F32, F32, F32, F32, F32) {
@@ -149,8 +146,7 @@ class ModelViewFrame : public MenuScreenFrame {
     for (i32 e = 1; e < kAttachmentsPerClass; ++e) row->entries[e]->first = -1;
     const Ptr<u8> body = Body();
     const Ptr<MenuModel> mesh = Mesh();
-    StubPending();
-    EnterMenus([&] {
+    return ShowScreen(png, 10, [&] {
       const Ptr<PlayerDataRecord> record = SharedScreenRecordPointer;
       record->model_slot = kModelSlot;
       for (i32 k = 0; k < 15; ++k) CurrentEntryOf(record)[k] = k < 4 ? kEntry[k] : -1;
@@ -163,7 +159,6 @@ class ModelViewFrame : public MenuScreenFrame {
       // As the screens' own loops do before their frames.
       SetupMenuViewMatrix();
       view();
-      Frames(10);
     });
   }
 
@@ -181,12 +176,10 @@ class ModelViewFrame : public MenuScreenFrame {
 
 // The versus menu's view, which stands where the record's placement puts it.
 TEST_F(ModelViewFrame, TheVersusMenusViewDrawsItsMeshWhereTheViewPlacesIt) {
-  EnterWithModel([&] {
+  const Picture shown = ShowModel("model_view.png", [&] {
     InitModelViewWork(NewBytes(SizeOf<ModelViewWork>() + 16));
     QueueModelView(0, 0.0f, 0.0f, 0.0f, 0.0f);
   });
-  const Picture shown = Screen();
-  shown.SavePng("model_view.png");
   ExpectTriangle(shown, 0);
 }
 
@@ -194,13 +187,11 @@ TEST_F(ModelViewFrame, TheVersusMenusViewDrawsItsMeshWhereTheViewPlacesIt) {
 // shows it keeps it open.
 TEST_F(ModelViewFrame, TheAltMenusScreenModelDrawsItsMeshAtItsPlace) {
   PlantFloats(ScreenModelFade, {40, 50});
-  EnterWithModel([&] {
+  const Picture shown = ShowModel("screen_model.png", [&] {
     MenuScreenStates->unk01[0] = 1;
     InitScreenModelWork(NewBytes(SizeOf<ScreenModelWork>() + 16));
     QueueScreenModel(-1);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_model.png");
   ExpectTriangle(shown, 2);
 }
 

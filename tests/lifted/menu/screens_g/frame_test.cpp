@@ -17,8 +17,8 @@ constexpr u32 kTitleStrip = 0x229040, kPreviewFrame = 0x229070, kSelector = 0x22
 constexpr u32 kSteps[10] = {kTitleStrip, kPreviewFrame, kSelector,     kPicture, kRow4Values,
                             kPanelHeads, kPanelTexts,   kPanelNumbers, kNothing, kNothing};
 constexpr i32 kPicturesFile = 3103;
-// The windows' teal, the first picture's colour and a label's grey over a darker window.
-constexpr u32 kWindow = 0x057D96, kFirstPicture = 0x208020, kLabel = 0xD2D2D2;
+// The first picture's colour.
+constexpr u32 kFirstPicture = 0x208020;
 
 // Picture k in red 0x20 + 4k, green 0x80 and blue 0x20.
 u32 PictureColour(i32 picture) { return 0x80208000 | static_cast<u32>(0x20 + 4 * picture); }
@@ -32,14 +32,10 @@ TEST_F(ScreenG1Frame, ItsRowsPictureAndSelectorStandInTheirPlaces) {
       MenuTexts3300 + 0, 10, 4,
       {"ROW", "ROW", "ROW", "ROW", "ROW", "ROW", "A", "B", "C", "D", "E", "F", "P", "Q", "L", "R"});
   GivePictures(kPicturesFile, kScreenG1Pictures, PictureColour, 40);
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_g1.png", 60, [&] {
     LayoutWorkAreaSlot13();
     MenuScreenG1Entry(0);
-    Frames(60);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_g1.png");
   // The title bar; the first picture inside its frame from 240 to 464 across and 56 to 160 down.
   EXPECT_EQ(shown.At(300, 32), kWindow);
   EXPECT_EQ(shown.At(350, 100), kFirstPicture);
@@ -62,15 +58,11 @@ TEST_F(ScreenG1Frame, ScreenG2ShowsItsRowsWithTheirCaptions) {
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, 22, {"ROW", "ROW", "ROW", "ROW", "LAST"});
   MenuPackInAtOnce();
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_g2.png", 60, [&] {
     MenuScreenStates->unk09[kVisitedByte] = 1;
     LayoutWorkAreaSlot14();
     MenuScreenG2Entry(0, 0);
-    Frames(60);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_g2.png");
   ExpectFiveCaptionedRows(shown, 320);
 }
 

@@ -15,8 +15,8 @@ constexpr u32 kNoBody = 0x22E4F0;
 constexpr u32 kGroupBodies[11] = {0x22E2C8, kNoBody, 0x22E2F8, 0x22E318, kNoBody, 0x22E32C,
                                   0x22E3EC, kNoBody, 0x22E43C, 0x22E468, 0x22E494};
 constexpr i32 kPicturesFile = 3102, kPictures = 15;
-// The windows' teal, the first picture's colour and a label's grey over a darker window.
-constexpr u32 kWindow = 0x057D96, kFirstPicture = 0x202080, kLabel = 0xD2D2D2;
+// The first picture's colour.
+constexpr u32 kFirstPicture = 0x202080;
 
 // Picture k in red and green 0x20 and blue 0x80 + 4k.
 u32 PictureColour(i32 picture) {
@@ -33,14 +33,10 @@ TEST_F(ScreenH1Frame, ItsRowsPictureAndSelectorStandInTheirPlaces) {
                         {"ROW", "", "ROW", "ROW", "ROW", "ROW", "A", "B",   "C",   "D", "E",
                          "F",   "", "",    "L",   "R",   "",    "",  "ROW", "ROW", "P", "Q"});
   GivePictures(kPicturesFile, kPictures, PictureColour, 40, 6);
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_h1.png", 60, [&] {
     LayoutWorkAreaSlot11();
     MenuScreenH1Entry(0);
-    Frames(60);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_h1.png");
   // The title bar; the first picture inside its frame from 240 to 464 across and 56 to 160 down.
   EXPECT_EQ(shown.At(300, 32), kWindow);
   EXPECT_EQ(shown.At(350, 100), kFirstPicture);
@@ -63,15 +59,11 @@ TEST_F(ScreenH1Frame, ScreenH2ShowsItsRowsWithTheirCaptions) {
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, 22, {"ROW", "ROW", "ROW", "ROW", "LAST"});
   MenuPackInAtOnce();
-  StubPending();
-  EnterMenus([&] {
+  const Picture shown = ShowScreen("screen_h2.png", 60, [&] {
     MenuScreenStates->unk09[kLoadedByte] = 1;
     LayoutWorkAreaSlot12();
     MenuScreenH2Entry(0);
-    Frames(60);
   });
-  const Picture shown = Screen();
-  shown.SavePng("screen_h2.png");
   ExpectFiveCaptionedRows(shown, 324);
 }
 
