@@ -909,4 +909,54 @@ class Product(unittest.TestCase):
             for x, y in ((427, 203), (443, 187), (459, 170)):
                 self.assertEqual(mission(x, y), self.MARKER_ORANGE, (n, x, y))
 
+    # ---- From the mission's pause menu back to the menus.
+
+    # Start, early in the mission, opens the pause menu three frames later; select opens its
+    # notice, which takes cross once it has stood for 144 of the menu's frames. Cross gives the
+    # mission up: its loop ends with the result that takes the main function back to the menus,
+    # which, told no screen, run their front screen. That screen loads its tables one part slot a
+    # frame and then shows its windows.
+    GIVE_THE_MISSION_UP = ("--press", "start@3400-3404", "--press", "select@3500-3504",
+                           "--press", "cross@3700-3704", "--watch-write", "0x2FD412",
+                           "--watch-write", "0x4685E4")
+    NOTICE_FRAME, FRONT_SCREEN_FRAMES, FRONT_SCREEN_UNTIL = 3600, (4900, 5000), 5000
+    DIMMED_SKY, HUD_GREEN, NOTICE_LETTER = (16, 24, 40), (32, 240, 64), (63, 255, 127)
+    BAR_BLUE = (14, 70, 119)
+
+    def test_both_movies_then_the_missions_pause_menu_gives_it_up_for_the_menus_front_screen(self):
+        log, frames = self.run_from_the_start_menu(
+            *self.TO_THE_SAVE_MODE, *self.GIVE_THE_MISSION_UP, frames_from=self.NOTICE_FRAME,
+            frames_every=100, until=self.FRONT_SCREEN_UNTIL, code=0)
+        # The mission's loop sets the result, the main function takes it back and runs the menus
+        # in mode 0, whose front screen loads its part slots' tables and runs its frames.
+        result = log.index("[write] 0x002FD412 <- 0x2 (1 bytes) in 0x00130C60 < 001083B0")
+        taken = log.index("[write] 0x002FD412 <- 0x0 (1 bytes) in 0x001000E8", result)
+        menus = log.index("[write] 0x004685E4 <- 0x0 (4 bytes) in 0x001FF808 < 001000E8", taken)
+        order = [log.index(f"[call] {routine}") for routine in (
+            "0x001083B0 MissionLoop", "0x001A1380 NoticeBoxOpen", "0x0021FFF0 MenuScreenFEntry",
+            "0x00220DB8 MenuScreenFUpdate", "0x001F6608 LoadSharedScreenTables")]
+        self.assertEqual(order, sorted(order))
+        self.assertLess(menus, order[2])
+        self.assertNotIn("[call] 0x00000000", log)
+        self.assertIn(f"stopped: frame {self.FRONT_SCREEN_UNTIL} reached (--until-frame)", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
+        # The notice over the frozen, dimmed mission: its black box in the HUD's green frame, and
+        # the top of its first letter.
+        notice = frame_pixels(frames / f"frame_{self.NOTICE_FRAME:06d}.bmp")
+        for x, y in ((100, 100), (320, 200)):
+            self.assertEqual(notice(x, y), self.DIMMED_SKY, (x, y))
+        self.assertEqual(notice(320, 400), self.BLACK)
+        for x, y in ((148, 380), (300, 312)):
+            self.assertEqual(notice(x, y), self.HUD_GREEN, (x, y))
+        self.assertEqual(notice(172, 336), self.NOTICE_LETTER)
+        # The front screen, the same in its frames: a window on black, and a bar below it.
+        for n in self.FRONT_SCREEN_FRAMES:
+            screen = frame_pixels(frames / f"frame_{n:06d}.bmp")
+            for x, y in ((100, 100), (320, 100), (100, 400)):
+                self.assertEqual(screen(x, y), self.BLACK, (n, x, y))
+            self.assertEqual(screen(450, 210), self.QUESTION_BLUE, n)
+            self.assertEqual(screen(400, 260), self.DARKENED, n)
+            self.assertEqual(screen(320, 400), self.BAR_BLUE, n)
+
 unittest.main(argv=sys.argv[:1] + sys.argv[3:])

@@ -283,6 +283,7 @@ Contents AllContents() {
   AddPause(disc);
   AddVersus(disc);
   AddMovies(disc);
+  AddFrontMenu(disc);
   return disc;
 }
 

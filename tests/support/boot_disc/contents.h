@@ -123,5 +123,7 @@ void AddPause(Contents& disc);
 void AddVersus(Contents& disc);
 // The boot sequence's movies and the movie player's words (movies.cpp).
 void AddMovies(Contents& disc);
+// The menus' front screen, which a match that hands back to the menus opens (front_menu.cpp).
+void AddFrontMenu(Contents& disc);
 
 }  // namespace test::boot_disc
