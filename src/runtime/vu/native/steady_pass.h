@@ -256,6 +256,33 @@ struct PassState {
       DeliverCarried(unit);
     }
   }
+  // DIV Q of VF00w by VF31w, whose quotient the pass's settle of Q and P (SettleQuotient)
+  // delivers `settle_after` pairs later. In a following pass where that settle comes once the
+  // quotient is due and neither Q nor P is on its way as the DIV issues, the settle would deliver
+  // the quotient alone and leave nothing to look for; nothing in between reads Q or delivers
+  // anything due later, so the quotient lands at once, the pipeline is left as that settle leaves
+  // it, and the settle is skipped.
+  [[gnu::always_inline]] void Divide(auto& unit, bool dividend_clamped, bool divisor_clamped,
+                                     u32 settle_after) {
+    const u32 quotient = QuotientInRunMode(unit, dividend_clamped, divisor_clamped);
+    VuPipeline& pipeline = unit.pipeline;
+    if constexpr (kSteady) {
+      quotient_landed = settle_after >= kDivLatency && !pipeline.q.waiting && !pipeline.p.waiting;
+      if (quotient_landed) {
+        pipeline.q = {quotient, false, start + pairs + kDivLatency};
+        pipeline.next_due = VuPipeline::kNever;
+        unit.regs.vi[lifted::kVuQ] = quotient;
+        return;
+      }
+      Sync(unit);
+    }
+    pipeline.Issue(pipeline.q, quotient, kDivLatency);
+  }
+  [[gnu::always_inline]] void SettleQuotient(auto& unit) const {
+    if (!quotient_landed) SettleResults(unit);
+  }
+  bool quotient_landed = false;
+
   // What the pass before carried, made visible once, after what the queue held.
   [[gnu::always_inline]] void DeliverCarried(auto& unit) {
     if (carried == nullptr) return;
@@ -332,12 +359,13 @@ struct PassRegisters {
   bool acc;
 };
 
-// The unit as a run of following passes works on it: the registers that the passes use held in
-// host locals, which the compiler can keep in its own registers, and the rest of the unit by
-// reference. They are loaded as the first pass begins, and the ones the passes write stored back
-// wherever the run stops or leaves the loop. That is equal to working on the unit's own registers
-// because a native stops or hands over only between passes, nothing that a pass calls reads or
-// writes the unit's registers but through this, and what runs between two passes reads none.
+// The unit as a run of following passes works on it: the registers that the passes use, the
+// visible flags and P held in host locals, which the compiler can keep in its own registers, and
+// the rest of the unit by reference. They are loaded as the first pass begins, and the ones the
+// passes write stored back wherever the run stops or leaves the loop. That is equal to working on
+// the unit's own registers because a native stops or hands over only between passes, nothing that a
+// pass calls reads or writes the unit's registers but through this, and what runs between two
+// passes reads none.
 template <PassRegisters kUsed>
 struct PassUnit {
   static_assert((kUsed.vf_written & ~kUsed.vf_used) == 0 &&
@@ -351,9 +379,11 @@ struct PassUnit {
         data_mask(unit.data_mask) {
     Copy<kUsed.vf_used, kUsed.vi_used>(regs, unit.regs);
   }
-  // The registers that the passes wrote, back in the unit.
+  // The registers that the passes wrote, the flags and P, back in the unit.
   [[gnu::always_inline]] void StoreTo(Vu& unit) const {
     Copy<kUsed.vf_written, kUsed.vi_written>(unit.regs, regs);
+    unit.flags = flags;
+    unit.p = p;
   }
   // The registers `kVf` and `kVi` of `from` in `to`, each by its own constant index, so that the
   // compiler can hold each of them in a register of its own.
@@ -382,8 +412,8 @@ struct PassUnit {
     VuVector acc;
   } regs;
   VuPipeline& pipeline;
-  VuFlags& flags;
-  u32& p;
+  VuFlags flags;
+  u32 p;
   VuVector* data;
   u32 data_mask;
 };
