@@ -252,12 +252,13 @@ struct PointLights : PairForms<kFast> {
       pass.Sync(unit);
       // The lanes of the MUL of the pass's twelfth pair and of the ADD of its last are in flight,
       // and so are their flags; the MULw of its sixth pair is the last update delivered.
-      MarkInFlight(unit, {{{21, vu::kW}, 3}, {{29, vu::kXyzw}, 1}});
+      CarriedFlags* const carry = loops ? pass.carry : nullptr;
+      MarkInFlight(unit, carry, {{{21, vu::kW}, 3}, {{29, vu::kXyzw}, 1}});
       VuFlags& current = unit.pipeline.current;
       const VuFlags latest = pass.flags.Latest(current);
       current.mac = latest.mac;
       current.status = latest.status;
-      EndPass<kFast>(unit, loops ? pass.carry : nullptr, delivered, unit.flags.clip,
+      EndPass<kFast>(unit, carry, delivered, unit.flags.clip,
                      {{scaled, 3, false}, {current, 1, false}});
     }
     return loops;

@@ -361,11 +361,12 @@ struct Lit {
       // The lanes of the MADDw at 0x1430, the FTOI0 at 0x1438 and the load at 0x1440 are in
       // flight. The MADDAz at 0x1410 is the last MAC update delivered; the MADDw and the CLIP at
       // 0x1440 are in flight.
-      MarkInFlight(unit, {{{31, kXyzw}, 3}, {{20, kXyzw}, kFtoiBack}, {{25, kXyzw}, 1}});
+      CarriedFlags* const carry = loops ? pass.carry : nullptr;
+      MarkInFlight(unit, carry, {{{31, kXyzw}, 3}, {{20, kXyzw}, kFtoiBack}, {{25, kXyzw}, 1}});
       VuFlags& current = unit.pipeline.current;
       current.mac = transformed.mac;
       current.status = transformed.status;
-      EndPass<kFast>(unit, loops ? pass.carry : nullptr, delivered, delivered_clip,
+      EndPass<kFast>(unit, carry, delivered, delivered_clip,
                      {{transformed, 3, false}, {current, 1, true}});
     }
     return loops;

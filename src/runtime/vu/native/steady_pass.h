@@ -169,6 +169,15 @@ struct WrittenLanes {
   }
 }
 
+// MarkInFlight at the end of a following pass, but for one whose next pass follows at once
+// (`carry`, as EndPass takes it): that one waits for nothing, nothing reads the marks in between,
+// and by the end of the pass that ends the run of them every lane that this one would mark is
+// ready, which is all that its mark could say by then.
+[[gnu::always_inline]] inline void MarkInFlight(auto& unit, const CarriedFlags* carry,
+                                                std::initializer_list<WrittenLanes> writes) {
+  if (carry == nullptr) MarkInFlight(unit, writes);
+}
+
 // The MAC and status updates of a following pass, summed: the zero and sign lanes of every result
 // so far, and the last result. The status that the updates one by one leave is the one before the
 // pass less its result bits, the sticky bits of every update and the result bits of the last; and
