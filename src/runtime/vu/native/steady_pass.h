@@ -265,6 +265,29 @@ struct PassState {
       DeliverCarried(unit);
     }
   }
+  // An EFU result for P with its `latency`, which the first settle of Q and P in the next pass
+  // delivers `settle_after` pairs later when that pass follows at once (`loops` and somewhere to
+  // carry to). In a following pass, where that settle comes once the result is due and neither Q
+  // nor P is on its way as it issues, every settle before it finds nothing due, nothing reads P or
+  // its pipeline in between, and that settle delivers P alone and leaves nothing to look for; so P
+  // lands at once, as that settle leaves the registers and the pipeline, and the settle finds
+  // nothing to do.
+  [[gnu::always_inline]] void IssueP(auto& unit, u32 value, u32 latency, bool loops,
+                                     u32 settle_after) {
+    VuPipeline& pipeline = unit.pipeline;
+    if constexpr (kSteady) {
+      if (loops && carry != nullptr && settle_after >= latency && !pipeline.q.waiting &&
+          !pipeline.p.waiting) {
+        pipeline.p = {value, false, start + pairs + latency};
+        pipeline.next_due = VuPipeline::kNever;
+        unit.p = value;
+        return;
+      }
+      Sync(unit);
+    }
+    pipeline.Issue(pipeline.p, value, latency);
+  }
+
   // DIV Q of VF00w by VF31w, whose quotient the pass's settle of Q and P (SettleQuotient)
   // delivers `settle_after` pairs later. In a following pass where that settle comes once the
   // quotient is due and neither Q nor P is on its way as the DIV issues, the settle would deliver
