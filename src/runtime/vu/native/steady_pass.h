@@ -477,21 +477,46 @@ template <bool kFast, PassRegisters kUsed, class Head, class Rest, class After>
   // A pass makes what the one before carried visible before it carries its own, so one store
   // serves; and a pass that carried has let the next one in, so no guard refuses while it holds
   // anything. The following passes work on one PassUnit, whose registers are back in the unit
-  // wherever the loop stops or leaves.
+  // wherever the loop stops or leaves. Each form that WithPassState would choose runs its passes in
+  // a loop of its own, for as long as it is the one chosen: `kConstants` holds for the whole run of
+  // passes, and the sticky status bits, once all set, stay set, since no pair of a loop clears
+  // them.
   if (Refuses(state, max_pairs, guard_pairs)) return;
   PassUnit<kUsed> at(unit);
   CarriedFlags carried;
-  for (const CarriedFlags* from = nullptr;;) {
-    CarriedFlags* carry = Refuses(state, max_pairs, pass_pairs + guard_pairs) ? nullptr : &carried;
-    const bool loops = run_pass(at, std::true_type{}, from, carry);
-    if (!loops) {
-      at.StoreTo(unit);
-      return after();
+  const CarriedFlags* from = nullptr;
+  enum class Ended { kLeft, kStopped, kSticky };
+  const auto passes = [&]<bool kConstants, bool kSticky> {
+    for (;;) {
+      CarriedFlags* carry =
+          Refuses(state, max_pairs, pass_pairs + guard_pairs) ? nullptr : &carried;
+      PassState<kFast, true, kConstants, kSticky> pass;
+      pass.carried = from;
+      pass.carry = carry;
+      head(at, pass);
+      pass.Finish(at);
+      if (!rest(at, pass)) return Ended::kLeft;
+      state.pairs += pass_pairs;
+      from = carry;
+      if (Refuses(state, max_pairs, guard_pairs)) return Ended::kStopped;
+      if constexpr (!kFast && !kSticky) {
+        constexpr u32 kAll = VuFlags::kStatusSticky;
+        if ((unit.pipeline.current.status & kAll) == kAll) return Ended::kSticky;
+      }
     }
-    state.pairs += pass_pairs;
-    from = carry;
-    if (Refuses(state, max_pairs, guard_pairs)) return at.StoreTo(unit);
-  }
+  };
+  const auto run = [&]<bool kConstants> {
+    constexpr u32 kAll = VuFlags::kStatusSticky;
+    if (kFast || (unit.pipeline.current.status & kAll) != kAll) {
+      const Ended ended = passes.template operator()<kConstants, false>();
+      if (ended != Ended::kSticky) return ended;
+    }
+    return passes.template operator()<kConstants, !kFast>();
+  };
+  const Ended ended =
+      constants ? run.template operator()<true>() : run.template operator()<false>();
+  at.StoreTo(unit);
+  if (ended == Ended::kLeft) after();
 }
 
 // The passes of a loop from a clean pair boundary at its head. Each runs only when `guard_pairs`,
