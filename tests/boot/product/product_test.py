@@ -899,14 +899,15 @@ class Product(unittest.TestCase):
         self.assertEqual(page(320, 220), self.QUESTION_BLUE)
         self.assertEqual(page(100, 300), self.BLACK)
         # The mission's sky, from its first frames to its last, and the world marker that the
-        # opening script puts up where the computer's machine starts: its callout, a line in
-        # orange up to the right. The HUD stays hidden for as long as the mission lasts here.
+        # opening script puts up where the computer's machine starts, straight ahead of the chase
+        # view: its callout, a line in orange up to the right. The HUD stays hidden for as long as
+        # the mission lasts here.
         for n in self.MISSION_FRAMES:
             mission = frame_pixels(frames / f"frame_{n:06d}.bmp")
             for x, y in ((0, 0), (320, 200), (300, 300), (100, 30), (25, 200), (600, 110),
                          (443, 180), (420, 210)):
                 self.assertEqual(mission(x, y), self.SKY, (n, x, y))
-            for x, y in ((427, 203), (443, 187), (459, 170)):
+            for x, y in ((320, 205), (336, 188), (347, 178)):
                 self.assertEqual(mission(x, y), self.MARKER_ORANGE, (n, x, y))
 
     # ---- From the mission's pause menu back to the menus.
