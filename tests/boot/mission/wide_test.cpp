@@ -64,6 +64,8 @@ class WideMissionRun : public MissionRun, public testing::WithParamInterface<Cas
  protected:
   // The picture overrides of the port's install, and the settings of the case.
   WideMissionRun() {
+    gv2::ResetHighFpsForTest();
+    gv2::ResetHighFpsLoopStateForTest();
     ps2host::Settings::SetUnsaved("aspect", GetParam().aspect);
     ps2host::Settings::SetUnsaved("hud_layout", GetParam().hud_layout);
     ps2host::Settings::SetUnsaved("frame_rate", GetParam().frame_rate);
@@ -79,7 +81,14 @@ class WideMissionRun : public MissionRun, public testing::WithParamInterface<Cas
     gv2::ProvideMenuOverrides();
     gv2::RegisterWidescreenOverrides();
   }
+  // The settings as a plain run has them, for the tests that follow in the same process.
   ~WideMissionRun() override {
+    for (const auto& [key, value] : {std::pair{"aspect", "4:3"},
+                                     {"hud_layout", "corners"},
+                                     {"frame_rate", "60"},
+                                     {"high_fps_from", ""}}) {
+      ps2host::Settings::SetUnsaved(key, value);
+    }
     gv2::ResetHighFpsLoopStateForTest();
     gv2::ResetHighFpsForTest();
   }
