@@ -618,7 +618,8 @@ class Product(unittest.TestCase):
                              *self.TO_THE_CARD_SCREENS, *self.CARD_RUN, "--until-frame", "1910",
                              "--frames", directory, "--frames-from", "1900", "--frames-every", "50",
                              "--peek", hex(self.SUBMENU_BLOCK),
-                             "--peek", hex(self.SUBMENU_BLOCK + 0x90), "--peek", "0x4DA2FC")
+                             "--peek", hex(self.SUBMENU_BLOCK + 0x90), "--peek", "0x4DA2FC",
+                             "--peek", hex(self.SUBMENU_BLOCK + 0xDD0))
         self.assertEqual(process.wait(), 0)
         log = (data / "gv2bh.log").read_text()
         for routine in ("0x00296F88 CardListPageSetup", "0x002972F0 CardListPageLogic",
@@ -632,10 +633,14 @@ class Product(unittest.TestCase):
         entry = self.peeked(log, self.SUBMENU_BLOCK + 0x90)
         self.assertEqual(struct.pack("<I", entry[0]), b"ACE\0")
         self.assertEqual(entry[9:12], [0, 7, 1234])
-        # The save's row window in the submenu's orange, and no second row below it.
-        self.assert_colours(frame_pixels(directory / "frame_001900.bmp"),
-                            ((150, 84, (255, 134, 45)), (500, 100, (255, 134, 45)),
-                             (300, 150, (0, 0, 0))))
+        # The card check's window has closed and no item is pending, so the page takes input: the
+        # save's row window glows under the cursor, brighter and less blue than the submenu's
+        # orange, and no second row is below it.
+        self.assertEqual(self.peeked(log, self.SUBMENU_BLOCK + 0xDD0)[1] >> 24, 0)
+        row = frame_pixels(directory / "frame_001900.bmp")
+        red, green, blue = row(150, 84)
+        self.assertTrue(red == 255 and green > 134 and blue > 45, (red, green, blue))
+        self.assert_colours(row, ((500, 100, (red, green, blue)), (300, 150, (0, 0, 0))))
 
     # ---- The menus from the build menu on.
 
@@ -862,19 +867,20 @@ class Product(unittest.TestCase):
 
     # Two ups turn the start menu's wheel to its save row: the main loop clears the first
     # player's profile word and runs the menus in their save mode, whose submenu opens the card
-    # page at once. Its message shows, and without a press the page closes by itself: the menus
-    # hand back, and the main loop sets the first mission up with the machine that the garage
-    # left and runs its frames, which show the mission's sky, until the mission ends a little
-    # after frame 3950.
+    # page at once and asks whether to save. Circle declines, and the page closes: the menus hand
+    # back, and the main loop sets the first mission up with the machine that the garage left and
+    # runs its frames, which show the mission's sky, until the run stops before the mission ends.
     TO_THE_SAVE_MODE = ("--press", "up@2910-2912", "--press", "up@2940-2942", "--press",
                         "cross@2980-2983", "--watch-write", "0x31A700")
-    CARD_PAGE_FRAME, MISSION_FRAMES, MISSION_UNTIL = 3150, (3400, 3650, 3900), 3950
+    DECLINE_THE_SAVE = ("--press", "circle@3220-3223")
+    CARD_PAGE_FRAME, MISSION_FRAMES, MISSION_UNTIL = 3200, (3500, 3700, 3900), 3950
+    SAVE_QUESTION_ORANGE = (128, 54, 8)
     SKY, MARKER_ORANGE = (64, 96, 160), (255, 160, 0)
 
     def test_both_movies_then_the_start_menus_save_row_opens_the_card_page_and_the_mission(self):
         log, frames = self.run_from_the_start_menu(
-            *self.TO_THE_SAVE_MODE, frames_from=self.CARD_PAGE_FRAME, frames_every=10,
-            until=self.MISSION_UNTIL, code=0)
+            *self.TO_THE_SAVE_MODE, *self.DECLINE_THE_SAVE, frames_from=self.CARD_PAGE_FRAME,
+            frames_every=10, until=self.MISSION_UNTIL, code=0)
         # The save mode's start: the profile word cleared by the main loop itself, then the
         # second set of HUD textures.
         cleared = log.index("[write] 0x0031A700 <- 0x0 (4 bytes) in 0x001000E8 < 00100008")
@@ -893,11 +899,11 @@ class Product(unittest.TestCase):
         self.assertIn(f"stopped: frame {self.MISSION_UNTIL} reached (--until-frame)", log)
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
                          r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
-        # The card page: its bars at the top and the bottom and its message window between.
+        # The card page: its bars at the top and the bottom and its question's window between.
         page = frame_pixels(frames / f"frame_{self.CARD_PAGE_FRAME:06d}.bmp")
         self.assertEqual(page(320, 32), self.TEAL)
         self.assertEqual(page(320, 412), self.TEAL)
-        self.assertEqual(page(320, 220), self.QUESTION_BLUE)
+        self.assertEqual(page(320, 220), self.SAVE_QUESTION_ORANGE)
         self.assertEqual(page(100, 300), self.BLACK)
         # The mission's sky, from its first frames to its last, and the world marker that the
         # opening script puts up where the computer's machine starts, straight ahead of the chase
@@ -1079,5 +1085,117 @@ class Product(unittest.TestCase):
             self.assertLessEqual(abs(before[y] - shift - after[y]), 1, y)
         self.assertEqual(mission(100, 100), self.SKY)
         self.assertEqual(mission(before[bottom], bottom), self.SKY)
+
+    # ---- A save to the card from the start menu's save row, and its load in a later start.
+
+    # Cross takes the save question's first answer, and the card port page goes on: cross takes
+    # the card in port 1, the card list page checks it and lists its free slot, cross asks
+    # whether to save there and cross saves. SAVED shows some 300 frames later and closes by
+    # itself, and the page goes back to the card port page.
+    SAVE_TO_THE_CARD = ("--press", "cross@3220-3223", "--press", "cross@3320-3323",
+                        "--press", "cross@3480-3483", "--press", "cross@3560-3563")
+    SAVED_LIST_FRAME, SAVE_UNTIL = 3900, 4000
+    # The first player's profile and the first row of the machine's parts, as the game keeps them.
+    PROFILE, PARTS = 0x31A700, 0x482580
+    SAVE_FOLDER = "BAGVORATH2XXS00"
+    # The rows of parts as the menus reset them when they start anew: the first part is 0, not
+    # the garage's none.
+    NEW_PARTS = [0, 1, 1, 0, 0, 0, 0, 0, -1, -1, 0, 29, 0, 0, 0]
+    # A fresh start on the same card: the garage changes the first part to none again, then the
+    # build menu's submenu loads the save: LOAD GAME, this game's saves, the card in port 1, the
+    # save's row, and the first answer to the question. LOADED closes by itself, the submenu hands
+    # back, and the build menu sets the build up again; down and cross open the garage once more.
+    LOAD_FROM_THE_CARD = ("--press", "up@1780-1782", "--press", "cross@1820-1825",
+                          "--press", "cross@1980-1983", "--press", "cross@2080-2083",
+                          "--press", "cross@2230-2233", "--press", "cross@2400-2403",
+                          "--press", "cross@2480-2483", "--press", "down@2800-2802",
+                          "--press", "cross@2840-2843")
+    LOADED_GARAGE_FRAME, LOAD_UNTIL = 3000, 3020
+
+    @staticmethod
+    def card_file_data(raw):
+        """The data of a checked card file, taken by its length and block sizes alone."""
+        length, = struct.unpack_from("<I", raw)
+        data, at = bytearray(), 4
+        while len(data) < length:
+            take = min(1019 if not data else 1023, length - len(data))
+            data += raw[at:at + take]
+            at += take + 1
+            at += -at % 32
+        return bytes(data)
+
+    def test_both_movies_then_the_save_row_saves_to_the_card_and_a_fresh_start_loads_it(self):
+        card = self.root / "card"
+        log, frames = self.run_from_the_start_menu(
+            "--memcard", card, *self.TO_THE_SAVE_MODE, *self.SAVE_TO_THE_CARD,
+            "--watch-write", hex(self.SUBMENU_BLOCK), "--peek", hex(self.PROFILE + 0x280),
+            "--peek", hex(self.PARTS), frames_from=self.SAVED_LIST_FRAME, frames_every=100,
+            until=self.SAVE_UNTIL, code=0)
+        self.assertIn(f"stopped: frame {self.SAVE_UNTIL} reached (--until-frame)", log)
+        # The card port page, the list page, and the port page again after the save.
+        pages = re.findall(r"\[write\] 0x00FDA500 <- (0x[0-9A-F]+) \(1 bytes\) in 0x00295020 ", log)
+        self.assertEqual(pages, ["0x1", "0x2", "0x3", "0x2"])
+        order = [log.index(f"[call] {routine}") for routine in (
+            "0x002962D0 CardPortPageSetup", "0x00296F88 CardListPageSetup",
+            "0x0029DF70 ChooseEntryDialog", "0x001032D8 PackPlayerSaveImage",
+            "0x001C2CA0 RequestCardSave")]
+        self.assertEqual(order, sorted(order))
+        # The list shows the new save in its row.
+        self.assert_colours(frame_pixels(frames / f"frame_{self.SAVED_LIST_FRAME:06d}.bmp"),
+                            ((150, 84, self.CURSOR_ORANGE), (500, 100, self.CURSOR_ORANGE)))
+        # The save's folder: its data, the console's header and its icon.
+        folder = card / self.SAVE_FOLDER
+        self.assertEqual(sorted(path.name for path in folder.iterdir()),
+                         ["BAGVORATH2XXS00", "icon.hdr", "view.ico"])
+        self.assertEqual((folder / "icon.hdr").read_bytes()[:4], b"MARK")
+        raw = (folder / self.SAVE_FOLDER).read_bytes()
+        image = self.card_file_data(raw)
+        self.assertEqual(len(image), 0x8D40)
+        self.assertEqual(raw, self.checked_card_file(image))
+        # The image holds the profile and the parts as the game held them when it stopped: the
+        # profile's word that the save mode cleared, its sound levels and what follows them, and
+        # all three rows of parts, of which the first is in use.
+        self.assertEqual(image[:4], bytes(4))
+        profile = self.peeked(log, self.PROFILE + 0x280)
+        self.assertEqual(list(struct.unpack_from("<16I", image, 0x280)), profile)
+        self.assertEqual(image[0x290], 127)
+        self.assertEqual(list(struct.unpack_from("<15I", image, 0x320)),
+                         self.peeked(log, self.PARTS)[:15])
+        for row in range(3):
+            self.assertEqual(list(struct.unpack_from("<15i", image, 0x320 + 0x180 * row)),
+                             self.NEW_PARTS, row)
+        self.assertEqual(image[0x13A0], 0)
+
+        # A fresh start on the same card, through the garage, then the load.
+        frames = self.root / "load frames"
+        frames.mkdir()
+        process = self.start(
+            "--disc", self.root / "boot.iso", "--memcard", card, *TO_THE_BUILD_MENU,
+            *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE,
+            *self.LOAD_FROM_THE_CARD, "--watch-write", hex(self.PARTS),
+            "--watch-write", hex(self.FIRST_SLOTS_PART), "--virtual-time", "--fast-disc",
+            "--until-frame", str(self.LOAD_UNTIL), "--frames", frames,
+            "--frames-from", str(self.LOADED_GARAGE_FRAME), "--frames-every", "100")
+        self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
+        log = (self.root / "output").read_text()
+        self.assertIn(f"stopped: frame {self.LOAD_UNTIL} reached (--until-frame)", log)
+        self.assertNotIn("[call] 0x00000000", log)
+        # The first part: reset by the menus, none from the garage, then the save's 0 copied back
+        # byte by byte from the loaded image, after which the garage copies it in again.
+        parts = re.findall(r"\[write\] 0x00482580 <- (0x[0-9A-F]+) \(\d bytes\) in "
+                           r"(0x[0-9A-F]+) < (0x)?([0-9A-F]+)", log)
+        self.assertEqual([(value, writer) for value, writer, _, _ in parts],
+                         [("0x0", "0x00207220"), ("0xFFFFFFFF", "0x001E7A90"),
+                          ("0x0", "0x001022A0")])
+        self.assertEqual(parts[-1][3], "00103538")
+        slot = re.findall(r"\[write\] 0x01CD2A60 <- (0x[0-9A-F]+) \(4 bytes\) in (0x[0-9A-F]+)",
+                          log)
+        self.assertEqual(slot[-1], ("0x0", "0x001D4818"))
+        self.assertLess(log.index("[call] 0x00103538 UnpackPlayerSaveImage"),
+                        log.rindex("[write] 0x01CD2A60 <- 0x0 (4 bytes) in 0x001D4818"))
+        # The garage shows the first slot's part again: its six lines of figures.
+        garage = frame_pixels(frames / f"frame_{self.LOADED_GARAGE_FRAME:06d}.bmp")
+        self.assertEqual([garage(594, 284 + 16 * line) for line in range(6)],
+                         [self.STAT_GREY] * 6)
 
 unittest.main(argv=sys.argv[:1] + sys.argv[3:])
