@@ -54,9 +54,11 @@ constexpr u32 kGarageStepCases[] = {0x215C9C, 0x215DB8, 0x215ED4, 0x215FF0, 0x21
 
 // The first file of each of the menus' fourteen classes of data, which are the garage's part
 // slots: a class's item n, the slot's part n, is that file plus n. The menus' records start with
-// item 0 of every class.
+// item 0 of every class, and a new player's row, which the profiles' reset leaves, names item 29
+// of class 11.
 constexpr u32 kClassFileBases = 0x45EDA0;
 constexpr i32 kFirstClassFile = 3400;
+constexpr u32 kDefaultClass = 11, kDefaultItem = 29;
 // The file of a class, or slot, that holds nothing.
 constexpr i32 kEmptyClassFile = 3790;
 
@@ -237,6 +239,8 @@ void AddMenus(Contents& disc) {
       disc.files.Put(static_cast<i32>(bases[c] + n), ClassFile(PartRecord(c)));
     }
   }
+  disc.files.Put(static_cast<i32>(bases[kDefaultClass] + kDefaultItem),
+                 ClassFile(PartRecord(kDefaultClass)));
   disc.files.Put(kEmptyClassFile, ClassFile());
   std::vector<std::vector<u8>> images;
   for (const u32 base : kMenuImageBases) images.push_back(MenuImage(base));
