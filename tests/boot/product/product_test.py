@@ -907,8 +907,7 @@ class Product(unittest.TestCase):
         self.assertEqual(page(100, 300), self.BLACK)
         # The mission's sky, from its first frames to its last, and the world marker that the
         # opening script puts up where the computer's machine starts, straight ahead of the chase
-        # view: its callout, a line in orange up to the right. The HUD stays hidden for as long as
-        # the mission lasts here.
+        # view: its callout, a line in orange up to the right.
         for n in self.MISSION_FRAMES:
             mission = frame_pixels(frames / f"frame_{n:06d}.bmp")
             for x, y in ((0, 0), (320, 200), (300, 300), (100, 30), (25, 200), (600, 110),
@@ -1197,5 +1196,99 @@ class Product(unittest.TestCase):
         garage = frame_pixels(frames / f"frame_{self.LOADED_GARAGE_FRAME:06d}.bmp")
         self.assertEqual([garage(594, 284 + 16 * line) for line in range(6)],
                          [self.STAT_GREY] * 6)
+
+    # The same way into the mission, played: square fires the arm's weapon from a little after the
+    # opening script gives the machine its controls, down walks it back, and the run ends 1,820
+    # mission frames in. Both machines' armour and the player's rounds are watched, and the report
+    # shows the mission's frame counter, both machines' AP and where they stand.
+    PLAY_THE_MISSION = ("--press", "square@3530-3590", "--press", "down@3800-3860",
+                        "--watch-write", "0x306F44", "--watch-write", "0x30ABE4",
+                        "--watch-write", "0x307808", "--peek", "0x2FD41C", "--peek", "0x306F44",
+                        "--peek", "0x306F90", "--peek", "0x30ABE4", "--peek", "0x30AC30")
+    PLAYED_FRAMES, PLAYED_UNTIL = (3600, 5200), 5200
+    RADAR_LINE = (243, 149, 130)
+    # The report's first word at each peeked address: the player's record at 0x306F40 and the
+    # computer's 0x3CA0 after it, each with its AP at +4 and its position from +0x50.
+    MISSION_FRAME_COUNT, PLAYER_AP, PLAYER_PLACE = 0x2FD41C, 0x306F44, 0x306F90
+    COMPUTER_AP, COMPUTER_PLACE = 0x30ABE4, 0x30AC30
+    FULL_AP, DAMAGE, ROUNDS = 4 * 4 * 250, 40, 60
+
+    @staticmethod
+    def peeked(log, address):
+        """The words that the report shows at a peeked address, as unsigned integers."""
+        block = re.search(rf"memory at 0x{address:08X}:\n((?:  \+[0-9A-F]{{2}} .*\n)+)", log)
+        return [int(word, 16) for line in block.group(1).splitlines()
+                for word in line.split()[1:]]
+
+    @staticmethod
+    def frame_alpha(path):
+        """A frame dump's alpha by (x, y): 128 where nothing but the sky was drawn."""
+        data = path.read_bytes()
+        offset, = struct.unpack_from("<I", data, 10)
+        width, height = struct.unpack_from("<ii", data, 18)
+        def alpha(x, y):
+            row = y if height < 0 else abs(height) - 1 - y
+            return data[offset + 4 * (row * width + x) + 3]
+        return alpha
+
+    def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
+        log, frames = self.run_from_the_start_menu(
+            *self.TO_THE_SAVE_MODE, *self.PLAY_THE_MISSION, frames_from=self.PLAYED_FRAMES[0],
+            frames_every=400, until=self.PLAYED_UNTIL, code=0)
+        self.assertIn(f"stopped: frame {self.PLAYED_UNTIL} reached (--until-frame)", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
+        self.assertGreaterEqual(self.peeked(log, self.MISSION_FRAME_COUNT)[0], 1800)
+        # The machine that the menus committed has its parts' armour when the set-up builds it.
+        def writes(address):
+            return re.findall(rf"\[write\] 0x{address:08X} <- 0x([0-9A-F]+) \(\d bytes\) in "
+                              r"(0x[0-9A-F]+) < ([0-9A-F]+)", log)
+        full = (f"{self.FULL_AP:X}", "0x00147080")
+        self.assertIn(full, [write[:2] for write in writes(self.PLAYER_AP)])
+        # Square fired the arm's weapon: each round counted off by the direct-fire trigger.
+        rounds = [int(value, 16) for value, routine, caller in writes(0x307808)
+                  if (routine, caller) == ("0x0014E770", "0014F2B0")]
+        self.assertGreaterEqual(len(rounds), 5)
+        self.assertEqual(rounds, list(range(self.ROUNDS - 1, self.ROUNDS - 1 - len(rounds), -1)))
+        # The rounds hit the computer's machine, and all of the computer's rounds the player's:
+        # each hit is received and takes two thirds of the round's power from the armour.
+        for address, hits in ((self.COMPUTER_AP, None), (self.PLAYER_AP, self.ROUNDS)):
+            damage = [int(value, 16) for value, routine, caller in writes(address)
+                      if (routine, caller) == ("0x001461D0", "00145E08")]
+            self.assertTrue(damage, hex(address))
+            if hits:
+                self.assertEqual(len(damage), hits)
+            self.assertEqual(damage, [self.FULL_AP - self.DAMAGE * (n + 1)
+                                      for n in range(len(damage))])
+            self.assertEqual(self.peeked(log, address)[0], damage[-1])
+        # Down walked the player's machine back from its start at z 200; the computer's machine
+        # charged from its start 400 units ahead and stands close by it.
+        def place(address):
+            return struct.unpack("<4f", struct.pack("<4I", *self.peeked(log, address)[:4]))
+        player, computer = place(self.PLAYER_PLACE), place(self.COMPUTER_PLACE)
+        self.assertAlmostEqual(player[0], 100.0, places=3)
+        self.assertLess(player[2], 100.0)
+        self.assertLess(computer[2], 100.0)
+        self.assertGreater(computer[2], player[2])
+        # The HUD over the sky: the AP plate, the energy gauge and the radar's plate, and the
+        # sub-weapon widget's alert rows while hits come in, each drawn in the frame's alpha (the
+        # disc's HUD images are empty, so the colours stay the sky's). The radar outlines the mission's
+        # area, whose far edge comes nearer the top as the machine walks back; the world marker's
+        # callout stays in orange.
+        before, after = (frames / f"frame_{n:06d}.bmp" for n in self.PLAYED_FRAMES)
+        for path, edge, clear in ((before, 36, 28), (after, 28, 36)):
+            pixel, alpha = frame_pixels(path), self.frame_alpha(path)
+            for x, y in ((0, 0), (320, 200)):
+                self.assertEqual(pixel(x, y), self.SKY, (path.name, x, y))
+            self.assertEqual(alpha(320, 200), 128)
+            for x, y in ((100, 30), (25, 200), (600, 110)):
+                self.assertNotEqual(alpha(x, y), 128, (path.name, x, y))
+            self.assertEqual(pixel(569, edge), self.RADAR_LINE, path.name)
+            self.assertEqual(pixel(569, clear), self.SKY, path.name)
+            self.assertEqual(pixel(608, 70), self.RADAR_LINE, path.name)
+            for x, y in ((427, 203), (443, 187), (459, 170)):
+                self.assertEqual(pixel(x, y), self.MARKER_ORANGE, (path.name, x, y))
+        self.assertNotEqual(self.frame_alpha(before)(575, 356), 128)
+        self.assertEqual(self.frame_alpha(after)(575, 356), 128)
 
 unittest.main(argv=sys.argv[:1] + sys.argv[3:])

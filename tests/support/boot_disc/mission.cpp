@@ -733,7 +733,36 @@ void AddShotTypes(DataImage& data) {
   data.Put(kTaskTypes, task_types);
 }
 
+// The bytes of each slot's part record, and the body's sense of what is near: its trait block's
+// rest value, radius and period.
+constexpr u32 kSlotRecordBytes[] = {160, 176, 192, 208, 144, 208, 144,
+                                    144, 144, 160, 160, 160, 144, 176};
+constexpr u32 kBodySlot = 0, kArmSlot = 2, kLegsSlot = 3, kMainSlots = 4;
+constexpr u32 kProximityRest = 0x90, kProximityRadius = 0x94, kProximityPeriod = 0x98;
+constexpr float kProximityRestValue = 1, kProximityRadiusValue = 2000;
+
 }  // namespace
+
+std::vector<u8> PartRecord(u32 slot) {
+  std::vector<u8> record(kSlotRecordBytes[slot]);
+  if (slot < kMainSlots) PutHalf(record, kArmourAt, kPartArmour);
+  if (slot == kBodySlot) {
+    PutFileFloats(record, kProximityRest, std::span(&kProximityRestValue, 1));
+    PutFileFloats(record, kProximityRadius, std::span(&kProximityRadiusValue, 1));
+    PutHalf(record, kProximityPeriod, 1);
+  }
+  if (slot == kArmSlot) {
+    record[kArmKind] = kArmHasWeapon;
+    PutHalf(record, kArmWeapon, kWeaponPart);
+  }
+  if (slot == kLegsSlot) {
+    PutHalf(record, kTurnPercent, 50);
+    PutHalf(record, kTurnFigure, 1);
+    PutHalf(record, kBraking, 1);
+    PutHalf(record, kPace, 1);
+  }
+  return record;
+}
 
 std::vector<u8> PartCatalogue() {
   std::vector<u8> table((kWeaponPart + 1) * kCatalogueRowBytes);
