@@ -375,11 +375,19 @@ class Product(unittest.TestCase):
                              "--timeout", "20")
         self.assertEqual(process.wait(), 2)
         output = (self.root / "output").read_text()
-        # The limit may find the game in one of its loops, or waiting for the GS side.
+        # The limit may find the game in one of its loops, or waiting for the GS side or the IOP.
         self.assertRegex(output, r"stopped: the time limit, (in the loop at 0x[0-9A-F]{8}|"
                          r"between threads \(no thread was in a loop\))\n")
         self.assertNotIn("stuck", output)
-        self.assert_stopped_in_the_first_menu(output)
+        if "between threads" in output:
+            # No thread ran, so the report has no stack of where it stopped: the main thread's
+            # own, in the thread list, shows that it waits in the first menu.
+            self.assertIn("[call] 0x00234040 MenuScreenITask", output)
+            self.assertNotIn("BootSequence", output)
+            self.assertRegex(output, r"\n  thread 1: [^\n]*\n\s+0x00100008 Crt0\s+"
+                             r"0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
+        else:
+            self.assert_stopped_in_the_first_menu(output)
         self.assertLess(float(re.search(r"\ntime: ([0-9.]+) s;", output).group(1)), 30)
         self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
 
