@@ -376,11 +376,19 @@ class Product(unittest.TestCase):
                              "--timeout", "20")
         self.assertEqual(process.wait(), 2)
         output = (self.root / "output").read_text()
-        # The limit may find the game in one of its loops, or waiting for the GS side.
+        # The limit may find the game in one of its loops, or waiting for the GS side or the IOP.
         self.assertRegex(output, r"stopped: the time limit, (in the loop at 0x[0-9A-F]{8}|"
                          r"between threads \(no thread was in a loop\))\n")
         self.assertNotIn("stuck", output)
-        self.assert_stopped_in_the_first_menu(output)
+        if "between threads" in output:
+            # No thread ran, so the report has no stack of where it stopped: the main thread's
+            # own, in the thread list, shows that it waits in the first menu.
+            self.assertIn("[call] 0x00234040 MenuScreenITask", output)
+            self.assertNotIn("BootSequence", output)
+            self.assertRegex(output, r"\n  thread 1: [^\n]*\n\s+0x00100008 Crt0\s+"
+                             r"0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
+        else:
+            self.assert_stopped_in_the_first_menu(output)
         self.assertLess(float(re.search(r"\ntime: ([0-9.]+) s;", output).group(1)), 30)
         self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
 
@@ -1214,13 +1222,6 @@ class Product(unittest.TestCase):
     FULL_AP, DAMAGE, ROUNDS = 4 * 4 * 250, 40, 60
 
     @staticmethod
-    def peeked(log, address):
-        """The words that the report shows at a peeked address, as unsigned integers."""
-        block = re.search(rf"memory at 0x{address:08X}:\n((?:  \+[0-9A-F]{{2}} .*\n)+)", log)
-        return [int(word, 16) for line in block.group(1).splitlines()
-                for word in line.split()[1:]]
-
-    @staticmethod
     def frame_alpha(path):
         """A frame dump's alpha by (x, y): 128 where nothing but the sky was drawn."""
         data = path.read_bytes()
@@ -1290,5 +1291,68 @@ class Product(unittest.TestCase):
                 self.assertEqual(pixel(x, y), self.MARKER_ORANGE, (path.name, x, y))
         self.assertNotEqual(self.frame_alpha(before)(575, 356), 128)
         self.assertEqual(self.frame_alpha(after)(575, 356), 128)
+
+    # ---- The start menu, the card page and the mission, by both renderers and twice over.
+
+    # A run dumps a frame at each multiple of 50 from the start menu's, just before the presses
+    # that lead to its save row, to the mission's last; among them the card page and the mission.
+    STAGES_FROM, STAGES_EVERY = 2900, 50
+    STAGE_FRAMES = range(STAGES_FROM, MISSION_UNTIL + 1, STAGES_EVERY)
+
+    def run_through_the_stages(self, name, *options):
+        """The way through the start menu's save row into the mission, in virtual time, with the
+        options; its log and its frames as (bytes, pixels) by number."""
+        frames = self.root / name
+        frames.mkdir()
+        process = self.start(
+            "--disc", self.root / "boot.iso", *options, *TO_THE_BUILD_MENU,
+            *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE,
+            *self.LEAVE_THE_MENUS, *self.SKIP_THE_SECOND_MOVIE, *self.TO_THE_SAVE_MODE,
+            "--virtual-time", "--fast-disc", "--until-frame", str(self.MISSION_UNTIL),
+            "--frames", frames, "--frames-from", str(self.STAGES_FROM), "--frames-every",
+            str(self.STAGES_EVERY))
+        self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
+        log = (self.root / "output").read_text()
+        self.assertIn(f"stopped: frame {self.MISSION_UNTIL} reached (--until-frame)", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
+        paths = {n: frames / f"frame_{n:06d}.bmp" for n in self.STAGE_FRAMES}
+        self.assertEqual(sorted(frames.glob("*.bmp")), list(paths.values()))
+        return log, {n: (path.read_bytes(), frame_pixels(path)) for n, path in paths.items()}
+
+    def test_the_start_menu_the_card_page_and_the_mission_are_drawn_alike_by_both_renderers(self):
+        # The start menu with its first row lit, the card page, and the mission's sky and marker.
+        shown = {2900: ((100, 100, self.START_MENU_GREY), (320, 260, self.START_MENU_GREY),
+                        (320, 336, self.START_MENU_LIT_ROW), (320, 300, self.START_MENU_ROW)),
+                 self.CARD_PAGE_FRAME: ((320, 32, self.TEAL), (320, 412, self.TEAL),
+                                        (320, 220, self.QUESTION_BLUE), (100, 300, self.BLACK))}
+        for n in self.MISSION_FRAMES:
+            shown[n] = ((0, 0, self.SKY), (320, 200, self.SKY), (600, 110, self.SKY),
+                        (427, 203, self.MARKER_ORANGE), (459, 170, self.MARKER_ORANGE))
+        runs = {}
+        for renderer in [], ["--gpu"]:
+            with self.subTest(renderer=renderer):
+                log, frames = self.run_through_the_stages("frames" + "".join(renderer), *renderer)
+                self.assertEqual("instead of the software GS" in log, bool(renderer))
+                for n, points in shown.items():
+                    self.assert_colours(frames[n][1], points)
+                runs[bool(renderer)] = frames
+        # The software GS truncates a blend and the GPU rounds it: no channel of any pixel of any
+        # frame lies further apart than that.
+        for n in self.STAGE_FRAMES:
+            software, gpu = runs[False][n][1], runs[True][n][1]
+            worst = max(abs(a - b) for y in range(0, 448, 2) for x in range(640)
+                        for a, b in zip(software(x, y), gpu(x, y)))
+            self.assertLessEqual(worst, 2, n)
+
+    def test_two_runs_in_virtual_time_into_the_mission_give_the_same_frames(self):
+        first_log, first = self.run_through_the_stages("first")
+        second_log, second = self.run_through_the_stages("second")
+        for n in self.STAGE_FRAMES:
+            self.assertTrue(first[n][0] == second[n][0], n)
+        self.assertEqual(self.gs_work(first_log), self.gs_work(second_log))
+        # The frames differ from stage to stage: the start menu, the card page, the mission.
+        stages = (2900, self.CARD_PAGE_FRAME, self.MISSION_FRAMES[0])
+        self.assertEqual(len({first[n][0] for n in stages}), 3)
 
 unittest.main(argv=sys.argv[:1] + sys.argv[3:])
