@@ -2,7 +2,7 @@
 // scheduler.
 #pragma once
 
-#include "base/types.h"
+#include "runtime/kernel/guest_thread.h"
 
 namespace ps2host {
 
@@ -19,5 +19,13 @@ void WaitInIdleLoop();
 // Virtual time, at a preemption point: moves the clock by the time that the slice stands for, or to
 // the next event when the thread is in an idle loop.
 void ChargeVirtualSlice(bool idle);
+
+// The calling thread has just rotated itself to the back of its priority's ready queue. When the
+// scheduler would run it again at once, with nothing to deliver first, does what that pass would
+// have done and returns true: the thread goes on without a switch. A thread that goes on rotating
+// alone only spins until its next preemption point, and the spin costs the host little: in real
+// time it sleeps until something is due, and otherwise the rounds that would end before that point
+// count as done. False when the thread must give the processor to the scheduler.
+bool RotateInPlace(GuestThread& thread);
 
 }  // namespace ps2host
