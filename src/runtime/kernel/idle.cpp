@@ -113,13 +113,19 @@ void CountSpinAsDone(EeKernelState& kernel, GuestThread& thread, LoneRotation& l
 
 }  // namespace
 
-bool RotateInPlace(GuestThread& thread) {
+void ContinueAfterRotation(GuestThread& thread) {
   EeKernelState& kernel = GetEeKernelState();
   LoneRotation& lone = kernel.lone_rotation;
-  if (!kernel.rotate_in_place || !NothingToDeliver(kernel, thread) ||
-      BestReadyThread() != &thread) {
+  GuestThread* next =
+      kernel.rotate_in_place && NothingToDeliver(kernel, thread) ? BestReadyThread() : nullptr;
+  if (next != &thread) {
     lone = {};
-    return false;
+    if (next) {
+      SwitchBetweenGuestThreads(thread, *next);
+    } else {
+      YieldToScheduler();
+    }
+    return;
   }
   const i64 budget = BudgetOf(thread.context);
   // Only this rotation since the previous one, with no run in between.
@@ -141,7 +147,6 @@ bool RotateInPlace(GuestThread& thread) {
     CountSpinAsDone(kernel, thread, lone);
   }
   lone.run_count = thread.run_count;
-  return true;
 }
 
 bool IdleBetweenThreads() {

@@ -20,12 +20,11 @@ void WaitInIdleLoop();
 // the next event when the thread is in an idle loop.
 void ChargeVirtualSlice(bool idle);
 
-// The calling thread has just rotated itself to the back of its priority's ready queue. When the
-// scheduler would run it again at once, with nothing to deliver first, does what that pass would
-// have done and returns true: the thread goes on without a switch. A thread that goes on rotating
-// alone only spins until its next preemption point, and the spin costs the host little: in real
-// time it sleeps until something is due, and otherwise the rounds that would end before that point
-// count as done. False when the thread must give the processor to the scheduler.
-bool RotateInPlace(GuestThread& thread);
+// The calling thread has just rotated itself to the back of its priority's ready queue; returns
+// when it is next selected. When the scheduler's pass would have nothing to deliver, does what that
+// pass would do without it: runs the thread again in place, or switches straight to the next one.
+// A thread that goes on rotating alone only spins until its next preemption point, and outside
+// real time the rounds that would end before that point count as done.
+void ContinueAfterRotation(GuestThread& thread);
 
 }  // namespace ps2host

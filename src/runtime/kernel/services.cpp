@@ -202,7 +202,7 @@ i32 RotateThreadReadyQueue(const Call& call) {
   GuestThread* thread = call.kernel.CallingThread();
   if (thread && thread->priority == static_cast<i32>(call.a0)) {
     MakeThreadReady(*thread);
-    if (!RotateInPlace(*thread)) YieldToScheduler();
+    ContinueAfterRotation(*thread);
   }
   return 0;
 }

@@ -283,10 +283,10 @@ TEST_F(Scheduler, VirtualTimeJumpsFromEventToEvent) {
 }
 
 // A thread that only rotates the ready queue fills the frames in which the main thread waits for
-// the blank's signal, and another of its priority joins it for a few rounds. Whether the lone
+// the blank's signal, and two others of its priority join it for a few rounds. Whether the lone
 // spin runs round by round or only up to each preemption point, the threads see the same: the
 // wake-ups' results, frames and clock, the round in which the spinner finds the flag that a blank
-// set, with its budget, and the order in which it and the other share the processor.
+// set, with its budget, and the order in which it and the others share the processor.
 TEST_F(Scheduler, ALoneSpinSkipsItsRoundsAndChangesNothingThatTheThreadsSee) {
   struct Run {
     std::vector<std::string> events;
@@ -324,12 +324,14 @@ TEST_F(Scheduler, ALoneSpinSkipsItsRoundsAndChangesNothingThatTheThreadsSee) {
         EXPECT_EQ(Call(ctx, kWaitSema, sema), static_cast<i32>(sema));
         note("woke");
         if (frame != 3) continue;
-        Spawn(ctx, 20, [&](Context& own) {
-          for (int i = 0; i < 3; ++i) {
-            note(Format("other, spinner at %" PRIu64, rotations()));
-            Call(own, kRotateThreadReadyQueue, 20);
-          }
-        });
+        for (const char* other : {"first", "second"}) {
+          Spawn(ctx, 20, [&, other](Context& own) {
+            for (int i = 0; i < 3; ++i) {
+              note(Format("%s, spinner at %" PRIu64, other, rotations()));
+              Call(own, kRotateThreadReadyQueue, 20);
+            }
+          });
+        }
       }
       note(Format("rotations %" PRIu64, rotations()));
       EXPECT_EQ(Call(ctx, kTerminateThread, spinner), static_cast<i32>(spinner));
