@@ -71,8 +71,8 @@ struct EeKernelState {
   std::exception_ptr stored_exception;  // On its way from a guest fiber to the scheduler's.
   std::unordered_set<u32> idle_pcs;
   LoneRotation lone_rotation;
-  u64 service_calls = 0;
-  bool rotate_in_place;  // PS2HOST_ROTATE_IN_PLACE: `1` (the default) or `0`.
+  u64 service_calls = 0;  // Kernel calls served, so that a rotation can tell what came between.
+  bool rotate_in_place;   // PS2HOST_ROTATE_IN_PLACE: `1` (the default) or `0`.
 
   std::map<u32, Semaphore> semaphores;
   u32 next_semaphore_id = 1;
