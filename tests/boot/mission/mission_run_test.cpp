@@ -149,7 +149,7 @@ TEST_F(MissionRun, TheOpeningScriptsMarkerIsDrawnInTheWorld) {
 // close in front of the view, whose foot lies below the screen, and the computer's far ahead, on
 // the line to the marker, where it walks towards the player's. Frames later the computer's plate
 // has come nearer: its position has moved, it is drawn where that projects, and it is wider.
-TEST_F(MissionRun, BothMachinesAreDrawnWhereTheyStandAndTheComputersComesNearer) {
+TEST_F(MissionRun, BothMachinesAreDrawnWhereTheyStandAndTheComputerComesNearer) {
   constexpr i32 kEarlier = 10;  // of the mission's own frames
   options.until_frame = 200;
   std::optional<View> earlier_view;
