@@ -256,11 +256,12 @@ constexpr float kCameraTuningWords[] = {
 
 // ---- The view's depth
 
-// The depth that the mission's view-screen matrices give the near plane (the far plane's is 0):
-// with the vertices' depths in 12.4 fixed point, as the game converts them, everything beyond the
-// near plane fits the 24 bits of the depth buffer. The wide view's is left out.
-constexpr u32 kMissionNearDepth = 0x4D6DA4;
-constexpr float kMissionNearDepthValue = 65535;
+// The depth that the view-screen matrices give the near plane (the far plane's is 0): with the
+// vertices' depths in 12.4 fixed point, as the game converts them, everything beyond the near
+// plane fits the 24 bits of the depth buffer. The start-up's matrices, which the versus match
+// keeps, and the mission's take the same; the replay cameras' wide view is left out.
+constexpr u32 kLargestDepth = 0x4D6A80, kMissionNearDepth = 0x4D6DA4;
+constexpr float kNearPlaneDepth = 65535;
 
 // ---- The HUD's texts
 
@@ -328,7 +329,8 @@ void AddDrawing(Contents& disc) {
   data.PutWords(kCameraModeTable, kCameraModes);
   data.PutFloats(kCameraTuning, kCameraTuningWords);
   data.PutText(kApFormat, "%d");
-  data.PutFloats(kMissionNearDepth, std::vector<float>{kMissionNearDepthValue});
+  data.PutFloats(kLargestDepth, std::vector<float>{kNearPlaneDepth});
+  data.PutFloats(kMissionNearDepth, std::vector<float>{kNearPlaneDepth});
 }
 
 }  // namespace test::boot_disc
