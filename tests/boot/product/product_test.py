@@ -884,6 +884,8 @@ class Product(unittest.TestCase):
     CARD_PAGE_FRAME, MISSION_FRAMES, MISSION_UNTIL = 3200, (3500, 3700, 3900), 3950
     SAVE_QUESTION_ORANGE = (128, 54, 8)
     SKY, MARKER_ORANGE = (64, 96, 160), (255, 160, 0)
+    # The HUD in the profile's green at half strength, and the made-up machines' colours.
+    HUD_OVER_SKY, PLAYER_MACHINE, COMPUTER_MACHINE = (16, 120, 32), (224, 32, 32), (32, 32, 224)
 
     def test_both_movies_then_the_start_menus_save_row_opens_the_card_page_and_the_mission(self):
         log, frames = self.run_from_the_start_menu(
@@ -913,16 +915,25 @@ class Product(unittest.TestCase):
         self.assertEqual(page(320, 412), self.TEAL)
         self.assertEqual(page(320, 220), self.SAVE_QUESTION_ORANGE)
         self.assertEqual(page(100, 300), self.BLACK)
-        # The mission's sky, from its first frames to its last, and the world marker that the
-        # opening script puts up where the computer's machine starts, straight ahead of the chase
-        # view: its callout, a line in orange up to the right.
+        # The mission's sky, from its first frames to its last, the player's machine in front of
+        # the chase view and the world marker that the opening script puts up where the
+        # computer's machine starts, straight ahead of the view: its callout, a line in orange up
+        # to the right. The HUD, shown in the first of these frames, is gone by the last, when the
+        # computer's machine has walked up to the player's and shows above it.
         for n in self.MISSION_FRAMES:
             mission = frame_pixels(frames / f"frame_{n:06d}.bmp")
-            for x, y in ((0, 0), (320, 200), (300, 300), (100, 30), (25, 200), (600, 110),
-                         (443, 180), (420, 210)):
+            for x, y in ((0, 0), (320, 200), (500, 300), (443, 180), (420, 210)):
                 self.assertEqual(mission(x, y), self.SKY, (n, x, y))
+            self.assertEqual(mission(320, 290), self.PLAYER_MACHINE, n)
             for x, y in ((320, 205), (336, 188), (347, 178)):
                 self.assertEqual(mission(x, y), self.MARKER_ORANGE, (n, x, y))
+        first = frame_pixels(frames / f"frame_{self.MISSION_FRAMES[0]:06d}.bmp")
+        last = frame_pixels(frames / f"frame_{self.MISSION_FRAMES[-1]:06d}.bmp")
+        self.assertEqual(first(100, 30), self.HUD_OVER_SKY)
+        self.assertEqual(last(100, 30), self.SKY)
+        self.assertEqual(first(320, 215), self.COMPUTER_MACHINE)
+        self.assertEqual(first(320, 260), self.SKY)
+        self.assertEqual(last(320, 260), self.COMPUTER_MACHINE)
 
     # ---- From the mission's pause menu back to the menus.
 

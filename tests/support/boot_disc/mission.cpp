@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "support/boot_disc/contents.h"
+#include "support/boot_disc/drawing.h"
 
 namespace test::boot_disc {
 namespace {
@@ -595,13 +596,15 @@ constexpr u32 kBodyParts = 24;
 // An animation set of no animations.
 std::vector<u8> NoAnimations() { return std::vector<u8>(0x20); }
 
+// The bodies are drawn (drawing.cpp): the first set's body files hold the plates, and the body's
+// animation sets its pose. The second set, which the scene does not draw, keeps no shapes.
 void AddPlayerMachine(ArchiveFiles& files) {
-  files.Put(kBasePartFile, PartFile(kBodyParts));
+  files.Put(kBasePartFile, MachineBodyFile(kBodyParts, kPlayerMachineColour));
   files.Put(kSecondBasePartFile, PartFile(kBodyParts));
   for (const i32 file : kOtherPartFiles) files.Put(file, PartFile(0));
   for (const i32 file : kSecondOtherPartFiles) files.Put(file, PartFile(0));
-  files.Put(kBodyAnimationSets, NoAnimations());
-  files.Put(kComputerBasePartFile, PartFile(kBodyParts));
+  files.Put(kBodyAnimationSets, MachineAnimationSet(kBodyParts));
+  files.Put(kComputerBasePartFile, MachineBodyFile(kBodyParts, kComputerMachineColour));
   for (const i32 file : kComputerOtherPartFiles) files.Put(file, PartFile(0));
 }
 
@@ -622,7 +625,7 @@ constexpr i32 kSecondSubModelFiles[] = {1020, 1050, 1070, 1120};
 std::vector<u8> NoParts() { return PartFile(0); }
 
 void AddFittedMachine(ArchiveFiles& files) {
-  files.Put(kBasePartFile + kFittedBase, PartFile(kBodyParts));
+  files.Put(kBasePartFile + kFittedBase, MachineBodyFile(kBodyParts, kPlayerMachineColour));
   files.Put(kOtherPartFiles[0] + 2 * kFittedPaired, PartFile(0));
   files.Put(kOtherPartFiles[1] + 2 * kFittedPaired, PartFile(0));
   files.Put(kOtherPartFiles[2] + kFittedFourth, PartFile(0));
@@ -633,7 +636,8 @@ void AddFittedMachine(ArchiveFiles& files) {
     files.Put(kSubModelFiles[i] + kFittedSubModels[i], NoParts());
     files.Put(kSubModelAnimationFiles[i] + kFittedSubModels[i], NoAnimations());
   }
-  files.Put(kBodyAnimationSets + kFittedAnimations, NoAnimations());
+  // The computer's machine has the same set (its type code is the set's number too).
+  files.Put(kBodyAnimationSets + kFittedAnimations, MachineAnimationSet(kBodyParts));
   files.Put(kSecondBasePartFile + kFittedBase, PartFile(kBodyParts));
   // The first paired part of id 1 is the second of id 0, which the disc already holds.
   files.Put(kSecondOtherPartFiles[1] + kFittedPaired, PartFile(0));
