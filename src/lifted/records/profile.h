@@ -42,6 +42,9 @@ struct PlayerProfileRecord : Record {
   FIELD(0x098, link_texts, char[10][33]);
   FIELD(0x1E2, flag_bits, u8[16]);       // flag n is bit n % 8 of byte n / 8
   FIELD(0x1F2, mission_marks, u8[100]);  // Of each mission entry, 0 to 99.
+  // The entries from 100 (the busy list's fixed entries, screen J's rows) have their marks in the
+  // unnamed bytes behind the hundred, which run up to the options.
+  static constexpr i32 kMarkedEntries = 0x290 - 0x1F2;
   FIELD(0x290, options, PlayerOptions);
   FIELD(0x290, settings, u8[0x80]);  // The options and what follows them.
   FIELD(0x310, unk310, i16);

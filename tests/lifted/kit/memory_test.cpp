@@ -85,6 +85,13 @@ TEST_F(Memory, ArithmeticIsTheConsoles) {
   EXPECT_EQ(Rem(-7, 2), -1);
   EXPECT_EQ(DivNoTrap(-7, 0), 1);
   EXPECT_EQ(ShiftLeft(1, 33), 2u);
+  // Products and sums past the range wrap as the console's do: game code is built so that they
+  // are defined, which the sanitizers' run checks.
+  const volatile i32 large = 0x10000000;
+  const i32 x = large;
+  EXPECT_EQ(x * 16 / 16, 0);
+  EXPECT_EQ(x * 8 / 8, -x);
+  EXPECT_EQ(x * 8 + x * 8, 0);
   EXPECT_EQ(StopTextOf([] { Rem(1, 0, 0x1234); }), "a trap at 0x00001234");
 }
 

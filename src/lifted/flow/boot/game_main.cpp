@@ -148,11 +148,13 @@ void CountNetworkMatch() {
 // The menus leave -1 in the entry for none (the machine view sets it so on entering), and a match
 // that the menus start without choosing an entry keeps what they left. The game marked the byte
 // before the marks, in the profile's saved flags; an entry of -1 now marks nothing.
-constexpr i32 kNoMissionEntry = -1;
+// Guards the profile's other fields: an entry that no mark byte has (a stray menu word from a
+// loaded save becomes the entry) marks nothing either.
+bool HasMarkByte(i32 entry) { return entry >= 0 && entry < PlayerProfileRecord::kMarkedEntries; }
 
 void MarkMission(u8 mark) {
   const i32 entry = MissionEntry;
-  if (entry == kNoMissionEntry) return;
+  if (!HasMarkByte(entry)) return;
   Profile(0)->mission_marks[entry] |= mark;
 }
 
@@ -528,7 +530,7 @@ Step MissionLost(MainState& state) {
 Step GameCompleted(MainState& state) {
   const i32 entry = MissionEntry;
   GameModeFlags->result_code = 0;
-  if (entry != kNoMissionEntry) Profile(0)->mission_marks[entry] |= kMissionAccomplished;
+  if (HasMarkByte(entry)) Profile(0)->mission_marks[entry] |= kMissionAccomplished;
   Profile(0)->missions_accomplished += 1;
   const i16 endings = Profile(0)->unk004;
   state.menu_result = endings;

@@ -216,6 +216,8 @@ void GaragePreviewDrawPart::Body(Ptr<u8> model, Ptr<MenuModelNode> node, Ptr<Mat
 // Each node takes its meshes from the fitted parts' models by the ranges of the machine's class;
 // a range whose slot holds the list's cursor is drawn in the second pass, highlighted.
 void GaragePreviewDrawMachine::Body(Ptr<MenuModelNode> node, Ptr<Matrix4> parent, i32 slot) {
+  // The walk stops at the machine's 50 entries, as the pose does.
+  if (Preview()->node_counter >= static_cast<u32>(GaragePreviewRecord::kMachineNodes)) return;
   const Local<Ptr<Matrix4>> kept_parent;  // the sibling's parent, kept in the frame
   *kept_parent = parent;
   if (node->posed != kUnposedNode) {

@@ -132,6 +132,9 @@ void HermiteInterpolate::Body(Ptr<Vec4> result, Ptr<Vec4> start, Ptr<Vec4> end, 
 // Each node's matrix goes to the next entry of the table, in the walk's order: the node, its
 // children's subtrees, then its later siblings, which share its parent's matrix.
 void GaragePreviewPoseParts::Body(Ptr<MenuModelNode> node, Ptr<Matrix4> parent) {
+  // The machine has 50 entries: the walk goes no further, so a longer tree, or one whose links come
+  // back on themselves, ends and leaves the separate parts' entries alone.
+  if (Preview()->node_counter >= static_cast<u32>(GaragePreviewRecord::kMachineNodes)) return;
   const Local<Matrix4> local;
   const Local<Vec4> angles;
   const Local<Vec4> position;

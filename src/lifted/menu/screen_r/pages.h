@@ -32,7 +32,7 @@ inline Ptr<SubmenuScreenBlock> Block() {
 }
 
 // The save entry list numbers its rows from 1: row k + 1 lists the entry of file window k.
-inline i32 ListedEntry(i32 row) { return static_cast<i8>(Block()->entry_list[row]->number.Load()); }
+inline i32 ListedEntry(i32 row) { return Block()->entry_list[row]->number; }
 
 // Each test reads the event word afresh.
 inline bool Event(u64 mask) { return (MenuInputBlock[0]->all & mask) != 0; }

@@ -63,7 +63,7 @@ void FillRowList(Ptr<SubmenuRowEntry> list, i32 rows) {
   for (i32 i = 0; i < 17; ++i) list[i]->present = 0;
   for (i32 r = 0; r < rows; ++r) {
     list[r + 1]->present = 1;
-    list[r + 1]->number = static_cast<u8>(r);
+    list[r + 1]->number = static_cast<i8>(r);
   }
 }
 

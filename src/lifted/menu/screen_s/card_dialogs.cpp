@@ -263,7 +263,7 @@ inline constexpr u8 kScreenRequest = 3;
 
 i8 ChosenEntry() {
   const Ptr<SubmenuScreenBlock> block = Block();
-  return static_cast<i8>(block->entry_list[block->entry_row]->number.Load());
+  return block->entry_list[block->entry_row]->number;
 }
 
 i8 ChosenCard() { return Block()->card_states[Block()->unkDD6]; }

@@ -126,14 +126,14 @@ i32 BuildSaveEntryList::Body(i32 add_free) {
   for (i32 e = 0; e < kEntries; ++e) {
     if (static_cast<i32>(block->entry_infos[slot][e]->slot_id.Load()) == kNoEntry) continue;
     block->entry_list[n]->present = 1;
-    block->entry_list[n]->number = static_cast<u8>(e);
+    block->entry_list[n]->number = static_cast<i8>(e);
     ++n;
   }
   if (add_free != 0) {
     for (i32 e = 0; e < kEntries; ++e) {
       if (static_cast<i32>(block->entry_infos[slot][e]->slot_id.Load()) != kNoEntry) continue;
       block->entry_list[n]->present = 1;
-      block->entry_list[n]->number = static_cast<u8>(e);
+      block->entry_list[n]->number = static_cast<i8>(e);
       ++n;
       break;
     }

@@ -16,7 +16,7 @@ namespace lifted {
 struct SubmenuRowEntry : Record {
   SIZE(4);
   FIELD(0, present, i8);
-  FIELD(1, number, u8);
+  FIELD(1, number, i8);
 };
 
 // The parts of the submenu's block that the memory-card screens, the options and the assignment

@@ -308,6 +308,33 @@ TEST_F(GameMainCountsTest, AMatchWithoutAMissionEntryMarksNothing) {
   }
 }
 
+// An entry beyond the marks' bytes, on either side, leaves the profile's other fields alone; the
+// entries from 100 have their bytes behind the hundred.
+TEST_F(GameMainCountsTest, AnEntryOutsideTheMarkBytesMarksNothingAndOneFrom100MarksItsByte) {
+  for (const auto& [outcome, result] : {std::pair<i8, u8>(3, 2), std::pair<i8, u8>(0, 2),
+                                        std::pair<i8, u8>(0, 4), std::pair<i8, u8>(0, 7)}) {
+    for (const i32 entry : {-5, -100, 158, 200}) {
+      const Ptr<u8> byte = PlayerProfiles[0]->mission_marks + entry;
+      const u8 before = *byte;
+      PathCase path = {.start_modes = {0},
+                       .menu_results = {0},
+                       .match_results = {result},
+                       .mission_outcome = outcome,
+                       .mission_entry = entry,
+                       .endings = 1};
+      Walk(path);
+      EXPECT_EQ(*byte, before) << int{result} << " " << entry;
+    }
+  }
+  PathCase path = {.start_modes = {0},
+                   .menu_results = {0},
+                   .match_results = {2},
+                   .mission_outcome = 0,
+                   .mission_entry = 103};
+  Walk(path);
+  EXPECT_EQ((PlayerProfiles[0]->mission_marks + 103)[0], kMissionFailed);
+}
+
 TEST_F(GameMainCountsTest, AMissionThatCannotBeSetUpPrintsTwentyTimes) {
   PathCase path = {.start_modes = {0}, .menu_results = {0}, .setup_answer = -1};
   Walk(path);

@@ -182,6 +182,17 @@ TEST_F(MachineDrawing, ARangeGivesItsNodesTheMeshesOfItsSlotInThePassOfTheCursor
   EXPECT_EQ(colours[0], Colour(preview->highlight_colour));
 }
 
+TEST_F(MachineDrawing, TheWalkStopsAtTheMachines50EntriesForALongChainAndForACycle) {
+  Chain(60);
+  Draw(kMain);
+  EXPECT_EQ(preview->node_counter, 50u);
+  ForgetStubCalls();
+  Node(machine, 0x10, 1, 0, 0, 0x10);
+  Draw(kMain);
+  EXPECT_EQ(preview->node_counter, 50u);
+  EXPECT_EQ(StubCallNames(), Repeat(std::vector<std::vector<std::string>>(50, kMatrices)));
+}
+
 TEST_F(MachineDrawing, Slot2sPlainMeshesTakeTheRecordsAlphaAndSlot5sOnlyAColour) {
   Chain(1);
   Range(0, 0, 0, 0, 2);

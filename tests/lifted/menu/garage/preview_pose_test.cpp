@@ -93,6 +93,23 @@ TEST_F(MachinePose, EachNodeStandsOnItsParentAtItsFirstKeyAndMeshlessNodesTakeTh
   EXPECT_EQ(Translation(preview->nodes + 3), (std::vector<float>{100, 5, 0}));
 }
 
+// The machine's walk fills its 50 entries at most: a longer chain, or a node that is its own
+// sibling, ends there and leaves the separate parts' entries as they were.
+TEST_F(MachinePose, TheWalkStopsAtTheMachines50EntriesForALongChainAndForACycle) {
+  const Ptr<MenuModelNode> root = (machine + 0x10).As<MenuModelNode>();
+  for (const bool cycle : {false, true}) {
+    for (u32 n = 0; n < 60; ++n) {
+      Node(machine, 0x10 + 0x40 * n, kUnposedNode, 0, !cycle && n < 59 ? 0x50 + 0x40 * n : 0,
+           cycle && n == 0 ? 0x10 : 0);
+    }
+    PlantFloats(preview->nodes + 50, std::vector<double>(16, 7.0));
+    preview->node_counter = 0;
+    GaragePreviewPoseParts(root, parent);
+    EXPECT_EQ(preview->node_counter, 50u) << cycle;
+    EXPECT_EQ(HostFloats(preview->nodes + 50, 16), std::vector<float>(16, 7.0f)) << cycle;
+  }
+}
+
 // A chain of 22 nodes, each the child of the one before and one step along x from it.
 TEST_F(MachinePose, InShapeOneSixNodesStandStillAtTheRootsPlaceAndTwoTurnOnceMore) {
   for (u32 n = 0; n < 22; ++n)

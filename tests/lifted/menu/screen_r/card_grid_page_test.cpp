@@ -189,7 +189,7 @@ TEST_F(CardGridPage, EachCellShowsItsPictureAnEmptyFrameOrTheMarker) {
   PlantFloats(&CardMarkerDepth, {6.0});
   const i8 slots[] = {0, 1, 2};
   for (i32 i = 0; i < 3; ++i) {
-    block->entry_list[i + 1]->number = static_cast<u8>(slots[i]);
+    block->entry_list[i + 1]->number = static_cast<i8>(slots[i]);
     PlantFloats(&block->file_windows[i]->target_x, {100.0 + 112 * i, 116});
     block->file_windows[i]->alpha = 128;
   }

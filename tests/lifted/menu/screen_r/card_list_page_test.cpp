@@ -298,7 +298,7 @@ TEST_F(CardListPage, EachRowShowsItsSlotEmptyFlaggedOrWithTheSavesTitleAndNumber
   PlantFloats(&CardFlaggedTextDepth, {3.0});
   const i8 slots[] = {2, 5, 6};
   for (i32 k = 0; k < 3; ++k) {
-    block->entry_list[k + 1]->number = static_cast<u8>(slots[k]);
+    block->entry_list[k + 1]->number = static_cast<i8>(slots[k]);
     const Ptr<SubmenuWindow> row = block->file_windows + k;
     row->state = 1;
     row->alpha = 100 + k;
