@@ -23,7 +23,7 @@ target_include_directories(gv2_test_options INTERFACE ${PROJECT_SOURCE_DIR}/test
 target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 
 # gv2_tests(<name> [LABEL <label>] [USES <target>...] [EXCLUDE <file>...] [WINE all | <file>...]
-#           [THREADED] [USES_SCREEN] [UNSANITIZED])
+#           [THREADED] [USES_SCREEN] [UNSANITIZED] [TIMEOUT <seconds>])
 #
 # The current directory as the GoogleTest executable <name>_tests, whose tests each run in a process
 # of their own under the ctest label <label> (by default <name>).
@@ -32,10 +32,11 @@ target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 #   THREADED     also runs under TSan
 #   USES_SCREEN  looks at the shared screen or types on it, so runs beside no other such test
 #   UNSANITIZED  cannot run under a sanitizer
+#   TIMEOUT      each test's limit in seconds, 300 unless given
 #
 # The executable does not exist in a build that does not run it: guard additions with if(TARGET).
 function(gv2_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED;USES_SCREEN;UNSANITIZED" LABEL
+  cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED;USES_SCREEN;UNSANITIZED" "LABEL;TIMEOUT"
     "USES;EXCLUDE;WINE")
   gv2_own_sources(sources)
   list(REMOVE_ITEM sources ${arg_EXCLUDE})
@@ -52,7 +53,10 @@ function(gv2_tests name)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE gv2_test_options ${arg_USES})
 
-  set(properties TIMEOUT 300)
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 300)
+  endif()
+  set(properties TIMEOUT ${arg_TIMEOUT})
   if(arg_USES_SCREEN)
     list(APPEND properties RESOURCE_LOCK screen)
   endif()

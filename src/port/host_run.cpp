@@ -25,6 +25,7 @@
 #include "runtime/gpu_frontend/start_up.h"
 #include "runtime/gpu_frontend/statistics.h"
 #include "runtime/gs/ring/producers.h"
+#include "runtime/kernel/timing/vblank_timer.h"
 
 namespace ps2host {
 namespace {
@@ -113,6 +114,8 @@ int RunHost(const HostOptions& options) {
 
   outcome.Watch(FinishVectorUnits);
   outcome.Watch(StopGsThreads);
+  // The process ends with _exit, which runs no exit handlers: no thread is left to them.
+  StopVblankTimerThread();
 
   WriteProfile();
   PrintHostReport(outcome.reason(), options);

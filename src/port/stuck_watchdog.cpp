@@ -13,6 +13,7 @@
 #include "runtime/iop/status_report.h"
 #include "runtime/iop/vm.h"
 #include "runtime/kernel/scheduler.h"
+#include "runtime/kernel/timing/vblank_timer.h"
 
 namespace ps2host {
 namespace {
@@ -37,6 +38,8 @@ namespace {
   }
   std::fputs(iop::IopStatusReport(iop::GetVm()).c_str(), stderr);
   std::fflush(stderr);
+  // The looping thread cannot be joined, but the timer's thread can, unless it is stuck as well.
+  LeaveVblankTimerThread(std::chrono::seconds(1));
   platform::ExitNow(kExitHung);
 }
 

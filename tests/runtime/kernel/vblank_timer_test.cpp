@@ -6,6 +6,7 @@
 
 #include "base/clock.h"
 #include "base/settings.h"
+#include "platform/process.h"
 #include "runtime/kernel/display_latency.h"
 #include "runtime/kernel/state.h"
 #include "support/log/log_capture.h"
@@ -209,6 +210,18 @@ TEST(DisplayLatency, LogsHowPicturesFallOnRefreshes) {
             "GPU 4.00 ms; the blanks' lead 1.50 ms\n"
             "[refresh] 600 pictures on a 10.0000 ms refresh: 1 to a refresh that had one, 2 "
             "refreshes without one; nearest a blank 3.00 ms; blanks locked to the screen's\n");
+}
+
+// A process that ends at once, as the watchdog ends a run stuck in a loop of the host's own, has
+// joined the timer's thread first: under TSan a thread that ended unjoined changes the exit code.
+TEST(VblankTimerThread, IsJoinedWhenTheProcessEndsAtOnce) {
+  EXPECT_EXIT(
+      {
+        SetupEmulationThreadTiming();
+        LeaveVblankTimerThread(std::chrono::seconds(5));
+        platform::ExitNow(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

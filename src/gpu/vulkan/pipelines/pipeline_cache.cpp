@@ -1,5 +1,7 @@
 #include "gpu/vulkan/pipelines/pipeline_cache.h"
 
+#include <chrono>
+
 #include "base/bits.h"
 #include "base/clock.h"
 #include "base/files.h"
@@ -44,6 +46,10 @@ PipelineCache::PipelineCache(const VulkanGpu& gpu, std::string directory, u64 sa
       save_interval_ns_(save_interval_ns),
       last_cache_save_(ps2host::MonotonicNanoseconds()) {
   CreateCache();
+}
+
+PipelineCache::~PipelineCache() {
+  while (cache_writer_running_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::optional<std::vector<u8>> PipelineCache::ReadFile(const char* name) const {
@@ -93,13 +99,18 @@ void PipelineCache::SaveIfDue() {
   last_cache_save_ = now;
   pipelines_dirty_ = false;
   cache_writer_running_ = true;
-  writer_ =
-      std::jthread(SavePipelineCache, PipelineCacheSaveJob{.device = device_,
-                                                           .cache = cache_,
-                                                           .directory = directory_,
-                                                           .list_name = ListName(baked_),
-                                                           .list = ListText(),
-                                                           .running = &cache_writer_running_});
+  try {
+    std::thread(SavePipelineCache, PipelineCacheSaveJob{.device = device_,
+                                                        .cache = cache_,
+                                                        .directory = directory_,
+                                                        .list_name = ListName(baked_),
+                                                        .list = ListText(),
+                                                        .running = &cache_writer_running_})
+        .detach();
+  } catch (...) {
+    cache_writer_running_ = false;  // else the destructor would wait for no writer
+    throw;
+  }
 }
 
 std::string PipelineCache::ListText() const {

@@ -28,6 +28,10 @@ struct PipelineCacheSaveJob {
 class PipelineCache {
  public:
   PipelineCache(const VulkanGpu& gpu, std::string directory, u64 save_interval_ns);
+  // Waits for a save that is still being written.
+  ~PipelineCache();
+  PipelineCache(const PipelineCache&) = delete;
+  PipelineCache& operator=(const PipelineCache&) = delete;
 
   // May be null. Any thread may make pipelines through it.
   VkPipelineCache handle() const { return cache_; }
@@ -63,8 +67,9 @@ class PipelineCache {
   std::set<BakedPipelineKey> saved_pipeline_keys_;
   bool pipelines_dirty_ = false;
   u64 last_cache_save_;
+  // The writer's thread is let go, as the process may end without ending the renderer: the flag is
+  // the last of the cache that it touches.
   std::atomic<bool> cache_writer_running_{false};
-  std::jthread writer_;  // Last, so that it is joined before the cache goes.
 };
 
 }  // namespace ps2gpu::vulkan

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -16,9 +18,11 @@ namespace {
 // A sleep can overshoot by about this much, so where a processor is free the rest is polled.
 constexpr u64 kSpinNs = 700 * kNsPerUs;
 
+std::mutex timer_mutex;  // Guards `timer_thread` and `timer_started`.
 std::thread timer_thread;
 bool timer_started = false;
 std::atomic<bool> stop_requested{false};
+std::atomic<bool> timer_ended{false};
 
 bool Stopping() { return stop_requested || GetEeKernelState().abort; }
 
@@ -47,9 +51,16 @@ void VblankTimerThread() {
   HostTime time;
   VblankTimer timer(GetEeKernelState(), GetTimingControls(), time);
   while (!Stopping()) timer.Pass();
+  timer_ended = true;
+}
+
+void RequestStop() {
+  stop_requested = true;
+  GetTimingControls().wake.Signal();
 }
 
 void StartVblankTimerThread() {
+  const std::lock_guard lock(timer_mutex);
   if (timer_started) return;
   try {
     timer_thread = std::thread(VblankTimerThread);
@@ -71,9 +82,24 @@ void SetupEmulationThreadTiming() {
 }
 
 void StopVblankTimerThread() {
-  stop_requested = true;
-  GetTimingControls().wake.Signal();
+  const std::lock_guard lock(timer_mutex);
+  RequestStop();
   if (timer_thread.joinable()) timer_thread.join();
+}
+
+void LeaveVblankTimerThread(std::chrono::milliseconds wait) {
+  const std::unique_lock lock(timer_mutex, std::try_to_lock);
+  if (!lock.owns_lock() || !timer_thread.joinable()) return;
+  RequestStop();
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (!timer_ended && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (timer_ended) {
+    timer_thread.join();
+  } else {
+    timer_thread.detach();
+  }
 }
 
 }  // namespace ps2host

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 
 #include "base/timing.h"
 #include "runtime/kernel/timing/refresh_lock.h"
@@ -56,7 +57,13 @@ class VblankTimer {
 // beside it: the vertical blank timer (once in a process) and the VIF1 worker.
 void SetupEmulationThreadTiming();
 
-// Ends the timer's thread and waits for it. It also runs when the process exits.
+// Ends the timer's thread and waits for it, at the end of a run. It also runs when the process
+// exits by way of exit(). Later calls do nothing.
 void StopVblankTimerThread();
+
+// For a process that is about to end at once, from any thread: asks the timer's thread to end, and
+// joins it if it ends within `wait`, else lets it go, so that the caller never waits longer. It
+// does nothing while another thread is starting or stopping the timer.
+void LeaveVblankTimerThread(std::chrono::milliseconds wait);
 
 }  // namespace ps2host
