@@ -815,11 +815,13 @@ class Product(unittest.TestCase):
     # ---- From the start menu into the menus of a new game.
 
     # Cross on the start menu's first row, a new game, fades it out and opens the two-player
-    # battle screen of menu mode 4, whose widget groups come one every three frames from its fifth
-    # on. The disc's group table holds no word for its second group, so the run stops there.
+    # battle screen of menu mode 7, whose widget groups come one every three frames from its fifth
+    # on: the first group's windows open at the top before any row is there, and by frame 3100 the
+    # seven rows stand with the first lit, beside the stage's option boxes.
     NEW_GAME = ("--press", "cross@2920-2923")
     NEW_GAME_FROM, NEW_GAME_UNTIL = 2910, 3400
-    BATTLE_TEAL = (0, 24, 29)
+    NEW_GAME_BUILT = 3100
+    BATTLE_TEAL, OPTION_TEAL = (0, 24, 29), (2, 99, 119)
 
     def run_from_the_start_menu(self, *presses, frames_from, frames_every, until=None, code=2):
         """The way to the start menu, then the presses, drawn by the software GS alone as a run of
@@ -836,28 +838,34 @@ class Product(unittest.TestCase):
         self.assertEqual(process.wait(), code, (self.root / "output").read_text()[-3000:])
         return (self.root / "output").read_text(), frames
 
-    def test_both_movies_then_a_new_game_opens_the_battle_screen_up_to_its_second_group(self):
+    def test_both_movies_then_a_new_game_opens_the_battle_screen_and_builds_its_groups(self):
         log, frames = self.run_from_the_start_menu(*self.NEW_GAME, frames_from=self.NEW_GAME_FROM,
-                                                   frames_every=1)
+                                                   frames_every=1, until=self.NEW_GAME_BUILT,
+                                                   code=0)
         # The start menu's cards check, then the battle screen's set-up and its logic, which the
         # menus' screen tasks run.
         self.assertLess(log.index("[call] 0x001C11F8 ResetSaveData"),
                         log.index("[call] 0x0022CE20 MenuScreenH1Entry"))
         self.assertIn("[call] 0x0022E1D0 ScreenH1Logic", log)
-        self.assertIn("stopped: a call to 0x00000000 from 0x0022E1D0 ScreenH1Logic", log)
+        self.assertNotIn("[call] 0x00000000", log)
+        self.assertIn(f"stopped: frame {self.NEW_GAME_BUILT} reached (--until-frame)", log)
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
-                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s+"
-                         r"0x0020A678 RunMenuScreenTasks\s+0x0022E1D0 ScreenH1Logic\s")
-        dumped = sorted(frames.glob("frame_*.bmp"))
-        start_menu, battle = frame_pixels(dumped[0]), frame_pixels(dumped[-1])
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
+        dumped = [frame_pixels(path) for path in sorted(frames.glob("frame_*.bmp"))]
+        start_menu, built = dumped[0], dumped[-1]
         self.assertEqual(start_menu(100, 100), self.START_MENU_GREY)
         self.assertEqual(start_menu(320, 336), self.START_MENU_LIT_ROW)
         # The first group's two windows opening at the top, the title bar and the box left of
         # it, about their middles, with nothing between them and no list below.
-        self.assertEqual(battle(90, 44), self.BATTLE_TEAL, dumped[-1].name)
-        self.assertEqual(battle(346, 44), self.BATTLE_TEAL)
+        opening = [battle for battle in dumped if battle(90, 44) == self.BATTLE_TEAL]
+        self.assertTrue(opening)
+        self.assertEqual(opening[0](346, 44), self.BATTLE_TEAL)
         for x, y in ((200, 44), (100, 120), (320, 240)):
-            self.assertEqual(battle(x, y), self.BLACK, (x, y))
+            self.assertEqual(opening[0](x, y), self.BLACK, (x, y))
+        # The whole screen: the rows, the first lit, and the time row's option boxes.
+        self.assertEqual(built(100, 100), self.TEAL)
+        self.assertEqual(built(100, 64), self.ORANGE)
+        self.assertEqual(built(320, 240), self.OPTION_TEAL)
 
     # Two ups turn the start menu's wheel to its save row: the main loop clears the first
     # player's profile word and runs the menus in their save mode, whose submenu opens the card
@@ -958,5 +966,97 @@ class Product(unittest.TestCase):
             self.assertEqual(screen(450, 210), self.QUESTION_BLUE, n)
             self.assertEqual(screen(400, 260), self.DARKENED, n)
             self.assertEqual(screen(320, 400), self.BAR_BLUE, n)
+
+    # ---- A versus match of two players on one console, from the start menu and back.
+
+    # Out of the first menu into the boot sequence, START over the second movie, and down to the
+    # start menu's second row, the two players' row: the main function runs the menus in their
+    # two-player mode, which starts with the split match's result and opens the two-player battle
+    # screen. Its rows take input from its frame 35 on; cross on the first row starts with the
+    # first stage and no time limit, and a hundred frames later the menus hand the match to the
+    # main function. The match runs from frame 2440 or so; start opens its pause menu, and select
+    # there gives the match up: its fade ends it undecided, the main function takes the match back
+    # from both players' counts and runs the menus in the same mode again, whose battle screen is
+    # back by frame 3200.
+    TO_THE_TWO_PLAYERS_ROW = ("--press", "start@1850-1870", "--press", "down@1900-1902",
+                              "--press", "cross@1930-1933")
+    START_THE_MATCH = ("--press", "cross@2200-2203")
+    GIVE_THE_MATCH_UP = ("--press", "start@2700-2704", "--press", "select@2740-2744")
+    # The result code, the menu mode and both profiles' counts of versus matches.
+    VERSUS_WATCHES = ("--watch-write", "0x2FD412", "--watch-write", "0x4685E4",
+                      "--watch-write", "0x31A74A", "--watch-write", "0x31AA6A")
+    BATTLE_FRAMES, MATCH_FRAMES, PAUSE_FRAME = (2190, 3200, 3300), (2450, 2690), 2720
+    VERSUS_UNTIL = 3300
+    # The split HUD's places, as the in-process match draws them: each half's AP plate at its top
+    # corner and its gauges down its left edge, and the shared bar across the top.
+    SPLIT_HUD = ((100, 30), (540, 30), (30, 300), (350, 300), (320, 20))
+
+    @staticmethod
+    def frame_alpha(path):
+        """A frame dump's alpha by (x, y)."""
+        data = path.read_bytes()
+        offset, = struct.unpack_from("<I", data, 10)
+        width, height = struct.unpack_from("<ii", data, 18)
+        def alpha(x, y):
+            row = y if height < 0 else abs(height) - 1 - y
+            return data[offset + 4 * (row * width + x) + 3]
+        return alpha
+
+    def test_both_movies_then_the_start_menus_two_player_row_plays_a_versus_match_and_back(self):
+        frames = self.root / "frames"
+        frames.mkdir()
+        process = self.start(
+            "--disc", self.root / "boot.iso", *LEAVE_THE_FIRST_MENU, *self.TO_THE_TWO_PLAYERS_ROW,
+            *self.START_THE_MATCH, *self.GIVE_THE_MATCH_UP, *self.VERSUS_WATCHES,
+            "--virtual-time", "--fast-disc", "--until-frame", str(self.VERSUS_UNTIL),
+            "--frames", frames, "--frames-from", str(self.BATTLE_FRAMES[0]), "--frames-every", "10")
+        code = process.wait()
+        log = (self.root / "output").read_text()
+        self.assertEqual(code, 0, log[-3000:])
+        # The menus in mode 5 start with result 4, which the main function plays as a split match
+        # that counts for both players; the match's loop ends with the versus result, the main
+        # function takes it, takes the undecided match back and runs the menus in mode 5 again.
+        writes = [log.index(f"[write] {write}") for write in (
+            "0x004685E4 <- 0x5 (4 bytes) in 0x001FF808 < 001000E8",
+            "0x0031A74A <- 0x1 (2 bytes) in 0x001000E8", "0x0031AA6A <- 0x1 (2 bytes) in 0x001000E8",
+            "0x002FD412 <- 0x3 (1 bytes) in 0x00130C60 < 001092E8 < 001000E8",
+            "0x002FD412 <- 0x0 (1 bytes) in 0x001000E8",
+            "0x0031A74A <- 0x0 (2 bytes) in 0x001000E8", "0x0031AA6A <- 0x0 (2 bytes) in 0x001000E8")]
+        self.assertEqual(writes, sorted(writes))
+        self.assertIn("[write] 0x004685E4 <- 0x5 (4 bytes) in 0x001FF808 < 001000E8",
+                      log[writes[-1]:])
+        order = [log.index(f"[call] {routine}") for routine in (
+            "0x0022CE20 MenuScreenH1Entry", "0x0022E1D0 ScreenH1Logic", "0x00109080 VersusSetup",
+            "0x001092E8 VersusLoop")]
+        self.assertEqual(order, sorted(order))
+        self.assertLess(writes[0], order[0])
+        self.assertNotIn("[call] 0x00107A28 MissionSetup", log)
+        self.assertNotIn("[call] 0x00000000", log)
+        self.assertIn(f"stopped: frame {self.VERSUS_UNTIL} reached (--until-frame)", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
+        # The battle screen before the match and after it: the rows in teal with the first lit,
+        # and the time row's option boxes.
+        for n in self.BATTLE_FRAMES:
+            battle = frame_pixels(frames / f"frame_{n:06d}.bmp")
+            self.assertEqual(battle(100, 100), self.TEAL, n)
+            self.assertEqual(battle(100, 64), self.ORANGE, n)
+            self.assertEqual(battle(320, 240), self.OPTION_TEAL, n)
+            self.assertEqual(battle(540, 30), self.BLACK, n)
+        # The match: the arena's sky in both halves under the split HUD, whose glyph textures are
+        # empty, so that its plates leave the sky's colour and show in the frame's alpha alone.
+        for n in self.MATCH_FRAMES:
+            path = frames / f"frame_{n:06d}.bmp"
+            match, alpha = frame_pixels(path), self.frame_alpha(path)
+            for x, y in (*self.SPLIT_HUD, (160, 200), (480, 200)):
+                self.assertEqual(match(x, y), self.SKY, (n, x, y))
+            for x, y in self.SPLIT_HUD:
+                self.assertEqual(alpha(x, y), 0, (n, x, y))
+            for x, y in ((160, 200), (480, 200), (100, 100)):
+                self.assertEqual(alpha(x, y), 0x80, (n, x, y))
+        # The pause menu over the frozen match, dimmed.
+        pause = frame_pixels(frames / f"frame_{self.PAUSE_FRAME:06d}.bmp")
+        for x, y in ((160, 200), (480, 200), (100, 30)):
+            self.assertEqual(pause(x, y), self.DIMMED_SKY, (x, y))
 
 unittest.main(argv=sys.argv[:1] + sys.argv[3:])
