@@ -982,9 +982,11 @@ class Product(unittest.TestCase):
                               "--press", "cross@1930-1933")
     START_THE_MATCH = ("--press", "cross@2200-2203")
     GIVE_THE_MATCH_UP = ("--press", "start@2700-2704", "--press", "select@2740-2744")
-    # The result code, the menu mode and both profiles' counts of versus matches.
+    # The result code, the menu mode, the first player's stage and both profiles' counts of versus
+    # matches.
     VERSUS_WATCHES = ("--watch-write", "0x2FD412", "--watch-write", "0x4685E4",
-                      "--watch-write", "0x31A74A", "--watch-write", "0x31AA6A")
+                      "--watch-write", "0x302522", "--watch-write", "0x31A74A",
+                      "--watch-write", "0x31AA6A")
     BATTLE_FRAMES, MATCH_FRAMES, PAUSE_FRAME = (2190, 3200, 3300), (2450, 2690), 2720
     VERSUS_UNTIL = 3300
     # The split HUD's places, as the in-process match draws them: each half's AP plate at its top
@@ -1013,11 +1015,12 @@ class Product(unittest.TestCase):
         code = process.wait()
         log = (self.root / "output").read_text()
         self.assertEqual(code, 0, log[-3000:])
-        # The menus in mode 5 start with result 4, which the main function plays as a split match
-        # that counts for both players; the match's loop ends with the versus result, the main
+        # The menus in mode 5 start with result 4, the battle screen's start sets the first stage,
+        # 150, and the main function plays a split match there that counts for both players; the match's loop ends with the versus result, the main
         # function takes it, takes the undecided match back and runs the menus in mode 5 again.
         writes = [log.index(f"[write] {write}") for write in (
             "0x004685E4 <- 0x5 (4 bytes) in 0x001FF808 < 001000E8",
+            "0x00302522 <- 0x96 (2 bytes) in 0x0022E1D0",
             "0x0031A74A <- 0x1 (2 bytes) in 0x001000E8", "0x0031AA6A <- 0x1 (2 bytes) in 0x001000E8",
             "0x002FD412 <- 0x3 (1 bytes) in 0x00130C60 < 001092E8 < 001000E8",
             "0x002FD412 <- 0x0 (1 bytes) in 0x001000E8",

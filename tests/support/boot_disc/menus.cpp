@@ -68,10 +68,19 @@ constexpr i32 kEmptyClassFile = 3790;
 // nothing, for which they name the screen's own first word, which begins no group's code.
 constexpr u32 kBattleGroupTable = 0x4CECA0;
 constexpr u32 kNoFurtherWidgets = 0x22E1D0;
-constexpr u32 kBattleGroups[] = {0x22E2C8,          0x22E2F8,          0x22E318,
-                                 kNoFurtherWidgets, kNoFurtherWidgets, 0x22E32C,
-                                 0x22E3EC,          kNoFurtherWidgets, 0x22E43C,
-                                 0x22E468,          0x22E494};
+constexpr u32 kBattleGroups[] = {
+    0x22E2C8,           // 0: the title
+    0x22E2F8,           // 1: the picture
+    0x22E318,           // 2: the picture's name
+    kNoFurtherWidgets,  // 3
+    kNoFurtherWidgets,  // 4
+    0x22E32C,           // 5: the options of how the stage is chosen
+    0x22E3EC,           // 6: the time limit's options
+    kNoFurtherWidgets,  // 7
+    0x22E43C,           // 8: the panels' titles
+    0x22E468,           // 9: the panels' texts
+    0x22E494,           // 10: the panels' feet
+};
 
 // The standard menu window's layout for each of its five styles, in the order of their code.
 constexpr u32 kWindowStyleTable = 0x4CDF20;
