@@ -1,5 +1,6 @@
-// The versus match's part of the made-up disc: the HUD that each versus mode starts with, and
-// where the main function goes when a versus match has ended.
+// The versus match's part of the made-up disc: the HUD that each versus mode starts with, where
+// the main function goes when a versus match has ended, the stages of the two-player battle
+// screen, and the files of the players' machine as a match of two players loads them.
 #include "support/boot_disc/versus.h"
 
 #include "support/boot_disc/contents.h"
