@@ -63,6 +63,8 @@ class MissionRun : public RuntimeTest {
     InitPads();
     ResetGameStateAreas();
     ResetPlayerProfiles();
+    // The main function's start mode loads the HUD's textures before the first menu.
+    LoadHudTexturesA(0, HudTexturesA);
   }
 
   // The garage's parts as the assembly holds them: the four main parts' armour, and the legs'

@@ -17,7 +17,9 @@ using testing::StartsWith;
 
 constexpr u64 kFirstFrames = 120, kLastFrame = 2000;
 constexpr i32 kMissionFrames = 1800;
-constexpr u32 kSky = 0x4060A0, kHudOverSky = 0x10B450;
+constexpr u32 kSky = 0x4060A0;
+// The HUD in the profile's green: its plates and gauges at half strength, its figures at full.
+constexpr u32 kHudOverSky = 0x107820, kHudFigure = 0x20F040;
 constexpr i32 kTasks = 512;  // in the task pool
 // What a round's hit takes from a machine's armour: two thirds of its power.
 constexpr i32 kDamage = 2 * test::boot_disc::kShotPower / 3;
@@ -28,12 +30,21 @@ TEST_F(MissionRun, TheFirstFramesAfterTheSetUpShowTheSky) {
   EXPECT_THAT(PlayToTheLastFrame(), StartsWith(kFrameLimitStop));
   EXPECT_GT(GameModeFlags->frame_count, 0);
   RecordProperty("mission_frames", GameModeFlags->frame_count.Load());
-  EXPECT_EQ(Screen().At(320, 200), kSky);
+  const Picture screen = Screen();
+  EXPECT_EQ(screen.At(320, 200), kSky);
+  // The AP widget's figure, a quarter of the machine's 4,000: four digits of 36 x 28 at a pitch
+  // of 38 from x 21, each a block in its cell over the widget's plate.
+  for (u32 digit = 0; digit < 4; ++digit) {
+    EXPECT_EQ(screen.At(39 + 38 * digit, 40), kHudFigure) << digit;
+    EXPECT_EQ(screen.At(57 + 38 * digit, 40), kHudOverSky) << digit;
+  }
+  EXPECT_EQ(screen.At(39, 20), kHudOverSky);  // above the figure
 }
 
 // The opening script puts up a marker of its own where the computer's machine starts, 20 units
-// up, and each frame draws it: its callout, a line in its kind's orange from where it projects up
-// to the right. Its label is drawn with the HUD's glyphs, of which the disc has no images.
+// up, and each frame draws it: its callout, a line in its kind's orange from where it projects,
+// straight ahead of the chase view, up to the right, and its label at the line's end, whose
+// glyphs are blocks of the orange at half strength.
 TEST_F(MissionRun, TheOpeningScriptsMarkerIsDrawnInTheWorld) {
   options.until_frame = kFirstFrames;
   EXPECT_THAT(PlayToTheLastFrame(), StartsWith(kFrameLimitStop));
@@ -49,9 +60,10 @@ TEST_F(MissionRun, TheOpeningScriptsMarkerIsDrawnInTheWorld) {
   EXPECT_STREQ(HostString(MapMarkerLabels[0]).c_str(), "GOAL");
   constexpr u32 kOrange = 0xFFA000;
   const Picture screen = Screen();
-  for (const auto [x, y] : {std::pair{427u, 203u}, {443u, 187u}, {459u, 170u}})
+  for (const auto [x, y] : {std::pair{320u, 205u}, {336u, 188u}, {347u, 178u}})
     EXPECT_EQ(screen.At(x, y), kOrange) << x << ", " << y;
-  for (const auto [x, y] : {std::pair{443u, 180u}, {443u, 195u}, {420u, 210u}})
+  EXPECT_EQ(screen.At(375, 168), kOrange >> 1 & 0x7F7F7F);
+  for (const auto [x, y] : {std::pair{336u, 180u}, {336u, 196u}, {315u, 210u}, {375u, 160u}})
     EXPECT_EQ(screen.At(x, y), kSky) << x << ", " << y;
 }
 
@@ -91,8 +103,11 @@ TEST_F(MissionRun, TheMachineStandsAtItsStartPointWhileTheFramesShowTheSky) {
   // The opening script has shown the HUD, in the profile's colour over the sky: the AP widget's
   // plate at the top left, the energy widget's gauge down the left edge and the radar's plate at
   // the top right.
-  for (const auto [x, y] : {std::pair{100u, 30u}, {25u, 200u}, {600u, 110u}})
+  for (const auto [x, y] : {std::pair{100u, 20u}, {25u, 200u}, {600u, 110u}})
     EXPECT_EQ(screen.At(x, y), kHudOverSky) << x << ", " << y;
+  // The AP widget's figure is the quarter of what is left, 400: three digits over its plate.
+  for (const u32 x : {39u, 77u, 115u}) EXPECT_EQ(screen.At(x, 40), kHudFigure) << x;
+  EXPECT_EQ(screen.At(153, 40), kHudOverSky);
   EXPECT_EQ(GameModeFlags->hud_hidden, 0);
   // The computer's machine lies within the body's sense of what is near, which fills the gauge
   // that lets the radar show its blips.

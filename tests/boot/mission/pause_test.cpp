@@ -11,7 +11,7 @@ using testing::StartsWith;
 
 // The mission's sky and its HUD plates as the mission draws them, and the sky a quarter as
 // bright, as the pause menu draws the frozen picture.
-constexpr u32 kSky = 0x4060A0, kHudOverSky = 0x10B450, kDimmedSky = 0x101828;
+constexpr u32 kSky = 0x4060A0, kHudOverSky = 0x107820, kDimmedSky = 0x101828;
 // The band under the panel: the dimmed sky less 16 in each channel.
 constexpr u32 kBand = 0x000818;
 // The notice's frame in the profile's HUD colour, and its letters, white tinted by it.
@@ -71,7 +71,7 @@ TEST_F(PauseRun, StartAgainResumesTheMission) {
   EXPECT_GT(GameModeFlags->frame_count, 300);
   const Picture screen = Screen();
   EXPECT_EQ(screen.At(320, 200), kSky);
-  EXPECT_EQ(screen.At(100, 30), kHudOverSky);
+  EXPECT_EQ(screen.At(100, 20), kHudOverSky);
 }
 
 // Select takes the panel away and opens the notice's box, black within its frame in the profile's

@@ -13,9 +13,11 @@ namespace {
 using testing::HasSubstr;
 using testing::StartsWith;
 
-// The arena's sky, the HUD's plates over it in the profile's colour, and the shared HUD's bar
-// across the top; the sky a quarter as bright, as the pause menu shows the frozen picture.
-constexpr u32 kSky = 0x4060A0, kHudOverSky = 0x10B450, kSharedBar = 0x686B1E, kDimmedSky = 0x101828;
+// The arena's sky, the HUD's plates over it in the profile's colour at half strength and its
+// figures at full, and the shared timer's figures; the sky a quarter as bright, as the pause menu
+// shows the frozen picture.
+constexpr u32 kSky = 0x4060A0, kDimmedSky = 0x101828;
+constexpr u32 kHudOverSky = 0x107820, kHudFigure = 0x20F040, kSharedFigure = 0x68470C;
 // The elements that the HUD of a split match turns on with the profiles as they are reset: the
 // player's own set (0 to 6, 8 and 20 to 22) and the timer.
 constexpr i32 kSplitHud[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22};
@@ -105,10 +107,15 @@ TEST_F(VersusRun, TheMatchPlaysWithEachPlayerAtItsStartPointAndTheSplitHud) {
   ASSERT_EQ(screen.width, 640u);
   for (const auto [x, y] : {std::pair{160u, 200u}, {480u, 200u}})
     EXPECT_EQ(screen.At(x, y), kSky) << x << ", " << y;
-  // Each half's AP plate at its top corner and its gauges down its left edge.
-  for (const auto [x, y] : {std::pair{100u, 30u}, {540u, 30u}, {30u, 300u}, {350u, 300u}})
+  // Each half's AP figure over its plate at its top corner, and its gauges down its left edge.
+  for (const auto [x, y] : {std::pair{100u, 30u}, {540u, 30u}})
+    EXPECT_EQ(screen.At(x, y), kHudFigure) << x << ", " << y;
+  for (const auto [x, y] : {std::pair{30u, 300u}, {350u, 300u}})
     EXPECT_EQ(screen.At(x, y), kHudOverSky) << x << ", " << y;
-  EXPECT_EQ(screen.At(320, 20), kSharedBar);
+  // The shared timer's figures at either side of the top centre, in its own colour; its frame
+  // between them takes its pieces from the font's sheet, where the disc has nothing but glyphs.
+  for (const u32 x : {248u, 392u}) EXPECT_EQ(screen.At(x, 24), kSharedFigure) << x;
+  EXPECT_EQ(screen.At(320, 20), kSky);
 }
 
 // The pad walks the first player's machine ahead over the arena's ground; the second player's,
@@ -134,7 +141,7 @@ TEST_F(VersusRun, StartOpensThePauseMenuOverTheDimmedMatch) {
   const Picture screen = Screen();
   for (const auto [x, y] : {std::pair{160u, 200u}, {480u, 300u}, {100u, 30u}, {540u, 30u}})
     EXPECT_EQ(screen.At(x, y), kDimmedSky) << x << ", " << y;
-  EXPECT_NE(screen.At(320, 20), kDimmedSky);  // the shared HUD is in the frozen picture
+  EXPECT_NE(screen.At(248, 24), kDimmedSky);  // the shared HUD is in the frozen picture
   EXPECT_EQ(ended_in_frame_, -1);
 }
 
@@ -154,7 +161,7 @@ TEST_F(VersusRun, StartAgainResumesTheMatch) {
   EXPECT_LE(played, 500 - loop_from_frame_ - 40);
   const Picture screen = Screen();
   EXPECT_EQ(screen.At(160, 200), kSky);
-  EXPECT_EQ(screen.At(540, 30), kHudOverSky);
+  EXPECT_EQ(screen.At(540, 30), kHudFigure);
 }
 
 // Select in the pause menu gives the match up at once, without a notice: the menu closes, the

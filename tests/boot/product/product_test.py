@@ -4,6 +4,7 @@ The program on the made-up boot disc. It runs the game's start-up into its first
 led by presses, into the first player's build menu, or out of the first menu into the boot
 sequence and its two splashes.
 """
+import math
 import os
 import pathlib
 import re
@@ -907,14 +908,15 @@ class Product(unittest.TestCase):
         self.assertEqual(page(320, 220), self.QUESTION_BLUE)
         self.assertEqual(page(100, 300), self.BLACK)
         # The mission's sky, from its first frames to its last, and the world marker that the
-        # opening script puts up where the computer's machine starts: its callout, a line in
-        # orange up to the right. The HUD stays hidden for as long as the mission lasts here.
+        # opening script puts up where the computer's machine starts, straight ahead of the chase
+        # view: its callout, a line in orange up to the right. The HUD stays hidden for as long as
+        # the mission lasts here.
         for n in self.MISSION_FRAMES:
             mission = frame_pixels(frames / f"frame_{n:06d}.bmp")
             for x, y in ((0, 0), (320, 200), (300, 300), (100, 30), (25, 200), (600, 110),
                          (443, 180), (420, 210)):
                 self.assertEqual(mission(x, y), self.SKY, (n, x, y))
-            for x, y in ((427, 203), (443, 187), (459, 170)):
+            for x, y in ((320, 205), (336, 188), (347, 178)):
                 self.assertEqual(mission(x, y), self.MARKER_ORANGE, (n, x, y))
 
     # ---- From the mission's pause menu back to the menus.
@@ -1061,5 +1063,124 @@ class Product(unittest.TestCase):
         pause = frame_pixels(frames / f"frame_{self.PAUSE_FRAME:06d}.bmp")
         for x, y in ((160, 200), (480, 200), (100, 30)):
             self.assertEqual(pause(x, y), self.DIMMED_SKY, (x, y))
+
+    # ---- The same way into the mission at 16:9 and at twice the rate.
+
+    # The mission's pass counter, which counts the game's steps and nothing else.
+    MISSION_COUNTER = 0x2FD41C
+    # Twice the rate from this frame of the mission on. From there the mission draws a picture at
+    # each blank and steps at every other one, beginning with the first: the picture at frame
+    # HIGH_RATE_FROM + 2 k shows the plain run's step of frame HIGH_RATE_FROM + k, and the one
+    # before it lies half way between that step and the one before.
+    HIGH_RATE_FROM = 3500
+    WIDE_BUILD_MENU_FRAME, WIDE_MISSION_FRAME = 1300, 3900
+
+    def run_into_the_mission(self, name, *arguments, until, frames_from, frames_every):
+        """The way through the menus into the mission, with the presses of the card page test,
+        drawn by the software GS; its log and its frames by number."""
+        frames = self.root / name
+        frames.mkdir()
+        process = self.start(
+            "--disc", self.root / "boot.iso", *TO_THE_BUILD_MENU, *self.INTO_THE_GARAGE,
+            *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE, *self.LEAVE_THE_MENUS,
+            *self.SKIP_THE_SECOND_MOVIE, *self.TO_THE_SAVE_MODE, *arguments, "--virtual-time",
+            "--fast-disc", "--until-frame", str(until), "--peek", hex(self.MISSION_COUNTER),
+            "--frames", frames, "--frames-from", str(frames_from), "--frames-every",
+            str(frames_every))
+        self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
+        log = (self.root / "output").read_text()
+        self.assertIn(f"stopped: frame {until} reached (--until-frame)", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
+        return log, lambda n: frames / f"frame_{n:06d}.bmp"
+
+    @staticmethod
+    def runs_of_colour(pixel, y):
+        """The row's runs of one colour other than black, as (first x, end x, colour)."""
+        runs, x = [], 0
+        while x < 640:
+            colour = pixel(x, y)
+            start = x
+            while x < 640 and pixel(x, y) == colour:
+                x += 1
+            if colour != (0, 0, 0):
+                runs.append((start, x, colour))
+        return runs
+
+    def test_at_16_9_and_twice_the_rate_the_mission_steps_as_the_plain_run_laid_out_wide(self):
+        plain, plain_frame = self.run_into_the_mission(
+            "plain", until=self.MISSION_UNTIL, frames_from=self.WIDE_BUILD_MENU_FRAME,
+            frames_every=50)
+        counted = self.peeked(plain, self.MISSION_COUNTER)[0]
+        self.assertGreater(counted, 500)
+        wide, wide_frame = self.run_into_the_mission(
+            "wide", "--setting", "aspect=16:9", until=self.MISSION_UNTIL,
+            frames_from=self.WIDE_BUILD_MENU_FRAME, frames_every=50)
+        self.assertEqual(self.peeked(wide, self.MISSION_COUNTER)[0], counted)
+        last = self.HIGH_RATE_FROM + 2 * (self.MISSION_UNTIL - 1 - self.HIGH_RATE_FROM)
+        trace = self.root / "pictures.csv"
+        os.environ["PS2HOST_HIGH_FPS_TRACE"] = str(trace)
+        try:
+            fast, fast_frame = self.run_into_the_mission(
+                "fast", "--setting", "frame_rate=120", "--setting",
+                f"high_fps_from={self.HIGH_RATE_FROM}", until=last + 1, frames_from=last - 1,
+                frames_every=1)
+        finally:
+            os.environ.pop("PS2HOST_HIGH_FPS_TRACE")
+        # The game's logic kept its own rate: the run that shows the plain run's last step has
+        # taken as many steps.
+        self.assertIn("[high fps] 120 pictures a second", fast)
+        self.assertEqual(self.peeked(fast, self.MISSION_COUNTER)[0], counted)
+
+        # A picture at every blank from the switch on, and after the first, which steps at the
+        # plain rate, every other one follows no step: the pictures that follow a step lie half
+        # way back to the step before, and the others show the step itself.
+        rows = [line.split(",") for line in trace.read_text().splitlines()[1:]]
+        self.assertEqual(len(rows), last + 1 - self.HIGH_RATE_FROM)
+        self.assertEqual({rate for _, _, rate, *_ in rows}, {"120"})
+        placed = [(int(ticks), float(t)) for _, _, _, ticks, t, *_ in rows[1:]]
+        self.assertEqual(placed, [(1, 0.5), (0, 1.0)] * (len(placed) // 2))
+        # Nothing moves in the mission's sky by then: the picture between two steps and the one of
+        # the step are both whole, and the plain run's.
+        for n in last - 1, last:
+            self.assertEqual(fast_frame(n).read_bytes(),
+                             plain_frame(self.WIDE_MISSION_FRAME).read_bytes(), n)
+
+        # The build menu at 16:9 as the menu layout places it: the item windows and the title
+        # bar's first two boxes keep their distance, scaled, from the left edge, the bar's last box
+        # keeps its place about the centre, and the bottom bar reaches out to both edges. A window
+        # covers the pixels from its left edge up to its right edge.
+        def left(x): return math.ceil(0.75 * x)
+        def centre(x): return math.ceil(320 + 0.75 * (x - 320))
+        def right(x): return math.ceil(640 - 0.75 * (640 - x))
+        placings = {32: [(left, left)] * 2 + [(centre, centre)], 68: [(left, left)],
+                    100: [(left, left)], 196: [(left, left)], 416: [(left, right)]}
+        narrow = frame_pixels(plain_frame(self.WIDE_BUILD_MENU_FRAME))
+        menu = frame_pixels(wide_frame(self.WIDE_BUILD_MENU_FRAME))
+        for y, placing in placings.items():
+            runs = self.runs_of_colour(narrow, y)
+            self.assertEqual(len(runs), len(placing), (y, runs))
+            self.assertEqual(self.runs_of_colour(menu, y),
+                             [(first(start), last_(end), colour) for (start, end, colour),
+                              (first, last_) in zip(runs, placing)], y)
+
+        # The mission's marker, which the widened projection places: its callout moves towards
+        # the centre by a quarter of its distance from there, within a pixel, and keeps its
+        # length in the picture.
+        narrow = frame_pixels(plain_frame(self.WIDE_MISSION_FRAME))
+        mission = frame_pixels(wide_frame(self.WIDE_MISSION_FRAME))
+        def marker(pixel):
+            return {y: runs[0][0] for y in range(448)
+                    if (runs := [r for r in self.runs_of_colour(pixel, y)
+                                 if r[2] == self.MARKER_ORANGE])}
+        before, after = marker(narrow), marker(mission)
+        self.assertEqual(before.keys(), after.keys())
+        bottom = max(before)
+        shift = 0.25 * (before[bottom] - 320)
+        self.assertGreater(shift, 20)
+        for y in before:
+            self.assertLessEqual(abs(before[y] - shift - after[y]), 1, y)
+        self.assertEqual(mission(100, 100), self.SKY)
+        self.assertEqual(mission(before[bottom], bottom), self.SKY)
 
 unittest.main(argv=sys.argv[:1] + sys.argv[3:])

@@ -265,6 +265,37 @@ TEST_P(LitProgram, TakesOverAtBranchTargets) {
   }
 }
 
+// A run that arrives at the vertex loop with P still on its way, due between the first and the
+// second following pass, is alike at every pair limit: those passes divide while P waits, and the
+// settle that delivers their quotient delivers P.
+TEST_P(LitProgram, DividesWhilePIsOnItsWay) {
+  constexpr u32 kTrampoline = 0x1000;
+  const Batch batch{2, 6, 1, GetParam()};
+  const auto load = [&](Machine& machine) {
+    Load(machine, batch);
+    Vu& unit = machine.unit;
+    const u32 top = unit.top;
+    unit.regs.vi[5] = top;
+    unit.regs.vi[7] = (top + 6) & 0xFFFF;
+    unit.regs.vi[11] = 4;
+    unit.regs.vi[12] = (top + 265) & 0xFFFF;
+    unit.regs.vi[13] = batch.count;
+    unit.regs.vi[3] = 0x8000;
+    unit.regs.vi[8] = (top + 267) & 0xFFFF;
+    test::LoadProgram(unit, Format(R"(
+        .org 0x%X
+        ADD vf20, vf1, vf2    | DIV Q, vf1.x, vf2.y
+        ADD.w vf26, vf3, vf3  | B 0x%X
+        ADD.x vf21, vf1, vf5  | EATAN P, vf1.x)",
+                                   kTrampoline, kPass));
+  };
+  Machine whole;
+  whole.unit.accelerated_allowed = false;
+  load(whole);
+  const u64 length = whole.unit.Run(kTrampoline);
+  ExpectAlikeAtEveryLimit(load, kTrampoline, length, 1, kStart, Describe(batch));
+}
+
 // Entered as the delay pair of a branch, or of a pair with the E bit, every native of every set
 // runs its entry's pair alone and leaves the rest to whoever goes on. The branch of that pair, when
 // taken, is the next one pending; the E bit of the pair at 0x1800 ends the run after the next.

@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "support/boot_disc/contents.h"
+#include "support/boot_disc/drawing.h"
 #include "support/boot_disc/mission.h"
 #include "support/disc/iso_builder.h"
 
@@ -237,10 +238,12 @@ std::vector<u8> BootImageArchive() {
 }
 
 // The pack of tables that the start-up loads whole: a header whose second word is the count, then
-// 16-byte entries whose second word is the offset of the entry's data. The tables are empty.
+// 16-byte entries whose second word is the offset of the entry's data. The tables that no stage
+// gives are empty.
 std::vector<u8> CommonDataPack() {
   constexpr u32 kEntries = 14, kTableBytes = 64;
   constexpr u32 kEffectDefinitionsEntry = 1, kPartCatalogueEntry = 2, kTaskDescriptorsEntry = 3;
+  constexpr u32 kFirstHudTexturesEntry = 5, kLastHudTexturesEntry = 7;
   std::vector<u8> pack(0x10 + 16 * kEntries);
   PutWord(pack, 4, kEntries);
   for (u32 i = 0; i < kEntries; ++i) {
@@ -249,6 +252,7 @@ std::vector<u8> CommonDataPack() {
     if (i == kEffectDefinitionsEntry) table = EffectDefinitions();
     if (i == kPartCatalogueEntry) table = PartCatalogue();
     if (i == kTaskDescriptorsEntry) table = TaskDescriptors();
+    if (i >= kFirstHudTexturesEntry && i <= kLastHudTexturesEntry) table = HudTextureArchive();
     pack.insert(pack.end(), table.begin(), table.end());
   }
   return pack;
@@ -284,6 +288,7 @@ Contents AllContents() {
   AddVersus(disc);
   AddMovies(disc);
   AddFrontMenu(disc);
+  AddDrawing(disc);
   return disc;
 }
 

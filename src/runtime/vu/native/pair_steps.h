@@ -86,17 +86,16 @@ inline void Divide(Vu& unit) {
   cop2::Divide(unit.regs, {0, kLaneW}, {31, kLaneW});
   unit.pipeline.Issue(unit.pipeline.q, std::exchange(q, old_q), kDivLatency);
 }
-// The same in the run's floating-point mode (VuFloatMode), as the JIT computes it: there, rounding
-// toward zero keeps the quotient of clamped operands finite and flushing keeps it normal, so the
-// single division gives cop2::Divide's quotient of the exact one. A caller that knows VF00w or
-// VF31w to be clamped skips its clamp.
-[[gnu::always_inline]] inline void DivideInRunMode(auto& unit, bool dividend_clamped,
-                                                   bool divisor_clamped) {
+// The quotient of the same in the run's floating-point mode (VuFloatMode), as the JIT computes it:
+// there, rounding toward zero keeps the quotient of clamped operands finite and flushing keeps it
+// normal, so the single division gives cop2::Divide's quotient of the exact one. A caller that
+// knows VF00w or VF31w to be clamped skips its clamp.
+[[gnu::always_inline]] inline u32 QuotientInRunMode(const auto& unit, bool dividend_clamped,
+                                                    bool divisor_clamped) {
   const u32 s_bits = unit.regs.vf[0][kLaneW], t_bits = unit.regs.vf[31][kLaneW];
   const float s = FloatFromBits(dividend_clamped ? s_bits : NormalizeVuLane(s_bits));
   const float t = FloatFromBits(divisor_clamped ? t_bits : NormalizeVuLane(t_bits));
-  const u32 quotient = t == 0 ? SaturatedQuotient(s_bits, t_bits) : BitsOfFloat(s / t);
-  unit.pipeline.Issue(unit.pipeline.q, quotient, kDivLatency);
+  return t == 0 ? SaturatedQuotient(s_bits, t_bits) : BitsOfFloat(s / t);
 }
 
 // The upper halves that are not FMAC operations.

@@ -53,14 +53,16 @@ template <bool kSteady = false>
 // ESADD as vu::IssueEfu computes it, in double from the clamped lanes; the sum of three squares of
 // finite floats is finite, so it is never NaN. A caller that knows VF20's lanes to be clamped skips
 // their clamp.
-[[gnu::always_inline]] inline void SquaredLength(auto& unit, bool clamped = false) {
+[[gnu::always_inline]] inline u32 SquaredLengthOf(const auto& unit, bool clamped = false) {
   const VuVector& v = unit.regs.vf[20];
   const auto lane = [&](u32 index) -> double {
     return FloatFromBits(clamped ? v[index] : NormalizeVuLane(v[index]));
   };
   const double x = lane(0), y = lane(1), z = lane(2);
-  const u32 bits = NormalizeVuLane(BitsOfFloat(static_cast<float>(x * x + y * y + z * z)));
-  unit.pipeline.Issue(unit.pipeline.p, bits, kEsaddLatency);
+  return NormalizeVuLane(BitsOfFloat(static_cast<float>(x * x + y * y + z * z)));
+}
+[[gnu::always_inline]] inline void SquaredLength(auto& unit, bool clamped = false) {
+  unit.pipeline.Issue(unit.pipeline.p, SquaredLengthOf(unit, clamped), kEsaddLatency);
 }
 // MFP.w VF21, P: lands after the upper half, in w alone.
 template <bool kSteady = false>
@@ -222,8 +224,11 @@ struct PointLights : PairForms<kFast> {
       WaitForSources(unit, kContributionW);
       BeginSquaredLength(unit);
     }
-    pass.Sync(unit);
-    SquaredLength(unit, /*clamped=*/true);  // VF20.xyz: the SUB of this pass
+    // VF20.xyz: the SUB of this pass. The next pass, when it follows at once, settles P at its
+    // MFP; the IBGEZ four pairs on tests VI12 as the IADDI of the next pair leaves it.
+    const bool next_follows = static_cast<i16>(unit.Vi(12) + 0xFFFF) >= 0;
+    pass.IssueP(unit, SquaredLengthOf(unit, /*clamped=*/true), kEsaddLatency, next_follows,
+                /*settle_after=*/kLightPassPairs - 1);
     PassBound<kSteady>(unit, kContributionW);
     pass.Finish(unit);
     Upper<kSteady>(unit, kContributionFloor);
@@ -252,12 +257,13 @@ struct PointLights : PairForms<kFast> {
       pass.Sync(unit);
       // The lanes of the MUL of the pass's twelfth pair and of the ADD of its last are in flight,
       // and so are their flags; the MULw of its sixth pair is the last update delivered.
-      MarkInFlight(unit, {{{21, vu::kW}, 3}, {{29, vu::kXyzw}, 1}});
+      CarriedFlags* const carry = loops ? pass.carry : nullptr;
+      MarkInFlight(unit, carry, {{{21, vu::kW}, 3}, {{29, vu::kXyzw}, 1}});
       VuFlags& current = unit.pipeline.current;
       const VuFlags latest = pass.flags.Latest(current);
       current.mac = latest.mac;
       current.status = latest.status;
-      EndPass<kFast>(unit, loops ? pass.carry : nullptr, delivered, unit.flags.clip,
+      EndPass<kFast>(unit, carry, delivered, unit.flags.clip,
                      {{scaled, 3, false}, {current, 1, false}});
     }
     return loops;

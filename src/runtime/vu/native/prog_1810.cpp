@@ -244,9 +244,8 @@ struct Lit {
     constexpr Clamped kAcc{.s = kK, .acc = true};
     constexpr Clamped kQ{.t = true};  // Q: the quotient of the DIV at 0x1380, clamped
     Upper<kSteady>(unit, kLightY, {{31, kW}}, /*divides=*/true);  // 0x1380: DIV Q for vertex j
-    pass.Sync(unit);
-    // VF31w: in a following pass, the MADDw at 0x1430 of the pass before.
-    DivideInRunMode(unit, kK, kSteady);
+    // VF31w: in a following pass, the MADDw at 0x1430 of the pass before. Q is settled at 0x13B8.
+    pass.Divide(unit, kK, kSteady, /*settle_after=*/7);
     Fmac<kSteady>(unit, kLightY, pass.flags, {.s = kK, .t = kLights, .acc = true});
     pass.Finish(unit);
     Upper<kSteady>(unit, kLightZ);  // 0x1388
@@ -273,7 +272,7 @@ struct Lit {
     Fmac<kSteady>(unit, kFogConstant, pass.flags, {.s = kK, .t = kK});
     pass.Finish(unit);
     Upper<kSteady>(unit, kProject);  // 0x13B8
-    pass.SettleResults(unit);        // Q
+    pass.SettleQuotient(unit);       // Q
     Or(unit, 9, 9, 1);
     // VF31.xyz: in a following pass, the MADDw at 0x1430 of the pass before.
     Fmac<kSteady>(unit, kProject, pass.flags, {.s = kSteady, .t = true});
@@ -362,11 +361,12 @@ struct Lit {
       // The lanes of the MADDw at 0x1430, the FTOI0 at 0x1438 and the load at 0x1440 are in
       // flight. The MADDAz at 0x1410 is the last MAC update delivered; the MADDw and the CLIP at
       // 0x1440 are in flight.
-      MarkInFlight(unit, {{{31, kXyzw}, 3}, {{20, kXyzw}, kFtoiBack}, {{25, kXyzw}, 1}});
+      CarriedFlags* const carry = loops ? pass.carry : nullptr;
+      MarkInFlight(unit, carry, {{{31, kXyzw}, 3}, {{20, kXyzw}, kFtoiBack}, {{25, kXyzw}, 1}});
       VuFlags& current = unit.pipeline.current;
       current.mac = transformed.mac;
       current.status = transformed.status;
-      EndPass<kFast>(unit, loops ? pass.carry : nullptr, delivered, delivered_clip,
+      EndPass<kFast>(unit, carry, delivered, delivered_clip,
                      {{transformed, 3, false}, {current, 1, true}});
     }
     return loops;

@@ -169,6 +169,15 @@ struct WrittenLanes {
   }
 }
 
+// MarkInFlight at the end of a following pass, but for one whose next pass follows at once
+// (`carry`, as EndPass takes it): that one waits for nothing, nothing reads the marks in between,
+// and by the end of the pass that ends the run of them every lane that this one would mark is
+// ready, which is all that its mark could say by then.
+[[gnu::always_inline]] inline void MarkInFlight(auto& unit, const CarriedFlags* carry,
+                                                std::initializer_list<WrittenLanes> writes) {
+  if (carry == nullptr) MarkInFlight(unit, writes);
+}
+
 // The MAC and status updates of a following pass, summed: the zero and sign lanes of every result
 // so far, and the last result. The status that the updates one by one leave is the one before the
 // pass less its result bits, the sticky bits of every update and the result bits of the last; and
@@ -256,6 +265,56 @@ struct PassState {
       DeliverCarried(unit);
     }
   }
+  // An EFU result for P with its `latency`, which the first settle of Q and P in the next pass
+  // delivers `settle_after` pairs later when that pass follows at once (`loops` and somewhere to
+  // carry to). In a following pass, where that settle comes once the result is due and neither Q
+  // nor P is on its way as it issues, every settle before it finds nothing due, nothing reads P or
+  // its pipeline in between, and that settle delivers P alone and leaves nothing to look for; so P
+  // lands at once, as that settle leaves the registers and the pipeline, and the settle finds
+  // nothing to do.
+  [[gnu::always_inline]] void IssueP(auto& unit, u32 value, u32 latency, bool loops,
+                                     u32 settle_after) {
+    VuPipeline& pipeline = unit.pipeline;
+    if constexpr (kSteady) {
+      if (loops && carry != nullptr && settle_after >= latency && !pipeline.q.waiting &&
+          !pipeline.p.waiting) {
+        pipeline.p = {value, false, start + pairs + latency};
+        pipeline.next_due = VuPipeline::kNever;
+        unit.p = value;
+        return;
+      }
+      Sync(unit);
+    }
+    pipeline.Issue(pipeline.p, value, latency);
+  }
+
+  // DIV Q of VF00w by VF31w, whose quotient the pass's settle of Q and P (SettleQuotient)
+  // delivers `settle_after` pairs later. In a following pass where that settle comes once the
+  // quotient is due and neither Q nor P is on its way as the DIV issues, the settle would deliver
+  // the quotient alone and leave nothing to look for; nothing in between reads Q or delivers
+  // anything due later, so the quotient lands at once, the pipeline is left as that settle leaves
+  // it, and the settle is skipped.
+  [[gnu::always_inline]] void Divide(auto& unit, bool dividend_clamped, bool divisor_clamped,
+                                     u32 settle_after) {
+    const u32 quotient = QuotientInRunMode(unit, dividend_clamped, divisor_clamped);
+    VuPipeline& pipeline = unit.pipeline;
+    if constexpr (kSteady) {
+      quotient_landed = settle_after >= kDivLatency && !pipeline.q.waiting && !pipeline.p.waiting;
+      if (quotient_landed) {
+        pipeline.q = {quotient, false, start + pairs + kDivLatency};
+        pipeline.next_due = VuPipeline::kNever;
+        unit.regs.vi[lifted::kVuQ] = quotient;
+        return;
+      }
+      Sync(unit);
+    }
+    pipeline.Issue(pipeline.q, quotient, kDivLatency);
+  }
+  [[gnu::always_inline]] void SettleQuotient(auto& unit) const {
+    if (!quotient_landed) SettleResults(unit);
+  }
+  bool quotient_landed = false;
+
   // What the pass before carried, made visible once, after what the queue held.
   [[gnu::always_inline]] void DeliverCarried(auto& unit) {
     if (carried == nullptr) return;
@@ -332,12 +391,13 @@ struct PassRegisters {
   bool acc;
 };
 
-// The unit as a run of following passes works on it: the registers that the passes use held in
-// host locals, which the compiler can keep in its own registers, and the rest of the unit by
-// reference. They are loaded as the first pass begins, and the ones the passes write stored back
-// wherever the run stops or leaves the loop. That is equal to working on the unit's own registers
-// because a native stops or hands over only between passes, nothing that a pass calls reads or
-// writes the unit's registers but through this, and what runs between two passes reads none.
+// The unit as a run of following passes works on it: the registers that the passes use, the
+// visible flags and P held in host locals, which the compiler can keep in its own registers, and
+// the rest of the unit by reference. They are loaded as the first pass begins, and the ones the
+// passes write stored back wherever the run stops or leaves the loop. That is equal to working on
+// the unit's own registers because a native stops or hands over only between passes, nothing that a
+// pass calls reads or writes the unit's registers but through this, and what runs between two
+// passes reads none.
 template <PassRegisters kUsed>
 struct PassUnit {
   static_assert((kUsed.vf_written & ~kUsed.vf_used) == 0 &&
@@ -351,9 +411,11 @@ struct PassUnit {
         data_mask(unit.data_mask) {
     Copy<kUsed.vf_used, kUsed.vi_used>(regs, unit.regs);
   }
-  // The registers that the passes wrote, back in the unit.
+  // The registers that the passes wrote, the flags and P, back in the unit.
   [[gnu::always_inline]] void StoreTo(Vu& unit) const {
     Copy<kUsed.vf_written, kUsed.vi_written>(unit.regs, regs);
+    unit.flags = flags;
+    unit.p = p;
   }
   // The registers `kVf` and `kVi` of `from` in `to`, each by its own constant index, so that the
   // compiler can hold each of them in a register of its own.
@@ -382,8 +444,8 @@ struct PassUnit {
     VuVector acc;
   } regs;
   VuPipeline& pipeline;
-  VuFlags& flags;
-  u32& p;
+  VuFlags flags;
+  u32 p;
   VuVector* data;
   u32 data_mask;
 };
@@ -415,21 +477,46 @@ template <bool kFast, PassRegisters kUsed, class Head, class Rest, class After>
   // A pass makes what the one before carried visible before it carries its own, so one store
   // serves; and a pass that carried has let the next one in, so no guard refuses while it holds
   // anything. The following passes work on one PassUnit, whose registers are back in the unit
-  // wherever the loop stops or leaves.
+  // wherever the loop stops or leaves. Each form that WithPassState would choose runs its passes in
+  // a loop of its own, for as long as it is the one chosen: `kConstants` holds for the whole run of
+  // passes, and the sticky status bits, once all set, stay set, since no pair of a loop clears
+  // them.
   if (Refuses(state, max_pairs, guard_pairs)) return;
   PassUnit<kUsed> at(unit);
   CarriedFlags carried;
-  for (const CarriedFlags* from = nullptr;;) {
-    CarriedFlags* carry = Refuses(state, max_pairs, pass_pairs + guard_pairs) ? nullptr : &carried;
-    const bool loops = run_pass(at, std::true_type{}, from, carry);
-    if (!loops) {
-      at.StoreTo(unit);
-      return after();
+  const CarriedFlags* from = nullptr;
+  enum class Ended { kLeft, kStopped, kSticky };
+  const auto passes = [&]<bool kConstants, bool kSticky> {
+    for (;;) {
+      CarriedFlags* carry =
+          Refuses(state, max_pairs, pass_pairs + guard_pairs) ? nullptr : &carried;
+      PassState<kFast, true, kConstants, kSticky> pass;
+      pass.carried = from;
+      pass.carry = carry;
+      head(at, pass);
+      pass.Finish(at);
+      if (!rest(at, pass)) return Ended::kLeft;
+      state.pairs += pass_pairs;
+      from = carry;
+      if (Refuses(state, max_pairs, guard_pairs)) return Ended::kStopped;
+      if constexpr (!kFast && !kSticky) {
+        constexpr u32 kAll = VuFlags::kStatusSticky;
+        if ((unit.pipeline.current.status & kAll) == kAll) return Ended::kSticky;
+      }
     }
-    state.pairs += pass_pairs;
-    from = carry;
-    if (Refuses(state, max_pairs, guard_pairs)) return at.StoreTo(unit);
-  }
+  };
+  const auto run = [&]<bool kConstants> {
+    constexpr u32 kAll = VuFlags::kStatusSticky;
+    if (kFast || (unit.pipeline.current.status & kAll) != kAll) {
+      const Ended ended = passes.template operator()<kConstants, false>();
+      if (ended != Ended::kSticky) return ended;
+    }
+    return passes.template operator()<kConstants, !kFast>();
+  };
+  const Ended ended =
+      constants ? run.template operator()<true>() : run.template operator()<false>();
+  at.StoreTo(unit);
+  if (ended == Ended::kLeft) after();
 }
 
 // The passes of a loop from a clean pair boundary at its head. Each runs only when `guard_pairs`,
