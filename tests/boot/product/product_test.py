@@ -991,20 +991,13 @@ class Product(unittest.TestCase):
                       "--watch-write", "0x31AA6A")
     BATTLE_FRAMES, MATCH_FRAMES, PAUSE_FRAME = (2190, 3200, 3300), (2450, 2690), 2720
     VERSUS_UNTIL = 3300
-    # The split HUD's places, as the in-process match draws them: each half's AP plate at its top
-    # corner and its gauges down its left edge, and the shared bar across the top.
-    SPLIT_HUD = ((100, 30), (540, 30), (30, 300), (350, 300), (320, 20))
-
-    @staticmethod
-    def frame_alpha(path):
-        """A frame dump's alpha by (x, y)."""
-        data = path.read_bytes()
-        offset, = struct.unpack_from("<I", data, 10)
-        width, height = struct.unpack_from("<ii", data, 18)
-        def alpha(x, y):
-            row = y if height < 0 else abs(height) - 1 - y
-            return data[offset + 4 * (row * width + x) + 3]
-        return alpha
+    # The split HUD in the profile's green: each half's AP figure at full strength over its plate
+    # at its top corner, and its gauges down its left edge, at half; the shared timer's figures
+    # either side of the top centre in their own colour, and the arena's sky between them.
+    HUD_FIGURES = ((39, 34), (487, 34))
+    HUD_PLATES = ((100, 30), (540, 30), (30, 300), (350, 300))
+    TIMER_FIGURES = ((248, 24), (392, 24))
+    HUD_PLATE, TIMER_BROWN = (16, 120, 32), (104, 71, 12)
 
     def test_both_movies_then_the_start_menus_two_player_row_plays_a_versus_match_and_back(self):
         frames = self.root / "frames"
@@ -1048,17 +1041,16 @@ class Product(unittest.TestCase):
             self.assertEqual(battle(100, 64), self.ORANGE, n)
             self.assertEqual(battle(320, 240), self.OPTION_TEAL, n)
             self.assertEqual(battle(540, 30), self.BLACK, n)
-        # The match: the arena's sky in both halves under the split HUD, whose glyph textures are
-        # empty, so that its plates leave the sky's colour and show in the frame's alpha alone.
+        # The match: the arena's sky in both halves under the split HUD.
         for n in self.MATCH_FRAMES:
-            path = frames / f"frame_{n:06d}.bmp"
-            match, alpha = frame_pixels(path), self.frame_alpha(path)
-            for x, y in (*self.SPLIT_HUD, (160, 200), (480, 200)):
+            match = frame_pixels(frames / f"frame_{n:06d}.bmp")
+            for x, y in ((160, 200), (480, 200), (320, 20)):
                 self.assertEqual(match(x, y), self.SKY, (n, x, y))
-            for x, y in self.SPLIT_HUD:
-                self.assertEqual(alpha(x, y), 0, (n, x, y))
-            for x, y in ((160, 200), (480, 200), (100, 100)):
-                self.assertEqual(alpha(x, y), 0x80, (n, x, y))
+            for points, colour in ((self.HUD_FIGURES, self.HUD_GREEN),
+                                   (self.HUD_PLATES, self.HUD_PLATE),
+                                   (self.TIMER_FIGURES, self.TIMER_BROWN)):
+                for x, y in points:
+                    self.assertEqual(match(x, y), colour, (n, x, y))
         # The pause menu over the frozen match, dimmed.
         pause = frame_pixels(frames / f"frame_{self.PAUSE_FRAME:06d}.bmp")
         for x, y in ((160, 200), (480, 200), (100, 30)):
