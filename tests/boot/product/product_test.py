@@ -1011,8 +1011,9 @@ class Product(unittest.TestCase):
         log = (self.root / "output").read_text()
         self.assertEqual(code, 0, log[-3000:])
         # The menus in mode 5 start with result 4, the battle screen's start sets the first stage,
-        # 150, and the main function plays a split match there that counts for both players; the match's loop ends with the versus result, the main
-        # function takes it, takes the undecided match back and runs the menus in mode 5 again.
+        # 150, and the main function plays a split match there that counts for both players; the
+        # match's loop ends with the versus result, the main function takes it, takes the
+        # undecided match back and runs the menus in mode 5 again.
         writes = [log.index(f"[write] {write}") for write in (
             "0x004685E4 <- 0x5 (4 bytes) in 0x001FF808 < 001000E8",
             "0x00302522 <- 0x96 (2 bytes) in 0x0022E1D0",
