@@ -1017,10 +1017,12 @@ class Product(unittest.TestCase):
         writes = [log.index(f"[write] {write}") for write in (
             "0x004685E4 <- 0x5 (4 bytes) in 0x001FF808 < 001000E8",
             "0x00302522 <- 0x96 (2 bytes) in 0x0022E1D0",
-            "0x0031A74A <- 0x1 (2 bytes) in 0x001000E8", "0x0031AA6A <- 0x1 (2 bytes) in 0x001000E8",
+            "0x0031A74A <- 0x1 (2 bytes) in 0x001000E8",
+            "0x0031AA6A <- 0x1 (2 bytes) in 0x001000E8",
             "0x002FD412 <- 0x3 (1 bytes) in 0x00130C60 < 001092E8 < 001000E8",
             "0x002FD412 <- 0x0 (1 bytes) in 0x001000E8",
-            "0x0031A74A <- 0x0 (2 bytes) in 0x001000E8", "0x0031AA6A <- 0x0 (2 bytes) in 0x001000E8")]
+            "0x0031A74A <- 0x0 (2 bytes) in 0x001000E8",
+            "0x0031AA6A <- 0x0 (2 bytes) in 0x001000E8")]
         self.assertEqual(writes, sorted(writes))
         self.assertIn("[write] 0x004685E4 <- 0x5 (4 bytes) in 0x001FF808 < 001000E8",
                       log[writes[-1]:])
