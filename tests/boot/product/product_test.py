@@ -984,11 +984,11 @@ class Product(unittest.TestCase):
                               "--press", "cross@1930-1933")
     START_THE_MATCH = ("--press", "cross@2200-2203")
     GIVE_THE_MATCH_UP = ("--press", "start@2700-2704", "--press", "select@2740-2744")
-    # The result code, the menu mode, the first player's stage and both profiles' counts of versus
-    # matches.
+    # The result code, the menu mode, the first player's stage and battle time, and both profiles'
+    # counts of versus matches.
     VERSUS_WATCHES = ("--watch-write", "0x2FD412", "--watch-write", "0x4685E4",
-                      "--watch-write", "0x302522", "--watch-write", "0x31A74A",
-                      "--watch-write", "0x31AA6A")
+                      "--watch-write", "0x302522", "--watch-write", "0x302568",
+                      "--watch-write", "0x31A74A", "--watch-write", "0x31AA6A")
     BATTLE_FRAMES, MATCH_FRAMES, PAUSE_FRAME = (2190, 3200, 3300), (2450, 2690), 2720
     VERSUS_UNTIL = 3300
     # The split HUD in the profile's green: each half's AP figure at full strength over its plate
@@ -999,24 +999,32 @@ class Product(unittest.TestCase):
     TIMER_FIGURES = ((248, 24), (392, 24))
     HUD_PLATE, TIMER_BROWN = (16, 120, 32), (104, 71, 12)
 
-    def test_both_movies_then_the_start_menus_two_player_row_plays_a_versus_match_and_back(self):
+    def run_a_versus_match(self, *presses, until, frames_from, frames_every):
+        """Out of the first menu to the start menu's two players' row, then the presses, drawn by
+        the software GS; its log, which has stopped at the last frame with the menus running, and
+        its frames by number."""
         frames = self.root / "frames"
         frames.mkdir()
         process = self.start(
             "--disc", self.root / "boot.iso", *LEAVE_THE_FIRST_MENU, *self.TO_THE_TWO_PLAYERS_ROW,
-            *self.START_THE_MATCH, *self.GIVE_THE_MATCH_UP, *self.VERSUS_WATCHES,
-            "--virtual-time", "--fast-disc", "--until-frame", str(self.VERSUS_UNTIL),
-            "--frames", frames, "--frames-from", str(self.BATTLE_FRAMES[0]), "--frames-every", "10")
+            *presses, *self.VERSUS_WATCHES, "--virtual-time", "--fast-disc", "--until-frame",
+            str(until), "--frames", frames, "--frames-from", str(frames_from), "--frames-every",
+            str(frames_every))
         code = process.wait()
         log = (self.root / "output").read_text()
         self.assertEqual(code, 0, log[-3000:])
-        # The menus in mode 5 start with result 4, the battle screen's start sets the first stage,
-        # 150, and the main function plays a split match there that counts for both players; the
-        # match's loop ends with the versus result, the main function takes it, takes the
-        # undecided match back and runs the menus in mode 5 again.
+        self.assertNotIn("[call] 0x00000000", log)
+        self.assertIn(f"stopped: frame {until} reached (--until-frame)", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
+        return log, lambda n: frame_pixels(frames / f"frame_{n:06d}.bmp")
+
+    def assert_the_match_hands_back(self, log):
+        """The menus in mode 5, then a split match that counts for both players, which its loop
+        ends with the versus result; the main function takes the result and the match back and
+        runs the menus in mode 5 again. Where the writes are, in the log."""
         writes = [log.index(f"[write] {write}") for write in (
             "0x004685E4 <- 0x5 (4 bytes) in 0x001FF808 < 001000E8",
-            "0x00302522 <- 0x96 (2 bytes) in 0x0022E1D0",
             "0x0031A74A <- 0x1 (2 bytes) in 0x001000E8",
             "0x0031AA6A <- 0x1 (2 bytes) in 0x001000E8",
             "0x002FD412 <- 0x3 (1 bytes) in 0x00130C60 < 001092E8 < 001000E8",
@@ -1032,32 +1040,81 @@ class Product(unittest.TestCase):
         self.assertEqual(order, sorted(order))
         self.assertLess(writes[0], order[0])
         self.assertNotIn("[call] 0x00107A28 MissionSetup", log)
-        self.assertNotIn("[call] 0x00000000", log)
-        self.assertIn(f"stopped: frame {self.VERSUS_UNTIL} reached (--until-frame)", log)
-        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
-                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
-        # The battle screen before the match and after it: the rows in teal with the first lit,
-        # and the time row's option boxes.
+        return writes
+
+    def assert_battle_screen(self, battle, n):
+        """The battle screen: the rows in teal with the first lit, and the time row's boxes."""
+        self.assertEqual(battle(100, 100), self.TEAL, n)
+        self.assertEqual(battle(100, 64), self.ORANGE, n)
+        self.assertEqual(battle(320, 240), self.OPTION_TEAL, n)
+        self.assertEqual(battle(540, 30), self.BLACK, n)
+
+    def assert_split_hud(self, match, n):
+        """Both halves' sky under the split HUD."""
+        for x, y in ((160, 200), (480, 200), (320, 20)):
+            self.assertEqual(match(x, y), self.SKY, (n, x, y))
+        for points, colour in ((self.HUD_FIGURES, self.HUD_GREEN),
+                               (self.HUD_PLATES, self.HUD_PLATE),
+                               (self.TIMER_FIGURES, self.TIMER_BROWN)):
+            for x, y in points:
+                self.assertEqual(match(x, y), colour, (n, x, y))
+
+    def test_both_movies_then_the_start_menus_two_player_row_plays_a_versus_match_and_back(self):
+        log, frame = self.run_a_versus_match(
+            *self.START_THE_MATCH, *self.GIVE_THE_MATCH_UP, until=self.VERSUS_UNTIL,
+            frames_from=self.BATTLE_FRAMES[0], frames_every=10)
+        # The battle screen's start sets the first stage, 150, and no time limit.
+        writes = self.assert_the_match_hands_back(log)
+        stage = log.index("[write] 0x00302522 <- 0x96 (2 bytes) in 0x0022E1D0")
+        self.assertLess(writes[0], stage)
+        self.assertLess(stage, writes[1])
+        self.assertIn("[write] 0x00302568 <- 0x0 (4 bytes) in 0x0022E1D0", log)
+        # The battle screen before the match and after it, and the match under the split HUD.
         for n in self.BATTLE_FRAMES:
-            battle = frame_pixels(frames / f"frame_{n:06d}.bmp")
-            self.assertEqual(battle(100, 100), self.TEAL, n)
-            self.assertEqual(battle(100, 64), self.ORANGE, n)
-            self.assertEqual(battle(320, 240), self.OPTION_TEAL, n)
-            self.assertEqual(battle(540, 30), self.BLACK, n)
-        # The match: the arena's sky in both halves under the split HUD.
+            self.assert_battle_screen(frame(n), n)
         for n in self.MATCH_FRAMES:
-            match = frame_pixels(frames / f"frame_{n:06d}.bmp")
-            for x, y in ((160, 200), (480, 200), (320, 20)):
-                self.assertEqual(match(x, y), self.SKY, (n, x, y))
-            for points, colour in ((self.HUD_FIGURES, self.HUD_GREEN),
-                                   (self.HUD_PLATES, self.HUD_PLATE),
-                                   (self.TIMER_FIGURES, self.TIMER_BROWN)):
-                for x, y in points:
-                    self.assertEqual(match(x, y), colour, (n, x, y))
+            self.assert_split_hud(frame(n), n)
         # The pause menu over the frozen match, dimmed.
-        pause = frame_pixels(frames / f"frame_{self.PAUSE_FRAME:06d}.bmp")
+        pause = frame(self.PAUSE_FRAME)
         for x, y in ((160, 200), (480, 200), (100, 30)):
             self.assertEqual(pause(x, y), self.DIMMED_SKY, (x, y))
+
+    # Down five times to the time row, right from no limit round to two minutes, and down twice
+    # round to the first row, which starts: the match's timer runs out in a draw near frame 9800,
+    # which its result screen shows, and circle there ends the match with the versus result. The
+    # battle screen is back by frame 11000.
+    TWO_MINUTES_AND_START = (
+        *(arg for n in range(5) for arg in ("--press", f"down@{2200 + 10 * n}-{2202 + 10 * n}")),
+        "--press", "right@2260-2262", "--press", "down@2280-2282", "--press", "down@2290-2292",
+        "--press", "cross@2310-2313")
+    LEAVE_THE_RESULT = ("--press", "circle@10500-10504")
+    # The outcome and the side of the result.
+    RESULT_WATCHES = ("--watch-write", "0x2FD42D", "--watch-write", "0x2FD420")
+    TIMED_FRAMES, RESULT_FRAME, TIMED_BATTLE_FRAME, TIMED_UNTIL = (3000, 9700), 10500, 11000, 11000
+    RESULT_BLUE = (0, 32, 96)
+
+    def test_both_movies_then_a_two_minute_versus_match_runs_out_in_a_draw_and_hands_back(self):
+        log, frame = self.run_a_versus_match(
+            *self.TWO_MINUTES_AND_START, *self.LEAVE_THE_RESULT, *self.RESULT_WATCHES,
+            until=self.TIMED_UNTIL, frames_from=self.TIMED_FRAMES[0], frames_every=100)
+        writes = self.assert_the_match_hands_back(log)
+        # Two minutes of 60 frames for the match, from the battle screen; the draw's outcome and
+        # side written in the match's loop before it ends.
+        timed = log.index("[write] 0x00302568 <- 0x1C20 (4 bytes) in 0x0022E1D0")
+        self.assertLess(timed, writes[1])
+        for address in ("0x002FD42D", "0x002FD420"):
+            drawn = log.index(f"[write] {address} <- 0x2 (1 bytes) in ", writes[1])
+            self.assertLess(drawn, writes[3])
+            self.assertIn("< 001092E8 < 001000E8", log[drawn:log.index("\n", drawn)])
+        # The split HUD with its timer while the time runs; the result screen over the arena; the
+        # battle screen once more.
+        for n in self.TIMED_FRAMES:
+            self.assert_split_hud(frame(n), n)
+        result = frame(self.RESULT_FRAME)
+        for x, y in ((160, 200), (480, 200), (320, 240)):
+            self.assertEqual(result(x, y), self.RESULT_BLUE, (x, y))
+        self.assertEqual(result(100, 100), self.SKY)
+        self.assert_battle_screen(frame(self.TIMED_BATTLE_FRAME), self.TIMED_BATTLE_FRAME)
 
     # ---- The same way into the mission at 16:9 and at twice the rate.
 
