@@ -1090,7 +1090,7 @@ class Product(unittest.TestCase):
     LEAVE_THE_RESULT = ("--press", "circle@10500-10504")
     # The outcome and the side of the result.
     RESULT_WATCHES = ("--watch-write", "0x2FD42D", "--watch-write", "0x2FD420")
-    TIMED_FRAMES, RESULT_FRAME, TIMED_BATTLE_FRAME, TIMED_UNTIL = (3000, 9700), 10500, 11000, 11000
+    TIMED_FRAMES, RESULT_FRAME, TIMED_UNTIL = (3000, 9700), 10500, 11000
     RESULT_BLUE = (0, 32, 96)
 
     def test_both_movies_then_a_two_minute_versus_match_runs_out_in_a_draw_and_hands_back(self):
@@ -1098,7 +1098,7 @@ class Product(unittest.TestCase):
             *self.TWO_MINUTES_AND_START, *self.LEAVE_THE_RESULT, *self.RESULT_WATCHES,
             until=self.TIMED_UNTIL, frames_from=self.TIMED_FRAMES[0], frames_every=100)
         writes = self.assert_the_match_hands_back(log)
-        # Two minutes of 60 frames for the match, from the battle screen; the draw's outcome and
+        # Two minutes, 7200 frames, for the match from the battle screen; the draw's outcome and
         # side written in the match's loop before it ends.
         timed = log.index("[write] 0x00302568 <- 0x1C20 (4 bytes) in 0x0022E1D0")
         self.assertLess(timed, writes[1])
@@ -1114,7 +1114,7 @@ class Product(unittest.TestCase):
         for x, y in ((160, 200), (480, 200), (320, 240)):
             self.assertEqual(result(x, y), self.RESULT_BLUE, (x, y))
         self.assertEqual(result(100, 100), self.SKY)
-        self.assert_battle_screen(frame(self.TIMED_BATTLE_FRAME), self.TIMED_BATTLE_FRAME)
+        self.assert_battle_screen(frame(self.TIMED_UNTIL), self.TIMED_UNTIL)
 
     # ---- The same way into the mission at 16:9 and at twice the rate.
 
