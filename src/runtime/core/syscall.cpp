@@ -10,6 +10,8 @@
 #include "runtime/core/dispatch.h"
 #include "runtime/core/exceptions.h"
 #include "runtime/core/function_table.h"
+#include "runtime/core/guest_memory.h"
+#include "runtime/core/memory_map.h"
 #include "runtime/core/run_statistics.h"
 
 namespace ps2host {
@@ -105,8 +107,11 @@ void CountAndNote(const Context& ctx, i32 number) {
   }
 }
 
+// Asked on every call: the table lies in plain RAM, which a direct load reads as the bus does.
 u32 GuestHandlerOf(u32 service) {
-  return service < kGuestHandlerCount ? ReadWord(kGuestHandlerTable + 4 * service) : 0;
+  return service < kGuestHandlerCount
+             ? GuestLoad<u32>(FoldGuestAddress(kGuestHandlerTable) + 4 * service)
+             : 0;
 }
 
 void SetGuestHandler(u32 service, u32 handler) {

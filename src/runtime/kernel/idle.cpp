@@ -5,9 +5,11 @@
 #include "base/clock.h"
 #include "base/profile.h"
 #include "base/timing.h"
+#include "runtime/core/preemption.h"
 #include "runtime/kernel/hooks.h"
 #include "runtime/kernel/interrupts.h"
 #include "runtime/kernel/state.h"
+#include "runtime/kernel/threads.h"
 #include "runtime/kernel/vblank.h"
 
 namespace ps2host {
@@ -17,6 +19,9 @@ constexpr u64 kIopBudgetWhileIdle = 50'000;
 constexpr u64 kVirtualSliceNs = kNsPerMs;
 constexpr u64 kVirtualIdleSliceNs = 12'800;  // The least that one round of an idle loop costs.
 constexpr u64 kMostFramesInFlight = 2;       // At an unlocked frame rate.
+// Rotations in a row, each the same number of checks after the one before, that show a thread's
+// loop to be a spin.
+constexpr u32 kSteadyRotations = 3;
 
 // Charges its scope to the EE's idle time.
 class IdleTime {
@@ -82,7 +87,67 @@ bool PassVirtualBlank(EeKernelState& kernel) {
   return true;
 }
 
+// Whatever the scheduler's pass between two slices would deliver or act on. A preemption request
+// only brings the next preemption point forward, and the point sets the budget afresh.
+bool NothingToDeliver(const EeKernelState& kernel, const GuestThread& thread) {
+  return !kernel.abort && !kernel.stored_exception && !kernel.blanks.Due() &&
+         !kernel.timer_event_due && kernel.dmac_pending == 0 && !thread.saved_budget &&
+         !GetKernelHooks().sif0_transfer_due();
+}
+
+// The rounds of a spin that would end before the next preemption point count as done. Until that
+// point nothing else runs and nothing is delivered, and in virtual time the clock stands still, so
+// each round of a thread whose latest rounds were alike, made no other kernel call and left the
+// processor to no one sees what they saw, and leaves behind only the checks that it spent, one
+// more ready sequence and one more run. The point comes at the same check of a round as it would
+// have after the whole spin: the budget left is less than a round's checks.
+void CountSpinAsDone(EeKernelState& kernel, GuestThread& thread, LoneRotation& lone) {
+  const i64 rounds = lone.budget / lone.checks;
+  if (rounds <= 0) return;
+  lone.budget -= rounds * lone.checks;
+  SetBudget(thread.context, lone.budget);
+  kernel.sequence += static_cast<u64>(rounds);
+  thread.ready_sequence = kernel.sequence;
+  thread.run_count += static_cast<u64>(rounds);
+}
+
 }  // namespace
+
+void ContinueAfterRotation(GuestThread& thread) {
+  EeKernelState& kernel = GetEeKernelState();
+  LoneRotation& lone = kernel.lone_rotation;
+  GuestThread* next =
+      kernel.rotate_in_place && NothingToDeliver(kernel, thread) ? BestReadyThread() : nullptr;
+  if (next != &thread) {
+    lone = {};
+    if (next) {
+      SwitchBetweenGuestThreads(thread, *next);
+    } else {
+      YieldToScheduler();
+    }
+    return;
+  }
+  const i64 budget = BudgetOf(thread.context);
+  // Only this rotation since the previous one, with no run in between.
+  const bool followed = lone.thread == thread.id && lone.run_count == thread.run_count &&
+                        lone.service_calls + 1 == kernel.service_calls;
+  const i64 checks = followed ? lone.budget - budget : 0;
+  const u32 steady = checks > 0 && checks == lone.checks ? lone.steady + 1 : 0;
+  lone = {.thread = thread.id,
+          .budget = budget,
+          .service_calls = kernel.service_calls,
+          .checks = checks,
+          .steady = steady};
+
+  // What the scheduler's pass would do: run the same thread again.
+  thread.state = ThreadState::kRunning;
+  ++thread.run_count;
+  // In real time the budget is not what ends a slice.
+  if (steady >= kSteadyRotations && kernel.mode != TimeMode::kReal) {
+    CountSpinAsDone(kernel, thread, lone);
+  }
+  lone.run_count = thread.run_count;
+}
 
 bool IdleBetweenThreads() {
   EeKernelState& kernel = GetEeKernelState();

@@ -2,7 +2,7 @@
 // scheduler.
 #pragma once
 
-#include "base/types.h"
+#include "runtime/kernel/guest_thread.h"
 
 namespace ps2host {
 
@@ -19,5 +19,12 @@ void WaitInIdleLoop();
 // Virtual time, at a preemption point: moves the clock by the time that the slice stands for, or to
 // the next event when the thread is in an idle loop.
 void ChargeVirtualSlice(bool idle);
+
+// The calling thread has just rotated itself to the back of its priority's ready queue; returns
+// when it is next selected. When the scheduler's pass would have nothing to deliver, does what that
+// pass would do without it: runs the thread again in place, or switches straight to the next one.
+// A thread that goes on rotating alone only spins until its next preemption point, and outside
+// real time the rounds that would end before that point count as done.
+void ContinueAfterRotation(GuestThread& thread);
 
 }  // namespace ps2host

@@ -107,6 +107,7 @@ void ScheduleGuestThreads(const lifted::Context& initial, u32 entry, i64 slice) 
 void SchedulerHook(lifted::Context& ctx, u32 pc) {
   EeKernelState& kernel = GetEeKernelState();
   ClearPreemptionRequest(ctx);
+  kernel.lone_rotation = {};  // The clock may move here, and anything be delivered.
   GuestThread* thread = kernel.CallingThread();
   if (kernel.abort || !thread || &ctx != &thread->context) StopGuest(pc);
 

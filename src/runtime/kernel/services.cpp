@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "runtime/core/guest_memory.h"
 #include "runtime/kernel/dma/registers.h"
+#include "runtime/kernel/idle.h"
 #include "runtime/kernel/interrupts.h"
 #include "runtime/kernel/scheduler.h"
 #include "runtime/kernel/state.h"
@@ -201,7 +202,7 @@ i32 RotateThreadReadyQueue(const Call& call) {
   GuestThread* thread = call.kernel.CallingThread();
   if (thread && thread->priority == static_cast<i32>(call.a0)) {
     MakeThreadReady(*thread);
-    YieldToScheduler();
+    ContinueAfterRotation(*thread);
   }
   return 0;
 }
@@ -368,7 +369,9 @@ bool KernelService(lifted::Context& ctx, i32 number, i32& result) {
   if (number < -kHighestNumber || number > kHighestNumber) return false;
   const Service service = kServices[static_cast<size_t>(number + kHighestNumber)];
   if (!service) return false;
-  result = service({GetEeKernelState(), ctx.Word(a0), ctx.Word(a1), ctx.Word(a2), ctx.Word(a3)});
+  EeKernelState& kernel = GetEeKernelState();
+  ++kernel.service_calls;
+  result = service({kernel, ctx.Word(a0), ctx.Word(a1), ctx.Word(a2), ctx.Word(a3)});
   return true;
 }
 

@@ -9,7 +9,9 @@
 
 namespace ps2host {
 
-EeKernelState::EeKernelState() : report_hitches(SwitchPresent("PS2HOST_HITCH")) {}
+EeKernelState::EeKernelState()
+    : rotate_in_place(SwitchForced("PS2HOST_ROTATE_IN_PLACE").value_or(true)),
+      report_hitches(SwitchPresent("PS2HOST_HITCH")) {}
 
 u64 EeKernelState::TimeToNextEvent() const {
   const u64 now = ClockNs();

@@ -46,6 +46,19 @@ struct InterruptSource {
   bool Enabled(u32 cause) const { return (enabled & Bit(cause)) != 0; }
 };
 
+// A thread that rotates the ready queue alone, making no other kernel call, leaving the processor
+// to no one and passing no preemption point in between: its budget and its run count at its latest
+// rotation, the checks spent since the one before, and how many rotations in a row were that many
+// checks apart.
+struct LoneRotation {
+  u32 thread = 0;  // None.
+  i64 budget = 0;
+  u64 run_count = 0;
+  u64 service_calls = 0;
+  i64 checks = 0;
+  u32 steady = 0;
+};
+
 struct EeKernelState {
   EeKernelState();
 
@@ -57,6 +70,9 @@ struct EeKernelState {
   u64 sequence = 0;                     // The source of ready sequences.
   std::exception_ptr stored_exception;  // On its way from a guest fiber to the scheduler's.
   std::unordered_set<u32> idle_pcs;
+  LoneRotation lone_rotation;
+  u64 service_calls = 0;  // Kernel calls served, so that a rotation can tell what came between.
+  bool rotate_in_place;   // PS2HOST_ROTATE_IN_PLACE: `1` (the default) or `0`.
 
   std::map<u32, Semaphore> semaphores;
   u32 next_semaphore_id = 1;

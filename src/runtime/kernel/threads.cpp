@@ -38,6 +38,21 @@ void GuestFiberStart(GuestThread& thread) {
   thread.fiber->SwitchTo(*kernel.scheduler_fiber);
 }
 
+// What the scheduler does before it switches to a thread. After a hand-over, a blank or timer event
+// that another thread marked due while the previous context was still the running one is not lost.
+void SelectGuestThread(EeKernelState& kernel, GuestThread& thread, bool handed_over) {
+  thread.state = ThreadState::kRunning;
+  ++thread.run_count;
+  kernel.current = &thread;
+  kernel.SelectCallStack();
+  kernel.running_context = &thread.context;
+  // An AbortRun on another thread just before that store has found no context to stop.
+  if (kernel.abort) ForcePreemption(thread.context);
+  if (handed_over && (kernel.blanks.Due() || kernel.timer_event_due)) {
+    ForcePreemption(thread.context);
+  }
+}
+
 }  // namespace
 
 GuestThread& CreateGuestThread() {
@@ -95,19 +110,18 @@ GuestThread* BestWaitingThread(u32 semaphore) {
 
 void SwitchToGuestThread(GuestThread& thread) {
   EeKernelState& kernel = GetEeKernelState();
-  thread.state = ThreadState::kRunning;
-  ++thread.run_count;
-  kernel.current = &thread;
-  kernel.SelectCallStack();
-  kernel.running_context = &thread.context;
-  // An AbortRun on another thread just before that store has found no context to stop.
-  if (kernel.abort) ForcePreemption(thread.context);
-
+  SelectGuestThread(kernel, thread, false);
   kernel.scheduler_fiber->SwitchTo(*thread.fiber);
 
   kernel.running_context = nullptr;
   kernel.current = nullptr;
   kernel.SelectCallStack();
+}
+
+void SwitchBetweenGuestThreads(GuestThread& from, GuestThread& next) {
+  EeKernelState& kernel = GetEeKernelState();
+  SelectGuestThread(kernel, next, true);
+  from.fiber->SwitchTo(*next.fiber);
 }
 
 void YieldToScheduler() {

@@ -30,6 +30,12 @@ GuestThread* BestWaitingThread(u32 semaphore);
 // From the scheduler's fiber: runs the thread until it gives the processor back.
 void SwitchToGuestThread(GuestThread& thread);
 
+// From the fiber of `from`, which is running or has just been made ready: runs `next` as the
+// scheduler would after a pass with nothing to deliver, and returns when `from` is next selected.
+// The scheduler's fiber, which waits in a switch to some thread, needs no word: whichever thread
+// gives the processor back to it, it goes on alike.
+void SwitchBetweenGuestThreads(GuestThread& from, GuestThread& next);
+
 // These three return when the current thread is next selected. They do nothing in an interrupt
 // handler or without a current thread.
 void YieldToScheduler();

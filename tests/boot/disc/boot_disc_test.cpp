@@ -2,6 +2,7 @@
 // tool.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/sha256.h"
@@ -11,6 +12,7 @@
 #include "runtime/services/disc/iso9660.h"
 #include "support/boot_disc/boot_disc.h"
 #include "support/boot_disc/chd_writer.h"
+#include "support/boot_disc/mission.h"
 #include "support/boot_disc/movies.h"
 #include "support/boot_disc/sha1.h"
 #include "support/files/scratch.h"
@@ -173,8 +175,10 @@ TEST_F(BootDisc, TheSplashesLieWhereTheBootSequenceLooks) {
 
 // Item 0 of each of the menus' fourteen classes, by the executable's file bases: a file of the
 // archive whose kind list names two 32 KB model blocks, each a single node without a pose of its
-// own, a child or a sibling, which screen I's previews walk and hang on its machines.
-TEST_F(BootDisc, EachMenuClassesFirstFileHoldsTwoModelsOfOneNode) {
+// own, a child or a sibling, which screen I's previews walk and hang on its machines; then the
+// part's record, which the menus' start and the garage read, with its armour in the four main
+// slots.
+TEST_F(BootDisc, EachMenuClassesFirstFileHoldsTwoModelsOfOneNodeAndThePartsRecord) {
   const std::vector<u8> elf = test::MakeBootExecutable();
   const std::vector<u8> archive = test::MakeDataArchive();
   const auto word = [&](size_t at) {
@@ -189,7 +193,8 @@ TEST_F(BootDisc, EachMenuClassesFirstFileHoldsTwoModelsOfOneNode) {
     ASSERT_GE(word(8 * file + 4) * 2048, 0x60u + 2 * 0x8000) << c;
     EXPECT_EQ(archive[start + 6], 2) << c;
     EXPECT_EQ(archive[start + 7], 2) << c;
-    EXPECT_EQ(archive[start + 8], 0xFF) << c;
+    EXPECT_EQ(archive[start + 8], 3) << c;
+    EXPECT_EQ(archive[start + 9], 0xFF) << c;
     for (u32 section = 0; section < 2; ++section) {
       EXPECT_EQ(word(start + 0x14 + 4 * section), 0x8000u) << c;
       const size_t node = start + word(start + 0x34 + 4 * section) + 0x10;
@@ -197,6 +202,13 @@ TEST_F(BootDisc, EachMenuClassesFirstFileHoldsTwoModelsOfOneNode) {
       EXPECT_EQ(word(node + 0x38), 0u) << c;
       EXPECT_EQ(word(node + 0x3C), 0u) << c;
     }
+    const std::vector<u8> record = test::boot_disc::PartRecord(c);
+    ASSERT_EQ(word(start + 0x1C), record.size()) << c;
+    const size_t at = start + word(start + 0x3C);
+    ASSERT_LE(at + record.size(), archive.size()) << c;
+    EXPECT_TRUE(std::equal(record.begin(), record.end(), archive.begin() + at)) << c;
+    const u16 armour = static_cast<u16>(archive[at + 0x80] | archive[at + 0x81] << 8);
+    EXPECT_EQ(armour, c < 4 ? test::boot_disc::kPartArmour : 0) << c;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/types.h"
 #include "lifted/flow/boot/main_data.h"
@@ -39,7 +40,7 @@ namespace lifted {
 // The run ends at its last frame with this.
 inline constexpr char kFrameLimitStop[] = "a loop that did not finish within the budget";
 // The armour of each of the four main parts.
-inline constexpr u16 kArmour = 250;
+inline constexpr u16 kArmour = test::boot_disc::kPartArmour;
 
 class MissionRun : public RuntimeTest {
  protected:
@@ -67,31 +68,15 @@ class MissionRun : public RuntimeTest {
     LoadHudTexturesA(0, HudTexturesA);
   }
 
-  // The garage's parts as the assembly holds them: the four main parts' armour, and the legs'
-  // figures of turning, braking and pace.
+  // The garage's parts as the menus' commit leaves them in the assembly: each slot's record from
+  // the disc's class files.
   static void FitParts(i32 player = 0) {
     const Ptr<AssemblyRecord> assembly = &Assemblies[player];
-    for (i32 slot = 0; slot < 4; ++slot) {
-      assembly.As<MainPartBlock>(static_cast<i32>(AssemblyRecord::kSlotOffsets[slot]))->armour =
-          kArmour;
+    for (u32 slot = 0; slot < AssemblyRecord::kSlotCount; ++slot) {
+      const std::vector<u8> record = test::boot_disc::PartRecord(slot);
+      const Ptr<u8> block = assembly.As<u8>(static_cast<i32>(AssemblyRecord::kSlotOffsets[slot]));
+      for (size_t i = 0; i < record.size(); ++i) block[static_cast<i32>(i)] = record[i];
     }
-    const Ptr<Slot3Block> legs =
-        assembly.As<Slot3Block>(static_cast<i32>(AssemblyRecord::kSlotOffsets[3]));
-    legs->turn_percent = 50;
-    legs->turn_figure = 1;
-    legs->braking_value = 1;
-    legs->ratio_value = 1;
-    // The arm carries a weapon of its own.
-    const Ptr<Slot2Block> arm =
-        assembly.As<Slot2Block>(static_cast<i32>(AssemblyRecord::kSlotOffsets[2]));
-    arm->kind = 1;
-    arm->weapon_id = test::boot_disc::kWeaponPart;
-    // The body's sense of what is near: within 2,000 units, looked at in every frame.
-    const Ptr<Slot0Block> body =
-        assembly.As<Slot0Block>(static_cast<i32>(AssemblyRecord::kSlotOffsets[0]));
-    body->traits->proximity_rest_value = 1.0f;
-    body->traits->proximity_radius = 2000.0f;
-    body->traits->proximity_period = 1;
   }
 
   // What the menus leave when the player has chosen the made-up mission.

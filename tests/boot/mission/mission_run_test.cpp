@@ -2,13 +2,22 @@
 // the start-up's systems brought up, the state that the menus leave (the match record, the
 // mission number, the first player's profile and machine assembly), the match set up, then the
 // mission's set-up and its frame loop, with the software GS.
+#include <array>
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "boot/mission/mission_run.h"
 #include "lifted/effects/records/records.h"
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/message_box/records.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/machine/weapons/records.h"
+#include "lifted/mission/runtime/routines.h"
+#include "lifted/records/camera.h"
+#include "lifted/records/object.h"
 #include "lifted/records/task.h"
+#include "support/boot_disc/drawing.h"
 
 namespace lifted {
 namespace {
@@ -23,6 +32,73 @@ constexpr u32 kHudOverSky = 0x107820, kHudFigure = 0x20F040;
 constexpr i32 kTasks = 512;  // in the task pool
 // What a round's hit takes from a machine's armour: two thirds of its power.
 constexpr i32 kDamage = 2 * test::boot_disc::kShotPower / 3;
+
+using test::boot_disc::kComputerMachineColour;
+using test::boot_disc::kMachineHalfWidth;
+using test::boot_disc::kMachineHeight;
+using test::boot_disc::kPlayerMachineColour;
+
+// What the tests know of a frame's view: the camera's matrix of the frame, world to screen
+// before the divide, and where each machine stands.
+struct View {
+  float matrix[4][4];
+  float machines[2][3];
+
+  static View Now() {
+    View view;
+    for (u32 row = 0; row < 4; ++row) {
+      for (u32 lane = 0; lane < 4; ++lane)
+        view.matrix[row][lane] = HostFloat(CameraMatrixOfFrame->rows[row]->lanes[lane]);
+    }
+    for (u32 m = 0; m < 2; ++m) {
+      const Ptr<Vec4> position = MachineObjects[m]->position;
+      for (u32 lane = 0; lane < 3; ++lane)
+        view.machines[m][lane] = HostFloat(position->lanes[lane]);
+    }
+    return view;
+  }
+
+  // The picture's pixel of a point of the world: the GS's window begins at 1728, 1936, and each
+  // line of a field is two of the picture's.
+  std::pair<i32, i32> Pixel(float x, float y, float z) const {
+    float out[4];
+    for (u32 lane = 0; lane < 4; ++lane) {
+      out[lane] = x * matrix[0][lane] + y * matrix[1][lane] + z * matrix[2][lane] + matrix[3][lane];
+    }
+    return {static_cast<i32>(std::lround(out[0] / out[3] - 1728)),
+            static_cast<i32>(std::lround(2 * (out[1] / out[3] - 1936)))};
+  }
+
+  // The top corners of machine m's plate, which faces along z as both machines do, and its top
+  // centre.
+  std::array<std::pair<i32, i32>, 3> PlateTop(u32 m) const {
+    const float* at = machines[m];
+    const float top = at[1] - kMachineHeight;
+    return {Pixel(at[0] - kMachineHalfWidth, top, at[2]),
+            Pixel(at[0] + kMachineHalfWidth, top, at[2]), Pixel(at[0], top, at[2])};
+  }
+};
+
+// Machine m's plate is drawn in `colour` just within its projected top corners and top edge, and
+// not just outside them.
+void ExpectPlate(const Picture& screen, const View& view, u32 m, u32 colour) {
+  constexpr i32 kIn = 3;
+  const auto [left, right, top] = view.PlateTop(m);
+  const auto at = [&](i32 x, i32 y) { return screen.At(static_cast<u32>(x), static_cast<u32>(y)); };
+  EXPECT_EQ(at(left.first + kIn, left.second + kIn), colour) << m << " left";
+  EXPECT_EQ(at(right.first - kIn, right.second + kIn), colour) << m << " right";
+  EXPECT_EQ(at(top.first, top.second + kIn), colour) << m << " top";
+  EXPECT_NE(at(left.first - kIn, left.second + kIn), colour) << m << " left of it";
+  EXPECT_NE(at(right.first + kIn, right.second + kIn), colour) << m << " right of it";
+  EXPECT_NE(at(top.first, top.second - kIn), colour) << m << " above it";
+}
+
+// How many pixels of `colour` the row y holds.
+u32 CountInRow(const Picture& screen, u32 y, u32 colour) {
+  u32 count = 0;
+  for (u32 x = 0; x < screen.width; ++x) count += screen.At(x, y) == colour ? 1 : 0;
+  return count;
+}
 
 // The set-up completes and the first frames show the mission's sky.
 TEST_F(MissionRun, TheFirstFramesAfterTheSetUpShowTheSky) {
@@ -63,8 +139,55 @@ TEST_F(MissionRun, TheOpeningScriptsMarkerIsDrawnInTheWorld) {
   for (const auto [x, y] : {std::pair{320u, 205u}, {336u, 188u}, {347u, 178u}})
     EXPECT_EQ(screen.At(x, y), kOrange) << x << ", " << y;
   EXPECT_EQ(screen.At(375, 168), kOrange >> 1 & 0x7F7F7F);
-  for (const auto [x, y] : {std::pair{336u, 180u}, {336u, 196u}, {315u, 210u}, {375u, 160u}})
+  for (const auto [x, y] : {std::pair{336u, 180u}, {336u, 196u}, {305u, 210u}, {375u, 160u}})
     EXPECT_EQ(screen.At(x, y), kSky) << x << ", " << y;
+  // Below it the computer's machine, which has not gone far yet.
+  EXPECT_EQ(screen.At(320, 215), kComputerMachineColour);
+}
+
+// Both machines are drawn through the chase view, each a plate in its own colour: the player's
+// close in front of the view, whose foot lies below the screen, and the computer's far ahead, on
+// the line to the marker, where it walks towards the player's. Frames later the computer's plate
+// has come nearer: its position has moved, it is drawn where that projects, and it is wider.
+TEST_F(MissionRun, BothMachinesAreDrawnWhereTheyStandAndTheComputerComesNearer) {
+  constexpr i32 kEarlier = 10;  // of the mission's own frames
+  options.until_frame = 200;
+  std::optional<View> earlier_view;
+  Picture earlier;
+  // The made-up mission's draw routine of each frame is the empty routine; this one takes the
+  // picture and the view once the earlier frame has come.
+  const Fn<void()> take = NewRoutine<void()>([&] {
+    if (earlier_view || GameModeFlags->frame_count < kEarlier) return;
+    earlier = Screen();
+    earlier_view = View::Now();
+  });
+  EXPECT_THAT(Play([&] {
+                EnterTheMission();
+                MissionDrawTable[test::boot_disc::kMadeUpMission] = take;
+                MissionLoop(0);
+              }),
+              StartsWith(kFrameLimitStop));
+  ASSERT_TRUE(earlier_view);
+  const View later_view = View::Now();
+  const Picture later = Screen();
+  for (const auto& [screen, view] :
+       {std::pair<const Picture*, const View*>{&earlier, &*earlier_view}, {&later, &later_view}}) {
+    ExpectPlate(*screen, *view, 0, kPlayerMachineColour);
+    ExpectPlate(*screen, *view, 1, kComputerMachineColour);
+  }
+  // The computer's machine walks along -z towards the player's, which stands.
+  EXPECT_LT(later_view.machines[1][2], earlier_view->machines[1][2] - 50);
+  EXPECT_EQ(later_view.machines[0][2], earlier_view->machines[0][2]);
+  const auto middle_row = [](const View& view) {
+    const float* at = view.machines[1];
+    return static_cast<u32>(view.Pixel(at[0], at[1] - kMachineHeight / 2, at[2]).second);
+  };
+  const u32 earlier_width = CountInRow(earlier, middle_row(*earlier_view), kComputerMachineColour);
+  const u32 later_width = CountInRow(later, middle_row(later_view), kComputerMachineColour);
+  EXPECT_GT(earlier_width, 6u);
+  EXPECT_GT(later_width, earlier_width + 2);
+  RecordProperty("computer_plate_widths",
+                 std::to_string(earlier_width) + " " + std::to_string(later_width));
 }
 
 // Set up from the made-up disc's mission file: the player's machine at its start point, the
@@ -86,20 +209,28 @@ TEST_F(MissionRun, TheMachineStandsAtItsStartPointWhileTheFramesShowTheSky) {
   EXPECT_NEAR(HostFloat(PlayerRecords[0]->position->z), 200.0, 1e-2);
   // The computer's machine from its file, loaded at its start point 400 units ahead: its pilot
   // has charged at the player's machine and stands against it. It keeps pressing on, climbs the
-  // player's machine, falls from it and lands, again and again: in the last frame it is in the
-  // air, above the ground, sinking.
+  // player's machine, falls from it and lands, again and again: in the last frame it walks on the
+  // ground again, after a landing.
   EXPECT_EQ(MachineCount, 2);
   const Ptr<MachineRecord> computer = PlayerRecords[1];
   EXPECT_GT(HostFloat(computer->position->z), 200.0f);
   EXPECT_LT(HostFloat(computer->position->z), 250.0f);
   EXPECT_EQ(computer->ap, 4 * 4 * kArmour);
-  EXPECT_EQ(computer->state, 8);
-  EXPECT_LT(HostFloat(computer->position->y), 0.0f);
-  EXPECT_GT(HostFloat(computer->velocity->y), 0.0f);
+  EXPECT_EQ(computer->state, 1);
+  EXPECT_NEAR(HostFloat(computer->position->y), 0.0, 1e-3);
   const Picture screen = Screen();
   ASSERT_EQ(screen.width, 640u);
-  for (const auto [x, y] : {std::pair{0u, 0u}, {320u, 200u}, {300u, 300u}})
+  for (const auto [x, y] : {std::pair{0u, 0u}, {320u, 200u}, {500u, 300u}})
     EXPECT_EQ(screen.At(x, y), kSky) << x << ", " << y;
+  // The player's machine stands in front of the computer's, which shows above it: the lower half
+  // of the computer's plate is hidden by the player's.
+  const View view = View::Now();
+  ExpectPlate(screen, view, 1, kComputerMachineColour);
+  const float* computer_at = view.machines[1];
+  const auto [middle_x, middle_y] =
+      view.Pixel(computer_at[0], computer_at[1] - kMachineHeight / 2, computer_at[2]);
+  EXPECT_EQ(screen.At(static_cast<u32>(middle_x), static_cast<u32>(middle_y)),
+            kPlayerMachineColour);
   // The opening script has shown the HUD, in the profile's colour over the sky: the AP widget's
   // plate at the top left, the energy widget's gauge down the left edge and the radar's plate at
   // the top right.

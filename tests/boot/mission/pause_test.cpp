@@ -3,6 +3,7 @@
 // cross confirms; that ends the mission's loop with the result that takes the main function back
 // to the menus.
 #include "boot/mission/mission_run.h"
+#include "support/boot_disc/drawing.h"
 
 namespace lifted {
 namespace {
@@ -46,8 +47,10 @@ TEST_F(PauseRun, StartShowsThePanelOverTheDimmedMission) {
   EXPECT_EQ(GameModeFlags->pause_stage, 2);
   EXPECT_EQ(GameModeFlags->hud_hidden, 1);
   const Picture screen = Screen();
-  for (const auto [x, y] : {std::pair{10u, 10u}, {100u, 30u}, {320u, 300u}})
+  for (const auto [x, y] : {std::pair{10u, 10u}, {100u, 30u}, {580u, 300u}})
     EXPECT_EQ(screen.At(x, y), kDimmedSky) << x << ", " << y;
+  // The player's machine in front of the view, dimmed as the sky is.
+  EXPECT_EQ(screen.At(320, 300), test::boot_disc::kPlayerMachineColour >> 2 & 0x3F3F3F);
   EXPECT_EQ(screen.At(210, 185), kBand);
   // The panel's top sprite adds its texels to the band.
   const u32 panel = screen.At(300, 195);
@@ -83,7 +86,7 @@ TEST_F(PauseRun, SelectOpensTheNoticeInPlaceOfThePanel) {
   const Picture screen = Screen();
   for (const auto [x, y] : {std::pair{210u, 185u}, {300u, 195u}, {320u, 200u}})
     EXPECT_EQ(screen.At(x, y), kDimmedSky) << x << ", " << y;
-  for (const auto [x, y] : {std::pair{320u, 400u}, {176u, 340u}})
+  for (const auto [x, y] : {std::pair{180u, 400u}, {176u, 340u}})
     EXPECT_EQ(screen.At(x, y), 0x000000u) << x << ", " << y;
   for (const auto [x, y] : {std::pair{148u, 380u}, {300u, 312u}})
     EXPECT_EQ(screen.At(x, y), kHudGreen) << x << ", " << y;

@@ -6,6 +6,7 @@
 #include "boot/mission/mission_run.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/records/camera.h"
+#include "support/boot_disc/drawing.h"
 
 namespace lifted {
 namespace {
@@ -112,6 +113,10 @@ TEST_F(VersusRun, TheMatchPlaysWithEachPlayerAtItsStartPointAndTheSplitHud) {
     EXPECT_EQ(screen.At(x, y), kHudFigure) << x << ", " << y;
   for (const auto [x, y] : {std::pair{30u, 300u}, {350u, 300u}})
     EXPECT_EQ(screen.At(x, y), kHudOverSky) << x << ", " << y;
+  // Each half's own machine in front of its chase view, below the half's middle; both players'
+  // machines come from the files of two players, which the disc gives the computer's colour.
+  for (const auto [x, y] : {std::pair{160u, 280u}, {480u, 280u}})
+    EXPECT_EQ(screen.At(x, y), test::boot_disc::kComputerMachineColour) << x << ", " << y;
   // The shared timer's figures at either side of the top centre, in its own colour; its frame
   // between them takes its pieces from the font's sheet, where the disc has nothing but glyphs.
   for (const u32 x : {248u, 392u}) EXPECT_EQ(screen.At(x, 24), kSharedFigure) << x;
@@ -139,8 +144,10 @@ TEST_F(VersusRun, StartOpensThePauseMenuOverTheDimmedMatch) {
   EXPECT_EQ(GameModeFlags->pause_stage, 2);
   EXPECT_EQ(GameModeFlags->hud_hidden, 1);
   const Picture screen = Screen();
-  for (const auto [x, y] : {std::pair{160u, 200u}, {480u, 300u}, {100u, 30u}, {540u, 30u}})
+  for (const auto [x, y] : {std::pair{160u, 200u}, {480u, 200u}, {100u, 30u}, {540u, 30u}})
     EXPECT_EQ(screen.At(x, y), kDimmedSky) << x << ", " << y;
+  // The second player's machine in its half, dimmed as the sky is.
+  EXPECT_EQ(screen.At(480, 300), test::boot_disc::kComputerMachineColour >> 2 & 0x3F3F3F);
   EXPECT_NE(screen.At(248, 24), kDimmedSky);  // the shared HUD is in the frozen picture
   EXPECT_EQ(ended_in_frame_, -1);
 }

@@ -376,11 +376,19 @@ class Product(unittest.TestCase):
                              "--timeout", "20")
         self.assertEqual(process.wait(), 2)
         output = (self.root / "output").read_text()
-        # The limit may find the game in one of its loops, or waiting for the GS side.
+        # The limit may find the game in one of its loops, or waiting for the GS side or the IOP.
         self.assertRegex(output, r"stopped: the time limit, (in the loop at 0x[0-9A-F]{8}|"
                          r"between threads \(no thread was in a loop\))\n")
         self.assertNotIn("stuck", output)
-        self.assert_stopped_in_the_first_menu(output)
+        if "between threads" in output:
+            # No thread ran, so the report has no stack of where it stopped: the main thread's
+            # own, in the thread list, shows that it waits in the first menu.
+            self.assertIn("[call] 0x00234040 MenuScreenITask", output)
+            self.assertNotIn("BootSequence", output)
+            self.assertRegex(output, r"\n  thread 1: [^\n]*\n\s+0x00100008 Crt0\s+"
+                             r"0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
+        else:
+            self.assert_stopped_in_the_first_menu(output)
         self.assertLess(float(re.search(r"\ntime: ([0-9.]+) s;", output).group(1)), 30)
         self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
 
@@ -618,7 +626,8 @@ class Product(unittest.TestCase):
                              *self.TO_THE_CARD_SCREENS, *self.CARD_RUN, "--until-frame", "1910",
                              "--frames", directory, "--frames-from", "1900", "--frames-every", "50",
                              "--peek", hex(self.SUBMENU_BLOCK),
-                             "--peek", hex(self.SUBMENU_BLOCK + 0x90), "--peek", "0x4DA2FC")
+                             "--peek", hex(self.SUBMENU_BLOCK + 0x90), "--peek", "0x4DA2FC",
+                             "--peek", hex(self.SUBMENU_BLOCK + 0xDD0))
         self.assertEqual(process.wait(), 0)
         log = (data / "gv2bh.log").read_text()
         for routine in ("0x00296F88 CardListPageSetup", "0x002972F0 CardListPageLogic",
@@ -632,10 +641,14 @@ class Product(unittest.TestCase):
         entry = self.peeked(log, self.SUBMENU_BLOCK + 0x90)
         self.assertEqual(struct.pack("<I", entry[0]), b"ACE\0")
         self.assertEqual(entry[9:12], [0, 7, 1234])
-        # The save's row window in the submenu's orange, and no second row below it.
-        self.assert_colours(frame_pixels(directory / "frame_001900.bmp"),
-                            ((150, 84, (255, 134, 45)), (500, 100, (255, 134, 45)),
-                             (300, 150, (0, 0, 0))))
+        # The card check's window has closed and no item is pending, so the page takes input: the
+        # save's row window glows under the cursor, brighter and less blue than the submenu's
+        # orange, and no second row is below it.
+        self.assertEqual(self.peeked(log, self.SUBMENU_BLOCK + 0xDD0)[1] >> 24, 0)
+        row = frame_pixels(directory / "frame_001900.bmp")
+        red, green, blue = row(150, 84)
+        self.assertTrue(red == 255 and green > 134 and blue > 45, (red, green, blue))
+        self.assert_colours(row, ((500, 100, (red, green, blue)), (300, 150, (0, 0, 0))))
 
     # ---- The menus from the build menu on.
 
@@ -870,19 +883,22 @@ class Product(unittest.TestCase):
 
     # Two ups turn the start menu's wheel to its save row: the main loop clears the first
     # player's profile word and runs the menus in their save mode, whose submenu opens the card
-    # page at once. Its message shows, and without a press the page closes by itself: the menus
-    # hand back, and the main loop sets the first mission up with the machine that the garage
-    # left and runs its frames, which show the mission's sky, until the mission ends a little
-    # after frame 3950.
+    # page at once and asks whether to save. Circle declines, and the page closes: the menus hand
+    # back, and the main loop sets the first mission up with the machine that the garage left and
+    # runs its frames, which show the mission's sky, until the run stops before the mission ends.
     TO_THE_SAVE_MODE = ("--press", "up@2910-2912", "--press", "up@2940-2942", "--press",
                         "cross@2980-2983", "--watch-write", "0x31A700")
-    CARD_PAGE_FRAME, MISSION_FRAMES, MISSION_UNTIL = 3150, (3400, 3650, 3900), 3950
+    DECLINE_THE_SAVE = ("--press", "circle@3220-3223")
+    CARD_PAGE_FRAME, MISSION_FRAMES, MISSION_UNTIL = 3200, (3500, 3700, 3900), 3950
+    SAVE_QUESTION_ORANGE = (128, 54, 8)
     SKY, MARKER_ORANGE = (64, 96, 160), (255, 160, 0)
+    # The HUD in the profile's green at half strength, and the made-up machines' colours.
+    HUD_OVER_SKY, PLAYER_MACHINE, COMPUTER_MACHINE = (16, 120, 32), (224, 32, 32), (32, 32, 224)
 
     def test_both_movies_then_the_start_menus_save_row_opens_the_card_page_and_the_mission(self):
         log, frames = self.run_from_the_start_menu(
-            *self.TO_THE_SAVE_MODE, frames_from=self.CARD_PAGE_FRAME, frames_every=10,
-            until=self.MISSION_UNTIL, code=0)
+            *self.TO_THE_SAVE_MODE, *self.DECLINE_THE_SAVE, frames_from=self.CARD_PAGE_FRAME,
+            frames_every=10, until=self.MISSION_UNTIL, code=0)
         # The save mode's start: the profile word cleared by the main loop itself, then the
         # second set of HUD textures.
         cleared = log.index("[write] 0x0031A700 <- 0x0 (4 bytes) in 0x001000E8 < 00100008")
@@ -901,23 +917,31 @@ class Product(unittest.TestCase):
         self.assertIn(f"stopped: frame {self.MISSION_UNTIL} reached (--until-frame)", log)
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
                          r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
-        # The card page: its bars at the top and the bottom and its message window between.
+        # The card page: its bars at the top and the bottom and its question's window between.
         page = frame_pixels(frames / f"frame_{self.CARD_PAGE_FRAME:06d}.bmp")
         self.assertEqual(page(320, 32), self.TEAL)
         self.assertEqual(page(320, 412), self.TEAL)
-        self.assertEqual(page(320, 220), self.QUESTION_BLUE)
+        self.assertEqual(page(320, 220), self.SAVE_QUESTION_ORANGE)
         self.assertEqual(page(100, 300), self.BLACK)
-        # The mission's sky, from its first frames to its last, and the world marker that the
-        # opening script puts up where the computer's machine starts, straight ahead of the chase
-        # view: its callout, a line in orange up to the right. The HUD stays hidden for as long as
-        # the mission lasts here.
+        # The mission's sky, from its first frames to its last, the player's machine in front of
+        # the chase view and the world marker that the opening script puts up where the
+        # computer's machine starts, straight ahead of the view: its callout, a line in orange up
+        # to the right. The HUD, shown in the first of these frames, is gone by the last, when the
+        # computer's machine has walked up to the player's and shows above it.
         for n in self.MISSION_FRAMES:
             mission = frame_pixels(frames / f"frame_{n:06d}.bmp")
-            for x, y in ((0, 0), (320, 200), (300, 300), (100, 30), (25, 200), (600, 110),
-                         (443, 180), (420, 210)):
+            for x, y in ((0, 0), (320, 200), (500, 300), (443, 180), (420, 210)):
                 self.assertEqual(mission(x, y), self.SKY, (n, x, y))
+            self.assertEqual(mission(320, 290), self.PLAYER_MACHINE, n)
             for x, y in ((320, 205), (336, 188), (347, 178)):
                 self.assertEqual(mission(x, y), self.MARKER_ORANGE, (n, x, y))
+        first = frame_pixels(frames / f"frame_{self.MISSION_FRAMES[0]:06d}.bmp")
+        last = frame_pixels(frames / f"frame_{self.MISSION_FRAMES[-1]:06d}.bmp")
+        self.assertEqual(first(100, 30), self.HUD_OVER_SKY)
+        self.assertEqual(last(100, 30), self.SKY)
+        self.assertEqual(first(320, 215), self.COMPUTER_MACHINE)
+        self.assertEqual(first(320, 260), self.SKY)
+        self.assertEqual(last(320, 260), self.COMPUTER_MACHINE)
 
     # ---- From the mission's pause menu back to the menus.
 
@@ -1234,5 +1258,267 @@ class Product(unittest.TestCase):
             self.assertLessEqual(abs(before[y] - shift - after[y]), 1, y)
         self.assertEqual(mission(100, 100), self.SKY)
         self.assertEqual(mission(before[bottom], bottom), self.SKY)
+
+    # ---- A save to the card from the start menu's save row, and its load in a later start.
+
+    # Cross takes the save question's first answer, and the card port page goes on: cross takes
+    # the card in port 1, the card list page checks it and lists its free slot, cross asks
+    # whether to save there and cross saves. SAVED shows some 300 frames later and closes by
+    # itself, and the page goes back to the card port page.
+    SAVE_TO_THE_CARD = ("--press", "cross@3220-3223", "--press", "cross@3320-3323",
+                        "--press", "cross@3480-3483", "--press", "cross@3560-3563")
+    SAVED_LIST_FRAME, SAVE_UNTIL = 3900, 4000
+    # The first player's profile and the first row of the machine's parts, as the game keeps them.
+    PROFILE, PARTS = 0x31A700, 0x482580
+    SAVE_FOLDER = "BAGVORATH2XXS00"
+    # The rows of parts as the menus reset them when they start anew: the first part is 0, not
+    # the garage's none.
+    NEW_PARTS = [0, 1, 1, 0, 0, 0, 0, 0, -1, -1, 0, 29, 0, 0, 0]
+    # A fresh start on the same card: the garage changes the first part to none again, then the
+    # build menu's submenu loads the save: LOAD GAME, this game's saves, the card in port 1, the
+    # save's row, and the first answer to the question. LOADED closes by itself, the submenu hands
+    # back, and the build menu sets the build up again; down and cross open the garage once more.
+    LOAD_FROM_THE_CARD = ("--press", "up@1780-1782", "--press", "cross@1820-1825",
+                          "--press", "cross@1980-1983", "--press", "cross@2080-2083",
+                          "--press", "cross@2230-2233", "--press", "cross@2400-2403",
+                          "--press", "cross@2480-2483", "--press", "down@2800-2802",
+                          "--press", "cross@2840-2843")
+    LOADED_GARAGE_FRAME, LOAD_UNTIL = 3000, 3020
+
+    @staticmethod
+    def card_file_data(raw):
+        """The data of a checked card file, taken by its length and block sizes alone."""
+        length, = struct.unpack_from("<I", raw)
+        data, at = bytearray(), 4
+        while len(data) < length:
+            take = min(1019 if not data else 1023, length - len(data))
+            data += raw[at:at + take]
+            at += take + 1
+            at += -at % 32
+        return bytes(data)
+
+    def test_both_movies_then_the_save_row_saves_to_the_card_and_a_fresh_start_loads_it(self):
+        card = self.root / "card"
+        log, frames = self.run_from_the_start_menu(
+            "--memcard", card, *self.TO_THE_SAVE_MODE, *self.SAVE_TO_THE_CARD,
+            "--watch-write", hex(self.SUBMENU_BLOCK), "--peek", hex(self.PROFILE + 0x280),
+            "--peek", hex(self.PARTS), frames_from=self.SAVED_LIST_FRAME, frames_every=100,
+            until=self.SAVE_UNTIL, code=0)
+        self.assertIn(f"stopped: frame {self.SAVE_UNTIL} reached (--until-frame)", log)
+        # The card port page, the list page, and the port page again after the save.
+        pages = re.findall(r"\[write\] 0x00FDA500 <- (0x[0-9A-F]+) \(1 bytes\) in 0x00295020 ", log)
+        self.assertEqual(pages, ["0x1", "0x2", "0x3", "0x2"])
+        order = [log.index(f"[call] {routine}") for routine in (
+            "0x002962D0 CardPortPageSetup", "0x00296F88 CardListPageSetup",
+            "0x0029DF70 ChooseEntryDialog", "0x001032D8 PackPlayerSaveImage",
+            "0x001C2CA0 RequestCardSave")]
+        self.assertEqual(order, sorted(order))
+        # The list shows the new save in its row.
+        self.assert_colours(frame_pixels(frames / f"frame_{self.SAVED_LIST_FRAME:06d}.bmp"),
+                            ((150, 84, self.CURSOR_ORANGE), (500, 100, self.CURSOR_ORANGE)))
+        # The save's folder: its data, the console's header and its icon.
+        folder = card / self.SAVE_FOLDER
+        self.assertEqual(sorted(path.name for path in folder.iterdir()),
+                         ["BAGVORATH2XXS00", "icon.hdr", "view.ico"])
+        self.assertEqual((folder / "icon.hdr").read_bytes()[:4], b"MARK")
+        raw = (folder / self.SAVE_FOLDER).read_bytes()
+        image = self.card_file_data(raw)
+        self.assertEqual(len(image), 0x8D40)
+        self.assertEqual(raw, self.checked_card_file(image))
+        # The image holds the profile and the parts as the game held them when it stopped: the
+        # profile's word that the save mode cleared, its sound levels and what follows them, and
+        # all three rows of parts, of which the first is in use.
+        self.assertEqual(image[:4], bytes(4))
+        profile = self.peeked(log, self.PROFILE + 0x280)
+        self.assertEqual(list(struct.unpack_from("<16I", image, 0x280)), profile)
+        self.assertEqual(image[0x290], 127)
+        self.assertEqual(list(struct.unpack_from("<15I", image, 0x320)),
+                         self.peeked(log, self.PARTS)[:15])
+        for row in range(3):
+            self.assertEqual(list(struct.unpack_from("<15i", image, 0x320 + 0x180 * row)),
+                             self.NEW_PARTS, row)
+        self.assertEqual(image[0x13A0], 0)
+
+        # A fresh start on the same card, through the garage, then the load.
+        frames = self.root / "load frames"
+        frames.mkdir()
+        process = self.start(
+            "--disc", self.root / "boot.iso", "--memcard", card, *TO_THE_BUILD_MENU,
+            *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE,
+            *self.LOAD_FROM_THE_CARD, "--watch-write", hex(self.PARTS),
+            "--watch-write", hex(self.FIRST_SLOTS_PART), "--virtual-time", "--fast-disc",
+            "--until-frame", str(self.LOAD_UNTIL), "--frames", frames,
+            "--frames-from", str(self.LOADED_GARAGE_FRAME), "--frames-every", "100")
+        self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
+        log = (self.root / "output").read_text()
+        self.assertIn(f"stopped: frame {self.LOAD_UNTIL} reached (--until-frame)", log)
+        self.assertNotIn("[call] 0x00000000", log)
+        # The first part: reset by the menus, none from the garage, then the save's 0 copied back
+        # byte by byte from the loaded image, after which the garage copies it in again.
+        parts = re.findall(r"\[write\] 0x00482580 <- (0x[0-9A-F]+) \(\d bytes\) in "
+                           r"(0x[0-9A-F]+) < (0x)?([0-9A-F]+)", log)
+        self.assertEqual([(value, writer) for value, writer, _, _ in parts],
+                         [("0x0", "0x00207220"), ("0xFFFFFFFF", "0x001E7A90"),
+                          ("0x0", "0x001022A0")])
+        self.assertEqual(parts[-1][3], "00103538")
+        slot = re.findall(r"\[write\] 0x01CD2A60 <- (0x[0-9A-F]+) \(4 bytes\) in (0x[0-9A-F]+)",
+                          log)
+        self.assertEqual(slot[-1], ("0x0", "0x001D4818"))
+        self.assertLess(log.index("[call] 0x00103538 UnpackPlayerSaveImage"),
+                        log.rindex("[write] 0x01CD2A60 <- 0x0 (4 bytes) in 0x001D4818"))
+        # The garage shows the first slot's part again: its six lines of figures.
+        garage = frame_pixels(frames / f"frame_{self.LOADED_GARAGE_FRAME:06d}.bmp")
+        self.assertEqual([garage(594, 284 + 16 * line) for line in range(6)],
+                         [self.STAT_GREY] * 6)
+
+    # The same way into the mission, played: square fires the arm's weapon from a little after the
+    # opening script gives the machine its controls, down walks it back, and the run ends 1,820
+    # mission frames in. Both machines' armour and the player's rounds are watched, and the report
+    # shows the mission's frame counter, both machines' AP and where they stand.
+    PLAY_THE_MISSION = ("--press", "square@3530-3590", "--press", "down@3800-3860",
+                        "--watch-write", "0x306F44", "--watch-write", "0x30ABE4",
+                        "--watch-write", "0x307808", "--peek", "0x2FD41C", "--peek", "0x306F44",
+                        "--peek", "0x306F90", "--peek", "0x30ABE4", "--peek", "0x30AC30")
+    PLAYED_FRAMES, PLAYED_UNTIL = (3600, 5200), 5200
+    RADAR_LINE = (243, 149, 130)
+    # The report's first word at each peeked address: the player's record at 0x306F40 and the
+    # computer's 0x3CA0 after it, each with its AP at +4 and its position from +0x50.
+    MISSION_FRAME_COUNT, PLAYER_AP, PLAYER_PLACE = 0x2FD41C, 0x306F44, 0x306F90
+    COMPUTER_AP, COMPUTER_PLACE = 0x30ABE4, 0x30AC30
+    FULL_AP, DAMAGE, ROUNDS = 4 * 4 * 250, 40, 60
+
+    @staticmethod
+    def frame_alpha(path):
+        """A frame dump's alpha by (x, y): 128 where nothing but the sky was drawn."""
+        data = path.read_bytes()
+        offset, = struct.unpack_from("<I", data, 10)
+        width, height = struct.unpack_from("<ii", data, 18)
+        def alpha(x, y):
+            row = y if height < 0 else abs(height) - 1 - y
+            return data[offset + 4 * (row * width + x) + 3]
+        return alpha
+
+    def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
+        log, frames = self.run_from_the_start_menu(
+            *self.TO_THE_SAVE_MODE, *self.PLAY_THE_MISSION, frames_from=self.PLAYED_FRAMES[0],
+            frames_every=400, until=self.PLAYED_UNTIL, code=0)
+        self.assertIn(f"stopped: frame {self.PLAYED_UNTIL} reached (--until-frame)", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
+        self.assertGreaterEqual(self.peeked(log, self.MISSION_FRAME_COUNT)[0], 1800)
+        # The machine that the menus committed has its parts' armour when the set-up builds it.
+        def writes(address):
+            return re.findall(rf"\[write\] 0x{address:08X} <- 0x([0-9A-F]+) \(\d bytes\) in "
+                              r"(0x[0-9A-F]+) < ([0-9A-F]+)", log)
+        full = (f"{self.FULL_AP:X}", "0x00147080")
+        self.assertIn(full, [write[:2] for write in writes(self.PLAYER_AP)])
+        # Square fired the arm's weapon: each round counted off by the direct-fire trigger.
+        rounds = [int(value, 16) for value, routine, caller in writes(0x307808)
+                  if (routine, caller) == ("0x0014E770", "0014F2B0")]
+        self.assertGreaterEqual(len(rounds), 5)
+        self.assertEqual(rounds, list(range(self.ROUNDS - 1, self.ROUNDS - 1 - len(rounds), -1)))
+        # The rounds hit the computer's machine, and all of the computer's rounds the player's:
+        # each hit is received and takes two thirds of the round's power from the armour.
+        for address, hits in ((self.COMPUTER_AP, None), (self.PLAYER_AP, self.ROUNDS)):
+            damage = [int(value, 16) for value, routine, caller in writes(address)
+                      if (routine, caller) == ("0x001461D0", "00145E08")]
+            self.assertTrue(damage, hex(address))
+            if hits:
+                self.assertEqual(len(damage), hits)
+            self.assertEqual(damage, [self.FULL_AP - self.DAMAGE * (n + 1)
+                                      for n in range(len(damage))])
+            self.assertEqual(self.peeked(log, address)[0], damage[-1])
+        # Down walked the player's machine back from its start at z 200; the computer's machine
+        # charged from its start 400 units ahead and stands close by it.
+        def place(address):
+            return struct.unpack("<4f", struct.pack("<4I", *self.peeked(log, address)[:4]))
+        player, computer = place(self.PLAYER_PLACE), place(self.COMPUTER_PLACE)
+        self.assertAlmostEqual(player[0], 100.0, places=3)
+        self.assertLess(player[2], 100.0)
+        self.assertLess(computer[2], 100.0)
+        self.assertGreater(computer[2], player[2])
+        # The HUD over the sky: the AP plate, the energy gauge and the radar's plate, and the
+        # sub-weapon widget's alert rows while hits come in, each drawn in the frame's alpha (the
+        # disc's HUD images are empty, so the colours stay the sky's). The radar outlines the mission's
+        # area, whose far edge comes nearer the top as the machine walks back; the world marker's
+        # callout stays in orange.
+        before, after = (frames / f"frame_{n:06d}.bmp" for n in self.PLAYED_FRAMES)
+        for path, edge, clear in ((before, 36, 28), (after, 28, 36)):
+            pixel, alpha = frame_pixels(path), self.frame_alpha(path)
+            for x, y in ((0, 0), (320, 200)):
+                self.assertEqual(pixel(x, y), self.SKY, (path.name, x, y))
+            self.assertEqual(alpha(320, 200), 128)
+            for x, y in ((100, 30), (25, 200), (600, 110)):
+                self.assertNotEqual(alpha(x, y), 128, (path.name, x, y))
+            self.assertEqual(pixel(569, edge), self.RADAR_LINE, path.name)
+            self.assertEqual(pixel(569, clear), self.SKY, path.name)
+            self.assertEqual(pixel(608, 70), self.RADAR_LINE, path.name)
+            for x, y in ((427, 203), (443, 187), (459, 170)):
+                self.assertEqual(pixel(x, y), self.MARKER_ORANGE, (path.name, x, y))
+        self.assertNotEqual(self.frame_alpha(before)(575, 356), 128)
+        self.assertEqual(self.frame_alpha(after)(575, 356), 128)
+
+    # ---- The start menu, the card page and the mission, by both renderers and twice over.
+
+    # A run dumps a frame at each multiple of 50 from the start menu's, just before the presses
+    # that lead to its save row, to the mission's last; among them the card page and the mission.
+    STAGES_FROM, STAGES_EVERY = 2900, 50
+    STAGE_FRAMES = range(STAGES_FROM, MISSION_UNTIL + 1, STAGES_EVERY)
+
+    def run_through_the_stages(self, name, *options):
+        """The way through the start menu's save row into the mission, in virtual time, with the
+        options; its log and its frames as (bytes, pixels) by number."""
+        frames = self.root / name
+        frames.mkdir()
+        process = self.start(
+            "--disc", self.root / "boot.iso", *options, *TO_THE_BUILD_MENU,
+            *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE,
+            *self.LEAVE_THE_MENUS, *self.SKIP_THE_SECOND_MOVIE, *self.TO_THE_SAVE_MODE,
+            "--virtual-time", "--fast-disc", "--until-frame", str(self.MISSION_UNTIL),
+            "--frames", frames, "--frames-from", str(self.STAGES_FROM), "--frames-every",
+            str(self.STAGES_EVERY))
+        self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
+        log = (self.root / "output").read_text()
+        self.assertIn(f"stopped: frame {self.MISSION_UNTIL} reached (--until-frame)", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
+        paths = {n: frames / f"frame_{n:06d}.bmp" for n in self.STAGE_FRAMES}
+        self.assertEqual(sorted(frames.glob("*.bmp")), list(paths.values()))
+        return log, {n: (path.read_bytes(), frame_pixels(path)) for n, path in paths.items()}
+
+    def test_the_start_menu_the_card_page_and_the_mission_are_drawn_alike_by_both_renderers(self):
+        # The start menu with its first row lit, the card page, and the mission's sky and marker.
+        shown = {2900: ((100, 100, self.START_MENU_GREY), (320, 260, self.START_MENU_GREY),
+                        (320, 336, self.START_MENU_LIT_ROW), (320, 300, self.START_MENU_ROW)),
+                 self.CARD_PAGE_FRAME: ((320, 32, self.TEAL), (320, 412, self.TEAL),
+                                        (320, 220, self.QUESTION_BLUE), (100, 300, self.BLACK))}
+        for n in self.MISSION_FRAMES:
+            shown[n] = ((0, 0, self.SKY), (320, 200, self.SKY), (600, 110, self.SKY),
+                        (427, 203, self.MARKER_ORANGE), (459, 170, self.MARKER_ORANGE))
+        runs = {}
+        for renderer in [], ["--gpu"]:
+            with self.subTest(renderer=renderer):
+                log, frames = self.run_through_the_stages("frames" + "".join(renderer), *renderer)
+                self.assertEqual("instead of the software GS" in log, bool(renderer))
+                for n, points in shown.items():
+                    self.assert_colours(frames[n][1], points)
+                runs[bool(renderer)] = frames
+        # The software GS truncates a blend and the GPU rounds it: no channel of any pixel of any
+        # frame lies further apart than that.
+        for n in self.STAGE_FRAMES:
+            software, gpu = runs[False][n][1], runs[True][n][1]
+            worst = max(abs(a - b) for y in range(0, 448, 2) for x in range(640)
+                        for a, b in zip(software(x, y), gpu(x, y)))
+            self.assertLessEqual(worst, 2, n)
+
+    def test_two_runs_in_virtual_time_into_the_mission_give_the_same_frames(self):
+        first_log, first = self.run_through_the_stages("first")
+        second_log, second = self.run_through_the_stages("second")
+        for n in self.STAGE_FRAMES:
+            self.assertTrue(first[n][0] == second[n][0], n)
+        self.assertEqual(self.gs_work(first_log), self.gs_work(second_log))
+        # The frames differ from stage to stage: the start menu, the card page, the mission.
+        stages = (2900, self.CARD_PAGE_FRAME, self.MISSION_FRAMES[0])
+        self.assertEqual(len({first[n][0] for n in stages}), 3)
 
 unittest.main(argv=sys.argv[:1] + sys.argv[3:])

@@ -135,6 +135,33 @@ TEST_F(Animation, AnEmptySetStillTakesItsStateBlock) {
   EXPECT_FALSE(model->parts);
 }
 
+// A state block numbers 94 animations. A set of 94 fills it; one of 95 stops the run at its last
+// animation, whose number would land on the track table, with nothing of it stored.
+TEST_F(Animation, ASetOfMoreAnimationsThanTheStateBlockHoldsStopsTheRun) {
+  for (const u32 count : {94u, 95u}) {
+    const Ptr<AnimationSet> set = NewBytes(0x10 + 16 * count + 0xC0 * count).As<AnimationSet>();
+    set->animation_count = count;
+    Ptr<u8> at = set.As<u8>(static_cast<i32>(0x10 + 16 * count));
+    for (u32 a = 0; a < count; ++a)
+      at = PlantAnimation(at, 10, {{.keys = {{0, 10, {0, 0, 0, 1}, {0, 0, 0, 0}}}}});
+    const Ptr<ModelRecord> into = New<ModelRecord>();
+    std::string stop =
+        StopTextOf([&] { EXPECT_EQ(AttachAnimationSet(set.As<u8>(), into, 1), at); });
+    const Ptr<AnimationState> state = into->animation;
+    if (count == 94) {
+      EXPECT_EQ(stop, "") << count;
+    } else {
+      EXPECT_THAT(stop, testing::HasSubstr("more animations than its state block holds"));
+    }
+    EXPECT_EQ(state->animation_count, 94) << count;
+    EXPECT_EQ(state->current_animation, 93) << count;
+    // The first track table stays that of animation 0.
+    EXPECT_EQ(state->track_table[0],
+              set.As<AnimationHeader>(static_cast<i32>(0x10 + 16 * count))->tracks)
+        << count;
+  }
+}
+
 TEST_F(Animation, NodeReferencesTakeTheFirstMatchingTracksValueOnceAndOnlyWhenAsked) {
   const Ptr<AnimationSet> set = TwoAnimationSet();
   const Ptr<NodeReference> references = New<NodeReference>(3);

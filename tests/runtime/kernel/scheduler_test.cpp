@@ -1,13 +1,17 @@
 #include <gmock/gmock.h>
 
+#include <cinttypes>
 #include <initializer_list>
 #include <thread>
 #include <utility>
 
 #include "base/settings.h"
+#include "base/text.h"
 #include "base/timing.h"
 #include "runtime/kernel/hooks.h"
 #include "runtime/kernel/services.h"
+#include "runtime/kernel/state.h"
+#include "runtime/kernel/threads.h"
 #include "runtime/kernel/vblank.h"
 #include "support/kernel/guest_program.h"
 #include "support/log/log_capture.h"
@@ -276,6 +280,77 @@ TEST_F(Scheduler, VirtualTimeJumpsFromEventToEvent) {
     SpinUntil(ctx, [] { return VblankCount() == 3; });
   });
   EXPECT_THAT(times, ElementsAre(kBlankNs, 19'066'685, 2 * kBlankNs, 3 * kBlankNs));
+}
+
+// A thread that only rotates the ready queue fills the frames in which the main thread waits for
+// the blank's signal, and two others of its priority join it for a few rounds. Whether the lone
+// spin runs round by round or only up to each preemption point, the threads see the same: the
+// wake-ups' results, frames and clock, the round in which the spinner finds the flag that a blank
+// set, with its budget, and the order in which it and the others share the processor.
+TEST_F(Scheduler, ALoneSpinSkipsItsRoundsAndChangesNothingThatTheThreadsSee) {
+#ifdef _WIN32
+  // There the scheduler's thread stays a fiber after a run, and a second run cannot start.
+  GTEST_SKIP() << "two runs in one process";
+#endif
+  struct Run {
+    std::vector<std::string> events;
+    u64 rounds = 0;  // Those that ran.
+  };
+  const auto run = [&](bool in_place) {
+    GetEeKernelState().rotate_in_place = in_place;
+    const u64 first_frame = VblankCount();
+    Run result;
+    RunGuest(Time::kVirtual, [&](Context& ctx) {
+      const auto note = [&](const std::string& what) {
+        result.events.push_back(Format("%s, frame %" PRIu64 ", %" PRIu64 " ns", what.c_str(),
+                                       VblankCount() - first_frame, ClockNs() - kNsPerSecond));
+      };
+      Call(ctx, kChangeThreadPriority, 0, 10);
+      const u32 sema = CreateSema(ctx);
+      bool flag = false;
+      const u32 handler = OnIntc(ctx, 2, [&](Context& own) {
+        flag |= VblankCount() - first_frame == 2;
+        Call(own, kInterruptSignalSema, sema);
+      });
+      const u32 spinner = Spawn(ctx, 20, [&](Context& own) {
+        // Three checks a round: the budget at the flag shows at which of them the blank came.
+        for (;;) {
+          CheckPreemption(own, kLoopPc);
+          ++result.rounds;
+          CheckPreemption(own, kLoopPc + 4);
+          if (std::exchange(flag, false)) note(Format("flag, budget %" PRId64, BudgetOf(own)));
+          CheckPreemption(own, kLoopPc + 8);
+          EXPECT_EQ(Call(own, kRotateThreadReadyQueue, 20), 0);
+        }
+      });
+      const auto rotations = [&] { return FindGuestThread(spinner)->run_count; };
+      for (int frame = 1; frame <= 4; ++frame) {
+        EXPECT_EQ(Call(ctx, kWaitSema, sema), static_cast<i32>(sema));
+        note("woke");
+        if (frame != 3) continue;
+        for (const char* other : {"first", "second"}) {
+          Spawn(ctx, 20, [&, other](Context& own) {
+            for (int i = 0; i < 3; ++i) {
+              note(Format("%s, spinner at %" PRIu64, other, rotations()));
+              Call(own, kRotateThreadReadyQueue, 20);
+            }
+          });
+        }
+      }
+      note(Format("rotations %" PRIu64, rotations()));
+      EXPECT_EQ(Call(ctx, kTerminateThread, spinner), static_cast<i32>(spinner));
+      EXPECT_EQ(Call(ctx, kDeleteThread, spinner), static_cast<i32>(spinner));
+      Call(ctx, kRemoveIntcHandler, 2, handler);
+      Call(ctx, kDeleteSema, sema);
+    });
+    return result;
+  };
+  const Run spun = run(false), skipped = run(true);
+  EXPECT_EQ(skipped.events, spun.events);
+  EXPECT_THAT(spun.events, testing::Contains(HasSubstr("flag, budget")));
+  // Four frames are some 67 preemption points, each 20,000 checks apart.
+  EXPECT_GT(spun.rounds, 400'000u);
+  EXPECT_LT(skipped.rounds, 1'000u) << skipped.rounds;
 }
 
 TEST_F(Scheduler, ReportsADeadlockAfterSixHundredFrames) {

@@ -296,6 +296,108 @@ TEST_P(LitProgram, DividesWhilePIsOnItsWay) {
   ExpectAlikeAtEveryLimit(load, kTrampoline, length, 1, kStart, Describe(batch));
 }
 
+// A batch whose results are all positive and non-zero but for two vertices: a normal with a zero x
+// (its intensity's MUL is zero in every lane) and one with a large negative y (its intensity's
+// MADDs are negative, and the lights' MULs on the floored intensity zero in the pass after); and a
+// point light above every vertex in y but one, which the light's SUB makes negative. Until those
+// passes the status gains no sticky bit, so the following passes before them and between them sum
+// their updates, and only those after both may drop the sums. Each case is held against the
+// interpreter at every pair limit, from a status with neither sticky bit set.
+TEST(LitProgramStatus, GainsItsStickyBitsInLaterPasses) {
+  RegisterNativeMicroprograms();
+  constexpr u32 kCount = 12, kNone = ~0u;
+  constexpr u32 kZeroBit = VuFlags::kStatusZero << VuFlags::kStickyShift;
+  constexpr u32 kSignBit = VuFlags::kStatusSign << VuFlags::kStickyShift;
+  // The pair counts at the end of the pass before the one that first sets a bit and at the end of
+  // that one, the passes of each loop counted from 1, the one that waits; `never`: the bit is still
+  // clear as the run ends.
+  struct Setting {
+    u64 before, after;
+  };
+  constexpr u64 kLightPasses = 2 + 22 + 26 * (kCount - 2) + 62 + 14;
+  constexpr auto vertex_pass = [](u64 n) { return Setting{24 + 26 * (n - 1), 24 + 26 * n}; };
+  constexpr auto light_pass = [](u64 n) {
+    return Setting{kLightPasses + 14 * (n - 1), kLightPasses + 14 * n};
+  };
+  struct Case {
+    u32 zero_at, negative_at, above_light;
+    Setting zero, sign;
+  };
+  const Setting never{RunPairs(kCount, 0, false) - 1, 0};
+  for (const Case c : {
+           Case{3, 7, kNone, vertex_pass(3), vertex_pass(7)},
+           Case{kNone, 1, kNone, vertex_pass(2), vertex_pass(1)},
+           Case{5, 5, kNone, vertex_pass(5), vertex_pass(5)},
+           Case{kNone, 6, kNone, vertex_pass(7), vertex_pass(6)},
+           Case{2, kNone, kNone, vertex_pass(2), never},
+           Case{2, kNone, 6, vertex_pass(2), light_pass(7)},
+       }) {
+    const u32 lights = c.above_light == kNone ? 0 : 1;
+    const std::string what =
+        Format("zero at %d, negative at %d, above the light %d", static_cast<int>(c.zero_at),
+               static_cast<int>(c.negative_at), static_cast<int>(c.above_light));
+    SCOPED_TRACE(what);
+    const auto load = [&](Machine& machine) {
+      Load(machine, {1, kCount, lights, /*fast=*/false});
+      Vu& unit = machine.unit;
+      for (u32 column = 0; column < 4; ++column) {
+        for (u32 lane = 0; lane < 4; ++lane) {
+          unit.regs.vf[1 + column][lane] = Bits(lane == column ? 1.0f : 1.0f / 65536);
+        }
+      }
+      for (u32 reg = 5; reg <= 11; ++reg) {
+        unit.regs.vf[reg] = test::Floats(0.5f, 0.25f + reg / 64.0f, 0.125f, 0.75f);
+      }
+      unit.regs.vf[18] = test::Floats(16, 16, 0, 2047);  // below every screen coordinate
+      unit.regs.vf[19] = test::Floats(255, 255, 255, 255);
+      unit.regs.vf[24] = test::Floats(0, 0, 0, 0);
+      // What the first pass reads of the vertices before the first, the set-up having loaded none.
+      for (const u32 reg : {20, 21, 22, 23, 27, 29, 30, 31}) {
+        unit.regs.vf[reg] = test::Floats(1, 1, 1, 1);
+      }
+      const u32 top = unit.top;
+      unit.regs.vi[1] = (top + 128) & 0x3FF;  // the fog coefficients clear of the batch
+      unit.Quadword(unit.Vi(1) + 20) = test::Floats(0, 0, 1, 100);
+      for (u32 vertex = 0; vertex < kCount + 2; ++vertex) {
+        const float w = vertex % 2 ? 2.0f : 1.0f;
+        const u32 base = top + 2 + 4 * vertex;
+        const float y = vertex == c.above_light ? 6000 : 2000 - 120 * vertex;
+        unit.Quadword(base) =
+            test::Floats((100 + 150 * vertex) * w, y * w, (1 + vertex % 3) * w, w);
+        unit.Quadword(base + 1) = test::Floats(vertex == c.zero_at ? 0.0f : 0.5f,
+                                               vertex == c.negative_at ? -100.0f : 0.25f, 0.75f, 0);
+        unit.Quadword(base + 2) = {Bits(0.5f), Bits(0.25f), Bits(1.0f), 0};
+        unit.Quadword(base + 3) = test::Floats(1, 1, 1, 1);
+      }
+      // The light's fill vertex, and the light, with a falloff that keeps it positive.
+      unit.Quadword(top - 2) = test::Floats(1, 1, 1, 1);
+      unit.Quadword(74) = test::Floats(5000, 5000, 10, 1e-9f);
+      unit.Quadword(78) = test::Floats(1, 1, 1, 1);
+      unit.flags.status &= ~VuFlags::kStatusSticky;
+      unit.pipeline.current = unit.flags;
+    };
+
+    // The data does what the case says.
+    const auto sticky_after = [&](u64 pairs) {
+      Machine machine;
+      machine.unit.accelerated_allowed = false;
+      load(machine);
+      machine.unit.Run(kStart, pairs);
+      return machine.unit.pipeline.current.status & VuFlags::kStatusSticky;
+    };
+    for (const auto [setting, bit] : {std::pair{c.zero, kZeroBit}, {c.sign, kSignBit}}) {
+      SCOPED_TRACE(Format("bit 0x%X", bit));
+      EXPECT_EQ(sticky_after(setting.before) & bit, 0u);
+      if (setting.after != 0) EXPECT_EQ(sticky_after(setting.after) & bit, bit);
+    }
+
+    u64 length = 0;
+    ASSERT_NO_FATAL_FAILURE(ExpectWholeRunsAlike(load, kStart, length));
+    ASSERT_EQ(length, RunPairs(kCount, lights, false));
+    ExpectAlikeAtEveryLimit(load, kStart, length, 1, kStart, what);
+  }
+}
+
 // Entered as the delay pair of a branch, or of a pair with the E bit, every native of every set
 // runs its entry's pair alone and leaves the rest to whoever goes on. The branch of that pair, when
 // taken, is the next one pending; the E bit of the pair at 0x1800 ends the run after the next.

@@ -386,12 +386,17 @@ void AddSaveNames(DataImage& data) {
 // ---- The card screens' dialog items
 
 // Item i's text for either card slot, the way its window is set up, and, from item 1, what the
-// player's answer to it does.
+// player's answer to it does. The menus' save mode opens the card port page with item 21: its
+// first answer lets the page go on to the ports and the card list, where a save is made, and its
+// second leaves the submenu. The card check and the outcomes SAVED and LOADED close by themselves
+// and hand the page on to the tables below.
 constexpr u32 kItemTexts = 0x498990, kItemPresets = 0x4D1210, kItemHandlers = 0x4D1290;
 constexpr u32 kInform = 0x29D6D4;       // A message that takes no input.
 constexpr u32 kAcknowledge = 0x29D6EC;  // One whose closing the page acts on.
+constexpr u32 kOutcome = 0x29D71C;      // The same, which takes no input.
 constexpr u32 kChoice = 0x29D72C;       // A question of two choices.
-constexpr u32 kSave = 0x29E220, kLoad = 0x29E2D4, kFormat = 0x29E36C;
+constexpr u32 kLateChoice = 0x29D7A0;   // One whose closing the page acts on, shown late.
+constexpr u32 kSave = 0x29E220, kLoad = 0x29E2D4, kFormat = 0x29E36C, kGoOnToSave = 0x29E488;
 constexpr u32 kWhileNoCard = 0x29E3B0, kCloseWhenShown = 0x29E46C, kNothing = 0x29E4A0;
 struct Item {
   std::string_view text;
@@ -402,10 +407,10 @@ constexpr Item kItems[] = {
     {"NO MEMORY CARD", kAcknowledge, kWhileNoCard},
     {"SAVING...", kInform, kNothing},
     {"LOADING...", kInform, kNothing},
-    {"SAVED", kInform, kCloseWhenShown},
-    {"LOADED", kInform, kCloseWhenShown},
+    {"SAVED", kOutcome, kCloseWhenShown},
+    {"LOADED", kOutcome, kCloseWhenShown},
     {"THE CARD CANNOT BE USED", kInform, kCloseWhenShown},
-    {"CHECKING THE CARD...", kInform, kNothing},
+    {"CHECKING THE CARD...", kOutcome, kNothing},
     {"SAVE HERE?", kChoice, kSave},
     {"LOAD THIS SAVE?", kChoice, kLoad},
     {"SAVE OVER THIS SAVE?", kChoice, kSave},
@@ -419,7 +424,7 @@ constexpr Item kItems[] = {
     {"NOT ENOUGH ROOM", kInform, kCloseWhenShown},
     {"CARDS CHECKED", kInform, kCloseWhenShown},
     {"NO CARD FOR SAVING", kInform, kCloseWhenShown},
-    {"SAVE THE GAME", kAcknowledge, kCloseWhenShown},
+    {"SAVE THE GAME?", kLateChoice, kGoOnToSave},
     {"THIS EMBLEM IS OF ANOTHER GAME", kInform, kCloseWhenShown},
     {"NO EMBLEMS ON THIS CARD", kAcknowledge, kNothing},
     {"NOT ENOUGH ROOM FOR THE EMBLEM", kInform, kCloseWhenShown},
@@ -432,7 +437,28 @@ constexpr Item kItems[] = {
     {"NO EMBLEMS ON THIS CARD", kAcknowledge, 0},
 };
 
+// Where the card list and card grid pages go on once the window of an item from 4 on that they
+// act on has closed: SAVED and LOADED close the page, the list page as its cancel does after the
+// sound (back to the card port page, or out of the submenu after a load) and the grid page from
+// the start of its exit; every other window, the card check's among them, is hidden and the page
+// goes on.
+constexpr u32 kQuestionTable = 0x4D0ED0, kGridActionTable = 0x4D0F60, kQuestions = 22;
+constexpr u32 kStepTheMessageAgain = 0x2975D4, kCloseTheListPage = 0x297590;
+constexpr u32 kHideTheWindow = 0x2984B8, kCloseTheGrid = 0x298410;
+constexpr u32 kSaved = 4, kLoaded = 5;
+
+void AddQuestionTables(DataImage& data) {
+  std::vector<u32> list(kQuestions, kStepTheMessageAgain), grid(kQuestions, kHideTheWindow);
+  for (const u32 item : {kSaved, kLoaded}) {
+    list[item - 4] = kCloseTheListPage;
+    grid[item - 4] = kCloseTheGrid;
+  }
+  data.PutWords(kQuestionTable, list);
+  data.PutWords(kGridActionTable, grid);
+}
+
 void AddDialogItems(DataImage& data, TextPool& texts) {
+  AddQuestionTables(data);
   std::vector<u32> text_words, presets, handlers;
   for (const Item& item : kItems) {
     const u32 text = texts.Put(item.text);
@@ -493,6 +519,15 @@ void AddPanels(DataImage& data, TextPool& texts) {
   data.PutWords(kFigureYs, ys);
 }
 
+// ---- The build menu after a load
+
+// A load from the card screens has the build menu read its categories again, one a frame, each
+// with the record of its own class installed: category c's case is the body of class c.
+constexpr u32 kCatalogueCaseTable = 0x4CED90;
+constexpr u32 kCatalogueCases[] = {0x236DE0, 0x236EF8, 0x237010, 0x237128, 0x237240,
+                                   0x237358, 0x237470, 0x237588, 0x2376A0, 0x2377D4,
+                                   0x2378EC, 0x237A04, 0x237B1C, 0x237C50};
+
 }  // namespace
 
 void AddCards(Contents& disc) {
@@ -507,6 +542,7 @@ void AddCards(Contents& disc) {
   AddSaveNames(data);
   AddDialogItems(data, texts);
   AddPanels(data, texts);
+  data.PutWords(kCatalogueCaseTable, kCatalogueCases);
 }
 
 }  // namespace test::boot_disc

@@ -3,7 +3,11 @@
 #include "support/boot_disc/drawing.h"
 
 #include <algorithm>
+#include <bit>
 #include <numbers>
+#include <string>
+
+#include "runtime/vu/assembler/assembler.h"
 
 namespace test::boot_disc {
 namespace {
@@ -87,6 +91,141 @@ std::vector<u8> FontImage() {
   return image;
 }
 
+// ---- The machines' shapes
+
+// The game draws a model's parts with its own VU1 microprograms, which the made-up disc does not
+// have. Each shape packet therefore brings a small program of its own: the chain has put the
+// screen's matrix (world to screen, before the divide) in VU1 quadwords 0 to 3 and the part's
+// matrix (part to world) in 4 to 7; the program takes each vertex of the shape through both,
+// divides by w, and kicks the shape to the GS as one strip of flat colour. It is loaded high in
+// micro memory, where nothing of the game's lies.
+constexpr u32 kPlateProgramAt = 0x3C00;
+// The shape's data in VU1 data memory: its vertex count, its GIF tag, then a colour and a
+// position for each vertex; the program writes the strip behind them.
+constexpr u32 kPlateDataAt = 0x300, kPlateStripAt = 0x380;
+
+const ps2host::vu::Program& PlateProgram() {
+  static const ps2host::vu::Program program = ps2host::vu::Assemble(
+      ".set  data_at, " + std::to_string(kPlateDataAt) + "\n.set  strip_at, " +
+      std::to_string(kPlateStripAt) + "\n.set  start, " + std::to_string(kPlateProgramAt) + R"(
+.set  input, vi1
+.set  output, vi2
+.set  count, vi3
+.set  cursor, vi4
+.org  start
+      NOP                          | LQ vf1, 0(vi0)     ; the screen's matrix
+      NOP                          | LQ vf2, 1(vi0)
+      NOP                          | LQ vf3, 2(vi0)
+      NOP                          | LQ vf4, 3(vi0)
+      NOP                          | LQ vf5, 4(vi0)     ; the part's
+      NOP                          | LQ vf6, 5(vi0)
+      NOP                          | LQ vf7, 6(vi0)
+      NOP                          | LQ vf8, 7(vi0)
+      NOP                          | IADDIU input, vi0, data_at
+      NOP                          | IADDIU output, vi0, strip_at
+      NOP                          | ILW.x count, 0(input)
+      NOP                          | LQ vf9, 1(input)   ; the strip's GIF tag
+      SUB.w vf20, vf0, vf0         | IADDIU cursor, output, 1
+      NOP                          | SQ vf9, 0(output)
+      NOP                          | IADDIU input, input, 2
+loop: NOP                          | LQI vf10, (input++)  ; the colour
+      NOP                          | LQI vf11, (input++)  ; the position
+      NOP                          | SQI vf10, (cursor++)
+      MULAx ACC, vf5, vf11
+      MADDAy ACC, vf6, vf11
+      MADDAz ACC, vf7, vf11
+      MADDw vf12, vf8, vf11        ; in the world
+      MULAx ACC, vf1, vf12
+      MADDAy ACC, vf2, vf12
+      MADDAz ACC, vf3, vf12
+      MADDw vf13, vf4, vf12        ; on the screen, before the divide
+      NOP                          | DIV Q, vf0.w, vf13.w
+      NOP                          | WAITQ
+      MULq.xyz vf14, vf13, Q
+      FTOI4.xyz vf20, vf14
+      NOP                          | SQI vf20, (cursor++)
+      NOP                          | IADDI count, count, -1
+      NOP                          | IBNE count, vi0, loop
+      NOP
+      NOP                          | XGKICK output
+      NOP[E]
+      NOP
+)");
+  return program;
+}
+
+// The plate, in its part's own frame: up is -y, and the plate faces along z, as the machine's
+// heading does.
+constexpr float kPlateCorners[][2] = {{-kMachineHalfWidth, 0},
+                                      {kMachineHalfWidth, 0},
+                                      {-kMachineHalfWidth, -kMachineHeight},
+                                      {kMachineHalfWidth, -kMachineHeight}};
+constexpr u32 kPlateVertices = std::size(kPlateCorners);
+
+// VIF codes, and the DMA tags that open the packet and return from it.
+constexpr u32 kVifStcycl11 = 0x01000101, kVifMpg = 0x4A000000, kVifMscal = 0x14000000,
+              kVifUnpackV4_32 = 0x6C000000;
+constexpr u32 kDmaCnt = 0x10000000, kDmaRet = 0x60000000;
+
+// The strip's GIF tag: one strip of flat colour, its vertices a colour and a position each.
+constexpr u64 kStripPrim = 4;          // a triangle strip, nothing else set
+constexpr u64 kStripRegisters = 0x51;  // RGBAQ, then XYZ2
+
+void PutQuad(std::vector<u32>& words, u32 a, u32 b, u32 c, u32 d) {
+  words.insert(words.end(), {a, b, c, d});
+}
+
+// The shape's packet, called from a part's chain entry: the program, the shape's data and the
+// program's start, and the return to the chain.
+std::vector<u8> PlatePacket(u32 colour) {
+  std::vector<u32> data;  // what the VIF gets, which begins behind the packet's own tag
+  const auto& segment = PlateProgram().segments.at(0);
+  const std::vector<u32> program = segment.Words();
+  const u32 pairs = static_cast<u32>(segment.pairs.size());
+  PutQuad(data, 0, kVifStcycl11, 0, kVifMpg | (pairs & 0xFF) << 16 | segment.address / 8);
+  data.insert(data.end(), program.begin(), program.end());
+  while (data.size() % 4 != 0) data.push_back(0);  // VIF NOPs
+  const u32 quads = 2 + 2 * kPlateVertices;
+  PutQuad(data, 0, 0, 0, kVifUnpackV4_32 | quads << 16 | kPlateDataAt);
+  PutQuad(data, kPlateVertices, 0, 0, 0);
+  const u64 tag =
+      u64{kPlateVertices} | u64{1} << 15 | u64{1} << 46 | kStripPrim << 47 | u64{2} << 60;
+  PutQuad(data, static_cast<u32>(tag), static_cast<u32>(tag >> 32), kStripRegisters, 0);
+  for (const auto& corner : kPlateCorners) {
+    PutQuad(data, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF, 0x80);  // opaque
+    PutQuad(data, std::bit_cast<u32>(corner[0]), std::bit_cast<u32>(corner[1]), 0,
+            std::bit_cast<u32>(1.0f));
+  }
+  PutQuad(data, 0, 0, 0, kVifMscal | kPlateProgramAt / 8);
+  std::vector<u32> words;
+  PutQuad(words, kDmaCnt | static_cast<u32>(data.size() / 4), 0, 0, 0);
+  words.insert(words.end(), data.begin(), data.end());
+  PutQuad(words, kDmaRet, 0, 0, 0);
+  std::vector<u8> bytes(words.size() * 4);
+  std::memcpy(bytes.data(), words.data(), bytes.size());
+  return bytes;
+}
+
+// A body's part file: the count of parts and the file's length, the parts' headers (a shape's
+// words at +0 and +4 are offsets into the file, which the load makes addresses; +10 counts its
+// packets of the game's vertex blocks) and their records, left 0; then the packet data, which ends
+// in one quadword that the next file appended goes over.
+constexpr u32 kPartFileHead = 0x10, kPartHeaderBytes = 16, kPartRecordBytes = 80;
+
+// ---- The machines' animations
+
+// Every animation of a machine's body is the same still pose, of no length: a state that waits
+// for its animation to end waits only for the blend into it. Its tracks form one line, each part
+// the first child of the one before from part 1 on (part 0 is the model's root, which the
+// machine's matrix places), all at the parent's place, unturned. Only part 1 is drawn, with shape
+// 0: it is neither one that the part switches may hide nor one that the ground fit turns, so its
+// matrix is the machine's own. The set holds as many animations as a model's state can number, so
+// that no animation that a state chooses is missing.
+constexpr u32 kAnimations = 94;
+constexpr u32 kAnimationHead = 0x10, kTrackBytes = 48, kKeyBytes = 0x80;
+constexpr u32 kDrawnPart = 1;
+constexpr u8 kPlateShape = 0, kNoShape = 0xFF;
+
 // ---- The players' cameras
 
 // The camera routine of each mode: the chase view behind the machine (mode 0, which every camera
@@ -115,6 +254,15 @@ constexpr float kCameraTuningWords[] = {
     1,     1,                // the eye's and the target's smoothing: none
 };
 
+// ---- The view's depth
+
+// The depth that the view-screen matrices give the near plane (the far plane's is 0): with the
+// vertices' depths in 12.4 fixed point, as the game converts them, everything beyond the near
+// plane fits the 24 bits of the depth buffer. The start-up's matrices, which the versus match
+// keeps, and the mission's take the same; the replay cameras' wide view is left out.
+constexpr u32 kLargestDepth = 0x4D6A80, kMissionNearDepth = 0x4D6DA4;
+constexpr float kNearPlaneDepth = 65535;
+
 // ---- The HUD's texts
 
 // The AP's figure: the quarter of the machine's AP as a plain decimal number.
@@ -135,11 +283,54 @@ std::vector<u8> HudTextureArchive() {
   return archive;
 }
 
+std::vector<u8> MachineBodyFile(u32 parts, u32 colour) {
+  const u32 data = kPartFileHead + parts * (kPartHeaderBytes + kPartRecordBytes);
+  std::vector<u8> file(data);
+  const std::vector<u8> packet = PlatePacket(colour);
+  file.insert(file.end(), packet.begin(), packet.end());
+  file.resize(file.size() + 16);
+  PutWord(file, 0, parts);
+  PutWord(file, 4, static_cast<u32>(file.size()));
+  for (u32 i = 0; i < parts; ++i) {
+    // The set-up's editors walk a shape's packets in the game's vertex format, which the plate's
+    // packet is not; so no shape counts any.
+    PutWord(file, kPartFileHead + i * kPartHeaderBytes, data);
+    PutWord(file, kPartFileHead + i * kPartHeaderBytes + 4, data);
+  }
+  return file;
+}
+
+std::vector<u8> MachineAnimationSet(u32 parts) {
+  const u32 animation_bytes = kAnimationHead + parts * kTrackBytes + kKeyBytes;
+  std::vector<u8> file(0x10 + 16 * kAnimations + kAnimations * animation_bytes);
+  PutWord(file, 0, kAnimations);
+  for (u32 a = 0; a < kAnimations; ++a) {
+    const u32 header = 0x10 + 16 * kAnimations + a * animation_bytes;
+    const u32 key = kAnimationHead + parts * kTrackBytes;  // from the header
+    file[header + 8] = static_cast<u8>(parts);             // the track count; the length stays 0
+    for (u32 i = 0; i < parts; ++i) {
+      const u32 track = header + kAnimationHead + i * kTrackBytes;
+      // Every track starts its pose from the animation's one key, which the last track owns, so
+      // that the next animation begins behind it; the others have no keys of their own and rest
+      // where their pose puts them (every rest pose 0, as the key is).
+      file[track] = i + 1 == parts ? 1 : 0;
+      file[track + 2] = i == kDrawnPart ? kPlateShape : kNoShape;
+      PutWord(file, track + 4, key);
+      if (i >= 1 && i + 1 < parts) PutWord(file, track + 8, kAnimationHead + (i + 1) * kTrackBytes);
+    }
+    // The key: frame 0, and its position and angles 0, with w 1 for the position.
+    PutWord(file, header + key + 0x1C, std::bit_cast<u32>(1.0f));
+  }
+  return file;
+}
+
 void AddDrawing(Contents& disc) {
   DataImage& data = disc.data;
   data.PutWords(kCameraModeTable, kCameraModes);
   data.PutFloats(kCameraTuning, kCameraTuningWords);
   data.PutText(kApFormat, "%d");
+  data.PutFloats(kLargestDepth, std::vector<float>{kNearPlaneDepth});
+  data.PutFloats(kMissionNearDepth, std::vector<float>{kNearPlaneDepth});
 }
 
 }  // namespace test::boot_disc

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/boot_disc/contents.h"
+#include "support/boot_disc/mission.h"
 
 namespace test::boot_disc {
 namespace {
@@ -56,9 +57,11 @@ constexpr u32 kGarageStepCases[] = {0x215C9C, 0x215DB8, 0x215ED4, 0x215FF0, 0x21
 
 // The first file of each of the menus' fourteen classes of data, which are the garage's part
 // slots: a class's item n, the slot's part n, is that file plus n. The menus' records start with
-// item 0 of every class.
+// item 0 of every class, and a new player's row, which the profiles' reset leaves, names item 29
+// of class 11.
 constexpr u32 kClassFileBases = 0x45EDA0;
 constexpr i32 kFirstClassFile = 3400;
+constexpr u32 kDefaultClass = 11, kDefaultItem = 29;
 // The file of a class, or slot, that holds nothing.
 constexpr i32 kEmptyClassFile = 3790;
 
@@ -138,10 +141,11 @@ constexpr i32 kMenuFinishModes = 11;
 // A class's file: a 0x60-byte header whose kind list (bytes 6 to 15, ended by 0xFF) names each
 // section, with each section's length (from 0x14) and offset (from 0x34). It holds the two 32 KB
 // model blocks that a class may take, both one model of a single node without a pose of its own,
-// which stands where it is hung; the classes of one block take the first.
-std::vector<u8> ClassFile() {
+// which stands where it is hung; the classes of one block take the first. A class's item has its
+// part's record behind them, which the menus' start and the garage read.
+std::vector<u8> ClassFile(const std::vector<u8>& record = {}) {
   constexpr u32 kHeaderBytes = 0x60, kBlockBytes = 0x8000, kBlocks = 2;
-  constexpr u8 kBlockSection = 2, kEndOfKinds = 0xFF;
+  constexpr u8 kBlockSection = 2, kRecordSection = 3, kEndOfKinds = 0xFF;
   constexpr u32 kFirstNode = 0x10, kNodePose = 0x04;
   std::vector<u8> file(kHeaderBytes + kBlocks * kBlockBytes);
   std::fill(file.begin() + 6, file.begin() + 16, kEndOfKinds);
@@ -153,6 +157,12 @@ std::vector<u8> ClassFile() {
     // The node's first child and next sibling (+0x38, +0x3C) are 0: none.
     file[block + kFirstNode + kNodePose] = 0xFF;
     file[block + kFirstNode + kNodePose + 1] = 0xFF;
+  }
+  if (!record.empty()) {
+    file[6 + kBlocks] = kRecordSection;
+    PutWord(file, 0x14 + 4 * kBlocks, static_cast<u32>(record.size()));
+    PutWord(file, 0x34 + 4 * kBlocks, static_cast<u32>(file.size()));
+    file.insert(file.end(), record.begin(), record.end());
   }
   return file;
 }
@@ -237,9 +247,13 @@ void AddMenus(Contents& disc) {
   u32 bases[kPartSlots];
   for (u32 c = 0; c < kPartSlots; ++c) bases[c] = kFirstClassFile + kPartsPerSlot * c;
   data.PutWords(kClassFileBases, bases);
-  for (const u32 base : bases) {
-    for (u32 n = 0; n < kPartsPerSlot; ++n) disc.files.Put(static_cast<i32>(base + n), ClassFile());
+  for (u32 c = 0; c < kPartSlots; ++c) {
+    for (u32 n = 0; n < kPartsPerSlot; ++n) {
+      disc.files.Put(static_cast<i32>(bases[c] + n), ClassFile(PartRecord(c)));
+    }
   }
+  disc.files.Put(static_cast<i32>(bases[kDefaultClass] + kDefaultItem),
+                 ClassFile(PartRecord(kDefaultClass)));
   disc.files.Put(kEmptyClassFile, ClassFile());
   std::vector<std::vector<u8>> images;
   for (const u32 base : kMenuImageBases) images.push_back(MenuImage(base));

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "support/boot_disc/contents.h"
+#include "support/boot_disc/drawing.h"
 
 namespace test::boot_disc {
 namespace {
@@ -595,13 +596,15 @@ constexpr u32 kBodyParts = 24;
 // An animation set of no animations.
 std::vector<u8> NoAnimations() { return std::vector<u8>(0x20); }
 
+// The bodies are drawn (drawing.cpp): the first set's body files hold the plates, and the body's
+// animation sets its pose. The second set, which the scene does not draw, keeps no shapes.
 void AddPlayerMachine(ArchiveFiles& files) {
-  files.Put(kBasePartFile, PartFile(kBodyParts));
+  files.Put(kBasePartFile, MachineBodyFile(kBodyParts, kPlayerMachineColour));
   files.Put(kSecondBasePartFile, PartFile(kBodyParts));
   for (const i32 file : kOtherPartFiles) files.Put(file, PartFile(0));
   for (const i32 file : kSecondOtherPartFiles) files.Put(file, PartFile(0));
-  files.Put(kBodyAnimationSets, NoAnimations());
-  files.Put(kComputerBasePartFile, PartFile(kBodyParts));
+  files.Put(kBodyAnimationSets, MachineAnimationSet(kBodyParts));
+  files.Put(kComputerBasePartFile, MachineBodyFile(kBodyParts, kComputerMachineColour));
   for (const i32 file : kComputerOtherPartFiles) files.Put(file, PartFile(0));
 }
 
@@ -622,7 +625,7 @@ constexpr i32 kSecondSubModelFiles[] = {1020, 1050, 1070, 1120};
 std::vector<u8> NoParts() { return PartFile(0); }
 
 void AddFittedMachine(ArchiveFiles& files) {
-  files.Put(kBasePartFile + kFittedBase, PartFile(kBodyParts));
+  files.Put(kBasePartFile + kFittedBase, MachineBodyFile(kBodyParts, kPlayerMachineColour));
   files.Put(kOtherPartFiles[0] + 2 * kFittedPaired, PartFile(0));
   files.Put(kOtherPartFiles[1] + 2 * kFittedPaired, PartFile(0));
   files.Put(kOtherPartFiles[2] + kFittedFourth, PartFile(0));
@@ -633,7 +636,8 @@ void AddFittedMachine(ArchiveFiles& files) {
     files.Put(kSubModelFiles[i] + kFittedSubModels[i], NoParts());
     files.Put(kSubModelAnimationFiles[i] + kFittedSubModels[i], NoAnimations());
   }
-  files.Put(kBodyAnimationSets + kFittedAnimations, NoAnimations());
+  // The computer's machine has the same set (its type code is the set's number too).
+  files.Put(kBodyAnimationSets + kFittedAnimations, MachineAnimationSet(kBodyParts));
   files.Put(kSecondBasePartFile + kFittedBase, PartFile(kBodyParts));
   // The first paired part of id 1 is the second of id 0, which the disc already holds.
   files.Put(kSecondOtherPartFiles[1] + kFittedPaired, PartFile(0));
@@ -756,7 +760,36 @@ void AddShotTypes(DataImage& data) {
   data.Put(kTaskTypes, task_types);
 }
 
+// The bytes of each slot's part record, and the body's sense of what is near: its trait block's
+// rest value, radius and period.
+constexpr u32 kSlotRecordBytes[] = {160, 176, 192, 208, 144, 208, 144,
+                                    144, 144, 160, 160, 160, 144, 176};
+constexpr u32 kBodySlot = 0, kArmSlot = 2, kLegsSlot = 3, kMainSlots = 4;
+constexpr u32 kProximityRest = 0x90, kProximityRadius = 0x94, kProximityPeriod = 0x98;
+constexpr float kProximityRestValue = 1, kProximityRadiusValue = 2000;
+
 }  // namespace
+
+std::vector<u8> PartRecord(u32 slot) {
+  std::vector<u8> record(kSlotRecordBytes[slot]);
+  if (slot < kMainSlots) PutHalf(record, kArmourAt, kPartArmour);
+  if (slot == kBodySlot) {
+    PutFileFloats(record, kProximityRest, std::span(&kProximityRestValue, 1));
+    PutFileFloats(record, kProximityRadius, std::span(&kProximityRadiusValue, 1));
+    PutHalf(record, kProximityPeriod, 1);
+  }
+  if (slot == kArmSlot) {
+    record[kArmKind] = kArmHasWeapon;
+    PutHalf(record, kArmWeapon, kWeaponPart);
+  }
+  if (slot == kLegsSlot) {
+    PutHalf(record, kTurnPercent, 50);
+    PutHalf(record, kTurnFigure, 1);
+    PutHalf(record, kBraking, 1);
+    PutHalf(record, kPace, 1);
+  }
+  return record;
+}
 
 std::vector<u8> PartCatalogue() {
   std::vector<u8> table((kWeaponPart + 1) * kCatalogueRowBytes);

@@ -34,6 +34,14 @@ std::vector<u8> EffectDefinitions();
 std::vector<u8> PartCatalogue();
 std::vector<u8> TaskDescriptors();
 
+// The record of a part of slot `slot` (0 to 13) as the menus' class files and the garage give it,
+// which the menus' commit copies into the assembly: no names, and of the four main parts each has
+// kPartArmour of armour, the arm carries the weapon of its own, the legs turn, brake and pace, and
+// the body senses what is near within 2,000 units in every frame. The other slots' parts bring
+// nothing.
+inline constexpr u16 kPartArmour = 250;
+std::vector<u8> PartRecord(u32 slot);
+
 // The made-up mission's file: its ground, the first player's start point, one computer's machine
 // and the opening script.
 std::vector<u8> MissionFile();

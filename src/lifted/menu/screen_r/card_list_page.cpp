@@ -74,6 +74,11 @@ inline constexpr u8 kQuestionShown = 2;
 inline constexpr F32 kFadeStep = 8.0f;
 inline constexpr i32 kTextLimit = 255;
 inline constexpr i32 kShadow = 1, kText = 0;
+// The places of this routine that the question table is known to lead to: the call of the
+// window's message step (its argument is set in the call's delay slot), from which the window,
+// now with no item pending, is hidden and the pass goes on; and the cancel's instructions after
+// its sound, which end the card work and close the page.
+inline constexpr u32 kStepMessageAgain = 0x2975D4, kCloseAfterQuestion = 0x297590;
 
 Ptr<SubmenuWindow> Row(i32 k) { return Block()->file_windows + k; }
 
@@ -111,6 +116,20 @@ i32 StepClose() {
   return Stay();
 }
 
+// The cancel from its sound on, where the question table's close also lands: the card work ends,
+// and the rows and both bars start closing at once.
+i32 ClosePage() {
+  EndMemoryCardPolling();
+  for (i32 k = 0; k < kRows; ++k) {
+    LoopHead();
+    Row(k)->hold = 0;
+    Row(k)->state = kClosing;
+  }
+  RequestWindowsClose(kTitleBar, kBottomBar, kBarsClosing);
+  Block()->close_timer = 1;
+  return Stay();
+}
+
 // The message windows in turn until one is busy. A closed question hands its item to the
 // question table; any other closed window is hidden.
 bool StepMessageWindows(i32* result) {
@@ -120,23 +139,29 @@ bool StepMessageWindows(i32* result) {
     const Ptr<ListWindow> list = CardList(j);
     if (list->shown == 0) continue;
     SubmenuUpdateListWindow(list);
-    if (MemoryCardDialogStep(list) != kCardStepIdle) {
-      *result = Stay();
-      return true;
+    // Each pass from the message step on; a question's table word may lead back to it.
+    for (;;) {
+      if (MemoryCardDialogStep(list) != kCardStepIdle) {
+        *result = Stay();
+        return true;
+      }
+      if (!Finished(list, kClosing)) break;
+      if (list->shown != kQuestionShown) {
+        list->shown = 0;
+        break;
+      }
+      const u8 item = Block()->dialog_item;
+      Block()->dialog_item = 0;
+      if (static_cast<u32>(item - kFirstQuestion) >= static_cast<u32>(kQuestions)) {
+        list->shown = 0;
+        break;
+      }
+      switch (const u32 word = CardQuestionTable[item - kFirstQuestion]) {
+        case kStepMessageAgain: LoopHead(); continue;
+        case kCloseAfterQuestion: *result = ClosePage(); return true;
+        default: *result = CardListPageLogic.JumpTo(word, Block(), 24); return true;
+      }
     }
-    if (!Finished(list, kClosing)) continue;
-    if (list->shown != kQuestionShown) {
-      list->shown = 0;
-      continue;
-    }
-    const u8 item = Block()->dialog_item;
-    Block()->dialog_item = 0;
-    if (static_cast<u32>(item - kFirstQuestion) < static_cast<u32>(kQuestions)) {
-      // No place in this routine is known as one of the table's words.
-      *result = CardListPageLogic.JumpTo(CardQuestionTable[item - kFirstQuestion], Block(), 24);
-      return true;
-    }
-    list->shown = 0;
   }
   return false;
 }
@@ -165,15 +190,7 @@ bool TakeInput(i32* result) {
   }
   if (!CancelTaken()) return false;
   PlaySoundEffect(kCancelSound, kSoundParameter);
-  EndMemoryCardPolling();
-  for (i32 k = 0; k < kRows; ++k) {
-    LoopHead();
-    Row(k)->hold = 0;
-    Row(k)->state = kClosing;
-  }
-  RequestWindowsClose(kTitleBar, kBottomBar, kBarsClosing);
-  Block()->close_timer = 1;
-  *result = Stay();
+  *result = ClosePage();
   return true;
 }
 

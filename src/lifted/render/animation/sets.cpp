@@ -45,6 +45,12 @@ Ptr<void> Register(Ptr<AnimationHeader> header, Ptr<ModelRecord> model, bool rel
                    Attach attach, Ptr<Ptr<void>> cursor) {
   const Ptr<AnimationState> state = model->animation;
   const u8 number = state->animation_count;
+  // The game numbers the animations without a bound: a 95th would be stored over the track table,
+  // and later ones over the block's own counts and past its end. A model given one more than its
+  // state block holds stops the run instead, before anything of that animation is stored.
+  if (number >= AnimationState::kAnimations) {
+    StopRun("a model given more animations than its state block holds", number);
+  }
   state->frame_counter = 0;
   state->current_animation = number;
   state->animation_count = number + 1;

@@ -246,6 +246,42 @@ TEST_F(CardListPage, AClosedQuestionHandsItsItemToTheQuestionTable) {
   EXPECT_EQ(block->dialog_item, 0);
 }
 
+// The two places of the page that the question table leads to: back to the window's message
+// step, after which the window is hidden and the pass goes on, or the cancel without its sound.
+TEST_F(CardListPage, TheQuestionTableLeadsBackToTheMessageStepOrClosesThePageWithoutASound) {
+  flow = 0;
+  constexpr u32 kStepMessageAgain = 0x2975D4, kCloseThePage = 0x297590;
+  const auto& steps = Stub(MemoryCardDialogStep, [](Ptr<ListWindow>) { return -1; });
+  CardQuestionTable[7 - 4] = kStepMessageAgain;
+  CardQuestionTable[4 - 4] = kCloseThePage;
+  for (const i32 j : {7, 9}) {
+    block->dialog_windows[j]->shown = 2;
+    block->dialog_windows[j]->settled = 1;
+  }
+  block->dialog_windows[7]->state = 2;  // Closed; 9 is still open.
+  block->dialog_windows[9]->state = 1;
+  block->dialog_item = 7;
+  EXPECT_EQ(Frame(), kPage);
+  EXPECT_THAT(
+      steps, ElementsAre(FieldsAre(block->dialog_windows + 7), FieldsAre(block->dialog_windows + 7),
+                         FieldsAre(block->dialog_windows + 9)));
+  EXPECT_EQ(block->dialog_windows[7]->shown, 0);
+  EXPECT_EQ(block->dialog_windows[9]->shown, 2);
+  EXPECT_EQ(block->dialog_item, 0);
+  EXPECT_EQ(block->close_timer, 0);
+
+  block->dialog_windows[9]->state = 2;
+  block->dialog_item = 4;
+  EXPECT_EQ(Frame(), kPage);
+  EXPECT_EQ(block->dialog_item, 0);
+  EXPECT_EQ(block->close_timer, 1);
+  EXPECT_EQ(cancels->size(), 1u);
+  EXPECT_THAT(*closes, ElementsAre(FieldsAre(10, 11, 1)));
+  for (i32 k = 0; k < 8; ++k) EXPECT_EQ(block->file_windows[k]->state, 2);
+  EXPECT_THAT(*sounds, IsEmpty());
+  EXPECT_EQ(block->dialog_windows[9]->shown, 2);
+}
+
 TEST_F(CardListPage, EachRowShowsItsSlotEmptyFlaggedOrWithTheSavesTitleAndNumbers) {
   const auto& windows = Stub(SubmenuDrawWindow);
   const auto& strings = Stub(SubmenuDrawString);
