@@ -1013,13 +1013,14 @@ class Product(unittest.TestCase):
     VERSUS_WATCHES = ("--watch-write", "0x2FD412", "--watch-write", "0x4685E4",
                       "--watch-write", "0x302522", "--watch-write", "0x302568",
                       "--watch-write", "0x31A74A", "--watch-write", "0x31AA6A")
-    BATTLE_FRAMES, MATCH_FRAMES, PAUSE_FRAME = (2190, 3200, 3300), (2450, 2690), 2720
+    BATTLE_FRAMES, MATCH_FRAMES, PAUSE_FRAME = (2190, 3200, 3300), (2600, 2690), 2720
     VERSUS_UNTIL = 3300
     # The split HUD in the profile's green: each half's AP figure at full strength over its plate
-    # at its top corner, and its gauges down its left edge, at half; the shared timer's figures
-    # either side of the top centre in their own colour, and the arena's sky between them.
-    HUD_FIGURES = ((39, 34), (487, 34))
-    HUD_PLATES = ((100, 30), (540, 30), (30, 300), (350, 300))
+    # at its top corner (its first and last digits, and the plate between the first two), and its
+    # gauges down its left edge, at half; the shared timer's figures either side of the top centre
+    # in their own colour, and the arena's sky between them.
+    HUD_FIGURES = ((39, 34), (130, 34), (487, 34), (585, 34))
+    HUD_PLATES = ((57, 40), (506, 40), (30, 300), (350, 300))
     TIMER_FIGURES = ((248, 24), (392, 24))
     HUD_PLATE, TIMER_BROWN = (16, 120, 32), (104, 71, 12)
 
