@@ -829,11 +829,13 @@ class Product(unittest.TestCase):
     # ---- From the start menu into the menus of a new game.
 
     # Cross on the start menu's first row, a new game, fades it out and opens the two-player
-    # battle screen of menu mode 4, whose widget groups come one every three frames from its fifth
-    # on. The disc's group table holds no word for its second group, so the run stops there.
+    # battle screen of menu mode 7, whose widget groups come one every three frames from its fifth
+    # on: the first group's windows open at the top before any row is there, and by frame 3100 the
+    # seven rows stand with the first lit, beside the stage's option boxes.
     NEW_GAME = ("--press", "cross@2920-2923")
     NEW_GAME_FROM, NEW_GAME_UNTIL = 2910, 3400
-    BATTLE_TEAL = (0, 24, 29)
+    NEW_GAME_BUILT = 3100
+    BATTLE_TEAL, OPTION_TEAL = (0, 24, 29), (2, 99, 119)
 
     def run_from_the_start_menu(self, *presses, frames_from, frames_every, until=None, code=2):
         """The way to the start menu, then the presses, drawn by the software GS alone as a run of
@@ -850,28 +852,34 @@ class Product(unittest.TestCase):
         self.assertEqual(process.wait(), code, (self.root / "output").read_text()[-3000:])
         return (self.root / "output").read_text(), frames
 
-    def test_both_movies_then_a_new_game_opens_the_battle_screen_up_to_its_second_group(self):
+    def test_both_movies_then_a_new_game_opens_the_battle_screen_and_builds_its_groups(self):
         log, frames = self.run_from_the_start_menu(*self.NEW_GAME, frames_from=self.NEW_GAME_FROM,
-                                                   frames_every=1)
+                                                   frames_every=1, until=self.NEW_GAME_BUILT,
+                                                   code=0)
         # The start menu's cards check, then the battle screen's set-up and its logic, which the
         # menus' screen tasks run.
         self.assertLess(log.index("[call] 0x001C11F8 ResetSaveData"),
                         log.index("[call] 0x0022CE20 MenuScreenH1Entry"))
         self.assertIn("[call] 0x0022E1D0 ScreenH1Logic", log)
-        self.assertIn("stopped: a call to 0x00000000 from 0x0022E1D0 ScreenH1Logic", log)
+        self.assertNotIn("[call] 0x00000000", log)
+        self.assertIn(f"stopped: frame {self.NEW_GAME_BUILT} reached (--until-frame)", log)
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
-                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s+"
-                         r"0x0020A678 RunMenuScreenTasks\s+0x0022E1D0 ScreenH1Logic\s")
-        dumped = sorted(frames.glob("frame_*.bmp"))
-        start_menu, battle = frame_pixels(dumped[0]), frame_pixels(dumped[-1])
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
+        dumped = [frame_pixels(path) for path in sorted(frames.glob("frame_*.bmp"))]
+        start_menu, built = dumped[0], dumped[-1]
         self.assertEqual(start_menu(100, 100), self.START_MENU_GREY)
         self.assertEqual(start_menu(320, 336), self.START_MENU_LIT_ROW)
         # The first group's two windows opening at the top, the title bar and the box left of
         # it, about their middles, with nothing between them and no list below.
-        self.assertEqual(battle(90, 44), self.BATTLE_TEAL, dumped[-1].name)
-        self.assertEqual(battle(346, 44), self.BATTLE_TEAL)
+        opening = [battle for battle in dumped if battle(90, 44) == self.BATTLE_TEAL]
+        self.assertTrue(opening)
+        self.assertEqual(opening[0](346, 44), self.BATTLE_TEAL)
         for x, y in ((200, 44), (100, 120), (320, 240)):
-            self.assertEqual(battle(x, y), self.BLACK, (x, y))
+            self.assertEqual(opening[0](x, y), self.BLACK, (x, y))
+        # The whole screen: the rows, the first lit, and the time row's option boxes.
+        self.assertEqual(built(100, 100), self.TEAL)
+        self.assertEqual(built(100, 64), self.ORANGE)
+        self.assertEqual(built(320, 240), self.OPTION_TEAL)
 
     # Two ups turn the start menu's wheel to its save row: the main loop clears the first
     # player's profile word and runs the menus in their save mode, whose submenu opens the card
@@ -984,6 +992,154 @@ class Product(unittest.TestCase):
             self.assertEqual(screen(450, 210), self.QUESTION_BLUE, n)
             self.assertEqual(screen(400, 260), self.DARKENED, n)
             self.assertEqual(screen(320, 400), self.BAR_BLUE, n)
+
+    # ---- A versus match of two players on one console, from the start menu and back.
+
+    # Out of the first menu into the boot sequence, START over the second movie, and down to the
+    # start menu's second row, the two players' row: the main function runs the menus in their
+    # two-player mode, which starts with the split match's result and opens the two-player battle
+    # screen. Its rows take input from its frame 35 on; cross on the first row starts with the
+    # first stage and no time limit, and a hundred frames later the menus hand the match to the
+    # main function. The match runs from frame 2440 or so; start opens its pause menu, and select
+    # there gives the match up: its fade ends it undecided, the main function takes the match back
+    # from both players' counts and runs the menus in the same mode again, whose battle screen is
+    # back by frame 3200.
+    TO_THE_TWO_PLAYERS_ROW = ("--press", "start@1850-1870", "--press", "down@1900-1902",
+                              "--press", "cross@1930-1933")
+    START_THE_MATCH = ("--press", "cross@2200-2203")
+    GIVE_THE_MATCH_UP = ("--press", "start@2700-2704", "--press", "select@2740-2744")
+    # The result code, the menu mode, the first player's stage and battle time, and both profiles'
+    # counts of versus matches.
+    VERSUS_WATCHES = ("--watch-write", "0x2FD412", "--watch-write", "0x4685E4",
+                      "--watch-write", "0x302522", "--watch-write", "0x302568",
+                      "--watch-write", "0x31A74A", "--watch-write", "0x31AA6A")
+    BATTLE_FRAMES, MATCH_FRAMES, PAUSE_FRAME = (2190, 3200, 3300), (2600, 2690), 2720
+    VERSUS_UNTIL = 3300
+    # The split HUD in the profile's green: each half's AP figure at full strength over its plate
+    # at its top corner (its first and last digits, and the plate between the first two), and its
+    # gauges down its left edge, at half; the shared timer's figures either side of the top centre
+    # in their own colour, and the arena's sky between them.
+    HUD_FIGURES = ((39, 34), (130, 34), (487, 34), (585, 34))
+    HUD_PLATES = ((57, 40), (506, 40), (30, 300), (350, 300))
+    TIMER_FIGURES = ((248, 24), (392, 24))
+    HUD_PLATE, TIMER_BROWN = (16, 120, 32), (104, 71, 12)
+
+    def run_a_versus_match(self, *presses, until, frames_from, frames_every):
+        """Out of the first menu to the start menu's two players' row, then the presses, drawn by
+        the software GS; its log, which has stopped at the last frame with the menus running, and
+        its frames by number."""
+        frames = self.root / "frames"
+        frames.mkdir()
+        process = self.start(
+            "--disc", self.root / "boot.iso", *LEAVE_THE_FIRST_MENU, *self.TO_THE_TWO_PLAYERS_ROW,
+            *presses, *self.VERSUS_WATCHES, "--virtual-time", "--fast-disc", "--until-frame",
+            str(until), "--frames", frames, "--frames-from", str(frames_from), "--frames-every",
+            str(frames_every))
+        code = process.wait()
+        log = (self.root / "output").read_text()
+        self.assertEqual(code, 0, log[-3000:])
+        self.assertNotIn("[call] 0x00000000", log)
+        self.assertIn(f"stopped: frame {until} reached (--until-frame)", log)
+        self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                         r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
+        return log, lambda n: frame_pixels(frames / f"frame_{n:06d}.bmp")
+
+    def assert_the_match_hands_back(self, log):
+        """The menus in mode 5, then a split match that counts for both players, which its loop
+        ends with the versus result; the main function takes the result and the match back and
+        runs the menus in mode 5 again. Where the writes are, in the log."""
+        writes = [log.index(f"[write] {write}") for write in (
+            "0x004685E4 <- 0x5 (4 bytes) in 0x001FF808 < 001000E8",
+            "0x0031A74A <- 0x1 (2 bytes) in 0x001000E8",
+            "0x0031AA6A <- 0x1 (2 bytes) in 0x001000E8",
+            "0x002FD412 <- 0x3 (1 bytes) in 0x00130C60 < 001092E8 < 001000E8",
+            "0x002FD412 <- 0x0 (1 bytes) in 0x001000E8",
+            "0x0031A74A <- 0x0 (2 bytes) in 0x001000E8",
+            "0x0031AA6A <- 0x0 (2 bytes) in 0x001000E8")]
+        self.assertEqual(writes, sorted(writes))
+        self.assertIn("[write] 0x004685E4 <- 0x5 (4 bytes) in 0x001FF808 < 001000E8",
+                      log[writes[-1]:])
+        order = [log.index(f"[call] {routine}") for routine in (
+            "0x0022CE20 MenuScreenH1Entry", "0x0022E1D0 ScreenH1Logic", "0x00109080 VersusSetup",
+            "0x001092E8 VersusLoop")]
+        self.assertEqual(order, sorted(order))
+        self.assertLess(writes[0], order[0])
+        self.assertNotIn("[call] 0x00107A28 MissionSetup", log)
+        return writes
+
+    def assert_battle_screen(self, battle, n):
+        """The battle screen: the rows in teal with the first lit, and the time row's boxes."""
+        self.assertEqual(battle(100, 100), self.TEAL, n)
+        self.assertEqual(battle(100, 64), self.ORANGE, n)
+        self.assertEqual(battle(320, 240), self.OPTION_TEAL, n)
+        self.assertEqual(battle(540, 30), self.BLACK, n)
+
+    def assert_split_hud(self, match, n):
+        """Both halves' sky under the split HUD."""
+        for x, y in ((160, 200), (480, 200), (320, 20)):
+            self.assertEqual(match(x, y), self.SKY, (n, x, y))
+        for points, colour in ((self.HUD_FIGURES, self.HUD_GREEN),
+                               (self.HUD_PLATES, self.HUD_PLATE),
+                               (self.TIMER_FIGURES, self.TIMER_BROWN)):
+            for x, y in points:
+                self.assertEqual(match(x, y), colour, (n, x, y))
+
+    def test_both_movies_then_the_start_menus_two_player_row_plays_a_versus_match_and_back(self):
+        log, frame = self.run_a_versus_match(
+            *self.START_THE_MATCH, *self.GIVE_THE_MATCH_UP, until=self.VERSUS_UNTIL,
+            frames_from=self.BATTLE_FRAMES[0], frames_every=10)
+        # The battle screen's start sets the first stage, 150, and no time limit.
+        writes = self.assert_the_match_hands_back(log)
+        stage = log.index("[write] 0x00302522 <- 0x96 (2 bytes) in 0x0022E1D0")
+        self.assertLess(writes[0], stage)
+        self.assertLess(stage, writes[1])
+        self.assertIn("[write] 0x00302568 <- 0x0 (4 bytes) in 0x0022E1D0", log)
+        # The battle screen before the match and after it, and the match under the split HUD.
+        for n in self.BATTLE_FRAMES:
+            self.assert_battle_screen(frame(n), n)
+        for n in self.MATCH_FRAMES:
+            self.assert_split_hud(frame(n), n)
+        # The pause menu over the frozen match, dimmed.
+        pause = frame(self.PAUSE_FRAME)
+        for x, y in ((160, 200), (480, 200), (100, 30)):
+            self.assertEqual(pause(x, y), self.DIMMED_SKY, (x, y))
+
+    # Down five times to the time row, right from no limit round to two minutes, and down twice
+    # round to the first row, which starts: the match's timer runs out in a draw near frame 9800,
+    # which its result screen shows, and circle there ends the match with the versus result. The
+    # battle screen is back by frame 11000.
+    TWO_MINUTES_AND_START = (
+        *(arg for n in range(5) for arg in ("--press", f"down@{2200 + 10 * n}-{2202 + 10 * n}")),
+        "--press", "right@2260-2262", "--press", "down@2280-2282", "--press", "down@2290-2292",
+        "--press", "cross@2310-2313")
+    LEAVE_THE_RESULT = ("--press", "circle@10500-10504")
+    # The outcome and the side of the result.
+    RESULT_WATCHES = ("--watch-write", "0x2FD42D", "--watch-write", "0x2FD420")
+    TIMED_FRAMES, RESULT_FRAME, TIMED_UNTIL = (3000, 9700), 10500, 11000
+    RESULT_BLUE = (0, 32, 96)
+
+    def test_both_movies_then_a_two_minute_versus_match_runs_out_in_a_draw_and_hands_back(self):
+        log, frame = self.run_a_versus_match(
+            *self.TWO_MINUTES_AND_START, *self.LEAVE_THE_RESULT, *self.RESULT_WATCHES,
+            until=self.TIMED_UNTIL, frames_from=self.TIMED_FRAMES[0], frames_every=100)
+        writes = self.assert_the_match_hands_back(log)
+        # Two minutes, 7200 frames, for the match from the battle screen; the draw's outcome and
+        # side written in the match's loop before it ends.
+        timed = log.index("[write] 0x00302568 <- 0x1C20 (4 bytes) in 0x0022E1D0")
+        self.assertLess(timed, writes[1])
+        for address in ("0x002FD42D", "0x002FD420"):
+            drawn = log.index(f"[write] {address} <- 0x2 (1 bytes) in ", writes[1])
+            self.assertLess(drawn, writes[3])
+            self.assertIn("< 001092E8 < 001000E8", log[drawn:log.index("\n", drawn)])
+        # The split HUD with its timer while the time runs; the result screen over the arena; the
+        # battle screen once more.
+        for n in self.TIMED_FRAMES:
+            self.assert_split_hud(frame(n), n)
+        result = frame(self.RESULT_FRAME)
+        for x, y in ((160, 200), (480, 200), (320, 240)):
+            self.assertEqual(result(x, y), self.RESULT_BLUE, (x, y))
+        self.assertEqual(result(100, 100), self.SKY)
+        self.assert_battle_screen(frame(self.TIMED_UNTIL), self.TIMED_UNTIL)
 
     # ---- The same way into the mission at 16:9 and at twice the rate.
 

@@ -10,9 +10,12 @@
 namespace test::boot_disc {
 namespace {
 
-// The menu mode loop's screen block for each mode from 4 to 12, in the order of their code.
+// The menu mode loop's screen block for each mode from 4 to 12, in the order of their code, but
+// for mode 5: the mode of two players on one console, which starts with the split match's result,
+// opens the two-player battle screen (H) as mode 7 does, and the versus link's screen (K) is left
+// to no mode.
 constexpr u32 kMenuModeTable = 0x4CE470;
-constexpr u32 kMenuModeCases[] = {0x1FFE5C, 0x1FFE7C, 0x1FFED4, 0x1FFF2C, 0x1FFFB4,
+constexpr u32 kMenuModeCases[] = {0x1FFE5C, 0x1FFF2C, 0x1FFED4, 0x1FFF2C, 0x1FFFB4,
                                   0x20003C, 0x2000F0, 0x200168, 0x2001D0};
 // The text-record builders' case tables, by menu data class, which screen I's loading reaches.
 constexpr u32 kTextRecordTable = 0x4CE8C0;
@@ -63,12 +66,24 @@ constexpr u32 kDefaultClass = 11, kDefaultItem = 29;
 constexpr i32 kEmptyClassFile = 3790;
 
 // The two-player battle screen's widget groups: the code that adds each group's further widgets,
-// by the group's index. The groups 1 to 4 and 7 are left out: which of the groups 1 to 4 bring
-// the picture and its name, and where the others go, is not known here.
+// by the group's index. The made-up game brings the picture with the first row's group and its
+// name with the second's; the groups of the third and fourth rows and of the sixth (group 7) add
+// nothing, for which they name the screen's own first word, which begins no group's code.
 constexpr u32 kBattleGroupTable = 0x4CECA0;
-constexpr u32 kBattleTitleGroup[] = {0x22E2C8};
-constexpr u32 kBattleOptionGroups[] = {0x22E32C, 0x22E3EC};           // Groups 5 and 6.
-constexpr u32 kBattlePanelGroups[] = {0x22E43C, 0x22E468, 0x22E494};  // Groups 8 to 10.
+constexpr u32 kNoFurtherWidgets = 0x22E1D0;
+constexpr u32 kBattleGroups[] = {
+    0x22E2C8,           // 0: the title
+    0x22E2F8,           // 1: the picture
+    0x22E318,           // 2: the picture's name
+    kNoFurtherWidgets,  // 3
+    kNoFurtherWidgets,  // 4
+    0x22E32C,           // 5: the options of how the stage is chosen
+    0x22E3EC,           // 6: the time limit's options
+    kNoFurtherWidgets,  // 7
+    0x22E43C,           // 8: the panels' titles
+    0x22E468,           // 9: the panels' texts
+    0x22E494,           // 10: the panels' feet
+};
 
 // The standard menu window's layout for each of its five styles, in the order of their code.
 constexpr u32 kWindowStyleTable = 0x4CDF20;
@@ -226,9 +241,7 @@ void AddMenus(Contents& disc) {
   data.PutFloats(kChoiceCursorTuning, kChoiceCursorTuningValues);
   data.PutWords(kBuildMenuItemTable, kBuildMenuItemCases);
   data.PutWords(kBuildMenuExitTable, kBuildMenuExitCases);
-  data.PutWords(kBattleGroupTable, kBattleTitleGroup);
-  data.PutWords(kBattleGroupTable + 4 * 5, kBattleOptionGroups);
-  data.PutWords(kBattleGroupTable + 4 * 8, kBattlePanelGroups);
+  data.PutWords(kBattleGroupTable, kBattleGroups);
   const std::vector<u32> finish(kMenuFinishModes, kMenuFinishCommonTail);
   data.PutWords(kMenuFinishTable, finish);
   u32 bases[kPartSlots];

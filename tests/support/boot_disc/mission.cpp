@@ -649,6 +649,29 @@ void AddFittedMachine(ArchiveFiles& files) {
   }
 }
 
+// The same machine's first set as a match of two players loads it, for either player: the files
+// of the parts and sub-models from the two-player entries; the textures and animations are those
+// above.
+constexpr i32 kTwoPlayerBasePartFile = 1210;
+constexpr i32 kTwoPlayerOtherPartFiles[] = {1220, 1221, 1240, 1260, 1290};
+constexpr i32 kTwoPlayerSubModelFiles[] = {1330, 1370, 1380, 1430};
+
+}  // namespace
+
+void AddTwoPlayerFittedMachine(ArchiveFiles& files) {
+  files.Put(kTwoPlayerBasePartFile + kFittedBase, PartFile(kBodyParts));
+  files.Put(kTwoPlayerOtherPartFiles[0] + 2 * kFittedPaired, PartFile(0));
+  files.Put(kTwoPlayerOtherPartFiles[1] + 2 * kFittedPaired, PartFile(0));
+  files.Put(kTwoPlayerOtherPartFiles[2] + kFittedFourth, PartFile(0));
+  files.Put(kTwoPlayerOtherPartFiles[3] + kFittedFifth, PartFile(0));
+  files.Put(kTwoPlayerOtherPartFiles[4] + kFittedSixth, PartFile(0));
+  for (u32 i = 0; i < std::size(kTwoPlayerSubModelFiles); ++i) {
+    files.Put(kTwoPlayerSubModelFiles[i] + kFittedSubModels[i], NoParts());
+  }
+}
+
+namespace {
+
 // ---- The computer's machine
 
 // A computer's machine file, read whole into a staging area: the assembly's part ids, its level

@@ -50,6 +50,9 @@ void PutStartPoint(std::vector<u8>& file, u32 player, std::span<const float, 4> 
                    float heading);
 // Leaves the computers' machines of a mission's file out of the set-up: it loads none of them.
 void LeaveOutTheComputers(std::vector<u8>& file);
+// The files of the machine that the profiles' reset and the garage leave, as a match of two
+// players loads it for either player.
+void AddTwoPlayerFittedMachine(ArchiveFiles& files);
 // Gives mission `mission` the archive's file `file` and the made-up mission's own routines, which
 // do nothing.
 void AddMissionEntry(DataImage& data, i32 mission, i32 file);

@@ -1,5 +1,6 @@
-// The versus match's part of the made-up disc: the HUD that each versus mode starts with, and
-// where the main function goes when a versus match has ended.
+// The versus match's part of the made-up disc: the HUD that each versus mode starts with, where
+// the main function goes when a versus match has ended, the stages of the two-player battle
+// screen, and the files of the players' machine as a match of two players loads them.
 #include "support/boot_disc/versus.h"
 
 #include "support/boot_disc/contents.h"
@@ -37,6 +38,9 @@ constexpr u32 kVersusEnds[] = {kLinkedEnd, kDuelEnd, kSplitEnd, kSplitWithResult
 // The arena's file: the mission's ground, with the second player's start point and without the
 // computer's machine, so that the two players have it to themselves.
 constexpr i32 kArenaFile = 4101;
+// The stages that the two-player battle screen offers, one for each of its fifteen pictures from
+// the first stage on: the made-up game plays each in the arena.
+constexpr i32 kFirstScreenStage = 150, kScreenStages = 15;
 
 std::vector<u8> ArenaFile() {
   std::vector<u8> file = MissionFile();
@@ -51,7 +55,10 @@ void AddVersus(Contents& disc) {
   disc.data.PutWords(kHudModeCaseTable, kHudCases);
   disc.data.PutWords(kVersusEndTable, kVersusEnds);
   AddMissionEntry(disc.data, kVersusArena, kArenaFile);
+  for (i32 stage = kFirstScreenStage; stage < kFirstScreenStage + kScreenStages; ++stage)
+    AddMissionEntry(disc.data, stage, kArenaFile);
   disc.files.Put(kArenaFile, ArenaFile());
+  AddTwoPlayerFittedMachine(disc.files);
 }
 
 }  // namespace test::boot_disc
