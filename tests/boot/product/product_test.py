@@ -875,7 +875,7 @@ class Product(unittest.TestCase):
     DECLINE_THE_SAVE = ("--press", "circle@3220-3223")
     CARD_PAGE_FRAME, MISSION_FRAMES, MISSION_UNTIL = 3200, (3500, 3700, 3900), 3950
     SAVE_QUESTION_ORANGE = (128, 54, 8)
-    SKY, MARKER_ORANGE = (64, 96, 160), (255, 160, 0)
+    SKY, MARKER_ORANGE, HUD_PLATE = (64, 96, 160), (255, 160, 0), (16, 120, 32)
 
     def test_both_movies_then_the_start_menus_save_row_opens_the_card_page_and_the_mission(self):
         log, frames = self.run_from_the_start_menu(
@@ -907,15 +907,20 @@ class Product(unittest.TestCase):
         self.assertEqual(page(100, 300), self.BLACK)
         # The mission's sky, from its first frames to its last, and the world marker that the
         # opening script puts up where the computer's machine starts, straight ahead of the chase
-        # view: its callout, a line in orange up to the right. The HUD stays hidden for as long as
-        # the mission lasts here.
+        # view: its callout, a line in orange up to the right. For some 360 frames the HUD shows
+        # over the sky in the profile's green, its plates at the top left, down the left edge
+        # and at the top right, and the AP figure's first digit; then it is hidden.
+        hud = ((100, 20), (25, 200), (600, 110))
         for n in self.MISSION_FRAMES:
             mission = frame_pixels(frames / f"frame_{n:06d}.bmp")
-            for x, y in ((0, 0), (320, 200), (300, 300), (100, 30), (25, 200), (600, 110),
-                         (443, 180), (420, 210)):
+            for x, y in ((0, 0), (320, 200), (300, 300), (443, 180), (420, 210)):
                 self.assertEqual(mission(x, y), self.SKY, (n, x, y))
             for x, y in ((320, 205), (336, 188), (347, 178)):
                 self.assertEqual(mission(x, y), self.MARKER_ORANGE, (n, x, y))
+            shown = n < self.MISSION_FRAMES[-1]
+            for x, y in hud:
+                self.assertEqual(mission(x, y), self.HUD_PLATE if shown else self.SKY, (n, x, y))
+            self.assertEqual(mission(39, 40), self.HUD_GREEN if shown else self.SKY, n)
 
     # ---- From the mission's pause menu back to the menus.
 
