@@ -929,16 +929,17 @@ class Product(unittest.TestCase):
     # mission up: its loop ends with the result that takes the main function back to the menus,
     # which, told no screen, run their front screen. That screen loads its tables one part slot a
     # frame and then shows its windows.
-    GIVE_THE_MISSION_UP = ("--press", "start@3400-3404", "--press", "select@3500-3504",
-                           "--press", "cross@3700-3704", "--watch-write", "0x2FD412",
+    GIVE_THE_MISSION_UP = ("--press", "start@3600-3604", "--press", "select@3700-3704",
+                           "--press", "cross@3900-3904", "--watch-write", "0x2FD412",
                            "--watch-write", "0x4685E4")
-    NOTICE_FRAME, FRONT_SCREEN_FRAMES, FRONT_SCREEN_UNTIL = 3600, (4900, 5000), 5000
+    NOTICE_FRAME, FRONT_SCREEN_FRAMES, FRONT_SCREEN_UNTIL = 3800, (5100, 5200), 5200
     DIMMED_SKY, HUD_GREEN, NOTICE_LETTER = (16, 24, 40), (32, 240, 64), (63, 255, 127)
     BAR_BLUE = (14, 70, 119)
 
     def test_both_movies_then_the_missions_pause_menu_gives_it_up_for_the_menus_front_screen(self):
         log, frames = self.run_from_the_start_menu(
-            *self.TO_THE_SAVE_MODE, *self.GIVE_THE_MISSION_UP, frames_from=self.NOTICE_FRAME,
+            *self.TO_THE_SAVE_MODE, *self.DECLINE_THE_SAVE, *self.GIVE_THE_MISSION_UP,
+            frames_from=self.NOTICE_FRAME,
             frames_every=100, until=self.FRONT_SCREEN_UNTIL, code=0)
         # The mission's loop sets the result, the main function takes it back and runs the menus
         # in mode 0, whose front screen loads its part slots' tables and runs its frames.
