@@ -19,7 +19,9 @@ namespace {
 
 using testing::StartsWith;
 
-constexpr u32 kSky = 0x4060A0, kHudOverSky = 0x10B450, kBlip = 0x732F8D, kMarker = 0xFFA000;
+// The HUD in the profile's green: plates and gauges at half strength, figures at full.
+constexpr u32 kSky = 0x4060A0, kHudOverSky = 0x107820, kHudFigure = 0x20F040, kBlip = 0x722039;
+constexpr u32 kMarker = 0xFFA000;
 
 // Which way a HUD element's x follows a picture wider than 4:3 under the layout "corners".
 enum class Corner { kLeft, kRight };
@@ -33,15 +35,17 @@ struct HudRow {
   Corner corner;
 };
 constexpr HudRow kHudRows[] = {
-    {"the AP widget's plate", 30, 16, 176, kHudOverSky, Corner::kLeft},
+    {"the AP widget's plate", 50, 16, 176, kHudOverSky, Corner::kLeft},
+    {"the AP widget's first digit", 30, 23, 55, kHudFigure, Corner::kLeft},
     {"the energy widget's gauge", 200, 16, 36, kHudOverSky, Corner::kLeft},
     {"the radar's plate", 110, 512, 624, kHudOverSky, Corner::kRight},
     {"the radar's blip", 72, 564, 572, kBlip, Corner::kRight},
     {"the plate beside the radar", 80, 446, 510, kHudOverSky, Corner::kRight},
     {"the gauge at the bottom right", 420, 462, 570, kHudOverSky, Corner::kRight},
 };
-// Where the opening script's marker projects, and the first pixel of its callout on one row.
-constexpr u32 kMarkerRow = 200, kMarkerX = 429;
+// Where the opening script's marker projects, straight ahead of the chase view, and the first
+// pixel of its callout on one row.
+constexpr u32 kMarkerRow = 200, kMarkerX = 323;
 
 struct Case {
   const char* aspect;
@@ -104,8 +108,9 @@ class WideMissionRun : public MissionRun, public testing::WithParamInterface<Cas
 
 // Down held walks the machine back with the HUD up, as in the plain run. A sprite covers the
 // pixels from its left edge up to its right edge, so each row of an element lies where its edges
-// go; the marker, which the world's projection places, moves towards the centre by the squeeze,
-// its callout as long as before.
+// go. The marker, which the world's projection places, moves towards the centre by the squeeze:
+// as it stands straight ahead, it keeps its place in the middle of the wide picture, where a
+// projection widened about any other x would move it.
 TEST_P(WideMissionRun, TheHudAndTheMarkerLieWhereTheLayoutPutsThem) {
   options.until_frame =
       std::string_view(GetParam().frame_rate) == "60" ? kLastFrame : kHighRateLastFrame;

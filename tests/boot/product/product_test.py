@@ -950,16 +950,17 @@ class Product(unittest.TestCase):
     # mission up: its loop ends with the result that takes the main function back to the menus,
     # which, told no screen, run their front screen. That screen loads its tables one part slot a
     # frame and then shows its windows.
-    GIVE_THE_MISSION_UP = ("--press", "start@3400-3404", "--press", "select@3500-3504",
-                           "--press", "cross@3700-3704", "--watch-write", "0x2FD412",
+    GIVE_THE_MISSION_UP = ("--press", "start@3600-3604", "--press", "select@3700-3704",
+                           "--press", "cross@3900-3904", "--watch-write", "0x2FD412",
                            "--watch-write", "0x4685E4")
-    NOTICE_FRAME, FRONT_SCREEN_FRAMES, FRONT_SCREEN_UNTIL = 3600, (4900, 5000), 5000
+    NOTICE_FRAME, FRONT_SCREEN_FRAMES, FRONT_SCREEN_UNTIL = 3800, (5100, 5200), 5200
     DIMMED_SKY, HUD_GREEN, NOTICE_LETTER = (16, 24, 40), (32, 240, 64), (63, 255, 127)
     BAR_BLUE = (14, 70, 119)
 
     def test_both_movies_then_the_missions_pause_menu_gives_it_up_for_the_menus_front_screen(self):
         log, frames = self.run_from_the_start_menu(
-            *self.TO_THE_SAVE_MODE, *self.GIVE_THE_MISSION_UP, frames_from=self.NOTICE_FRAME,
+            *self.TO_THE_SAVE_MODE, *self.DECLINE_THE_SAVE, *self.GIVE_THE_MISSION_UP,
+            frames_from=self.NOTICE_FRAME,
             frames_every=100, until=self.FRONT_SCREEN_UNTIL, code=0)
         # The mission's loop sets the result, the main function takes it back and runs the menus
         # in mode 0, whose front screen loads its part slots' tables and runs its frames.
@@ -1150,7 +1151,7 @@ class Product(unittest.TestCase):
     # HIGH_RATE_FROM + 2 k shows the plain run's step of frame HIGH_RATE_FROM + k, and the one
     # before it lies half way between that step and the one before.
     HIGH_RATE_FROM = 3500
-    WIDE_BUILD_MENU_FRAME, WIDE_MISSION_FRAME = 1300, 3900
+    WIDE_BUILD_MENU_FRAME, WIDE_HUD_FRAME, WIDE_MISSION_FRAME = 1300, 3700, 3900
 
     def run_into_the_mission(self, name, *arguments, until, frames_from, frames_every):
         """The way through the menus into the mission, with the presses of the card page test,
@@ -1160,7 +1161,8 @@ class Product(unittest.TestCase):
         process = self.start(
             "--disc", self.root / "boot.iso", *TO_THE_BUILD_MENU, *self.INTO_THE_GARAGE,
             *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE, *self.LEAVE_THE_MENUS,
-            *self.SKIP_THE_SECOND_MOVIE, *self.TO_THE_SAVE_MODE, *arguments, "--virtual-time",
+            *self.SKIP_THE_SECOND_MOVIE, *self.TO_THE_SAVE_MODE, *self.DECLINE_THE_SAVE,
+            *arguments, "--virtual-time",
             "--fast-disc", "--until-frame", str(until), "--peek", hex(self.MISSION_COUNTER),
             "--frames", frames, "--frames-from", str(frames_from), "--frames-every",
             str(frames_every))
@@ -1188,8 +1190,9 @@ class Product(unittest.TestCase):
         plain, plain_frame = self.run_into_the_mission(
             "plain", until=self.MISSION_UNTIL, frames_from=self.WIDE_BUILD_MENU_FRAME,
             frames_every=50)
+        # The mission has stepped since before the switch to the high rate.
         counted = self.peeked(plain, self.MISSION_COUNTER)[0]
-        self.assertGreater(counted, 500)
+        self.assertGreater(counted, self.MISSION_UNTIL - self.HIGH_RATE_FROM)
         wide, wide_frame = self.run_into_the_mission(
             "wide", "--setting", "aspect=16:9", until=self.MISSION_UNTIL,
             frames_from=self.WIDE_BUILD_MENU_FRAME, frames_every=50)
@@ -1243,7 +1246,8 @@ class Product(unittest.TestCase):
 
         # The mission's marker, which the widened projection places: its callout moves towards
         # the centre by a quarter of its distance from there, within a pixel, and keeps its
-        # length in the picture.
+        # length in the picture. It stands straight ahead of the chase view, so it stays about
+        # the middle, where a projection widened about any other x would move it.
         narrow = frame_pixels(plain_frame(self.WIDE_MISSION_FRAME))
         mission = frame_pixels(wide_frame(self.WIDE_MISSION_FRAME))
         def marker(pixel):
@@ -1254,11 +1258,24 @@ class Product(unittest.TestCase):
         self.assertEqual(before.keys(), after.keys())
         bottom = max(before)
         shift = 0.25 * (before[bottom] - 320)
-        self.assertGreater(shift, 20)
         for y in before:
             self.assertLessEqual(abs(before[y] - shift - after[y]), 1, y)
         self.assertEqual(mission(100, 100), self.SKY)
-        self.assertEqual(mission(before[bottom], bottom), self.SKY)
+
+        # The HUD, shown in the mission's first frames, laid out for the wide picture as the
+        # corners layout says: each row of its plates, gauge and figure, pixels [x0, x1) at 4:3,
+        # covers [f(x0), f(x1)), with f its anchor's placing towards the left or the right edge.
+        narrow = frame_pixels(plain_frame(self.WIDE_HUD_FRAME))
+        hud = frame_pixels(wide_frame(self.WIDE_HUD_FRAME))
+        for y, x0, x1, placed in ((50, 16, 176, left), (30, 23, 55, left), (200, 16, 36, left),
+                                  (110, 512, 624, right), (80, 446, 510, right)):
+            colour = narrow(x0, y)
+            self.assertIn(colour, (self.HUD_PLATE, self.HUD_GREEN), (y, x0))
+            for picture, first, end in ((narrow, x0, x1), (hud, placed(x0), placed(x1))):
+                self.assertEqual({picture(x, y) for x in range(first, end)}, {colour},
+                                 (y, first, end))
+                self.assertNotEqual(picture(first - 1, y), colour, (y, first))
+                self.assertNotEqual(picture(end, y), colour, (y, end))
 
     # ---- A save to the card from the start menu's save row, and its load in a later start.
 
