@@ -1289,17 +1289,17 @@ class Product(unittest.TestCase):
     STAGE_FRAMES = range(STAGES_FROM, MISSION_UNTIL + 1, STAGES_EVERY)
 
     def run_through_the_stages(self, name, *options):
-        """The way through the start menu's save row into the mission, in virtual time, with the
-        options; its log and its frames as (bytes, pixels) by number."""
+        """The way through the start menu's save row, the save declined, into the mission, in
+        virtual time, with the options; its log and its frames as (bytes, pixels) by number."""
         frames = self.root / name
         frames.mkdir()
         process = self.start(
             "--disc", self.root / "boot.iso", *options, *TO_THE_BUILD_MENU,
             *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE,
             *self.LEAVE_THE_MENUS, *self.SKIP_THE_SECOND_MOVIE, *self.TO_THE_SAVE_MODE,
-            "--virtual-time", "--fast-disc", "--until-frame", str(self.MISSION_UNTIL),
-            "--frames", frames, "--frames-from", str(self.STAGES_FROM), "--frames-every",
-            str(self.STAGES_EVERY))
+            *self.DECLINE_THE_SAVE, "--virtual-time", "--fast-disc", "--until-frame",
+            str(self.MISSION_UNTIL), "--frames", frames, "--frames-from", str(self.STAGES_FROM),
+            "--frames-every", str(self.STAGES_EVERY))
         self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
         log = (self.root / "output").read_text()
         self.assertIn(f"stopped: frame {self.MISSION_UNTIL} reached (--until-frame)", log)
