@@ -46,6 +46,11 @@ GsScene PointsAndLines() {
   scene.Draw({.type = PrimType::kLineStrip}, {{8, 40, kRed}, {24, 48, kRed}, {24, 56, kRed}});
   ExpectShape(scene, {8, 40, 17, 17}, Flat(kRed),
               [](int x, int y) { return y == (x + 1) / 2 || (x == 16 && y >= 8); });
+  // So do they across a line that runs straight along a row or a column half way between two.
+  scene.Draw({.type = PrimType::kLine},
+             {{40, 36.5, kRed}, {56, 36.5, kRed}, {60.5, 56, kGreen}, {60.5, 40, kGreen}});
+  ExpectShape(scene, {40, 36, 17, 2}, Flat(kRed), [](int, int y) { return y == 1; });
+  ExpectShape(scene, {60, 40, 2, 17}, Flat(kGreen), [](int x, int) { return x == 1; });
   return scene.Finish();
 }
 
