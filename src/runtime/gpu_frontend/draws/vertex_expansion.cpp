@@ -88,23 +88,23 @@ void Line(const ps2gpu::DrawVertex& v0, const ps2gpu::DrawVertex& v1, bool upsca
       k3 = At(v0, x0 + 1, v0.y), k4 = At(v1, x1 + 1, y1);
     }
   } else {
-    // Pixel centres lie on whole coordinates, and the quad's edges across the line would pass
-    // through the two centres of a half; a sixty-fourth of a pixel, below the GS's sixteenths,
-    // moves both edges past the upper or left one.
+    // Pixel centres lie on whole coordinates, so the quad's edges would pass through the centres
+    // of both pixels of a half, at an end or across the line; a sixty-fourth of a pixel, below
+    // the GS's sixteenths, moves the whole quad past the upper or left one.
     constexpr float kHalfGoesOn = 1.0f / 64;
+    const float x0 = v0.x + kHalfGoesOn, y0 = v0.y + kHalfGoesOn;
+    const float x1 = v1.x + kHalfGoesOn, y1 = v1.y + kHalfGoesOn;
     if (x_major) {
       // Half a pixel past each end, along the line, so that both ends are drawn.
       const float slope = v1.x == v0.x ? 0.0f : (v1.y - v0.y) / (v1.x - v0.x);
       const float d = e * slope;
-      const float y0 = v0.y + kHalfGoesOn, y1 = v1.y + kHalfGoesOn;
-      k1 = At(v0, v0.x - e, y0 - d - 0.5f), k2 = At(v1, v1.x + e, y1 + d - 0.5f);
-      k3 = At(v0, v0.x - e, y0 - d + 0.5f), k4 = At(v1, v1.x + e, y1 + d + 0.5f);
+      k1 = At(v0, x0 - e, y0 - d - 0.5f), k2 = At(v1, x1 + e, y1 + d - 0.5f);
+      k3 = At(v0, x0 - e, y0 - d + 0.5f), k4 = At(v1, x1 + e, y1 + d + 0.5f);
     } else {
       const float slope = v1.y == v0.y ? 0.0f : (v1.x - v0.x) / (v1.y - v0.y);
       const float d = e * slope;
-      const float x0 = v0.x + kHalfGoesOn, x1 = v1.x + kHalfGoesOn;
-      k1 = At(v0, x0 - d - 0.5f, v0.y - e), k2 = At(v1, x1 + d - 0.5f, v1.y + e);
-      k3 = At(v0, x0 - d + 0.5f, v0.y - e), k4 = At(v1, x1 + d + 0.5f, v1.y + e);
+      k1 = At(v0, x0 - d - 0.5f, y0 - e), k2 = At(v1, x1 + d - 0.5f, y1 + e);
+      k3 = At(v0, x0 - d + 0.5f, y0 - e), k4 = At(v1, x1 + d + 0.5f, y1 + e);
     }
   }
   out.vertices = {k1, k2, k3, k2, k4, k3};
