@@ -1389,37 +1389,28 @@ class Product(unittest.TestCase):
         self.assertEqual([garage(594, 284 + 16 * line) for line in range(6)],
                          [self.STAT_GREY] * 6)
 
-    # The same way into the mission, played: square fires the arm's weapon from a little after the
-    # opening script gives the machine its controls, down walks it back, and the run ends 1,820
-    # mission frames in. Both machines' armour and the player's rounds are watched, and the report
-    # shows the mission's frame counter, both machines' AP and where they stand.
-    PLAY_THE_MISSION = ("--press", "square@3530-3590", "--press", "down@3800-3860",
+    # The same way into the mission, the save declined, played: square fires the arm's weapon from
+    # a little after the opening script gives the machine its controls, down walks it back, and
+    # the run ends 1,834 mission frames in. Both machines' armour and the player's rounds are
+    # watched, and the report shows the mission's frame counter, both machines' AP and where they
+    # stand.
+    PLAY_THE_MISSION = ("--press", "square@3600-3660", "--press", "down@3870-3930",
                         "--watch-write", "0x306F44", "--watch-write", "0x30ABE4",
                         "--watch-write", "0x307808", "--peek", "0x2FD41C", "--peek", "0x306F44",
                         "--peek", "0x306F90", "--peek", "0x30ABE4", "--peek", "0x30AC30")
-    PLAYED_FRAMES, PLAYED_UNTIL = (3600, 5200), 5200
-    RADAR_LINE = (243, 149, 130)
+    PLAYED_FRAMES, PLAYED_UNTIL = (3680, 5280), 5280
+    # The radar's lines, blended over its plate.
+    RADAR_LINE = (240, 151, 122)
     # The report's first word at each peeked address: the player's record at 0x306F40 and the
     # computer's 0x3CA0 after it, each with its AP at +4 and its position from +0x50.
     MISSION_FRAME_COUNT, PLAYER_AP, PLAYER_PLACE = 0x2FD41C, 0x306F44, 0x306F90
     COMPUTER_AP, COMPUTER_PLACE = 0x30ABE4, 0x30AC30
     FULL_AP, DAMAGE, ROUNDS = 4 * 4 * 250, 40, 60
 
-    @staticmethod
-    def frame_alpha(path):
-        """A frame dump's alpha by (x, y): 128 where nothing but the sky was drawn."""
-        data = path.read_bytes()
-        offset, = struct.unpack_from("<I", data, 10)
-        width, height = struct.unpack_from("<ii", data, 18)
-        def alpha(x, y):
-            row = y if height < 0 else abs(height) - 1 - y
-            return data[offset + 4 * (row * width + x) + 3]
-        return alpha
-
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(
-            *self.TO_THE_SAVE_MODE, *self.PLAY_THE_MISSION, frames_from=self.PLAYED_FRAMES[0],
-            frames_every=400, until=self.PLAYED_UNTIL, code=0)
+            *self.TO_THE_SAVE_MODE, *self.DECLINE_THE_SAVE, *self.PLAY_THE_MISSION,
+            frames_from=self.PLAYED_FRAMES[0], frames_every=160, until=self.PLAYED_UNTIL, code=0)
         self.assertIn(f"stopped: frame {self.PLAYED_UNTIL} reached (--until-frame)", log)
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
                          r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x001083B0 MissionLoop\s")
@@ -1455,26 +1446,24 @@ class Product(unittest.TestCase):
         self.assertLess(player[2], 100.0)
         self.assertLess(computer[2], 100.0)
         self.assertGreater(computer[2], player[2])
-        # The HUD over the sky: the AP plate, the energy gauge and the radar's plate, and the
-        # sub-weapon widget's alert rows while hits come in, each drawn in the frame's alpha (the
-        # disc's HUD images are empty, so the colours stay the sky's). The radar outlines the mission's
-        # area, whose far edge comes nearer the top as the machine walks back; the world marker's
-        # callout stays in orange.
+        # The HUD over the sky in the profile's green: the AP plate and its figure, the energy
+        # gauge and the radar's plate, and the sub-weapon widget's alert rows, which fade over the
+        # sky, while hits come in. The radar outlines the mission's area, whose far edge comes
+        # nearer the top as the machine walks back; the world marker's callout stays straight
+        # ahead, in orange.
         before, after = (frames / f"frame_{n:06d}.bmp" for n in self.PLAYED_FRAMES)
         for path, edge, clear in ((before, 36, 28), (after, 28, 36)):
-            pixel, alpha = frame_pixels(path), self.frame_alpha(path)
-            for x, y in ((0, 0), (320, 200)):
-                self.assertEqual(pixel(x, y), self.SKY, (path.name, x, y))
-            self.assertEqual(alpha(320, 200), 128)
-            for x, y in ((100, 30), (25, 200), (600, 110)):
-                self.assertNotEqual(alpha(x, y), 128, (path.name, x, y))
-            self.assertEqual(pixel(569, edge), self.RADAR_LINE, path.name)
-            self.assertEqual(pixel(569, clear), self.SKY, path.name)
-            self.assertEqual(pixel(608, 70), self.RADAR_LINE, path.name)
-            for x, y in ((427, 203), (443, 187), (459, 170)):
-                self.assertEqual(pixel(x, y), self.MARKER_ORANGE, (path.name, x, y))
-        self.assertNotEqual(self.frame_alpha(before)(575, 356), 128)
-        self.assertEqual(self.frame_alpha(after)(575, 356), 128)
+            pixel = frame_pixels(path)
+            for x, y, colour in (
+                    (0, 0, self.SKY), (320, 200, self.SKY), (150, 30, self.HUD_PLATE),
+                    (100, 30, self.HUD_GREEN), (25, 200, self.HUD_PLATE),
+                    (600, 110, self.HUD_PLATE), (569, edge, self.RADAR_LINE),
+                    (569, clear, self.HUD_PLATE), (608, 70, self.RADAR_LINE),
+                    (320, 205, self.MARKER_ORANGE), (336, 188, self.MARKER_ORANGE),
+                    (346, 178, self.MARKER_ORANGE)):
+                self.assertEqual(pixel(x, y), colour, (path.name, x, y))
+        self.assertNotEqual(frame_pixels(before)(575, 356), self.SKY)
+        self.assertEqual(frame_pixels(after)(575, 356), self.SKY)
 
     # ---- The start menu, the card page and the mission, by both renderers and twice over.
 
@@ -1484,17 +1473,17 @@ class Product(unittest.TestCase):
     STAGE_FRAMES = range(STAGES_FROM, MISSION_UNTIL + 1, STAGES_EVERY)
 
     def run_through_the_stages(self, name, *options):
-        """The way through the start menu's save row into the mission, in virtual time, with the
-        options; its log and its frames as (bytes, pixels) by number."""
+        """The way through the start menu's save row, the save declined, into the mission, in
+        virtual time, with the options; its log and its frames as (bytes, pixels) by number."""
         frames = self.root / name
         frames.mkdir()
         process = self.start(
             "--disc", self.root / "boot.iso", *options, *TO_THE_BUILD_MENU,
             *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE,
             *self.LEAVE_THE_MENUS, *self.SKIP_THE_SECOND_MOVIE, *self.TO_THE_SAVE_MODE,
-            "--virtual-time", "--fast-disc", "--until-frame", str(self.MISSION_UNTIL),
-            "--frames", frames, "--frames-from", str(self.STAGES_FROM), "--frames-every",
-            str(self.STAGES_EVERY))
+            *self.DECLINE_THE_SAVE, "--virtual-time", "--fast-disc", "--until-frame",
+            str(self.MISSION_UNTIL), "--frames", frames, "--frames-from", str(self.STAGES_FROM),
+            "--frames-every", str(self.STAGES_EVERY))
         self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
         log = (self.root / "output").read_text()
         self.assertIn(f"stopped: frame {self.MISSION_UNTIL} reached (--until-frame)", log)
@@ -1505,14 +1494,17 @@ class Product(unittest.TestCase):
         return log, {n: (path.read_bytes(), frame_pixels(path)) for n, path in paths.items()}
 
     def test_the_start_menu_the_card_page_and_the_mission_are_drawn_alike_by_both_renderers(self):
-        # The start menu with its first row lit, the card page, and the mission's sky and marker.
+        # The start menu with its first row lit, the card page with its save question, and the
+        # mission's sky, the marker straight ahead, and the HUD's radar plate and AP figure.
         shown = {2900: ((100, 100, self.START_MENU_GREY), (320, 260, self.START_MENU_GREY),
                         (320, 336, self.START_MENU_LIT_ROW), (320, 300, self.START_MENU_ROW)),
                  self.CARD_PAGE_FRAME: ((320, 32, self.TEAL), (320, 412, self.TEAL),
-                                        (320, 220, self.QUESTION_BLUE), (100, 300, self.BLACK))}
+                                        (320, 220, self.SAVE_QUESTION_ORANGE),
+                                        (100, 300, self.BLACK))}
         for n in self.MISSION_FRAMES:
-            shown[n] = ((0, 0, self.SKY), (320, 200, self.SKY), (600, 110, self.SKY),
-                        (427, 203, self.MARKER_ORANGE), (459, 170, self.MARKER_ORANGE))
+            shown[n] = ((0, 0, self.SKY), (320, 200, self.SKY), (600, 110, self.HUD_PLATE),
+                        (39, 40, self.HUD_GREEN), (320, 205, self.MARKER_ORANGE),
+                        (347, 178, self.MARKER_ORANGE))
         runs = {}
         for renderer in [], ["--gpu"]:
             with self.subTest(renderer=renderer):

@@ -36,6 +36,30 @@ GsScene Blends(bool clamp) {
   return scene.Finish();
 }
 
+// A source alpha above 0x80 weighs the colour more than once.
+GsScene StrongSourceAlpha() {
+  SceneBuilder scene("strong_source_alpha");
+  scene.Write(Reg::kColClamp, 1);
+  const int alphas[] = {0x80, 0xC0, 0xF2, 0xFF};
+  for (int i = 0; i < 8; ++i) {
+    const int alpha = alphas[i % 4];
+    const bool over = i >= 4;
+    const u32 source = Rgba(100, 60, 20, alpha);
+    scene.Write(Reg::kAlpha_1,
+                Alpha{BlendColour::kSource, BlendColour::kZero, BlendFactor::kSourceAlpha,
+                      over ? BlendColour::kDestination : BlendColour::kZero});
+    scene.Sprite(Cell(i), {.abe = true}, {.rgba = source});
+    scene.ExpectOver(Cell(i), [&](u32 backdrop) {
+      const auto channel = [&](int index) {
+        return std::min(
+            Channel(source, index) * alpha / 128 + (over ? Channel(backdrop, index) : 0), 255);
+      };
+      return Rgba(channel(0), channel(1), channel(2), alpha);
+    });
+  }
+  return scene.Finish();
+}
+
 // Each comparison and each way of failing, with an alpha below, at and above the reference.
 GsScene AlphaTests() {
   constexpr const char* kPasses[8] = {"---", "+++", "+--", "++-", "-+-", "-++", "--+", "+-+"};
@@ -152,7 +176,7 @@ void AddPixelScenes(std::vector<GsScene>& scenes) {
       scenes.end(),
       {Blends(true), Blends(false), AlphaTests(), Buffers("buffers_32", Psm::kCt32, Psm::kZ32),
        Buffers("buffers_24", Psm::kCt24, Psm::kZ24), Buffers("buffers_16", Psm::kCt16, Psm::kZ16),
-       Buffers("buffers_16s", Psm::kCt16S, Psm::kZ16S)});
+       Buffers("buffers_16s", Psm::kCt16S, Psm::kZ16S), StrongSourceAlpha()});
 }
 
 }  // namespace test

@@ -46,6 +46,14 @@ GsScene PointsAndLines() {
   scene.Draw({.type = PrimType::kLineStrip}, {{8, 40, kRed}, {24, 48, kRed}, {24, 56, kRed}});
   ExpectShape(scene, {8, 40, 17, 17}, Flat(kRed),
               [](int x, int y) { return y == (x + 1) / 2 || (x == 16 && y >= 8); });
+  // So do they at a line's ends and across a line that runs straight along a row or a column half
+  // way between two.
+  scene.Draw({.type = PrimType::kLine},
+             {{40.5, 36.5, kRed}, {55.5, 36.5, kRed}, {60.5, 56.5, kGreen}, {60.5, 40.5, kGreen}});
+  ExpectShape(scene, {40, 36, 18, 2}, Flat(kRed),
+              [](int x, int y) { return y == 1 && x >= 1 && x <= 16; });
+  ExpectShape(scene, {60, 40, 2, 18}, Flat(kGreen),
+              [](int x, int y) { return x == 1 && y >= 1 && y <= 17; });
   return scene.Finish();
 }
 

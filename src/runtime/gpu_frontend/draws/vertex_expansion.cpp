@@ -66,33 +66,46 @@ void Point(const ps2gpu::DrawVertex& p, bool upscaled, ExpandedPrimitive& out) {
   out.gouraud = false;
 }
 
-// A line is a quad one pixel wide around it.
+// A line is a quad one pixel wide around it. Across the line, a position half way between two
+// pixels goes to the one below or to the right, as the GS rounds halves away from zero.
 void Line(const ps2gpu::DrawVertex& v0, const ps2gpu::DrawVertex& v1, bool upscaled,
           ExpandedPrimitive& out) {
   const bool x_major = std::fabs(v1.x - v0.x) >= std::fabs(v1.y - v0.y);
   const float e = (x_major ? v1.x >= v0.x : v1.y >= v0.y) ? 0.5f : -0.5f;
   ps2gpu::DrawVertex k1, k2, k3, k4;
   if (upscaled) {
+    // The quad covers the GS pixels whose row (or column) the ends round to.
+    const auto pixel = [](float position) { return std::floor(position + 0.5f); };
     if (x_major) {
       const float x1 = v1.x == v0.x ? v1.x + 1 : v1.x;
-      k1 = At(v0, v0.x, v0.y), k2 = At(v1, x1, v1.y);
-      k3 = At(v0, v0.x, v0.y + 1), k4 = At(v1, x1, v1.y + 1);
+      const float y0 = pixel(v0.y), y1 = pixel(v1.y);
+      k1 = At(v0, v0.x, y0), k2 = At(v1, x1, y1);
+      k3 = At(v0, v0.x, y0 + 1), k4 = At(v1, x1, y1 + 1);
     } else {
       const float y1 = v1.y == v0.y ? v1.y + 1 : v1.y;
-      k1 = At(v0, v0.x, v0.y), k2 = At(v1, v1.x, y1);
-      k3 = At(v0, v0.x + 1, v0.y), k4 = At(v1, v1.x + 1, y1);
+      const float x0 = pixel(v0.x), x1 = pixel(v1.x);
+      k1 = At(v0, x0, v0.y), k2 = At(v1, x1, y1);
+      k3 = At(v0, x0 + 1, v0.y), k4 = At(v1, x1 + 1, y1);
     }
-  } else if (x_major) {
-    // Half a pixel past each end, along the line, so that both ends are drawn.
-    const float slope = v1.x == v0.x ? 0.0f : (v1.y - v0.y) / (v1.x - v0.x);
-    const float d = e * slope;
-    k1 = At(v0, v0.x - e, v0.y - d - 0.5f), k2 = At(v1, v1.x + e, v1.y + d - 0.5f);
-    k3 = At(v0, v0.x - e, v0.y - d + 0.5f), k4 = At(v1, v1.x + e, v1.y + d + 0.5f);
   } else {
-    const float slope = v1.y == v0.y ? 0.0f : (v1.x - v0.x) / (v1.y - v0.y);
-    const float d = e * slope;
-    k1 = At(v0, v0.x - d - 0.5f, v0.y - e), k2 = At(v1, v1.x + d - 0.5f, v1.y + e);
-    k3 = At(v0, v0.x - d + 0.5f, v0.y - e), k4 = At(v1, v1.x + d + 0.5f, v1.y + e);
+    // Pixel centres lie on whole coordinates, so the quad's edges would pass through the centres
+    // of both pixels of a half, at an end or across the line; a sixty-fourth of a pixel, below
+    // the GS's sixteenths, moves the whole quad past the upper or left one.
+    constexpr float kHalfGoesOn = 1.0f / 64;
+    const float x0 = v0.x + kHalfGoesOn, y0 = v0.y + kHalfGoesOn;
+    const float x1 = v1.x + kHalfGoesOn, y1 = v1.y + kHalfGoesOn;
+    if (x_major) {
+      // Half a pixel past each end, along the line, so that both ends are drawn.
+      const float slope = v1.x == v0.x ? 0.0f : (v1.y - v0.y) / (v1.x - v0.x);
+      const float d = e * slope;
+      k1 = At(v0, x0 - e, y0 - d - 0.5f), k2 = At(v1, x1 + e, y1 + d - 0.5f);
+      k3 = At(v0, x0 - e, y0 - d + 0.5f), k4 = At(v1, x1 + e, y1 + d + 0.5f);
+    } else {
+      const float slope = v1.y == v0.y ? 0.0f : (v1.x - v0.x) / (v1.y - v0.y);
+      const float d = e * slope;
+      k1 = At(v0, x0 - d - 0.5f, y0 - e), k2 = At(v1, x1 + d - 0.5f, y1 + e);
+      k3 = At(v0, x0 - d + 0.5f, y0 - e), k4 = At(v1, x1 + d + 0.5f, y1 + e);
+    }
   }
   out.vertices = {k1, k2, k3, k2, k4, k3};
   out.count = 6;

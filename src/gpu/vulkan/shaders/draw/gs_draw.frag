@@ -153,6 +153,13 @@ ivec4 Finish(ivec4 c) {
   if (mode != 0u) c.rgb = SplitBlend(c, mode);
 #ifdef DUAL_SOURCE
   factor = vec4(mode != 0u ? 1.0 : float(params.fix_factor != 0u ? int(params.fix) : c.a) / 128.0);
+  // A source alpha above 128 weighs the colour more than once, which no blend factor can: for
+  // (Cs - 0) * As the colour is weighed here and the blender takes it whole.
+  bool strong_source = params.fix_factor == 0u && BlendC() == 0u && c.a > 128;
+  if (mode == 0u && strong_source && BlendA() == 0u && BlendB() == 2u) {
+    c.rgb = clamp(Blend(c, ivec4(0)), 0, 255);
+    factor = vec4(1.0);
+  }
 #endif
   return AsStored(c);
 }
