@@ -926,22 +926,25 @@ class Product(unittest.TestCase):
         # The mission's sky, from its first frames to its last, the player's machine in front of
         # the chase view and the world marker that the opening script puts up where the
         # computer's machine starts, straight ahead of the view: its callout, a line in orange up
-        # to the right. The HUD, shown in the first of these frames, is gone by the last, when the
-        # computer's machine has walked up to the player's and shows above it.
+        # to the right. The HUD shows over the sky throughout, in the profile's green: its plates
+        # at the top left, down the left edge and at the top right, and the AP figure's first
+        # digit. The computer's machine walks up to the player's and shows above it.
         for n in self.MISSION_FRAMES:
             mission = frame_pixels(frames / f"frame_{n:06d}.bmp")
-            for x, y in ((0, 0), (320, 200), (500, 300), (443, 180), (420, 210)):
+            for x, y in ((0, 0), (320, 150), (500, 300), (443, 180), (420, 210)):
                 self.assertEqual(mission(x, y), self.SKY, (n, x, y))
             self.assertEqual(mission(320, 290), self.PLAYER_MACHINE, n)
             for x, y in ((320, 205), (336, 188), (347, 178)):
                 self.assertEqual(mission(x, y), self.MARKER_ORANGE, (n, x, y))
+            for x, y in ((100, 20), (25, 200), (600, 110)):
+                self.assertEqual(mission(x, y), self.HUD_OVER_SKY, (n, x, y))
+            self.assertEqual(mission(39, 40), self.HUD_GREEN, n)
         first = frame_pixels(frames / f"frame_{self.MISSION_FRAMES[0]:06d}.bmp")
         last = frame_pixels(frames / f"frame_{self.MISSION_FRAMES[-1]:06d}.bmp")
-        self.assertEqual(first(100, 30), self.HUD_OVER_SKY)
-        self.assertEqual(last(100, 30), self.SKY)
         self.assertEqual(first(320, 215), self.COMPUTER_MACHINE)
-        self.assertEqual(first(320, 260), self.SKY)
-        self.assertEqual(last(320, 260), self.COMPUTER_MACHINE)
+        for x, y in ((320, 200), (320, 260)):
+            self.assertEqual(first(x, y), self.SKY, (x, y))
+            self.assertEqual(last(x, y), self.COMPUTER_MACHINE, (x, y))
 
     # ---- From the mission's pause menu back to the menus.
 
@@ -1455,7 +1458,7 @@ class Product(unittest.TestCase):
         for path, edge, clear in ((before, 36, 28), (after, 28, 36)):
             pixel = frame_pixels(path)
             for x, y, colour in (
-                    (0, 0, self.SKY), (320, 200, self.SKY), (150, 30, self.HUD_PLATE),
+                    (0, 0, self.SKY), (200, 150, self.SKY), (150, 30, self.HUD_PLATE),
                     (100, 30, self.HUD_GREEN), (25, 200, self.HUD_PLATE),
                     (600, 110, self.HUD_PLATE), (569, edge, self.RADAR_LINE),
                     (569, clear, self.HUD_PLATE), (608, 70, self.RADAR_LINE),
@@ -1464,6 +1467,10 @@ class Product(unittest.TestCase):
                 self.assertEqual(pixel(x, y), colour, (path.name, x, y))
         self.assertNotEqual(frame_pixels(before)(575, 356), self.SKY)
         self.assertEqual(frame_pixels(after)(575, 356), self.SKY)
+        # The computer's machine, under the marker at first, has come up close and looms over it.
+        self.assertEqual(frame_pixels(before)(320, 200), self.COMPUTER_MACHINE)
+        self.assertEqual(frame_pixels(before)(320, 100), self.SKY)
+        self.assertEqual(frame_pixels(after)(320, 100), self.COMPUTER_MACHINE)
 
     # ---- The start menu, the card page and the mission, by both renderers and twice over.
 
