@@ -385,10 +385,12 @@ TEST(LitProgramStatus, GainsItsStickyBitsInLaterPasses) {
       machine.unit.Run(kStart, pairs);
       return machine.unit.pipeline.current.status & VuFlags::kStatusSticky;
     };
-    for (const auto [setting, bit] : {std::pair{c.zero, kZeroBit}, {c.sign, kSignBit}}) {
+    for (const auto& [setting, bit] : {std::pair{c.zero, kZeroBit}, {c.sign, kSignBit}}) {
       SCOPED_TRACE(Format("bit 0x%X", bit));
       EXPECT_EQ(sticky_after(setting.before) & bit, 0u);
-      if (setting.after != 0) EXPECT_EQ(sticky_after(setting.after) & bit, bit);
+      if (setting.after != 0) {
+        EXPECT_EQ(sticky_after(setting.after) & bit, bit);
+      }
     }
 
     u64 length = 0;
