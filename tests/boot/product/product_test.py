@@ -980,11 +980,13 @@ class Product(unittest.TestCase):
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
                          r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
         # The notice over the frozen, dimmed mission: its black box in the HUD's green frame, and
-        # the top of its first letter.
+        # the top of its first letter. The sky is looked at above the computer's machine, which
+        # stands in the middle of the view by then, and the box right of the player's machine,
+        # whose red the box lets through faintly.
         notice = frame_pixels(frames / f"frame_{self.NOTICE_FRAME:06d}.bmp")
-        for x, y in ((100, 100), (320, 200)):
+        for x, y in ((100, 100), (320, 150)):
             self.assertEqual(notice(x, y), self.DIMMED_SKY, (x, y))
-        self.assertEqual(notice(320, 400), self.BLACK)
+        self.assertEqual(notice(470, 400), self.BLACK)
         for x, y in ((148, 380), (300, 312)):
             self.assertEqual(notice(x, y), self.HUD_GREEN, (x, y))
         self.assertEqual(notice(172, 336), self.NOTICE_LETTER)
