@@ -1225,11 +1225,27 @@ class Product(unittest.TestCase):
         self.assertEqual({rate for _, _, rate, *_ in rows}, {"120"})
         placed = [(int(ticks), float(t)) for _, _, _, ticks, t, *_ in rows[1:]]
         self.assertEqual(placed, [(1, 0.5), (0, 1.0)] * (len(placed) // 2))
-        # Nothing moves in the mission's sky by then: the picture between two steps and the one of
-        # the step are both whole, and the plain run's.
-        for n in last - 1, last:
-            self.assertEqual(fast_frame(n).read_bytes(),
-                             plain_frame(self.WIDE_MISSION_FRAME).read_bytes(), n)
+        # The last pictures: a step's, the one after it half way to the next step, and the next
+        # step's. The first is the plain run's last picture, whole. The computer's machine walks
+        # up to the player's and grows by then, and it alone moves: the picture in between differs
+        # from the step before only where the machine now covers the sky or no longer does, and
+        # the machine covers more of it than at that step and less than at the next, about half
+        # way.
+        self.assertEqual(fast_frame(last - 1).read_bytes(),
+                         plain_frame(self.MISSION_UNTIL).read_bytes())
+        steps = [frame_pixels(fast_frame(n)) for n in (last - 1, last, last + 1)]
+        moved = {self.SKY, self.COMPUTER_MACHINE}
+        covered = [0, 0, 0]
+        for y in range(448):
+            for x in range(640):
+                before, between, after = (picture(x, y) for picture in steps)
+                if between != before:
+                    self.assertEqual({before, between}, moved, (x, y))
+                for i, colour in enumerate((before, between, after)):
+                    covered[i] += colour == self.COMPUTER_MACHINE
+        grown = covered[2] - covered[0]
+        self.assertGreater(grown, 0, covered)
+        self.assertLessEqual(abs(2 * (covered[1] - covered[0]) - grown), grown // 2, covered)
 
         # The build menu at 16:9 as the menu layout places it: the item windows and the title
         # bar's first two boxes keep their distance, scaled, from the left edge, the bar's last box
