@@ -1520,14 +1520,16 @@ class Product(unittest.TestCase):
 
     def test_the_start_menu_the_card_page_and_the_mission_are_drawn_alike_by_both_renderers(self):
         # The start menu with its first row lit, the card page with its save question, and the
-        # mission's sky, the marker straight ahead, and the HUD's radar plate and AP figure.
+        # mission's sky, the marker straight ahead, and the HUD's radar plate and AP figure. The
+        # sky is checked above the marker's callout, where the computer's machine, walking up to
+        # the player's, does not reach before the run stops.
         shown = {2900: ((100, 100, self.START_MENU_GREY), (320, 260, self.START_MENU_GREY),
                         (320, 336, self.START_MENU_LIT_ROW), (320, 300, self.START_MENU_ROW)),
                  self.CARD_PAGE_FRAME: ((320, 32, self.TEAL), (320, 412, self.TEAL),
                                         (320, 220, self.SAVE_QUESTION_ORANGE),
                                         (100, 300, self.BLACK))}
         for n in self.MISSION_FRAMES:
-            shown[n] = ((0, 0, self.SKY), (320, 200, self.SKY), (600, 110, self.HUD_PLATE),
+            shown[n] = ((0, 0, self.SKY), (320, 150, self.SKY), (600, 110, self.HUD_PLATE),
                         (39, 40, self.HUD_GREEN), (320, 205, self.MARKER_ORANGE),
                         (347, 178, self.MARKER_ORANGE))
         runs = {}
