@@ -19,8 +19,10 @@ namespace {
 
 using testing::StartsWith;
 
-// The HUD in the profile's green: plates and gauges at half strength, figures at full.
-constexpr u32 kSky = 0x4060A0, kHudOverSky = 0x107820, kHudFigure = 0x20F040, kBlip = 0x722039;
+// The HUD in the profile's green: plates and gauges at half strength, figures at full. The blip's
+// colour follows the computer's machine's height against the player's: this is the one it has in
+// the run's last frame, with the computer's machine come up against the player's.
+constexpr u32 kSky = 0x4060A0, kHudOverSky = 0x107820, kHudFigure = 0x20F040, kBlip = 0x70203D;
 constexpr u32 kMarker = 0xFFA000;
 
 // Which way a HUD element's x follows a picture wider than 4:3 under the layout "corners".
@@ -130,7 +132,9 @@ TEST_P(WideMissionRun, TheHudAndTheMarkerLieWhereTheLayoutPutsThem) {
   u32 marker = 0;
   while (marker < 640 && screen.At(marker, kMarkerRow) != kMarker) ++marker;
   EXPECT_NEAR(marker, 320.0f + GetParam().squeeze * (kMarkerX - 320.0f), 1.0f);
-  EXPECT_EQ(screen.At(320, 300), kSky);
+  // The sky shows where nothing stands: the player's machine covers the middle below the
+  // marker, so the point lies to the right of it, clear of the HUD at every layout.
+  EXPECT_EQ(screen.At(500, 300), kSky);
 }
 
 INSTANTIATE_TEST_SUITE_P(
