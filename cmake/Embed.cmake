@@ -3,9 +3,12 @@
 
 find_program(GV2_GLSLC glslc REQUIRED)
 
-# gv2_embed(<target> NAME <name> FILE <path> [TYPE <element type>])
+# gv2_embed(<target> NAME <name> FILE <path> [TYPE <element type>] [DIGEST <path>])
+#
+# DIGEST names a file that the build writes beside a FILE that the build makes, holding a comment
+# with the digest of FILE's contents.
 function(gv2_embed target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;FILE;TYPE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;FILE;TYPE;DIGEST" "")
   cmake_path(ABSOLUTE_PATH arg_FILE)
   if(NOT arg_TYPE)
     set(arg_TYPE std::uint8_t)
@@ -30,12 +33,20 @@ inline std::span<const @arg_TYPE@> @arg_NAME@() { return {gv2_@arg_NAME@_begin, 
 
 }  // namespace embedded
 ]])
-  # The compiler cache cannot see into .incbin: the digest of a source file in the generated source
-  # tells its versions apart.
-  set(digest "made by the build")
-  if(EXISTS ${arg_FILE})
+  # The compiler cache cannot see into .incbin: the digest of the file in the generated source tells
+  # its versions apart. A file that the build makes has its digest written by the build, into a file
+  # that the generated source includes, which the cache does see; a digest taken when the build is
+  # configured would be of no file, or of the one that an earlier build made.
+  if(arg_DIGEST)
+    set(digest "made by the build\n#include \"${arg_DIGEST}\"")
+    set(depends ${arg_FILE} ${arg_DIGEST})
+  elseif(EXISTS ${arg_FILE})
     file(SHA256 ${arg_FILE} digest)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${arg_FILE})
+    set(depends ${arg_FILE})
+  else()
+    set(digest "made by the build")
+    set(depends ${arg_FILE})
   endif()
   file(CONFIGURE OUTPUT ${stem}.cpp @ONLY CONTENT [[
 // @digest@
@@ -46,7 +57,7 @@ asm(".section @section@\n"
     "gv2_@arg_NAME@_end:\n"
     ".text\n");
 ]])
-  set_source_files_properties(${stem}.cpp PROPERTIES OBJECT_DEPENDS ${arg_FILE})
+  set_source_files_properties(${stem}.cpp PROPERTIES OBJECT_DEPENDS "${depends}")
   target_sources(${target} PRIVATE ${stem}.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
@@ -60,7 +71,7 @@ function(gv2_shader target)
   list(TRANSFORM arg_DEFINES PREPEND -D)
   set(spirv ${CMAKE_CURRENT_BINARY_DIR}/embedded/${arg_NAME}.spv)
   add_custom_command(
-    OUTPUT ${spirv}
+    OUTPUT ${spirv} ${spirv}.digest
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/compile-shader.sh ${GV2_CACHE}/shaders ${spirv}
       ${GV2_GLSLC} --target-env=vulkan1.1 -O -Werror -I ${PROJECT_SOURCE_DIR}/src
       ${arg_DEFINES} ${arg_FILE}
@@ -68,5 +79,5 @@ function(gv2_shader target)
     DEPFILE ${spirv}.d
     COMMENT "Compiling shader ${arg_NAME}"
     VERBATIM)
-  gv2_embed(${target} NAME ${arg_NAME} FILE ${spirv} TYPE std::uint32_t)
+  gv2_embed(${target} NAME ${arg_NAME} FILE ${spirv} TYPE std::uint32_t DIGEST ${spirv}.digest)
 endfunction()
