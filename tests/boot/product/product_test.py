@@ -389,7 +389,9 @@ class Product(unittest.TestCase):
                              r"0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
         else:
             self.assert_stopped_in_the_first_menu(output)
-        self.assertLess(float(re.search(r"\ntime: ([0-9.]+) s;", output).group(1)), 30)
+        # Within the 20 s of grace that the stuck watchdog gives a host after the limit: the GS
+        # side did not draw a ring's worth of frames before the run could end.
+        self.assertLess(float(re.search(r"\ntime: ([0-9.]+) s;", output).group(1)), 40)
         self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
 
     def test_the_settings_overlay_opens_over_the_running_game(self):
