@@ -28,38 +28,36 @@ TEST_F(ScreenJFrame, ItsRowsShowTheirWindowsTextsAndLabels) {
     LayoutWorkAreaSlot18();
     ScreenJListStart(0);
   });
-  ExpectColours(
-      shown,
-      {
-          // The title, the footer, and the last row's window right of its widgets.
-          {300, 32, kWindow},
-          {300, 416, kWindow},
-          {300, 340, kWindow},
-          {600, 340, kClear},
-          // The second row: "ROUTE" from 72 across and 92 down, a block of 10 in each cell of 12.
-          {76, 100, kText},
-          {88, 100, kText},
-          {124, 100, kText},
-          // Between the letters only their shadows fall; right of the last the window shows.
-          {83, 100, Not(kText)},
-          {95, 100, Not(kText)},
-          {134, 100, kWindow},
-          // Its labels: "WIN" at 448 and "L" at 240, 16 lines from 108 and 93 down.
-          {452, 112, kLabel},
-          {244, 97, kLabel},
-          {230, 97, kWindow},
-          // Its numbers "11" and "21" end before their anchors, 520 and 552, from 103 down; a one
-          // is a narrow stroke.
-          {502, 110, kLabel},
-          {514, 110, kLabel},
-          {534, 110, kLabel},
-          {546, 110, kLabel},
-          {508, 110, kWindow},
-          {524, 110, kWindow},
-          {556, 110, kWindow},
-          // The first row lies under the list's lit bar.
-          {300, 60, Not(kWindow)},
-      });
+  ColoursOf(shown).Are({
+      // The title, the footer, and the last row's window right of its widgets.
+      {300, 32, kWindow},
+      {300, 416, kWindow},
+      {300, 340, kWindow},
+      {600, 340, kClear},
+      // The second row: "ROUTE" from 72 across and 92 down, a block of 10 in each cell of 12.
+      {76, 100, kText},
+      {88, 100, kText},
+      {124, 100, kText},
+      // Between the letters only their shadows fall; right of the last the window shows.
+      {83, 100, Not(kText)},
+      {95, 100, Not(kText)},
+      {134, 100, kWindow},
+      // Its labels: "WIN" at 448 and "L" at 240, 16 lines from 108 and 93 down.
+      {452, 112, kLabel},
+      {244, 97, kLabel},
+      {230, 97, kWindow},
+      // Its numbers "11" and "21" end before their anchors, 520 and 552, from 103 down; a one is a
+      // narrow stroke.
+      {502, 110, kLabel},
+      {514, 110, kLabel},
+      {534, 110, kLabel},
+      {546, 110, kLabel},
+      {508, 110, kWindow},
+      {524, 110, kWindow},
+      {556, 110, kWindow},
+      // The first row lies under the list's lit bar.
+      {300, 60, Not(kWindow)},
+  });
 }
 
 }  // namespace

@@ -45,24 +45,23 @@ TEST_F(ScreenLFrame, ItsRowsChoicesAndPictureStandInTheirPlaces) {
     LayoutWorkAreaSlot15B();
     MenuScreenLEntry();
   });
-  ExpectColours(
-      shown, {
-                 // The title bar, and the first picture inside its frame from 240 to 464 across.
-                 {300, 32, kWindow},
-                 {350, 200, kFirstPicture},
-                 {244, 200, kFirstPicture},
-                 {236, 200, Not(kFirstPicture)},
-                 // The second row's name "ROW" from 24 across and 93 down, the window right of it.
-                 {30, 100, kLabel},
-                 {100, 100, kWindow},
-                 // The selector's "PIC" under the picture, from 240 across and 249 down.
-                 {244, 256, kLabel},
-                 // The first row's text "FIRST" in the bottom window from 32 across and 396 down,
-                 // the pack's font in the text's grey; the window right of it.
-                 {36, 404, kText},
-                 {36, 412, kText},
-                 {120, 404, kWindow},
-             });
+  ColoursOf(shown).Are({
+      // The title bar, and the first picture inside its frame from 240 to 464 across.
+      {300, 32, kWindow},
+      {350, 200, kFirstPicture},
+      {244, 200, kFirstPicture},
+      {236, 200, Not(kFirstPicture)},
+      // The second row's name "ROW" from 24 across and 93 down, the window right of it.
+      {30, 100, kLabel},
+      {100, 100, kWindow},
+      // The selector's "PIC" under the picture, from 240 across and 249 down.
+      {244, 256, kLabel},
+      // The first row's text "FIRST" in the bottom window from 32 across and 396 down, the pack's
+      // font in the text's grey; the window right of it.
+      {36, 404, kText},
+      {36, 412, kText},
+      {120, 404, kWindow},
+  });
 }
 
 }  // namespace
