@@ -5,8 +5,11 @@
 // the menus' text files and the player records are left out; a test plants the texts it shows.
 #pragma once
 
+#include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <source_location>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -140,20 +143,72 @@ class MenuScreenFrame : public GsFixture {
     });
   }
 
+  // A colour that a point of the display shows, or with Not() a colour that it does not show.
+  struct Colour {
+    Colour(u32 rgb) : rgb(rgb) {}  // A table's row names the colour alone.
+    u32 rgb;
+    bool shown = true;
+  };
+  static Colour Not(u32 rgb) {
+    Colour colour(rgb);
+    colour.shown = false;
+    return colour;
+  }
+
+  // A row of a table of colours: the point (x, y) of the display and what it shows there, with the
+  // place of the row in the test, which clang gives each row (GCC gives the table's call).
+  struct Point {
+    u32 x, y;
+    Colour colour;
+    std::source_location at = std::source_location::current();
+  };
+
+  // The colours of a picture, checked against a table of points: Are() expects each point of
+  // `points` to show its colour, or not the colour ruled out; a row that fails is reported at its
+  // place with its point and both colours.
+  class ColoursOf {
+   public:
+    explicit ColoursOf(const Picture& shown) : shown_(shown) {}
+
+    void Are(std::initializer_list<Point> points) const {
+      const auto rgb = [](u32 colour) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "0x%06X", colour);
+        return std::string(text);
+      };
+      for (const Point& point : points) {
+        const u32 colour = shown_.At(point.x, point.y);
+        if ((colour == point.colour.rgb) == point.colour.shown) continue;
+        ADD_FAILURE_AT(point.at.file_name(), static_cast<int>(point.at.line()))
+            << "(" << point.x << ", " << point.y << ") shows " << rgb(colour)
+            << (point.colour.shown ? ", not " + rgb(point.colour.rgb)
+                                   : ", the colour that it must not show");
+      }
+    }
+
+   private:
+    const Picture& shown_;
+  };
+
   // Screens G2 and H2 lay their title out from 168 across, five rows 32 apart from 56 down with
   // their captions, the list's bars over them and the bottom bar. The captions are "ROW" but for
   // the fifth, "LAST".
   static void ExpectFiveCaptionedRows(const Picture& shown, u32 title_right) {
-    EXPECT_EQ(shown.At(200, 32), kWindow);
-    EXPECT_EQ(shown.At(title_right - 4, 32), kWindow);
-    EXPECT_EQ(shown.At(title_right + 4, 32), kClear);
-    EXPECT_EQ(shown.At(300, 416), kWindow);
-    // The fifth row from 184 to 208 down: "LAST" from 24 across and 189 down, the window right of
-    // it; the first row lies under the lit bar.
-    for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 196), kLabel) << x;
-    EXPECT_EQ(shown.At(100, 196), kWindow);
-    EXPECT_EQ(shown.At(100, 220), kClear);
-    EXPECT_NE(shown.At(100, 68), kWindow);
+    ColoursOf(shown).Are({
+        {200, 32, kWindow},
+        {title_right - 4, 32, kWindow},
+        {title_right + 4, 32, kClear},
+        {300, 416, kWindow},
+        // The fifth row from 184 to 208 down: "LAST" from 24 across and 189 down, the window right
+        // of it; the first row lies under the lit bar.
+        {28, 196, kLabel},
+        {40, 196, kLabel},
+        {52, 196, kLabel},
+        {64, 196, kLabel},
+        {100, 196, kWindow},
+        {100, 220, kClear},
+        {100, 68, Not(kWindow)},
+    });
   }
 
   // The submenus' page (of menu_data.h) uploaded as their image files' loaders do, and their words.

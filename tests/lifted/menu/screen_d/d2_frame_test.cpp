@@ -47,29 +47,36 @@ TEST_F(ScreenD2Frame, ItsRowsListAndCornerSpriteStandInTheirPlaces) {
     LayoutWorkAreaSlot1();
     MenuScreenD2Entry(0);
   });
-  // The title from 164 to 320 across, 24 to 40 down; the corner sprite left of it, 16 to 80.
-  EXPECT_EQ(shown.At(168, 32), kWindow);
-  EXPECT_EQ(shown.At(316, 32), kWindow);
-  EXPECT_EQ(shown.At(324, 32), kClear);
-  EXPECT_EQ(shown.At(20, 32), kWindow);
-  EXPECT_EQ(shown.At(76, 32), kWindow);
-  EXPECT_EQ(shown.At(84, 32), kClear);
-  // The second row from 88 to 112 down: "ROW" from 24 across and 93 down, the window right of
-  // it; the gap before the third row.
-  for (const u32 x : {28u, 40u, 52u}) EXPECT_EQ(shown.At(x, 100), kLabel) << x;
-  EXPECT_EQ(shown.At(100, 100), kWindow);
-  EXPECT_EQ(shown.At(192, 100), kWindow);
-  EXPECT_EQ(shown.At(200, 100), kClear);
-  EXPECT_EQ(shown.At(100, 116), kClear);
-  // The tenth, "LAST", from 344 down; then the bottom bar from 408 to 424, 16 to 624 across.
-  for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 356), kLabel) << x;
-  EXPECT_EQ(shown.At(100, 356), kWindow);
-  EXPECT_EQ(shown.At(100, 380), kClear);
-  EXPECT_EQ(shown.At(20, 416), kWindow);
-  EXPECT_EQ(shown.At(620, 416), kWindow);
-  // The list's lit bar over the first row, on the cursor's row.
-  EXPECT_EQ(shown.At(100, 68), kLitBar);
-  EXPECT_EQ(shown.At(14, 68), kLitFrame);
+  ColoursOf(shown).Are({
+      // The title from 164 to 320 across, 24 to 40 down; the corner sprite left of it, 16 to 80.
+      {168, 32, kWindow},
+      {316, 32, kWindow},
+      {324, 32, kClear},
+      {20, 32, kWindow},
+      {76, 32, kWindow},
+      {84, 32, kClear},
+      // The second row from 88 to 112 down: "ROW" from 24 across and 93 down, the window right of
+      // it; the gap before the third row.
+      {28, 100, kLabel},
+      {40, 100, kLabel},
+      {52, 100, kLabel},
+      {100, 100, kWindow},
+      {192, 100, kWindow},
+      {200, 100, kClear},
+      {100, 116, kClear},
+      // The tenth, "LAST", from 344 down; then the bottom bar from 408 to 424, 16 to 624 across.
+      {28, 356, kLabel},
+      {40, 356, kLabel},
+      {52, 356, kLabel},
+      {64, 356, kLabel},
+      {100, 356, kWindow},
+      {100, 380, kClear},
+      {20, 416, kWindow},
+      {620, 416, kWindow},
+      // The list's lit bar over the first row, on the cursor's row.
+      {100, 68, kLitBar},
+      {14, 68, kLitFrame},
+  });
 }
 
 }  // namespace

@@ -51,23 +51,30 @@ class TwoPageFrame : public MenuScreenFrame {
 TEST_F(TwoPageFrame, PageAShowsItsRowsWithTheirNames) {
   SetUpScreen({});
   const Picture shown = Enter("two_page_a.png", 60);
-  // The header from 164 to 464 across, 24 to 40 down.
-  EXPECT_EQ(shown.At(168, 32), kWindow);
-  EXPECT_EQ(shown.At(460, 32), kWindow);
-  EXPECT_EQ(shown.At(468, 32), kClear);
-  // The second row from 88 to 112 down, "ROW" from 24 across and 93 down, the window right of it;
-  // the sixth, "LAST", from 216 down; nothing below it until the bottom bar at 408.
-  for (const u32 x : {28u, 40u, 52u}) EXPECT_EQ(shown.At(x, 100), kLabel) << x;
-  EXPECT_EQ(shown.At(100, 100), kWindow);
-  EXPECT_EQ(shown.At(200, 100), kClear);
-  for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 228), kLabel) << x;
-  EXPECT_EQ(shown.At(100, 228), kWindow);
-  EXPECT_EQ(shown.At(100, 260), kClear);
-  EXPECT_EQ(shown.At(20, 416), kWindow);
-  EXPECT_EQ(shown.At(620, 416), kWindow);
-  // The list's lit bar over the first row.
-  EXPECT_NE(shown.At(100, 68), kWindow);
-  EXPECT_NE(shown.At(100, 68), kClear);
+  ColoursOf(shown).Are({
+      // The header from 164 to 464 across, 24 to 40 down.
+      {168, 32, kWindow},
+      {460, 32, kWindow},
+      {468, 32, kClear},
+      // The second row from 88 to 112 down, "ROW" from 24 across and 93 down, the window right of
+      // it; the sixth, "LAST", from 216 down; nothing below it until the bottom bar at 408.
+      {28, 100, kLabel},
+      {40, 100, kLabel},
+      {52, 100, kLabel},
+      {100, 100, kWindow},
+      {200, 100, kClear},
+      {28, 228, kLabel},
+      {40, 228, kLabel},
+      {52, 228, kLabel},
+      {64, 228, kLabel},
+      {100, 228, kWindow},
+      {100, 260, kClear},
+      {20, 416, kWindow},
+      {620, 416, kWindow},
+      // The list's lit bar over the first row.
+      {100, 68, Not(kWindow)},
+      {100, 68, Not(kClear)},
+  });
 }
 
 TEST_F(TwoPageFrame, AConfirmOnTheFirstRowBringsPageB) {
@@ -75,26 +82,34 @@ TEST_F(TwoPageFrame, AConfirmOnTheFirstRowBringsPageB) {
   presses.push_back(kConfirm);
   SetUpScreen(presses);
   const Picture shown = Enter("two_page_b.png", 140);
-  // Page A's header gone, page B's from 164 to 380 across.
-  EXPECT_EQ(shown.At(168, 32), kWindow);
-  EXPECT_EQ(shown.At(376, 32), kWindow);
-  EXPECT_EQ(shown.At(420, 32), kClear);
-  // The part's name "BODY" from 24 across and 62 down in the deep teal bar from 16 to 280; under
-  // it the dark window to 252 down, where page A's row names are gone.
-  for (const u32 x : {28u, 40u, 52u, 64u}) EXPECT_EQ(shown.At(x, 70), kLabel) << x;
-  EXPECT_EQ(shown.At(200, 68), kDeepTeal);
-  EXPECT_EQ(shown.At(284, 68), kClear);
-  EXPECT_EQ(shown.At(30, 100), kDark);
-  EXPECT_EQ(shown.At(200, 200), kDark);
-  // The components' names from 46 across: "RED" at 300, "GREEN" at 316, "BLUE" at 332 down, on
-  // the panel; the five slot boxes from 352 to 392 down, 52 wide and 56 apart from 40 across.
-  EXPECT_EQ(shown.At(50, 304), kLabel);
-  EXPECT_EQ(shown.At(100, 320), kLabel);
-  EXPECT_EQ(shown.At(100, 304), kDeepTeal);
-  for (const u32 x : {100u, 156u, 212u, 268u}) EXPECT_EQ(shown.At(x, 372), kDeepTeal) << x;
-  EXPECT_EQ(shown.At(150, 372), kClear);
-  EXPECT_EQ(shown.At(320, 372), kClear);
-  EXPECT_EQ(shown.At(620, 416), kWindow);
+  ColoursOf(shown).Are({
+      // Page A's header gone, page B's from 164 to 380 across.
+      {168, 32, kWindow},
+      {376, 32, kWindow},
+      {420, 32, kClear},
+      // The part's name "BODY" from 24 across and 62 down in the deep teal bar from 16 to 280;
+      // under it the dark window to 252 down, where page A's row names are gone.
+      {28, 70, kLabel},
+      {40, 70, kLabel},
+      {52, 70, kLabel},
+      {64, 70, kLabel},
+      {200, 68, kDeepTeal},
+      {284, 68, kClear},
+      {30, 100, kDark},
+      {200, 200, kDark},
+      // The components' names from 46 across: "RED" at 300, "GREEN" at 316, "BLUE" at 332 down, on
+      // the panel; the five slot boxes from 352 to 392 down, 52 wide and 56 apart from 40 across.
+      {50, 304, kLabel},
+      {100, 320, kLabel},
+      {100, 304, kDeepTeal},
+      {100, 372, kDeepTeal},
+      {156, 372, kDeepTeal},
+      {212, 372, kDeepTeal},
+      {268, 372, kDeepTeal},
+      {150, 372, kClear},
+      {320, 372, kClear},
+      {620, 416, kWindow},
+  });
 }
 
 }  // namespace

@@ -28,26 +28,36 @@ TEST_F(ScreenJFrame, ItsRowsShowTheirWindowsTextsAndLabels) {
     LayoutWorkAreaSlot18();
     ScreenJListStart(0);
   });
-  // The title, the footer, and the last row's window right of its widgets.
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(300, 416), kWindow);
-  EXPECT_EQ(shown.At(300, 340), kWindow);
-  EXPECT_EQ(shown.At(600, 340), kClear);
-  // The second row: "ROUTE" from 72 across and 92 down, a block of 10 in each cell of 12.
-  for (const u32 x : {76u, 88u, 124u}) EXPECT_EQ(shown.At(x, 100), kText) << x;
-  // Between the letters only their shadows fall; right of the last the window shows.
-  for (const u32 x : {83u, 95u}) EXPECT_NE(shown.At(x, 100), kText) << x;
-  EXPECT_EQ(shown.At(134, 100), kWindow);
-  // Its labels: "WIN" at 448 and "L" at 240, 16 lines from 108 and 93 down.
-  EXPECT_EQ(shown.At(452, 112), kLabel);
-  EXPECT_EQ(shown.At(244, 97), kLabel);
-  EXPECT_EQ(shown.At(230, 97), kWindow);
-  // Its numbers "11" and "21" end before their anchors, 520 and 552, from 103 down; a one is a
-  // narrow stroke.
-  for (const u32 x : {502u, 514u, 534u, 546u}) EXPECT_EQ(shown.At(x, 110), kLabel) << x;
-  for (const u32 x : {508u, 524u, 556u}) EXPECT_EQ(shown.At(x, 110), kWindow) << x;
-  // The first row lies under the list's lit bar.
-  EXPECT_NE(shown.At(300, 60), kWindow);
+  ColoursOf(shown).Are({
+      // The title, the footer, and the last row's window right of its widgets.
+      {300, 32, kWindow},
+      {300, 416, kWindow},
+      {300, 340, kWindow},
+      {600, 340, kClear},
+      // The second row: "ROUTE" from 72 across and 92 down, a block of 10 in each cell of 12.
+      {76, 100, kText},
+      {88, 100, kText},
+      {124, 100, kText},
+      // Between the letters only their shadows fall; right of the last the window shows.
+      {83, 100, Not(kText)},
+      {95, 100, Not(kText)},
+      {134, 100, kWindow},
+      // Its labels: "WIN" at 448 and "L" at 240, 16 lines from 108 and 93 down.
+      {452, 112, kLabel},
+      {244, 97, kLabel},
+      {230, 97, kWindow},
+      // Its numbers "11" and "21" end before their anchors, 520 and 552, from 103 down; a one is a
+      // narrow stroke.
+      {502, 110, kLabel},
+      {514, 110, kLabel},
+      {534, 110, kLabel},
+      {546, 110, kLabel},
+      {508, 110, kWindow},
+      {524, 110, kWindow},
+      {556, 110, kWindow},
+      // The first row lies under the list's lit bar.
+      {300, 60, Not(kWindow)},
+  });
 }
 
 }  // namespace

@@ -38,19 +38,21 @@ TEST_F(ScreenKGsFrame, ItsWindowsLabelsAndPictureStandInTheirPlaces) {
     LayoutWorkAreaSlot15();
     MenuScreenKEntry(0);
   });
-  // The title plate and the bar beside it, and the first picture inside its frame.
-  EXPECT_EQ(shown.At(90, 32), kWindow);
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(350, 100), kFirstPicture);
-  EXPECT_EQ(shown.At(460, 100), kFirstPicture);
-  EXPECT_NE(shown.At(470, 100), kFirstPicture);
-  // The second row's "ROW" from 24 across and 93 down, and the window right of it.
-  EXPECT_EQ(shown.At(30, 100), kLabel);
-  EXPECT_EQ(shown.At(100, 100), kWindow);
-  // The selector shows the first picture's name, "PIC", from 240 across and 165 down.
-  EXPECT_EQ(shown.At(244, 172), kLabel);
-  EXPECT_EQ(shown.At(264, 172), kLabel);
-  EXPECT_NE(shown.At(300, 172), kLabel);
+  ColoursOf(shown).Are({
+      // The title plate and the bar beside it, and the first picture inside its frame.
+      {90, 32, kWindow},
+      {300, 32, kWindow},
+      {350, 100, kFirstPicture},
+      {460, 100, kFirstPicture},
+      {470, 100, Not(kFirstPicture)},
+      // The second row's "ROW" from 24 across and 93 down, and the window right of it.
+      {30, 100, kLabel},
+      {100, 100, kWindow},
+      // The selector shows the first picture's name, "PIC", from 240 across and 165 down.
+      {244, 172, kLabel},
+      {264, 172, kLabel},
+      {300, 172, Not(kLabel)},
+  });
 }
 
 // Screen K2: the title, its two rows with their names under the list's bars, and the chosen row's
@@ -64,16 +66,20 @@ TEST_F(ScreenKGsFrame, ScreenK2ShowsItsRowsAndTheChosenRowsDescription) {
     LayoutWorkAreaSlot15();
     MenuScreenK2Entry(0);
   });
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(300, 64), kClear);
-  // The first row's window with "HOST" from 24 across and 57 down; the second row, the chosen one,
-  // lies under the lit bar.
-  EXPECT_EQ(shown.At(28, 64), kLabel);
-  EXPECT_EQ(shown.At(100, 64), kWindow);
-  EXPECT_NE(shown.At(100, 100), kWindow);
-  // "NET", the second row's description, from 32 across and 396 down.
-  for (const u32 x : {36u, 48u, 60u}) EXPECT_EQ(shown.At(x, 404), kText) << x;
-  EXPECT_EQ(shown.At(80, 404), kWindow);
+  ColoursOf(shown).Are({
+      {300, 32, kWindow},
+      {300, 64, kClear},
+      // The first row's window with "HOST" from 24 across and 57 down; the second row, the chosen
+      // one, lies under the lit bar.
+      {28, 64, kLabel},
+      {100, 64, kWindow},
+      {100, 100, Not(kWindow)},
+      // "NET", the second row's description, from 32 across and 396 down.
+      {36, 404, kText},
+      {48, 404, kText},
+      {60, 404, kText},
+      {80, 404, kWindow},
+  });
 }
 
 }  // namespace

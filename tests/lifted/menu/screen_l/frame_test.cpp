@@ -45,21 +45,23 @@ TEST_F(ScreenLFrame, ItsRowsChoicesAndPictureStandInTheirPlaces) {
     LayoutWorkAreaSlot15B();
     MenuScreenLEntry();
   });
-  // The title bar, and the first picture inside its frame from 240 to 464 across.
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(350, 200), kFirstPicture);
-  EXPECT_EQ(shown.At(244, 200), kFirstPicture);
-  EXPECT_NE(shown.At(236, 200), kFirstPicture);
-  // The second row's name "ROW" from 24 across and 93 down, the window right of it.
-  EXPECT_EQ(shown.At(30, 100), kLabel);
-  EXPECT_EQ(shown.At(100, 100), kWindow);
-  // The selector's "PIC" under the picture, from 240 across and 249 down.
-  EXPECT_EQ(shown.At(244, 256), kLabel);
-  // The first row's text "FIRST" in the bottom window from 32 across and 396 down, the pack's
-  // font in the text's grey; the window right of it.
-  EXPECT_EQ(shown.At(36, 404), kText);
-  EXPECT_EQ(shown.At(36, 412), kText);
-  EXPECT_EQ(shown.At(120, 404), kWindow);
+  ColoursOf(shown).Are({
+      // The title bar, and the first picture inside its frame from 240 to 464 across.
+      {300, 32, kWindow},
+      {350, 200, kFirstPicture},
+      {244, 200, kFirstPicture},
+      {236, 200, Not(kFirstPicture)},
+      // The second row's name "ROW" from 24 across and 93 down, the window right of it.
+      {30, 100, kLabel},
+      {100, 100, kWindow},
+      // The selector's "PIC" under the picture, from 240 across and 249 down.
+      {244, 256, kLabel},
+      // The first row's text "FIRST" in the bottom window from 32 across and 396 down, the pack's
+      // font in the text's grey; the window right of it.
+      {36, 404, kText},
+      {36, 412, kText},
+      {120, 404, kWindow},
+  });
 }
 
 }  // namespace

@@ -65,31 +65,36 @@ TEST_F(ScreenMFrame, ItsWindowsAndLabelsStandInTheirPlacesInTheirColours) {
   ASSERT_FALSE(shown.pixels.empty());
   shown.SavePng("screen_m.png");
   EXPECT_EQ(Screen().At(300, 32), kClear);
-  // The title bar from 168 to 464 across and 24 to 40 down, and the help bar along the foot.
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(160, 32), kClear);
-  EXPECT_EQ(shown.At(470, 32), kClear);
-  EXPECT_EQ(shown.At(300, 400), kWindow);
-  // The dark panel right of the first column, and the empty middle of the screen.
-  EXPECT_EQ(shown.At(400, 64), kDark);
-  EXPECT_EQ(shown.At(300, 300), kClear);
-  // "ROW" on the second row of the first column: three cells of 12 from 24 across, 16 lines from
-  // 93 down; the window shows right of it.
-  EXPECT_EQ(shown.At(30, 100), kLabel);
-  EXPECT_EQ(shown.At(58, 100), kLabel);
-  EXPECT_EQ(shown.At(64, 100), kWindow);
-  // The first option row: "ON" from 245 across on its lit window, "OFF" from 334 on its dark one.
-  EXPECT_EQ(shown.At(250, 100), kLabelOnLit);
-  EXPECT_EQ(shown.At(340, 100), kLabel);
-  EXPECT_EQ(shown.At(380, 100), kDark);
-  // The selector's item "ITEM" from 235 across and 237 down on the fifth option row's window.
-  EXPECT_EQ(shown.At(240, 244), kLabel);
-  EXPECT_EQ(shown.At(280, 244), kDark);
-  // The first row's help text "HELP" in the help bar, from 24 across and 390 down, in the pack's
-  // font: a block of ten in each cell of twelve.
-  for (const u32 x : {26u, 40u, 64u}) EXPECT_EQ(shown.At(x, 400), kText) << x;
-  EXPECT_NE(shown.At(35, 400), kText);
-  EXPECT_EQ(shown.At(80, 400), kWindow);
+  ColoursOf(shown).Are({
+      // The title bar from 168 to 464 across and 24 to 40 down, and the help bar along the foot.
+      {300, 32, kWindow},
+      {160, 32, kClear},
+      {470, 32, kClear},
+      {300, 400, kWindow},
+      // The dark panel right of the first column, and the empty middle of the screen.
+      {400, 64, kDark},
+      {300, 300, kClear},
+      // "ROW" on the second row of the first column: three cells of 12 from 24 across, 16 lines
+      // from 93 down; the window shows right of it.
+      {30, 100, kLabel},
+      {58, 100, kLabel},
+      {64, 100, kWindow},
+      // The first option row: "ON" from 245 across on its lit window, "OFF" from 334 on its dark
+      // one.
+      {250, 100, kLabelOnLit},
+      {340, 100, kLabel},
+      {380, 100, kDark},
+      // The selector's item "ITEM" from 235 across and 237 down on the fifth option row's window.
+      {240, 244, kLabel},
+      {280, 244, kDark},
+      // The first row's help text "HELP" in the help bar, from 24 across and 390 down, in the
+      // pack's font: a block of ten in each cell of twelve.
+      {26, 400, kText},
+      {40, 400, kText},
+      {64, 400, kText},
+      {35, 400, Not(kText)},
+      {80, 400, kWindow},
+  });
 }
 
 }  // namespace

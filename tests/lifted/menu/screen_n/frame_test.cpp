@@ -44,20 +44,22 @@ TEST_F(ScreenNFrame, ItsItemsStandInTheirWindowsWithTheirNames) {
     LayoutWorkAreaSlot4(0);
     ScreenNEnter(0);
   });
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(300, 416), kWindow);
-  // The three items' windows 28 apart from 52 down: the second's "BOW" from 24 across and 85
-  // down, the window right of it; nothing under the third; the first lies under the lit bar.
-  EXPECT_EQ(shown.At(28, 92), kLabel);
-  EXPECT_EQ(shown.At(52, 92), kLabel);
-  EXPECT_EQ(shown.At(100, 92), kWindow);
-  EXPECT_EQ(shown.At(100, 120), kWindow);
-  EXPECT_EQ(shown.At(100, 140), kClear);
-  EXPECT_NE(shown.At(100, 64), kWindow);
-  // "TITLE" from 284 across and 57 down in its window.
-  EXPECT_EQ(shown.At(288, 64), kLabel);
-  EXPECT_EQ(shown.At(334, 64), kLabel);
-  EXPECT_EQ(shown.At(400, 64), kWindow);
+  ColoursOf(shown).Are({
+      {300, 32, kWindow},
+      {300, 416, kWindow},
+      // The three items' windows 28 apart from 52 down: the second's "BOW" from 24 across and 85
+      // down, the window right of it; nothing under the third; the first lies under the lit bar.
+      {28, 92, kLabel},
+      {52, 92, kLabel},
+      {100, 92, kWindow},
+      {100, 120, kWindow},
+      {100, 140, kClear},
+      {100, 64, Not(kWindow)},
+      // "TITLE" from 284 across and 57 down in its window.
+      {288, 64, kLabel},
+      {334, 64, kLabel},
+      {400, 64, kWindow},
+  });
 }
 
 }  // namespace

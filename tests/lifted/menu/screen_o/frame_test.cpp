@@ -28,19 +28,21 @@ TEST_F(ScreenOFrame, ItsRowsAndBarStandInTheirPlacesWithTheirNames) {
     LayoutWorkAreaSlot3(0);
     MenuScreenOEntry(0, 0);
   });
-  // The title and the bottom bar.
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(300, 416), kWindow);
-  // The third row, 112 to 136 down, its name "R2" from 24 across and 117 down; nothing right of
-  // the rows.
-  EXPECT_EQ(shown.At(28, 124), kLabel);
-  EXPECT_EQ(shown.At(40, 124), kLabel);
-  EXPECT_EQ(shown.At(100, 124), kWindow);
-  EXPECT_EQ(shown.At(300, 124), kClear);
-  // Twelve rows are shown, the last from 364 to 388; the first lies under the list's lit bar.
-  EXPECT_EQ(shown.At(100, 376), kWindow);
-  EXPECT_EQ(shown.At(100, 398), kClear);
-  EXPECT_NE(shown.At(100, 68), kWindow);
+  ColoursOf(shown).Are({
+      // The title and the bottom bar.
+      {300, 32, kWindow},
+      {300, 416, kWindow},
+      // The third row, 112 to 136 down, its name "R2" from 24 across and 117 down; nothing right of
+      // the rows.
+      {28, 124, kLabel},
+      {40, 124, kLabel},
+      {100, 124, kWindow},
+      {300, 124, kClear},
+      // Twelve rows are shown, the last from 364 to 388; the first lies under the list's lit bar.
+      {100, 376, kWindow},
+      {100, 398, kClear},
+      {100, 68, Not(kWindow)},
+  });
 }
 
 }  // namespace

@@ -24,21 +24,23 @@ TEST_F(ScreenQFrame, TheChoicePagesRowsStandInTheirPlacesWithTheirNames) {
     LayoutWorkAreaSlot6B();
     MenuScreenQChoiceEntry(0, 0);
   });
-  // The header from 116 to 460 across and 24 to 40 down, the bottom bar from 16 to 464 and 408
-  // to 424, nothing right of them.
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(470, 32), kClear);
-  EXPECT_EQ(shown.At(300, 416), kWindow);
-  // The first visit's side panel from 472 to 624 across, 400 to 424 down.
-  EXPECT_EQ(shown.At(550, 404), kWindow);
-  EXPECT_EQ(shown.At(468, 404), kClear);
-  // The second row, 88 to 112 down: "SELL" from 24 across and 93 down, the window right of it.
-  EXPECT_EQ(shown.At(28, 100), kLabel);
-  EXPECT_EQ(shown.At(64, 100), kLabel);
-  EXPECT_EQ(shown.At(120, 100), kWindow);
-  // Below the two rows the screen is clear; the first row lies under the lit bar.
-  EXPECT_EQ(shown.At(120, 140), kClear);
-  EXPECT_NE(shown.At(120, 68), kWindow);
+  ColoursOf(shown).Are({
+      // The header from 116 to 460 across and 24 to 40 down, the bottom bar from 16 to 464 and 408
+      // to 424, nothing right of them.
+      {300, 32, kWindow},
+      {470, 32, kClear},
+      {300, 416, kWindow},
+      // The first visit's side panel from 472 to 624 across, 400 to 424 down.
+      {550, 404, kWindow},
+      {468, 404, kClear},
+      // The second row, 88 to 112 down: "SELL" from 24 across and 93 down, the window right of it.
+      {28, 100, kLabel},
+      {64, 100, kLabel},
+      {120, 100, kWindow},
+      // Below the two rows the screen is clear; the first row lies under the lit bar.
+      {120, 140, kClear},
+      {120, 68, Not(kWindow)},
+  });
 }
 
 }  // namespace

@@ -41,33 +41,36 @@ TEST_F(ScreenQItemFrame, TheGroupsItemsStandInTheirRowsBesideTheFrame) {
     ItemFlagTable0 = tables[2];
     MenuScreenQItemEntry(kGroup, 1);
   });
-  // The base window from 116 to 392 across, 24 to 40 down.
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(388, 32), kWindow);
-  EXPECT_EQ(shown.At(396, 32), kClear);
-  // Five rows from 16 to 196 across, 28 apart from 52 down and 24 high, each name from 24 across
-  // and 5 down: the second row's "AXE" ends at 60, the fifth row's "LAST" at 72; no sixth row.
-  EXPECT_EQ(shown.At(28, 92), kLabel);
-  EXPECT_EQ(shown.At(58, 92), kLabel);
-  EXPECT_EQ(shown.At(62, 92), kWindow);
-  EXPECT_EQ(shown.At(70, 176), kLabel);
-  EXPECT_EQ(shown.At(74, 176), kWindow);
-  EXPECT_EQ(shown.At(100, 200), kClear);
-  // The list's bar lies over the first row.
-  EXPECT_NE(shown.At(100, 64), kWindow);
-  EXPECT_NE(shown.At(14, 50), kClear);
-  // The group's window from 264 to 444 across and 52 to 76 down, "SHOP" from 272 across.
-  EXPECT_EQ(shown.At(276, 64), kLabel);
-  EXPECT_EQ(shown.At(322, 64), kWindow);
-  EXPECT_EQ(shown.At(448, 64), kClear);
-  // The frame from 288 to 552 across: its head to 108 down, its middle to 272, its foot to 376.
-  EXPECT_EQ(shown.At(400, 96), kFrame);
-  EXPECT_EQ(shown.At(400, 200), kFrameMiddle);
-  EXPECT_EQ(shown.At(400, 300), kFrame);
-  EXPECT_EQ(shown.At(556, 200), kClear);
-  // The bottom band from 16 to 464 across and 392 to 424 down.
-  EXPECT_EQ(shown.At(300, 400), kWindow);
-  EXPECT_EQ(shown.At(470, 400), kClear);
+  ColoursOf(shown).Are({
+      // The base window from 116 to 392 across, 24 to 40 down.
+      {300, 32, kWindow},
+      {388, 32, kWindow},
+      {396, 32, kClear},
+      // Five rows from 16 to 196 across, 28 apart from 52 down and 24 high, each name from 24
+      // across and 5 down: the second row's "AXE" ends at 60, the fifth row's "LAST" at 72; no
+      // sixth row.
+      {28, 92, kLabel},
+      {58, 92, kLabel},
+      {62, 92, kWindow},
+      {70, 176, kLabel},
+      {74, 176, kWindow},
+      {100, 200, kClear},
+      // The list's bar lies over the first row.
+      {100, 64, Not(kWindow)},
+      {14, 50, Not(kClear)},
+      // The group's window from 264 to 444 across and 52 to 76 down, "SHOP" from 272 across.
+      {276, 64, kLabel},
+      {322, 64, kWindow},
+      {448, 64, kClear},
+      // The frame from 288 to 552 across: its head to 108 down, its middle to 272, its foot to 376.
+      {400, 96, kFrame},
+      {400, 200, kFrameMiddle},
+      {400, 300, kFrame},
+      {556, 200, kClear},
+      // The bottom band from 16 to 464 across and 392 to 424 down.
+      {300, 400, kWindow},
+      {470, 400, kClear},
+  });
 }
 
 }  // namespace

@@ -33,33 +33,35 @@ TEST_F(ScreenQListFrame, TheFirstTwelveRowsStandInTheirPlacesWithTheirLabels) {
     ScreenQListLastVisible = 11;
     MenuScreenQListEntry(0);
   });
-  // The header from 116 to 460 across and 24 to 40 down; the bottom bar from 16 to 464 and 408
-  // to 424.
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(470, 32), kClear);
-  EXPECT_EQ(shown.At(300, 416), kWindow);
-  EXPECT_EQ(shown.At(470, 416), kClear);
-  // Rows from 16 to 196 across, 28 apart from 56 down and 24 high, each label from 24 across and
-  // 5 down: the second row's "ROW" ends at 60, the twelfth row's "LAST" at 72.
-  EXPECT_EQ(shown.At(28, 96), kLabel);
-  EXPECT_EQ(shown.At(58, 96), kLabel);
-  EXPECT_EQ(shown.At(62, 96), kWindow);
-  EXPECT_EQ(shown.At(70, 376), kLabel);
-  EXPECT_EQ(shown.At(74, 376), kWindow);
-  EXPECT_EQ(shown.At(70, 348), kWindow);
-  // The thirteenth and fourteenth items are not shown: below the twelfth row the screen is clear
-  // down to the bottom bar.
-  EXPECT_EQ(shown.At(120, 396), kClear);
-  // The list's bar lies over the selected first row, from 12 to 200 across and 52 to 84 down.
-  EXPECT_NE(shown.At(100, 68), kWindow);
-  EXPECT_NE(shown.At(14, 54), kClear);
-  // Beside the first and the twelfth rows the markers from 200 to 216 across in their orange
-  // (255, 134, 45), with the cursors' glow from 196 to 220 added over them; nothing between.
-  EXPECT_EQ(shown.At(210, 70), kMarker);
-  EXPECT_EQ(shown.At(210, 372), kMarker);
-  EXPECT_NE(shown.At(198, 62), kClear);
-  EXPECT_EQ(shown.At(210, 356), kClear);
-  EXPECT_EQ(shown.At(222, 70), kClear);
+  ColoursOf(shown).Are({
+      // The header from 116 to 460 across and 24 to 40 down; the bottom bar from 16 to 464 and 408
+      // to 424.
+      {300, 32, kWindow},
+      {470, 32, kClear},
+      {300, 416, kWindow},
+      {470, 416, kClear},
+      // Rows from 16 to 196 across, 28 apart from 56 down and 24 high, each label from 24 across
+      // and 5 down: the second row's "ROW" ends at 60, the twelfth row's "LAST" at 72.
+      {28, 96, kLabel},
+      {58, 96, kLabel},
+      {62, 96, kWindow},
+      {70, 376, kLabel},
+      {74, 376, kWindow},
+      {70, 348, kWindow},
+      // The thirteenth and fourteenth items are not shown: below the twelfth row the screen is
+      // clear down to the bottom bar.
+      {120, 396, kClear},
+      // The list's bar lies over the selected first row, from 12 to 200 across and 52 to 84 down.
+      {100, 68, Not(kWindow)},
+      {14, 54, Not(kClear)},
+      // Beside the first and the twelfth rows the markers from 200 to 216 across in their orange
+      // (255, 134, 45), with the cursors' glow from 196 to 220 added over them; nothing between.
+      {210, 70, kMarker},
+      {210, 372, kMarker},
+      {198, 62, Not(kClear)},
+      {210, 356, kClear},
+      {222, 70, kClear},
+  });
 }
 
 }  // namespace

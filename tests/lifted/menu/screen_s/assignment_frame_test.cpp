@@ -49,28 +49,30 @@ TEST_F(AssignmentPageFrame, ItsRowsStandInTheirPlacesAndTwoEqualRowsShowTheClash
         if (frame == 2) SubmenuPagePointer.Load().As<SubmenuScreenBlock>()->cursor_row = 1;
       });
   ASSERT_FALSE(shown.pixels.empty());
-  // The title bar from 164 to 464 across, the bottom bar from 408 down.
-  EXPECT_EQ(shown.At(168, 32), kWindow);
-  EXPECT_EQ(shown.At(460, 32), kWindow);
-  EXPECT_EQ(shown.At(468, 32), kClear);
-  EXPECT_EQ(shown.At(20, 416), kWindow);
-  // Twelve lines from 56 down, 28 apart and 24 high: the label from 16 to 64 across, the entry
-  // from 68 to 248 with its name from 76 across and 5 down. The first two rows clash.
-  EXPECT_EQ(shown.At(80, 68), kClash);
-  EXPECT_EQ(shown.At(80, 96), kClash);
-  EXPECT_EQ(shown.At(80, 124), kCaption);
-  EXPECT_EQ(shown.At(200, 124), kWindow);
-  EXPECT_EQ(shown.At(244, 124), kWindow);
-  EXPECT_EQ(shown.At(252, 124), kClear);
-  EXPECT_EQ(shown.At(40, 124), kCaption);
-  EXPECT_EQ(shown.At(18, 124), kWindow);
-  EXPECT_EQ(shown.At(66, 124), kClear);
-  EXPECT_EQ(shown.At(100, 82), kClear);
-  EXPECT_EQ(shown.At(80, 376), kCaption);
-  EXPECT_EQ(shown.At(100, 396), kClear);
-  // The cursor's row glows in its own colour.
-  EXPECT_NE(shown.At(18, 68), kWindow);
-  EXPECT_NE(shown.At(18, 68), kClear);
+  ColoursOf(shown).Are({
+      // The title bar from 164 to 464 across, the bottom bar from 408 down.
+      {168, 32, kWindow},
+      {460, 32, kWindow},
+      {468, 32, kClear},
+      {20, 416, kWindow},
+      // Twelve lines from 56 down, 28 apart and 24 high: the label from 16 to 64 across, the entry
+      // from 68 to 248 with its name from 76 across and 5 down. The first two rows clash.
+      {80, 68, kClash},
+      {80, 96, kClash},
+      {80, 124, kCaption},
+      {200, 124, kWindow},
+      {244, 124, kWindow},
+      {252, 124, kClear},
+      {40, 124, kCaption},
+      {18, 124, kWindow},
+      {66, 124, kClear},
+      {100, 82, kClear},
+      {80, 376, kCaption},
+      {100, 396, kClear},
+      // The cursor's row glows in its own colour.
+      {18, 68, Not(kWindow)},
+      {18, 68, Not(kClear)},
+  });
 }
 
 }  // namespace

@@ -125,42 +125,44 @@ TEST_F(CardGridFrame, TheSavesOfTheCardStandInTheGridWithTheirPicturesAndThePane
                           kIconPalette);
   });
   ASSERT_FALSE(shown.pixels.empty());
-  // The bars: the title from 164 to 464 across, the bottom one from 16 to 624.
-  EXPECT_EQ(shown.At(168, 32), kWindow);
-  EXPECT_EQ(shown.At(300, 416), kWindow);
-  // The listed rows, the three saves and the free entry, are the first four cells of the grid's
-  // top row, 104 square from 164 across and 116 down, 112 apart; each picture 96 square, 4 in.
-  EXPECT_EQ(shown.At(167, 150), kCell);
-  EXPECT_EQ(shown.At(168, 150), kRedShown);
-  EXPECT_EQ(shown.At(263, 150), kRedShown);
-  EXPECT_EQ(shown.At(264, 150), kCell);
-  EXPECT_EQ(shown.At(268, 150), kClear);
-  EXPECT_EQ(shown.At(440, 150), kGreenShown);
-  // The flagged save shows neither a picture nor the empty frame.
-  EXPECT_EQ(shown.At(300, 150), kCell);
-  // The free entry's empty frame, 16 right of and 38 below the picture's corner.
-  EXPECT_EQ(shown.At(519, 168), kCell);
-  EXPECT_EQ(shown.At(552, 158), kPlaceholder);
-  EXPECT_EQ(shown.At(552, 177), kPlaceholder);
-  EXPECT_EQ(shown.At(552, 178), kCell);
-  // No further cell: four rows are listed.
-  EXPECT_EQ(shown.At(216, 280), kClear);
-  EXPECT_EQ(shown.At(560, 280), kClear);
-  // The cursor's cell, the first, has its corners; the others have none.
-  EXPECT_EQ(shown.At(166, 118), kCorner);
-  EXPECT_EQ(shown.At(390, 110), kClear);
-  // The data in hand, 96 square from 28 across and 232 down.
-  EXPECT_EQ(shown.At(28, 240), kBlueShown);
-  EXPECT_EQ(shown.At(123, 327), kBlueShown);
-  EXPECT_EQ(shown.At(124, 327), kClear);
-  // The first slot's panel: its strip of two pieces, 44 wide from 16 across and 56 down, 16 high,
-  // and the usable card's icon, 32 square from 28 across and 72 down.
-  EXPECT_EQ(shown.At(17, 57), kIcon);
-  EXPECT_EQ(shown.At(59, 71), kIcon);
-  EXPECT_EQ(shown.At(61, 64), kClear);
-  EXPECT_EQ(shown.At(27, 80), kClear);
-  EXPECT_EQ(shown.At(40, 103), kIcon);
-  EXPECT_EQ(shown.At(40, 105), kClear);
+  ColoursOf(shown).Are({
+      // The bars: the title from 164 to 464 across, the bottom one from 16 to 624.
+      {168, 32, kWindow},
+      {300, 416, kWindow},
+      // The listed rows, the three saves and the free entry, are the first four cells of the grid's
+      // top row, 104 square from 164 across and 116 down, 112 apart; each picture 96 square, 4 in.
+      {167, 150, kCell},
+      {168, 150, kRedShown},
+      {263, 150, kRedShown},
+      {264, 150, kCell},
+      {268, 150, kClear},
+      {440, 150, kGreenShown},
+      // The flagged save shows neither a picture nor the empty frame.
+      {300, 150, kCell},
+      // The free entry's empty frame, 16 right of and 38 below the picture's corner.
+      {519, 168, kCell},
+      {552, 158, kPlaceholder},
+      {552, 177, kPlaceholder},
+      {552, 178, kCell},
+      // No further cell: four rows are listed.
+      {216, 280, kClear},
+      {560, 280, kClear},
+      // The cursor's cell, the first, has its corners; the others have none.
+      {166, 118, kCorner},
+      {390, 110, kClear},
+      // The data in hand, 96 square from 28 across and 232 down.
+      {28, 240, kBlueShown},
+      {123, 327, kBlueShown},
+      {124, 327, kClear},
+      // The first slot's panel: its strip of two pieces, 44 wide from 16 across and 56 down, 16
+      // high, and the usable card's icon, 32 square from 28 across and 72 down.
+      {17, 57, kIcon},
+      {59, 71, kIcon},
+      {61, 64, kClear},
+      {27, 80, kClear},
+      {40, 103, kIcon},
+      {40, 105, kClear},
+  });
 }
 
 }  // namespace

@@ -64,42 +64,45 @@ TEST_F(OptionsPageFrame, ItsItemsStandInAColumnWithTheirControlsAndTheChosenChoi
         block->unk4322 = 1;
       });
   ASSERT_FALSE(shown.pixels.empty());
-  // The title bar from 164 to 464 across, 24 to 40 down.
-  EXPECT_EQ(shown.At(168, 32), kWindow);
-  EXPECT_EQ(shown.At(460, 32), kWindow);
-  EXPECT_EQ(shown.At(468, 32), kClear);
-  // Five item windows from 16 to 196 across, 32 apart from 56 down and 24 high, each title 8 right
-  // of and 5 below the corner; the first item, under the cursor, is lit.
-  EXPECT_EQ(shown.At(100, 68), kLit);
-  EXPECT_EQ(shown.At(30, 68), kLitText);
-  EXPECT_EQ(shown.At(100, 100), kWindow);
-  EXPECT_EQ(shown.At(30, 100), kCaption);
-  EXPECT_EQ(shown.At(200, 100), kClear);
-  EXPECT_EQ(shown.At(100, 196), kWindow);
-  EXPECT_EQ(shown.At(100, 220), kClear);
-  // The sliders from 204 to 412 across; the gauge in the inner box from 220 on runs as far as its
-  // level: 64 ends short of 290, 127 goes on to the box's right end near 348.
-  EXPECT_EQ(shown.At(210, 68), kControl);
-  EXPECT_NE(shown.At(280, 68), kControl);
-  EXPECT_EQ(shown.At(290, 68), kControl);
-  EXPECT_NE(shown.At(344, 100), kControl);
-  EXPECT_EQ(shown.At(352, 100), kControl);
-  // The toggles: left choice from 204 to 306, right from 310 to 412. Option 2 is off and lights
-  // its right choice, option 3 is on and lights its left one; "ON" is centred on the left choice.
-  EXPECT_EQ(shown.At(215, 132), kControl);
-  EXPECT_EQ(shown.At(255, 132), kCaption);
-  EXPECT_EQ(shown.At(308, 132), kClear);
-  EXPECT_EQ(shown.At(320, 132), kLit);
-  EXPECT_EQ(shown.At(215, 164), kLit);
-  EXPECT_EQ(shown.At(255, 164), kLitText);
-  EXPECT_EQ(shown.At(320, 164), kControl);
-  // The leave item has no control.
-  EXPECT_EQ(shown.At(300, 196), kClear);
-  // The description window from 16 to 624 across and 396 to 428 down, above and below the
-  // bottom bar.
-  EXPECT_EQ(shown.At(620, 398), kWindow);
-  EXPECT_EQ(shown.At(20, 426), kWindow);
-  EXPECT_EQ(shown.At(630, 398), kClear);
+  ColoursOf(shown).Are({
+      // The title bar from 164 to 464 across, 24 to 40 down.
+      {168, 32, kWindow},
+      {460, 32, kWindow},
+      {468, 32, kClear},
+      // Five item windows from 16 to 196 across, 32 apart from 56 down and 24 high, each title 8
+      // right of and 5 below the corner; the first item, under the cursor, is lit.
+      {100, 68, kLit},
+      {30, 68, kLitText},
+      {100, 100, kWindow},
+      {30, 100, kCaption},
+      {200, 100, kClear},
+      {100, 196, kWindow},
+      {100, 220, kClear},
+      // The sliders from 204 to 412 across; the gauge in the inner box from 220 on runs as far as
+      // its level: 64 ends short of 290, 127 goes on to the box's right end near 348.
+      {210, 68, kControl},
+      {280, 68, Not(kControl)},
+      {290, 68, kControl},
+      {344, 100, Not(kControl)},
+      {352, 100, kControl},
+      // The toggles: left choice from 204 to 306, right from 310 to 412. Option 2 is off and lights
+      // its right choice, option 3 is on and lights its left one; "ON" is centred on the left
+      // choice.
+      {215, 132, kControl},
+      {255, 132, kCaption},
+      {308, 132, kClear},
+      {320, 132, kLit},
+      {215, 164, kLit},
+      {255, 164, kLitText},
+      {320, 164, kControl},
+      // The leave item has no control.
+      {300, 196, kClear},
+      // The description window from 16 to 624 across and 396 to 428 down, above and below the
+      // bottom bar.
+      {620, 398, kWindow},
+      {20, 426, kWindow},
+      {630, 398, kClear},
+  });
 }
 
 }  // namespace

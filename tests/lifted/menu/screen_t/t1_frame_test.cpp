@@ -55,27 +55,28 @@ TEST_F(ScreenT1Frame, ItsItemsStandInTheirPlacesWithTheirLabels) {
   });
   ASSERT_FALSE(shown.pixels.empty());
   shown.SavePng("screen_t1.png");
-  // The title bar from 164 to 464 across, the bottom bar from 408 down.
-  EXPECT_EQ(shown.At(168, 32), kWindow);
-  EXPECT_EQ(shown.At(460, 32), kWindow);
-  EXPECT_EQ(shown.At(468, 32), kClear);
-  EXPECT_EQ(shown.At(20, 416), kWindow);
-  // The two items from 16 to 196 across, at 56 and 86 down and 24 high, their labels from 24
-  // across and 5 down: the first, under the cursor, glows.
-  EXPECT_EQ(shown.At(30, 68), kLabelOnGlow);
-  EXPECT_EQ(shown.At(150, 68), kGlow);
-  EXPECT_EQ(shown.At(30, 98), kCaption);
-  EXPECT_EQ(shown.At(150, 98), kWindow);
-  EXPECT_EQ(shown.At(200, 98), kClear);
-  EXPECT_EQ(shown.At(100, 83), kClear);
-  EXPECT_EQ(shown.At(100, 116), kClear);
-  // The title window's edge from 256 across and 80 down.
-  EXPECT_EQ(shown.At(260, 200), kWindow);
-  EXPECT_EQ(shown.At(250, 200), kClear);
+  ColoursOf(shown).Are({
+      // The title bar from 164 to 464 across, the bottom bar from 408 down.
+      {168, 32, kWindow},
+      {460, 32, kWindow},
+      {468, 32, kClear},
+      {20, 416, kWindow},
+      // The two items from 16 to 196 across, at 56 and 86 down and 24 high, their labels from 24
+      // across and 5 down: the first, under the cursor, glows.
+      {30, 68, kLabelOnGlow},
+      {150, 68, kGlow},
+      {30, 98, kCaption},
+      {150, 98, kWindow},
+      {200, 98, kClear},
+      {100, 83, kClear},
+      {100, 116, kClear},
+      // The title window's edge from 256 across and 80 down.
+      {260, 200, kWindow},
+      {250, 200, kClear},
+  });
   // Circle has closed the page, its title window and the bars.
   const Picture left = Screen();
-  EXPECT_EQ(left.At(150, 98), kClear);
-  EXPECT_EQ(left.At(168, 32), kClear);
+  ColoursOf(left).Are({{150, 98, kClear}, {168, 32, kClear}});
 }
 
 }  // namespace

@@ -69,24 +69,26 @@ TEST_F(SlidePanelsFrame, TheListedPanelsAndTheCornerSpriteStandInTheirPlaces) {
     CreateCornerSprite(0);
     page_due = true;
   });
-  // Panel 0's four texts "AB" from 100 across, 32 to 40 down, in the styles 1, 0, 1, 0.
-  EXPECT_EQ(shown.At(104, 36), kFirstStyle);
-  EXPECT_EQ(shown.At(118, 36), kFirstStyle);
-  EXPECT_EQ(shown.At(128, 36), kSecondStyle);
-  EXPECT_EQ(shown.At(152, 36), kFirstStyle);
-  EXPECT_EQ(shown.At(176, 36), kSecondStyle);
-  EXPECT_EQ(shown.At(104, 44), kClear);
-  EXPECT_EQ(shown.At(98, 36), kClear);
-  // Panel 7's two from 400 across; nothing between the panels or right of panel 7.
-  EXPECT_EQ(shown.At(404, 36), kFirstStyle);
-  EXPECT_EQ(shown.At(428, 36), kSecondStyle);
-  EXPECT_EQ(shown.At(300, 36), kClear);
-  EXPECT_EQ(shown.At(460, 36), kClear);
-  // The corner sprite from 16 to 80 across and 24 to 40 down.
-  EXPECT_EQ(shown.At(20, 28), kCorner);
-  EXPECT_EQ(shown.At(76, 28), kCorner);
-  EXPECT_EQ(shown.At(84, 28), kClear);
-  EXPECT_EQ(shown.At(20, 44), kClear);
+  ColoursOf(shown).Are({
+      // Panel 0's four texts "AB" from 100 across, 32 to 40 down, in the styles 1, 0, 1, 0.
+      {104, 36, kFirstStyle},
+      {118, 36, kFirstStyle},
+      {128, 36, kSecondStyle},
+      {152, 36, kFirstStyle},
+      {176, 36, kSecondStyle},
+      {104, 44, kClear},
+      {98, 36, kClear},
+      // Panel 7's two from 400 across; nothing between the panels or right of panel 7.
+      {404, 36, kFirstStyle},
+      {428, 36, kSecondStyle},
+      {300, 36, kClear},
+      {460, 36, kClear},
+      // The corner sprite from 16 to 80 across and 24 to 40 down.
+      {20, 28, kCorner},
+      {76, 28, kCorner},
+      {84, 28, kClear},
+      {20, 44, kClear},
+  });
 }
 
 // The machine model views over the menus' frames, the alt menu's and the versus menu's: a body of
@@ -165,12 +167,14 @@ class ModelViewFrame : public MenuScreenFrame {
   // The triangle from (300, 100) to (340, 100) and (300, 140) of the 224-line field, less
   // `lift` lines, which the display shows on two lines each.
   static void ExpectTriangle(const Picture& shown, u32 lift) {
-    EXPECT_EQ(shown.At(305, 210 - 2 * lift), kViewGrey);
-    EXPECT_EQ(shown.At(335, 204 - 2 * lift), kViewGrey);
-    EXPECT_EQ(shown.At(302, 270 - 2 * lift), kViewGrey);
-    EXPECT_EQ(shown.At(335, 270 - 2 * lift), kClear);
-    EXPECT_EQ(shown.At(296, 240 - 2 * lift), kClear);
-    EXPECT_EQ(shown.At(310, 196 - 2 * lift), kClear);
+    ColoursOf(shown).Are({
+        {305, 210 - 2 * lift, kViewGrey},
+        {335, 204 - 2 * lift, kViewGrey},
+        {302, 270 - 2 * lift, kViewGrey},
+        {335, 270 - 2 * lift, kClear},
+        {296, 240 - 2 * lift, kClear},
+        {310, 196 - 2 * lift, kClear},
+    });
   }
 };
 

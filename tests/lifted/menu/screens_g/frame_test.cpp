@@ -36,19 +36,22 @@ TEST_F(ScreenG1Frame, ItsRowsPictureAndSelectorStandInTheirPlaces) {
     LayoutWorkAreaSlot13();
     MenuScreenG1Entry(0);
   });
-  // The title bar; the first picture inside its frame from 240 to 464 across and 56 to 160 down.
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(350, 100), kFirstPicture);
-  EXPECT_EQ(shown.At(244, 60), kFirstPicture);
-  EXPECT_NE(shown.At(236, 60), kFirstPicture);
-  // The second row's name "ROW" from 24 across and 93 down, the window right of it; the gap
-  // before the third row, which stands from 160 down.
-  EXPECT_EQ(shown.At(30, 100), kLabel);
-  EXPECT_EQ(shown.At(100, 100), kWindow);
-  EXPECT_EQ(shown.At(100, 136), kClear);
-  EXPECT_EQ(shown.At(100, 172), kWindow);
-  // The selector's "PIC" under the picture, from 240 across and 165 down.
-  EXPECT_EQ(shown.At(244, 172), kLabel);
+  ColoursOf(shown).Are({
+      // The title bar; the first picture inside its frame from 240 to 464 across and 56 to 160
+      // down.
+      {300, 32, kWindow},
+      {350, 100, kFirstPicture},
+      {244, 60, kFirstPicture},
+      {236, 60, Not(kFirstPicture)},
+      // The second row's name "ROW" from 24 across and 93 down, the window right of it; the gap
+      // before the third row, which stands from 160 down.
+      {30, 100, kLabel},
+      {100, 100, kWindow},
+      {100, 136, kClear},
+      {100, 172, kWindow},
+      // The selector's "PIC" under the picture, from 240 across and 165 down.
+      {244, 172, kLabel},
+  });
 }
 
 // Screen G2 on a visit after its first, which set its model up: the title, the five rows with

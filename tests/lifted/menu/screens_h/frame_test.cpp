@@ -37,19 +37,22 @@ TEST_F(ScreenH1Frame, ItsRowsPictureAndSelectorStandInTheirPlaces) {
     LayoutWorkAreaSlot11();
     MenuScreenH1Entry(0);
   });
-  // The title bar; the first picture inside its frame from 240 to 464 across and 56 to 160 down.
-  EXPECT_EQ(shown.At(300, 32), kWindow);
-  EXPECT_EQ(shown.At(350, 100), kFirstPicture);
-  EXPECT_EQ(shown.At(350, 158), kFirstPicture);
-  EXPECT_NE(shown.At(350, 164), kFirstPicture);
-  // The second row's name "ROW" from 24 across and 93 down, the window right of it, and nothing
-  // under the seventh row.
-  EXPECT_EQ(shown.At(30, 100), kLabel);
-  EXPECT_EQ(shown.At(100, 100), kWindow);
-  EXPECT_EQ(shown.At(100, 280), kWindow);
-  EXPECT_EQ(shown.At(100, 316), kClear);
-  // The selector's "PIC" under the picture, from 240 across and 165 down.
-  EXPECT_EQ(shown.At(244, 172), kLabel);
+  ColoursOf(shown).Are({
+      // The title bar; the first picture inside its frame from 240 to 464 across and 56 to 160
+      // down.
+      {300, 32, kWindow},
+      {350, 100, kFirstPicture},
+      {350, 158, kFirstPicture},
+      {350, 164, Not(kFirstPicture)},
+      // The second row's name "ROW" from 24 across and 93 down, the window right of it, and nothing
+      // under the seventh row.
+      {30, 100, kLabel},
+      {100, 100, kWindow},
+      {100, 280, kWindow},
+      {100, 316, kClear},
+      // The selector's "PIC" under the picture, from 240 across and 165 down.
+      {244, 172, kLabel},
+  });
 }
 
 // Screen H2, its first load done on an earlier visit: the title, the five rows with their captions
