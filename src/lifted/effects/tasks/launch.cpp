@@ -5,6 +5,7 @@
 #include "lifted/effects/records/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -50,11 +51,13 @@ void Launch(Ptr<TaskRecord> task, Fn<void(Ptr<TaskRecord>)> update, HitRoutine h
   *hit_distance = 0.0f;
   if (!aim) return;
   if (aim->aimPoint->w != 0.0f) {
+    // One VU0 subtraction of x, y and z, with the VU's rounding; w stays the aim point's.
+    using namespace vu0;
     Local<Vec4> toward;
-    toward->x = aim->aimPoint->x - task->position->x;
-    toward->y = aim->aimPoint->y - task->position->y;
-    toward->z = aim->aimPoint->z - task->position->z;
-    toward->w = aim->aimPoint->w;
+    Load(vf16, aim->aimPoint);
+    Load(vf17, task->position);
+    vf16.xyz = vf16 - vf17;
+    Store(toward, vf16);
     VectorToRotation(&task->rotation, toward);
     task->rotation->x = -task->rotation->x;
   }

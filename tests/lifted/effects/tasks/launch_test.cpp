@@ -93,6 +93,24 @@ TEST_F(Launch, AimsSpreadsAndSetsTheFlightFromThreeDraws) {
   EXPECT_EQ(task->linkedTask, Ptr<TaskRecord>(nullptr));
 }
 
+// The aim vector is one VU0 subtraction: the difference of magnitudes far apart is rounded toward
+// zero in single precision, and a pattern that is no number counts as the largest float.
+TEST_F(Launch, TheAimVectorIsOneVectorUnitSubtraction) {
+  std::vector<u32> toward_bits;
+  Stub(VectorToRotation, [&](Ptr<Vec4> rotation, Ptr<Vec4> toward) {
+    for (const Ptr<F32> lane : {&toward->x, &toward->y, &toward->z, &toward->w}) {
+      const F32 value = *lane;
+      toward_bits.push_back(value.bits);
+    }
+    PlantFloats(rotation, {0.3, 0.5, 0, 0});
+  });
+  task->position->x = F32::FromBits(0x35800000);  // 2^-20
+  aim->aimPoint->x = F32::FromBits(0x53800000);   // 2^40
+  aim->aimPoint->y = F32::FromBits(0x7FC00000);
+  LaunchProjectileC(task);
+  EXPECT_THAT(toward_bits, ElementsAre(0x537FFFFFu, 0x7F7FFFFEu, 0u, 0x3F800000u));
+}
+
 TEST_F(Launch, TheVariantsDifferOnlyInTheirUpdate) {
   LaunchTaskB(task);
   EXPECT_EQ(task->updateRoutine.Load().pc, UpdateLaunchedTaskB.pc);
