@@ -367,6 +367,20 @@ TEST_F(ScreenL, AnItemWordInsideTheRoutineThatIsNoCaseStopsTheRun) {
   EXPECT_THAT(StopTextOf([this] { Frames(15); }), testing::HasSubstr("no known case"));
 }
 
+TEST_F(ScreenL, AnItemWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
+  constexpr u32 kElsewhere = 0x100400;
+  ScreenLItemTable[0] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<i32(i32)>(kElsewhere), [](i32) { return 77; });
+  MenuScreenLEntry();
+  Frames(5);
+  EXPECT_TRUE(elsewhere.empty());
+  // Item 0's frame: its window, then the jump, whose result the frame answers; the rest of the
+  // frame does not run, so the frame counter stays.
+  EXPECT_EQ(MenuScreenLUpdate(0), 77);
+  EXPECT_THAT(elsewhere, ElementsAre(FieldsAre(static_cast<i32>(kElsewhere))));
+  EXPECT_EQ(Work()->frames, 5u);
+}
+
 // ---- Messages with the other console
 
 TEST_F(ScreenL, AnAcceptedMessageCancelsTheScreensOwnAndIsShownOnceTheScreenIsBuilt) {
