@@ -713,6 +713,18 @@ TEST_F(ScreenL, TheDialogOfAKindIsFilledAndItsAnswerRoutineStoredBeforeItOpens) 
   EXPECT_EQ(opened[1].reply, ConfirmScreenLLeave13.pc);
 }
 
+TEST_F(ScreenL, ADialogWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
+  constexpr u32 kElsewhere = 0x100400;
+  ScreenLDialogTable[3] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<i32(u32)>(kElsewhere), [](u32) { return 7; });
+  Local<LinkMessage> request;
+  request->code = 3;
+  request->argument = 0;
+  EXPECT_EQ(OpenScreenLMessageDialog(request), 7);
+  EXPECT_THAT(elsewhere, ElementsAre(FieldsAre(kElsewhere)));
+  EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(ScreenL, TheAnswersRecordTheChoiceLeaveWithTheirOutcomeOrMarkTheScreenDone) {
   MenuScreenLEntry();
   const Fn<void()> choices[4] = {ConfirmScreenLChoice1, ConfirmScreenLChoice2,
