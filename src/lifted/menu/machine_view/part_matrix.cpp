@@ -195,7 +195,9 @@ i32 MachinePartMatrix::Body(Ptr<MachineViewRecord> record, i32 kind, i32 variant
         computed =
             MarkerKeyCase(record, kind, variant, work, kFixedMarkerKey, record->marker_matrix_c5);
         break;
-      default: return Self.JumpTo(target, record, kind, variant, index, output);
+      // The jump goes through a0, which then holds the table's word.
+      default:
+        return Self.JumpTo(target, Ptr<MachineViewRecord>(target), kind, variant, index, output);
     }
     if (!computed) return kNoMatrix;
   }

@@ -95,6 +95,10 @@ i32 SetUpPartSlot::Body(Ptr<PartSelectionRecord> selection, Ptr<PartSlot> slot, 
     cursor = records + static_cast<i32>(static_cast<u32>(groups) << 5);
   }
 
+  // Both switches jump through a0, which then holds the table's word.
+  const auto leave_for = [&](u32 entry) {
+    return Self.JumpTo(entry, Ptr<PartSelectionRecord>(entry), slot, kind, unused, cursor_word);
+  };
   i32 nodes[2] = {kNoNode, kNoNode};
   const u32 node_case = static_cast<u32>(kind - kFirstNodeKind);
   if (node_case < kNodeKinds) {
@@ -103,7 +107,7 @@ i32 SetUpPartSlot::Body(Ptr<PartSelectionRecord> selection, Ptr<PartSlot> slot, 
     for (const NodeCase& c : kNodeCases) {
       if (c.entry == entry) found = &c;
     }
-    if (found == nullptr) return Self.JumpTo(entry, selection, slot, kind, unused, cursor_word);
+    if (found == nullptr) return leave_for(entry);
     if (slot->models[0]) nodes[0] = found->first;
     if (slot->models[1]) nodes[1] = found->second;
   }
@@ -114,9 +118,7 @@ i32 SetUpPartSlot::Body(Ptr<PartSelectionRecord> selection, Ptr<PartSlot> slot, 
   if (listed_kind) {
     const u32 entry = PartKindCaseTable[kind];
     // What the table's own cases do before they end here is not part of this program.
-    if (entry != kGroupRecordsEntry) {
-      return Self.JumpTo(entry, selection, slot, kind, unused, cursor_word);
-    }
+    if (entry != kGroupRecordsEntry) return leave_for(entry);
   }
   WriteAllGroupRecords(slot);
   *cursor_word = cursor;

@@ -225,7 +225,7 @@ void ReopenRow5Widgets() {
 }
 
 // What an item creates after its window; a word that leads out of the routine leaves it there.
-LeftAt BuildItemWidgets(i32 item, i32 task) {
+LeftAt BuildItemWidgets(i32 item) {
   const Ptr<ScreenLWork> work = Work();
   const u32 place = ScreenLItemTable[item];
   switch (place) {
@@ -261,20 +261,21 @@ LeftAt BuildItemWidgets(i32 item, i32 task) {
       break;
     case kItemRowTexts: CreateMenuValueText(work->row_texts); break;
     case kItemLabelOnly: break;
-    default: return MenuScreenLUpdate.JumpTo(place, task);
+    // The jump goes through a0, which then holds the word itself.
+    default: return MenuScreenLUpdate.JumpTo(place, static_cast<i32>(place));
   }
   return std::nullopt;
 }
 
 // Item i is due on frame 3i + 5: its window, its own widgets, and for items 1 to 9 the name of row
 // i - 1. The last one marks the build done before its window.
-LeftAt BuildDueItem(i32 task) {
+LeftAt BuildDueItem() {
   for (i32 item = 0; item < kScreenLItems; ++item) {
     LoopHead();
     if (Work()->frames != u32(3 * item + 5)) continue;
     if (item == kScreenLItems - 1) Work()->built = 1;
     CreateMenuWindow(Work()->windows + item);
-    if (const LeftAt left = BuildItemWidgets(item, task)) return left;
+    if (const LeftAt left = BuildItemWidgets(item)) return left;
     if (u32(item - 1) < 9u) CreateMenuLabel(Work()->labels + (item - 1));
   }
   return std::nullopt;
@@ -515,7 +516,7 @@ i32 MenuScreenLUpdate::Body(i32 task) {
   Send(buffer);
   ClearAndShow();
   if (Work()->built == 0) {
-    if (const LeftAt left = BuildDueItem(task)) return *left;
+    if (const LeftAt left = BuildDueItem()) return *left;
   }
   if (Work()->frames == kInputFrame) {
     MenuInputPhase = kInputOpen;

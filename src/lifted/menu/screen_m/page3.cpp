@@ -38,7 +38,9 @@ Ptr<ScreenMWork> Work() { return ScreenMWorkPointer; }
 void Window(i32 k) { CreateMenuWindow(Work()->windows + k); }
 void Label(i32 k) { CreateMenuLabel(Work()->labels + (k - 1)); }
 
-void RunStage(i32 stage) {
+// False where the stage's table word leads out of the page: the page jumps there through a0,
+// which then holds the word, and the rest of its frame does not run.
+bool RunStage(i32 stage) {
   const u32 entry = ScreenMPage3CaseTable[stage];
   switch (entry) {
     case kStageKeypad:
@@ -52,7 +54,14 @@ void RunStage(i32 stage) {
     case kStageOpenKeypad: ScreenMOpenKeypad(Work()->short_text); break;
     case kStageBar: Window(kBarWindow); break;
     case kStageNothing: break;
-    default: return ScreenMPage3.JumpTo(entry);
+    default: {
+      if (entry - ScreenMPage3.pc < ScreenMPage3.bytes) {
+        StopRun("a jump-table word that is no known case", entry);
+      }
+      const Fn<void(u32)> elsewhere(entry);
+      elsewhere(entry);
+      return false;
+    }
   }
   const i32 r = stage - 1;
   if (static_cast<u32>(r) < kKeypadRows) {
@@ -66,6 +75,7 @@ void RunStage(i32 stage) {
     Label(kFirstKeyLabel + 3 * d + 1);
     if (stage != 6) Label(kFirstKeyLabel + 3 * d + 2);
   }
+  return true;
 }
 
 }  // namespace
@@ -75,7 +85,7 @@ void RunStage(i32 stage) {
 void ScreenMPage3::Body() {
   for (i32 stage = 0; stage < kStages; ++stage) {
     LoopHead();
-    if (Work()->build_step == kFirstStageStep + kStageFrames * stage) RunStage(stage);
+    if (Work()->build_step == kFirstStageStep + kStageFrames * stage && !RunStage(stage)) return;
   }
   if (Work()->build_step == kListStep) {
     MenuInputPhase = kChoiceInput;

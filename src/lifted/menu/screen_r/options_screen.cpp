@@ -1,5 +1,7 @@
 // The options screen's set-up: a column of item windows, each with the slider or the pair of
 // choice windows of its kind, the description window below them, and the title bar.
+#include <optional>
+
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/screen_r/pages.h"
 #include "lifted/menu/submenus/routines.h"
@@ -40,8 +42,12 @@ void InitToggle(i32 toggle, F32 y, u32 delay) {
   InitChoice(toggle, 1, 310.0f, 102.0f, y, delay);
 }
 
-void InitControl(i32 kind, F32 y, u32 delay) {
-  if (static_cast<u32>(kind - kFirstControlKind) >= static_cast<u32>(kControlKinds)) return;
+// A table word that leads out of the set-up is its tail call: what that answers is the set-up's
+// answer, and the rest of the set-up does not run.
+std::optional<i32> InitControl(i32 kind, F32 y, u32 delay) {
+  if (static_cast<u32>(kind - kFirstControlKind) >= static_cast<u32>(kControlKinds)) {
+    return std::nullopt;
+  }
   switch (const u32 word = OptionControlTable[kind - kFirstControlKind]) {
     case kFirstSlider: InitSlider(&Block()->effects_slider, y, delay); break;
     case kSecondSlider: InitSlider(&Block()->music_slider, y, delay); break;
@@ -50,8 +56,9 @@ void InitControl(i32 kind, F32 y, u32 delay) {
     case kThirdToggle: InitToggle(2, y, delay); break;
     case kFourthToggle: InitToggle(3, y, delay); break;
     case kNoControl: break;
-    default: OptionsScreenSetUp.JumpTo(word); break;
+    default: return OptionsScreenSetUp.JumpTo(word);
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -67,7 +74,7 @@ i32 OptionsScreenSetUp::Body() {
     LoopHead();
     SubmenuInitWindow(Block()->item_windows + i, 5, 125, 150, 255, 134, 45, delay, 16.0f, y, 180.0f,
                       24.0f, 4.0f);
-    InitControl(Block()->sub_list[i], y, delay);
+    if (const std::optional<i32> left = InitControl(Block()->sub_list[i], y, delay)) return *left;
     y = y + 32.0f;
     delay += kDelayStep;
   }

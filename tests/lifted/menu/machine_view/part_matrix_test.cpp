@@ -223,7 +223,9 @@ TEST_F(PartMatrixTest, AnUnknownCaseIsATailCallAndOtherKindsCopyAnUnwrittenSlot)
       Stub(OtherCase, [](Ptr<MachineViewRecord>, i32, i32, i32, Ptr<Matrix4>) { return 5; });
   MachinePartCaseTable[4] = OtherCase.pc;
   EXPECT_EQ(MachinePartMatrix(record, 13, 1, 2, output), 5);
-  EXPECT_THAT(others, ElementsAre(FieldsAre(record, 13, 1, 2, output)));
+  // a0 holds the word that the routine jumped through.
+  EXPECT_THAT(others,
+              ElementsAre(FieldsAre(Ptr<MachineViewRecord>(OtherCase.pc), 13, 1, 2, output)));
 
   MachineViewSlotWords[5] = 0;
   EXPECT_NE(MachinePartMatrix(record, 5, 0, 0, output), -1);

@@ -116,9 +116,18 @@ TEST_F(PartSlotTest, AKindCaseOutsideTheRoutineIsATailCallThatLeavesTheCursor) {
   Keep(7, model_a, Ptr<MenuModelData>());
   PartKindCaseTable[7] = KindCase.pc;
   EXPECT_EQ(SetUpPartSlot(selection, slot, 7, Ptr<void>(), cursor), 9);
-  EXPECT_EQ(cases.size(), 1u);
+  // a0 holds the word that the routine jumped through.
+  ASSERT_EQ(cases.size(), 1u);
+  EXPECT_EQ(std::get<0>(cases[0]).address, KindCase.pc);
   EXPECT_EQ(cursor[0].Load().address, 0x100004u);
   EXPECT_FALSE(Ptr<GroupDrawRecord>(0x100010)->strips);
+
+  // The node trees' switch leaves the same way.
+  Keep(9, model_a, Ptr<MenuModelData>());
+  PartNodeCaseTable[0] = KindCase.pc;
+  EXPECT_EQ(SetUpPartSlot(selection, slot, 9, Ptr<void>(), cursor), 9);
+  ASSERT_EQ(cases.size(), 2u);
+  EXPECT_EQ(std::get<0>(cases[1]).address, KindCase.pc);
 }
 
 class LoadedPartSlotTest : public PartSlotTest {

@@ -147,6 +147,15 @@ TEST_F(ScreenKPages, EachPresetShowsItsLinesAndRunsItsClosing) {
   EXPECT_EQ(MenuInputPhase, 0);
 }
 
+TEST_F(ScreenKPages, APresetWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
+  constexpr u32 kElsewhere = 0x100400;
+  ScreenKDialogTable[3] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<void(i32)>(kElsewhere));
+  OpenScreenKDialog(5);
+  EXPECT_THAT(elsewhere, ElementsAre(FieldsAre(static_cast<i32>(kElsewhere))));
+  EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(ScreenKPages, ThePageShowsTheLinksSettingsBesideTheirCaptions) {
   struct Case {
     i16 picture;

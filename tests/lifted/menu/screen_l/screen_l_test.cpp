@@ -367,6 +367,20 @@ TEST_F(ScreenL, AnItemWordInsideTheRoutineThatIsNoCaseStopsTheRun) {
   EXPECT_THAT(StopTextOf([this] { Frames(15); }), testing::HasSubstr("no known case"));
 }
 
+TEST_F(ScreenL, AnItemWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
+  constexpr u32 kElsewhere = 0x100400;
+  ScreenLItemTable[0] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<i32(i32)>(kElsewhere), [](i32) { return 77; });
+  MenuScreenLEntry();
+  Frames(5);
+  EXPECT_TRUE(elsewhere.empty());
+  // Item 0's frame: its window, then the jump, whose result the frame answers; the rest of the
+  // frame does not run, so the frame counter stays.
+  EXPECT_EQ(MenuScreenLUpdate(0), 77);
+  EXPECT_THAT(elsewhere, ElementsAre(FieldsAre(static_cast<i32>(kElsewhere))));
+  EXPECT_EQ(Work()->frames, 5u);
+}
+
 // ---- Messages with the other console
 
 TEST_F(ScreenL, AnAcceptedMessageCancelsTheScreensOwnAndIsShownOnceTheScreenIsBuilt) {
@@ -697,6 +711,18 @@ TEST_F(ScreenL, TheDialogOfAKindIsFilledAndItsAnswerRoutineStoredBeforeItOpens) 
               ElementsAre(Text3302(kLines + 8), Text3302(kLines + 9), Text3302(kLines + 23)));
   EXPECT_EQ(opened[1].style, 0);
   EXPECT_EQ(opened[1].reply, ConfirmScreenLLeave13.pc);
+}
+
+TEST_F(ScreenL, ADialogWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
+  constexpr u32 kElsewhere = 0x100400;
+  ScreenLDialogTable[3] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<i32(u32)>(kElsewhere), [](u32) { return 7; });
+  Local<LinkMessage> request;
+  request->code = 3;
+  request->argument = 0;
+  EXPECT_EQ(OpenScreenLMessageDialog(request), 7);
+  EXPECT_THAT(elsewhere, ElementsAre(FieldsAre(kElsewhere)));
+  EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(ScreenL, TheAnswersRecordTheChoiceLeaveWithTheirOutcomeOrMarkTheScreenDone) {

@@ -105,5 +105,22 @@ TEST_F(ScreenMShortTextPage, AnUnknownStageStopsTheRunByName) {
   EXPECT_THAT(StopTextOf([] { ScreenMPage3(); }), testing::HasSubstr("no known case"));
 }
 
+TEST_F(ScreenMShortTextPage, AStageWordOutsideThePageGoesOnThereWithTheWordInA0AndEndsTheFrame) {
+  constexpr u32 kElsewhere = 0x100400;
+  ScreenMPage3CaseTable[1] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<void(u32)>(kElsewhere));
+  const auto& steps = Stub(ScreenMKeypadStep, [](Ptr<char>, i32) { return 0; });
+  MenuInputPhase = 2;
+  work->build_step = 8;
+  ScreenMPage3();
+  EXPECT_THAT(elsewhere, ElementsAre(FieldsAre(kElsewhere)));
+  // Neither stage 1's key windows nor the keypad step of the page's tail.
+  EXPECT_TRUE(made.empty());
+  EXPECT_TRUE(steps.empty());
+  work->build_step = 9;
+  ScreenMPage3();
+  EXPECT_EQ(steps.size(), 1u);
+}
+
 }  // namespace
 }  // namespace lifted

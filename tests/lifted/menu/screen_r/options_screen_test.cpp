@@ -75,6 +75,20 @@ TEST_F(OptionsScreen, EachItemGetsItsWindowAndItsKindsControlAndTheDescriptionOp
   EXPECT_EQ(work->bars[0]->slot_request, 10);
 }
 
+TEST_F(OptionsScreen, AControlWordOutsideTheSetUpEndsItThereWithThatRoutinesAnswer) {
+  constexpr u32 kElsewhere = 0x100400;
+  OptionControlTable[0] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<i32()>(kElsewhere), [] { return 0; });
+  SubmenuSubCount = 3;
+  const u8 kinds[] = {9, 7, 10};  // The second item's control leads out.
+  for (i32 i = 0; i < 3; ++i) block->sub_list[i] = kinds[i];
+  EXPECT_EQ(OptionsScreenSetUp(), 0);
+  EXPECT_EQ(elsewhere.size(), 1u);
+  // Items 0 and 1 and item 0's toggle; neither the third item nor the description window.
+  EXPECT_EQ(windows->size(), 4u);
+  EXPECT_EQ(block->options_opening, 0);
+}
+
 TEST_F(OptionsScreen, WithNoItemsOnlyTheDescriptionWindowIsSetUp) {
   SubmenuSubCount = 0;
   EXPECT_EQ(OptionsScreenSetUp(), 1);
