@@ -75,9 +75,10 @@ F32 SphereRadius(Ptr<TaskRecord> task) {
 }
 
 // One machine or pool-2 object against every task of the phase list. A segment keeps testing
-// after a hit, so the last hit in walk order stands.
+// after a hit, so the last hit in walk order stands. The index is the walk's whole count: the
+// owner byte is compared with it and a contact routine hears it, and a hit keeps its low byte.
 void TestTasksAgainstCylinder(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, TargetKind kind,
-                              u8 index, u32 loop_block) {
+                              u32 index, u32 loop_block) {
   VectorCopy(frame->tester, object->position);
   const F32 radius = Cleaned(object->radius), height = Cleaned(object->height);
   const i32 count = frame->count_word;
@@ -94,12 +95,13 @@ void TestTasksAgainstCylinder(Ptr<PassFrame> frame, Ptr<ObjectRecord> object, Ta
       if (work->hit != 0) task->contactRoutine(task, kind, index);
       continue;
     }
-    if (task->side == kind && task->owner == index) continue;  // Its own never hit it.
+    if (task->side == kind && static_cast<u32>(task->owner.Load()) == index)
+      continue;  // Its own never hit it.
     TestSegmentAgainstObject(frame->tester, task->position, task->direction, radius, height,
                              task->speed);
     if (work->hit == 0) continue;
     task->targetKind = kind;
-    task->targetIndex = index;
+    task->targetIndex = static_cast<u8>(index);
     task->contactMode = kHitCylinder;
     task->collisionMode = 0;
   }
@@ -110,7 +112,7 @@ void TestAgainstMachines(Ptr<PassFrame> frame) {
     LoopHead(0x157DC0);
     const Ptr<ObjectRecord> machine = &MachineObjects[m];
     if (machine->flags & kNotTested) continue;
-    TestTasksAgainstCylinder(frame, machine, kTargetMachine, static_cast<u8>(m), 0x157E10);
+    TestTasksAgainstCylinder(frame, machine, kTargetMachine, static_cast<u32>(m), 0x157E10);
   }
 }
 
@@ -120,7 +122,7 @@ void TestAgainstPoolTwo(Ptr<PassFrame> frame) {
   for (u16 j = 0; j < count; ++j, ++object) {
     LoopHead(0x157F20);
     if (object->flags & (kObjectNotTested | kNotTested)) continue;
-    TestTasksAgainstCylinder(frame, object, kTargetObject, static_cast<u8>(j), 0x157F70);
+    TestTasksAgainstCylinder(frame, object, kTargetObject, u32{j}, 0x157F70);
   }
 }
 

@@ -18,8 +18,9 @@ constexpr u8 kPartImage = 1;
 constexpr i32 kMostImages = 4;
 constexpr i32 kColourGroups = 4;
 
-// Every entry of the pack, with its flag byte, on the path with the palette and no offsets.
-void UploadPack(Ptr<DataPack> pack, Ptr<u8> flags) {
+// Every entry of the pack, with its flag byte, on the path with the palette and no offsets. The
+// entry count it read is its answer.
+i32 UploadPack(Ptr<DataPack> pack, Ptr<u8> flags) {
   FlushCache(0);
   const i32 count = PackEntryCount(pack);
   for (i32 i = 0; i < count; ++i) {
@@ -27,6 +28,7 @@ void UploadPack(Ptr<DataPack> pack, Ptr<u8> flags) {
     const Ptr<void> entry = PackEntryAddress(pack, i);
     UploadMenuTexture(entry, flags[i], 1, 0, 0);
   }
+  return count;
 }
 
 // How the images of each slot go: slots 5 to 8 have none uploaded; slot 4 and 9 on take the
@@ -63,8 +65,7 @@ void UploadPartImages(i32 slot, i32 texture_offset, i32 clut_offset, Occupied oc
 // Only once a background load has finished, whichever it was.
 i32 UploadMenuImagesWhenLoaded::Body(Ptr<DataPack> pack) {
   if (DiscLoader->finished_entry == 0) return -1;
-  UploadPack(pack, ScreenPackRegisterFlags);
-  const i32 count = PackEntryCount(pack);
+  const i32 count = UploadPack(pack, ScreenPackRegisterFlags);
   return count < 0 ? count : 0;
 }
 

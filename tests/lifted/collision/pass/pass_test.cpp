@@ -139,6 +139,31 @@ TEST_F(Pass, ASphereTasksContactRoutineHearsOfEachCylinderAndTaskItTouches) {
   EXPECT_EQ(sphere->collisionMode, 0x05);  // A sphere's contacts record nothing in it.
 }
 
+// Object 257's index reaches the owner test and the contact routine whole; only the hit record
+// keeps its low byte, so the task of object 1 is not taken for its own.
+TEST_F(Pass, APoolTwoObjectPastTheFirst256IsTestedAndHeardByItsWholeIndex) {
+  std::vector<std::tuple<u32, i32, u32>> heard;
+  Stub(contact, [&](Ptr<TaskRecord> task, i32 kind, u32 other) {
+    heard.emplace_back(task.address, kind, other);
+  });
+  CurrentMission->object_counts[2] = 258;
+  ObjectPools[2] = New<ObjectRecord>(258);
+  for (i32 j = 0; j < 257; ++j) (ObjectPools[2].Load() + j)->flags = 0x0002;  // left out
+  Cylinder(ObjectPools[2].Load() + 257, 40);
+  const Ptr<TaskRecord> from_object_1 = Task(0x01, {30, 8, 0, 1}, {1, 0, 0, 0}, 20);
+  from_object_1->side = 1;
+  from_object_1->owner = 1;
+  const Ptr<TaskRecord> sphere = Sphere(0x01, {40, 2, 0, 1}, 1, 1);  // 6 below the segment
+  sphere->contactRoutine = contact;
+
+  RunCollisionPass();
+
+  EXPECT_THAT(std::vector<u32>({from_object_1->targetKind, from_object_1->targetIndex,
+                                from_object_1->contactMode, from_object_1->collisionMode}),
+              ElementsAre(1, 1, 1, 0));
+  EXPECT_THAT(heard, ElementsAre(FieldsAre(sphere.address, 1, 257)));
+}
+
 TEST_F(Pass, MeshHitsShortenOrEndTheTaskAndMarkThePoolOneObjects) {
   // The segments cross the walls at x 5 (pool 1) and x 10 (pool 0) inside their first triangle.
   const Ptr<ObjectRecord> far_wall = Wall(0, 10, 0x21, 0x0107);

@@ -9,6 +9,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/widgets/records.h"
+#include "lifted/menu/widgets/routines.h"
 #include "lifted/records/profile.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/sdk/kernel/routines.h"
@@ -79,6 +80,15 @@ TEST_F(ImageLoaderTest, APackIsUploadedEntryByEntryWithItsFlagsOnceLoaded) {
   DiscLoader->finished_entry = 3107;
   EXPECT_EQ(UploadMenuImagesWhenLoaded(pack), 0);
   EXPECT_THAT((*uploads)[8], FieldsAre(Ptr<void>(pack.address + 0x80), 1u, 1u, 0, 0));
+}
+
+TEST_F(ImageLoaderTest, TheLoadedPacksCountIsReadOnceAndANegativeOneIsTheAnswer) {
+  const Ptr<DataPack> pack = NewBytes(0x100).As<DataPack>();
+  const auto& counts = Stub(PackEntryCount, [](Ptr<DataPack>) { return -3; });
+  DiscLoader->finished_entry = 1;
+  EXPECT_EQ(UploadMenuImagesWhenLoaded(pack), -3);
+  EXPECT_EQ(counts.size(), 1u);
+  EXPECT_THAT(*uploads, IsEmpty());
 }
 
 TEST_F(ImageLoaderTest, AMachinesPartImagesGoByTheRuleOfTheirSlotAndItsPalettesLast) {
