@@ -110,8 +110,9 @@ void AimEntityPart::Body(Ptr<EntityRecord>, Ptr<ObjectRecord> object, Ptr<PartAi
   limits[1] = entry->first_limit;
   limits[2] = -entry->second_limit;
   limits[3] = entry->second_limit;
-  // The solver takes no up vector from here.
-  AimNodeAtPoint(part, reference->node_matrix, nullptr, point, limits, kAimDivisor, entry->tilt);
+  // The reference part's up axis is the solver's up reference.
+  AimNodeAtPoint(part, reference->node_matrix, reference->node_matrix->rows[1], point, limits,
+                 kAimDivisor, entry->tilt);
   for (i32 axis = 0; axis < 3; ++axis) {
     const F32 old_angle = old_angles->lanes[axis];
     const F32 change = (part->angles->lanes[axis] - old_angle) * ratio;

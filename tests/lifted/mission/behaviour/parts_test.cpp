@@ -109,6 +109,7 @@ TEST_F(PartAiming, APartsAimIsTheSolversAnglesBlendedByTheRatio) {
   EXPECT_THAT(*masks, ElementsAre(std::tuple(object, 2, 0x08)));
   ASSERT_EQ(solved.size(), 1u);
   EXPECT_EQ(std::get<1>(solved[0]), parts[0]->node_matrix);
+  EXPECT_EQ(std::get<2>(solved[0]), Ptr<Vec4>(parts[0]->node_matrix->rows[1]));
   EXPECT_EQ(std::get<3>(solved[0]), point);
   EXPECT_EQ(std::get<5>(solved[0]), F32(0.25f));
   EXPECT_EQ(std::get<6>(solved[0]), F32(7.0f));
