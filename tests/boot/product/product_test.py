@@ -1560,4 +1560,103 @@ class Product(unittest.TestCase):
         stages = (2900, self.CARD_PAGE_FRAME, self.MISSION_FRAMES[0])
         self.assertEqual(len({first[n][0] for n in stages}), 3)
 
+    # ---- The pause menu, the front screen and the split versus match, by both renderers.
+
+    def frames_by_both_renderers(self, name, presses, frames, until, stopped_in):
+        """The way with the presses in virtual time, drawn by the software GS and then by the GPU,
+        to the frame `until`, where the main function has called `stopped_in`; the paths of the
+        frames dumped at the numbers of the range, for each run by whether the GPU drew it."""
+        runs = {}
+        for gpu in False, True:
+            folder = self.root / (name + " gpu" * gpu)
+            folder.mkdir()
+            process = self.start(
+                "--disc", self.root / "boot.iso", *["--gpu"] * gpu, *presses, "--virtual-time",
+                "--fast-disc", "--until-frame", str(until), "--frames", folder, "--frames-from",
+                str(frames.start), "--frames-every", str(frames.step))
+            self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
+            log = (self.root / "output").read_text()
+            self.assertEqual("instead of the software GS" in log, gpu)
+            self.assertIn(f"stopped: frame {until} reached (--until-frame)", log)
+            self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
+                             r"0x00100008 Crt0\s+0x001000E8 GameMain\s+" + stopped_in)
+            paths = {n: folder / f"frame_{n:06d}.bmp" for n in frames}
+            self.assertEqual(sorted(folder.glob("*.bmp")), list(paths.values()))
+            runs[gpu] = paths
+        return runs
+
+    def assert_drawn_alike(self, runs):
+        """The software GS truncates a blend and the GPU rounds it: no channel of any pixel of any
+        frame lies further apart than that."""
+        for n, path in runs[False].items():
+            software, gpu = path.read_bytes(), runs[True][n].read_bytes()
+            offset, = struct.unpack_from("<I", software, 10)
+            self.assertEqual(software[:offset], gpu[:offset], n)
+            # Blue, green and red of every pixel; the fourth byte is not shown.
+            worst = max(max(map(abs, map(int.__sub__, software[offset + channel::4],
+                                         gpu[offset + channel::4]))) for channel in range(3))
+            self.assertLessEqual(worst, 2, n)
+
+    # From the pause menu over the mission, every 50th frame through its notice, the given-up
+    # mission's last frames and the menus' loading, to the front screen.
+    PAUSE_STAGES = range(3650, FRONT_SCREEN_UNTIL + 1, 50)
+    PAUSE_MENU_FRAME, PAUSE_PANEL, PAUSE_BAND = 3650, (104, 71, 52), (0, 8, 24)
+
+    def test_the_missions_pause_menu_and_the_front_screen_are_drawn_alike_by_both_renderers(self):
+        runs = self.frames_by_both_renderers(
+            "pause", (*TO_THE_BUILD_MENU, *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART,
+                      *self.LEAVE_THE_GARAGE, *self.LEAVE_THE_MENUS, *self.SKIP_THE_SECOND_MOVIE,
+                      *self.TO_THE_SAVE_MODE, *self.DECLINE_THE_SAVE, *self.GIVE_THE_MISSION_UP),
+            self.PAUSE_STAGES, self.FRONT_SCREEN_UNTIL, r"0x00200398 MenuModeExitLoop\s")
+        # The pause menu: its panel's frame over the frozen mission, a quarter as bright, and the
+        # band under the panel darkened. The frozen picture fills the screen from its first texel,
+        # where the filter takes its last column and its last row too: the frame's edges show them.
+        # Then the notice over the frozen mission, and the front screen, whose bar blends.
+        shown = {self.PAUSE_MENU_FRAME: ((100, 100, self.DIMMED_SKY), (320, 150, self.DIMMED_SKY),
+                                         (320, 195, self.PAUSE_PANEL), (320, 240, self.PAUSE_PANEL),
+                                         (230, 230, self.PAUSE_BAND)),
+                 self.NOTICE_FRAME: ((100, 100, self.DIMMED_SKY), (320, 150, self.DIMMED_SKY),
+                                     (470, 400, self.BLACK), (148, 380, self.HUD_GREEN),
+                                     (300, 312, self.HUD_GREEN), (172, 336, self.NOTICE_LETTER))}
+        for n in self.FRONT_SCREEN_FRAMES:
+            shown[n] = ((100, 100, self.BLACK), (320, 100, self.BLACK), (100, 400, self.BLACK),
+                        (450, 210, self.QUESTION_BLUE), (400, 260, self.DARKENED),
+                        (320, 400, self.BAR_BLUE))
+        for gpu, frames in runs.items():
+            for n, points in shown.items():
+                with self.subTest(frame=n, gpu=gpu):
+                    self.assert_colours(frame_pixels(frames[n]), points)
+        self.assert_drawn_alike(runs)
+
+    # From the battle screen, every 30th frame through the split match and its pause menu, to the
+    # battle screen again. Each half of the match has its radar at its bottom right, with the
+    # other machine's blip.
+    VERSUS_STAGES = range(2190, VERSUS_UNTIL + 1, 30)
+    VERSUS_BATTLE_FRAMES, VERSUS_MATCH_FRAMES = (2190, 3210, 3300), (2610, 2670)
+    VERSUS_PAUSE_FRAME = 2730
+    RADAR_PLATES, RADAR_BLIPS = ((200, 330), (520, 330)), ((240, 364), (576, 390))
+    BLIP_RED = (127, 32, 32)
+
+    def test_the_split_versus_match_and_its_pause_menu_are_drawn_alike_by_both_renderers(self):
+        runs = self.frames_by_both_renderers(
+            "versus", (*LEAVE_THE_FIRST_MENU, *self.TO_THE_TWO_PLAYERS_ROW, *self.START_THE_MATCH,
+                       *self.GIVE_THE_MATCH_UP),
+            self.VERSUS_STAGES, self.VERSUS_UNTIL, r"0x00200398 MenuModeExitLoop\s")
+        for gpu, frames in runs.items():
+            for n in self.VERSUS_BATTLE_FRAMES:
+                self.assert_battle_screen(frame_pixels(frames[n]), (n, gpu))
+            # Both halves drawn, each under its own HUD.
+            for n in self.VERSUS_MATCH_FRAMES:
+                match = frame_pixels(frames[n])
+                self.assert_split_hud(match, (n, gpu))
+                for points, colour in ((self.RADAR_PLATES, self.HUD_PLATE),
+                                       (self.RADAR_BLIPS, self.BLIP_RED)):
+                    self.assertEqual([match(x, y) for x, y in points], [colour] * 2, (n, gpu))
+            # The pause menu's panel over the frozen match, dimmed.
+            pause = frame_pixels(frames[self.VERSUS_PAUSE_FRAME])
+            for x, y in ((160, 200), (480, 200), (100, 30)):
+                self.assertEqual(pause(x, y), self.DIMMED_SKY, (x, y, gpu))
+            self.assertEqual(pause(230, 230), self.PAUSE_BAND, gpu)
+        self.assert_drawn_alike(runs)
+
 unittest.main(argv=sys.argv[:1] + sys.argv[3:])

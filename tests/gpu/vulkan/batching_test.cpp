@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "gpu/gpu_times.h"
+#include "gpu/vulkan/pixel_model.h"
 #include "gpu/work_counters.h"
 #include "platform/environment.h"
 #include "support/renderer/test_renderer.h"
@@ -118,6 +119,33 @@ TEST_P(BetweenTargets, DrawsSeeWhatWasDrawnBefore) {
     Picture expected = Filled(64, 64, 0);
     for (i32 i = 0; i < 16 * 16; ++i) expected.At(8 + i % 16, i / 16) = noise.At(i % 16, i / 16);
     EXPECT_TRUE(Alike(picture, expected)) << "at scale " << scale;
+  }
+}
+
+TEST(Batching, ATextureWiderThanItsTargetFindsTheTexelsPastItInTheTargetsNextPageRow) {
+  // A target one 32-bit page wide and two high, sampled as a texture of 128 x 32 texels, which
+  // finds its texel (64 + x, y) in the second page, at (x, 32 + y), as GS memory has it.
+  TestRenderer renderer;
+  const DrawState source = StateFor(0, 64, 64);
+  const Picture pixels = Noise(64, 64, 5);
+  renderer.Write(source, pixels);
+  PixelModel model{};
+  model.texture = Filled(128, 32, 0);
+  for (i32 i = 0; i < 128 * 32; ++i) {
+    const i32 x = i % 128, y = i / 128;
+    model.texture.At(x, y) = pixels.At(x % 64, y + x / 64 * 32);
+  }
+  // Two texels a pixel, from texel 0, where a filtered sample reaches round to the last column
+  // and the last row.
+  const Sprite sprite{0, 0, 64, 32, kRed, 0, 0, 0, 1, 1};
+  for (const bool linear : {false, true}) {
+    DrawState state = SamplingTarget(StateFor(8, 64, 32), source);
+    std::tie(state.tex_width, state.tex_height, state.linear) = std::tuple(128, 32, linear);
+    model.frame = model.depth = Filled(64, 32, 0);
+    renderer.Write(state, model.frame);
+    renderer.Draw(state, sprite);
+    model.Draw(state, sprite);
+    EXPECT_TRUE(Alike(renderer.Read(state), model.frame)) << "filtered " << linear;
   }
 }
 

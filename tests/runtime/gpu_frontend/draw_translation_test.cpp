@@ -264,5 +264,57 @@ TEST_F(FrontEndTest, BesideTheSoftwareGsATextureIsUploadedAgainOnlyAfterAFrameIs
   EXPECT_EQ(gpu().Calls("UploadTexture").size(), 2u);
 }
 
+// A picture of 640 x 224 in a texture of 1024 x 256 at page 140, drawn over the screen from its
+// first texel with repeat. A filtered sample there also takes the texture's last row.
+class RepeatedPictureTest : public FrontEndTest {
+ protected:
+  void DrawPicture(bool filtered) {
+    context.frame = gs::Frame{.fbp = 300, .fbw = 10}.Encode();
+    context.tex0 = gs::Tex0{.tbp0 = 140 * 32, .tbw = 10, .tw = 10, .th = 8}.Encode();
+    context.tex1 = gs::Tex1{.mmag = filtered}.Encode();
+    ++generation;
+    TranslateDraw(fe,
+                  Call({.type = gs::PrimType::kSprite, .tme = true},
+                       {{.x = 0, .y = 0, .z = 0x1000, .q = 1},
+                        {.x = 640, .y = 224, .z = 0x1000, .s = 0.625f, .t = 0.875f, .q = 1}}),
+                  0);
+  }
+
+  void DrawFrame(u32 fbp, float rows) {
+    context.frame = gs::Frame{.fbp = fbp, .fbw = 10}.Encode();
+    ++generation;
+    TranslateDraw(fe, Sprite(0, 0, 640, rows), 0);
+  }
+};
+
+TEST_F(RepeatedPictureTest, FilteredItIsTakenFromMemoryNotFromTheTargetThatHoldsItLowerDown) {
+  // The frame at page 70 holds page 140 from its row 224 on, down to its row 480.
+  DrawFrame(70, 480);
+  DrawPicture(false);
+  const ps2gpu::DrawState nearest = gpu().draws.back().state;
+  EXPECT_TRUE(nearest.from_target);
+  EXPECT_EQ(nearest.src_fbp, 70u);
+  EXPECT_EQ(nearest.wmt, ps2gpu::WrapMode::kRegionClamp);
+  EXPECT_EQ(nearest.minv, 224u);
+  EXPECT_THAT(gpu().Calls("DecodeTexture"), IsEmpty());
+  // Clamped to the target's rows 224 to 479, the last row would be the first.
+  DrawPicture(true);
+  EXPECT_FALSE(gpu().draws.back().state.from_target);
+  EXPECT_THAT(gpu().Calls("DecodeTexture"), ElementsAre(testing::EndsWith(" at 1180")));
+}
+
+TEST_F(RepeatedPictureTest, FilteredItBringsTheLastRowOfItsOwnTargetUpToDate) {
+  // The picture's own target has drawn its 224 rows; the texture's rows below them change.
+  DrawFrame(140, 224);
+  std::vector<gs::Coverage> rows_below(10 * 32, gs::Coverage::kWhole);
+  OnGsMemoryWritten(fe, (140 + 70) * 32, (140 + 80) * 32, rows_below);
+  gpu().calls.clear();
+  DrawPicture(false);
+  EXPECT_THAT(gpu().Calls("ReloadTarget 8C/"), IsEmpty());
+  DrawPicture(true);
+  EXPECT_TRUE(gpu().draws.back().state.from_target);
+  EXPECT_THAT(gpu().Calls("ReloadTarget 8C/"), ElementsAre("ReloadTarget 8C/10/0"));
+}
+
 }  // namespace
 }  // namespace ps2host::gpu_frontend

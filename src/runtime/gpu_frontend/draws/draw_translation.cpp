@@ -181,8 +181,8 @@ std::optional<TextureSource> FindTextureTarget(GpuFrontEndState& fe, const gs::T
     candidates[0] = 0x00, candidates[1] = 0x01;
   const u32 w = tex0.Width();
   const u32 h = tex0.Height();
-  const u32 used = TextureRowsUsed(clamp, h, vertices);
-  const bool in_range = TextureRowsInRange(clamp, vertices);
+  const u32 used = TextureRowsUsed(clamp, h, vertices, state.linear);
+  const bool in_range = TextureRowsInRange(clamp, h, vertices, state.linear);
   const u32 tbw = std::max<u32>(tex0.tbw, 1);
 
   for (const u32 format : candidates) {
@@ -216,7 +216,8 @@ std::optional<TextureSource> FindTextureTarget(GpuFrontEndState& fe, const gs::T
         target->drawn_part_end_block < AreaEndBlock(page, tbw, n, format)) {
       ReloadImage(fe, page, tbw, format, TargetKind::kColour, target->pixel_width, target->height,
                   n, false);
-    } else if (const auto mask = TextureAreaPageMask(*target, clamp, w, h, vertices, rows_down)) {
+    } else if (const auto mask =
+                   TextureAreaPageMask(*target, clamp, w, h, vertices, rows_down, state.linear)) {
       RefreshTextureTarget(fe, *target, *mask);
     } else {
       ReloadImage(fe, page, tbw, format, TargetKind::kColour, target->pixel_width, target->height,

@@ -120,10 +120,18 @@ struct PageRect {
   }
 };
 
+// A filtered sample takes the texels within half a texel of its coordinate: under repeat, one that
+// lies that close to an edge reaches round to the far side of the texture.
+bool FilteredReachesRound(float lowest, float highest, u32 size) {
+  const float reach = 0.5f / static_cast<float>(size);
+  return lowest < reach || highest > 1 - reach;
+}
+
 // The first of the visible (q > 0, finite) coordinates' span over `size` texels, widened by one
 // texel each way; nothing when some coordinate is unusable.
 std::optional<std::pair<u32, u32>> SampledRange(std::span<const ps2gpu::DrawVertex> vertices,
-                                                bool along_t, u32 size, float shift, bool clamped) {
+                                                bool along_t, u32 size, float shift, bool clamped,
+                                                bool filtered) {
   float lowest = INFINITY;
   float highest = -INFINITY;
   for (const ps2gpu::DrawVertex& v : vertices) {
@@ -135,7 +143,9 @@ std::optional<std::pair<u32, u32>> SampledRange(std::span<const ps2gpu::DrawVert
   }
   const double first = std::floor(lowest * size) - 1;
   const double end = std::ceil(highest * size) + 1;
-  if (!clamped && (lowest < 0 || highest > 1)) return std::pair<u32, u32>{0, size};
+  if (!clamped &&
+      (lowest < 0 || highest > 1 || (filtered && FilteredReachesRound(lowest, highest, size))))
+    return std::pair<u32, u32>{0, size};
   const u32 start = static_cast<u32>(std::clamp<double>(first, 0, size - 1));
   const u32 stop = static_cast<u32>(std::clamp<double>(end, start + 1, size));
   return std::pair<u32, u32>{start, stop};
@@ -339,7 +349,7 @@ PageMask TargetPageMask(const GpuTarget& target, u32 pixel_width, u32 rows) {
 std::optional<PageMask> TextureAreaPageMask(const GpuTarget& target, u64 clamp_word, u32 width,
                                             u32 height,
                                             std::span<const ps2gpu::DrawVertex> vertices,
-                                            u32 rows_down) {
+                                            u32 rows_down, bool filtered) {
   const gs::Clamp clamp = gs::Clamp::Decode(clamp_word);
   const auto is_region = [](gs::WrapMode mode) {
     return mode == gs::WrapMode::kRegionClamp || mode == gs::WrapMode::kRegionRepeat;
@@ -347,8 +357,10 @@ std::optional<PageMask> TextureAreaPageMask(const GpuTarget& target, u64 clamp_w
   if (is_region(clamp.wms) || is_region(clamp.wmt) || target.Fbw() * 64 < width)
     return std::nullopt;
   const float shift = static_cast<float>(rows_down) / static_cast<float>(height);
-  const auto columns = SampledRange(vertices, false, width, 0, clamp.wms == gs::WrapMode::kClamp);
-  const auto rows = SampledRange(vertices, true, height, shift, clamp.wmt == gs::WrapMode::kClamp);
+  const auto columns =
+      SampledRange(vertices, false, width, 0, clamp.wms == gs::WrapMode::kClamp, filtered);
+  const auto rows =
+      SampledRange(vertices, true, height, shift, clamp.wmt == gs::WrapMode::kClamp, filtered);
   if (!columns || !rows) return std::nullopt;
 
   u32 first_row = rows->first + rows_down;
@@ -365,32 +377,43 @@ std::optional<PageMask> TextureAreaPageMask(const GpuTarget& target, u64 clamp_w
   return mask;
 }
 
-u32 TextureRowsUsed(u64 clamp_word, u32 height, std::span<const ps2gpu::DrawVertex> vertices) {
+u32 TextureRowsUsed(u64 clamp_word, u32 height, std::span<const ps2gpu::DrawVertex> vertices,
+                    bool filtered) {
   const gs::Clamp clamp = gs::Clamp::Decode(clamp_word);
   if (clamp.wmt == gs::WrapMode::kRegionClamp) return std::min(clamp.maxv + 1, height);
   if (clamp.wmt == gs::WrapMode::kRegionRepeat)
     return std::min((clamp.minv | clamp.maxv) + 1, height);
+  float lowest = INFINITY;
   float highest = 0;
   for (const ps2gpu::DrawVertex& v : vertices) {
     const float q = v.q == 0 ? 1.0f : v.q;
     const float t = v.t / q;
     if (!(q > 0) || !std::isfinite(t)) return height;
     if (clamp.wmt == gs::WrapMode::kRepeat && (t < 0 || t > 1)) return height;
+    lowest = std::min(lowest, t);
     highest = std::max(highest, t);
   }
+  if (clamp.wmt == gs::WrapMode::kRepeat && filtered &&
+      FilteredReachesRound(lowest, highest, height))
+    return height;
   return static_cast<u32>(std::clamp<double>(std::ceil(highest * height), 1, height));
 }
 
-bool TextureRowsInRange(u64 clamp_word, std::span<const ps2gpu::DrawVertex> vertices) {
+bool TextureRowsInRange(u64 clamp_word, u32 height, std::span<const ps2gpu::DrawVertex> vertices,
+                        bool filtered) {
   const gs::Clamp clamp = gs::Clamp::Decode(clamp_word);
   if (clamp.wmt == gs::WrapMode::kClamp || clamp.wmt == gs::WrapMode::kRegionClamp) return true;
   if (clamp.wmt == gs::WrapMode::kRegionRepeat) return false;
+  float lowest = INFINITY;
+  float highest = -INFINITY;
   for (const ps2gpu::DrawVertex& v : vertices) {
     const float q = v.q == 0 ? 1.0f : v.q;
     const float t = v.t / q;
     if (!(q > 0) || !(t >= 0 && t <= 1)) return false;
+    lowest = std::min(lowest, t);
+    highest = std::max(highest, t);
   }
-  return true;
+  return !(filtered && FilteredReachesRound(lowest, highest, height));
 }
 
 }  // namespace ps2host

@@ -50,13 +50,18 @@ bool IsMemoryDrawnOnGpu(GpuFrontEndState& fe, u32 first_block, u32 end_block, u3
 void RefreshTextureTarget(GpuFrontEndState& fe, GpuTarget& target, const PageMask& sampled);
 
 PageMask TargetPageMask(const GpuTarget& target, u32 pixel_width, u32 rows);
-// The pages that a draw samples; nothing when they cannot be told.
+// The pages that a draw samples, with or without filtering; nothing when they cannot be told.
 std::optional<PageMask> TextureAreaPageMask(const GpuTarget& target, u64 clamp, u32 width,
                                             u32 height,
                                             std::span<const ps2gpu::DrawVertex> vertices,
-                                            u32 rows_down);
+                                            u32 rows_down, bool filtered);
 
-u32 TextureRowsUsed(u64 clamp, u32 height, std::span<const ps2gpu::DrawVertex> vertices);
-bool TextureRowsInRange(u64 clamp, std::span<const ps2gpu::DrawVertex> vertices);
+// The rows of the texture that a draw samples, with or without filtering, counted from the first.
+u32 TextureRowsUsed(u64 clamp, u32 height, std::span<const ps2gpu::DrawVertex> vertices,
+                    bool filtered);
+// Whether the draw samples only the texture's own rows, which a larger target then may hold lower
+// down: never where repeat takes a sample round from one edge to the other.
+bool TextureRowsInRange(u64 clamp, u32 height, std::span<const ps2gpu::DrawVertex> vertices,
+                        bool filtered);
 
 }  // namespace ps2host

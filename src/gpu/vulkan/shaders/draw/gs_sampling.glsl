@@ -41,6 +41,17 @@ ivec2 WrapBoth(ivec2 at, ivec2 size, int n, int k) {
                Wrap(at.y, size.y, params.wmt, int(params.minv) >> n, int(params.maxv) >> n, k));
 }
 
+// A target narrower than the texture that samples it: as in GS memory, the texels past its width
+// lie in the pages that follow each row of pages, which the target holds lower down. Only a target
+// is ever narrower than the wrapped texel coordinates.
+ivec2 InPages(ivec2 at, int width) {
+  if (at.x < width || width % 64 != 0) return at;
+  int page_height = TexelClass() == kClass16 ? 64 : 32;
+  int columns = width / 64;
+  int page = at.y / page_height * columns + at.x / 64;
+  return ivec2(page % columns * 64 + at.x % 64, page / columns * page_height + at.y % page_height);
+}
+
 // Where in the image texel `at` of level n lies.
 ivec2 TexelAddress(ivec2 at, int n) {
   if (n > 0) {
@@ -49,7 +60,12 @@ ivec2 TexelAddress(ivec2 at, int n) {
   }
   int k = Fine() ? SourceScale() : 1;
   at = WrapBoth(at, TextureSize() * k, 0, k);
-  if (k == 1) at = (at & 2047) * SourceScale() + SourceScale() / 2;
+  int width = ImageSize().x / SourceScale();
+  if (k == 1) {
+    at = InPages(at & 2047, width) * SourceScale() + SourceScale() / 2;
+  } else {
+    at = InPages(at / k, width) * k + at % k;
+  }
   return min(at, ImageSize() - 1);
 }
 
@@ -70,8 +86,9 @@ ivec4 Sample(vec2 uv, int n, bool linear) {
     uvec4 words = textureGather(texture_words, vec2(next) / vec2(ImageSize()));
     c00 = Bytes(words.w), c10 = Bytes(words.z), c01 = Bytes(words.x), c11 = Bytes(words.y);
   } else {
-    c00 = Fetch(first), c10 = Fetch(ivec2(next.x, first.y));
-    c01 = Fetch(ivec2(first.x, next.y)), c11 = Fetch(next);
+    // Each corner on its own: past a target's width the rows of a texel move with its column.
+    c00 = Fetch(first), c10 = Fetch(TexelAddress(texel + ivec2(1, 0), n));
+    c01 = Fetch(TexelAddress(texel + ivec2(0, 1), n)), c11 = Fetch(next);
   }
   c00 = Expand(c00), c10 = Expand(c10), c01 = Expand(c01), c11 = Expand(c11);
   ivec2 f = xy & 15;
