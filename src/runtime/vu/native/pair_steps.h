@@ -43,6 +43,15 @@ inline void Idle(Vu& unit) {
   Finish(unit);
 }
 
+// Stores `value` in `vector` as one store of all four lanes, even where it differs from the old
+// value in one lane only. The compiler would narrow such a store to that lane, and a later load of
+// the whole register would then find its lanes in two stores, which the processor cannot combine:
+// the load waits until both have reached the cache.
+[[gnu::always_inline]] inline void StoreWhole(lifted::VuVector& vector, __m128i value) {
+  asm("" : "+x"(value));  // hides that the other lanes are the old ones
+  vu_upper::Store(vector, value);
+}
+
 // The lower halves.
 [[gnu::always_inline]] inline VuVector Load(auto& unit, u32 base, i32 offset) {
   return unit.Quadword(unit.Vi(base) + static_cast<u32>(offset));

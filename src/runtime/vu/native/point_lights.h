@@ -64,10 +64,12 @@ template <bool kSteady = false>
 [[gnu::always_inline]] inline void SquaredLength(auto& unit, bool clamped = false) {
   unit.pipeline.Issue(unit.pipeline.p, SquaredLengthOf(unit, clamped), kEsaddLatency);
 }
-// MFP.w VF21, P: lands after the upper half, in w alone.
+// MFP.w VF21, P: lands after the upper half, in w alone, written as the whole register
+// (StoreWhole), since the pass reads all four lanes of VF21 soon after.
 template <bool kSteady = false>
 [[gnu::always_inline]] inline void LandP(auto& unit, u32 p) {
-  unit.regs.vf[21][kLaneW] = p;
+  StoreWhole(unit.regs.vf[21],
+             _mm_insert_epi32(vu_upper::Load(unit.regs.vf[21]), static_cast<i32>(p), kLaneW));
   Mark<kSteady>(unit, {21, vu::kW});
 }
 
