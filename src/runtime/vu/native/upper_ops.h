@@ -204,16 +204,10 @@ template <bool kFast>
     pipeline.MarkWritten({op.d, op.dest});
   }
   const u32 mac = MacFlags(result, op.dest);
-  pipeline.current.mac = mac;
-  if constexpr (kFast) {
-    const u32 status = pipeline.current.status;
-    pipeline.current.status = 0;
-    pipeline.QueueFlags(/*clip=*/false, unit.flags);
-    pipeline.current.status = status;
-  } else {
-    MergeStatusOf(pipeline.current, mac);
-    pipeline.QueueFlags(/*clip=*/false, unit.flags);
-  }
+  VuFlags& current = pipeline.current;
+  current.mac = mac;
+  if constexpr (!kFast) MergeStatusOf(current, mac);
+  pipeline.QueueFlags({mac, kFast ? 0 : current.status, current.clip}, /*clip=*/false, unit.flags);
 }
 
 // vu::Judge on three lanes at once: x, y and z of VF[s] against |VF[t].w|, both clamped, shifted
@@ -238,7 +232,8 @@ template <bool kFast>
 // vu::Clip: the judgement, queued.
 [[gnu::always_inline]] inline void Clip(Vu& unit, u32 s, u32 t, Clamped clamped = {}) {
   Judge(unit, s, t, clamped);
-  unit.pipeline.QueueFlags(/*clip=*/true, unit.flags);
+  const VuFlags& current = unit.pipeline.current;
+  unit.pipeline.QueueFlags({current.mac, current.status, current.clip}, /*clip=*/true, unit.flags);
 }
 
 // The same without any flags.
