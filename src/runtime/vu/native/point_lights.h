@@ -83,10 +83,11 @@ struct PointLights : PairForms<kFast> {
   static constexpr u64 kLightPassAndEpilogue = kLightPassPairs + kLightEpiloguePairs;
   using PairForms<kFast>::LeavesAfter;
 
-  // An FMAC operation with its flags, and one without, each after the wait for its sources; in a
-  // following pass the flags are summed, no lane is marked and nothing waits (steady_pass.h).
+  // An FMAC operation with its flags, and one without, each after the wait for its sources. Fmac
+  // computes in the run's floating-point mode, as the passes do (Clamped); in a following pass the
+  // flags are summed, no lane is marked and nothing waits (steady_pass.h).
   [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
-    native::Fmac<kFast>(unit, op);
+    native::Fmac<kFast>(unit, op, {.in_run_mode = true});
   }
   template <bool kSteady>
   [[gnu::always_inline]] static void Fmac(auto& unit, const VuUpperOp& op, auto& flags,

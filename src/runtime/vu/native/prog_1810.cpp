@@ -19,9 +19,10 @@
 //
 // Every pair is carried out as the interpreter does it (pair_steps.h), with its waits, its settle
 // and the interpreter's own operations. Those clamp every operand to the largest finite magnitude,
-// so the natives of a run that arrives from elsewhere compute what the warm ones do. The vertex
-// loop's passes compute in the run's floating-point mode, and a pass that follows one of its own
-// loop settles, marks and sums its flags once (steady_pass.h).
+// so the natives of a run that arrives from elsewhere compute what the warm ones do. The FMAC
+// operations compute in the run's floating-point mode, which gives the same results with fewer
+// clamps (upper_ops.h, Clamped), and a pass of the vertex loop that follows one of its own loop
+// settles, marks and sums its flags once (steady_pass.h).
 #include "runtime/vu/interpreter/efu.h"
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/natives.h"
@@ -85,11 +86,12 @@ struct LitLights {
 
 template <bool kFast>
 struct Lit {
-  // An FMAC operation with its flags, and one without, each after the wait for its sources. In a
-  // pass, Fmac sums the flags of a following one and CLIP keeps its judgements in the latest
-  // flags; neither marks lanes there (steady_pass.h).
+  // An FMAC operation with its flags, and one without, each after the wait for its sources. Fmac
+  // computes in the run's floating-point mode, as the passes do (Clamped). In a pass, Fmac sums
+  // the flags of a following one and CLIP keeps its judgements in the latest flags; neither marks
+  // lanes there (steady_pass.h).
   [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
-    native::Fmac<kFast>(unit, op);
+    native::Fmac<kFast>(unit, op, {.in_run_mode = true});
   }
   template <bool kSteady>
   [[gnu::always_inline]] static void Fmac(auto& unit, const VuUpperOp& op, auto& flags,
