@@ -245,7 +245,8 @@ struct PointLights : PairForms<kFast> {
     // VF21.w: in a following pass, the P of the pass before, which ESADD clamps.
     Fmac<kSteady>(unit, kScaledDistance, pass.flags, {.s = kSteady, .t = kK});
     pass.Finish(unit);
-    [[maybe_unused]] const VuFlags scaled = Latest<kSteady>(unit, pass.flags);
+    // The flags as the MUL leaves them, worked out only where the pass queues them (EndPass).
+    [[maybe_unused]] const auto scaled = pass.flags;
     Open<kSteady>(unit);  // IBGEZ VI12
     const bool loops = static_cast<i16>(unit.Vi(12)) >= 0;
     pass.Finish(unit);
@@ -263,11 +264,20 @@ struct PointLights : PairForms<kFast> {
       CarriedFlags* const carry = loops ? pass.carry : nullptr;
       MarkInFlight(unit, carry, {{{21, vu::kW}, 3}, {{29, vu::kXyzw}, 1}});
       VuFlags& current = unit.pipeline.current;
-      const VuFlags latest = pass.flags.Latest(current);
-      current.mac = latest.mac;
-      current.status = latest.status;
-      EndPass<kFast>(unit, carry, delivered, unit.flags.clip,
-                     {{scaled, 3, false}, {current, 1, false}});
+      if (carry != nullptr) {
+        // Carried, the ADD's update supersedes the MUL's, which is a MAC update too.
+        const VuFlags latest = pass.flags.Latest(current);
+        current.mac = latest.mac;
+        current.status = latest.status;
+        EndPass<kFast>(unit, carry, delivered, unit.flags.clip, {{current, 1, false}});
+      } else {
+        const VuFlags scaled_flags = scaled.Latest(current);
+        const VuFlags latest = pass.flags.Latest(current);
+        current.mac = latest.mac;
+        current.status = latest.status;
+        EndPass<kFast>(unit, carry, delivered, unit.flags.clip,
+                       {{scaled_flags, 3, false}, {current, 1, false}});
+      }
     }
     return loops;
   }
