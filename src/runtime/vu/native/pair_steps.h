@@ -112,7 +112,8 @@ inline void Divide(Vu& unit) {
 // and saturated. The product of a float and a power of two is exact in single precision until it
 // overflows, and every overflow lies beyond the saturation bound, so no double is needed. Its lanes
 // are marked written unless a following pass marks them at its end (steady_pass.h); a caller that
-// knows VF[s] to be clamped skips its clamp.
+// knows VF[s] to be clamped skips its clamp. The truncation gives 0x80000000 for every lane at or
+// above 2^31, which turns into the bound 0x7FFFFFFF as its bits are inverted.
 template <bool kMark = true>
 [[gnu::always_inline]] inline void ToFixed(auto& unit, u32 t, u32 s, u32 fraction_bits,
                                            bool clamped = false) {
@@ -120,8 +121,7 @@ template <bool kMark = true>
   const __m128 scaled = _mm_mul_ps(clamped ? _mm_castsi128_ps(lanes) : vu_upper::Normalize(lanes),
                                    _mm_set1_ps(static_cast<float>(1u << fraction_bits)));
   const __m128i too_large = _mm_castps_si128(_mm_cmpge_ps(scaled, _mm_set1_ps(2147483648.0f)));
-  vu_upper::Store(unit.regs.vf[t], _mm_blendv_epi8(_mm_cvttps_epi32(scaled),
-                                                   vu_upper::Splat(0x7FFFFFFF), too_large));
+  vu_upper::Store(unit.regs.vf[t], _mm_cvttps_epi32(scaled) ^ too_large);
   if constexpr (kMark) unit.pipeline.MarkWritten({t, vu::kXyzw});
 }
 
