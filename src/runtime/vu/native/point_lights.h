@@ -202,7 +202,8 @@ struct PointLights : PairForms<kFast> {
     Fmac<kSteady>(unit, kToLight, pass.flags, {.s = kK});
     pass.Finish(unit);
     Upper<kSteady>(unit, kNewCeiling);
-    PassBound<kSteady>(unit, kNewCeiling);
+    // VF29: in a following pass, the ADD at the end of the pass before.
+    PassBound<kSteady>(unit, kNewCeiling, {.s = kSteady, .t = kK});
     pass.Finish(unit);
     Open<kSteady>(unit, {{26, vu::kXyzw}});
     ToFloat<kSteady>(unit, 27, 26);
@@ -232,11 +233,11 @@ struct PointLights : PairForms<kFast> {
     const bool next_follows = static_cast<i16>(unit.Vi(12) + 0xFFFF) >= 0;
     pass.IssueP(unit, SquaredLengthOf(unit, /*clamped=*/true), kEsaddLatency, next_follows,
                 /*settle_after=*/kLightPassPairs - 1);
-    PassBound<kSteady>(unit, kContributionW);
+    PassBound<kSteady>(unit, kContributionW, {.s = kK, .t = kK});  // VF22.w, a constant
     pass.Finish(unit);
     Upper<kSteady>(unit, kContributionFloor);
     AddImmediate(unit, 12, 12, 0x10000 - 1);
-    PassBound<kSteady>(unit, kContributionFloor);
+    PassBound<kSteady>(unit, kContributionFloor, {.s = true, .t = kK});  // VF22.xyz: the MULw
     pass.Finish(unit);
     Open<kSteady>(unit);
     pass.Finish(unit);

@@ -291,7 +291,7 @@ struct Lit {
     pass.Finish(unit);
     Upper<kSteady>(unit, kIntensityFloor);  // 0x13D0
     AddImmediate(unit, 9, 9, kAdcBitPlusMask);
-    PassBound<kSteady>(unit, kIntensityFloor);
+    PassBound<kSteady>(unit, kIntensityFloor, {.s = true, .t = kK});  // VF22: the MADDz at 0x13A0
     pass.Finish(unit);
     Upper<kSteady>(unit, kAmbient);  // 0x13D8: the ADC bit of j-1
     And(unit, 9, 9, 3);
@@ -303,7 +303,7 @@ struct Lit {
     pass.Finish(unit);
     Upper<kSteady>(unit, kFogCeiling);  // 0x13E8
     Or(unit, 2, 2, 9);
-    PassBound<kSteady>(unit, kFogCeiling);
+    PassBound<kSteady>(unit, kFogCeiling, {.s = true, .t = kK});  // VF31.w: the MADDq at 0x13C8
     pass.Finish(unit);
     Upper<kSteady>(unit, kTransformX, {{21, kXyzw}});  // 0x13F0: the XYZF2 of j-1; vertex j+1
     Store(unit, 21, 12, 2);
@@ -322,7 +322,7 @@ struct Lit {
     pass.Finish(unit);
     Upper<kSteady>(unit, kFogFloor);  // 0x1408
     Or(unit, 9, 8, 1);
-    PassBound<kSteady>(unit, kFogFloor);
+    PassBound<kSteady>(unit, kFogFloor, {.s = true, .t = kK});  // VF31.w: the MINI at 0x13E8
     pass.Finish(unit);
     Upper<kSteady>(unit, kTransformZ);  // 0x1410: the flag bits of j
     LoadInteger(unit, 14, 7, -6, kLaneW);
@@ -331,7 +331,7 @@ struct Lit {
     [[maybe_unused]] const VuFlags delivered = Latest<kSteady>(unit, pass.flags);
     Upper<kSteady>(unit, kColourCeiling);  // 0x1418
     Or(unit, 8, 0, 1);
-    PassBound<kSteady>(unit, kColourCeiling);
+    PassBound<kSteady>(unit, kColourCeiling, {.s = true, .t = kK});  // VF20: the MUL at 0x13F8
     pass.Finish(unit);
     Open<kSteady>(unit, {{30, kXyz}, {18, kW}});  // 0x1420
     AddImmediate(unit, 11, 11, 0x10000 - 1);

@@ -366,11 +366,13 @@ template <bool kFast, bool kSteady, class Flags>
     flags.Add(Execute(unit.regs, op, clamped), op.dest);
   }
 }
-// FmacWithoutFlags, its lanes not marked in a following pass.
+// FmacWithoutFlags, its lanes not marked in a following pass; `clamped` names the operands that the
+// pass knows to be clamped.
 template <bool kSteady>
-[[gnu::always_inline]] inline void PassBound(auto& unit, const VuUpperOp& op) {
+[[gnu::always_inline]] inline void PassBound(auto& unit, const VuUpperOp& op,
+                                             Clamped clamped = {}) {
   if (op.d == 0) return;
-  Execute(unit.regs, op);
+  Execute(unit.regs, op, clamped);
   Mark<kSteady>(unit, {op.d, op.dest});
 }
 

@@ -128,10 +128,14 @@ struct Clamped {
     case VuOperation::kMul: return result(s * t);
     case VuOperation::kMadd: return result(acc() + product());
     case VuOperation::kMsub: return result(acc() - product());
-    // They clamp nothing, as vu_upper::Evaluate.
+    // They clamp nothing, as vu_upper::Evaluate. Where both operands are known to be clamped, so
+    // that neither is a NaN or a denormal, the float comparison orders them as the sign-magnitude
+    // one does, the two zeros equal, and each keeps s where they are equal.
     case VuOperation::kMax:
+      if (clamped.s && clamped.t) return _mm_castps_si128(_mm_max_ps(t, s));  // t > s ? t : s
       return _mm_blendv_epi8(s_bits, t_bits, vu_upper::Greater(t_bits, s_bits));
     case VuOperation::kMini:
+      if (clamped.s && clamped.t) return _mm_castps_si128(_mm_min_ps(t, s));  // t < s ? t : s
       return _mm_blendv_epi8(s_bits, t_bits, vu_upper::Greater(s_bits, t_bits));
   }
   __builtin_unreachable();
