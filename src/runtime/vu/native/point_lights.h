@@ -213,7 +213,9 @@ struct PointLights : PairForms<kFast> {
     Fmac<kSteady>(unit, kContribution, pass.flags, {.s = kK, .t = true});  // VF21.w: the SUB
     PassLand<kSteady>(unit, 25, position);
     pass.Finish(unit);
-    [[maybe_unused]] const VuFlags delivered = Latest<kSteady>(unit, pass.flags);
+    // The sums as the MULw leaves them, and below as the MUL leaves them: a pass works out their
+    // flags only where it queues its updates (EndPass).
+    [[maybe_unused]] const auto delivered = pass.flags;
     Open<kSteady>(unit);  // the packet colour of vertex m
     PassLand<kSteady>(unit, 26, Load(unit, 3, 0));
     pass.Finish(unit);
@@ -246,7 +248,6 @@ struct PointLights : PairForms<kFast> {
     // VF21.w: in a following pass, the P of the pass before, which ESADD clamps.
     Fmac<kSteady>(unit, kScaledDistance, pass.flags, {.s = kSteady, .t = kK});
     pass.Finish(unit);
-    // The flags as the MUL leaves them, worked out only where the pass queues them (EndPass).
     [[maybe_unused]] const auto scaled = pass.flags;
     Open<kSteady>(unit);  // IBGEZ VI12
     const bool loops = static_cast<i16>(unit.Vi(12)) >= 0;
@@ -265,19 +266,17 @@ struct PointLights : PairForms<kFast> {
       CarriedFlags* const carry = loops ? pass.carry : nullptr;
       MarkInFlight(unit, carry, {{{21, vu::kW}, 3}, {{29, vu::kXyzw}, 1}});
       VuFlags& current = unit.pipeline.current;
+      const VuFlags before = current;
+      const VuFlags latest = pass.flags.Latest(before);
+      current.mac = latest.mac;
+      current.status = latest.status;
+      const auto delivered_flags = [&] { return delivered.Latest(before); };
       if (carry != nullptr) {
         // Carried, the ADD's update supersedes the MUL's, which is a MAC update too.
-        const VuFlags latest = pass.flags.Latest(current);
-        current.mac = latest.mac;
-        current.status = latest.status;
-        EndPass<kFast>(unit, carry, delivered, unit.flags.clip, {{current, 1, false}});
+        EndPass<kFast>(unit, carry, delivered_flags, unit.flags.clip, {{current, 1, false}});
       } else {
-        const VuFlags scaled_flags = scaled.Latest(current);
-        const VuFlags latest = pass.flags.Latest(current);
-        current.mac = latest.mac;
-        current.status = latest.status;
-        EndPass<kFast>(unit, carry, delivered, unit.flags.clip,
-                       {{scaled_flags, 3, false}, {current, 1, false}});
+        EndPass<kFast>(unit, carry, delivered_flags, unit.flags.clip,
+                       {{scaled.Latest(before), 3, false}, {current, 1, false}});
       }
     }
     return loops;

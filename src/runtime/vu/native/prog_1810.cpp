@@ -328,7 +328,9 @@ struct Lit {
     LoadInteger(unit, 14, 7, -6, kLaneW);
     Fmac<kSteady>(unit, kTransformZ, pass.flags, kAcc);
     pass.Finish(unit);
-    [[maybe_unused]] const VuFlags delivered = Latest<kSteady>(unit, pass.flags);
+    // The sums as the MADDAz leaves them: a pass works out their flags only where it queues its
+    // updates (EndPass).
+    [[maybe_unused]] const auto delivered = pass.flags;
     Upper<kSteady>(unit, kColourCeiling);  // 0x1418
     Or(unit, 8, 0, 1);
     PassBound<kSteady>(unit, kColourCeiling, {.s = true, .t = kK});  // VF20: the MUL at 0x13F8
@@ -366,9 +368,10 @@ struct Lit {
       CarriedFlags* const carry = loops ? pass.carry : nullptr;
       MarkInFlight(unit, carry, {{{31, kXyzw}, 3}, {{20, kXyzw}, kFtoiBack}, {{25, kXyzw}, 1}});
       VuFlags& current = unit.pipeline.current;
+      const VuFlags before = current;
       current.mac = transformed.mac;
       current.status = transformed.status;
-      EndPass<kFast>(unit, carry, delivered, delivered_clip,
+      EndPass<kFast>(unit, carry, [&] { return delivered.Latest(before); }, delivered_clip,
                      {{transformed, 3, false}, {current, 1, true}});
     }
     return loops;
