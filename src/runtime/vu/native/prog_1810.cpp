@@ -229,8 +229,8 @@ struct Lit {
     }
     pass.Start(unit);
     Store(unit, 20, 12, 1);
-    // VF22: in a following pass, the MAX at 0x13D0 of the pass before, of a clamped result and the
-    // constant VF24.
+    // VF22: in a following pass, the MAX at 0x13D0 of the pass before, or the set-up's at 0x1340,
+    // of a clamped result and the constant VF24.
     Fmac<kSteady>(unit, kLightX, pass.flags, {.s = kConstants, .t = kSteady && kConstants});
   }
 
@@ -246,7 +246,8 @@ struct Lit {
     constexpr Clamped kAcc{.s = kK, .acc = true};
     constexpr Clamped kQ{.t = true};  // Q: the quotient of the DIV at 0x1380, clamped
     Upper<kSteady>(unit, kLightY, {{31, kW}}, /*divides=*/true);  // 0x1380: DIV Q for vertex j
-    // VF31w: in a following pass, the MADDw at 0x1430 of the pass before. Q is settled at 0x13B8.
+    // VF31w: in a following pass, the MADDw at 0x1430 of the pass before, or the set-up's at
+    // 0x1308. Q is settled at 0x13B8.
     pass.Divide(unit, kK, kSteady, /*settle_after=*/7);
     Fmac<kSteady>(unit, kLightY, pass.flags, {.s = kK, .t = kLights, .acc = true});
     pass.Finish(unit);
@@ -276,7 +277,8 @@ struct Lit {
     Upper<kSteady>(unit, kProject);  // 0x13B8
     pass.SettleQuotient(unit);       // Q
     Or(unit, 9, 9, 1);
-    // VF31.xyz: in a following pass, the MADDw at 0x1430 of the pass before.
+    // VF31.xyz: in a following pass, the MADDw at 0x1430 of the pass before, or the set-up's at
+    // 0x1308.
     Fmac<kSteady>(unit, kProject, pass.flags, {.s = kSteady, .t = true});
     pass.Finish(unit);
     Upper<kSteady>(unit, kProjectTexture);  // 0x13C0: the clipped count
@@ -631,7 +633,8 @@ struct Lit {
   }
 
   // The passes from a clean pair boundary at 0x1378, each run only when the epilogue fits
-  // behind it: after a pass of the loop, or (the first with its waits) after the set-up.
+  // behind it: after a pass of the loop, or after the set-up (the first with its waits unless
+  // AfterSetUp finds it need not wait).
   // The registers that a pass of the loop reads and writes.
   static constexpr PassRegisters kPassRegisters = {
       .vf_used = PassRegisters::Bits({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
@@ -655,8 +658,14 @@ struct Lit {
   static void Repeat(Vu& unit, VuRunState& state, u64 max_pairs) {
     Passes(unit, state, max_pairs, /*after_pass=*/true);
   }
+  // After the set-up the first pass takes the following form too when no Q, P or flag update is on
+  // its way: the set-up's last write of a lane comes at least four pairs before the pass first
+  // reads it, and the set-up's flag updates have all been delivered, so that nothing in the pass
+  // waits and the queue holds nothing for its settles, as after a pass of the loop that carried.
   static void AfterSetUp(Vu& unit, VuRunState& state, u64 max_pairs) {
-    Passes(unit, state, max_pairs, /*after_pass=*/false);
+    const VuPipeline& pipeline = unit.pipeline;
+    const bool settled = !pipeline.q.waiting && !pipeline.p.waiting && pipeline.flag_count == 0;
+    Passes(unit, state, max_pairs, /*after_pass=*/settled);
   }
 
   // The natives of entry 0x1378: one pass whose first pair may be a delay pair.
