@@ -89,13 +89,7 @@ inline void OutFlag(Vu& unit) {
 }
 // DIV Q, VF00w, VF31w: the quotient reaches Q after its latency.
 inline constexpr u32 kDivLatency = vu::ResultLatency(vu::LowerOp::kDiv);
-inline void Divide(Vu& unit) {
-  u32& q = unit.regs.vi[lifted::kVuQ];
-  const u32 old_q = q;
-  cop2::Divide(unit.regs, {0, kLaneW}, {31, kLaneW});
-  unit.pipeline.Issue(unit.pipeline.q, std::exchange(q, old_q), kDivLatency);
-}
-// The quotient of the same in the run's floating-point mode (VuFloatMode), as the JIT computes it:
+// Its quotient in the run's floating-point mode (VuFloatMode), as the JIT computes it:
 // there, rounding toward zero keeps the quotient of clamped operands finite and flushing keeps it
 // normal, so the single division gives cop2::Divide's quotient of the exact one. A caller that
 // knows VF00w or VF31w to be clamped skips its clamp.
@@ -105,6 +99,11 @@ inline void Divide(Vu& unit) {
   const float s = FloatFromBits(dividend_clamped ? s_bits : NormalizeVuLane(s_bits));
   const float t = FloatFromBits(divisor_clamped ? t_bits : NormalizeVuLane(t_bits));
   return t == 0 ? SaturatedQuotient(s_bits, t_bits) : BitsOfFloat(s / t);
+}
+
+// The DIV itself, in the run's mode, in which the blocks of a run compute.
+inline void Divide(Vu& unit) {
+  unit.pipeline.Issue(unit.pipeline.q, QuotientInRunMode(unit, false, false), kDivLatency);
 }
 
 // The upper halves that are not FMAC operations.
