@@ -82,10 +82,16 @@ struct VuPipeline {
   // Sends the current flags on their way: the clip flags, or else MAC and status. A full ring first
   // makes `visible` what is due; with one update at most per cycle, its oldest always is.
   [[gnu::always_inline]] void QueueFlags(bool clip, VuFlags& visible) {
+    QueueFlags(current, clip, visible);
+  }
+  // The same with `flags` in place of the current ones, for a caller that holds them in hand: the
+  // ring's copy is then written from its registers, where a copy of `current` would load what its
+  // fields' stores have only just written.
+  [[gnu::always_inline]] void QueueFlags(const VuFlags& flags, bool clip, VuFlags& visible) {
     if (flag_count == kFlagRingSize) DeliverFlags(visible);
     if (flag_count == kFlagRingSize) DeliverOldest(visible);
-    flag_ring[(flag_head + flag_count++) % kFlagRingSize] = {cycle + vu::kFlagLatency, current,
-                                                             !clip, clip};
+    flag_ring[(flag_head + flag_count++) % kFlagRingSize] = {cycle + vu::kFlagLatency, flags, !clip,
+                                                             clip};
   }
 
   [[gnu::always_inline]] void DeliverFlags(VuFlags& visible) {

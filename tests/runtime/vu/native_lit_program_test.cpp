@@ -296,6 +296,27 @@ TEST_P(LitProgram, DividesWhilePIsOnItsWay) {
   ExpectAlikeAtEveryLimit(load, kTrampoline, length, 1, kStart, Describe(batch));
 }
 
+// A run that arrives at the set-up with P still on its way, due only once the vertex loop has
+// begun, is alike at every pair limit: the loop's first pass then takes the waits that it would
+// skip after a set-up that left nothing on its way.
+TEST_P(LitProgram, SetsUpWhilePIsOnItsWay) {
+  constexpr u32 kTrampoline = 0x1000;
+  const Batch batch{3, 6, 1, GetParam()};
+  const auto load = [&](Machine& machine) {
+    Load(machine, batch);
+    test::LoadProgram(machine.unit, Format(R"(
+        .org 0x%X
+        NOP                   | B 0x12C8
+        NOP                   | EEXP P, vf1.x)",
+                                           kTrampoline));
+  };
+  Machine whole;
+  whole.unit.accelerated_allowed = false;
+  load(whole);
+  const u64 length = whole.unit.Run(kTrampoline);
+  ExpectAlikeAtEveryLimit(load, kTrampoline, length, 1, kStart, Describe(batch));
+}
+
 // A batch whose results are all positive and non-zero but for two vertices: a normal with a zero x
 // (its intensity's MUL is zero in every lane) and one with a large negative y (its intensity's
 // MADDs are negative, and the lights' MULs on the floored intensity zero in the pass after); and a

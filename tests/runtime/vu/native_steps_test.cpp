@@ -40,6 +40,35 @@ TEST(NativeSteps, ToFixedIsTheInterpretersConversion) {
   }
 }
 
+// MAX and MINI of operands that a pass knows to be clamped compare them as floats. They keep what
+// the interpreter keeps, over every pair of lanes from clamped values: both zeros, equal values,
+// neighbours, opposite signs and the largest finite magnitudes, with VF[t] whole and one lane of
+// it.
+TEST(NativeSteps, BoundsOfClampedOperandsAreTheInterpreters) {
+  constexpr u32 kValues[] = {0x00000000, 0x80000000, 0x00800000, 0x80800000,
+                             0x3F800000, 0xBF800000, 0x3F800001, 0xBF800001,
+                             0x7F7FFFFF, 0xFF7FFFFF, 0x42F60000, 0xC2F60000};
+  constexpr u32 kCount = std::size(kValues);
+  for (const VuOperation operation : {VuOperation::kMax, VuOperation::kMini}) {
+    for (const VuSource source : {VuSource::kVector, VuSource::kY}) {
+      for (u32 first = 0; first < kCount * kCount; first += 4) {
+        lifted::Context registers{};
+        for (u32 lane = 0; lane < 4; ++lane) {
+          registers.vf[3][lane] = kValues[(first + lane) / kCount];
+          registers.vf[5][lane] = kValues[(first + lane) % kCount];
+        }
+        const VuUpperOp op{operation, source, false, 7, 3, 5, kVuLanesXyzw};
+        const VuFloatMode mode(/*always=*/true);
+        const __m128i native = native::Evaluate(registers, op, {.s = true, .t = true});
+        const __m128i reference = vu_upper::Evaluate(registers, op);
+        EXPECT_EQ(_mm_movemask_epi8(_mm_cmpeq_epi32(native, reference)), 0xFFFF)
+            << (operation == VuOperation::kMax ? "MAX" : "MINI")
+            << (source == VuSource::kY ? "y" : "") << " from pair " << first;
+      }
+    }
+  }
+}
+
 // A following pass sums its MAC and status updates. The flags that the sums give are those that the
 // interpreter's updates leave one by one: from a status with none, some or all of its sticky bits
 // set, over updates of every lane mask whose results are mostly positive and non-zero, so that a

@@ -43,6 +43,15 @@ inline void Idle(Vu& unit) {
   Finish(unit);
 }
 
+// Stores `value` in `vector` as one store of all four lanes, even where it differs from the old
+// value in one lane only. The compiler would narrow such a store to that lane, and a later load of
+// the whole register would then find its lanes in two stores, which the processor cannot combine:
+// the load waits until both have reached the cache.
+[[gnu::always_inline]] inline void StoreWhole(lifted::VuVector& vector, __m128i value) {
+  asm("" : "+x"(value));  // hides that the other lanes are the old ones
+  vu_upper::Store(vector, value);
+}
+
 // The lower halves.
 [[gnu::always_inline]] inline VuVector Load(auto& unit, u32 base, i32 offset) {
   return unit.Quadword(unit.Vi(base) + static_cast<u32>(offset));
@@ -80,13 +89,7 @@ inline void OutFlag(Vu& unit) {
 }
 // DIV Q, VF00w, VF31w: the quotient reaches Q after its latency.
 inline constexpr u32 kDivLatency = vu::ResultLatency(vu::LowerOp::kDiv);
-inline void Divide(Vu& unit) {
-  u32& q = unit.regs.vi[lifted::kVuQ];
-  const u32 old_q = q;
-  cop2::Divide(unit.regs, {0, kLaneW}, {31, kLaneW});
-  unit.pipeline.Issue(unit.pipeline.q, std::exchange(q, old_q), kDivLatency);
-}
-// The quotient of the same in the run's floating-point mode (VuFloatMode), as the JIT computes it:
+// Its quotient in the run's floating-point mode (VuFloatMode), as the JIT computes it:
 // there, rounding toward zero keeps the quotient of clamped operands finite and flushing keeps it
 // normal, so the single division gives cop2::Divide's quotient of the exact one. A caller that
 // knows VF00w or VF31w to be clamped skips its clamp.
@@ -98,12 +101,18 @@ inline void Divide(Vu& unit) {
   return t == 0 ? SaturatedQuotient(s_bits, t_bits) : BitsOfFloat(s / t);
 }
 
+// The DIV itself, in the run's mode, in which the blocks of a run compute.
+inline void Divide(Vu& unit) {
+  unit.pipeline.Issue(unit.pipeline.q, QuotientInRunMode(unit, false, false), kDivLatency);
+}
+
 // The upper halves that are not FMAC operations.
 // FTOIn on all four lanes, as cop2::FloatToFixed gives it: the clamped operand times 2^n, truncated
 // and saturated. The product of a float and a power of two is exact in single precision until it
 // overflows, and every overflow lies beyond the saturation bound, so no double is needed. Its lanes
 // are marked written unless a following pass marks them at its end (steady_pass.h); a caller that
-// knows VF[s] to be clamped skips its clamp.
+// knows VF[s] to be clamped skips its clamp. The truncation gives 0x80000000 for every lane at or
+// above 2^31, which turns into the bound 0x7FFFFFFF as its bits are inverted.
 template <bool kMark = true>
 [[gnu::always_inline]] inline void ToFixed(auto& unit, u32 t, u32 s, u32 fraction_bits,
                                            bool clamped = false) {
@@ -111,8 +120,7 @@ template <bool kMark = true>
   const __m128 scaled = _mm_mul_ps(clamped ? _mm_castsi128_ps(lanes) : vu_upper::Normalize(lanes),
                                    _mm_set1_ps(static_cast<float>(1u << fraction_bits)));
   const __m128i too_large = _mm_castps_si128(_mm_cmpge_ps(scaled, _mm_set1_ps(2147483648.0f)));
-  vu_upper::Store(unit.regs.vf[t], _mm_blendv_epi8(_mm_cvttps_epi32(scaled),
-                                                   vu_upper::Splat(0x7FFFFFFF), too_large));
+  vu_upper::Store(unit.regs.vf[t], _mm_cvttps_epi32(scaled) ^ too_large);
   if constexpr (kMark) unit.pipeline.MarkWritten({t, vu::kXyzw});
 }
 

@@ -64,10 +64,12 @@ template <bool kSteady = false>
 [[gnu::always_inline]] inline void SquaredLength(auto& unit, bool clamped = false) {
   unit.pipeline.Issue(unit.pipeline.p, SquaredLengthOf(unit, clamped), kEsaddLatency);
 }
-// MFP.w VF21, P: lands after the upper half, in w alone.
+// MFP.w VF21, P: lands after the upper half, in w alone, written as the whole register
+// (StoreWhole), since the pass reads all four lanes of VF21 soon after.
 template <bool kSteady = false>
 [[gnu::always_inline]] inline void LandP(auto& unit, u32 p) {
-  unit.regs.vf[21][kLaneW] = p;
+  StoreWhole(unit.regs.vf[21],
+             _mm_insert_epi32(vu_upper::Load(unit.regs.vf[21]), static_cast<i32>(p), kLaneW));
   Mark<kSteady>(unit, {21, vu::kW});
 }
 
@@ -81,10 +83,11 @@ struct PointLights : PairForms<kFast> {
   static constexpr u64 kLightPassAndEpilogue = kLightPassPairs + kLightEpiloguePairs;
   using PairForms<kFast>::LeavesAfter;
 
-  // An FMAC operation with its flags, and one without, each after the wait for its sources; in a
-  // following pass the flags are summed, no lane is marked and nothing waits (steady_pass.h).
+  // An FMAC operation with its flags, and one without, each after the wait for its sources. Fmac
+  // computes in the run's floating-point mode, as the passes do (Clamped); in a following pass the
+  // flags are summed, no lane is marked and nothing waits (steady_pass.h).
   [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
-    native::Fmac<kFast>(unit, op);
+    native::Fmac<kFast>(unit, op, {.in_run_mode = true});
   }
   template <bool kSteady>
   [[gnu::always_inline]] static void Fmac(auto& unit, const VuUpperOp& op, auto& flags,
@@ -199,7 +202,8 @@ struct PointLights : PairForms<kFast> {
     Fmac<kSteady>(unit, kToLight, pass.flags, {.s = kK});
     pass.Finish(unit);
     Upper<kSteady>(unit, kNewCeiling);
-    PassBound<kSteady>(unit, kNewCeiling);
+    // VF29: in a following pass, the ADD at the end of the pass before.
+    PassBound<kSteady>(unit, kNewCeiling, {.s = kSteady, .t = kK});
     pass.Finish(unit);
     Open<kSteady>(unit, {{26, vu::kXyzw}});
     ToFloat<kSteady>(unit, 27, 26);
@@ -209,7 +213,9 @@ struct PointLights : PairForms<kFast> {
     Fmac<kSteady>(unit, kContribution, pass.flags, {.s = kK, .t = true});  // VF21.w: the SUB
     PassLand<kSteady>(unit, 25, position);
     pass.Finish(unit);
-    [[maybe_unused]] const VuFlags delivered = Latest<kSteady>(unit, pass.flags);
+    // The sums as the MULw leaves them, and below as the MUL leaves them: a pass works out their
+    // flags only where it queues its updates (EndPass).
+    [[maybe_unused]] const auto delivered = pass.flags;
     Open<kSteady>(unit);  // the packet colour of vertex m
     PassLand<kSteady>(unit, 26, Load(unit, 3, 0));
     pass.Finish(unit);
@@ -229,11 +235,11 @@ struct PointLights : PairForms<kFast> {
     const bool next_follows = static_cast<i16>(unit.Vi(12) + 0xFFFF) >= 0;
     pass.IssueP(unit, SquaredLengthOf(unit, /*clamped=*/true), kEsaddLatency, next_follows,
                 /*settle_after=*/kLightPassPairs - 1);
-    PassBound<kSteady>(unit, kContributionW);
+    PassBound<kSteady>(unit, kContributionW, {.s = kK, .t = kK});  // VF22.w, a constant
     pass.Finish(unit);
     Upper<kSteady>(unit, kContributionFloor);
     AddImmediate(unit, 12, 12, 0x10000 - 1);
-    PassBound<kSteady>(unit, kContributionFloor);
+    PassBound<kSteady>(unit, kContributionFloor, {.s = true, .t = kK});  // VF22.xyz: the MULw
     pass.Finish(unit);
     Open<kSteady>(unit);
     pass.Finish(unit);
@@ -242,7 +248,7 @@ struct PointLights : PairForms<kFast> {
     // VF21.w: in a following pass, the P of the pass before, which ESADD clamps.
     Fmac<kSteady>(unit, kScaledDistance, pass.flags, {.s = kSteady, .t = kK});
     pass.Finish(unit);
-    [[maybe_unused]] const VuFlags scaled = Latest<kSteady>(unit, pass.flags);
+    [[maybe_unused]] const auto scaled = pass.flags;
     Open<kSteady>(unit);  // IBGEZ VI12
     const bool loops = static_cast<i16>(unit.Vi(12)) >= 0;
     pass.Finish(unit);
@@ -260,11 +266,18 @@ struct PointLights : PairForms<kFast> {
       CarriedFlags* const carry = loops ? pass.carry : nullptr;
       MarkInFlight(unit, carry, {{{21, vu::kW}, 3}, {{29, vu::kXyzw}, 1}});
       VuFlags& current = unit.pipeline.current;
-      const VuFlags latest = pass.flags.Latest(current);
+      const VuFlags before = current;
+      const VuFlags latest = pass.flags.Latest(before);
       current.mac = latest.mac;
       current.status = latest.status;
-      EndPass<kFast>(unit, carry, delivered, unit.flags.clip,
-                     {{scaled, 3, false}, {current, 1, false}});
+      const auto delivered_flags = [&] { return delivered.Latest(before); };
+      if (carry != nullptr) {
+        // Carried, the ADD's update supersedes the MUL's, which is a MAC update too.
+        EndPass<kFast>(unit, carry, delivered_flags, unit.flags.clip, {{current, 1, false}});
+      } else {
+        EndPass<kFast>(unit, carry, delivered_flags, unit.flags.clip,
+                       {{scaled.Latest(before), 3, false}, {current, 1, false}});
+      }
     }
     return loops;
   }

@@ -19,9 +19,10 @@
 //
 // Every pair is carried out as the interpreter does it (pair_steps.h), with its waits, its settle
 // and the interpreter's own operations. Those clamp every operand to the largest finite magnitude,
-// so the natives of a run that arrives from elsewhere compute what the warm ones do. The vertex
-// loop's passes compute in the run's floating-point mode, and a pass that follows one of its own
-// loop settles, marks and sums its flags once (steady_pass.h).
+// so the natives of a run that arrives from elsewhere compute what the warm ones do. The FMAC
+// operations compute in the run's floating-point mode, which gives the same results with fewer
+// clamps (upper_ops.h, Clamped), and a pass of the vertex loop that follows one of its own loop
+// settles, marks and sums its flags once (steady_pass.h).
 #include "runtime/vu/interpreter/efu.h"
 #include "runtime/vu/interpreter/upper.h"
 #include "runtime/vu/native/natives.h"
@@ -85,11 +86,12 @@ struct LitLights {
 
 template <bool kFast>
 struct Lit {
-  // An FMAC operation with its flags, and one without, each after the wait for its sources. In a
-  // pass, Fmac sums the flags of a following one and CLIP keeps its judgements in the latest
-  // flags; neither marks lanes there (steady_pass.h).
+  // An FMAC operation with its flags, and one without, each after the wait for its sources. Fmac
+  // computes in the run's floating-point mode, as the passes do (Clamped). In a pass, Fmac sums
+  // the flags of a following one and CLIP keeps its judgements in the latest flags; neither marks
+  // lanes there (steady_pass.h).
   [[gnu::always_inline]] static void Fmac(Vu& unit, const VuUpperOp& op) {
-    native::Fmac<kFast>(unit, op);
+    native::Fmac<kFast>(unit, op, {.in_run_mode = true});
   }
   template <bool kSteady>
   [[gnu::always_inline]] static void Fmac(auto& unit, const VuUpperOp& op, auto& flags,
@@ -227,8 +229,8 @@ struct Lit {
     }
     pass.Start(unit);
     Store(unit, 20, 12, 1);
-    // VF22: in a following pass, the MAX at 0x13D0 of the pass before, of a clamped result and the
-    // constant VF24.
+    // VF22: in a following pass, the MAX at 0x13D0 of the pass before, or the set-up's at 0x1340,
+    // of a clamped result and the constant VF24.
     Fmac<kSteady>(unit, kLightX, pass.flags, {.s = kConstants, .t = kSteady && kConstants});
   }
 
@@ -244,7 +246,8 @@ struct Lit {
     constexpr Clamped kAcc{.s = kK, .acc = true};
     constexpr Clamped kQ{.t = true};  // Q: the quotient of the DIV at 0x1380, clamped
     Upper<kSteady>(unit, kLightY, {{31, kW}}, /*divides=*/true);  // 0x1380: DIV Q for vertex j
-    // VF31w: in a following pass, the MADDw at 0x1430 of the pass before. Q is settled at 0x13B8.
+    // VF31w: in a following pass, the MADDw at 0x1430 of the pass before, or the set-up's at
+    // 0x1308. Q is settled at 0x13B8.
     pass.Divide(unit, kK, kSteady, /*settle_after=*/7);
     Fmac<kSteady>(unit, kLightY, pass.flags, {.s = kK, .t = kLights, .acc = true});
     pass.Finish(unit);
@@ -274,7 +277,8 @@ struct Lit {
     Upper<kSteady>(unit, kProject);  // 0x13B8
     pass.SettleQuotient(unit);       // Q
     Or(unit, 9, 9, 1);
-    // VF31.xyz: in a following pass, the MADDw at 0x1430 of the pass before.
+    // VF31.xyz: in a following pass, the MADDw at 0x1430 of the pass before, or the set-up's at
+    // 0x1308.
     Fmac<kSteady>(unit, kProject, pass.flags, {.s = kSteady, .t = true});
     pass.Finish(unit);
     Upper<kSteady>(unit, kProjectTexture);  // 0x13C0: the clipped count
@@ -289,7 +293,7 @@ struct Lit {
     pass.Finish(unit);
     Upper<kSteady>(unit, kIntensityFloor);  // 0x13D0
     AddImmediate(unit, 9, 9, kAdcBitPlusMask);
-    PassBound<kSteady>(unit, kIntensityFloor);
+    PassBound<kSteady>(unit, kIntensityFloor, {.s = true, .t = kK});  // VF22: the MADDz at 0x13A0
     pass.Finish(unit);
     Upper<kSteady>(unit, kAmbient);  // 0x13D8: the ADC bit of j-1
     And(unit, 9, 9, 3);
@@ -301,7 +305,7 @@ struct Lit {
     pass.Finish(unit);
     Upper<kSteady>(unit, kFogCeiling);  // 0x13E8
     Or(unit, 2, 2, 9);
-    PassBound<kSteady>(unit, kFogCeiling);
+    PassBound<kSteady>(unit, kFogCeiling, {.s = true, .t = kK});  // VF31.w: the MADDq at 0x13C8
     pass.Finish(unit);
     Upper<kSteady>(unit, kTransformX, {{21, kXyzw}});  // 0x13F0: the XYZF2 of j-1; vertex j+1
     Store(unit, 21, 12, 2);
@@ -320,16 +324,18 @@ struct Lit {
     pass.Finish(unit);
     Upper<kSteady>(unit, kFogFloor);  // 0x1408
     Or(unit, 9, 8, 1);
-    PassBound<kSteady>(unit, kFogFloor);
+    PassBound<kSteady>(unit, kFogFloor, {.s = true, .t = kK});  // VF31.w: the MINI at 0x13E8
     pass.Finish(unit);
     Upper<kSteady>(unit, kTransformZ);  // 0x1410: the flag bits of j
     LoadInteger(unit, 14, 7, -6, kLaneW);
     Fmac<kSteady>(unit, kTransformZ, pass.flags, kAcc);
     pass.Finish(unit);
-    [[maybe_unused]] const VuFlags delivered = Latest<kSteady>(unit, pass.flags);
+    // The sums as the MADDAz leaves them: a pass works out their flags only where it queues its
+    // updates (EndPass).
+    [[maybe_unused]] const auto delivered = pass.flags;
     Upper<kSteady>(unit, kColourCeiling);  // 0x1418
     Or(unit, 8, 0, 1);
-    PassBound<kSteady>(unit, kColourCeiling);
+    PassBound<kSteady>(unit, kColourCeiling, {.s = true, .t = kK});  // VF20: the MUL at 0x13F8
     pass.Finish(unit);
     Open<kSteady>(unit, {{30, kXyz}, {18, kW}});  // 0x1420
     AddImmediate(unit, 11, 11, 0x10000 - 1);
@@ -364,9 +370,10 @@ struct Lit {
       CarriedFlags* const carry = loops ? pass.carry : nullptr;
       MarkInFlight(unit, carry, {{{31, kXyzw}, 3}, {{20, kXyzw}, kFtoiBack}, {{25, kXyzw}, 1}});
       VuFlags& current = unit.pipeline.current;
+      const VuFlags before = current;
       current.mac = transformed.mac;
       current.status = transformed.status;
-      EndPass<kFast>(unit, carry, delivered, delivered_clip,
+      EndPass<kFast>(unit, carry, [&] { return delivered.Latest(before); }, delivered_clip,
                      {{transformed, 3, false}, {current, 1, true}});
     }
     return loops;
@@ -626,7 +633,8 @@ struct Lit {
   }
 
   // The passes from a clean pair boundary at 0x1378, each run only when the epilogue fits
-  // behind it: after a pass of the loop, or (the first with its waits) after the set-up.
+  // behind it: after a pass of the loop, or after the set-up (the first with its waits unless
+  // AfterSetUp finds it need not wait).
   // The registers that a pass of the loop reads and writes.
   static constexpr PassRegisters kPassRegisters = {
       .vf_used = PassRegisters::Bits({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
@@ -650,8 +658,14 @@ struct Lit {
   static void Repeat(Vu& unit, VuRunState& state, u64 max_pairs) {
     Passes(unit, state, max_pairs, /*after_pass=*/true);
   }
+  // After the set-up the first pass takes the following form too when no Q, P or flag update is on
+  // its way: the set-up's last write of a lane comes at least four pairs before the pass first
+  // reads it, and the set-up's flag updates have all been delivered, so that nothing in the pass
+  // waits and the queue holds nothing for its settles, as after a pass of the loop that carried.
   static void AfterSetUp(Vu& unit, VuRunState& state, u64 max_pairs) {
-    Passes(unit, state, max_pairs, /*after_pass=*/false);
+    const VuPipeline& pipeline = unit.pipeline;
+    const bool settled = !pipeline.q.waiting && !pipeline.p.waiting && pipeline.flag_count == 0;
+    Passes(unit, state, max_pairs, /*after_pass=*/settled);
   }
 
   // The natives of entry 0x1378: one pass whose first pair may be a delay pair.

@@ -16,6 +16,7 @@
 // and the interpreter's own operations. Those clamp every operand to the largest finite magnitude,
 // so the natives of a run that takes the program up at 0x1898 or 0x1910 from elsewhere compute
 // what the ones inside the program's flow do, and one function serves both sets of each entry.
+// The point lights' FMAC operations compute in the run's floating-point mode (point_lights.h).
 #include "runtime/vu/native/natives.h"
 #include "runtime/vu/native/pair_forms.h"
 #include "runtime/vu/native/point_lights.h"

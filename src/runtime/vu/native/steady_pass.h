@@ -93,14 +93,19 @@ struct CarriedFlags {
   bool clip = false;
 };
 
-// At the end of a following pass: the visible flags as CommitPass leaves them, and the updates in
-// flight queued, or carried to `carry` when the next pass follows at once.
+// At the end of a following pass: the visible flags as CommitPass leaves them, with the flags that
+// `delivered()` gives, and the updates in flight queued; or those updates carried to `carry` when
+// the next pass follows at once. Carried, they hold a MAC update, and a clip update unless the pass
+// leaves the clip flags as they were (`delivered_clip`). The next pass makes them visible before
+// anything reads the visible flags, and that supersedes what CommitPass would make visible: a MAC
+// update sets the MAC flags, the sticky status bits of a later update include those of an earlier
+// one, and a clip update sets the clip flags. So a pass that carries leaves the visible flags
+// alone.
 template <bool kFast>
-[[gnu::always_inline]] inline void EndPass(auto& unit, CarriedFlags* carry,
-                                           const VuFlags& delivered, u32 delivered_clip,
+[[gnu::always_inline]] inline void EndPass(auto& unit, CarriedFlags* carry, const auto& delivered,
+                                           u32 delivered_clip,
                                            std::initializer_list<InFlight> in_flight) {
-  if (carry == nullptr) return CommitPass<kFast>(unit, delivered, delivered_clip, in_flight);
-  CommitPass<kFast>(unit, delivered, delivered_clip, {});
+  if (carry == nullptr) return CommitPass<kFast>(unit, delivered(), delivered_clip, in_flight);
   *carry = {};
   for (const InFlight& update : in_flight) {
     if (update.clip) {
@@ -366,11 +371,13 @@ template <bool kFast, bool kSteady, class Flags>
     flags.Add(Execute(unit.regs, op, clamped), op.dest);
   }
 }
-// FmacWithoutFlags, its lanes not marked in a following pass.
+// FmacWithoutFlags, its lanes not marked in a following pass; `clamped` names the operands that the
+// pass knows to be clamped.
 template <bool kSteady>
-[[gnu::always_inline]] inline void PassBound(auto& unit, const VuUpperOp& op) {
+[[gnu::always_inline]] inline void PassBound(auto& unit, const VuUpperOp& op,
+                                             Clamped clamped = {}) {
   if (op.d == 0) return;
-  Execute(unit.regs, op);
+  Execute(unit.regs, op, clamped);
   Mark<kSteady>(unit, {op.d, op.dest});
 }
 

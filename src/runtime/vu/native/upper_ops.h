@@ -128,10 +128,14 @@ struct Clamped {
     case VuOperation::kMul: return result(s * t);
     case VuOperation::kMadd: return result(acc() + product());
     case VuOperation::kMsub: return result(acc() - product());
-    // They clamp nothing, as vu_upper::Evaluate.
+    // They clamp nothing, as vu_upper::Evaluate. Where both operands are known to be clamped, so
+    // that neither is a NaN or a denormal, the float comparison orders them as the sign-magnitude
+    // one does, the two zeros equal, and each keeps s where they are equal.
     case VuOperation::kMax:
+      if (clamped.s && clamped.t) return _mm_castps_si128(_mm_max_ps(t, s));  // t > s ? t : s
       return _mm_blendv_epi8(s_bits, t_bits, vu_upper::Greater(t_bits, s_bits));
     case VuOperation::kMini:
+      if (clamped.s && clamped.t) return _mm_castps_si128(_mm_min_ps(t, s));  // t < s ? t : s
       return _mm_blendv_epi8(s_bits, t_bits, vu_upper::Greater(s_bits, t_bits));
   }
   __builtin_unreachable();
@@ -204,16 +208,10 @@ template <bool kFast>
     pipeline.MarkWritten({op.d, op.dest});
   }
   const u32 mac = MacFlags(result, op.dest);
-  pipeline.current.mac = mac;
-  if constexpr (kFast) {
-    const u32 status = pipeline.current.status;
-    pipeline.current.status = 0;
-    pipeline.QueueFlags(/*clip=*/false, unit.flags);
-    pipeline.current.status = status;
-  } else {
-    MergeStatusOf(pipeline.current, mac);
-    pipeline.QueueFlags(/*clip=*/false, unit.flags);
-  }
+  VuFlags& current = pipeline.current;
+  current.mac = mac;
+  if constexpr (!kFast) MergeStatusOf(current, mac);
+  pipeline.QueueFlags({mac, kFast ? 0 : current.status, current.clip}, /*clip=*/false, unit.flags);
 }
 
 // vu::Judge on three lanes at once: x, y and z of VF[s] against |VF[t].w|, both clamped, shifted
@@ -238,7 +236,8 @@ template <bool kFast>
 // vu::Clip: the judgement, queued.
 [[gnu::always_inline]] inline void Clip(Vu& unit, u32 s, u32 t, Clamped clamped = {}) {
   Judge(unit, s, t, clamped);
-  unit.pipeline.QueueFlags(/*clip=*/true, unit.flags);
+  const VuFlags& current = unit.pipeline.current;
+  unit.pipeline.QueueFlags({current.mac, current.status, current.clip}, /*clip=*/true, unit.flags);
 }
 
 // The same without any flags.
