@@ -1430,6 +1430,32 @@ class Product(unittest.TestCase):
     COMPUTER_AP, COMPUTER_PLACE = 0x30ABE4, 0x30AC30
     FULL_AP, DAMAGE, ROUNDS = 4 * 4 * 250, 40, 60
 
+    # A card with 50 kilobytes free, too few for a save: cross takes the save question's first
+    # answer, the card in port 1 and the list's free slot, whose choice shows NOT ENOUGH ROOM.
+    # The message closes by itself and hands the page back to the player: circle closes the list
+    # page, and the card port page comes back.
+    FILLED_CARD_KILOBYTES = 7950
+    TOO_LITTLE_ROOM = ("--press", "cross@3220-3223", "--press", "cross@3320-3323",
+                       "--press", "cross@3480-3483", "--press", "circle@3640-3643")
+    NO_ROOM_UNTIL = 3760
+
+    def test_both_movies_then_the_save_row_on_a_full_card_shows_its_message_and_goes_on(self):
+        card = self.root / "card"
+        card.mkdir()
+        with open(card / "FILLER", "wb") as filler:
+            filler.truncate(self.FILLED_CARD_KILOBYTES * 1024)
+        log, _ = self.run_from_the_start_menu(
+            "--memcard", card, *self.TO_THE_SAVE_MODE, *self.TOO_LITTLE_ROOM,
+            "--watch-write", hex(self.SUBMENU_BLOCK), frames_from=self.NO_ROOM_UNTIL,
+            frames_every=100, until=self.NO_ROOM_UNTIL, code=0)
+        self.assertIn(f"stopped: frame {self.NO_ROOM_UNTIL} reached (--until-frame)", log)
+        self.assertIn("[call] 0x0029DF70 ChooseEntryDialog", log)
+        self.assertNotIn("[call] 0x001C2CA0 RequestCardSave", log)
+        # The card port page, the list page, and the port page again after circle.
+        pages = re.findall(r"\[write\] 0x00FDA500 <- (0x[0-9A-F]+) \(1 bytes\) in 0x00295020 ", log)
+        self.assertEqual(pages, ["0x1", "0x2", "0x3", "0x2"])
+        self.assertFalse(any(card.glob("BAGVORATH2*")))
+
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(
             *self.TO_THE_SAVE_MODE, *self.DECLINE_THE_SAVE, *self.PLAY_THE_MISSION,

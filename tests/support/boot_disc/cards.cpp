@@ -388,8 +388,10 @@ void AddSaveNames(DataImage& data) {
 // Item i's text for either card slot, the way its window is set up, and, from item 1, what the
 // player's answer to it does. The menus' save mode opens the card port page with item 21: its
 // first answer lets the page go on to the ports and the card list, where a save is made, and its
-// second leaves the submenu. The card check and the outcomes SAVED and LOADED close by themselves
-// and hand the page on to the tables below.
+// second leaves the submenu. The card check and the outcomes close by themselves and, once closed,
+// hand the page on to the tables below; an outcome the page did not act on would leave its item
+// pending and the page waiting. The progress items give way to their outcome, and the port page's
+// check messages close to check again.
 constexpr u32 kItemTexts = 0x498990, kItemPresets = 0x4D1210, kItemHandlers = 0x4D1290;
 constexpr u32 kInform = 0x29D6D4;       // A message that takes no input.
 constexpr u32 kAcknowledge = 0x29D6EC;  // One whose closing the page acts on.
@@ -409,26 +411,26 @@ constexpr Item kItems[] = {
     {"LOADING...", kInform, kNothing},
     {"SAVED", kOutcome, kCloseWhenShown},
     {"LOADED", kOutcome, kCloseWhenShown},
-    {"THE CARD CANNOT BE USED", kInform, kCloseWhenShown},
+    {"THE CARD CANNOT BE USED", kOutcome, kCloseWhenShown},
     {"CHECKING THE CARD...", kOutcome, kNothing},
     {"SAVE HERE?", kChoice, kSave},
     {"LOAD THIS SAVE?", kChoice, kLoad},
     {"SAVE OVER THIS SAVE?", kChoice, kSave},
-    {"THE SAVE FAILED", kInform, kCloseWhenShown},
-    {"THIS SAVE IS OF ANOTHER GAME", kInform, kCloseWhenShown},
+    {"THE SAVE FAILED", kOutcome, kCloseWhenShown},
+    {"THIS SAVE IS OF ANOTHER GAME", kOutcome, kCloseWhenShown},
     {"FORMAT THE CARD?", kChoice, kFormat},
     {"FORMATTING...", kInform, kNothing},
     {"FORMATTED", kAcknowledge, kCloseWhenShown},
-    {"THE FORMAT FAILED", kInform, kCloseWhenShown},
+    {"THE FORMAT FAILED", kOutcome, kCloseWhenShown},
     {"NO SAVES ON THIS CARD", kAcknowledge, kNothing},
-    {"NOT ENOUGH ROOM", kInform, kCloseWhenShown},
+    {"NOT ENOUGH ROOM", kOutcome, kCloseWhenShown},
     {"CARDS CHECKED", kInform, kCloseWhenShown},
     {"NO CARD FOR SAVING", kInform, kCloseWhenShown},
     {"SAVE THE GAME?", kLateChoice, kGoOnToSave},
-    {"THIS EMBLEM IS OF ANOTHER GAME", kInform, kCloseWhenShown},
+    {"THIS EMBLEM IS OF ANOTHER GAME", kOutcome, kCloseWhenShown},
     {"NO EMBLEMS ON THIS CARD", kAcknowledge, kNothing},
-    {"NOT ENOUGH ROOM FOR THE EMBLEM", kInform, kCloseWhenShown},
-    {"THE EMBLEM WAS NOT SAVED", kInform, kCloseWhenShown},
+    {"NOT ENOUGH ROOM FOR THE EMBLEM", kOutcome, kCloseWhenShown},
+    {"THE EMBLEM WAS NOT SAVED", kOutcome, kCloseWhenShown},
     {"THE CARD IS FULL", kInform, kCloseWhenShown},
     {"THE CARD IS NOT FORMATTED", kInform, kCloseWhenShown},
     {"NOTHING TO LOAD", kAcknowledge, 0},
