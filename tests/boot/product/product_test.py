@@ -580,13 +580,16 @@ class Product(unittest.TestCase):
         main_page = frame_pixels(directory / "frame_001450.bmp")
         card_page = frame_pixels(directory / "frame_001800.bmp")
         # The main page: its entries' teal windows below the highlighted first one, and the panels
-        # on the right; the card page: the navy window of its message alone, over black.
+        # on the right; the card page: the navy window of its message alone, over black, with the
+        # message's letters in the middle of its body, each a block in the texts' grey.
         self.assert_colours(main_page, ((180, 96, (5, 125, 150)), (180, 128, (5, 125, 150)),
                                         (450, 220, (5, 99, 119)), (450, 292, (5, 99, 119))))
         # The highlight glows, brighter and less blue from frame to frame.
         red, green, blue = main_page(180, 68)
         self.assertTrue(red == 255 and green >= 250 and 120 < blue < 200, (red, green, blue))
-        self.assert_colours(card_page, ((200, 230, (17, 52, 85)), (440, 230, (17, 52, 85)),
+        self.assert_colours(card_page, ((200, 250, (17, 52, 85)), (440, 250, (17, 52, 85)),
+                                        (180, 230, (17, 52, 85)), (460, 230, (17, 52, 85)),
+                                        (200, 230, (230, 230, 230)), (440, 230, (230, 230, 230)),
                                         (180, 96, (0, 0, 0)), (450, 292, (0, 0, 0))))
 
     @staticmethod

@@ -161,17 +161,18 @@ std::vector<u8> SubmenuFile() {
 // ---- The look of the submenu's windows
 
 // Each kind of list window: its colours and whether it sounds when it opens, and where its
-// body's text stands. Kind 0 is the teal window of the card screens' questions, 1 the orange one.
+// body's text stands. Kind 0 is the teal window of the card screens' questions, 1 the orange one,
+// 3 that of their messages, which have no bottom band: their text stands in the window's middle.
 constexpr u32 kTealOnBlue = 0x28FCA4, kOrange = 0x28FCC4, kTealOnDeepBlue = 0x28FD00;
 constexpr u32 kNavy = 0x28FD20, kSilent = 0x28FD7C, kSounded = 0x28FD84;
-constexpr u32 kBelowTitle = 0x290CF8, kCentred = 0x290D40, kAtBottomBand = 0x290DA8;
+constexpr u32 kBelowTitle = 0x290CF8, kCentred = 0x290D40;
 constexpr u32 kListColourTable = 0x4D0270, kListSoundTable = 0x4D0290;
 constexpr u32 kListPlacementTable = 0x4D02B0;
 constexpr u32 kListColours[] = {kTealOnBlue, kOrange,     kTealOnDeepBlue,
                                 kNavy,       kTealOnBlue, kTealOnBlue};
 constexpr u32 kListSounds[] = {kSilent, kSounded, kSilent, kSilent, kSilent, kSilent};
-constexpr u32 kListPlacements[] = {kBelowTitle,   kCentred,    kCentred,
-                                   kAtBottomBand, kBelowTitle, kBelowTitle};
+constexpr u32 kListPlacements[] = {kBelowTitle, kCentred,    kCentred,
+                                   kCentred,    kBelowTitle, kBelowTitle};
 
 // How the widgets open and close: the share of the way they widen a frame, how fast they fall
 // when closing, and the alpha step of their fade.
