@@ -262,7 +262,8 @@ void AddWindowLook(DataImage& data) {
 
 // ---- Texts
 
-// The texts that the tables below point to lie here, where the game's code reads nothing else.
+// The texts that the tables below point to lie here, where the game's code reads nothing else,
+// and so do the text drawer's two staging images.
 class TextPool {
  public:
   explicit TextPool(DataImage& data) : data_(data) {}
@@ -271,6 +272,14 @@ class TextPool {
     next_ = (next_ + static_cast<u32>(text.size()) + 1 + 3) & ~3u;
     if (next_ > kEnd) throw std::logic_error("the cards' texts outgrow their place");
     data_.PutText(at, text);
+    return at;
+  }
+  // Room for what the game's code writes: so many zeros, 16-byte aligned.
+  u32 Room(u32 bytes) {
+    const u32 at = (next_ + 15) & ~15u;
+    next_ = at + bytes;
+    if (next_ > kEnd) throw std::logic_error("the cards' texts outgrow their place");
+    data_.Put(at, std::vector<u8>(bytes));
     return at;
   }
 
@@ -545,6 +554,11 @@ void AddCards(Contents& disc) {
   AddSaveNames(data);
   AddDialogItems(data, texts);
   AddPanels(data, texts);
+  // The submenus' text drawer copies each glyph into one of two 32 x 32 images of 4-bit texels,
+  // in turn, and sends it to GS memory from there.
+  constexpr u32 kGlyphStaging = 0x4D9B80, kStagingBytes = 32 * 32 / 2;
+  const u32 first = texts.Room(kStagingBytes), second = texts.Room(kStagingBytes);
+  data.PutWords(kGlyphStaging, std::vector<u32>{first, second});
   data.PutWords(kCatalogueCaseTable, kCatalogueCases);
 }
 
