@@ -580,13 +580,16 @@ class Product(unittest.TestCase):
         main_page = frame_pixels(directory / "frame_001450.bmp")
         card_page = frame_pixels(directory / "frame_001800.bmp")
         # The main page: its entries' teal windows below the highlighted first one, and the panels
-        # on the right; the card page: the navy window of its message alone, over black.
+        # on the right; the card page: the navy window of its message alone, over black, with the
+        # message's letters in the middle of its body, each a block in the texts' grey.
         self.assert_colours(main_page, ((180, 96, (5, 125, 150)), (180, 128, (5, 125, 150)),
                                         (450, 220, (5, 99, 119)), (450, 292, (5, 99, 119))))
         # The highlight glows, brighter and less blue from frame to frame.
         red, green, blue = main_page(180, 68)
         self.assertTrue(red == 255 and green >= 250 and 120 < blue < 200, (red, green, blue))
-        self.assert_colours(card_page, ((200, 230, (17, 52, 85)), (440, 230, (17, 52, 85)),
+        self.assert_colours(card_page, ((200, 250, (17, 52, 85)), (440, 250, (17, 52, 85)),
+                                        (180, 230, (17, 52, 85)), (460, 230, (17, 52, 85)),
+                                        (200, 230, (230, 230, 230)), (440, 230, (230, 230, 230)),
                                         (180, 96, (0, 0, 0)), (450, 292, (0, 0, 0))))
 
     @staticmethod
@@ -1429,6 +1432,32 @@ class Product(unittest.TestCase):
     MISSION_FRAME_COUNT, PLAYER_AP, PLAYER_PLACE = 0x2FD41C, 0x306F44, 0x306F90
     COMPUTER_AP, COMPUTER_PLACE = 0x30ABE4, 0x30AC30
     FULL_AP, DAMAGE, ROUNDS = 4 * 4 * 250, 40, 60
+
+    # A card with 50 kilobytes free, too few for a save: cross takes the save question's first
+    # answer, the card in port 1 and the list's free slot, whose choice shows NOT ENOUGH ROOM.
+    # The message closes by itself and hands the page back to the player: circle closes the list
+    # page, and the card port page comes back.
+    FILLED_CARD_KILOBYTES = 7950
+    TOO_LITTLE_ROOM = ("--press", "cross@3220-3223", "--press", "cross@3320-3323",
+                       "--press", "cross@3480-3483", "--press", "circle@3640-3643")
+    NO_ROOM_UNTIL = 3760
+
+    def test_both_movies_then_the_save_row_on_a_full_card_shows_its_message_and_goes_on(self):
+        card = self.root / "card"
+        card.mkdir()
+        with open(card / "FILLER", "wb") as filler:
+            filler.truncate(self.FILLED_CARD_KILOBYTES * 1024)
+        log, _ = self.run_from_the_start_menu(
+            "--memcard", card, *self.TO_THE_SAVE_MODE, *self.TOO_LITTLE_ROOM,
+            "--watch-write", hex(self.SUBMENU_BLOCK), frames_from=self.NO_ROOM_UNTIL,
+            frames_every=100, until=self.NO_ROOM_UNTIL, code=0)
+        self.assertIn(f"stopped: frame {self.NO_ROOM_UNTIL} reached (--until-frame)", log)
+        self.assertIn("[call] 0x0029DF70 ChooseEntryDialog", log)
+        self.assertNotIn("[call] 0x001C2CA0 RequestCardSave", log)
+        # The card port page, the list page, and the port page again after circle.
+        pages = re.findall(r"\[write\] 0x00FDA500 <- (0x[0-9A-F]+) \(1 bytes\) in 0x00295020 ", log)
+        self.assertEqual(pages, ["0x1", "0x2", "0x3", "0x2"])
+        self.assertFalse(any(card.glob("BAGVORATH2*")))
 
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(

@@ -162,6 +162,46 @@ TEST_F(Animation, ASetOfMoreAnimationsThanTheStateBlockHoldsStopsTheRun) {
   }
 }
 
+// The node tree's walks end only where the links do: links that name a part beyond the tracks,
+// reach a part twice or come back on themselves stop the run at the registration. Two trees
+// side by side are well formed.
+TEST_F(Animation, NodeLinksOutsideThePartsOrComingBackOnThemselvesStopTheRun) {
+  constexpr u32 kNone = 0, kBelowTheTracks = 8;
+  const auto to = [](u32 part) { return 0x10 + 0x30 * part; };
+  const struct {
+    const char* what;
+    std::vector<std::pair<u32, u32>> links;  // the child and sibling links of the three tracks
+    bool stops;
+  } cases[] = {
+      {"a tree", {{to(1), kNone}, {kNone, to(2)}, {kNone, kNone}}, false},
+      {"two trees", {{kNone, kNone}, {to(2), kNone}, {kNone, kNone}}, false},
+      {"a child beyond the tracks", {{to(3), kNone}, {kNone, kNone}, {kNone, kNone}}, true},
+      {"a link below the tracks", {{kNone, kNone}, {kNone, kNone}, {kBelowTheTracks, 0}}, true},
+      {"a part reached twice", {{to(1), to(2)}, {to(2), kNone}, {kNone, kNone}}, true},
+      {"a sibling that leads back", {{to(1), kNone}, {kNone, to(2)}, {kNone, to(1)}}, true},
+      {"a part its own child", {{kNone, kNone}, {to(1), kNone}, {kNone, kNone}}, true},
+      {"a loop without a root", {{to(1), kNone}, {to(2), kNone}, {kNone, to(0)}}, true},
+  };
+  for (const auto& c : cases) {
+    const Ptr<AnimationHeader> header = NewBytes(0x400).As<AnimationHeader>();
+    PlantAnimation(header.As<u8>(), 10, std::vector<TrackSpec>(3, {.keys = {{0, 10, {}, {}}}}));
+    for (i32 i = 0; i < 3; ++i) {
+      header->tracks[i]->child_link = c.links[i].first;
+      header->tracks[i]->sibling_link = c.links[i].second;
+    }
+    const Ptr<ModelRecord> into = New<ModelRecord>();
+    into->animation = New<AnimationState>();
+    into->parts = New<ModelPart>(3);
+    const std::string stop = StopTextOf([&] { RegisterAnimation(header, into, 1); });
+    if (c.stops) {
+      EXPECT_THAT(stop, testing::HasSubstr("node links leave its parts or come back")) << c.what;
+    } else {
+      EXPECT_EQ(stop, "") << c.what;
+      EXPECT_EQ(into->parts[1]->first_child, c.links[1].first ? into->parts + 2 : nullptr);
+    }
+  }
+}
+
 TEST_F(Animation, NodeReferencesTakeTheFirstMatchingTracksValueOnceAndOnlyWhenAsked) {
   const Ptr<AnimationSet> set = TwoAnimationSet();
   const Ptr<NodeReference> references = New<NodeReference>(3);

@@ -44,7 +44,8 @@ class SceneDraw : public GameTest {
     // One machine, two of whose slots carry parts.
     MachineCount = 1;
     PlayerRecords[0]->object = MachineObjects[0];
-    PlayerRecords[0]->parts = New<ModelPart>(4);
+    PlayerRecords[0]->parts = New<ModelPart>(5);
+    PlayerRecords[0]->parts[3]->first_child = PlayerRecords[0]->parts + 4;
     PlayerRecords[0]->spec->part_ids[10] = 5;
     PlayerRecords[0]->spec->part_ids[9] = 1;
     PlantFloats(&PlayerRecords[0]->rotation->x, {7, -5, 0.5, 0});
@@ -85,6 +86,25 @@ TEST_F(SceneDraw, MachinesAreUpdatedThenEntriesDrawnInTwoPassesWithTheGroundsFog
                           "UpdateAttachmentMatrix", "AlignAttachmentMatrix",
                           "AlignAttachmentMatrix", "SetPixelTest"));
   EXPECT_EQ(names.back(), "sceGsSyncPath");
+}
+
+// Part 3's children hang under its matrix; without a child there is no tree to update, and no
+// matrix is written through the missing link.
+TEST_F(SceneDraw, Part3sChildTreeIsUpdatedUnderPart3AndAPartWithoutChildrenHasNone) {
+  activeTaskCount = 0;
+  Stub(SetPixelTest);
+  const Ptr<ModelPart> parts = PlayerRecords[0]->parts;
+  const auto& trees = Stub(UpdateNodeTree);
+  DrawSceneEntries();
+  EXPECT_THAT(trees, ElementsAre(FieldsAre(parts + 4, &parts[3]->node_matrix)));
+  parts[3]->first_child = nullptr;
+  ForgetStubCalls();
+  DrawSceneEntries();
+  EXPECT_EQ(trees.size(), 1u);
+  EXPECT_THAT(StubCallNames(),
+              ElementsAre("FlushGsTextureCache", "UpdateRootNodeMatrix", "UpdateAttachmentMatrix",
+                          "AlignAttachmentMatrix", "AlignAttachmentMatrix", "SetPixelTest",
+                          "SetPixelTest", "FlushGsTextureCache", "sceGsSyncPath"));
 }
 
 // In two-player play the models take the position and angles but no matrix is rebuilt; with no

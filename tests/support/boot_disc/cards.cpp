@@ -161,17 +161,18 @@ std::vector<u8> SubmenuFile() {
 // ---- The look of the submenu's windows
 
 // Each kind of list window: its colours and whether it sounds when it opens, and where its
-// body's text stands. Kind 0 is the teal window of the card screens' questions, 1 the orange one.
+// body's text stands. Kind 0 is the teal window of the card screens' questions, 1 the orange one,
+// 3 that of their messages, which have no bottom band: their text stands in the window's middle.
 constexpr u32 kTealOnBlue = 0x28FCA4, kOrange = 0x28FCC4, kTealOnDeepBlue = 0x28FD00;
 constexpr u32 kNavy = 0x28FD20, kSilent = 0x28FD7C, kSounded = 0x28FD84;
-constexpr u32 kBelowTitle = 0x290CF8, kCentred = 0x290D40, kAtBottomBand = 0x290DA8;
+constexpr u32 kBelowTitle = 0x290CF8, kCentred = 0x290D40;
 constexpr u32 kListColourTable = 0x4D0270, kListSoundTable = 0x4D0290;
 constexpr u32 kListPlacementTable = 0x4D02B0;
 constexpr u32 kListColours[] = {kTealOnBlue, kOrange,     kTealOnDeepBlue,
                                 kNavy,       kTealOnBlue, kTealOnBlue};
 constexpr u32 kListSounds[] = {kSilent, kSounded, kSilent, kSilent, kSilent, kSilent};
-constexpr u32 kListPlacements[] = {kBelowTitle,   kCentred,    kCentred,
-                                   kAtBottomBand, kBelowTitle, kBelowTitle};
+constexpr u32 kListPlacements[] = {kBelowTitle, kCentred,    kCentred,
+                                   kCentred,    kBelowTitle, kBelowTitle};
 
 // How the widgets open and close: the share of the way they widen a frame, how fast they fall
 // when closing, and the alpha step of their fade.
@@ -261,7 +262,8 @@ void AddWindowLook(DataImage& data) {
 
 // ---- Texts
 
-// The texts that the tables below point to lie here, where the game's code reads nothing else.
+// The texts that the tables below point to lie here, where the game's code reads nothing else,
+// and so do the text drawer's two staging images.
 class TextPool {
  public:
   explicit TextPool(DataImage& data) : data_(data) {}
@@ -270,6 +272,14 @@ class TextPool {
     next_ = (next_ + static_cast<u32>(text.size()) + 1 + 3) & ~3u;
     if (next_ > kEnd) throw std::logic_error("the cards' texts outgrow their place");
     data_.PutText(at, text);
+    return at;
+  }
+  // Room for what the game's code writes: so many zeros, 16-byte aligned.
+  u32 Room(u32 bytes) {
+    const u32 at = (next_ + 15) & ~15u;
+    next_ = at + bytes;
+    if (next_ > kEnd) throw std::logic_error("the cards' texts outgrow their place");
+    data_.Put(at, std::vector<u8>(bytes));
     return at;
   }
 
@@ -388,8 +398,10 @@ void AddSaveNames(DataImage& data) {
 // Item i's text for either card slot, the way its window is set up, and, from item 1, what the
 // player's answer to it does. The menus' save mode opens the card port page with item 21: its
 // first answer lets the page go on to the ports and the card list, where a save is made, and its
-// second leaves the submenu. The card check and the outcomes SAVED and LOADED close by themselves
-// and hand the page on to the tables below.
+// second leaves the submenu. The card check and the outcomes close by themselves and, once closed,
+// hand the page on to the tables below; an outcome the page did not act on would leave its item
+// pending and the page waiting. The progress items give way to their outcome, and the port page's
+// check messages close to check again.
 constexpr u32 kItemTexts = 0x498990, kItemPresets = 0x4D1210, kItemHandlers = 0x4D1290;
 constexpr u32 kInform = 0x29D6D4;       // A message that takes no input.
 constexpr u32 kAcknowledge = 0x29D6EC;  // One whose closing the page acts on.
@@ -409,26 +421,26 @@ constexpr Item kItems[] = {
     {"LOADING...", kInform, kNothing},
     {"SAVED", kOutcome, kCloseWhenShown},
     {"LOADED", kOutcome, kCloseWhenShown},
-    {"THE CARD CANNOT BE USED", kInform, kCloseWhenShown},
+    {"THE CARD CANNOT BE USED", kOutcome, kCloseWhenShown},
     {"CHECKING THE CARD...", kOutcome, kNothing},
     {"SAVE HERE?", kChoice, kSave},
     {"LOAD THIS SAVE?", kChoice, kLoad},
     {"SAVE OVER THIS SAVE?", kChoice, kSave},
-    {"THE SAVE FAILED", kInform, kCloseWhenShown},
-    {"THIS SAVE IS OF ANOTHER GAME", kInform, kCloseWhenShown},
+    {"THE SAVE FAILED", kOutcome, kCloseWhenShown},
+    {"THIS SAVE IS OF ANOTHER GAME", kOutcome, kCloseWhenShown},
     {"FORMAT THE CARD?", kChoice, kFormat},
     {"FORMATTING...", kInform, kNothing},
     {"FORMATTED", kAcknowledge, kCloseWhenShown},
-    {"THE FORMAT FAILED", kInform, kCloseWhenShown},
+    {"THE FORMAT FAILED", kOutcome, kCloseWhenShown},
     {"NO SAVES ON THIS CARD", kAcknowledge, kNothing},
-    {"NOT ENOUGH ROOM", kInform, kCloseWhenShown},
+    {"NOT ENOUGH ROOM", kOutcome, kCloseWhenShown},
     {"CARDS CHECKED", kInform, kCloseWhenShown},
     {"NO CARD FOR SAVING", kInform, kCloseWhenShown},
     {"SAVE THE GAME?", kLateChoice, kGoOnToSave},
-    {"THIS EMBLEM IS OF ANOTHER GAME", kInform, kCloseWhenShown},
+    {"THIS EMBLEM IS OF ANOTHER GAME", kOutcome, kCloseWhenShown},
     {"NO EMBLEMS ON THIS CARD", kAcknowledge, kNothing},
-    {"NOT ENOUGH ROOM FOR THE EMBLEM", kInform, kCloseWhenShown},
-    {"THE EMBLEM WAS NOT SAVED", kInform, kCloseWhenShown},
+    {"NOT ENOUGH ROOM FOR THE EMBLEM", kOutcome, kCloseWhenShown},
+    {"THE EMBLEM WAS NOT SAVED", kOutcome, kCloseWhenShown},
     {"THE CARD IS FULL", kInform, kCloseWhenShown},
     {"THE CARD IS NOT FORMATTED", kInform, kCloseWhenShown},
     {"NOTHING TO LOAD", kAcknowledge, 0},
@@ -542,6 +554,11 @@ void AddCards(Contents& disc) {
   AddSaveNames(data);
   AddDialogItems(data, texts);
   AddPanels(data, texts);
+  // The submenus' text drawer copies each glyph into one of two 32 x 32 images of 4-bit texels,
+  // in turn, and sends it to GS memory from there.
+  constexpr u32 kGlyphStaging = 0x4D9B80, kStagingBytes = 32 * 32 / 2;
+  const u32 first = texts.Room(kStagingBytes), second = texts.Room(kStagingBytes);
+  data.PutWords(kGlyphStaging, std::vector<u32>{first, second});
   data.PutWords(kCatalogueCaseTable, kCatalogueCases);
 }
 

@@ -224,6 +224,43 @@ std::vector<u8> ModelsPack() {
   return DataPackOf(std::vector<std::vector<u8>>(kPartSlots, model));
 }
 
+// The menus' resident pack, file 3100. Its entries 4 to 7 are the sheets of the two-byte glyphs
+// and entry 8 that of the single-byte ones, from which the submenus' text drawer copies each
+// character's cell; the first sheet's colours go to GS memory as the palette of that drawer and
+// of the text boxes. Each sheet is 256 x 256 4-bit texels, rows of 12 x 24 cells, with its sixteen
+// colours behind the texels: every glyph is a block of colour 1, a plain grey at full strength,
+// over the first 10 columns and 20 lines of its cell, and colour 0 is clear. The other entries are
+// empty records of zeros.
+constexpr i32 kResidentPackFile = 3100;
+constexpr u32 kPackEntries = 10, kFirstSheet = 4, kLastSheet = 8;
+constexpr u32 kSheetSide = 256, kSheetTexelBytes = kSheetSide * kSheetSide / 2;
+constexpr u32 kRecordHeader = 0x20, kSheetColours = 16, kEmptyRecordBytes = 0x400;
+constexpr u32 kCellWidth = 12, kCellHeight = 24, kBlockWidth = 10, kBlockHeight = 20;
+constexpr u32 kClear = 0, kPlainGrey = 0x80808080;
+
+std::vector<u8> GlyphSheet() {
+  std::vector<u8> sheet(kRecordHeader + kSheetTexelBytes + 4 * kSheetColours);
+  PutWord(sheet, 0, kSheetTexelBytes + 4 * kSheetColours);
+  PutWord(sheet, 4, kSheetTexelBytes);  // where the colours lie, from the texels
+  for (u32 y = 0; y < kSheetSide; ++y) {
+    for (u32 x = 0; x < kSheetSide; ++x) {
+      if (x % kCellWidth >= kBlockWidth || y % kCellHeight >= kBlockHeight) continue;
+      sheet[kRecordHeader + (y * kSheetSide + x) / 2] |= static_cast<u8>(x % 2 == 0 ? 0x01 : 0x10);
+    }
+  }
+  for (u32 c = 0; c < kSheetColours; ++c) {
+    PutWord(sheet, kRecordHeader + kSheetTexelBytes + 4 * c, c == 1 ? kPlainGrey : kClear);
+  }
+  return sheet;
+}
+
+std::vector<u8> ResidentPack() {
+  std::vector<std::vector<u8>> entries(kPackEntries, std::vector<u8>(kEmptyRecordBytes));
+  const std::vector<u8> sheet = GlyphSheet();
+  for (u32 k = kFirstSheet; k <= kLastSheet; ++k) entries[k] = sheet;
+  return DataPackOf(entries);
+}
+
 }  // namespace
 
 void AddMenus(Contents& disc) {
@@ -261,6 +298,7 @@ void AddMenus(Contents& disc) {
   const std::vector<u8> listed(std::size(kMenuImageBases), 1);
   data.Put(kMenuImageRegisterFlags, listed);
   disc.files.Put(kModelsPackFile, ModelsPack());
+  disc.files.Put(kResidentPackFile, ResidentPack());
   AddGarage(disc);
 }
 

@@ -56,6 +56,10 @@ Ptr<MachineViewWork> MachineViewInit::Body() {
   work->load_entry_table = 1;
   work->skip_entry_list = 0;
   MissionEntry = -1;
+  // The word comes from the save, and the entry list takes its low byte as a signed item. A
+  // negative one names no entry of the table: the list would copy its block from below the table
+  // and the item screen would load, credit and flag from what lies there. It counts as none.
+  if (const i32 item = static_cast<i8>(MenuWordOfPlayer0.Load()); item < 0) MenuWordOfPlayer0 = -1;
   if (MenuWordOfPlayer0 == -1) {
     work->item_index = -1;
   } else {

@@ -1,5 +1,7 @@
 // Attaching animation sets to models: the state block, the part array, the node tree's links, the
 // first pose and the node references.
+#include <vector>
+
 #include "lifted/flow/boot/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/library/format/routines.h"
@@ -14,10 +16,44 @@ namespace {
 constexpr u32 kStateWords = SizeOf<AnimationState>() / 4;
 constexpr u32 kFirstTrack = 0x10;  // the header's size
 
+// The number of the track, and so of the part, that a non-zero link names.
+u32 LinkedTrack(u32 link) { return (link - kFirstTrack) / SizeOf<AnimationTrack>(); }
+
 // The part whose track a link names.
 Ptr<ModelPart> Linked(Ptr<ModelPart> parts, u32 link) {
   if (link == 0) return nullptr;
-  return parts + static_cast<i32>((link - kFirstTrack) / SizeOf<AnimationTrack>());
+  return parts + static_cast<i32>(LinkedTrack(link));
+}
+
+// The node tree's walks follow the links until they end, so the links must form trees within
+// the parts: a link names one of the parts, no part is reached by two links, and none lies on a
+// loop. With every part reached at most once, the parts that no link reaches are the roots, and
+// the links are trees exactly when the walks from the roots reach every part.
+bool LinksFormTrees(Ptr<AnimationTrack> tracks, i32 count) {
+  constexpr i32 kNone = -1;
+  std::vector<i32> reached_from(static_cast<size_t>(count), kNone);
+  for (i32 i = 0; i < count; ++i) {
+    for (const u32 link : {tracks[i]->child_link.Load(), tracks[i]->sibling_link.Load()}) {
+      if (link == 0) continue;
+      const u32 part = LinkedTrack(link);
+      if (part >= static_cast<u32>(count) || reached_from[part] != kNone) return false;
+      reached_from[part] = i;
+    }
+  }
+  std::vector<i32> pending;
+  for (i32 i = 0; i < count; ++i) {
+    if (reached_from[i] == kNone) pending.push_back(i);
+  }
+  i32 walked = 0;
+  while (!pending.empty()) {
+    const i32 i = pending.back();
+    pending.pop_back();
+    ++walked;
+    for (const u32 link : {tracks[i]->child_link.Load(), tracks[i]->sibling_link.Load()}) {
+      if (link != 0) pending.push_back(static_cast<i32>(LinkedTrack(link)));
+    }
+  }
+  return walked == count;
 }
 
 // The first reference that names a track's node takes that node's value.
@@ -83,6 +119,12 @@ Ptr<void> Register(Ptr<AnimationHeader> header, Ptr<ModelRecord> model, bool rel
       MoveQuad(part->angles, first->rotation);
       part->node_value = track->node_value;
       end += static_cast<i32>(SizeOf<AnimationKey>() * track->key_count);
+    }
+    // The game trusts the links; a link outside the parts, or links that come back on themselves,
+    // would have every later walk of the tree write outside the parts or never end.
+    const i32 count = model->part_count;
+    if (!LinksFormTrees(state->track_table[state->current_animation], count)) {
+      StopRun("a model whose node links leave its parts or come back on themselves", count);
     }
   }
   const bool resolve =

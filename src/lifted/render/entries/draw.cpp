@@ -62,7 +62,11 @@ void UpdateMachineModel(Ptr<MachineRecord> machine) {
   if (GameModeFlags->two_players != 0) return;
   UpdateRootNodeMatrix(machine->object);
   const Ptr<ModelPart> parts = machine->parts;
-  UpdateNodeTree(parts[3]->first_child, parts[3]->node_matrix);
+  // The game passes part 3's child on whether there is one or not, and the tree update would
+  // write a null node's matrix at the bottom of memory: a part 3 without children has no tree.
+  if (const Ptr<ModelPart> child = parts[3]->first_child) {
+    UpdateNodeTree(child, parts[3]->node_matrix);
+  }
   const Ptr<i16> part_ids = machine->spec->part_ids;
   if (part_ids[kSlot1Part] != 0) UpdateAttachmentMatrix(machine, 1);
   if (part_ids[kSlot0Part] != 0) UpdateAttachmentMatrix(machine, 0);

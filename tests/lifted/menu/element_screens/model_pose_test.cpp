@@ -88,5 +88,32 @@ TEST_F(ModelPose, InTheSecondModeTheFourteenthNodeTurnsOnceMore) {
   EXPECT_EQ(angles.size(), 15u * 3);
 }
 
+// A walk that would come back to a node it is still inside never ends: such a model gets no pose
+// and no matrix is written. A node that two links reach is walked twice, as the game does.
+TEST_F(ModelPose, ATreeThatComesBackOnItselfGetsNoPoseButANodeReachedTwiceIsWalkedTwice) {
+  Key(0x600, {0, 0, 0, 1}, {0, 0, 0, 0});
+  const struct {
+    const char* what;
+    i32 root_child, root_sibling, child_child, child_sibling;
+    i32 count;
+  } cases[] = {
+      {"a child that leads back to the root", 0x80, 0, 0x10, 0, 0},
+      {"a sibling of its own", 0x80, 0, 0, 0x80, 0},
+      {"a root that is its own sibling", 0, 0x10, 0, 0, 0},
+      {"a node reached as child and as sibling", 0x80, 0x80, 0, 0, 3},
+  };
+  for (const auto& c : cases) {
+    const Ptr<MenuModelNode> root = Node(0x10, 0, 0x600, c.root_child, c.root_sibling);
+    Node(0x80, 0, 0x600, c.child_child, c.child_sibling);
+    PlantFloats(matrices, std::vector<double>(16, 7.0));
+    angles.clear();
+    MenuPoseNodeCounter = 0;
+    EXPECT_EQ(BuildMenuModelPose(model, root, parent, 0, matrices, 0, 0), c.count) << c.what;
+    EXPECT_EQ(MenuPoseNodeCounter, c.count) << c.what;
+    EXPECT_EQ(angles.size(), 3u * c.count) << c.what;
+    if (c.count == 0) EXPECT_EQ(HostFloats(matrices, 16), std::vector<float>(16, 7.0f)) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace lifted

@@ -64,6 +64,25 @@ TEST_F(LoadStepTest, TheFirstStepLaysTheViewOutAndRunsTheFirstSubScreensLoadStep
   EXPECT_THAT(StubCallNames(), ElementsAre("F_000EE200", "F_000EE000"));
 }
 
+// A saved word hands its low byte to the entry list as the item to show at once; a word whose
+// item is negative names no entry and counts as none.
+TEST_F(LoadStepTest, ASavedWordWhoseItemIsNegativeCountsAsNone) {
+  const struct {
+    i32 word;
+    bool skips;
+    i32 word_after;
+  } cases[] = {{-1, false, -1},   {5, true, 5},    {0x100, true, 0x100},
+               {0x80, false, -1}, {-2, false, -1}, {0x7FFF, false, -1}};
+  for (const auto& c : cases) {
+    MachineViewReady = 0;
+    MenuWordOfPlayer0 = c.word;
+    MachineViewLoadStep();
+    EXPECT_EQ(work()->skip_entry_list, c.skips ? 1 : 0) << c.word;
+    EXPECT_EQ(i32{work()->item_index}, c.skips ? 0 : -1) << c.word;
+    EXPECT_EQ(i32{MenuWordOfPlayer0}, c.word_after) << c.word;
+  }
+}
+
 TEST_F(LoadStepTest, TheSetUpWaitsForTheDiscAndTheUpdatesFollowIt) {
   MachineViewLoadStep();
   ForgetStubCalls();
