@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "base/switches.h"
 #include "base/text.h"
+#include "gpu/display/picture_thinning.h"
 #include "gpu/display/window/display_settings.h"
 #include "gpu/display/window/overlay.h"
 #include "gpu/display/window/screens.h"
@@ -277,6 +278,13 @@ void PresentFrame() {
   if (!HandleEvents(*display)) return;
   // Every frame of the software GS ends here, so its keys, menus and overlay are served here too.
   WindowKeysAndOverlay(*display);
+
+  // Ahead of real time the game would otherwise wait for every picture's way to the screen.
+  static ps2gpu::PictureThinning thinning;
+  double refresh_period_ns = 0;
+  u64 last_refresh_ns = 0;
+  if (!display->VblankTiming(&refresh_period_ns, &last_refresh_ns)) refresh_period_ns = 0;
+  if (!thinning.Show(MonotonicNanoseconds(), refresh_period_ns)) return;
 
   const WindowHooks& hooks = GetWindowHooks();
   static Picture picture;  // Kept for its capacity.
