@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <random>
+#include <thread>
 
 #include "gpu/display/hdr_request.h"
 #include "gpu/display/layers.h"
+#include "gpu/display/picture_handoff.h"
 #include "gpu/display/picture_thinning.h"
 #include "gpu/display/present_statistics.h"
 #include "gpu/display/sdl/cursor.h"
@@ -254,6 +258,63 @@ TEST(PictureThinning, CountsWhatItLeavesOutAndShowsAfterAClockThatWentBack) {
   EXPECT_TRUE(thinning.Show(50 * kMs, 1e9 / 60));
   EXPECT_FALSE(thinning.Show(51 * kMs, 1e9 / 60));
   EXPECT_EQ(thinning.left_out(), 3u);
+}
+
+TEST(PictureHandoff, PresentsOnItsOwnThreadAndTakesNoPictureWhileOneIsOnItsWay) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::vector<u32> presented;
+  std::thread::id presenter;
+  bool succeed = true;
+  PictureHandoff handoff([&](const Picture& picture) {
+    released.wait();
+    presented.push_back(picture.pixels.at(0));
+    presenter = std::this_thread::get_id();
+    return succeed;
+  });
+  EXPECT_TRUE(handoff.Ready());
+  Picture first = Picture::Filled({4, 2}, 1);
+  ASSERT_TRUE(handoff.HandIn(first));
+  EXPECT_TRUE(first.pixels.empty());
+  // While the first is being presented the second stays with the caller, untouched.
+  EXPECT_FALSE(handoff.Ready());
+  Picture second = Picture::Filled({4, 2}, 2);
+  EXPECT_FALSE(handoff.HandIn(second));
+  EXPECT_EQ(second.pixels, std::vector<u32>(8, 2));
+
+  release.set_value();
+  handoff.Drain();
+  EXPECT_EQ(presented, std::vector<u32>{1});
+  EXPECT_NE(presenter, std::this_thread::get_id());
+  EXPECT_TRUE(handoff.Ready());
+  EXPECT_FALSE(handoff.TakeFailure());
+
+  // A failed present is told once, and until then no picture is taken. The caller gets the
+  // buffer of the first picture back for the next.
+  succeed = false;
+  ASSERT_TRUE(handoff.HandIn(second));
+  EXPECT_EQ(second.pixels.capacity(), 8u);
+  handoff.Drain();
+  EXPECT_FALSE(handoff.Ready());
+  EXPECT_FALSE(handoff.HandIn(first));
+  EXPECT_TRUE(handoff.TakeFailure());
+  EXPECT_FALSE(handoff.TakeFailure());
+  EXPECT_TRUE(handoff.Ready());
+  EXPECT_EQ(presented, (std::vector<u32>{1, 2}));
+}
+
+TEST(PictureHandoff, EndsOnlyOnceThePictureHandedInIsPresented) {
+  std::vector<u32> presented;
+  {
+    PictureHandoff handoff([&](const Picture& picture) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      presented.push_back(picture.pixels.at(0));
+      return true;
+    });
+    Picture picture = Picture::Filled({1, 1}, 7);
+    ASSERT_TRUE(handoff.HandIn(picture));
+  }
+  EXPECT_EQ(presented, std::vector<u32>{7});
 }
 
 }  // namespace
