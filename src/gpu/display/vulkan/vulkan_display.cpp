@@ -100,7 +100,7 @@ class VulkanDisplay final : public SdlWindowDisplay {
            });
   }
 
-  // Every present holds the present mutex, and the window's size is read through SDL's own lock.
+  // Every present holds the present mutex, as those of the pacing thread do.
   bool PresentsPicturesFromAnyThread() const override { return true; }
 
   bool PresentImage(VkImage image, u32 layout, u32 width, u32 height) override {
