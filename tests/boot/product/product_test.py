@@ -981,9 +981,6 @@ class Product(unittest.TestCase):
         self.assertIn(f"stopped: frame {self.FRONT_SCREEN_UNTIL} reached (--until-frame)", log)
         self.assertRegex(log, r"guest call stack where it stopped \(innermost last\):\s+"
                          r"0x00100008 Crt0\s+0x001000E8 GameMain\s+0x00200398 MenuModeExitLoop\s")
-        self.assert_the_notice_and_then_the_front_screen(frames)
-
-    def assert_the_notice_and_then_the_front_screen(self, frames):
         # The notice over the frozen, dimmed mission: its black box in the HUD's green frame, and
         # the top of its first letter. The sky is looked at above the computer's machine, which
         # stands in the middle of the view by then, and the box right of the player's machine,
@@ -1045,7 +1042,18 @@ class Product(unittest.TestCase):
         for x, y in ((100, 20), (25, 200), (600, 110)):
             self.assertEqual(mission(x, y), self.HUD_OVER_SKY, (x, y))
         self.assertEqual(mission(39, 40), self.HUD_GREEN)
-        self.assert_the_notice_and_then_the_front_screen(frames)
+        # The notice over the frozen, dimmed mission, in the HUD's green frame, and then the front
+        # screen's window on black and the bar below it.
+        notice = frame_pixels(frames / f"frame_{self.NOTICE_FRAME:06d}.bmp")
+        self.assertEqual(notice(100, 100), self.DIMMED_SKY)
+        self.assertEqual(notice(470, 400), self.BLACK)
+        self.assertEqual(notice(148, 380), self.HUD_GREEN)
+        self.assertEqual(notice(172, 336), self.NOTICE_LETTER)
+        for n in self.FRONT_SCREEN_FRAMES:
+            screen = frame_pixels(frames / f"frame_{n:06d}.bmp")
+            self.assertEqual(screen(100, 100), self.BLACK, n)
+            self.assertEqual(screen(450, 210), self.QUESTION_BLUE, n)
+            self.assertEqual(screen(320, 400), self.BAR_BLUE, n)
 
     # ---- A versus match of two players on one console, from the start menu and back.
 
