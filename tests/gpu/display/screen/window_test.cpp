@@ -96,8 +96,9 @@ TEST_F(WindowTest, APictureThatCannotBeShownIsAFailure) {
   // The picture fails on the window's own thread of presents, and a later frame tells it.
   EXPECT_TRUE(Eventually([] {
     PresentFrame();
-    return GetWindowState().windowClosed.load();
+    return WindowFailure().has_value();
   }));
+  EXPECT_TRUE(GetWindowState().windowClosed);
   EXPECT_EQ(WindowFailure(), "a picture could not be shown");
 }
 
