@@ -48,6 +48,9 @@ class Display {
 
   // Pixels are 0xAARRGGBB, in rows from the top.
   virtual bool PresentPicture(const u32* pixels, u32 width, u32 height) = 0;
+  // Whether PresentPicture may come from a thread of the window's own, for the software GS's
+  // pictures, while the window's thread goes on.
+  virtual bool PresentsPicturesFromAnyThread() const { return false; }
   // A planar 4:2:0 frame. On false, convert it and use PresentPicture.
   virtual bool PresentVideo(const u8* y, u32 y_pitch, const u8* cb, const u8* cr, u32 chroma_pitch,
                             u32 width, u32 height, bool nearest) = 0;

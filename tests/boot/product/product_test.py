@@ -1004,6 +1004,60 @@ class Product(unittest.TestCase):
             self.assertEqual(screen(400, 260), self.DARKENED, n)
             self.assertEqual(screen(320, 400), self.BAR_BLUE, n)
 
+    # The same way in the game's window, which presents every picture it can through the software
+    # Vulkan device while the software GS draws, and no stop at a frame: once the front screen is
+    # up, the window manager closes the window. The frames show the mission's HUD before the
+    # pause, then the notice and the front screen, as in the run without a window.
+    def test_in_its_window_the_game_goes_through_the_mission_and_back_and_closing_ends_it_with_0(
+            self):
+        frames = self.root / "window frames"
+        frames.mkdir()
+        process = self.start(
+            "--disc", self.root / "boot.iso", "--window", *TO_THE_BUILD_MENU,
+            *self.INTO_THE_GARAGE, *self.CHANGE_THE_FIRST_PART, *self.LEAVE_THE_GARAGE,
+            *self.LEAVE_THE_MENUS, *self.SKIP_THE_SECOND_MOVIE, *self.TO_THE_SAVE_MODE,
+            *self.DECLINE_THE_SAVE, *self.GIVE_THE_MISSION_UP, "--virtual-time", "--fast-disc",
+            "--frames", frames, "--frames-from", str(self.MISSION_FRAMES[0]), "--frames-every",
+            "100", "--timeout", "540")
+        last = frames / f"frame_{self.FRONT_SCREEN_FRAMES[-1]:06d}.bmp"
+        # The run has no end of its own: it waits in the front screen until the window closes.
+        deadline = time.monotonic() + 480
+        while not last.exists():
+            self.assertIsNone(process.poll(), (self.root / "output").read_text()[-3000:])
+            self.assertLess(time.monotonic(), deadline, "the front screen never came")
+            time.sleep(0.5)
+        self.press_until_exit(process, "alt+F4")  # the window manager closes the active window
+        log = (self.root / "output").read_text()
+        self.assertEqual(process.returncode, 0, log[-3000:])
+        self.assertIn("[window] closed", log)
+        self.assertNotIn("time limit", log)
+        self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
+        self.assertIn("window: Vulkan on", log)
+        self.assertNotIn("instead of the software GS", log)
+        # The mission given up, the main function back in the menus, which run their front screen.
+        result = log.index("[write] 0x002FD412 <- 0x2 (1 bytes) in 0x00130C60 < 001083B0")
+        self.assertLess(log.index("[call] 0x001668E0 MissionFrameUpdate"), result)
+        self.assertLess(result, log.index("[call] 0x0021FFF0 MenuScreenFEntry"))
+        self.assertNotIn("[call] 0x00000000", log)
+        # The HUD over the mission's sky before the pause: its plates and the AP figure's digit.
+        mission = frame_pixels(frames / f"frame_{self.MISSION_FRAMES[0]:06d}.bmp")
+        self.assertEqual(mission(0, 0), self.SKY)
+        for x, y in ((100, 20), (25, 200), (600, 110)):
+            self.assertEqual(mission(x, y), self.HUD_OVER_SKY, (x, y))
+        self.assertEqual(mission(39, 40), self.HUD_GREEN)
+        # The notice over the frozen, dimmed mission, in the HUD's green frame, and then the front
+        # screen's window on black and the bar below it.
+        notice = frame_pixels(frames / f"frame_{self.NOTICE_FRAME:06d}.bmp")
+        self.assertEqual(notice(100, 100), self.DIMMED_SKY)
+        self.assertEqual(notice(470, 400), self.BLACK)
+        self.assertEqual(notice(148, 380), self.HUD_GREEN)
+        self.assertEqual(notice(172, 336), self.NOTICE_LETTER)
+        for n in self.FRONT_SCREEN_FRAMES:
+            screen = frame_pixels(frames / f"frame_{n:06d}.bmp")
+            self.assertEqual(screen(100, 100), self.BLACK, n)
+            self.assertEqual(screen(450, 210), self.QUESTION_BLUE, n)
+            self.assertEqual(screen(320, 400), self.BAR_BLUE, n)
+
     # ---- A versus match of two players on one console, from the start menu and back.
 
     # Out of the first menu into the boot sequence, START over the second movie, and down to the

@@ -3,10 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <random>
+#include <thread>
 
 #include "gpu/display/hdr_request.h"
 #include "gpu/display/layers.h"
+#include "gpu/display/picture_handoff.h"
+#include "gpu/display/picture_thinning.h"
 #include "gpu/display/present_statistics.h"
 #include "gpu/display/sdl/cursor.h"
 #include "gpu/display/sdl/fullscreen_mode.h"
@@ -212,6 +217,104 @@ TEST(GamePointer, ShrinksWithoutAFringe) {
   EXPECT_THAT(std::span(scaled.picture.pixels).first(4),
               testing::ElementsAre(0xFF0000FF, 0x800000FF, 0, 0));
   EXPECT_EQ(std::pair(scaled.hot_x, scaled.hot_y), std::pair(2, 19));
+}
+
+// The times at which pictures come, and which of them the thinning shows.
+std::vector<bool> ShownOf(const std::vector<u64>& times_ns, double refresh_period_ns) {
+  PictureThinning thinning;
+  std::vector<bool> shown;
+  for (const u64 time_ns : times_ns) shown.push_back(thinning.Show(time_ns, refresh_period_ns));
+  return shown;
+}
+
+TEST(PictureThinning, ShowsEveryPictureAtTheGamesRateAndThinsThoseThatComeFaster) {
+  constexpr double k60Hz = 1e9 / 60, k120Hz = 1e9 / 120;
+  // The game's 60 pictures a second on a 60 Hz screen, up to 4 ms early or late each, and 120 a
+  // second on a 120 Hz one: all shown.
+  std::mt19937 random(7);
+  std::vector<u64> jittered;
+  for (u64 n = 1; n <= 600; ++n) {
+    jittered.push_back(n * 16'683'000 + std::uniform_int_distribution<u64>(0, 8 * kMs)(random));
+  }
+  EXPECT_THAT(ShownOf(jittered, k60Hz), testing::Each(true));
+  std::vector<u64> fast;
+  for (u64 n = 0; n < 240; ++n) fast.push_back(n * 8'341'000);
+  EXPECT_THAT(ShownOf(fast, k120Hz), testing::Each(true));
+  // Ahead of real time, a picture every 3 ms: one in three, each the first at least half a refresh
+  // after the last shown. The same where the screen's rate is not known.
+  const std::vector<u64> ahead = {0, 3 * kMs, 6 * kMs, 9 * kMs, 12 * kMs, 15 * kMs, 18 * kMs};
+  const std::vector<bool> thinned = {true, false, false, true, false, false, true};
+  EXPECT_EQ(ShownOf(ahead, k60Hz), thinned);
+  EXPECT_EQ(ShownOf(ahead, 0), thinned);
+  // A screen at 240 Hz takes them all.
+  EXPECT_THAT(ShownOf(ahead, 1e9 / 240), testing::Each(true));
+}
+
+TEST(PictureThinning, CountsWhatItLeavesOutAndShowsAfterAClockThatWentBack) {
+  PictureThinning thinning;
+  EXPECT_TRUE(thinning.Show(100 * kMs, 1e9 / 60));
+  EXPECT_FALSE(thinning.Show(101 * kMs, 1e9 / 60));
+  EXPECT_FALSE(thinning.Show(108 * kMs, 1e9 / 60));
+  EXPECT_TRUE(thinning.Show(50 * kMs, 1e9 / 60));
+  EXPECT_FALSE(thinning.Show(51 * kMs, 1e9 / 60));
+  EXPECT_EQ(thinning.left_out(), 3u);
+}
+
+TEST(PictureHandoff, PresentsOnItsOwnThreadAndTakesNoPictureWhileOneIsOnItsWay) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::vector<u32> presented;
+  std::thread::id presenter;
+  bool succeed = true;
+  PictureHandoff handoff([&](const Picture& picture) {
+    released.wait();
+    presented.push_back(picture.pixels.at(0));
+    presenter = std::this_thread::get_id();
+    return succeed;
+  });
+  EXPECT_TRUE(handoff.Ready());
+  Picture first = Picture::Filled({4, 2}, 1);
+  ASSERT_TRUE(handoff.HandIn(first));
+  EXPECT_TRUE(first.pixels.empty());
+  // While the first is being presented the second stays with the caller, untouched.
+  EXPECT_FALSE(handoff.Ready());
+  Picture second = Picture::Filled({4, 2}, 2);
+  EXPECT_FALSE(handoff.HandIn(second));
+  EXPECT_EQ(second.pixels, std::vector<u32>(8, 2));
+
+  release.set_value();
+  handoff.Drain();
+  EXPECT_EQ(presented, std::vector<u32>{1});
+  EXPECT_NE(presenter, std::this_thread::get_id());
+  EXPECT_TRUE(handoff.Ready());
+  EXPECT_FALSE(handoff.TakeFailure());
+
+  // A failed present is told once, and until then no picture is taken. The caller gets the
+  // buffer of the first picture back for the next.
+  succeed = false;
+  ASSERT_TRUE(handoff.HandIn(second));
+  EXPECT_EQ(second.pixels.capacity(), 8u);
+  handoff.Drain();
+  EXPECT_FALSE(handoff.Ready());
+  EXPECT_FALSE(handoff.HandIn(first));
+  EXPECT_TRUE(handoff.TakeFailure());
+  EXPECT_FALSE(handoff.TakeFailure());
+  EXPECT_TRUE(handoff.Ready());
+  EXPECT_EQ(presented, (std::vector<u32>{1, 2}));
+}
+
+TEST(PictureHandoff, EndsOnlyOnceThePictureHandedInIsPresented) {
+  std::vector<u32> presented;
+  {
+    PictureHandoff handoff([&](const Picture& picture) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      presented.push_back(picture.pixels.at(0));
+      return true;
+    });
+    Picture picture = Picture::Filled({1, 1}, 7);
+    ASSERT_TRUE(handoff.HandIn(picture));
+  }
+  EXPECT_EQ(presented, std::vector<u32>{7});
 }
 
 }  // namespace

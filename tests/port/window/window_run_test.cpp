@@ -45,15 +45,13 @@ class WindowRun : public testing::Test {
   ~WindowRun() override {
     // The renderer works on the window's device, so it goes first.
     if (GpuFrontEndState* fe = FrontEnd()) fe->renderer.reset();
+    GetWindowState().pictureHandoff.reset();
     GetWindowState().currentDisplay.reset();
   }
 
   // `step` runs at each frame's end, after the window's events, with a count from 0.
   int Run(std::function<void(int)> step) {
-    GetWindowHooks().present_native_video = [step, count = 0](ps2gpu::Display&) mutable {
-      step(count++);
-      return false;
-    };
+    GetWindowHooks().settings_menu_frame = [step, count = 0]() mutable { step(count++); };
     testing::internal::CaptureStdout();
     const int exit_code = RunHost(options_);
     report_ = testing::internal::GetCapturedStdout();

@@ -100,6 +100,9 @@ class VulkanDisplay final : public SdlWindowDisplay {
            });
   }
 
+  // Every present holds the present mutex, as those of the pacing thread do.
+  bool PresentsPicturesFromAnyThread() const override { return true; }
+
   bool PresentImage(VkImage image, u32 layout, u32 width, u32 height) override {
     const Size size = Size::Of(width, height);
     if (!image || size.empty()) return open();

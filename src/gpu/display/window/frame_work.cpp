@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "base/switches.h"
 #include "base/text.h"
+#include "gpu/display/picture_thinning.h"
 #include "gpu/display/window/display_settings.h"
 #include "gpu/display/window/overlay.h"
 #include "gpu/display/window/screens.h"
@@ -270,6 +271,23 @@ bool WindowFrameWork() {
   return !GetWindowState().windowClosed;
 }
 
+namespace {
+
+// The handoff to a thread of the window's own, where the display allows it; null where it does not.
+ps2gpu::PictureHandoff* PictureHandoffFor(Display& display) {
+  WindowState& state = GetWindowState();
+  if (!display.PresentsPicturesFromAnyThread()) return nullptr;
+  if (!state.pictureHandoff) {
+    state.pictureHandoff = std::make_unique<ps2gpu::PictureHandoff>([](const Picture& picture) {
+      Display* shown_on = CurrentDisplay();
+      return !shown_on || Show(*shown_on, picture);
+    });
+  }
+  return state.pictureHandoff.get();
+}
+
+}  // namespace
+
 void PresentFrame() {
   Display* display = CurrentDisplay();
   if (!display) return GdiPresent();
@@ -278,6 +296,20 @@ void PresentFrame() {
   // Every frame of the software GS ends here, so its keys, menus and overlay are served here too.
   WindowKeysAndOverlay(*display);
 
+  // Ahead of real time, or where presenting is slow, the game would otherwise wait for every
+  // picture's way to the screen: a picture that the screen could not show for long is left out
+  // before it is read.
+  ps2gpu::PictureHandoff* handoff = PictureHandoffFor(*display);
+  if (handoff && handoff->TakeFailure()) return ReportFailedPresent();
+  if (handoff && !handoff->Ready()) return;
+  static ps2gpu::PictureThinning thinning;
+  double refresh_period_ns = 0;
+  u64 last_refresh_ns = 0;
+  if (!display->VblankTiming(&refresh_period_ns, &last_refresh_ns)) refresh_period_ns = 0;
+  if (!thinning.Show(MonotonicNanoseconds(), refresh_period_ns)) return;
+
+  // With the handoff ready nothing is on its way to the screen, so that the pictures presented
+  // here come after the last one handed in.
   const WindowHooks& hooks = GetWindowHooks();
   static Picture picture;  // Kept for its capacity.
   if (!DrawMessageOverlay(picture)) {
@@ -287,7 +319,11 @@ void PresentFrame() {
       return;
     }
   }
-  if (!Show(*display, picture)) ReportFailedPresent();
+  if (handoff) {
+    handoff->HandIn(picture);
+  } else if (!Show(*display, picture)) {
+    ReportFailedPresent();
+  }
 }
 
 bool PresentBlankPicture(Display& display) {

@@ -146,6 +146,7 @@ void ApplyDisplaySettings(bool reopen) {
   state.launcherActive = false;
   if (!state.currentDisplay) return;
   if (reopen) {
+    state.pictureHandoff.reset();
     state.currentDisplay.reset();
     state.windowClosed = false;
     OpenWindow("PS2 port", 1280, 720);

@@ -14,6 +14,7 @@
 #include "base/types.h"
 #include "gpu/display/display.h"
 #include "gpu/display/native.h"
+#include "gpu/display/picture_handoff.h"
 
 namespace ps2host {
 
@@ -21,6 +22,9 @@ struct WindowState {
   // At most one of the two exists. They change only while no other thread uses the window.
   std::unique_ptr<ps2gpu::Display> currentDisplay;
   std::unique_ptr<ps2gpu::GdiWindow> gdiWindow;
+  // Presents the game's pictures for a display that takes them from any thread. Made by the first
+  // frame that presents one, and ended before the display it presents to.
+  std::unique_ptr<ps2gpu::PictureHandoff> pictureHandoff;
   std::string windowTitle;
 
   // The launcher has the window: the game's aspect and anti-aliasing wait until it is done.

@@ -44,7 +44,10 @@ class WindowTest : public testing::Test {
     GetEmulationClock().Start(true);  // A scripted run does not wait for controllers.
     GetWindowHooks().read_gs_display = SourceOf(test::TestCard());
   }
-  ~WindowTest() override { GetWindowState().currentDisplay.reset(); }
+  ~WindowTest() override {
+    GetWindowState().pictureHandoff.reset();
+    GetWindowState().currentDisplay.reset();
+  }
 
   static void Open(const char* renderer = "sdl") {
     Settings::Set("renderer", renderer);
@@ -90,7 +93,11 @@ TEST_F(WindowTest, ThePlayersCloseIsNoFailure) {
 TEST_F(WindowTest, APictureThatCannotBeShownIsAFailure) {
   Open("vulkan");
   vkAllocateMemory = [](auto...) { return VK_ERROR_OUT_OF_DEVICE_MEMORY; };
-  PresentFrame();
+  // The picture fails on the window's own thread of presents, and a later frame tells it.
+  EXPECT_TRUE(Eventually([] {
+    PresentFrame();
+    return WindowFailure().has_value();
+  }));
   EXPECT_TRUE(GetWindowState().windowClosed);
   EXPECT_EQ(WindowFailure(), "a picture could not be shown");
 }
