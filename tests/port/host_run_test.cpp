@@ -210,8 +210,12 @@ TEST(StuckWatchdogDeathTest, LetsTheVif1WorkersJobInProgressEndFirst) {
     Vif1Enqueue([] {
       std::this_thread::sleep_for(1300ms);
       std::fputs("the job in progress ended\n", stderr);
+      std::fflush(stderr);
     });
-    Vif1Enqueue([] { std::fputs("a queued job ran\n", stderr); });
+    Vif1Enqueue([] {
+      std::fputs("a queued job ran\n", stderr);
+      std::fflush(stderr);
+    });
     const StuckWatchdog watchdog(0s, 1s);
     std::this_thread::sleep_for(1h);
   };
