@@ -26,6 +26,7 @@
 #include "runtime/gpu_frontend/statistics.h"
 #include "runtime/gs/ring/producers.h"
 #include "runtime/kernel/timing/vblank_timer.h"
+#include "runtime/kernel/vif1/worker.h"
 
 namespace ps2host {
 namespace {
@@ -112,9 +113,11 @@ int RunHost(const HostOptions& options) {
   RunOutcome outcome(options, watchdog);
   outcome.Watch([&] { BootGame(options, *disc); });
 
+  // The process ends with _exit, which runs no exit handlers: no thread is left to them. Each
+  // way a run ends, the guest's exit, a closed window, a fault or a limit, comes back here.
   outcome.Watch(FinishVectorUnits);
+  StopVif1Worker();
   outcome.Watch(StopGsThreads);
-  // The process ends with _exit, which runs no exit handlers: no thread is left to them.
   StopVblankTimerThread();
 
   WriteProfile();

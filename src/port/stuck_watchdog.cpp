@@ -38,8 +38,9 @@ namespace {
   }
   std::fputs(iop::IopStatusReport(iop::GetVm()).c_str(), stderr);
   std::fflush(stderr);
-  // The looping thread cannot be joined, but the timer's thread can, unless it is stuck as well.
-  LeaveVblankTimerThread(std::chrono::seconds(1));
+  // The looping thread cannot be joined, but the worker's and the timer's can, unless they are
+  // stuck as well.
+  LeaveEmulationThreads(std::chrono::seconds(1));
   platform::ExitNow(kExitHung);
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/core/call_stack.h"
 #include "runtime/core/exceptions.h"
 #include "runtime/core/function_table.h"
+#include "runtime/kernel/vif1/worker.h"
 #include "support/disc/iso_builder.h"
 #include "support/files/scratch.h"
 #include "support/guest/elf_builder.h"
@@ -85,6 +86,8 @@ TEST_P(RunEnding, GivesItsReasonAndExitCode) {
               testing::StartsWith(Format("\n=== host report ===\n%s\n", GetParam().reason)));
   EXPECT_THAT(report, HasSubstr("\nmost called:\n"));
   EXPECT_FALSE(RunEndedAtTimeLimit());
+  // The process ends at once after the run, so its end has stopped and joined the worker.
+  EXPECT_EQ(GetVif1Worker(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(, RunEnding, testing::ValuesIn(kEndings),
@@ -196,6 +199,27 @@ TEST(StuckWatchdogDeathTest, EndsAProcessThatDoesNotStop) {
   };
   EXPECT_EXIT(get_stuck(), testing::ExitedWithCode(3),
               "guest call stack .innermost first.: 0x00100200 0x00100000");
+}
+
+// The worker's job in progress ends, past the watchdog's grace, before the process does; the job
+// queued behind it is dropped.
+TEST(StuckWatchdogDeathTest, LetsTheVif1WorkersJobInProgressEndFirst) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto get_stuck = [] {
+    StartVif1Worker();
+    Vif1Enqueue([] {
+      std::this_thread::sleep_for(1300ms);
+      std::fputs("the job in progress ended\n", stderr);
+      std::fflush(stderr);
+    });
+    Vif1Enqueue([] {
+      std::fputs("a queued job ran\n", stderr);
+      std::fflush(stderr);
+    });
+    const StuckWatchdog watchdog(0s, 1s);
+    std::this_thread::sleep_for(1h);
+  };
+  EXPECT_EXIT(get_stuck(), testing::ExitedWithCode(3), "the job in progress ended\n$");
 }
 
 }  // namespace

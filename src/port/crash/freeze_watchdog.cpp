@@ -13,6 +13,7 @@
 #include "port/crash/report_archive.h"
 #include "port/exit_codes.h"
 #include "runtime/core/diagnostics/thread_stack.h"
+#include "runtime/kernel/timing/vblank_timer.h"
 
 namespace ps2host {
 namespace {
@@ -45,6 +46,9 @@ void ReportFreeze(const CrashHandlerState& state, double seconds) {
   if (ShowFreezeDialog(archive, state.app, seconds, {state.data_dir, state.log_written})) {
     Log("[freeze] the player closed the game");
     std::fflush(nullptr);
+    // The window's thread does not answer and cannot be joined; the worker's and the timer's
+    // can, unless they are stuck with it.
+    LeaveEmulationThreads(std::chrono::seconds(1));
     platform::ExitNow(kExitHung);
   }
 }

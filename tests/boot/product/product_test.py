@@ -1211,9 +1211,11 @@ class Product(unittest.TestCase):
     # The mission's pass counter, which counts the game's steps and nothing else.
     MISSION_COUNTER = 0x2FD41C
     # Twice the rate from this frame of the mission on. From there the mission draws a picture at
-    # each blank and steps at every other one, beginning with the first: the picture at frame
-    # HIGH_RATE_FROM + 2 k shows the plain run's step of frame HIGH_RATE_FROM + k, and the one
-    # before it lies half way between that step and the one before.
+    # each blank and steps at every other one: the rate goes up at the picture drawn in that frame,
+    # whose pass and the next still step, and a dump at a blank shows the picture finished before
+    # it, at either rate. The dump of frame HIGH_RATE_FROM + 2 k - 3 is then the plain run's dump
+    # of frame HIGH_RATE_FROM + k, and the one before it lies half way between that step and the
+    # one before.
     HIGH_RATE_FROM = 3500
     WIDE_BUILD_MENU_FRAME, WIDE_HUD_FRAME, WIDE_MISSION_FRAME = 1300, 3700, 3900
 

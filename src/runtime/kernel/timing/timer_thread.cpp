@@ -11,6 +11,7 @@
 #include "runtime/kernel/hooks.h"
 #include "runtime/kernel/state.h"
 #include "runtime/kernel/timing/vblank_timer.h"
+#include "runtime/kernel/vif1/worker.h"
 
 namespace ps2host {
 namespace {
@@ -100,6 +101,11 @@ void LeaveVblankTimerThread(std::chrono::milliseconds wait) {
   } else {
     timer_thread.detach();
   }
+}
+
+void LeaveEmulationThreads(std::chrono::milliseconds wait) {
+  LeaveVif1Worker(wait);
+  LeaveVblankTimerThread(wait);
 }
 
 }  // namespace ps2host

@@ -66,4 +66,9 @@ void StopVblankTimerThread();
 // does nothing while another thread is starting or stopping the timer.
 void LeaveVblankTimerThread(std::chrono::milliseconds wait);
 
+// For a process that is about to end at once, from any thread: leaves both threads that
+// SetupEmulationThreadTiming starts, the VIF1 worker (LeaveVif1Worker) and then the timer's,
+// waiting at most `wait` for each.
+void LeaveEmulationThreads(std::chrono::milliseconds wait);
+
 }  // namespace ps2host

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "base/clock.h"
@@ -40,6 +41,8 @@ class Waiting {
 };
 
 std::atomic<Vif1Worker*> g_worker{nullptr};
+std::mutex worker_mutex;   // Held while the process's worker is made, freed or left.
+bool worker_left = false;  // Then it is never freed: its thread may still be running.
 
 }  // namespace
 
@@ -54,7 +57,28 @@ Vif1Worker::~Vif1Worker() {
     stop_ = true;
   }
   work_.notify_all();
+  // Not joinable after a Leave, which has joined the thread or let it go with the process.
+  if (thread_.joinable()) thread_.join();
+}
+
+bool Vif1Worker::Leave(std::chrono::milliseconds wait) {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+    leaving_ = true;
+  }
+  work_.notify_all();
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (!thread_ended_ && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!thread_.joinable()) return thread_ended_;
+  if (!thread_ended_) {
+    thread_.detach();
+    return false;
+  }
   thread_.join();
+  return true;
 }
 
 void Vif1Worker::Enqueue(Vif1Job job) {
@@ -134,6 +158,7 @@ void Vif1Worker::Vif1WorkerThread() {
     RunBatch(batch);
     batch.clear();
   }
+  thread_ended_ = true;
 }
 
 bool Vif1Worker::TakeBatch(std::vector<QueuedJob>& batch) {
@@ -141,6 +166,7 @@ bool Vif1Worker::TakeBatch(std::vector<QueuedJob>& batch) {
   sleeping_ = true;
   work_.wait(lock, [this] { return stop_ || !queue_.empty(); });
   sleeping_ = false;
+  if (leaving_) return false;
   batch.swap(queue_);
   return !batch.empty();
 }
@@ -148,7 +174,7 @@ bool Vif1Worker::TakeBatch(std::vector<QueuedJob>& batch) {
 void Vif1Worker::RunBatch(std::vector<QueuedJob>& batch) {
   const u64 began = MonotonicNanoseconds();
   for (const QueuedJob& job : batch) {
-    if (!failed_) RunGuarded(job.run);
+    if (!failed_ && !leaving_) RunGuarded(job.run);
     // Also when the job was dropped: the EE thread would wait for this frame for ever.
     if (job.ends_frame) {
       --frames_in_flight_;
@@ -178,12 +204,26 @@ Vif1WorkerHooks& GetVif1WorkerHooks() {
 }
 
 void StartVif1Worker() {
-  if (g_worker != nullptr) return;
+  const std::lock_guard lock(worker_mutex);
+  if (g_worker != nullptr || worker_left) return;
   g_worker = new Vif1Worker(GetVif1WorkerHooks());
-  std::atexit(StopVif1Worker);
+  static bool stops_at_exit = false;
+  if (!std::exchange(stops_at_exit, true)) std::atexit(StopVif1Worker);
 }
 
-void StopVif1Worker() { delete g_worker.exchange(nullptr); }
+void StopVif1Worker() {
+  const std::lock_guard lock(worker_mutex);
+  if (!worker_left) delete g_worker.exchange(nullptr);
+}
+
+void LeaveVif1Worker(std::chrono::milliseconds wait) {
+  const std::unique_lock lock(worker_mutex, std::try_to_lock);
+  if (!lock.owns_lock() || worker_left) return;
+  Vif1Worker* worker = g_worker;
+  if (worker == nullptr) return;
+  worker_left = true;
+  worker->Leave(wait);
+}
 
 Vif1Worker* GetVif1Worker() { return g_worker; }
 

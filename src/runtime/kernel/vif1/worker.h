@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -49,6 +50,12 @@ class Vif1Worker {
   // and the exception leaves here. `label` and `argument` name the caller in the join log.
   void Join(const char* label = nullptr, u32 argument = 0);
 
+  // For a process that is about to end at once, from any thread: the jobs not yet begun are
+  // dropped, and the thread is joined if it ends within `wait`, else let go, so that the caller
+  // never waits longer. The worker takes no job after it. False when the thread was let go: then
+  // the worker must outlive the process.
+  bool Leave(std::chrono::milliseconds wait);
+
   bool HasJobs() const { return pending_.load() != 0; }
   i64 BusyMicros() const { return busy_micros_.load(); }
 
@@ -76,6 +83,8 @@ class Vif1Worker {
   std::exception_ptr failure_;
   bool stop_ = false;
   bool sleeping_ = false;
+  std::atomic<bool> leaving_{false};
+  std::atomic<bool> thread_ended_{false};
 
   std::atomic<i64> pending_{0};
   std::atomic<u32> waiters_{0};
@@ -89,9 +98,14 @@ class Vif1Worker {
 // The hooks that StartVif1Worker hands to the worker; fill them before it.
 Vif1WorkerHooks& GetVif1WorkerHooks();
 
-// The process's worker, started and stopped by the EE thread. It also stops at exit.
+// The process's worker, started and stopped by the EE thread: at the end of a run, and at exit
+// by way of exit(). A stop runs the jobs still queued; later calls do nothing.
 void StartVif1Worker();
 void StopVif1Worker();
+// Vif1Worker::Leave on the process's worker, for a process that ends at once while the EE thread
+// may still be using it: the worker is not freed. It does nothing while the EE thread is starting
+// or stopping the worker.
+void LeaveVif1Worker(std::chrono::milliseconds wait);
 // Null when there is none.
 Vif1Worker* GetVif1Worker();
 

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "platform/environment.h"
+#include "platform/process.h"
 #include "runtime/kernel/vif1/join_log.h"
 #include "support/log/log_capture.h"
 
@@ -105,6 +106,55 @@ TEST(Vif1Worker, AFailureDropsLaterJobsAndLeavesTheNextJoin) {
   worker.RunFrame([&] { ++ran; });
   worker.Join();
   EXPECT_EQ(ran, 1);
+}
+
+// A job that says when it has begun, and then waits for its gate.
+Vif1Job BegunJob(std::atomic<bool>& begun, Gate& gate) {
+  return [&begun, job = gate.Job()] {
+    begun = true;
+    job();
+  };
+}
+
+void WaitFor(const std::atomic<bool>& flag) {
+  while (!flag) std::this_thread::yield();
+}
+
+TEST(Vif1Worker, LeavingEndsTheJobInProgressDropsTheQueuedOnesAndJoins) {
+  Gate gate;
+  std::atomic<bool> begun{false};
+  std::atomic<int> ran{0};
+  Vif1Worker worker;
+  worker.Enqueue(BegunJob(begun, gate));
+  worker.Enqueue([&] { ++ran; });
+  WaitFor(begun);
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gate.Open();
+  });
+  EXPECT_TRUE(worker.Leave(std::chrono::seconds(30)));
+  opener.join();
+  worker.Enqueue([&] { ++ran; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(ran, 0);
+}
+
+// The process ends at once afterwards, so the thread that goes on does no harm.
+TEST(Vif1WorkerDeathTest, LeavingLetsGoOfAThreadThatDoesNotEndInTime) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Gate gate;
+        std::atomic<bool> begun{false};
+        auto* worker = new Vif1Worker;
+        worker->Enqueue(BegunJob(begun, gate));
+        WaitFor(begun);
+        const auto began = std::chrono::steady_clock::now();
+        const bool joined = worker->Leave(std::chrono::milliseconds(100));
+        const auto waited = std::chrono::steady_clock::now() - began;
+        platform::ExitNow(!joined && waited < std::chrono::seconds(10) ? 7 : 1);
+      },
+      testing::ExitedWithCode(7), "");
 }
 
 TEST(Vif1Worker, TheJoinLogCountsOnlyJoinsThatWaited) {
