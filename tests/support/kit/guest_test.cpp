@@ -40,6 +40,12 @@ std::vector<float> HostFloats(Ptr<void> first, u32 count) {
   return result;
 }
 
+std::vector<u32> FloatBits(Ptr<void> first, u32 count) {
+  std::vector<u32> result(count);
+  for (u32 i = 0; i < count; ++i) result[i] = first.As<u32>()[i];
+  return result;
+}
+
 GuestTest::GuestTest(ModuleRows table) {
   // Memory is zero in a new process, and ctest gives each test one.
   if (std::exchange(running_test, this)) {

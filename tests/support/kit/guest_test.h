@@ -27,6 +27,8 @@ inline double HostDouble(F64 value) { return __builtin_bit_cast(double, value); 
 std::string HostString(Ptr<char> text);
 std::vector<u8> HostBytes(Ptr<void> block, u32 bytes);
 std::vector<float> HostFloats(Ptr<void> first, u32 count = 4);
+// The bit patterns of the floats.
+std::vector<u32> FloatBits(Ptr<void> first, u32 count = 4);
 
 // The arguments of each call of one stub.
 template <class... A>

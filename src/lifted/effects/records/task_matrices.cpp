@@ -26,10 +26,13 @@ void Cross(Ptr<Vec4> product, Ptr<Vec4> a, Ptr<Vec4> b) {
   Store(product, vf4);
 }
 
-void ScaleRow(Ptr<Vec4> row, F32 factor) {
-  row->x = row->x * factor;
-  row->y = row->y * factor;
-  row->z = row->z * factor;
+// One VU0 multiply of x, y and z by the factor in vf31.x, into `row`; w stays `from`'s.
+void ScaleRow(Ptr<Vec4> row, Ptr<Vec4> from, F32 factor) {
+  using namespace vu0;
+  Load(vf16, from);
+  MoveIn(vf31, factor);
+  vf16.xyz = vf16 * vf31.x;
+  Store(row, vf16);
 }
 
 // The rest of a camera-facing matrix once `m` holds the task's turn about X, then Y: rows 0 and
@@ -43,9 +46,9 @@ void FaceCamera(Ptr<Matrix4> m, Ptr<TaskRecord> task, Ptr<Vec4> side, Ptr<Vec4> 
   const F32 squares = order == kXFirst ? (x * x + y * y) + z * z : (y * y + x * x) + z * z;
   if (squares == 0.0f) {
     // Along the camera axis there is no side to face: the plain turn, scaled row by row.
-    ScaleRow(&m->rows[0], task->scale->x);
-    ScaleRow(&m->rows[1], task->scale->y);
-    ScaleRow(&m->rows[2], task->scale->z);
+    ScaleRow(&m->rows[0], &m->rows[0], task->scale->x);
+    ScaleRow(&m->rows[1], &m->rows[1], task->scale->y);
+    ScaleRow(&m->rows[2], &m->rows[2], task->scale->z);
     return;
   }
   const F32 reciprocal = 1.0f / SquareRoot(squares);
@@ -56,10 +59,10 @@ void FaceCamera(Ptr<Matrix4> m, Ptr<TaskRecord> task, Ptr<Vec4> side, Ptr<Vec4> 
   Cross(up, axis, side);
   VectorNormalize(up, up);
   up->w = 0.0f;
-  const F32 scale_x = task->scale->x, scale_y = task->scale->y;
-  m->rows[0]->Set(side->x * scale_x, side->y * scale_x, side->z * scale_x, 0.0f);
-  m->rows[1]->Set(up->x * scale_y, up->y * scale_y, up->z * scale_y, 0.0f);
-  ScaleRow(axis, task->scale->z);
+  // Both axes have a w of 0 by now.
+  ScaleRow(&m->rows[0], side, task->scale->x);
+  ScaleRow(&m->rows[1], up, task->scale->y);
+  ScaleRow(axis, axis, task->scale->z);
 }
 
 // The angle x turns the other way; no angle z and no scale take part.

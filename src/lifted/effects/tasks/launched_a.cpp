@@ -2,6 +2,7 @@
 // switches its collision on at its tick, carries its linked task, and ends at its last frame.
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -15,10 +16,13 @@ constexpr u16 kCarriedFrames = 3;
 
 }  // namespace
 
+// One VU0 addition of x, y and z; w stays the position's.
 void MoveTaskByVelocity(Ptr<TaskRecord> task) {
-  task->position->x = task->position->x + task->velocity->x;
-  task->position->y = task->position->y + task->velocity->y;
-  task->position->z = task->position->z + task->velocity->z;
+  using namespace vu0;
+  Load(vf16, &task->position);
+  Load(vf17, &task->velocity);
+  vf16.xyz = vf16 + vf17;
+  Store(&task->position, vf16);
 }
 
 void UpdateLaunchedTaskA::Body(Ptr<TaskRecord> task) {

@@ -4,6 +4,7 @@
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/memory/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/system/vectors/routines.h"
 
@@ -94,11 +95,12 @@ Ptr<TaskRecord> SpawnTrailSegment::Body(Ptr<TaskRecord> missile) {
   const Ptr<TaskRecord> newest = missile->trailLink;
   block->trailLink = nullptr;
   block->trailPrevious = newest;
-  // Half the missile's velocity, backwards; w as it is.
-  MoveQuad(&block->trailDrift, &missile->velocity);
-  block->trailDrift->x = block->trailDrift->x * -0.5f;
-  block->trailDrift->y = block->trailDrift->y * -0.5f;
-  block->trailDrift->z = block->trailDrift->z * -0.5f;
+  // Half the missile's velocity, backwards, in one VU0 multiply; w as it is.
+  using namespace vu0;
+  Load(vf16, &missile->velocity);
+  MoveIn(vf31, -0.5f);
+  vf16.xyz = vf16 * vf31.x;
+  Store(&block->trailDrift, vf16);
   const Ptr<TaskRecord> segment = SpawnTaskFromSpec(spec, block, nullptr);
   missile->trailLink = segment;
   if (newest) newest->trailLink = segment;

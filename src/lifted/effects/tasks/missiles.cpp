@@ -6,6 +6,7 @@
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "lifted/system/vectors/routines.h"
@@ -92,9 +93,12 @@ void InitMissileA::Body(Ptr<TaskRecord> task) {
   if (target) GetObjectCenter(&task->targetPoint, target);
   const F32 factor = task->scaleFactor;
   if (factor == 1.0f || factor == 0.0f) return;
-  task->scale->x = task->scale->x * factor;
-  task->scale->y = task->scale->y * factor;
-  task->scale->z = task->scale->z * factor;
+  // One VU0 multiply of x, y and z by the factor in vf31.x; w stays the scale's.
+  using namespace vu0;
+  Load(vf16, &task->scale);
+  MoveIn(vf31, factor);
+  vf16.xyz = vf16 * vf31.x;
+  Store(&task->scale, vf16);
 }
 
 void UpdateMissileA::Body(Ptr<TaskRecord> task) {

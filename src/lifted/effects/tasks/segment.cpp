@@ -2,6 +2,7 @@
 #include "lifted/collision/queries/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/kit/hardware.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/records/collision.h"
 #include "lifted/records/task.h"
 
@@ -11,10 +12,15 @@ i32 CastTaskSegment::Body(Ptr<TaskRecord> task, Ptr<F32> distance, F32 length, F
   if (!task) return 0;
   Local<Vec4> start;
   const F32 back = -back_off;
-  start->x = task->position->x + back * task->direction->x;
-  start->y = task->position->y + back * task->direction->y;
-  start->z = task->position->z + back * task->direction->z;
-  start->w = task->direction->w;
+  // A VU0 multiply by the broadcast factor, then a VU0 addition, each of x, y and z; w stays the
+  // direction's.
+  using namespace vu0;
+  Load(vf16, &task->direction);
+  Load(vf17, &task->position);
+  MoveIn(vf31, back);
+  vf16.xyz = vf16 * vf31.x;
+  vf16.xyz = vf17 + vf16;
+  Store(start, vf16);
   const i32 kind =
       SweepSegmentSkippingMountedObjects(start, &task->direction, &task->impactPosition, length);
   task->segmentHitKind = static_cast<u8>(kind);

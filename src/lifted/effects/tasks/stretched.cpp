@@ -4,6 +4,7 @@
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -34,9 +35,20 @@ void StartFrame(Ptr<TaskRecord> task, Ptr<AngleInterval> wraps) {
   if (tick == params->collisionTick) SetTaskCollision(task, kLaunchedCollision);
 }
 
-void ApplyScaleFactor(Ptr<TaskRecord> task) {
+// Variant B multiplies on the FPU, variant C with one VU0 multiply by the broadcast factor.
+enum class Multiply : u8 { kFpu, kVu0 };
+
+void ApplyScaleFactor(Ptr<TaskRecord> task, Multiply multiply) {
   const F32 factor = task->scaleFactor;
   if (factor == 1.0f) return;
+  if (multiply == Multiply::kVu0) {
+    using namespace vu0;
+    Load(vf16, &task->scale);
+    MoveIn(vf31, factor);
+    vf16.xyz = vf16 * vf31.x;
+    Store(&task->scale, vf16);
+    return;
+  }
   task->scale->x = task->scale->x * factor;
   task->scale->y = task->scale->y * factor;
   task->scale->z = task->scale->z * factor;
@@ -71,7 +83,7 @@ void UpdateLaunchedTaskB::Body(Ptr<TaskRecord> task) {
   task->scale->x = descriptor->scaleStart->x;
   task->scale->y = descriptor->scaleStart->y;
   // Flying, the length has had the factor once already.
-  ApplyScaleFactor(task);
+  ApplyScaleFactor(task, Multiply::kFpu);
 }
 
 void UpdateLaunchedTaskC::Body(Ptr<TaskRecord> task) {
@@ -82,7 +94,7 @@ void UpdateLaunchedTaskC::Body(Ptr<TaskRecord> task) {
     task->length = task->length + task->speed;
     if (task->length > descriptor->scaleEnd->z) task->length = descriptor->scaleEnd->z;
     task->scale->z = task->length / descriptor->scaleMiddle->z;
-    ApplyScaleFactor(task);  // x and y are replaced below
+    ApplyScaleFactor(task, Multiply::kVu0);  // x and y are replaced below
     const Ptr<TaskRecord> linked = task->linkedTask;
     if (linked) {
       MoveQuad(&linked->position, &task->position);
@@ -103,7 +115,7 @@ void UpdateLaunchedTaskC::Body(Ptr<TaskRecord> task) {
   const F32 z = task->scale->z;
   task->scale->x = z + z;
   task->scale->y = z + z;
-  ApplyScaleFactor(task);
+  ApplyScaleFactor(task, Multiply::kVu0);
 }
 
 }  // namespace lifted

@@ -3,6 +3,7 @@
 #include "lifted/effects/records/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -44,9 +45,12 @@ void Stretch(Ptr<TaskRecord> task) {
   task->scale->z = task->length / task->descriptor.Load()->scaleMiddle->z;
   const F32 factor = task->scaleFactor;
   if (factor != 1.0f) {
-    task->scale->x = task->scale->x * factor;
-    task->scale->y = task->scale->y * factor;
-    task->scale->z = task->scale->z * factor;
+    // One VU0 multiply of x, y and z by the factor in vf31.x; w stays the scale's.
+    using namespace vu0;
+    Load(vf16, &task->scale);
+    MoveIn(vf31, factor);
+    vf16.xyz = vf16 * vf31.x;
+    Store(&task->scale, vf16);
   }
   const Ptr<TaskRecord> companion = task->linkedTask;
   if (companion) {

@@ -95,7 +95,7 @@ u32 StepGunPodDecision::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object)
     const Fn<void(Ptr<EntityRecord>, Ptr<ObjectRecord>, EntityRoutine)> own(attack.pc);
     own(entity, object, attack);
   }
-  LockOnInWeaponEnvelope(entity, object, GunPodEnvelopeUnit);
+  LockOnInWeaponEnvelope(entity, object, GunPodEnvelopeUnit, Subtraction::kVu0);
   RunDriveRoutine(entity, object);
   const u16 fresh = entity->requests & ~entity->previous_requests;
   if ((fresh & kNextWeapon) != 0 && entity->burst_countdown == 0) {

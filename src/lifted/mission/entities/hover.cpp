@@ -90,7 +90,7 @@ i32 StepHoverDecision::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) 
     const EntityRoutine attack = entity->attack_routine;
     if ((entity->flag_bits & kAttackFlag) != 0 && attack) attack(entity, object);
   }
-  LockOnInWeaponEnvelope(entity, object, HoverEnvelopeUnit);
+  LockOnInWeaponEnvelope(entity, object, HoverEnvelopeUnit, Subtraction::kFpu);
   MoveHoverEntity(entity, object, object->spawn_parameters);
   UpdateHoverFeedback(entity, object);
   const u16 fresh = entity->requests & ~entity->previous_requests;

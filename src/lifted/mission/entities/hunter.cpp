@@ -77,7 +77,8 @@ void SetUpHunterEntity::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object)
 
 // The lock-on: the best object in the current weapon's envelope, the chosen target looked at
 // first, and the movement of a target that stays locked over the last frame.
-void LockOnInWeaponEnvelope(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 unit) {
+void LockOnInWeaponEnvelope(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 unit,
+                            Subtraction movement) {
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   const Ptr<WeaponEnvelope> envelope = &spawn->weapon_envelopes[entity->weapon];
   const F32 range = ToFloat(envelope->range);
@@ -96,7 +97,7 @@ void LockOnInWeaponEnvelope(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, 
   const Ptr<ObjectRecord> found =
       FindBestObjectByScore(centre, &facing[0], object, exclusions, entity->locked_target,
                             entity->chosen_target, 0, range, pitch_limit, yaw_limit);
-  TrackLockedTarget(entity, found);
+  TrackLockedTarget(entity, found, movement);
 }
 
 // The hunter's decision: its effects and held sound, its target kept as the turret keeps its own,
@@ -113,7 +114,7 @@ u32 StepHunterDecision::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object)
   }
   KeepEntityTarget(entity, object);
   RunAttackRoutine(entity, object);
-  LockOnInWeaponEnvelope(entity, object, HunterEnvelopeUnit);
+  LockOnInWeaponEnvelope(entity, object, HunterEnvelopeUnit, Subtraction::kVu0);
   RunDriveRoutine(entity, object);
   return LatchRequests(entity);
 }
@@ -158,7 +159,7 @@ i32 StepTwoStageHunterDecision::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord>
   SpawnAttachedEffectPair(entity, object->spawn_parameters);
   KeepEntityTarget(entity, object);
   RunAttackRoutine(entity, object);
-  LockOnInWeaponEnvelope(entity, object, TwoStageEnvelopeUnit);
+  LockOnInWeaponEnvelope(entity, object, TwoStageEnvelopeUnit, Subtraction::kFpu);
   if (entity->kind_bytes[0] == kSecondStage && entity->weapon == 0) entity->weapon = 1;
   RunDriveRoutine(entity, object);
   if (entity->kind_bytes[0] != kSecondStage) {

@@ -2,6 +2,7 @@
 // fires one weapon or two in turn.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/records/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
@@ -113,15 +114,23 @@ void KeepEntityTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object) {
 
 // The lock stays on a target that is found again, and its movement over the frame is kept; a new
 // one is locked with its centre, and without one the lock is lost.
-void TrackLockedTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> found) {
+void TrackLockedTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> found, Subtraction movement) {
   const Ptr<ObjectRecord> old = entity->locked_target;
   if (found && found == old) {
     Local<Vec4> centre;
     GetObjectCenter(centre, found);
-    entity->target_displacement->x = centre->x - entity->last_target_centre->x;
-    entity->target_displacement->y = centre->y - entity->last_target_centre->y;
-    entity->target_displacement->z = centre->z - entity->last_target_centre->z;
-    entity->target_displacement->w = centre->w;
+    if (movement == Subtraction::kVu0) {
+      using namespace vu0;
+      Load(vf16, centre);
+      Load(vf17, entity->last_target_centre);
+      vf16.xyz = vf16 - vf17;
+      Store(entity->target_displacement, vf16);
+    } else {
+      entity->target_displacement->x = centre->x - entity->last_target_centre->x;
+      entity->target_displacement->y = centre->y - entity->last_target_centre->y;
+      entity->target_displacement->z = centre->z - entity->last_target_centre->z;
+      entity->target_displacement->w = centre->w;
+    }
     MoveQuad(entity->last_target_centre, centre);
     if (entity->locked_frames < kMostLockedFrames) {
       entity->locked_frames = static_cast<u8>(entity->locked_frames + 1);
@@ -159,7 +168,7 @@ void TrackTurretTarget::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object)
   const u32 slot = static_cast<u8>(entity->weapon.Load());
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   if (slot >= kWeaponSlots) return;
-  TrackLockedTarget(entity, entity->chosen_target);
+  TrackLockedTarget(entity, entity->chosen_target, Subtraction::kVu0);
   const Ptr<ObjectRecord> target = entity->locked_target;
   if (!target) return;
   const Ptr<WeaponEntry> weapon = &spawn->weapons[slot];

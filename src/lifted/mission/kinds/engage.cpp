@@ -1,6 +1,7 @@
 // The state in which an entity fights: it keeps a target, decides, finds what its weapon aims
 // at and follows it, runs its kind's update, and moves the parts of its weapons.
 #include "lifted/camera/fire_control/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
 #include "lifted/mission/kinds/shared.h"
@@ -56,13 +57,14 @@ void AnimateWeaponParts(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, Ptr<
 
 }  // namespace
 
-void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 angle_scale) {
+void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 angle_scale,
+                    Subtraction movement) {
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
-  TrackAimObjectIn(entity, object, spawn->weapon_envelopes + entity->weapon, angle_scale);
+  TrackAimObjectIn(entity, object, spawn->weapon_envelopes + entity->weapon, angle_scale, movement);
 }
 
 void TrackAimObjectIn(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
-                      Ptr<WeaponEnvelope> window, F32 angle_scale) {
+                      Ptr<WeaponEnvelope> window, F32 angle_scale, Subtraction movement) {
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   Local<Vec4> centre;
   Local<Vec4> angles;
@@ -93,10 +95,18 @@ void TrackAimObjectIn(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
   } else {
     Local<Vec4> now;
     GetObjectCenter(now, best);
-    entity->target_displacement->x = now->x - entity->last_target_centre->x;
-    entity->target_displacement->y = now->y - entity->last_target_centre->y;
-    entity->target_displacement->z = now->z - entity->last_target_centre->z;
-    entity->target_displacement->w = now->w;
+    if (movement == Subtraction::kVu0) {
+      using namespace vu0;
+      Load(vf16, now);
+      Load(vf17, entity->last_target_centre);
+      vf16.xyz = vf16 - vf17;
+      Store(entity->target_displacement, vf16);
+    } else {
+      entity->target_displacement->x = now->x - entity->last_target_centre->x;
+      entity->target_displacement->y = now->y - entity->last_target_centre->y;
+      entity->target_displacement->z = now->z - entity->last_target_centre->z;
+      entity->target_displacement->w = now->w;
+    }
     MoveQuad(entity->last_target_centre, now);
     const u8 frames = entity->locked_frames;
     if (frames < kMostTrackedFrames) entity->locked_frames = static_cast<u8>(frames + 1);
@@ -109,7 +119,7 @@ void StepEntityEngageState::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> obj
   if (entity->attack_routine && (entity->flag_bits & kAttackFlag) != 0) {
     entity->attack_routine(entity, object);
   }
-  TrackAimObject(entity, object, AimWindowAngleScale);
+  TrackAimObject(entity, object, AimWindowAngleScale, Subtraction::kFpu);
   if (entity->drive_routine) entity->drive_routine(entity, object);
   const Ptr<SpawnParameters> spawn = object->spawn_parameters;
   if (spawn->entity_class == kMoveEffectsClass) {

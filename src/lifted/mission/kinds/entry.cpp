@@ -1,6 +1,7 @@
 // An entity brought into play in stages: sized and parked, waiting for its trigger and a clear
 // space, then launched with bursts of effects and handed to the ordinary driver.
 #include "lifted/effects/records/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"
@@ -60,9 +61,14 @@ void PrepareDeferredEntry::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> obje
   for (i32 i = 0; i < 3; ++i) factors[i] = EntrySizeFactors[i];
   const i32 draw = RandomNext();
   const F32 factor = factors[SizeOfDraw(draw % 100)];
-  object->scale->x = object->scale->x * factor;
-  object->scale->y = object->scale->y * factor;
-  object->scale->z = object->scale->z * factor;
+  {
+    // One VU0 multiply of x, y and z by the factor in vf31.x; w stays the scale's.
+    using namespace vu0;
+    Load(vf16, object->scale);
+    MoveIn(vf31, factor);
+    vf16.xyz = vf16 * vf31.x;
+    Store(object->scale, vf16);
+  }
   const F32 height = object->height * object->scale->y;
   const F32 width = object->radius * object->scale->x;
   entity->animation_routine = nullptr;

@@ -175,7 +175,7 @@ u32 MultiPartFlyerMainState::Body(Ptr<EntityRecord> entity, Ptr<ObjectRecord> ob
   if ((entity->flag_bits & kAttackFlag) != 0 && entity->attack_routine) {
     entity->attack_routine(entity, object);
   }
-  TrackAimObject(entity, object, FlyerAimWindowAngleScale);
+  TrackAimObject(entity, object, FlyerAimWindowAngleScale, Subtraction::kVu0);
   if (entity->drive_routine) entity->drive_routine(entity, object);
   UpdateWeaponPartMotion(entity, object);
   const u16 requests = entity->requests;

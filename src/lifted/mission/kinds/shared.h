@@ -1,6 +1,7 @@
 // Steps that several of the kinds' routines repeat, each as the game's code has it in each.
 #pragma once
 
+#include "lifted/mission/entities/targeting.h"
 #include "lifted/mission/kinds/routines.h"
 
 namespace lifted {
@@ -27,11 +28,13 @@ void CycleWeaponOnNewRequest(Ptr<EntityRecord> entity);
 void ChooseEntityTarget(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object);
 
 // Looks for what the current weapon aims at, within its window (angles in steps of
-// `angle_scale`), and follows its centre from frame to frame.
-void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 angle_scale);
+// `angle_scale`), and follows its centre from frame to frame, its movement formed as the
+// caller's code forms it.
+void TrackAimObject(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object, F32 angle_scale,
+                    Subtraction movement);
 // The same within a given window of the object's spawn parameters.
 void TrackAimObjectIn(Ptr<EntityRecord> entity, Ptr<ObjectRecord> object,
-                      Ptr<WeaponEnvelope> window, F32 angle_scale);
+                      Ptr<WeaponEnvelope> window, F32 angle_scale, Subtraction movement);
 
 // The blocks that choose the entry of a change of state. The runner of a change of state and the
 // walking machine's update each reach them through a table of their own.

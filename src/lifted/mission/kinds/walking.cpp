@@ -222,8 +222,8 @@ F32 HeadingDifference(const WalkingFrame& frame, F32 upper, F32 upper_wrap, F32 
 // nothing to aim at.
 bool SearchAimObject(const WalkingFrame& frame, F32 angle_scale) {
   const Ptr<SpawnParameters> spawn = frame.object->spawn_parameters;
-  TrackAimObjectIn(frame.entity, frame.object, spawn->weapon_envelopes + kFacingWindow,
-                   angle_scale);
+  TrackAimObjectIn(frame.entity, frame.object, spawn->weapon_envelopes + kFacingWindow, angle_scale,
+                   Subtraction::kFpu);
   return static_cast<bool>(frame.entity->locked_target.Load());
 }
 

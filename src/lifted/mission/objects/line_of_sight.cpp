@@ -2,6 +2,7 @@
 // cylinders of the third pool's objects.
 #include "lifted/collision/pass/routines.h"
 #include "lifted/collision/queries/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/objects/routines.h"
@@ -72,7 +73,12 @@ i32 CheckLineOfSight::Body(Ptr<ObjectRecord> shooter, Ptr<ObjectRecord> target, 
   offset->y = spread * SineTable[elevation];
   offset->z = level * SineTable[heading + kQuarterTurn];
   offset->w = 1.0f;
-  for (i32 axis = 0; axis < 3; ++axis) to->lanes[axis] = to->lanes[axis] + offset->lanes[axis];
+  // One VU0 addition of x, y and z; w stays the centre's.
+  using namespace vu0;
+  Load(vf16, to);
+  Load(vf17, offset);
+  vf16.xyz = vf16 + vf17;
+  Store(to, vf16);
   if (CastSegment(from, to, reached) != 0) {
     const Ptr<ObjectRecord> hit = QueryWork()->hit_object;
     if (hit != shooter && hit != target) return 1;

@@ -1,4 +1,5 @@
 // Whether an object is out of action, and how many objects stand within a cylinder.
+#include "lifted/kit/vu0.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/machine.h"
@@ -47,7 +48,12 @@ i32 CylindersOverlap::Body(Ptr<Vec4> a, Ptr<Vec4> b, F32 radius_a, F32 height_a,
                            F32 height_b) {
   if (b->y - height_b > a->y) return 0;
   if (a->y - height_a > b->y) return 0;
-  const F32 dx = a->x - b->x, dz = a->z - b->z;
+  // One VU0 subtraction of x, y and z; the rest is the FPU's.
+  using namespace vu0;
+  Load(vf16, a);
+  Load(vf17, b);
+  vf16.xyz = vf16 - vf17;
+  const F32 dx = Read(vf16.x), dz = Read(vf16.z);
   const F32 reach = radius_a + radius_b;
   return !(dz * dz + dx * dx > reach * reach) ? 1 : 0;
 }

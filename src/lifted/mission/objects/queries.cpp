@@ -1,6 +1,7 @@
 // Points of objects to aim at, and the choice of one object among those seen from a point.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/queries/routines.h"
+#include "lifted/kit/vu0.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/machine.h"
@@ -88,11 +89,13 @@ Ptr<Vec4> GetObjectModelCenter::Body(Ptr<Vec4> point, Ptr<ObjectRecord> object) 
 i32 TestObjectCandidate::Body(Ptr<Vec4> point, Ptr<Vec4> origin, Ptr<F32> angles,
                               Ptr<CandidateEntry> entry, u32 flags, F32 range, F32 pitch_limit,
                               F32 yaw_limit) {
-  const Ptr<Vec4> p = point.AlignedDown(16), o = origin.AlignedDown(16);
+  // One VU0 subtraction of x, y and z, whose quadword (w the point's) goes to the frame.
+  using namespace vu0;
   Local<Vec4> d;
-  d->x = p->x - o->x;
-  d->y = p->y - o->y;
-  d->z = p->z - o->z;
+  Load(vf16, point);
+  Load(vf17, origin);
+  vf16.xyz = vf16 - vf17;
+  Store(d, vf16);
   for (i32 axis = 0; axis < 3; ++axis) {
     const F32 offset = d->lanes[axis];
     if (offset > range) return 0;

@@ -1,5 +1,6 @@
 // What the mission script sets up for an entity: the object it aims at, what it is attached to,
 // a percentage and its own box. And a key track's value at a frame.
+#include "lifted/kit/vu0.h"
 #include "lifted/mission/entities/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/entity.h"
@@ -24,9 +25,12 @@ void SetEntityTargetObject::Body(i32 entity_index, i32 kind, i32 index) {
   const Ptr<ObjectRecord> object = ResolveObjectRef(kind, index);
   if (!entity || !object) return;
   entity->heading_source = object;
-  const Ptr<Vec4> own = entity->object.Load()->position, other = object->position;
-  const F32 w = own->w;
-  entity->reference_point->Set(own->x - other->x, own->y - other->y, own->z - other->z, w);
+  // One VU0 subtraction of x, y and z; w stays the entity's own.
+  using namespace vu0;
+  Load(vf16, entity->object.Load()->position);
+  Load(vf17, object->position);
+  vf16.xyz = vf16 - vf17;
+  Store(entity->reference_point, vf16);
 }
 
 // The child follows the parent's attachment entry from now on; an entry of 24 or more leaves it

@@ -114,6 +114,29 @@ TEST_F(TaskMatrices, AlongTheCameraAxisTheTurnIsOnlyScaled) {
   }
 }
 
+// Each row is scaled by one VU0 multiply, which takes a scale that is no number for the largest
+// float, both along the camera axis and across it. Unturned, the rows are the axes.
+TEST_F(TaskMatrices, EachRowIsScaledByOneVectorUnitMultiply) {
+  PlantFloats(task->rotation, {0, 0, 0, 0});
+  for (const Ptr<F32> lane : {&task->scale->x, &task->scale->y, &task->scale->z}) {
+    *lane = F32::FromBits(0x7FC00000);
+  }
+  const auto diagonal = [](Ptr<Matrix4> m) {
+    return std::vector<u32>{m->rows[0]->x.Load().bits, m->rows[1]->y.Load().bits,
+                            m->rows[2]->z.Load().bits, m->rows[3]->w.Load().bits};
+  };
+  for (const Vector camera : {Vector{0, 0, 0}, Vector{0, 1, 0}}) {
+    AimCamera(camera);
+    BuildCameraFacingObjectMatrix(out, task);
+    EXPECT_THAT(diagonal(out), ElementsAre(0x7F7FFFFFu, 0x7F7FFFFFu, 0x7F7FFFFFu, 0x3F800000u))
+        << camera[1];
+    BuildCameraFacingSceneMatrix(task, out);
+    EXPECT_THAT(diagonal(model->matrix),
+                ElementsAre(0x7F7FFFFFu, 0x7F7FFFFFu, 0x7F7FFFFFu, 0x3F800000u))
+        << camera[1];
+  }
+}
+
 TEST_F(TaskMatrices, ACameraFacingSceneEntryGoesToTheWorldAndTheScreen) {
   const Vector camera = {-0.5, 0.3, 0.8};
   AimCamera(camera);

@@ -170,6 +170,22 @@ TEST_F(Segment, AMissLeavesTheDistanceTheObjectAndTheArmingAlone) {
   EXPECT_THAT(HostFloats(task->impactPosition), ElementsAre(60, 0, 0, 1));
 }
 
+// The start is a VU0 multiply by the negated back-off, then a VU0 addition, each rounding toward
+// zero in single precision and taking a pattern that is no number for the largest float.
+TEST_F(Segment, TheStartIsAVectorUnitMultiplyThenAddition) {
+  std::vector<u32> start_bits;
+  Stub(SweepSegmentSkippingMountedObjects, [&](Ptr<Vec4> start, Ptr<Vec4>, Ptr<Vec4>, F32) {
+    start_bits = FloatBits(start);
+    SweepWork()->hit = 0;
+    return 0;
+  });
+  PlantFloats(task->position, {0x1p40, 0, 3, 1});
+  task->position->y = F32::FromBits(0x7FC00000);
+  PlantFloats(task->direction, {0x1p-20, 1, 1, 5});
+  EXPECT_EQ(CastTaskSegment(task, distance, GuestFloat(50), GuestFloat(1)), 0);
+  EXPECT_THAT(start_bits, ElementsAre(0x537FFFFFu, 0x7F7FFFFEu, 0x40000000u, 0x40A00000u));
+}
+
 using MotionSetters = TaskTest;
 
 // The guest rounds toward zero.

@@ -279,6 +279,17 @@ TEST_F(LaunchedA, ItMovesSpinsCarriesItsChildAndArmsAtItsTick) {
   EXPECT_THAT(lights, ElementsAre(FieldsAre(task, Ptr<F32>(&task->colour->x), 1, GuestFloat(2))));
 }
 
+// The move is one VU0 addition: magnitudes far apart round toward zero in single precision, and a
+// pattern that is no number counts as the largest float.
+TEST_F(LaunchedA, TheMoveIsOneVectorUnitAddition) {
+  PlantFloats(task->position, {0x1p40, 0, 3, 7});
+  task->position->y = F32::FromBits(0x7FC00000);
+  PlantFloats(task->velocity, {-0x1p-20, 0, -1, 9});
+  UpdateLaunchedTaskA(task);
+  EXPECT_THAT(FloatBits(task->position),
+              ElementsAre(0x537FFFFFu, 0x7F7FFFFFu, 0x40000000u, 0x40E00000u));
+}
+
 TEST_F(LaunchedA, ItsLastFrameStillMovesThenEndsItAndItsChild) {
   task->linkedTask = linked;
   task->lifetime = 1;

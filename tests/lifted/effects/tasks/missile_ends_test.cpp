@@ -78,6 +78,20 @@ TEST_F(MissileEnds, TheAttachedTaskIsOfKindTenAtTheMissile) {
                                     i32(Ptr<Vec4>(&missile->rotation).address), 0, 0, 0, 0, 0)));
 }
 
+// The drift is one VU0 multiply by -0.5: an infinity or a pattern that is no number counts as
+// the largest float.
+TEST_F(MissileEnds, TheDriftIsOneVectorUnitMultiply) {
+  taskTypeTable[0x25]->initRoutine = Fn<i32(Ptr<TaskRecord>, Ptr<TaskRecord>)>(EndTaskOnContact.pc);
+  Stub(EndTaskOnContact);
+  PlantFloats(missile->velocity, {0, 0, 2, 9});
+  missile->velocity->x = F32::FromBits(0x7F800000);
+  missile->velocity->y = F32::FromBits(0x7FC00000);
+  const Ptr<TaskRecord> segment = SpawnTrailSegment(missile);
+  ASSERT_EQ(segment, &TaskPool[2]);
+  EXPECT_THAT(FloatBits(segment->targetPoint),
+              ElementsAre(0xFEFFFFFFu, 0xFEFFFFFFu, 0xBF800000u, 0x41100000u));
+}
+
 TEST_F(MissileEnds, TrailSegmentsChainBackToTheMissile) {
   std::vector<std::vector<float>> placed;
   Stub(EndTaskOnContact, [&](Ptr<TaskRecord> segment, i32, u32) {

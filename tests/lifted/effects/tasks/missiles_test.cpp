@@ -82,6 +82,17 @@ TEST_F(Missiles, TheLaunchesDifferAsTheirVariantsDo) {
               FieldsAre(&task->direction, &task->direction, GuestFloat(0.1), GuestFloat(0.2)));
 }
 
+// The first variant's draw scale is one VU0 multiply, which rounds toward zero and takes a factor
+// that is no number for the largest float.
+TEST_F(Missiles, TheDrawScaleIsOneVectorUnitMultiply) {
+  Stub(SpreadDirection);
+  task->scaleFactor = F32::FromBits(0x7FC00000);
+  PlantFloats(task->scale, {0.5, 0.75, 1, 4});
+  InitMissileA(task);
+  EXPECT_THAT(FloatBits(task->scale),
+              ElementsAre(0x7EFFFFFFu, 0x7F3FFFFFu, 0x7F7FFFFFu, 0x40800000u));
+}
+
 TEST_F(Missiles, AFrameSteersAfterItsDelayAcceleratesToTheLimitAndArmsOnce) {
   const auto& steers = Stub(SteerLeadHomingTask);
   const auto& orients = Stub(OrientLeadHomingTask);

@@ -55,6 +55,27 @@ class Stretched : public TaskTest {
   const Ptr<LaunchParams> params = New<LaunchParams>();
 };
 
+// Variant B multiplies its scale on the FPU, which takes a factor that is no number for 0;
+// variant C with one VU0 multiply, which takes it for the largest float.
+TEST_F(Stretched, EachVariantMultipliesByTheFactorAsItsOwnCodeDoes) {
+  struct Case {
+    const char* variant;
+    Fn<void(Ptr<TaskRecord>)> update;
+    std::vector<u32> scale;
+  } cases[] = {
+      {"B", UpdateLaunchedTaskB, {0, 0, 0, 0x40E00000}},
+      // z = 2 / 4 times the factor twice; x and y twice z, times the factor
+      {"C", UpdateLaunchedTaskC, {0x7F7FFFFF, 0x7F7FFFFF, 0x7F7FFFFF, 0x40E00000}},
+  };
+  task->scaleFactor = F32::FromBits(0x7FC00000);
+  for (const Case& c : cases) {
+    task->length = 0.0f;
+    PlantFloats(task->scale, {0, 0, 0, 7});
+    c.update(task);
+    EXPECT_EQ(FloatBits(task->scale), c.scale) << c.variant;
+  }
+}
+
 TEST_F(Stretched, BothGrowToTheLongestWhileFlyingAndCarryTheirChild) {
   for (const auto update : {UpdateLaunchedTaskB, UpdateLaunchedTaskC}) {
     task->length = 0.0f;

@@ -76,6 +76,16 @@ TEST_F(Stretching, ItGrowsToItsMaximumArmsAtItsTickAndBurstsAtTheEnd) {
   EXPECT_EQ(ids.size(), 1u);
 }
 
+// The draw scale is one VU0 multiply, which rounds toward zero and takes a factor that is no
+// number for the largest float.
+TEST_F(Stretching, TheDrawScaleIsOneVectorUnitMultiply) {
+  PlantFloats(descriptor->scaleStart, {0.5, 0.75, 0, 0});
+  task->scaleFactor = F32::FromBits(0x7FC00000);
+  UpdateStretchingProjectile(task);  // z = 3 / 2
+  EXPECT_THAT(FloatBits(task->scale),
+              ElementsAre(0x7EFFFFFFu, 0x7F3FFFFFu, 0x7F7FFFFFu, 0x40A00000u));
+}
+
 TEST_F(Stretching, AfterAHitItShrinksAtTheHitPointThenLetsItsCompanionGo) {
   task->flags = TaskRecord::kDying;
   task->length = 5.0f;

@@ -1,4 +1,7 @@
 // The engage state's order, its aim tracking and attached effects, and the weapon part motion.
+#include <functional>
+#include <vector>
+
 #include "kinds_fixture.h"
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/records/routines.h"
@@ -6,6 +9,7 @@
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/render/animation/routines.h"
+#include "lifted/system/sound/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -125,6 +129,37 @@ TEST_F(Engage, TheSameAimObjectIsFollowedAndANewOneStartsTheCountAgain) {
   EXPECT_EQ(entity->locked_target, Ptr<ObjectRecord>());
   EXPECT_EQ(entity->previous_locked_target, Object(2));
   EXPECT_EQ(entity->locked_frames, 0);
+}
+
+// The aim object moves from (2^-20, 0, 1) to (2^40, a pattern that is no number, 3). The flyer's
+// one VU0 subtraction rounds toward zero in single precision and takes the pattern for the largest
+// float; the engage state's three FPU subtractions round from the exact result and take it for 0.
+TEST_F(Engage, EachStateFormsTheAimObjectsMovementAsItsOwnCodeDoes) {
+  Stub(GetObjectCenter, [](Ptr<Vec4> point, Ptr<ObjectRecord>) {
+    PlantFloats(point, {0x1p40, 0, 3, 5});
+    point->y = F32::FromBits(0x7FC00000);
+  });
+  Stub(PlaySoundEffectAtHeld);
+  struct Case {
+    const char* state;
+    std::function<void()> step;
+    std::vector<u32> movement;
+  } cases[] = {
+      {"flyer",
+       [&] { MultiPartFlyerMainState(entity, Object(0)); },
+       {0x537FFFFF, 0x7F7FFFFF, 0x40000000, 0x40A00000}},
+      {"engage", [&] { Step(); }, {0x53800000, 0x00000000, 0x40000000, 0x40A00000}},
+  };
+  aimed = Object(2);
+  for (const Case& c : cases) {
+    entity->chosen_target = Object(1);
+    entity->locked_target = Object(2);
+    entity->locked_frames = 0;
+    PlantFloats(entity->last_target_centre, {0x1p-20, 0, 1, 0});
+    c.step();
+    EXPECT_EQ(FloatBits(entity->target_displacement), c.movement) << c.state;
+    EXPECT_EQ(entity->locked_frames, 1) << c.state;
+  }
 }
 
 TEST_F(Engage, TheAttachedPairsComeOnlyInTheStatesFirstFrame) {

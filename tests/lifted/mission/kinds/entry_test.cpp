@@ -57,6 +57,18 @@ TEST_F(Entry, TheObjectIsSizedByOneDrawAndParked) {
   EXPECT_EQ(Installed(), 0x1875F0u);
 }
 
+// The size is one VU0 multiply: an infinity or a pattern that is no number counts as the
+// largest float.
+TEST_F(Entry, TheSizeIsOneVectorUnitMultiply) {
+  Stub(RandomNext, [] { return 29; });  // the half size
+  PlantFloats(Object(0)->scale, {0, 0, 0.75, 1});
+  Object(0)->scale->x = F32::FromBits(0x7F800000);
+  Object(0)->scale->y = F32::FromBits(0x7FC00000);
+  PrepareDeferredEntry(entity, Object(0));
+  EXPECT_THAT(FloatBits(Object(0)->scale),
+              ElementsAre(0x7EFFFFFFu, 0x7EFFFFFFu, 0x3EC00000u, 0x3F800000u));
+}
+
 TEST_F(Entry, ItWaitsForItsTriggerAndAClearSpace) {
   i32 others = 1;
   const auto& counts =

@@ -58,6 +58,22 @@ struct LineOfSight : GameTest {
   const Calls<Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>, F32, F32, F32>* tests;
 };
 
+// The displacement is one VU0 addition: a tiny offset from a magnitude far larger rounds toward
+// zero in single precision, and a pattern that is no number counts as the largest float.
+TEST_F(LineOfSight, TheDisplacementIsOneVectorUnitAddition) {
+  Stub(GetObjectCenter, [this](Ptr<Vec4> centre, Ptr<ObjectRecord> o) {
+    PlantFloats(centre, {o == target ? 0x1p40 : 0.0, 0, 3, 5});
+    if (o == target) centre->y = F32::FromBits(0x7FC00000);
+  });
+  std::vector<u32> aimed_at;
+  Stub(CastSegment, [&](Ptr<Vec4>, Ptr<Vec4> end, Ptr<Vec4>) {
+    aimed_at = FloatBits(end);
+    return 0;
+  });
+  CheckLineOfSight(shooter, target, GuestFloat(-0x1p-18));  // (0.1875, 0.5, -0.75) of it
+  EXPECT_THAT(aimed_at, ElementsAre(0x537FFFFFu, 0x7F7FFFFEu, 0x4040000Cu, 0x40A00000u));
+}
+
 TEST_F(LineOfSight, TheAimIsDisplacedByTwoDrawsAndEveryPoolObjectIsTested) {
   EXPECT_EQ(CheckLineOfSight(shooter, target, 4.0f), 0);
   EXPECT_EQ(draw_count, 2);

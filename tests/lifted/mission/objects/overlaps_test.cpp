@@ -89,6 +89,25 @@ TEST_F(Cylinders, TouchingCylindersOverlap) {
   }
 }
 
+// The horizontal offset is one VU0 subtraction, so a far-apart difference rounds toward zero
+// and a pattern that is no number lies as far away as a float can.
+TEST_F(Cylinders, TheOffsetIsOneVectorUnitSubtraction) {
+  struct Case {
+    u32 ax, bx, radius;
+    i32 overlap;
+  } cases[] = {
+      {0x53800000, 0x35800000, 0x537FFFFF, 1},  // 2^40 - 2^-20 is just below 2^40
+      {0x7FC00000, 0x00000000, 0x40000000, 0},
+  };
+  for (const Case& c : cases) {
+    const Ptr<Vec4> a = NewVector(0, 0, 0), b = NewVector(0, 0, 0);
+    a->x = F32::FromBits(c.ax);
+    b->x = F32::FromBits(c.bx);
+    EXPECT_EQ(CylindersOverlap(a, b, F32::FromBits(c.radius), 1.0f, 0.0f, 1.0f), c.overlap)
+        << std::hex << c.ax;
+  }
+}
+
 TEST_F(Cylinders, CountingLeavesOutTheGivenSwitchedOffAndOutOfActionOnes) {
   const Ptr<Vec4> base = NewVector(0, 0, 0);
   EXPECT_EQ(CountObjectsInCylinder(base, pool, 1.0f, 1.0f), 3);

@@ -4,6 +4,7 @@
 
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/queries/routines.h"
+#include "lifted/library/math/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/mission.h"
@@ -138,6 +139,23 @@ TEST_F(Search, ExcludedHiddenSearchingAndBlockedObjectsAreLeftOut) {
   EXPECT_NEAR(HostFloat(CandidateList[0]->distance), 10.0, 1e-5);
   EXPECT_EQ(casts->size(), 1u);
   EXPECT_EQ(std::get<0>(casts->at(0)), origin);
+}
+
+// The offset handed to the line test is one VU0 subtraction, whose w is the point's: magnitudes
+// far apart round toward zero, and a pattern that is no number counts as the largest float.
+TEST_F(Search, TheOffsetIsOneVectorUnitSubtraction) {
+  std::vector<u32> offset;
+  Stub(CastSegment, [&](Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4> d) {
+    offset = FloatBits(d);
+    return 0;
+  });
+  Stub(FloatArcTangent2, [](F32, F32) { return F32(0.0f); });
+  const Ptr<Vec4> point = NewVector(0x1p40, 0, 3, 5);
+  point->y = F32::FromBits(0x7FC00000);
+  const Ptr<Vec4> from = NewVector(0x1p-20, 0, 1, 1);
+  const F32 largest = F32::FromBits(0x7F7FFFFF);
+  EXPECT_EQ(TestObjectCandidate(point, from, angles, nullptr, 1, largest, 1.0f, 1.0f), 1);
+  EXPECT_THAT(offset, ElementsAre(0x537FFFFFu, 0x7F7FFFFFu, 0x40000000u, 0x40A00000u));
 }
 
 TEST_F(Search, ThePreferredObjectComesFirstAndWinsEqualScoresThenMachines) {

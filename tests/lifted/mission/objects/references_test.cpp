@@ -47,6 +47,16 @@ TEST_F(References, TheTargetIsKeptWithTheOffsetFromIt) {
   EXPECT_FALSE(entities[1]->heading_source.Load());
 }
 
+// The offset is one VU0 subtraction: magnitudes far apart round toward zero in single precision,
+// and a pattern that is no number counts as the largest float.
+TEST_F(References, TheOffsetIsOneVectorUnitSubtraction) {
+  objects[0]->position->Set(F32::FromBits(0x53800000), F32::FromBits(0x7FC00000), 3.0f, 7.0f);
+  objects[2]->position->Set(F32::FromBits(0x35800000), 0.0f, 1.0f, 9.0f);  // 2^40, 2^-20
+  SetEntityTargetObject(0, 1, 2);
+  EXPECT_THAT(FloatBits(entities[0]->reference_point),
+              ElementsAre(0x537FFFFFu, 0x7F7FFFFFu, 0x40000000u, 0x40E00000u));
+}
+
 TEST_F(References, AChildFollowsItsParentsEntryOnEitherSide) {
   FirstSideTiltX = 0.5f;
   FirstSideTiltY = 0.25f;
