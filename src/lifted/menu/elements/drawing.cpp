@@ -83,36 +83,47 @@ constexpr u32 kGridReturn = 0x27248C;
 constexpr u32 kOutlineReturn = 0x27249C;
 constexpr u32 kMaskReturn = 0x2724AC;
 
-void DrawKind(Ptr<Menu2DElement> element, u8 kind) {
+// The drawer of the element's kind. False where the kind's table word leads out of the walk: the
+// walk goes on there as its tail call, and neither the element's post routine nor a later slot
+// runs.
+bool DrawKind(Ptr<Menu2DElement> element, u8 kind) {
   const u32 block = Menu2DKindTable[kind - 1];
   const Ptr<void> payload = element->data;
   switch (block) {
-    case kSpriteCase: return DrawMenu2DSprite.From(kSpriteReturn, payload);
+    case kSpriteCase: DrawMenu2DSprite.From(kSpriteReturn, payload); break;
     case kRectCase:
       if (element->data.As<Menu2DRect>()->gradient != 0) {
-        return DrawMenu2DGradientRect.From(kGradientRectReturn, payload);
+        DrawMenu2DGradientRect.From(kGradientRectReturn, payload);
+      } else {
+        DrawMenu2DSolidRect.From(kSolidRectReturn, payload);
       }
-      return DrawMenu2DSolidRect.From(kSolidRectReturn, payload);
+      break;
     case kHeaderTextCase:
       if (static_cast<u8>(element.As<Menu2DHeaderTextElement>()->font - kFirstLargeFont) < 2) {
-        return DrawMenu2DText.From(kLargeTextReturn, payload);
+        DrawMenu2DText.From(kLargeTextReturn, payload);
+      } else {
+        MenuHeaderText.From(kHeaderTextReturn, payload);
       }
-      return MenuHeaderText.From(kHeaderTextReturn, payload);
-    case kHeaderNumberCase: return MenuHeaderNumber.From(kHeaderNumberReturn, payload);
+      break;
+    case kHeaderNumberCase: MenuHeaderNumber.From(kHeaderNumberReturn, payload); break;
     case kBoxCase: {
       const Ptr<Menu2DBoxElement> box = element.As<Menu2DBoxElement>();
-      if (box->pulse == kPulseBox) return DrawMenu2DRectPlate.From(kPlateReturn, payload);
-      if (box->variant == kPanelVariant) {
-        return DrawMenu2DHeaderPanel.From(kHeaderPanelReturn, payload);
+      if (box->pulse == kPulseBox) {
+        DrawMenu2DRectPlate.From(kPlateReturn, payload);
+      } else if (box->variant == kPanelVariant) {
+        DrawMenu2DHeaderPanel.From(kHeaderPanelReturn, payload);
+      } else {
+        DrawMenu2DBox.From(kBoxReturn, payload);
       }
-      return DrawMenu2DBox.From(kBoxReturn, payload);
+      break;
     }
-    case kBorderCase: return DrawMenu2DBorder.From(kBorderReturn, payload);
-    case kGridCase: return DrawMenu2DGrid.From(kGridReturn, payload);
-    case kOutlineCase: return DrawMenu2DRectOutline.From(kOutlineReturn, payload);
-    case kMaskCase: return DrawMenu2DMask.From(kMaskReturn, payload);
-    default: return DrawMenu2DElements.JumpTo(block, element, 0);
+    case kBorderCase: DrawMenu2DBorder.From(kBorderReturn, payload); break;
+    case kGridCase: DrawMenu2DGrid.From(kGridReturn, payload); break;
+    case kOutlineCase: DrawMenu2DRectOutline.From(kOutlineReturn, payload); break;
+    case kMaskCase: DrawMenu2DMask.From(kMaskReturn, payload); break;
+    default: DrawMenu2DElements.JumpTo(block, element, 0); return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -155,7 +166,7 @@ void DrawMenu2DElements::Body(Ptr<Menu2DElement> first, i32 count) {
     if (update) update(element);
     if (element->visible != 0) {
       const u8 kind = element->kind;
-      if (static_cast<u8>(kind - 1) < kKinds) DrawKind(element, kind);
+      if (static_cast<u8>(kind - 1) < kKinds && !DrawKind(element, kind)) return;
     }
     const Menu2DElementRoutine post = element->post;
     if (post) post(element);

@@ -47,42 +47,44 @@ void Place(Ptr<Menu2DSprite> piece, i32 x, i32 y) {
 }
 
 // The corners keep their own size; the edges run between them, stretched to the inner width or
-// height.
-void PlacePiece(Ptr<Menu2DPopupBoxElement> box, Ptr<Menu2DSprite> piece, u32 rule, i32 inner_width,
+// height. False where the rule's word leads out of the drawer: the drawer goes on there as its tail
+// call, and neither this piece nor a later one is drawn.
+bool PlacePiece(Ptr<Menu2DPopupBoxElement> box, Ptr<Menu2DSprite> piece, u32 rule, i32 inner_width,
                 i32 inner_height) {
   const Ptr<Menu2DBoxRect> rect = box->rect;
   const F32 b = box->strip_half_width;
   switch (rule) {
-    case kTopLeftCorner: return Place(piece, Trunc(rect->x0), Trunc(rect->y0));
-    case kTopRightCorner: return Place(piece, Trunc(rect->x1 - b), Trunc(rect->y0));
-    case kBottomLeftCorner: return Place(piece, Trunc(rect->x0), Trunc(rect->y1 - b));
-    case kBottomRightCorner: return Place(piece, Trunc(rect->x1 - b), Trunc(rect->y1 - b));
+    case kTopLeftCorner: Place(piece, Trunc(rect->x0), Trunc(rect->y0)); break;
+    case kTopRightCorner: Place(piece, Trunc(rect->x1 - b), Trunc(rect->y0)); break;
+    case kBottomLeftCorner: Place(piece, Trunc(rect->x0), Trunc(rect->y1 - b)); break;
+    case kBottomRightCorner: Place(piece, Trunc(rect->x1 - b), Trunc(rect->y1 - b)); break;
     case kTopEdge:
       Place(piece, Trunc(rect->x0 + b), Trunc(rect->y0));
       piece->width = static_cast<i16>(inner_width);
-      return;
+      break;
     case kBottomEdge: {
       const i32 y = Trunc(rect->y1 - b);
       Place(piece, Trunc(rect->x0 + b), y);
       if (box->strip_mode == static_cast<u8>(kShiftedStyle))
         piece->y = static_cast<u16>(y + kShift);
       piece->width = static_cast<i16>(inner_width);
-      return;
+      break;
     }
     case kLeftEdge:
       Place(piece, Trunc(rect->x0), Trunc(rect->y0 + b));
       piece->height = static_cast<i16>(inner_height);
-      return;
+      break;
     case kRightEdge: {
       const i32 x = Trunc(rect->x1 - b);
       Place(piece, x, Trunc(rect->y0 + b));
       if (box->strip_mode == static_cast<u8>(kShiftedStyle))
         piece->x = static_cast<u16>(x + kShift);
       piece->height = static_cast<i16>(inner_height);
-      return;
+      break;
     }
-    default: return DrawMenu2DBorder.JumpTo(rule, box->data);
+    default: DrawMenu2DBorder.JumpTo(rule, box->data); return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -206,7 +208,7 @@ void DrawMenu2DBorder::Body(Ptr<void> payload) {
     LoopHead();
     piece->colour = box->highlight == i ? kHighlightColour : kPieceColour;
     MoveBlock(piece, Menu2DBorderPieces[table + i]->sprite, 28);
-    PlacePiece(box, piece, Menu2DBorderRuleTable[i], inner_width, inner_height);
+    if (!PlacePiece(box, piece, Menu2DBorderRuleTable[i], inner_width, inner_height)) return;
     piece->x = static_cast<u16>(piece->x << 4);
     piece->y = static_cast<u16>(piece->y << 4);
     DrawMenu2DSprite.From(kSpriteReturn, piece);

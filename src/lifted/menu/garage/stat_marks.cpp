@@ -203,7 +203,10 @@ void BuildStatChangeMarks::Body(i32 category, i32 expected, Ptr<i8> marks) {
     case kFirstSite + 12 * k:
       return ComparePartsByOwnFields.From(site + 8, fitted, trial, marks, absent);
     case kDispatchReturn: return;
-    default: return Self.JumpTo(site, category, expected, marks);
+    // A word that leads out: a0 and a1 then hold the two records and a2 the marks, as for a site.
+    default:
+      return Self.JumpTo(site, static_cast<i32>(fitted.address), static_cast<i32>(trial.address),
+                         marks);
   }
 }
 

@@ -103,8 +103,9 @@ void HandOnConfirmed() {
 
 // Back returns to the screen that FollowUp names, with ReturnCursor. The two returns through the
 // late queue still write the deferred argument word of the index found; a deferred entry in use
-// keeps its own argument.
-void ReturnFromPrompt(i32 task) {
+// keeps its own argument. False where the FollowUp word leads out of the screen's routine: it goes
+// on there as its tail call, and the rest of the routine's frame does not run.
+bool ReturnFromPrompt(i32 task) {
   MenuUnk4685CC = 0;
   MenuLeaveRequest = 0;
   MenuFrameReport = 1;
@@ -118,7 +119,7 @@ void ReturnFromPrompt(i32 task) {
       case kReturnToD2:
         LayoutWorkAreaSlot1();
         QueueDeferredCallAt(slot, MenuScreenD2Entry.pc, MenuScreenStates->return_cursor);
-        return;
+        return true;
       case kReturnToG2:
         LayoutWorkAreaSlot14();
         QueueLateCallAt(slot, MenuScreenG2Entry.pc, MenuScreenStates->return_cursor, 0);
@@ -126,21 +127,22 @@ void ReturnFromPrompt(i32 task) {
       case kReturnToH2:
         LayoutWorkAreaSlot12();
         QueueDeferredCallAt(slot, MenuScreenH2Entry.pc, MenuScreenStates->return_cursor);
-        return;
+        return true;
       case kReturnToI2:
         LayoutWorkAreaSlot17B();
         QueueDeferredCallAt(slot, F_002390E8.pc, MenuScreenStates->return_cursor);
-        return;
+        return true;
       case kReturnToG2Variant:
         LayoutWorkAreaSlot14();
         QueueLateCallAt(slot, MenuScreenG2Entry.pc, MenuScreenStates->return_cursor, 1);
         break;
-      default: return RunTwoChoiceScreen.JumpTo(FollowUpTable[follow_up], task);
+      default: RunTwoChoiceScreen.JumpTo(FollowUpTable[follow_up], task); return false;
     }
   }
   if (!MenuSlotTables->deferred[slot].Load()) {
     MenuCallArguments->deferred[slot] = MenuScreenStates->return_cursor;
   }
+  return true;
 }
 
 }  // namespace
@@ -186,7 +188,7 @@ void RunTwoChoiceScreen::Body(i32 task) {
     if (Work()->close_delay == kCloseDelayFrames) HandOnConfirmed();
   } else if (MenuLeaveRequest == kLeavingBack) {
     Work()->close_delay = Work()->close_delay + 1;
-    if (Work()->close_delay == kCloseDelayFrames) ReturnFromPrompt(task);
+    if (Work()->close_delay == kCloseDelayFrames && !ReturnFromPrompt(task)) return;
   }
   if (Work()->frames < kScreenFrameLimit) Work()->frames = Work()->frames + 1;
 }

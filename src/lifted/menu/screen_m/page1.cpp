@@ -60,7 +60,9 @@ Ptr<ScreenMWork> Work() { return ScreenMWorkPointer; }
 void Label(i32 k) { CreateMenuLabel(Work()->labels + (k - 1)); }
 void Window(i32 k) { CreateMenuWindow(Work()->windows + k); }
 
-void BuildGroup(i32 group) {
+// False where the group's table word leads out of the page: the page goes on there as its tail
+// call, and the rest of its frame does not run.
+bool BuildGroup(i32 group) {
   const u32 entry = ScreenMBuildCaseTable[group];
   switch (entry) {
     case kBuildTitle:
@@ -113,9 +115,10 @@ void BuildGroup(i32 group) {
       CreateMenuTextBox(Work()->text_boxes + MenuCursorTable[kRow]);
       break;
     case kBuildNothing: break;
-    default: return ScreenMPage1.JumpTo(entry);
+    default: ScreenMPage1.JumpTo(entry); return false;
   }
   if (group >= 2 && group <= 5) Label(group);
+  return true;
 }
 
 // CROSS on the text row, or on the short text's row while its option is off, asks for that page;
@@ -245,7 +248,7 @@ void ScreenMPage1::Body() {
   for (i32 group = 0; group < kGroups; ++group) {
     LoopHead();
     if (Work()->build_step != kFirstGroupStep + kGroupSteps * group) continue;
-    if (group < kCaseGroups) BuildGroup(group);
+    if (group < kCaseGroups && !BuildGroup(group)) return;
   }
   if (Work()->build_step == kListStep) {
     MenuInputPhase = kChoiceInput;

@@ -114,13 +114,14 @@ void BuildBar() {
 }
 
 // Returns false when the table led out of the task, which has then ended.
-bool RunBuildGroup(u32 block, i32 task, F32 shift) {
+bool RunBuildGroup(u32 block, F32 shift) {
   i32 group = -1;
   for (i32 g = 0; g < kBuildGroups; ++g) {
     if (kBuildBlocks[g] == block) group = g;
   }
   if (group < 0) {
-    MenuScreenOTask::Self.JumpTo(block, task);
+    // The jump goes through a0, which then holds the word itself.
+    MenuScreenOTask::Self.JumpTo(block, static_cast<i32>(block));
     return false;
   }
   if (group == kTitleGroup) {
@@ -135,12 +136,12 @@ bool RunBuildGroup(u32 block, i32 task, F32 shift) {
 }
 
 // Group k comes in the call whose count is 3k + 5, at most one a call.
-bool Build(i32 task) {
+bool Build() {
   for (i32 k = 0; k < kBuildGroups; ++k) {
     if (Work()->frame_count != static_cast<u32>(3 * k + 5)) continue;
     const i32 top = ListTopRow;
     const F32 shift = ToFloat(top) * 28.0f;
-    if (!RunBuildGroup(MenuScreenOBuildTable[k], task, shift)) return false;
+    if (!RunBuildGroup(MenuScreenOBuildTable[k], shift)) return false;
   }
   return true;
 }
@@ -340,7 +341,7 @@ void QueueScreenG(i32 deferred_index, i32 second) {
 }
 
 // Returns false when the table led out of the task, which has then ended.
-bool HandBack(i32 d, i32 task) {
+bool HandBack(i32 d) {
   const i32 selector = ExitSelector;
   if (static_cast<u32>(selector) < kWaysBack) {
     const u32 block = ScreenOExitTable[selector];
@@ -365,7 +366,8 @@ bool HandBack(i32 d, i32 task) {
         LayoutWorkAreaSlot14();
         QueueScreenG(d, 1);
         break;
-      default: MenuScreenOTask::Self.JumpTo(block, task); return false;
+      // As the build's, this jump goes through a0, which then holds the word.
+      default: MenuScreenOTask::Self.JumpTo(block, static_cast<i32>(block)); return false;
     }
   }
   MenuCallArguments->deferred[d] = MenuScreenStates->unk18[0];
@@ -373,7 +375,7 @@ bool HandBack(i32 d, i32 task) {
 }
 
 // Twenty calls after a request it is carried out: on to the detail screen, or back.
-bool CarryOutLeave(i32 task) {
+bool CarryOutLeave() {
   if (MenuLeaveRequest == kOpenDetail) {
     const i32 count = Work()->leave_count + 1;
     Work()->leave_count = count;
@@ -397,20 +399,20 @@ bool CarryOutLeave(i32 task) {
   MenuFrameReport = 1;
   Work()->leave_kind = kLeaveBack;
   Work()->leave_now = 1;
-  return HandBack(FindFreeDeferredCall(), task);
+  return HandBack(FindFreeDeferredCall());
 }
 
 }  // namespace
 
-void MenuScreenOTask::Body(i32 task) {
+void MenuScreenOTask::Body(i32) {
   if (Work()->closing == 0) {
-    if (!Build(task)) return;
+    if (!Build()) return;
     IntroTiming();
   }
   if (MenuInputPhase == kInputReady && !TakeConfirm()) TakeCursorMove();
   TakeCancel();
   Scroll();
-  if (!CarryOutLeave(task)) return;
+  if (!CarryOutLeave()) return;
   const u32 count = Work()->frame_count;
   if (count <= kFrameCap) Work()->frame_count = count + 1;
 }

@@ -124,10 +124,12 @@ void OpenRow(i32 k, i32 s, F32 d) {
   }
 }
 
-void RunOpenStep(u32 word, i32 s, F32 d) {
+// False where the step's word leads out of the page: the page goes on there as its tail call, and
+// the rest of its frame does not run.
+bool RunOpenStep(u32 word, i32 s, F32 d) {
   if (word == kHeaderStep) {
     CreateMenuWindow(&Work()->header);
-    return;
+    return true;
   }
   if (word == kLastStep) {
     CreateMenuWindow(&Work()->bottom_window);
@@ -136,23 +138,27 @@ void RunOpenStep(u32 word, i32 s, F32 d) {
     } else {
       SetWindowsHighlightFollow(s + kFirstRowWindow, Last() + kFirstRowWindow);
     }
-    return;
+    return true;
   }
   for (i32 k = 1; k <= 12; ++k) {
-    if (word == kRowSteps[k - 1]) return OpenRow(k, s, d);
+    if (word == kRowSteps[k - 1]) {
+      OpenRow(k, s, d);
+      return true;
+    }
   }
   MenuScreenQListLogic.JumpTo(word, 0);
+  return false;
 }
 
 // One opening step on frames 5, 8, ..., 44, chosen by the game's step table; the input state
-// on frames 20 and 45, when the list takes input.
-void Open() {
+// on frames 20 and 45, when the list takes input. False where the step left the page.
+bool Open() {
   for (i32 i = 0; i < 14; ++i) {
     LoopHead();
     if (Work()->frames != static_cast<u32>(5 + 3 * i)) continue;
     const i32 s = First();
     const F32 d = kRowPitch * ToFloat(s);
-    RunOpenStep(ScreenQOpenStepTable[i], s, d);
+    if (!RunOpenStep(ScreenQOpenStepTable[i], s, d)) return false;
   }
   const u32 frame = Work()->frames;
   if (frame == 20) {
@@ -163,6 +169,7 @@ void Open() {
   } else if (frame < 45) {
     MenuInputPhase = 0;
   }
+  return true;
 }
 
 i32 CountItems(Ptr<u8> table, Ptr<u8> second, i32 group) {
@@ -442,7 +449,7 @@ void MenuScreenQListEntry::Body(i32 choice) {
 }
 
 void MenuScreenQListLogic::Body(i32) {
-  if (Work()->closing == 0) Open();
+  if (Work()->closing == 0 && !Open()) return;
   TakeInput();
   TakeCancel();
   Animate();

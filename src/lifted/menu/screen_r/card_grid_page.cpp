@@ -105,11 +105,12 @@ i32 StepExit() {
   return Stay();
 }
 
-enum class Pass { kOn, kStay, kExit };
+enum class Pass { kOn, kStay, kExit, kLeft };
 
 // The message windows in turn until one is busy. A closed window that carries the pending action
-// hands it to the action table.
-Pass StepMessageWindows() {
+// hands it to the action table. An action word that leads out of the page is its tail call, through
+// a0, which then holds the word: `left` takes what that answers, as the page's answer.
+Pass StepMessageWindows(i32* left) {
   if (Block()->dialog_item == 0) return Pass::kOn;
   for (i32 j = 0; j < kCardLists; ++j) {
     LoopHead();
@@ -134,7 +135,9 @@ Pass StepMessageWindows() {
       case kEndOfPass: return Pass::kOn;
       case kStartExit: return Pass::kExit;
       case kEndOfFrame: return Pass::kStay;
-      default: CardScreenLogic.JumpTo(word, Block(), 24); return Pass::kStay;
+      default:
+        *left = CardScreenLogic.JumpTo(word, Ptr<SubmenuPageRecord>(word), 24);
+        return Pass::kLeft;
     }
   }
   return Pass::kOn;
@@ -242,10 +245,12 @@ i32 CardScreenLogic::Body(Ptr<SubmenuPageRecord>, i32) {
       return StartExit();
     }
   } else if (check == kCardFlowWindows) {
-    switch (StepMessageWindows()) {
+    i32 left = 0;
+    switch (StepMessageWindows(&left)) {
       case Pass::kOn: break;
       case Pass::kStay: return Stay();
       case Pass::kExit: return StartExit();
+      case Pass::kLeft: return left;
     }
   } else {
     return Stay();

@@ -69,29 +69,49 @@ void DrawToggle(i32 toggle, u8 kind, Ptr<FlatColourWords> colour) {
   }
 }
 
-void DrawControl(u8 kind, Ptr<FlatColourWords> colour) {
+// Both answer false where the kind's table word leads out of the routine: it goes on there as its
+// tail call, and neither a later item nor the rest of the routine is drawn.
+bool DrawControl(u8 kind, Ptr<FlatColourWords> colour) {
   const u32 body = CaseOf(OptionsDrawCases, kind, kDrawNothing);
-  if (Names(body, kDrawEffectsSlider)) return SubmenuDrawNumberWindow(&Block()->effects_slider);
-  if (Names(body, kDrawMusicSlider)) return SubmenuDrawNumberWindow(&Block()->music_slider);
-  for (i32 t = 0; t < 4; ++t) {
-    if (Names(body, kDrawToggles[t])) return DrawToggle(t, kind, colour);
+  if (Names(body, kDrawEffectsSlider)) {
+    SubmenuDrawNumberWindow(&Block()->effects_slider);
+    return true;
   }
-  if (body == kDrawNothing) return;
-  return OptionsScreenDraw.JumpTo(body);
+  if (Names(body, kDrawMusicSlider)) {
+    SubmenuDrawNumberWindow(&Block()->music_slider);
+    return true;
+  }
+  for (i32 t = 0; t < 4; ++t) {
+    if (Names(body, kDrawToggles[t])) {
+      DrawToggle(t, kind, colour);
+      return true;
+    }
+  }
+  if (body == kDrawNothing) return true;
+  OptionsScreenDraw.JumpTo(body);
+  return false;
 }
 
-void DrawControlCorners(u8 kind) {
+bool DrawControlCorners(u8 kind) {
   const u32 body = CaseOf(OptionsCornerCases, kind, kCornersNothing);
-  if (Names(body, kCornersEffectsSlider)) return SubmenuDrawGaugeFill(&Block()->effects_slider);
-  if (Names(body, kCornersMusicSlider)) return SubmenuDrawGaugeFill(&Block()->music_slider);
+  if (Names(body, kCornersEffectsSlider)) {
+    SubmenuDrawGaugeFill(&Block()->effects_slider);
+    return true;
+  }
+  if (Names(body, kCornersMusicSlider)) {
+    SubmenuDrawGaugeFill(&Block()->music_slider);
+    return true;
+  }
   for (i32 t = 0; t < 4; ++t) {
     if (Names(body, kCornerToggles[t])) {
       SubmenuDrawWindowCorners(Block()->toggles[t]);
-      return SubmenuDrawWindowCorners(Block()->toggles[t] + 1);
+      SubmenuDrawWindowCorners(Block()->toggles[t] + 1);
+      return true;
     }
   }
-  if (body == kCornersNothing) return;
-  return OptionsScreenDrawCorners.JumpTo(body);
+  if (body == kCornersNothing) return true;
+  OptionsScreenDrawCorners.JumpTo(body);
+  return false;
 }
 
 // ---- The assignment page.
@@ -175,7 +195,7 @@ void OptionsScreenDraw::Body() {
     if ((state == kSubmenuOpening || state == kSubmenuClosing) && window->hold == 0) {
       DrawShadowedText(MainMenuLabels[kind]->text, colour, window, OptionsTextDepths[0]);
     }
-    DrawControl(kind, colour);
+    if (!DrawControl(kind, colour)) return;
   }
   SubmenuDrawWindow(description);
   SetColour(colour, SubmenuMessageColours[0]->r, SubmenuMessageColours[0]->g,
@@ -195,7 +215,7 @@ void OptionsScreenDrawCorners::Body() {
   for (i32 i = 0; i < SubmenuSubCount; ++i) {
     LoopHead();
     SubmenuDrawWindowCorners(Block()->item_windows + i);
-    DrawControlCorners(Block()->sub_list[i]);
+    if (!DrawControlCorners(Block()->sub_list[i])) return;
   }
 }
 

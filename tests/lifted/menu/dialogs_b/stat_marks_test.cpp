@@ -110,6 +110,18 @@ TEST_F(StatMarksTest, AnotherCategoryClearsTheMarksAndOnePastTheTableComparesNot
   EXPECT_TRUE(stub_calls().empty());
 }
 
+TEST_F(StatMarksTest, ABlockWordOutsideTheComparisonGoesOnThereWithTheSetUpsRegisters) {
+  constexpr u32 kElsewhere = 0x100400;
+  CompareJumpTable[3] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<void(i64, i64, Ptr<i8>)>(kElsewhere));
+  const Ptr<i8> marks = New<i8>(8);
+  CompareCategoryStats(3, 3, marks);
+  // a0 and a1: the words of the two records; a2: the second record itself.
+  const i64 first_word = (SharedScreenRecordPointer.Load()->class_text_pointers + 3).address;
+  const i64 second_word = (NextCaptionTable + 3).address;
+  EXPECT_THAT(elsewhere, ElementsAre(FieldsAre(first_word, second_word, Ptr<i8>(0x1000300))));
+}
+
 TEST_F(StatMarksTest, TheLastComparisonTakesTheRowsAssignedRecords) {
   const auto& calls = Stub(ComparePartsBySubtypeAveraged);
   Route(12, 0x26723C, {});

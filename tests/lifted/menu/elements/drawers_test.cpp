@@ -437,6 +437,17 @@ TEST_F(Menu2DBorderDrawer, OtherStylesTakeTheSecondTableAndStyleZeroPushesTheFar
   }
 }
 
+TEST_F(Menu2DBorderDrawer, ARuleWordOutsideTheDrawerGoesOnThereAndDrawsNoFurtherPiece) {
+  constexpr u32 kElsewhere = 0x100500;
+  Menu2DBorderRuleTable[2] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<void()>(kElsewhere));
+  DrawMenu2DBorder(box->data);
+  EXPECT_EQ(elsewhere.size(), 1u);
+  // Pieces 0 and 1 only: the jump ends the drawer before piece 2 is sent.
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[1].tex0, 0x101u);
+}
+
 class Menu2DHeaderTextDrawer : public Menu2DDrawers {
  protected:
   Menu2DHeaderTextDrawer() {

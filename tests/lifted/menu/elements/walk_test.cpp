@@ -123,6 +123,19 @@ TEST_F(ElementWalk, RoutinesChangeWhatTheSamePassDoes) {
   EXPECT_EQ(removes_itself->in_use, 0);
 }
 
+TEST_F(ElementWalk, AKindWordOutsideTheWalkGoesOnThereAndEndsTheWalk) {
+  constexpr u32 kElsewhere = 0x100500;
+  Menu2DKindTable[2] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<void()>(kElsewhere), [this] { order.push_back("elsewhere"); });
+  Element(0, 1);
+  Element(1, 3);
+  Element(2, 1);
+  DrawMenu2DElements(Menu2DListBase[1], 3);
+  // Slot 1's update, then the jump; neither its post routine nor slot 2 runs.
+  EXPECT_THAT(order, ElementsAre("update 0", "draw 0", "post 0", "update 1", "elsewhere"));
+  EXPECT_EQ(elsewhere.size(), 1u);
+}
+
 TEST_F(ElementWalk, ANegativeCountVisitsNothing) {
   Element(0, 1);
   DrawMenu2DElements(Menu2DListBase[1], 0);

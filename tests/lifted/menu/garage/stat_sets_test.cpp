@@ -282,6 +282,14 @@ TEST_F(StatChangeDispatchTest, AnotherCategoryClearsTheMarksAndOneOffTheTableLea
   EXPECT_TRUE(stub_calls().empty());
 }
 
+TEST_F(StatChangeDispatchTest, ATableWordOutsideTheDispatchGoesOnThereWithBothRecordsInA0AndA1) {
+  constexpr u32 kElsewhere = 0x100400;
+  StatMarksDispatchTable[4] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<void(i32, i32, Ptr<i8>)>(kElsewhere));
+  BuildStatChangeMarks(4, 4, marks);
+  EXPECT_THAT(elsewhere, ElementsAre(FieldsAre(0x1100400, 0x1000400, marks)));
+}
+
 TEST_F(StatChangeDispatchTest, ATableWordInsideTheDispatchThatIsNoSiteStopsTheRun) {
   StatMarksDispatchTable[2] = 0x1EAD44;
   EXPECT_THAT(StopTextOf([&] { BuildStatChangeMarks(2, 2, marks); }),

@@ -253,6 +253,24 @@ TEST_F(TwoChoice, AFollowUpOutsideTheTableEndsTheScreenWithoutASuccessor) {
   EXPECT_EQ(MenuCallArguments->deferred[0], 2);
 }
 
+TEST_F(TwoChoice, AFollowUpWordOutsideTheRoutineGoesOnThereAndEndsTheFrame) {
+  constexpr u32 kElsewhere = 0x100400;
+  FollowUpTable[2] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<void(i32)>(kElsewhere));
+  SetUpTwoChoiceScreen(0, 2);
+  RunUntil(16);
+  MenuScreenStates->return_cursor = 6;
+  Press(kBack);
+  for (i32 n = 1; n < 19; ++n) RunTwoChoiceScreen(0);
+  const u32 frames = work->frames;
+  RunTwoChoiceScreen(0);
+  EXPECT_EQ(elsewhere.size(), 1u);
+  EXPECT_EQ(work->close_request, 1);
+  // Neither the deferred argument word nor the frame count after the jump.
+  EXPECT_EQ(MenuCallArguments->deferred[0], 0);
+  EXPECT_EQ(work->frames, frames);
+}
+
 TEST_F(TwoChoice, TheFrameCountStopsAtOneHundredThousand) {
   SetUpTwoChoiceScreen(0, 0);
   work->frames = 99999;

@@ -197,12 +197,12 @@ TEST_F(Catalogue, AnEmptyCategory10ClearsTheMarkOfItsRecordEverywhere) {
   EXPECT_EQ(PlayerData[1]->unk8B60, 0);
 }
 
-TEST_F(Catalogue, ACaseWordOutsideTheLoaderIsATailCall) {
+TEST_F(Catalogue, ACaseWordOutsideTheLoaderIsATailCallWithTheWordInA0) {
   const auto& tail = Stub(Fn<i32(i32, Ptr<u8>)>(0x100000), [](i32, Ptr<u8>) { return 77; });
   CatalogueCaseTable[6] = 0x100000;
   const Ptr<u8> file = File({{0, 16, 0}, {3, 144, 'z'}});
   EXPECT_EQ(Load(1, 6, file), 77);
-  EXPECT_THAT(tail, ElementsAre(FieldsAre(1, file)));
+  EXPECT_THAT(tail, ElementsAre(FieldsAre(0x100000, file)));
   EXPECT_EQ(CatalogueLoadPending, 1);
   CatalogueCaseTable[6] = 0x237000;  // Inside, but no case.
   EXPECT_NE(StopTextOf([&] { Load(1, 6, file); }), "");

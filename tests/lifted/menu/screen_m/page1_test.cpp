@@ -214,5 +214,22 @@ TEST_F(ScreenMFirstPage, AnUnknownBuildCaseStopsTheRunByName) {
   EXPECT_THAT(StopTextOf([] { ScreenMPage1(); }), testing::HasSubstr("no known case"));
 }
 
+TEST_F(ScreenMFirstPage, ABuildWordOutsideThePageGoesOnThereAndEndsTheFrame) {
+  constexpr u32 kElsewhere = 0x100400;
+  ScreenMBuildCaseTable[2] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<void()>(kElsewhere));
+  MenuInputPhase = 2;
+  work->cursor_delay = 3;
+  work->build_step = 11;
+  ScreenMPage1();
+  EXPECT_EQ(elsewhere.size(), 1u);
+  // Neither group 2's label nor the cursor delay of the page's tail.
+  EXPECT_TRUE(made.empty());
+  EXPECT_EQ(work->cursor_delay, 3);
+  work->build_step = 12;
+  ScreenMPage1();
+  EXPECT_EQ(work->cursor_delay, 2);
+}
+
 }  // namespace
 }  // namespace lifted

@@ -389,5 +389,21 @@ TEST_F(ScreenO, ASelectorWithoutAWayBackQueuesNothingAndABuildWordOutsideTheTask
   EXPECT_EQ(work->frame_count, 5u);  // The call that left through the table was not counted.
 }
 
+TEST_F(ScreenO, ABuildOrExitWordOutsideTheTaskGoesOnThereWithTheWordInA0) {
+  constexpr u32 kBuildElsewhere = 0x100400, kExitElsewhere = 0x100500;
+  const auto& built = Stub(Fn<void(u32)>(kBuildElsewhere));
+  const auto& left = Stub(Fn<void(u32)>(kExitElsewhere));
+  ScreenOExitTable[0] = kExitElsewhere;
+  OpenReady(0);
+  Frame(kCancel);
+  Frames(19);
+  EXPECT_THAT(left, ElementsAre(FieldsAre(kExitElsewhere)));
+
+  MenuScreenOBuildTable[0] = kBuildElsewhere;
+  Open(0);
+  Frames(6);
+  EXPECT_THAT(built, ElementsAre(FieldsAre(kBuildElsewhere)));
+}
+
 }  // namespace
 }  // namespace lifted

@@ -126,6 +126,23 @@ TEST_F(ListPage, TheOpeningStepsPlaceTheRowsForTheScrollAndTheListOpensAtFrame45
   EXPECT_EQ(phases[45], 2);
 }
 
+TEST_F(ListPage, AStepWordOutsideThePageGoesOnThereAndEndsTheFrame) {
+  constexpr u32 kElsewhere = 0x100400;
+  ScreenQOpenStepTable[5] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<void(i32)>(kElsewhere));
+  Enter(0);
+  for (i32 f = 0; f < 20; ++f) Frame();
+  ASSERT_EQ(work->frames, 20u);
+  MenuInputPhase = 0;
+  const size_t made = windows->size();
+  Frame();
+  EXPECT_EQ(elsewhere.size(), 1u);
+  // Neither frame 20's input state nor the frame count of the page's tail.
+  EXPECT_EQ(MenuInputPhase, 0);
+  EXPECT_EQ(work->frames, 20u);
+  EXPECT_EQ(windows->size(), made);
+}
+
 TEST_F(ListPage, AConfirmedGroupWithItemsLeavesForTheItemPageTwentyFramesLater) {
   Open(0);
   MenuScreenStates->unk18[1] = 0;

@@ -179,6 +179,22 @@ TEST_F(CardGridPage, AClosedWindowHandsItsActionToTheTableAndABusyOneEndsTheFram
   EXPECT_EQ(block->dialog_windows[9]->shown, 2);
 }
 
+TEST_F(CardGridPage, AnActionWordOutsideThePageGoesOnThereWithTheWordInA0AndAnswersForIt) {
+  constexpr u32 kElsewhere = 0x100400;
+  check = 0;
+  CardScreenActionTable[0] = kElsewhere;
+  const auto& elsewhere = Stub(Fn<i32(Ptr<SubmenuPageRecord>, i32)>(kElsewhere),
+                               [](Ptr<SubmenuPageRecord>, i32) { return 77; });
+  block->dialog_windows[3]->shown = 2;
+  block->dialog_windows[3]->state = 2;
+  block->dialog_windows[3]->settled = 1;
+  block->dialog_item = 4;
+  EXPECT_EQ(Frame(), 77);
+  ASSERT_EQ(elsewhere.size(), 1u);
+  EXPECT_EQ(std::get<0>(elsewhere[0]).address, kElsewhere);
+  EXPECT_EQ(block->dialog_item, 0);
+}
+
 TEST_F(CardGridPage, EachCellShowsItsPictureAnEmptyFrameOrTheMarker) {
   const auto& cells = Stub(SubmenuDrawWindow);
   const auto& pictures = Stub(SubmenuDrawPicture);

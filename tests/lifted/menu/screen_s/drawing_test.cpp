@@ -84,6 +84,32 @@ TEST_F(Drawing, TheOptionsPageDrawsTitlesOfStartedWindowsControlsAndFadedDescrip
                                            "SubmenuDrawWindowCorners", "SubmenuDrawWindowCorners"));
 }
 
+TEST_F(Drawing, AKindWordOutsideEitherOptionsDrawRoutineGoesOnThereAndEndsIt) {
+  constexpr u32 kElsewhere = 0x100400;
+  const u32 draw[] = {0x299C44, kElsewhere, 0x299C74, 0x299D10, 0x299DB0, 0x299EE8, 0x299E50};
+  const u32 corners[] = {0x29A074, kElsewhere, 0x29A0A4, 0x29A0D0, 0x29A100, 0x29A158, 0x29A130};
+  for (i32 k = 0; k < 7; ++k) OptionsDrawCases[k] = draw[k], OptionsCornerCases[k] = corners[k];
+  SubmenuSubCount = 3;
+  const u8 kinds[] = {7, 8, 7};  // The second item's control leads out.
+  for (i32 i = 0; i < 3; ++i) block->sub_list[i] = kinds[i];
+  const auto& elsewhere = Stub(Fn<void()>(kElsewhere));
+  Stub(SubmenuDrawWindow);
+  Stub(SubmenuDrawNumberWindow);
+  Stub(SubmenuDrawText);
+  OptionsScreenDraw();
+  // Neither the third item nor the description window and its texts.
+  EXPECT_THAT(StubCallNames(), ElementsAre("SubmenuDrawWindow", "SubmenuDrawNumberWindow",
+                                           "SubmenuDrawWindow", testing::_));
+  EXPECT_EQ(stub_calls().back().pc, kElsewhere);
+  ForgetStubCalls();
+  Stub(SubmenuDrawWindowCorners);
+  Stub(SubmenuDrawGaugeFill);
+  OptionsScreenDrawCorners();
+  EXPECT_THAT(StubCallNames(), ElementsAre("SubmenuDrawWindowCorners", "SubmenuDrawGaugeFill",
+                                           "SubmenuDrawWindowCorners", testing::_));
+  EXPECT_EQ(elsewhere.size(), 2u);
+}
+
 class AssignmentDrawing : public Drawing {
  public:
   AssignmentDrawing() {
