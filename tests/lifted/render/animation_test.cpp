@@ -202,6 +202,40 @@ TEST_F(Animation, NodeLinksOutsideThePartsOrComingBackOnThemselvesStopTheRun) {
   }
 }
 
+// The part array that a set's first animation takes holds that animation's tracks. A later
+// animation with more tracks stops the run before it is numbered, where the game would pose parts
+// past the array; fewer or as many fit. A model that brings a larger array of its own keeps it.
+TEST_F(Animation, ALaterAnimationWithMoreTracksThanThePartArrayStopsTheRun) {
+  const struct {
+    u32 second_tracks;
+    bool own_array, stops;
+  } cases[] = {{3, false, false}, {2, false, false}, {4, false, true}, {4, true, false}};
+  for (const auto& c : cases) {
+    pool->cursor = Ptr<void>(0x01A00004);
+    const Ptr<AnimationSet> set = NewBytes(0x800).As<AnimationSet>();
+    set->animation_count = 2;
+    const auto tracks = [](u32 n) {
+      return std::vector<TrackSpec>(n, {.keys = {{0, 10, {0, 0, 0, 1}, {}}}});
+    };
+    const Ptr<u8> second = PlantAnimation(set.As<u8>(0x30), 30, tracks(3));
+    const Ptr<u8> end = PlantAnimation(second, 40, tracks(c.second_tracks));
+    const Ptr<ModelRecord> into = New<ModelRecord>();
+    if (c.own_array) into->parts = New<ModelPart>(5);
+    const std::string stop =
+        StopTextOf([&] { EXPECT_EQ(AttachAnimationSet(set.As<u8>(), into, 1), end); });
+    const Ptr<AnimationState> state = into->animation;
+    if (c.stops) {
+      EXPECT_THAT(stop, testing::HasSubstr("more tracks than its model's part array holds"));
+      EXPECT_EQ(state->animation_count, 1);
+      EXPECT_EQ(into->part_count, 3);
+    } else {
+      EXPECT_EQ(stop, "") << c.second_tracks;
+      EXPECT_EQ(state->animation_count, 2) << c.second_tracks;
+      EXPECT_EQ(into->part_count, c.second_tracks);
+    }
+  }
+}
+
 TEST_F(Animation, NodeReferencesTakeTheFirstMatchingTracksValueOnceAndOnlyWhenAsked) {
   const Ptr<AnimationSet> set = TwoAnimationSet();
   const Ptr<NodeReference> references = New<NodeReference>(3);

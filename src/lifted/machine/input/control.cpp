@@ -140,8 +140,10 @@ void AnimateModels(Ptr<MachineRecord> machine) {
   RunCallbackSlot(machine, machine->first_callback_slot.As<CallbackSlot>());
   RunCallbackSlot(machine, machine->second_callback_slot.As<CallbackSlot>());
   if (TwoPlayers()) {
+    // No node below the frame means no tree: the update would write a null node's matrix at
+    // the bottom of memory.
     const Ptr<MachineFrameModel> frame = machine->frame_model;
-    UpdateNodeTree(frame->node, frame->frame);
+    if (const Ptr<ModelPart> node = frame->node) UpdateNodeTree(node, frame->frame);
   }
   AnimateBodyModel(machine, machine->spec->body_animation);
   if (machine->withdrawn == 0) {

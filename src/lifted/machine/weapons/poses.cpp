@@ -156,7 +156,11 @@ i32 SetAimPitchPose::Body(Ptr<MachineRecord> machine, i32 blend_length, i32 unus
                               blend_length, 0);
   EvaluateAnimationPartsEntry(machine->object, kStanceChannel);
   const Ptr<ModelPart> reference = machine->parts + kReferencePart;
-  UpdateNodeTree(reference->first_child, reference->node_matrix);
+  // A reference part without children has no tree below it, and the tree update would write a
+  // null node's matrix at the bottom of memory.
+  if (const Ptr<ModelPart> child = reference->first_child) {
+    UpdateNodeTree(child, reference->node_matrix);
+  }
   return frame;
 }
 

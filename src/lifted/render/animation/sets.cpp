@@ -87,6 +87,19 @@ Ptr<void> Register(Ptr<AnimationHeader> header, Ptr<ModelRecord> model, bool rel
   if (number >= AnimationState::kAnimations) {
     StopRun("a model given more animations than its state block holds", number);
   }
+  // The game poses as many parts as the animation has tracks, whatever the part array holds. The
+  // array right behind the state block is the one that the block's first registration made, for
+  // that animation's track count; a later animation with more tracks would pose parts past its
+  // end, so it stops the run before anything of it is stored. An array made elsewhere has no
+  // count at hand and is trusted as the game trusts it.
+  const Ptr<ModelPart> behind_state = state.As<ModelPart>(SizeOf<AnimationState>());
+  if (attach == Attach::kToSet && number > 0 && model->parts == behind_state) {
+    const Ptr<AnimationHeader> first = state->header_table[0];
+    if (header->track_count > first->track_count) {
+      StopRun("an animation with more tracks than its model's part array holds",
+              header->track_count);
+    }
+  }
   state->frame_counter = 0;
   state->current_animation = number;
   state->animation_count = number + 1;

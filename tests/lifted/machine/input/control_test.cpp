@@ -310,6 +310,7 @@ class Dispatcher : public Control {
     machine->spec->part_action = Ptr<PartActionDefinition>(0x1000);
     machine->control_routine = MachineRoutine(BrakeWithIdleAnimation.pc);
     machine->frame_model = NewBytes(0x1680).As<MachineFrameModel>();
+    machine->frame_model->node = New<ModelPart>();
     for (const i32 part : {9, 10, 11, 12, 13}) machine->spec->part_ids[part] = 1;
   }
 };
@@ -373,6 +374,21 @@ TEST_F(Dispatcher, TheMachinesRoutinesRunInTheirFixedOrder) {
   DispatchMachineControl(machine);
   EXPECT_EQ(StubCallNames(), frame);
   EXPECT_EQ(machine->withdrawn, 1);
+}
+
+// The two-player frame hangs the tree below its node from its matrix; with no node there is no
+// tree, and the update is left out.
+TEST_F(Dispatcher, TheTwoPlayerFrameUpdatesTheTreeBelowItsNodeOnlyWhenThereIsOne) {
+  StubAllBut(DispatchMachineControl);
+  const auto& trees = Stub(UpdateNodeTree);
+  GameModeFlags->two_players = 1;
+  const Ptr<MachineFrameModel> frame = machine->frame_model;
+  DispatchMachineControl(machine);
+  ASSERT_EQ(trees.size(), 1u);
+  EXPECT_EQ(trees[0], std::make_tuple(frame->node.Load(), Ptr<Matrix4>(frame->frame)));
+  frame->node = nullptr;
+  DispatchMachineControl(machine);
+  EXPECT_EQ(trees.size(), 1u);
 }
 
 TEST_F(Dispatcher, ScriptedInputLeavesOutTheResponsesAndTheWeaponChoiceOnly) {

@@ -121,13 +121,21 @@ TEST_F(Poses, TheAimPitchPicksAFrameOfTheAimAnimation) {
   const auto& starts = Stub(PlayAnimationMaskedFromKeep);
   Stub(EvaluateAnimationPartsEntry);
   const auto& trees = Stub(UpdateNodeTree);
+  const Ptr<ModelPart> reference = own->parts + 3;
+  reference->first_child = own->parts + 4;
   for (const auto& [pitch, frame] :
        {std::pair<float, i32>{-3.0f, 0}, {0.0f, 20}, {0.5f, 30}, {5.0f, 40}}) {
     EXPECT_EQ(SetAimPitchPose(machine, 20, 2, GuestFloat(pitch)), frame) << pitch;
   }
   EXPECT_EQ(starts[0], std::make_tuple(Ptr<ModelRecord>(own), 64, 0, 0, 30, 0));
   EXPECT_EQ(starts[1], std::make_tuple(Ptr<ModelRecord>(own), 64, 60, 0, 20, 0));
-  EXPECT_EQ(std::get<0>(trees[0]), (own->parts + 3)->first_child.Load());
+  ASSERT_EQ(trees.size(), 4u);
+  EXPECT_EQ(trees[0], std::make_tuple(own->parts + 4, Ptr<Matrix4>(reference->node_matrix)));
+  // Part 3 without children has no tree to update: the pose is still set.
+  reference->first_child = nullptr;
+  EXPECT_EQ(SetAimPitchPose(machine, 2, 2, GuestFloat(0.0f)), 20);
+  EXPECT_EQ(starts.size(), 10u);
+  EXPECT_EQ(trees.size(), 4u);
 }
 
 TEST_F(Poses, TheRampsBringThePartsFromTheirAnglesIntoTheAimOverThirtyFrames) {
