@@ -1,5 +1,7 @@
 #include "gpu/vulkan/device/vulkan_gpu.h"
 
+#include <atomic>
+
 #include "base/clock.h"
 #include "base/log.h"
 #include "gpu/vulkan/device/device_choice.h"
@@ -7,7 +9,9 @@
 namespace ps2gpu {
 namespace {
 
-constexpr int kFenceTimeoutSeconds = 15;
+// A device that runs on the processor shares it with the game and with everything else on the
+// machine, so under load it may take far longer than a GPU before it answers without being lost.
+std::atomic<int> fence_timeout_seconds{FenceTimeoutSeconds(VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU)};
 constexpr u64 kLostGraceNs = 5 * ps2host::kNsPerSecond;
 constexpr int kFailedSubmissionsReported = 3;
 
@@ -17,6 +21,10 @@ void RunAndClear(std::vector<std::function<void()>>& actions) {
 }
 
 }  // namespace
+
+int FenceTimeoutSeconds(VkPhysicalDeviceType type) {
+  return type == VK_PHYSICAL_DEVICE_TYPE_CPU ? 120 : 15;
+}
 
 std::unique_ptr<VulkanGpu> CreateVulkanGpu(std::string* error) {
   auto gpu = std::make_unique<VulkanGpu>();
@@ -68,6 +76,7 @@ void VulkanGpu::ReadCapabilities() {
   VkPhysicalDeviceFeatures features;
   vkGetPhysicalDeviceFeatures(physical_device(), &features);
   vkGetPhysicalDeviceProperties(physical_device(), &properties_);
+  fence_timeout_seconds = FenceTimeoutSeconds(properties_.deviceType);
   capabilities_ = {
       .dual_source_blend = features.dualSrcBlend == VK_TRUE,
       .logic_op = features.logicOp == VK_TRUE,
@@ -104,12 +113,13 @@ void VulkanGpu::DestroyDevice() {
 
 VkResult VulkanGpu::WaitIdle(VkDevice device, VkFence fence, const char* reason) {
   if (IsDeviceLost()) return VK_ERROR_DEVICE_LOST;
+  const int timeout_seconds = fence_timeout_seconds;
   const VkResult result =
-      vkWaitForFences(device, 1, &fence, VK_TRUE, kFenceTimeoutSeconds * ps2host::kNsPerSecond);
+      vkWaitForFences(device, 1, &fence, VK_TRUE, timeout_seconds * ps2host::kNsPerSecond);
   if (result != VK_TIMEOUT) return NoteDeviceLoss(result);
   if (!DeviceLost.exchange(true)) {
     ps2host::Log("[ps2gpu] the GPU answered nothing for %d s (%s): its device counted as lost",
-                 kFenceTimeoutSeconds, reason);
+                 timeout_seconds, reason);
   }
   return VK_ERROR_DEVICE_LOST;
 }

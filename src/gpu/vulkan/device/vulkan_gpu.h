@@ -65,7 +65,8 @@ class VulkanGpu final : public Gpu {
     return ps2gpu::FindMemoryType(handles_.physical, type_bits, required);
   }
 
-  // Waits for a fence. A GPU that does not answer in 15 s counts as lost. Any thread.
+  // Waits for a fence. A device that does not answer in its FenceTimeoutSeconds counts as lost.
+  // Any thread.
   static VkResult WaitIdle(VkDevice device, VkFence fence, const char* reason);
 
   // The open command buffer, begun first if there is none. While the device is lost it is a spare
@@ -141,6 +142,10 @@ class VulkanGpu final : public Gpu {
 };
 
 // Null, with the reason in `error` (which may be null), when no device will do.
+// How long a fence may take before its device counts as lost: 15 s for a GPU, 120 s for a device
+// that runs on the processor.
+int FenceTimeoutSeconds(VkPhysicalDeviceType type);
+
 std::unique_ptr<VulkanGpu> CreateVulkanGpu(std::string* error);
 
 }  // namespace ps2gpu

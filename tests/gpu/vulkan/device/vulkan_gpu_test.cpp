@@ -117,6 +117,15 @@ TEST(VulkanGpu, RetiresAFrameWhenItsSlotComesRoundAgain) {
       testing::ContainsRegex("^4 submissions.*; a full ring 2, .*; a target read-back 2, "));
 }
 
+TEST(VulkanGpu, ADeviceOnTheProcessorIsGivenLongerToAnswerThanAGpu) {
+  for (const VkPhysicalDeviceType gpu :
+       {VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU, VK_PHYSICAL_DEVICE_TYPE_INTEGRATED_GPU,
+        VK_PHYSICAL_DEVICE_TYPE_VIRTUAL_GPU, VK_PHYSICAL_DEVICE_TYPE_OTHER}) {
+    EXPECT_EQ(FenceTimeoutSeconds(gpu), 15) << gpu;
+  }
+  EXPECT_EQ(FenceTimeoutSeconds(VK_PHYSICAL_DEVICE_TYPE_CPU), 120);
+}
+
 TEST(VulkanGpu, ATimeOutLosesTheDeviceAndNothingIsSubmittedAfterIt) {
   test::ValidatedGpu gpu;
   const auto real_wait = vkWaitForFences;
@@ -124,8 +133,10 @@ TEST(VulkanGpu, ATimeOutLosesTheDeviceAndNothingIsSubmittedAfterIt) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(VulkanGpu::WaitIdle(gpu->device(), {}, "a test"), VK_ERROR_DEVICE_LOST);
   EXPECT_EQ(VulkanGpu::WaitIdle(gpu->device(), {}, "another"), VK_ERROR_DEVICE_LOST);
+  const int seconds = FenceTimeoutSeconds(gpu->properties().deviceType);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "[ps2gpu] the GPU answered nothing for 15 s (a test): its device counted as lost\n");
+            "[ps2gpu] the GPU answered nothing for " + std::to_string(seconds) +
+                " s (a test): its device counted as lost\n");
   vkWaitForFences = real_wait;
 
   bool retired = false;
