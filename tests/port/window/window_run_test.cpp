@@ -106,7 +106,11 @@ TEST_F(WindowRun, ScriptedKeysAndClicksReachTheWindowsReaders) {
 }
 
 TEST_F(WindowRun, APictureThatCannotBeShownStopsTheRunAsAnError) {
-  const int exit_code = Run([](int) {
+  // Armed once, before the first picture is handed to the thread that shows it: that handoff is
+  // what orders the change of the loader's pointer before the thread's reads of it.
+  const int exit_code = Run([armed = false](int) mutable {
+    if (armed) return;
+    armed = true;
     vkAllocateMemory = [](auto...) { return VK_ERROR_OUT_OF_DEVICE_MEMORY; };
     GetMessageScreen().messageScreenLines = {"Anything"};
   });
