@@ -89,6 +89,9 @@ Ptr<PaletteColorPanel> CreatePaletteColorPanel::Body(Ptr<i32> selected_row,
   panel->falling = 1;
   panel->state = kPartOpening;
   panel->close_request = 0;
+  // A freed slot keeps the bytes of whatever lay there before.
+  panel->title_gone = 0;
+  panel->first_gauge_done = 0;
   return panel;
 }
 

@@ -406,5 +406,34 @@ TEST_F(CompositesTest, ThePaletteColourPanelShowsAColoursComponentsAndFollowsThe
   EXPECT_EQ(panel->remove, 1);
 }
 
+TEST_F(CompositesTest, APanelMadeWhereAnEndedPanelLayStartsItsTitleAndItsWaitAfresh) {
+  PlantFloats(&PaletteColorPanelLayout,
+              {100, 100, 400, 200, 100, 100, 400, 116, 300, 292, 555, 298});
+  Menu2DPalettePtr = New<u32>(256);
+  // A freed slot keeps its bytes: here those of a panel whose title and first bar had let go.
+  const Ptr<PaletteColorPanel> earlier = Menu2DListBase[1].Load().As<PaletteColorPanel>();
+  earlier->title_gone = 1;
+  earlier->first_gauge_done = 1;
+  const Ptr<PaletteColorPanel> panel = CreatePaletteColorPanel(New<i32>(), New<i32>());
+  ASSERT_EQ(panel.address, earlier.address);
+
+  const Ptr<Menu2DBoxElement> window = panel->window;
+  PlantFloats(window->rect, {100, 100, 400, 200});
+  window->box_state = 1;
+  PaletteColorPanelOpening(panel);
+  EXPECT_EQ(panel->title.Load()->y, 88);
+
+  panel->cursor.Load()->state = 1;
+  PaletteColorPanelOpening(panel);
+  panel->close_request = 1;
+  PaletteColorPanelActive(panel);
+  window->box_state = 3;
+  PaletteColorPanelClosing(panel);  // The first bar is still fading.
+  EXPECT_EQ(panel->state, 2);
+  panel->gauges[0].Load()->state = 3;
+  PaletteColorPanelClosing(panel);
+  EXPECT_EQ(panel->state, 3);
+}
+
 }  // namespace
 }  // namespace lifted
