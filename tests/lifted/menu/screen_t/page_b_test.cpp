@@ -73,6 +73,19 @@ TEST_F(PageB, TheRowsSquaresAndBarAreSetUpAndTheDescriptionsHidden) {
   EXPECT_EQ(ModalSubmenuPtrA.Load()->windows[0]->slot_request, 10);
 }
 
+// Of the slots at page frames 5, 8, 11 ... only the first makes a widget on this page.
+TEST_F(PageB, ItsWindowIsCreatedOnPageFrameFiveAloneAndNotOnceThePageCloses) {
+  const auto& created = Stub(CreateMenuWindow);
+  for (i32 frame = 0; frame < 120; ++frame) {
+    t1->page_frame = frame;
+    MenuT1PageBWindows();
+  }
+  t1->close_count = 1;
+  t1->page_frame = 5;
+  MenuT1PageBWindows();
+  EXPECT_THAT(created, ElementsAre(FieldsAre(ModalSubmenuPtrA.Load().As<MenuWindowParams>())));
+}
+
 TEST_F(PageB, TheCursorWrapsAndCrossTurnsOnlyTheRowsOptionOver) {
   struct Case {
     i16 cursor;

@@ -1,5 +1,6 @@
 // Screen T1's seven-entry list: the entries' set-up, the widgets' schedule, the wrapping cursor,
 // the kept choice, and the cancel that closes the list and goes back to the first page.
+#include <tuple>
 #include <vector>
 
 #include "lifted/menu/dialogs_b/records.h"
@@ -160,22 +161,47 @@ TEST_F(PageC, ACancelClosesTheListAndGoesBackToTheFirstPageOnceAllHaveClosed) {
   EXPECT_EQ(animated.size(), 7u * 21);  // Only the entries are stepped while closing.
 }
 
-TEST_F(PageC, EachEntryIsDrawnWithItsLabel) {
-  std::vector<u32> labels;
-  Stub(SubmenuDrawStringAlt, [&](Ptr<char> text, i32, i32, Ptr<void>, F32, F32, F32) {
-    labels.push_back(text.address);
-    return 0;
-  });
+TEST_F(PageC, EachEntryIsDrawnWithItsLabelAndItsShadowInTheEntrysFade) {
+  struct Text {
+    u32 text;
+    i32 shadow;
+    std::vector<u32> colour;
+    F32 x, y, advance;
+  };
+  std::vector<Text> texts;
+  Stub(SubmenuDrawStringAlt,
+       [&](Ptr<char> text, i32 count, i32 shadow, Ptr<void> colour, F32 x, F32 y, F32 advance) {
+         EXPECT_EQ(count, 255);
+         const Ptr<u32> words = colour.As<u32>();
+         texts.push_back(
+             {text.address, shadow, {words[0], words[1], words[2], words[3]}, x, y, advance});
+         return 0;
+       });
+  const auto& windows = Stub(SubmenuDrawWindow);
   const auto& corners = Stub(SubmenuDrawWindowCorners);
   for (i32 i = 0; i < 7; ++i) MenuT1PageCLabels[i] = Ptr<char>(0x00600000 + 16 * u32(i));
+  TextBoxCaptionColour[0] = 10;
+  TextBoxCaptionColour[1] = 20;
+  TextBoxCaptionColour[2] = 30;
+  MenuT1ListAdvance = F32(2.5f);
+  t1->list_windows[3]->target_x = F32(16.5f);
+  t1->list_windows[3]->target_y = F32(146.0f);
+  t1->list_windows[3]->alpha = 70;
   MenuT1PageCDraw();
   MenuT1PageCOrnaments();
-  ASSERT_EQ(labels.size(), 14u);
+  ASSERT_EQ(texts.size(), 14u);
   for (i32 i = 0; i < 7; ++i) {
-    EXPECT_EQ(labels[2 * i], 0x00600000 + 16 * u32(i));
-    EXPECT_EQ(labels[2 * i + 1], 0x00600000 + 16 * u32(i));
+    EXPECT_EQ(texts[2 * i].text, 0x00600000 + 16 * u32(i));
+    EXPECT_EQ(texts[2 * i].shadow, 1);
+    EXPECT_EQ(texts[2 * i + 1].text, 0x00600000 + 16 * u32(i));
+    EXPECT_EQ(texts[2 * i + 1].shadow, 0);
+    EXPECT_EQ(texts[2 * i].advance, F32(2.5f));
+    EXPECT_EQ(std::get<0>(windows[i]), t1.As<SubmenuWindow>(0x1160 + 160 * i));
     EXPECT_EQ(std::get<0>(corners[i]), t1.As<SubmenuWindow>(0x1160 + 160 * i));
   }
+  EXPECT_EQ(texts[6].colour, (std::vector<u32>{10, 20, 30, 70}));
+  EXPECT_EQ(std::tie(texts[6].x, texts[6].y), std::make_tuple(F32(25.5f), F32(152.0f)));
+  EXPECT_EQ(std::tie(texts[7].x, texts[7].y), std::make_tuple(F32(24.5f), F32(151.0f)));
 }
 
 }  // namespace
