@@ -200,17 +200,7 @@ void PlantSubmenuTables() {
 }
 
 void WriteTriangleStartupChain(Ptr<u8> to) {
-  constexpr u32 kDataArea = 0x100;
-  const std::vector<u32> code = test::VifPacket().Upload(kTriangleProgram).words;
-  std::vector<u32> words = {VifCode::Stcycl(4, 4), VifCode::Base(kDataArea), VifCode::Offset(0)};
-  words.insert(words.end(), code.begin(), code.end());
-  while (words.size() % 4 != 3) words.push_back(VifCode::Nop());
-  words.push_back(VifCode::Unpack(UnpackFormat::kV4_32, kTrianglePacket, 1));
-  PacketWriter chain(to);
-  chain.Dma({.id = DmaTagId::kCnt, .quadwords = static_cast<u32>(words.size() / 4 + 1)});
-  for (const u32 word : words) chain.Word(word);
-  chain.Gif(PackedTag(3, {gs::GifReg::kRgbaq, gs::GifReg::kXyz2},
-                      gs::Prim{.type = gs::PrimType::kTriangle}));
+  PacketWriter chain = StartTriangleChain(to, 0);
   chain.Dma({.id = DmaTagId::kEnd, .quadwords = 0});
 }
 

@@ -11,6 +11,9 @@
 #include <map>
 #include <source_location>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -155,34 +158,55 @@ class MenuScreenFrame : public GsFixture {
     return colour;
   }
 
-  // A row of a table of colours: the point (x, y) of the display and what it shows there, with the
-  // place of the row in the test, which clang gives each row (GCC gives the table's call).
+  // A point (x, y) of the display and what it shows there, with the place in the test that
+  // names it.
   struct Point {
     u32 x, y;
     Colour colour;
-    std::source_location at = std::source_location::current();
+    std::source_location at;
   };
 
+  // A row of a table of colours: one point, or the points of a captioned row; clang gives each
+  // row its own place.
+  struct Row {
+    Row(u32 x, u32 y, Colour colour, std::source_location at = std::source_location::current())
+        : points{{x, y, colour, at}} {}
+    Row(std::vector<Point> points) : points(std::move(points)) {}  // CaptionedRow's points.
+    std::vector<Point> points;
+  };
+
+  // A list's row on line `y` with its caption `caption` from 24 across: each letter in the label's
+  // grey 4 into its cell of 12, and the row's window right of the caption at 100 across.
+  static Row CaptionedRow(u32 y, std::string_view caption,
+                          std::source_location at = std::source_location::current()) {
+    std::vector<Point> points;
+    for (u32 k = 0; k < caption.size(); ++k) points.push_back({28 + 12 * k, y, kLabel, at});
+    points.push_back({100, y, kWindow, at});
+    return points;
+  }
+
   // The colours of a picture, checked against a table of points: Are() expects each point of
-  // `points` to show its colour, or not the colour ruled out; a row that fails is reported at its
-  // place with its point and both colours.
+  // `rows` to show its colour, or not the colour ruled out; a point that fails is reported at the
+  // place of its row with the point and both colours.
   class ColoursOf {
    public:
     explicit ColoursOf(const Picture& shown) : shown_(shown) {}
 
-    void Are(std::initializer_list<Point> points) const {
+    void Are(std::initializer_list<Row> rows) const {
       const auto rgb = [](u32 colour) {
         char text[16];
         std::snprintf(text, sizeof(text), "0x%06X", colour);
         return std::string(text);
       };
-      for (const Point& point : points) {
-        const u32 colour = shown_.At(point.x, point.y);
-        if ((colour == point.colour.rgb) == point.colour.shown) continue;
-        ADD_FAILURE_AT(point.at.file_name(), static_cast<int>(point.at.line()))
-            << "(" << point.x << ", " << point.y << ") shows " << rgb(colour)
-            << (point.colour.shown ? ", not " + rgb(point.colour.rgb)
-                                   : ", the colour that it must not show");
+      for (const Row& row : rows) {
+        for (const Point& point : row.points) {
+          const u32 colour = shown_.At(point.x, point.y);
+          if ((colour == point.colour.rgb) == point.colour.shown) continue;
+          ADD_FAILURE_AT(point.at.file_name(), static_cast<int>(point.at.line()))
+              << "(" << point.x << ", " << point.y << ") shows " << rgb(colour)
+              << (point.colour.shown ? ", not " + rgb(point.colour.rgb)
+                                     : ", the colour that it must not show");
+        }
       }
     }
 
@@ -201,11 +225,7 @@ class MenuScreenFrame : public GsFixture {
         {300, 416, kWindow},
         // The fifth row from 184 to 208 down: "LAST" from 24 across and 189 down, the window right
         // of it; the first row lies under the lit bar.
-        {28, 196, kLabel},
-        {40, 196, kLabel},
-        {52, 196, kLabel},
-        {64, 196, kLabel},
-        {100, 196, kWindow},
+        CaptionedRow(196, "LAST"),
         {100, 220, kClear},
         {100, 68, Not(kWindow)},
     });

@@ -57,19 +57,12 @@ TEST_F(ScreenD2Frame, ItsRowsListAndCornerSpriteStandInTheirPlaces) {
       {84, 32, kClear},
       // The second row from 88 to 112 down: "ROW" from 24 across and 93 down, the window right of
       // it; the gap before the third row.
-      {28, 100, kLabel},
-      {40, 100, kLabel},
-      {52, 100, kLabel},
-      {100, 100, kWindow},
+      CaptionedRow(100, "ROW"),
       {192, 100, kWindow},
       {200, 100, kClear},
       {100, 116, kClear},
       // The tenth, "LAST", from 344 down; then the bottom bar from 408 to 424, 16 to 624 across.
-      {28, 356, kLabel},
-      {40, 356, kLabel},
-      {52, 356, kLabel},
-      {64, 356, kLabel},
-      {100, 356, kWindow},
+      CaptionedRow(356, "LAST"),
       {100, 380, kClear},
       {20, 416, kWindow},
       {620, 416, kWindow},

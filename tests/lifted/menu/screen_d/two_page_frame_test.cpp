@@ -58,16 +58,9 @@ TEST_F(TwoPageFrame, PageAShowsItsRowsWithTheirNames) {
       {468, 32, kClear},
       // The second row from 88 to 112 down, "ROW" from 24 across and 93 down, the window right of
       // it; the sixth, "LAST", from 216 down; nothing below it until the bottom bar at 408.
-      {28, 100, kLabel},
-      {40, 100, kLabel},
-      {52, 100, kLabel},
-      {100, 100, kWindow},
+      CaptionedRow(100, "ROW"),
       {200, 100, kClear},
-      {28, 228, kLabel},
-      {40, 228, kLabel},
-      {52, 228, kLabel},
-      {64, 228, kLabel},
-      {100, 228, kWindow},
+      CaptionedRow(228, "LAST"),
       {100, 260, kClear},
       {20, 416, kWindow},
       {620, 416, kWindow},

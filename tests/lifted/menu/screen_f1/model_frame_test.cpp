@@ -35,31 +35,13 @@ class ModelFrame : public RuntimeTest {
     PlantFloats(&MenuViewMatrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1728, 1936, 0, 1});
     // One mesh of one batch of three points.
     mesh->mesh_count = 1;
-    mesh->meshes[0]->batch_count = 1;
-    mesh->meshes[0]->batches_offset = 0x200;
-    mesh->meshes[0]->positions_offset = 0x100;
-    mesh->meshes[0]->vectors_offset = 0x180;
-    const Ptr<MenuMeshBatch> batch = mesh.As<MenuMeshBatch>(0x200);
-    batch->vertex_count = 3;
-    batch->prim = 0x14;
-    for (u16 k = 0; k < 3; ++k) batch->vertices[k]->position = k;
-    PlantFloats(mesh.As<void>(0x100), {0, 0, 0, 1, 40, 0, 0, 1, 0, 40, 0, 1});
+    menu_data::PlantTriangleMesh(mesh);
   }
 
   // The start of the chain: the program and the triangle's tag for VU1, with its double buffer
   // from 0x100.
   void Prologue() {
-    const std::vector<u32> code = test::VifPacket().Upload(menu_data::kTriangleProgram).words;
-    std::vector<u32> words = {VifCode::Stcycl(4, 4), VifCode::Base(0x100), VifCode::Offset(0x100)};
-    words.insert(words.end(), code.begin(), code.end());
-    while (words.size() % 4 != 3) words.push_back(VifCode::Nop());
-    words.push_back(VifCode::Unpack(UnpackFormat::kV4_32, 0x200, 1));
-    PacketWriter head(chain);
-    head.Dma({.id = DmaTagId::kCnt, .quadwords = static_cast<u32>(words.size() / 4 + 1)});
-    for (const u32 word : words) head.Word(word);
-    head.Gif(PackedTag(3, {gs::GifReg::kRgbaq, gs::GifReg::kXyz2},
-                       gs::Prim{.type = gs::PrimType::kTriangle}));
-    MenuChain2Ptr = head.cursor();
+    MenuChain2Ptr = menu_data::StartTriangleChain(chain, 0x100).cursor();
     MenuSubChain2Ptr = sub_chain;
   }
 

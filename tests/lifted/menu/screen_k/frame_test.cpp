@@ -19,6 +19,7 @@
 #include "lifted/menu/screen_l/records.h"
 #include "lifted/menu/screen_l/routines.h"
 #include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/screen_widgets_test.h"
 #include "lifted/menu/screens_g/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
@@ -46,31 +47,14 @@ constexpr u32 kItems[11] = {kTitlePlate,     kPicturePanel, kLabelOnly, kPicture
                             kIndexModeBoxes, kChoiceBoxes,  kLeftPanel, kTexts,
                             kNumbers,        kLabelOnly,    kLabelOnly};
 
-class ScreenKFrame : public GameTest {
+class ScreenKFrame : public ScreenWidgetsTest {
  public:
   ScreenKFrame() {
     MenuTexts3302[40]->record = 13;
     for (i32 k = 0; k < 11; ++k) ScreenKItemTable[k] = kItems[k];
     MenuWorkAreaTable[15] = area;
     SharedScreenRecordPointer = PlayerData + 0;
-    Stub(PlaySoundEffect, [this](i32 sound, i32) {
-      sounds.push_back(sound);
-      return 0;
-    });
-    Stub(PackEntryAddress, [](Ptr<DataPack> pack, i32 n) { return Ptr<void>(pack.address + n); });
-    Stub(CreateMenuWindow,
-         [this](Ptr<MenuWindowParams> b) { return Made("window", b->slot_request); });
-    Stub(CreateBorderedWindow,
-         [this](Ptr<MenuWindowParams> b) { return Made("bordered", b->slot_request); });
-    Stub(CreateAltWindow, [this](Ptr<AltWindowParams> b) { return Made("alt", b->slot_request); });
-    Stub(CreateMenuLabel, [this](Ptr<MenuLabelParams> b) {
-      Made("label", b->slot_request);
-      return Ptr<MenuLabelRecord>();
-    });
-    Stub(CreateMenuSelector,
-         [this](Ptr<MenuSelectorParams> b) { Made("selector", b->slot_request); });
-    Stub(CreateMenuSprite, [this](Ptr<MenuSpriteParams> b) { Made("sprite", b->slot_request); });
-    Stub(CreateMenuCursor, [this](Ptr<MenuSpriteParams> b) { Made("cursor", b->slot_request); });
+    StubWidgets();
     Stub(CreateMenuSjisTextBox,
          [this](Ptr<MenuTextBoxParams> b) { Made("text", b->slot_request); });
     Stub(CreateMenuNumber, [this](Ptr<MenuNumberParams> b) { Made("number", b->slot_request); });
@@ -84,10 +68,6 @@ class ScreenKFrame : public GameTest {
                LayoutWorkAreaSlot15, RunMenuScreenTasks, RunMenuScreenPostTasks, FindFreeScreenTask,
                FindFreeDeferredCall, FindTable3300Record, FindTable3302Record, RoundUpMultiple);
     LayoutWorkAreaSlot15();
-  }
-  i32 Made(const std::string& what, i32 id) {
-    made.push_back(what + " " + std::to_string(id));
-    return 0;
   }
   void Frame(u64 fired = 0, u16 held = 0) {
     MenuInputBlock[0]->all = fired;
@@ -123,8 +103,6 @@ class ScreenKFrame : public GameTest {
   i32 check = 1;
   i32 kinds = 0;
   i32 active_list = 0;
-  std::vector<i32> sounds;
-  std::vector<std::string> made;
 };
 
 TEST_F(ScreenKFrame, NothingHappensUntilThePicturesAreIn) {

@@ -21,6 +21,7 @@
 #include "lifted/menu/screen_k/records.h"
 #include "lifted/menu/screen_l/records.h"
 #include "lifted/menu/screen_l/routines.h"
+#include "lifted/menu/screen_widgets_test.h"
 #include "lifted/menu/screens_g/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
@@ -70,7 +71,7 @@ struct Opened {
   u8 open_during;
 };
 
-class ScreenL : public GameTest {
+class ScreenL : public ScreenWidgetsTest {
  public:
   ScreenL() {
     MenuTexts3300[kNames]->record = 28;
@@ -89,24 +90,7 @@ class ScreenL : public GameTest {
     Stub(InitSelectorWork, [](Ptr<void>) { return 176; });
     Stub(InitValueTextWork, [](Ptr<void>) { return 320; });
     Stub(RunCommSessionCheck, [this](i32, i32) { return check; });
-    Stub(PlaySoundEffect, [this](i32 sound, i32) {
-      sounds.push_back(sound);
-      return 0;
-    });
-    Stub(PackEntryAddress, [](Ptr<DataPack> pack, i32 n) { return Ptr<void>(pack.address + n); });
-    Stub(CreateMenuWindow,
-         [this](Ptr<MenuWindowParams> b) { return Made("window", b->slot_request); });
-    Stub(CreateBorderedWindow,
-         [this](Ptr<MenuWindowParams> b) { return Made("bordered", b->slot_request); });
-    Stub(CreateAltWindow, [this](Ptr<AltWindowParams> b) { return Made("alt", b->slot_request); });
-    Stub(CreateMenuLabel, [this](Ptr<MenuLabelParams> b) {
-      Made("label", b->slot_request);
-      return Ptr<MenuLabelRecord>();
-    });
-    Stub(CreateMenuSelector,
-         [this](Ptr<MenuSelectorParams> b) { Made("selector", b->slot_request); });
-    Stub(CreateMenuSprite, [this](Ptr<MenuSpriteParams> b) { Made("sprite", b->slot_request); });
-    Stub(CreateMenuCursor, [this](Ptr<MenuSpriteParams> b) { Made("cursor", b->slot_request); });
+    StubWidgets();
     Stub(CreateMenuValueText, [this](Ptr<ValueTextParams> b) { Made("texts", b->slot_request); });
     Stub(CreateMenuList, [this](Ptr<MenuListParams> b) { Made("list", b->slot_request); });
     Stub(CloseMenuList, [this](i32 id) { return Made("close list", id); });
@@ -146,10 +130,6 @@ class ScreenL : public GameTest {
     LayoutWorkAreaSlot15B();
   }
 
-  i32 Made(const std::string& what, i32 id) {
-    made.push_back(what + " " + std::to_string(id));
-    return 0;
-  }
   // A menu frame: the screen's task, then its post task.
   void Frame(u64 fired = 0, u16 held = 0) {
     MenuInputBlock[0]->all = fired;
@@ -192,8 +172,6 @@ class ScreenL : public GameTest {
   i32 active_list = 0;
   std::deque<Incoming> peer;
   std::vector<std::pair<i32, i32>> sent;
-  std::vector<i32> sounds;
-  std::vector<std::string> made;
   std::vector<Opened> opened;
 };
 

@@ -34,9 +34,7 @@ TEST_F(ScreenOFrame, ItsRowsAndBarStandInTheirPlacesWithTheirNames) {
       {300, 416, kWindow},
       // The third row, 112 to 136 down, its name "R2" from 24 across and 117 down; nothing right of
       // the rows.
-      {28, 124, kLabel},
-      {40, 124, kLabel},
-      {100, 124, kWindow},
+      CaptionedRow(124, "R2"),
       {300, 124, kClear},
       // Twelve rows are shown, the last from 364 to 388; the first lies under the list's lit bar.
       {100, 376, kWindow},

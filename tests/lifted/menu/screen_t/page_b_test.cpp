@@ -10,6 +10,7 @@
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "t1_page_test.h"
 
 namespace lifted {
 namespace {
@@ -19,16 +20,12 @@ using testing::FieldsAre;
 
 constexpr u64 kUp = 0x10, kDown = 0x40, kCross = 0x20000000, kCircle = 0x40000000;
 
-class PageB : public GameTest {
+class PageB : public T1Page {
  protected:
   PageB() {
-    MenuT1RecordPtr = t1;
-    MenuT1OptionRecordPtr = New<u8>(0x50).As<MenuT1OptionRecord>();
-    ModalSubmenuPtrA = New<ModalSubmenuRecord>();
     StubAllBut(MenuT1PageBInit, MenuT1PageBWindows, MenuT1PageBUpdate, MenuT1PageBDraw,
                MenuT1PageBOrnaments);
     t1->current_page = 2;
-    t1->update_count = 20;
     t1->option_cursor = 1;
   }
 
@@ -45,15 +42,6 @@ class PageB : public GameTest {
     MenuInputBlock[0]->all = events;
     return MenuT1PageBUpdate();
   }
-
-  std::vector<i32> Heard() const {
-    std::vector<i32> ids;
-    for (const auto& [id, volume] : *sounds) ids.push_back(id);
-    return ids;
-  }
-
-  const Calls<i32, i32>* sounds = &Stub(PlaySoundEffect);
-  Ptr<MenuT1Record> t1 = New<MenuT1Record>();
 };
 
 TEST_F(PageB, TheRowsSquaresAndBarAreSetUpAndTheDescriptionsHidden) {

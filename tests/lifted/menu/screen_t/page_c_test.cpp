@@ -11,6 +11,7 @@
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "t1_page_test.h"
 
 namespace lifted {
 namespace {
@@ -20,16 +21,12 @@ using testing::FieldsAre;
 
 constexpr u64 kUp = 0x10, kDown = 0x40, kCross = 0x20000000, kCircle = 0x40000000;
 
-class PageC : public GameTest {
+class PageC : public T1Page {
  protected:
   PageC() {
-    MenuT1RecordPtr = t1;
-    MenuT1OptionRecordPtr = New<u8>(0x50).As<MenuT1OptionRecord>();
-    ModalSubmenuPtrA = New<ModalSubmenuRecord>();
     StubAllBut(MenuT1PageCInit, MenuT1PageCWindows, MenuT1PageCUpdate, MenuT1PageCDraw,
                MenuT1PageCOrnaments);
     t1->current_page = 3;
-    t1->update_count = 20;
     t1->list_cursor = 1;
   }
 
@@ -44,15 +41,6 @@ class PageC : public GameTest {
     MenuInputBlock[0]->all = events;
     return MenuT1PageCUpdate();
   }
-
-  std::vector<i32> Heard() const {
-    std::vector<i32> ids;
-    for (const auto& [id, volume] : *sounds) ids.push_back(id);
-    return ids;
-  }
-
-  const Calls<i32, i32>* sounds = &Stub(PlaySoundEffect);
-  Ptr<MenuT1Record> t1 = New<MenuT1Record>();
 };
 
 TEST_F(PageC, TheSevenEntriesOpenOneAfterAnotherDownTheColumn) {

@@ -6,6 +6,7 @@
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/menu.h"
+#include "stat_lists_fixture.h"
 #include "support/game/game_test.h"
 
 namespace lifted {
@@ -105,29 +106,7 @@ class StatList1B : public GameTest {
   StatList1B() {
     for (i32 m = 0; m < 21; ++m) Ptr<u32>(0x4CF590)[m] = kRowsB01[m];
     Ptr<u32>(0x4CF590)[21] = 0x24F0F8;  // not reached: the table has 21 words
-    PlantString(Ptr<char>(0x4D9A10), "%d");
-    PlantString(Ptr<char>(0x4D9A18), "%s");
-    PlantString(Ptr<char>(0x4D9A20), "--");
-    // Group g's texts from record 20g on: "g/0", "g/1", ...
-    for (i32 g = 9; g <= 14; ++g) {
-      for (i32 n = 0; n < 16; ++n) {
-        MenuTexts3300[20 * g + n]->record = g;
-        PlantString(MenuTexts3300[20 * g + n]->text, std::to_string(g) + "/" + std::to_string(n));
-      }
-    }
-    Stub(FormatString, [](Ptr<char> text, Ptr<char> format, VarArgs values) {
-      const std::string f = HostString(format);
-      PlantString(text, f == "%d" ? std::to_string(values.Next<i32>())
-                                  : HostString(Ptr<char>(values.Next<u32>())));
-      return 0;
-    });
-    given->name_offset = 2;
-    given->stat114 = 1;
-    given->stat116 = 2;
-    given->stat128 = 3;
-    given->stat130 = 4;
-    given->stat132 = 5;
-    given->stat134 = 6;
+    PlantStatTexts(*this, {9, 10, 11, 12, 13, 14}, 16, given);
     const Ptr<u8> part(0x48F208);  // slot 1
     part.As<u16>(0x88)[0] = 136;
     part.As<u16>(0x8A)[0] = 138;

@@ -2,6 +2,7 @@
 // list from row 0 until it ends, as the panels call it.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,34 +15,42 @@ namespace lifted {
 
 using Formatter = Fn<i32(i64, i32, Ptr<PartRecord>, Ptr<char>)>;
 
+// The lists' formats "%d", "%s" and the placeholder "--"; the texts of each group g of `groups`
+// from record 20g on, `texts` of them: "g/0", "g/1", ...; FormatString writing the number or the
+// text that its format takes; and the subject `given` with its name at 2 and the stats 1 to 6.
+inline void PlantStatTexts(GuestTest& test, std::initializer_list<i32> groups, i32 texts,
+                           Ptr<PartRecord> given) {
+  GuestTest::PlantString(Ptr<char>(0x4D9A10), "%d");
+  GuestTest::PlantString(Ptr<char>(0x4D9A18), "%s");
+  GuestTest::PlantString(Ptr<char>(0x4D9A20), "--");
+  for (const i32 g : groups) {
+    for (i32 n = 0; n < texts; ++n) {
+      MenuTexts3300[20 * g + n]->record = g;
+      GuestTest::PlantString(MenuTexts3300[20 * g + n]->text,
+                             std::to_string(g) + "/" + std::to_string(n));
+    }
+  }
+  test.Stub(FormatString, [](Ptr<char> text, Ptr<char> format, VarArgs values) {
+    const std::string f = HostString(format);
+    GuestTest::PlantString(text, f == "%d" ? std::to_string(values.Next<i32>())
+                                           : HostString(Ptr<char>(values.Next<u32>())));
+    return 0;
+  });
+  given->name_offset = 2;
+  given->stat114 = 1;
+  given->stat116 = 2;
+  given->stat128 = 3;
+  given->stat130 = 4;
+  given->stat132 = 5;
+  given->stat134 = 6;
+}
+
 class StatLists : public GameTest {
  protected:
   StatLists() {
-    PlantString(Ptr<char>(0x4D9A10), "%d");
-    PlantString(Ptr<char>(0x4D9A18), "%s");
-    PlantString(Ptr<char>(0x4D9A20), "--");
+    PlantStatTexts(*this, {7, 9, 13, 14, 15, 16, 17, 23}, 17, given);
     PlantString(Ptr<char>(0x4D9A28), "F");
     PlantString(Ptr<char>(0x4D9A30), "U");
-    // Group g's texts from record 20g on: "g/0", "g/1", ...
-    for (const i32 g : {7, 9, 13, 14, 15, 16, 17, 23}) {
-      for (i32 n = 0; n < 17; ++n) {
-        MenuTexts3300[20 * g + n]->record = g;
-        PlantString(MenuTexts3300[20 * g + n]->text, std::to_string(g) + "/" + std::to_string(n));
-      }
-    }
-    Stub(FormatString, [](Ptr<char> text, Ptr<char> format, VarArgs values) {
-      const std::string f = HostString(format);
-      PlantString(text, f == "%d" ? std::to_string(values.Next<i32>())
-                                  : HostString(Ptr<char>(values.Next<u32>())));
-      return 0;
-    });
-    given->name_offset = 2;
-    given->stat114 = 1;
-    given->stat116 = 2;
-    given->stat128 = 3;
-    given->stat130 = 4;
-    given->stat132 = 5;
-    given->stat134 = 6;
   }
 
   static void PlantTable(u32 table, const std::vector<u32>& cases) {
