@@ -96,8 +96,9 @@ Ptr<ObjectRecord> MoveCylinderAgainstAreaObjects::Body(Ptr<ObjectRecord> object,
 }
 
 // The same against every record of the first pool, with the centre raised by 1 for the tests.
-i32 MoveCylinderAgainstPoolObjects::Body(Ptr<Vec4> start, Ptr<Vec4> step, Ptr<Vec4> moved,
-                                         F32 radius, F32 height) {
+// Its arguments sit where the area move has them; the first is not read.
+i32 MoveCylinderAgainstPoolObjects::Body(Ptr<ObjectRecord>, Ptr<Vec4> start, Ptr<Vec4> step,
+                                         Ptr<Vec4> moved, F32 radius, F32 height) {
   const Ptr<CollisionWork> work = QueryWork();
   work->radius = radius;
   work->height = height;

@@ -205,7 +205,11 @@ TEST_F(CylinderMoveTest, ThePoolMoveTestsEveryFirstPoolRecordOneHigher) {
   CurrentMission.Load()->object_counts[0] = 2;
   const Ptr<Vec4> start = NewVector(0, 4, 0.5, 2), step = NewVector(2.5, 1, 0, 0);
 
-  EXPECT_EQ(MoveCylinderAgainstPoolObjects(start, step, output, 1.0f, 2.0f), 0);
+  // The game's data reaches it with the registers of the area move: an object in a0 that it does
+  // not read, then the start, the step and the output.
+  const Fn<i32(Ptr<ObjectRecord>, Ptr<Vec4>, Ptr<Vec4>, Ptr<Vec4>, F32, F32)> as_area_move(
+      MoveCylinderAgainstPoolObjects.pc);
+  EXPECT_EQ(as_area_move(New<ObjectRecord>(), start, step, output, 1.0f, 2.0f), 0);
   EXPECT_THAT(Floats(output), ElementsAre(2, 4, 0.5, 2));
   EXPECT_EQ(tests.size(), 2u);
   EXPECT_EQ(Host(QueryWork()->position->y), 4.0f);
