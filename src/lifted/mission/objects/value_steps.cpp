@@ -17,6 +17,9 @@ i32 WrappingSub(i32 a, i32 b) {
 
 i32 Sign(i32 difference) { return difference > 0 ? 1 : difference < 0 ? -1 : 0; }
 
+// An editor given no entries returns at once and leaves v0 as its caller had it.
+i32 CallersV0() { return static_cast<i32>(RunningContext().Word(reg::v0)); }
+
 // The cursor search and the value step shared by the three editors: they differ only in the entry
 // type, the cursor word and the stepper, which `step` calls with the selected entry.
 //
@@ -108,7 +111,7 @@ i32 StepFloatValue::Body(u32 buttons, u32 up, u32 down, Ptr<F32> value, F32 step
 // Down and Up move the cursor once each time they come on; Right and Left step the value for as
 // long as they are held.
 i32 EditHalfEntries::Body(Ptr<void> table, i32 count, Ptr<void>, i32 wrap) {
-  if (count < 1) return 0;
+  if (count < 1) return CallersV0();
   return EditEntries<HalfValueEntry>(
       table, count, &HalfEntryCursor, [&](u32 held, Ptr<HalfValueEntry> entry) {
         const Ptr<i16> value = entry->value;
@@ -118,7 +121,7 @@ i32 EditHalfEntries::Body(Ptr<void> table, i32 count, Ptr<void>, i32 wrap) {
 }
 
 i32 EditWordEntries::Body(Ptr<void> table, i32 count, Ptr<void>, i32 wrap) {
-  if (count < 1) return 0;
+  if (count < 1) return CallersV0();
   return EditEntries<WordValueEntry>(
       table, count, &WordEntryCursor, [&](u32 held, Ptr<WordValueEntry> entry) {
         const Ptr<i32> value = entry->value;
@@ -128,7 +131,7 @@ i32 EditWordEntries::Body(Ptr<void> table, i32 count, Ptr<void>, i32 wrap) {
 }
 
 i32 EditFloatEntries::Body(Ptr<void> table, i32 count, Ptr<void>, i32 wrap) {
-  if (count < 1) return 0;
+  if (count < 1) return CallersV0();
   return EditEntries<FloatValueEntry>(
       table, count, &FloatEntryCursor, [&](u32 held, Ptr<FloatValueEntry> entry) {
         const Ptr<F32> value = entry->value;

@@ -149,11 +149,23 @@ TEST_F(FloatTable, AShorterTablePullsTheSharedCursorBack) {
   EXPECT_EQ(HostFloat(values[0]), 3.0f);
 }
 
+// Nothing is read or stepped, and v0 keeps what the caller left in it.
 TEST_F(FloatTable, AnEmptyTableIsLeftAtOnce) {
   FloatEntryCursor = 9;
+  HalfEntryCursor = 9;
+  WordEntryCursor = 9;
   const auto& steps = Stub(StepWordValue);
-  EXPECT_EQ(EditFloatEntries(rows, 0, nullptr, 0), 0);
+  for (const i32 count : {0, -1}) {
+    context.SetWord(reg::v0, 0x1234);
+    EXPECT_EQ(EditFloatEntries(rows, count, nullptr, 0), 0x1234);
+    context.SetWord(reg::v0, 0x2345);
+    EXPECT_EQ(EditHalfEntries(rows, count, nullptr, 0), 0x2345);
+    context.SetWord(reg::v0, 0x3456);
+    EXPECT_EQ(EditWordEntries(rows, count, nullptr, 0), 0x3456);
+  }
   EXPECT_EQ(FloatEntryCursor.Load(), 9);
+  EXPECT_EQ(HalfEntryCursor.Load(), 9);
+  EXPECT_EQ(WordEntryCursor.Load(), 9);
   EXPECT_THAT(steps, IsEmpty());
 }
 
