@@ -207,6 +207,24 @@ TEST_F(ScreenH2, UpAndDownWrapOverTheFiveRows) {
   EXPECT_EQ(MenuLeaveRequest, 5);
 }
 
+// Up wraps only below row 0 and down only past row 4: a cursor that an opener left outside the
+// rows moves one row toward them.
+TEST_F(ScreenH2, UpAndDownFromOutsideTheRowsMoveOneRow) {
+  struct Case {
+    i32 row;
+    u64 button;
+    i32 moved_to;
+  };
+  for (const Case c : {Case{7, kUp, 6}, Case{-3, kDown, -2}, Case{5, kUp, 4}, Case{-1, kDown, 0}}) {
+    for (i32 i = 0; i < kScreenTasks; ++i) RemoveScreenTasks(i);
+    OpenReady(c.row);
+    Frame(c.button);
+    EXPECT_EQ(MenuUnk4685CC, c.moved_to) << c.row;
+    EXPECT_EQ(MenuCursorTable[0], c.moved_to) << c.row;
+    EXPECT_THAT(sounds, ElementsAre(1001)) << c.row;
+  }
+}
+
 TEST_F(ScreenH2, WhileADialogIsOpenNoButtonActs) {
   OpenReady();
   MenuDialogOpen = 1;
