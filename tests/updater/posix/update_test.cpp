@@ -28,11 +28,17 @@ std::string Route(const std::string& fields) { return "{" + fields + "}"; }
 std::string FileRoute(const std::string& file) { return Route("\"file\": " + JsonText(file)); }
 std::string BodyRoute(const std::string& body) { return Route("\"body\": " + JsonText(body)); }
 
+// The restarted program's shell makes its file before it writes the line into it, so the file is
+// ready only once the line has its end.
 bool WaitForFile(const std::string& path) {
-  for (int i = 0; i < 100 && !fs::exists(path); ++i) {
+  const auto written = [&] {
+    const std::string text = fs::exists(path) ? test::ReadText(path) : std::string();
+    return !text.empty() && text.back() == '\n';
+  };
+  for (int i = 0; i < 200 && !written(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return fs::exists(path);
+  return written();
 }
 
 class Updates : public testing::Test {
