@@ -11,6 +11,7 @@
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "t1_drawing_test.h"
 #include "t1_page_test.h"
 
 namespace lifted {
@@ -150,27 +151,12 @@ TEST_F(PageC, ACancelClosesTheListAndGoesBackToTheFirstPageOnceAllHaveClosed) {
 }
 
 TEST_F(PageC, EachEntryIsDrawnWithItsLabelAndItsShadowInTheEntrysFade) {
-  struct Text {
-    u32 text;
-    i32 shadow;
-    std::vector<u32> colour;
-    F32 x, y, advance;
-  };
-  std::vector<Text> texts;
-  Stub(SubmenuDrawStringAlt,
-       [&](Ptr<char> text, i32 count, i32 shadow, Ptr<void> colour, F32 x, F32 y, F32 advance) {
-         EXPECT_EQ(count, 255);
-         const Ptr<u32> words = colour.As<u32>();
-         texts.push_back(
-             {text.address, shadow, {words[0], words[1], words[2], words[3]}, x, y, advance});
-         return 0;
-       });
+  std::vector<DrawnText> texts;
+  Stub(SubmenuDrawStringAlt, RecordTexts(texts));
   const auto& windows = Stub(SubmenuDrawWindow);
   const auto& corners = Stub(SubmenuDrawWindowCorners);
   for (i32 i = 0; i < 7; ++i) MenuT1PageCLabels[i] = Ptr<char>(0x00600000 + 16 * u32(i));
-  TextBoxCaptionColour[0] = 10;
-  TextBoxCaptionColour[1] = 20;
-  TextBoxCaptionColour[2] = 30;
+  PlantCaptionColour();
   MenuT1ListAdvance = F32(2.5f);
   t1->list_windows[3]->target_x = F32(16.5f);
   t1->list_windows[3]->target_y = F32(146.0f);
