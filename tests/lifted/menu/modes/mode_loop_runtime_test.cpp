@@ -19,7 +19,6 @@
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/records/work_buffers.h"
-#include "lifted/render/render_fixture.h"
 #include "lifted/sdk/sif/routines.h"
 #include "lifted/system/files/routines.h"
 #include "lifted/system/pads/routines.h"
@@ -27,6 +26,7 @@
 #include "lifted/system/sound/routines.h"
 #include "port/wiring/audio.h"
 #include "support/runtime/game_archive.h"
+#include "support/runtime/render_fixture.h"
 #include "support/sound/builders.h"
 
 namespace lifted {
