@@ -25,7 +25,7 @@
 #include "lifted/system/sound/driver_state.h"
 #include "lifted/system/sound/routines.h"
 #include "port/wiring/audio.h"
-#include "support/runtime/game_archive.h"
+#include "support/disc/game_archive.h"
 #include "support/runtime/render_fixture.h"
 #include "support/sound/builders.h"
 
