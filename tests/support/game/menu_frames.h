@@ -10,8 +10,12 @@
 #pragma once
 
 #include "base/types.h"
+#include "lifted/kit/hardware.h"
+#include "lifted/kit/packet.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/records/menu.h"
+#include "lifted/render/chains/routines.h"
+#include "lifted/sdk/gs/routines.h"
 
 namespace lifted {
 
@@ -43,6 +47,27 @@ struct MenuFrameSetup {
   u64 phase_1_words = ~u64{0};
 };
 
+// The passes of `passes`, in the frame's order.
+inline void RunMenuFramePasses(u32 passes) {
+  if ((passes & kScreenTasksPass) != 0) RunMenuScreenTasks();
+  if ((passes & kScreenPostTasksPass) != 0) RunMenuScreenPostTasks();
+  if ((passes & kDeferredCallsPass) != 0) RunDeferredCalls();
+  if ((passes & kLateDeferredCallsPass) != 0) RunLateDeferredCalls();
+  if ((passes & kSlotUpdatesPass) != 0) RunMenuSlotUpdates();
+  if ((passes & kSlotDrawsPass) != 0) RunMenuSlotDraws();
+  if ((passes & kSlotFinalsPass) != 0) RunMenuSlotFinals();
+}
+
+// Ends the second menu chain, which begins at `chain`, where its packets stop, sends it to the GS
+// and waits until the GS has drawn it.
+inline void SendMenuChain2(Ptr<void> chain) {
+  PacketWriter end(MenuChain2Ptr);
+  end.Dma({.id = DmaTagId::kEnd, .quadwords = 0});
+  KickVif1Chain(chain);
+  hw::Vif1Channel->WaitUntilIdle();
+  sceGsSyncPath(0, 0);
+}
+
 // One frame of slot `slot` alone: its update, its draw and its final, those that it has.
 inline void RunMenuSlot(i32 slot) {
   if (MenuSlotTables->updates[slot]) MenuSlotTables->updates[slot](slot);
@@ -62,21 +87,10 @@ class MenuFrames {
     ++frame;
     MenuInputBlock[0]->all = Gate(first);
     if (setup_.pads > 1) MenuInputBlock[1]->all = Gate(second);
-    RunPasses(setup_.passes);
+    RunMenuFramePasses(setup_.passes);
   }
   void Frames(i32 count) {
     for (i32 k = 0; k < count; ++k) static_cast<Test*>(this)->Frame();
-  }
-
-  // The passes of `passes`, in the frame's order.
-  static void RunPasses(u32 passes) {
-    if ((passes & kScreenTasksPass) != 0) RunMenuScreenTasks();
-    if ((passes & kScreenPostTasksPass) != 0) RunMenuScreenPostTasks();
-    if ((passes & kDeferredCallsPass) != 0) RunDeferredCalls();
-    if ((passes & kLateDeferredCallsPass) != 0) RunLateDeferredCalls();
-    if ((passes & kSlotUpdatesPass) != 0) RunMenuSlotUpdates();
-    if ((passes & kSlotDrawsPass) != 0) RunMenuSlotDraws();
-    if ((passes & kSlotFinalsPass) != 0) RunMenuSlotFinals();
   }
 
   // The first pad's word with `held` as its held buttons.

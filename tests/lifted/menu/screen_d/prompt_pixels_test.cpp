@@ -14,6 +14,7 @@
 #include "lifted/render/chains/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/sound/routines.h"
+#include "support/game/menu_frames.h"
 #include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 
@@ -59,17 +60,12 @@ TEST_F(PromptPixels, TheWindowsStandInTheirPlacesWithTheCursorsOptionHighlighted
                   white);
     SetUpTwoChoiceScreen(0, 0);
     for (i32 n = 0; n < 30; ++n) {
-      RunMenuScreenTasks();
-      RunMenuSlotUpdates();
+      RunMenuFramePasses(kScreenTasksPass | kSlotUpdatesPass);
     }
     MenuChain2Ptr = chain;
     MenuSubChain2Ptr = sub_chain;
     RunMenuSlotDraws();
-    PacketWriter end(MenuChain2Ptr);
-    end.Dma({.id = DmaTagId::kEnd, .quadwords = 0});
-    KickVif1Chain(chain);
-    hw::Vif1Channel->WaitUntilIdle();
-    sceGsSyncPath(0, 0);
+    SendMenuChain2(chain);
   });
   const Picture frame = GsPixels(0, 640, 224);
   frame.SavePng(testing::TempDir() + "two_choice_prompt.png");

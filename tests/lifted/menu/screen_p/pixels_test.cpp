@@ -21,6 +21,7 @@
 #include "lifted/system/files/routines.h"
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
+#include "support/game/menu_frames.h"
 #include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 
@@ -98,18 +99,13 @@ TEST_F(ScreenPPixels, TheRowsStandWithTheCursorsRowLitAndTheMarkedEntrysMarkInOr
                   white);
     ScreenPEntry(kList, 0);
     for (i32 n = 0; n < 56; ++n) {
-      RunMenuScreenTasks();
-      RunMenuSlotUpdates();
+      RunMenuFramePasses(kScreenTasksPass | kSlotUpdatesPass);
     }
     EXPECT_EQ(MenuInputPhase, 2);
     MenuChain2Ptr = chain;
     MenuSubChain2Ptr = sub_chain;
     RunMenuSlotDraws();
-    PacketWriter end(MenuChain2Ptr);
-    end.Dma({.id = DmaTagId::kEnd, .quadwords = 0});
-    KickVif1Chain(chain);
-    hw::Vif1Channel->WaitUntilIdle();
-    sceGsSyncPath(0, 0);
+    SendMenuChain2(chain);
   });
   const Picture frame = GsPixels(0, 640, 224);
   frame.SavePng(testing::TempDir() + "screen_p.png");
