@@ -93,6 +93,10 @@ class MenuFrames {
     for (i32 k = 0; k < count; ++k) static_cast<Test*>(this)->Frame();
   }
 
+  // A pad's word of its repeat, new and held buttons.
+  static u64 PadWord(u16 repeat, u16 pressed, u16 held) {
+    return u64{repeat} | u64{pressed} << 16 | u64{held} << 32;
+  }
   // The first pad's word with `held` as its held buttons.
   static u64 WithHeld(u64 word, u16 held) {
     return (word & ~(u64{0xFFFF} << 32)) | (u64{held} << 32);
