@@ -22,6 +22,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/menu_frames.h"
+#include "support/game/menu_windows.h"
 #include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 
@@ -31,7 +32,6 @@ namespace {
 constexpr u32 kBackground = 0x203040, kTeal = 0x057D96, kHighlighted = 0xF06E0F;
 constexpr u32 kMarked = 0xFF862D, kPanel = 0x023B45;
 constexpr u32 kWhiteBlock = 0x2000;
-constexpr u32 kLayouts[] = {0x1C8998, 0x1C89E4, 0x1C8A34, 0x1C8ACC, 0x1C8B40};
 constexpr u32 kRowCases[14] = {0x25A948, 0x25A964, 0x25AAF8, 0x25AB50, 0x25ABA8,
                                0x25AC00, 0x25AC58, 0x25ACB0, 0x25AD08, 0x25AD60,
                                0x25ADB8, 0x25AE10, 0x25AE74, 0x25A948};
@@ -40,10 +40,8 @@ constexpr i32 kList = 3;
 class ScreenPPixels : public RuntimeTest {
  protected:
   ScreenPPixels() {
-    InitMenuWindowPool(New<MenuWindowRecord>(kMenuWindows));
-    for (i32 s = 0; s < 5; ++s) WindowStyleLayouts[s] = kLayouts[s];
+    LayOutMenuWindows(New<MenuWindowRecord>(kMenuWindows));
     for (i32 k = 0; k < 14; ++k) ScreenPRowTable[k] = kRowCases[k];
-    PlantFloats(StandardWindowClosing, {0.5, 2.0, 64.0});
     PlantFloats(GarageTopWindowLeft, {164.0});
     MenuTextureList[1]->tex0 = gs::Tex0{.tbp0 = kWhiteBlock,
                                         .tbw = 4,
