@@ -24,6 +24,10 @@ using namespace std::chrono_literals;
 using namespace test;
 using testing::HasSubstr;
 
+std::vector<u8> ElfFor(u32 entry) {
+  return BuildElf(entry, {{0x200000, std::vector<u8>(64, 0xAB), 64}});
+}
+
 // A process has one run, so each of these cases is a test of its own.
 class HostRun : public testing::Test {
  protected:
@@ -31,10 +35,6 @@ class HostRun : public testing::Test {
     RegisterFunctionTable(SmallGuest());
     options.timeout = 250;
     options.data = directory.path();
-  }
-
-  static std::vector<u8> ElfFor(u32 entry) {
-    return BuildElf(entry, {{0x200000, std::vector<u8>(64, 0xAB), 64}});
   }
 
   void BootAt(u32 entry) { options.executable = directory.Write("boot.elf", ElfFor(entry)); }
@@ -113,12 +113,46 @@ TEST_F(HostRun, BootsWhatTheDiscNames) {
   EXPECT_EQ(MemcardFolder(), directory / "memcard");
 }
 
-TEST_F(HostRun, RefusesADiscThatBootsNothing) {
-  options.disc = directory.Write("game.iso", IsoBuilder().AddText("A.TXT", "a").Build());
+// A disc that cannot boot says why, as a player's start would.
+struct Unbootable {
+  const char* name;
+  std::vector<u8> (*image)();
+  const char* reason;
+};
+
+const Unbootable kUnbootable[] = {
+    {"NoSystemCnf", [] { return IsoBuilder().AddText("A.TXT", "a").Build(); },
+     "not a PlayStation 2 disc (no SYSTEM.CNF BOOT2 entry)"},
+    {"BootFileMissing",
+     [] { return IsoBuilder().AddText("SYSTEM.CNF", "BOOT2 = cdrom0:\\MAIN.ELF;1\r\n").Build(); },
+     "boot file missing: MAIN.ELF is not on the disc"},
+    {"ExtentPastTheEnd",
+     [] {
+       std::vector<u8> image = IsoBuilder().Boot("MAIN.ELF", ElfFor(kExitsWithFive)).Build();
+       // The file's length in its directory record, both ways round, as 16 MiB.
+       const size_t record = AsText(image).find(
+                                 "\x0A"
+                                 "MAIN.ELF;1") -
+                             32;  // after its length
+       constexpr u8 kLength[] = {0, 0, 0, 1, 1, 0, 0, 0};
+       std::ranges::copy(kLength, image.begin() + static_cast<std::ptrdiff_t>(record) + 10);
+       return image;
+     },
+     "damaged or incomplete: MAIN.ELF does not lie inside the image"},
+};
+
+class UnbootableDisc : public HostRun, public testing::WithParamInterface<Unbootable> {};
+
+TEST_P(UnbootableDisc, StopsWithTheReason) {
+  options.disc = directory.Write("game.iso", GetParam().image());
   EXPECT_EQ(Run(), 2);
-  EXPECT_THAT(report,
-              HasSubstr("stopped: the disc image has no executable to boot (SYSTEM.CNF)\n"));
+  EXPECT_THAT(report, HasSubstr(Format("stopped: the disc image has no executable to boot "
+                                       "(SYSTEM.CNF): %s\n",
+                                       GetParam().reason)));
 }
+
+INSTANTIATE_TEST_SUITE_P(, UnbootableDisc, testing::ValuesIn(kUnbootable),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(HostRun, TheReportShowsWhereItStoppedWithinItsLimit) {
   BootAt(kTrapsThreeCallsDeep);
