@@ -19,13 +19,16 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
   LauncherHook = [](GameIdentity&) { return true; };
   const auto path_of = [](const Arguments& arguments) {
     const PortOptions options = ParsePortOptions(arguments);
-    return options.IsDeveloperMode()     ? "developer"
+    return options.game_without_image    ? "usage"
+           : options.IsDeveloperMode()   ? "developer"
            : options.TakesLauncherPath() ? "launcher"
                                          : "direct";
   };
   const std::pair<Arguments, const char*> cases[] = {
       {{}, "launcher"},
-      {{"--game="}, "launcher"},
+      {{"--game="}, "usage"},
+      {{"--game", ""}, "usage"},
+      {{"--game=", "--game=x.iso"}, "direct"},
       {{"--game", "x.iso"}, "direct"},
       {{"--no-launcher"}, "direct"},
       {{"--no-launcher", "--game=x.iso", "--launcher"}, "launcher"},

@@ -54,7 +54,8 @@ int RunHostWith(std::span<const std::string> arguments) {
 
 int RunForPlayer(const std::string& program, const PortOptions& options) {
   // Before anything starts: a misspelt option is the player's mistake, not a stopped run.
-  if (!ParseHostOptions(options.pass_through)) {
+  if (options.game_without_image) Log("--game= needs the disc image's path");
+  if (options.game_without_image || !ParseHostOptions(options.pass_through)) {
     LogHostUsage(program);
     return kExitUsage;
   }

@@ -167,7 +167,8 @@ class Executable(unittest.TestCase):
 
     def test_a_mistyped_command_line_is_a_usage_error_and_no_report(self):
         disc = self.disc(self.home / "game.iso")
-        for mistake in ["--nonsense"], ["--timeout"], ["--press", "start"], ["--setting", "vsync"]:
+        for mistake in (["--nonsense"], ["--timeout"], ["--timeout", "0"], ["--press", "start"],
+                        ["--setting", "vsync"], ["-x"], ["--game="]):
             self.assertEqual(self.exit_code("--game", disc, "--data", self.data, *mistake), 64)
             self.assertIn("usage: ", self.output())
         self.assertFalse((self.data / "crash reports").exists())
