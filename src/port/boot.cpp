@@ -18,8 +18,7 @@ constexpr u64 kLargestExecutable = 256 << 20;  // room for debug information bes
 void InsertDisc(const std::string& path) {
   std::string error;
   if (GetDiscImage().Open(path, &error)) return;
-  Log("[host] %s", error.c_str());
-  throw Unimplemented{"cannot open the disc image " + path};
+  throw Unimplemented{"cannot open the disc image " + path + " (" + error + ")"};
 }
 
 u32 LoadFromHost(const std::string& path) {

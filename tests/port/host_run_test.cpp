@@ -12,6 +12,7 @@
 #include "runtime/core/exceptions.h"
 #include "runtime/core/function_table.h"
 #include "runtime/kernel/vif1/worker.h"
+#include "runtime/services/disc/disc_image.h"
 #include "support/disc/iso_builder.h"
 #include "support/files/scratch.h"
 #include "support/guest/elf_builder.h"
@@ -69,8 +70,6 @@ const Ending kEndings[] = {
     {"MissingCode", 0x300000, 2, "stopped: a call to 0x00300000, which has no translated function"},
     {"Budget", kLoops, 2, "stopped: a loop that did not finish within the budget at 0x00100604",
      [](HostOptions& options) { options.budget = 100; }},
-    {"NoDisc", kReturns, 2, "stopped: cannot open the disc image absent.iso",
-     [](HostOptions& options) { options.disc = "absent.iso"; }},
     {"NoExecutable", kReturns, 2, "stopped: cannot open the executable absent.elf",
      [](HostOptions& options) { options.executable = "absent.elf"; }},
 };
@@ -111,6 +110,16 @@ TEST_F(HostRun, BootsWhatTheDiscNames) {
   EXPECT_EQ(Run(), 0);
   EXPECT_THAT(report, HasSubstr("kernel services used:\n     4  Exit                     x1\n"));
   EXPECT_EQ(MemcardFolder(), directory / "memcard");
+}
+
+TEST_F(HostRun, ADiscThatCannotBeOpenedSaysWhy) {
+  BootAt(kReturns);
+  options.disc = "absent.iso";
+  std::string error;
+  ASSERT_FALSE(DiscImage().Open(options.disc, &error));
+  EXPECT_EQ(Run(), 2);
+  EXPECT_THAT(report,
+              HasSubstr("\nstopped: cannot open the disc image absent.iso (" + error + ")\n"));
 }
 
 // A disc that cannot boot says why, as a player's start would.
