@@ -1,8 +1,17 @@
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "base/files.h"
 #include "base/game_identity.h"
+#include "base/log.h"
+#include "base/path.h"
 #include "base/text.h"
 #include "platform/environment.h"
+#include "port/startup/directories.h"
 #include "port/startup/disc_choice.h"
 #include "port/startup/port_options.h"
 #include "support/disc/iso_builder.h"
@@ -43,6 +52,25 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
       ParsePortOptions(Arguments{"--limit", "--data=a", "3", "--data", "--launcher", "--database"});
   EXPECT_EQ(options.data, "--launcher");
   EXPECT_THAT(options.pass_through, ElementsAre("--limit", "3", "--database"));
+}
+
+// The console is a file here. The log is a link to a device that is always full; a folder in the
+// place of the previous log keeps the link where it is.
+TEST(LogFile, AFullDiskIsToldOfOnceOnTheConsoleWhereTheOutputGoesOn) {
+  const test::ScratchDirectory directory;
+  const std::string console = directory / "console", log = directory / "full.log";
+  ASSERT_TRUE(MakeDirectories(PreviousLogPath(log)));
+  std::filesystem::create_symlink("/dev/full", ToPath(log));
+  ASSERT_TRUE(std::freopen(console.c_str(), "w", stderr));
+  ASSERT_TRUE(OpenLogFile(log));
+  Log("[test] lost to the log");
+  Log("[test] after it");
+  std::string shown = test::ReadText(console);
+  std::erase(shown, '\r');
+  EXPECT_EQ(LogWriteFailure(), std::generic_category().message(ENOSPC));
+  EXPECT_EQ(shown, "[port] the log in " + directory.path() + " cannot be written (" +
+                       LogWriteFailure() + "): messages go to the console only\n" +
+                       "[test] lost to the log\n[test] after it\n");
 }
 
 class DiscChoice : public testing::Test {
