@@ -19,9 +19,9 @@ void AttachParentConsole();
 bool RedirectOutput(const std::string& path, std::string& error);
 
 // Where the streams went before the first RedirectOutput: a terminal, a pipe or a file that the
-// process was started with. Without one (a windowed program started from the desktop), the next
-// two do nothing and answer false. Any thread.
-bool HasConsole();
+// process was started with. Without one (a windowed program started from the desktop), these two
+// do nothing and answer false. Any thread.
+//
 // Writes the text there, whether or not the streams still go there.
 bool WriteToConsole(std::string_view text);
 // Sends both streams back there, for a log that can no longer be written.

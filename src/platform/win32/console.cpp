@@ -62,8 +62,6 @@ void KeepConsole() {
 
 }  // namespace
 
-bool HasConsole() { return console_error >= 0; }
-
 bool WriteToConsole(std::string_view text) {
   if (console_error < 0) return false;
   while (!text.empty()) {
