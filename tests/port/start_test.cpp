@@ -54,6 +54,7 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
   EXPECT_THAT(options.pass_through, ElementsAre("--limit", "3", "--database"));
 }
 
+#ifndef _WIN32  // A Windows program under Wine makes no links; the executable's test covers it.
 // The console is a file here. The log is a link to a device that is always full; a folder in the
 // place of the previous log keeps the link where it is.
 TEST(LogFile, AFullDiskIsToldOfOnceOnTheConsoleWhereTheOutputGoesOn) {
@@ -72,6 +73,7 @@ TEST(LogFile, AFullDiskIsToldOfOnceOnTheConsoleWhereTheOutputGoesOn) {
                        LogWriteFailure() + "): messages go to the console only\n" +
                        "[test] lost to the log\n[test] after it\n");
 }
+#endif
 
 class DiscChoice : public testing::Test {
  protected:

@@ -206,6 +206,7 @@ class Executable(unittest.TestCase):
         self.assertIn("[host] stopped: the game's window could not be opened (", self.log())
         self.assertFalse((self.data / "crash reports").exists())
 
+    @unittest.skipIf(WINDOWS, "under Wine every program of the prefix draws on its desktop's display")
     def test_a_stopped_run_whose_display_goes_away_ends_with_the_runs_own_code(self):
         screen = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24"],
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
