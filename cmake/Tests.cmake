@@ -5,6 +5,11 @@ include(GoogleTest)
 set(GV2_CHDMAN ${GV2_CACHE}/tools/chdman/chdman)
 set(GV2_HLSL_COMPILER_DIR ${GV2_CACHE}/tools/hlsl)
 
+# The tests that look at their screen or type on it run through this, each on a screen slot of its
+# own; scripts/with-services.sh starts the slots and names them to ctest in this file.
+set(GV2_ON_SCREEN ${PROJECT_SOURCE_DIR}/scripts/on-screen.sh)
+set(CTEST_RESOURCE_SPEC_FILE [[$ENV{GV2_SLOT_SPEC}]])
+
 block()
   set(src /usr/src/googletest)
   gv2_third_party(gtest
@@ -30,7 +35,7 @@ target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 #
 #   WINE         the files that are also built for Windows, beside those under win32/
 #   THREADED     also runs under TSan
-#   USES_SCREEN  looks at the shared screen or types on it, so runs beside no other such test
+#   USES_SCREEN  looks at its screen or types on it, so runs alone on a screen slot
 #   UNSANITIZED  cannot run under a sanitizer
 #   TIMEOUT      each test's limit in seconds, 300 unless given
 #
@@ -58,7 +63,12 @@ function(gv2_tests name)
   endif()
   set(properties TIMEOUT ${arg_TIMEOUT})
   if(arg_USES_SCREEN)
-    list(APPEND properties RESOURCE_LOCK screen)
+    list(APPEND properties RESOURCE_GROUPS screen:1)
+    get_target_property(emulator ${target} CROSSCOMPILING_EMULATOR)
+    if(NOT emulator)
+      set(emulator "")
+    endif()
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${GV2_ON_SCREEN};${emulator}")
   endif()
   gtest_discover_tests(${target} TEST_PREFIX ${name}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
