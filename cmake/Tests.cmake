@@ -28,7 +28,7 @@ target_include_directories(gv2_test_options INTERFACE ${PROJECT_SOURCE_DIR}/test
 target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 
 # gv2_tests(<name> [LABEL <label>] [USES <target>...] [EXCLUDE <file>...] [WINE all | <file>...]
-#           [THREADED] [USES_SCREEN] [UNSANITIZED] [TIMEOUT <seconds>])
+#           [THREADED] [USES_SCREEN] [UNSANITIZED] [TIMEOUT <seconds>] [COST <seconds>])
 #
 # The current directory as the GoogleTest executable <name>_tests, whose tests each run in a process
 # of their own under the ctest label <label> (by default <name>).
@@ -38,10 +38,12 @@ target_link_libraries(gv2_test_options INTERFACE gv2_options third_party::gtest)
 #   USES_SCREEN  looks at its screen or types on it, so runs alone on a screen slot
 #   UNSANITIZED  cannot run under a sanitizer
 #   TIMEOUT      each test's limit in seconds, 300 unless given
+#   COST         about how long the longest of them runs: ctest starts the costliest tests first,
+#                and in a fresh build it has measured none
 #
 # The executable does not exist in a build that does not run it: guard additions with if(TARGET).
 function(gv2_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED;USES_SCREEN;UNSANITIZED" "LABEL;TIMEOUT"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "THREADED;USES_SCREEN;UNSANITIZED" "LABEL;TIMEOUT;COST"
     "USES;EXCLUDE;WINE")
   gv2_own_sources(sources)
   list(REMOVE_ITEM sources ${arg_EXCLUDE})
@@ -62,6 +64,9 @@ function(gv2_tests name)
     set(arg_TIMEOUT 300)
   endif()
   set(properties TIMEOUT ${arg_TIMEOUT})
+  if(arg_COST)
+    list(APPEND properties COST ${arg_COST})
+  endif()
   if(arg_USES_SCREEN)
     list(APPEND properties RESOURCE_GROUPS screen:1)
     get_target_property(emulator ${target} CROSSCOMPILING_EMULATOR)
