@@ -81,7 +81,10 @@ bool LiesInside(const DiscImage& disc, IsoFile file) {
 
 // Goes a sector at a time, so that no length on the disc sizes a buffer.
 Lookup FindInDirectory(const DiscImage& disc, IsoFile directory, std::string_view name) {
-  if (!LiesInside(disc, directory)) return {{}, DiscFileFault::kDamaged};
+  if (!LiesInside(disc, directory)) {
+    disc.FailedRead(directory.lba, SectorsFor(directory.size));
+    return {{}, DiscFileFault::kDamaged};
+  }
   const std::string wanted = NormalizeIsoName(name);
   for (u32 lba = directory.lba, left = directory.size; left > 0; ++lba) {
     Sector sector;
@@ -124,8 +127,11 @@ DiscFileFault ReadDiscFileOrFault(const DiscImage& disc, std::string_view path,
   const Lookup found = FindFile(disc, path);
   if (found.fault != DiscFileFault::kNone) return found.fault;
   const IsoFile& file = found.file;
-  if (!LiesInside(disc, file)) return DiscFileFault::kDamaged;
   const u32 sectors = static_cast<u32>(SectorsFor(file.size));
+  if (!LiesInside(disc, file)) {
+    disc.FailedRead(file.lba, sectors);
+    return DiscFileFault::kDamaged;
+  }
 
   bytes.resize(u64{sectors} * kSectorSize);
   if (!ReadDiscSectors(disc, file.lba, sectors, bytes.data())) {
