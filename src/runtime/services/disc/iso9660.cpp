@@ -145,11 +145,14 @@ DiscFileFault ReadDiscFileOrFault(const DiscImage& disc, std::string_view path,
 std::string FindFileOutsideImage(const DiscImage& disc) {
   struct Directory {
     IsoFile extent;
-    std::string path;  // with a separator at its end, or empty for the root
+    std::string path;  // empty for the root
+  };
+  const auto named = [](const std::string& path) {
+    return path.empty() ? std::string("the root directory") : path;
   };
   const Lookup root = RootDirectory(disc);
   if (root.fault != DiscFileFault::kNone) return {};
-  if (!LiesInside(disc, root.file)) return "the root directory";
+  if (!LiesInside(disc, root.file)) return named("");
 
   std::deque<Directory> waiting = {{root.file, ""}};
   std::set<u32> listed = {root.file.lba};
@@ -157,18 +160,19 @@ std::string FindFileOutsideImage(const DiscImage& disc) {
     const Directory& directory = waiting.front();
     for (u32 lba = directory.extent.lba, left = directory.extent.size; left > 0; ++lba) {
       Sector sector;
-      if (!ReadDiscSectors(disc, lba, 1, sector.data())) return directory.path;
+      if (!ReadDiscSectors(disc, lba, 1, sector.data())) return named(directory.path);
       const u32 used = std::min(left, kSectorSize);
       std::span<const u8> records = std::span(sector).first(used);
       for (auto record = NextRecord(records); !record.empty(); record = NextRecord(records)) {
         const std::string_view name = NameOfRecord(record);
         if (name.empty()) continue;
         const IsoFile file = FileOfRecord(record);
-        std::string path = directory.path + std::string(name.substr(0, name.find(';')));
+        const std::string path = (directory.path.empty() ? "" : directory.path + "\\") +
+                                 std::string(name.substr(0, name.find(';')));
         if (!LiesInside(disc, file)) return path;
         const bool is_directory = ByteReader(record).Seek(kFlagsOffset).U8() & kDirectoryFlag;
         if (is_directory && listed.insert(file.lba).second) {
-          waiting.push_back({file, path + "\\"});
+          waiting.push_back({file, path});
         }
       }
       left -= used;
