@@ -139,7 +139,8 @@ TEST(BootCheck, HoldsEveryFileOfTheDiscToLieInsideTheImage) {
     DiscImage disc;
     disc.OpenMemory(std::move(image));
     std::string error;
-    EXPECT_EQ(CheckBootDisc(disc, "SLUS_299.06", kDigestOfAbc, &error), error.empty());
+    const bool accepted = CheckBootDisc(disc, "SLUS_299.06", kDigestOfAbc, &error);
+    EXPECT_EQ(accepted, error.empty());
     return error;
   };
   const u32 root = [&] {
