@@ -421,6 +421,74 @@ class Product(unittest.TestCase):
         self.assertLess(float(re.search(r"\ntime: ([0-9.]+) s;", output).group(1)), 40)
         self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
 
+    def recorded_archive(self, first_sector, size, tail=b""):
+        """The made-up ISO with its data archive's record moved to another extent, and `tail` after
+        the image's last sector."""
+        image = bytearray((self.root / "boot.iso").read_bytes())
+        record = image.rfind(b"DATA.BIN;1") - 33
+        struct.pack_into("<I", image, record + 2, first_sector)
+        struct.pack_into(">I", image, record + 6, first_sector)
+        struct.pack_into("<I", image, record + 10, size)
+        struct.pack_into(">I", image, record + 14, size)
+        return bytes(image) + tail
+
+    def test_a_disc_image_that_lacks_the_games_data_says_so_in_a_dialog_and_leaves_no_report(self):
+        iso = (self.root / "boot.iso").read_bytes()
+        sectors = len(iso) // 2048
+        record = iso.rfind(b"DATA.BIN;1") - 33
+        archive, size = struct.unpack_from("<I", iso, record + 2)[0], struct.unpack_from(
+            "<I", iso, record + 10)[0]
+        data = self.root / "data"
+
+        # Cut CHDs are refused at the start as cut ISOs are. The CHD's map is a 32-bit number of
+        # its place in the file, counted in hunks, for each hunk: the first that the cut leaves
+        # incomplete is named.
+        chd = (self.root / "boot.chd").read_bytes()
+        hunk_bytes, = struct.unpack_from(">I", chd, 56)
+        map_offset, = struct.unpack_from(">Q", chd, 40)
+        hunks = (struct.unpack_from(">Q", chd, 32)[0] + hunk_bytes - 1) // hunk_bytes
+        places = struct.unpack_from(f">{hunks}I", chd, map_offset)
+        for percent in 1, 50, 99:
+            with self.subTest(percent=percent):
+                cut = len(chd) * percent // 100
+                lacking = next(n for n, place in enumerate(places)
+                               if (place + 1) * hunk_bytes > cut)
+                (self.root / "cut.chd").write_bytes(chd[:cut])
+                (self.root / "cut.iso").write_bytes(iso[:len(iso) * percent // 100])
+                self.assertEqual(self.start("--game", self.root / "cut.chd", "--data", data).wait(),
+                                 65)
+                self.assertIn(f"the CHD is damaged or incomplete: hunk {lacking} of {hunks} cannot "
+                              "be read", (data / "gv2bh.log").read_text())
+                self.assertEqual(self.start("--game", self.root / "cut.iso", "--data", data).wait(),
+                                 65)
+                self.assertIn("damaged or incomplete: ", (data / "gv2bh.log").read_text())
+
+        # An archive that lies past the image's end is refused at the start, by its name.
+        (self.root / "past.iso").write_bytes(self.recorded_archive(sectors, size))
+        self.assertEqual(self.start("--game", self.root / "past.iso", "--data", data).wait(), 65)
+        log = (data / "gv2bh.log").read_text()
+        self.assertIn("damaged or incomplete: DATA.BIN does not lie inside the image", log)
+        self.assertNotIn("host report", log)
+
+        # Recorded at a tenth of its size, at the end of an image that holds only that tenth, it
+        # passes the start's check; the menus' first read past its end stops the run.
+        tenth = size // 10
+        tail = iso[archive * 2048:(archive + (tenth + 2047) // 2048) * 2048]
+        (self.root / "short.iso").write_bytes(self.recorded_archive(sectors, tenth, tail))
+        process = self.start("--game", self.root / "short.iso", "--data", data, "--fast-disc")
+        wait_for(lambda: "=== host report ===" in (data / "gv2bh.log").read_text())
+        self.press_until_exit(process, "Escape")  # the dialog's only answer
+        self.assertEqual(process.returncode, 65)
+        log = (data / "gv2bh.log").read_text()
+        last = sectors + (tenth + 2047) // 2048
+        self.assertRegex(log, r"CD: read \d+ sectors at \d+ to 0x[0-9A-F]{8} \(pattern 0, "
+                         r"ends 0x00000000\) - past the disc's end\n")
+        self.assertRegex(log, r"\nstopped: the disc image is damaged or incomplete: a read of "
+                         rf"sectors \d+ to \d+ runs past the image's end \(it holds {last} "
+                         r"sectors\)\n")
+        self.assertNotIn("likely cause", log)
+        self.assertFalse((data / "crash reports").exists())
+
     def test_the_settings_overlay_opens_over_the_running_game(self):
         # F9, by its virtual key, while the first menu loads in the game's window.
         for renderer in [], ["--gpu"]:
