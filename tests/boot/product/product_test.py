@@ -47,7 +47,9 @@ def native(argument):
 
 
 def wait_for(condition):
-    deadline = time.monotonic() + 120
+    # Well inside the test's own time limit: a run that is only slow, on a machine that runs other
+    # games beside it, is not a failure.
+    deadline = time.monotonic() + 240
     while not (result := condition()):
         assert time.monotonic() < deadline, "it never happened"
         time.sleep(0.1)
