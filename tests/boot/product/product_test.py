@@ -4,9 +4,11 @@ The program on the made-up boot disc. It runs the game's start-up into its first
 led by presses, into the first player's build menu, or out of the first menu into the boot
 sequence and its two splashes.
 """
+import concurrent.futures
 import math
 import os
 import pathlib
+import random
 import re
 import struct
 import subprocess
@@ -1514,6 +1516,160 @@ class Product(unittest.TestCase):
         pages = re.findall(r"\[write\] 0x00FDA500 <- (0x[0-9A-F]+) \(1 bytes\) in 0x00295020 ", log)
         self.assertEqual(pages, ["0x1", "0x2", "0x3", "0x2"])
         self.assertFalse(any(card.glob("BAGVORATH2*")))
+
+    # ---- Saves after a failed or killed one, by the shortest way to the save row: out of the
+    # first menu into the boot sequence, which then begins 880 frames earlier than after the
+    # garage, and through both movies into the start menu.
+    EARLIER = 880
+
+    @classmethod
+    def earlier(cls, *presses):
+        """The presses, each "--press key@first-last", 880 frames earlier."""
+        def shift(press):
+            key, frames = press.split("@")
+            first, last = (int(frame) - cls.EARLIER for frame in frames.split("-"))
+            return f"{key}@{first}-{last}"
+        return tuple(shift(press) if "@" in press else press for press in presses)
+
+    # A card that holds an entry of the game's saves opens the start menu on its second row, so
+    # the save row is two downs away; on a card without one it is two ups away.
+    def to_the_save(self, card):
+        rows = ("down", "down") if any(card.glob("BAGVORATH2XXS*")) else ("up", "up")
+        return (*LEAVE_THE_FIRST_MENU, *self.earlier(
+            *self.SKIP_THE_SECOND_MOVIE[:2], "--press", f"{rows[0]}@2910-2912", "--press",
+            f"{rows[1]}@2940-2942", "--press", "cross@2980-2983", *self.SAVE_TO_THE_CARD))
+    SHORT_SAVE_UNTIL = SAVE_UNTIL - EARLIER
+    # The dialog item byte of the start menu's submenu block, the saves' temporary files' ending,
+    # and the items of the card screens that a save goes through or ends in.
+    SAVE_DIALOG_ITEM, TEMPORARY = 0xFDB2D7, ".gv2-tmp"
+    SAVE_ITEMS = {"0x15": "SAVE THE GAME?", "0x7": "CHECKING THE CARD...", "0x8": "SAVE HERE?",
+                  "0x2": "SAVING...", "0x4": "SAVED", "0xB": "THE SAVE FAILED"}
+
+    def save_on_the_short_way(self, card, name):
+        """A start on the card that saves, to the end of its time; its exit code and log."""
+        output = self.root / f"{name}.log"
+        environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9"}
+        if not WINDOWS:
+            environment["HOME"] = str(self.root)
+        command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, (
+            "--disc", self.root / "boot.iso", "--memcard", card, *self.to_the_save(card),
+            "--watch-write", hex(self.SAVE_DIALOG_ITEM), "--virtual-time", "--fast-disc",
+            "--until-frame", str(self.SHORT_SAVE_UNTIL), "--timeout", "240"))]
+        with open(output, "w") as log:
+            process = subprocess.Popen(command, env={**os.environ, **environment}, cwd=self.root,
+                                       stdout=log, stderr=subprocess.STDOUT)
+        return process, output
+
+    def items_shown(self, log):
+        """The card screens' dialog items in the order that the save opened them."""
+        writes = re.findall(rf"\[write\] 0x{self.SAVE_DIALOG_ITEM:08X} <- (0x[0-9A-F]+) "
+                            r"\(1 bytes\) in 0x0029D5E0 ", log)
+        return [self.SAVE_ITEMS.get(item, item) for item in writes]
+
+    def assert_saved_whole(self, card):
+        folder = card / self.SAVE_FOLDER
+        self.assertEqual(sorted(path.name for path in folder.iterdir()),
+                         ["BAGVORATH2XXS00", "icon.hdr", "view.ico"])
+        raw = (folder / self.SAVE_FOLDER).read_bytes()
+        image = self.card_file_data(raw)
+        self.assertEqual(len(image), 0x8D40)
+        self.assertEqual(raw, self.checked_card_file(image))
+
+    def assert_ran_to_its_end(self, code, log):
+        self.assertEqual(code, 0, log[-3000:])
+        self.assertIn(f"stopped: frame {self.SHORT_SAVE_UNTIL} reached (--until-frame)", log)
+        self.assertNotIn("[call] 0x00000000", log)
+        self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
+
+    # What a full disk, a kill during a first save, and a player's or a tool's file leave where the
+    # save goes: the first two are saved over, and the others end in the game's own message.
+    LEFTOVERS = {
+        "an empty save folder": lambda folder: folder.mkdir(),
+        "a killed save's temporary file": lambda folder: (
+            folder.mkdir(), (folder / ("BAGVORATH2XXS00" + Product.TEMPORARY)).write_bytes(
+                bytes(range(256)) * 20)),
+        "a plain file of the folder's name": lambda folder: folder.write_bytes(b"junk"),
+        "a pipe in place of the data file": lambda folder: (
+            folder.mkdir(), os.mkfifo(folder / "BAGVORATH2XXS00")),
+    }
+    SAVED_OVER = ("an empty save folder", "a killed save's temporary file")
+
+    def test_after_a_failed_save_each_leftover_ends_in_a_save_or_the_games_message(self):
+        for leftover, make in self.LEFTOVERS.items():
+            with self.subTest(leftover):
+                card = self.root / leftover
+                card.mkdir()
+                make(card / self.SAVE_FOLDER)
+                process, output = self.save_on_the_short_way(card, leftover)
+                code = process.wait()
+                log = output.read_text()
+                self.assert_ran_to_its_end(code, log)
+                shown = self.items_shown(log)
+                self.assertEqual(shown[:4], ["SAVE THE GAME?", "CHECKING THE CARD...",
+                                             "SAVE HERE?", "SAVING..."])
+                if leftover in self.SAVED_OVER:
+                    self.assertEqual(shown[4:], ["SAVED"])
+                    self.assert_saved_whole(card)
+                else:
+                    self.assertEqual(shown[4:], ["THE SAVE FAILED"])
+                    self.assertFalse(any(card.rglob("*" + self.TEMPORARY)))
+
+    # With an entry on the card the start menu opens on its second row, and the save mode's
+    # presses take it to its last, whose menus check the cards first: the page's check-only mode
+    # shows its verdict for the card in port 1 as a question.
+    CARDS_CHECKED = 0x13
+
+    def test_with_a_save_folder_on_the_card_the_start_menus_last_row_shows_the_cards_verdict(self):
+        card = self.root / "card"
+        (card / self.SAVE_FOLDER).mkdir(parents=True)
+        process = self.start(
+            "--disc", self.root / "boot.iso", "--memcard", card, *LEAVE_THE_FIRST_MENU,
+            *self.earlier(*self.SKIP_THE_SECOND_MOVIE[:2], *self.TO_THE_SAVE_MODE[:6]),
+            "--watch-write", "0x108F2D7", "--virtual-time", "--fast-disc",
+            "--until-frame", str(self.SHORT_SAVE_UNTIL))
+        self.assertEqual(process.wait(), 0, (self.root / "output").read_text()[-3000:])
+        log = (self.root / "output").read_text()
+        self.assertIn(f"stopped: frame {self.SHORT_SAVE_UNTIL} reached (--until-frame)", log)
+        self.assertNotIn("[call] 0x00000000", log)
+        self.assertIn(f"[write] 0x0108F2D7 <- 0x{self.CARDS_CHECKED:X} (1 bytes) in 0x0029D5E0 < "
+                      "00296690 ", log)
+        self.assertEqual(sorted(path.name for path in card.rglob("*")), [self.SAVE_FOLDER])
+
+    # Twenty first saves, each killed at a random moment once its folder is there, and each
+    # followed by a fresh start on what it left, which saves again. Four cards at a time.
+    KILLS, KILLS_AT_ONCE, LATEST_KILL = 20, 4, 1.5
+
+    def test_a_first_save_killed_at_random_moments_never_blocks_the_next_one(self):
+        seed = int(os.environ.get("GV2_KILL_SEED", time.time_ns() % 2**32))
+        print(f"kill seed {seed} (GV2_KILL_SEED repeats it)", flush=True)
+        draws = random.Random(seed)
+        delays = [draws.uniform(0, self.LATEST_KILL) for _ in range(self.KILLS)]
+
+        def kill_then_save(n):
+            card = self.root / f"card {n}"
+            card.mkdir()
+            process, output = self.save_on_the_short_way(card, f"killed {n}")
+            try:
+                wait_for(lambda: (card / self.SAVE_FOLDER).exists() or process.poll() is not None)
+                time.sleep(delays[n])
+            finally:
+                process.kill()
+                process.wait()
+            left = sorted(str(path.relative_to(card)) for path in card.rglob("*"))
+            process, output = self.save_on_the_short_way(card, f"saved {n}")
+            code = process.wait()
+            return left, code, output.read_text(), card
+
+        with concurrent.futures.ThreadPoolExecutor(self.KILLS_AT_ONCE) as pool:
+            for n, (left, code, log, card) in enumerate(pool.map(kill_then_save,
+                                                                 range(self.KILLS))):
+                with self.subTest(kill=n, after=round(delays[n], 3), left=left):
+                    self.assert_ran_to_its_end(code, log)
+                    shown = self.items_shown(log)
+                    self.assertIn(shown[-1], ("SAVED", "THE SAVE FAILED"), shown)
+                    if shown[-1] == "SAVED":
+                        self.assert_saved_whole(card)
+                    self.assertFalse(any(card.rglob("*" + self.TEMPORARY)))
 
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(
