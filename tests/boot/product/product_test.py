@@ -10,6 +10,8 @@ import os
 import pathlib
 import random
 import re
+import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -1543,18 +1545,20 @@ class Product(unittest.TestCase):
     # and the items of the card screens that a save goes through or ends in.
     SAVE_DIALOG_ITEM, TEMPORARY = 0xFDB2D7, ".gv2-tmp"
     SAVE_ITEMS = {"0x15": "SAVE THE GAME?", "0x7": "CHECKING THE CARD...", "0x8": "SAVE HERE?",
-                  "0x2": "SAVING...", "0x4": "SAVED", "0xB": "THE SAVE FAILED"}
+                  "0xA": "SAVE OVER THIS SAVE?", "0x2": "SAVING...", "0x4": "SAVED",
+                  "0xB": "THE SAVE FAILED"}
 
-    def save_on_the_short_way(self, card, name):
-        """A start on the card that saves, to the end of its time; its exit code and log."""
+    def save_on_the_short_way(self, card, name, *presses, until=None):
+        """A start on the card that saves, with more presses, to the end of its time; the process
+        and the path of its log."""
         output = self.root / f"{name}.log"
         environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9"}
         if not WINDOWS:
             environment["HOME"] = str(self.root)
         command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, (
-            "--disc", self.root / "boot.iso", "--memcard", card, *self.to_the_save(card),
+            "--disc", self.root / "boot.iso", "--memcard", card, *self.to_the_save(card), *presses,
             "--watch-write", hex(self.SAVE_DIALOG_ITEM), "--virtual-time", "--fast-disc",
-            "--until-frame", str(self.SHORT_SAVE_UNTIL), "--timeout", "240"))]
+            "--until-frame", str(until or self.SHORT_SAVE_UNTIL), "--timeout", "240"))]
         with open(output, "w") as log:
             process = subprocess.Popen(command, env={**os.environ, **environment}, cwd=self.root,
                                        stdout=log, stderr=subprocess.STDOUT)
@@ -1582,27 +1586,32 @@ class Product(unittest.TestCase):
         self.assertFalse(any(self.root.glob("**/crash reports/*.zip")))
 
     # What a full disk, a kill during a first save, and a player's or a tool's file leave where the
-    # save goes: the first two are saved over, and the others end in the game's own message.
+    # save goes: a folder of the save's name is saved into, whatever it holds, and a file of that
+    # name ends the save in the game's own message.
     LEFTOVERS = {
         "an empty save folder": lambda folder: folder.mkdir(),
         "a killed save's temporary file": lambda folder: (
-            folder.mkdir(), (folder / ("BAGVORATH2XXS00" + Product.TEMPORARY)).write_bytes(
+            folder.mkdir(), (folder / ("BAGVORATH2XXS00.4242-0" + Product.TEMPORARY)).write_bytes(
                 bytes(range(256)) * 20)),
         "a plain file of the folder's name": lambda folder: folder.write_bytes(b"junk"),
         "a pipe in place of the data file": lambda folder: (
             folder.mkdir(), os.mkfifo(folder / "BAGVORATH2XXS00")),
     }
-    SAVED_OVER = ("an empty save folder", "a killed save's temporary file")
+    SAVED_OVER = ("an empty save folder", "a killed save's temporary file",
+                  "a pipe in place of the data file")
 
     def test_after_a_failed_save_each_leftover_ends_in_a_save_or_the_games_message(self):
-        for leftover, make in self.LEFTOVERS.items():
+        def save_over(leftover):
+            card = self.root / leftover
+            card.mkdir()
+            self.LEFTOVERS[leftover](card / self.SAVE_FOLDER)
+            process, output = self.save_on_the_short_way(card, leftover)
+            return card, process.wait(), output.read_text()
+
+        with concurrent.futures.ThreadPoolExecutor(len(self.LEFTOVERS)) as pool:
+            runs = list(pool.map(save_over, self.LEFTOVERS))
+        for leftover, (card, code, log) in zip(self.LEFTOVERS, runs):
             with self.subTest(leftover):
-                card = self.root / leftover
-                card.mkdir()
-                make(card / self.SAVE_FOLDER)
-                process, output = self.save_on_the_short_way(card, leftover)
-                code = process.wait()
-                log = output.read_text()
                 self.assert_ran_to_its_end(code, log)
                 shown = self.items_shown(log)
                 self.assertEqual(shown[:4], ["SAVE THE GAME?", "CHECKING THE CARD...",
@@ -1635,41 +1644,90 @@ class Product(unittest.TestCase):
                       "00296690 ", log)
         self.assertEqual(sorted(path.name for path in card.rglob("*")), [self.SAVE_FOLDER])
 
-    # Twenty first saves, each killed at a random moment once its folder is there, and each
-    # followed by a fresh start on what it left, which saves again. Four cards at a time.
-    KILLS, KILLS_AT_ONCE, LATEST_KILL = 20, 4, 1.5
+    # Twenty first saves, each killed at a random moment and followed by a fresh start on what it
+    # left, which saves again. A moment is a count of bytes that the save has written, drawn from
+    # those of a whole save (its data, the console's header and its icon), at which the save is
+    # killed. A start shares its way to the save row: once its save has ended, the test takes the
+    # save off the card while the run is held, and the run saves again on the empty card, a first
+    # save, which the next kill ends. Four cards at a time, each through five kills.
+    KILLS, CARDS, SAVE_BYTES = 20, 4, 36224 + 964 + 45144
+    # After SAVED has closed: cross takes the card in port 1 again, the list page checks the card
+    # and lists its free slot, and cross and cross save there.
+    SAVE_AGAIN = ("--press", "cross@4200-4203", "--press", "cross@4360-4363",
+                  "--press", "cross@4440-4443")
+    SAVED_AGAIN_UNTIL = 4900 - EARLIER
+
+    def written(self, card):
+        return sum(path.stat().st_size for path in card.rglob("*") if path.is_file())
+
+    def kill_at(self, process, card, mark):
+        """Kills the run once its save has written that many bytes; the bytes then written."""
+        try:
+            wait_for(lambda: self.written(card) >= mark or process.poll() is not None)
+        finally:
+            process.kill()
+            process.wait()
+        return self.written(card)
+
+    def save_and_save_again(self, card, name, mark):
+        """A start that saves (its log), then takes the save away and saves again, killed at the
+        mark; the last start of a card only saves."""
+        presses = self.earlier(*self.SAVE_AGAIN) if mark is not None else ()
+        process, output = self.save_on_the_short_way(
+            card, name, *presses,
+            until=self.SAVED_AGAIN_UNTIL if mark is not None else self.SHORT_SAVE_UNTIL)
+        ended = re.compile(rf"\[write\] 0x{self.SAVE_DIALOG_ITEM:08X} <- 0x(4|B) \(1 bytes\) in "
+                           r"0x0029D5E0 ")
+        wait_for(lambda: ended.search(output.read_text()) or process.poll() is not None)
+        if mark is None:
+            return process.wait(), output.read_text(), None
+        process.send_signal(signal.SIGSTOP)
+        log = output.read_text()
+        shutil.rmtree(card / self.SAVE_FOLDER, ignore_errors=True)
+        process.send_signal(signal.SIGCONT)
+        return None, log, self.kill_at(process, card, mark)
 
     def test_a_first_save_killed_at_random_moments_never_blocks_the_next_one(self):
         seed = int(os.environ.get("GV2_KILL_SEED", time.time_ns() % 2**32))
         print(f"kill seed {seed} (GV2_KILL_SEED repeats it)", flush=True)
         draws = random.Random(seed)
-        delays = [draws.uniform(0, self.LATEST_KILL) for _ in range(self.KILLS)]
+        marks = [draws.randrange(self.SAVE_BYTES) for _ in range(self.KILLS)]
+        per_card = self.KILLS // self.CARDS
 
-        def kill_then_save(n):
-            card = self.root / f"card {n}"
+        def kills_on(c):
+            """The card's kills, each as the mark, the bytes written and what the next start
+            found, saved and logged."""
+            card = self.root / f"card {c}"
             card.mkdir()
-            process, output = self.save_on_the_short_way(card, f"killed {n}")
-            try:
-                wait_for(lambda: (card / self.SAVE_FOLDER).exists() or process.poll() is not None)
-                time.sleep(delays[n])
-            finally:
-                process.kill()
-                process.wait()
-            left = sorted(str(path.relative_to(card)) for path in card.rglob("*"))
-            process, output = self.save_on_the_short_way(card, f"saved {n}")
-            code = process.wait()
-            return left, code, output.read_text(), card
+            first = marks[c * per_card]
+            process, _ = self.save_on_the_short_way(card, f"card {c} start 0",
+                                                    until=self.SHORT_SAVE_UNTIL)
+            killed = self.kill_at(process, card, first)
+            results = []
+            for n in range(1, per_card + 1):
+                found = sorted(str(path.relative_to(card)) for path in card.rglob("*"))
+                mark = marks[c * per_card + n] if n < per_card else None
+                code, log, next_killed = self.save_and_save_again(card, f"card {c} start {n}",
+                                                                  mark)
+                results.append((first, killed, found, code, log, card if mark is None else None))
+                first, killed = mark, next_killed
+            return results
 
-        with concurrent.futures.ThreadPoolExecutor(self.KILLS_AT_ONCE) as pool:
-            for n, (left, code, log, card) in enumerate(pool.map(kill_then_save,
-                                                                 range(self.KILLS))):
-                with self.subTest(kill=n, after=round(delays[n], 3), left=left):
-                    self.assert_ran_to_its_end(code, log)
-                    shown = self.items_shown(log)
-                    self.assertIn(shown[-1], ("SAVED", "THE SAVE FAILED"), shown)
-                    if shown[-1] == "SAVED":
-                        self.assert_saved_whole(card)
-                    self.assertFalse(any(card.rglob("*" + self.TEMPORARY)))
+        with concurrent.futures.ThreadPoolExecutor(self.CARDS) as pool:
+            for c, results in enumerate(pool.map(kills_on, range(self.CARDS))):
+                for n, (mark, killed, found, code, log, last) in enumerate(results):
+                    with self.subTest(card=c, kill=n, mark=mark, written=killed, found=found):
+                        self.assertNotIn("[call] 0x00000000", log)
+                        shown = self.items_shown(log)
+                        # The save after the kill ends in SAVED or the game's message.
+                        self.assertIn(shown[4] if len(shown) > 4 else None,
+                                      ("SAVED", "THE SAVE FAILED"), shown)
+                        self.assertEqual(shown[:2], ["SAVE THE GAME?", "CHECKING THE CARD..."])
+                        if last is not None:
+                            self.assert_ran_to_its_end(code, log)
+                            if shown[4] == "SAVED":
+                                self.assert_saved_whole(last)
+                            self.assertFalse(any(last.rglob("*" + self.TEMPORARY)))
 
     def test_both_movies_then_the_save_rows_mission_is_played_for_1800_frames(self):
         log, frames = self.run_from_the_start_menu(
