@@ -142,7 +142,7 @@ class Product(unittest.TestCase):
         subprocess.run(["wine"] * WINDOWS + [MAKE_BOOT_DISC, native(self.root)], check=True,
                        capture_output=True)
 
-    def start(self, *arguments):
+    def start(self, *arguments, log="output"):
         # The update check goes by way of a closed port of this machine, so no outside host is asked.
         environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9"}
         if not WINDOWS:
@@ -151,7 +151,7 @@ class Product(unittest.TestCase):
             # The runs are long for the sanitizers' builds.
             arguments = (*arguments, "--timeout", "240")
         command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, arguments)]
-        with open(self.root / "output", "w") as output:
+        with open(self.root / log, "w") as output:
             process = subprocess.Popen(command, env={**os.environ, **environment}, cwd=self.root,
                                        stdout=output, stderr=subprocess.STDOUT)
         self.addCleanup(process.wait)
@@ -1551,18 +1551,11 @@ class Product(unittest.TestCase):
     def save_on_the_short_way(self, card, name, *presses, until=None):
         """A start on the card that saves, with more presses, to the end of its time; the process
         and the path of its log."""
-        output = self.root / f"{name}.log"
-        environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9"}
-        if not WINDOWS:
-            environment["HOME"] = str(self.root)
-        command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, (
+        process = self.start(
             "--disc", self.root / "boot.iso", "--memcard", card, *self.to_the_save(card), *presses,
             "--watch-write", hex(self.SAVE_DIALOG_ITEM), "--virtual-time", "--fast-disc",
-            "--until-frame", str(until or self.SHORT_SAVE_UNTIL), "--timeout", "240"))]
-        with open(output, "w") as log:
-            process = subprocess.Popen(command, env={**os.environ, **environment}, cwd=self.root,
-                                       stdout=log, stderr=subprocess.STDOUT)
-        return process, output
+            "--until-frame", str(until or self.SHORT_SAVE_UNTIL), log=f"{name}.log")
+        return process, self.root / f"{name}.log"
 
     def items_shown(self, log):
         """The card screens' dialog items in the order that the save opened them."""
@@ -1594,9 +1587,10 @@ class Product(unittest.TestCase):
             folder.mkdir(), (folder / ("BAGVORATH2XXS00.4242-0" + Product.TEMPORARY)).write_bytes(
                 bytes(range(256)) * 20)),
         "a plain file of the folder's name": lambda folder: folder.write_bytes(b"junk"),
-        "a pipe in place of the data file": lambda folder: (
-            folder.mkdir(), os.mkfifo(folder / "BAGVORATH2XXS00")),
     }
+    if not WINDOWS:  # A Windows folder holds no pipes.
+        LEFTOVERS["a pipe in place of the data file"] = lambda folder: (
+            folder.mkdir(), os.mkfifo(folder / "BAGVORATH2XXS00"))
     SAVED_OVER = ("an empty save folder", "a killed save's temporary file",
                   "a pipe in place of the data file")
 
