@@ -500,7 +500,7 @@ void AddDialogItems(DataImage& data, TextPool& texts) {
 // The cases that the load of the first game's save continues at, by part category. Category c's
 // word of a machine block is converted by the case of that word; the categories whose lists grew
 // move their stock by the same bands, and the player is given the parts of each category but the
-// new ones, those of category 10 topped up to two.
+// new ones, those of categories 10 and 11 topped up to two.
 constexpr u32 kPartIndexTable = 0x4D1300, kPartStockTable = 0x4D1340, kPartGrantTable = 0x4D1380;
 constexpr u32 kPartIndexCases[] = {0x29EAD0, 0x29EADC, 0x29EAE8, 0x29EB24, 0x29EAF4,
                                    0x29EB00, 0x29EB0C, 0x29EB18, 0x29EB68, 0x29EB84,
