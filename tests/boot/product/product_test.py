@@ -1651,13 +1651,19 @@ class Product(unittest.TestCase):
                   "--press", "cross@4440-4443")
     SAVED_AGAIN_UNTIL = 4900 - EARLIER
 
+    @staticmethod
+    def wait_while_running(process, condition):
+        """Waits for the condition or the end of the run, which its own time limit bounds."""
+        while not condition() and process.poll() is None:
+            time.sleep(0.005)
+
     def written(self, card):
         return sum(path.stat().st_size for path in card.rglob("*") if path.is_file())
 
     def kill_at(self, process, card, mark):
         """Kills the run once its save has written that many bytes; the bytes then written."""
         try:
-            wait_for(lambda: self.written(card) >= mark or process.poll() is not None)
+            self.wait_while_running(process, lambda: self.written(card) >= mark)
         finally:
             process.kill()
             process.wait()
@@ -1672,7 +1678,7 @@ class Product(unittest.TestCase):
             until=self.SAVED_AGAIN_UNTIL if mark is not None else self.SHORT_SAVE_UNTIL)
         ended = re.compile(rf"\[write\] 0x{self.SAVE_DIALOG_ITEM:08X} <- 0x(4|B) \(1 bytes\) in "
                            r"0x0029D5E0 ")
-        wait_for(lambda: ended.search(output.read_text()) or process.poll() is not None)
+        self.wait_while_running(process, lambda: ended.search(output.read_text()))
         if mark is None:
             return process.wait(), output.read_text(), None
         process.send_signal(signal.SIGSTOP)
