@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "boot/mission/mission_run.h"
-#include "lifted/effects/records/records.h"
+#include "lifted/effects/pool/records.h"
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/message_box/records.h"
 #include "lifted/hud/widgets/routines.h"

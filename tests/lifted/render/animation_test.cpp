@@ -2,7 +2,7 @@
 // the node tree's matrices, all checked against values worked out on the host.
 
 #include "host_matrices.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/flow/boot/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/mission.h"

@@ -2,7 +2,7 @@
 // out on the host, and their sort by depth.
 
 #include "host_matrices.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/render/entries/routines.h"
 #include "lifted/render/objects/routines.h"

@@ -1,8 +1,8 @@
 // The attached-task effect: one task that moves and turns with the effect's matrix for as long as
 // the task lives, and that an end request kills.
-#include "lifted/effects/records/matrix.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/matrix.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/task.h"
 

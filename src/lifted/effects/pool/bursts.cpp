@@ -2,10 +2,10 @@
 // tasks, the pair spawned on each update, the spray of random directions, and the burst whose two
 // further tasks hang from the effect's matrix.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/matrix.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/matrix.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/math/routines.h"

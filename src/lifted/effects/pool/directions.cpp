@@ -1,7 +1,7 @@
 // The direction of a pair of angles through the sine table, a task's random heading, the mission
 // entities of two object numbers, and the count of the ring effects.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/mission/entities/routines.h"
 #include "lifted/records/tables.h"
 #include "lifted/records/task.h"

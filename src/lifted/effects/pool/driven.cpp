@@ -1,9 +1,9 @@
 // The driven pair: an effect on a node whose two attached tasks its owner switches by a mode word,
 // off to fade and shrink, on to fade in, grow, jitter in size and spin one way or the other.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/matrix.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/matrix.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/task.h"

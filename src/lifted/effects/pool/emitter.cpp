@@ -1,9 +1,9 @@
 // The object emitter: one task every tenth game frame, at a random point in half the bounds of
 // the object it follows, or in a small box at the effect without one, for the spawn's count of
 // frames or, without a count, until an end is requested.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/game_mode.h"

@@ -1,10 +1,10 @@
 // Effects that lay their tasks out by angle: the fan, spread evenly about the effect's heading with
 // two tasks on the effect's matrix that keep it alive, and the ring of one random kind around a
 // point below the effect, flat with a centre task and tilted without, in turn.
-#include "lifted/effects/records/matrix.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/matrix.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/task.h"

@@ -3,12 +3,12 @@
 // instead, and the staged follower, which walks its task's steps to the first stage's end and,
 // once asked to end, on to the second's.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/matrix.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/matrix.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/tasks/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/records/task.h"
 
 namespace lifted {

@@ -1,10 +1,10 @@
 // The effect that a task hosts: the task is an invisible handle that the effect keeps alive, and
 // the effect spawns bursts of the host's own kind around it and up to three companion tasks at
 // fixed frames, until the host dies.
-#include "lifted/effects/records/matrix.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/matrix.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/task.h"

@@ -1,9 +1,9 @@
 // The level effect, which follows one float of its record, and the two emitters of randomly
 // turned and sized tasks that it runs.
 #include "lifted/effects/areas/routines.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/task.h"

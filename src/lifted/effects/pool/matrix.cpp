@@ -1,8 +1,8 @@
 // The effect matrix: built once by the spawns and refreshed every frame by the types that attach
 // tasks to it.
-#include "lifted/effects/records/matrix.h"
+#include "lifted/effects/pool/matrix.h"
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/vectors/routines.h"

@@ -3,7 +3,7 @@
 // record's own scale, angles and position.
 #pragma once
 
-#include "lifted/effects/records/records.h"
+#include "lifted/effects/pool/records.h"
 #include "lifted/kit/kit.h"
 
 namespace lifted {

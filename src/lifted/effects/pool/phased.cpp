@@ -1,9 +1,9 @@
 // The phased task: one task on the effect's matrix that fades in, is launched along the effect
 // with its collision on for a while, starting the child effect whenever it hits, and fades out.
-#include "lifted/effects/records/matrix.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/matrix.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/task.h"
 #include "lifted/sdk/vu0/routines.h"

@@ -1,7 +1,7 @@
 // The pool of 512 effect records: clearing, taking and freeing a record, and the update that
 // counts each effect's life down and runs its two routines.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/system/sound/routines.h"
 

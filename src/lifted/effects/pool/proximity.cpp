@@ -1,8 +1,8 @@
 // The proximity burst: a carrier task that splits into four, turned apart, once it is near its
 // target on the effect's last update, and waits update by update until it is.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/object.h"

@@ -1,8 +1,8 @@
 // The collision pulse, whose pair of tasks sent apart hits by contact on two counted updates, and
 // the task trail, which drops tasks behind its carrier in its last 49 frames.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/task.h"
 #include "lifted/system/sound/routines.h"

@@ -12,6 +12,6 @@ struct EffectRecord;
 struct EffectDefinition;
 struct HostedEffectWork;
 
-#include "lifted/effects/records/routines.def"
+#include "lifted/effects/pool/routines.def"
 
 }  // namespace lifted

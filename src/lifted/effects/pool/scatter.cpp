@@ -1,8 +1,8 @@
 // The scatter effect, which spawns its tasks one at a time at random intervals ever wider around
 // its position, and the chance effect, which may spawn a task on each of its updates.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/boot/routines.h"

@@ -1,8 +1,8 @@
 // What many effect types share: the angles of a matrix's forward axis, the definition's sound
 // at the effect, and the definition's area effect.
 #include "lifted/effects/areas/routines.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/system/sound/routines.h"

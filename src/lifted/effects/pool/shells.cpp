@@ -1,8 +1,8 @@
 // The task burst: a first task at the effect's centre, then one task every few frames on a shell
 // around it whose radius grows by a step that itself grows, until the burst's count is spent.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/task.h"

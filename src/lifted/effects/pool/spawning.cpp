@@ -1,7 +1,7 @@
 // Spawning an effect by the id of its definition, the wrappers that spawn fixed ids or take the
 // damage record from a slot, and the request that ends an effect.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/script/camera/routines.h"

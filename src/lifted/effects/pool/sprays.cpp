@@ -2,13 +2,13 @@
 // sizes, a pair sent apart, the blends of a task's scale and alpha between its kind's keys, and
 // the search for the task aimed most directly at a point.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/records/object.h"
 #include "lifted/records/task.h"
 #include "lifted/system/vectors/routines.h"

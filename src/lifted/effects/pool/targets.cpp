@@ -1,7 +1,7 @@
 // Target references: a kind and an index that name an object of the third pool or a player's
 // machine, and the side mask of the record they name.
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/object.h"
 

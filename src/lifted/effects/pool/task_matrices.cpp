@@ -1,9 +1,9 @@
 // The matrices of a task's own placement: those that freeze a child's placement, the two screen
 // matrices of the scene entries that the effect module builds, and the pose of a matrix.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/library/math/routines.h"
-#include "lifted/machine/specification/lengths.h"
+#include "lifted/machine/stats/lengths.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/task.h"
 #include "lifted/render/objects/routines.h"

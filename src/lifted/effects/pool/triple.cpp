@@ -1,10 +1,10 @@
 // Tasks on the effect's own matrix, which the effect keeps up to date: up to three for as long as
 // any of them lives, or four slots refilled in turn over a cycle of 32 updates until an end is
 // requested.
-#include "lifted/effects/records/matrix.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/matrix.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/task.h"

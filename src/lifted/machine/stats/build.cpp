@@ -1,7 +1,7 @@
 // The machine specification: what the assembly's parts and the player's profile add up to.
 #include "lifted/library/soft_float/routines.h"
 #include "lifted/library/support/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/system/assembly/routines.h"
 
 namespace lifted {

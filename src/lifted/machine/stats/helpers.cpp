@@ -1,6 +1,6 @@
 // Small helpers of the machine code: add-and-clamp, angle wrap, sound slots, vibration, events.
 #include "lifted/library/support/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 

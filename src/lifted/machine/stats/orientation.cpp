@@ -1,8 +1,8 @@
 // The ground posture's vector helpers, and the event of a frame's move or turn.
 #include "lifted/library/math/routines.h"
 #include "lifted/library/soft_float/routines.h"
-#include "lifted/machine/specification/lengths.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/lengths.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/vectors/routines.h"
 

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/machine/specification/records.h"
+#include "lifted/machine/stats/records.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/profile.h"
 
 namespace lifted {
 
-#include "lifted/machine/specification/routines.def"
+#include "lifted/machine/stats/routines.def"
 
 }  // namespace lifted

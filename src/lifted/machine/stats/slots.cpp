@@ -1,5 +1,5 @@
 // Where the parts' data lies, the control bindings, the type code's class and the flag bits.
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 
 namespace lifted {
 

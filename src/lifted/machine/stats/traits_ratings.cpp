@@ -1,6 +1,6 @@
 // The machine's traits, its ratings, the attack blocks and the lock-on's search record.
 #include "lifted/library/support/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 
 namespace lifted {
 

@@ -1,5 +1,5 @@
 // The machine's derived values: each a response of a part value or of the machine's load.
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 
 namespace lifted {
 

@@ -1,5 +1,5 @@
 // The machine's weapon items: appended for its weapon parts and filled from the part catalogue.
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/records/common_data.h"
 
 namespace lifted {

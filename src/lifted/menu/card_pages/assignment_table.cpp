@@ -1,5 +1,5 @@
 // The default order of a profile's button assignments.
-#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/records/profile.h"
 
 namespace lifted {

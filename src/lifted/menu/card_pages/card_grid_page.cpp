@@ -1,9 +1,9 @@
 // The card grid page: the saves of the chosen card as pictures in a grid of four by two cells.
 // The player moves over the cells that hold a save, confirms one, answers the card messages, or
 // goes back to the port page. Its overlay is the card list page's.
+#include "lifted/menu/card_pages/card_slot_pages.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/card_slot_pages.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 #include "lifted/menu/submenus/records.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/system/saves/routines.h"

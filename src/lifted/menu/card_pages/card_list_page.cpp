@@ -1,10 +1,10 @@
 // The card list page: the save slots of the chosen card in up to eight rows. The player moves
 // over the rows and confirms one, answers the card messages, or cancels back to the port page.
 #include "lifted/library/format/routines.h"
+#include "lifted/menu/card_pages/card_slot_pages.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/card_slot_pages.h"
-#include "lifted/menu/screen_s/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/option_pages/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/records.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/system/saves/routines.h"

@@ -1,9 +1,9 @@
 // The card port page: the player picks card port 1 or 2 for the saves the next page shows, or, in
 // check-only mode, the card driver checks both ports and the page shows what it found.
-#include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/card_pages/pages.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/pages.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/system/saves/routines.h"

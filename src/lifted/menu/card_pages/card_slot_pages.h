@@ -2,7 +2,7 @@
 // out, which empties the slot table, opens the first card message and starts the save task.
 #pragma once
 
-#include "lifted/menu/screen_r/pages.h"
+#include "lifted/menu/card_pages/pages.h"
 
 namespace lifted::screen_r {
 

@@ -1,8 +1,8 @@
 // The main page's dialog: a notice, or a question with two choices, sized to its message and
 // centred on the screen.
 #include "lifted/library/format/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/submenus/routines.h"
 
 namespace lifted {

@@ -1,9 +1,9 @@
 // The main page's drawing: its entry windows with their labels, its lists, status window and
 // panels, and its dialog over all of them; then the corners of the highlighted entries.
 #include "lifted/flow/boot/main_data.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/routines.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 #include "lifted/menu/submenus/records.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"

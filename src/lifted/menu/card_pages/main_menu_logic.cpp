@@ -2,9 +2,9 @@
 // choices among the entries, serves the page's dialog, and closes the page before it answers the
 // page to show next.
 #include "lifted/flow/boot/main_data.h"
-#include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/card_pages/pages.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/pages.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/profile.h"

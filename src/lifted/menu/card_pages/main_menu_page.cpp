@@ -1,9 +1,9 @@
 // The main page of the submenu: its windows and panels, set up once its file is in, and the
 // two bars that open on fixed frames of a visit.
-#include "lifted/menu/element_screens/records.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/page_menus/routines.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

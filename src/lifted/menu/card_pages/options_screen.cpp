@@ -2,8 +2,8 @@
 // choice windows of its kind, the description window below them, and the title bar.
 #include <optional>
 
+#include "lifted/menu/card_pages/pages.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/pages.h"
 #include "lifted/menu/submenus/routines.h"
 
 namespace lifted {

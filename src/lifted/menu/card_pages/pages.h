@@ -2,9 +2,9 @@
 // window's animation.
 #pragma once
 
-#include "lifted/menu/element_screens/records.h"
-#include "lifted/menu/screen_r/routines.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/card_pages/routines.h"
+#include "lifted/menu/option_pages/routines.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

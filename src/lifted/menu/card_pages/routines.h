@@ -109,6 +109,6 @@ GLOBAL(0x4D0FD0, OptionControlTable, u32[7]);  // Code words for the item kinds 
 GLOBAL(0x4D9D08, SubmenuPagesStarted, i32);
 GLOBAL(0x4D9D0C, SubmenuPagePointer, Ptr<SubmenuPageRecord>);
 
-#include "lifted/menu/screen_r/routines.def"
+#include "lifted/menu/card_pages/routines.def"
 
 }  // namespace lifted

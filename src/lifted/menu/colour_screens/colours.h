@@ -2,9 +2,9 @@
 // touches the fifteen used words of every group and never the last word of a group.
 #pragma once
 
+#include "lifted/menu/colour_screens/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
-#include "lifted/menu/screen_d/records.h"
 
 namespace lifted {
 

@@ -1,9 +1,9 @@
 // Where three garage widgets find their work records: a layout routine hands each its buffer and
 // advances by the size it answers. The address is kept as given, not aligned.
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/text_widgets.h"
-#include "lifted/menu/screen_d/routines.h"
 
 namespace lifted {
 

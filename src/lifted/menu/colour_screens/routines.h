@@ -7,6 +7,6 @@ namespace lifted {
 
 struct MenuListParams;
 
-#include "lifted/menu/screen_d/routines.def"
+#include "lifted/menu/colour_screens/routines.def"
 
 }  // namespace lifted

@@ -2,14 +2,14 @@
 // blocks of both pages' widgets, the colour values from the game data and from table 3301, and
 // the auto-repeat of Up and Down.
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/blocks.h"
+#include "lifted/menu/colour_screens/colours.h"
+#include "lifted/menu/colour_screens/records.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_d/blocks.h"
-#include "lifted/menu/screen_d/colours.h"
-#include "lifted/menu/screen_d/records.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"

@@ -1,5 +1,5 @@
 // Taking a slot of an element list.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 
 namespace lifted {
 namespace {

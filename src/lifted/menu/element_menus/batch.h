@@ -3,7 +3,7 @@
 // primitives, and starts again with a fresh tag in the buffer that is current after the send.
 #pragma once
 
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 
 namespace lifted {
 

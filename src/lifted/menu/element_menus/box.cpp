@@ -1,6 +1,6 @@
 // The animated box: a walk of its list is its unit of time, and its update routine is the one of
 // its state.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

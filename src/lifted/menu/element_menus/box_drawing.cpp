@@ -1,8 +1,8 @@
 // The animated box's drawer. Variants 3, 6 and 7 are an icon drawn twice, first dark with the
 // normal blend a step behind, then in the box colour added over it; the others are a bar of three
 // pieces, two caps and a stretched middle.
-#include "lifted/menu/elements/colour.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/colour.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

@@ -1,7 +1,7 @@
 // The creators of sprites, rectangles, header texts and numbers, and the fade of the last two.
 // Each takes a slot of the given list and copies its descriptor into the element's payload; from a
 // full list it gets 0 and writes nothing.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

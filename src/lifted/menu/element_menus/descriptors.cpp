@@ -1,6 +1,6 @@
 // Elements of kinds 7 and 8: their descriptors are copied as they stand, and a routine that swings
 // a value for them.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

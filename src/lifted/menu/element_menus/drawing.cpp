@@ -2,7 +2,7 @@
 // Every packet is built at the start of the current one of two scratchpad buffers; every send
 // waits for the transfer before it, starts its own and turns to the other buffer.
 #include "lifted/kit/hardware.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/sdk/gs/records.h"
 #include "lifted/sdk/gs/routines.h"
 

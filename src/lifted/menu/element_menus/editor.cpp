@@ -1,12 +1,12 @@
 // The standing image editor: the colour swatch, the cursor over the 4 x 4 command grid, the buttons
 // that run commands, the watch over a running dialog and the palette grid's mode, the folding of
 // the grid and the exit.
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/element_panels/routines.h"
-#include "lifted/menu/element_screens/routines.h"
-#include "lifted/menu/elements/parts.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/parts.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/image_editor/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {

@@ -1,10 +1,10 @@
 // The editor while it opens: it makes its elements one group per walk, fades its colour swatch in
 // and hands itself over to the standing editor once its zoom window is open.
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/element_panels/routines.h"
-#include "lifted/menu/elements/parts.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/parts.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/image_editor/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 
 namespace lifted {
 namespace {

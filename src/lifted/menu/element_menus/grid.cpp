@@ -1,9 +1,9 @@
 // The kind-7 drawer: the lines of a grid over a rectangle, vertical ones one pixel left of their
 // place, then the horizontal ones, single or, on frames of the second display half, doubled and
 // half blended into the picture. Each set goes out in packets of at most 48 lines.
-#include "lifted/menu/elements/batch.h"
-#include "lifted/menu/elements/colour.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/batch.h"
+#include "lifted/menu/element_menus/colour.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/vectors/routines.h"
 

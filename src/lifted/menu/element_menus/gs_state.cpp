@@ -1,6 +1,6 @@
 // The element routines that change the GS state between the elements of a draw pass. Each leaves
 // the element alone; what it writes holds for everything drawn after it.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

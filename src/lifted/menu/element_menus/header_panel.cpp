@@ -1,6 +1,6 @@
 // The header panel drawer (box variant 5): a header strip of three pieces above a body of a fill
 // and three borders, the left border shaded; fourteen sprites of the font page in one packet.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

@@ -1,7 +1,7 @@
 // Header text: one line of glyphs from the font page, each a textured sprite, sent whenever a
 // buffer is nearly full and once at the end. A number is written out as text first.
-#include "lifted/menu/elements/colour.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/colour.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

@@ -1,10 +1,10 @@
 // The image editor panel: the part of the image that the editor shows in its 256 x 256 square,
 // its frame and frame pieces, its opening and closing, the view point that moves over it and the
 // scroll edges that appear when the view point leaves the square.
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/parts.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/parts.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

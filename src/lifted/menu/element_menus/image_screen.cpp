@@ -1,9 +1,9 @@
 // The image screen: its own frame loop over an editor of a 128 x 128 image, with colour 0 of the
 // shown palette pulsing in red. The record it is given is edited in a copy in its work area.
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/element_panels/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/image_editor/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"

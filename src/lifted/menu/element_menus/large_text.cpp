@@ -2,7 +2,7 @@
 // menu font's sheets into a 32 x 32 image, uploaded, and drawn twice, a shadow a pixel right and
 // half a line down, then the glyph added over it.
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -1,8 +1,8 @@
 // The mask drawer: each set bit of a window of the bitmap is one flat sprite of the cell size,
 // placed by the cell's place in the window.
-#include "lifted/menu/elements/batch.h"
-#include "lifted/menu/elements/colour.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/batch.h"
+#include "lifted/menu/element_menus/colour.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

@@ -1,6 +1,6 @@
 // The 1-bit masks that the panels lay over their pictures: made cleared, written a point or a
 // dotted outline at a time, and shown in a colour that pulses.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 
 namespace lifted {
 namespace {

@@ -1,7 +1,7 @@
 // The kind-8 drawer: a closed line strip one unit outside a rectangle, its depth rising by one
 // at each vertex.
-#include "lifted/menu/elements/colour.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/colour.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

@@ -1,9 +1,9 @@
 // The palette grid: the colour chooser of the editor, with its fade-in, its choice by d-pad and
 // pointer, its slide to another place and its closing.
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/parts.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/parts.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "lifted/system/vectors/routines.h"
 

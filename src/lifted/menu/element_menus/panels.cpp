@@ -1,8 +1,8 @@
 // The composite panels of the 2D element screens: sprite rows and the row bar that holds them, a
 // dialog with its clipped quadrant sprites, the titled box and the canvas panel in it.
 #include "lifted/library/strings/routines.h"
-#include "lifted/menu/elements/parts.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/parts.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/vectors/routines.h"
 

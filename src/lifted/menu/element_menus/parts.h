@@ -2,7 +2,7 @@
 // part's alpha, a sprite's template row and the letting go of a part.
 #pragma once
 
-#include "lifted/menu/elements/records.h"
+#include "lifted/menu/element_menus/records.h"
 
 namespace lifted {
 

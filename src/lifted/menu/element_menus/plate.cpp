@@ -1,7 +1,7 @@
 // The plate drawer for pulse boxes: a picture of styles 6 and 7, smoothly filtered, or a bar of two
 // caps and a middle, each a textured sprite 4 units outside the box. Every colour word is split;
 // none is a grey level.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

@@ -1,6 +1,6 @@
 // The optional pointing device: asked for on ports 1 and 2 and read once a frame over two RPC
 // clients of the IOP. Each request is waited for before its reply is read.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/network/comm/routines.h"
 
 namespace lifted {

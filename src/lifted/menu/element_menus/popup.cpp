@@ -1,6 +1,6 @@
 // The popup box: a walk of its list is its unit of time, and its update routine is the one of its
 // state. Its drawer puts a border of eight sprite pieces round it.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

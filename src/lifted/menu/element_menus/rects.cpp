@@ -2,7 +2,7 @@
 // buffer and sends it; the solid rectangle and the sprite end in a jump to the send, so the send
 // returns, and is known by the port, at the drawer's own call.
 #include "lifted/kit/packet.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/system/vectors/routines.h"
 #include "runtime/core/call_stack.h"
 

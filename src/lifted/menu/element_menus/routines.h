@@ -3,10 +3,10 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/elements/records.h"
+#include "lifted/menu/element_menus/records.h"
 
 namespace lifted {
 
-#include "lifted/menu/elements/routines.def"
+#include "lifted/menu/element_menus/routines.def"
 
 }  // namespace lifted

@@ -1,6 +1,6 @@
 // The text helpers of the element drawers: one character from the disc's two-byte code to the one
 // the glyph sheets are ordered by, and a number as right-aligned digits.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 
 namespace lifted {
 namespace {

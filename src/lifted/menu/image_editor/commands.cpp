@@ -1,5 +1,5 @@
 // The editor's command controller, and the operations that act at once: zoom, undo, grid, clear.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {

@@ -1,6 +1,6 @@
 // Copy and stamp: a dotted outline follows the cursor from the first corner, the second corner
 // copies the rectangle, and each later Cross stamps it with its top-left at the cursor.
-#include "lifted/menu/element_panels/panels.h"
+#include "lifted/menu/image_editor/panels.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {

@@ -1,7 +1,7 @@
 // The shape panel's ellipse, drawn into its preview mask: a box from the anchor to the cursor,
 // two cells thick where it is under three, else a midpoint ellipse about a centre of one or two
 // cells each way, outlined or filled.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 
 namespace lifted {
 namespace {

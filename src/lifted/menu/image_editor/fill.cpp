@@ -1,7 +1,7 @@
 // The bucket panel: a press replaces the 4-connected region of the colour under the cursor by the
 // current colour, with a scanline fill over a stack of (column, row) byte pairs at the start of the
 // scratch buffer.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/system/sound/routines.h"
 

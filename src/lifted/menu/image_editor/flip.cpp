@@ -1,7 +1,7 @@
 // The flip panel: a rectangle fixed by two corners, then mirrored top to bottom or left to right
 // with the directions while four arrows glow; Cross keeps the result, Circle throws it away.
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/element_panels/panels.h"
+#include "lifted/menu/image_editor/panels.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/sound/routines.h"

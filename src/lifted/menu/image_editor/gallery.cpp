@@ -1,9 +1,9 @@
 // The image gallery: it loads the gallery file while it opens, shows its images as thumbnails in
 // four columns, two rows at a time, scrolls a row at a time with arrows that glow where there is
 // more, and asks before the chosen image replaces the edited one.
-#include "lifted/menu/element_panels/panels.h"
-#include "lifted/menu/element_screens/records.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/image_editor/panels.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/records/profile.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/files/routines.h"

@@ -1,5 +1,5 @@
 // The held-button counters of the 2D element screens, from pad 0/0 once a frame.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/records/pad.h"
 #include "lifted/system/pads/routines.h"
 

@@ -1,6 +1,6 @@
 // The line panel: a preview mask over the image shows the line from the start to the cursor, and
 // the second Cross paints exactly the previewed cells.
-#include "lifted/menu/element_panels/panels.h"
+#include "lifted/menu/image_editor/panels.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {

@@ -1,7 +1,7 @@
 // The palette panel: a choice page, a page that changes one colour's red, green and blue, and a
 // page that lays a gradient between two colours. Leaving the panel puts a changed palette into the
 // undo history, with the palette from before the opening as the earlier image's.
-#include "lifted/menu/element_panels/panels.h"
+#include "lifted/menu/image_editor/panels.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {

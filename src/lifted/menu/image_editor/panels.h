@@ -2,7 +2,7 @@
 // line, shape, copy and flip panels lay over the view.
 #pragma once
 
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 
 namespace lifted::panels {

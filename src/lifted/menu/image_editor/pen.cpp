@@ -1,5 +1,5 @@
 // The pen and the eraser, and the line that joins a stroke's cells or previews the line panel's.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/sound/routines.h"
 

@@ -1,5 +1,5 @@
 // The colour pick: each Cross makes the colour under the cursor the current one, until Circle.
-#include "lifted/menu/element_panels/panels.h"
+#include "lifted/menu/image_editor/panels.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/element_panels/records.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/image_editor/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 
 namespace lifted {
 
-#include "lifted/menu/element_panels/routines.def"
+#include "lifted/menu/image_editor/routines.def"
 
 }  // namespace lifted

@@ -1,6 +1,6 @@
 // The rectangle and ellipse panel: first a choice of outline or filled in two windows, then a
 // box from an anchor to the cursor previewed in a mask and painted on the second Cross.
-#include "lifted/menu/element_panels/panels.h"
+#include "lifted/menu/image_editor/panels.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {

@@ -1,6 +1,6 @@
 // The shift panel: the directions rotate the whole image a pixel at a time, what leaves one edge
 // coming back at the other, while four arrows glow; Cross keeps the result, Circle restores it.
-#include "lifted/menu/element_panels/panels.h"
+#include "lifted/menu/image_editor/panels.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/system/sound/routines.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/screen_p/records.h"
+#include "lifted/menu/item_details/records.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

@@ -2,7 +2,7 @@
 // set in the tables that the list's mode chooses, and the cursor moves from section to section of
 // the group.
 #include "lifted/menu/garage/records.h"
-#include "lifted/menu/screen_p/routines.h"
+#include "lifted/menu/item_details/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

@@ -1,13 +1,13 @@
 // Work-area slot 3 holds the record of screen O or of screen P, whichever is open; screen P's is
 // followed by the work of the text and dialog widgets that it uses.
-#include "lifted/menu/dialogs_b/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
+#include "lifted/menu/item_details/records.h"
+#include "lifted/menu/item_details/routines.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_n/routines.h"
-#include "lifted/menu/screen_o/records.h"
-#include "lifted/menu/screen_p/records.h"
-#include "lifted/menu/screen_p/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/stat_sheet/records.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

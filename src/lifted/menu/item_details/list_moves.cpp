@@ -1,11 +1,11 @@
 // Screen P's list moves: the cursor steps with their one-row scrolls, the page jumps with the
 // scroll that they prepare, the row scroll step that brings the entries in, and the rows' slide.
 #include "lifted/library/soft_float/routines.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/screen_n/records.h"
-#include "lifted/menu/screen_p/entries.h"
-#include "lifted/menu/screen_p/frame_steps.h"
-#include "lifted/menu/screen_p/routines.h"
+#include "lifted/menu/item_details/entries.h"
+#include "lifted/menu/item_details/frame_steps.h"
+#include "lifted/menu/item_details/routines.h"
+#include "lifted/menu/item_screen/records.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -3,12 +3,12 @@
 // current entry (and of list 11's beside list 10) kept in the screen's record. No phase waits: a
 // load is issued, and a later frame sees the loader's finished word.
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/item_details/records.h"
+#include "lifted/menu/item_details/routines.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_o/records.h"
-#include "lifted/menu/screen_p/records.h"
-#include "lifted/menu/screen_p/routines.h"
+#include "lifted/menu/stat_sheet/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/work_buffers.h"

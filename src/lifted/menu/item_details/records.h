@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/dialogs/records.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 

@@ -5,6 +5,6 @@
 
 namespace lifted {
 
-#include "lifted/menu/screen_p/routines.def"
+#include "lifted/menu/item_details/routines.def"
 
 }  // namespace lifted

@@ -1,11 +1,11 @@
 // The item page's close task: in the frame in which the page closes it puts back the current
 // slot's image and what the group steps kept, ends the pad's repeat and removes both tasks.
 #include "lifted/menu/colour_list/routines.h"
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screen_q/pages.h"
-#include "lifted/menu/screen_q/routines.h"
+#include "lifted/menu/item_groups/pages.h"
+#include "lifted/menu/item_groups/routines.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

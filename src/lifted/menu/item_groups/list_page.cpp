@@ -1,15 +1,15 @@
 // Screen Q's list page: 14 item groups in 12 rows that scroll. The player moves the selection,
 // confirms a group that holds items or cancels back to the choice page; the page then closes in
 // 20 frames and queues the next page.
-#include "lifted/menu/dialogs/choice_layout.h"
-#include "lifted/menu/dialogs/routines.h"
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/item_groups/pages.h"
+#include "lifted/menu/item_groups/routines.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_q/pages.h"
-#include "lifted/menu/screen_q/routines.h"
+#include "lifted/menu/shared_dialogs/choice_layout.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/routines.h"

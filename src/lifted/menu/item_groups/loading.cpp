@@ -2,10 +2,10 @@
 // whose images go to the GS and whose text to the text records, and the group containers, whose
 // images and text are kept in the page's record for its close task.
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/item_groups/routines.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_q/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

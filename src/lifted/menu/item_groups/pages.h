@@ -2,7 +2,7 @@
 // buttons they repeat, their labels' look, and the words of the screens' state they hand on.
 #pragma once
 
-#include "lifted/menu/screen_q/routines.h"
+#include "lifted/menu/item_groups/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted::screen_q {

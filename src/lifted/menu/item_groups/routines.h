@@ -81,6 +81,6 @@ GLOBAL(0x4D8E18, ScreenQListViewStatX, F32);
 GLOBAL(0x4DA2B8, ScreenQListFirstVisible, u8);
 GLOBAL(0x4DA2B9, ScreenQListLastVisible, u8);
 
-#include "lifted/menu/screen_q/routines.def"
+#include "lifted/menu/item_groups/routines.def"
 
 }  // namespace lifted

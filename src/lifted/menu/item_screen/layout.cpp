@@ -1,11 +1,11 @@
 // Work area slot 4: the item screen's work record, the records of the menu's shared views and
 // dialogs, and the dialog buffer, each start raised to a multiple of 16.
-#include "lifted/menu/dialogs_b/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
+#include "lifted/menu/item_screen/records.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_n/records.h"
-#include "lifted/menu/screen_n/routines.h"
-#include "lifted/menu/screens_e/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

@@ -1,12 +1,12 @@
 // The item screen's load step, which brings in the selected item's list file with its image and
 // texts, and its close step, which keeps the slot's cost total and ends the screen.
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/item_screen/records.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_n/records.h"
-#include "lifted/menu/screen_n/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

@@ -2,9 +2,9 @@
 // the view's place, the geometry, whole or part by part along the node tree, and then the menu's
 // centred projection and full-screen scissor again.
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_n/records.h"
-#include "lifted/menu/screen_n/routines.h"
-#include "lifted/menu/screens_e/tree_fit.h"
+#include "lifted/menu/item_screen/records.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/machine_models/tree_fit.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/system/vectors/routines.h"

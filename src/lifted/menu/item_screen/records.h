@@ -3,9 +3,9 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/kit/vector.h"
-#include "lifted/menu/dialogs/routines.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"

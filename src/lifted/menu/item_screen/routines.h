@@ -10,6 +10,6 @@ struct MenuModelViewRecord;
 struct MenuTextViewRecord;
 struct StatPanelRecord;
 
-#include "lifted/menu/screen_n/routines.def"
+#include "lifted/menu/item_screen/routines.def"
 
 }  // namespace lifted

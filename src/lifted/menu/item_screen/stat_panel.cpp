@@ -1,11 +1,11 @@
 // The stat panel: up to six stat lines of a part kind, each right-aligned with a shadow. A change
 // of selection fades the lines shown out and the new part's in, then copies the new records over
 // the old; when the menu's shared objects are to leave, it fades out and gives its slot back.
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/item_screen/records.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_n/records.h"
-#include "lifted/menu/screen_n/routines.h"
 #include "lifted/menu/text/part_records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"

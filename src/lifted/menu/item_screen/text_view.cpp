@@ -2,11 +2,11 @@
 // change of selection cross-fades it to the record the newly loaded file names; when the menu's
 // shared objects are to leave, it fades out and gives its slot back. The placement setters of the
 // text and model views follow.
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_n/records.h"
-#include "lifted/menu/screen_n/routines.h"
-#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/item_screen/records.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 

@@ -1,12 +1,12 @@
 // Screen L's message dialogs, the questions and notices of each message kind, and the routines
 // that act on their answers.
 #include "lifted/flow/boot/routines.h"
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
-#include "lifted/menu/dialogs/window_places.h"
+#include "lifted/menu/link_check/records.h"
+#include "lifted/menu/link_check/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_l/records.h"
-#include "lifted/menu/screen_l/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
+#include "lifted/menu/shared_dialogs/window_places.h"
 #include "lifted/network/comm/routines.h"
 #include "lifted/records/menu.h"
 

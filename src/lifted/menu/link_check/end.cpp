@@ -2,9 +2,9 @@
 // agreed settings and write the menu's outcome, and the exit that removes the screen's tasks.
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/link_check/records.h"
+#include "lifted/menu/link_check/routines.h"
 #include "lifted/menu/modes/records.h"
-#include "lifted/menu/screen_l/records.h"
-#include "lifted/menu/screen_l/routines.h"
 #include "lifted/network/comm/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

@@ -4,13 +4,13 @@
 // twenty frames of the leave.
 #include <optional>
 
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screen_l/records.h"
-#include "lifted/menu/screen_l/routines.h"
-#include "lifted/menu/screens_g/records.h"
+#include "lifted/menu/link_check/records.h"
+#include "lifted/menu/link_check/routines.h"
+#include "lifted/menu/link_settings/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/network/comm/routines.h"

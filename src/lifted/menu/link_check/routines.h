@@ -7,6 +7,6 @@ namespace lifted {
 
 struct LinkMessage;
 
-#include "lifted/menu/screen_l/routines.def"
+#include "lifted/menu/link_check/routines.def"
 
 }  // namespace lifted

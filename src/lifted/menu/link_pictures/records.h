@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/screens_g/records.h"
+#include "lifted/menu/link_settings/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 

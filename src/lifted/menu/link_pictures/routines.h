@@ -5,6 +5,6 @@
 
 namespace lifted {
 
-#include "lifted/menu/screen_k/routines.def"
+#include "lifted/menu/link_pictures/routines.def"
 
 }  // namespace lifted

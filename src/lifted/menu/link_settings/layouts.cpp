@@ -1,8 +1,8 @@
 // Where screens G1 and G2 lie in their slots of the menu's work area, and their post tasks.
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/link_settings/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_g/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/screens_g/records.h"
+#include "lifted/menu/link_settings/records.h"
 
 namespace lifted {
 
-#include "lifted/menu/screens_g/routines.def"
+#include "lifted/menu/link_settings/routines.def"
 
 }  // namespace lifted

@@ -3,9 +3,9 @@
 // blocks and its text record; an empty slot reads the file of no item and takes its data alone.
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/link_settings/routines.h"
 #include "lifted/menu/loading/class_text.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screens_g/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/files/routines.h"
 

@@ -1,10 +1,10 @@
 // The caption line of the list screens: the current caption and the next one, which cross-fade
 // when up, down or a shoulder button asks for a change and the screen has reached the step where
 // it may change. When the screen closes, both fade out and the line frees its slot.
-#include "lifted/menu/dialogs_b/overlay_steps.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/list_overlays/overlay_steps.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 

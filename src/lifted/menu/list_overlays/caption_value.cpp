@@ -2,10 +2,10 @@
 // of the current caption block, right-aligned to an edge that the screen may move, cross-fading to
 // the next block's value as the caption line does.
 #include "lifted/library/format/routines.h"
-#include "lifted/menu/dialogs_b/overlay_steps.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/list_overlays/overlay_steps.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

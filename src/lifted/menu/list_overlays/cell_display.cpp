@@ -1,9 +1,9 @@
 // The cell display: a box that shows one text of a table that it loads from the disc, cross-fading
 // from the text it showed before.
-#include "lifted/menu/dialogs_b/element_parts.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/element_parts.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/files/routines.h"
 

@@ -1,9 +1,9 @@
 // The corner frame: four corner pieces around a rectangle that fade in, pulse while shown when
 // asked to, and fade out and let themselves go on request.
-#include "lifted/menu/dialogs_b/element_parts.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/element_parts.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 
 namespace lifted {
 namespace {

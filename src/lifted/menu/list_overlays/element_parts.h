@@ -2,7 +2,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/elements/records.h"
+#include "lifted/menu/element_menus/records.h"
 
 namespace lifted::parts {
 

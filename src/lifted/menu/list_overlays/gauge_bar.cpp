@@ -1,9 +1,9 @@
 // The gauge bar: a two-coloured bar that fills value / maximum of its rectangle from the left or
 // the right edge, fades in, and fades out and lets itself go on request.
-#include "lifted/menu/dialogs_b/element_parts.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/element_parts.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

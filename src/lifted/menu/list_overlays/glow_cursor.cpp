@@ -1,9 +1,9 @@
 // The glow cursor: a marker that fades in, then turns orange and shows a glow above and to the
 // left of it whose strength its owner sets, and that fades out and lets itself go on request.
-#include "lifted/menu/dialogs_b/element_parts.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/element_parts.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 
 namespace lifted {
 namespace {

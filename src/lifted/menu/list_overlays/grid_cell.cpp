@@ -1,9 +1,9 @@
 // A grid cell: a picture button of a four-column grid, a box with one cell of a picture sheet in
 // it. It opens, is shown and lit, glides to another place, and closes.
-#include "lifted/menu/dialogs_b/element_parts.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/element_parts.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 
 namespace lifted {
 namespace {

@@ -1,7 +1,7 @@
 // The 2D element screens' picture: pixels of 128 x 128 palette indices, a saved copy of the
 // whole picture, and the colours of its palette.
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/records.h"
+#include "lifted/menu/element_menus/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 
 namespace lifted {

@@ -1,9 +1,9 @@
 // The labelled window: a box with a label on it that opens, is shown, highlighted or dimmed, and
 // closes, letting both go when its owner has asked it to close.
-#include "lifted/menu/dialogs_b/element_parts.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/element_parts.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 
 namespace lifted {
 namespace {

@@ -1,12 +1,12 @@
 // Where the overlays' work records and the shop's list screen's records lie in the menu's work
 // area: each record starts at the next multiple of 16 after the one before.
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_n/routines.h"
-#include "lifted/menu/screens_e/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

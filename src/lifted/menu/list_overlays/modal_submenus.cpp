@@ -2,10 +2,10 @@
 // screen: each takes the work area's ninth piece, puts a task and an end task into the screen task
 // tables and runs whole menu frames of its own until its end task has let it go, twenty frames
 // after the sub-screen asked to close.
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"

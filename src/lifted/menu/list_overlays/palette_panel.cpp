@@ -1,10 +1,10 @@
 // The palette colour panel: the red, green and blue of one colour of the 2D element screens'
 // palette, each as a text, a number and a bar, in a window with a title bar, and a glow cursor on
 // the row the screen has chosen.
-#include "lifted/menu/dialogs_b/element_parts.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/element_parts.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {

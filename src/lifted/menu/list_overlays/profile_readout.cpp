@@ -2,10 +2,10 @@
 // shadow. It fades in when it opens, stands still while a dialog is up, and fades out and frees its
 // slot when its screen closes it.
 #include "lifted/library/format/routines.h"
-#include "lifted/menu/dialogs_b/overlay_steps.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/list_overlays/overlay_steps.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

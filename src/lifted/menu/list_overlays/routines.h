@@ -22,6 +22,6 @@ struct Menu2DBoxRect;
 struct CellTable;
 struct Menu2DHeaderTextElement;
 
-#include "lifted/menu/dialogs_b/routines.def"
+#include "lifted/menu/list_overlays/routines.def"
 
 }  // namespace lifted

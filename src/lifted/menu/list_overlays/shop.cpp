@@ -1,9 +1,9 @@
 // What the shop's list screen does once its question has been answered: a purchase takes the price
 // from the credits and moves one of the item into the stock; a sale pays for it, takes it back and
 // takes it off the machines that had it. Both then have the screen's widgets leave.
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

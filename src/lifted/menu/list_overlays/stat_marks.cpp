@@ -2,11 +2,11 @@
 // compared item is higher, a red one where it is lower. Up, down and the shoulders ask for them to
 // be worked out again, which happens at the screen's changing step; the new set cross-fades in.
 #include "lifted/library/soft_float/routines.h"
-#include "lifted/menu/dialogs_b/overlay_steps.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/list_overlays/overlay_steps.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 

@@ -1,8 +1,8 @@
 // The corner sprite: one tinted sprite near the top-left corner, cut from the menu's second
 // texture. It stays while a screen that shows it is active, then fades out and gives back its slot.
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -2,8 +2,8 @@
 // parks its slot's routines in the screen's record, a show puts them back and starts the fade in,
 // which the view's own update carries on.
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

@@ -1,8 +1,8 @@
 // The one-store controls of the machine model views, which find their record through its
 // pointer word at the time of the call.
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

@@ -1,11 +1,11 @@
 // The model views' draw routines and their node tree walks. Each visible node sends its screen and
 // light matrices to VU1 on the menu's main chain; each of its meshes then its colour and a call of
 // a sub-chain segment that holds the mesh's batches and returns.
-#include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
-#include "lifted/menu/screens_e/model_views.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/model_views.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/sdk/vu0/routines.h"

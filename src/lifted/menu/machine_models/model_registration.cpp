@@ -1,10 +1,10 @@
 // The machine model views' registration into the menu slot tables, the end-of-frame routines that
 // take a finished view out again, and its removal at once.
-#include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
-#include "lifted/menu/screens_e/model_views.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/model_views.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 

@@ -1,8 +1,8 @@
 // The model views' frame update: the fade, the glide of the model's x to its target, the spin about
 // its y axis, the model of the current entry, and the node matrices of its body and its parts.
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/screens_e/model_views.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/model_views.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/sdk/vu0/routines.h"

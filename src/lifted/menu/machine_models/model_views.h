@@ -2,9 +2,9 @@
 // attached parts a machine carries, and where each part is drawn from.
 #pragma once
 
-#include "lifted/menu/element_screens/records.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/tree_fit.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/tree_fit.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 

@@ -1,11 +1,11 @@
 // The node matrix walks: the world matrix of each node of a menu model, in visiting order (a node,
 // its children's subtrees, then its later siblings, which share its parent). Each node stands at
 // the first key of its motion, and may be tilted about its x axis where its walk says.
-#include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/routines.h"
-#include "lifted/menu/screens_e/model_views.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/model_views.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 

@@ -1,10 +1,10 @@
 // The node matrices of the parts attached to a machine's body: each part is hung on a body node by
 // a mount point of a mount source model, the third and fourth perhaps tilted about x, and its tree
 // walked into its own block of the work record.
-#include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screens_e/model_views.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/model_views.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/records/common_data.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/sdk/vu0/routines.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/dialogs/records.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 

@@ -10,6 +10,6 @@ struct PlayerDataRecord;
 struct ScreenModelWork;
 struct SlidePanelDesc;
 
-#include "lifted/menu/screens_e/routines.def"
+#include "lifted/menu/machine_models/routines.def"
 
 }  // namespace lifted

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "lifted/menu/colour_list/routines.h"
-#include "lifted/menu/dialogs/records.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/kernel/routines.h"

@@ -2,9 +2,9 @@
 // lists the panels that a screen wants; each listed panel slides in from the right edge in 15
 // frames while it fades in, and a panel no longer listed fades out where it stands.
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -3,7 +3,7 @@
 // smaller asks this first, and neither walks nor draws a tree that does not fit.
 #pragma once
 
-#include "lifted/menu/element_screens/records.h"
+#include "lifted/menu/prompt_screens/records.h"
 
 namespace lifted {
 

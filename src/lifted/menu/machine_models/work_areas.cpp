@@ -1,10 +1,10 @@
 // The work-area initialisers: each hands out a piece of the menu's work area and publishes where
 // it lies, for the routines that use the piece.
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

@@ -1,7 +1,7 @@
 // The approach motion of screen F's view: a step that grows by its increment each frame, both set
 // from the distance to the target, a hundredth and a thousandth of it.
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
 
 namespace lifted {
 

@@ -1,14 +1,14 @@
 // Screen F's entry: the slot of its update and final routine, the element file and the location
 // table, the view on the current location, the player's progress and its digit texts, the panel's
 // parameter blocks, the elements' presets, the pad's auto-repeat and the backdrop vignette.
-#include "lifted/menu/element_panels/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/image_editor/records.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_f1/panel_blocks.h"
-#include "lifted/menu/screen_f1/routines.h"
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_views/panel_blocks.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"

@@ -1,7 +1,7 @@
 // How screen F ends: its final routine, which waits for the closing flag and then undoes what the
 // entry left behind, and the quit routine, which ends the screen and the whole menu at once.
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

@@ -2,8 +2,8 @@
 // that open and fade in on the chosen one, close and fade out on the others, and collapse and end
 // the widget while the screen closes or its map has the pad.
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 

@@ -1,9 +1,9 @@
 // Screen F's pad: on the list, up and down move the cursor over the four choices and confirm
 // takes one; on the map, confirm takes the current location, back returns to the list and a
 // direction starts a move to the first open neighbour on that side.
-#include "lifted/menu/screen_f1/routines.h"
-#include "lifted/menu/screen_f2/routines.h"
-#include "lifted/menu/screen_f2/update_steps.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_screen/update_steps.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

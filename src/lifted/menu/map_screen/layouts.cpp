@@ -2,8 +2,8 @@
 // entry, and the short one of the routines that come back to the screen, which places only the
 // state record, the highlight boxes and the detail widget and names the buffer of file 3106.
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

@@ -2,10 +2,10 @@
 // pack's images are in the GS, and its loading step: file 3100, the shared screen tables, file
 // 3000 and the chosen image, in the background of the opening.
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_f2/update_steps.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/map_screen/update_steps.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

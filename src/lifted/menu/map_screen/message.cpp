@@ -1,11 +1,11 @@
 // Screen F's message dialog: one line of text table 3302 in the long choice dialog, chosen by the
 // message's kind, which also sets how wide the dialog is.
 #include "lifted/flow/boot/routines.h"
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_f1/panel_blocks.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_views/panel_blocks.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
 

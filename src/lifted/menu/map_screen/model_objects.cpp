@@ -2,8 +2,8 @@
 // object of their slot, the release routines, and the draws, which send an object's matrices,
 // colour and mesh through the menu's VU1 pipeline.
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -1,13 +1,13 @@
 // Screen F's item notices and messages: the items that the missions awarded are taken from their
 // list into a short history and shown one at a time with their picture, text and sound; with none
 // to show, the message that another step asked for, or that of a newly opened row, is opened.
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_f2/routines.h"
-#include "lifted/menu/screen_f2/update_steps.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_screen/update_steps.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/mission.h"
 #include "lifted/system/files/routines.h"

@@ -3,8 +3,8 @@
 // and the resume step of a screen that came back, which waits out its delay, rebuilds its widgets
 // and replaces the backdrop vignette.
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screen_f2/routines.h"
-#include "lifted/menu/screen_f2/update_steps.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_screen/update_steps.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"

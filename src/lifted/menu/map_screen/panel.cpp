@@ -2,9 +2,9 @@
 // location whose entries are all done, the bars and text boxes from the state record's blocks,
 // and the information widget of the current location. The content build makes them when the
 // opening has loaded; the panel build makes them again, with the element models, after a resume.
-#include "lifted/menu/screen_f1/routines.h"
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"

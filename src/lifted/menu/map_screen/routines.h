@@ -3,12 +3,12 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/screen_f1/records.h"
+#include "lifted/menu/map_views/records.h"
 
 namespace lifted {
 
 struct MenuModelEntryA;
 
-#include "lifted/menu/screen_f2/routines.def"
+#include "lifted/menu/map_screen/routines.def"
 
 }  // namespace lifted

@@ -3,9 +3,9 @@
 // its type on its age, and fades out and finishes in the 31st frame of the screen's closing.
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_f2/model_creation.h"
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/model_creation.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -4,9 +4,9 @@
 // frame, and fades out from its 32nd.
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_f2/model_creation.h"
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/model_creation.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

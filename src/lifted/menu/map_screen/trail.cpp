@@ -2,10 +2,10 @@
 // 20 steps, each trailed by five copies that repeat its path a frame apart; the first arrival
 // brings the saved location's model, and the trail ends once the first head has faded out.
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_f1/routines.h"
-#include "lifted/menu/screen_f2/model_creation.h"
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/model_creation.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -1,9 +1,9 @@
 // Screen F's map travel: the drift of a screen that came back, which speeds up towards the view
 // target, and the steps of a map move, 10.0 a frame on each axis with the markers along, until
 // the move's last point is reached and its destination becomes the current location.
-#include "lifted/menu/screen_f1/routines.h"
-#include "lifted/menu/screen_f2/routines.h"
-#include "lifted/menu/screen_f2/update_steps.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_screen/update_steps.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"

@@ -1,7 +1,7 @@
 // Screen F's per-frame update: one call is one frame, a fixed run of guarded steps, several of
 // which end the frame early. The steps lie in the files named in update_steps.h.
-#include "lifted/menu/screen_f2/routines.h"
-#include "lifted/menu/screen_f2/update_steps.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_screen/update_steps.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

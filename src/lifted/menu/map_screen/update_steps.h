@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/screen_f2/records.h"
+#include "lifted/menu/map_screen/records.h"
 
 namespace lifted::screen_f {
 

@@ -2,7 +2,7 @@
 #include "lifted/library/strings/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_f1/routines.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/system/files/routines.h"
 

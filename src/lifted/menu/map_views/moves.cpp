@@ -1,7 +1,7 @@
 // Moving the map's models from spot to spot: model view A's twelve models together, the marker
 // and its companion, and the choice of the next marked slot of the current spot.
-#include "lifted/menu/screen_f1/model_draw.h"
-#include "lifted/menu/screen_f1/routines.h"
+#include "lifted/menu/map_views/model_draw.h"
+#include "lifted/menu/map_views/routines.h"
 
 namespace lifted {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/screen_f1/records.h"
+#include "lifted/menu/map_views/records.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

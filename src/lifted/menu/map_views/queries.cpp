@@ -1,6 +1,6 @@
 // The spot screen's questions about the table and the player's progress, and the saved selection.
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_f1/routines.h"
+#include "lifted/menu/map_views/routines.h"
 
 namespace lifted {
 

@@ -1,12 +1,12 @@
 // Putting the spot screen back after a submenu: its slot, its state, its two working copies, the
 // view, the progress counts and the information panel, all from what is already in memory.
-#include "lifted/menu/element_panels/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/image_editor/records.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_f1/panel_blocks.h"
-#include "lifted/menu/screen_f1/routines.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_views/panel_blocks.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/screen_f1/records.h"
+#include "lifted/menu/map_views/records.h"
 
 namespace lifted {
 
-#include "lifted/menu/screen_f1/routines.def"
+#include "lifted/menu/map_views/routines.def"
 
 }  // namespace lifted

@@ -2,7 +2,7 @@
 // chooser's heading and its entries.
 #pragma once
 
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 
 namespace lifted {
 

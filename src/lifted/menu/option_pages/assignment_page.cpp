@@ -1,12 +1,12 @@
 // The assignment page: its set-up, its bars, the switch of its window groups and its frame. The
 // player edits the fourteen entries of the profile's assignment table, puts back the default
 // order on the fifteenth row, and cannot leave while two rows hold the same entry.
-#include "lifted/menu/element_screens/records.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/routines.h"
-#include "lifted/menu/screen_s/assignment_groups.h"
-#include "lifted/menu/screen_s/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/option_pages/assignment_groups.h"
+#include "lifted/menu/option_pages/routines.h"
+#include "lifted/menu/page_menus/routines.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -3,7 +3,7 @@
 // icons with their strips.
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 #include "lifted/menu/submenus/sprite_packet.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

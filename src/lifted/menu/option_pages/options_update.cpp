@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_s/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/option_pages/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

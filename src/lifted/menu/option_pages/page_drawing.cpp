@@ -1,10 +1,10 @@
 // The options and assignment pages drawn: their windows with their texts, controls, descriptions,
 // markers and message, and over them the windows' corners, the markers' overlays and the
 // selection pieces.
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/routines.h"
-#include "lifted/menu/screen_s/assignment_groups.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/assignment_groups.h"
+#include "lifted/menu/option_pages/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

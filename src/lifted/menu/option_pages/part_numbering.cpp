@@ -1,10 +1,10 @@
 // The predecessor's part numbering lacks parts that this game's lists hold between the others:
 // a loaded save's parts move up by the number of new parts below them, and the player is given
 // the parts that the loaded stock holds none of.
-#include "lifted/menu/screen_s/part_numbering.h"
+#include "lifted/menu/option_pages/part_numbering.h"
 
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

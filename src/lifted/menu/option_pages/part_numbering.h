@@ -1,7 +1,7 @@
 // Checking a loaded save's part numbers before any of it is taken over.
 #pragma once
 
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 
 namespace lifted {
 

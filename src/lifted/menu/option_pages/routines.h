@@ -4,7 +4,7 @@
 
 #include "lifted/flow/memory/save_image.h"
 #include "lifted/kit/kit.h"
-#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/submenus/records.h"
 #include "lifted/menu/text/part_records.h"
 #include "lifted/render/textures/records.h"
@@ -173,6 +173,6 @@ GLOBAL(0x4D10B0, AssignmentMessageText, char[]);
 GLOBAL(0x4D90C0, AssignmentPulseRise, F32);
 GLOBAL(0x4D90C4, AssignmentPulseFall, F32);
 
-#include "lifted/menu/screen_s/routines.def"
+#include "lifted/menu/option_pages/routines.def"
 
 }  // namespace lifted

@@ -2,7 +2,7 @@
 // for the directions and shoulder buttons, and the events of the chosen port in the menu input
 // block.
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/pad.h"
 #include "lifted/system/pads/routines.h"

@@ -1,7 +1,7 @@
 // Screen T1's first page: two items to choose between. Cross opens the page of the item under the
 // cursor; circle closes the page and the title window and leaves the screen.
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/screen_t/pages.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/page_menus/pages.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/work_buffers.h"
 

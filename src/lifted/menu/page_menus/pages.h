@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"

@@ -173,6 +173,6 @@ GLOBAL(0x4D9140, TreeMenuLabelDepth, F32);
 GLOBAL(0x4D9144, TreeMenuMarkDepths, F32[2]);          // up and down, plain
 GLOBAL(0x4D914C, TreeMenuAnchoredMarkDepths, F32[2]);  // and blended
 
-#include "lifted/menu/screen_t/routines.def"
+#include "lifted/menu/page_menus/routines.def"
 
 }  // namespace lifted

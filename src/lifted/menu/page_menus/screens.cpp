@@ -2,7 +2,7 @@
 // itself up, and then updates and draws every frame until its update asks for another page.
 #include "lifted/hud/markers/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/work_buffers.h"

@@ -1,7 +1,7 @@
 // Screen T2's rows: each level of the tree is a list of row windows 44 pixels apart, of which the
 // band from 52 to 360 shows; the list scrolls with the selection. Entering or leaving a level
 // flips between the two lists, so that the old rows close while the new ones open.
-#include "lifted/menu/screen_t/tree_menu.h"
+#include "lifted/menu/page_menus/tree_menu.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"

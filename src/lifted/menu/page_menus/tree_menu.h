@@ -1,7 +1,7 @@
 // Where screen T2's page finds its nodes, slot entries and row windows.
 #pragma once
 
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 
 namespace lifted {
 

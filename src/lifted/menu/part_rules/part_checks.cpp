@@ -2,10 +2,10 @@
 // parts may not exceed the limits that three of the fitted parts carry. The first check that
 // fails picks its message from the menus' text table; the notices show it in a choice dialog.
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
-#include "lifted/menu/dialogs/window_places.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
+#include "lifted/menu/shared_dialogs/window_places.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

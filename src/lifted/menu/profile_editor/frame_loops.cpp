@@ -2,7 +2,7 @@
 // frames, run from inside the calling screen's own code, until the screen or its sub-screen ends.
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"

@@ -1,8 +1,8 @@
 // Screen M's numeric keypad: fourteen keys in five rows of three (the last row has two), edited
 // one button a frame, with a list widget following the cursor's row in the cursor's column.
 #include "lifted/library/strings/routines.h"
-#include "lifted/menu/screen_m/keypad_layout.h"
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/keypad_layout.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"

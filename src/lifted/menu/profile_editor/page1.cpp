@@ -1,7 +1,7 @@
 // Screen M's first page: five rows (the way to the text page, three on/off options and the item
 // selector), built a group every three frames, then taking the pad until a page hands over.
 #include "lifted/library/strings/routines.h"
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

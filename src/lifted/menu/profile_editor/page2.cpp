@@ -1,8 +1,8 @@
 // Screen M's second page: the column of ten texts with the selected one in an edit line, and
 // the keypad that edits it, grown a row every three frames.
 #include "lifted/library/strings/routines.h"
-#include "lifted/menu/screen_m/keypad_layout.h"
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/keypad_layout.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

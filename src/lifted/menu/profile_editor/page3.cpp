@@ -1,7 +1,7 @@
 // Screen M's third page: the short text on the keypad, built a keypad row every three frames,
 // and back to the first page once the keypad is closed.
-#include "lifted/menu/screen_m/keypad_layout.h"
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/keypad_layout.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

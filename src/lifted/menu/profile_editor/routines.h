@@ -131,6 +131,6 @@ GLOBAL(0x4CEF80, ScreenMBuildCaseTable, u32[10]);
 // The short text page's build stages: the case each runs.
 GLOBAL(0x4CEFB0, ScreenMPage3CaseTable, u32[7]);
 
-#include "lifted/menu/screen_m/routines.def"
+#include "lifted/menu/profile_editor/routines.def"
 
 }  // namespace lifted

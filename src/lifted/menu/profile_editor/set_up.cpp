@@ -4,8 +4,8 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_m/guards.h"
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/guards.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 

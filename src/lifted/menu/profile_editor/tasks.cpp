@@ -1,7 +1,7 @@
 // Screen M's task pair: the clock that builds the pages step by step, the twenty-frame hand-over
 // between pages, and the write-back of everything edited when the screen is left.
-#include "lifted/menu/screen_m/guards.h"
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/guards.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

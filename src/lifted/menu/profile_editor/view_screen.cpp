@@ -3,10 +3,10 @@
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_m/guards.h"
-#include "lifted/menu/screen_m/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/profile_editor/guards.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 

@@ -2,9 +2,9 @@
 // one shared cursor, and the picker panel that opens its keyboard row by row and then enters
 // and erases two-byte characters in its owner's text.
 #include "lifted/library/strings/routines.h"
-#include "lifted/menu/element_screens/input.h"
-#include "lifted/menu/element_screens/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/prompt_screens/input.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {

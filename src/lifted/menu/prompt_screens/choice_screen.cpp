@@ -1,11 +1,11 @@
 // The two-choice screen that runs inside a submenu's frames: four windows, two labels and a list
 // come up at fixed steps, the player takes one of two decisions, and after twenty frames of
 // closing the outcome goes to the submenu and to the pages.
-#include "lifted/menu/element_screens/input.h"
-#include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/prompt_screens/input.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

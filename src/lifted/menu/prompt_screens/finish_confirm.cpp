@@ -1,9 +1,9 @@
 // The 2D element editor's finish-confirmation panel: whether to leave the editor and, when the
 // editor asks for it, whether to copy the edited image to its destination.
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/element_screens/input.h"
-#include "lifted/menu/element_screens/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/prompt_screens/input.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {

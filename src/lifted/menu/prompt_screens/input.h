@@ -1,7 +1,7 @@
 // How the 2D element screens read the held-frame counters of the buttons, and their sounds.
 #pragma once
 
-#include "lifted/menu/elements/records.h"
+#include "lifted/menu/element_menus/records.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted::element_screens {

@@ -1,6 +1,6 @@
 // The machine view's pass over its slots.
-#include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
 
 namespace lifted {
 namespace {

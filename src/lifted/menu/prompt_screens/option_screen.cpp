@@ -1,12 +1,12 @@
 // The two-option screen: its own frame loop over a controller that lays out two rows of items,
 // shows a message, lets the player flip two option bytes of the first profile and asks before it
 // leaves.
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/element_screens/input.h"
-#include "lifted/menu/element_screens/routines.h"
-#include "lifted/menu/element_screens/screen_frame.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/prompt_screens/input.h"
+#include "lifted/menu/prompt_screens/routines.h"
+#include "lifted/menu/prompt_screens/screen_frame.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/elements/records.h"
+#include "lifted/menu/element_menus/records.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/element_screens/records.h"
+#include "lifted/menu/prompt_screens/records.h"
 
 namespace lifted {
 
-#include "lifted/menu/element_screens/routines.def"
+#include "lifted/menu/prompt_screens/routines.def"
 
 }  // namespace lifted

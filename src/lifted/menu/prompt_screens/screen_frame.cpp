@@ -1,8 +1,8 @@
-#include "lifted/menu/element_screens/screen_frame.h"
+#include "lifted/menu/prompt_screens/screen_frame.h"
 
-#include "lifted/menu/element_panels/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/sound/routines.h"

@@ -1,10 +1,10 @@
 // The submenu: whole menu frames, run from inside a screen's own code, with the page machine of
 // the submenu's pages inside them, until its post task lets the work record go.
-#include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_r/routines.h"
-#include "lifted/menu/screen_t/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/page_menus/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"

@@ -2,11 +2,11 @@
 // poll and close its three pages. Page 0 chooses the string, page 1 asks what to do with it and
 // page 2 edits it with the character picker.
 #include "lifted/library/strings/routines.h"
-#include "lifted/menu/element_screens/input.h"
-#include "lifted/menu/element_screens/routines.h"
-#include "lifted/menu/element_screens/screen_frame.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/prompt_screens/input.h"
+#include "lifted/menu/prompt_screens/routines.h"
+#include "lifted/menu/prompt_screens/screen_frame.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"

@@ -1,10 +1,10 @@
 // The widgets of the 2D element screens: the entry field, the choice box, the two-choice panel and
 // the field chooser. Each is a controller element that is never drawn; its update routine runs
 // once a frame in the element pass and drives the elements it made.
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/element_screens/input.h"
-#include "lifted/menu/element_screens/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/prompt_screens/input.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/vectors/routines.h"

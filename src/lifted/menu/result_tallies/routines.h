@@ -5,6 +5,6 @@
 
 namespace lifted {
 
-#include "lifted/menu/screen_h/routines.def"
+#include "lifted/menu/result_tallies/routines.def"
 
 }  // namespace lifted

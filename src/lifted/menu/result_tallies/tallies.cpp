@@ -1,6 +1,6 @@
 // The count of the two sides' results, set back to nothing as the menus start.
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/screen_h/routines.h"
+#include "lifted/menu/result_tallies/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

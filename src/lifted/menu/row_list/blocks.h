@@ -2,7 +2,7 @@
 // and number in one grey.
 #pragma once
 
-#include "lifted/menu/screen_j/records.h"
+#include "lifted/menu/row_list/records.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

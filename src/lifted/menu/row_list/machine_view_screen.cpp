@@ -4,8 +4,8 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_j/blocks.h"
-#include "lifted/menu/screen_j/routines.h"
+#include "lifted/menu/row_list/blocks.h"
+#include "lifted/menu/row_list/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/system/pads/routines.h"
 

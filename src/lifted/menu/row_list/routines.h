@@ -3,10 +3,10 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/screen_j/records.h"
+#include "lifted/menu/row_list/records.h"
 
 namespace lifted {
 
-#include "lifted/menu/screen_j/routines.def"
+#include "lifted/menu/row_list/routines.def"
 
 }  // namespace lifted

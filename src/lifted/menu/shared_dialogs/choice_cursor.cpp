@@ -1,9 +1,9 @@
 // The choice cursor of the dialogs: two buttons side by side, left and right move the choice with
 // a sound, the chosen button's alpha pulses, and on the dialog's commit both fade out.
 #include "lifted/library/soft_float/routines.h"
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"

@@ -1,11 +1,11 @@
 // The choice dialog: a message or a two-way question in three windows, a title and a text, with a
 // cursor over two choices in styles 2 and 3. It lives in menu slot 460; its widgets are made on
 // its first frame, and it closes sixteen frames after it is decided.
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
-#include "lifted/menu/dialogs/steps.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
+#include "lifted/menu/shared_dialogs/steps.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -3,7 +3,7 @@
 // arguments. The screens differ only in these places.
 #pragma once
 
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 
 namespace lifted {
 

@@ -2,10 +2,10 @@
 // when the player holds none.
 #pragma once
 
-#include "lifted/menu/dialogs/choice_layout.h"
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/shared_dialogs/choice_layout.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
 

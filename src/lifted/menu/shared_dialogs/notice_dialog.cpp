@@ -1,10 +1,10 @@
 // Screen F's notice: up to three lines under a fixed title in a framed window with an inner panel,
 // shown until the first pad's confirm or cancel is newly pressed or the caller asks it to close.
 // It has no cursor and no sound. It lives in menu slot 460 with widgets 461 to 469.
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
-#include "lifted/menu/dialogs/steps.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
+#include "lifted/menu/shared_dialogs/steps.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -32,6 +32,6 @@ struct ChoiceDialogLayout : Record {
   FIELD(0x58, unk58, u8);
 };
 
-#include "lifted/menu/dialogs/routines.def"
+#include "lifted/menu/shared_dialogs/routines.def"
 
 }  // namespace lifted

@@ -1,5 +1,5 @@
 // The steps that the dialog families share.
-#include "lifted/menu/dialogs/steps.h"
+#include "lifted/menu/shared_dialogs/steps.h"
 
 #include "lifted/menu/frame/routines.h"
 

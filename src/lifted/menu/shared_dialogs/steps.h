@@ -2,7 +2,7 @@
 // blocks and counting the frames of the dialog's life.
 #pragma once
 
-#include "lifted/menu/dialogs/records.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"

@@ -3,7 +3,7 @@
 // and 12 below the window's top-left corner. Callers give the window; the rest follows.
 #pragma once
 
-#include "lifted/menu/dialogs/records.h"
+#include "lifted/menu/shared_dialogs/records.h"
 
 namespace lifted {
 

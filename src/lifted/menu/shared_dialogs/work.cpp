@@ -1,7 +1,7 @@
 // Where the dialogs' work records lie in the menu's work area.
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 
 namespace lifted {
 namespace {

@@ -3,10 +3,10 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/records.h"
+#include "lifted/menu/item_details/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_o/records.h"
-#include "lifted/menu/screen_o/routines.h"
-#include "lifted/menu/screen_p/routines.h"
+#include "lifted/menu/stat_sheet/records.h"
+#include "lifted/menu/stat_sheet/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 

@@ -5,6 +5,6 @@
 
 namespace lifted {
 
-#include "lifted/menu/screen_o/routines.def"
+#include "lifted/menu/stat_sheet/routines.def"
 
 }  // namespace lifted

@@ -1,10 +1,10 @@
 // The places of screen H1's and screen H2's buffers in their work area slots.
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_h/records.h"
-#include "lifted/menu/screens_h/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/two_player_battle/records.h"
+#include "lifted/menu/two_player_battle/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

@@ -5,6 +5,6 @@
 
 namespace lifted {
 
-#include "lifted/menu/screens_h/routines.def"
+#include "lifted/menu/two_player_battle/routines.def"
 
 }  // namespace lifted

@@ -1,8 +1,8 @@
 // How screen H1 ends: its post task takes it down once it has handed over to screen H2, and the
 // answer 0 of its leave dialog ends the menus with result 3.
 #include "lifted/menu/frame/screen_queues.h"
-#include "lifted/menu/screens_h/records.h"
-#include "lifted/menu/screens_h/routines.h"
+#include "lifted/menu/two_player_battle/records.h"
+#include "lifted/menu/two_player_battle/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"

@@ -1,7 +1,7 @@
 // The answer of screen I's leave question: the answer 0 ends the menus with result 3.
-#include "lifted/menu/screen_i/records.h"
-#include "lifted/menu/screen_i/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/two_player_builds/records.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 

@@ -1,10 +1,10 @@
 // The two layouts of work area slot 17: screen I's main screen with its class and block buffers,
 // and the build menu. Both begin at the slot's start; the one made last is in force.
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_i/records.h"
-#include "lifted/menu/screen_i/routines.h"
-#include "lifted/menu/screens_e/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/two_player_builds/records.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 

@@ -1,7 +1,7 @@
 // Screen I's staged loading of a player's data, one class a call, and the two sides' result
 // counts that its panels show.
-#include "lifted/menu/screen_i/records.h"
-#include "lifted/menu/screen_i/routines.h"
+#include "lifted/menu/two_player_builds/records.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/files/routines.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lifted/kit/kit.h"
-#include "lifted/menu/screen_i/records.h"
+#include "lifted/menu/two_player_builds/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 

@@ -4,13 +4,13 @@
 // Player 1 is the current player when it returns.
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/loading/class_text.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_i/players.h"
-#include "lifted/menu/screen_i/records.h"
-#include "lifted/menu/screen_i/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/two_player_builds/players.h"
+#include "lifted/menu/two_player_builds/records.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 

@@ -5,6 +5,6 @@
 
 namespace lifted {
 
-#include "lifted/menu/screen_i/routines.def"
+#include "lifted/menu/two_player_builds/routines.def"
 
 }  // namespace lifted

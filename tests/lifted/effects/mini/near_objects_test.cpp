@@ -2,7 +2,7 @@
 // and the scenery emitters near player 0.
 
 #include "lifted/effects/mini/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/hud/message_box/records.h"
 #include "lifted/library/format/routines.h"

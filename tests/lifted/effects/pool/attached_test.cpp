@@ -1,6 +1,6 @@
 // The attached-task effect: its task follows the effect's matrix while the task lives.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/task.h"

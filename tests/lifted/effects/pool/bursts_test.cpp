@@ -1,7 +1,7 @@
 // The effect types that spawn their tasks in one go, and the effect matrix that attached tasks
 // follow.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"

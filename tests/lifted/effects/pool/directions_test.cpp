@@ -1,5 +1,5 @@
 // Directions through the sine table, a task's random heading and the large entity objects.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/tables.h"

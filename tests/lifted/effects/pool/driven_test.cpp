@@ -1,6 +1,6 @@
 // The driven pair: two tasks on the effect's matrix that a mode word fades, sizes and spins.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/common_data.h"

@@ -1,6 +1,6 @@
 // The spawns by id from a spawn record or a matrix.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "support/game/game_test.h"
 
 #include <cstring>

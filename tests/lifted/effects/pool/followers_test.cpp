@@ -1,6 +1,6 @@
 // The phase and staged followers: an effect on a node that steers one attached task.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/task.h"

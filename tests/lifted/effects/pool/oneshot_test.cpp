@@ -1,6 +1,6 @@
 // Effects whose type routine does all their work, and the spawns at a pose.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/task.h"

@@ -1,6 +1,6 @@
 // The effect pool: taking records from the ring, the update's lifetime rule, and spawning by id.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/script/camera/routines.h"
 #include "lifted/system/sound/routines.h"

@@ -1,6 +1,6 @@
 // The proximity burst: a carrier that splits in four near its target.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/records/object.h"

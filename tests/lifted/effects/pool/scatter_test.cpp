@@ -1,6 +1,6 @@
 // The scatter effect's schedule and widening radius, and the chance effect's draws.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/boot/routines.h"
 #include "lifted/library/format/routines.h"

@@ -1,8 +1,8 @@
 // The angles of a forward axis, the effect sound's one-entry memory and the definition's area
 // effect.
 #include "lifted/effects/areas/routines.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/system/sound/routines.h"

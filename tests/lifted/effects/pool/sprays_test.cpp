@@ -1,7 +1,7 @@
 // The task sprays and pairs of the effect types, the blends of a task's keys, and the search for
 // the task aimed at a point.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/machine.h"

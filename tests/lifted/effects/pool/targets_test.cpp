@@ -1,5 +1,5 @@
 // Target references and their side masks.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/object.h"
 #include "support/game/game_test.h"

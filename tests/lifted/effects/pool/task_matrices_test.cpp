@@ -1,6 +1,6 @@
 // A task's placement matrices, checked against matrices worked out on the host, and the pose of
 // a matrix.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/task.h"

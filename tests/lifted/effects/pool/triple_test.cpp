@@ -1,6 +1,6 @@
 // Tasks on the effect's matrix: three that keep it alive, and four slots refilled in a cycle.
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/common_data.h"

@@ -3,7 +3,7 @@
 #include "lifted/collision/queries/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/machine/actions/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/mission/objects/routines.h"
 #include "lifted/render/animation/routines.h"
 #include "lifted/render/objects/routines.h"

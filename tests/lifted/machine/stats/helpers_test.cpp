@@ -1,7 +1,7 @@
 // The add-and-clamp family, the angle wrap, the sound slot, the vibration request and the events.
 
 #include "lifted/library/support/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"

@@ -1,7 +1,7 @@
 // A made-up assembly, profile and tuning, whose derived values are worked out by hand in the tests.
 #pragma once
 
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/system/assembly/routines.h"
 #include "support/game/game_test.h"
 

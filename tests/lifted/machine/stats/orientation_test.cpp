@@ -1,7 +1,7 @@
 // The posture's vector helpers and the move-or-turn event, against values worked out by hand.
 
 #include "lifted/library/math/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {

@@ -1,6 +1,6 @@
 // The response curve and the lookups of the build, over made-up tables.
 
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {

@@ -2,9 +2,9 @@
 // colour where the rows stand.
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/routines.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/primitives/records.h"

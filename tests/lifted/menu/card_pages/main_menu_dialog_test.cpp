@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "lifted/library/format/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "support/game/game_test.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "lifted/flow/boot/main_data.h"
-#include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -2,10 +2,10 @@
 // and the title bar on its frame.
 #include <vector>
 
-#include "lifted/menu/element_screens/records.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/routines.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

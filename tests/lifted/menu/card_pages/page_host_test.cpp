@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/element_screens/records.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_r/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/page_menus/routines.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/records/work_buffers.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "lifted/menu/colour_list/routines.h"
-#include "lifted/menu/dialogs/records.h"
+#include "lifted/menu/colour_screens/records.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_d/records.h"
-#include "lifted/menu/screen_d/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

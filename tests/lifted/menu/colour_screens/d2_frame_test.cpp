@@ -5,11 +5,11 @@
 
 #include <string_view>
 
+#include "lifted/menu/colour_screens/records.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_d/records.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/records/menu.h"
 #include "support/menu_data/menu_screen_test.h"
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "lifted/menu/colour_list/routines.h"
-#include "lifted/menu/dialogs/records.h"
+#include "lifted/menu/colour_screens/records.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
-#include "lifted/menu/screen_d/records.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

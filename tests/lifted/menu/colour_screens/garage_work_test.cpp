@@ -1,8 +1,8 @@
 // The garage widgets' work registration: each stores the address as given and answers its size.
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/text_widgets.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/records.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_d/records.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 #include "support/game/game_test.h"

@@ -2,7 +2,7 @@
 // return address at which the send is known.
 #include <tuple>
 
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 #include "support/kit/gif_decoder.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {

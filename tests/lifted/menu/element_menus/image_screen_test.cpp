@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/element_panels/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/image_editor/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"

@@ -1,7 +1,7 @@
 // The large text drawer: the glyph cut from its sheet, its upload, and the shadow and glyph
 // sprites of each character.
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

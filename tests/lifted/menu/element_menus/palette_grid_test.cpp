@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "elements_fixture.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/system/sound/routines.h"
 
 namespace lifted {

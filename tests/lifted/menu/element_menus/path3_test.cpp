@@ -2,7 +2,7 @@
 // from the two scratchpad buffers, by turns.
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/sdk/dma/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "support/kit/gif_decoder.h"

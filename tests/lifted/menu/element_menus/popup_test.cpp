@@ -1,5 +1,5 @@
 // The popup box over walks of its list: opening with its overshoot, standing, closing.
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {

@@ -1,5 +1,5 @@
 // The command controller and the editor's immediate operations.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
 

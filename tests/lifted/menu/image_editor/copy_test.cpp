@@ -1,5 +1,5 @@
 // Copy and stamp: the copied rectangle, the stamp cut at the image's edge, and the panel's steps.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
 

@@ -1,7 +1,7 @@
 // The shape panel's ellipse in its preview mask.
 #include <set>
 
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {

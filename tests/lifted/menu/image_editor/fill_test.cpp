@@ -1,5 +1,5 @@
 // The bucket panel: opening, a press that fills, the closing, and the fill's stack.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"

@@ -1,6 +1,6 @@
 // The flip panel: the mirror of a rectangle, and the panel's two stages.
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/sound/routines.h"

@@ -2,8 +2,8 @@
 // waits, and the image chosen from it replaces the edited one.
 #include <vector>
 
-#include "lifted/menu/element_panels/routines.h"
-#include "lifted/menu/element_screens/records.h"
+#include "lifted/menu/image_editor/routines.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/files/routines.h"

@@ -1,8 +1,8 @@
 // The image gallery: its record and load, the thumbnails' textures and places, the opening and
 // closing fades, browsing with its row scrolls and arrows, and the question before a load.
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/element_panels/routines.h"
-#include "lifted/menu/element_screens/records.h"
+#include "lifted/menu/image_editor/routines.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/records/profile.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/files/routines.h"

@@ -1,5 +1,5 @@
 // The held-button counters, over frames of pad readings.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/records/pad.h"
 #include "lifted/system/pads/routines.h"
 #include "support/game/game_test.h"

@@ -1,5 +1,5 @@
 // The line panel: the preview in its mask and the cells that the second Cross paints.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
 

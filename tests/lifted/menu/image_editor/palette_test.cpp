@@ -2,7 +2,7 @@
 // what leaving the panel puts into the undo history.
 #include <vector>
 
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
 

@@ -1,5 +1,5 @@
 // The line between two cells, and the pen and eraser that paint with it.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"

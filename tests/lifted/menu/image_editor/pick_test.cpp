@@ -1,5 +1,5 @@
 // The colour pick: the colour under the cursor on each new Cross, and Circle first.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
 

@@ -1,5 +1,5 @@
 // The rectangle and ellipse panel: the style choice, the box in the preview and its painting.
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
 

@@ -1,7 +1,7 @@
 // The shift panel: one-pixel rotations that wrap, the arrows' glow, and keeping or restoring.
 #include <vector>
 
-#include "lifted/menu/element_panels/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/sound/routines.h"

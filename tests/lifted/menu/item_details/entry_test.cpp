@@ -1,6 +1,6 @@
 // Screen P's entry over a made-up list: the task tables, the record's starting state and the blocks
 // of the widgets that the frame routine builds.
-#include "lifted/menu/screen_p/entries.h"
+#include "lifted/menu/item_details/entries.h"
 #include "screen_p.h"
 
 namespace lifted::screen_p_test {

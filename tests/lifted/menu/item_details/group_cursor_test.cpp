@@ -1,14 +1,14 @@
 // Screen P's item group cursor over made-up groups, and the layouts of work-area slot 3.
 #include <vector>
 
-#include "lifted/menu/dialogs_b/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/garage/records.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_n/routines.h"
-#include "lifted/menu/screen_o/records.h"
-#include "lifted/menu/screen_p/records.h"
-#include "lifted/menu/screen_p/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/item_details/records.h"
+#include "lifted/menu/item_details/routines.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/stat_sheet/records.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 

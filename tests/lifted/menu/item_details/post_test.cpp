@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screen_o/records.h"
-#include "lifted/menu/screen_p/records.h"
-#include "lifted/menu/screen_p/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/item_details/records.h"
+#include "lifted/menu/item_details/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/stat_sheet/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"

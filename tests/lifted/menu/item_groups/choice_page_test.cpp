@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/item_groups/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_f1/routines.h"
-#include "lifted/menu/screen_f2/routines.h"
-#include "lifted/menu/screen_q/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

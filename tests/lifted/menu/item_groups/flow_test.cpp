@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_q/routines.h"
+#include "lifted/menu/item_groups/routines.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 

@@ -3,9 +3,9 @@
 // the list's lit bar, the group's window with its title, the frame windows and the bottom band.
 #include <gtest/gtest.h>
 
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/screen_q/routines.h"
+#include "lifted/menu/item_groups/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "support/menu_data/menu_screen_test.h"

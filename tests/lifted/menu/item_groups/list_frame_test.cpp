@@ -3,8 +3,8 @@
 // cursors beside the top and bottom rows, and the bottom bar.
 #include <gtest/gtest.h>
 
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/screen_q/routines.h"
+#include "lifted/menu/item_groups/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/records/menu.h"
 #include "support/menu_data/menu_screen_test.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/dialogs/routines.h"
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/item_groups/routines.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_q/routines.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -3,9 +3,9 @@
 // place. The item's 3D view needs the model packs, which are not made here.
 #include <gtest/gtest.h>
 
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/screen_n/records.h"
-#include "lifted/menu/screen_n/routines.h"
+#include "lifted/menu/item_screen/records.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "support/menu_data/menu_screen_test.h"

@@ -1,9 +1,9 @@
 // Work area slot 4 as the item screen's openers lay it out.
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_n/records.h"
-#include "lifted/menu/screen_n/routines.h"
-#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/colour_screens/routines.h"
+#include "lifted/menu/item_screen/records.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/machine_models/records.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 

@@ -1,9 +1,9 @@
 // The item screen's load step on made-up list files, and its close step.
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screen_n/records.h"
-#include "lifted/menu/screen_n/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/item_screen/records.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/files/routines.h"

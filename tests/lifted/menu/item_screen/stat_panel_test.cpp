@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/item_screen/records.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_n/records.h"
-#include "lifted/menu/screen_n/routines.h"
 #include "lifted/menu/text/part_records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"

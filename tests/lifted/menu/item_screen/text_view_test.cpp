@@ -2,11 +2,11 @@
 // the release of its slot, its two-pass drawing, and the placement setters.
 #include <vector>
 
-#include "lifted/menu/dialogs_b/records.h"
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_n/records.h"
-#include "lifted/menu/screen_n/routines.h"
-#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/item_screen/records.h"
+#include "lifted/menu/item_screen/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"

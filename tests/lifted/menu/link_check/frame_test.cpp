@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_l/records.h"
-#include "lifted/menu/screen_l/routines.h"
+#include "lifted/menu/link_check/records.h"
+#include "lifted/menu/link_check/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/network/comm/routines.h"
 #include "lifted/records/menu.h"

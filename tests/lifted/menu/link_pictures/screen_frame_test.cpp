@@ -2,10 +2,10 @@
 // picture and picture selector created on their schedule, each in its place.
 #include <gtest/gtest.h>
 
-#include "lifted/menu/screen_k/records.h"
-#include "lifted/menu/screen_k/routines.h"
-#include "lifted/menu/screen_l/records.h"
-#include "lifted/menu/screen_l/routines.h"
+#include "lifted/menu/link_check/records.h"
+#include "lifted/menu/link_check/routines.h"
+#include "lifted/menu/link_pictures/records.h"
+#include "lifted/menu/link_pictures/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/network/comm/routines.h"
 #include "lifted/records/menu.h"

@@ -3,8 +3,8 @@
 // place.
 #include <gtest/gtest.h>
 
-#include "lifted/menu/screens_g/records.h"
-#include "lifted/menu/screens_g/routines.h"
+#include "lifted/menu/link_settings/records.h"
+#include "lifted/menu/link_settings/routines.h"
 #include "lifted/records/menu.h"
 #include "support/menu_data/menu_screen_test.h"
 

@@ -1,7 +1,7 @@
 // Where screens G1 and G2 lie in the work area, and how their post tasks end them.
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_g/routines.h"
+#include "lifted/menu/link_settings/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

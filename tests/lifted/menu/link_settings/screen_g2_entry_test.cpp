@@ -1,8 +1,8 @@
 // Screen G2's entry: the slot-1 items of the first three rows, its blocks and its start state.
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/link_settings/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screens_g/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/pads/routines.h"

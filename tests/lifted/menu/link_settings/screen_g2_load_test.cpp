@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/link_settings/routines.h"
 #include "lifted/menu/loading/class_text.h"
-#include "lifted/menu/screens_g/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/files/routines.h"

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/elements_fixture.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/elements_fixture.h"
+#include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/system/files/routines.h"
 #include "lifted/system/vectors/routines.h"
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/elements/records.h"
+#include "lifted/menu/element_menus/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "support/game/game_test.h"
 

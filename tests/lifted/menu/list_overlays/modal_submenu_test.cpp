@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/pads/routines.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "lifted/library/soft_float/routines.h"
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/sound/routines.h"

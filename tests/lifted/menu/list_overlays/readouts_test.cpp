@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "lifted/library/format/routines.h"
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/dialogs_b/routines.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

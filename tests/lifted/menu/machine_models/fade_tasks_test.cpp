@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 

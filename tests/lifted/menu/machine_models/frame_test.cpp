@@ -6,13 +6,13 @@
 #include <functional>
 #include <string_view>
 
-#include "lifted/menu/screens_e/model_views.h"
+#include "lifted/menu/machine_models/model_views.h"
 
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

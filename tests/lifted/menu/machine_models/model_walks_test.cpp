@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screens_e/model_views.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/model_views.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/prompt_screens/records.h"
+#include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

@@ -8,8 +8,8 @@
 
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/class_text.h"
-#include "lifted/menu/screens_e/records.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/machine_models/records.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/files/routines.h"

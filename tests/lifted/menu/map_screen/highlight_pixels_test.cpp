@@ -5,8 +5,8 @@
 
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/chains/routines.h"
 #include "support/runtime/gs_path3.h"

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"

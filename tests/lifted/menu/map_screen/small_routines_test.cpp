@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_f2/records.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/records.h"
+#include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

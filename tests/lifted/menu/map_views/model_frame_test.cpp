@@ -6,7 +6,7 @@
 
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
-#include "lifted/menu/screen_f1/routines.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -9,7 +9,7 @@
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
-#include "lifted/menu/screen_f1/routines.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/vu0/routines.h"

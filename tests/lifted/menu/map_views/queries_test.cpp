@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_f1/routines.h"
+#include "lifted/menu/map_views/routines.h"
 #include "support/game/game_test.h"
 
 namespace lifted {

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "lifted/menu/element_panels/records.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/image_editor/records.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_f1/routines.h"
-#include "lifted/menu/screen_f2/routines.h"
+#include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/map_views/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 #include "support/game/game_test.h"

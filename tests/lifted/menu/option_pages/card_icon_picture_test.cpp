@@ -3,7 +3,7 @@
 
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 #include "lifted/render/primitives/records.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/sdk/gs/routines.h"

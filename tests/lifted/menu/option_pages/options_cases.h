@@ -3,8 +3,8 @@
 // page's set-up, its update and its two draw routines.
 #pragma once
 
-#include "lifted/menu/screen_r/routines.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/card_pages/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 
 namespace lifted {
 

@@ -3,9 +3,9 @@
 // the chosen one lit, and the description window along the bottom.
 #include <gtest/gtest.h>
 
-#include "lifted/menu/element_screens/routines.h"
-#include "lifted/menu/screen_r/routines.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/card_pages/routines.h"
+#include "lifted/menu/option_pages/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/submenus/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "lifted/library/support/routines.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "lifted/flow/memory/save_image.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/sdk/kernel/routines.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/save_import/overlay.h"
-#include "lifted/menu/screen_s/routines.h"
+#include "lifted/menu/option_pages/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/saves/routines.h"

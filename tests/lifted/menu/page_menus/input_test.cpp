@@ -2,7 +2,7 @@
 // timings, the face buttons' single events, the chosen port, pads that are not ready and resets.
 #include <vector>
 
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/pad.h"
 #include "lifted/system/pads/routines.h"

@@ -2,9 +2,9 @@
 // options, the descriptions' fading, the closing back to the first page and what is drawn.
 #include <vector>
 
-#include "lifted/menu/dialogs_b/records.h"
+#include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

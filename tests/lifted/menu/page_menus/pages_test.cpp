@@ -6,7 +6,7 @@
 
 #include "lifted/hud/markers/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/work_buffers.h"

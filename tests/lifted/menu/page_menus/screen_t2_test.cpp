@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -3,8 +3,8 @@
 // windows with their labels through path 3, the cursor's item glowing; circle then leaves.
 #include <gtest/gtest.h>
 
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "support/menu_data/menu_screen_test.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "lifted/menu/dialogs_b/records.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/list_overlays/records.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"

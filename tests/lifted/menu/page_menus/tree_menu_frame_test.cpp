@@ -3,7 +3,7 @@
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_t/routines.h"
+#include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/sdk/gs/routines.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"

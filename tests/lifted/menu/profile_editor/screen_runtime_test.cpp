@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "lifted/kit/packet.h"
-#include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/modes/routines.h"
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -5,7 +5,7 @@
 
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"

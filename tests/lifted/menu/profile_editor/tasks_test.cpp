@@ -1,7 +1,7 @@
 // Screen M's task pair: the build step, the hand-over between pages and the write-back.
 #include <string>
 
-#include "lifted/menu/screen_m/routines.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
 

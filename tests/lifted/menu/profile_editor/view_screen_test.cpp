@@ -4,9 +4,9 @@
 
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_m/routines.h"
-#include "lifted/menu/screens_e/routines.h"
+#include "lifted/menu/profile_editor/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"

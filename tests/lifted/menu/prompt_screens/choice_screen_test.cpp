@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/element_screens/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

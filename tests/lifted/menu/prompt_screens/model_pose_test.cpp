@@ -1,8 +1,8 @@
 // The menu model's pose: one world matrix per node of the tree, in visiting order.
 #include <vector>
 
-#include "lifted/menu/element_screens/routines.h"
 #include "lifted/menu/garage/routines.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "support/game/game_test.h"
 

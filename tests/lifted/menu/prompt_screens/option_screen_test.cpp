@@ -2,8 +2,8 @@
 #include <map>
 #include <vector>
 
-#include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -1,8 +1,8 @@
 // The text entry screen on the console, with its buttons pressed on the pad.
 #include <string>
 
-#include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

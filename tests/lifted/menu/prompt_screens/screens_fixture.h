@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/dialogs_b/routines.h"
-#include "lifted/menu/element_screens/input.h"
-#include "lifted/menu/element_screens/routines.h"
-#include "lifted/menu/elements/routines.h"
+#include "lifted/menu/element_menus/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/list_overlays/routines.h"
+#include "lifted/menu/prompt_screens/input.h"
+#include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/sdk/kernel/routines.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "lifted/library/strings/routines.h"
-#include "lifted/menu/element_panels/routines.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/image_editor/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

@@ -3,7 +3,7 @@
 // rows' texts are text boxes in the pack's font, a block for each letter.
 #include <gtest/gtest.h>
 
-#include "lifted/menu/screen_j/routines.h"
+#include "lifted/menu/row_list/routines.h"
 #include "lifted/records/menu.h"
 #include "support/menu_data/menu_screen_test.h"
 

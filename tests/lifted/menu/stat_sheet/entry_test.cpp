@@ -1,8 +1,8 @@
 // The list screen's entry and its post task.
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_o/records.h"
-#include "lifted/menu/screen_o/routines.h"
-#include "lifted/menu/screen_p/routines.h"
+#include "lifted/menu/item_details/routines.h"
+#include "lifted/menu/stat_sheet/records.h"
+#include "lifted/menu/stat_sheet/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 #include "support/game/game_test.h"

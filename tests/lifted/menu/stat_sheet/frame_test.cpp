@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "lifted/menu/garage/records.h"
-#include "lifted/menu/screen_o/records.h"
-#include "lifted/menu/screen_o/routines.h"
-#include "lifted/menu/screen_p/routines.h"
+#include "lifted/menu/item_details/routines.h"
+#include "lifted/menu/stat_sheet/records.h"
+#include "lifted/menu/stat_sheet/routines.h"
 #include "lifted/records/menu.h"
 #include "support/menu_data/menu_screen_test.h"
 

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "lifted/menu/dialogs/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_o/records.h"
-#include "lifted/menu/screen_o/routines.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_g/routines.h"
-#include "lifted/menu/screens_h/routines.h"
+#include "lifted/menu/link_settings/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/shared_dialogs/routines.h"
+#include "lifted/menu/stat_sheet/records.h"
+#include "lifted/menu/stat_sheet/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/two_player_battle/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"

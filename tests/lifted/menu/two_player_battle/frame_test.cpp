@@ -3,8 +3,8 @@
 // place.
 #include <gtest/gtest.h>
 
-#include "lifted/menu/screens_h/records.h"
-#include "lifted/menu/screens_h/routines.h"
+#include "lifted/menu/two_player_battle/records.h"
+#include "lifted/menu/two_player_battle/routines.h"
 #include "lifted/records/menu.h"
 #include "support/menu_data/menu_screen_test.h"
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/link_settings/records.h"
 #include "lifted/menu/loading/class_text.h"
-#include "lifted/menu/screens_g/records.h"
-#include "lifted/menu/screens_h/records.h"
-#include "lifted/menu/screens_h/routines.h"
+#include "lifted/menu/two_player_battle/records.h"
+#include "lifted/menu/two_player_battle/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/system/files/routines.h"

@@ -2,11 +2,11 @@
 #include <tuple>
 
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/loading/class_text.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_i/records.h"
-#include "lifted/menu/screen_i/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/two_player_builds/records.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

@@ -1,8 +1,8 @@
 // The two layouts of work area slot 17.
-#include "lifted/menu/screen_i/records.h"
-#include "lifted/menu/screen_i/routines.h"
-#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/two_player_builds/records.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "support/game/game_test.h"

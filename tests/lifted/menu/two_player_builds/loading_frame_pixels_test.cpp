@@ -1,8 +1,8 @@
 // Screen I's first loading frame drawn by the software GS: the frame cleared to black and the
 // loading band across its foot, tinted by the menu's colour.
 #include "lifted/hud/message_box/records.h"
-#include "lifted/menu/screen_i/records.h"
-#include "lifted/menu/screen_i/routines.h"
+#include "lifted/menu/two_player_builds/records.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/primitives/routines.h"
 #include "support/runtime/gs_path3.h"

@@ -1,6 +1,6 @@
 // Screen I's load step and the side tallies.
-#include "lifted/menu/screen_i/records.h"
-#include "lifted/menu/screen_i/routines.h"
+#include "lifted/menu/two_player_builds/records.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/files/routines.h"
