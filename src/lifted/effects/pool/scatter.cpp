@@ -7,6 +7,7 @@
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/boot/routines.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/records/task.h"
 #include "lifted/system/vectors/routines.h"
 

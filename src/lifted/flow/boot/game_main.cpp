@@ -12,6 +12,7 @@
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/card_pages/routines.h"
 #include "lifted/menu/modes/routines.h"

@@ -1,6 +1,7 @@
 // The loading screens: the first design's band, strip and sliding caption, its menu twin, a
 // pulsing picture, and the second design's mission card in a small font of its own.
 #include "lifted/flow/results/routines.h"
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/hud/message_box/drawing.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/records/common_data.h"

@@ -1,5 +1,6 @@
 // A positioned sound's volume, pan and pitch, from where it is heard and where it is.
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/positional_sound/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"

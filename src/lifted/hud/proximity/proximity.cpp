@@ -1,6 +1,7 @@
 // Whether a point lies in an object's proximity zone: an upright cylinder about its draw record,
 // widened beyond the object's heights and its radius.
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/proximity/routines.h"
 #include "lifted/records/mission.h"
 #include "lifted/records/object.h"
 #include "lifted/system/vectors/routines.h"

@@ -2,6 +2,7 @@
 // and the outlines of the mission's two area boxes, the radar range mapping to 44 pixels.
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/radar/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/mission.h"

@@ -2,6 +2,7 @@
 // on the radar within the range, each with its offset turned into the player's radar frame.
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/radar/routines.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/machine.h"

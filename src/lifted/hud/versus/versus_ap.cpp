@@ -6,6 +6,7 @@
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
 #include "lifted/hud/markers/top_plates.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/machine.h"

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/profile.h"

@@ -1,6 +1,7 @@
 // The versus screen's indicator lamps and sub-weapon notices: each item whose timer runs is drawn
 // twice with one geometry, first in grey taken from the picture, then in its colour added to it.
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"

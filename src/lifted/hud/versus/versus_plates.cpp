@@ -2,6 +2,7 @@
 // extension plate with the extension part's amount. Each is drawn dark in grey, then glowing.
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/machine/actions/records.h"

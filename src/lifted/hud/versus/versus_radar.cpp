@@ -1,6 +1,7 @@
 // The radar of one half of the versus split screen: the player's emblem and the radar disc, in
 // the player's HUD colour. The blips are drawn over it afterwards.
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/profile.h"

@@ -3,6 +3,7 @@
 // counts the battle time down.
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/game_mode.h"

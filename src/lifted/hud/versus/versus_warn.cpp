@@ -3,6 +3,7 @@
 // The area lamp also beeps, faster the nearer the machine comes to the outer box.
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"

@@ -2,6 +2,7 @@
 // ammunition, then the other items' small plates under it in slot order after the current one.
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/markers/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/records/machine.h"

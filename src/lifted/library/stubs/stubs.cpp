@@ -1,8 +1,16 @@
-// The stubs of the executable that only answer 0. One body serves all of them.
-#include "lifted/render/models/routines.h"
+// The executable's trivial routines. One body serves each routine and all of its copies.
+#include "lifted/library/stubs/routines.h"
 
 namespace lifted {
 
+i32 ReturnOne::Body() { return 1; }
+
+void EmptyFunction::Body() {}
+
+void EmptyFunctionWithFrame::Body() {}
+
 i32 ReturnZero::Body() { return 0; }
+
+i32 ReturnTrue::Body(i32, i32, i32) { return 1; }
 
 }  // namespace lifted

@@ -2,7 +2,9 @@
 // over the rows and confirms one, answers the card messages, or cancels back to the port page.
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/card_pages/card_slot_pages.h"
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/option_pages/routines.h"
 #include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/records.h"

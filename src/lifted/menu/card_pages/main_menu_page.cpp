@@ -1,7 +1,9 @@
 // The main page of the submenu: its windows and panels, set up once its file is in, and the
 // two bars that open on fixed frames of a visit.
 #include "lifted/menu/card_pages/routines.h"
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/prompt_screens/records.h"
 #include "lifted/menu/submenus/routines.h"

@@ -1,7 +1,9 @@
 // The submenu's page host: it lays out the submenu's memory, loads the current page in steps,
 // runs it each frame and calls its drawing between the frame's two kicks.
 #include "lifted/menu/card_pages/routines.h"
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/prompt_screens/records.h"
 #include "lifted/records/menu.h"

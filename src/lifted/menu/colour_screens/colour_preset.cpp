@@ -9,6 +9,7 @@
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"

@@ -16,6 +16,7 @@
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/map_views/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/shared_dialogs/choice_layout.h"
 #include "lifted/menu/shared_dialogs/routines.h"

@@ -4,6 +4,7 @@
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/task_steps.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 

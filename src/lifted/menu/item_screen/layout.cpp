@@ -6,6 +6,7 @@
 #include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {

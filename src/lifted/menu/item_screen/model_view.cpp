@@ -11,6 +11,7 @@
 #include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_models/tree_fit.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/vu0/routines.h"

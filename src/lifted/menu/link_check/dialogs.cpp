@@ -1,6 +1,7 @@
 // Screen L's message dialogs, the questions and notices of each message kind, and the routines
 // that act on their answers.
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/menu/link_check/records.h"
 #include "lifted/menu/link_check/routines.h"
 #include "lifted/menu/loading/routines.h"

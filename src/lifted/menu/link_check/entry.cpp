@@ -10,6 +10,7 @@
 #include "lifted/menu/link_pictures/records.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/modes/routines.h"
 #include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/routines.h"

@@ -2,6 +2,7 @@
 // captions, the question whether to play with them, the time-out, and the hand-over to the match
 // or back.
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/frame/versus.h"

@@ -14,6 +14,7 @@
 #include "lifted/menu/link_settings/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/modes/records.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/profile_editor/routines.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"

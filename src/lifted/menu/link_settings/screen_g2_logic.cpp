@@ -16,6 +16,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/shared_dialogs/group_notice.h"
 #include "lifted/menu/shared_dialogs/records.h"

@@ -4,6 +4,7 @@
 #include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/records/menu.h"
 

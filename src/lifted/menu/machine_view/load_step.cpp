@@ -3,6 +3,7 @@
 
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -4,6 +4,7 @@
 #include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/records/profile.h"
 #include "lifted/sdk/kernel/routines.h"
 

@@ -1,6 +1,7 @@
 // Screen F's message dialog: one line of text table 3302 in the long choice dialog, chosen by the
 // message's kind, which also sets how wide the dialog is.
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/map_views/panel_blocks.h"

@@ -2,6 +2,7 @@
 // a destination just above its source fills with repeats of the first elements.
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 
 namespace lifted {
 

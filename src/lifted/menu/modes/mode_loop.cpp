@@ -1,10 +1,12 @@
 // The menus' entry: the work area laid out for a mode, its data loaded, then the mode's screen
 // block, which starts a screen module or runs a submenu or the 2D element screens to their end.
 #include "lifted/flow/boot/main_data.h"
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/element_menus/routines.h"
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/link_check/routines.h"
 #include "lifted/menu/link_pictures/routines.h"
@@ -14,6 +16,7 @@
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/map_views/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/modes/frame_steps.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/modes/routines.h"

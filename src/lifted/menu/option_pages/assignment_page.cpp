@@ -2,6 +2,7 @@
 // player edits the fourteen entries of the profile's assignment table, puts back the default
 // order on the fifteenth row, and cannot leave while two rows hold the same entry.
 #include "lifted/menu/card_pages/routines.h"
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/option_pages/assignment_groups.h"
 #include "lifted/menu/option_pages/routines.h"

@@ -4,6 +4,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/option_pages/routines.h"
+#include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/submenus/sprite_packet.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

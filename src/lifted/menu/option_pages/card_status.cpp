@@ -2,6 +2,7 @@
 // slot and entry tables refreshed when it has finished something, the card status check and its
 // verdict, and the list of the chosen slot's entries.
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/option_pages/routines.h"
 #include "lifted/system/saves/routines.h"
 

@@ -2,6 +2,7 @@
 // the player's profile, the opening and closing of its windows, and the page to go to.
 #include <optional>
 
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/option_pages/routines.h"
 #include "lifted/menu/page_menus/routines.h"

@@ -1,5 +1,6 @@
 // Screen T1's first page: two items to choose between. Cross opens the page of the item under the
 // cursor; circle closes the page and the title window and leaves the screen.
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/page_menus/pages.h"
 #include "lifted/menu/widgets/routines.h"

@@ -1,7 +1,9 @@
 // Screen T1's second page: eleven options that cross turns on and off, each row with a square that
 // shows its state, and a bar below that fades in the description of the row under the cursor.
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/page_menus/pages.h"
+#include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/render/primitives/records.h"
 

@@ -1,5 +1,6 @@
 // Screen T1's third page: a column of seven entries. Cross keeps the entry under the cursor as the
 // choice and leaves the page open; circle closes it and goes back to the first page.
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/page_menus/pages.h"
 #include "lifted/menu/widgets/routines.h"

@@ -1,8 +1,10 @@
 // Screen T2's page: a browser over the tree of its list file. It builds the top list, makes its
 // two window widgets, moves the selection, enters lists and text views and goes back, shows the
 // scroll marks with their pulse, and leaves once back is taken on the top list.
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/page_menus/pages.h"
 #include "lifted/menu/page_menus/tree_menu.h"
 #include "lifted/menu/submenus/routines.h"

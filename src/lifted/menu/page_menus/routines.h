@@ -149,19 +149,6 @@ GLOBAL(0x4D9D58, MenuT1Initialised, i32);  // 0 until the screen's first logic s
 GLOBAL(0x4D9D5C, MenuT1RecordPtr, Ptr<MenuT1Record>);
 GLOBAL(0x4D9D64, MenuT2Initialised, i32);
 GLOBAL(0x4D9D68, MenuT2RecordPtr, Ptr<MenuT2Record>);
-// 1: the first controller's events drive the menus; 2: the second's.
-GLOBAL(0x4D9D74, MenuInputPort, i32);
-
-// What the menus keep of one controller port: a hold counter per button and the key-repeat timing
-// of the directions and shoulder buttons.
-struct MenuInputRecord : Record {
-  SIZE(0x50);
-  FIELD(0x00, hold, u8[16]);     // Polls each button has been down.
-  FIELD(0x30, setup_state, u8);  // The pad's setup state at the last poll; 0xFF: not ready.
-  FIELD(0x40, repeat_delay, u8[8]);
-  FIELD(0x48, repeat_interval, u8[8]);
-};
-GLOBAL(0x499010, MenuInputRecords, MenuInputRecord[2]);
 GLOBAL(0x4DA304, MenuT1RecordEnd, Ptr<void>);  // The first byte after screen T1's record.
 GLOBAL(0x4DA308, MenuT2ListData,
        Ptr<void>);                        // Where screen T2's file is loaded, behind its record.

@@ -1,7 +1,9 @@
 // Screens T1 and T2: each a set of pages run from a page table. A page loads what it needs, sets
 // itself up, and then updates and draws every frame until its update asks for another page.
 #include "lifted/hud/markers/routines.h"
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"

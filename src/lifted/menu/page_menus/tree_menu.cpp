@@ -3,6 +3,7 @@
 // flips between the two lists, so that the old rows close while the new ones open.
 #include "lifted/menu/page_menus/tree_menu.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

@@ -1,6 +1,7 @@
 // Whether the machine's current stored assembly passes the assembly limits.
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/profile.h"
 

@@ -1,6 +1,7 @@
 // Copies between the sets of a machine's part choices and part records. Kinds 10 and 11 are
 // partners, which a record copy may carry along.
 #include "lifted/menu/loading/class_text.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/record_copy.h"
 #include "lifted/menu/text/routines.h"
 

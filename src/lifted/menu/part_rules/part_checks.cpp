@@ -3,6 +3,7 @@
 // fails picks its message from the menus' text table; the notices show it in a choice dialog.
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/shared_dialogs/window_places.h"

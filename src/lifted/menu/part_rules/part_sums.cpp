@@ -1,5 +1,6 @@
 // Totals over a machine's chosen parts. A kind counts when a part is chosen for it and no rule of
 // the total leaves it out; each total has its own kinds and its own rules.
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/common_data.h"
 

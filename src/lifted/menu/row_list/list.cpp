@@ -6,6 +6,7 @@
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/row_list/blocks.h"
 #include "lifted/menu/row_list/routines.h"
 #include "lifted/menu/text/routines.h"

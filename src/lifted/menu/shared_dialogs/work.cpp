@@ -1,5 +1,6 @@
 // Where the dialogs' work records lie in the menu's work area.
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 

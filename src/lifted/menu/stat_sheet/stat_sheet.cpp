@@ -6,6 +6,7 @@
 #include "lifted/menu/link_settings/routines.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/stat_sheet/records.h"
 #include "lifted/menu/stat_sheet/routines.h"

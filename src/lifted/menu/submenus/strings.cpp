@@ -2,6 +2,7 @@
 // menus' two-byte text.
 
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/submenus/routines.h"
 #include "lifted/render/primitives/routines.h"
 
 namespace lifted {

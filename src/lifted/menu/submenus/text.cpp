@@ -4,6 +4,8 @@
 
 #include "lifted/kit/packet.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
+#include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

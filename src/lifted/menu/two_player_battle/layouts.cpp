@@ -2,6 +2,7 @@
 #include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/two_player_battle/records.h"
 #include "lifted/menu/two_player_battle/routines.h"

@@ -10,6 +10,7 @@
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/modes/records.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/shared_dialogs/window_places.h"

@@ -2,6 +2,7 @@
 #include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/garage/routines.h"
 #include "lifted/menu/loading/class_text.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/two_player_builds/records.h"

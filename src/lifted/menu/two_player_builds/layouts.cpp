@@ -2,6 +2,7 @@
 // and the build menu. Both begin at the slot's start; the one made last is in force.
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/two_player_builds/records.h"
 #include "lifted/menu/two_player_builds/routines.h"

@@ -5,6 +5,7 @@
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/colour_list/routines.h"
 #include "lifted/menu/colour_screens/routines.h"
+#include "lifted/menu/garage/routines.h"
 #include "lifted/menu/loading/class_text.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/text/routines.h"

@@ -1,6 +1,7 @@
 // Screen I's frame: the players' data loaded one class a frame, the model and the vignette of a
 // first visit, the widgets built one group every third frame, the four options' input with the
 // leave question, and twenty frames after a choice the hand-over to the next screen.
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
@@ -8,6 +9,7 @@
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/row_list/routines.h"
 #include "lifted/menu/shared_dialogs/choice_layout.h"
 #include "lifted/menu/shared_dialogs/routines.h"

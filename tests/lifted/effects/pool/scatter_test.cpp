@@ -4,6 +4,7 @@
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/boot/routines.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/task.h"
 #include "support/game/game_test.h"

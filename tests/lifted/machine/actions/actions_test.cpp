@@ -4,6 +4,7 @@
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/effects/pool/routines.h"
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/input/routines.h"
 #include "lifted/machine/movement/routines.h"

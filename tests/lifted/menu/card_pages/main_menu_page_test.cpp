@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "lifted/menu/card_pages/routines.h"
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/prompt_screens/records.h"
 #include "lifted/menu/submenus/routines.h"

@@ -14,6 +14,7 @@
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/map_views/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"

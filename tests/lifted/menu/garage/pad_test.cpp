@@ -10,6 +10,7 @@
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/pads/routines.h"

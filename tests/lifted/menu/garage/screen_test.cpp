@@ -12,6 +12,7 @@
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/link_settings/routines.h"
 #include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/two_player_battle/routines.h"
 #include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/menu/widgets/routines.h"

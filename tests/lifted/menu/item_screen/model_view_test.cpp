@@ -9,6 +9,7 @@
 #include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/files/routines.h"

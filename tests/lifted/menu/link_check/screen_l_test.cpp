@@ -9,6 +9,7 @@
 
 #include "lifted/flow/boot/routines.h"
 #include "lifted/library/format/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
@@ -18,6 +19,7 @@
 #include "lifted/menu/link_settings/records.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/modes/routines.h"
 #include "lifted/menu/screen_widgets_test.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/versus.h"
 #include "lifted/menu/link_check/routines.h"
@@ -13,6 +14,7 @@
 #include "lifted/menu/link_pictures/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"

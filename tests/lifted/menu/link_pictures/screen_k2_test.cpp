@@ -15,6 +15,7 @@
 #include "lifted/menu/link_settings/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"

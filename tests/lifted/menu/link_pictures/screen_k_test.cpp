@@ -12,6 +12,7 @@
 #include "lifted/menu/link_pictures/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/network/comm/routines.h"

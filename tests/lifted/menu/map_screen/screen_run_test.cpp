@@ -17,6 +17,7 @@
 #include "lifted/menu/map_screen/records.h"
 #include "lifted/menu/map_screen/routines.h"
 #include "lifted/menu/map_views/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

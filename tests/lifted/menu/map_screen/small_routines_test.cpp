@@ -6,6 +6,7 @@
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/map_screen/records.h"
 #include "lifted/menu/map_screen/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"

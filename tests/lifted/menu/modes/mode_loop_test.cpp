@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lifted/flow/boot/main_data.h"
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/element_menus/routines.h"
 #include "lifted/menu/frame/routines.h"
@@ -12,6 +13,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/modes/records.h"
 #include "lifted/menu/modes/routines.h"
 #include "lifted/menu/prompt_screens/routines.h"

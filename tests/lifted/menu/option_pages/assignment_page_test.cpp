@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lifted/menu/card_pages/routines.h"
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/option_pages/routines.h"
 #include "lifted/menu/page_menus/routines.h"

@@ -9,6 +9,7 @@
 #include "lifted/menu/option_pages/routines.h"
 #include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/submenus/records.h"
+#include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/textures/records.h"

@@ -1,6 +1,7 @@
 // The options page's frame: levels, on/off options, the cursor, the opening and the closing.
 #include <vector>
 
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/option_pages/routines.h"
 #include "lifted/menu/page_menus/routines.h"

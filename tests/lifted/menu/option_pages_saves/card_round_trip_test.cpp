@@ -8,6 +8,7 @@
 
 #include "lifted/flow/memory/save_image.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/option_pages/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"

@@ -2,6 +2,7 @@
 // timings, the face buttons' single events, the chosen port, pads that are not ready and resets.
 #include <vector>
 
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/page_menus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/pad.h"

@@ -2,6 +2,7 @@
 // with their sounds, the closing that ends in a page switch or a leave, and the labels it draws.
 #include <vector>
 
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/page_menus/routines.h"

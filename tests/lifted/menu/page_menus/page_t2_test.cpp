@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/list_overlays/records.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/page_menus/routines.h"

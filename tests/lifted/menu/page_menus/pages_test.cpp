@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "lifted/hud/markers/routines.h"
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"

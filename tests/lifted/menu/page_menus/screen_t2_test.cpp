@@ -3,6 +3,7 @@
 // back that leaves the screen once every row has closed.
 #include <vector>
 
+#include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/page_menus/routines.h"
 #include "lifted/menu/submenus/routines.h"

@@ -8,6 +8,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/stat_sheet/records.h"
 #include "lifted/menu/stat_sheet/routines.h"
 #include "lifted/menu/text/part_records.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"

@@ -12,6 +12,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/modes/records.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"

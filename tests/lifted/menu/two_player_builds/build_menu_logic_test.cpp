@@ -19,6 +19,7 @@
 #include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/option_pages/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"

@@ -4,12 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "lifted/hud/loading_screens/routines.h"
 #include "lifted/hud/message_box/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/row_list/routines.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
