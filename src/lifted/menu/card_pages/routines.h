@@ -1,4 +1,5 @@
-// Menu screen R: the page machine that runs inside the submenu, and its memory-card pages.
+// Menu screen R, the memory-card pages: the page machine that runs inside the submenu, and the
+// pages that show and pick a card's saves.
 #pragma once
 
 #include "lifted/kit/kit.h"

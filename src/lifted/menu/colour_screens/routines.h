@@ -1,4 +1,5 @@
-// Menu screen D.
+// Menu screen D, the colour screens: the two-choice prompt D1, screen D2's colour pages and its
+// ten-row menu with the machine's model, and the colour presets.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -1,4 +1,4 @@
-// Menu screen P: the detail screen.
+// Menu screen P, the item lists' detail screen.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -1,4 +1,5 @@
-// Menu screen N.
+// Menu screen N, the item screen: its entry and frame, and the model view, text view and stat panel
+// beside its list.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -1,4 +1,4 @@
-// Menu screen L.
+// Menu screen L, the link check: the versus link's option screen, checked with the other console.
 #pragma once
 
 #include "lifted/kit/kit.h"

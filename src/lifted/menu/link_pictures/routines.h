@@ -1,4 +1,5 @@
-// Menu screen K.
+// Menu screen K, the versus link's picture settings: its seven rows, and screen K2, the choice of
+// how to start the link.
 #pragma once
 
 #include "lifted/kit/kit.h"

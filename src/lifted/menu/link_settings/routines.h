@@ -1,4 +1,5 @@
-// Menu screens G.
+// Menu screens G, the versus link settings: the link's settings screen G1 and the machine entry
+// screen G2.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -1,4 +1,5 @@
-// The screen routines that several menu screens share.
+// The machine model views that several menu screens share, and their other shared screen
+// routines: the slide-in panels, the corner sprite, the shared loader and the work-area set-ups.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -1,5 +1,5 @@
-// The second part of menu screen F: its entry, final and quit routines, the approach motion of its
-// view and the lay-outs of its work area.
+// Menu screen F, the map of locations, second part: its entry, final and quit routines, the
+// approach motion of its view and the lay-outs of its work area.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -1,4 +1,5 @@
-// The first part of menu screen F: the spot screen's records, loads, queries and model views.
+// Menu screen F, the map of locations, first part: the spot screen's records, loads, queries and
+// model views.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -1,5 +1,5 @@
-// Menu screen S: the options and assignment pages of the submenu, the memory-card screens, and
-// the contents of the submenu's card panels.
+// Menu screen S, the options pages: the options and assignment pages of the submenu, the
+// memory-card screens, and the contents of the submenu's card panels.
 #pragma once
 
 #include "lifted/flow/memory/save_image.h"

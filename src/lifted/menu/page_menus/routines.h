@@ -1,4 +1,5 @@
-// Menu screen T.
+// Menu screens T1 and T2, run from page tables: T1's three option pages and T2's browser over the
+// tree of a list file.
 #pragma once
 
 #include "lifted/kit/kit.h"

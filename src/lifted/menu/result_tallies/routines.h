@@ -1,4 +1,4 @@
-// Menu screens H.
+// The two sides' result tallies that the two-player screens show, cleared as the menus start.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -1,4 +1,5 @@
-// Menu screens H.
+// Menu screens H, the two-player battle: its set-up screen H1 and the hub over the player's three
+// machine entries, H2.
 #pragma once
 
 #include "lifted/kit/kit.h"

@@ -1,4 +1,4 @@
-// Menu screen I.
+// Menu screen I, the two-player build menu: the two players' menu and the build menu behind it.
 #pragma once
 
 #include "lifted/kit/kit.h"
