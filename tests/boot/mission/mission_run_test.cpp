@@ -8,9 +8,10 @@
 #include <utility>
 
 #include "boot/mission/mission_run.h"
-#include "lifted/effects/records/records.h"
+#include "lifted/effects/pool/records.h"
 #include "lifted/hud/markers/records.h"
 #include "lifted/hud/message_box/records.h"
+#include "lifted/hud/radar/records.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/machine/weapons/records.h"
 #include "lifted/mission/runtime/routines.h"

@@ -1,8 +1,8 @@
 // The drifting tasks: a velocity scaled by a factor each frame and pushed by fixed increments,
 // the spin of the kind and an alpha that fades over the life; and the drifting flip-book particle,
 // whose speed is reset each frame before two fixed pushes bend it.
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

@@ -2,7 +2,7 @@
 // tracks a target, turning its yaw toward the lead point and firing every fifteenth count, and ends
 // on a contact, a hit or at the end of its life with its end effect.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

@@ -1,8 +1,8 @@
 // The gathering tasks: set out along their rotation by the travel of their whole life and turned
 // about, they close in on an anchor point by steps that grow each frame while their alpha climbs.
 // One chases the anchor from a position of its own; the other keeps an offset from it.
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

@@ -1,6 +1,6 @@
 // The small steps that the task types and the effect code share: the spawn variant, lifetimes held
 // up, the scale factor, the spin of a kind, the hit report, the type names and the child task.
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

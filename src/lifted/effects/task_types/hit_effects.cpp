@@ -1,6 +1,6 @@
 // The effects of a projectile's hit at its hit point: the large-target effect for a mission entity
 // of type 50 or 51, else the spark and the flash, turned as the task is.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"
 

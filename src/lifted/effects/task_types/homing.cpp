@@ -2,7 +2,7 @@
 // look for a task near it, or onto a task at once with a roll to settle the encounter; and their
 // rotation from the direction of flight.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

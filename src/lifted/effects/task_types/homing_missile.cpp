@@ -2,8 +2,8 @@
 // steers at its target after a delay, drags its trail, plays a sound that follows it and explodes
 // at the end of its life or when it hits.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

@@ -1,8 +1,8 @@
 // The children that a task spawns for one key of its spawn table, at its own place or, when it
 // sits on an object, at its place in the world; each attached to the object that the table's
 // caller names.
-#include "lifted/effects/records/routines.h"
-#include "lifted/effects/records/tasks.h"
+#include "lifted/effects/pool/routines.h"
+#include "lifted/effects/pool/tasks.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

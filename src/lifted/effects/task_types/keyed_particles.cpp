@@ -1,7 +1,7 @@
 // The keyed particle: launched along its rotation at a drawn speed with scattered angles, it moves
 // under lift, drag and thrust, flips through its models, faces its heading or spins, and takes its
 // scale and colour from up to four keys of its descriptor.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

@@ -2,7 +2,7 @@
 // fires a shot every fourth frame from its first shot frame on; hit, it ends, or bursts and fires
 // all its shots left at once.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

@@ -1,6 +1,6 @@
 // The link segment, which drifts and stretches toward its partner; the accelerating drift, pushed
 // off its course each frame; and the straight gather, which flies back along its turned angles.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

@@ -2,7 +2,7 @@
 // fires while the target stays near, goes back to its place when the target draws away, looks for
 // another when the target is done with, and ends on contact, on a hit or at the end of its life.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

@@ -1,7 +1,7 @@
 // A launcher's sub-shots: the effect words copied from its shooter's record, and one shot at a
 // time in a drawn direction with the best target that lies along it.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 

@@ -3,7 +3,7 @@
 // that a probe finds, or flies free and climbs.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/queries/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

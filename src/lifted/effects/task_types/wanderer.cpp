@@ -1,7 +1,7 @@
 // The wanderer: launched along its rotation while it grows, it then wanders by a pattern of
 // headings about its launch yaw with a drawn climb, between a least and a greatest speed, and ends
 // at the end of its life, on a hit or on touching anything but, for a while, its owner.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

@@ -1,6 +1,6 @@
 // The aimed shot: it flies along the velocity its launcher gave it while its model, scale and
 // colour follow its descriptor, and it ends with its linked task at its end or on a hit.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/system/vectors/routines.h"

@@ -1,7 +1,7 @@
 // The ballistic projectile: its velocity bends by fixed amounts every frame, it spins, carries
 // its companion, and bursts with its impact effect at the end of its life.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"

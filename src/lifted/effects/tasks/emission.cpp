@@ -1,6 +1,6 @@
 // A child left behind by an emitting task: a copy of how the parent looks at this moment, its
 // world matrix frozen into the child's own, tinted and fading to nothing.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/task.h"
 #include "lifted/sdk/vu0/routines.h"

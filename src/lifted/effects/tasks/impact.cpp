@@ -1,6 +1,6 @@
 // The end of a launched task's flight: its impact effects, and the kill of the task together with
 // the task linked to it.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 

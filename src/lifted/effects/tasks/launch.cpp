@@ -2,7 +2,7 @@
 // spread speed and in a spread direction about an aim point, for as long as their range or the
 // first obstacle on their way allows.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/kit/vu0.h"

@@ -3,7 +3,7 @@
 // The claiming shot moves as the mine does, and once it hovers claims up to two targets near it,
 // so that no other claiming shot takes them.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/soft_float/routines.h"

@@ -1,6 +1,6 @@
 // What the missile types share: their hit routine, their two endings, the task attached to a
 // missile, and the trail segments it leaves behind.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/memory/routines.h"

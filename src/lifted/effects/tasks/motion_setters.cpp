@@ -1,6 +1,6 @@
 // Small helpers of the task types: the default impact effect, acceleration along the flight, and
 // the spin rate.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/task.h"
 #include "lifted/system/vectors/routines.h"

@@ -1,6 +1,6 @@
 // The task pool: clearing it, finding and handing out free slots, and the requests and settings
 // that task types and effect code make on a task.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/records/game_mode.h"

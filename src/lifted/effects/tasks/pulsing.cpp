@@ -1,6 +1,6 @@
 // The pulsing projectile: it flies and spins like a launched task, and its companion rides on it
 // with a scale that pulses with the battle's frames; a hit spawns its impact effects.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/game_mode.h"

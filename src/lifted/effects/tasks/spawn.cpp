@@ -1,7 +1,7 @@
 // Spawning a task by its kind: the kind's descriptor fills the record, sets up its frame
 // animation, area effect and child emission, and its type's init routine does the rest. A
 // descriptor may ask for its spawn to be put off: a frozen placeholder stands in meanwhile.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/kit/vu0.h"

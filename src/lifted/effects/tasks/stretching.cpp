@@ -1,6 +1,6 @@
 // The stretching projectile: its drawn length grows with its flight up to a maximum, and after a
 // hit it shrinks away at the hit point; at the end of a flight without a hit it bursts.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/kit/vu0.h"

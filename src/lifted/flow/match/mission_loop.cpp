@@ -4,7 +4,7 @@
 #include "lifted/camera/views/routines.h"
 #include "lifted/collision/pass/routines.h"
 #include "lifted/effects/areas/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/match/input_log.h"
 #include "lifted/flow/match/routines.h"

@@ -9,7 +9,7 @@
 #include "lifted/flow/memory/work_areas.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/library/format/routines.h"
-#include "lifted/menu/screen_r/routines.h"
+#include "lifted/menu/card_pages/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/pilot/steps/routines.h"
 #include "lifted/records/camera.h"

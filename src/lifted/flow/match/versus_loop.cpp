@@ -3,7 +3,7 @@
 // after it.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/pass/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/boot/routines.h"

@@ -2,7 +2,7 @@
 // kind of ground, effects under its contact points, its part-motion records and periodic task, and
 // the effects of a jammed or hit machine.
 #include "lifted/effects/areas/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/machine/actions/routines.h"

@@ -2,13 +2,13 @@
 // lock-on search in the facing direction and the attack's effect at an arm point.
 
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/machine/actions/routines.h"
 #include "lifted/machine/movement/records.h"
 #include "lifted/machine/movement/routines.h"
 #include "lifted/machine/movement/tuning.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/render/animation/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/sound/routines.h"

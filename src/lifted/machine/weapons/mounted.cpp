@@ -1,7 +1,7 @@
 // The machine's mounted effects: task-drawn effects on mount points of its model that grow, fade
 // and flicker, spin in pairs, or emit further tasks, with the looks they take from the task kinds.
 #include "lifted/effects/tasks/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/machine/weapons/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/render/objects/routines.h"

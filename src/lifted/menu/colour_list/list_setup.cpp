@@ -3,10 +3,10 @@
 // pads' auto-repeat of Up and Down.
 #include "lifted/menu/colour_list/records.h"
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screen_d/routines.h"
 #include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"

@@ -3,7 +3,7 @@
 // parts then load one a frame while the shown record keeps the parts of the build shown before.
 #pragma once
 
-#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/machine_models/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/sound/routines.h"

@@ -4,6 +4,7 @@
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/task_steps.h"
+#include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/system/sound/routines.h"
 

@@ -3,7 +3,7 @@
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
-#include "lifted/menu/screens_e/records.h"
+#include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/widgets/routines.h"
 
 namespace lifted {

@@ -6,8 +6,8 @@
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_e/tree_fit.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/machine_models/tree_fit.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "lifted/system/files/routines.h"
 

@@ -1,16 +1,17 @@
 // The garage's task: three states that prepare its data, then the running screen, which builds its
 // widgets on a schedule of frames, answers the buttons and, 20 frames after the player leaves,
 // hands the menu back to the screen that opened the garage.
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/garage/records.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/task_steps.h"
-#include "lifted/menu/screen_d/routines.h"
-#include "lifted/menu/screen_i/routines.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_g/routines.h"
-#include "lifted/menu/screens_h/routines.h"
+#include "lifted/menu/link_settings/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/part_rules/routines.h"
+#include "lifted/menu/two_player_battle/routines.h"
+#include "lifted/menu/two_player_builds/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/system/files/routines.h"
 #include "lifted/system/sound/routines.h"

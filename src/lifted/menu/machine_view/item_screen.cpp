@@ -3,6 +3,7 @@
 
 #include "lifted/library/strings/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"

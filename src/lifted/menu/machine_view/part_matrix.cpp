@@ -1,12 +1,12 @@
 // The matrix of one node of one part of the machine in the view: stored in the view's record, or,
 // for the kinds that hang on another part, built for all the part's nodes from a marker point.
 
-#include "lifted/menu/element_screens/records.h"
 #include "lifted/menu/graphics/routines.h"
+#include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/machine_models/tree_fit.h"
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/machine_view/view_math.h"
-#include "lifted/menu/screens_e/routines.h"
-#include "lifted/menu/screens_e/tree_fit.h"
+#include "lifted/menu/prompt_screens/records.h"
 #include "lifted/records/common_data.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/objects/routines.h"

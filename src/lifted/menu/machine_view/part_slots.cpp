@@ -2,8 +2,9 @@
 // part's block as it was loaded, with a draw record for each group of each model.
 
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/screen_d/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/records/profile.h"
 #include "lifted/sdk/kernel/routines.h"
 

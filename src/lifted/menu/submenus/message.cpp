@@ -1,6 +1,7 @@
 // Paged messages: texts of one- and two-byte characters, '@' codes and '*' page breaks, revealed
 // a character at a time and turned page by page.
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/menu/submenus/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"

@@ -1,9 +1,9 @@
 // Whether a selection row holds a machine, with the warning that it does not: a sound and a
 // dialog with the warning text of the menus' text table.
-#include "lifted/menu/dialogs/choice_layout.h"
-#include "lifted/menu/dialogs/records.h"
-#include "lifted/menu/dialogs/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/shared_dialogs/choice_layout.h"
+#include "lifted/menu/shared_dialogs/records.h"
+#include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"

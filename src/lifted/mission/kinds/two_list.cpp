@@ -1,7 +1,7 @@
 // The kind that chooses from one of two action lists by how many entities are left, and the
 // actions of those lists: rushing, hovering, cruising and strafing about a point ahead of the
 // target, and dodging a task that comes at it.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/mission/kinds/routines.h"

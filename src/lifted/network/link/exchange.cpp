@@ -2,6 +2,7 @@
 // most one item, sends it to the peer (or, while listening, a search packet now and then), and
 // takes every packet the receive worker has queued.
 #include "lifted/flow/boot/routines.h"
+#include "lifted/library/stubs/routines.h"
 #include "lifted/library/support/routines.h"
 #include "lifted/network/link/routines.h"
 #include "lifted/sdk/gs/routines.h"

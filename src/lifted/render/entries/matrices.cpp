@@ -1,6 +1,6 @@
 // The screen matrix of each scene entry, built as its orientation mode says. The screen matrix's
 // slot is the builders' work matrix until it takes the product with the world-to-screen matrix.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/render/entries/routines.h"
 #include "lifted/render/objects/routines.h"

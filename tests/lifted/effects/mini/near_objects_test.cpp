@@ -2,13 +2,14 @@
 // and the scenery emitters near player 0.
 
 #include "lifted/effects/mini/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/hud/message_box/records.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/machine_view/routines.h"
+#include "lifted/menu/memory/routines.h"
 #include "lifted/mission/runtime/routines.h"
 #include "lifted/records/game_mode.h"
 #include "lifted/records/machine.h"

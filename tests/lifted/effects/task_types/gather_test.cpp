@@ -1,5 +1,5 @@
 // The gathering tasks: set out by the travel of their life, turned about, and stepping back.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/library/format/routines.h"

@@ -1,7 +1,7 @@
 // The motion steps: the stretched length, the drifting tasks and particles, the sub-shots and the
 // hit effects.
 #include "lifted/camera/fire_control/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

@@ -1,5 +1,5 @@
 // The link segment, the accelerating drift and the straight gather.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/render/objects/routines.h"

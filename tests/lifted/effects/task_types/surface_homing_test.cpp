@@ -1,7 +1,7 @@
 // The surface homing task: its launch, its guidance, its probe and its vertical motion.
 #include "lifted/camera/fire_control/routines.h"
 #include "lifted/collision/queries/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/records.h"

@@ -1,5 +1,5 @@
 // The wanderer: its launch, its growth, its wander by patterns, its draws and its end.
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/records.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"

@@ -1,7 +1,7 @@
 // The contact routines, the segment cast of launched tasks, and the small motion helpers.
 
 #include "lifted/collision/queries/routines.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/machine/actions/routines.h"

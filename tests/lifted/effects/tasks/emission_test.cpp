@@ -1,7 +1,7 @@
 // Children of an emitting task: what they copy, the matrix each attach mode freezes into them,
 // and their tint and fade.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "task_test.h"

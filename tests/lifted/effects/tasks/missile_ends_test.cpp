@@ -1,6 +1,6 @@
 // The missiles' endings, their attached task and their trail of segments.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/common_data.h"

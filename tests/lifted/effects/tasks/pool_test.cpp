@@ -1,7 +1,7 @@
 // The task pool: the ring search for free slots, a new task's defaults, kill requests and the
 // small setters.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/records/game_mode.h"

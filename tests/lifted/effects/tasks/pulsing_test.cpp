@@ -1,6 +1,6 @@
 // The pulsing projectile: its flight, its companion's pulsing scale, and its explosion.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/game_mode.h"

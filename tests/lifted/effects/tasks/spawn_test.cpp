@@ -1,6 +1,6 @@
 // Spawning by kind from made-up descriptors and a made-up type table, and from short specs.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/records/common_data.h"

@@ -1,6 +1,6 @@
 // The stretching projectile: its length in flight, its burst, and its collapse after a hit.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/tasks/records.h"
 #include "lifted/effects/tasks/routines.h"
 #include "task_test.h"

@@ -2,7 +2,7 @@
 // built on, stands in for the real one.
 #pragma once
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/records/task.h"
 #include "support/game/game_test.h"
 

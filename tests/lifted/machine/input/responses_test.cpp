@@ -2,11 +2,11 @@
 
 #include <deque>
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/library/format/routines.h"
 #include "lifted/machine/input/records.h"
 #include "lifted/machine/input/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/mission/behaviour/routines.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/task.h"

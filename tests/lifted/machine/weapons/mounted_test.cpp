@@ -3,7 +3,7 @@
 
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/library/format/routines.h"
-#include "lifted/machine/specification/routines.h"
+#include "lifted/machine/stats/routines.h"
 #include "lifted/records/common_data.h"
 #include "lifted/render/objects/routines.h"
 #include "weapons_test.h"

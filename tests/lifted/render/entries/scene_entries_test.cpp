@@ -1,7 +1,7 @@
 // The scene entries' screen matrices, chosen by orientation mode and checked against values worked
 // out on the host, and their sort by depth.
 
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/render/entries/routines.h"
 #include "lifted/render/host_matrices.h"

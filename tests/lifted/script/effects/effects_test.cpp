@@ -1,7 +1,7 @@
 // Visual effects, area effects and tasks from scripts.
 #include "lifted/effects/areas/routines.h"
-#include "lifted/effects/records/records.h"
-#include "lifted/effects/records/routines.h"
+#include "lifted/effects/pool/records.h"
+#include "lifted/effects/pool/routines.h"
 #include "lifted/effects/task_types/routines.h"
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/mission/objects/routines.h"
