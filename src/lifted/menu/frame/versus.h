@@ -6,6 +6,7 @@
 namespace lifted {
 
 struct MenuListParams;
+struct MenuSpriteParams;
 
 // The copies of the match settings that the link's set-up trades; the peer's replace them on
 // player 1's machine.
@@ -41,6 +42,10 @@ void StoreVersusBattleTime(u8 setting);
 
 // The picture's arrows and their cursors, shown while the player picks the picture.
 void ShowPictureArrows(bool shown);
+
+// Creates the arrows and their cursors, muted; only a picture of the player's choice (the kept
+// setting 0) has them, so for any other they are closed at once.
+void CreatePictureArrows(Ptr<MenuSpriteParams> arrows, Ptr<MenuSpriteParams> cursors);
 
 // A three-way setting's list below its row: three boxes from x 224, 84 apart, 32 high.
 void FillSettingList(Ptr<MenuListParams> list, F32 top, i32 slot, u8 group);

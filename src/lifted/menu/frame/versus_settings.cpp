@@ -4,6 +4,7 @@
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
+#include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 
 namespace lifted {
@@ -36,6 +37,16 @@ void ShowPictureArrows(bool shown) {
     CloseMenuCursor(kLeftCursor);
     CloseMenuCursor(kRightCursor);
   }
+}
+
+void CreatePictureArrows(Ptr<MenuSpriteParams> arrows, Ptr<MenuSpriteParams> cursors) {
+  CreateMenuSprite(arrows + 0);
+  CreateMenuSprite(arrows + 1);
+  CreateMenuCursor(cursors + 0);
+  CreateMenuCursor(cursors + 1);
+  if (MenuLinkUnk468639 != 0) ShowPictureArrows(false);
+  DisableMenuCursorInput(kLeftCursor);
+  DisableMenuCursorInput(kRightCursor);
 }
 
 void FillSettingList(Ptr<MenuListParams> list, F32 top, i32 slot, u8 group) {

@@ -107,14 +107,7 @@ bool BuildItemWidgets(i32 item, i32 task) {
     case kItemIndexModeBoxes:
       for (i32 k = 0; k < 3; ++k) CreateMenuWindow(Work()->windows + (15 + k));
       for (i32 k = 0; k < 3; ++k) CreateMenuLabel(Work()->labels + (7 + k));
-      CreateMenuSprite(Work()->arrows + 0);
-      CreateMenuSprite(Work()->arrows + 1);
-      CreateMenuCursor(Work()->cursors + 0);
-      CreateMenuCursor(Work()->cursors + 1);
-      // The picture's arrows go at once while row 3 chooses the pictures by itself.
-      if (i8(MenuLinkUnk468639.Load()) != 0) ShowPictureArrows(false);
-      DisableMenuCursorInput(kLeftCursor);
-      DisableMenuCursorInput(kRightCursor);
+      CreatePictureArrows(Work()->arrows, Work()->cursors);
       break;
     case kItemChoiceBoxes:
       for (i32 k = 0; k < 3; ++k) CreateMenuWindow(Work()->windows + (18 + k));

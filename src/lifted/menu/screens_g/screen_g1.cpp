@@ -110,14 +110,7 @@ bool BuildStep(u32 step) {
     case kBuildPicture:
       CreateWindows(14, 3);
       CreateLabels(7, 3);
-      CreateMenuSprite(G1()->arrows + 0);
-      CreateMenuSprite(G1()->arrows + 1);
-      CreateMenuCursor(G1()->cursors + 0);
-      CreateMenuCursor(G1()->cursors + 1);
-      // Only a picture of the player's choice (the kept row-3 value 0) has arrows.
-      if (MenuLinkUnk468639 != 0) ShowPictureArrows(false);
-      DisableMenuCursorInput(kLeftCursor);
-      DisableMenuCursorInput(kRightCursor);
+      CreatePictureArrows(G1()->arrows, G1()->cursors);
       return true;
     case kBuildRow4Values:
       CreateWindows(17, 3);

@@ -126,14 +126,7 @@ bool RunGroupBody(u32 body, i32 task) {
     case kItem4Options:
       CreateWindows(15, 3);
       CreateLabels(8, 3);
-      CreateMenuSprite(H1()->arrows + 0);
-      CreateMenuSprite(H1()->arrows + 1);
-      CreateMenuCursor(H1()->cursors + 0);
-      CreateMenuCursor(H1()->cursors + 1);
-      // Only a picture of the player's choice (the kept row-4 option 0) has arrows.
-      if (MenuLinkUnk468639 != 0) ShowPictureArrows(false);
-      DisableMenuCursorInput(kLeftCursor);
-      DisableMenuCursorInput(kRightCursor);
+      CreatePictureArrows(H1()->arrows, H1()->cursors);
       return true;
     case kItem5Options:
       CreateWindows(18, 3);
