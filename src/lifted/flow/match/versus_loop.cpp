@@ -7,6 +7,7 @@
 #include "lifted/effects/tasks/routines.h"
 #include "lifted/flow/boot/main_data.h"
 #include "lifted/flow/boot/routines.h"
+#include "lifted/flow/match/channel_wait.h"
 #include "lifted/flow/match/input_log.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
@@ -52,12 +53,6 @@ constexpr i32 kBattleOver = 3;
 
 constexpr i8 kReplayRanOut = 5;
 constexpr u16 kEventBit3 = 0x8;
-
-void WaitForChannel(Ptr<hw::DmaChannel> channel, u32 loop_head) {
-  do {
-    LoopHead(loop_head);
-  } while (channel->Busy());
-}
 
 void Leave(u32 vif_wait, u32 gif_wait) {
   WaitForChannel(hw::Vif1Channel, vif_wait);

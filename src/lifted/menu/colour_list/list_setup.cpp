@@ -47,15 +47,8 @@ void FillLabels(i32 r) {
   for (i32 k = 0; k < kColourPresetRows; ++k) {
     LoopHead();
     const Ptr<MenuLabelParams> label = Block()->labels + k;
-    label->red = 210.0f;
-    label->green = 210.0f;
-    label->blue = 210.0f;
-    label->x = 24.0f;
-    label->y = y;
-    label->fade_in_frames = 10.0f;
-    label->slot_request = kFirstLabelSlot + k;
-    label->text = (MenuTexts3300 + (r + k))->text.As<u8>();
-    label->font = 1;
+    FillLabelBlock(
+        label, {24.0f, y, 10.0f, kFirstLabelSlot + k, (MenuTexts3300 + (r + k))->text.As<u8>(), 1});
     y = y + 28.0f;
   }
 }

@@ -1,31 +1,13 @@
-// The label and list blocks as the module's screens fill them: grey labels, and lists without gaps
-// whose cursor keeps to its group.
+// The list blocks as the module's screens fill them: lists without gaps whose cursor keeps to
+// its group.
 #pragma once
 
 #include "lifted/kit/kit.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/records.h"
 
 namespace lifted {
-
-struct LabelBlock {
-  F32 x, y, fade_in_frames;
-  i32 slot;
-  Ptr<u8> text;
-  i8 font;
-};
-
-inline void FillLabelBlock(Ptr<MenuLabelParams> label, const LabelBlock& at) {
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
-  label->x = at.x;
-  label->y = at.y;
-  label->fade_in_frames = at.fade_in_frames;
-  label->slot_request = at.slot;
-  label->text = at.text;
-  label->font = at.font;
-}
 
 struct ListBlock {
   F32 left, top, right, bottom, step;

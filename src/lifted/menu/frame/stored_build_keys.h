@@ -37,6 +37,17 @@ inline void MoveRowCursor(i32 step, i32 rows) {
   MenuCursorTable[0] = MenuUnk4685CC;
 }
 
+// After a switch the shown build takes over the new build's part words as far as they have
+// loaded: the first `loaded` of them, in rising order. The load's step count can stand above the
+// fourteen words of the buffer; the copy stops at them rather than run into the next build.
+inline void CopyLoadedParts(Ptr<i32> shown, Ptr<i32> part_buffer, i32 loaded) {
+  const i32 words = loaded < kStoredBuildParts ? loaded : kStoredBuildParts;
+  for (i32 n = 0; n < words; ++n) {
+    LoopHead();
+    shown[n] = part_buffer[n];
+  }
+}
+
 // The pad is off until the new build's parts are in; only R1 starts the set-up's step count again.
 inline void SwitchStoredBuild(i32 step, const StoredBuildSwitch& at) {
   const i8 shown = StoredBuildOwner()->class_file_row;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/menu/item_groups/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 
 namespace lifted::screen_q {
@@ -25,15 +26,7 @@ inline Ptr<u8> Text3300(i32 n) { return (MenuTexts3300 + n)->text.As<u8>(); }
 
 // The pages' labels: light grey, fading in over ten frames.
 inline void FillLabel(Ptr<MenuLabelParams> label, F32 x, F32 y, i32 slot, Ptr<u8> text, i8 font) {
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
-  label->x = x;
-  label->y = y;
-  label->fade_in_frames = 10.0f;
-  label->slot_request = slot;
-  label->text = text;
-  label->font = font;
+  FillLabelBlock(label, {x, y, 10.0f, slot, text, font});
 }
 
 }  // namespace lifted::screen_q

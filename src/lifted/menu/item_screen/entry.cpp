@@ -14,6 +14,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/machine_models/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/pads/routines.h"
@@ -269,15 +270,7 @@ void LayOutSpritesAndLists() {
 }
 
 void FillLabel(Ptr<MenuLabelParams> block, F32 x, F32 y, i32 slot, Ptr<char> text, i8 font) {
-  block->font = font;
-  block->x = x;
-  block->y = y;
-  block->fade_in_frames = 10.0f;
-  block->red = 210.0f;
-  block->green = 210.0f;
-  block->blue = 210.0f;
-  block->slot_request = slot;
-  block->text = text.As<u8>();
+  FillLabelBlock(block, {x, y, 10.0f, slot, text.As<u8>(), font});
 }
 
 void LayOutLabels() {

@@ -139,15 +139,7 @@ Ptr<u8> Text3302(i32 n) { return (MenuTexts3302 + n)->text.As<u8>(); }
 
 void FillLabel(i32 row, F32 x, F32 y, i32 slot, i32 text) {
   const Ptr<MenuLabelParams> label = ScreenLWorkPointer.Load()->labels + row;
-  label->font = 1;
-  label->y = y;
-  label->text = Text3300(text);
-  label->x = x;
-  label->slot_request = slot;
-  label->fade_in_frames = 10.0f;
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
+  FillLabelBlock(label, {x, y, 10.0f, slot, Text3300(text), 1});
 }
 
 // The rows' names, from record 9 of key 28 on; the choices of rows 6 and 7 from record 6 of key 4

@@ -14,6 +14,7 @@
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/shared_dialogs/window_places.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/network/link/routines.h"
 #include "lifted/records/menu.h"
@@ -131,27 +132,8 @@ inline constexpr u64 kConfirm = u64{kMenuCross} << 16;  // a new press
 
 void FillWindow(i32 k, F32 left, F32 top, F32 right, F32 bottom, i32 highlight, i32 slot) {
   const Ptr<MenuWindowParams> block = Page()->windows + k;
-  block->left = left;
-  block->top = top;
-  block->right = right;
-  block->bottom = bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = 5.0f;
-  block->colour[1] = 125.0f;
-  block->colour[2] = 150.0f;
-  block->alpha = 128.0f;
-  block->top_row_offset = F32::FromBits(0);
-  block->bottom_row_offset = F32::FromBits(0);
-  block->item_word = -1;
-  block->highlight_group = highlight;
-  block->slot_request = slot;
-  block->texture = 1;
-  block->cursor_entry = -1;
-  block->style = 0;
-  block->extra = 0xFF;
+  FillWindowBlock(block, {left, top, right, bottom, kWindowTeal, F32::FromBits(0), F32::FromBits(0),
+                          -1, highlight, slot, -1, 0});
 }
 
 inline constexpr i32 kTexts3300 = 512;
@@ -166,15 +148,7 @@ i32 SettingText(i32 first, i32 offset) {
 
 void FillLabel(i32 k, F32 x, F32 y, i32 text) {
   const Ptr<MenuLabelParams> label = Page()->labels + k;
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
-  label->fade_in_frames = 10.0f;
-  label->font = 1;
-  label->x = x;
-  label->y = y;
-  label->slot_request = 40 + k;
-  label->text = (MenuTexts3300 + text)->text.As<u8>();
+  FillLabelBlock(label, {x, y, 10.0f, 40 + k, (MenuTexts3300 + text)->text.As<u8>(), 1});
 }
 
 }  // namespace

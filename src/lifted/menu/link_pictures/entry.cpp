@@ -124,15 +124,7 @@ Ptr<u8> Text3300(i32 n) { return (MenuTexts3300 + n)->text.As<u8>(); }
 
 void FillLabel(i32 k, F32 x, F32 y, i32 text, i8 font) {
   const Ptr<MenuLabelParams> label = Work()->labels + k;
-  label->font = font;
-  label->text = Text3300(text);
-  label->x = x;
-  label->y = y;
-  label->slot_request = 0x28 + k;
-  label->fade_in_frames = 10.0f;
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
+  FillLabelBlock(label, {x, y, 10.0f, 0x28 + k, Text3300(text), font});
 }
 
 // The rows' names from the first record of key 28; the values of rows 3 and 4 and the panels'

@@ -5,6 +5,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/frame/versus.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/link_check/records.h"
@@ -49,7 +50,6 @@ inline constexpr i32 kIndexMode = 1, kChoice = 2, kPicture = 3, kClearedByRow0 =
 inline constexpr i32 kStartRow = 0, kPictureRow = 2, kIndexModeRow = 3, kChoiceRow = 4;
 inline constexpr i32 kScreenMRow = 5, kQuitRow = 6;
 
-inline constexpr i32 kLeftArrow = 0x50, kRightArrow = 0x51;
 inline constexpr i32 kLeftCursor = 0x19F, kRightCursor = 0x1A0;
 
 inline constexpr i32 kFirstPictureMission = 170;
@@ -70,20 +70,6 @@ Ptr<ScreenKWork> Work() { return MenuScreenKWork; }
 void ShowPicture() {
   Work()->picture = PackEntryAddress(ScreenKLPictures, MenuCursorTable[kPicture]);
   UploadMenuTextureB(Work()->picture, 0, 1, kPictureTexture, kPicturePalette);
-}
-
-void CloseArrows() {
-  HideMenuSprite(kLeftArrow);
-  HideMenuSprite(kRightArrow);
-  CloseMenuCursor(kLeftCursor);
-  CloseMenuCursor(kRightCursor);
-}
-
-void ReopenArrows() {
-  ShowMenuSprite(kLeftArrow);
-  ShowMenuSprite(kRightArrow);
-  ReopenMenuCursor(kLeftCursor);
-  ReopenMenuCursor(kRightCursor);
 }
 
 // On the second entry after the menu data were reset, the link's device is probed: the lowest of
@@ -122,14 +108,7 @@ bool BuildItemWidgets(i32 item, i32 task) {
     case kItemIndexModeBoxes:
       for (i32 k = 0; k < 3; ++k) CreateMenuWindow(Work()->windows + (15 + k));
       for (i32 k = 0; k < 3; ++k) CreateMenuLabel(Work()->labels + (7 + k));
-      CreateMenuSprite(Work()->arrows + 0);
-      CreateMenuSprite(Work()->arrows + 1);
-      CreateMenuCursor(Work()->cursors + 0);
-      CreateMenuCursor(Work()->cursors + 1);
-      // The picture's arrows go at once while row 3 chooses the pictures by itself.
-      if (i8(MenuLinkUnk468639.Load()) != 0) CloseArrows();
-      DisableMenuCursorInput(kLeftCursor);
-      DisableMenuCursorInput(kRightCursor);
+      CreatePictureArrows(Work()->arrows, Work()->cursors);
       break;
     case kItemChoiceBoxes:
       for (i32 k = 0; k < 3; ++k) CreateMenuWindow(Work()->windows + (18 + k));
@@ -172,15 +151,6 @@ bool BuildDueItem(i32 task) {
   return true;
 }
 
-void StoreBattleTime(u8 choice) {
-  switch (i8(choice)) {
-    case 0: Assemblies[0]->battle_timer = 7200; break;
-    case 1: Assemblies[0]->battle_timer = 18000; break;
-    case 2: Assemblies[0]->battle_timer = 0; break;
-    default: break;  // the time stays as it was
-  }
-}
-
 void BeginLeave() {
   MenuInputPhase = 0;
   MenuLeaveRequest = 1;
@@ -202,7 +172,7 @@ void StartWithSettings() {
   MenuLinkBattleTime = choice;
   MenuLinkUnk468639 = mode;
   MenuFrameReport = 1;
-  StoreBattleTime(choice);
+  StoreVersusBattleTime(choice);
   if (i8(MenuLinkUnk468639.Load()) == 1) {
     RandomSeed(u32(MenuFrameCounter.Load()));
     const i32 drawn = Rem(RandomNext(), kScreenKPictures);
@@ -341,11 +311,7 @@ void RowInput() {
       if (!Steers()) break;
       StepSetting(kIndexMode);
       // The picture's arrows are there only while the player chooses the picture.
-      if (MenuCursorTable[kIndexMode] != 0) {
-        CloseArrows();
-      } else {
-        ReopenArrows();
-      }
+      ShowPictureArrows(MenuCursorTable[kIndexMode] == 0);
       break;
     case kChoiceRow:
       if (Steers()) StepSetting(kChoice);
@@ -359,21 +325,8 @@ void RowInput() {
 void UpdateRowList(Ptr<ScreenKRowFlags> flags, Ptr<MenuListParams> block, F32 top, i32 id,
                    u8 group) {
   if (flags->now == 1 && flags->before == 0) {
-    block->left = 224.0f;
-    block->top = top;
-    block->right = 312.0f;
-    block->bottom = top + 32.0f;
-    block->step = 84.0f;
-    block->first_gap = -1.0f;
-    block->second_gap = -1.0f;
-    block->count = 3;
-    block->first_gap_index = -1;
-    block->second_gap_index = -1;
-    block->slot_request = id;
-    block->group = group;
-    block->layout = 0;
-    if (FindMenuList(id) > 0) DestroyMenuList(id);
-    CreateMenuList(block);
+    FillSettingList(block, top, id, group);
+    OpenSettingList(block, id);
   } else if (flags->now == 0 && flags->before == 1) {
     CloseMenuList(id);
   }

@@ -12,6 +12,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/network/comm/routines.h"
 #include "lifted/network/link/routines.h"
@@ -60,40 +61,13 @@ Ptr<ScreenK2Work> Work() { return MenuScreenK2Work; }
 void FillWindow(i32 k, F32 left, F32 top, F32 right, F32 bottom, i32 item, i32 highlight,
                 i32 follows, i8 style) {
   const Ptr<MenuWindowParams> block = Work()->windows + k;
-  block->left = left;
-  block->top = top;
-  block->right = right;
-  block->bottom = bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = 5.0f;
-  block->colour[1] = 125.0f;
-  block->colour[2] = 150.0f;
-  block->alpha = 128.0f;
-  block->top_row_offset = F32::FromBits(0);
-  block->bottom_row_offset = F32::FromBits(0);
-  block->item_word = item;
-  block->highlight_group = highlight;
-  block->slot_request = 15 + k;
-  block->texture = 1;
-  block->cursor_entry = follows;
-  block->style = style;
-  block->extra = 0xFF;
+  FillWindowBlock(block, {left, top, right, bottom, kWindowTeal, F32::FromBits(0), F32::FromBits(0),
+                          item, highlight, 15 + k, follows, style});
 }
 
 void FillLabel(i32 k, F32 y, i32 text) {
   const Ptr<MenuLabelParams> label = Work()->labels + k;
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
-  label->x = 24.0f;
-  label->y = y;
-  label->fade_in_frames = 10.0f;
-  label->slot_request = 40 + k;
-  label->text = (MenuTexts3300 + text)->text.As<u8>();
-  label->font = 1;
+  FillLabelBlock(label, {24.0f, y, 10.0f, 40 + k, (MenuTexts3300 + text)->text.As<u8>(), 1});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/frame/versus.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/link_settings/routines.h"
@@ -45,8 +46,6 @@ inline constexpr i32 kLeaveFrames = 20;
 inline constexpr u32 kInputFrame = 35;
 inline constexpr u32 kLastFrame = 100000;
 inline constexpr i32 kLinkLeft = 3;  // The menu's result once the player has left the link.
-inline constexpr i32 kLeftArrow = 80;
-inline constexpr i32 kRightArrow = 81;
 inline constexpr i32 kLeftCursor = 415;
 inline constexpr i32 kRightCursor = 416;
 inline constexpr i32 kRow3List = 411;
@@ -112,18 +111,7 @@ bool BuildStep(u32 step) {
     case kBuildPicture:
       CreateWindows(14, 3);
       CreateLabels(7, 3);
-      CreateMenuSprite(G1()->arrows + 0);
-      CreateMenuSprite(G1()->arrows + 1);
-      CreateMenuCursor(G1()->cursors + 0);
-      CreateMenuCursor(G1()->cursors + 1);
-      if (MenuLinkUnk468639 != 0) {  // A drawn picture takes no arrows.
-        HideMenuSprite(kLeftArrow);
-        HideMenuSprite(kRightArrow);
-        CloseMenuCursor(kLeftCursor);
-        CloseMenuCursor(kRightCursor);
-      }
-      DisableMenuCursorInput(kLeftCursor);
-      DisableMenuCursorInput(kRightCursor);
+      CreatePictureArrows(G1()->arrows, G1()->cursors);
       return true;
     case kBuildRow4Values:
       CreateWindows(17, 3);
@@ -149,15 +137,6 @@ bool BuildStep(u32 step) {
   }
 }
 
-void StoreBattleTime() {
-  switch (i8(MenuLinkBattleTime.Load())) {
-    case 0: Assemblies[0]->battle_timer = 7200; break;
-    case 1: Assemblies[0]->battle_timer = 18000; break;
-    case 2: Assemblies[0]->battle_timer = 0; break;
-    default: break;  // The time stays as it was.
-  }
-}
-
 // Rows 0 and 1 keep the settings for the next visit; row 0 also hands them to the match, with a
 // drawn picture when row 3 asks for one.
 void ConfirmSettings(i32 row) {
@@ -175,7 +154,7 @@ void ConfirmSettings(i32 row) {
   MenuFrameReport = 1;
   Assemblies[0]->unk70 = MenuLinkUnk468639;
   MenuUnk4685C4 = 0;
-  StoreBattleTime();
+  StoreVersusBattleTime(MenuLinkBattleTime);
   if (MenuLinkUnk468639 == 1) {
     RandomSeed(u32(MenuFrameCounter.Load()));
     const i32 n = Rem(RandomNext(), kScreenG1Pictures);
@@ -276,17 +255,7 @@ void TakeDirections() {
   }
   if (MenuCursorTable[0] == kRow3 && MenuDialogOpen == 0 && HeldAlone(MenuInputBlock[0]->held)) {
     StepValue(1, MenuInputBlock[0]->all);
-    if (MenuCursorTable[1] != 0) {
-      HideMenuSprite(kLeftArrow);
-      HideMenuSprite(kRightArrow);
-      CloseMenuCursor(kLeftCursor);
-      CloseMenuCursor(kRightCursor);
-    } else {
-      ShowMenuSprite(kLeftArrow);
-      ShowMenuSprite(kRightArrow);
-      ReopenMenuCursor(kLeftCursor);
-      ReopenMenuCursor(kRightCursor);
-    }
+    ShowPictureArrows(MenuCursorTable[1] == 0);
     return;
   }
   if (MenuCursorTable[0] == kRow4 && MenuDialogOpen == 0 && HeldAlone(MenuInputBlock[0]->held)) {
@@ -306,42 +275,21 @@ void TakeInput() {
   TakeDirections();
 }
 
-void FillSubList(Ptr<MenuListParams> list, F32 top, i32 slot, u8 group) {
-  list->left = 224.0f;
-  list->top = top;
-  list->right = 312.0f;
-  list->bottom = top + 32.0f;
-  list->step = 84.0f;
-  list->first_gap = -1.0f;
-  list->second_gap = -1.0f;
-  list->count = 3;
-  list->first_gap_index = -1;
-  list->second_gap_index = -1;
-  list->slot_request = slot;
-  list->group = group;
-  list->layout = 0;
-}
-
-void OpenSubList(Ptr<MenuListParams> list, i32 slot) {
-  if (FindMenuList(slot) > 0) DestroyMenuList(slot);  // One still closing goes at once.
-  CreateMenuList(list);
-}
-
 // The values of rows 3 and 4 come in a list of their own while the cursor is on the row.
 void ShowSubLists() {
   G1()->on_row3 = MenuCursorTable[0] == kRow3 ? 1 : 0;
   G1()->on_row4 = MenuCursorTable[0] == kRow4 ? 1 : 0;
   const u16 row3 = G1()->row_flags;
   if (row3 == 1) {
-    FillSubList(G1()->row3_list, 192.0f, kRow3List, 1);
-    OpenSubList(G1()->row3_list, kRow3List);
+    FillSettingList(G1()->row3_list, 192.0f, kRow3List, 1);
+    OpenSettingList(G1()->row3_list, kRow3List);
   } else if (row3 == 0x100) {
     CloseMenuList(kRow3List);
   }
   const u64 row4 = G1()->all_row_flags & 0xFFFF0000;
   if (row4 == 0x10000) {
-    FillSubList(G1()->row4_list, 228.0f, kRow4List, 2);
-    OpenSubList(G1()->row4_list, kRow4List);
+    FillSettingList(G1()->row4_list, 228.0f, kRow4List, 2);
+    OpenSettingList(G1()->row4_list, kRow4List);
   } else if (row4 == 0x1000000) {
     CloseMenuList(kRow4List);
   }

@@ -34,27 +34,12 @@ struct G1Window {
 
 void FillWindow(i32 k, const G1Window& window) {
   const Ptr<MenuWindowParams> block = ScreenG1RecordPointer.Load()->windows + k;
-  block->style = window.style;
-  block->left = window.left;
-  block->top = window.top;
-  block->right = window.right;
-  block->bottom = window.bottom;
-  block->item_word = window.item;
-  block->highlight_group = window.group;
-  block->slot_request = kFirstWindowSlot + k;
-  block->cursor_entry = window.cursor_entry;
-  block->colour[0] = window.second_colour ? F32(2.0f) : F32(5.0f);
-  block->colour[1] = window.second_colour ? F32(99.0f) : F32(125.0f);
-  block->colour[2] = window.second_colour ? F32(119.0f) : F32(150.0f);
-  block->top_row_offset = window.band_top;
-  block->bottom_row_offset = window.band_bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->alpha = 128.0f;
-  block->texture = 1;
-  block->extra = 0xFF;
+  FillWindowBlock(block, {window.left, window.top, window.right, window.bottom,
+                          BlockColour{window.second_colour ? F32(2.0f) : F32(5.0f),
+                                      window.second_colour ? F32(99.0f) : F32(125.0f),
+                                      window.second_colour ? F32(119.0f) : F32(150.0f)},
+                          window.band_top, window.band_bottom, window.item, window.group,
+                          kFirstWindowSlot + k, window.cursor_entry, window.style});
 }
 
 // The windows of the six rows, 36 apart with a gap before row 2, then the panels, the frame of the

@@ -3,6 +3,7 @@
 #include "lifted/library/strings/routines.h"
 #include "lifted/menu/profile_editor/keypad_layout.h"
 #include "lifted/menu/profile_editor/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
@@ -177,27 +178,8 @@ void LayOutKeypad(const KeypadLayout& layout) {
       const i32 n = 3 * r + c;
       const Ptr<MenuWindowParams> window =
           ScreenMWorkPointer.Load()->windows + (kFirstKeyWindow + n);
-      window->left = x;
-      window->top = y;
-      window->right = x + F32(32.0f);
-      window->bottom = y + layout.key_height;
-      window->left_cap_width = 16.0f;
-      window->right_cap_width = 16.0f;
-      window->opening_frames = 5.0f;
-      window->opening_factor = 50.0f;
-      window->colour[0] = 2.0f;
-      window->colour[1] = 99.0f;
-      window->colour[2] = 119.0f;
-      window->alpha = 128.0f;
-      window->top_row_offset = 0.0f;
-      window->bottom_row_offset = 0.0f;
-      window->item_word = n;
-      window->highlight_group = 0;
-      window->slot_request = kFirstKeyWindowSlot + n;
-      window->texture = 1;
-      window->cursor_entry = 1;
-      window->style = 1;
-      window->extra = 0xFF;
+      FillWindowBlock(window, {x, y, x + F32(32.0f), y + layout.key_height, kWindowDeepTeal, 0.0f,
+                               0.0f, n, 0, kFirstKeyWindowSlot + n, 1, 1});
       const Ptr<ScreenMLabel> label = ScreenMWorkPointer.Load()->labels + (kFirstKeyLabel + n);
       label->red = 210.0f;
       label->green = 210.0f;

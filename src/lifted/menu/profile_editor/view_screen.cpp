@@ -7,6 +7,7 @@
 #include "lifted/menu/machine_view/routines.h"
 #include "lifted/menu/profile_editor/guards.h"
 #include "lifted/menu/profile_editor/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 
@@ -37,27 +38,7 @@ Ptr<ScreenMViewWork> View() { return MenuWindowParamArea.Load().As<ScreenMViewWo
 
 void FillViewWindow(Ptr<MenuWindowParams> window, F32 left, F32 top, F32 right, F32 bottom,
                     i32 slot) {
-  window->left = left;
-  window->top = top;
-  window->right = right;
-  window->bottom = bottom;
-  window->left_cap_width = 16.0f;
-  window->right_cap_width = 16.0f;
-  window->opening_frames = 5.0f;
-  window->opening_factor = 50.0f;
-  window->colour[0] = 5.0f;
-  window->colour[1] = 125.0f;
-  window->colour[2] = 150.0f;
-  window->alpha = 128.0f;
-  window->top_row_offset = 0.0f;
-  window->bottom_row_offset = 0.0f;
-  window->item_word = -1;
-  window->highlight_group = -1;
-  window->slot_request = slot;
-  window->texture = 1;
-  window->cursor_entry = -1;
-  window->style = 0;
-  window->extra = 0xFF;
+  FillWindowBlock(window, {left, top, right, bottom, kWindowTeal, 0.0f, 0.0f, -1, -1, slot, -1, 0});
 }
 
 }  // namespace

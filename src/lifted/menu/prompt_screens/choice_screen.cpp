@@ -7,6 +7,7 @@
 #include "lifted/menu/prompt_screens/input.h"
 #include "lifted/menu/prompt_screens/routines.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
@@ -52,39 +53,12 @@ constexpr WindowBlock kWindows[4] = {
 };
 
 void FillWindow(Ptr<MenuWindowParams> block, const WindowBlock& w, F32 left) {
-  block->left = left;
-  block->top = w.top;
-  block->right = w.right;
-  block->bottom = w.bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = 5.0f;
-  block->colour[1] = 125.0f;
-  block->colour[2] = 150.0f;
-  block->alpha = 128.0f;
-  block->top_row_offset = 0.0f;
-  block->bottom_row_offset = 0.0f;
-  block->item_word = w.item;
-  block->highlight_group = w.highlight_group;
-  block->slot_request = w.slot;
-  block->texture = 1;
-  block->cursor_entry = w.cursor_entry;
-  block->style = static_cast<i8>(w.style);
-  block->extra = 0xFF;
+  FillWindowBlock(block, {left, w.top, w.right, w.bottom, kWindowTeal, 0.0f, 0.0f, w.item,
+                          w.highlight_group, w.slot, w.cursor_entry, static_cast<i8>(w.style)});
 }
 
 void FillLabel(Ptr<MenuLabelParams> label, F32 y, i32 slot, Ptr<u8> text) {
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
-  label->x = 24.0f;
-  label->y = y;
-  label->fade_in_frames = 10.0f;
-  label->slot_request = slot;
-  label->text = text;
-  label->font = 1;
+  FillLabelBlock(label, {24.0f, y, 10.0f, slot, text, 1});
 }
 
 }  // namespace

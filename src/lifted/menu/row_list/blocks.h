@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lifted/menu/row_list/records.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {
@@ -25,28 +26,11 @@ struct ScreenJWindow {
   i8 style;
 };
 
+// Every window of screen J is teal, with equal band offsets, so it is the common window block.
 inline void FillScreenJWindow(Ptr<MenuWindowParams> block, const ScreenJWindow& window) {
-  block->left = window.left;
-  block->top = window.top;
-  block->right = window.right;
-  block->bottom = window.bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = 5.0f;
-  block->colour[1] = 125.0f;
-  block->colour[2] = 150.0f;
-  block->alpha = 128.0f;
-  block->top_row_offset = window.band;
-  block->bottom_row_offset = window.band;
-  block->item_word = window.item;
-  block->highlight_group = window.group;
-  block->slot_request = window.slot;
-  block->texture = 1;
-  block->cursor_entry = window.cursor_entry;
-  block->style = window.style;
-  block->extra = 0xFF;
+  FillWindowBlock(block, {window.left, window.top, window.right, window.bottom, kWindowTeal,
+                          window.band, window.band, window.item, window.group, window.slot,
+                          window.cursor_entry, window.style});
 }
 
 // The title and the footer, which take no part in the highlight.
@@ -78,15 +62,7 @@ inline void FillScreenJList(Ptr<MenuListParams> list, F32 left, F32 top, F32 rig
 
 inline void FillScreenJLabel(Ptr<MenuLabelParams> block, F32 x, F32 y, i32 slot, Ptr<u8> text,
                              i8 font) {
-  block->red = 210.0f;
-  block->green = 210.0f;
-  block->blue = 210.0f;
-  block->x = x;
-  block->y = y;
-  block->fade_in_frames = 10.0f;
-  block->slot_request = slot;
-  block->text = text;
-  block->font = font;
+  FillLabelBlock(block, {x, y, 10.0f, slot, text, font});
 }
 
 inline void FillScreenJNumber(Ptr<ScreenJNumberParams> block, F32 x, F32 y, i32 slot, u32 value) {

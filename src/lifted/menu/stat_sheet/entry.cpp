@@ -7,6 +7,7 @@
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/stat_sheet/records.h"
 #include "lifted/menu/stat_sheet/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 
@@ -54,15 +55,7 @@ void FillPlainWindow(Ptr<MenuWindowParams> block, i32 slot) {
 }
 
 void FillLabel(Ptr<MenuLabelParams> label, F32 x, F32 y, i32 slot, Ptr<u8> text, i8 font) {
-  label->font = font;
-  label->y = y;
-  label->text = text;
-  label->x = x;
-  label->slot_request = slot;
-  label->fade_in_frames = 10.0f;
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
+  FillLabelBlock(label, {x, y, 10.0f, slot, text, font});
 }
 
 // Record `first + k` of table 3300 when `first` holds `key` and the record lies in the table. The

@@ -12,6 +12,7 @@
 #include "lifted/menu/stat_sheet/routines.h"
 #include "lifted/menu/text/part_records.h"
 #include "lifted/menu/text/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 
@@ -118,15 +119,7 @@ void FillTextPanel() {
 
 void FillLabel(i32 k, F32 x, F32 y, i32 id, Ptr<char> text) {
   const Ptr<MenuLabelParams> label = Sheet()->labels + k;
-  label->font = 0;
-  label->fade_in_frames = 10.0f;
-  label->slot_request = id;
-  label->y = y;
-  label->text = text.As<u8>();
-  label->x = x;
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
+  FillLabelBlock(label, {x, y, 10.0f, id, text.As<u8>(), 0});
 }
 
 Ptr<char> SheetText(i32 record) { return MenuTexts3300[record]->text; }

@@ -129,15 +129,7 @@ Ptr<u8> Text3300(i32 n) {
 
 void FillLabel(i32 k, F32 x, F32 y, i32 slot, i32 text, i8 font) {
   const Ptr<MenuLabelParams> label = H1()->labels + (k - 1);
-  label->x = x;
-  label->y = y;
-  label->fade_in_frames = 10.0f;
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
-  label->slot_request = slot;
-  label->font = font;
-  label->text = Text3300(text);
+  FillLabelBlock(label, {x, y, 10.0f, slot, Text3300(text), font});
 }
 
 // The rows' names (the second and third from records 18 and 19 on), the options of rows 4 and 5

@@ -6,6 +6,7 @@
 #include "lifted/library/format/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/frame/versus.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
@@ -46,8 +47,6 @@ constexpr i32 kHandOverFrames = 20;
 constexpr u32 kListFrame = 35;
 constexpr u32 kFrameCap = 99999;
 constexpr i32 kGroups = 11;
-constexpr i32 kLeftArrow = 80;
-constexpr i32 kRightArrow = 81;
 constexpr i32 kLeftCursor = 415;
 constexpr i32 kRightCursor = 416;
 constexpr i32 kItem4List = 411;
@@ -128,18 +127,7 @@ bool RunGroupBody(u32 body, i32 task) {
     case kItem4Options:
       CreateWindows(15, 3);
       CreateLabels(8, 3);
-      CreateMenuSprite(H1()->arrows + 0);
-      CreateMenuSprite(H1()->arrows + 1);
-      CreateMenuCursor(H1()->cursors + 0);
-      CreateMenuCursor(H1()->cursors + 1);
-      if (MenuLinkUnk468639 != 0) {  // Only a picture of the player's choice has arrows.
-        HideMenuSprite(kLeftArrow);
-        HideMenuSprite(kRightArrow);
-        CloseMenuCursor(kLeftCursor);
-        CloseMenuCursor(kRightCursor);
-      }
-      DisableMenuCursorInput(kLeftCursor);
-      DisableMenuCursorInput(kRightCursor);
+      CreatePictureArrows(H1()->arrows, H1()->cursors);
       return true;
     case kItem5Options:
       CreateWindows(18, 3);
@@ -191,15 +179,6 @@ bool MachinePasses(i32 p, i32 text) {
   return Table3302PanelB(assembly, parts, text, exemption, 100.0f, 540.0f) != -1;
 }
 
-void StoreBattleTime() {
-  switch (i8(MenuLinkBattleTime.Load())) {
-    case 0: Assemblies[0]->battle_timer = 7200; break;
-    case 1: Assemblies[0]->battle_timer = 18000; break;
-    case 2: Assemblies[0]->battle_timer = 0; break;
-    default: break;  // The time stays as it was.
-  }
-}
-
 // The battle's time and stage go into the first player's assembly; a drawn stage is kept as the
 // next visit's picture.
 void StartBattle() {
@@ -207,7 +186,7 @@ void StartBattle() {
   RequestWindowsClose(4, 4, kCloseWindow);
   MenuFrameReport = 1;
   MenuUnk4685C4 = 0;
-  StoreBattleTime();
+  StoreVersusBattleTime(MenuLinkBattleTime);
   if (i8(MenuLinkUnk468639.Load()) == kRandomPicture) {
     RandomSeed(u32(MenuFrameCounter.Load()));
     const i32 r = Rem(RandomNext(), kScreenH1Pictures);
@@ -314,17 +293,7 @@ void TakeItem4Row() {
   if (MenuDialogOpen != 0 || !SidewaysHeld()) return;
   const i32 step = Sideways();
   if (step != 0) StepOption(1, step);
-  if (MenuCursorTable[1] != 0) {
-    HideMenuSprite(kLeftArrow);
-    HideMenuSprite(kRightArrow);
-    CloseMenuCursor(kLeftCursor);
-    CloseMenuCursor(kRightCursor);
-  } else {
-    ShowMenuSprite(kLeftArrow);
-    ShowMenuSprite(kRightArrow);
-    ReopenMenuCursor(kLeftCursor);
-    ReopenMenuCursor(kRightCursor);
-  }
+  ShowPictureArrows(MenuCursorTable[1] == 0);
 }
 
 void TakeItem5Row() {
@@ -367,29 +336,12 @@ void TakeInput() {
   }
 }
 
-void FillOptionList(Ptr<MenuListParams> list, F32 top, i32 slot, u8 group) {
-  list->left = 224.0f;
-  list->top = top;
-  list->right = 312.0f;
-  list->bottom = top + 32.0f;
-  list->step = 84.0f;
-  list->first_gap = -1.0f;
-  list->second_gap = -1.0f;
-  list->count = kOptions;
-  list->first_gap_index = -1;
-  list->second_gap_index = -1;
-  list->slot_request = slot;
-  list->group = group;
-  list->layout = 0;
-}
-
 // The list opens as its row is highlighted and closes as the highlight leaves; one with its id
 // that is still closing goes at once.
 void ShowOptionList(u8 now, u8 before, Ptr<MenuListParams> list, F32 top, i32 slot, u8 group) {
   if (now == 1 && before == 0) {
-    FillOptionList(list, top, slot, group);
-    if (FindMenuList(slot) > 0) DestroyMenuList(slot);
-    CreateMenuList(list);
+    FillSettingList(list, top, slot, group);
+    OpenSettingList(list, slot);
   } else if (now == 0 && before == 1) {
     CloseMenuList(slot);
   }

@@ -73,13 +73,13 @@ constexpr i32 kRefuseSound = 1017;
 constexpr i32 kLoudest = 127;
 
 constexpr i32 kInputOff = 0;
-constexpr i32 kInputCancelOnly = 1;
+constexpr i32 kInputCrossOnly = 1;  // Only cross, the confirm button, passes.
 constexpr i32 kInputFull = 2;
 constexpr i32 kGoingOn = 1;
 constexpr i32 kGoingBack = 5;
 constexpr i32 kCloseFrames = 20;
 constexpr u32 kFrameCap = 99999;
-constexpr i32 kCancelOnlyFrame = 20;
+constexpr i32 kCrossOnlyFrame = 20;
 constexpr i32 kFullInputFrame = 45;
 constexpr i32 kFirstRowWindow = 16;
 
@@ -144,25 +144,20 @@ bool RunFirstLoad() {
   return true;
 }
 
-void CopyEntryCopyTo(Ptr<i32> to, i32 words) {
-  for (i32 n = 0; n < words; ++n) {
-    LoopHead();
-    to[n] = Work()->entry_copy[n];
-  }
-}
-
-// After a switch the shown entry takes over the new entry's parts as far as they have loaded.
+// After a switch the shown entry takes over the new entry's parts as far as they have loaded. The
+// game copied as many words as the step count, past the fourteen of the copy for a count above
+// them; the copy stops at fourteen.
 void RunSwitchLoad() {
   if (ScreenHReloading == 0) return;
   if (MenuLoadProgress < kClasses) {
     LoadSharedScreenTables(Work()->entry_copy, ScreenHFreeArea, 1, 0, 0, 0, 0, 0);
   }
   const i32 loaded = MenuLoadProgress;
-  if (loaded > 0) CopyEntryCopyTo(CurrentClassFileRow, loaded);
+  if (loaded > 0) CopyLoadedParts(CurrentClassFileRow, Work()->entry_copy, loaded);
   if (MenuLoadProgress != kClasses) return;
   MenuInputPhase = kInputFull;
   ScreenHReloading = 0;
-  CopyEntryCopyTo(CurrentClassFileRow, kEntryPartWords);
+  CopyLoadedParts(CurrentClassFileRow, Work()->entry_copy, kEntryPartWords);
   SetUpShownEntry(CurrentClassFileRow);
 }
 
@@ -187,7 +182,7 @@ void RunOpening() {
     Player()->glide_target = ScreenHModelViewStart[0];
     Player()->glide_step = ScreenHModelViewStart[1];
   }
-  if (Work()->frame_counter == kCancelOnlyFrame) MenuInputPhase = kInputCancelOnly;
+  if (Work()->frame_counter == kCrossOnlyFrame) MenuInputPhase = kInputCrossOnly;
   if (Work()->frame_counter == kFullInputFrame && MenuLeaveRequest == 0) {
     MenuInputPhase = kInputFull;
   }

@@ -154,13 +154,6 @@ bool RunSetUp() {
   return true;
 }
 
-void CopyPartBufferTo(Ptr<i32> build, i32 words) {
-  for (i32 n = 0; n < words; ++n) {
-    LoopHead();
-    build[n] = Work()->part_buffer[n];
-  }
-}
-
 // The load step of a slot: slot 4 with the player's own texture places, 5 to 8 with no image.
 void LoadPartSlot(i32 step) {
   const bool first_player = ScreenIPreviewPlayer == 0;
@@ -186,12 +179,11 @@ void RunPartLoad() {
   const i32 step = MenuLoadProgress;
   if (step < kBuildParts) LoadPartSlot(step);
   const i32 loaded = MenuLoadProgress;
-  if (loaded > 0)
-    CopyPartBufferTo(CurrentClassFileRow, loaded < kBuildParts ? loaded : kBuildParts);
+  if (loaded > 0) CopyLoadedParts(CurrentClassFileRow, Work()->part_buffer, loaded);
   if (MenuLoadProgress != kBuildParts) return;
   MenuInputPhase = kInputOpen;
   PartLoadActive = 0;
-  CopyPartBufferTo(CurrentClassFileRow, kBuildParts);
+  CopyLoadedParts(CurrentClassFileRow, Work()->part_buffer, kBuildParts);
   SetUpShownBuild(CurrentClassFileRow);
 }
 

@@ -78,15 +78,7 @@ void FillWindowsAndList() {
 
 void FillLabel(i32 j, F32 x, F32 y, i32 slot, i32 text, u8 font) {
   const Ptr<MenuLabelParams> label = Work()->labels + j;
-  label->font = i8(font);
-  label->y = y;
-  label->text = Text3300(text);
-  label->x = x;
-  label->slot_request = slot;
-  label->fade_in_frames = 10.0f;
-  label->red = 210.0f;
-  label->green = 210.0f;
-  label->blue = 210.0f;
+  FillLabelBlock(label, {x, y, 10.0f, slot, Text3300(text), i8(font)});
 }
 
 void FillTextBox(Ptr<ScreenITextBoxParams> box, i32 slot, F32 x, Ptr<u8> text) {

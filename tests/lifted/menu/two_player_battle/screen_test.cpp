@@ -258,6 +258,24 @@ TEST_F(ScreenH2, R1SwitchesToTheNextEntryAndItsPartsComeInOneAFrame) {
   EXPECT_EQ(loads.size(), 3u);
 }
 
+// A step count above the fourteen parts, as another load may leave it, copies no more than the
+// fourteen: the word after them and the next entry keep theirs.
+TEST_F(ScreenH2, ASwitchLoadCopiesNoMoreThanTheFourteenParts) {
+  Stub(LoadSharedScreenTables, [](Ptr<i32>, Ptr<u8>, i32, i32, i32, u32, i32, i32) {
+    MenuLoadProgress = 20;
+    return 0;
+  });
+  PlayerData[0]->class_file_row = 2;
+  OpenReady();
+  PlayerData[0]->class_file_rows[0][14] = 555;
+  Frame(kR1);
+  Frame();
+  EXPECT_EQ(PlayerData[0]->class_file_rows[0][13], 13);
+  EXPECT_EQ(PlayerData[0]->class_file_rows[0][14], 555);
+  EXPECT_EQ(PlayerData[0]->class_file_rows[1][0], 100);
+  EXPECT_EQ(ScreenHReloading, 1);
+}
+
 // L1 steps back and keeps the step count; an index outside the three steps by the same rules.
 TEST_F(ScreenH2, L1SwitchesToThePreviousEntry) {
   for (const auto [from, to] : {std::pair{0, 2}, std::pair{5, 4}}) {
