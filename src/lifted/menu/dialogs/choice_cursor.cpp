@@ -14,7 +14,7 @@ namespace {
 constexpr u32 kRight = 0x00200000, kLeft = 0x00800000;
 constexpr u32 kConfirm = 0x20000000, kCancel = 0x40000000;
 
-constexpr i32 kMoveSound = 1001, kSoundVolume = 127;
+constexpr i32 kSoundVolume = 127;
 constexpr u32 kOldestAge = 999999;
 constexpr u8 kAddScaledSource = 0x48;  // ALPHA: (source - 0) * source alpha + destination
 
@@ -122,10 +122,10 @@ void RunButtonPass(i32 button, F32 step) {
     if (cursor->age != 0) return;
   }
   if (Moved(kLeft)) {
-    PlaySoundEffect.From(0x1FF440, kMoveSound, kSoundVolume);
+    PlaySoundEffect.From(0x1FF440, kMenuCursorSound, kSoundVolume);
     ChooseFirst(ChoiceCursorPointer);
   } else if (Moved(kRight)) {
-    PlaySoundEffect.From(0x1FF4B4, kMoveSound, kSoundVolume);
+    PlaySoundEffect.From(0x1FF4B4, kMenuCursorSound, kSoundVolume);
     ChooseSecond(ChoiceCursorPointer);
   } else if (cursor->choice == button) {
     if (button == 0) {

@@ -23,7 +23,7 @@ constexpr i32 kBackdropSlot = 511;
 
 constexpr u32 kFramesUntilItDecides = 360;
 
-constexpr i32 kConfirmSound = 1002, kCancelSound = 1003, kSoundVolume = 127;
+constexpr i32 kSoundVolume = 127;
 
 struct Scheme {
   Colour title, body;
@@ -180,9 +180,9 @@ void ChoiceDialogFrame::Body(i32) {
       if (cursor) {
         // Only the first pad's confirm on the first choice sounds as a yes.
         if ((static_cast<u32>(MenuInputBlock[0]->all) & kConfirm) != 0 && DialogChoice == 0) {
-          PlaySoundEffect.From(0x1FCE44, kConfirmSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FCE44, kMenuConfirmSound, kSoundVolume);
         } else {
-          PlaySoundEffect.From(0x1FCE58, kCancelSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FCE58, kMenuCancelSound, kSoundVolume);
         }
       }
       CloseWidgets(0x1FCE6C, 0x1FCE74, 0x1FCE7C);
@@ -229,9 +229,9 @@ void BorderedChoiceDialogFrame::Body(i32) {
         const bool confirmed = ((first | second) & kConfirm) != 0;
         const bool cancelled = ((first | second) & kCancel) != 0;
         if (!confirmed || cancelled || DialogChoice != 0) {
-          PlaySoundEffect.From(0x1FD64C, kCancelSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FD64C, kMenuCancelSound, kSoundVolume);
         } else {
-          PlaySoundEffect.From(0x1FD62C, kConfirmSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FD62C, kMenuConfirmSound, kSoundVolume);
           dialog = ChoiceDialogPointer;
           if (dialog->report != 0) dialog->accepted = 1;
         }
@@ -294,13 +294,13 @@ void LongChoiceDialogUpdate::Body(i32) {
       if (HasCursor(DialogStyle)) {
         const u64 first = MenuInputBlock[0]->all;
         if ((first & kConfirm) == 0 && (MenuInputBlock[1]->all & kConfirm) == 0) {
-          PlaySoundEffect.From(0x1FDF48, kCancelSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FDF48, kMenuCancelSound, kSoundVolume);
         } else if ((first & kCancel) != 0 || (MenuInputBlock[1]->all & kCancel) != 0) {
-          PlaySoundEffect.From(0x1FDF48, kCancelSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FDF48, kMenuCancelSound, kSoundVolume);
         } else if (DialogChoice != 0) {
-          PlaySoundEffect.From(0x1FDF48, kCancelSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FDF48, kMenuCancelSound, kSoundVolume);
         } else {
-          PlaySoundEffect.From(0x1FDF38, kConfirmSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FDF38, kMenuConfirmSound, kSoundVolume);
         }
       }
       CloseWidgets(0x1FDF58, 0x1FDF60, 0x1FDF68);

@@ -149,20 +149,20 @@ void Menu2DScreenTask::Body(i32) {
     const u64 events = MenuInputBlock[0]->all;
     const Ptr<i32> cursor = MenuCursorTable + kCursorEntry;
     if (events & kFirstDecision) {
-      PlaySound(kConfirmSound);
+      PlaySound(kMenuConfirmSound);
       screen->decided = 1;
       MenuLeaveRequest = kFirstClosing;
       MenuInputPhase = 0;
     } else if (events & kSecondDecision) {
-      PlaySound(kCursorSound);
+      PlaySound(kMenuCursorSound);
       screen->decided = 1;
       MenuLeaveRequest = kSecondClosing;
       MenuInputPhase = 0;
     } else if (events & kCursorUp) {
-      PlaySound(kCursorSound);
+      PlaySound(kMenuCursorSound);
       *cursor = (*cursor - 1) & 1;
     } else if (events & kCursorDown) {
-      PlaySound(kCursorSound);
+      PlaySound(kMenuCursorSound);
       *cursor = (*cursor + 1) & 1;
     }
   }

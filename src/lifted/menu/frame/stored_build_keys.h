@@ -28,8 +28,8 @@ inline bool StoredBuildSwitchAllowed() {
 // Wraps round the rows: up wraps only below the first row and down only past the last, so a cursor
 // left outside the rows moves one row. The cursor goes to the windows' choice word too.
 inline void MoveRowCursor(i32 step, i32 rows) {
-  constexpr i32 kMoveSound = 1001, kLoudest = 127;
-  PlaySoundEffect(kMoveSound, kLoudest);
+  constexpr i32 kLoudest = 127;
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   i32 cursor = MenuUnk4685CC + step;
   if (step < 0 && cursor < 0) cursor = rows - 1;
   if (step > 0 && cursor >= rows) cursor = 0;

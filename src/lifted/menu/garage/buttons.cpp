@@ -10,12 +10,6 @@
 namespace lifted::garage {
 namespace {
 
-constexpr i32 kLeaveSound = 1003;
-constexpr i32 kPanelSound = 1004;
-constexpr i32 kPanelCloseSound = 1005;
-constexpr i32 kCursorSound = 1006;
-constexpr i32 kConfirmSound = 1009;
-constexpr i32 kNoticeSound = 1017;
 constexpr i32 kSoundParameter = 127;
 
 constexpr i32 kFirstRowWindow = 27, kLastRowWindow = 46, kTotalsWindow = 78;
@@ -71,7 +65,7 @@ void Confirm() {
     return;
   }
   const i32 noticed = CheckGarageCategoryRules();
-  Sound(noticed != 0 ? kNoticeSound : kConfirmSound);
+  Sound(noticed != 0 ? kMenuWarningSound : kMenuApplySound);
   const i32 slot = GarageCursorSlot;
   GarageWorkPointer.Load()->saved_slot_part = PartSlotTables[0][slot];
   if (slot == 1) {
@@ -125,7 +119,7 @@ void FillRowWindow(Ptr<MenuWindowParams> window, i32 row) {
 void StepInfoPanel() {
   switch (GarageInfoPanelState) {
     case 0:
-      Sound(kPanelSound);
+      Sound(kMenuPanelOpenSound);
       // A quick press waits until the last cycle's windows have gone.
       if (AnyWindowInRangeB(kTotalsWindow, kTotalsWindow) != 0) return;
       if (AnyWindowInRangeB(kFirstRowWindow, kLastRowWindow) != 0) return;
@@ -141,14 +135,14 @@ void StepInfoPanel() {
       GaragePanel3Create();
       return;
     case 1:
-      Sound(kPanelSound);
+      Sound(kMenuPanelOpenSound);
       RequestWindowsClose(kFirstRowWindow, kLastRowWindow, 0);
       GarageInfoPanelState = 2;
       GaragePanel6Create();
       GaragePanel7Create();
       return;
     case 2:
-      Sound(kPanelCloseSound);
+      Sound(kMenuPanelCloseSound);
       RequestWindowsClose(kTotalsWindow, kTotalsWindow, 0);
       GarageInfoPanelState = 0;
       return;
@@ -168,7 +162,7 @@ void PutSlotBack() {
 }
 
 void MoveCursor(i32 step) {
-  Sound(kCursorSound);
+  Sound(kMenuSwitchSound);
   MenuInputPhase = 0;
   PutSlotBack();
   i32 slot = GarageCursorSlot + step;
@@ -197,7 +191,7 @@ bool MayBrowse(i32 slot) {
 i32 SavedPartner(i32 saved) { return saved < kLinkedLimit ? saved : kEmptySlot; }
 
 void BrowseParts(i32 step) {
-  Sound(kCursorSound);
+  Sound(kMenuSwitchSound);
   const i32 slot = GarageCursorSlot;
   MenuInputPhase = 0;
   if (!MayBrowse(slot)) return;
@@ -246,7 +240,7 @@ void RunButtonChain() {
 void RunLeaveRequest() {
   if (MenuInputPhase == 0) return;
   if ((Input() & (kConfirm | kBack)) != kBack) return;
-  Sound(kLeaveSound);
+  Sound(kMenuCancelSound);
   if (MenuDialogOpen != 0 && DialogStyle == 0) {
     GarageNoticeByte = 0;
     return;

@@ -24,7 +24,6 @@ constexpr i32 kFilledSlots = 8;                  // The slot fill looks at slots
 constexpr i32 kSlot4TypeA = 3, kSlot4TypeB = 4;  // Record 3's types that leave slot 4 empty.
 constexpr i32 kNoPartFile = 3790;
 
-constexpr i32 kNoticeSound = 1017;
 constexpr i32 kSoundParameter = 127;
 
 constexpr i32 kFrameCap = 999999;  // The frame counter stops one above.
@@ -213,7 +212,7 @@ void BuildScreen() {
   if (Frame() == 20) {
     const u8 flags = GarageWorkPointer.Load()->notice_flags;
     if (flags != 0) {
-      PlaySoundEffect(kNoticeSound, kSoundParameter);
+      PlaySoundEffect(kMenuWarningSound, kSoundParameter);
       ShowGarageMessageDialog(static_cast<i8>(GarageWorkPointer.Load()->notice_flags));
       MenuDialogOpen = 1;
       GarageWorkPointer.Load()->notice_flags = 0;

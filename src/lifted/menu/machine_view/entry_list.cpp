@@ -37,7 +37,7 @@ constexpr F32 kTopRow = 46.0f, kBottomRow = 370.0f, kRowPitch = 40.5f;
 constexpr i32 kFirstWindowFrame = 5, kSecondWindowFrame = 11;
 
 constexpr u64 kUp = 0x10, kDown = 0x40, kConfirm = 0x20000000, kCancel = 0x40000000;
-constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003, kVolume = 127;
+constexpr i32 kVolume = 127;
 constexpr u32 kCancelAfterFrames = 15;
 constexpr u8 kCloseFrames = 16;
 
@@ -109,7 +109,7 @@ bool MoveCursor(u64 buttons, bool jump) {
   const Ptr<MachineViewWork> work = Work();
   const i32 count = EntryListCount;
   if ((buttons & kUp) != 0) {
-    PlaySoundEffect(kMoveSound, kVolume);
+    PlaySoundEffect(kMenuCursorSound, kVolume);
     const i32 c = work->cursor_entry;
     if (InUse(c - 1)) {
       work->cursor_entry = static_cast<i16>(c - 1);
@@ -126,7 +126,7 @@ bool MoveCursor(u64 buttons, bool jump) {
     }
   }
   if ((buttons & kDown) != 0) {
-    PlaySoundEffect(kMoveSound, kVolume);
+    PlaySoundEffect(kMenuCursorSound, kVolume);
     const i32 c = work->cursor_entry;
     if (InUse(c + 1)) {
       work->cursor_entry = static_cast<i16>(c + 1);
@@ -296,7 +296,7 @@ i32 EntryListUpdate::Body() {
     jump = MoveCursor(buttons, jump);
     // With an empty list there is no entry under the cursor to confirm.
     if ((buttons & kConfirm) != 0 && InUse(Work()->cursor_entry)) {
-      PlaySoundEffect(kConfirmSound, kVolume);
+      PlaySoundEffect(kMenuConfirmSound, kVolume);
       CloseAllWindows();
       const Ptr<MachineViewWork> work = Work();
       work->close_countdown = 1;
@@ -311,7 +311,7 @@ i32 EntryListUpdate::Body() {
     }
   }
   if (static_cast<u32>(Work()->frame_count) > kCancelAfterFrames && (buttons & kCancel) != 0) {
-    PlaySoundEffect(kCancelSound, kVolume);
+    PlaySoundEffect(kMenuCancelSound, kVolume);
     CloseAllWindows();
     const Ptr<MachineViewWork> work = Work();
     work->close_countdown = 1;

@@ -25,7 +25,6 @@ inline constexpr u64 kApplyBit = 0x20000000;
 inline constexpr u64 kUpBits = 0x100010, kDownBits = 0x400040;  // either half of the input
 inline constexpr u32 kConfirmAndBack = 0x60000000, kBackOnly = 0x40000000;
 inline constexpr u32 kUp = 0x10, kDown = 0x40;
-inline constexpr i32 kCursorSound = 1001, kApplySound = 1002, kBackSound = 1003;
 inline constexpr i32 kSoundParameter = 127;
 inline constexpr i32 kInputOpen = 2, kInputBackOnly = 1;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
@@ -55,7 +54,7 @@ void OpenPresetScreen() {
 // Row 0 brings back the colours the bank had on opening; row c the fifteen values of preset c in
 // all four groups. Then the bank's colours go to the GS.
 void ApplyPreset() {
-  PlaySoundEffect(kApplySound, kSoundParameter);
+  PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
   if (MenuUnk4685CC == 0) {
     CopyColourValues(CurrentColourBank()->working, CurrentColourBank()->backup);
   } else {
@@ -69,12 +68,12 @@ void TakePresetInput() {
   const u64 input = MenuInputBlock[0]->all;
   if (input & kApplyBit) return ApplyPreset();
   if (input & kUpBits) {
-    PlaySoundEffect(kCursorSound, kSoundParameter);
+    PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = MenuUnk4685CC - 1;
     if (MenuUnk4685CC < 0) MenuUnk4685CC = kColourPresetRows - 1;
     MenuCursorTable[0] = MenuUnk4685CC.Load();
   } else if (input & kDownBits) {
-    PlaySoundEffect(kCursorSound, kSoundParameter);
+    PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = MenuUnk4685CC + 1;
     if (MenuUnk4685CC > kColourPresetRows - 1) MenuUnk4685CC = 0;
     MenuCursorTable[0] = MenuUnk4685CC.Load();
@@ -109,7 +108,7 @@ void ColourPresetScreenTask::Body(i32) {
   if (MenuInputPhase == kInputOpen) TakePresetInput();
   const u32 input = static_cast<u32>(MenuInputBlock[0]->all.Load());
   if (MenuInputPhase != 0 && (input & kConfirmAndBack) == kBackOnly) {
-    PlaySoundEffect(kBackSound, kSoundParameter);
+    PlaySoundEffect(kMenuCancelSound, kSoundParameter);
     MenuInputPhase = 0;
     Work()->opening_stopped = 1;
     MenuLeaveRequest = kLeavingBack;

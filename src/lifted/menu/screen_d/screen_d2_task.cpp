@@ -36,8 +36,7 @@ namespace {
 inline constexpr u32 kConfirmBit = 0x20000000, kBackBit = 0x40000000;
 inline constexpr u32 kNextBankBit = 0x08000000, kPreviousBankBit = 0x04000000;
 inline constexpr u32 kUp = 0x10, kDown = 0x40;
-inline constexpr i32 kCursorSound = 1001, kConfirmSound = 1002, kBackSound = 1003;
-inline constexpr i32 kRefusalSound = 1017, kSoundParameter = 127;
+inline constexpr i32 kSoundParameter = 127;
 inline constexpr i32 kInputOpen = 2;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
 inline constexpr i32 kRows = ScreenD2Work::kRows;
@@ -137,13 +136,13 @@ void ConfirmIfItemHeld() {
     held = group[v] != 0;
   }
   if (held) {
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
     MenuInputPhase = 0;
     MenuLeaveRequest = kLeavingConfirmed;
   } else if (MenuDialogOpen == 0) {
     MenuDialogRoutine = nullptr;
     OpenChoiceDialog(Work()->dialog);
-    PlaySoundEffect(kRefusalSound, kSoundParameter);
+    PlaySoundEffect(kMenuWarningSound, kSoundParameter);
   }
 }
 
@@ -154,9 +153,9 @@ void ConfirmUnlessPanelCObjects() {
   if (Table3302PanelC(CurrentClassFileRow, MachineParts(), text, 124.0f, 516.0f) == 1) {
     MenuLeaveRequest = kLeavingConfirmed;
     MenuInputPhase = 0;
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
   } else {
-    PlaySoundEffect(kRefusalSound, kSoundParameter);
+    PlaySoundEffect(kMenuWarningSound, kSoundParameter);
   }
 }
 
@@ -168,7 +167,7 @@ void AskAfterPanelA() {
     return;
   }
   if (MenuInputLock == 1) return;
-  PlaySoundEffect(kRefusalSound, kSoundParameter);
+  PlaySoundEffect(kMenuWarningSound, kSoundParameter);
   const i32 record = FindTable3302Record(kQuestionKey);
   const Ptr<char> question = MenuTexts3302[record + 1]->text;
   Local<F32> x;
@@ -192,7 +191,7 @@ bool ConfirmRow(i32 task) {
     case kConfirmPanelCAgain: ConfirmUnlessPanelCObjects(); break;
     case kConfirmPanelA: AskAfterPanelA(); break;
     case kConfirmSubmenu:
-      PlaySoundEffect(kConfirmSound, kSoundParameter);
+      PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
       MenuLeaveRequest = kLeavingConfirmed;
       MenuUnk4685C4 = 7;
       MenuInputPhase = 0;
@@ -204,7 +203,7 @@ bool ConfirmRow(i32 task) {
 }
 
 void MoveCursor(i32 step) {
-  PlaySoundEffect(kCursorSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   i32 row = MenuUnk4685CC + step;
   if (row < 0) row = kRows - 1;
   if (row >= kRows) row = 0;
@@ -252,7 +251,7 @@ bool TakeMenuInput(i32 task) {
 
 // The next visit of the screen loads the machine again.
 void TakeBack() {
-  PlaySoundEffect(kBackSound, kSoundParameter);
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
   MenuInputPhase = 0;
   Work()->leaving = 1;
   MenuLeaveRequest = kLeavingBack;

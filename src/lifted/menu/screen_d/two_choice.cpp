@@ -26,7 +26,6 @@ namespace {
 
 inline constexpr u32 kUp = 0x10, kDown = 0x40;
 inline constexpr u64 kConfirmBit = 0x20000000, kBackBit = 0x40000000;
-inline constexpr i32 kCursorSound = 1001, kConfirmSound = 1002, kBackSound = 1003;
 inline constexpr i32 kSoundParameter = 127;
 inline constexpr i32 kInputOpen = 2;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
@@ -68,20 +67,20 @@ void FillPromptList() { FillListBlock(Work()->list, {12.0f, 52.0f, 200.0f, 84.0f
 void TakePromptInput() {
   const u64 input = MenuInputBlock[0]->all;
   if (input & kConfirmBit) {
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
     MenuLeaveRequest = kLeavingConfirmed;
     MenuInputPhase = 0;
   } else if (input & kBackBit) {
-    PlaySoundEffect(kBackSound, kSoundParameter);
+    PlaySoundEffect(kMenuCancelSound, kSoundParameter);
     MenuInputPhase = 0;
     MenuScreenStates->two_choice_shown = 0;
     MenuLeaveRequest = kLeavingBack;
   } else if (input & kUp) {
-    PlaySoundEffect(kCursorSound, kSoundParameter);
+    PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = MenuUnk4685CC - 1;
     if (MenuUnk4685CC < 0) MenuUnk4685CC = 1;
   } else if (input & kDown) {
-    PlaySoundEffect(kCursorSound, kSoundParameter);
+    PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = MenuUnk4685CC + 1;
     if (MenuUnk4685CC >= 2) MenuUnk4685CC = 0;
   }

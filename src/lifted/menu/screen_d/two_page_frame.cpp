@@ -22,8 +22,6 @@ namespace {
 
 inline constexpr u64 kConfirmBit = 0x20000000, kBackBit = 0x40000000, kSlotBit = 0x10000000;
 inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-inline constexpr i32 kCursorSound = 1001, kConfirmSound = 1002, kBackSound = 1003;
-inline constexpr i32 kStepSound = 1012, kDialogSound = 1017;
 inline constexpr i32 kSoundParameter = 127, kStepSoundParameter = 45;
 inline constexpr i32 kInputOpen = 2, kInputBackOnly = 1;
 inline constexpr i32 kLeavingBack = 5;
@@ -89,13 +87,13 @@ void OpenColourDialog(Fn<void(Ptr<ChoiceDialogArgs>)> open, Ptr<char> text) {
 // first), entry 5 asks whether to finish.
 void ConfirmPageA() {
   if (ColourSettings->part_cursor == kFinishEntry) {
-    PlaySoundEffect(kDialogSound, kSoundParameter);
+    PlaySoundEffect(kMenuWarningSound, kSoundParameter);
     const i32 record = FindTable3302Record(kDialogKey);
     OpenColourDialog(OpenChoiceDialog, MenuTexts3302[record]->text);
     MenuDialogRoutine = Fn<void()>(ApplyTableColourSetChoice.pc);
     return;
   }
-  PlaySoundEffect(kConfirmSound, kSoundParameter);
+  PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
   MenuInputPhase = 0;
   Work()->state = kStateToPageB;
   MenuFadeAllLists = 1;
@@ -125,7 +123,7 @@ void ClosePageB() {
 // Page B's confirm keeps the colours in the active entry and goes back to page A.
 void AcceptPageB() {
   if (Work()->state != kStatePageB) return;
-  PlaySoundEffect(kConfirmSound, kSoundParameter);
+  PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
   MenuInputPhase = 0;
   Work()->state = kStateToPageA;
   MenuFadeAllLists = 1;
@@ -139,7 +137,7 @@ void BackPageB() {
   if (Work()->state != kStatePageB) return;
   if (ColourValuesDiffer(Work()->saved_values, ColourSettings->values)) {
     MenuDialogOpen = 1;
-    PlaySoundEffect(kDialogSound, kSoundParameter);
+    PlaySoundEffect(kMenuWarningSound, kSoundParameter);
     const i32 record = FindTable3302Record(kDialogKey);
     OpenColourDialog(OpenBorderedChoiceDialog, MenuTexts3302[record + 1]->text);
     MenuDialogRoutine = Fn<void()>(DiscardColourEditChoice.pc);
@@ -153,14 +151,14 @@ void BackPageB() {
 }
 
 void StepColourSlot() {
-  PlaySoundEffect(kCursorSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   ColourSettings->colour_slot = ColourSettings->colour_slot + 1;
   if (ColourSettings->colour_slot >= kColourSlots) ColourSettings->colour_slot = 0;
 }
 
 // Up (-1) and Down (+1): page A's entry, which is also the part to edit; the component elsewhere.
 void MoveCursor(i32 step) {
-  PlaySoundEffect(kCursorSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   if (Work()->state == kStatePageA) {
     MenuUnk4685CC = MenuUnk4685CC + step;
     if (MenuUnk4685CC < 0) MenuUnk4685CC = kPageAEntries - 1;
@@ -183,7 +181,7 @@ void StepValue(i32 step) {
   const i32 value = i32(*Value(group));
   if (step < 0 ? value > 0 : value < kValueLimit) {
     *Value(group) = value + step;
-    PlaySoundEffect(kStepSound, kStepSoundParameter);
+    PlaySoundEffect(kMenuAdjustSound, kStepSoundParameter);
   }
   if (part != 0) return;
   for (i32 g = 1; g < kColourGroups; ++g) *Value(g) = i32(*Value(0));
@@ -292,7 +290,7 @@ void RebuildPageA() {
 // the prompt comes back with the option that led here.
 void TakeLeave() {
   if (MenuInputPhase != 0 && (MenuInputBlock[0]->all & kBackBit) != 0 && MenuDialogOpen == 0) {
-    PlaySoundEffect(kBackSound, kSoundParameter);
+    PlaySoundEffect(kMenuCancelSound, kSoundParameter);
     MenuInputPhase = 0;
     Work()->closing = 1;
     MenuLeaveRequest = kLeavingBack;

@@ -15,7 +15,6 @@ namespace {
 
 constexpr u16 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 constexpr u16 kConfirm = 0x2000, kBack = 0x4000;
-constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kBackSound = 1003, kMapMoveSound = 1023;
 constexpr i32 kChoices = 4;
 constexpr i32 kMapChoice = 1;
 constexpr i32 kItemChoice = 0;
@@ -39,7 +38,7 @@ bool AnyGroupOneItem() {
 
 // True: the choice was confirmed.
 bool ConfirmChoice(Ptr<MapLocation> location) {
-  PlaySoundEffect(kConfirmSound, kSoundParameter);
+  PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
   const i32 choice = MenuUnk4685CC;
   if (choice == kMapChoice) {
     SpotNav->model_view_flag = 1;
@@ -60,14 +59,14 @@ bool ConfirmChoice(Ptr<MapLocation> location) {
 }
 
 void MoveCursorUp() {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   MenuUnk4685CC = MenuUnk4685CC - 1;
   if (MenuUnk4685CC < 0) MenuUnk4685CC = kChoices - 1;
   SyncHighlightSelection();
 }
 
 void MoveCursorDown() {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   MenuUnk4685CC = MenuUnk4685CC + 1;
   if (MenuUnk4685CC >= kChoices) MenuUnk4685CC = 0;
   SyncHighlightSelection();
@@ -75,7 +74,7 @@ void MoveCursorDown() {
 
 void StartMove(Ptr<MapLocation> location, i32 direction, i32 place) {
   const i32 n = kNeighbourSlotsPerDirection * (direction - 1) + place;
-  PlaySoundEffect(kMapMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuMapMoveSound, kSoundParameter);
   MenuInputPhase = 0;
   SpotNav->slot_index = static_cast<i8>(place + 1);
   SpotNav->move_kind = static_cast<u8>(direction);
@@ -149,12 +148,12 @@ bool MapInput() {
       CurrentScreenF()->unk1405 = kAllDoneMessage;
       return false;
     }
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
     ConfirmStep(location);
     return true;
   }
   if (Pressed() & kBack) {
-    PlaySoundEffect(kBackSound, kSoundParameter);
+    PlaySoundEffect(kMenuCancelSound, kSoundParameter);
     MenuUnk4685CC = kMapChoice;
     SpotNav->model_view_flag = 0;
     RemoveModelViewB();

@@ -13,7 +13,6 @@ namespace lifted::screen_f {
 
 namespace {
 
-constexpr i32 kArrivalSound = 1024;
 constexpr i32 kTitleTextBox = 115;
 
 // Two positions count as equal on an axis when their integer parts are.
@@ -78,7 +77,7 @@ void StepAxis(Ptr<F32> view, Ptr<F32> target) {
 // destination that no location of rows 1 to 15 carries gives row and column -1, which would put
 // the screen before the table: the move then ends where it started.
 void Arrive() {
-  PlaySoundEffect(kArrivalSound, kSoundParameter);
+  PlaySoundEffect(kMenuTravelArrivalSound, kSoundParameter);
   MenuInputPhase = 2;
   SpotNav->slot_index = 0;
   SpotNav->move_kind = 0;

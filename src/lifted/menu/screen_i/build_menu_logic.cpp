@@ -82,7 +82,6 @@ constexpr i32 kFirstRowWindow = 16;
 constexpr i32 kGlideRisesBelow = 2;  // The model's x, truncated: above it the model glides down.
 
 constexpr i32 kLoudest = 127;
-constexpr i32 kAcceptSound = 1002, kCancelSound = 1003, kRefuseSound = 1017;
 
 constexpr i32 kGroup14 = 14, kGroup1 = 1;
 constexpr i32 kRequiredSlotsKey = 6;  // Of table 3302.
@@ -234,10 +233,10 @@ void RunTimeline() {
 void Accept() {
   MenuInputPhase = kInputOff;
   MenuLeaveRequest = kChosen;
-  PlaySoundEffect(kAcceptSound, kLoudest);
+  PlaySoundEffect(kMenuConfirmSound, kLoudest);
 }
 
-void Refuse() { PlaySoundEffect(kRefuseSound, kLoudest); }
+void Refuse() { PlaySoundEffect(kMenuWarningSound, kLoudest); }
 
 // Returns false when the table led out of the routine, which has then ended.
 bool CheckItem(i32 task, u32 check) {
@@ -266,7 +265,7 @@ bool CheckItem(i32 task, u32 check) {
           1) {
         MenuLeaveRequest = kChosen;
         MenuInputPhase = kInputOff;
-        PlaySoundEffect(kAcceptSound, kLoudest);
+        PlaySoundEffect(kMenuConfirmSound, kLoudest);
       } else {
         Refuse();
       }
@@ -274,7 +273,7 @@ bool CheckItem(i32 task, u32 check) {
     }
     case kNeedsFirstPartOrGroup1Item:
       if (Table3302PanelD(FirstPart(), 0) != 0 || AnyItemFlag(ItemFlagTable2, kGroup1)) {
-        PlaySoundEffect(kAcceptSound, kLoudest);
+        PlaySoundEffect(kMenuConfirmSound, kLoudest);
         MenuInputPhase = kInputOff;
         MenuLeaveRequest = kChosen;
       } else {
@@ -303,7 +302,7 @@ bool TakeInput(i32 task) {
 void TakeCancel() {
   if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
   if (MenuInputPhase == kInputOff || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kCancelSound, kLoudest);
+  PlaySoundEffect(kMenuCancelSound, kLoudest);
   MenuInputPhase = kInputOff;
   Work()->leaving = 1;
   MenuLeaveRequest = kCancelled;

@@ -52,7 +52,6 @@ constexpr u8 kBorderedQuestion = 3;
 
 constexpr i32 kCloseWindow = 1;
 constexpr i32 kLoudest = 127;
-constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kQuestionSound = 1017;
 
 constexpr i32 kScreenJLayout = 7, kBuildLayout = 1;  // MenuUnk4685C4
 constexpr i32 kScreenLayoutOnStart = 21;
@@ -143,7 +142,7 @@ bool BothMachinesPass() {
 
 void AskToLeave() {
   if (MenuDialogOpen != 0) return;
-  PlaySoundEffect(kQuestionSound, kLoudest);
+  PlaySoundEffect(kMenuWarningSound, kLoudest);
   const Ptr<char> text = MenuTexts3302[FindTable3302Record(kLeaveKey)]->text;
   Local<F32> x;
   CenteredTextX(text, x);
@@ -161,7 +160,7 @@ void AskToLeave() {
 
 void StartClosing() {
   RequestWindowsClose(15, 24, kCloseWindow);
-  PlaySoundEffect(kConfirmSound, kLoudest);
+  PlaySoundEffect(kMenuConfirmSound, kLoudest);
 }
 
 // Only the first pad takes the first player's build and only the second the second's; the
@@ -198,14 +197,14 @@ void Confirm(bool first_pad, i32 choice) {
 void MoveCursor() {
   const bool up = (MenuInputBlock[0]->all & kUp) != 0 || (MenuInputBlock[1]->all & kUp) != 0;
   if (up && MenuDialogOpen == 0) {
-    PlaySoundEffect(kMoveSound, kLoudest);
+    PlaySoundEffect(kMenuCursorSound, kLoudest);
     MenuCursorTable[0] = MenuCursorTable[0] - 1;
     if (MenuCursorTable[0] < 0) MenuCursorTable[0] = kChoices - 1;
     return;
   }
   const bool down = (MenuInputBlock[0]->all & kDown) != 0 || (MenuInputBlock[1]->all & kDown) != 0;
   if (!down || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kMoveSound, kLoudest);
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   MenuCursorTable[0] = MenuCursorTable[0] + 1;
   if (u32(MenuCursorTable[0].Load()) >= u32(kChoices)) MenuCursorTable[0] = 0;
 }

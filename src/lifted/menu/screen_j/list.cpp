@@ -131,21 +131,21 @@ void KeepChosenRow() {
 
 void TakeListInput() {
   if (Pressed(kScreenJConfirm)) {
-    PlaySoundEffect(1002, 127);
+    PlaySoundEffect(kMenuConfirmSound, 127);
     MenuLeaveRequest = kScreenJChosen;
     MenuInputPhase = 0;
     KeepChosenRow();
   } else if (Pressed(kScreenJCancel)) {
-    PlaySoundEffect(1003, 127);
+    PlaySoundEffect(kMenuCancelSound, 127);
     MenuInputPhase = 0;
     MenuLeaveRequest = kScreenJCancelled;
     MenuScreenStates->unk0F = 0;
   } else if (Pressed(kScreenJUp)) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     const i32 row = MenuUnk4685CC - 1;
     MenuUnk4685CC = row < 0 ? kScreenJRows - 1 : row;
   } else if (Pressed(kScreenJDown)) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     const i32 row = MenuUnk4685CC + 1;
     MenuUnk4685CC = row >= kScreenJRows ? 0 : row;
   }

@@ -82,19 +82,19 @@ void TakeEntryInput() {
       ((second & kScreenJConfirm) != 0 && (c == 0 || c == 2))) {
     if (c == 1) MenuSecondPadMode = 0;
     if (c == 2) MenuSecondPadMode = 2;
-    PlaySoundEffect(1002, 127);
+    PlaySoundEffect(kMenuConfirmSound, 127);
     MenuInputPhase = 0;
     MenuLeaveRequest = kScreenJChosen;
   } else if (((first | second) & kScreenJCancel) != 0) {
-    PlaySoundEffect(1003, 127);
+    PlaySoundEffect(kMenuCancelSound, 127);
     MenuInputPhase = 0;
     MenuScreenStates->unk0F = 0;
     MenuLeaveRequest = kScreenJCancelled;
   } else if (((first | second) & kScreenJUp) != 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuUnk4685CC = c - 1 < 0 ? kScreenJEntries - 1 : c - 1;
   } else if (((first | second) & kScreenJDown) != 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuUnk4685CC = c + 1 >= kScreenJEntries ? 0 : c + 1;
   }
   MenuCursorTable[1] = MenuUnk4685CC;

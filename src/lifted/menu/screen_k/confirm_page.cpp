@@ -241,7 +241,7 @@ void EndScreenKConfirmPage::Body(i32) {
 namespace {
 
 void AskToPlay() {
-  PlaySoundEffect(1017, 127);
+  PlaySoundEffect(kMenuWarningSound, 127);
   const i32 r = FindTable3302Record(12);
   const Ptr<char> text = (MenuTexts3302 + r)->text.As<char>();
   Local<F32> x;
@@ -322,7 +322,7 @@ void ScreenKConfirmPageUpdate::Body(i32) {
     if (input & kConfirm) {
       AskToPlay();
     } else if (input & (kUp | kDown)) {
-      PlaySoundEffect(1001, 127);
+      PlaySoundEffect(kMenuCursorSound, 127);
       MenuCursorTable[kChoiceWord] = ~MenuCursorTable[kChoiceWord] & 1;
     }
   }

@@ -183,7 +183,7 @@ void StoreBattleTime(u8 choice) {
 void BeginLeave() {
   MenuInputPhase = 0;
   MenuLeaveRequest = 1;
-  PlaySoundEffect(1002, 127);
+  PlaySoundEffect(kMenuConfirmSound, 127);
   RequestWindowsClose(15, 35, 1);
   RequestWindowsClose(66, 66, 1);
 }
@@ -224,7 +224,7 @@ void PlainStart() {
 // Row 6: whether to leave the link, the cursor on the second answer.
 void AskToQuit() {
   if (MenuDialogOpen != 0) return;
-  PlaySoundEffect(1017, 127);
+  PlaySoundEffect(kMenuWarningSound, 127);
   const i32 k = FindTable3302Record(13);
   MenuDialogRoutine = Fn<void()>(MenuScreenKLeaveDialogDone.pc);
   Local<LongChoiceDialogArgs> block;
@@ -272,13 +272,13 @@ bool Confirm(u64 input) {
 // Up before down, each round the seven rows; true where the cursor moved.
 bool MoveCursor(u64 input) {
   if ((input & kUp) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = MenuCursorTable[0] - 1;
     if (MenuCursorTable[0] < 0) MenuCursorTable[0] = kScreenKRows - 1;
     return true;
   }
   if ((input & kDown) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = MenuCursorTable[0] + 1;
     if (MenuCursorTable[0] >= kScreenKRows) MenuCursorTable[0] = 0;
     return true;
@@ -297,11 +297,11 @@ bool Steers() {
 void StepSetting(i32 word) {
   const u16 fired = MenuInputBlock[0]->repeat;
   if (fired & kRight) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[word] = MenuCursorTable[word] + 1;
     if (MenuCursorTable[word] >= 3) MenuCursorTable[word] = 0;
   } else if (fired & kLeft) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[word] = MenuCursorTable[word] - 1;
     if (MenuCursorTable[word] < 0) MenuCursorTable[word] = 2;
   }
@@ -312,12 +312,12 @@ void StepSetting(i32 word) {
 void SteerPicture(u64 input) {
   if (MenuCursorTable[kIndexMode] != 0 || !Steers()) return;
   if (input & kRight) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[kPicture] = MenuCursorTable[kPicture] + 1;
     if (MenuCursorTable[kPicture] >= kScreenKPictures) MenuCursorTable[kPicture] = 0;
     StepMenuSelector(1);
   } else if (input & kLeft) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[kPicture] = MenuCursorTable[kPicture] - 1;
     if (MenuCursorTable[kPicture] < 0) MenuCursorTable[kPicture] = kScreenKPictures - 1;
     StepMenuSelector(-1);

@@ -211,7 +211,7 @@ bool RunPendingAction(i32 task) {
 // Confirm checks the interface, that there is exactly one, and that the chosen row has an address
 // to call; then the link's start-up runs with frames of its own, and its result is the next action.
 void StartTheLink() {
-  PlaySoundEffect(1002, 127);
+  PlaySoundEffect(kMenuConfirmSound, 127);
   const Ptr<PlayerProfileRecord> profile = PlayerProfiles + 2;
   if (CommFindInterface(profile->link_choice) < 0) {
     OpenScreenKDialog(kNoInterfaceDialog);
@@ -239,14 +239,14 @@ void TakeInput() {
   if ((MenuInputBlock[0]->all & kConfirm) && MenuDialogOpen == 0) {
     StartTheLink();
   } else if ((MenuInputBlock[0]->all & kCancel) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuLeaveRequest = kBackToScreenK;
     MenuInputPhase = 0;
   } else if ((MenuInputBlock[0]->all & kUp) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[kRowWord] = (MenuCursorTable[kRowWord] - 1) & 1;
   } else if ((MenuInputBlock[0]->all & kDown) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[kRowWord] = (MenuCursorTable[kRowWord] + 1) & 1;
   }
 }

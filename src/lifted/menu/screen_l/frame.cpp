@@ -299,7 +299,7 @@ LeftAt ConfirmRow(Ptr<LinkMessage> question, i32 task) {
   Work()->idle_frames = 0;
   question->code = kConfirmMessage;
   question->argument = 0;
-  PlaySoundEffect(1002, 127);
+  PlaySoundEffect(kMenuConfirmSound, 127);
   const i32 row = MenuCursorTable[0];
   if (u32(row) >= u32(kScreenLRows)) return std::nullopt;
   const u32 place = ScreenLRowTable[row];
@@ -345,13 +345,13 @@ LeftAt ConfirmRow(Ptr<LinkMessage> question, i32 task) {
 i32 StepValue(i32 word, i32 values) {
   const u16 triggered = MenuInputBlock[0]->repeat;
   if (triggered & kRight) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     const i32 v = MenuCursorTable[word] + 1;
     MenuCursorTable[word] = v < values ? v : 0;
     return 1;
   }
   if (triggered & kLeft) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     const i32 v = MenuCursorTable[word] - 1;
     MenuCursorTable[word] = v >= 0 ? v : values - 1;
     return -1;
@@ -414,14 +414,14 @@ LeftAt RowInput(Ptr<LinkMessage> question, i32 task, bool& moved) {
   }
   if ((input & kConfirm) && MenuDialogOpen == 0) return ConfirmRow(question, task);
   if ((input & kUp) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = MenuCursorTable[0] - 1;
     if (MenuCursorTable[0] < 0) MenuCursorTable[0] = kScreenLRows - 1;
     moved = true;
     return std::nullopt;
   }
   if ((input & kDown) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = MenuCursorTable[0] + 1;
     if (MenuCursorTable[0] >= kScreenLRows) MenuCursorTable[0] = 0;
     moved = true;

@@ -32,7 +32,6 @@ constexpr i32 kClosedChanged = 1;
 constexpr i32 kClosedUnchanged = 2;
 
 constexpr i32 kChoiceInput = 2;
-constexpr i32 kMoveSound = 1001;
 constexpr i32 kSoundLevel = 127;
 
 // The input words: the pressed word above the repeat word. CROSS and CIRCLE are the menu's own
@@ -270,7 +269,7 @@ i32 ScreenMKeypadStep::Body(Ptr<char> text, i32 limit) {
   } else {
     for (const u64 direction : {kLeft, kRight, kUp, kDown}) {
       if ((input & direction) == 0) continue;
-      PlaySoundEffect(kMoveSound, kSoundLevel);
+      PlaySoundEffect(kMenuCursorSound, kSoundLevel);
       MenuCursorTable[kKeypadCursor] = MovedKey(MenuCursorTable[kKeypadCursor], direction);
       moved = true;
       break;

@@ -43,7 +43,6 @@ constexpr i32 kShortTextPage = 2;
 constexpr i32 kLeaveScreen = -1;
 constexpr i32 kHandOver = 5;
 
-constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003;
 constexpr i32 kSoundLevel = 127;
 
 constexpr u64 kCross = 0x20000000, kCircle = 0x40000000;
@@ -129,14 +128,14 @@ bool ConfirmOrCancel() {
   if (static_cast<i8>(MenuDialogOpen.Load()) != 0) return false;
   if (input & kCross) {
     if (MenuCursorTable[kRow] == kTextRow) {
-      PlaySoundEffect(kConfirmSound, kSoundLevel);
+      PlaySoundEffect(kMenuConfirmSound, kSoundLevel);
       Work()->outcome = kTextPage;
     } else if (MenuCursorTable[kRow] == kShortTextRow && MenuCursorTable[kShortTextRow] == 0) {
-      PlaySoundEffect(kConfirmSound, kSoundLevel);
+      PlaySoundEffect(kMenuConfirmSound, kSoundLevel);
       Work()->outcome = kShortTextPage;
     }
   } else {
-    PlaySoundEffect(kCancelSound, kSoundLevel);
+    PlaySoundEffect(kMenuCancelSound, kSoundLevel);
     Work()->outcome = kLeaveScreen;
   }
   const Ptr<ScreenMWork> work = Work();
@@ -153,7 +152,7 @@ bool MoveCursor() {
   const u64 input = MenuInputBlock[0]->all;
   const bool free = static_cast<i8>(MenuDialogOpen.Load()) == 0 && Work()->cursor_delay == 0;
   if (!free || (input & (kUp | kDown)) == 0) return false;
-  PlaySoundEffect(kMoveSound, kSoundLevel);
+  PlaySoundEffect(kMenuCursorSound, kSoundLevel);
   CloseMenuTextBox(kHelpBoxSlots + MenuCursorTable[kRow]);
   if (input & kUp) {
     i32 row = MenuCursorTable[kRow] - 1;
@@ -180,7 +179,7 @@ void ChangeValue() {
   const i32 row = MenuCursorTable[kRow];
   if (row >= 1 && row <= 3) {
     if (free && (MenuInputBlock[0]->all & (kLeft | kRight)) != 0) {
-      PlaySoundEffect(kMoveSound, kSoundLevel);
+      PlaySoundEffect(kMenuCursorSound, kSoundLevel);
       MenuCursorTable[row] = 1 - MenuCursorTable[row];
     }
     return;
@@ -189,12 +188,12 @@ void ChangeValue() {
   const u64 input = MenuInputBlock[0]->all;
   const Ptr<ScreenMWork> work = Work();
   if (input & kRight) {
-    PlaySoundEffect(kMoveSound, kSoundLevel);
+    PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     work->cursor = work->cursor + 1;
     if (work->cursor >= work->offered_items) work->cursor = 0;
     StepMenuSelector(1);
   } else if (input & kLeft) {
-    PlaySoundEffect(kMoveSound, kSoundLevel);
+    PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     work->cursor = work->cursor - 1;
     if (work->cursor < 0) work->cursor = work->offered_items - 1;
     StepMenuSelector(-1);

@@ -26,7 +26,6 @@ constexpr i32 kEditedAndChanged = 1;
 constexpr i32 kFirstPage = 0;
 constexpr i32 kHandOver = 5;
 
-constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003;
 constexpr i32 kSoundLevel = 127;
 
 constexpr u64 kUp = 0x10, kDown = 0x40, kRightPressed = 0x200000;
@@ -104,12 +103,12 @@ void Browse() {
   const u64 input = MenuInputBlock[0]->all;
   if ((static_cast<u32>(input) & (kCross | kCircle)) == 0) {
     if (input & kRightPressed) {
-      PlaySoundEffect(kMoveSound, kSoundLevel);
+      PlaySoundEffect(kMenuCursorSound, kSoundLevel);
       ScreenMOpenKeypad(Work()->header_text);
       return;
     }
     if ((input & (kUp | kDown)) == 0) return;
-    PlaySoundEffect(kMoveSound, kSoundLevel);
+    PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     if (input & kUp) {
       MenuCursorTable[kSelection] = MenuCursorTable[kSelection] - 1;
       if (MenuCursorTable[kSelection] < 0) MenuCursorTable[kSelection] = kScreenMTexts - 1;
@@ -121,11 +120,11 @@ void Browse() {
     return;
   }
   if (input & kCross) {
-    PlaySoundEffect(kConfirmSound, kSoundLevel);
+    PlaySoundEffect(kMenuConfirmSound, kSoundLevel);
     Work()->outcome = kFirstPage;
     Work()->page2_saved_cursor = MenuCursorTable[kSelection];
   } else {
-    PlaySoundEffect(kCancelSound, kSoundLevel);
+    PlaySoundEffect(kMenuCancelSound, kSoundLevel);
     Work()->outcome = kFirstPage;
   }
   if (Work()->handed_over == 0) {

@@ -27,7 +27,7 @@ constexpr i32 kKeypadRows = 5;
 constexpr i32 kLongestShortText = 10;
 constexpr i32 kFirstPage = 0;
 constexpr i32 kHandOver = 5;
-constexpr i32 kCloseSound = 1003, kSoundLevel = 127;
+constexpr i32 kSoundLevel = 127;
 
 // Window and list blocks, and labels numbered from the one before the set-up's first.
 constexpr i32 kTitleWindow = 0, kTextRowWindow = 26, kFirstKeyWindow = 28, kBarWindow = 44;
@@ -96,7 +96,7 @@ void ScreenMPage3::Body() {
   if (ScreenMKeypadStep(Work()->short_text, kLongestShortText) == 0) return;
   Work()->outcome = kFirstPage;
   if (Work()->handed_over != 0) return;
-  PlaySoundEffect(kCloseSound, kSoundLevel);
+  PlaySoundEffect(kMenuCancelSound, kSoundLevel);
   MenuInputPhase = 0;
   Work()->handed_over = 1;
   MenuLeaveRequest = kHandOver;

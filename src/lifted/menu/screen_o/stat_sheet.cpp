@@ -36,7 +36,6 @@ enum : u32 {
 
 constexpr i32 kBuildGroups = 5;
 constexpr u64 kBackButton = 0x40000000;
-constexpr i32 kCancelSound = 1003;
 constexpr i32 kLoudest = 127;
 constexpr i32 kLeaveBack = 5;
 constexpr i32 kExitFrames = 20;
@@ -103,7 +102,7 @@ bool Build(i32 task) {
 
 void TakeBackButton() {
   if ((MenuInputBlock[0]->all & kBackButton) == 0) return;
-  PlaySoundEffect(kCancelSound, kLoudest);
+  PlaySoundEffect(kMenuCancelSound, kLoudest);
   MenuInputPhase = 0;
   Sheet()->closing = 1;
   MenuLeaveRequest = kLeaveBack;

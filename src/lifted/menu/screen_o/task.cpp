@@ -49,10 +49,6 @@ constexpr u64 kConfirm = 0x20000000;
 constexpr u64 kCancel = 0x40000000;
 constexpr u64 kUp = 0x10;
 constexpr u64 kDown = 0x40;
-constexpr i32 kMoveSound = 1001;
-constexpr i32 kConfirmSound = 1002;
-constexpr i32 kCancelSound = 1003;
-constexpr i32 kEmptyGroupSound = 1017;
 constexpr i32 kLoudest = 127;
 constexpr i32 kEmptyGroupText = 3;  // Of table 3302.
 constexpr i32 kInputStarting = 1;
@@ -178,7 +174,7 @@ void ShowEmptyGroupDialog() {
   const Ptr<char> text = MenuTexts3302[index]->text;
   Local<F32> x;
   CenteredTextX(text, x);
-  PlaySoundEffect(kEmptyGroupSound, kLoudest);
+  PlaySoundEffect(kMenuWarningSound, kLoudest);
   constexpr ChoiceDialogPlaces kPlaces = {.outer = {100.0f, 180.0f, 540.0f, 268.0f},
                                           .inner = {108.0f, 188.0f, 532.0f, 260.0f},
                                           .title = {116.0f, 192.0f},
@@ -197,7 +193,7 @@ bool TakeConfirm() {
   if (FlaggedItems() != 0) {
     MenuInputPhase = 0;
     MenuLeaveRequest = kOpenDetail;
-    PlaySoundEffect(kConfirmSound, kLoudest);
+    PlaySoundEffect(kMenuConfirmSound, kLoudest);
     BeginScreenTask(0);
   } else {
     ShowEmptyGroupDialog();
@@ -236,7 +232,7 @@ void Wrap(i32 entering, i32 leaving, bool at_top) {
 }
 
 void StartMove() {
-  PlaySoundEffect(kMoveSound, kLoudest);
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   Work()->scroll_state = kCursorOnly;
   MenuInputPhase = 0;
 }
@@ -304,7 +300,7 @@ void TakeCursorMove() {
 void TakeCancel() {
   if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
   if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kCancelSound, kLoudest);
+  PlaySoundEffect(kMenuCancelSound, kLoudest);
   MenuInputPhase = 0;
   Work()->closing = 1;
   MenuLeaveRequest = kLeaveBack;

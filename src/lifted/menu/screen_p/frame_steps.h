@@ -7,7 +7,6 @@
 
 namespace lifted::screen_p {
 
-inline constexpr i32 kMoveSound = 0x3E9;
 inline constexpr i32 kLoudest = 0x7F;
 inline constexpr i32 kLargeListId = 0xD3;
 inline constexpr i32 kInputReady = 2;

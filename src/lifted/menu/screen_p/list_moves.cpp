@@ -153,7 +153,7 @@ void SetUpBackwardScroll();
 void StepCursor(i32 d) {
   SelectedItemIndex = NextPresentPosition(d);
   Work()->scroll_shift = 2.0f;
-  PlaySoundEffect(kMoveSound, kLoudest);
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   BrowseLock = kCursorMoved;
   MenuInputPhase = 0;
   const bool up = d < 0;
@@ -178,7 +178,7 @@ void StepCursor(i32 d) {
 void JumpPage(bool forward) {
   SelectedItemIndex =
       MoveGroupCursor(SelectedItemIndex, Work()->list_index, forward ? 1 : -1, kEitherTable);
-  PlaySoundEffect(kMoveSound, kLoudest);
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   MenuInputPhase = 0;
   BrowseLock = kCursorMoved;
   const i32 old = Work()->cursor_entry;

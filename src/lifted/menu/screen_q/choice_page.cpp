@@ -101,12 +101,12 @@ void OpenWidgets(u32 frame) {
 void TakeInput() {
   const u64 input = MenuInputBlock[0]->all;
   if ((input & kConfirmEvent) != 0) {
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
     MenuLeaveRequest = kConfirmed;
     MenuInputPhase = 0;
   } else if ((input & (kCancelEvent | kUpEvent)) == kUpEvent ||
              (input & (kCancelEvent | kDownEvent)) == kDownEvent) {
-    PlaySoundEffect(kMoveSound, kSoundParameter);
+    PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = ~MenuUnk4685CC & 1;
   }
   MenuCursorTable[0] = MenuUnk4685CC;
@@ -115,7 +115,7 @@ void TakeInput() {
 // Cancel shows the side panel again and closes the profile readout.
 void TakeCancel(u64 input) {
   if ((input & (kConfirmEvent | kCancelEvent)) != kCancelEvent || MenuInputPhase == 0) return;
-  PlaySoundEffect(kCancelSound, kSoundParameter);
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
   MenuInputPhase = 0;
   Work()->cancelled = 1;
   MenuLeaveRequest = kCancelled;

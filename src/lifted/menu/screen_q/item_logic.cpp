@@ -44,7 +44,6 @@ inline constexpr u64 kCircleEvent = 0x20000000, kTriangleEvent = 0x10000000;
 inline constexpr u64 kCrossEvent = 0x40000000;
 inline constexpr u64 kUpHeld = 0x1000000000, kDownHeld = 0x4000000000;  // Held, bits 32 to 47.
 inline constexpr u64 kR1Held = 0x80000000000, kL1Held = 0x40000000000;
-inline constexpr i32 kQuestionSound = 1017, kViewSound = 1004;
 
 // The widget ids: a row's window and label follow from its row, the rest are fixed.
 inline constexpr i32 kFirstRowWindow = 0x10, kFirstRowLabel = 0x82;
@@ -215,7 +214,7 @@ void OpenQuestion(Ptr<ChoiceDialogLayout> dialog, i32 n) {
 // in hand. The circle is taken, and ends the buttons, even when nothing opens.
 bool TakeCircle() {
   if (!Event(kCircleEvent, kCircleEvent) || MenuDialogOpen != 0) return false;
-  PlaySoundEffect(kQuestionSound, kSoundParameter);
+  PlaySoundEffect(kMenuWarningSound, kSoundParameter);
   const i32 group = Work()->category;
   const i32 item = SelectedItemIndex;
   if (Work()->filter == 0) {
@@ -287,7 +286,7 @@ void ClosePanelView() {
 // Triangle without cross switches the view; the input waits until the panel group has moved.
 bool TakeTriangle() {
   if (!Event(kTriangleEvent | kCrossEvent, kTriangleEvent) || MenuDialogOpen != 0) return false;
-  PlaySoundEffect(kViewSound, kSoundParameter);
+  PlaySoundEffect(kMenuPanelOpenSound, kSoundParameter);
   MenuInputPhase = 0;
   Work()->panel_moving = 1;
   Work()->panel_view_shown = static_cast<i8>((Work()->panel_view_shown + 1) & 1);
@@ -329,7 +328,7 @@ bool CursorMayMove(u64 held) {
 void MoveCursorTo(i32 item) {
   SelectedItemIndex = item;
   Work()->scroll_step = kOneRowStep;
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   BrowseLock = kCursorMoved;
   MenuInputPhase = 0;
 }
@@ -504,7 +503,7 @@ bool PageMayMove(u64 held) {
 // The cursor jumps a section and takes its item's row; the answer is the row it left.
 i32 JumpSection(i32 direction) {
   SelectedItemIndex = MoveGroupCursor(SelectedItemIndex, Work()->category, direction, ListMode());
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   BrowseLock = kCursorMoved;
   MenuInputPhase = 0;
   const i32 previous = Work()->cursor_row;
@@ -875,7 +874,7 @@ void AnimateScroll() {
 void TakeLeavePress() {
   if (!Event(kCircleEvent | kCrossEvent, kCrossEvent)) return;
   if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kCancelSound, kSoundParameter);
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
   MenuInputPhase = 0;
   Work()->leave_requested = 1;
   MenuLeaveRequest = kLeaving;

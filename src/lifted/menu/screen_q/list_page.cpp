@@ -23,7 +23,6 @@ namespace {
 
 using namespace screen_q;
 
-inline constexpr i32 kRefusalSound = 1017;
 inline constexpr i32 kOpeningInput = 1;
 inline constexpr i32 kForward = 1, kBack = 5;
 inline constexpr u32 kHandOverFrames = 20;
@@ -216,7 +215,7 @@ bool RefusesSingleItem() {
 // Rows 0 to 10 name groups 0 to 10 and rows 11 to 13 groups 12 to 14: group 11 has no row.
 void Confirm() {
   if (RefusesSingleItem()) {
-    PlaySoundEffect(kRefusalSound, kSoundParameter);
+    PlaySoundEffect(kMenuWarningSound, kSoundParameter);
     const i32 first = FindTable3302Record(kDialogTexts);
     OpenDialog(MenuTexts3302[first + 5]->text, kMessagePlaces);
     return;
@@ -226,12 +225,12 @@ void Confirm() {
   const i32 count = Work()->mode == 0 ? CountItems(ItemFlagTable0, Ptr<u8>(), group)
                                       : CountItems(ItemFlagTable1, ItemFlagTable2, group);
   if (count != 0) {
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
     MenuInputPhase = 0;
     MenuLeaveRequest = kForward;
     return;
   }
-  PlaySoundEffect(kRefusalSound, kSoundParameter);
+  PlaySoundEffect(kMenuWarningSound, kSoundParameter);
   const i32 first = FindTable3302Record(kDialogTexts);
   OpenDialog(MenuTexts3302[first + (Work()->mode == 0 ? 3 : 4)]->text, kEmptyPlaces);
 }
@@ -309,7 +308,7 @@ void WrapToFirstSetUp() {
 }
 
 void MoveUp() {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   Work()->animation = kInPlace;
   MenuInputPhase = 0;
   i8 selected = static_cast<i8>(Work()->selected - 1);
@@ -325,7 +324,7 @@ void MoveUp() {
 }
 
 void MoveDown() {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   MenuInputPhase = 0;
   Work()->animation = kInPlace;
   i8 selected = static_cast<i8>(Work()->selected + 1);
@@ -358,7 +357,7 @@ void TakeCancel() {
   const u64 input = MenuInputBlock[0]->all;
   if ((input & (kConfirmEvent | kCancelEvent)) != kCancelEvent) return;
   if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kCancelSound, kSoundParameter);
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
   MenuInputPhase = 0;
   Work()->closing = 1;
   MenuUnk4685C4 = kCancelMode;

@@ -41,7 +41,7 @@ bool Selectable(i32 position) { return Block()->entry_list[position]->present !=
 // Steps the cursor with `next` until it rests on a cell that may be chosen.
 template <class Next>
 void SearchCursor(Next next) {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   for (i32 step = 0; step < kSearchSteps; ++step) {
     LoopHead();
     const i16 cursor = static_cast<i16>(next(static_cast<i32>(Block()->entry_row)));
@@ -234,13 +234,13 @@ i32 CardScreenLogic::Body(Ptr<SubmenuPageRecord>, i32) {
     if (Block()->card_input_lock == 0) {
       MoveCursor();
       if (Event(kConfirmEvent)) {
-        PlaySoundEffect(kConfirmSound, kSoundParameter);
+        PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
         ChooseEntryDialog();
         return Stay();
       }
     }
     if (CancelTaken()) {
-      PlaySoundEffect(kCancelSound, kSoundParameter);
+      PlaySoundEffect(kMenuCancelSound, kSoundParameter);
       EndMemoryCardPolling();
       return StartExit();
     }

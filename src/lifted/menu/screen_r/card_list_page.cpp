@@ -168,7 +168,7 @@ bool StepMessageWindows(i32* result) {
 
 // The game divides by the list's count; with no rows the cursor has nowhere to go.
 void MoveCursor(bool up) {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   const i32 count = SaveEntryCount;
   if (count <= 0) return;
   const i32 cursor = Block()->entry_row;
@@ -182,14 +182,14 @@ bool TakeInput(i32* result) {
     if (Event(kUpEvent)) MoveCursor(true);
     if (Event(kDownEvent)) MoveCursor(false);
     if (Event(kConfirmEvent)) {
-      PlaySoundEffect(kConfirmSound, kSoundParameter);
+      PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
       ChooseEntryDialog();
       *result = Stay();
       return true;
     }
   }
   if (!CancelTaken()) return false;
-  PlaySoundEffect(kCancelSound, kSoundParameter);
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
   *result = ClosePage();
   return true;
 }

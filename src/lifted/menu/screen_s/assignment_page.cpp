@@ -18,7 +18,6 @@ namespace {
 
 inline constexpr u64 kUp = 0x10, kDown = 0x40;
 inline constexpr u64 kConfirm = 0x20000000, kBack = 0x40000000;
-inline constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kBackSound = 1003;
 inline constexpr i32 kSoundPriority = 127;
 
 inline constexpr i32 kTeal[3] = {5, 125, 150};
@@ -136,7 +135,7 @@ void SwitchGroups(i32 labels, i32 assigned, i32 heading, i32 chooser) {
 }
 
 void MoveUp(Ptr<SubmenuRowEntry> rows) {
-  PlaySoundEffect(kMoveSound, kSoundPriority);
+  PlaySoundEffect(kMenuCursorSound, kSoundPriority);
   const Ptr<SubmenuScreenBlock> block = Block();
   if (!Present(rows, block->cursor_row - 1)) return;
   block->cursor_row = static_cast<i16>(block->cursor_row - 1);
@@ -146,7 +145,7 @@ void MoveUp(Ptr<SubmenuRowEntry> rows) {
 }
 
 void MoveDown(Ptr<SubmenuRowEntry> rows) {
-  PlaySoundEffect(kMoveSound, kSoundPriority);
+  PlaySoundEffect(kMenuCursorSound, kSoundPriority);
   const Ptr<SubmenuScreenBlock> block = Block();
   if (!Present(rows, block->cursor_row + 1)) return;
   block->cursor_row = static_cast<i16>(block->cursor_row + 1);
@@ -165,7 +164,7 @@ void CloseChooser() {
 }
 
 void Confirm() {
-  PlaySoundEffect(kConfirmSound, kSoundPriority);
+  PlaySoundEffect(kMenuConfirmSound, kSoundPriority);
   const Ptr<SubmenuScreenBlock> block = Block();
   if (const i32 row = block->chooser_row; row != 0) {
     AssignmentTable()[row - 1] = static_cast<u16>(block->cursor_row - 1);
@@ -195,7 +194,7 @@ bool TableHasRepeats() {
 // Back closes the chooser, or leaves once every row holds its own entry. Answers whether the
 // page starts closing.
 bool Back() {
-  PlaySoundEffect(kBackSound, kSoundPriority);
+  PlaySoundEffect(kMenuCancelSound, kSoundPriority);
   if (Block()->chooser_row != 0) {
     CloseChooser();
     return false;

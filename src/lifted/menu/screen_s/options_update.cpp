@@ -17,8 +17,7 @@ namespace {
 inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 inline constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000;
 
-inline constexpr i32 kMoveSound = 1001, kLeaveSound = 1002, kCancelSound = 1003;
-inline constexpr i32 kLevelSound = 1012, kSoundPriority = 127;
+inline constexpr i32 kSoundPriority = 127;
 inline constexpr i32 kLowestLevel = 1, kHighestLevel = 127;
 inline constexpr i32 kDriverWait = 1, kEffectsVolumeCommand = 0x30, kVolumePerLevel = 129;
 
@@ -100,12 +99,12 @@ void MoveCursor(i32 index) {
 // direction is not taken.
 void TakeDirections() {
   if (Input() & kUp) {
-    PlaySoundEffect(kMoveSound, kSoundPriority);
+    PlaySoundEffect(kMenuCursorSound, kSoundPriority);
     const i32 items = SubmenuSubCount;
     if (items > 0) MoveCursor(Rem(Block()->unk4322 + items - 2, items));
   }
   if (Input() & kDown) {
-    PlaySoundEffect(kMoveSound, kSoundPriority);
+    PlaySoundEffect(kMenuCursorSound, kSoundPriority);
     const i32 items = SubmenuSubCount;
     if (items > 0) MoveCursor(Rem(Block()->unk4322.Load(), items));
   }
@@ -129,7 +128,7 @@ void SetRepeatTiming() {
 // Left lowers the level and right or confirm raises it, within 1 to 127; the sound plays at the
 // limits too.
 void StepLevel(Ptr<u8> level, bool lowered) {
-  PlaySoundEffect(kLevelSound, kSoundPriority);
+  PlaySoundEffect(kMenuAdjustSound, kSoundPriority);
   const i32 value = *level;
   if (lowered ? value > kLowestLevel : value < kHighestLevel) {
     *level = static_cast<u8>(lowered ? value - 1 : value + 1);
@@ -170,7 +169,7 @@ void Switch(Ptr<Byte> option) {
 
 void SwitchOption() {
   if ((Input() & (kConfirm | kLeft | kRight)) == 0) return;
-  PlaySoundEffect(kMoveSound, kSoundPriority);
+  PlaySoundEffect(kMenuCursorSound, kSoundPriority);
   const Ptr<PlayerProfileRecord> profile = SubmenuProfile;
   switch (KindUnderCursor()) {
     case kOption1: Switch(&profile->options->sound_variant); break;
@@ -193,7 +192,7 @@ std::optional<i32> RunAction() {
     case kActToggle: SwitchOption(); return std::nullopt;
     case kActLeave:
       if ((Input() & kConfirm) == 0) return std::nullopt;
-      PlaySoundEffect(kLeaveSound, kSoundPriority);
+      PlaySoundEffect(kMenuConfirmSound, kSoundPriority);
       Block()->next_page = kLeavePage;
       return StartClosing();
     case kActNothing: return std::nullopt;
@@ -360,7 +359,7 @@ i32 OptionsScreenUpdate::Body() {
   }
   // Cancel is taken while the windows still open, but not in the visit's first 16 frames.
   if (static_cast<u32>(Block()->ready_frames) >= kCancelFrames && (Input() & kCancel)) {
-    PlaySoundEffect(kCancelSound, kSoundPriority);
+    PlaySoundEffect(kMenuCancelSound, kSoundPriority);
     return StartClosing();
   }
   i32 open = 0;

@@ -162,7 +162,7 @@ void StoreBattleTime() {
 void ConfirmSettings(i32 row) {
   MenuInputPhase = 0;
   MenuLeaveRequest = 1;
-  PlaySoundEffect(1002, 127);
+  PlaySoundEffect(kMenuConfirmSound, 127);
   RequestWindowsClose(15, 34, 1);
   RequestWindowsClose(66, 66, 1);
   MenuLinkUnk468634 = u16(G1()->picture);
@@ -186,7 +186,7 @@ void ConfirmSettings(i32 row) {
 }
 
 void AskToLeaveTheLink() {
-  PlaySoundEffect(1017, 127);
+  PlaySoundEffect(kMenuWarningSound, 127);
   const Ptr<char> text = (MenuTexts3302 + (FindTable3302Record(13) + 4))->text.As<char>();
   Local<F32> x;
   CenteredTextX(text, x);
@@ -231,11 +231,11 @@ i32 Wrap(i32 value, i32 count) { return value < 0 ? count - 1 : (value >= count 
 
 void StepValue(i32 word, u64 in) {
   if ((in & kRight) != 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[word] = MenuCursorTable[word] + 1;
     if (MenuCursorTable[word] >= 3) MenuCursorTable[word] = 0;
   } else if ((in & kLeft) != 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[word] = MenuCursorTable[word] - 1;
     if (MenuCursorTable[word] < 0) MenuCursorTable[word] = 2;
   }
@@ -247,12 +247,12 @@ bool HeldAlone(u16 held) { return held == kHeldRight || held == kHeldLeft; }
 // leaves it to the player) and the values of rows 3 and 4. Nothing moves while a dialog is open.
 void TakeDirections() {
   if ((MenuInputBlock[0]->all & kUp) != 0 && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = Wrap(MenuCursorTable[0] - 1, kRows);
     return;
   }
   if ((MenuInputBlock[0]->all & kDown) != 0 && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = Wrap(MenuCursorTable[0] + 1, kRows);
     return;
   }
@@ -260,11 +260,11 @@ void TakeDirections() {
       (HeldAlone(MenuInputBlock[0]->held) || HeldAlone(MenuInputBlock[1]->held))) {
     const u64 in = MenuInputBlock[0]->all;
     if ((in & kRight) != 0) {
-      PlaySoundEffect(1001, 127);
+      PlaySoundEffect(kMenuCursorSound, 127);
       G1()->picture = Wrap(G1()->picture + 1, kScreenG1Pictures);
       StepMenuSelector(1);
     } else if ((in & kLeft) != 0 || (MenuInputBlock[1]->all & kLeft) != 0) {
-      PlaySoundEffect(1001, 127);
+      PlaySoundEffect(kMenuCursorSound, 127);
       G1()->picture = Wrap(G1()->picture - 1, kScreenG1Pictures);
       StepMenuSelector(-1);
     }

@@ -35,7 +35,6 @@ namespace {
 
 constexpr u64 kUp = 0x10, kDown = 0x40;
 constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000, kR1 = 0x08000000, kL1 = 0x04000000;
-constexpr i32 kMoveSound = 1001, kAcceptSound = 1002, kCancelSound = 1003, kRefuseSound = 1017;
 constexpr i32 kLoudest = 127;
 
 constexpr i32 kSteps = 14;  // of the rebuild, and of an entry load
@@ -336,20 +335,20 @@ u32 ConfirmCountdown() {
 }
 
 u32 Accept() {
-  PlaySoundEffect(kAcceptSound, kLoudest);
+  PlaySoundEffect(kMenuConfirmSound, kLoudest);
   MenuInputPhase = kNoInput;
   MenuLeaveRequest = kItemConfirmed;
   return kCancelTest;
 }
 
 u32 Refuse() {
-  PlaySoundEffect(kRefuseSound, kLoudest);
+  PlaySoundEffect(kMenuWarningSound, kLoudest);
   return kCancelTest;
 }
 
 u32 MoveCursor(u64 button, i32 delta, u32 otherwise) {
   if (!Pressed(button) || Pressed(kCancel) || DialogOpen()) return otherwise;
-  PlaySoundEffect(kMoveSound, kLoudest);
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   i32 cursor = MenuUnk4685CC + delta;
   if (cursor < 0) cursor = kScreenG2Rows - 1;
   if (cursor >= kScreenG2Rows) cursor = 0;
@@ -369,7 +368,7 @@ u32 PageEntry(u64 button, i32 delta, u32 otherwise) {
 u32 CancelTest() {
   if ((MenuInputBlock[0]->all & (kConfirm | kCancel)) == kCancel && MenuInputPhase != kNoInput &&
       !DialogOpen()) {
-    PlaySoundEffect(kCancelSound, kLoudest);
+    PlaySoundEffect(kMenuCancelSound, kLoudest);
     MenuInputPhase = kNoInput;
     G2()->back_requested = 1;
     MenuLeaveRequest = kBackRequested;
@@ -401,7 +400,7 @@ u32 RunBlock(u32 block) {
       }
       MenuLeaveRequest = kItemConfirmed;
       MenuInputPhase = kNoInput;
-      PlaySoundEffect(kAcceptSound, kLoudest);
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return kCancelTest;
     }
     case kEntryOrGroup1Check:

@@ -219,7 +219,7 @@ void StartBattle() {
 
 // Rows 0 to 2 keep the settings for the next visit and close the screen's windows.
 void Confirm(i32 row) {
-  PlaySoundEffect(1002, 127);
+  PlaySoundEffect(kMenuConfirmSound, 127);
   MenuInputPhase = 0;
   MenuLeaveRequest = kConfirmed;
   RequestWindowsClose(15, 35, kCloseWindow);
@@ -232,7 +232,7 @@ void Confirm(i32 row) {
 
 void AskToLeave() {
   if (MenuDialogOpen != 0) return;
-  PlaySoundEffect(1017, 127);
+  PlaySoundEffect(kMenuWarningSound, 127);
   const i32 k = FindTable3302Record(kExitKey);
   const Ptr<char> text = MenuTexts3302[k + 1]->text.As<char>();
   Local<F32> x;
@@ -285,7 +285,7 @@ i32 Sideways() {
 }
 
 void StepOption(i32 word, i32 step) {
-  PlaySoundEffect(1001, 127);
+  PlaySoundEffect(kMenuCursorSound, 127);
   i32 value = MenuCursorTable[word] + step;
   if (value >= kOptions) value = 0;
   if (value < 0) value = kOptions - 1;
@@ -296,7 +296,7 @@ void TakePictureRow() {
   if (MenuCursorTable[1] != 0 || MenuDialogOpen != 0 || !SidewaysHeld()) return;
   const i32 step = Sideways();
   if (step != 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     i32 picture = H1()->picture_index + step;
     if (picture >= kScreenH1Pictures) picture = 0;
     if (picture < 0) picture = kScreenH1Pictures - 1;
@@ -334,12 +334,12 @@ void TakeItem5Row() {
 
 void TakeMoves() {
   if (Pressed(kUp) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = Item() - 1 < 0 ? kScreenH1Rows - 1 : Item() - 1;
     return;
   }
   if (Pressed(kDown) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = Item() + 1 >= kScreenH1Rows ? 0 : Item() + 1;
     return;
   }

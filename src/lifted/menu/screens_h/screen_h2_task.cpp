@@ -66,9 +66,6 @@ constexpr u64 kUp = 0x10;
 constexpr u64 kDown = 0x40;
 constexpr u64 kConfirm = 0x20000000;
 constexpr u64 kCancel = 0x40000000;
-constexpr i32 kAcceptSound = 1002;
-constexpr i32 kCancelSound = 1003;
-constexpr i32 kRefuseSound = 1017;
 constexpr i32 kLoudest = 127;
 
 constexpr i32 kInputOff = 0;
@@ -195,10 +192,10 @@ void RunOpening() {
 void Accept() {
   MenuInputPhase = kInputOff;
   MenuLeaveRequest = kGoingOn;
-  PlaySoundEffect(kAcceptSound, kLoudest);
+  PlaySoundEffect(kMenuConfirmSound, kLoudest);
 }
 
-void Refuse() { PlaySoundEffect(kRefuseSound, kLoudest); }
+void Refuse() { PlaySoundEffect(kMenuWarningSound, kLoudest); }
 
 // Returns false when the table led out of the task, which has then ended.
 bool TakeChoice(i32 task, u32 handler) {
@@ -259,7 +256,7 @@ bool TakeInput(i32 task) {
 void TakeCancel() {
   if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
   if (MenuInputPhase == kInputOff || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kCancelSound, kLoudest);
+  PlaySoundEffect(kMenuCancelSound, kLoudest);
   MenuInputPhase = kInputOff;
   Work()->closing = 1;
   MenuLeaveRequest = kGoingBack;

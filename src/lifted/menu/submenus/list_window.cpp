@@ -89,7 +89,6 @@ void SubmenuInitListWindow::Body(Ptr<ListWindow> window, i64 kind, Ptr<char> tit
 
 namespace {
 
-constexpr i32 kOpeningSound = 1017, kChoiceSound = 1001, kYesSound = 1002, kNoSound = 1003;
 constexpr i32 kSoundVolume = 127;
 constexpr u64 kChoiceButtons = 0xA0;
 constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
@@ -131,24 +130,24 @@ void Close(Ptr<ListWindow> window, u8 answer) {
 // A two-way choice: a change of choice first, then confirm, then cancel, all in one frame.
 void TakeChoice(Ptr<ListWindow> window) {
   if ((MenuInput() & kChoiceButtons) != 0) {
-    PlaySoundEffect.From(0x290180, kChoiceSound, kSoundVolume);
+    PlaySoundEffect.From(0x290180, kMenuCursorSound, kSoundVolume);
     window->pulse = kPulseAfterChoice;
     window->choice = window->choice == 0 ? 1 : 0;
   }
   if ((MenuInput() & kConfirm) != 0) {
     if (window->choice != 0) {
       window->answer = kSecondAnswer;
-      PlaySoundEffect.From(0x2901DC, kNoSound, kSoundVolume);
+      PlaySoundEffect.From(0x2901DC, kMenuCancelSound, kSoundVolume);
     } else {
       window->answer = kFirstAnswer;
-      PlaySoundEffect.From(0x2901C4, kYesSound, kSoundVolume);
+      PlaySoundEffect.From(0x2901C4, kMenuConfirmSound, kSoundVolume);
     }
     window->settled = 0;
     window->state = kSubmenuClosing;
   }
   if ((MenuInput() & kCancel) != 0) {
     window->answer = kSecondAnswer;
-    PlaySoundEffect.From(0x29020C, kNoSound, kSoundVolume);
+    PlaySoundEffect.From(0x29020C, kMenuCancelSound, kSoundVolume);
     window->state = kSubmenuClosing;
     window->settled = 0;
   }
@@ -170,7 +169,7 @@ void TakeInput(Ptr<ListWindow> window) {
 void Open(Ptr<ListWindow> window) {
   if (WaitOutDelay(window)) return;
   if (window->opening_sound != 0) {
-    PlaySoundEffect.From(0x28FEF0, kOpeningSound, kSoundVolume);
+    PlaySoundEffect.From(0x28FEF0, kMenuWarningSound, kSoundVolume);
     window->opening_sound = 0;
   }
   if (window->settled == 0) OpeningStep(window, 0x290094);

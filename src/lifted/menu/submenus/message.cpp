@@ -20,7 +20,6 @@ constexpr u64 kPageBack = 0x10;
 constexpr u64 kPageForward = 0x40;
 constexpr u64 kConfirm = u64{kMenuCross} << 16;
 
-constexpr i32 kPageSound = 1001;
 constexpr i32 kSoundVolume = 127;
 constexpr i32 kWholePage = 9999;  // a reveal count that shows a page at once
 constexpr i32 kUnlimited = -1;    // a reveal budget that never runs out
@@ -66,7 +65,7 @@ namespace lifted {
 namespace {
 
 void PlayPageSound(u32 return_address) {
-  PlaySoundEffect.From(return_address, kPageSound, kSoundVolume);
+  PlaySoundEffect.From(return_address, kMenuCursorSound, kSoundVolume);
 }
 
 // Back to the page before: behind the page break that ends the page before it, or the text's
