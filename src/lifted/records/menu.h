@@ -248,7 +248,12 @@ GLOBAL(0x468070, MenuTextureList, MenuTexture[]);
 GLOBAL(0x4682F0, MenuDataPack, Ptr<DataPack>);  // Menu file 3100 as loaded.
 GLOBAL(0x468300, MenuHeapData3105, Ptr<void>);  // Menu file 3105 as loaded.
 GLOBAL(0x468310, MenuInputBlock, MenuPadWords[2]);
-// 0: no buttons are taken; 1: only cross; anything else: all of them.
+// Which buttons the input block takes; any value other than these takes them all, as 2 does.
+enum MenuInputPhaseValue : i32 {
+  kMenuInputOff = 0,        // none
+  kMenuInputCrossOnly = 1,  // only cross (kMenuCross)
+  kMenuInputOpen = 2,       // all of them
+};
 GLOBAL(0x468320, MenuInputPhase, i32);
 // 0: pad 0 alone; 1: both pads, each in its own words; 2: pad 1 in the words of both; other
 // values: pad 1 in its own words.

@@ -175,7 +175,7 @@ void ChoiceDialogFrame::Body(i32) {
   if (frames != 0 && dialog->decided == 0) {
     const bool pressed = Pressed(MenuInputBlock[0]->all) || Pressed(MenuInputBlock[1]->all);
     if (pressed || (dialog->style == 0 && frames == kFramesUntilItDecides)) {
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       const bool cursor = HasCursor(DialogStyle);
       if (cursor) {
         // Only the first pad's confirm on the first choice sounds as a yes.
@@ -224,7 +224,7 @@ void BorderedChoiceDialogFrame::Body(i32) {
     const u64 second = MenuInputBlock[1]->all;
     if (Pressed(first) || Pressed(second) || dialog->close_request != 0 ||
         (dialog->style == 0 && frames == kFramesUntilItDecides)) {
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       if (HasCursor(DialogStyle)) {
         const bool confirmed = ((first | second) & kConfirm) != 0;
         const bool cancelled = ((first | second) & kCancel) != 0;
@@ -290,7 +290,7 @@ void LongChoiceDialogUpdate::Body(i32) {
   if (frames != 0 && dialog->decided == 0) {
     if (Pressed(MenuInputBlock[0]->all) || Pressed(MenuInputBlock[1]->all) ||
         dialog->close_request != 0 || (dialog->style == 0 && frames == kFramesUntilItDecides)) {
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       if (HasCursor(DialogStyle)) {
         const u64 first = MenuInputBlock[0]->all;
         if ((first & kConfirm) == 0 && (MenuInputBlock[1]->all & kConfirm) == 0) {
@@ -378,7 +378,7 @@ void DestroyMessageWindow::Body() {
   MenuSlotTables->updates[slot] = nullptr;
   MenuSlotTables->draws[slot] = nullptr;
   MenuSlotTables->finals[slot] = nullptr;
-  MenuInputPhase = kInputFree;
+  MenuInputPhase = kMenuInputOpen;
   MenuDialogOpen = 0;
 }
 

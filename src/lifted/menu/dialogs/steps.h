@@ -13,7 +13,6 @@ inline constexpr i32 kDialogSlot = 460;
 inline constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
 inline constexpr u32 kMostFrames = 1000000;
 inline constexpr u16 kClosingFrames = 0xFFF0;  // Any of these bits: sixteen frames have passed.
-inline constexpr i32 kInputFree = 2;
 
 // The dialog's parameter blocks are laid out as the label's and the text box's, which read them.
 inline Ptr<MenuLabelParams> AsLabelParams(Ptr<DialogLabelParams> title) {

@@ -143,21 +143,22 @@ void Menu2DScreenTask::Body(i32) {
   }
   if (screen->steps == 15) {
     CreateMenuList(screen->list);
-    MenuInputPhase = 2;
+    MenuInputPhase = kMenuInputOpen;
   }
-  if (MenuInputPhase == 2 && screen->decided == 0 && static_cast<i8>(MenuDialogOpen.Load()) == 0) {
+  if (MenuInputPhase == kMenuInputOpen && screen->decided == 0 &&
+      static_cast<i8>(MenuDialogOpen.Load()) == 0) {
     const u64 events = MenuInputBlock[0]->all;
     const Ptr<i32> cursor = MenuCursorTable + kCursorEntry;
     if (events & kFirstDecision) {
       PlaySound(kMenuConfirmSound);
       screen->decided = 1;
       MenuLeaveRequest = kFirstClosing;
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
     } else if (events & kSecondDecision) {
       PlaySound(kMenuCursorSound);
       screen->decided = 1;
       MenuLeaveRequest = kSecondClosing;
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
     } else if (events & kCursorUp) {
       PlaySound(kMenuCursorSound);
       *cursor = (*cursor - 1) & 1;
@@ -178,7 +179,7 @@ void Menu2DScreenTask::Body(i32) {
         page->page = 1;
         page->requested_page = 2;
       }
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       SaveNameSet = MenuCursorTable[kCursorEntry];
     }
   }
@@ -203,7 +204,7 @@ void Menu2DScreenTask::Body(i32) {
         page->page = 0;
         page->requested_page = 1;
       }
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       SaveNameSet = 0;
     }
   }

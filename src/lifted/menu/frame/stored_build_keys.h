@@ -45,7 +45,7 @@ inline void SwitchStoredBuild(i32 step, const StoredBuildSwitch& at) {
   if (step > 0 && next >= PlayerDataRecord::kEntries) next = 0;
   if (step < 0 && next < 0) next = PlayerDataRecord::kEntries - 1;
   StoredBuildOwner()->class_file_row = next;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   at.loading[0] = 1;
   if (step > 0) MenuScreenStep = 0;
   MenuLoadProgress = 0;

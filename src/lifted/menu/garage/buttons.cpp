@@ -163,7 +163,7 @@ void PutSlotBack() {
 
 void MoveCursor(i32 step) {
   Sound(kMenuSwitchSound);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   PutSlotBack();
   i32 slot = GarageCursorSlot + step;
   if (slot < 0) slot = kPartSlots - 1;
@@ -193,7 +193,7 @@ i32 SavedPartner(i32 saved) { return saved < kLinkedLimit ? saved : kEmptySlot; 
 void BrowseParts(i32 step) {
   Sound(kMenuSwitchSound);
   const i32 slot = GarageCursorSlot;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   if (!MayBrowse(slot)) return;
   PartSlotTables[0][slot] = PartSlotTables[0][slot] + step;
   StepGaragePart(step, 0);
@@ -238,7 +238,7 @@ void RunButtonChain() {
 }
 
 void RunLeaveRequest() {
-  if (MenuInputPhase == 0) return;
+  if (MenuInputPhase == kMenuInputOff) return;
   if ((Input() & (kConfirm | kBack)) != kBack) return;
   Sound(kMenuCancelSound);
   if (MenuDialogOpen != 0 && DialogStyle == 0) {
@@ -254,7 +254,7 @@ void RunLeaveRequest() {
   if (slot == 11) PartSlotTables[0][10] = work->saved_slot10_part;
   MenuLeaveRequest = kLeaving;
   GaragePartIndex = work->saved_list_position;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   GarageCommittedIndex = work->saved_list_position;
   if (GarageInfoPanelState == 1) {
     RequestWindowsClose(kFirstRowWindow, kLastRowWindow, 1);

@@ -217,9 +217,9 @@ void BuildScreen() {
       MenuDialogOpen = 1;
       GarageWorkPointer.Load()->notice_flags = 0;
     }
-    MenuInputPhase = 1;
+    MenuInputPhase = kMenuInputCrossOnly;
   } else if (Frame() == 40 && MenuLeaveRequest == 0) {
-    MenuInputPhase = kReady;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
@@ -303,7 +303,7 @@ void EndFrame() {
 
 void RunScreen(Ptr<GarageWork> work, i32 entry) {
   if (work->skip_opening == 0) BuildScreen();
-  if (MenuInputPhase == kReady) RunButtonChain();
+  if (MenuInputPhase == kMenuInputOpen) RunButtonChain();
   RunLeaveRequest();
   // The junction: a refresh waits while a notice is up; a finished one is cleared a frame later.
   const u8 phase = GarageEditPhase;

@@ -26,7 +26,6 @@ inline constexpr u64 kUpBits = 0x100010, kDownBits = 0x400040;  // either half o
 inline constexpr u32 kConfirmAndBack = 0x60000000, kBackOnly = 0x40000000;
 inline constexpr u32 kUp = 0x10, kDown = 0x40;
 inline constexpr i32 kSoundParameter = 127;
-inline constexpr i32 kInputOpen = 2, kInputBackOnly = 1;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
 inline constexpr i32 kPresetsKey = 1;  // of table 3301: the first record of preset 1
 inline constexpr i32 kPresetValues = kColourSlots * kColourComponents;
@@ -44,9 +43,9 @@ void OpenPresetScreen() {
   }
   if (Work()->frames == u32(kListFrame)) CreateMenuList(Work()->list);
   if (Work()->frames == 20) {
-    MenuInputPhase = kInputBackOnly;
+    MenuInputPhase = kMenuInputCrossOnly;
   } else if (Work()->frames == u32(kListFrame) && MenuLeaveRequest == 0) {
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     MenuUnk4685CC = 0;
   }
 }
@@ -105,11 +104,11 @@ u32 After(u32 start, u32 bytes) { return RoundUpMultiple(start + bytes, 16); }
 
 void ColourPresetScreenTask::Body(i32) {
   if (Work()->opening_stopped == 0) OpenPresetScreen();
-  if (MenuInputPhase == kInputOpen) TakePresetInput();
+  if (MenuInputPhase == kMenuInputOpen) TakePresetInput();
   const u32 input = static_cast<u32>(MenuInputBlock[0]->all.Load());
-  if (MenuInputPhase != 0 && (input & kConfirmAndBack) == kBackOnly) {
+  if (MenuInputPhase != kMenuInputOff && (input & kConfirmAndBack) == kBackOnly) {
     PlaySoundEffect(kMenuCancelSound, kSoundParameter);
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     Work()->opening_stopped = 1;
     MenuLeaveRequest = kLeavingBack;
   }

@@ -37,7 +37,6 @@ inline constexpr u32 kConfirmBit = 0x20000000, kBackBit = 0x40000000;
 inline constexpr u32 kNextBankBit = 0x08000000, kPreviousBankBit = 0x04000000;
 inline constexpr u32 kUp = 0x10, kDown = 0x40;
 inline constexpr i32 kSoundParameter = 127;
-inline constexpr i32 kInputOpen = 2;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
 inline constexpr i32 kRows = ScreenD2Work::kRows;
 inline constexpr i32 kBanks = 3;
@@ -82,7 +81,7 @@ void FirstLoad() {
   if (MenuLoadProgress == kModelQueued) MenuLoadProgress = kInputDue;
   if (MenuLoadProgress == kInputDue) {
     MenuScreenStates->unk01[1] = 1;
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     MenuLoadProgress = kFirstLoadDone;
   }
 }
@@ -97,7 +96,7 @@ void SwitchBankStep() {
   const i32 loaded = MenuLoadProgress;
   for (i32 k = 0; k < loaded; ++k) CurrentClassFileRow.Load()[k] = Work()->bank_parts[k].Load();
   if (loaded != kTablesDone) return;
-  MenuInputPhase = kInputOpen;
+  MenuInputPhase = kMenuInputOpen;
   ScreenD2BankSwitching = 0;
   for (i32 k = 0; k < kPartSlots; ++k) CurrentClassFileRow.Load()[k] = Work()->bank_parts[k].Load();
   Data()->row_class = u8(ComputeRecordClass(CurrentClassFileRow));
@@ -121,7 +120,7 @@ void Open() {
   }
   if (frame == 15 && Work()->opened_before == 0) CreateCornerSprite(0);
   if (frame == u32(kListFrame)) {
-    if (MenuLeaveRequest == 0 && Work()->input_held == 0) MenuInputPhase = kInputOpen;
+    if (MenuLeaveRequest == 0 && Work()->input_held == 0) MenuInputPhase = kMenuInputOpen;
     CreateMenuList(Work()->list);
     SetWindowsHighlightFollow(14, 23);
   }
@@ -137,7 +136,7 @@ void ConfirmIfItemHeld() {
   }
   if (held) {
     PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kLeavingConfirmed;
   } else if (MenuDialogOpen == 0) {
     MenuDialogRoutine = nullptr;
@@ -152,7 +151,7 @@ void ConfirmUnlessPanelCObjects() {
   const i32 text = FindTable3302Record(kPanelKey);
   if (Table3302PanelC(CurrentClassFileRow, MachineParts(), text, 124.0f, 516.0f) == 1) {
     MenuLeaveRequest = kLeavingConfirmed;
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
   } else {
     PlaySoundEffect(kMenuWarningSound, kSoundParameter);
@@ -194,7 +193,7 @@ bool ConfirmRow(i32 task) {
       PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
       MenuLeaveRequest = kLeavingConfirmed;
       MenuUnk4685C4 = 7;
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       MenuFrameReport = 1;
       break;
     default: MenuScreenD2Task.JumpTo(place, task); return false;
@@ -218,7 +217,7 @@ void SwitchBank(i32 step) {
   if (bank >= kBanks) bank = 0;
   if (bank < 0) bank = kBanks - 1;
   Data()->class_file_row = i8(bank);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   ScreenD2BankSwitching = 1;
   CurrentClassFileRow = Data()->class_file_rows[Bank()];
   ResetSharedScreenLoad();
@@ -252,7 +251,7 @@ bool TakeMenuInput(i32 task) {
 // The next visit of the screen loads the machine again.
 void TakeBack() {
   PlaySoundEffect(kMenuCancelSound, kSoundParameter);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->leaving = 1;
   MenuLeaveRequest = kLeavingBack;
   MenuFrameReport = 1;
@@ -409,8 +408,8 @@ void MenuScreenD2Task::Body(i32 task) {
     FirstLoad();
   }
   if (Work()->leaving == 0) Open();
-  if (MenuInputPhase == kInputOpen && !TakeMenuInput(task)) return;
-  if ((Input() & (kConfirmBit | kBackBit)) == kBackBit && MenuInputPhase != 0 &&
+  if (MenuInputPhase == kMenuInputOpen && !TakeMenuInput(task)) return;
+  if ((Input() & (kConfirmBit | kBackBit)) == kBackBit && MenuInputPhase != kMenuInputOff &&
       MenuDialogOpen == 0) {
     TakeBack();
   }

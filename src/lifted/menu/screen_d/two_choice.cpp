@@ -27,7 +27,6 @@ namespace {
 inline constexpr u32 kUp = 0x10, kDown = 0x40;
 inline constexpr u64 kConfirmBit = 0x20000000, kBackBit = 0x40000000;
 inline constexpr i32 kSoundParameter = 127;
-inline constexpr i32 kInputOpen = 2;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
 inline constexpr i32 kOptionsKey = 1;  // of table 3300: the first option's text
 
@@ -69,10 +68,10 @@ void TakePromptInput() {
   if (input & kConfirmBit) {
     PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
     MenuLeaveRequest = kLeavingConfirmed;
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
   } else if (input & kBackBit) {
     PlaySoundEffect(kMenuCancelSound, kSoundParameter);
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuScreenStates->two_choice_shown = 0;
     MenuLeaveRequest = kLeavingBack;
   } else if (input & kUp) {
@@ -171,14 +170,14 @@ void SetUpTwoChoiceScreen::Body(i32 cursor, i32 follow_up) {
 }
 
 void RunTwoChoiceScreen::Body(i32 task) {
-  if (Work()->frames == 15) MenuInputPhase = kInputOpen;
+  if (Work()->frames == 15) MenuInputPhase = kMenuInputOpen;
   for (i32 i = 0; i < 4; ++i) {
     if (Work()->frames != u32(5 + 3 * i)) continue;
     CreateMenuWindow(Work()->windows + i);
     if (i == 1 || i == 2) CreateMenuLabel(Work()->labels + (i - 1));
   }
   if (Work()->frames == 15) CreateMenuList(Work()->list);
-  if (MenuInputPhase == kInputOpen) {
+  if (MenuInputPhase == kMenuInputOpen) {
     TakePromptInput();
     MenuCursorTable[0] = MenuUnk4685CC.Load();
   }

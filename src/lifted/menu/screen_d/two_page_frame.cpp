@@ -23,7 +23,6 @@ namespace {
 inline constexpr u64 kConfirmBit = 0x20000000, kBackBit = 0x40000000, kSlotBit = 0x10000000;
 inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 inline constexpr i32 kSoundParameter = 127, kStepSoundParameter = 45;
-inline constexpr i32 kInputOpen = 2, kInputBackOnly = 1;
 inline constexpr i32 kLeavingBack = 5;
 inline constexpr i32 kFinishEntry = 5;  // the last entry of page A
 inline constexpr i32 kPageAEntries = 6;
@@ -65,9 +64,9 @@ void BuildPageA() {
   CreatePageAWindows(Work()->frames);
   if (Work()->frames == u32(kListFrame)) CreateMenuList(Work()->list);
   if (Work()->frames == 20) {
-    MenuInputPhase = kInputBackOnly;
+    MenuInputPhase = kMenuInputCrossOnly;
   } else if (Work()->frames == u32(kListFrame) && MenuLeaveRequest == 0) {
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     MenuUnk4685CC = 0;
   }
 }
@@ -94,7 +93,7 @@ void ConfirmPageA() {
     return;
   }
   PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->state = kStateToPageB;
   MenuFadeAllLists = 1;
   const Ptr<ColourValues> values = ColourSettings->values;
@@ -124,7 +123,7 @@ void ClosePageB() {
 void AcceptPageB() {
   if (Work()->state != kStatePageB) return;
   PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->state = kStateToPageA;
   MenuFadeAllLists = 1;
   CopyColourValues(StoredColours(), ColourSettings->values);
@@ -258,7 +257,7 @@ bool BuildPageB(i32 task) {
     }
     CreateSwatchMarkers();
     CreateColourComponentMarker(Work()->component_list);
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     Work()->state = kStatePageB;
     Work()->state_frame = 0;
   }
@@ -279,7 +278,7 @@ void RebuildPageA() {
   CreatePageAWindows(Work()->state_frame - u32(kChangeFrames));
   if (Work()->state_frame - u32(kChangeFrames) != u32(kListFrame)) return;
   CreateMenuList(Work()->list);
-  MenuInputPhase = kInputOpen;
+  MenuInputPhase = kMenuInputOpen;
   ColourSettings->colour_slot = 0;
   ColourSettings->component = 0;
   Work()->state = kStatePageA;
@@ -289,9 +288,10 @@ void RebuildPageA() {
 // Back leaves the screen whenever the input is not shut and no dialog is open; 20 frames later
 // the prompt comes back with the option that led here.
 void TakeLeave() {
-  if (MenuInputPhase != 0 && (MenuInputBlock[0]->all & kBackBit) != 0 && MenuDialogOpen == 0) {
+  if (MenuInputPhase != kMenuInputOff && (MenuInputBlock[0]->all & kBackBit) != 0 &&
+      MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCancelSound, kSoundParameter);
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     Work()->closing = 1;
     MenuLeaveRequest = kLeavingBack;
   }
@@ -318,7 +318,7 @@ void RunTwoPageScreen::Body(i32 task) {
       QueueColourRampUpload();
     }
   }
-  if (MenuInputPhase == kInputOpen) RunButtonChain();
+  if (MenuInputPhase == kMenuInputOpen) RunButtonChain();
   if (Work()->state == kStateToPageB) {
     if (!BuildPageB(task)) return;
   } else if (Work()->state == kStateToPageA) {

@@ -75,7 +75,7 @@ void MoveCursorDown() {
 void StartMove(Ptr<MapLocation> location, i32 direction, i32 place) {
   const i32 n = kNeighbourSlotsPerDirection * (direction - 1) + place;
   PlaySoundEffect(kMenuMapMoveSound, kSoundParameter);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   SpotNav->slot_index = static_cast<i8>(place + 1);
   SpotNav->move_kind = static_cast<u8>(direction);
   RemoveModelViewB();
@@ -124,7 +124,7 @@ i32 DirectionOf(u16 pressed) {
 
 void ConfirmStep(Ptr<MapLocation> location) {
   MenuLeaveRequest = 1;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   SetApproachStepsToNegated(MenuCameraOffset, location->position);
 }
 

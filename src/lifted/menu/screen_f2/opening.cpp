@@ -124,9 +124,9 @@ void AutomaticConfirmStep() {
     MenuLeaveRequest = 1;
     MenuInputBlock[0]->all = MenuInputBlock[0]->all | kInjectedConfirm;
     SetApproachStepsToNegated(MenuCameraOffset, location->position);
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
   } else {
-    MenuInputPhase = 2;
+    MenuInputPhase = kMenuInputOpen;
   }
   CurrentScreenF()->load_phase = 3;
 }

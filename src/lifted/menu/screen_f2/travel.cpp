@@ -41,7 +41,7 @@ void DriftTravel() {
   if (!Equal(view->x, target->x) && !Equal(view->y, target->y) && !Equal(view->z, target->z)) {
     return;
   }
-  MenuInputPhase = 2;
+  MenuInputPhase = kMenuInputOpen;
   CreateHighlightBoxes();
   CurrentScreenF()->unk1422 = 0;
   MenuCameraOffset->z = SpotNav->scene_offset->z;
@@ -78,7 +78,7 @@ void StepAxis(Ptr<F32> view, Ptr<F32> target) {
 // the screen before the table: the move then ends where it started.
 void Arrive() {
   PlaySoundEffect(kMenuTravelArrivalSound, kSoundParameter);
-  MenuInputPhase = 2;
+  MenuInputPhase = kMenuInputOpen;
   SpotNav->slot_index = 0;
   SpotNav->move_kind = 0;
   const i32 row = FindSpotGroupByKey(SpotNav->destination_key);

@@ -70,9 +70,7 @@ constexpr F32 kModelDepth = 25.0f;
 
 constexpr u64 kUp = 0x10, kDown = 0x40;
 constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
-
-constexpr i32 kInputOff = 0, kConfirmOnly = 1, kInputOpen = 2;  // MenuInputPhase
-constexpr i32 kChosen = 1, kCancelled = 5;                      // MenuLeaveRequest
+constexpr i32 kChosen = 1, kCancelled = 5;  // MenuLeaveRequest
 constexpr i32 kWaitFrames = 20;
 constexpr u32 kFrameLimit = 99999;
 constexpr i32 kFirstWindowFrame = 5;
@@ -187,7 +185,7 @@ void RunPartLoad() {
   if (loaded > 0)
     CopyPartBufferTo(CurrentClassFileRow, loaded < kBuildParts ? loaded : kBuildParts);
   if (MenuLoadProgress != kBuildParts) return;
-  MenuInputPhase = kInputOpen;
+  MenuInputPhase = kMenuInputOpen;
   PartLoadActive = 0;
   CopyPartBufferTo(CurrentClassFileRow, kBuildParts);
   SetUpShownBuild(CurrentClassFileRow);
@@ -222,16 +220,16 @@ void StartModelGlide() {
 void RunTimeline() {
   BuildWidgets();
   if (Work()->frame_counter == 0) StartModelGlide();
-  if (Work()->frame_counter == kConfirmOnlyFrame) MenuInputPhase = kConfirmOnly;
+  if (Work()->frame_counter == kConfirmOnlyFrame) MenuInputPhase = kMenuInputCrossOnly;
   if (Work()->frame_counter == kInputOpenFrame && MenuLeaveRequest == 0) {
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
 // ---- The items
 
 void Accept() {
-  MenuInputPhase = kInputOff;
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = kChosen;
   PlaySoundEffect(kMenuConfirmSound, kLoudest);
 }
@@ -264,7 +262,7 @@ bool CheckItem(i32 task, u32 check) {
       if (Table3302PanelC(CurrentClassFileRow, parts, n, kRequiredSlotsLeft, kRequiredSlotsRight) ==
           1) {
         MenuLeaveRequest = kChosen;
-        MenuInputPhase = kInputOff;
+        MenuInputPhase = kMenuInputOff;
         PlaySoundEffect(kMenuConfirmSound, kLoudest);
       } else {
         Refuse();
@@ -274,7 +272,7 @@ bool CheckItem(i32 task, u32 check) {
     case kNeedsFirstPartOrGroup1Item:
       if (Table3302PanelD(FirstPart(), 0) != 0 || AnyItemFlag(ItemFlagTable2, kGroup1)) {
         PlaySoundEffect(kMenuConfirmSound, kLoudest);
-        MenuInputPhase = kInputOff;
+        MenuInputPhase = kMenuInputOff;
         MenuLeaveRequest = kChosen;
       } else {
         Table3302PanelD(-1, 1);  // Its notice of the empty part slot.
@@ -288,7 +286,7 @@ bool CheckItem(i32 task, u32 check) {
 
 // Returns false when the item table led out of the routine, which has then ended.
 bool TakeInput(i32 task) {
-  if (MenuInputPhase != kInputOpen) return true;
+  if (MenuInputPhase != kMenuInputOpen) return true;
   if ((MenuInputBlock[0]->all & kConfirm) == 0 || MenuDialogOpen != 0) {
     TakeStoredBuildKeys(kBuildMenuRows, {Work()->part_buffer, &PreviousBuild, &PartLoadActive});
     return true;
@@ -301,9 +299,9 @@ bool TakeInput(i32 task) {
 // A new cancel press without confirm, while any input passes.
 void TakeCancel() {
   if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
-  if (MenuInputPhase == kInputOff || MenuDialogOpen != 0) return;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
   PlaySoundEffect(kMenuCancelSound, kLoudest);
-  MenuInputPhase = kInputOff;
+  MenuInputPhase = kMenuInputOff;
   Work()->leaving = 1;
   MenuLeaveRequest = kCancelled;
   MenuScreenStates->unk09[kSwitchByte] = 0;

@@ -34,9 +34,7 @@ constexpr i32 kGroups = 8;
 constexpr i32 kFirstGroupFrame = 5;
 constexpr i32 kListFrame = 35;
 constexpr u32 kFrameLimit = 99999;
-
-constexpr i32 kInputOpen = 2;  // MenuInputPhase
-constexpr i32 kClosing = 1;    // MenuLeaveRequest: the screen closes to go on.
+constexpr i32 kClosing = 1;  // MenuLeaveRequest: the screen closes to go on.
 constexpr i32 kCloseFrames = 20;
 
 constexpr u64 kUp = 0x10, kDown = 0x40;
@@ -120,7 +118,7 @@ void CreateWidgets() {
     if (Work()->frame_counter == kFirstGroupFrame + 3 * g) CreateGroup(g);
   }
   if (Work()->frame_counter != kListFrame) return;
-  MenuInputPhase = kInputOpen;
+  MenuInputPhase = kMenuInputOpen;
   CreateMenuList(Work()->list);
 }
 
@@ -172,7 +170,7 @@ void Confirm(bool first_pad, i32 choice) {
   const i32 confirmed = MenuCursorTable[0];
   switch (confirmed) {
     case kToScreenJ:
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       MenuLeaveRequest = kClosing;
       StartClosing();
       break;
@@ -180,7 +178,7 @@ void Confirm(bool first_pad, i32 choice) {
     case kPlayer1Build:
     case kPlayer2Build: {
       MenuLeaveRequest = kClosing;
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       StartClosing();
       if (confirmed == kPlayer1Build) {
         CloseScreenModelB();
@@ -336,7 +334,7 @@ void MenuScreenITask::Body(i32) {
     }
   }
   CreateWidgets();
-  if (MenuInputPhase == kInputOpen) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   CountDownToHandOver();
   const i32 counted = Work()->frame_counter;
   if (u32(counted) <= kFrameLimit) Work()->frame_counter = counted + 1;

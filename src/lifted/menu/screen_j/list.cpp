@@ -99,7 +99,7 @@ void CreateListWidgets(Ptr<ScreenJWork> work) {
       }
     }
     if (i == kFooterWindow) {
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       CreateMenuList(work->list);
     }
   }
@@ -133,11 +133,11 @@ void TakeListInput() {
   if (Pressed(kScreenJConfirm)) {
     PlaySoundEffect(kMenuConfirmSound, 127);
     MenuLeaveRequest = kScreenJChosen;
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     KeepChosenRow();
   } else if (Pressed(kScreenJCancel)) {
     PlaySoundEffect(kMenuCancelSound, 127);
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kScreenJCancelled;
     MenuScreenStates->unk0F = 0;
   } else if (Pressed(kScreenJUp)) {
@@ -211,7 +211,7 @@ void ScreenJListTask::Body(i32) {
     work->timer_running = 0;
     work->timer_frames = 0;
   }
-  if (MenuInputPhase == 2) TakeListInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeListInput();
 
   const i32 leaving = MenuLeaveRequest;
   if (leaving == kScreenJChosen) {

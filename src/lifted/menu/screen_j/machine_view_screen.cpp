@@ -30,12 +30,12 @@ i32 ScreenJMachineViewStart::Body(i32 entry) {
 
 void ScreenJMachineViewTask::Body(i32) {
   const u32 frame = ScreenJView->frames;
-  if (frame == 15) MenuInputPhase = 2;
+  if (frame == 15) MenuInputPhase = kMenuInputOpen;
   if (frame == 5) CreateMenuWindow(ScreenJView->window);
-  if (MenuInputPhase == 2 &&
+  if (MenuInputPhase == kMenuInputOpen &&
       ((MenuInputBlock[0]->all & kScreenJCancel) != 0 ||
        (MenuInputBlock[1]->all & kScreenJCancel) != 0 || ItemScreenLeftByConfirm != 0)) {
-    MenuInputPhase = 0;  // No sound: the 3D view plays its own when it asks to close.
+    MenuInputPhase = kMenuInputOff;  // No sound: the 3D view plays its own when it asks to close.
     MenuLeaveRequest = kScreenJCancelled;
     MenuScreenStates->unk0F = 0;
   }

@@ -83,11 +83,11 @@ void TakeEntryInput() {
     if (c == 1) MenuSecondPadMode = 0;
     if (c == 2) MenuSecondPadMode = 2;
     PlaySoundEffect(kMenuConfirmSound, 127);
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kScreenJChosen;
   } else if (((first | second) & kScreenJCancel) != 0) {
     PlaySoundEffect(kMenuCancelSound, 127);
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuScreenStates->unk0F = 0;
     MenuLeaveRequest = kScreenJCancelled;
   } else if (((first | second) & kScreenJUp) != 0) {
@@ -108,7 +108,7 @@ void FinishChoice() {
   const i32 k = FindFreeDeferredCall();
   const i32 entry = MenuScreenStates->unk18[1];
   if (entry == 1 || entry == 2) {
-    MenuInputPhase = 2;
+    MenuInputPhase = kMenuInputOpen;
     QueueDeferredCallAt(k, ScreenJMachineViewStart.pc, entry);
     MenuMachineViewState = 1;
     MachineViewReady = 0;
@@ -175,7 +175,7 @@ void ScreenJRowViewTask::Body(i32) {
   const u32 frame = ScreenJRow->frames;
   const bool reopened = ScreenJRow->reopened != 0;
   if (frame == 15) {
-    MenuInputPhase = 2;
+    MenuInputPhase = kMenuInputOpen;
     if (reopened) LetCarriedRowFade();
   }
   const i32 windows = reopened ? 5 : 6;
@@ -186,7 +186,7 @@ void ScreenJRowViewTask::Body(i32) {
     if (i >= 2 && i <= 4) CreateMenuLabel(ScreenJRow->entry_labels + (i - 2));
   }
   if (frame == 15) CreateMenuList(ScreenJRow->list);
-  if (MenuInputPhase == 2) TakeEntryInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeEntryInput();
 
   const i32 leaving = MenuLeaveRequest;
   if (leaving == kScreenJChosen) {

@@ -108,7 +108,7 @@ void RequestScreenKCommSetup::Body() { MenuScreenK2Work.Load()->setup_request = 
 // The closing of the notice that leaves: screen K2 goes back, as its cancel button does.
 void RequestScreenKExit::Body() {
   MenuLeaveRequest = 5;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
 }
 
 namespace {
@@ -305,7 +305,7 @@ void ScreenKConfirmPageUpdate::Body(i32) {
       CreateMenuLabel(Page()->labels + (k + 2));
     }
   }
-  if (Page()->frames == 35) MenuInputPhase = 2;
+  if (Page()->frames == 35) MenuInputPhase = kMenuInputOpen;
   Page()->idle_frames = Page()->idle_frames + 1;
   if (Page()->idle_frames == u32(kIdleFrames)) {
     Page()->timed_out = 1;
@@ -317,7 +317,7 @@ void ScreenKConfirmPageUpdate::Body(i32) {
     Page()->timed_out = 0;
     OpenScreenKDialog(kTimeOutDialog);
   }
-  if (MenuInputPhase == 2 && Page()->timed_out == 0 && MenuDialogOpen == 0) {
+  if (MenuInputPhase == kMenuInputOpen && Page()->timed_out == 0 && MenuDialogOpen == 0) {
     const u64 input = MenuInputBlock[0]->all;
     if (input & kConfirm) {
       AskToPlay();
@@ -336,11 +336,11 @@ void ScreenKConfirmPageUpdate::Body(i32) {
 void ScreenKConfirmChoice::Body() {
   const u8 choice = DialogChoiceResult;
   if (choice == 0) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kPlay;
     MenuLinkCheckPending = 0;
   } else if (choice == 1) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kBack;
     MenuLinkCheckPending = 1;
   }

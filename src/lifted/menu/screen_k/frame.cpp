@@ -34,7 +34,6 @@ namespace {
 inline constexpr u32 kInputFrame = 35;
 inline constexpr u32 kFrameLimit = 100000;
 inline constexpr i32 kLeaveFrames = 20;
-inline constexpr i32 kInputOpen = 2;
 inline constexpr i32 kPictureTexture = 0x3840;
 inline constexpr i32 kPicturePalette = 0x3D20;
 
@@ -181,7 +180,7 @@ void StoreBattleTime(u8 choice) {
 }
 
 void BeginLeave() {
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = 1;
   PlaySoundEffect(kMenuConfirmSound, 127);
   RequestWindowsClose(15, 35, 1);
@@ -438,10 +437,10 @@ void MenuScreenKFrame::Body(i32 task) {
   ShowPicture();
   if (!BuildDueItem(task)) return;
   if (Work()->frames == kInputFrame) {
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(Work()->rows_list);
   }
-  if (MenuInputPhase == kInputOpen) RowInput();
+  if (MenuInputPhase == kMenuInputOpen) RowInput();
   const i32 row = MenuCursorTable[0];
   Work()->row3->now = u8(row == kIndexModeRow ? 1 : 0);
   Work()->row4->now = u8(row == kChoiceRow ? 1 : 0);

@@ -27,7 +27,6 @@ namespace {
 inline constexpr u32 kFrameLimit = 100000;
 inline constexpr u32 kListFrame = 15;
 inline constexpr i32 kLeaveFrames = 20;
-inline constexpr i32 kInputOpen = 2;
 inline constexpr i32 kNoAction = -1;
 inline constexpr i32 kActions = 5;
 inline constexpr i32 kRowWord = 4;  // the option word that the two rows follow
@@ -181,7 +180,7 @@ void SetUpTheLink() {
     default: break;  // the choice stays as it was
   }
   MenuLeaveRequest = result == 0 ? kToConfirmPage : kBackToScreenK;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
 }
 
 // The action that the start-up's result or a failed check left, once no dialog is up; false where
@@ -226,7 +225,7 @@ void StartTheLink() {
     Work()->pending_action = kNoAddressAction;
     return;
   }
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   OpenScreenKDialog(kStartingDialog);
   Work()->pending_action = VersusNetHandshake(MenuCursorTable[kRowWord] == 0 ? 1 : 2);
   const i32 node = LinkGetNodeId();
@@ -241,7 +240,7 @@ void TakeInput() {
   } else if ((MenuInputBlock[0]->all & kCancel) && MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCursorSound, 127);
     MenuLeaveRequest = kBackToScreenK;
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
   } else if ((MenuInputBlock[0]->all & kUp) && MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[kRowWord] = (MenuCursorTable[kRowWord] - 1) & 1;
@@ -284,9 +283,9 @@ void MenuScreenK2Frame::Body(i32 task) {
   }
   if (Work()->frames == kListFrame) {
     CreateMenuList(Work()->rows_list);
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
   }
-  if (MenuInputPhase == kInputOpen) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   CountLeave(kToConfirmPage, BeginScreenKConfirmPage.pc, true);
   CountLeave(kBackToScreenK, MenuScreenKEntry.pc, false);
   const u32 frames = Work()->frames;

@@ -27,7 +27,6 @@ inline constexpr u32 kFirstShowFrame = 36;
 inline constexpr u32 kInputFrame = 35;  // the last item's; the rows' list follows
 inline constexpr u32 kFrameLimit = 100000;
 inline constexpr i32 kLeaveFrames = 20;
-inline constexpr i32 kInputOpen = 2;  // MenuInputPhase
 
 inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 inline constexpr u64 kConfirm = u64{kMenuCross} << 16;  // a new press
@@ -88,19 +87,19 @@ bool AnswersTheQuestion(i32 code) {
 void EndPhase() {
   switch (Work()->phase) {
     case 1:
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       EndScreenLApplySettings11();
       break;
     case 2:
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       EndScreenLApplySettings12();
       break;
     case 3:
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       EndScreenLCode13();
       break;
     case 4:
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       EndScreenLCloseLink();
       break;
     default: break;
@@ -200,7 +199,7 @@ void ClearAndShow() {
     return;
   }
   OpenScreenLMessageDialog(Work()->pending);
-  if (Work()->pending->code == kResumeMessage) MenuInputPhase = 0;
+  if (Work()->pending->code == kResumeMessage) MenuInputPhase = kMenuInputOff;
   const Ptr<ScreenLWork> work = Work();
   work->shown->code = work->pending->code;
   work->shown->argument = work->pending->argument;
@@ -292,7 +291,7 @@ void AskTheQuestion(Ptr<LinkMessage> question) {
   work->pending->argument = kNoMessage;
   work->shown->argument = question->argument;
   work->pending->code = kNoMessage;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
 }
 
 LeftAt ConfirmRow(Ptr<LinkMessage> question, i32 task) {
@@ -400,14 +399,14 @@ bool SteerChoice(i32 word, i32 values) { return SteersTheRow() && StepValue(word
 // whether a move or a step of rows 7 and 8 starts the idle count again.
 LeftAt RowInput(Ptr<LinkMessage> question, i32 task, bool& moved) {
   moved = false;
-  if (MenuInputPhase != kInputOpen) return std::nullopt;
+  if (MenuInputPhase != kMenuInputOpen) return std::nullopt;
   const u64 input = MenuInputBlock[0]->all;
   if (input & (kRight | kLeft)) {
     DisableMenuCursorInput(kLeftCursor);
     DisableMenuCursorInput(kRightCursor);
   }
   if (Work()->ending == kEnding) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = 1;
     RequestWindowsClose(66, 66, 1);
     return std::nullopt;
@@ -519,7 +518,7 @@ i32 MenuScreenLUpdate::Body(i32 task) {
     if (const LeftAt left = BuildDueItem()) return *left;
   }
   if (Work()->frames == kInputFrame) {
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(Work()->rows_list);
   }
   bool moved = false;

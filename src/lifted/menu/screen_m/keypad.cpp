@@ -31,7 +31,6 @@ constexpr i32 kStillOpen = 0;
 constexpr i32 kClosedChanged = 1;
 constexpr i32 kClosedUnchanged = 2;
 
-constexpr i32 kChoiceInput = 2;
 constexpr i32 kSoundLevel = 127;
 
 // The input words: the pressed word above the repeat word. CROSS and CIRCLE are the menu's own
@@ -255,7 +254,7 @@ i32 ScreenMOpenKeypad::Body(Ptr<char> text) {
 // 0 while the keypad stays open, 2 when it closed on an unchanged text and 1 otherwise.
 i32 ScreenMKeypadStep::Body(Ptr<char> text, i32 limit) {
   ScreenMWorkPointer.Load()->text_changed = 0;
-  if (MenuInputPhase != kChoiceInput) return kStillOpen;
+  if (MenuInputPhase != kMenuInputOpen) return kStillOpen;
   if (static_cast<i8>(MenuDialogOpen.Load()) != 0) return kStillOpen;
   const u64 input = MenuInputBlock[0]->all;
   bool moved = false;

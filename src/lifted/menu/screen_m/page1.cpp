@@ -26,7 +26,6 @@ constexpr i32 kCaseGroups = 10;
 constexpr i32 kFirstGroupStep = 5;
 constexpr i32 kGroupSteps = 3;
 constexpr i32 kListStep = 35;
-constexpr i32 kChoiceInput = 2;
 
 // The page's words among the screens' selections.
 constexpr i32 kRow = 0;
@@ -140,7 +139,7 @@ bool ConfirmOrCancel() {
   }
   const Ptr<ScreenMWork> work = Work();
   if (work->outcome == 0 || work->handed_over != 0) return true;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   work->handed_over = 1;
   MenuLeaveRequest = kHandOver;
   for (i32 k = 0; k < 4; ++k) Work()->page1_saved[k] = MenuCursorTable[k];
@@ -250,10 +249,10 @@ void ScreenMPage1::Body() {
     if (group < kCaseGroups && !BuildGroup(group)) return;
   }
   if (Work()->build_step == kListStep) {
-    MenuInputPhase = kChoiceInput;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(Work()->lists);
   }
-  if (MenuInputPhase == kChoiceInput) {
+  if (MenuInputPhase == kMenuInputOpen) {
     if (!ConfirmOrCancel()) {
       if (!MoveCursor()) ChangeValue();
     }

@@ -15,7 +15,6 @@ constexpr i32 kBuildSteps = 12;
 constexpr i32 kFirstBuildStep = 5;
 constexpr i32 kBuildStepFrames = 3;
 constexpr i32 kListStep = 35;
-constexpr i32 kChoiceInput = 2;
 
 constexpr i32 kSelection = 0;  // among the screens' selections
 constexpr i32 kShownCharacters = 15;
@@ -128,7 +127,7 @@ void Browse() {
     Work()->outcome = kFirstPage;
   }
   if (Work()->handed_over == 0) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     Work()->handed_over = 1;
     MenuLeaveRequest = kHandOver;
   }
@@ -144,11 +143,11 @@ void ScreenMPage2::Body() {
     if (Work()->build_step == kFirstBuildStep + kBuildStepFrames * i) BuildStep(i);
   }
   if (Work()->build_step == kListStep) {
-    MenuInputPhase = kChoiceInput;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(Work()->lists + kTextList);
   }
   if (Work()->keypad_state != 0) return StepKeypad();
-  if (MenuInputPhase != kChoiceInput) return;
+  if (MenuInputPhase != kMenuInputOpen) return;
   Browse();
 }
 

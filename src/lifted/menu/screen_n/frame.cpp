@@ -38,7 +38,6 @@ constexpr u32 kStartFrame = 44;
 constexpr u32 kFrameCap = 99999;
 constexpr i32 kExitFrames = 20;
 constexpr i32 kLeaving = 5;
-constexpr i32 kInputReady = 2;
 constexpr u16 kSlideFrames = 7;
 constexpr u32 kReturnSteps = 5;
 
@@ -248,7 +247,7 @@ void MoveUp() {
       ScrollUp();
     }
   }
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->selection_moved = 1;
 }
 
@@ -268,7 +267,7 @@ void MoveDown() {
       ScrollDown();
     }
   }
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->selection_moved = 1;
 }
 
@@ -292,9 +291,9 @@ void TakeInput() {
 void TakeCancel() {
   const u64 buttons = Buttons();
   if ((buttons & (kCancel | kConfirm)) != kCancel || MenuDialogOpen != 0) return;
-  if (MenuInputPhase == 0) return;
+  if (MenuInputPhase == kMenuInputOff) return;
   PlaySoundEffect(kMenuCancelSound, kLoudest);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->exit_requested = 1;
   MenuLeaveRequest = kLeaving;
 }
@@ -479,10 +478,10 @@ void ScreenNFrame::Body(i32) {
     Build();
   }
   if (Work()->list_built != 0 && Work()->frame_count >= kStartFrame) {
-    MenuInputPhase = kInputReady;
+    MenuInputPhase = kMenuInputOpen;
     Work()->list_built = 0;
   }
-  if (MenuInputPhase == kInputReady) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   TakeCancel();
   Slide();
   if (ModelSetUpStage == 1) {

@@ -51,8 +51,6 @@ constexpr u64 kUp = 0x10;
 constexpr u64 kDown = 0x40;
 constexpr i32 kLoudest = 127;
 constexpr i32 kEmptyGroupText = 3;  // Of table 3302.
-constexpr i32 kInputStarting = 1;
-constexpr i32 kInputReady = 2;
 constexpr i32 kOpenDetail = 1;
 constexpr i32 kLeaveBack = 5;
 constexpr i32 kLeaveFrames = 20;
@@ -146,12 +144,12 @@ bool Build() {
 void IntroTiming() {
   const u32 count = Work()->frame_count;
   if (count == 20) {
-    MenuInputPhase = kInputStarting;
+    MenuInputPhase = kMenuInputCrossOnly;
   } else if (count == 45 && MenuLeaveRequest == 0) {
     CreateMenuList(Work()->list);
-    MenuInputPhase = kInputReady;
+    MenuInputPhase = kMenuInputOpen;
   } else if (Work()->frame_count < 45) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
   }
 }
 
@@ -191,7 +189,7 @@ bool TakeConfirm() {
   if ((MenuInputBlock[0]->all & kConfirm) == 0) return false;
   if (MenuDialogOpen != 0) return false;
   if (FlaggedItems() != 0) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kOpenDetail;
     PlaySoundEffect(kMenuConfirmSound, kLoudest);
     BeginScreenTask(0);
@@ -234,7 +232,7 @@ void Wrap(i32 entering, i32 leaving, bool at_top) {
 void StartMove() {
   PlaySoundEffect(kMenuCursorSound, kLoudest);
   Work()->scroll_state = kCursorOnly;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
 }
 
 void MoveUp() {
@@ -299,9 +297,9 @@ void TakeCursorMove() {
 
 void TakeCancel() {
   if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
-  if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
   PlaySoundEffect(kMenuCancelSound, kLoudest);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->closing = 1;
   MenuLeaveRequest = kLeaveBack;
 }
@@ -324,7 +322,7 @@ void Scroll() {
     Work()->slide_step_count = steps;
     if (static_cast<i16>(steps) >= kSlideSteps) {
       Work()->scroll_state = kIdle;
-      MenuInputPhase = kInputReady;
+      MenuInputPhase = kMenuInputOpen;
       Work()->slide_step_count = 0;
     }
   }
@@ -405,7 +403,7 @@ void MenuScreenOTask::Body(i32) {
     if (!Build()) return;
     IntroTiming();
   }
-  if (MenuInputPhase == kInputReady && !TakeConfirm()) TakeCursorMove();
+  if (MenuInputPhase == kMenuInputOpen && !TakeConfirm()) TakeCursorMove();
   TakeCancel();
   Scroll();
   if (!CarryOutLeave()) return;

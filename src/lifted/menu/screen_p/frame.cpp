@@ -246,9 +246,9 @@ void TakeInput() {
 
 void TakeCancel() {
   if ((MenuInputBlock[0]->all & (kConfirm | kCancel)) != kCancel) return;
-  if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
   PlaySoundEffect(kMenuCancelSound, screen_p::kLoudest);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->leaving = 1;
   MenuLeaveRequest = kLeaving;
 }
@@ -304,10 +304,10 @@ void ScreenPFrame::Body(i32 task) {
     if (!BuildLayout(task)) return;
   }
   if (Work()->build_done != 0 && Work()->frame_count >= kGateFrame) {
-    MenuInputPhase = screen_p::kInputReady;
+    MenuInputPhase = kMenuInputOpen;
     Work()->build_done = 0;
   }
-  if (MenuInputPhase == screen_p::kInputReady) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   TakeCancel();
   screen_p::StepRowScroll();
   screen_p::SlideRows();

@@ -94,7 +94,7 @@ void OpenWidgets(u32 frame) {
   const u32 list_frame = Work()->quick_open != 0 ? 15 : 45;
   if (frame == list_frame && MenuLeaveRequest == 0) {
     CreateMenuList(&Work()->list);
-    MenuInputPhase = kTakesInput;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
@@ -103,7 +103,7 @@ void TakeInput() {
   if ((input & kConfirmEvent) != 0) {
     PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
     MenuLeaveRequest = kConfirmed;
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
   } else if ((input & (kCancelEvent | kUpEvent)) == kUpEvent ||
              (input & (kCancelEvent | kDownEvent)) == kDownEvent) {
     PlaySoundEffect(kMenuCursorSound, kSoundParameter);
@@ -114,9 +114,10 @@ void TakeInput() {
 
 // Cancel shows the side panel again and closes the profile readout.
 void TakeCancel(u64 input) {
-  if ((input & (kConfirmEvent | kCancelEvent)) != kCancelEvent || MenuInputPhase == 0) return;
+  if ((input & (kConfirmEvent | kCancelEvent)) != kCancelEvent || MenuInputPhase == kMenuInputOff)
+    return;
   PlaySoundEffect(kMenuCancelSound, kSoundParameter);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->cancelled = 1;
   MenuLeaveRequest = kCancelled;
   MenuFrameReport = 1;
@@ -160,7 +161,7 @@ void MenuScreenQChoiceEntry::Body(i32 choice, i32 quick_open) {
 
 void MenuScreenQChoiceLogic::Body(i32) {
   if (Work()->cancelled == 0) OpenWidgets(Work()->frames);
-  if (MenuInputPhase == kTakesInput) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   TakeCancel(MenuInputBlock[0]->all);
   if (MenuLeaveRequest == kConfirmed && HandOverDue()) {
     MenuLeaveRequest = 0;

@@ -189,7 +189,7 @@ void RunBuildSteps() {
 
 void OpenInputGate() {
   if (Work()->build_done != 0 && Work()->frames >= kInputFrame) {
-    MenuInputPhase = kTakesInput;
+    MenuInputPhase = kMenuInputOpen;
     Work()->build_done = 0;
   }
 }
@@ -287,7 +287,7 @@ void ClosePanelView() {
 bool TakeTriangle() {
   if (!Event(kTriangleEvent | kCrossEvent, kTriangleEvent) || MenuDialogOpen != 0) return false;
   PlaySoundEffect(kMenuPanelOpenSound, kSoundParameter);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->panel_moving = 1;
   Work()->panel_view_shown = static_cast<i8>((Work()->panel_view_shown + 1) & 1);
   if (Work()->panel_view_shown == 0) {
@@ -330,7 +330,7 @@ void MoveCursorTo(i32 item) {
   Work()->scroll_step = kOneRowStep;
   PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   BrowseLock = kCursorMoved;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
 }
 
 // The first spare whose byte is clear and whose id no live widget holds, reserved; kNoSpare when
@@ -505,7 +505,7 @@ i32 JumpSection(i32 direction) {
   SelectedItemIndex = MoveGroupCursor(SelectedItemIndex, Work()->category, direction, ListMode());
   PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   BrowseLock = kCursorMoved;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   const i32 previous = Work()->cursor_row;
   Work()->cursor_row =
       static_cast<i8>(CountGroupItemsBefore(SelectedItemIndex, Work()->category, ListMode()));
@@ -793,7 +793,7 @@ void SlideIn() {
   } else {
     *Place(kModelViewPlace) = kModelViewPanelX;
     Work()->panel_moving = 0;
-    MenuInputPhase = kTakesInput;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
@@ -809,7 +809,7 @@ void SlideOut() {
   *Place(kModelViewPlace) = value < kModelViewListX ? value : kModelViewListX;
   if (IsMenuSlotActive(Rows() + 0x16) == 0) {
     Work()->panel_moving = 0;
-    MenuInputPhase = kTakesInput;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
@@ -873,9 +873,9 @@ void AnimateScroll() {
 // Cross without circle, while the list takes input and no dialog is open.
 void TakeLeavePress() {
   if (!Event(kCircleEvent | kCrossEvent, kCrossEvent)) return;
-  if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
   PlaySoundEffect(kMenuCancelSound, kSoundParameter);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->leave_requested = 1;
   MenuLeaveRequest = kLeaving;
 }
@@ -910,13 +910,13 @@ void FinishFrame() {
 }  // namespace
 
 void ScreenQLogic::Body(i32) {
-  if (MenuLeaveRequest == kLeaving) MenuInputPhase = 0;
+  if (MenuLeaveRequest == kLeaving) MenuInputPhase = kMenuInputOff;
   if (Work()->leave_requested == 0) {
     if (!MainPhase()) return;
     RunBuildSteps();
   }
   OpenInputGate();
-  if (MenuInputPhase == kTakesInput) TakeButtons();
+  if (MenuInputPhase == kMenuInputOpen) TakeButtons();
   MovePanelGroup();
   TakeLeavePress();
   MakeEnteringRows();

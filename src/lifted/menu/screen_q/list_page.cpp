@@ -23,7 +23,6 @@ namespace {
 
 using namespace screen_q;
 
-inline constexpr i32 kOpeningInput = 1;
 inline constexpr i32 kForward = 1, kBack = 5;
 inline constexpr u32 kHandOverFrames = 20;
 inline constexpr i32 kRowTexts = 20, kCornerTexts = 19, kDialogTexts = 1;
@@ -161,12 +160,12 @@ bool Open() {
   }
   const u32 frame = Work()->frames;
   if (frame == 20) {
-    MenuInputPhase = kOpeningInput;
+    MenuInputPhase = kMenuInputCrossOnly;
   } else if (frame == 45 && MenuLeaveRequest == 0) {
     CreateMenuList(&Work()->list);
-    MenuInputPhase = kTakesInput;
+    MenuInputPhase = kMenuInputOpen;
   } else if (frame < 45) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
   }
   return true;
 }
@@ -226,7 +225,7 @@ void Confirm() {
                                       : CountItems(ItemFlagTable1, ItemFlagTable2, group);
   if (count != 0) {
     PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kForward;
     return;
   }
@@ -310,7 +309,7 @@ void WrapToFirstSetUp() {
 void MoveUp() {
   PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   Work()->animation = kInPlace;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   i8 selected = static_cast<i8>(Work()->selected - 1);
   if (selected < 0) selected = kScreenQItems - 1;
   Work()->selected = selected;
@@ -325,7 +324,7 @@ void MoveUp() {
 
 void MoveDown() {
   PlaySoundEffect(kMenuCursorSound, kSoundParameter);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->animation = kInPlace;
   i8 selected = static_cast<i8>(Work()->selected + 1);
   if (selected >= kScreenQItems) selected = 0;
@@ -340,7 +339,7 @@ void MoveDown() {
 }
 
 void TakeInput() {
-  if (MenuInputPhase != kTakesInput) return;
+  if (MenuInputPhase != kMenuInputOpen) return;
   const u64 input = MenuInputBlock[0]->all;
   if ((input & kConfirmEvent) != 0 && MenuDialogOpen == 0) return Confirm();
   if ((MenuInputBlock[0]->all & (kCancelEvent | kUpEvent)) == kUpEvent && Work()->animation == 0 &&
@@ -356,9 +355,9 @@ void TakeInput() {
 void TakeCancel() {
   const u64 input = MenuInputBlock[0]->all;
   if ((input & (kConfirmEvent | kCancelEvent)) != kCancelEvent) return;
-  if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
   PlaySoundEffect(kMenuCancelSound, kSoundParameter);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->closing = 1;
   MenuUnk4685C4 = kCancelMode;
   MenuLeaveRequest = kBack;
@@ -390,7 +389,7 @@ void Animate() {
     Work()->animation_steps = steps;
     if (static_cast<i16>(steps) >= kAnimationSteps) {
       Work()->animation = kNoAnimation;
-      MenuInputPhase = kTakesInput;
+      MenuInputPhase = kMenuInputOpen;
       Work()->animation_steps = 0;
     }
   }

@@ -160,7 +160,7 @@ void StoreBattleTime() {
 // Rows 0 and 1 keep the settings for the next visit; row 0 also hands them to the match, with a
 // drawn picture when row 3 asks for one.
 void ConfirmSettings(i32 row) {
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = 1;
   PlaySoundEffect(kMenuConfirmSound, 127);
   RequestWindowsClose(15, 34, 1);
@@ -392,10 +392,10 @@ void MenuScreenG1Task::Body(i32 index) {
     if (u32(k - 1) < 6) CreateMenuLabel(G1()->labels + (k - 1));
   }
   if (G1()->frames == kInputFrame) {
-    MenuInputPhase = 2;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(G1()->list);
   }
-  if (MenuInputPhase == 2) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   ShowSubLists();
   CountDownToLeave();
   G1()->was_on_row3 = G1()->on_row3;
@@ -407,7 +407,7 @@ void MenuScreenG1Task::Body(i32 index) {
 void MenuScreenG1DialogCallback::Body() {
   if (DialogChoiceResult != 0) return;
   MenuResult = kLinkLeft;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuFrameReport = 1;
   MenuUnk4685C4 = 0;
   MenuLeaveRequest = 1;

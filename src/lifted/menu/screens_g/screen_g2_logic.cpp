@@ -45,7 +45,6 @@ constexpr i32 kKeyWord = 1;
 constexpr i32 kWindows = kScreenG2Rows + 2;
 constexpr u32 kFirstWindowFrame = 5, kWindowEvery = 3;
 constexpr u32 kPartInputFrame = 20, kFullInputFrame = 45;
-constexpr i32 kNoInput = 0, kConfirmOnly = 1, kFullInput = 2;
 constexpr i32 kIdle = 0, kItemConfirmed = 1, kBackRequested = 5;
 constexpr i32 kHandoverFrames = 20;
 constexpr u32 kLastFrameCounted = 99999;
@@ -128,7 +127,7 @@ void StepEntryLoad() {
     CurrentClassFileRow.Load()[k] = G2()->pending_entry[k];
   }
   if (MenuLoadProgress != kSteps) return;
-  MenuInputPhase = kFullInput;
+  MenuInputPhase = kMenuInputOpen;
   ScreenG2EntryLoading = 0;
   for (i32 k = 0; k < kEntryWords; ++k) CurrentClassFileRow.Load()[k] = G2()->pending_entry[k];
   ShowEntryModelAndPicture();
@@ -158,9 +157,9 @@ void BringInWidgets() {
     if (i >= 1 && i <= kScreenG2Rows) CreateMenuLabel(G2()->labels + (i - 1));
   }
   if (c == 0 && G2()->returning == 0) FirstFrameSetUp();
-  if (c == kPartInputFrame) MenuInputPhase = kConfirmOnly;
+  if (c == kPartInputFrame) MenuInputPhase = kMenuInputCrossOnly;
   if (c == kFullInputFrame) {
-    if (MenuLeaveRequest == kIdle) MenuInputPhase = kFullInput;
+    if (MenuLeaveRequest == kIdle) MenuInputPhase = kMenuInputOpen;
     CreateMenuList(G2()->list);
   }
 }
@@ -190,7 +189,7 @@ bool PrepareFrame() {
 
 // Where the frame's input handling begins.
 u32 InputStart() {
-  if (MenuInputPhase != kFullInput) return kCancelTestLoaded;
+  if (MenuInputPhase != kMenuInputOpen) return kCancelTestLoaded;
   if (!Pressed(kConfirm) || DialogOpen()) return kUpTest;
   const u32 cursor = static_cast<u32>(MenuUnk4685CC.Load());
   if (cursor >= kScreenG2Rows) return kCancelTest;
@@ -206,7 +205,7 @@ void ChangeEntry(i32 delta) {
   if (delta > 0 && index >= kEntries) index = 0;
   if (delta < 0 && index < 0) index = kEntries - 1;
   record->class_file_row = index;
-  MenuInputPhase = kNoInput;
+  MenuInputPhase = kMenuInputOff;
   ScreenG2EntryLoading = 1;
   MenuLoadProgress = 0;
   LateBlockIndex = 0;
@@ -336,7 +335,7 @@ u32 ConfirmCountdown() {
 
 u32 Accept() {
   PlaySoundEffect(kMenuConfirmSound, kLoudest);
-  MenuInputPhase = kNoInput;
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = kItemConfirmed;
   return kCancelTest;
 }
@@ -366,10 +365,10 @@ u32 PageEntry(u64 button, i32 delta, u32 otherwise) {
 }
 
 u32 CancelTest() {
-  if ((MenuInputBlock[0]->all & (kConfirm | kCancel)) == kCancel && MenuInputPhase != kNoInput &&
-      !DialogOpen()) {
+  if ((MenuInputBlock[0]->all & (kConfirm | kCancel)) == kCancel &&
+      MenuInputPhase != kMenuInputOff && !DialogOpen()) {
     PlaySoundEffect(kMenuCancelSound, kLoudest);
-    MenuInputPhase = kNoInput;
+    MenuInputPhase = kMenuInputOff;
     G2()->back_requested = 1;
     MenuLeaveRequest = kBackRequested;
     MenuScreenStates->unk09[2] = 0;
@@ -399,7 +398,7 @@ u32 RunBlock(u32 block) {
         return kRefusal;
       }
       MenuLeaveRequest = kItemConfirmed;
-      MenuInputPhase = kNoInput;
+      MenuInputPhase = kMenuInputOff;
       PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return kCancelTest;
     }

@@ -57,7 +57,6 @@ constexpr i32 kFirstStage = 150;
 constexpr i32 kMachineCheckKey = 7;  // Of table 3302; the second player's texts five further on.
 constexpr i32 kSecondPlayerTexts = 5;
 constexpr i32 kExitKey = 13;  // Of table 3302: the question is the record after it.
-constexpr i32 kInputFull = 2;
 constexpr i32 kConfirmed = 1;
 constexpr i32 kSecondPlayerPad = 2;  // The menus then read the second pad as the first.
 constexpr i32 kToScreenH2Cue = 1;
@@ -175,7 +174,7 @@ bool BuildGroups(i32 task) {
     if (u32(g - 1) < kScreenH1Rows) CreateMenuLabel(H1()->labels + (g - 1));
   }
   if (H1()->frame_count == kListFrame) {
-    MenuInputPhase = kInputFull;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(H1()->item_list);
   }
   return true;
@@ -220,7 +219,7 @@ void StartBattle() {
 // Rows 0 to 2 keep the settings for the next visit and close the screen's windows.
 void Confirm(i32 row) {
   PlaySoundEffect(kMenuConfirmSound, 127);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = kConfirmed;
   RequestWindowsClose(15, 35, kCloseWindow);
   RequestWindowsClose(66, 66, kCloseWindow);
@@ -434,7 +433,7 @@ void ScreenH1Logic::Body(i32 task) {
   if (DiscLoader->finished_entry == 0) return;
   UploadPictureOnce();
   if (!BuildGroups(task)) return;
-  if (MenuInputPhase == kInputFull) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   H1()->on_item4 = Item() == kItem4Row ? 1 : 0;
   H1()->on_item5 = Item() == kItem5Row ? 1 : 0;
   ShowOptionList(H1()->on_item4, H1()->on_item4_before, H1()->item4_list, 192.0f, kItem4List, 1);

@@ -68,9 +68,6 @@ constexpr u64 kConfirm = 0x20000000;
 constexpr u64 kCancel = 0x40000000;
 constexpr i32 kLoudest = 127;
 
-constexpr i32 kInputOff = 0;
-constexpr i32 kInputCancelOnly = 1;
-constexpr i32 kInputFull = 2;
 constexpr i32 kGoingOn = 1;
 constexpr i32 kGoingBack = 5;
 constexpr i32 kCloseFrames = 20;
@@ -156,7 +153,7 @@ void RunSwitchLoad() {
   const i32 loaded = MenuLoadProgress;
   if (loaded > 0) CopyEntryCopyTo(CurrentClassFileRow, loaded);
   if (MenuLoadProgress != kClasses) return;
-  MenuInputPhase = kInputFull;
+  MenuInputPhase = kMenuInputOpen;
   ScreenHReloading = 0;
   CopyEntryCopyTo(CurrentClassFileRow, kEntryPartWords);
   SetUpShownEntry(CurrentClassFileRow);
@@ -183,14 +180,14 @@ void RunOpening() {
     Player()->glide_target = ScreenHModelViewStart[0];
     Player()->glide_step = ScreenHModelViewStart[1];
   }
-  if (Work()->frame_counter == kCancelOnlyFrame) MenuInputPhase = kInputCancelOnly;
+  if (Work()->frame_counter == kCancelOnlyFrame) MenuInputPhase = kMenuInputCrossOnly;
   if (Work()->frame_counter == kFullInputFrame && MenuLeaveRequest == 0) {
-    MenuInputPhase = kInputFull;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
 void Accept() {
-  MenuInputPhase = kInputOff;
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = kGoingOn;
   PlaySoundEffect(kMenuConfirmSound, kLoudest);
 }
@@ -242,7 +239,7 @@ bool TakeChoice(i32 task, u32 handler) {
 
 // Returns false when the table led out of the task, which has then ended.
 bool TakeInput(i32 task) {
-  if (MenuInputPhase != kInputFull) return true;
+  if (MenuInputPhase != kMenuInputOpen) return true;
   if ((MenuInputBlock[0]->all & kConfirm) == 0 || MenuDialogOpen != 0) {
     TakeStoredBuildKeys(kScreenHRows,
                         {Work()->entry_copy, &ScreenHPreviousEntry, &ScreenHReloading});
@@ -255,9 +252,9 @@ bool TakeInput(i32 task) {
 
 void TakeCancel() {
   if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
-  if (MenuInputPhase == kInputOff || MenuDialogOpen != 0) return;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
   PlaySoundEffect(kMenuCancelSound, kLoudest);
-  MenuInputPhase = kInputOff;
+  MenuInputPhase = kMenuInputOff;
   Work()->closing = 1;
   MenuLeaveRequest = kGoingBack;
   MenuScreenStates->unk09[kVisitedByte] = 0;
