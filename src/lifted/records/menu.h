@@ -49,10 +49,24 @@ struct MenuCallArgumentsRecord : Record {
 };
 
 // ---- The input block: each pad's button words, with circle and cross exchanged (bit 13 is
-// cross, bit 14 circle).
+// cross, bit 14 circle). Every other button keeps the pad's own bit, so that the pad's set-up
+// takes these too.
 
-inline constexpr u16 kMenuCross = 0x2000;
-inline constexpr u16 kMenuCircle = 0x4000;
+enum MenuButton : u16 {
+  kMenuUp = 0x0010,
+  kMenuRight = 0x0020,
+  kMenuDown = 0x0040,
+  kMenuLeft = 0x0080,
+  kMenuL1 = 0x0400,
+  kMenuR1 = 0x0800,
+  kMenuTriangle = 0x1000,
+  kMenuCross = 0x2000,
+  kMenuCircle = 0x4000,
+  kMenuSquare = 0x8000,
+};
+
+// A button's bit among the new presses, which MenuPadWords::all holds above the repeat word.
+constexpr u64 MenuNewPress(MenuButton button) { return u64{button} << 16; }
 
 struct MenuPadWords : Record {
   SIZE(8);

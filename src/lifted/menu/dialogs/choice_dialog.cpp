@@ -179,7 +179,8 @@ void ChoiceDialogFrame::Body(i32) {
       const bool cursor = HasCursor(DialogStyle);
       if (cursor) {
         // Only the first pad's confirm on the first choice sounds as a yes.
-        if ((static_cast<u32>(MenuInputBlock[0]->all) & kConfirm) != 0 && DialogChoice == 0) {
+        if ((static_cast<u32>(MenuInputBlock[0]->all) & MenuNewPress(kMenuCross)) != 0 &&
+            DialogChoice == 0) {
           PlaySoundEffect.From(0x1FCE44, kMenuConfirmSound, kSoundVolume);
         } else {
           PlaySoundEffect.From(0x1FCE58, kMenuCancelSound, kSoundVolume);
@@ -226,8 +227,8 @@ void BorderedChoiceDialogFrame::Body(i32) {
         (dialog->style == 0 && frames == kFramesUntilItDecides)) {
       MenuInputPhase = kMenuInputOff;
       if (HasCursor(DialogStyle)) {
-        const bool confirmed = ((first | second) & kConfirm) != 0;
-        const bool cancelled = ((first | second) & kCancel) != 0;
+        const bool confirmed = ((first | second) & MenuNewPress(kMenuCross)) != 0;
+        const bool cancelled = ((first | second) & MenuNewPress(kMenuCircle)) != 0;
         if (!confirmed || cancelled || DialogChoice != 0) {
           PlaySoundEffect.From(0x1FD64C, kMenuCancelSound, kSoundVolume);
         } else {
@@ -293,9 +294,11 @@ void LongChoiceDialogUpdate::Body(i32) {
       MenuInputPhase = kMenuInputOff;
       if (HasCursor(DialogStyle)) {
         const u64 first = MenuInputBlock[0]->all;
-        if ((first & kConfirm) == 0 && (MenuInputBlock[1]->all & kConfirm) == 0) {
+        if ((first & MenuNewPress(kMenuCross)) == 0 &&
+            (MenuInputBlock[1]->all & MenuNewPress(kMenuCross)) == 0) {
           PlaySoundEffect.From(0x1FDF48, kMenuCancelSound, kSoundVolume);
-        } else if ((first & kCancel) != 0 || (MenuInputBlock[1]->all & kCancel) != 0) {
+        } else if ((first & MenuNewPress(kMenuCircle)) != 0 ||
+                   (MenuInputBlock[1]->all & MenuNewPress(kMenuCircle)) != 0) {
           PlaySoundEffect.From(0x1FDF48, kMenuCancelSound, kSoundVolume);
         } else if (DialogChoice != 0) {
           PlaySoundEffect.From(0x1FDF48, kMenuCancelSound, kSoundVolume);

@@ -18,16 +18,12 @@ namespace {
 
 using namespace element_screens;
 
-constexpr u32 kUpButton = 0x10;
-constexpr u32 kDownButton = 0x40;
 constexpr u32 kRepeatDelay = 20;
 constexpr u32 kRepeatInterval = 10;
 
 // The menu's input word: the first decision, the second, and the cursor's moves.
 constexpr u64 kFirstDecision = 0x20000000;
 constexpr u64 kSecondDecision = 0x40000000;
-constexpr u64 kCursorUp = 0x10;
-constexpr u64 kCursorDown = 0x40;
 
 constexpr i32 kCursorEntry = 7;  // Of MenuCursorTable.
 constexpr i64 kCaptionRecord = 29;
@@ -128,8 +124,8 @@ void Menu2DScreenSetup::Body(i32 option_1f6, i32 option_1f7, i32 option_1f5) {
   const i32 n = FindTable3300Record(kCaptionRecord);
   FillLabel(screen->first_label, 57.0f, 40, (MenuTexts3300 + n)->text.As<u8>());
   FillLabel(screen->second_label, 93.0f, 41, (MenuTexts3300 + (n + 1))->text.As<u8>());
-  PadSetRepeat(0, 0, kUpButton, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(0, 0, kDownButton, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
 }
 
 void Menu2DScreenTask::Body(i32) {
@@ -159,10 +155,10 @@ void Menu2DScreenTask::Body(i32) {
       screen->decided = 1;
       MenuLeaveRequest = kSecondClosing;
       MenuInputPhase = kMenuInputOff;
-    } else if (events & kCursorUp) {
+    } else if (events & kMenuUp) {
       PlaySound(kMenuCursorSound);
       *cursor = (*cursor - 1) & 1;
-    } else if (events & kCursorDown) {
+    } else if (events & kMenuDown) {
       PlaySound(kMenuCursorSound);
       *cursor = (*cursor + 1) & 1;
     }
@@ -214,8 +210,8 @@ void Menu2DScreenTask::Body(i32) {
 void Menu2DScreenPostTask::Body(i32) {
   const Ptr<Menu2DScreenRecord> screen = Menu2DChoiceScreen;
   if (screen->finished == 0) return;
-  PadClearRepeat(0, 0, kUpButton);
-  PadClearRepeat(0, 0, kDownButton);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   const i32 task = screen->task;
   MenuSlotTables->screen_tasks[task] = nullptr;
   MenuSlotTables->screen_post_tasks[task] = nullptr;

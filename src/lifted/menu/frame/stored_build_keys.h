@@ -65,18 +65,19 @@ inline void SwitchStoredBuild(i32 step, const StoredBuildSwitch& at) {
 // One key a frame, up first; a new cancel press stops them all, and so does an open dialog. R1 and
 // L1 need the switch allowed.
 inline void TakeStoredBuildKeys(i32 rows, const StoredBuildSwitch& at) {
-  constexpr u64 kUp = 0x10, kDown = 0x40, kL1 = 0x04000000, kR1 = 0x08000000;
-  constexpr u64 kCancel = u64{kMenuCircle} << 16;
   const u64 input = MenuInputBlock[0]->all;
-  if ((input & (kCancel | kUp)) == kUp && MenuDialogOpen == 0) {
+  if ((input & (MenuNewPress(kMenuCircle) | kMenuUp)) == kMenuUp && MenuDialogOpen == 0) {
     MoveRowCursor(-1, rows);
-  } else if ((input & (kCancel | kDown)) == kDown && MenuDialogOpen == 0) {
+  } else if ((input & (MenuNewPress(kMenuCircle) | kMenuDown)) == kMenuDown &&
+             MenuDialogOpen == 0) {
     MoveRowCursor(1, rows);
-  } else if ((input & (kCancel | kR1)) == kR1 && MenuDialogOpen == 0 &&
-             StoredBuildSwitchAllowed()) {
+  } else if ((input & (MenuNewPress(kMenuCircle) | MenuNewPress(kMenuR1))) ==
+                 MenuNewPress(kMenuR1) &&
+             MenuDialogOpen == 0 && StoredBuildSwitchAllowed()) {
     SwitchStoredBuild(1, at);
-  } else if ((input & (kCancel | kL1)) == kL1 && MenuDialogOpen == 0 &&
-             StoredBuildSwitchAllowed()) {
+  } else if ((input & (MenuNewPress(kMenuCircle) | MenuNewPress(kMenuL1))) ==
+                 MenuNewPress(kMenuL1) &&
+             MenuDialogOpen == 0 && StoredBuildSwitchAllowed()) {
     SwitchStoredBuild(-1, at);
   }
 }

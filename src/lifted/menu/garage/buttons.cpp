@@ -209,23 +209,24 @@ struct Direction {
   void (*handle)(i32);
   i32 step;
 };
-constexpr Direction kDirections[] = {{kUp, MoveCursor, -1},
-                                     {kDown, MoveCursor, 1},
-                                     {kRight, BrowseParts, 1},
-                                     {kLeft, BrowseParts, -1}};
+constexpr Direction kDirections[] = {{kMenuUp, MoveCursor, -1},
+                                     {kMenuDown, MoveCursor, 1},
+                                     {kMenuRight, BrowseParts, 1},
+                                     {kMenuLeft, BrowseParts, -1}};
 
 // Triangle and back, newly pressed, hold the directions.
-constexpr u64 kDirectionMask = kTriangle | kBack;
+constexpr u64 kDirectionMask = MenuNewPress(kMenuTriangle) | MenuNewPress(kMenuCircle);
 
 }  // namespace
 
 void RunButtonChain() {
-  if ((Input() & kConfirm) != 0) {
+  if ((Input() & MenuNewPress(kMenuCross)) != 0) {
     Confirm();
     return;
   }
-  if ((Input() & (kTriangle | kBack)) == kTriangle && GarageInfoPanelBlock == 0 &&
-      MenuDialogOpen == 0) {
+  if ((Input() & (MenuNewPress(kMenuTriangle) | MenuNewPress(kMenuCircle))) ==
+          MenuNewPress(kMenuTriangle) &&
+      GarageInfoPanelBlock == 0 && MenuDialogOpen == 0) {
     StepInfoPanel();
     return;
   }
@@ -239,7 +240,9 @@ void RunButtonChain() {
 
 void RunLeaveRequest() {
   if (MenuInputPhase == kMenuInputOff) return;
-  if ((Input() & (kConfirm | kBack)) != kBack) return;
+  if ((Input() & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle))) !=
+      MenuNewPress(kMenuCircle))
+    return;
   Sound(kMenuCancelSound);
   if (MenuDialogOpen != 0 && DialogStyle == 0) {
     GarageNoticeByte = 0;

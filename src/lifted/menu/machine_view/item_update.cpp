@@ -14,7 +14,6 @@
 namespace lifted {
 namespace {
 
-constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000;
 constexpr i32 kVolume = 127;
 constexpr u32 kCancelAfterFrames = 16;
 constexpr u8 kCloseFrames = 16;
@@ -142,14 +141,14 @@ i32 CloseScreen() {
 
 After IntroButtons() {
   if (Work()->intro_started == 0) return After::kGoOn;
-  if ((MenuInputBlock[0]->all & kConfirm) != 0 && Work()->item_text->finished != 0 &&
-      MenuMachineViewState != 0) {
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) != 0 &&
+      Work()->item_text->finished != 0 && MenuMachineViewState != 0) {
     ItemScreenLeftByConfirm = 1;
     PlaySoundEffect(kMenuCancelSound, kVolume);
     return After::kClose;
   }
   if (static_cast<u32>(Work()->frame_count) >= kCancelAfterFrames &&
-      (MenuInputBlock[0]->all & kCancel) != 0) {
+      (MenuInputBlock[0]->all & MenuNewPress(kMenuCircle)) != 0) {
     PlaySoundEffect(kMenuCancelSound, kVolume);
     return After::kClose;
   }

@@ -22,9 +22,9 @@ namespace lifted {
 namespace {
 
 inline constexpr u64 kApplyBit = 0x20000000;
-inline constexpr u64 kUpBits = 0x100010, kDownBits = 0x400040;  // either half of the input
-inline constexpr u32 kConfirmAndBack = 0x60000000, kBackOnly = 0x40000000;
-inline constexpr u32 kUp = 0x10, kDown = 0x40;
+inline constexpr u64 kUpBits = kMenuUp | MenuNewPress(kMenuUp);  // either half of the input
+inline constexpr u64 kDownBits = kMenuDown | MenuNewPress(kMenuDown);
+inline constexpr u64 kConfirmAndBack = MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle);
 inline constexpr i32 kSoundParameter = 127;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
 inline constexpr i32 kPresetsKey = 1;  // of table 3301: the first record of preset 1
@@ -106,7 +106,7 @@ void ColourPresetScreenTask::Body(i32) {
   if (Work()->opening_stopped == 0) OpenPresetScreen();
   if (MenuInputPhase == kMenuInputOpen) TakePresetInput();
   const u32 input = static_cast<u32>(MenuInputBlock[0]->all.Load());
-  if (MenuInputPhase != kMenuInputOff && (input & kConfirmAndBack) == kBackOnly) {
+  if (MenuInputPhase != kMenuInputOff && (input & kConfirmAndBack) == MenuNewPress(kMenuCircle)) {
     PlaySoundEffect(kMenuCancelSound, kSoundParameter);
     MenuInputPhase = kMenuInputOff;
     Work()->opening_stopped = 1;
@@ -119,8 +119,8 @@ void ColourPresetScreenTask::Body(i32) {
 void ColourPresetScreenPostTask::Body(i32) {
   if (Work()->finished == 0) return;
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, kUp);
-    PadClearRepeat(port, 0, kDown);
+    PadClearRepeat(port, 0, kMenuUp);
+    PadClearRepeat(port, 0, kMenuDown);
   }
   // An index outside the tables would clear words in front of or past them.
   const i32 task = Work()->task;

@@ -33,9 +33,7 @@ namespace lifted {
 
 namespace {
 
-inline constexpr u32 kConfirmBit = 0x20000000, kBackBit = 0x40000000;
 inline constexpr u32 kNextBankBit = 0x08000000, kPreviousBankBit = 0x04000000;
-inline constexpr u32 kUp = 0x10, kDown = 0x40;
 inline constexpr i32 kSoundParameter = 127;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
 inline constexpr i32 kRows = ScreenD2Work::kRows;
@@ -233,16 +231,16 @@ void SwitchBank(i32 step) {
 // stops all but the confirm. Answers false where the routine ended.
 bool TakeMenuInput(i32 task) {
   const bool free = MenuDialogOpen == 0;
-  if ((Input() & kConfirmBit) && free) return ConfirmRow(task);
-  if ((Input() & (kBackBit | kUp)) == kUp && free) {
+  if ((Input() & MenuNewPress(kMenuCross)) && free) return ConfirmRow(task);
+  if ((Input() & (MenuNewPress(kMenuCircle) | kMenuUp)) == kMenuUp && free) {
     MoveCursor(-1);
-  } else if ((Input() & (kBackBit | kDown)) == kDown && free) {
+  } else if ((Input() & (MenuNewPress(kMenuCircle) | kMenuDown)) == kMenuDown && free) {
     MoveCursor(1);
-  } else if ((Input() & (kBackBit | kNextBankBit)) == kNextBankBit && free &&
+  } else if ((Input() & (MenuNewPress(kMenuCircle) | kNextBankBit)) == kNextBankBit && free &&
              MenuScreenStates->unk01[1] != 0) {
     SwitchBank(1);
-  } else if ((Input() & (kBackBit | kPreviousBankBit)) == kPreviousBankBit && free &&
-             MenuScreenStates->unk01[1] != 0) {
+  } else if ((Input() & (MenuNewPress(kMenuCircle) | kPreviousBankBit)) == kPreviousBankBit &&
+             free && MenuScreenStates->unk01[1] != 0) {
     SwitchBank(-1);
   }
   return true;
@@ -370,8 +368,8 @@ After CountConfirmedDelay(i32 task) {
   MenuFrameReport = 1;
   MenuUnk4685CC = 0;
   Work()->finished = 1;
-  PadClearRepeat(0, 0, kUp);
-  PadClearRepeat(0, 0, kDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   return RunRowAction(task);
 }
 
@@ -382,8 +380,8 @@ After CountBackDelay() {
   MenuLeaveRequest = 0;
   MenuUnk4685CC = 0;
   Work()->finished = 1;
-  PadClearRepeat(0, 0, kUp);
-  PadClearRepeat(0, 0, kDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   QueueDeferredCallAt(FindFreeDeferredCall(), ReenterSpotScreen.pc, kSpotScreenFrames);
   LayoutWorkAreaSlot0();
   LoadMenuFile3106();
@@ -409,8 +407,9 @@ void MenuScreenD2Task::Body(i32 task) {
   }
   if (Work()->leaving == 0) Open();
   if (MenuInputPhase == kMenuInputOpen && !TakeMenuInput(task)) return;
-  if ((Input() & (kConfirmBit | kBackBit)) == kBackBit && MenuInputPhase != kMenuInputOff &&
-      MenuDialogOpen == 0) {
+  if ((Input() & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle))) ==
+          MenuNewPress(kMenuCircle) &&
+      MenuInputPhase != kMenuInputOff && MenuDialogOpen == 0) {
     TakeBack();
   }
   if (MenuLeaveRequest == kLeavingConfirmed && CountConfirmedDelay(task) == After::kEnd) return;

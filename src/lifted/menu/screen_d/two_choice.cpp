@@ -24,8 +24,6 @@ namespace lifted {
 
 namespace {
 
-inline constexpr u32 kUp = 0x10, kDown = 0x40;
-inline constexpr u64 kConfirmBit = 0x20000000, kBackBit = 0x40000000;
 inline constexpr i32 kSoundParameter = 127;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
 inline constexpr i32 kOptionsKey = 1;  // of table 3300: the first option's text
@@ -65,20 +63,20 @@ void FillPromptList() { FillListBlock(Work()->list, {12.0f, 52.0f, 200.0f, 84.0f
 // The first of the tests whose button is down acts: confirm, back, Up, then Down.
 void TakePromptInput() {
   const u64 input = MenuInputBlock[0]->all;
-  if (input & kConfirmBit) {
+  if (input & MenuNewPress(kMenuCross)) {
     PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
     MenuLeaveRequest = kLeavingConfirmed;
     MenuInputPhase = kMenuInputOff;
-  } else if (input & kBackBit) {
+  } else if (input & MenuNewPress(kMenuCircle)) {
     PlaySoundEffect(kMenuCancelSound, kSoundParameter);
     MenuInputPhase = kMenuInputOff;
     MenuScreenStates->two_choice_shown = 0;
     MenuLeaveRequest = kLeavingBack;
-  } else if (input & kUp) {
+  } else if (input & kMenuUp) {
     PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = MenuUnk4685CC - 1;
     if (MenuUnk4685CC < 0) MenuUnk4685CC = 1;
-  } else if (input & kDown) {
+  } else if (input & kMenuDown) {
     PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = MenuUnk4685CC + 1;
     if (MenuUnk4685CC >= 2) MenuUnk4685CC = 0;
@@ -164,8 +162,8 @@ void SetUpTwoChoiceScreen::Body(i32 cursor, i32 follow_up) {
   FillPromptList();
   MenuScreenStates->two_choice_shown = 1;
   for (const i32 port : {0, 1}) {
-    PadSetRepeat(port, 0, kUp, 20, 10);
-    PadSetRepeat(port, 0, kDown, 20, 10);
+    PadSetRepeat(port, 0, kMenuUp, 20, 10);
+    PadSetRepeat(port, 0, kMenuDown, 20, 10);
   }
 }
 
@@ -194,8 +192,8 @@ void RunTwoChoiceScreen::Body(i32 task) {
 void FinishTwoChoiceScreen::Body(i32) {
   if (Work()->close_request == 0) return;
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, kUp);
-    PadClearRepeat(port, 0, kDown);
+    PadClearRepeat(port, 0, kMenuUp);
+    PadClearRepeat(port, 0, kMenuDown);
   }
   if (Work()->clear_shared_words != 0) {
     for (i32 k = 3; k >= 0; --k) {

@@ -20,8 +20,7 @@ namespace lifted {
 
 namespace {
 
-inline constexpr u64 kConfirmBit = 0x20000000, kBackBit = 0x40000000, kSlotBit = 0x10000000;
-inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
+inline constexpr u64 kSlotBit = 0x10000000;
 inline constexpr i32 kSoundParameter = 127, kStepSoundParameter = 45;
 inline constexpr i32 kLeavingBack = 5;
 inline constexpr i32 kFinishEntry = 5;  // the last entry of page A
@@ -114,8 +113,8 @@ void ConfirmPageA() {
 void ClosePageB() {
   RequestWindowsClose(23, 34, 1);
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, kLeft);
-    PadClearRepeat(port, 0, kRight);
+    PadClearRepeat(port, 0, kMenuLeft);
+    PadClearRepeat(port, 0, kMenuRight);
   }
 }
 
@@ -188,13 +187,14 @@ void StepValue(i32 step) {
 
 // The first handler whose button is down while no dialog is open acts, and ends the chain.
 void RunButtonChain() {
-  if (Pressed(kConfirmBit)) return Work()->state == kStatePageA ? ConfirmPageA() : AcceptPageB();
-  if (Pressed(kBackBit)) return BackPageB();
+  if (Pressed(MenuNewPress(kMenuCross)))
+    return Work()->state == kStatePageA ? ConfirmPageA() : AcceptPageB();
+  if (Pressed(MenuNewPress(kMenuCircle))) return BackPageB();
   if (Pressed(kSlotBit)) return StepColourSlot();
-  if (Pressed(kUp)) return MoveCursor(-1);
-  if (Pressed(kDown)) return MoveCursor(1);
-  if (Pressed(kLeft)) return StepValue(-1);
-  if (Pressed(kRight)) return StepValue(1);
+  if (Pressed(kMenuUp)) return MoveCursor(-1);
+  if (Pressed(kMenuDown)) return MoveCursor(1);
+  if (Pressed(kMenuLeft)) return StepValue(-1);
+  if (Pressed(kMenuRight)) return StepValue(1);
 }
 
 // Label 0 of page B names the part: the text of page A's entry. Answers false where a word of
@@ -252,8 +252,8 @@ bool BuildPageB(i32 task) {
   if (Work()->state_frame - u32(kChangeFrames) == u32(kListFrame)) {
     if (ColourSettings->part_cursor == 0) SendMenuImageToGs(ColourSettings->values.As<void>());
     for (const i32 port : {0, 1}) {
-      PadSetRepeat(port, 0, kLeft, 20, 1);
-      PadSetRepeat(port, 0, kRight, 20, 1);
+      PadSetRepeat(port, 0, kMenuLeft, 20, 1);
+      PadSetRepeat(port, 0, kMenuRight, 20, 1);
     }
     CreateSwatchMarkers();
     CreateColourComponentMarker(Work()->component_list);
@@ -288,8 +288,8 @@ void RebuildPageA() {
 // Back leaves the screen whenever the input is not shut and no dialog is open; 20 frames later
 // the prompt comes back with the option that led here.
 void TakeLeave() {
-  if (MenuInputPhase != kMenuInputOff && (MenuInputBlock[0]->all & kBackBit) != 0 &&
-      MenuDialogOpen == 0) {
+  if (MenuInputPhase != kMenuInputOff &&
+      (MenuInputBlock[0]->all & MenuNewPress(kMenuCircle)) != 0 && MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCancelSound, kSoundParameter);
     MenuInputPhase = kMenuInputOff;
     Work()->closing = 1;

@@ -13,8 +13,6 @@ namespace lifted::screen_f {
 
 namespace {
 
-constexpr u16 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-constexpr u16 kConfirm = 0x2000, kBack = 0x4000;
 constexpr i32 kChoices = 4;
 constexpr i32 kMapChoice = 1;
 constexpr i32 kItemChoice = 0;
@@ -113,10 +111,10 @@ void SearchMove(Ptr<MapLocation> location, i32 direction) {
 }
 
 i32 DirectionOf(u16 pressed) {
-  if (pressed & kUp) return 1;
-  if (pressed & kDown) return 2;
-  if (pressed & kLeft) return 3;
-  if (pressed & kRight) return 4;
+  if (pressed & kMenuUp) return 1;
+  if (pressed & kMenuDown) return 2;
+  if (pressed & kMenuLeft) return 3;
+  if (pressed & kMenuRight) return 4;
   return 0;
 }
 
@@ -130,11 +128,11 @@ void ConfirmStep(Ptr<MapLocation> location) {
 
 bool ListInput() {
   const Ptr<MapLocation> location = CurrentLocation();
-  if (Pressed() & kConfirm) return ConfirmChoice(location);
-  if (Pressed() & kBack) return false;
-  if (Repeated() & kUp) {
+  if (Pressed() & kMenuCross) return ConfirmChoice(location);
+  if (Pressed() & kMenuCircle) return false;
+  if (Repeated() & kMenuUp) {
     MoveCursorUp();
-  } else if (Repeated() & kDown) {
+  } else if (Repeated() & kMenuDown) {
     MoveCursorDown();
   }
   return false;
@@ -142,7 +140,7 @@ bool ListInput() {
 
 bool MapInput() {
   const Ptr<MapLocation> location = CurrentLocation();
-  if (Pressed() & kConfirm) {
+  if (Pressed() & kMenuCross) {
     const Ptr<ScreenFState> s = CurrentScreenF();
     if (s->marked_rows == s->available_entries && PlayerProfiles[0]->unk004 == 0) {
       CurrentScreenF()->unk1405 = kAllDoneMessage;
@@ -152,7 +150,7 @@ bool MapInput() {
     ConfirmStep(location);
     return true;
   }
-  if (Pressed() & kBack) {
+  if (Pressed() & kMenuCircle) {
     PlaySoundEffect(kMenuCancelSound, kSoundParameter);
     MenuUnk4685CC = kMapChoice;
     SpotNav->model_view_flag = 0;

@@ -19,7 +19,7 @@ constexpr i32 kPanelAfter = 314;
 constexpr i32 kConfirmAfter = 349;
 constexpr i8 kSweepType = 24, kIntroType = 28;
 constexpr i32 kSelfConfirmingMode = 2;
-constexpr u64 kInjectedConfirm = 0x20000000;  // The confirm button in the press word.
+// The confirm button in the press word.
 
 bool HasSceneryModel(i8 type) {
   switch (type) {
@@ -122,7 +122,7 @@ void AutomaticConfirmStep() {
   if (s->counting != 0 || s->load_phase != 2 || s->unk13C4 <= kConfirmAfter) return;
   if (MenuMode == kSelfConfirmingMode) {
     MenuLeaveRequest = 1;
-    MenuInputBlock[0]->all = MenuInputBlock[0]->all | kInjectedConfirm;
+    MenuInputBlock[0]->all = MenuInputBlock[0]->all | MenuNewPress(kMenuCross);
     SetApproachStepsToNegated(MenuCameraOffset, location->position);
     MenuInputPhase = kMenuInputOff;
   } else {

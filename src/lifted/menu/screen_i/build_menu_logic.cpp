@@ -68,8 +68,6 @@ constexpr i32 kPlainSlotFirst = 5, kPlainSlotLast = 8;  // Loaded without images
 constexpr u32 kSecondTextureBase = 0x600, kSecondPaletteBase = 0x40;
 constexpr F32 kModelDepth = 25.0f;
 
-constexpr u64 kUp = 0x10, kDown = 0x40;
-constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
 constexpr i32 kChosen = 1, kCancelled = 5;  // MenuLeaveRequest
 constexpr i32 kWaitFrames = 20;
 constexpr u32 kFrameLimit = 99999;
@@ -287,7 +285,7 @@ bool CheckItem(i32 task, u32 check) {
 // Returns false when the item table led out of the routine, which has then ended.
 bool TakeInput(i32 task) {
   if (MenuInputPhase != kMenuInputOpen) return true;
-  if ((MenuInputBlock[0]->all & kConfirm) == 0 || MenuDialogOpen != 0) {
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) == 0 || MenuDialogOpen != 0) {
     TakeStoredBuildKeys(kBuildMenuRows, {Work()->part_buffer, &PreviousBuild, &PartLoadActive});
     return true;
   }
@@ -298,7 +296,9 @@ bool TakeInput(i32 task) {
 
 // A new cancel press without confirm, while any input passes.
 void TakeCancel() {
-  if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCircle) | MenuNewPress(kMenuCross))) !=
+      MenuNewPress(kMenuCircle))
+    return;
   if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
   PlaySoundEffect(kMenuCancelSound, kLoudest);
   MenuInputPhase = kMenuInputOff;
@@ -311,8 +311,8 @@ void TakeCancel() {
 
 void ClearUpDownRepeat() {
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, u32(kUp));
-    PadClearRepeat(port, 0, u32(kDown));
+    PadClearRepeat(port, 0, u32(kMenuUp));
+    PadClearRepeat(port, 0, u32(kMenuDown));
   }
 }
 

@@ -37,8 +37,7 @@ constexpr u32 kFrameLimit = 99999;
 constexpr i32 kClosing = 1;  // MenuLeaveRequest: the screen closes to go on.
 constexpr i32 kCloseFrames = 20;
 
-constexpr u64 kUp = 0x10, kDown = 0x40;
-constexpr u64 kConfirm = u64{kMenuCross} << 16;  // a new press
+// a new press
 
 constexpr i32 kChoices = 4;
 constexpr i32 kToScreenJ = 0, kPlayer1Build = 1, kPlayer2Build = 2, kLeave = 3;
@@ -165,7 +164,7 @@ void StartClosing() {
 // screen J choice needs both machines to pass their check.
 void Confirm(bool first_pad, i32 choice) {
   if (first_pad && choice == kPlayer2Build) return;
-  if ((MenuInputBlock[1]->all & kConfirm) != 0 && choice == kPlayer1Build) return;
+  if ((MenuInputBlock[1]->all & MenuNewPress(kMenuCross)) != 0 && choice == kPlayer1Build) return;
   if (choice == kToScreenJ && !BothMachinesPass()) return;
   const i32 confirmed = MenuCursorTable[0];
   switch (confirmed) {
@@ -193,14 +192,16 @@ void Confirm(bool first_pad, i32 choice) {
 
 // Up wins over down; both wrap round the four options. An open dialog holds them.
 void MoveCursor() {
-  const bool up = (MenuInputBlock[0]->all & kUp) != 0 || (MenuInputBlock[1]->all & kUp) != 0;
+  const bool up =
+      (MenuInputBlock[0]->all & kMenuUp) != 0 || (MenuInputBlock[1]->all & kMenuUp) != 0;
   if (up && MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCursorSound, kLoudest);
     MenuCursorTable[0] = MenuCursorTable[0] - 1;
     if (MenuCursorTable[0] < 0) MenuCursorTable[0] = kChoices - 1;
     return;
   }
-  const bool down = (MenuInputBlock[0]->all & kDown) != 0 || (MenuInputBlock[1]->all & kDown) != 0;
+  const bool down =
+      (MenuInputBlock[0]->all & kMenuDown) != 0 || (MenuInputBlock[1]->all & kMenuDown) != 0;
   if (!down || MenuDialogOpen != 0) return;
   PlaySoundEffect(kMenuCursorSound, kLoudest);
   MenuCursorTable[0] = MenuCursorTable[0] + 1;
@@ -209,8 +210,9 @@ void MoveCursor() {
 
 // A frame with a confirm never moves the cursor, unless the choice is out of range.
 void TakeInput() {
-  const bool first_pad = (MenuInputBlock[0]->all & kConfirm) != 0;
-  if ((first_pad || (MenuInputBlock[1]->all & kConfirm) != 0) && MenuDialogOpen == 0) {
+  const bool first_pad = (MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) != 0;
+  if ((first_pad || (MenuInputBlock[1]->all & MenuNewPress(kMenuCross)) != 0) &&
+      MenuDialogOpen == 0) {
     const i32 choice = MenuCursorTable[0];
     if (u32(choice) < u32(kChoices)) {
       Confirm(first_pad, choice);

@@ -78,22 +78,22 @@ void TakeEntryInput() {
   const u64 first = MenuInputBlock[0]->all;
   const u64 second = MenuInputBlock[1]->all;
   const i32 c = MenuUnk4685CC;
-  if (((first & kScreenJConfirm) != 0 && u32(c) <= 1) ||
-      ((second & kScreenJConfirm) != 0 && (c == 0 || c == 2))) {
+  if (((first & MenuNewPress(kMenuCross)) != 0 && u32(c) <= 1) ||
+      ((second & MenuNewPress(kMenuCross)) != 0 && (c == 0 || c == 2))) {
     if (c == 1) MenuSecondPadMode = 0;
     if (c == 2) MenuSecondPadMode = 2;
     PlaySoundEffect(kMenuConfirmSound, 127);
     MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kScreenJChosen;
-  } else if (((first | second) & kScreenJCancel) != 0) {
+  } else if (((first | second) & MenuNewPress(kMenuCircle)) != 0) {
     PlaySoundEffect(kMenuCancelSound, 127);
     MenuInputPhase = kMenuInputOff;
     MenuScreenStates->unk0F = 0;
     MenuLeaveRequest = kScreenJCancelled;
-  } else if (((first | second) & kScreenJUp) != 0) {
+  } else if (((first | second) & kMenuUp) != 0) {
     PlaySoundEffect(kMenuCursorSound, 127);
     MenuUnk4685CC = c - 1 < 0 ? kScreenJEntries - 1 : c - 1;
-  } else if (((first | second) & kScreenJDown) != 0) {
+  } else if (((first | second) & kMenuDown) != 0) {
     PlaySoundEffect(kMenuCursorSound, 127);
     MenuUnk4685CC = c + 1 >= kScreenJEntries ? 0 : c + 1;
   }

@@ -125,8 +125,7 @@ inline constexpr i32 kFirstPictureMission = 170;
 // To the match, or back with the link checked.
 inline constexpr i32 kPlay = 1, kBack = 5;
 
-inline constexpr u64 kUp = 0x10, kDown = 0x40;
-inline constexpr u64 kConfirm = u64{kMenuCross} << 16;  // a new press
+// a new press
 
 void FillWindow(i32 k, F32 left, F32 top, F32 right, F32 bottom, i32 highlight, i32 slot) {
   const Ptr<MenuWindowParams> block = Page()->windows + k;
@@ -319,9 +318,9 @@ void ScreenKConfirmPageUpdate::Body(i32) {
   }
   if (MenuInputPhase == kMenuInputOpen && Page()->timed_out == 0 && MenuDialogOpen == 0) {
     const u64 input = MenuInputBlock[0]->all;
-    if (input & kConfirm) {
+    if (input & MenuNewPress(kMenuCross)) {
       AskToPlay();
-    } else if (input & (kUp | kDown)) {
+    } else if (input & (kMenuUp | kMenuDown)) {
       PlaySoundEffect(kMenuCursorSound, 127);
       MenuCursorTable[kChoiceWord] = ~MenuCursorTable[kChoiceWord] & 1;
     }

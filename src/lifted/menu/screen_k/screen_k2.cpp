@@ -31,9 +31,7 @@ inline constexpr i32 kNoAction = -1;
 inline constexpr i32 kActions = 5;
 inline constexpr i32 kRowWord = 4;  // the option word that the two rows follow
 
-inline constexpr u64 kUp = 0x10, kDown = 0x40;
-inline constexpr u64 kConfirm = u64{kMenuCross} << 16;  // new presses
-inline constexpr u64 kCancel = u64{kMenuCircle} << 16;
+// new presses
 
 // The leave's phases, in the menu's leave word.
 inline constexpr i32 kToConfirmPage = 1;
@@ -235,16 +233,16 @@ void StartTheLink() {
 
 // The first button that acts ends the input; none acts while a dialog is up.
 void TakeInput() {
-  if ((MenuInputBlock[0]->all & kConfirm) && MenuDialogOpen == 0) {
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) && MenuDialogOpen == 0) {
     StartTheLink();
-  } else if ((MenuInputBlock[0]->all & kCancel) && MenuDialogOpen == 0) {
+  } else if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCircle)) && MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCursorSound, 127);
     MenuLeaveRequest = kBackToScreenK;
     MenuInputPhase = kMenuInputOff;
-  } else if ((MenuInputBlock[0]->all & kUp) && MenuDialogOpen == 0) {
+  } else if ((MenuInputBlock[0]->all & kMenuUp) && MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[kRowWord] = (MenuCursorTable[kRowWord] - 1) & 1;
-  } else if ((MenuInputBlock[0]->all & kDown) && MenuDialogOpen == 0) {
+  } else if ((MenuInputBlock[0]->all & kMenuDown) && MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[kRowWord] = (MenuCursorTable[kRowWord] + 1) & 1;
   }

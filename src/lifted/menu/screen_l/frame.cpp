@@ -28,8 +28,7 @@ inline constexpr u32 kInputFrame = 35;  // the last item's; the rows' list follo
 inline constexpr u32 kFrameLimit = 100000;
 inline constexpr i32 kLeaveFrames = 20;
 
-inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-inline constexpr u64 kConfirm = u64{kMenuCross} << 16;  // a new press
+// a new press
 
 inline constexpr i32 kPictureTexture = 0x3840;
 inline constexpr i32 kPicturePalette = 0x3D20;
@@ -343,13 +342,13 @@ LeftAt ConfirmRow(Ptr<LinkMessage> question, i32 task) {
 // wrap; the compares are signed, so a value outside the row's range comes back into it.
 i32 StepValue(i32 word, i32 values) {
   const u16 triggered = MenuInputBlock[0]->repeat;
-  if (triggered & kRight) {
+  if (triggered & kMenuRight) {
     PlaySoundEffect(kMenuCursorSound, 127);
     const i32 v = MenuCursorTable[word] + 1;
     MenuCursorTable[word] = v < values ? v : 0;
     return 1;
   }
-  if (triggered & kLeft) {
+  if (triggered & kMenuLeft) {
     PlaySoundEffect(kMenuCursorSound, 127);
     const i32 v = MenuCursorTable[word] - 1;
     MenuCursorTable[word] = v >= 0 ? v : values - 1;
@@ -362,7 +361,7 @@ i32 StepValue(i32 word, i32 values) {
 bool SteersTheRow() {
   if (MenuDialogOpen != 0) return false;
   const u16 held = MenuInputBlock[0]->held;
-  return held == kRight || held == kLeft;
+  return held == kMenuRight || held == kMenuLeft;
 }
 
 // Row 5 chooses the picture, shown while row 6 keeps its first choice; its arrows flash for the
@@ -401,7 +400,7 @@ LeftAt RowInput(Ptr<LinkMessage> question, i32 task, bool& moved) {
   moved = false;
   if (MenuInputPhase != kMenuInputOpen) return std::nullopt;
   const u64 input = MenuInputBlock[0]->all;
-  if (input & (kRight | kLeft)) {
+  if (input & (kMenuRight | kMenuLeft)) {
     DisableMenuCursorInput(kLeftCursor);
     DisableMenuCursorInput(kRightCursor);
   }
@@ -411,15 +410,15 @@ LeftAt RowInput(Ptr<LinkMessage> question, i32 task, bool& moved) {
     RequestWindowsClose(66, 66, 1);
     return std::nullopt;
   }
-  if ((input & kConfirm) && MenuDialogOpen == 0) return ConfirmRow(question, task);
-  if ((input & kUp) && MenuDialogOpen == 0) {
+  if ((input & MenuNewPress(kMenuCross)) && MenuDialogOpen == 0) return ConfirmRow(question, task);
+  if ((input & kMenuUp) && MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = MenuCursorTable[0] - 1;
     if (MenuCursorTable[0] < 0) MenuCursorTable[0] = kScreenLRows - 1;
     moved = true;
     return std::nullopt;
   }
-  if ((input & kDown) && MenuDialogOpen == 0) {
+  if ((input & kMenuDown) && MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = MenuCursorTable[0] + 1;
     if (MenuCursorTable[0] >= kScreenLRows) MenuCursorTable[0] = 0;

@@ -44,10 +44,6 @@ constexpr i32 kHandOver = 5;
 
 constexpr i32 kSoundLevel = 127;
 
-constexpr u64 kCross = 0x20000000, kCircle = 0x40000000;
-constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-constexpr u16 kHeldRight = 0x20, kHeldLeft = 0x80;
-
 // The option rows' lists: blocks 1 to 3 of the screen's lists, ids 419 to 421.
 constexpr i32 kFirstOptionList = 1;
 constexpr i32 kOptionListIds = 419;  // + the row - 1
@@ -123,9 +119,9 @@ bool BuildGroup(i32 group) {
 // CIRCLE asks to leave. Answers whether either was pressed, which holds the directions this frame.
 bool ConfirmOrCancel() {
   const u64 input = MenuInputBlock[0]->all;
-  if ((input & (kCross | kCircle)) == 0) return false;
+  if ((input & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle))) == 0) return false;
   if (static_cast<i8>(MenuDialogOpen.Load()) != 0) return false;
-  if (input & kCross) {
+  if (input & MenuNewPress(kMenuCross)) {
     if (MenuCursorTable[kRow] == kTextRow) {
       PlaySoundEffect(kMenuConfirmSound, kSoundLevel);
       Work()->outcome = kTextPage;
@@ -150,10 +146,10 @@ bool ConfirmOrCancel() {
 bool MoveCursor() {
   const u64 input = MenuInputBlock[0]->all;
   const bool free = static_cast<i8>(MenuDialogOpen.Load()) == 0 && Work()->cursor_delay == 0;
-  if (!free || (input & (kUp | kDown)) == 0) return false;
+  if (!free || (input & (kMenuUp | kMenuDown)) == 0) return false;
   PlaySoundEffect(kMenuCursorSound, kSoundLevel);
   CloseMenuTextBox(kHelpBoxSlots + MenuCursorTable[kRow]);
-  if (input & kUp) {
+  if (input & kMenuUp) {
     i32 row = MenuCursorTable[kRow] - 1;
     if (row < 0) row = kItemRow;
     if (Work()->offered_items == 0 && row == kItemRow) row = kItemRow - 1;
@@ -174,10 +170,10 @@ bool MoveCursor() {
 void ChangeValue() {
   const u16 held = MenuInputBlock[0]->held;
   const bool free =
-      static_cast<i8>(MenuDialogOpen.Load()) == 0 && (held == kHeldRight || held == kHeldLeft);
+      static_cast<i8>(MenuDialogOpen.Load()) == 0 && (held == kMenuRight || held == kMenuLeft);
   const i32 row = MenuCursorTable[kRow];
   if (row >= 1 && row <= 3) {
-    if (free && (MenuInputBlock[0]->all & (kLeft | kRight)) != 0) {
+    if (free && (MenuInputBlock[0]->all & (kMenuLeft | kMenuRight)) != 0) {
       PlaySoundEffect(kMenuCursorSound, kSoundLevel);
       MenuCursorTable[row] = 1 - MenuCursorTable[row];
     }
@@ -186,12 +182,12 @@ void ChangeValue() {
   if (row != kItemRow || !free) return;
   const u64 input = MenuInputBlock[0]->all;
   const Ptr<ScreenMWork> work = Work();
-  if (input & kRight) {
+  if (input & kMenuRight) {
     PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     work->cursor = work->cursor + 1;
     if (work->cursor >= work->offered_items) work->cursor = 0;
     StepMenuSelector(1);
-  } else if (input & kLeft) {
+  } else if (input & kMenuLeft) {
     PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     work->cursor = work->cursor - 1;
     if (work->cursor < 0) work->cursor = work->offered_items - 1;

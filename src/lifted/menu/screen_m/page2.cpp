@@ -27,9 +27,6 @@ constexpr i32 kHandOver = 5;
 
 constexpr i32 kSoundLevel = 127;
 
-constexpr u64 kUp = 0x10, kDown = 0x40, kRightPressed = 0x200000;
-constexpr u64 kCross = 0x20000000, kCircle = 0x40000000;
-
 // The window and list blocks this page uses, and its labels (numbered from the one before the
 // set-up's first).
 constexpr i32 kTitleWindow = 0, kFirstTextWindow = 16, kHeaderWindow = 27, kFirstKeyWindow = 28;
@@ -100,15 +97,15 @@ void StepKeypad() {
 
 void Browse() {
   const u64 input = MenuInputBlock[0]->all;
-  if ((static_cast<u32>(input) & (kCross | kCircle)) == 0) {
-    if (input & kRightPressed) {
+  if ((static_cast<u32>(input) & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle))) == 0) {
+    if (input & MenuNewPress(kMenuRight)) {
       PlaySoundEffect(kMenuCursorSound, kSoundLevel);
       ScreenMOpenKeypad(Work()->header_text);
       return;
     }
-    if ((input & (kUp | kDown)) == 0) return;
+    if ((input & (kMenuUp | kMenuDown)) == 0) return;
     PlaySoundEffect(kMenuCursorSound, kSoundLevel);
-    if (input & kUp) {
+    if (input & kMenuUp) {
       MenuCursorTable[kSelection] = MenuCursorTable[kSelection] - 1;
       if (MenuCursorTable[kSelection] < 0) MenuCursorTable[kSelection] = kScreenMTexts - 1;
     } else {
@@ -118,7 +115,7 @@ void Browse() {
     StringCopy(Work()->header_text, Work()->texts[MenuCursorTable[kSelection]]);
     return;
   }
-  if (input & kCross) {
+  if (input & MenuNewPress(kMenuCross)) {
     PlaySoundEffect(kMenuConfirmSound, kSoundLevel);
     Work()->outcome = kFirstPage;
     Work()->page2_saved_cursor = MenuCursorTable[kSelection];

@@ -54,7 +54,8 @@ constexpr i32 kVariantCode = 3;
 constexpr u32 kVariantImageShift = 0x600;
 constexpr u32 kVariantPaletteShift = 64;
 constexpr i32 kMaxTextures = 4;
-constexpr u64 kTriangleConfirmCancel = 0x70000000;
+constexpr u64 kTriangleConfirmCancel =
+    MenuNewPress(kMenuTriangle) | MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle);
 constexpr u64 kUpHeld = u64{0x10} << 32;
 constexpr u64 kDownHeld = u64{0x40} << 32;
 constexpr u64 kL1Held = u64{0x400} << 32;

@@ -35,7 +35,6 @@ enum : u32 {
 };
 
 constexpr i32 kBuildGroups = 5;
-constexpr u64 kBackButton = 0x40000000;
 constexpr i32 kLoudest = 127;
 constexpr i32 kLeaveBack = 5;
 constexpr i32 kExitFrames = 20;
@@ -99,7 +98,7 @@ bool Build(i32 task) {
 }
 
 void TakeBackButton() {
-  if ((MenuInputBlock[0]->all & kBackButton) == 0) return;
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCircle)) == 0) return;
   PlaySoundEffect(kMenuCancelSound, kLoudest);
   MenuInputPhase = kMenuInputOff;
   Sheet()->closing = 1;

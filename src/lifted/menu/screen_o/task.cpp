@@ -45,10 +45,6 @@ enum : u32 {
 };
 constexpr u32 kWaysBack = 5;
 
-constexpr u64 kConfirm = 0x20000000;
-constexpr u64 kCancel = 0x40000000;
-constexpr u64 kUp = 0x10;
-constexpr u64 kDown = 0x40;
 constexpr i32 kLoudest = 127;
 constexpr i32 kEmptyGroupText = 3;  // Of table 3302.
 constexpr i32 kOpenDetail = 1;
@@ -186,7 +182,7 @@ void ShowEmptyGroupDialog() {
 
 // Returns true when the confirm was acted on, which passes over the cursor moves.
 bool TakeConfirm() {
-  if ((MenuInputBlock[0]->all & kConfirm) == 0) return false;
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) == 0) return false;
   if (MenuDialogOpen != 0) return false;
   if (FlaggedItems() != 0) {
     MenuInputPhase = kMenuInputOff;
@@ -285,18 +281,21 @@ void MoveDown() {
 // One direction a call, up first; a new cancel press stops both.
 void TakeCursorMove() {
   const bool free = Work()->scroll_state == 0;
-  if ((MenuInputBlock[0]->all & (kCancel | kUp)) == kUp && free && MenuDialogOpen == 0) {
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCircle) | kMenuUp)) == kMenuUp && free &&
+      MenuDialogOpen == 0) {
     MoveUp();
     return;
   }
-  if ((MenuInputBlock[0]->all & (kCancel | kDown)) == kDown && Work()->scroll_state == 0 &&
-      MenuDialogOpen == 0) {
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCircle) | kMenuDown)) == kMenuDown &&
+      Work()->scroll_state == 0 && MenuDialogOpen == 0) {
     MoveDown();
   }
 }
 
 void TakeCancel() {
-  if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCircle) | MenuNewPress(kMenuCross))) !=
+      MenuNewPress(kMenuCircle))
+    return;
   if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
   PlaySoundEffect(kMenuCancelSound, kLoudest);
   MenuInputPhase = kMenuInputOff;

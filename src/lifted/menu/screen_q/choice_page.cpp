@@ -154,8 +154,8 @@ void MenuScreenQChoiceEntry::Body(i32 choice, i32 quick_open) {
   ScreenQListFirstVisible = 0;
   MenuCursorTable[0] = 0;
   FillBlocks();
-  PadSetRepeat(0, 0, kUpButton, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(0, 0, kDownButton, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
   *FirstVisitByte() = 1;
 }
 
@@ -193,8 +193,8 @@ void MenuScreenQChoiceLogic::Body(i32) {
 
 void MenuScreenQChoicePost::Body(i32) {
   if (Work()->closed == 0) return;
-  PadClearRepeat(0, 0, kUpButton);
-  PadClearRepeat(0, 0, kDownButton);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   RemoveScreenTasks(Work()->task);
 }
 

@@ -40,7 +40,7 @@ inline constexpr i16 kScrollingRows = 13;  // A list of fewer rows keeps no arro
 inline constexpr i32 kPanelViewWindows = 20;
 
 // What the item page's buttons are in the menu's event word: pressed buttons in bits 16 to 31.
-inline constexpr u64 kCircleEvent = 0x20000000, kTriangleEvent = 0x10000000;
+inline constexpr u64 kCircleEvent = 0x20000000;
 inline constexpr u64 kCrossEvent = 0x40000000;
 inline constexpr u64 kUpHeld = 0x1000000000, kDownHeld = 0x4000000000;  // Held, bits 32 to 47.
 inline constexpr u64 kR1Held = 0x80000000000, kL1Held = 0x40000000000;
@@ -285,7 +285,9 @@ void ClosePanelView() {
 
 // Triangle without cross switches the view; the input waits until the panel group has moved.
 bool TakeTriangle() {
-  if (!Event(kTriangleEvent | kCrossEvent, kTriangleEvent) || MenuDialogOpen != 0) return false;
+  if (!Event(MenuNewPress(kMenuTriangle) | kCrossEvent, MenuNewPress(kMenuTriangle)) ||
+      MenuDialogOpen != 0)
+    return false;
   PlaySoundEffect(kMenuPanelOpenSound, kSoundParameter);
   MenuInputPhase = kMenuInputOff;
   Work()->panel_moving = 1;
@@ -496,7 +498,7 @@ i32 CursorLineInWindow() {
 }
 
 bool PageMayMove(u64 held) {
-  return Event(held | kTriangleEvent | kCrossEvent, held) && BrowseLock == 0 &&
+  return Event(held | MenuNewPress(kMenuTriangle) | kCrossEvent, held) && BrowseLock == 0 &&
          MenuDialogOpen == 0 && Work()->rows_entering == 0;
 }
 

@@ -441,8 +441,8 @@ void MenuScreenQListEntry::Body(i32 choice) {
   Work()->ended = 0;
   MenuUnk4685CC = 0;
   FillBlocks();
-  PadSetRepeat(0, 0, kUpButton, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(0, 0, kDownButton, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
   *FirstVisitByte() = 1;
 }
 
@@ -458,8 +458,8 @@ void MenuScreenQListLogic::Body(i32) {
 
 void MenuScreenQListPost::Body(i32) {
   if (Work()->ended == 0) return;
-  PadClearRepeat(0, 0, kUpButton);
-  PadClearRepeat(0, 0, kDownButton);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   RemoveScreenTasks(Work()->task);
 }
 

@@ -53,17 +53,17 @@ void SearchCursor(Next next) {
 
 // Up and down pair each cell with the one in the other row; left and right wrap in their row.
 void MoveCursor() {
-  if (Event(kUpEvent | kDownEvent)) {
+  if (Event(kMenuUp | kMenuDown)) {
     SearchCursor([](i32 c) { return Rem(c + 3, 8) + 1; });
   }
-  if (Event(kLeftEvent)) {
+  if (Event(kMenuLeft)) {
     if (Block()->entry_row < 5) {
       SearchCursor([](i32 c) { return Rem(c + 2, 4) + 1; });
     } else {
       SearchCursor([](i32 c) { return Rem(c + 2, 4) + 5; });
     }
   }
-  if (Event(kRightEvent)) {
+  if (Event(kMenuRight)) {
     if (Block()->entry_row < 5) {
       SearchCursor([](i32 c) { return Rem(c, 4) + 1; });
     } else {
@@ -233,7 +233,7 @@ i32 CardScreenLogic::Body(Ptr<SubmenuPageRecord>, i32) {
   if (check == kCardFlowInput) {
     if (Block()->card_input_lock == 0) {
       MoveCursor();
-      if (Event(kConfirmEvent)) {
+      if (Event(MenuNewPress(kMenuCross))) {
         PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
         ChooseEntryDialog();
         return Stay();

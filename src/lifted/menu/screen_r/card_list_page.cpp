@@ -179,9 +179,9 @@ void MoveCursor(bool up) {
 
 bool TakeInput(i32* result) {
   if (Block()->card_input_lock == 0) {
-    if (Event(kUpEvent)) MoveCursor(true);
-    if (Event(kDownEvent)) MoveCursor(false);
-    if (Event(kConfirmEvent)) {
+    if (Event(kMenuUp)) MoveCursor(true);
+    if (Event(kMenuDown)) MoveCursor(false);
+    if (Event(MenuNewPress(kMenuCross))) {
       PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
       ChooseEntryDialog();
       *result = Stay();

@@ -208,11 +208,11 @@ i32 RefusalOf(i32 port) {
 enum class Input { kNone, kStay, kLeave };
 Input TakeInput() {
   if (Block()->card_input_lock == 0) {
-    if (Event(kLeftEvent | kRightEvent)) {
+    if (Event(kMenuLeft | kMenuRight)) {
       PlaySoundEffect(kMenuCursorSound, kSoundParameter);
       Block()->unkDD6 = Block()->unkDD6 == 0 ? 1 : 0;
     }
-    if (Event(kConfirmEvent)) {
+    if (Event(MenuNewPress(kMenuCross))) {
       PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
       if (const i32 refusal = RefusalOf(Block()->unkDD6); refusal != 0) {
         MemoryCardListItem(refusal);

@@ -128,9 +128,9 @@ bool TakeCancel(i32* result) {
 
 // Up and down are both taken in one frame; a confirm then looks at the entry they left.
 bool TakeMenuInput(i32* result) {
-  if (Event(kUpEvent)) MoveCursor(SubmenuMainCount - 2);
-  if (Event(kDownEvent)) MoveCursor(0);
-  if (!Event(kConfirmEvent)) return TakeCancel(result);
+  if (Event(kMenuUp)) MoveCursor(SubmenuMainCount - 2);
+  if (Event(kMenuDown)) MoveCursor(0);
+  if (!Event(MenuNewPress(kMenuCross))) return TakeCancel(result);
   PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
   const u8 item = Block()->main_list[Block()->main_cursor];
   if (item == kNoticeItem && NoticeFlag() != 0) {

@@ -16,8 +16,6 @@
 namespace lifted {
 namespace {
 
-inline constexpr u64 kUp = 0x10, kDown = 0x40;
-inline constexpr u64 kConfirm = 0x20000000, kBack = 0x40000000;
 inline constexpr i32 kSoundPriority = 127;
 
 inline constexpr i32 kTeal[3] = {5, 125, 150};
@@ -386,11 +384,12 @@ i32 AssignmentScreenUpdate::Body() {
   if (!message_runs) {
     if (Block()->input_locked == 0) {
       // Each press sees the cursor as the one before left it.
-      if (Input() & kUp) MoveUp(ShownRows(Block()));
-      if (Input() & kDown) MoveDown(ShownRows(Block()));
-      if (Input() & kConfirm) Confirm();
+      if (Input() & kMenuUp) MoveUp(ShownRows(Block()));
+      if (Input() & kMenuDown) MoveDown(ShownRows(Block()));
+      if (Input() & MenuNewPress(kMenuCross)) Confirm();
     }
-    if (static_cast<u32>(Block()->ready_frames) >= kBackFrames && (Input() & kBack)) {
+    if (static_cast<u32>(Block()->ready_frames) >= kBackFrames &&
+        (Input() & MenuNewPress(kMenuCircle))) {
       if (Back()) return Block()->page;
     }
     HighlightCursorRow();

@@ -14,9 +14,6 @@
 namespace lifted {
 namespace {
 
-inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-inline constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000;
-
 inline constexpr i32 kSoundPriority = 127;
 inline constexpr i32 kLowestLevel = 1, kHighestLevel = 127;
 inline constexpr i32 kDriverWait = 1, kEffectsVolumeCommand = 0x30, kVolumePerLevel = 129;
@@ -98,12 +95,12 @@ void MoveCursor(i32 index) {
 // Up and down wrap around the items. The game divides by the item count, so with no items a
 // direction is not taken.
 void TakeDirections() {
-  if (Input() & kUp) {
+  if (Input() & kMenuUp) {
     PlaySoundEffect(kMenuCursorSound, kSoundPriority);
     const i32 items = SubmenuSubCount;
     if (items > 0) MoveCursor(Rem(Block()->unk4322 + items - 2, items));
   }
-  if (Input() & kDown) {
+  if (Input() & kMenuDown) {
     PlaySoundEffect(kMenuCursorSound, kSoundPriority);
     const i32 items = SubmenuSubCount;
     if (items > 0) MoveCursor(Rem(Block()->unk4322.Load(), items));
@@ -137,8 +134,8 @@ void StepLevel(Ptr<u8> level, bool lowered) {
 
 void AdjustEffectsLevel() {
   const Ptr<u8> level = &Options()->volume;
-  if (Input() & kLeft) StepLevel(level, true);
-  if (Input() & (kConfirm | kRight)) StepLevel(level, false);
+  if (Input() & kMenuLeft) StepLevel(level, true);
+  if (Input() & (MenuNewPress(kMenuCross) | kMenuRight)) StepLevel(level, false);
   // The driver hears the level in every frame the cursor rests here, not only on a change.
   SoundDriverCall(kDriverWait, kEffectsVolumeCommand, {*level * kVolumePerLevel});
 }
@@ -152,11 +149,11 @@ void MirrorMusicLevel(Ptr<u8> level) {
 
 void AdjustMusicLevel() {
   const Ptr<u8> level = &Options()->music_volume;
-  if (Input() & kLeft) {
+  if (Input() & kMenuLeft) {
     StepLevel(level, true);
     MirrorMusicLevel(level);
   }
-  if (Input() & (kConfirm | kRight)) {
+  if (Input() & (MenuNewPress(kMenuCross) | kMenuRight)) {
     StepLevel(level, false);
     MirrorMusicLevel(level);
   }
@@ -168,7 +165,7 @@ void Switch(Ptr<Byte> option) {
 }
 
 void SwitchOption() {
-  if ((Input() & (kConfirm | kLeft | kRight)) == 0) return;
+  if ((Input() & (MenuNewPress(kMenuCross) | kMenuLeft | kMenuRight)) == 0) return;
   PlaySoundEffect(kMenuCursorSound, kSoundPriority);
   const Ptr<PlayerProfileRecord> profile = SubmenuProfile;
   switch (KindUnderCursor()) {
@@ -191,7 +188,7 @@ std::optional<i32> RunAction() {
     case kActMusicLevel: AdjustMusicLevel(); return std::nullopt;
     case kActToggle: SwitchOption(); return std::nullopt;
     case kActLeave:
-      if ((Input() & kConfirm) == 0) return std::nullopt;
+      if ((Input() & MenuNewPress(kMenuCross)) == 0) return std::nullopt;
       PlaySoundEffect(kMenuConfirmSound, kSoundPriority);
       Block()->next_page = kLeavePage;
       return StartClosing();
@@ -358,7 +355,8 @@ i32 OptionsScreenUpdate::Body() {
     if (const std::optional<i32> ended = RunAction()) return *ended;
   }
   // Cancel is taken while the windows still open, but not in the visit's first 16 frames.
-  if (static_cast<u32>(Block()->ready_frames) >= kCancelFrames && (Input() & kCancel)) {
+  if (static_cast<u32>(Block()->ready_frames) >= kCancelFrames &&
+      (Input() & MenuNewPress(kMenuCircle))) {
     PlaySoundEffect(kMenuCancelSound, kSoundPriority);
     return StartClosing();
   }

@@ -33,8 +33,6 @@
 namespace lifted {
 namespace {
 
-constexpr u64 kUp = 0x10, kDown = 0x40;
-constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000, kR1 = 0x08000000, kL1 = 0x04000000;
 constexpr i32 kLoudest = 127;
 
 constexpr i32 kSteps = 14;  // of the rebuild, and of an entry load
@@ -190,7 +188,7 @@ bool PrepareFrame() {
 // Where the frame's input handling begins.
 u32 InputStart() {
   if (MenuInputPhase != kMenuInputOpen) return kCancelTestLoaded;
-  if (!Pressed(kConfirm) || DialogOpen()) return kUpTest;
+  if (!Pressed(MenuNewPress(kMenuCross)) || DialogOpen()) return kUpTest;
   const u32 cursor = static_cast<u32>(MenuUnk4685CC.Load());
   if (cursor >= kScreenG2Rows) return kCancelTest;
   return ScreenG2ItemActions[static_cast<i32>(cursor)];
@@ -277,8 +275,8 @@ u32 RunSubmenu() {
   SubmenuFrameLoop(1);
   if (G2()->variant == 0) CopyProfile(PlayerProfiles[VersusLocalPlayer], PlayerProfiles[0]);
   if (ShownEntryPresent()) BeginScreenTask(1);
-  PadClearRepeat(0, 0, kUp);
-  PadClearRepeat(0, 0, kDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   MenuFrameReport = 1;
   MenuUnk4685C4 = kSubmenuCue;
   QueueLateCallAt(FindFreeLateCall(), MenuScreenG2Entry.pc, kReopenItem, variant);
@@ -346,7 +344,7 @@ u32 Refuse() {
 }
 
 u32 MoveCursor(u64 button, i32 delta, u32 otherwise) {
-  if (!Pressed(button) || Pressed(kCancel) || DialogOpen()) return otherwise;
+  if (!Pressed(button) || Pressed(MenuNewPress(kMenuCircle)) || DialogOpen()) return otherwise;
   PlaySoundEffect(kMenuCursorSound, kLoudest);
   i32 cursor = MenuUnk4685CC + delta;
   if (cursor < 0) cursor = kScreenG2Rows - 1;
@@ -357,7 +355,8 @@ u32 MoveCursor(u64 button, i32 delta, u32 otherwise) {
 }
 
 u32 PageEntry(u64 button, i32 delta, u32 otherwise) {
-  if (!Pressed(button) || Pressed(kCancel) || DialogOpen() || ScreenG2RebuildPending != 0) {
+  if (!Pressed(button) || Pressed(MenuNewPress(kMenuCircle)) || DialogOpen() ||
+      ScreenG2RebuildPending != 0) {
     return otherwise;
   }
   ChangeEntry(delta);
@@ -365,7 +364,8 @@ u32 PageEntry(u64 button, i32 delta, u32 otherwise) {
 }
 
 u32 CancelTest() {
-  if ((MenuInputBlock[0]->all & (kConfirm | kCancel)) == kCancel &&
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle))) ==
+          MenuNewPress(kMenuCircle) &&
       MenuInputPhase != kMenuInputOff && !DialogOpen()) {
     PlaySoundEffect(kMenuCancelSound, kLoudest);
     MenuInputPhase = kMenuInputOff;
@@ -410,10 +410,10 @@ u32 RunBlock(u32 block) {
     case kRefusal: return Refuse();
     case kAcceptance: return Accept();
     case kUpTest:
-    case kUpTestLoaded: return MoveCursor(kUp, -1, kDownTest);
-    case kDownTest: return MoveCursor(kDown, 1, kNextEntryTest);
-    case kNextEntryTest: return PageEntry(kR1, 1, kPreviousEntryTest);
-    case kPreviousEntryTest: return PageEntry(kL1, -1, kCancelTest);
+    case kUpTestLoaded: return MoveCursor(kMenuUp, -1, kDownTest);
+    case kDownTest: return MoveCursor(kMenuDown, 1, kNextEntryTest);
+    case kNextEntryTest: return PageEntry(MenuNewPress(kMenuR1), 1, kPreviousEntryTest);
+    case kPreviousEntryTest: return PageEntry(MenuNewPress(kMenuL1), -1, kCancelTest);
     case kCancelTest:
     case kCancelTestLoaded: return CancelTest();
     case kConfirmCountdown: return ConfirmCountdown();

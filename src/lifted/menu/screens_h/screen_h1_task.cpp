@@ -27,11 +27,6 @@ namespace lifted {
 
 namespace {
 
-constexpr u16 kUp = 0x10;
-constexpr u16 kRight = 0x20;
-constexpr u16 kDown = 0x40;
-constexpr u16 kLeft = 0x80;
-constexpr u16 kConfirm = kMenuCross;
 constexpr i32 kStartRow = 0;
 constexpr i32 kFirstPlayerRow = 1;
 constexpr i32 kSecondPlayerRow = 2;
@@ -259,8 +254,8 @@ void AskToLeave() {
 // Row 1 answers the first pad alone and row 2 the second; row 0 waits for both machines.
 void TakeConfirm() {
   const i32 row = Item();
-  if (row == kSecondPlayerRow && NewlyPressed(0, kConfirm)) return;
-  if (row == kFirstPlayerRow && NewlyPressed(1, kConfirm)) return;
+  if (row == kSecondPlayerRow && NewlyPressed(0, kMenuCross)) return;
+  if (row == kFirstPlayerRow && NewlyPressed(1, kMenuCross)) return;
   if (row == kStartRow) {
     if (!MachinePasses(0, FindTable3302Record(kMachineCheckKey))) return;
     if (!MachinePasses(1, FindTable3302Record(kMachineCheckKey) + kSecondPlayerTexts)) return;
@@ -273,13 +268,13 @@ void TakeConfirm() {
 bool SidewaysHeld() {
   const u16 first = MenuInputBlock[0]->held;
   const u16 second = MenuInputBlock[1]->held;
-  return first == kRight || second == kRight || first == kLeft || second == kLeft;
+  return first == kMenuRight || second == kMenuRight || first == kMenuLeft || second == kMenuLeft;
 }
 
 // Steps `value` through the three options, or the pictures; 0 when no side was pressed.
 i32 Sideways() {
-  if (Pressed(kRight)) return 1;
-  if (Pressed(kLeft)) return -1;
+  if (Pressed(kMenuRight)) return 1;
+  if (Pressed(kMenuLeft)) return -1;
   return 0;
 }
 
@@ -332,12 +327,12 @@ void TakeItem5Row() {
 }
 
 void TakeMoves() {
-  if (Pressed(kUp) && MenuDialogOpen == 0) {
+  if (Pressed(kMenuUp) && MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = Item() - 1 < 0 ? kScreenH1Rows - 1 : Item() - 1;
     return;
   }
-  if (Pressed(kDown) && MenuDialogOpen == 0) {
+  if (Pressed(kMenuDown) && MenuDialogOpen == 0) {
     PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = Item() + 1 >= kScreenH1Rows ? 0 : Item() + 1;
     return;
@@ -351,12 +346,12 @@ void TakeMoves() {
 }
 
 void TakeInput() {
-  if ((MenuInputBlock[0]->repeat & (kRight | kLeft)) != 0 ||
-      (MenuInputBlock[1]->repeat & (kRight | kLeft)) != 0) {
+  if ((MenuInputBlock[0]->repeat & (kMenuRight | kMenuLeft)) != 0 ||
+      (MenuInputBlock[1]->repeat & (kMenuRight | kMenuLeft)) != 0) {
     DisableMenuCursorInput(kLeftCursor);
     DisableMenuCursorInput(kRightCursor);
   }
-  const bool confirm = NewlyPressed(0, kConfirm) || NewlyPressed(1, kConfirm);
+  const bool confirm = NewlyPressed(0, kMenuCross) || NewlyPressed(1, kMenuCross);
   const i32 row = Item();
   if (confirm && MenuDialogOpen == 0 && (u32(row) <= kSecondPlayerRow || row == kExitRow)) {
     TakeConfirm();

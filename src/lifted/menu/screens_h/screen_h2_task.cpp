@@ -62,10 +62,6 @@ constexpr i32 kSetUpProgress = 16;
 constexpr i32 kDoneProgress = 17;
 constexpr i32 kFirstPartWord = 1;
 
-constexpr u64 kUp = 0x10;
-constexpr u64 kDown = 0x40;
-constexpr u64 kConfirm = 0x20000000;
-constexpr u64 kCancel = 0x40000000;
 constexpr i32 kLoudest = 127;
 
 constexpr i32 kGoingOn = 1;
@@ -240,7 +236,7 @@ bool TakeChoice(i32 task, u32 handler) {
 // Returns false when the table led out of the task, which has then ended.
 bool TakeInput(i32 task) {
   if (MenuInputPhase != kMenuInputOpen) return true;
-  if ((MenuInputBlock[0]->all & kConfirm) == 0 || MenuDialogOpen != 0) {
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) == 0 || MenuDialogOpen != 0) {
     TakeStoredBuildKeys(kScreenHRows,
                         {Work()->entry_copy, &ScreenHPreviousEntry, &ScreenHReloading});
     return true;
@@ -251,7 +247,9 @@ bool TakeInput(i32 task) {
 }
 
 void TakeCancel() {
-  if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCircle) | MenuNewPress(kMenuCross))) !=
+      MenuNewPress(kMenuCircle))
+    return;
   if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
   PlaySoundEffect(kMenuCancelSound, kLoudest);
   MenuInputPhase = kMenuInputOff;
@@ -284,8 +282,8 @@ void VisitSubmenu() {
   SubmenuFrameLoop(1);
   if (Table3302PanelD(FirstPart(), 0) != 0) BeginScreenTask(1);
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, static_cast<u32>(kUp));
-    PadClearRepeat(port, 0, static_cast<u32>(kDown));
+    PadClearRepeat(port, 0, static_cast<u32>(kMenuUp));
+    PadClearRepeat(port, 0, static_cast<u32>(kMenuDown));
   }
   MenuUnk4685C4 = kAfterSubmenuLayout;
   MenuFrameReport = 1;

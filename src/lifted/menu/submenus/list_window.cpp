@@ -91,7 +91,6 @@ namespace {
 
 constexpr i32 kSoundVolume = 127;
 constexpr u64 kChoiceButtons = 0xA0;
-constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
 constexpr i8 kPulseAfterChoice = 49;
 constexpr i32 kPulsePeriod = 100;
 constexpr F32 kGlideStep = 4.0f;
@@ -134,7 +133,7 @@ void TakeChoice(Ptr<ListWindow> window) {
     window->pulse = kPulseAfterChoice;
     window->choice = window->choice == 0 ? 1 : 0;
   }
-  if ((MenuInput() & kConfirm) != 0) {
+  if ((MenuInput() & MenuNewPress(kMenuCross)) != 0) {
     if (window->choice != 0) {
       window->answer = kSecondAnswer;
       PlaySoundEffect.From(0x2901DC, kMenuCancelSound, kSoundVolume);
@@ -145,7 +144,7 @@ void TakeChoice(Ptr<ListWindow> window) {
     window->settled = 0;
     window->state = kSubmenuClosing;
   }
-  if ((MenuInput() & kCancel) != 0) {
+  if ((MenuInput() & MenuNewPress(kMenuCircle)) != 0) {
     window->answer = kSecondAnswer;
     PlaySoundEffect.From(0x29020C, kMenuCancelSound, kSoundVolume);
     window->state = kSubmenuClosing;
@@ -160,8 +159,8 @@ void TakeInput(Ptr<ListWindow> window) {
   if (kind == kListWindowChoice) {
     TakeChoice(window);
   } else if (static_cast<u8>(kind - 3) < 3) {
-    if ((MenuInput() & kConfirm) != 0) Close(window, kFirstAnswer);
-    if ((MenuInput() & kCancel) != 0) Close(window, kSecondAnswer);
+    if ((MenuInput() & MenuNewPress(kMenuCross)) != 0) Close(window, kFirstAnswer);
+    if ((MenuInput() & MenuNewPress(kMenuCircle)) != 0) Close(window, kSecondAnswer);
   }
 }
 

@@ -18,7 +18,6 @@ constexpr u8 kLastControlByte = 0x1F;
 // and the confirm button (bit 13 of the new presses, as every menu takes it) in the second word.
 constexpr u64 kPageBack = 0x10;
 constexpr u64 kPageForward = 0x40;
-constexpr u64 kConfirm = u64{kMenuCross} << 16;
 
 constexpr i32 kSoundVolume = 127;
 constexpr i32 kWholePage = 9999;  // a reveal count that shows a page at once
@@ -292,7 +291,7 @@ void SubmenuUpdateMessage::Body(Ptr<SubmenuMessageRecord> message, Ptr<SubmenuTe
   i32 budget = 1;
   const u64 input = MenuInputBlock[0]->all;
   if (message->finished != 0) {
-    if (input & kConfirm) message->acknowledged = 1;
+    if (input & MenuNewPress(kMenuCross)) message->acknowledged = 1;
     if ((input & kPageBack) && message->pages_before != 0 &&
         message->text.Load().address < message->page_start.Load().address) {
       PageBack(message);
@@ -301,7 +300,7 @@ void SubmenuUpdateMessage::Body(Ptr<SubmenuMessageRecord> message, Ptr<SubmenuTe
         *message->reveal_end.Load() != kEndOfText) {
       PageForward(message);
     }
-  } else if (input & kConfirm) {
+  } else if (input & MenuNewPress(kMenuCross)) {
     if (message->at_page_break != 0) {
       PlayPageSound(0x29408C);
       message->page_turn = kContinued;
