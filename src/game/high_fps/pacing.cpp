@@ -12,6 +12,7 @@
 #include "game/high_fps/reticles.h"
 #include "game/high_fps/snapshots.h"
 #include "lifted/camera/fire_control/routines.h"
+#include "lifted/flow/match/returns.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/flow/memory/routines.h"
 #include "lifted/hud/markers/routines.h"
@@ -60,22 +61,22 @@ constexpr u32 kHudDrawMission = lifted::HudDrawMission.pc;
 constexpr u32 kMessageBoxUpdate = lifted::MessageBoxUpdate.pc;
 
 // Where the mission loop calls each of them: the return addresses of its calls.
-constexpr u32 kFromFlip = 0x00108480;
-constexpr u32 kFromKick = 0x001084DC;
-constexpr u32 kFromBuild = 0x001084E8;
-constexpr u32 kFromSort = 0x00108504;
-constexpr u32 kFromPadPoll = 0x00108530;
-constexpr u32 kFromUpdatePads = 0x00108538;
-constexpr u32 kFromPauseCheck = 0x00108638;
-constexpr u32 kFromSoundTick = 0x001087E4;
-constexpr u32 kFromBgmPoll = 0x001087EC;
-constexpr u32 kFromSceneRender = 0x00108820;
-constexpr u32 kFromMarkers = 0x00108864;
-constexpr u32 kFromMissionDispatch = 0x00108850;
-constexpr u32 kFromFade = 0x0010886C;
-constexpr u32 kFromReticles = 0x0010889C;
-constexpr u32 kFromHud = 0x001088DC;
-constexpr u32 kFromMessageBox = 0x00108920;
+constexpr u32 kFromFlip = lifted::kMissionLoopFromFlip;
+constexpr u32 kFromKick = lifted::kMissionLoopFromKick;
+constexpr u32 kFromBuild = lifted::kMissionLoopFromBuild;
+constexpr u32 kFromSort = lifted::kMissionLoopFromSort;
+constexpr u32 kFromPadPoll = lifted::kMissionLoopFromPadPoll;
+constexpr u32 kFromUpdatePads = lifted::kMissionLoopFromUpdatePads;
+constexpr u32 kFromPauseCheck = lifted::kMissionLoopFromPauseCheck;
+constexpr u32 kFromSoundTick = lifted::kMissionLoopFromSoundTick;
+constexpr u32 kFromBgmPoll = lifted::kMissionLoopFromBgmPoll;
+constexpr u32 kFromSceneRender = lifted::kMissionLoopFromSceneRender;
+constexpr u32 kFromMarkers = lifted::kMissionLoopFromMarkers;
+constexpr u32 kFromMissionDispatch = lifted::kMissionLoopFromDrawDispatch;
+constexpr u32 kFromFade = lifted::kMissionLoopFromFade;
+constexpr u32 kFromReticles = lifted::kMissionLoopFromReticles;
+constexpr u32 kFromHud = lifted::kMissionLoopFromHud;
+constexpr u32 kFromMessageBox = lifted::kMissionLoopFromMessageBox;
 
 // The two polling loops of the game's blank wait.
 constexpr u32 kBlankPollLoops[] = {0x002BC6F0, 0x002BC748};

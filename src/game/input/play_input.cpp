@@ -8,6 +8,7 @@
 #include "game/high_fps/driver.h"
 #include "game/input/input_settings.h"
 #include "game/input/play_parts.h"
+#include "lifted/flow/match/returns.h"
 #include "lifted/flow/match/routines.h"
 #include "lifted/kit/addresses.h"
 #include "lifted/machine/input/routines.h"
@@ -32,8 +33,8 @@ constexpr u32 kMapOverlay = lifted::MapOverlay.pc;
 constexpr u32 kMapPlayerInput = lifted::MapPlayerInput.pc;
 constexpr u32 kUpdateAimPitch = lifted::UpdateAimPitch.pc;
 // The per-player updates of the mission loop and of the versus loop.
-constexpr u32 kFromMissionPlayer = 0x00109E08;
-constexpr u32 kFromVersusPlayer = 0x00109F90;
+constexpr u32 kFromMissionPlayer = lifted::kMissionPlayerFromMapInput;
+constexpr u32 kFromVersusPlayer = lifted::kVersusPlayerFromMapInput;
 
 constexpr i32 kEsc = 27;
 InputLayerState state;

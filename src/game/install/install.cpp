@@ -21,6 +21,7 @@
 #include "launcher/launcher.h"
 #include "lifted/kit/addresses.h"
 #include "lifted/sdk/mpeg/routines.h"
+#include "lifted/system/movie/returns.h"
 #include "lifted/system/movie/routines.h"
 #include "runtime/core/bus.h"
 #include "runtime/core/function_table.h"
@@ -47,7 +48,7 @@ namespace {
 // The routine that starts the DMA of a movie picture's packet, and the one call of it whose
 // fields are fixed.
 constexpr u32 kMoviePacketPc = lifted::MovieKickFieldPacket.pc;
-constexpr u32 kMoviePacketCaller = 0x002A5998;
+constexpr u32 kMoviePacketCaller = lifted::kMoviePictureFromFieldKick;
 constexpr u32 kFieldWords[] = {0x1A4A0, 0x1A4C0};
 constexpr u32 kFieldFrom[] = {0x0018, 0x1C18};
 constexpr u32 kFieldTo[] = {0x0008, 0x1C08};

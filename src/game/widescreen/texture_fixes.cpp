@@ -15,6 +15,7 @@
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/addresses.h"
 #include "lifted/menu/elements/routines.h"
+#include "lifted/menu/text/returns.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "lifted/system/movie/routines.h"
@@ -41,7 +42,7 @@ constexpr u32 kHudDrawScaledSprite = lifted::HudDrawScaledSprite.pc;
 constexpr u32 kMenuHeaderText = lifted::MenuHeaderText.pc;
 constexpr u32 kMenuTextToGlyphCodes = lifted::MenuTextToGlyphCodes.pc;
 constexpr u32 kGlyphCodesToNul = lifted::MenuTextToGlyphCodesUntilNul.pc;
-constexpr u32 kFromMenuTextDecode = 0x001D1638;
+constexpr u32 kFromMenuTextDecode = lifted::kTextDecoderFromGlyphCodes;
 constexpr u32 kHudPacketPointer = lifted::AddressOf(lifted::HudPacketCursor);  // gp - 0x4B40
 
 constexpr float kSheetFactor = 255.0f / 256.0f;
