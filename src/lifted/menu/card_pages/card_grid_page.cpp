@@ -41,7 +41,7 @@ bool Selectable(i32 position) { return Block()->entry_list[position]->present !=
 // Steps the cursor with `next` until it rests on a cell that may be chosen.
 template <class Next>
 void SearchCursor(Next next) {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   for (i32 step = 0; step < kSearchSteps; ++step) {
     LoopHead();
     const i16 cursor = static_cast<i16>(next(static_cast<i32>(Block()->entry_row)));
@@ -53,17 +53,17 @@ void SearchCursor(Next next) {
 
 // Up and down pair each cell with the one in the other row; left and right wrap in their row.
 void MoveCursor() {
-  if (Event(kUpEvent | kDownEvent)) {
+  if (Event(kMenuUp | kMenuDown)) {
     SearchCursor([](i32 c) { return Rem(c + 3, 8) + 1; });
   }
-  if (Event(kLeftEvent)) {
+  if (Event(kMenuLeft)) {
     if (Block()->entry_row < 5) {
       SearchCursor([](i32 c) { return Rem(c + 2, 4) + 1; });
     } else {
       SearchCursor([](i32 c) { return Rem(c + 2, 4) + 5; });
     }
   }
-  if (Event(kRightEvent)) {
+  if (Event(kMenuRight)) {
     if (Block()->entry_row < 5) {
       SearchCursor([](i32 c) { return Rem(c, 4) + 1; });
     } else {
@@ -233,14 +233,14 @@ i32 CardScreenLogic::Body(Ptr<SubmenuPageRecord>, i32) {
   if (check == kCardFlowInput) {
     if (Block()->card_input_lock == 0) {
       MoveCursor();
-      if (Event(kConfirmEvent)) {
-        PlaySoundEffect(kConfirmSound, kSoundParameter);
+      if (Event(MenuNewPress(kMenuCross))) {
+        PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
         ChooseEntryDialog();
         return Stay();
       }
     }
     if (CancelTaken()) {
-      PlaySoundEffect(kCancelSound, kSoundParameter);
+      PlaySoundEffect(kMenuCancelSound, kSoundParameter);
       EndMemoryCardPolling();
       return StartExit();
     }

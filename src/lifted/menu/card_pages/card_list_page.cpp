@@ -170,7 +170,7 @@ bool StepMessageWindows(i32* result) {
 
 // The game divides by the list's count; with no rows the cursor has nowhere to go.
 void MoveCursor(bool up) {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   const i32 count = SaveEntryCount;
   if (count <= 0) return;
   const i32 cursor = Block()->entry_row;
@@ -181,17 +181,17 @@ void MoveCursor(bool up) {
 
 bool TakeInput(i32* result) {
   if (Block()->card_input_lock == 0) {
-    if (Event(kUpEvent)) MoveCursor(true);
-    if (Event(kDownEvent)) MoveCursor(false);
-    if (Event(kConfirmEvent)) {
-      PlaySoundEffect(kConfirmSound, kSoundParameter);
+    if (Event(kMenuUp)) MoveCursor(true);
+    if (Event(kMenuDown)) MoveCursor(false);
+    if (Event(MenuNewPress(kMenuCross))) {
+      PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
       ChooseEntryDialog();
       *result = Stay();
       return true;
     }
   }
   if (!CancelTaken()) return false;
-  PlaySoundEffect(kCancelSound, kSoundParameter);
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
   *result = ClosePage();
   return true;
 }

@@ -208,12 +208,12 @@ i32 RefusalOf(i32 port) {
 enum class Input { kNone, kStay, kLeave };
 Input TakeInput() {
   if (Block()->card_input_lock == 0) {
-    if (Event(kLeftEvent | kRightEvent)) {
-      PlaySoundEffect(kMoveSound, kSoundParameter);
+    if (Event(kMenuLeft | kMenuRight)) {
+      PlaySoundEffect(kMenuCursorSound, kSoundParameter);
       Block()->unkDD6 = Block()->unkDD6 == 0 ? 1 : 0;
     }
-    if (Event(kConfirmEvent)) {
-      PlaySoundEffect(kConfirmSound, kSoundParameter);
+    if (Event(MenuNewPress(kMenuCross))) {
+      PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
       if (const i32 refusal = RefusalOf(Block()->unkDD6); refusal != 0) {
         MemoryCardListItem(refusal);
         return Input::kStay;
@@ -223,7 +223,7 @@ Input TakeInput() {
     }
   }
   if (!CancelTaken()) return Input::kNone;
-  PlaySoundEffect(kCancelSound, kSoundParameter);
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
   EndMemoryCardPolling();
   return Input::kLeave;
 }

@@ -111,7 +111,7 @@ i32 Dispatch() {
 
 // With no entries the cursor has nowhere to go: the moves only sound.
 void MoveCursor(i32 step_back) {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   const i32 count = SubmenuMainCount;
   if (count == 0) return;
   const i16 cursor = static_cast<i16>(Rem(Block()->main_cursor_number + step_back, count));
@@ -121,17 +121,17 @@ void MoveCursor(i32 step_back) {
 
 bool TakeCancel(i32* result) {
   if (!CancelTaken()) return false;
-  PlaySoundEffect(kCancelSound, kSoundParameter);
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
   *result = StartClose();
   return true;
 }
 
 // Up and down are both taken in one frame; a confirm then looks at the entry they left.
 bool TakeMenuInput(i32* result) {
-  if (Event(kUpEvent)) MoveCursor(SubmenuMainCount - 2);
-  if (Event(kDownEvent)) MoveCursor(0);
-  if (!Event(kConfirmEvent)) return TakeCancel(result);
-  PlaySoundEffect(kConfirmSound, kSoundParameter);
+  if (Event(kMenuUp)) MoveCursor(SubmenuMainCount - 2);
+  if (Event(kMenuDown)) MoveCursor(0);
+  if (!Event(MenuNewPress(kMenuCross))) return TakeCancel(result);
+  PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
   const u8 item = Block()->main_list[Block()->main_cursor];
   if (item == kNoticeItem && NoticeFlag() != 0) {
     MainMenuPageOpenDialog(kMainMenuNotice);

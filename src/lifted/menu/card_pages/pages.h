@@ -11,9 +11,6 @@
 
 namespace lifted::screen_r {
 
-inline constexpr u64 kUpEvent = 0x10, kRightEvent = 0x20, kDownEvent = 0x40, kLeftEvent = 0x80;
-inline constexpr u64 kConfirmEvent = 0x20000000, kCancelEvent = 0x40000000;
-inline constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003;
 inline constexpr i32 kSoundParameter = 127;
 inline constexpr i32 kTitleBar = 10, kBottomBar = 11, kBarsClosing = 1;
 inline constexpr u8 kOpening = 1, kClosing = 2;
@@ -44,7 +41,7 @@ inline Ptr<ListWindow> CardList(i32 i) { return Block()->dialog_windows + i; }
 
 inline bool CancelTaken() {
   return static_cast<u32>(Block()->ready_frames.Load()) >= kCancelAfterFrames &&
-         Event(kCancelEvent);
+         Event(MenuNewPress(kMenuCircle));
 }
 
 // The card pages lay out the bars as the submenu's set-up does.

@@ -15,7 +15,6 @@ namespace lifted {
 namespace {
 
 constexpr i32 kTitleKey = 2;  // of the first label's record in table 3300
-constexpr u32 kUp = 0x10, kDown = 0x40;
 constexpr u32 kRepeatDelay = 20, kRepeatInterval = 10;
 constexpr i32 kTitleSlot = 15, kFirstRowSlot = 16, kBottomSlot = 28, kFirstLabelSlot = 30;
 constexpr i32 kListSlot = 410;
@@ -102,10 +101,10 @@ void OpenColourListScreen::Body(i32 title) {
   FillList();
   CopyRowColoursToShown();
   StoreOriginalColourBlock();
-  PadSetRepeat(0, 0, kUp, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(0, 0, kDown, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(1, 0, kUp, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(1, 0, kDown, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(1, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(1, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
 }
 
 }  // namespace lifted

@@ -23,12 +23,10 @@ namespace lifted {
 namespace {
 
 inline constexpr u64 kApplyBit = 0x20000000;
-inline constexpr u64 kUpBits = 0x100010, kDownBits = 0x400040;  // either half of the input
-inline constexpr u32 kConfirmAndBack = 0x60000000, kBackOnly = 0x40000000;
-inline constexpr u32 kUp = 0x10, kDown = 0x40;
-inline constexpr i32 kCursorSound = 1001, kApplySound = 1002, kBackSound = 1003;
+inline constexpr u64 kUpBits = kMenuUp | MenuNewPress(kMenuUp);  // either half of the input
+inline constexpr u64 kDownBits = kMenuDown | MenuNewPress(kMenuDown);
+inline constexpr u64 kConfirmAndBack = MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle);
 inline constexpr i32 kSoundParameter = 127;
-inline constexpr i32 kInputOpen = 2, kInputBackOnly = 1;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
 inline constexpr i32 kPresetsKey = 1;  // of table 3301: the first record of preset 1
 inline constexpr i32 kPresetValues = kColourSlots * kColourComponents;
@@ -46,9 +44,9 @@ void OpenPresetScreen() {
   }
   if (Work()->frames == u32(kListFrame)) CreateMenuList(Work()->list);
   if (Work()->frames == 20) {
-    MenuInputPhase = kInputBackOnly;
+    MenuInputPhase = kMenuInputCrossOnly;
   } else if (Work()->frames == u32(kListFrame) && MenuLeaveRequest == 0) {
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     MenuUnk4685CC = 0;
   }
 }
@@ -56,7 +54,7 @@ void OpenPresetScreen() {
 // Row 0 brings back the colours the bank had on opening; row c the fifteen values of preset c in
 // all four groups. Then the bank's colours go to the GS.
 void ApplyPreset() {
-  PlaySoundEffect(kApplySound, kSoundParameter);
+  PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
   if (MenuUnk4685CC == 0) {
     CopyColourValues(CurrentColourBank()->working, CurrentColourBank()->backup);
   } else {
@@ -70,12 +68,12 @@ void TakePresetInput() {
   const u64 input = MenuInputBlock[0]->all;
   if (input & kApplyBit) return ApplyPreset();
   if (input & kUpBits) {
-    PlaySoundEffect(kCursorSound, kSoundParameter);
+    PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = MenuUnk4685CC - 1;
     if (MenuUnk4685CC < 0) MenuUnk4685CC = kColourPresetRows - 1;
     MenuCursorTable[0] = MenuUnk4685CC.Load();
   } else if (input & kDownBits) {
-    PlaySoundEffect(kCursorSound, kSoundParameter);
+    PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = MenuUnk4685CC + 1;
     if (MenuUnk4685CC > kColourPresetRows - 1) MenuUnk4685CC = 0;
     MenuCursorTable[0] = MenuUnk4685CC.Load();
@@ -107,11 +105,11 @@ u32 After(u32 start, u32 bytes) { return RoundUpMultiple(start + bytes, 16); }
 
 void ColourPresetScreenTask::Body(i32) {
   if (Work()->opening_stopped == 0) OpenPresetScreen();
-  if (MenuInputPhase == kInputOpen) TakePresetInput();
+  if (MenuInputPhase == kMenuInputOpen) TakePresetInput();
   const u32 input = static_cast<u32>(MenuInputBlock[0]->all.Load());
-  if (MenuInputPhase != 0 && (input & kConfirmAndBack) == kBackOnly) {
-    PlaySoundEffect(kBackSound, kSoundParameter);
-    MenuInputPhase = 0;
+  if (MenuInputPhase != kMenuInputOff && (input & kConfirmAndBack) == MenuNewPress(kMenuCircle)) {
+    PlaySoundEffect(kMenuCancelSound, kSoundParameter);
+    MenuInputPhase = kMenuInputOff;
     Work()->opening_stopped = 1;
     MenuLeaveRequest = kLeavingBack;
   }
@@ -122,8 +120,8 @@ void ColourPresetScreenTask::Body(i32) {
 void ColourPresetScreenPostTask::Body(i32) {
   if (Work()->finished == 0) return;
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, kUp);
-    PadClearRepeat(port, 0, kDown);
+    PadClearRepeat(port, 0, kMenuUp);
+    PadClearRepeat(port, 0, kMenuDown);
   }
   // An index outside the tables would clear words in front of or past them.
   const i32 task = Work()->task;

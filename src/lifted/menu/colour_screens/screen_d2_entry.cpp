@@ -26,7 +26,6 @@ inline constexpr i32 kItemsPerGroup = 64;
 inline constexpr i32 kFirstPartGroup = 1;  // the group whose slot is filled when empty
 inline constexpr i32 kNoItem = -1;
 inline constexpr i32 kQuestionKey = 0;  // of table 3302: the record before the question's
-inline constexpr u32 kUp = 0x10, kDown = 0x40;
 
 Ptr<ScreenD2Work> Work() { return ScreenDWorkPointer; }
 
@@ -162,8 +161,8 @@ void MenuScreenD2Entry::Body(i32 argument) {
   FillLabels();
   FillListBlock(Work()->list, {12.0f, 52.0f, 200.0f, 84.0f, 32.0f, ScreenD2Work::kRows, 410});
   FillDialog();
-  PadSetRepeat(0, 0, kUp, 20, 10);
-  PadSetRepeat(0, 0, kDown, 20, 10);
+  PadSetRepeat(0, 0, kMenuUp, 20, 10);
+  PadSetRepeat(0, 0, kMenuDown, 20, 10);
   MenuScreenStates->unk01[0] = 1;
   MenuCursorTable[0] = MenuUnk4685CC.Load();
 }

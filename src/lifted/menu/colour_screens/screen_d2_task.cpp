@@ -34,12 +34,8 @@ namespace lifted {
 
 namespace {
 
-inline constexpr u32 kConfirmBit = 0x20000000, kBackBit = 0x40000000;
 inline constexpr u32 kNextBankBit = 0x08000000, kPreviousBankBit = 0x04000000;
-inline constexpr u32 kUp = 0x10, kDown = 0x40;
-inline constexpr i32 kCursorSound = 1001, kConfirmSound = 1002, kBackSound = 1003;
-inline constexpr i32 kRefusalSound = 1017, kSoundParameter = 127;
-inline constexpr i32 kInputOpen = 2;
+inline constexpr i32 kSoundParameter = 127;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
 inline constexpr i32 kRows = ScreenD2Work::kRows;
 inline constexpr i32 kBanks = 3;
@@ -84,7 +80,7 @@ void FirstLoad() {
   if (MenuLoadProgress == kModelQueued) MenuLoadProgress = kInputDue;
   if (MenuLoadProgress == kInputDue) {
     MenuScreenStates->unk01[1] = 1;
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     MenuLoadProgress = kFirstLoadDone;
   }
 }
@@ -99,7 +95,7 @@ void SwitchBankStep() {
   const i32 loaded = MenuLoadProgress;
   for (i32 k = 0; k < loaded; ++k) CurrentClassFileRow.Load()[k] = Work()->bank_parts[k].Load();
   if (loaded != kTablesDone) return;
-  MenuInputPhase = kInputOpen;
+  MenuInputPhase = kMenuInputOpen;
   ScreenD2BankSwitching = 0;
   for (i32 k = 0; k < kPartSlots; ++k) CurrentClassFileRow.Load()[k] = Work()->bank_parts[k].Load();
   Data()->row_class = u8(ComputeRecordClass(CurrentClassFileRow));
@@ -123,7 +119,7 @@ void Open() {
   }
   if (frame == 15 && Work()->opened_before == 0) CreateCornerSprite(0);
   if (frame == u32(kListFrame)) {
-    if (MenuLeaveRequest == 0 && Work()->input_held == 0) MenuInputPhase = kInputOpen;
+    if (MenuLeaveRequest == 0 && Work()->input_held == 0) MenuInputPhase = kMenuInputOpen;
     CreateMenuList(Work()->list);
     SetWindowsHighlightFollow(14, 23);
   }
@@ -138,13 +134,13 @@ void ConfirmIfItemHeld() {
     held = group[v] != 0;
   }
   if (held) {
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
-    MenuInputPhase = 0;
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kLeavingConfirmed;
   } else if (MenuDialogOpen == 0) {
     MenuDialogRoutine = nullptr;
     OpenChoiceDialog(Work()->dialog);
-    PlaySoundEffect(kRefusalSound, kSoundParameter);
+    PlaySoundEffect(kMenuWarningSound, kSoundParameter);
   }
 }
 
@@ -154,10 +150,10 @@ void ConfirmUnlessPanelCObjects() {
   const i32 text = FindTable3302Record(kPanelKey);
   if (Table3302PanelC(CurrentClassFileRow, MachineParts(), text, 124.0f, 516.0f) == 1) {
     MenuLeaveRequest = kLeavingConfirmed;
-    MenuInputPhase = 0;
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
+    MenuInputPhase = kMenuInputOff;
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
   } else {
-    PlaySoundEffect(kRefusalSound, kSoundParameter);
+    PlaySoundEffect(kMenuWarningSound, kSoundParameter);
   }
 }
 
@@ -169,7 +165,7 @@ void AskAfterPanelA() {
     return;
   }
   if (MenuInputLock == 1) return;
-  PlaySoundEffect(kRefusalSound, kSoundParameter);
+  PlaySoundEffect(kMenuWarningSound, kSoundParameter);
   const i32 record = FindTable3302Record(kQuestionKey);
   const Ptr<char> question = MenuTexts3302[record + 1]->text;
   Local<F32> x;
@@ -193,10 +189,10 @@ bool ConfirmRow(i32 task) {
     case kConfirmPanelCAgain: ConfirmUnlessPanelCObjects(); break;
     case kConfirmPanelA: AskAfterPanelA(); break;
     case kConfirmSubmenu:
-      PlaySoundEffect(kConfirmSound, kSoundParameter);
+      PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
       MenuLeaveRequest = kLeavingConfirmed;
       MenuUnk4685C4 = 7;
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       MenuFrameReport = 1;
       break;
     default: MenuScreenD2Task.JumpTo(place, task); return false;
@@ -205,7 +201,7 @@ bool ConfirmRow(i32 task) {
 }
 
 void MoveCursor(i32 step) {
-  PlaySoundEffect(kCursorSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   i32 row = MenuUnk4685CC + step;
   if (row < 0) row = kRows - 1;
   if (row >= kRows) row = 0;
@@ -220,7 +216,7 @@ void SwitchBank(i32 step) {
   if (bank >= kBanks) bank = 0;
   if (bank < 0) bank = kBanks - 1;
   Data()->class_file_row = i8(bank);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   ScreenD2BankSwitching = 1;
   CurrentClassFileRow = Data()->class_file_rows[Bank()];
   ResetSharedScreenLoad();
@@ -236,16 +232,16 @@ void SwitchBank(i32 step) {
 // stops all but the confirm. Answers false where the routine ended.
 bool TakeMenuInput(i32 task) {
   const bool free = MenuDialogOpen == 0;
-  if ((Input() & kConfirmBit) && free) return ConfirmRow(task);
-  if ((Input() & (kBackBit | kUp)) == kUp && free) {
+  if ((Input() & MenuNewPress(kMenuCross)) && free) return ConfirmRow(task);
+  if ((Input() & (MenuNewPress(kMenuCircle) | kMenuUp)) == kMenuUp && free) {
     MoveCursor(-1);
-  } else if ((Input() & (kBackBit | kDown)) == kDown && free) {
+  } else if ((Input() & (MenuNewPress(kMenuCircle) | kMenuDown)) == kMenuDown && free) {
     MoveCursor(1);
-  } else if ((Input() & (kBackBit | kNextBankBit)) == kNextBankBit && free &&
+  } else if ((Input() & (MenuNewPress(kMenuCircle) | kNextBankBit)) == kNextBankBit && free &&
              MenuScreenStates->unk01[1] != 0) {
     SwitchBank(1);
-  } else if ((Input() & (kBackBit | kPreviousBankBit)) == kPreviousBankBit && free &&
-             MenuScreenStates->unk01[1] != 0) {
+  } else if ((Input() & (MenuNewPress(kMenuCircle) | kPreviousBankBit)) == kPreviousBankBit &&
+             free && MenuScreenStates->unk01[1] != 0) {
     SwitchBank(-1);
   }
   return true;
@@ -253,8 +249,8 @@ bool TakeMenuInput(i32 task) {
 
 // The next visit of the screen loads the machine again.
 void TakeBack() {
-  PlaySoundEffect(kBackSound, kSoundParameter);
-  MenuInputPhase = 0;
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
+  MenuInputPhase = kMenuInputOff;
   Work()->leaving = 1;
   MenuLeaveRequest = kLeavingBack;
   MenuFrameReport = 1;
@@ -373,8 +369,8 @@ After CountConfirmedDelay(i32 task) {
   MenuFrameReport = 1;
   MenuUnk4685CC = 0;
   Work()->finished = 1;
-  PadClearRepeat(0, 0, kUp);
-  PadClearRepeat(0, 0, kDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   return RunRowAction(task);
 }
 
@@ -385,8 +381,8 @@ After CountBackDelay() {
   MenuLeaveRequest = 0;
   MenuUnk4685CC = 0;
   Work()->finished = 1;
-  PadClearRepeat(0, 0, kUp);
-  PadClearRepeat(0, 0, kDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   QueueDeferredCallAt(FindFreeDeferredCall(), ReenterSpotScreen.pc, kSpotScreenFrames);
   LayoutWorkAreaSlot0();
   LoadMenuFile3106();
@@ -411,9 +407,10 @@ void MenuScreenD2Task::Body(i32 task) {
     FirstLoad();
   }
   if (Work()->leaving == 0) Open();
-  if (MenuInputPhase == kInputOpen && !TakeMenuInput(task)) return;
-  if ((Input() & (kConfirmBit | kBackBit)) == kBackBit && MenuInputPhase != 0 &&
-      MenuDialogOpen == 0) {
+  if (MenuInputPhase == kMenuInputOpen && !TakeMenuInput(task)) return;
+  if ((Input() & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle))) ==
+          MenuNewPress(kMenuCircle) &&
+      MenuInputPhase != kMenuInputOff && MenuDialogOpen == 0) {
     TakeBack();
   }
   if (MenuLeaveRequest == kLeavingConfirmed && CountConfirmedDelay(task) == After::kEnd) return;

@@ -24,11 +24,7 @@ namespace lifted {
 
 namespace {
 
-inline constexpr u32 kUp = 0x10, kDown = 0x40;
-inline constexpr u64 kConfirmBit = 0x20000000, kBackBit = 0x40000000;
-inline constexpr i32 kCursorSound = 1001, kConfirmSound = 1002, kBackSound = 1003;
 inline constexpr i32 kSoundParameter = 127;
-inline constexpr i32 kInputOpen = 2;
 inline constexpr i32 kLeavingConfirmed = 1, kLeavingBack = 5;
 inline constexpr i32 kOptionsKey = 1;  // of table 3300: the first option's text
 
@@ -67,21 +63,21 @@ void FillPromptList() { FillListBlock(Work()->list, {12.0f, 52.0f, 200.0f, 84.0f
 // The first of the tests whose button is down acts: confirm, back, Up, then Down.
 void TakePromptInput() {
   const u64 input = MenuInputBlock[0]->all;
-  if (input & kConfirmBit) {
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
+  if (input & MenuNewPress(kMenuCross)) {
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
     MenuLeaveRequest = kLeavingConfirmed;
-    MenuInputPhase = 0;
-  } else if (input & kBackBit) {
-    PlaySoundEffect(kBackSound, kSoundParameter);
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
+  } else if (input & MenuNewPress(kMenuCircle)) {
+    PlaySoundEffect(kMenuCancelSound, kSoundParameter);
+    MenuInputPhase = kMenuInputOff;
     MenuScreenStates->two_choice_shown = 0;
     MenuLeaveRequest = kLeavingBack;
-  } else if (input & kUp) {
-    PlaySoundEffect(kCursorSound, kSoundParameter);
+  } else if (input & kMenuUp) {
+    PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = MenuUnk4685CC - 1;
     if (MenuUnk4685CC < 0) MenuUnk4685CC = 1;
-  } else if (input & kDown) {
-    PlaySoundEffect(kCursorSound, kSoundParameter);
+  } else if (input & kMenuDown) {
+    PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = MenuUnk4685CC + 1;
     if (MenuUnk4685CC >= 2) MenuUnk4685CC = 0;
   }
@@ -166,20 +162,20 @@ void SetUpTwoChoiceScreen::Body(i32 cursor, i32 follow_up) {
   FillPromptList();
   MenuScreenStates->two_choice_shown = 1;
   for (const i32 port : {0, 1}) {
-    PadSetRepeat(port, 0, kUp, 20, 10);
-    PadSetRepeat(port, 0, kDown, 20, 10);
+    PadSetRepeat(port, 0, kMenuUp, 20, 10);
+    PadSetRepeat(port, 0, kMenuDown, 20, 10);
   }
 }
 
 void RunTwoChoiceScreen::Body(i32 task) {
-  if (Work()->frames == 15) MenuInputPhase = kInputOpen;
+  if (Work()->frames == 15) MenuInputPhase = kMenuInputOpen;
   for (i32 i = 0; i < 4; ++i) {
     if (Work()->frames != u32(5 + 3 * i)) continue;
     CreateMenuWindow(Work()->windows + i);
     if (i == 1 || i == 2) CreateMenuLabel(Work()->labels + (i - 1));
   }
   if (Work()->frames == 15) CreateMenuList(Work()->list);
-  if (MenuInputPhase == kInputOpen) {
+  if (MenuInputPhase == kMenuInputOpen) {
     TakePromptInput();
     MenuCursorTable[0] = MenuUnk4685CC.Load();
   }
@@ -196,8 +192,8 @@ void RunTwoChoiceScreen::Body(i32 task) {
 void FinishTwoChoiceScreen::Body(i32) {
   if (Work()->close_request == 0) return;
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, kUp);
-    PadClearRepeat(port, 0, kDown);
+    PadClearRepeat(port, 0, kMenuUp);
+    PadClearRepeat(port, 0, kMenuDown);
   }
   if (Work()->clear_shared_words != 0) {
     for (i32 k = 3; k >= 0; --k) {

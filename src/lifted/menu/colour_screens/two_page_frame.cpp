@@ -20,12 +20,8 @@ namespace lifted {
 
 namespace {
 
-inline constexpr u64 kConfirmBit = 0x20000000, kBackBit = 0x40000000, kSlotBit = 0x10000000;
-inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-inline constexpr i32 kCursorSound = 1001, kConfirmSound = 1002, kBackSound = 1003;
-inline constexpr i32 kStepSound = 1012, kDialogSound = 1017;
+inline constexpr u64 kSlotBit = 0x10000000;
 inline constexpr i32 kSoundParameter = 127, kStepSoundParameter = 45;
-inline constexpr i32 kInputOpen = 2, kInputBackOnly = 1;
 inline constexpr i32 kLeavingBack = 5;
 inline constexpr i32 kFinishEntry = 5;  // the last entry of page A
 inline constexpr i32 kPageAEntries = 6;
@@ -67,9 +63,9 @@ void BuildPageA() {
   CreatePageAWindows(Work()->frames);
   if (Work()->frames == u32(kListFrame)) CreateMenuList(Work()->list);
   if (Work()->frames == 20) {
-    MenuInputPhase = kInputBackOnly;
+    MenuInputPhase = kMenuInputCrossOnly;
   } else if (Work()->frames == u32(kListFrame) && MenuLeaveRequest == 0) {
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     MenuUnk4685CC = 0;
   }
 }
@@ -89,14 +85,14 @@ void OpenColourDialog(Fn<void(Ptr<ChoiceDialogArgs>)> open, Ptr<char> text) {
 // first), entry 5 asks whether to finish.
 void ConfirmPageA() {
   if (ColourSettings->part_cursor == kFinishEntry) {
-    PlaySoundEffect(kDialogSound, kSoundParameter);
+    PlaySoundEffect(kMenuWarningSound, kSoundParameter);
     const i32 record = FindTable3302Record(kDialogKey);
     OpenColourDialog(OpenChoiceDialog, MenuTexts3302[record]->text);
     MenuDialogRoutine = Fn<void()>(ApplyTableColourSetChoice.pc);
     return;
   }
-  PlaySoundEffect(kConfirmSound, kSoundParameter);
-  MenuInputPhase = 0;
+  PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
+  MenuInputPhase = kMenuInputOff;
   Work()->state = kStateToPageB;
   MenuFadeAllLists = 1;
   const Ptr<ColourValues> values = ColourSettings->values;
@@ -117,16 +113,16 @@ void ConfirmPageA() {
 void ClosePageB() {
   RequestWindowsClose(23, 34, 1);
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, kLeft);
-    PadClearRepeat(port, 0, kRight);
+    PadClearRepeat(port, 0, kMenuLeft);
+    PadClearRepeat(port, 0, kMenuRight);
   }
 }
 
 // Page B's confirm keeps the colours in the active entry and goes back to page A.
 void AcceptPageB() {
   if (Work()->state != kStatePageB) return;
-  PlaySoundEffect(kConfirmSound, kSoundParameter);
-  MenuInputPhase = 0;
+  PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
+  MenuInputPhase = kMenuInputOff;
   Work()->state = kStateToPageA;
   MenuFadeAllLists = 1;
   CopyColourValues(StoredColours(), ColourSettings->values);
@@ -139,7 +135,7 @@ void BackPageB() {
   if (Work()->state != kStatePageB) return;
   if (ColourValuesDiffer(Work()->saved_values, ColourSettings->values)) {
     MenuDialogOpen = 1;
-    PlaySoundEffect(kDialogSound, kSoundParameter);
+    PlaySoundEffect(kMenuWarningSound, kSoundParameter);
     const i32 record = FindTable3302Record(kDialogKey);
     OpenColourDialog(OpenBorderedChoiceDialog, MenuTexts3302[record + 1]->text);
     MenuDialogRoutine = Fn<void()>(DiscardColourEditChoice.pc);
@@ -153,14 +149,14 @@ void BackPageB() {
 }
 
 void StepColourSlot() {
-  PlaySoundEffect(kCursorSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   ColourSettings->colour_slot = ColourSettings->colour_slot + 1;
   if (ColourSettings->colour_slot >= kColourSlots) ColourSettings->colour_slot = 0;
 }
 
 // Up (-1) and Down (+1): page A's entry, which is also the part to edit; the component elsewhere.
 void MoveCursor(i32 step) {
-  PlaySoundEffect(kCursorSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   if (Work()->state == kStatePageA) {
     MenuUnk4685CC = MenuUnk4685CC + step;
     if (MenuUnk4685CC < 0) MenuUnk4685CC = kPageAEntries - 1;
@@ -183,7 +179,7 @@ void StepValue(i32 step) {
   const i32 value = i32(*Value(group));
   if (step < 0 ? value > 0 : value < kValueLimit) {
     *Value(group) = value + step;
-    PlaySoundEffect(kStepSound, kStepSoundParameter);
+    PlaySoundEffect(kMenuAdjustSound, kStepSoundParameter);
   }
   if (part != 0) return;
   for (i32 g = 1; g < kColourGroups; ++g) *Value(g) = i32(*Value(0));
@@ -191,13 +187,14 @@ void StepValue(i32 step) {
 
 // The first handler whose button is down while no dialog is open acts, and ends the chain.
 void RunButtonChain() {
-  if (Pressed(kConfirmBit)) return Work()->state == kStatePageA ? ConfirmPageA() : AcceptPageB();
-  if (Pressed(kBackBit)) return BackPageB();
+  if (Pressed(MenuNewPress(kMenuCross)))
+    return Work()->state == kStatePageA ? ConfirmPageA() : AcceptPageB();
+  if (Pressed(MenuNewPress(kMenuCircle))) return BackPageB();
   if (Pressed(kSlotBit)) return StepColourSlot();
-  if (Pressed(kUp)) return MoveCursor(-1);
-  if (Pressed(kDown)) return MoveCursor(1);
-  if (Pressed(kLeft)) return StepValue(-1);
-  if (Pressed(kRight)) return StepValue(1);
+  if (Pressed(kMenuUp)) return MoveCursor(-1);
+  if (Pressed(kMenuDown)) return MoveCursor(1);
+  if (Pressed(kMenuLeft)) return StepValue(-1);
+  if (Pressed(kMenuRight)) return StepValue(1);
 }
 
 // Label 0 of page B names the part: the text of page A's entry. Answers false where a word of
@@ -255,12 +252,12 @@ bool BuildPageB(i32 task) {
   if (Work()->state_frame - u32(kChangeFrames) == u32(kListFrame)) {
     if (ColourSettings->part_cursor == 0) SendMenuImageToGs(ColourSettings->values.As<void>());
     for (const i32 port : {0, 1}) {
-      PadSetRepeat(port, 0, kLeft, 20, 1);
-      PadSetRepeat(port, 0, kRight, 20, 1);
+      PadSetRepeat(port, 0, kMenuLeft, 20, 1);
+      PadSetRepeat(port, 0, kMenuRight, 20, 1);
     }
     CreateSwatchMarkers();
     CreateColourComponentMarker(Work()->component_list);
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     Work()->state = kStatePageB;
     Work()->state_frame = 0;
   }
@@ -281,7 +278,7 @@ void RebuildPageA() {
   CreatePageAWindows(Work()->state_frame - u32(kChangeFrames));
   if (Work()->state_frame - u32(kChangeFrames) != u32(kListFrame)) return;
   CreateMenuList(Work()->list);
-  MenuInputPhase = kInputOpen;
+  MenuInputPhase = kMenuInputOpen;
   ColourSettings->colour_slot = 0;
   ColourSettings->component = 0;
   Work()->state = kStatePageA;
@@ -291,9 +288,10 @@ void RebuildPageA() {
 // Back leaves the screen whenever the input is not shut and no dialog is open; 20 frames later
 // the prompt comes back with the option that led here.
 void TakeLeave() {
-  if (MenuInputPhase != 0 && (MenuInputBlock[0]->all & kBackBit) != 0 && MenuDialogOpen == 0) {
-    PlaySoundEffect(kBackSound, kSoundParameter);
-    MenuInputPhase = 0;
+  if (MenuInputPhase != kMenuInputOff &&
+      (MenuInputBlock[0]->all & MenuNewPress(kMenuCircle)) != 0 && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCancelSound, kSoundParameter);
+    MenuInputPhase = kMenuInputOff;
     Work()->closing = 1;
     MenuLeaveRequest = kLeavingBack;
   }
@@ -320,7 +318,7 @@ void RunTwoPageScreen::Body(i32 task) {
       QueueColourRampUpload();
     }
   }
-  if (MenuInputPhase == kInputOpen) RunButtonChain();
+  if (MenuInputPhase == kMenuInputOpen) RunButtonChain();
   if (Work()->state == kStateToPageB) {
     if (!BuildPageB(task)) return;
   } else if (Work()->state == kStateToPageA) {

@@ -22,7 +22,6 @@ inline constexpr BlockColour kWindowDark{2.0f, 59.0f, 69.0f};
 inline constexpr i32 kTextsKey = 3;   // of table 3300: the first of the screen's texts
 inline constexpr i32 kValuesKey = 0;  // of table 3301: the fifteen values of every group
 inline constexpr i32 kPanelTexture = 4;
-inline constexpr u32 kUp = 0x10, kDown = 0x40;
 
 Ptr<TwoPageScreenWork> Work() { return TwoPageWorkPointer; }
 
@@ -146,8 +145,8 @@ void SetUpTwoPageScreen::Body(i32 follow_up) {
   FillFromTable3301(ColourSettings->table_values, FindTable3301Record(kValuesKey));
   CopyColourValues(ColourSettings->values, StoredColours());
   for (const i32 port : {0, 1}) {
-    PadSetRepeat(port, 0, kUp, 20, 10);
-    PadSetRepeat(port, 0, kDown, 20, 10);
+    PadSetRepeat(port, 0, kMenuUp, 20, 10);
+    PadSetRepeat(port, 0, kMenuDown, 20, 10);
   }
   MenuCursorTable[0] = MenuUnk4685CC.Load();
 }

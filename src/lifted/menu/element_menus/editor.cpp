@@ -31,9 +31,6 @@ constexpr i32 kR1 = 11;
 constexpr u8 kRepeatStart = 24;
 constexpr u8 kRepeatEvery = 6;
 
-constexpr i32 kMoveSound = 1001;
-constexpr i32 kSwitchSound = 1006;
-constexpr i32 kDialogSound = 1017;
 constexpr i32 kSoundLevel = 127;
 
 // The grid frame round the command cells.
@@ -110,12 +107,12 @@ bool MoveCursor(i32& cell) {
   if (DirectionActs(kUp)) {
     if (cell < kGridColumns) cell += kCells;
     cell -= kGridColumns;
-    PlaySoundEffect(kMoveSound, kSoundLevel);
+    PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     moved = true;
   } else if (DirectionActs(kDown)) {
     if (cell + kGridColumns >= kCells) cell -= kCells;
     cell += kGridColumns;
-    PlaySoundEffect(kMoveSound, kSoundLevel);
+    PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     moved = true;
   }
   if (DirectionActs(kLeft)) {
@@ -124,7 +121,7 @@ bool MoveCursor(i32& cell) {
     } else {
       cell -= 1;
     }
-    PlaySoundEffect(kMoveSound, kSoundLevel);
+    PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     moved = true;
   } else if (DirectionActs(kRight)) {
     if (cell % kGridColumns == kGridColumns - 1) {
@@ -132,7 +129,7 @@ bool MoveCursor(i32& cell) {
     } else {
       cell += 1;
     }
-    PlaySoundEffect(kMoveSound, kSoundLevel);
+    PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     moved = true;
   }
   // The pointer's wheel goes past either end to the other end.
@@ -144,7 +141,7 @@ bool MoveCursor(i32& cell) {
     } else if (cell < 0) {
       cell = kCells - 1;
     }
-    PlaySoundEffect(kMoveSound, kSoundLevel);
+    PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     moved = true;
   }
   return moved;
@@ -157,14 +154,14 @@ void RunCommandButtons(Ptr<Menu2DEditor> editor) {
   } else if (Pressed(kSquare)) {
     if (editor->buffer_count == 0) return;
     StepMenu2DUndo(editor);
-    PlaySoundEffect(kSwitchSound, kSoundLevel);
+    PlaySoundEffect(kMenuSwitchSound, kSoundLevel);
   } else if (Pressed(kL1) || Pressed(kR1) || PointerPressed(2)) {
-    PlaySoundEffect(kSwitchSound, kSoundLevel);
+    PlaySoundEffect(kMenuSwitchSound, kSoundLevel);
     ActivatePaletteGrid(editor->palette_grid, kEditorMode, 0, 0, 1);
     ShowCellEntry(editor->message_box, kModeMessage, 0);
     editor->editor_state = kMenu2DEditorWaiting;
   } else if (Pressed(kCircle) || PointerPressed(1)) {
-    PlaySoundEffect(kDialogSound, kSoundLevel);
+    PlaySoundEffect(kMenuWarningSound, kSoundLevel);
     editor->dialog =
         CreateMenu2DFinishConfirm(editor->editor_frame, editor->message_box, &editor->buffer_count,
                                   &editor->buffer_step, editor->image_record)
@@ -253,12 +250,12 @@ bool WatchDialog(Ptr<Menu2DEditor> editor, Ptr<Menu2DEditorDialog> dialog) {
   if (dialog->allow_buffer_switch != 0 && editor->buffer_count >= 1 && dialog->dialog_mode == 1 &&
       Pressed(kSquare)) {
     StepMenu2DUndo(editor);
-    PlaySoundEffect(kSwitchSound, kSoundLevel);
+    PlaySoundEffect(kMenuSwitchSound, kSoundLevel);
   }
   if (dialog->dialog_mode != 1) return ResumeDialog(editor, dialog);
   if (dialog->allow_mode_switch == 0) return true;
   if (Pressed(kL1) || Pressed(kR1) || PointerPressed(2)) {
-    PlaySoundEffect(kSwitchSound, kSoundLevel);
+    PlaySoundEffect(kMenuSwitchSound, kSoundLevel);
     const i16 result = dialog->result;
     const i16 argument = dialog->result_arg;
     if (result != 0) {

@@ -46,8 +46,6 @@ constexpr i32 kCircle = 7;
 constexpr u8 kRepeatStart = 24;
 constexpr u8 kRepeatEvery = 6;
 
-constexpr i32 kCancelSound = 1003;
-constexpr i32 kAcceptSound = 1002;
 constexpr i32 kSoundLevel = 127;
 
 constexpr i32 kNoCode = -1;
@@ -161,9 +159,9 @@ void Choose(Ptr<Menu2DPaletteGrid> grid) {
   if (trigger && grid->confirm != 0) {
     if (cancel) {
       if (grid->saved_index != -1) chosen = grid->saved_index;
-      PlaySoundEffect(kCancelSound, kSoundLevel);
+      PlaySoundEffect(kMenuCancelSound, kSoundLevel);
     } else {
-      PlaySoundEffect(kAcceptSound, kSoundLevel);
+      PlaySoundEffect(kMenuConfirmSound, kSoundLevel);
     }
     ShowEndPrompts(grid);
     grid->skip_zero = 0;

@@ -35,7 +35,7 @@ void ReadPad(i32 port) {
   pad->pressed = ExchangeCircleAndCross(pressed);
   pad->repeat = ExchangeCircleAndCross(repeat);
   pad->held = ExchangeCircleAndCross(held);
-  if (MenuInputPhase == 1) {  // cross alone
+  if (MenuInputPhase == kMenuInputCrossOnly) {  // cross alone
     pad->pressed &= kMenuCross;
     pad->repeat &= kMenuCross;
     pad->held &= kMenuCross;
@@ -58,7 +58,7 @@ void MenuReadInput::Body() {
     if (MenuSecondPadMode != 0) {
       MenuInputBlock[1]->press_only = ExchangeCircleAndCross(PadGetPressed(1, 0));
     }
-  } else if (MenuInputPhase != 0) {
+  } else if (MenuInputPhase != kMenuInputOff) {
     ReadPad(0);
     if (MenuSecondPadMode != 0) ReadPad(1);
   }

@@ -25,7 +25,6 @@ constexpr i32 kFilledSlots = 8;                  // The slot fill looks at slots
 constexpr i32 kSlot4TypeA = 3, kSlot4TypeB = 4;  // Record 3's types that leave slot 4 empty.
 constexpr i32 kNoPartFile = 3790;
 
-constexpr i32 kNoticeSound = 1017;
 constexpr i32 kSoundParameter = 127;
 
 constexpr i32 kFrameCap = 999999;  // The frame counter stops one above.
@@ -214,14 +213,14 @@ void BuildScreen() {
   if (Frame() == 20) {
     const u8 flags = GarageWorkPointer.Load()->notice_flags;
     if (flags != 0) {
-      PlaySoundEffect(kNoticeSound, kSoundParameter);
+      PlaySoundEffect(kMenuWarningSound, kSoundParameter);
       ShowGarageMessageDialog(static_cast<i8>(GarageWorkPointer.Load()->notice_flags));
       MenuDialogOpen = 1;
       GarageWorkPointer.Load()->notice_flags = 0;
     }
-    MenuInputPhase = 1;
+    MenuInputPhase = kMenuInputCrossOnly;
   } else if (Frame() == 40 && MenuLeaveRequest == 0) {
-    MenuInputPhase = kReady;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
@@ -305,7 +304,7 @@ void EndFrame() {
 
 void RunScreen(Ptr<GarageWork> work, i32 entry) {
   if (work->skip_opening == 0) BuildScreen();
-  if (MenuInputPhase == kReady) RunButtonChain();
+  if (MenuInputPhase == kMenuInputOpen) RunButtonChain();
   RunLeaveRequest();
   // The junction: a refresh waits while a notice is up; a finished one is cleared a frame later.
   const u8 phase = GarageEditPhase;

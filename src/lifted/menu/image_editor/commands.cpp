@@ -8,9 +8,6 @@ namespace {
 constexpr i32 kCommands = 16;
 constexpr u8 kPanelOpen = 7;
 constexpr i32 kLoudest = 127;
-constexpr i32 kOpened = 1002;
-constexpr i32 kStepped = 1006;
-constexpr i32 kCleared = 1009;
 constexpr i32 kAllCommands = -1;
 
 // The controller's case blocks, which the table names.
@@ -89,32 +86,32 @@ void RunMenu2DCommand::Body(Ptr<Menu2DEditor> screen) {
                            .As<Menu2DEditorDialog>();
       FoldMenu2DEditorGrid(screen, screen->selected_cell);
       screen->editor_state = kPanelOpen;
-      PlaySoundEffect(kOpened, kLoudest);
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return;
     case kZoomCase:
       CycleMenu2DZoom(screen);
-      PlaySoundEffect(kStepped, kLoudest);
+      PlaySoundEffect(kMenuSwitchSound, kLoudest);
       return;
     case kUndoCase:
       StepMenu2DUndo(screen);
-      PlaySoundEffect(kStepped, kLoudest);
+      PlaySoundEffect(kMenuSwitchSound, kLoudest);
       return;
     case kGridCase:
       CycleMenu2DGridMode(screen);
-      PlaySoundEffect(kStepped, kLoudest);
+      PlaySoundEffect(kMenuSwitchSound, kLoudest);
       return;
     case kPenCase:
     case kEraserCase: {
       const bool eraser = block == kEraserCase;
       Opened(screen, OpenMenu2DPenPanel(guide, messages, count, pending, screen->image_panel,
                                         eraser ? nullptr : colour, eraser ? 1 : 0));
-      PlaySoundEffect(kOpened, kLoudest);
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return;
     }
     case kLineCase:
       Opened(screen,
              OpenMenu2DLinePanel(guide, messages, count, pending, screen->image_panel, colour));
-      PlaySoundEffect(kOpened, kLoudest);
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return;
     case kRectangleCase:
     case kEllipseCase:
@@ -123,38 +120,38 @@ void RunMenu2DCommand::Body(Ptr<Menu2DEditor> screen) {
                                             colour, own_panel, block == kEllipseCase ? 1 : 0)
                            .As<Menu2DEditorDialog>();
       FoldMenu2DEditorGrid(screen, screen->selected_cell);
-      PlaySoundEffect(kOpened, kLoudest);
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return;
     case kFillCase:
       Opened(screen,
              OpenMenu2DFillPanel(guide, messages, count, pending, screen->image_panel, colour));
-      PlaySoundEffect(kOpened, kLoudest);
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return;
     case kCopyCase:
       Opened(screen, OpenMenu2DCopyPanel(guide, messages, count, pending, screen->image_panel));
-      PlaySoundEffect(kOpened, kLoudest);
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return;
     case kPickCase:
       Opened(screen,
              CreateMenu2DPickPanel(guide, messages, count, pending, screen->image_panel, colour));
-      PlaySoundEffect(kOpened, kLoudest);
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return;
     case kFlipCase:
       Opened(screen, OpenMenu2DFlipPanel(guide, messages, count, pending, screen->image_panel));
-      PlaySoundEffect(kOpened, kLoudest);
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return;
     case kShiftCase:
       Opened(screen, CreateMenu2DShiftPanel(guide, messages, count, pending));
-      PlaySoundEffect(kOpened, kLoudest);
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return;
     case kClearCase:
       ClearMenu2DImage(screen);
-      PlaySoundEffect(kCleared, kLoudest);
+      PlaySoundEffect(kMenuApplySound, kLoudest);
       return;
     case kGalleryCase:
       screen->dialog = CreateMenu2DImageGallery(screen).As<Menu2DEditorDialog>();
       FoldMenu2DEditorGrid(screen, kAllCommands);
-      PlaySoundEffect(kOpened, kLoudest);
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return;
     default: return Self.JumpTo(block, screen);
   }

@@ -125,7 +125,7 @@ void UpdateMenu2DCopyPanel::Body(Ptr<Menu2DElement> panel) {
     }
   }
   if (Backed()) {
-    PlaySoundEffect(kClosed, kLoudest);
+    PlaySoundEffect(kMenuCancelSound, kLoudest);
     if (preview) ClearMaskBitmap(preview);
     if (step == kFirstCorner || step == kStamping) return Close(tool);
     tool->page = kFirstCorner;
@@ -148,7 +148,7 @@ void UpdateMenu2DCopyPanel::Body(Ptr<Menu2DElement> panel) {
     SaveMenu2DImageCopy(tool->count_word, tool->pending_word);
     PasteMenu2DImageRect(tool);
   }
-  PlaySoundEffect(kConfirmed, kLoudest);
+  PlaySoundEffect(kMenuSwitchSound, kLoudest);
 }
 
 }  // namespace lifted

@@ -16,8 +16,6 @@ constexpr i32 kLastCell = 127;
 constexpr i32 kEmpty = -1;
 constexpr i32 kUndoEntry = 5;
 
-constexpr i32 kConfirmed = 1006;
-constexpr i32 kClosed = 1003;
 constexpr i32 kLoudest = 127;
 
 // The deepest stack that the fill may build: a pair for each cell of the grid. The push rule keeps
@@ -124,7 +122,7 @@ void UpdateMenu2DFillPanel::Body(Ptr<Menu2DElement> panel) {
   view->input_enable = 1;
   const Ptr<Menu2DPointerState> mouse = Menu2DPointerPtr;
   if (Pressed(kMenu2DHeldCircle) || mouse->held[1] == kMenu2DPressed) {
-    PlaySoundEffect(kClosed, kLoudest);
+    PlaySoundEffect(kMenuCancelSound, kLoudest);
     // Here the undo entry stands in slot 3, where the pen and line panels put it in slot 4.
     SetRowBarEntries(tool->guide, 6, 0, 3, UndoEntryIf(tool->count_word), kEmpty);
     view->input_enable = 0;
@@ -133,7 +131,7 @@ void UpdateMenu2DFillPanel::Body(Ptr<Menu2DElement> panel) {
   }
   if (!Pressed(kMenu2DHeldCross) && mouse->held[0] != kMenu2DPressed) return;
   if (view->free_move != 0) return;
-  PlaySoundEffect(kConfirmed, kLoudest);
+  PlaySoundEffect(kMenuSwitchSound, kLoudest);
   const i32 column = *view->column_word;
   const i32 row = *view->row_word;
   const i32 target = static_cast<i32>(GetGridByte(column, row));

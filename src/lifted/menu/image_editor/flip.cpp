@@ -106,7 +106,7 @@ void Menu2DFlipSelectStep::Body(Ptr<Menu2DElement> panel) {
                        *view->row_word);
   }
   if (Backed()) {
-    PlaySoundEffect(kClosed, kLoudest);
+    PlaySoundEffect(kMenuCancelSound, kLoudest);
     if (tool->page != kNoCorner) {
       tool->page = static_cast<u16>(tool->page - 1);
       return ShowStep(tool);
@@ -131,10 +131,10 @@ void Menu2DFlipSelectStep::Body(Ptr<Menu2DElement> panel) {
     tool->corner_y = static_cast<i16>(*view->row_word);
     tool->page = kFirstCorner;
     ShowCellEntry(tool->messages, tool->panel, 2);
-    PlaySoundEffect(kConfirmed, kLoudest);
+    PlaySoundEffect(kMenuSwitchSound, kLoudest);
     return;
   }
-  PlaySoundEffect(kConfirmed, kLoudest);
+  PlaySoundEffect(kMenuSwitchSound, kLoudest);
   tool->left = tool->corner_x;
   tool->top = tool->corner_y;
   tool->right = *view->column_word;
@@ -210,7 +210,7 @@ void Menu2DFlipApplyStep::Body(Ptr<Menu2DElement> panel) {
     }
   } else if (state == kToolActive) {
     if (Confirmed()) {
-      PlaySoundEffect(kConfirmed, kLoudest);
+      PlaySoundEffect(kMenuSwitchSound, kLoudest);
       // The history takes the image as it was at the opening, once; the mirrored one stays.
       const Ptr<Menu2DImageRecord> current = Menu2DImagePtr;
       Menu2DImagePtr = tool->open_copy.Load();
@@ -222,13 +222,13 @@ void Menu2DFlipApplyStep::Body(Ptr<Menu2DElement> panel) {
       return Finish(panel, tool);
     }
     if (Backed()) {
-      PlaySoundEffect(kClosed, kLoudest);
+      PlaySoundEffect(kMenuCancelSound, kLoudest);
       CopyImage(Menu2DImagePtr, tool->select_copy);
       return Finish(panel, tool);
     }
     for (i32 i = 0; i < 4; ++i) {
       if (!Pressed(kArrowButtons[i])) continue;
-      PlaySoundEffect(kConfirmed, kLoudest);
+      PlaySoundEffect(kMenuSwitchSound, kLoudest);
       FlipMenu2DImageRect(tool, i < 2 ? 0 : 1);
       break;
     }

@@ -38,10 +38,6 @@ constexpr u8 kEditorWaiting = 7;  // The editor's state while a panel of it is o
 constexpr u8 kYes = 0;
 constexpr u8 kNo = 1;
 
-constexpr i32 kCursorSound = 1001;
-constexpr i32 kLoadSound = 1002;
-constexpr i32 kQuestionSound = 1017;
-
 constexpr u8 kBothArrows = 2;
 constexpr u8 kUp = 0;
 constexpr u8 kDown = 1;
@@ -260,7 +256,7 @@ void Scroll(Ptr<Menu2DImageGallery> gallery, const Availability& available) {
 // The question, with yes chosen; the confirmation routine runs from the next pass.
 void Ask(Ptr<Menu2DElement> element, Ptr<Menu2DImageGallery> gallery,
          Ptr<Menu2DDialogLayout> layout, Ptr<Menu2DDialogLine> line) {
-  Sound(kQuestionSound);
+  Sound(kMenuWarningSound);
   line->x = kCentredLine;
   line->text =
       Ptr<char>(static_cast<u32>(GetCellWord(gallery->messages, kHelpMessage, kQuestionVariant)));
@@ -274,7 +270,7 @@ void Ask(Ptr<Menu2DElement> element, Ptr<Menu2DImageGallery> gallery,
 }
 
 void Leave(Ptr<Menu2DImageGallery> gallery) {
-  Sound(kClosed);
+  Sound(kMenuCancelSound);
   gallery->state = kClosing;
   if (const Ptr<CornerFrameElement> frame = gallery->cursor_frame) frame->close_request = 1;
   CloseArrows(gallery);
@@ -353,34 +349,34 @@ void Browse(Ptr<Menu2DElement> element, Ptr<Menu2DImageGallery> gallery,
     } else if (gallery->cursor > kCells - 1) {
       gallery->cursor = kCells - 1;
     } else {
-      Sound(kCursorSound);
+      Sound(kMenuCursorSound);
     }
   } else if (Repeats(kMenu2DHeldRight)) {
     if ((old + 1) % kColumns != 0) {
       gallery->cursor = old + 1;
-      Sound(kCursorSound);
+      Sound(kMenuCursorSound);
     }
   } else if (Repeats(kMenu2DHeldLeft)) {
     if (old % kColumns != 0) {
       gallery->cursor = old - 1;
-      Sound(kCursorSound);
+      Sound(kMenuCursorSound);
     }
   } else if (Repeats(kMenu2DHeldUp)) {
     if (old / kColumns != 0) {
       gallery->cursor = old - kColumns;
-      Sound(kCursorSound);
+      Sound(kMenuCursorSound);
     } else if (gallery->first_image >= kColumns) {
-      Sound(kCursorSound);
+      Sound(kMenuCursorSound);
       gallery->first_image = gallery->first_image - kColumns;
       StartScroll(gallery, available, kUp);
     }
   } else if (Repeats(kMenu2DHeldDown)) {
     if (old / kColumns == 0) {
       gallery->cursor = old + kColumns;
-      Sound(kCursorSound);
+      Sound(kMenuCursorSound);
     } else if (gallery->first_image + old + kColumns < kPadRowLimit) {
       gallery->first_image = gallery->first_image + kColumns;
-      Sound(kCursorSound);
+      Sound(kMenuCursorSound);
       StartScroll(gallery, available, kDown);
     }
   } else {
@@ -414,7 +410,7 @@ void Browse(Ptr<Menu2DElement> element, Ptr<Menu2DImageGallery> gallery,
 // The chosen image's pixels and palette, not its header, over the edited image.
 void LoadChosen(Ptr<Menu2DElement> element, Ptr<Menu2DImageGallery> gallery,
                 Ptr<Menu2DDialogWindow> question, Ptr<CornerFrameElement> frame) {
-  Sound(kLoadSound);
+  Sound(kMenuConfirmSound);
   SaveMenu2DImageCopy(gallery->count_word, gallery->pending_word);
   const i32 chosen = gallery->first_image + gallery->cursor;
   const Ptr<Menu2DImageRecord> from = gallery->file.Load() + chosen;
@@ -432,7 +428,7 @@ void LoadChosen(Ptr<Menu2DElement> element, Ptr<Menu2DImageGallery> gallery,
 }
 
 void Decline(Ptr<Menu2DImageGallery> gallery, Ptr<Menu2DDialogWindow> question) {
-  Sound(kClosed);
+  Sound(kMenuCancelSound);
   question->close_request = 1;
   gallery->state = kQuestionClosing;
   gallery->page = static_cast<u16>(gallery->page - 1);
@@ -566,7 +562,7 @@ void Menu2DImageGalleryConfirm::Body(Ptr<Menu2DElement> element) {
   if (Repeats(kMenu2DHeldRight) || Repeats(kMenu2DHeldLeft) ||
       static_cast<i16>(pointer->motion3.Load()) != 0) {
     gallery->choice = static_cast<u8>(1 - gallery->choice);
-    Sound(kCursorSound);
+    Sound(kMenuCursorSound);
     question->choice = gallery->choice.Load();
     return;
   }

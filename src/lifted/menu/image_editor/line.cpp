@@ -71,7 +71,7 @@ void UpdateMenu2DLinePanel::Body(Ptr<Menu2DElement> panel) {
   }
   const Ptr<Menu2DPointerState> mouse = Menu2DPointerPtr;
   if (Pressed(kMenu2DHeldCircle) || mouse->held[1] == kMenu2DPressed) {
-    PlaySoundEffect(kClosed, kLoudest);
+    PlaySoundEffect(kMenuCancelSound, kLoudest);
     if (tool->page != kNoStart) {
       tool->page = kNoStart;
       tool->start_row = kNone;
@@ -90,7 +90,7 @@ void UpdateMenu2DLinePanel::Body(Ptr<Menu2DElement> panel) {
   }
   if (!Pressed(kMenu2DHeldCross) && mouse->held[0] != kMenu2DPressed) return;
   if (view->free_move != 0) return;
-  PlaySoundEffect(kConfirmed, kLoudest);
+  PlaySoundEffect(kMenuSwitchSound, kLoudest);
   if (tool->page != kNoStart) {
     if (*tool->count_word == 0) SetRowBarEntries(tool->guide, 6, 1, 3, 4, kUndoEntry);
     SaveMenu2DImageCopy(tool->count_word, tool->pending_word);

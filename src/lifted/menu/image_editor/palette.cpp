@@ -23,11 +23,6 @@ constexpr u8 kColourPage = 0;
 constexpr i8 kShown = 1;
 constexpr i8 kOpen = 1;
 
-constexpr i32 kMoved = 1001;
-constexpr i32 kEntered = 1002;
-constexpr i32 kStepped = 1012;
-constexpr i32 kGradientMade = 1009;
-
 constexpr u32 kBackupArea = 2;    // The work area's buffer for the palette at the opening.
 constexpr u32 kMaskBitsArea = 3;  // And for the range mask's bits.
 constexpr u32 kPaletteBytes = 1024;
@@ -108,7 +103,7 @@ void OpenChoice(Ptr<Menu2DPaletteTool> tool, Ptr<Quadword> blocks) {
 void EnterPage(Ptr<Menu2DElement> panel, Ptr<Menu2DPaletteTool> tool) {
   SetState(tool, kWaiting);
   if (*tool->colour_word == 0) *tool->colour_word = 1;
-  Sound(kEntered);
+  Sound(kMenuConfirmSound);
   CloseIconRow(tool);
   CloseGridCellElement(tool->popup);
   for (i32 i = 0; i < 2; ++i) {
@@ -141,7 +136,7 @@ void EnterPage(Ptr<Menu2DElement> panel, Ptr<Menu2DPaletteTool> tool) {
 
 void LeavePanel(Ptr<Menu2DPaletteTool> tool) {
   tool->close_request = 1;
-  Sound(kClosed);
+  Sound(kMenuCancelSound);
   if (static_cast<i8>(tool->own_flag.Load()) != 0) {
     SaveMenu2DImageCopy(tool->count_word, tool->pending_word);
     MoveBlock(Menu2DSpareImagePtr.Load()->palette, tool->backup, kPaletteBytes);
@@ -167,7 +162,7 @@ void Choose(Ptr<Menu2DElement> panel, Ptr<Menu2DPaletteTool> tool) {
                       static_cast<i16>(Menu2DPointerPtr.Load()->motion3.Load()) != 0;
   if (toggle) {
     tool->choice = static_cast<u8>(1 - tool->choice);
-    Sound(kMoved);
+    Sound(kMenuCursorSound);
   } else if (Confirmed()) {
     return EnterPage(panel, tool);
   } else if (Backed()) {
@@ -214,10 +209,10 @@ void ChangeComponent(Ptr<Menu2DPaletteTool> tool) {
   const i16 wheel = static_cast<i16>(pointer->motion3.Load());
   if (Repeats(kMenu2DHeldDown) || wheel == -1) {
     tool->component = tool->component + 1 > kLastComponent ? 0 : tool->component + 1;
-    Sound(kMoved);
+    Sound(kMenuCursorSound);
   } else if (Repeats(kMenu2DHeldUp) || wheel == 1) {
     tool->component = tool->component - 1 < 0 ? kLastComponent : tool->component - 1;
-    Sound(kMoved);
+    Sound(kMenuCursorSound);
   }
   const Ptr<u8> component = ColourOf(tool).As<u8>() + tool->component;
   i32 value = *component;
@@ -225,13 +220,13 @@ void ChangeComponent(Ptr<Menu2DPaletteTool> tool) {
     if (value < 255) {
       *component = static_cast<u8>(++value);
       tool->colour_changed = 1;
-      Sound(kStepped);
+      Sound(kMenuAdjustSound);
     }
   } else if (Held(kMenu2DHeldLeft)) {
     if (value != 0) {
       *component = static_cast<u8>(--value);
       tool->colour_changed = 1;
-      Sound(kStepped);
+      Sound(kMenuAdjustSound);
     }
   }
   // A move in the dead zone rewrites the value as it is, and counts as a change.
@@ -239,18 +234,18 @@ void ChangeComponent(Ptr<Menu2DPaletteTool> tool) {
   const i32 step = MouseStep(dx);
   if ((dx > 0 && value + step < 256) || (dx < 0 && value + step >= 0)) {
     const bool room = dx > 0 ? value < 255 : value != 0;
-    if (room && step != 0) Sound(kStepped);
+    if (room && step != 0) Sound(kMenuAdjustSound);
     value += step;
     *component = static_cast<u8>(value);
     tool->colour_changed = 1;
   }
   if (Confirmed()) {
-    Sound(kEntered);
+    Sound(kMenuConfirmSound);
     tool->own_flag = 1;
     SetState(tool, kLeaving);
     tool->colour_changed = 0;
   } else if (Backed()) {
-    Sound(kClosed);
+    Sound(kMenuCancelSound);
     RestoreColour(tool);
     SetState(tool, kLeaving);
   }
@@ -289,13 +284,13 @@ void Pick(Ptr<Menu2DPaletteTool> tool) {
       tool->gradient_start = *tool->colour_word;
       ShowCellEntry(tool->messages, 0, kSecondEntryText);
       tool->page = kSecondEntry;
-      Sound(kConfirmed);
+      Sound(kMenuSwitchSound);
     } else {
       MakeMenu2DPaletteGradient(tool->gradient_start, *tool->colour_word);
       tool->own_flag = 1;
       ShowCellEntry(tool->messages, 0, kFirstEntryText);
       tool->page = kFirstEntry;
-      Sound(kGradientMade);
+      Sound(kMenuApplySound);
     }
   } else if (Backed()) {
     if (tool->page == kSecondEntry) {
@@ -304,7 +299,7 @@ void Pick(Ptr<Menu2DPaletteTool> tool) {
     } else {
       SetState(tool, kLeaving);
     }
-    Sound(kClosed);
+    Sound(kMenuCancelSound);
   }
   if (tool->page == kSecondEntry) MarkMenu2DPaletteRange(tool);
 }
@@ -376,12 +371,12 @@ void UpdateMenu2DPaletteColor::Body(Ptr<Menu2DElement> panel) {
         SetState(tool, kWaiting);
         tool->page = static_cast<u16>(tool->page + 1);
         SlideBoth(tool, -kDialogSlide);
-        Sound(kEntered);
+        Sound(kMenuConfirmSound);
       } else if (Backed()) {
         const i32 held = tool->grid->saved_index;
         if (held >= 0) *tool->colour_word = held;
         SetState(tool, kLeaving);
-        Sound(kClosed);
+        Sound(kMenuCancelSound);
       }
       return;
     case kWaiting: return WaitForColourStep(tool);

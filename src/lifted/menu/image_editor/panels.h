@@ -10,8 +10,6 @@ namespace lifted::panels {
 inline constexpr i32 kEmpty = -1;
 inline constexpr i32 kUndoEntry = 5;
 inline constexpr i32 kLoudest = 127;
-inline constexpr i32 kConfirmed = 1006;
-inline constexpr i32 kClosed = 1003;
 
 // The glow of arrow buttons swings between these.
 inline constexpr F32 kDim = 28.0f;

@@ -12,7 +12,6 @@ constexpr u16 kNoPage = 0xFFFF;
 constexpr F32 kNoCell = -1.0f;
 constexpr i32 kEmpty = -1;
 constexpr i32 kUndoEntry = 5;
-constexpr i32 kClosed = 1003;
 constexpr i32 kLoudest = 127;
 
 i32 UndoEntryIf(Ptr<i32> count_word) { return *count_word > 0 ? kUndoEntry : kEmpty; }
@@ -125,7 +124,7 @@ void UpdateMenu2DPenPanel::Body(Ptr<Menu2DElement> panel) {
   view->input_enable = 1;
   const Ptr<Menu2DPointerState> mouse = Menu2DPointerPtr;
   if (Menu2DButtons[kMenu2DHeldCircle] == kMenu2DPressed || mouse->held[1] == kMenu2DPressed) {
-    PlaySoundEffect(kClosed, kLoudest);
+    PlaySoundEffect(kMenuCancelSound, kLoudest);
     SetRowBarEntries(tool->guide, 6, 0, 3, kEmpty, UndoEntryIf(tool->count_word));
     view->input_enable = 0;
     tool->state = kToolClosed;

@@ -55,14 +55,14 @@ void Menu2DPickPanelUpdate::Body(Ptr<Menu2DElement> panel) {
   if (state != kToolActive) return;
   view->input_enable = 1;
   if (Backed()) {
-    PlaySoundEffect(kClosed, kLoudest);
+    PlaySoundEffect(kMenuCancelSound, kLoudest);
     SetRowBarEntries(guide, 6, 0, 3, kEmpty, UndoEntryIf(tool->count_word));
     view->input_enable = 0;
     tool->close_request = 1;
     return;
   }
   if (!Confirmed() || view->free_move != 0) return;
-  PlaySoundEffect(kConfirmed, kLoudest);
+  PlaySoundEffect(kMenuSwitchSound, kLoudest);
   const i32 x = *view->column_word;
   const i32 y = *view->row_word;
   *tool->colour_word = static_cast<i32>(GetGridByte(x, y));

@@ -15,8 +15,6 @@ constexpr u16 kNoAnchor = 1;
 constexpr u16 kAnchored = 2;
 constexpr u8 kMoving = 6;
 constexpr i32 kNone = -1;
-constexpr i32 kMoved = 1001;
-constexpr i32 kChosen = 1002;
 constexpr i32 kTextBytes = 32;
 
 Menu2DElementRoutine RoutineOf(Fn<void(Ptr<Menu2DElement>)> routine) {
@@ -122,9 +120,9 @@ void Menu2DShapeStyleStep::Body(Ptr<Menu2DElement> panel) {
   if (PressedOrRepeating(kMenu2DHeldUp) || PressedOrRepeating(kMenu2DHeldDown) ||
       static_cast<i16>(mouse->motion3.Load()) != 0) {
     tool->filled = static_cast<u8>(1 - tool->filled);
-    PlaySoundEffect(kMoved, kLoudest);
+    PlaySoundEffect(kMenuCursorSound, kLoudest);
   } else if (Confirmed()) {
-    PlaySoundEffect(kChosen, kLoudest);
+    PlaySoundEffect(kMenuConfirmSound, kLoudest);
     tool->state = kToolOpening;
     tool->page = kNoAnchor;
     SetRowBarEntries(tool->guide, 6, 1, 3, 4, UndoEntryIf(tool->count_word));
@@ -132,7 +130,7 @@ void Menu2DShapeStyleStep::Body(Ptr<Menu2DElement> panel) {
     ReleaseIconRow(tool);
     return;
   } else if (Backed()) {
-    PlaySoundEffect(kClosed, kLoudest);
+    PlaySoundEffect(kMenuCancelSound, kLoudest);
     SetRowBarEntries(tool->guide, 6, 0, 3, kEmpty, UndoEntryIf(tool->count_word));
     if (tool->outline_window) tool->outline_window->close_request = 1;
     if (tool->filled_window) tool->filled_window->close_request = 1;
@@ -200,7 +198,7 @@ void Menu2DShapeDrawStep::Body(Ptr<Menu2DElement> panel) {
     }
   }
   if (Confirmed() && view->free_move == 0) {
-    PlaySoundEffect(kConfirmed, kLoudest);
+    PlaySoundEffect(kMenuSwitchSound, kLoudest);
     if (tool->page == kNoAnchor) {
       tool->anchor_column = *view->column_word;
       tool->page = static_cast<u16>(tool->page + 1);
@@ -218,7 +216,7 @@ void Menu2DShapeDrawStep::Body(Ptr<Menu2DElement> panel) {
     return;
   }
   if (!Backed()) return;
-  PlaySoundEffect(kClosed, kLoudest);
+  PlaySoundEffect(kMenuCancelSound, kLoudest);
   if (tool->page != kNoAnchor) {
     tool->page = kNoAnchor;
     tool->anchor_row = kNone;

@@ -12,7 +12,6 @@ using namespace panels;
 constexpr u16 kShiftPanel = 13;
 constexpr u16 kUnused = 0xFFFF;
 constexpr u32 kBackupArea = 7;  // The work area's buffer for the image at the opening.
-constexpr i32 kStepSound = 1012;
 constexpr u8 kAllArrows = 4;
 constexpr i8 kArrowShown = 1;
 
@@ -161,18 +160,18 @@ void Menu2DShiftPanelUpdate::Body(Ptr<Menu2DElement> panel) {
       SaveMenu2DImageCopy(tool->count_word, tool->pending_word);
       Menu2DImagePtr = current;
     }
-    PlaySoundEffect(kConfirmed, kLoudest);
+    PlaySoundEffect(kMenuSwitchSound, kLoudest);
     return Close(tool);
   }
   if (Backed()) {
     if (backup) CopyImage(Menu2DImagePtr, backup);
-    PlaySoundEffect(kClosed, kLoudest);
+    PlaySoundEffect(kMenuCancelSound, kLoudest);
     return Close(tool);
   }
   for (i32 d = 0; d < 4; ++d) {
     if (!Repeats(kArrowButtons[d])) continue;
     RotateMenu2DImage(tool, d);
-    PlaySoundEffect(kStepSound, kLoudest);
+    PlaySoundEffect(kMenuAdjustSound, kLoudest);
     tool->highlight = static_cast<u8>(d);
     break;
   }

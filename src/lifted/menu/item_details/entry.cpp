@@ -29,7 +29,6 @@ constexpr i32 kFirstSkippedList = 11;  // List 11 is shown only beside list 10.
 constexpr i32 kHeaderKey = 20;         // Of table 3300.
 constexpr i32 kRefusalKey = 3;         // Of table 3302.
 constexpr i32 kShownRows = 12;
-constexpr u32 kUp = 0x10, kDown = 0x40;
 constexpr BlockColour kPanelMiddle{2.0f, 59.0f, 69.0f};
 constexpr F32 kCaptionGrey = 210.0f;
 
@@ -217,8 +216,8 @@ void ScreenPEntry::Body(i32 list, i32 return_argument) {
   FillCaptions(list, n);
   FillRefusalDialog();
 
-  PadSetRepeat(0, 0, kUp, 20, 10);
-  PadSetRepeat(0, 0, kDown, 20, 10);
+  PadSetRepeat(0, 0, kMenuUp, 20, 10);
+  PadSetRepeat(0, 0, kMenuDown, 20, 10);
   LoadListIndex = Work()->list_index.Load();
 }
 

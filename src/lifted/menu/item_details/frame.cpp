@@ -43,7 +43,6 @@ constexpr u64 kDownHeld = u64{1} << 38;
 constexpr u64 kL1Held = u64{1} << 42;
 constexpr u64 kR1Held = u64{1} << 43;
 
-constexpr i32 kToggleSound = 0x3EA, kCancelSound = 0x3EB, kRefusalSound = 0x3F9;
 constexpr i32 kFirstWindowId = 15;
 constexpr i32 kMarkWindowIds = 0x11;
 constexpr i32 kTextWidgetId = 0xD7, kCaptionId = 0xD8, kTextPanelId = 0xD9;
@@ -194,21 +193,21 @@ void ToggleEntry() {
   const i32 p = SelectedItemIndex;
   const i32 list = Work()->list_index;
   if (EntryByte(EntryTableA(), list, p) != 0) {
-    PlaySoundEffect(kToggleSound, screen_p::kLoudest);
+    PlaySoundEffect(kMenuConfirmSound, screen_p::kLoudest);
     MoveUnits(EntryTableA(), EntryTableB(), list, p);
     ColourMarkWindow(0xFF, 0x86, 0x2D);
     ToggleMenuListLargeMark(screen_p::kLargeListId, MenuCursorTable[0]);
     return;
   }
   if (InUse(list, p)) {
-    PlaySoundEffect(kRefusalSound, screen_p::kLoudest);
+    PlaySoundEffect(kMenuWarningSound, screen_p::kLoudest);
     MenuDialogRoutine = nullptr;
     OpenLongChoiceDialog(Work()->choice_dialog_block);
     return;
   }
   MoveUnits(EntryTableB(), EntryTableA(), list, p);
   ColourMarkWindow(5, 0x7D, 0x96);
-  PlaySoundEffect(kToggleSound, screen_p::kLoudest);
+  PlaySoundEffect(kMenuConfirmSound, screen_p::kLoudest);
   ToggleMenuListLargeMark(screen_p::kLargeListId, MenuCursorTable[0]);
 }
 
@@ -247,9 +246,9 @@ void TakeInput() {
 
 void TakeCancel() {
   if ((MenuInputBlock[0]->all & (kConfirm | kCancel)) != kCancel) return;
-  if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kCancelSound, screen_p::kLoudest);
-  MenuInputPhase = 0;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
+  PlaySoundEffect(kMenuCancelSound, screen_p::kLoudest);
+  MenuInputPhase = kMenuInputOff;
   Work()->leaving = 1;
   MenuLeaveRequest = kLeaving;
 }
@@ -305,10 +304,10 @@ void ScreenPFrame::Body(i32 task) {
     if (!BuildLayout(task)) return;
   }
   if (Work()->build_done != 0 && Work()->frame_count >= kGateFrame) {
-    MenuInputPhase = screen_p::kInputReady;
+    MenuInputPhase = kMenuInputOpen;
     Work()->build_done = 0;
   }
-  if (MenuInputPhase == screen_p::kInputReady) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   TakeCancel();
   screen_p::StepRowScroll();
   screen_p::SlideRows();

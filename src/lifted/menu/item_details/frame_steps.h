@@ -7,10 +7,8 @@
 
 namespace lifted::screen_p {
 
-inline constexpr i32 kMoveSound = 0x3E9;
 inline constexpr i32 kLoudest = 0x7F;
 inline constexpr i32 kLargeListId = 0xD3;
-inline constexpr i32 kInputReady = 2;
 
 // The slide animation's state (0x48F161).
 enum Slide : i8 { kSlideNone = 0, kRowsDown = 1, kRowsUp = 2, kCursorMoved = 3 };

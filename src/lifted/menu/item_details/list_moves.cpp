@@ -153,9 +153,9 @@ void SetUpBackwardScroll();
 void StepCursor(i32 d) {
   SelectedItemIndex = NextPresentPosition(d);
   Work()->scroll_shift = 2.0f;
-  PlaySoundEffect(kMoveSound, kLoudest);
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   BrowseLock = kCursorMoved;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   const bool up = d < 0;
   Work()->cursor_entry = static_cast<i8>(Work()->cursor_entry + d);
   if (up && Work()->cursor_entry < 0) {
@@ -178,8 +178,8 @@ void StepCursor(i32 d) {
 void JumpPage(bool forward) {
   SelectedItemIndex =
       MoveGroupCursor(SelectedItemIndex, Work()->list_index, forward ? 1 : -1, kEitherTable);
-  PlaySoundEffect(kMoveSound, kLoudest);
-  MenuInputPhase = 0;
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
+  MenuInputPhase = kMenuInputOff;
   BrowseLock = kCursorMoved;
   const i32 old = Work()->cursor_entry;
   const i32 p = CountGroupItemsBefore(SelectedItemIndex, Work()->list_index, kEitherTable);

@@ -20,7 +20,6 @@ constexpr i32 kOwnBlocksKind = 2, kOwnBlocksSlot = 3;
 constexpr u32 kFirstPlacedKind = 4, kPlacedKinds = 5;
 constexpr i32 kTextureSlotBase = 7;
 constexpr i32 kSecondHalfSlot = 4;
-constexpr u64 kUp = 0x10, kDown = 0x40;
 
 Ptr<ScreenPWork> Work() { return ScreenPWorkPointer; }
 
@@ -70,8 +69,8 @@ void MenuScreenPPost::Body(i32) {
       if (j == 0 && !Work()->text_slot_ptrs[1].Load()) break;
     }
   }
-  PadClearRepeat(0, 0, kUp);
-  PadClearRepeat(0, 0, kDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   // Both task words and the record's word are cleared; no one reads them in between.
   const i32 task = Work()->task_index;
   ScreenPWorkPointer = nullptr;

@@ -94,19 +94,19 @@ void OpenWidgets(u32 frame) {
   const u32 list_frame = Work()->quick_open != 0 ? 15 : 45;
   if (frame == list_frame && MenuLeaveRequest == 0) {
     CreateMenuList(&Work()->list);
-    MenuInputPhase = kTakesInput;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
 void TakeInput() {
   const u64 input = MenuInputBlock[0]->all;
   if ((input & kConfirmEvent) != 0) {
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
     MenuLeaveRequest = kConfirmed;
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
   } else if ((input & (kCancelEvent | kUpEvent)) == kUpEvent ||
              (input & (kCancelEvent | kDownEvent)) == kDownEvent) {
-    PlaySoundEffect(kMoveSound, kSoundParameter);
+    PlaySoundEffect(kMenuCursorSound, kSoundParameter);
     MenuUnk4685CC = ~MenuUnk4685CC & 1;
   }
   MenuCursorTable[0] = MenuUnk4685CC;
@@ -114,9 +114,10 @@ void TakeInput() {
 
 // Cancel shows the side panel again and closes the profile readout.
 void TakeCancel(u64 input) {
-  if ((input & (kConfirmEvent | kCancelEvent)) != kCancelEvent || MenuInputPhase == 0) return;
-  PlaySoundEffect(kCancelSound, kSoundParameter);
-  MenuInputPhase = 0;
+  if ((input & (kConfirmEvent | kCancelEvent)) != kCancelEvent || MenuInputPhase == kMenuInputOff)
+    return;
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
+  MenuInputPhase = kMenuInputOff;
   Work()->cancelled = 1;
   MenuLeaveRequest = kCancelled;
   MenuFrameReport = 1;
@@ -153,14 +154,14 @@ void MenuScreenQChoiceEntry::Body(i32 choice, i32 quick_open) {
   ScreenQListFirstVisible = 0;
   MenuCursorTable[0] = 0;
   FillBlocks();
-  PadSetRepeat(0, 0, kUpButton, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(0, 0, kDownButton, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
   *FirstVisitByte() = 1;
 }
 
 void MenuScreenQChoiceLogic::Body(i32) {
   if (Work()->cancelled == 0) OpenWidgets(Work()->frames);
-  if (MenuInputPhase == kTakesInput) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   TakeCancel(MenuInputBlock[0]->all);
   if (MenuLeaveRequest == kConfirmed && HandOverDue()) {
     MenuLeaveRequest = 0;
@@ -192,8 +193,8 @@ void MenuScreenQChoiceLogic::Body(i32) {
 
 void MenuScreenQChoicePost::Body(i32) {
   if (Work()->closed == 0) return;
-  PadClearRepeat(0, 0, kUpButton);
-  PadClearRepeat(0, 0, kDownButton);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   RemoveScreenTasks(Work()->task);
 }
 

@@ -72,8 +72,8 @@ void ScreenQCloseTask::Body(i32) {
     RestoreImages(group);
     RestoreTexts();
   }
-  PadClearRepeat(0, 0, kUpButton);
-  PadClearRepeat(0, 0, kDownButton);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   RemoveScreenTasks(Work()->task);
 }
 

@@ -248,8 +248,8 @@ void MenuScreenQItemEntry::Body(i32 group, i32 filter) {
   FillItemLabels(group);
   FillFixedLabels(group);
   FillDialogBlocks();
-  PadSetRepeat(0, 0, kUpButton, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(0, 0, kDownButton, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
   *FirstVisitByte() = 1;
   const Ptr<u8> shared = SharedScreenRecordPointer.Load().As<u8>();
   const i32 image = SharedScreenRecordPointer.Load()->class_file_row;

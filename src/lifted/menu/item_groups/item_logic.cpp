@@ -40,11 +40,10 @@ inline constexpr i16 kScrollingRows = 13;  // A list of fewer rows keeps no arro
 inline constexpr i32 kPanelViewWindows = 20;
 
 // What the item page's buttons are in the menu's event word: pressed buttons in bits 16 to 31.
-inline constexpr u64 kCircleEvent = 0x20000000, kTriangleEvent = 0x10000000;
+inline constexpr u64 kCircleEvent = 0x20000000;
 inline constexpr u64 kCrossEvent = 0x40000000;
 inline constexpr u64 kUpHeld = 0x1000000000, kDownHeld = 0x4000000000;  // Held, bits 32 to 47.
 inline constexpr u64 kR1Held = 0x80000000000, kL1Held = 0x40000000000;
-inline constexpr i32 kQuestionSound = 1017, kViewSound = 1004;
 
 // The widget ids: a row's window and label follow from its row, the rest are fixed.
 inline constexpr i32 kFirstRowWindow = 0x10, kFirstRowLabel = 0x82;
@@ -190,7 +189,7 @@ void RunBuildSteps() {
 
 void OpenInputGate() {
   if (Work()->build_done != 0 && Work()->frames >= kInputFrame) {
-    MenuInputPhase = kTakesInput;
+    MenuInputPhase = kMenuInputOpen;
     Work()->build_done = 0;
   }
 }
@@ -215,7 +214,7 @@ void OpenQuestion(Ptr<ChoiceDialogLayout> dialog, i32 n) {
 // in hand. The circle is taken, and ends the buttons, even when nothing opens.
 bool TakeCircle() {
   if (!Event(kCircleEvent, kCircleEvent) || MenuDialogOpen != 0) return false;
-  PlaySoundEffect(kQuestionSound, kSoundParameter);
+  PlaySoundEffect(kMenuWarningSound, kSoundParameter);
   const i32 group = Work()->category;
   const i32 item = SelectedItemIndex;
   if (Work()->filter == 0) {
@@ -286,9 +285,11 @@ void ClosePanelView() {
 
 // Triangle without cross switches the view; the input waits until the panel group has moved.
 bool TakeTriangle() {
-  if (!Event(kTriangleEvent | kCrossEvent, kTriangleEvent) || MenuDialogOpen != 0) return false;
-  PlaySoundEffect(kViewSound, kSoundParameter);
-  MenuInputPhase = 0;
+  if (!Event(MenuNewPress(kMenuTriangle) | kCrossEvent, MenuNewPress(kMenuTriangle)) ||
+      MenuDialogOpen != 0)
+    return false;
+  PlaySoundEffect(kMenuPanelOpenSound, kSoundParameter);
+  MenuInputPhase = kMenuInputOff;
   Work()->panel_moving = 1;
   Work()->panel_view_shown = static_cast<i8>((Work()->panel_view_shown + 1) & 1);
   if (Work()->panel_view_shown == 0) {
@@ -329,9 +330,9 @@ bool CursorMayMove(u64 held) {
 void MoveCursorTo(i32 item) {
   SelectedItemIndex = item;
   Work()->scroll_step = kOneRowStep;
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   BrowseLock = kCursorMoved;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
 }
 
 // The first spare whose byte is clear and whose id no live widget holds, reserved; kNoSpare when
@@ -497,16 +498,16 @@ i32 CursorLineInWindow() {
 }
 
 bool PageMayMove(u64 held) {
-  return Event(held | kTriangleEvent | kCrossEvent, held) && BrowseLock == 0 &&
+  return Event(held | MenuNewPress(kMenuTriangle) | kCrossEvent, held) && BrowseLock == 0 &&
          MenuDialogOpen == 0 && Work()->rows_entering == 0;
 }
 
 // The cursor jumps a section and takes its item's row; the answer is the row it left.
 i32 JumpSection(i32 direction) {
   SelectedItemIndex = MoveGroupCursor(SelectedItemIndex, Work()->category, direction, ListMode());
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   BrowseLock = kCursorMoved;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   const i32 previous = Work()->cursor_row;
   Work()->cursor_row =
       static_cast<i8>(CountGroupItemsBefore(SelectedItemIndex, Work()->category, ListMode()));
@@ -794,7 +795,7 @@ void SlideIn() {
   } else {
     *Place(kModelViewPlace) = kModelViewPanelX;
     Work()->panel_moving = 0;
-    MenuInputPhase = kTakesInput;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
@@ -810,7 +811,7 @@ void SlideOut() {
   *Place(kModelViewPlace) = value < kModelViewListX ? value : kModelViewListX;
   if (IsMenuSlotActive(Rows() + 0x16) == 0) {
     Work()->panel_moving = 0;
-    MenuInputPhase = kTakesInput;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
@@ -874,9 +875,9 @@ void AnimateScroll() {
 // Cross without circle, while the list takes input and no dialog is open.
 void TakeLeavePress() {
   if (!Event(kCircleEvent | kCrossEvent, kCrossEvent)) return;
-  if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kCancelSound, kSoundParameter);
-  MenuInputPhase = 0;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
+  MenuInputPhase = kMenuInputOff;
   Work()->leave_requested = 1;
   MenuLeaveRequest = kLeaving;
 }
@@ -911,13 +912,13 @@ void FinishFrame() {
 }  // namespace
 
 void ScreenQLogic::Body(i32) {
-  if (MenuLeaveRequest == kLeaving) MenuInputPhase = 0;
+  if (MenuLeaveRequest == kLeaving) MenuInputPhase = kMenuInputOff;
   if (Work()->leave_requested == 0) {
     if (!MainPhase()) return;
     RunBuildSteps();
   }
   OpenInputGate();
-  if (MenuInputPhase == kTakesInput) TakeButtons();
+  if (MenuInputPhase == kMenuInputOpen) TakeButtons();
   MovePanelGroup();
   TakeLeavePress();
   MakeEnteringRows();

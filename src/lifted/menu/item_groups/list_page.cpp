@@ -23,8 +23,6 @@ namespace {
 
 using namespace screen_q;
 
-inline constexpr i32 kRefusalSound = 1017;
-inline constexpr i32 kOpeningInput = 1;
 inline constexpr i32 kForward = 1, kBack = 5;
 inline constexpr u32 kHandOverFrames = 20;
 inline constexpr i32 kRowTexts = 20, kCornerTexts = 19, kDialogTexts = 1;
@@ -162,12 +160,12 @@ bool Open() {
   }
   const u32 frame = Work()->frames;
   if (frame == 20) {
-    MenuInputPhase = kOpeningInput;
+    MenuInputPhase = kMenuInputCrossOnly;
   } else if (frame == 45 && MenuLeaveRequest == 0) {
     CreateMenuList(&Work()->list);
-    MenuInputPhase = kTakesInput;
+    MenuInputPhase = kMenuInputOpen;
   } else if (frame < 45) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
   }
   return true;
 }
@@ -216,7 +214,7 @@ bool RefusesSingleItem() {
 // Rows 0 to 10 name groups 0 to 10 and rows 11 to 13 groups 12 to 14: group 11 has no row.
 void Confirm() {
   if (RefusesSingleItem()) {
-    PlaySoundEffect(kRefusalSound, kSoundParameter);
+    PlaySoundEffect(kMenuWarningSound, kSoundParameter);
     const i32 first = FindTable3302Record(kDialogTexts);
     OpenDialog(MenuTexts3302[first + 5]->text, kMessagePlaces);
     return;
@@ -226,12 +224,12 @@ void Confirm() {
   const i32 count = Work()->mode == 0 ? CountItems(ItemFlagTable0, Ptr<u8>(), group)
                                       : CountItems(ItemFlagTable1, ItemFlagTable2, group);
   if (count != 0) {
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
-    MenuInputPhase = 0;
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kForward;
     return;
   }
-  PlaySoundEffect(kRefusalSound, kSoundParameter);
+  PlaySoundEffect(kMenuWarningSound, kSoundParameter);
   const i32 first = FindTable3302Record(kDialogTexts);
   OpenDialog(MenuTexts3302[first + (Work()->mode == 0 ? 3 : 4)]->text, kEmptyPlaces);
 }
@@ -309,9 +307,9 @@ void WrapToFirstSetUp() {
 }
 
 void MoveUp() {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   Work()->animation = kInPlace;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   i8 selected = static_cast<i8>(Work()->selected - 1);
   if (selected < 0) selected = kScreenQItems - 1;
   Work()->selected = selected;
@@ -325,8 +323,8 @@ void MoveUp() {
 }
 
 void MoveDown() {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
-  MenuInputPhase = 0;
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
+  MenuInputPhase = kMenuInputOff;
   Work()->animation = kInPlace;
   i8 selected = static_cast<i8>(Work()->selected + 1);
   if (selected >= kScreenQItems) selected = 0;
@@ -341,7 +339,7 @@ void MoveDown() {
 }
 
 void TakeInput() {
-  if (MenuInputPhase != kTakesInput) return;
+  if (MenuInputPhase != kMenuInputOpen) return;
   const u64 input = MenuInputBlock[0]->all;
   if ((input & kConfirmEvent) != 0 && MenuDialogOpen == 0) return Confirm();
   if ((MenuInputBlock[0]->all & (kCancelEvent | kUpEvent)) == kUpEvent && Work()->animation == 0 &&
@@ -357,9 +355,9 @@ void TakeInput() {
 void TakeCancel() {
   const u64 input = MenuInputBlock[0]->all;
   if ((input & (kConfirmEvent | kCancelEvent)) != kCancelEvent) return;
-  if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kCancelSound, kSoundParameter);
-  MenuInputPhase = 0;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
+  PlaySoundEffect(kMenuCancelSound, kSoundParameter);
+  MenuInputPhase = kMenuInputOff;
   Work()->closing = 1;
   MenuUnk4685C4 = kCancelMode;
   MenuLeaveRequest = kBack;
@@ -391,7 +389,7 @@ void Animate() {
     Work()->animation_steps = steps;
     if (static_cast<i16>(steps) >= kAnimationSteps) {
       Work()->animation = kNoAnimation;
-      MenuInputPhase = kTakesInput;
+      MenuInputPhase = kMenuInputOpen;
       Work()->animation_steps = 0;
     }
   }
@@ -443,8 +441,8 @@ void MenuScreenQListEntry::Body(i32 choice) {
   Work()->ended = 0;
   MenuUnk4685CC = 0;
   FillBlocks();
-  PadSetRepeat(0, 0, kUpButton, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(0, 0, kDownButton, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
   *FirstVisitByte() = 1;
 }
 
@@ -460,8 +458,8 @@ void MenuScreenQListLogic::Body(i32) {
 
 void MenuScreenQListPost::Body(i32) {
   if (Work()->ended == 0) return;
-  PadClearRepeat(0, 0, kUpButton);
-  PadClearRepeat(0, 0, kDownButton);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   RemoveScreenTasks(Work()->task);
 }
 

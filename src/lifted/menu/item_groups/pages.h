@@ -10,10 +10,8 @@ namespace lifted::screen_q {
 
 inline constexpr u64 kUpEvent = 0x10, kDownEvent = 0x40, kConfirmEvent = 0x20000000,
                      kCancelEvent = 0x40000000;
-inline constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003;
 inline constexpr i32 kSoundParameter = 127;
-inline constexpr u32 kUpButton = 0x10, kDownButton = 0x40, kRepeatDelay = 20, kRepeatInterval = 10;
-inline constexpr i32 kTakesInput = 2;
+inline constexpr u32 kRepeatDelay = 20, kRepeatInterval = 10;
 inline constexpr u32 kLastFrame = 99999;  // The frame counters stop one above it.
 
 // The first-visit byte, and the choice, item and row handed from page to page.

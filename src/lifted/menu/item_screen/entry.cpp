@@ -36,8 +36,6 @@ constexpr i32 kLastEntryLabel = ScreenNWorkRecord::kLabels - 3;  // Labels 3.. t
 constexpr i64 kTitleTextKey = 18;                                // Of table 3300.
 constexpr i64 kEntryTextKey = 13;                                // Of table 3303.
 constexpr i64 kCapacityTextKey = 0;                              // Of table 3302.
-constexpr u32 kUp = 0x10;
-constexpr u32 kDown = 0x40;
 constexpr u32 kRepeatDelay = 20;
 constexpr u32 kRepeatInterval = 10;
 
@@ -348,10 +346,10 @@ void ScreenNEnter::Body(i32 opener) {
   BeginScreenTask(0);
   MenuCursorTable[0] = 0;
   MenuCursorTable[1] = 0;
-  PadSetRepeat(0, 0, kUp, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(0, 0, kDown, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(1, 0, kUp, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(1, 0, kDown, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(1, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(1, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
 }
 
 }  // namespace lifted

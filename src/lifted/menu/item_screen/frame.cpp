@@ -38,7 +38,6 @@ constexpr u32 kStartFrame = 44;
 constexpr u32 kFrameCap = 99999;
 constexpr i32 kExitFrames = 20;
 constexpr i32 kLeaving = 5;
-constexpr i32 kInputReady = 2;
 constexpr u16 kSlideFrames = 7;
 constexpr u32 kReturnSteps = 5;
 
@@ -48,10 +47,6 @@ constexpr u64 kCancel = u64{0x4000} << 16;
 constexpr u64 kUpHeld = u64{0x10} << 32;
 constexpr u64 kDownHeld = u64{0x40} << 32;
 
-constexpr i32 kMoveSound = 1001;
-constexpr i32 kCancelSound = 1003;
-constexpr i32 kToggleSound = 1009;
-constexpr i32 kRefusedSound = 1017;
 constexpr i32 kLoudest = 127;
 constexpr i32 kClearedVolume = 80;
 
@@ -202,14 +197,14 @@ void Toggle() {
   const i32 before = ItemCostTotal;
   ItemCostTotal = static_cast<i16>(was_set ? before - cost : before + cost);
   if (!was_set && static_cast<i32>(Capacity()) < ItemCostTotal) {
-    PlaySoundEffect(kRefusedSound, kLoudest);
+    PlaySoundEffect(kMenuWarningSound, kLoudest);
     ItemCostTotal = static_cast<i16>(ItemCostTotal - cost);
     OpenChoiceDialog(Work()->capacity_dialog_params.As<ChoiceDialogArgs>());
     MenuDialogRoutine = nullptr;
     RecolourCells();
     return;
   }
-  PlaySoundEffect(kToggleSound, was_set ? kClearedVolume : kLoudest);
+  PlaySoundEffect(kMenuApplySound, was_set ? kClearedVolume : kLoudest);
   const i32 mark = EntryCount() + 17 + MenuCursorTable[0];
   Paint(mark, mark, was_set ? kPlainMark : kSet);
   *SlotItemMask() = static_cast<i32>(SlotMask() ^ ItemBit());
@@ -229,7 +224,7 @@ i32 NextAvailable(i32 from, i32 step) {
 
 void StartMove(i32 step) {
   SelectedItemIndex = NextAvailable(SelectedItemIndex, step);
-  PlaySoundEffect(kMoveSound, kLoudest);
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   MenuScreenStep = 0;
 }
 
@@ -252,7 +247,7 @@ void MoveUp() {
       ScrollUp();
     }
   }
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->selection_moved = 1;
 }
 
@@ -272,7 +267,7 @@ void MoveDown() {
       ScrollDown();
     }
   }
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   Work()->selection_moved = 1;
 }
 
@@ -296,9 +291,9 @@ void TakeInput() {
 void TakeCancel() {
   const u64 buttons = Buttons();
   if ((buttons & (kCancel | kConfirm)) != kCancel || MenuDialogOpen != 0) return;
-  if (MenuInputPhase == 0) return;
-  PlaySoundEffect(kCancelSound, kLoudest);
-  MenuInputPhase = 0;
+  if (MenuInputPhase == kMenuInputOff) return;
+  PlaySoundEffect(kMenuCancelSound, kLoudest);
+  MenuInputPhase = kMenuInputOff;
   Work()->exit_requested = 1;
   MenuLeaveRequest = kLeaving;
 }
@@ -483,10 +478,10 @@ void ScreenNFrame::Body(i32) {
     Build();
   }
   if (Work()->list_built != 0 && Work()->frame_count >= kStartFrame) {
-    MenuInputPhase = kInputReady;
+    MenuInputPhase = kMenuInputOpen;
     Work()->list_built = 0;
   }
-  if (MenuInputPhase == kInputReady) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   TakeCancel();
   Slide();
   if (ModelSetUpStage == 1) {

@@ -23,8 +23,6 @@ constexpr u8 kTextEntry = 3;
 constexpr i32 kNoImage = 119;  // An image record that starts so is not uploaded.
 constexpr i32 kListStaged = 30;
 constexpr i32 kItemBlocks = kItemGroup + 7;  // The item list's place in the block tables.
-constexpr u32 kUp = 0x10;
-constexpr u32 kDown = 0x40;
 
 // The entry of that type, or null when the file's list of types has none.
 Ptr<u8> EntryOfType(Ptr<DialogBufferEntry> file, u8 type) {
@@ -76,10 +74,10 @@ void ScreenNCloseStep::Body(i32) {
   const Ptr<SharedScreenRecord> record = SharedScreenRecordPointer;
   const i32 slot = record->class_file_row;
   *(record->halfwords + slot) = static_cast<u16>(ItemCostTotal.Load());
-  PadClearRepeat(0, 0, kUp);
-  PadClearRepeat(0, 0, kDown);
-  PadClearRepeat(1, 0, kUp);
-  PadClearRepeat(1, 0, kDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
+  PadClearRepeat(1, 0, kMenuUp);
+  PadClearRepeat(1, 0, kMenuDown);
   const i32 task = ScreenNWorkRecordPtr.Load()->task_index;
   ScreenNWorkRecordPtr = nullptr;
   RemoveScreenTasks(task);

@@ -55,12 +55,12 @@ constexpr i32 kVariantCode = 3;
 constexpr u32 kVariantImageShift = 0x600;
 constexpr u32 kVariantPaletteShift = 64;
 constexpr i32 kMaxTextures = 4;
-constexpr u64 kTriangleConfirmCancel = 0x70000000;
+constexpr u64 kTriangleConfirmCancel =
+    MenuNewPress(kMenuTriangle) | MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle);
 constexpr u64 kUpHeld = u64{0x10} << 32;
 constexpr u64 kDownHeld = u64{0x40} << 32;
 constexpr u64 kL1Held = u64{0x400} << 32;
 constexpr u64 kR1Held = u64{0x800} << 32;
-constexpr i32 kInputReady = 2;
 
 Ptr<MenuModelViewRecord> View() { return MenuModelViewRecordPtr; }
 
@@ -105,7 +105,7 @@ void Enter() {
     default: break;
   }
   if (v->view_x == v->home_x && v->view_y == v->home_y && v->colour[3] == F32(128.0f)) {
-    if (v->arrived_before != 0) MenuInputPhase = kInputReady;  // The screen may take input.
+    if (v->arrived_before != 0) MenuInputPhase = kMenuInputOpen;  // The screen may take input.
     v->arrived_before = 1;
     v->phase = kArrived;
   }

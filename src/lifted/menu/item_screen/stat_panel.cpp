@@ -21,10 +21,6 @@ GLOBAL(0x4D8DD8, StatPanelFadeInStep, F32);
 
 namespace {
 
-constexpr u16 kUp = 0x10;
-constexpr u16 kDown = 0x40;
-constexpr u16 kL1 = 0x400;
-constexpr u16 kR1 = 0x800;
 constexpr i8 kKindRecordInstalled = 100;
 constexpr u32 kFrameCap = 1000000;
 constexpr i32 kKinds = 15;
@@ -124,8 +120,8 @@ void CreateStatPanel::Body(i32 kind, i32 slot_request, i32 shoulder_buttons, F32
 void StatPanelUpdate::Body(i32) {
   const u16 held = MenuInputBlock[0]->held;
   const bool shoulders = Panel()->shoulder_buttons != 0;
-  const bool asks =
-      (held & (kUp | kDown)) != 0 || ((held & kR1) && shoulders) || ((held & kL1) && shoulders);
+  const bool asks = (held & (kMenuUp | kMenuDown)) != 0 || ((held & kMenuR1) && shoulders) ||
+                    ((held & kMenuL1) && shoulders);
   if (asks && MenuDialogOpen == 0) Panel()->switch_requested = 1;
 
   if (Panel()->switch_requested != 0 && MenuScreenStep == kKindRecordInstalled) {

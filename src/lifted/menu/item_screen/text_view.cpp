@@ -18,10 +18,6 @@ GLOBAL(0x4D8DCC, TextViewInFadeStep, F32);
 
 namespace {
 
-constexpr u16 kUp = 0x10;
-constexpr u16 kDown = 0x40;
-constexpr u16 kL1 = 0x400;
-constexpr u16 kR1 = 0x800;
 constexpr i8 kKindRecordInstalled = 100;
 constexpr u32 kFrameCap = 999999;
 constexpr i32 kLines = MenuLineRecord3201::kSlots;
@@ -99,7 +95,8 @@ void CreateMenuTextView::Body(i32 slot_request, i32 mode, F32 x, F32 y) {
 
 void MenuTextViewUpdate::Body(i32) {
   const u16 held = MenuInputBlock[0]->held;
-  const bool asks = (held & (kUp | kDown)) != 0 || ((held & (kR1 | kL1)) != 0 && View()->mode != 0);
+  const bool asks = (held & (kMenuUp | kMenuDown)) != 0 ||
+                    ((held & (kMenuR1 | kMenuL1)) != 0 && View()->mode != 0);
   if (asks && MenuDialogOpen == 0) View()->change_requested = 1;
 
   if (View()->change_requested != 0 && MenuScreenStep == kKindRecordInstalled) {

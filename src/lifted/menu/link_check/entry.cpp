@@ -253,7 +253,7 @@ i32 MenuScreenLEntry::Body() {
     MenuInputLock = 1;
     return 1;
   }
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   const i32 task = FindFreeScreenTask();
   if (!RegisterScreenTasks(task, MenuScreenLUpdate.pc, MenuScreenLExit.pc)) {
     MenuInputLock = 1;

@@ -27,10 +27,8 @@ inline constexpr u32 kFirstShowFrame = 36;
 inline constexpr u32 kInputFrame = 35;  // the last item's; the rows' list follows
 inline constexpr u32 kFrameLimit = 100000;
 inline constexpr i32 kLeaveFrames = 20;
-inline constexpr i32 kInputOpen = 2;  // MenuInputPhase
 
-inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-inline constexpr u64 kConfirm = u64{kMenuCross} << 16;  // a new press
+// a new press
 
 inline constexpr i32 kPictureTexture = 0x3840;
 inline constexpr i32 kPicturePalette = 0x3D20;
@@ -88,19 +86,19 @@ bool AnswersTheQuestion(i32 code) {
 void EndPhase() {
   switch (Work()->phase) {
     case 1:
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       EndScreenLApplySettings11();
       break;
     case 2:
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       EndScreenLApplySettings12();
       break;
     case 3:
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       EndScreenLCode13();
       break;
     case 4:
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       EndScreenLCloseLink();
       break;
     default: break;
@@ -200,7 +198,7 @@ void ClearAndShow() {
     return;
   }
   OpenScreenLMessageDialog(Work()->pending);
-  if (Work()->pending->code == kResumeMessage) MenuInputPhase = 0;
+  if (Work()->pending->code == kResumeMessage) MenuInputPhase = kMenuInputOff;
   const Ptr<ScreenLWork> work = Work();
   work->shown->code = work->pending->code;
   work->shown->argument = work->pending->argument;
@@ -292,14 +290,14 @@ void AskTheQuestion(Ptr<LinkMessage> question) {
   work->pending->argument = kNoMessage;
   work->shown->argument = question->argument;
   work->pending->code = kNoMessage;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
 }
 
 LeftAt ConfirmRow(Ptr<LinkMessage> question, i32 task) {
   Work()->idle_frames = 0;
   question->code = kConfirmMessage;
   question->argument = 0;
-  PlaySoundEffect(1002, 127);
+  PlaySoundEffect(kMenuConfirmSound, 127);
   const i32 row = MenuCursorTable[0];
   if (u32(row) >= u32(kScreenLRows)) return std::nullopt;
   const u32 place = ScreenLRowTable[row];
@@ -344,14 +342,14 @@ LeftAt ConfirmRow(Ptr<LinkMessage> question, i32 task) {
 // wrap; the compares are signed, so a value outside the row's range comes back into it.
 i32 StepValue(i32 word, i32 values) {
   const u16 triggered = MenuInputBlock[0]->repeat;
-  if (triggered & kRight) {
-    PlaySoundEffect(1001, 127);
+  if (triggered & kMenuRight) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     const i32 v = MenuCursorTable[word] + 1;
     MenuCursorTable[word] = v < values ? v : 0;
     return 1;
   }
-  if (triggered & kLeft) {
-    PlaySoundEffect(1001, 127);
+  if (triggered & kMenuLeft) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     const i32 v = MenuCursorTable[word] - 1;
     MenuCursorTable[word] = v >= 0 ? v : values - 1;
     return -1;
@@ -363,7 +361,7 @@ i32 StepValue(i32 word, i32 values) {
 bool SteersTheRow() {
   if (MenuDialogOpen != 0) return false;
   const u16 held = MenuInputBlock[0]->held;
-  return held == kRight || held == kLeft;
+  return held == kMenuRight || held == kMenuLeft;
 }
 
 // Row 5 chooses the picture, shown while row 6 keeps its first choice; its arrows flash for the
@@ -400,28 +398,28 @@ bool SteerChoice(i32 word, i32 values) { return SteersTheRow() && StepValue(word
 // whether a move or a step of rows 7 and 8 starts the idle count again.
 LeftAt RowInput(Ptr<LinkMessage> question, i32 task, bool& moved) {
   moved = false;
-  if (MenuInputPhase != kInputOpen) return std::nullopt;
+  if (MenuInputPhase != kMenuInputOpen) return std::nullopt;
   const u64 input = MenuInputBlock[0]->all;
-  if (input & (kRight | kLeft)) {
+  if (input & (kMenuRight | kMenuLeft)) {
     DisableMenuCursorInput(kLeftCursor);
     DisableMenuCursorInput(kRightCursor);
   }
   if (Work()->ending == kEnding) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = 1;
     RequestWindowsClose(66, 66, 1);
     return std::nullopt;
   }
-  if ((input & kConfirm) && MenuDialogOpen == 0) return ConfirmRow(question, task);
-  if ((input & kUp) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+  if ((input & MenuNewPress(kMenuCross)) && MenuDialogOpen == 0) return ConfirmRow(question, task);
+  if ((input & kMenuUp) && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = MenuCursorTable[0] - 1;
     if (MenuCursorTable[0] < 0) MenuCursorTable[0] = kScreenLRows - 1;
     moved = true;
     return std::nullopt;
   }
-  if ((input & kDown) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+  if ((input & kMenuDown) && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = MenuCursorTable[0] + 1;
     if (MenuCursorTable[0] >= kScreenLRows) MenuCursorTable[0] = 0;
     moved = true;
@@ -519,7 +517,7 @@ i32 MenuScreenLUpdate::Body(i32 task) {
     if (const LeftAt left = BuildDueItem()) return *left;
   }
   if (Work()->frames == kInputFrame) {
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(Work()->rows_list);
   }
   bool moved = false;

@@ -110,7 +110,7 @@ void RequestScreenKCommSetup::Body() { MenuScreenK2Work.Load()->setup_request = 
 // The closing of the notice that leaves: screen K2 goes back, as its cancel button does.
 void RequestScreenKExit::Body() {
   MenuLeaveRequest = 5;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
 }
 
 namespace {
@@ -127,8 +127,7 @@ inline constexpr i32 kFirstPictureMission = 170;
 // To the match, or back with the link checked.
 inline constexpr i32 kPlay = 1, kBack = 5;
 
-inline constexpr u64 kUp = 0x10, kDown = 0x40;
-inline constexpr u64 kConfirm = u64{kMenuCross} << 16;  // a new press
+// a new press
 
 void FillWindow(i32 k, F32 left, F32 top, F32 right, F32 bottom, i32 highlight, i32 slot) {
   const Ptr<MenuWindowParams> block = Page()->windows + k;
@@ -216,7 +215,7 @@ void EndScreenKConfirmPage::Body(i32) {
 namespace {
 
 void AskToPlay() {
-  PlaySoundEffect(1017, 127);
+  PlaySoundEffect(kMenuWarningSound, 127);
   const i32 r = FindTable3302Record(12);
   const Ptr<char> text = (MenuTexts3302 + r)->text.As<char>();
   Local<F32> x;
@@ -280,7 +279,7 @@ void ScreenKConfirmPageUpdate::Body(i32) {
       CreateMenuLabel(Page()->labels + (k + 2));
     }
   }
-  if (Page()->frames == 35) MenuInputPhase = 2;
+  if (Page()->frames == 35) MenuInputPhase = kMenuInputOpen;
   Page()->idle_frames = Page()->idle_frames + 1;
   if (Page()->idle_frames == u32(kIdleFrames)) {
     Page()->timed_out = 1;
@@ -292,12 +291,12 @@ void ScreenKConfirmPageUpdate::Body(i32) {
     Page()->timed_out = 0;
     OpenScreenKDialog(kTimeOutDialog);
   }
-  if (MenuInputPhase == 2 && Page()->timed_out == 0 && MenuDialogOpen == 0) {
+  if (MenuInputPhase == kMenuInputOpen && Page()->timed_out == 0 && MenuDialogOpen == 0) {
     const u64 input = MenuInputBlock[0]->all;
-    if (input & kConfirm) {
+    if (input & MenuNewPress(kMenuCross)) {
       AskToPlay();
-    } else if (input & (kUp | kDown)) {
-      PlaySoundEffect(1001, 127);
+    } else if (input & (kMenuUp | kMenuDown)) {
+      PlaySoundEffect(kMenuCursorSound, 127);
       MenuCursorTable[kChoiceWord] = ~MenuCursorTable[kChoiceWord] & 1;
     }
   }
@@ -311,11 +310,11 @@ void ScreenKConfirmPageUpdate::Body(i32) {
 void ScreenKConfirmChoice::Body() {
   const u8 choice = DialogChoiceResult;
   if (choice == 0) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kPlay;
     MenuLinkCheckPending = 0;
   } else if (choice == 1) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kBack;
     MenuLinkCheckPending = 1;
   }

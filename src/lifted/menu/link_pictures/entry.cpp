@@ -309,7 +309,7 @@ void MenuScreenKLeaveDialogDone::Body() {
   if (i8(DialogChoiceResult.Load()) != 0) return;
   MenuLeaveRequest = 5;
   MenuResult = 3;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuFrameReport = 1;
   MenuUnk4685C4 = 0;
   MenuInputLock = 1;

@@ -36,12 +36,10 @@ namespace {
 inline constexpr u32 kInputFrame = 35;
 inline constexpr u32 kFrameLimit = 100000;
 inline constexpr i32 kLeaveFrames = 20;
-inline constexpr i32 kInputOpen = 2;
 inline constexpr i32 kPictureTexture = 0x3840;
 inline constexpr i32 kPicturePalette = 0x3D20;
 
-inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-inline constexpr u64 kConfirm = u64{kMenuCross} << 16;  // a new press
+// a new press
 
 // Option words: the cursor's row, the index mode, the three-way choice, the picture.
 inline constexpr i32 kIndexMode = 1, kChoice = 2, kPicture = 3, kClearedByRow0 = 4;
@@ -152,9 +150,9 @@ bool BuildDueItem(i32 task) {
 }
 
 void BeginLeave() {
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = 1;
-  PlaySoundEffect(1002, 127);
+  PlaySoundEffect(kMenuConfirmSound, 127);
   RequestWindowsClose(15, 35, 1);
   RequestWindowsClose(66, 66, 1);
 }
@@ -195,7 +193,7 @@ void PlainStart() {
 // Row 6: whether to leave the link, the cursor on the second answer.
 void AskToQuit() {
   if (MenuDialogOpen != 0) return;
-  PlaySoundEffect(1017, 127);
+  PlaySoundEffect(kMenuWarningSound, 127);
   const i32 k = FindTable3302Record(13);
   MenuDialogRoutine = Fn<void()>(MenuScreenKLeaveDialogDone.pc);
   Local<LongChoiceDialogArgs> block;
@@ -220,7 +218,7 @@ void AskToQuit() {
 // The confirm button on rows 0, 1, 5 and 6; true where it was taken. Row 0 needs the machine in
 // use to pass its check, whose failure shows its own message.
 bool Confirm(u64 input) {
-  if (!(input & kConfirm) || MenuDialogOpen != 0) return false;
+  if (!(input & MenuNewPress(kMenuCross)) || MenuDialogOpen != 0) return false;
   const i32 row = MenuCursorTable[0];
   if (!(u32(row) < 2 || row == kScreenMRow || row == kQuitRow)) return false;
   if (row == kStartRow) {
@@ -242,14 +240,14 @@ bool Confirm(u64 input) {
 
 // Up before down, each round the seven rows; true where the cursor moved.
 bool MoveCursor(u64 input) {
-  if ((input & kUp) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+  if ((input & kMenuUp) && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = MenuCursorTable[0] - 1;
     if (MenuCursorTable[0] < 0) MenuCursorTable[0] = kScreenKRows - 1;
     return true;
   }
-  if ((input & kDown) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+  if ((input & kMenuDown) && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = MenuCursorTable[0] + 1;
     if (MenuCursorTable[0] >= kScreenKRows) MenuCursorTable[0] = 0;
     return true;
@@ -261,18 +259,18 @@ bool MoveCursor(u64 input) {
 bool Steers() {
   if (MenuDialogOpen != 0) return false;
   const u16 held = MenuInputBlock[0]->held;
-  return held == kRight || held == kLeft;
+  return held == kMenuRight || held == kMenuLeft;
 }
 
 // A step of a three-way setting: right before left, both wrapping.
 void StepSetting(i32 word) {
   const u16 fired = MenuInputBlock[0]->repeat;
-  if (fired & kRight) {
-    PlaySoundEffect(1001, 127);
+  if (fired & kMenuRight) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[word] = MenuCursorTable[word] + 1;
     if (MenuCursorTable[word] >= 3) MenuCursorTable[word] = 0;
-  } else if (fired & kLeft) {
-    PlaySoundEffect(1001, 127);
+  } else if (fired & kMenuLeft) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[word] = MenuCursorTable[word] - 1;
     if (MenuCursorTable[word] < 0) MenuCursorTable[word] = 2;
   }
@@ -282,13 +280,13 @@ void StepSetting(i32 word) {
 // press in the frames this runs.
 void SteerPicture(u64 input) {
   if (MenuCursorTable[kIndexMode] != 0 || !Steers()) return;
-  if (input & kRight) {
-    PlaySoundEffect(1001, 127);
+  if (input & kMenuRight) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[kPicture] = MenuCursorTable[kPicture] + 1;
     if (MenuCursorTable[kPicture] >= kScreenKPictures) MenuCursorTable[kPicture] = 0;
     StepMenuSelector(1);
-  } else if (input & kLeft) {
-    PlaySoundEffect(1001, 127);
+  } else if (input & kMenuLeft) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[kPicture] = MenuCursorTable[kPicture] - 1;
     if (MenuCursorTable[kPicture] < 0) MenuCursorTable[kPicture] = kScreenKPictures - 1;
     StepMenuSelector(-1);
@@ -300,7 +298,7 @@ void SteerPicture(u64 input) {
 
 void RowInput() {
   const u64 input = MenuInputBlock[0]->all;
-  if (input & (kRight | kLeft)) {
+  if (input & (kMenuRight | kMenuLeft)) {
     DisableMenuCursorInput(kLeftCursor);
     DisableMenuCursorInput(kRightCursor);
   }
@@ -392,10 +390,10 @@ void MenuScreenKFrame::Body(i32 task) {
   ShowPicture();
   if (!BuildDueItem(task)) return;
   if (Work()->frames == kInputFrame) {
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(Work()->rows_list);
   }
-  if (MenuInputPhase == kInputOpen) RowInput();
+  if (MenuInputPhase == kMenuInputOpen) RowInput();
   const i32 row = MenuCursorTable[0];
   Work()->row3->now = u8(row == kIndexModeRow ? 1 : 0);
   Work()->row4->now = u8(row == kChoiceRow ? 1 : 0);

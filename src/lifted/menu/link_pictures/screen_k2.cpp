@@ -28,14 +28,11 @@ namespace {
 inline constexpr u32 kFrameLimit = 100000;
 inline constexpr u32 kListFrame = 15;
 inline constexpr i32 kLeaveFrames = 20;
-inline constexpr i32 kInputOpen = 2;
 inline constexpr i32 kNoAction = -1;
 inline constexpr i32 kActions = 5;
 inline constexpr i32 kRowWord = 4;  // the option word that the two rows follow
 
-inline constexpr u64 kUp = 0x10, kDown = 0x40;
-inline constexpr u64 kConfirm = u64{kMenuCross} << 16;  // new presses
-inline constexpr u64 kCancel = u64{kMenuCircle} << 16;
+// new presses
 
 // The leave's phases, in the menu's leave word.
 inline constexpr i32 kToConfirmPage = 1;
@@ -155,7 +152,7 @@ void SetUpTheLink() {
     default: break;  // the choice stays as it was
   }
   MenuLeaveRequest = result == 0 ? kToConfirmPage : kBackToScreenK;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
 }
 
 // The action that the start-up's result or a failed check left, once no dialog is up; false where
@@ -185,7 +182,7 @@ bool RunPendingAction(i32 task) {
 // Confirm checks the interface, that there is exactly one, and that the chosen row has an address
 // to call; then the link's start-up runs with frames of its own, and its result is the next action.
 void StartTheLink() {
-  PlaySoundEffect(1002, 127);
+  PlaySoundEffect(kMenuConfirmSound, 127);
   const Ptr<PlayerProfileRecord> profile = PlayerProfiles + 2;
   if (CommFindInterface(profile->link_choice) < 0) {
     OpenScreenKDialog(kNoInterfaceDialog);
@@ -200,7 +197,7 @@ void StartTheLink() {
     Work()->pending_action = kNoAddressAction;
     return;
   }
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   OpenScreenKDialog(kStartingDialog);
   Work()->pending_action = VersusNetHandshake(MenuCursorTable[kRowWord] == 0 ? 1 : 2);
   const i32 node = LinkGetNodeId();
@@ -210,17 +207,17 @@ void StartTheLink() {
 
 // The first button that acts ends the input; none acts while a dialog is up.
 void TakeInput() {
-  if ((MenuInputBlock[0]->all & kConfirm) && MenuDialogOpen == 0) {
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) && MenuDialogOpen == 0) {
     StartTheLink();
-  } else if ((MenuInputBlock[0]->all & kCancel) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+  } else if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCircle)) && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuLeaveRequest = kBackToScreenK;
-    MenuInputPhase = 0;
-  } else if ((MenuInputBlock[0]->all & kUp) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+    MenuInputPhase = kMenuInputOff;
+  } else if ((MenuInputBlock[0]->all & kMenuUp) && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[kRowWord] = (MenuCursorTable[kRowWord] - 1) & 1;
-  } else if ((MenuInputBlock[0]->all & kDown) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+  } else if ((MenuInputBlock[0]->all & kMenuDown) && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[kRowWord] = (MenuCursorTable[kRowWord] + 1) & 1;
   }
 }
@@ -258,9 +255,9 @@ void MenuScreenK2Frame::Body(i32 task) {
   }
   if (Work()->frames == kListFrame) {
     CreateMenuList(Work()->rows_list);
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
   }
-  if (MenuInputPhase == kInputOpen) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   CountLeave(kToConfirmPage, BeginScreenKConfirmPage.pc, true);
   CountLeave(kBackToScreenK, MenuScreenKEntry.pc, false);
   const u32 frames = Work()->frames;

@@ -14,10 +14,6 @@ namespace {
 
 inline constexpr i32 kScreenG1Slot = 13;
 inline constexpr i32 kScreenG2Slot = 14;
-inline constexpr u16 kUp = 0x10;
-inline constexpr u16 kRight = 0x20;
-inline constexpr u16 kDown = 0x40;
-inline constexpr u16 kLeft = 0x80;
 
 Ptr<u8> Align16(u32 address) { return Ptr<u8>(RoundUpMultiple(address, 16)); }
 
@@ -45,18 +41,18 @@ void LayoutWorkAreaSlot14::Body() {
 
 void MenuScreenG1PostTask::Body(i32) {
   if (ScreenG1RecordPointer.Load()->leaving == 0) return;
-  PadClearRepeat(0, 0, kUp);
-  PadClearRepeat(0, 0, kDown);
-  PadClearRepeat(0, 0, kRight);
-  PadClearRepeat(0, 0, kLeft);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
+  PadClearRepeat(0, 0, kMenuRight);
+  PadClearRepeat(0, 0, kMenuLeft);
   RemoveScreenTasks(ScreenG1RecordPointer.Load()->task);
 }
 
 // The record's pointer goes before its task entries.
 void ScreenG2PostTask::Body(i32) {
   if (ScreenG2RecordPointer.Load()->handed_over == 0) return;
-  PadClearRepeat(0, 0, kUp);
-  PadClearRepeat(0, 0, kDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   const i32 task = ScreenG2RecordPointer.Load()->task_index;
   ScreenG2RecordPointer = nullptr;
   RemoveScreenTasks(task);

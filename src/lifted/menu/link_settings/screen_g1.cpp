@@ -28,13 +28,7 @@ namespace lifted {
 
 namespace {
 
-inline constexpr u64 kUp = 0x10;
-inline constexpr u64 kRight = 0x20;
-inline constexpr u64 kDown = 0x40;
-inline constexpr u64 kLeft = 0x80;
-inline constexpr u64 kConfirm = u64{kMenuCross} << 16;  // in the first pad's doubleword
-inline constexpr u16 kHeldRight = 0x20;
-inline constexpr u16 kHeldLeft = 0x80;
+// in the first pad's doubleword
 inline constexpr i32 kRows = 6;
 inline constexpr i32 kConfirmRow = 0;
 inline constexpr i32 kToScreenG2Row = 1;
@@ -140,9 +134,9 @@ bool BuildStep(u32 step) {
 // Rows 0 and 1 keep the settings for the next visit; row 0 also hands them to the match, with a
 // drawn picture when row 3 asks for one.
 void ConfirmSettings(i32 row) {
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = 1;
-  PlaySoundEffect(1002, 127);
+  PlaySoundEffect(kMenuConfirmSound, 127);
   RequestWindowsClose(15, 34, 1);
   RequestWindowsClose(66, 66, 1);
   MenuLinkUnk468634 = u16(G1()->picture);
@@ -166,7 +160,7 @@ void ConfirmSettings(i32 row) {
 }
 
 void AskToLeaveTheLink() {
-  PlaySoundEffect(1017, 127);
+  PlaySoundEffect(kMenuWarningSound, 127);
   const Ptr<char> text = (MenuTexts3302 + (FindTable3302Record(13) + 4))->text.As<char>();
   Local<F32> x;
   CenteredTextX(text, x);
@@ -210,41 +204,41 @@ void Confirm() {
 i32 Wrap(i32 value, i32 count) { return value < 0 ? count - 1 : (value >= count ? 0 : value); }
 
 void StepValue(i32 word, u64 in) {
-  if ((in & kRight) != 0) {
-    PlaySoundEffect(1001, 127);
+  if ((in & kMenuRight) != 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[word] = MenuCursorTable[word] + 1;
     if (MenuCursorTable[word] >= 3) MenuCursorTable[word] = 0;
-  } else if ((in & kLeft) != 0) {
-    PlaySoundEffect(1001, 127);
+  } else if ((in & kMenuLeft) != 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[word] = MenuCursorTable[word] - 1;
     if (MenuCursorTable[word] < 0) MenuCursorTable[word] = 2;
   }
 }
 
-bool HeldAlone(u16 held) { return held == kHeldRight || held == kHeldLeft; }
+bool HeldAlone(u16 held) { return held == kMenuRight || held == kMenuLeft; }
 
 // Up and down move over the rows; right and left change the picture of row 2 (only while row 3
 // leaves it to the player) and the values of rows 3 and 4. Nothing moves while a dialog is open.
 void TakeDirections() {
-  if ((MenuInputBlock[0]->all & kUp) != 0 && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+  if ((MenuInputBlock[0]->all & kMenuUp) != 0 && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = Wrap(MenuCursorTable[0] - 1, kRows);
     return;
   }
-  if ((MenuInputBlock[0]->all & kDown) != 0 && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+  if ((MenuInputBlock[0]->all & kMenuDown) != 0 && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = Wrap(MenuCursorTable[0] + 1, kRows);
     return;
   }
   if (MenuCursorTable[0] == kPictureRow && MenuCursorTable[1] == 0 && MenuDialogOpen == 0 &&
       (HeldAlone(MenuInputBlock[0]->held) || HeldAlone(MenuInputBlock[1]->held))) {
     const u64 in = MenuInputBlock[0]->all;
-    if ((in & kRight) != 0) {
-      PlaySoundEffect(1001, 127);
+    if ((in & kMenuRight) != 0) {
+      PlaySoundEffect(kMenuCursorSound, 127);
       G1()->picture = Wrap(G1()->picture + 1, kScreenG1Pictures);
       StepMenuSelector(1);
-    } else if ((in & kLeft) != 0 || (MenuInputBlock[1]->all & kLeft) != 0) {
-      PlaySoundEffect(1001, 127);
+    } else if ((in & kMenuLeft) != 0 || (MenuInputBlock[1]->all & kMenuLeft) != 0) {
+      PlaySoundEffect(kMenuCursorSound, 127);
       G1()->picture = Wrap(G1()->picture - 1, kScreenG1Pictures);
       StepMenuSelector(-1);
     }
@@ -264,11 +258,11 @@ void TakeDirections() {
 }
 
 void TakeInput() {
-  if ((MenuInputBlock[0]->all & (kRight | kLeft)) != 0) {
+  if ((MenuInputBlock[0]->all & (kMenuRight | kMenuLeft)) != 0) {
     DisableMenuCursorInput(kLeftCursor);
     DisableMenuCursorInput(kRightCursor);
   }
-  if ((MenuInputBlock[0]->all & kConfirm) != 0 && MenuDialogOpen == 0) {
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) != 0 && MenuDialogOpen == 0) {
     const i32 row = MenuCursorTable[0];
     if (u32(row) < 2 || row == kLeaveLinkRow) return Confirm();
   }
@@ -341,10 +335,10 @@ void MenuScreenG1Task::Body(i32 index) {
     if (u32(k - 1) < 6) CreateMenuLabel(G1()->labels + (k - 1));
   }
   if (G1()->frames == kInputFrame) {
-    MenuInputPhase = 2;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(G1()->list);
   }
-  if (MenuInputPhase == 2) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   ShowSubLists();
   CountDownToLeave();
   G1()->was_on_row3 = G1()->on_row3;
@@ -356,7 +350,7 @@ void MenuScreenG1Task::Body(i32 index) {
 void MenuScreenG1DialogCallback::Body() {
   if (DialogChoiceResult != 0) return;
   MenuResult = kLinkLeft;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuFrameReport = 1;
   MenuUnk4685C4 = 0;
   MenuLeaveRequest = 1;

@@ -34,9 +34,6 @@
 namespace lifted {
 namespace {
 
-constexpr u64 kUp = 0x10, kDown = 0x40;
-constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000, kR1 = 0x08000000, kL1 = 0x04000000;
-constexpr i32 kMoveSound = 1001, kAcceptSound = 1002, kCancelSound = 1003, kRefuseSound = 1017;
 constexpr i32 kLoudest = 127;
 
 constexpr i32 kSteps = 14;  // of the rebuild, and of an entry load
@@ -47,7 +44,6 @@ constexpr i32 kKeyWord = 1;
 constexpr i32 kWindows = kScreenG2Rows + 2;
 constexpr u32 kFirstWindowFrame = 5, kWindowEvery = 3;
 constexpr u32 kPartInputFrame = 20, kFullInputFrame = 45;
-constexpr i32 kNoInput = 0, kConfirmOnly = 1, kFullInput = 2;
 constexpr i32 kIdle = 0, kItemConfirmed = 1, kBackRequested = 5;
 constexpr i32 kHandoverFrames = 20;
 constexpr u32 kLastFrameCounted = 99999;
@@ -130,7 +126,7 @@ void StepEntryLoad() {
     CurrentClassFileRow.Load()[k] = G2()->pending_entry[k];
   }
   if (MenuLoadProgress != kSteps) return;
-  MenuInputPhase = kFullInput;
+  MenuInputPhase = kMenuInputOpen;
   ScreenG2EntryLoading = 0;
   for (i32 k = 0; k < kEntryWords; ++k) CurrentClassFileRow.Load()[k] = G2()->pending_entry[k];
   ShowEntryModelAndPicture();
@@ -160,9 +156,9 @@ void BringInWidgets() {
     if (i >= 1 && i <= kScreenG2Rows) CreateMenuLabel(G2()->labels + (i - 1));
   }
   if (c == 0 && G2()->returning == 0) FirstFrameSetUp();
-  if (c == kPartInputFrame) MenuInputPhase = kConfirmOnly;
+  if (c == kPartInputFrame) MenuInputPhase = kMenuInputCrossOnly;
   if (c == kFullInputFrame) {
-    if (MenuLeaveRequest == kIdle) MenuInputPhase = kFullInput;
+    if (MenuLeaveRequest == kIdle) MenuInputPhase = kMenuInputOpen;
     CreateMenuList(G2()->list);
   }
 }
@@ -192,8 +188,8 @@ bool PrepareFrame() {
 
 // Where the frame's input handling begins.
 u32 InputStart() {
-  if (MenuInputPhase != kFullInput) return kCancelTestLoaded;
-  if (!Pressed(kConfirm) || DialogOpen()) return kUpTest;
+  if (MenuInputPhase != kMenuInputOpen) return kCancelTestLoaded;
+  if (!Pressed(MenuNewPress(kMenuCross)) || DialogOpen()) return kUpTest;
   const u32 cursor = static_cast<u32>(MenuUnk4685CC.Load());
   if (cursor >= kScreenG2Rows) return kCancelTest;
   return ScreenG2ItemActions[static_cast<i32>(cursor)];
@@ -208,7 +204,7 @@ void ChangeEntry(i32 delta) {
   if (delta > 0 && index >= kEntries) index = 0;
   if (delta < 0 && index < 0) index = kEntries - 1;
   record->class_file_row = index;
-  MenuInputPhase = kNoInput;
+  MenuInputPhase = kMenuInputOff;
   ScreenG2EntryLoading = 1;
   MenuLoadProgress = 0;
   LateBlockIndex = 0;
@@ -280,8 +276,8 @@ u32 RunSubmenu() {
   SubmenuFrameLoop(1);
   if (G2()->variant == 0) CopyProfile(PlayerProfiles[VersusLocalPlayer], PlayerProfiles[0]);
   if (ShownEntryPresent()) BeginScreenTask(1);
-  PadClearRepeat(0, 0, kUp);
-  PadClearRepeat(0, 0, kDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   MenuFrameReport = 1;
   MenuUnk4685C4 = kSubmenuCue;
   QueueLateCallAt(FindFreeLateCall(), MenuScreenG2Entry.pc, kReopenItem, variant);
@@ -337,20 +333,20 @@ u32 ConfirmCountdown() {
 }
 
 u32 Accept() {
-  PlaySoundEffect(kAcceptSound, kLoudest);
-  MenuInputPhase = kNoInput;
+  PlaySoundEffect(kMenuConfirmSound, kLoudest);
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = kItemConfirmed;
   return kCancelTest;
 }
 
 u32 Refuse() {
-  PlaySoundEffect(kRefuseSound, kLoudest);
+  PlaySoundEffect(kMenuWarningSound, kLoudest);
   return kCancelTest;
 }
 
 u32 MoveCursor(u64 button, i32 delta, u32 otherwise) {
-  if (!Pressed(button) || Pressed(kCancel) || DialogOpen()) return otherwise;
-  PlaySoundEffect(kMoveSound, kLoudest);
+  if (!Pressed(button) || Pressed(MenuNewPress(kMenuCircle)) || DialogOpen()) return otherwise;
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   i32 cursor = MenuUnk4685CC + delta;
   if (cursor < 0) cursor = kScreenG2Rows - 1;
   if (cursor >= kScreenG2Rows) cursor = 0;
@@ -360,7 +356,8 @@ u32 MoveCursor(u64 button, i32 delta, u32 otherwise) {
 }
 
 u32 PageEntry(u64 button, i32 delta, u32 otherwise) {
-  if (!Pressed(button) || Pressed(kCancel) || DialogOpen() || ScreenG2RebuildPending != 0) {
+  if (!Pressed(button) || Pressed(MenuNewPress(kMenuCircle)) || DialogOpen() ||
+      ScreenG2RebuildPending != 0) {
     return otherwise;
   }
   ChangeEntry(delta);
@@ -368,10 +365,11 @@ u32 PageEntry(u64 button, i32 delta, u32 otherwise) {
 }
 
 u32 CancelTest() {
-  if ((MenuInputBlock[0]->all & (kConfirm | kCancel)) == kCancel && MenuInputPhase != kNoInput &&
-      !DialogOpen()) {
-    PlaySoundEffect(kCancelSound, kLoudest);
-    MenuInputPhase = kNoInput;
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle))) ==
+          MenuNewPress(kMenuCircle) &&
+      MenuInputPhase != kMenuInputOff && !DialogOpen()) {
+    PlaySoundEffect(kMenuCancelSound, kLoudest);
+    MenuInputPhase = kMenuInputOff;
     G2()->back_requested = 1;
     MenuLeaveRequest = kBackRequested;
     MenuScreenStates->unk09[2] = 0;
@@ -401,8 +399,8 @@ u32 RunBlock(u32 block) {
         return kRefusal;
       }
       MenuLeaveRequest = kItemConfirmed;
-      MenuInputPhase = kNoInput;
-      PlaySoundEffect(kAcceptSound, kLoudest);
+      MenuInputPhase = kMenuInputOff;
+      PlaySoundEffect(kMenuConfirmSound, kLoudest);
       return kCancelTest;
     }
     case kEntryOrGroup1Check:
@@ -413,10 +411,10 @@ u32 RunBlock(u32 block) {
     case kRefusal: return Refuse();
     case kAcceptance: return Accept();
     case kUpTest:
-    case kUpTestLoaded: return MoveCursor(kUp, -1, kDownTest);
-    case kDownTest: return MoveCursor(kDown, 1, kNextEntryTest);
-    case kNextEntryTest: return PageEntry(kR1, 1, kPreviousEntryTest);
-    case kPreviousEntryTest: return PageEntry(kL1, -1, kCancelTest);
+    case kUpTestLoaded: return MoveCursor(kMenuUp, -1, kDownTest);
+    case kDownTest: return MoveCursor(kMenuDown, 1, kNextEntryTest);
+    case kNextEntryTest: return PageEntry(MenuNewPress(kMenuR1), 1, kPreviousEntryTest);
+    case kPreviousEntryTest: return PageEntry(MenuNewPress(kMenuL1), -1, kCancelTest);
     case kCancelTest:
     case kCancelTestLoaded: return CancelTest();
     case kConfirmCountdown: return ConfirmCountdown();

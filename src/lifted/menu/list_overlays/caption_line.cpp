@@ -105,9 +105,9 @@ Ptr<CaptionLineRecord> SetCaptionLineX::Body(F32 x) {
 void CaptionLineUpdate::Body(i32) {
   Ptr<CaptionLineRecord> line = CaptionLinePointer;
   const u16 held = HeldButtons();
-  const bool wanted = (held & (kUp | kDown)) != 0 ||
-                      ((held & kR1) != 0 && line->shoulders_change != 0) ||
-                      ((held & kL1) != 0 && line->shoulders_change != 0);
+  const bool wanted = (held & (kMenuUp | kMenuDown)) != 0 ||
+                      ((held & kMenuR1) != 0 && line->shoulders_change != 0) ||
+                      ((held & kMenuL1) != 0 && line->shoulders_change != 0);
   if (wanted && static_cast<i8>(MenuDialogOpen.Load()) == 0) line->change_request = 1;
 
   // A request starts the cross-fade from the alphas as they stand, even one already running.

@@ -102,7 +102,7 @@ Ptr<CaptionValueReadoutRecord> SetCaptionValueReadoutX::Body(F32 right_x) {
 
 void CaptionValueReadoutUpdate::Body(i32) {
   Ptr<CaptionValueReadoutRecord> readout = CaptionValueReadoutPointer;
-  if ((HeldButtons() & (kUp | kDown)) != 0 && static_cast<i8>(MenuDialogOpen.Load()) == 0) {
+  if ((HeldButtons() & (kMenuUp | kMenuDown)) != 0 && static_cast<i8>(MenuDialogOpen.Load()) == 0) {
     readout->change_request = 1;
   }
 

@@ -117,7 +117,7 @@ void Run(const Twin& twin) {
 void Task(const Twin& twin) {
   Ptr<ModalSubmenuRecord> submenu = Submenu(twin);
   if (submenu->close_started == 0 && *twin.ready != 0 && State(twin)->leave_request != 0) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     Submenu(twin)->close_started = 1;
     MenuLeaveRequest = kClosingReturn;
     MenuFrameReport = 1;

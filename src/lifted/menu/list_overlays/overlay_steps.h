@@ -18,8 +18,6 @@ inline constexpr u8 kAddSource = 0x48;       // ALPHA: source * source alpha + d
 inline constexpr u32 kMostFrames = 999999;
 inline constexpr i8 kStepThatChanges = 100;
 
-inline constexpr u16 kUp = 0x0010, kDown = 0x0040, kL1 = 0x0400, kR1 = 0x0800;
-
 // The held buttons of the active pad.
 inline u16 HeldButtons() { return static_cast<u16>(MenuInputBlock[0]->all.Load() >> 32); }
 

@@ -35,7 +35,7 @@ i32 Price(i32 category) { return NextCaptionTable[category].Load()->value; }
 
 // The screen's words the menus' state keeps are the same after either trade.
 void FinishTrade() {
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   ScreenQItemWorkPtr.Load()->leave_requested = 1;
   MenuLeaveRequest = kWidgetsLeave;
   MenuUnk4685C4 = kTradedMode;

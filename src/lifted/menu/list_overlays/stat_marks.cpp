@@ -200,7 +200,8 @@ void CompareCategoryStats::Body(i64 category, i64 expected, Ptr<i8> marks) {
 
 void StatCompareMarksUpdate::Body(i32) {
   const u16 held = HeldButtons();
-  if ((held & (kUp | kDown | kL1 | kR1)) != 0 && static_cast<i8>(MenuDialogOpen.Load()) == 0) {
+  if ((held & (kMenuUp | kMenuDown | kMenuL1 | kMenuR1)) != 0 &&
+      static_cast<i8>(MenuDialogOpen.Load()) == 0) {
     StatCompareMarksPointer.Load()->recompute_request = 1;
   }
 

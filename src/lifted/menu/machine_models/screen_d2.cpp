@@ -21,7 +21,6 @@ constexpr i64 kSectorBytes = 2048;
 constexpr i32 kPackHeaderBytes = 16, kPackEntryBytes = 16;
 constexpr i32 kImageHeaderBytes = 32;  // Before an image's pixels.
 constexpr i32 kTablesDone = 14, kModelDone = 15, kPackDone = 16, kAllDone = 17;
-constexpr i32 kTakesInput = 2;
 
 Ptr<i32> CurrentMachine() {
   const Ptr<SharedScreenRecord> area = SharedScreenRecordPointer;
@@ -49,7 +48,7 @@ void ResetScreenD2PackGate::Body() {
 // The first choice leaves the screen, and its model fades out and closes.
 void ScreenD2DialogCloseRoutine::Body() {
   if (static_cast<i8>(DialogChoiceResult.Load()) != 0) return;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuScreenStates->unk01[0] = 0;
   MenuLeaveRequest = 1;
   MenuInputLock = 1;
@@ -105,7 +104,7 @@ void RunScreenD2LoadSteps::Body() {
   }
   if (MenuLoadProgress == kPackDone) {
     MenuScreenStates->unk01[1] = 1;
-    MenuInputPhase = kTakesInput;
+    MenuInputPhase = kMenuInputOpen;
     MenuLoadProgress = kAllDone;
   }
 }

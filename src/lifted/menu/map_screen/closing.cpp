@@ -28,8 +28,6 @@ namespace {
 constexpr i32 kFlightFrames = 30;
 constexpr i32 kModelRequeueFrame = 20;
 constexpr i32 kCommitFrame = 31;
-constexpr u32 kPadUp = 0x10;
-constexpr u32 kPadDown = 0x40;
 constexpr i32 kScreenDChoice = 0, kMachineChoice = 1, kScreenQChoice = 2, kSubmenuChoice = 3;
 constexpr i32 kScreenDHeader = 1, kOtherHeader = 7;
 constexpr i32 kFirstScreenDCursor = 8;
@@ -153,8 +151,8 @@ bool CommitChoice() {
   MenuScreenStates->unk14 = choice;
   MenuUnk4685CC = 0;
   CurrentScreenF()->leaving = 1;
-  PadClearRepeat(0, 0, kPadUp);
-  PadClearRepeat(0, 0, kPadDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   MenuCameraAngles->Set(0.0f, 0.0f, 0.0f, 1.0f);
   MenuCameraOffset->Set(0.0f, 0.0f, 0.0f, 1.0f);
   RemoveBackdropVignette();

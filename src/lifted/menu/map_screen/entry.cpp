@@ -18,8 +18,6 @@ namespace lifted {
 namespace {
 
 constexpr i32 kScreenSlot = 5;
-constexpr u32 kPadUp = 0x10;
-constexpr u32 kPadDown = 0x40;
 constexpr i32 kThresholdDone = 92;  // Done entries that raise the progress flag.
 constexpr i32 kStartRow = 1, kStartColumn = 4;
 
@@ -207,8 +205,8 @@ i32 MenuScreenFEntry::Body() {
     if (out != 0) return Self.JumpTo(out);
   }
 
-  PadSetRepeat(0, 0, kPadUp, 20, 10);
-  PadSetRepeat(0, 0, kPadDown, 20, 10);
+  PadSetRepeat(0, 0, kMenuUp, 20, 10);
+  PadSetRepeat(0, 0, kMenuDown, 20, 10);
   MenuPaletteCount = 0;
   MenuUnk4685CC = 0;
   MenuTextureCount = 0;

@@ -11,8 +11,6 @@ namespace lifted {
 
 namespace {
 
-constexpr u32 kPadUp = 0x10;
-constexpr u32 kPadDown = 0x40;
 constexpr i32 kQuitEvent = 3;
 
 }  // namespace
@@ -20,8 +18,8 @@ constexpr i32 kQuitEvent = 3;
 // The slot's draw entry stays: the entry never registers one.
 void MenuScreenFFinal::Body(i32) {
   if (SpotScreenWorkPointer->leaving == 0) return;
-  PadClearRepeat(0, 0, kPadUp);
-  PadClearRepeat(0, 0, kPadDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   const i32 slot = SpotScreenWorkPointer->main_slot;
   SpotScreenWorkPointer = nullptr;
   if (slot < 0 || slot >= kMenuSlots) return;  // A slot the entry could not take is not ours.

@@ -13,9 +13,6 @@ namespace lifted::screen_f {
 
 namespace {
 
-constexpr u16 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-constexpr u16 kConfirm = 0x2000, kBack = 0x4000;
-constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kBackSound = 1003, kMapMoveSound = 1023;
 constexpr i32 kChoices = 4;
 constexpr i32 kMapChoice = 1;
 constexpr i32 kItemChoice = 0;
@@ -39,7 +36,7 @@ bool AnyGroupOneItem() {
 
 // True: the choice was confirmed.
 bool ConfirmChoice(Ptr<MapLocation> location) {
-  PlaySoundEffect(kConfirmSound, kSoundParameter);
+  PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
   const i32 choice = MenuUnk4685CC;
   if (choice == kMapChoice) {
     SpotNav->model_view_flag = 1;
@@ -60,14 +57,14 @@ bool ConfirmChoice(Ptr<MapLocation> location) {
 }
 
 void MoveCursorUp() {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   MenuUnk4685CC = MenuUnk4685CC - 1;
   if (MenuUnk4685CC < 0) MenuUnk4685CC = kChoices - 1;
   SyncHighlightSelection();
 }
 
 void MoveCursorDown() {
-  PlaySoundEffect(kMoveSound, kSoundParameter);
+  PlaySoundEffect(kMenuCursorSound, kSoundParameter);
   MenuUnk4685CC = MenuUnk4685CC + 1;
   if (MenuUnk4685CC >= kChoices) MenuUnk4685CC = 0;
   SyncHighlightSelection();
@@ -75,8 +72,8 @@ void MoveCursorDown() {
 
 void StartMove(Ptr<MapLocation> location, i32 direction, i32 place) {
   const i32 n = kNeighbourSlotsPerDirection * (direction - 1) + place;
-  PlaySoundEffect(kMapMoveSound, kSoundParameter);
-  MenuInputPhase = 0;
+  PlaySoundEffect(kMenuMapMoveSound, kSoundParameter);
+  MenuInputPhase = kMenuInputOff;
   SpotNav->slot_index = static_cast<i8>(place + 1);
   SpotNav->move_kind = static_cast<u8>(direction);
   RemoveModelViewB();
@@ -114,10 +111,10 @@ void SearchMove(Ptr<MapLocation> location, i32 direction) {
 }
 
 i32 DirectionOf(u16 pressed) {
-  if (pressed & kUp) return 1;
-  if (pressed & kDown) return 2;
-  if (pressed & kLeft) return 3;
-  if (pressed & kRight) return 4;
+  if (pressed & kMenuUp) return 1;
+  if (pressed & kMenuDown) return 2;
+  if (pressed & kMenuLeft) return 3;
+  if (pressed & kMenuRight) return 4;
   return 0;
 }
 
@@ -125,17 +122,17 @@ i32 DirectionOf(u16 pressed) {
 
 void ConfirmStep(Ptr<MapLocation> location) {
   MenuLeaveRequest = 1;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   SetApproachStepsToNegated(MenuCameraOffset, location->position);
 }
 
 bool ListInput() {
   const Ptr<MapLocation> location = CurrentLocation();
-  if (Pressed() & kConfirm) return ConfirmChoice(location);
-  if (Pressed() & kBack) return false;
-  if (Repeated() & kUp) {
+  if (Pressed() & kMenuCross) return ConfirmChoice(location);
+  if (Pressed() & kMenuCircle) return false;
+  if (Repeated() & kMenuUp) {
     MoveCursorUp();
-  } else if (Repeated() & kDown) {
+  } else if (Repeated() & kMenuDown) {
     MoveCursorDown();
   }
   return false;
@@ -143,18 +140,18 @@ bool ListInput() {
 
 bool MapInput() {
   const Ptr<MapLocation> location = CurrentLocation();
-  if (Pressed() & kConfirm) {
+  if (Pressed() & kMenuCross) {
     const Ptr<ScreenFState> s = CurrentScreenF();
     if (s->marked_rows == s->available_entries && PlayerProfiles[0]->unk004 == 0) {
       CurrentScreenF()->unk1405 = kAllDoneMessage;
       return false;
     }
-    PlaySoundEffect(kConfirmSound, kSoundParameter);
+    PlaySoundEffect(kMenuConfirmSound, kSoundParameter);
     ConfirmStep(location);
     return true;
   }
-  if (Pressed() & kBack) {
-    PlaySoundEffect(kBackSound, kSoundParameter);
+  if (Pressed() & kMenuCircle) {
+    PlaySoundEffect(kMenuCancelSound, kSoundParameter);
     MenuUnk4685CC = kMapChoice;
     SpotNav->model_view_flag = 0;
     RemoveModelViewB();

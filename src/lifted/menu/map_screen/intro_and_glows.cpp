@@ -21,7 +21,6 @@ namespace {
 constexpr i32 kIntroSlot = 140, kFirstGlowSlot = 110;
 constexpr i32 kIntroModel = 28, kGlowModel = 24, kDarkGlowModel = 25;
 constexpr i32 kMusicFrame = 70, kSendGlowsFrame = 80, kFadeFrame = 81;
-constexpr i32 kMusicSound = 1019;
 constexpr i32 kAgeLimit = 99999;
 
 Ptr<MenuModel> PackModel(i32 entry) {
@@ -105,7 +104,7 @@ void UpdateIntroModel::Body(i32) {
   const Ptr<IntroModel> intro = IntroModelWork;
   const i32 n = intro->age;
   if (n == kMusicFrame) {
-    PlaySoundEffect(kMusicSound, 127);
+    PlaySoundEffect(kMenuIntroModelSound, 127);
     PlayBgmTrack();
   }
   if (n < kFadeFrame) {

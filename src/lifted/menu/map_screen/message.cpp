@@ -14,7 +14,6 @@ namespace lifted {
 
 namespace {
 
-constexpr i32 kMessageSound = 1017;
 constexpr i32 kNoticeKey = 19;
 constexpr i32 kNoItemsKey = 8;
 enum MessageKind : i32 { kAllDone = 1, kRowOpened = 2, kNoItems = 3 };
@@ -28,7 +27,7 @@ struct MessageFrame {
 // A kind that the screen never asks for would open the dialog over whatever the block held: it
 // plays the sound and opens nothing.
 void ShowScreenFMessage::Body(i32 kind) {
-  PlaySoundEffect(kMessageSound, 127);
+  PlaySoundEffect(kMenuWarningSound, 127);
   i32 record = 0;
   switch (kind) {
     case kRowOpened: record = FindTable3302Record(kNoticeKey) + 1; break;

@@ -22,7 +22,6 @@ constexpr i32 kNoticeTextKey = 19;
 constexpr i32 kPictureBlock = 0x3A40;
 constexpr i32 kPicturePaletteBlock = 0x3D80;
 constexpr i32 kNoticeTexture = 8;  // Of the menu's texture list.
-constexpr i32 kNoticeSound = 1017;
 constexpr i32 kRowOpenedMessage = 2;
 constexpr u8 kRowOpened = 1;
 constexpr u8 kTaken = 0xFF;
@@ -109,7 +108,7 @@ void ShowNotice() {
   ItemNoticeHistory[kItemNoticeHistory - 1]->group = -1;
   ItemNoticeHistory[kItemNoticeHistory - 1]->item = -1;
   CurrentScreenF()->notice_step = kIdle;
-  PlaySoundEffect(kNoticeSound, kSoundParameter);
+  PlaySoundEffect(kMenuWarningSound, kSoundParameter);
 }
 
 // Steps 0 to 3 of the notice at the front. True: the frame ends here.

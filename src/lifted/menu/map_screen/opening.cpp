@@ -17,10 +17,9 @@ constexpr i32 kElementsFrame = 0, kSweepsFrame = 5, kHumFrame = 65, kIntroFrame 
               kTrailFrame = 235, kHighlightFrame = 350;
 constexpr i32 kPanelAfter = 314;
 constexpr i32 kConfirmAfter = 349;
-constexpr i32 kStartSound = 1018, kHumSound = 1008, kIntroSound = 1010, kHighlightSound = 1021;
 constexpr i8 kSweepType = 24, kIntroType = 28;
 constexpr i32 kSelfConfirmingMode = 2;
-constexpr u64 kInjectedConfirm = 0x20000000;  // The confirm button in the press word.
+// The confirm button in the press word.
 
 bool HasSceneryModel(i8 type) {
   switch (type) {
@@ -89,19 +88,19 @@ bool ResumeStep() {
 void OpeningTimeline() {
   switch (CurrentScreenF()->unk13C4.Load()) {
     case kElementsFrame:
-      PlaySoundEffect(kStartSound, kSoundParameter);
+      PlaySoundEffect(kMenuOpeningStartSound, kSoundParameter);
       ElementPass();
       break;
     case kSweepsFrame: SweepPass(); break;
-    case kHumFrame: PlaySoundEffectLong(kHumSound, kSoundParameter); break;
+    case kHumFrame: PlaySoundEffectLong(kMenuOpeningHumSound, kSoundParameter); break;
     case kIntroFrame:
-      PlaySoundEffect(kIntroSound, kSoundParameter);
+      PlaySoundEffect(kMenuOpeningIntroSound, kSoundParameter);
       IntroPass();
       break;
     case kTrailFrame: CreateTrailModel(CurrentScreenF()->location_offset); break;
     case kHighlightFrame:
       CreateHighlightBoxes();
-      PlaySoundEffect(kHighlightSound, kSoundParameter);
+      PlaySoundEffect(kMenuOpeningHighlightSound, kSoundParameter);
       break;
     default: break;
   }
@@ -123,11 +122,11 @@ void AutomaticConfirmStep() {
   if (s->counting != 0 || s->load_phase != 2 || s->unk13C4 <= kConfirmAfter) return;
   if (MenuMode == kSelfConfirmingMode) {
     MenuLeaveRequest = 1;
-    MenuInputBlock[0]->all = MenuInputBlock[0]->all | kInjectedConfirm;
+    MenuInputBlock[0]->all = MenuInputBlock[0]->all | MenuNewPress(kMenuCross);
     SetApproachStepsToNegated(MenuCameraOffset, location->position);
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
   } else {
-    MenuInputPhase = 2;
+    MenuInputPhase = kMenuInputOpen;
   }
   CurrentScreenF()->load_phase = 3;
 }

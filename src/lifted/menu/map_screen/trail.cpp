@@ -22,7 +22,6 @@ constexpr i32 kTrailMesh = 26;
 constexpr i8 kStartType = 26;
 constexpr i8 kStartFrames[kTrailColumns] = {39, 33, 36, 30};
 constexpr i32 kCueLead = 20;
-constexpr i32 kCueSound = 1020, kArrivalSound = 1022;
 constexpr i32 kAgeLimit = 99999;
 
 // The column whose target an element of this type gives, or -1.
@@ -89,7 +88,7 @@ void TrailPass(i32 c) {
 
 void Arrive(i32 j) {
   Cell(0, j)->arrived = 1;
-  PlaySoundEffect(kArrivalSound, 127);
+  PlaySoundEffect(kMenuTrailArrivalSound, 127);
   if (TrailModelWork.Load()->pair_model_created != 0) return;
   CreateModelViewA(0.0f);
   TrailModelWork.Load()->pair_model_created = 1;
@@ -100,7 +99,7 @@ void HeadPass(i32 c) {
   for (i32 j = 0; j < kTrailColumns; ++j) {
     LoopHead();
     if (j == 0 && c == TrailModelWork.Load()->cell_flags[0][0] - kCueLead) {
-      PlaySoundEffect(kCueSound, 127);
+      PlaySoundEffect(kMenuTrailCueSound, 127);
     }
     const Ptr<TrailCell> head = Cell(0, j);
     if (c < TrailModelWork.Load()->cell_flags[0][j] || head->arrived != 0) continue;

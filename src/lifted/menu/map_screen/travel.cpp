@@ -13,7 +13,6 @@ namespace lifted::screen_f {
 
 namespace {
 
-constexpr i32 kArrivalSound = 1024;
 constexpr i32 kTitleTextBox = 115;
 
 // Two positions count as equal on an axis when their integer parts are.
@@ -42,7 +41,7 @@ void DriftTravel() {
   if (!Equal(view->x, target->x) && !Equal(view->y, target->y) && !Equal(view->z, target->z)) {
     return;
   }
-  MenuInputPhase = 2;
+  MenuInputPhase = kMenuInputOpen;
   CreateHighlightBoxes();
   CurrentScreenF()->unk1422 = 0;
   MenuCameraOffset->z = SpotNav->scene_offset->z;
@@ -78,8 +77,8 @@ void StepAxis(Ptr<F32> view, Ptr<F32> target) {
 // destination that no location of rows 1 to 15 carries gives row and column -1, which would put
 // the screen before the table: the move then ends where it started.
 void Arrive() {
-  PlaySoundEffect(kArrivalSound, kSoundParameter);
-  MenuInputPhase = 2;
+  PlaySoundEffect(kMenuTravelArrivalSound, kSoundParameter);
+  MenuInputPhase = kMenuInputOpen;
   SpotNav->slot_index = 0;
   SpotNav->move_kind = 0;
   const i32 row = FindSpotGroupByKey(SpotNav->destination_key);

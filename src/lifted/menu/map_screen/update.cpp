@@ -10,8 +10,6 @@ using namespace screen_f;
 
 namespace {
 
-constexpr i32 kScreenTakesInput = 2;
-
 // The pad goes to the map or to the list, while no dialog is up. True: a choice was confirmed.
 bool InputDispatch() {
   if (SpotNav->model_view_flag != 0) {
@@ -28,7 +26,7 @@ void MenuScreenFUpdate::Body(i32) {
   if (ImagePackStep()) return;
   if (CurrentScreenF()->counting != 0 && ResumeStep()) return;
   if (CurrentScreenF()->counting == 0 && CurrentScreenF()->load_phase == 1) LoadingStep();
-  if (MenuInputPhase == kScreenTakesInput && MenuDialogOpen == 0 && ItemNoticeStep()) return;
+  if (MenuInputPhase == kMenuInputOpen && MenuDialogOpen == 0 && ItemNoticeStep()) return;
   if (CurrentScreenF()->counting == 0) {
     OpeningTimeline();
     PanelStep();

@@ -15,8 +15,6 @@ namespace lifted {
 namespace {
 
 constexpr i32 kScreenSlot = 5;
-constexpr u32 kPadUp = 0x10;
-constexpr u32 kPadDown = 0x40;
 
 // Bars 1 and 0, then three pairs of a grey bar and a blue bar 4.0 up and to its left: the entry's
 // bars, with the first two written the other way round.
@@ -157,8 +155,8 @@ void ReenterSpotScreen::Body(i64 frames) {
   WritePaddedNumberText(work->marked_text, static_cast<u32>(work->marked_rows.Load()), 2);
   WritePanelText(11, 126, 428.0f, 370.0f, work->marked_text);
 
-  PadSetRepeat(0, 0, kPadUp, 20, 10);
-  PadSetRepeat(0, 0, kPadDown, 20, 10);
+  PadSetRepeat(0, 0, kMenuUp, 20, 10);
+  PadSetRepeat(0, 0, kMenuDown, 20, 10);
 
   const i32 highlight = SpotScreenSavedHighlight;
   const u8 visits = MenuScreenStates->unk00;

@@ -370,7 +370,7 @@ void RunElementScreens() {
   const Ptr<u8> records = PlayerData[0]->tails[0];
   Menu2DScreenLoop(1, PlayerProfiles[0].As<void>(0x10), records + kSelectionRecordBytes * selected,
                    kSelectionRecordBytes);
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuInputLock = 1;
   RequestMenuModelFade();
   for (i32 left = kElementScreenFrames - 1; left >= 0; --left) {
@@ -420,7 +420,7 @@ i32 MenuModeLoop::Body(i32 mode, Ptr<u8> work) {
   LoadBaseData();
   SendStartupChain();
 
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuDisplayIndex = 0;
   if (LoadsBehindScreen(MenuMode)) LoadBehindLoadingScreen();
 

@@ -17,9 +17,6 @@
 namespace lifted {
 namespace {
 
-inline constexpr u64 kUp = 0x10, kDown = 0x40;
-inline constexpr u64 kConfirm = 0x20000000, kBack = 0x40000000;
-inline constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kBackSound = 1003;
 inline constexpr i32 kSoundPriority = 127;
 
 inline constexpr i32 kTeal[3] = {5, 125, 150};
@@ -137,7 +134,7 @@ void SwitchGroups(i32 labels, i32 assigned, i32 heading, i32 chooser) {
 }
 
 void MoveUp(Ptr<SubmenuRowEntry> rows) {
-  PlaySoundEffect(kMoveSound, kSoundPriority);
+  PlaySoundEffect(kMenuCursorSound, kSoundPriority);
   const Ptr<SubmenuScreenBlock> block = Block();
   if (!Present(rows, block->cursor_row - 1)) return;
   block->cursor_row = static_cast<i16>(block->cursor_row - 1);
@@ -147,7 +144,7 @@ void MoveUp(Ptr<SubmenuRowEntry> rows) {
 }
 
 void MoveDown(Ptr<SubmenuRowEntry> rows) {
-  PlaySoundEffect(kMoveSound, kSoundPriority);
+  PlaySoundEffect(kMenuCursorSound, kSoundPriority);
   const Ptr<SubmenuScreenBlock> block = Block();
   if (!Present(rows, block->cursor_row + 1)) return;
   block->cursor_row = static_cast<i16>(block->cursor_row + 1);
@@ -166,7 +163,7 @@ void CloseChooser() {
 }
 
 void Confirm() {
-  PlaySoundEffect(kConfirmSound, kSoundPriority);
+  PlaySoundEffect(kMenuConfirmSound, kSoundPriority);
   const Ptr<SubmenuScreenBlock> block = Block();
   if (const i32 row = block->chooser_row; row != 0) {
     AssignmentTable()[row - 1] = static_cast<u16>(block->cursor_row - 1);
@@ -196,7 +193,7 @@ bool TableHasRepeats() {
 // Back closes the chooser, or leaves once every row holds its own entry. Answers whether the
 // page starts closing.
 bool Back() {
-  PlaySoundEffect(kBackSound, kSoundPriority);
+  PlaySoundEffect(kMenuCancelSound, kSoundPriority);
   if (Block()->chooser_row != 0) {
     CloseChooser();
     return false;
@@ -388,11 +385,12 @@ i32 AssignmentScreenUpdate::Body() {
   if (!message_runs) {
     if (Block()->input_locked == 0) {
       // Each press sees the cursor as the one before left it.
-      if (Input() & kUp) MoveUp(ShownRows(Block()));
-      if (Input() & kDown) MoveDown(ShownRows(Block()));
-      if (Input() & kConfirm) Confirm();
+      if (Input() & kMenuUp) MoveUp(ShownRows(Block()));
+      if (Input() & kMenuDown) MoveDown(ShownRows(Block()));
+      if (Input() & MenuNewPress(kMenuCross)) Confirm();
     }
-    if (static_cast<u32>(Block()->ready_frames) >= kBackFrames && (Input() & kBack)) {
+    if (static_cast<u32>(Block()->ready_frames) >= kBackFrames &&
+        (Input() & MenuNewPress(kMenuCircle))) {
       if (Back()) return Block()->page;
     }
     HighlightCursorRow();

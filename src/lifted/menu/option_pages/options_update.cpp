@@ -15,11 +15,7 @@
 namespace lifted {
 namespace {
 
-inline constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-inline constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000;
-
-inline constexpr i32 kMoveSound = 1001, kLeaveSound = 1002, kCancelSound = 1003;
-inline constexpr i32 kLevelSound = 1012, kSoundPriority = 127;
+inline constexpr i32 kSoundPriority = 127;
 inline constexpr i32 kLowestLevel = 1, kHighestLevel = 127;
 inline constexpr i32 kDriverWait = 1, kEffectsVolumeCommand = 0x30, kVolumePerLevel = 129;
 
@@ -100,13 +96,13 @@ void MoveCursor(i32 index) {
 // Up and down wrap around the items. The game divides by the item count, so with no items a
 // direction is not taken.
 void TakeDirections() {
-  if (Input() & kUp) {
-    PlaySoundEffect(kMoveSound, kSoundPriority);
+  if (Input() & kMenuUp) {
+    PlaySoundEffect(kMenuCursorSound, kSoundPriority);
     const i32 items = SubmenuSubCount;
     if (items > 0) MoveCursor(Rem(Block()->unk4322 + items - 2, items));
   }
-  if (Input() & kDown) {
-    PlaySoundEffect(kMoveSound, kSoundPriority);
+  if (Input() & kMenuDown) {
+    PlaySoundEffect(kMenuCursorSound, kSoundPriority);
     const i32 items = SubmenuSubCount;
     if (items > 0) MoveCursor(Rem(Block()->unk4322.Load(), items));
   }
@@ -130,7 +126,7 @@ void SetRepeatTiming() {
 // Left lowers the level and right or confirm raises it, within 1 to 127; the sound plays at the
 // limits too.
 void StepLevel(Ptr<u8> level, bool lowered) {
-  PlaySoundEffect(kLevelSound, kSoundPriority);
+  PlaySoundEffect(kMenuAdjustSound, kSoundPriority);
   const i32 value = *level;
   if (lowered ? value > kLowestLevel : value < kHighestLevel) {
     *level = static_cast<u8>(lowered ? value - 1 : value + 1);
@@ -139,8 +135,8 @@ void StepLevel(Ptr<u8> level, bool lowered) {
 
 void AdjustEffectsLevel() {
   const Ptr<u8> level = &Options()->volume;
-  if (Input() & kLeft) StepLevel(level, true);
-  if (Input() & (kConfirm | kRight)) StepLevel(level, false);
+  if (Input() & kMenuLeft) StepLevel(level, true);
+  if (Input() & (MenuNewPress(kMenuCross) | kMenuRight)) StepLevel(level, false);
   // The driver hears the level in every frame the cursor rests here, not only on a change.
   SoundDriverCall(kDriverWait, kEffectsVolumeCommand, {*level * kVolumePerLevel});
 }
@@ -154,11 +150,11 @@ void MirrorMusicLevel(Ptr<u8> level) {
 
 void AdjustMusicLevel() {
   const Ptr<u8> level = &Options()->music_volume;
-  if (Input() & kLeft) {
+  if (Input() & kMenuLeft) {
     StepLevel(level, true);
     MirrorMusicLevel(level);
   }
-  if (Input() & (kConfirm | kRight)) {
+  if (Input() & (MenuNewPress(kMenuCross) | kMenuRight)) {
     StepLevel(level, false);
     MirrorMusicLevel(level);
   }
@@ -170,8 +166,8 @@ void Switch(Ptr<Byte> option) {
 }
 
 void SwitchOption() {
-  if ((Input() & (kConfirm | kLeft | kRight)) == 0) return;
-  PlaySoundEffect(kMoveSound, kSoundPriority);
+  if ((Input() & (MenuNewPress(kMenuCross) | kMenuLeft | kMenuRight)) == 0) return;
+  PlaySoundEffect(kMenuCursorSound, kSoundPriority);
   const Ptr<PlayerProfileRecord> profile = SubmenuProfile;
   switch (KindUnderCursor()) {
     case kOption1: Switch(&profile->options->sound_variant); break;
@@ -193,8 +189,8 @@ std::optional<i32> RunAction() {
     case kActMusicLevel: AdjustMusicLevel(); return std::nullopt;
     case kActToggle: SwitchOption(); return std::nullopt;
     case kActLeave:
-      if ((Input() & kConfirm) == 0) return std::nullopt;
-      PlaySoundEffect(kLeaveSound, kSoundPriority);
+      if ((Input() & MenuNewPress(kMenuCross)) == 0) return std::nullopt;
+      PlaySoundEffect(kMenuConfirmSound, kSoundPriority);
       Block()->next_page = kLeavePage;
       return StartClosing();
     case kActNothing: return std::nullopt;
@@ -360,8 +356,9 @@ i32 OptionsScreenUpdate::Body() {
     if (const std::optional<i32> ended = RunAction()) return *ended;
   }
   // Cancel is taken while the windows still open, but not in the visit's first 16 frames.
-  if (static_cast<u32>(Block()->ready_frames) >= kCancelFrames && (Input() & kCancel)) {
-    PlaySoundEffect(kCancelSound, kSoundPriority);
+  if (static_cast<u32>(Block()->ready_frames) >= kCancelFrames &&
+      (Input() & MenuNewPress(kMenuCircle))) {
+    PlaySoundEffect(kMenuCancelSound, kSoundPriority);
     return StartClosing();
   }
   i32 open = 0;

@@ -22,7 +22,7 @@ constexpr i32 kWidgetFrames[2] = {5, 11};
 
 // The cursor goes to the other item.
 void MoveCursor() {
-  PlaySoundEffect(kMoveSound, kSoundVolume);
+  PlaySoundEffect(kMenuCursorSound, kSoundVolume);
   const i16 cursor = T1()->cursor;
   const i16 index = i16(cursor % 2);
   T1()->cursor_index = index;
@@ -62,7 +62,7 @@ i32 UpdateLive() {
     // Up and down in one frame move the cursor there and back.
     if (Event(kDownEvent)) MoveCursor();
     if (Event(kConfirmEvent)) {
-      PlaySoundEffect(kConfirmSound, kSoundVolume);
+      PlaySoundEffect(kMenuConfirmSound, kSoundVolume);
       if (T1()->cursor == 1) {
         T1()->chosen_page = 2;
       } else if (T1()->cursor == 2) {
@@ -73,7 +73,7 @@ i32 UpdateLive() {
   }
   // Circle is taken while the items still open, but not in the page's first sixteen updates.
   if (u32(T1()->update_count) > kCancelAfterUpdates && Event(kCancelEvent)) {
-    PlaySoundEffect(kCancelSound, kSoundVolume);
+    PlaySoundEffect(kMenuCancelSound, kSoundVolume);
     T1()->title_window->state = kClosing;
     T1()->title_window->hold = 0;
     return BeginClosing();

@@ -28,14 +28,14 @@ Ptr<SubmenuWindow> DescriptionBar() { return T1()->description_bar; }
 bool OptionOn(i32 i) { return (MenuT1OptionRecordPtr->options >> i & 1) != 0; }
 
 void MoveCursor(i32 step) {
-  PlaySoundEffect(kMoveSound, kSoundVolume);
+  PlaySoundEffect(kMenuCursorSound, kSoundVolume);
   const i16 cursor = T1()->option_cursor;
   T1()->option_cursor_index = i16((cursor + step) % kRows);
   T1()->option_cursor = i16(T1()->option_cursor_index + 1);
 }
 
 i32 BeginClosing() {
-  PlaySoundEffect(kCancelSound, kSoundVolume);
+  PlaySoundEffect(kMenuCancelSound, kSoundVolume);
   for (i32 i = 0; i < kRows; ++i) {
     Row(i)->hold = 0;
     Row(i)->state = kClosing;
@@ -56,7 +56,7 @@ i32 UpdateLive() {
     if (Event(kUpEvent)) MoveCursor(kRows - 2);
     if (Event(kDownEvent)) MoveCursor(0);
     if (Event(kConfirmEvent)) {
-      PlaySoundEffect(kConfirmSound, kSoundVolume);
+      PlaySoundEffect(kMenuConfirmSound, kSoundVolume);
       const u32 bit = u32(T1()->option_cursor - 1) & 31;
       MenuT1OptionRecordPtr->options = MenuT1OptionRecordPtr->options ^ 1u << bit;
     }

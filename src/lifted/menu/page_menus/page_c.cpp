@@ -30,7 +30,7 @@ void LayOutWidgets() {
 
 // n is the cursor's entry from 1: up goes to the one before, down to the one after, round the ends.
 void MoveCursor(i32 step) {
-  PlaySoundEffect(kMoveSound, kSoundVolume);
+  PlaySoundEffect(kMenuCursorSound, kSoundVolume);
   const i16 cursor = T1()->list_cursor;
   const i16 index = i16((cursor + step) % kEntries);
   T1()->list_cursor_index = index;
@@ -56,13 +56,13 @@ i32 UpdateLive() {
     if (Event(kUpEvent)) MoveCursor(kEntries - 2);
     if (Event(kDownEvent)) MoveCursor(0);
     if (Event(kConfirmEvent)) {
-      PlaySoundEffect(kConfirmSound, kSoundVolume);
+      PlaySoundEffect(kMenuConfirmSound, kSoundVolume);
       MenuT1OptionRecordPtr->list_choice = u8(u8(T1()->list_cursor) - 1);
     }
   }
   // Circle is taken while the entries still open, but not in the page's first sixteen updates.
   if (u32(T1()->update_count) > kCancelAfterUpdates && Event(kCancelEvent)) {
-    PlaySoundEffect(kCancelSound, kSoundVolume);
+    PlaySoundEffect(kMenuCancelSound, kSoundVolume);
     for (i32 i = 0; i < kEntries; ++i) {
       EntryWindow(i)->hold = 0;
       EntryWindow(i)->state = kClosing;

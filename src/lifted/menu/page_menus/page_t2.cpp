@@ -71,7 +71,7 @@ i32 UpdateLeaving() {
 void MoveCursor(i32 list) {
   const Ptr<TreeMenuSlotTable> slots = &T2()->slots[list];
   if (Event(kUpEvent)) {
-    PlaySoundEffect(kMoveSound, kSoundVolume);
+    PlaySoundEffect(kMenuCursorSound, kSoundVolume);
     const i32 cursor = T2()->cursor;
     if (slots->entries[cursor - 1]->used != 0) {
       T2()->cursor = static_cast<i16>(cursor - 1);
@@ -85,7 +85,7 @@ void MoveCursor(i32 list) {
     T2()->selected = slots->entries[T2()->cursor]->node;
   }
   if (Event(kDownEvent)) {
-    PlaySoundEffect(kMoveSound, kSoundVolume);
+    PlaySoundEffect(kMenuCursorSound, kSoundVolume);
     const i32 cursor = T2()->cursor;
     if (slots->entries[cursor + 1]->used != 0) {
       T2()->cursor = static_cast<i16>(cursor + 1);
@@ -108,7 +108,7 @@ bool TextBoxIdle() {
   if (box->settled == 0) return false;
   SubmenuUpdateMessage(&T2()->text, box);
   if (T2()->text->acknowledged != 0) {
-    PlaySoundEffect(kConfirmSound, kSoundVolume);
+    PlaySoundEffect(kMenuConfirmSound, kSoundVolume);
     TreeMenuBack();
   }
   return true;
@@ -179,7 +179,7 @@ i32 UpdateActive() {
   if (T2()->list_busy == 0 && T2()->text_view == 0) {
     MoveCursor(list);
     if (Event(kConfirmEvent)) {
-      PlaySoundEffect(kConfirmSound, kSoundVolume);
+      PlaySoundEffect(kMenuConfirmSound, kSoundVolume);
       T2()->cursor = 1;
       T2()->action_frames = 0;
       T2()->row = 0;
@@ -188,7 +188,7 @@ i32 UpdateActive() {
   }
   if (T2()->action_frames >= kBackAfterFrames &&
       static_cast<u32>(T2()->update_count.Load()) >= kBackAfterUpdates && Event(kCancelEvent)) {
-    PlaySoundEffect(kCancelSound, kSoundVolume);
+    PlaySoundEffect(kMenuCancelSound, kSoundVolume);
     if (TreeMenuBack() == -1) {
       RequestWindowsClose(kFirstWidget, kLastWidget, kWidgetsClosing);
       T2()->close_count = 1;

@@ -12,7 +12,6 @@ namespace lifted::screen_t {
 
 inline constexpr u64 kUpEvent = 0x10, kDownEvent = 0x40, kConfirmEvent = 0x20000000,
                      kCancelEvent = 0x40000000;
-inline constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003;
 inline constexpr i32 kSoundVolume = 127;
 inline constexpr u32 kCancelAfterUpdates = 15;  // Circle counts from the sixteenth update on.
 inline constexpr u8 kCloseCountLimit = 255;

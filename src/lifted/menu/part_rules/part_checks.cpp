@@ -15,7 +15,6 @@
 namespace lifted {
 namespace {
 
-constexpr i32 kNoticeSound = 1017;
 constexpr i32 kNoticeSoundLevel = 127;
 constexpr i64 kOneMachineTexts = 6;   // the key of the one-machine messages
 constexpr i64 kBothMachineTexts = 7;  // the key of the two-player messages
@@ -115,7 +114,7 @@ i32 Table3302PanelA::Body(PartChoices assembly, PartRecords parts, i32 first_tex
   FillNotice(args, left, right, *x, text, 0);
   MenuDialogRoutine = nullptr;  // nothing follows the notice
   OpenChoiceDialog(args);
-  PlaySoundEffect(kNoticeSound, kNoticeSoundLevel);
+  PlaySoundEffect(kMenuWarningSound, kNoticeSoundLevel);
   return -1;
 }
 
@@ -165,7 +164,7 @@ i32 ShowAssemblyCheckDialog::Body() {
   args->texts[2] = nullptr;
   OpenLongChoiceDialog(args);
   MenuDialogRoutine = nullptr;  // nothing follows the notice
-  PlaySoundEffect(kNoticeSound, kNoticeSoundLevel);
+  PlaySoundEffect(kMenuWarningSound, kNoticeSoundLevel);
   return -1;
 }
 
@@ -215,7 +214,7 @@ i32 Table3302PanelB::Body(PartChoices assembly, PartRecords parts, i32 first_tex
     MenuDialogRoutine = nullptr;  // nothing follows the warning
     OpenChoiceDialog(args);
   }
-  PlaySoundEffect(kNoticeSound, kNoticeSoundLevel);
+  PlaySoundEffect(kMenuWarningSound, kNoticeSoundLevel);
   return -1;
 }
 

@@ -32,14 +32,10 @@ constexpr i32 kStillOpen = 0;
 constexpr i32 kClosedChanged = 1;
 constexpr i32 kClosedUnchanged = 2;
 
-constexpr i32 kChoiceInput = 2;
-constexpr i32 kMoveSound = 1001;
 constexpr i32 kSoundLevel = 127;
 
 // The input words: the pressed word above the repeat word. CROSS and CIRCLE are the menu's own
 // order of bits 13 and 14.
-constexpr u64 kCross = 0x20000000, kCircle = 0x40000000, kSquare = 0x80000000;
-constexpr u64 kLeft = 0x80, kRight = 0x20, kUp = 0x10, kDown = 0x40;
 
 u8 KeyCharacter(i32 key) {
   switch (key) {
@@ -54,15 +50,15 @@ u8 KeyCharacter(i32 key) {
 // Rows wrap within their row and columns within their column, over the missing key.
 i32 MovedKey(i32 c, u64 direction) {
   i32 key;
-  if (direction == kLeft) {
+  if (direction == kMenuLeft) {
     key = c % 3 == 0 ? c + 2 : c - 1;
     return key == kMissingKey ? 13 : key;
   }
-  if (direction == kRight) {
+  if (direction == kMenuRight) {
     key = (c + 1) % 3 == 0 ? c - 2 : c + 1;
     return key == kMissingKey ? 12 : key;
   }
-  if (direction == kUp) {
+  if (direction == kMenuUp) {
     key = c - 3 < 0 ? c + 12 : c - 3;
     return key == kMissingKey ? 11 : key;
   }
@@ -238,21 +234,21 @@ i32 ScreenMOpenKeypad::Body(Ptr<char> text) {
 // 0 while the keypad stays open, 2 when it closed on an unchanged text and 1 otherwise.
 i32 ScreenMKeypadStep::Body(Ptr<char> text, i32 limit) {
   ScreenMWorkPointer.Load()->text_changed = 0;
-  if (MenuInputPhase != kChoiceInput) return kStillOpen;
+  if (MenuInputPhase != kMenuInputOpen) return kStillOpen;
   if (static_cast<i8>(MenuDialogOpen.Load()) != 0) return kStillOpen;
   const u64 input = MenuInputBlock[0]->all;
   bool moved = false;
-  if (input & kCross) {
+  if (input & MenuNewPress(kMenuCross)) {
     EnterKey(text, limit);
     LoopHead();
-  } else if (input & kCircle) {
+  } else if (input & MenuNewPress(kMenuCircle)) {
     return CloseKeypad();
-  } else if (input & kSquare) {
+  } else if (input & MenuNewPress(kMenuSquare)) {
     DeleteLast(text);
   } else {
-    for (const u64 direction : {kLeft, kRight, kUp, kDown}) {
+    for (const u64 direction : {kMenuLeft, kMenuRight, kMenuUp, kMenuDown}) {
       if ((input & direction) == 0) continue;
-      PlaySoundEffect(kMoveSound, kSoundLevel);
+      PlaySoundEffect(kMenuCursorSound, kSoundLevel);
       MenuCursorTable[kKeypadCursor] = MovedKey(MenuCursorTable[kKeypadCursor], direction);
       moved = true;
       break;

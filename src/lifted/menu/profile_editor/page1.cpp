@@ -26,7 +26,6 @@ constexpr i32 kCaseGroups = 10;
 constexpr i32 kFirstGroupStep = 5;
 constexpr i32 kGroupSteps = 3;
 constexpr i32 kListStep = 35;
-constexpr i32 kChoiceInput = 2;
 
 // The page's words among the screens' selections.
 constexpr i32 kRow = 0;
@@ -43,12 +42,7 @@ constexpr i32 kShortTextPage = 2;
 constexpr i32 kLeaveScreen = -1;
 constexpr i32 kHandOver = 5;
 
-constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003;
 constexpr i32 kSoundLevel = 127;
-
-constexpr u64 kCross = 0x20000000, kCircle = 0x40000000;
-constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
-constexpr u16 kHeldRight = 0x20, kHeldLeft = 0x80;
 
 // The option rows' lists: blocks 1 to 3 of the screen's lists, ids 419 to 421.
 constexpr i32 kFirstOptionList = 1;
@@ -125,23 +119,23 @@ bool BuildGroup(i32 group) {
 // CIRCLE asks to leave. Answers whether either was pressed, which holds the directions this frame.
 bool ConfirmOrCancel() {
   const u64 input = MenuInputBlock[0]->all;
-  if ((input & (kCross | kCircle)) == 0) return false;
+  if ((input & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle))) == 0) return false;
   if (static_cast<i8>(MenuDialogOpen.Load()) != 0) return false;
-  if (input & kCross) {
+  if (input & MenuNewPress(kMenuCross)) {
     if (MenuCursorTable[kRow] == kTextRow) {
-      PlaySoundEffect(kConfirmSound, kSoundLevel);
+      PlaySoundEffect(kMenuConfirmSound, kSoundLevel);
       Work()->outcome = kTextPage;
     } else if (MenuCursorTable[kRow] == kShortTextRow && MenuCursorTable[kShortTextRow] == 0) {
-      PlaySoundEffect(kConfirmSound, kSoundLevel);
+      PlaySoundEffect(kMenuConfirmSound, kSoundLevel);
       Work()->outcome = kShortTextPage;
     }
   } else {
-    PlaySoundEffect(kCancelSound, kSoundLevel);
+    PlaySoundEffect(kMenuCancelSound, kSoundLevel);
     Work()->outcome = kLeaveScreen;
   }
   const Ptr<ScreenMWork> work = Work();
   if (work->outcome == 0 || work->handed_over != 0) return true;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   work->handed_over = 1;
   MenuLeaveRequest = kHandOver;
   for (i32 k = 0; k < 4; ++k) Work()->page1_saved[k] = MenuCursorTable[k];
@@ -152,10 +146,10 @@ bool ConfirmOrCancel() {
 bool MoveCursor() {
   const u64 input = MenuInputBlock[0]->all;
   const bool free = static_cast<i8>(MenuDialogOpen.Load()) == 0 && Work()->cursor_delay == 0;
-  if (!free || (input & (kUp | kDown)) == 0) return false;
-  PlaySoundEffect(kMoveSound, kSoundLevel);
+  if (!free || (input & (kMenuUp | kMenuDown)) == 0) return false;
+  PlaySoundEffect(kMenuCursorSound, kSoundLevel);
   CloseMenuTextBox(kHelpBoxSlots + MenuCursorTable[kRow]);
-  if (input & kUp) {
+  if (input & kMenuUp) {
     i32 row = MenuCursorTable[kRow] - 1;
     if (row < 0) row = kItemRow;
     if (Work()->offered_items == 0 && row == kItemRow) row = kItemRow - 1;
@@ -176,11 +170,11 @@ bool MoveCursor() {
 void ChangeValue() {
   const u16 held = MenuInputBlock[0]->held;
   const bool free =
-      static_cast<i8>(MenuDialogOpen.Load()) == 0 && (held == kHeldRight || held == kHeldLeft);
+      static_cast<i8>(MenuDialogOpen.Load()) == 0 && (held == kMenuRight || held == kMenuLeft);
   const i32 row = MenuCursorTable[kRow];
   if (row >= 1 && row <= 3) {
-    if (free && (MenuInputBlock[0]->all & (kLeft | kRight)) != 0) {
-      PlaySoundEffect(kMoveSound, kSoundLevel);
+    if (free && (MenuInputBlock[0]->all & (kMenuLeft | kMenuRight)) != 0) {
+      PlaySoundEffect(kMenuCursorSound, kSoundLevel);
       MenuCursorTable[row] = 1 - MenuCursorTable[row];
     }
     return;
@@ -188,13 +182,13 @@ void ChangeValue() {
   if (row != kItemRow || !free) return;
   const u64 input = MenuInputBlock[0]->all;
   const Ptr<ScreenMWork> work = Work();
-  if (input & kRight) {
-    PlaySoundEffect(kMoveSound, kSoundLevel);
+  if (input & kMenuRight) {
+    PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     work->cursor = work->cursor + 1;
     if (work->cursor >= work->offered_items) work->cursor = 0;
     StepMenuSelector(1);
-  } else if (input & kLeft) {
-    PlaySoundEffect(kMoveSound, kSoundLevel);
+  } else if (input & kMenuLeft) {
+    PlaySoundEffect(kMenuCursorSound, kSoundLevel);
     work->cursor = work->cursor - 1;
     if (work->cursor < 0) work->cursor = work->offered_items - 1;
     StepMenuSelector(-1);
@@ -251,10 +245,10 @@ void ScreenMPage1::Body() {
     if (group < kCaseGroups && !BuildGroup(group)) return;
   }
   if (Work()->build_step == kListStep) {
-    MenuInputPhase = kChoiceInput;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(Work()->lists);
   }
-  if (MenuInputPhase == kChoiceInput) {
+  if (MenuInputPhase == kMenuInputOpen) {
     if (!ConfirmOrCancel()) {
       if (!MoveCursor()) ChangeValue();
     }

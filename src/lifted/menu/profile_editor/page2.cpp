@@ -15,7 +15,6 @@ constexpr i32 kBuildSteps = 12;
 constexpr i32 kFirstBuildStep = 5;
 constexpr i32 kBuildStepFrames = 3;
 constexpr i32 kListStep = 35;
-constexpr i32 kChoiceInput = 2;
 
 constexpr i32 kSelection = 0;  // among the screens' selections
 constexpr i32 kShownCharacters = 15;
@@ -26,11 +25,7 @@ constexpr i32 kEditedAndChanged = 1;
 constexpr i32 kFirstPage = 0;
 constexpr i32 kHandOver = 5;
 
-constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kCancelSound = 1003;
 constexpr i32 kSoundLevel = 127;
-
-constexpr u64 kUp = 0x10, kDown = 0x40, kRightPressed = 0x200000;
-constexpr u64 kCross = 0x20000000, kCircle = 0x40000000;
 
 // The window and list blocks this page uses, and its labels (numbered from the one before the
 // set-up's first).
@@ -102,15 +97,15 @@ void StepKeypad() {
 
 void Browse() {
   const u64 input = MenuInputBlock[0]->all;
-  if ((static_cast<u32>(input) & (kCross | kCircle)) == 0) {
-    if (input & kRightPressed) {
-      PlaySoundEffect(kMoveSound, kSoundLevel);
+  if ((static_cast<u32>(input) & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle))) == 0) {
+    if (input & MenuNewPress(kMenuRight)) {
+      PlaySoundEffect(kMenuCursorSound, kSoundLevel);
       ScreenMOpenKeypad(Work()->header_text);
       return;
     }
-    if ((input & (kUp | kDown)) == 0) return;
-    PlaySoundEffect(kMoveSound, kSoundLevel);
-    if (input & kUp) {
+    if ((input & (kMenuUp | kMenuDown)) == 0) return;
+    PlaySoundEffect(kMenuCursorSound, kSoundLevel);
+    if (input & kMenuUp) {
       MenuCursorTable[kSelection] = MenuCursorTable[kSelection] - 1;
       if (MenuCursorTable[kSelection] < 0) MenuCursorTable[kSelection] = kScreenMTexts - 1;
     } else {
@@ -120,16 +115,16 @@ void Browse() {
     StringCopy(Work()->header_text, Work()->texts[MenuCursorTable[kSelection]]);
     return;
   }
-  if (input & kCross) {
-    PlaySoundEffect(kConfirmSound, kSoundLevel);
+  if (input & MenuNewPress(kMenuCross)) {
+    PlaySoundEffect(kMenuConfirmSound, kSoundLevel);
     Work()->outcome = kFirstPage;
     Work()->page2_saved_cursor = MenuCursorTable[kSelection];
   } else {
-    PlaySoundEffect(kCancelSound, kSoundLevel);
+    PlaySoundEffect(kMenuCancelSound, kSoundLevel);
     Work()->outcome = kFirstPage;
   }
   if (Work()->handed_over == 0) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     Work()->handed_over = 1;
     MenuLeaveRequest = kHandOver;
   }
@@ -145,11 +140,11 @@ void ScreenMPage2::Body() {
     if (Work()->build_step == kFirstBuildStep + kBuildStepFrames * i) BuildStep(i);
   }
   if (Work()->build_step == kListStep) {
-    MenuInputPhase = kChoiceInput;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(Work()->lists + kTextList);
   }
   if (Work()->keypad_state != 0) return StepKeypad();
-  if (MenuInputPhase != kChoiceInput) return;
+  if (MenuInputPhase != kMenuInputOpen) return;
   Browse();
 }
 

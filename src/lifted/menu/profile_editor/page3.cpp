@@ -22,12 +22,11 @@ constexpr i32 kStages = 7;
 constexpr i32 kFirstStageStep = 5;
 constexpr i32 kStageFrames = 3;
 constexpr i32 kListStep = 35;
-constexpr i32 kChoiceInput = 2;
 constexpr i32 kKeypadRows = 5;
 constexpr i32 kLongestShortText = 10;
 constexpr i32 kFirstPage = 0;
 constexpr i32 kHandOver = 5;
-constexpr i32 kCloseSound = 1003, kSoundLevel = 127;
+constexpr i32 kSoundLevel = 127;
 
 // Window and list blocks, and labels numbered from the one before the set-up's first.
 constexpr i32 kTitleWindow = 0, kTextRowWindow = 26, kFirstKeyWindow = 28, kBarWindow = 44;
@@ -88,16 +87,16 @@ void ScreenMPage3::Body() {
     if (Work()->build_step == kFirstStageStep + kStageFrames * stage && !RunStage(stage)) return;
   }
   if (Work()->build_step == kListStep) {
-    MenuInputPhase = kChoiceInput;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(Work()->lists + kShortTextList);
   }
-  if (MenuInputPhase != kChoiceInput) return;
+  if (MenuInputPhase != kMenuInputOpen) return;
   if (static_cast<i8>(MenuDialogOpen.Load()) != 0) return;
   if (ScreenMKeypadStep(Work()->short_text, kLongestShortText) == 0) return;
   Work()->outcome = kFirstPage;
   if (Work()->handed_over != 0) return;
-  PlaySoundEffect(kCloseSound, kSoundLevel);
-  MenuInputPhase = 0;
+  PlaySoundEffect(kMenuCancelSound, kSoundLevel);
+  MenuInputPhase = kMenuInputOff;
   Work()->handed_over = 1;
   MenuLeaveRequest = kHandOver;
 }

@@ -86,12 +86,12 @@ i32 ScreenMViewTask::Body(i32) {
   if (view->leaving == 0) {
     if (view->frames == kLayoutFrame) CreateCornerSprite(kLayoutWindow);
     view = View();
-    if (view->frames == kInputFrame) MenuInputPhase = 1;
-    if (view->frames == kChoiceFrame && MenuLeaveRequest == 0) MenuInputPhase = 2;
+    if (view->frames == kInputFrame) MenuInputPhase = kMenuInputCrossOnly;
+    if (view->frames == kChoiceFrame && MenuLeaveRequest == 0) MenuInputPhase = kMenuInputOpen;
   }
-  if (MenuInputPhase != 0 && MachineViewReady != 0 &&
+  if (MenuInputPhase != kMenuInputOff && MachineViewReady != 0 &&
       MachineViewWorkPointer.Load()->leave_flag != 0) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     View()->leaving = 1;
     MenuLeaveRequest = kWidgetsClosing;
     MenuFrameReport = 1;

@@ -41,7 +41,6 @@ constexpr i32 kFieldX = 296;
 constexpr i32 kFieldY = 56;
 constexpr i32 kSecondFieldY = 112;
 constexpr F32 kQuestionRaise = 16.0f;
-constexpr i32 kEnteredSound = 1006;
 
 enum PickerButton : i32 {
   kSquare = 6,
@@ -169,7 +168,7 @@ i16 StepOn(i16 value, i32 first, i32 count) {
 // R1 wraps past the last layout only and L1 before the first only; a byte outside the two
 // layouts keeps the other direction's value.
 void ChangeLayout(Ptr<Menu2DCharPicker> picker, i32 step) {
-  PlaySound(kCursorSound);
+  PlaySound(kMenuCursorSound);
   const Ptr<i8> layout = picker->layout_byte;
   const i8 next = static_cast<i8>(*layout + step);
   if (step > 0) {
@@ -206,24 +205,24 @@ void StartClosing(Ptr<Menu2DCharPicker> picker) {
 void Erase(Ptr<Menu2DCharPicker> picker) {
   const u8 length = *picker->length;
   if (length == 0) {
-    PlaySound(kCancelSound);
+    PlaySound(kMenuCancelSound);
     return;
   }
   picker->text[2 * length - 1] = 0;
   picker->text[2 * *picker->length - 2] = 0;
   *picker->changed = 1;
-  PlaySound(kEnteredSound);
+  PlaySound(kMenuSwitchSound);
 }
 
 // False when the pass is to end here.
 bool Enter(Ptr<Menu2DCharPicker> picker) {
   if (*picker->length >= kMaxCharacters) {
-    PlaySound(kCancelSound);
+    PlaySound(kMenuCancelSound);
     return true;
   }
   const Ptr<char> character = GetMenu2DCharPickerChar(picker);
   if (!character) return false;
-  PlaySound(kEnteredSound);
+  PlaySound(kMenuSwitchSound);
   StringAppend(picker->text, character);
   *picker->changed = 1;
   return true;
@@ -670,7 +669,7 @@ void Menu2DCharPickerUpdate::Body(Ptr<Menu2DCharPicker> picker) {
       const bool enabled = *picker->input_enable == 1;
       if (IsPressed(kCircle)) {
         if (!enabled) return;
-        PlaySound(kCancelSound);
+        PlaySound(kMenuCancelSound);
         picker->close_request = 1;
         StartClosing(picker);
         return;
@@ -684,7 +683,7 @@ void Menu2DCharPickerUpdate::Body(Ptr<Menu2DCharPicker> picker) {
         OpenQuestion(picker, layout, line,
                      picker->commit_mode != 0 ? Ptr<char>(TwoChoiceModeQuestion)
                                               : Ptr<char>(TwoChoiceCancelQuestion));
-        PlaySound(kQuestionSound);
+        PlaySound(kMenuWarningSound);
         picker->question_step = 0;
         picker->state = kPickerQuestion;
         return;
@@ -698,10 +697,10 @@ void Menu2DCharPickerUpdate::Body(Ptr<Menu2DCharPicker> picker) {
         Erase(picker);
       } else if (picker->on_end_key == 0) {
         if (Fires(kLeft)) {
-          PlaySound(kCursorSound);
+          PlaySound(kMenuCursorSound);
           picker->cursor_column = StepBack(picker->cursor_column, picker->first_column, columns);
         } else if (Fires(kRight)) {
-          PlaySound(kCursorSound);
+          PlaySound(kMenuCursorSound);
           picker->cursor_column = StepOn(picker->cursor_column, picker->first_column, columns);
         } else if (Fires(kCross)) {
           if (!enabled) return;
@@ -709,27 +708,27 @@ void Menu2DCharPickerUpdate::Body(Ptr<Menu2DCharPicker> picker) {
         }
       } else {
         if (Fires(kLeft)) {
-          PlaySound(kCursorSound);
+          PlaySound(kMenuCursorSound);
           picker->cursor_column = static_cast<i16>(picker->end_first_column - 1);
         } else if (Fires(kRight)) {
-          PlaySound(kCursorSound);
+          PlaySound(kMenuCursorSound);
           picker->cursor_column = StepOn(picker->end_last_column, picker->first_column, columns);
         } else if (IsPressed(kCross)) {
           if (!enabled) return;
           OpenQuestion(picker, layout, line,
                        picker->commit_mode != 0 ? Ptr<char>(TwoChoiceModeQuestion)
                                                 : Ptr<char>(TwoChoiceCancelQuestion));
-          PlaySound(kQuestionSound);
+          PlaySound(kMenuWarningSound);
           picker->question_step = 0;
           picker->state = kPickerQuestion;
           return;
         }
       }
       if (Fires(kUp)) {
-        PlaySound(kCursorSound);
+        PlaySound(kMenuCursorSound);
         picker->cursor_row = StepBack(picker->cursor_row, picker->first_row, picker->rows);
       } else if (Fires(kDown)) {
-        PlaySound(kCursorSound);
+        PlaySound(kMenuCursorSound);
         picker->cursor_row = StepOn(picker->cursor_row, picker->first_row, picker->rows);
       } else if (IsPressed(kR1)) {
         ChangeLayout(picker, 1);
@@ -790,7 +789,7 @@ void Menu2DCharPickerUpdate::Body(Ptr<Menu2DCharPicker> picker) {
           picker->question_step = static_cast<i16>(picker->question_step + 1);
           OpenQuestion(picker, layout, line,
                        Ptr<char>(TwoChoiceSecondQuestions) + (*picker->slot != 0 ? 32 : 0));
-          PlaySound(kQuestionSound);
+          PlaySound(kMenuWarningSound);
         }
       } else if (answer == 1) {
         *picker->changed = 0;

@@ -19,16 +19,12 @@ namespace {
 
 using namespace element_screens;
 
-constexpr u32 kUpButton = 0x10;
-constexpr u32 kDownButton = 0x40;
 constexpr u32 kRepeatDelay = 20;
 constexpr u32 kRepeatInterval = 10;
 
 // The menu's input word: the first decision, the second, and the cursor's moves.
 constexpr u64 kFirstDecision = 0x20000000;
 constexpr u64 kSecondDecision = 0x40000000;
-constexpr u64 kCursorUp = 0x10;
-constexpr u64 kCursorDown = 0x40;
 
 constexpr i32 kCursorEntry = 7;  // Of MenuCursorTable.
 constexpr i64 kCaptionRecord = 29;
@@ -102,8 +98,8 @@ void Menu2DScreenSetup::Body(i32 option_1f6, i32 option_1f7, i32 option_1f5) {
   const i32 n = FindTable3300Record(kCaptionRecord);
   FillLabel(screen->first_label, 57.0f, 40, (MenuTexts3300 + n)->text.As<u8>());
   FillLabel(screen->second_label, 93.0f, 41, (MenuTexts3300 + (n + 1))->text.As<u8>());
-  PadSetRepeat(0, 0, kUpButton, kRepeatDelay, kRepeatInterval);
-  PadSetRepeat(0, 0, kDownButton, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuUp, kRepeatDelay, kRepeatInterval);
+  PadSetRepeat(0, 0, kMenuDown, kRepeatDelay, kRepeatInterval);
 }
 
 void Menu2DScreenTask::Body(i32) {
@@ -117,26 +113,27 @@ void Menu2DScreenTask::Body(i32) {
   }
   if (screen->steps == 15) {
     CreateMenuList(screen->list);
-    MenuInputPhase = 2;
+    MenuInputPhase = kMenuInputOpen;
   }
-  if (MenuInputPhase == 2 && screen->decided == 0 && static_cast<i8>(MenuDialogOpen.Load()) == 0) {
+  if (MenuInputPhase == kMenuInputOpen && screen->decided == 0 &&
+      static_cast<i8>(MenuDialogOpen.Load()) == 0) {
     const u64 events = MenuInputBlock[0]->all;
     const Ptr<i32> cursor = MenuCursorTable + kCursorEntry;
     if (events & kFirstDecision) {
-      PlaySound(kConfirmSound);
+      PlaySound(kMenuConfirmSound);
       screen->decided = 1;
       MenuLeaveRequest = kFirstClosing;
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
     } else if (events & kSecondDecision) {
-      PlaySound(kCursorSound);
+      PlaySound(kMenuCursorSound);
       screen->decided = 1;
       MenuLeaveRequest = kSecondClosing;
-      MenuInputPhase = 0;
-    } else if (events & kCursorUp) {
-      PlaySound(kCursorSound);
+      MenuInputPhase = kMenuInputOff;
+    } else if (events & kMenuUp) {
+      PlaySound(kMenuCursorSound);
       *cursor = (*cursor - 1) & 1;
-    } else if (events & kCursorDown) {
-      PlaySound(kCursorSound);
+    } else if (events & kMenuDown) {
+      PlaySound(kMenuCursorSound);
       *cursor = (*cursor + 1) & 1;
     }
   }
@@ -152,7 +149,7 @@ void Menu2DScreenTask::Body(i32) {
         page->page = 1;
         page->requested_page = 2;
       }
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       SaveNameSet = MenuCursorTable[kCursorEntry];
     }
   }
@@ -177,7 +174,7 @@ void Menu2DScreenTask::Body(i32) {
         page->page = 0;
         page->requested_page = 1;
       }
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       SaveNameSet = 0;
     }
   }
@@ -187,8 +184,8 @@ void Menu2DScreenTask::Body(i32) {
 void Menu2DScreenPostTask::Body(i32) {
   const Ptr<Menu2DScreenRecord> screen = Menu2DChoiceScreen;
   if (screen->finished == 0) return;
-  PadClearRepeat(0, 0, kUpButton);
-  PadClearRepeat(0, 0, kDownButton);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
   const i32 task = screen->task;
   MenuSlotTables->screen_tasks[task] = nullptr;
   MenuSlotTables->screen_post_tasks[task] = nullptr;

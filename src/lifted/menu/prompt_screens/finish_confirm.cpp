@@ -96,12 +96,12 @@ void Menu2DFinishConfirmUpdate::Body(Ptr<Menu2DFinishConfirm> panel) {
       };
       if (Repeats(kRight) || Repeats(kLeft) || static_cast<i16>(pointer->motion3.Load()) != 0) {
         panel->choice = static_cast<i8>(1 - panel->choice);
-        PlaySound(kCursorSound);
+        PlaySound(kMenuCursorSound);
         show();
         return;
       }
       if (Pressed(kCircle) || pointer->held[1] == 1) {
-        PlaySound(kCancelSound);
+        PlaySound(kMenuCancelSound);
         RestorePrompts(panel);
         panel->counter = kAsked;
         answer();
@@ -110,13 +110,13 @@ void Menu2DFinishConfirmUpdate::Body(Ptr<Menu2DFinishConfirm> panel) {
       if (Pressed(kCross) || pointer->held[0] == 1) {
         const i8 choice = panel->choice;
         if (choice == kNo) {
-          PlaySound(kCancelSound);
+          PlaySound(kMenuCancelSound);
           if (panel->counter == kAsked) RestorePrompts(panel);
           answer();
           return;
         }
         if (choice == kYes) {
-          PlaySound(kConfirmSound);
+          PlaySound(kMenuConfirmSound);
           if (box) box->close_request = 1;
           if (panel->counter == kAsked) {
             panel->counter = *panel->deciding == 0 ? kLeave : kAskAgain;
@@ -143,7 +143,7 @@ void Menu2DFinishConfirmUpdate::Body(Ptr<Menu2DFinishConfirm> panel) {
         const Ptr<Menu2DDialogWindow> second = Ask(panel, layout, line, kCentredLine, 1);
         panel->state = kOpening;
         panel->box = second;
-        PlaySound(kQuestionSound);
+        PlaySound(kMenuWarningSound);
       } else {
         panel->done = 1;
       }

@@ -24,11 +24,6 @@ inline bool Repeats(Menu2DButton button) {
   return held == 1 || (held > 23 && (held - 24) % 6 == 0);
 }
 
-inline constexpr i32 kCursorSound = 1001;
-inline constexpr i32 kConfirmSound = 1002;
-inline constexpr i32 kCancelSound = 1003;
-inline constexpr i32 kQuestionSound = 1017;
-
 inline void PlaySound(i32 sound) { PlaySoundEffect(sound, 127); }
 
 }  // namespace lifted::element_screens

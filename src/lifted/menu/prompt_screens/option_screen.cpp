@@ -132,7 +132,7 @@ void Menu2DOptionScreenOpen::Body(Ptr<Menu2DOptionScreen> screen) {
     return;
   }
   if (screen->window->box_state != kBoxStanding) return;
-  PlaySound(kQuestionSound);
+  PlaySound(kMenuWarningSound);
   const Local<Menu2DDialogLine[2]> lines;
   (lines + 1)->x = kCentredLine;
   lines->x = kCentredLine;
@@ -192,15 +192,15 @@ void Menu2DOptionScreenUpdate::Body(Ptr<Menu2DOptionScreen> screen) {
     }
     case kEditing: {
       if (Repeats(kDown)) {
-        PlaySound(kCursorSound);
+        PlaySound(kMenuCursorSound);
         screen->row = static_cast<i8>(screen->row + 1);
         if (screen->row > 1) screen->row = 0;
       } else if (Repeats(kUp)) {
-        PlaySound(kCursorSound);
+        PlaySound(kMenuCursorSound);
         screen->row = static_cast<i8>(screen->row - 1);
         if (screen->row < 0) screen->row = 1;
       } else if (Repeats(kRight) || Repeats(kLeft)) {
-        PlaySound(kCursorSound);
+        PlaySound(kMenuCursorSound);
         const i8 row = screen->row;
         // Either direction flips the byte, whatever it held.
         if (row == 0 || row == 1) {
@@ -226,7 +226,7 @@ void Menu2DOptionScreenUpdate::Body(Ptr<Menu2DOptionScreen> screen) {
         line->x = 24;
         line->text = OptionLeaveQuestion;
         screen->message = CreateMenu2DChoiceBox(question_layout, 1, line, 0);
-        PlaySound(kQuestionSound);
+        PlaySound(kMenuWarningSound);
         screen->state = kAsking;
         SetRowBarEntries(screen->guide.Load().As<Menu2DRowBar>(), -1, -1, 0, 3, -1);
       }

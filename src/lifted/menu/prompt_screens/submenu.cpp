@@ -36,7 +36,7 @@ constexpr i32 kDrawCentre = 2048;
 constexpr i32 kWriteBackAll = 0;
 
 void StartClosing(Ptr<SubmenuWork> work) {
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   work->closing = 1;
   MenuLeaveRequest = kWidgetsClosing;
   MenuFrameReport = 1;
@@ -147,10 +147,10 @@ void SubmenuScreenTask::Body(i32) {
       }
     }
     work = SubmenuWorkPointer;
-    if (work->frames == kInputFrame) MenuInputPhase = 1;
-    if (work->frames == kChoiceFrame && MenuLeaveRequest == 0) MenuInputPhase = 2;
+    if (work->frames == kInputFrame) MenuInputPhase = kMenuInputCrossOnly;
+    if (work->frames == kChoiceFrame && MenuLeaveRequest == 0) MenuInputPhase = kMenuInputOpen;
   }
-  if (MenuInputPhase != 0) {
+  if (MenuInputPhase != kMenuInputOff) {
     const bool pages_leave =
         SubmenuPagesStarted != 0 && SubmenuPagePointer.Load()->leave != 0 && SubmenuUnk4D9894 == 0;
     if (pages_leave || SubmenuCloseRequest != 0) StartClosing(work);

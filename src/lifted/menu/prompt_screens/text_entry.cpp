@@ -216,7 +216,7 @@ void Menu2DTextEntryOpenPage1::Body(Ptr<Menu2DTextEntry> entry) {
     line->x = kCentredLine;
     line->text = TextEntryModeMessage;
     entry->message = CreateMenu2DChoiceBox(layout, 1, line, -1);
-    PlaySound(kQuestionSound);
+    PlaySound(kMenuWarningSound);
     entry->step = kEntryMessage;
     entry->panel->state = kPanelConfirming;  // The panel waits while the message is up.
     Install(entry, Menu2DTextEntryPollPage);

@@ -102,7 +102,7 @@ void OpenPanelQuestion(Ptr<Menu2DTwoChoicePanel> panel, Ptr<Menu2DDialogLayout> 
   line->x = kCentredLine;
   line->text = text;
   panel->question = CreateMenu2DChoiceBox(layout, 1, line, 0);
-  PlaySound(kQuestionSound);
+  PlaySound(kMenuWarningSound);
 }
 
 bool Holds1(Ptr<i8> flag) { return *flag == 1; }
@@ -294,16 +294,16 @@ void UpdateMenu2DChoiceBox::Body(Ptr<Menu2DChoiceBox> box) {
       if (box->two_way == 1) {
         if (Repeats(kLeft) || Repeats(kRight)) {
           box->choice = static_cast<i8>(1 - box->choice);
-          PlaySound(kCursorSound);
+          PlaySound(kMenuCursorSound);
         }
         window->choice = static_cast<u8>(box->choice.Load());
         if (Pressed(kCircle)) {
-          PlaySound(kCancelSound);
+          PlaySound(kMenuCancelSound);
           window->close_request = 1;
           box->choice = kChoiceCancelled;
           box->state = kChoiceClosing;
         } else if (Pressed(kCross)) {
-          PlaySound(kConfirmSound);
+          PlaySound(kMenuConfirmSound);
           window->close_request = 1;
           box->state = kChoiceClosing;
         }
@@ -389,16 +389,16 @@ void UpdateMenu2DTwoChoicePanel::Body(Ptr<Menu2DTwoChoicePanel> panel) {
 
     case kPanelInput: {
       if (Repeats(kDown)) {
-        PlaySound(kCursorSound);
+        PlaySound(kMenuCursorSound);
         *cursor = static_cast<i8>(*cursor + 1);
         if (*cursor >= 2) *cursor = 0;
       } else if (Repeats(kUp)) {
-        PlaySound(kCursorSound);
+        PlaySound(kMenuCursorSound);
         *cursor = static_cast<i8>(*cursor - 1);
         if (*cursor < 0) *cursor = 1;
       } else if (Pressed(kCross)) {
         if (!Holds1(panel->input_enable)) return;
-        PlaySound(kConfirmSound);
+        PlaySound(kMenuConfirmSound);
         panel->finished = 1;
         panel->cancelled = 0;
       } else if (Pressed(kCircle)) {
@@ -417,7 +417,7 @@ void UpdateMenu2DTwoChoicePanel::Body(Ptr<Menu2DTwoChoicePanel> panel) {
         } else {
           panel->cancelled = 1;
           panel->finished = 1;
-          PlaySound(kCancelSound);
+          PlaySound(kMenuCancelSound);
         }
       }
       for (i32 i = 0; i < 2; ++i) {
@@ -565,11 +565,11 @@ void UpdateMenu2DFieldChooser::Body(Ptr<Menu2DFieldChooser> chooser) {
       const Ptr<LabelledWindowElement> first = chooser->items[0];
       const Ptr<LabelledWindowElement> second = chooser->items[1];
       if (Repeats(kUp) || Repeats(kDown)) {
-        PlaySound(kCursorSound);
+        PlaySound(kMenuCursorSound);
         *choice = static_cast<i8>(1 - *choice);
       } else if (Pressed(kCross)) {
         if (*chooser->input_enable != 1) return;
-        PlaySound(kConfirmSound);
+        PlaySound(kMenuConfirmSound);
         chooser->finished = 1;
         first->close_request = 1;
         second->close_request = 1;
@@ -579,7 +579,7 @@ void UpdateMenu2DFieldChooser::Body(Ptr<Menu2DFieldChooser> chooser) {
         chooser->state = kChooserLeaving;
       } else if (Pressed(kCircle)) {
         if (*chooser->input_enable != 1) return;
-        PlaySound(kCancelSound);
+        PlaySound(kMenuCancelSound);
         chooser->cancelled = 1;
         chooser->finished = 1;
         chooser->fields[0]->close_request = 1;

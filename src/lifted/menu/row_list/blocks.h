@@ -8,10 +8,8 @@
 
 namespace lifted {
 
-inline constexpr u64 kScreenJConfirm = u64{kMenuCross} << 16;  // in a pad's doubleword
-inline constexpr u64 kScreenJCancel = u64{kMenuCircle} << 16;
-inline constexpr u16 kScreenJUp = 0x10;  // repeating, in the low halfword
-inline constexpr u16 kScreenJDown = 0x40;
+// in a pad's doubleword
+// repeating, in the low halfword
 inline constexpr i32 kScreenJLeaveFrames = 20;
 inline constexpr u32 kScreenJLastFrame = 100000;
 // MenuLeaveRequest while a screen of J leaves: after a choice, after a cancel.

@@ -100,7 +100,7 @@ void CreateListWidgets(Ptr<ScreenJWork> work) {
       }
     }
     if (i == kFooterWindow) {
-      MenuInputPhase = 2;
+      MenuInputPhase = kMenuInputOpen;
       CreateMenuList(work->list);
     }
   }
@@ -131,22 +131,22 @@ void KeepChosenRow() {
 }
 
 void TakeListInput() {
-  if (Pressed(kScreenJConfirm)) {
-    PlaySoundEffect(1002, 127);
+  if (Pressed(MenuNewPress(kMenuCross))) {
+    PlaySoundEffect(kMenuConfirmSound, 127);
     MenuLeaveRequest = kScreenJChosen;
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     KeepChosenRow();
-  } else if (Pressed(kScreenJCancel)) {
-    PlaySoundEffect(1003, 127);
-    MenuInputPhase = 0;
+  } else if (Pressed(MenuNewPress(kMenuCircle))) {
+    PlaySoundEffect(kMenuCancelSound, 127);
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kScreenJCancelled;
     MenuScreenStates->unk0F = 0;
-  } else if (Pressed(kScreenJUp)) {
-    PlaySoundEffect(1001, 127);
+  } else if (Pressed(kMenuUp)) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     const i32 row = MenuUnk4685CC - 1;
     MenuUnk4685CC = row < 0 ? kScreenJRows - 1 : row;
-  } else if (Pressed(kScreenJDown)) {
-    PlaySoundEffect(1001, 127);
+  } else if (Pressed(kMenuDown)) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     const i32 row = MenuUnk4685CC + 1;
     MenuUnk4685CC = row >= kScreenJRows ? 0 : row;
   }
@@ -161,10 +161,10 @@ u32 ScreenJRowValue(i32 row, i32 column) {
 }
 
 void SetScreenJRepeat() {
-  PadSetRepeat(0, 0, kScreenJUp, 20, 10);
-  PadSetRepeat(0, 0, kScreenJDown, 20, 10);
-  PadSetRepeat(1, 0, kScreenJUp, 20, 10);
-  PadSetRepeat(1, 0, kScreenJDown, 20, 10);
+  PadSetRepeat(0, 0, kMenuUp, 20, 10);
+  PadSetRepeat(0, 0, kMenuDown, 20, 10);
+  PadSetRepeat(1, 0, kMenuUp, 20, 10);
+  PadSetRepeat(1, 0, kMenuDown, 20, 10);
 }
 
 void SlideScreenJRow() {
@@ -212,7 +212,7 @@ void ScreenJListTask::Body(i32) {
     work->timer_running = 0;
     work->timer_frames = 0;
   }
-  if (MenuInputPhase == 2) TakeListInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeListInput();
 
   const i32 leaving = MenuLeaveRequest;
   if (leaving == kScreenJChosen) {
@@ -245,10 +245,10 @@ void ScreenJListTask::Body(i32) {
 
 void ScreenJListPostTask::Body(i32) {
   if (ScreenJWorkPointer.Load()->finished == 0) return;
-  PadClearRepeat(0, 0, kScreenJUp);
-  PadClearRepeat(0, 0, kScreenJDown);
-  PadClearRepeat(1, 0, kScreenJUp);
-  PadClearRepeat(1, 0, kScreenJDown);
+  PadClearRepeat(0, 0, kMenuUp);
+  PadClearRepeat(0, 0, kMenuDown);
+  PadClearRepeat(1, 0, kMenuUp);
+  PadClearRepeat(1, 0, kMenuDown);
   RemoveScreenTasks(ScreenJWorkPointer.Load()->task);
 }
 

@@ -30,12 +30,12 @@ i32 ScreenJMachineViewStart::Body(i32 entry) {
 
 void ScreenJMachineViewTask::Body(i32) {
   const u32 frame = ScreenJView->frames;
-  if (frame == 15) MenuInputPhase = 2;
+  if (frame == 15) MenuInputPhase = kMenuInputOpen;
   if (frame == 5) CreateMenuWindow(ScreenJView->window);
-  if (MenuInputPhase == 2 &&
-      ((MenuInputBlock[0]->all & kScreenJCancel) != 0 ||
-       (MenuInputBlock[1]->all & kScreenJCancel) != 0 || ItemScreenLeftByConfirm != 0)) {
-    MenuInputPhase = 0;  // No sound: the 3D view plays its own when it asks to close.
+  if (MenuInputPhase == kMenuInputOpen &&
+      ((MenuInputBlock[0]->all & MenuNewPress(kMenuCircle)) != 0 ||
+       (MenuInputBlock[1]->all & MenuNewPress(kMenuCircle)) != 0 || ItemScreenLeftByConfirm != 0)) {
+    MenuInputPhase = kMenuInputOff;  // No sound: the 3D view plays its own when it asks to close.
     MenuLeaveRequest = kScreenJCancelled;
     MenuScreenStates->unk0F = 0;
   }
@@ -45,10 +45,10 @@ void ScreenJMachineViewTask::Body(i32) {
     ScreenJView->finished = 1;
     MenuLeaveRequest = 0;
     QueueLateCallAt(FindFreeDeferredCall(), ScreenJRowViewStart.pc, ScreenJView->entry, 0);
-    PadClearRepeat(0, 0, kScreenJUp);
-    PadClearRepeat(0, 0, kScreenJDown);
-    PadClearRepeat(1, 0, kScreenJUp);
-    PadClearRepeat(1, 0, kScreenJDown);
+    PadClearRepeat(0, 0, kMenuUp);
+    PadClearRepeat(0, 0, kMenuDown);
+    PadClearRepeat(1, 0, kMenuUp);
+    PadClearRepeat(1, 0, kMenuDown);
   }
   if (ScreenJView->frames < kScreenJLastFrame) ScreenJView->frames += 1;
 }

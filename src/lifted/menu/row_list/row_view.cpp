@@ -78,23 +78,23 @@ void TakeEntryInput() {
   const u64 first = MenuInputBlock[0]->all;
   const u64 second = MenuInputBlock[1]->all;
   const i32 c = MenuUnk4685CC;
-  if (((first & kScreenJConfirm) != 0 && u32(c) <= 1) ||
-      ((second & kScreenJConfirm) != 0 && (c == 0 || c == 2))) {
+  if (((first & MenuNewPress(kMenuCross)) != 0 && u32(c) <= 1) ||
+      ((second & MenuNewPress(kMenuCross)) != 0 && (c == 0 || c == 2))) {
     if (c == 1) MenuSecondPadMode = 0;
     if (c == 2) MenuSecondPadMode = 2;
-    PlaySoundEffect(1002, 127);
-    MenuInputPhase = 0;
+    PlaySoundEffect(kMenuConfirmSound, 127);
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kScreenJChosen;
-  } else if (((first | second) & kScreenJCancel) != 0) {
-    PlaySoundEffect(1003, 127);
-    MenuInputPhase = 0;
+  } else if (((first | second) & MenuNewPress(kMenuCircle)) != 0) {
+    PlaySoundEffect(kMenuCancelSound, 127);
+    MenuInputPhase = kMenuInputOff;
     MenuScreenStates->unk0F = 0;
     MenuLeaveRequest = kScreenJCancelled;
-  } else if (((first | second) & kScreenJUp) != 0) {
-    PlaySoundEffect(1001, 127);
+  } else if (((first | second) & kMenuUp) != 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuUnk4685CC = c - 1 < 0 ? kScreenJEntries - 1 : c - 1;
-  } else if (((first | second) & kScreenJDown) != 0) {
-    PlaySoundEffect(1001, 127);
+  } else if (((first | second) & kMenuDown) != 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuUnk4685CC = c + 1 >= kScreenJEntries ? 0 : c + 1;
   }
   MenuCursorTable[1] = MenuUnk4685CC;
@@ -108,7 +108,7 @@ void FinishChoice() {
   const i32 k = FindFreeDeferredCall();
   const i32 entry = MenuScreenStates->unk18[1];
   if (entry == 1 || entry == 2) {
-    MenuInputPhase = 2;
+    MenuInputPhase = kMenuInputOpen;
     QueueDeferredCallAt(k, ScreenJMachineViewStart.pc, entry);
     MenuMachineViewState = 1;
     MachineViewReady = 0;
@@ -175,7 +175,7 @@ void ScreenJRowViewTask::Body(i32) {
   const u32 frame = ScreenJRow->frames;
   const bool reopened = ScreenJRow->reopened != 0;
   if (frame == 15) {
-    MenuInputPhase = 2;
+    MenuInputPhase = kMenuInputOpen;
     if (reopened) LetCarriedRowFade();
   }
   const i32 windows = reopened ? 5 : 6;
@@ -186,7 +186,7 @@ void ScreenJRowViewTask::Body(i32) {
     if (i >= 2 && i <= 4) CreateMenuLabel(ScreenJRow->entry_labels + (i - 2));
   }
   if (frame == 15) CreateMenuList(ScreenJRow->list);
-  if (MenuInputPhase == 2) TakeEntryInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeEntryInput();
 
   const i32 leaving = MenuLeaveRequest;
   if (leaving == kScreenJChosen) {

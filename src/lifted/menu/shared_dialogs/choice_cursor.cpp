@@ -11,10 +11,7 @@
 namespace lifted {
 namespace {
 
-constexpr u32 kRight = 0x00200000, kLeft = 0x00800000;
-constexpr u32 kConfirm = 0x20000000, kCancel = 0x40000000;
-
-constexpr i32 kMoveSound = 1001, kSoundVolume = 127;
+constexpr i32 kSoundVolume = 127;
 constexpr u32 kOldestAge = 999999;
 constexpr u8 kAddScaledSource = 0x48;  // ALPHA: (source - 0) * source alpha + destination
 
@@ -31,8 +28,10 @@ bool Pressed(u32 bits) { return (PadWord(0) & bits) != 0 || (PadWord(1) & bits) 
 
 // A direction counts on a pad that has neither confirm nor cancel newly pressed.
 bool Moved(u32 direction) {
-  return (PadWord(0) & (kConfirm | kCancel | direction)) == direction ||
-         (PadWord(1) & (kConfirm | kCancel | direction)) == direction;
+  return (PadWord(0) & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle) | direction)) ==
+             direction ||
+         (PadWord(1) & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle) | direction)) ==
+             direction;
 }
 
 void SetColour(Ptr<MenuSpriteRecord> button, F32 red, F32 green, F32 blue, F32 alpha) {
@@ -118,14 +117,15 @@ void Pulse(Ptr<MenuSpriteRecord> button, Ptr<i8> rising, F32 step) {
 // One button's pass of the normal mode. Both passes read the pads, so a move runs twice a frame.
 void RunButtonPass(i32 button, F32 step) {
   Ptr<ChoiceCursorRecord> cursor = ChoiceCursorPointer;
-  if ((PadWord(0) & kConfirm) != 0 || (PadWord(1) & kConfirm) != 0) {
+  if ((PadWord(0) & MenuNewPress(kMenuCross)) != 0 ||
+      (PadWord(1) & MenuNewPress(kMenuCross)) != 0) {
     if (cursor->age != 0) return;
   }
-  if (Moved(kLeft)) {
-    PlaySoundEffect.From(0x1FF440, kMoveSound, kSoundVolume);
+  if (Moved(MenuNewPress(kMenuLeft))) {
+    PlaySoundEffect.From(0x1FF440, kMenuCursorSound, kSoundVolume);
     ChooseFirst(ChoiceCursorPointer);
-  } else if (Moved(kRight)) {
-    PlaySoundEffect.From(0x1FF4B4, kMoveSound, kSoundVolume);
+  } else if (Moved(MenuNewPress(kMenuRight))) {
+    PlaySoundEffect.From(0x1FF4B4, kMenuCursorSound, kSoundVolume);
     ChooseSecond(ChoiceCursorPointer);
   } else if (cursor->choice == button) {
     if (button == 0) {
@@ -190,9 +190,10 @@ void CreateChoiceCursor::Body(Ptr<ChoiceCursorParams> params) {
 
 void ChoiceCursorUpdate::Body(i32) {
   Ptr<ChoiceCursorRecord> cursor = ChoiceCursorPointer;
-  if ((PadWord(0) & kConfirm) != 0 || (PadWord(1) & kConfirm) != 0) {
+  if ((PadWord(0) & MenuNewPress(kMenuCross)) != 0 ||
+      (PadWord(1) & MenuNewPress(kMenuCross)) != 0) {
     cursor->confirmed = 1;
-  } else if (Pressed(kCancel)) {
+  } else if (Pressed(MenuNewPress(kMenuCircle))) {
     cursor->confirmed = 0;
   }
 
@@ -235,11 +236,11 @@ void ChoiceCursorFinish::Body(i32) {
 
 // A cancel on either pad answers 1, whichever button is chosen.
 i32 CommitChoiceCursor::Body() {
-  if ((PadWord(0) & kCancel) != 0) {
+  if ((PadWord(0) & MenuNewPress(kMenuCircle)) != 0) {
     DialogChoiceResult = 1;
   } else {
     const Ptr<ChoiceCursorRecord> cursor = ChoiceCursorPointer;
-    if ((PadWord(1) & kCancel) != 0) {
+    if ((PadWord(1) & MenuNewPress(kMenuCircle)) != 0) {
       DialogChoiceResult = 1;
     } else {
       DialogChoiceResult = static_cast<u8>(cursor->choice.Load());

@@ -23,7 +23,7 @@ constexpr i32 kBackdropSlot = 511;
 
 constexpr u32 kFramesUntilItDecides = 360;
 
-constexpr i32 kConfirmSound = 1002, kCancelSound = 1003, kSoundVolume = 127;
+constexpr i32 kSoundVolume = 127;
 
 struct Scheme {
   Colour title, body;
@@ -175,14 +175,15 @@ void ChoiceDialogFrame::Body(i32) {
   if (frames != 0 && dialog->decided == 0) {
     const bool pressed = Pressed(MenuInputBlock[0]->all) || Pressed(MenuInputBlock[1]->all);
     if (pressed || (dialog->style == 0 && frames == kFramesUntilItDecides)) {
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       const bool cursor = HasCursor(DialogStyle);
       if (cursor) {
         // Only the first pad's confirm on the first choice sounds as a yes.
-        if ((static_cast<u32>(MenuInputBlock[0]->all) & kConfirm) != 0 && DialogChoice == 0) {
-          PlaySoundEffect.From(0x1FCE44, kConfirmSound, kSoundVolume);
+        if ((static_cast<u32>(MenuInputBlock[0]->all) & MenuNewPress(kMenuCross)) != 0 &&
+            DialogChoice == 0) {
+          PlaySoundEffect.From(0x1FCE44, kMenuConfirmSound, kSoundVolume);
         } else {
-          PlaySoundEffect.From(0x1FCE58, kCancelSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FCE58, kMenuCancelSound, kSoundVolume);
         }
       }
       CloseWidgets(0x1FCE6C, 0x1FCE74, 0x1FCE7C);
@@ -224,14 +225,14 @@ void BorderedChoiceDialogFrame::Body(i32) {
     const u64 second = MenuInputBlock[1]->all;
     if (Pressed(first) || Pressed(second) || dialog->close_request != 0 ||
         (dialog->style == 0 && frames == kFramesUntilItDecides)) {
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       if (HasCursor(DialogStyle)) {
-        const bool confirmed = ((first | second) & kConfirm) != 0;
-        const bool cancelled = ((first | second) & kCancel) != 0;
+        const bool confirmed = ((first | second) & MenuNewPress(kMenuCross)) != 0;
+        const bool cancelled = ((first | second) & MenuNewPress(kMenuCircle)) != 0;
         if (!confirmed || cancelled || DialogChoice != 0) {
-          PlaySoundEffect.From(0x1FD64C, kCancelSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FD64C, kMenuCancelSound, kSoundVolume);
         } else {
-          PlaySoundEffect.From(0x1FD62C, kConfirmSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FD62C, kMenuConfirmSound, kSoundVolume);
           dialog = ChoiceDialogPointer;
           if (dialog->report != 0) dialog->accepted = 1;
         }
@@ -290,17 +291,19 @@ void LongChoiceDialogUpdate::Body(i32) {
   if (frames != 0 && dialog->decided == 0) {
     if (Pressed(MenuInputBlock[0]->all) || Pressed(MenuInputBlock[1]->all) ||
         dialog->close_request != 0 || (dialog->style == 0 && frames == kFramesUntilItDecides)) {
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       if (HasCursor(DialogStyle)) {
         const u64 first = MenuInputBlock[0]->all;
-        if ((first & kConfirm) == 0 && (MenuInputBlock[1]->all & kConfirm) == 0) {
-          PlaySoundEffect.From(0x1FDF48, kCancelSound, kSoundVolume);
-        } else if ((first & kCancel) != 0 || (MenuInputBlock[1]->all & kCancel) != 0) {
-          PlaySoundEffect.From(0x1FDF48, kCancelSound, kSoundVolume);
+        if ((first & MenuNewPress(kMenuCross)) == 0 &&
+            (MenuInputBlock[1]->all & MenuNewPress(kMenuCross)) == 0) {
+          PlaySoundEffect.From(0x1FDF48, kMenuCancelSound, kSoundVolume);
+        } else if ((first & MenuNewPress(kMenuCircle)) != 0 ||
+                   (MenuInputBlock[1]->all & MenuNewPress(kMenuCircle)) != 0) {
+          PlaySoundEffect.From(0x1FDF48, kMenuCancelSound, kSoundVolume);
         } else if (DialogChoice != 0) {
-          PlaySoundEffect.From(0x1FDF48, kCancelSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FDF48, kMenuCancelSound, kSoundVolume);
         } else {
-          PlaySoundEffect.From(0x1FDF38, kConfirmSound, kSoundVolume);
+          PlaySoundEffect.From(0x1FDF38, kMenuConfirmSound, kSoundVolume);
         }
       }
       CloseWidgets(0x1FDF58, 0x1FDF60, 0x1FDF68);
@@ -378,7 +381,7 @@ void DestroyMessageWindow::Body() {
   MenuSlotTables->updates[slot] = nullptr;
   MenuSlotTables->draws[slot] = nullptr;
   MenuSlotTables->finals[slot] = nullptr;
-  MenuInputPhase = kInputFree;
+  MenuInputPhase = kMenuInputOpen;
   MenuDialogOpen = 0;
 }
 

@@ -26,9 +26,9 @@ inline bool AnyItemFlag(Ptr<u8> table, i32 group) {
 // table 3302's record of key 0, closed by a press or after a while. The screen stays as it is
 // under it while the dialog holds the keys.
 inline void ShowMissingGroupNotice(Ptr<void> style) {
-  constexpr i32 kRefuseSound = 1017, kLoudest = 127;
+  constexpr i32 kLoudest = 127;
   constexpr i32 kNoticeKey = 0;
-  PlaySoundEffect(kRefuseSound, kLoudest);
+  PlaySoundEffect(kMenuWarningSound, kLoudest);
   const i32 k = FindTable3302Record(kNoticeKey);
   const Ptr<char> text = MenuTexts3302[k + 1]->text;
   Local<F32> x;

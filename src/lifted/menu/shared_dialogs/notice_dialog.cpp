@@ -75,7 +75,7 @@ void FillPanel(Ptr<AltWindowParams> panel) {
 }
 
 void BeginClose() {
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   RequestWindowsClose.From(0x1FE744, kFrame, kFooter, kWindowsClosing);
   RequestWindowsClose.From(0x1FE754, kPanel, kPanel, kWindowsClosing);
   CloseMenuLabel.From(0x1FE75C, kTitleLabel);

@@ -57,7 +57,7 @@ void CountClosing(bool free_input) {
   const u16 closing = static_cast<u16>(dialog->closing_frames + 1);
   dialog->closing_frames = closing;
   if ((closing & kClosingFrames) == 0) return;
-  if (free_input) MenuInputPhase = kInputFree;
+  if (free_input) MenuInputPhase = kMenuInputOpen;
   MenuDialogOpen = 0;
   dialog->finished = 1;
 }

@@ -10,10 +10,8 @@
 namespace lifted::dialogs {
 
 inline constexpr i32 kDialogSlot = 460;
-inline constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
 inline constexpr u32 kMostFrames = 1000000;
 inline constexpr u16 kClosingFrames = 0xFFF0;  // Any of these bits: sixteen frames have passed.
-inline constexpr i32 kInputFree = 2;
 
 // The dialog's parameter blocks are laid out as the label's and the text box's, which read them.
 inline Ptr<MenuLabelParams> AsLabelParams(Ptr<DialogLabelParams> title) {
@@ -38,7 +36,9 @@ void FillTextBox(Ptr<DialogTextBoxParams> box, i32 widget, F32 x, F32 y, Ptr<cha
 Ptr<ChoiceDialogRecord> TakeDialogSlot(u32 return_address, MenuSlotRoutine update,
                                        MenuSlotRoutine final);
 
-inline bool Pressed(u64 word) { return (word & (kConfirm | kCancel)) != 0; }
+inline bool Pressed(u64 word) {
+  return (word & (MenuNewPress(kMenuCross) | MenuNewPress(kMenuCircle))) != 0;
+}
 
 // Sixteen frames after the decision the dialog is finished; `free_input` says whether the menu
 // takes buttons again.

@@ -20,8 +20,6 @@ namespace {
 constexpr i32 kRowsKey = 20;  // Of table 3300: the thirteen entries' names.
 constexpr i32 kBarKey = 19;   // The bottom bar's two texts are its records 2 and 3.
 constexpr i32 kMenuTexts3300 = 512;
-constexpr u32 kUp = 0x10;
-constexpr u32 kDown = 0x40;
 constexpr i32 kToDetailScreen = 1;
 constexpr i32 kDetailScreenOffset = 0x82000;
 
@@ -180,16 +178,16 @@ void MenuScreenOEntry::Body(i32 first_shown, i32 selector) {
   FillBlocks(selector);
 
   for (const i32 port : {0, 1}) {
-    PadSetRepeat(port, 0, kUp, 20, 10);
-    PadSetRepeat(port, 0, kDown, 20, 10);
+    PadSetRepeat(port, 0, kMenuUp, 20, 10);
+    PadSetRepeat(port, 0, kMenuDown, 20, 10);
   }
 }
 
 void ScreenOLeave::Body(i32) {
   if (MenuScreenOWorkPointer.Load()->leave_now == 0) return;
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, kUp);
-    PadClearRepeat(port, 0, kDown);
+    PadClearRepeat(port, 0, kMenuUp);
+    PadClearRepeat(port, 0, kMenuDown);
   }
   const Ptr<MenuScreenOWork> work = MenuScreenOWorkPointer;
   RemoveScreenTasks(work->task_index);

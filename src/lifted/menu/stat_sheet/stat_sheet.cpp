@@ -36,14 +36,10 @@ enum : u32 {
 };
 
 constexpr i32 kBuildGroups = 5;
-constexpr u64 kBackButton = 0x40000000;
-constexpr i32 kCancelSound = 1003;
 constexpr i32 kLoudest = 127;
 constexpr i32 kLeaveBack = 5;
 constexpr i32 kExitFrames = 20;
 constexpr u32 kFrameCap = 99999;
-constexpr i32 kInputStarting = 1;
-constexpr i32 kInputReady = 2;
 
 enum WayBack : i32 { kBackToScreenD = 0, kBackToScreenG = 1, kBackToScreenH = 2 };
 
@@ -97,15 +93,15 @@ bool Build(i32 task) {
     if (!RunBuildGroup(StatSheetBuildTable[k], task)) return false;
   }
   const u32 count = Sheet()->frame_count;
-  if (count == 20) MenuInputPhase = kInputStarting;
-  if (Sheet()->frame_count == 45 && MenuLeaveRequest == 0) MenuInputPhase = kInputReady;
+  if (count == 20) MenuInputPhase = kMenuInputCrossOnly;
+  if (Sheet()->frame_count == 45 && MenuLeaveRequest == 0) MenuInputPhase = kMenuInputOpen;
   return true;
 }
 
 void TakeBackButton() {
-  if ((MenuInputBlock[0]->all & kBackButton) == 0) return;
-  PlaySoundEffect(kCancelSound, kLoudest);
-  MenuInputPhase = 0;
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCircle)) == 0) return;
+  PlaySoundEffect(kMenuCancelSound, kLoudest);
+  MenuInputPhase = kMenuInputOff;
   Sheet()->closing = 1;
   MenuLeaveRequest = kLeaveBack;
 }

@@ -45,18 +45,8 @@ enum : u32 {
 };
 constexpr u32 kWaysBack = 5;
 
-constexpr u64 kConfirm = 0x20000000;
-constexpr u64 kCancel = 0x40000000;
-constexpr u64 kUp = 0x10;
-constexpr u64 kDown = 0x40;
-constexpr i32 kMoveSound = 1001;
-constexpr i32 kConfirmSound = 1002;
-constexpr i32 kCancelSound = 1003;
-constexpr i32 kEmptyGroupSound = 1017;
 constexpr i32 kLoudest = 127;
 constexpr i32 kEmptyGroupText = 3;  // Of table 3302.
-constexpr i32 kInputStarting = 1;
-constexpr i32 kInputReady = 2;
 constexpr i32 kOpenDetail = 1;
 constexpr i32 kLeaveBack = 5;
 constexpr i32 kLeaveFrames = 20;
@@ -150,12 +140,12 @@ bool Build() {
 void IntroTiming() {
   const u32 count = Work()->frame_count;
   if (count == 20) {
-    MenuInputPhase = kInputStarting;
+    MenuInputPhase = kMenuInputCrossOnly;
   } else if (count == 45 && MenuLeaveRequest == 0) {
     CreateMenuList(Work()->list);
-    MenuInputPhase = kInputReady;
+    MenuInputPhase = kMenuInputOpen;
   } else if (Work()->frame_count < 45) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
   }
 }
 
@@ -178,7 +168,7 @@ void ShowEmptyGroupDialog() {
   const Ptr<char> text = MenuTexts3302[index]->text;
   Local<F32> x;
   CenteredTextX(text, x);
-  PlaySoundEffect(kEmptyGroupSound, kLoudest);
+  PlaySoundEffect(kMenuWarningSound, kLoudest);
   constexpr ChoiceDialogPlaces kPlaces = {.outer = {100.0f, 180.0f, 540.0f, 268.0f},
                                           .inner = {108.0f, 188.0f, 532.0f, 260.0f},
                                           .title = {116.0f, 192.0f},
@@ -192,12 +182,12 @@ void ShowEmptyGroupDialog() {
 
 // Returns true when the confirm was acted on, which passes over the cursor moves.
 bool TakeConfirm() {
-  if ((MenuInputBlock[0]->all & kConfirm) == 0) return false;
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) == 0) return false;
   if (MenuDialogOpen != 0) return false;
   if (FlaggedItems() != 0) {
-    MenuInputPhase = 0;
+    MenuInputPhase = kMenuInputOff;
     MenuLeaveRequest = kOpenDetail;
-    PlaySoundEffect(kConfirmSound, kLoudest);
+    PlaySoundEffect(kMenuConfirmSound, kLoudest);
     BeginScreenTask(0);
   } else {
     ShowEmptyGroupDialog();
@@ -236,9 +226,9 @@ void Wrap(i32 entering, i32 leaving, bool at_top) {
 }
 
 void StartMove() {
-  PlaySoundEffect(kMoveSound, kLoudest);
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   Work()->scroll_state = kCursorOnly;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
 }
 
 void MoveUp() {
@@ -291,21 +281,24 @@ void MoveDown() {
 // One direction a call, up first; a new cancel press stops both.
 void TakeCursorMove() {
   const bool free = Work()->scroll_state == 0;
-  if ((MenuInputBlock[0]->all & (kCancel | kUp)) == kUp && free && MenuDialogOpen == 0) {
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCircle) | kMenuUp)) == kMenuUp && free &&
+      MenuDialogOpen == 0) {
     MoveUp();
     return;
   }
-  if ((MenuInputBlock[0]->all & (kCancel | kDown)) == kDown && Work()->scroll_state == 0 &&
-      MenuDialogOpen == 0) {
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCircle) | kMenuDown)) == kMenuDown &&
+      Work()->scroll_state == 0 && MenuDialogOpen == 0) {
     MoveDown();
   }
 }
 
 void TakeCancel() {
-  if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
-  if (MenuInputPhase == 0 || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kCancelSound, kLoudest);
-  MenuInputPhase = 0;
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCircle) | MenuNewPress(kMenuCross))) !=
+      MenuNewPress(kMenuCircle))
+    return;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
+  PlaySoundEffect(kMenuCancelSound, kLoudest);
+  MenuInputPhase = kMenuInputOff;
   Work()->closing = 1;
   MenuLeaveRequest = kLeaveBack;
 }
@@ -328,7 +321,7 @@ void Scroll() {
     Work()->slide_step_count = steps;
     if (static_cast<i16>(steps) >= kSlideSteps) {
       Work()->scroll_state = kIdle;
-      MenuInputPhase = kInputReady;
+      MenuInputPhase = kMenuInputOpen;
       Work()->slide_step_count = 0;
     }
   }
@@ -409,7 +402,7 @@ void MenuScreenOTask::Body(i32) {
     if (!Build()) return;
     IntroTiming();
   }
-  if (MenuInputPhase == kInputReady && !TakeConfirm()) TakeCursorMove();
+  if (MenuInputPhase == kMenuInputOpen && !TakeConfirm()) TakeCursorMove();
   TakeCancel();
   Scroll();
   if (!CarryOutLeave()) return;

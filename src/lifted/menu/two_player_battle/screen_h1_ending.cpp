@@ -31,7 +31,7 @@ void MenuScreenH1DialogCallback::Body() {
   if (DialogChoiceResult != kLeaveMenus) return;
   MenuLeaveRequest = kClosing;
   MenuResult = kLeftMenus;
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuFrameReport = 1;
   MenuUnk4685C4 = 0;
   MenuInputLock = 1;

@@ -29,11 +29,6 @@ namespace lifted {
 
 namespace {
 
-constexpr u16 kUp = 0x10;
-constexpr u16 kRight = 0x20;
-constexpr u16 kDown = 0x40;
-constexpr u16 kLeft = 0x80;
-constexpr u16 kConfirm = kMenuCross;
 constexpr i32 kStartRow = 0;
 constexpr i32 kFirstPlayerRow = 1;
 constexpr i32 kSecondPlayerRow = 2;
@@ -57,7 +52,6 @@ constexpr i32 kFirstStage = 150;
 constexpr i32 kMachineCheckKey = 7;  // Of table 3302; the second player's texts five further on.
 constexpr i32 kSecondPlayerTexts = 5;
 constexpr i32 kExitKey = 13;  // Of table 3302: the question is the record after it.
-constexpr i32 kInputFull = 2;
 constexpr i32 kConfirmed = 1;
 constexpr i32 kSecondPlayerPad = 2;  // The menus then read the second pad as the first.
 constexpr i32 kToScreenH2Cue = 1;
@@ -164,7 +158,7 @@ bool BuildGroups(i32 task) {
     if (u32(g - 1) < kScreenH1Rows) CreateMenuLabel(H1()->labels + (g - 1));
   }
   if (H1()->frame_count == kListFrame) {
-    MenuInputPhase = kInputFull;
+    MenuInputPhase = kMenuInputOpen;
     CreateMenuList(H1()->item_list);
   }
   return true;
@@ -199,8 +193,8 @@ void StartBattle() {
 
 // Rows 0 to 2 keep the settings for the next visit and close the screen's windows.
 void Confirm(i32 row) {
-  PlaySoundEffect(1002, 127);
-  MenuInputPhase = 0;
+  PlaySoundEffect(kMenuConfirmSound, 127);
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = kConfirmed;
   RequestWindowsClose(15, 35, kCloseWindow);
   RequestWindowsClose(66, 66, kCloseWindow);
@@ -212,7 +206,7 @@ void Confirm(i32 row) {
 
 void AskToLeave() {
   if (MenuDialogOpen != 0) return;
-  PlaySoundEffect(1017, 127);
+  PlaySoundEffect(kMenuWarningSound, 127);
   const i32 k = FindTable3302Record(kExitKey);
   const Ptr<char> text = MenuTexts3302[k + 1]->text.As<char>();
   Local<F32> x;
@@ -240,8 +234,8 @@ void AskToLeave() {
 // Row 1 answers the first pad alone and row 2 the second; row 0 waits for both machines.
 void TakeConfirm() {
   const i32 row = Item();
-  if (row == kSecondPlayerRow && NewlyPressed(0, kConfirm)) return;
-  if (row == kFirstPlayerRow && NewlyPressed(1, kConfirm)) return;
+  if (row == kSecondPlayerRow && NewlyPressed(0, kMenuCross)) return;
+  if (row == kFirstPlayerRow && NewlyPressed(1, kMenuCross)) return;
   if (row == kStartRow) {
     if (!MachinePasses(0, FindTable3302Record(kMachineCheckKey))) return;
     if (!MachinePasses(1, FindTable3302Record(kMachineCheckKey) + kSecondPlayerTexts)) return;
@@ -254,18 +248,18 @@ void TakeConfirm() {
 bool SidewaysHeld() {
   const u16 first = MenuInputBlock[0]->held;
   const u16 second = MenuInputBlock[1]->held;
-  return first == kRight || second == kRight || first == kLeft || second == kLeft;
+  return first == kMenuRight || second == kMenuRight || first == kMenuLeft || second == kMenuLeft;
 }
 
 // Steps `value` through the three options, or the pictures; 0 when no side was pressed.
 i32 Sideways() {
-  if (Pressed(kRight)) return 1;
-  if (Pressed(kLeft)) return -1;
+  if (Pressed(kMenuRight)) return 1;
+  if (Pressed(kMenuLeft)) return -1;
   return 0;
 }
 
 void StepOption(i32 word, i32 step) {
-  PlaySoundEffect(1001, 127);
+  PlaySoundEffect(kMenuCursorSound, 127);
   i32 value = MenuCursorTable[word] + step;
   if (value >= kOptions) value = 0;
   if (value < 0) value = kOptions - 1;
@@ -276,7 +270,7 @@ void TakePictureRow() {
   if (MenuCursorTable[1] != 0 || MenuDialogOpen != 0 || !SidewaysHeld()) return;
   const i32 step = Sideways();
   if (step != 0) {
-    PlaySoundEffect(1001, 127);
+    PlaySoundEffect(kMenuCursorSound, 127);
     i32 picture = H1()->picture_index + step;
     if (picture >= kScreenH1Pictures) picture = 0;
     if (picture < 0) picture = kScreenH1Pictures - 1;
@@ -303,13 +297,13 @@ void TakeItem5Row() {
 }
 
 void TakeMoves() {
-  if (Pressed(kUp) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+  if (Pressed(kMenuUp) && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = Item() - 1 < 0 ? kScreenH1Rows - 1 : Item() - 1;
     return;
   }
-  if (Pressed(kDown) && MenuDialogOpen == 0) {
-    PlaySoundEffect(1001, 127);
+  if (Pressed(kMenuDown) && MenuDialogOpen == 0) {
+    PlaySoundEffect(kMenuCursorSound, 127);
     MenuCursorTable[0] = Item() + 1 >= kScreenH1Rows ? 0 : Item() + 1;
     return;
   }
@@ -322,12 +316,12 @@ void TakeMoves() {
 }
 
 void TakeInput() {
-  if ((MenuInputBlock[0]->repeat & (kRight | kLeft)) != 0 ||
-      (MenuInputBlock[1]->repeat & (kRight | kLeft)) != 0) {
+  if ((MenuInputBlock[0]->repeat & (kMenuRight | kMenuLeft)) != 0 ||
+      (MenuInputBlock[1]->repeat & (kMenuRight | kMenuLeft)) != 0) {
     DisableMenuCursorInput(kLeftCursor);
     DisableMenuCursorInput(kRightCursor);
   }
-  const bool confirm = NewlyPressed(0, kConfirm) || NewlyPressed(1, kConfirm);
+  const bool confirm = NewlyPressed(0, kMenuCross) || NewlyPressed(1, kMenuCross);
   const i32 row = Item();
   if (confirm && MenuDialogOpen == 0 && (u32(row) <= kSecondPlayerRow || row == kExitRow)) {
     TakeConfirm();
@@ -387,7 +381,7 @@ void ScreenH1Logic::Body(i32 task) {
   if (DiscLoader->finished_entry == 0) return;
   UploadPictureOnce();
   if (!BuildGroups(task)) return;
-  if (MenuInputPhase == kInputFull) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   H1()->on_item4 = Item() == kItem4Row ? 1 : 0;
   H1()->on_item5 = Item() == kItem5Row ? 1 : 0;
   ShowOptionList(H1()->on_item4, H1()->on_item4_before, H1()->item4_list, 192.0f, kItem4List, 1);

@@ -23,8 +23,6 @@ constexpr i32 kLastEntryWord = 14;
 constexpr i32 kRowsKey = 22;  // Of table 3300: the five rows' captions.
 constexpr i32 kMenuTexts3300 = 512;
 constexpr i32 kItemsPerGroup = 64;
-constexpr u32 kUp = 0x10;
-constexpr u32 kDown = 0x40;
 
 Ptr<MenuScreenHWork> Work() { return MenuScreenHWorkPointer; }
 
@@ -193,8 +191,8 @@ void MenuScreenH2Entry::Body(i32 argument) {
   FillLabels();
   FillList();
   for (const i32 port : {0, 1}) {
-    PadSetRepeat(port, 0, kUp, 20, 10);
-    PadSetRepeat(port, 0, kDown, 20, 10);
+    PadSetRepeat(port, 0, kMenuUp, 20, 10);
+    PadSetRepeat(port, 0, kMenuDown, 20, 10);
   }
   MenuCursorTable[0] = MenuUnk4685CC;
   if (MenuScreenStates->unk09[kVisitedByte] == 0) ClearFilledMarks();
@@ -204,8 +202,8 @@ void MenuScreenH2Entry::Body(i32 argument) {
 void MenuScreenHPostTask::Body(i32) {
   if (Work()->close_request == 0) return;
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, kUp);
-    PadClearRepeat(port, 0, kDown);
+    PadClearRepeat(port, 0, kMenuUp);
+    PadClearRepeat(port, 0, kMenuDown);
   }
   RemoveScreenTasks(Work()->task_index);
 }

@@ -63,18 +63,8 @@ constexpr i32 kSetUpProgress = 16;
 constexpr i32 kDoneProgress = 17;
 constexpr i32 kFirstPartWord = 1;
 
-constexpr u64 kUp = 0x10;
-constexpr u64 kDown = 0x40;
-constexpr u64 kConfirm = 0x20000000;
-constexpr u64 kCancel = 0x40000000;
-constexpr i32 kAcceptSound = 1002;
-constexpr i32 kCancelSound = 1003;
-constexpr i32 kRefuseSound = 1017;
 constexpr i32 kLoudest = 127;
 
-constexpr i32 kInputOff = 0;
-constexpr i32 kInputCrossOnly = 1;  // Only cross, the confirm button, passes.
-constexpr i32 kInputFull = 2;
 constexpr i32 kGoingOn = 1;
 constexpr i32 kGoingBack = 5;
 constexpr i32 kCloseFrames = 20;
@@ -155,7 +145,7 @@ void RunSwitchLoad() {
   const i32 loaded = MenuLoadProgress;
   if (loaded > 0) CopyLoadedParts(CurrentClassFileRow, Work()->entry_copy, loaded);
   if (MenuLoadProgress != kClasses) return;
-  MenuInputPhase = kInputFull;
+  MenuInputPhase = kMenuInputOpen;
   ScreenHReloading = 0;
   CopyLoadedParts(CurrentClassFileRow, Work()->entry_copy, kEntryPartWords);
   SetUpShownEntry(CurrentClassFileRow);
@@ -182,19 +172,19 @@ void RunOpening() {
     Player()->glide_target = ScreenHModelViewStart[0];
     Player()->glide_step = ScreenHModelViewStart[1];
   }
-  if (Work()->frame_counter == kCrossOnlyFrame) MenuInputPhase = kInputCrossOnly;
+  if (Work()->frame_counter == kCrossOnlyFrame) MenuInputPhase = kMenuInputCrossOnly;
   if (Work()->frame_counter == kFullInputFrame && MenuLeaveRequest == 0) {
-    MenuInputPhase = kInputFull;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
 void Accept() {
-  MenuInputPhase = kInputOff;
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = kGoingOn;
-  PlaySoundEffect(kAcceptSound, kLoudest);
+  PlaySoundEffect(kMenuConfirmSound, kLoudest);
 }
 
-void Refuse() { PlaySoundEffect(kRefuseSound, kLoudest); }
+void Refuse() { PlaySoundEffect(kMenuWarningSound, kLoudest); }
 
 // Returns false when the table led out of the task, which has then ended.
 bool TakeChoice(i32 task, u32 handler) {
@@ -241,8 +231,8 @@ bool TakeChoice(i32 task, u32 handler) {
 
 // Returns false when the table led out of the task, which has then ended.
 bool TakeInput(i32 task) {
-  if (MenuInputPhase != kInputFull) return true;
-  if ((MenuInputBlock[0]->all & kConfirm) == 0 || MenuDialogOpen != 0) {
+  if (MenuInputPhase != kMenuInputOpen) return true;
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) == 0 || MenuDialogOpen != 0) {
     TakeStoredBuildKeys(kScreenHRows,
                         {Work()->entry_copy, &ScreenHPreviousEntry, &ScreenHReloading});
     return true;
@@ -253,10 +243,12 @@ bool TakeInput(i32 task) {
 }
 
 void TakeCancel() {
-  if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
-  if (MenuInputPhase == kInputOff || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kCancelSound, kLoudest);
-  MenuInputPhase = kInputOff;
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCircle) | MenuNewPress(kMenuCross))) !=
+      MenuNewPress(kMenuCircle))
+    return;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
+  PlaySoundEffect(kMenuCancelSound, kLoudest);
+  MenuInputPhase = kMenuInputOff;
   Work()->closing = 1;
   MenuLeaveRequest = kGoingBack;
   MenuScreenStates->unk09[kVisitedByte] = 0;
@@ -286,8 +278,8 @@ void VisitSubmenu() {
   SubmenuFrameLoop(1);
   if (Table3302PanelD(FirstPart(), 0) != 0) BeginScreenTask(1);
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, static_cast<u32>(kUp));
-    PadClearRepeat(port, 0, static_cast<u32>(kDown));
+    PadClearRepeat(port, 0, static_cast<u32>(kMenuUp));
+    PadClearRepeat(port, 0, static_cast<u32>(kMenuDown));
   }
   MenuUnk4685C4 = kAfterSubmenuLayout;
   MenuFrameReport = 1;

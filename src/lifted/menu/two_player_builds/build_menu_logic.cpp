@@ -69,11 +69,7 @@ constexpr i32 kPlainSlotFirst = 5, kPlainSlotLast = 8;  // Loaded without images
 constexpr u32 kSecondTextureBase = 0x600, kSecondPaletteBase = 0x40;
 constexpr F32 kModelDepth = 25.0f;
 
-constexpr u64 kUp = 0x10, kDown = 0x40;
-constexpr u64 kConfirm = u64{kMenuCross} << 16, kCancel = u64{kMenuCircle} << 16;
-
-constexpr i32 kInputOff = 0, kConfirmOnly = 1, kInputOpen = 2;  // MenuInputPhase
-constexpr i32 kChosen = 1, kCancelled = 5;                      // MenuLeaveRequest
+constexpr i32 kChosen = 1, kCancelled = 5;  // MenuLeaveRequest
 constexpr i32 kWaitFrames = 20;
 constexpr u32 kFrameLimit = 99999;
 constexpr i32 kFirstWindowFrame = 5;
@@ -83,7 +79,6 @@ constexpr i32 kFirstRowWindow = 16;
 constexpr i32 kGlideRisesBelow = 2;  // The model's x, truncated: above it the model glides down.
 
 constexpr i32 kLoudest = 127;
-constexpr i32 kAcceptSound = 1002, kCancelSound = 1003, kRefuseSound = 1017;
 
 constexpr i32 kGroup14 = 14, kGroup1 = 1;
 constexpr i32 kRequiredSlotsKey = 6;  // Of table 3302.
@@ -181,7 +176,7 @@ void RunPartLoad() {
   const i32 loaded = MenuLoadProgress;
   if (loaded > 0) CopyLoadedParts(CurrentClassFileRow, Work()->part_buffer, loaded);
   if (MenuLoadProgress != kBuildParts) return;
-  MenuInputPhase = kInputOpen;
+  MenuInputPhase = kMenuInputOpen;
   PartLoadActive = 0;
   CopyLoadedParts(CurrentClassFileRow, Work()->part_buffer, kBuildParts);
   SetUpShownBuild(CurrentClassFileRow);
@@ -216,21 +211,21 @@ void StartModelGlide() {
 void RunTimeline() {
   BuildWidgets();
   if (Work()->frame_counter == 0) StartModelGlide();
-  if (Work()->frame_counter == kConfirmOnlyFrame) MenuInputPhase = kConfirmOnly;
+  if (Work()->frame_counter == kConfirmOnlyFrame) MenuInputPhase = kMenuInputCrossOnly;
   if (Work()->frame_counter == kInputOpenFrame && MenuLeaveRequest == 0) {
-    MenuInputPhase = kInputOpen;
+    MenuInputPhase = kMenuInputOpen;
   }
 }
 
 // ---- The items
 
 void Accept() {
-  MenuInputPhase = kInputOff;
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = kChosen;
-  PlaySoundEffect(kAcceptSound, kLoudest);
+  PlaySoundEffect(kMenuConfirmSound, kLoudest);
 }
 
-void Refuse() { PlaySoundEffect(kRefuseSound, kLoudest); }
+void Refuse() { PlaySoundEffect(kMenuWarningSound, kLoudest); }
 
 // Returns false when the table led out of the routine, which has then ended.
 bool CheckItem(i32 task, u32 check) {
@@ -258,8 +253,8 @@ bool CheckItem(i32 task, u32 check) {
       if (Table3302PanelC(CurrentClassFileRow, parts, n, kRequiredSlotsLeft, kRequiredSlotsRight) ==
           1) {
         MenuLeaveRequest = kChosen;
-        MenuInputPhase = kInputOff;
-        PlaySoundEffect(kAcceptSound, kLoudest);
+        MenuInputPhase = kMenuInputOff;
+        PlaySoundEffect(kMenuConfirmSound, kLoudest);
       } else {
         Refuse();
       }
@@ -267,8 +262,8 @@ bool CheckItem(i32 task, u32 check) {
     }
     case kNeedsFirstPartOrGroup1Item:
       if (Table3302PanelD(FirstPart(), 0) != 0 || AnyItemFlag(ItemFlagTable2, kGroup1)) {
-        PlaySoundEffect(kAcceptSound, kLoudest);
-        MenuInputPhase = kInputOff;
+        PlaySoundEffect(kMenuConfirmSound, kLoudest);
+        MenuInputPhase = kMenuInputOff;
         MenuLeaveRequest = kChosen;
       } else {
         Table3302PanelD(-1, 1);  // Its notice of the empty part slot.
@@ -282,8 +277,8 @@ bool CheckItem(i32 task, u32 check) {
 
 // Returns false when the item table led out of the routine, which has then ended.
 bool TakeInput(i32 task) {
-  if (MenuInputPhase != kInputOpen) return true;
-  if ((MenuInputBlock[0]->all & kConfirm) == 0 || MenuDialogOpen != 0) {
+  if (MenuInputPhase != kMenuInputOpen) return true;
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) == 0 || MenuDialogOpen != 0) {
     TakeStoredBuildKeys(kBuildMenuRows, {Work()->part_buffer, &PreviousBuild, &PartLoadActive});
     return true;
   }
@@ -294,10 +289,12 @@ bool TakeInput(i32 task) {
 
 // A new cancel press without confirm, while any input passes.
 void TakeCancel() {
-  if ((MenuInputBlock[0]->all & (kCancel | kConfirm)) != kCancel) return;
-  if (MenuInputPhase == kInputOff || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kCancelSound, kLoudest);
-  MenuInputPhase = kInputOff;
+  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCircle) | MenuNewPress(kMenuCross))) !=
+      MenuNewPress(kMenuCircle))
+    return;
+  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
+  PlaySoundEffect(kMenuCancelSound, kLoudest);
+  MenuInputPhase = kMenuInputOff;
   Work()->leaving = 1;
   MenuLeaveRequest = kCancelled;
   MenuScreenStates->unk09[kSwitchByte] = 0;
@@ -307,8 +304,8 @@ void TakeCancel() {
 
 void ClearUpDownRepeat() {
   for (const i32 port : {0, 1}) {
-    PadClearRepeat(port, 0, u32(kUp));
-    PadClearRepeat(port, 0, u32(kDown));
+    PadClearRepeat(port, 0, u32(kMenuUp));
+    PadClearRepeat(port, 0, u32(kMenuDown));
   }
 }
 

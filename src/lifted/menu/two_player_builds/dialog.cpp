@@ -21,7 +21,7 @@ void MenuScreenIDialogCallback::Body() {
   if (DialogChoiceResult != kLeaveMenus) return;
   CloseScreenModel();
   CloseScreenModelB();
-  MenuInputPhase = 0;
+  MenuInputPhase = kMenuInputOff;
   MenuLeaveRequest = kClosing;
   RequestWindowsClose(15, 24, kCloseWindow);
   RequestWindowsClose(4, 5, kCloseWindow);

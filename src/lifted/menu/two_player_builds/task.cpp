@@ -36,13 +36,10 @@ constexpr i32 kGroups = 8;
 constexpr i32 kFirstGroupFrame = 5;
 constexpr i32 kListFrame = 35;
 constexpr u32 kFrameLimit = 99999;
-
-constexpr i32 kInputOpen = 2;  // MenuInputPhase
-constexpr i32 kClosing = 1;    // MenuLeaveRequest: the screen closes to go on.
+constexpr i32 kClosing = 1;  // MenuLeaveRequest: the screen closes to go on.
 constexpr i32 kCloseFrames = 20;
 
-constexpr u64 kUp = 0x10, kDown = 0x40;
-constexpr u64 kConfirm = u64{kMenuCross} << 16;  // a new press
+// a new press
 
 constexpr i32 kChoices = 4;
 constexpr i32 kToScreenJ = 0, kPlayer1Build = 1, kPlayer2Build = 2, kLeave = 3;
@@ -54,7 +51,6 @@ constexpr u8 kBorderedQuestion = 3;
 
 constexpr i32 kCloseWindow = 1;
 constexpr i32 kLoudest = 127;
-constexpr i32 kMoveSound = 1001, kConfirmSound = 1002, kQuestionSound = 1017;
 
 constexpr i32 kScreenJLayout = 7, kBuildLayout = 1;  // MenuUnk4685C4
 constexpr i32 kScreenLayoutOnStart = 21;
@@ -123,7 +119,7 @@ void CreateWidgets() {
     if (Work()->frame_counter == kFirstGroupFrame + 3 * g) CreateGroup(g);
   }
   if (Work()->frame_counter != kListFrame) return;
-  MenuInputPhase = kInputOpen;
+  MenuInputPhase = kMenuInputOpen;
   CreateMenuList(Work()->list);
 }
 
@@ -145,7 +141,7 @@ bool BothMachinesPass() {
 
 void AskToLeave() {
   if (MenuDialogOpen != 0) return;
-  PlaySoundEffect(kQuestionSound, kLoudest);
+  PlaySoundEffect(kMenuWarningSound, kLoudest);
   const Ptr<char> text = MenuTexts3302[FindTable3302Record(kLeaveKey)]->text;
   Local<F32> x;
   CenteredTextX(text, x);
@@ -163,19 +159,19 @@ void AskToLeave() {
 
 void StartClosing() {
   RequestWindowsClose(15, 24, kCloseWindow);
-  PlaySoundEffect(kConfirmSound, kLoudest);
+  PlaySoundEffect(kMenuConfirmSound, kLoudest);
 }
 
 // Only the first pad takes the first player's build and only the second the second's; the
 // screen J choice needs both machines to pass their check.
 void Confirm(bool first_pad, i32 choice) {
   if (first_pad && choice == kPlayer2Build) return;
-  if ((MenuInputBlock[1]->all & kConfirm) != 0 && choice == kPlayer1Build) return;
+  if ((MenuInputBlock[1]->all & MenuNewPress(kMenuCross)) != 0 && choice == kPlayer1Build) return;
   if (choice == kToScreenJ && !BothMachinesPass()) return;
   const i32 confirmed = MenuCursorTable[0];
   switch (confirmed) {
     case kToScreenJ:
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       MenuLeaveRequest = kClosing;
       StartClosing();
       break;
@@ -183,7 +179,7 @@ void Confirm(bool first_pad, i32 choice) {
     case kPlayer1Build:
     case kPlayer2Build: {
       MenuLeaveRequest = kClosing;
-      MenuInputPhase = 0;
+      MenuInputPhase = kMenuInputOff;
       StartClosing();
       if (confirmed == kPlayer1Build) {
         CloseScreenModelB();
@@ -198,24 +194,27 @@ void Confirm(bool first_pad, i32 choice) {
 
 // Up wins over down; both wrap round the four options. An open dialog holds them.
 void MoveCursor() {
-  const bool up = (MenuInputBlock[0]->all & kUp) != 0 || (MenuInputBlock[1]->all & kUp) != 0;
+  const bool up =
+      (MenuInputBlock[0]->all & kMenuUp) != 0 || (MenuInputBlock[1]->all & kMenuUp) != 0;
   if (up && MenuDialogOpen == 0) {
-    PlaySoundEffect(kMoveSound, kLoudest);
+    PlaySoundEffect(kMenuCursorSound, kLoudest);
     MenuCursorTable[0] = MenuCursorTable[0] - 1;
     if (MenuCursorTable[0] < 0) MenuCursorTable[0] = kChoices - 1;
     return;
   }
-  const bool down = (MenuInputBlock[0]->all & kDown) != 0 || (MenuInputBlock[1]->all & kDown) != 0;
+  const bool down =
+      (MenuInputBlock[0]->all & kMenuDown) != 0 || (MenuInputBlock[1]->all & kMenuDown) != 0;
   if (!down || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kMoveSound, kLoudest);
+  PlaySoundEffect(kMenuCursorSound, kLoudest);
   MenuCursorTable[0] = MenuCursorTable[0] + 1;
   if (u32(MenuCursorTable[0].Load()) >= u32(kChoices)) MenuCursorTable[0] = 0;
 }
 
 // A frame with a confirm never moves the cursor, unless the choice is out of range.
 void TakeInput() {
-  const bool first_pad = (MenuInputBlock[0]->all & kConfirm) != 0;
-  if ((first_pad || (MenuInputBlock[1]->all & kConfirm) != 0) && MenuDialogOpen == 0) {
+  const bool first_pad = (MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) != 0;
+  if ((first_pad || (MenuInputBlock[1]->all & MenuNewPress(kMenuCross)) != 0) &&
+      MenuDialogOpen == 0) {
     const i32 choice = MenuCursorTable[0];
     if (u32(choice) < u32(kChoices)) {
       Confirm(first_pad, choice);
@@ -339,7 +338,7 @@ void MenuScreenITask::Body(i32) {
     }
   }
   CreateWidgets();
-  if (MenuInputPhase == kInputOpen) TakeInput();
+  if (MenuInputPhase == kMenuInputOpen) TakeInput();
   CountDownToHandOver();
   const i32 counted = Work()->frame_counter;
   if (u32(counted) <= kFrameLimit) Work()->frame_counter = counted + 1;
