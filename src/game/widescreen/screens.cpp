@@ -8,6 +8,8 @@
 #include "lifted/flow/results/routines.h"
 #include "lifted/hud/markers/routines.h"
 #include "lifted/hud/message_box/routines.h"
+#include "lifted/hud/radar/routines.h"
+#include "lifted/hud/versus/routines.h"
 #include "lifted/hud/widgets/routines.h"
 #include "lifted/kit/addresses.h"
 #include "lifted/render/objects/routines.h"
