@@ -137,7 +137,7 @@ void UpdateObjectEmittersC::Body() {
 Ptr<TaskRecord> SpawnTaskKind13At::Body(Ptr<Vec4> position, Ptr<Vec4> rotation) {
   const Ptr<TaskRecord> task = SpawnTask(kEmittedTaskKind, Word(Kind13TaskParams), 0,
                                          Word(position), Word(rotation), 0, 0, 0, 0, 0);
-  if (task) task->scaleFactor = 3.0f;
+  if (task) task->scale_factor = 3.0f;
   return task;
 }
 

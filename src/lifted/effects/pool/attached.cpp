@@ -36,10 +36,10 @@ void UpdateAttachedTaskEffect::Body(Ptr<EffectRecord> effect) {
   const u16 request = effect->state;
   const Ptr<TaskRecord> task = effect->task;
   if (request != 0) {
-    if (task && task->slotNumber != 0) KillTask(task, 0);
+    if (task && task->slot_number != 0) KillTask(task, 0);
     return;
   }
-  if (!task || task->slotNumber == 0) return;
+  if (!task || task->slot_number == 0) return;
   effect->lifetime = kKeepAlive;
   RefreshEffectMatrix(effect, {&AttachedTaskAngleOffset, &AttachedTaskAnglePeriod});
 }

@@ -77,7 +77,7 @@ void SpawnAttachedTasks(Ptr<EffectRecord> effect) {
   }
 }
 
-bool Lives(Ptr<TaskRecord> task) { return task && task->slotNumber != 0; }
+bool Lives(Ptr<TaskRecord> task) { return task && task->slot_number != 0; }
 
 void EndAfterOneUpdate(Ptr<EffectRecord> effect) {
   effect->first_routine = nullptr;
@@ -275,7 +275,7 @@ void SplitTaskEffectUpdate::Body(Ptr<EffectRecord> effect) {
     RefreshEffectMatrix(effect, {&SplitAngleOffset, &SplitAnglePeriod});
   }
   if (!main || effect->lifetime != 1) return;
-  if (main->slotNumber == 0 || (main->flags & TaskRecord::kDying)) return;
+  if (main->slot_number == 0 || (main->flags & TaskRecord::kDying)) return;
 
   const F32 spread = definition->spread * SplitSpreadFactor;
   Local<Vec4> direction, angles;
@@ -301,7 +301,7 @@ void SplitTaskEffectUpdate::Body(Ptr<EffectRecord> effect) {
       ++i;
     } while (i < definition->task_count);
   }
-  main->collisionActive = 0;
+  main->collision_active = 0;
   KillTask(main, 0);
 }
 

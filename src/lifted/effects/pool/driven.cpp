@@ -82,7 +82,7 @@ void DriveAttachedTask::Body(Ptr<TaskRecord> task, i32 mode) {
   if (!task) return;
   const Ptr<TaskDescriptor> descriptor = task->descriptor;
   if (!descriptor) return;
-  if (task->slotNumber == 0) return;
+  if (task->slot_number == 0) return;
   SpinTaskByMode(task, descriptor, mode);
   DriveTaskScaleAndAlpha(task, descriptor, mode);
   task->lifetime = kDrivenFrames;
@@ -93,7 +93,7 @@ void DriveAttachedTask::Body(Ptr<TaskRecord> task, i32 mode) {
 void DriveTaskScaleAndAlpha::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor> descriptor, i32 mode) {
   if (mode == 0) {
     ApproachStoredFloat(&task->colour->w, 0.0f, descriptor->fade_out_rate);
-    ApproachVector(&task->scale, &descriptor->scaleEnd, descriptor->shrink_rate);
+    ApproachVector(&task->scale, &descriptor->scale_end, descriptor->shrink_rate);
     return;
   }
   if (task->colour->w <= 0.0f) {
@@ -103,15 +103,15 @@ void DriveTaskScaleAndAlpha::Body(Ptr<TaskRecord> task, Ptr<TaskDescriptor> desc
     task->scale->y = 0.0f;
   }
   Local<DriveFrame> frame;
-  const Ptr<Vec4> size = &descriptor->scaleStart, limit = &descriptor->scaleMiddle;
+  const Ptr<Vec4> size = &descriptor->scale_start, limit = &descriptor->scale_middle;
   VectorSubtract(&frame->difference, size, &task->scale);
   Ptr<Vec4> target = size;
-  if (task->driveGrown == 0) {
+  if (task->drive_grown == 0) {
     // The differences are signed: beyond the size in a component passes in it.
     const F32 margin = DrivenGrownMargin;
     if (frame->difference->x <= margin && frame->difference->y <= margin &&
         frame->difference->z <= margin) {
-      task->driveGrown = 1;
+      task->drive_grown = 1;
     }
   } else {
     const F32 divisor = DrivenJitterDivisor;

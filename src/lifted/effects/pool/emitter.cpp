@@ -93,7 +93,7 @@ void ObjectEmitterSpawnTasks::Body(Ptr<EffectRecord> effect, i32 count) {
     const Ptr<TaskRecord> task = SpawnTask(
         definition->task_kind, Word(&definition->task_parameters), 0, Word(&frame->position),
         Word(&frame->rotation), Word(&frame->scale), Word(&frame->colour), 0, 0, 0);
-    if (task) task->scaleFactor = effect->scatter_radius;
+    if (task) task->scale_factor = effect->scatter_radius;
   }
 }
 

@@ -82,7 +82,7 @@ void InitTaskFanEffect::Body(Ptr<EffectRecord> effect) {
 void UpdateTaskFanEffect::Body(Ptr<EffectRecord> effect) {
   const Ptr<TaskRecord> first = effect->kept_tasks[0];
   const Ptr<TaskRecord> second = effect->kept_tasks[1];
-  const bool alive = (first && first->slotNumber != 0) || (second && second->slotNumber != 0);
+  const bool alive = (first && first->slot_number != 0) || (second && second->slot_number != 0);
   if (!alive) return;
   RefreshEffectMatrix(effect, {&TaskFanAngleOffset, &TaskFanAnglePeriod});
   effect->lifetime = kKeepAlive;

@@ -122,8 +122,8 @@ void PhasePulseEffectUpdate::Body(Ptr<EffectRecord> effect) {
       const Ptr<TaskRecord> task = effect->task;
       if (task) {
         const Ptr<TaskDescriptor> keys = task->descriptor;
-        VectorLerp(&task->scale, &keys->scaleStart, &keys->scaleEnd, phase);
-        task->colour->w = LerpFloatOfEffects(keys->colourStart[3], keys->colourEnd[3], phase);
+        VectorLerp(&task->scale, &keys->scale_start, &keys->scale_end, phase);
+        task->colour->w = LerpFloatOfEffects(keys->colour_start[3], keys->colour_end[3], phase);
         task->lifetime = kTaskFrames;
       }
       effect->lifetime = kKeepAlive;
@@ -153,7 +153,7 @@ i32 StagedFollowEffectStart::Body(Ptr<EffectRecord> effect) {
       SpawnTask(definition->task_kind, 0, 0, 0, 0, 0, Word(&definition->task_colour), 0, 0, 0);
   if (task) {
     AttachTaskObject(task, &effect->matrix);
-    MoveQuad(&task->lightColour, &definition->task_colour);
+    MoveQuad(&task->light_colour, &definition->task_colour);
   }
   effect->task = task;
   effect->lifetime = kKeepAlive;
@@ -163,14 +163,14 @@ i32 StagedFollowEffectStart::Body(Ptr<EffectRecord> effect) {
 // The task counts as living while its slot is in use and has a kind; each step is one update.
 void StagedFollowEffectUpdate::Body(Ptr<EffectRecord> effect) {
   const Ptr<TaskRecord> task = effect->task;
-  if (!task || !task->descriptor || task->slotNumber == 0) return;
+  if (!task || !task->descriptor || task->slot_number == 0) return;
   task->lifetime = kTaskFrames;
   RefreshEffectMatrix(effect, {&StagedFollowAngleOffset, &StagedFollowAnglePeriod});
   const Ptr<TaskDescriptor> stages = task->descriptor;
-  const u16 step = task->sequenceTick;
+  const u16 step = task->sequence_tick;
   switch (effect->state) {
     case EffectRecord::kRunning:
-      if (step < stages->scaleKeyTimes[0]) task->sequenceTick = static_cast<u16>(step + 1);
+      if (step < stages->scale_key_times[0]) task->sequence_tick = static_cast<u16>(step + 1);
       effect->lifetime = kKeepAlive;
       break;
     case EffectRecord::kEndRequested:
@@ -178,9 +178,9 @@ void StagedFollowEffectUpdate::Body(Ptr<EffectRecord> effect) {
       effect->state = EffectRecord::kEnding;
       break;
     case EffectRecord::kEnding:
-      if (step < stages->cycleLength) {
+      if (step < stages->cycle_length) {
         effect->lifetime = kKeepAlive;
-        task->sequenceTick = static_cast<u16>(step + 1);
+        task->sequence_tick = static_cast<u16>(step + 1);
       }
       break;
     default: break;

@@ -38,11 +38,11 @@ void TaskHolderEffectUpdate::Body(Ptr<EffectRecord> effect) {
   if (!task) return;
   const u16 state = effect->state;
   if (state == EffectRecord::kEndRequested) {
-    if (task->slotNumber != 0) KillTask(task, 0);
+    if (task->slot_number != 0) KillTask(task, 0);
     effect->lifetime = kKeepAlive;
     effect->state = EffectRecord::kEnding;
   } else if (state == EffectRecord::kRunning) {
-    if (task->slotNumber != 0) effect->lifetime = kKeepAlive;
+    if (task->slot_number != 0) effect->lifetime = kKeepAlive;
   }
 }
 
@@ -55,7 +55,7 @@ void DriftingTaskEffectStart::Body(Ptr<EffectRecord> effect) {
       SpawnTask(kind, Word(&definition->task_parameters), 0, Word(&effect->position),
                 Word(&effect->angles), 0, Word(&CurrentMission.Load()->drift_colour), 0, 0, 0);
   if (!task) return;
-  const Ptr<F32> maxima = task->spawnParams.Load().As<F32>();
+  const Ptr<F32> maxima = task->spawn_params.Load().As<F32>();
   if (!maxima) return;
   effect->task = task;
   const F32 y_fraction = RandomFraction();
@@ -73,7 +73,7 @@ void DriftingTaskEffectStart::Body(Ptr<EffectRecord> effect) {
 void DriftingTaskEffectUpdate::Body(Ptr<EffectRecord> effect) {
   const Ptr<TaskRecord> task = effect->task;
   if (!task) return;
-  if (task->slotNumber == 0) return;
+  if (task->slot_number == 0) return;
   effect->lifetime = kKeepAlive;
   task->position->y = task->position->y - effect->drift[0];
   task->position->x = task->position->x - effect->drift[1];

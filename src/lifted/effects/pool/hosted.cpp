@@ -91,7 +91,7 @@ void PlaceInWorld(Ptr<BurstFrame> frame, Ptr<TaskRecord> host, F32 offset, F32 p
   Vu0MatrixRotateX(m, m, Fold(-frame->angles->x, offset, period));
   Vu0MatrixRotateY(m, m, Fold(frame->angles->y, offset, period));
   Vu0MatrixTranslate(m, m, &frame->position);
-  MatrixMultiply(m, host->attachTarget, m);
+  MatrixMultiply(m, host->attach_target, m);
   DecomposeMatrix(m, &frame->position, &frame->angles, &frame->scale);
 }
 
@@ -99,40 +99,40 @@ void PlaceInWorld(Ptr<BurstFrame> frame, Ptr<TaskRecord> host, F32 offset, F32 p
 void SpawnBurstTask(Ptr<EffectRecord> effect, Ptr<TaskDescriptor> descriptor, Ptr<TaskRecord> host,
                     Ptr<BurstFrame> frame, BurstDraw draw, F32 offset, F32 period) {
   const Ptr<BurstConstants> constants = &HostedBurstConstants;
-  const F32 jx = descriptor->burstSpread[0] * draw.Next();
-  const F32 jy = descriptor->burstSpread[1] * draw.Next();
-  const F32 jz = draw.Next() * descriptor->burstSpread[2];
+  const F32 jx = descriptor->burst_spread[0] * draw.Next();
+  const F32 jy = descriptor->burst_spread[1] * draw.Next();
+  const F32 jz = draw.Next() * descriptor->burst_spread[2];
   frame->position->Set(effect->position->x + jx, effect->position->y + jy, effect->position->z + jz,
                        1.0f);
   const F32 rx = draw.Next();
-  F32 ax =
-      descriptor->burstAngleSpreads[0] * rx + descriptor->burstAngleOffsets[0] + effect->angles->x;
+  F32 ax = descriptor->burst_angle_spreads[0] * rx + descriptor->burst_angle_offsets[0] +
+           effect->angles->x;
   const F32 ry = draw.Next();
   F32 ay = effect->angles->y +
-           (descriptor->burstAngleOffsets[1] + ry * descriptor->burstAngleSpreads[1]);
+           (descriptor->burst_angle_offsets[1] + ry * descriptor->burst_angle_spreads[1]);
   ax = IntoRange(ax, &constants->x_upper, &constants->x_step_down, &constants->x_lower,
                  &constants->x_step_up);
   ay = IntoRange(ay, &constants->y_upper, &constants->y_step_down, &constants->y_lower,
                  &constants->y_step_up);
   frame->angles->Set(ax, ay, effect->angles->z, 0.0f);
-  if ((host->attachMode & TaskRecord::kRelativeToTarget) &&
-      (descriptor->burstFlags & TaskDescriptor::kWorldBursts)) {
+  if ((host->attach_mode & TaskRecord::kRelativeToTarget) &&
+      (descriptor->burst_flags & TaskDescriptor::kWorldBursts)) {
     PlaceInWorld(frame, host, offset, period);
   }
   const Ptr<TaskRecord> child = SpawnTaskFromDescriptor(
       descriptor, 0, effect.address, &frame->position, &frame->angles, &effect->scale,
       &effect->colour, effect->side, effect->owner, effect->damage, 0);
-  if (descriptor->burstFlags & TaskDescriptor::kWorldBursts) return;
-  const u8 mode = host->attachMode;
+  if (descriptor->burst_flags & TaskDescriptor::kWorldBursts) return;
+  const u8 mode = host->attach_mode;
   if (mode & TaskRecord::kAttached) {
-    AttachTaskMatrix(child, host->attachTarget);
+    AttachTaskMatrix(child, host->attach_target);
   } else if (mode & TaskRecord::kRelativeToTarget) {
-    AttachTaskObject(child, host->attachTarget);
+    AttachTaskObject(child, host->attach_target);
   } else {
     return;
   }
   // The effect outlasts an attached task by the hold, whether or not the task was made.
-  const u16 hold = descriptor->burstHoldFrames;
+  const u16 hold = descriptor->burst_hold_frames;
   if (effect->lifetime < hold) effect->lifetime = hold + 2;
 }
 
@@ -155,8 +155,8 @@ Ptr<EffectRecord> CreateTaskHostedEffect::Body(Ptr<TaskRecord> host, Ptr<TaskDes
                                                Ptr<Vec4> position, Ptr<Vec4> rotation,
                                                Ptr<Vec4> scale, Ptr<Vec4> colour, i32 side,
                                                i32 owner, Ptr<void> damage) {
-  if (!descriptor || descriptor->spawnMode != TaskDescriptor::kDeferred ||
-      descriptor->burstCount == 0) {
+  if (!descriptor || descriptor->spawn_mode != TaskDescriptor::kDeferred ||
+      descriptor->burst_count == 0) {
     return nullptr;
   }
   const Ptr<EffectRecord> effect = AllocEffectRecord();
@@ -169,8 +169,8 @@ Ptr<EffectRecord> CreateTaskHostedEffect::Body(Ptr<TaskRecord> host, Ptr<TaskDes
   MoveQuad(&effect->scale, scale ? scale : Ptr<Vec4>(&DefaultEffectScale));
   MoveQuad(&effect->colour, colour ? colour : Ptr<Vec4>(&DefaultEffectColour));
   BuildOwnEffectMatrix(effect, {&HostedSpawnAngleOffset, &HostedSpawnAnglePeriod});
-  u8 interval = descriptor->burstInterval;
-  const u8 bursts = descriptor->burstCount;
+  u8 interval = descriptor->burst_interval;
+  const u8 bursts = descriptor->burst_count;
   if (interval == 0) interval = 1;
   effect->first_routine = Fn<void(Ptr<EffectRecord>)>(UpdateTaskHostedEffect.pc);
   effect->definition = descriptor.As<u16>();
@@ -179,7 +179,7 @@ Ptr<EffectRecord> CreateTaskHostedEffect::Body(Ptr<TaskRecord> host, Ptr<TaskDes
   effect->hosted->burst_frames = static_cast<u16>(interval * (bursts - 1) + 1);
   effect->hosted->burst_interval = interval;
   effect->lifetime = effect->hosted->burst_frames + 1;
-  effect->hosted->host_stamp = host->spawnFrame;
+  effect->hosted->host_stamp = host->spawn_frame;
   return effect;
 }
 
@@ -206,11 +206,11 @@ void UpdateTaskHostedEffect::Body(Ptr<EffectRecord> effect) {
     work->burst_frames = left;
     const u8 interval = work->burst_interval;
     if (Rem(left, interval) == 0) {
-      const u8 count = descriptor->burstSize;
+      const u8 count = descriptor->burst_size;
       if (count != 0) Burst(effect, descriptor, host, count);
     }
   }
-  if ((descriptor->playFlags & TaskDescriptor::kEndless) && effect->state == 0 &&
+  if ((descriptor->play_flags & TaskDescriptor::kEndless) && effect->state == 0 &&
       effect->lifetime <= 1) {
     effect->lifetime = kKeepAlive;
   }
@@ -225,17 +225,17 @@ i32 SpawnTimedCompanionTasks::Body(Ptr<EffectRecord> effect, Ptr<TaskRecord> hos
   work->companion_frames = static_cast<u16>(frame + 1);
   for (i32 k = 0; k < kCompanions; ++k) {
     if (work->companions[k]) continue;
-    const u16 kind = descriptor->companionKinds[k];
+    const u16 kind = descriptor->companion_kinds[k];
     if (kind == 0) continue;
-    if (descriptor->companionFrames[k] != frame) continue;
+    if (descriptor->companion_frames[k] != frame) continue;
     const Ptr<TaskRecord> task =
         SpawnTask(kind, 0, 0, Word(&effect->position), Word(&effect->angles), 0, 0, effect->side,
                   effect->owner, Word(effect->damage.Load()));
-    const u8 mode = host->attachMode;
+    const u8 mode = host->attach_mode;
     if (mode & TaskRecord::kAttached) {
-      AttachTaskMatrix(task, host->attachTarget);
+      AttachTaskMatrix(task, host->attach_target);
     } else if (task && (mode & TaskRecord::kRelativeToTarget)) {
-      AttachTaskObject(task, host->attachTarget);
+      AttachTaskObject(task, host->attach_target);
     }
     work->companions[k] = task;
   }

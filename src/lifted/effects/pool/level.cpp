@@ -98,11 +98,11 @@ void SetSpreadColour(Ptr<SpreadTaskBlock> block) {
 }  // namespace
 
 void FillSharedTaskSpec(u32 template_index, u8 mode, u8 type) {
-  SharedTaskSpec->modelNumber = template_index;
-  SharedTaskSpec->attachMode = mode;
+  SharedTaskSpec->model_number = template_index;
+  SharedTaskSpec->attach_mode = mode;
   SharedTaskSpec->type = type;
-  SharedTaskSpec->drawMode = kTaskDrawMode;
-  SharedTaskSpec->kindFlags = 0;
+  SharedTaskSpec->draw_mode = kTaskDrawMode;
+  SharedTaskSpec->kind_flags = 0;
   SharedTaskSpec->side = 0;
   SharedTaskSpec->owner = 0;
 }
@@ -193,13 +193,13 @@ void LevelEffectUpdate::Body(Ptr<EffectRecord> effect) {
 void SpawnLevelScaledTask::Body(Ptr<EffectRecord> effect) {
   Local<SpreadTaskBlock> block;
   CopyEffectBlock(block, effect);
-  SharedTaskSpec->attachMode = kScaledMode;
-  SharedTaskSpec->drawMode = kTaskDrawMode;
+  SharedTaskSpec->attach_mode = kScaledMode;
+  SharedTaskSpec->draw_mode = kTaskDrawMode;
   SharedTaskSpec->type = kScaledType;
-  SharedTaskSpec->kindFlags = 0;
+  SharedTaskSpec->kind_flags = 0;
   SharedTaskSpec->side = 0;
   SharedTaskSpec->owner = 0;
-  SharedTaskSpec->modelNumber = kScaledTemplate;
+  SharedTaskSpec->model_number = kScaledTemplate;
   const F32 level = effect->scale->x;
   block->scale->x = level;
   block->scale->z = level;

@@ -26,9 +26,9 @@ struct ScaleFrame : Record {
 
 // The effect's scale toward the kind's full size, and the task's alpha toward full.
 void Fade(Ptr<EffectRecord> effect, Ptr<TaskRecord> task, Ptr<TaskDescriptor> kind, F32 factor) {
-  effect->scale->x = factor * kind->scaleEnd->x;
-  effect->scale->y = factor * kind->scaleEnd->y;
-  effect->scale->z = factor * kind->scaleEnd->z;
+  effect->scale->x = factor * kind->scale_end->x;
+  effect->scale->y = factor * kind->scale_end->y;
+  effect->scale->z = factor * kind->scale_end->z;
   task->colour->w = factor * kFullAlpha;
 }
 
@@ -52,7 +52,7 @@ void PhasedTaskEffectStart::Body(Ptr<EffectRecord> effect) {
   effect->lifetime = kPhaseUpdates;
   effect->first_routine = Fn<void(Ptr<EffectRecord>)>(PhasedTaskEffectUpdate.pc);
   effect->task = task;
-  effect->task_stamp = task->spawnFrame;
+  effect->task_stamp = task->spawn_frame;
 }
 
 // The effect keeps its task by address. A task whose slot was freed, or taken by a task of a later
@@ -60,7 +60,7 @@ void PhasedTaskEffectStart::Body(Ptr<EffectRecord> effect) {
 void PhasedTaskEffectUpdate::Body(Ptr<EffectRecord> effect) {
   const Ptr<TaskRecord> task = effect->task;
   if (!task) return;
-  if (task->slotNumber == 0 || task->spawnFrame != effect->task_stamp) return;
+  if (task->slot_number == 0 || task->spawn_frame != effect->task_stamp) return;
   RefreshEffectMatrix(effect, {&PhasedTaskAngleOffset, &PhasedTaskAnglePeriod});
   const Ptr<EffectDefinition> definition = effect->Definition();
   const Ptr<TaskDescriptor> kind = task->descriptor;
@@ -76,22 +76,22 @@ void PhasedTaskEffectUpdate::Body(Ptr<EffectRecord> effect) {
       task->colour->w = 0.0f;
     }
   } else if (n == kCollisionOn) {
-    task->collisionMode = kHitMode;
+    task->collision_mode = kHitMode;
     task->side = kHitSide;
-    task->collisionActive = kActive;
+    task->collision_active = kActive;
     task->owner = static_cast<u8>(effect->owner.Load());
     task->speed = definition->spread;
     AimTaskAlongEffect(effect, task);
   } else if (step - (kCollisionOn + 1) <= kActiveEnd - (kCollisionOn + 1)) {
     AimTaskAlongEffect(effect, task);
-    if (task->contactMode != 0) {
+    if (task->contact_mode != 0) {
       SpawnEffect(static_cast<i16>(definition->unk06.Load()), task->side,
                   static_cast<i8>(task->owner.Load()), nullptr, &task->position, nullptr, nullptr,
                   nullptr, 0);
     }
   } else if (n == kCollisionOff) {
-    task->collisionMode = 0;
-    task->contactMode = 0;
+    task->collision_mode = 0;
+    task->contact_mode = 0;
     task->side = 0;
     task->owner = 0;
   } else if (step >= static_cast<u32>(kFadeOut)) {

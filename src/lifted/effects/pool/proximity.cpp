@@ -78,7 +78,7 @@ void ProximityBurstEffectUpdate::Body(Ptr<EffectRecord> effect) {
   const Ptr<EffectDefinition> definition = effect->Definition();
   const Ptr<TaskRecord> carrier = effect->carrier;
   const Ptr<ObjectRecord> target(effect->spawn_word);
-  if (carrier->slotNumber == 0) {
+  if (carrier->slot_number == 0) {
     effect->lifetime = 0;
     return;
   }
@@ -108,7 +108,7 @@ void ProximityBurstEffectUpdate::Body(Ptr<EffectRecord> effect) {
         0, effect->side, effect->owner, Word(effect->damage.Load()));
     if (split) {
       split->speed = SplitSpeedFactors[variant] * carrier->speed;
-      split->sequenceTick = split->spawnParams.Load().As<SplitParameters>()->first_step;
+      split->sequence_tick = split->spawn_params.Load().As<SplitParameters>()->first_step;
     }
   }
   KillTask(carrier, 0);

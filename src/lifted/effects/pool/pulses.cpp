@@ -43,7 +43,7 @@ void CollisionPulseEffectUpdate::Body(Ptr<EffectRecord> effect) {
   const Ptr<EffectDefinition> definition = effect->Definition();
   if (effect->type_word == definition->count) SpawnOpposedTaskPair(effect);
   const Ptr<TaskRecord> task = effect->task_pair[0];
-  if (!task || task->slotNumber == 0) {
+  if (!task || task->slot_number == 0) {
     effect->lifetime = kKeepAlive;
   } else {
     const i32 count = effect->type_word;

@@ -103,8 +103,8 @@ void BlendAttachedTask::Body(Ptr<EffectRecord> effect) {
   if (!task) return;
   const Ptr<TaskDescriptor> keys = task->descriptor;
   const F32 factor = effect->growth;
-  VectorLerp(&task->scale, &keys->scaleStart, &keys->scaleEnd, factor);
-  task->colour->w = LerpFloatOfEffects(keys->colourStart[3], keys->colourEnd[3], factor);
+  VectorLerp(&task->scale, &keys->scale_start, &keys->scale_end, factor);
+  task->colour->w = LerpFloatOfEffects(keys->colour_start[3], keys->colour_end[3], factor);
   task->lifetime = kKeepFrames;
 }
 
@@ -112,22 +112,22 @@ void BlendAttachedTask::Body(Ptr<EffectRecord> effect) {
 // Neither phase clamps its factor, and a phase of no length divides by zero.
 void AnimateTaskScaleAlpha::Body(Ptr<TaskRecord> task) {
   const Ptr<TaskDescriptor> keys = task->descriptor;
-  const u16 age = task->sequenceTick;
-  const u16 middle = keys->scaleKeyTimes[0];
+  const u16 age = task->sequence_tick;
+  const u16 middle = keys->scale_key_times[0];
   F32 factor;
   F32 from;
   F32 to;
   if (middle < age) {
-    const u16 end = keys->cycleLength;
+    const u16 end = keys->cycle_length;
     factor = ToFloat(age - middle) / ToFloat(end - middle);
-    VectorLerp(&task->scale, &keys->scaleMiddle, &keys->scaleEnd, factor);
-    from = keys->colourMiddle[3];
-    to = keys->colourEnd[3];
+    VectorLerp(&task->scale, &keys->scale_middle, &keys->scale_end, factor);
+    from = keys->colour_middle[3];
+    to = keys->colour_end[3];
   } else {
     factor = ToFloat(age) / ToFloat(middle);
-    VectorLerp(&task->scale, &keys->scaleStart, &keys->scaleMiddle, factor);
-    from = keys->colourStart[3];
-    to = keys->colourMiddle[3];
+    VectorLerp(&task->scale, &keys->scale_start, &keys->scale_middle, factor);
+    from = keys->colour_start[3];
+    to = keys->colour_middle[3];
   }
   task->colour->w = from + (to - from) * factor;
 }
@@ -147,7 +147,7 @@ Ptr<TaskRecord> FindTaskAimedAt::Body(Ptr<Vec4> point, Ptr<F32> best_score, u32 
   for (i32 i = 0; i < count; ++i) {
     if (i != 0) LoopHead();
     const Ptr<TaskRecord> task = activeTaskList[i];
-    if ((task->collisionMode & kSearched) == 0) continue;
+    if ((task->collision_mode & kSearched) == 0) continue;
     const Ptr<ObjectRecord> owner = ReferencedRecord(task->side, task->owner);
     if (!owner) continue;
     if (owner->unk8E & (sides & kSideBits)) continue;

@@ -98,7 +98,7 @@ void PlaceTask(Ptr<Matrix4> m, Ptr<TaskRecord> task, Ptr<AngleWrap> wrap, Order 
 // task's offset; the world matrix keeps no offset.
 void ToScreen(Ptr<TaskRecord> task, Ptr<Matrix4> screen) {
   MatrixMultiply(screen, &CameraMatrixOfFrame, &task->model->matrix);
-  screen->translation->z = screen->translation->z + task->depthOffset;
+  screen->translation->z = screen->translation->z + task->depth_offset;
 }
 
 F32 RowLength(Ptr<Vec4> row) {
@@ -161,7 +161,7 @@ void BuildAttachedBillboardSceneMatrix::Body(Ptr<TaskRecord> task, Ptr<Matrix4> 
   screen->rows[1]->y = task->scale->y;
   Vu0MatrixRotateZ(screen, screen, SceneBillboardAngleWrap->Apply(task->rotation->z));
   MatrixMultiply(screen, &InverseCameraRotation, screen);
-  MatrixApply(carried, task->attachTarget, &task->position);
+  MatrixApply(carried, task->attach_target, &task->position);
   Vu0MatrixTranslate(&task->model->matrix, screen, carried);
   ToScreen(task, screen);
 }

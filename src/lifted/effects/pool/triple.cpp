@@ -54,7 +54,7 @@ void AttachedTasksEffectUpdate::Body(Ptr<EffectRecord> effect) {
   bool living = false;
   for (i32 i = 0; i < kTasks && !living; ++i) {
     const Ptr<TaskRecord> task = effect->task_triple[i];
-    living = task && task->slotNumber != 0;
+    living = task && task->slot_number != 0;
   }
   if (!living) return;
   RefreshEffectMatrix(effect, {&AttachedTasksAngleOffset, &AttachedTasksAnglePeriod});
@@ -88,7 +88,7 @@ void SlotCycleEffectUpdate::Body(Ptr<EffectRecord> effect) {
     case EffectRecord::kEnding:
       for (i32 i = 0; i < kWaitedSlots; ++i) {
         const Ptr<TaskRecord> task = effect->task_slots[i];
-        if (task && task->slotNumber != 0) {
+        if (task && task->slot_number != 0) {
           effect->lifetime = kKeepAlive;
           break;
         }
@@ -101,7 +101,7 @@ void SlotCycleEffectUpdate::Body(Ptr<EffectRecord> effect) {
   for (i32 i = 0; i < kSlots; ++i) {
     const Ptr<TaskRecord> held = effect->task_slots[i];
     if (held) {
-      if (held->slotNumber == 0) effect->task_slots[i] = nullptr;
+      if (held->slot_number == 0) effect->task_slots[i] = nullptr;
       continue;
     }
     if (count < kWindow * i || count >= kWindow * i + kWindow) continue;

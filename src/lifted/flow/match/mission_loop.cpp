@@ -76,7 +76,8 @@ void ReadPads() {
   PadEdgeWords[0]->held = PadBuffers[0]->buttons;
 }
 
-// Steps 12P and 13: the answer of the pause check, or 0 when the world has advanced.
+// The pause check and the world's step: the pause check's answer, or 0 when the world has
+// advanced.
 i32 CheckPauseAndStepWorld(Ptr<MissionLoopFrame> frame, i32 replay, i32 advance) {
   const i32 held = WorldHoldCount;
   GameModeFlags->world_steps = 1;
@@ -118,7 +119,7 @@ void RunReplayCamera(i32 replay) {
   }
 }
 
-// Steps 14 and 15, which the link step makes itself in the link modes.
+// The replay camera and the mission's logic, which the link step makes itself in the link modes.
 void RunCameraAndLogic(i32 replay) {
   RunReplayCamera(replay);
   if (WorldHoldCount == 0) {
@@ -127,7 +128,7 @@ void RunCameraAndLogic(i32 replay) {
   }
 }
 
-// Steps 16 to 26: sound, effects, drawing, the HUD, the message box and the disc.
+// The rest of the frame: sound, effects, drawing, the HUD, the message box and the disc.
 void RunFrame() {
   LoopHead(0x1087DC);
   SoundTick.From(kMissionLoopFromSoundTick);
@@ -168,8 +169,8 @@ void RunFrame() {
   GameModeFlags->frame_count += 1;
 }
 
-// Step 27: the words of this frame become those of the frame before, and the log goes on while
-// the mission runs and, when recording, has room.
+// The frame's end: the words of this frame become those of the frame before, and the log goes on
+// while the mission runs and, when recording, has room.
 i32 EndFrame(Ptr<MissionLoopFrame> frame) {
   const i8 state = GameModeFlags->match_state;
   const u32 player1 = frame->pads[1];

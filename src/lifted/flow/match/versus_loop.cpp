@@ -90,7 +90,7 @@ void StartBattle(Ptr<VersusLoopFrame> frame, i32 replay) {
   frame->up_before_at = frame->up_before;
 }
 
-// Step 6: this frame's pad words, which the input lock clears but the edge words do not see.
+// This frame's pad words, which the input lock clears but the edge words do not see.
 void ReadFramePads(Ptr<VersusLoopFrame> frame) {
   PadPoll.From(0x109454);
   UpdatePads.From(0x10945C);
@@ -175,7 +175,8 @@ void DrawHuds() {
   SetFullScreenViewport.From(0x1098CC);
 }
 
-// Steps 9 to 40 of a frame that is played; false when the battle is left in the middle of it.
+// A frame that is played, from the left half's drawing to the frame counts; false when the
+// battle is left in the middle of it.
 bool PlayFrame(Ptr<VersusLoopFrame> frame, i32 replay, i32 advance) {
   CurrentPlayer = 0;
   DrawHalf(0, kLeftHalf);

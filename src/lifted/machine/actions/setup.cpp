@@ -299,7 +299,7 @@ void ResetObjectAnimation::Body(Ptr<ModelRecord> model) {
 }
 
 void InitLockOnBlock::Body(Ptr<MachineRecord> machine) {
-  MemoryFill(machine->lock_on, 0, SizeOf<decltype(machine->lock_on)>());
+  MemoryFill(machine->lock_on, 0, SizeOf(machine->lock_on));
   ResetLockOnTargets(machine->lock_on);
   machine->lock_on->shooter_kind = 2;
   machine->lock_on->shooter_index = machine->player;

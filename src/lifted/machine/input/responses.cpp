@@ -42,7 +42,7 @@ i32 RespondToTrackedObjects::Body(Ptr<MachineRecord> machine) {
     const Ptr<RegistrationSlot> entry = &machine->registrations[i];
     const Ptr<TaskRecord> object = entry->record.As<TaskRecord>();
     if (!object) continue;
-    if (object->slotNumber == 0 || object->spawnFrame != entry->id) {
+    if (object->slot_number == 0 || object->spawn_frame != entry->id) {
       entry->record = nullptr;  // gone, or its slot reused
       continue;
     }

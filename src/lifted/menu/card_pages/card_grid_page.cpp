@@ -108,8 +108,8 @@ i32 StepExit() {
 enum class Pass { kOn, kStay, kExit, kLeft };
 
 // The message windows in turn until one is busy. A closed window that carries the pending action
-// hands it to the action table. An action word that leads out of the page is its tail call, through
-// a0, which then holds the word: `left` takes what that answers, as the page's answer.
+// hands it to the action table. An action word that leads out of the page is its tail call: `left`
+// takes what that answers, as the page's answer.
 Pass StepMessageWindows(i32* left) {
   if (Block()->dialog_item == 0) return Pass::kOn;
   for (i32 j = 0; j < kCardLists; ++j) {

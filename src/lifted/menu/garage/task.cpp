@@ -152,7 +152,7 @@ void SetUpSelection(Ptr<GarageWork> work) {
   UpdateGarageWarningSprites();
 }
 
-// ---- State 3, step 1: the widgets on their frames, the warnings, and the input level.
+// ---- State 3, the screen's build: the widgets on their frames, the warnings, and the input level.
 
 struct ScheduledWindow {
   i32 frame;
@@ -224,7 +224,7 @@ void BuildScreen() {
   }
 }
 
-// ---- State 3, steps 5 and 6: the countdown, the hand-over and the frame's counters.
+// ---- State 3, after the buttons: the countdown, the hand-over and the frame's counters.
 
 // Where the hand-over table's words continue, one block for each mode.
 constexpr u32 kHandOverToScreenD = 0x1D8F78;

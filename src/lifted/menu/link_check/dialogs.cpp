@@ -137,7 +137,6 @@ i32 OpenScreenLMessageDialog::Body(Ptr<LinkMessage> request) {
   if (kind >= u32(kDialogKinds)) return 1;
   const u32 place = ScreenLDialogTable[kind];
   const DialogCase* const c = FindDialogCase(place);
-  // The jump goes through a0, which then holds the table's word.
   if (!c) return Self.JumpTo(place, Ptr<LinkMessage>(place));
   Local<LongChoiceDialogArgs> args;
   FillDialog(args, *c, selector);

@@ -259,7 +259,6 @@ LeftAt BuildItemWidgets(i32 item) {
       break;
     case kItemRowTexts: CreateMenuValueText(work->row_texts); break;
     case kItemLabelOnly: break;
-    // The jump goes through a0, which then holds the word itself.
     default: return MenuScreenLUpdate.JumpTo(place, static_cast<i32>(place));
   }
   return std::nullopt;

@@ -77,7 +77,6 @@ void OpenScreenKDialog::Body(i32 dialog) {
   if (u32(dialog - kFirstPreset) >= u32(kPresets)) return;
   const u32 place = ScreenKDialogTable[dialog - kFirstPreset];
   const Preset* const preset = FindPreset(place);
-  // The jump goes through a0, which then holds the table's word.
   if (!preset) return Self.JumpTo(place, static_cast<i32>(place));
   Local<LongChoiceDialogArgs> args;
   // The key-15 preset looks its key up once a line; every lookup answers the same.

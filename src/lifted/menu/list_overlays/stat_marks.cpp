@@ -190,8 +190,8 @@ void CompareCategoryStats::Body(i64 category, i64 expected, Ptr<i8> marks) {
     }
     case kExit:
     case kExitReturn: return;
-    // The jump goes through v1; the argument set-up has left a0 at the first record's word, a1 at
-    // the second's and a2 holding the second record.
+    // A word that leads out gets what the set-up of the arguments had reached: the first record's
+    // word, the second's, and the second record.
     default:
       return Self.JumpTo(block, static_cast<i64>((records->class_text_pointers + index).address),
                          static_cast<i64>((NextCaptionTable + index).address), compared.As<i8>());

@@ -93,7 +93,7 @@ bool KindOccupied(const BodyFamily& family, i32 kind) {
   return SelectorAllowsNode(family.entry[kSelectorWord], *family.counter);
 }
 
-// Steps 1 to 5 of a body node: its matrices and the units the attachment table hangs on it, then
+// A body node: its matrices and the units the attachment table hangs on it, then
 // the count one up whether or not it was drawn.
 void DrawBodyNode(const BodyFamily& family, Ptr<MenuModelNode> node) {
   if (node->posed != kUnposedNode) {

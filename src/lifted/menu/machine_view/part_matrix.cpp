@@ -195,7 +195,6 @@ i32 MachinePartMatrix::Body(Ptr<MachineViewRecord> record, i32 kind, i32 variant
         computed =
             MarkerKeyCase(record, kind, variant, work, kFixedMarkerKey, record->marker_matrix_c5);
         break;
-      // The jump goes through a0, which then holds the table's word.
       default:
         return Self.JumpTo(target, Ptr<MachineViewRecord>(target), kind, variant, index, output);
     }

@@ -96,7 +96,6 @@ i32 SetUpPartSlot::Body(Ptr<PartSelectionRecord> selection, Ptr<PartSlot> slot, 
     cursor = records + static_cast<i32>(static_cast<u32>(groups) << 5);
   }
 
-  // Both switches jump through a0, which then holds the table's word.
   const auto leave_for = [&](u32 entry) {
     return Self.JumpTo(entry, Ptr<PartSelectionRecord>(entry), slot, kind, unused, cursor_word);
   };

@@ -36,7 +36,7 @@ Ptr<Vec4> PresetOf(i32 element) {
   return (&MenuModelWidgetsB[element]).As<SceneryModel>()->start_colour;
 }
 
-// Step 5: the element file's image into the record, file 3107 into the working table.
+// The element file's image into the record, file 3107 into the working table.
 void CopyLoadedFiles() {
   MoveBlock(SpotScreenWorkPointer.Load(), SpotScreenWorkCopy, kSpotScreenFileBytes);
   for (u32 at = 0; at < kSpotTableBytes; at += 32) {
@@ -56,7 +56,7 @@ void KeepLocationInTable() {
   }
 }
 
-// Step 7: the view's vectors for location P, from the file's base A and the origin O.
+// The view's vectors for location P, from the file's base A and the origin O.
 void SetViewOnLocation(Ptr<Spot> current) {
   const Ptr<SpotScreenWork> work = SpotScreenWorkPointer;
   const Ptr<Vec4> a = work->view_vector;
@@ -81,7 +81,7 @@ i32 CountDoneEntries() {
   return done;
 }
 
-// Steps 14 to 18: the location's number, the completion percentage, the unlocked and the done
+// The location's number, the completion percentage, the unlocked and the done
 // counts of location `spot`, each with its digit text and its text box.
 void WriteProgressTexts(Ptr<Spot> spot) {
   const Ptr<SpotScreenWork> work = SpotScreenWorkPointer;
@@ -105,9 +105,9 @@ void WriteProgressTexts(Ptr<Spot> spot) {
   WritePanelText(11, 126, 428.0f, 370.0f, SpotScreenWorkPointer->marked_text);
 }
 
-// Step 19, over the elements that the record holds: the count comes from the disc, and one past
-// the fifty elements would preset widget records beyond the pool. Answers the address where a
-// table word leads out of the entry, 0 when the pass ended.
+// The elements' presets, over the elements that the record holds: the count comes from the disc,
+// and one past the fifty elements would preset widget records beyond the pool. Answers the address
+// where a table word leads out of the entry, 0 when the pass ended.
 u32 PresetElements() {
   bool first_done = false;
   for (i32 i = 0; i < SpotScreenWorkPointer->object_count && i < kSpotScreenObjects; ++i) {

@@ -37,8 +37,8 @@ Ptr<ScreenMWork> Work() { return ScreenMWorkPointer; }
 void Window(i32 k) { CreateMenuWindow(Work()->windows + k); }
 void Label(i32 k) { CreateMenuLabel(Work()->labels + (k - 1)); }
 
-// False where the stage's table word leads out of the page: the page jumps there through a0,
-// which then holds the word, and the rest of its frame does not run.
+// False where the stage's table word leads out of the page: the page jumps there, and the rest of
+// its frame does not run.
 bool RunStage(i32 stage) {
   const u32 entry = ScreenMPage3CaseTable[stage];
   switch (entry) {

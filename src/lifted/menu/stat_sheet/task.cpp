@@ -110,7 +110,6 @@ bool RunBuildGroup(u32 block, F32 shift) {
     if (kBuildBlocks[g] == block) group = g;
   }
   if (group < 0) {
-    // The jump goes through a0, which then holds the word itself.
     MenuScreenOTask::Self.JumpTo(block, static_cast<i32>(block));
     return false;
   }
@@ -359,7 +358,6 @@ bool HandBack(i32 d) {
         LayoutWorkAreaSlot14();
         QueueScreenG(d, 1);
         break;
-      // As the build's, this jump goes through a0, which then holds the word.
       default: MenuScreenOTask::Self.JumpTo(block, static_cast<i32>(block)); return false;
     }
   }

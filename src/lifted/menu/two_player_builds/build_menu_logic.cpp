@@ -379,7 +379,6 @@ Ending HandOver(u32 exit) {
       LayoutWorkAreaSlot3(0);
       return Ending::kFrameCounts;
     case kToSubmenu: VisitSubmenu(); return Ending::kReturn;
-    // The jump leaves the table's word in a0.
     default: F_002396D0::Self.JumpTo(exit, i32(exit)); return Ending::kReturn;
   }
 }

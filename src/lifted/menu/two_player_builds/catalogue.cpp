@@ -194,7 +194,6 @@ i32 LoadCatalogueCategory::Body(i32 slot_index, Ptr<u8> file) {
     if (u32(case_category) < u32(kMenuDataClasses)) {
       const u32 word = CatalogueCaseTable[case_category];
       const i32 k = RecordOfBody(kRecordBodies, word);
-      // The jump goes through a0, which then holds the word itself.
       if (k < 0) return Self.JumpTo(word, static_cast<i32>(word), file);
       PlaceClassTextEntryIn(file, record, k, slot);
     }

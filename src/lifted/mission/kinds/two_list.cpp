@@ -176,7 +176,7 @@ void ReactToApproachingTask::Body(Ptr<EntityRecord> entity, Ptr<EntitySituation>
   const Ptr<TaskRecord> task = entity->approaching_task;
   ClassifyTargetOffset(entity, situation);
   if (!task) return;
-  if (task->slotNumber == 0) return GiveUpDodge(entity);
+  if (task->slot_number == 0) return GiveUpDodge(entity);
   const Ptr<ObjectRecord> object = entity->object;
   Local<Vec4> away;
   away->x = object->position->x - task->position->x;

@@ -58,7 +58,7 @@ void ResetLink() {
   ChangeThreadPriority.From(0x2B5B30, MainThreadId, kMainPriority);
 }
 
-// Step 9: while listening, a search packet every sixty periods.
+// While listening, a search packet every sixty periods.
 i32 Search() {
   if (Rem(PeriodCount, kSearchEvery) != 0) return 1;
   if (!SessionMode())
@@ -72,7 +72,7 @@ i32 Search() {
   return 1;
 }
 
-// Step 10: to the peer.
+// The packet to the peer.
 i32 SendToPeer() {
   const Ptr<LinkPacket> image = LinkSendImage();
   const auto& session = CommSessionBlock;

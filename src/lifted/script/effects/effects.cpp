@@ -131,7 +131,7 @@ void ScriptCmdSpawnTask::Body(Ptr<ScriptCommandSlot> slot) {
       SetTaskScale(task, slot->Float(9));
     }
   }
-  ScriptStoreInt(&slot->operands[10], task ? i32(task->slotNumber) : 0);
+  ScriptStoreInt(&slot->operands[10], task ? i32(task->slot_number) : 0);
   slot->Finish();
 }
 

@@ -263,7 +263,7 @@ TEST_F(Kind13Tasks, TakeTheScaleThreeWhenOneIsSpawned) {
       Stub(SpawnTask, [&](i32, i32, i32, i32, i32, i32, i32, i32, i32, i32) { return given; });
   const Ptr<Vec4> at = NewVector(1, 2, 3), rotation = NewVector(4, 5, 6);
   EXPECT_EQ(SpawnTaskKind13At(at, rotation), task);
-  EXPECT_EQ(task->scaleFactor, GuestFloat(3));
+  EXPECT_EQ(task->scale_factor, GuestFloat(3));
   given = Ptr<TaskRecord>();
   EXPECT_EQ(SpawnTaskKind13At(at, rotation), Ptr<TaskRecord>());
   EXPECT_THAT(

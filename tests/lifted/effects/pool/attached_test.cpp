@@ -24,7 +24,7 @@ class AttachedTask : public GameTest {
       EXPECT_THAT(std::vector<i32>({a1, a2, a3, t0, t1, t2, t3, ninth, tenth}), testing::Each(0));
       kinds.push_back(kind);
       if (kind == 0) return Ptr<TaskRecord>(nullptr);
-      task->slotNumber = 5;
+      task->slot_number = 5;
       return task;
     });
     PlantFloats(IdentityMatrix, Flat(Identity()));
@@ -64,7 +64,7 @@ TEST_F(AttachedTask, ItsTaskFollowsTheMatrixThatEachUpdateRebuilds) {
               Is(Placed(Product(Scaled(2, 2, 2), Turn(1, 0.5)), {7, 8, 9})));
 
   // The task's slot is freed: one more update without re-arming, then the effect ends.
-  task->slotNumber = 0;
+  task->slot_number = 0;
   UpdateEffects();
   EXPECT_EQ(e->tag, 1);
   UpdateEffects();
@@ -85,7 +85,7 @@ TEST_F(AttachedTask, AnEndRequestKillsTheLivingTaskOnceAndEndsTheEffect) {
 
   // A task that has already ended is not killed.
   const Ptr<EffectRecord> f = Spawn();
-  task->slotNumber = 0;
+  task->slot_number = 0;
   InitEffectStateOnce(f);
   UpdateEffects();
   UpdateEffects();

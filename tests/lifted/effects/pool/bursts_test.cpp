@@ -34,7 +34,7 @@ class Bursts : public GameTest {
       spawns.push_back({kind, a1, a2, a3, t0, t1, t2, t3, ninth, tenth});
       rotations.push_back(t0 ? HostFloats(Ptr<void>(u32(t0))) : std::vector<float>{});
       const Ptr<TaskRecord> task = &TaskPool[i32(spawns.size())];
-      task->slotNumber = 1;
+      task->slot_number = 1;
       return task;
     });
     DefinitionRecords = definitions;
@@ -241,7 +241,7 @@ TEST_F(AttachedBurst, ItsTasksFollowTheMatrixWhileOneLives) {
   PlantFloats(&e->angles, {2, -6, 5, 1});
   PlantFloats(&e->scale, {2, 3, 4, 1});
   PlantFloats(&e->position, {7, 8, 9, 1});
-  TaskPool[1]->slotNumber = 0;  // one still lives
+  TaskPool[1]->slot_number = 0;  // one still lives
   UpdateEffects();
   // z: 5 + 1 = 6 less one period is 2, less the offset 1; x: 1 - 2 = -1 stays, less 1; y: -6 + 1
   // = -5 plus one period is -1, less 1.
@@ -249,7 +249,7 @@ TEST_F(AttachedBurst, ItsTasksFollowTheMatrixWhileOneLives) {
   EXPECT_THAT(HostFloats(&e->matrix, 16),
               ElementsAre(2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 7, 8, 9, 1));
   EXPECT_EQ(e->lifetime, 2);
-  TaskPool[2]->slotNumber = 0;
+  TaskPool[2]->slot_number = 0;
   UpdateEffects();
   EXPECT_EQ(turns.size(), 3u);
   UpdateEffects();
@@ -274,7 +274,7 @@ TEST_F(AttachedBurst, AParentMatrixIsFollowedAndAnEndRequestKillsTheLivingTasks)
   EXPECT_EQ(e->angles->z, F32(0.0f));
   EXPECT_EQ(e->angles->w, F32(1.0f));
 
-  TaskPool[2]->slotNumber = 0;
+  TaskPool[2]->slot_number = 0;
   InitEffectStateOnce(e);
   UpdateEffects();
   EXPECT_THAT(kills, ElementsAre(FieldsAre(&TaskPool[1], 0)));

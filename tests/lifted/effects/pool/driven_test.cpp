@@ -26,7 +26,7 @@ class DrivenPair : public GameTest {
       kinds.push_back(kind);
       if (kind == 0) return Ptr<TaskRecord>(nullptr);
       const Ptr<TaskRecord> task = tasks + i32(kinds.size() - 1);
-      task->slotNumber = 1;
+      task->slot_number = 1;
       task->descriptor = descriptor;
       task->colour->w = 64.0f;
       return task;
@@ -96,13 +96,13 @@ class Drive : public GameTest {
  protected:
   Drive() {
     Stub(RandomNext, [this] { return draws.at(drawn++); });
-    task->slotNumber = 1;
+    task->slot_number = 1;
     task->descriptor = descriptor;
     task->lifetime = 40;
     PlantFloats(&descriptor->grow_rate, {0.5, 0.25, 0.5, -0.25});  // the four rates
-    PlantFloats(&descriptor->scaleStart, {2, 4, 8, 1});            // the grown size
-    PlantFloats(&descriptor->scaleMiddle, {1, 2, 4, 1});           // the other limit
-    PlantFloats(&descriptor->scaleEnd, {0, 0, 0, 1});              // the off size
+    PlantFloats(&descriptor->scale_start, {2, 4, 8, 1});           // the grown size
+    PlantFloats(&descriptor->scale_middle, {1, 2, 4, 1});          // the other limit
+    PlantFloats(&descriptor->scale_end, {0, 0, 0, 1});             // the off size
     PlantFloats(Ptr<F32>(0x4D8748), {0.125, 2048});
   }
   const Ptr<TaskDescriptor> descriptor = New<TaskDescriptor>();
@@ -115,9 +115,9 @@ TEST_F(Drive, OnlyALivingTaskWithAKindIsDrivenAndKept) {
   const auto& spins = Stub(SpinTaskByMode);
   const auto& sizes = Stub(DriveTaskScaleAndAlpha);
   DriveAttachedTask(nullptr, 1);
-  task->slotNumber = 0;
+  task->slot_number = 0;
   DriveAttachedTask(task, 1);
-  task->slotNumber = 1;
+  task->slot_number = 1;
   task->descriptor = nullptr;
   DriveAttachedTask(task, 1);
   EXPECT_EQ(task->lifetime, 40);
@@ -145,16 +145,16 @@ TEST_F(Drive, OnTheTaskGrowsToItsSizeThenJittersBetweenTheLimits) {
   DriveTaskScaleAndAlpha(task, descriptor, 1);
   EXPECT_THAT(HostFloats(&task->scale), ElementsAre(1, 2, 4, 1));
   EXPECT_EQ(HostFloat(task->colour->w), 64);
-  EXPECT_EQ(task->driveGrown, 0u);
+  EXPECT_EQ(task->drive_grown, 0u);
 
   // Within the margin in x only: not yet grown. Within it (or beyond the size) in all three: grown,
   // though this frame still moves toward the size.
   PlantFloats(&task->scale, {1.9375, 3.75, 8, 1});
   DriveTaskScaleAndAlpha(task, descriptor, 1);
-  EXPECT_EQ(task->driveGrown, 0u);
+  EXPECT_EQ(task->drive_grown, 0u);
   PlantFloats(&task->scale, {1.9375, 3.875, 11, 1});
   DriveTaskScaleAndAlpha(task, descriptor, 1);
-  EXPECT_EQ(task->driveGrown, 1u);
+  EXPECT_EQ(task->drive_grown, 1u);
   EXPECT_THAT(HostFloats(&task->scale), ElementsAre(1.96875, 3.9375, 9.5, 1));
   EXPECT_EQ(drawn, 0u);
 

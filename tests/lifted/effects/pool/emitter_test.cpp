@@ -102,7 +102,7 @@ TEST_F(ObjectEmitterTest, ATaskStartsAtARandomPointWithRandomTurnsAndTheEffectsS
   EXPECT_THAT(spawned[0].second, ElementsAre(1, 0.5, 0, 1));
   EXPECT_THAT(spawned[1].first, ElementsAre(11.25, 18.75, 31.25));
   EXPECT_THAT(spawned[1].second, ElementsAre(3 - 1, 1, 0, 1));
-  EXPECT_EQ(HostFloat(task->scaleFactor), 2.5);
+  EXPECT_EQ(HostFloat(task->scale_factor), 2.5);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class LaidOutTasks : public GameTest {
                          angles ? HostFloats(Ptr<Vec4>(u32(angles))) : std::vector<float>{}, side,
                          owner, damage});
       const Ptr<TaskRecord> task = tasks + i32(spawned.size() - 1);
-      task->slotNumber = 1;
+      task->slot_number = 1;
       return kind == 99 ? Ptr<TaskRecord>(nullptr) : task;
     });
     effect->definition = definition.As<u16>();
@@ -105,18 +105,18 @@ TEST_F(LaidOutTasks, AFanSpreadsItsTasksEvenlyAboutTheHeadingThenAttachesItsPair
 TEST_F(LaidOutTasks, AFanLivesWhileEitherAttachedTaskDoes) {
   PlantFloats(IdentityMatrix, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
   effect->kept_tasks[1] = tasks + 1;
-  tasks[1]->slotNumber = 3;
+  tasks[1]->slot_number = 3;
   effect->lifetime = 1;
   UpdateTaskFanEffect(effect);
   EXPECT_EQ(effect->lifetime, 2);
   EXPECT_EQ(HostFloat(effect->matrix->translation->y), 20);
-  tasks[1]->slotNumber = 0;
+  tasks[1]->slot_number = 0;
   effect->kept_tasks[0] = tasks;
-  tasks[0]->slotNumber = 1;
+  tasks[0]->slot_number = 1;
   effect->lifetime = 1;
   UpdateTaskFanEffect(effect);
   EXPECT_EQ(effect->lifetime, 2);
-  tasks[0]->slotNumber = 0;
+  tasks[0]->slot_number = 0;
   effect->lifetime = 1;
   UpdateTaskFanEffect(effect);
   EXPECT_EQ(effect->lifetime, 1);

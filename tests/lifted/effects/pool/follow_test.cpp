@@ -106,8 +106,8 @@ TEST_F(FollowObject, EachBurstTaskTakesEightDrawsAndTheSharedSpec) {
   std::vector<std::vector<float>> blocks;
   Stub(SpawnTaskFromSpec, [&](Ptr<TaskSpec> spec, Ptr<void> block, Ptr<void> damage) {
     EXPECT_EQ(spec.address, 0x1CB5F50u);
-    EXPECT_EQ(spec->modelNumber, 65u);
-    EXPECT_EQ(spec->kindBytes, 0x00482602u);
+    EXPECT_EQ(spec->model_number, 65u);
+    EXPECT_EQ(spec->kind_bytes, 0x00482602u);
     EXPECT_EQ(damage, nullptr);
     blocks.push_back(HostFloats(block, 26));
     return Ptr<TaskRecord>(nullptr);

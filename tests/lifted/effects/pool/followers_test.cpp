@@ -79,10 +79,10 @@ TEST_F(Followers, APhaseFollowerRunsWhileItsPhaseFallsThroughOneAndThenEnds) {
 TEST_F(Followers, AStagedFollowerWalksItsTaskToTheFirstStageAndOnceAskedToTheSecond) {
   const Ptr<TaskRecord> task = New<TaskRecord>();
   const Ptr<TaskDescriptor> stages = New<TaskDescriptor>();
-  task->slotNumber = 1;
+  task->slot_number = 1;
   task->descriptor = stages;
-  stages->scaleKeyTimes[0] = 2;
-  stages->cycleLength = 4;
+  stages->scale_key_times[0] = 2;
+  stages->cycle_length = 4;
   Stub(SpawnTask, [&](i32 kind, i32, i32, i32, i32, i32, i32 colour, i32, i32, i32) {
     EXPECT_EQ(kind, 6);
     EXPECT_EQ(colour, i32(Ptr<Vec4>(&definitions[2]->task_colour).address));
@@ -90,12 +90,12 @@ TEST_F(Followers, AStagedFollowerWalksItsTaskToTheFirstStageAndOnceAskedToTheSec
   });
   const auto& attached = Stub(AttachTaskObject);
   std::vector<u16> steps;
-  Stub(AnimateTaskScaleAlpha, [&](Ptr<TaskRecord> t) { steps.push_back(t->sequenceTick); });
+  Stub(AnimateTaskScaleAlpha, [&](Ptr<TaskRecord> t) { steps.push_back(t->sequence_tick); });
   definitions[2]->task_kind = 6;
   PlantFloats(&definitions[2]->task_colour, {1, 2, 3, 4});
   const Ptr<EffectRecord> e = Spawn(2, node);
   EXPECT_THAT(attached, ElementsAre(FieldsAre(task, Ptr<Matrix4>(&e->matrix))));
-  EXPECT_THAT(HostFloats(&task->lightColour), ElementsAre(1, 2, 3, 4));
+  EXPECT_THAT(HostFloats(&task->light_colour), ElementsAre(1, 2, 3, 4));
   EXPECT_EQ(e->task, task);
   for (i32 i = 0; i < 4; ++i) UpdateEffects();
   EXPECT_THAT(steps, ElementsAre(1, 2, 2, 2));
@@ -108,7 +108,7 @@ TEST_F(Followers, AStagedFollowerWalksItsTaskToTheFirstStageAndOnceAskedToTheSec
 
   // Without its task's slot the follower runs out.
   const Ptr<EffectRecord> f = Spawn(2, node);
-  task->slotNumber = 0;
+  task->slot_number = 0;
   UpdateEffects();
   UpdateEffects();
   EXPECT_EQ(f->tag, 0);
@@ -118,10 +118,10 @@ TEST_F(Followers, APhasePulseSteersItsTaskAndPulsesAtItsPeriodUntilThePhaseLeave
   const Ptr<TaskRecord> steered = New<TaskRecord>();
   const Ptr<TaskDescriptor> keys = New<TaskDescriptor>();
   steered->descriptor = keys;
-  PlantFloats(keys->colourStart, {0, 0, 0, 0});
-  PlantFloats(keys->colourEnd, {0, 0, 0, 100});
-  PlantFloats(&keys->scaleStart, {0, 0, 0, 1});
-  PlantFloats(&keys->scaleEnd, {4, 8, 12, 2});
+  PlantFloats(keys->colour_start, {0, 0, 0, 0});
+  PlantFloats(keys->colour_end, {0, 0, 0, 100});
+  PlantFloats(&keys->scale_start, {0, 0, 0, 1});
+  PlantFloats(&keys->scale_end, {4, 8, 12, 2});
   std::vector<i32> kinds;
   Stub(SpawnTask, [&](i32 kind, i32, i32, i32, i32, i32, i32 colour, i32, i32, i32) {
     EXPECT_EQ(colour, i32(Ptr<Vec4>(&definitions[3]->task_colour).address));

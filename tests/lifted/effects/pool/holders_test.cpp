@@ -29,8 +29,8 @@ class Holders : public GameTest {
                            i32 ninth, i32 tenth) {
       spawns.push_back({kind, a1, a2, a3, t0, t1, t2, t3, ninth, tenth});
       if (kind == 0 || !give_task) return Ptr<TaskRecord>(nullptr);
-      task->slotNumber = 1;
-      task->spawnParams = Ptr<void>(u32(a1));
+      task->slot_number = 1;
+      task->spawn_params = Ptr<void>(u32(a1));
       return task;
     });
     DefinitionRecords = definitions;
@@ -63,7 +63,7 @@ TEST_F(Holders, AHolderSpawnsItsTaskAtTheEffectAndLivesWhileItLives) {
   for (i32 i = 0; i < 5; ++i) UpdateEffects();
   EXPECT_EQ(e->lifetime, 2);
   EXPECT_EQ(e->tag, 1);
-  task->slotNumber = 0;  // the task ends by itself
+  task->slot_number = 0;  // the task ends by itself
   UpdateEffects();
   EXPECT_EQ(e->tag, 1);
   UpdateEffects();
@@ -86,7 +86,7 @@ TEST_F(Holders, AnEndRequestKillsALivingTaskOnce) {
 
   // A task that ended by itself is not killed, but the effect still moves on to its end.
   const Ptr<EffectRecord> f = Spawn(1);
-  task->slotNumber = 0;
+  task->slot_number = 0;
   InitEffectStateOnce(f);
   UpdateEffects();
   EXPECT_EQ(kills.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(Drifting, TheTaskDriftsByTwoDrawnStepsUntilItEnds) {
   InitEffectStateOnce(e);  // ignored
   UpdateEffects();
   EXPECT_EQ(e->lifetime, 2);
-  task->slotNumber = 0;
+  task->slot_number = 0;
   UpdateEffects();
   UpdateEffects();
   EXPECT_EQ(e->tag, 0);

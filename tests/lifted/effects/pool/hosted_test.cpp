@@ -44,12 +44,12 @@ class Hosted : public GameTest {
                              owner, damage.address});
            return give_task ? child : Ptr<TaskRecord>(nullptr);
          });
-    descriptor->spawnMode = 2;
-    descriptor->burstCount = 3;
-    descriptor->burstInterval = 4;
-    descriptor->burstSize = 1;
-    host->slotNumber = 1;
-    host->spawnFrame = 0x1234;
+    descriptor->spawn_mode = 2;
+    descriptor->burst_count = 3;
+    descriptor->burst_interval = 4;
+    descriptor->burst_size = 1;
+    host->slot_number = 1;
+    host->spawn_frame = 0x1234;
   }
   Ptr<EffectRecord> Create() {
     return CreateTaskHostedEffect(host, descriptor, NewVector(10, 20, 30), NewVector(0.5, 1, 0),
@@ -76,13 +76,13 @@ TEST_F(Hosted, OnlyAKindThatHostsBurstsGetsAnEffect) {
   EXPECT_EQ(
       CreateTaskHostedEffect(host, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr),
       nullptr);
-  descriptor->spawnMode = 0;
+  descriptor->spawn_mode = 0;
   EXPECT_EQ(Create(), nullptr);
-  descriptor->spawnMode = 2;
-  descriptor->burstCount = 0;
+  descriptor->spawn_mode = 2;
+  descriptor->burst_count = 0;
   EXPECT_EQ(Create(), nullptr);
   EXPECT_THAT(allocs, IsEmpty());
-  descriptor->burstCount = 1;
+  descriptor->burst_count = 1;
   EXPECT_EQ(Create(), nullptr);  // no record free
   EXPECT_EQ(allocs.size(), 1u);
 }
@@ -96,8 +96,8 @@ TEST_F(Hosted, TheBurstFramesAndTheLifeComeFromTheCountAndTheInterval) {
   const std::vector<Case> cases = {
       {1, 1, 1, 1, 2}, {3, 4, 9, 4, 10}, {3, 0, 3, 1, 4}, {255, 255, 64771, 255, 64772}};
   for (const Case& c : cases) {
-    descriptor->burstCount = c.count;
-    descriptor->burstInterval = c.interval;
+    descriptor->burst_count = c.count;
+    descriptor->burst_interval = c.interval;
     const Ptr<EffectRecord> e = Create();
     EXPECT_EQ(e->hosted->burst_frames, c.frames);
     EXPECT_EQ(e->hosted->burst_interval, c.interval_kept);
@@ -145,7 +145,7 @@ TEST_F(Hosted, ItBurstsOnTheFirstUpdateAndEveryIntervalWhileItKeepsItsHostAlive)
   EXPECT_EQ(e->tag, 0);
 
   // No burst size: the same timing without tasks.
-  descriptor->burstSize = 0;
+  descriptor->burst_size = 0;
   const Ptr<EffectRecord> f = Create();
   for (i32 i = 0; i < 9; ++i) UpdateEffects();
   EXPECT_NE(f->tag, 0);
@@ -155,10 +155,10 @@ TEST_F(Hosted, ItBurstsOnTheFirstUpdateAndEveryIntervalWhileItKeepsItsHostAlive)
 }
 
 TEST_F(Hosted, ABurstTaskIsSpreadByFiveDrawsAndItsAnglesBroughtIntoRange) {
-  descriptor->burstCount = 1;
-  PlantFloats(descriptor->burstSpread, {2, 4, 8});
-  PlantFloats(descriptor->burstAngleOffsets, {0.5, -1});
-  PlantFloats(descriptor->burstAngleSpreads, {4, 2});
+  descriptor->burst_count = 1;
+  PlantFloats(descriptor->burst_spread, {2, 4, 8});
+  PlantFloats(descriptor->burst_angle_offsets, {0.5, -1});
+  PlantFloats(descriptor->burst_angle_spreads, {4, 2});
   // Halves 0x3FFF, 0xBFFF, 0x7FFF, 0x0000 and 0xFFFF: 0.5, -0.5, 0, 32767 / 32768 and -1.
   draws = {0x10003FFF, 0x2000BFFF, 0x7FFF, 0x30000000, 0x4000FFFF};
   const Ptr<EffectRecord> e = Create();
@@ -179,13 +179,13 @@ TEST_F(Hosted, ABurstTaskIsSpreadByFiveDrawsAndItsAnglesBroughtIntoRange) {
 }
 
 TEST_F(Hosted, AttachedBurstTasksHoldTheEffectAndWorldBurstsAreCarriedOut) {
-  descriptor->burstCount = 1;
-  descriptor->burstSize = 2;
-  descriptor->burstHoldFrames = 6;
+  descriptor->burst_count = 1;
+  descriptor->burst_size = 2;
+  descriptor->burst_hold_frames = 6;
   const Ptr<Matrix4> carrier = New<Matrix4>();
   PlantFloats(carrier, Flat(Moved(100, 0, 0)));
-  host->attachTarget = carrier;
-  host->attachMode = TaskRecord::kAttached;
+  host->attach_target = carrier;
+  host->attach_mode = TaskRecord::kAttached;
   QuietDraws(10);
   give_task = false;  // the hold comes all the same
   const Ptr<EffectRecord> e = Create();
@@ -195,7 +195,7 @@ TEST_F(Hosted, AttachedBurstTasksHoldTheEffectAndWorldBurstsAreCarriedOut) {
   EXPECT_EQ(e->lifetime, 8);
 
   // Placed on an object: attached to it; a lifetime already past the hold is left alone.
-  host->attachMode = TaskRecord::kRelativeToTarget;
+  host->attach_mode = TaskRecord::kRelativeToTarget;
   give_task = true;
   drawn = 0;
   const Ptr<EffectRecord> f = Create();
@@ -205,8 +205,8 @@ TEST_F(Hosted, AttachedBurstTasksHoldTheEffectAndWorldBurstsAreCarriedOut) {
   EXPECT_EQ(f->lifetime, 19);
 
   // In the world: the pose is carried by what the host is placed on, and nothing is attached.
-  descriptor->burstFlags = TaskDescriptor::kWorldBursts;
-  descriptor->burstSize = 1;
+  descriptor->burst_flags = TaskDescriptor::kWorldBursts;
+  descriptor->burst_size = 1;
   bursts.clear();
   drawn = 0;
   const Ptr<EffectRecord> g = Create();
@@ -248,8 +248,8 @@ TEST_F(Hosted, ADyingHostEndsTheEffectAndKillsItsCompanions) {
 }
 
 TEST_F(Hosted, AHoldingKindKeepsTheEffectWhileItsHostLives) {
-  descriptor->burstCount = 1;
-  descriptor->playFlags = TaskDescriptor::kEndless;
+  descriptor->burst_count = 1;
+  descriptor->play_flags = TaskDescriptor::kEndless;
   QuietDraws(5);
   const Ptr<EffectRecord> e = Create();
   for (i32 i = 0; i < 20; ++i) UpdateEffects();
@@ -273,15 +273,15 @@ TEST_F(Hosted, CompanionsComeAtTheirFramesAttachedLikeTheHost) {
     return kind == 9 ? Ptr<TaskRecord>(nullptr) : companion;
   });
   PlantFloats(descriptor, {});
-  descriptor->companionKinds[0] = 5;
-  descriptor->companionKinds[1] = 6;
-  descriptor->companionKinds[2] = 9;  // never made
-  descriptor->companionFrames[0] = 2;
-  descriptor->companionFrames[1] = 0;
-  descriptor->companionFrames[2] = 0;
+  descriptor->companion_kinds[0] = 5;
+  descriptor->companion_kinds[1] = 6;
+  descriptor->companion_kinds[2] = 9;  // never made
+  descriptor->companion_frames[0] = 2;
+  descriptor->companion_frames[1] = 0;
+  descriptor->companion_frames[2] = 0;
   const Ptr<Matrix4> carrier = New<Matrix4>();
-  host->attachTarget = carrier;
-  host->attachMode = TaskRecord::kAttached;
+  host->attach_target = carrier;
+  host->attach_mode = TaskRecord::kAttached;
   const Ptr<EffectRecord> e = Create();
   const Ptr<HostedEffectWork> work = &e->hosted;
   for (i32 call = 0; call < 4; ++call) {
@@ -297,7 +297,7 @@ TEST_F(Hosted, CompanionsComeAtTheirFramesAttachedLikeTheHost) {
   EXPECT_THAT(matrix_attaches,
               ElementsAre(FieldsAre(companion, carrier), FieldsAre(nullptr, carrier),
                           FieldsAre(companion, carrier)));
-  host->attachMode = TaskRecord::kRelativeToTarget;
+  host->attach_mode = TaskRecord::kRelativeToTarget;
   work->companion_frames = 0;
   work->companions[1] = nullptr;
   SpawnTimedCompanionTasks(e, host, descriptor, work);

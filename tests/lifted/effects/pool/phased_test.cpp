@@ -25,8 +25,8 @@ class PhasedTask : public GameTest {
          [this](i32 kind, i32, i32, i32, i32, i32 scale, i32, i32 side, i32 owner, i32 damage) {
            EXPECT_THAT(HostFloats(Ptr<Vec4>(u32(scale))), ElementsAre(0, 0, 0, 1));
            EXPECT_EQ(std::tie(kind, side, owner, damage), std::make_tuple(8, -1, 3, 0x4000));
-           task->slotNumber = 2;
-           task->spawnFrame = 77;
+           task->slot_number = 2;
+           task->spawn_frame = 77;
            task->descriptor = kind_keys;
            return task;
          });
@@ -40,7 +40,7 @@ class PhasedTask : public GameTest {
     definition->unk06 = 40;
     definition->spread = 4.0f;      // the speed
     definition->task_scale = 1.0f;  // fades on
-    PlantFloats(&kind_keys->scaleEnd, {5, 10, 20, 1});
+    PlantFloats(&kind_keys->scale_end, {5, 10, 20, 1});
   }
   const Ptr<EffectDefinition> definition = New<EffectDefinition>();
   const Ptr<EffectRecord> effect = New<EffectRecord>();
@@ -57,16 +57,16 @@ TEST_F(PhasedTask, ItFadesInIsLaunchedWithItsCollisionAndFadesOut) {
   EXPECT_EQ(effect->first_routine.Load().pc, PhasedTaskEffectUpdate.pc);
   std::vector<float> alphas;
   for (i32 n = 0; n < 30; ++n) {
-    if (n == 9) task->contactMode = 1;  // the collision pass marks it
-    if (n == 11) task->contactMode = 0;
+    if (n == 9) task->contact_mode = 1;  // the collision pass marks it
+    if (n == 11) task->contact_mode = 0;
     PhasedTaskEffectUpdate(effect);
     alphas.push_back(HostFloat(task->colour->w));
     EXPECT_EQ(task->lifetime, 2);
     task->lifetime = 0;
     if (n == 5) EXPECT_THAT(HostFloats(&effect->scale, 3), ElementsAre(5, 10, 20));
     if (n == 6) {
-      EXPECT_EQ(std::make_tuple(task->collisionMode.Load(), task->side.Load(),
-                                task->collisionActive.Load(), task->owner.Load()),
+      EXPECT_EQ(std::make_tuple(task->collision_mode.Load(), task->side.Load(),
+                                task->collision_active.Load(), task->owner.Load()),
                 std::make_tuple(u8(3), i8(1), u8(1), u8(3)));
       EXPECT_EQ(HostFloat(task->speed), 4);
       // Aimed back along the matrix's direction row, from its translation.
@@ -84,7 +84,7 @@ TEST_F(PhasedTask, ItFadesInIsLaunchedWithItsCollisionAndFadesOut) {
       children,
       ElementsAre(FieldsAre(40, 1, 3, nullptr, &task->position, nullptr, nullptr, nullptr, 0),
                   FieldsAre(40, 1, 3, nullptr, &task->position, nullptr, nullptr, nullptr, 0)));
-  EXPECT_EQ(std::make_tuple(task->collisionMode.Load(), task->side.Load(), task->owner.Load()),
+  EXPECT_EQ(std::make_tuple(task->collision_mode.Load(), task->side.Load(), task->owner.Load()),
             std::make_tuple(u8(0), i8(0), u8(0)));
 }
 
@@ -102,8 +102,8 @@ TEST_F(PhasedTask, ATaskThatIsGoneOrReplacedIsLeftAlone) {
   PhasedTaskEffectStart(effect);
   PhasedTaskEffectUpdate(effect);
   for (const auto& [serial, stamp] : std::vector<std::pair<i16, u16>>{{0, 77}, {2, 78}}) {
-    task->slotNumber = serial;
-    task->spawnFrame = stamp;
+    task->slot_number = serial;
+    task->spawn_frame = stamp;
     task->lifetime = 9;
     task->colour->w = 50.0f;
     PhasedTaskEffectUpdate(effect);

@@ -25,7 +25,7 @@ class Proximity : public GameTest {
                 std::make_tuple(i32(target.address), -1, 2, 0x4000));
       spawned.push_back({kind, position, HostFloats(Ptr<Vec4>(u32(angles)))});
       const Ptr<TaskRecord> task = kind == 3 ? carrier : splits + i32(spawned.size() - 2);
-      task->spawnParams = Ptr<void>(u32(a1));
+      task->spawn_params = Ptr<void>(u32(a1));
       return task;
     });
     Stub(GetObjectCenter,
@@ -48,7 +48,7 @@ class Proximity : public GameTest {
     definition->count = 1;
     definition->spread = 10.0f;
     *Ptr<u16>(Ptr<void>(&definition->task_parameters).address + 0x22) = 9;
-    carrier->slotNumber = 1;
+    carrier->slot_number = 1;
     carrier->speed = 3.0f;
     PlantFloats(carrier->rotation, {1, 1, 0, 1});
     // Offsets of the second variant; bounds 2 / -2 for x and 3 / -3 for y with steps of 4 and 6.
@@ -95,13 +95,13 @@ TEST_F(Proximity, TheCarrierSplitsInFourOnTheLastUpdateOnceItIsNearItsTarget) {
     EXPECT_EQ(spawned[i].kind, 4);
     EXPECT_EQ(spawned[i].position, i32(Ptr<Vec4>(&carrier->position).address));
     EXPECT_EQ(HostFloat(splits[i - 1]->speed), 1.5);
-    EXPECT_EQ(splits[i - 1]->sequenceTick, 9);
+    EXPECT_EQ(splits[i - 1]->sequence_tick, 9);
   }
   EXPECT_THAT(kills, ElementsAre(FieldsAre(carrier, 0)));
   EXPECT_EQ(effect->lifetime, 1);
 
   // A carrier that is gone ends the effect first.
-  carrier->slotNumber = 0;
+  carrier->slot_number = 0;
   ProximityBurstEffectUpdate(effect);
   EXPECT_EQ(effect->lifetime, 0);
 }

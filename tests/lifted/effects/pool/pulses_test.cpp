@@ -28,7 +28,7 @@ class Pulses : public GameTest {
            spawned.push_back({kind, position});
            return kind == 0 ? Ptr<TaskRecord>(nullptr) : carrier;
          });
-    carrier->slotNumber = 1;
+    carrier->slot_number = 1;
   }
   Ptr<EffectRecord> Spawn(i32 id) {
     return SpawnEffect(id, -2, 5, Ptr<void>(0x4800), nullptr, nullptr, nullptr, nullptr, 0)
@@ -43,7 +43,7 @@ class Pulses : public GameTest {
 TEST_F(Pulses, APulsesFirstPairTaskHitsByContactOnItsTwoCountsThenTheEffectEnds) {
   const auto& areas = Stub(StartEffectAreaEffect);
   const Ptr<TaskRecord> first = New<TaskRecord>();
-  first->slotNumber = 1;
+  first->slot_number = 1;
   std::vector<i32> pairs;
   Stub(SpawnOpposedTaskPair, [&](Ptr<EffectRecord> e) {
     pairs.push_back(e->type_word);
@@ -72,7 +72,7 @@ TEST_F(Pulses, APulsesFirstPairTaskHitsByContactOnItsTwoCountsThenTheEffectEnds)
   // Once the first task is gone the count no longer ends it.
   const Ptr<EffectRecord> f = Spawn(1);
   for (i32 i = 0; i < 2; ++i) UpdateEffects();
-  first->slotNumber = 0;
+  first->slot_number = 0;
   for (i32 i = 0; i < 10; ++i) UpdateEffects();
   EXPECT_NE(f->tag, 0);
   EXPECT_EQ(f->lifetime, 2);

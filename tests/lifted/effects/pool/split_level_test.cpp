@@ -36,7 +36,7 @@ class Effects : public GameTest {
       spawns.push_back({kind, a1, a2, a3, t0, t1, t2, t3, ninth, tenth});
       if (kind == 0) return Ptr<TaskRecord>(nullptr);
       const Ptr<TaskRecord> task = &TaskPool[i32(spawns.size())];
-      task->slotNumber = 1;
+      task->slot_number = 1;
       return task;
     });
     DefinitionRecords = definitions;
@@ -91,7 +91,7 @@ TEST_F(Split, TheMainTaskSplitsOnTheLastUpdateAndIsKilled) {
   EXPECT_EQ(e->lifetime, 3);
   PlantFloats(&e->extra, {3, 4, 12, 1});
   PlantFloats(&main->position, {0, 4, 0, 1});
-  main->collisionActive = 1;
+  main->collision_active = 1;
   UpdateEffects();
   EXPECT_THAT(order, IsEmpty());
   UpdateEffects();  // the last: the lifetime falls to 1
@@ -107,7 +107,7 @@ TEST_F(Split, TheMainTaskSplitsOnTheLastUpdateAndIsKilled) {
     EXPECT_EQ(std::get<3>(spawns[i]), Word(main->position));
   }
   EXPECT_THAT(HostFloats(&e->extra), ElementsAre(0, 5, 0, 1));  // the last target
-  EXPECT_EQ(main->collisionActive, 0);
+  EXPECT_EQ(main->collision_active, 0);
   EXPECT_THAT(kills, ElementsAre(FieldsAre(main, 0)));
   UpdateEffects();
   EXPECT_EQ(e->tag, 0);
@@ -125,7 +125,7 @@ TEST_F(Split, ADyingOrEndedMainTaskIsNotSplit) {
   // Without a living task the effect ends at the next update.
   spawns.clear();
   e = Spawn(SplitTaskEffectStart);
-  TaskPool[1]->slotNumber = 0;
+  TaskPool[1]->slot_number = 0;
   UpdateEffects();
   EXPECT_EQ(e->lifetime, 0);
   UpdateEffects();
@@ -140,11 +140,11 @@ TEST_F(Split, NoCountStillKillsAndAnAttachedTaskKeepsTheMatrixFollowing) {
   const auto& turns = Stub(Vu0MatrixRotateZ);
   const Ptr<EffectRecord> e = Spawn(SplitTaskEffectStart);
   EXPECT_EQ(e->kept_tasks[0], &TaskPool[2]);
-  main->slotNumber = 0;  // only the attached task lives
+  main->slot_number = 0;  // only the attached task lives
   UpdateEffects();
   EXPECT_EQ(turns.size(), 1u);
   EXPECT_EQ(e->lifetime, 3);  // not raised: 3 + 1 less one update
-  main->slotNumber = 1;
+  main->slot_number = 1;
   UpdateEffects();
   UpdateEffects();
   EXPECT_EQ(turns.size(), 3u);

@@ -139,14 +139,14 @@ class TaskKeys : public GameTest {
  protected:
   TaskKeys() {
     task->descriptor = keys;
-    PlantFloats(keys->colourStart, {0, 0, 0, 10});
-    PlantFloats(keys->colourMiddle, {0, 0, 0, 30});
-    PlantFloats(keys->colourEnd, {0, 0, 0, 110});
-    PlantFloats(&keys->scaleStart, {1, 2, 3, 4});
-    PlantFloats(&keys->scaleMiddle, {5, 6, 7, 8});
-    PlantFloats(&keys->scaleEnd, {9, 10, 11, 12});
-    keys->scaleKeyTimes[0] = 10;
-    keys->cycleLength = 30;
+    PlantFloats(keys->colour_start, {0, 0, 0, 10});
+    PlantFloats(keys->colour_middle, {0, 0, 0, 30});
+    PlantFloats(keys->colour_end, {0, 0, 0, 110});
+    PlantFloats(&keys->scale_start, {1, 2, 3, 4});
+    PlantFloats(&keys->scale_middle, {5, 6, 7, 8});
+    PlantFloats(&keys->scale_end, {9, 10, 11, 12});
+    keys->scale_key_times[0] = 10;
+    keys->cycle_length = 30;
   }
   const Ptr<TaskDescriptor> keys = New<TaskDescriptor>();
   const Ptr<TaskRecord> task = New<TaskRecord>();
@@ -180,7 +180,7 @@ TEST_F(TaskKeys, ATaskAnimatesByItsAgeToTheMiddleKeysAndOnToTheLast) {
       {20, {7, 8, 9, 12}, 70}, {30, {9, 10, 11, 12}, 110}, {50, {13, 14, 15, 12}, 190},
   };
   for (const Case& c : cases) {
-    task->sequenceTick = c.age;
+    task->sequence_tick = c.age;
     AnimateTaskScaleAlpha(task);
     EXPECT_THAT(HostFloats(&task->scale),
                 ElementsAre(c.scale[0], c.scale[1], c.scale[2], c.scale[3]))
@@ -201,7 +201,7 @@ class AimedAt : public GameTest {
   // A task 5 away from the point along (-3, -4, 0) with the given heading, owned by an object.
   Ptr<TaskRecord> Add(std::vector<double> heading, i8 kind = 1, u8 owner = 0, double away = 1) {
     const Ptr<TaskRecord> task = New<TaskRecord>();
-    task->collisionMode = 1;
+    task->collision_mode = 1;
     task->side = kind;
     task->owner = owner;
     PlantFloats(task->position, {10 - 3 * away, 20 - 4 * away, 30, 1});
@@ -216,7 +216,7 @@ class AimedAt : public GameTest {
 };
 
 TEST_F(AimedAt, TheTaskHeadingMostDirectlyAtThePointWins) {
-  Add({0.6, 0.8, 0, 0})->collisionMode = 0;                   // not searched
+  Add({0.6, 0.8, 0, 0})->collision_mode = 0;                  // not searched
   Add({0.6, 0.8, 0, 0}, 1, 1);                                // its owner shares a side
   Add({0.6, 0.8, 0, 0}, 2, 2);                                // a player without an object
   Add({0.6, 0.8, 0, 0}, 3, 0);                                // no owner at all

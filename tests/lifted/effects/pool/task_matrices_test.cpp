@@ -52,7 +52,7 @@ class TaskMatrices : public GameTest {
     PlantFloats(task->position, {10, 20, 30, 1});
     PlantFloats(task->rotation, {0.3, 0.5, 0.7, 0});
     PlantFloats(task->scale, {2, 3, 4, 1});
-    PlantFloats(&task->depthOffset, {0.25});
+    PlantFloats(&task->depth_offset, {0.25});
   }
 
   void AimCamera(const Vector& axis) {
@@ -153,7 +153,7 @@ TEST_F(TaskMatrices, AnAttachedBillboardIsCarriedByWhatItFollowsWithThePositions
   const Rows carrier = Placed(Turn(2, 1.0), {100, 0, 0});
   const Ptr<Matrix4> followed = New<Matrix4>();
   PlantFloats(followed, Flat(carrier));
-  task->attachTarget = followed;
+  task->attach_target = followed;
   PlantFloats(task->rotation, {9, 9, 0.7, 0});  // only the angle z counts
   PlantFloats(task->scale, {2, 3, 99, 1});      // and no scale z
   const Rows sprite = Product(Product(Scaled(2, 3, 1), Turn(2, 0.7)), camera);

@@ -36,7 +36,7 @@ class OnTheMatrix : public GameTest {
                       position ? HostFloats(Ptr<Vec4>(u32(position))) : std::vector<float>{}});
       if (kind == 0 || kind == 99) return Ptr<TaskRecord>(nullptr);
       const Ptr<TaskRecord> task = tasks + i32(made.size() - 1);
-      task->slotNumber = 1;
+      task->slot_number = 1;
       return task;
     });
   }
@@ -65,11 +65,11 @@ TEST_F(OnTheMatrix, ThreeTasksFollowTheMatrixAndTheEffectLivesWhileOneDoes) {
                                     FieldsAre(nullptr, Ptr<Matrix4>(&e->matrix)),
                                     FieldsAre(tasks + 2, Ptr<Matrix4>(&e->matrix))));
   EXPECT_EQ(e->task_triple[1], nullptr);
-  tasks[0]->slotNumber = 0;
+  tasks[0]->slot_number = 0;
   for (i32 i = 0; i < 3; ++i) UpdateEffects();
   EXPECT_EQ(e->lifetime, 2);
   EXPECT_EQ(HostFloat(e->matrix->translation->z), 3);
-  tasks[2]->slotNumber = 0;
+  tasks[2]->slot_number = 0;
   UpdateEffects();
   UpdateEffects();
   EXPECT_EQ(e->tag, 0);
@@ -110,7 +110,7 @@ TEST_F(OnTheMatrix, SlotsAreFilledInTheirWindowsAndWaitedForOnceAnEndIsAsked) {
   EXPECT_EQ(made[1].colour, i32(Ptr<Vec4>(&definitions[2]->task_colour).address));
 
   // Asked to end with only the fourth slot's task living: it is not waited for.
-  for (i32 i = 0; i < 3; ++i) e->task_slots[i].Load()->slotNumber = 0;
+  for (i32 i = 0; i < 3; ++i) e->task_slots[i].Load()->slot_number = 0;
   InitEffectStateOnce(e);
   UpdateEffects();
   EXPECT_EQ(e->state, 2);
