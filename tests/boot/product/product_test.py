@@ -271,8 +271,16 @@ class Product(unittest.TestCase):
                     refusal = (data / "gv2bh.log").read_text().splitlines()[-1]
                     reason = refusal.split(" (SLUS_299.06): ", 1)[1]
                     self.assertEqual(self.start("--disc", cut).wait(), 2)
-                    self.assertIn("stopped: the disc image has no executable to boot (SYSTEM.CNF): "
-                                  + reason + "\n", (self.root / "output").read_text())
+                    unreadable = "cannot be read as a disc image ("
+                    if reason.startswith(unreadable):
+                        # The reader cannot open it: the stop names the image and the reader's
+                        # reason, as the player's start does.
+                        stopped = (f"stopped: cannot open the disc image {native(cut)} ("
+                                   + reason.removeprefix(unreadable))
+                    else:
+                        stopped = ("stopped: the disc image has no executable to boot (SYSTEM.CNF): "
+                                   + reason)
+                    self.assertIn(stopped + "\n", (self.root / "output").read_text())
 
     def test_the_launchers_sortie_starts_the_disc_it_finds_to_the_same_menu(self):
         data = self.root / "data"
