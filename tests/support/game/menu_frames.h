@@ -2,9 +2,9 @@
 // input reader would, then runs the passes of the menus' frame that the screen takes part in, in
 // the frame's own order.
 //
-//   class ScreenN : public GameTest, public MenuFrames<ScreenN> {
+//   class ItemScreen : public GameTest, public MenuFrames<ItemScreen> {
 //    public:
-//     ScreenN() : MenuFrames({.passes = kMenuScreenFrame, .gated = true}) {}
+//     ItemScreen() : MenuFrames({.passes = kMenuScreenFrame, .gated = true}) {}
 //   };
 //   Frame(kMenuCross << 16);  // then Frames(10) with no buttons
 #pragma once

@@ -27,9 +27,9 @@ using testing::ElementsAre;
 
 constexpr u64 kConfirm = 0x20000000, kBack = 0x40000000, kRight = 0x20, kDown = 0x40;
 
-class ScreenDFlow : public GameTest, public MenuFrames<ScreenDFlow> {
+class ColourScreensFlow : public GameTest, public MenuFrames<ColourScreensFlow> {
  public:
-  ScreenDFlow() : MenuFrames({.passes = kMenuScreenFrame}) {
+  ColourScreensFlow() : MenuFrames({.passes = kMenuScreenFrame}) {
     MenuWorkAreaTable[6] = New<u8>(0x8000);
     LayoutWorkAreaSlot6(0);
     SharedScreenRecordPointer = data;
@@ -77,7 +77,7 @@ class ScreenDFlow : public GameTest, public MenuFrames<ScreenDFlow> {
   std::vector<i32> sounds;
 };
 
-TEST_F(ScreenDFlow, ThePromptOpensTheColourScreenAndComesBackAfterIt) {
+TEST_F(ColourScreensFlow, ThePromptOpensTheColourScreenAndComesBackAfterIt) {
   MenuSlotTables->late[0] = Fn<void(i32, i32)>(SetUpTwoChoiceScreen.pc);
   MenuCallArguments->late[0]->first = 1;
   Frame();

@@ -10,7 +10,7 @@ using testing::ElementsAre;
 using testing::FieldsAre;
 
 // List 11 is never shown itself: a0 = 11 shows list 12, whose entries stand at positions 3, 7, 20.
-TEST_F(ScreenP, TheEntryRegistersTheScreenAndFillsItsBlocksForTheEntriesPresent) {
+TEST_F(ItemDetails, TheEntryRegistersTheScreenAndFillsItsBlocksForTheEntriesPresent) {
   const auto& repeats = Stub(PadSetRepeat);
   Entries(12, {3, 20});
   Marked(12, 7);
@@ -86,7 +86,7 @@ TEST_F(ScreenP, TheEntryRegistersTheScreenAndFillsItsBlocksForTheEntriesPresent)
 
 // The fixed layout has blocks for 47 entries: a list of 64 shows its first 47, and the spare
 // windows' and labels' blocks stay as they were.
-TEST_F(ScreenP, ALongerListIsBoundedToTheBlocksOfTheLayout) {
+TEST_F(ItemDetails, ALongerListIsBoundedToTheBlocksOfTheLayout) {
   for (i32 p = 0; p < 64; ++p) Entries(kList, {p});
   work->popup_window_blocks[0]->left = 1.0f;
   work->popup_label_blocks[0]->x = 1.0f;
@@ -100,7 +100,7 @@ TEST_F(ScreenP, ALongerListIsBoundedToTheBlocksOfTheLayout) {
 }
 
 // With all ten screen tasks taken nothing is registered, not one word before the tables either.
-TEST_F(ScreenP, WithEveryScreenTaskTakenTheScreenDoesNotOpen) {
+TEST_F(ItemDetails, WithEveryScreenTaskTakenTheScreenDoesNotOpen) {
   for (i32 k = 0; k < 10; ++k) MenuSlotTables->screen_tasks[k] = MenuSlotRoutine(0x250000 + k);
   const Ptr<u32> before_tasks = (&MenuSlotTables->screen_tasks[0]).As<u32>() + (-1);
   const Ptr<u32> before_posts = (&MenuSlotTables->screen_post_tasks[0]).As<u32>() + (-1);

@@ -11,7 +11,7 @@ using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::IsEmpty;
 
-TEST_F(ScreenP, TheLayoutComesInARowEveryThirdFrameAndTheInputOpensAtFortyFour) {
+TEST_F(ItemDetails, TheLayoutComesInARowEveryThirdFrameAndTheInputOpensAtFortyFour) {
   Entries(kList, {0, 2, 7, 9});
   Marked(kList, 3);
   Open(kList);
@@ -39,7 +39,7 @@ TEST_F(ScreenP, TheLayoutComesInARowEveryThirdFrameAndTheInputOpensAtFortyFour) 
   EXPECT_THAT(sounds, IsEmpty());
 }
 
-TEST_F(ScreenP, TheCursorWrapsTheConfirmMarksAndUnmarksAndAnEntryInUseIsRefused) {
+TEST_F(ItemDetails, TheCursorWrapsTheConfirmMarksAndUnmarksAndAnEntryInUseIsRefused) {
   Entries(kList, {0, 2, 3, 7});
   Entries(kList, {9}, 2);
   Entries(kList + 1, {9}, 1);  // another list's: untouched
@@ -82,7 +82,7 @@ TEST_F(ScreenP, TheCursorWrapsTheConfirmMarksAndUnmarksAndAnEntryInUseIsRefused)
 }
 
 // List 10's positions go with list 11's, and a record uses them through either list's word.
-TEST_F(ScreenP, OnListTenTheTwinPositionOfListElevenMovesWithIt) {
+TEST_F(ItemDetails, OnListTenTheTwinPositionOfListElevenMovesWithIt) {
   Entries(10, {4});
   Entries(11, {4});
   OpenReady(10, 52);  // two packages: two frames more
@@ -95,7 +95,7 @@ TEST_F(ScreenP, OnListTenTheTwinPositionOfListElevenMovesWithIt) {
   EXPECT_THAT(sounds, ElementsAre(1002, 1017));
 }
 
-TEST_F(ScreenP, CancelHandsBackToScreenOTwentyFramesLater) {
+TEST_F(ItemDetails, CancelHandsBackToScreenOTwentyFramesLater) {
   const auto& screen_o = Stub(MenuScreenOEntry);
   Entries(kList, {0, 1});
   MenuCursorTable[0] = 6;
@@ -124,7 +124,7 @@ TEST_F(ScreenP, CancelHandsBackToScreenOTwentyFramesLater) {
 }
 
 // The game wrote the hand-over over the call queued in entry 0 when all five were taken.
-TEST_F(ScreenP, AFullLateQueueHoldsTheHandOverAFrame) {
+TEST_F(ItemDetails, AFullLateQueueHoldsTheHandOverAFrame) {
   const auto& screen_o = Stub(MenuScreenOEntry);
   const auto& others = Stub(PadClearRepeat);
   Entries(kList, {0});
@@ -142,7 +142,7 @@ TEST_F(ScreenP, AFullLateQueueHoldsTheHandOverAFrame) {
 
 // On a list without entries the selected position is 64, past the list: the game's confirm
 // changed the next list's tables there, and its steps left the cursor at -1 or 64.
-TEST_F(ScreenP, AListWithoutEntriesTakesNoActionAndItsPagingEnds) {
+TEST_F(ItemDetails, AListWithoutEntriesTakesNoActionAndItsPagingEnds) {
   Entries(kList + 1, {0});
   Open(kList);
   Frames(50);
@@ -160,7 +160,7 @@ TEST_F(ScreenP, AListWithoutEntriesTakesNoActionAndItsPagingEnds) {
 
 // A list of twenty: up from the first entry scrolls the last one in at the top; down from the
 // eleventh row of the view scrolls the next one in at the bottom, round past the list's end.
-TEST_F(ScreenP, PassingAnEdgeRowScrollsOneEntryHandingTheLeavingOneToSpareIds) {
+TEST_F(ItemDetails, PassingAnEdgeRowScrollsOneEntryHandingTheLeavingOneToSpareIds) {
   for (i32 p = 0; p < 20; ++p) Entries(kList, {p});
   Marked(kList, 19);
   OpenReady(kList);
@@ -196,7 +196,7 @@ TEST_F(ScreenP, PassingAnEdgeRowScrollsOneEntryHandingTheLeavingOneToSpareIds) {
 
 // The last spare ids belong to other widgets: with every spare pair or label taken, the leaving
 // entry's widgets go without copies rather than under the captions' or the list's ids.
-TEST_F(ScreenP, WithTheSparePoolsFullTheLeavingEntryGoesWithoutACopy) {
+TEST_F(ItemDetails, WithTheSparePoolsFullTheLeavingEntryGoesWithoutACopy) {
   for (i32 p = 0; p < 20; ++p) Entries(kList, {p});
   OpenReady(kList);
   for (i32 i = 0; i < 30; ++i) work->popup_window_blocks[i]->in_use = 1;
@@ -208,7 +208,7 @@ TEST_F(ScreenP, WithTheSparePoolsFullTheLeavingEntryGoesWithoutACopy) {
 
 // R1 jumps to the next group: entry 10 is on view; then from a view ending at entry 19 entry 22
 // is not, and the three entries up to it come in below the view in the frame of the jump.
-TEST_F(ScreenP, APageJumpOffTheViewScrollsTheEntriesUpToItIn) {
+TEST_F(ItemDetails, APageJumpOffTheViewScrollsTheEntriesUpToItIn) {
   for (i32 p = 0; p < 30; ++p) Entries(kList, {p});
   Marked(kList, 21);
   CategoryEntryCounts[kList] = 30;
@@ -259,7 +259,7 @@ TEST_F(ScreenP, APageJumpOffTheViewScrollsTheEntriesUpToItIn) {
 
 // L1 from the first entry of a list of twenty goes round to the last group, at 15, above the view:
 // the entries from 19 down to 15 come in above it, entry 19 first in place of entry 11.
-TEST_F(ScreenP, APageJumpBackFromTheTopScrollsInTheLastGroupAboveTheView) {
+TEST_F(ItemDetails, APageJumpBackFromTheTopScrollsInTheLastGroupAboveTheView) {
   for (i32 p = 0; p < 20; ++p) Entries(kList, {p});
   CategoryEntryCounts[kList] = 20;
   const i8 starts[10] = {0, 5, 15, -2, -2, -2, -2, -2, -2, -2};
@@ -287,7 +287,7 @@ TEST_F(ScreenP, APageJumpBackFromTheTopScrollsInTheLastGroupAboveTheView) {
 
 // 35 marked entries come in in one frame; the game wrote their ids past the 32 that the slide's end
 // recolours, over the screen's state bytes behind them.
-TEST_F(ScreenP, MoreThanThirtyTwoMarkedEntriesScrollingInKeepTheStateBehindTheirIds) {
+TEST_F(ItemDetails, MoreThanThirtyTwoMarkedEntriesScrollingInKeepTheStateBehindTheirIds) {
   for (i32 p = 0; p < 47; ++p) Marked(kList, p);
   CategoryEntryCounts[kList] = 47;
   const i8 starts[10] = {0, 12, -2, -2, -2, -2, -2, -2, -2, -2};

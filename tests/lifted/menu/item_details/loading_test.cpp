@@ -21,7 +21,7 @@ void Package(Ptr<void> at, std::initializer_list<i8> kinds, u32 size = 0x20) {
   package->kinds[i] = -1;
 }
 
-TEST_F(ScreenP, ThePhasesLoadTheEntryPackageThenKeepTheCurrentEntrysImagesAndText) {
+TEST_F(ItemDetails, ThePhasesLoadTheEntryPackageThenKeepTheCurrentEntrysImagesAndText) {
   Entries(kList, {2, 5});
   Package(DialogBufferEntryA.Load(), {1, 3, 1, 1, 1, 1});
   Package(LoadBuffer.Load(), {3, 1, 1});
@@ -62,7 +62,7 @@ TEST_F(ScreenP, ThePhasesLoadTheEntryPackageThenKeepTheCurrentEntrysImagesAndTex
 }
 
 // List 10 brings list 11's current package as the second, and list 11 has none: file 3790.
-TEST_F(ScreenP, ListTenKeepsListElevensPackageAsTheSecond) {
+TEST_F(ItemDetails, ListTenKeepsListElevensPackageAsTheSecond) {
   Entries(10, {0});
   CurrentClassFileRow.Load()[11] = -1;
   Package(LoadBuffer.Load(), {1, 1});
@@ -83,7 +83,7 @@ TEST_F(ScreenP, ListTenKeepsListElevensPackageAsTheSecond) {
 }
 
 // The game copied by the package's sizes into slots of fixed size.
-TEST_F(ScreenP, AnElementLargerThanItsSlotIsNotCopiedOverTheNextSlot) {
+TEST_F(ItemDetails, AnElementLargerThanItsSlotIsNotCopiedOverTheNextSlot) {
   Entries(kList, {0});
   Package(LoadBuffer.Load(), {1, 3}, 0x18001);
   PlantString((work->image_slots + 1).As<char>(), "KEEP");
@@ -96,7 +96,7 @@ TEST_F(ScreenP, AnElementLargerThanItsSlotIsNotCopiedOverTheNextSlot) {
   EXPECT_EQ((work->text_slots + 0).As<u8>()[0].Load(), 0);
 }
 
-TEST_F(ScreenP, TheEntryArgumentChoosesWhereTheEntryImagesGo) {
+TEST_F(ItemDetails, TheEntryArgumentChoosesWhereTheEntryImagesGo) {
   for (i32 e = 0; e < 24; ++e) {
     MenuTextureBankTable->bank0_textures[e] = 0x100 + e;
     MenuTextureBankTable->bank0_palettes[e] = 0x200 + e;

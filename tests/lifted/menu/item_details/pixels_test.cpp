@@ -37,9 +37,9 @@ constexpr u32 kRowCases[14] = {0x25A948, 0x25A964, 0x25AAF8, 0x25AB50, 0x25ABA8,
                                0x25ADB8, 0x25AE10, 0x25AE74, 0x25A948};
 constexpr i32 kList = 3;
 
-class ScreenPPixels : public RuntimeTest {
+class ItemDetailsPixels : public RuntimeTest {
  protected:
-  ScreenPPixels() {
+  ItemDetailsPixels() {
     LayOutMenuWindows(New<MenuWindowRecord>(kMenuWindows));
     for (i32 k = 0; k < 14; ++k) ScreenPRowTable[k] = kRowCases[k];
     PlantFloats(GarageTopWindowLeft, {164.0});
@@ -88,7 +88,7 @@ class ScreenPPixels : public RuntimeTest {
   const Ptr<void> sub_chain = NewBytes(0x10000);
 };
 
-TEST_F(ScreenPPixels, TheRowsStandWithTheCursorsRowLitAndTheMarkedEntrysMarkInOrange) {
+TEST_F(ItemDetailsPixels, TheRowsStandWithTheCursorsRowLitAndTheMarkedEntrysMarkInOrange) {
   Run([&] {
     path3::Boot();
     path3::Clear2dFrame(NewBytes(512), 0x20, 0x30, 0x40);

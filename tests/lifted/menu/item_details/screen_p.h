@@ -49,9 +49,9 @@ constexpr i32 kFileBase = 500;
 
 inline std::string S(const char* tag, i32 value) { return tag + std::to_string(value); }
 
-class ScreenP : public GameTest, public MenuFrames<ScreenP> {
+class ItemDetails : public GameTest, public MenuFrames<ItemDetails> {
  public:
-  ScreenP() : MenuFrames({.passes = kMenuScreenFrame}) {
+  ItemDetails() : MenuFrames({.passes = kMenuScreenFrame}) {
     ScreenPWorkPointer = work;
     MenuWorkAreaTable[3] = work.As<u8>();
     ItemFlagTable0 = NewBytes(16 * 64).As<u8>();

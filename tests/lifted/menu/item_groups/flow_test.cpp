@@ -15,9 +15,9 @@ namespace {
 
 inline constexpr u64 kDown = 0x40, kCross = 0x20000000;
 
-class ScreenQFlow : public GameTest, public MenuFrames<ScreenQFlow> {
+class ItemGroupsFlow : public GameTest, public MenuFrames<ItemGroupsFlow> {
  public:
-  ScreenQFlow() : MenuFrames({.passes = kMenuScreenFrame}) {
+  ItemGroupsFlow() : MenuFrames({.passes = kMenuScreenFrame}) {
     ScreenQChoiceWorkPtr = New<ScreenQChoiceWork>().As<u8>();
     ScreenQListWorkPtr = New<ScreenQListWork>().As<u8>();
     ScreenQItemWorkPtr = NewBytes(0xD3540).As<ScreenQItemWork>();
@@ -40,7 +40,7 @@ class ScreenQFlow : public GameTest, public MenuFrames<ScreenQFlow> {
   }
 };
 
-TEST_F(ScreenQFlow, TheSecondChoiceAndTheThirdGroupOpenTheItemPageOfThatGroup) {
+TEST_F(ItemGroupsFlow, TheSecondChoiceAndTheThirdGroupOpenTheItemPageOfThatGroup) {
   const auto& items = Stub(MenuScreenQItemEntry);
   MenuScreenQChoiceEntry(0, 0);
   FramesUntilInput();

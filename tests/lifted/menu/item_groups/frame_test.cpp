@@ -15,9 +15,9 @@ namespace {
 
 constexpr i32 kChoiceTexts = 19;  // The page's section of text table 3300.
 
-using ScreenQFrame = MenuScreenFrame;
+using ItemGroupsFrame = MenuScreenFrame;
 
-TEST_F(ScreenQFrame, TheChoicePagesRowsStandInTheirPlacesWithTheirNames) {
+TEST_F(ItemGroupsFrame, TheChoicePagesRowsStandInTheirPlacesWithTheirNames) {
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, kChoiceTexts, {"BUY", "SELL", "", ""});
   const Picture shown = ShowScreen("screen_q.png", 60, [&] {

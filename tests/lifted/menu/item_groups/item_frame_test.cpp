@@ -18,9 +18,9 @@ constexpr i32 kTitleTexts = 20, kFixedTexts = 19;  // Sections of text table 330
 // The frame's darker teals.
 constexpr u32 kFrame = 0x026377, kFrameMiddle = 0x023B45;
 
-using ScreenQItemFrame = MenuScreenFrame;
+using ItemGroupsItemFrame = MenuScreenFrame;
 
-TEST_F(ScreenQItemFrame, TheGroupsItemsStandInTheirRowsBesideTheFrame) {
+TEST_F(ItemGroupsItemFrame, TheGroupsItemsStandInTheirRowsBesideTheFrame) {
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3303 + 0, 10, kGroup, {"GUN", "AXE", "BOW", "SAW", "LAST"});
   menu_data::PlantTexts(MenuTexts3300 + 0, 20, kTitleTexts, {"", "", "SHOP"});

@@ -14,9 +14,9 @@ namespace {
 constexpr i32 kRowTexts = 20, kPanelTexts = 19;  // The page's sections of text table 3300.
 constexpr u32 kMarker = 0xFFA949;                // A marker with a cursor's glow over it.
 
-using ScreenQListFrame = MenuScreenFrame;
+using ItemGroupsListFrame = MenuScreenFrame;
 
-TEST_F(ScreenQListFrame, TheFirstTwelveRowsStandInTheirPlacesWithTheirLabels) {
+TEST_F(ItemGroupsListFrame, TheFirstTwelveRowsStandInTheirPlacesWithTheirLabels) {
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, kPanelTexts, {"BUY", "SELL", "TOTAL", "GOLD"});
   menu_data::PlantTexts(MenuTexts3300 + 0, 20, kRowTexts,

@@ -40,9 +40,9 @@ constexpr u64 kUp = u64{0x10} << 32;
 constexpr u64 kDown = u64{0x40} << 32;
 constexpr i32 kListFiles = 500;
 
-class ScreenN : public GameTest, public MenuFrames<ScreenN> {
+class ItemScreen : public GameTest, public MenuFrames<ItemScreen> {
  public:
-  ScreenN() : MenuFrames({.passes = kMenuScreenFrame, .gated = true}) {
+  ItemScreen() : MenuFrames({.passes = kMenuScreenFrame, .gated = true}) {
     MenuWorkAreaTable[4] = NewBytes(0x2A40 + 0x90000).As<u8>();
     ItemFlagTable1 = NewBytes(16 * 64).As<u8>();
     SharedScreenRecordPointer = PlayerData;
@@ -143,7 +143,7 @@ class ScreenN : public GameTest, public MenuFrames<ScreenN> {
   std::vector<i32> transitions;
 };
 
-TEST_F(ScreenN, AVisitSetsAnItemIsRefusedPastTheCapacityAndReturnsToTheOpener) {
+TEST_F(ItemScreen, AVisitSetsAnItemIsRefusedPastTheCapacityAndReturnsToTheOpener) {
   Offer({1, 4, 9, 20, 40}, 4);
   costs[4] = 3;
   costs[9] = 2;
@@ -223,7 +223,7 @@ TEST_F(ScreenN, AVisitSetsAnItemIsRefusedPastTheCapacityAndReturnsToTheOpener) {
 }
 
 // Paging through a screen with nothing on offer ends at once and selects nothing.
-TEST_F(ScreenN, AnEmptyListTakesNoMoveAndNoToggle) {
+TEST_F(ItemScreen, AnEmptyListTakesNoMoveAndNoToggle) {
   Offer({}, 4);
   OpenReady(3);
   for (const u64 button : {kDown, kUp, kConfirm, kDown}) Frame(button);
@@ -237,7 +237,7 @@ TEST_F(ScreenN, AnEmptyListTakesNoMoveAndNoToggle) {
   EXPECT_THAT(sounds, ElementsAre(FieldsAre(1003, 127)));
 }
 
-TEST_F(ScreenN, MovesWrapRoundTheListAndSkipItemsNotOnOffer) {
+TEST_F(ItemScreen, MovesWrapRoundTheListAndSkipItemsNotOnOffer) {
   Offer({3, 30, 63}, 4);
   OpenReady(3);
   EXPECT_EQ(SelectedItemIndex, 3);
@@ -259,9 +259,9 @@ TEST_F(ScreenN, MovesWrapRoundTheListAndSkipItemsNotOnOffer) {
   EXPECT_EQ(work->exit_requested, 0);
 }
 
-class ScreenNScroll : public ScreenN {
+class ItemScreenScroll : public ItemScreen {
  public:
-  ScreenNScroll() {
+  ItemScreenScroll() {
     for (i32 i = 0; i < 20; ++i) Offer({i}, 4);
     Stub(DuplicateMenuWindow, [this](i32 from, i32 to) {
       made.push_back("copy" + std::to_string(from) + ">" + std::to_string(to));
@@ -279,7 +279,7 @@ class ScreenNScroll : public ScreenN {
   float shifted = 0.0f;
 };
 
-TEST_F(ScreenNScroll, MovingUpFromTheTopBringsInTheLastEntryAndSlidesTheRestDown) {
+TEST_F(ItemScreenScroll, MovingUpFromTheTopBringsInTheLastEntryAndSlidesTheRestDown) {
   OpenReady(3);
   Frame(kUp);
   EXPECT_EQ(work->selected_entry, 19);
@@ -298,7 +298,7 @@ TEST_F(ScreenNScroll, MovingUpFromTheTopBringsInTheLastEntryAndSlidesTheRestDown
   EXPECT_EQ(*work->SlideWindowSlotBusy(0), 0);
 }
 
-TEST_F(ScreenNScroll, WithEverySlideSlotTakenTheLeavingEntryGoesWithoutItsCopies) {
+TEST_F(ItemScreenScroll, WithEverySlideSlotTakenTheLeavingEntryGoesWithoutItsCopies) {
   Stub(AnyWindowInRange, [](i32, i32) { return 1; });
   Stub(AnyMenuLabelInRange, [](i32, i32) { return 1; });
   OpenReady(3);
@@ -317,7 +317,7 @@ TEST_F(ScreenNScroll, WithEverySlideSlotTakenTheLeavingEntryGoesWithoutItsCopies
 
 // Each opener's way back: the layout of its work area and its routine, in the deferred or the
 // late queue; the late one in a free entry although the deferred index found is past five.
-TEST_F(ScreenN, EachOpenerIsReturnedTo) {
+TEST_F(ItemScreen, EachOpenerIsReturnedTo) {
   Offer({2}, 1);
   Stub(CreateGaragePartText);  // Stands in for the calls of other screens in the queue.
   const auto& d = Stub(MenuScreenD2Entry);
@@ -350,7 +350,7 @@ TEST_F(ScreenN, EachOpenerIsReturnedTo) {
   EXPECT_THAT(h, ElementsAre(FieldsAre(77)));
 }
 
-TEST_F(ScreenN, TheExitCountsOnlyWhileTheLeaveRequestIsFiveAndTheCounterStops) {
+TEST_F(ItemScreen, TheExitCountsOnlyWhileTheLeaveRequestIsFiveAndTheCounterStops) {
   Offer({2}, 1);
   Open(3);
   MenuScreenStep = 30;

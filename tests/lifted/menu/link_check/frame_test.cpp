@@ -23,9 +23,9 @@ constexpr u32 kFirstPicture = 0x408000;
 // Picture k in red 0x40, green 0x80 and blue 4k.
 u32 PictureColour(i32 picture) { return 0x80000000 | static_cast<u32>(4 * picture) << 16 | 0x8040; }
 
-using ScreenLFrame = MenuScreenFrame;
+using LinkCheckFrame = MenuScreenFrame;
 
-TEST_F(ScreenLFrame, ItsRowsChoicesAndPictureStandInTheirPlaces) {
+TEST_F(LinkCheckFrame, ItsRowsChoicesAndPictureStandInTheirPlaces) {
   SetUpMenus();
   for (i32 k = 0; k < 11; ++k) ScreenLItemTable[k] = kItems[k];
   PlantFloats(ScreenLChoiceLabelY, {285.0, 321.0, 357.0});

@@ -74,9 +74,9 @@ struct Opened {
   u8 open_during;
 };
 
-class ScreenL : public ScreenWidgetsTest, public MenuFrames<ScreenL> {
+class LinkCheck : public ScreenWidgetsTest, public MenuFrames<LinkCheck> {
  public:
-  ScreenL() : MenuFrames({.passes = kMenuScreenPasses}) {
+  LinkCheck() : MenuFrames({.passes = kMenuScreenPasses}) {
     MenuTexts3300[kNames]->record = 28;
     MenuTexts3300[kChoices]->record = 4;
     MenuTexts3300[kPictureNames]->record = 25;
@@ -173,7 +173,7 @@ class ScreenL : public ScreenWidgetsTest, public MenuFrames<ScreenL> {
 
 // ---- Entry and layouts
 
-TEST_F(ScreenL, AFailedLinkCheckOrAFullTaskTableEndsTheMenuWithNothingOfTheScreenSetUp) {
+TEST_F(LinkCheck, AFailedLinkCheckOrAFullTaskTableEndsTheMenuWithNothingOfTheScreenSetUp) {
   for (const bool full : {false, true}) {
     SCOPED_TRACE(full);
     ForgetStubCalls();
@@ -197,7 +197,7 @@ TEST_F(ScreenL, AFailedLinkCheckOrAFullTaskTableEndsTheMenuWithNothingOfTheScree
   }
 }
 
-TEST_F(ScreenL, ThePassedEntryRegistersItsTasksAndLaysOutEveryWidget) {
+TEST_F(LinkCheck, ThePassedEntryRegistersItsTasksAndLaysOutEveryWidget) {
   MenuLinkUnk468639 = 0xFF;
   MenuLinkBattleTime = 2;
   MenuLinkUnk468634 = 5;
@@ -261,7 +261,7 @@ TEST_F(ScreenL, ThePassedEntryRegistersItsTasksAndLaysOutEveryWidget) {
   }
 }
 
-TEST_F(ScreenL, ThePictureNamesStartAtTheFirstForAnIndexOutsideThePictures) {
+TEST_F(LinkCheck, ThePictureNamesStartAtTheFirstForAnIndexOutsideThePictures) {
   for (const u16 picture : {u16{0}, u16{21}, u16{0xFFFF}}) {
     MenuSlotTables->screen_tasks[0] = nullptr;
     MenuLinkUnk468634 = picture;
@@ -272,7 +272,7 @@ TEST_F(ScreenL, ThePictureNamesStartAtTheFirstForAnIndexOutsideThePictures) {
   }
 }
 
-TEST_F(ScreenL, TheLayoutsOfSlot15PlaceScreenKsOrScreenLsRecordsAndTheSharedBuffer) {
+TEST_F(LinkCheck, TheLayoutsOfSlot15PlaceScreenKsOrScreenLsRecordsAndTheSharedBuffer) {
   const auto& texts = Stub(InitValueTextWork, [](Ptr<void>) { return 320; });
   const u32 s = (area.address + 127) / 128 * 128 + 128;
   MenuWorkAreaTable[15] = Ptr<u8>(s + 16);
@@ -291,7 +291,7 @@ TEST_F(ScreenL, TheLayoutsOfSlot15PlaceScreenKsOrScreenLsRecordsAndTheSharedBuff
 
 // ---- The staged build
 
-TEST_F(ScreenL, AnItemComesEveryThreeFramesAndTheInputOpensWithTheRowsList) {
+TEST_F(LinkCheck, AnItemComesEveryThreeFramesAndTheInputOpensWithTheRowsList) {
   MenuScreenLEntry();
   Frames(5);
   EXPECT_TRUE(made.empty());
@@ -326,7 +326,7 @@ TEST_F(ScreenL, AnItemComesEveryThreeFramesAndTheInputOpensWithTheRowsList) {
   EXPECT_TRUE(made.empty());
 }
 
-TEST_F(ScreenL, ThePicturesWidgetsGoAtOnceWhileRow6KeepsAnotherChoice) {
+TEST_F(LinkCheck, ThePicturesWidgetsGoAtOnceWhileRow6KeepsAnotherChoice) {
   MenuLinkUnk468639 = 1;
   MenuScreenLEntry();
   Frames(24);
@@ -335,13 +335,13 @@ TEST_F(ScreenL, ThePicturesWidgetsGoAtOnceWhileRow6KeepsAnotherChoice) {
   EXPECT_EQ(Count("CloseMenuCursor"), 2);
 }
 
-TEST_F(ScreenL, AnItemWordInsideTheRoutineThatIsNoCaseStopsTheRun) {
+TEST_F(LinkCheck, AnItemWordInsideTheRoutineThatIsNoCaseStopsTheRun) {
   ScreenLItemTable[3] = 0x242200;
   MenuScreenLEntry();
   EXPECT_THAT(StopTextOf([this] { Frames(15); }), testing::HasSubstr("no known case"));
 }
 
-TEST_F(ScreenL, AnItemWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
+TEST_F(LinkCheck, AnItemWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
   constexpr u32 kElsewhere = 0x100400;
   ScreenLItemTable[0] = kElsewhere;
   const auto& elsewhere = Stub(Fn<i32(i32)>(kElsewhere), [](i32) { return 77; });
@@ -357,7 +357,7 @@ TEST_F(ScreenL, AnItemWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
 
 // ---- Messages with the other console
 
-TEST_F(ScreenL, AnAcceptedMessageCancelsTheScreensOwnAndIsShownOnceTheScreenIsBuilt) {
+TEST_F(LinkCheck, AnAcceptedMessageCancelsTheScreensOwnAndIsShownOnceTheScreenIsBuilt) {
   MenuScreenLEntry();
   Frames(10);
   peer = {{12, 1}, {13, 2}};
@@ -386,7 +386,7 @@ TEST_F(ScreenL, AnAcceptedMessageCancelsTheScreensOwnAndIsShownOnceTheScreenIsBu
   EXPECT_EQ(MenuInputPhase, 0);  // the notice of kind 17 shuts the input until it closes
 }
 
-TEST_F(ScreenL, KeepAlivesGoOutEvery60QuietFramesAndDoNotCountAsMessages) {
+TEST_F(LinkCheck, KeepAlivesGoOutEvery60QuietFramesAndDoNotCountAsMessages) {
   Enter();
   LinkKeepAliveCounter = 0;
   Work()->idle_frames = 0;
@@ -402,7 +402,7 @@ TEST_F(ScreenL, KeepAlivesGoOutEvery60QuietFramesAndDoNotCountAsMessages) {
   EXPECT_EQ(sent.size(), 2u);
 }
 
-TEST_F(ScreenL, EighteenThousandSilentFramesOrABrokenLinkAreToldOnceNoDialogHoldsTheInput) {
+TEST_F(LinkCheck, EighteenThousandSilentFramesOrABrokenLinkAreToldOnceNoDialogHoldsTheInput) {
   struct Case {
     i32 result;
     i32 message;
@@ -433,7 +433,7 @@ TEST_F(ScreenL, EighteenThousandSilentFramesOrABrokenLinkAreToldOnceNoDialogHold
   }
 }
 
-TEST_F(ScreenL, WhileTheQuestionIsUpOnlyAnswersAreTakenAndAnythingElseEndsThePhase) {
+TEST_F(LinkCheck, WhileTheQuestionIsUpOnlyAnswersAreTakenAndAnythingElseEndsThePhase) {
   struct Case {
     i32 node, code;
     bool taken;
@@ -464,7 +464,7 @@ TEST_F(ScreenL, WhileTheQuestionIsUpOnlyAnswersAreTakenAndAnythingElseEndsThePha
   EXPECT_EQ(Work()->idle_frames, idle);  // neither counted nor cleared
 }
 
-TEST_F(ScreenL, AHostileOrShortMessageChangesNothingOutsideTheScreensRecords) {
+TEST_F(LinkCheck, AHostileOrShortMessageChangesNothingOutsideTheScreensRecords) {
   Enter();
   // A kind past the table opens nothing, and leaves no dialog holding the input.
   peer = {{25, 0}};
@@ -492,7 +492,7 @@ TEST_F(ScreenL, AHostileOrShortMessageChangesNothingOutsideTheScreensRecords) {
 
 // ---- The rows' input
 
-TEST_F(ScreenL, ConfirmingARowQueuesItsMessageAndFourRowsPutTheQuestionUp) {
+TEST_F(LinkCheck, ConfirmingARowQueuesItsMessageAndFourRowsPutTheQuestionUp) {
   struct Case {
     i32 row, code, argument;
     bool asks;
@@ -526,7 +526,7 @@ TEST_F(ScreenL, ConfirmingARowQueuesItsMessageAndFourRowsPutTheQuestionUp) {
   EXPECT_TRUE(sounds.empty());
 }
 
-TEST_F(ScreenL, UpAndDownMoveTheCursorRoundTheNineRows) {
+TEST_F(LinkCheck, UpAndDownMoveTheCursorRoundTheNineRows) {
   struct Case {
     i32 from;
     u64 fired;
@@ -547,7 +547,7 @@ TEST_F(ScreenL, UpAndDownMoveTheCursorRoundTheNineRows) {
   EXPECT_EQ(MenuCursorTable[0], 3);
 }
 
-TEST_F(ScreenL, LeftAndRightStepTheValuesOfRows5To8RoundTheirChoices) {
+TEST_F(LinkCheck, LeftAndRightStepTheValuesOfRows5To8RoundTheirChoices) {
   struct Case {
     i32 row, word, from;
     u64 fired;
@@ -588,7 +588,7 @@ TEST_F(ScreenL, LeftAndRightStepTheValuesOfRows5To8RoundTheirChoices) {
   EXPECT_EQ(Count("UploadMenuTextureB") + Count("EnableMenuCursorInput"), 0);
 }
 
-TEST_F(ScreenL, TheChoiceListsFollowTheCursorOntoAndOffTheirRows) {
+TEST_F(LinkCheck, TheChoiceListsFollowTheCursorOntoAndOffTheirRows) {
   Enter();
   MenuCursorTable[0] = 5;
   Frame(kDown);
@@ -618,7 +618,7 @@ TEST_F(ScreenL, TheChoiceListsFollowTheCursorOntoAndOffTheirRows) {
 
 // ---- Leave, exit and the dialogs' answers
 
-TEST_F(ScreenL, TheLeaveRunsTwentyFramesAndTheExitThenClosesTheLinkAndRemovesTheTasks) {
+TEST_F(LinkCheck, TheLeaveRunsTwentyFramesAndTheExitThenClosesTheLinkAndRemovesTheTasks) {
   Enter();
   Work()->ending = 1;
   Work()->close_link = 1;
@@ -644,7 +644,7 @@ TEST_F(ScreenL, TheLeaveRunsTwentyFramesAndTheExitThenClosesTheLinkAndRemovesThe
   EXPECT_EQ(MenuSlotTables->screen_post_tasks[0].Load().pc, 0u);
 }
 
-TEST_F(ScreenL, TheExitWaitsForTheLeaveAndRemovesNothingForAnIndexOutsideTheTables) {
+TEST_F(LinkCheck, TheExitWaitsForTheLeaveAndRemovesNothingForAnIndexOutsideTheTables) {
   MenuScreenLEntry();
   ForgetStubCalls();
   MenuScreenLExit(0);
@@ -664,7 +664,7 @@ TEST_F(ScreenL, TheExitWaitsForTheLeaveAndRemovesNothingForAnIndexOutsideTheTabl
   EXPECT_EQ(*before_post_tasks, 0x5678u);
 }
 
-TEST_F(ScreenL, TheDialogOfAKindIsFilledAndItsAnswerRoutineStoredBeforeItOpens) {
+TEST_F(LinkCheck, TheDialogOfAKindIsFilledAndItsAnswerRoutineStoredBeforeItOpens) {
   MenuScreenLEntry();
   Local<LinkMessage> request;
   request->code = 0;
@@ -687,7 +687,7 @@ TEST_F(ScreenL, TheDialogOfAKindIsFilledAndItsAnswerRoutineStoredBeforeItOpens) 
   EXPECT_EQ(opened[1].reply, ConfirmScreenLLeave13.pc);
 }
 
-TEST_F(ScreenL, ADialogWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
+TEST_F(LinkCheck, ADialogWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
   constexpr u32 kElsewhere = 0x100400;
   ScreenLDialogTable[3] = kElsewhere;
   const auto& elsewhere = Stub(Fn<i32(u32)>(kElsewhere), [](u32) { return 7; });
@@ -699,7 +699,7 @@ TEST_F(ScreenL, ADialogWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
   EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(ScreenL, TheAnswersRecordTheChoiceLeaveWithTheirOutcomeOrMarkTheScreenDone) {
+TEST_F(LinkCheck, TheAnswersRecordTheChoiceLeaveWithTheirOutcomeOrMarkTheScreenDone) {
   MenuScreenLEntry();
   const Fn<void()> choices[4] = {ConfirmScreenLChoice1, ConfirmScreenLChoice2,
                                  ConfirmScreenLChoice3, ConfirmScreenLChoice4};
@@ -738,7 +738,7 @@ TEST_F(ScreenL, TheAnswersRecordTheChoiceLeaveWithTheirOutcomeOrMarkTheScreenDon
   EXPECT_EQ(MenuResult, 0);
 }
 
-TEST_F(ScreenL, TheEndStepsApplyTheSettingsWithTheStageDrawnWhenRow6AsksForIt) {
+TEST_F(LinkCheck, TheEndStepsApplyTheSettingsWithTheStageDrawnWhenRow6AsksForIt) {
   MenuScreenLEntry();
   const auto& seeds = Stub(RandomSeed);
   Stub(RandomNext, [] { return 47; });  // 47 = 2 x 21 + 5
@@ -788,7 +788,7 @@ TEST_F(ScreenL, TheEndStepsApplyTheSettingsWithTheStageDrawnWhenRow6AsksForIt) {
   EXPECT_EQ(MenuResult, 13);
 }
 
-TEST_F(ScreenL, AnEndFromThePeerRunsTheEndStepOfThePhaseTheAnswersChose) {
+TEST_F(LinkCheck, AnEndFromThePeerRunsTheEndStepOfThePhaseTheAnswersChose) {
   const i32 outcomes[4] = {11, 12, 13, 3};
   for (const i8 phase : {i8{1}, i8{2}, i8{3}, i8{4}}) {
     Enter();

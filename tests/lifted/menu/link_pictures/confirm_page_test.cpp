@@ -47,9 +47,9 @@ struct Opened {
   u32 closing;
 };
 
-class ScreenKPages : public GameTest, public MenuFrames<ScreenKPages> {
+class LinkPicturesPages : public GameTest, public MenuFrames<LinkPicturesPages> {
  public:
-  ScreenKPages() : MenuFrames({.passes = kMenuScreenPasses}) {
+  LinkPicturesPages() : MenuFrames({.passes = kMenuScreenPasses}) {
     MenuTexts3300[100]->record = 28;
     MenuTexts3300[200]->record = 4;
     MenuTexts3300[300]->record = 25;
@@ -104,7 +104,7 @@ class ScreenKPages : public GameTest, public MenuFrames<ScreenKPages> {
   std::vector<std::string> made;
 };
 
-TEST_F(ScreenKPages, EachPresetShowsItsLinesAndRunsItsClosing) {
+TEST_F(LinkPicturesPages, EachPresetShowsItsLinesAndRunsItsClosing) {
   struct Case {
     i32 preset;
     u32 lines[3];
@@ -142,7 +142,7 @@ TEST_F(ScreenKPages, EachPresetShowsItsLinesAndRunsItsClosing) {
   EXPECT_EQ(MenuInputPhase, 0);
 }
 
-TEST_F(ScreenKPages, APresetWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
+TEST_F(LinkPicturesPages, APresetWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
   constexpr u32 kElsewhere = 0x100400;
   ScreenKDialogTable[3] = kElsewhere;
   const auto& elsewhere = Stub(Fn<void(i32)>(kElsewhere));
@@ -151,7 +151,7 @@ TEST_F(ScreenKPages, APresetWordOutsideTheRoutineGoesOnThereWithTheWordInA0) {
   EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(ScreenKPages, ThePageShowsTheLinksSettingsBesideTheirCaptions) {
+TEST_F(LinkPicturesPages, ThePageShowsTheLinksSettingsBesideTheirCaptions) {
   struct Case {
     i16 picture;
     u8 mode;
@@ -181,7 +181,7 @@ TEST_F(ScreenKPages, ThePageShowsTheLinksSettingsBesideTheirCaptions) {
   EXPECT_EQ((Page()->windows + 4)->slot_request, 19);
 }
 
-TEST_F(ScreenKPages, TheWidgetsComeOnTheirFramesAndTheQuestionDecidesTheWayOut) {
+TEST_F(LinkPicturesPages, TheWidgetsComeOnTheirFramesAndTheQuestionDecidesTheWayOut) {
   Begin();
   Frames(18);
   EXPECT_THAT(made, ElementsAre("window 15", "window 16", "window 20", "label 40", "label 43",
@@ -218,7 +218,7 @@ TEST_F(ScreenKPages, TheWidgetsComeOnTheirFramesAndTheQuestionDecidesTheWayOut) 
   EXPECT_EQ(Count("PadClearRepeat"), 2);
 }
 
-TEST_F(ScreenKPages, TheSecondAnswerGoesBackAndANodePastTheProfilesCopiesNothing) {
+TEST_F(LinkPicturesPages, TheSecondAnswerGoesBackAndANodePastTheProfilesCopiesNothing) {
   Begin();
   DialogChoiceResult = 1;
   ScreenKConfirmChoice();
@@ -245,7 +245,7 @@ TEST_F(ScreenKPages, TheSecondAnswerGoesBackAndANodePastTheProfilesCopiesNothing
   EXPECT_EQ(MenuLeaveRequest, 0);
 }
 
-TEST_F(ScreenKPages, AfterFiveMinutesTheQuestionGoesAndTheTimeOutNoticeComes) {
+TEST_F(LinkPicturesPages, AfterFiveMinutesTheQuestionGoesAndTheTimeOutNoticeComes) {
   Begin();
   Frames(36);
   Page()->idle_frames = 17999;

@@ -23,9 +23,9 @@ constexpr u32 kFirstPicture = 0x804000;
 // Picture k in red 0x80, green 0x40 and blue 4k.
 u32 PictureColour(i32 picture) { return 0x80000000 | static_cast<u32>(4 * picture) << 16 | 0x4080; }
 
-using ScreenKGsFrame = MenuScreenFrame;
+using LinkPicturesGsFrame = MenuScreenFrame;
 
-TEST_F(ScreenKGsFrame, ItsWindowsLabelsAndPictureStandInTheirPlaces) {
+TEST_F(LinkPicturesGsFrame, ItsWindowsLabelsAndPictureStandInTheirPlaces) {
   SetUpMenus();
   for (i32 k = 0; k < 11; ++k) ScreenKItemTable[k] = kItems[k];
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, 4,
@@ -57,7 +57,7 @@ TEST_F(ScreenKGsFrame, ItsWindowsLabelsAndPictureStandInTheirPlaces) {
 
 // Screen K2: the title, its two rows with their names under the list's bars, and the chosen row's
 // description in the bottom window, in the pack's font.
-TEST_F(ScreenKGsFrame, ScreenK2ShowsItsRowsAndTheChosenRowsDescription) {
+TEST_F(LinkPicturesGsFrame, ScreenK2ShowsItsRowsAndTheChosenRowsDescription) {
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, 60, 28, {"", "", "", "", "", "", "", "HOST", "JOIN"});
   menu_data::PlantTexts(MenuTexts3302 + 0, 10, 12, {"", "CABLE", "NET"});

@@ -32,9 +32,9 @@ using testing::FieldsAre;
 constexpr i32 kNames = 100, kTexts = 200, kPictureNames = 300;
 u32 Text3300(i32 n) { return 0x46F154u + 44 * u32(n); }
 
-class ScreenK : public GameTest {
+class LinkPictures : public GameTest {
  public:
-  ScreenK() {
+  LinkPictures() {
     MenuTexts3300[kNames]->record = 28;
     MenuTexts3300[kTexts]->record = 4;
     MenuTexts3300[kPictureNames]->record = 25;
@@ -59,7 +59,7 @@ class ScreenK : public GameTest {
   Ptr<u8> area = NewBytes(0x100000).As<u8>();
 };
 
-TEST_F(ScreenK, TheFirstEntryAfterAResetStartsTheSecondProfileAsACopyOfTheFirst) {
+TEST_F(LinkPictures, TheFirstEntryAfterAResetStartsTheSecondProfileAsACopyOfTheFirst) {
   for (i32 i = 0; i < 0x320; ++i) (PlayerProfiles + 0).As<u8>()[i] = u8(i * 7);
   (PlayerProfiles + 2)->link_choice = 9;
   MenuScreenStates->screen_k_entries = 0;
@@ -87,7 +87,7 @@ TEST_F(ScreenK, TheFirstEntryAfterAResetStartsTheSecondProfileAsACopyOfTheFirst)
   EXPECT_EQ(MenuScreenStates->screen_k_entries, 2);
 }
 
-TEST_F(ScreenK, InTheRotatingModeEachVisitShowsTheNextPicture) {
+TEST_F(LinkPictures, InTheRotatingModeEachVisitShowsTheNextPicture) {
   struct Case {
     u8 mode, applied;
     u16 picture;
@@ -106,7 +106,7 @@ TEST_F(ScreenK, InTheRotatingModeEachVisitShowsTheNextPicture) {
   }
 }
 
-TEST_F(ScreenK, TheEntryLaysOutTheRowsTheirValuesAndThePanels) {
+TEST_F(LinkPictures, TheEntryLaysOutTheRowsTheirValuesAndThePanels) {
   MenuLinkBattleTime = 2;
   (PlayerProfiles + 2)->versus_matches = 5;
   (PlayerProfiles + 2)->versus_wins = 7;
@@ -162,7 +162,7 @@ TEST_F(ScreenK, TheEntryLaysOutTheRowsTheirValuesAndThePanels) {
   EXPECT_EQ(Count("QueueMenuModel") + Count("CreateBackdropVignette") + Count("PlayBgmTrack"), 0);
 }
 
-TEST_F(ScreenK, ThePictureNamesStartAtTheCurrentOneAndAtTheFirstForAnIndexOutsideThem) {
+TEST_F(LinkPictures, ThePictureNamesStartAtTheCurrentOneAndAtTheFirstForAnIndexOutsideThem) {
   struct Case {
     u16 picture;
     i32 first;
@@ -177,7 +177,7 @@ TEST_F(ScreenK, ThePictureNamesStartAtTheCurrentOneAndAtTheFirstForAnIndexOutsid
   }
 }
 
-TEST_F(ScreenK, AFullTaskTableSetsNothingUp) {
+TEST_F(LinkPictures, AFullTaskTableSetsNothingUp) {
   for (i32 k = 0; k < kScreenTasks; ++k) {
     MenuSlotTables->screen_tasks[k] = MenuSlotRoutine(MenuScreenKFinish.pc);
   }
@@ -190,7 +190,7 @@ TEST_F(ScreenK, AFullTaskTableSetsNothingUp) {
   EXPECT_EQ(Count("PadSetRepeat"), 0);
 }
 
-TEST_F(ScreenK, TheFinishWaitsForItsFlagAndKeepsTheRepeatWhenRow5Ended) {
+TEST_F(LinkPictures, TheFinishWaitsForItsFlagAndKeepsTheRepeatWhenRow5Ended) {
   struct Case {
     i32 ended_on;
     i32 clears;
@@ -216,7 +216,7 @@ TEST_F(ScreenK, TheFinishWaitsForItsFlagAndKeepsTheRepeatWhenRow5Ended) {
   EXPECT_EQ(*before_tasks, 0x1234u);
 }
 
-TEST_F(ScreenK, TheLeaveQuestionsFirstAnswerEndsTheMenusAndClosesEveryWindow) {
+TEST_F(LinkPictures, TheLeaveQuestionsFirstAnswerEndsTheMenusAndClosesEveryWindow) {
   const auto& closes = Stub(RequestWindowsClose);
   DialogChoiceResult = 1;
   MenuScreenKLeaveDialogDone();

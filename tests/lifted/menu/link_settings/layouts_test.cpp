@@ -14,9 +14,9 @@ namespace {
 using testing::ElementsAre;
 using testing::FieldsAre;
 
-class ScreensGLayout : public GameTest {};
+class LinkSettingsLayout : public GameTest {};
 
-TEST_F(ScreensGLayout, EachBlockFollowsTheLastOnASixteenByteBoundary) {
+TEST_F(LinkSettingsLayout, EachBlockFollowsTheLastOnASixteenByteBoundary) {
   const auto& pack_work = Stub(InitMenuPackWork, [](Ptr<void>) { return 4; });
   for (const u32 start : {0x800000u, 0x800001u, 0x80000Fu}) {
     const u32 first = (start + 15) & ~15u;
@@ -35,7 +35,7 @@ TEST_F(ScreensGLayout, EachBlockFollowsTheLastOnASixteenByteBoundary) {
   }
 }
 
-TEST_F(ScreensGLayout, ALayoutAgainKeepsWhatTheRecordHolds) {
+TEST_F(LinkSettingsLayout, ALayoutAgainKeepsWhatTheRecordHolds) {
   Stub(InitMenuPackWork, [](Ptr<void>) { return 4; });
   MenuWorkAreaTable[14] = Ptr<u8>(0x800000);
   LayoutWorkAreaSlot14();
@@ -44,9 +44,9 @@ TEST_F(ScreensGLayout, ALayoutAgainKeepsWhatTheRecordHolds) {
   EXPECT_EQ(ScreenG2RecordPointer.Load()->task_index, 7);
 }
 
-class ScreensGPostTasks : public GameTest {
+class LinkSettingsPostTasks : public GameTest {
  public:
-  ScreensGPostTasks() {
+  LinkSettingsPostTasks() {
     ScreenG1RecordPointer = New<ScreenG1Record>();
     ScreenG2RecordPointer = New<ScreenG2Work>();
     for (i32 n = 0; n < kScreenTasks; ++n) {
@@ -59,7 +59,7 @@ class ScreensGPostTasks : public GameTest {
   }
 };
 
-TEST_F(ScreensGPostTasks, TheG1PostTaskEndsTheScreenOnlyOnceItLeaves) {
+TEST_F(LinkSettingsPostTasks, TheG1PostTaskEndsTheScreenOnlyOnceItLeaves) {
   const auto& repeats = Stub(PadClearRepeat);
   ScreenG1RecordPointer.Load()->task = 3;
   MenuScreenG1PostTask(3);
@@ -73,7 +73,7 @@ TEST_F(ScreensGPostTasks, TheG1PostTaskEndsTheScreenOnlyOnceItLeaves) {
   for (i32 n = 0; n < kScreenTasks; ++n) EXPECT_EQ(Cleared(n), n == 3) << n;
 }
 
-TEST_F(ScreensGPostTasks, TheG2PostTaskEndsTheScreenAndForgetsItsRecord) {
+TEST_F(LinkSettingsPostTasks, TheG2PostTaskEndsTheScreenAndForgetsItsRecord) {
   const auto& repeats = Stub(PadClearRepeat);
   const Ptr<ScreenG2Work> record = ScreenG2RecordPointer;
   record->task_index = 5;

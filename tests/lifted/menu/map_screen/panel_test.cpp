@@ -23,9 +23,9 @@ namespace {
 using testing::ElementsAre;
 using testing::FieldsAre;
 
-class ScreenFPanel : public GameTest {
+class MapScreenPanel : public GameTest {
  protected:
-  ScreenFPanel() {
+  MapScreenPanel() {
     SpotScreenWorkPointer = New<SpotScreenWork>();
     for (i32 r = 0; r < kSpotGroups; ++r) {
       LocationRowAt(r)->threshold = 100;  // hidden unless a test opens it
@@ -40,7 +40,7 @@ class ScreenFPanel : public GameTest {
   static void ShowItem(i32 r, i32 k) { LocationRowAt(r)->items[k]->shown = 1; }
 };
 
-TEST_F(ScreenFPanel, ALocationIsCompleteWhenEveryListedEntryIsDone) {
+TEST_F(MapScreenPanel, ALocationIsCompleteWhenEveryListedEntryIsDone) {
   EXPECT_EQ(EntryIdsAllFlagged(2, 5), 1);  // nothing listed
   LocationAt(2, 5)->entries[3]->entry_id = 5;
   LocationAt(2, 5)->entries[9]->entry_id = 9;
@@ -52,7 +52,7 @@ TEST_F(ScreenFPanel, ALocationIsCompleteWhenEveryListedEntryIsDone) {
   EXPECT_EQ(EntryIdsAllFlagged(2, 5), 0);
 }
 
-TEST_F(ScreenFPanel, TheContentShowsTheOpenRowsAndNumbersTheirModelsAcrossRows) {
+TEST_F(MapScreenPanel, TheContentShowsTheOpenRowsAndNumbersTheirModelsAcrossRows) {
   const auto& locations = Stub(CreateModelViewC);
   const auto& items = Stub(CreateMenuModelWidgetA);
   SpotScreenWorkPointer->marked_total = 3;
@@ -81,7 +81,7 @@ TEST_F(ScreenFPanel, TheContentShowsTheOpenRowsAndNumbersTheirModelsAcrossRows) 
   EXPECT_EQ(names.back(), "CreateMenuTextBoxUntilNul");
 }
 
-TEST_F(ScreenFPanel, TheTextBoxesTakeTheirBlocksInOrder) {
+TEST_F(MapScreenPanel, TheTextBoxesTakeTheirBlocksInOrder) {
   std::vector<u32> plain, counted;
   Stub(CreateMenuTextBox, [&plain](Ptr<MenuTextBoxParams> b) { plain.push_back(b.address); });
   Stub(CreateMenuTextBoxUntilNul,
@@ -94,7 +94,7 @@ TEST_F(ScreenFPanel, TheTextBoxesTakeTheirBlocksInOrder) {
   EXPECT_THAT(counted, ElementsAre(s + 0x1210, s + 0x1250, s + 0x1290, s + 0x12D0));
 }
 
-TEST_F(ScreenFPanel, ACompletedLocationIsAnnouncedOnceWithItsNotice) {
+TEST_F(MapScreenPanel, ACompletedLocationIsAnnouncedOnceWithItsNotice) {
   struct Case {
     u8 group, item, shown_group, shown_item;
   };
@@ -116,7 +116,7 @@ TEST_F(ScreenFPanel, ACompletedLocationIsAnnouncedOnceWithItsNotice) {
   }
 }
 
-TEST_F(ScreenFPanel, AnIdPastTheAnnouncedFlagsWritesNoOtherField) {
+TEST_F(MapScreenPanel, AnIdPastTheAnnouncedFlagsWritesNoOtherField) {
   LocationRowAt(1)->threshold = 0;
   Show(1, 2);
   LocationAt(1, 2)->key = 32 + 0x20;  // would be the profile's saved location
@@ -127,7 +127,7 @@ TEST_F(ScreenFPanel, AnIdPastTheAnnouncedFlagsWritesNoOtherField) {
   EXPECT_EQ(ItemNoticeHistory[0]->group, -1);
 }
 
-TEST_F(ScreenFPanel, NoModelTakesTheSlotsPastItsPoolOfTwentyFive) {
+TEST_F(MapScreenPanel, NoModelTakesTheSlotsPastItsPoolOfTwentyFive) {
   const auto& locations = Stub(CreateModelViewC);
   const auto& items = Stub(CreateMenuModelWidgetA);
   for (i32 r = 1; r <= 4; ++r) {
@@ -141,7 +141,7 @@ TEST_F(ScreenFPanel, NoModelTakesTheSlotsPastItsPoolOfTwentyFive) {
   EXPECT_EQ(items.size(), 25u);  // of 40
 }
 
-TEST_F(ScreenFPanel, EachBuildCountsTheVisitsOfTheOpenRowsUpToTwo) {
+TEST_F(MapScreenPanel, EachBuildCountsTheVisitsOfTheOpenRowsUpToTwo) {
   for (i32 r = 1; r <= 3; ++r) LocationRowAt(r)->threshold = 0;
   PlayerProfiles[0]->entry_states[1] = 1;
   PlayerProfiles[0]->entry_states[2] = 2;
@@ -157,7 +157,7 @@ TEST_F(ScreenFPanel, EachBuildCountsTheVisitsOfTheOpenRowsUpToTwo) {
   EXPECT_EQ(PlayerProfiles[0]->entry_states[3], 0);
 }
 
-TEST_F(ScreenFPanel, TheInformationWidgetFollowsTheLocationSavedAtTheStart) {
+TEST_F(MapScreenPanel, TheInformationWidgetFollowsTheLocationSavedAtTheStart) {
   const auto& info = Stub(CreateModelViewB);
   Stub(CreateMenuGradientBar, [](Ptr<MenuGradientBarParams>) {
     SpotNav->group = 9;  // a creator that moves the pair does not move the widget
@@ -174,7 +174,7 @@ TEST_F(ScreenFPanel, TheInformationWidgetFollowsTheLocationSavedAtTheStart) {
   EXPECT_THAT(info, ElementsAre(FieldsAre(Ptr<Vec4>(saved->position), &saved->points[1])));
 }
 
-TEST_F(ScreenFPanel, TheRebuildAlsoMakesTheElementModelsAndTheMarkers) {
+TEST_F(MapScreenPanel, TheRebuildAlsoMakesTheElementModelsAndTheMarkers) {
   const auto& elements = Stub(CreateMenuModelWidgetB);
   const auto& markers = Stub(CreateModelViewA);
   const auto& locations = Stub(CreateModelViewC);

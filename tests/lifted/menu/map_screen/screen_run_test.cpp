@@ -32,9 +32,9 @@ namespace {
 constexpr u64 kRepeatDown = 0x40, kPressConfirm = u64{0x2000} << 16;
 constexpr u32 kSlotArea = 0x1000000;
 
-class ScreenFRun : public GameTest {
+class MapScreenRun : public GameTest {
  protected:
-  ScreenFRun() {
+  MapScreenRun() {
     MenuWorkAreaTable[0] = Ptr<u8>(kSlotArea);
     MenuWorkBase = Ptr<u8>(0x800000);
     LoadBuffer = NewBytes(0x1000);
@@ -110,7 +110,7 @@ class ScreenFRun : public GameTest {
   i32 frame = 0;
 };
 
-TEST_F(ScreenFRun, TheScreenOpensOnItsScheduleTakesTheListAndHandsOverToScreenQ) {
+TEST_F(MapScreenRun, TheScreenOpensOnItsScheduleTakesTheListAndHandsOverToScreenQ) {
   LayoutWorkAreaSlot0Full();
   MenuScreenFEntry();
   EXPECT_EQ(MenuSlotTables->updates[5].Load().pc, 0x220DB8u);

@@ -22,16 +22,16 @@ using testing::FieldsAre;
 constexpr u32 kSlotBase = 0x1000000;
 constexpr u32 kWorkBase = 0x800000;
 
-class ScreenFLayouts : public GameTest {
+class MapScreenLayouts : public GameTest {
  protected:
-  ScreenFLayouts() {
+  MapScreenLayouts() {
     MenuWorkBase = Ptr<u8>(kWorkBase);
     StubAllBut(LayoutWorkAreaSlot0Full, LayoutWorkAreaSlot0, RoundUpMultiple);
   }
   static u32 At(u32 word) { return Ptr<u32>(word)[0]; }
 };
 
-TEST_F(ScreenFLayouts, TheFullLayOutPlacesEveryBufferAtItsOffsetFromAnAlignedSlot) {
+TEST_F(MapScreenLayouts, TheFullLayOutPlacesEveryBufferAtItsOffsetFromAnAlignedSlot) {
   MenuWorkAreaTable[0] = Ptr<u8>(kSlotBase);
   Ptr<u32>(0x1D08F2C)[0] = 0xDEADBEEF;  // after table D's last word
   LayoutWorkAreaSlot0Full();
@@ -52,7 +52,7 @@ TEST_F(ScreenFLayouts, TheFullLayOutPlacesEveryBufferAtItsOffsetFromAnAlignedSlo
   EXPECT_EQ(At(a + 0x13F8), kWorkBase + 0x900000);
 }
 
-TEST_F(ScreenFLayouts, AnUnalignedSlotMovesOnlyTheFirstBuffer) {
+TEST_F(MapScreenLayouts, AnUnalignedSlotMovesOnlyTheFirstBuffer) {
   MenuWorkAreaTable[0] = Ptr<u8>(kSlotBase + 4);
   LayoutWorkAreaSlot0Full();
   const u32 a = kSlotBase + 16;
@@ -63,7 +63,7 @@ TEST_F(ScreenFLayouts, AnUnalignedSlotMovesOnlyTheFirstBuffer) {
   EXPECT_EQ(At(a + 0x13F8), kWorkBase + 0x900000);
 }
 
-TEST_F(ScreenFLayouts, TheShortLayOutPlacesThreeBuffersAndLeavesTheRest) {
+TEST_F(MapScreenLayouts, TheShortLayOutPlacesThreeBuffersAndLeavesTheRest) {
   MenuWorkAreaTable[0] = Ptr<u8>(kSlotBase);
   Ptr<u32>(0x1D08D40)[0] = 0x1111;
   Ptr<u32>(0x4DA108)[0] = 0x2222;
@@ -78,9 +78,9 @@ TEST_F(ScreenFLayouts, TheShortLayOutPlacesThreeBuffersAndLeavesTheRest) {
   EXPECT_EQ(At(kSlotBase + 0x13FC), 0x3333u);
 }
 
-class ScreenFApproach : public GameTest {
+class MapScreenApproach : public GameTest {
  protected:
-  ScreenFApproach() {
+  MapScreenApproach() {
     SpotScreenWorkPointer = New<SpotScreenWork>();
     from->Set(10.0f, 20.0f, 30.0f);
   }
@@ -94,7 +94,7 @@ class ScreenFApproach : public GameTest {
   Ptr<Vec4> to = New<Vec4>();
 };
 
-TEST_F(ScreenFApproach, StepsAreAHundredthAndAThousandthOfTheDistanceRoundedTowardZero) {
+TEST_F(MapScreenApproach, StepsAreAHundredthAndAThousandthOfTheDistanceRoundedTowardZero) {
   to->Set(110.0f, 20.0f, 30.0f);
   EXPECT_EQ(SetApproachSteps(from, to), SpotScreenWorkPointer.Load());
   const Ptr<ScreenFState> s = CurrentScreenF();
@@ -102,7 +102,7 @@ TEST_F(ScreenFApproach, StepsAreAHundredthAndAThousandthOfTheDistanceRoundedTowa
   EXPECT_EQ(Words(s->approach_increment), Bits(0.099999994f, 0.0f, 0.0f, 1.0f));
 }
 
-TEST_F(ScreenFApproach, TheNegatedTargetGivesTheSameStepsWithNegativeZeros) {
+TEST_F(MapScreenApproach, TheNegatedTargetGivesTheSameStepsWithNegativeZeros) {
   to->Set(-110.0f, -20.0f, -30.0f);
   SetApproachStepsToNegated(from, to);
   const Ptr<ScreenFState> s = CurrentScreenF();
@@ -110,16 +110,16 @@ TEST_F(ScreenFApproach, TheNegatedTargetGivesTheSameStepsWithNegativeZeros) {
   EXPECT_EQ(Words(s->approach_increment), Bits(0.099999994f, -0.0f, -0.0f, 1.0f));
 }
 
-TEST_F(ScreenFApproach, NoDistanceGivesZeroSteps) {
+TEST_F(MapScreenApproach, NoDistanceGivesZeroSteps) {
   to->Set(10.0f, 20.0f, 30.0f);
   SetApproachSteps(from, to);
   EXPECT_EQ(Words(CurrentScreenF()->approach_step), Bits(0.0f, 0.0f, 0.0f, 1.0f));
   EXPECT_EQ(Words(CurrentScreenF()->approach_increment), Bits(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
-class ScreenFEnding : public GameTest {
+class MapScreenEnding : public GameTest {
  protected:
-  ScreenFEnding() {
+  MapScreenEnding() {
     SpotScreenWorkPointer = state;
     state->main_slot = 5;
     MenuSlotTables->updates[5] = MenuSlotRoutine(0x220DB8);
@@ -129,7 +129,7 @@ class ScreenFEnding : public GameTest {
   Ptr<SpotScreenWork> state = New<SpotScreenWork>();
 };
 
-TEST_F(ScreenFEnding, TheFinalRoutineWaitsForTheClosingFlag) {
+TEST_F(MapScreenEnding, TheFinalRoutineWaitsForTheClosingFlag) {
   StubAllBut(MenuScreenFFinal);
   MenuScreenFFinal(5);
   MenuScreenFFinal(5);
@@ -138,7 +138,7 @@ TEST_F(ScreenFEnding, TheFinalRoutineWaitsForTheClosingFlag) {
   EXPECT_EQ(MenuSlotTables->updates[5].Load().pc, 0x220DB8u);
 }
 
-TEST_F(ScreenFEnding, OnceClosingTheFinalRoutineStopsTheRepeatAndEmptiesItsSlot) {
+TEST_F(MapScreenEnding, OnceClosingTheFinalRoutineStopsTheRepeatAndEmptiesItsSlot) {
   const auto& cleared = Stub(PadClearRepeat);
   StubAllBut(MenuScreenFFinal);
   state->leaving = 1;
@@ -150,7 +150,7 @@ TEST_F(ScreenFEnding, OnceClosingTheFinalRoutineStopsTheRepeatAndEmptiesItsSlot)
   EXPECT_EQ(MenuSlotTables->draws[5].Load().pc, 0x123450u);
 }
 
-TEST_F(ScreenFEnding, AScreenWithoutASlotEndsWithoutWritingInFrontOfTheTables) {
+TEST_F(MapScreenEnding, AScreenWithoutASlotEndsWithoutWritingInFrontOfTheTables) {
   Stub(PadClearRepeat);
   StubAllBut(MenuScreenFFinal);
   state->leaving = 1;
@@ -163,7 +163,7 @@ TEST_F(ScreenFEnding, AScreenWithoutASlotEndsWithoutWritingInFrontOfTheTables) {
   EXPECT_EQ(Ptr<u32>(0x494EA0 - 4)[0], 0x6666u);
 }
 
-TEST_F(ScreenFEnding, QuitEndsTheScreenAndTheMenuAtOnce) {
+TEST_F(MapScreenEnding, QuitEndsTheScreenAndTheMenuAtOnce) {
   StubAllBut(QuitMenuScreenF);
   MenuChosenMission = 0xFF;
   MenuCameraAngles->Set(1.0f, 2.0f, 3.0f, 4.0f);

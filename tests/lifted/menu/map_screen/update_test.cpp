@@ -257,9 +257,9 @@ TEST_F(ScreenFUpdate, AResumedScreenWaitsItsDelayThenRebuildsAndReplacesTheVigne
 
 // ---- Notices and messages.
 
-class ScreenFNotices : public ScreenFUpdate {
+class MapScreenNotices : public ScreenFUpdate {
  protected:
-  ScreenFNotices() {
+  MapScreenNotices() {
     MenuInputPhase = 2;
     S()->load_phase = 3;
     S()->unk13C4 = 1000;
@@ -290,7 +290,7 @@ class ScreenFNotices : public ScreenFUpdate {
   u32 dialog_picture = 0;
 };
 
-TEST_F(ScreenFNotices, AllWaitingAwardsAreTakenAndTheLastIsShownFirst) {
+TEST_F(MapScreenNotices, AllWaitingAwardsAreTakenAndTheLastIsShownFirst) {
   const auto& flags = Stub(UpdateItemFlags);
   EXPECT_EQ(FrameCalls(), (std::vector<std::string>{"LoadDiscFile"}));
   EXPECT_EQ(ItemAwardCount, 0);
@@ -330,7 +330,7 @@ TEST_F(ScreenFNotices, AllWaitingAwardsAreTakenAndTheLastIsShownFirst) {
   EXPECT_FALSE(Has(FrameCalls(), "LoadDiscFile"));
 }
 
-TEST_F(ScreenFNotices, AReadPositionPastTheAwardListTakesNothingBeyondIt) {
+TEST_F(MapScreenNotices, AReadPositionPastTheAwardListTakesNothingBeyondIt) {
   S()->notice_read_index = kItemAwards;
   ItemAwardCount = 2;
   FrameCalls();
@@ -339,7 +339,7 @@ TEST_F(ScreenFNotices, AReadPositionPastTheAwardListTakesNothingBeyondIt) {
   EXPECT_EQ(S()->notice_read_index, kItemAwards);
 }
 
-TEST_F(ScreenFNotices, APendingMessageIsOpenedOnceNoNoticeWaitsAndThenANewRowsMessage) {
+TEST_F(MapScreenNotices, APendingMessageIsOpenedOnceNoNoticeWaitsAndThenANewRowsMessage) {
   const auto& messages = Stub(ShowScreenFMessage);
   ItemAwardCount = 0;
   S()->unk1405 = 3;
@@ -355,7 +355,7 @@ TEST_F(ScreenFNotices, APendingMessageIsOpenedOnceNoNoticeWaitsAndThenANewRowsMe
   EXPECT_EQ(PlayerProfiles[0]->entry_states[6], 2);
 }
 
-TEST_F(ScreenFNotices, AResumedScreenLeavesTheAwardsButOpensItsPendingMessage) {
+TEST_F(MapScreenNotices, AResumedScreenLeavesTheAwardsButOpensItsPendingMessage) {
   const auto& messages = Stub(ShowScreenFMessage);
   S()->counting = 1;
   S()->frames = 100000;
@@ -370,9 +370,9 @@ TEST_F(ScreenFNotices, AResumedScreenLeavesTheAwardsButOpensItsPendingMessage) {
 
 // ---- The list.
 
-class ScreenFInput : public ScreenFUpdate {
+class MapScreenInput : public ScreenFUpdate {
  protected:
-  ScreenFInput() {
+  MapScreenInput() {
     MenuInputPhase = 2;
     S()->load_phase = 3;
     S()->unk13C4 = 1000;
@@ -382,7 +382,7 @@ class ScreenFInput : public ScreenFUpdate {
   }
 };
 
-TEST_F(ScreenFInput, UpAndDownMoveTheCursorRoundTheFourChoices) {
+TEST_F(MapScreenInput, UpAndDownMoveTheCursorRoundTheFourChoices) {
   struct Case {
     i32 from;
     u64 input;
@@ -400,7 +400,7 @@ TEST_F(ScreenFInput, UpAndDownMoveTheCursorRoundTheFourChoices) {
   EXPECT_TRUE(sounds.empty());
 }
 
-TEST_F(ScreenFInput, ConfirmActsOnTheChoiceUnderTheCursor) {
+TEST_F(MapScreenInput, ConfirmActsOnTheChoiceUnderTheCursor) {
   const auto& steps = Stub(SetApproachStepsToNegated);
   const auto& info = Stub(CreateModelViewB);
   // Choice 0 without any item of group 1: refused with message 3.
@@ -438,7 +438,7 @@ TEST_F(ScreenFInput, ConfirmActsOnTheChoiceUnderTheCursor) {
               FieldsAre(Ptr<Vec4>(MenuCameraOffset), Ptr<Vec4>(Location(1, 4)->position)));
 }
 
-TEST_F(ScreenFInput, NoInputIsTakenWhileADialogIsOpen) {
+TEST_F(MapScreenInput, NoInputIsTakenWhileADialogIsOpen) {
   MenuDialogOpen = 1;
   MenuUnk4685CC = 0;
   FrameCalls(kRepeatUp);
@@ -447,9 +447,9 @@ TEST_F(ScreenFInput, NoInputIsTakenWhileADialogIsOpen) {
 
 // ---- The map.
 
-class ScreenFMap : public ScreenFInput {
+class MapScreenMap : public MapScreenInput {
  protected:
-  ScreenFMap() {
+  MapScreenMap() {
     SpotNav->model_view_flag = 1;
     const Ptr<MapLocation> l = Location(1, 4);
     l->position->Set(100.0f, 0.0f, 50.0f);
@@ -468,7 +468,7 @@ class ScreenFMap : public ScreenFInput {
   }
 };
 
-TEST_F(ScreenFMap, ADirectionStartsAMoveToTheFirstOpenNeighbourOnThatSide) {
+TEST_F(MapScreenMap, ADirectionStartsAMoveToTheFirstOpenNeighbourOnThatSide) {
   const auto& targets = Stub(SetModelViewATargets);
   // View and target apart so that the travel of the same frame does not arrive.
   MenuCameraOffset->Set(0.0f, 0.0f, 0.0f);
@@ -486,7 +486,7 @@ TEST_F(ScreenFMap, ADirectionStartsAMoveToTheFirstOpenNeighbourOnThatSide) {
   EXPECT_EQ(MenuInputPhase, 0);
 }
 
-TEST_F(ScreenFMap, NoMoveStartsWithoutAnOpenNeighbourOrWhileAMachineLoads) {
+TEST_F(MapScreenMap, NoMoveStartsWithoutAnOpenNeighbourOrWhileAMachineLoads) {
   Location(1, 4)->slot_flags[2] = 0;
   FrameCalls(kPressUp);
   EXPECT_TRUE(sounds.empty());
@@ -497,7 +497,7 @@ TEST_F(ScreenFMap, NoMoveStartsWithoutAnOpenNeighbourOrWhileAMachineLoads) {
   EXPECT_EQ(SpotNav->move_kind, 0);
 }
 
-TEST_F(ScreenFMap, ConfirmIsRefusedOnALocationWithEveryEntryDoneAndBackReturnsToTheList) {
+TEST_F(MapScreenMap, ConfirmIsRefusedOnALocationWithEveryEntryDoneAndBackReturnsToTheList) {
   S()->marked_rows = 0;
   S()->available_entries = 0;
   FrameCalls(kPressConfirm);
@@ -520,7 +520,7 @@ TEST_F(ScreenFMap, ConfirmIsRefusedOnALocationWithEveryEntryDoneAndBackReturnsTo
 
 // ---- The travel.
 
-TEST_F(ScreenFInput, AStepTravelMovesTenAFrameOnEachAxisAndArrivesAtTheDestination) {
+TEST_F(MapScreenInput, AStepTravelMovesTenAFrameOnEachAxisAndArrivesAtTheDestination) {
   const auto& advanced = Stub(SelectNextSlotPoint);
   const auto& titles = Stub(SetMenuTextBoxText);
   MenuCameraOffset->Set(0.0f, 0.0f, 0.0f);
@@ -554,7 +554,7 @@ TEST_F(ScreenFInput, AStepTravelMovesTenAFrameOnEachAxisAndArrivesAtTheDestinati
   EXPECT_TRUE(Has(last, "CreateModelViewB"));
 }
 
-TEST_F(ScreenFInput, PositionsWithEqualIntegerPartsDoNotMove) {
+TEST_F(MapScreenInput, PositionsWithEqualIntegerPartsDoNotMove) {
   MenuCameraOffset->Set(10.4f, 0.0f, 0.0f);
   SpotNav->scene_offset->Set(10.9f, 0.0f, 0.0f);
   SpotNav->move_kind = 1;
@@ -563,7 +563,7 @@ TEST_F(ScreenFInput, PositionsWithEqualIntegerPartsDoNotMove) {
   EXPECT_EQ(SpotNav->move_kind, 1);
 }
 
-TEST_F(ScreenFInput, ADestinationThatNoLocationCarriesEndsTheMoveWhereItStarted) {
+TEST_F(MapScreenInput, ADestinationThatNoLocationCarriesEndsTheMoveWhereItStarted) {
   MenuCameraOffset->Set(0.0f, 0.0f, 0.0f);
   SpotNav->scene_offset->Set(5.0f, 0.0f, 0.0f);
   SpotNav->move_kind = 4;
@@ -575,7 +575,7 @@ TEST_F(ScreenFInput, ADestinationThatNoLocationCarriesEndsTheMoveWhereItStarted)
   EXPECT_EQ(SpotNav->move_kind, 0);
 }
 
-TEST_F(ScreenFInput, TheDriftOfAResumeEndsWhenAnyAxisArrives) {
+TEST_F(MapScreenInput, TheDriftOfAResumeEndsWhenAnyAxisArrives) {
   const Ptr<ScreenFState> s = S();
   s->unk1422 = 1;
   MenuCameraOffset->Set(0.0f, 0.0f, 0.0f);
@@ -595,9 +595,9 @@ TEST_F(ScreenFInput, TheDriftOfAResumeEndsWhenAnyAxisArrives) {
 
 // ---- The closing flight and what follows it.
 
-class ScreenFClosing : public ScreenFInput {
+class MapScreenClosing : public MapScreenInput {
  protected:
-  ScreenFClosing() {
+  MapScreenClosing() {
     MenuLeaveRequest = 1;
     MenuInputPhase = 0;
     MenuCameraOffset->Set(0.0f, 0.0f, 0.0f, 1.0f);
@@ -613,7 +613,7 @@ class ScreenFClosing : public ScreenFInput {
   }
 };
 
-TEST_F(ScreenFClosing, TheViewFliesThirtyFramesAndTheThirtyFirstCommitsTheChoice) {
+TEST_F(MapScreenClosing, TheViewFliesThirtyFramesAndTheThirtyFirstCommitsTheChoice) {
   const auto& cleared = Stub(PadClearRepeat);
   const auto& vignettes = Stub(CreateBackdropVignette);
   MenuUnk4685CC = 7;  // no choice of the four
@@ -641,7 +641,7 @@ TEST_F(ScreenFClosing, TheViewFliesThirtyFramesAndTheThirtyFirstCommitsTheChoice
   EXPECT_FALSE(SpotScreenWorkPointer.Load());
 }
 
-TEST_F(ScreenFClosing, ChoiceZeroQueuesScreenDWithEightTheFirstTimeInModeTwo) {
+TEST_F(MapScreenClosing, ChoiceZeroQueuesScreenDWithEightTheFirstTimeInModeTwo) {
   MenuMode = 2;
   MenuUnk4685CC = 0;
   Fly();
@@ -654,7 +654,7 @@ TEST_F(ScreenFClosing, ChoiceZeroQueuesScreenDWithEightTheFirstTimeInModeTwo) {
   EXPECT_EQ(S()->unk13C4, counter);
 }
 
-TEST_F(ScreenFClosing, ChoiceTwoQueuesScreenQInsideTheLateQueueWhateverTheDeferredIndex) {
+TEST_F(MapScreenClosing, ChoiceTwoQueuesScreenQInsideTheLateQueueWhateverTheDeferredIndex) {
   MenuUnk4685CC = 2;
   for (i32 i = 0; i < 6; ++i) MenuSlotTables->deferred[i] = Fn<void(i32)>(0x100000);
   MenuCallArguments->late[0]->first = 9;
@@ -668,7 +668,7 @@ TEST_F(ScreenFClosing, ChoiceTwoQueuesScreenQInsideTheLateQueueWhateverTheDeferr
   EXPECT_EQ(HostBytes(Ptr<u8>(0x490880), 32), after);  // the selections stay as they were
 }
 
-TEST_F(ScreenFClosing, TheMachineSubScreenEndsTheMenuOrBringsTheScreenBack) {
+TEST_F(MapScreenClosing, TheMachineSubScreenEndsTheMenuOrBringsTheScreenBack) {
   struct Case {
     i32 machine;
     bool resumes;
@@ -706,7 +706,7 @@ TEST_F(ScreenFClosing, TheMachineSubScreenEndsTheMenuOrBringsTheScreenBack) {
   }
 }
 
-TEST_F(ScreenFClosing, TheSubmenuEndsTheMenuWithItsResultOrBringsTheScreenBack) {
+TEST_F(MapScreenClosing, TheSubmenuEndsTheMenuWithItsResultOrBringsTheScreenBack) {
   struct Case {
     i32 kind, answer, result, event, header;
     bool resumes;

@@ -19,9 +19,9 @@ using testing::FieldsAre;
 constexpr u64 kCross = 0x20000000, kCircle = 0x40000000, kSquare = 0x80000000;
 constexpr u64 kLeft = 0x80, kRight = 0x20, kUp = 0x10, kDown = 0x40;
 
-class ScreenMKeypad : public GameTest {
+class ProfileEditorKeypad : public GameTest {
  public:
-  ScreenMKeypad() {
+  ProfileEditorKeypad() {
     ScreenMWorkPointer = work;
     MenuInputPhase = 2;
     Stub(PlaySoundEffect);
@@ -60,7 +60,7 @@ class ScreenMKeypad : public GameTest {
   std::vector<std::string> log;
 };
 
-TEST_F(ScreenMKeypad, OpeningMeasuresTheTextAndPutsTheCursorOnKeyFour) {
+TEST_F(ProfileEditorKeypad, OpeningMeasuresTheTextAndPutsTheCursorOnKeyFour) {
   text[0] = '5';
   text[1] = '5';
   for (i32 k = 0; k < 5; ++k) MenuCursorTable[k] = 9;
@@ -84,7 +84,7 @@ TEST_F(ScreenMKeypad, OpeningMeasuresTheTextAndPutsTheCursorOnKeyFour) {
   EXPECT_EQ(work->keypad_rows[1]->shown, 1);
 }
 
-TEST_F(ScreenMKeypad, CrossEntersTheKeysCharacterUpToTheLimitAndTheClearKeyEmptiesTheText) {
+TEST_F(ProfileEditorKeypad, CrossEntersTheKeysCharacterUpToTheLimitAndTheClearKeyEmptiesTheText) {
   ScreenMOpenKeypad(text);
   struct Case {
     i32 key;
@@ -116,7 +116,7 @@ TEST_F(ScreenMKeypad, CrossEntersTheKeysCharacterUpToTheLimitAndTheClearKeyEmpti
   EXPECT_EQ(work->keypad_state, 2);
 }
 
-TEST_F(ScreenMKeypad, SquareDeletesTheLastCharacterAndMarksEvenAnEmptyTextChanged) {
+TEST_F(ProfileEditorKeypad, SquareDeletesTheLastCharacterAndMarksEvenAnEmptyTextChanged) {
   text[0] = '1';
   text[1] = '2';
   ScreenMOpenKeypad(text);
@@ -130,7 +130,7 @@ TEST_F(ScreenMKeypad, SquareDeletesTheLastCharacterAndMarksEvenAnEmptyTextChange
   EXPECT_EQ(work->keypad_state, 2);
 }
 
-TEST_F(ScreenMKeypad, CircleClosesTheKeypadAndTellsWhetherTheTextChanged) {
+TEST_F(ProfileEditorKeypad, CircleClosesTheKeypadAndTellsWhetherTheTextChanged) {
   ScreenMOpenKeypad(text);
   Press(0);
   log.clear();
@@ -145,7 +145,7 @@ TEST_F(ScreenMKeypad, CircleClosesTheKeypadAndTellsWhetherTheTextChanged) {
   EXPECT_EQ(Press(kCircle), 2);  // nothing changed since it opened
 }
 
-TEST_F(ScreenMKeypad, TheDirectionsWrapOverTheGridAndSkipTheMissingKey) {
+TEST_F(ProfileEditorKeypad, TheDirectionsWrapOverTheGridAndSkipTheMissingKey) {
   const i32 moves[14][4] = {{2, 1, 12, 3},  {0, 2, 13, 4},   {1, 0, 11, 5},  {5, 4, 0, 6},
                             {3, 5, 1, 7},   {4, 3, 2, 8},    {8, 7, 3, 9},   {6, 8, 4, 10},
                             {7, 6, 5, 11},  {11, 10, 6, 12}, {9, 11, 7, 13}, {10, 9, 8, 2},
@@ -166,7 +166,7 @@ TEST_F(ScreenMKeypad, TheDirectionsWrapOverTheGridAndSkipTheMissingKey) {
   EXPECT_THAT(sounds[0], FieldsAre(1001, 127));
 }
 
-TEST_F(ScreenMKeypad, OnlyTheCursorsColumnKeepsAList) {
+TEST_F(ProfileEditorKeypad, OnlyTheCursorsColumnKeepsAList) {
   ScreenMOpenKeypad(text);
   Press(0);  // column 1
   log.clear();
@@ -188,7 +188,7 @@ TEST_F(ScreenMKeypad, OnlyTheCursorsColumnKeepsAList) {
   EXPECT_EQ(lists.size(), 2u);
 }
 
-TEST_F(ScreenMKeypad, OutsideChoiceInputOrUnderADialogTheStepOnlyClearsItsFlag) {
+TEST_F(ProfileEditorKeypad, OutsideChoiceInputOrUnderADialogTheStepOnlyClearsItsFlag) {
   ScreenMOpenKeypad(text);
   work->text_changed = 1;
   MenuInputPhase = 1;

@@ -22,9 +22,9 @@ constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 constexpr u32 kCases[10] = {0x2461E0, 0x246200, 0x246220, 0x246278, 0x2462BC,
                             0x24630C, 0x24635C, 0x246388, 0x2463B0, 0x2463B0};
 
-class ScreenMFirstPage : public GameTest {
+class ProfileEditorFirstPage : public GameTest {
  public:
-  ScreenMFirstPage() {
+  ProfileEditorFirstPage() {
     ScreenMWorkPointer = work;
     for (i32 k = 0; k < 10; ++k) ScreenMBuildCaseTable[k] = kCases[k];
     Stub(CreateMenuWindow, [this](Ptr<MenuWindowParams> p) {
@@ -64,7 +64,7 @@ class ScreenMFirstPage : public GameTest {
   std::vector<std::string> made;
 };
 
-TEST_F(ScreenMFirstPage, TheGroupsComeEveryThreeFramesAndTheListOpensTheInput) {
+TEST_F(ProfileEditorFirstPage, TheGroupsComeEveryThreeFramesAndTheListOpensTheInput) {
   work->offered_items = 2;
   work->page2_saved_cursor = 2;
   for (i32 n = 0; n < 4; ++n) work->texts[2][n] = "3*5"[n];
@@ -87,7 +87,7 @@ TEST_F(ScreenMFirstPage, TheGroupsComeEveryThreeFramesAndTheListOpensTheInput) {
   EXPECT_TRUE(sounds.empty());
 }
 
-TEST_F(ScreenMFirstPage, WithNothingOfferedTheItemRowIsNeitherBuiltNorReached) {
+TEST_F(ProfileEditorFirstPage, WithNothingOfferedTheItemRowIsNeitherBuiltNorReached) {
   work->offered_items = 0;
   for (i32 step = 0; step < 36; ++step) Frame(0);
   for (const std::string& what : {"window 5", "window 14", "selector", "label 5"})
@@ -108,7 +108,7 @@ TEST_F(ScreenMFirstPage, WithNothingOfferedTheItemRowIsNeitherBuiltNorReached) {
   EXPECT_THAT(rows, ElementsAre(0, 3, 2, 1, 0));
 }
 
-TEST_F(ScreenMFirstPage, TheCursorWaitsSevenFramesAndTheHelpTextFollowsIt) {
+TEST_F(ProfileEditorFirstPage, TheCursorWaitsSevenFramesAndTheHelpTextFollowsIt) {
   work->offered_items = 3;
   MenuInputPhase = 2;
   work->build_step = 40;
@@ -122,7 +122,7 @@ TEST_F(ScreenMFirstPage, TheCursorWaitsSevenFramesAndTheHelpTextFollowsIt) {
   EXPECT_EQ(MenuCursorTable[0], 3);
 }
 
-TEST_F(ScreenMFirstPage, LeftAndRightToggleOptionsAndStepTheSelectorOnlyWhenHeldAlone) {
+TEST_F(ProfileEditorFirstPage, LeftAndRightToggleOptionsAndStepTheSelectorOnlyWhenHeldAlone) {
   work->offered_items = 3;
   MenuInputPhase = 2;
   work->build_step = 40;
@@ -147,7 +147,7 @@ TEST_F(ScreenMFirstPage, LeftAndRightToggleOptionsAndStepTheSelectorOnlyWhenHeld
   EXPECT_THAT(steps, ElementsAre(FieldsAre(1), FieldsAre(1), FieldsAre(1), FieldsAre(-1)));
 }
 
-TEST_F(ScreenMFirstPage, AnOptionRowsListOpensWhileTheCursorIsOnIt) {
+TEST_F(ProfileEditorFirstPage, AnOptionRowsListOpensWhileTheCursorIsOnIt) {
   work->offered_items = 3;
   MenuInputPhase = 2;
   work->build_step = 40;
@@ -165,7 +165,7 @@ TEST_F(ScreenMFirstPage, AnOptionRowsListOpensWhileTheCursorIsOnIt) {
   EXPECT_EQ(list->count, 2);
 }
 
-TEST_F(ScreenMFirstPage, CrossAndCircleHandOverOnceWithThePagesState) {
+TEST_F(ProfileEditorFirstPage, CrossAndCircleHandOverOnceWithThePagesState) {
   work->offered_items = 3;
   work->build_step = 40;
   const auto& sounds = Stub(PlaySoundEffect);
@@ -208,13 +208,13 @@ TEST_F(ScreenMFirstPage, CrossAndCircleHandOverOnceWithThePagesState) {
   EXPECT_EQ(MenuLeaveRequest, 0);
 }
 
-TEST_F(ScreenMFirstPage, AnUnknownBuildCaseStopsTheRunByName) {
+TEST_F(ProfileEditorFirstPage, AnUnknownBuildCaseStopsTheRunByName) {
   ScreenMBuildCaseTable[0] = 0x246300;
   work->build_step = 5;
   EXPECT_THAT(StopTextOf([] { ScreenMPage1(); }), testing::HasSubstr("no known case"));
 }
 
-TEST_F(ScreenMFirstPage, ABuildWordOutsideThePageGoesOnThereAndEndsTheFrame) {
+TEST_F(ProfileEditorFirstPage, ABuildWordOutsideThePageGoesOnThereAndEndsTheFrame) {
   constexpr u32 kElsewhere = 0x100400;
   ScreenMBuildCaseTable[2] = kElsewhere;
   const auto& elsewhere = Stub(Fn<void()>(kElsewhere));

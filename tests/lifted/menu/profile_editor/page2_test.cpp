@@ -19,9 +19,9 @@ using testing::FieldsAre;
 constexpr u64 kUp = 0x10, kDown = 0x40, kRightPressed = 0x200000;
 constexpr u64 kCross = 0x20000000, kCircle = 0x40000000;
 
-class ScreenMTextPage : public GameTest {
+class ProfileEditorTextPage : public GameTest {
  public:
-  ScreenMTextPage() {
+  ProfileEditorTextPage() {
     ScreenMWorkPointer = work;
     Stub(CreateMenuWindow, [this](Ptr<MenuWindowParams> p) {
       windows.push_back(static_cast<i32>((p.address - (work->windows + 0).address) / 80));
@@ -57,7 +57,7 @@ class ScreenMTextPage : public GameTest {
   std::vector<i32> windows, labels;
 };
 
-TEST_F(ScreenMTextPage, TheColumnAndTheKeypadGrowARowEveryThreeFrames) {
+TEST_F(ProfileEditorTextPage, TheColumnAndTheKeypadGrowARowEveryThreeFrames) {
   SetText(work->texts[3], "0123456789ABCDEFGHIJ");
   MenuCursorTable[0] = 3;
   work->build_step = 1;
@@ -84,7 +84,7 @@ TEST_F(ScreenMTextPage, TheColumnAndTheKeypadGrowARowEveryThreeFrames) {
   EXPECT_EQ(work->windows[0]->right, F32(380.0f));
 }
 
-TEST_F(ScreenMTextPage, UpAndDownChooseATextAndRightEditsItOnTheKeypad) {
+TEST_F(ProfileEditorTextPage, UpAndDownChooseATextAndRightEditsItOnTheKeypad) {
   MenuInputPhase = 2;
   work->build_step = 40;
   MenuCursorTable[0] = 0;
@@ -109,7 +109,7 @@ TEST_F(ScreenMTextPage, UpAndDownChooseATextAndRightEditsItOnTheKeypad) {
   EXPECT_EQ(work->handed_over, 0);
 }
 
-TEST_F(ScreenMTextPage, AKeypadClosedWithoutAChangeReloadsTheEditLine) {
+TEST_F(ProfileEditorTextPage, AKeypadClosedWithoutAChangeReloadsTheEditLine) {
   MenuInputPhase = 2;
   work->build_step = 40;
   MenuCursorTable[0] = 2;
@@ -120,7 +120,7 @@ TEST_F(ScreenMTextPage, AKeypadClosedWithoutAChangeReloadsTheEditLine) {
   EXPECT_EQ(Text(work->row_texts[2]), "text2");
 }
 
-TEST_F(ScreenMTextPage, CrossKeepsTheChoiceForTheNextVisitAndCircleDoesNot) {
+TEST_F(ProfileEditorTextPage, CrossKeepsTheChoiceForTheNextVisitAndCircleDoesNot) {
   const auto& sounds = Stub(PlaySoundEffect);
   work->build_step = 40;
   work->page2_saved_cursor = 1;

@@ -18,9 +18,9 @@ using testing::FieldsAre;
 constexpr u32 kStages[7] = {0x247B64, 0x247E8C, 0x247EB0, 0x247ED4, 0x247EF8, 0x247F14, 0x247F14};
 constexpr u64 kCross = 0x20000000, kCircle = 0x40000000;
 
-class ScreenMShortTextPage : public GameTest {
+class ProfileEditorShortTextPage : public GameTest {
  public:
-  ScreenMShortTextPage() {
+  ProfileEditorShortTextPage() {
     ScreenMWorkPointer = work;
     for (i32 k = 0; k < 7; ++k) ScreenMPage3CaseTable[k] = kStages[k];
     Stub(CreateMenuWindow, [this](Ptr<MenuWindowParams> p) {
@@ -49,7 +49,7 @@ class ScreenMShortTextPage : public GameTest {
   std::vector<std::string> made;
 };
 
-TEST_F(ScreenMShortTextPage, TheKeypadComesUpARowEveryThreeFramesAndOpensOnTheShortText) {
+TEST_F(ProfileEditorShortTextPage, TheKeypadComesUpARowEveryThreeFramesAndOpensOnTheShortText) {
   work->short_text[0] = '4';
   work->build_step = 1;
   std::vector<std::vector<std::string>> frames;
@@ -78,7 +78,7 @@ TEST_F(ScreenMShortTextPage, TheKeypadComesUpARowEveryThreeFramesAndOpensOnTheSh
   EXPECT_EQ(work->windows[0]->right, F32(380.0f));
 }
 
-TEST_F(ScreenMShortTextPage, ClosingTheKeypadHandsOverToTheFirstPageOnce) {
+TEST_F(ProfileEditorShortTextPage, ClosingTheKeypadHandsOverToTheFirstPageOnce) {
   const auto& sounds = Stub(PlaySoundEffect);
   work->build_step = 40;
   MenuInputPhase = 2;
@@ -99,13 +99,14 @@ TEST_F(ScreenMShortTextPage, ClosingTheKeypadHandsOverToTheFirstPageOnce) {
   EXPECT_THAT(sounds, ElementsAre(FieldsAre(1003, 127)));
 }
 
-TEST_F(ScreenMShortTextPage, AnUnknownStageStopsTheRunByName) {
+TEST_F(ProfileEditorShortTextPage, AnUnknownStageStopsTheRunByName) {
   ScreenMPage3CaseTable[0] = 0x247C00;
   work->build_step = 5;
   EXPECT_THAT(StopTextOf([] { ScreenMPage3(); }), testing::HasSubstr("no known case"));
 }
 
-TEST_F(ScreenMShortTextPage, AStageWordOutsideThePageGoesOnThereWithTheWordInA0AndEndsTheFrame) {
+TEST_F(ProfileEditorShortTextPage,
+       AStageWordOutsideThePageGoesOnThereWithTheWordInA0AndEndsTheFrame) {
   constexpr u32 kElsewhere = 0x100400;
   ScreenMPage3CaseTable[1] = kElsewhere;
   const auto& elsewhere = Stub(Fn<void(u32)>(kElsewhere));

@@ -18,9 +18,9 @@ namespace {
 using testing::ElementsAre;
 using testing::FieldsAre;
 
-class ScreenMPages : public GameTest {
+class ProfileEditorPages : public GameTest {
  public:
-  ScreenMPages() {
+  ProfileEditorPages() {
     MenuWorkAreaTable[kScreenMWorkArea] = work.As<u8>();
     ScreenMWorkPointer = work;
     for (const auto step : {MenuReadInput, SetupMenuViewMatrix, MenuVif1Kick1, MenuVif1Kick2}) {
@@ -48,7 +48,7 @@ class ScreenMPages : public GameTest {
   Ptr<PlayerProfileRecord> profile = New<PlayerProfileRecord>();
 };
 
-TEST_F(ScreenMPages, TheLoopPublishesTheRecordBeforeTheSetUpAndEndsOnTheEndByte) {
+TEST_F(ProfileEditorPages, TheLoopPublishesTheRecordBeforeTheSetUpAndEndsOnTheEndByte) {
   ScreenMWorkPointer = nullptr;
   Stub(MenuScreenMSetup, [this] {
     // The set-up sees the caller's profile and options already in place.
@@ -77,7 +77,7 @@ TEST_F(ScreenMPages, TheLoopPublishesTheRecordBeforeTheSetUpAndEndsOnTheEndByte)
       ElementsAre("MenuFrameStart", "MenuReadInput", "SetupMenuViewMatrix", "ScreenMPage1"));
 }
 
-TEST_F(ScreenMPages, APageChangeLoadsThatPagesStateOnceAndRepeatsTheCursorButtons) {
+TEST_F(ProfileEditorPages, APageChangeLoadsThatPagesStateOnceAndRepeatsTheCursorButtons) {
   const auto& repeats = Stub(PadSetRepeat);
   for (i32 k = 0; k < 4; ++k) {
     work->page1_saved[k] = 10 + k;
@@ -121,7 +121,7 @@ TEST_F(ScreenMPages, APageChangeLoadsThatPagesStateOnceAndRepeatsTheCursorButton
   EXPECT_EQ(Count("ScreenMPage1"), 2);
 }
 
-TEST_F(ScreenMPages, APageNumberOutsideTheThreeRunsNoPage) {
+TEST_F(ProfileEditorPages, APageNumberOutsideTheThreeRunsNoPage) {
   for (const i32 page : {3, -1}) {
     work->page_changed = 1;
     work->page = page;

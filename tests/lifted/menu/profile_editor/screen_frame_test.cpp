@@ -30,9 +30,9 @@ constexpr u32 kDark = 0x026377;
 // what lies under it and the label adds it back, so the orange's red stays.
 constexpr u32 kLabelOnLit = 0xF0D2D2;
 
-using ScreenMFrame = MenuScreenFrame;
+using ProfileEditorFrame = MenuScreenFrame;
 
-TEST_F(ScreenMFrame, ItsWindowsAndLabelsStandInTheirPlacesInTheirColours) {
+TEST_F(ProfileEditorFrame, ItsWindowsAndLabelsStandInTheirPlacesInTheirColours) {
   for (u64 frame = 200; frame < 900; frame += 8)
     options.presses.push_back({.button = "circle", .from = frame, .to = frame + 1});
   SetUpMenus();

@@ -25,9 +25,9 @@ constexpr u32 kElementScreensBlock = 0x2001D0;
 constexpr u32 kBuildCases[10] = {0x2461E0, 0x246200, 0x246220, 0x246278, 0x2462BC,
                                  0x24630C, 0x24635C, 0x246388, 0x2463B0, 0x2463B0};
 
-using ScreenMOnTheConsole = GsFixture;
+using ProfileEditorOnTheConsole = GsFixture;
 
-TEST_F(ScreenMOnTheConsole, CircleFromThePadLeavesTheScreenAndItsFramesAreShown) {
+TEST_F(ProfileEditorOnTheConsole, CircleFromThePadLeavesTheScreenAndItsFramesAreShown) {
   MenuModeBlocks[kElementScreensMode - kFirstBlockMode] = kElementScreensBlock;
   PacketWriter(Ptr<void>(&MenuStartupChain)).Dma({DmaTagId::kEnd, 0});
   for (u64 frame = 20; frame < 900; frame += 8)

@@ -31,9 +31,9 @@ struct Press {
 constexpr u16 kUp = 0x10, kRight = 0x20, kDown = 0x40, kCross = 0x2000, kCircle = 0x4000;
 constexpr u16 kSquare = 0x8000;
 
-class ScreenMWhole : public GameTest {
+class ProfileEditorWhole : public GameTest {
  public:
-  ScreenMWhole() {
+  ProfileEditorWhole() {
     MenuWorkAreaTable[kScreenMWorkArea] = work.As<u8>();
     for (i32 k = 0; k < 10; ++k) ScreenMBuildCaseTable[k] = kBuildCases[k];
     for (i32 k = 0; k < 7; ++k) ScreenMPage3CaseTable[k] = kShortTextStages[k];
@@ -94,7 +94,7 @@ class ScreenMWhole : public GameTest {
   i32 frames = 0, idle = 0, presses = 0;
 };
 
-TEST_F(ScreenMWhole, ThePadTakesTheScreenThroughItsPagesAndTheEditsReachTheProfile) {
+TEST_F(ProfileEditorWhole, ThePadTakesTheScreenThroughItsPagesAndTheEditsReachTheProfile) {
   SetText(profile->link_texts[0], "12*");
   SetText(profile->link_texts[1], "#7");
   SetText(profile->link_short_text, "9");
@@ -152,7 +152,7 @@ TEST_F(ScreenMWhole, ThePadTakesTheScreenThroughItsPagesAndTheEditsReachTheProfi
   for (i32 n = 0; n < kScreenTasks; ++n) EXPECT_FALSE(MenuSlotTables->screen_tasks[n].Load());
 }
 
-TEST_F(ScreenMWhole, CancellingAtOnceLeavesTheProfileAsItWas) {
+TEST_F(ProfileEditorWhole, CancellingAtOnceLeavesTheProfileAsItWas) {
   SetText(profile->link_texts[2], "*#*");
   profile->link_choice = 0;
   profile->link_settings[0] = 1;

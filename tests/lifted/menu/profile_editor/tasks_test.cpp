@@ -8,9 +8,9 @@
 namespace lifted {
 namespace {
 
-class ScreenMTasks : public GameTest {
+class ProfileEditorTasks : public GameTest {
  public:
-  ScreenMTasks() {
+  ProfileEditorTasks() {
     ScreenMWorkPointer = work;
     work->profile = profile;
     work->task = 3;
@@ -37,7 +37,7 @@ class ScreenMTasks : public GameTest {
   Ptr<PlayerProfileRecord> profile = New<PlayerProfileRecord>();
 };
 
-TEST_F(ScreenMTasks, AHandOverEntersTheRequestedPageAfreshTwentyFramesLater) {
+TEST_F(ProfileEditorTasks, AHandOverEntersTheRequestedPageAfreshTwentyFramesLater) {
   struct Case {
     i32 outcome, mode, report;
   };
@@ -60,7 +60,7 @@ TEST_F(ScreenMTasks, AHandOverEntersTheRequestedPageAfreshTwentyFramesLater) {
   }
 }
 
-TEST_F(ScreenMTasks, TheCountWaitsForTheHandOverRequestAndTheBuildStepStopsAt100000) {
+TEST_F(ProfileEditorTasks, TheCountWaitsForTheHandOverRequestAndTheBuildStepStopsAt100000) {
   MenuLeaveRequest = 1;
   for (i32 n = 0; n < 30; ++n) ScreenMTask(3);
   EXPECT_EQ(work->hand_over_frames, 0);
@@ -70,7 +70,7 @@ TEST_F(ScreenMTasks, TheCountWaitsForTheHandOverRequestAndTheBuildStepStopsAt100
   EXPECT_EQ(work->build_step, 100000);
 }
 
-TEST_F(ScreenMTasks, LeavingWritesTheEditedTextsOptionsAndItemBackIntoTheProfile) {
+TEST_F(ProfileEditorTasks, LeavingWritesTheEditedTextsOptionsAndItemBackIntoTheProfile) {
   const char text[33] = "0^1;2";
   for (i32 n = 0; n < 33; ++n) work->texts[4][n] = text[n];
   profile->link_texts[4][10] = '^';  // behind the copied text's end: swapped too
@@ -100,7 +100,7 @@ TEST_F(ScreenMTasks, LeavingWritesTheEditedTextsOptionsAndItemBackIntoTheProfile
   EXPECT_FALSE(MenuSlotTables->screen_post_tasks[3].Load());
 }
 
-TEST_F(ScreenMTasks, TheChosenItemIsTheCursorthOfferedOne) {
+TEST_F(ProfileEditorTasks, TheChosenItemIsTheCursorthOfferedOne) {
   struct Case {
     u32 options;
     i32 cursor;
@@ -118,7 +118,7 @@ TEST_F(ScreenMTasks, TheChosenItemIsTheCursorthOfferedOne) {
   }
 }
 
-TEST_F(ScreenMTasks, ThePostTaskWaitsForTheEnd) {
+TEST_F(ProfileEditorTasks, ThePostTaskWaitsForTheEnd) {
   MenuSlotTables->screen_tasks[3] = MenuSlotRoutine(ScreenMTask.pc);
   ScreenMPostTask(3);
   EXPECT_TRUE(MenuSlotTables->screen_tasks[3].Load());

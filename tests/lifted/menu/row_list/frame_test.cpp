@@ -12,9 +12,9 @@ namespace {
 
 constexpr i32 kFirstLabelRecord = 40, kSecondLabelRecord = 50;
 
-using ScreenJFrame = MenuScreenFrame;
+using RowListFrame = MenuScreenFrame;
 
-TEST_F(ScreenJFrame, ItsRowsShowTheirWindowsTextsAndLabels) {
+TEST_F(RowListFrame, ItsRowsShowTheirWindowsTextsAndLabels) {
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, kFirstLabelRecord, 19, {"A", "B", "C", "WIN"});
   menu_data::PlantTexts(MenuTexts3300 + 0, kSecondLabelRecord, 27, {"A", "B", "C", "L", "R"});

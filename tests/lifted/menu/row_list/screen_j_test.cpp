@@ -29,9 +29,9 @@ constexpr u64 kCancel = 0x40000000;
 constexpr u64 kUp = 0x10;
 constexpr u64 kDown = 0x40;
 
-class ScreenJ : public GameTest, public MenuFrames<ScreenJ> {
+class RowList : public GameTest, public MenuFrames<RowList> {
  public:
-  ScreenJ() : MenuFrames({.passes = kMenuScreenFrame, .pads = 2}) {
+  RowList() : MenuFrames({.passes = kMenuScreenFrame, .pads = 2}) {
     MenuTexts3300[40]->record = 19;
     MenuTexts3300[60]->record = 27;
     const Ptr<MenuTable2000Record> rows = New<MenuTable2000Record>();
@@ -97,7 +97,7 @@ class ScreenJ : public GameTest, public MenuFrames<ScreenJ> {
   std::vector<float> window_tops;
 };
 
-TEST_F(ScreenJ, TheListLaysOutEightRowsFromTheRowTableAndTheTextTable) {
+TEST_F(RowList, TheListLaysOutEightRowsFromTheRowTableAndTheTextTable) {
   const auto& repeats = Stub(PadSetRepeat);
   MenuScreenStates->unk0F = 0;
   const Ptr<ScreenJWork> work = LayoutWorkAreaSlot18();
@@ -147,7 +147,7 @@ TEST_F(ScreenJ, TheListLaysOutEightRowsFromTheRowTableAndTheTextTable) {
 // The road of one choice: down to row 3, confirm, the row slides up and the row view follows with
 // it; entry 1 opens the machine view screen, whose cancel brings the row view back afresh with the
 // cursor on 1; two cancels go back through the list to screen I.
-TEST_F(ScreenJ, ARowIsChosenViewedAndLeftAgainThroughEveryScreen) {
+TEST_F(RowList, ARowIsChosenViewedAndLeftAgainThroughEveryScreen) {
   const auto& screen_i = Stub(MenuScreenIEntry);
   const auto& layout_i = Stub(LayoutWorkAreaSlot17);
   LayoutWorkAreaSlot18();
@@ -248,7 +248,7 @@ TEST_F(ScreenJ, ARowIsChosenViewedAndLeftAgainThroughEveryScreen) {
   EXPECT_THAT(sounds, ElementsAre(1001, 1002, 1003, 1003));
 }
 
-TEST_F(ScreenJ, EntryZeroEndsTheMenusWithoutAnotherScreen) {
+TEST_F(RowList, EntryZeroEndsTheMenusWithoutAnotherScreen) {
   const auto& windows = Stub(RequestWindowsClose);
   ScreenJRowViewStart(0, 0);
   Frames(15);
@@ -262,7 +262,7 @@ TEST_F(ScreenJ, EntryZeroEndsTheMenusWithoutAnotherScreen) {
 }
 
 // The hand-backs take their late-call index from the deferred queue's search, which runs to 159.
-TEST_F(ScreenJ, AHandBackWithSevenDeferredCallsWaitingTakesAFreeLateEntry) {
+TEST_F(RowList, AHandBackWithSevenDeferredCallsWaitingTakesAFreeLateEntry) {
   for (i32 k = 0; k < 7; ++k) MenuSlotTables->deferred[k] = Fn<void(i32)>(0x100);
   for (i32 n = 0; n < 16; ++n) MenuCursorTable[n] = 0x55;
   MenuSlotTables->late[0] = Fn<void(i32, i32)>(0x200);
@@ -280,7 +280,7 @@ TEST_F(ScreenJ, AHandBackWithSevenDeferredCallsWaitingTakesAFreeLateEntry) {
   for (i32 n = 0; n < 16; ++n) EXPECT_EQ(MenuCursorTable[n], 0x55) << n;
 }
 
-TEST_F(ScreenJ, WithEveryTaskEntryTakenNoScreenIsOpened) {
+TEST_F(RowList, WithEveryTaskEntryTakenNoScreenIsOpened) {
   for (i32 n = 0; n < kScreenTasks; ++n) MenuSlotTables->screen_tasks[n] = MenuSlotRoutine(0x100);
   LayoutWorkAreaSlot18();
   ScreenJListStart(0);

@@ -12,9 +12,9 @@
 namespace lifted {
 namespace {
 
-using ScreenOFrame = MenuScreenFrame;
+using StatSheetFrame = MenuScreenFrame;
 
-TEST_F(ScreenOFrame, ItsRowsAndBarStandInTheirPlacesWithTheirNames) {
+TEST_F(StatSheetFrame, ItsRowsAndBarStandInTheirPlacesWithTheirNames) {
   SetUpMenus();
   menu_data::PlantTexts(MenuTexts3300 + 0, 10, 19, {"A", "B", "BACK", "X"});
   menu_data::PlantTexts(

@@ -35,9 +35,9 @@ constexpr u64 kDown = 0x40;
 constexpr u64 kConfirm = 0x20000000;
 constexpr u64 kCancel = 0x40000000;
 
-class ScreenO : public GameTest, public MenuFrames<ScreenO> {
+class StatSheetScreen : public GameTest, public MenuFrames<StatSheetScreen> {
  public:
-  ScreenO() : MenuFrames({.passes = kMenuScreenFrame, .gated = true}) {
+  StatSheetScreen() : MenuFrames({.passes = kMenuScreenFrame, .gated = true}) {
     const u32 blocks[] = {0x257CB8, 0x257CC8, 0x257D74, 0x257E24, 0x257ED4, 0x257F84, 0x258034,
                           0x2580E4, 0x258194, 0x258244, 0x2582F4, 0x2583E0, 0x258490, 0x25854C};
     for (i32 k = 0; k < 14; ++k) MenuScreenOBuildTable[k] = blocks[k];
@@ -129,7 +129,7 @@ class ScreenO : public GameTest, public MenuFrames<ScreenO> {
   i32 label_shifts = 0;
 };
 
-TEST_F(ScreenO, TheScreenComesUpOnItsScheduleAndOpensItsInputAtFortyFive) {
+TEST_F(StatSheetScreen, TheScreenComesUpOnItsScheduleAndOpensItsInputAtFortyFive) {
   Open(0);
   std::vector<std::string> at[47];
   std::vector<i32> phase;
@@ -155,7 +155,7 @@ TEST_F(ScreenO, TheScreenComesUpOnItsScheduleAndOpensItsInputAtFortyFive) {
 }
 
 // Opened with the second entry on top, the rows are moved up a row before they are built.
-TEST_F(ScreenO, ASecondEntryOnTopBuildsTheRowsFromTheNextSlots) {
+TEST_F(StatSheetScreen, ASecondEntryOnTopBuildsTheRowsFromTheNextSlots) {
   MenuScreenOWorkPointer = work;
   Open(0);
   ListTopRow = 1;
@@ -167,7 +167,7 @@ TEST_F(ScreenO, ASecondEntryOnTopBuildsTheRowsFromTheNextSlots) {
   EXPECT_EQ(made.back(), "h17-28");
 }
 
-TEST_F(ScreenO, ConfirmOnAGroupWithItemsOpensTheDetailScreenTwentyFramesLater) {
+TEST_F(StatSheetScreen, ConfirmOnAGroupWithItemsOpensTheDetailScreenTwentyFramesLater) {
   const auto& tasks = Stub(BeginScreenTask);
   const auto& details = Stub(ScreenPEntry);
   const auto& layouts = Stub(LayoutWorkAreaSlot3B);
@@ -199,7 +199,7 @@ TEST_F(ScreenO, ConfirmOnAGroupWithItemsOpensTheDetailScreenTwentyFramesLater) {
   EXPECT_EQ(MenuSlotTables->screen_tasks[0].Load().pc, 0u);
 }
 
-TEST_F(ScreenO, UpFromTheFirstEntryWrapsToTheLastAndTheRowsSlideUpOneRow) {
+TEST_F(StatSheetScreen, UpFromTheFirstEntryWrapsToTheLastAndTheRowsSlideUpOneRow) {
   OpenReady();
   Frame(kUp);
   EXPECT_EQ(work->list_cursor, 12);
@@ -232,7 +232,7 @@ TEST_F(ScreenO, UpFromTheFirstEntryWrapsToTheLastAndTheRowsSlideUpOneRow) {
   EXPECT_EQ(window_shifts.front(), 17 * 10 + 2);
 }
 
-TEST_F(ScreenO, LeavingTheViewAtAnEdgeSwapsOneRow) {
+TEST_F(StatSheetScreen, LeavingTheViewAtAnEdgeSwapsOneRow) {
   OpenReady();
   for (i32 n = 0; n < 11; ++n) Move(kDown);
   EXPECT_TRUE(made.empty());
@@ -255,7 +255,7 @@ TEST_F(ScreenO, LeavingTheViewAtAnEdgeSwapsOneRow) {
 
 // With nothing flagged anywhere every confirm gives the dialog, and a walk through the whole
 // list comes back to its first entry.
-TEST_F(ScreenO, AnEmptyListAnswersEveryConfirmWithTheDialogAndItsPagingEnds) {
+TEST_F(StatSheetScreen, AnEmptyListAnswersEveryConfirmWithTheDialogAndItsPagingEnds) {
   std::vector<u32> texts;
   Stub(OpenChoiceDialog, [&](Ptr<ChoiceDialogArgs> args) {
     const Ptr<ChoiceDialogLayout> layout = args.As<ChoiceDialogLayout>();
@@ -277,7 +277,7 @@ TEST_F(ScreenO, AnEmptyListAnswersEveryConfirmWithTheDialogAndItsPagingEnds) {
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 1017), 13);
 }
 
-TEST_F(ScreenO, AConfirmWhileADialogIsOpenIsNotTakenButTheCursorStillMoves) {
+TEST_F(StatSheetScreen, AConfirmWhileADialogIsOpenIsNotTakenButTheCursorStillMoves) {
   OpenReady();
   MenuDialogOpen = 1;
   Frame(kConfirm | kDown);
@@ -288,7 +288,7 @@ TEST_F(ScreenO, AConfirmWhileADialogIsOpenIsNotTakenButTheCursorStillMoves) {
   EXPECT_EQ(MenuLeaveRequest, 0);
 }
 
-TEST_F(ScreenO, CancelHandsBackToTheOpenerChosenByTheSelector) {
+TEST_F(StatSheetScreen, CancelHandsBackToTheOpenerChosenByTheSelector) {
   struct Case {
     i32 selector;
     const char* layout;
@@ -337,7 +337,7 @@ TEST_F(ScreenO, CancelHandsBackToTheOpenerChosenByTheSelector) {
 
 // The game would put the late call at the deferred queue's free index, here 7, and its argument
 // words on the screens' cursor words.
-TEST_F(ScreenO, AHandBackToScreenGWithABusyDeferredQueueStaysInTheLateQueue) {
+TEST_F(StatSheetScreen, AHandBackToScreenGWithABusyDeferredQueueStaysInTheLateQueue) {
   const auto& screens = Stub(MenuScreenG2Entry);
   MenuScreenStates->unk18[0] = 6;
   OpenReady(1);
@@ -356,7 +356,8 @@ TEST_F(ScreenO, AHandBackToScreenGWithABusyDeferredQueueStaysInTheLateQueue) {
   EXPECT_EQ(MenuCallArguments->deferred[7], 6);
 }
 
-TEST_F(ScreenO, ASelectorWithoutAWayBackQueuesNothingAndABuildWordOutsideTheTaskEndsTheCall) {
+TEST_F(StatSheetScreen,
+       ASelectorWithoutAWayBackQueuesNothingAndABuildWordOutsideTheTaskEndsTheCall) {
   const auto& screens = Stub(MenuScreenD2Entry);
   MenuScreenStates->unk18[0] = 6;
   OpenReady(0);
@@ -376,7 +377,7 @@ TEST_F(ScreenO, ASelectorWithoutAWayBackQueuesNothingAndABuildWordOutsideTheTask
   EXPECT_EQ(work->frame_count, 5u);  // The call that left through the table was not counted.
 }
 
-TEST_F(ScreenO, ABuildOrExitWordOutsideTheTaskGoesOnThereWithTheWordInA0) {
+TEST_F(StatSheetScreen, ABuildOrExitWordOutsideTheTaskGoesOnThereWithTheWordInA0) {
   constexpr u32 kBuildElsewhere = 0x100400, kExitElsewhere = 0x100500;
   const auto& built = Stub(Fn<void(u32)>(kBuildElsewhere));
   const auto& left = Stub(Fn<void(u32)>(kExitElsewhere));

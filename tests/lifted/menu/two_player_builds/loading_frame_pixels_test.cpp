@@ -11,9 +11,9 @@
 namespace lifted {
 namespace {
 
-class ScreenILoadingFrame : public RuntimeTest {};
+class TwoPlayerBuildsLoadingFrame : public RuntimeTest {};
 
-TEST_F(ScreenILoadingFrame, TheFirstVisitsLoadingFrameShowsTheBandOverABlackFrame) {
+TEST_F(TwoPlayerBuildsLoadingFrame, TheFirstVisitsLoadingFrameShowsTheBandOverABlackFrame) {
   const Ptr<MenuScreenIWork> work = New<MenuScreenIWork>();
   const auto& steps = Stub(LoadCatalogueStep);
   Picture frame;

@@ -33,9 +33,9 @@ TEST_F(GameTest, ATallyOf65535WrapsToZeroAndAnswers65536) {
   EXPECT_EQ(SideResultTallies[3], 0);
 }
 
-class ScreenILoadStep : public GameTest {
+class TwoPlayerBuildsLoadStep : public GameTest {
  public:
-  ScreenILoadStep() {
+  TwoPlayerBuildsLoadStep() {
     ScreenILoadBuffer = buffer;
     for (i32 k = 0; k < 14; ++k) FileNumberBases[k] = 1000 + 100 * k;
     PlayerData[1]->class_file_row = 2;
@@ -52,7 +52,7 @@ class ScreenILoadStep : public GameTest {
   const Calls<i32>& installs = Stub(SetUpPreviewCategory);
 };
 
-TEST_F(ScreenILoadStep, WithoutTheWaitTheStepAnswersMinusOneUntilTheFileIsIn) {
+TEST_F(TwoPlayerBuildsLoadStep, WithoutTheWaitTheStepAnswersMinusOneUntilTheFileIsIn) {
   EXPECT_EQ(LoadCatalogueStep(1, 0x100), -1);  // Only the low byte asks for the wait.
   EXPECT_THAT(loads, ElementsAre(FieldsAre(1317, buffer, 0u, 0)));
   EXPECT_EQ(PreviewLoadState->load_started, 1);
@@ -74,14 +74,14 @@ TEST_F(ScreenILoadStep, WithoutTheWaitTheStepAnswersMinusOneUntilTheFileIsIn) {
   EXPECT_THAT(loads[1], FieldsAre(3790, buffer, 0u, 0));
 }
 
-TEST_F(ScreenILoadStep, TheWaitEndsTheStepInOneCallFromTheFirstSlot) {
+TEST_F(TwoPlayerBuildsLoadStep, TheWaitEndsTheStepInOneCallFromTheFirstSlot) {
   EXPECT_EQ(LoadCatalogueStep(0, 0x80), 4);
   EXPECT_THAT(loads, ElementsAre(FieldsAre(1305, buffer, 0u, -128)));
   EXPECT_THAT(installs, ElementsAre(FieldsAre(3)));
   EXPECT_EQ(MenuScreenStep, 4);
 }
 
-TEST_F(ScreenILoadStep, TheStepByteWrapsPast255) {
+TEST_F(TwoPlayerBuildsLoadStep, TheStepByteWrapsPast255) {
   DiscLoader->finished_entry = 1;
   PreviewLoadState->load_started = 1;
   MenuScreenStep = -1;

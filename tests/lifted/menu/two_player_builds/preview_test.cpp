@@ -23,9 +23,9 @@ using testing::ElementsAre;
 using testing::FieldsAre;
 using testing::IsEmpty;
 
-class ScreenIPreview : public GameTest {
+class TwoPlayerBuildsPreview : public GameTest {
  public:
-  ScreenIPreview() {
+  TwoPlayerBuildsPreview() {
     MenuScreenIWorkPointer = work;
     ScreenILoadBuffer = file;
     PlayerData[0]->class_file_row = 1;
@@ -62,7 +62,7 @@ class ScreenIPreview : public GameTest {
   const Calls<i64, Ptr<u8>>& builds_c = Stub(BuildMenuTextRecordsC);
 };
 
-TEST_F(ScreenIPreview, TheSecondPlayersBuildCopiesPlayer1IntoTheScreensBuffers) {
+TEST_F(TwoPlayerBuildsPreview, TheSecondPlayersBuildCopiesPlayer1IntoTheScreensBuffers) {
   const Ptr<PlayerDataRecord> first = PlayerData[0];
   const Ptr<PlayerDataRecord> second = PlayerData[1];
   for (i32 k = 0; k < 14; ++k) {
@@ -122,7 +122,7 @@ TEST_F(ScreenIPreview, TheSecondPlayersBuildCopiesPlayer1IntoTheScreensBuffers) 
   ExpectPlayer1Current();
 }
 
-TEST_F(ScreenIPreview, OnTheSecondPlayersBuildLaterClassesBuildOnlyPlayer1sTexts) {
+TEST_F(TwoPlayerBuildsPreview, OnTheSecondPlayersBuildLaterClassesBuildOnlyPlayer1sTexts) {
   work->unk834 = 1;
   for (const i32 k : {0, 3, 4, 6, 9}) Run(2, k);
   EXPECT_THAT(builds, ElementsAre(Build{0, file, 0u, 0u, 0, 0}, Build{3, file, 0u, 0u, 0, 0},
@@ -144,7 +144,7 @@ TEST_F(ScreenIPreview, OnTheSecondPlayersBuildLaterClassesBuildOnlyPlayer1sTexts
 }
 
 // Player 2's own buffers and texts, by class, choice and visit.
-TEST_F(ScreenIPreview, OtherChoicesBuildPlayer2sTextsClassByClass) {
+TEST_F(TwoPlayerBuildsPreview, OtherChoicesBuildPlayer2sTextsClassByClass) {
   Class4TextureBlockB = 0x3100;
   Class4PaletteBlockB = 0x3D00;
   struct Case {
@@ -175,7 +175,8 @@ TEST_F(ScreenIPreview, OtherChoicesBuildPlayer2sTextsClassByClass) {
   EXPECT_EQ(builds.back(), (Build{4, file, 0x3100u, 0x3D00u, 1, 1}));
 }
 
-TEST_F(ScreenIPreview, TheFirstClassPointsPlayer2sBlocksAtTheScreensAndRestartsTheBlockRows) {
+TEST_F(TwoPlayerBuildsPreview,
+       TheFirstClassPointsPlayer2sBlocksAtTheScreensAndRestartsTheBlockRows) {
   NextBlockRow = 5;
   Run(0, 0);
   EXPECT_EQ(NextBlockRow, 0);
@@ -191,7 +192,7 @@ TEST_F(ScreenIPreview, TheFirstClassPointsPlayer2sBlocksAtTheScreensAndRestartsT
   EXPECT_FALSE(PlayerData[1]->block_rows[8]->buffer.Load());
 }
 
-TEST_F(ScreenIPreview, TheLastClassCopiesThePartRecordsAndPlacesBothModels) {
+TEST_F(TwoPlayerBuildsPreview, TheLastClassCopiesThePartRecordsAndPlacesBothModels) {
   MenuScreenStates->unk09[4] = 1;
   const Ptr<u8> pairs = Ptr<u8>(0x48F168);
   for (u32 i = 0; i < 0x1340; ++i) pairs[i32(i)] = u8(i * 7 + 1);
@@ -234,7 +235,7 @@ TEST_F(ScreenIPreview, TheLastClassCopiesThePartRecordsAndPlacesBothModels) {
   ExpectPlayer1Current();
 }
 
-TEST_F(ScreenIPreview, TheFirstPlayersBuildSetsOnlyItsGlideAndQueuesNoModel) {
+TEST_F(TwoPlayerBuildsPreview, TheFirstPlayersBuildSetsOnlyItsGlideAndQueuesNoModel) {
   Run(1, 0);
   EXPECT_EQ(HostFloat(PlayerData[0]->glide_target), -9.0f);
   EXPECT_EQ(HostFloat(PlayerData[0]->glide_step), 2.5f);

@@ -343,9 +343,9 @@ TEST_F(ScreenITask, TheLeaveChoiceAsksOnceWithTheQuestionOfKey13) {
 
 // ---- The hand-over
 
-class ScreenIHandOver : public ScreenITask {
+class TwoPlayerBuildsHandOver : public ScreenITask {
  public:
-  ScreenIHandOver() {
+  TwoPlayerBuildsHandOver() {
     work->frame_counter = 40;
     MenuLeaveRequest = 1;
     work->close_counter = 1;
@@ -366,7 +366,7 @@ class ScreenIHandOver : public ScreenITask {
   }
 };
 
-TEST_F(ScreenIHandOver, TheFirstPlayersBuildTakesThatPlayersData) {
+TEST_F(TwoPlayerBuildsHandOver, TheFirstPlayersBuildTakesThatPlayersData) {
   MenuSecondPadMode = 5;
   CloseFully(1);
   EXPECT_THAT(StubCallNames(), ElementsAre("FindFreeDeferredCall", "LayoutWorkAreaSlot17B"));
@@ -384,7 +384,7 @@ TEST_F(ScreenIHandOver, TheFirstPlayersBuildTakesThatPlayersData) {
   EXPECT_EQ(ScreenIPreviewPlayer, 0);
 }
 
-TEST_F(ScreenIHandOver, ScreenJIsQueuedWithBothModelTasks) {
+TEST_F(TwoPlayerBuildsHandOver, ScreenJIsQueuedWithBothModelTasks) {
   const auto& tasks = Stub(BeginScreenTask);
   const auto& second = Stub(BeginScreenTaskB);
   CloseFully(0);
@@ -398,7 +398,7 @@ TEST_F(ScreenIHandOver, ScreenJIsQueuedWithBothModelTasks) {
   EXPECT_FALSE(SharedScreenRecordPointer.Load());
 }
 
-TEST_F(ScreenIHandOver, AChoiceOutOfRangeEndsTheScreenWithoutANextOne) {
+TEST_F(TwoPlayerBuildsHandOver, AChoiceOutOfRangeEndsTheScreenWithoutANextOne) {
   CloseFully(7);
   EXPECT_THAT(StubCallNames(), ElementsAre("FindFreeDeferredCall"));
   EXPECT_FALSE(MenuSlotTables->deferred[0].Load());
@@ -407,7 +407,7 @@ TEST_F(ScreenIHandOver, AChoiceOutOfRangeEndsTheScreenWithoutANextOne) {
 
 // With every deferred entry taken the search answers 0, where the game wrote over the call
 // queued there.
-TEST_F(ScreenIHandOver, AFullDeferredQueueKeepsTheCallsQueuedBefore) {
+TEST_F(TwoPlayerBuildsHandOver, AFullDeferredQueueKeepsTheCallsQueuedBefore) {
   for (i32 e = 0; e < kDeferredCalls; ++e) {
     MenuSlotTables->deferred[e] = Fn<void(i32)>(0x100000);
     MenuCallArguments->deferred[e] = 9;
@@ -418,9 +418,9 @@ TEST_F(ScreenIHandOver, AFullDeferredQueueKeepsTheCallsQueuedBefore) {
   EXPECT_EQ(MenuFrameReport, 1);
 }
 
-class ScreenIPlayer2HandOver : public ScreenIHandOver {
+class TwoPlayerBuildsPlayer2HandOver : public TwoPlayerBuildsHandOver {
  public:
-  ScreenIPlayer2HandOver() {
+  TwoPlayerBuildsPlayer2HandOver() {
     for (i32 p = 0; p < 2; ++p) {
       const Ptr<PlayerDataRecord> player = PlayerData[p];
       for (i32 k = 0; k < 14; ++k) {
@@ -453,7 +453,7 @@ class ScreenIPlayer2HandOver : public ScreenIHandOver {
   }
 };
 
-TEST_F(ScreenIPlayer2HandOver, Player2sDataMoveIntoPlayer1sBuffers) {
+TEST_F(TwoPlayerBuildsPlayer2HandOver, Player2sDataMoveIntoPlayer1sBuffers) {
   const auto& fade = Stub(FadeInScreenModel);
   const auto& source = Stub(SetScreenModelPartSource);
   std::vector<u32> first_buffers;
@@ -510,7 +510,7 @@ TEST_F(ScreenIPlayer2HandOver, Player2sDataMoveIntoPlayer1sBuffers) {
   EXPECT_EQ(second->unk8C00, 0);
 }
 
-TEST_F(ScreenIPlayer2HandOver, ARowPastItsLimitsKeepsItsTwoMarks) {
+TEST_F(TwoPlayerBuildsPlayer2HandOver, ARowPastItsLimitsKeepsItsTwoMarks) {
   PlayerData[1]->class_file_rows[1][11] = 34;
   CloseFully(2);
   EXPECT_EQ(PlayerData[1]->unk8B60, 5);
