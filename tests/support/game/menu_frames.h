@@ -7,7 +7,19 @@
 //     ItemScreen() : MenuFrames({.passes = kMenuScreenFrame, .gated = true}) {}
 //   };
 //   Frame(kMenuCross << 16);  // then Frames(10) with no buttons
+//
+// A screen's step that a test runs by itself, outside the menus' frame, takes its presses from
+// MenuPresses instead:
+//
+//   class ScreenD2Task : public GameTest, public MenuPresses {
+//    public:
+//     ScreenD2Task() : MenuPresses([] { MenuScreenD2Task(0); }) {}
+//   };
+//   Press(kMenuCross << 16);
 #pragma once
+
+#include <functional>
+#include <utility>
 
 #include "base/types.h"
 #include "lifted/kit/hardware.h"
@@ -113,6 +125,23 @@ class MenuFrames {
   }
 
   MenuFrameSetup setup_;
+};
+
+// Presses for one step of a screen run without the menus' frame.
+class MenuPresses {
+ public:
+  explicit MenuPresses(std::function<void()> step) : step_(std::move(step)) {}
+
+  // One run of the step with `word` as the first pad's word, as the menus' input reader leaves
+  // it; the buttons are let go after it.
+  void Press(u64 word) {
+    MenuInputBlock[0]->all = word;
+    step_();
+    MenuInputBlock[0]->all = 0;
+  }
+
+ private:
+  std::function<void()> step_;
 };
 
 }  // namespace lifted

@@ -16,6 +16,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -27,9 +28,9 @@ constexpr u64 kApply = 0x20000000, kBack = 0x40000000, kUp = 0x10, kDown = 0x40;
 constexpr i32 kBase = 20;  // the first record of table 3301 with key 1
 constexpr i32 kBank = 2;
 
-class ColourPreset : public GameTest {
+class ColourPreset : public GameTest, public MenuPresses {
  public:
-  ColourPreset() {
+  ColourPreset() : MenuPresses([] { ColourPresetScreenTask(0); }) {
     ColourPresetWorkPointer = work;
     SharedScreenRecordPointer = data;
     data->class_file_row = kBank;
@@ -52,12 +53,6 @@ class ColourPreset : public GameTest {
   }
 
   Ptr<ColourBank> Bank(i32 b) { return data->entries[b].As<ColourBank>(); }
-
-  void Press(u64 buttons) {
-    MenuInputBlock[0]->all = buttons;
-    ColourPresetScreenTask(0);
-    MenuInputBlock[0]->all = 0;
-  }
 
   void Open() {
     while (work->frames <= 44) ColourPresetScreenTask(0);

@@ -22,6 +22,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -36,9 +37,9 @@ constexpr u32 kConfirms[10] = {0x1F57C8, 0x1F5834, 0x1F5880, 0x1F591C, 0x1F5A98,
 constexpr u32 kActions[10] = {0x1F5EA0, 0x1F5EEC, 0x1F5F58, 0x1F5FA4, 0x1F6014,
                               0x1F6214, 0x1F6070, 0x1F6160, 0x1F6104, 0x1F6230};
 
-class ScreenD2Task : public GameTest {
+class ScreenD2Task : public GameTest, public MenuPresses {
  public:
-  ScreenD2Task() {
+  ScreenD2Task() : MenuPresses([] { MenuScreenD2Task(0); }) {
     StubAllBut(MenuScreenD2Task, FindFreeDeferredCall, FindFreeLateCall, PadClearRepeat,
                ResetSharedScreenLoad);
     ScreenDWorkPointer = work;
@@ -71,12 +72,6 @@ class ScreenD2Task : public GameTest {
       sounds.push_back(sound);
       return 0;
     });
-  }
-
-  void Press(u64 buttons) {
-    MenuInputBlock[0]->all = buttons;
-    MenuScreenD2Task(0);
-    MenuInputBlock[0]->all = 0;
   }
 
   // Entered with the pack and the machine loaded, opened, taking input.

@@ -19,6 +19,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -30,9 +31,9 @@ constexpr u64 kConfirm = 0x20000000, kBack = 0x40000000, kUp = 0x10, kDown = 0x4
 constexpr u32 kReturns[5] = {0x1EDFF0, 0x1EE018, 0x1EE064, 0x1EE08C, 0x1EE0B4};
 constexpr i32 kOptionRecord = 40;  // the record with key 1
 
-class TwoChoice : public GameTest {
+class TwoChoice : public GameTest, public MenuPresses {
  public:
-  TwoChoice() {
+  TwoChoice() : MenuPresses([] { RunTwoChoiceScreen(0); }) {
     TwoChoiceWorkPointer = work;
     PlantFloats(GarageTopWindowLeft, {164.0, 100.0, 120.0, 140.0, 180.0});
     MenuTexts3300[kOptionRecord]->record = 1;
@@ -53,13 +54,6 @@ class TwoChoice : public GameTest {
   // Calls of the frame task until the next one would see `frame`.
   void RunUntil(u32 frame) {
     while (work->frames < frame) RunTwoChoiceScreen(0);
-  }
-
-  // One frame with these buttons, as the menu's input leaves them.
-  void Press(u64 buttons) {
-    MenuInputBlock[0]->all = buttons;
-    RunTwoChoiceScreen(0);
-    MenuInputBlock[0]->all = 0;
   }
 
   const Ptr<TwoChoiceScreenWork> work = New<TwoChoiceScreenWork>();

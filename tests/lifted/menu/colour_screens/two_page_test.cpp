@@ -19,6 +19,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -35,9 +36,9 @@ constexpr i32 kEntry = 1;  // the active entry of the game data
 
 u32 Text3300(i32 n) { return 0x46F154u + 44 * u32(n); }
 
-class TwoPage : public GameTest {
+class TwoPage : public GameTest, public MenuPresses {
  public:
-  TwoPage() {
+  TwoPage() : MenuPresses([] { RunTwoPageScreen(0); }) {
     TwoPageWorkPointer = work;
     SharedScreenRecordPointer = data;
     data->class_file_row = kEntry;
@@ -78,12 +79,6 @@ class TwoPage : public GameTest {
   i32 Note(const char* what, i32 n) {
     built.push_back(std::string(what) + " " + std::to_string(n));
     return 0;
-  }
-
-  void Press(u64 buttons) {
-    MenuInputBlock[0]->all = buttons;
-    RunTwoPageScreen(0);
-    MenuInputBlock[0]->all = 0;
   }
 
   // Set up, with page A built and open.

@@ -13,6 +13,7 @@
 #include "lifted/system/files/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -20,9 +21,9 @@ namespace {
 using testing::ElementsAre;
 using testing::FieldsAre;
 
-class EntryListTest : public GameTest {
+class EntryListTest : public GameTest, public MenuPresses {
  protected:
-  EntryListTest() {
+  EntryListTest() : MenuPresses([] { EntryListUpdate(); }) {
     MachineViewWorkPointer = work;
     work->cursor_entry = 1;
     ItemEntryTablePointer = table;
@@ -40,11 +41,6 @@ class EntryListTest : public GameTest {
       return count + 1;
     });
     EntryListSetup();
-  }
-  void Press(u64 buttons) {
-    MenuInputBlock[0]->all = buttons;
-    EntryListUpdate();
-    MenuInputBlock[0]->all = 0;
   }
   std::vector<u8> Holds() const {
     std::vector<u8> holds;
