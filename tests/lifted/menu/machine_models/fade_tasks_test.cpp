@@ -7,13 +7,15 @@
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
 
-class FadeTasksTest : public GameTest {
+class FadeTasksTest : public GameTest, public MenuFrames<FadeTasksTest> {
  protected:
-  FadeTasksTest() {
+  // A frame is the screen task and post passes.
+  FadeTasksTest() : MenuFrames({.passes = kMenuScreenPasses}) {
     PlantFloats(&ScreenModelFadeInStep, {16, 48});
     PlantFloats(&ScreenModelFadeInStepB, {64, 128});
     ScreenModelWorkPointer = New<ScreenModelWork>();
@@ -28,15 +30,6 @@ class FadeTasksTest : public GameTest {
     }
   }
 
-  // The screen task and post passes of one frame.
-  static void Frame() {
-    for (i32 i = 0; i < kScreenTasks; ++i) {
-      if (MenuSlotTables->screen_tasks[i]) MenuSlotTables->screen_tasks[i](i);
-    }
-    for (i32 i = 0; i < kScreenTasks; ++i) {
-      if (MenuSlotTables->screen_post_tasks[i]) MenuSlotTables->screen_post_tasks[i](i);
-    }
-  }
   static float Alpha(Ptr<ScreenModelWork> model) { return HostFloat(model->alpha); }
 };
 

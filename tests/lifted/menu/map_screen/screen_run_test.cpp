@@ -25,6 +25,7 @@
 #include "lifted/system/files/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -32,9 +33,10 @@ namespace {
 constexpr u64 kRepeatDown = 0x40, kPressConfirm = u64{0x2000} << 16;
 constexpr u32 kSlotArea = 0x1000000;
 
-class MapScreenRun : public GameTest {
+class MapScreenRun : public GameTest, public MenuFrames<MapScreenRun> {
  protected:
-  MapScreenRun() {
+  // A frame is the slots' updates and finals (the draws are the other modules').
+  MapScreenRun() : MenuFrames({.passes = kMenuSlotPasses}) {
     MenuWorkAreaTable[0] = Ptr<u8>(kSlotArea);
     MenuWorkBase = Ptr<u8>(0x800000);
     LoadBuffer = NewBytes(0x1000);
@@ -70,7 +72,7 @@ class MapScreenRun : public GameTest {
       return 0;
     });
     Stub(PlaySoundEffect, [this](i32 sound, i32) {
-      sounds.push_back({frame, sound});
+      sounds.push_back({frame - 1, sound});  // the running frame, counted from 0
       return 0;
     });
     Stub(PackEntryAddress, [](Ptr<DataPack> pack, i32 n) { return Ptr<void>(pack.address + n); });
@@ -84,22 +86,9 @@ class MapScreenRun : public GameTest {
                LoadSpotScreenFiles, FindFreeMenuSlot, FindFreeDeferredCall, FindFreeLateCall,
                FindTable3302Record, WritePaddedNumberText, StringAppend, MemoryCopy, MemoryFill,
                CopyMatrix, CountAvailableEntries, CountDoneLocationEntries, RoundUpMultiple,
-               EntryIdsAllFlagged);
+               EntryIdsAllFlagged, RunMenuSlotUpdates, RunMenuSlotFinals);
   }
 
-  // One menu frame's slot passes: updates, then finals (the draws are the other modules').
-  void Frame(u64 input = 0) {
-    MenuInputBlock[0]->all = input;
-    for (i32 s = 0; s < kMenuSlots; ++s) {
-      const MenuSlotRoutine update = MenuSlotTables->updates[s];
-      if (update) update(s);
-    }
-    for (i32 s = 0; s < kMenuSlots; ++s) {
-      const MenuSlotRoutine final = MenuSlotTables->finals[s];
-      if (final) final(s);
-    }
-    ++frame;
-  }
   bool Has(i32 at, i32 sound) const {
     return std::find(sounds.begin(), sounds.end(), std::pair{at, sound}) != sounds.end();
   }
@@ -107,7 +96,6 @@ class MapScreenRun : public GameTest {
   Ptr<u8> file;
   std::vector<i32> files;
   std::vector<std::pair<i32, i32>> sounds;
-  i32 frame = 0;
 };
 
 TEST_F(MapScreenRun, TheScreenOpensOnItsScheduleTakesTheListAndHandsOverToScreenQ) {
