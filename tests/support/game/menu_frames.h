@@ -80,6 +80,15 @@ inline void SendMenuChain2(Ptr<void> chain) {
   sceGsSyncPath(0, 0);
 }
 
+// The slots' draws of one frame into the second menu chain at `chain`, with its sub-chain at
+// `sub_chain`, sent to the GS and drawn.
+inline void DrawMenuSlotsToGs(Ptr<void> chain, Ptr<void> sub_chain) {
+  MenuChain2Ptr = chain;
+  MenuSubChain2Ptr = sub_chain;
+  RunMenuSlotDraws();
+  SendMenuChain2(chain);
+}
+
 // One frame of slot `slot` alone: its update, its draw and its final, those that it has.
 inline void RunMenuSlot(i32 slot) {
   if (MenuSlotTables->updates[slot]) MenuSlotTables->updates[slot](slot);

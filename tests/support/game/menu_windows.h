@@ -10,6 +10,7 @@
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 #include "support/kit/gif_decoder.h"
 
 namespace lifted {
@@ -54,15 +55,8 @@ class WindowTest : public GameTest {
   }
 
   // One menu frame's slot passes, as the menu frame runs them: updates, draws, finals.
-  void RunFrame() {
-    const Ptr<MenuSlotRoutine> passes[] = {MenuSlotTables->updates, MenuSlotTables->draws,
-                                           MenuSlotTables->finals};
-    for (const Ptr<MenuSlotRoutine> table : passes) {
-      for (i32 slot = 0; slot < kMenuSlots; ++slot) {
-        const MenuSlotRoutine routine = table[slot];
-        if (routine) routine(slot);
-      }
-    }
+  static void RunFrame() {
+    RunMenuFramePasses(kSlotUpdatesPass | kSlotDrawsPass | kSlotFinalsPass);
   }
 
   static std::vector<Ptr<MenuSpriteRecord>> Pieces(Ptr<MenuWindowRecord> window) {

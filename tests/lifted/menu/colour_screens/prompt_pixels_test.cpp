@@ -25,9 +25,13 @@ namespace {
 constexpr u32 kBackground = 0x203040, kTeal = 0x057D96, kHighlighted = 0xF06E0F;
 constexpr u32 kWhiteBlock = 0x2000;
 
-class PromptPixels : public RuntimeTest {
+class PromptPixels : public RuntimeTest, public MenuFrames<PromptPixels> {
+ public:
+  using MenuFrames::Frame;  // a menu frame, not the runtime's frame count
+
  protected:
-  PromptPixels() {
+  // A frame is the screen tasks and the slots' updates; the draws come once, at the end.
+  PromptPixels() : MenuFrames({.passes = kScreenTasksPass | kSlotUpdatesPass}) {
     LayOutMenuWindows(New<MenuWindowRecord>(kMenuWindows));
     TwoChoiceWorkPointer = New<TwoChoiceScreenWork>();
     PlantFloats(GarageTopWindowLeft, {164.0});
@@ -57,13 +61,8 @@ TEST_F(PromptPixels, TheWindowsStandInTheirPlacesWithTheCursorsOptionHighlighted
     path3::Upload(NewBytes(path3::UploadRoom(white)), kWhiteBlock, 4, gs::Psm::kCt32, 256, 256,
                   white);
     SetUpTwoChoiceScreen(0, 0);
-    for (i32 n = 0; n < 30; ++n) {
-      RunMenuFramePasses(kScreenTasksPass | kSlotUpdatesPass);
-    }
-    MenuChain2Ptr = chain;
-    MenuSubChain2Ptr = sub_chain;
-    RunMenuSlotDraws();
-    SendMenuChain2(chain);
+    Frames(30);
+    DrawMenuSlotsToGs(chain, sub_chain);
   });
   const Picture frame = GsPixels(0, 640, 224);
   frame.SavePng(testing::TempDir() + "two_choice_prompt.png");

@@ -37,9 +37,13 @@ constexpr u32 kRowCases[14] = {0x25A948, 0x25A964, 0x25AAF8, 0x25AB50, 0x25ABA8,
                                0x25ADB8, 0x25AE10, 0x25AE74, 0x25A948};
 constexpr i32 kList = 3;
 
-class ItemDetailsPixels : public RuntimeTest {
+class ItemDetailsPixels : public RuntimeTest, public MenuFrames<ItemDetailsPixels> {
+ public:
+  using MenuFrames::Frame;  // a menu frame, not the runtime's frame count
+
  protected:
-  ItemDetailsPixels() {
+  // A frame is the screen tasks and the slots' updates; the draws come once, at the end.
+  ItemDetailsPixels() : MenuFrames({.passes = kScreenTasksPass | kSlotUpdatesPass}) {
     LayOutMenuWindows(New<MenuWindowRecord>(kMenuWindows));
     for (i32 k = 0; k < 14; ++k) ScreenPRowTable[k] = kRowCases[k];
     PlantFloats(GarageTopWindowLeft, {164.0});
@@ -96,14 +100,9 @@ TEST_F(ItemDetailsPixels, TheRowsStandWithTheCursorsRowLitAndTheMarkedEntrysMark
     path3::Upload(NewBytes(path3::UploadRoom(white)), kWhiteBlock, 4, gs::Psm::kCt32, 256, 256,
                   white);
     ScreenPEntry(kList, 0);
-    for (i32 n = 0; n < 56; ++n) {
-      RunMenuFramePasses(kScreenTasksPass | kSlotUpdatesPass);
-    }
+    Frames(56);
     EXPECT_EQ(MenuInputPhase, 2);
-    MenuChain2Ptr = chain;
-    MenuSubChain2Ptr = sub_chain;
-    RunMenuSlotDraws();
-    SendMenuChain2(chain);
+    DrawMenuSlotsToGs(chain, sub_chain);
   });
   const Picture frame = GsPixels(0, 640, 224);
   frame.SavePng(testing::TempDir() + "screen_p.png");
