@@ -34,20 +34,9 @@ class FinishConfirm : public ScreensTest {
   Ptr<Menu2DFinishConfirm> Create() {
     const Ptr<Menu2DFinishConfirm> panel =
         CreateMenu2DFinishConfirm(prompt, texts, deciding, nullptr, destination);
-    Frame({});
+    HoldAndWalk({});
     EXPECT_EQ(panel->state, 1);
     return panel;
-  }
-
-  static void Frame(std::initializer_list<i32> buttons) {
-    Hold(buttons);
-    Walk();
-  }
-
-  // An answer, and the frames until the panel has seen its box close.
-  static void Answer(std::initializer_list<i32> buttons) {
-    Frame(buttons);
-    for (i32 n = 0; n < 3; ++n) Frame({});
   }
 
   Ptr<Menu2DElement> prompt = New<Menu2DElement>();
@@ -82,7 +71,7 @@ TEST_F(FinishConfirm, TheSecondYesCopiesTheWholeEditedImage) {
   EXPECT_EQ(panel->done, 0);
   EXPECT_THAT(asked, ElementsAre("FINISH?", "SAVE?"));
   EXPECT_THAT(xs, ElementsAre(32, -1));
-  Frame({});
+  HoldAndWalk({});
   EXPECT_EQ(panel->counter, 3);
   Answer({kCross});
   EXPECT_EQ(panel->done, 1);
@@ -97,7 +86,7 @@ TEST_F(FinishConfirm, ANoOrACancelStaysInTheEditorAndRestoresItsPrompts) {
     sounds.clear();
     Hold({});
     const Ptr<Menu2DFinishConfirm> panel = Create();
-    Frame({kRight});  // to the second answer
+    HoldAndWalk({kRight});  // to the second answer
     EXPECT_EQ(panel->choice, 1);
     EXPECT_EQ(panel->box.Load()->choice, 1);
     Answer({kCross});

@@ -138,6 +138,18 @@ class ScreensFixture : public Base {
     DrawMenu2DElements(Menu2DListBase[1], kListSlots[1]);
   }
 
+  // One frame with these buttons held: the input's count, then the first pass over the lists.
+  static void HoldAndWalk(std::initializer_list<i32> buttons) {
+    Hold(buttons);
+    Walk();
+  }
+
+  // A press in a question box, and the frames it takes its panel to see the answer.
+  static void Answer(std::initializer_list<i32> buttons) {
+    HoldAndWalk(buttons);
+    for (i32 n = 0; n < 3; ++n) HoldAndWalk({});
+  }
+
   i64 Count(const std::string& name) const {
     const std::vector<std::string> names = this->StubCallNames();
     return std::count(names.begin(), names.end(), name);

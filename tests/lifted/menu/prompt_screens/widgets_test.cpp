@@ -233,18 +233,6 @@ class TwoChoicePanel : public ScreensTest {
     return panel;
   }
 
-  // One frame of the panel and of its question box, as they lie in the list.
-  static void Frame(std::initializer_list<i32> buttons) {
-    Hold(buttons);
-    Walk();
-  }
-
-  // A press in a question box, and the frames it takes the panel to see the answer.
-  static void Answer(std::initializer_list<i32> buttons) {
-    Frame(buttons);
-    for (i32 n = 0; n < 3; ++n) Frame({});
-  }
-
   Ptr<Menu2DEntryField> field;
   Ptr<i8> byte_a = New<i8>();
   Ptr<i8> cursor = New<i8>();
@@ -333,21 +321,21 @@ TEST_F(TwoChoicePanel, ACancelWithoutQuestionsSlidesByByteA) {
 TEST_F(TwoChoicePanel, InModeOneTheQuestionsFirstAnswerLocksTheMenuAndClosesTheField) {
   *byte_b = 1;
   const Ptr<Menu2DTwoChoicePanel> panel = Build(1);
-  Frame({kCircle});
+  HoldAndWalk({kCircle});
   EXPECT_EQ(panel->state, kPanelConfirming);
   const Ptr<Menu2DChoiceBox> question = panel->question;
   ASSERT_TRUE(question);
   EXPECT_THAT(sounds, ElementsAre(1017));
 
   // Cancelling the question changes nothing.
-  Frame({});
+  HoldAndWalk({});
   Answer({kCircle});
   EXPECT_EQ(panel->state, kPanelInput);
   EXPECT_EQ(panel->finished, 0);
   EXPECT_EQ(MenuInputLock, 0);
 
-  Frame({kCircle});
-  Frame({});
+  HoldAndWalk({kCircle});
+  HoldAndWalk({});
   Answer({kCross});  // the first answer
   EXPECT_EQ(MenuInputLock, 1);
   EXPECT_EQ(Count("RequestMenuModelFade"), 1);
@@ -364,12 +352,12 @@ TEST_F(TwoChoicePanel, WithByteBTheSecondQuestionDecidesTheResult) {
     *byte_a = 1;
     Hold({});
     const Ptr<Menu2DTwoChoicePanel> panel = Build(0);
-    Frame({kCircle});
+    HoldAndWalk({kCircle});
     Answer({kCross});  // the first question's first answer
     ASSERT_EQ(panel->stage, 1);
     ASSERT_EQ(panel->state, kPanelConfirming);
-    Frame({});
-    if (answer == 1) Frame({kRight});
+    HoldAndWalk({});
+    if (answer == 1) HoldAndWalk({kRight});
     Answer({kCross});
     EXPECT_EQ(panel->result, answer == 0 ? 1 : 0) << answer;
     EXPECT_EQ(*byte_b, 0);
