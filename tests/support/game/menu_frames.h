@@ -19,12 +19,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "base/types.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/kit/packet.h"
+#include "lifted/menu/element_menus/records.h"
 #include "lifted/menu/frame/routines.h"
+#include "lifted/menu/image_editor/records.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/chains/routines.h"
 #include "lifted/sdk/gs/routines.h"
@@ -135,6 +138,28 @@ class MenuFrames {
 
   MenuFrameSetup setup_;
 };
+
+// One run of `step` with the 2D menus' counter of `button` at `frames`, as their input reader
+// leaves a button held for that many frames; the button is let go after it.
+inline void HoldMenu2DButton(Menu2DButton button, u8 frames, const std::function<void()>& step) {
+  Menu2DButtons[button] = frames;
+  step();
+  Menu2DButtons[button] = 0;
+}
+
+// One frame of an image editor panel: the editor's cursor on (`column`, `row`), and `pressed`, if
+// any, pressed for the panel's update.
+inline void RunMenu2DPanel(Ptr<Menu2DImageEditorPanel> view, i32 column, i32 row,
+                           std::optional<Menu2DButton> pressed,
+                           const std::function<void()>& update) {
+  *view->column_word = column;
+  *view->row_word = row;
+  if (pressed) {
+    HoldMenu2DButton(*pressed, kMenu2DPressed, update);
+  } else {
+    update();
+  }
+}
 
 // Presses for one step of a screen run without the menus' frame.
 class MenuPresses {

@@ -2,6 +2,7 @@
 #include "lifted/menu/image_editor/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -36,12 +37,8 @@ class CopyPanel : public GameTest {
 
   u8 Pixel(i32 x, i32 y) const { return image->pixels[y * 128 + x]; }
 
-  void Frame(i32 x, i32 y, Menu2DButton pressed = kMenu2DHeldUp) {
-    *view->column_word = x;
-    *view->row_word = y;
-    if (pressed != kMenu2DHeldUp) Menu2DButtons[pressed] = 1;
-    UpdateMenu2DCopyPanel(panel);
-    Menu2DButtons[pressed] = 0;
+  void Frame(i32 x, i32 y, std::optional<Menu2DButton> pressed = std::nullopt) {
+    RunMenu2DPanel(view, x, y, pressed, [this] { UpdateMenu2DCopyPanel(panel); });
   }
 
   Ptr<Menu2DImageRecord> image = New<Menu2DImageRecord>();

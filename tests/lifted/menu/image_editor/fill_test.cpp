@@ -3,6 +3,7 @@
 #include "lifted/records/work_buffers.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -52,11 +53,7 @@ class FillPanel : public GameTest {
   static bool Inside(i32 x, i32 y) { return x >= 0 && x < kSide && y >= 0 && y < kSide; }
 
   void PressCrossAt(i32 column, i32 row) {
-    *view->column_word = column;
-    *view->row_word = row;
-    Menu2DButtons[kMenu2DHeldCross] = 1;
-    UpdateMenu2DFillPanel(panel);
-    Menu2DButtons[kMenu2DHeldCross] = 0;
+    RunMenu2DPanel(view, column, row, kMenu2DHeldCross, [this] { UpdateMenu2DFillPanel(panel); });
   }
 
   i32 CellsOf(u8 value) const {

@@ -5,6 +5,7 @@
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -56,13 +57,11 @@ class FlipPanel : public GameTest {
     return record->pixels[y * 128 + x];
   }
 
-  void Frame(i32 x, i32 y, Menu2DButton pressed = kMenu2DHeldSelect) {
-    *view->column_word = x;
-    *view->row_word = y;
-    if (pressed != kMenu2DHeldSelect) Menu2DButtons[pressed] = 1;
-    const Menu2DElementRoutine update = panel->update;
-    update(panel);
-    Menu2DButtons[pressed] = 0;
+  void Frame(i32 x, i32 y, std::optional<Menu2DButton> pressed = std::nullopt) {
+    RunMenu2DPanel(view, x, y, pressed, [this] {
+      const Menu2DElementRoutine update = panel->update;
+      update(panel);
+    });
   }
 
   Ptr<Menu2DImageRecord> image = New<Menu2DImageRecord>();

@@ -8,6 +8,7 @@
 #include "lifted/system/files/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -85,9 +86,7 @@ class Gallery : public GameTest {
   }
 
   void Press(Menu2DButton button, u8 count = 1) {
-    Menu2DButtons[button] = count;
-    Pass();
-    Menu2DButtons[button] = 0;
+    HoldMenu2DButton(button, count, [this] { Pass(); });
   }
 
   Ptr<Menu2DEditor> editor = New<Menu2DEditor>();

@@ -2,6 +2,7 @@
 #include "lifted/menu/image_editor/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -61,12 +62,9 @@ class LinePanel : public GameTest {
     ToolOf<Menu2DLineTool>(panel)->state = kToolActive;
   }
 
-  void Frame(Cell cursor, Menu2DButton pressed = kMenu2DHeldUp) {
-    *view->column_word = cursor.first;
-    *view->row_word = cursor.second;
-    if (pressed != kMenu2DHeldUp) Menu2DButtons[pressed] = 1;
-    UpdateMenu2DLinePanel(panel);
-    Menu2DButtons[pressed] = 0;
+  void Frame(Cell cursor, std::optional<Menu2DButton> pressed = std::nullopt) {
+    RunMenu2DPanel(view, cursor.first, cursor.second, pressed,
+                   [this] { UpdateMenu2DLinePanel(panel); });
   }
 
   std::vector<Cell> Previewed() const {

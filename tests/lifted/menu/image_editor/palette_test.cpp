@@ -5,6 +5,7 @@
 #include "lifted/menu/image_editor/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -63,9 +64,7 @@ class PalettePanel : public GameTest {
 
   void Pass() { panel->update(panel); }
   void Press(Menu2DButton button, u8 held = 1) {
-    Menu2DButtons[button] = held;
-    Pass();
-    Menu2DButtons[button] = 0;
+    HoldMenu2DButton(button, held, [this] { Pass(); });
   }
 
   // Through the choice page's opening, to its choices.

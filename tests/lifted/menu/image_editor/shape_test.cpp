@@ -2,6 +2,7 @@
 #include "lifted/menu/image_editor/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -48,13 +49,11 @@ class ShapePanel : public GameTest {
     return panel;
   }
 
-  void Frame(Cell cursor = {0, 0}, Menu2DButton pressed = kMenu2DHeldSelect) {
-    *view->column_word = cursor.first;
-    *view->row_word = cursor.second;
-    if (pressed != kMenu2DHeldSelect) Menu2DButtons[pressed] = 1;
-    const Menu2DElementRoutine update = panel->update;
-    update(panel);
-    Menu2DButtons[pressed] = 0;
+  void Frame(Cell cursor = {0, 0}, std::optional<Menu2DButton> pressed = std::nullopt) {
+    RunMenu2DPanel(view, cursor.first, cursor.second, pressed, [this] {
+      const Menu2DElementRoutine update = panel->update;
+      update(panel);
+    });
   }
 
   Ptr<Menu2DElement> mask = New<Menu2DElement>();

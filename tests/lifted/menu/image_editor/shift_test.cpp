@@ -6,6 +6,7 @@
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -55,9 +56,7 @@ class ShiftPanel : public GameTest {
   }
 
   void Press(Menu2DButton button, u8 count = 1) {
-    Menu2DButtons[button] = count;
-    panel->update(panel);
-    Menu2DButtons[button] = 0;
+    HoldMenu2DButton(button, count, [this] { panel->update(panel); });
   }
 
   Ptr<Menu2DImageRecord> image = New<Menu2DImageRecord>();
