@@ -19,6 +19,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -145,6 +146,13 @@ inline void HoldMenu2DButton(Menu2DButton button, u8 frames, const std::function
   Menu2DButtons[button] = frames;
   step();
   Menu2DButtons[button] = 0;
+}
+
+// The 2D menus' counters as their input reader leaves them when only `buttons` have been held,
+// each for `frames` frames.
+inline void HoldMenu2DButtons(std::initializer_list<i32> buttons, u8 frames = kMenu2DPressed) {
+  for (i32 n = 0; n < 16; ++n) Menu2DButtons[n] = 0;
+  for (const i32 button : buttons) Menu2DButtons[button] = frames;
 }
 
 // One frame of an image editor panel: the editor's cursor on (`column`, `row`), and `pressed`, if

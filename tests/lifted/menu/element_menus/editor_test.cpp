@@ -68,11 +68,6 @@ class Editor : public ElementListsTest {
     return part;
   }
 
-  void Press(std::initializer_list<i32> buttons, u8 frames = 1) {
-    for (i32 n = 0; n < 16; ++n) Menu2DButtons[n] = 0;
-    for (const i32 button : buttons) Menu2DButtons[button] = frames;
-  }
-
   // The cells drawn as selected.
   std::vector<i32> Selected() {
     std::vector<i32> cells;
@@ -167,7 +162,7 @@ TEST_F(Editor, AHeldDirectionMovesAtOnceThenFromItsTwentyFourthFrameEverySixthFr
   u8 count = 0;
   for (i32 frame = 1; frame <= 260; ++frame) {
     count = count + 1 == 255 ? 249 : count + 1;
-    Press({kRight}, count);
+    HoldMenu2DButtons({kRight}, count);
     const i8 before = editor->selected_cell;
     UpdateMenu2DEditor(editor);
     if (editor->selected_cell != before) moves.push_back(frame);
@@ -182,30 +177,30 @@ TEST_F(Editor, AHeldDirectionMovesAtOnceThenFromItsTwentyFourthFrameEverySixthFr
 
 TEST_F(Editor, OtherButtonsActOnlyInTheirFirstFrame) {
   for (const u8 frames : {2, 24, 30, 249}) {
-    Press({kCross, kCircle, kL1}, frames);
+    HoldMenu2DButtons({kCross, kCircle, kL1}, frames);
     UpdateMenu2DEditor(editor);
   }
   EXPECT_THAT(StubCallNames(), testing::Each("GetPaletteRgb"));
-  Press({kCross});
+  HoldMenu2DButtons({kCross});
   UpdateMenu2DEditor(editor);
   EXPECT_THAT(commands, ElementsAre(FieldsAre(editor)));
 }
 
 TEST_F(Editor, TheFirstMatchingButtonActsAndACursorMoveTakesTheFrame) {
   // A move and cross: the cursor moves and no command runs.
-  Press({kCross, kUp});
+  HoldMenu2DButtons({kCross, kUp});
   UpdateMenu2DEditor(editor);
   EXPECT_EQ(editor->selected_cell, 0);
   EXPECT_THAT(commands, IsEmpty());
 
   // Cross and circle: only cross.
-  Press({kCross, kCircle});
+  HoldMenu2DButtons({kCross, kCircle});
   UpdateMenu2DEditor(editor);
   EXPECT_EQ(commands.size(), 1u);
   EXPECT_EQ(editor->editor_state, kMenu2DEditorStanding);
 
   // Square without image buffers ends the search: circle and L1 are ignored.
-  Press({kSquare, kCircle, kL1});
+  HoldMenu2DButtons({kSquare, kCircle, kL1});
   UpdateMenu2DEditor(editor);
   EXPECT_THAT(buffer_steps, IsEmpty());
   EXPECT_EQ(editor->editor_state, kMenu2DEditorStanding);
@@ -216,14 +211,14 @@ TEST_F(Editor, TheFirstMatchingButtonActsAndACursorMoveTakesTheFrame) {
   EXPECT_THAT(Sounds(), ElementsAre(1001, 1006));
 
   // The pointer's first button stands for cross.
-  Press({});
+  HoldMenu2DButtons({});
   Menu2DPointerPtr->held[0] = 1;
   UpdateMenu2DEditor(editor);
   EXPECT_EQ(commands.size(), 2u);
 }
 
 TEST_F(Editor, L1StartsThePaletteGridsModeAndCircleOpensTheFinishDialog) {
-  Press({kR1});
+  HoldMenu2DButtons({kR1});
   UpdateMenu2DEditor(editor);
   EXPECT_THAT(modes, ElementsAre(FieldsAre(editor->palette_grid.Load(), 16, 0, 0, 1)));
   EXPECT_THAT(messages, ElementsAre(FieldsAre(editor->message_box.Load(), 17, 0)));
@@ -235,7 +230,7 @@ TEST_F(Editor, L1StartsThePaletteGridsModeAndCircleOpensTheFinishDialog) {
       Stub(CreateMenu2DFinishConfirm,
            [this](Ptr<Menu2DElement>, Ptr<CellDisplayElement>, Ptr<i32>, Ptr<i32>,
                   Ptr<Menu2DImageRecord>) { return dialog.As<Menu2DFinishConfirm>(); });
-  Press({});
+  HoldMenu2DButtons({});
   Menu2DPointerPtr->held[1] = 1;
   UpdateMenu2DEditor(editor);
   EXPECT_THAT(opened, ElementsAre(FieldsAre(editor->editor_frame.Load(), editor->message_box.Load(),
@@ -248,7 +243,7 @@ TEST_F(Editor, L1StartsThePaletteGridsModeAndCircleOpensTheFinishDialog) {
 
 TEST_F(Editor, NoInputIsTakenUntilBothFramesStandAndAMissingGridFrameIsMadeAgain) {
   editor->editor_frame->frame_state = 0;
-  Press({kCross, kUp});
+  HoldMenu2DButtons({kCross, kUp});
   UpdateMenu2DEditor(editor);
   EXPECT_EQ(editor->selected_cell, 4);
 
@@ -276,7 +271,7 @@ TEST_F(Editor, NoInputIsTakenUntilBothFramesStandAndAMissingGridFrameIsMadeAgain
 TEST_F(Editor, AnExitRequestClosesEveryCellAndPartInOneUpdate) {
   editor->exit_request = 1;
   editor->fold_all = 1;
-  Press({kUp});
+  HoldMenu2DButtons({kUp});
   UpdateMenu2DEditor(editor);
   for (i32 n = 0; n < 16; ++n) EXPECT_EQ(editor->cells[n]->close_request, 1) << n;
   EXPECT_EQ(editor->grid_frame->close_request, 1);
@@ -377,7 +372,7 @@ TEST_F(Editor, ARunningDialogSwitchesBuffersStartsThePaletteModeAndPicks) {
   editor->image_panel->column_word = cursor;
   editor->image_panel->row_word = cursor + 1;
   editor->image_panel->input_enable = 1;
-  Press({kSquare, kL1, kTriangle});
+  HoldMenu2DButtons({kSquare, kL1, kTriangle});
   UpdateMenu2DEditor(editor);
   EXPECT_THAT(buffer_steps, ElementsAre(FieldsAre(editor)));
   EXPECT_THAT(modes, ElementsAre(FieldsAre(editor->palette_grid.Load(), 5, 2, 0, 1)));
@@ -392,7 +387,7 @@ TEST_F(Editor, ARunningDialogSwitchesBuffersStartsThePaletteModeAndPicks) {
   running->dialog_mode = 1;
   editor->image_panel->free_move = 1;
   editor->colour_index = 0;
-  Press({kL1, kTriangle});
+  HoldMenu2DButtons({kL1, kTriangle});
   UpdateMenu2DEditor(editor);
   EXPECT_THAT(modes.back(), FieldsAre(editor->palette_grid.Load(), 0, 2, 1, 1));
   EXPECT_EQ(editor->colour_index, 0);

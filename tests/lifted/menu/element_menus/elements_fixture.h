@@ -6,6 +6,7 @@
 
 #include "lifted/menu/element_menus/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 

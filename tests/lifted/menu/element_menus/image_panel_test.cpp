@@ -70,11 +70,6 @@ class ImagePanel : public ElementListsTest {
     return part;
   }
 
-  void Hold(std::initializer_list<i32> buttons, u8 frames = 1) {
-    for (i32 n = 0; n < 16; ++n) Menu2DButtons[n] = 0;
-    for (const i32 button : buttons) Menu2DButtons[button] = frames;
-  }
-
   static std::vector<i32> Box(Ptr<Menu2DOutlineElement> box) {
     return {box->x0, box->y0, box->x1, box->y1};
   }
@@ -275,7 +270,7 @@ TEST_F(ImagePanel, HoldingCrossOutsideTheSquareScrollsTheViewWithinTheImage) {
     panel->scroll_direction = c.direction;
     view[0] = c.x;
     view[1] = c.y;
-    Hold({kCross}, 30);
+    HoldMenu2DButtons({kCross}, 30);
     StepImageEditorPanelOpen(panel);
     EXPECT_EQ(view[0], c.to_x);
     EXPECT_EQ(view[1], c.to_y);
@@ -288,7 +283,7 @@ TEST_F(ImagePanel, HoldingCrossOutsideTheSquareScrollsTheViewWithinTheImage) {
   panel->scroll_direction = 7;
   view[0] = 10;
   view[1] = 10;
-  Hold({});
+  HoldMenu2DButtons({});
   StepImageEditorPanelOpen(panel);
   EXPECT_EQ(view[0], 10);
   Menu2DPointerPtr->held[0] = 2;
@@ -359,7 +354,7 @@ TEST_F(ImagePanel, TheBackdropStandsWhileInputIsTakenAndACloseRequestTakesItAlon
   panel->input_enable = 1;
   panel->free_move = 1;
   panel->scroll_direction = 7;
-  Hold({kCross});
+  HoldMenu2DButtons({kCross});
   ForgetStubCalls();
   StepImageEditorPanelOpen(panel);
   EXPECT_THAT(StubCallNames(), IsEmpty());
@@ -378,7 +373,7 @@ TEST_F(ImagePanel, TheCursorStepsAWholePixelEveryScaleThFrameOverTheImage) {
     panel->grid->scale = scale;
     panel->input_enable = 1;
     panel->point_x = 60.0f;
-    Hold({kRight}, 5);
+    HoldMenu2DButtons({kRight}, 5);
     std::vector<i32> steps;
     for (i32 frame = 0; frame < 9; ++frame) {
       const float before = HostFloat(panel->point_x);
@@ -401,7 +396,7 @@ TEST_F(ImagePanel, OutsideTheSquareTheViewPointMovesFreelyWithinTheFrame) {
   panel->point_x = 45.0f;
   panel->point_y = 40.0f;
   Menu2DPointerPtr->motion1 = 4;  // Half a unit for each.
-  Hold({kUp, kDown});
+  HoldMenu2DButtons({kUp, kDown});
   UpdateImageEditorCursor(panel);
   EXPECT_EQ(HostFloat(panel->point_x), 47.0f);
   EXPECT_EQ(HostFloat(panel->point_y), 40.0f);
@@ -418,7 +413,7 @@ TEST_F(ImagePanel, OutsideTheSquareTheViewPointMovesFreelyWithinTheFrame) {
   // Limited to the frame less 12 at the right and bottom.
   Menu2DPointerPtr->motion1 = static_cast<u16>(-100);
   Menu2DPointerPtr->motion2 = 1000;
-  Hold({});
+  HoldMenu2DButtons({});
   UpdateImageEditorCursor(panel);
   EXPECT_EQ(HostFloat(panel->point_x), 40.0f);
   EXPECT_EQ(HostFloat(panel->point_y), 306.0f);

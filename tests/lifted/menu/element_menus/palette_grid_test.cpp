@@ -47,11 +47,6 @@ class PaletteGrid : public ElementListsTest {
     return grid;
   }
 
-  void Press(std::initializer_list<i32> buttons) {
-    for (i32 n = 0; n < 16; ++n) Menu2DButtons[n] = 0;
-    for (const i32 button : buttons) Menu2DButtons[button] = 1;
-  }
-
   std::vector<i32> Alphas(Ptr<Menu2DPaletteGrid> grid) {
     return {grid->backing->alpha, grid->sprite->alpha, grid->lines->alpha, grid->cursor->alpha};
   }
@@ -244,7 +239,7 @@ TEST_F(PaletteGrid, TheDpadWrapsRoundTheGridAndSkipsCellZeroWhenAsked) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.from);
     const Ptr<Menu2DPaletteGrid> grid = Choosing(c.from, c.skip_zero);
-    Press({c.button});
+    HoldMenu2DButtons({c.button});
     UpdatePaletteGrid(grid);
     EXPECT_EQ(*colour, c.to);
     EXPECT_EQ(grid->grid_state, kPaletteGridChoosing);
@@ -255,7 +250,7 @@ TEST_F(PaletteGrid, PointerMotionMovesTheCursorWithinTheGridWithoutWrapping) {
   PlantFloats(&PaletteGridMotionScaleX, {0.25});
   PlantFloats(&PaletteGridMotionScaleY, {0.5});
   const Ptr<Menu2DPaletteGrid> grid = Choosing(0x33);
-  Press({});
+  HoldMenu2DButtons({});
   Menu2DPointerPtr->motion1 = static_cast<u16>(-20);  // 5 columns left: 3 - 5 stops at 0.
   Menu2DPointerPtr->motion2 = 7;                      // 3.5 rows down.
   UpdatePaletteGrid(grid);
@@ -278,22 +273,22 @@ TEST_F(PaletteGrid, PointerMotionMovesTheCursorWithinTheGridWithoutWrapping) {
 
 TEST_F(PaletteGrid, CancelPutsBackTheIndexOfTheFirstFrameAndAcceptKeepsTheCursors) {
   const Ptr<Menu2DPaletteGrid> grid = Choosing(0x22);
-  Press({kRight});
+  HoldMenu2DButtons({kRight});
   UpdatePaletteGrid(grid);
   UpdatePaletteGrid(grid);
-  Press({});
+  HoldMenu2DButtons({});
   UpdatePaletteGrid(grid);
   EXPECT_EQ(*colour, 0x24);  // The index follows the cursor.
-  Press({kCross, kCircle});
+  HoldMenu2DButtons({kCross, kCircle});
   UpdatePaletteGrid(grid);
   EXPECT_EQ(*colour, 0x22);
   EXPECT_EQ(grid->grid_state, kPaletteGridIdle);
   EXPECT_EQ(grid->saved_index, -1);
 
   const Ptr<Menu2DPaletteGrid> accepted = Choosing(0x22, 1);
-  Press({kDown});
+  HoldMenu2DButtons({kDown});
   UpdatePaletteGrid(accepted);
-  Press({});
+  HoldMenu2DButtons({});
   Menu2DPointerPtr->held[0] = 1;
   UpdatePaletteGrid(accepted);
   EXPECT_EQ(*colour, 0x32);
@@ -320,7 +315,7 @@ TEST_F(PaletteGrid, TheChoiceEndsWithThePromptsOfWhatItWasStartedFor) {
     grid->prompt_mode = c.mode;
     grid->prompt_flag = c.flag;
     *option = c.option;
-    Press({kCross});
+    HoldMenu2DButtons({kCross});
     UpdatePaletteGrid(grid);
     const auto& [frame, a, b, cc, d, e] = prompts.back();
     EXPECT_EQ(frame, owner);
@@ -334,12 +329,12 @@ TEST_F(PaletteGrid, NothingMovesUntilTheOwnersFrameIsOpenAndWithoutConfirmTheCho
   const auto& backdrops = Stub(CreateCornerFrameElement, [this](i32, i32, i32, i32, i32) {
     return New<Menu2DElement>().As<CornerFrameElement>();
   });
-  Press({kRight});
+  HoldMenu2DButtons({kRight});
   UpdatePaletteGrid(grid);
   EXPECT_EQ(*colour, 0x11);
   EXPECT_THAT(backdrops, IsEmpty());
   owner->frame_state = 1;
-  Press({kCross, kRight});
+  HoldMenu2DButtons({kCross, kRight});
   UpdatePaletteGrid(grid);
   EXPECT_EQ(*colour, 0x12);
   EXPECT_EQ(grid->grid_state, kPaletteGridChoosing);
