@@ -62,6 +62,7 @@ class CardListPage : public GameTest {
     rows = &Stub(SubmenuUpdateWindow, [](Ptr<SubmenuWindow> w) { w->settled = 1; });
   }
 
+  // The page's logic alone, the events as the first pad's word, then the count its host keeps.
   i32 Frame(u64 events = 0) {
     MenuInputBlock[0]->all = events;
     const i32 page = CardListPageLogic(block, 24);

@@ -54,6 +54,7 @@ class CardPortPage : public GameTest {
     message_steps = &Stub(MemoryCardDialogStep, [this](Ptr<ListWindow>) { return message_step; });
   }
 
+  // The page's logic alone, the events as the first pad's word, then the count its host keeps.
   i32 Frame(u64 events = 0) {
     MenuInputBlock[0]->all = events;
     const i32 page = CardPortPageLogic(block, 24);

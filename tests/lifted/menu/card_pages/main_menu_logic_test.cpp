@@ -49,6 +49,7 @@ class MainPageLogic : public GameTest {
     panels = &Stub(SubmenuUpdateRuledPanel, [](Ptr<RuledPanel> p) { p->settled = 1; });
   }
 
+  // The page's logic alone, the events as the first pad's word, then the count its host keeps.
   i32 Frame(u64 events = 0) {
     MenuInputBlock[0]->all = events;
     const i32 page = MainMenuPageLogic();

@@ -72,6 +72,7 @@ class PageHost : public GameTest {
     return answer;
   }
 
+  // One step of the page host alone, and what the pages it ran logged.
   std::vector<std::string> Frame() {
     log.clear();
     SubmenuPageStep();

@@ -77,6 +77,7 @@ class EditorWalk : public ElementListsTest {
     StubPending();
   }
 
+  // A frame's walk over every element list alone, without the menus' frame around it.
   void Frame() {
     for (i32 list = 0; list < kMenu2DLists; ++list) {
       DrawMenu2DElements(Menu2DListBase[list], kListSlots[list]);

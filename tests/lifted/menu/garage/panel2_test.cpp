@@ -27,6 +27,7 @@ class GaragePanel2Test : public GameTest {
   }
 
   Ptr<GaragePanelRecord> panel() { return GaragePanel2Record; }
+  // `n` runs of the panel's update alone.
   void Frames(i32 n) {
     for (i32 i = 0; i < n; ++i) GaragePanel2Update(56);
   }

@@ -23,6 +23,7 @@ class GaragePanel7Test : public GameTest {
     panel()->frame_count = 5;
   }
   Ptr<GarageStatsPanelRecord> panel() { return GarageStatsPanelPointer; }
+  // `n` runs of the panel's update alone.
   void Frames(i32 n) {
     for (i32 i = 0; i < n; ++i) GaragePanel7Update(80);
   }

@@ -47,6 +47,7 @@ class GaragePanelUpdateTest : public GameTest {
   Ptr<GaragePanelRecord> three() { return GaragePanel3Record; }
   Ptr<GarageSlotListRecord> four() { return GaragePanel4Record; }
   Ptr<GaragePartNamePanelRecord> five() { return GaragePanel5Record; }
+  // The first pad's word only: each test runs the panels' updates itself.
   static void Press(u64 input) { MenuInputBlock[0]->all = input; }
 };
 

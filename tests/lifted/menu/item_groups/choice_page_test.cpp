@@ -43,6 +43,7 @@ class ChoicePage : public GameTest {
 
   void Enter(i32 choice, i32 quick_open) { MenuScreenQChoiceEntry(choice, quick_open); }
 
+  // The choice page's logic and post task alone, the events as the first pad's word.
   void Frame(u64 events = 0) {
     MenuInputBlock[0]->all = events;
     MenuScreenQChoiceLogic(3);

@@ -35,6 +35,7 @@ class ItemGroupsFlow : public GameTest, public MenuFrames<ItemGroupsFlow> {
     for (i32 i = 0; i < 14; ++i) ScreenQOpenStepTable[i] = steps[i];
   }
 
+  // Menu frames until the input opens, 60 at the most.
   void FramesUntilInput() {
     for (i32 i = 0; i < 60 && MenuInputPhase != 2; ++i) Frame();
   }

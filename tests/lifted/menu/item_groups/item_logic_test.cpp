@@ -47,6 +47,7 @@ class ItemLogic : public GameTest {
     work->category = 5;
   }
 
+  // The item page's logic alone, the events as the first pad's word.
   void Frame(u64 events = 0) {
     MenuInputBlock[0]->all = events;
     ScreenQLogic(0);

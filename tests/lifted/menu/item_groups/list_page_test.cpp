@@ -57,6 +57,7 @@ class ListPage : public GameTest {
 
   void Enter(i32 mode) { MenuScreenQListEntry(mode); }
 
+  // The list page's logic and post task alone, the events as the first pad's word.
   void Frame(u64 events = 0) {
     MenuInputBlock[0]->all = events;
     MenuScreenQListLogic(2);

@@ -64,6 +64,7 @@ class StatMarksTest : public GameTest, public MenuFrames<StatMarksTest> {
       out.push_back(StatCompareMarksPointer.Load()->resting_marks[row]);
     return out;
   }
+  // A menu frame with these buttons held and none new.
   void Frame(u16 held = 0) { MenuFrames::Frame(WithHeld(0, held)); }
 
   Marks comparison;

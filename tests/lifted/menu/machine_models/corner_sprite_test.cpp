@@ -30,6 +30,7 @@ class CornerSpriteTest : public GameTest {
     PlantFloats(&CornerSpriteFadeStep, {2});
   }
 
+  // Slot 4's frame alone.
   static void Frame() { RunMenuSlot(4); }
 };
 

@@ -53,7 +53,7 @@ class ModelViews : public GameTest {
     Stub(BuildModelViewPartMatrices);
   }
 
-  // The update, draw and final passes of one menu frame.
+  // The update, draw and final passes of one menu frame, over the slots that have a draw.
   static void Frame() {
     for (i32 s = 0; s < kMenuSlots; ++s) {
       if (MenuSlotTables->draws[s]) MenuSlotTables->updates[s](s);

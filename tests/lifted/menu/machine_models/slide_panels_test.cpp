@@ -42,7 +42,7 @@ class SlidePanelsTest : public GameTest {
     PlantFloats(SlidePanelPageTable[2], words);
   }
 
-  // One menu frame's passes over the panels' slots, with a page change in it when asked.
+  // A frame's updates and finals over the panels' slots, 480 on, with a page change if asked.
   static void Frame(bool page_changed = false) {
     MenuFrameReport = page_changed ? 1 : 0;
     for (i32 slot = 480; slot < kMenuSlots; ++slot) {

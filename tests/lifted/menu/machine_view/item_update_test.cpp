@@ -57,6 +57,7 @@ class ItemUpdateTest : public GameTest {
     Stub(SubmenuMeasureText);
   }
 
+  // The screen's update alone with these buttons, let go after it; gives its answer.
   i32 Frame(u64 buttons = 0) {
     MenuInputBlock[0]->all = buttons;
     const i32 result = ItemScreenUpdate();

@@ -95,6 +95,7 @@ class ScreenFUpdate : public GameTest {
   }
 
   static Ptr<ScreenFState> S() { return CurrentScreenF(); }
+  // The screen's update of slot 5 alone, `input` as the first pad's word.
   static void Frame(u64 input = 0) {
     MenuInputBlock[0]->all = input;
     MenuScreenFUpdate(5);

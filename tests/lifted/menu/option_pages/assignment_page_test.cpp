@@ -66,6 +66,7 @@ class AssignmentPage : public GameTest {
     block->cursor_line = static_cast<i16>(line);
   }
 
+  // The page's update alone, `input` as the first pad's word and its log afresh; gives its answer.
   i32 Frame(u64 input) {
     MenuInputBlock[0]->all = input;
     updated.clear();

@@ -64,6 +64,7 @@ class OptionsPage : public GameTest {
     block->ready_frames = 30;
   }
 
+  // The page's update alone, `input` as the first pad's word and its log afresh; gives its answer.
   i32 Frame(u64 input) {
     MenuInputBlock[0]->all = input;
     updated.clear();

@@ -67,6 +67,7 @@ class PageScreens : public GameTest {
     }
   }
 
+  // One run of screen T1's logic alone, and what its pages logged.
   std::vector<std::string> Frame() {
     log.clear();
     MenuT1Logic();

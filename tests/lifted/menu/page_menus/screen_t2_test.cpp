@@ -83,6 +83,7 @@ class ScreenT2 : public GameTest {
     MenuT2Draw(0, 0);
     MenuT2Draw(1, 0);
   }
+  // `count` of those frames.
   void Frames(i32 count) {
     for (i32 i = 0; i < count; ++i) Frame();
   }

@@ -43,6 +43,7 @@ class ProfileEditorKeypad : public GameTest {
     });
   }
 
+  // One keypad step alone, `buttons` as the first pad's word, which stays; gives its answer.
   i32 Press(u64 buttons, i32 limit = 32) {
     MenuInputBlock[0]->all = buttons;
     return ScreenMKeypadStep(text, limit);

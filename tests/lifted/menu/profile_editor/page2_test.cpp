@@ -47,6 +47,7 @@ class ProfileEditorTextPage : public GameTest {
     return s;
   }
 
+  // The page alone, `buttons` as the first pad's word, then the build step that its task counts.
   void Frame(u64 buttons) {
     MenuInputBlock[0]->all = buttons;
     ScreenMPage2();

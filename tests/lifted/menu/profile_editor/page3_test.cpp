@@ -38,6 +38,7 @@ class ProfileEditorShortTextPage : public GameTest {
     Stub(CloseMenuList);
   }
 
+  // The page alone, `buttons` as the first pad's word, then the build step that its task counts.
   void Frame(u64 buttons) {
     MenuInputBlock[0]->all = buttons;
     made.clear();

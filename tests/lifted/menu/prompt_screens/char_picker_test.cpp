@@ -198,6 +198,7 @@ class Picker : public ScreensTest {
     return picker;
   }
 
+  // `button` held for the picker's own update, then a walk of the lists and the text's length.
   void Press(i32 button, Ptr<Menu2DCharPicker> picker) {
     Hold({button});
     Run(picker);

@@ -50,6 +50,7 @@ class MenuSelectorTest : public GameTest {
   }
 
   static Ptr<MenuSelectorRecord> Selector() { return SelectorWorkPointer; }
+  // The selector's update alone with `buttons` newly pressed, let go after it.
   static void Press(u16 buttons) {
     MenuInputBlock[0]->pressed = buttons;
     UpdateMenuSelector(70);

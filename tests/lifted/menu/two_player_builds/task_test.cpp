@@ -42,6 +42,7 @@ class ScreenITask : public GameTest {
     StubAllBut(MenuScreenITask, MemoryCopy);
   }
 
+  // The screen's task alone, without the menus' frame.
   void Frame() { MenuScreenITask(0); }
 
   // A running screen whose input is open.
@@ -49,6 +50,7 @@ class ScreenITask : public GameTest {
     work->frame_counter = 40;
     MenuInputPhase = 2;
   }
+  // Both pads' words only: Frame() runs the task.
   void Press(u64 first, u64 second = 0) {
     MenuInputBlock[0]->all = first;
     MenuInputBlock[1]->all = second;
