@@ -23,14 +23,7 @@ constexpr FramePiece kPlainFrame[] = {
 
 // A bar 12 pixels wide, 168 right of the element, whose full height is 148 lines upward from its
 // bottom edge 316 lines below the element.
-void PlaceBar(Ptr<FlatVertexPair> bar, Ptr<HudElementRecord> element) {
-  const i32 x = element->x;
-  const i32 y = element->y;
-  bar->first->x = x * 16 + 0x7680;
-  bar->first->y = y * 8 + 0x82E0;
-  bar->second->x = x * 16 + 0x7740;
-  bar->second->y = y * 8 + 0x7E40;
-}
+constexpr BarPlace kBar{0x7680, 0x82E0, 0x7740, 0x7E40};
 
 }  // namespace
 
@@ -54,16 +47,15 @@ void HudVsEnergy::Body(Ptr<HudElementRecord> element) {
   DrawFrame(kFrameX, kFrame, kPlainFrame, sheet, colour);
   HudPacketFlush();
 
-  // The fill draws its bar by shortening the second corner, so the bar is placed anew for each.
   Local<FlatVertexPair> bar;
-  PlaceBar(bar, element);
+  PlaceBar(bar, element, kBar);
   if (limit < energy) {
     HudDrawGaugeFill(colour, bar, 1, ToFloat(energy) / ToFloat(full));
     energy = limit;
   } else {
     SoundLowEnergyAlarm(energy);
   }
-  PlaceBar(bar, element);
+  PlaceBar(bar, element, kBar);
   HudDrawGaugeFill(HudWarningColour, bar, 1, ToFloat(energy) / ToFloat(full));
 }
 

@@ -27,14 +27,7 @@ constexpr FramePiece kPlainFrame[] = {
 
 // A bar 12 pixels wide, 4 right of the element, whose full height is 150 lines upward from its
 // bottom edge.
-void PlaceBar(Ptr<FlatVertexPair> bar, Ptr<HudElementRecord> element) {
-  const i32 x = element->x;
-  const i32 y = element->y;
-  bar->first->x = x * 16 + 0x6C40;
-  bar->first->y = y * 8 + 0x82E0;
-  bar->second->x = x * 16 + 0x6D00;
-  bar->second->y = y * 8 + 0x7980;
-}
+constexpr BarPlace kBar{0x6C40, 0x82E0, 0x6D00, 0x7980};
 
 }  // namespace
 
@@ -61,7 +54,7 @@ void HudEnergy::Body(Ptr<HudElementRecord> element) {
   Local<FlatVertexPair> bar;
   F32 warning_fraction;
   if (limit < energy) {
-    PlaceBar(bar, element);
+    PlaceBar(bar, element, kBar);
     HudDrawGaugeFill(colour, bar, 1, ToFloat(energy) / ToFloat(full));
     EnergyAlarmLevels[CurrentPlayer] = energy;
     warning_fraction = ToFloat(limit) / ToFloat(full);
@@ -69,7 +62,7 @@ void HudEnergy::Body(Ptr<HudElementRecord> element) {
     SoundLowEnergyAlarm(energy);
     warning_fraction = ToFloat(energy) / ToFloat(full);
   }
-  PlaceBar(bar, element);
+  PlaceBar(bar, element, kBar);
   HudDrawGaugeFill(HudWarningColour, bar, 1, warning_fraction);
 }
 

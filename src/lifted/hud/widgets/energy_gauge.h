@@ -1,5 +1,6 @@
 // What the two energy gauges share, the mission's and the versus screen's: the frame, drawn in the
-// element's colour from a list of pieces for each label style, and the low-energy alarm.
+// element's colour from a list of pieces for each label style, the bar's place beside the element,
+// and the low-energy alarm.
 #pragma once
 
 #include <span>
@@ -27,6 +28,22 @@ inline void DrawFrame(i32 x, std::span<const FramePiece> styled, std::span<const
     LoopHead();
     HudDrawGlyph(x, piece.y, piece.w, piece.h, sheet, colour, ToFloat(piece.u), ToFloat(piece.v));
   }
+}
+
+// The bar's corners, offsets in GS units from the element's place: the first is the bottom edge,
+// the second the top of the full bar.
+struct BarPlace {
+  i32 first_x, first_y, second_x, second_y;
+};
+
+// The fill draws its bar by shortening the second corner, so the bar is placed anew for each fill.
+inline void PlaceBar(Ptr<FlatVertexPair> bar, Ptr<HudElementRecord> element, const BarPlace& at) {
+  const i32 x = element->x;
+  const i32 y = element->y;
+  bar->first->x = x * 16 + at.first_x;
+  bar->first->y = y * 8 + at.first_y;
+  bar->second->x = x * 16 + at.second_x;
+  bar->second->y = y * 8 + at.second_y;
 }
 
 // The alarm while the energy is low. The player's level follows rising energy but not falling:
