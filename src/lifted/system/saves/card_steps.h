@@ -2,6 +2,8 @@
 // library call, which is started at most three times, refusals and failed results counted together.
 #pragma once
 
+#include <optional>
+
 #include "lifted/library/strings/routines.h"
 #include "lifted/sdk/card/routines.h"
 #include "lifted/system/saves/routines.h"
@@ -72,6 +74,12 @@ inline i32 GoToStep(i32 step) {
   return 0;
 }
 
+// The same with a fresh count of tries, for a step that makes a call of its own.
+inline i32 GoToStepAfresh(i32 step) {
+  McRequest->retries = 0;
+  return GoToStep(step);
+}
+
 // Ends the request with a message, before the service would.
 inline i32 EndRequest(i32 message, i32 result) {
   McRequest->code = kMcNoRequest;
@@ -113,6 +121,22 @@ inline i32 WaitForOpenForWrite(i32 next) {
   }
 }
 
+// The wait for the open of the checked writer and reader: the file opened, the worker goes on at
+// `next` with a fresh count of tries. An open that failed three times ends the request with its
+// message (`failure` for the general one), and with `given_up`, or the open's own result where
+// that is empty.
+inline i32 WaitForCheckedOpen(i32 next, i32 failure, std::optional<i32> given_up) {
+  i32 result = 0;
+  switch (WaitForCall(result)) {
+    case Wait::kSucceeded: McFileHandle = result; return GoToStepAfresh(next);
+    case Wait::kGivenUp:
+      ReportOpenFailure(result, failure);
+      McRequest->code = kMcNoRequest;
+      return given_up.value_or(result);
+    default: return 0;
+  }
+}
+
 // The wait for the last close: one that ends well ends the request with `done` and 1, one that
 // fails three times with `failed` and the close's result.
 inline i32 WaitForLastClose(i32 done, i32 failed) {
@@ -124,14 +148,9 @@ inline i32 WaitForLastClose(i32 done, i32 failed) {
   }
 }
 
-// The error path's way to its close, which starts afresh.
-inline i32 GoToErrorClose() {
-  McRequest->retries = 0;
-  return GoToStep(kErrorClose);
-}
-
-// The error path's close: a third refusal ends the request with `message` and `result`.
-inline i32 CloseAfterError(i32 message, i32 result) {
+// Starts the close of the card file, the last one or the error path's: a third refusal ends the
+// request with `message` and `result`.
+inline i32 StartClose(i32 message, i32 result) {
   if (Started(McClose(McFileHandle))) return 0;
   return EndRequest(message, result);
 }

@@ -53,8 +53,7 @@ i32 Measure() {
   const i32 padded = size + kUnit - 1;
   McReadAMarkerOffset = padded & (kUnit - 1);
   McReadAFileSize = padded & -kUnit;
-  McRequest->retries = 0;
-  return GoToStep(kSeekTail);
+  return GoToStepAfresh(kSeekTail);
 }
 
 i32 CheckBlock() {
@@ -73,8 +72,7 @@ i32 CheckBlock() {
   MemoryCopy(McRequest->read_to.Load().As<u8>() + done, block, u32(copied));
   if (copied < capacity) return GoToStep(kCloseFirst);
   McReadADone = done + copied;
-  McRequest->retries = 0;
-  return GoToStep(kReadBlock);
+  return GoToStepAfresh(kReadBlock);
 }
 
 i32 BlockReadFailed(i32 result) {
@@ -102,24 +100,12 @@ i32 RunFileReadA::Body() {
       if (!QueryCard(state)) return 0;
       if (state != 0) return EndRequest(state, -10);
       if (!CardTakesFiles()) return EndRequest(kMcMessageUnusable, -10);
-      McRequest->retries = 0;
-      return GoToStep(kOpen);
+      return GoToStepAfresh(kOpen);
     }
     case kOpen:
       if (Started(McOpen(port, slot, McRequest->name, kOpenRead))) return 0;
       return EndRequest(kMcMessageReadFailed, -10);
-    case kOpenWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded:
-          McFileHandle = result;
-          McRequest->retries = 0;
-          return GoToStep(kReadLength);
-        case Wait::kGivenUp:
-          ReportOpenFailure(result, kMcMessageReadFailed);
-          McRequest->code = kMcNoRequest;
-          return result;
-        default: return 0;
-      }
+    case kOpenWait: return WaitForCheckedOpen(kReadLength, kMcMessageReadFailed, std::nullopt);
     case kReadLength: return Started(McRead(McFileHandle, &McReadALength, 4)) ? 0 : Fail();
     case kReadLengthWait:
       switch (WaitForCall(result)) {
@@ -132,7 +118,7 @@ i32 RunFileReadA::Body() {
       return Started(McSeek(McFileHandle, McReadAFileSize - kUnit, kSeekFromStart)) ? 0 : Fail();
     case kSeekTailWait:
       switch (WaitForCall(result)) {
-        case Wait::kSucceeded: McRequest->retries = 0; return GoToStep(kReadTail);
+        case Wait::kSucceeded: return GoToStepAfresh(kReadTail);
         case Wait::kGivenUp: return Fail();
         default: return 0;
       }
@@ -142,8 +128,7 @@ i32 RunFileReadA::Body() {
         case Wait::kSucceeded: {
           const Ptr<u8> tail = McTransferBuffer;
           if (tail[McReadAMarkerOffset] != kEndMarker) return Fail();
-          McRequest->retries = 0;
-          return GoToStep(kSeekData);
+          return GoToStepAfresh(kSeekData);
         }
         case Wait::kGivenUp: return Fail();
         default: return 0;
@@ -169,17 +154,15 @@ i32 RunFileReadA::Body() {
         case Wait::kGivenUp: return BlockReadFailed(result);
         default: return 0;
       }
-    case kCloseFirst: McRequest->retries = 0; return GoToStep(kClose);
-    case kClose:
-      if (Started(McClose(McFileHandle))) return 0;
-      return EndRequest(kMcMessageReadFailed, -100);
+    case kCloseFirst: return GoToStepAfresh(kClose);
+    case kClose: return StartClose(kMcMessageReadFailed, -100);
     case kCloseWait: return WaitForLastClose(kMcMessageRead, kMcMessageReadFailed);
     case kErrorPath:
       if (McFileHandle < 0) {
         McRequest->code = kMcNoRequest;
         return -100;
       }
-      return GoToErrorClose();
+      return GoToStepAfresh(kErrorClose);
     // Unlike the other workers' error path, this one leaves the request code to the service when
     // its close is refused, and the message as the failure left it when its close has ended.
     case kErrorClose:

@@ -90,8 +90,7 @@ i32 BuildBlock() {
   }
   McWriteADone = placed + u32(data_bytes);
   McWriteABlockLength = (position + kUnit - 1) & -kUnit;
-  McRequest->retries = 0;
-  return GoToStep(kWriteBlock);
+  return GoToStepAfresh(kWriteBlock);
 }
 
 i32 ErrorPathEnd() {
@@ -111,8 +110,7 @@ i32 RunFileWriteA::Body() {
       McFileHandle = 0;
       McWriteADone = 0;
       McWriteABlockLength = 0;
-      McRequest->retries = 0;
-      return GoToStep(kQueryCard);
+      return GoToStepAfresh(kQueryCard);
     case kQueryCard: {
       i32 state = 0;
       if (!QueryCard(state)) return 0;
@@ -122,8 +120,7 @@ i32 RunFileWriteA::Body() {
     }
     case kCheckType:
       if (!CardTakesFiles()) return EndRequest(kMcMessageUnusable, -4);
-      McRequest->retries = 0;
-      return GoToStep(kLookUp);
+      return GoToStepAfresh(kLookUp);
     case kLookUp: return StartLookUp(port, slot);
     case kLookUpWait: return WaitForLookUp(kCheckSpace);
     case kCheckSpace: return CheckSpace();
@@ -135,18 +132,7 @@ i32 RunFileWriteA::Body() {
       if (StartOpenForWrite(port, slot)) return 0;
       return EndRequest(kMcMessageWriteFailed, -10);
     }
-    case kOpenWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded:
-          McFileHandle = result;
-          McRequest->retries = 0;
-          return GoToStep(kSeekEnd);
-        case Wait::kGivenUp:
-          ReportOpenFailure(result, kMcMessageWriteFailed);
-          McRequest->code = kMcNoRequest;
-          return -5;
-        default: return 0;
-      }
+    case kOpenWait: return WaitForCheckedOpen(kSeekEnd, kMcMessageWriteFailed, -5);
     // The file is given its final length first, with 32 zeros at its end.
     case kSeekEnd:
       return Started(McSeek(McFileHandle, McWriteAFileSize - kUnit, kSeekFromStart)) ? 0
@@ -168,8 +154,7 @@ i32 RunFileWriteA::Body() {
     case kWriteBlockWait:
       switch (WaitForCall(result, true, -8)) {
         case Wait::kSucceeded:
-          McRequest->retries = 0;
-          return GoToStep(step == kWriteTailWait ? kSeekStart : kBuildBlock);
+          return GoToStepAfresh(step == kWriteTailWait ? kSeekStart : kBuildBlock);
         case Wait::kGivenUp: return Abandon();
         default: return 0;
       }
@@ -190,8 +175,8 @@ i32 RunFileWriteA::Body() {
       // A call that was in flight when the request was given up is waited out first.
       if (CallRunning()) return 0;
       if (McFileHandle < 0) return ErrorPathEnd();
-      return GoToErrorClose();
-    case kErrorClose: return CloseAfterError(kMcMessageWriteFailed, -999);
+      return GoToStepAfresh(kErrorClose);
+    case kErrorClose: return StartClose(kMcMessageWriteFailed, -999);
     case kErrorCloseWait: return CallRunning() ? 0 : ErrorPathEnd();
     default: return 0;  // steps that the worker never sets
   }

@@ -64,8 +64,7 @@ i32 OpenSource() {
     FileIoClose(McCopySource);
     return EndRequest(kMcMessageWriteFailed, -101);
   }
-  McRequest->retries = 0;
-  return GoToStep(kOpen);
+  return GoToStepAfresh(kOpen);
 }
 
 }  // namespace
@@ -107,8 +106,7 @@ i32 RunFileCopy::Body() {
       const i32 read = FileIoRead(McCopySource, McTransferBuffer, kPass);
       McCopyChunk = read;
       if (read <= 0) return GoToStep(kCloseSource);
-      McRequest->retries = 0;
-      return GoToStep(kWritePass);
+      return GoToStepAfresh(kWritePass);
     }
     case kWritePass:
       return Started(McWrite(McFileHandle, McTransferBuffer, McCopyChunk)) ? 0
@@ -117,8 +115,7 @@ i32 RunFileCopy::Body() {
       switch (WaitForCall(result, true, -8)) {
         case Wait::kSucceeded:
           McCopyDone = McCopyDone + McCopyChunk;  // what was read, whatever the card took
-          McRequest->retries = 0;
-          return GoToStep(McCopyDone < McCopySize ? kReadSource : kCloseSource);
+          return GoToStepAfresh(McCopyDone < McCopySize ? kReadSource : kCloseSource);
         case Wait::kGivenUp: return GiveUpToErrorPath();
         default: return 0;
       }
@@ -128,8 +125,8 @@ i32 RunFileCopy::Body() {
     case kErrorPath:
       if (McCopySource != 0) FileIoClose(McCopySource);
       if (McFileHandle < 0) return EndRequest(kMcMessageWriteFailed, -999);
-      return GoToErrorClose();
-    case kErrorClose: return CloseAfterError(kMcMessageWriteFailed, -999);
+      return GoToStepAfresh(kErrorClose);
+    case kErrorClose: return StartClose(kMcMessageWriteFailed, -999);
     case kErrorCloseWait: return WaitForCloseAfterError(kMcMessageWriteFailed, -999);
     default: return 0;
   }

@@ -34,8 +34,7 @@ i32 CheckSpace() {
   const u32 needed = (u32(McRequest->mode_or_bytes) + 1023) >> 10;
   const i32 overhead = existing == 0 ? 2 : 0;
   if (u32(available - overhead) < needed) return EndRequest(kMcMessageWriteFailed, -101);
-  McRequest->retries = 0;
-  return GoToStep(kOpen);
+  return GoToStepAfresh(kOpen);
 }
 
 }  // namespace write
@@ -95,8 +94,7 @@ i32 RunFileWriteB::Body() {
     }
     case kCheckType:
       if (!CardTakesFiles()) return EndRequest(kMcMessageWriteFailed, -4);
-      McRequest->retries = 0;
-      return GoToStep(kLookUp);
+      return GoToStepAfresh(kLookUp);
     case kLookUp: return StartLookUp(port, slot);
     case kLookUpWait: return WaitForLookUp(kCheckSpace);
     case kCheckSpace: return CheckSpace();
@@ -108,8 +106,7 @@ i32 RunFileWriteB::Body() {
     case kMeasurePiece: {
       const i32 left = McRequest->mode_or_bytes - i32(McWriteDone);
       McWriteChunk = Min(left, kPiece);
-      McRequest->retries = 0;
-      return GoToStep(kWritePiece);
+      return GoToStepAfresh(kWritePiece);
     }
     case kWritePiece: {
       const Ptr<u8> piece = McRequest->write_from.Load().As<u8>() + McWriteDone;
@@ -119,8 +116,8 @@ i32 RunFileWriteB::Body() {
       switch (WaitForCall(result, true, -8)) {
         case Wait::kSucceeded:
           McWriteDone = McWriteDone + u32(result);
-          McRequest->retries = 0;
-          return GoToStep(McWriteDone < u32(McRequest->mode_or_bytes) ? kMeasurePiece : kClose);
+          return GoToStepAfresh(McWriteDone < u32(McRequest->mode_or_bytes) ? kMeasurePiece
+                                                                            : kClose);
         case Wait::kGivenUp: return GiveUpToErrorPath();
         default: return 0;
       }
@@ -128,8 +125,8 @@ i32 RunFileWriteB::Body() {
     case kCloseWait: return WaitForLastClose(kMcMessageWritten, kMcMessageWriteFailed);
     case kErrorPath:
       if (McFileHandle < 0) return EndRequest(kMcMessageWriteFailed, -999);
-      return GoToErrorClose();
-    case kErrorClose: return CloseAfterError(kMcMessageWriteFailed, -999);
+      return GoToStepAfresh(kErrorClose);
+    case kErrorClose: return StartClose(kMcMessageWriteFailed, -999);
     case kErrorCloseWait: return WaitForCloseAfterError(kMcMessageWriteFailed, -999);
     default: return 0;
   }
@@ -171,10 +168,7 @@ i32 RunFileReadB::Body() {
           return result;
         default: return 0;
       }
-    case kClearBuffer:
-      MemoryFill(McTransferBuffer, 0, kPiece);
-      McRequest->retries = 0;
-      return GoToStep(kReadPiece);
+    case kClearBuffer: MemoryFill(McTransferBuffer, 0, kPiece); return GoToStepAfresh(kReadPiece);
     case kReadPiece:
       return Started(McRead(McFileHandle, McTransferBuffer, kPiece)) ? 0 : GoToStep(kErrorPath);
     case kReadPieceWait:
@@ -183,13 +177,11 @@ i32 RunFileReadB::Body() {
         case Wait::kGivenUp: McRequest->work = result; return GoToStep(kErrorPath);
         default: return 0;
       }
-    case kCloseFirst: McRequest->retries = 0; return GoToStep(kClose);
-    case kClose:
-      if (Started(McClose(McFileHandle))) return 0;
-      return EndRequest(kMcMessageReadFailed, -1);
+    case kCloseFirst: return GoToStepAfresh(kClose);
+    case kClose: return StartClose(kMcMessageReadFailed, -1);
     case kCloseWait: return WaitForLastClose(kMcMessageRead, kMcMessageReadFailed);
-    case kErrorPath: return GoToErrorClose();
-    case kErrorClose: return CloseAfterError(kMcMessageReadFailed, -100);
+    case kErrorPath: return GoToStepAfresh(kErrorClose);
+    case kErrorClose: return StartClose(kMcMessageReadFailed, -100);
     case kErrorCloseWait: return WaitForCloseAfterError(kMcMessageReadFailed, -100);
     default: return 0;
   }
