@@ -80,6 +80,16 @@ inline i32 GoToStepAfresh(i32 step) {
   return GoToStep(step);
 }
 
+// The query's step of the checked writer and the file copy: a usable card goes on at `next`; any
+// other ends the request with `unusable`, the card's state left as the message.
+inline i32 QueryStep(i32 next, i32 unusable) {
+  i32 state = 0;
+  if (!QueryCard(state)) return 0;
+  if (state == 0) return GoToStep(next);
+  McRequest->code = kMcNoRequest;
+  return unusable;
+}
+
 // Ends the request with a message, before the service would.
 inline i32 EndRequest(i32 message, i32 result) {
   McRequest->code = kMcNoRequest;

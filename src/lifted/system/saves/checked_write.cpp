@@ -111,13 +111,7 @@ i32 RunFileWriteA::Body() {
       McWriteADone = 0;
       McWriteABlockLength = 0;
       return GoToStepAfresh(kQueryCard);
-    case kQueryCard: {
-      i32 state = 0;
-      if (!QueryCard(state)) return 0;
-      if (state == 0) return GoToStep(kCheckType);
-      McRequest->code = kMcNoRequest;
-      return -1;
-    }
+    case kQueryCard: return QueryStep(kCheckType, -1);
     case kCheckType:
       if (!CardTakesFiles()) return EndRequest(kMcMessageUnusable, -4);
       return GoToStepAfresh(kLookUp);

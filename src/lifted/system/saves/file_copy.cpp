@@ -82,13 +82,7 @@ i32 RunFileCopy::Body() {
       McRequest->step = kQueryCard;
       McRequest->retries = 0;
       return 0;
-    case kQueryCard: {
-      i32 state = 0;
-      if (!QueryCard(state)) return 0;
-      if (state == 0) return GoToStep(kCheckType);
-      McRequest->code = kMcNoRequest;
-      return -10;
-    }
+    case kQueryCard: return QueryStep(kCheckType, -10);
     case kCheckType:
       if (!CardTakesFiles()) return EndRequest(kMcMessageWriteFailed, -4);
       return GoToStep(kLookUp);
