@@ -1,5 +1,7 @@
-// What the file workers share: the card query at their first step, and the two patterns of a
-// library call, which is started at most three times, refusals and failed results counted together.
+// What the file workers share: the step numbers they have in common, the card query at their first
+// step, the two patterns of a library call, which is started at most three times, refusals and
+// failed results counted together, and the steps that several workers take alike (the look-up,
+// the open, the last close and the error path), with what differs between them as parameters.
 #pragma once
 
 #include <optional>
