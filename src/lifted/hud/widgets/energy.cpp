@@ -1,13 +1,9 @@
 // "ENERGY": a tall frame on the left, the energy as a bar rising inside it, the part below the
 // warning level in the warning colour, and the low-energy alarm.
-#include <span>
-
-#include "lifted/hud/widgets/routines.h"
-#include "lifted/records/machine.h"
+#include "lifted/hud/widgets/energy_gauge.h"
 #include "lifted/records/profile.h"
 #include "lifted/render/registers/routines.h"
 #include "lifted/render/textures/routines.h"
-#include "lifted/system/sound/routines.h"
 #include "lifted/system/vectors/routines.h"
 
 namespace lifted {
@@ -15,15 +11,9 @@ namespace lifted {
 namespace {
 
 using enum gs::BlendColour;
+using namespace energy_gauge;
 
-constexpr u16 kAllEnergyLow = 0x0004;  // of the player's status
-constexpr i32 kAlarmDrop = 800;
-constexpr i32 kAlarmSound = 22, kAlarmLevel = 127;
 constexpr i32 kFrameX = 16;
-
-struct FramePiece {
-  i32 y, w, h, u, v;
-};
 // The frame on the first sheet, and the one on the third for the other style.
 constexpr FramePiece kFrame[] = {
     {100, 24, 60, 176, 0},  {160, 24, 40, 176, 20}, {200, 24, 40, 176, 20}, {240, 28, 36, 176, 60},
@@ -37,14 +27,7 @@ constexpr FramePiece kPlainFrame[] = {
 
 // A bar 12 pixels wide, 4 right of the element, whose full height is 150 lines upward from its
 // bottom edge.
-void PlaceBar(Ptr<FlatVertexPair> bar, Ptr<HudElementRecord> element) {
-  const i32 x = element->x;
-  const i32 y = element->y;
-  bar->first->x = x * 16 + 0x6C40;
-  bar->first->y = y * 8 + 0x82E0;
-  bar->second->x = x * 16 + 0x6D00;
-  bar->second->y = y * 8 + 0x7980;
-}
+constexpr BarPlace kBar{0x6C40, 0x82E0, 0x6D00, 0x7980};
 
 }  // namespace
 
@@ -65,33 +48,21 @@ void HudEnergy::Body(Ptr<HudElementRecord> element) {
   HudPacketBegin();
   HudSetAlpha(0, 1, 0, 1, 0);
   HudSetTexture(sheet);
-  const std::span<const FramePiece> frame =
-      HudSheetSelector != 0 ? std::span<const FramePiece>(kFrame) : kPlainFrame;
-  for (const FramePiece& piece : frame) {
-    LoopHead();
-    HudDrawGlyph(kFrameX, piece.y, piece.w, piece.h, sheet, colour, ToFloat(piece.u),
-                 ToFloat(piece.v));
-  }
+  DrawFrame(kFrameX, kFrame, kPlainFrame, sheet, colour);
   HudPacketFlush();
 
   Local<FlatVertexPair> bar;
   F32 warning_fraction;
   if (limit < energy) {
-    PlaceBar(bar, element);
+    PlaceBar(bar, element, kBar);
     HudDrawGaugeFill(colour, bar, 1, ToFloat(energy) / ToFloat(full));
     EnergyAlarmLevels[CurrentPlayer] = energy;
     warning_fraction = ToFloat(limit) / ToFloat(full);
   } else {
-    // The level follows rising energy but not falling: each drop of more than 800 below it
-    // sounds the alarm once.
-    if (EnergyAlarmLevels[CurrentPlayer] < energy) EnergyAlarmLevels[CurrentPlayer] = energy;
-    if (EnergyAlarmLevels[CurrentPlayer] - energy > kAlarmDrop) {
-      EnergyAlarmLevels[CurrentPlayer] = energy;
-      PlaySoundEffect(kAlarmSound, kAlarmLevel);
-    }
+    SoundLowEnergyAlarm(energy);
     warning_fraction = ToFloat(energy) / ToFloat(full);
   }
-  PlaceBar(bar, element);
+  PlaceBar(bar, element, kBar);
   HudDrawGaugeFill(HudWarningColour, bar, 1, warning_fraction);
 }
 

@@ -16,8 +16,7 @@ constexpr u8 kEndMarker = 1;
 constexpr i32 kChecksumMismatch = -399;
 
 enum Step : i32 {
-  kBegin = 0,
-  kQueryCard = 1,
+  // After the start and the card query, steps 0 and 1.
   kOpen = 2,
   kOpenWait = 3,
   kReadLength = 4,
@@ -34,10 +33,7 @@ enum Step : i32 {
   kCloseFirst = 15,
   kClose = 16,
   kCloseWait = 17,
-  kErrorPath = 100,
-  kErrorClose = 101,
-  kErrorCloseWait = 102,
-  kSteps = 103,
+  // Then the error path, steps 100 to 102.
 };
 
 // The error path closes the file before the request ends.
@@ -57,8 +53,7 @@ i32 Measure() {
   const i32 padded = size + kUnit - 1;
   McReadAMarkerOffset = padded & (kUnit - 1);
   McReadAFileSize = padded & -kUnit;
-  McRequest->retries = 0;
-  return GoToStep(kSeekTail);
+  return GoToStepAfresh(kSeekTail);
 }
 
 i32 CheckBlock() {
@@ -77,8 +72,7 @@ i32 CheckBlock() {
   MemoryCopy(McRequest->read_to.Load().As<u8>() + done, block, u32(copied));
   if (copied < capacity) return GoToStep(kCloseFirst);
   McReadADone = done + copied;
-  McRequest->retries = 0;
-  return GoToStep(kReadBlock);
+  return GoToStepAfresh(kReadBlock);
 }
 
 i32 BlockReadFailed(i32 result) {
@@ -92,7 +86,7 @@ i32 BlockReadFailed(i32 result) {
 i32 RunFileReadA::Body() {
   const i32 port = McRequest->port, slot = McRequest->slot;
   const i32 step = McRequest->step;
-  if (u32(step) >= u32(kSteps)) return 0;
+  if (u32(step) >= u32(kWorkerSteps)) return 0;
   i32 result = 0;
   switch (step) {
     case kBegin:
@@ -102,31 +96,16 @@ i32 RunFileReadA::Body() {
       McReadADone = 0;
       [[fallthrough]];
     case kQueryCard: {
-      const i32 outcome = QueryCard();
-      if (outcome > 0) return 0;
-      const i32 state = ClassifyCardState(outcome);
-      McRequest->message = state;
+      i32 state = 0;
+      if (!QueryCard(state)) return 0;
       if (state != 0) return EndRequest(state, -10);
-      if (McCardTables->types[CardIndex()] != 2) return EndRequest(kMcMessageUnusable, -10);
-      McRequest->retries = 0;
-      return GoToStep(kOpen);
+      if (!CardTakesFiles()) return EndRequest(kMcMessageUnusable, -10);
+      return GoToStepAfresh(kOpen);
     }
     case kOpen:
       if (Started(McOpen(port, slot, McRequest->name, kOpenRead))) return 0;
       return EndRequest(kMcMessageReadFailed, -10);
-    case kOpenWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded:
-          McFileHandle = result;
-          McRequest->retries = 0;
-          return GoToStep(kReadLength);
-        case Wait::kGivenUp:
-          SetMcErrorCode(result);
-          if (McRequest->message == kMcMessageFailed) McRequest->message = kMcMessageReadFailed;
-          McRequest->code = kMcNoRequest;
-          return result;
-        default: return 0;
-      }
+    case kOpenWait: return WaitForCheckedOpen(kReadLength, kMcMessageReadFailed, std::nullopt);
     case kReadLength: return Started(McRead(McFileHandle, &McReadALength, 4)) ? 0 : Fail();
     case kReadLengthWait:
       switch (WaitForCall(result)) {
@@ -139,7 +118,7 @@ i32 RunFileReadA::Body() {
       return Started(McSeek(McFileHandle, McReadAFileSize - kUnit, kSeekFromStart)) ? 0 : Fail();
     case kSeekTailWait:
       switch (WaitForCall(result)) {
-        case Wait::kSucceeded: McRequest->retries = 0; return GoToStep(kReadTail);
+        case Wait::kSucceeded: return GoToStepAfresh(kReadTail);
         case Wait::kGivenUp: return Fail();
         default: return 0;
       }
@@ -149,8 +128,7 @@ i32 RunFileReadA::Body() {
         case Wait::kSucceeded: {
           const Ptr<u8> tail = McTransferBuffer;
           if (tail[McReadAMarkerOffset] != kEndMarker) return Fail();
-          McRequest->retries = 0;
-          return GoToStep(kSeekData);
+          return GoToStepAfresh(kSeekData);
         }
         case Wait::kGivenUp: return Fail();
         default: return 0;
@@ -176,33 +154,25 @@ i32 RunFileReadA::Body() {
         case Wait::kGivenUp: return BlockReadFailed(result);
         default: return 0;
       }
-    case kCloseFirst: McRequest->retries = 0; return GoToStep(kClose);
-    case kClose:
-      if (Started(McClose(McFileHandle))) return 0;
-      return EndRequest(kMcMessageReadFailed, -100);
-    case kCloseWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded: return EndRequest(kMcMessageRead, 1);
-        case Wait::kGivenUp: return EndRequest(kMcMessageReadFailed, result);
-        default: return 0;
-      }
+    case kCloseFirst: return GoToStepAfresh(kClose);
+    case kClose: return StartClose(kMcMessageReadFailed, -100);
+    case kCloseWait: return WaitForLastClose(kMcMessageRead, kMcMessageReadFailed);
     case kErrorPath:
       if (McFileHandle < 0) {
         McRequest->code = kMcNoRequest;
         return -100;
       }
-      McRequest->retries = 0;
-      return GoToStep(kErrorClose);
+      return GoToStepAfresh(kErrorClose);
+    // Unlike the other workers' error path, this one leaves the request code to the service when
+    // its close is refused, and the message as the failure left it when its close has ended.
     case kErrorClose:
       if (Started(McClose(McFileHandle))) return 0;
       McRequest->message = kMcMessageReadFailed;
       return -1;
-    case kErrorCloseWait: {
-      Local<i32> word;
-      if (McSync(kMcPoll, nullptr, word) == kMcRunning) return 0;
+    case kErrorCloseWait:
+      if (CallRunning()) return 0;
       McRequest->code = kMcNoRequest;
       return -200;
-    }
     default: return 0;
   }
 }

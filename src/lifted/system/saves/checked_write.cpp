@@ -17,11 +17,7 @@ constexpr u8 kEndMarker = 1;
 constexpr i32 kClearedBytes = 0x420;
 
 enum Step : i32 {
-  kBegin = 0,
-  kQueryCard = 1,
-  kCheckType = 2,
-  kLookUp = 3,
-  kLookUpWait = 4,
+  // After the writers' first steps, 0 to 4.
   kCheckSpace = 5,
   kOpenFirst = 9,
   kOpen = 10,
@@ -38,13 +34,11 @@ enum Step : i32 {
   kWriteBlockWait = 21,
   kClose = 22,
   kCloseWait = 23,
-  kErrorPath = 100,
-  kErrorClose = 101,
-  kErrorCloseWait = 102,
-  kSteps = 103,
+  // Then the error path, steps 100 to 102.
 };
 
-// The file is closed by the error path before the request ends.
+// The file is closed by the error path before the request ends. Unlike the plain writer's, the
+// work word is kept, and the message is set here.
 i32 Abandon() {
   McRequest->step = kErrorPath;
   McRequest->message = kMcMessageWriteFailed;
@@ -96,8 +90,7 @@ i32 BuildBlock() {
   }
   McWriteADone = placed + u32(data_bytes);
   McWriteABlockLength = (position + kUnit - 1) & -kUnit;
-  McRequest->retries = 0;
-  return GoToStep(kWriteBlock);
+  return GoToStepAfresh(kWriteBlock);
 }
 
 i32 ErrorPathEnd() {
@@ -110,28 +103,18 @@ i32 ErrorPathEnd() {
 i32 RunFileWriteA::Body() {
   const i32 step = McRequest->step;
   const i32 port = McRequest->port, slot = McRequest->slot;
-  if (u32(step) >= u32(kSteps)) return 0;
+  if (u32(step) >= u32(kWorkerSteps)) return 0;
   i32 result = 0;
   switch (step) {
     case kBegin:
       McFileHandle = 0;
       McWriteADone = 0;
       McWriteABlockLength = 0;
-      McRequest->retries = 0;
-      return GoToStep(kQueryCard);
-    case kQueryCard: {
-      const i32 outcome = QueryCard();
-      if (outcome > 0) return 0;
-      const i32 state = ClassifyCardState(outcome);
-      McRequest->message = state;
-      if (state == 0) return GoToStep(kCheckType);
-      McRequest->code = kMcNoRequest;
-      return -1;
-    }
+      return GoToStepAfresh(kQueryCard);
+    case kQueryCard: return QueryStep(kCheckType, -1);
     case kCheckType:
-      if (McCardTables->types[CardIndex()] != 2) return EndRequest(kMcMessageUnusable, -4);
-      McRequest->retries = 0;
-      return GoToStep(kLookUp);
+      if (!CardTakesFiles()) return EndRequest(kMcMessageUnusable, -4);
+      return GoToStepAfresh(kLookUp);
     case kLookUp: return StartLookUp(port, slot);
     case kLookUpWait: return WaitForLookUp(kCheckSpace);
     case kCheckSpace: return CheckSpace();
@@ -143,19 +126,7 @@ i32 RunFileWriteA::Body() {
       if (StartOpenForWrite(port, slot)) return 0;
       return EndRequest(kMcMessageWriteFailed, -10);
     }
-    case kOpenWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded:
-          McFileHandle = result;
-          McRequest->retries = 0;
-          return GoToStep(kSeekEnd);
-        case Wait::kGivenUp:
-          SetMcErrorCode(result);
-          if (McRequest->message == kMcMessageFailed) McRequest->message = kMcMessageWriteFailed;
-          McRequest->code = kMcNoRequest;
-          return -5;
-        default: return 0;
-      }
+    case kOpenWait: return WaitForCheckedOpen(kSeekEnd, kMcMessageWriteFailed, -5);
     // The file is given its final length first, with 32 zeros at its end.
     case kSeekEnd:
       return Started(McSeek(McFileHandle, McWriteAFileSize - kUnit, kSeekFromStart)) ? 0
@@ -177,8 +148,7 @@ i32 RunFileWriteA::Body() {
     case kWriteBlockWait:
       switch (WaitForCall(result, true, -8)) {
         case Wait::kSucceeded:
-          McRequest->retries = 0;
-          return GoToStep(step == kWriteTailWait ? kSeekStart : kBuildBlock);
+          return GoToStepAfresh(step == kWriteTailWait ? kSeekStart : kBuildBlock);
         case Wait::kGivenUp: return Abandon();
         default: return 0;
       }
@@ -188,28 +158,20 @@ i32 RunFileWriteA::Body() {
     case kWriteBlock:
       return Started(McWrite(McFileHandle, McTransferBuffer, McWriteABlockLength)) ? 0 : Abandon();
     case kClose: return Started(McClose(McFileHandle)) ? 0 : Abandon();
+    // Unlike the other workers' last close, one that fails three times ends with -8.
     case kCloseWait:
       switch (WaitForCall(result)) {
         case Wait::kSucceeded: return EndRequest(kMcMessageWritten, 1);
         case Wait::kGivenUp: return EndRequest(kMcMessageWriteFailed, -8);
         default: return 0;
       }
-    case kErrorPath: {
+    case kErrorPath:
       // A call that was in flight when the request was given up is waited out first.
-      Local<i32> word;
-      if (McSync(kMcPoll, nullptr, word) == kMcRunning) return 0;
+      if (CallRunning()) return 0;
       if (McFileHandle < 0) return ErrorPathEnd();
-      McRequest->retries = 0;
-      return GoToStep(kErrorClose);
-    }
-    case kErrorClose:
-      if (Started(McClose(McFileHandle))) return 0;
-      return EndRequest(kMcMessageWriteFailed, -999);
-    case kErrorCloseWait: {
-      Local<i32> word;
-      if (McSync(kMcPoll, nullptr, word) == kMcRunning) return 0;
-      return ErrorPathEnd();
-    }
+      return GoToStepAfresh(kErrorClose);
+    case kErrorClose: return StartClose(kMcMessageWriteFailed, -999);
+    case kErrorCloseWait: return CallRunning() ? 0 : ErrorPathEnd();
     default: return 0;  // steps that the worker never sets
   }
 }

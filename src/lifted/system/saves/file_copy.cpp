@@ -12,14 +12,9 @@ namespace {
 
 constexpr i32 kPass = 1024;
 constexpr u32 kSourcePathBytes = 64;
-constexpr i32 kSteps = 103;
 
 enum Step : i32 {
-  kBegin = 0,
-  kQueryCard = 1,
-  kCheckType = 2,
-  kLookUp = 3,
-  kLookUpWait = 4,
+  // After the writers' first steps, 0 to 4.
   kOpenSource = 5,
   kOpen = 8,
   kOpenWait = 9,
@@ -29,16 +24,8 @@ enum Step : i32 {
   kCloseSource = 13,
   kClose = 14,
   kCloseWait = 15,
-  kErrorPath = 100,
-  kErrorClose = 101,
-  kErrorCloseWait = 102,
+  // Then the error path, steps 100 to 102.
 };
-
-i32 Abandon() {
-  McRequest->step = kErrorPath;
-  McRequest->work = -1;
-  return 0;
-}
 
 u32 TextLength(Ptr<char> text, u32 most) {
   u32 length = 0;
@@ -77,8 +64,7 @@ i32 OpenSource() {
     FileIoClose(McCopySource);
     return EndRequest(kMcMessageWriteFailed, -101);
   }
-  McRequest->retries = 0;
-  return GoToStep(kOpen);
+  return GoToStepAfresh(kOpen);
 }
 
 }  // namespace
@@ -86,7 +72,7 @@ i32 OpenSource() {
 i32 RunFileCopy::Body() {
   const i32 step = McRequest->step;
   const i32 port = McRequest->port, slot = McRequest->slot;
-  if (u32(step) >= u32(kSteps)) return 0;
+  if (u32(step) >= u32(kWorkerSteps)) return 0;
   i32 result = 0;
   switch (step) {
     case kBegin:
@@ -96,17 +82,9 @@ i32 RunFileCopy::Body() {
       McRequest->step = kQueryCard;
       McRequest->retries = 0;
       return 0;
-    case kQueryCard: {
-      const i32 outcome = QueryCard();
-      if (outcome > 0) return 0;
-      const i32 state = ClassifyCardState(outcome);
-      McRequest->message = state;
-      if (state == 0) return GoToStep(kCheckType);
-      McRequest->code = kMcNoRequest;
-      return -10;
-    }
+    case kQueryCard: return QueryStep(kCheckType, -10);
     case kCheckType:
-      if (McCardTables->types[CardIndex()] != 2) return EndRequest(kMcMessageWriteFailed, -4);
+      if (!CardTakesFiles()) return EndRequest(kMcMessageWriteFailed, -4);
       return GoToStep(kLookUp);
     case kLookUp: return StartLookUp(port, slot);
     case kLookUpWait: return WaitForLookUp(kOpenSource);
@@ -116,55 +94,34 @@ i32 RunFileCopy::Body() {
       FileIoClose(McCopySource);
       return EndRequest(kMcMessageWriteFailed, -11);
     }
-    case kOpenWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded: McFileHandle = result; return GoToStep(kReadSource);
-        case Wait::kGivenUp:
-          SetMcErrorCode(result);
-          if (McRequest->message == kMcMessageFailed) McRequest->message = kMcMessageWriteFailed;
-          return Abandon();
-        default: return 0;
-      }
+    case kOpenWait: return WaitForOpenForWrite(kReadSource);
     // Each pass asks for a whole 1024 bytes, the last one too.
     case kReadSource: {
       const i32 read = FileIoRead(McCopySource, McTransferBuffer, kPass);
       McCopyChunk = read;
       if (read <= 0) return GoToStep(kCloseSource);
-      McRequest->retries = 0;
-      return GoToStep(kWritePass);
+      return GoToStepAfresh(kWritePass);
     }
     case kWritePass:
-      return Started(McWrite(McFileHandle, McTransferBuffer, McCopyChunk)) ? 0 : Abandon();
+      return Started(McWrite(McFileHandle, McTransferBuffer, McCopyChunk)) ? 0
+                                                                           : GiveUpToErrorPath();
     case kWritePassWait:
       switch (WaitForCall(result, true, -8)) {
         case Wait::kSucceeded:
           McCopyDone = McCopyDone + McCopyChunk;  // what was read, whatever the card took
-          McRequest->retries = 0;
-          return GoToStep(McCopyDone < McCopySize ? kReadSource : kCloseSource);
-        case Wait::kGivenUp: return Abandon();
+          return GoToStepAfresh(McCopyDone < McCopySize ? kReadSource : kCloseSource);
+        case Wait::kGivenUp: return GiveUpToErrorPath();
         default: return 0;
       }
     case kCloseSource: FileIoClose(McCopySource); return GoToStep(kClose);
-    case kClose: return Started(McClose(McFileHandle)) ? 0 : Abandon();
-    case kCloseWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded: return EndRequest(kMcMessageCopied, 1);
-        case Wait::kGivenUp: return EndRequest(kMcMessageWriteFailed, result);
-        default: return 0;
-      }
+    case kClose: return Started(McClose(McFileHandle)) ? 0 : GiveUpToErrorPath();
+    case kCloseWait: return WaitForLastClose(kMcMessageCopied, kMcMessageWriteFailed);
     case kErrorPath:
       if (McCopySource != 0) FileIoClose(McCopySource);
       if (McFileHandle < 0) return EndRequest(kMcMessageWriteFailed, -999);
-      McRequest->retries = 0;
-      return GoToStep(kErrorClose);
-    case kErrorClose:
-      if (Started(McClose(McFileHandle))) return 0;
-      return EndRequest(kMcMessageWriteFailed, -999);
-    case kErrorCloseWait: {
-      Local<i32> word;
-      if (McSync(kMcPoll, nullptr, word) == kMcRunning) return 0;
-      return EndRequest(kMcMessageWriteFailed, -999);
-    }
+      return GoToStepAfresh(kErrorClose);
+    case kErrorClose: return StartClose(kMcMessageWriteFailed, -999);
+    case kErrorCloseWait: return WaitForCloseAfterError(kMcMessageWriteFailed, -999);
     default: return 0;
   }
 }

@@ -10,16 +10,11 @@ using namespace cards;
 namespace {
 
 constexpr i32 kPiece = 1024;
-constexpr i32 kSteps = 103;
 
 namespace write {
 
 enum Step : i32 {
-  kBegin = 0,
-  kQueryCard = 1,
-  kCheckType = 2,
-  kLookUp = 3,
-  kLookUpWait = 4,
+  // After the writers' first steps, 0 to 4.
   kCheckSpace = 5,
   kOpen = 8,
   kOpenWait = 9,
@@ -28,17 +23,8 @@ enum Step : i32 {
   kWritePieceWait = 12,
   kClose = 13,
   kCloseWait = 14,
-  kErrorPath = 100,
-  kErrorClose = 101,
-  kErrorCloseWait = 102,
+  // Then the error path, steps 100 to 102.
 };
-
-// The error path closes the file before the request ends.
-i32 Abandon() {
-  McRequest->step = kErrorPath;
-  McRequest->work = -1;
-  return 0;
-}
 
 // A file that is there counts its own kilobytes as free, a new one needs two more.
 i32 CheckSpace() {
@@ -48,8 +34,7 @@ i32 CheckSpace() {
   const u32 needed = (u32(McRequest->mode_or_bytes) + 1023) >> 10;
   const i32 overhead = existing == 0 ? 2 : 0;
   if (u32(available - overhead) < needed) return EndRequest(kMcMessageWriteFailed, -101);
-  McRequest->retries = 0;
-  return GoToStep(kOpen);
+  return GoToStepAfresh(kOpen);
 }
 
 }  // namespace write
@@ -57,8 +42,7 @@ i32 CheckSpace() {
 namespace read {
 
 enum Step : i32 {
-  kBegin = 0,
-  kQueryCard = 1,
+  // After the start and the card query, steps 0 and 1.
   kOpen = 2,
   kOpenWait = 3,
   kClearBuffer = 4,
@@ -67,9 +51,7 @@ enum Step : i32 {
   kCloseFirst = 7,
   kClose = 8,
   kCloseWait = 9,
-  kErrorPath = 100,
-  kErrorClose = 101,
-  kErrorCloseWait = 102,
+  // Then the error path, steps 100 to 102.
 };
 
 // A piece that reaches past the byte count is cut to it and laid at the same place as the one
@@ -97,7 +79,7 @@ i32 RunFileWriteB::Body() {
   using namespace write;
   const i32 step = McRequest->step;
   const i32 port = McRequest->port, slot = McRequest->slot;
-  if (u32(step) >= u32(kSteps)) return 0;
+  if (u32(step) >= u32(kWorkerSteps)) return 0;
   i32 result = 0;
   switch (step) {
     case kBegin:
@@ -105,17 +87,14 @@ i32 RunFileWriteB::Body() {
       McWriteDone = 0;
       return GoToStep(kQueryCard);
     case kQueryCard: {
-      const i32 outcome = QueryCard();
-      if (outcome > 0) return 0;
-      const i32 state = ClassifyCardState(outcome);
-      McRequest->message = state;
+      i32 state = 0;
+      if (!QueryCard(state)) return 0;
       if (state == 0) return GoToStep(kCheckType);
       return EndRequest(state == kMcMessageFailed ? kMcMessageWriteFailed : state, -10);
     }
     case kCheckType:
-      if (McCardTables->types[CardIndex()] != 2) return EndRequest(kMcMessageWriteFailed, -4);
-      McRequest->retries = 0;
-      return GoToStep(kLookUp);
+      if (!CardTakesFiles()) return EndRequest(kMcMessageWriteFailed, -4);
+      return GoToStepAfresh(kLookUp);
     case kLookUp: return StartLookUp(port, slot);
     case kLookUpWait: return WaitForLookUp(kCheckSpace);
     case kCheckSpace: return CheckSpace();
@@ -123,53 +102,32 @@ i32 RunFileWriteB::Body() {
       if (StartOpenForWrite(port, slot)) return 0;
       return EndRequest(kMcMessageWriteFailed, -11);
     }
-    case kOpenWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded: McFileHandle = result; return GoToStep(kMeasurePiece);
-        case Wait::kGivenUp:
-          SetMcErrorCode(result);
-          if (McRequest->message == kMcMessageFailed) McRequest->message = kMcMessageWriteFailed;
-          return Abandon();
-        default: return 0;
-      }
+    case kOpenWait: return WaitForOpenForWrite(kMeasurePiece);
     case kMeasurePiece: {
       const i32 left = McRequest->mode_or_bytes - i32(McWriteDone);
       McWriteChunk = Min(left, kPiece);
-      McRequest->retries = 0;
-      return GoToStep(kWritePiece);
+      return GoToStepAfresh(kWritePiece);
     }
     case kWritePiece: {
       const Ptr<u8> piece = McRequest->write_from.Load().As<u8>() + McWriteDone;
-      return Started(McWrite(McFileHandle, piece, McWriteChunk)) ? 0 : Abandon();
+      return Started(McWrite(McFileHandle, piece, McWriteChunk)) ? 0 : GiveUpToErrorPath();
     }
     case kWritePieceWait:
       switch (WaitForCall(result, true, -8)) {
         case Wait::kSucceeded:
           McWriteDone = McWriteDone + u32(result);
-          McRequest->retries = 0;
-          return GoToStep(McWriteDone < u32(McRequest->mode_or_bytes) ? kMeasurePiece : kClose);
-        case Wait::kGivenUp: return Abandon();
+          return GoToStepAfresh(McWriteDone < u32(McRequest->mode_or_bytes) ? kMeasurePiece
+                                                                            : kClose);
+        case Wait::kGivenUp: return GiveUpToErrorPath();
         default: return 0;
       }
-    case kClose: return Started(McClose(McFileHandle)) ? 0 : Abandon();
-    case kCloseWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded: return EndRequest(kMcMessageWritten, 1);
-        case Wait::kGivenUp: return EndRequest(kMcMessageWriteFailed, result);
-        default: return 0;
-      }
+    case kClose: return Started(McClose(McFileHandle)) ? 0 : GiveUpToErrorPath();
+    case kCloseWait: return WaitForLastClose(kMcMessageWritten, kMcMessageWriteFailed);
     case kErrorPath:
       if (McFileHandle < 0) return EndRequest(kMcMessageWriteFailed, -999);
-      McRequest->retries = 0;
-      return GoToStep(kErrorClose);
-    case kErrorClose:
-      if (Started(McClose(McFileHandle))) return 0;
-      return EndRequest(kMcMessageWriteFailed, -999);
-    case kErrorCloseWait: {
-      Local<i32> word;
-      if (McSync(kMcPoll, nullptr, word) == kMcRunning) return 0;
-      return EndRequest(kMcMessageWriteFailed, -999);
-    }
+      return GoToStepAfresh(kErrorClose);
+    case kErrorClose: return StartClose(kMcMessageWriteFailed, -999);
+    case kErrorCloseWait: return WaitForCloseAfterError(kMcMessageWriteFailed, -999);
     default: return 0;
   }
 }
@@ -178,7 +136,7 @@ i32 RunFileReadB::Body() {
   using namespace read;
   const i32 step = McRequest->step;
   const i32 port = McRequest->port, slot = McRequest->slot;
-  if (u32(step) >= u32(kSteps)) return 0;
+  if (u32(step) >= u32(kWorkerSteps)) return 0;
   i32 result = 0;
   switch (step) {
     case kBegin:
@@ -189,15 +147,13 @@ i32 RunFileReadB::Body() {
       McRequest->retries = 0;
       [[fallthrough]];
     case kQueryCard: {
-      const i32 outcome = QueryCard();
-      if (outcome > 0) return 0;
-      const i32 state = ClassifyCardState(outcome);
-      McRequest->message = state;
+      i32 state = 0;
+      if (!QueryCard(state)) return 0;
       if (state != 0) {
         McRequest->code = kMcNoRequest;
         return -10;
       }
-      return GoToStep(McCardTables->types[CardIndex()] == 2 ? kOpen : kErrorPath);
+      return GoToStep(CardTakesFiles() ? kOpen : kErrorPath);
     }
     case kOpen:
       return Started(McOpen(port, slot, McRequest->name, kOpenRead)) ? 0 : GoToStep(kErrorPath);
@@ -205,18 +161,14 @@ i32 RunFileReadB::Body() {
       switch (WaitForCall(result)) {
         case Wait::kSucceeded: McFileHandle = result; return GoToStep(kClearBuffer);
         case Wait::kGivenUp:
-          SetMcErrorCode(result);
-          if (McRequest->message == kMcMessageFailed) McRequest->message = kMcMessageReadFailed;
+          ReportOpenFailure(result, kMcMessageReadFailed);
           McRequest->step = kErrorPath;
           McRequest->code = kMcNoRequest;
           McRequest->work = -1;
           return result;
         default: return 0;
       }
-    case kClearBuffer:
-      MemoryFill(McTransferBuffer, 0, kPiece);
-      McRequest->retries = 0;
-      return GoToStep(kReadPiece);
+    case kClearBuffer: MemoryFill(McTransferBuffer, 0, kPiece); return GoToStepAfresh(kReadPiece);
     case kReadPiece:
       return Started(McRead(McFileHandle, McTransferBuffer, kPiece)) ? 0 : GoToStep(kErrorPath);
     case kReadPieceWait:
@@ -225,25 +177,12 @@ i32 RunFileReadB::Body() {
         case Wait::kGivenUp: McRequest->work = result; return GoToStep(kErrorPath);
         default: return 0;
       }
-    case kCloseFirst: McRequest->retries = 0; return GoToStep(kClose);
-    case kClose:
-      if (Started(McClose(McFileHandle))) return 0;
-      return EndRequest(kMcMessageReadFailed, -1);
-    case kCloseWait:
-      switch (WaitForCall(result)) {
-        case Wait::kSucceeded: return EndRequest(kMcMessageRead, 1);
-        case Wait::kGivenUp: return EndRequest(kMcMessageReadFailed, result);
-        default: return 0;
-      }
-    case kErrorPath: McRequest->retries = 0; return GoToStep(kErrorClose);
-    case kErrorClose:
-      if (Started(McClose(McFileHandle))) return 0;
-      return EndRequest(kMcMessageReadFailed, -100);
-    case kErrorCloseWait: {
-      Local<i32> word;
-      if (McSync(kMcPoll, nullptr, word) == kMcRunning) return 0;
-      return EndRequest(kMcMessageReadFailed, -100);
-    }
+    case kCloseFirst: return GoToStepAfresh(kClose);
+    case kClose: return StartClose(kMcMessageReadFailed, -1);
+    case kCloseWait: return WaitForLastClose(kMcMessageRead, kMcMessageReadFailed);
+    case kErrorPath: return GoToStepAfresh(kErrorClose);
+    case kErrorClose: return StartClose(kMcMessageReadFailed, -100);
+    case kErrorCloseWait: return WaitForCloseAfterError(kMcMessageReadFailed, -100);
     default: return 0;
   }
 }

@@ -170,6 +170,43 @@ i32 DataFileAnswered(const ListCall& call) {
   return NameTheIconHeader(call, result);
 }
 
+// The first steps, alike in both lists: the card must be usable and formatted (kCheckTheCard),
+// the listing is started with `pattern` (kStartTheListing), and it must end well (kListed).
+i32 CheckTheCard(Ptr<CardSlotRecord> record) {
+  if (McRequestService() > 0) return 0;
+  ResetSlotDirectory(record->kind);
+  if (record->type_and_state != 2 || record->card_present == 0 || record->card_formatted == 0) {
+    return HandleSaveFailure();
+  }
+  record->state = kSlotBusy;
+  ++SaveTask->task->step;
+  return 0;
+}
+
+i32 StartTheListing(const ListCall& call, Ptr<char> pattern) {
+  if (StartDirectoryList(call.port, 0, pattern, 0, kMostSaves, SaveDirectoryTable) != 0) {
+    return Refused();
+  }
+  call.record->room_for_new_save = 0;
+  call.record->save_count = 0;
+  return Advance();
+}
+
+i32 Listed() {
+  if (McRequestService() > 0) return 0;
+  if (GetRequestMessage() != 0) return HandleSaveFailure();
+  ++SaveTask->task->step;
+  return 0;
+}
+
+// An icon header that the card lacks marks the entry and goes on to the next (kIconAnswered).
+// Whether another unexpected answer ends the list is the caller's.
+i32 MarkMissingIconHeader(Ptr<i32> index) {
+  const Ptr<SlotEntry> entry = ListEntry(*index);
+  entry->flags = entry->flags | SlotEntry::kIconHeaderFailed;
+  return NextEntry(index, kNameTheDataFile, kFinish);
+}
+
 i32 Finish(const ListCall& call, Ptr<i32> index = &SaveListIndex) {
   SaveTask->task->step = kFinish;
   for (*index = 0; *index < call.record->save_count; ++*index) {
@@ -198,30 +235,13 @@ i32 LoadGameSaveList::Body() {
   const i8 step = SaveTask->task->step;
   if (u32(u8(step)) >= u32(kSteps)) return 0;
   switch (step) {
-    case kCheckTheCard:
-      if (McRequestService() > 0) return 0;
-      ResetSlotDirectory(record->kind);
-      if (record->type_and_state != 2 || record->card_present == 0 || record->card_formatted == 0) {
-        return HandleSaveFailure();
-      }
-      record->state = kSlotBusy;
-      ++SaveTask->task->step;
-      return 0;
+    case kCheckTheCard: return CheckTheCard(record);
     case kStartTheListing: {
       const Ptr<char> pattern = call.emblems ? Ptr<char>(EmblemSavePatterns[SaveNameSet])
                                              : Ptr<char>(GameSavePatterns[SaveNameSet]);
-      if (StartDirectoryList(port, 0, pattern, 0, kMostSaves, SaveDirectoryTable) != 0) {
-        return Refused();
-      }
-      record->room_for_new_save = 0;
-      record->save_count = 0;
-      return Advance();
+      return StartTheListing(call, pattern);
     }
-    case kListed:
-      if (McRequestService() > 0) return 0;
-      if (GetRequestMessage() != 0) return HandleSaveFailure();
-      ++SaveTask->task->step;
-      return 0;
+    case kListed: return Listed();
     case kNumberTheSaves: return NumberTheSaves(port, record, &SaveListIndex);
     case kNameTheDataFile:
       WriteTagDigits(tag, SaveListIndex);
@@ -244,11 +264,7 @@ i32 LoadGameSaveList::Body() {
     case kIconAnswered: {
       if (McRequestService() > 0) return 0;
       const i32 message = GetRequestMessage();
-      if (message == kMcMessageNoMatch) {
-        const Ptr<SlotEntry> entry = ListEntry(SaveListIndex);
-        entry->flags = entry->flags | SlotEntry::kIconHeaderFailed;
-        return NextEntry(&SaveListIndex, kNameTheDataFile, kFinish);
-      }
+      if (message == kMcMessageNoMatch) return MarkMissingIconHeader(&SaveListIndex);
       if (message != kMcMessageMatch) return HandleSaveFailure();
       ++SaveListIndex;
       if (SaveListIndex < record->save_count) {
@@ -275,28 +291,9 @@ i32 LoadEmblemSaveList::Body() {
   const i8 step = SaveTask->task->step;
   if (u32(u8(step)) >= u32(kSteps)) return 0;
   switch (step) {
-    case kCheckTheCard:
-      if (McRequestService() > 0) return 0;
-      ResetSlotDirectory(record->kind);
-      if (record->type_and_state != 2 || record->card_present == 0 || record->card_formatted == 0) {
-        return HandleSaveFailure();
-      }
-      record->state = kSlotBusy;
-      ++SaveTask->task->step;
-      return 0;
-    case kStartTheListing:
-      if (StartDirectoryList(port, 0, EmblemSavePatterns[SaveNameSet], 0, kMostSaves,
-                             SaveDirectoryTable) != 0) {
-        return Refused();
-      }
-      record->room_for_new_save = 0;
-      record->save_count = 0;
-      return Advance();
-    case kListed:
-      if (McRequestService() > 0) return 0;
-      if (GetRequestMessage() != 0) return HandleSaveFailure();
-      ++SaveTask->task->step;
-      return 0;
+    case kCheckTheCard: return CheckTheCard(record);
+    case kStartTheListing: return StartTheListing(call, EmblemSavePatterns[SaveNameSet]);
+    case kListed: return Listed();
     case kNumberTheSaves: return NumberTheSaves(port, record, index);
     case kNameTheDataFile:
       tag[0] = 'E';
@@ -326,11 +323,7 @@ i32 LoadEmblemSaveList::Body() {
     case kIconAnswered: {
       if (McRequestService() > 0) return 0;
       const i32 message = GetRequestMessage();
-      if (message == kMcMessageNoMatch) {
-        const Ptr<SlotEntry> entry = ListEntry(*index);
-        entry->flags = entry->flags | SlotEntry::kIconHeaderFailed;
-        return NextEntry(index, kNameTheDataFile, kFinish);
-      }
+      if (message == kMcMessageNoMatch) return MarkMissingIconHeader(index);
       const i32 result = message == kMcMessageMatch ? 0 : HandleSaveFailure();
       ++*index;
       if (*index < record->save_count) {

@@ -1,4 +1,8 @@
+#include <map>
+#include <tuple>
+
 #include "lifted/sdk/card/routines.h"
+#include "lifted/sdk/file_io/routines.h"
 #include "lifted/system/saves/routines.h"
 #include "support/game/game_test.h"
 
@@ -323,6 +327,116 @@ TEST_F(CardQueryTest, OutcomesAndFailedCallsBecomeTheLayersCodes) {
   McRequest->message = 77;
   SetMcErrorCode(5);
   EXPECT_EQ(McRequest->message, 0);
+}
+
+// The file workers over a library whose every call is accepted and ends well, unless the case
+// refuses or fails it: each start takes the next refusal of its call's queue, and each poll that
+// ends takes the next answer of the call in flight.
+class FileWorkerTest : public CardQueryTest {
+ protected:
+  FileWorkerTest() {
+    Stub(McGetInfo, [this](i32, i32, Ptr<i32> type, Ptr<i32> free, Ptr<i32> formatted) {
+      *type = 2, *free = 900, *formatted = 1;
+      return Start("McGetInfo");
+    });
+    Stub(McGetDir, [this](i32, i32, Ptr<char>, i32, i32, Ptr<McDirectoryEntry>) {
+      return Start("McGetDir");
+    });
+    Stub(McOpen, [this](i32, i32, Ptr<char>, i32) { return Start("McOpen"); });
+    Stub(McSeek, [this](i32, i32, i32) { return Start("McSeek"); });
+    Stub(McClose, [this](i32) { return Start("McClose"); });
+    Stub(McWrite, [this](i32, Ptr<void>, i32 size) {
+      written = size;
+      return Start("McWrite");
+    });
+    // The checked file of no data: its end marker is 5 bytes into its only 32.
+    Stub(McRead, [this](i32, Ptr<void> buffer, i32 size) {
+      if (size == 32) buffer.As<u8>()[5] = 1;
+      return Start("McRead");
+    });
+    Stub(McSync, [this](i32, Ptr<i32>, Ptr<i32> result) {
+      if ((running = !running)) return i32(kMcRunning);
+      const i32 otherwise = in_flight == "McOpen"    ? kDescriptor
+                            : in_flight == "McWrite" ? written
+                                                     : 0;
+      *result = Next(answers[in_flight], otherwise);
+      return i32(kMcFinished);
+    });
+    // A source of 100 bytes.
+    Stub(FileIoOpen, [](Ptr<char>, i32) { return 5; });
+    Stub(FileIoSeek, [](i32, i32, i32 origin) { return origin == kSeekFromEnd ? 100 : 0; });
+    Stub(FileIoRead, [](i32, Ptr<void>, i32) { return 100; });
+    Stub(FileIoClose);
+  }
+
+  i32 Start(const std::string& call) {
+    in_flight = call;
+    return Next(refused[call], 0);
+  }
+
+  static constexpr i32 kDescriptor = 3;
+  std::map<std::string, std::vector<i32>> refused, answers;
+  std::string in_flight;
+  i32 written = 0;
+};
+
+TEST_F(FileWorkerTest, EachFileWorkerEndsAFailureWithItsOwnMessageAndResult) {
+  const Ptr<char> path = NewString("/SAVE/A"), source = NewString("cdrom0:\\A;1");
+  const Ptr<void> data = NewBytes(1200);
+  const struct {
+    std::function<i32()> start;
+    Fn<i32()> run;
+  } workers[] = {
+      {[&] { return StartFileWriteA(0, 0, path, data, 100); }, RunFileWriteA},
+      {[&] { return StartFileReadA(0, 0, path, data, 100); }, RunFileReadA},
+      {[&] { return StartFileWriteB(0, 0, path, data, 1200); }, RunFileWriteB},
+      {[&] { return StartFileCopy(0, 0, path, source, 0); }, RunFileCopy},
+      {[&] { return StartFileReadB(0, 0, path, data, 100); }, RunFileReadB},
+  };
+  using Ending = std::tuple<i32, i32, i32>;  // the worker's result, the message, the request code
+  const std::vector<i32> three{1, 1, 1}, failed{-3, -3, -3};
+  const struct {
+    const char* what;
+    std::map<std::string, std::vector<i32>> refused, answers;
+    // Of the checked writer and reader, the plain writer, the copy and the plain reader.
+    Ending endings[5];
+  } cases[] = {
+      {"every call ends well",
+       {},
+       {},
+       {{1, 62, 0}, {1, 72, 0}, {1, 62, 0}, {1, 62, 0}, {1, 72, 0}}},
+      {"the open is refused three times",
+       {{"McOpen", three}},
+       {},
+       {{-10, 61, 0}, {-10, 71, 0}, {-11, 61, 0}, {-11, 61, 0}, {-100, 71, 0}}},
+      {"the open fails three times",
+       {},
+       {{"McOpen", {-1, -1, -1}}},
+       {{-5, 61, 0}, {-1, 71, 0}, {-999, 61, 0}, {-999, 61, 0}, {-1, 71, 0}}},
+      {"the last close fails three times",
+       {},
+       {{"McClose", failed}},
+       {{-8, 61, 0}, {-3, 71, 0}, {-3, 61, 0}, {-3, 61, 0}, {-3, 71, 0}}},
+      {"a transfer is refused three times, and the error path's close ends",
+       {{"McWrite", three}, {"McRead", three}},
+       {},
+       {{-999, 61, 0}, {-200, 71, 0}, {-999, 61, 0}, {-999, 61, 0}, {-100, 71, 0}}},
+      {"a transfer is refused three times, and so is the error path's close",
+       {{"McWrite", three}, {"McRead", three}, {"McClose", three}},
+       {},
+       {{-999, 61, 0}, {-1, 71, kMcFileReadA}, {-999, 61, 0}, {-999, 61, 0}, {-100, 71, 0}}},
+  };
+  for (const auto& c : cases) {
+    for (size_t w = 0; w < std::size(workers); ++w) {
+      SCOPED_TRACE(testing::Message() << c.what << ", worker " << w);
+      refused = c.refused, answers = c.answers, running = false;
+      ASSERT_EQ(workers[w].start(), 0);
+      i32 result = 0;
+      for (i32 tick = 0; tick < 200 && result == 0; ++tick) result = workers[w].run();
+      EXPECT_EQ((Ending{result, McRequest->message, McRequest->code}), c.endings[w]);
+      McRequest->code = kMcNoRequest;
+    }
+  }
 }
 
 }  // namespace
