@@ -66,6 +66,8 @@ class Bus {
 
   // Stores that cover one of these addresses are logged. See also WatchGuestWrites.
   std::vector<u32> write_watches;
+  // Logs the store of `size` bytes at the folded `address` for each watch that it covers.
+  void LogWatchedWrite(u32 address, u64 value, u32 size) const;
   VuHooks vu_hooks;
   GifStatHooks gif_stat_hooks;
 
@@ -89,7 +91,6 @@ class Bus {
   bool WorkerHasJobs() const;
   void JoinWorker(const char* reason, u32 address) const;
   void AnnounceMicroMemoryWrite(u32 address) const;
-  void LogWatchedWrite(u32 address, u64 value, u32 size) const;
   u64 RunReadHandler(u32 address, u64 stored);
   void RunWriteHandlers(u32 address, u64 value, u32 size);
 
