@@ -2,12 +2,19 @@
 
 #include <cstring>
 
+#include "runtime/core/bus.h"
+
 namespace lifted {
 namespace {
 
-// Null when the bytes are not all plain memory, or when stores must pass the write watches.
+// Null when the bytes are not all plain memory, or when stores to them must pass the write
+// watches.
 u8* Direct(Ptr<void> block, u32 bytes) {
-  return ps2host::MemoryWatchMode ? nullptr : ps2host::TranslateGuestAddress(block.address, bytes);
+  if (ps2host::MemoryWatchMode &&
+      ps2host::GetBus().MayCoverWatch(ps2host::FoldGuestAddress(block.address), bytes)) {
+    return nullptr;
+  }
+  return ps2host::TranslateGuestAddress(block.address, bytes);
 }
 
 }  // namespace

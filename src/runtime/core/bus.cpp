@@ -1,5 +1,6 @@
 #include "runtime/core/bus.h"
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstring>
@@ -118,7 +119,7 @@ void Bus::Write(u32 address, u64 value, u32 size) {
 
 void Bus::WriteBlock(u32 address, const u8* data, u64 length) {
   if (length == 0) return;
-  if (IsPlainMemory(FoldGuestAddress(address)) && write_watches.empty() &&
+  if (IsPlainMemory(FoldGuestAddress(address)) && write_watches_.empty() &&
       length <= std::numeric_limits<u32>::max()) {
     if (u8* bytes = Translate(address, static_cast<u32>(length))) {
       std::memmove(bytes, data, length);  // DMA hands in pointers into guest memory
@@ -166,8 +167,14 @@ void Bus::AnnounceMicroMemoryWrite(u32 address) const {
   }
 }
 
+void Bus::WatchWrites(u32 address) {
+  write_watches_.push_back(address);
+  watched_low_ = std::min(watched_low_, address);
+  watched_high_ = std::max(watched_high_, address);
+}
+
 void Bus::LogWatchedWrite(u32 address, u64 value, u32 size) const {
-  for (const u32 watched : write_watches) {
+  for (const u32 watched : write_watches_) {
     if (!MemoryRegion{address, size}.Contains(watched)) continue;
     Log("[write] 0x%08X <- 0x%" PRIX64 " (%u bytes) in %s", address, value, size,
         DescribeCallChain().c_str());

@@ -64,8 +64,14 @@ class Bus {
   // How often the EE wrote, or read, each register that it touched.
   std::map<u32, u64> AccessCounts(bool writes) const;
 
-  // Stores that cover one of these addresses are logged. See also WatchGuestWrites.
-  std::vector<u32> write_watches;
+  // Stores that cover this folded address are logged from now on. See also WatchGuestWrites.
+  void WatchWrites(u32 address);
+  // False when a store of `size` bytes at the folded `address` covers no watch for certain.
+  bool MayCoverWatch(u32 address, u64 size) const {
+    return address <= watched_high_ && address + size > watched_low_;
+  }
+  // Logs the store of `size` bytes at the folded `address` for each watch that it covers.
+  void LogWatchedWrite(u32 address, u64 value, u32 size) const;
   VuHooks vu_hooks;
   GifStatHooks gif_stat_hooks;
 
@@ -89,10 +95,12 @@ class Bus {
   bool WorkerHasJobs() const;
   void JoinWorker(const char* reason, u32 address) const;
   void AnnounceMicroMemoryWrite(u32 address) const;
-  void LogWatchedWrite(u32 address, u64 value, u32 size) const;
   u64 RunReadHandler(u32 address, u64 stored);
   void RunWriteHandlers(u32 address, u64 value, u32 size);
 
+  std::vector<u32> write_watches_;
+  u32 watched_low_ = ~0u;  // the span of the watches, empty while there are none
+  u32 watched_high_ = 0;
   Store rdram_{kRdram};
   Store scratchpad_{kScratchpad};
   Store io_{kDeviceRegisters};

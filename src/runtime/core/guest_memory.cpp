@@ -19,7 +19,7 @@ constinit bool MemoryWatchMode = false;
 
 void WatchGuestWrites(u32 address) {
   // The bus compares folded addresses, so an unfolded watch would never fire.
-  GetBus().write_watches.push_back(FoldGuestAddress(address));
+  GetBus().WatchWrites(FoldGuestAddress(address));
   MemoryWatchMode = true;
 }
 
@@ -39,11 +39,15 @@ u64 GuestLoadSlow(u32 address, u32 size) {
 }
 
 void GuestStoreSlow(u32 address, u64 value, u32 size) {
-  if (u8* bytes = MemoryWatchMode ? nullptr : TranslateGuestAddress(address, size)) {
-    std::memcpy(bytes, &value, size);
-  } else {
-    GetBus().Write(address, value, size);
+  u8* bytes = TranslateGuestAddress(address, size);
+  if (!bytes) return GetBus().Write(address, value, size);
+  // RDRAM and the scratchpad have no handlers and no worker to wait for, so of a bus write only
+  // the watches' log is left.
+  if (const u32 folded = FoldGuestAddress(address);
+      MemoryWatchMode && GetBus().MayCoverWatch(folded, size)) {
+    GetBus().LogWatchedWrite(folded, value, size);
   }
+  std::memcpy(bytes, &value, size);
 }
 
 }  // namespace ps2host

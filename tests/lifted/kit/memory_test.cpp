@@ -1,11 +1,13 @@
 #include "lifted/kit/sample/routines.h"
 #include "support/kit/guest_test.h"
+#include "support/log/log_capture.h"
 
 namespace lifted {
 namespace {
 
 using ps2host::GuestLoad;
 using testing::ElementsAre;
+using testing::StartsWith;
 
 struct Memory : GuestTest {
   Memory() : GuestTest(SampleTable()) {}
@@ -63,6 +65,22 @@ TEST_F(Memory, QuadwordsIgnoreTheLowAddressBitsAndBlocksCopyUpward) {
   MoveBlock(text + 2, text, 6);
   MoveBlock(text + 16, text + 18, 6);
   EXPECT_EQ(HostString(text), "0101010189abcdef2345676789abcdef");
+}
+
+// A block that covers a watched address is stored byte by byte, so that the watch logs the store;
+// one beside it is stored whole, and logs nothing.
+TEST_F(Memory, BlocksPassTheWriteWatchThatTheyCover) {
+  ps2host::WatchGuestWrites(0x300041);
+  test::LogCapture log;
+  FillBlock(Ptr<void>(0x300000), 0xEE, 0x41);
+  MoveBlock(Ptr<void>(0x300042), Ptr<void>(0x300000), 0x10);
+  EXPECT_EQ(log.Take(), "");
+  FillBlock(Ptr<void>(0x300001), 0x5A, 0x41);
+  EXPECT_THAT(log.Take(), StartsWith("[write] 0x00300041 <- 0x5A (1 bytes) in "));
+  // The kernel's segment folds onto the watch.
+  MoveBlock(Ptr<void>(0x80300040), Ptr<void>(0x300050), 2);
+  EXPECT_THAT(log.Take(), StartsWith("[write] 0x00300041 <- 0xEE (1 bytes) in "));
+  EXPECT_EQ(GuestLoad<u64>(0x30003C), 0xEEEEEEEE'5A5A5A5A);
 }
 
 TEST_F(Memory, LocalsAreZeroedAlignedAndGivenBack) {

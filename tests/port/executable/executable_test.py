@@ -2,6 +2,8 @@
 
 A test that opens a window or a dialog has that word in its name, which reserves the screen for it.
 """
+import bisect
+import concurrent.futures
 import json
 import os
 import pathlib
@@ -55,17 +57,37 @@ def press_until_exit(process, title, key):
     wait_for(answered)
 
 
-def functions_with_avx(executable):
-    listing = subprocess.Popen(["llvm-objdump-19", "-dC", "--no-show-raw-insn", "--no-leading-addr",
-                                executable], stdout=subprocess.PIPE, text=True)
-    found = set()
-    with listing:
-        for line in listing.stdout:
+def functions_with_avx(executable, parts=4):
+    """The labels of the functions in whose code an AVX instruction (a mnemonic in v) stands.
+    The code is read in parts of about equal length that begin at functions, side by side, and
+    grep passes on only the labels and those instructions."""
+    symbols = tool("llvm-nm-19", "-n", "--defined-only", executable).splitlines()
+    starts = sorted({int(address, 16) for address, kind, *_ in map(str.split, symbols)
+                     if kind in "tT"})
+    cuts = sorted({starts[bisect.bisect_left(starts, starts[0] + (starts[-1] - starts[0]) * n //
+                                             parts)] for n in range(1, parts)} if starts else ())
+    edges = [None, *cuts, None]
+
+    def part(start, stop):
+        bounds = [f"--{name}-address={address:#x}" for name, address in (("start", start),
+                                                                         ("stop", stop)) if address]
+        listing = subprocess.Popen(["llvm-objdump-19", "-dC", "--no-show-raw-insn",
+                                    "--no-leading-addr", *bounds, executable],
+                                   stdout=subprocess.PIPE)
+        lines = subprocess.run(["grep", "-E", "^<|^[[:space:]]*v"], stdin=listing.stdout,
+                               capture_output=True, text=True).stdout
+        listing.stdout.close()
+        assert listing.wait() == 0, f"llvm-objdump-19 failed on {executable}"
+        found = set()
+        for line in lines.splitlines():
             if line.startswith("<"):
                 function = line.strip()
-            elif line.lstrip().startswith("v"):
+            else:
                 found.add(function)
-    return found
+        return found
+
+    with concurrent.futures.ThreadPoolExecutor(len(edges) - 1) as pool:
+        return set().union(*pool.map(part, edges[:-1], edges[1:]))
 
 
 class Executable(unittest.TestCase):
@@ -351,9 +373,10 @@ class Executable(unittest.TestCase):
     def test_avx_is_only_where_it_has_been_checked_for(self):
         ours = re.compile(r"\b(ps2host|ps2gpu|lifted|platform|gv2|std)::|<main>")
         guarded = re.compile("avx", re.IGNORECASE)
-        self.assertEqual([name for name in functions_with_avx(SIBLING)
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            in_sibling, in_product = pool.map(functions_with_avx, (SIBLING, PRODUCT))
+        self.assertEqual([name for name in in_sibling
                           if ours.search(name) and not guarded.search(name)], [])
-        in_product = functions_with_avx(PRODUCT)
         self.assertTrue(any(map(ours.search, in_product)))
         self.assertEqual([name for name in in_product if re.search("Processor.*Start|Sibling", name)], [])
 

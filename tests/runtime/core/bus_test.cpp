@@ -141,10 +141,14 @@ TEST(Bus, WatchedStoresNameTheirCallers) {
               GuestStore32(0x2000, 1);
               GuestStore64(0x2000, 0x1200000034);
               GetBus().WriteBlock(0x2000, block, sizeof block);
+              GuestStore8(0x80002005, 0x5A);  // the kernel's segment folds onto the watch
             }),
             "[write] 0x00002000 <- 0x1200000034 (8 bytes) in 0x00100200 < 00100000\n"
             "[write] 0x00002004 <- 0xE4 (1 bytes) in 0x00100200 < 00100000\n");
-  EXPECT_EQ(GuestLoad64(0x2000), 0xE403020100u);
+  EXPECT_EQ(GuestLoad64(0x2000), 0x5AE403020100u);
+  EXPECT_EQ(LogOf([&] { GuestStore16(0x80002004, 0x6B7C); }),
+            "[write] 0x00002004 <- 0x6B7C (2 bytes) in 0x00100200 < 00100000\n");
+  EXPECT_EQ(GuestLoad64(0x2000), 0x6B7C03020100u);
 }
 
 TEST(IntegerOps, LeftAndRightHalvesMakeAnUnalignedAccess) {
