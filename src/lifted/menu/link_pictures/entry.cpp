@@ -24,8 +24,7 @@ namespace lifted {
 namespace {
 
 inline constexpr i32 kPicturesFile = 0xC1F;
-inline constexpr i8 kRotatingPictures = 2;  // the index mode whose visits step the picture on
-inline constexpr i8 kLinkDevice = 4;        // what the first entry gives the profiles' link byte
+inline constexpr i8 kLinkDevice = 4;  // what the first entry gives the profiles' link byte
 
 // Option words: the cursor's row, the index mode, the three-way choice, the picture.
 inline constexpr i32 kIndexMode = 1, kChoice = 2, kPicture = 3;
@@ -256,7 +255,7 @@ void MenuScreenKEntry::Body(i32 row) {
     (PlayerProfiles + 2)->link_choice = kLinkDevice;
   }
   // In the rotating mode each visit of the menus shows the next picture.
-  if (i8(MenuLinkUnk468639.Load()) == kRotatingPictures && i8(MenuUnk46863B.Load()) == 0) {
+  if (i8(MenuLinkUnk468639.Load()) == kPictureAdvancing && i8(MenuUnk46863B.Load()) == 0) {
     MenuLinkUnk468634 = u16(MenuLinkUnk468634 + 1);
     if (i16(MenuLinkUnk468634.Load()) >= kScreenKPictures) MenuLinkUnk468634 = 0;
   }

@@ -48,21 +48,21 @@ struct ScreenH1Work : Record {
   SIZE(0xF30);
   FIELD(0x000, windows, MenuWindowParams[kScreenH1Windows]);
   FIELD(0x690, title_strip, AltWindowParams);  // Only on the first visit since the menus began.
-  FIELD(0x6E0, picture, AltWindowParams);
+  FIELD(0x6E0, picture_window, AltWindowParams);
   FIELD(0x730, labels, MenuLabelParams[kScreenH1Labels]);  // Label k is labels[k - 1].
   FIELD(0xAC0, item_list, MenuListParams);
   FIELD(0xB08, item4_list, MenuListParams);
   FIELD(0xB50, item5_list, MenuListParams);
   FIELD(0xBA0, selector, MenuSelectorParams);
-  FIELD(0xC40, first_text_box, MenuTextBoxParams);
-  FIELD(0xC80, second_text_box, MenuTextBoxParams);
+  FIELD(0xC40, first_text, MenuTextBoxParams);
+  FIELD(0xC80, second_text, MenuTextBoxParams);
   FIELD(0xCC0, numbers, ScreenH1NumberParams[4]);
   FIELD(0xD80, arrows, MenuSpriteParams[2]);
   FIELD(0xE40, cursors, MenuSpriteParams[2]);
   FIELD(0xF00, task_index, i32);
   FIELD(0xF04, frame_count, u32);
   FIELD(0xF08, handover_count, i32);
-  FIELD(0xF0C, alt_window_off, i32);  // 0 on the first visit since the menus began.
+  FIELD(0xF0C, visited, i32);  // 0 on the first visit since the menus began.
   FIELD(0xF10, picture_index, i32);
   FIELD(0xF14, picture_address, Ptr<void>);
   FIELD(0xF1C, upload_stage, i8);

@@ -1,7 +1,7 @@
 // Filling the parameter blocks that the screens keep for their widgets: a window of the standard
-// texture, a label, a sprite or cursor, and an alternative window. The fields that every screen
-// gives the same value are set here; the order of the stores does not matter, as nothing reads a
-// block before its creator does.
+// texture, a label, a sprite or cursor, an alternative window, a list, a text box and a number. The
+// fields that every screen gives the same value are set here; the order of the stores does not
+// matter, as nothing reads a block before its creator does.
 #pragma once
 
 #include "lifted/kit/kit.h"
@@ -126,6 +126,61 @@ inline void FillAltWindowBlock(Ptr<AltWindowParams> block, const AltWindowBlock&
   block->unk44 = F32::FromBits(0);
   block->slot_request = window.slot;
   block->texture = window.texture;
+}
+
+// A list of `count` bars from the first bar's box, `step` apart. Most lists have no gaps, and a
+// cursor that keeps to group 0.
+struct ListBlock {
+  F32 left, top, right, bottom, step;
+  i32 count, slot;
+  u8 group = 0, layout = 1;
+  F32 first_gap = -1.0f;  // before bar first_gap_index
+  i32 first_gap_index = -1;
+  F32 second_gap = -1.0f;
+  i32 second_gap_index = -1;
+};
+
+inline void FillListBlock(Ptr<MenuListParams> block, const ListBlock& list) {
+  block->left = list.left;
+  block->top = list.top;
+  block->right = list.right;
+  block->bottom = list.bottom;
+  block->step = list.step;
+  block->first_gap = list.first_gap;
+  block->second_gap = list.second_gap;
+  block->count = list.count;
+  block->first_gap_index = list.first_gap_index;
+  block->second_gap_index = list.second_gap_index;
+  block->slot_request = list.slot;
+  block->group = list.group;
+  block->layout = list.layout;
+}
+
+// A text box in the panels' darker grey, fading in over ten frames. Its glyph size is the
+// caller's: some screens leave it as it was.
+inline void FillTextBoxBlock(Ptr<MenuTextBoxParams> block, F32 left, F32 top, i32 slot,
+                             Ptr<u8> text) {
+  block->red = 128.0f;
+  block->green = 128.0f;
+  block->blue = 128.0f;
+  block->left = left;
+  block->top = top;
+  block->slot_request = slot;
+  block->fade_in_frames = 10;
+  block->text = text;
+}
+
+// A number in the menus' grey, fading in over ten frames. Its font is the caller's: some screens
+// store it as a byte and some as a word.
+inline void FillNumberBlock(Ptr<MenuNumberParams> block, F32 anchor, F32 y, i32 slot, u32 value) {
+  block->red = 210.0f;
+  block->green = 210.0f;
+  block->blue = 210.0f;
+  block->anchor = anchor;
+  block->y = y;
+  block->slot_request = slot;
+  block->fade_in_frames = 10;
+  block->value = value;
 }
 
 }  // namespace lifted
