@@ -4,6 +4,7 @@
 // answer to its leave question.
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/frame/versus.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/link_check/records.h"
 #include "lifted/menu/link_pictures/records.h"
@@ -254,11 +255,7 @@ void MenuScreenKEntry::Body(i32 row) {
     (PlayerProfiles + 0)->link_choice = kLinkDevice;
     (PlayerProfiles + 2)->link_choice = kLinkDevice;
   }
-  // In the rotating mode each visit of the menus shows the next picture.
-  if (i8(MenuLinkUnk468639.Load()) == kPictureAdvancing && i8(MenuUnk46863B.Load()) == 0) {
-    MenuLinkUnk468634 = u16(MenuLinkUnk468634 + 1);
-    if (i16(MenuLinkUnk468634.Load()) >= kScreenKPictures) MenuLinkUnk468634 = 0;
-  }
+  AdvanceKeptPicture(kScreenKPictures);
   MenuCursorTable[kPicture] = i16(MenuLinkUnk468634.Load());
   MenuUnk46863B = 1;
   MenuCursorTable[kChoice] = i8(MenuLinkBattleTime.Load());

@@ -21,17 +21,17 @@ struct MenuScreenHWork : Record {
   FIELD(0x480, labels, MenuLabelParams[kScreenHRows + 1]);  // Row k's is label k + 1.
   FIELD(0x690, list, MenuListParams);
   FIELD(0x6D8, task_index, i32);
-  FIELD(0x6DC, frame_counter, u32);  // Whole frames since the load; it stops at 100000.
-  FIELD(0x6E0, close_counter, i32);
+  FIELD(0x6DC, frame_counter, u32);      // Whole frames since the load; it stops at 100000.
+  FIELD(0x6E0, countdown, i32);          // The frames since a choice or a cancel.
   FIELD(0x6E4, seen_this_session, i32);  // 0 on the first visit since the menus were entered.
-  FIELD(0x6E8, entry_copy, i32[kEntryPartWords]);  // The new entry's parts while they load.
-  FIELD(0x720, pack_ready, i8);
-  FIELD(0x721, model_queued, u8);
+  FIELD(0x6E8, part_buffer, i32[kEntryPartWords]);  // The new entry's parts while they load.
+  FIELD(0x720, pack_ready, u8);
+  FIELD(0x721, model_shown, u8);
   FIELD(0x722, unk722, u8);
   FIELD(0x723, unk723, u8);
   FIELD(0x724, unk724, u8);
-  FIELD(0x726, closing, i8);        // Set by the cancel: no more loading or widgets.
-  FIELD(0x727, close_request, u8);  // Not 0: the post task ends the screen.
+  FIELD(0x726, leaving, u8);      // Set by the cancel: no more loading or widgets.
+  FIELD(0x727, handed_over, u8);  // Not 0: the post task ends the screen.
 };
 
 inline constexpr i32 kScreenH1Rows = 7;

@@ -168,12 +168,12 @@ void MenuScreenH2Entry::Body(i32 argument) {
   work->task_index = task;
   work->frame_counter = 0;
   work->unk723 = 0;
-  work->close_counter = 0;
+  work->countdown = 0;
   work->unk722 = 0;
-  work->closing = 0;
+  work->leaving = 0;
   work->pack_ready = 0;
-  work->model_queued = 1;
-  work->close_request = 0;
+  work->model_shown = 1;
+  work->handed_over = 0;
   work->seen_this_session = MenuScreenStates->unk09[kVisitedByte];
   MenuUnk4685CC = argument;
   ScreenG2BlockCountB = 0;
@@ -200,7 +200,7 @@ void MenuScreenH2Entry::Body(i32 argument) {
 }
 
 void MenuScreenHPostTask::Body(i32) {
-  if (Work()->close_request == 0) return;
+  if (Work()->handed_over == 0) return;
   for (const i32 port : {0, 1}) {
     PadClearRepeat(port, 0, kMenuUp);
     PadClearRepeat(port, 0, kMenuDown);

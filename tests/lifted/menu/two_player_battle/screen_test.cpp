@@ -158,7 +158,7 @@ TEST_F(ScreenH2, AnEntryWithoutAFirstPartQueuesNoModel) {
   PlayerData[0]->class_file_rows[0][1] = -1;
   OpenLoaded();
   EXPECT_TRUE(models.empty());
-  EXPECT_EQ(Work()->model_queued, 0);
+  EXPECT_EQ(Work()->model_shown, 0);
 }
 
 TEST_F(ScreenH2, TheScreenComesUpOnItsScheduleAndOpensItsInputInTwoSteps) {
@@ -239,13 +239,13 @@ TEST_F(ScreenH2, R1SwitchesToTheNextEntryAndItsPartsComeInOneAFrame) {
   EXPECT_EQ(ScreenHReloading, 1);
   EXPECT_EQ(MenuInputPhase, 0);
   EXPECT_EQ(MenuScreenStep, 0);
-  EXPECT_EQ(Work()->entry_copy[3], 3);
+  EXPECT_EQ(Work()->part_buffer[3], 3);
   EXPECT_EQ(PlayerData[0]->class_file_rows[0][3], 203);  // The old entry's part, for now.
   EXPECT_EQ(PlayerData[0]->class_file_rows[0][14], 555);
 
   Frame();
   ASSERT_EQ(loads.size(), 1u);
-  EXPECT_EQ(std::get<0>(loads[0]).address, (&Work()->entry_copy).address);
+  EXPECT_EQ(std::get<0>(loads[0]).address, (&Work()->part_buffer).address);
   EXPECT_EQ(std::get<1>(loads[0]).address, ScreenHFreeArea.Load().address);
   EXPECT_EQ(PlayerData[0]->class_file_rows[0][4], 4);
   EXPECT_EQ(PlayerData[0]->class_file_rows[0][5], 205);
@@ -392,7 +392,7 @@ TEST_F(ScreenH2, AChosenRowHandsOverTwentyFramesLater) {
     MenuCursorTable[1] = 9;
     Frame(kConfirm);
     Frames(18);
-    EXPECT_EQ(Work()->close_counter, 19);
+    EXPECT_EQ(Work()->countdown, 19);
     EXPECT_TRUE(successors.empty());
     MenuInputBlock[0]->all = 0;
     RunMenuScreenTasks();
@@ -425,7 +425,7 @@ TEST_F(ScreenH2, CancelGoesBackToScreenH1TwentyFramesLater) {
   Frame(kCancel);  // From frame 20 on the cancel is taken.
   EXPECT_THAT(sounds, ElementsAre(1003));
   EXPECT_EQ(MenuLeaveRequest, 5);
-  EXPECT_EQ(Work()->closing, 1);
+  EXPECT_EQ(Work()->leaving, 1);
   EXPECT_EQ(MenuScreenStates->unk09[3], 0);
   made.clear();
   Frames(3);  // The schedule stops: the frame-23 widgets are never made.

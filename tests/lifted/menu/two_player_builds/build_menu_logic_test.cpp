@@ -161,7 +161,7 @@ TEST_F(BuildMenuLogic, TheFirstCallOnlyLoadsThePackAndTheWidgetsComeOnTheirFrame
     phase.push_back(MenuInputPhase);
   }
   EXPECT_EQ(pack_loads, 1);
-  EXPECT_EQ(Work()->pack_loaded, 1);
+  EXPECT_EQ(Work()->pack_ready, 1);
   EXPECT_THAT(at[5], ElementsAre("w15"));
   EXPECT_THAT(at[8], ElementsAre("w16", "l50"));
   EXPECT_THAT(at[20], ElementsAre("w20", "l54"));
@@ -505,7 +505,7 @@ TEST_F(BuildMenuLogic, AChosenItemHandsOverTwentyFramesLater) {
     MenuCursorTable[1] = 9;
     Frame(kConfirm);
     Frames(18);
-    EXPECT_EQ(Work()->fade_counter, 19);
+    EXPECT_EQ(Work()->countdown, 19);
     EXPECT_THAT(next, IsEmpty());
     const i32 frames = Work()->frame_counter;
     MenuInputBlock[0]->all = 0;
