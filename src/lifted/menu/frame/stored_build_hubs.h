@@ -8,11 +8,16 @@
 
 #include "lifted/kit/kit.h"
 #include "lifted/menu/colour_list/routines.h"
+#include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/frame/stored_build_keys.h"
+#include "lifted/menu/garage/routines.h"
+#include "lifted/menu/item_details/routines.h"
+#include "lifted/menu/item_screen/routines.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/part_rules/routines.h"
 #include "lifted/menu/shared_dialogs/group_notice.h"
+#include "lifted/menu/stat_sheet/routines.h"
 #include "lifted/menu/text/part_records.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
@@ -150,6 +155,32 @@ inline void RunHubCheck(HubCheck check, i32 (*first_part)(), const HubCheckVaria
   }
 }
 
+// The places in a screen's task where each check begins, in the order of HubCheck.
+using HubCheckWords = u32[5];
+
+// A new confirm press takes the row's check through the screen's table `checks`; any other key
+// goes to the stored builds' keys. A word of the table that begins no check goes to `leave`, and
+// the routine has then ended (false).
+template <typename Table, typename Leave>
+bool TakeHubInput(const StoredBuildSwitch& keys, const Table& checks, const HubCheckWords& words,
+                  i32 (*first_part)(), const HubCheckVariant& variant, Leave leave) {
+  if (MenuInputPhase != kMenuInputOpen) return true;
+  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) == 0 || MenuDialogOpen != 0) {
+    TakeStoredBuildKeys(kStoredBuildHubRows, keys);
+    return true;
+  }
+  const i32 cursor = MenuUnk4685CC;
+  if (u32(cursor) >= u32(kStoredBuildHubRows)) return true;
+  const u32 word = checks[cursor];
+  for (i32 k = 0; k < 5; ++k) {
+    if (words[k] != word) continue;
+    RunHubCheck(HubCheck(k), first_part, variant);
+    return true;
+  }
+  leave(word);
+  return false;
+}
+
 // A new cancel press without the confirm, while any input passes. `forget_bytes` of
 // MenuScreenStates->unk09, from the last down, are cleared: screen H2 also forgets its visit.
 inline void TakeHubCancel(Ptr<u8> leaving, std::initializer_list<i32> forget_bytes) {
@@ -169,6 +200,39 @@ inline bool CountHubWait(Ptr<i32> countdown) {
   const i32 count = countdown[0] + 1;
   countdown[0] = count;
   return count == kStoredBuildHubWaitFrames;
+}
+
+// The screens that a chosen row hands over to.
+enum class HubExit { kGarage, kScreenN, kScreenD, kScreenO };
+
+// The chosen row's screen, queued with its work area laid out: `from` tells it which screen
+// opened it, and `users` is what the layouts leave free at their slots' start.
+inline void HandOverFromHub(HubExit exit, i32 from, u32 users) {
+  constexpr i32 kGarageLayout = 2, kOtherScreenLayout = 7;  // MenuUnk4685C4
+  switch (exit) {
+    case HubExit::kGarage:
+      MenuUnk4685C4 = kGarageLayout;
+      QueueDeferredCallAt(FindFreeDeferredCall(), GarageScreenOpen.pc, from);
+      LayoutWorkAreaSlot2(i32(users));
+      return;
+    case HubExit::kScreenN:
+      MenuUnk4685C4 = kOtherScreenLayout;
+      QueueDeferredCallAt(FindFreeDeferredCall(), ScreenNEnter.pc, from);
+      LayoutWorkAreaSlot4(users);
+      return;
+    case HubExit::kScreenD:
+      MenuUnk4685C4 = kOtherScreenLayout;
+      QueueLateCallAt(FindFreeLateCall(), SetUpTwoChoiceScreen.pc, 0, from);
+      LayoutWorkAreaSlot6(users);
+      return;
+    case HubExit::kScreenO:
+      MenuUnk4685C4 = kOtherScreenLayout;
+      QueueLateCallAt(FindFreeLateCall(), MenuScreenOEntry.pc, 0, from);
+      MenuCursorTable[0] = 0;
+      MenuCursorTable[1] = 0;
+      LayoutWorkAreaSlot3(i32(users));
+      return;
+  }
 }
 
 // Twenty frames after a cancel the screen that opened the hub opens again on its row, with the

@@ -36,14 +36,8 @@ namespace lifted {
 
 namespace {
 
-// The choice tests that the rows' table leads to.
-enum : u32 {
-  kNeedsFirstPart = 0x2327F8,
-  kNeedsGroup14Item = 0x232834,
-  kNeedsRequiredSlots = 0x2329E8,
-  kNeedsFirstPartOrGroup1Item = 0x232A50,
-  kTakesAlways = 0x232B04,
-};
+// The choice tests that the rows' table leads to, in the order of HubCheck.
+constexpr HubCheckWords kChecks = {0x2327F8, 0x232834, 0x2329E8, 0x232A50, 0x232B04};
 
 // What the hand-over table leads to.
 enum : u32 {
@@ -67,7 +61,6 @@ constexpr i32 kFirstPartWord = 1;
 constexpr u32 kFrameCap = 99999;
 
 constexpr u32 kOtherUsers = 0x82000;  // What the next screens' layouts leave at their slots' start.
-constexpr i32 kGarageLayout = 2;
 constexpr i32 kOtherScreenLayout = 7;  // Also while the submenu runs.
 constexpr i32 kAfterSubmenuLayout = 1;
 constexpr i32 kFromScreenH = 2;  // What the next screens are told of who opened them.
@@ -133,42 +126,15 @@ void RunOpening() {
   OpenHubInput(Work);
 }
 
-// Returns false when the table led out of the task, which has then ended.
-bool TakeChoice(i32 task, u32 handler) {
-  HubCheck kind;
-  switch (handler) {
-    case kNeedsFirstPart: kind = HubCheck::kNeedsFirstPart; break;
-    case kNeedsGroup14Item: kind = HubCheck::kNeedsGroup14Item; break;
-    case kNeedsRequiredSlots: kind = HubCheck::kNeedsRequiredSlots; break;
-    case kNeedsFirstPartOrGroup1Item: kind = HubCheck::kNeedsFirstPartOrGroup1Item; break;
-    case kTakesAlways: kind = HubCheck::kTakesAlways; break;
-    default: MenuScreenHTask::Self.JumpTo(handler, task); return false;
-  }
-  RunHubCheck(kind, FirstPart, {ScreenHNoticeTitle.As<void>(), true, false});
-  return true;
-}
-
-// Returns false when the table led out of the task, which has then ended.
+// Returns false when the table led out of the routine, which has then ended.
 bool TakeInput(i32 task) {
-  if (MenuInputPhase != kMenuInputOpen) return true;
-  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) == 0 || MenuDialogOpen != 0) {
-    TakeStoredBuildKeys(kScreenHRows,
-                        {Work()->part_buffer, &ScreenHPreviousEntry, &ScreenHReloading});
-    return true;
-  }
-  const i32 cursor = MenuUnk4685CC;
-  if (static_cast<u32>(cursor) >= kScreenHRows) return true;
-  return TakeChoice(task, ScreenHConfirmTable[cursor]);
+  return TakeHubInput({Work()->part_buffer, &ScreenHPreviousEntry, &ScreenHReloading},
+                      ScreenHConfirmTable, kChecks, FirstPart,
+                      {ScreenHNoticeTitle.As<void>(), true, false},
+                      [task](u32 word) { MenuScreenHTask::Self.JumpTo(word, task); });
 }
 
 void TakeCancel() { TakeHubCancel(&Work()->leaving, {kVisitedByte, kLoadedByte}); }
-
-void QueueLate(u32 routine) {
-  const i32 e = FindFreeLateCall();
-  MenuCallArguments->late[e]->first = 0;
-  MenuCallArguments->late[e]->second = kFromScreenH;
-  MenuSlotTables->late[e] = Fn<void(i32, i32)>(routine);
-}
 
 // The submenu runs whole menu frames inside the task; the screen then opens again on its last
 // row.
@@ -205,31 +171,14 @@ enum class Ending { kFrameCounts, kReturn };
 // The chosen row's successor, queued with its work area laid out.
 Ending HandOver(i32 task, u32 handler) {
   switch (handler) {
-    case kToGarage:
-      MenuUnk4685C4 = kGarageLayout;
-      QueueDeferredCallAt(FindFreeDeferredCall(), GarageScreenOpen.pc, kFromScreenH);
-      LayoutWorkAreaSlot2(kOtherUsers);
-      return Ending::kFrameCounts;
-    case kToScreenN:
-      MenuUnk4685C4 = kOtherScreenLayout;
-      QueueDeferredCallAt(FindFreeDeferredCall(), ScreenNEnter.pc, kFromScreenH);
-      LayoutWorkAreaSlot4(kOtherUsers);
-      return Ending::kFrameCounts;
-    case kToScreenD:
-      MenuUnk4685C4 = kOtherScreenLayout;
-      QueueLate(SetUpTwoChoiceScreen.pc);
-      LayoutWorkAreaSlot6(kOtherUsers);
-      return Ending::kFrameCounts;
-    case kToScreenO:
-      MenuUnk4685C4 = kOtherScreenLayout;
-      QueueLate(MenuScreenOEntry.pc);
-      MenuCursorTable[0] = 0;
-      MenuCursorTable[1] = 0;
-      LayoutWorkAreaSlot3(kOtherUsers);
-      return Ending::kFrameCounts;
+    case kToGarage: HandOverFromHub(HubExit::kGarage, kFromScreenH, kOtherUsers); break;
+    case kToScreenN: HandOverFromHub(HubExit::kScreenN, kFromScreenH, kOtherUsers); break;
+    case kToScreenD: HandOverFromHub(HubExit::kScreenD, kFromScreenH, kOtherUsers); break;
+    case kToScreenO: HandOverFromHub(HubExit::kScreenO, kFromScreenH, kOtherUsers); break;
     case kToSubmenu: VisitSubmenu(); return Ending::kReturn;
     default: MenuScreenHTask::Self.JumpTo(handler, task); return Ending::kReturn;
   }
+  return Ending::kFrameCounts;
 }
 
 // Twenty frames after a choice the screen hands over by the cursor; twenty after a cancel it goes

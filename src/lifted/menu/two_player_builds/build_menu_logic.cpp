@@ -38,14 +38,8 @@ namespace lifted {
 
 namespace {
 
-// The item checks that ScreenIItemTable leads to.
-enum : u32 {
-  kNeedsFirstPart = 0x239C04,
-  kNeedsGroup14Item = 0x239C40,
-  kNeedsRequiredSlots = 0x239DF0,
-  kNeedsFirstPartOrGroup1Item = 0x239E58,
-  kTakesAlways = 0x239F0C,
-};
+// The item checks that ScreenIItemTable leads to, in the order of HubCheck.
+constexpr HubCheckWords kChecks = {0x239C04, 0x239C40, 0x239DF0, 0x239E58, 0x239F0C};
 
 // The hand-overs that ScreenIExitTable leads to. The word of the garage's last jump stands in
 // its delay slot, which sets only a base register and so runs on into screen N's.
@@ -73,7 +67,7 @@ constexpr F32 kModelDepth = 25.0f;
 constexpr u32 kFrameLimit = 99999;
 constexpr i32 kGlideRisesBelow = 2;  // The model's x, truncated: above it the model glides down.
 
-constexpr i32 kGarageLayout = 2, kOtherScreenLayout = 7;  // MenuUnk4685C4
+constexpr i32 kOtherScreenLayout = 7;  // MenuUnk4685C4
 constexpr i32 kAfterSubmenuLayout = 1;
 constexpr i32 kFromBuildMenu = 3;  // What the next screens are told of who opened them.
 constexpr i32 kSubmenuFromBuildMenu = 2;
@@ -172,30 +166,10 @@ void RunTimeline() {
 // ---- The items
 
 // Returns false when the table led out of the routine, which has then ended.
-bool CheckItem(i32 task, u32 check) {
-  HubCheck kind;
-  switch (check) {
-    case kNeedsFirstPart: kind = HubCheck::kNeedsFirstPart; break;
-    case kNeedsGroup14Item: kind = HubCheck::kNeedsGroup14Item; break;
-    case kNeedsRequiredSlots: kind = HubCheck::kNeedsRequiredSlots; break;
-    case kNeedsFirstPartOrGroup1Item: kind = HubCheck::kNeedsFirstPartOrGroup1Item; break;
-    case kTakesAlways: kind = HubCheck::kTakesAlways; break;
-    default: F_002396D0::Self.JumpTo(check, task); return false;
-  }
-  RunHubCheck(kind, FirstPart, {ScreenILeaveTitle.As<void>(), false, true});
-  return true;
-}
-
-// Returns false when the item table led out of the routine, which has then ended.
 bool TakeInput(i32 task) {
-  if (MenuInputPhase != kMenuInputOpen) return true;
-  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) == 0 || MenuDialogOpen != 0) {
-    TakeStoredBuildKeys(kBuildMenuRows, {Work()->part_buffer, &PreviousBuild, &PartLoadActive});
-    return true;
-  }
-  const i32 cursor = MenuUnk4685CC;
-  if (u32(cursor) >= u32(kBuildMenuRows)) return true;
-  return CheckItem(task, ScreenIItemTable[cursor]);
+  return TakeHubInput({Work()->part_buffer, &PreviousBuild, &PartLoadActive}, ScreenIItemTable,
+                      kChecks, FirstPart, {ScreenILeaveTitle.As<void>(), false, true},
+                      [task](u32 word) { F_002396D0::Self.JumpTo(word, task); });
 }
 
 void TakeCancel() { TakeHubCancel(&Work()->leaving, {kSwitchByte}); }
@@ -248,39 +222,20 @@ void VisitSubmenu() {
   MenuScreenStep = 0;
 }
 
-void QueueLate(u32 routine) { QueueLateCallAt(FindFreeLateCall(), routine, 0, kFromBuildMenu); }
-
 enum class Ending { kFrameCounts, kReturn };
 
 // The chosen item's screen, queued with its work area laid out.
 Ending HandOver(u32 exit) {
   switch (exit) {
-    case kToGarage:
-      MenuUnk4685C4 = kGarageLayout;
-      QueueDeferredCallAt(FindFreeDeferredCall(), GarageScreenOpen.pc, kFromBuildMenu);
-      LayoutWorkAreaSlot2(0);
-      return Ending::kFrameCounts;
+    case kToGarage: HandOverFromHub(HubExit::kGarage, kFromBuildMenu, 0); break;
     case kGaragesDelaySlot:
-    case kToScreenN:
-      MenuUnk4685C4 = kOtherScreenLayout;
-      QueueDeferredCallAt(FindFreeDeferredCall(), ScreenNEnter.pc, kFromBuildMenu);
-      LayoutWorkAreaSlot4(0);
-      return Ending::kFrameCounts;
-    case kToScreenD:
-      MenuUnk4685C4 = kOtherScreenLayout;
-      QueueLate(SetUpTwoChoiceScreen.pc);
-      LayoutWorkAreaSlot6(0);
-      return Ending::kFrameCounts;
-    case kToScreenO:
-      MenuUnk4685C4 = kOtherScreenLayout;
-      QueueLate(MenuScreenOEntry.pc);
-      MenuCursorTable[0] = 0;
-      MenuCursorTable[1] = 0;
-      LayoutWorkAreaSlot3(0);
-      return Ending::kFrameCounts;
+    case kToScreenN: HandOverFromHub(HubExit::kScreenN, kFromBuildMenu, 0); break;
+    case kToScreenD: HandOverFromHub(HubExit::kScreenD, kFromBuildMenu, 0); break;
+    case kToScreenO: HandOverFromHub(HubExit::kScreenO, kFromBuildMenu, 0); break;
     case kToSubmenu: VisitSubmenu(); return Ending::kReturn;
     default: F_002396D0::Self.JumpTo(exit, i32(exit)); return Ending::kReturn;
   }
+  return Ending::kFrameCounts;
 }
 
 // Twenty frames after a choice, counting the confirm's own, the item is latched and handed over.

@@ -417,6 +417,27 @@ TEST_F(ScreenH2, AChosenRowHandsOverTwentyFramesLater) {
   }
 }
 
+// With every late entry taken the hand-over to screen D queues nothing, where the game wrote
+// its call over the one waiting in the first entry.
+TEST_F(ScreenH2, AHandOverToAFullLateQueueLeavesTheWaitingCallsAlone) {
+  ScreenHConfirmTable[2] = 0x232B04;
+  Stub(LayoutWorkAreaSlot6);
+  OpenReady(2);
+  Frame(kConfirm);
+  Frames(18);
+  for (i32 k = 0; k < kLateCalls; ++k) {
+    MenuSlotTables->late[k] = Fn<void(i32, i32)>(0x100000 + 8 * k);
+    MenuCallArguments->late[k]->second = 40 + k;
+  }
+  MenuInputBlock[0]->all = 0;
+  RunMenuScreenTasks();
+  EXPECT_EQ(StubCallNames().back(), "LayoutWorkAreaSlot6");
+  for (i32 k = 0; k < kLateCalls; ++k) {
+    EXPECT_EQ(MenuSlotTables->late[k].Load().pc, 0x100000u + 8 * k);
+    EXPECT_EQ(MenuCallArguments->late[k]->second, 40 + k);
+  }
+}
+
 TEST_F(ScreenH2, CancelGoesBackToScreenH1TwentyFramesLater) {
   const auto& h1 = Stub(MenuScreenH1Entry);
   const auto& layouts = Stub(LayoutWorkAreaSlot11);
