@@ -204,6 +204,8 @@ inline bool CountHubWait(Ptr<i32> countdown) {
 
 // The screens that a chosen row hands over to.
 enum class HubExit { kGarage, kScreenN, kScreenD, kScreenO };
+// The places in a screen's task where each hand-over begins, in the order of HubExit.
+using HubExitWords = u32[4];
 
 // The chosen row's screen, queued with its work area laid out: `from` tells it which screen
 // opened it, and `users` is what the layouts leave free at their slots' start.
@@ -233,6 +235,16 @@ inline void HandOverFromHub(HubExit exit, i32 from, u32 users) {
       LayoutWorkAreaSlot3(i32(users));
       return;
   }
+}
+
+// The hand-over that `word` begins; false for a word that begins none.
+inline bool HandOverFromHub(u32 word, const HubExitWords& words, i32 from, u32 users) {
+  for (i32 k = 0; k < 4; ++k) {
+    if (words[k] != word) continue;
+    HandOverFromHub(HubExit(k), from, users);
+    return true;
+  }
+  return false;
 }
 
 // Twenty frames after a cancel the screen that opened the hub opens again on its row, with the

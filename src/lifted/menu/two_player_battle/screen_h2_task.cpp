@@ -39,14 +39,9 @@ namespace {
 // The choice tests that the rows' table leads to, in the order of HubCheck.
 constexpr HubCheckWords kChecks = {0x2327F8, 0x232834, 0x2329E8, 0x232A50, 0x232B04};
 
-// What the hand-over table leads to.
-enum : u32 {
-  kToGarage = 0x232ED8,
-  kToScreenN = 0x232F28,
-  kToScreenD = 0x232F7C,
-  kToScreenO = 0x232FE0,
-  kToSubmenu = 0x233054,
-};
+// What the hand-over table leads to, in the order of HubExit; then the submenu.
+constexpr HubExitWords kExits = {0x232ED8, 0x232F28, 0x232F7C, 0x232FE0};
+constexpr u32 kToSubmenu = 0x233054;
 
 constexpr i32 kVisitedByte = 2;  // Of MenuScreenStates->unk09.
 constexpr i32 kLoadedByte = 3;   // 1 once the first load of the screen has finished.
@@ -170,15 +165,13 @@ enum class Ending { kFrameCounts, kReturn };
 
 // The chosen row's successor, queued with its work area laid out.
 Ending HandOver(i32 task, u32 handler) {
-  switch (handler) {
-    case kToGarage: HandOverFromHub(HubExit::kGarage, kFromScreenH, kOtherUsers); break;
-    case kToScreenN: HandOverFromHub(HubExit::kScreenN, kFromScreenH, kOtherUsers); break;
-    case kToScreenD: HandOverFromHub(HubExit::kScreenD, kFromScreenH, kOtherUsers); break;
-    case kToScreenO: HandOverFromHub(HubExit::kScreenO, kFromScreenH, kOtherUsers); break;
-    case kToSubmenu: VisitSubmenu(); return Ending::kReturn;
-    default: MenuScreenHTask::Self.JumpTo(handler, task); return Ending::kReturn;
+  if (HandOverFromHub(handler, kExits, kFromScreenH, kOtherUsers)) return Ending::kFrameCounts;
+  if (handler == kToSubmenu) {
+    VisitSubmenu();
+  } else {
+    MenuScreenHTask::Self.JumpTo(handler, task);
   }
-  return Ending::kFrameCounts;
+  return Ending::kReturn;
 }
 
 // Twenty frames after a choice the screen hands over by the cursor; twenty after a cancel it goes

@@ -41,16 +41,12 @@ namespace {
 // The item checks that ScreenIItemTable leads to, in the order of HubCheck.
 constexpr HubCheckWords kChecks = {0x239C04, 0x239C40, 0x239DF0, 0x239E58, 0x239F0C};
 
-// The hand-overs that ScreenIExitTable leads to. The word of the garage's last jump stands in
-// its delay slot, which sets only a base register and so runs on into screen N's.
-enum : u32 {
-  kToGarage = 0x23A2DC,
-  kGaragesDelaySlot = 0x23A328,
-  kToScreenN = 0x23A32C,
-  kToScreenD = 0x23A37C,
-  kToScreenO = 0x23A3DC,
-  kToSubmenu = 0x23A44C,
-};
+// The hand-overs that ScreenIExitTable leads to, in the order of HubExit; then the submenu. The
+// word of the garage's last jump stands in its delay slot, which sets only a base register and so
+// runs on into screen N's.
+constexpr HubExitWords kExits = {0x23A2DC, 0x23A32C, 0x23A37C, 0x23A3DC};
+constexpr u32 kGaragesDelaySlot = 0x23A328;
+constexpr u32 kToSubmenu = 0x23A44C;
 
 constexpr i32 kSwitchByte = 3;         // Of MenuScreenStates->unk09: R1 and L1 switch the build.
 constexpr i32 kPartsIn = kBuildParts;  // MenuScreenStep once every part slot is set up
@@ -226,16 +222,14 @@ enum class Ending { kFrameCounts, kReturn };
 
 // The chosen item's screen, queued with its work area laid out.
 Ending HandOver(u32 exit) {
-  switch (exit) {
-    case kToGarage: HandOverFromHub(HubExit::kGarage, kFromBuildMenu, 0); break;
-    case kGaragesDelaySlot:
-    case kToScreenN: HandOverFromHub(HubExit::kScreenN, kFromBuildMenu, 0); break;
-    case kToScreenD: HandOverFromHub(HubExit::kScreenD, kFromBuildMenu, 0); break;
-    case kToScreenO: HandOverFromHub(HubExit::kScreenO, kFromBuildMenu, 0); break;
-    case kToSubmenu: VisitSubmenu(); return Ending::kReturn;
-    default: F_002396D0::Self.JumpTo(exit, i32(exit)); return Ending::kReturn;
+  const u32 word = exit == kGaragesDelaySlot ? kExits[1] : exit;
+  if (HandOverFromHub(word, kExits, kFromBuildMenu, 0)) return Ending::kFrameCounts;
+  if (exit == kToSubmenu) {
+    VisitSubmenu();
+  } else {
+    F_002396D0::Self.JumpTo(exit, i32(exit));
   }
-  return Ending::kFrameCounts;
+  return Ending::kReturn;
 }
 
 // Twenty frames after a choice, counting the confirm's own, the item is latched and handed over.
