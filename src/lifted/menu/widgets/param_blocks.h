@@ -16,13 +16,14 @@ struct BlockColour {
 inline constexpr BlockColour kWindowTeal{5.0f, 125.0f, 150.0f};
 inline constexpr BlockColour kWindowDeepTeal{2.0f, 99.0f, 119.0f};
 
-// A window with caps of 16, opening in five frames, opaque, of texture 1.
+// A window opening in five frames, opaque, of texture 1; most have caps of 16.
 struct WindowBlock {
   F32 left, top, right, bottom;
   BlockColour colour;
   F32 band_top, band_bottom;
   i32 item, highlight, slot, follows;  // follows: the option word, -1 for none
   i8 style;
+  F32 caps = 16.0f;
 };
 
 inline void FillWindowBlock(Ptr<MenuWindowParams> block, const WindowBlock& window) {
@@ -30,8 +31,8 @@ inline void FillWindowBlock(Ptr<MenuWindowParams> block, const WindowBlock& wind
   block->top = window.top;
   block->right = window.right;
   block->bottom = window.bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
+  block->left_cap_width = window.caps;
+  block->right_cap_width = window.caps;
   block->opening_frames = 5.0f;
   block->opening_factor = 50.0f;
   block->colour[0] = window.colour.red;
