@@ -9,6 +9,7 @@
 #include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/two_player_battle/records.h"
 #include "lifted/menu/two_player_battle/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 
@@ -49,18 +50,7 @@ void FillFirstPart(i32 k) {
 }
 
 void FillWindow(Ptr<MenuWindowParams> block, F32 left, F32 top, F32 right, F32 bottom) {
-  block->left = left;
-  block->top = top;
-  block->right = right;
-  block->bottom = bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 7.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = 5.0f;
-  block->colour[1] = 125.0f;
-  block->colour[2] = 150.0f;
-  block->alpha = 128.0f;
+  FillWindowFrame(block, left, top, right, bottom, kWindowTeal, 16.0f, 7.0f);
   block->top_row_offset = -1.0f;
   block->bottom_row_offset = -1.0f;
   block->texture = 1;

@@ -16,6 +16,25 @@ struct BlockColour {
 inline constexpr BlockColour kWindowTeal{5.0f, 125.0f, 150.0f};
 inline constexpr BlockColour kWindowDeepTeal{2.0f, 99.0f, 119.0f};
 
+// The frame that both kinds of window keep in fields of the same names: the corners, the caps,
+// the opening and an opaque colour.
+template <typename Block>
+void FillWindowFrame(Ptr<Block> block, F32 left, F32 top, F32 right, F32 bottom,
+                     const BlockColour& colour, F32 caps = 16.0f, F32 opening_frames = 5.0f) {
+  block->left = left;
+  block->top = top;
+  block->right = right;
+  block->bottom = bottom;
+  block->left_cap_width = caps;
+  block->right_cap_width = caps;
+  block->opening_frames = opening_frames;
+  block->opening_factor = 50.0f;
+  block->colour[0] = colour.red;
+  block->colour[1] = colour.green;
+  block->colour[2] = colour.blue;
+  block->alpha = 128.0f;
+}
+
 // A window opening in five frames, opaque, of texture 1; most have caps of 16.
 struct WindowBlock {
   F32 left, top, right, bottom;
@@ -27,18 +46,8 @@ struct WindowBlock {
 };
 
 inline void FillWindowBlock(Ptr<MenuWindowParams> block, const WindowBlock& window) {
-  block->left = window.left;
-  block->top = window.top;
-  block->right = window.right;
-  block->bottom = window.bottom;
-  block->left_cap_width = window.caps;
-  block->right_cap_width = window.caps;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = window.colour.red;
-  block->colour[1] = window.colour.green;
-  block->colour[2] = window.colour.blue;
-  block->alpha = 128.0f;
+  FillWindowFrame(block, window.left, window.top, window.right, window.bottom, window.colour,
+                  window.caps);
   block->top_row_offset = window.band_top;
   block->bottom_row_offset = window.band_bottom;
   block->item_word = window.item;
@@ -107,22 +116,11 @@ struct AltWindowBlock {
 };
 
 inline void FillAltWindowBlock(Ptr<AltWindowParams> block, const AltWindowBlock& window) {
-  block->left = window.left;
-  block->top = window.top;
-  block->right = window.right;
-  block->bottom = window.bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
+  FillWindowFrame(block, window.left, window.top, window.right, window.bottom, window.colour);
   block->u0 = window.u0;
   block->v0 = window.v0;
   block->u1 = window.u1;
   block->v1 = window.v1;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = window.colour.red;
-  block->colour[1] = window.colour.green;
-  block->colour[2] = window.colour.blue;
-  block->alpha = 128.0f;
   block->unk40 = F32::FromBits(0);
   block->unk44 = F32::FromBits(0);
   block->slot_request = window.slot;
