@@ -296,7 +296,14 @@ GLOBAL(0x468630, MenuChain1Ptr, Ptr<void>);
 GLOBAL(0x468634, MenuLinkUnk468634, u16);
 GLOBAL(0x468636, MenuModeIsSix, u8);     // 1 while the menu mode is 6
 GLOBAL(0x468637, MenuModeIsEleven, u8);  // 1 while the menu mode is 11
-GLOBAL(0x468639, MenuLinkUnk468639, u8);
+// How the versus set-ups choose the battle's picture, kept for the next visit. Only a picture of
+// the player's choice shows the picture's arrows.
+enum MenuPictureSetting : i8 {
+  kPictureChosen = 0,     // the one the player picked
+  kPictureDrawn = 1,      // one drawn at random as the battle starts
+  kPictureAdvancing = 2,  // the next one, on the first visit since the menus began
+};
+GLOBAL(0x468639, MenuLinkUnk468639, u8);   // A MenuPictureSetting.
 GLOBAL(0x46863A, MenuLinkBattleTime, u8);  // 0 for 7200, 1 for 18000, 2 for no limit.
 GLOBAL(0x46863B, MenuUnk46863B, u8);
 GLOBAL(0x46863D, MenuTextureBankSelect, i8);  // Not 0: the menu's textures lie in bank 1.

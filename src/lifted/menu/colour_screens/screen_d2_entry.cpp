@@ -2,7 +2,6 @@
 // every machine filled where it is empty and the current machine's parts that have run out
 // emptied, the blocks of its widgets and dialog, and the auto-repeat of Up and Down.
 #include "lifted/menu/colour_list/routines.h"
-#include "lifted/menu/colour_screens/blocks.h"
 #include "lifted/menu/colour_screens/records.h"
 #include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"

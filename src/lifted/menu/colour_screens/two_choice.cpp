@@ -2,7 +2,6 @@
 // frame task builds over the first sixteen frames; the task moves the cursor, and after confirm or
 // back and a close delay of 20 frames hands over to the next screen; the post task then ends it.
 #include "lifted/menu/colour_list/routines.h"
-#include "lifted/menu/colour_screens/blocks.h"
 #include "lifted/menu/colour_screens/records.h"
 #include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"

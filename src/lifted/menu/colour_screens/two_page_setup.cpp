@@ -2,7 +2,6 @@
 // blocks of both pages' widgets, the colour values from the game data and from table 3301, and
 // the auto-repeat of Up and Down.
 #include "lifted/menu/colour_list/routines.h"
-#include "lifted/menu/colour_screens/blocks.h"
 #include "lifted/menu/colour_screens/colours.h"
 #include "lifted/menu/colour_screens/records.h"
 #include "lifted/menu/colour_screens/routines.h"

@@ -6,6 +6,7 @@
 namespace lifted {
 
 struct MenuListParams;
+struct MenuSelectorParams;
 struct MenuSpriteParams;
 
 // The copies of the match settings that the link's set-up trades; the peer's replace them on
@@ -46,6 +47,27 @@ void ShowPictureArrows(bool shown);
 // Creates the arrows and their cursors, muted; only a picture of the player's choice (the kept
 // setting 0) has them, so for any other they are closed at once.
 void CreatePictureArrows(Ptr<MenuSpriteParams> arrows, Ptr<MenuSpriteParams> cursors);
+
+// On the first visit since the menus began, the advancing setting keeps the next of `pictures`.
+void AdvanceKeptPicture(i32 pictures);
+
+// The arrows' and their cursors' blocks: the arrows beside the picture at (204, 164) and
+// (484, 164), the cursors over them pointing left and right.
+void FillPictureArrows(Ptr<MenuSpriteParams> arrows, Ptr<MenuSpriteParams> cursors);
+
+// The selector under the picture, at (240, 165): the names of `count` pictures from `first_name`
+// on, the first the name of `picture`. `text` is the screen's own look-up of table 3300.
+void FillPictureSelector(Ptr<MenuSelectorParams> selector, i32 count, i32 slot, i32 first_name,
+                         i32 picture, Ptr<u8> (*text)(i32));
+
+// The first call after the pictures' load uploads the shown picture, or the (1 - n)th when the
+// stage began at n: the stage counts up to 1, uploads and stays at 2.
+void UploadPictureOnce(Ptr<i8> stage, void (*upload)());
+
+// The question whether to leave, `text` centred in the dialog's window (100, 158, 540, 246) with
+// its two answers at `first_left` and `second_left`; `callback` has the answer when it closes.
+void AskWhetherToLeave(Ptr<char> text, u32 callback, F32 first_left, F32 second_left,
+                       u8 input_phase);
 
 // A three-way setting's list below its row: three boxes from x 224, 84 apart, 32 high.
 void FillSettingList(Ptr<MenuListParams> list, F32 top, i32 slot, u8 group);

@@ -5,6 +5,7 @@
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/garage/task_steps.h"
 #include "lifted/menu/part_rules/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/system/sound/routines.h"
 
@@ -94,18 +95,8 @@ void Confirm() {
 
 void FillRowWindow(Ptr<MenuWindowParams> window, i32 row) {
   const bool even = row % 2 == 0;
-  window->left = 320.0f;
-  window->top = 56.0f + ToFloat(16 * row);
-  window->right = 624.0f;
-  window->bottom = 72.0f + ToFloat(16 * row);
-  window->left_cap_width = 16.0f;
-  window->right_cap_width = 16.0f;
-  window->opening_frames = 5.0f;
-  window->opening_factor = 50.0f;
-  window->colour[0] = 2.0f;
-  window->colour[1] = even ? F32(99.0f) : F32(77.0f);
-  window->colour[2] = even ? F32(119.0f) : F32(99.0f);
-  window->alpha = 128.0f;
+  FillWindowFrame(window, 320.0f, 56.0f + ToFloat(16 * row), 624.0f, 72.0f + ToFloat(16 * row),
+                  {2.0f, even ? F32(99.0f) : F32(77.0f), even ? F32(119.0f) : F32(99.0f)});
   window->top_row_offset = row == 0 ? F32(0.0f) : F32(1.0f);
   window->bottom_row_offset = row == GarageWork::kInfoRows - 1 ? F32(0.0f) : F32(-1.0f);
   window->item_word = -1;

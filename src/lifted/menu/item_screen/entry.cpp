@@ -43,45 +43,15 @@ Ptr<ScreenNWorkRecord> Work() { return ScreenNWorkRecordPtr; }
 Ptr<u8> ItemFlags() { return ItemFlagTable1.Load() + kItemsPerGroup * kItemGroup; }
 i32 EntryCount() { return Work()->entry_count; }
 
-// What differs between the window blocks; the rest is alike in all of them.
-struct WindowLayout {
-  F32 left, top, right, bottom;
-  F32 caps;
-  F32 red, green, blue;
-  F32 top_band, bottom_band;
-  i32 item, highlight, cursor;
-  i8 style;
-};
-
 // The table holds 75 blocks; a block past it would land on the labels, and is left out.
-void FillWindow(i32 k, const WindowLayout& l) {
+void FillWindow(i32 k, WindowBlock window) {
   if (k < 0 || k >= ScreenNWorkRecord::kWindows) return;
-  const Ptr<MenuWindowParams> block = Work()->window_params + k;
-  block->left = l.left;
-  block->top = l.top;
-  block->right = l.right;
-  block->bottom = l.bottom;
-  block->left_cap_width = l.caps;
-  block->right_cap_width = l.caps;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = l.red;
-  block->colour[1] = l.green;
-  block->colour[2] = l.blue;
-  block->alpha = 128.0f;
-  block->top_row_offset = l.top_band;
-  block->bottom_row_offset = l.bottom_band;
-  block->item_word = l.item;
-  block->highlight_group = l.highlight;
-  block->slot_request = k + kFirstWindowSlot;
-  block->texture = 1;
-  block->cursor_entry = l.cursor;
-  block->style = l.style;
-  block->extra = 0xFF;
+  window.slot = k + kFirstWindowSlot;
+  FillWindowBlock(Work()->window_params + k, window);
 }
 
-WindowLayout Plain(F32 left, F32 top, F32 right, F32 bottom, i8 style) {
-  return {left, top, right, bottom, 16.0f, 5.0f, 125.0f, 150.0f, 0.0f, 0.0f, -1, -1, -1, style};
+WindowBlock Plain(F32 left, F32 top, F32 right, F32 bottom, i8 style) {
+  return {left, top, right, bottom, kWindowTeal, 0.0f, 0.0f, -1, -1, 0, -1, style};
 }
 
 void ClearStateFields(i32 task, i32 opener) {
@@ -150,7 +120,7 @@ void ResetSelection() {
 
 // The title, a row and a mark box per item, then the five fixed panels.
 void LayOutItemWindows(i32 opener) {
-  WindowLayout title = Plain(0.0f, 24.0f, 464.0f, 40.0f, 0);
+  WindowBlock title = Plain(0.0f, 24.0f, 464.0f, 40.0f, 0);
   title.left = GarageTopWindowLeft[opener];
   FillWindow(0, title);
   i32 y = 52;
@@ -159,12 +129,12 @@ void LayOutItemWindows(i32 opener) {
     LoopHead();
     const F32 top = ToFloat(y);
     const F32 bottom = top + 24.0f;
-    WindowLayout row = Plain(16.0f, top, 196.0f, bottom, 1);
+    WindowBlock row = Plain(16.0f, top, 196.0f, bottom, 1);
     row.item = i;
     row.highlight = std::max(d, 0);
-    row.cursor = 0;
+    row.follows = 0;
     FillWindow(1 + i, row);
-    WindowLayout mark = Plain(200.0f, top, 224.0f, bottom, 1);
+    WindowBlock mark = Plain(200.0f, top, 224.0f, bottom, 1);
     mark.caps = 5.0f;
     FillWindow(EntryCount() + 2 + i, mark);
     y = Trunc(top + 28.0f);
@@ -172,23 +142,19 @@ void LayOutItemWindows(i32 opener) {
   }
   FillWindow(EntryCount() + 1, Plain(16.0f, 392.0f, 624.0f, 424.0f, 2));
   FillWindow(2 * EntryCount() + 2, Plain(276.0f, 52.0f, 456.0f, 76.0f, 1));
-  WindowLayout heading = Plain(300.0f, 84.0f, 564.0f, 108.0f, 2);
-  heading.red = 2.0f;
-  heading.green = 99.0f;
-  heading.blue = 119.0f;
+  WindowBlock heading = Plain(300.0f, 84.0f, 564.0f, 108.0f, 2);
+  heading.colour = kWindowDeepTeal;
   FillWindow(2 * EntryCount() + 3, heading);
-  WindowLayout body = Plain(300.0f, 108.0f, 564.0f, 272.0f, 2);
-  body.red = 2.0f;
-  body.green = 59.0f;
-  body.blue = 69.0f;
-  body.top_band = 1.0f;
-  body.bottom_band = -1.0f;
+  WindowBlock body = Plain(300.0f, 108.0f, 564.0f, 272.0f, 2);
+  body.colour = {2.0f, 59.0f, 69.0f};
+  body.band_top = 1.0f;
+  body.band_bottom = -1.0f;
   FillWindow(2 * EntryCount() + 4, body);
-  WindowLayout foot = heading;
+  WindowBlock foot = heading;
   foot.top = 272.0f;
   foot.bottom = 296.0f;
-  foot.top_band = 1.0f;
-  foot.bottom_band = -1.0f;
+  foot.band_top = 1.0f;
+  foot.band_bottom = -1.0f;
   FillWindow(2 * EntryCount() + 5, foot);
   FillWindow(2 * EntryCount() + 6, Plain(372.0f, 304.0f, 564.0f, 328.0f, 0));
 }
@@ -200,70 +166,33 @@ void LayOutCapacityCells() {
   for (u32 i = 0; i < capacity; ++i) {
     LoopHead();
     const F32 left = ToFloat(x);
-    WindowLayout cell = {left,  328.0f, left + 8.0f, 344.0f, 2.0f, 2.0f, 77.0f,
-                         99.0f, 0.0f,   0.0f,        -1,     -1,   0,    1};
+    const WindowBlock cell = {
+        left, 328.0f, left + 8.0f, 344.0f, {2.0f, 77.0f, 99.0f}, 0.0f, 0.0f, -1, -1, 0, 0, 1, 2.0f};
     FillWindow(2 * EntryCount() + 7 + static_cast<i32>(i), cell);
     x = Trunc(left - 8.0f);
   }
 }
 
-struct SpriteLayout {
-  F32 x0, y0, x1, y1;
-  F32 green, blue;
-  u8 kind;
-  i32 u0, v0, u1, v1;
-  i32 texture, slot;
-};
-
-void FillSprite(Ptr<MenuSpriteParams> block, const SpriteLayout& l) {
-  block->x0 = l.x0;
-  block->y0 = l.y0;
-  block->x1 = l.x1;
-  block->y1 = l.y1;
-  block->red = 255.0f;
-  block->green = l.green;
-  block->blue = l.blue;
-  block->blend = (block->blend & ~u64{0xFF}) | l.kind;
-  block->blend_fix = 0;
-  block->u0 = l.u0;
-  block->v0 = l.v0;
-  block->u1 = l.u1;
-  block->v1 = l.v1;
-  block->texture = l.texture;
-  block->slot_request = l.slot;
-  block->blended = 1;
-}
-
 // Both lists read this layout; their first rows enclose the first item row and its mark box.
+// They follow the cursor row word.
 void FillList(Ptr<MenuListParams> block, F32 left, F32 right, i32 rows, i32 slot) {
-  block->left = left;
-  block->top = 48.0f;
-  block->right = right;
-  block->bottom = 80.0f;
-  block->step = 28.0f;
-  block->first_gap = -1.0f;
-  block->second_gap = -1.0f;
-  block->count = rows;
-  block->first_gap_index = -1;
-  block->second_gap_index = -1;
-  block->slot_request = slot;
-  block->group = 1;  // They follow the cursor row word.
-  block->layout = 1;
+  FillListBlock(block, {left, 48.0f, right, 80.0f, 28.0f, rows, slot, 1});
 }
 
 void LayOutSpritesAndLists() {
   const Ptr<MenuSpriteParams> sprites = Work()->scroll_sprite_params;
-  FillSprite(sprites, {228.0f, 60.0f, 244.0f, 76.0f, 134.0f, 45.0f, 0x44, 0, 144, 16, 160, 1, 140});
-  FillSprite(sprites + 1,
-             {228.0f, 360.0f, 244.0f, 376.0f, 134.0f, 45.0f, 0x44, 16, 144, 32, 160, 1, 141});
+  constexpr BlockColour kArrow{255.0f, 134.0f, 45.0f};
+  FillSpriteBlock(sprites, {228.0f, 60.0f, 244.0f, 76.0f, kArrow, 0x44, 0, 144, 16, 160, 1, 140});
+  FillSpriteBlock(sprites + 1,
+                  {228.0f, 360.0f, 244.0f, 376.0f, kArrow, 0x44, 16, 144, 32, 160, 1, 141});
   FillList(Work()->list_params, 12.0f, 200.0f, kMaxVisibleRows, 410);
   FillList(Work()->large_list_params.As<MenuListParams>(), 196.0f, 228.0f, EntryCount(), 411);
   const Ptr<MenuSpriteParams> cursors = Work()->scroll_cursor_params;
-  FillSprite(cursors,
-             {224.0f, 56.0f, 248.0f, 80.0f, 160.0f, 128.0f, 0x48, 0, 176, 24, 200, 3, 415});
+  constexpr BlockColour kCursor{255.0f, 160.0f, 128.0f};
+  FillSpriteBlock(cursors, {224.0f, 56.0f, 248.0f, 80.0f, kCursor, 0x48, 0, 176, 24, 200, 3, 415});
   cursors->cursor_kind = 0;
-  FillSprite(cursors + 1,
-             {224.0f, 356.0f, 248.0f, 380.0f, 160.0f, 128.0f, 0x48, 24, 176, 48, 200, 3, 416});
+  FillSpriteBlock(cursors + 1,
+                  {224.0f, 356.0f, 248.0f, 380.0f, kCursor, 0x48, 24, 176, 48, 200, 3, 416});
   (cursors + 1)->cursor_kind = 1;
 }
 

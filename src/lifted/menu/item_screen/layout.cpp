@@ -6,48 +6,40 @@
 #include "lifted/menu/list_overlays/routines.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/memory/routines.h"
+#include "lifted/menu/memory/work_places.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {
 
 namespace {
 
-constexpr u32 kAlignment = 16;
 constexpr i32 kSlot = 4;
 constexpr i32 kTextViewBytes = 128;
 constexpr i32 kStatPanelBytes = 128;
 constexpr i32 kModelViewBytes = 1648;
 
-u32 Aligned(u32 address) { return RoundUpMultiple(address, kAlignment); }
-
 }  // namespace
 
 i32 InitDialogWorkA::Body(Ptr<void> area) {
-  MenuTextViewRecordPtr = Ptr<MenuTextViewRecord>(Aligned(area.address));
-  return kTextViewBytes;
+  return PlaceWorkRecord(MenuTextViewRecordPtr, area, kTextViewBytes);
 }
-
 i32 InitDialogWorkB::Body(Ptr<void> area) {
-  StatPanelRecordPtr = Ptr<StatPanelRecord>(Aligned(area.address));
-  return kStatPanelBytes;
+  return PlaceWorkRecord(StatPanelRecordPtr, area, kStatPanelBytes);
 }
-
 i32 InitDialogWorkC::Body(Ptr<void> area) {
-  MenuModelViewRecordPtr = Ptr<MenuModelViewRecord>(Aligned(area.address));
-  return kModelViewBytes;
+  return PlaceWorkRecord(MenuModelViewRecordPtr, area, kModelViewBytes);
 }
 
 i32 LayoutWorkAreaSlot4::Body(u32 offset) {
-  const u32 base = Aligned(MenuWorkAreaTable[kSlot].Load().address);
+  const u32 base = AlignedWorkPlace(MenuWorkAreaTable[kSlot].Load().address);
   MenuWorkAreaTable[kSlot] = Ptr<u8>(base);
-  const u32 screen = Aligned(offset + base);
+  const u32 screen = AlignedWorkPlace(offset + base);
   ScreenNWorkRecordPtr = Ptr<ScreenNWorkRecord>(screen);
-  u32 next = Aligned(screen + ScreenNWorkRecord::kSize);
+  u32 next = AlignedWorkPlace(screen + ScreenNWorkRecord::kSize);
   // Each placer answers the size of what it placed; the next record starts after it.
   const auto place = [&next](const auto& placer) {
     const i32 taken = placer(Ptr<void>(next));
-    next = Aligned(next + static_cast<u32>(taken));
+    next = AlignedWorkPlace(next + static_cast<u32>(taken));
   };
   place(InitGarageTextWork);
   place(InitDialogWorkA);

@@ -16,7 +16,6 @@ namespace {
 
 inline constexpr i32 kStages = 21;
 inline constexpr i16 kFirstStage = 170;
-inline constexpr u8 kRandomStage = 1;
 
 Ptr<ScreenLWork> Work() { return ScreenLWorkPointer; }
 
@@ -40,7 +39,7 @@ void ApplySettings(i32 outcome, bool copy_random_flag) {
     case 2: Assemblies[0]->battle_timer = 0; break;
     default: break;  // the time stays as it was
   }
-  if (i8(MenuLinkUnk468639.Load()) == kRandomStage) {
+  if (i8(MenuLinkUnk468639.Load()) == kPictureDrawn) {
     RandomSeed(u32(MenuFrameCounter.Load()));
     const i32 drawn = Rem(RandomNext(), kStages);
     MenuLinkUnk468634 = u16(drawn);

@@ -4,6 +4,7 @@
 // answer to its leave question.
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/frame/versus.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/link_check/records.h"
 #include "lifted/menu/link_pictures/records.h"
@@ -24,8 +25,7 @@ namespace lifted {
 namespace {
 
 inline constexpr i32 kPicturesFile = 0xC1F;
-inline constexpr i8 kRotatingPictures = 2;  // the index mode whose visits step the picture on
-inline constexpr i8 kLinkDevice = 4;        // what the first entry gives the profiles' link byte
+inline constexpr i8 kLinkDevice = 4;  // what the first entry gives the profiles' link byte
 
 // Option words: the cursor's row, the index mode, the three-way choice, the picture.
 inline constexpr i32 kIndexMode = 1, kChoice = 2, kPicture = 3;
@@ -255,11 +255,7 @@ void MenuScreenKEntry::Body(i32 row) {
     (PlayerProfiles + 0)->link_choice = kLinkDevice;
     (PlayerProfiles + 2)->link_choice = kLinkDevice;
   }
-  // In the rotating mode each visit of the menus shows the next picture.
-  if (i8(MenuLinkUnk468639.Load()) == kRotatingPictures && i8(MenuUnk46863B.Load()) == 0) {
-    MenuLinkUnk468634 = u16(MenuLinkUnk468634 + 1);
-    if (i16(MenuLinkUnk468634.Load()) >= kScreenKPictures) MenuLinkUnk468634 = 0;
-  }
+  AdvanceKeptPicture(kScreenKPictures);
   MenuCursorTable[kPicture] = i16(MenuLinkUnk468634.Load());
   MenuUnk46863B = 1;
   MenuCursorTable[kChoice] = i8(MenuLinkBattleTime.Load());

@@ -171,7 +171,7 @@ void StartWithSettings() {
   MenuLinkUnk468639 = mode;
   MenuFrameReport = 1;
   StoreVersusBattleTime(choice);
-  if (i8(MenuLinkUnk468639.Load()) == 1) {
+  if (i8(MenuLinkUnk468639.Load()) == kPictureDrawn) {
     RandomSeed(u32(MenuFrameCounter.Load()));
     const i32 drawn = Rem(RandomNext(), kScreenKPictures);
     MenuLinkUnk468634 = u16(drawn);

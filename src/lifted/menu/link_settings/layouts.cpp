@@ -40,12 +40,12 @@ void LayoutWorkAreaSlot14::Body() {
 }
 
 void MenuScreenG1PostTask::Body(i32) {
-  if (ScreenG1RecordPointer.Load()->leaving == 0) return;
+  if (ScreenG1RecordPointer.Load()->handed_over == 0) return;
   PadClearRepeat(0, 0, kMenuUp);
   PadClearRepeat(0, 0, kMenuDown);
   PadClearRepeat(0, 0, kMenuRight);
   PadClearRepeat(0, 0, kMenuLeft);
-  RemoveScreenTasks(ScreenG1RecordPointer.Load()->task);
+  RemoveScreenTasks(ScreenG1RecordPointer.Load()->task_index);
 }
 
 // The record's pointer goes before its task entries.

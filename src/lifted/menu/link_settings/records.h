@@ -27,31 +27,31 @@ struct ScreenG1Record : Record {
   SIZE(0xE40);
   FIELD(0x000, windows, MenuWindowParams[kScreenG1Windows]);  // W0 to W19
   FIELD(0x640, title_strip, AltWindowParams);                 // W20, only on a first visit
-  FIELD(0x690, preview, AltWindowParams);                     // W21
+  FIELD(0x690, picture_window, AltWindowParams);              // W21
   FIELD(0x6E0, labels, ScreenGLabelParams[kScreenG1Labels]);  // L1 to L16
   FIELD(0xA40, list, MenuListParams);
   FIELD(0xA88, row3_list, MenuListParams);
   FIELD(0xAD0, row4_list, MenuListParams);
   FIELD(0xB20, selector, MenuSelectorParams);
-  FIELD(0xBC0, left_text, MenuTextBoxParams);
-  FIELD(0xC00, right_text, MenuTextBoxParams);
+  FIELD(0xBC0, first_text, MenuTextBoxParams);
+  FIELD(0xC00, second_text, MenuTextBoxParams);
   FIELD(0xC40, numbers, ScreenGNumberParams[2]);
   FIELD(0xCA0, arrows, MenuSpriteParams[2]);
   FIELD(0xD60, cursors, MenuSpriteParams[2]);
-  FIELD(0xE20, task, i32);  // Its entry in both screen task tables.
-  FIELD(0xE24, frames, u32);
-  FIELD(0xE28, leave_frames, i32);
-  FIELD(0xE2C, visited, i32);  // 0 on the first visit since the menus were reset.
-  FIELD(0xE30, picture, i32);  // 0 to 20
-  FIELD(0xE34, picture_image, Ptr<void>);
+  FIELD(0xE20, task_index, i32);  // Its entry in both screen task tables.
+  FIELD(0xE24, frame_count, u32);
+  FIELD(0xE28, handover_count, i32);
+  FIELD(0xE2C, visited, i32);        // 0 on the first visit since the menus were reset.
+  FIELD(0xE30, picture_index, i32);  // 0 to 20
+  FIELD(0xE34, picture_address, Ptr<void>);
   FIELD(0xE38, on_row3, u8);
   FIELD(0xE38, row_flags, u16);      // on_row3 and was_on_row3 as one
   FIELD(0xE38, all_row_flags, u64);  // and the row-4 pair above them
   FIELD(0xE39, was_on_row3, u8);
   FIELD(0xE3A, on_row4, u8);
   FIELD(0xE3B, was_on_row4, u8);
-  FIELD(0xE3C, upload_state, i8);  // 1: the preview is uploaded; then 2
-  FIELD(0xE3D, leaving, u8);       // Not 0: the post task ends the screen.
+  FIELD(0xE3C, upload_stage, i8);  // 1: the preview is uploaded; then 2
+  FIELD(0xE3D, handed_over, u8);   // Not 0: the post task ends the screen.
 };
 
 inline constexpr i32 kScreenG2Rows = 5;

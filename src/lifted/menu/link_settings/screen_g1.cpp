@@ -3,6 +3,7 @@
 // their values, row 0 confirms the match, row 1 goes on to screen G2 and row 5 asks whether to
 // leave the link. Twenty frames after a confirmation the screen ends.
 #include "lifted/library/format/routines.h"
+#include "lifted/menu/frame/picture_groups.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/frame/versus.h"
@@ -66,69 +67,28 @@ enum G1BuildStep : u32 {
 Ptr<ScreenG1Record> G1() { return ScreenG1RecordPointer; }
 
 void UploadPreview() {
-  G1()->picture_image = PackEntryAddress(ScreenG1Pictures, G1()->picture);
-  UploadMenuTextureB(G1()->picture_image, 0, 1, kPictureTexture, kPicturePalette);
-}
-
-// The first call after the load uploads the preview, or the (1 - n)th when the state began at n.
-void UploadPreviewOnce() {
-  i8 state = G1()->upload_state;
-  if (state <= 0) {
-    state = i8(state + 1);
-    G1()->upload_state = state;
-  }
-  if (state != 1) return;
-  G1()->upload_state = 2;
-  UploadPreview();
-}
-
-void CreateWindows(i32 first, i32 count) {
-  for (i32 k = first; k < first + count; ++k) CreateMenuWindow(G1()->windows + k);
-}
-void CreateLabels(i32 first, i32 count) {
-  for (i32 k = first; k < first + count; ++k) CreateMenuLabel(G1()->labels + (k - 1));
+  G1()->picture_address = PackEntryAddress(ScreenG1Pictures, G1()->picture_index);
+  UploadMenuTextureB(G1()->picture_address, 0, 1, kPictureTexture, kPicturePalette);
 }
 
 // The widgets of a build-up step beyond its window; false for a word that is no step.
 bool BuildStep(u32 step) {
+  constexpr i32 kExtraRows = 0, kFeet = 2;
+  PictureGroup group;
   switch (step) {
-    case kBuildTitleStrip:
-      if (G1()->visited == 0) CreateAltWindow(G1()->title_strip);
-      MenuUnk4685C4 = 21;
-      MenuFrameReport = 1;
-      return true;
-    case kBuildPreviewFrame:
-      CreateBorderedWindow(G1()->windows + 13);
-      CreateAltWindow(G1()->preview);
-      return true;
-    case kBuildSelector: CreateMenuSelector(G1()->selector); return true;
-    case kBuildPicture:
-      CreateWindows(14, 3);
-      CreateLabels(7, 3);
-      CreatePictureArrows(G1()->arrows, G1()->cursors);
-      return true;
-    case kBuildRow4Values:
-      CreateWindows(17, 3);
-      CreateLabels(10, 3);
-      return true;
-    case kBuildPanelHeads:
-      CreateWindows(10, 1);
-      CreateLabels(13, 2);
-      return true;
-    case kBuildPanelTexts:
-      CreateWindows(11, 1);
-      CreateMenuSjisTextBox(G1()->left_text);
-      CreateMenuSjisTextBox(G1()->right_text);
-      return true;
-    case kBuildPanelNumbers:
-      CreateWindows(12, 1);
-      CreateLabels(15, 2);
-      CreateMenuNumber(G1()->numbers + 0);
-      CreateMenuNumber(G1()->numbers + 1);
-      return true;
+    case kBuildTitleStrip: group = PictureGroup::kTitleStrip; break;
+    case kBuildPreviewFrame: group = PictureGroup::kPictureFrame; break;
+    case kBuildSelector: group = PictureGroup::kPictureName; break;
+    case kBuildPicture: group = PictureGroup::kPictureRow; break;
+    case kBuildRow4Values: group = PictureGroup::kSecondSetting; break;
+    case kBuildPanelHeads: group = PictureGroup::kPanelTitles; break;
+    case kBuildPanelTexts: group = PictureGroup::kPanelTexts; break;
+    case kBuildPanelNumbers: group = PictureGroup::kPanelFeet; break;
     case kBuildNothing: return true;
     default: return false;
   }
+  BuildPictureGroup(group, G1, kExtraRows, kFeet);
+  return true;
 }
 
 // Rows 0 and 1 keep the settings for the next visit; row 0 also hands them to the match, with a
@@ -139,7 +99,7 @@ void ConfirmSettings(i32 row) {
   PlaySoundEffect(kMenuConfirmSound, 127);
   RequestWindowsClose(15, 34, 1);
   RequestWindowsClose(66, 66, 1);
-  MenuLinkUnk468634 = u16(G1()->picture);
+  MenuLinkUnk468634 = u16(G1()->picture_index);
   MenuLinkBattleTime = u8(MenuCursorTable[2]);
   MenuLinkUnk468639 = u8(MenuCursorTable[1]);
   if (row == kToScreenG2Row) return;
@@ -149,7 +109,7 @@ void ConfirmSettings(i32 row) {
   Assemblies[0]->unk70 = MenuLinkUnk468639;
   MenuUnk4685C4 = 0;
   StoreVersusBattleTime(MenuLinkBattleTime);
-  if (MenuLinkUnk468639 == 1) {
+  if (MenuLinkUnk468639 == kPictureDrawn) {
     RandomSeed(u32(MenuFrameCounter.Load()));
     const i32 n = Rem(RandomNext(), kScreenG1Pictures);
     MenuLinkUnk468634 = u16(n);
@@ -162,26 +122,7 @@ void ConfirmSettings(i32 row) {
 void AskToLeaveTheLink() {
   PlaySoundEffect(kMenuWarningSound, 127);
   const Ptr<char> text = (MenuTexts3302 + (FindTable3302Record(13) + 4))->text.As<char>();
-  Local<F32> x;
-  CenteredTextX(text, x);
-  MenuDialogRoutine = Fn<void()>(MenuScreenG1DialogCallback.pc);
-  Local<LongChoiceDialogArgs> block;
-  PlaceDialogWindow(block, {100.0f, 158.0f, 540.0f, 246.0f});
-  block->text_x = *x;
-  block->text_y = 198.0f;
-  block->first_choice_left = 200.0f;
-  block->first_choice_top = 246.0f;
-  block->second_choice_left = 358.0f;
-  block->second_choice_top = 246.0f;
-  block->choice_height = 104.0f;
-  block->style_word = 3;
-  block->unk48 = 100;
-  block->texts[0] = text;
-  block->texts[1] = nullptr;
-  block->texts[2] = nullptr;
-  block->input_phase = u8(MenuInputPhase.Load());
-  block->orange = 0;
-  OpenLongChoiceDialog(block);
+  AskWhetherToLeave(text, MenuScreenG1DialogCallback.pc, 200.0f, 358.0f, u8(MenuInputPhase.Load()));
 }
 
 // Rows 0, 1 and 5 take the confirm button; row 0 only once the machine in use passes its check.
@@ -235,11 +176,11 @@ void TakeDirections() {
     const u64 in = MenuInputBlock[0]->all;
     if ((in & kMenuRight) != 0) {
       PlaySoundEffect(kMenuCursorSound, 127);
-      G1()->picture = Wrap(G1()->picture + 1, kScreenG1Pictures);
+      G1()->picture_index = Wrap(G1()->picture_index + 1, kScreenG1Pictures);
       StepMenuSelector(1);
     } else if ((in & kMenuLeft) != 0 || (MenuInputBlock[1]->all & kMenuLeft) != 0) {
       PlaySoundEffect(kMenuCursorSound, 127);
-      G1()->picture = Wrap(G1()->picture - 1, kScreenG1Pictures);
+      G1()->picture_index = Wrap(G1()->picture_index - 1, kScreenG1Pictures);
       StepMenuSelector(-1);
     }
     UploadPreview();  // Every frame in which a direction is held.
@@ -303,11 +244,11 @@ void LeaveTheLink() {
 // (the question answered 0) shuts the link down.
 void CountDownToLeave() {
   if (MenuLeaveRequest != 1) return;
-  G1()->leave_frames += 1;
-  if (G1()->leave_frames != kLeaveFrames) return;
+  G1()->handover_count += 1;
+  if (G1()->handover_count != kLeaveFrames) return;
   MenuLeaveRequest = 0;
   MenuScreenStates->unk14 = MenuCursorTable[0];
-  G1()->leaving = 1;
+  G1()->handed_over = 1;
   const i32 late = FindFreeDeferredCall();
   const i32 row = MenuScreenStates->unk14;
   if (row == kToScreenG2Row) {
@@ -326,15 +267,15 @@ void CountDownToLeave() {
 // Nothing runs until the pictures are loaded.
 void MenuScreenG1Task::Body(i32 index) {
   if (DiscLoader->finished_entry == 0) return;
-  UploadPreviewOnce();
+  UploadPictureOnce(&G1()->upload_stage, UploadPreview);
   for (i32 k = 0; k < 10; ++k) {
-    if (G1()->frames != u32(5 + 3 * k)) continue;
+    if (G1()->frame_count != u32(5 + 3 * k)) continue;
     CreateMenuWindow(G1()->windows + k);
     const u32 step = G1BuildCaseTable[k];
     if (!BuildStep(step)) return Self.JumpTo(step, index);
     if (u32(k - 1) < 6) CreateMenuLabel(G1()->labels + (k - 1));
   }
-  if (G1()->frames == kInputFrame) {
+  if (G1()->frame_count == kInputFrame) {
     MenuInputPhase = kMenuInputOpen;
     CreateMenuList(G1()->list);
   }
@@ -343,7 +284,7 @@ void MenuScreenG1Task::Body(i32 index) {
   CountDownToLeave();
   G1()->was_on_row3 = G1()->on_row3;
   G1()->was_on_row4 = G1()->on_row4;
-  if (G1()->frames <= kLastFrame - 1) G1()->frames += 1;
+  if (G1()->frame_count <= kLastFrame - 1) G1()->frame_count += 1;
 }
 
 // The question's dialog calls this when it closes; only the answer 0 leaves.

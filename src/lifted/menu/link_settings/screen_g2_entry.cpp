@@ -6,6 +6,7 @@
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/link_settings/routines.h"
 #include "lifted/menu/loading/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/system/pads/routines.h"
@@ -43,24 +44,13 @@ void FillSlotOne(i32 r) {
 void FillWindow(i32 k, F32 left, F32 top, F32 right, F32 bottom, i32 item, i32 group,
                 i32 cursor_entry, i8 style, u8 extra) {
   const Ptr<MenuWindowParams> block = G2()->windows + k;
+  FillWindowFrame(block, left, top, right, bottom, kWindowTeal, 16.0f, 7.0f);
   block->style = style;
-  block->top = top;
-  block->bottom = bottom;
-  block->left = left;
-  block->right = right;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 7.0f;
-  block->opening_factor = 50.0f;
   block->extra = extra;
   block->item_word = item;
   block->highlight_group = group;
   block->slot_request = 13 + k;
   block->texture = 1;
-  block->colour[0] = 5.0f;
-  block->colour[1] = 125.0f;
-  block->colour[2] = 150.0f;
-  block->alpha = 128.0f;
   block->top_row_offset = -1.0f;
   block->bottom_row_offset = -1.0f;
   block->cursor_entry = cursor_entry;

@@ -4,14 +4,13 @@
 #include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/machine_models/routines.h"
 #include "lifted/menu/machine_view/routines.h"
-#include "lifted/menu/memory/routines.h"
+#include "lifted/menu/memory/work_places.h"
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/records/menu.h"
 
 namespace lifted {
 namespace {
 
-constexpr u32 kAlignment = 16;
 constexpr i32 kCornerSpriteBytes = 144;
 constexpr i32 kChoiceDialogBytes = 784;
 constexpr i32 kScreenModelBytes = 0x2B40;
@@ -19,13 +18,10 @@ constexpr i32 kMenuPackWorkBytes = 4;
 constexpr u32 kScreenDWorkBytes = 0x7A0;
 constexpr u32 kMenuPackBytes = 0xF0000;
 
-u32 Aligned(u32 address) { return RoundUpMultiple(address, kAlignment); }
-
 }  // namespace
 
 i32 InitScreenModelWork::Body(Ptr<void> area) {
-  ScreenModelWorkPointer = Ptr<ScreenModelWork>(Aligned(area.address));
-  return kScreenModelBytes;
+  return PlaceWorkRecord(ScreenModelWorkPointer, area, kScreenModelBytes);
 }
 
 i32 InitScreenModelWorkB::Body(Ptr<void> area) {
@@ -34,13 +30,11 @@ i32 InitScreenModelWorkB::Body(Ptr<void> area) {
 }
 
 i32 InitCornerSpriteWork::Body(Ptr<void> area) {
-  CornerSpritePointer = Ptr<CornerSpriteRecord>(Aligned(area.address));
-  return kCornerSpriteBytes;
+  return PlaceWorkRecord(CornerSpritePointer, area, kCornerSpriteBytes);
 }
 
 i32 InitChoiceDialogWork::Body(Ptr<void> area) {
-  ChoiceDialogPointer = Ptr<ChoiceDialogRecord>(Aligned(area.address));
-  return kChoiceDialogBytes;
+  return PlaceWorkRecord(ChoiceDialogPointer, area, kChoiceDialogBytes);
 }
 
 i32 InitMenuPackWork::Body(Ptr<void> area) {
@@ -59,11 +53,11 @@ i32 InitDialogBufferWork::Body(Ptr<void> area) {
 }
 
 u32 LayoutWorkAreaSlot1::Body() {
-  const u32 screen_d = Aligned(MenuWorkAreaTable[1].Load().address);
+  const u32 screen_d = AlignedWorkPlace(MenuWorkAreaTable[1].Load().address);
   ScreenDWorkPointer = Ptr<ScreenD2Work>(screen_d);
-  const u32 pack = Aligned(screen_d + kScreenDWorkBytes);
+  const u32 pack = AlignedWorkPlace(screen_d + kScreenDWorkBytes);
   MenuPackBuffer = Ptr<u8>(pack);
-  const u32 rest = Aligned(pack + kMenuPackBytes);
+  const u32 rest = AlignedWorkPlace(pack + kMenuPackBytes);
   ScreenDAreaPointer = Ptr<u8>(rest);
   return rest;
 }

@@ -25,18 +25,7 @@ constexpr i32 kDetailScreenOffset = 0x82000;
 
 // The look of every window of the screen.
 void FillWindow(Ptr<MenuWindowParams> block, F32 left, F32 top, F32 right, F32 bottom) {
-  block->left = left;
-  block->top = top;
-  block->right = right;
-  block->bottom = bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = 5.0f;
-  block->colour[1] = 125.0f;
-  block->colour[2] = 150.0f;
-  block->alpha = 128.0f;
+  FillWindowFrame(block, left, top, right, bottom, kWindowTeal);
   block->top_row_offset = 0.0f;
   block->bottom_row_offset = 0.0f;
   block->texture = 1;

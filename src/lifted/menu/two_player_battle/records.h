@@ -21,17 +21,17 @@ struct MenuScreenHWork : Record {
   FIELD(0x480, labels, MenuLabelParams[kScreenHRows + 1]);  // Row k's is label k + 1.
   FIELD(0x690, list, MenuListParams);
   FIELD(0x6D8, task_index, i32);
-  FIELD(0x6DC, frame_counter, u32);  // Whole frames since the load; it stops at 100000.
-  FIELD(0x6E0, close_counter, i32);
+  FIELD(0x6DC, frame_counter, u32);      // Whole frames since the load; it stops at 100000.
+  FIELD(0x6E0, countdown, i32);          // The frames since a choice or a cancel.
   FIELD(0x6E4, seen_this_session, i32);  // 0 on the first visit since the menus were entered.
-  FIELD(0x6E8, entry_copy, i32[kEntryPartWords]);  // The new entry's parts while they load.
-  FIELD(0x720, pack_ready, i8);
-  FIELD(0x721, model_queued, u8);
+  FIELD(0x6E8, part_buffer, i32[kEntryPartWords]);  // The new entry's parts while they load.
+  FIELD(0x720, pack_ready, u8);
+  FIELD(0x721, model_shown, u8);
   FIELD(0x722, unk722, u8);
   FIELD(0x723, unk723, u8);
   FIELD(0x724, unk724, u8);
-  FIELD(0x726, closing, i8);        // Set by the cancel: no more loading or widgets.
-  FIELD(0x727, close_request, u8);  // Not 0: the post task ends the screen.
+  FIELD(0x726, leaving, u8);      // Set by the cancel: no more loading or widgets.
+  FIELD(0x727, handed_over, u8);  // Not 0: the post task ends the screen.
 };
 
 inline constexpr i32 kScreenH1Rows = 7;
@@ -48,21 +48,21 @@ struct ScreenH1Work : Record {
   SIZE(0xF30);
   FIELD(0x000, windows, MenuWindowParams[kScreenH1Windows]);
   FIELD(0x690, title_strip, AltWindowParams);  // Only on the first visit since the menus began.
-  FIELD(0x6E0, picture, AltWindowParams);
+  FIELD(0x6E0, picture_window, AltWindowParams);
   FIELD(0x730, labels, MenuLabelParams[kScreenH1Labels]);  // Label k is labels[k - 1].
   FIELD(0xAC0, item_list, MenuListParams);
   FIELD(0xB08, item4_list, MenuListParams);
   FIELD(0xB50, item5_list, MenuListParams);
   FIELD(0xBA0, selector, MenuSelectorParams);
-  FIELD(0xC40, first_text_box, MenuTextBoxParams);
-  FIELD(0xC80, second_text_box, MenuTextBoxParams);
+  FIELD(0xC40, first_text, MenuTextBoxParams);
+  FIELD(0xC80, second_text, MenuTextBoxParams);
   FIELD(0xCC0, numbers, ScreenH1NumberParams[4]);
   FIELD(0xD80, arrows, MenuSpriteParams[2]);
   FIELD(0xE40, cursors, MenuSpriteParams[2]);
   FIELD(0xF00, task_index, i32);
   FIELD(0xF04, frame_count, u32);
   FIELD(0xF08, handover_count, i32);
-  FIELD(0xF0C, alt_window_off, i32);  // 0 on the first visit since the menus began.
+  FIELD(0xF0C, visited, i32);  // 0 on the first visit since the menus began.
   FIELD(0xF10, picture_index, i32);
   FIELD(0xF14, picture_address, Ptr<void>);
   FIELD(0xF1C, upload_stage, i8);

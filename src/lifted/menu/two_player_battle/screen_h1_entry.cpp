@@ -3,6 +3,7 @@
 // stage pictures.
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/frame/versus.h"
 #include "lifted/menu/graphics/routines.h"
 #include "lifted/menu/loading/routines.h"
 #include "lifted/menu/two_player_battle/records.h"
@@ -21,10 +22,9 @@ namespace {
 
 constexpr i32 kPicturesFile = 3102;
 constexpr i32 kFirstWindowSlot = 15;
-constexpr i32 kAdvancingPicture = 2;  // The row-4 option whose visits step through the pictures.
-constexpr i32 kSceneStarted = 0;      // Of MenuScreenStates->unk09.
-constexpr i32 kRowsKey = 4;           // Of table 3300: the rows', options' and panels' texts.
-constexpr i32 kPicturesKey = 25;      // Of table 3300: the pictures' names from its record 6.
+constexpr i32 kSceneStarted = 0;  // Of MenuScreenStates->unk09.
+constexpr i32 kRowsKey = 4;       // Of table 3300: the rows', options' and panels' texts.
+constexpr i32 kPicturesKey = 25;  // Of table 3300: the pictures' names from its record 6.
 constexpr i32 kMenuTexts3300 = 512;
 
 Ptr<ScreenH1Work> H1() { return ScreenH1WorkPointer; }
@@ -75,50 +75,18 @@ void FillWindows() {
   }
 }
 
-// A sprite's block: its colour's three channels follow its corners.
-void FillSprite(Ptr<MenuSpriteParams> block, const SpriteBlock& sprite) {
-  FillSpriteBlock(block, sprite);
-}
-
 // The arrows beside the picture, their cursors, the strip of the first visit, the picture and the
 // list over the rows.
 void FillArrowsAndList() {
-  FillSprite(
-      H1()->arrows + 0,
-      {204.0f, 164.0f, 220.0f, 180.0f, {255.0f, 134.0f, 45.0f}, 0x44, 32, 144, 48, 160, 1, 80});
-  FillSprite(
-      H1()->arrows + 1,
-      {484.0f, 164.0f, 500.0f, 180.0f, {255.0f, 134.0f, 45.0f}, 0x44, 48, 144, 64, 160, 1, 81});
-  FillSprite(
-      H1()->cursors + 0,
-      {200.0f, 160.0f, 224.0f, 184.0f, {255.0f, 160.0f, 128.0f}, 0x48, 48, 176, 72, 200, 3, 415});
-  (H1()->cursors + 0)->cursor_kind = 3;  // Left.
-  FillSprite(
-      H1()->cursors + 1,
-      {480.0f, 160.0f, 504.0f, 184.0f, {255.0f, 160.0f, 128.0f}, 0x48, 72, 176, 96, 200, 3, 416});
-  (H1()->cursors + 1)->cursor_kind = 2;  // Right.
-  if (H1()->alt_window_off == 0) {
-    FillAltWindowBlock(
-        H1()->title_strip,
-        {16.0f, 24.0f, 164.0f, 40.0f, 96.0f, 168.0f, 244.0f, 184.0f, {5.0f, 125.0f, 150.0f}, 4, 1});
+  FillPictureArrows(H1()->arrows, H1()->cursors);
+  if (H1()->visited == 0) {
+    FillAltWindowBlock(H1()->title_strip, {16.0f, 24.0f, 164.0f, 40.0f, 96.0f, 168.0f, 244.0f,
+                                           184.0f, kWindowTeal, 4, 1});
   }
   FillAltWindowBlock(
-      H1()->picture,
+      H1()->picture_window,
       {240.0f, 56.0f, 464.0f, 160.0f, 0.0f, 0.0f, 224.0f, 104.0f, {128.0f, 128.0f, 128.0f}, 66, 5});
-  const Ptr<MenuListParams> list = H1()->item_list;
-  list->left = 12.0f;
-  list->top = 48.0f;
-  list->right = 200.0f;
-  list->bottom = 80.0f;
-  list->step = 36.0f;
-  list->first_gap = -1.0f;
-  list->second_gap = -1.0f;
-  list->count = 8;
-  list->first_gap_index = -1;
-  list->second_gap_index = -1;
-  list->slot_request = 410;
-  list->group = 0;
-  list->layout = 1;
+  FillListBlock(H1()->item_list, {12.0f, 48.0f, 200.0f, 80.0f, 36.0f, 8, 410});
 }
 
 // Record n of table 3300. The look-ups answer record 0 for a missing key, and a record past the
@@ -162,58 +130,20 @@ void FillLabelsAndSelector() {
   FillLabel(18, 360.0f, 410.0f, 57, r + 14, 0);
   FillLabel(19, 508.0f, 410.0f, 58, r + 15, 0);
 
-  const Ptr<MenuSelectorParams> selector = H1()->selector;
-  const Ptr<F32> colour = selector->colour.As<F32>();
-  colour[0] = 210.0f;
-  colour[1] = 210.0f;
-  colour[2] = 210.0f;
-  selector->x = 240.0f;
-  selector->y = 165.0f;
-  selector->fade_frames = 5.0f;
-  selector->items = kScreenH1Pictures;
-  selector->slot_request = 59;
-  selector->font = 1;
-  selector->gate = -1;
-  selector->gate_value = 2;
-  selector->input_mode = 3;
-  const i32 names = FindTable3300Record(kPicturesKey);
-  i32 c = H1()->picture_index;
-  for (i32 n = 0; n < kScreenH1Pictures; ++n) {
-    LoopHead();
-    if (c >= kScreenH1Pictures) c = 0;
-    H1()->selector->texts[n] = Text3300(names + 6 + c);
-    c += 1;
-  }
-}
-
-void FillTextBox(Ptr<MenuTextBoxParams> box, F32 x, i32 slot, Ptr<u8> text) {
-  box->red = 128.0f;
-  box->green = 128.0f;
-  box->blue = 128.0f;
-  box->left = x;
-  box->top = 368.0f;
-  box->slot_request = slot;
-  box->fade_in_frames = 10;
-  box->text = text;
+  FillPictureSelector(H1()->selector, kScreenH1Pictures, 59, FindTable3300Record(kPicturesKey) + 6,
+                      H1()->picture_index, Text3300);
 }
 
 void FillNumber(i32 n, F32 x, i32 slot, i32 value) {
   const Ptr<ScreenH1NumberParams> number = H1()->numbers + n;
-  number->red = 210.0f;
-  number->green = 210.0f;
-  number->blue = 210.0f;
-  number->anchor = x;
-  number->y = ScreenH1NumberLayout[0];
-  number->slot_request = slot;
-  number->fade_in_frames = 10;
-  number->value = u32(value);
+  FillNumberBlock(number, x, ScreenH1NumberLayout[0], slot, u32(value));
   number->font = 1;
 }
 
 // Each player's text and two tallies: the part, and what the total holds beyond it.
 void FillPanels() {
-  FillTextBox(H1()->first_text_box, 20.0f, 70, PlayerProfiles[0]->unk010);
-  FillTextBox(H1()->second_text_box, 332.0f, 71, PlayerProfiles[1]->unk010);
+  FillTextBoxBlock(H1()->first_text, 20.0f, 368.0f, 70, PlayerProfiles[0]->unk010);
+  FillTextBoxBlock(H1()->second_text, 332.0f, 368.0f, 71, PlayerProfiles[1]->unk010);
   for (i32 p = 0; p < 2; ++p) {
     const Ptr<PlayerProfileRecord> profile = PlayerProfiles[p];
     const i32 part = i16(profile->versus_wins.Load());
@@ -237,18 +167,13 @@ i32 MenuScreenH1Entry::Body(i32 row) {
   work->on_item5 = 0;
   work->on_item5_before = 0;
   work->upload_stage = 0;
-  work->alt_window_off = MenuScreenStates->unk09[kSceneStarted];
+  work->visited = MenuScreenStates->unk09[kSceneStarted];
   work->handed_over = 0;
   work->frame_count = 0;
   work->handover_count = 0;
   ScreenHPlayer = 0;
   MenuScreenStep = 0;
-  // The picture steps on by one on the first visit since the menus began, while row 4 says the
-  // pictures take turns.
-  if (i8(MenuLinkUnk468639.Load()) == kAdvancingPicture && MenuUnk46863B == 0) {
-    MenuLinkUnk468634 = u16(MenuLinkUnk468634 + 1);
-    if (i16(MenuLinkUnk468634.Load()) >= kScreenH1Pictures) MenuLinkUnk468634 = 0;
-  }
+  AdvanceKeptPicture(kScreenH1Pictures);
   H1()->picture_index = i16(MenuLinkUnk468634.Load());
   MenuUnk46863B = 1;
   MenuCursorTable[2] = i8(MenuLinkBattleTime.Load());
@@ -260,7 +185,7 @@ i32 MenuScreenH1Entry::Body(i32 row) {
   for (const i32 port : {0, 1}) {
     for (const u32 button : {0x10u, 0x40u, 0x20u, 0x80u}) PadSetRepeat(port, 0, button, 20, 10);
   }
-  if (H1()->alt_window_off == 0) {
+  if (H1()->visited == 0) {
     QueueMenuModel();
     CreateBackdropVignette(1);
   }

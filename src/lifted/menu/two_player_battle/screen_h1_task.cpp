@@ -4,6 +4,7 @@
 // player, row 3 picks the stage picture, rows 4 and 5 their options, and row 6 asks whether to
 // leave the menus. Twenty frames after a start the screen ends.
 #include "lifted/library/format/routines.h"
+#include "lifted/menu/frame/picture_groups.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
 #include "lifted/menu/frame/versus.h"
@@ -37,7 +38,6 @@ constexpr i32 kItem4Row = 4;
 constexpr i32 kItem5Row = 5;
 constexpr i32 kExitRow = 6;
 constexpr i32 kOptions = 3;
-constexpr i32 kRandomPicture = 1;  // The row-4 option that draws the stage at the start.
 constexpr i32 kHandOverFrames = 20;
 constexpr u32 kListFrame = 35;
 constexpr u32 kFrameCap = 99999;
@@ -85,67 +85,27 @@ void UploadPicture() {
   UploadMenuTextureB(H1()->picture_address, 0, 1, kPictureTexture, kPicturePalette);
 }
 
-// The first run after the load uploads the picture, or the (1 - n)th when the stage began at n.
-void UploadPictureOnce() {
-  i8 stage = H1()->upload_stage;
-  if (stage <= 0) {
-    stage = i8(stage + 1);
-    H1()->upload_stage = stage;
-  }
-  if (stage != 1) return;
-  H1()->upload_stage = 2;
-  UploadPicture();
-}
-
-void CreateWindows(i32 first, i32 count) {
-  for (i32 k = first; k < first + count; ++k) CreateMenuWindow(H1()->windows + k);
-}
-void CreateLabels(i32 first, i32 count) {
-  for (i32 k = first; k < first + count; ++k) CreateMenuLabel(H1()->labels + (k - 1));
-}
-
 // The further widgets of a group. A word of the table inside the task that begins none of the
 // bodies adds nothing; a word outside it leaves the task, which has then ended (false).
 bool RunGroupBody(u32 body, i32 task) {
+  constexpr i32 kExtraRows = 1, kFeet = 4;
+  PictureGroup group;
   switch (body) {
-    case kTitleStrip:
-      if (H1()->alt_window_off == 0) CreateAltWindow(H1()->title_strip);
-      MenuUnk4685C4 = 21;
-      MenuFrameReport = 1;
-      return true;
-    case kPictureFrame:
-      CreateBorderedWindow(H1()->windows + 14);
-      CreateAltWindow(H1()->picture);
-      return true;
-    case kPictureName: CreateMenuSelector(H1()->selector); return true;
-    case kItem4Options:
-      CreateWindows(15, 3);
-      CreateLabels(8, 3);
-      CreatePictureArrows(H1()->arrows, H1()->cursors);
-      return true;
-    case kItem5Options:
-      CreateWindows(18, 3);
-      CreateLabels(11, 3);
-      return true;
-    case kPanelTitles:
-      CreateWindows(11, 1);
-      CreateLabels(14, 2);
-      return true;
-    case kPanelTexts:
-      CreateWindows(12, 1);
-      CreateMenuSjisTextBox(H1()->first_text_box);
-      CreateMenuSjisTextBox(H1()->second_text_box);
-      return true;
-    case kPanelFeet:
-      CreateWindows(13, 1);
-      CreateLabels(16, 4);
-      for (i32 n = 0; n < 4; ++n) CreateMenuNumber(H1()->numbers + n);
-      return true;
+    case kTitleStrip: group = PictureGroup::kTitleStrip; break;
+    case kPictureFrame: group = PictureGroup::kPictureFrame; break;
+    case kPictureName: group = PictureGroup::kPictureName; break;
+    case kItem4Options: group = PictureGroup::kPictureRow; break;
+    case kItem5Options: group = PictureGroup::kSecondSetting; break;
+    case kPanelTitles: group = PictureGroup::kPanelTitles; break;
+    case kPanelTexts: group = PictureGroup::kPanelTexts; break;
+    case kPanelFeet: group = PictureGroup::kPanelFeet; break;
     default:
       if (body >= kTaskStart && body < kTaskEnd) return true;
       ScreenH1Logic::Self.JumpTo(body, task);
       return false;
   }
+  BuildPictureGroup(group, H1, kExtraRows, kFeet);
+  return true;
 }
 
 // Returns false when the group table led out of the task.
@@ -181,7 +141,7 @@ void StartBattle() {
   MenuFrameReport = 1;
   MenuUnk4685C4 = 0;
   StoreVersusBattleTime(MenuLinkBattleTime);
-  if (i8(MenuLinkUnk468639.Load()) == kRandomPicture) {
+  if (i8(MenuLinkUnk468639.Load()) == kPictureDrawn) {
     RandomSeed(u32(MenuFrameCounter.Load()));
     const i32 r = Rem(RandomNext(), kScreenH1Pictures);
     MenuLinkUnk468634 = u16(r);
@@ -209,26 +169,7 @@ void AskToLeave() {
   PlaySoundEffect(kMenuWarningSound, 127);
   const i32 k = FindTable3302Record(kExitKey);
   const Ptr<char> text = MenuTexts3302[k + 1]->text.As<char>();
-  Local<F32> x;
-  CenteredTextX(text, x);
-  MenuDialogRoutine = Fn<void()>(MenuScreenH1DialogCallback.pc);
-  Local<LongChoiceDialogArgs> block;
-  PlaceDialogWindow(block, {100.0f, 158.0f, 540.0f, 246.0f});
-  block->text_x = *x;
-  block->text_y = 198.0f;
-  block->first_choice_left = 188.0f;
-  block->first_choice_top = 246.0f;
-  block->second_choice_left = 370.0f;
-  block->second_choice_top = 246.0f;
-  block->choice_height = 104.0f;
-  block->style_word = 3;
-  block->unk48 = 100;
-  block->texts[0] = text;
-  block->texts[1] = nullptr;
-  block->texts[2] = nullptr;
-  block->input_phase = 2;
-  block->orange = 0;
-  OpenLongChoiceDialog(block);
+  AskWhetherToLeave(text, MenuScreenH1DialogCallback.pc, 188.0f, 370.0f, kMenuInputOpen);
 }
 
 // Row 1 answers the first pad alone and row 2 the second; row 0 waits for both machines.
@@ -379,7 +320,7 @@ void CountDownToHandOver() {
 // Nothing runs until the pictures are loaded.
 void ScreenH1Logic::Body(i32 task) {
   if (DiscLoader->finished_entry == 0) return;
-  UploadPictureOnce();
+  UploadPictureOnce(&H1()->upload_stage, UploadPicture);
   if (!BuildGroups(task)) return;
   if (MenuInputPhase == kMenuInputOpen) TakeInput();
   H1()->on_item4 = Item() == kItem4Row ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "lifted/menu/machine_models/records.h"
 #include "lifted/menu/two_player_battle/records.h"
 #include "lifted/menu/two_player_battle/routines.h"
+#include "lifted/menu/widgets/param_blocks.h"
 #include "lifted/records/menu.h"
 #include "lifted/system/pads/routines.h"
 
@@ -49,18 +50,7 @@ void FillFirstPart(i32 k) {
 }
 
 void FillWindow(Ptr<MenuWindowParams> block, F32 left, F32 top, F32 right, F32 bottom) {
-  block->left = left;
-  block->top = top;
-  block->right = right;
-  block->bottom = bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 7.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = 5.0f;
-  block->colour[1] = 125.0f;
-  block->colour[2] = 150.0f;
-  block->alpha = 128.0f;
+  FillWindowFrame(block, left, top, right, bottom, kWindowTeal, 16.0f, 7.0f);
   block->top_row_offset = -1.0f;
   block->bottom_row_offset = -1.0f;
   block->texture = 1;
@@ -168,12 +158,12 @@ void MenuScreenH2Entry::Body(i32 argument) {
   work->task_index = task;
   work->frame_counter = 0;
   work->unk723 = 0;
-  work->close_counter = 0;
+  work->countdown = 0;
   work->unk722 = 0;
-  work->closing = 0;
+  work->leaving = 0;
   work->pack_ready = 0;
-  work->model_queued = 1;
-  work->close_request = 0;
+  work->model_shown = 1;
+  work->handed_over = 0;
   work->seen_this_session = MenuScreenStates->unk09[kVisitedByte];
   MenuUnk4685CC = argument;
   ScreenG2BlockCountB = 0;
@@ -200,7 +190,7 @@ void MenuScreenH2Entry::Body(i32 argument) {
 }
 
 void MenuScreenHPostTask::Body(i32) {
-  if (Work()->close_request == 0) return;
+  if (Work()->handed_over == 0) return;
   for (const i32 port : {0, 1}) {
     PadClearRepeat(port, 0, kMenuUp);
     PadClearRepeat(port, 0, kMenuDown);

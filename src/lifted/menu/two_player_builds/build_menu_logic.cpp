@@ -7,6 +7,7 @@
 #include "lifted/menu/colour_screens/routines.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/frame/screen_queues.h"
+#include "lifted/menu/frame/stored_build_hubs.h"
 #include "lifted/menu/frame/stored_build_keys.h"
 #include "lifted/menu/garage/routines.h"
 #include "lifted/menu/graphics/routines.h"
@@ -37,25 +38,15 @@ namespace lifted {
 
 namespace {
 
-// The item checks that ScreenIItemTable leads to.
-enum : u32 {
-  kNeedsFirstPart = 0x239C04,
-  kNeedsGroup14Item = 0x239C40,
-  kNeedsRequiredSlots = 0x239DF0,
-  kNeedsFirstPartOrGroup1Item = 0x239E58,
-  kTakesAlways = 0x239F0C,
-};
+// The item checks that ScreenIItemTable leads to, in the order of HubCheck.
+constexpr HubCheckWords kChecks = {0x239C04, 0x239C40, 0x239DF0, 0x239E58, 0x239F0C};
 
-// The hand-overs that ScreenIExitTable leads to. The word of the garage's last jump stands in
-// its delay slot, which sets only a base register and so runs on into screen N's.
-enum : u32 {
-  kToGarage = 0x23A2DC,
-  kGaragesDelaySlot = 0x23A328,
-  kToScreenN = 0x23A32C,
-  kToScreenD = 0x23A37C,
-  kToScreenO = 0x23A3DC,
-  kToSubmenu = 0x23A44C,
-};
+// The hand-overs that ScreenIExitTable leads to, in the order of HubExit; then the submenu. The
+// word of the garage's last jump stands in its delay slot, which sets only a base register and so
+// runs on into screen N's.
+constexpr HubExitWords kExits = {0x23A2DC, 0x23A32C, 0x23A37C, 0x23A3DC};
+constexpr u32 kGaragesDelaySlot = 0x23A328;
+constexpr u32 kToSubmenu = 0x23A44C;
 
 constexpr i32 kSwitchByte = 3;         // Of MenuScreenStates->unk09: R1 and L1 switch the build.
 constexpr i32 kPartsIn = kBuildParts;  // MenuScreenStep once every part slot is set up
@@ -69,28 +60,15 @@ constexpr i32 kPlainSlotFirst = 5, kPlainSlotLast = 8;  // Loaded without images
 constexpr u32 kSecondTextureBase = 0x600, kSecondPaletteBase = 0x40;
 constexpr F32 kModelDepth = 25.0f;
 
-constexpr i32 kChosen = 1, kCancelled = 5;  // MenuLeaveRequest
-constexpr i32 kWaitFrames = 20;
 constexpr u32 kFrameLimit = 99999;
-constexpr i32 kFirstWindowFrame = 5;
-constexpr i32 kConfirmOnlyFrame = 20, kInputOpenFrame = 45;
-constexpr i32 kWindows = kBuildMenuRows + 2;
-constexpr i32 kFirstRowWindow = 16;
 constexpr i32 kGlideRisesBelow = 2;  // The model's x, truncated: above it the model glides down.
 
-constexpr i32 kLoudest = 127;
-
-constexpr i32 kGroup14 = 14, kGroup1 = 1;
-constexpr i32 kRequiredSlotsKey = 6;  // Of table 3302.
-constexpr F32 kRequiredSlotsLeft = 124.0f, kRequiredSlotsRight = 516.0f;
-
-constexpr i32 kGarageLayout = 2, kOtherScreenLayout = 7;  // MenuUnk4685C4
-constexpr i32 kAfterSubmenuLayout = 1, kBackLayout = 0x15;
+constexpr i32 kOtherScreenLayout = 7;  // MenuUnk4685C4
+constexpr i32 kAfterSubmenuLayout = 1;
 constexpr i32 kFromBuildMenu = 3;  // What the next screens are told of who opened them.
 constexpr i32 kSubmenuFromBuildMenu = 2;
 constexpr i32 kSubmenuItem = 4;    // The build menu opens again on it.
 constexpr i32 kSubmenuCursor = 7;  // Of MenuCursorTable.
-constexpr i8 kFirstPadOnly = 1;    // MenuSecondPadMode
 
 Ptr<ScreenIWork> Work() { return ScreenIWorkPointer; }
 Ptr<PlayerDataRecord> Player() { return SharedScreenRecordPointer; }
@@ -98,25 +76,7 @@ Ptr<i32> Build(i32 k) { return Player()->class_file_rows[k]; }
 Ptr<i32> ShownBuild() { return Build(Player()->class_file_row); }
 i32 FirstPart() { return ShownBuild()[kFirstPartWord]; }
 
-// The shown build's class, where its model lies in the pack, and its image in GS memory.
-void SetUpShownBuild(Ptr<i32> build) {
-  Player()->row_class = u8(ComputeRecordClass(build));
-  Player()->unkA378 = PackEntryAddress(MenuPack3000, Player()->row_class).address;
-  SendMenuImageToGs(Player()->entries[Player()->class_file_row]);
-}
-
 // ---- Loading
-
-// Returns false while the menu pack is on its way.
-bool PassPackGate() {
-  if (Work()->pack_loaded != 0) return true;
-  if (MenuLoadProgress == 0) {
-    LoadMenuPackAsync();
-    return false;
-  }
-  Work()->pack_loaded = 1;
-  return true;
-}
 
 // One part slot of the shown build a call while the disc has begun; the call that finds all
 // fourteen in sets the build up once and lets R1 and L1 switch it. Returns false while a slot is
@@ -184,21 +144,6 @@ void RunPartLoad() {
 
 // ---- Widgets
 
-// Window i at frame 5 + 3i, the rows with their labels; the foot brings the list, after which the
-// five rows keep their highlight also while the input is closed.
-void BuildWidgets() {
-  for (i32 i = 0; i < kWindows; ++i) {
-    LoopHead();
-    if (Work()->frame_counter != kFirstWindowFrame + 3 * i) continue;
-    CreateMenuWindow(Work()->windows + i);
-    if (i >= 1 && i <= kBuildMenuRows) CreateMenuLabel(Work()->labels + i);
-    if (i == kWindows - 1) {
-      CreateMenuList(Work()->list);
-      SetWindowsHighlightFollow(kFirstRowWindow, kFirstRowWindow + kBuildMenuRows - 1);
-    }
-  }
-}
-
 // The model glides from where the set-up put it: up when its x lies below 2, down when above.
 void StartModelGlide() {
   Player()->glide_target = BuildMenuGlideTarget;
@@ -209,96 +154,21 @@ void StartModelGlide() {
 }
 
 void RunTimeline() {
-  BuildWidgets();
+  BuildHubWidgets(Work);
   if (Work()->frame_counter == 0) StartModelGlide();
-  if (Work()->frame_counter == kConfirmOnlyFrame) MenuInputPhase = kMenuInputCrossOnly;
-  if (Work()->frame_counter == kInputOpenFrame && MenuLeaveRequest == 0) {
-    MenuInputPhase = kMenuInputOpen;
-  }
+  OpenHubInput(Work);
 }
 
 // ---- The items
 
-void Accept() {
-  MenuInputPhase = kMenuInputOff;
-  MenuLeaveRequest = kChosen;
-  PlaySoundEffect(kMenuConfirmSound, kLoudest);
-}
-
-void Refuse() { PlaySoundEffect(kMenuWarningSound, kLoudest); }
-
 // Returns false when the table led out of the routine, which has then ended.
-bool CheckItem(i32 task, u32 check) {
-  switch (check) {
-    case kNeedsFirstPart:
-      // The check plays the refusal itself, and so it is heard twice.
-      if (Table3302PanelD(FirstPart(), 1) != 0) {
-        Accept();
-      } else {
-        Refuse();
-      }
-      return true;
-    case kNeedsGroup14Item:
-      if (Table3302PanelD(FirstPart(), 1) == 0) {
-        Refuse();
-      } else if (AnyItemFlag(ItemFlagTable1, kGroup14)) {
-        Accept();
-      } else {
-        ShowMissingGroupNotice(ScreenILeaveTitle.As<void>());
-      }
-      return true;
-    case kNeedsRequiredSlots: {
-      const PartRecords parts = Player()->class_text_pointers.As<Ptr<PartRecord>>();
-      const i32 n = FindTable3302Record(kRequiredSlotsKey);
-      if (Table3302PanelC(CurrentClassFileRow, parts, n, kRequiredSlotsLeft, kRequiredSlotsRight) ==
-          1) {
-        MenuLeaveRequest = kChosen;
-        MenuInputPhase = kMenuInputOff;
-        PlaySoundEffect(kMenuConfirmSound, kLoudest);
-      } else {
-        Refuse();
-      }
-      return true;
-    }
-    case kNeedsFirstPartOrGroup1Item:
-      if (Table3302PanelD(FirstPart(), 0) != 0 || AnyItemFlag(ItemFlagTable2, kGroup1)) {
-        PlaySoundEffect(kMenuConfirmSound, kLoudest);
-        MenuInputPhase = kMenuInputOff;
-        MenuLeaveRequest = kChosen;
-      } else {
-        Table3302PanelD(-1, 1);  // Its notice of the empty part slot.
-        Refuse();
-      }
-      return true;
-    case kTakesAlways: Accept(); return true;
-    default: F_002396D0::Self.JumpTo(check, task); return false;
-  }
-}
-
-// Returns false when the item table led out of the routine, which has then ended.
 bool TakeInput(i32 task) {
-  if (MenuInputPhase != kMenuInputOpen) return true;
-  if ((MenuInputBlock[0]->all & MenuNewPress(kMenuCross)) == 0 || MenuDialogOpen != 0) {
-    TakeStoredBuildKeys(kBuildMenuRows, {Work()->part_buffer, &PreviousBuild, &PartLoadActive});
-    return true;
-  }
-  const i32 cursor = MenuUnk4685CC;
-  if (u32(cursor) >= u32(kBuildMenuRows)) return true;
-  return CheckItem(task, ScreenIItemTable[cursor]);
+  return TakeHubInput({Work()->part_buffer, &PreviousBuild, &PartLoadActive}, ScreenIItemTable,
+                      kChecks, FirstPart, {ScreenILeaveTitle.As<void>(), false, true},
+                      [task](u32 word) { F_002396D0::Self.JumpTo(word, task); });
 }
 
-// A new cancel press without confirm, while any input passes.
-void TakeCancel() {
-  if ((MenuInputBlock[0]->all & (MenuNewPress(kMenuCircle) | MenuNewPress(kMenuCross))) !=
-      MenuNewPress(kMenuCircle))
-    return;
-  if (MenuInputPhase == kMenuInputOff || MenuDialogOpen != 0) return;
-  PlaySoundEffect(kMenuCancelSound, kLoudest);
-  MenuInputPhase = kMenuInputOff;
-  Work()->leaving = 1;
-  MenuLeaveRequest = kCancelled;
-  MenuScreenStates->unk09[kSwitchByte] = 0;
-}
+void TakeCancel() { TakeHubCancel(&Work()->leaving, {kSwitchByte}); }
 
 // ---- The hand-over
 
@@ -348,47 +218,25 @@ void VisitSubmenu() {
   MenuScreenStep = 0;
 }
 
-void QueueLate(u32 routine) { QueueLateCallAt(FindFreeLateCall(), routine, 0, kFromBuildMenu); }
-
 enum class Ending { kFrameCounts, kReturn };
 
 // The chosen item's screen, queued with its work area laid out.
 Ending HandOver(u32 exit) {
-  switch (exit) {
-    case kToGarage:
-      MenuUnk4685C4 = kGarageLayout;
-      QueueDeferredCallAt(FindFreeDeferredCall(), GarageScreenOpen.pc, kFromBuildMenu);
-      LayoutWorkAreaSlot2(0);
-      return Ending::kFrameCounts;
-    case kGaragesDelaySlot:
-    case kToScreenN:
-      MenuUnk4685C4 = kOtherScreenLayout;
-      QueueDeferredCallAt(FindFreeDeferredCall(), ScreenNEnter.pc, kFromBuildMenu);
-      LayoutWorkAreaSlot4(0);
-      return Ending::kFrameCounts;
-    case kToScreenD:
-      MenuUnk4685C4 = kOtherScreenLayout;
-      QueueLate(SetUpTwoChoiceScreen.pc);
-      LayoutWorkAreaSlot6(0);
-      return Ending::kFrameCounts;
-    case kToScreenO:
-      MenuUnk4685C4 = kOtherScreenLayout;
-      QueueLate(MenuScreenOEntry.pc);
-      MenuCursorTable[0] = 0;
-      MenuCursorTable[1] = 0;
-      LayoutWorkAreaSlot3(0);
-      return Ending::kFrameCounts;
-    case kToSubmenu: VisitSubmenu(); return Ending::kReturn;
-    default: F_002396D0::Self.JumpTo(exit, i32(exit)); return Ending::kReturn;
+  const u32 word = exit == kGaragesDelaySlot ? kExits[1] : exit;
+  if (HandOverFromHub(word, kExits, kFromBuildMenu, 0)) return Ending::kFrameCounts;
+  if (exit == kToSubmenu) {
+    VisitSubmenu();
+  } else {
+    F_002396D0::Self.JumpTo(exit, i32(exit));
   }
+  return Ending::kReturn;
 }
 
 // Twenty frames after a choice, counting the confirm's own, the item is latched and handed over.
 Ending RunChoiceWait() {
-  if (MenuLeaveRequest != kChosen) return Ending::kFrameCounts;
-  const i32 count = Work()->fade_counter + 1;
-  Work()->fade_counter = count;
-  if (count != kWaitFrames) return Ending::kFrameCounts;
+  if (MenuLeaveRequest != kHubChosen || !CountHubWait(&Work()->countdown)) {
+    return Ending::kFrameCounts;
+  }
   MenuScreenStates->unk18[0] = MenuUnk4685CC;
   MenuLeaveRequest = 0;
   MenuFrameReport = 1;
@@ -401,26 +249,15 @@ Ending RunChoiceWait() {
 
 // Twenty frames after a cancel screen I opens again, on what it had chosen.
 void RunCancelWait() {
-  if (MenuLeaveRequest != kCancelled) return;
-  const i32 count = Work()->fade_counter + 1;
-  Work()->fade_counter = count;
-  if (count != kWaitFrames) return;
-  MenuSecondPadMode = kFirstPadOnly;
-  MenuFrameReport = 1;
-  MenuUnk4685C4 = kBackLayout;
-  MenuLeaveRequest = 0;
-  MenuUnk4685CC = 0;
-  Work()->handed_over = 1;
-  const i32 e = FindFreeDeferredCall();
-  QueueDeferredCallAt(e, MenuScreenIEntry.pc, MenuScreenStates->unk14);
-  LayoutWorkAreaSlot17();
+  if (MenuLeaveRequest != kHubCancelled || !CountHubWait(&Work()->countdown)) return;
+  ReturnFromHub(&Work()->handed_over, MenuScreenIEntry.pc, [] { LayoutWorkAreaSlot17(); });
 }
 
 }  // namespace
 
 // A call that only loads is not counted as a frame, nor one that runs the submenu.
 void F_002396D0::Body(i32 task) {
-  if (!PassPackGate()) return;
+  if (!PassMenuPackGate(&Work()->pack_ready)) return;
   if (SetupPending != 0 && Work()->leaving == 0) {
     if (!RunSetUp()) return;
   } else {

@@ -33,9 +33,9 @@ void ResetState(i32 task) {
   Work()->task_index = task;
   Work()->frame_counter = 0;
   Work()->unk724 = 0;
-  Work()->fade_counter = 0;
+  Work()->countdown = 0;
   Work()->leaving = 0;
-  Work()->pack_loaded = 0;
+  Work()->pack_ready = 0;
   Work()->model_shown = 1;
   Work()->handed_over = 0;
   Work()->saved_state_byte = MenuScreenStates->unk09[kSavedStateByte];

@@ -60,20 +60,7 @@ void FillWindowsAndList() {
     FillCornerWindow(Work()->corner_windows, 16.0f, 64.0f, 168.0f, 144.0f, 184.0f, 4);
     FillCornerWindow(Work()->corner_windows + 1, 68.0f, 204.0f, 152.0f, 232.0f, 168.0f, 5);
   }
-  const Ptr<MenuListParams> list = Work()->list;
-  list->left = 232.0f;
-  list->top = 68.0f;
-  list->right = 408.0f;
-  list->bottom = 100.0f;
-  list->step = 36.0f;
-  list->first_gap = -1.0f;
-  list->second_gap = -1.0f;
-  list->count = 8;
-  list->first_gap_index = -1;
-  list->second_gap_index = -1;
-  list->slot_request = 410;
-  list->group = 0;
-  list->layout = 1;
+  FillListBlock(Work()->list, {232.0f, 68.0f, 408.0f, 100.0f, 36.0f, 8, 410});
 }
 
 void FillLabel(i32 j, F32 x, F32 y, i32 slot, i32 text, u8 font) {
@@ -82,27 +69,13 @@ void FillLabel(i32 j, F32 x, F32 y, i32 slot, i32 text, u8 font) {
 }
 
 void FillTextBox(Ptr<ScreenITextBoxParams> box, i32 slot, F32 x, Ptr<u8> text) {
-  box->red = 128.0f;
-  box->green = 128.0f;
-  box->blue = 128.0f;
-  box->slot_request = slot;
-  box->fade_in_frames = 10;
-  box->left = x;
-  box->top = 368.0f;
-  box->text = text;
+  FillTextBoxBlock(box, x, 368.0f, slot, text);
   box->glyph_size = 24;
 }
 
 void FillNumber(i32 n, F32 x, F32 y, i32 slot, u16 value) {
   const Ptr<ScreenINumberParams> number = Work()->numbers + n;
-  number->red = 210.0f;
-  number->green = 210.0f;
-  number->blue = 210.0f;
-  number->anchor = x;
-  number->y = y;
-  number->slot_request = slot;
-  number->fade_in_frames = 10;
-  number->value = value;
+  FillNumberBlock(number, x, y, slot, value);
   number->font_word = 1;
 }
 

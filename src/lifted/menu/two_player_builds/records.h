@@ -63,15 +63,15 @@ struct ScreenIWork : Record {
   FIELD(0x690, list, MenuListParams);
   FIELD(0x6D8, task_index, i32);
   FIELD(0x6DC, frame_counter, i32);
-  FIELD(0x6E0, fade_counter, i32);
+  FIELD(0x6E0, countdown, i32);         // The frames since a choice or a cancel.
   FIELD(0x6E4, saved_state_byte, i32);  // MenuScreenStates->unk09[2] as the menu was entered.
   FIELD(0x6E8, part_buffer, i32[kBuildParts]);  // The parts of a build being loaded.
   FIELD(0x720, unk720, u8);
-  FIELD(0x721, pack_loaded, u8);
+  FIELD(0x721, pack_ready, u8);
   FIELD(0x722, model_shown, u8);  // Cleared when the set-up of a build queues no model.
   FIELD(0x724, unk724, u8);
   FIELD(0x726, leaving, u8);      // Set by a cancel: no more widgets, and no set-up.
-  FIELD(0x727, handed_over, i8);  // Not 0: the post task ends the build menu.
+  FIELD(0x727, handed_over, u8);  // Not 0: the post task ends the build menu.
 };
 
 // The catalogue loader's case for each category: the body that installs its record.

@@ -1,7 +1,7 @@
 // Filling the parameter blocks that the screens keep for their widgets: a window of the standard
-// texture, a label, a sprite or cursor, and an alternative window. The fields that every screen
-// gives the same value are set here; the order of the stores does not matter, as nothing reads a
-// block before its creator does.
+// texture, a label, a sprite or cursor, an alternative window, a list, a text box and a number. The
+// fields that every screen gives the same value are set here; the order of the stores does not
+// matter, as nothing reads a block before its creator does.
 #pragma once
 
 #include "lifted/kit/kit.h"
@@ -16,28 +16,38 @@ struct BlockColour {
 inline constexpr BlockColour kWindowTeal{5.0f, 125.0f, 150.0f};
 inline constexpr BlockColour kWindowDeepTeal{2.0f, 99.0f, 119.0f};
 
-// A window with caps of 16, opening in five frames, opaque, of texture 1.
+// The frame that both kinds of window keep in fields of the same names: the corners, the caps,
+// the opening and an opaque colour.
+template <typename Block>
+void FillWindowFrame(Ptr<Block> block, F32 left, F32 top, F32 right, F32 bottom,
+                     const BlockColour& colour, F32 caps = 16.0f, F32 opening_frames = 5.0f) {
+  block->left = left;
+  block->top = top;
+  block->right = right;
+  block->bottom = bottom;
+  block->left_cap_width = caps;
+  block->right_cap_width = caps;
+  block->opening_frames = opening_frames;
+  block->opening_factor = 50.0f;
+  block->colour[0] = colour.red;
+  block->colour[1] = colour.green;
+  block->colour[2] = colour.blue;
+  block->alpha = 128.0f;
+}
+
+// A window opening in five frames, opaque, of texture 1; most have caps of 16.
 struct WindowBlock {
   F32 left, top, right, bottom;
   BlockColour colour;
   F32 band_top, band_bottom;
   i32 item, highlight, slot, follows;  // follows: the option word, -1 for none
   i8 style;
+  F32 caps = 16.0f;
 };
 
 inline void FillWindowBlock(Ptr<MenuWindowParams> block, const WindowBlock& window) {
-  block->left = window.left;
-  block->top = window.top;
-  block->right = window.right;
-  block->bottom = window.bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = window.colour.red;
-  block->colour[1] = window.colour.green;
-  block->colour[2] = window.colour.blue;
-  block->alpha = 128.0f;
+  FillWindowFrame(block, window.left, window.top, window.right, window.bottom, window.colour,
+                  window.caps);
   block->top_row_offset = window.band_top;
   block->bottom_row_offset = window.band_bottom;
   block->item_word = window.item;
@@ -106,26 +116,70 @@ struct AltWindowBlock {
 };
 
 inline void FillAltWindowBlock(Ptr<AltWindowParams> block, const AltWindowBlock& window) {
-  block->left = window.left;
-  block->top = window.top;
-  block->right = window.right;
-  block->bottom = window.bottom;
-  block->left_cap_width = 16.0f;
-  block->right_cap_width = 16.0f;
+  FillWindowFrame(block, window.left, window.top, window.right, window.bottom, window.colour);
   block->u0 = window.u0;
   block->v0 = window.v0;
   block->u1 = window.u1;
   block->v1 = window.v1;
-  block->opening_frames = 5.0f;
-  block->opening_factor = 50.0f;
-  block->colour[0] = window.colour.red;
-  block->colour[1] = window.colour.green;
-  block->colour[2] = window.colour.blue;
-  block->alpha = 128.0f;
   block->unk40 = F32::FromBits(0);
   block->unk44 = F32::FromBits(0);
   block->slot_request = window.slot;
   block->texture = window.texture;
+}
+
+// A list of `count` bars from the first bar's box, `step` apart. Most lists have no gaps, and a
+// cursor that keeps to group 0.
+struct ListBlock {
+  F32 left, top, right, bottom, step;
+  i32 count, slot;
+  u8 group = 0, layout = 1;
+  F32 first_gap = -1.0f;  // before bar first_gap_index
+  i32 first_gap_index = -1;
+  F32 second_gap = -1.0f;
+  i32 second_gap_index = -1;
+};
+
+inline void FillListBlock(Ptr<MenuListParams> block, const ListBlock& list) {
+  block->left = list.left;
+  block->top = list.top;
+  block->right = list.right;
+  block->bottom = list.bottom;
+  block->step = list.step;
+  block->first_gap = list.first_gap;
+  block->second_gap = list.second_gap;
+  block->count = list.count;
+  block->first_gap_index = list.first_gap_index;
+  block->second_gap_index = list.second_gap_index;
+  block->slot_request = list.slot;
+  block->group = list.group;
+  block->layout = list.layout;
+}
+
+// A text box in the panels' darker grey, fading in over ten frames. Its glyph size is the
+// caller's: some screens leave it as it was.
+inline void FillTextBoxBlock(Ptr<MenuTextBoxParams> block, F32 left, F32 top, i32 slot,
+                             Ptr<u8> text) {
+  block->red = 128.0f;
+  block->green = 128.0f;
+  block->blue = 128.0f;
+  block->left = left;
+  block->top = top;
+  block->slot_request = slot;
+  block->fade_in_frames = 10;
+  block->text = text;
+}
+
+// A number in the menus' grey, fading in over ten frames. Its font is the caller's: some screens
+// store it as a byte and some as a word.
+inline void FillNumberBlock(Ptr<MenuNumberParams> block, F32 anchor, F32 y, i32 slot, u32 value) {
+  block->red = 210.0f;
+  block->green = 210.0f;
+  block->blue = 210.0f;
+  block->anchor = anchor;
+  block->y = y;
+  block->slot_request = slot;
+  block->fade_in_frames = 10;
+  block->value = value;
 }
 
 }  // namespace lifted

@@ -61,12 +61,12 @@ class LinkSettingsPostTasks : public GameTest {
 
 TEST_F(LinkSettingsPostTasks, TheG1PostTaskEndsTheScreenOnlyOnceItLeaves) {
   const auto& repeats = Stub(PadClearRepeat);
-  ScreenG1RecordPointer.Load()->task = 3;
+  ScreenG1RecordPointer.Load()->task_index = 3;
   MenuScreenG1PostTask(3);
   EXPECT_TRUE(repeats.empty());
   EXPECT_FALSE(Cleared(3));
 
-  ScreenG1RecordPointer.Load()->leaving = 1;
+  ScreenG1RecordPointer.Load()->handed_over = 1;
   MenuScreenG1PostTask(0);  // The entry it was called through does not matter.
   EXPECT_THAT(repeats, ElementsAre(FieldsAre(0, 0, 0x10u), FieldsAre(0, 0, 0x40u),
                                    FieldsAre(0, 0, 0x20u), FieldsAre(0, 0, 0x80u)));

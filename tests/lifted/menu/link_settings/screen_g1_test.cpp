@@ -120,7 +120,7 @@ TEST_F(ScreenG1, TheEntryStepsThePictureOnOnlyOnTheFirstVisitWhilePicturesTakeTu
     MenuUnk46863B = c.once;
     MenuLinkUnk468634 = c.picture;
     MenuScreenG1Entry(0);
-    EXPECT_EQ(ScreenG1RecordPointer.Load()->picture, c.shown) << c.picture;
+    EXPECT_EQ(ScreenG1RecordPointer.Load()->picture_index, c.shown) << c.picture;
     EXPECT_EQ(MenuUnk46863B, 1);
     EXPECT_EQ(MenuCursorTable[1], c.row3);
   }
@@ -154,8 +154,8 @@ TEST_F(ScreenG1, TheEntryLaysOutTheRowsAndTheirValues) {
   EXPECT_THAT(HostFloats(record->windows + 16), ElementsAre(396.0f, 196.0f, 476.0f, 220.0f));
   EXPECT_EQ((record->windows + 19)->cursor_entry, 2);
   EXPECT_EQ((record->labels + 15)->text.Load().address, 0x46F154u + 44 * 115);
-  EXPECT_EQ(record->left_text->text.Load().address, 0x47A580u + 0xA3DA + 48 * 2);
-  EXPECT_EQ(record->right_text->text.Load().address, 0x31A700u + 16);
+  EXPECT_EQ(record->first_text->text.Load().address, 0x47A580u + 0xA3DA + 48 * 2);
+  EXPECT_EQ(record->second_text->text.Load().address, 0x31A700u + 16);
   EXPECT_EQ((record->numbers + 0)->value, 7u);
   EXPECT_EQ(i32((record->numbers + 1)->value.Load()), -2);
   EXPECT_EQ((record->cursors + 0)->cursor_kind, 3);
@@ -203,13 +203,13 @@ TEST_F(ScreenG1, RowTwoPicksThePictureOnlyOnARepeatAndUploadsItWhileHeld) {
   const auto& uploads = Stub(UploadMenuTextureB);
   Enter(2);
   const Ptr<ScreenG1Record> record = ScreenG1RecordPointer;
-  record->picture = 20;
+  record->picture_index = 20;
   Frame(kRight, 0x20);
-  EXPECT_EQ(record->picture, 0);
+  EXPECT_EQ(record->picture_index, 0);
   Frame(0, 0x20);  // held between repeats: uploaded again, no step
-  EXPECT_EQ(record->picture, 0);
+  EXPECT_EQ(record->picture_index, 0);
   Frame(kLeft, 0x80);
-  EXPECT_EQ(record->picture, 20);
+  EXPECT_EQ(record->picture_index, 20);
   Frame(kRight | kLeft, 0xA0);  // both held: nothing
   EXPECT_THAT(steps, ElementsAre(FieldsAre(1), FieldsAre(-1)));
   EXPECT_EQ(uploads.size(), 4u);  // the first after the load, then three held frames
@@ -218,7 +218,7 @@ TEST_F(ScreenG1, RowTwoPicksThePictureOnlyOnARepeatAndUploadsItWhileHeld) {
   // A drawn picture (row 3 not 0) cannot be changed.
   MenuCursorTable[1] = 1;
   Frame(kRight, 0x20);
-  EXPECT_EQ(record->picture, 20);
+  EXPECT_EQ(record->picture_index, 20);
 }
 
 TEST_F(ScreenG1, TheCursorWrapsAndTheValueRowsOpenTheirLists) {
@@ -260,7 +260,7 @@ TEST_F(ScreenG1, ConfirmingRowZeroHandsTheSettingsToTheMatch) {
   EXPECT_EQ(Assemblies[0]->unk22, i16(170 + draw % 21));
   EXPECT_EQ(MenuInputLock, 1);
   Frames(18);
-  EXPECT_EQ(ScreenG1RecordPointer.Load()->leaving, 0);
+  EXPECT_EQ(ScreenG1RecordPointer.Load()->handed_over, 0);
   Frame();
   EXPECT_FALSE(MenuSlotTables->screen_tasks[0].Load());
   EXPECT_EQ(MenuScreenStates->unk14, 0);

@@ -85,7 +85,7 @@ class ScreenH2Entry : public GameTest {
 TEST_F(ScreenH2Entry, RegistersTheScreenAndFillsItsBlocks) {
   const auto& repeats = Stub(PadSetRepeat);
   MenuSlotTables->screen_tasks[0] = MenuSlotRoutine(0x100000);
-  work->close_request = 1;
+  work->handed_over = 1;
   work->frame_counter = 7;
   MenuLoadProgress = 5;
   MenuScreenStep = 9;
@@ -98,8 +98,8 @@ TEST_F(ScreenH2Entry, RegistersTheScreenAndFillsItsBlocks) {
   EXPECT_EQ(MenuSlotTables->screen_post_tasks[1].Load().pc, MenuScreenHPostTask.pc);
   EXPECT_EQ(work->task_index, 1);
   EXPECT_EQ(work->frame_counter, 0u);
-  EXPECT_EQ(work->close_request, 0);
-  EXPECT_EQ(work->model_queued, 1);
+  EXPECT_EQ(work->handed_over, 0);
+  EXPECT_EQ(work->model_shown, 1);
   EXPECT_EQ(work->seen_this_session, 1);
   EXPECT_EQ(MenuUnk4685CC, 4);
   EXPECT_EQ(MenuCursorTable[0], 4);
@@ -222,7 +222,7 @@ TEST_F(ScreenH2Entry, ThePostTaskEndsTheScreenOnlyOnceItAsks) {
   EXPECT_TRUE(cleared.empty());
   EXPECT_TRUE(MenuSlotTables->screen_tasks[0].Load());
 
-  work->close_request = 1;
+  work->handed_over = 1;
   MenuScreenHPostTask(0);
   EXPECT_THAT(cleared, ElementsAre(FieldsAre(0, 0, 0x10u), FieldsAre(0, 0, 0x40u),
                                    FieldsAre(1, 0, 0x10u), FieldsAre(1, 0, 0x40u)));

@@ -18,6 +18,7 @@
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/stat_sheet/routines.h"
+#include "lifted/menu/stored_build_hub_test.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/two_player_battle/records.h"
 #include "lifted/menu/two_player_battle/routines.h"
@@ -45,30 +46,15 @@ constexpr u64 kCancel = 0x40000000;
 constexpr u32 kTests[] = {0x2327F8, 0x232834, 0x2329E8, 0x232A50, 0x232B04};
 constexpr u32 kSuccessors[] = {0x232ED8, 0x232F28, 0x232F7C, 0x232FE0, 0x233054};
 
-class ScreenH2 : public GameTest, public MenuFrames<ScreenH2> {
+class ScreenH2 : public StoredBuildHubTest<ScreenH2> {
  public:
-  ScreenH2() : MenuFrames({.passes = kMenuScreenFrame, .gated = true}) {
+  ScreenH2() : StoredBuildHubTest({.passes = kMenuScreenFrame, .gated = true}) {
     for (i32 k = 0; k < 5; ++k) {
       ScreenHConfirmTable[k] = kTests[k];
       ScreenHHandOverTable[k] = kSuccessors[k];
     }
     MenuWorkAreaTable[12] = NewBytes(0x82000 + 0x730 + 32).As<u8>();
-    SharedScreenRecordPointer = PlayerData[0];
-    ItemFlagTable1 = NewBytes(16 * 64).As<u8>();
-    ItemFlagTable2 = NewBytes(16 * 64).As<u8>();
-    for (i32 k = 0; k < 3; ++k) {
-      for (i32 n = 0; n < 15; ++n) PlayerData[0]->class_file_rows[k][n] = 100 * k + n;
-    }
     PlantFloats(ScreenHModelViewStart, {1.5, -2.5});
-    Stub(SendMenuImageToGs);
-    StubPending();
-    Stub(PadSetRepeat);
-    Stub(PadClearRepeat);
-    Stub(PlaySoundEffect, [this](i32 sound, i32 level) {
-      EXPECT_EQ(level, 127);
-      sounds.push_back(sound);
-      return 0;
-    });
     Stub(LoadMenuPackAsync, [] {
       MenuLoadProgress = 1;
       return 0;
@@ -77,21 +63,6 @@ class ScreenH2 : public GameTest, public MenuFrames<ScreenH2> {
       ++table_loads;
       MenuScreenStep = static_cast<i8>(MenuScreenStep + 1);
       return 0;
-    });
-    Stub(ComputeRecordClass, [](Ptr<i32> row) { return row[0] + 1; });
-    Stub(PackEntryAddress, [](Ptr<DataPack>, i32 entry) { return Ptr<void>(0x5000 + entry); });
-    Stub(Table3302PanelD, [](i64 part, i32) { return part == -1 ? 0 : 1; });
-    Stub(CreateMenuWindow, [this](Ptr<MenuWindowParams> block) {
-      made.push_back("w" + std::to_string(block->slot_request));
-      return 0;
-    });
-    Stub(CreateMenuLabel, [this](Ptr<MenuLabelParams> block) {
-      made.push_back("l" + std::to_string(block->slot_request));
-      return Ptr<MenuLabelRecord>();
-    });
-    Stub(CreateMenuList, [this](Ptr<MenuListParams>) { made.push_back("list"); });
-    Stub(SetWindowsHighlightFollow, [this](i32 first, i32 last) {
-      made.push_back("h" + std::to_string(first) + "-" + std::to_string(last));
     });
   }
 
@@ -119,8 +90,6 @@ class ScreenH2 : public GameTest, public MenuFrames<ScreenH2> {
     ForgetStubCalls();
   }
 
-  std::vector<std::string> made;
-  std::vector<i32> sounds;
   i32 table_loads = 0;
 };
 
@@ -158,7 +127,7 @@ TEST_F(ScreenH2, AnEntryWithoutAFirstPartQueuesNoModel) {
   PlayerData[0]->class_file_rows[0][1] = -1;
   OpenLoaded();
   EXPECT_TRUE(models.empty());
-  EXPECT_EQ(Work()->model_queued, 0);
+  EXPECT_EQ(Work()->model_shown, 0);
 }
 
 TEST_F(ScreenH2, TheScreenComesUpOnItsScheduleAndOpensItsInputInTwoSteps) {
@@ -239,13 +208,13 @@ TEST_F(ScreenH2, R1SwitchesToTheNextEntryAndItsPartsComeInOneAFrame) {
   EXPECT_EQ(ScreenHReloading, 1);
   EXPECT_EQ(MenuInputPhase, 0);
   EXPECT_EQ(MenuScreenStep, 0);
-  EXPECT_EQ(Work()->entry_copy[3], 3);
+  EXPECT_EQ(Work()->part_buffer[3], 3);
   EXPECT_EQ(PlayerData[0]->class_file_rows[0][3], 203);  // The old entry's part, for now.
   EXPECT_EQ(PlayerData[0]->class_file_rows[0][14], 555);
 
   Frame();
   ASSERT_EQ(loads.size(), 1u);
-  EXPECT_EQ(std::get<0>(loads[0]).address, (&Work()->entry_copy).address);
+  EXPECT_EQ(std::get<0>(loads[0]).address, (&Work()->part_buffer).address);
   EXPECT_EQ(std::get<1>(loads[0]).address, ScreenHFreeArea.Load().address);
   EXPECT_EQ(PlayerData[0]->class_file_rows[0][4], 4);
   EXPECT_EQ(PlayerData[0]->class_file_rows[0][5], 205);
@@ -302,30 +271,15 @@ TEST_F(ScreenH2, R1WaitsForTheFirstLoad) {
 
 // Each row's test, by the handler that the table gives it.
 TEST_F(ScreenH2, EachRowIsTestedBeforeItIsTaken) {
-  struct Case {
-    i32 row;
-    i32 first_part;
-    bool group_flag;
-    i32 panel_c;
-    bool taken;
-    std::vector<i32> sounds;
-  };
-  const Case cases[] = {
-      {0, 7, false, 0, true, {1002}},   {0, -1, false, 0, false, {1017}},
-      {1, 7, true, 0, true, {1002}},    {1, -1, true, 0, false, {1017}},
-      {2, 7, false, 1, true, {1002}},   {2, 7, false, 0, false, {1017}},
-      {3, -1, true, 0, true, {1002}},   {3, 7, false, 0, true, {1002}},
-      {3, -1, false, 0, false, {1017}}, {4, -1, false, 0, true, {1002}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.row << " " << c.first_part << " " << c.group_flag);
+  for (const HubCheckCase& c : HubCheckCases()) {
+    SCOPED_TRACE(testing::Message() << c.row << " " << c.first_part << " " << c.holds_item);
     for (i32 i = 0; i < kScreenTasks; ++i) RemoveScreenTasks(i);
     MenuLeaveRequest = 0;
     MenuScreenStates->unk09[3] = 0;
     PlayerData[0]->class_file_rows[0][1] = c.first_part;
-    ItemFlagTable1.Load()[64 * 14 + 63] = c.group_flag && c.row == 1 ? 1 : 0;
-    ItemFlagTable2.Load()[64 * 1 + 40] = c.group_flag && c.row == 3 ? 1 : 0;
-    Stub(Table3302PanelC, [&](Ptr<i32>, Ptr<Ptr<PartRecord>>, i32, F32, F32) { return c.panel_c; });
+    PlantHeldItem(c);
+    Stub(Table3302PanelC,
+         [&](Ptr<i32>, Ptr<Ptr<PartRecord>>, i32, F32, F32) { return c.required_slots; });
     OpenReady(c.row);
     Frame(kConfirm);
     EXPECT_EQ(sounds, c.sounds);
@@ -392,7 +346,7 @@ TEST_F(ScreenH2, AChosenRowHandsOverTwentyFramesLater) {
     MenuCursorTable[1] = 9;
     Frame(kConfirm);
     Frames(18);
-    EXPECT_EQ(Work()->close_counter, 19);
+    EXPECT_EQ(Work()->countdown, 19);
     EXPECT_TRUE(successors.empty());
     MenuInputBlock[0]->all = 0;
     RunMenuScreenTasks();
@@ -417,6 +371,25 @@ TEST_F(ScreenH2, AChosenRowHandsOverTwentyFramesLater) {
   }
 }
 
+// With every late entry taken the hand-over to screen D queues nothing, where the game wrote
+// its call over the one waiting in the first entry.
+TEST_F(ScreenH2, AHandOverToAFullLateQueueLeavesTheWaitingCallsAlone) {
+  ScreenHConfirmTable[2] = 0x232B04;
+  Stub(LayoutWorkAreaSlot6);
+  ConfirmAndWait(2);
+  for (i32 k = 0; k < kLateCalls; ++k) {
+    MenuSlotTables->late[k] = Fn<void(i32, i32)>(0x100000 + 8 * k);
+    MenuCallArguments->late[k]->second = 40 + k;
+  }
+  MenuInputBlock[0]->all = 0;
+  RunMenuScreenTasks();
+  EXPECT_EQ(StubCallNames().back(), "LayoutWorkAreaSlot6");
+  for (i32 k = 0; k < kLateCalls; ++k) {
+    EXPECT_EQ(MenuSlotTables->late[k].Load().pc, 0x100000u + 8 * k);
+    EXPECT_EQ(MenuCallArguments->late[k]->second, 40 + k);
+  }
+}
+
 TEST_F(ScreenH2, CancelGoesBackToScreenH1TwentyFramesLater) {
   const auto& h1 = Stub(MenuScreenH1Entry);
   const auto& layouts = Stub(LayoutWorkAreaSlot11);
@@ -425,7 +398,7 @@ TEST_F(ScreenH2, CancelGoesBackToScreenH1TwentyFramesLater) {
   Frame(kCancel);  // From frame 20 on the cancel is taken.
   EXPECT_THAT(sounds, ElementsAre(1003));
   EXPECT_EQ(MenuLeaveRequest, 5);
-  EXPECT_EQ(Work()->closing, 1);
+  EXPECT_EQ(Work()->leaving, 1);
   EXPECT_EQ(MenuScreenStates->unk09[3], 0);
   made.clear();
   Frames(3);  // The schedule stops: the frame-23 widgets are never made.
@@ -448,22 +421,14 @@ TEST_F(ScreenH2, TheSubmenuRunsInsideTheTaskAndTheScreenComesBack) {
   ScreenHPlayer = 1;
   i32 nested_frames = 0;
   Stub(SubmenuFrameLoop, [&](i32) {
-    for (i32 n = 0; n < 3; ++n) {
-      RunMenuScreenTasks();
-      RunMenuScreenPostTasks();
-      RunDeferredCalls();
-      ++nested_frames;
-    }
+    RunNestedFrames(3, nested_frames);
     SubmenuKind = 1;
   });
   Stub(GsWaitVerticalBlank);
   Stub(SubmenuEnter);
   Stub(EndScreenModelTask);
   const auto& begun = Stub(BeginScreenTask);
-  OpenReady(4);
-  Frame(kConfirm);
-  Frames(18);
-  MenuInputBlock[0]->all = 0;
+  ConfirmAndWait(4);
   const u32 frames = Work()->frame_counter;
   ForgetStubCalls();
   RunMenuScreenTasks();

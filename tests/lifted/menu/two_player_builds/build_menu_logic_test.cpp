@@ -24,6 +24,7 @@
 #include "lifted/menu/shared_dialogs/records.h"
 #include "lifted/menu/shared_dialogs/routines.h"
 #include "lifted/menu/stat_sheet/routines.h"
+#include "lifted/menu/stored_build_hub_test.h"
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/two_player_battle/routines.h"
 #include "lifted/menu/two_player_builds/records.h"
@@ -54,53 +55,23 @@ constexpr u32 kChecks[] = {0x239C04, 0x239C40, 0x239DF0, 0x239E58, 0x239F0C};
 constexpr u32 kExits[] = {0x23A2DC, 0x23A32C, 0x23A37C, 0x23A3DC, 0x23A44C};
 constexpr u32 kTakesAlways = 0x239F0C;
 
-class BuildMenuLogic : public GameTest, public MenuFrames<BuildMenuLogic> {
+class BuildMenuLogic : public StoredBuildHubTest<BuildMenuLogic> {
  public:
   BuildMenuLogic()
-      : MenuFrames({.passes = kMenuScreenFrame, .gated = true, .phase_1_words = kConfirm}) {
+      : StoredBuildHubTest({.passes = kMenuScreenFrame, .gated = true, .phase_1_words = kConfirm}) {
     for (i32 k = 0; k < 5; ++k) {
       ScreenIItemTable[k] = kChecks[k];
       ScreenIExitTable[k] = kExits[k];
     }
     ScreenIWorkPointer = New<ScreenIWork>();
-    SharedScreenRecordPointer = PlayerData[0];
     ScreenILoadBuffer = NewBytes(16).As<u8>();
     MenuPack3000 = NewBytes(16).As<DataPack>();
-    ItemFlagTable1 = NewBytes(16 * 64).As<u8>();
-    ItemFlagTable2 = NewBytes(16 * 64).As<u8>();
-    for (i32 k = 0; k < 3; ++k) {
-      for (i32 n = 0; n < 15; ++n) PlayerData[0]->class_file_rows[k][n] = 100 * k + n;
-    }
     PlantFloats((&BuildMenuModelX).As<void>(),
                 {3.5, -1.5, 9.0, 0.25});  // x, y, glide target, glide step
-    StubPending();
-    Stub(PadSetRepeat);
-    Stub(PadClearRepeat);
-    Stub(PlaySoundEffect, [this](i32 sound, i32 level) {
-      EXPECT_EQ(level, 127);
-      sounds.push_back(sound);
-      return 0;
-    });
     Stub(LoadMenuPackAsync, [this] {
       ++pack_loads;
       MenuLoadProgress = 1;
       return 1;
-    });
-    Stub(ComputeRecordClass, [](Ptr<i32> build) { return build[0] + 1; });
-    Stub(PackEntryAddress, [](Ptr<DataPack>, i32 entry) { return Ptr<void>(0x5000 + entry); });
-    Stub(SendMenuImageToGs);
-    Stub(Table3302PanelD, [](i64 part, i32) { return part == -1 ? 0 : 1; });
-    Stub(CreateMenuWindow, [this](Ptr<MenuWindowParams> block) {
-      made.push_back("w" + std::to_string(block->slot_request));
-      return 0;
-    });
-    Stub(CreateMenuLabel, [this](Ptr<MenuLabelParams> block) {
-      made.push_back("l" + std::to_string(block->slot_request));
-      return Ptr<MenuLabelRecord>();
-    });
-    Stub(CreateMenuList, [this](Ptr<MenuListParams>) { made.push_back("list"); });
-    Stub(SetWindowsHighlightFollow, [this](i32 first, i32 last) {
-      made.push_back("h" + std::to_string(first) + "-" + std::to_string(last));
     });
   }
 
@@ -138,8 +109,6 @@ class BuildMenuLogic : public GameTest, public MenuFrames<BuildMenuLogic> {
     MenuLeaveRequest = 0;
   }
 
-  std::vector<std::string> made;
-  std::vector<i32> sounds;
   i32 pack_loads = 0;
 };
 
@@ -161,7 +130,7 @@ TEST_F(BuildMenuLogic, TheFirstCallOnlyLoadsThePackAndTheWidgetsComeOnTheirFrame
     phase.push_back(MenuInputPhase);
   }
   EXPECT_EQ(pack_loads, 1);
-  EXPECT_EQ(Work()->pack_loaded, 1);
+  EXPECT_EQ(Work()->pack_ready, 1);
   EXPECT_THAT(at[5], ElementsAre("w15"));
   EXPECT_THAT(at[8], ElementsAre("w16", "l50"));
   EXPECT_THAT(at[20], ElementsAre("w20", "l54"));
@@ -389,37 +358,21 @@ TEST_F(BuildMenuLogic, APartLoadCopiesNoMoreThanTheFourteenParts) {
 // ---- The items
 
 TEST_F(BuildMenuLogic, EachItemIsCheckedBeforeItIsTaken) {
-  struct Case {
-    i32 item;
-    i32 first_part;
-    bool group_flag;
-    i32 panel_c;
-    bool taken;
-    std::vector<i32> sounds;
-  };
-  const Case cases[] = {
-      {0, 7, false, 0, true, {1002}},   {0, -1, false, 0, false, {1017}},
-      {1, 7, true, 0, true, {1002}},    {1, -1, true, 0, false, {1017}},
-      {2, 7, false, 1, true, {1002}},   {2, 7, false, -1, false, {1017}},
-      {3, -1, true, 0, true, {1002}},   {3, 7, false, 0, true, {1002}},
-      {3, -1, false, 0, false, {1017}}, {4, -1, false, 0, true, {1002}},
-  };
   std::vector<std::tuple<i64, i32>> checks;
   Stub(Table3302PanelD, [&](i64 part, i32 warn) {
     checks.emplace_back(part, warn);
     return part == -1 ? 0 : 1;
   });
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.item << " " << c.first_part << " " << c.group_flag);
+  for (const HubCheckCase& c : HubCheckCases()) {
+    SCOPED_TRACE(testing::Message() << c.row << " " << c.first_part << " " << c.holds_item);
     Reset();
-    ItemFlagTable1.Load()[64 * 14 + 63] = c.group_flag && c.item == 1 ? 1 : 0;
-    ItemFlagTable2.Load()[64 * 1 + 40] = c.group_flag && c.item == 3 ? 1 : 0;
+    PlantHeldItem(c);
     std::vector<std::tuple<u32, i32, float, float>> panels;
     Stub(Table3302PanelC, [&](Ptr<i32> build, Ptr<Ptr<PartRecord>>, i32 text, F32 left, F32 right) {
       panels.emplace_back(build.address, text, HostFloat(left), HostFloat(right));
-      return c.panel_c;
+      return c.required_slots;
     });
-    OpenReady(c.item);
+    OpenReady(c.row);
     Build(0)[1] = c.first_part;  // Set after the start, which fills an empty first part slot.
     CurrentClassFileRow = Build(0);
     checks.clear();
@@ -427,11 +380,11 @@ TEST_F(BuildMenuLogic, EachItemIsCheckedBeforeItIsTaken) {
     EXPECT_EQ(sounds, c.sounds);
     EXPECT_EQ(MenuLeaveRequest, c.taken ? 1 : 0);
     EXPECT_EQ(MenuInputPhase, c.taken ? 0 : 2);
-    EXPECT_EQ(MenuUnk4685CC, c.item);
-    if (c.item == 2) {
+    EXPECT_EQ(MenuUnk4685CC, c.row);
+    if (c.row == 2) {
       EXPECT_THAT(panels, ElementsAre(FieldsAre(Build(0).address, 0, 124.0f, 516.0f)));
     }
-    if (c.item == 3 && !c.taken) {
+    if (c.row == 3 && !c.taken) {
       EXPECT_EQ(checks, (std::vector<std::tuple<i64, i32>>{{-1, 0}, {-1, 1}}));
     }
   }
@@ -505,7 +458,7 @@ TEST_F(BuildMenuLogic, AChosenItemHandsOverTwentyFramesLater) {
     MenuCursorTable[1] = 9;
     Frame(kConfirm);
     Frames(18);
-    EXPECT_EQ(Work()->fade_counter, 19);
+    EXPECT_EQ(Work()->countdown, 19);
     EXPECT_THAT(next, IsEmpty());
     const i32 frames = Work()->frame_counter;
     MenuInputBlock[0]->all = 0;
@@ -536,9 +489,7 @@ TEST_F(BuildMenuLogic, AChosenItemHandsOverTwentyFramesLater) {
 TEST_F(BuildMenuLogic, AFullDeferredQueueKeepsItsCallsAndTheGarageIsNotQueued) {
   Stub(LayoutWorkAreaSlot2);
   ScreenIItemTable[0] = kTakesAlways;
-  OpenReady();
-  Frame(kConfirm);
-  Frames(18);
+  ConfirmAndWait();
   for (i32 k = 0; k < kDeferredCalls; ++k) {
     MenuSlotTables->deferred[k] = Fn<void(i32)>(0x100000);
     MenuCallArguments->deferred[k] = k;
@@ -623,12 +574,7 @@ TEST_F(BuildMenuLogic, TheSubmenuRunsInPlaceAndTheBuildMenuStartsAgain) {
     i32 nested_frames = 0;
     Stub(SubmenuFrameLoop, [&](i32) {
       EXPECT_EQ(MenuWordOfPlayer0, 44);
-      for (i32 n = 0; n < 3; ++n) {
-        RunMenuScreenTasks();
-        RunMenuScreenPostTasks();
-        RunDeferredCalls();
-        ++nested_frames;
-      }
+      RunNestedFrames(3, nested_frames);
       MenuWordOfPlayer0 = 66;
       SubmenuKind = kind;
     });
