@@ -1,0 +1,1103 @@
+# Made by scripts/unity-groups.py --write: the batches of units that are compiled as one, by
+# module. A unit in none is compiled alone.
+gv2_unity_group(camera_control_chase
+  camera/control/chase.cpp
+  camera/control/free_fly.cpp
+  camera/control/modes.cpp
+  camera/control/records.cpp
+  camera/fire_control/angles.cpp
+  camera/fire_control/camera_update.cpp
+  camera/fire_control/display.cpp
+  camera/fire_control/helpers.cpp)
+gv2_unity_group(camera_fire_control_candidates
+  camera/fire_control/candidates.cpp
+  camera/fire_control/targets.cpp
+  camera/views/mission_camera.cpp
+  camera/views/projection.cpp)
+gv2_unity_group(collision_pass_bounds
+  collision/pass/bounds.cpp
+  collision/pass/neighbours.cpp
+  collision/queries/cylinder_moves.cpp)
+gv2_unity_group(collision_pass_boxes
+  collision/pass/boxes.cpp
+  collision/queries/ground_probes.cpp)
+gv2_unity_group(collision_pass_columns
+  collision/pass/columns.cpp
+  collision/queries/object_queries.cpp)
+gv2_unity_group(collision_pass_cylinders
+  collision/pass/cylinders.cpp
+  collision/queries/mesh_walk.cpp)
+gv2_unity_group(collision_pass_meshes
+  collision/pass/meshes.cpp
+  collision/pass/pass.cpp)
+gv2_unity_group(effects_areas_areas
+  effects/areas/areas.cpp
+  effects/flares/flare.cpp
+  effects/flares/lines.cpp
+  effects/mini/draw.cpp
+  effects/mini/object_emitters.cpp
+  effects/mini/triggers.cpp
+  effects/tasks/contacts.cpp)
+gv2_unity_group(effects_mini_carrier
+  effects/mini/carrier.cpp
+  effects/mini/crossing.cpp
+  effects/mini/emitters.cpp
+  effects/mini/fog.cpp
+  effects/mini/groups.cpp
+  effects/mini/paired_movers.cpp
+  effects/mini/pool.cpp
+  effects/pool/directions.cpp)
+gv2_unity_group(effects_mini_map_markers
+  effects/mini/map_markers.cpp
+  effects/mini/scroll.cpp
+  effects/mini/zones.cpp
+  effects/pool/emitter.cpp
+  effects/pool/matrix.cpp
+  effects/pool/task_matrices.cpp
+  effects/task_types/curves.cpp
+  effects/task_types/drift.cpp)
+gv2_unity_group(effects_mini_near_sounds
+  effects/mini/near_sounds.cpp
+  effects/mini/staggered.cpp
+  effects/pool/follow.cpp
+  effects/pool/holders.cpp
+  effects/task_types/gather.cpp
+  effects/task_types/helpers.cpp
+  effects/task_types/keyed_children.cpp
+  effects/task_types/keyframed.cpp)
+gv2_unity_group(effects_mini_work
+  effects/mini/work.cpp
+  effects/pool/followers.cpp
+  effects/pool/sprays.cpp
+  effects/task_types/keyed_particles.cpp
+  effects/task_types/stretch.cpp
+  effects/tasks/animated.cpp
+  effects/tasks/carrier.cpp
+  effects/tasks/models.cpp)
+gv2_unity_group(effects_pool_attached
+  effects/pool/attached.cpp
+  effects/pool/entries.cpp
+  effects/pool/oneshot.cpp
+  effects/pool/phased.cpp
+  effects/pool/pool.cpp
+  effects/pool/shared.cpp
+  effects/pool/spawning.cpp
+  effects/task_types/hit_effects.cpp)
+gv2_unity_group(effects_pool_bursts
+  effects/pool/bursts.cpp
+  effects/task_types/drone.cpp
+  effects/task_types/sub_shots.cpp
+  effects/tasks/aimed_shot.cpp
+  effects/tasks/impact.cpp
+  effects/tasks/intercept_beam.cpp
+  effects/tasks/launch.cpp
+  effects/tasks/specs.cpp)
+gv2_unity_group(effects_pool_driven
+  effects/pool/driven.cpp
+  effects/surfaces/surfaces.cpp
+  effects/task_types/homing_missile.cpp
+  effects/task_types/ramp.cpp
+  effects/tasks/area_effect.cpp
+  effects/tasks/curves.cpp
+  effects/tasks/runner.cpp
+  effects/tasks/sequence.cpp)
+gv2_unity_group(effects_pool_fans
+  effects/pool/fans.cpp
+  effects/task_types/homing.cpp
+  effects/task_types/segments.cpp
+  effects/tasks/emission.cpp
+  effects/tasks/flipbooks.cpp
+  effects/tasks/frame_motion.cpp
+  effects/tasks/launched_a.cpp
+  effects/tasks/missile_ends.cpp)
+gv2_unity_group(effects_pool_hosted
+  effects/pool/hosted.cpp
+  effects/task_types/slot_gunner.cpp
+  effects/tasks/motion_setters.cpp
+  effects/tasks/pool.cpp
+  effects/tasks/stretched.cpp
+  effects/tasks/tween.cpp)
+gv2_unity_group(effects_pool_level
+  effects/pool/level.cpp
+  effects/task_types/salvo.cpp
+  effects/tasks/ballistic.cpp
+  effects/tasks/spawn.cpp)
+gv2_unity_group(effects_pool_parts
+  effects/pool/parts.cpp
+  effects/task_types/surface_homing.cpp
+  effects/tasks/pulsing.cpp
+  effects/tasks/segment.cpp)
+gv2_unity_group(effects_pool_proximity
+  effects/pool/proximity.cpp
+  effects/task_types/wanderer.cpp
+  effects/tasks/stretching.cpp)
+gv2_unity_group(effects_pool_pulses
+  effects/pool/pulses.cpp
+  effects/tasks/mine.cpp)
+gv2_unity_group(effects_pool_scatter
+  effects/pool/scatter.cpp
+  effects/tasks/missiles.cpp)
+gv2_unity_group(flow_boot_boot_sequence
+  flow/boot/boot_sequence.cpp
+  flow/boot/start.cpp
+  flow/memory/blocks.cpp
+  flow/memory/gs_images.cpp
+  flow/memory/pads.cpp
+  flow/memory/resets.cpp)
+gv2_unity_group(flow_boot_display
+  flow/boot/display.cpp
+  flow/boot/iop_modules.cpp
+  flow/match/object_lists.cpp
+  flow/match/pause_check.cpp
+  flow/memory/save_image.cpp)
+gv2_unity_group(flow_boot_game_main
+  flow/boot/game_main.cpp
+  flow/boot/screens.cpp
+  flow/boot/text_screens.cpp
+  flow/match/mission_loop.cpp
+  flow/match/page_viewer.cpp
+  flow/match/setups.cpp)
+gv2_unity_group(flow_boot_handshakes
+  flow/boot/handshakes.cpp
+  flow/match/flips.cpp)
+gv2_unity_group(flow_boot_hardware
+  flow/boot/hardware.cpp
+  flow/boot/movies.cpp
+  flow/match/player_updates.cpp
+  flow/match/versus_loop.cpp
+  flow/memory/boot_image.cpp
+  flow/memory/common_data.cpp)
+gv2_unity_group(flow_match_link_step
+  flow/match/link_step.cpp
+  flow/match/versus_world.cpp
+  flow/memory/work.cpp
+  flow/results/screen_frame.cpp)
+gv2_unity_group(flow_match_pause_screens
+  flow/match/pause_screens.cpp
+  flow/results/accounts.cpp
+  flow/results/charges.cpp
+  flow/results/mission_screen.cpp)
+gv2_unity_group(flow_results_mission_payout
+  flow/results/mission_payout.cpp
+  flow/results/sprites.cpp)
+gv2_unity_group(flow_results_page_parts
+  flow/results/page_parts.cpp
+  flow/results/versus_pages.cpp)
+gv2_unity_group(hud_loading_screens_loading_screens
+  hud/loading_screens/loading_screens.cpp
+  hud/markers/replay.cpp
+  hud/markers/sprite_scale.cpp
+  hud/message_box/map_objects.cpp
+  hud/message_box/message_box.cpp
+  hud/positional_sound/positional_sound.cpp
+  hud/proximity/proximity.cpp
+  hud/versus/versus_energy.cpp)
+gv2_unity_group(hud_markers_preview
+  hud/markers/preview.cpp
+  hud/markers/world_markers.cpp
+  hud/message_box/cursor.cpp
+  hud/message_box/deferred_load.cpp
+  hud/message_box/entry_values.cpp
+  hud/message_box/font.cpp
+  hud/message_box/helpers.cpp
+  hud/message_box/map_overlay_2d.cpp)
+gv2_unity_group(hud_message_box_glyph_string
+  hud/message_box/glyph_string.cpp
+  hud/message_box/sprite_clut.cpp
+  hud/message_box/translucent_rect.cpp
+  hud/message_box/update.cpp
+  hud/radar/radar_blips.cpp
+  hud/versus/versus_ap.cpp
+  hud/versus/versus_heat.cpp
+  hud/versus/versus_lamps.cpp)
+gv2_unity_group(hud_message_box_message_frame
+  hud/message_box/message_frame.cpp
+  hud/versus/versus_enemy_ap.cpp
+  hud/versus/versus_radar.cpp
+  hud/versus/versus_warn.cpp
+  hud/versus/versus_weapon.cpp)
+gv2_unity_group(hud_message_box_message_text
+  hud/message_box/message_text.cpp
+  hud/versus/versus_plates.cpp
+  hud/widgets/ap.cpp
+  hud/widgets/drivers.cpp
+  hud/widgets/element_sets.cpp
+  hud/widgets/flat.cpp)
+gv2_unity_group(hud_message_box_text_window
+  hud/message_box/text_window.cpp
+  hud/radar/radar_collect.cpp
+  hud/versus/versus_timer.cpp)
+gv2_unity_group(hud_widgets_arena_bar
+  hud/widgets/arena_bar.cpp
+  hud/widgets/banner_plate.cpp)
+gv2_unity_group(hud_widgets_bottom_gauges
+  hud/widgets/bottom_gauges.cpp
+  hud/widgets/gauge.cpp)
+gv2_unity_group(hud_widgets_dials
+  hud/widgets/dials.cpp
+  hud/widgets/energy.cpp)
+gv2_unity_group(hud_widgets_extension
+  hud/widgets/extension.cpp
+  hud/widgets/packet.cpp
+  hud/widgets/radar.cpp
+  hud/widgets/shares.cpp
+  hud/widgets/sprite.cpp
+  hud/widgets/stacks.cpp)
+gv2_unity_group(hud_widgets_heat_num
+  hud/widgets/heat_num.cpp
+  hud/widgets/rows.cpp
+  hud/widgets/stat_ratios.cpp
+  hud/widgets/text.cpp
+  hud/widgets/timers.cpp
+  hud/widgets/warn_boxes.cpp
+  hud/widgets/weapon.cpp)
+gv2_unity_group(hud_widgets_pitch
+  hud/widgets/pitch.cpp
+  hud/widgets/timer.cpp)
+gv2_unity_group(kit_control
+  kit/control.cpp
+  kit/local.cpp
+  kit/packet.cpp
+  kit/quadword.cpp
+  kit/routine.cpp
+  kit/table.cpp
+  kit/vu0.cpp)
+gv2_unity_group(library_format_input
+  library/format/input.cpp
+  library/format/random.cpp
+  library/numbers/big_integer.cpp
+  library/streams/devices.cpp
+  library/streams/reading.cpp
+  library/strings/strings.cpp
+  library/stubs/stubs.cpp
+  library/support/int64.cpp)
+gv2_unity_group(library_format_number_text
+  library/format/number_text.cpp
+  library/format/output.cpp
+  library/math/checked.cpp
+  library/streams/records.cpp
+  library/support/memory.cpp
+  library/support/start_up.cpp)
+gv2_unity_group(library_heap_allocate
+  library/heap/allocate.cpp
+  library/math/inverse.cpp
+  library/streams/writing.cpp)
+gv2_unity_group(library_heap_arena
+  library/heap/arena.cpp
+  library/heap/release.cpp
+  library/math/large_reduction.cpp)
+gv2_unity_group(library_heap_top
+  library/heap/top.cpp
+  library/math/reduction.cpp)
+gv2_unity_group(machine_actions_aiming
+  machine/actions/aiming.cpp
+  machine/actions/ground_and_lines.cpp
+  machine/actions/hits.cpp
+  machine/actions/motion.cpp
+  machine/actions/setup.cpp
+  machine/actions/sounds.cpp
+  machine/input/attachments.cpp
+  machine/input/control.cpp)
+gv2_unity_group(machine_actions_charged_action
+  machine/actions/charged_action.cpp
+  machine/actions/control.cpp
+  machine/actions/scripts.cpp
+  machine/input/responses.cpp
+  machine/movement/aim_pitch.cpp
+  machine/movement/energy.cpp
+  machine/movement/markers.cpp
+  machine/movement/matrices.cpp)
+gv2_unity_group(machine_actions_part_actions
+  machine/actions/part_actions.cpp
+  machine/input/ground_effects.cpp
+  machine/input/joints.cpp
+  machine/movement/homing_attack.cpp
+  machine/movement/motion_step.cpp
+  machine/movement/moving.cpp
+  machine/movement/state_entries.cpp
+  machine/movement/state_machine.cpp)
+gv2_unity_group(machine_input_resources
+  machine/input/resources.cpp
+  machine/input/sounds.cpp
+  machine/movement/probes.cpp
+  machine/movement/slot_attack.cpp
+  machine/movement/standing.cpp
+  machine/movement/timed_states.cpp
+  machine/stats/build.cpp
+  machine/stats/ground.cpp)
+gv2_unity_group(machine_movement_attack_helpers
+  machine/movement/attack_helpers.cpp
+  machine/movement/entries.cpp
+  machine/stats/helpers.cpp
+  machine/stats/orientation.cpp
+  machine/stats/slots.cpp
+  machine/stats/states.cpp
+  machine/stats/values.cpp
+  machine/stats/weapons.cpp)
+gv2_unity_group(machine_stats_traits_ratings
+  machine/stats/traits_ratings.cpp
+  machine/weapons/aim_stance.cpp
+  machine/weapons/aiming.cpp
+  machine/weapons/models.cpp)
+gv2_unity_group(machine_weapons_direct_fire
+  machine/weapons/direct_fire.cpp
+  machine/weapons/mounted.cpp
+  machine/weapons/poses.cpp)
+gv2_unity_group(machine_weapons_multi_lock
+  machine/weapons/multi_lock.cpp
+  machine/weapons/slots.cpp)
+gv2_unity_group(menu_card_pages_assignment_table
+  menu/card_pages/assignment_table.cpp
+  menu/card_pages/card_grid_page.cpp
+  menu/card_pages/main_menu_dialog.cpp
+  menu/card_pages/main_menu_drawing.cpp
+  menu/card_pages/main_menu_page.cpp
+  menu/card_pages/page_host.cpp
+  menu/colour_list/ramps.cpp
+  menu/element_menus/allocation.cpp)
+gv2_unity_group(menu_card_pages_card_list_page
+  menu/card_pages/card_list_page.cpp
+  menu/element_menus/box.cpp
+  menu/element_menus/descriptors.cpp
+  menu/element_menus/drawing.cpp
+  menu/element_menus/large_text.cpp
+  menu/element_menus/pointer.cpp
+  menu/element_menus/text_helpers.cpp
+  menu/frame/chains.cpp)
+gv2_unity_group(menu_card_pages_card_port_page
+  menu/card_pages/card_port_page.cpp
+  menu/colour_list/edit_exit.cpp
+  menu/colour_list/item_view.cpp
+  menu/element_menus/box_drawing.cpp
+  menu/element_menus/editor.cpp
+  menu/frame/frame_no_input.cpp
+  menu/frame/halt.cpp
+  menu/frame/item_flags.cpp)
+gv2_unity_group(menu_card_pages_main_menu_logic
+  menu/card_pages/main_menu_logic.cpp
+  menu/colour_list/machine_view.cpp
+  menu/element_menus/creators.cpp
+  menu/element_menus/header_text.cpp
+  menu/frame/input.cpp
+  menu/frame/message_window.cpp
+  menu/frame/passes.cpp
+  menu/graphics/transfers.cpp)
+gv2_unity_group(menu_card_pages_options_screen
+  menu/card_pages/options_screen.cpp
+  menu/colour_list/swatches_and_bars.cpp
+  menu/element_menus/grid.cpp
+  menu/link_settings/link_node.cpp
+  menu/loading/metrics.cpp
+  menu/loading/named_files.cpp
+  menu/modes/hud_lines.cpp
+  menu/result_tallies/tallies.cpp)
+gv2_unity_group(menu_colour_list_component_marker
+  menu/colour_list/component_marker.cpp
+  menu/colour_screens/colour_preset.cpp
+  menu/colour_screens/garage_work.cpp
+  menu/element_menus/header_panel.cpp
+  menu/graphics/uploads.cpp
+  menu/graphics/vignette.cpp
+  menu/item_details/group_cursor.cpp
+  menu/link_settings/screen_g1_entry.cpp)
+gv2_unity_group(menu_colour_list_component_values
+  menu/colour_list/component_values.cpp
+  menu/colour_screens/two_page_setup.cpp
+  menu/element_menus/image_panel.cpp
+  menu/element_menus/plate.cpp
+  menu/graphics/gs_packets.cpp
+  menu/link_pictures/confirm_page.cpp
+  menu/link_settings/screen_g2_load.cpp
+  menu/list_overlays/cell_display.cpp)
+gv2_unity_group(menu_colour_list_list_setup
+  menu/colour_list/list_setup.cpp
+  menu/element_menus/gs_state.cpp
+  menu/element_menus/mask_drawing.cpp
+  menu/graphics/preview_matrix.cpp
+  menu/image_editor/gallery.cpp
+  menu/item_details/loading.cpp
+  menu/list_overlays/corner_frame.cpp
+  menu/list_overlays/modal_submenus.cpp)
+gv2_unity_group(menu_colour_list_swatch_markers
+  menu/colour_list/swatch_markers.cpp
+  menu/element_menus/masks.cpp
+  menu/item_details/entry.cpp
+  menu/list_overlays/gauge_bar.cpp
+  menu/loading/class_data.cpp
+  menu/loading/class_records.cpp
+  menu/loading/data_loader.cpp
+  menu/loading/start_up.cpp)
+gv2_unity_group(menu_colour_screens_screen_d2_entry
+  menu/colour_screens/screen_d2_entry.cpp
+  menu/element_menus/editor_panel.cpp
+  menu/frame/versus_settings.cpp
+  menu/garage/buttons.cpp
+  menu/garage/comparisons.cpp
+  menu/garage/cursors.cpp
+  menu/garage/lookups.cpp
+  menu/garage/notices.cpp)
+gv2_unity_group(menu_colour_screens_screen_d2_task
+  menu/colour_screens/screen_d2_task.cpp
+  menu/element_menus/outline.cpp
+  menu/garage/step_files.cpp
+  menu/item_screen/layout.cpp
+  menu/item_screen/load_close.cpp
+  menu/item_screen/model_draw.cpp
+  menu/link_check/entry.cpp
+  menu/list_overlays/caption_line.cpp)
+gv2_unity_group(menu_colour_screens_two_choice
+  menu/colour_screens/two_choice.cpp
+  menu/element_menus/image_screen.cpp
+  menu/garage/opening.cpp
+  menu/garage/panel_draws.cpp
+  menu/garage/part_apply.cpp
+  menu/garage/preview.cpp
+  menu/garage/preview_files.cpp
+  menu/garage/search.cpp)
+gv2_unity_group(menu_colour_screens_two_page_frame
+  menu/colour_screens/two_page_frame.cpp
+  menu/element_menus/palette_grid.cpp
+  menu/garage/part_text.cpp
+  menu/garage/parts_panel.cpp
+  menu/garage/preview_update.cpp
+  menu/garage/stat_sets.cpp
+  menu/garage/stat_totals.cpp
+  menu/garage/stepping.cpp)
+gv2_unity_group(menu_element_menus_panels
+  menu/element_menus/panels.cpp
+  menu/frame/versus_check.cpp
+  menu/frame/versus_setup.cpp
+  menu/garage/garage_text.cpp
+  menu/garage/preview_pose.cpp
+  menu/garage/task.cpp
+  menu/link_settings/screen_g1.cpp
+  menu/list_overlays/shop.cpp)
+gv2_unity_group(menu_element_menus_popup
+  menu/element_menus/popup.cpp
+  menu/option_pages/part_numbering.cpp)
+gv2_unity_group(menu_element_menus_rects
+  menu/element_menus/rects.cpp
+  menu/garage/stat_marks.cpp
+  menu/garage/work_area.cpp
+  menu/image_editor/commands.cpp
+  menu/image_editor/ellipse.cpp
+  menu/image_editor/input.cpp
+  menu/item_groups/choice_page.cpp
+  menu/link_settings/layouts.cpp)
+gv2_unity_group(menu_garage_colour_ramps
+  menu/garage/colour_ramps.cpp
+  menu/garage/garage_text_draw.cpp
+  menu/graphics/image_loaders.cpp
+  menu/image_editor/copy.cpp
+  menu/item_details/layouts.cpp
+  menu/link_settings/screen_g2_entry.cpp
+  menu/loading/text_records.cpp
+  menu/loading/text_tables.cpp)
+gv2_unity_group(menu_garage_panels
+  menu/garage/panels.cpp
+  menu/image_editor/fill.cpp
+  menu/item_groups/loading.cpp
+  menu/list_overlays/glow_cursor.cpp
+  menu/loading/text_tables_build.cpp
+  menu/machine_models/fade_tasks.cpp
+  menu/machine_models/model_controls.cpp
+  menu/machine_models/node_matrices.cpp)
+gv2_unity_group(menu_garage_parts_panel_update
+  menu/garage/parts_panel_update.cpp
+  menu/garage/preview_draw.cpp
+  menu/list_overlays/caption_value.cpp
+  menu/list_overlays/grid_cell.cpp
+  menu/machine_models/model_registration.cpp
+  menu/machine_models/part_matrices.cpp
+  menu/map_screen/approach.cpp
+  menu/map_screen/final.cpp)
+gv2_unity_group(menu_garage_parts_preview
+  menu/garage/parts_preview.cpp
+  menu/link_settings/screen_g2_logic.cpp
+  menu/list_overlays/labelled_window.cpp
+  menu/list_overlays/profile_readout.cpp
+  menu/machine_view/angles.cpp
+  menu/machine_view/approach.cpp
+  menu/machine_view/dispatch.cpp
+  menu/machine_view/images.cpp)
+gv2_unity_group(menu_image_editor_flip
+  menu/image_editor/flip.cpp
+  menu/item_details/post.cpp
+  menu/item_screen/model_view.cpp
+  menu/machine_models/shared_loader.cpp
+  menu/modes/frame.cpp
+  menu/modes/frame_steps.cpp
+  menu/modes/reset.cpp
+  menu/part_rules/part_checks.cpp)
+gv2_unity_group(menu_image_editor_line
+  menu/image_editor/line.cpp
+  menu/item_groups/close_task.cpp
+  menu/item_screen/stat_panel.cpp
+  menu/list_overlays/palette_panel.cpp
+  menu/machine_view/item_screen.cpp
+  menu/machine_view/item_text.cpp
+  menu/machine_view/load_step.cpp
+  menu/machine_view/packet_2d.cpp)
+gv2_unity_group(menu_image_editor_palette
+  menu/image_editor/palette.cpp
+  menu/item_groups/item_entry.cpp
+  menu/item_screen/text_view.cpp
+  menu/machine_models/screen_d2.cpp
+  menu/machine_models/work_areas.cpp
+  menu/machine_view/points.cpp
+  menu/machine_view/projection.cpp
+  menu/map_screen/intro_and_glows.cpp)
+gv2_unity_group(menu_image_editor_pen
+  menu/image_editor/pen.cpp
+  menu/item_groups/item_logic.cpp
+  menu/list_overlays/image_helpers.cpp
+  menu/list_overlays/stat_marks.cpp
+  menu/machine_models/model_draw.cpp
+  menu/map_screen/layouts.cpp
+  menu/map_screen/message.cpp
+  menu/map_screen/panel.cpp)
+gv2_unity_group(menu_image_editor_pick
+  menu/image_editor/pick.cpp
+  menu/item_groups/list_page.cpp
+  menu/map_screen/highlight_boxes.cpp
+  menu/map_screen/sweeps.cpp
+  menu/map_views/files.cpp
+  menu/option_pages/save_images.cpp
+  menu/part_rules/kind_copies.cpp
+  menu/profile_editor/keypad.cpp)
+gv2_unity_group(menu_image_editor_shape
+  menu/image_editor/shape.cpp
+  menu/item_screen/entry.cpp
+  menu/machine_models/corner_sprite.cpp
+  menu/machine_view/part_slots.cpp
+  menu/machine_view/windows.cpp
+  menu/map_screen/loading.cpp
+  menu/map_screen/opening.cpp
+  menu/map_screen/scenery.cpp)
+gv2_unity_group(menu_image_editor_shift
+  menu/image_editor/shift.cpp
+  menu/link_check/dialogs.cpp
+  menu/list_overlays/layout.cpp
+  menu/machine_models/model_update.cpp
+  menu/prompt_screens/model_pose.cpp
+  menu/text/decoders.cpp
+  menu/text/empty_row_warning.cpp
+  menu/text/record_class.cpp)
+gv2_unity_group(menu_item_details_frame
+  menu/item_details/frame.cpp
+  menu/part_rules/part_sums.cpp
+  menu/prompt_screens/char_picker.cpp
+  menu/text/text_record_builder.cpp
+  menu/text/text_record_tables.cpp
+  menu/two_player_battle/screen_h1_ending.cpp
+  menu/two_player_builds/loading.cpp
+  menu/widgets/data_packs.cpp)
+gv2_unity_group(menu_item_details_list_moves
+  menu/item_details/list_moves.cpp
+  menu/map_screen/entry.cpp
+  menu/map_screen/input.cpp
+  menu/map_screen/trail.cpp
+  menu/map_views/model_view_b.cpp
+  menu/map_views/moves.cpp
+  menu/map_views/queries.cpp
+  menu/memory/memory.cpp)
+gv2_unity_group(menu_item_screen_frame
+  menu/item_screen/frame.cpp
+  menu/prompt_screens/finish_confirm.cpp
+  menu/two_player_battle/tables.cpp
+  menu/widgets/projection.cpp
+  menu/widgets/ticks.cpp
+  menu/widgets/window_operations.cpp)
+gv2_unity_group(menu_link_check_end
+  menu/link_check/end.cpp
+  menu/machine_models/slide_panels.cpp
+  menu/map_screen/notices.cpp
+  menu/map_screen/travel.cpp
+  menu/map_screen/update.cpp
+  menu/modes/commit.cpp
+  menu/modes/exit_loop.cpp
+  menu/modes/hud_images.cpp)
+gv2_unity_group(menu_link_check_frame
+  menu/link_check/frame.cpp
+  menu/map_screen/closing.cpp
+  menu/map_screen/model_objects.cpp
+  menu/modes/packs.cpp
+  menu/option_pages/card_dialogs.cpp
+  menu/page_menus/page_a.cpp
+  menu/page_menus/screens.cpp
+  menu/part_rules/assembly.cpp)
+gv2_unity_group(menu_link_pictures_entry
+  menu/link_pictures/entry.cpp
+  menu/map_views/model_view_a.cpp
+  menu/map_views/reentry.cpp
+  menu/option_pages/assignment_page.cpp
+  menu/option_pages/card_panels.cpp
+  menu/page_menus/page_c.cpp
+  menu/profile_editor/frame_loops.cpp
+  menu/profile_editor/tasks.cpp)
+gv2_unity_group(menu_link_pictures_frame
+  menu/link_pictures/frame.cpp
+  menu/map_views/model_view_c.cpp
+  menu/modes/mode_loop.cpp
+  menu/option_pages/card_status.cpp
+  menu/page_menus/tree_menu.cpp
+  menu/profile_editor/set_up.cpp
+  menu/prompt_screens/machine_view_slots.cpp
+  menu/prompt_screens/text_entry.cpp)
+gv2_unity_group(menu_link_pictures_screen_k2
+  menu/link_pictures/screen_k2.cpp
+  menu/map_views/model_widgets.cpp
+  menu/prompt_screens/option_screen.cpp
+  menu/text/stat_values.cpp
+  menu/text/strings.cpp
+  menu/two_player_builds/catalogue.cpp
+  menu/widgets/glow.cpp
+  menu/widgets/text_tokens.cpp)
+gv2_unity_group(menu_machine_view_entry_list
+  menu/machine_view/entry_list.cpp
+  menu/profile_editor/view_screen.cpp
+  menu/prompt_screens/screen_frame.cpp
+  menu/row_list/list.cpp
+  menu/row_list/machine_view_screen.cpp
+  menu/shared_dialogs/work.cpp
+  menu/submenus/icons.cpp
+  menu/submenus/message.cpp)
+gv2_unity_group(menu_machine_view_item_update
+  menu/machine_view/item_update.cpp
+  menu/option_pages/options_update.cpp
+  menu/prompt_screens/choice_screen.cpp
+  menu/row_list/row_view.cpp
+  menu/submenus/gauge_window.cpp
+  menu/submenus/message_text.cpp
+  menu/text/glyph_sprite.cpp
+  menu/text/labels.cpp)
+gv2_unity_group(menu_machine_view_part_matrix
+  menu/machine_view/part_matrix.cpp
+  menu/option_pages/page_drawing.cpp
+  menu/page_menus/page_b.cpp
+  menu/prompt_screens/widgets.cpp
+  menu/submenus/number_window_drawing.cpp
+  menu/submenus/text.cpp
+  menu/two_player_battle/screen_h1_entry.cpp
+  menu/widgets/menu_lists.cpp)
+gv2_unity_group(menu_page_menus_page_t2
+  menu/page_menus/page_t2.cpp
+  menu/profile_editor/page2.cpp
+  menu/shared_dialogs/notice_dialog.cpp
+  menu/stat_sheet/entry.cpp
+  menu/submenus/number_window.cpp
+  menu/submenus/strings.cpp
+  menu/two_player_battle/layouts.cpp
+  menu/widgets/gradient_bars.cpp)
+gv2_unity_group(menu_profile_editor_page1
+  menu/profile_editor/page1.cpp
+  menu/prompt_screens/submenu.cpp
+  menu/shared_dialogs/choice_cursor.cpp
+  menu/stat_sheet/stat_sheet_open.cpp
+  menu/submenus/text_box.cpp
+  menu/submenus/window.cpp
+  menu/two_player_builds/dialog.cpp
+  menu/two_player_builds/layouts.cpp)
+gv2_unity_group(menu_profile_editor_page3
+  menu/profile_editor/page3.cpp
+  menu/shared_dialogs/choice_dialog.cpp
+  menu/submenus/ruled_panel.cpp
+  menu/text/numbers.cpp
+  menu/text/stat_lines.cpp
+  menu/widgets/large_lists.cpp
+  menu/widgets/menu_string.cpp
+  menu/widgets/model_view.cpp)
+gv2_unity_group(menu_shared_dialogs_steps
+  menu/shared_dialogs/steps.cpp
+  menu/stat_sheet/task.cpp
+  menu/submenus/list_window.cpp
+  menu/text/selector.cpp
+  menu/text/stat_lists_equipment.cpp
+  menu/widgets/texture_packets.cpp
+  menu/widgets/vu1_uploads.cpp
+  menu/widgets/window_create.cpp)
+gv2_unity_group(menu_stat_sheet_stat_sheet
+  menu/stat_sheet/stat_sheet.cpp
+  menu/submenus/list_window_drawing.cpp
+  menu/text/sprites.cpp
+  menu/text/stat_lists_parts.cpp
+  menu/two_player_battle/screen_h2_entry.cpp
+  menu/widgets/window_drawing.cpp)
+gv2_unity_group(menu_submenus_text_box_drawing
+  menu/submenus/text_box_drawing.cpp
+  menu/text/sjis_panels.cpp
+  menu/text/stat_lists_weapons.cpp
+  menu/two_player_battle/screen_h1_task.cpp
+  menu/two_player_builds/build_menu.cpp
+  menu/widgets/window_pool.cpp)
+gv2_unity_group(menu_submenus_zoom_panel
+  menu/submenus/zoom_panel.cpp
+  menu/two_player_battle/screen_h2_task.cpp
+  menu/widgets/window_styles.cpp)
+gv2_unity_group(menu_text_text_boxes
+  menu/text/text_boxes.cpp
+  menu/two_player_builds/build_menu_logic.cpp
+  menu/widgets/model_drawing.cpp)
+gv2_unity_group(menu_text_value_text
+  menu/text/value_text.cpp
+  menu/two_player_builds/driver.cpp)
+gv2_unity_group(mission_behaviour_actions
+  mission/behaviour/actions.cpp
+  mission/behaviour/area.cpp
+  mission/behaviour/choice.cpp
+  mission/behaviour/numeric.cpp
+  mission/behaviour/queries.cpp
+  mission/behaviour/situation.cpp
+  mission/behaviour/states.cpp
+  mission/behaviour/surfaces.cpp)
+gv2_unity_group(mission_behaviour_collide
+  mission/behaviour/collide.cpp
+  mission/behaviour/motion.cpp
+  mission/behaviour/parts.cpp
+  mission/behaviour/patterns.cpp
+  mission/behaviour/routes.cpp
+  mission/entities/attacks.cpp
+  mission/entities/feedback.cpp
+  mission/entities/gun_pod.cpp)
+gv2_unity_group(mission_behaviour_steering
+  mission/behaviour/steering.cpp
+  mission/entities/aim.cpp
+  mission/entities/collision.cpp
+  mission/entities/effects.cpp
+  mission/entities/hits.cpp
+  mission/entities/table.cpp
+  mission/objects/model_matrices.cpp
+  mission/objects/references.cpp)
+gv2_unity_group(mission_entities_fire
+  mission/entities/fire.cpp
+  mission/entities/flight.cpp
+  mission/entities/geometry.cpp
+  mission/entities/hunter.cpp
+  mission/entities/tick.cpp
+  mission/kinds/bearing_actions.cpp
+  mission/kinds/decisions.cpp
+  mission/objects/emitters.cpp)
+gv2_unity_group(mission_entities_flight_think
+  mission/entities/flight_think.cpp
+  mission/entities/helpers.cpp
+  mission/entities/lifecycle.cpp
+  mission/entities/random.cpp
+  mission/entities/setup.cpp
+  mission/entities/weapons.cpp
+  mission/kinds/mine.cpp
+  mission/kinds/wrap.cpp)
+gv2_unity_group(mission_entities_gunners
+  mission/entities/gunners.cpp
+  mission/kinds/assist.cpp
+  mission/kinds/destruction.cpp
+  mission/objects/ground.cpp
+  mission/objects/matrices.cpp
+  mission/objects/overlaps.cpp
+  mission/objects/queries.cpp
+  mission/objects/states.cpp)
+gv2_unity_group(mission_entities_hover
+  mission/entities/hover.cpp
+  mission/kinds/probe_actions.cpp
+  mission/objects/value_steps.cpp)
+gv2_unity_group(mission_entities_turret
+  mission/entities/turret.cpp
+  mission/kinds/entry.cpp
+  mission/kinds/states.cpp
+  mission/kinds/turret.cpp)
+gv2_unity_group(mission_kinds_drive
+  mission/kinds/drive.cpp
+  mission/kinds/engage.cpp
+  mission/kinds/flight.cpp)
+gv2_unity_group(mission_kinds_fading
+  mission/kinds/fading.cpp
+  mission/kinds/steering.cpp)
+gv2_unity_group(mission_kinds_flyer
+  mission/kinds/flyer.cpp
+  mission/kinds/targets.cpp
+  mission/kinds/two_list.cpp
+  mission/objects/line_of_sight.cpp)
+gv2_unity_group(mission_kinds_helpers
+  mission/kinds/helpers.cpp
+  mission/kinds/walking.cpp)
+gv2_unity_group(mission_objects_directions
+  mission/objects/directions.cpp
+  mission/objects/movers.cpp
+  mission/objects/sounds_effects.cpp)
+gv2_unity_group(mission_runtime_bobbing
+  mission/runtime/bobbing.cpp
+  mission/runtime/distortion.cpp
+  mission/runtime/proximity.cpp
+  mission/runtime/setup.cpp
+  mission/runtime/tables.cpp)
+gv2_unity_group(mission_runtime_depth_bands
+  mission/runtime/depth_bands.cpp
+  mission/runtime/lock_on.cpp
+  mission/runtime/mission_objects.cpp
+  mission/runtime/objects.cpp
+  mission/runtime/overlay.cpp)
+gv2_unity_group(mission_runtime_frame
+  mission/runtime/frame.cpp
+  mission/runtime/scatter.cpp
+  mission/runtime/scroll_panels.cpp
+  mission/runtime/segmented.cpp)
+gv2_unity_group(mission_runtime_pool_resets
+  mission/runtime/pool_resets.cpp
+  mission/runtime/scrolls.cpp)
+gv2_unity_group(network_client_calls
+  network/client/calls.cpp
+  network/comm/exchange.cpp
+  network/comm/frames.cpp
+  network/comm/manager.cpp
+  network/comm/opening.cpp
+  network/comm/session.cpp
+  network/link/clock.cpp
+  network/link/frames.cpp)
+gv2_unity_group(network_client_configuration
+  network/client/configuration.cpp
+  network/comm/receive.cpp
+  network/link/exchange.cpp
+  network/link/frame_step.cpp
+  network/link/queues.cpp)
+gv2_unity_group(network_comm_device_rpc
+  network/comm/device_rpc.cpp
+  network/link/library.cpp
+  network/link/worker.cpp)
+gv2_unity_group(pilot_behaviour_area_scores
+  pilot/behaviour/area_scores.cpp
+  pilot/behaviour/choice.cpp
+  pilot/behaviour/conditions.cpp
+  pilot/behaviour/entries.cpp
+  pilot/behaviour/factors.cpp
+  pilot/behaviour/weapons.cpp
+  pilot/movement/aim_prediction.cpp
+  pilot/movement/buttons.cpp)
+gv2_unity_group(pilot_behaviour_energy_scores
+  pilot/behaviour/energy_scores.cpp
+  pilot/movement/circle.cpp
+  pilot/movement/dodge.cpp
+  pilot/movement/mode.cpp
+  pilot/movement/probes.cpp
+  pilot/movement/room_ahead.cpp
+  pilot/movement/sequencer_queries.cpp
+  pilot/movement/steering.cpp)
+gv2_unity_group(pilot_behaviour_situation_scores
+  pilot/behaviour/situation_scores.cpp
+  pilot/movement/manoeuvres.cpp
+  pilot/perception/angles.cpp
+  pilot/perception/offers.cpp
+  pilot/perception/perception.cpp
+  pilot/steps/hands_setup.cpp
+  pilot/steps/hits.cpp
+  pilot/steps/list_table.cpp)
+gv2_unity_group(pilot_movement_moves
+  pilot/movement/moves.cpp
+  pilot/steps/locked_machine.cpp
+  pilot/steps/parameters.cpp
+  pilot/steps/runners.cpp
+  pilot/steps/sequencers.cpp
+  pilot/steps/setup.cpp
+  pilot/steps/stubs.cpp
+  pilot/steps/sub_tasks.cpp)
+gv2_unity_group(pilot_movement_strike
+  pilot/movement/strike.cpp
+  pilot/tasks/threats.cpp
+  pilot/weapons/aimed_and_burst.cpp
+  pilot/weapons/installers.cpp
+  pilot/weapons/tactics.cpp)
+gv2_unity_group(pilot_steps_step
+  pilot/steps/step.cpp
+  pilot/weapons/chance_fire.cpp)
+gv2_unity_group(render_animation_blend
+  render/animation/blend.cpp
+  render/animation/channels.cpp
+  render/animation/sets.cpp
+  render/chains/kicks.cpp
+  render/entries/sort.cpp
+  render/models/mesh_blocks.cpp
+  render/part_refs/part_refs.cpp
+  render/textures/hud.cpp)
+gv2_unity_group(render_animation_node_tree
+  render/animation/node_tree.cpp
+  render/animation/playback.cpp
+  render/chains/model_chain.cpp
+  render/decals/machine_decal.cpp
+  render/entries/draw.cpp
+  render/entries/matrices.cpp
+  render/environments/environments.cpp
+  render/fills/fills.cpp)
+gv2_unity_group(render_decals_model_decal
+  render/decals/model_decal.cpp
+  render/frames/frames.cpp
+  render/models/batches.cpp
+  render/models/packet_editors.cpp
+  render/models/recolour.cpp
+  render/primitives/packets.cpp
+  render/registers/setters.cpp)
+gv2_unity_group(render_models_node_queries
+  render/models/node_queries.cpp
+  render/objects/geometry.cpp
+  render/objects/matrices.cpp
+  render/objects/motion.cpp
+  render/objects/products.cpp
+  render/objects/scale_rotation.cpp
+  render/objects/zones.cpp
+  render/primitives/sprites.cpp)
+gv2_unity_group(render_models_setup
+  render/models/setup.cpp
+  render/objects/projection.cpp
+  render/scene/area_visibility.cpp
+  render/scene/chain_words.cpp
+  render/scene/image_uploads.cpp
+  render/scene/object_tables.cpp
+  render/scene/scene_pass.cpp
+  render/scene/screen_fade.cpp)
+gv2_unity_group(render_objects_view_depth
+  render/objects/view_depth.cpp
+  render/scene/load_chains.cpp
+  render/scene/scene_setup.cpp
+  render/scene/table_clears.cpp
+  render/scene/upload_chains.cpp
+  render/scene/versus_views.cpp
+  render/textures/image_sets.cpp)
+gv2_unity_group(render_scene_depth_sort
+  render/scene/depth_sort.cpp
+  render/scene/scene_build.cpp
+  render/textures/images.cpp)
+gv2_unity_group(render_scene_mission_resources
+  render/scene/mission_resources.cpp
+  render/scene/set_up_passes.cpp
+  render/skinned/skinned.cpp)
+gv2_unity_group(render_scene_shadows
+  render/scene/shadows.cpp
+  render/tasks/task_model.cpp)
+gv2_unity_group(render_scene_static_chains
+  render/scene/static_chains.cpp
+  render/textures/local_copy.cpp)
+gv2_unity_group(script_camera_blends
+  script/camera/blends.cpp
+  script/effects/effects.cpp
+  script/entities/animation.cpp
+  script/entities/links.cpp
+  script/interpreter/conditions.cpp
+  script/interpreter/entity_pass.cpp
+  script/interpreter/expressions.cpp
+  script/interpreter/operands.cpp)
+gv2_unity_group(script_entities_placement
+  script/entities/placement.cpp
+  script/entities/records.cpp
+  script/interpreter/threads.cpp
+  script/math/functions.cpp
+  script/mission/environment.cpp
+  script/mission/music.cpp
+  script/objects/motion.cpp
+  script/sounds/ambient.cpp)
+gv2_unity_group(script_interpreter_commands
+  script/interpreter/commands.cpp
+  script/interpreter/queue.cpp
+  script/machine/placing.cpp
+  script/mission/progress.cpp
+  script/mission/settings.cpp
+  script/objects/properties.cpp
+  script/screen/fades.cpp
+  script/sounds/commands.cpp)
+gv2_unity_group(script_interpreter_references
+  script/interpreter/references.cpp
+  script/machine/control.cpp
+  script/mission/awards.cpp
+  script/objects/animation.cpp)
+gv2_unity_group(script_math_geometry
+  script/math/geometry.cpp
+  script/objects/tween.cpp)
+gv2_unity_group(script_math_interpolation
+  script/math/interpolation.cpp
+  script/math/vectors.cpp)
+gv2_unity_group(sdk_card_client
+  sdk/card/client.cpp
+  sdk/kernel/console.cpp
+  sdk/kernel/library.cpp
+  sdk/kernel/stubs.cpp
+  sdk/vu0/matrices.cpp)
+gv2_unity_group(sdk_cd_client
+  sdk/cd/client.cpp
+  sdk/vu0/vectors.cpp)
+gv2_unity_group(sdk_dma_transfers
+  sdk/dma/transfers.cpp
+  sdk/file_io/client.cpp)
+gv2_unity_group(sdk_mpeg_decoder
+  sdk/mpeg/decoder.cpp
+  sdk/mpeg/demultiplexer.cpp)
+gv2_unity_group(sdk_sif_commands
+  sdk/sif/commands.cpp
+  sdk/sif/rpc.cpp)
+gv2_unity_group(system_assembly_checks
+  system/assembly/checks.cpp
+  system/core/timers.cpp
+  system/debug/hud_editor.cpp
+  system/debug/menus.cpp
+  system/debug/pages.cpp
+  system/files/loader.cpp
+  system/machine_assets/composite.cpp
+  system/movie/audio.cpp)
+gv2_unity_group(system_debug_lighting
+  system/debug/lighting.cpp
+  system/machine_assets/loaders.cpp
+  system/movie/display.cpp
+  system/movie/packets.cpp
+  system/movie/pictures.cpp
+  system/movie/prompt.cpp
+  system/movie/time_stamps.cpp
+  system/pads/polling.cpp)
+gv2_unity_group(system_debug_second_pad
+  system/debug/second_pad.cpp
+  system/movie/player.cpp
+  system/movie/setup.cpp
+  system/pads/queries.cpp
+  system/saves/card_format.cpp
+  system/saves/card_query.cpp
+  system/saves/card_requests.cpp
+  system/saves/failures.cpp)
+gv2_unity_group(system_movie_decoder
+  system/movie/decoder.cpp
+  system/saves/card_slots.cpp
+  system/saves/icon_header.cpp
+  system/saves/slot_directory.cpp
+  system/saves/slot_load.cpp
+  system/sound/banks.cpp
+  system/sound/bgm_stream.cpp
+  system/sound/music.cpp)
+gv2_unity_group(system_movie_streams
+  system/movie/streams.cpp
+  system/saves/card_status.cpp
+  system/saves/card_workers.cpp
+  system/saves/save_task.cpp
+  system/sound/driver_client.cpp
+  system/sound/driver_control.cpp
+  system/sound/requests.cpp
+  system/sound/slots.cpp)
+gv2_unity_group(system_movie_video_input
+  system/movie/video_input.cpp
+  system/saves/checked_read.cpp
+  system/sound/driver_streams.cpp
+  system/sound/ticks.cpp
+  system/sound/voice_commands.cpp
+  system/text/lines.cpp
+  system/text/stream.cpp
+  system/vectors/matrices.cpp)
+gv2_unity_group(system_pads_screen_text
+  system/pads/screen_text.cpp
+  system/saves/checked_write.cpp
+  system/sound/effect_core.cpp
+  system/sound/loaders.cpp
+  system/sound/streamed_music.cpp
+  system/sound/update.cpp
+  system/vectors/vectors.cpp
+  system/vectors/word_pairs.cpp)
+gv2_unity_group(system_saves_file_copy
+  system/saves/file_copy.cpp
+  system/text/loaders.cpp)
+gv2_unity_group(system_saves_plain_files
+  system/saves/plain_files.cpp
+  system/text/part_blocks.cpp)
+gv2_unity_group(system_saves_save_write
+  system/saves/save_write.cpp
+  system/sound/startup.cpp)
