@@ -399,34 +399,34 @@ gv2_unity_group(menu_colour_list_component_marker
   menu/graphics/uploads.cpp
   menu/graphics/vignette.cpp
   menu/item_details/group_cursor.cpp
-  menu/link_settings/screen_g1_entry.cpp)
+  menu/link_settings/screen_g2_load.cpp)
 gv2_unity_group(menu_colour_list_component_values
   menu/colour_list/component_values.cpp
-  menu/colour_screens/two_page_setup.cpp
   menu/element_menus/image_panel.cpp
   menu/element_menus/plate.cpp
   menu/graphics/gs_packets.cpp
-  menu/link_pictures/confirm_page.cpp
-  menu/link_settings/screen_g2_load.cpp
-  menu/list_overlays/cell_display.cpp)
+  menu/item_details/list_moves.cpp
+  menu/list_overlays/cell_display.cpp
+  menu/loading/class_data.cpp
+  menu/loading/class_records.cpp)
 gv2_unity_group(menu_colour_list_list_setup
   menu/colour_list/list_setup.cpp
+  menu/colour_screens/two_page_setup.cpp
   menu/element_menus/gs_state.cpp
   menu/element_menus/mask_drawing.cpp
   menu/graphics/preview_matrix.cpp
   menu/image_editor/gallery.cpp
-  menu/item_details/loading.cpp
-  menu/list_overlays/corner_frame.cpp
-  menu/list_overlays/modal_submenus.cpp)
+  menu/link_pictures/confirm_page.cpp
+  menu/list_overlays/corner_frame.cpp)
 gv2_unity_group(menu_colour_list_swatch_markers
   menu/colour_list/swatch_markers.cpp
   menu/element_menus/masks.cpp
-  menu/item_details/entry.cpp
+  menu/item_details/loading.cpp
   menu/list_overlays/gauge_bar.cpp
-  menu/loading/class_data.cpp
-  menu/loading/class_records.cpp
-  menu/loading/data_loader.cpp
-  menu/loading/start_up.cpp)
+  menu/list_overlays/modal_submenus.cpp
+  menu/loading/start_up.cpp
+  menu/loading/text_records.cpp
+  menu/loading/text_tables.cpp)
 gv2_unity_group(menu_colour_screens_screen_d2_entry
   menu/colour_screens/screen_d2_entry.cpp
   menu/element_menus/editor_panel.cpp
@@ -470,8 +470,8 @@ gv2_unity_group(menu_element_menus_panels
   menu/garage/garage_text.cpp
   menu/garage/preview_pose.cpp
   menu/garage/task.cpp
-  menu/link_settings/screen_g1.cpp
-  menu/list_overlays/shop.cpp)
+  menu/link_settings/screen_g1_entry.cpp
+  menu/link_settings/screen_g2_logic.cpp)
 gv2_unity_group(menu_element_menus_popup
   menu/element_menus/popup.cpp
   menu/option_pages/part_numbering.cpp)
@@ -491,14 +491,14 @@ gv2_unity_group(menu_garage_colour_ramps
   menu/image_editor/copy.cpp
   menu/item_details/layouts.cpp
   menu/link_settings/screen_g2_entry.cpp
-  menu/loading/text_records.cpp
-  menu/loading/text_tables.cpp)
+  menu/loading/data_loader.cpp
+  menu/loading/text_tables_build.cpp)
 gv2_unity_group(menu_garage_panels
   menu/garage/panels.cpp
   menu/image_editor/fill.cpp
   menu/item_groups/loading.cpp
   menu/list_overlays/glow_cursor.cpp
-  menu/loading/text_tables_build.cpp
+  menu/list_overlays/shop.cpp
   menu/machine_models/fade_tasks.cpp
   menu/machine_models/model_controls.cpp
   menu/machine_models/node_matrices.cpp)
@@ -513,234 +513,234 @@ gv2_unity_group(menu_garage_parts_panel_update
   menu/map_screen/final.cpp)
 gv2_unity_group(menu_garage_parts_preview
   menu/garage/parts_preview.cpp
-  menu/link_settings/screen_g2_logic.cpp
   menu/list_overlays/labelled_window.cpp
   menu/list_overlays/profile_readout.cpp
   menu/machine_view/angles.cpp
   menu/machine_view/approach.cpp
   menu/machine_view/dispatch.cpp
-  menu/machine_view/images.cpp)
+  menu/machine_view/images.cpp
+  menu/machine_view/item_screen.cpp)
 gv2_unity_group(menu_image_editor_flip
   menu/image_editor/flip.cpp
-  menu/item_details/post.cpp
+  menu/item_details/entry.cpp
   menu/item_screen/model_view.cpp
-  menu/machine_models/shared_loader.cpp
+  menu/list_overlays/palette_panel.cpp
   menu/modes/frame.cpp
   menu/modes/frame_steps.cpp
   menu/modes/reset.cpp
-  menu/part_rules/part_checks.cpp)
+  menu/part_rules/part_sums.cpp)
 gv2_unity_group(menu_image_editor_line
   menu/image_editor/line.cpp
-  menu/item_groups/close_task.cpp
+  menu/item_details/post.cpp
   menu/item_screen/stat_panel.cpp
-  menu/list_overlays/palette_panel.cpp
-  menu/machine_view/item_screen.cpp
+  menu/machine_models/screen_d2.cpp
+  menu/machine_models/shared_loader.cpp
+  menu/machine_models/work_areas.cpp
   menu/machine_view/item_text.cpp
-  menu/machine_view/load_step.cpp
   menu/machine_view/packet_2d.cpp)
 gv2_unity_group(menu_image_editor_palette
   menu/image_editor/palette.cpp
-  menu/item_groups/item_entry.cpp
+  menu/item_groups/close_task.cpp
   menu/item_screen/text_view.cpp
-  menu/machine_models/screen_d2.cpp
-  menu/machine_models/work_areas.cpp
+  menu/machine_view/load_step.cpp
   menu/machine_view/points.cpp
   menu/machine_view/projection.cpp
-  menu/map_screen/intro_and_glows.cpp)
+  menu/map_screen/intro_and_glows.cpp
+  menu/map_screen/layouts.cpp)
 gv2_unity_group(menu_image_editor_pen
   menu/image_editor/pen.cpp
-  menu/item_groups/item_logic.cpp
-  menu/list_overlays/image_helpers.cpp
+  menu/item_groups/item_entry.cpp
   menu/list_overlays/stat_marks.cpp
-  menu/machine_models/model_draw.cpp
-  menu/map_screen/layouts.cpp
+  menu/machine_view/windows.cpp
+  menu/map_screen/entry.cpp
   menu/map_screen/message.cpp
-  menu/map_screen/panel.cpp)
+  menu/map_screen/panel.cpp
+  menu/map_screen/scenery.cpp)
 gv2_unity_group(menu_image_editor_pick
   menu/image_editor/pick.cpp
-  menu/item_groups/list_page.cpp
-  menu/map_screen/highlight_boxes.cpp
+  menu/item_groups/item_logic.cpp
+  menu/list_overlays/image_helpers.cpp
+  menu/machine_models/corner_sprite.cpp
   menu/map_screen/sweeps.cpp
   menu/map_views/files.cpp
-  menu/option_pages/save_images.cpp
-  menu/part_rules/kind_copies.cpp
-  menu/profile_editor/keypad.cpp)
+  menu/map_views/queries.cpp
+  menu/memory/memory.cpp)
 gv2_unity_group(menu_image_editor_shape
   menu/image_editor/shape.cpp
-  menu/item_screen/entry.cpp
-  menu/machine_models/corner_sprite.cpp
-  menu/machine_view/part_slots.cpp
-  menu/machine_view/windows.cpp
-  menu/map_screen/loading.cpp
-  menu/map_screen/opening.cpp
-  menu/map_screen/scenery.cpp)
+  menu/item_groups/list_page.cpp
+  menu/map_screen/highlight_boxes.cpp
+  menu/map_screen/trail.cpp
+  menu/option_pages/save_images.cpp
+  menu/part_rules/kind_copies.cpp
+  menu/part_rules/part_checks.cpp
+  menu/profile_editor/keypad.cpp)
 gv2_unity_group(menu_image_editor_shift
   menu/image_editor/shift.cpp
-  menu/link_check/dialogs.cpp
-  menu/list_overlays/layout.cpp
-  menu/machine_models/model_update.cpp
+  menu/item_screen/entry.cpp
+  menu/machine_models/model_draw.cpp
+  menu/map_screen/closing.cpp
+  menu/map_screen/travel.cpp
+  menu/map_screen/update.cpp
+  menu/map_views/moves.cpp
+  menu/modes/commit.cpp)
+gv2_unity_group(menu_item_details_frame
+  menu/item_details/frame.cpp
+  menu/prompt_screens/char_picker.cpp
   menu/prompt_screens/model_pose.cpp
   menu/text/decoders.cpp
   menu/text/empty_row_warning.cpp
-  menu/text/record_class.cpp)
-gv2_unity_group(menu_item_details_frame
-  menu/item_details/frame.cpp
-  menu/part_rules/part_sums.cpp
-  menu/prompt_screens/char_picker.cpp
+  menu/text/record_class.cpp
   menu/text/text_record_builder.cpp
-  menu/text/text_record_tables.cpp
-  menu/two_player_battle/screen_h1_ending.cpp
-  menu/two_player_builds/loading.cpp
-  menu/widgets/data_packs.cpp)
-gv2_unity_group(menu_item_details_list_moves
-  menu/item_details/list_moves.cpp
-  menu/map_screen/entry.cpp
-  menu/map_screen/input.cpp
-  menu/map_screen/trail.cpp
-  menu/map_views/model_view_b.cpp
-  menu/map_views/moves.cpp
-  menu/map_views/queries.cpp
-  menu/memory/memory.cpp)
+  menu/text/text_record_tables.cpp)
 gv2_unity_group(menu_item_screen_frame
   menu/item_screen/frame.cpp
   menu/prompt_screens/finish_confirm.cpp
   menu/two_player_battle/tables.cpp
+  menu/widgets/data_packs.cpp
   menu/widgets/projection.cpp
   menu/widgets/ticks.cpp
   menu/widgets/window_operations.cpp)
+gv2_unity_group(menu_link_check_dialogs
+  menu/link_check/dialogs.cpp
+  menu/list_overlays/layout.cpp
+  menu/machine_models/model_update.cpp
+  menu/prompt_screens/option_screen.cpp
+  menu/two_player_builds/catalogue.cpp)
 gv2_unity_group(menu_link_check_end
   menu/link_check/end.cpp
   menu/machine_models/slide_panels.cpp
+  menu/map_screen/input.cpp
+  menu/map_screen/loading.cpp
   menu/map_screen/notices.cpp
-  menu/map_screen/travel.cpp
-  menu/map_screen/update.cpp
-  menu/modes/commit.cpp
+  menu/map_screen/opening.cpp
   menu/modes/exit_loop.cpp
   menu/modes/hud_images.cpp)
 gv2_unity_group(menu_link_check_frame
   menu/link_check/frame.cpp
-  menu/map_screen/closing.cpp
   menu/map_screen/model_objects.cpp
-  menu/modes/packs.cpp
-  menu/option_pages/card_dialogs.cpp
+  menu/map_views/reentry.cpp
+  menu/modes/mode_loop.cpp
+  menu/option_pages/assignment_page.cpp
   menu/page_menus/page_a.cpp
-  menu/page_menus/screens.cpp
-  menu/part_rules/assembly.cpp)
+  menu/part_rules/assembly.cpp
+  menu/profile_editor/set_up.cpp)
 gv2_unity_group(menu_link_pictures_entry
   menu/link_pictures/entry.cpp
   menu/map_views/model_view_a.cpp
-  menu/map_views/reentry.cpp
-  menu/option_pages/assignment_page.cpp
   menu/option_pages/card_panels.cpp
-  menu/page_menus/page_c.cpp
+  menu/option_pages/card_status.cpp
+  menu/page_menus/page_b.cpp
+  menu/page_menus/screens.cpp
   menu/profile_editor/frame_loops.cpp
   menu/profile_editor/tasks.cpp)
 gv2_unity_group(menu_link_pictures_frame
   menu/link_pictures/frame.cpp
-  menu/map_views/model_view_c.cpp
-  menu/modes/mode_loop.cpp
-  menu/option_pages/card_status.cpp
+  menu/map_views/model_view_b.cpp
+  menu/option_pages/card_dialogs.cpp
   menu/page_menus/tree_menu.cpp
-  menu/profile_editor/set_up.cpp
   menu/prompt_screens/machine_view_slots.cpp
-  menu/prompt_screens/text_entry.cpp)
+  menu/prompt_screens/text_entry.cpp
+  menu/shared_dialogs/work.cpp
+  menu/submenus/gauge_window.cpp)
 gv2_unity_group(menu_link_pictures_screen_k2
   menu/link_pictures/screen_k2.cpp
+  menu/map_views/model_view_c.cpp
+  menu/modes/packs.cpp
+  menu/option_pages/options_update.cpp
+  menu/prompt_screens/screen_frame.cpp
+  menu/shared_dialogs/choice_cursor.cpp
+  menu/submenus/message_text.cpp
+  menu/submenus/number_window.cpp)
+gv2_unity_group(menu_link_settings_screen_g1
+  menu/link_settings/screen_g1.cpp
+  menu/machine_view/entry_list.cpp
   menu/map_views/model_widgets.cpp
-  menu/prompt_screens/option_screen.cpp
+  menu/prompt_screens/widgets.cpp
   menu/text/stat_values.cpp
   menu/text/strings.cpp
-  menu/two_player_builds/catalogue.cpp
-  menu/widgets/glow.cpp
-  menu/widgets/text_tokens.cpp)
-gv2_unity_group(menu_machine_view_entry_list
-  menu/machine_view/entry_list.cpp
-  menu/profile_editor/view_screen.cpp
-  menu/prompt_screens/screen_frame.cpp
-  menu/row_list/list.cpp
-  menu/row_list/machine_view_screen.cpp
-  menu/shared_dialogs/work.cpp
-  menu/submenus/icons.cpp
-  menu/submenus/message.cpp)
+  menu/two_player_battle/screen_h1_ending.cpp
+  menu/two_player_battle/screen_h1_entry.cpp)
 gv2_unity_group(menu_machine_view_item_update
   menu/machine_view/item_update.cpp
-  menu/option_pages/options_update.cpp
-  menu/prompt_screens/choice_screen.cpp
-  menu/row_list/row_view.cpp
-  menu/submenus/gauge_window.cpp
-  menu/submenus/message_text.cpp
-  menu/text/glyph_sprite.cpp
-  menu/text/labels.cpp)
+  menu/machine_view/part_slots.cpp
+  menu/option_pages/page_drawing.cpp
+  menu/page_menus/page_c.cpp
+  menu/submenus/icons.cpp
+  menu/submenus/text.cpp
+  menu/text/stat_lines.cpp
+  menu/two_player_battle/layouts.cpp)
 gv2_unity_group(menu_machine_view_part_matrix
   menu/machine_view/part_matrix.cpp
-  menu/option_pages/page_drawing.cpp
-  menu/page_menus/page_b.cpp
-  menu/prompt_screens/widgets.cpp
-  menu/submenus/number_window_drawing.cpp
-  menu/submenus/text.cpp
-  menu/two_player_battle/screen_h1_entry.cpp
-  menu/widgets/menu_lists.cpp)
-gv2_unity_group(menu_page_menus_page_t2
   menu/page_menus/page_t2.cpp
-  menu/profile_editor/page2.cpp
-  menu/shared_dialogs/notice_dialog.cpp
-  menu/stat_sheet/entry.cpp
-  menu/submenus/number_window.cpp
-  menu/submenus/strings.cpp
-  menu/two_player_battle/layouts.cpp
-  menu/widgets/gradient_bars.cpp)
+  menu/prompt_screens/choice_screen.cpp
+  menu/row_list/machine_view_screen.cpp
+  menu/row_list/row_view.cpp
+  menu/submenus/list_window_drawing.cpp
+  menu/text/glyph_sprite.cpp
+  menu/text/labels.cpp)
 gv2_unity_group(menu_profile_editor_page1
   menu/profile_editor/page1.cpp
-  menu/prompt_screens/submenu.cpp
-  menu/shared_dialogs/choice_cursor.cpp
-  menu/stat_sheet/stat_sheet_open.cpp
-  menu/submenus/text_box.cpp
-  menu/submenus/window.cpp
+  menu/profile_editor/view_screen.cpp
+  menu/row_list/list.cpp
+  menu/stat_sheet/entry.cpp
+  menu/submenus/list_window.cpp
+  menu/text/sjis_panels.cpp
   menu/two_player_builds/dialog.cpp
   menu/two_player_builds/layouts.cpp)
+gv2_unity_group(menu_profile_editor_page2
+  menu/profile_editor/page2.cpp
+  menu/prompt_screens/submenu.cpp
+  menu/stat_sheet/stat_sheet_open.cpp
+  menu/submenus/message.cpp
+  menu/submenus/number_window_drawing.cpp
+  menu/two_player_builds/loading.cpp
+  menu/widgets/menu_lists.cpp
+  menu/widgets/text_tokens.cpp)
 gv2_unity_group(menu_profile_editor_page3
   menu/profile_editor/page3.cpp
   menu/shared_dialogs/choice_dialog.cpp
   menu/submenus/ruled_panel.cpp
   menu/text/numbers.cpp
-  menu/text/stat_lines.cpp
+  menu/text/stat_lists_equipment.cpp
   menu/widgets/large_lists.cpp
   menu/widgets/menu_string.cpp
   menu/widgets/model_view.cpp)
+gv2_unity_group(menu_shared_dialogs_notice_dialog
+  menu/shared_dialogs/notice_dialog.cpp
+  menu/stat_sheet/stat_sheet.cpp
+  menu/submenus/strings.cpp
+  menu/submenus/text_box.cpp
+  menu/text/stat_lists_parts.cpp
+  menu/two_player_builds/build_menu.cpp
+  menu/widgets/gradient_bars.cpp
+  menu/widgets/texture_packets.cpp)
 gv2_unity_group(menu_shared_dialogs_steps
   menu/shared_dialogs/steps.cpp
   menu/stat_sheet/task.cpp
-  menu/submenus/list_window.cpp
+  menu/submenus/window.cpp
   menu/text/selector.cpp
-  menu/text/stat_lists_equipment.cpp
-  menu/widgets/texture_packets.cpp
+  menu/text/stat_lists_weapons.cpp
   menu/widgets/vu1_uploads.cpp
   menu/widgets/window_create.cpp)
-gv2_unity_group(menu_stat_sheet_stat_sheet
-  menu/stat_sheet/stat_sheet.cpp
-  menu/submenus/list_window_drawing.cpp
-  menu/text/sprites.cpp
-  menu/text/stat_lists_parts.cpp
-  menu/two_player_battle/screen_h2_entry.cpp
-  menu/widgets/window_drawing.cpp)
 gv2_unity_group(menu_submenus_text_box_drawing
   menu/submenus/text_box_drawing.cpp
-  menu/text/sjis_panels.cpp
-  menu/text/stat_lists_weapons.cpp
+  menu/text/sprites.cpp
   menu/two_player_battle/screen_h1_task.cpp
-  menu/two_player_builds/build_menu.cpp
-  menu/widgets/window_pool.cpp)
+  menu/two_player_battle/screen_h2_entry.cpp
+  menu/widgets/window_drawing.cpp)
 gv2_unity_group(menu_submenus_zoom_panel
   menu/submenus/zoom_panel.cpp
   menu/two_player_battle/screen_h2_task.cpp
-  menu/widgets/window_styles.cpp)
+  menu/widgets/window_pool.cpp)
 gv2_unity_group(menu_text_text_boxes
   menu/text/text_boxes.cpp
   menu/two_player_builds/build_menu_logic.cpp
   menu/widgets/model_drawing.cpp)
 gv2_unity_group(menu_text_value_text
   menu/text/value_text.cpp
-  menu/two_player_builds/driver.cpp)
+  menu/two_player_builds/driver.cpp
+  menu/widgets/glow.cpp
+  menu/widgets/window_styles.cpp)
 gv2_unity_group(mission_behaviour_actions
   mission/behaviour/actions.cpp
   mission/behaviour/area.cpp
