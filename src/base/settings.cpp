@@ -186,8 +186,12 @@ void SettingsStore::Save() const {
     text.append(key).append("=").append(value).append(kLineEnd);
   }
   std::string error;
-  if (!ReplaceFileAtomically(WriteTarget(path_), AsBytes(text), error)) {
-    Log("[settings] cannot write %s", path_.c_str());
+  const std::string target = WriteTarget(path_);
+  if (!ReplaceFileAtomically(target, AsBytes(text), error)) {
+    // The error names the target, which is the file's own name unless it is a link.
+    const std::string named = "cannot write " + target + ": ";
+    const std::string reason = error.starts_with(named) ? error.substr(named.size()) : error;
+    Log("[settings] cannot write %s (%s)", path_.c_str(), reason.c_str());
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -16,5 +17,14 @@ void AttachParentConsole();
 // may read meanwhile. When it cannot be made, returns false with the system's reason in `error`
 // and leaves the streams where they were (the console, when there is one).
 bool RedirectOutput(const std::string& path, std::string& error);
+
+// Where the streams went before the first RedirectOutput: a terminal, a pipe or a file that the
+// process was started with. Without one (a windowed program started from the desktop), these two
+// do nothing and answer false. Any thread.
+//
+// Writes the text there, whether or not the streams still go there.
+bool WriteToConsole(std::string_view text);
+// Sends both streams back there, for a log that can no longer be written.
+bool ReturnOutputToConsole();
 
 }  // namespace platform

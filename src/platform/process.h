@@ -25,6 +25,11 @@ std::uint32_t ProcessId();
 // are not forked.
 void EndForkedChildrenAtOnce();
 
+// From this call on, a library that ends the process through exit() (the display's library does
+// when its display goes away) ends it at once with `code`, the code that the process was going to
+// end with, and not the library's own. A later call changes the code.
+void ExitWithIfALibraryExits(int code);
+
 enum class ChildOutput {
   kInherit,
   kDiscard,

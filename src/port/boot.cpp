@@ -18,8 +18,7 @@ constexpr u64 kLargestExecutable = 256 << 20;  // room for debug information bes
 void InsertDisc(const std::string& path) {
   std::string error;
   if (GetDiscImage().Open(path, &error)) return;
-  Log("[host] %s", error.c_str());
-  throw Unimplemented{"cannot open the disc image " + path};
+  throw Unimplemented{"cannot open the disc image " + path + " (" + error + ")"};
 }
 
 u32 LoadFromHost(const std::string& path) {
@@ -31,12 +30,18 @@ u32 LoadFromHost(const std::string& path) {
   throw Unimplemented{"cannot open the executable " + path};
 }
 
+// A developer's disc may boot any executable, and any build of it: the check that a player's start
+// makes, with the name that the disc gives and no checksum, says what keeps it from booting.
 u32 LoadFromDisc() {
-  const std::string name = ParseSystemCnf(GetDiscImage());
-  std::vector<u8> file;
-  if (name.empty() || !ReadDiscFile(GetDiscImage(), name, file)) {
-    throw Unimplemented{"the disc image has no executable to boot (SYSTEM.CNF)"};
+  constexpr char kNothingToBoot[] = "the disc image has no executable to boot (SYSTEM.CNF)";
+  const DiscImage& disc = GetDiscImage();
+  const std::string name = ParseSystemCnf(disc);
+  std::string problem;
+  if (!CheckBootDisc(disc, BootFileName(name), "", &problem)) {
+    throw Unimplemented{std::string(kNothingToBoot) + ": " + problem};
   }
+  std::vector<u8> file;
+  if (!ReadDiscFile(disc, name, file)) throw Unimplemented{kNothingToBoot};
   return LoadElfIntoGuest(name, file);
 }
 

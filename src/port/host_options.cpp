@@ -112,6 +112,14 @@ void SetSampleFrom(H& options, Values values) {
   options.sample_from = ToNumber<i64>(values[0]);
 }
 
+// A limit of no time at all would stop every run before it began.
+void SetTimeout(H& options, Values values) {
+  options.timeout = ToNumber<i32>(values[0]);
+  if (options.timeout <= 0) {
+    throw UsageError{Format("--timeout %s: a number of seconds above 0", values[0].c_str())};
+  }
+}
+
 void SetGsReplay(H& options, Values values) { options.gs_replay = {values[0], values[1]}; }
 
 void ForgetMemcard(H& options, Values) { options.memcard.clear(); }
@@ -169,7 +177,7 @@ constexpr Option kOptions[] = {
     {"--audio-wav", kText<&H::audio_wav>},
 
     {"--budget", kNumber<&H::budget>},
-    {"--timeout", kNumber<&H::timeout>},
+    {"--timeout", {1, SetTimeout}},
     {"--virtual-time", kFlag<&H::virtual_time>},
     {"--paced", kFlag<&H::paced>},
     {"--real-time-from", kNumber<&H::real_time_from>},
@@ -222,7 +230,8 @@ constexpr Option kOptions[] = {
 
 // Applies the argument at the front of `rest`. Returns how many it used, 0 for an unknown option.
 size_t TakeArgument(Values rest, H& options) {
-  if (!rest[0].starts_with("--")) {
+  // A single dash begins a mistyped option as well; "./-x" names a file of that name.
+  if (!rest[0].starts_with('-')) {
     options.executable = rest[0];
     return 1;
   }

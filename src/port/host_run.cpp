@@ -7,6 +7,7 @@
 #include "base/game_identity.h"
 #include "base/profile.h"
 #include "base/threads.h"
+#include "gpu/display/window/window.h"
 #include "port/boot.h"
 #include "port/frame/hooks.h"
 #include "port/host_files.h"
@@ -90,17 +91,25 @@ void StartServices(const HostOptions& options) {
 }
 
 std::atomic<bool> ended_at_time_limit = false;
+std::atomic<bool> opened_no_window = false;
 
 }  // namespace
 
 bool RunEndedAtTimeLimit() { return ended_at_time_limit; }
+
+std::optional<std::string> RunOpenedNoWindow() {
+  return opened_no_window ? WindowFailure() : std::nullopt;
+}
 
 int RunHost(const HostOptions& options) {
   StartCore(options);
   LoadHostSettings(options);
   ChooseMemcardFolder(options);
 
-  if (!StartWindow(options)) return ExitCodeBeforeTheGame();
+  if (!StartWindow(options)) {
+    opened_no_window = true;
+    return ExitCodeBeforeTheGame();
+  }
 
   const bool asks_launcher = options.window && options.WantsLauncher();
   const std::optional<std::string> disc =

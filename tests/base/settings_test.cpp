@@ -111,7 +111,11 @@ TEST_F(SettingsTest, ReportsAFailedWriteAndKeepsTheValue) {
   store.Load(path = directory / "missing/s.ini");
   test::LogCapture log;
   store.Set("a", "1");
-  EXPECT_EQ(log.Take(), "[settings] cannot write " + path + "\n");
+  // With the system's reason, in its own words.
+  const std::string named = "[settings] cannot write " + path + " (";
+  const std::string line = log.Take();
+  EXPECT_TRUE(line.starts_with(named) && line.ends_with(")\n") && line.size() > named.size() + 2)
+      << line;
   EXPECT_EQ(store.Get("a", ""), "1");
 }
 

@@ -100,6 +100,18 @@ TEST(Process, AForkedChildEndingThroughExitSkipsTheParentsExitHandlers) {
 }
 #endif
 
+// As when the display's library ends the process under a dialog, after a run that stopped with 2.
+TEST(ProcessDeathTest, ALibrarysExitEndsWithTheChosenCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ExitWithIfALibraryExits(5);
+        ExitWithIfALibraryExits(2);
+        std::exit(1);
+      },
+      testing::ExitedWithCode(2), "");
+}
+
 TEST(Environment, KeepsUtf8AndTellsEmptyFromAbsent) {
   for (const char* value : {"設定", ""}) {
     SetEnv("GV2_TEST_VARIABLE", value);

@@ -72,6 +72,16 @@ TEST(CrashDialog, OffersOnlyWhatThereIs) {
                         "/full cannot be written to."));
   EXPECT_THAT(FreezeDialog("", bare, 10.2, nowhere).text,
               HasSubstr("No report could be saved, and no log could be written either: /full "));
+  const RunLog full = {"/full", true, "No space left on device"};
+  EXPECT_THAT(CrashDialog("", bare, false, full).text,
+              HasSubstr("No crash report could be saved, and the log is incomplete: writes to "
+                        "/full fail (No space left on device)."));
+  EXPECT_THAT(CrashDialog("a/b.zip", bare, false, full).text,
+              HasSubstr("b.zip\n\nPlease attach it to a report of the problem, with what you were "
+                        "doing when it happened.\n\nIts log is incomplete: writes to /full fail "
+                        "(No space left on device)."));
+  EXPECT_THAT(FreezeDialog("a/b.zip", bare, 10.2, full).text,
+              HasSubstr("happened.\n\nIts log is incomplete: writes to /full fail"));
 }
 
 TEST(FreezeDetector, ReportsEachSilenceOnceAndNotTheMachinesSleep) {

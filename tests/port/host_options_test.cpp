@@ -22,14 +22,14 @@ HostOptions Parse(std::string_view line) { return ParseHostOptions(Words(line)).
 TEST(HostOptions, ValuesReachTheirFields) {
   const HostOptions options = Parse(
       "first.elf --game=a=b.iso --memcard cards --no-memcard --data --trace second.elf "
-      "--watch 0x100 --watch ABC --timeout -1 --vu-snapshot vu.bin 7 9 --gpu-show --sample-from 3");
+      "--watch 0x100 --watch ABC --timeout 7 --vu-snapshot vu.bin 7 9 --gpu-show --sample-from 3");
   EXPECT_EQ(options.executable, "second.elf");
   EXPECT_EQ(options.disc, "a=b.iso");
   EXPECT_EQ(options.memcard, "");
   EXPECT_EQ(options.data, "--trace");
   EXPECT_FALSE(options.trace);
   EXPECT_THAT(options.watch, ElementsAre(0x100, 0xABC));
-  EXPECT_EQ(options.timeout, -1);
+  EXPECT_EQ(options.timeout, 7);
   EXPECT_EQ(std::tie(options.vu_snapshot, options.vu_snapshot_frame, options.vu_snapshot_run),
             std::tuple("vu.bin", 7, 9u));
   EXPECT_TRUE(options.gpu_shadow && options.gpu_shadow_rtt && options.sample && !options.gpu);
@@ -58,6 +58,10 @@ TEST(HostOptions, UsageErrorsNameTheOptionAndStartNothing) {
   const std::pair<const char*, const char*> cases[] = {
       {"game --disc x --budget", "--budget needs a value\nusage: game "},
       {"game --timeout", "--timeout needs a value\n"},
+      {"game --disc x --timeout 0", "--timeout 0: a number of seconds above 0\n"},
+      {"game --disc x --timeout -5", "--timeout -5: a number of seconds above 0\n"},
+      {"game --disc x -x", "unknown option -x\n"},
+      {"game -", "unknown option -\n"},
       {"game --disc x --limit=3", "unknown option --limit=3\n"},
       {"game --disc x --vu-snapshot a 1", "--vu-snapshot needs 3 values\n"},
       {"game --disc x --press start", "--press start: BUTTON@FROM[-TO][:PRESSURE]"},

@@ -12,6 +12,7 @@
 #include "runtime/core/exceptions.h"
 #include "runtime/core/function_table.h"
 #include "runtime/kernel/vif1/worker.h"
+#include "runtime/services/disc/disc_image.h"
 #include "support/disc/iso_builder.h"
 #include "support/files/scratch.h"
 #include "support/guest/elf_builder.h"
@@ -24,6 +25,10 @@ using namespace std::chrono_literals;
 using namespace test;
 using testing::HasSubstr;
 
+std::vector<u8> ElfFor(u32 entry) {
+  return BuildElf(entry, {{0x200000, std::vector<u8>(64, 0xAB), 64}});
+}
+
 // A process has one run, so each of these cases is a test of its own.
 class HostRun : public testing::Test {
  protected:
@@ -31,10 +36,6 @@ class HostRun : public testing::Test {
     RegisterFunctionTable(SmallGuest());
     options.timeout = 250;
     options.data = directory.path();
-  }
-
-  static std::vector<u8> ElfFor(u32 entry) {
-    return BuildElf(entry, {{0x200000, std::vector<u8>(64, 0xAB), 64}});
   }
 
   void BootAt(u32 entry) { options.executable = directory.Write("boot.elf", ElfFor(entry)); }
@@ -69,8 +70,6 @@ const Ending kEndings[] = {
     {"MissingCode", 0x300000, 2, "stopped: a call to 0x00300000, which has no translated function"},
     {"Budget", kLoops, 2, "stopped: a loop that did not finish within the budget at 0x00100604",
      [](HostOptions& options) { options.budget = 100; }},
-    {"NoDisc", kReturns, 2, "stopped: cannot open the disc image absent.iso",
-     [](HostOptions& options) { options.disc = "absent.iso"; }},
     {"NoExecutable", kReturns, 2, "stopped: cannot open the executable absent.elf",
      [](HostOptions& options) { options.executable = "absent.elf"; }},
 };
@@ -113,12 +112,56 @@ TEST_F(HostRun, BootsWhatTheDiscNames) {
   EXPECT_EQ(MemcardFolder(), directory / "memcard");
 }
 
-TEST_F(HostRun, RefusesADiscThatBootsNothing) {
-  options.disc = directory.Write("game.iso", IsoBuilder().AddText("A.TXT", "a").Build());
+TEST_F(HostRun, ADiscThatCannotBeOpenedSaysWhy) {
+  BootAt(kReturns);
+  options.disc = "absent.iso";
+  std::string error;
+  ASSERT_FALSE(DiscImage().Open(options.disc, &error));
   EXPECT_EQ(Run(), 2);
   EXPECT_THAT(report,
-              HasSubstr("stopped: the disc image has no executable to boot (SYSTEM.CNF)\n"));
+              HasSubstr("\nstopped: cannot open the disc image absent.iso (" + error + ")\n"));
 }
+
+// A disc that cannot boot says why, as a player's start would.
+struct Unbootable {
+  const char* name;
+  std::vector<u8> (*image)();
+  const char* reason;
+};
+
+const Unbootable kUnbootable[] = {
+    {"NoSystemCnf", [] { return IsoBuilder().AddText("A.TXT", "a").Build(); },
+     "not a PlayStation 2 disc (no SYSTEM.CNF BOOT2 entry)"},
+    {"BootFileMissing",
+     [] { return IsoBuilder().AddText("SYSTEM.CNF", "BOOT2 = cdrom0:\\MAIN.ELF;1\r\n").Build(); },
+     "boot file missing: MAIN.ELF is not on the disc"},
+    {"ExtentPastTheEnd",
+     [] {
+       std::vector<u8> image = IsoBuilder().Boot("MAIN.ELF", ElfFor(kExitsWithFive)).Build();
+       // The file's length in its directory record, both ways round, as 16 MiB.
+       const size_t record = AsText(image).find(
+                                 "\x0A"
+                                 "MAIN.ELF;1") -
+                             32;  // after its length
+       constexpr u8 kLength[] = {0, 0, 0, 1, 1, 0, 0, 0};
+       std::ranges::copy(kLength, image.begin() + static_cast<std::ptrdiff_t>(record) + 10);
+       return image;
+     },
+     "damaged or incomplete: MAIN.ELF does not lie inside the image"},
+};
+
+class UnbootableDisc : public HostRun, public testing::WithParamInterface<Unbootable> {};
+
+TEST_P(UnbootableDisc, StopsWithTheReason) {
+  options.disc = directory.Write("game.iso", GetParam().image());
+  EXPECT_EQ(Run(), 2);
+  EXPECT_THAT(report, HasSubstr(Format("stopped: the disc image has no executable to boot "
+                                       "(SYSTEM.CNF): %s\n",
+                                       GetParam().reason)));
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnbootableDisc, testing::ValuesIn(kUnbootable),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(HostRun, TheReportShowsWhereItStoppedWithinItsLimit) {
   BootAt(kTrapsThreeCallsDeep);

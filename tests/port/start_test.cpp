@@ -1,8 +1,17 @@
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "base/files.h"
 #include "base/game_identity.h"
+#include "base/log.h"
+#include "base/path.h"
 #include "base/text.h"
 #include "platform/environment.h"
+#include "port/startup/directories.h"
 #include "port/startup/disc_choice.h"
 #include "port/startup/port_options.h"
 #include "support/disc/iso_builder.h"
@@ -19,13 +28,16 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
   LauncherHook = [](GameIdentity&) { return true; };
   const auto path_of = [](const Arguments& arguments) {
     const PortOptions options = ParsePortOptions(arguments);
-    return options.IsDeveloperMode()     ? "developer"
+    return options.game_without_image    ? "usage"
+           : options.IsDeveloperMode()   ? "developer"
            : options.TakesLauncherPath() ? "launcher"
                                          : "direct";
   };
   const std::pair<Arguments, const char*> cases[] = {
       {{}, "launcher"},
-      {{"--game="}, "launcher"},
+      {{"--game="}, "usage"},
+      {{"--game", ""}, "usage"},
+      {{"--game=", "--game=x.iso"}, "direct"},
       {{"--game", "x.iso"}, "direct"},
       {{"--no-launcher"}, "direct"},
       {{"--no-launcher", "--game=x.iso", "--launcher"}, "launcher"},
@@ -41,6 +53,27 @@ TEST(PortOptions, DecideHowTheProcessStarts) {
   EXPECT_EQ(options.data, "--launcher");
   EXPECT_THAT(options.pass_through, ElementsAre("--limit", "3", "--database"));
 }
+
+#ifndef _WIN32  // A Windows program under Wine makes no links; the executable's test covers it.
+// The console is a file here. The log is a link to a device that is always full; a folder in the
+// place of the previous log keeps the link where it is.
+TEST(LogFile, AFullDiskIsToldOfOnceOnTheConsoleWhereTheOutputGoesOn) {
+  const test::ScratchDirectory directory;
+  const std::string console = directory / "console", log = directory / "full.log";
+  ASSERT_TRUE(MakeDirectories(PreviousLogPath(log)));
+  std::filesystem::create_symlink("/dev/full", ToPath(log));
+  ASSERT_TRUE(std::freopen(console.c_str(), "w", stderr));
+  ASSERT_TRUE(OpenLogFile(log));
+  Log("[test] lost to the log");
+  Log("[test] after it");
+  std::string shown = test::ReadText(console);
+  std::erase(shown, '\r');
+  EXPECT_EQ(LogWriteFailure(), std::generic_category().message(ENOSPC));
+  EXPECT_EQ(shown, "[port] the log in " + directory.path() + " cannot be written (" +
+                       LogWriteFailure() + "): messages go to the console only\n" +
+                       "[test] lost to the log\n[test] after it\n");
+}
+#endif
 
 class DiscChoice : public testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/posix/posix.h"
@@ -68,6 +69,24 @@ void EndIfForkedChild() {
 }
 
 }  // namespace
+
+namespace {
+
+std::atomic<pid_t> g_exiting_process = 0;
+std::atomic<int> g_exit_code = 0;
+
+void ExitWithChosenCode() {
+  if (getpid() != g_exiting_process) return;  // a forked child, whose guard comes first
+  std::fflush(nullptr);
+  _exit(g_exit_code);
+}
+
+}  // namespace
+
+void ExitWithIfALibraryExits(int code) {
+  g_exit_code = code;
+  if (g_exiting_process.exchange(getpid()) == 0) std::atexit(ExitWithChosenCode);
+}
 
 // Exit handlers run last registered first, so the guard must be registered after every handler it
 // is to keep from the child: once per call, and calls are few (one per dialog shown).

@@ -5,9 +5,11 @@
 #include <share.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "platform/win32/win32.h"
 
@@ -39,6 +41,49 @@ void AttachParentConsole() {
   if (!has_output && AttachConsole(ATTACH_PARENT_PROCESS)) ReopenOutput("CONOUT$");
 }
 
+namespace {
+
+// The standard streams' descriptors before the first redirection; -1 where the process had none.
+int console_output = -1;
+int console_error = -1;
+
+void KeepConsole() {
+  static const bool kept = [] {
+    // A windowed program without a console has streams without descriptors, which _dup refuses.
+    for (const auto& [stream, kept] :
+         {std::pair{stdout, &console_output}, std::pair{stderr, &console_error}}) {
+      std::fflush(stream);
+      if (_fileno(stream) >= 0) *kept = _dup(_fileno(stream));
+    }
+    return true;
+  }();
+  static_cast<void>(kept);
+}
+
+}  // namespace
+
+bool WriteToConsole(std::string_view text) {
+  if (console_error < 0) return false;
+  while (!text.empty()) {
+    const unsigned count = static_cast<unsigned>(std::min<size_t>(text.size(), 1 << 20));
+    const int written = _write(console_error, text.data(), count);
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+bool ReturnOutputToConsole() {
+  if (console_error < 0) return false;
+  const int output = console_output >= 0 ? console_output : console_error;
+  for (const auto& [stream, console] :
+       {std::pair{stdout, output}, std::pair{stderr, console_error}}) {
+    std::clearerr(stream);
+    _dup2(console, _fileno(stream));
+  }
+  return true;
+}
+
 bool RedirectOutput(const std::string& path, std::string& error) {
   const int file = _wsopen(Widen(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT,
                            _SH_DENYNO, _S_IREAD | _S_IWRITE);
@@ -46,6 +91,7 @@ bool RedirectOutput(const std::string& path, std::string& error) {
     error = std::generic_category().message(errno);
     return false;
   }
+  KeepConsole();
   ReopenOutput("NUL");  // Without a console the streams have no descriptors to replace.
   for (std::FILE* stream : {stdout, stderr}) {
     _dup2(file, _fileno(stream));

@@ -1,5 +1,9 @@
 #include "platform/process.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/win32/timeout.h"
 #include "platform/win32/win32.h"
 
@@ -60,6 +64,23 @@ void ExitNow(int code) {
 }
 
 void EndForkedChildrenAtOnce() {}
+
+namespace {
+
+std::atomic<int> g_exit_code = 0;
+
+void ExitWithChosenCode() {
+  std::fflush(nullptr);
+  ExitNow(g_exit_code);
+}
+
+}  // namespace
+
+void ExitWithIfALibraryExits(int code) {
+  static std::atomic<bool> registered = false;
+  g_exit_code = code;
+  if (!registered.exchange(true)) std::atexit(ExitWithChosenCode);
+}
 
 struct Process::State {
   UniqueHandle process;

@@ -19,12 +19,22 @@ std::string WhereTheArchiveIs(const char* saved, const std::string& archive) {
          "happened.";
 }
 
+std::string WhyTheLogFailed(const RunLog& log) {
+  return "writes to " + log.folder + " fail (" + log.failure + ").";
+}
+
 // Follows "No crash report could be saved" or the like.
 std::string WhereTheLogIs(const AppInfo& app, const RunLog& log) {
   if (!log.written) {
     return ", and no log could be written either: " + log.folder + " cannot be written to.";
   }
+  if (!log.failure.empty()) return ", and the log is incomplete: " + WhyTheLogFailed(log);
   return ". What happened is in " + app.executable + ".log, beside the game.";
+}
+
+// Follows the archive's sentences.
+std::string WhetherTheLogIsWhole(const RunLog& log) {
+  return log.failure.empty() ? "" : "\n\nIts log is incomplete: " + WhyTheLogFailed(log);
 }
 
 std::vector<DialogButton> ArchiveButtons(const AppInfo& app) {
@@ -56,6 +66,7 @@ MessageDialog CrashDialog(const std::string& archive, const AppInfo& app, bool c
   } else {
     dialog.text += WhereTheArchiveIs(
         "\n\nA crash report was saved in the \"crash reports\" folder beside the game:\n", archive);
+    dialog.text += WhetherTheLogIsWhole(log);
     dialog.buttons = ArchiveButtons(app);
     dialog.buttons.front().on_return = true;
     dialog.buttons.push_back({.id = kDismiss, .text = "Close", .on_escape = true});
@@ -72,6 +83,7 @@ MessageDialog FreezeDialog(const std::string& archive, const AppInfo& app, doubl
   } else {
     dialog.text += WhereTheArchiveIs(
         "\n\nA report was saved in the \"crash reports\" folder beside the game:\n", archive);
+    dialog.text += WhetherTheLogIsWhole(log);
     dialog.buttons = ArchiveButtons(app);
   }
   dialog.text += "\n\nYou can wait to see whether it comes back, or close it.";

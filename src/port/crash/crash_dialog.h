@@ -11,10 +11,11 @@ namespace ps2host {
 
 enum CrashDialogButton : int { kOpenFolder, kReportIssue, kDismiss, kCloseGame };
 
-// Whether the run's log could be made in its folder; a dialog points to it only then.
+// Whether the run's log could be made in its folder, and written; a dialog points to it only then.
 struct RunLog {
   std::string folder;
   bool written = true;
+  std::string failure;  // why writes into it failed after it was made; empty when none did
 };
 
 platform::MessageDialog CrashDialog(const std::string& archive, const AppInfo& app, bool crashed,

@@ -51,6 +51,10 @@ void InstallCrashHandler(const std::string& data_dir, const std::string& log_nam
   }
 }
 
+RunLog RunLogOf(const CrashHandlerState& state) {
+  return {state.data_dir, state.log_written, LogWriteFailure()};
+}
+
 bool IsCrashReportChild(std::span<const std::string> arguments) {
   return (arguments.size() == 4 || arguments.size() == 5) && arguments[1] == kChildOption;
 }
@@ -74,8 +78,7 @@ bool ReportStoppedRun(int exit_code) {
   const std::string archive =
       WriteCrashReport(installed->data_dir, installed->log_path, installed->app,
                        Format("it stopped with an error (code %d)", exit_code));
-  ShowCrashDialog(archive, installed->app, /*crashed=*/false,
-                  {installed->data_dir, installed->log_written});
+  ShowCrashDialog(archive, installed->app, /*crashed=*/false, RunLogOf(*installed));
   return true;
 }
 

@@ -21,6 +21,9 @@ struct CrashHandlerState {
   bool log_written = true;
 };
 
+// The log as the installed state knew it, and whether its writes have failed since.
+RunLog RunLogOf(const CrashHandlerState& state);
+
 // At most once. Also starts the freeze watchdog, unless the setting "freeze_report" is off, and the
 // crash that PS2HOST_TEST_CRASH asks for.
 void InstallCrashHandler(const std::string& data_dir, const std::string& log_name,

@@ -43,7 +43,7 @@ void ReportFreeze(const CrashHandlerState& state, double seconds) {
   const std::string archive =
       WriteCrashReport(state.data_dir, state.log_path, state.app,
                        "it stopped responding (no answer for 10 s: the [freeze] lines in the log)");
-  if (ShowFreezeDialog(archive, state.app, seconds, {state.data_dir, state.log_written})) {
+  if (ShowFreezeDialog(archive, state.app, seconds, RunLogOf(state))) {
     Log("[freeze] the player closed the game");
     std::fflush(nullptr);
     // The window's thread does not answer and cannot be joined; the worker's and the timer's

@@ -1,5 +1,7 @@
 #include "port/startup/directories.h"
 
+#include <cstdio>
+
 #include "base/files.h"
 #include "base/log.h"
 #include "base/path.h"
@@ -31,11 +33,20 @@ bool OpenLogFile(const std::string& path) {
   static_cast<void>(platform::RenameOver(path, PreviousLogPath(path)));
   std::string error;
   log_written = platform::RedirectOutput(path, error);
+  const std::string folder = ParentDirectory(path);
   if (!log_written) {
-    Log("[port] no log can be written in %s (%s): messages go to the console only",
-        ParentDirectory(path).c_str(), error.c_str());
+    Log("[port] no log can be written in %s (%s): messages go to the console only", folder.c_str(),
+        error.c_str());
+    return false;
   }
-  return log_written;
+  // A full disk takes the file but none of its lines.
+  WhenLogWritesFail([folder](const std::string& reason, const std::string& line) {
+    platform::ReturnOutputToConsole();
+    Log("[port] the log in %s cannot be written (%s): messages go to the console only",
+        folder.c_str(), reason.c_str());
+    std::fputs(line.c_str(), stderr);
+  });
+  return true;
 }
 
 bool LogFileIsWritten() { return log_written; }

@@ -4,9 +4,11 @@
 
 #include "base/game_identity.h"
 #include "base/log.h"
+#include "base/text.h"
 #include "base/window_title.h"
 #include "gpu/display/window/window.h"
 #include "platform/console.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/process.h"
 #include "port/crash/crash_handler.h"
 #include "port/host_command_line.h"
@@ -52,9 +54,22 @@ int RunHostWith(std::span<const std::string> arguments) {
   return exit_code;
 }
 
+// On the terminal that started the game, when its output goes into the log; else in a box.
+void TellWhyItCannotStart(const std::string& reason) {
+  const std::string title = ThisApp().title;
+  const std::string text = Format("%s cannot start: %s.", title.c_str(), reason.c_str());
+  const bool output_in_log = LogFileIsWritten() && LogWriteFailure().empty();
+  if (!output_in_log) {
+    Log("[port] %s", text.c_str());
+  } else if (!platform::WriteToConsole("[port] " + text + "\n")) {
+    platform::ShowMessageDialog({platform::MessageDialog::kError, title, text});
+  }
+}
+
 int RunForPlayer(const std::string& program, const PortOptions& options) {
   // Before anything starts: a misspelt option is the player's mistake, not a stopped run.
-  if (!ParseHostOptions(options.pass_through)) {
+  if (options.game_without_image) Log("--game= needs the disc image's path");
+  if (options.game_without_image || !ParseHostOptions(options.pass_through)) {
     LogHostUsage(program);
     return kExitUsage;
   }
@@ -73,8 +88,16 @@ int RunForPlayer(const std::string& program, const PortOptions& options) {
     if (CheckForUpdateBeforeStart(directories)) return kExitSuccess;
   }
   const int exit_code = RunHostWith(arguments);
+  // Not 1, when the display goes away under the dialog and its library ends the process.
+  platform::ExitWithIfALibraryExits(exit_code);
   // A time limit that the player's command line set is no crash: the run ends without the dialog.
-  if (exit_code != kExitSuccess && !RunEndedAtTimeLimit()) ReportStoppedRun(exit_code);
+  if (exit_code == kExitSuccess || RunEndedAtTimeLimit()) return exit_code;
+  // Nor is a machine without a display, which the player is told of where they look.
+  if (const std::optional<std::string> reason = RunOpenedNoWindow()) {
+    TellWhyItCannotStart(*reason);
+  } else {
+    ReportStoppedRun(exit_code);
+  }
   return exit_code;
 }
 

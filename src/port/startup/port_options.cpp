@@ -29,7 +29,9 @@ PortOptions ParsePortOptions(std::span<const std::string> arguments) {
       options.launcher = true;
     } else if (argument == "--no-launcher") {
       options.no_launcher = true;
-    } else if (!take_value("--game", options.game) && !take_value("--data", options.data)) {
+    } else if (take_value("--game", options.game)) {
+      options.game_without_image = options.game.empty();
+    } else if (!take_value("--data", options.data)) {
       options.pass_through.push_back(argument);
     }
   }

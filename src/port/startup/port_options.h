@@ -13,6 +13,7 @@ struct PortOptions {
   bool launcher = false;
   bool no_launcher = false;
   bool any_seen = false;
+  bool game_without_image = false;        // "--game=": a path that the shell may have left empty
   std::vector<std::string> pass_through;  // every other argument, for the host
 
   // The command line is the host's alone: no log file, crash report or update check.

@@ -138,7 +138,8 @@ class Product(unittest.TestCase):
         subprocess.run(["wine"] * WINDOWS + [MAKE_BOOT_DISC, native(self.root)], check=True,
                        capture_output=True)
 
-    def start(self, *arguments):
+    def start(self, *arguments, without=()):
+        """`without` names variables taken out of the environment."""
         # The update check goes by way of a closed port of this machine, so no outside host is asked.
         environment = {"https_proxy": "http://127.0.0.1:9", "http_proxy": "http://127.0.0.1:9"}
         if not WINDOWS:
@@ -148,8 +149,10 @@ class Product(unittest.TestCase):
             arguments = (*arguments, "--timeout", "240")
         command = ["wine"] * WINDOWS + [self.folder / PRODUCT.name, *map(native, arguments)]
         with open(self.root / "output", "w") as output:
-            process = subprocess.Popen(command, env={**os.environ, **environment}, cwd=self.root,
-                                       stdout=output, stderr=subprocess.STDOUT)
+            environment = {name: value for name, value in {**os.environ, **environment}.items()
+                           if name not in without}
+            process = subprocess.Popen(command, env=environment, cwd=self.root, stdout=output,
+                                       stderr=subprocess.STDOUT)
         self.addCleanup(process.wait)
         self.addCleanup(process.kill)
         return process
@@ -240,6 +243,30 @@ class Product(unittest.TestCase):
                                      *UNTIL_THE_BUILD_MENU)
                 self.assertEqual(process.wait(), 0)
                 self.assert_stopped_in_the_build_menu((self.root / "output").read_text())
+
+    def test_without_a_display_a_players_start_says_why_on_the_terminal_alone(self):
+        data = self.root / "data"
+        process = self.start("--game", self.root / "boot.iso", "--data", data,
+                             without=("DISPLAY", "WAYLAND_DISPLAY"))
+        self.assertEqual(process.wait(), 2)
+        self.assertIn(f"[port] {TITLE} cannot start: the game's window could not be opened (",
+                      (self.root / "output").read_text())
+        self.assertFalse((data / "crash reports").exists())
+
+    def test_a_cut_image_is_refused_by_the_developers_start_for_the_players_reason(self):
+        data = self.root / "data"
+        for image in "boot.iso", "boot.chd":
+            whole = (self.root / image).read_bytes()
+            for share in 1, 50, 99:
+                with self.subTest(image=image, share=share):
+                    cut = self.root / f"{share} % of {image}"
+                    cut.write_bytes(whole[:len(whole) * share // 100])
+                    self.assertEqual(self.start("--game", cut, "--data", data).wait(), 65)
+                    refusal = (data / "gv2bh.log").read_text().splitlines()[-1]
+                    reason = refusal.split(" (SLUS_299.06): ", 1)[1]
+                    self.assertEqual(self.start("--disc", cut).wait(), 2)
+                    self.assertIn("stopped: the disc image has no executable to boot (SYSTEM.CNF): "
+                                  + reason + "\n", (self.root / "output").read_text())
 
     def test_the_launchers_sortie_starts_the_disc_it_finds_to_the_same_menu(self):
         data = self.root / "data"

@@ -5,10 +5,10 @@
 #include "game/widescreen/menus.h"
 #include "lifted/menu/frame/routines.h"
 #include "lifted/menu/widgets/routines.h"
-#include "lifted/render/render_fixture.h"
 #include "runtime/core/function_table.h"
 #include "support/files/scratch.h"
 #include "support/kit/gif_decoder.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

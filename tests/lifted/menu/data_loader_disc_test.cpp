@@ -14,39 +14,20 @@
 #include "lifted/records/work_buffers.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/files/routines.h"
+#include "support/disc/game_archive.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {
 namespace {
 
-constexpr u32 kSector = 2048;
+constexpr u32 kSector = test::kArchiveSector;
 
-void PutWord(std::vector<u8>& bytes, u32 at, u32 word) {
-  for (u32 i = 0; i < 4; ++i) bytes[at + i] = static_cast<u8>(word >> (8 * i));
-}
-
-// The twelve files of the menu's data, each in sectors of its own after the table of contents.
-struct MenuArchive {
-  std::vector<u8> bytes = std::vector<u8>(32 * kSector);
-  u32 next = 0;
-
-  void Add(u32 entry, const std::vector<u8>& file) {
-    const u32 sectors = (static_cast<u32>(file.size()) + kSector - 1) / kSector;
-    PutWord(bytes, 8 * entry, next);
-    PutWord(bytes, 8 * entry + 4, sectors);
-    bytes.resize(bytes.size() + sectors * kSector);
-    std::copy(file.begin(), file.end(), bytes.begin() + (32 + next) * kSector);
-    next += sectors;
-  }
-  void Add(u32 entry, const std::string& text) {
-    Add(entry, std::vector<u8>(text.begin(), text.end()));
-  }
-};
+using test::PutWord;
 
 using MenuDataOnDisc = RuntimeTest;
 
 TEST_F(MenuDataOnDisc, TheLoaderReadsEachFileInTheBackgroundAndParsesWhatCame) {
-  MenuArchive archive;
+  test::GameArchive archive;
   archive.Add(3201, "first line\nEND");
   archive.Add(3300, "; texts\r\nalpha beta\r\n@ gamma END");
   archive.Add(3303, "short END");

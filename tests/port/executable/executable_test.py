@@ -95,7 +95,10 @@ class Executable(unittest.TestCase):
         return path
 
     def start(self, *arguments, **switches):
+        """A switch of None is taken out of the environment."""
         environment = {**os.environ, **{name: native(value) for name, value in switches.items()}}
+        for name in [name for name, value in switches.items() if value is None]:
+            del environment[name]
         # A player's start asks the release service for an update. Here it goes by way of a proxy
         # at a closed port of this machine, so that no test reaches or looks up an outside host.
         environment.update(https_proxy="http://127.0.0.1:9", http_proxy="http://127.0.0.1:9")
@@ -167,7 +170,8 @@ class Executable(unittest.TestCase):
 
     def test_a_mistyped_command_line_is_a_usage_error_and_no_report(self):
         disc = self.disc(self.home / "game.iso")
-        for mistake in ["--nonsense"], ["--timeout"], ["--press", "start"], ["--setting", "vsync"]:
+        for mistake in (["--nonsense"], ["--timeout"], ["--timeout", "0"], ["--press", "start"],
+                        ["--setting", "vsync"], ["-x"], ["--game="]):
             self.assertEqual(self.exit_code("--game", disc, "--data", self.data, *mistake), 64)
             self.assertIn("usage: ", self.output())
         self.assertFalse((self.data / "crash reports").exists())
@@ -182,6 +186,41 @@ class Executable(unittest.TestCase):
         self.assertIn("[port] no log can be written in " + native(self.home / "taken"),
                       self.output())
         self.assertIn("cannot be used for", self.output())
+
+    def test_a_data_folder_on_a_full_disk_is_named_on_the_console_once(self):
+        # The log is a link to a device that is always full; a folder in the place of the previous
+        # log keeps the link where it is.
+        (self.data / "gv2bh.prev.log").mkdir(parents=True)
+        (self.data / "gv2bh.log").symlink_to("/dev/full")
+        self.assertEqual(self.exit_code("--game", "absent.iso", "--data", self.data), 66)
+        self.assertIn(f"[port] the log in {native(self.data)} cannot be written (No space left on "
+                      "device): messages go to the console only\n", self.output())
+        self.assertEqual(self.output().count("cannot be written"), 1)
+        self.assertIn("absent.iso cannot be used for", self.output())
+
+    def test_without_a_display_the_start_says_why_on_the_terminal_and_leaves_no_report(self):
+        disc = self.disc(self.home / "game.iso")
+        self.assertEqual(self.exit_code("--game", disc, "--data", self.data, DISPLAY=None), 2)
+        self.assertIn(f"[port] {TITLE} cannot start: the game's window could not be opened (",
+                      self.output())
+        self.assertIn("[host] stopped: the game's window could not be opened (", self.log())
+        self.assertFalse((self.data / "crash reports").exists())
+
+    @unittest.skipIf(WINDOWS, "under Wine every program of the prefix draws on its desktop's display")
+    def test_a_stopped_run_whose_display_goes_away_ends_with_the_runs_own_code(self):
+        screen = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(screen.wait)
+        self.addCleanup(screen.kill)
+        display = ":" + screen.stdout.readline().strip()
+        process = self.start("--game", self.disc(self.home / "game.iso"), "--data", self.data,
+                             DISPLAY=display)
+        self.archive()
+        wait_for(lambda: subprocess.run(["xdotool", "search", "--name", TITLE],
+                                        env={**os.environ, "DISPLAY": display},
+                                        capture_output=True).returncode == 0)
+        screen.kill()
+        self.assertEqual(process.wait(timeout=60), 2)
 
     def test_a_disc_without_its_boot_file_is_refused_and_leaves_no_report(self):
         files = pathlib.Path(tempfile.mkdtemp(dir=self.root))

@@ -12,6 +12,7 @@
 #include "support/boot_disc/contents.h"
 #include "support/boot_disc/drawing.h"
 #include "support/boot_disc/mission.h"
+#include "support/disc/game_archive.h"
 #include "support/disc/iso_builder.h"
 
 namespace test {
@@ -276,7 +277,6 @@ std::vector<u8> NoTaskModels() {
 constexpr i32 kBootImagesFile = 0;
 constexpr i32 kTaskTexturesFile = 1, kTaskModelsFile = 2;
 constexpr i32 kCommonDataPackFile = 10;
-constexpr u32 kTocSectors = 32, kTocEntries = 8192;
 
 Contents AllContents() {
   Contents disc;
@@ -328,22 +328,13 @@ std::vector<u8> MakeDataArchive() {
   const Contents disc = AllContents();
   const std::map<i32, std::vector<u8>>& files = disc.files.ByNumber();
   const i32 count = files.empty() ? 0 : files.rbegin()->first + 1;
-  if (count > static_cast<i32>(kTocEntries)) throw std::logic_error("too many files for the table");
-
-  std::vector<u8> archive(kTocSectors * kSector);
-  static_assert(kTocEntries * 8 == kTocSectors * kSector);
-  u32 sector = 0;
+  const std::vector<u8> none;
+  GameArchive archive;
   for (i32 i = 0; i < count; ++i) {
     const auto found = files.find(i);
-    const std::span<const u8> file = found == files.end() ? std::span<const u8>() : found->second;
-    const u32 sectors = static_cast<u32>((file.size() + kSector - 1) / kSector);
-    PutWord(archive, 8 * i, sector);
-    PutWord(archive, 8 * i + 4, sectors);
-    archive.insert(archive.end(), file.begin(), file.end());
-    archive.resize(archive.size() + (sectors * kSector - file.size()));
-    sector += sectors;
+    archive.Add(static_cast<u32>(i), found == files.end() ? none : found->second);
   }
-  return archive;
+  return archive.bytes;
 }
 
 std::vector<u8> MakeBootDisc() {

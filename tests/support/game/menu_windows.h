@@ -14,14 +14,19 @@
 
 namespace lifted {
 
+// The window pool laid out in `pool`, the five window styles' layouts and the standard closing
+// steps planted.
+inline void LayOutMenuWindows(Ptr<MenuWindowRecord> pool) {
+  constexpr u32 kLayouts[] = {0x1C8998, 0x1C89E4, 0x1C8A34, 0x1C8ACC, 0x1C8B40};
+  InitMenuWindowPool(pool);
+  for (i32 s = 0; s < 5; ++s) WindowStyleLayouts[s] = kLayouts[s];
+  GuestTest::PlantFloats(StandardWindowClosing, {0.5, 2.0, 64.0});
+}
+
 class WindowTest : public GameTest {
  protected:
-  static constexpr u32 kLayouts[] = {0x1C8998, 0x1C89E4, 0x1C8A34, 0x1C8ACC, 0x1C8B40};
-
   WindowTest() {
-    InitMenuWindowPool(New<MenuWindowRecord>(kMenuWindows));
-    for (i32 s = 0; s < 5; ++s) WindowStyleLayouts[s] = kLayouts[s];
-    PlantFloats(StandardWindowClosing, {0.5, 2.0, 64.0});
+    LayOutMenuWindows(New<MenuWindowRecord>(kMenuWindows));
     PlantFloats(BorderedWindowClosing, {1.0, 4.0, 100.0});
     PlantFloats(AltWindowClosing, {0.25, 1.0, 32.0});
     MenuChain2Ptr = chain_;

@@ -31,12 +31,12 @@
 #include "lifted/records/menu.h"
 #include "lifted/render/primitives/records.h"
 #include "lifted/render/primitives/routines.h"
-#include "lifted/render/render_fixture.h"
 #include "lifted/system/files/routines.h"
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/menu_data/menu_data.h"
 #include "support/runtime/gs_path3.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 

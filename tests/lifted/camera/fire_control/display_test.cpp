@@ -13,9 +13,9 @@
 #include "lifted/records/profile.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/registers/routines.h"
-#include "lifted/render/render_fixture.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "support/kit/gif_decoder.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

@@ -13,6 +13,7 @@
 #include "lifted/sdk/dma/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/files/routines.h"
+#include "support/disc/game_archive.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {
@@ -20,29 +21,12 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr u32 kSector = 2048;
+constexpr u32 kSector = test::kArchiveSector;
 
-void PutWord(std::vector<u8>& bytes, u32 at, u32 word) {
-  for (u32 i = 0; i < 4; ++i) bytes[at + i] = static_cast<u8>(word >> (8 * i));
-}
+using test::PutWord;
 void PutFloat(std::vector<u8>& bytes, u32 at, float value) {
   PutWord(bytes, at, __builtin_bit_cast(u32, value));
 }
-
-// Archive entries, each in sectors of its own after the table of contents.
-struct Archive {
-  std::vector<u8> bytes = std::vector<u8>(32 * kSector);
-  u32 next = 0;
-
-  void Add(u32 entry, const std::vector<u8>& file) {
-    const u32 sectors = (static_cast<u32>(file.size()) + kSector - 1) / kSector;
-    PutWord(bytes, 8 * entry, next);
-    PutWord(bytes, 8 * entry + 4, sectors);
-    bytes.resize(bytes.size() + sectors * kSector);
-    std::copy(file.begin(), file.end(), bytes.begin() + (32 + next) * kSector);
-    next += sectors;
-  }
-};
 
 // A texel that tells its image and its place: red its column, green its row, blue the image.
 u32 Texel(u32 image, u32 x, u32 y) { return 0x80000000u | image << 16 | y << 8 | x; }
@@ -104,7 +88,7 @@ std::vector<u8> TaskModelFile() {
 using TaskModelsOnDisc = RuntimeTest;
 
 TEST_F(TaskModelsOnDisc, TheTexturesReachTheGsAndTheModelsAreSetUpFromTheirFile) {
-  Archive archive;
+  test::GameArchive archive;
   const std::vector<u8> textures = TextureArchiveOf(1, kFirstHalf, 6);  // 64 x 64
   archive.Add(1, textures);
   const std::vector<u8> models = TaskModelFile();

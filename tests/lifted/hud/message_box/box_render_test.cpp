@@ -9,8 +9,8 @@
 #include "lifted/records/profile.h"
 #include "lifted/render/fills/routines.h"
 #include "lifted/render/primitives/routines.h"
-#include "lifted/render/render_fixture.h"
 #include "lifted/render/textures/routines.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

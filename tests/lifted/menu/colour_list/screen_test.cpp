@@ -16,6 +16,7 @@
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/pads/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -195,9 +196,9 @@ TEST_F(ColourScreen, DiscardingRestoresTheRowsSetSendsItAndClosesTheScreen) {
 
 // ---- A scripted run of the editor's widgets
 
-class EditorRun : public ColourScreen {
+class EditorRun : public ColourScreen, public MenuFrames<EditorRun> {
  protected:
-  EditorRun() {
+  EditorRun() : MenuFrames({.passes = kMenuSlotPasses | kSlotDrawsPass}) {
     SwatchMarkersPointer = New<SwatchMarkerBlock>();
     ComponentMarkerPointer = New<ComponentMarkerBlock>();
     SwatchRowPointer = New<SwatchRowBlock>();
@@ -225,12 +226,9 @@ class EditorRun : public ColourScreen {
   }
   // What the editor's update does in the screen task pass, then the slot passes.
   void Frame(u64 input = 0) {
-    MenuInputBlock[0]->all = input;
     MenuChain2Ptr = chain;
     MenuSubChain2Ptr = sub_chain;
-    RunMenuSlotUpdates();
-    RunMenuSlotDraws();
-    RunMenuSlotFinals();
+    MenuFrames::Frame(input);
   }
   std::vector<i32> Installed() const {
     std::vector<i32> slots;

@@ -12,6 +12,7 @@
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 #include "support/kit/gif_decoder.h"
 
 namespace lifted {
@@ -51,9 +52,7 @@ class Widgets : public GameTest {
     MenuInputBlock[0]->all = input;
     MenuChain2Ptr = chain;
     MenuSubChain2Ptr = sub_chain;
-    if (MenuSlotTables->updates[slot]) MenuSlotTables->updates[slot](slot);
-    if (MenuSlotTables->draws[slot]) MenuSlotTables->draws[slot](slot);
-    if (MenuSlotTables->finals[slot]) MenuSlotTables->finals[slot](slot);
+    RunMenuSlot(slot);
   }
   bool Installed(i32 slot) const { return MenuSlotTables->draws[slot].Load().pc != 0; }
   u32 SubChainBytes() const { return static_cast<u32>(BytesBetween(sub_chain, MenuSubChain2Ptr)); }

@@ -11,6 +11,7 @@
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -22,9 +23,9 @@ using ::testing::IsEmpty;
 constexpr u64 kRight = 0x00200000, kLeft = 0x00800000;
 constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000;
 
-class ChoiceCursorTest : public GameTest {
+class ChoiceCursorTest : public GameTest, public MenuFrames<ChoiceCursorTest> {
  protected:
-  ChoiceCursorTest() {
+  ChoiceCursorTest() : MenuFrames({.passes = kMenuSlotPasses, .pads = 2}) {
     ChoiceCursorPointer = New<ChoiceCursorRecord>();
     ChoiceDialogPointer = New<ChoiceDialogRecord>();
     PlantFloats(&ChoiceCursorPulseStep, {20, 3, 50});  // pulse, alternate fade, fade-out
@@ -45,13 +46,6 @@ class ChoiceCursorTest : public GameTest {
     params->widget = 464;
     params->style = kind;
     return params;
-  }
-
-  void Frame(u64 first_pad = 0, u64 second_pad = 0) {
-    MenuInputBlock[0]->all = first_pad;
-    MenuInputBlock[1]->all = second_pad;
-    RunMenuSlotUpdates();
-    RunMenuSlotFinals();
   }
 
   Ptr<ChoiceCursorRecord> Cursor() { return ChoiceCursorPointer; }

@@ -12,6 +12,7 @@
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -23,9 +24,9 @@ using ::testing::IsEmpty;
 constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000;
 constexpr u32 kDone = 0xF0000;
 
-class ChoiceDialogTest : public GameTest {
+class ChoiceDialogTest : public GameTest, public MenuFrames<ChoiceDialogTest> {
  protected:
-  ChoiceDialogTest() {
+  ChoiceDialogTest() : MenuFrames({.passes = kMenuSlotPasses, .pads = 2}) {
     ChoiceDialogPointer = New<ChoiceDialogRecord>();
     Stub(Fn<void()>(kDone), [this] { done_runs.push_back(ChoiceDialogPointer.Load()->frames); });
     StubTheRest();
@@ -44,14 +45,6 @@ class ChoiceDialogTest : public GameTest {
     args->title = Ptr<char>(0x4C0000);
     args->text = Ptr<char>(0x4C0100);
     return args;
-  }
-
-  // One menu frame's update and final passes, with the pad words of that frame.
-  void Frame(u64 first_pad = 0, u64 second_pad = 0) {
-    MenuInputBlock[0]->all = first_pad;
-    MenuInputBlock[1]->all = second_pad;
-    RunMenuSlotUpdates();
-    RunMenuSlotFinals();
   }
 
   void StubTheRest() {

@@ -13,6 +13,7 @@
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -25,9 +26,9 @@ constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000;
 constexpr u32 kDone = 0xF0000;
 constexpr u32 kFirstText = 0x474954, kSecondText = 0x4749A0, kThirdText = 0x4749EC;
 
-class NoticeDialogTest : public GameTest {
+class NoticeDialogTest : public GameTest, public MenuFrames<NoticeDialogTest> {
  protected:
-  NoticeDialogTest() {
+  NoticeDialogTest() : MenuFrames({.passes = kMenuSlotPasses, .pads = 2}) {
     ChoiceDialogPointer = New<ChoiceDialogRecord>();
     Stub(Fn<void()>(kDone), [this] { done_runs_.push_back(Dialog()->frames); });
     Stub(CenteredTextX, [](Ptr<char>, Ptr<F32> x) {
@@ -48,14 +49,6 @@ class NoticeDialogTest : public GameTest {
     args->texts[2] = Ptr<char>(third);
     args->unk28 = 0xABCD;
     OpenNoticeDialog.From(0x2213D4, args);
-  }
-
-  // One menu frame's update and final passes, with the pad words of that frame.
-  void Frame(u64 first_pad = 0, u64 second_pad = 0) {
-    MenuInputBlock[0]->all = first_pad;
-    MenuInputBlock[1]->all = second_pad;
-    RunMenuSlotUpdates();
-    RunMenuSlotFinals();
   }
 
   std::vector<u32> Returns() const {

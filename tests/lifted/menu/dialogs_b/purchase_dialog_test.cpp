@@ -15,6 +15,7 @@
 #include "lifted/records/profile.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -28,9 +29,9 @@ constexpr u64 kRight = 0x00200000, kLeft = 0x00800000;
 constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000;
 constexpr i32 kCategory = 3, kItem = 9, kPrice = 1500;
 
-class PurchaseDialogTest : public GameTest {
+class PurchaseDialogTest : public GameTest, public MenuFrames<PurchaseDialogTest> {
  protected:
-  PurchaseDialogTest() {
+  PurchaseDialogTest() : MenuFrames({.passes = kMenuSlotPasses}) {
     ChoiceDialogPointer = New<ChoiceDialogRecord>();
     ChoiceCursorPointer = New<ChoiceCursorRecord>();
     CaptionLinePointer = New<CaptionLineRecord>();
@@ -67,12 +68,6 @@ class PurchaseDialogTest : public GameTest {
   void Ask() {
     OpenChoiceDialog.From(0x262884, ScreenQItemWorkPtr.Load()->dialog_args.As<ChoiceDialogArgs>());
     MenuDialogRoutine = Fn<void()>(ApplyItemPurchase);
-  }
-
-  void Frame(u64 pressed = 0) {
-    MenuInputBlock[0]->all = pressed;
-    RunMenuSlotUpdates();
-    RunMenuSlotFinals();
   }
 
   i32 Owned() { return ItemFlagTable1.Load()[64 * kCategory + kItem]; }

@@ -13,6 +13,7 @@
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -33,9 +34,9 @@ void PrintTo(const Drawn& d, std::ostream* out) {
        << d.text << "\"}";
 }
 
-class ReadoutTest : public GameTest {
+class ReadoutTest : public GameTest, public MenuFrames<ReadoutTest> {
  protected:
-  ReadoutTest() {
+  ReadoutTest() : MenuFrames({.passes = kMenuSlotPasses | kSlotDrawsPass}) {
     ProfileValueReadoutPointer = New<ProfileValueReadoutRecord>();
     CaptionLinePointer = New<CaptionLineRecord>();
     CaptionValueReadoutPointer = New<CaptionValueReadoutRecord>();
@@ -65,12 +66,7 @@ class ReadoutTest : public GameTest {
   }
 
   // One menu frame's passes with these buttons held.
-  void Frame(u16 held = 0) {
-    MenuInputBlock[0]->all = u64{held} << 32;
-    RunMenuSlotUpdates();
-    RunMenuSlotDraws();
-    RunMenuSlotFinals();
-  }
+  void Frame(u16 held = 0) { MenuFrames::Frame(WithHeld(0, held)); }
 
   std::vector<Drawn> drawn;
 };

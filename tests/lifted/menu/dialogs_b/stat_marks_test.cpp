@@ -16,6 +16,7 @@
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -25,9 +26,9 @@ using ::testing::FieldsAre;
 
 using Marks = std::vector<i8>;
 
-class StatMarksTest : public GameTest {
+class StatMarksTest : public GameTest, public MenuFrames<StatMarksTest> {
  protected:
-  StatMarksTest() {
+  StatMarksTest() : MenuFrames({.passes = kMenuSlotPasses}) {
     StatCompareMarksPointer = New<StatCompareMarksRecord>();
     SharedScreenRecordPointer = New<PlayerDataRecord>();
     CurrentClassFileRow = New<i32>(16);
@@ -62,11 +63,7 @@ class StatMarksTest : public GameTest {
       out.push_back(StatCompareMarksPointer.Load()->resting_marks[row]);
     return out;
   }
-  void Frame(u16 held = 0) {
-    MenuInputBlock[0]->all = u64{held} << 32;
-    RunMenuSlotUpdates();
-    RunMenuSlotFinals();
-  }
+  void Frame(u16 held = 0) { MenuFrames::Frame(WithHeld(0, held)); }
 
   Marks comparison;
 };

@@ -8,27 +8,20 @@
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/files/routines.h"
 #include "lifted/system/sound/routines.h"
+#include "support/disc/game_archive.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {
 namespace {
 
-constexpr u32 kSector = 2048;
 constexpr u32 kImageBytes = 17440;
 constexpr u32 kGalleryEntry = 3800;
 
-void PutWord(std::vector<u8>& bytes, u32 at, u32 word) {
-  for (u32 i = 0; i < 4; ++i) bytes[at + i] = static_cast<u8>(word >> (8 * i));
-}
-
 // An archive whose table of contents names only the gallery file, in the sectors after it.
 std::vector<u8> ArchiveWith(const std::vector<u8>& gallery) {
-  const u32 sectors = (static_cast<u32>(gallery.size()) + kSector - 1) / kSector;
-  std::vector<u8> bytes((32 + sectors) * kSector);
-  PutWord(bytes, 8 * kGalleryEntry, 0);
-  PutWord(bytes, 8 * kGalleryEntry + 4, sectors);
-  std::copy(gallery.begin(), gallery.end(), bytes.begin() + 32 * kSector);
-  return bytes;
+  test::GameArchive archive;
+  archive.Add(kGalleryEntry, gallery);
+  return archive.bytes;
 }
 
 using GalleryOnDisc = RuntimeTest;

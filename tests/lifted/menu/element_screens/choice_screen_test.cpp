@@ -13,6 +13,7 @@
 #include "lifted/system/saves/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -20,9 +21,9 @@ namespace {
 using testing::ElementsAre;
 using testing::FieldsAre;
 
-class ChoiceScreen : public GameTest {
+class ChoiceScreen : public GameTest, public MenuFrames<ChoiceScreen> {
  public:
-  ChoiceScreen() {
+  ChoiceScreen() : MenuFrames({.passes = kMenuScreenPasses}) {
     SubmenuPagePointer = page;
     MenuTexts3300[3]->record = 29;
     Stub(PlaySoundEffect, [this](i32 sound, i32) {
@@ -44,13 +45,6 @@ class ChoiceScreen : public GameTest {
       made.push_back("list " + std::to_string(block->slot_request) + " at " +
                      std::to_string(Menu2DChoiceScreen->steps));
     });
-  }
-
-  // Runs the screen's tasks for a frame, with the menu's input word of that frame.
-  void Frame(u64 events = 0) {
-    MenuInputBlock[0]->all = events;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
   }
 
   i64 Count(const std::string& name) const {

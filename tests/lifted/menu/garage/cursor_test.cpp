@@ -9,15 +9,18 @@
 #include "lifted/menu/garage/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
 
 using ::testing::ElementsAre;
 
-class MenuCursorTest : public GameTest {
+class MenuCursorTest : public GameTest, public MenuFrames<MenuCursorTest> {
  protected:
-  MenuCursorTest() { PlantFloats(&MenuCursorRiseStep, {40, 25, 50, 60}); }
+  MenuCursorTest() : MenuFrames({.passes = kMenuSlotPasses}) {
+    PlantFloats(&MenuCursorRiseStep, {40, 25, 50, 60});
+  }
 
   Ptr<MenuSpriteParams> Params(i32 slot, u8 direction) {
     const Ptr<MenuSpriteParams> params = New<MenuSpriteParams>();
@@ -32,12 +35,6 @@ class MenuCursorTest : public GameTest {
     params->blended = 1;
     params->cursor_kind = direction;
     return params;
-  }
-
-  void Frame(u64 input = 0) {
-    MenuInputBlock[0]->all = input;
-    RunMenuSlotUpdates();
-    RunMenuSlotFinals();
   }
 
   static float Alpha(i32 k) { return HostFloat((MenuCursorPool + k)->alpha); }

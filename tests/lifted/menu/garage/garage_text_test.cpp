@@ -15,6 +15,7 @@
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -22,9 +23,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 
-class GarageTextTest : public GameTest {
+class GarageTextTest : public GameTest, public MenuFrames<GarageTextTest> {
  protected:
-  GarageTextTest() {
+  GarageTextTest() : MenuFrames({.passes = kMenuSlotPasses}) {
     GarageTextWorkPointer = New<GarageTextWork>();
     PlantFloats(&SelectionTextCloseStep, {50, 48, 40, 30, 64, 40});
     for (i32 c = 0; c < kPartSlots; ++c) {
@@ -36,11 +37,6 @@ class GarageTextTest : public GameTest {
   }
 
   Ptr<GarageTextWork> Work() { return GarageTextWorkPointer; }
-  void Frame(u64 input = 0) {
-    MenuInputBlock[0]->all = input;
-    RunMenuSlotUpdates();
-    RunMenuSlotFinals();
-  }
   std::vector<i32> Codes(Ptr<i32> codes, i32 count = 3) {
     std::vector<i32> out;
     for (i32 k = 0; k < count; ++k) out.push_back(codes[k]);

@@ -12,6 +12,7 @@
 #include "lifted/sdk/cd/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/files/routines.h"
+#include "support/disc/game_archive.h"
 #include "support/game/game_test.h"
 #include "support/runtime/runtime_test.h"
 
@@ -130,29 +131,14 @@ TEST_F(GarageSlotFillTest, APartInSlotThreeRaisesTheSlotFourNoticeAndClosesSlotT
 
 // ---- States 1 and 2 over a made-up disc.
 
-constexpr u32 kSector = 2048;
+constexpr u32 kSector = test::kArchiveSector;
 
-void PutWord(std::vector<u8>& bytes, u32 at, u32 word) {
-  for (u32 i = 0; i < 4; ++i) bytes[at + i] = static_cast<u8>(word >> (8 * i));
-}
-
-struct Archive {
-  std::vector<u8> bytes = std::vector<u8>(32 * kSector);
-  u32 next = 0;
-  void Add(u32 entry, const std::vector<u8>& file) {
-    const u32 sectors = (static_cast<u32>(file.size()) + kSector - 1) / kSector;
-    PutWord(bytes, 8 * entry, next);
-    PutWord(bytes, 8 * entry + 4, sectors);
-    bytes.resize(bytes.size() + sectors * kSector);
-    std::copy(file.begin(), file.end(), bytes.begin() + (32 + next) * kSector);
-    next += sectors;
-  }
-};
+using test::PutWord;
 
 using GarageLoadingOnDisc = RuntimeTest;
 
 TEST_F(GarageLoadingOnDisc, LoadsSlotZerosPartFileInTheBackgroundThenSetsUpClassAndCursor) {
-  Archive archive;
+  test::GameArchive archive;
   archive.Add(1205, std::vector<u8>(kSector, 0x5A));  // base 1200 + part 5
   archive.Add(3790, std::vector<u8>(kSector, 0x11));
   InsertDisc(test::IsoBuilder()
@@ -218,7 +204,7 @@ TEST_F(GarageLoadingOnDisc, LoadsSlotZerosPartFileInTheBackgroundThenSetsUpClass
 }
 
 TEST_F(GarageLoadingOnDisc, AnEmptySlotZeroLoadsTheFileOfNoPart) {
-  Archive archive;
+  test::GameArchive archive;
   archive.Add(3790, std::vector<u8>(kSector, 0x11));
   InsertDisc(test::IsoBuilder()
                  .AddText("SYSTEM.CNF", "BOOT2 = cdrom0:\\MAIN.ELF;1\n")

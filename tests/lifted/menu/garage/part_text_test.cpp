@@ -13,15 +13,16 @@
 #include "lifted/records/menu.h"
 #include "lifted/system/files/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
 
 using ::testing::ElementsAre;
 
-class GaragePartTextTest : public GameTest {
+class GaragePartTextTest : public GameTest, public MenuFrames<GaragePartTextTest> {
  protected:
-  GaragePartTextTest() {
+  GaragePartTextTest() : MenuFrames({.passes = kMenuSlotPasses}) {
     GaragePartTextPointer = New<GaragePartTextRecord>();
     PlantFloats(&PartTextCloseStep, {50, 64, 64});
     shown_pack = NewBytes(0x60).As<u8>();
@@ -33,11 +34,6 @@ class GaragePartTextTest : public GameTest {
   }
 
   Ptr<GaragePartTextRecord> Text() { return GaragePartTextPointer; }
-  void Frame(u64 input = 0) {
-    MenuInputBlock[0]->all = input;
-    RunMenuSlotUpdates();
-    RunMenuSlotFinals();
-  }
 
   Ptr<u8> shown_pack, loaded_pack;
 };

@@ -10,6 +10,7 @@
 #include "lifted/render/chains/routines.h"
 #include "lifted/sdk/vu0/routines.h"
 #include "preview_fixture.h"
+#include "support/game/menu_frames.h"
 #include "support/menu_data/triangle_program.h"
 #include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
@@ -70,11 +71,7 @@ class PreviewPixels : public RuntimeTest {
       GaragePreviewPoseParts((machine + 16).As<MenuModelNode>(), root);
       Prologue();
       GaragePreviewDraw(slot);
-      PacketWriter end(MenuChain2Ptr);
-      end.Dma({.id = DmaTagId::kEnd, .quadwords = 0});
-      KickVif1Chain(chain);
-      hw::Vif1Channel->WaitUntilIdle();
-      sceGsSyncPath(0, 0);
+      SendMenuChain2(chain);
     });
     return GsPixels(0, 640, 224);
   }

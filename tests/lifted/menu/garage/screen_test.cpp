@@ -19,6 +19,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -30,9 +31,9 @@ using ::testing::IsEmpty;
 constexpr u64 kUp = 0x10, kRight = 0x20, kDown = 0x40;
 constexpr u64 kTriangle = 0x10000000, kConfirm = 0x20000000, kBack = 0x40000000;
 
-class GarageScreenTest : public GameTest {
+class GarageScreenTest : public GameTest, public MenuFrames<GarageScreenTest> {
  protected:
-  GarageScreenTest() {
+  GarageScreenTest() : MenuFrames({.passes = kMenuScreenFrame}) {
     GarageWorkPointer = New<GarageWork>();
     SharedScreenRecordPointer = &PlayerData[0];
     for (i32 c = 0; c < 15; ++c) CategoryEntryCounts[c] = 10;
@@ -56,15 +57,6 @@ class GarageScreenTest : public GameTest {
     work->saved_slot_part = PartSlotTables[0][0];
     work->saved_slot10_part = PartSlotTables[0][10];
     work->saved_slot11_part = PartSlotTables[0][11];
-  }
-
-  // One menu frame's passes that the garage takes part in.
-  void Frame(u64 input = 0) {
-    MenuInputBlock[0]->all = input;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunDeferredCalls();
-    RunLateDeferredCalls();
   }
 };
 

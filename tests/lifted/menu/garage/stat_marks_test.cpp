@@ -13,6 +13,7 @@
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -20,9 +21,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 
-class StatMarksWidgetTest : public GameTest {
+class StatMarksWidgetTest : public GameTest, public MenuFrames<StatMarksWidgetTest> {
  protected:
-  StatMarksWidgetTest() {
+  StatMarksWidgetTest() : MenuFrames({.passes = kMenuSlotPasses}) {
     StatMarksWidgetPointer = New<StatMarksWidgetRecord>();
     PlantFloats(&StatMarksCloseStep, {50, 64, 48});
     file = NewBytes(0x100);
@@ -31,11 +32,6 @@ class StatMarksWidgetTest : public GameTest {
   }
 
   Ptr<StatMarksWidgetRecord> Record() { return StatMarksWidgetPointer; }
-  void Frame(u64 input = 0) {
-    MenuInputBlock[0]->all = input;
-    RunMenuSlotUpdates();
-    RunMenuSlotFinals();
-  }
   std::vector<int> Shown() {
     std::vector<int> out;
     for (i32 k = 0; k < kStatLines; ++k) out.push_back(Record()->shown_marks[k]);

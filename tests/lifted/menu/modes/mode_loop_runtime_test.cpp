@@ -19,14 +19,14 @@
 #include "lifted/records/menu.h"
 #include "lifted/records/profile.h"
 #include "lifted/records/work_buffers.h"
-#include "lifted/render/render_fixture.h"
 #include "lifted/sdk/sif/routines.h"
 #include "lifted/system/files/routines.h"
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/driver_state.h"
 #include "lifted/system/sound/routines.h"
 #include "port/wiring/audio.h"
-#include "support/runtime/game_archive.h"
+#include "support/disc/game_archive.h"
+#include "support/runtime/render_fixture.h"
 #include "support/sound/builders.h"
 
 namespace lifted {

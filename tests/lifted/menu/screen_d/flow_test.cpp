@@ -18,6 +18,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -26,9 +27,9 @@ using testing::ElementsAre;
 
 constexpr u64 kConfirm = 0x20000000, kBack = 0x40000000, kRight = 0x20, kDown = 0x40;
 
-class ScreenDFlow : public GameTest {
+class ScreenDFlow : public GameTest, public MenuFrames<ScreenDFlow> {
  public:
-  ScreenDFlow() {
+  ScreenDFlow() : MenuFrames({.passes = kMenuScreenFrame}) {
     MenuWorkAreaTable[6] = New<u8>(0x8000);
     LayoutWorkAreaSlot6(0);
     SharedScreenRecordPointer = data;
@@ -63,13 +64,9 @@ class ScreenDFlow : public GameTest {
     });
   }
 
-  // One menu frame's callback passes with these buttons.
+  // One menu frame with these buttons, which are let go after it.
   void Frame(u64 buttons = 0) {
-    MenuInputBlock[0]->all = buttons;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunDeferredCalls();
-    RunLateDeferredCalls();
+    MenuFrames::Frame(buttons);
     MenuInputBlock[0]->all = 0;
   }
 

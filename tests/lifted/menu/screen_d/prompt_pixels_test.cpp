@@ -14,6 +14,8 @@
 #include "lifted/render/chains/routines.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/sound/routines.h"
+#include "support/game/menu_frames.h"
+#include "support/game/menu_windows.h"
 #include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 
@@ -22,14 +24,11 @@ namespace {
 
 constexpr u32 kBackground = 0x203040, kTeal = 0x057D96, kHighlighted = 0xF06E0F;
 constexpr u32 kWhiteBlock = 0x2000;
-constexpr u32 kLayouts[] = {0x1C8998, 0x1C89E4, 0x1C8A34, 0x1C8ACC, 0x1C8B40};
 
 class PromptPixels : public RuntimeTest {
  protected:
   PromptPixels() {
-    InitMenuWindowPool(New<MenuWindowRecord>(kMenuWindows));
-    for (i32 s = 0; s < 5; ++s) WindowStyleLayouts[s] = kLayouts[s];
-    PlantFloats(StandardWindowClosing, {0.5, 2.0, 64.0});
+    LayOutMenuWindows(New<MenuWindowRecord>(kMenuWindows));
     TwoChoiceWorkPointer = New<TwoChoiceScreenWork>();
     PlantFloats(GarageTopWindowLeft, {164.0});
     // Texture 1 of the windows: plain white, so that a window shows its own colour.
@@ -59,17 +58,12 @@ TEST_F(PromptPixels, TheWindowsStandInTheirPlacesWithTheCursorsOptionHighlighted
                   white);
     SetUpTwoChoiceScreen(0, 0);
     for (i32 n = 0; n < 30; ++n) {
-      RunMenuScreenTasks();
-      RunMenuSlotUpdates();
+      RunMenuFramePasses(kScreenTasksPass | kSlotUpdatesPass);
     }
     MenuChain2Ptr = chain;
     MenuSubChain2Ptr = sub_chain;
     RunMenuSlotDraws();
-    PacketWriter end(MenuChain2Ptr);
-    end.Dma({.id = DmaTagId::kEnd, .quadwords = 0});
-    KickVif1Chain(chain);
-    hw::Vif1Channel->WaitUntilIdle();
-    sceGsSyncPath(0, 0);
+    SendMenuChain2(chain);
   });
   const Picture frame = GsPixels(0, 640, 224);
   frame.SavePng(testing::TempDir() + "two_choice_prompt.png");

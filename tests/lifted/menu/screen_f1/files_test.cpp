@@ -13,8 +13,8 @@
 #include "lifted/records/work_buffers.h"
 #include "lifted/sdk/cd/routines.h"
 #include "lifted/system/files/routines.h"
+#include "support/disc/game_archive.h"
 #include "support/game/game_test.h"
-#include "support/runtime/game_archive.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {

@@ -11,6 +11,7 @@
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/chains/routines.h"
+#include "support/game/menu_frames.h"
 #include "support/menu_data/triangle_program.h"
 #include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
@@ -63,11 +64,7 @@ TEST_F(ModelFrame, AWidgetsModelIsDrawnInItsColourWhereItsObjectStands) {
     for (i32 frame = 0; frame < 30; ++frame) UpdateMenuModelWidgetB(20);
     Prologue();
     DrawMenuModelWidgetB(20);
-    PacketWriter end(MenuChain2Ptr);
-    end.Dma({.id = DmaTagId::kEnd, .quadwords = 0});
-    KickVif1Chain(chain);
-    hw::Vif1Channel->WaitUntilIdle();
-    sceGsSyncPath(0, 0);
+    SendMenuChain2(chain);
   });
   const Picture frame = GsPixels(0, 640, 224);
   frame.SavePng(testing::TempDir() + "spot_model_widget.png");

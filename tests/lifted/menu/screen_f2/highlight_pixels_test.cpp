@@ -9,6 +9,7 @@
 #include "lifted/menu/screen_f2/routines.h"
 #include "lifted/records/menu.h"
 #include "lifted/render/chains/routines.h"
+#include "support/game/menu_frames.h"
 #include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 
@@ -52,11 +53,7 @@ TEST_F(HighlightPixels, TheChosenBoxShowsItsTintInItsRectangleAndNothingElseIsDr
     const Ptr<MenuSpriteRecord> box = &HighlightBoxWorkPointer.Load()->boxes[1];
     box->alpha = 128.0f;  // as the fade leaves it once the box is open
     DrawHighlightBoxes(138);
-    PacketWriter end(MenuChain2Ptr);
-    end.Dma({.id = DmaTagId::kEnd, .quadwords = 0});
-    KickVif1Chain(chain);
-    hw::Vif1Channel->WaitUntilIdle();
-    sceGsSyncPath(0, 0);
+    SendMenuChain2(chain);
   });
   const Picture frame = GsPixels(0, 640, 224);
   frame.SavePng(testing::TempDir() + "highlight_boxes.png");

@@ -35,6 +35,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -52,9 +53,10 @@ constexpr u32 kChecks[] = {0x239C04, 0x239C40, 0x239DF0, 0x239E58, 0x239F0C};
 constexpr u32 kExits[] = {0x23A2DC, 0x23A32C, 0x23A37C, 0x23A3DC, 0x23A44C};
 constexpr u32 kTakesAlways = 0x239F0C;
 
-class BuildMenuLogic : public GameTest {
+class BuildMenuLogic : public GameTest, public MenuFrames<BuildMenuLogic> {
  public:
-  BuildMenuLogic() {
+  BuildMenuLogic()
+      : MenuFrames({.passes = kMenuScreenFrame, .gated = true, .phase_1_words = kConfirm}) {
     for (i32 k = 0; k < 5; ++k) {
       ScreenIItemTable[k] = kChecks[k];
       ScreenIExitTable[k] = kExits[k];
@@ -108,20 +110,6 @@ class BuildMenuLogic : public GameTest {
   void Open(i32 cursor) {
     QueueDeferredCallAt(FindFreeDeferredCall(), F_002390E8.pc, cursor);
     RunDeferredCalls();
-  }
-
-  // One main menu frame; like the input reader it hands over no buttons with the input off, and
-  // only the confirm while the input passes only that.
-  void Frame(u64 input = 0) {
-    const i32 phase = MenuInputPhase;
-    MenuInputBlock[0]->all = phase == 0 ? 0 : phase == 1 ? input & kConfirm : input;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunDeferredCalls();
-    RunLateDeferredCalls();
-  }
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
   }
 
   // The pack in, the widgets built and every button taken.

@@ -16,6 +16,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -28,9 +29,9 @@ constexpr u64 kCancel = 0x40000000;
 constexpr u64 kUp = 0x10;
 constexpr u64 kDown = 0x40;
 
-class ScreenJ : public GameTest {
+class ScreenJ : public GameTest, public MenuFrames<ScreenJ> {
  public:
-  ScreenJ() {
+  ScreenJ() : MenuFrames({.passes = kMenuScreenFrame, .pads = 2}) {
     MenuTexts3300[40]->record = 19;
     MenuTexts3300[60]->record = 27;
     const Ptr<MenuTable2000Record> rows = New<MenuTable2000Record>();
@@ -78,19 +79,6 @@ class ScreenJ : public GameTest {
     Stub(SetMenuLabelY);
   }
 
-  // One menu frame: the screen tasks, the post tasks, then both call queues.
-  void Frame(u64 first = 0, u64 second = 0) {
-    MenuInputBlock[0]->all = first;
-    MenuInputBlock[1]->all = second;
-    ++frame;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunDeferredCalls();
-    RunLateDeferredCalls();
-  }
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
-  }
   void Made(const std::string& what) { made.push_back(what + " at " + std::to_string(frame)); }
   void Faded(const std::string& what, i32 id, i32 on) {
     fades.push_back(what + " " + std::to_string(id) + (on ? " fades" : " stays"));
@@ -103,7 +91,6 @@ class ScreenJ : public GameTest {
   }
 
   Ptr<u8> area = NewBytes(0x1100).As<u8>();
-  i32 frame = 0;
   std::vector<i32> sounds;
   std::vector<std::string> made;
   std::vector<std::string> fades;

@@ -24,6 +24,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -44,9 +45,9 @@ struct Opened {
   u32 closing;
 };
 
-class ScreenKPages : public GameTest {
+class ScreenKPages : public GameTest, public MenuFrames<ScreenKPages> {
  public:
-  ScreenKPages() {
+  ScreenKPages() : MenuFrames({.passes = kMenuScreenPasses}) {
     MenuTexts3300[100]->record = 28;
     MenuTexts3300[200]->record = 4;
     MenuTexts3300[300]->record = 25;
@@ -82,14 +83,6 @@ class ScreenKPages : public GameTest {
   i32 Made(const std::string& what, i32 id) {
     made.push_back(what + " " + std::to_string(id));
     return 0;
-  }
-  void Frame(u64 fired = 0) {
-    MenuInputBlock[0]->all = fired;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-  }
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
   }
   void Begin() {
     for (i32 k = 0; k < kScreenTasks; ++k) MenuSlotTables->screen_tasks[k] = nullptr;

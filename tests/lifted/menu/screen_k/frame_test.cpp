@@ -30,6 +30,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -47,9 +48,9 @@ constexpr u32 kItems[11] = {kTitlePlate,     kPicturePanel, kLabelOnly, kPicture
                             kIndexModeBoxes, kChoiceBoxes,  kLeftPanel, kTexts,
                             kNumbers,        kLabelOnly,    kLabelOnly};
 
-class ScreenKFrame : public ScreenWidgetsTest {
+class ScreenKFrame : public ScreenWidgetsTest, public MenuFrames<ScreenKFrame> {
  public:
-  ScreenKFrame() {
+  ScreenKFrame() : MenuFrames({.passes = kMenuScreenPasses}) {
     MenuTexts3302[40]->record = 13;
     for (i32 k = 0; k < 11; ++k) ScreenKItemTable[k] = kItems[k];
     MenuWorkAreaTable[15] = area;
@@ -69,15 +70,9 @@ class ScreenKFrame : public ScreenWidgetsTest {
                FindFreeDeferredCall, FindTable3300Record, FindTable3302Record, RoundUpMultiple);
     LayoutWorkAreaSlot15();
   }
-  void Frame(u64 fired = 0, u16 held = 0) {
-    MenuInputBlock[0]->all = fired;
-    MenuInputBlock[0]->held = held;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-  }
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
-  }
+  // A menu frame; held buttons are what the pad holds, and the repeat word fires on the presses
+  // given.
+  void Frame(u64 fired = 0, u16 held = 0) { MenuFrames::Frame(WithHeld(fired, held)); }
   void Enter(i32 row = 0) {
     for (i32 k = 0; k < kScreenTasks; ++k) {
       MenuSlotTables->screen_tasks[k] = nullptr;

@@ -25,6 +25,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -36,9 +37,9 @@ constexpr u64 kConfirm = 0x20000000, kCancel = 0x40000000, kUp = 0x10, kDown = 0
 // Actions 0 to 4 in the order of the game's five places.
 constexpr u32 kActions[5] = {0x23F434, 0x23F444, 0x23F454, 0x23F474, 0x23F484};
 
-class ScreenK2 : public GameTest {
+class ScreenK2 : public GameTest, public MenuFrames<ScreenK2> {
  public:
-  ScreenK2() {
+  ScreenK2() : MenuFrames({.passes = kMenuScreenPasses}) {
     MenuTexts3300[100]->record = 28;
     MenuTexts3302[10]->record = 12;
     for (i32 k = 0; k < 5; ++k) ScreenK2ActionTable[k] = kActions[k];
@@ -64,14 +65,6 @@ class ScreenK2 : public GameTest {
   i32 Made(const std::string& what, i32 id) {
     made.push_back(what + " " + std::to_string(id));
     return 0;
-  }
-  void Frame(u64 fired = 0) {
-    MenuInputBlock[0]->all = fired;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-  }
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
   }
   void Enter() {
     for (i32 k = 0; k < kScreenTasks; ++k) {

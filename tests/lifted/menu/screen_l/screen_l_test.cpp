@@ -32,6 +32,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -71,9 +72,9 @@ struct Opened {
   u8 open_during;
 };
 
-class ScreenL : public ScreenWidgetsTest {
+class ScreenL : public ScreenWidgetsTest, public MenuFrames<ScreenL> {
  public:
-  ScreenL() {
+  ScreenL() : MenuFrames({.passes = kMenuScreenPasses}) {
     MenuTexts3300[kNames]->record = 28;
     MenuTexts3300[kChoices]->record = 4;
     MenuTexts3300[kPictureNames]->record = 25;
@@ -130,16 +131,9 @@ class ScreenL : public ScreenWidgetsTest {
     LayoutWorkAreaSlot15B();
   }
 
-  // A menu frame: the screen's task, then its post task.
-  void Frame(u64 fired = 0, u16 held = 0) {
-    MenuInputBlock[0]->all = fired;
-    MenuInputBlock[0]->held = held;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-  }
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
-  }
+  // A menu frame; held buttons are what the pad holds, and the repeat word fires on the presses
+  // given.
+  void Frame(u64 fired = 0, u16 held = 0) { MenuFrames::Frame(WithHeld(fired, held)); }
   // Enters the screen afresh and runs it until its input is open.
   void Enter() {
     for (i32 k = 0; k < kScreenTasks; ++k) {

@@ -12,9 +12,9 @@
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
-#include "lifted/render/render_fixture.h"
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

@@ -24,6 +24,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -39,9 +40,9 @@ constexpr u64 kUp = u64{0x10} << 32;
 constexpr u64 kDown = u64{0x40} << 32;
 constexpr i32 kListFiles = 500;
 
-class ScreenN : public GameTest {
+class ScreenN : public GameTest, public MenuFrames<ScreenN> {
  public:
-  ScreenN() {
+  ScreenN() : MenuFrames({.passes = kMenuScreenFrame, .gated = true}) {
     MenuWorkAreaTable[4] = NewBytes(0x2A40 + 0x90000).As<u8>();
     ItemFlagTable1 = NewBytes(16 * 64).As<u8>();
     SharedScreenRecordPointer = PlayerData;
@@ -104,19 +105,6 @@ class ScreenN : public GameTest {
     LayoutWorkAreaSlot4(0);
     RunDeferredCalls();
     work = ScreenNWorkRecordPtr;
-  }
-
-  // One menu frame; the buttons come through only in frames that begin with the input open.
-  void Frame(u64 input = 0) {
-    MenuInputBlock[0]->all = MenuInputPhase != 0 ? input : 0;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunDeferredCalls();
-    RunLateDeferredCalls();
-  }
-
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
   }
 
   // The load finishes, and the screen runs until it takes input.

@@ -22,6 +22,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -34,9 +35,9 @@ constexpr u64 kDown = 0x40;
 constexpr u64 kConfirm = 0x20000000;
 constexpr u64 kCancel = 0x40000000;
 
-class ScreenO : public GameTest {
+class ScreenO : public GameTest, public MenuFrames<ScreenO> {
  public:
-  ScreenO() {
+  ScreenO() : MenuFrames({.passes = kMenuScreenFrame, .gated = true}) {
     const u32 blocks[] = {0x257CB8, 0x257CC8, 0x257D74, 0x257E24, 0x257ED4, 0x257F84, 0x258034,
                           0x2580E4, 0x258194, 0x258244, 0x2582F4, 0x2583E0, 0x258490, 0x25854C};
     for (i32 k = 0; k < 14; ++k) MenuScreenOBuildTable[k] = blocks[k];
@@ -103,20 +104,6 @@ class ScreenO : public GameTest {
     MenuCallArguments->late[i]->first = 0;
     MenuCallArguments->late[i]->second = selector;
     RunLateDeferredCalls();
-  }
-
-  // One menu frame; like the menu's input reader it hands over the buttons only in frames that
-  // begin with the input phase set.
-  void Frame(u64 input = 0) {
-    MenuInputBlock[0]->all = MenuInputPhase != 0 ? input : 0;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunDeferredCalls();
-    RunLateDeferredCalls();
-  }
-
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
   }
 
   // Opened and built, with the input taken from the next frame on.

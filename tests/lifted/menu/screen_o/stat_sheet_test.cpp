@@ -16,6 +16,7 @@
 #include "lifted/records/menu.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -41,11 +42,11 @@ TEST_F(GameTest, TheSheetAndTheModelViewShareSlotFiveOnSixteenByteBounds) {
   }
 }
 
-class StatSheet : public GameTest {
+class StatSheet : public GameTest, public MenuFrames<StatSheet> {
  public:
   static constexpr i32 kTask = 3;
 
-  StatSheet() {
+  StatSheet() : MenuFrames({.passes = kMenuScreenPasses | kDeferredCallsPass, .gated = true}) {
     StatSheetWorkPointer = New<StatSheetWork>();
     StatSheetWorkPointer.Load()->task_index = kTask;
     MenuSlotTables->screen_tasks[kTask] = MenuSlotRoutine(StatSheetTask.pc);
@@ -69,15 +70,6 @@ class StatSheet : public GameTest {
   }
 
   static Ptr<StatSheetWork> Sheet() { return StatSheetWorkPointer; }
-
-  // One menu frame of the passes that the sheet takes part in; like the menu's input reader, it
-  // hands over the buttons only in frames that begin with the input phase set.
-  void Frame(u64 input = 0) {
-    MenuInputBlock[0]->all = MenuInputPhase != 0 ? input : 0;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunDeferredCalls();
-  }
 
   std::vector<std::string> made;
   std::vector<i32> sounds;

@@ -21,6 +21,8 @@
 #include "lifted/system/files/routines.h"
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
+#include "support/game/menu_frames.h"
+#include "support/game/menu_windows.h"
 #include "support/runtime/gs_path3.h"
 #include "support/runtime/runtime_test.h"
 
@@ -30,7 +32,6 @@ namespace {
 constexpr u32 kBackground = 0x203040, kTeal = 0x057D96, kHighlighted = 0xF06E0F;
 constexpr u32 kMarked = 0xFF862D, kPanel = 0x023B45;
 constexpr u32 kWhiteBlock = 0x2000;
-constexpr u32 kLayouts[] = {0x1C8998, 0x1C89E4, 0x1C8A34, 0x1C8ACC, 0x1C8B40};
 constexpr u32 kRowCases[14] = {0x25A948, 0x25A964, 0x25AAF8, 0x25AB50, 0x25ABA8,
                                0x25AC00, 0x25AC58, 0x25ACB0, 0x25AD08, 0x25AD60,
                                0x25ADB8, 0x25AE10, 0x25AE74, 0x25A948};
@@ -39,10 +40,8 @@ constexpr i32 kList = 3;
 class ScreenPPixels : public RuntimeTest {
  protected:
   ScreenPPixels() {
-    InitMenuWindowPool(New<MenuWindowRecord>(kMenuWindows));
-    for (i32 s = 0; s < 5; ++s) WindowStyleLayouts[s] = kLayouts[s];
+    LayOutMenuWindows(New<MenuWindowRecord>(kMenuWindows));
     for (i32 k = 0; k < 14; ++k) ScreenPRowTable[k] = kRowCases[k];
-    PlantFloats(StandardWindowClosing, {0.5, 2.0, 64.0});
     PlantFloats(GarageTopWindowLeft, {164.0});
     MenuTextureList[1]->tex0 = gs::Tex0{.tbp0 = kWhiteBlock,
                                         .tbw = 4,
@@ -98,18 +97,13 @@ TEST_F(ScreenPPixels, TheRowsStandWithTheCursorsRowLitAndTheMarkedEntrysMarkInOr
                   white);
     ScreenPEntry(kList, 0);
     for (i32 n = 0; n < 56; ++n) {
-      RunMenuScreenTasks();
-      RunMenuSlotUpdates();
+      RunMenuFramePasses(kScreenTasksPass | kSlotUpdatesPass);
     }
     EXPECT_EQ(MenuInputPhase, 2);
     MenuChain2Ptr = chain;
     MenuSubChain2Ptr = sub_chain;
     RunMenuSlotDraws();
-    PacketWriter end(MenuChain2Ptr);
-    end.Dma({.id = DmaTagId::kEnd, .quadwords = 0});
-    KickVif1Chain(chain);
-    hw::Vif1Channel->WaitUntilIdle();
-    sceGsSyncPath(0, 0);
+    SendMenuChain2(chain);
   });
   const Picture frame = GsPixels(0, 640, 224);
   frame.SavePng(testing::TempDir() + "screen_p.png");

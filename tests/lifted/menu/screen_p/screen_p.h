@@ -31,6 +31,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted::screen_p_test {
 
@@ -48,9 +49,9 @@ constexpr i32 kFileBase = 500;
 
 inline std::string S(const char* tag, i32 value) { return tag + std::to_string(value); }
 
-class ScreenP : public GameTest {
+class ScreenP : public GameTest, public MenuFrames<ScreenP> {
  public:
-  ScreenP() {
+  ScreenP() : MenuFrames({.passes = kMenuScreenFrame}) {
     ScreenPWorkPointer = work;
     MenuWorkAreaTable[3] = work.As<u8>();
     ItemFlagTable0 = NewBytes(16 * 64).As<u8>();
@@ -99,14 +100,7 @@ class ScreenP : public GameTest {
   // One menu frame, the loader's poll first: a load issued in one frame has finished by the next.
   void Frame(u64 input = 0) {
     if (poll && DiscLoader->finished_entry == 0) DiscLoader->finished_entry = last_load + 1;
-    MenuInputBlock[0]->all = input;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunDeferredCalls();
-    RunLateDeferredCalls();
-  }
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
+    MenuFrames::Frame(input);
   }
 
   // Opened, loaded and built, with the input gate open; the log starts afresh.

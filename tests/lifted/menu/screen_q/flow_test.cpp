@@ -8,15 +8,16 @@
 #include "lifted/menu/screen_q/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
 
 inline constexpr u64 kDown = 0x40, kCross = 0x20000000;
 
-class ScreenQFlow : public GameTest {
+class ScreenQFlow : public GameTest, public MenuFrames<ScreenQFlow> {
  public:
-  ScreenQFlow() {
+  ScreenQFlow() : MenuFrames({.passes = kMenuScreenFrame}) {
     ScreenQChoiceWorkPtr = New<ScreenQChoiceWork>().As<u8>();
     ScreenQListWorkPtr = New<ScreenQListWork>().As<u8>();
     ScreenQItemWorkPtr = NewBytes(0xD3540).As<ScreenQItemWork>();
@@ -32,15 +33,6 @@ class ScreenQFlow : public GameTest {
     const u32 steps[14] = {0x25ECB0, 0x25ECC0, 0x25ED6C, 0x25EE1C, 0x25EECC, 0x25EF7C, 0x25F02C,
                            0x25F0DC, 0x25F18C, 0x25F23C, 0x25F2EC, 0x25F3D8, 0x25F488, 0x25F544};
     for (i32 i = 0; i < 14; ++i) ScreenQOpenStepTable[i] = steps[i];
-  }
-
-  // One menu frame's passes that the pages take part in.
-  void Frame(u64 events = 0) {
-    MenuInputBlock[0]->all = events;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunDeferredCalls();
-    RunLateDeferredCalls();
   }
 
   void FramesUntilInput() {

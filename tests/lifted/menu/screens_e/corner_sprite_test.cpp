@@ -10,6 +10,7 @@
 #include "lifted/menu/widgets/routines.h"
 #include "lifted/records/menu.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -29,11 +30,7 @@ class CornerSpriteTest : public GameTest {
     PlantFloats(&CornerSpriteFadeStep, {2});
   }
 
-  static void Frame() {
-    if (MenuSlotTables->updates[4]) MenuSlotTables->updates[4](4);
-    if (MenuSlotTables->draws[4]) MenuSlotTables->draws[4](4);
-    if (MenuSlotTables->finals[4]) MenuSlotTables->finals[4](4);
-  }
+  static void Frame() { RunMenuSlot(4); }
 };
 
 TEST_F(CornerSpriteTest, TheSpriteIsAsWideAsItsRectangleAndStaysWhileAShowingScreenIsActive) {

@@ -13,6 +13,7 @@
 #include "lifted/records/menu.h"
 #include "lifted/sdk/gs/routines.h"
 #include "lifted/system/files/routines.h"
+#include "support/disc/game_archive.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {
@@ -21,25 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 
-constexpr u32 kSector = 2048;
-
-void PutWord(std::vector<u8>& bytes, u32 at, u32 word) {
-  for (u32 i = 0; i < 4; ++i) bytes[at + i] = static_cast<u8>(word >> (8 * i));
-}
-
-struct Archive {
-  std::vector<u8> bytes = std::vector<u8>(32 * kSector);
-  u32 next = 0;
-
-  void Add(u32 entry, const std::vector<u8>& file) {
-    const u32 sectors = (static_cast<u32>(file.size()) + kSector - 1) / kSector;
-    PutWord(bytes, 8 * entry, next);
-    PutWord(bytes, 8 * entry + 4, sectors);
-    bytes.resize(bytes.size() + sectors * kSector);
-    std::copy(file.begin(), file.end(), bytes.begin() + (32 + next) * kSector);
-    next += sectors;
-  }
-};
+using test::PutWord;
 
 // A sectioned file: kinds at +6 (0xFF ends them), sizes at +0x14, offsets at +0x34, and each
 // section's bytes filled with its own value.
@@ -112,7 +95,7 @@ class SharedLoaderOnDisc : public RuntimeTest {
 };
 
 TEST_F(SharedLoaderOnDisc, EachStepLoadsItsSlotsFileAndHandsOutItsSections) {
-  Archive archive;
+  test::GameArchive archive;
   // Step 0, item 1: data, two images, a block and its text.
   archive.Add(
       101,

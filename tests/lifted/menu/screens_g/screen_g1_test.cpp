@@ -25,6 +25,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -38,9 +39,9 @@ constexpr u32 kTitleStrip = 0x229040, kPreviewFrame = 0x229070, kSelector = 0x22
               kPicture = 0x2290A4, kRow4Values = 0x229164, kPanelHeads = 0x2291B4,
               kPanelTexts = 0x2291E0, kPanelNumbers = 0x22920C, kNothing = 0x229204;
 
-class ScreenG1 : public GameTest {
+class ScreenG1 : public GameTest, public MenuFrames<ScreenG1> {
  public:
-  ScreenG1() {
+  ScreenG1() : MenuFrames({.passes = kMenuScreenPasses | kLateDeferredCallsPass}) {
     MenuTexts3300[100]->record = 4;
     MenuTexts3300[200]->record = 25;
     MenuTexts3302[10]->record = 13;
@@ -82,19 +83,9 @@ class ScreenG1 : public GameTest {
     made.push_back(what + " " + std::to_string(id) + " at " + std::to_string(frame));
     return 0;
   }
-  // A menu frame: the screen task, the post task, the late calls. Held buttons are what the pad
-  // holds; the repeat word fires on the presses given.
-  void Frame(u64 fired = 0, u16 held = 0) {
-    MenuInputBlock[0]->all = fired;
-    MenuInputBlock[0]->held = held;
-    ++frame;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunLateDeferredCalls();
-  }
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
-  }
+  // A menu frame; held buttons are what the pad holds, and the repeat word fires on the presses
+  // given.
+  void Frame(u64 fired = 0, u16 held = 0) { MenuFrames::Frame(WithHeld(fired, held)); }
   // Sets the screen up and runs it into its input phase.
   void Enter(i32 row = 0) {
     MenuScreenG1Entry(row);
@@ -109,7 +100,6 @@ class ScreenG1 : public GameTest {
   }
 
   Ptr<u8> area = NewBytes(0x200000).As<u8>();
-  i32 frame = 0;
   i32 check = 1;
   std::vector<i32> sounds;
   std::vector<std::string> made;

@@ -27,6 +27,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -41,9 +42,9 @@ constexpr u32 kEntryCheck = 0x22C060, kEntryAndGroup14Check = 0x22C09C, kSlotChe
 constexpr u32 kToGarage = 0x22C714, kToScreenN = 0x22C78C, kToScreenD = 0x22C804,
               kToScreenO = 0x22C888, kToSubmenu = 0x22C91C;
 
-class ScreenG2 : public GameTest {
+class ScreenG2 : public GameTest, public MenuFrames<ScreenG2> {
  public:
-  ScreenG2() {
+  ScreenG2() : MenuFrames({.passes = kMenuScreenPasses}) {
     SharedScreenRecordPointer = PlayerData[0];
     ItemFlagTable1 = NewBytes(16 * 64).As<u8>();
     ItemFlagTable2 = NewBytes(16 * 64).As<u8>();
@@ -89,14 +90,6 @@ class ScreenG2 : public GameTest {
                FindTable3300Record, FindTable3302Record, CenteredTextX);
   }
 
-  void Frame(u64 pressed = 0) {
-    MenuInputBlock[0]->all = pressed;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-  }
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
-  }
   // Enters the screen and runs it until it takes all input.
   void Enter(i32 variant = 0) {
     ScreenG2RecordPointer = record;  // the post task of a screen that ended cleared it

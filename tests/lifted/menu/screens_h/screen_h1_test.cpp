@@ -24,6 +24,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -42,9 +43,9 @@ constexpr u32 kNoBody = 0x22E4F0;
 constexpr u32 kGroupBodies[11] = {0x22E2C8, kNoBody, 0x22E2F8, 0x22E318, kNoBody, 0x22E32C,
                                   0x22E3EC, kNoBody, 0x22E43C, 0x22E468, 0x22E494};
 
-class ScreenH1 : public GameTest {
+class ScreenH1 : public GameTest, public MenuFrames<ScreenH1> {
  public:
-  ScreenH1() {
+  ScreenH1() : MenuFrames({.passes = kMenuScreenFrame, .pads = 2, .gated = true}) {
     for (i32 g = 0; g < 11; ++g) ScreenH1GroupTable[g] = kGroupBodies[g];
     MenuWorkAreaTable[11] = NewBytes(0x82000 + 0xF30 + 0x100).As<u8>();
     MenuWorkAreaTable[12] = NewBytes(0x82000 + 0x730 + 0x100).As<u8>();
@@ -122,24 +123,12 @@ class ScreenH1 : public GameTest {
 
   Ptr<ScreenH1Work> Work() { return ScreenH1WorkPointer; }
 
-  // One menu frame: the pads' words only in frames that begin with the input open, as the menu's
-  // input reader gives them.
+  // One menu frame with each pad's repeat, new and held buttons; its press-only word, which
+  // neither this test nor the screen sets, is 0.
   void Frame(u16 first_press = 0, u16 second_press = 0, u16 first_new = 0, u16 second_new = 0,
              u16 first_held = 0, u16 second_held = 0) {
-    const bool open = MenuInputPhase != 0;
-    MenuInputBlock[0]->repeat = open ? first_press : 0;
-    MenuInputBlock[1]->repeat = open ? second_press : 0;
-    MenuInputBlock[0]->pressed = open ? first_new : 0;
-    MenuInputBlock[1]->pressed = open ? second_new : 0;
-    MenuInputBlock[0]->held = open ? first_held : 0;
-    MenuInputBlock[1]->held = open ? second_held : 0;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunDeferredCalls();
-    RunLateDeferredCalls();
-  }
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
+    MenuFrames::Frame(PadWord(first_press, first_new, first_held),
+                      PadWord(second_press, second_new, second_held));
   }
 
   // Set up, the pictures in, and the list taking input.

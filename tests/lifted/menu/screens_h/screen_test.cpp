@@ -26,6 +26,7 @@
 #include "lifted/system/pads/routines.h"
 #include "lifted/system/sound/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -43,9 +44,9 @@ constexpr u64 kCancel = 0x40000000;
 constexpr u32 kTests[] = {0x2327F8, 0x232834, 0x2329E8, 0x232A50, 0x232B04};
 constexpr u32 kSuccessors[] = {0x232ED8, 0x232F28, 0x232F7C, 0x232FE0, 0x233054};
 
-class ScreenH2 : public GameTest {
+class ScreenH2 : public GameTest, public MenuFrames<ScreenH2> {
  public:
-  ScreenH2() {
+  ScreenH2() : MenuFrames({.passes = kMenuScreenFrame, .gated = true}) {
     for (i32 k = 0; k < 5; ++k) {
       ScreenHConfirmTable[k] = kTests[k];
       ScreenHHandOverTable[k] = kSuccessors[k];
@@ -100,20 +101,6 @@ class ScreenH2 : public GameTest {
     LayoutWorkAreaSlot12();
     QueueDeferredCallAt(FindFreeDeferredCall(), MenuScreenH2Entry.pc, row);
     RunDeferredCalls();
-  }
-
-  // One menu frame; like the menu's input reader it hands over the buttons only in frames that
-  // begin with the input phase set.
-  void Frame(u64 input = 0) {
-    MenuInputBlock[0]->all = MenuInputPhase != 0 ? input : 0;
-    RunMenuScreenTasks();
-    RunMenuScreenPostTasks();
-    RunDeferredCalls();
-    RunLateDeferredCalls();
-  }
-
-  void Frames(i32 n) {
-    for (i32 i = 0; i < n; ++i) Frame();
   }
 
   // The pack and the fourteen parts take a frame each; then the first full frame follows.

@@ -8,6 +8,7 @@
 #include "lifted/menu/widgets/records.h"
 #include "lifted/menu/widgets/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 #include "support/kit/gif_decoder.h"
 
 namespace lifted {
@@ -59,12 +60,6 @@ class MenuLabelTest : public GameTest {
     return params;
   }
 
-  static void Frame(i32 slot) {
-    if (MenuSlotTables->updates[slot]) MenuSlotTables->updates[slot](slot);
-    if (MenuSlotTables->draws[slot]) MenuSlotTables->draws[slot](slot);
-    if (MenuSlotTables->finals[slot]) MenuSlotTables->finals[slot](slot);
-  }
-
   std::vector<Pass> passes;
   Ptr<void> sub_chain;
   Ptr<void> chain;
@@ -79,39 +74,39 @@ TEST_F(MenuLabelTest, ALabelFadesInAndOutOnRequestAndFreesItsSlot) {
   EXPECT_EQ(MenuSlotTables->updates[20].Load().pc, 0x1CFF40u);
   EXPECT_EQ(MenuSlotTables->draws[20].Load().pc, 0x1D0088u);
   EXPECT_EQ(MenuSlotTables->finals[20].Load().pc, 0x1D0250u);
-  Frame(20);
+  RunMenuSlot(20);
   EXPECT_EQ(label->alpha, F32(32.0f));
-  for (i32 i = 0; i < 4; ++i) Frame(20);
+  for (i32 i = 0; i < 4; ++i) RunMenuSlot(20);
   EXPECT_EQ(label->alpha, F32(128.0f));
   EXPECT_EQ(label->age, 5u);
 
   MenuLeaveRequest = 5;
-  Frame(20);
+  RunMenuSlot(20);
   EXPECT_EQ(label->alpha, F32(80.0f));
   MenuLeaveRequest = 0;
-  Frame(20);
+  RunMenuSlot(20);
   EXPECT_EQ(label->alpha, F32(112.0f));  // the request gone, it comes back
   MenuFadeAllLists = 1;
-  Frame(20);
+  RunMenuSlot(20);
   MenuFadeAllLists = 0;  // a dismissal sticks
-  Frame(20);
+  RunMenuSlot(20);
   EXPECT_EQ(label->alpha, F32(16.0f));
-  Frame(20);
+  RunMenuSlot(20);
   EXPECT_EQ(label->in_use, 0);
   EXPECT_EQ(MenuSlotTables->draws[20].Load().pc, 0u);
 }
 
 TEST_F(MenuLabelTest, ALabelThatDoesNotFadeOutIgnoresClosingAndStaysOpaque) {
   CreateMenuLabel(Params(7, 0.0f));
-  Frame(7);
+  RunMenuSlot(7);
   const Ptr<MenuLabelRecord> label = MenuLabelPool[0];
   EXPECT_EQ(label->alpha, F32(128.0f));  // no fade-in time: opaque at once
   SetMenuLabelFadeOut(7, 0x100);
   CloseMenuLabel(7);
-  Frame(7);
+  RunMenuSlot(7);
   EXPECT_EQ(label->alpha, F32(128.0f));
   label->age = 1000000;
-  Frame(7);
+  RunMenuSlot(7);
   EXPECT_EQ(label->age, 1000000u);
   DestroyMenuLabel(7);
   EXPECT_EQ(label->in_use, 0);
@@ -120,7 +115,7 @@ TEST_F(MenuLabelTest, ALabelThatDoesNotFadeOutIgnoresClosingAndStaysOpaque) {
 
 TEST_F(MenuLabelTest, ALabelDrawsItsShadowThenItselfInAStretchOfTheSubChain) {
   CreateMenuLabel(Params(7));
-  Frame(7);
+  RunMenuSlot(7);
   EXPECT_THAT(passes, ElementsAre(FieldsAre(0x1CD1A30u, F32(31.0f), F32(61.0f), 0x42, F32(32.0f)),
                                   FieldsAre(0x1CD1A30u, F32(30.0f), F32(60.0f), 0x48, F32(32.0f))));
   EXPECT_EQ(chain.As<u32>()[0], 0x50000003u);
@@ -160,7 +155,7 @@ TEST_F(MenuLabelTest, AClippedLabelDrawsEachPassOnlyInsideItsBand) {
 
 TEST_F(MenuLabelTest, ACloneTakesTheSourcesStateIntoANewClippedSlot) {
   CreateMenuLabel(Params(7));
-  Frame(7);
+  RunMenuSlot(7);
   CloseMenuLabel(7);
   EXPECT_EQ(CreateMenuLabelB(7, -30), 30);
   const Ptr<MenuLabelRecord> copy = MenuLabelPool[1];

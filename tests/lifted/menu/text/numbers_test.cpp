@@ -9,6 +9,7 @@
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/routines.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -57,12 +58,6 @@ class MenuNumberTest : public GameTest {
     return params;
   }
 
-  static void Frame(i32 slot) {
-    if (MenuSlotTables->updates[slot]) MenuSlotTables->updates[slot](slot);
-    if (MenuSlotTables->draws[slot]) MenuSlotTables->draws[slot](slot);
-    if (MenuSlotTables->finals[slot]) MenuSlotTables->finals[slot](slot);
-  }
-
   std::vector<Pass> passes;
 };
 
@@ -83,21 +78,21 @@ TEST_F(MenuNumberTest, ANumberFadesInAndOutOnTheMenusRequestUnlessItIsKept) {
   CreateMenuNumber(Params(50));
   CreateMenuNumber(Params(51, 0));
   const Ptr<MenuNumberRecord> number = MenuNumberPool[0];
-  Frame(50);
-  Frame(51);
+  RunMenuSlot(50);
+  RunMenuSlot(51);
   EXPECT_EQ(number->colour[3], F32(32.0f));
   EXPECT_EQ(MenuNumberPool[1]->colour[3], F32(128.0f));
-  for (i32 i = 0; i < 4; ++i) Frame(50);
+  for (i32 i = 0; i < 4; ++i) RunMenuSlot(50);
   EXPECT_EQ(number->colour[3], F32(128.0f));
 
   SetMenuNumberCloseFade(51, 0x100);
   MenuLeaveRequest = 1;
-  Frame(50);
-  Frame(50);
+  RunMenuSlot(50);
+  RunMenuSlot(50);
   EXPECT_EQ(number->colour[3], F32(28.0f));
-  Frame(51);
+  RunMenuSlot(51);
   EXPECT_EQ(MenuNumberPool[1]->colour[3], F32(128.0f));
-  Frame(50);
+  RunMenuSlot(50);
   EXPECT_EQ(number->in_use, 0);
   EXPECT_EQ(MenuSlotTables->draws[50].Load().pc, 0u);
   EXPECT_EQ(MenuNumberPool[1]->in_use, 1);

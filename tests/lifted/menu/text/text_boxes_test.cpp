@@ -9,6 +9,7 @@
 #include "lifted/menu/text/routines.h"
 #include "lifted/menu/widgets/records.h"
 #include "support/game/game_test.h"
+#include "support/game/menu_frames.h"
 
 namespace lifted {
 namespace {
@@ -62,13 +63,6 @@ class MenuTextBoxTest : public GameTest {
       if (box->in_use != 0 && box->slot == slot) return box;
     }
     return nullptr;
-  }
-
-  // One frame of the slot's three routines.
-  static void Frame(i32 slot) {
-    if (MenuSlotTables->updates[slot]) MenuSlotTables->updates[slot](slot);
-    if (MenuSlotTables->draws[slot]) MenuSlotTables->draws[slot](slot);
-    if (MenuSlotTables->finals[slot]) MenuSlotTables->finals[slot](slot);
   }
 
   // The first word of each glyph sprite packet's main pass, the x of its first corner.
@@ -143,8 +137,8 @@ TEST_F(MenuTextBoxTest, TheFixedLengthDecodeIsCalledFromItsKnownReturnAddress) {
 TEST_F(MenuTextBoxTest, TheTwoKindsDecodeOverTheirOwnLengths) {
   CreateMenuTextBox(Params("AB"));
   CreateMenuTextBoxUntilNul(Params("AB"));
-  Frame(10);
-  Frame(11);
+  RunMenuSlot(10);
+  RunMenuSlot(11);
   EXPECT_EQ(Box(10)->glyph_codes[0], 32);
   EXPECT_EQ(Box(10)->glyph_codes[2], 0xFFFF);  // the NUL
   EXPECT_EQ(Box(10)->glyph_codes[63], -1);
@@ -181,7 +175,7 @@ TEST_F(MenuTextBoxTest, GlyphsAreDrawnAlongThePenWithTheirShadowsAndTheirOwnImag
 
 TEST_F(MenuTextBoxTest, TheLastCellsOfTheFontAndABlankLine) {
   CreateMenuTextBox(Params("~"));
-  Frame(10);
+  RunMenuSlot(10);
   const Ptr<MenuTextBoxRecord> box = Box(10);
   EXPECT_EQ(box->u0, 108);
   EXPECT_EQ(box->v0, 96);
@@ -200,40 +194,40 @@ TEST_F(MenuTextBoxTest, TheLastCellsOfTheFontAndABlankLine) {
 TEST_F(MenuTextBoxTest, ABoxFadesInThenOutOnTheMenusRequestAndIsFreedAtZero) {
   CreateMenuTextBox(Params("A"));
   const Ptr<MenuTextBoxRecord> box = Box(10);
-  for (i32 i = 0; i < 15; ++i) Frame(10);
+  for (i32 i = 0; i < 15; ++i) RunMenuSlot(10);
   EXPECT_EQ(box->alpha, F32(120.0f));
-  Frame(10);
-  Frame(10);
+  RunMenuSlot(10);
+  RunMenuSlot(10);
   EXPECT_EQ(box->alpha, F32(128.0f));
 
   MenuLeaveRequest = 1;
-  Frame(10);
+  RunMenuSlot(10);
   EXPECT_EQ(box->alpha, F32(96.0f));
   MenuLeaveRequest = 0;
-  Frame(10);
+  RunMenuSlot(10);
   EXPECT_EQ(box->alpha, F32(104.0f));  // the request gone, it comes back
   MenuLeaveRequest = 1;
-  for (i32 i = 0; i < 3; ++i) Frame(10);
+  for (i32 i = 0; i < 3; ++i) RunMenuSlot(10);
   EXPECT_EQ(box->alpha, F32(8.0f));
-  Frame(10);
+  RunMenuSlot(10);
   EXPECT_EQ(box->in_use, 0);
   EXPECT_EQ(MenuSlotTables->draws[10].Load().pc, 0u);
 }
 
 TEST_F(MenuTextBoxTest, AClosingBoxWithoutFadeOutStaysUntilFadeOutIsAllowed) {
   CreateMenuTextBoxUntilNul(Params("A", -10, 0));
-  Frame(10);
+  RunMenuSlot(10);
   const Ptr<MenuTextBoxRecord> box = Box(10);
   EXPECT_EQ(box->alpha, F32(128.0f));  // no fade-in time: opaque at once
   SetMenuTextBoxFadeOut(10, 0x100);
   CloseMenuTextBox(10);
   CloseMenuTextBox(10);
-  Frame(10);
+  RunMenuSlot(10);
   EXPECT_EQ(box->alpha, F32(128.0f));
   SetMenuTextBoxFadeOut(10, 1);
-  Frame(10);
+  RunMenuSlot(10);
   EXPECT_EQ(box->alpha, F32(64.0f));  // this kind's own step
-  Frame(10);
+  RunMenuSlot(10);
   EXPECT_EQ(box->in_use, 0);
   EXPECT_EQ(MenuSlotTables->updates[10].Load().pc, 0u);
 }

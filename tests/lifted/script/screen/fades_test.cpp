@@ -2,10 +2,10 @@
 // scripted fade run frame by frame with the screen fade after the script pass.
 #include "lifted/records/game_mode.h"
 #include "lifted/render/fills/routines.h"
-#include "lifted/render/render_fixture.h"
 #include "lifted/render/scene/routines.h"
 #include "lifted/script/screen/routines.h"
 #include "support/game/game_test.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

@@ -1,34 +1,26 @@
 // The loader against the host's CD/DVD services, on a made-up archive.
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/files/routines.h"
+#include "support/disc/game_archive.h"
 #include "support/runtime/runtime_test.h"
 
 namespace lifted {
 namespace {
 
-constexpr u32 kSector = 2048;
-
-void PutWord(std::vector<u8>& bytes, u32 at, u32 word) {
-  for (u32 i = 0; i < 4; ++i) bytes[at + i] = static_cast<u8>(word >> (8 * i));
-}
+constexpr u32 kSector = test::kArchiveSector;
 
 // An archive of three entries; entry 1 lies after entry 2.
-struct MadeUpArchive {
+struct MadeUpArchive : test::GameArchive {
   std::vector<std::vector<u8>> files;
-  std::vector<u8> bytes = std::vector<u8>(32 * kSector);
 
   MadeUpArchive() {
     const u32 sectors[] = {1, 3, 2};
-    const u32 firsts[] = {0, 3, 1};
-    bytes.resize(bytes.size() + 6 * kSector);
     for (u32 n = 0; n < 3; ++n) {
       std::vector<u8> file(sectors[n] * kSector);
       for (u32 i = 0; i < file.size(); ++i) file[i] = static_cast<u8>(n * 37 + i * 7 + i / 301);
-      PutWord(bytes, 8 * n, firsts[n]);
-      PutWord(bytes, 8 * n + 4, sectors[n]);
-      std::copy(file.begin(), file.end(), bytes.begin() + (32 + firsts[n]) * kSector);
       files.push_back(std::move(file));
     }
+    for (const u32 n : {0, 2, 1}) Add(n, files[n]);
   }
 };
 

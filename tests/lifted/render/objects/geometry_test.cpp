@@ -1,11 +1,11 @@
 // Distances, angles, the nearest-candidate searches, object motion and projection, against
 // values worked out on the host.
 
-#include "host_matrices.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/records/entity.h"
 #include "lifted/records/machine.h"
 #include "lifted/records/mission.h"
+#include "lifted/render/host_matrices.h"
 #include "lifted/render/objects/routines.h"
 #include "support/game/game_test.h"
 

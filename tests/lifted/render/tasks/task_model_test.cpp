@@ -4,7 +4,7 @@
 #include "lifted/render/models/records.h"
 #include "lifted/render/tasks/routines.h"
 #include "lifted/system/vectors/routines.h"
-#include "render_fixture.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

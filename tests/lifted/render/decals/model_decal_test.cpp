@@ -1,10 +1,10 @@
 // The model decal's packets and records for a small made-up model around a point.
 
-#include "host_matrices.h"
 #include "lifted/kit/hardware.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/render/decals/routines.h"
+#include "lifted/render/host_matrices.h"
 #include "lifted/render/models/records.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"

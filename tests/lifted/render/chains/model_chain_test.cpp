@@ -3,7 +3,7 @@
 
 #include "lifted/render/chains/routines.h"
 #include "lifted/render/models/records.h"
-#include "render_fixture.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

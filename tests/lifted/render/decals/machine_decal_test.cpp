@@ -1,10 +1,10 @@
 // The machine decal's box, its kept vertices and its strip packets for a small made-up model.
 
-#include "host_matrices.h"
 #include "lifted/records/camera.h"
 #include "lifted/records/object.h"
 #include "lifted/records/work_buffers.h"
 #include "lifted/render/decals/routines.h"
+#include "lifted/render/host_matrices.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/render/primitives/routines.h"
 #include "support/game/game_test.h"

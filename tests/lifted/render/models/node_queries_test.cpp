@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "host_matrices.h"
 #include "lifted/library/math/routines.h"
 #include "lifted/render/animation/records.h"
+#include "lifted/render/host_matrices.h"
 #include "lifted/render/models/routines.h"
 #include "support/game/game_test.h"
 

@@ -1,7 +1,7 @@
 // Scale and rotation matrices, checked against rotations worked out on the host.
 
-#include "host_matrices.h"
 #include "lifted/kit/hardware.h"
+#include "lifted/render/host_matrices.h"
 #include "lifted/render/objects/routines.h"
 #include "support/game/game_test.h"
 

@@ -6,7 +6,7 @@
 #include "lifted/records/screen.h"
 #include "lifted/render/fills/routines.h"
 #include "lifted/render/primitives/routines.h"
-#include "render_fixture.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

@@ -6,7 +6,7 @@
 #include "lifted/render/primitives/routines.h"
 #include "lifted/sdk/kernel/routines.h"
 #include "lifted/system/vectors/routines.h"
-#include "render_fixture.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

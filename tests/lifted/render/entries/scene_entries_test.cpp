@@ -1,10 +1,10 @@
 // The scene entries' screen matrices, chosen by orientation mode and checked against values worked
 // out on the host, and their sort by depth.
 
-#include "host_matrices.h"
 #include "lifted/effects/records/routines.h"
 #include "lifted/records/camera.h"
 #include "lifted/render/entries/routines.h"
+#include "lifted/render/host_matrices.h"
 #include "lifted/render/objects/routines.h"
 #include "lifted/system/vectors/routines.h"
 #include "support/game/game_test.h"

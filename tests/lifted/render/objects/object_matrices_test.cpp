@@ -1,9 +1,9 @@
 // The matrices of parts and objects, and an object's matrix pair, checked against values worked out
 // on the host.
 
-#include "host_matrices.h"
 #include "lifted/kit/vu0.h"
 #include "lifted/records/mission.h"
+#include "lifted/render/host_matrices.h"
 #include "lifted/render/objects/routines.h"
 #include "support/game/game_test.h"
 

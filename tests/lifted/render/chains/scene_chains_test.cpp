@@ -5,7 +5,7 @@
 #include "lifted/records/object.h"
 #include "lifted/render/chains/routines.h"
 #include "lifted/render/scene/routines.h"
-#include "render_fixture.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

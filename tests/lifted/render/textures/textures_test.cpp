@@ -5,7 +5,7 @@
 #include "lifted/records/mission.h"
 #include "lifted/render/textures/routines.h"
 #include "lifted/sdk/gs/routines.h"
-#include "render_fixture.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

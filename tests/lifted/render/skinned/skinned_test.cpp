@@ -7,7 +7,7 @@
 #include "lifted/records/work_buffers.h"
 #include "lifted/render/models/records.h"
 #include "lifted/render/skinned/routines.h"
-#include "render_fixture.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {

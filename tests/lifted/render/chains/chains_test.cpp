@@ -1,7 +1,7 @@
 // VIF1 chains walked by the DMA controller and unpacked by VIF1 into VU1's data memory.
 
 #include "lifted/render/chains/routines.h"
-#include "render_fixture.h"
+#include "support/runtime/render_fixture.h"
 
 namespace lifted {
 namespace {
